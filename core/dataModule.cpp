@@ -1,0 +1,198 @@
+#include "core/dataModule.h"
+#include "core/schema.h"
+#include "platform/msgbox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+TF_DataModule *F_DataModule = nullptr;
+
+static QString g_exeDir;
+
+QString exeDir()
+{
+    if (g_exeDir.isEmpty()) {
+        QString d = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+        g_exeDir = QDir(d).absolutePath() + QLatin1Char('/');
+    }
+    return g_exeDir;
+}
+
+void setExeDir(const QString &dir)
+{
+    g_exeDir = dir.isEmpty() ? QString() : QDir(dir).absolutePath() + QLatin1Char('/');
+}
+
+QString dataDir() { return exeDir() + QStringLiteral("data/"); }
+
+// ---------------------------------------------------------------- Query
+
+void Query::prepare(const QString &sql, const Params &params)
+{
+    close();
+    m_sql = sql;
+    m_params = params;
+}
+
+const ResultSet &Query::open()
+{
+    m_rs = m_conn->select(m_sql, m_params);
+    m_active = true;
+    return m_rs;
+}
+
+int Query::exec() { return m_conn->exec(m_sql, m_params); }
+
+void Query::close()
+{
+    m_rs = ResultSet();
+    m_active = false;
+}
+
+// ---------------------------------------------------------------- module
+
+TF_DataModule::TF_DataModule() = default;
+TF_DataModule::~TF_DataModule()
+{
+    if (F_DataModule == this) F_DataModule = nullptr;
+}
+
+TF_DataModule *dataModule()
+{
+    if (!F_DataModule) F_DataModule = new TF_DataModule;
+    return F_DataModule;
+}
+
+Connection &db() { return dataModule()->ADOConn; }
+Connection &dbZT() { return dataModule()->ADOConnZT; }
+
+void makeWritable(const QString &path)
+{
+    QFileInfo fi(path);
+    if (fi.exists() && !fi.isWritable()) {
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    }
+}
+
+void TF_DataModule::DataModuleCreate()
+{
+    if (!F_DataModule) F_DataModule = this;
+    QDir().mkpath(dataDir());
+    const QString file = dataDir() + QStringLiteral("jxc.mdb");
+    const bool isNew = !QFileInfo::exists(file);
+    makeWritable(file);
+    if (isNew) {
+        ADOConn.open(file, true);
+        initNewAccountDatabase();
+    } else {
+        connectAccountDb(QStringLiteral("jxc.mdb"));
+    }
+}
+
+// ---------------------------------------------------------------- routines
+
+void prepareQuery(Query &q, const QString &sql, const Params &params) { q.prepare(sql, params); }
+
+QString queryScalar(const QString &sql, const Params &params)
+{
+    Query &q = dataModule()->QueryTmp;
+    q.prepare(sql, params);
+    QString r;
+    const ResultSet &rs = q.open();
+    if (!rs.isEmpty() && rs.colCount() > 0) r = rs.text(0, 0);
+    q.close();
+    return r;
+}
+
+QString queryScalarZT(const QString &sql, const Params &params)
+{
+    Query &q = dataModule()->QueryTmpZT;
+    q.prepare(sql, params);
+    QString r;
+    const ResultSet &rs = q.open();
+    if (!rs.isEmpty() && rs.colCount() > 0) r = rs.text(0, 0);
+    q.close();
+    return r;
+}
+
+int execSql(const QString &sql, const Params &params)
+{
+    Query &q = dataModule()->QueryTmp;
+    q.prepare(sql, params);
+    return q.exec();
+}
+
+int execSqlZT(const QString &sql, const Params &params)
+{
+    Query &q = dataModule()->QueryTmpZT;
+    q.prepare(sql, params);
+    return q.exec();
+}
+
+ResultSet openSelect(const QString &sql, const Params &params)
+{
+    Query &q = dataModule()->QuerySelect;
+    q.prepare(sql, params);
+    return q.open();
+}
+
+const ResultSet &openQuery(Query &q, const QString &sql, const Params &params)
+{
+    q.prepare(sql, params);
+    return q.open();
+}
+
+void dropTableIfExists(const QString &table)
+{
+    try {
+        Connection &c = db();
+        if (c.tableExists(table)) c.execScript(QStringLiteral("drop table [%1]").arg(table));
+    } catch (const SqlError &) {
+        // a table that cannot be probed or dropped is left to the create step
+    }
+}
+
+void connectAccountDb(const QString &fileName)
+{
+    const QString path = dataDir() + fileName;
+    makeWritable(path);
+    db().open(path, false);
+}
+
+void connectRegistryDb()
+{
+    QDir().mkpath(dataDir());
+    const QString path = dataDir() + QStringLiteral("codeinfo.dll");
+    const bool isNew = !QFileInfo::exists(path);
+    makeWritable(path);
+    dbZT().open(path, true);
+    if (isNew || !dbZT().tableExists(QStringLiteral("jxc_xtzt"))) initNewRegistryDatabase();
+}
+
+void disconnectRegistryDb() { dbZT().close(); }
+
+// ---------------------------------------------------------------- error handler
+
+QString asciiLower(const QString &s)
+{
+    QString r = s;
+    for (QChar &c : r)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + 32);
+    return r;
+}
+
+bool ApplicationEvents1Exception(const std::exception &e)
+{
+    if (auto *se = dynamic_cast<const SqlError *>(&e)) {
+        if (se->isFatal()) {
+            Msg::plain(kFatalDbMessage);
+            return true;
+        }
+        Msg::plain(asciiLower(se->message()));
+        return false;
+    }
+    Msg::plain(asciiLower(QString::fromUtf8(e.what())));
+    return false;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The data module: the program's connections and the shared queries, and the
+// SQL routines every form uses. Only this unit and sqlconn know the engine.
+#include "core/sqlconn.h"
+
+#include <QString>
+#include <memory>
+
+// A named query on a connection. Results are read at once (materialised), so
+// a shared query may be reused while an earlier result is still being read.
+class Query {
+public:
+    Query(const QString &name, Connection *conn) : m_name(name), m_conn(conn) {}
+    QString name() const { return m_name; }
+    Connection *connection() const { return m_conn; }
+    void setConnection(Connection *c) { m_conn = c; }
+
+    void prepare(const QString &sql, const Params &params = {});
+    const ResultSet &open();        // runs the prepared text and keeps the rows
+    int exec();                     // runs the prepared text as a statement
+    void close();
+    bool isActive() const { return m_active; }
+    QString sql() const { return m_sql; }
+    Params params() const { return m_params; }
+    const ResultSet &result() const { return m_rs; }
+
+private:
+    QString m_name;
+    Connection *m_conn;
+    QString m_sql;
+    Params m_params;
+    ResultSet m_rs;
+    bool m_active = false;
+};
+
+class TF_DataModule {
+public:
+    TF_DataModule();
+    ~TF_DataModule();
+
+    // Opens (creating it when missing) data/jxc.mdb beside the program.
+    void DataModuleCreate();
+
+    Connection ADOConn{QStringLiteral("ADOConn")};
+    Connection ADOConnZT{QStringLiteral("ADOConnZT")};
+
+    Query QueryTmp{QStringLiteral("QueryTmp"), &ADOConn};
+    Query QueryTmp2{QStringLiteral("QueryTmp2"), &ADOConn};
+    Query QuerySelect{QStringLiteral("QuerySelect"), &ADOConn};
+    Query QueryTmpZT{QStringLiteral("QueryTmpZT"), &ADOConnZT};
+    Query QueryXtzt{QStringLiteral("QueryXtzt"), &ADOConnZT};
+    // XLSConn / Q_Excel: workbook side, see the workbook unit.
+};
+
+extern TF_DataModule *F_DataModule;
+
+// Creates F_DataModule when there is none (no file is opened).
+TF_DataModule *dataModule();
+
+// The program folder (with a trailing '/'): the executable's folder unless set.
+QString exeDir();
+void setExeDir(const QString &dir);
+// <exe>data/
+QString dataDir();
+
+// The SQL routines. Values go in as bound parameters ('?').
+void prepareQuery(Query &q, const QString &sql, const Params &params = {});
+QString queryScalar(const QString &sql, const Params &params = {});
+QString queryScalarZT(const QString &sql, const Params &params = {});
+int execSql(const QString &sql, const Params &params = {});
+int execSqlZT(const QString &sql, const Params &params = {});
+ResultSet openSelect(const QString &sql, const Params &params = {});
+const ResultSet &openQuery(Query &q, const QString &sql, const Params &params = {});
+// table must come from the program's own list of names.
+void dropTableIfExists(const QString &table);
+void connectAccountDb(const QString &fileName);
+void connectRegistryDb();
+void disconnectRegistryDb();
+
+// The current account-set connection (F_DataModule->ADOConn).
+Connection &db();
+// The account-set list connection.
+Connection &dbZT();
+
+// Clears a read-only mark on a file; errors are ignored.
+void makeWritable(const QString &path);
+
+// Application-wide handler for errors nobody caught: shows the message
+// lower-cased (ASCII letters only) in an OK box captioned "系统提示". A
+// database that is not a database or is damaged shows the fatal message and
+// returns true: the caller must end the program.
+bool ApplicationEvents1Exception(const std::exception &e);
+inline const QString kFatalDbMessage = QStringLiteral("数据库格式不可识别！\r\n\r\n系统将退出！");
+QString asciiLower(const QString &s);

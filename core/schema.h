@@ -1,0 +1,61 @@
+#pragma once
+// The account-set schema: one definition per table (columns in order, with
+// the declared types of the file format) and its default rows.
+//
+// How a definition becomes a table (createTable):
+//  - "[id] integer constraint StatePrimary primary key autoincrement" first:
+//    the never-reused counter;
+//  - each column "[name] <type>" in order, where text types (varchar, nvarchar,
+//    text) get "collate nocase" (text equality ignores ASCII case) and "bit"
+//    becomes "bit not null default 0" (flags hold 0/1, never NULL);
+//  - then the default rows, in order.
+#include "core/sqlconn.h"
+
+#include <QList>
+#include <QString>
+#include <vector>
+
+struct ColumnDef {
+    const char *name;
+    const char *type; // as declared: "varchar(50)", "nvarchar(32)", "numeric(28,8)", "int", "bit", "text", ...
+};
+
+struct TableDef {
+    const char *name;               // "jxc_goods"
+    std::vector<ColumnDef> columns; // without id
+    void (*defaults)() = nullptr;   // inserts the default rows on db()
+};
+
+// CREATE TABLE text of a definition.
+QString createTableSql(const TableDef &t);
+// Drops the table when it exists, creates it and inserts its default rows.
+void createTable(const TableDef &t);
+// Looks a table up in every Part's list; nullptr when unknown.
+const TableDef *findTableDef(const QString &name);
+// Every known table definition.
+QList<const TableDef *> allTableDefs();
+// createTable(findTableDef(name)); an unknown name raises.
+void createTableNamed(const QString &name);
+// insert into <table> (<cols>) values (?,...) with the given values.
+void insertRow(const QString &table, const QStringList &cols, const Params &values);
+
+// The lists of table definitions, one per group of tables.
+const std::vector<TableDef> &masterTables();     // products, partners, staff ...
+const std::vector<TableDef> &tradeDocTables();   // purchase and sales documents
+const std::vector<TableDef> &stockDocTables();   // stock, requisition, production documents
+const std::vector<TableDef> &ledgerTables();     // stock ledger, stock, batches
+const std::vector<TableDef> &moneyTables();
+const std::vector<TableDef> &systemTables();
+const std::vector<TableDef> &catalogueTables();
+const std::vector<TableDef> &posTables();        // point of sale and members
+const std::vector<TableDef> &scratchTables();
+// The account-set list (data/codeinfo.dll).
+const TableDef &xtztTable();
+
+// Drivers.
+void createAllTables();
+void clearBusinessData();
+
+// Called by the data module on a freshly created file.
+void initNewAccountDatabase();
+void initNewRegistryDatabase();

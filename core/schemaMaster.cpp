@@ -1,0 +1,7 @@
+#include "core/schema.h"
+
+const std::vector<TableDef> &masterTables()
+{
+    static const std::vector<TableDef> tables = {};
+    return tables;
+}

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Halvora: set up, build, run, test.
+#   ./halvora.sh run    install what is missing, build, install into the program folder, start
+#   ./halvora.sh test   install what is missing, build, run every test
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+build="${HALVORA_BUILD:-$here/build}"
+progdir="${HALVORA_HOME:-$HOME/Halvora}"
+
+packages=(cmake ninja-build g++ ccache pkg-config
+  qt6-base-dev libqt6sql6-sqlite qt6-serialport-dev libsqlite3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libxlsxwriter-dev libfreexl-dev libzint-dev zlib1g-dev
+  fonts-noto-cjk)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
+  fi
+}
+
+configure_and_build() {
+  # ccache hits across clones in different folders
+  export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build"
+}
+
+case "${1:-}" in
+  run)
+    install_missing
+    configure_and_build
+    cmake --install "$build" --prefix "$progdir" >/dev/null
+    echo "Program folder: $progdir"
+    exec "$progdir/halvora"
+    ;;
+  test)
+    install_missing
+    configure_and_build
+    cd "$build"
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+    ;;
+  *)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,21 @@
+#include "platform/instancelock.h"
+
+#include <QDir>
+#include <QLockFile>
+
+InstanceLock::InstanceLock(const QString &name, const QString &dir)
+{
+    QString d = dir.isEmpty() ? QDir::tempPath() : dir;
+    m_path = QDir(d).filePath(name + QStringLiteral(".lock"));
+    m_lock = std::make_unique<QLockFile>(m_path);
+    m_lock->setStaleLockTime(0); // only a dead owner makes a lock stale
+}
+
+InstanceLock::~InstanceLock() { release(); }
+
+bool InstanceLock::acquire() { return m_lock->isLocked() || m_lock->tryLock(0); }
+
+void InstanceLock::release()
+{
+    if (m_lock && m_lock->isLocked()) m_lock->unlock();
+}

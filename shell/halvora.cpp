@@ -1,0 +1,55 @@
+#include "shell/halvora.h"
+#include "core/dataModule.h"
+#include "platform/application.h"
+#include "platform/instancelock.h"
+#include "shell/loading.h"
+#include "shell/mainForm.h"
+
+int halvoraMain(int argc, char **argv)
+{
+    // 1. another copy running: end at once, no window, no message
+    InstanceLock lock(kInstanceLockName, qEnvironmentVariable("HALVORA_LOCK_DIR"));
+    if (!lock.acquire()) return 0;
+
+    // 2.
+    HvApplication app(argc, argv);
+    HvApplication::setErrorHandler(&ApplicationEvents1Exception);
+    if (qEnvironmentVariableIsSet("HALVORA_HOME")) setExeDir(qEnvironmentVariable("HALVORA_HOME"));
+
+    // 3. splash
+    {
+        F_Loading = new TF_Loading;
+        F_Loading->exec();
+        F_Loading->repaint();
+        F_Loading->hide();
+        delete F_Loading;
+        F_Loading = nullptr;
+    }
+
+    // 4. main window before the data module: nothing in its creation touches the database
+    F_MainForm = new TF_MainForm;
+
+    // 5. data module on data/jxc.mdb
+    F_DataModule = new TF_DataModule;
+    try {
+        F_DataModule->DataModuleCreate();
+    } catch (const std::exception &e) {
+        if (ApplicationEvents1Exception(e)) {
+            delete F_MainForm;
+            return 1;
+        }
+    }
+
+    // 6. message loop (showing the main window starts the login)
+    F_MainForm->show();
+    if (qEnvironmentVariableIsSet("HALVORA_QUIT_AFTER_START")) return 0;
+    int rc = app.exec();
+
+    // 7.
+    delete F_MainForm;
+    F_MainForm = nullptr;
+    delete F_DataModule;
+    F_DataModule = nullptr;
+    lock.release();
+    return rc;
+}

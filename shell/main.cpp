@@ -1,0 +1,3 @@
+#include "shell/halvora.h"
+
+int main(int argc, char **argv) { return halvoraMain(argc, argv); }

@@ -1,0 +1,71 @@
+#include "tests/support/testsupport.h"
+#include "core/dateFormats.h"
+#include "platform/instancelock.h"
+#include "platform/settingsstore.h"
+#include "shell/halvora.h"
+#include "shell/loading.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+
+TEST(Startup, SecondInstanceIsRefused)
+{
+    QTemporaryDir dir;
+    InstanceLock first(kInstanceLockName, dir.path());
+    ASSERT_TRUE(first.acquire());
+    // The real program, started while we hold the lock, ends at once with no window.
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HALVORA_LOCK_DIR", dir.path());
+    env.insert("HALVORA_HOME", dir.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(HV_TEST_BIN), {});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(dir.path() + "/data/jxc.mdb")) << "the second copy went on starting";
+    first.release();
+    // With the lock free the program starts and creates its default database.
+    env.insert("HALVORA_QUIT_AFTER_START", "1");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(HV_TEST_BIN), {});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(dir.path() + "/data/jxc.mdb"));
+}
+
+TEST(Startup, DateFormatsAreFixedOnlyWhenTheyDiffer)
+{
+    const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
+    processFormats().shortDate = "dd/MM/yyyy";
+    processFormats().longTime = "h:mm:ss AP";
+    EXPECT_TRUE(fixDateFormats(when));
+    EXPECT_EQ(defaultDateTimeText(when), "2026-03-04 05:06:07");
+    EXPECT_EQ(processFormats().dateSeparator, "-");
+    EXPECT_FALSE(fixDateFormats(when)); // already right: untouched
+    resetProcessFormats();
+}
+
+TEST(Startup, SplashClosesWhenWorkIsDoneAndCyclesItsText)
+{
+    QTemporaryDir dir;
+    SettingsStore::setFilePath(dir.filePath("machine.ini"));
+    TF_Loading splash;
+    EXPECT_EQ(splash.exec(), QDialog::Accepted);
+    EXPECT_EQ(splash.state(), 1);
+    EXPECT_EQ(splash.lMsg->text(), QStringLiteral("正在装载系统......"));
+    splash.Timer1Timer();
+    EXPECT_EQ(splash.lMsg->text(), QStringLiteral("正在设置环境参数......"));
+    splash.Timer1Timer();
+    EXPECT_EQ(splash.lMsg->text(), QStringLiteral("系统即将启动......"));
+    EXPECT_EQ(splash.state(), 3);
+
+    // The compatibility mark is written once and never overwritten.
+    const QString exe = QCoreApplication::applicationFilePath();
+    EXPECT_EQ(SettingsStore::value("AppCompatFlags/Layers", exe).toString(), "DisableNXShowUI");
+    SettingsStore::setValue("AppCompatFlags/Layers", exe, "Other");
+    TF_Loading::setRegDEP();
+    EXPECT_EQ(SettingsStore::value("AppCompatFlags/Layers", exe).toString(), "Other");
+}
