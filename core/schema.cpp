@@ -1,5 +1,6 @@
 #include "core/schema.h"
 #include "core/dataModule.h"
+#include "core/para.h"
 
 #include <QHash>
 
@@ -26,7 +27,10 @@ void createTable(const TableDef &t)
 {
     dropTableIfExists(QString::fromLatin1(t.name));
     db().execScript(createTableSql(t));
-    if (t.defaults) t.defaults();
+    if (t.defaults) {
+        if (brandName.isEmpty()) setProductInfo(); // default rows carry the product information
+        t.defaults();
+    }
 }
 
 static const QHash<QString, const TableDef *> &tableIndex()
