@@ -382,16 +382,22 @@ ResultSet Connection::select(const QString &sql, const Params &params)
     ResultSet rs;
     try {
         bindAll(st, params, sql);
-        int nc = sqlite3_column_count(st);
-        rs.columns.reserve(nc);
-        rs.declTypes.reserve(nc);
-        for (int c = 0; c < nc; ++c) {
-            rs.columns << QString::fromUtf8(sqlite3_column_name(st, c));
-            const char *d = sqlite3_column_decltype(st, c);
-            rs.declTypes << QByteArray(d ? d : "");
-        }
+        int nc = -1;
         for (;;) {
             int rc = sqlite3_step(st);
+            // The columns are read after the first step: a cached statement
+            // is prepared again there when the schema changed meanwhile
+            // (a column added or dropped), and only then shows the new ones.
+            if (nc < 0) {
+                nc = sqlite3_column_count(st);
+                rs.columns.reserve(nc);
+                rs.declTypes.reserve(nc);
+                for (int c = 0; c < nc; ++c) {
+                    rs.columns << QString::fromUtf8(sqlite3_column_name(st, c));
+                    const char *d = sqlite3_column_decltype(st, c);
+                    rs.declTypes << QByteArray(d ? d : "");
+                }
+            }
             if (rc == SQLITE_DONE) break;
             if (rc != SQLITE_ROW) raise(rc, sql);
             QVector<QVariant> row(nc);
