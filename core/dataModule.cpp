@@ -38,12 +38,16 @@ void Query::prepare(const QString &sql, const Params &params)
 
 const ResultSet &Query::open()
 {
-    m_rs = m_conn->select(m_sql, m_params);
+    m_rs = m_xls ? m_xls->select(m_sql) : m_conn->select(m_sql, m_params);
     m_active = true;
     return m_rs;
 }
 
-int Query::exec() { return m_conn->exec(m_sql, m_params); }
+int Query::exec()
+{
+    if (!m_conn) throw SqlError(1, 1, QStringLiteral("Excel文件是只读的"), m_sql);
+    return m_conn->exec(m_sql, m_params);
+}
 
 void Query::close()
 {
@@ -172,6 +176,20 @@ void connectRegistryDb()
 }
 
 void disconnectRegistryDb() { dbZT().close(); }
+
+void openExcel(const QString &path)
+{
+    TF_DataModule *dm = dataModule();
+    dm->Q_Excel.close();
+    dm->XLSConn.setPath(path);
+}
+
+void closeExcel(const QString &)
+{
+    TF_DataModule *dm = dataModule();
+    dm->Q_Excel.close();
+    dm->XLSConn.close();
+}
 
 // ---------------------------------------------------------------- error handler
 

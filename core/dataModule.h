@@ -1,6 +1,7 @@
 #pragma once
 // The data module: the program's connections and the shared queries, and the
 // SQL routines every form uses. Only this unit and sqlconn know the engine.
+#include "core/excelConn.h"
 #include "core/sqlconn.h"
 
 #include <QString>
@@ -11,6 +12,8 @@
 class Query {
 public:
     Query(const QString &name, Connection *conn) : m_name(name), m_conn(conn) {}
+    // A query on the workbook connection (Q_Excel): open() only.
+    Query(const QString &name, ExcelConnection *xls) : m_name(name), m_conn(nullptr), m_xls(xls) {}
     QString name() const { return m_name; }
     Connection *connection() const { return m_conn; }
     void setConnection(Connection *c) { m_conn = c; }
@@ -27,6 +30,7 @@ public:
 private:
     QString m_name;
     Connection *m_conn;
+    ExcelConnection *m_xls = nullptr;
     QString m_sql;
     Params m_params;
     ResultSet m_rs;
@@ -49,7 +53,9 @@ public:
     Query QuerySelect{QStringLiteral("QuerySelect"), &ADOConn};
     Query QueryTmpZT{QStringLiteral("QueryTmpZT"), &ADOConnZT};
     Query QueryXtzt{QStringLiteral("QueryXtzt"), &ADOConnZT};
-    // XLSConn / Q_Excel: workbook side, see the workbook unit.
+    // The workbook being imported (openExcel / closeExcel) and its rows.
+    ExcelConnection XLSConn;
+    Query Q_Excel{QStringLiteral("Q_Excel"), &XLSConn};
 };
 
 extern TF_DataModule *F_DataModule;
@@ -76,6 +82,14 @@ void dropTableIfExists(const QString &table);
 void connectAccountDb(const QString &fileName);
 void connectRegistryDb();
 void disconnectRegistryDb();
+// Points XLSConn at a workbook (closing the one before); the first query
+// opened on it reads the file. Import forms then take the first name of
+// XLSConn.tableNames(), open Q_Excel with "select * from [" + sheet + "] " and
+// read the rows by position; reading errors (Workbook::Error, SqlError) are
+// theirs to report with kNotExcelMessage.
+void openExcel(const QString &path);
+void closeExcel(const QString &path = {});
+inline const QString kNotExcelMessage = QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
 
 // The current account-set connection (F_DataModule->ADOConn).
 Connection &db();
