@@ -85,6 +85,7 @@ void initNewRegistryDatabase()
     if (!t.columns.empty()) {
         Transaction tx(c);
         c.execScript(createTableSql(t));
+        if (t.defaults) t.defaults(); // the built-in account set, on dbZT()
         tx.commit();
     }
 }

@@ -52,6 +52,14 @@ const std::vector<TableDef> &scratchTables();
 // The account-set list (data/codeinfo.dll).
 const TableDef &xtztTable();
 
+// Creators also run on their own: the template catalogue reset, the
+// parameter reset (with the mail settings) and the upgrade steps.
+void createBbgl();
+void createXtcs();
+void createEmail();
+void createTkc();
+void createTempspxf2();
+
 // Drivers.
 void createAllTables();
 void clearBusinessData();

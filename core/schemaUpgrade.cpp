@@ -95,7 +95,7 @@ void step20231105()
         {"jxc_goodslist", "t_ysr", "nvarchar(32)"},  {"jxc_goodslist", "t_ysrq", "varchar(16)"},
     });
     // The cart holds only unsaved picker rows: it is recreated in its current layout.
-    if (oldLayout) createTableNamed(QStringLiteral("jxc_tempspxf2"));
+    if (oldLayout) createTempspxf2();
 }
 
 struct Step {
