@@ -45,6 +45,25 @@ Format sniff(const QByteArray &head)
     return Format::Unknown;
 }
 
+// A password-protected .xls carries a FILEPASS record among the first records
+// of its workbook globals (and freexl cannot read it).
+static bool hasFilePass(const QByteArray &file)
+{
+    const QByteArray bof("\x09\x08\x10\x00\x00\x06\x05\x00", 8); // BIFF8 BOF of the globals
+    const qsizetype at = file.indexOf(bof);
+    if (at < 0) return false;
+    qsizetype p = at;
+    const auto *d = reinterpret_cast<const unsigned char *>(file.constData());
+    for (int i = 0; i < 8 && p + 4 <= file.size(); ++i) {
+        const int type = d[p] | (d[p + 1] << 8);
+        const int len = d[p + 2] | (d[p + 3] << 8);
+        if (type == 0x002F) return true;
+        if (type == 0x0085) return false; // sheet list reached
+        p += 4 + len;
+    }
+    return false;
+}
+
 std::unique_ptr<Reader> openWorkbook(const QString &path, const Limits &limits)
 {
     QFile f(path);
@@ -62,7 +81,7 @@ std::unique_ptr<Reader> openWorkbook(const QString &path, const Limits &limits)
         // The directory of a compound file may sit anywhere; look for the
         // encrypted-package streams in the whole file before handing it on.
         const QByteArray all = f.readAll();
-        if (sniff(all) == Format::EncryptedPackage)
+        if (sniff(all) == Format::EncryptedPackage || hasFilePass(all))
             throw Error(ErrorKind::Encrypted, errorMessage(ErrorKind::Encrypted));
         f.close();
         return std::make_unique<XlsReader>(path, limits);

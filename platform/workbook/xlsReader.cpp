@@ -12,10 +12,11 @@ namespace {
 XlsReader::XlsReader(const QString &path, const Limits &limits) : m_limits(limits)
 {
     const int rc = freexl_open(QFile::encodeName(path).constData(), &m_handle);
-    if (rc != FREEXL_OK) {
+    if (rc != FREEXL_OK || !m_handle) {
         if (m_handle) freexl_close(m_handle);
         m_handle = nullptr;
         if (rc == FREEXL_FILE_NOT_FOUND) fail(ErrorKind::NotFound);
+        if (rc == FREEXL_OK) fail(ErrorKind::Encrypted); // refused without a handle: protected
         if (rc == FREEXL_INSUFFICIENT_MEMORY) fail(ErrorKind::TooLarge);
         if (rc == FREEXL_INVALID_CFBF_HEADER || rc == FREEXL_BIFF_WORKBOOK_NOT_FOUND) fail(ErrorKind::NotWorkbook);
         fail(ErrorKind::Corrupt);
