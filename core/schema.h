@@ -26,9 +26,23 @@ struct TableDef {
     void (*defaults)() = nullptr;   // inserts the default rows on db()
 };
 
+// An index the engine keeps on a table (the file format declares none; these
+// only speed up the lookups, ledgers and joins and never change a result).
+struct IndexDef {
+    const char *table;   // "jxc_goodslist"
+    const char *columns; // "g_sn,ck_sn,gl_kdrq"
+    bool unique = false; // master codes that may never be stored twice
+};
+// The explicit indexes; besides them every table with a document number
+// column gl_djh gets an index on it.
+const std::vector<IndexDef> &indexDefs();
+// CREATE INDEX statements for a table (explicit ones, then gl_djh).
+QStringList createIndexSql(const TableDef &t);
+
 // CREATE TABLE text of a definition.
 QString createTableSql(const TableDef &t);
-// Drops the table when it exists, creates it and inserts its default rows.
+// Drops the table when it exists, creates it with its indexes and inserts its
+// default rows.
 void createTable(const TableDef &t);
 // Looks a table up in every Part's list; nullptr when unknown.
 const TableDef *findTableDef(const QString &name);
@@ -60,9 +74,25 @@ void createEmail();
 void createTkc();
 void createTempspxf2();
 
-// Drivers.
+// Drivers. Both run in one transaction: on any error the account set is left
+// exactly as it was and the error is raised. Both refuse (SqlError, isBusy(),
+// message kAccountSetInUseMessage) while another process has the account set
+// open.
+// Rebuilds every table of the account set, empty but for the default rows.
 void createAllTables();
+// Empties the business data and keeps the master data, operators, roles and
+// parameters (keptTables()); products get stock 0 and the default supplier,
+// and kept rows that named rows of emptied tables are reset to match them.
 void clearBusinessData();
+// The tables in the order createAllTables creates them: the 178 tables of the
+// creators, then the six tables that only the point of sale and the year-end
+// closing use.
+const QStringList &createOrder();
+// The 26 tables clearBusinessData leaves untouched (jxc_kcsp is emptied by its
+// last step all the same).
+const QStringList &keptTables();
+inline const QString kAccountSetInUseMessage =
+    QStringLiteral("其他用户正在使用该帐套，请其他用户退出系统后再试！");
 
 // Called by the data module on a freshly created file.
 void initNewAccountDatabase();

@@ -1,4 +1,5 @@
 #include "core/sqlconn.h"
+#include "core/fileUse.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -269,6 +270,7 @@ void Connection::open(const QString &path, bool create)
     }
     m_qtName = qtName;
     m_path = fi.absoluteFilePath();
+    markFileInUse(m_path); // other processes can tell the file is open (core/fileUse.h)
     sqlite3_busy_timeout(m_db, m_busyMs);
     sqlite3_extended_result_codes(m_db, 1);
     registerFunctions();
@@ -299,6 +301,7 @@ void Connection::close()
             if (db.isOpen()) db.close();
         }
         QSqlDatabase::removeDatabase(m_qtName);
+        unmarkFileInUse(m_path);
     }
     m_txDepth = 0;
     m_path.clear();

@@ -1,0 +1,16 @@
+#pragma once
+// Which processes have a database file open. Every process that opens a file
+// holds a shared lock on "<file>-use" for as long as it keeps the file open;
+// a routine that must have the file to itself (rebuilding every table) asks
+// whether another process holds that lock. Connections open and close the
+// marks themselves (Connection::open / close).
+#include <QString>
+
+// Marks the file as used by this process (counted: one mark per open).
+void markFileInUse(const QString &path);
+// Drops one mark; the lock goes with the last one.
+void unmarkFileInUse(const QString &path);
+// True when another process has the file marked in use.
+bool fileUsedByOtherProcess(const QString &path);
+// "<file>-use"
+QString fileUseMarkPath(const QString &path);
