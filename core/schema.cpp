@@ -138,11 +138,13 @@ static void requireSoleUse()
         throw SqlError(SQLITE_BUSY, SQLITE_BUSY, kAccountSetInUseMessage);
 }
 
-// Tables of the order without a definition yet are passed over.
 static void createTables(const QStringList &names)
 {
-    for (const QString &name : names)
-        if (const TableDef *t = findTableDef(name)) createTable(*t);
+    for (const QString &name : names) {
+        const TableDef *t = findTableDef(name);
+        if (!t) throw SqlError(1, 1, QStringLiteral("unknown table ") + name);
+        createTable(*t);
+    }
 }
 
 void createAllTables()

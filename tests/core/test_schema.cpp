@@ -209,6 +209,7 @@ TEST(SchemaLists, OrderKeepListAndIndexesAgreeWithTheDefinitions)
     EXPECT_EQ(keptTables().size(), 26);
     for (const QString &k : keptTables()) EXPECT_TRUE(order.contains(k)) << k.toStdString();
     for (const TableDef *t : allTableDefs()) EXPECT_TRUE(order.contains(QString::fromLatin1(t->name))) << t->name;
+    for (const QString &name : order) EXPECT_TRUE(findTableDef(name)) << name.toStdString();
     for (auto *list : {&masterTables(), &tradeDocTables(), &stockDocTables()})
         for (const TableDef &t : *list) EXPECT_TRUE(order.contains(QString::fromLatin1(t.name))) << t.name;
     EXPECT_EQ(masterTables().size() + tradeDocTables().size() + stockDocTables().size(), 31u + 22u + 38u + 2u);
