@@ -238,3 +238,33 @@ TEST_F(LoginStateTest, MemberDaysAndEmailReminder)
     loadSysParams();
     EXPECT_EQ(emailDue, "0");
 }
+
+class NewAccountSetTest : public DbTest {};
+
+TEST_F(NewAccountSetTest, LoadOnTheDefaultRowsOfANewSet)
+{
+    withSchema();
+    resetLoginState();
+    adminSn = "100001";
+    adminName = "admin";
+    roleSn = "100001";
+    loadSysParams();
+    EXPECT_EQ(csCgdj, "2");
+    EXPECT_EQ(csXgdj, "True");
+    EXPECT_EQ(csXsws, 2);
+    EXPECT_EQ(cbjsNum, 2);
+    EXPECT_EQ(csJews, "2");
+    EXPECT_EQ(fontSize, 10);
+    EXPECT_EQ(csHbfh, "￥");
+    EXPECT_EQ(csCs004, "2400");
+    EXPECT_EQ(csPosrq, "True");
+    EXPECT_TRUE(showJj && showSj && showCbj && canModiDate);
+    EXPECT_EQ(spxsFr3, "spxs.fr3");
+    EXPECT_EQ(cgjhFr3, "cgjh.fr3");
+    EXPECT_EQ(backAuto, "0");
+    EXPECT_EQ(backExit, "0");
+    EXPECT_EQ(jfJfgz, "1");
+    EXPECT_EQ(emailDue, "0");
+    EXPECT_FALSE(companyName.isEmpty());
+    resetLoginState();
+}
