@@ -94,8 +94,10 @@ TEST_F(SchemaUpgradeTest, AddsTheColumnsOfOlderFiles)
     EXPECT_EQ(sorted(layout("jxc_cklist")), sorted(ck));
     EXPECT_TRUE(layout("jxc_rklist").endsWith(",ghs_name nvarchar(128)"));
     EXPECT_EQ(layout("jxc_goodslist"), gl);
-    EXPECT_EQ(layout("jxc_jhsp"), jh);
-    EXPECT_EQ(layout("jxc_lsxssp"), ls);
+    // jhsp and lsxssp have g_xlh after the acceptance columns: the added ones come after it
+    EXPECT_EQ(sorted(layout("jxc_jhsp")), sorted(jh));
+    EXPECT_EQ(sorted(layout("jxc_lsxssp")), sorted(ls));
+    EXPECT_TRUE(layout("jxc_jhsp").endsWith(",t_ysrq varchar(16)"));
     EXPECT_EQ(queryScalar("select c_name from jxc_company"), queryScalar("select c_name from jxc_company where c_sn='100001'"));
     EXPECT_EQ(queryScalar("select count(*) from jxc_company"), "1");
     EXPECT_EQ(queryScalar("select gl_sl || '|' || typeof(t_jhrq) from jxc_goodslist"), "5|null");
