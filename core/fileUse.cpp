@@ -22,7 +22,13 @@ QHash<QString, Mark> &marks()
     return m;
 }
 
-QString key(const QString &path) { return QFileInfo(path).absoluteFilePath(); }
+// The same file under two spellings (a link, "..") must map to one mark.
+QString key(const QString &path)
+{
+    const QFileInfo fi(path);
+    const QString canonical = fi.canonicalFilePath();
+    return canonical.isEmpty() ? fi.absoluteFilePath() : canonical;
+}
 } // namespace
 
 QString fileUseMarkPath(const QString &path) { return key(path) + QStringLiteral("-use"); }
