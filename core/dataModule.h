@@ -56,6 +56,9 @@ public:
     // The workbook being imported (openExcel / closeExcel) and its rows.
     ExcelConnection XLSConn;
     Query Q_Excel{QStringLiteral("Q_Excel"), &XLSConn};
+    // Customers and suppliers, shared by several subsystems (see combos.h).
+    Query Q_Khxx{QStringLiteral("Q_Khxx"), &ADOConn};
+    Query Q_Ghsxx{QStringLiteral("Q_Ghsxx"), &ADOConn};
 };
 
 extern TF_DataModule *F_DataModule;
