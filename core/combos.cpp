@@ -2,7 +2,7 @@
 #include "core/dataModule.h"
 #include "core/loginState.h"
 #include "core/serials.h"
-#include "core/textSafe.h"
+#include "core/pinyin.h"
 
 #include <QFile>
 #include <sqlite3.h>

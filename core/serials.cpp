@@ -3,7 +3,7 @@
 #include "core/dataModule.h"
 #include "core/loginState.h"
 #include "core/numbers.h"
-#include "core/textSafe.h"
+#include "core/pinyin.h"
 
 #include <QDate>
 #include <sqlite3.h>
