@@ -22,17 +22,6 @@ const QDate kFirstDay(2024, 1, 1);
 void fillHeaders()
 {
     createAllTables();
-    for (const char *t : {"jxc_jhd", "jxc_posxssp", "jxc_lsxssptemp", "jxc_ysyfk_dj"}) {
-        const QString table = QString::fromLatin1(t);
-        if (!db().tableExists(table)) {
-            // Stand-in until the document tables are part of the schema:
-            // the columns the number routines read, with the number index.
-            db().execScript(QStringLiteral("create table %1 (id integer primary key autoincrement, "
-                                           "gl_djh varchar(16) collate nocase, a_name nvarchar(32) collate nocase); "
-                                           "create index ix_%1_gl_djh on %1 (gl_djh)")
-                                .arg(table));
-        }
-    }
     const QStringList operators{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁")};
     Transaction tx(db());
     for (int d = 0; d < kDays; ++d) {

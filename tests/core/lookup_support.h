@@ -1,9 +1,6 @@
 #pragma once
-// Helpers of the serial, combo and price tests: an in-memory keyed list and
-// a way to have the few columns a test needs when a table is not part of the
-// schema the test created.
+// The list the fillers fill, in memory, for the combo and price tests.
 #include "core/combos.h"
-#include "core/dataModule.h"
 
 #include <QStringList>
 #include <QVector>
@@ -31,10 +28,3 @@ public:
     QVector<Item> items;
     int current = -1;
 };
-
-// Creates the table with the given column definitions unless it exists.
-inline void ensureTable(const QString &table, const QString &columns)
-{
-    if (!db().tableExists(table))
-        db().execScript(QStringLiteral("create table %1 (id integer primary key autoincrement, %2)").arg(table, columns));
-}

@@ -18,10 +18,6 @@ protected:
         DbTest::SetUp();
         resetLoginState();
         withSchema();
-        ensureTable("jxc_admin", "a_sn varchar(8), a_name nvarchar(32), r_sn varchar(8), a_jyt bit not null default 0");
-        ensureTable("jxc_import", "i_tablename varchar(32), i_fieldname nvarchar(64), i_fieldid varchar(32)");
-        ensureTable("jxc_tempspxf", "g_sn varchar(32), a_name nvarchar(32)");
-        ensureTable("jxc_tempspxf2", "g_sn varchar(32), a_name nvarchar(32)");
         for (const char *t : {"jxc_ckxx", "jxc_user", "jxc_admin", "jxc_khxx", "jxc_ghsxx", "jxc_dept"})
             execSql(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         execSql("insert into jxc_ckxx (ck_sn, ck_name, ck_asn, ck_default) values "
@@ -163,9 +159,6 @@ TEST_F(CombosTest, FillersItemsAndKeys)
 TEST_F(CombosTest, AccountSetList)
 {
     connectRegistryDb();
-    if (!dbZT().tableExists("jxc_xtzt"))
-        dbZT().execScript("create table jxc_xtzt (id integer primary key autoincrement, zt_sn varchar(8), "
-                          "zt_name nvarchar(64), zt_forbid bit not null default 0, zt_default bit not null default 0)");
     dbZT().exec("delete from jxc_xtzt");
     dbZT().exec("insert into jxc_xtzt (zt_sn, zt_name, zt_forbid, zt_default) values "
                 "('100001','默认帐套',0,1), ('100002','停用帐套',1,0), ('100003','分店帐套',0,0)");
@@ -201,6 +194,7 @@ TEST_F(CombosTest, DefaultsAndExistence)
     EXPECT_EQ(queryScalar("select u_sn from jxc_user where id=?", {id}), "100001");
     EXPECT_EQ(firstId("jxc_user", "ck_sn", "nope"), "");
 
+    execSql("delete from jxc_import");
     execSql("insert into jxc_import (i_tablename, i_fieldname, i_fieldid) values ('jxc_goods', ?, 'g_name')",
             {QStringLiteral("商品名称")});
     EXPECT_EQ(importFieldId(QStringLiteral("商品名称"), "jxc_goods"), "g_name");

@@ -14,9 +14,6 @@ protected:
         DbTest::SetUp();
         resetLoginState();
         withSchema();
-        ensureTable("jxc_lsxsd", "gl_djh varchar(16) collate nocase, kh_sn varchar(8), ls_status int, ls_xsrq varchar(32)");
-        ensureTable("jxc_lsxssp", "gl_djh varchar(16) collate nocase, g_sn varchar(32), dw_name nvarchar(64), "
-                                  "ls_dj numeric(28,8), t_zp varchar(8)");
         csXsws = 2;
         execSql("delete from jxc_goods");
         execSql("insert into jxc_goods (g_sn, dw_name, g_sj, g_sj1, g_sj3, g_sptm, dw_name2, g_zhxs) values "

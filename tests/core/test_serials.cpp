@@ -17,9 +17,6 @@ protected:
         DbTest::SetUp();
         resetLoginState();
         withSchema();
-        const QString docCols = QStringLiteral("gl_djh varchar(16) collate nocase, a_name nvarchar(32) collate nocase");
-        for (const char *t : {"jxc_jhd", "jxc_jhsp", "jxc_posxssp", "jxc_lsxssptemp", "jxc_ysyfk", "jxc_ysyfk_dj"})
-            ensureTable(QString::fromLatin1(t), docCols);
     }
     void TearDown() override
     {
