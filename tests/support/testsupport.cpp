@@ -1,6 +1,7 @@
 #include "tests/support/testsupport.h"
 #include "core/clock.h"
 #include "core/schema.h"
+#include "platform/forms/dataset.h"
 
 #include <QDir>
 
@@ -56,6 +57,8 @@ void DbTest::SetUp()
 void DbTest::TearDown()
 {
     EXPECT_EQ(boxes.pending(), 0) << "expected message boxes were not shown";
+    EXPECT_EQ(dialogs.pending(), 0) << "expected dialogs were not shown";
+    closeAllDmSets();
     if (F_DataModule) {
         delete F_DataModule;
         F_DataModule = nullptr;

@@ -1,8 +1,9 @@
 #pragma once
-// Shared test fixtures: scripted message boxes and a fresh program folder
+// Shared test fixtures: scripted message boxes and dialogs, and a fresh program folder
 // with an empty account-set database.
 #include "core/dataModule.h"
 #include "platform/msgbox.h"
+#include "tests/support/dialogs.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -46,6 +47,7 @@ protected:
 
     QTemporaryDir m_dir;
     ScriptedBoxes boxes;
+    ScriptedDialogs dialogs;
 };
 
 // Readable QString values in test failures.

@@ -1,0 +1,31 @@
+#pragma once
+// The date-range presets shared by the query screens: 今天, 昨天, 前天,
+// 最近七天 (today - 7 to today), 最近一月 (first day of the previous month to
+// today), 本月 (first of this month to today), 上月 (first to last day of the
+// previous month), 所有时间 ("2000-01-01" to "9999-12-31").
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QDateEdit;
+
+enum class DatePreset { Today, Yesterday, DayBefore, LastSevenDays, LastMonth, ThisMonth, PreviousMonth, AllTime };
+
+struct DateRange {
+    QString from; // "yyyy-MM-dd"
+    QString to;   // "yyyy-MM-dd"
+    // The end of the range as queries compare it: to + " 23:59:00".
+    QString toEnd() const { return endOfDay(to); }
+    static QString endOfDay(const QString &date) { return date + QStringLiteral(" 23:59:00"); }
+};
+
+// The captions in list order.
+QStringList datePresetNames();
+DateRange datePresetRange(DatePreset p, const QDate &today);
+// By caption; false when the caption is not a preset.
+bool datePresetRange(const QString &name, const QDate &today, DateRange *out);
+// Fills a drop-down with the captions.
+void fillDatePresets(QComboBox *combo);
+// Sets two date editors to the preset of the combo's current caption (today from the program clock).
+void applyDatePreset(const QComboBox *combo, QDateEdit *from, QDateEdit *to);

@@ -1,0 +1,51 @@
+#pragma once
+// Every modal child of a form (pickers, line editors, dialogs, the forms the
+// main window opens) runs through Modal::run, so tests can answer it the way
+// they answer message boxes: a handler receives the dialog once it is shown,
+// fills its fields and accepts or rejects it. With no handler the dialog runs
+// its own event loop on screen.
+#include <QString>
+#include <QStringList>
+
+class QDialog;
+class QWidget;
+
+namespace Modal {
+
+// A file name asked of the operator (open or save dialogs).
+struct FileAsk {
+    bool save = false;
+    QString caption;
+    QString dir;
+    QString filter;
+};
+
+class Handler {
+public:
+    virtual ~Handler() = default;
+    // The dialog is shown; answer it (accept()/reject()/done()) before returning.
+    virtual void shown(QDialog *dlg) = 0;
+    // A file name for an open/save question; empty means cancelled.
+    virtual QString fileName(const FileAsk &ask) = 0;
+};
+
+// Installs a handler; nullptr restores on-screen dialogs. Returns the previous one.
+Handler *setHandler(Handler *h);
+Handler *handler();
+
+// Shows the dialog modally and returns its result (QDialog::Accepted/Rejected).
+// The dialog's opener is the innermost dialog running here (or the active
+// window); a dialog's opener does not count its closing as an activation.
+int run(QDialog *dlg);
+// The innermost modal dialog running through run(), or nullptr.
+QDialog *current();
+// The form that opened a dialog (set by run()).
+QWidget *openerOf(const QWidget *dlg);
+
+QString askOpenFile(const QString &caption, const QString &dir = {}, const QString &filter = {});
+QString askSaveFile(const QString &caption, const QString &dir = {}, const QString &filter = {});
+
+// Texts of the labels and buttons of a dialog (for reports of unexpected dialogs).
+QStringList visibleTexts(const QWidget *w);
+
+} // namespace Modal
