@@ -1,5 +1,5 @@
 #include "platform/forms/datagrid.h"
-#include "platform/forms/displayformat.h"
+#include "core/textSafe.h"
 #include "platform/forms/keyedcombo.h"
 
 #include <QAbstractTableModel>

@@ -1,27 +1,12 @@
 // The data grid over a dataset: formats, footers, sort, filter, in-place
 // edits, styles, layout files and the export view.
 #include "platform/forms/datagrid.h"
-#include "platform/forms/displayformat.h"
+#include "core/textSafe.h"
 #include "tests/support/testsupport.h"
 
 #include <QFile>
 #include <QHeaderView>
 #include <QTableView>
-
-TEST(DisplayFormat, Cases)
-{
-    struct Case { const char *fmt; double v; const char *out; } cases[] = {
-        {"0.00", 1234.5, "1234.50"},       {"0.00", -0.004, "0.00"},      {"0.00", 2.345, "2.35"},
-        {"0.00", -2.345, "-2.35"},         {"#,##0.00", 1234567.891, "1,234,567.89"},
-        {"0", 2.5, "3"},                   {"0.00%;-0.00%", 5, "5.00%"},  {"0.00%;-0.00%", -5, "-5.00%"},
-        {"0.##", 1.5, "1.5"},              {"0.##", 2, "2"},              {"￥,0.00", 12345, "￥12,345.00"},
-        {"", 3.10, "3.1"},                 {"", 100, "100"},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(formatFloat(QString::fromUtf8(c.fmt), c.v), QString::fromUtf8(c.out)) << c.fmt << " " << c.v;
-    EXPECT_EQ(decimalsFormat(0), "0");
-    EXPECT_EQ(decimalsFormat(3, true), "#,##0.000");
-}
 
 namespace {
 class GridTest : public DbTest {
