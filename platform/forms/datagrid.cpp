@@ -20,12 +20,6 @@
 #include <cmath>
 #include <stdexcept>
 
-// ---------------------------------------------------------------- export hook
-
-static GridExporter g_exporter;
-void setGridExporter(GridExporter exporter) { g_exporter = std::move(exporter); }
-const GridExporter &gridExporter() { return g_exporter; }
-
 // ---------------------------------------------------------------- model
 
 class GridModel : public QAbstractTableModel {
@@ -794,46 +788,63 @@ bool DataGrid::loadLayout(const QString &path)
 
 // ---------------------------------------------------------------- export
 
-class GridExportView : public GridExportSource {
-public:
-    explicit GridExportView(const DataGrid *g) : m_g(g)
-    {
-        QHeaderView *h = g->m_table->horizontalHeader();
-        for (int v = 0; v < h->count(); ++v) {
-            const int i = h->logicalIndex(v);
-            if (i < 0 || i >= g->m_cols.size() || h->isSectionHidden(i)) continue;
-            m_logical << i;
-            const GridColumn &c = g->m_cols[i];
-            ExportColumn e;
-            e.field = c.field;
-            e.caption = c.caption;
-            e.displayFormat = c.displayFormat;
-            e.width = h->sectionSize(i) > 0 ? h->sectionSize(i) : c.width;
-            e.numeric = g->isNumericColumn(i) && !c.check;
-            e.align = c.align ? c.align : (e.numeric ? Qt::AlignRight : Qt::AlignLeft);
-            e.footer = g->m_footerTexts.value(c.field);
-            m_cols << e;
-        }
-    }
-    QList<ExportColumn> columns() const override { return m_cols; }
-    int rowCount() const override { return m_g->rowCount(); }
-    QVariant value(int row, int col) const override
-    {
-        const int f = m_g->fieldIndex(m_logical[col]);
-        return f >= 0 ? m_g->m_ds->valueAt(m_g->rowAt(row), f) : QVariant();
-    }
-    QString text(int row, int col) const override { return m_g->displayText(m_g->rowAt(row), m_logical[col]); }
-
-private:
-    const DataGrid *m_g;
-    QList<int> m_logical;
-    QList<ExportColumn> m_cols;
-};
-
-std::unique_ptr<GridExportSource> DataGrid::exportSource() const { return std::make_unique<GridExportView>(this); }
-
-void DataGrid::exportTo(const QString &path) const
+namespace {
+// Decimals and digit grouping of a number picture ("#,##0.00" -> 2, grouped).
+void pictureDecimals(const QString &picture, int *decimals, bool *thousands)
 {
-    if (!g_exporter) throw std::runtime_error("no workbook writer");
-    g_exporter(*exportSource(), path);
+    const QString first = picture.section(u';', 0, 0);
+    const int dot = first.indexOf(u'.');
+    *thousands = first.left(dot < 0 ? first.size() : dot).contains(u',');
+    if (first.isEmpty()) {
+        *decimals = -1;
+        return;
+    }
+    int n = 0;
+    if (dot >= 0)
+        for (int i = dot + 1; i < first.size() && (first[i] == u'0' || first[i] == u'#'); ++i) ++n;
+    *decimals = n;
 }
+} // namespace
+
+Workbook::ExportGrid DataGrid::exportGrid() const
+{
+    Workbook::ExportGrid g;
+    QVector<int> logical;
+    QHeaderView *h = m_table->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int i = h->logicalIndex(v);
+        if (i < 0 || i >= m_cols.size() || h->isSectionHidden(i)) continue;
+        const GridColumn &c = m_cols[i];
+        Workbook::ExportColumn e;
+        e.caption = c.caption;
+        if (c.check) {
+            e.kind = Workbook::ExportColumn::Kind::Boolean;
+        } else if (isNumericColumn(i)) {
+            e.kind = Workbook::ExportColumn::Kind::Number;
+            pictureDecimals(c.displayFormat, &e.decimals, &e.thousands);
+        }
+        e.alignment = c.align ? c.align : (e.kind == Workbook::ExportColumn::Kind::Number ? Qt::AlignRight : Qt::AlignLeft);
+        e.footer = m_footerTexts.value(c.field);
+        e.width = (h->sectionSize(i) > 0 ? h->sectionSize(i) : c.width) / 7.0;
+        g.columns << e;
+        logical << i;
+    }
+    g.rowCount = rowCount();
+    const QVector<Workbook::ExportColumn> cols = g.columns;
+    g.value = [this, logical, cols](int row, int col) -> QVariant {
+        const int r = rowAt(row);
+        const int f = fieldIndex(logical[col]);
+        if (r < 0 || f < 0) return {};
+        switch (cols[col].kind) {
+        case Workbook::ExportColumn::Kind::Number: {
+            const QVariant v = m_ds->valueAt(r, f);
+            return v.isNull() ? QVariant() : QVariant(m_ds->numAt(r, f));
+        }
+        case Workbook::ExportColumn::Kind::Boolean: return m_ds->numAt(r, f) != 0;
+        default: return displayText(r, logical[col]);
+        }
+    };
+    return g;
+}
+
+void DataGrid::exportTo(const QString &path) const { Workbook::exportGrid(path, exportGrid()); }

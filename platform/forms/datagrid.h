@@ -5,7 +5,7 @@
 // write through the dataset, row styles, a popup menu, and its layout saved to
 // and loaded from an ini file.
 #include "platform/forms/dataset.h"
-#include "platform/forms/gridexport.h"
+#include "platform/workbook/workbookWriter.h"
 
 #include <QColor>
 #include <QStringList>
@@ -114,9 +114,10 @@ public:
     bool loadLayout(const QString &path); // false when the file does not exist
     void restoreDesignLayout();
 
-    // ---- export
-    std::unique_ptr<GridExportSource> exportSource() const;
-    // Writes the grid through the registered workbook writer.
+    // ---- export: the shown columns (screen order, captions, formats, footers)
+    // and rows (filtered, sorted) as the workbook writer takes them.
+    Workbook::ExportGrid exportGrid() const;
+    // Writes the grid to an .xlsx or .xls file (by the extension). Throws Workbook::Error.
     void exportTo(const QString &path) const;
 
 signals:
@@ -128,7 +129,6 @@ signals:
 private:
     friend class GridModel;
     friend class GridFooter;
-    friend class GridExportView;
     void rebuildView();
     void applySort();
     void applyColumns();

@@ -1,5 +1,6 @@
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
+#include "core/loginState.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -109,7 +110,7 @@ bool ActivationWatcher::eventFilter(QObject *o, QEvent *e)
 // ---------------------------------------------------------------- font size
 
 static std::function<int()> g_fontSource;
-int formFontSize() { return g_fontSource ? g_fontSource() : 0; }
+int formFontSize() { return g_fontSource ? g_fontSource() : fontSize; }
 void setFormFontSizeSource(std::function<int()> source) { g_fontSource = std::move(source); }
 
 // ---------------------------------------------------------------- HvForm

@@ -40,7 +40,8 @@ private:
     int m_count = 0;
 };
 
-// The global font size of the forms (points; 0 = leave the font alone).
+// The global font size of the forms (points; 0 = leave the font alone): the
+// login state's fontSize unless a source is set (tests).
 int formFontSize();
 void setFormFontSizeSource(std::function<int()> source);
 

@@ -2,6 +2,7 @@
 // edits, styles, layout files and the export view.
 #include "platform/forms/datagrid.h"
 #include "core/textSafe.h"
+#include "platform/workbook/workbook.h"
 #include "tests/support/testsupport.h"
 
 #include <QFile>
@@ -140,23 +141,22 @@ TEST_F(GridTest, LayoutRoundTripAndDesignBack)
     EXPECT_TRUE(other.autoColumnWidth());
 }
 
-TEST_F(GridTest, ExportViewHasVisibleColumnsRowsAndFooters)
+TEST_F(GridTest, ExportsShownColumnsRowsAndFooters)
 {
     grid.sortBy("g_sl");
-    auto src = grid.exportSource();
-    const QList<ExportColumn> cols = src->columns();
-    ASSERT_EQ(cols.size(), 4);
-    EXPECT_EQ(cols[0].caption, "商品名称");
-    EXPECT_EQ(cols[0].footer, "记录数：4");
-    EXPECT_TRUE(cols[2].numeric);
-    EXPECT_EQ(cols[2].displayFormat, "#,##0.00");
-    EXPECT_EQ(src->rowCount(), 4);
-    EXPECT_EQ(src->text(0, 0), "香蕉");
-    EXPECT_EQ(src->value(0, 2).toDouble(), 2.25);
-
-    QString written;
-    setGridExporter([&](const GridExportSource &s, const QString &p) { written = p + ":" + QString::number(s.rowCount()); });
-    grid.exportTo("/tmp/x.xlsx");
-    EXPECT_EQ(written, "/tmp/x.xlsx:4");
-    setGridExporter({});
+    grid.setColumnVisible("g_jy", false);
+    const QString path = dir() + "grid.xlsx";
+    grid.exportTo(path);
+    auto book = Workbook::openWorkbook(path);
+    const Workbook::SheetData sheet = book->readSheet(0);
+    ASSERT_EQ(sheet.rows.size(), 6); // captions, 4 rows, footer
+    auto row = [&](int r) {
+        QStringList out;
+        for (const QVariant &v : sheet.rows[r]) out << v.toString();
+        return out;
+    };
+    EXPECT_EQ(row(0), (QStringList{"商品名称", "数量", "金额"}));
+    EXPECT_EQ(row(1), (QStringList{"香蕉", "1", "2.25"}));
+    EXPECT_EQ(row(2), (QStringList{"梨", "2", ""}));
+    EXPECT_EQ(row(5), (QStringList{"记录数：4", "16", "112.75"}));
 }
