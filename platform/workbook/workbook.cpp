@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -100,6 +101,12 @@ QString numberText(double v)
     if (v == 0) return QStringLiteral("0");
     // Whole numbers of up to 15 digits are the common case.
     if (std::fabs(v) < 1e15 && v == std::trunc(v)) return QString::number(qint64(v));
+    if (std::fabs(v) >= 1e-4 && std::fabs(v) < 1e15) {
+        // in this range the shortest form of 15 significant digits has no exponent
+        char buf[40];
+        const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+        if (res.ec == std::errc()) return QString::fromLatin1(buf, res.ptr - buf);
+    }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", v);
     QByteArray s(buf);

@@ -1,56 +1,16 @@
 #include "platform/workbook/xlsxReader.h"
+#include "platform/workbook/xmlScanner.h"
 
 #include <QDir>
 #include <QHash>
-#include <QIODevice>
 #include <QXmlStreamReader>
-#include <optional>
+#include <charconv>
 
 namespace Workbook {
 
 namespace {
 
 [[noreturn]] void fail(ErrorKind k) { throw Error(k, errorMessage(k)); }
-
-// A zip member as a sequential device, so that the XML reader pulls the
-// unpacked bytes as it goes. Errors of the zip layer are kept and raised by
-// the caller once the XML reader has stopped.
-class MemberDevice : public QIODevice {
-public:
-    MemberDevice(const ZipReader &zip, const ZipReader::Entry &e) : m_stream(zip, e)
-    {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    bool isSequential() const override { return true; }
-    void check() const
-    {
-        if (m_error) throw *m_error;
-    }
-
-protected:
-    qint64 readData(char *data, qint64 max) override
-    {
-        if (m_error) return -1;
-        try {
-            return m_stream.read(data, max);
-        } catch (const Error &e) {
-            m_error = e;
-            return -1;
-        }
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    ZipReader::Stream m_stream;
-    std::optional<Error> m_error;
-};
-
-// After the XML reader stopped: a zip error wins, then a malformed document.
-void finish(const QXmlStreamReader &xml, const MemberDevice *dev)
-{
-    if (dev) dev->check();
-    if (xml.hasError()) fail(ErrorKind::Corrupt);
-}
 
 QString attr(const QXmlStreamReader &xml, QLatin1StringView name)
 {
@@ -120,46 +80,59 @@ QString decodeEscapes(const QString &s)
 
 // Text of a rich or plain string element (<si> or <is>): its <t> pieces,
 // leaving out phonetic runs.
-QString readStringItem(QXmlStreamReader &xml)
+QString readStringItem(XmlScanner &xml)
 {
     QString text;
     int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        const auto tok = xml.readNext();
-        if (tok == QXmlStreamReader::StartElement) {
-            if (xml.name() == u"t") {
+    while (depth > 0) {
+        switch (xml.next()) {
+        case XmlScanner::StartElement:
+            if (xml.is("t"))
                 text += xml.readElementText();
-            } else if (xml.name() == u"rPh" || xml.name() == u"phoneticPr") {
-                xml.skipCurrentElement();
-            } else {
+            else if (xml.is("rPh") || xml.is("phoneticPr"))
+                xml.skipElement();
+            else
                 ++depth;
-            }
-        } else if (tok == QXmlStreamReader::EndElement) {
-            --depth;
+            break;
+        case XmlScanner::EndElement: --depth; break;
+        case XmlScanner::Text: break;
+        case XmlScanner::End: fail(ErrorKind::Corrupt);
         }
     }
     return decodeEscapes(text);
 }
 
+// Digits with an optional minus, no leading zero, at most 15 digits: the
+// text of the number as it stands.
+bool isPlainInteger(QByteArrayView v)
+{
+    qsizetype i = v.startsWith('-') ? 1 : 0;
+    const qsizetype digits = v.size() - i;
+    if (digits < 1 || digits > 15 || (v[i] == '0' && digits > 1) || (i == 1 && digits == 1 && v[1] == '0')) return false;
+    for (; i < v.size(); ++i)
+        if (v[i] < '0' || v[i] > '9') return false;
+    return true;
+}
+
 // "AB12" -> column 27 (0-based), row 11 (0-based). Missing parts stay -1.
-void parseRef(QStringView ref, int &row, int &col)
+void parseRef(QByteArrayView ref, int &row, int &col)
 {
     qint64 c = 0, r = 0;
     qsizetype i = 0;
     for (; i < ref.size(); ++i) {
-        const char16_t ch = ref[i].unicode();
-        if (ch >= u'A' && ch <= u'Z')
-            c = c * 26 + (ch - u'A' + 1);
-        else if (ch >= u'a' && ch <= u'z')
-            c = c * 26 + (ch - u'a' + 1);
+        const char ch = ref[i];
+        if (ch >= 'A' && ch <= 'Z')
+            c = c * 26 + (ch - 'A' + 1);
+        else if (ch >= 'a' && ch <= 'z')
+            c = c * 26 + (ch - 'a' + 1);
         else
             break;
         if (c > 100000) fail(ErrorKind::TooLarge);
     }
     for (; i < ref.size(); ++i) {
-        const char16_t ch = ref[i].unicode();
-        if (ch < u'0' || ch > u'9') fail(ErrorKind::Corrupt);
-        r = r * 10 + (ch - u'0');
+        const char ch = ref[i];
+        if (ch < '0' || ch > '9') fail(ErrorKind::Corrupt);
+        r = r * 10 + (ch - '0');
         if (r > 100000000) fail(ErrorKind::TooLarge);
     }
     col = c > 0 ? int(c - 1) : -1;
@@ -313,21 +286,23 @@ void XlsxReader::loadSharedStrings()
 {
     if (m_sharedLoaded) return;
     m_sharedLoaded = true;
-    QString partName = m_sharedPart;
-    const ZipReader::Entry *e = partName.isEmpty() ? nullptr : m_zip.find(partName);
+    const ZipReader::Entry *e = m_sharedPart.isEmpty() ? nullptr : m_zip.find(m_sharedPart);
     if (!e) return;
-    MemberDevice dev(m_zip, *e);
-    QXmlStreamReader xml(&dev);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-        if (xml.name() == u"sst") {
-            const qint64 n = attr(xml, QLatin1StringView("uniqueCount")).toLongLong();
-            if (n > 0) m_shared.reserve(qsizetype(std::min<qint64>(n, m_limits.maxCells)));
-        } else if (xml.name() == u"si") {
+    ZipReader::Stream stream(m_zip, *e);
+    XmlScanner xml([&stream](char *d, qsizetype n) { return stream.read(d, n); });
+    for (auto tok = xml.next(); tok != XmlScanner::End; tok = xml.next()) {
+        if (tok != XmlScanner::StartElement) continue;
+        if (xml.is("sst")) {
+            QByteArrayView n;
+            if (xml.attr("uniqueCount", n)) {
+                const qint64 count = n.toLongLong();
+                if (count > 0) m_shared.reserve(qsizetype(std::min<qint64>(count, m_limits.maxCells)));
+            }
+        } else if (xml.is("si")) {
+            if (m_shared.size() >= m_limits.maxCells) fail(ErrorKind::TooLarge);
             m_shared.append(readStringItem(xml));
         }
     }
-    finish(xml, &dev);
 }
 
 SheetData XlsxReader::readSheet(int index)
@@ -338,37 +313,33 @@ SheetData XlsxReader::readSheet(int index)
     loadSharedStrings();
 
     SheetBuilder grid(m_limits);
-    MemberDevice dev(m_zip, *e);
-    QXmlStreamReader xml(&dev);
+    QByteArray raw; // value of the current cell
+    ZipReader::Stream stream(m_zip, *e);
+    XmlScanner xml([&stream](char *d, qsizetype n) { return stream.read(d, n); });
     int row = -1, col = -1;
     bool inData = false;
-    while (!xml.atEnd()) {
-        const auto tok = xml.readNext();
-        if (tok == QXmlStreamReader::EndElement) {
-            if (xml.name() == u"sheetData") break; // the rest is layout
+    for (auto tok = xml.next(); tok != XmlScanner::End; tok = xml.next()) {
+        if (tok == XmlScanner::EndElement) {
+            if (xml.is("sheetData")) break; // the rest is layout
             continue;
         }
-        if (tok != QXmlStreamReader::StartElement) continue;
-        const QStringView name = xml.name();
-        if (name == u"sheetData") {
+        if (tok != XmlScanner::StartElement) continue;
+        if (xml.is("sheetData")) {
             inData = true;
-        } else if (inData && name == u"row") {
-            const QStringView r = xml.attributes().value(QLatin1StringView("r"));
-            bool ok = false;
-            const qint64 n = r.toLongLong(&ok);
-            if (ok && n >= 1 && n <= 1048576)
+        } else if (inData && xml.is("row")) {
+            QByteArrayView r;
+            if (xml.attr("r", r)) {
+                bool ok = false;
+                const qint64 n = r.toLongLong(&ok);
+                if (!ok || n < 1 || n > 1048576) fail(ErrorKind::Corrupt);
                 row = int(n - 1);
-            else if (!r.isEmpty())
-                fail(ErrorKind::Corrupt);
-            else
+            } else {
                 ++row;
+            }
             col = -1;
-        } else if (inData && name == u"c") {
-            const QXmlStreamAttributes at = xml.attributes();
-            const QStringView ref = at.value(QLatin1StringView("r"));
-            const QStringView type = at.value(QLatin1StringView("t"));
-            const QStringView style = at.value(QLatin1StringView("s"));
-            if (!ref.isEmpty()) {
+        } else if (inData && xml.is("c")) {
+            QByteArrayView ref, typeRaw, styleRaw;
+            if (xml.attr("r", ref)) {
                 int rr = -1, cc = -1;
                 parseRef(ref, rr, cc);
                 if (cc < 0) fail(ErrorKind::Corrupt);
@@ -378,41 +349,75 @@ SheetData XlsxReader::readSheet(int index)
                 ++col;
             }
             if (row < 0) row = 0;
-            QString value;
-            bool hasValue = false;
+            xml.attr("t", typeRaw);
+            int style = -1;
+            if (xml.attr("s", styleRaw)) style = styleRaw.toInt();
+            const QByteArray type = typeRaw.toByteArray(); // the views end with the next token
+
             QString inlineText;
-            bool hasInline = false;
-            while (!xml.atEnd()) {
-                const auto t = xml.readNext();
-                if (t == QXmlStreamReader::EndElement && xml.name() == u"c") break;
-                if (t != QXmlStreamReader::StartElement) continue;
-                if (xml.name() == u"v") {
-                    value = xml.readElementText();
-                    hasValue = true;
-                } else if (xml.name() == u"is") {
-                    inlineText = readStringItem(xml);
-                    hasInline = true;
-                } else {
-                    xml.skipCurrentElement(); // formulas, extensions
+            bool hasValue = false, hasInline = false;
+            raw.resize(0);
+            for (int depth = 1; depth > 0;) {
+                const auto t = xml.next();
+                if (t == XmlScanner::End) fail(ErrorKind::Corrupt);
+                if (t == XmlScanner::EndElement) {
+                    --depth;
+                } else if (t == XmlScanner::StartElement) {
+                    if (xml.is("v")) {
+                        xml.readElementBytes(raw);
+                        hasValue = true;
+                    } else if (xml.is("is")) {
+                        inlineText = readStringItem(xml);
+                        hasInline = true;
+                    } else {
+                        xml.skipElement(); // formulas, extensions
+                    }
                 }
             }
-            QString text;
-            if (type == u"inlineStr") {
-                text = hasInline ? inlineText : decodeEscapes(value);
-            } else if (!hasValue) {
+            if (!hasValue && type != "inlineStr") continue;
+            const QByteArrayView rawValue = QByteArrayView(raw).trimmed();
+            if (type.isEmpty() || type == "n") {
+                // numbers: the common case, read from the bytes
+                const NumKind kind = style >= 0 && style < m_xfKinds.size() ? m_xfKinds[style] : NumKind::Number;
+                if (kind == NumKind::Number && isPlainInteger(rawValue)) {
+                    grid.set(row, col, QString::fromLatin1(rawValue));
+                    continue;
+                }
+                double num = 0;
+                const auto res = std::from_chars(rawValue.data(), rawValue.data() + rawValue.size(), num);
+                QString text;
+                if (res.ec != std::errc() || res.ptr != rawValue.data() + rawValue.size()) {
+                    text = QString::fromUtf8(raw);
+                } else {
+                    switch (kind) {
+                    case NumKind::Number: text = numberText(num); break;
+                    case NumKind::Date: text = serialText(num, m_date1904, false); break;
+                    case NumKind::DateTime: text = serialText(num, m_date1904, true); break;
+                    case NumKind::Time: text = serialText(num, m_date1904, true, num < 1); break;
+                    }
+                }
+                grid.set(row, col, text);
                 continue;
-            } else if (type == u"s") {
-                bool ok = false;
-                const qint64 i = value.trimmed().toLongLong(&ok);
-                if (!ok || i < 0 || i >= m_shared.size()) fail(ErrorKind::Corrupt);
-                text = m_shared[qsizetype(i)];
-            } else if (type == u"str") {
+            }
+            if (type == "s") {
+                qint64 i = -1;
+                const auto res = std::from_chars(rawValue.data(), rawValue.data() + rawValue.size(), i);
+                if (res.ec != std::errc() || res.ptr != rawValue.data() + rawValue.size() || i < 0 || i >= m_shared.size())
+                    fail(ErrorKind::Corrupt);
+                grid.set(row, col, m_shared[qsizetype(i)]);
+                continue;
+            }
+            const QString value = QString::fromUtf8(raw);
+            QString text;
+            if (type == "inlineStr") {
+                text = hasInline ? inlineText : decodeEscapes(value);
+            } else if (type == "str") {
                 text = decodeEscapes(value);
-            } else if (type == u"b") {
+            } else if (type == "b") {
                 text = value.trimmed() == u"0" ? QStringLiteral("FALSE") : QStringLiteral("TRUE");
-            } else if (type == u"e") {
+            } else if (type == "e") {
                 text = value;
-            } else if (type == u"d") {
+            } else if (type == "d") {
                 // ISO 8601 date, time or both
                 const QString v = value.trimmed();
                 const qsizetype tpos = v.indexOf(u'T');
@@ -421,28 +426,11 @@ SheetData XlsxReader::readSheet(int index)
                 if (tm == u"00:00:00") tm.clear();
                 text = d.isEmpty() ? tm : (tm.isEmpty() ? d : d + QLatin1Char(' ') + tm);
             } else {
-                bool ok = false;
-                const double num = value.toDouble(&ok);
-                if (!ok) {
-                    text = value;
-                } else {
-                    NumKind kind = NumKind::Number;
-                    if (!style.isEmpty()) {
-                        const int si = style.toInt();
-                        if (si >= 0 && si < m_xfKinds.size()) kind = m_xfKinds[si];
-                    }
-                    switch (kind) {
-                    case NumKind::Number: text = numberText(num); break;
-                    case NumKind::Date: text = serialText(num, m_date1904, false); break;
-                    case NumKind::DateTime: text = serialText(num, m_date1904, true); break;
-                    case NumKind::Time: text = serialText(num, m_date1904, true, num < 1); break;
-                    }
-                }
+                text = value; // a type we do not know: as written
             }
             grid.set(row, col, text);
         }
     }
-    finish(xml, &dev);
     return grid.take();
 }
 
