@@ -1,0 +1,73 @@
+#pragma once
+// The stock movement ledger jxc_goodslist: the walk that recomputes the
+// running quantity, moving average cost and stock value of one product in one
+// warehouse from a row to the end of its ledger, and stores the final average
+// and value in the warehouse stock row (jxc_kcsp).
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <memory>
+
+// Running state of one product in one warehouse.
+struct WalkState {
+    double Q = 0; // quantity
+    double A = 0; // moving average cost
+    double V = 0; // stock value
+};
+
+struct WalkDecimals {
+    int qty = 2;    // cs_cbjs
+    int amount = 2; // cs_xsws
+    int total = 2;  // cs_jews (cs_zjews on) or cs_xsws
+    static WalkDecimals current();
+};
+
+// Movement kind bits of a gl_flag text (0 for a kind the walk does not know).
+unsigned walkKind(const char *flag, int len);
+inline unsigned walkKind(const QByteArray &flag) { return walkKind(flag.constData(), int(flag.size())); }
+
+// One ledger row applied to the state: q = gl_sl, a = gl_je, p = gl_dj,
+// c = gl_zcb. The state before the call is the row's gl_sqsl/gl_sqje, the
+// state after it the row's gl_kc/gl_pjjj/gl_kczje.
+void walkRow(WalkState &s, unsigned kind, double q, double a, double p, double c, const WalkDecimals &d);
+
+// recalcGoodsList: walks the product and warehouse of ledger row `id` from
+// that row's date on. skipOwnDoc "1" leaves the rows of that row's document
+// out (a cancel, whose rows are about to go); any other text walks them all.
+// Runs in its own transaction (a savepoint inside a caller's).
+void recalcGoodsList(const QString &id, const QString &skipOwnDoc);
+
+// recalcGoodsListCost: the walk of the purchase-sales-stock difference check;
+// also rewrites the cost of outgoing rows at the running average and, with
+// updateDocs "1", the cost columns of their source documents.
+void recalcGoodsListCost(const QString &id, const QString &updateDocs);
+
+// Walks one product and warehouse from `fromDate` (rows dated on or after it),
+// leaving out the rows of document skipDjh when it is not empty. Returns true
+// when a row dated before fromDate opened the walk (the walk then does not
+// depend on the product's g_pjjj).
+bool recalcGoodsListPair(const QString &gSn, const QString &ckSn, const QString &fromDate,
+                         const QString &skipDjh = QString());
+
+// Every product and warehouse walked from its first row (the stock
+// recalculation). Returns the number of pairs walked.
+int recalcGoodsListAll();
+
+// Walks for the ledger rows a posting has just written, each product and
+// warehouse once where that gives the same result as one walk per row: the
+// rows of one document share their date, and a walk opened by an earlier row
+// does not depend on anything a posting changes between its rows.
+class LedgerWalker;
+class PostingWalks {
+public:
+    PostingWalks();
+    ~PostingWalks();
+    // The walk recalcGoodsList(id, "0") would do for a row of (gSn, ckSn)
+    // dated date, skipped when an equal walk already ran in this posting.
+    void walkFor(const QString &gSn, const QString &ckSn, const QString &date);
+
+private:
+    QSet<QString> m_done;
+    std::unique_ptr<LedgerWalker> m_walker;
+};
