@@ -1,60 +1,37 @@
 #include "posting/postenv.h"
 #include "core/clock.h"
 #include "core/dataModule.h"
+#include "core/loginState.h"
+#include "core/numbers.h"
+#include "core/rights.h"
 
 #include <cmath>
 
-// Interim values until the login state lands; tests set them through
-// postenvSet().
-namespace {
-struct Env {
-    int xsws = 2, cbjs = 2;
-    QString jews = "2", zjews = "0", kp = "0", cs007 = "0", cs008 = "0", cs009 = "0", xsjgts = "0";
-    QString admin = "admin";
-} g;
-} // namespace
-
-void postenvSet(const QString &key, const QString &value)
-{
-    if (key == "cs_xsws") g.xsws = value.toInt();
-    else if (key == "cs_cbjs") g.cbjs = value.toInt();
-    else if (key == "cs_jews") g.jews = value;
-    else if (key == "cs_zjews") g.zjews = value;
-    else if (key == "cs_kp") g.kp = value;
-    else if (key == "cs_cs007") g.cs007 = value;
-    else if (key == "cs_cs008") g.cs008 = value;
-    else if (key == "cs_cs009") g.cs009 = value;
-    else if (key == "cs_xsjgts") g.xsjgts = value;
-    else if (key == "adminName") g.admin = value;
-}
-
 namespace postenv {
 
-double R(double x, int n)
+double R(double x, int n) { return roundN(x, n); }
+
+bool isTrue(const QString &s) { return ::isTrue(s); }
+
+int amountDecimals() { return csXsws; }
+int qtyDecimals() { return cbjsNum; }
+int totalDecimals()
 {
-    const double p = std::pow(10.0, n);
-    return std::round((x + 0.000000001) * p) / p;
+    if (!::isTrue(csZjews)) return csXsws;
+    bool ok = false;
+    const int n = csJews.trimmed().toInt(&ok);
+    return ok && n >= 0 && n <= 8 ? n : 2;
 }
 
-bool isTrue(const QString &s) { return !(s.isEmpty() || s == QLatin1String("0") || s == QLatin1String("False")); }
-
-int amountDecimals() { return g.xsws; }
-int qtyDecimals() { return g.cbjs; }
-int totalDecimals() { return isTrue(g.zjews) ? g.jews.toInt() : g.xsws; }
-
-QString csKp() { return g.kp; }
-QString csCs007() { return g.cs007; }
-QString csCs008() { return g.cs008; }
-QString csCs009() { return g.cs009; }
-QString csXsjgts() { return g.xsjgts; }
-QString adminName() { return g.admin; }
+QString csKp() { return ::csKp; }
+QString csCs007() { return ::csCs007; }
+QString csCs008() { return ::csCs008; }
+QString csCs009() { return ::csCs009; }
+QString csXsjgts() { return ::csXsjgts; }
+QString adminName() { return ::adminName; }
 QString todayText() { return ::todayText(); }
 
-void writeLog(const QString &note)
-{
-    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values (?,?,?)"),
-            {nowText(), g.admin, note.left(200)});
-}
+void writeLog(const QString &note) { ::writeLog(note); }
 
 QString nextDocNo(const QString &table, const QString &column, const QString &prefix, const QString &date)
 {

@@ -1,14 +1,13 @@
 #include "tests/posting/postingfixture.h"
 #include "core/clock.h"
 #include "core/dataModule.h"
+#include "core/loginState.h"
 
 void PostingTest::SetUp()
 {
     DbTest::SetUp();
-    withSchema();
-    for (const TableDef &t : interimPostingTables())
-        if (!db().tableExists(QString::fromLatin1(t.name))) createTable(t);
     setFixedNow(QDateTime(QDate(2024, 6, 30), QTime(10, 0, 0)));
+    withSchema();
     for (const char *k : {"cs_kp", "cs_cs007", "cs_cs008", "cs_cs009", "cs_zjews"}) setParam(k, "0");
     setParam("cs_xsws", "2");
     setParam("cs_cbjs", "2");
@@ -22,6 +21,21 @@ void PostingTest::SetUp()
         execSql("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,g_kc,g_pjjj,g_cgpl,g_xspl,g_zhxs,g_jj) "
                 "values (?,?,'',?,0,0,0,0,?,0)",
                 {QString::fromLatin1(g.sn), QString::fromUtf8(g.name), QStringLiteral("台"), g.zhxs});
+}
+
+void PostingTest::setParam(const QString &key, const QString &value)
+{
+    if (key == "cs_xsws") { csXsws = value.toInt(); csXswsText = value; }
+    else if (key == "cs_cbjs") { cbjsNum = value.toInt(); csCbjs = value; }
+    else if (key == "cs_jews") csJews = value;
+    else if (key == "cs_zjews") csZjews = value;
+    else if (key == "cs_kp") csKp = value;
+    else if (key == "cs_cs007") csCs007 = value;
+    else if (key == "cs_cs008") csCs008 = value;
+    else if (key == "cs_cs009") csCs009 = value;
+    else if (key == "cs_xsjgts") csXsjgts = value;
+    else if (key == "adminName") adminName = value;
+    else ADD_FAILURE() << "unknown parameter " << key.toStdString();
 }
 
 qint64 PostingTest::ledgerRow(const QString &gSn, const QString &ckSn, const QString &djh, const QString &flag,

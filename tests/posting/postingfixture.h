@@ -9,8 +9,6 @@
 #include <QStringList>
 #include <vector>
 
-const std::vector<TableDef> &interimPostingTables();
-void postenvSet(const QString &key, const QString &value);
 
 // Product codes of the fixture.
 inline const QString P1 = QStringLiteral("10010001"); // 血压计, batches
@@ -47,7 +45,8 @@ struct Doc {
 class PostingTest : public DbTest {
 protected:
     void SetUp() override;
-    void setParam(const QString &key, const QString &value) { postenvSet(key, value); }
+    // Sets a parameter of the login state by its column name.
+    void setParam(const QString &key, const QString &value);
 
     // Ledger row written directly (walk tests); returns its id.
     qint64 ledgerRow(const QString &gSn, const QString &ckSn, const QString &djh, const QString &flag,
