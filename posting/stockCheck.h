@@ -1,0 +1,23 @@
+#pragma once
+// Stock sufficiency of a document before goods leave a warehouse (or before
+// the audit of a document that brought them in is cancelled). The checks only
+// compose the message; stockMessageAllows shows it the way the parameter
+// "库存为零时允许采购退货、销售" (cs_kc) asks.
+#include <QString>
+
+// Empty when the warehouse holds at least the document's quantity of every
+// product (summed per product, in base units, the pseudo product "00000000"
+// left out); else the message for the first short product in code order. A
+// product without stock row in the warehouse counts as stock 0.
+// kind: CJ, CT, XS, XT, DB, BS, LY, LT, SC, ST (any other kind: empty).
+QString checkStockEnough(const QString &djh, const QString &ckSn, const QString &kind);
+
+// Overflow documents ("BY"): empty when every line's receipt remainder in
+// jxc_rklist still holds the line's quantity; else the message for the first
+// short product. The warehouse is not used. Any other kind: empty.
+QString checkRklistEnough(const QString &djh, const QString &ckSn, const QString &kind);
+
+// true when the caller may go on: the message is empty, or cs_kc is on and
+// the operator answers Yes to it ("信息提醒"); with cs_kc off the message is
+// shown as a refusal ("系统提示") and the result is false.
+bool stockMessageAllows(const QString &message);
