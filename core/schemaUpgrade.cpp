@@ -46,6 +46,12 @@ void rebuildTkcKeepingRows()
         return;
     }
     c.execScript(QStringLiteral("drop table if exists [jxc_tkc_upgrade]; alter table [jxc_tkc] rename to [jxc_tkc_upgrade]"));
+    // The old table's indexes keep their names when it is renamed: drop them
+    // so the new table gets its own.
+    const ResultSet idx = c.select(QStringLiteral("select name from sqlite_master where type='index' and "
+                                                  "tbl_name='jxc_tkc_upgrade' and sql is not null"));
+    for (int r = 0; r < idx.rowCount(); ++r)
+        c.execScript(QStringLiteral("drop index [%1]").arg(idx.text(r, 0).replace(QLatin1Char(']'), QLatin1String("]]"))));
     createTable(*def);
     QStringList into{QStringLiteral("id")}, from{QStringLiteral("id")};
     for (const ColumnDef &col : def->columns) {

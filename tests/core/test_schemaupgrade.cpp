@@ -121,8 +121,11 @@ TEST_F(SchemaUpgradeTest, OnlyOneOfTwoTablesMissingAColumn)
 TEST_F(SchemaUpgradeTest, BatchStockWithoutExpirySurvives)
 {
     const QString current = layout("jxc_tkc");
+    const QString indexes = "select count(*) from sqlite_master where type='index' and tbl_name='jxc_tkc'";
+    const QString indexCount = queryScalar(indexes);
     db().execScript("drop table jxc_tkc; create table jxc_tkc (id integer primary key autoincrement, g_sn varchar(32), "
-                    "t_jhrq varchar(32), t_ph varchar(64), t_sl numeric(28,8), ck_sn varchar(8))");
+                    "t_jhrq varchar(32), t_ph varchar(64), t_sl numeric(28,8), ck_sn varchar(8)); "
+                    "create index ix_old_tkc on jxc_tkc (g_sn)");
     execSql("insert into jxc_tkc (id, g_sn, t_jhrq, t_ph, t_sl, ck_sn) values (3, '1001', '2023-01-02', 'P1', 12.5, '100001')");
     execSql("insert into jxc_tkc (id, g_sn, t_jhrq, t_ph, t_sl, ck_sn) values (7, '1001', '2023-01-05', '', -2, '100002')");
     setStamp("2023-07-25");
@@ -131,6 +134,7 @@ TEST_F(SchemaUpgradeTest, BatchStockWithoutExpirySurvives)
     upgradeDatabase();
     EXPECT_EQ(stamp(), "2023-11-05");
     EXPECT_EQ(layout("jxc_tkc"), current);
+    EXPECT_EQ(queryScalar(indexes), indexCount); // the current table's indexes, not the old one's
     const ResultSet rs = openSelect("select id, g_sn, t_jhrq, t_ph, t_mjph, t_scrq, t_yxq, t_sl, t_dj, ck_sn from jxc_tkc order by id");
     QStringList got;
     for (int r = 0; r < rs.rowCount(); ++r) {
