@@ -65,6 +65,22 @@ const std::vector<IndexDef> &indexDefs()
         {"jxc_ysyfk", "k_type,k_ghskh,k_rq"},
         {"jxc_fpdjb", "fp_type,fp_ghskh,fp_rq"},
         {"jxc_xjyh", "xj_kmmc,xj_rq"},
+        // scratch rows are read and emptied per operator
+        {"jxc_tempspxf", "a_name"},
+        {"jxc_tempspxf2", "a_name"},
+        {"jxc_tempspbd", "a_name"},
+        {"jxc_tempyyfx", "a_name"},
+        {"jxc_jxchz", "a_name"},
+        {"jxc_goodstmp", "a_name"},
+        {"jxc_goodsdwtmp", "a_name"},
+        {"jxc_cfsptmp", "a_name"},
+        {"jxc_kcpdtemp", "a_name"},
+        {"jxc_khjhsptmp", "a_name"},
+        {"jxc_plxxtmp", "a_name"},
+        {"jxc_gdzctmp", "a_name"},
+        // members by code and by card number (point of sale)
+        {"jxc_hyxx", "hy_sn"},
+        {"jxc_hyxx", "hy_bh"},
     };
     return defs;
 }

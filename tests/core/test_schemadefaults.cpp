@@ -245,3 +245,20 @@ TEST_F(SchemaDefaultsTest, AccountSetListIsCreatedWhenMissing)
     EXPECT_EQ(names.join(','), "id,zt_sn,zt_name,zt_default,zt_forbid,zt_note,zt_dbname,zt_dbpwd");
     disconnectRegistryDb();
 }
+
+TEST_F(SchemaDefaultsTest, NewAccountSetHasEveryTableAndOnlyTheDefaultRows)
+{
+    withSchema();
+    const ResultSet rs = openSelect("select name from sqlite_master where type='table' and name like 'jxc%' order by name");
+    EXPECT_EQ(rs.rowCount(), 178 + 6);
+    QStringList withRows;
+    int total = 0;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const int n = rows(rs.text(r, 0));
+        if (n) withRows << rs.text(r, 0);
+        total += n;
+    }
+    EXPECT_EQ(withRows.size(), 44) << withRows.join(' ').toStdString();
+    // the catalogues, parameters, tips, accounts and the rest of the defaults
+    EXPECT_GT(total, 148 + 88 + 16 + 12);
+}

@@ -10,14 +10,6 @@ protected:
     {
         DbTest::SetUp();
         withSchema();
-        // The line tables the last step extends, in case their creators are
-        // not part of this build's schema yet.
-        if (!db().tableExists("jxc_jhsp"))
-            execSql("create table jxc_jhsp (id integer primary key autoincrement, gl_djh varchar(16), t_jhrq varchar(32), "
-                    "t_ccbg nvarchar(32), t_zlzk nvarchar(64), t_ysjl nvarchar(32), t_ysr nvarchar(32), t_ysrq varchar(16))");
-        if (!db().tableExists("jxc_lsxssp"))
-            execSql("create table jxc_lsxssp (id integer primary key autoincrement, gl_djh varchar(16), t_ccbg nvarchar(32), "
-                    "t_zlzk nvarchar(64), t_ysjl nvarchar(32), t_ysr nvarchar(32), t_ysrq varchar(16))");
     }
 
     QString stamp() { return queryScalar("select cs_employdate from jxc_xtcs"); }
@@ -123,9 +115,13 @@ TEST_F(SchemaUpgradeTest, BatchStockWithoutExpirySurvives)
     const QString current = layout("jxc_tkc");
     const QString indexes = "select count(*) from sqlite_master where type='index' and tbl_name='jxc_tkc'";
     const QString indexCount = queryScalar(indexes);
+    const ResultSet names = openSelect("select name from sqlite_master where type='index' and tbl_name='jxc_tkc'");
     db().execScript("drop table jxc_tkc; create table jxc_tkc (id integer primary key autoincrement, g_sn varchar(32), "
                     "t_jhrq varchar(32), t_ph varchar(64), t_sl numeric(28,8), ck_sn varchar(8)); "
                     "create index ix_old_tkc on jxc_tkc (g_sn)");
+    // The old file's indexes may bear the names the current table's indexes get.
+    for (int r = 0; r < names.rowCount(); ++r)
+        db().execScript(QStringLiteral("create index [%1] on jxc_tkc (ck_sn)").arg(names.text(r, 0)));
     execSql("insert into jxc_tkc (id, g_sn, t_jhrq, t_ph, t_sl, ck_sn) values (3, '1001', '2023-01-02', 'P1', 12.5, '100001')");
     execSql("insert into jxc_tkc (id, g_sn, t_jhrq, t_ph, t_sl, ck_sn) values (7, '1001', '2023-01-05', '', -2, '100002')");
     setStamp("2023-07-25");
