@@ -1,0 +1,23 @@
+#pragma once
+// Barcodes of report objects, encoded by zint: Code 128, EAN-13 and QR.
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+class QPainter;
+
+struct BarcodeShape {
+    bool ok = false;
+    QString error;             // zint's reason when the data cannot be encoded
+    QSizeF size;               // in modules
+    QList<QRectF> bars;        // dark modules, in modules
+};
+
+// type: "code128", "ean13" or "qr". Text goes in as UTF-8 (QR keeps Chinese).
+BarcodeShape encodeBarcode(const QString &type, const QString &data);
+
+// Draws the barcode into target (device units) with the data as a line of text
+// under one-dimensional codes when showText is set. Data that cannot be encoded
+// leaves only the text.
+void drawBarcode(QPainter &p, const QRectF &target, const QString &type, const QString &data, bool showText);

@@ -1,0 +1,23 @@
+#pragma once
+// Text helpers shared by the layout and the painter of reports.
+#include <QFont>
+#include <QString>
+
+// Formats a value put into a text object by the object's mask:
+//   number masks  "0.00", "#,##0.00", "#.00", "0.##", with any literal text
+//                 before or after ("￥#,##0.00", "0.00元"); rounds half away
+//                 from zero; a value that is not a number stays as it is;
+//   date masks    "date:yyyy-MM-dd" (Qt's date-time pattern) for values
+//                 stored as "yyyy-MM-dd[ HH:mm[:ss]]".
+// An empty value stays empty; an empty mask returns the value.
+QString formatReportValue(const QString &value, const QString &mask);
+
+// The font of a report item (points); the CJK family is always a fallback.
+QFont reportFont(const QString &family, double sizePt, bool bold, bool italic, bool underline);
+
+// Inner padding of text objects, mm.
+inline constexpr double kTextPadX = 0.6;
+inline constexpr double kTextPadY = 0.3;
+
+// Height in mm that the text needs at the given width (mm), padding included.
+double reportTextHeight(const QString &text, const QFont &font, double widthMm, bool wrap);
