@@ -193,7 +193,7 @@ void fillZtCombo(KeyedList &list, const QString &table, const QString &textCol, 
     requireNames({table, textCol, keyCol});
     list.clear();
     const ResultSet &rs = openQuery(dataModule()->QueryTmpZT,
-                                    QStringLiteral("select * from [%1] where zt_forbid=0 order by zt_default,%2")
+                                    QStringLiteral("select * from [%1] where zt_forbid=0 order by zt_default desc,%2")
                                         .arg(table, orderTail));
     addKeyedRows(list, rs, textCol, keyCol);
 }

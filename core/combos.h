@@ -57,7 +57,8 @@ void fillAdminCombo(KeyedList &list, const QString &firstItem);
 void fillUserCombo(KeyedList &list, const QString &rightCol, const QString &firstItem);
 // Salesmen, those of the current customer curKhSn (kh_usn) first; selects item 0.
 void fillYwyCombo(KeyedList &list, const QString &textCol, const QString &keyCol, const QString &lastItem);
-// Account sets on the account-set list.
+// Account sets on the account-set list, the default set first (flags are
+// stored 0/1, so "true first" is a descending order).
 void fillZtCombo(KeyedList &list, const QString &table, const QString &textCol, const QString &keyCol,
                  const QString &orderTail);
 // Settlement modes: "cg" purchases, "xs" sales.

@@ -163,8 +163,8 @@ TEST_F(CombosTest, AccountSetList)
     dbZT().exec("insert into jxc_xtzt (zt_sn, zt_name, zt_forbid, zt_default) values "
                 "('100001','默认帐套',0,1), ('100002','停用帐套',1,0), ('100003','分店帐套',0,0)");
     MemoryKeyedList list;
-    fillZtCombo(list, "jxc_xtzt", "zt_name", "zt_sn", "zt_sn");
-    EXPECT_EQ(list.dump(), QStringLiteral("分店帐套|100003;默认帐套|100001"));
+    fillZtCombo(list, "jxc_xtzt", "zt_name", "zt_sn", "zt_sn"); // the default set comes first
+    EXPECT_EQ(list.dump(), QStringLiteral("默认帐套|100001;分店帐套|100003"));
     EXPECT_EQ(nextSerialZT("jxc_xtzt", "zt_sn"), "100004");
     disconnectRegistryDb();
 }
