@@ -1,9 +1,9 @@
 // libFuzzer target of the .xlsx reader: any bytes must give sheets or a
 // Workbook::Error, never a crash, a hang or unbounded memory.
 //
-// The first byte chooses what the rest is: even, a whole package; odd, the
-// XML of a sheet and its shared strings (split at the first NUL byte), which
-// are packed here with valid checksums so the fuzzer reaches the XML readers.
+// An input starting with "PK" is a whole package; any other is the XML of a
+// sheet and its shared strings (split at the first NUL byte), packed here with
+// valid checksums so that the fuzzer reaches the XML readers.
 #include "platform/workbook/xlsxReader.h"
 
 #include <zlib.h>
@@ -58,13 +58,12 @@ QByteArray packageAround(const QByteArray &sheet, const QByteArray &shared)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size == 0) return 0;
     Workbook::Limits limits;
     limits.maxCells = 200000;
     limits.maxPartBytes = 16 << 20;
-    const QByteArray rest(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
+    const QByteArray rest(reinterpret_cast<const char *>(data), qsizetype(size));
     QByteArray input = rest;
-    if (data[0] & 1) {
+    if (!rest.startsWith("PK")) {
         const qsizetype nul = rest.indexOf('\0');
         input = packageAround(nul < 0 ? rest : rest.left(nul), nul < 0 ? QByteArray("<sst/>") : rest.mid(nul + 1));
     }
