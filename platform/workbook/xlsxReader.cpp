@@ -198,7 +198,7 @@ XlsxReader::XlsxReader(QByteArray data, const Limits &limits) : m_zip(std::move(
 {
     // The package's relationships name the workbook part.
     QString workbookPart = QStringLiteral("xl/workbook.xml");
-    const QByteArray rootRels = part(QStringLiteral("_rels/.rels"), false);
+    const QByteArray rootRels = part(QStringLiteral("_rels/.rels"));
     if (!rootRels.isNull()) {
         for (const Rel &r : parseRels(rootRels, QString()))
             if (r.type.endsWith(QLatin1String("/officeDocument"))) {
@@ -206,11 +206,11 @@ XlsxReader::XlsxReader(QByteArray data, const Limits &limits) : m_zip(std::move(
                 break;
             }
     }
-    const QByteArray wb = part(workbookPart, false);
+    const QByteArray wb = part(workbookPart);
     if (wb.isNull()) fail(ErrorKind::NotWorkbook);
 
     QHash<QString, Rel> rels;
-    const QByteArray wbRels = part(relsPathOf(workbookPart), false);
+    const QByteArray wbRels = part(relsPathOf(workbookPart));
     if (!wbRels.isNull()) rels = parseRels(wbRels, dirOf(workbookPart));
     for (const Rel &r : std::as_const(rels)) {
         if (r.type.endsWith(QLatin1String("/sharedStrings"))) m_sharedPart = r.target;
@@ -238,7 +238,7 @@ XlsxReader::XlsxReader(QByteArray data, const Limits &limits) : m_zip(std::move(
 
     // Styles: which cell styles show numbers as dates or times.
     if (m_stylesPart.isEmpty()) m_stylesPart = dirOf(workbookPart) + QStringLiteral("/styles.xml");
-    const QByteArray styles = part(m_stylesPart, false);
+    const QByteArray styles = part(m_stylesPart);
     if (!styles.isNull()) {
         QHash<int, QString> codes;
         QXmlStreamReader sx(styles);
@@ -263,13 +263,12 @@ XlsxReader::XlsxReader(QByteArray data, const Limits &limits) : m_zip(std::move(
     }
 }
 
-QByteArray XlsxReader::part(const QString &name, bool required)
+QByteArray XlsxReader::part(const QString &name)
 {
     const ZipReader::Entry *e = m_zip.find(name);
-    if (!e) {
-        if (required) fail(ErrorKind::Corrupt);
-        return {};
-    }
+    if (!e) return {};
+    // the workbook, its relationships and the styles are read whole: keep them small
+    if (e->size > quint64(std::min<qint64>(m_limits.maxPartBytes, 64LL << 20))) fail(ErrorKind::TooLarge);
     QByteArray data = m_zip.readAll(*e);
     if (data.isNull()) data = QByteArray(""); // present but empty
     return data;

@@ -24,7 +24,8 @@ private:
         QString name;
         QString part;
     };
-    QByteArray part(const QString &name, bool required);
+    // A small part read whole; a null array when the package has none.
+    QByteArray part(const QString &name);
     void loadSharedStrings();
 
     ZipReader m_zip;
