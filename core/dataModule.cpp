@@ -99,9 +99,9 @@ void TF_DataModule::DataModuleCreate()
 
 void prepareQuery(Query &q, const QString &sql, const Params &params) { q.prepare(sql, params); }
 
-QString queryScalar(const QString &sql, const Params &params)
+// First column of the first row as text ("" when there is none); the query is closed after.
+static QString scalarOn(Query &q, const QString &sql, const Params &params)
 {
-    Query &q = dataModule()->QueryTmp;
     q.prepare(sql, params);
     QString r;
     const ResultSet &rs = q.open();
@@ -110,30 +110,16 @@ QString queryScalar(const QString &sql, const Params &params)
     return r;
 }
 
-QString queryScalarZT(const QString &sql, const Params &params)
+static int execOn(Query &q, const QString &sql, const Params &params)
 {
-    Query &q = dataModule()->QueryTmpZT;
-    q.prepare(sql, params);
-    QString r;
-    const ResultSet &rs = q.open();
-    if (!rs.isEmpty() && rs.colCount() > 0) r = rs.text(0, 0);
-    q.close();
-    return r;
-}
-
-int execSql(const QString &sql, const Params &params)
-{
-    Query &q = dataModule()->QueryTmp;
     q.prepare(sql, params);
     return q.exec();
 }
 
-int execSqlZT(const QString &sql, const Params &params)
-{
-    Query &q = dataModule()->QueryTmpZT;
-    q.prepare(sql, params);
-    return q.exec();
-}
+QString queryScalar(const QString &sql, const Params &params) { return scalarOn(dataModule()->QueryTmp, sql, params); }
+QString queryScalarZT(const QString &sql, const Params &params) { return scalarOn(dataModule()->QueryTmpZT, sql, params); }
+int execSql(const QString &sql, const Params &params) { return execOn(dataModule()->QueryTmp, sql, params); }
+int execSqlZT(const QString &sql, const Params &params) { return execOn(dataModule()->QueryTmpZT, sql, params); }
 
 ResultSet openSelect(const QString &sql, const Params &params)
 {
