@@ -435,6 +435,36 @@ void Dataset::post()
     }
 }
 
+void Dataset::appendStored(qlonglong id)
+{
+    if (m_state == State::Edit || m_state == State::Insert) cancel();
+    if (!isActive()) throw SqlError(1, 1, m_name + QStringLiteral(": 数据集未打开"));
+    QVector<QVariant> r(m_rs.colCount());
+    const int idCol = m_rs.col(QStringLiteral("id"));
+    if (idCol >= 0) r[idCol] = id;
+    m_rs.rows.push_back(r);
+    const int row = m_rs.rowCount() - 1;
+    reloadRow(row, id);
+    if (m_filter.isEmpty() || m_filter.matches(*this, row)) m_order.push_back(row);
+    emit rowAppended(row);
+    const int pos = posOfRow(row);
+    if (pos >= 0) {
+        m_pos = pos;
+        m_eof = m_bof = false;
+        emit currentChanged(row);
+    }
+}
+
+ResultSet Dataset::filteredResult() const
+{
+    ResultSet out;
+    out.columns = m_rs.columns;
+    out.declTypes = m_rs.declTypes;
+    out.rows.reserve(m_order.size());
+    for (int r : m_order) out.rows.push_back(m_rs.rows[r]);
+    return out;
+}
+
 void Dataset::deleteCurrent()
 {
     if (m_state == State::Edit || m_state == State::Insert) cancel();

@@ -98,6 +98,8 @@ public:
     int posOfRow(int row) const;
     const QVector<int> &order() const { return m_order; }
     const ResultSet &result() const { return m_rs; }
+    // The rows that pass the filter, in order (what a report prints).
+    ResultSet filteredResult() const;
 
     QStringList fieldNames() const { return m_rs.columns; }
     int fieldIndex(const QString &field) const;
@@ -130,6 +132,9 @@ public:
     void setValue(const QString &field, const QVariant &v);
     void post();
     void cancel();
+    // A row another routine inserted into the table (by id): read it and add it
+    // at the end as if appended here; it becomes the current row.
+    void appendStored(qlonglong id);
     // Deletes the current row from the table and the dataset.
     void deleteCurrent();
     // Writes one field of a row at once (the grid's in-place editors).
