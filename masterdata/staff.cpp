@@ -1,6 +1,8 @@
 #include "masterdata/staff.h"
 #include "core/combos.h"
 #include "core/dataModule.h"
+#include "core/loginState.h"
+#include "platform/report/report.h"
 #include "core/pinyin.h"
 #include "core/serials.h"
 #include "core/textSafe.h"
@@ -126,5 +128,13 @@ QString staffDeleteRefusal(const QString &sn, const QString &name)
 
 void printStaffList(Dataset &q)
 {
-    (void)q;
+    Report rep;
+    rep.load(QStringLiteral("user.fr3"));
+    rep.setDataset(QStringLiteral("frxDBDataset1"), q.filteredResult());
+    rep.setVariable(QStringLiteral("comName"), companyName);
+    rep.setVariable(QStringLiteral("comTele"), companyTele);
+    rep.setVariable(QStringLiteral("comLxr"), companyLxr);
+    rep.setVariable(QStringLiteral("comNote"), companyNote);
+    rep.setVariable(QStringLiteral("comAddress"), companyAddress);
+    rep.preview();
 }

@@ -183,6 +183,8 @@ void TF_User::btn_PrinClick()
     // The grid's filter goes to the dataset for the printout, and is off again afterwards.
     qUser().setFilter(grid->filter());
     grid->clearFilter();
+    struct Unfilter {
+        ~Unfilter() { qUser().clearFilter(); }
+    } unfilter; // the list shows every row afterwards, also when printing fails
     printStaffList(qUser());
-    qUser().clearFilter();
 }

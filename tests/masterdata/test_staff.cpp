@@ -6,7 +6,11 @@
 #include "masterdata/user.h"
 #include "platform/forms/datagrid.h"
 #include "platform/forms/dataset.h"
+#include "tests/support/reportsupport.h"
 #include "tests/support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QAction>
 #include <QComboBox>
@@ -210,6 +214,30 @@ TEST_F(StaffTest, WarehouseBindingNarrowsTheList)
         EXPECT_EQ(list->grid->rowCount(), 2); // 默认员工 (unbound) and 乙
         EXPECT_TRUE(list->grid->visibleFields().contains("ck_name"));
     });
+}
+
+TEST_F(StaffTest, PrintsTheFilteredRowsThenShowsAllAgain)
+{
+    QDir().mkpath(dir() + "report");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HV_TEST_DATA "/../../dist/report/user.fr3"), dir() + "report/user.fr3"));
+    companyName = "测试公司";
+    execSql("insert into jxc_user (u_sn,u_name,u_jm,u_tc,u_jy,ck_sn) values ('100002','张三','ZS',5,0,'-1'),"
+            "('100003','李四','LS',0,0,'-1')");
+    RecordingReportOutput out;
+    inList([](TF_User *list) {
+        ui::setText(list, "tkey", "张");
+        ui::key(list, Qt::Key_F2);
+        ASSERT_EQ(list->grid->rowCount(), 1);
+        ui::click(list, "btn_Prin");
+        EXPECT_EQ(list->grid->rowCount(), 3);
+        EXPECT_FALSE(dmSet("Q_User").filtered());
+    });
+    ASSERT_EQ(out.previewed.size(), 1);
+    const QString text = out.previewed[0].text();
+    EXPECT_TRUE(text.contains("测试公司员工信息")) << text.toStdString();
+    EXPECT_TRUE(text.contains("张三"));
+    EXPECT_TRUE(text.contains("5.00%"));
+    EXPECT_FALSE(text.contains("李四"));
 }
 
 TEST(StaffNames, RenameInNameList)
