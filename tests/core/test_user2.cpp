@@ -37,12 +37,12 @@ protected:
         roleSn = "100001";
         rightsChanged();
         // name, cg, xs, kc, jy
-        const struct { const char *name; int cg, xs, kc, jy; } staff[] = {
-            {"张三", 1, 0, 0, 0}, {"李四", 0, 1, 1, 0}, {"王五", 1, 1, 1, 1}, {"张三丰", 1, 1, 0, 0}};
+        const struct { const char *name, *jm; int cg, xs, kc, jy; } staff[] = {
+            {"张三", "ZS", 1, 0, 0, 0}, {"李四", "LS", 0, 1, 1, 0}, {"王五", "WW", 1, 1, 1, 1}, {"张三丰", "ZSF", 1, 1, 0, 0}};
         int sn = 100002;
         for (const auto &s : staff)
             execSql("insert into jxc_user (u_sn,u_name,u_jm,u_duty,u_tele,u_cg,u_xs,u_kc,u_jy,ck_sn) values (?,?,?,?,?,?,?,?,?,'-1')",
-                    {QString::number(sn++), QString::fromUtf8(s.name), "", "", "", s.cg, s.xs, s.kc, s.jy});
+                    {QString::number(sn++), QString::fromUtf8(s.name), s.jm, "", "", s.cg, s.xs, s.kc, s.jy});
     }
     void TearDown() override
     {
@@ -141,8 +141,8 @@ TEST_F(User2Test, RightsSearchAndAdd)
         // Typing narrows at once; a single quote cannot be typed.
         auto *key = ui::find<QLineEdit>(d, "tkey");
         key->setFocus();
-        QTest::keyClicks(key, "张'三");
-        EXPECT_EQ(key->text(), "张三");
+        QTest::keyClicks(key, "z's");
+        EXPECT_EQ(key->text(), "zs");
         EXPECT_EQ(grid->rowCount(), 2);
         EXPECT_EQ(grid->footerText("u_name"), "合计人数：2");
         key->clear();
