@@ -279,6 +279,9 @@ void Connection::open(const QString &path, bool create)
         select(QStringLiteral("select count(*) from sqlite_master"));
         // One file that copies cleanly: rollback journal, never WAL.
         execScript(QStringLiteral("pragma journal_mode=delete; pragma foreign_keys=off; pragma synchronous=full"));
+        // A page cache that holds the ledger pages a posting walks (64 MB at
+        // most; it grows only as pages are read).
+        execScript(QStringLiteral("pragma cache_size=-65536"));
     } catch (...) {
         close();
         throw;

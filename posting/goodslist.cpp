@@ -4,6 +4,7 @@
 #include "core/dataModule.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -259,17 +260,134 @@ void recalcGoodsList(const QString &id, const QString &skipOwnDoc)
     tx.commit();
 }
 
+namespace {
+
+// One ledger row of the full recalculation, kept in table order.
+struct FullRow {
+    qint64 id;
+    char date[20]; // gl_kdrq, ASCII lower case, zero padded
+    quint32 pair;
+    quint8 kind;
+    bool changed;
+    double q, a, p, c;
+    double val[5]; // gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje: as stored, then as walked
+};
+
+} // namespace
+
+// Reads the ledger once in table order, walks every pair in memory and
+// writes the rows that change back in table order: the pages of the ledger
+// are each read and written once, however the pairs' rows are spread.
 int recalcGoodsListAll()
 {
     Transaction tx(db());
-    LedgerWalker w(db());
-    FastStmt pairs(db(), "select g_sn,ck_sn,min(gl_kdrq) from jxc_goodslist group by g_sn,ck_sn");
-    struct P { QByteArray g, ck, from; };
-    std::vector<P> list;
-    while (pairs.step()) list.push_back({pairs.bytes(0), pairs.bytes(1), pairs.bytes(2)});
-    for (const P &p : list) w.walk(p.g, p.ck, p.from);
+    const WalkDecimals dec = WalkDecimals::current();
+    std::vector<FullRow> rows;
+    struct Pair { QByteArray g, ck; };
+    std::vector<Pair> pairs;
+    QHash<QByteArray, quint32> pairIndex;
+    std::vector<char> keyBuf;
+    rows.reserve(size_t(queryScalar(QStringLiteral("select count(*) from jxc_goodslist")).toLongLong()));
+    {
+        FastStmt sel(db(), "select id,g_sn,ck_sn,gl_kdrq,gl_flag,gl_sl,gl_je,gl_dj,gl_zcb,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,"
+                           "gl_kczje from jxc_goodslist order by id");
+        while (sel.step()) {
+            if (sel.isNull(1) || sel.isNull(2) || sel.isNull(3)) continue; // no pair: never walked
+            FullRow r;
+            r.id = sel.int64(0);
+            int len = 0;
+            const char *d = sel.rawText(3, &len);
+            if (len >= int(sizeof r.date)) {
+                // A date text longer than any the program writes: walk pair by pair.
+                LedgerWalker w(db());
+                FastStmt list(db(), "select g_sn,ck_sn,min(gl_kdrq) from jxc_goodslist group by g_sn,ck_sn");
+                int n = 0;
+                std::vector<Pair> all;
+                std::vector<QByteArray> from;
+                while (list.step()) {
+                    all.push_back({list.bytes(0), list.bytes(1)});
+                    from.push_back(list.bytes(2));
+                }
+                for (size_t i = 0; i < all.size(); ++i, ++n) w.walk(all[i].g, all[i].ck, from[i]);
+                tx.commit();
+                return n;
+            }
+            std::memset(r.date, 0, sizeof r.date);
+            for (int i = 0; i < len; ++i) r.date[i] = (d[i] >= 'A' && d[i] <= 'Z') ? char(d[i] | 0x20) : d[i];
+            // Key of the pair as the ledger compares it (ASCII case ignored).
+            int glen = 0, clen = 0;
+            const char *g = sel.rawText(1, &glen);
+            const char *ck = sel.rawText(2, &clen);
+            keyBuf.resize(glen + 1 + clen);
+            char *kb = keyBuf.data();
+            for (int k = 0; k < glen; ++k) kb[k] = (g[k] >= 'A' && g[k] <= 'Z') ? char(g[k] | 0x20) : g[k];
+            kb[glen] = '\x01';
+            for (int k = 0; k < clen; ++k) kb[glen + 1 + k] = (ck[k] >= 'A' && ck[k] <= 'Z') ? char(ck[k] | 0x20) : ck[k];
+            auto it = pairIndex.constFind(QByteArray::fromRawData(kb, int(keyBuf.size())));
+            if (it == pairIndex.constEnd()) {
+                it = pairIndex.insert(QByteArray(kb, int(keyBuf.size())), quint32(pairs.size()));
+                pairs.push_back({QByteArray(g, glen), QByteArray(ck, clen)});
+            }
+            r.pair = it.value();
+            int flen = 0;
+            const char *f = sel.rawText(4, &flen);
+            r.kind = quint8(f ? walkKind(f, flen) : 0);
+            r.q = sel.num(5);
+            r.a = sel.num(6);
+            r.p = sel.num(7);
+            r.c = sel.num(8);
+            r.changed = false;
+            for (int i = 0; i < 5; ++i) {
+                r.val[i] = sel.num(9 + i);
+                if (sel.isNull(9 + i)) r.changed = true;
+            }
+            rows.push_back(r);
+        }
+    }
+    // Walk order: pair, date, id.
+    std::vector<quint32> order(rows.size());
+    for (quint32 i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&rows](quint32 x, quint32 y) {
+        const FullRow &a = rows[x], &b = rows[y];
+        if (a.pair != b.pair) return a.pair < b.pair;
+        const int c = std::memcmp(a.date, b.date, sizeof a.date);
+        if (c != 0) return c < 0;
+        return a.id < b.id;
+    });
+    FastStmt goodsAvg(db(), "select g_pjjj from jxc_goods where g_sn=?");
+    FastStmt kcsp(db(), "update jxc_kcsp set kc_cbj=?,kc_zcb=? where g_sn=? and ck_sn=?");
+    size_t i = 0;
+    while (i < order.size()) {
+        const quint32 pair = rows[order[i]].pair;
+        WalkState s;
+        goodsAvg.reset();
+        goodsAvg.bind(1, pairs[pair].g);
+        if (goodsAvg.step()) s.A = goodsAvg.num(0);
+        goodsAvg.reset();
+        for (; i < order.size() && rows[order[i]].pair == pair; ++i) {
+            FullRow &r = rows[order[i]];
+            const double before[2] = {s.Q, s.V};
+            walkRow(s, r.kind, r.q, r.a, r.p, r.c, dec);
+            const double now[5] = {before[0], before[1], s.A, s.Q, s.V};
+            for (int k = 0; k < 5; ++k) {
+                if (r.val[k] != now[k]) r.changed = true;
+                r.val[k] = now[k];
+            }
+        }
+        kcsp.reset();
+        kcsp.bind(1, s.A).bind(2, s.V).bind(3, pairs[pair].g).bind(4, pairs[pair].ck);
+        kcsp.run();
+    }
+    FastStmt update(db(), "update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?");
+    for (const FullRow &r : rows) {
+        if (!r.changed) continue;
+        update.reset();
+        for (int k = 0; k < 5; ++k) update.bind(k + 1, r.val[k]);
+        update.bind(6, r.id);
+        update.run();
+    }
     tx.commit();
-    return int(list.size());
+    return int(pairs.size());
 }
 
 // ---------------------------------------------------------------- posting walks

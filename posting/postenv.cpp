@@ -4,6 +4,8 @@
 #include "core/loginState.h"
 #include "core/numbers.h"
 #include "core/rights.h"
+#include "core/combos.h"
+#include "core/serials.h"
 
 #include <cmath>
 
@@ -35,36 +37,10 @@ void writeLog(const QString &note) { ::writeLog(note); }
 
 QString nextDocNo(const QString &table, const QString &column, const QString &prefix, const QString &date)
 {
-    const QDate d = QDate::fromString(date.left(10), QStringLiteral("yyyy-MM-dd"));
-    const QString stem = prefix + d.toString(QStringLiteral("yyMMdd"));
-    QString mx = queryScalar(QStringLiteral("select max(%1) from %2 where %1 like ?").arg(column, table), {stem + "%"});
-    if (prefix == "YS" || prefix == "YF" || prefix == "SK" || prefix == "FK") {
-        QString m2 = queryScalar(QStringLiteral("select max(gl_djh) from jxc_ysyfk_dj where gl_djh like ?"), {stem + "%"});
-        if (m2 > mx) mx = m2;
-    }
-    if (mx.size() >= 13) {
-        int seq = qMax(10000, mx.mid(8, 5).toInt());
-        return stem + QString::number(seq + 1);
-    }
-    return stem + QStringLiteral("10001");
+    return ::nextDocNo(table, column, prefix, date);
 }
-
-QString defaultCkSn()
-{
-    QString s = queryScalar(QStringLiteral("select ck_sn from jxc_ckxx where ck_default<>0 order by id limit 1"));
-    return s.isEmpty() ? queryScalar(QStringLiteral("select ck_sn from jxc_ckxx order by id limit 1")) : s;
-}
-QString defaultCkName()
-{
-    QString s = queryScalar(QStringLiteral("select ck_name from jxc_ckxx where ck_default<>0 order by id limit 1"));
-    return s.isEmpty() ? queryScalar(QStringLiteral("select ck_name from jxc_ckxx order by id limit 1")) : s;
-}
-QString defaultGhsSn()
-{
-    QString s = queryScalar(
-        QStringLiteral("select ghs_sn from jxc_ghsxx where ghs_default<>0 and ghs_forbid=0 order by id limit 1"));
-    return s.isEmpty() ? queryScalar(QStringLiteral("select ghs_sn from jxc_ghsxx where ghs_forbid=0 order by id limit 1"))
-                       : s;
-}
+QString defaultCkSn() { return ::defaultCkSn(); }
+QString defaultCkName() { return ::defaultCkName(); }
+QString defaultGhsSn() { return ::defaultGhsSn(); }
 
 } // namespace postenv
