@@ -57,7 +57,11 @@ void Query::close()
 
 // ---------------------------------------------------------------- module
 
-TF_DataModule::TF_DataModule() = default;
+TF_DataModule::TF_DataModule()
+{
+    // the account-set list as the account-set forms show it
+    QueryXtzt.prepare(QStringLiteral("select * from jxc_xtzt order by id "));
+}
 TF_DataModule::~TF_DataModule()
 {
     if (F_DataModule == this) F_DataModule = nullptr;

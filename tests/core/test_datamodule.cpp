@@ -171,3 +171,13 @@ TEST_F(DataModuleTest, StartupCreatesAndUnlocksDefaultFile)
     disconnectRegistryDb();
     EXPECT_FALSE(dbZT().isOpen());
 }
+
+TEST_F(DataModuleTest, AccountSetListQueryReadsTheList)
+{
+    connectRegistryDb();
+    const ResultSet &rs = F_DataModule->QueryXtzt.open();
+    ASSERT_GE(rs.rowCount(), 1);
+    EXPECT_EQ(rs.text(0, "zt_dbname"), "jxc.mdb");
+    F_DataModule->QueryXtzt.close();
+    disconnectRegistryDb();
+}
