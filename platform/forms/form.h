@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QPointer>
 #include <functional>
+#include <utility>
 
 class QAbstractButton;
 
@@ -94,6 +95,14 @@ T &keptForm(T *&global)
 {
     if (!global) global = new T;
     return *global;
+}
+
+// Forms per use: created, shown modally, freed; returns the result.
+template <class T, class... Args>
+int showPerUse(Args &&...args)
+{
+    T form(std::forward<Args>(args)...);
+    return form.showModal();
 }
 
 // Name of a key as the captions write it: "F5", "Esc", "" for others.

@@ -5,7 +5,9 @@
 #include "platform/workbook/workbook.h"
 #include "tests/support/testsupport.h"
 
+#include <QDateEdit>
 #include <QFile>
+#include "platform/forms/keyedcombo.h"
 #include <QHeaderView>
 #include <QTableView>
 
@@ -16,7 +18,7 @@ protected:
     {
         DbTest::SetUp();
         db().execScript("create table t_goods (id integer primary key autoincrement, g_name varchar(20) collate nocase,"
-                        " g_sl numeric(28,8), g_je numeric(28,8), g_jy bit not null default 0)");
+                        " g_sl numeric(28,8), g_je numeric(28,8), g_jy bit not null default 0, g_ck varchar(8), g_rq varchar(10))");
         execSql("insert into t_goods (g_name,g_sl,g_je,g_jy) values ('苹果',3,10.5,0),('香蕉',1,2.25,1),"
                 "('梨',2,NULL,0),('Apple pie',10,100,0)");
         ds.open("select * from t_goods order by id");
@@ -101,6 +103,28 @@ TEST_F(GridTest, CellEditsWriteThroughTheDataset)
     EXPECT_TRUE(m->setData(m->index(pear, 3), Qt::Checked, Qt::CheckStateRole));
     EXPECT_EQ(queryScalar("select g_jy from t_goods where g_name='梨'"), "True");
     EXPECT_EQ(edited, (QStringList{"g_sl", "g_jy"}));
+
+    // Combo and date editors write the key and the "yyyy-MM-dd" text.
+    auto &ck = grid.addColumn("g_ck", "仓库");
+    ck.editor = GridColumn::Editor::Combo;
+    ck.comboItems = QStringList{"主仓库", "二号库"};
+    ck.comboKeys = QStringList{"100001", "100002"};
+    grid.addColumn("g_rq", "日期").editor = GridColumn::Editor::Date;
+    grid.columnsChanged();
+    QAbstractItemDelegate *delegate = grid.view()->itemDelegate();
+    QStyleOptionViewItem opt;
+    const QModelIndex ckCell = m->index(pear, 5), rqCell = m->index(pear, 6);
+    QWidget *combo = delegate->createEditor(grid.view()->viewport(), opt, ckCell);
+    ASSERT_TRUE(qobject_cast<KeyedCombo *>(combo));
+    static_cast<KeyedCombo *>(combo)->selectText("二号库");
+    delegate->setModelData(combo, m, ckCell);
+    QWidget *date = delegate->createEditor(grid.view()->viewport(), opt, rqCell);
+    ASSERT_TRUE(qobject_cast<QDateEdit *>(date));
+    static_cast<QDateEdit *>(date)->setDate(QDate(2024, 2, 29));
+    delegate->setModelData(date, m, rqCell);
+    delete combo;
+    delete date;
+    EXPECT_EQ(queryScalar("select g_ck||' '||g_rq from t_goods where g_name='梨'"), "100002 2024-02-29");
 
     // The form's validator may refuse; nothing is written then.
     grid.setCellValidator([](int, const GridColumn &, QVariant &v) { return v.toDouble() >= 0; });
