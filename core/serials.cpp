@@ -200,6 +200,9 @@ QString nextGcSn(const QString &gcKey)
 
 void setGcCodes(qint64 rowId)
 {
+    // Draw and store under one write lock: two workstations adding classes at
+    // the same moment never get the same code.
+    Transaction tx(db());
     const ResultSet rs =
         db().select(QStringLiteral("select gc_key,gc_name from jxc_goodsclass where id=?"), {rowId});
     if (rs.isEmpty()) return;
@@ -207,6 +210,7 @@ void setGcCodes(qint64 rowId)
     const QString sn = nextGcSn(key);
     execSql(QStringLiteral("update jxc_goodsclass set gc_sn=?,gc_jm=?,gc_cid=? where id=?"),
             {sn, pinyinInitials(rs.text(0, 1)), rs.value(0, 0), rowId});
+    tx.commit();
 }
 
 void renameGc(qint64 rowId, const QString &name)
