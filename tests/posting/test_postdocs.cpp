@@ -255,3 +255,53 @@ TEST_F(PostDocsTest, BalancingLines)
     balanceXsLines("XS24060110002", 5, 10);
     EXPECT_EQ(snapshot(), before);
 }
+
+// After any mix of postings the stock rows and product totals are what the
+// ledger gives.
+TEST_F(PostDocsTest, StockRowsAgreeWithTheLedgerAfterEveryKindOfPosting)
+{
+    stock("CJ24060110001", "2024-06-01", {{P1, 10, 10, 10, 100, -1, "B1"}, {P2, 4, 4, 7, 28}});
+    addSale({"XS24060210001", "2024-06-02", W1, {}, 60, 60}, {{P1, 3, 3, 20, 60, -1, "B1", {}, 30}});
+    ASSERT_EQ(auditXs("XS24060210001"), "");
+    addSalesReturn({"XT24060310001", "2024-06-03", W1, {}, -20, -20}, {{P1, 1, 1, 20, 20, -1, "B1", {}, 10}});
+    ASSERT_EQ(auditXt("XT24060310001"), "");
+    addPurchaseReturn({"CT24060410001", "2024-06-04", W1, {}, -7, -7}, {{P2, 1, 1, 7, 7}});
+    ASSERT_EQ(auditCt("CT24060410001"), "");
+    addReceipt({"CJ24052010001", "2024-05-20", W1, {}, 60, 60}, {{P1, 5, 5, 12, 60, -1, "B2"}}); // back-dated
+    ASSERT_EQ(auditCj("CJ24052010001"), "");
+
+    const ResultSet pairs = openSelect("select g_sn,ck_sn,kc_zsl,kc_cbj,kc_zcb from jxc_kcsp where g_sn<>'00000000'");
+    ASSERT_EQ(pairs.rowCount(), 2);
+    for (int r = 0; r < pairs.rowCount(); ++r) {
+        const Params key = {pairs.text(r, 0), pairs.text(r, 1)};
+        EXPECT_EQ(pairs.num(r, 2), num("select sum(case when gl_flag in ('xs','xt') then -gl_sl else gl_sl end) "
+                                       "from jxc_goodslist where g_sn=? and ck_sn=?", key));
+        EXPECT_EQ(pairs.text(r, 3) + "/" + pairs.text(r, 4),
+                  text("select gl_pjjj||'/'||gl_kczje from jxc_goodslist where g_sn=? and ck_sn=? "
+                       "order by gl_kdrq desc,id desc limit 1", key));
+        EXPECT_EQ(num("select sum(t_sl) from jxc_tkc where g_sn=? and ck_sn=?", key), pairs.num(r, 2));
+    }
+    EXPECT_EQ(num("select g_kc from jxc_goods where g_sn=?", {P1}), 13);
+    // The sale keeps the cost it was entered with (3 x 10): the back-dated
+    // receipt moves the running figures, not the stored cost.
+    EXPECT_EQ(ledger(P1, W1), QStringList({"5/12/60", "15/" + numText(160.0 / 15) + "/160", "12/" + numText(130.0 / 12) + "/130",
+                                           "13/" + numText(140.0 / 13) + "/140"}));
+    const QString posted = snapshot();
+    recalcGoodsListAll();
+    EXPECT_EQ(snapshot(), posted);
+}
+
+TEST_F(PostDocsTest, CostWalkRewritesTheCostOfSalesAndTheirDocuments)
+{
+    stock("CJ24060110001", "2024-06-01", {{P1, 10, 10, 10, 100}});
+    addSale({"XS24060210001", "2024-06-02", W1, {}, 80, 80}, {{P1, 4, 4, 20, 80, -1, {}, {}, 99}});
+    ASSERT_EQ(auditXs("XS24060210001"), "");
+    EXPECT_EQ(num("select ls_lr from jxc_lsxsd"), -19);
+    const QString first = text("select id from jxc_goodslist where g_sn=? order by gl_kdrq,id limit 1", {P1});
+    recalcGoodsListCost(first, "1");
+    EXPECT_EQ(text("select gl_cbj||'|'||gl_zcb||'|'||gl_lr from jxc_goodslist where gl_flag='xs'"), "10|40|40");
+    EXPECT_EQ(text("select ls_cbj||'|'||ls_cbj2||'|'||ls_zcb from jxc_lsxssp"), "10|10|40");
+    EXPECT_EQ(num("select ls_lr from jxc_lsxsd"), 40);
+    EXPECT_EQ(ledger(P1, W1), QStringList({"10/10/100", "6/10/60"}));
+    EXPECT_EQ(kcsp(P1).section('|', 3), "10|60");
+}
