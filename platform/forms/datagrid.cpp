@@ -238,6 +238,20 @@ private:
 };
 } // namespace
 
+// ---------------------------------------------------------------- formats
+
+void applyColumnFormat(GridColumn &c, const NumberFormat &f)
+{
+    if (!f.displayFormat.isEmpty()) c.displayFormat = f.displayFormat;
+    if (f.decimals >= 0) c.decimals = f.decimals;
+    if (f.currencyEditor && c.editor == GridColumn::Editor::Text) c.editor = GridColumn::Editor::Number;
+}
+
+void applyFooterFormat(GridColumn &c, const NumberFormat &f)
+{
+    if (!f.displayFormat.isEmpty()) c.footerFormat = f.displayFormat;
+}
+
 // ---------------------------------------------------------------- grid
 
 DataGrid::DataGrid(QWidget *parent) : QWidget(parent)

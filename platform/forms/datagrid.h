@@ -4,6 +4,7 @@
 // sorting by the header, a view filter, multi-select, in-place editors that
 // write through the dataset, row styles, a popup menu, and its layout saved to
 // and loaded from an ini file.
+#include "core/textSafe.h"
 #include "platform/forms/dataset.h"
 #include "platform/workbook/workbookWriter.h"
 
@@ -39,6 +40,13 @@ struct GridColumn {
     Qt::Alignment align = {}; // default: numbers right, text left
     bool fromLayout = false; // created by a loaded layout, not by the form
 };
+
+// The display formats of core/textSafe.h on a column:
+//   NumberFormat f; setJeColumnFormat(f); applyColumnFormat(grid->addColumn(...), f);
+//   NumberFormat t; setJeFooterFormat(t); applyFooterFormat(*grid->column("j_je"), t);
+// A column with an editor format edits numbers with that many decimals.
+void applyColumnFormat(GridColumn &c, const NumberFormat &f);
+void applyFooterFormat(GridColumn &c, const NumberFormat &f);
 
 struct RowStyle {
     QColor foreground;

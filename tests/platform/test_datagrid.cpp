@@ -54,6 +54,16 @@ TEST_F(GridTest, ShowsFormatsFootersSortAndFilter)
     EXPECT_EQ(grid.footerText("g_sl"), "16.00");
     EXPECT_EQ(grid.footerText("g_je"), "112.75");
 
+    // The amount pictures of the login state's decimals.
+    NumberFormat col, foot;
+    col.displayFormat = jeFormat(3, "￥");
+    foot.displayFormat = footerFormat(1);
+    applyColumnFormat(*grid.column("g_je"), col);
+    applyFooterFormat(*grid.column("g_je"), foot);
+    grid.columnsChanged();
+    EXPECT_EQ(grid.cellText(3, "g_je"), formatFloat(jeFormat(3, "￥"), 100));
+    EXPECT_EQ(grid.footerText("g_je"), "112.8");
+
     grid.sortBy("g_sl", Qt::DescendingOrder);
     EXPECT_EQ(grid.cellText(0, "g_name"), "Apple pie");
     EXPECT_EQ(grid.cellText(3, "g_name"), "香蕉");
@@ -64,7 +74,7 @@ TEST_F(GridTest, ShowsFormatsFootersSortAndFilter)
     grid.setFilter(RowFilter::containsAny({"g_name"}, "APPLE"));
     EXPECT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(grid.footerText("g_name"), "记录数：1");
-    EXPECT_EQ(grid.footerText("g_je"), "100.00");
+    EXPECT_EQ(grid.footerText("g_je"), "100.0");
     EXPECT_EQ(ds.recordCount(), 4);
     EXPECT_EQ(ds.text("g_name"), "Apple pie"); // the grid's row is the dataset's current row
     grid.clearFilter();
