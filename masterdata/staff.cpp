@@ -91,7 +91,7 @@ void modifyStaff(Dataset &q, const StaffEntry &e)
     const QString oldName = q.text(QStringLiteral("u_name"));
     const QString newName = stored(e.name);
     Connection &c = q.connection();
-    {
+    try {
         Transaction tx(c);
         const QStringList cols = entryColumns();
         const Params values = entryValues(e);
@@ -110,6 +110,12 @@ void modifyStaff(Dataset &q, const StaffEntry &e)
             }
         }
         tx.commit();
+    } catch (...) {
+        // Nothing was written: show the stored row again.
+        q.cancel();
+        q.refresh();
+        q.locateId(id);
+        throw;
     }
     q.refresh();
     q.locateId(id);

@@ -240,6 +240,23 @@ TEST_F(StaffTest, PrintsTheFilteredRowsThenShowsAllAgain)
     EXPECT_FALSE(text.contains("李四"));
 }
 
+TEST_F(StaffTest, AFailedRenameChangesNothing)
+{
+    execSql("insert into jxc_user (u_sn,u_name,u_jy,ck_sn) values ('100002','张三',0,'-1')");
+    execSql("insert into jxc_goodslist (gl_flag,u_name) values ('xs','张三')");
+    db().execScript("drop table jxc_zcmx"); // the third update fails
+    Dataset &q = dmSet("Q_User");
+    openStaff(q, false);
+    ASSERT_TRUE(q.locate("u_name", "张三"));
+    StaffEntry e;
+    e.name = "张小三";
+    e.tctxt = "按销售额提成";
+    EXPECT_THROW(modifyStaff(q, e), SqlError);
+    EXPECT_EQ(q.text("u_name"), "张三"); // the list shows what is stored
+    EXPECT_EQ(user("u_sn", "张三"), "100002");
+    EXPECT_EQ(queryScalar("select u_name from jxc_goodslist where gl_flag='xs'"), "张三");
+}
+
 TEST(StaffNames, RenameInNameList)
 {
     const struct { const char *list, *out; } cases[] = {
