@@ -111,7 +111,10 @@ void normaliseParameters()
     if (cbjsNum < 0 || cbjsNum > 8) cbjsNum = 2;
     if (!isTrue(csZjews)) csJews = QString::number(csXsws);
     if (csDjrq.isEmpty()) csDjrq = QStringLiteral("0");
-    csCs004 = csCs004 == QLatin1String("0") ? QStringLiteral("2400") : QStringLiteral("9600");
+    // A speed kept from the previous load (the read above stopped before
+    // cs_cs004) stays as it is; mapping it again would turn 2400 into 9600.
+    if (csCs004 != QLatin1String("2400") && csCs004 != QLatin1String("9600"))
+        csCs004 = csCs004 == QLatin1String("0") ? QStringLiteral("2400") : QStringLiteral("9600");
 }
 
 void chooseTemplates()
@@ -140,6 +143,7 @@ void loadBackup()
 {
     backExit = QStringLiteral("0");
     backAuto = QStringLiteral("0");
+    backSj = 0; // no row reads as zero hours
     const ResultSet rs = openSelect(QStringLiteral("select * from jxc_backup"));
     if (rs.isEmpty()) return;
     backSj = intOfText(rs.text(0, QStringLiteral("back_sj")));

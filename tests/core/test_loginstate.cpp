@@ -213,6 +213,25 @@ TEST_F(LoginStateTest, ReloadOfTheSameSetKeepsValuesAColumnNoLongerGives)
     EXPECT_EQ(csCgdj, "2");
 }
 
+TEST_F(LoginStateTest, ReloadWhoseParameterReadFailsKeepsTheSpeedAndAnEmptyBackupReadsAsZero)
+{
+    db().exec("insert into jxc_backup (back_auto,back_sj,back_exit) values (1,12,1)");
+    loadSysParams();
+    ASSERT_EQ(csCs004, "2400");
+    ASSERT_EQ(backSj, 12);
+
+    // The parameter row cannot be read (the read is swallowed) and the backup
+    // row is gone.
+    db().exec("alter table jxc_xtcs rename to jxc_xtcs_old");
+    db().exec("delete from jxc_backup");
+    loadSysParams();
+    EXPECT_EQ(csCs004, "2400"); // not mapped a second time into "9600"
+    EXPECT_EQ(csCgdj, "2");
+    EXPECT_EQ(backSj, 0);
+    EXPECT_EQ(backAuto, "0");
+    EXPECT_EQ(backExit, "0");
+}
+
 TEST_F(LoginStateTest, MemberDaysAndEmailReminder)
 {
     struct Case { int hyr; const char *my1, *my2, *d1, *d2; int day; const char *want; };
