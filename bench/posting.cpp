@@ -59,7 +59,14 @@ QString benchDir()
     const QByteArray env = qgetenv("HALVORA_BENCH_DIR");
     return env.isEmpty() ? QStringLiteral("/tmp/halvora-bench") : QString::fromLocal8Bit(env);
 }
-QString bookPath() { return benchDir() + QStringLiteral("/book-%1-v2.mdb").arg(kSeed); }
+// HALVORA_BENCH_PAGE_SIZE measures the same book stored with another page
+// size (a copy made once with "vacuum into").
+int pageSize() { return qEnvironmentVariableIntValue("HALVORA_BENCH_PAGE_SIZE"); }
+QString basePath() { return benchDir() + QStringLiteral("/book-%1-v2.mdb").arg(kSeed); }
+QString bookPath()
+{
+    return pageSize() ? benchDir() + QStringLiteral("/book-%1-v2-p%2.mdb").arg(kSeed).arg(pageSize()) : basePath();
+}
 QString workPath() { return benchDir() + QStringLiteral("/work.mdb"); }
 
 // Product popularity: the hottest product takes kHotShare of the lines, the
@@ -471,14 +478,14 @@ int main(int argc, char **argv)
     setExeDir(benchDir());
     dataModule();
     initLogin();
-    if (!QFile::exists(bookPath())) {
+    if (!QFile::exists(basePath())) {
         std::fprintf(stderr, "generating the reference book (seed %llu)...\n", static_cast<unsigned long long>(kSeed));
         QElapsedTimer t;
         t.start();
         // In a child process, so that the measurements' memory is their own.
         const pid_t child = fork();
         if (child == 0) {
-            generateBook(bookPath() + QStringLiteral(".part"));
+            generateBook(basePath() + QStringLiteral(".part"));
             std::fflush(stderr);
             _exit(0);
         }
@@ -488,8 +495,13 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "generating the book failed\n");
             return 1;
         }
-        QFile::rename(bookPath() + QStringLiteral(".part"), bookPath());
+        QFile::rename(basePath() + QStringLiteral(".part"), basePath());
         std::fprintf(stderr, "generated in %.1f s\n", t.elapsed() / 1000.0);
+    }
+    if (pageSize() && !QFile::exists(bookPath())) {
+        db().open(basePath(), false);
+        db().execScript(QStringLiteral("pragma page_size=%1; vacuum into '%2'").arg(pageSize()).arg(bookPath()));
+        db().close();
     }
     db().open(bookPath(), false);
     describeBook();

@@ -287,6 +287,7 @@ int recalcGoodsListAll()
     std::vector<Pair> pairs;
     QHash<QByteArray, quint32> pairIndex;
     std::vector<char> keyBuf;
+    bool longDate = false;
     rows.reserve(size_t(queryScalar(QStringLiteral("select count(*) from jxc_goodslist")).toLongLong()));
     {
         FastStmt sel(db(), "select id,g_sn,ck_sn,gl_kdrq,gl_flag,gl_sl,gl_je,gl_dj,gl_zcb,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,"
@@ -298,19 +299,8 @@ int recalcGoodsListAll()
             int len = 0;
             const char *d = sel.rawText(3, &len);
             if (len >= int(sizeof r.date)) {
-                // A date text longer than any the program writes: walk pair by pair.
-                LedgerWalker w(db());
-                FastStmt list(db(), "select g_sn,ck_sn,min(gl_kdrq) from jxc_goodslist group by g_sn,ck_sn");
-                int n = 0;
-                std::vector<Pair> all;
-                std::vector<QByteArray> from;
-                while (list.step()) {
-                    all.push_back({list.bytes(0), list.bytes(1)});
-                    from.push_back(list.bytes(2));
-                }
-                for (size_t i = 0; i < all.size(); ++i, ++n) w.walk(all[i].g, all[i].ck, from[i]);
-                tx.commit();
-                return n;
+                longDate = true; // a date text longer than any the program writes
+                break;
             }
             std::memset(r.date, 0, sizeof r.date);
             for (int i = 0; i < len; ++i) r.date[i] = (d[i] >= 'A' && d[i] <= 'Z') ? char(d[i] | 0x20) : d[i];
@@ -343,6 +333,19 @@ int recalcGoodsListAll()
             }
             rows.push_back(r);
         }
+    }
+    if (longDate) {
+        // Walk pair by pair instead.
+        rows = std::vector<FullRow>();
+        LedgerWalker w(db());
+        QList<QByteArray> keys;
+        {
+            FastStmt list(db(), "select g_sn,ck_sn,min(gl_kdrq) from jxc_goodslist group by g_sn,ck_sn");
+            while (list.step()) keys << list.bytes(0) << list.bytes(1) << list.bytes(2);
+        }
+        for (qsizetype k = 0; k + 2 < keys.size(); k += 3) w.walk(keys[k], keys[k + 1], keys[k + 2]);
+        tx.commit();
+        return int(keys.size() / 3);
     }
     // Walk order: pair, date, id.
     std::vector<quint32> order(rows.size());
