@@ -9,9 +9,11 @@
 //   passwordIsSet(stored)        false for the empty column
 //
 // Callers pass the same form of the typed text to both routines (the login and
-// member forms pass the sqlSafeName form). A stored value is 32 characters,
-// which fits the password columns: "$", 11 characters of salt and 20 of
-// PBKDF2-HMAC-SHA256 output, both base64url. Two hashes of one text differ
+// member forms pass the sqlSafeName form). A stored value is 32 characters:
+// "$", 11 characters of salt and 20 of PBKDF2-HMAC-SHA256 output, both
+// base64url. That fills a_pwd varchar(32); hy_mm is declared varchar(16), a
+// width the database does not enforce, so it holds the hash whole as well
+// (forms must not cut a stored value to the declared width). Two hashes of one text differ
 // (fresh salt each time); compare with verifyPassword, never with '='.
 #include <QString>
 

@@ -19,7 +19,8 @@ QString createTableSql(const TableDef &t)
             lower.startsWith(QLatin1String("nchar")) || lower.startsWith(QLatin1String("memo")))
             type += QStringLiteral(" collate nocase");
         else if (lower == QLatin1String("bit"))
-            type += QStringLiteral(" not null default 0");
+            // a NULL written to a flag is stored as 0, as a yes/no field stores it
+            type += QStringLiteral(" not null on conflict replace default 0");
         sql += QStringLiteral(", [%1] %2").arg(QString::fromLatin1(c.name), type);
     }
     sql += QLatin1Char(')');
@@ -155,6 +156,16 @@ void createAllTables()
     tx.commit();
 }
 
+// The tables at the end of createOrder() that only the point of sale and the
+// year-end closing use (customer display port, gift items and gift-giving,
+// closing scratch): created with a new account set, left as they are when the
+// business data is cleared.
+static bool onlyCreatedWithNewSet(const QString &name)
+{
+    static const QStringList tables = {"jxc_poskx", "jxc_zpxx", "jxc_zsd", "jxc_zszp", "jxc_fcwxd", "jxc_planpd"};
+    return tables.contains(name);
+}
+
 void clearBusinessData()
 {
     requireSoleUse();
@@ -162,17 +173,21 @@ void clearBusinessData()
     execSql(QStringLiteral("update jxc_goods set g_kc=0,ghs_sn='100001'"));
     QStringList cleared;
     for (const QString &name : createOrder())
-        if (!keptTables().contains(name)) cleared << name;
+        if (!keptTables().contains(name) && !onlyCreatedWithNewSet(name)) cleared << name;
     createTables(cleared);
     createTables({QStringLiteral("jxc_kcsp")});
     // Kept rows must not name rows of the emptied tables: products lose their
     // auxiliary units (jxc_goodsdw) and locations other than the default one
-    // (jxc_hjxx), partners their balances (jxc_ysyfk is empty).
+    // (jxc_hjxx), partners their balances (jxc_ysyfk is empty), members an
+    // offer scheme other than the default one (jxc_hyyh; the member lists join
+    // on it).
     execSql(QStringLiteral("update jxc_goods set dw_name2=dw_name,g_zhxs=1"));
     execSql(QStringLiteral("update jxc_goods set hj_name='' where hj_name<>'' and hj_name not in "
                            "(select hj_name from jxc_hjxx where hj_name is not null)"));
     execSql(QStringLiteral("update jxc_khxx set kh_lwje=0"));
     execSql(QStringLiteral("update jxc_ghsxx set ghs_lwje=0"));
+    execSql(QStringLiteral("update jxc_hyxx set hh_sn='100001' where hh_sn not in "
+                           "(select hh_sn from jxc_hyyh where hh_sn is not null)"));
     tx.commit();
 }
 

@@ -7,7 +7,8 @@
 //    the never-reused counter;
 //  - each column "[name] <type>" in order, where text types (varchar, nvarchar,
 //    text) get "collate nocase" (text equality ignores ASCII case) and "bit"
-//    becomes "bit not null default 0" (flags hold 0/1, never NULL);
+//    becomes "bit not null on conflict replace default 0" (flags hold 0/1,
+//    never NULL: a NULL written to a flag is stored as 0);
 //  - then the default rows, in order.
 #include "core/sqlconn.h"
 
@@ -83,6 +84,8 @@ void createAllTables();
 // Empties the business data and keeps the master data, operators, roles and
 // parameters (keptTables()); products get stock 0 and the default supplier,
 // and kept rows that named rows of emptied tables are reset to match them.
+// The six tables at the end of createOrder() have no creator of their own and
+// stay as they are.
 void clearBusinessData();
 // The tables in the order createAllTables creates them: the 178 tables of the
 // creators, then the six tables that only the point of sale and the year-end

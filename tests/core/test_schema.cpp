@@ -89,14 +89,6 @@ QStringList rowTexts(const QString &table)
     return out;
 }
 
-QStringList tableNames()
-{
-    QStringList out;
-    const ResultSet rs = openSelect(QStringLiteral("select name from sqlite_master where type='table' and name like 'jxc%' order by name"));
-    for (int r = 0; r < rs.rowCount(); ++r) out << rs.text(r, 0);
-    return out;
-}
-
 // Every table's definition text, indexes and rows: two databases built alike
 // give the same text.
 QString wholeDatabaseText()
@@ -175,7 +167,9 @@ TEST_F(SchemaTest, DefaultRowsOfTheMasterTablesInOrder)
     // every other table of these groups starts empty
     for (auto *list : {&masterTables(), &tradeDocTables(), &stockDocTables()})
         for (const TableDef &t : *list)
-            if (!t.defaults) EXPECT_EQ(queryScalar(QStringLiteral("select count(*) from [%1]").arg(t.name)), "0") << t.name;
+            if (!t.defaults) {
+                EXPECT_EQ(queryScalar(QStringLiteral("select count(*) from [%1]").arg(t.name)), "0") << t.name;
+            }
 }
 
 TEST_F(SchemaTest, DatedDefaultRowsFollowTheClockWithTheDayClamped)
@@ -280,6 +274,9 @@ TEST_F(SchemaTest, ClearingKeepsTheMasterDataAndEmptiesTheRest)
     execSql("insert into jxc_goods (g_sn, hj_name, dw_name, dw_name2, g_zhxs) values ('1000000001', '默认货架', '支', '盒', 20)");
     execSql("update jxc_khxx set kh_lwje=300");
     execSql("update jxc_ghsxx set ghs_lwje=-20.5");
+    // a member on an offer scheme of its own (jxc_hyyh goes back to "100001" only)
+    execSql("insert into jxc_hyyh (hh_sn, hh_name) values ('100002', '充值赠送')");
+    execSql("insert into jxc_hyxx (hy_sn, hy_bh, hl_sn, hh_sn, hy_zhje) values ('100002', '8001', '100001', '100002', 50)");
     const QString keptProduct = queryScalar("select g_name || g_bz || gc_cid from jxc_goods where id=1");
 
     clearBusinessData();
@@ -287,7 +284,9 @@ TEST_F(SchemaTest, ClearingKeepsTheMasterDataAndEmptiesTheRest)
 
     for (const QString &t : defined) {
         SCOPED_TRACE(t.toStdString());
-        if (keptTables().contains(t) && t != QLatin1String("jxc_kcsp"))
+        // kept tables, and the six without a creator of their own (created
+        // with a new account set only), stay as they were
+        if ((keptTables().contains(t) && t != QLatin1String("jxc_kcsp")) || createOrder().indexOf(t) >= 178)
             EXPECT_EQ(queryScalar(QStringLiteral("select count(*) from [%1] where id=1000").arg(t)), "1");
         else // back to exactly its default rows
             EXPECT_EQ(rowTexts(t).join(QLatin1Char('\n')), freshRows[t]);
@@ -302,6 +301,17 @@ TEST_F(SchemaTest, ClearingKeepsTheMasterDataAndEmptiesTheRest)
     EXPECT_EQ(queryScalar("select count(*) from jxc_goodsdw"), "0");
     EXPECT_EQ(queryScalar("select group_concat(kh_lwje) from jxc_khxx where id=1"), "0");
     EXPECT_EQ(queryScalar("select group_concat(ghs_lwje) from jxc_ghsxx where id=1"), "0");
+    // members keep their stored value and get a scheme that still exists
+    EXPECT_EQ(queryScalar("select group_concat(hy_sn || '/' || hh_sn || '/' || hy_zhje, ' ') from jxc_hyxx where id<>1000"),
+              "100001/100001/0 100002/100001/50");
+}
+
+TEST_F(SchemaTest, AFlagWrittenAsNullIsStoredAsZero)
+{
+    withSchema();
+    execSql("insert into jxc_ckxx (ck_sn, ck_default, ck_pos) values ('100002', ?, 1)", {QVariant()});
+    execSql("update jxc_ckxx set ck_pos=? where ck_sn='100002'", {QVariant()});
+    EXPECT_EQ(queryScalar("select ck_default || '/' || ck_pos from jxc_ckxx where ck_sn='100002'"), "0/0");
 }
 
 TEST_F(SchemaTest, DriversRefuseWhileAnotherProcessHasTheAccountSetOpen)
