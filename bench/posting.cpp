@@ -434,7 +434,7 @@ long peakRssMb()
 // reading and rewriting the same columns of every row in one statement.
 void BM_FullRecalculation(benchmark::State &state)
 {
-    double floorMs = 0;
+    double floorMs = 0, walkMs = 0;
     int pairs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -449,10 +449,14 @@ void BM_FullRecalculation(benchmark::State &state)
             floorMs = t.nsecsElapsed() / 1e6;
         }
         state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
         pairs = recalcGoodsListAll();
+        walkMs = t.nsecsElapsed() / 1e6;
     }
     state.counters["pairs"] = pairs;
     state.counters["sqlite_floor_ms"] = floorMs;
+    state.counters["ratio_to_floor"] = floorMs > 0 ? walkMs / floorMs : 0;
     state.counters["peak_rss_mb"] = double(peakRssMb());
 }
 BENCHMARK(BM_FullRecalculation)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
