@@ -4,6 +4,7 @@
 #include "core/rights.h"
 #include "platform/msgbox.h"
 #include "posting/balances.h"
+#include "posting/fixDocNo.h"
 #include "posting/goodslist.h"
 #include "posting/stockrows.h"
 
@@ -59,6 +60,13 @@ ResultSet anyHeader(const DocKind &k, const QString &djh)
 bool hasLedgerRows(const QString &djh)
 {
     return !queryScalar(QStringLiteral("select 1 from jxc_goodslist where gl_djh=? limit 1"), {djh}).isEmpty();
+}
+
+bool startReversal(const DocKind &k, const QString &djh)
+{
+    if (auditedHeader(k, djh).isEmpty() && !hasLedgerRows(djh)) return false;
+    repairDuplicateDocNo(k, djh);
+    return true;
 }
 
 void resetHeader(const DocKind &k, const QString &djh, const QString &extraSet)

@@ -29,6 +29,12 @@ ResultSet auditedHeader(const DocKind &k, const QString &djh);
 ResultSet anyHeader(const DocKind &k, const QString &djh);
 bool hasLedgerRows(const QString &djh);
 
+// First step inside the cancel's transaction: false when another workstation
+// cancelled the document since the questions were asked (nothing to do);
+// else a pending header saved under the same number by another operator is
+// renumbered with its lines (fixDocNo.h) and the reversal may begin.
+bool startReversal(const DocKind &k, const QString &djh);
+
 // Header back to pending: status 0, checker and check date cleared, plus the
 // extra assignments (plain SQL of fixed text).
 void resetHeader(const DocKind &k, const QString &djh, const QString &extraSet = {});

@@ -140,7 +140,7 @@ void unCheckDb(const QString &djh)
     if (!stockMessageAllows(checkStockEnough(djh, ckIn, QStringLiteral("DB")))) return;
 
     Transaction tx(db());
-    repairDuplicateDocNo(k, djh);
+    if (!startReversal(k, djh)) return;
     // The source warehouse gets its quantity back, the receiving one loses it.
     reverseSimple(djh, false);
     resetHeader(k, djh);
@@ -169,7 +169,7 @@ void unCheckPd(const QString &djh)
     }
 
     Transaction tx(db());
-    repairDuplicateDocNo(k, djh);
+    if (!startReversal(k, djh)) return;
     const QVector<Row> rows = ledgerRows(
         QStringLiteral("select a.*,b.pd_sl,b.kc_sl,b.kc_zsl from jxc_goodslist a,jxc_kcpdsp b where a.gl_djh=b.gl_djh "
                        "and a.id2=b.id2 and a.gl_djh=? order by a.id"),
@@ -198,7 +198,7 @@ void unCheckSplitBundle(const StockDoc &s, const QString &djh, bool averageOnEve
     if (!rightAndPosted(s, k, djh) || !vetoOk(djh) || !confirmed(confirmText(djh))) return;
 
     Transaction tx(db());
-    repairDuplicateDocNo(k, djh);
+    if (!startReversal(k, djh)) return;
     ReverseWalks walks;
     for (const Row &r : ledgerRows(djh)) {
         walks.walk(r.id, r.gSn, r.ckSn);
@@ -224,7 +224,7 @@ void unCheckBs(const QString &djh)
     const DocKind &k = kindOf(djh, kBs);
     if (!rightAndPosted(kBs, k, djh) || !vetoOk(djh) || !confirmed(confirmText(djh))) return;
     Transaction tx(db());
-    repairDuplicateDocNo(k, djh);
+    if (!startReversal(k, djh)) return;
     reverseSimple(djh, true);
     resetHeader(k, djh);
     deleteLedger(djh, true);
@@ -239,7 +239,7 @@ void unCheckBy(const QString &djh)
                                      {djh});
     if (!stockMessageAllows(checkRklistEnough(djh, ckSn, QStringLiteral("BY")))) return;
     Transaction tx(db());
-    repairDuplicateDocNo(k, djh);
+    if (!startReversal(k, djh)) return;
     reverseSimple(djh, true);
     resetHeader(k, djh);
     deleteLedger(djh, true);
@@ -259,7 +259,7 @@ void unCheckSc(const QString &djh)
     if (!confirmed(confirmText(djh))) return;
 
     Transaction tx(db());
-    repairDuplicateDocNo(k, djh);
+    if (!startReversal(k, djh)) return;
     ReverseWalks walks;
     for (const Row &r : ledgerRows(djh)) {
         stockBy(r, -1);
@@ -279,7 +279,7 @@ void unCheckSt(const QString &djh)
     if (!rightAndPosted(kSt, k, djh) || !vetoOk(djh) || !confirmed(confirmText(djh))) return;
 
     Transaction tx(db());
-    repairDuplicateDocNo(k, djh);
+    if (!startReversal(k, djh)) return;
     const QVector<Row> rows = ledgerRows(djh);
     ReverseWalks walks;
     for (const Row &r : rows) {
@@ -300,7 +300,7 @@ void unCheckLy(const QString &djh)
     if (!rightAndPosted(kLy, k, djh) || !vetoOk(djh) || !confirmed(confirmText(djh))) return;
 
     Transaction tx(db());
-    repairDuplicateDocNo(k, djh);
+    if (!startReversal(k, djh)) return;
     const QVector<Row> rows = ledgerRows(djh);
     ReverseWalks walks;
     for (const Row &r : rows) {
@@ -327,7 +327,7 @@ void unCheckLt(const QString &djh)
 
     const bool scrap = djh.startsWith(QLatin1String("LF"));
     Transaction tx(db());
-    repairDuplicateDocNo(k, djh);
+    if (!startReversal(k, djh)) return;
     ReverseWalks walks;
     for (const Row &r : ledgerRows(djh)) {
         stockBy(r, +1);
@@ -349,7 +349,7 @@ void unCheckJh(const QString &djh)
     const DocKind &k = kindOf(djh, kJh);
     if (!rightAndPosted(kJh, k, djh) || !vetoOk(djh) || !confirmed(confirmText(djh))) return;
     Transaction tx(db());
-    repairDuplicateDocNo(k, djh);
+    if (!startReversal(k, djh)) return;
     ReverseWalks walks;
     for (const Row &r : ledgerRows(djh)) {
         stockBy(r, +1);
@@ -366,7 +366,7 @@ void unCheckHh(const QString &djh)
     const DocKind &k = kindOf(djh, kHh);
     if (!rightAndPosted(kHh, k, djh) || !vetoOk(djh) || !confirmed(confirmText(djh))) return;
     Transaction tx(db());
-    repairDuplicateDocNo(k, djh);
+    if (!startReversal(k, djh)) return;
     ReverseWalks walks;
     for (const Row &r : ledgerRows(djh)) {
         stockBy(r, -1);

@@ -143,7 +143,7 @@ void unCheckCj(const QString &djh)
     if (!stockMessageAllows(checkStockEnough(djh, f.ckSn, QStringLiteral("CJ")))) return;
 
     Transaction tx(db());
-    repairDuplicateDocNo(k, djh);
+    if (!startReversal(k, djh)) return;
     const ResultSet rows = openSelect(
         QStringLiteral("select a.id,a.g_sn,a.ck_sn,a.gl_sl,a.gl_dj,a.t_yxq,a.t_ph,a.t_mjph,a.t_scrq,"
                        "case when b.jh_rksl=0 then b.jh_rksl else b.jh_zsl end "
@@ -186,7 +186,7 @@ void unCheckCt(const QString &djh)
     if (!tradeGate(kCt, djh, !keepsAuditedHeader(), {}, {}, f)) return;
 
     Transaction tx(db());
-    repairDuplicateDocNo(k, djh);
+    if (!startReversal(k, djh)) return;
     // Every row the posting moved, the pseudo product's included.
     const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,ck_sn,gl_sl,gl_dj,t_yxq,t_ph,t_mjph,t_scrq,"
                                                      "ifnull(id2,0) from jxc_goodslist where gl_djh=? order by id"),
@@ -226,7 +226,7 @@ void unCheckXs(const QString &djh)
         return;
 
     Transaction tx(db());
-    repairDuplicateDocNo(k, djh);
+    if (!startReversal(k, djh)) return;
     const ResultSet rows = openSelect(
         QStringLiteral("select distinct a.id,a.g_sn,a.ck_sn,a.gl_sl,a.t_yxq,a.t_ph,a.t_mjph,a.t_scrq,"
                        "case when b.ls_cksl=0 then b.ls_cksl else b.ls_zsl end "
@@ -274,7 +274,7 @@ void unCheckXt(const QString &djh)
     if (!stockMessageAllows(checkStockEnough(djh, f.ckSn, QStringLiteral("XT")))) return;
 
     Transaction tx(db());
-    repairDuplicateDocNo(k, djh);
+    if (!startReversal(k, djh)) return;
     // Every row the posting moved, the pseudo product's included.
     const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,ck_sn,gl_sl,t_yxq,t_ph,t_mjph,t_scrq,ifnull(id2,0) "
                                                      "from jxc_goodslist where gl_djh=? order by id"),
@@ -317,7 +317,7 @@ void unCheckXh(const QString &djh)
     if (!tradeGate(kXh, djh, true, {}, {}, f)) return;
 
     Transaction tx(db());
-    repairDuplicateDocNo(k, djh);
+    if (!startReversal(k, djh)) return;
     const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,ck_sn,gl_sl from jxc_goodslist "
                                                      "where g_sn<>'00000000' and gl_djh=? order by id"),
                                       {djh});

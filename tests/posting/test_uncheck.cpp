@@ -301,6 +301,20 @@ TEST_F(UnCheckTest, RefusalsChangeNothingAndWriteNoLog)
     EXPECT_EQ(boxes.pending(), 0);
 }
 
+TEST_F(UnCheckTest, FailureHalfWayChangesNothing)
+{
+    const QString cj = "CJ24040110001";
+    addReceipt({cj, "2024-04-01 09:00", W1, {}, 600, 100}, {{P1, 5, 5, 120, 600, -1, "B1"}});
+    ASSERT_EQ(auditCj(cj), "");
+    // The payable rows go after the stock, batches, header and cash rows.
+    execSql("create trigger fail_ysyfk before delete on jxc_ysyfk begin select raise(abort,'injected'); end");
+    const QString before = snapshot();
+    unChkResult.clear();
+    EXPECT_THROW(unCheckCj(cj), SqlError);
+    EXPECT_EQ(unChkResult, "");
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(UnCheckTest, AuditorRuleLetsAnotherOperatorCancelWhenTheCheckersRoleMayToo)
 {
     const QString cj = "CJ24040110001";
@@ -367,6 +381,60 @@ TEST_F(UnCheckTest, NothingPostedUnderTheNumberIsLeftAlone)
     unCheckBs("BS24040110001");
     EXPECT_EQ(unChkResult, "");
     EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(UnCheckTest, ExchangeGivesBackItsStockAndMoneyRows)
+{
+    const QString n = "XH24040110001";
+    execSql("insert into jxc_xshhd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_status,a_name) values (?,?,?,'2024-04-01 09:00',0,'admin')",
+            {n, CUS, W1});
+    const QString before = book();
+    // Posted as its (absent) form would: two out, one back, a receivable and a cash row.
+    audit("jxc_xshhd", "ls", n);
+    execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ls_status) values (?,?,1)", {n, CUS});
+    execSql("insert into jxc_ysyfk (gl_djh,k_ghskh,k_type,k_rq,k_yfje,k_sfje,k_qcje,k_ljje) values (?,?,'kh','2024-04-01 09:00',30,0,0,0)",
+            {n, CUS});
+    recalcYsyfk(CUS, "kh", "2024-04-01 09:00");
+    execSql("insert into jxc_xjyh (gl_djh,xj_rq,xj_je,xj_kmmc,xj_chk,xj_ljje) values (?,'2024-04-01 09:00',20,?,'1',0)", {n, CASH});
+    recalcXjyh(CASH, "2024-04-01 09:00");
+    for (const auto &[g, q] : {std::pair{P1, 2.0}, std::pair{P2, -1.0}}) {
+        execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_je,gl_zcb) values (?,?,'2024-04-01 09:00',?,?,?,?,?)",
+                {q > 0 ? "xs" : "xt", n, g, W1, q, q * 150, q * 100});
+        const QString id = QString::number(db().lastInsertId());
+        execSql("update jxc_kcsp set kc_sl=kc_sl-?,kc_zsl=kc_zsl-?,kc_xssl=kc_xssl+? where g_sn=? and ck_sn=?", {q, q, q, g, W1});
+        execSql("update jxc_goods set g_kc=g_kc-?,g_xspl=g_xspl+1 where g_sn=?", {q, g});
+        recalcGoodsList(id, "0");
+    }
+    ASSERT_NE(book(), before);
+    unCheckXh(n);
+    EXPECT_EQ(unChkResult, "ok");
+    EXPECT_EQ(diff(book(), before), "");
+    EXPECT_EQ(lastLog(), "取消审核商品换货单" + n);
+}
+
+// What a cancel leaves as the posting made it, by design.
+TEST_F(UnCheckTest, WhatACancelLeavesBehind)
+{
+    const QString cj = "CJ24040110001", xs = "XS24040210001";
+    execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj,g_cgpl,g_xspl,g_zhxs,g_jj) values ('10010009','新品',0,7,0,0,1,7)");
+    addReceipt({cj, "2024-04-01 09:00", W1, {}, 120, 120}, {{"10010009", 10, 10, 12, 120, -1, "N1"}});
+    ASSERT_EQ(auditCj(cj), "");
+    addSale({xs, "2024-04-02 09:00", W1, {}, 50, 50}, {{P2, 1, 1, 50, 50, -1, {}, {}, 5}});
+    ASSERT_EQ(auditXs(xs), "");
+    const double cgpl = num("select u_cgpl from jxc_user where u_sn=?", {STAFF});
+    const double xspl = num("select u_xspl from jxc_user where u_sn=?", {STAFF});
+    unCheckCj(cj);
+    unCheckXs(xs);
+    // Staff counters, the product's last purchase price and the sale's margin stay.
+    EXPECT_EQ(num("select u_cgpl from jxc_user where u_sn=?", {STAFF}), cgpl);
+    EXPECT_EQ(num("select u_xspl from jxc_user where u_sn=?", {STAFF}), xspl);
+    EXPECT_EQ(num("select g_scjj from jxc_goods where g_sn='10010009'"), 12);
+    EXPECT_EQ(num("select ls_lr from jxc_lsxsd where gl_djh=?", {xs}), 45);
+    // No book quantity left anywhere: the cancelled row's price is the average.
+    EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn='10010009'"), 12);
+    // Stock and batch rows the posting created stay, at zero.
+    EXPECT_EQ(text("select kc_sl||'/'||kc_zsl from jxc_kcsp where g_sn='10010009' and ck_sn=?", {W1}), "0/0");
+    EXPECT_EQ(num("select t_sl from jxc_tkc where g_sn='10010009' and t_ph='N1'"), 0);
 }
 
 // ---------------------------------------------------------------- stock, production, requisition and loan documents
