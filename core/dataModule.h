@@ -59,6 +59,8 @@ public:
     // Customers and suppliers, shared by several subsystems (see combos.h).
     Query Q_Khxx{QStringLiteral("Q_Khxx"), &ADOConn};
     Query Q_Ghsxx{QStringLiteral("Q_Ghsxx"), &ADOConn};
+    // Lines of the document being printed: the report dataset "frxDBDataset1".
+    Query Q_GoodsPrin{QStringLiteral("Q_GoodsPrin"), &ADOConn};
 };
 
 extern TF_DataModule *F_DataModule;

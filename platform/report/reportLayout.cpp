@@ -47,7 +47,9 @@ public:
                 if (!m_rows.text(i, c).isEmpty()) blank = false;
             m_blank[i] = blank;
             m_lineNo[i] = blank ? 0 : ++line;
+            if (!blank && m_firstFilled < 0) m_firstFilled = i;
         }
+        if (m_firstFilled < 0 && m_rows.rowCount() > 0) m_firstFilled = 0;
     }
 
     PreparedReport run()
@@ -96,7 +98,8 @@ private:
 
     void placeColumnFooter()
     {
-        if (m_columnFooterDone || !m_master) return;
+        // Pages after the data (a summary that moved on) have no column footer.
+        if (m_columnFooterDone || !m_master || (m_dataDone && m_pageRows.isEmpty())) return;
         m_columnFooterDone = true;
         if (const ReportBand *cf = m_t.band(BandKind::ColumnFooter)) place(*cf, {-1, &m_pageRows}, measure(*cf, {}));
     }
@@ -121,9 +124,11 @@ private:
     // A data row joins the rows of the page it lands on.
     void put(const ReportBand &b, Scope s, bool inData, int dataRow = -1)
     {
-        const double h = measure(b, s);
+        double h = measure(b, s);
         const double reserve = inData ? columnFooterHeight() : 0;
         if (m_pageHasBody && m_y + h + reserve > bottomLimit() + 1e-6) newPage();
+        // A band that cannot fit even on a page of its own is cut at the page's end.
+        if (!m_t.roll && m_y + h + reserve > bottomLimit()) h = qMax(b.height, bottomLimit() - reserve - m_y);
         if (dataRow >= 0) m_pageRows.append(dataRow);
         place(b, s, h);
         m_pageHasBody = true;
@@ -178,6 +183,8 @@ private:
     {
         const bool isMaster = m_master && ds.compare(m_master->dataset, Qt::CaseInsensitive) == 0;
         if (isMaster) {
+            // Outside the data band a field reads the first row that is not blank.
+            if (row < 0) row = m_firstFilled;
             const int c = m_rows.col(name);
             if (c < 0 || row < 0 || row >= m_rows.rowCount()) return {};
             return m_rows.text(row, c);
@@ -325,7 +332,7 @@ private:
                 it.text = expand(o.text, s, o.format);
                 if (o.stretch && !atBottom) {
                     const double need = reportTextHeight(it.text, fontOf(o), o.rect.width(), o.wrap);
-                    it.rect.setHeight(qMax(o.rect.height(), need));
+                    it.rect.setHeight(qMin(qMax(o.rect.height(), need), qMax(o.rect.height(), height - o.rect.top())));
                 }
                 break;
             case ReportObjectKind::Barcode:
@@ -359,6 +366,7 @@ private:
     QList<int> m_allRows;
     QList<bool> m_blank;
     QList<int> m_lineNo;
+    int m_firstFilled = -1;
     int m_rowsPerPage = 0;
 
     PreparedReport m_out;

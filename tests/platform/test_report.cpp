@@ -196,6 +196,23 @@ TEST(ReportLayout, PagesBreakWithHeadersFootersSumsAndLineNumbers)
     // Rows per page set by the caller win over what fits.
     rep.setRowsPerPage(4);
     EXPECT_EQ(rep.prepare().pages.size(), 4);
+
+    // A summary that does not fit below the last rows goes on a page of its
+    // own, with the page bands but without column header or footer.
+    ReportTemplate t = parse(kList);
+    for (ReportBand &b : t.bands)
+        if (b.kind == BandKind::ReportSummary) b.height = 30;
+    rep.setTemplate(t);
+    rep.setRowsPerPage(0);
+    rep.setDataset(QStringLiteral("frxDBDataset1"), rows({"name", "je"}, data.mid(0, 5)));
+    const PreparedReport moved = rep.prepare();
+    ASSERT_EQ(moved.pages.size(), 2);
+    EXPECT_TRUE(texts(moved.pages[0]).contains(QStringLiteral("小计 15")));
+    const QStringList last = texts(moved.pages[1]);
+    EXPECT_TRUE(last.contains(QStringLiteral("合计 15.00")));
+    EXPECT_FALSE(last.contains(QStringLiteral("名称")));
+    EXPECT_FALSE(last.join(QString()).contains(QStringLiteral("小计")));
+    EXPECT_TRUE(last.contains(QStringLiteral("第2页 共2页")));
 }
 
 TEST(ReportLayout, GroupsRollPaperAndImagesAndBarcodes)
@@ -313,8 +330,8 @@ TEST_F(ReportTest, PdfCarriesTheChineseText)
     const QString pdf = dir() + QStringLiteral("out.pdf");
     rep.exportPdf(pdf);
     const QString text = pdfText(pdf);
-    EXPECT_TRUE(text.contains(QStringLiteral("医疗器械销售单 ￥ O'Brien"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("一次性使用无菌注射器")));
-    EXPECT_TRUE(text.contains(QStringLiteral("合计 12.50")));
+    EXPECT_TRUE(text.contains(pdfGlyphText(QStringLiteral("医疗器械销售单 ￥ O'Brien")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(pdfGlyphText(QStringLiteral("一次性使用无菌注射器"))));
+    EXPECT_TRUE(text.contains(pdfGlyphText(QStringLiteral("合计 12.50"))));
     EXPECT_THROW(rep.exportPdf(dir() + QStringLiteral("no/such/dir/x.pdf")), ReportError);
 }

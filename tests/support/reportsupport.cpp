@@ -1,6 +1,10 @@
 #include "tests/support/reportsupport.h"
 
+#include "platform/report/reportText.h"
+
+#include <QHash>
 #include <QProcess>
+#include <QRawFont>
 #include <QStandardPaths>
 
 RecordingReportOutput::RecordingReportOutput() : m_previous(setReportOutput(this)) {}
@@ -28,13 +32,30 @@ QString pdfText(const QString &path)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
                                           QStringLiteral("-")});
     if (!p.waitForFinished(30000)) return {};
-    const QString raw = QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfGlyphText(const QString &text)
+{
+    static const QHash<quint32, QChar> firstOfGlyph = [] {
+        QHash<quint32, QChar> m;
+        const QRawFont raw = QRawFont::fromFont(reportFont(QString(), 9, false, false, false));
+        for (uint uc = 0x2E80; uc < 0x10000; ++uc) { // the CJK blocks
+            if (QChar::isSurrogate(uc)) continue;
+            const QList<quint32> g = raw.glyphIndexesForString(QString(QChar(uc)));
+            if (!g.isEmpty() && g.first() != 0 && !m.contains(g.first())) m.insert(g.first(), QChar(uc));
+        }
+        return m;
+    }();
+    const QRawFont raw = QRawFont::fromFont(reportFont(QString(), 9, false, false, false));
     QString out;
-    out.reserve(raw.size());
-    for (QChar c : raw) {
-        const ushort u = c.unicode();
-        if ((u >= 0x2E80 && u <= 0x2EFF) || (u >= 0x2F00 && u <= 0x2FDF)) out += QString(c).normalized(QString::NormalizationForm_KC);
-        else out += c;
+    for (QChar c : text) {
+        if (c.unicode() < 0x2E80) {
+            out += c;
+            continue;
+        }
+        const QList<quint32> g = raw.glyphIndexesForString(QString(c));
+        out += (!g.isEmpty() && firstOfGlyph.contains(g.first())) ? firstOfGlyph.value(g.first()) : c;
     }
     return out;
 }

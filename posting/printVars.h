@@ -1,0 +1,17 @@
+#pragma once
+// Header variables of a stored document's printout: the company, the header
+// row with the names behind its codes, the partner with its running balance,
+// and the amounts in Chinese capitals, each under the name the templates use.
+#include <QString>
+
+class Report;
+
+// kind: "cgjh", "cgth", "cgd", "spxs", "xsth", "xshh", "spdd", "khjh" (trading
+// documents: the report's variable list is cleared first) or "kcdb", "kcpd",
+// "spbs", "spby", "spcf", "spkb", "SC", "LY" (stock, requisition and
+// production documents: the template's other variables stay). Compared
+// exactly; any other kind leaves the report as it was. Values are plain texts.
+void printDocVars(Report &rep, const QString &docNo, const QString &kind);
+
+// Kinds whose variable list is cleared first.
+bool isTradingPrintKind(const QString &kind);
