@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 namespace {
 
@@ -495,11 +496,12 @@ TEST_F(PrintTest, FilledSalePrintsTheConfiguredRowsPerPage)
     EXPECT_TRUE(p1.contains(QStringLiteral("50.00")));
     EXPECT_TRUE(p2.contains(QStringLiteral("P6")));
     EXPECT_TRUE(p2.contains(QStringLiteral("20.00")));
-    int cellsOfPage2 = 0;
+    // The table's first column on page two: header, 5 rows (2 lines, 3 blank) and the subtotal.
+    QSet<int> rowTops;
     for (const PreparedItem &it : out.pages[1].items)
-        if (it.kind == ReportObjectKind::Text && it.frame == QStringLiteral("ltrb") && it.rect.height() < 6.5) ++cellsOfPage2;
-    // 5 rows of 12 cells (the header and subtotal rows are taller or shorter: counted apart)
-    EXPECT_GE(cellsOfPage2, 5 * 12);
+        if (it.kind == ReportObjectKind::Text && it.frame == QStringLiteral("ltrb") && qAbs(it.rect.left() - 8) < 0.01)
+            rowTops.insert(qRound(it.rect.top() * 100));
+    EXPECT_EQ(rowTops.size(), 7);
 }
 
 TEST_F(PrintTest, MissingTemplateIsAClearError)
