@@ -259,8 +259,6 @@ void productionVars(Report &rep, const QString &docNo, bool requisition)
 
 } // namespace
 
-bool isTradingPrintKind(const QString &kind) { return findTradeKind(kind) || kind == QLatin1String("khjh"); }
-
 void printDocVars(Report &rep, const QString &docNo, const QString &kind)
 {
     if (const TradeKind *k = findTradeKind(kind)) tradeVars(rep, docNo, *k);

@@ -12,6 +12,3 @@ class Report;
 // production documents: the template's other variables stay). Compared
 // exactly; any other kind leaves the report as it was. Values are plain texts.
 void printDocVars(Report &rep, const QString &docNo, const QString &kind);
-
-// Kinds whose variable list is cleared first.
-bool isTradingPrintKind(const QString &kind);

@@ -513,6 +513,9 @@ TEST_F(PrintTest, MissingTemplateIsAClearError)
         FAIL() << "no error";
     } catch (const ReportError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("报表文件不存在"))) << e.message().toStdString();
+        // Shown by the application-wide handler like any other error.
+        boxes.expect(QStringLiteral("报表文件不存在"));
+        EXPECT_FALSE(ApplicationEvents1Exception(e));
     }
 }
 
