@@ -206,7 +206,7 @@ def voucher(fname, title, rows, cols, summary, signs, page=SHEET, width=SHEET_W,
         bands.append(summary_block(width, summary))
     bands.append(footer_block(width, signs))
     with open(os.path.join(OUT, fname), 'w', encoding='utf-8') as f:
-        f.write(report(title.replace('[', '').replace(']', ''), page, list(variables), bands))
+        f.write(report(title, page, list(variables), bands))
 
 
 NO = '单据编号：[%s.gl_djh]' % D

@@ -54,7 +54,7 @@ public:
 
     PreparedReport run()
     {
-        m_out.title = m_t.title;
+        m_out.title = expand(m_t.title, {-1, &m_allRows}, QString());
         startPage();
         if (m_master) runData();
         m_dataDone = true;

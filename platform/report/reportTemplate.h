@@ -61,7 +61,7 @@ struct ReportBand {
 };
 
 struct ReportTemplate {
-    QString title;             // shown in the preview's caption and the print job
+    QString title;             // the preview's caption and the print job's name; may hold [fields]
     bool roll = false;         // continuous roll paper: one page as long as the content
     double width = 210;        // mm
     double height = 297;       // mm (ignored for roll paper)

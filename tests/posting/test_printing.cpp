@@ -601,3 +601,29 @@ TEST_F(PrintTest, ReceiptVariablesCopiesAndPaperWidth)
     EXPECT_EQ(rep.variable(QStringLiteral("sTitle")), QString());
     EXPECT_EQ(rep.variable(QStringLiteral("hybh")), QString());
 }
+
+TEST_F(PrintTest, EveryTemplateOfTheseKindsIsThereAndReads)
+{
+    const QStringList files = {
+        "cgjh.fr3", "cgjh2.fr3", "cgth.fr3", "cgth2.fr3", "cgd.fr3", "cgd2.fr3", "spxs.fr3", "spxs2.fr3", "spxs3.fr3",
+        "spxs4.fr3", "xsth.fr3", "xsth2.fr3", "xsth4.fr3", "xshh.fr3", "xsd.fr3", "xsd2.fr3", "khjh.fr3", "kcdbd.fr3",
+        "kcdbd2.fr3", "kcpdd.fr3", "bsby.fr3", "bsby2.fr3", "cfd.fr3", "cfd2.fr3", "kbd.fr3", "kbd2.fr3", "scrkd.fr3",
+        "scrkd2.fr3", "sctkd.fr3", "sctkd2.fr3", "bmlyd.fr3", "bmlyd2.fr3", "bmthd.fr3", "bmthd2.fr3", "bmbfd.fr3",
+        "bmbfd2.fr3", "posxsd.fr3", "posxp.fr3", "posxp58.fr3"};
+    for (const QString &f : files) {
+        Report rep;
+        ASSERT_NO_THROW(rep.load(f)) << f.toStdString();
+        rep.setVariable(QStringLiteral("djName"), QStringLiteral("借货"));
+        rep.setVariable(QStringLiteral("title"), QStringLiteral("商品报损单"));
+        const PreparedReport out = rep.prepare();
+        ASSERT_FALSE(out.pages.isEmpty()) << f.toStdString();
+        EXPECT_FALSE(out.title.contains(QLatin1Char('['))) << f.toStdString();
+        EXPECT_EQ(rep.templ().roll, f.startsWith(QLatin1String("posxp"))) << f.toStdString();
+        // What the designer writes reads back the same.
+        EXPECT_EQ(ReportTemplate::parse(rep.templ().toXml(), f).toXml(), rep.templ().toXml()) << f.toStdString();
+    }
+    Report loan;
+    loan.load(QStringLiteral("khjh.fr3"));
+    loan.setVariable(QStringLiteral("djName"), QStringLiteral("还货"));
+    EXPECT_EQ(loan.prepare().title, QStringLiteral("客户还货单"));
+}
