@@ -42,7 +42,7 @@ bool staffCaller(const QString &tag, QString *formName, QString *rightColumn)
 TF_User2::TF_User2(QWidget *parent) : HvForm(parent)
 {
     setObjectName(QStringLiteral("F_User2"));
-    setWindowTitle(QStringLiteral("员工信息"));
+    setWindowTitle(QStringLiteral("选择经办人"));
     resize(720, 460);
     auto *lay = new QVBoxLayout(this);
     grid = new DataGrid(this);

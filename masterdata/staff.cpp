@@ -34,7 +34,7 @@ QStringList entryColumns()
 Params entryValues(const StaffEntry &e)
 {
     const int zdlr = e.tcfs == 0 ? 0 : e.zdlr; // on the sales amount there is no threshold
-    return {sqlSafeName(pinyinInitials(e.name.trimmed())), stored(e.name), stored(e.duty), stored(e.tele),
+    return {sqlSafeName(pinyinInitialsAnsi(e.name.trimmed())), stored(e.name), stored(e.duty), stored(e.tele),
             stored(e.address), stored(e.note), e.tcfs, e.tctxt, zdlr, ratioValue(e.tc), e.cg ? 1 : 0, e.xs ? 1 : 0,
             e.kc ? 1 : 0, e.jy ? 1 : 0, e.ckSn, e.ckName};
 }

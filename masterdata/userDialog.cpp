@@ -57,7 +57,8 @@ StaffDialog::StaffDialog(const QString &caption, QWidget *parent) : HvForm(paren
     form->addRow(QStringLiteral("所任职务："), tduty);
     auto *tcRow = new QHBoxLayout;
     tcRow->addWidget(ttc);
-    tcRow->addWidget(new QLabel(QStringLiteral("%  (例如,输入5表示提成5%)"), this));
+    tcRow->addWidget(new QLabel(QStringLiteral("%"), this));
+    tcRow->addWidget(new QLabel(QStringLiteral("(例如,输入5表示提成5%)"), this));
     form->addRow(QStringLiteral("提成比例："), tcRow);
     form->addRow(QStringLiteral("提成方式："), comTcfs);
     auto *zdRow = new QHBoxLayout;

@@ -33,6 +33,9 @@ LastWindow describe(QWidget *w)
     for (int guard = 0; cur && guard < 32; ++guard) {
         QWidget *next = Modal::openerOf(cur);
         if (!next && cur->parentWidget()) next = cur->parentWidget()->window();
+        // A modal window with neither (a message box shown while no window of
+        // the program was active) belongs to the innermost form running.
+        if (!next && cur == w && d.modal && Modal::current() != w) next = Modal::current();
         if (next) d.owners << next;
         cur = next;
     }

@@ -11,8 +11,9 @@
 //    program had the focus,
 // except when that other window was a modal dialog (message boxes and report
 // previews included) that this window itself opened, directly or through one
-// of its own dialogs. Focus coming back from another program, or a window
-// that never lost the focus, is no activation either.
+// of its own dialogs (a modal window without a parent or an opener counts as
+// opened by the innermost form running). Focus coming back from another
+// program, or a window that never lost the focus, is no activation either.
 #include <QDialog>
 #include <QHash>
 #include <QPointer>

@@ -131,6 +131,7 @@ TEST_F(User2Test, RightsSearchAndAdd)
     roleSn = "100002";
     rightsChanged();
     dialogs.expect("F_User2", [](QDialog *d) {
+        EXPECT_EQ(d->windowTitle(), "选择经办人");
         EXPECT_FALSE(ui::isShown(d, "btnAdd"));
         EXPECT_FALSE(ui::isShown(d, "btnModi"));
         ui::key(d, Qt::Key_F8);

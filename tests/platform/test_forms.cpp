@@ -109,6 +109,35 @@ TEST(Activation, ShownRefocusedModalChildAndMessageBox)
     EXPECT_EQ(dialogs.pending(), 0);
 }
 
+// A modal window without a parent (a message box shown while the program was
+// in the background, when no window of it was active) belongs to the form that
+// is running: closing it is no activation either.
+TEST(Activation, ParentlessModalWindowBelongsToTheRunningForm)
+{
+    ScriptedDialogs dialogs;
+    TestForm form;
+    int extra = -1;
+    dialogs.expect("F_Test", [&](QDialog *) {
+        settle();
+        const int before = form.activationCount();
+        {
+            QDialog box;
+            box.setModal(true);
+            box.show();
+            box.activateWindow();
+            settle();
+            ASSERT_EQ(QApplication::activeWindow(), &box);
+            box.hide();
+        }
+        form.activateWindow();
+        settle();
+        extra = form.activationCount() - before;
+        form.accept();
+    });
+    form.showModal();
+    EXPECT_EQ(extra, 0);
+}
+
 TEST(FormKeys, CaptionKeysFormKeyDownAndHiddenButtons)
 {
     ScriptedDialogs dialogs;
