@@ -690,6 +690,7 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsKeepTheLedgersConsistent)
     const QString whs[] = {W1, W2};
     std::vector<QString> posted;
     int seq = 0;
+    setParam("cs_kp", "1");
     csKc = "1";
     boxes.answerAllYes(true);
     for (int step = 0; step < 60; ++step) {
@@ -704,9 +705,19 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsKeepTheLedgersConsistent)
         const QString date = QStringLiteral("2024-04-%1 %2:00").arg(1 + rng.bounded(28), 2, 10, QChar('0')).arg(8 + rng.bounded(10));
         const QString g = goods[rng.bounded(3)], ck = whs[rng.bounded(2)];
         const double q = 1 + rng.bounded(5);
-        const int kind = int(rng.bounded(4));
-        const QString n = QStringList{"CJ", "CT", "XS", "XT"}[kind] + "240401" + QString::number(20000 + ++seq);
-        if (kind == 0) {
+        const int kind = int(rng.bounded(6));
+        const QString n = QStringList{"CJ", "CT", "XS", "XT", "BS", "DB"}[kind] + "240401" + QString::number(20000 + ++seq);
+        if (kind == 4) {
+            header("jxc_bsd", "bs", n);
+            audit("jxc_bsd", "bs", n);
+            postStock(n, "bs", date, {{g, ck, -q, -q * 50}});
+        } else if (kind == 5) {
+            const QString other = ck == W1 ? W2 : W1;
+            header("jxc_kcdbd", "db", n, "ck_out,ck_in", {ck, other});
+            execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_zsl) values (?,?,?,?)", {n, g, q, q});
+            audit("jxc_kcdbd", "db", n);
+            postStock(n, "db", date, {{g, ck, -q, -q * 60}, {g, other, q, q * 60}});
+        } else if (kind == 0) {
             addReceipt({n, date, ck, {}, q * 90, q * 30}, {{g, q, q, 90, q * 90}});
             ASSERT_EQ(auditCj(n), "");
         } else if (kind == 1) {
@@ -721,11 +732,15 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsKeepTheLedgersConsistent)
         }
         posted.push_back(n);
     }
+    EXPECT_GT(num("select count(*) from jxc_goodslist where gl_djh like ?", {"%24040120%"}), 20);
+    EXPECT_GT(seq - int(posted.size()), 5); // some were cancelled
     const QString ledgers = book();
     recalcGoodsListAll();
     recalcYsyfk(SUP, "ghs", "");
     recalcYsyfk(CUS, "kh", "");
     recalcXjyh(CASH, "");
+    recalcFpdjb(SUP, "ghs", "");
+    recalcFpdjb(CUS, "kh", "");
     EXPECT_EQ(diff(book(), ledgers), "");
     // Stock equals the sum of the remaining ledger rows.
     for (const QString &g : goods)
