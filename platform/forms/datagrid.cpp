@@ -289,6 +289,12 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     });
     auto repaintFooter = [this] { m_footer->update(); };
     connect(h, &QHeaderView::sectionResized, this, repaintFooter);
+    // A width the operator drags (automatic width off) is the column's width
+    // from then on, so refilling, filtering or sorting the rows keeps it.
+    connect(h, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (m_applying || m_autoWidth || size <= 0 || logical < 0 || logical >= m_cols.size()) return;
+        m_cols[logical].width = size;
+    });
     connect(h, &QHeaderView::sectionMoved, this, repaintFooter);
     connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaintFooter);
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex &idx) {
@@ -357,8 +363,17 @@ const GridColumn *DataGrid::column(const QString &field) const
 
 int DataGrid::fieldIndex(int c) const { return m_ds ? m_ds->fieldIndex(m_cols[c].field) : -1; }
 
+namespace {
+struct Applying {
+    explicit Applying(int &n) : n(n) { ++n; }
+    ~Applying() { --n; }
+    int &n;
+};
+} // namespace
+
 void DataGrid::columnsChanged()
 {
+    Applying applying(m_applying);
     m_model->resetAll();
     applyColumns();
     recalcFooter();
@@ -436,6 +451,7 @@ void DataGrid::setAutoColumnWidth(bool on)
             if (h->sectionSize(i) > 0) m_cols[i].width = h->sectionSize(i);
     }
     m_autoWidth = on;
+    Applying applying(m_applying);
     applyColumns();
 }
 
@@ -493,6 +509,7 @@ void DataGrid::selectRows(const QList<int> &rows)
 
 void DataGrid::rebuildView()
 {
+    Applying applying(m_applying);
     m_view.clear();
     if (m_ds && m_ds->isActive()) {
         const QVector<int> &order = m_ds->order();

@@ -154,6 +154,13 @@ TEST_F(GridTest, LayoutRoundTripAndDesignBack)
     grid.setColumnWidth("g_name", 200);
     h->moveSection(h->visualIndex(2), 0); // 金额 first
     grid.setColumnVisible("g_sl", false);
+    // A width dragged by the operator stays through a filter, a sort and a refresh.
+    h->resizeSection(2, 150);
+    grid.setFilter(RowFilter::containsAny({"g_name"}, "a"));
+    grid.sortBy("g_je");
+    ds.refresh();
+    grid.clearFilter();
+    EXPECT_EQ(grid.columnWidth("g_je"), 150);
     grid.saveLayout(path);
     ASSERT_TRUE(QFile::exists(path));
 
@@ -167,6 +174,7 @@ TEST_F(GridTest, LayoutRoundTripAndDesignBack)
     EXPECT_FALSE(other.autoColumnWidth());
     EXPECT_EQ(other.visibleFields(), (QStringList{"g_je", "g_name", "g_jy"})); // g_jy came from the file
     EXPECT_EQ(other.columnWidth("g_name"), 200);
+    EXPECT_EQ(other.columnWidth("g_je"), 150);
     EXPECT_EQ(other.column("g_jy")->caption, "禁用");
 
     QFile::remove(path);
