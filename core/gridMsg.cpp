@@ -41,13 +41,16 @@ TF_GridMsg::TF_GridMsg(QWidget *parent) : HvForm(parent)
     lay->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &TF_GridMsg::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TF_GridMsg::btnCancelClick);
-    // Fixed border, centred on the desktop.
-    adjustSize();
-    setFixedSize(sizeHint());
-    if (QScreen *s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    // Fixed border (the size follows the texts in the global font), centred on the desktop.
+    lay->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TF_GridMsg::FormActivate() { gridMsgOk.clear(); }
+void TF_GridMsg::FormActivate()
+{
+    gridMsgOk.clear();
+    adjustSize();
+    if (QScreen *s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+}
 
 void TF_GridMsg::btnOKClick()
 {

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableView>
 
 namespace {
@@ -53,11 +54,15 @@ TEST_F(GridLayoutTest, HintThenSaveThenLoadAndDesignBack)
 
     // Cancelling the hint: automatic width off, but the flag stays empty.
     EXPECT_EQ(popup(grid, cmd), "定义列表布局(&B)");
+    setFormFontSizeSource([] { return 24; });
     dialogs.expect("F_GridMsg", [](QDialog *d) {
         EXPECT_EQ(d->windowTitle(), "列表信息界面布局调整操作提示");
+        for (QLabel *l : d->findChildren<QLabel *>()) // the texts fit in the global font
+            EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
         ui::key(d, Qt::Key_Escape);
     });
     cmd->trigger();
+    setFormFontSizeSource({});
     EXPECT_FALSE(grid.autoColumnWidth());
     EXPECT_EQ(gridMsgOk, "");
     EXPECT_EQ(popup(grid, cmd), "定义列表布局(&B)");
