@@ -100,6 +100,7 @@ void walkRow(WalkState &s, unsigned k, double q, double a, double p, double c, c
     if (((k & kEmptied) || ((k & kEmptiedPos) && pos)) && Q == 0 && SQ != 0) A = std::fabs(p);
     A = R(A, d.amount);
     Q = R(Q, d.qty);
+    const double prevA = A; // an out-flow's average is the one it found
     if (k & kCostOut)
         V -= c;
     else if (k & kAmountOut)
@@ -109,8 +110,9 @@ void walkRow(WalkState &s, unsigned k, double q, double a, double p, double c, c
     if (Q > 0 && V >= 0) A = std::fabs(V / Q);
     if (Q != 0 && (Q < 0 || V <= 0)) {
         if (k & kOut) {
-            // Out of stock or below: the goods still cost what they cost;
-            // the selling amount never enters the average.
+            // Out of stock or value, or below: the goods still cost what they
+            // cost; the selling amount never enters the average.
+            A = prevA;
             V = A * Q;
         } else if (k & kIn) {
             // The row is already in SQ and SV (once).
@@ -411,6 +413,36 @@ void PostingWalks::walkFor(const QString &gSn, const QString &ckSn, const QStrin
 
 // ---------------------------------------------------------------- cost walk
 
+namespace {
+
+// Writes the cost of ledger row `rid` into its source line. A document that
+// holds its product on several lines wrote one ledger row per line in line
+// order: the row's rank among the document's rows of that product and kind
+// names its line, so each line gets its own cost. Otherwise every line of the
+// product in the document takes it.
+void rewriteSourceLines(const QString &table, const QString &key, const QString &set, Params values,
+                        const QString &djh, const QString &gSn, const QString &flag, qint64 rid)
+{
+    const QString rowsSql =
+        QStringLiteral("select count(*) from jxc_goodslist where gl_djh=? and g_sn=? and gl_flag=?");
+    const qint64 rows = queryScalar(rowsSql, {djh, gSn, flag}).toLongLong();
+    if (rows > 1 &&
+        queryScalar(QStringLiteral("select count(*) from %1 where gl_djh=? and %2=?").arg(table, key), {djh, gSn})
+                .toLongLong() == rows) {
+        const qint64 rank = queryScalar(rowsSql + QStringLiteral(" and id<?"), {djh, gSn, flag, rid}).toLongLong();
+        values << djh << gSn << rank;
+        execSql(QStringLiteral("update %1 set %3 where id=(select id from %1 where gl_djh=? and %2=? order by id "
+                               "limit 1 offset ?)")
+                    .arg(table, key, set),
+                values);
+        return;
+    }
+    values << djh << gSn;
+    execSql(QStringLiteral("update %1 set %3 where gl_djh=? and %2=?").arg(table, key, set), values);
+}
+
+} // namespace
+
 void recalcGoodsListCost(const QString &id, const QString &updateDocs)
 {
     const ResultSet start = openSelect(
@@ -452,7 +484,8 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs)
         const double sqsl = Q, sqje = V;
         double q = stored;
         double SQ = Q, Sq = q, SV = V, Sa = a;
-        if (isOneOf(f, {"xt", "lt", "xs", "ly", "dh"})) q = -q;
+        const bool outFlow = isOneOf(f, {"xt", "lt", "xs", "ly", "dh"});
+        if (outFlow) q = -q;
         double dv;
         if (isOneOf(f, {"xt", "lt", "xs", "ly"}))
             dv = (fixedCost && (f == QLatin1String("xs") || f == QLatin1String("xt"))) ? -c : q * P;
@@ -471,9 +504,15 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs)
         Q = R(Q, d.qty);
         if (Q > 0 && V >= 0) A = std::fabs(V / Q);
         if (Q != 0 && (Q < 0 || V <= 0)) {
-            SQ = std::fabs(SQ) + std::fabs(Sq);
-            SV = std::fabs(SV) + std::fabs(Sa);
-            if (SQ != 0) A = std::fabs(SV / SQ);
+            if (outFlow) {
+                // Out of stock or value, or below: the goods keep the cost
+                // they had; a selling amount never enters the average.
+                A = P;
+            } else {
+                SQ = std::fabs(SQ) + std::fabs(Sq);
+                SV = std::fabs(SV) + std::fabs(Sa);
+                if (SQ != 0) A = std::fabs(SV / SQ);
+            }
             V = A * Q;
         }
         A = R(A, d.amount);
@@ -499,32 +538,32 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs)
             // amounts: their cost is written as a magnitude. Cost prices of a
             // line are per unit of the line (factor g_zhxs).
             const double cost = std::fabs(e);
+            auto lines = [&](const char *table, const char *key, const char *set, Params values) {
+                rewriteSourceLines(QString::fromLatin1(table), QString::fromLatin1(key), QString::fromLatin1(set),
+                                   values, djh, gSn, f, rid);
+            };
             if (f == QLatin1String("xs") && !fixedCost) {
-                execSql(QStringLiteral("update jxc_lsxssp set ls_cbj=?*ifnull(nullif(g_zhxs,0),1),ls_cbj2=?,ls_zcb=? "
-                                       "where gl_djh=? and g_sn=?"),
-                        {P, P, e, djh, gSn});
+                lines("jxc_lsxssp", "g_sn", "ls_cbj=?*ifnull(nullif(g_zhxs,0),1),ls_cbj2=?,ls_zcb=?", {P, P, e});
                 const QString lr =
                     queryScalar(QStringLiteral("select sum(ls_je-ls_zcb) from jxc_lsxssp where gl_djh=?"), {djh});
                 execSql(QStringLiteral("update jxc_lsxsd set ls_lr=? where gl_djh=?"), {lr.isEmpty() ? 0.0 : lr.toDouble(), djh});
             } else if (f == QLatin1String("xt") && !fixedCost) {
-                execSql(QStringLiteral("update jxc_xsthsp set th_cbj=?*ifnull(nullif(g_zhxs,0),1),th_zcb=? "
-                                       "where gl_djh=? and g_sn=?"),
-                        {P, cost, djh, gSn});
+                lines("jxc_xsthsp", "g_sn", "th_cbj=?*ifnull(nullif(g_zhxs,0),1),th_zcb=?", {P, cost});
                 const QString lr =
                     queryScalar(QStringLiteral("select sum(th_zcb-th_je) from jxc_xsthsp where gl_djh=?"), {djh});
                 execSql(QStringLiteral("update jxc_xsthd set th_lr=? where gl_djh=?"), {lr.isEmpty() ? 0.0 : lr.toDouble(), djh});
             } else if (f == QLatin1String("ly") || f == QLatin1String("lt")) {
-                execSql(QStringLiteral("update jxc_bmlysp set ly_dj=?,ly_zje=? where gl_djh=? and g_sn=?"), {P, cost, djh, gSn});
+                lines("jxc_bmlysp", "g_sn", "ly_dj=?,ly_zje=?", {P, cost});
             } else if (f == QLatin1String("bs")) {
-                execSql(QStringLiteral("update jxc_bssp set bs_dj=?,bs_zje=? where gl_djh=? and g_sn=?"), {P, cost, djh, gSn});
+                lines("jxc_bssp", "g_sn", "bs_dj=?,bs_zje=?", {P, cost});
             } else if (f == QLatin1String("by")) {
-                execSql(QStringLiteral("update jxc_bysp set by_dj=?,by_zje=? where gl_djh=? and g_sn=?"), {P, e, djh, gSn});
+                lines("jxc_bysp", "g_sn", "by_dj=?,by_zje=?", {P, e});
             } else if (f == QLatin1String("pd")) {
-                execSql(QStringLiteral("update jxc_kcpdsp set pd_dj=?,pd_zje=? where gl_djh=? and g_sn=?"), {P, e, djh, gSn});
+                lines("jxc_kcpdsp", "g_sn", "pd_dj=?,pd_zje=?", {P, e});
             } else if (f == QLatin1String("pl")) {
-                execSql(QStringLiteral("update jxc_scjgdpl set pl_dj=?,pl_zcb=? where gl_djh=? and pl_gsn=?"), {P, e, djh, gSn});
+                lines("jxc_scjgdpl", "pl_gsn", "pl_dj=?,pl_zcb=?", {P, e});
             } else if (f == QLatin1String("wp")) {
-                execSql(QStringLiteral("update jxc_wfjgdpl set pl_dj=?,pl_zcb=? where gl_djh=? and pl_gsn=?"), {P, e, djh, gSn});
+                lines("jxc_wfjgdpl", "pl_gsn", "pl_dj=?,pl_zcb=?", {P, e});
             }
         }
         P = A;

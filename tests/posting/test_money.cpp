@@ -100,3 +100,19 @@ TEST_F(MoneyTest, PaymentPaysOutAndRefusesAGoneSupplier)
     EXPECT_THROW(checkFk("FK24061010002"), std::runtime_error);
     EXPECT_EQ(snapshot(), before);
 }
+
+// A collection that fails at its cash row, after the mark, the ledger rows and
+// the write-off movement: nothing of it stays and it can be posted later.
+TEST_F(MoneyTest, CollectionFailingHalfWayChangesNothing)
+{
+    ysyfk(CUS, "2024-06-01", 300, 0, "XS24060110001");
+    recalcYsyfk(CUS, "kh", "2024-06-01");
+    addRegistration("SK24061010001", CUS, "2024-06-10 14:20", 100, 0.5);
+    execSql("create trigger fail_xjyh before insert on jxc_xjyh begin select raise(abort,'injected'); end");
+    const QString before = snapshot();
+    EXPECT_THROW(checkSk("SK24061010001"), SqlError);
+    EXPECT_EQ(snapshot(), before);
+    execSql("drop trigger fail_xjyh");
+    EXPECT_TRUE(checkSk("SK24061010001"));
+    EXPECT_EQ(num("select kh_lwje from jxc_khxx where kh_sn=?", {CUS}), 199.5);
+}

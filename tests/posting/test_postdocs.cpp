@@ -5,6 +5,7 @@
 #include "core/dataModule.h"
 
 #include <QFile>
+#include <cmath>
 
 class PostDocsTest : public PostingTest {
 protected:
@@ -304,4 +305,93 @@ TEST_F(PostDocsTest, CostWalkRewritesTheCostOfSalesAndTheirDocuments)
     EXPECT_EQ(num("select ls_lr from jxc_lsxsd"), 40);
     EXPECT_EQ(ledger(P1, W1), QStringList({"10/10/100", "6/10/60"}));
     EXPECT_EQ(kcsp(P1).section('|', 3), "10|60");
+
+    // The product on two lines of one sale (two batches): each line gets the
+    // cost of its own ledger row.
+    addSale({"XS24060310001", "2024-06-03", W1, {}, 100, 100},
+            {{P1, 3, 3, 20, 60, -1, "B1", {}, 99}, {P1, 2, 2, 20, 40, -1, "B2", {}, 99}});
+    ASSERT_EQ(auditXs("XS24060310001"), "");
+    recalcGoodsListCost(first, "1");
+    EXPECT_EQ(text("select group_concat(ls_zcb,',') from (select ls_zcb from jxc_lsxssp where gl_djh='XS24060310001' "
+                   "order by id)"),
+              "30,20");
+    EXPECT_EQ(num("select ls_lr from jxc_lsxsd where gl_djh='XS24060310001'"), 50);
+    EXPECT_EQ(ledger(P1, W1).last(), "1/10/10");
+}
+
+// The money rows of each kind of document in both settlement modes, invoice
+// tracking on, orders off; freight and packing where we pay them. Each case
+// has its own partner that owes 100 and has 50 still to be invoiced.
+TEST_F(PostDocsTest, MoneyRowsPerKindAndSettlementMode)
+{
+    setParam("cs_kp", "1");
+    execSql("insert into jxc_cgsp (gl_djh,g_sn,jh_sl,jh_rksl,jh_qxsl) values ('CD24050110001',?,10,0,0)", {P1});
+    execSql("insert into jxc_xssp (gl_djh,g_sn,ls_sl,ls_cksl,ls_dhbz) values ('XD24050110001',?,10,0,0)", {P2});
+    execSql("update jxc_cgsp set id2=id");
+    execSql("update jxc_xssp set id2=id");
+    const struct {
+        const char *kind;
+        int jsfs;
+        double yfje, sfje, fpje;
+        const char *yffs;
+        const char *money;   // k_yfje|k_sfje|k_ljje (= the partner's balance)
+        const char *invoice; // fp_sfje|fp_yfje|fp_kpje|fp_ljje|fp_chkrq
+        double cash;         // the document's cash row
+        int charges;         // freight and packing rows
+    } cases[] = {
+        {"CJ", 1, 1000, 900, 800, "我方付运费", "1000|900|200", "900|1000|800|250|2024-06-01 09:00", -900, 2},
+        {"CJ", 0, 1000, 900, 800, "", "900|900|100", "900|900|800|150|2024-06-01 09:00", -900, 0},
+        {"CT", 1, -500, -400, -300, "", "-500|-400|0", "-400|-500|-300|-150|2024-06-01 09:00", 400, 0},
+        {"CT", 0, -500, -400, -300, "", "-500|-400|0", "-400|-500|-300|-150|2024-06-01 09:00", 400, 0},
+        {"XS", 1, 1000, 900, 800, "对方付运费", "1000|900|200", "900|1000|800|250|2024-06-01", 900, 0},
+        {"XS", 0, 1000, 900, 800, "我方付运费", "900|900|100", "900|900|800|150|2024-06-01", 900, 2},
+        {"XT", 1, -500, -400, -300, "", "-500|-400|0", "-400|-500|-300|-150|2024-06-01 09:00", -400, 0},
+        {"XT", 0, -500, -400, -300, "", "-500|-400|0", "-400|-500|-300|-150|2024-06-01 09:00", -400, 0},
+    };
+    int i = 0;
+    for (const auto &c : cases) {
+        const QString kind = QString::fromLatin1(c.kind), n = kind + "2406011000" + QString::number(++i);
+        const bool purchase = kind.startsWith('C');
+        const QString partner = "90000" + QString::number(i), type = purchase ? "ghs" : "kh";
+        execSql(purchase ? "insert into jxc_ghsxx (ghs_sn,ghs_name) values (?,?)" : "insert into jxc_khxx (kh_sn,kh_name) values (?,?)",
+                {partner, "单位" + QString::number(i)});
+        execSql("insert into jxc_ysyfk (k_ghskh,k_type,k_rq,k_yfje,k_sfje,k_qcje,k_ljje,gl_djh) values (?,?,'2024-05-01',100,0,0,100,'OLD')",
+                {partner, type});
+        execSql("insert into jxc_fpdjb (fp_ghskh,fp_type,fp_rq,fp_yfje,fp_kpje,fp_qcje,fp_check,fp_ljje,gl_djh) "
+                "values (?,?,'2024-05-01',50,0,0,1,50,'OLD')",
+                {partner, type});
+        Doc d{n, "2024-06-01 09:00", W1, partner, c.yfje, c.sfje, c.fpje, 30, 10, c.jsfs, QString::fromUtf8(c.yffs)};
+        Line l{kind == "CJ" || kind == "CT" ? P1 : P2, 5, 5, 100, std::fabs(c.yfje)};
+        l.id3 = kind == "CJ" || kind == "XS" ? 1 : 0; // imported from an order line
+        QString res;
+        if (kind == "CJ") addReceipt(d, {l}), res = auditCj(n);
+        if (kind == "CT") addPurchaseReturn(d, {l}), res = auditCt(n);
+        if (kind == "XS") addSale(d, {l}), res = auditXs(n);
+        if (kind == "XT") addSalesReturn(d, {l}), res = auditXt(n);
+        ASSERT_EQ(res, "") << n.toStdString();
+
+        EXPECT_EQ(row("select k_yfje,k_sfje,k_ljje from jxc_ysyfk where gl_djh=?", {n}), QString::fromLatin1(c.money)) << n.toStdString();
+        EXPECT_EQ(num(purchase ? "select ghs_lwje from jxc_ghsxx where ghs_sn=?" : "select kh_lwje from jxc_khxx where kh_sn=?",
+                      {partner}),
+                  QString::fromLatin1(c.money).section('|', 2).toDouble())
+            << n.toStdString();
+        EXPECT_EQ(row("select fp_sfje,fp_yfje,fp_kpje,fp_ljje,fp_chkrq from jxc_fpdjb where gl_djh=?", {n}),
+                  QString::fromUtf8(c.invoice))
+            << n.toStdString();
+        EXPECT_EQ(num("select xj_je from jxc_xjyh where gl_djh=? and xj_dlx<>'费用付款'", {n}), c.cash) << n.toStdString();
+        EXPECT_EQ(num("select count(*) from jxc_yyfy where gl_djh=?", {n}), c.charges) << n.toStdString();
+        EXPECT_EQ(num("select count(*) from jxc_xjyh where gl_djh=? and xj_dlx='费用付款' and ghs_sn=?", {n, partner}),
+                  c.charges)
+            << n.toStdString();
+        if (c.charges) {
+            const QString word = purchase ? "采购单" : "销售单";
+            EXPECT_EQ(row("select group_concat(fy_lx||':'||fy_je||':'||fy_note,',') from jxc_yyfy where gl_djh=?", {n}),
+                      "运费:-30:" + word + n + "产生的运费,包装费:-10:" + word + n + "产生的包装费");
+        }
+    }
+    // Orders off: no order line moves.
+    EXPECT_EQ(num("select jh_rksl from jxc_cgsp"), 0);
+    EXPECT_EQ(num("select ls_cksl from jxc_xssp"), 0);
+    // The cash account holds every row: its balance is their sum.
+    EXPECT_EQ(getXjyhLjje(CASH), QString::number(-900 * 2 + 400 * 2 + 900 * 2 - 400 * 2 - 40 * 2));
 }

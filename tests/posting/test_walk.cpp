@@ -29,6 +29,9 @@ TEST(WalkRow, MovementKindsByHand)
         {"in-flow into still negative stock counts once", {-5, 10, -50}, "cj", 2, 30, 15, 0, {-3, 80.0 / 7, -34.29}},
         {"out-flow into negative keeps the average, never the selling amount", {3, 10, 30}, "xs", 5, 90, 18, 60,
          {-2, 10, -20}},
+        {"sale costing the whole value keeps the average for what is left", {10, 10, 100}, "xs", 5, 90, 18, 100,
+         {5, 10, 50}},
+        {"sale costing more than the value keeps the average too", {10, 10, 100}, "xs", 5, 90, 18, 101, {5, 10, 50}},
         {"requisition takes its cost out", {10, 10, 100}, "ly", 3, 45, 15, 30, {7, 10, 70}},
         {"transfer out leg keeps the average", {10, 10, 100}, "db", -4, -40, 10, 0, {6, 10, 60}},
         {"split out leg to zero keeps the average", {4, 10, 40}, "cf", -4, -40, 9, 0, {0, 10, 0}},
@@ -146,4 +149,23 @@ TEST_F(WalkTest, FullRecalculationRewritesEveryPairAndAgainChangesNothing)
     const QString once = snapshot();
     recalcGoodsListAll();
     EXPECT_EQ(snapshot(), once);
+}
+
+// The cost walk by hand: a sale into negative stock keeps the cost the goods
+// had (its selling amount never enters the average), later sales cost the
+// running average.
+TEST_F(WalkTest, CostWalkSaleIntoNegativeStock)
+{
+    execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_xssl) values (?,?,0,0,0,0)", {P1, W1});
+    const qint64 first = ledgerRow(P1, W1, "CJ1", "cj", "2024-01-01", 5, 50, 10);
+    ledgerRow(P1, W1, "XS1", "xs", "2024-01-02", 8, 160, 20, 0);
+    ledgerRow(P1, W1, "CJ2", "cj", "2024-01-03", 10, 120, 12);
+    ledgerRow(P1, W1, "XS2", "xs", "2024-01-04", 1, 20, 20, 0);
+    recalcGoodsListCost(QString::number(first), "0");
+    EXPECT_EQ(ledger(P1, W1), QStringList({"5/10/50", "-3/10/-30", "7/12.86/90", "6/12.86/77.14"}));
+    EXPECT_EQ(text("select group_concat(c,',') from (select gl_cbj||'|'||gl_zcb||'|'||gl_lr as c from jxc_goodslist "
+                   "where gl_flag='xs' order by gl_kdrq)"),
+              "10|80|80,12.86|12.86|7.14");
+    EXPECT_EQ(text("select kc_cbj||'|'||kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), "12.86|77.14");
+    expectChained(P1, W1);
 }
