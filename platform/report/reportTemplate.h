@@ -82,5 +82,9 @@ struct ReportTemplate {
     QByteArray toXml() const;
 };
 
-// Default font of templates that name none.
+// Fonts of templates that name none: Latin letters and digits in the first,
+// Chinese in the second (which is also the fallback of every named font).
+// Latin text stays in a Latin face so that PDF exports keep every digit
+// searchable and copyable.
+inline const QString kReportLatinFont = QStringLiteral("Liberation Sans");
 inline const QString kReportDefaultFont = QStringLiteral("Noto Sans CJK SC");

@@ -91,6 +91,7 @@ QFont reportFont(const QString &family, double sizePt, bool bold, bool italic, b
     QFont f;
     QStringList families;
     if (!family.isEmpty()) families << family;
+    else families << kReportLatinFont;
     if (!families.contains(kReportDefaultFont)) families << kReportDefaultFont;
     f.setFamilies(families);
     f.setPointSizeF(sizePt > 0 ? sizePt : 9);

@@ -12,7 +12,8 @@
 // An empty value stays empty; an empty mask returns the value.
 QString formatReportValue(const QString &value, const QString &mask);
 
-// The font of a report item (points); the CJK family is always a fallback.
+// The font of a report item (points): the named family, or the Latin report
+// font when none is named; the CJK family is always a fallback.
 QFont reportFont(const QString &family, double sizePt, bool bold, bool italic, bool underline);
 
 // Inner padding of text objects, mm.

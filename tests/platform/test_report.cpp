@@ -326,12 +326,13 @@ TEST_F(ReportTest, PdfCarriesTheChineseText)
     Report rep;
     rep.setTemplate(parse(kList));
     rep.setVariable(QStringLiteral("title"), QStringLiteral("医疗器械销售单 ￥ O'Brien"));
-    rep.setDataset(QStringLiteral("frxDBDataset1"), rows({"name", "je"}, {{"一次性使用无菌注射器", "12.5"}}));
+    rep.setDataset(QStringLiteral("frxDBDataset1"), rows({"name", "je"}, {{"一次性使用无菌注射器 5ml CJ2406300001", "12.5"}}));
     const QString pdf = dir() + QStringLiteral("out.pdf");
     rep.exportPdf(pdf);
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(pdfGlyphText(QStringLiteral("医疗器械销售单 ￥ O'Brien")))) << text.toStdString();
-    EXPECT_TRUE(text.contains(pdfGlyphText(QStringLiteral("一次性使用无菌注射器"))));
+    // Digits next to letters stay readable (the Latin face draws them).
+    EXPECT_TRUE(text.contains(pdfGlyphText(QStringLiteral("一次性使用无菌注射器 5ml CJ2406300001")))) << text.toStdString();
     EXPECT_TRUE(text.contains(pdfGlyphText(QStringLiteral("合计 12.50"))));
     EXPECT_THROW(rep.exportPdf(dir() + QStringLiteral("no/such/dir/x.pdf")), ReportError);
 }

@@ -472,8 +472,9 @@ TEST_F(PrintTest, EveryKindPrintsThroughItsTemplate)
             const QString path = dir() + k.file + QStringLiteral(".pdf");
             rep.exportPdf(path);
             const QString pdfText_ = pdfText(path);
-            for (const QString &e : {expect.first(), companyName})
-                EXPECT_TRUE(pdfText_.contains(pdfGlyphText(e))) << e.toStdString() << "\n" << pdfText_.toStdString();
+            for (const QString &e : expect)
+                if (e != longName) // wraps over many lines of its cell
+                    EXPECT_TRUE(pdfText_.contains(pdfGlyphText(e))) << e.toStdString() << "\n" << pdfText_.toStdString();
         }
     }
 }

@@ -39,7 +39,7 @@ QString pdfGlyphText(const QString &text)
 {
     static const QHash<quint32, QChar> firstOfGlyph = [] {
         QHash<quint32, QChar> m;
-        const QRawFont raw = QRawFont::fromFont(reportFont(QString(), 9, false, false, false));
+        const QRawFont raw = QRawFont::fromFont(reportFont(kReportDefaultFont, 9, false, false, false));
         for (uint uc = 0x2E80; uc < 0x10000; ++uc) { // the CJK blocks
             if (QChar::isSurrogate(uc)) continue;
             const QList<quint32> g = raw.glyphIndexesForString(QString(QChar(uc)));
@@ -47,7 +47,7 @@ QString pdfGlyphText(const QString &text)
         }
         return m;
     }();
-    const QRawFont raw = QRawFont::fromFont(reportFont(QString(), 9, false, false, false));
+    const QRawFont raw = QRawFont::fromFont(reportFont(kReportDefaultFont, 9, false, false, false));
     QString out;
     for (QChar c : text) {
         if (c.unicode() < 0x2E80) {
