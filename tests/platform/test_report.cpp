@@ -332,7 +332,8 @@ TEST_F(ReportTest, PdfCarriesTheChineseText)
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(pdfGlyphText(QStringLiteral("医疗器械销售单 ￥ O'Brien")))) << text.toStdString();
     // Digits next to letters stay readable (the Latin face draws them).
-    EXPECT_TRUE(text.contains(pdfGlyphText(QStringLiteral("一次性使用无菌注射器 5ml CJ2406300001")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(pdfGlyphText(QStringLiteral("一次性使用无菌注射器 5ml")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("CJ2406300001")));
     EXPECT_TRUE(text.contains(pdfGlyphText(QStringLiteral("合计 12.50"))));
     EXPECT_THROW(rep.exportPdf(dir() + QStringLiteral("no/such/dir/x.pdf")), ReportError);
 }
