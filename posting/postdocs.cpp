@@ -1,5 +1,6 @@
 #include "posting/postdocs.h"
 #include "posting/balances.h"
+#include "posting/fixDocNo.h"
 #include "posting/goodslist.h"
 #include "posting/postenv.h"
 #include "posting/stockrows.h"
@@ -126,20 +127,29 @@ QString logLine(const char *what, const QString &djh, int n)
     return QString::fromUtf8(what) + djh + QStringLiteral("，共") + QString::number(n) + QStringLiteral("种商品");
 }
 
-// Marks a header audited and runs the posting, all in one transaction.
-QString auditDoc(const QString &header, const QString &prefix, const QString &djh, void (*post)(const QString &))
+// Marks a header audited and runs the posting, all in one transaction. Right
+// before, a number two workstations saved twice is repaired (when the lines
+// hold it; the repair stays whatever the audit then finds). One pending header
+// is marked audited and any other pending copy under the number goes.
+QString auditDoc(const QString &header, const QString &prefix, const QString &kind, const QString &lines,
+                 const QString &djh, void (*post)(const QString &))
 {
+    if (!queryScalar(QStringLiteral("select 1 from %1 where gl_djh=? limit 1").arg(lines), {djh}).isEmpty())
+        fixDuplicateDocNo(djh, kind);
     try {
         Transaction tx(db());
-        const int n = execSql(QStringLiteral("update %1 set %2_status=1,%2_checker=?,%2_chkrq=? "
-                                             "where gl_djh=? and ifnull(%2_status,0)<>1")
-                                  .arg(header, prefix),
-                              {postenv::adminName(), postenv::todayText(), djh});
-        if (n == 0) {
-            if (queryScalar(QStringLiteral("select gl_djh from %1 where gl_djh=? limit 1").arg(header), {djh}).isEmpty())
-                return QStringLiteral("单据%1不存在，不能审核！").arg(djh);
+        const QString status = QStringLiteral("ifnull(%1_status,0)").arg(prefix);
+        const QString pending =
+            queryScalar(QStringLiteral("select id from %1 where gl_djh=? and %2<>1 order by id limit 1").arg(header, status), {djh});
+        const bool audited =
+            !queryScalar(QStringLiteral("select 1 from %1 where gl_djh=? and %2=1 limit 1").arg(header, status), {djh}).isEmpty();
+        if (pending.isEmpty() || audited) {
+            if (pending.isEmpty() && !audited) return QStringLiteral("单据%1不存在，不能审核！").arg(djh);
             return QStringLiteral("单据%1已审核，不能重复审核！").arg(djh);
         }
+        execSql(QStringLiteral("update %1 set %2_status=1,%2_checker=?,%2_chkrq=? where id=?").arg(header, prefix),
+                {postenv::adminName(), postenv::todayText(), pending.toLongLong()});
+        execSql(QStringLiteral("delete from %1 where gl_djh=? and %2<>1").arg(header, status), {djh});
         post(djh);
         tx.commit();
         return QString();
@@ -519,10 +529,24 @@ void checkXt(const QString &djh)
     tx.commit();
 }
 
-QString auditCj(const QString &djh) { return auditDoc(QStringLiteral("jxc_jhd"), QStringLiteral("j"), djh, checkCj); }
-QString auditCt(const QString &djh) { return auditDoc(QStringLiteral("jxc_thd"), QStringLiteral("th"), djh, checkCt); }
-QString auditXs(const QString &djh) { return auditDoc(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls"), djh, checkXs); }
-QString auditXt(const QString &djh) { return auditDoc(QStringLiteral("jxc_xsthd"), QStringLiteral("th"), djh, checkXt); }
+QString auditCj(const QString &djh)
+{
+    return auditDoc(QStringLiteral("jxc_jhd"), QStringLiteral("j"), QStringLiteral("CJ"), QStringLiteral("jxc_jhsp"), djh, checkCj);
+}
+QString auditCt(const QString &djh)
+{
+    return auditDoc(QStringLiteral("jxc_thd"), QStringLiteral("th"), QStringLiteral("CT"), QStringLiteral("jxc_thsp"), djh, checkCt);
+}
+QString auditXs(const QString &djh)
+{
+    return auditDoc(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls"), QStringLiteral("XS"), QStringLiteral("jxc_lsxssp"), djh,
+                    checkXs);
+}
+QString auditXt(const QString &djh)
+{
+    return auditDoc(QStringLiteral("jxc_xsthd"), QStringLiteral("th"), QStringLiteral("XT"), QStringLiteral("jxc_xsthsp"), djh,
+                    checkXt);
+}
 
 // ---------------------------------------------------------------- line balancing
 

@@ -36,8 +36,10 @@ void checkCt(const QString &djh);
 void checkXs(const QString &djh);
 void checkXt(const QString &djh);
 
-// Audit = header marked audited (status 1, checker = the operator, check date
-// = today) and posted, in one transaction. Returns "" when posted, else the
+// Audit = the repair of a number saved twice (fixDocNo.h, right before),
+// then header marked audited (status 1, checker = the operator, check date
+// = today; other pending copies under the number deleted) and posted, in one
+// transaction. Returns "" when posted, else the
 // refusal (nothing changed): a document that is missing or already audited,
 // a header whose handler, partner or warehouse is gone, a line whose product
 // is gone.

@@ -287,8 +287,8 @@ void unCheckXt(const QString &djh)
         // A row linked to a sale line leaves the quantity on hand as it is.
         const double onHand = id2 != 0 ? 0.0 : q;
         if (id2 != 0) execSql(QStringLiteral("update jxc_lsxssp set ls_qxsl=0 where id2=?"), {id2});
-        execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)+(?),g_xspl=ifnull(g_xspl,0)-1 where g_sn=?"),
-                {onHand, gSn});
+        // The product's sales count keeps the return, as the staff counters do.
+        execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)+(?) where g_sn=?"), {onHand, gSn});
         moveKcsp(ckSn, gSn,
                  QStringLiteral("kc_sl=ifnull(kc_sl,0)+(?),kc_zsl=ifnull(kc_zsl,0)+(?),kc_xssl=ifnull(kc_xssl,0)-(?)"),
                  {onHand, q, q});

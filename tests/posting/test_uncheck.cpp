@@ -191,6 +191,7 @@ TEST_F(UnCheckTest, PostThenCancelGivesBackTheBookForEveryTradeKind)
         SCOPED_TRACE(c.djh);
         const QString djh = QString::fromLatin1(c.djh);
         const QString before = book();
+        const double xsplBefore = num("select g_xspl from jxc_goods where g_sn=?", {P1});
         const QString prefix = djh.left(2);
         const QString err = prefix == "CJ" ? auditCj(djh) : prefix == "CT" ? auditCt(djh) : prefix == "XS" ? auditXs(djh) : auditXt(djh);
         ASSERT_EQ(err, "");
@@ -199,6 +200,11 @@ TEST_F(UnCheckTest, PostThenCancelGivesBackTheBookForEveryTradeKind)
         unChkResult.clear();
         c.cancel(djh);
         EXPECT_EQ(unChkResult, "ok");
+        if (prefix == "XT") {
+            // A return counts as a sale of the product, and its cancel leaves the count.
+            EXPECT_EQ(num("select g_xspl from jxc_goods where g_sn=?", {P1}), xsplBefore + 1);
+            execSql("update jxc_goods set g_xspl=g_xspl-1 where g_sn=?", {P1});
+        }
         EXPECT_EQ(diff(book(), before), "");
         EXPECT_EQ(logCount(), logs + 1);
     }
@@ -656,6 +662,49 @@ TEST_F(UnCheckTest, DuplicateNumbersAreRepaired)
     head("A", 0, "2024-05-06 10:00");
     fixDuplicateDocNo(n, "XS");
     EXPECT_EQ(heads(), n + ":A:1 XS24050610002:B:0 XS24050610003:C:0");
+}
+
+// Every audit of the four trading kinds repairs the number first: another
+// operator's pending copy moves with its lines to a fresh number and is not
+// posted; the auditing operator's stale copy goes; one header ends audited.
+TEST_F(UnCheckTest, AuditRepairsNumbersSavedTwiceFirst)
+{
+    struct Case {
+        const char *djh, *header, *status, *date, *lines, *lineCols;
+        QString (*audit)(const QString &);
+    };
+    const Case cases[] = {
+        {"CJ24050610001", "jxc_jhd", "j_status", "j_jhrq", "jxc_jhsp", "jh_sl,jh_zsl,jh_rksl", auditCj},
+        {"CT24050610001", "jxc_thd", "th_status", "th_thrq", "jxc_thsp", "th_sl,th_zsl,th_dzl", auditCt},
+        {"XS24050610001", "jxc_lsxsd", "ls_status", "ls_xsrq", "jxc_lsxssp", "ls_sl,ls_zsl,g_zhxs", auditXs},
+        {"XT24050610001", "jxc_xsthd", "th_status", "th_xsrq", "jxc_xsthsp", "th_sl,th_zsl,g_zhxs", auditXt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.djh);
+        const QString n = c.djh;
+        const std::vector<Line> own = {{P2, 1, 1, 5, 5, -1, {}, {}, 5}};
+        const Doc d{n, "2024-05-06 09:00", W1, {}, 5, 5};
+        const QString prefix = n.left(2);
+        if (prefix == "CJ") addReceipt(d, own);
+        else if (prefix == "CT") addPurchaseReturn({n, d.date, W1, {}, -5, -5}, own);
+        else if (prefix == "XS") addSale(d, own);
+        else addSalesReturn({n, d.date, W1, {}, -5, -5}, own);
+        // Saved meanwhile by "clerk" under the same number, and a stale copy of admin's.
+        const QString copy = QStringLiteral("insert into %1 (gl_djh,%2,%3,a_name) values (?,0,?,?)").arg(c.header, c.status, c.date);
+        execSql(copy, {n, "2024-05-06 11:00", "clerk"});
+        execSql(QStringLiteral("insert into %1 (gl_djh,g_sn,%2,a_name) values (?,?,3,3,1,'clerk')").arg(c.lines, c.lineCols), {n, P3});
+        execSql(copy, {n, "2024-05-06 09:00", "admin"});
+
+        ASSERT_EQ(c.audit(n), "");
+        EXPECT_EQ(text(QStringLiteral("select group_concat(a_name||':'||%1) from %2 where gl_djh=?").arg(c.status, c.header), {n}),
+                  "admin:1");
+        EXPECT_EQ(text(QStringLiteral("select group_concat(g_sn) from %1 where gl_djh=?").arg(c.lines), {n}), P2);
+        EXPECT_EQ(text("select group_concat(g_sn) from jxc_goodslist where gl_djh=?", {n}), P2);
+        const QString moved = text(QStringLiteral("select gl_djh from %1 where g_sn=? and a_name='clerk'").arg(c.lines), {P3});
+        EXPECT_EQ(moved, prefix + "24050610002");
+        EXPECT_EQ(text(QStringLiteral("select a_name||':'||%1 from %2 where gl_djh=?").arg(c.status, c.header), {moved}), "clerk:0");
+        EXPECT_EQ(num("select count(*) from jxc_goodslist where gl_djh=?", {moved}), 0);
+    }
 }
 
 // ---------------------------------------------------------------- dispatcher and bulk run
