@@ -617,6 +617,49 @@ TEST_F(UnCheckTest, RightsOfProductionReceiptsAndReturnsAreSeparate)
     EXPECT_EQ(unChkResult, "");
 }
 
+// Each cancel is guarded by its own position: a role that holds every right
+// of the module but that one is refused with the document's name.
+TEST_F(UnCheckTest, EveryCancelTestsItsOwnRight)
+{
+    struct Case {
+        void (*cancel)(const QString &);
+        const char *djh, *module;
+        int position;
+        const char *name;
+    };
+    const Case cases[] = {
+        {unCheckCj, "CJ24040110009", "cggl", 3, "采购进货单"},  {unCheckCt, "CT24040110009", "cggl", 6, "采购退货单"},
+        {unCheckXs, "XS24040110009", "xsgl", 3, "商品销售单"},  {unCheckXt, "XT24040110009", "xsgl", 6, "销售退货单"},
+        {unCheckXh, "XH24040110009", "xsgl", 3, "商品换货单"},  {unCheckDb, "DB24040110009", "kcgl", 4, "库存调拨单"},
+        {unCheckPd, "PD24040110009", "kcgl", 7, "库存盘点单"},  {unCheckCf, "CF24040110009", "kcgl", 16, "商品拆分单"},
+        {unCheckKb, "KB24040110009", "kcgl", 16, "商品捆绑单"}, {unCheckBs, "BS24040110009", "kcgl", 10, "商品报损单"},
+        {unCheckBy, "BY24040110009", "kcgl", 10, "商品报溢单"}, {unCheckSc, "SC24040110009", "cggl", 9, "生产入库单"},
+        {unCheckSt, "ST24040110009", "cggl", 12, "生产退库单"}, {unCheckLy, "LY24040110009", "xsgl", 9, "部门领用单"},
+        {unCheckLt, "LT24040110009", "xsgl", 12, "部门退回单"}, {unCheckLt, "LF24040110009", "xsgl", 12, "部门退回单"},
+        {unCheckJh, "JH24040110009", "rcgl", 4, "客户借货单"},  {unCheckHh, "HH24040110009", "rcgl", 4, "客户还货单"},
+    };
+    execSql("insert into jxc_admin (a_sn,a_name,r_sn) values ('100002','clerk','100002')");
+    adminSn = "100002";
+    adminName = "clerk";
+    roleSn = "100002";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.djh);
+        QString lacking(60, '1');
+        lacking[c.position - 1] = '0';
+        execSql("delete from jxc_role where r_sn='100002'");
+        execSql(QStringLiteral("insert into jxc_role (r_sn,r_name,cggl,xsgl,kcgl,rcgl) values ('100002','clerk',?,?,?,?)"),
+                {c.module == QLatin1String("cggl") ? lacking : QString(60, '1'),
+                 c.module == QLatin1String("xsgl") ? lacking : QString(60, '1'),
+                 c.module == QLatin1String("kcgl") ? lacking : QString(60, '1'),
+                 c.module == QLatin1String("rcgl") ? lacking : QString(60, '1')});
+        unChkResult = "x";
+        boxes.expect(QStringLiteral("您没有取消审核") + QString::fromUtf8(c.name) + QStringLiteral("的权限！"));
+        c.cancel(QString::fromLatin1(c.djh));
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(unChkResult, "x");
+    }
+}
+
 // ---------------------------------------------------------------- numbers saved twice
 
 TEST_F(UnCheckTest, DuplicateNumbersAreRepaired)
