@@ -418,6 +418,51 @@ TEST_F(UnCheckTest, ExchangeGivesBackItsStockAndMoneyRows)
     EXPECT_EQ(lastLog(), "取消审核商品换货单" + n);
 }
 
+// A sale or return made at the point of sale for a member: the member's
+// points and stored value go back first, then the point-of-sale copies.
+TEST_F(UnCheckTest, PointOfSaleDocumentsGiveBackTheMemberThenLoseTheirCopies)
+{
+    static QStringList calls;
+    calls.clear();
+    setMemberReversalHook([](const QString &djh, const QString &hySn, const QString &mode) {
+        calls << djh + "/" + hySn + "/" + mode + "/" + queryScalar("select count(*) from jxc_posxssp where gl_djh=?", {djh});
+    });
+    struct Case {
+        const char *djh, *mark, *mode;
+        void (*cancel)(const QString &);
+    };
+    const Case cases[] = {
+        {"XS24040310001", "update jxc_lsxsd set ls_dhbz=1,hy_sn='H001' where gl_djh=?", "unXS", unCheckXs},
+        {"XT24040410001", "update jxc_xsthd set th_qk=5,hy_sn='H001' where gl_djh=?", "unXT", unCheckXt},
+    };
+    addSale({cases[0].djh, "2024-04-03 09:00", W1, {}, 150, 150}, {{P2, 1, 1, 150, 150, -1, {}, {}, 5}});
+    addSalesReturn({cases[1].djh, "2024-04-04 09:00", W1, {}, -150, -150}, {{P2, 1, 1, 150, 150, -1, {}, {}, 5}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.djh);
+        const QString n = c.djh;
+        ASSERT_EQ(n.startsWith("XS") ? auditXs(n) : auditXt(n), "");
+        execSql(c.mark, {n});
+        execSql("insert into jxc_posxsd (gl_djh,hy_sn) values (?,'H001')", {n});
+        execSql("insert into jxc_posxssp (gl_djh,g_sn) values (?,?)", {n, P2});
+        calls.clear();
+        c.cancel(n);
+        ASSERT_EQ(unChkResult, "ok");
+        EXPECT_EQ(calls, QStringList{n + "/H001/" + c.mode + "/1"});
+        EXPECT_EQ(num("select count(*) from jxc_posxsd where gl_djh=?", {n}) + num("select count(*) from jxc_posxssp where gl_djh=?", {n}), 0);
+    }
+    EXPECT_EQ(text("select ls_dhbz||'/'||ls_status from jxc_lsxsd where gl_djh=?", {cases[0].djh}), "0/0");
+    EXPECT_EQ(text("select th_qk||'/'||th_status from jxc_xsthd where gl_djh=?", {cases[1].djh}), "0/0");
+    // Without a member nothing is asked of the member subsystem; the copies still go.
+    addSale({"XS24040510001", "2024-04-05 09:00", W1, {}, 150, 150}, {{P2, 1, 1, 150, 150, -1, {}, {}, 5}});
+    ASSERT_EQ(auditXs("XS24040510001"), "");
+    execSql("update jxc_lsxsd set ls_dhbz=1 where gl_djh='XS24040510001'");
+    execSql("insert into jxc_posxsd (gl_djh) values ('XS24040510001')");
+    calls.clear();
+    unCheckXs("XS24040510001");
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(num("select count(*) from jxc_posxsd"), 0);
+}
+
 // What a cancel leaves as the posting made it, by design.
 TEST_F(UnCheckTest, WhatACancelLeavesBehind)
 {
