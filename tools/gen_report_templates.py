@@ -404,7 +404,7 @@ def production():
         rows = [['部门：[deName]', DATEV, NO], ['仓库：[ckName]', '经手人：[uName]', '']]
         voucher(fname, title, rows,
                 goods_cols('ly_sl', ('单价', 'ly_dj') if prices else None, ('金额', 'ly_zje') if prices else None,
-                           reg=False),
+                           maker=False, reg=False),
                 [['备注：[Note]']], ['审核：[checker]', '审核日期：[chkrq]', '领用人：', '仓库：'])
 
 

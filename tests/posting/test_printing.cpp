@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -627,4 +628,253 @@ TEST_F(PrintTest, EveryTemplateOfTheseKindsIsThereAndReads)
     loan.load(QStringLiteral("khjh.fr3"));
     loan.setVariable(QStringLiteral("djName"), QStringLiteral("还货"));
     EXPECT_EQ(loan.prepare().title, QStringLiteral("客户还货单"));
+}
+
+// ---------------------------------------------------------------- every kind's variables, from their own columns
+
+namespace {
+
+// A header row whose every column holds a value of its own (texts their column's
+// name, numbers a figure of their own), the codes pointing at real rows.
+void fullHeader(const QString &table, const QString &no, const QString &partnerCol)
+{
+    const ResultSet info = openSelect(QStringLiteral("pragma table_info(") + table + QStringLiteral(")"));
+    QStringList cols;
+    Params vals;
+    int n = 0;
+    for (int r = 0; r < info.rowCount(); ++r) {
+        const QString c = info.text(r, QStringLiteral("name")), type = info.text(r, QStringLiteral("type")).toLower();
+        if (c == QLatin1String("id")) continue;
+        cols << c;
+        if (c == QLatin1String("gl_djh")) vals << no;
+        else if (c == QLatin1String("g_sn")) vals << G1;
+        else if (c == partnerCol || c == QLatin1String("ck_sn") || c == QLatin1String("u_sn") || c == QLatin1String("ck_out") ||
+                 c == QLatin1String("ck_in") || c == QLatin1String("de_sn"))
+            vals << QStringLiteral("100001");
+        else if (type.contains(QLatin1String("char")) || type.contains(QLatin1String("text"))) vals << c;
+        else vals << 100 + 7 * ++n;
+    }
+    insertRow(table, cols, vals);
+}
+
+} // namespace
+
+TEST_F(PrintTest, EveryKindSetsExactlyItsVariablesFromItsColumns)
+{
+    const QStringList company = {"comName", "comTele", "comLxr", "comNote", "comAddress"};
+    const QStringList ghs = {"ghsName", "ghsLxr", "ghsTele", "ghsAddress"};
+    const QStringList kh = {"khName", "khLxr", "khTele", "khAddress"};
+    using Cols = QList<QPair<const char *, const char *>>;
+    struct Kind {
+        const char *kind, *table, *no, *partner;
+        Cols cols;            // variable <- column of the header row
+        QStringList others;   // the other variables the kind sets
+    };
+    const Kind kinds[] = {
+        {"cgjh", "jxc_jhd", "CJ2406300001", "ghs_sn",
+         {{"jhDate", "j_jhrq"}, {"Kmmc", "j_kmmc"}, {"Note", "j_note"}, {"gldjh2", "gl_djh2"}, {"yunfei", "j_yf"},
+          {"baozfei", "j_bzf"}, {"fpno", "j_fpno"}, {"checker", "j_checker"}, {"chkrq", "j_chkrq"}, {"xxyh", "j_yhje"},
+          {"xxyf", "j_yfje"}, {"xxsf", "j_sfje"}, {"aName", "a_name"}},
+         company + ghs + QStringList{"ckName", "uName", "khqk", "ljqkje", "yf", "sf"}},
+        {"cgth", "jxc_thd", "CT2406300001", "ghs_sn",
+         {{"jhDate", "th_thrq"}, {"Kmmc", "th_kmmc"}, {"Note", "th_note"}, {"checker", "th_checker"}, {"chkrq", "th_chkrq"}},
+         company + ghs + QStringList{"ckName", "uName", "yf", "sf"}},
+        {"cgd", "jxc_cgd", "CD2406300001", "ghs_sn",
+         {{"jhDate", "j_jhrq"}, {"Kmmc", "j_kmmc"}, {"Note", "j_note"}, {"gldjh2", "gl_djh2"}, {"checker", "j_checker"},
+          {"chkrq", "j_chkrq"}, {"xxyf", "j_yfje"}, {"xxsf", "j_sfje"}, {"aName", "a_name"}},
+         company + ghs + QStringList{"ckName", "uName", "uTele", "ghsBh", "yf", "sf"}},
+        {"spxs", "jxc_lsxsd", "XS2406300001", "kh_sn",
+         {{"jhDate", "ls_xsrq"}, {"Kmmc", "ls_kmmc"}, {"Note", "ls_note"}, {"gldjh2", "gl_djh2"}, {"yunfei", "ls_yf"},
+          {"baozfei", "ls_bzf"}, {"fpno", "ls_fpno"}, {"fpje", "ls_fpje"}, {"checker", "ls_checker"}, {"chkrq", "ls_chkrq"},
+          {"xxyh", "ls_yhje"}, {"xxyf", "ls_yfje"}, {"xxsf", "ls_sfje"}, {"aName", "a_name"}},
+         company + kh + QStringList{"ckName", "uName", "khqk", "ljqkje", "khNote", "yf", "sf", "yf2"}},
+        {"xsth", "jxc_xsthd", "XT2406300001", "kh_sn",
+         {{"jhDate", "th_xsrq"}, {"Kmmc", "th_kmmc"}, {"Note", "th_note"}, {"checker", "th_checker"}, {"chkrq", "th_chkrq"}},
+         company + kh + QStringList{"ckName", "uName", "khqk", "ljqkje", "yf", "sf"}},
+        {"xshh", "jxc_xshhd", "XH2406300001", "kh_sn",
+         {{"jhDate", "ls_xsrq"}, {"Note", "ls_note"}, {"gldjh2", "gl_djh2"}, {"checker", "ls_checker"},
+          {"chkrq", "ls_chkrq"}, {"xxyf", "ls_yfje"}, {"xxsf", "ls_sfje"}, {"aName", "a_name"}},
+         company + kh + QStringList{"ckName", "uName", "khqk", "ljqkje", "khNote", "yf", "sf"}},
+        {"spdd", "jxc_xsd", "XD2406300001", "kh_sn",
+         {{"jhDate", "ls_xsrq"}, {"Kmmc", "ls_kmmc"}, {"Note", "ls_note"}, {"gldjh2", "gl_djh2"}, {"checker", "ls_checker"},
+          {"chkrq", "ls_chkrq"}, {"xxyf", "ls_yfje"}, {"xxsf", "ls_sfje"}, {"aName", "a_name"}},
+         company + kh + QStringList{"ckName", "uName", "khqk", "ljqkje", "khNote", "yf", "sf"}},
+        {"khjh", "jxc_khjh", "JH2406300001", "kh_sn", {{"jhDate", "jh_rq"}, {"Note", "jh_note"}},
+         company + kh + QStringList{"ckName", "uName", "djName"}},
+        {"kcdb", "jxc_kcdbd", "DB2406300001", "", {{"jhDate", "db_dbrq"}, {"Note", "db_note"}},
+         company + QStringList{"ckOut", "ckIn", "uName", "yf"}},
+        {"kcpd", "jxc_kcpd", "PD2406300001", "", {{"jhDate", "pd_rq"}, {"Note", "pd_note"}},
+         company + QStringList{"ckName"}},
+        {"spbs", "jxc_bsd", "BS2406300001", "", {{"jhDate", "bs_bsrq"}, {"dNote", "bs_note"}, {"aName", "a_name"}},
+         company + QStringList{"ckName", "uName", "title"}},
+        {"spby", "jxc_byd", "BY2406300001", "", {{"jhDate", "by_byrq"}, {"dNote", "by_note"}, {"aName", "a_name"}},
+         company + QStringList{"ckName", "uName", "title"}},
+        {"spcf", "jxc_cfd", "CF2406300001", "",
+         {{"jhDate", "cf_cfrq"}, {"aName", "a_name"}, {"gSn", "g_sn"}, {"tPh", "t_ph"}, {"tYxq", "t_yxq"},
+          {"cfCbj", "cf_cbj"}, {"cfSl", "cf_sl"}, {"cfNote", "cf_note"}},
+         company + QStringList{"ckName", "uName", "gName", "dwName", "ggName", "colorName", "tSccs", "cfZje"}},
+        {"spkb", "jxc_kbd", "KB2406300001", "",
+         {{"jhDate", "kb_kbrq"}, {"aName", "a_name"}, {"gSn", "g_sn"}, {"tPh", "t_ph"}, {"tYxq", "t_yxq"},
+          {"cfCbj", "kb_cbj"}, {"cfSl", "kb_sl"}, {"cfNote", "kb_note"}},
+         company + QStringList{"ckName", "uName", "gName", "dwName", "ggName", "colorName", "tSccs", "cfZje"}},
+        {"SC", "jxc_scrkd", "SC2406300001", "",
+         {{"jhDate", "sc_rq"}, {"Note", "sc_note"}, {"checker", "sc_checker"}, {"chkrq", "sc_chkrq"}},
+         QStringList{"comName", "comTele", "comAddress", "ckName", "uName", "deName"}},
+        {"LY", "jxc_bmlyd", "LY2406300001", "",
+         {{"jhDate", "ly_rq"}, {"Note", "ly_note"}, {"checker", "ly_checker"}, {"chkrq", "ly_chkrq"}},
+         company + QStringList{"ckName", "uName", "deName"}},
+    };
+    const QString user = queryScalar(QStringLiteral("select u_name from jxc_user where u_sn='100001'"));
+    for (const Kind &k : kinds) {
+        const QString table = QString::fromLatin1(k.table), no = QString::fromLatin1(k.no);
+        fullHeader(table, no, QString::fromLatin1(k.partner));
+        Report rep; // an empty list: what is there afterwards is what the kind sets
+        printDocVars(rep, no, QString::fromLatin1(k.kind));
+        QStringList want = k.others;
+        for (const auto &c : k.cols) want << QString::fromLatin1(c.first);
+        QStringList got = rep.variableNames();
+        want.sort();
+        got.sort();
+        EXPECT_EQ(got, want) << k.kind;
+        for (const auto &c : k.cols)
+            EXPECT_EQ(rep.variable(QString::fromLatin1(c.first)),
+                      queryScalar(QStringLiteral("select %1 from %2 where gl_djh=?").arg(QString::fromLatin1(c.second), table),
+                                  {no}))
+                << k.kind << " " << c.first;
+        // The names behind the codes.
+        const QList<QPair<const char *, QString>> names = {
+            {"ckName", QStringLiteral("主仓库")}, {"ckOut", QStringLiteral("主仓库")}, {"ckIn", QStringLiteral("主仓库")},
+            {"uName", user}, {"ghsName", kSupplier}, {"khName", kCustomer}, {"deName", QStringLiteral("默认部门")},
+            {"gName", QStringLiteral("一次性使用无菌注射器")}};
+        for (const auto &n : names) {
+            if (rep.hasVariable(QString::fromLatin1(n.first))) {
+                EXPECT_EQ(rep.variable(QString::fromLatin1(n.first)), n.second) << k.kind << " " << n.first;
+            }
+        }
+    }
+}
+
+TEST_F(PrintTest, EveryPrefixSelectsItsColumnsInItsOrderAndLogsItsText)
+{
+    const QString gs = QStringLiteral("g_zczh1,g_zczh2,g_zczh3,g_zczh4,g_zczh5");
+    const QString gs4 = QStringLiteral("g_zczh1,g_zczh2,g_zczh3,g_zczh4");
+    struct Prefix {
+        const char *prefix, *table; // lines; the select's columns are all of them plus `more`
+        QString more;
+        bool exact;                 // the select names each of its columns: `more` only
+        bool newestFirst;
+        const char *log;
+    };
+    const QString ret = QStringLiteral("g_name,gg_name,color_name,gg_jm,color_jm,g_bzq,g_sccs,g_yjlx,g_bz,") + gs +
+                        QStringLiteral(",gc_name,g_ybbh,g_spm,g_tym,hj_name");
+    const QString loss = QStringLiteral("sl,dj,zje,dnote,gl_djh,g_name,dw_name,gg_name,color_name,gg_jm,color_jm,g_sn,"
+                                        "g_bzq,g_sccs,t_ph,t_yxq,g_ybbh,g_spm");
+    const QString split = QStringLiteral("g_name,dw_name,gg_name,color_name,gg_jm,color_jm,ck_name,g_bzq,g_sccs,g_ybbh,g_spm");
+    const QString production = QStringLiteral("g_name,dw_name,gg_name,color_name,g_sptm,g_sccs,hj_name,g_bz,gc_name");
+    const QString requisition = QStringLiteral("g_name,gg_name,color_name,hj_name,g_bz,gc_name");
+    const Prefix prefixes[] = {
+        {"XS", "jxc_lsxssp",
+         QStringLiteral("g_name,gg_name,color_name,sj,g_bzq,g_sccs,g_yjlx,g_bz,gg_jm,color_jm,ghs_xkzh,ghs_zczh,") + gs +
+             QStringLiteral(",gc_name,g_ybbh,g_spm,g_tym,hj_name"),
+         false, false, "打印商品销售单"},
+        {"XD", "jxc_xssp",
+         QStringLiteral("g_name,gg_name,color_name,sj,g_bz,g_sccs,g_bzq,g_yjlx,gg_jm,color_jm,") + gs4 +
+             QStringLiteral(",g_ybbh,g_spm,g_tym,hj_name"),
+         false, false, "打印销售订单"},
+        {"CJ", "jxc_jhsp", ret, false, false, "打印采购进货单"},
+        {"CD", "jxc_cgsp", QStringLiteral("g_name,gg_name,color_name,g_bz,g_sccs,g_ybbh,g_spm,g_tym,hj_name"), false, false,
+         "打印采购订单"},
+        {"XT", "jxc_xsthsp", ret, false, false, "打印销售退货单"},
+        {"CT", "jxc_thsp", ret, false, false, "打印采购退货单"},
+        {"DB", "jxc_dbsp",
+         QStringLiteral("g_name,gg_name,color_name,gg_jm,color_jm,g_bzq,g_sccs,") + gs4 + QStringLiteral(",g_ybbh,g_spm"),
+         false, false, "打印库存调拨单"},
+        {"BS", "jxc_bssp", loss, true, false, "打印商品报损单"},
+        {"BY", "jxc_bysp", loss, true, false, "打印商品报溢单"},
+        {"CF", "jxc_cfsp", split, false, false, "打印商品拆分单"},
+        {"KB", "jxc_kbsp", split, false, false, "打印商品捆绑单"},
+        {"PD", "jxc_kcpdsp",
+         QStringLiteral("g_name,dw_name,gg_name,color_name,gg_jm,color_jm,cysl,g_sptm,g_ybbh,g_spm"), false, true,
+         "打印库存盘点单"},
+        {"khjh", "jxc_khjhsp", QStringLiteral("g_name,dw_name,gg_name,color_name"), false, false, "打印客户借货单"},
+        {"SC", "jxc_scrksp", production, false, false, "打印生产入库单"},
+        {"ST", "jxc_scrksp", production, false, false, "打印生产退回单"},
+        {"LY", "jxc_bmlysp", requisition, false, false, "打印部门领用单"},
+        {"LT", "jxc_bmlysp", requisition, false, false, "打印部门退回单"},
+    };
+    int n = 0;
+    for (const Prefix &p : prefixes) {
+        const QString table = QString::fromLatin1(p.table), no = QStringLiteral("ZZ%1").arg(++n);
+        // Two lines, the second entered first in product order; sale lines need a discount rate.
+        for (const QString &g : {G2, G1}) {
+            if (table == QLatin1String("jxc_lsxssp") || table == QLatin1String("jxc_xssp"))
+                insertRow(table, {"gl_djh", "g_sn", "ls_dzl"}, {no, g, 1});
+            else
+                insertRow(table, {"gl_djh", "g_sn"}, {no, g});
+        }
+        const PrintSelect s = printDocLines(no, QString::fromLatin1(p.prefix));
+        EXPECT_EQ(lastLog(), QString::fromUtf8(p.log)) << p.prefix;
+        const ResultSet rs = linesOf(s);
+        QSet<QString> want;
+        for (const QString &c : p.more.split(QLatin1Char(','))) want.insert(c);
+        if (!p.exact)
+            for (const QString &c : openSelect(QStringLiteral("select * from ") + table + QStringLiteral(" limit 0")).columns)
+                want.insert(c);
+        QSet<QString> got;
+        for (const QString &c : rs.columns) got.insert(c);
+        EXPECT_EQ(got, want) << p.prefix;
+        EXPECT_EQ(column(rs, QStringLiteral("g_sn")), p.newestFirst ? (QStringList{G1, G2}) : (QStringList{G2, G1}))
+            << p.prefix;
+    }
+
+    // The merged sale names each of its columns.
+    csEmployts = QStringLiteral("1");
+    QSet<QString> merged;
+    for (const QString &c : linesOf(printDocLines(QStringLiteral("ZZ1"), QStringLiteral("XS"))).columns) merged.insert(c);
+    QSet<QString> wantMerged;
+    for (const QString &c : (QStringLiteral("g_sn,g_name,dw_name,gg_name,color_name,sj,g_sptm,g_bzq,g_sccs,g_bz,g_yjlx,"
+                                            "ls_sl,ls_je,ls_zje,ls_taxje,ls_dzl,ls_dj,ls_taxdj,ls_tax,a_name,gl_djh,") +
+                             gs + QStringLiteral(",gc_name,g_tym,g_ybbh,g_spm,hj_name"))
+                                .split(QLatin1Char(',')))
+        wantMerged.insert(c);
+    EXPECT_EQ(merged, wantMerged);
+
+    // Prefixes without lines, and unknown ones.
+    struct Log { const char *prefix, *text; };
+    for (const Log &l : {Log{"XH", "打印商品换货单"}, Log{"JG", "打印产品加工单"}, Log{"WF", "打印外发加工单"},
+                         Log{"WS", "打印外发收货单"}, Log{"WT", "打印外发调整单"}, Log{"xs", ""}, Log{"KHJH", ""}}) {
+        EXPECT_TRUE(printDocLines(QStringLiteral("ZZ0"), QString::fromLatin1(l.prefix)).isEmpty()) << l.prefix;
+        EXPECT_EQ(lastLog(), QString::fromUtf8(l.text)) << l.prefix;
+    }
+}
+
+TEST_F(PrintTest, EveryLineFieldATemplateShowsComesFromItsSelect)
+{
+    struct T { const char *file, *prefix; };
+    const T templates[] = {
+        {"cgjh", "CJ"}, {"cgth", "CT"}, {"cgd", "CD"}, {"spxs", "XS"}, {"xsth", "XT"}, {"xsd", "XD"},
+        {"khjh", "khjh"}, {"kcdbd", "DB"}, {"kcpdd", "PD"}, {"bsby", "BS"}, {"cfd", "CF"}, {"kbd", "KB"},
+        {"scrkd", "SC"}, {"sctkd", "ST"}, {"bmlyd", "LY"}, {"bmthd", "LT"}, {"bmbfd", "LY"},
+    };
+    const QRegularExpression field(QStringLiteral("frxDBDataset1\\.(\\w+)"));
+    int checked = 0;
+    for (const T &t : templates) {
+        QSet<QString> columns;
+        for (const QString &c : linesOf(printDocLines(QStringLiteral("ZZ0"), QString::fromLatin1(t.prefix))).columns)
+            columns.insert(c.toLower());
+        for (const QString &f : QDir(templatesDir()).entryList({QString::fromLatin1(t.file) + QStringLiteral("*.fr3")})) {
+            const QString base = f.chopped(4);
+            if (base != QLatin1String(t.file) && !(base.size() == int(strlen(t.file)) + 1 && base.back().isDigit()))
+                continue;
+            QFile in(templatesDir() + f);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << f.toStdString();
+            const QString xml = QString::fromUtf8(in.readAll());
+            for (auto m = field.globalMatch(xml); m.hasNext();) {
+                const QString name = m.next().captured(1);
+                EXPECT_TRUE(columns.contains(name.toLower())) << f.toStdString() << " shows " << name.toStdString();
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 30);
 }
