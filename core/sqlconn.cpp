@@ -1,5 +1,6 @@
 #include "core/sqlconn.h"
 #include "core/fileUse.h"
+#include "core/journalBuffer.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -243,6 +244,7 @@ void Connection::raise(int rc, const QString &sql)
 void Connection::open(const QString &path, bool create)
 {
     close();
+    installJournalBuffer(); // journal appends gathered until SQLite syncs them (core/journalBuffer.h)
     QFileInfo fi(path);
     if (!create && !fi.exists())
         throw SqlError(SQLITE_CANTOPEN, SQLITE_CANTOPEN, QStringLiteral("数据库文件不存在：") + path);
