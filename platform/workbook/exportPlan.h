@@ -30,6 +30,9 @@ struct Plan {
 Plan makePlan(const ExportGrid &g, int maxRows, int maxColumns);
 CellOut cellFor(const ColumnPlan &c, const QVariant &v);
 CellOut footerFor(const ColumnPlan &c);
+// Text as a cell can hold it: no NUL, a lone surrogate replaced, at most
+// maxUnits UTF-16 units without cutting a character in two.
+QString storedText(const QString &s, qsizetype maxUnits = 32767);
 // Days since 1899-12-30 as the 1900 date system counts them.
 double dateSerial(const QDate &d);
 

@@ -176,13 +176,22 @@ void SheetBuilder::set(int row, int col, const QString &text)
     m_maxRow = maxRow;
     m_minCol = minCol;
     m_maxCol = maxCol;
-    if (row >= m_rows.size()) m_rows.resize(row + 1);
-    QVector<QVariant> &r = m_rows[row];
-    if (col >= r.size()) {
-        if (r.isEmpty()) r.reserve(m_maxCol + 1);
-        r.resize(col + 1);
+    if (row >= m_rows.size()) {
+        m_rows.resize(row + 1);
+        m_rowStart.resize(row + 1);
     }
-    r[col] = text;
+    QVector<QVariant> &r = m_rows[row];
+    int &start = m_rowStart[row];
+    if (r.isEmpty()) {
+        start = col;
+        r.reserve(m_maxCol - col + 1);
+    } else if (col < start) {
+        r.insert(0, start - col, QVariant());
+        start = col;
+    }
+    const int at = col - start;
+    if (at >= r.size()) r.resize(at + 1);
+    r[at] = text;
 }
 
 SheetData SheetBuilder::take()
@@ -195,19 +204,19 @@ SheetData SheetBuilder::take()
     out.firstRow = m_minRow;
     out.firstColumn = m_minCol;
     out.width = m_maxCol - m_minCol + 1;
-    if (m_minRow > 0) m_rows.remove(0, m_minRow);
+    if (m_minRow > 0) {
+        m_rows.remove(0, m_minRow);
+        m_rowStart.remove(0, m_minRow);
+    }
     m_rows.resize(m_maxRow - m_minRow + 1);
-    for (QVector<QVariant> &r : m_rows) {
-        if (m_minCol > 0) {
-            if (r.size() > m_minCol)
-                r.remove(0, m_minCol);
-            else
-                r.clear();
-        }
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        QVector<QVariant> &r = m_rows[i];
+        if (!r.isEmpty() && m_rowStart[i] > m_minCol) r.insert(0, m_rowStart[i] - m_minCol, QVariant());
         r.resize(out.width);
     }
     out.rows = std::move(m_rows);
     m_rows = {};
+    m_rowStart = {};
     m_minRow = m_maxRow = m_minCol = m_maxCol = -1;
     return out;
 }

@@ -85,7 +85,10 @@ public:
 
 private:
     Limits m_limits;
+    // By sheet row: the cells from the row's own first column on (held that
+    // way so a row far to the right costs only its used width).
     QVector<QVector<QVariant>> m_rows;
+    QVector<int> m_rowStart;
     int m_minRow = -1, m_maxRow = -1, m_minCol = -1, m_maxCol = -1;
 };
 

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTime>
 #include <xlsxwriter.h>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -43,13 +45,34 @@ QString sheetNameOf(const QString &name)
     QString s;
     for (const QChar ch : name)
         if (!QStringLiteral("[]:*?/\\").contains(ch) && ch.unicode() >= 0x20) s += ch;
-    s = s.trimmed().left(31);
+    s = storedText(s.trimmed(), 31);
     while (s.startsWith(QLatin1Char('\''))) s.remove(0, 1);
     while (s.endsWith(QLatin1Char('\''))) s.chop(1);
     return s.isEmpty() ? QStringLiteral("Sheet1") : s;
 }
 
 } // namespace
+
+QString storedText(const QString &s, qsizetype maxUnits)
+{
+    QString out;
+    out.reserve(std::min(s.size(), maxUnits));
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar ch = s[i];
+        if (ch.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            if (out.size() + 2 > maxUnits) break;
+            out += ch;
+            out += s[++i];
+            continue;
+        }
+        if (out.size() + 1 > maxUnits) break;
+        if (ch.isSurrogate())
+            out += QChar(QChar::ReplacementCharacter);
+        else if (ch.unicode() != 0)
+            out += ch;
+    }
+    return out;
+}
 
 double dateSerial(const QDate &d)
 {
@@ -214,6 +237,23 @@ lxw_format *xlsxFormat(lxw_workbook *wb, const ColumnPlan &c, bool bold, bool wi
     return f;
 }
 
+// A text that reads as the escape of a character (_x000D_) is kept as
+// written by escaping its underscore.
+QByteArray xlsxText(const QString &s)
+{
+    QByteArray u = s.toUtf8();
+    if (!u.contains("_x")) return u;
+    QByteArray out;
+    out.reserve(u.size() + 16);
+    for (qsizetype i = 0; i < u.size(); ++i) {
+        if (u[i] == '_' && i + 6 < u.size() && u[i + 1] == 'x' && u[i + 6] == '_' &&
+            std::all_of(u.constData() + i + 2, u.constData() + i + 6, [](char c) { return isxdigit(uchar(c)); }))
+            out += "_x005F";
+        out += u[i];
+    }
+    return out;
+}
+
 void writeXlsx(const QString &path, const ExportGrid &g, const Plan &plan)
 {
     QByteArray tmpDir = QFile::encodeName(QDir::tempPath());
@@ -239,7 +279,7 @@ void writeXlsx(const QString &path, const ExportGrid &g, const Plan &plan)
     auto put = [&](lxw_row_t r, lxw_col_t c, const CellOut &cell, lxw_format *f) {
         lxw_error e = LXW_NO_ERROR;
         switch (cell.type) {
-        case CellOut::Text: e = worksheet_write_string(ws, r, c, cell.text.left(32767).toUtf8().constData(), f); break;
+        case CellOut::Text: e = worksheet_write_string(ws, r, c, xlsxText(storedText(cell.text)).constData(), f); break;
         case CellOut::Number: e = worksheet_write_number(ws, r, c, cell.num, f); break;
         case CellOut::Bool: e = worksheet_write_boolean(ws, r, c, cell.num != 0, f); break;
         case CellOut::Empty: break;

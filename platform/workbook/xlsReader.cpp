@@ -16,7 +16,9 @@ XlsReader::XlsReader(const QString &path, const Limits &limits) : m_limits(limit
         if (m_handle) freexl_close(m_handle);
         m_handle = nullptr;
         if (rc == FREEXL_FILE_NOT_FOUND) fail(ErrorKind::NotFound);
-        if (rc == FREEXL_OK) fail(ErrorKind::Encrypted); // refused without a handle: protected
+        // freexl also refuses without a handle and without an error code when
+        // it cannot make sense of the records; a password was caught before.
+        if (rc == FREEXL_OK) fail(ErrorKind::Corrupt);
         if (rc == FREEXL_INSUFFICIENT_MEMORY) fail(ErrorKind::TooLarge);
         if (rc == FREEXL_INVALID_CFBF_HEADER || rc == FREEXL_BIFF_WORKBOOK_NOT_FOUND) fail(ErrorKind::NotWorkbook);
         fail(ErrorKind::Corrupt);

@@ -255,7 +255,8 @@ void writeXls(const QString &path, const ExportGrid &g, const Plan &plan)
         put16(b, quint32(xfi));
         switch (cell.type) {
         case CellOut::Text: {
-            const QString s = cell.text.left(32767);
+            const QString s = storedText(cell.text);
+            if (s.isEmpty()) break;
             auto it = stringIndex.constFind(s);
             quint32 idx;
             if (it == stringIndex.constEnd()) {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QHash>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <charconv>
 
 namespace Workbook {
@@ -241,6 +242,7 @@ XlsxReader::XlsxReader(QByteArray data, const Limits &limits) : m_zip(std::move(
     const QByteArray styles = part(m_stylesPart);
     if (!styles.isNull()) {
         QHash<int, QString> codes;
+        QHash<int, NumKind> kinds; // by format id: many styles share a few formats
         QXmlStreamReader sx(styles);
         bool inCellXfs = false;
         while (!sx.atEnd()) {
@@ -252,7 +254,9 @@ XlsxReader::XlsxReader(QByteArray data, const Limits &limits) : m_zip(std::move(
                     inCellXfs = true;
                 } else if (inCellXfs && sx.name() == u"xf") {
                     const int id = attr(sx, QLatin1StringView("numFmtId")).toInt();
-                    m_xfKinds.append(classifyFormat(id, codes.value(id)));
+                    auto kind = kinds.constFind(id);
+                    if (kind == kinds.constEnd()) kind = kinds.insert(id, classifyFormat(id, codes.value(id)));
+                    m_xfKinds.append(*kind);
                     sx.skipCurrentElement();
                 }
             } else if (tok == QXmlStreamReader::EndElement && sx.name() == u"cellXfs") {
@@ -295,7 +299,9 @@ void XlsxReader::loadSharedStrings()
             QByteArrayView n;
             if (xml.attr("uniqueCount", n)) {
                 const qint64 count = n.toLongLong();
-                if (count > 0) m_shared.reserve(qsizetype(std::min<qint64>(count, m_limits.maxCells)));
+                // a count is only a hint: each item takes at least "<si/>" of the part
+                if (count > 0)
+                    m_shared.reserve(qsizetype(std::min<qint64>({count, m_limits.maxCells, qint64(e->size / 5) + 1})));
             }
         } else if (xml.is("si")) {
             if (m_shared.size() >= m_limits.maxCells) fail(ErrorKind::TooLarge);

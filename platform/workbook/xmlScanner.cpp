@@ -11,6 +11,8 @@ namespace {
 
 constexpr qsizetype kChunk = 256 * 1024;
 constexpr qsizetype kMaxToken = 64LL << 20;
+// Workbook parts nest a few levels; deeper is a hostile file.
+constexpr qsizetype kMaxDepth = 256;
 
 inline bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -205,6 +207,7 @@ void XmlScanner::parseTag(qsizetype end)
     if (selfClosing) {
         m_pendingEnd = true;
     } else {
+        if (m_starts.size() >= kMaxDepth) corrupt();
         m_starts.append(qsizetype(m_stack.size()));
         m_stack.append(qname.data(), size_t(qname.size()));
     }

@@ -4,7 +4,7 @@
 // reader because it hands out views into its buffer and decodes text only when
 // asked. It checks what matters for safety: tags are closed and nested
 // properly, entities are the predefined or numeric ones (no DTD is accepted),
-// and no token grows past a bound. Errors raise Workbook::Error(Corrupt).
+// and neither a token nor the nesting grows past a bound. Errors raise Workbook::Error(Corrupt).
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>

@@ -2,9 +2,11 @@
 #include "platform/workbook/xlsxReader.h"
 #include "tests/platform/zipmaker.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace Workbook;
 
@@ -136,6 +138,15 @@ TEST(WorkbookRead, BadFiles)
     QVector<ZipPart> hugeRef = workbookParts("<row r=\"1\"><c r=\"ZZZZZZ1\"><v>1</v></c></row>");
     QVector<ZipPart> missingSheetPart = workbookParts(sheet);
     missingSheetPart.removeAt(3);
+    QVector<ZipPart> cutShort = workbookParts(sheet + sheet);
+    cutShort[3].data.chop(40);
+    QVector<ZipPart> deep = workbookParts("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>" + QByteArray("<r>").repeated(100000) +
+                                          QByteArray("</r>").repeated(100000) + "</is></c></row>");
+    // an .xls whose string table claims a string longer than its record
+    QByteArray badSst = readFile(fixture("sample.xls"));
+    const qsizetype sst = badSst.indexOf(QByteArray("\xFC\x00", 2));
+    ASSERT_GT(sst, 0);
+    badSst[sst + 12] = badSst[sst + 13] = '\xFF';
 
     // A password-protected .xlsx: a compound file with the encrypted package.
     QByteArray cfb("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
@@ -162,6 +173,9 @@ TEST(WorkbookRead, BadFiles)
         {"huge sheet", makeZip(huge), nullptr, ErrorKind::TooLarge},
         {"reference off the sheet", makeZip(hugeRef), nullptr, ErrorKind::TooLarge},
         {"sheet part missing", makeZip(missingSheetPart), nullptr, ErrorKind::Corrupt},
+        {"sheet cut short", makeZip(cutShort), nullptr, ErrorKind::Corrupt},
+        {"nesting too deep", makeZip(deep), nullptr, ErrorKind::Corrupt},
+        {"xls string table damaged", badSst, nullptr, ErrorKind::Corrupt},
         {"damaged compound file", cfb.left(8) + QByteArray(2048, '\x01'), nullptr, ErrorKind::Corrupt},
     };
     for (const Case &c : cases) {
@@ -182,4 +196,30 @@ TEST(WorkbookRead, BadFiles)
             EXPECT_FALSE(e.message().isEmpty());
         }
     }
+}
+
+// Valid files shaped to cost much: every row's one cell far to the right, and
+// a thousand styles on one long format code. Both read in little memory and time.
+TEST(WorkbookRead, CostlyShapesStayCheap)
+{
+    auto peakMb = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return u.ru_maxrss / 1024;
+    };
+    QByteArray farRows;
+    for (int r = 1; r <= 2000; ++r)
+        farRows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XF" + QByteArray(r % 2 ? "D" : "C") + QByteArray::number(r) +
+                   "\"><v>" + QByteArray::number(r) + "</v></c></row>";
+    const QByteArray styles = "<numFmts><numFmt numFmtId=\"164\" formatCode=\"" + QByteArray("0").repeated(1 << 20) +
+                              "\"/></numFmts><cellXfs>" + QByteArray("<xf numFmtId=\"164\"/>").repeated(1000) + "</cellXfs>";
+    const long before = peakMb();
+    QElapsedTimer t;
+    t.start();
+    const SheetData s = readXlsx(makeZip(workbookParts(farRows, {}, styles)));
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_LT(peakMb() - before, 200);
+    EXPECT_EQ(s.firstColumn, 16382);
+    ASSERT_EQ(s.rows.size(), 2000);
+    EXPECT_EQ(lines(s).mid(0, 2), QStringList({"~|1", "2|~"}));
 }

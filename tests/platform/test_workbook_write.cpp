@@ -122,3 +122,49 @@ TEST(WorkbookWrite, ModelLimitsAndFailures)
     EXPECT_THROW(exportGrid(tmp.filePath("no/such/dir/x.xlsx"), sampleGrid()), Error);
     EXPECT_THROW(exportGrid(tmp.filePath("no/such/dir/x.xls"), sampleGrid()), Error);
 }
+
+// Text a cell cannot hold as it is: control characters stay, a NUL is
+// dropped, a lone surrogate becomes U+FFFD, text that looks like a formula or
+// like an escape stays the text it is, and the cut at 32767 never splits a
+// character. (freexl cannot read a string spread over more than two records,
+// so the long texts are checked in .xlsx only.)
+TEST(WorkbookWrite, TextCellsCannotHoldAsIs)
+{
+    QTemporaryDir tmp;
+    const QString lone = QString(QChar(0xD83D)) + QStringLiteral("x");
+    const QString emoji = QString::fromUtf8("😀");
+    struct Case { QString in, want; bool xlsxOnly; };
+    const QVector<Case> cases = {
+        {QStringLiteral("a\x01" "b\tc\x1f" "d\r\ne"), QStringLiteral("a\x01" "b\tc\x1f" "d\r\ne"), false},
+        {QString(QChar(0)) + QStringLiteral("z"), QStringLiteral("z"), false},
+        {lone, QString(QChar(QChar::ReplacementCharacter)) + QStringLiteral("x"), false},
+        {QStringLiteral("=SUM(A1:A2)"), QStringLiteral("=SUM(A1:A2)"), false},
+        {QStringLiteral("_x0041_ x_x00zz_"), QStringLiteral("_x0041_ x_x00zz_"), false},
+        {QString(40000, u'长'), QString(32767, u'长'), true},
+        {QString(32766, u'a') + emoji, QString(32766, u'a'), true},
+    };
+    ExportGrid g;
+    g.sheetName = QString(30, u'表') + emoji;
+    g.columns = {ExportColumn{QStringLiteral("=A1")}};
+    for (const char *file : {"t.xlsx", "t.xls"}) {
+        SCOPED_TRACE(file);
+        const bool xls = QByteArray(file).endsWith(".xls");
+        QVector<QString> want;
+        QVector<QString> in;
+        for (const Case &c : cases)
+            if (!(xls && c.xlsxOnly)) {
+                in << c.in;
+                want << c.want;
+            }
+        g.rowCount = int(in.size());
+        g.value = [in](int r, int) { return QVariant(in[r]); };
+        const QString path = tmp.filePath(QString::fromLatin1(file));
+        exportGrid(path, g);
+        QString sheet;
+        const SheetData s = readBack(path, &sheet);
+        EXPECT_EQ(sheet, QString(30, u'表'));
+        ASSERT_EQ(s.rows.size(), in.size() + 1);
+        EXPECT_EQ(s.rows[0][0].toString(), "=A1");
+        for (int r = 0; r < want.size(); ++r) EXPECT_EQ(s.rows[r + 1][0].toString(), want[r]) << r;
+    }
+}
