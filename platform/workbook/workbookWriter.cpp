@@ -238,20 +238,20 @@ lxw_format *xlsxFormat(lxw_workbook *wb, const ColumnPlan &c, bool bold, bool wi
 }
 
 // A text that reads as the escape of a character (_x000D_) is kept as
-// written by escaping its underscore.
+// written by escaping its underscore; the escape counts towards the length.
 QByteArray xlsxText(const QString &s)
 {
-    QByteArray u = s.toUtf8();
-    if (!u.contains("_x")) return u;
-    QByteArray out;
-    out.reserve(u.size() + 16);
-    for (qsizetype i = 0; i < u.size(); ++i) {
-        if (u[i] == '_' && i + 6 < u.size() && u[i + 1] == 'x' && u[i + 6] == '_' &&
-            std::all_of(u.constData() + i + 2, u.constData() + i + 6, [](char c) { return isxdigit(uchar(c)); }))
-            out += "_x005F";
-        out += u[i];
+    if (!s.contains(QLatin1String("_x"))) return storedText(s).toUtf8();
+    QString out;
+    out.reserve(s.size() + 16);
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u'_' && i + 6 < s.size() && s[i + 1] == u'x' && s[i + 6] == u'_' &&
+            std::all_of(s.constBegin() + i + 2, s.constBegin() + i + 6,
+                        [](QChar c) { return c.unicode() < 0x80 && isxdigit(c.unicode()); }))
+            out += QLatin1String("_x005F");
+        out += s[i];
     }
-    return out;
+    return storedText(out).toUtf8();
 }
 
 void writeXlsx(const QString &path, const ExportGrid &g, const Plan &plan)
@@ -279,7 +279,7 @@ void writeXlsx(const QString &path, const ExportGrid &g, const Plan &plan)
     auto put = [&](lxw_row_t r, lxw_col_t c, const CellOut &cell, lxw_format *f) {
         lxw_error e = LXW_NO_ERROR;
         switch (cell.type) {
-        case CellOut::Text: e = worksheet_write_string(ws, r, c, xlsxText(storedText(cell.text)).constData(), f); break;
+        case CellOut::Text: e = worksheet_write_string(ws, r, c, xlsxText(cell.text).constData(), f); break;
         case CellOut::Number: e = worksheet_write_number(ws, r, c, cell.num, f); break;
         case CellOut::Bool: e = worksheet_write_boolean(ws, r, c, cell.num != 0, f); break;
         case CellOut::Empty: break;

@@ -142,6 +142,8 @@ TEST(WorkbookWrite, TextCellsCannotHoldAsIs)
         {QStringLiteral("_x0041_ x_x00zz_"), QStringLiteral("_x0041_ x_x00zz_"), false},
         {QString(40000, u'长'), QString(32767, u'长'), true},
         {QString(32766, u'a') + emoji, QString(32766, u'a'), true},
+        // its escape takes the room of the last characters
+        {QString(32760, u'a') + QStringLiteral("_x0041_"), QString(32760, u'a') + QStringLiteral("_"), true},
     };
     ExportGrid g;
     g.sheetName = QString(30, u'表') + emoji;
