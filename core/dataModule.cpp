@@ -96,6 +96,10 @@ void TF_DataModule::DataModuleCreate()
         initNewAccountDatabase();
     } else {
         connectAccountDb(QStringLiteral("jxc.mdb"));
+        // A file without a single table (a first start cut short, an empty
+        // file) is made as a new one would be.
+        if (ADOConn.scalar(QStringLiteral("select count(*) from sqlite_master where type='table'")) == QLatin1String("0"))
+            initNewAccountDatabase();
     }
 }
 

@@ -10,7 +10,11 @@
 #include <QSqlError>
 #include <QUuid>
 #include <sqlite3.h>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
 
 // ---------------------------------------------------------------- errors
 
@@ -256,10 +260,9 @@ void Connection::open(const QString &path, bool create)
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyMs));
         if (!db.open()) {
-            QString err = db.lastError().text();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(qtName);
-            throw SqlError(SQLITE_CANTOPEN, SQLITE_CANTOPEN, err.isEmpty() ? QStringLiteral("cannot open ") + path : err);
+            throw SqlError(SQLITE_CANTOPEN, SQLITE_CANTOPEN, QStringLiteral("数据库文件无法打开：") + path);
         }
         QVariant h = db.driver()->handle();
         if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3 **>(h.data())) {
@@ -271,6 +274,7 @@ void Connection::open(const QString &path, bool create)
         m_db = *static_cast<sqlite3 **>(h.data());
     }
     m_qtName = qtName;
+    ++m_openSerial;
     m_path = fi.absoluteFilePath();
     markFileInUse(m_path); // other processes can tell the file is open (core/fileUse.h)
     sqlite3_busy_timeout(m_db, m_busyMs);
@@ -318,9 +322,20 @@ void Connection::setBusyTimeout(int ms)
     if (m_db) sqlite3_busy_timeout(m_db, ms);
 }
 
+void Connection::checkTransactionAlive(const QString &sql)
+{
+    // Inside a Transaction the engine may have rolled everything back by itself
+    // (disk full, I/O error, a conflict clause that rolls back). Running on
+    // would write outside any transaction, one statement at a time.
+    if (m_txDepth > 0 && sqlite3_get_autocommit(m_db))
+        throw SqlError(SQLITE_ABORT, SQLITE_ABORT_ROLLBACK,
+                       QStringLiteral("the transaction was rolled back by the database engine"), sql);
+}
+
 sqlite3_stmt *Connection::prepare(const QString &sql)
 {
     if (!m_db) throw SqlError(SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("数据库未连接"), sql);
+    checkTransactionAlive(sql);
     auto it = m_cache.find(sql);
     if (it != m_cache.end()) {
         sqlite3_stmt *st = it.value();
@@ -334,6 +349,16 @@ sqlite3_stmt *Connection::prepare(const QString &sql)
     int rc = sqlite3_prepare_v2(m_db, utf8.constData(), utf8.size(), &st, &tail);
     if (rc != SQLITE_OK) raise(rc, sql);
     if (!st) throw SqlError(SQLITE_ERROR, SQLITE_ERROR, QStringLiteral("empty statement"), sql);
+    // One statement per call: a second one after ';' would be dropped unseen.
+    if (tail && tail < utf8.constData() + utf8.size()) {
+        sqlite3_stmt *next = nullptr;
+        int rc2 = sqlite3_prepare_v2(m_db, tail, int(utf8.constData() + utf8.size() - tail), &next, nullptr);
+        if (next || rc2 != SQLITE_OK) {
+            sqlite3_finalize(next);
+            sqlite3_finalize(st);
+            throw SqlError(SQLITE_ERROR, SQLITE_ERROR, QStringLiteral("more than one statement in one call"), sql);
+        }
+    }
     if (m_cache.size() > 400) clearCache();
     m_cache.insert(sql, st);
     return st;
@@ -356,9 +381,26 @@ void Connection::bindAll(sqlite3_stmt *st, const Params &params, const QString &
             case QMetaType::Int:
             case QMetaType::UInt:
             case QMetaType::LongLong:
-            case QMetaType::ULongLong: rc = sqlite3_bind_int64(st, idx, v.toLongLong()); break;
-            case QMetaType::Double:
-            case QMetaType::Float: rc = sqlite3_bind_double(st, idx, v.toDouble()); break;
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Long:
+            case QMetaType::ULong:
+            case QMetaType::SChar:
+            case QMetaType::UChar: rc = sqlite3_bind_int64(st, idx, v.toLongLong()); break;
+            case QMetaType::ULongLong: {
+                const qulonglong u = v.toULongLong();
+                rc = u > qulonglong(std::numeric_limits<qint64>::max()) ? sqlite3_bind_double(st, idx, double(u))
+                                                                       : sqlite3_bind_int64(st, idx, qint64(u));
+                break;
+            }
+            case QMetaType::Double: rc = sqlite3_bind_double(st, idx, v.toDouble()); break;
+            case QMetaType::Float: {
+                // the float's own shortest decimal (0.1f is 0.1, not 0.100000001490116)
+                char buf[32];
+                auto r = std::to_chars(buf, buf + sizeof buf, v.toFloat());
+                rc = sqlite3_bind_double(st, idx, std::strtod(std::string(buf, r.ptr).c_str(), nullptr));
+                break;
+            }
             case QMetaType::QByteArray: {
                 QByteArray b = v.toByteArray();
                 rc = sqlite3_bind_blob(st, idx, b.constData(), b.size(), SQLITE_TRANSIENT);
@@ -461,6 +503,7 @@ int Connection::exec(const QString &sql, const Params &params)
 void Connection::execScript(const QString &sql)
 {
     if (!m_db) throw SqlError(SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("数据库未连接"), sql);
+    checkTransactionAlive(sql);
     // Statements may be cached and hold the schema; a script can change it.
     clearCache();
     char *err = nullptr;
@@ -485,7 +528,7 @@ bool Connection::columnExists(const QString &table, const QString &column)
 
 // ---------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Connection &c) : m_c(c), m_level(c.m_txDepth)
+Transaction::Transaction(Connection &c) : m_c(c), m_level(c.m_txDepth), m_openSerial(c.m_openSerial)
 {
     if (m_level == 0)
         m_c.exec(QStringLiteral("begin immediate"));
@@ -497,6 +540,11 @@ Transaction::Transaction(Connection &c) : m_c(c), m_level(c.m_txDepth)
 void Transaction::commit()
 {
     if (m_done) return;
+    if (m_c.m_openSerial != m_openSerial || !m_c.isOpen()) {
+        // The file was closed meanwhile: closing rolled this work back.
+        m_done = true;
+        throw SqlError(SQLITE_ABORT, SQLITE_ABORT_ROLLBACK, QStringLiteral("the connection was closed before commit"));
+    }
     if (m_level == 0)
         m_c.exec(QStringLiteral("commit"));
     else
@@ -507,7 +555,9 @@ void Transaction::commit()
 
 Transaction::~Transaction()
 {
-    if (m_done || !m_c.isOpen()) return;
+    // Closing (or re-pointing) the connection already ended this scope's work
+    // and reset the depth.
+    if (m_done || !m_c.isOpen() || m_c.m_openSerial != m_openSerial) return;
     --m_c.m_txDepth;
     try {
         if (m_level == 0) {

@@ -128,6 +128,7 @@ private:
     [[noreturn]] void raise(int rc, const QString &sql = {});
     void registerFunctions();
     void clearCache();
+    void checkTransactionAlive(const QString &sql);
 
     QString m_name;
     QString m_path;
@@ -135,6 +136,7 @@ private:
     sqlite3 *m_db = nullptr;
     int m_busyMs = 10000;
     int m_txDepth = 0;
+    quint64 m_openSerial = 0; // counts opens: a Transaction belongs to one
     QHash<QString, sqlite3_stmt *> m_cache;
 };
 
@@ -154,5 +156,6 @@ public:
 private:
     Connection &m_c;
     int m_level;
+    quint64 m_openSerial;
     bool m_done = false;
 };

@@ -13,7 +13,14 @@ InstanceLock::InstanceLock(const QString &name, const QString &dir)
 
 InstanceLock::~InstanceLock() { release(); }
 
-bool InstanceLock::acquire() { return m_lock->isLocked() || m_lock->tryLock(0); }
+bool InstanceLock::acquire()
+{
+    if (m_lock->isLocked() || m_lock->tryLock(0)) return true;
+    // Only a lock held by another running copy refuses the start. A folder
+    // where no lock can be made (not writable, missing) must not keep the
+    // program from ever starting: it then runs without the guard.
+    return m_lock->error() != QLockFile::LockFailedError;
+}
 
 void InstanceLock::release()
 {

@@ -12,7 +12,8 @@ public:
     // name: "halvoramd"; dir: where the lock lives (defaults to the temp folder).
     explicit InstanceLock(const QString &name, const QString &dir = {});
     ~InstanceLock();
-    // true when this process now holds the lock; false when another copy runs.
+    // false when another copy runs; true when this process now holds the lock,
+    // or when no lock can be made where it lives (the start goes on unguarded).
     bool acquire();
     void release();
     QString path() const { return m_path; }

@@ -5,6 +5,21 @@
 #include "shell/loading.h"
 #include "shell/mainForm.h"
 
+#include <sqlite3.h>
+
+bool startDataModule()
+{
+    if (!F_DataModule) F_DataModule = new TF_DataModule;
+    try {
+        F_DataModule->DataModuleCreate();
+    } catch (const std::exception &e) {
+        const bool fatal = ApplicationEvents1Exception(e);
+        const auto *se = dynamic_cast<const SqlError *>(&e);
+        if (fatal || (se && se->code() == SQLITE_CANTOPEN)) return false;
+    }
+    return true;
+}
+
 int halvoraMain(int argc, char **argv)
 {
     // 1. another copy running: end at once, no window, no message
@@ -30,14 +45,12 @@ int halvoraMain(int argc, char **argv)
     F_MainForm = new TF_MainForm;
 
     // 5. data module on data/jxc.mdb
-    F_DataModule = new TF_DataModule;
-    try {
-        F_DataModule->DataModuleCreate();
-    } catch (const std::exception &e) {
-        if (ApplicationEvents1Exception(e)) {
-            delete F_MainForm;
-            return 1;
-        }
+    if (!startDataModule()) {
+        delete F_MainForm;
+        F_MainForm = nullptr;
+        delete F_DataModule;
+        F_DataModule = nullptr;
+        return 1;
     }
 
     // 6. message loop (showing the main window starts the login)

@@ -181,3 +181,88 @@ TEST_F(DataModuleTest, AccountSetListQueryReadsTheList)
     F_DataModule->QueryXtzt.close();
     disconnectRegistryDb();
 }
+
+TEST(ValueText, NumberEdges)
+{
+    struct Case { double v; const char *want; };
+    const Case cases[] = {
+        {-0.0, "0"},
+        {-1e-05, "-0.00001"},
+        {-1e-16, "-0.0000000000000001"},
+        {999999999999999.5, "1000000000000000"},   // rounds up at the 15th digit
+        {1.0000000000000002, "1"},
+        {-123456789.125, "-123456789.125"},
+        {2.5e-9, "0.0000000025"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(numText(c.v), QString::fromLatin1(c.want)) << c.want;
+}
+
+TEST_F(DataModuleTest, OneStatementPerCall)
+{
+    execSql("create table t (a int)");
+    // The second statement would otherwise be dropped without a word.
+    EXPECT_THROW(execSql("insert into t values (1); insert into t values (2)"), SqlError);
+    EXPECT_THROW(queryScalar("select 1; delete from t"), SqlError);
+    EXPECT_EQ(queryScalar("select count(*) from t"), "0");
+    execSql("insert into t values (3);  -- one row");
+    EXPECT_EQ(queryScalar("select count(*) from t;"), "1");
+}
+
+TEST_F(DataModuleTest, TransactionTheEngineRolledBackTakesNoMoreWrites)
+{
+    execSql("create table t (a int primary key)");
+    execSql("insert into t values (1)");
+    try {
+        Transaction outer(db());
+        execSql("insert into t values (5)");
+        try {
+            Transaction inner(db());
+            execSql("insert or rollback into t values (1)"); // the engine ends the whole transaction
+            inner.commit();
+        } catch (const SqlError &) {
+        }
+        // Without a transaction this would be saved on its own while the rest is gone.
+        EXPECT_THROW(execSql("insert into t values (7)"), SqlError);
+        outer.commit();
+        ADD_FAILURE() << "a lost transaction committed";
+    } catch (const SqlError &) {
+    }
+    EXPECT_EQ(queryScalar("select group_concat(a) from t"), "1");
+    EXPECT_EQ(db().txDepth(), 0);
+    Transaction again(db());
+    execSql("insert into t values (8)");
+    again.commit();
+    EXPECT_EQ(queryScalar("select count(*) from t"), "2");
+}
+
+TEST_F(DataModuleTest, ReopeningTheFileEndsOpenTransactions)
+{
+    execSql("create table t (a int)");
+    {
+        Transaction tx(db());
+        execSql("insert into t values (1)");
+        connectAccountDb("jxc.mdb"); // e.g. a login re-pointing the connection
+        EXPECT_THROW(tx.commit(), SqlError);
+    }
+    EXPECT_EQ(db().txDepth(), 0);
+    EXPECT_EQ(queryScalar("select count(*) from t"), "0");
+    Transaction outer(db());
+    Transaction inner(db());
+    execSql("insert into t values (2)");
+    inner.commit();
+    outer.commit();
+    EXPECT_EQ(queryScalar("select count(*) from t"), "1");
+}
+
+TEST_F(DataModuleTest, BoundValuesKeepTheirKind)
+{
+    EXPECT_EQ(queryScalar("select typeof(?) || typeof(?) || typeof(?) || typeof(?)",
+                          {QVariant::fromValue<short>(3), QVariant::fromValue<long>(4), QVariant::fromValue<ulong>(5),
+                           QVariant::fromValue<uchar>(6)}),
+              "integerintegerintegerinteger");
+    EXPECT_EQ(queryScalar("select ? * 10", {QVariant::fromValue<float>(0.1f)}), "1");
+    EXPECT_EQ(queryScalar("select ? > 0", {QVariant::fromValue<qulonglong>(18446744073709551615ull)}), "1");
+    EXPECT_EQ(queryScalar("select ?", {QDate(2026, 3, 4)}), "2026-03-04");
+    EXPECT_EQ(queryScalar("select ?", {QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))}), "2026-03-04 05:06:07");
+    EXPECT_EQ(queryScalar("select typeof(?) || typeof(?)", {QVariant(), QVariant(true)}), "nullinteger");
+}

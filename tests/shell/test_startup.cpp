@@ -5,6 +5,8 @@
 #include "shell/halvora.h"
 #include "shell/loading.h"
 
+#include <QDir>
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProcess>
@@ -68,4 +70,76 @@ TEST(Startup, SplashClosesWhenWorkIsDoneAndCyclesItsText)
     SettingsStore::setValue("AppCompatFlags/Layers", exe, "Other");
     TF_Loading::setRegDEP();
     EXPECT_EQ(SettingsStore::value("AppCompatFlags/Layers", exe).toString(), "Other");
+}
+
+TEST(Startup, ALockFolderWhereNoLockCanBeMadeDoesNotStopTheStart)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("plain-file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    // Refusing here would end every start silently, as if another copy ran.
+    InstanceLock lock(kInstanceLockName, dir.filePath("plain-file/sub"));
+    EXPECT_TRUE(lock.acquire());
+    // A copy that holds the lock still refuses the next one.
+    InstanceLock first(kInstanceLockName, dir.path()), second(kInstanceLockName, dir.path());
+    ASSERT_TRUE(first.acquire());
+    EXPECT_FALSE(second.acquire());
+}
+
+class StartupDb : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        delete F_DataModule; // start-up makes its own
+        F_DataModule = nullptr;
+        file = dataDir() + "jxc.mdb";
+    }
+    QString file;
+};
+
+TEST_F(StartupDb, DefaultFileThatCannotBeOpenedEndsTheProgram)
+{
+    // the data folder is a plain file: nothing can be opened or made in it
+    QDir(dataDir()).removeRecursively();
+    QFile f(dir() + "data");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    boxes.expect(QStringLiteral("数据库文件无法打开"));
+    EXPECT_FALSE(startDataModule());
+}
+
+TEST_F(StartupDb, GarbageDefaultFileEndsTheProgramButALockDoesNot)
+{
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    boxes.expect(kFatalDbMessage);
+    EXPECT_FALSE(startDataModule());
+    delete F_DataModule;
+    F_DataModule = nullptr;
+
+    QFile::remove(file);
+    Connection other(QStringLiteral("other"));
+    other.open(file, true);
+    other.exec("create table t (a int)");
+    other.exec("begin exclusive");
+    dataModule()->ADOConn.setBusyTimeout(100);
+    boxes.expect(kDbLockedMessage);
+    EXPECT_TRUE(startDataModule());
+    other.exec("rollback");
+}
+
+TEST_F(StartupDb, DefaultFileWithoutTablesIsMadeLikeANewOne)
+{
+    {
+        QFile f(file); // a first start cut short left an empty file
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(startDataModule());
+    EXPECT_TRUE(db().tableExists("jxc_xtcs"));
+    EXPECT_TRUE(db().tableExists("jxc_goods"));
 }
