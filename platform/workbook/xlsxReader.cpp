@@ -291,6 +291,9 @@ void XlsxReader::loadSharedStrings()
     m_sharedLoaded = true;
     const ZipReader::Entry *e = m_sharedPart.isEmpty() ? nullptr : m_zip.find(m_sharedPart);
     if (!e) return;
+    // The strings are held (twice their UTF-8 size), unlike the sheet that
+    // streams: a smaller bound keeps a packed bomb of text from taking gigabytes.
+    if (e->size > quint64(std::min<qint64>(m_limits.maxPartBytes, 256LL << 20))) fail(ErrorKind::TooLarge);
     ZipReader::Stream stream(m_zip, *e);
     XmlScanner xml([&stream](char *d, qsizetype n) { return stream.read(d, n); });
     for (auto tok = xml.next(); tok != XmlScanner::End; tok = xml.next()) {

@@ -129,6 +129,8 @@ TEST(WorkbookRead, BadFiles)
     encryptedMember[3].flags = 1;
     QVector<ZipPart> bomb = workbookParts(sheet);
     bomb[3].declaredSize = 2000LL << 20;
+    QVector<ZipPart> textBomb = workbookParts(sheet, "<si><t>a</t></si>");
+    textBomb[4].declaredSize = 300LL << 20; // held whole, so bounded lower than a sheet
     QVector<ZipPart> lying = workbookParts(sheet);
     lying[3].declaredSize = 10;
     QVector<ZipPart> badXml = workbookParts("<row r=\"1\"><c r=\"A1\"><v>1</v></row>");
@@ -167,6 +169,7 @@ TEST(WorkbookRead, BadFiles)
         {"encrypted package", cfb, nullptr, ErrorKind::Encrypted},
         {"password-protected xls", {}, "encrypted.xls", ErrorKind::Encrypted},
         {"unpacks past the limit", makeZip(bomb), nullptr, ErrorKind::TooLarge},
+        {"shared strings past their limit", makeZip(textBomb), nullptr, ErrorKind::TooLarge},
         {"unpacks to more than it says", makeZip(lying), nullptr, ErrorKind::Corrupt},
         {"malformed sheet", makeZip(badXml), nullptr, ErrorKind::Corrupt},
         {"shared string out of range", makeZip(badIndex), nullptr, ErrorKind::Corrupt},
