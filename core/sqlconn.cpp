@@ -1,4 +1,5 @@
 #include "core/sqlconn.h"
+#include "core/clock.h"
 #include "core/fileUse.h"
 #include "core/journalBuffer.h"
 
@@ -186,22 +187,38 @@ void fnDateDiff(sqlite3_context *ctx, int, sqlite3_value **a)
     QString unit = argText(a[0]).toLower();
     QDateTime d1 = parseWhen(argText(a[1])), d2 = parseWhen(argText(a[2]));
     if (!d1.isValid() || !d2.isValid()) { sqlite3_result_null(ctx); return; }
+    // As the old engine counts: boundaries crossed (calendar weeks from
+    // Sunday for "ww", whole hours and minutes by the clock), except "w",
+    // which is whole weeks of seven days.
+    const QDate da = d1.date(), db = d2.date();
+    const auto secsOf = [](const QDateTime &d) { return qint64(d.date().toJulianDay()) * 86400 + d.time().msecsSinceStartOfDay() / 1000; };
+    const auto floorDiv = [](qint64 x, qint64 n) { return x >= 0 ? x / n : -((-x + n - 1) / n); };
     qint64 r = 0;
-    if (unit == "d" || unit == "y" || unit == "w")
-        r = d1.date().daysTo(d2.date());
+    if (unit == "d" || unit == "y")
+        r = da.daysTo(db);
+    else if (unit == "w")
+        r = da.daysTo(db) / 7;
+    else if (unit == "ww") // the Sunday on or before each date
+        r = da.addDays(-(da.dayOfWeek() % 7)).daysTo(db.addDays(-(db.dayOfWeek() % 7))) / 7;
     else if (unit == "m")
-        r = (d2.date().year() - d1.date().year()) * 12 + (d2.date().month() - d1.date().month());
+        r = (db.year() - da.year()) * 12 + (db.month() - da.month());
+    else if (unit == "q")
+        r = (db.year() - da.year()) * 4 + ((db.month() - 1) / 3 - (da.month() - 1) / 3);
     else if (unit == "yyyy")
-        r = d2.date().year() - d1.date().year();
+        r = db.year() - da.year();
     else if (unit == "h")
-        r = d1.secsTo(d2) / 3600;
+        r = floorDiv(secsOf(d2), 3600) - floorDiv(secsOf(d1), 3600);
     else if (unit == "n")
-        r = d1.secsTo(d2) / 60;
+        r = floorDiv(secsOf(d2), 60) - floorDiv(secsOf(d1), 60);
     else if (unit == "s")
-        r = d1.secsTo(d2);
+        r = secsOf(d2) - secsOf(d1);
     else { sqlite3_result_null(ctx); return; }
     sqlite3_result_int64(ctx, r);
 }
+// date() and now() without arguments: the local date and time of the
+// program's clock (SQLite's own date() is UTC).
+void fnToday(sqlite3_context *ctx, int, sqlite3_value **) { resultText(ctx, todayText()); }
+void fnNow(sqlite3_context *ctx, int, sqlite3_value **) { resultText(ctx, nowText()); }
 void fnVal(sqlite3_context *ctx, int, sqlite3_value **a)
 {
     int t = sqlite3_value_type(a[0]);
@@ -227,6 +244,8 @@ void Connection::registerFunctions()
     sqlite3_create_function(m_db, "datediff", 3, flags, nullptr, fnDateDiff, nullptr, nullptr);
     sqlite3_create_function(m_db, "cdbl", 1, flags, nullptr, fnVal, nullptr, nullptr);
     sqlite3_create_function(m_db, "val", 1, flags, nullptr, fnVal, nullptr, nullptr);
+    sqlite3_create_function(m_db, "date", 0, SQLITE_UTF8, nullptr, fnToday, nullptr, nullptr);
+    sqlite3_create_function(m_db, "now", 0, SQLITE_UTF8, nullptr, fnNow, nullptr, nullptr);
 }
 
 // ---------------------------------------------------------------- Connection

@@ -21,7 +21,11 @@
 //   leftstr(x,n) / rightstr(x,n)  first / last n characters (left/right are
 //                 join keywords in SQLite and cannot name functions)
 //   mid(x,start[,n])           1-based substring
-//   datediff(unit,a,b)  whole units from date a to date b; unit 'd', 'm', 'yyyy', 'h', 'n', 's'
+//   datediff(unit,a,b)  boundaries crossed from date a to date b; unit 'd',
+//                 'ww' (calendar weeks from Sunday), 'w' (whole weeks), 'm',
+//                 'q', 'yyyy', 'h', 'n', 's'
+//   date(), now()  today "yyyy-MM-dd" / now "yyyy-MM-dd HH:mm:ss" by the
+//                 program's clock (core/clock.h), local time; date('now') stays UTC
 //   cdbl(x) / val(x)    number read from text (leading numeric part, else 0)
 // iif(c,a,b), instr(a,b), substr, round, replace are SQLite's own.
 #include <QString>

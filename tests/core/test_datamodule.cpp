@@ -1,4 +1,5 @@
 #include "tests/support/testsupport.h"
+#include "core/clock.h"
 #include "core/dataModule.h"
 #include "core/sqlconn.h"
 
@@ -54,6 +55,14 @@ TEST_F(DataModuleTest, DialectFunctions)
     EXPECT_EQ(queryScalar("select leftstr('CJ24010110001', 2) || rightstr('abc', 2) || mid('abcdef', 2, 3)"), "CJbcbcd");
     EXPECT_EQ(queryScalar("select datediff('d', '2024-01-31', '2024-03-01')"), "30");
     EXPECT_EQ(queryScalar("select datediff('m', '2024-01-31', '2024-03-01')"), "2");
+    // calendar weeks start on Sunday (2024-03-03); "w" is whole weeks
+    EXPECT_EQ(queryScalar("select datediff('ww', '2024-03-02', '2024-03-03') || datediff('ww', '2024-03-03', '2024-03-09')"
+                          " || datediff('w', '2024-03-01', '2024-03-14') || datediff('q', '2024-03-31', '2024-04-01')"),
+              "1011");
+    EXPECT_EQ(queryScalar("select datediff('h', '2024-01-01 10:59:00', '2024-01-01 11:01:00')"), "1");
+    setFixedNow(QDateTime(QDate(2026, 3, 4), QTime(0, 30, 0))); // local time, whatever UTC says
+    EXPECT_EQ(queryScalar("select date() || ' ' || now()"), "2026-03-04 2026-03-04 00:30:00");
+    EXPECT_EQ(queryScalar("select datediff('d', '2026-03-01', date())"), "3");
     EXPECT_EQ(queryScalar("select iif(1>2, 'a', 'b')"), "b");
     EXPECT_EQ(queryScalar("select val('12abc') + 1"), "13");
 }
