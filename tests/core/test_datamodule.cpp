@@ -244,6 +244,32 @@ TEST_F(DataModuleTest, TransactionTheEngineRolledBackTakesNoMoreWrites)
     EXPECT_EQ(queryScalar("select count(*) from t"), "2");
 }
 
+TEST_F(DataModuleTest, ACommitThatCannotFinishUndoesTheWork)
+{
+    execSql("create table t (a int)");
+    Connection reader(QStringLiteral("reader"));
+    reader.open(db().path(), false);
+    reader.exec("begin");
+    reader.scalar("select count(*) from t"); // a reading workstation keeps its shared lock
+    db().setBusyTimeout(100);
+    try {
+        Transaction tx(db());
+        execSql("insert into t values (1)");
+        tx.commit();
+        ADD_FAILURE() << "commit went through a held read lock";
+    } catch (const SqlError &e) {
+        EXPECT_TRUE(e.isBusy());
+        EXPECT_EQ(e.message(), kDbLockedMessage);
+    }
+    EXPECT_EQ(db().txDepth(), 0);
+    reader.exec("commit");
+    EXPECT_EQ(queryScalar("select count(*) from t"), "0");
+    Transaction tx(db());
+    execSql("insert into t values (2)");
+    tx.commit();
+    EXPECT_EQ(reader.scalar("select count(*) from t"), "1");
+}
+
 TEST_F(DataModuleTest, ReopeningTheFileEndsOpenTransactions)
 {
     execSql("create table t (a int)");
