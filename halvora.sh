@@ -37,7 +37,14 @@ case "${1:-}" in
   run)
     install_missing
     configure_and_build
-    cmake --install "$build" --prefix "$progdir" >/dev/null
+    # The executable is replaced; templates and other shipped files are only
+    # added where missing, so a template the user changed is kept.
+    stage="$build/stage"
+    rm -rf "$stage"
+    cmake --install "$build" --prefix "$stage" >/dev/null
+    mkdir -p "$progdir"
+    cp -f "$stage/halvora" "$progdir/halvora"
+    cp -rn "$stage/." "$progdir/"
     echo "Program folder: $progdir"
     exec "$progdir/halvora"
     ;;
