@@ -127,6 +127,107 @@ QString logLine(const char *what, const QString &djh, int n)
     return QString::fromUtf8(what) + djh + QStringLiteral("，共") + QString::number(n) + QStringLiteral("种商品");
 }
 
+// A central document's header as its posting reads it: the header row joined
+// with handler, partner and warehouse, and the fields every posting uses.
+struct DocHead {
+    ResultSet h;
+    QString kind, rq, partnerSn, partnerName, uSn, uName, ckSn, ckName, kmmc, note, jsfs, admin, today;
+    double sfje = 0, yfje = 0, fpje = 0;
+};
+
+// `table`/`lineTable`: header and line tables; `p`: header column prefix;
+// `rqCol`: the date column; `kind`: "ghs" (supplier) or "kh" (customer).
+DocHead openDoc(const char *table, const char *lineTable, const char *p, const char *rqCol, const char *kind,
+                const QString &djh)
+{
+    const QString T = QString::fromLatin1(table), K = QString::fromLatin1(kind), P = QString::fromLatin1(p);
+    const QString partners = K == QLatin1String("ghs") ? QStringLiteral("jxc_ghsxx") : QStringLiteral("jxc_khxx");
+    DocHead d;
+    d.h = readHeader(QStringLiteral("select a.*,b.u_name,c.%2_name,d.ck_name from %1 a,jxc_user b,%3 c,jxc_ckxx d "
+                                    "where a.u_sn=b.u_sn and a.%2_sn=c.%2_sn and a.ck_sn=d.ck_sn and a.gl_djh=? "
+                                    "order by a.id limit 1")
+                         .arg(T, K, partners),
+                     T, djh);
+    refuseMissingProducts(QString::fromLatin1(lineTable), djh);
+    const ResultSet &h = d.h;
+    const auto col = [&P](const char *name) { return P + QLatin1Char('_') + QString::fromLatin1(name); };
+    d.kind = K;
+    d.rq = h.text(0, QString::fromLatin1(rqCol));
+    d.partnerSn = h.text(0, K + QStringLiteral("_sn"));
+    d.partnerName = h.text(0, K + QStringLiteral("_name"));
+    d.uSn = h.text(0, "u_sn");
+    d.uName = h.text(0, "u_name");
+    d.ckSn = h.text(0, "ck_sn");
+    d.ckName = h.text(0, "ck_name");
+    d.kmmc = h.text(0, col("kmmc"));
+    d.note = h.text(0, col("note"));
+    d.jsfs = h.text(0, col("jsfs"));
+    d.sfje = h.num(0, col("sfje"));
+    d.yfje = h.num(0, col("yfje"));
+    d.fpje = h.num(0, col("fpje"));
+    d.admin = postenv::adminName();
+    d.today = postenv::todayText();
+    return d;
+}
+
+// The money side of a central document: the cash journal row (also when
+// nothing was paid, `cashSign` turning the paid amount into the journal's
+// direction), the payables/receivables row and, when invoices are kept, the
+// invoice row. A receipt or sale settled on account adds what is owed less
+// what was paid, one settled at once owes what was paid; a return books what
+// was paid less what is owed.
+void postMoney(const DocHead &d, const QString &djh, const char *cashWord, double cashSign, const char *djlx,
+               const char *djtxt, bool isReturn, const QString &fpno, const QString &fpChkrq)
+{
+    const QString &kind = d.kind;
+    insertCashRow(d.rq, djh, QString::fromUtf8(cashWord), cashSign * d.sfje, d.uName, d.partnerName, d.partnerSn, d.ckName,
+                  d.kmmc, d.note, d.admin);
+    recalcXjyh(d.kmmc, d.rq);
+
+    const bool onAccount = d.jsfs != QLatin1String("0");
+    double yfje = d.yfje;
+    if (!isReturn && !onAccount) yfje = d.sfje;
+    MoneyRow m;
+    m.partner = d.partnerSn; m.uSn = d.uSn; m.kmmc = d.kmmc; m.note = d.note; m.rq = d.rq; m.djh = djh;
+    m.kind = kind; m.djlx = QString::fromLatin1(djlx); m.djtxt = QString::fromUtf8(djtxt);
+    m.sfje = d.sfje;
+    m.yfje = yfje;
+    double b = toNum(getYsyfkLjjeBefore(d.partnerSn, kind, QStringLiteral("0"), d.rq));
+    if (isReturn)
+        b = b + d.sfje - yfje;
+    else if (onAccount)
+        b = b + yfje - d.sfje;
+    m.ljje = b;
+    insertYsyfkRow(m);
+    recalcYsyfk(d.partnerSn, kind, d.rq);
+
+    if (postenv::isTrue(postenv::csKp())) {
+        double f = toNum(getFpdjbLjjeBefore(d.partnerSn, kind, QStringLiteral("0"), d.rq));
+        if (onAccount) f = f + yfje - d.fpje;
+        m.ljje = f;
+        insertFpdjbRow(m, d.fpje, fpno, fpChkrq);
+        recalcFpdjb(d.partnerSn, kind, d.rq);
+    }
+}
+
+// Lines taken over from orders count towards them; an order line fully
+// delivered is marked done. `p`: line column prefix, `doneCol`: the order's
+// delivered quantity, `flagCol`: its done flag.
+void creditOrders(const char *orderTable, const char *lineTable, const char *p, const char *doneCol, const char *flagCol,
+                  const QString &djh)
+{
+    const QString O = QString::fromLatin1(orderTable), D = QString::fromLatin1(doneCol), P = QString::fromLatin1(p);
+    const ResultSet ord = openSelect(QStringLiteral("select a.id2,c.%3_sl from %1 a,%2 c where a.id2=c.id3 "
+                                                    "and a.g_sn=c.g_sn and c.gl_djh=? order by a.id")
+                                         .arg(O, QString::fromLatin1(lineTable), P),
+                                     {djh});
+    for (int i = 0; i < ord.rowCount(); ++i) {
+        const QVariant id2 = ord.value(i, 0);
+        execSql(QStringLiteral("update %1 set %2=ifnull(%2,0)+? where id2=?").arg(O, D), {ord.num(i, 1), id2});
+        execSql(QStringLiteral("update %1 set %2=1 where %3>=%4_sl and id=?").arg(O, QString::fromLatin1(flagCol), D, P), {id2});
+    }
+}
+
 // Marks a header audited and runs the posting, all in one transaction. Right
 // before, a number two workstations saved twice is repaired (when the lines
 // hold it; the repair stays whatever the audit then finds). One pending header
@@ -175,51 +276,13 @@ void updateUserXspl(const QString &uSn)
 void checkCj(const QString &djh)
 {
     Transaction tx(db());
-    const ResultSet h = readHeader(
-        QStringLiteral("select a.*,b.u_name,c.ghs_name,d.ck_name from jxc_jhd a,jxc_user b,jxc_ghsxx c,jxc_ckxx d "
-                       "where a.u_sn=b.u_sn and a.ghs_sn=c.ghs_sn and a.ck_sn=d.ck_sn and a.gl_djh=? order by a.id limit 1"),
-        QStringLiteral("jxc_jhd"), djh);
-    refuseMissingProducts(QStringLiteral("jxc_jhsp"), djh);
+    const DocHead d = openDoc("jxc_jhd", "jxc_jhsp", "j", "j_jhrq", "ghs", djh);
+    const ResultSet &h = d.h;
+    const QString &rq = d.rq, &ghsSn = d.partnerSn, &ghsName = d.partnerName, &uSn = d.uSn, &uName = d.uName;
+    const QString &ckSn = d.ckSn, &ckName = d.ckName, &kmmc = d.kmmc, &note = d.note, &admin = d.admin, &today = d.today;
 
-    const QString rq = h.text(0, "j_jhrq"), ghsSn = h.text(0, "ghs_sn"), ghsName = h.text(0, "ghs_name");
-    const QString uSn = h.text(0, "u_sn"), uName = h.text(0, "u_name"), ckSn = h.text(0, "ck_sn");
-    const QString ckName = h.text(0, "ck_name"), kmmc = h.text(0, "j_kmmc"), note = h.text(0, "j_note");
-    const QString jsfs = h.text(0, "j_jsfs");
-    const double sfje = h.num(0, "j_sfje"), fpje = h.num(0, "j_fpje");
-    double yfje = h.num(0, "j_yfje");
-    const QString admin = postenv::adminName(), today = postenv::todayText();
-
-    // Cash journal: the payment, also when nothing was paid.
-    insertCashRow(rq, djh, QStringLiteral("采购进货"), -1 * sfje, uName, ghsName, ghsSn, ckName, kmmc, note, admin);
-    recalcXjyh(kmmc, rq);
-
-    // Payables.
-    MoneyRow m;
-    m.partner = ghsSn; m.uSn = uSn; m.kmmc = kmmc; m.note = note; m.rq = rq; m.djh = djh;
-    m.kind = QStringLiteral("ghs"); m.djlx = QStringLiteral("CJ"); m.djtxt = QStringLiteral("采购进货单");
-    m.sfje = sfje;
-    double b = toNum(getYsyfkLjjeBefore(ghsSn, QStringLiteral("ghs"), QStringLiteral("0"), rq));
-    if (jsfs != QLatin1String("0"))
-        b = b + yfje - sfje;
-    else
-        yfje = sfje;
-    m.yfje = yfje;
-    m.ljje = b;
-    insertYsyfkRow(m);
-    recalcYsyfk(ghsSn, QStringLiteral("ghs"), rq);
-
-    // Invoices.
-    if (postenv::isTrue(postenv::csKp())) {
-        double f = toNum(getFpdjbLjjeBefore(ghsSn, QStringLiteral("ghs"), QStringLiteral("0"), rq));
-        if (jsfs != QLatin1String("0"))
-            f = f + yfje - fpje;
-        else
-            yfje = sfje;
-        m.yfje = yfje;
-        m.ljje = f;
-        insertFpdjbRow(m, fpje, h.text(0, "j_fpno"), rq);
-        recalcFpdjb(ghsSn, QStringLiteral("ghs"), rq);
-    }
+    // Cash journal (the payment), payables, invoices.
+    postMoney(d, djh, "采购进货", -1, "CJ", "采购进货单", false, h.text(0, "j_fpno"), rq);
 
     if (h.text(0, "j_yffs") == kWePayFreight)
         postFreight(djh, QStringLiteral("采购单"), rq, h.num(0, "j_yf"), h.num(0, "j_bzf"), uSn, uName, ghsSn, ghsName, kmmc);
@@ -262,16 +325,7 @@ void checkCj(const QString &djh)
     finishStock(rq, ckSn);
     updateUserCgpl(uSn);
 
-    if (postenv::isTrue(postenv::csCs007())) {
-        const ResultSet ord = openSelect(QStringLiteral("select a.id2,c.jh_sl from jxc_cgsp a,jxc_jhsp c where a.id2=c.id3 "
-                                                        "and a.g_sn=c.g_sn and c.gl_djh=? order by a.id"),
-                                         {djh});
-        for (int i = 0; i < ord.rowCount(); ++i) {
-            const QVariant id2 = ord.value(i, 0);
-            execSql(QStringLiteral("update jxc_cgsp set jh_rksl=ifnull(jh_rksl,0)+? where id2=?"), {ord.num(i, 1), id2});
-            execSql(QStringLiteral("update jxc_cgsp set jh_qxsl=1 where jh_rksl>=jh_sl and id=?"), {id2});
-        }
-    }
+    if (postenv::isTrue(postenv::csCs007())) creditOrders("jxc_cgsp", "jxc_jhsp", "jh", "jh_rksl", "jh_qxsl", djh);
     tx.commit();
 }
 
@@ -280,41 +334,14 @@ void checkCj(const QString &djh)
 void checkCt(const QString &djh)
 {
     Transaction tx(db());
-    const ResultSet h = readHeader(
-        QStringLiteral("select a.*,b.u_name,c.ghs_name,d.ck_name from jxc_thd a,jxc_user b,jxc_ghsxx c,jxc_ckxx d "
-                       "where a.u_sn=b.u_sn and a.ghs_sn=c.ghs_sn and a.ck_sn=d.ck_sn and a.gl_djh=? order by a.id limit 1"),
-        QStringLiteral("jxc_thd"), djh);
-    refuseMissingProducts(QStringLiteral("jxc_thsp"), djh);
-
-    const QString rq = h.text(0, "th_thrq"), ghsSn = h.text(0, "ghs_sn"), ghsName = h.text(0, "ghs_name");
-    const QString uSn = h.text(0, "u_sn"), uName = h.text(0, "u_name"), ckSn = h.text(0, "ck_sn");
-    const QString ckName = h.text(0, "ck_name"), kmmc = h.text(0, "th_kmmc"), note = h.text(0, "th_note");
-    const QString jsfs = h.text(0, "th_jsfs");
-    const double sfje = h.num(0, "th_sfje"), yfje = h.num(0, "th_yfje"), fpje = h.num(0, "th_fpje");
-    const QString admin = postenv::adminName(), today = postenv::todayText();
+    const DocHead d = openDoc("jxc_thd", "jxc_thsp", "th", "th_thrq", "ghs", djh);
+    const QString &rq = d.rq, &ghsSn = d.partnerSn, &ghsName = d.partnerName, &uSn = d.uSn, &uName = d.uName;
+    const QString &ckSn = d.ckSn, &ckName = d.ckName, &note = d.note, &admin = d.admin, &today = d.today;
 
     updateUserCgpl(uSn);
 
     // The refund comes in: th_sfje is stored negated.
-    insertCashRow(rq, djh, QStringLiteral("采购退货"), -1 * sfje, uName, ghsName, ghsSn, ckName, kmmc, note, admin);
-    recalcXjyh(kmmc, rq);
-
-    MoneyRow m;
-    m.partner = ghsSn; m.uSn = uSn; m.kmmc = kmmc; m.note = note; m.rq = rq; m.djh = djh;
-    m.kind = QStringLiteral("ghs"); m.djlx = QStringLiteral("CT"); m.djtxt = QStringLiteral("采购退货单");
-    m.sfje = sfje;
-    m.yfje = yfje;
-    m.ljje = toNum(getYsyfkLjjeBefore(ghsSn, QStringLiteral("ghs"), QStringLiteral("0"), rq)) + sfje - yfje;
-    insertYsyfkRow(m);
-    recalcYsyfk(ghsSn, QStringLiteral("ghs"), rq);
-
-    if (postenv::isTrue(postenv::csKp())) {
-        double f = toNum(getFpdjbLjjeBefore(ghsSn, QStringLiteral("ghs"), QStringLiteral("0"), rq));
-        if (jsfs != QLatin1String("0")) f = f + yfje - fpje;
-        m.ljje = f;
-        insertFpdjbRow(m, fpje, h.text(0, "th_fpno"), rq);
-        recalcFpdjb(ghsSn, QStringLiteral("ghs"), rq);
-    }
+    postMoney(d, djh, "采购退货", -1, "CT", "采购退货单", true, d.h.text(0, "th_fpno"), rq);
 
     execSql(QStringLiteral(
                 "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_dj,gl_sl,"
@@ -354,50 +381,14 @@ void checkCt(const QString &djh)
 void checkXs(const QString &djh)
 {
     Transaction tx(db());
-    const ResultSet h = readHeader(
-        QStringLiteral("select a.*,b.u_name,c.kh_name,d.ck_name from jxc_lsxsd a,jxc_user b,jxc_khxx c,jxc_ckxx d "
-                       "where a.u_sn=b.u_sn and a.kh_sn=c.kh_sn and a.ck_sn=d.ck_sn and a.gl_djh=? order by a.id limit 1"),
-        QStringLiteral("jxc_lsxsd"), djh);
-    refuseMissingProducts(QStringLiteral("jxc_lsxssp"), djh);
-
-    const QString rq = h.text(0, "ls_xsrq"), khSn = h.text(0, "kh_sn"), khName = h.text(0, "kh_name");
-    const QString uSn = h.text(0, "u_sn"), uName = h.text(0, "u_name"), ckSn = h.text(0, "ck_sn");
-    const QString ckName = h.text(0, "ck_name"), kmmc = h.text(0, "ls_kmmc"), note = h.text(0, "ls_note");
-    const QString jsfs = h.text(0, "ls_jsfs");
-    const double sfje = h.num(0, "ls_sfje"), fpje = h.num(0, "ls_fpje");
-    double yfje = h.num(0, "ls_yfje");
-    const QString admin = postenv::adminName(), today = postenv::todayText();
+    const DocHead d = openDoc("jxc_lsxsd", "jxc_lsxssp", "ls", "ls_xsrq", "kh", djh);
+    const ResultSet &h = d.h;
+    const QString &rq = d.rq, &khSn = d.partnerSn, &khName = d.partnerName, &uSn = d.uSn, &uName = d.uName;
+    const QString &ckSn = d.ckSn, &ckName = d.ckName, &kmmc = d.kmmc, &note = d.note, &admin = d.admin, &today = d.today;
 
     updateUserXspl(uSn);
 
-    insertCashRow(rq, djh, QStringLiteral("商品销售"), sfje, uName, khName, khSn, ckName, kmmc, note, admin);
-    recalcXjyh(kmmc, rq);
-
-    MoneyRow m;
-    m.partner = khSn; m.uSn = uSn; m.kmmc = kmmc; m.note = note; m.rq = rq; m.djh = djh;
-    m.kind = QStringLiteral("kh"); m.djlx = QStringLiteral("XS"); m.djtxt = QStringLiteral("商品销售单");
-    m.sfje = sfje;
-    double b = toNum(getYsyfkLjjeBefore(khSn, QStringLiteral("kh"), QStringLiteral("0"), rq));
-    if (jsfs != QLatin1String("0"))
-        b = b + yfje - sfje;
-    else
-        yfje = sfje;
-    m.yfje = yfje;
-    m.ljje = b;
-    insertYsyfkRow(m);
-    recalcYsyfk(khSn, QStringLiteral("kh"), rq);
-
-    if (postenv::isTrue(postenv::csKp())) {
-        double f = toNum(getFpdjbLjjeBefore(khSn, QStringLiteral("kh"), QStringLiteral("0"), rq));
-        if (jsfs != QLatin1String("0"))
-            f = f + yfje - fpje;
-        else
-            yfje = sfje;
-        m.yfje = yfje;
-        m.ljje = f;
-        insertFpdjbRow(m, fpje, h.text(0, "ls_fpno"), rq.left(10));
-        recalcFpdjb(khSn, QStringLiteral("kh"), rq);
-    }
+    postMoney(d, djh, "商品销售", 1, "XS", "商品销售单", false, h.text(0, "ls_fpno"), rq.left(10));
 
     if (h.text(0, "ls_yffs") == kWePayFreight)
         postFreight(djh, QStringLiteral("销售单"), rq, h.num(0, "ls_yf"), h.num(0, "ls_bzf"), uSn, uName, khSn, khName, kmmc);
@@ -441,16 +432,7 @@ void checkXs(const QString &djh)
     postenv::writeLog(logLine("审核销售单", djh, rows.rowCount()));
     finishStock(rq, ckSn);
 
-    if (postenv::isTrue(postenv::csCs008())) {
-        const ResultSet ord = openSelect(QStringLiteral("select a.id2,c.ls_sl from jxc_xssp a,jxc_lsxssp c where a.id2=c.id3 "
-                                                        "and a.g_sn=c.g_sn and c.gl_djh=? order by a.id"),
-                                         {djh});
-        for (int i = 0; i < ord.rowCount(); ++i) {
-            const QVariant id2 = ord.value(i, 0);
-            execSql(QStringLiteral("update jxc_xssp set ls_cksl=ifnull(ls_cksl,0)+? where id2=?"), {ord.num(i, 1), id2});
-            execSql(QStringLiteral("update jxc_xssp set ls_dhbz=1 where ls_cksl>=ls_sl and id=?"), {id2});
-        }
-    }
+    if (postenv::isTrue(postenv::csCs008())) creditOrders("jxc_xssp", "jxc_lsxssp", "ls", "ls_cksl", "ls_dhbz", djh);
     tx.commit();
 }
 
@@ -459,40 +441,13 @@ void checkXs(const QString &djh)
 void checkXt(const QString &djh)
 {
     Transaction tx(db());
-    const ResultSet h = readHeader(
-        QStringLiteral("select a.*,b.u_name,c.kh_name,d.ck_name from jxc_xsthd a,jxc_user b,jxc_khxx c,jxc_ckxx d "
-                       "where a.u_sn=b.u_sn and a.kh_sn=c.kh_sn and a.ck_sn=d.ck_sn and a.gl_djh=? order by a.id limit 1"),
-        QStringLiteral("jxc_xsthd"), djh);
-    refuseMissingProducts(QStringLiteral("jxc_xsthsp"), djh);
+    const DocHead d = openDoc("jxc_xsthd", "jxc_xsthsp", "th", "th_xsrq", "kh", djh);
+    const QString &rq = d.rq, &khSn = d.partnerSn, &khName = d.partnerName, &uName = d.uName;
+    const QString &ckSn = d.ckSn, &ckName = d.ckName, &note = d.note, &admin = d.admin, &today = d.today;
 
-    const QString rq = h.text(0, "th_xsrq"), khSn = h.text(0, "kh_sn"), khName = h.text(0, "kh_name");
-    const QString uSn = h.text(0, "u_sn"), uName = h.text(0, "u_name"), ckSn = h.text(0, "ck_sn");
-    const QString ckName = h.text(0, "ck_name"), kmmc = h.text(0, "th_kmmc"), note = h.text(0, "th_note");
-    const QString jsfs = h.text(0, "th_jsfs");
-    const double sfje = h.num(0, "th_sfje"), yfje = h.num(0, "th_yfje"), fpje = h.num(0, "th_fpje");
-    const QString admin = postenv::adminName(), today = postenv::todayText();
+    updateUserXspl(d.uSn);
 
-    updateUserXspl(uSn);
-
-    insertCashRow(rq, djh, QStringLiteral("顾客退货"), sfje, uName, khName, khSn, ckName, kmmc, note, admin);
-    recalcXjyh(kmmc, rq);
-
-    MoneyRow m;
-    m.partner = khSn; m.uSn = uSn; m.kmmc = kmmc; m.note = note; m.rq = rq; m.djh = djh;
-    m.kind = QStringLiteral("kh"); m.djlx = QStringLiteral("XT"); m.djtxt = QStringLiteral("销售退货单");
-    m.sfje = sfje;
-    m.yfje = yfje;
-    m.ljje = toNum(getYsyfkLjjeBefore(khSn, QStringLiteral("kh"), QStringLiteral("0"), rq)) + sfje - yfje;
-    insertYsyfkRow(m);
-    recalcYsyfk(khSn, QStringLiteral("kh"), rq);
-
-    if (postenv::isTrue(postenv::csKp())) {
-        double f = toNum(getFpdjbLjjeBefore(khSn, QStringLiteral("kh"), QStringLiteral("0"), rq));
-        if (jsfs != QLatin1String("0")) f = f + yfje - fpje;
-        m.ljje = f;
-        insertFpdjbRow(m, fpje, h.text(0, "th_fpno"), rq);
-        recalcFpdjb(khSn, QStringLiteral("kh"), rq);
-    }
+    postMoney(d, djh, "顾客退货", 1, "XT", "销售退货单", true, d.h.text(0, "th_fpno"), rq);
 
     const QString lr = queryScalar(QStringLiteral("select sum(th_zcb-th_je) from jxc_xsthsp where gl_djh=?"), {djh});
     execSql(QStringLiteral("update jxc_xsthd set th_lr=? where gl_djh=?"), {toNum(lr), djh});
