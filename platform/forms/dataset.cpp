@@ -424,14 +424,21 @@ void Dataset::post()
         m_state = State::Browse;
         m_buffer.clear();
         m_bufferOrder.clear();
-        if (m_filter.isEmpty() || m_filter.matches(*this, row)) m_order.push_back(row);
-        emit rowAppended(row);
-        const int pos = posOfRow(row);
-        if (pos >= 0) {
-            m_pos = pos;
-            m_eof = m_bof = false;
-            emit currentChanged(row);
-        }
+        listAppendedRow(row);
+    }
+}
+
+void Dataset::listAppendedRow(int row)
+{
+    // A row just added to the stored rows: listed when the filter takes it,
+    // and current when it is listed.
+    if (m_filter.isEmpty() || m_filter.matches(*this, row)) m_order.push_back(row);
+    emit rowAppended(row);
+    const int pos = posOfRow(row);
+    if (pos >= 0) {
+        m_pos = pos;
+        m_eof = m_bof = false;
+        emit currentChanged(row);
     }
 }
 
@@ -445,14 +452,7 @@ void Dataset::appendStored(qlonglong id)
     m_rs.rows.push_back(r);
     const int row = m_rs.rowCount() - 1;
     reloadRow(row, id);
-    if (m_filter.isEmpty() || m_filter.matches(*this, row)) m_order.push_back(row);
-    emit rowAppended(row);
-    const int pos = posOfRow(row);
-    if (pos >= 0) {
-        m_pos = pos;
-        m_eof = m_bof = false;
-        emit currentChanged(row);
-    }
+    listAppendedRow(row);
 }
 
 ResultSet Dataset::filteredResult() const

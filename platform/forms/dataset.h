@@ -152,6 +152,7 @@ private:
     void setPos(int pos);
     void checkWritable(const QString &field);
     void reloadRow(int row, qlonglong id);
+    void listAppendedRow(int row);
     const QSet<QString> &tableColumns();
 
     QString m_name;
