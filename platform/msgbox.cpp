@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 
 namespace Msg {
 namespace {
@@ -64,12 +65,7 @@ Answer dispatch(Kind k, const QString &text, const QString &caption)
 }
 } // namespace
 
-Handler *setHandler(Handler *h)
-{
-    Handler *old = g_handler;
-    g_handler = h;
-    return old;
-}
+Handler *setHandler(Handler *h) { return std::exchange(g_handler, h); }
 Handler *handler() { return g_handler; }
 void setParentWidget(QWidget *w) { g_parent = w; }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QVector>
+#include <utility>
 
 namespace Modal {
 namespace {
@@ -15,12 +16,7 @@ QVector<QPointer<QDialog>> g_stack;
 const char *kOpener = "hvOpener";
 } // namespace
 
-Handler *setHandler(Handler *h)
-{
-    Handler *old = g_handler;
-    g_handler = h;
-    return old;
-}
+Handler *setHandler(Handler *h) { return std::exchange(g_handler, h); }
 Handler *handler() { return g_handler; }
 
 QDialog *current()
