@@ -11,6 +11,8 @@
 #include "posting/unCheck.h"
 #include "posting/unCheckCommon.h"
 
+#include <functional>
+
 using namespace uncheck;
 
 namespace {
@@ -115,16 +117,70 @@ void deleteLedger(const QString &djh, bool expenses)
     if (expenses) execSql(QStringLiteral("delete from jxc_yyfy where gl_djh=?"), {djh});
 }
 
-// Damage, overflow and transfer: stock, product total, walk, batch per row.
-void reverseSimple(const QString &djh, bool productTotals)
+using RowStep = std::function<void(const Row &)>;
+
+// Per ledger row: the warehouse stock and (with `productTotals`) the product
+// total change by sign * quantity, `beforeWalk`, the walk, `afterWalk`, then
+// (with `batches`) the batch goes back in (sign > 0) or out (sign < 0).
+void reverseRows(const QVector<Row> &rows, int sign, bool productTotals, bool batches, const RowStep &beforeWalk = {},
+                 const RowStep &afterWalk = {})
 {
     ReverseWalks walks;
-    for (const Row &r : ledgerRows(djh)) {
-        stockBy(r, -1);
-        if (productTotals) productBy(r, -1);
+    for (const Row &r : rows) {
+        stockBy(r, sign);
+        if (productTotals) productBy(r, sign);
+        if (beforeWalk) beforeWalk(r);
         walks.walk(r.id, r.gSn, r.ckSn);
+        if (afterWalk) afterWalk(r);
+        if (batches && sign > 0) batchIn(r);
+        if (batches && sign < 0) batchOut(r);
+    }
+}
+
+// Production receipt and return: stock, walk, the product with its average, batch.
+void reverseWithAverage(const QVector<Row> &rows)
+{
+    ReverseWalks walks;
+    for (const Row &r : rows) {
+        stockBy(r, -1);
+        walks.walk(r.id, r.gSn, r.ckSn);
+        productWithAverage(r, -1);
         batchOut(r);
     }
+}
+
+// The month hooks for the warehouse and date of the last ledger row.
+void lastRowMonthHooks(const QVector<Row> &rows)
+{
+    monthHooks(rows.isEmpty() ? QString() : rows.last().ckSn, rows.isEmpty() ? QString() : rows.last().kdrq);
+}
+
+bool asked(const QString &djh) { return confirmed(confirmText(djh)); }
+
+// The frame every stock cancel shares: the right and something posted, the
+// owner's veto, `gate` (the question and any stock check, in the document's
+// order), then in one transaction `reverse`, the header back to pending, the
+// ledger rows (with `expenses` also the expense rows) gone, `afterLedger` and
+// the log line.
+void cancelStockDoc(const StockDoc &s, const QString &djh, const std::function<bool()> &gate,
+                    const std::function<void()> &reverse, bool expenses, const std::function<void()> &afterLedger = {})
+{
+    const DocKind &k = kindOf(djh, s);
+    if (!rightAndPosted(s, k, djh) || !vetoOk(djh) || !gate()) return;
+    Transaction tx(db());
+    if (!startReversal(k, djh)) return;
+    reverse();
+    resetHeader(k, djh);
+    deleteLedger(djh, expenses);
+    if (afterLedger) afterLedger();
+    finish(tx, logNote(s, djh));
+}
+
+// Header field of the document's newest header, "" when none is left.
+QString headerText(const StockDoc &s, const QString &djh, const char *column)
+{
+    const ResultSet h = anyHeader(kindOf(djh, s), djh);
+    return h.isEmpty() ? QString() : h.text(0, L(column));
 }
 
 } // namespace
@@ -133,19 +189,14 @@ void reverseSimple(const QString &djh, bool productTotals)
 
 void unCheckDb(const QString &djh)
 {
-    const DocKind &k = kindOf(djh, kDb);
-    if (!rightAndPosted(kDb, k, djh) || !vetoOk(djh) || !confirmed(confirmText(djh))) return;
-    const QString ckIn = queryScalar(QStringLiteral("select ck_in from jxc_kcdbd where gl_djh=? order by (db_status=1) desc,id limit 1"),
-                                     {djh});
-    if (!stockMessageAllows(checkStockEnough(djh, ckIn, QStringLiteral("DB")))) return;
-
-    Transaction tx(db());
-    if (!startReversal(k, djh)) return;
+    const auto gate = [&djh] {
+        if (!asked(djh)) return false;
+        const QString ckIn = queryScalar(
+            QStringLiteral("select ck_in from jxc_kcdbd where gl_djh=? order by (db_status=1) desc,id limit 1"), {djh});
+        return stockMessageAllows(checkStockEnough(djh, ckIn, QStringLiteral("DB")));
+    };
     // The source warehouse gets its quantity back, the receiving one loses it.
-    reverseSimple(djh, false);
-    resetHeader(k, djh);
-    deleteLedger(djh, false);
-    finish(tx, logNote(kDb, djh));
+    cancelStockDoc(kDb, djh, gate, [&djh] { reverseRows(ledgerRows(djh), -1, false, true); }, false);
 }
 
 void unCheckPd(const QString &djh)
@@ -174,16 +225,11 @@ void unCheckPd(const QString &djh)
         QStringLiteral("select a.*,b.pd_sl,b.kc_sl,b.kc_zsl from jxc_goodslist a,jxc_kcpdsp b where a.gl_djh=b.gl_djh "
                        "and a.id2=b.id2 and a.gl_djh=? order by a.id"),
         djh);
-    ReverseWalks walks;
-    for (const Row &r : rows) {
-        stockBy(r, -1);
-        productBy(r, -1);
+    reverseRows(rows, -1, true, true, [](const Row &r) {
         execSql(QStringLiteral("update jxc_kcjs set js_sl=ifnull(js_sl,0)-(?),js_zje=ifnull(js_zje,0)-(?) "
                                "where js_rq=? and ck_sn=?"),
                 {r.q, r.zje, r.kdrq.left(7), r.ckSn});
-        walks.walk(r.id, r.gSn, r.ckSn);
-        batchOut(r);
-    }
+    });
     resetHeader(k, djh);
     deleteLedger(djh, true);
     finish(tx, QStringLiteral("取消审核库存盘点单：") + djh);
@@ -194,24 +240,19 @@ namespace {
 // Split and bundle: the walk first, then stock and product.
 void unCheckSplitBundle(const StockDoc &s, const QString &djh, bool averageOnEveryRow)
 {
-    const DocKind &k = kindOf(djh, s);
-    if (!rightAndPosted(s, k, djh) || !vetoOk(djh) || !confirmed(confirmText(djh))) return;
-
-    Transaction tx(db());
-    if (!startReversal(k, djh)) return;
-    ReverseWalks walks;
-    for (const Row &r : ledgerRows(djh)) {
-        walks.walk(r.id, r.gSn, r.ckSn);
-        stockBy(r, -1);
-        if (averageOnEveryRow || r.q > 0)
-            productWithAverage(r, -1); // a part received: the average without it
-        else
-            productBy(r, -1);
-        batchOut(r);
-    }
-    resetHeader(k, djh);
-    deleteLedger(djh, true);
-    finish(tx, logNote(s, djh));
+    const auto reverse = [&djh, averageOnEveryRow] {
+        ReverseWalks walks;
+        for (const Row &r : ledgerRows(djh)) {
+            walks.walk(r.id, r.gSn, r.ckSn);
+            stockBy(r, -1);
+            if (averageOnEveryRow || r.q > 0)
+                productWithAverage(r, -1); // a part received: the average without it
+            else
+                productBy(r, -1);
+            batchOut(r);
+        }
+    };
+    cancelStockDoc(s, djh, [&djh] { return asked(djh); }, reverse, true);
 }
 
 } // namespace
@@ -221,168 +262,92 @@ void unCheckKb(const QString &djh) { unCheckSplitBundle(kKb, djh, true); }
 
 void unCheckBs(const QString &djh)
 {
-    const DocKind &k = kindOf(djh, kBs);
-    if (!rightAndPosted(kBs, k, djh) || !vetoOk(djh) || !confirmed(confirmText(djh))) return;
-    Transaction tx(db());
-    if (!startReversal(k, djh)) return;
-    reverseSimple(djh, true);
-    resetHeader(k, djh);
-    deleteLedger(djh, true);
-    finish(tx, logNote(kBs, djh));
+    cancelStockDoc(kBs, djh, [&djh] { return asked(djh); }, [&djh] { reverseRows(ledgerRows(djh), -1, true, true); }, true);
 }
 
 void unCheckBy(const QString &djh)
 {
-    const DocKind &k = kindOf(djh, kBy);
-    if (!rightAndPosted(kBy, k, djh) || !vetoOk(djh) || !confirmed(confirmText(djh))) return;
-    const QString ckSn = queryScalar(QStringLiteral("select ck_sn from jxc_byd where gl_djh=? order by (by_status=1) desc,id limit 1"),
-                                     {djh});
-    if (!stockMessageAllows(checkRklistEnough(djh, ckSn, QStringLiteral("BY")))) return;
-    Transaction tx(db());
-    if (!startReversal(k, djh)) return;
-    reverseSimple(djh, true);
-    resetHeader(k, djh);
-    deleteLedger(djh, true);
-    finish(tx, logNote(kBy, djh));
+    const auto gate = [&djh] {
+        if (!asked(djh)) return false;
+        const QString ckSn = queryScalar(
+            QStringLiteral("select ck_sn from jxc_byd where gl_djh=? order by (by_status=1) desc,id limit 1"), {djh});
+        return stockMessageAllows(checkRklistEnough(djh, ckSn, QStringLiteral("BY")));
+    };
+    cancelStockDoc(kBy, djh, gate, [&djh] { reverseRows(ledgerRows(djh), -1, true, true); }, true);
 }
 
 // ---------------------------------------------------------------- production, requisition, loans
 
 void unCheckSc(const QString &djh)
 {
-    const DocKind &k = kindOf(djh, kSc);
-    if (!rightAndPosted(kSc, k, djh) || !vetoOk(djh)) return;
-    const ResultSet h = anyHeader(k, djh);
-    const QString ckSn = h.isEmpty() ? QString() : h.text(0, "ck_sn");
-    const QString rq = h.isEmpty() ? QString() : h.text(0, "sc_rq");
-    if (!stockMessageAllows(checkStockEnough(djh, ckSn, QStringLiteral("SC")))) return;
-    if (!confirmed(confirmText(djh))) return;
-
-    Transaction tx(db());
-    if (!startReversal(k, djh)) return;
-    ReverseWalks walks;
-    for (const Row &r : ledgerRows(djh)) {
-        stockBy(r, -1);
-        walks.walk(r.id, r.gSn, r.ckSn);
-        productWithAverage(r, -1);
-        batchOut(r);
-    }
-    resetHeader(k, djh);
-    deleteLedger(djh, false);
-    monthHooks(ckSn, rq);
-    finish(tx, logNote(kSc, djh));
+    QString ckSn, rq;
+    const auto gate = [&] {
+        ckSn = headerText(kSc, djh, "ck_sn");
+        rq = headerText(kSc, djh, "sc_rq");
+        return stockMessageAllows(checkStockEnough(djh, ckSn, QStringLiteral("SC"))) && asked(djh);
+    };
+    cancelStockDoc(kSc, djh, gate, [&djh] { reverseWithAverage(ledgerRows(djh)); }, false, [&] { monthHooks(ckSn, rq); });
 }
 
 void unCheckSt(const QString &djh)
 {
-    const DocKind &k = kindOf(djh, kSt);
-    if (!rightAndPosted(kSt, k, djh) || !vetoOk(djh) || !confirmed(confirmText(djh))) return;
-
-    Transaction tx(db());
-    if (!startReversal(k, djh)) return;
-    const QVector<Row> rows = ledgerRows(djh);
-    ReverseWalks walks;
-    for (const Row &r : rows) {
-        stockBy(r, -1);
-        walks.walk(r.id, r.gSn, r.ckSn);
-        productWithAverage(r, -1);
-        batchOut(r);
-    }
-    resetHeader(k, djh);
-    deleteLedger(djh, false);
-    monthHooks(rows.isEmpty() ? QString() : rows.last().ckSn, rows.isEmpty() ? QString() : rows.last().kdrq);
-    finish(tx, logNote(kSt, djh));
+    QVector<Row> rows;
+    cancelStockDoc(
+        kSt, djh, [&djh] { return asked(djh); },
+        [&] {
+            rows = ledgerRows(djh);
+            reverseWithAverage(rows);
+        },
+        false, [&rows] { lastRowMonthHooks(rows); });
 }
 
 void unCheckLy(const QString &djh)
 {
-    const DocKind &k = kindOf(djh, kLy);
-    if (!rightAndPosted(kLy, k, djh) || !vetoOk(djh) || !confirmed(confirmText(djh))) return;
-
-    Transaction tx(db());
-    if (!startReversal(k, djh)) return;
-    const QVector<Row> rows = ledgerRows(djh);
-    ReverseWalks walks;
-    for (const Row &r : rows) {
-        stockBy(r, +1);
-        productBy(r, +1);
-        walks.walk(r.id, r.gSn, r.ckSn);
-        batchIn(r);
-    }
-    monthHooks(rows.isEmpty() ? QString() : rows.last().ckSn, rows.isEmpty() ? QString() : rows.last().kdrq);
-    resetHeader(k, djh);
-    deleteLedger(djh, true);
-    finish(tx, logNote(kLy, djh));
+    const auto reverse = [&djh] {
+        const QVector<Row> rows = ledgerRows(djh);
+        reverseRows(rows, +1, true, true);
+        lastRowMonthHooks(rows);
+    };
+    cancelStockDoc(kLy, djh, [&djh] { return asked(djh); }, reverse, true);
 }
 
 void unCheckLt(const QString &djh)
 {
-    const DocKind &k = kindOf(djh, kLt);
-    if (!rightAndPosted(kLt, k, djh) || !vetoOk(djh)) return;
-    const ResultSet h = anyHeader(k, djh);
-    const QString ckSn = h.isEmpty() ? QString() : h.text(0, "ck_sn");
-    const QString rq = h.isEmpty() ? QString() : h.text(0, "ly_rq");
-    if (!stockMessageAllows(checkStockEnough(djh, ckSn, QStringLiteral("LT")))) return;
-    if (!confirmed(confirmText(djh))) return;
-
+    QString ckSn, rq;
+    const auto gate = [&] {
+        ckSn = headerText(kLt, djh, "ck_sn");
+        rq = headerText(kLt, djh, "ly_rq");
+        return stockMessageAllows(checkStockEnough(djh, ckSn, QStringLiteral("LT"))) && asked(djh);
+    };
     const bool scrap = djh.startsWith(QLatin1String("LF"));
-    Transaction tx(db());
-    if (!startReversal(k, djh)) return;
-    ReverseWalks walks;
-    for (const Row &r : ledgerRows(djh)) {
-        stockBy(r, +1);
-        productBy(r, +1);
+    const auto reverse = [&] {
         // The requisition line the goods came back from counts them no more.
-        if (!scrap)
+        const RowStep back = [](const Row &r) {
             execSql(QStringLiteral("update jxc_bmlysp set ly_hhsl=ifnull(ly_hhsl,0)+(?) where id=?"), {r.q, r.id2});
-        walks.walk(r.id, r.gSn, r.ckSn);
-        batchIn(r);
-    }
-    monthHooks(ckSn, rq);
-    resetHeader(k, djh);
-    deleteLedger(djh, true);
-    finish(tx, logNote(kLt, djh));
+        };
+        reverseRows(ledgerRows(djh), +1, true, true, scrap ? RowStep() : back);
+        monthHooks(ckSn, rq);
+    };
+    cancelStockDoc(kLt, djh, gate, reverse, true);
 }
 
 void unCheckJh(const QString &djh)
 {
-    const DocKind &k = kindOf(djh, kJh);
-    if (!rightAndPosted(kJh, k, djh) || !vetoOk(djh) || !confirmed(confirmText(djh))) return;
-    Transaction tx(db());
-    if (!startReversal(k, djh)) return;
-    ReverseWalks walks;
-    for (const Row &r : ledgerRows(djh)) {
-        stockBy(r, +1);
-        productBy(r, +1);
-        walks.walk(r.id, r.gSn, r.ckSn);
-    }
-    resetHeader(k, djh);
-    deleteLedger(djh, false);
-    finish(tx, logNote(kJh, djh));
+    cancelStockDoc(kJh, djh, [&djh] { return asked(djh); }, [&djh] { reverseRows(ledgerRows(djh), +1, true, false); }, false);
 }
 
 void unCheckHh(const QString &djh)
 {
-    const DocKind &k = kindOf(djh, kHh);
-    if (!rightAndPosted(kHh, k, djh) || !vetoOk(djh) || !confirmed(confirmText(djh))) return;
-    Transaction tx(db());
-    if (!startReversal(k, djh)) return;
-    ReverseWalks walks;
-    for (const Row &r : ledgerRows(djh)) {
-        stockBy(r, -1);
-        productBy(r, -1);
-        walks.walk(r.id, r.gSn, r.ckSn);
-        // The loan lines count what came back ("hh") or was sold ("xs"), never below 0.
+    // The loan lines count what came back ("hh") or was sold ("xs"), never below 0.
+    const RowStep loanLines = [](const Row &r) {
         const char *col = r.fdmc == QLatin1String("hh") ? "jh_hhsl" : r.fdmc == QLatin1String("xs") ? "jh_xssl" : nullptr;
-        if (col) {
-            execSql(QStringLiteral("update jxc_khjhsp set %1=ifnull(%1,0)-(?) where id=?").arg(L(col)), {r.q, r.id2});
-            execSql(QStringLiteral("update jxc_khjhsp set %1=0 where %1<0 and id=?").arg(L(col)), {r.id2});
-        }
-    }
+        if (!col) return;
+        execSql(QStringLiteral("update jxc_khjhsp set %1=ifnull(%1,0)-(?) where id=?").arg(L(col)), {r.q, r.id2});
+        execSql(QStringLiteral("update jxc_khjhsp set %1=0 where %1<0 and id=?").arg(L(col)), {r.id2});
+    };
     // The return stays as a pending document of its own.
-    resetHeader(k, djh);
-    deleteLedger(djh, true);
-    finish(tx, logNote(kHh, djh));
+    cancelStockDoc(kHh, djh, [&djh] { return asked(djh); },
+                   [&] { reverseRows(ledgerRows(djh), -1, true, false, {}, loanLines); }, true);
 }
 
 // ---------------------------------------------------------------- dispatcher
