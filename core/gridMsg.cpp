@@ -32,12 +32,8 @@ TF_GridMsg::TF_GridMsg(QWidget *parent) : HvForm(parent)
     lay->addLayout(line);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    btnOK = addButton(this, buttons, "btnOK", QStringLiteral("确定(F5)"));
+    btnCancel = addButton(this, buttons, "btnCancel", QStringLiteral("退出(Esc)"));
     lay->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &TF_GridMsg::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TF_GridMsg::btnCancelClick);

@@ -67,11 +67,7 @@ TF_User2::TF_User2(QWidget *parent) : HvForm(parent)
     tkey->setObjectName(QStringLiteral("tkey"));
     dropTypedChars(tkey);
     bar->addWidget(tkey);
-    auto button = [this, bar](QPushButton *&b, const char *objName, const QString &text) {
-        b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(objName));
-        bar->addWidget(b);
-    };
+    auto button = [this, bar](QPushButton *&b, const char *objName, const QString &text) { b = addButton(this, bar, objName, text); };
     button(btnSearch, "btnSearch", QStringLiteral("查询"));
     bar->addStretch();
     button(btnAdd, "btnAdd", QStringLiteral("添加(F8)"));

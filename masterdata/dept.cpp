@@ -29,9 +29,7 @@ TF_Dept::TF_Dept(QWidget *parent) : HvForm(parent)
     tkey = new QLineEdit(this);
     tkey->setObjectName(QStringLiteral("tkey"));
     top->addWidget(tkey);
-    btnSearch2 = new QPushButton(QStringLiteral("查询(F2)"), this);
-    btnSearch2->setObjectName(QStringLiteral("btnSearch2"));
-    top->addWidget(btnSearch2);
+    btnSearch2 = addButton(this, top, "btnSearch2", QStringLiteral("查询(F2)"));
     lay->addLayout(top);
     grid = new DataGrid(this);
     grid->setObjectName(QStringLiteral("grid"));
@@ -41,11 +39,7 @@ TF_Dept::TF_Dept(QWidget *parent) : HvForm(parent)
     grid->columnsChanged();
     lay->addWidget(grid);
     auto *bar = new QHBoxLayout;
-    auto button = [this, bar](QPushButton *&b, const char *name, const QString &text) {
-        b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        bar->addWidget(b);
-    };
+    auto button = [this, bar](QPushButton *&b, const char *name, const QString &text) { b = addButton(this, bar, name, text); };
     button(btnAdd, "btnAdd", QStringLiteral("增加"));
     button(btn_Modi, "btn_Modi", QStringLiteral("修改"));
     button(btnDele, "btnDele", QStringLiteral("删除"));

@@ -24,12 +24,8 @@ TF_Dept_Sele::TF_Dept_Sele(QWidget *parent) : HvForm(parent)
     lay->addLayout(row);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnSave = new QPushButton(QStringLiteral("保存(F5)"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
+    btnSave = addButton(this, buttons, "btnSave", QStringLiteral("保存(F5)"));
+    btnCancel = addButton(this, buttons, "btnCancel", QStringLiteral("退出(Esc)"));
     lay->addLayout(buttons);
     connect(btnSave, &QPushButton::clicked, this, &TF_Dept_Sele::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

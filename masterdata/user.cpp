@@ -28,11 +28,7 @@ TF_User::TF_User(QWidget *parent) : HvForm(parent)
     resize(860, 520);
     auto *lay = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
-    auto button = [this, bar](QPushButton *&b, const char *name, const QString &text) {
-        b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        bar->addWidget(b);
-    };
+    auto button = [this, bar](QPushButton *&b, const char *name, const QString &text) { b = addButton(this, bar, name, text); };
     button(btn_Add, "btn_Add", QStringLiteral("增加"));
     button(btn_Modi, "btn_Modi", QStringLiteral("修改"));
     button(btn_Dele, "btn_Dele", QStringLiteral("删除"));

@@ -85,12 +85,8 @@ StaffDialog::StaffDialog(const QString &caption, QWidget *parent) : HvForm(paren
     form->addRow(lblCk, comCk);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    btnOK = addButton(this, buttons, "btnOK", QStringLiteral("确定(F5)"));
+    btnCancel = addButton(this, buttons, "btnCancel", QStringLiteral("取消(Esc)"));
     lay->addLayout(buttons);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(comTcfs, &QComboBox::currentIndexChanged, this, [this] { comTcfsChange(); });

@@ -31,12 +31,8 @@ TF_User_Search::TF_User_Search(QWidget *parent) : HvForm(parent)
     form->addRow(QStringLiteral("联系地址："), taddress);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    btnOK = addButton(this, buttons, "btnOK", QStringLiteral("确定(F5)"));
+    btnCancel = addButton(this, buttons, "btnCancel", QStringLiteral("取消(Esc)"));
     lay->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &TF_User_Search::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -117,6 +118,14 @@ int formFontSize() { return g_fontSource ? g_fontSource() : fontSize; }
 void setFormFontSizeSource(std::function<int()> source) { g_fontSource = std::move(source); }
 
 // ---------------------------------------------------------------- HvForm
+
+QPushButton *addButton(QWidget *form, QBoxLayout *row, const char *objName, const QString &text)
+{
+    auto *b = new QPushButton(text, form);
+    b->setObjectName(QLatin1String(objName));
+    row->addWidget(b);
+    return b;
+}
 
 QString keyCaptionName(int key)
 {

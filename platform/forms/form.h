@@ -21,6 +21,8 @@
 #include <utility>
 
 class QAbstractButton;
+class QBoxLayout;
+class QPushButton;
 
 // Watches one top-level window and calls back on each activation by the rule above.
 class ActivationWatcher : public QObject {
@@ -108,3 +110,6 @@ int showPerUse(Args &&...args)
 
 // Name of a key as the captions write it: "F5", "Esc", "" for others.
 QString keyCaptionName(int key);
+
+// A push button of the form with its control name, added at the end of the row.
+QPushButton *addButton(QWidget *form, QBoxLayout *row, const char *objName, const QString &text);
