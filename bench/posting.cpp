@@ -19,6 +19,7 @@
 #include "posting/goodslist.h"
 #include "posting/postdocs.h"
 #include "posting/stockrows.h"
+#include "bench/book.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -37,9 +38,10 @@
 
 namespace {
 
+using namespace book;
+
 // ---------------------------------------------------------------- the reference book
 
-constexpr quint64 kSeed = 20241231;
 constexpr int kProducts = 4000;
 constexpr int kCustomers = 800;
 constexpr int kSuppliers = 150;
@@ -47,22 +49,15 @@ constexpr int kTradeDocs = 154500;  // receipts and sales, ~5.5 lines each
 constexpr int kMoneyDocs = 5500;    // collections and payments
 constexpr double kHotShare = 0.062; // share of all lines taken by the hottest product
 const QDate kFirstDay(2020, 1, 1);
-const QDate kToday(2024, 12, 31);
 const char *const kWarehouses[] = {"100001", "100002", "100003"};
 const char *const kAccounts[] = {"现金", "工行帐号", "微信"};
 
 QString productSn(int i) { return QString::number(10000000 + i); }
 QString partnerSn(int i) { return QString::number(100001 + i); }
 
-QString benchDir()
-{
-    const QByteArray env = qgetenv("HALVORA_BENCH_DIR");
-    return env.isEmpty() ? QStringLiteral("/tmp/halvora-bench") : QString::fromLocal8Bit(env);
-}
 // HALVORA_BENCH_PAGE_SIZE measures the same book stored with another page
 // size (a copy made once with "vacuum into").
 int pageSize() { return qEnvironmentVariableIntValue("HALVORA_BENCH_PAGE_SIZE"); }
-QString basePath() { return benchDir() + QStringLiteral("/book-%1-v2.mdb").arg(kSeed); }
 QString bookPath()
 {
     return pageSize() ? benchDir() + QStringLiteral("/book-%1-v2-p%2.mdb").arg(kSeed).arg(pageSize()) : basePath();
@@ -256,64 +251,7 @@ void describeBook()
 }
 
 // A fresh copy of the book, opened as the account set (untimed).
-void openFreshCopy()
-{
-    db().close();
-    QFile::remove(workPath());
-    if (!QFile::copy(bookPath(), workPath())) {
-        std::fprintf(stderr, "cannot copy the book to %s\n", qPrintable(workPath()));
-        std::exit(1);
-    }
-    db().open(workPath(), false);
-    setFixedNow(QDateTime(kToday, QTime(12, 0)));
-}
-
-QString daysBack(int n) { return kToday.addDays(-n).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 10:00"); }
-
-// The n hottest products (by ledger rows in the main warehouse).
-std::vector<QString> hottest(int n)
-{
-    std::vector<QString> out;
-    const ResultSet rs = openSelect(QStringLiteral("select g_sn from jxc_goodslist where ck_sn='100001' group by g_sn "
-                                                   "order by count(*) desc limit ?"),
-                                    {n});
-    for (int r = 0; r < rs.rowCount(); ++r) out.push_back(rs.text(r, 0));
-    return out;
-}
-
-void insertSale(const QString &djh, const QString &date, const std::vector<QString> &products)
-{
-    Transaction tx(db());
-    execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_status,"
-                           "ls_jsfs,ls_kmmc) values (?,'100002','100001',?,0,0,'100001','','admin',0,1,'现金')"),
-            {djh, date});
-    for (const QString &p : products)
-        execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_sl,ls_zsl,g_zhxs,ls_dj,ls_je,ls_zje,ls_zcb,ls_cbj,ls_lsj,"
-                               "ls_taxdj,ls_taxje,ls_tax,ls_dzl,ls_cksl,ls_qxsl,a_name,t_zp,g_tmbz,t_ph,t_yxq,t_scrq,t_mjph) "
-                               "values (?,?,2,2,1,50,100,100,60,30,0,50,0,0,1,2,0,'admin','','','','','','')"),
-                {djh, p});
-    tx.commit();
-}
-
-// The pages a posting works on, read once (untimed): a program at work has
-// them in its page cache.
-void warm(const std::vector<QString> &products, const QString &from)
-{
-    for (const QString &p : products)
-        queryScalar(QStringLiteral("select sum(gl_kc+gl_sqsl) from jxc_goodslist where g_sn=? and ck_sn='100001' and gl_kdrq>=?"),
-                    {p, from});
-    queryScalar(QStringLiteral("select sum(xj_ljje) from jxc_xjyh where xj_kmmc='现金' and xj_rq>=?"), {from});
-}
-
-void initLogin()
-{
-    csXsws = 2;
-    cbjsNum = 2;
-    csJews = QStringLiteral("2");
-    csZjews = QStringLiteral("0");
-    csKp = QStringLiteral("1");
-    adminName = QStringLiteral("admin");
-}
+void openFreshCopy() { book::openFreshCopy(bookPath(), workPath()); }
 
 // ---------------------------------------------------------------- measurements
 
@@ -481,7 +419,7 @@ int main(int argc, char **argv)
     QDir().mkpath(benchDir());
     setExeDir(benchDir());
     dataModule();
-    initLogin();
+    setLogin();
     if (!QFile::exists(basePath())) {
         std::fprintf(stderr, "generating the reference book (seed %llu)...\n", static_cast<unsigned long long>(kSeed));
         QElapsedTimer t;

@@ -10,6 +10,7 @@
 #include "core/loginState.h"
 #include "posting/postdocs.h"
 #include "posting/unCheck.h"
+#include "bench/book.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -21,64 +22,26 @@
 
 namespace {
 
-const QDate kToday(2024, 12, 31);
+using namespace book;
 
-QString benchDir()
-{
-    const QByteArray env = qgetenv("HALVORA_BENCH_DIR");
-    return env.isEmpty() ? QStringLiteral("/tmp/halvora-bench") : QString::fromLocal8Bit(env);
-}
-QString bookPath() { return benchDir() + QStringLiteral("/book-20241231-v2.mdb"); }
+QString bookPath() { return basePath(); }
 QString workPath() { return benchDir() + QStringLiteral("/work-uncheck.mdb"); }
 
-void openFreshCopy()
-{
-    db().close();
-    QFile::remove(workPath());
-    if (!QFile::copy(bookPath(), workPath())) {
-        std::fprintf(stderr, "cannot copy the book to %s\n", qPrintable(workPath()));
-        std::exit(1);
-    }
-    db().open(workPath(), false);
-    setFixedNow(QDateTime(kToday, QTime(12, 0)));
-}
+void openFreshCopy() { book::openFreshCopy(bookPath(), workPath()); }
 
-QString daysBack(int n, int minute = 0)
+// An audit the setup needs: a refusal ends the run.
+void mustAudit(const QString &refused)
 {
-    return kToday.addDays(-n).toString(QStringLiteral("yyyy-MM-dd")) +
-           QStringLiteral(" %1:%2").arg(10 + minute / 60, 2, 10, QLatin1Char('0')).arg(minute % 60, 2, 10, QLatin1Char('0'));
-}
-
-std::vector<QString> hottest(int n)
-{
-    std::vector<QString> out;
-    const ResultSet rs = openSelect(QStringLiteral("select g_sn from jxc_goodslist where ck_sn='100001' group by g_sn "
-                                                   "order by count(*) desc limit ?"),
-                                    {n});
-    for (int r = 0; r < rs.rowCount(); ++r) out.push_back(rs.text(r, 0));
-    return out;
+    if (refused.isEmpty()) return;
+    std::fprintf(stderr, "%s\n", qPrintable(refused));
+    std::exit(1);
 }
 
 // A sale of two of each product, settled later, audited.
 void postSale(const QString &djh, const QString &date, const std::vector<QString> &products)
 {
-    {
-        Transaction tx(db());
-        execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_status,"
-                               "ls_jsfs,ls_kmmc) values (?,'100002','100001',?,0,0,'100001','','admin',0,1,'现金')"),
-                {djh, date});
-        for (const QString &p : products)
-            execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_sl,ls_zsl,g_zhxs,ls_dj,ls_je,ls_zje,ls_zcb,ls_cbj,"
-                                   "ls_lsj,ls_taxdj,ls_taxje,ls_tax,ls_dzl,ls_cksl,ls_qxsl,a_name,t_zp,g_tmbz,t_ph,t_yxq,"
-                                   "t_scrq,t_mjph) values (?,?,2,2,1,50,100,100,60,30,0,50,0,0,1,2,0,'admin','','','','','','')"),
-                    {djh, p});
-        tx.commit();
-    }
-    const QString refused = auditXs(djh);
-    if (!refused.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(refused));
-        std::exit(1);
-    }
+    insertSale(djh, date, products);
+    mustAudit(auditXs(djh));
 }
 
 void postReceipt(const QString &djh, const QString &date, const std::vector<QString> &products)
@@ -95,20 +58,13 @@ void postReceipt(const QString &djh, const QString &date, const std::vector<QStr
                     {djh, p});
         tx.commit();
     }
-    const QString refused = auditCj(djh);
-    if (!refused.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(refused));
-        std::exit(1);
-    }
+    mustAudit(auditCj(djh));
 }
 
-// The pages a cancel works on, read once (untimed), as a program at work has them cached.
-void warm(const std::vector<QString> &products, const QString &from)
+// The pages a cancel works on, read once (untimed): those of a posting and the partner's receivables.
+void warmCancel(const std::vector<QString> &products, const QString &from)
 {
-    for (const QString &p : products)
-        queryScalar(QStringLiteral("select sum(gl_kc+gl_sqsl) from jxc_goodslist where g_sn=? and ck_sn='100001' and gl_kdrq>=?"),
-                    {p, from});
-    queryScalar(QStringLiteral("select sum(xj_ljje) from jxc_xjyh where xj_kmmc='现金' and xj_rq>=?"), {from});
+    warm(products, from);
     queryScalar(QStringLiteral("select sum(k_ljje) from jxc_ysyfk where k_ghskh='100002' and k_rq>=?"), {from});
 }
 
@@ -126,7 +82,7 @@ void BM_CancelSale200Lines90DaysBack(benchmark::State &state)
         rows = queryScalar(QStringLiteral("select count(*) from jxc_goodslist where ck_sn='100001' and gl_kdrq>=? and g_sn in "
                                           "(select g_sn from jxc_lsxssp where gl_djh='XS24100299999')"),
                            {daysBack(90)}).toInt();
-        warm(hot, daysBack(90));
+        warmCancel(hot, daysBack(90));
         unChkResult.clear();
         state.ResumeTiming();
         unCheckXs(QStringLiteral("XS24100299999"));
@@ -158,7 +114,7 @@ void BM_BulkCancel300(benchmark::State &state)
             else postSale(djh, daysBack(back, i % 60), products);
             numbers.push_back(djh);
         }
-        warm(hot, daysBack(60));
+        warmCancel(hot, daysBack(60));
         state.ResumeTiming();
         ok = 0;
         for (const QString &n : numbers) {
@@ -183,14 +139,9 @@ int main(int argc, char **argv)
     QDir().mkpath(benchDir());
     setExeDir(benchDir());
     dataModule();
-    csXsws = 2;
-    cbjsNum = 2;
-    csJews = QStringLiteral("2");
-    csZjews = QStringLiteral("0");
-    csKp = QStringLiteral("1");
+    setLogin();
     csKc = QStringLiteral("1");
     adminSn = QStringLiteral("100001");
-    adminName = QStringLiteral("admin");
     roleSn = kAdminRole;
     // Bulk callers ask once for the whole run; so do the measurements.
     passFlag = QStringLiteral("kcpd");
