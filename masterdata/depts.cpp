@@ -25,22 +25,13 @@ void renameDept(Dataset &q, const QString &name)
     const QString sn = q.text(QStringLiteral("de_sn"));
     const QString oldName = q.text(QStringLiteral("de_name"));
     const QString newName = sqlSafe(name.trimmed());
-    const qlonglong id = q.idAt(q.currentRow());
-    try {
-        Transaction tx(q.connection());
+    writeCurrentRow(q, [&] {
         q.edit();
         q.setValue(QStringLiteral("de_name"), newName);
         q.post();
         q.connection().exec(QStringLiteral("update jxc_goodslist set ghs_name=? where ghs_sn=? and ghs_name=?"),
                             {newName, sn, oldName});
-        tx.commit();
-    } catch (...) {
-        // Nothing was written: show the stored row again.
-        q.cancel();
-        q.refresh();
-        q.locateId(id);
-        throw;
-    }
+    });
 }
 
 QString deptDeleteRefusal(const QString &sn)

@@ -91,8 +91,7 @@ void modifyStaff(Dataset &q, const StaffEntry &e)
     const QString oldName = q.text(QStringLiteral("u_name"));
     const QString newName = stored(e.name);
     Connection &c = q.connection();
-    try {
-        Transaction tx(c);
+    writeCurrentRow(q, [&] {
         const QStringList cols = entryColumns();
         const Params values = entryValues(e);
         q.edit();
@@ -109,14 +108,7 @@ void modifyStaff(Dataset &q, const StaffEntry &e)
                 if (after != before) c.exec(QStringLiteral("update jxc_khxx set kh_uname=? where id=?"), {after, kh.value(r, 0)});
             }
         }
-        tx.commit();
-    } catch (...) {
-        // Nothing was written: show the stored row again.
-        q.cancel();
-        q.refresh();
-        q.locateId(id);
-        throw;
-    }
+    });
     q.refresh();
     q.locateId(id);
 }

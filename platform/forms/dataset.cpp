@@ -515,3 +515,18 @@ void closeAllDmSets()
 {
     for (auto &p : dmSets()) p.second->close();
 }
+
+void writeCurrentRow(Dataset &q, const std::function<void()> &work)
+{
+    const qlonglong id = q.idAt(q.currentRow());
+    try {
+        Transaction tx(q.connection());
+        work();
+        tx.commit();
+    } catch (...) {
+        q.cancel();
+        q.refresh();
+        q.locateId(id);
+        throw;
+    }
+}

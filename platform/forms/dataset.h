@@ -177,3 +177,9 @@ private:
 Dataset &dmSet(const QString &name);
 // Closes every shared dataset (a new account set, test teardown).
 void closeAllDmSets();
+
+// Runs work (edits of the current row and the statements that go with them) in
+// one transaction on the dataset's connection. When it throws, nothing is
+// written: the edit is dropped, the stored row is shown again and the error
+// passes on.
+void writeCurrentRow(Dataset &q, const std::function<void()> &work);
