@@ -157,6 +157,20 @@ void lastRowMonthHooks(const QVector<Row> &rows)
 
 bool asked(const QString &djh) { return confirmed(confirmText(djh)); }
 
+using StockCheck = QString (*)(const QString &djh, const QString &ckSn, const QString &kind);
+
+// The question, then `check` of the warehouse `ckColumn` of the header in
+// `table` (the audited one first; `p`: its column prefix).
+bool askedAndStockAllows(const QString &djh, const char *table, const char *p, const char *ckColumn, StockCheck check,
+                         const char *kind)
+{
+    if (!asked(djh)) return false;
+    const QString ckSn = queryScalar(QStringLiteral("select %1 from %2 where gl_djh=? order by (%3_status=1) desc,id limit 1")
+                                         .arg(L(ckColumn), L(table), L(p)),
+                                     {djh});
+    return stockMessageAllows(check(djh, ckSn, L(kind)));
+}
+
 // The frame every stock cancel shares: the right and something posted, the
 // owner's veto, `gate` (the question and any stock check, in the document's
 // order), then in one transaction `reverse`, the header back to pending, the
@@ -176,11 +190,15 @@ void cancelStockDoc(const StockDoc &s, const QString &djh, const std::function<b
     finish(tx, logNote(s, djh));
 }
 
-// Header field of the document's newest header, "" when none is left.
-QString headerText(const StockDoc &s, const QString &djh, const char *column)
+// Production receipt and requisition return: whether the stock allows it
+// (for the header's warehouse), then the question. The warehouse and the date
+// (`rqColumn`) of the header are kept for the month hooks.
+bool stockAllowsThenAsked(const StockDoc &s, const QString &djh, const char *rqColumn, QString &ckSn, QString &rq)
 {
     const ResultSet h = anyHeader(kindOf(djh, s), djh);
-    return h.isEmpty() ? QString() : h.text(0, L(column));
+    ckSn = h.isEmpty() ? QString() : h.text(0, "ck_sn");
+    rq = h.isEmpty() ? QString() : h.text(0, L(rqColumn));
+    return stockMessageAllows(checkStockEnough(djh, ckSn, L(s.prefix))) && asked(djh);
 }
 
 } // namespace
@@ -189,12 +207,7 @@ QString headerText(const StockDoc &s, const QString &djh, const char *column)
 
 void unCheckDb(const QString &djh)
 {
-    const auto gate = [&djh] {
-        if (!asked(djh)) return false;
-        const QString ckIn = queryScalar(
-            QStringLiteral("select ck_in from jxc_kcdbd where gl_djh=? order by (db_status=1) desc,id limit 1"), {djh});
-        return stockMessageAllows(checkStockEnough(djh, ckIn, QStringLiteral("DB")));
-    };
+    const auto gate = [&djh] { return askedAndStockAllows(djh, "jxc_kcdbd", "db", "ck_in", checkStockEnough, "DB"); };
     // The source warehouse gets its quantity back, the receiving one loses it.
     cancelStockDoc(kDb, djh, gate, [&djh] { reverseRows(ledgerRows(djh), -1, false, true); }, false);
 }
@@ -267,12 +280,7 @@ void unCheckBs(const QString &djh)
 
 void unCheckBy(const QString &djh)
 {
-    const auto gate = [&djh] {
-        if (!asked(djh)) return false;
-        const QString ckSn = queryScalar(
-            QStringLiteral("select ck_sn from jxc_byd where gl_djh=? order by (by_status=1) desc,id limit 1"), {djh});
-        return stockMessageAllows(checkRklistEnough(djh, ckSn, QStringLiteral("BY")));
-    };
+    const auto gate = [&djh] { return askedAndStockAllows(djh, "jxc_byd", "by", "ck_sn", checkRklistEnough, "BY"); };
     cancelStockDoc(kBy, djh, gate, [&djh] { reverseRows(ledgerRows(djh), -1, true, true); }, true);
 }
 
@@ -281,11 +289,7 @@ void unCheckBy(const QString &djh)
 void unCheckSc(const QString &djh)
 {
     QString ckSn, rq;
-    const auto gate = [&] {
-        ckSn = headerText(kSc, djh, "ck_sn");
-        rq = headerText(kSc, djh, "sc_rq");
-        return stockMessageAllows(checkStockEnough(djh, ckSn, QStringLiteral("SC"))) && asked(djh);
-    };
+    const auto gate = [&] { return stockAllowsThenAsked(kSc, djh, "sc_rq", ckSn, rq); };
     cancelStockDoc(kSc, djh, gate, [&djh] { reverseWithAverage(ledgerRows(djh)); }, false, [&] { monthHooks(ckSn, rq); });
 }
 
@@ -314,11 +318,7 @@ void unCheckLy(const QString &djh)
 void unCheckLt(const QString &djh)
 {
     QString ckSn, rq;
-    const auto gate = [&] {
-        ckSn = headerText(kLt, djh, "ck_sn");
-        rq = headerText(kLt, djh, "ly_rq");
-        return stockMessageAllows(checkStockEnough(djh, ckSn, QStringLiteral("LT"))) && asked(djh);
-    };
+    const auto gate = [&] { return stockAllowsThenAsked(kLt, djh, "ly_rq", ckSn, rq); };
     const bool scrap = djh.startsWith(QLatin1String("LF"));
     const auto reverse = [&] {
         // The requisition line the goods came back from counts them no more.
