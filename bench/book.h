@@ -59,6 +59,24 @@ inline std::vector<QString> hottest(int n)
     return out;
 }
 
+// `count` lines cycling through `products`.
+inline std::vector<QString> cycled(const std::vector<QString> &products, int count)
+{
+    std::vector<QString> out;
+    for (int i = 0; i < count; ++i) out.push_back(products[i % products.size()]);
+    return out;
+}
+
+// The ledger rows of the main warehouse from `from` on for the products of
+// sale `djh`: the rows a back-dated posting or cancel of it walks.
+inline int laterRows(const QString &djh, const QString &from)
+{
+    return queryScalar(QStringLiteral("select count(*) from jxc_goodslist where ck_sn='100001' and gl_kdrq>=? and g_sn in "
+                                      "(select g_sn from jxc_lsxssp where gl_djh=?)"),
+                       {from, djh})
+        .toInt();
+}
+
 // A pending sale of two of each product, settled later.
 inline void insertSale(const QString &djh, const QString &date, const std::vector<QString> &products)
 {

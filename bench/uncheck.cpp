@@ -76,12 +76,8 @@ void BM_CancelSale200Lines90DaysBack(benchmark::State &state)
         state.PauseTiming();
         openFreshCopy();
         const std::vector<QString> hot = hottest(50);
-        std::vector<QString> products;
-        for (int i = 0; i < 200; ++i) products.push_back(hot[i % 50]);
-        postSale(QStringLiteral("XS24100299999"), daysBack(90), products);
-        rows = queryScalar(QStringLiteral("select count(*) from jxc_goodslist where ck_sn='100001' and gl_kdrq>=? and g_sn in "
-                                          "(select g_sn from jxc_lsxssp where gl_djh='XS24100299999')"),
-                           {daysBack(90)}).toInt();
+        postSale(QStringLiteral("XS24100299999"), daysBack(90), cycled(hot, 200));
+        rows = laterRows(QStringLiteral("XS24100299999"), daysBack(90));
         warmCancel(hot, daysBack(90));
         unChkResult.clear();
         state.ResumeTiming();
