@@ -26,16 +26,11 @@ public:
     KeyedCombo *comUser;
 };
 
-class User2Test : public DbTest {
+class User2Test : public AdminDbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        withSchema();
-        adminSn = "100001";
-        adminName = "admin";
-        roleSn = "100001";
-        rightsChanged();
+        AdminDbTest::SetUp();
         // name, cg, xs, kc, jy
         const struct { const char *name, *jm; int cg, xs, kc, jy; } staff[] = {
             {"张三", "ZS", 1, 0, 0, 0}, {"李四", "LS", 0, 1, 1, 0}, {"王五", "WW", 1, 1, 1, 1}, {"张三丰", "ZSF", 1, 1, 0, 0}};
@@ -43,12 +38,6 @@ protected:
         for (const auto &s : staff)
             execSql("insert into jxc_user (u_sn,u_name,u_jm,u_duty,u_tele,u_cg,u_xs,u_kc,u_jy,ck_sn) values (?,?,?,?,?,?,?,?,?,'-1')",
                     {QString::number(sn++), QString::fromUtf8(s.name), s.jm, "", "", s.cg, s.xs, s.kc, s.jy});
-    }
-    void TearDown() override
-    {
-        resetLoginState();
-        rightsChanged();
-        DbTest::TearDown();
     }
     // Opens the picker for the tag, picks `who` and confirms with F5.
     void pick(const QString &tag, const QString &who)

@@ -18,23 +18,8 @@
 #include <QtTest/QTest>
 
 namespace {
-class StaffTest : public DbTest {
+class StaffTest : public AdminDbTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        withSchema();
-        adminSn = "100001";
-        adminName = "admin";
-        roleSn = "100001";
-        rightsChanged();
-    }
-    void TearDown() override
-    {
-        resetLoginState();
-        rightsChanged();
-        DbTest::TearDown();
-    }
     QString user(const QString &col, const QString &name)
     {
         return queryScalar(QStringLiteral("select %1 from jxc_user where u_name=?").arg(col), {name});

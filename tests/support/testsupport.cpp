@@ -1,5 +1,7 @@
 #include "tests/support/testsupport.h"
 #include "core/clock.h"
+#include "core/loginState.h"
+#include "core/rights.h"
 #include "core/schema.h"
 #include "platform/forms/dataset.h"
 
@@ -65,6 +67,23 @@ void DbTest::TearDown()
     }
     setFixedNow(QDateTime());
     setExeDir(QString());
+}
+
+void AdminDbTest::SetUp()
+{
+    DbTest::SetUp();
+    withSchema();
+    adminSn = QStringLiteral("100001");
+    adminName = QStringLiteral("admin");
+    roleSn = QStringLiteral("100001");
+    rightsChanged();
+}
+
+void AdminDbTest::TearDown()
+{
+    resetLoginState();
+    rightsChanged();
+    DbTest::TearDown();
 }
 
 void DbTest::withSchema() { createAllTables(); }

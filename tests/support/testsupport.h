@@ -50,5 +50,13 @@ protected:
     ScriptedDialogs dialogs;
 };
 
+// Every table, signed in as the built-in administrator (operator and role
+// 100001); the login state and the rights cache are reset afterwards.
+class AdminDbTest : public DbTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 // Readable QString values in test failures.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
