@@ -1,5 +1,6 @@
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/xlsxReader.h"
+#include "tests/platform/sheetlines.h"
 #include "tests/platform/zipmaker.h"
 
 #include <QElapsedTimer>
@@ -18,18 +19,6 @@ QByteArray readFile(const QString &path)
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
-}
-
-// Grid as lines of '|'-joined cells, "~" for an empty cell.
-QStringList lines(const SheetData &s)
-{
-    QStringList out;
-    for (const auto &row : s.rows) {
-        QStringList cells;
-        for (const QVariant &v : row) cells << (v.isNull() ? QStringLiteral("~") : v.toString());
-        out << cells.join(u'|');
-    }
-    return out;
 }
 
 SheetData readXlsx(const QByteArray &zip, const Limits &limits = {})

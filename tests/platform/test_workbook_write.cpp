@@ -1,5 +1,6 @@
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/workbookWriter.h"
+#include "tests/platform/sheetlines.h"
 
 #include <QDate>
 #include <QDir>
@@ -12,17 +13,6 @@ using namespace Workbook;
 using Kind = ExportColumn::Kind;
 
 namespace {
-QStringList lines(const SheetData &s)
-{
-    QStringList out;
-    for (const auto &row : s.rows) {
-        QStringList cells;
-        for (const QVariant &v : row) cells << (v.isNull() ? QStringLiteral("~") : v.toString());
-        out << cells.join(u'|');
-    }
-    return out;
-}
-
 SheetData readBack(const QString &path, QString *sheetName = nullptr)
 {
     auto r = openWorkbook(path);
