@@ -97,9 +97,7 @@ void TF_User2::FormClose() { qUser().close(); }
 
 void TF_User2::search()
 {
-    grid->setFilter(RowFilter::containsAny({QStringLiteral("u_name"), QStringLiteral("u_jm"), QStringLiteral("u_duty"),
-                                            QStringLiteral("u_tele"), QStringLiteral("u_address")},
-                                           tkey->text().trimmed()));
+    grid->setFilter(RowFilter::containsAny(kStaffKeyFields, tkey->text().trimmed()));
 }
 
 void TF_User2::btnAddClick()

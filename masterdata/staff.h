@@ -2,6 +2,7 @@
 // Staff members (jxc_user): the checks and writes behind the staff list and
 // its add and modify dialogs, usable without a window.
 #include <QString>
+#include <QStringList>
 
 class Dataset;
 
@@ -19,6 +20,10 @@ inline const QString kStaffNameTaken = QStringLiteral("员工姓名不能重复�
 inline const QString kStaffBuiltIn = QStringLiteral("系统内置员工，不能删除！");
 inline const QString kStaffInUse = QStringLiteral("该员工已发生过业务，不能删除！");
 inline const QString kStaffDefaultSn = QStringLiteral("100001");
+
+// The columns a key typed over the staff list or the picker searches.
+inline const QStringList kStaffKeyFields{QStringLiteral("u_name"), QStringLiteral("u_jm"), QStringLiteral("u_duty"),
+                                         QStringLiteral("u_tele"), QStringLiteral("u_address")};
 
 // The statement that opens the staff list (activeOnly: the picker's u_jy=0),
 // with the warehouse restriction of cs_shtc; opens it on the dataset.

@@ -17,8 +17,6 @@
 
 namespace {
 Dataset &qUser() { return dmSet(QStringLiteral("Q_User")); }
-const QStringList kKeyFields{QStringLiteral("u_name"), QStringLiteral("u_jm"), QStringLiteral("u_duty"),
-                             QStringLiteral("u_tele"), QStringLiteral("u_address")};
 } // namespace
 
 TF_User::TF_User(QWidget *parent) : HvForm(parent)
@@ -106,7 +104,7 @@ void TF_User::FormActivate()
 
 void TF_User::FormClose() { qUser().close(); }
 
-void TF_User::btnSearch2Click() { grid->setFilter(RowFilter::containsAny(kKeyFields, tkey->text().trimmed())); }
+void TF_User::btnSearch2Click() { grid->setFilter(RowFilter::containsAny(kStaffKeyFields, tkey->text().trimmed())); }
 
 void TF_User::btn_AllClick()
 {
