@@ -210,6 +210,14 @@ void postMoney(const DocHead &d, const QString &djh, const char *cashWord, doubl
     }
 }
 
+// The document's lines into the stock ledger by `insertSelect`, whose
+// parameters are, in order: number, date, handler, warehouse number and name,
+// partner number and name, auditor, audit date, note, number.
+void copyLinesToLedger(const DocHead &d, const QString &djh, const QString &insertSelect)
+{
+    execSql(insertSelect, {djh, d.rq, d.uName, d.ckSn, d.ckName, d.partnerSn, d.partnerName, d.admin, d.today, d.note, djh});
+}
+
 // Lines taken over from orders count towards them; an order line fully
 // delivered is marked done. `p`: line column prefix, `doneCol`: the order's
 // delivered quantity, `flagCol`: its done flag.
@@ -279,7 +287,7 @@ void checkCj(const QString &djh)
     const DocHead d = openDoc("jxc_jhd", "jxc_jhsp", "j", "j_jhrq", "ghs", djh);
     const ResultSet &h = d.h;
     const QString &rq = d.rq, &ghsSn = d.partnerSn, &ghsName = d.partnerName, &uSn = d.uSn, &uName = d.uName;
-    const QString &ckSn = d.ckSn, &ckName = d.ckName, &kmmc = d.kmmc, &note = d.note, &admin = d.admin, &today = d.today;
+    const QString &ckSn = d.ckSn, &kmmc = d.kmmc;
 
     // Cash journal (the payment), payables, invoices.
     postMoney(d, djh, "采购进货", -1, "CJ", "采购进货单", false, h.text(0, "j_fpno"), rq);
@@ -289,7 +297,7 @@ void checkCj(const QString &djh)
 
     execSql(QStringLiteral("update jxc_jhsp set id2=id,jh_qxsl=0 where gl_djh=?"), {djh});
 
-    execSql(QStringLiteral(
+    copyLinesToLedger(d, djh, QStringLiteral(
                 "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_dj,gl_sl,"
                 "gl_zje,gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_dqkc,gl_kc,gl_pjjj,"
                 "gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_bz,gl_note,gl_tax,gl_taxdj,gl_taxje,gl_je,gl_lsj,id2,idck,"
@@ -299,8 +307,7 @@ void checkCj(const QString &djh)
                 "l.jh_zsl,l.jh_zje,0,l.jh_dzl,?,l.a_name,?,?,?,?,l.jh_sl,'',0,0,g.g_pjjj,l.jh_je,?,?,0,0,l.jh_bz,?,"
                 "l.jh_tax,case when l.jh_zsl>0 then l.jh_zje*1.0/l.jh_zsl else 0 end,l.jh_taxje,l.jh_je,0,l.id2,l.id2,"
                 "l.gl_djh2,l.jh_qxsl,l.t_yxq,l.t_ph,l.t_scrq,l.t_mjph,l.t_jhrq,l.t_ccbg,l.t_zlzk,l.t_ysjl,l.t_ysr,l.t_ysrq "
-                "from jxc_jhsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
-            {djh, rq, uName, ckSn, ckName, ghsSn, ghsName, admin, today, note, djh});
+                "from jxc_jhsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"));
 
     const ResultSet rows = openSelect(
         QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_dj,a.t_yxq,a.t_ph,a.t_mjph,a.t_scrq,"
@@ -335,15 +342,14 @@ void checkCt(const QString &djh)
 {
     Transaction tx(db());
     const DocHead d = openDoc("jxc_thd", "jxc_thsp", "th", "th_thrq", "ghs", djh);
-    const QString &rq = d.rq, &ghsSn = d.partnerSn, &ghsName = d.partnerName, &uSn = d.uSn, &uName = d.uName;
-    const QString &ckSn = d.ckSn, &ckName = d.ckName, &note = d.note, &admin = d.admin, &today = d.today;
+    const QString &rq = d.rq, &uSn = d.uSn, &ckSn = d.ckSn;
 
     updateUserCgpl(uSn);
 
     // The refund comes in: th_sfje is stored negated.
     postMoney(d, djh, "采购退货", -1, "CT", "采购退货单", true, d.h.text(0, "th_fpno"), rq);
 
-    execSql(QStringLiteral(
+    copyLinesToLedger(d, djh, QStringLiteral(
                 "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_dj,gl_sl,"
                 "gl_zje,gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_dqkc,gl_kc,gl_pjjj,"
                 "gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_bz,gl_note,gl_tax,gl_taxdj,gl_taxje,gl_je,gl_lsj,"
@@ -353,8 +359,7 @@ void checkCt(const QString &djh)
                 "-1*l.th_zsl,-1*l.th_zje,0,l.th_dzl,?,l.a_name,?,?,?,?,-1*l.th_sl,'',0,0,g.g_pjjj,0,?,?,0,0,l.th_bz,?,"
                 "l.th_tax,case when l.th_zsl>0 then l.th_zje*1.0/l.th_zsl else 0 end,-1*l.th_taxje,-1*l.th_je,0,"
                 "l.gl_djh2,l.idck,l.t_yxq,l.t_ph,l.t_scrq,l.t_mjph "
-                "from jxc_thsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
-            {djh, rq, uName, ckSn, ckName, ghsSn, ghsName, admin, today, note, djh});
+                "from jxc_thsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"));
 
     const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,gl_sl,gl_dj,t_yxq,t_ph,t_mjph,t_scrq from jxc_goodslist "
                                                      "where gl_djh=? order by id"),
@@ -384,7 +389,7 @@ void checkXs(const QString &djh)
     const DocHead d = openDoc("jxc_lsxsd", "jxc_lsxssp", "ls", "ls_xsrq", "kh", djh);
     const ResultSet &h = d.h;
     const QString &rq = d.rq, &khSn = d.partnerSn, &khName = d.partnerName, &uSn = d.uSn, &uName = d.uName;
-    const QString &ckSn = d.ckSn, &ckName = d.ckName, &kmmc = d.kmmc, &note = d.note, &admin = d.admin, &today = d.today;
+    const QString &ckSn = d.ckSn, &kmmc = d.kmmc;
 
     updateUserXspl(uSn);
 
@@ -398,7 +403,7 @@ void checkXs(const QString &djh)
     const QString lr = queryScalar(QStringLiteral("select sum(ls_je-ls_zcb) from jxc_lsxssp where gl_djh=?"), {djh});
     execSql(QStringLiteral("update jxc_lsxsd set ls_lr=? where gl_djh=?"), {toNum(lr), djh});
 
-    execSql(QStringLiteral(
+    copyLinesToLedger(d, djh, QStringLiteral(
                 "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_dj,gl_sl,"
                 "gl_zje,gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_dqkc,gl_kc,gl_pjjj,"
                 "gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_bz,gl_note,gl_tax,gl_taxdj,gl_taxje,gl_je,gl_lsj,gl_cbj,"
@@ -408,8 +413,7 @@ void checkXs(const QString &djh)
                 "?,?,l.ls_sl,'',0,0,g.g_pjjj,l.ls_je,?,?,0,0,l.ls_bz,?,l.ls_tax,l.ls_taxdj*1.0/l.g_zhxs,l.ls_taxje,"
                 "l.ls_je,l.ls_lsj*1.0/l.g_zhxs,l.ls_cbj*1.0/l.g_zhxs,l.ls_zcb,l.id2,l.gl_djh2,l.ls_qxsl,l.idck,"
                 "l.t_yxq,l.t_ph,l.t_scrq,l.t_mjph,l.t_jhrq,l.t_ccbg,l.t_zlzk,l.t_ysjl,l.t_ysr,l.t_ysrq "
-                "from jxc_lsxssp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
-            {djh, rq, uName, ckSn, ckName, khSn, khName, admin, today, note, djh});
+                "from jxc_lsxssp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"));
     execSql(QStringLiteral("update jxc_goodslist set gl_lr=gl_je where g_sn='00000000' and gl_djh=?"), {djh});
 
     const ResultSet rows = openSelect(
@@ -442,8 +446,7 @@ void checkXt(const QString &djh)
 {
     Transaction tx(db());
     const DocHead d = openDoc("jxc_xsthd", "jxc_xsthsp", "th", "th_xsrq", "kh", djh);
-    const QString &rq = d.rq, &khSn = d.partnerSn, &khName = d.partnerName, &uName = d.uName;
-    const QString &ckSn = d.ckSn, &ckName = d.ckName, &note = d.note, &admin = d.admin, &today = d.today;
+    const QString &rq = d.rq, &ckSn = d.ckSn;
 
     updateUserXspl(d.uSn);
 
@@ -452,7 +455,7 @@ void checkXt(const QString &djh)
     const QString lr = queryScalar(QStringLiteral("select sum(th_zcb-th_je) from jxc_xsthsp where gl_djh=?"), {djh});
     execSql(QStringLiteral("update jxc_xsthd set th_lr=? where gl_djh=?"), {toNum(lr), djh});
 
-    execSql(QStringLiteral(
+    copyLinesToLedger(d, djh, QStringLiteral(
                 "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_dj,gl_sl,"
                 "gl_zje,gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_dqkc,gl_kc,gl_pjjj,"
                 "gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_bz,gl_note,gl_tax,gl_taxdj,gl_taxje,gl_je,gl_lsj,gl_cbj,"
@@ -461,8 +464,7 @@ void checkXt(const QString &djh)
                 "-1*l.th_zsl,-1*l.th_zje,l.th_zcb-l.th_je,l.th_dzl,?,l.a_name,?,?,?,?,l.th_sl,'',0,0,g.g_pjjj,0,?,?,0,0,"
                 "l.th_bz,?,l.th_tax,l.th_taxdj*1.0/l.g_zhxs,-1*l.th_taxje,-1*l.th_je,l.th_lsj*1.0/l.g_zhxs,"
                 "l.th_cbj*1.0/l.g_zhxs,-1*l.th_zcb,l.gl_djh2,l.idck,l.t_yxq,l.t_ph,l.t_scrq,l.t_mjph "
-                "from jxc_xsthsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
-            {djh, rq, uName, ckSn, ckName, khSn, khName, admin, today, note, djh});
+                "from jxc_xsthsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"));
 
     const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,gl_sl,gl_cbj,t_yxq,t_ph,t_mjph,t_scrq from jxc_goodslist "
                                                      "where gl_djh=? order by id"),
