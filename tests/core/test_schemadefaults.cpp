@@ -23,17 +23,7 @@ namespace {
 
 int rows(const QString &table) { return queryScalar(QStringLiteral("select count(*) from [%1]").arg(table)).toInt(); }
 
-QString onePerLine(const QString &sql)
-{
-    const ResultSet rs = openSelect(sql);
-    QStringList out;
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < rs.colCount(); ++c) cells << rs.text(r, c);
-        out << cells.join('|');
-    }
-    return out.join('\n');
-}
+QString onePerLine(const QString &sql) { return rowsText(openSelect(sql)); }
 
 } // namespace
 
@@ -142,14 +132,7 @@ TEST_F(SchemaDefaultsTest, DefaultRowValues)
     };
     for (const auto &c : cases) {
         const Params p = c.sql.contains('?') ? Params{sixOnes} : Params{};
-        const ResultSet rs = openSelect(c.sql, p);
-        QStringList got;
-        for (int r = 0; r < rs.rowCount(); ++r) {
-            QStringList cells;
-            for (int k = 0; k < rs.colCount(); ++k) cells << rs.text(r, k);
-            got << cells.join('|');
-        }
-        EXPECT_EQ(got.join('\n'), c.want) << c.sql.toStdString();
+        EXPECT_EQ(rowsText(openSelect(c.sql, p)), c.want) << c.sql.toStdString();
     }
     EXPECT_FALSE(passwordIsSet(queryScalar("select a_pwd from jxc_admin where a_name='admin'")));
 }
@@ -218,16 +201,7 @@ TEST_F(SchemaDefaultsTest, AccountSetListIsCreatedWhenMissing)
     connectRegistryDb();
     EXPECT_TRUE(QFile::exists(path));
     const QString list = "select zt_sn, zt_name, zt_default, zt_forbid, zt_note, zt_dbname from jxc_xtzt order by id";
-    auto listed = [&] {
-        const ResultSet rs = dbZT().select(list);
-        QStringList out;
-        for (int r = 0; r < rs.rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < rs.colCount(); ++c) cells << rs.text(r, c);
-            out << cells.join('|');
-        }
-        return out.join('\n');
-    };
+    auto listed = [&] { return rowsText(dbZT().select(list)); };
     EXPECT_EQ(listed(), "100001|默认帐套|True|False||jxc.mdb");
     execSqlZT("insert into jxc_xtzt (zt_sn, zt_name, zt_default, zt_forbid, zt_dbname) values ('100002', 'B', 0, 0, 'jxc_100002.mdb')");
     disconnectRegistryDb();

@@ -131,14 +131,8 @@ TEST_F(SchemaUpgradeTest, BatchStockWithoutExpirySurvives)
     EXPECT_EQ(stamp(), "2023-11-05");
     EXPECT_EQ(layout("jxc_tkc"), current);
     EXPECT_EQ(queryScalar(indexes), indexCount); // the current table's indexes, not the old one's
-    const ResultSet rs = openSelect("select id, g_sn, t_jhrq, t_ph, t_mjph, t_scrq, t_yxq, t_sl, t_dj, ck_sn from jxc_tkc order by id");
-    QStringList got;
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < rs.colCount(); ++c) cells << rs.text(r, c);
-        got << cells.join('|');
-    }
-    EXPECT_EQ(got.join('\n'), "3|1001|2023-01-02|P1||||12.5||100001\n7|1001|2023-01-05|||||-2||100002");
+    EXPECT_EQ(rowsText(openSelect("select id, g_sn, t_jhrq, t_ph, t_mjph, t_scrq, t_yxq, t_sl, t_dj, ck_sn from jxc_tkc order by id")),
+              "3|1001|2023-01-02|P1||||12.5||100001\n7|1001|2023-01-05|||||-2||100002");
     // The rows still match lines without expiry (empty batch texts), and new
     // rows continue the numbering.
     EXPECT_EQ(queryScalar("select t_sl from jxc_tkc where g_sn='1001' and ck_sn='100001' and t_ph='P1' and t_yxq='' "

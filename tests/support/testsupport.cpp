@@ -87,3 +87,14 @@ void AdminDbTest::TearDown()
 }
 
 void DbTest::withSchema() { createAllTables(); }
+
+QString rowsText(const ResultSet &rs)
+{
+    QStringList lines;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < rs.colCount(); ++c) cells << rs.text(r, c);
+        lines << cells.join(u'|');
+    }
+    return lines.join(u'\n');
+}

@@ -58,5 +58,8 @@ protected:
     void TearDown() override;
 };
 
+// The rows as lines of '|'-joined canonical texts, joined by '\n'.
+QString rowsText(const ResultSet &rs);
+
 // Readable QString values in test failures.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
