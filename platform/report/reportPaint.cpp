@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -72,6 +73,20 @@ QPageLayout layoutOf(const PreparedPage &page)
     return QPageLayout(QPageSize(upright, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
                        across ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                        QPageLayout::Millimeter);
+}
+
+// Paints every page on the device the painter is begun on (each page in its
+// own layout), then ends the painter.
+void paintPages(QPainter &p, QPagedPaintDevice &device, const PreparedReport &rep)
+{
+    for (int i = 0; i < rep.pages.size(); ++i) {
+        if (i > 0) {
+            device.setPageLayout(layoutOf(rep.pages[i]));
+            device.newPage();
+        }
+        paintReportPage(p, rep.pages[i]);
+    }
+    p.end();
 }
 
 } // namespace
@@ -150,14 +165,7 @@ void writeReportPdf(const PreparedReport &rep, const QString &path)
     w.setPageLayout(layoutOf(rep.pages.first()));
     QPainter p;
     if (!p.begin(&w)) throw ReportError(QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(path)));
-    for (int i = 0; i < rep.pages.size(); ++i) {
-        if (i > 0) {
-            w.setPageLayout(layoutOf(rep.pages[i]));
-            w.newPage();
-        }
-        paintReportPage(p, rep.pages[i]);
-    }
-    p.end();
+    paintPages(p, w, rep);
 }
 
 void printReportPages(const PreparedReport &rep, const QString &printerName)
@@ -176,12 +184,5 @@ void printReportPages(const PreparedReport &rep, const QString &printerName)
     printer.setPageLayout(layoutOf(rep.pages.first()));
     QPainter p;
     if (!p.begin(&printer)) throw ReportError(QStringLiteral("打印机“%1”无法打印。").arg(printer.printerName()));
-    for (int i = 0; i < rep.pages.size(); ++i) {
-        if (i > 0) {
-            printer.setPageLayout(layoutOf(rep.pages[i]));
-            printer.newPage();
-        }
-        paintReportPage(p, rep.pages[i]);
-    }
-    p.end();
+    paintPages(p, printer, rep);
 }
