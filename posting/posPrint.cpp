@@ -21,6 +21,20 @@ struct PrintQueryGuard {
     ~PrintQueryGuard() { dataModule()->Q_GoodsPrin.close(); }
 };
 
+// A member variable of a POS printout and the jxc_hyxx column it shows.
+struct MemberVar {
+    const char *var, *column;
+};
+
+// Sets the member's variables; all are empty when the document has no member.
+void setMemberVars(Report &rep, const QString &member, std::initializer_list<MemberVar> vars)
+{
+    for (const MemberVar &v : vars) setVar(rep, v.var, QString());
+    if (member.isEmpty()) return;
+    const ResultSet m = openSelect(QStringLiteral("select * from jxc_hyxx where hy_sn=?"), {member});
+    for (const MemberVar &v : vars) setVar(rep, v.var, colText(m, v.column));
+}
+
 void bindLines(Report &rep, const QString &sql, const QString &docNo)
 {
     Query &q = dataModule()->Q_GoodsPrin;
@@ -59,15 +73,8 @@ void printPosXsd(Report &rep, const QString &docNo)
     const QString sf = moneyToChinese(colText(h, "pos_sfje"));
     const QString member = colText(h, "hy_sn");
 
-    for (const char *v : {"hybh", "hyye", "hyjf", "hyname", "hymobile"}) setVar(rep, v, QString());
-    if (!member.isEmpty()) {
-        const ResultSet m = openSelect(QStringLiteral("select * from jxc_hyxx where hy_sn=?"), {member});
-        setVar(rep, "hybh", colText(m, "hy_bh"));
-        setVar(rep, "hyname", colText(m, "hy_name"));
-        setVar(rep, "hyye", colText(m, "hy_zhje"));
-        setVar(rep, "hyjf", colText(m, "hy_zjf"));
-        setVar(rep, "hymobile", colText(m, "hy_mobile"));
-    }
+    setMemberVars(rep, member,
+                  {{"hybh", "hy_bh"}, {"hyname", "hy_name"}, {"hyye", "hy_zhje"}, {"hyjf", "hy_zjf"}, {"hymobile", "hy_mobile"}});
 
     PrintQueryGuard guard;
     bindLines(rep,
@@ -119,17 +126,9 @@ void printPosXp(Report &rep, const QString &docNo, int copies)
     setVar(rep, "zjf", member.isEmpty() ? QString() : colText(h, "zjf"));
     setVar(rep, "Note", colText(h, "pos_note"));
 
-    for (const char *v : {"hybh", "hyye", "hyjf", "hytele", "hymobile", "hyname"}) setVar(rep, v, QString());
-    if (!member.isEmpty()) {
-        const ResultSet m = openSelect(
-            QStringLiteral("select hy_name,hy_bh,hy_jf,hy_zhje,hy_tele,hy_mobile from jxc_hyxx where hy_sn=?"), {member});
-        setVar(rep, "hybh", colText(m, "hy_bh"));
-        setVar(rep, "hyye", colText(m, "hy_zhje"));
-        setVar(rep, "hyjf", colText(m, "hy_jf"));
-        setVar(rep, "hytele", colText(m, "hy_tele"));
-        setVar(rep, "hymobile", colText(m, "hy_mobile"));
-        setVar(rep, "hyname", colText(m, "hy_name"));
-    }
+    setMemberVars(rep, member,
+                  {{"hybh", "hy_bh"}, {"hyye", "hy_zhje"}, {"hyjf", "hy_jf"}, {"hytele", "hy_tele"}, {"hymobile", "hy_mobile"},
+                   {"hyname", "hy_name"}});
 
     PrintQueryGuard guard;
     bindLines(rep,
