@@ -22,15 +22,7 @@ protected:
         resetLoginState();
         DbTest::TearDown();
     }
-    void inList(std::function<void(TF_Dept *)> steps)
-    {
-        dialogs.expect("F_Dept", [steps](QDialog *d) {
-            steps(static_cast<TF_Dept *>(d));
-            ui::key(d, Qt::Key_Escape);
-        });
-        TF_Dept list;
-        list.showModal();
-    }
+    void inList(std::function<void(TF_Dept *)> steps) { inForm<TF_Dept>("F_Dept", steps); }
     QString dept(const QString &col, const QString &sn)
     {
         return queryScalar(QStringLiteral("select %1 from jxc_dept where de_sn=?").arg(col), {sn});

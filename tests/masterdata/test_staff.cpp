@@ -25,15 +25,7 @@ protected:
         return queryScalar(QStringLiteral("select %1 from jxc_user where u_name=?").arg(col), {name});
     }
     // Opens the staff list and runs the steps inside it, then closes it.
-    void inList(std::function<void(TF_User *)> steps)
-    {
-        dialogs.expect("F_User", [steps](QDialog *d) {
-            steps(static_cast<TF_User *>(d));
-            ui::key(d, Qt::Key_Escape);
-        });
-        TF_User list;
-        list.showModal();
-    }
+    void inList(std::function<void(TF_User *)> steps) { inForm<TF_User>("F_User", steps); }
 };
 } // namespace
 

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <deque>
+#include <functional>
 #include <vector>
 
 // Answers the system's message boxes in tests. Each expected box names a part
@@ -44,6 +45,18 @@ protected:
     // Runs the create-all driver on the open account set.
     void withSchema();
     QString dir() const { return m_dir.path() + QLatin1Char('/'); }
+    // Shows a form F (object name `name`) modally, runs the steps inside it and
+    // closes it with Esc.
+    template <class F>
+    void inForm(const char *name, const std::function<void(F *)> &steps)
+    {
+        dialogs.expect(QLatin1String(name), [steps](QDialog *d) {
+            steps(static_cast<F *>(d));
+            ui::key(d, Qt::Key_Escape);
+        });
+        F form;
+        form.showModal();
+    }
 
     QTemporaryDir m_dir;
     ScriptedBoxes boxes;
