@@ -12,6 +12,12 @@ namespace {
 Handler *g_handler = nullptr;
 QPointer<QWidget> g_parent;
 
+// The answer of a box closed without a choice: No, Cancel or OK.
+Answer safeAnswer(Kind k)
+{
+    return k == Kind::YesNo ? Answer::No : k == Kind::YesNoCancel ? Answer::Cancel : Answer::Ok;
+}
+
 Answer showOnScreen(const Box &box)
 {
     QWidget *parent = g_parent ? g_parent.data() : QApplication::activeWindow();
@@ -48,7 +54,7 @@ Answer showOnScreen(const Box &box)
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Cancel: return Answer::Cancel;
-    default: return box.kind == Kind::YesNo ? Answer::No : box.kind == Kind::YesNoCancel ? Answer::Cancel : Answer::Ok;
+    default: return safeAnswer(box.kind);
     }
 }
 
@@ -59,7 +65,7 @@ Answer dispatch(Kind k, const QString &text, const QString &caption)
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
         // No GUI (command-line tools): print and take the safe answer.
         qWarning("%s: %s", qPrintable(caption), qPrintable(text));
-        return (k == Kind::YesNo) ? Answer::No : (k == Kind::YesNoCancel ? Answer::Cancel : Answer::Ok);
+        return safeAnswer(k);
     }
     return showOnScreen(box);
 }
