@@ -11,13 +11,11 @@
 
 // Two warehouses (operator 100002 works in the main one), four staff, three
 // operators, three customers, two suppliers.
-class CombosTest : public DbTest {
+class CombosTest : public SchemaDbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        resetLoginState();
-        withSchema();
+        SchemaDbTest::SetUp();
         for (const char *t : {"jxc_ckxx", "jxc_user", "jxc_admin", "jxc_khxx", "jxc_ghsxx", "jxc_dept"})
             execSql(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         execSql("insert into jxc_ckxx (ck_sn, ck_name, ck_asn, ck_default) values "
@@ -34,11 +32,6 @@ protected:
                 "('100001','普通供货商',0,0,'100002'), ('100002','器械公司',0,0,'100001')");
         adminSn = "100002";
         adminName = QStringLiteral("操作员甲");
-    }
-    void TearDown() override
-    {
-        resetLoginState();
-        DbTest::TearDown();
     }
     void asOperator(bool admin, bool restricted)
     {

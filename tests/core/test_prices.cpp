@@ -7,13 +7,11 @@
 // One shared fixture: product G1 in 支 with the auxiliary units 箱 (12) and
 // 盒 (0); customers K1 at wholesale level 1003 with quotes, K2 at retail with
 // a sales history, K3 at level 1001 without history.
-class PricesTest : public DbTest {
+class PricesTest : public SchemaDbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        resetLoginState();
-        withSchema();
+        SchemaDbTest::SetUp();
         csXsws = 2;
         execSql("delete from jxc_goods");
         execSql("insert into jxc_goods (g_sn, dw_name, g_sj, g_sj1, g_sj3, g_sptm, dw_name2, g_zhxs) values "
@@ -34,11 +32,6 @@ protected:
         execSql("insert into jxc_lsxssp (gl_djh, g_sn, dw_name, ls_dj, t_zp) values "
                 "('XS1', 'G1', '支', 9.5, ''), ('XS2', 'G1', '支', 0, '赠品'), ('XS3', 'G1', '支', 9.9, ''), "
                 "('XS2', 'G1', '箱', 105, ''), ('XS4', 'G1', '箱', 104, ''), ('XS1', 'G1', '箱', 106, null)");
-    }
-    void TearDown() override
-    {
-        resetLoginState();
-        DbTest::TearDown();
     }
 };
 

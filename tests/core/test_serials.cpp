@@ -10,19 +10,8 @@
 #include <QThread>
 #include <atomic>
 
-class SerialsTest : public DbTest {
+class SerialsTest : public SchemaDbTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        resetLoginState();
-        withSchema();
-    }
-    void TearDown() override
-    {
-        resetLoginState();
-        DbTest::TearDown();
-    }
     static void put(const QString &table, const QString &number, const QVariant &operatorName = QString())
     {
         execSql(QStringLiteral("insert into %1 (gl_djh, a_name) values (?, ?)").arg(table), {number, operatorName});

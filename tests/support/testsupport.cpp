@@ -69,6 +69,19 @@ void DbTest::TearDown()
     setExeDir(QString());
 }
 
+void SchemaDbTest::SetUp()
+{
+    DbTest::SetUp();
+    resetLoginState();
+    withSchema();
+}
+
+void SchemaDbTest::TearDown()
+{
+    resetLoginState();
+    DbTest::TearDown();
+}
+
 void AdminDbTest::SetUp()
 {
     DbTest::SetUp();

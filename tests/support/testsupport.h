@@ -63,6 +63,13 @@ protected:
     ScriptedDialogs dialogs;
 };
 
+// Every table, with the login state reset before and after the test.
+class SchemaDbTest : public DbTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 // Every table, signed in as the built-in administrator (operator and role
 // 100001); the login state and the rights cache are reset afterwards.
 class AdminDbTest : public DbTest {
