@@ -28,16 +28,7 @@ void drawText(QPainter &p, const PreparedItem &it, const QRectF &r, double pxPer
     opt.setAlignment(it.align & Qt::AlignHorizontal_Mask);
     tl.setTextOption(opt);
     const QRectF inner = r.adjusted(kTextPadX * pxPerMm, kTextPadY * pxPerMm, -kTextPadX * pxPerMm, -kTextPadY * pxPerMm);
-    double h = 0;
-    tl.beginLayout();
-    for (;;) {
-        QTextLine line = tl.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(qMax(1.0, inner.width()));
-        line.setPosition(QPointF(0, h));
-        h += line.height();
-    }
-    tl.endLayout();
+    const double h = layOutLines(tl, qMax(1.0, inner.width()));
     double top = inner.top();
     if (it.align & Qt::AlignVCenter) top += (inner.height() - h) / 2;
     else if (it.align & Qt::AlignBottom) top += inner.height() - h;

@@ -103,6 +103,21 @@ QFont reportFont(const QString &family, double sizePt, bool bold, bool italic, b
     return f;
 }
 
+double layOutLines(QTextLayout &tl, double width)
+{
+    double h = 0;
+    tl.beginLayout();
+    for (;;) {
+        QTextLine line = tl.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, h));
+        h += line.height();
+    }
+    tl.endLayout();
+    return h;
+}
+
 double reportTextHeight(const QString &text, const QFont &font, double widthMm, bool wrap)
 {
     const QImage &dev = measureDevice();
@@ -113,16 +128,6 @@ double reportTextHeight(const QString &text, const QFont &font, double widthMm, 
     QTextOption opt;
     opt.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     tl.setTextOption(opt);
-    const double w = qMax(1.0, (widthMm - 2 * kTextPadX) * pxPerMm);
-    double h = 0;
-    tl.beginLayout();
-    for (;;) {
-        QTextLine line = tl.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(w);
-        line.setPosition(QPointF(0, h));
-        h += line.height();
-    }
-    tl.endLayout();
+    const double h = layOutLines(tl, qMax(1.0, (widthMm - 2 * kTextPadX) * pxPerMm));
     return h / pxPerMm + 2 * kTextPadY;
 }

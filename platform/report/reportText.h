@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+class QTextLayout;
+
 // Formats a value put into a text object by the object's mask:
 //   number masks  "0.00", "#,##0.00", "#.00", "0.##", with any literal text
 //                 before or after ("￥#,##0.00", "0.00元"); rounds half away
@@ -19,6 +21,11 @@ QFont reportFont(const QString &family, double sizePt, bool bold, bool italic, b
 // Inner padding of text objects, mm.
 inline constexpr double kTextPadX = 0.6;
 inline constexpr double kTextPadY = 0.3;
+
+// Breaks the layout's text into lines of the given width (device pixels), one
+// under the other from the top; returns their total height. Measuring and
+// painting both use it, so they break the lines alike.
+double layOutLines(QTextLayout &tl, double width);
 
 // Height in mm that the text needs at the given width (mm), padding included.
 double reportTextHeight(const QString &text, const QFont &font, double widthMm, bool wrap);
