@@ -29,6 +29,20 @@ QString key(const QString &path)
     const QString canonical = fi.canonicalFilePath();
     return canonical.isEmpty() ? fi.absoluteFilePath() : canonical;
 }
+
+#ifdef Q_OS_UNIX
+// A record lock of the given type on the mark file's first byte, where a mark
+// is held and looked for.
+struct flock firstByteLock(short type)
+{
+    struct flock fl = {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 1;
+    return fl;
+}
+#endif
 } // namespace
 
 QString fileUseMarkPath(const QString &path) { return key(path) + QStringLiteral("-use"); }
@@ -42,11 +56,7 @@ void markFileInUse(const QString &path)
     const QByteArray p = QFile::encodeName(fileUseMarkPath(path));
     m.fd = ::open(p.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (m.fd < 0) return; // a read-only folder: nobody can be warned, the file still opens
-    struct flock fl = {};
-    fl.l_type = F_RDLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 1;
+    struct flock fl = firstByteLock(F_RDLCK);
     ::fcntl(m.fd, F_SETLK, &fl);
 #endif
 }
@@ -73,11 +83,7 @@ bool fileUsedByOtherProcess(const QString &path)
         fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return false; // never marked
     }
-    struct flock fl = {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 1;
+    struct flock fl = firstByteLock(F_WRLCK);
     const bool other = ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
     if (!own) ::close(fd);
     return other;
