@@ -207,7 +207,7 @@ const std::vector<TableDef> &systemTables()
          insertRow("jxc_admin", {"a_sn", "a_name", "r_sn", "a_zreoje", "a_pos", "a_pwd", "a_jy", "a_jyt"},
                    {QStringLiteral("100001"), QStringLiteral("admin"), QStringLiteral("100001"), 0, 1, QString(QLatin1String("")), 0, 0});
      }},
-    // roles with their rights: one string of "0" and "1" characters per module; a right is the character at its fixed position (Overview, Rights).
+    // roles with their rights: one string of "0" and "1" characters per module; a right is the character at its fixed position.
     {"jxc_role",
      {
          {"r_sn", "varchar(8)"}, {"r_name", "nvarchar(32)"}, {"cggl", "varchar(64)"}, {"xsgl", "varchar(64)"},
