@@ -94,16 +94,6 @@ void postFreight(const QString &djh, const QString &docWord, const QString &rq, 
     recalcXjyh(kmmc, rq);
 }
 
-// Average cost of a product over its warehouses, -1 when they hold nothing.
-double productAverage(const QString &gSn)
-{
-    const QString c = queryScalar(
-        QStringLiteral("select case when sum(kc_zsl)<>0 then abs(round(sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)+0.000000001,?)) "
-                       "else -1 end from jxc_kcsp where g_sn=?"),
-        {postenv::amountDecimals(), gSn});
-    return c.isEmpty() ? 0.0 : c.toDouble();
-}
-
 // Warehouse stock row: update, or insert when the product has none there.
 void moveKcsp(const QString &ckSn, const QString &gSn, const QString &setSql, const Params &setValues, double newSl,
               double newCbj, double newXssl, double newZsl)
@@ -113,13 +103,6 @@ void moveKcsp(const QString &ckSn, const QString &gSn, const QString &setSql, co
     if (execSql(QStringLiteral("update jxc_kcsp set %1 where ck_sn=? and g_sn=?").arg(setSql), p) > 0) return;
     execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,kc_zsl,ck_sn,g_sn) values (?,?,?,?,?,?)"),
             {newSl, newCbj, newXssl, newZsl, ckSn, gSn});
-}
-
-void finishStock(const QString &rq, const QString &ckSn)
-{
-    const QString month = rq.left(7);
-    ensureYhspKcsp(month);
-    stockMonthHook(ckSn, month);
 }
 
 QString logLine(const char *what, const QString &djh, int n)
@@ -321,15 +304,12 @@ void checkCj(const QString &djh)
         const double sl = rows.num(i, 2), dj = rows.num(i, 3), rk = rows.num(i, 8);
         moveKcsp(ckSn, gSn, QStringLiteral("kc_sl=ifnull(kc_sl,0)+?,kc_zsl=ifnull(kc_zsl,0)+?"), {rk, sl}, rk, dj, 0, sl);
         walks.walkFor(gSn, ckSn, rq);
-        const double c = productAverage(gSn);
-        execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)+(?),g_cgpl=ifnull(g_cgpl,0)+1,g_scjj=?,ghs_sn=?,"
-                               "g_pjjj=? where g_sn=?"),
-                {rk, dj, ghsSn, c == -1 ? dj : c, gSn});
-        execSql(QStringLiteral("update jxc_goods set g_pjjj=? where g_pjjj<0 and g_sn=?"), {dj, gSn});
+        setAverage(gSn, dj, QStringLiteral("g_kc=ifnull(g_kc,0)+(?),g_cgpl=ifnull(g_cgpl,0)+1,g_scjj=?,ghs_sn=?"),
+                   {rk, dj, ghsSn});
         addTkcsl(gSn, ckSn, rows.text(i, 2), rows.text(i, 4), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7));
     }
     postenv::writeLog(logLine("审核采购进货单", djh, rows.rowCount()));
-    finishStock(rq, ckSn);
+    monthHooks(ckSn, rq);
     updateUserCgpl(uSn);
 
     if (postenv::isTrue(postenv::csCs007())) creditOrders("jxc_cgsp", "jxc_jhsp", "jh", "jh_rksl", "jh_qxsl", djh);
@@ -370,14 +350,11 @@ void checkCt(const QString &djh)
         const double sl = rows.num(i, 2), dj = rows.num(i, 3);
         moveKcsp(ckSn, gSn, QStringLiteral("kc_sl=ifnull(kc_sl,0)+?,kc_zsl=ifnull(kc_zsl,0)+?"), {sl, sl}, sl, dj, 0, sl);
         walks.walkFor(gSn, ckSn, rq);
-        const double c = productAverage(gSn);
-        execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)+(?),g_cgpl=ifnull(g_cgpl,0)-1,g_pjjj=? where g_sn=?"),
-                {sl, c == -1 ? dj : c, gSn});
-        execSql(QStringLiteral("update jxc_goods set g_pjjj=? where g_pjjj<0 and g_sn=?"), {dj, gSn});
+        setAverage(gSn, dj, QStringLiteral("g_kc=ifnull(g_kc,0)+(?),g_cgpl=ifnull(g_cgpl,0)-1"), {sl});
         addTkcsl(gSn, ckSn, rows.text(i, 2), rows.text(i, 4), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7));
     }
     postenv::writeLog(logLine("增加采购退货单", djh, rows.rowCount()));
-    finishStock(rq, ckSn);
+    monthHooks(ckSn, rq);
     tx.commit();
 }
 
@@ -434,7 +411,7 @@ void checkXs(const QString &djh)
         subTkcsl(gSn, ckSn, rows.text(i, 2), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7), rows.text(i, 8));
     }
     postenv::writeLog(logLine("审核销售单", djh, rows.rowCount()));
-    finishStock(rq, ckSn);
+    monthHooks(ckSn, rq);
 
     if (postenv::isTrue(postenv::csCs008())) creditOrders("jxc_xssp", "jxc_lsxssp", "ls", "ls_cksl", "ls_dhbz", djh);
     tx.commit();
@@ -482,7 +459,7 @@ void checkXt(const QString &djh)
         subTkcsl(gSn, ckSn, rows.text(i, 2), rows.text(i, 4), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7));
     }
     postenv::writeLog(logLine("审核销售退货单", djh, rows.rowCount()));
-    finishStock(rq, ckSn);
+    monthHooks(ckSn, rq);
     tx.commit();
 }
 

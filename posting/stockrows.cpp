@@ -133,3 +133,23 @@ void rebuildKcspFromQc(const QString &gSn, const QString &ckSn)
 }
 
 void stockMonthHook(const QString &, const QString &) {}
+
+void monthHooks(const QString &ckSn, const QString &date)
+{
+    const QString month = date.left(7);
+    ensureYhspKcsp(month);
+    stockMonthHook(ckSn, month);
+}
+
+void setAverage(const QString &gSn, double rowPrice, const QString &assignments, const Params &values)
+{
+    const QString c = queryScalar(
+        QStringLiteral("select case when sum(kc_zsl)<>0 then abs(round(sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)+0.000000001,?)) "
+                       "else -1 end from jxc_kcsp where g_sn=?"),
+        {postenv::amountDecimals(), gSn});
+    const double avg = (c.isEmpty() || c.toDouble() == -1) ? rowPrice : c.toDouble();
+    Params p = values;
+    p << avg << gSn;
+    execSql(QStringLiteral("update jxc_goods set %1,g_pjjj=? where g_sn=?").arg(assignments), p);
+    execSql(QStringLiteral("update jxc_goods set g_pjjj=? where g_pjjj<0 and g_sn=?"), {rowPrice, gSn});
+}

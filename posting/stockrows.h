@@ -1,6 +1,8 @@
 #pragma once
 // Cost and stock lookups, batch stock (jxc_tkc) and the small routines on the
 // warehouse stock rows (jxc_kcsp).
+#include "core/sqlconn.h"
+
 #include <QString>
 
 // Cost of one base unit of a product in a warehouse at a date ("yyyy-MM-dd"
@@ -28,3 +30,11 @@ void ensureYhspKcsp(const QString &month);
 void rebuildKcspFromQc(const QString &gSn, const QString &ckSn);
 // Called after postings with the warehouse and the month; does nothing.
 void stockMonthHook(const QString &ckSn, const QString &month);
+// ensureYhspKcsp and stockMonthHook for the month of a date: the end of
+// every posting or cancel that moved stock.
+void monthHooks(const QString &ckSn, const QString &date);
+
+// g_pjjj := the product's average over its warehouses (the row's price when
+// they hold nothing), together with the given assignments; a negative
+// average then becomes the row's price.
+void setAverage(const QString &gSn, double rowPrice, const QString &assignments, const Params &values);

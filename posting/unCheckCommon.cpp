@@ -85,19 +85,6 @@ void ReverseWalks::walk(const QString &id, const QString &gSn, const QString &ck
     recalcGoodsList(id, QStringLiteral("1"));
 }
 
-void setAverage(const QString &gSn, double rowPrice, const QString &assignments, const Params &values)
-{
-    const QString c = queryScalar(
-        QStringLiteral("select case when sum(kc_zsl)<>0 then abs(round(sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)+0.000000001,?)) "
-                       "else -1 end from jxc_kcsp where g_sn=?"),
-        {csXsws, gSn});
-    const double avg = (c.isEmpty() || c.toDouble() == -1) ? rowPrice : c.toDouble();
-    Params p = values;
-    p << avg << gSn;
-    execSql(QStringLiteral("update jxc_goods set %1,g_pjjj=? where g_sn=?").arg(assignments), p);
-    execSql(QStringLiteral("update jxc_goods set g_pjjj=? where g_pjjj<0 and g_sn=?"), {rowPrice, gSn});
-}
-
 void deleteCashRows(const QString &djh)
 {
     const ResultSet acc = openSelect(
@@ -122,13 +109,6 @@ void deleteInvoiceRows(const QString &djh)
                                      {djh});
     execSql(QStringLiteral("delete from jxc_fpdjb where gl_djh=?"), {djh});
     for (int r = 0; r < led.rowCount(); ++r) recalcFpdjb(led.text(r, 0), led.text(r, 1), led.text(r, 2));
-}
-
-void monthHooks(const QString &ckSn, const QString &date)
-{
-    const QString month = date.left(7);
-    ensureYhspKcsp(month);
-    stockMonthHook(ckSn, month);
 }
 
 void finish(Transaction &tx, const QString &logNote)

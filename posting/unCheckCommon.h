@@ -48,11 +48,6 @@ private:
     QSet<QString> m_done;
 };
 
-// g_pjjj := the product's average over its warehouses (the row's price when
-// they hold nothing), together with the given assignments; a negative
-// average then becomes the row's price.
-void setAverage(const QString &gSn, double rowPrice, const QString &assignments, const Params &values);
-
 // Cash rows of the document (by its number): deleted, and every account they
 // were on recalculated from the earliest deleted row.
 void deleteCashRows(const QString &djh);
@@ -60,9 +55,6 @@ void deleteCashRows(const QString &djh);
 // payments registered against it), with every ledger they were on recalculated.
 void deleteYsyfkRows(const QString &djh);
 void deleteInvoiceRows(const QString &djh);
-
-// ensureYhspKcsp and stockMonthHook for the month of a date.
-void monthHooks(const QString &ckSn, const QString &date);
 
 // The end of every cancel: the log line, commit and unChkResult "ok".
 void finish(Transaction &tx, const QString &logNote);

@@ -123,7 +123,7 @@ protected:
                         {m.q, m.je, date.left(7), m.ck});
             recalcGoodsList(id, "0");
             if (average && (flag != "cf" || m.q > 0))
-                uncheck::setAverage(m.gSn, std::abs(m.je / m.q), "g_kc=g_kc", {});
+                setAverage(m.gSn, std::abs(m.je / m.q), "g_kc=g_kc", {});
             if (batch) {
                 if (out) subTkcsl(m.gSn, m.ck, numText(m.q), "", m.ph, "", "");
                 else addTkcsl(m.gSn, m.ck, numText(m.q), "", m.ph, "", "");
