@@ -35,6 +35,7 @@ struct RightsCache {
     qint64 changes = -1;
     bool boundKnown = false;
     bool bound = false;
+    bool roleRead = false;
     QHash<QString, QString> strings; // module -> rights string
 };
 
@@ -83,7 +84,17 @@ bool hasRight(const QString &module, int position)
         }
         if (!c.bound) return false;
     }
+    if (!c.roleRead) {
+        // One read of the role's row keeps the strings of every module.
+        const ResultSet rs = db().select(QStringLiteral("select * from jxc_role where r_sn=?"), {roleSn});
+        for (const QString &mod : rightsModules()) {
+            const int col = rs.col(mod);
+            if (col >= 0) c.strings.insert(mod, rs.isEmpty() ? QString() : rs.text(0, col));
+        }
+        c.roleRead = true;
+    }
     auto it = c.strings.constFind(m);
+    // A module column the table lacks raises, as its own select would.
     if (it == c.strings.constEnd())
         it = c.strings.insert(m, queryScalar(QStringLiteral("select %1 from jxc_role where r_sn=?").arg(m), {roleSn}));
     return rightAt(*it, position);
