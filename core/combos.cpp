@@ -105,11 +105,8 @@ void fillCkCombo(KeyedList &list, const QString &table, const QString &textCol, 
 void fillStdComboText(KeyedList &list, const QString &table, const QString &textCol, const QString &orderBy,
                       const QString &blankFlag, const QString &extraItem)
 {
-    requireNames({table, textCol});
-    list.clear();
-    if (blankFlag == QLatin1String("1")) list.addText(QString());
-    if (!extraItem.isEmpty()) list.addText(extraItem);
-    addTextRows(list, openTmp(rowsSql(table, QString(), orderBy)), textCol);
+    // Without a where clause: blank line, extra item, then the rows.
+    fillComboTextWhere(list, table, textCol, orderBy, QString(), blankFlag, extraItem);
 }
 
 void fillComboText(KeyedList &list, const QString &table, const QString &textCol, const QString &orderBy,
