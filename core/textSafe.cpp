@@ -158,6 +158,29 @@ void setSlBandFooterFormat(NumberFormat &f)
 
 namespace {
 
+// Rounds the decimal digits intD.fracD half away from zero to dec decimals:
+// afterwards fracD holds exactly dec digits and intD no leading zeros.
+void roundDigits(QByteArray &intD, QByteArray &fracD, int dec)
+{
+    if (fracD.size() > dec) {
+        const bool up = fracD.at(dec) >= '5';
+        fracD.truncate(dec);
+        if (up) {
+            QByteArray all = intD + fracD;
+            int i = all.size() - 1;
+            while (i >= 0 && all[i] == '9') all[i--] = '0';
+            if (i >= 0) all[i] = char(all[i] + 1);
+            else all.prepend('1');
+            intD = all.left(all.size() - dec);
+            fracD = all.right(dec);
+        }
+    }
+    while (fracD.size() < dec) fracD.append('0');
+    int lead = 0;
+    while (lead < intD.size() && intD[lead] == '0') ++lead;
+    intD.remove(0, lead);
+}
+
 // |v| as decimal digits (15 significant), rounded half away from zero to dec
 // decimals: integer digits without leading zeros, exactly dec fraction digits.
 void decimalParts(double v, int dec, QByteArray &intD, QByteArray &fracD)
@@ -182,23 +205,7 @@ void decimalParts(double v, int dec, QByteArray &intD, QByteArray &fracD)
             fracD = digits.mid(point);
         }
     }
-    if (fracD.size() > dec) {
-        const bool up = fracD.at(dec) >= '5';
-        fracD.truncate(dec);
-        if (up) {
-            QByteArray all = intD + fracD;
-            int i = all.size() - 1;
-            while (i >= 0 && all[i] == '9') all[i--] = '0';
-            if (i >= 0) all[i] = char(all[i] + 1);
-            else all.prepend('1');
-            intD = all.left(all.size() - dec);
-            fracD = all.right(dec);
-        }
-    }
-    while (fracD.size() < dec) fracD.append('0');
-    int lead = 0;
-    while (lead < intD.size() && intD[lead] == '0') ++lead;
-    intD.remove(0, lead);
+    roundDigits(intD, fracD, dec);
 }
 
 struct Section {
@@ -299,9 +306,7 @@ bool roundsToZero(const Section &s, double v)
 {
     QByteArray intD, fracD;
     decimalParts(v, s.maxDec, intD, fracD);
-    return intD.isEmpty() && !fracD.contains('1') && !fracD.contains('2') && !fracD.contains('3') &&
-           !fracD.contains('4') && !fracD.contains('5') && !fracD.contains('6') && !fracD.contains('7') &&
-           !fracD.contains('8') && !fracD.contains('9');
+    return intD.isEmpty() && fracD.count('0') == fracD.size();
 }
 
 } // namespace
@@ -338,27 +343,11 @@ QString moneyToChinese(const QString &amount)
         if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('.')) return QString();
     if (rest.count(QLatin1Char('.')) > 1) return QString();
 
-    QString ip = rest.section(QLatin1Char('.'), 0, 0);
-    QString fp = rest.section(QLatin1Char('.'), 1);
+    QByteArray ip = rest.section(QLatin1Char('.'), 0, 0).toLatin1();
+    QByteArray fp = rest.section(QLatin1Char('.'), 1).toLatin1();
     // More decimals than fen: round to the fen as the figure is printed.
-    if (fp.size() > 2) {
-        const bool up = fp.at(2) >= QLatin1Char('5');
-        fp.truncate(2);
-        if (up) {
-            QString all = ip + fp;
-            int i = all.size() - 1;
-            while (i >= 0 && all[i] == QLatin1Char('9')) all[i--] = QLatin1Char('0');
-            if (i >= 0) all[i] = QChar(all[i].unicode() + 1);
-            else all.prepend(QLatin1Char('1'));
-            ip = all.left(all.size() - 2);
-            fp = all.right(2);
-        }
-    }
-    while (fp.size() < 2) fp += QLatin1Char('0');
-    int lead = 0;
-    while (lead < ip.size() && ip[lead] == QLatin1Char('0')) ++lead;
-    ip.remove(0, lead);
-    const QString d = ip + fp; // the amount in fen
+    roundDigits(ip, fp, 2);
+    const QString d = QString::fromLatin1(ip + fp); // the amount in fen
 
     static const QString capitals = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
     auto unitOf = [](int p) -> QString {
