@@ -329,6 +329,18 @@ QString formatFloat(const QString &picture, double value)
     return render(first, value, QString());
 }
 
+void pictureDigits(const QString &picture, int *decimals, bool *thousands)
+{
+    if (picture.isEmpty()) {
+        *decimals = -1;
+        *thousands = false;
+        return;
+    }
+    const Section first = parseSection(splitSections(picture).value(0));
+    *decimals = first.maxDec;
+    *thousands = first.thousands;
+}
+
 // ---------------------------------------------------------------- moneyToChinese
 
 QString moneyToChinese(const QString &amount)

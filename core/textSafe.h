@@ -51,6 +51,9 @@ QString slColumnFormat(int n);   // "#0;-#0" / "#0.00;-#.00"
 // first); any other character is shown as it is; text in quotes is literal.
 // Rounds half away from zero. An empty picture gives the plain number.
 QString formatFloat(const QString &picture, double value);
+// The decimals formatFloat shows at most and whether it groups thousands, read
+// from the picture's first section; -1 and false for the empty picture.
+void pictureDigits(const QString &picture, int *decimals, bool *thousands);
 
 // ---------------------------------------------------------------- Chinese text
 // The amount in Chinese capitals ("壹仟贰佰叁拾肆元伍角陆分"); "负" in front of

@@ -819,24 +819,6 @@ bool DataGrid::loadLayout(const QString &path)
 
 // ---------------------------------------------------------------- export
 
-namespace {
-// Decimals and digit grouping of a number picture ("#,##0.00" -> 2, grouped).
-void pictureDecimals(const QString &picture, int *decimals, bool *thousands)
-{
-    const QString first = picture.section(u';', 0, 0);
-    const int dot = first.indexOf(u'.');
-    *thousands = first.left(dot < 0 ? first.size() : dot).contains(u',');
-    if (first.isEmpty()) {
-        *decimals = -1;
-        return;
-    }
-    int n = 0;
-    if (dot >= 0)
-        for (int i = dot + 1; i < first.size() && (first[i] == u'0' || first[i] == u'#'); ++i) ++n;
-    *decimals = n;
-}
-} // namespace
-
 Workbook::ExportGrid DataGrid::exportGrid() const
 {
     Workbook::ExportGrid g;
@@ -852,7 +834,7 @@ Workbook::ExportGrid DataGrid::exportGrid() const
             e.kind = Workbook::ExportColumn::Kind::Boolean;
         } else if (isNumericColumn(i)) {
             e.kind = Workbook::ExportColumn::Kind::Number;
-            pictureDecimals(c.displayFormat, &e.decimals, &e.thousands);
+            pictureDigits(c.displayFormat, &e.decimals, &e.thousands);
         }
         e.alignment = c.align ? c.align : (e.kind == Workbook::ExportColumn::Kind::Number ? Qt::AlignRight : Qt::AlignLeft);
         e.footer = m_footerTexts.value(c.field);

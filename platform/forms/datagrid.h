@@ -27,7 +27,7 @@ struct GridColumn {
     QString caption;
     int width = 80;
     bool visible = true;
-    QString displayFormat;   // numbers: see displayformat.h; empty = canonical text
+    QString displayFormat;   // numbers: a formatFloat picture; empty = canonical text
     Editor editor = Editor::None;
     bool check = false;      // shown as a check box (bit columns)
     int maxLength = 0;       // text editor

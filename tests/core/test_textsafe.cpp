@@ -105,6 +105,26 @@ TEST(FormatFloat, Pictures)
     for (const Case &c : cases) EXPECT_EQ(formatFloat(QString::fromUtf8(c.pic), c.v), QString::fromUtf8(c.want)) << c.pic << " " << c.v;
 }
 
+TEST(FormatFloat, PictureDigitsAsRendered)
+{
+    struct Case { const char *pic; int decimals; bool thousands; };
+    const Case cases[] = {
+        {"", -1, false},
+        {"0", 0, false},
+        {"0.00%;-0.00%", 2, false},
+        {"￥,0.00;-￥,0.00", 2, true},
+        {"#0.0#;-#.0#", 2, false},
+        {"\"No.\"0", 0, false}, // a quoted point is text, not the decimal point
+    };
+    for (const Case &c : cases) {
+        int decimals = 99;
+        bool thousands = true;
+        pictureDigits(QString::fromUtf8(c.pic), &decimals, &thousands);
+        EXPECT_EQ(decimals, c.decimals) << c.pic;
+        EXPECT_EQ(thousands, c.thousands) << c.pic;
+    }
+}
+
 TEST(DisplayFormats, SettersFollowTheDecimals)
 {
     resetLoginState();
