@@ -86,9 +86,10 @@ TEST_F(User2Test, CallerTagsRefillTheirListAndSelectTheChosen)
         pick(c.tag, QString::fromUtf8(c.who));
         EXPECT_EQ(items(opener.comUser), c.items) << c.tag;
         EXPECT_EQ(opener.comUser->currentText(), QString::fromUtf8(c.selected)) << c.tag;
-        if (*c.selected && QString::fromUtf8(c.selected) != "留在原处")
+        if (*c.selected && QString::fromUtf8(c.selected) != "留在原处") {
             EXPECT_EQ(opener.comUser->currentKey(),
                       queryScalar("select u_sn from jxc_user where u_name=?", {QString::fromUtf8(c.selected)}));
+        }
     }
 }
 
