@@ -3,6 +3,7 @@
 #include "core/dataModule.h"
 #include "core/loginState.h"
 #include "platform/report/report.h"
+#include "posting/printVars.h"
 #include "core/pinyin.h"
 #include "core/serials.h"
 #include "core/textSafe.h"
@@ -129,10 +130,6 @@ void printStaffList(Dataset &q)
     Report rep;
     rep.load(QStringLiteral("user.fr3"));
     rep.setDataset(QStringLiteral("frxDBDataset1"), q.filteredResult());
-    rep.setVariable(QStringLiteral("comName"), companyName);
-    rep.setVariable(QStringLiteral("comTele"), companyTele);
-    rep.setVariable(QStringLiteral("comLxr"), companyLxr);
-    rep.setVariable(QStringLiteral("comNote"), companyNote);
-    rep.setVariable(QStringLiteral("comAddress"), companyAddress);
+    setCompanyVars(rep);
     rep.preview();
 }

@@ -31,7 +31,9 @@ void setCols(Report &rep, const ResultSet &rs, const std::vector<VarCol> &cols)
     for (const VarCol &vc : cols) setVar(rep, vc.var, colText(rs, vc.col));
 }
 
-void setCompany(Report &rep, bool full = true)
+} // namespace
+
+void setCompanyVars(Report &rep, bool full)
 {
     setVar(rep, "comName", companyName);
     setVar(rep, "comTele", companyTele);
@@ -41,6 +43,8 @@ void setCompany(Report &rep, bool full = true)
     }
     setVar(rep, "comAddress", companyAddress);
 }
+
+namespace {
 
 // A computed amount: general formatting, at most 15 significant digits.
 QString amountText(double v) { return numText(v); }
@@ -118,7 +122,7 @@ void setCustomer(Report &rep, const ResultSet &kh, bool withNote)
 void tradeVars(Report &rep, const QString &docNo, const TradeKind &k)
 {
     rep.clearVariables();
-    setCompany(rep);
+    setCompanyVars(rep);
     // The names behind the codes are looked up, not required: a document
     // whose warehouse or handler was deleted still prints its header.
     const ResultSet h = openSelect(QStringLiteral("select a.*,b.ck_name,c.u_name%1 from %2 a "
@@ -170,7 +174,7 @@ void tradeVars(Report &rep, const QString &docNo, const TradeKind &k)
 void loanVars(Report &rep, const QString &docNo)
 {
     rep.clearVariables();
-    setCompany(rep);
+    setCompanyVars(rep);
     const ResultSet h = openSelect(QStringLiteral("select a.*,b.ck_name as ckname,c.u_name,d.* from jxc_khjh a "
                                                   "left join jxc_ckxx b on a.ck_sn=b.ck_sn "
                                                   "left join jxc_user c on a.u_sn=c.u_sn "
@@ -195,7 +199,7 @@ void transferVars(Report &rep, const QString &docNo)
                                    {docNo});
     setCols(rep, h, {{"jhDate", "db_dbrq"}, {"ckOut", "dcck"}, {"ckIn", "drck"}, {"uName", "u_name"}, {"Note", "db_note"}});
     setVar(rep, "yf", moneyToChinese(value));
-    setCompany(rep);
+    setCompanyVars(rep);
 }
 
 void stocktakingVars(Report &rep, const QString &docNo)
@@ -204,7 +208,7 @@ void stocktakingVars(Report &rep, const QString &docNo)
                                                   "left join jxc_ckxx b on a.ck_sn=b.ck_sn where a.gl_djh=?"),
                                    {docNo});
     setCols(rep, h, {{"jhDate", "pd_rq"}, {"ckName", "ck_name"}, {"Note", "pd_note"}});
-    setCompany(rep);
+    setCompanyVars(rep);
 }
 
 void lossVars(Report &rep, const QString &docNo, bool overflow)
@@ -217,12 +221,12 @@ void lossVars(Report &rep, const QString &docNo, bool overflow)
                                    {docNo});
     setCols(rep, h, {{"jhDate", "rq"}, {"ckName", "ck_name"}, {"uName", "u_name"}, {"aName", "a_name"}, {"dNote", "dnote"}});
     setVar(rep, "title", overflow ? QStringLiteral("商品报溢单") : QStringLiteral("商品报损单"));
-    setCompany(rep);
+    setCompanyVars(rep);
 }
 
 void splitVars(Report &rep, const QString &docNo, bool bundle)
 {
-    setCompany(rep);
+    setCompanyVars(rep);
     const QString p = bundle ? QStringLiteral("kb") : QStringLiteral("cf");
     const ResultSet h = openSelect(QStringLiteral("select a.*,b.g_name,b.g_jm,c.ck_name,b.dw_name,b.gg_name,b.color_name,"
                                                   "a.%1_cbj*a.%1_sl as zje,d.u_name,b.g_sccs from jxc_%1d a "
@@ -243,7 +247,7 @@ void splitVars(Report &rep, const QString &docNo, bool bundle)
 void productionVars(Report &rep, const QString &docNo, bool requisition)
 {
     const QString p = requisition ? QStringLiteral("ly") : QStringLiteral("sc");
-    if (requisition) setCompany(rep);
+    if (requisition) setCompanyVars(rep);
     const ResultSet h = openSelect(QStringLiteral("select a.*,b.ck_name,c.de_name,d.u_name from %1 a "
                                                   "left join jxc_ckxx b on a.ck_sn=b.ck_sn "
                                                   "left join jxc_dept c on a.de_sn=c.de_sn "
@@ -254,7 +258,7 @@ void productionVars(Report &rep, const QString &docNo, bool requisition)
                      checker = (p + QStringLiteral("_checker")).toLatin1(), chkrq = (p + QStringLiteral("_chkrq")).toLatin1();
     setCols(rep, h, {{"jhDate", date.constData()}, {"ckName", "ck_name"}, {"uName", "u_name"}, {"Note", note.constData()},
                      {"deName", "de_name"}, {"checker", checker.constData()}, {"chkrq", chkrq.constData()}});
-    if (!requisition) setCompany(rep, false);
+    if (!requisition) setCompanyVars(rep, false);
 }
 
 } // namespace

@@ -12,3 +12,7 @@ class Report;
 // production documents: the template's other variables stay). Compared
 // exactly; any other kind leaves the report as it was. Values are plain texts.
 void printDocVars(Report &rep, const QString &docNo, const QString &kind);
+
+// The company's variables from the login state: comName, comTele and
+// comAddress, with full also comLxr and comNote.
+void setCompanyVars(Report &rep, bool full = true);
