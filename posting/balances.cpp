@@ -2,6 +2,7 @@
 #include "posting/fastsql.h"
 #include "posting/postenv.h"
 #include "core/dataModule.h"
+#include "core/numbers.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ QString getYsyfkLjje(const QString &partner, const QString &kind)
                                                  "order by k_rq desc,id desc limit 1"),
                                   {kind, partner});
     if (v.isEmpty()) return QStringLiteral("0");
-    return numText(postenv::R(v.toDouble(), postenv::totalDecimals()));
+    return roundText(v.toDouble(), postenv::totalDecimals());
 }
 
 void recalcYsyfk(const QString &partner, const QString &kind, const QString &date)

@@ -1,8 +1,12 @@
 #include "posting/collections.h"
 #include "posting/balances.h"
 #include "posting/postdocs.h"
-#include "posting/postenv.h"
 #include "core/dataModule.h"
+#include "core/clock.h"
+#include "core/combos.h"
+#include "core/loginState.h"
+#include "core/rights.h"
+#include "core/serials.h"
 
 namespace {
 
@@ -33,7 +37,7 @@ const Side kPayment = {
 bool postMoney(const Side &s, const QString &djh)
 {
     Transaction tx(db());
-    const QString admin = postenv::adminName(), today = postenv::todayText();
+    const QString admin = adminName, today = todayText();
     // The mark first and conditional: a registration is posted once.
     if (execSql(QStringLiteral("update jxc_ysyfk_dj set k_check=1,k_checker=?,k_chkrq=? where gl_djh=? and k_check=0"),
                 {admin, today, djh}) == 0)
@@ -57,7 +61,7 @@ bool postMoney(const Side &s, const QString &djh)
             {bal, r.value(0, "id")});
 
     if (mlje != 0) {
-        const QString woNo = postenv::nextDocNo(QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"),
+        const QString woNo = nextDocNo(QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"),
                                                 QString::fromLatin1(s.woPrefix), rq);
         execSql(QStringLiteral("insert into jxc_ysyfk (k_ghskh,a_name,u_sn,k_qcje,k_fkfs,k_sfje,k_yhje,k_yfje,k_ljje,"
                                "k_type,k_djlx,k_djtxt,k_note,k_flag,gl_djh2,k_rq,gl_djh) "
@@ -76,14 +80,14 @@ bool postMoney(const Side &s, const QString &djh)
                     "where k.gl_djh2=? order by k.id")
                     .arg(s.profit ? QStringLiteral("k.k_yfje") : QStringLiteral("0"), QString::fromLatin1(s.partnerName),
                          QString::fromLatin1(s.partnerTable), QString::fromLatin1(s.partnerKey)),
-                {QString::fromLatin1(s.flag), woNo, postenv::defaultCkSn(), postenv::defaultCkName(), today, djh});
+                {QString::fromLatin1(s.flag), woNo, defaultCkSn(), defaultCkName(), today, djh});
     }
     recalcYsyfk(partner, kind, rq);
 
     execSql(QStringLiteral("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,xj_kmmc,xj_note,"
                            "a_name,xj_chk,xj_ljje) values (?,?,?,?,?,?,?,'',?,?,?,'1',0)"),
             {rq, djh, QString::fromUtf8(s.cashKind), s.cashSign * sfje, uName, partnerName, partner, fkfs, note, regAdmin});
-    postenv::writeLog(QString::fromUtf8(s.logText) + partnerName + QStringLiteral("，金额：") + r.text(0, "k_sfje"));
+    writeLog(QString::fromUtf8(s.logText) + partnerName + QStringLiteral("，金额：") + r.text(0, "k_sfje"));
     recalcXjyh(fkfs, rq);
     tx.commit();
     return true;

@@ -2,19 +2,19 @@
 #include "posting/fastsql.h"
 #include "posting/postenv.h"
 #include "core/dataModule.h"
+#include "core/loginState.h"
+#include "core/numbers.h"
 
 #include <cmath>
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-using postenv::R;
-
 WalkDecimals WalkDecimals::current()
 {
     WalkDecimals d;
-    d.qty = postenv::qtyDecimals();
-    d.amount = postenv::amountDecimals();
+    d.qty = cbjsNum;
+    d.amount = csXsws;
     d.total = postenv::totalDecimals();
     return d;
 }
@@ -94,12 +94,12 @@ void walkRow(WalkState &s, unsigned k, double q, double a, double p, double c, c
     if (k & kOut) Q -= q;
     const bool pos = q > 0;
     if (((k & kAvg) || ((k & kAvgPos) && pos)) && Q != 0 && SQ != 0) {
-        Q = R(Q, d.qty);
+        Q = roundN(Q, d.qty);
         if (Q != 0) A = std::fabs(SV / SQ);
     }
     if (((k & kEmptied) || ((k & kEmptiedPos) && pos)) && Q == 0 && SQ != 0) A = std::fabs(p);
-    A = R(A, d.amount);
-    Q = R(Q, d.qty);
+    A = roundN(A, d.amount);
+    Q = roundN(Q, d.qty);
     const double prevA = A; // an out-flow's average is the one it found
     if (k & kCostOut)
         V -= c;
@@ -128,7 +128,7 @@ void walkRow(WalkState &s, unsigned k, double q, double a, double p, double c, c
         }
     }
     if (Q == 0) V = 0;
-    V = R(V, d.total);
+    V = roundN(V, d.total);
     s.Q = Q;
     s.A = A;
     s.V = V;
@@ -459,7 +459,7 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs)
         w.open(gSn.toUtf8(), ckSn.toUtf8(), from.toUtf8(), s);
     }
     const bool fixedCost =
-        postenv::isTrue(queryScalar(QStringLiteral("select g_gdcbj from jxc_goods where g_sn=?"), {gSn}));
+        isTrue(queryScalar(QStringLiteral("select g_gdcbj from jxc_goods where g_sn=?"), {gSn}));
     double Q = s.Q, A = s.A, V = s.V, P = s.A;
 
     const ResultSet rows = openSelect(
@@ -501,7 +501,7 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs)
             Sa = std::fabs(dv);
             SV = std::fabs(V);
         }
-        Q = R(Q, d.qty);
+        Q = roundN(Q, d.qty);
         if (Q > 0 && V >= 0) A = std::fabs(V / Q);
         if (Q != 0 && (Q < 0 || V <= 0)) {
             if (outFlow) {
@@ -515,9 +515,9 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs)
             }
             V = A * Q;
         }
-        A = R(A, d.amount);
-        const double e = R(stored * P, d.total);
-        V = Q == 0 ? 0 : R(V, d.total);
+        A = roundN(A, d.amount);
+        const double e = roundN(stored * P, d.total);
+        V = Q == 0 ? 0 : roundN(V, d.total);
         upd.reset();
         upd.bind(1, sqsl).bind(2, sqje).bind(3, A).bind(4, Q).bind(5, V).bind(6, rid);
         upd.run();

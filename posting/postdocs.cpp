@@ -2,9 +2,13 @@
 #include "posting/balances.h"
 #include "posting/fixDocNo.h"
 #include "posting/goodslist.h"
-#include "posting/postenv.h"
 #include "posting/stockrows.h"
 #include "core/dataModule.h"
+#include "core/clock.h"
+#include "core/combos.h"
+#include "core/loginState.h"
+#include "core/numbers.h"
+#include "core/rights.h"
 
 #include <cmath>
 
@@ -61,7 +65,7 @@ void insertYsyfkRow(const MoneyRow &m)
 {
     execSql(QStringLiteral("insert into jxc_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,"
                            "k_type,k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh) values (?,?,?,?,?,0,0,?,?,?,?,?,?,1,?,?)"),
-            {m.partner, postenv::adminName(), m.uSn, m.kmmc, m.sfje, m.ljje, m.yfje, m.kind, m.djlx, m.djtxt, m.note,
+            {m.partner, adminName, m.uSn, m.kmmc, m.sfje, m.ljje, m.yfje, m.kind, m.djlx, m.djtxt, m.note,
              m.rq, m.djh});
 }
 
@@ -70,8 +74,8 @@ void insertFpdjbRow(const MoneyRow &m, double fpje, const QString &fpno, const Q
     execSql(QStringLiteral("insert into jxc_fpdjb (fp_ghskh,a_name,u_sn,fp_sfje,fp_qcje,fp_ljje,fp_yfje,fp_kpje,fp_no,"
                            "fp_type,fp_djlx,fp_djtxt,fp_note,fp_flag,fp_rq,gl_djh,fp_check,fp_checker,fp_chkrq) "
                            "values (?,?,?,?,0,?,?,?,?,?,?,?,?,1,?,?,1,?,?)"),
-            {m.partner, postenv::adminName(), m.uSn, m.sfje, m.ljje, m.yfje, fpje, fpno, m.kind, m.djlx, m.djtxt,
-             m.note, m.rq, m.djh, postenv::adminName(), chkrq});
+            {m.partner, adminName, m.uSn, m.sfje, m.ljje, m.yfje, fpje, fpno, m.kind, m.djlx, m.djtxt,
+             m.note, m.rq, m.djh, adminName, chkrq});
 }
 
 // Freight and packing paid by us: an expense and a cash row each.
@@ -86,10 +90,10 @@ void postFreight(const QString &djh, const QString &docWord, const QString &rq, 
         const QString note = docWord + djh + QString::fromUtf8(ch.what);
         execSql(QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,de_sn,fy_kmmc,"
                                "fy_chk,fy_flag) values (?,?,?,?,?,?,?,'费用','100001','现金','1','1')"),
-                {djh, rq, QString::fromUtf8(ch.type), -1 * ch.amount, uSn, note, postenv::adminName()});
+                {djh, rq, QString::fromUtf8(ch.type), -1 * ch.amount, uSn, note, adminName});
         execSql(QStringLiteral("insert into jxc_xjyh (gl_djh,ghs_sn,ghs_name,xj_rq,xj_dlx,u_name,xj_je,xj_kmmc,xj_note,"
                                "a_name,xj_chk,xj_ljje) values (?,?,?,?,'费用付款',?,?,?,?,?,'1',0)"),
-                {djh, partnerSn, partnerName, rq, uName, -1 * ch.amount, kmmc, note, postenv::adminName()});
+                {djh, partnerSn, partnerName, rq, uName, -1 * ch.amount, kmmc, note, adminName});
     }
     recalcXjyh(kmmc, rq);
 }
@@ -148,8 +152,8 @@ DocHead openDoc(const char *table, const char *lineTable, const char *p, const c
     d.sfje = h.num(0, col("sfje"));
     d.yfje = h.num(0, col("yfje"));
     d.fpje = h.num(0, col("fpje"));
-    d.admin = postenv::adminName();
-    d.today = postenv::todayText();
+    d.admin = adminName;
+    d.today = todayText();
     return d;
 }
 
@@ -184,7 +188,7 @@ void postMoney(const DocHead &d, const QString &djh, const char *cashWord, doubl
     insertYsyfkRow(m);
     recalcYsyfk(d.partnerSn, kind, d.rq);
 
-    if (postenv::isTrue(postenv::csKp())) {
+    if (isTrue(csKp)) {
         double f = toNum(getFpdjbLjjeBefore(d.partnerSn, kind, QStringLiteral("0"), d.rq));
         if (onAccount) f = f + yfje - d.fpje;
         m.ljje = f;
@@ -240,7 +244,7 @@ QString auditDoc(const QString &header, const QString &prefix, const QString &ki
             return QStringLiteral("单据%1已审核，不能重复审核！").arg(djh);
         }
         execSql(QStringLiteral("update %1 set %2_status=1,%2_checker=?,%2_chkrq=? where id=?").arg(header, prefix),
-                {postenv::adminName(), postenv::todayText(), pending.toLongLong()});
+                {adminName, todayText(), pending.toLongLong()});
         execSql(QStringLiteral("delete from %1 where gl_djh=? and %2<>1").arg(header, status), {djh});
         post(djh);
         tx.commit();
@@ -308,11 +312,11 @@ void checkCj(const QString &djh)
                    {rk, dj, ghsSn});
         addTkcsl(gSn, ckSn, rows.text(i, 2), rows.text(i, 4), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7));
     }
-    postenv::writeLog(logLine("审核采购进货单", djh, rows.rowCount()));
+    writeLog(logLine("审核采购进货单", djh, rows.rowCount()));
     monthHooks(ckSn, rq);
     updateUserCgpl(uSn);
 
-    if (postenv::isTrue(postenv::csCs007())) creditOrders("jxc_cgsp", "jxc_jhsp", "jh", "jh_rksl", "jh_qxsl", djh);
+    if (isTrue(csCs007)) creditOrders("jxc_cgsp", "jxc_jhsp", "jh", "jh_rksl", "jh_qxsl", djh);
     tx.commit();
 }
 
@@ -353,7 +357,7 @@ void checkCt(const QString &djh)
         setAverage(gSn, dj, QStringLiteral("g_kc=ifnull(g_kc,0)+(?),g_cgpl=ifnull(g_cgpl,0)-1"), {sl});
         addTkcsl(gSn, ckSn, rows.text(i, 2), rows.text(i, 4), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7));
     }
-    postenv::writeLog(logLine("增加采购退货单", djh, rows.rowCount()));
+    writeLog(logLine("增加采购退货单", djh, rows.rowCount()));
     monthHooks(ckSn, rq);
     tx.commit();
 }
@@ -410,10 +414,10 @@ void checkXs(const QString &djh)
         walks.walkFor(gSn, ckSn, rq);
         subTkcsl(gSn, ckSn, rows.text(i, 2), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7), rows.text(i, 8));
     }
-    postenv::writeLog(logLine("审核销售单", djh, rows.rowCount()));
+    writeLog(logLine("审核销售单", djh, rows.rowCount()));
     monthHooks(ckSn, rq);
 
-    if (postenv::isTrue(postenv::csCs008())) creditOrders("jxc_xssp", "jxc_lsxssp", "ls", "ls_cksl", "ls_dhbz", djh);
+    if (isTrue(csCs008)) creditOrders("jxc_xssp", "jxc_lsxssp", "ls", "ls_cksl", "ls_dhbz", djh);
     tx.commit();
 }
 
@@ -458,7 +462,7 @@ void checkXt(const QString &djh)
         walks.walkFor(gSn, ckSn, rq);
         subTkcsl(gSn, ckSn, rows.text(i, 2), rows.text(i, 4), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7));
     }
-    postenv::writeLog(logLine("审核销售退货单", djh, rows.rowCount()));
+    writeLog(logLine("审核销售退货单", djh, rows.rowCount()));
     monthHooks(ckSn, rq);
     tx.commit();
 }
@@ -499,7 +503,7 @@ void balanceLines(const BalanceDef &d, const QString &djh, double target, double
     if (std::fabs(target - lines) < 0.000001) return;
     Transaction tx(db());
     const QString L = QString::fromLatin1(d.lines), P = QString::fromLatin1(d.p);
-    if (postenv::csXsjgts() == QLatin1String("1")) {
+    if (csXsjgts == QLatin1String("1")) {
         const double diff = target - lines;
         if (!queryScalar(QStringLiteral("select g_sn from %1 where g_sn='00000000' and gl_djh=? limit 1").arg(L), {djh}).isEmpty())
             execSql(QStringLiteral("update %1 set %2_zje=?,%2_je=? where g_sn='00000000' and gl_djh=?").arg(L, P),
@@ -509,7 +513,7 @@ void balanceLines(const BalanceDef &d, const QString &djh, double target, double
         tx.commit();
         return;
     }
-    if (postenv::csXsjgts() != QLatin1String("0")) {
+    if (csXsjgts != QLatin1String("0")) {
         tx.commit();
         return;
     }
@@ -519,10 +523,10 @@ void balanceLines(const BalanceDef &d, const QString &djh, double target, double
         tx.commit();
         return;
     }
-    const int dec = postenv::amountDecimals();
+    const int dec = csXsws;
     double rest = lines - target, total = lines;
     while (rest > 0.001) {
-        const double share = postenv::R(rest / n, dec);
+        const double share = roundN(rest / n, dec);
         if (share <= 0) break; // nothing left that a pass could take
         const int changed =
             execSql(QStringLiteral("update %1 set %2_zje=%2_zje-(?) where %3%2_zje>=? and %2_sl>0 and gl_djh=?").arg(L, P, cond),
@@ -550,7 +554,7 @@ void insertCjDiscount(const QString &djh, double diff)
 {
     execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,jh_je,jh_tax,jh_taxdj,jh_taxje,"
                            "jh_rksl,jh_zsl,jh_dzl,dw_name,g_sptm,g_tmbz) values (?,0,0,?,'00000000',?,?,0,0,0,0,0,1,'','','')"),
-            {djh, diff, postenv::adminName(), diff});
+            {djh, diff, adminName, diff});
 }
 
 void insertXsDiscount(const QString &djh, double diff)
@@ -558,7 +562,7 @@ void insertXsDiscount(const QString &djh, double diff)
     execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,ghs_sn,ls_je,"
                            "ls_tax,ls_taxdj,ls_taxje,ls_cksl,ls_lsj,ls_cbj,ls_zcb,ls_zsl,g_zhxs,dw_name,g_sptm,ls_cbj2,"
                            "g_tmbz) values (?,0,0,?,'00000000',?,1,0,'',?,?,0,0,0,0,0,0,0,0,1,'','',0,'')"),
-            {djh, diff, postenv::adminName(), postenv::defaultGhsSn(), diff});
+            {djh, diff, adminName, defaultGhsSn(), diff});
 }
 
 } // namespace

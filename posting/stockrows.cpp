@@ -1,11 +1,12 @@
 #include "posting/stockrows.h"
-#include "posting/postenv.h"
 #include "core/clock.h"
 #include "core/dataModule.h"
+#include "core/loginState.h"
+#include "core/numbers.h"
 
 namespace {
 
-double roundedCost(const QString &v) { return postenv::R(v.isEmpty() ? 0.0 : v.toDouble(), postenv::amountDecimals()); }
+double roundedCost(const QString &v) { return roundN(v.isEmpty() ? 0.0 : v.toDouble(), csXsws); }
 
 // A value from a select, or empty when there was no row or no value.
 QString firstOf(const QString &sql, const Params &p) { return queryScalar(sql, p); }
@@ -13,7 +14,7 @@ QString firstOf(const QString &sql, const Params &p) { return queryScalar(sql, p
 bool fixedCost(const QString &gSn, QString *jj)
 {
     const ResultSet rs = openSelect(QStringLiteral("select g_gdcbj,g_jj from jxc_goods where g_sn=?"), {gSn});
-    if (rs.isEmpty() || !postenv::isTrue(rs.text(0, 0))) return false;
+    if (rs.isEmpty() || !isTrue(rs.text(0, 0))) return false;
     *jj = rs.text(0, 1);
     return true;
 }
@@ -34,7 +35,7 @@ double costPrice(const QString &gSn, const QString &ckSn, const QString &date)
     QString jj;
     if (fixedCost(gSn, &jj)) return roundedCost(jj);
     QString v;
-    if (!postenv::isTrue(postenv::csCs009()))
+    if (!isTrue(csCs009))
         v = firstOf(QStringLiteral("select gl_pjjj from jxc_goodslist where ck_sn=? and g_sn=? and gl_kdrq<=? "
                                    "order by gl_kdrq desc,id desc limit 1"),
                     {ckSn, gSn, when});
@@ -146,7 +147,7 @@ void setAverage(const QString &gSn, double rowPrice, const QString &assignments,
     const QString c = queryScalar(
         QStringLiteral("select case when sum(kc_zsl)<>0 then abs(round(sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)+0.000000001,?)) "
                        "else -1 end from jxc_kcsp where g_sn=?"),
-        {postenv::amountDecimals(), gSn});
+        {csXsws, gSn});
     const double avg = (c.isEmpty() || c.toDouble() == -1) ? rowPrice : c.toDouble();
     Params p = values;
     p << avg << gSn;
