@@ -8,9 +8,6 @@ namespace {
 
 double roundedCost(const QString &v) { return roundN(v.isEmpty() ? 0.0 : v.toDouble(), csXsws); }
 
-// A value from a select, or empty when there was no row or no value.
-QString firstOf(const QString &sql, const Params &p) { return queryScalar(sql, p); }
-
 bool fixedCost(const QString &gSn, QString *jj)
 {
     const ResultSet rs = openSelect(QStringLiteral("select g_gdcbj,g_jj from jxc_goods where g_sn=?"), {gSn});
@@ -21,8 +18,8 @@ bool fixedCost(const QString &gSn, QString *jj)
 
 QString stockRowOrProduct(const QString &gSn, const QString &ckSn)
 {
-    QString v = firstOf(QStringLiteral("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=? limit 1"), {gSn, ckSn});
-    if (v.isEmpty()) v = firstOf(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {gSn});
+    QString v = queryScalar(QStringLiteral("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=? limit 1"), {gSn, ckSn});
+    if (v.isEmpty()) v = queryScalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {gSn});
     return v;
 }
 
@@ -36,9 +33,9 @@ double costPrice(const QString &gSn, const QString &ckSn, const QString &date)
     if (fixedCost(gSn, &jj)) return roundedCost(jj);
     QString v;
     if (!isTrue(csCs009))
-        v = firstOf(QStringLiteral("select gl_pjjj from jxc_goodslist where ck_sn=? and g_sn=? and gl_kdrq<=? "
-                                   "order by gl_kdrq desc,id desc limit 1"),
-                    {ckSn, gSn, when});
+        v = queryScalar(QStringLiteral("select gl_pjjj from jxc_goodslist where ck_sn=? and g_sn=? and gl_kdrq<=? "
+                                       "order by gl_kdrq desc,id desc limit 1"),
+                        {ckSn, gSn, when});
     if (v.isEmpty()) v = stockRowOrProduct(gSn, ckSn);
     return roundedCost(v);
 }
@@ -49,11 +46,11 @@ double costPriceBefore(const QString &gSn, const QString &ckSn, const QString &d
     if (fixedCost(gSn, &jj)) return roundedCost(jj);
     const QString base = QStringLiteral("select gl_pjjj from jxc_goodslist where ck_sn=? and g_sn=? and ");
     const QString order = QStringLiteral(" order by gl_kdrq desc,id desc limit 1");
-    QString v = firstOf(base + QStringLiteral("gl_flag<>'qc' and gl_kdrq=? and id<?") + order,
-                        {ckSn, gSn, date, id.trimmed().toLongLong()});
-    if (v.isEmpty()) v = firstOf(base + QStringLiteral("gl_flag<>'qc' and gl_kdrq<?") + order, {ckSn, gSn, date});
-    if (v.isEmpty()) v = firstOf(base + QStringLiteral("gl_kdrq<?") + order, {ckSn, gSn, date});
-    if (v.isEmpty()) v = firstOf(base + QStringLiteral("gl_kdrq<=?") + order, {ckSn, gSn, date});
+    QString v = queryScalar(base + QStringLiteral("gl_flag<>'qc' and gl_kdrq=? and id<?") + order,
+                            {ckSn, gSn, date, id.trimmed().toLongLong()});
+    if (v.isEmpty()) v = queryScalar(base + QStringLiteral("gl_flag<>'qc' and gl_kdrq<?") + order, {ckSn, gSn, date});
+    if (v.isEmpty()) v = queryScalar(base + QStringLiteral("gl_kdrq<?") + order, {ckSn, gSn, date});
+    if (v.isEmpty()) v = queryScalar(base + QStringLiteral("gl_kdrq<=?") + order, {ckSn, gSn, date});
     if (v.isEmpty()) v = stockRowOrProduct(gSn, ckSn);
     return roundedCost(v);
 }
