@@ -1,5 +1,6 @@
 #include "platform/report/reportText.h"
 #include "platform/report/reportTemplate.h"
+#include "core/textSafe.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -7,48 +8,6 @@
 #include <cmath>
 
 namespace {
-
-QString formatNumber(double v, const QString &mask)
-{
-    int first = -1, last = -1;
-    for (int i = 0; i < mask.size(); ++i) {
-        const QChar c = mask[i];
-        if (c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char(',') || c == QLatin1Char('.')) {
-            if (first < 0) first = i;
-            last = i;
-        }
-    }
-    if (first < 0) return mask;
-    const QString prefix = mask.left(first);
-    const QString suffix = mask.mid(last + 1);
-    const QString core = mask.mid(first, last - first + 1);
-    const int dot = core.indexOf(QLatin1Char('.'));
-    const QString intPart = dot < 0 ? core : core.left(dot);
-    const QString decPart = dot < 0 ? QString() : core.mid(dot + 1);
-    const int minDec = int(decPart.count(QLatin1Char('0')));
-    const int maxDec = minDec + int(decPart.count(QLatin1Char('#')));
-    const int minInt = int(intPart.count(QLatin1Char('0')));
-    const bool grouping = intPart.contains(QLatin1Char(','));
-
-    // Half away from zero, as amounts are rounded everywhere else.
-    const double a = std::fabs(v) + 0.000000001;
-    QString s = QString::number(a, 'f', maxDec);
-    QString ip = s, dp;
-    if (const int d = s.indexOf(QLatin1Char('.')); d >= 0) {
-        ip = s.left(d);
-        dp = s.mid(d + 1);
-    }
-    while (dp.size() > minDec && dp.endsWith(QLatin1Char('0'))) dp.chop(1);
-    const bool zero = ip.toLongLong() == 0 && dp.count(QLatin1Char('0')) == dp.size();
-    if (ip == QLatin1String("0") && minInt == 0) ip.clear();
-    while (ip.size() < minInt) ip.prepend(QLatin1Char('0'));
-    if (grouping)
-        for (int i = int(ip.size()) - 3; i > 0; i -= 3) ip.insert(i, QLatin1Char(','));
-    QString out = ip;
-    if (!dp.isEmpty()) out += QLatin1Char('.') + dp;
-    if (v < 0 && !zero) out.prepend(QLatin1Char('-'));
-    return prefix + out + suffix;
-}
 
 QDateTime readStoredDate(const QString &v)
 {
@@ -83,7 +42,7 @@ QString formatReportValue(const QString &value, const QString &mask)
     bool ok = false;
     const double v = value.trimmed().toDouble(&ok);
     if (!ok) return value;
-    return formatNumber(v, mask);
+    return formatFloat(mask, v);
 }
 
 QFont reportFont(const QString &family, double sizePt, bool bold, bool italic, bool underline)
