@@ -138,15 +138,15 @@ void tradeVars(Report &rep, const QString &docNo, const TradeKind &k)
     if (k.balance == Balance::Rule) {
         const QString status = colText(h, k.status), jsfs = colText(h, k.jsfs);
         const double P = colText(h, k.yfje).toDouble(), S = colText(h, k.sfje).toDouble();
-        const QString b1 = getYsyfkLjje(partner, ledgerKind);
+        const QString b = getYsyfkLjje(partner, ledgerKind);
         setVar(rep, "khqk",
-               status == QLatin1String("1") && jsfs == QLatin1String("1") ? amountText(b1.toDouble() - P + S) : b1);
-        const QString b2 = getYsyfkLjje(partner, ledgerKind);
+               status == QLatin1String("1") && jsfs == QLatin1String("1") ? amountText(b.toDouble() - P + S) : b);
         setVar(rep, "ljqkje",
-               status == QLatin1String("0") && jsfs == QLatin1String("1") ? amountText(b2.toDouble() + P - S) : b2);
+               status == QLatin1String("0") && jsfs == QLatin1String("1") ? amountText(b.toDouble() + P - S) : b);
     } else if (k.balance == Balance::Plain) {
-        setVar(rep, "khqk", getYsyfkLjje(partner, ledgerKind));
-        setVar(rep, "ljqkje", getYsyfkLjje(partner, ledgerKind));
+        const QString b = getYsyfkLjje(partner, ledgerKind);
+        setVar(rep, "khqk", b);
+        setVar(rep, "ljqkje", b);
     }
 
     if (k.supplier) {
