@@ -46,9 +46,6 @@ void setCompanyVars(Report &rep, bool full)
 
 namespace {
 
-// A computed amount: general formatting, at most 15 significant digits.
-QString amountText(double v) { return numText(v); }
-
 // ---------------------------------------------------------------- trading documents
 
 enum class Balance { None, Rule, Plain };
@@ -140,9 +137,9 @@ void tradeVars(Report &rep, const QString &docNo, const TradeKind &k)
         const double P = colText(h, k.yfje).toDouble(), S = colText(h, k.sfje).toDouble();
         const QString b = getYsyfkLjje(partner, ledgerKind);
         setVar(rep, "khqk",
-               status == QLatin1String("1") && jsfs == QLatin1String("1") ? amountText(b.toDouble() - P + S) : b);
+               status == QLatin1String("1") && jsfs == QLatin1String("1") ? numText(b.toDouble() - P + S) : b);
         setVar(rep, "ljqkje",
-               status == QLatin1String("0") && jsfs == QLatin1String("1") ? amountText(b.toDouble() + P - S) : b);
+               status == QLatin1String("0") && jsfs == QLatin1String("1") ? numText(b.toDouble() + P - S) : b);
     } else if (k.balance == Balance::Plain) {
         const QString b = getYsyfkLjje(partner, ledgerKind);
         setVar(rep, "khqk", b);
@@ -158,8 +155,8 @@ void tradeVars(Report &rep, const QString &docNo, const TradeKind &k)
     }
 
     if (k.negate) {
-        setVar(rep, "yf", moneyToChinese(amountText(-colText(h, k.yfje).toDouble())));
-        setVar(rep, "sf", moneyToChinese(amountText(-colText(h, k.sfje).toDouble())));
+        setVar(rep, "yf", moneyToChinese(numText(-colText(h, k.yfje).toDouble())));
+        setVar(rep, "sf", moneyToChinese(numText(-colText(h, k.sfje).toDouble())));
     } else {
         setVar(rep, "yf", moneyToChinese(colText(h, k.yfje)));
         setVar(rep, "sf", moneyToChinese(colText(h, k.sfje)));
