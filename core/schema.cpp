@@ -81,11 +81,22 @@ void createTableNamed(const QString &name)
     tx.commit();
 }
 
-void insertRow(const QString &table, const QStringList &cols, const Params &values)
+static QString insertSql(const QString &table, const QStringList &cols)
 {
     QStringList marks;
     for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
-    execSql(QStringLiteral("insert into [%1] (%2) values (%3)").arg(table, cols.join(','), marks.join(',')), values);
+    return QStringLiteral("insert into [%1] (%2) values (%3)").arg(table, cols.join(','), marks.join(','));
+}
+
+void insertRow(const QString &table, const QStringList &cols, const Params &values)
+{
+    execSql(insertSql(table, cols), values);
+}
+
+void insertRows(const QString &table, const QStringList &cols, std::initializer_list<Params> rows)
+{
+    const QString sql = insertSql(table, cols);
+    for (const Params &values : rows) execSql(sql, values);
 }
 
 const QStringList &createOrder()

@@ -14,6 +14,7 @@
 
 #include <QList>
 #include <QString>
+#include <initializer_list>
 #include <vector>
 
 struct ColumnDef {
@@ -53,6 +54,8 @@ QList<const TableDef *> allTableDefs();
 void createTableNamed(const QString &name);
 // insert into <table> (<cols>) values (?,...) with the given values.
 void insertRow(const QString &table, const QStringList &cols, const Params &values);
+// insertRow for each of the rows in order: one statement, run once per row.
+void insertRows(const QString &table, const QStringList &cols, std::initializer_list<Params> rows);
 
 // The lists of table definitions, one per group of tables.
 const std::vector<TableDef> &masterTables();     // products, partners, staff ...

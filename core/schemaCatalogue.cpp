@@ -314,52 +314,32 @@ const std::vector<TableDef> &catalogueTables()
          {"kg_sn", "varchar(8)"}, {"kg_name", "nvarchar(64)"},
      },
      [] {
-         insertRow("jxc_kdgs", {"kg_sn", "kg_name"},
-                   {QStringLiteral("1001"), QStringLiteral("EMS")});
-         insertRow("jxc_kdgs", {"kg_sn", "kg_name"},
-                   {QStringLiteral("1002"), QStringLiteral("顺丰快递")});
-         insertRow("jxc_kdgs", {"kg_sn", "kg_name"},
-                   {QStringLiteral("1003"), QStringLiteral("中通快递")});
-         insertRow("jxc_kdgs", {"kg_sn", "kg_name"},
-                   {QStringLiteral("1004"), QStringLiteral("申通快递")});
-         insertRow("jxc_kdgs", {"kg_sn", "kg_name"},
-                   {QStringLiteral("1005"), QStringLiteral("天天快递")});
-         insertRow("jxc_kdgs", {"kg_sn", "kg_name"},
-                   {QStringLiteral("1006"), QStringLiteral("星晨急便")});
-         insertRow("jxc_kdgs", {"kg_sn", "kg_name"},
-                   {QStringLiteral("1007"), QStringLiteral("圆通速递")});
-         insertRow("jxc_kdgs", {"kg_sn", "kg_name"},
-                   {QStringLiteral("1008"), QStringLiteral("韵达快运")});
-         insertRow("jxc_kdgs", {"kg_sn", "kg_name"},
-                   {QStringLiteral("1009"), QStringLiteral("宅急送")});
-         insertRow("jxc_kdgs", {"kg_sn", "kg_name"},
-                   {QStringLiteral("1010"), QStringLiteral("中铁快运")});
-         insertRow("jxc_kdgs", {"kg_sn", "kg_name"},
-                   {QStringLiteral("1011"), QStringLiteral("汇通快运")});
-         insertRow("jxc_kdgs", {"kg_sn", "kg_name"},
-                   {QStringLiteral("1012"), QStringLiteral("信丰物流")});
-         insertRow("jxc_kdgs", {"kg_sn", "kg_name"},
-                   {QStringLiteral("1013"), QStringLiteral("快捷快递")});
-         insertRow("jxc_kdgs", {"kg_sn", "kg_name"},
-                   {QStringLiteral("1014"), QStringLiteral("德邦快递")});
-         insertRow("jxc_kdgs", {"kg_sn", "kg_name"},
-                   {QStringLiteral("1015"), QStringLiteral("百世快运")});
-         insertRow("jxc_kdgs", {"kg_sn", "kg_name"},
-                   {QStringLiteral("1016"), QStringLiteral("优速快递")});
-         insertRow("jxc_kdgs", {"kg_sn", "kg_name"},
-                   {QStringLiteral("1017"), QStringLiteral("速腾快递")});
-         insertRow("jxc_kdgs", {"kg_sn", "kg_name"},
-                   {QStringLiteral("1018"), QStringLiteral("远成快运")});
-         insertRow("jxc_kdgs", {"kg_sn", "kg_name"},
-                   {QStringLiteral("1019"), QStringLiteral("韵达速递")});
-         insertRow("jxc_kdgs", {"kg_sn", "kg_name"},
-                   {QStringLiteral("1020"), QStringLiteral("百世快递")});
-         insertRow("jxc_kdgs", {"kg_sn", "kg_name"},
-                   {QStringLiteral("1021"), QStringLiteral("全速通国际快递")});
-         insertRow("jxc_kdgs", {"kg_sn", "kg_name"},
-                   {QStringLiteral("1022"), QStringLiteral("汇升快递")});
-         insertRow("jxc_kdgs", {"kg_sn", "kg_name"},
-                   {QStringLiteral("1023"), QStringLiteral("联合快递")});
+         insertRows("jxc_kdgs", {"kg_sn", "kg_name"},
+                    {
+                        {QStringLiteral("1001"), QStringLiteral("EMS")},
+                        {QStringLiteral("1002"), QStringLiteral("顺丰快递")},
+                        {QStringLiteral("1003"), QStringLiteral("中通快递")},
+                        {QStringLiteral("1004"), QStringLiteral("申通快递")},
+                        {QStringLiteral("1005"), QStringLiteral("天天快递")},
+                        {QStringLiteral("1006"), QStringLiteral("星晨急便")},
+                        {QStringLiteral("1007"), QStringLiteral("圆通速递")},
+                        {QStringLiteral("1008"), QStringLiteral("韵达快运")},
+                        {QStringLiteral("1009"), QStringLiteral("宅急送")},
+                        {QStringLiteral("1010"), QStringLiteral("中铁快运")},
+                        {QStringLiteral("1011"), QStringLiteral("汇通快运")},
+                        {QStringLiteral("1012"), QStringLiteral("信丰物流")},
+                        {QStringLiteral("1013"), QStringLiteral("快捷快递")},
+                        {QStringLiteral("1014"), QStringLiteral("德邦快递")},
+                        {QStringLiteral("1015"), QStringLiteral("百世快运")},
+                        {QStringLiteral("1016"), QStringLiteral("优速快递")},
+                        {QStringLiteral("1017"), QStringLiteral("速腾快递")},
+                        {QStringLiteral("1018"), QStringLiteral("远成快运")},
+                        {QStringLiteral("1019"), QStringLiteral("韵达速递")},
+                        {QStringLiteral("1020"), QStringLiteral("百世快递")},
+                        {QStringLiteral("1021"), QStringLiteral("全速通国际快递")},
+                        {QStringLiteral("1022"), QStringLiteral("汇升快递")},
+                        {QStringLiteral("1023"), QStringLiteral("联合快递")},
+                    });
      }},
     // point-of-sale function keys: one row per function with the key that triggers it.
     {"jxc_gnb",
@@ -367,28 +347,20 @@ const std::vector<TableDef> &catalogueTables()
          {"gn_name", "nvarchar(32)"}, {"gn_jz", "int"},
      },
      [] {
-         insertRow("jxc_gnb", {"gn_name", "gn_jz"},
-                   {QStringLiteral("付款结账"), 187});
-         insertRow("jxc_gnb", {"gn_name", "gn_jz"},
-                   {QStringLiteral("修改折扣"), 118});
-         insertRow("jxc_gnb", {"gn_name", "gn_jz"},
-                   {QStringLiteral("修改数量"), 115});
-         insertRow("jxc_gnb", {"gn_name", "gn_jz"},
-                   {QStringLiteral("删除当前"), 46});
-         insertRow("jxc_gnb", {"gn_name", "gn_jz"},
-                   {QStringLiteral("删除全部"), 34});
-         insertRow("jxc_gnb", {"gn_name", "gn_jz"},
-                   {QStringLiteral("选择会员"), 113});
-         insertRow("jxc_gnb", {"gn_name", "gn_jz"},
-                   {QStringLiteral("打开钱箱"), 117});
-         insertRow("jxc_gnb", {"gn_name", "gn_jz"},
-                   {QStringLiteral("挂单"), 119});
-         insertRow("jxc_gnb", {"gn_name", "gn_jz"},
-                   {QStringLiteral("解挂"), 120});
-         insertRow("jxc_gnb", {"gn_name", "gn_jz"},
-                   {QStringLiteral("锁定屏幕"), 121});
-         insertRow("jxc_gnb", {"gn_name", "gn_jz"},
-                   {QStringLiteral("设为赠品"), 123});
+         insertRows("jxc_gnb", {"gn_name", "gn_jz"},
+                    {
+                        {QStringLiteral("付款结账"), 187},
+                        {QStringLiteral("修改折扣"), 118},
+                        {QStringLiteral("修改数量"), 115},
+                        {QStringLiteral("删除当前"), 46},
+                        {QStringLiteral("删除全部"), 34},
+                        {QStringLiteral("选择会员"), 113},
+                        {QStringLiteral("打开钱箱"), 117},
+                        {QStringLiteral("挂单"), 119},
+                        {QStringLiteral("解挂"), 120},
+                        {QStringLiteral("锁定屏幕"), 121},
+                        {QStringLiteral("设为赠品"), 123},
+                    });
      }},
     // GSP business-scope categories; no routine reads them.
     {"jxc_gspcs",
@@ -396,32 +368,22 @@ const std::vector<TableDef> &catalogueTables()
          {"gsp_sn", "varchar(8)"}, {"gsp_name", "nvarchar(32)"}, {"gsp_sele", "bit"},
      },
      [] {
-         insertRow("jxc_gspcs", {"gsp_sn", "gsp_name", "gsp_sele"},
-                   {QStringLiteral("1001"), QStringLiteral("中药材"), 0});
-         insertRow("jxc_gspcs", {"gsp_sn", "gsp_name", "gsp_sele"},
-                   {QStringLiteral("1002"), QStringLiteral("中药饮片"), 0});
-         insertRow("jxc_gspcs", {"gsp_sn", "gsp_name", "gsp_sele"},
-                   {QStringLiteral("1003"), QStringLiteral("中成药"), 0});
-         insertRow("jxc_gspcs", {"gsp_sn", "gsp_name", "gsp_sele"},
-                   {QStringLiteral("1004"), QStringLiteral("化学原制剂"), 0});
-         insertRow("jxc_gspcs", {"gsp_sn", "gsp_name", "gsp_sele"},
-                   {QStringLiteral("1005"), QStringLiteral("抗生素制剂"), 0});
-         insertRow("jxc_gspcs", {"gsp_sn", "gsp_name", "gsp_sele"},
-                   {QStringLiteral("1006"), QStringLiteral("生化商品"), 0});
-         insertRow("jxc_gspcs", {"gsp_sn", "gsp_name", "gsp_sele"},
-                   {QStringLiteral("1007"), QStringLiteral("生物制品"), 0});
-         insertRow("jxc_gspcs", {"gsp_sn", "gsp_name", "gsp_sele"},
-                   {QStringLiteral("1008"), QStringLiteral("麻醉商品"), 0});
-         insertRow("jxc_gspcs", {"gsp_sn", "gsp_name", "gsp_sele"},
-                   {QStringLiteral("1009"), QStringLiteral("精神商品"), 0});
-         insertRow("jxc_gspcs", {"gsp_sn", "gsp_name", "gsp_sele"},
-                   {QStringLiteral("1010"), QStringLiteral("医疗用毒性商品"), 0});
-         insertRow("jxc_gspcs", {"gsp_sn", "gsp_name", "gsp_sele"},
-                   {QStringLiteral("1011"), QStringLiteral("消毒商品"), 0});
-         insertRow("jxc_gspcs", {"gsp_sn", "gsp_name", "gsp_sele"},
-                   {QStringLiteral("1012"), QStringLiteral("保健食品"), 0});
-         insertRow("jxc_gspcs", {"gsp_sn", "gsp_name", "gsp_sele"},
-                   {QStringLiteral("1013"), QStringLiteral("医疗器械"), 0});
+         insertRows("jxc_gspcs", {"gsp_sn", "gsp_name", "gsp_sele"},
+                    {
+                        {QStringLiteral("1001"), QStringLiteral("中药材"), 0},
+                        {QStringLiteral("1002"), QStringLiteral("中药饮片"), 0},
+                        {QStringLiteral("1003"), QStringLiteral("中成药"), 0},
+                        {QStringLiteral("1004"), QStringLiteral("化学原制剂"), 0},
+                        {QStringLiteral("1005"), QStringLiteral("抗生素制剂"), 0},
+                        {QStringLiteral("1006"), QStringLiteral("生化商品"), 0},
+                        {QStringLiteral("1007"), QStringLiteral("生物制品"), 0},
+                        {QStringLiteral("1008"), QStringLiteral("麻醉商品"), 0},
+                        {QStringLiteral("1009"), QStringLiteral("精神商品"), 0},
+                        {QStringLiteral("1010"), QStringLiteral("医疗用毒性商品"), 0},
+                        {QStringLiteral("1011"), QStringLiteral("消毒商品"), 0},
+                        {QStringLiteral("1012"), QStringLiteral("保健食品"), 0},
+                        {QStringLiteral("1013"), QStringLiteral("医疗器械"), 0},
+                    });
      }},
     // dosage-form list; no routine reads it.
     {"jxc_yjlx",
@@ -429,40 +391,26 @@ const std::vector<TableDef> &catalogueTables()
          {"g_yjlx", "nvarchar(32)"}, {"lx_sn", "varchar(8)"},
      },
      [] {
-         insertRow("jxc_yjlx", {"lx_sn", "g_yjlx"},
-                   {QStringLiteral("1001"), QStringLiteral("片剂")});
-         insertRow("jxc_yjlx", {"lx_sn", "g_yjlx"},
-                   {QStringLiteral("1002"), QStringLiteral("胶囊")});
-         insertRow("jxc_yjlx", {"lx_sn", "g_yjlx"},
-                   {QStringLiteral("1003"), QStringLiteral("颗粒")});
-         insertRow("jxc_yjlx", {"lx_sn", "g_yjlx"},
-                   {QStringLiteral("1004"), QStringLiteral("丸剂")});
-         insertRow("jxc_yjlx", {"lx_sn", "g_yjlx"},
-                   {QStringLiteral("1005"), QStringLiteral("散剂")});
-         insertRow("jxc_yjlx", {"lx_sn", "g_yjlx"},
-                   {QStringLiteral("1006"), QStringLiteral("滴丸")});
-         insertRow("jxc_yjlx", {"lx_sn", "g_yjlx"},
-                   {QStringLiteral("1007"), QStringLiteral("口服液")});
-         insertRow("jxc_yjlx", {"lx_sn", "g_yjlx"},
-                   {QStringLiteral("1008"), QStringLiteral("洗剂")});
-         insertRow("jxc_yjlx", {"lx_sn", "g_yjlx"},
-                   {QStringLiteral("1009"), QStringLiteral("膏剂")});
-         insertRow("jxc_yjlx", {"lx_sn", "g_yjlx"},
-                   {QStringLiteral("1010"), QStringLiteral("喷雾剂")});
-         insertRow("jxc_yjlx", {"lx_sn", "g_yjlx"},
-                   {QStringLiteral("1011"), QStringLiteral("粉剂")});
-         insertRow("jxc_yjlx", {"lx_sn", "g_yjlx"},
-                   {QStringLiteral("1012"), QStringLiteral("栓剂")});
-         insertRow("jxc_yjlx", {"lx_sn", "g_yjlx"},
-                   {QStringLiteral("1013"), QStringLiteral("糖浆")});
-         insertRow("jxc_yjlx", {"lx_sn", "g_yjlx"},
-                   {QStringLiteral("1014"), QStringLiteral("针剂")});
-         insertRow("jxc_yjlx", {"lx_sn", "g_yjlx"},
-                   {QStringLiteral("1015"), QStringLiteral("注射器")});
-         insertRow("jxc_yjlx", {"lx_sn", "g_yjlx"},
-                   {QStringLiteral("1016"), QStringLiteral("贴剂")});
-         insertRow("jxc_yjlx", {"lx_sn", "g_yjlx"},
-                   {QStringLiteral("1017"), QStringLiteral("润滑剂")});
+         insertRows("jxc_yjlx", {"lx_sn", "g_yjlx"},
+                    {
+                        {QStringLiteral("1001"), QStringLiteral("片剂")},
+                        {QStringLiteral("1002"), QStringLiteral("胶囊")},
+                        {QStringLiteral("1003"), QStringLiteral("颗粒")},
+                        {QStringLiteral("1004"), QStringLiteral("丸剂")},
+                        {QStringLiteral("1005"), QStringLiteral("散剂")},
+                        {QStringLiteral("1006"), QStringLiteral("滴丸")},
+                        {QStringLiteral("1007"), QStringLiteral("口服液")},
+                        {QStringLiteral("1008"), QStringLiteral("洗剂")},
+                        {QStringLiteral("1009"), QStringLiteral("膏剂")},
+                        {QStringLiteral("1010"), QStringLiteral("喷雾剂")},
+                        {QStringLiteral("1011"), QStringLiteral("粉剂")},
+                        {QStringLiteral("1012"), QStringLiteral("栓剂")},
+                        {QStringLiteral("1013"), QStringLiteral("糖浆")},
+                        {QStringLiteral("1014"), QStringLiteral("针剂")},
+                        {QStringLiteral("1015"), QStringLiteral("注射器")},
+                        {QStringLiteral("1016"), QStringLiteral("贴剂")},
+                        {QStringLiteral("1017"), QStringLiteral("润滑剂")},
+                    });
      }},
     // barcode label print queue: products and the number of labels to print for each; the purchase and sales forms add their products.
     {"jxc_tm",

@@ -17,10 +17,11 @@ const std::vector<TableDef> &masterTables()
          {"gc_pid", "int"}, {"gc_cid", "int"},
      },
      [] {
-         insertRow("jxc_goodsclass", {"gc_name", "gc_pid", "gc_cid", "gc_sn", "gc_jm", "gc_key"},
-                   {QStringLiteral("所有类别"), 0, 1, QString(QLatin1String("")), QStringLiteral("SYLB"), 1});
-         insertRow("jxc_goodsclass", {"gc_name", "gc_pid", "gc_cid", "gc_sn", "gc_jm", "gc_key"},
-                   {QStringLiteral("默认类别"), 1, 2, QStringLiteral("1000"), QStringLiteral("MRLB"), 2});
+         insertRows("jxc_goodsclass", {"gc_name", "gc_pid", "gc_cid", "gc_sn", "gc_jm", "gc_key"},
+                    {
+                        {QStringLiteral("所有类别"), 0, 1, QString(QLatin1String("")), QStringLiteral("SYLB"), 1},
+                        {QStringLiteral("默认类别"), 1, 2, QStringLiteral("1000"), QStringLiteral("MRLB"), 2},
+                    });
      }},
     // product master; one row per product, plus the discount pseudo-product "00000000".
     {"jxc_goods",
@@ -55,16 +56,14 @@ const std::vector<TableDef> &masterTables()
          {"dw_sn", "varchar(8)"}, {"dw_name", "nvarchar(64)"},
      },
      [] {
-         insertRow("jxc_dw", {"dw_sn", "dw_name"},
-                   {QStringLiteral("100001"), QStringLiteral("张")});
-         insertRow("jxc_dw", {"dw_sn", "dw_name"},
-                   {QStringLiteral("100002"), QStringLiteral("盒")});
-         insertRow("jxc_dw", {"dw_sn", "dw_name"},
-                   {QStringLiteral("100003"), QStringLiteral("袋")});
-         insertRow("jxc_dw", {"dw_sn", "dw_name"},
-                   {QStringLiteral("100004"), QStringLiteral("箱")});
-         insertRow("jxc_dw", {"dw_sn", "dw_name"},
-                   {QStringLiteral("100005"), QStringLiteral("瓶")});
+         insertRows("jxc_dw", {"dw_sn", "dw_name"},
+                    {
+                        {QStringLiteral("100001"), QStringLiteral("张")},
+                        {QStringLiteral("100002"), QStringLiteral("盒")},
+                        {QStringLiteral("100003"), QStringLiteral("袋")},
+                        {QStringLiteral("100004"), QStringLiteral("箱")},
+                        {QStringLiteral("100005"), QStringLiteral("瓶")},
+                    });
      }},
     // auxiliary units of a product, with their own barcode, factor and prices.
     {"jxc_goodsdw",
@@ -94,14 +93,13 @@ const std::vector<TableDef> &masterTables()
          {"color_sn", "varchar(8)"}, {"color_name", "nvarchar(64)"},
      },
      [] {
-         insertRow("jxc_color", {"color_sn", "color_name"},
-                   {QStringLiteral("100001"), QStringLiteral("透明")});
-         insertRow("jxc_color", {"color_sn", "color_name"},
-                   {QStringLiteral("100002"), QStringLiteral("绿")});
-         insertRow("jxc_color", {"color_sn", "color_name"},
-                   {QStringLiteral("100003"), QStringLiteral("橙")});
-         insertRow("jxc_color", {"color_sn", "color_name"},
-                   {QStringLiteral("100004"), QStringLiteral("白")});
+         insertRows("jxc_color", {"color_sn", "color_name"},
+                    {
+                        {QStringLiteral("100001"), QStringLiteral("透明")},
+                        {QStringLiteral("100002"), QStringLiteral("绿")},
+                        {QStringLiteral("100003"), QStringLiteral("橙")},
+                        {QStringLiteral("100004"), QStringLiteral("白")},
+                    });
      }},
     // specification list.
     {"jxc_ggxh",
@@ -109,12 +107,12 @@ const std::vector<TableDef> &masterTables()
          {"gg_sn", "varchar(8)"}, {"gg_name", "nvarchar(64)"},
      },
      [] {
-         insertRow("jxc_ggxh", {"gg_sn", "gg_name"},
-                   {QStringLiteral("100001"), QStringLiteral("500ml")});
-         insertRow("jxc_ggxh", {"gg_sn", "gg_name"},
-                   {QStringLiteral("100002"), QStringLiteral("100ml")});
-         insertRow("jxc_ggxh", {"gg_sn", "gg_name"},
-                   {QStringLiteral("100003"), QStringLiteral("100g*24袋")});
+         insertRows("jxc_ggxh", {"gg_sn", "gg_name"},
+                    {
+                        {QStringLiteral("100001"), QStringLiteral("500ml")},
+                        {QStringLiteral("100002"), QStringLiteral("100ml")},
+                        {QStringLiteral("100003"), QStringLiteral("100g*24袋")},
+                    });
      }},
     // generic-name list.
     {"jxc_tym",
@@ -188,12 +186,12 @@ const std::vector<TableDef> &masterTables()
          {"gt_sn", "varchar(8)"}, {"gt_name", "nvarchar(32)"}, {"gt_default", "bit"},
      },
      [] {
-         insertRow("jxc_ghstype", {"gt_sn", "gt_name", "gt_default"},
-                   {QStringLiteral("100001"), QStringLiteral("A级供货商"), 0});
-         insertRow("jxc_ghstype", {"gt_sn", "gt_name", "gt_default"},
-                   {QStringLiteral("100002"), QStringLiteral("B级供货商"), 0});
-         insertRow("jxc_ghstype", {"gt_sn", "gt_name", "gt_default"},
-                   {QStringLiteral("100003"), QStringLiteral("C级供货商"), 0});
+         insertRows("jxc_ghstype", {"gt_sn", "gt_name", "gt_default"},
+                    {
+                        {QStringLiteral("100001"), QStringLiteral("A级供货商"), 0},
+                        {QStringLiteral("100002"), QStringLiteral("B级供货商"), 0},
+                        {QStringLiteral("100003"), QStringLiteral("C级供货商"), 0},
+                    });
      }},
     // customers.
     {"jxc_khxx",
@@ -216,18 +214,15 @@ const std::vector<TableDef> &masterTables()
          {"kt_sn", "varchar(8)"}, {"kt_name", "nvarchar(32)"}, {"kt_default", "bit"},
      },
      [] {
-         insertRow("jxc_khtype", {"kt_sn", "kt_name", "kt_default"},
-                   {QStringLiteral("1000"), QStringLiteral("零售客户"), 0});
-         insertRow("jxc_khtype", {"kt_sn", "kt_name", "kt_default"},
-                   {QStringLiteral("1001"), QStringLiteral("一级"), 0});
-         insertRow("jxc_khtype", {"kt_sn", "kt_name", "kt_default"},
-                   {QStringLiteral("1002"), QStringLiteral("二级"), 0});
-         insertRow("jxc_khtype", {"kt_sn", "kt_name", "kt_default"},
-                   {QStringLiteral("1003"), QStringLiteral("三级"), 0});
-         insertRow("jxc_khtype", {"kt_sn", "kt_name", "kt_default"},
-                   {QStringLiteral("1004"), QStringLiteral("四级"), 0});
-         insertRow("jxc_khtype", {"kt_sn", "kt_name", "kt_default"},
-                   {QStringLiteral("1005"), QStringLiteral("五级"), 0});
+         insertRows("jxc_khtype", {"kt_sn", "kt_name", "kt_default"},
+                    {
+                        {QStringLiteral("1000"), QStringLiteral("零售客户"), 0},
+                        {QStringLiteral("1001"), QStringLiteral("一级"), 0},
+                        {QStringLiteral("1002"), QStringLiteral("二级"), 0},
+                        {QStringLiteral("1003"), QStringLiteral("三级"), 0},
+                        {QStringLiteral("1004"), QStringLiteral("四级"), 0},
+                        {QStringLiteral("1005"), QStringLiteral("五级"), 0},
+                    });
      }},
     // regions, shared by customers and suppliers.
     {"jxc_zone",
@@ -235,12 +230,12 @@ const std::vector<TableDef> &masterTables()
          {"z_sn", "varchar(8)"}, {"z_name", "nvarchar(32)"}, {"z_jm", "varchar(32)"}, {"z_default", "bit"},
      },
      [] {
-         insertRow("jxc_zone", {"z_sn", "z_name", "z_jm", "z_default"},
-                   {QStringLiteral("100001"), QStringLiteral("省会地区"), QStringLiteral("SHDQ"), 0});
-         insertRow("jxc_zone", {"z_sn", "z_name", "z_jm", "z_default"},
-                   {QStringLiteral("100002"), QStringLiteral("地市区域"), QStringLiteral("DSQY"), 0});
-         insertRow("jxc_zone", {"z_sn", "z_name", "z_jm", "z_default"},
-                   {QStringLiteral("100003"), QStringLiteral("其他区域"), QStringLiteral("QTQY"), 0});
+         insertRows("jxc_zone", {"z_sn", "z_name", "z_jm", "z_default"},
+                    {
+                        {QStringLiteral("100001"), QStringLiteral("省会地区"), QStringLiteral("SHDQ"), 0},
+                        {QStringLiteral("100002"), QStringLiteral("地市区域"), QStringLiteral("DSQY"), 0},
+                        {QStringLiteral("100003"), QStringLiteral("其他区域"), QStringLiteral("QTQY"), 0},
+                    });
      }},
     // staff (handlers and salesmen).
     {"jxc_user",

@@ -52,18 +52,15 @@ const std::vector<TableDef> &moneyTables()
          {"a_name", "nvarchar(32)"},
      },
      [] {
-         insertRow("jxc_xjyh", {"gl_djh", "xj_rq", "xj_dlx", "u_name", "ghs_sn", "ghs_name", "ck_name", "xj_je", "xj_kmmc", "xj_note", "a_name", "xj_ljje", "xj_chk"},
-                   {QString(QLatin1String("")), todayText(), QStringLiteral("期初金额"), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), 0, QStringLiteral("现金"), QStringLiteral("现金期初数"), QStringLiteral("admin"), 0, QStringLiteral("1")});
-         insertRow("jxc_xjyh", {"gl_djh", "xj_rq", "xj_dlx", "u_name", "ghs_sn", "ghs_name", "ck_name", "xj_je", "xj_kmmc", "xj_note", "a_name", "xj_ljje", "xj_chk"},
-                   {QString(QLatin1String("")), todayText(), QStringLiteral("期初金额"), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), 0, QStringLiteral("工行帐号"), QStringLiteral("工行期初数"), QStringLiteral("admin"), 0, QStringLiteral("1")});
-         insertRow("jxc_xjyh", {"gl_djh", "xj_rq", "xj_dlx", "u_name", "ghs_sn", "ghs_name", "ck_name", "xj_je", "xj_kmmc", "xj_note", "a_name", "xj_ljje", "xj_chk"},
-                   {QString(QLatin1String("")), todayText(), QStringLiteral("期初金额"), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), 0, QStringLiteral("建行帐号"), QStringLiteral("建行期初数"), QStringLiteral("admin"), 0, QStringLiteral("1")});
-         insertRow("jxc_xjyh", {"gl_djh", "xj_rq", "xj_dlx", "u_name", "ghs_sn", "ghs_name", "ck_name", "xj_je", "xj_kmmc", "xj_note", "a_name", "xj_ljje", "xj_chk"},
-                   {QString(QLatin1String("")), todayText(), QStringLiteral("期初金额"), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), 0, QStringLiteral("微信"), QStringLiteral("微信期初数"), QStringLiteral("admin"), 0, QStringLiteral("1")});
-         insertRow("jxc_xjyh", {"gl_djh", "xj_rq", "xj_dlx", "u_name", "ghs_sn", "ghs_name", "ck_name", "xj_je", "xj_kmmc", "xj_note", "a_name", "xj_ljje", "xj_chk"},
-                   {QString(QLatin1String("")), todayText(), QStringLiteral("期初金额"), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), 0, QStringLiteral("支付宝"), QStringLiteral("支付宝期初数"), QStringLiteral("admin"), 0, QStringLiteral("1")});
-         insertRow("jxc_xjyh", {"gl_djh", "xj_rq", "xj_dlx", "u_name", "ghs_sn", "ghs_name", "ck_name", "xj_je", "xj_kmmc", "xj_note", "a_name", "xj_ljje", "xj_chk"},
-                   {QString(QLatin1String("")), todayText(), QStringLiteral("期初金额"), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), 0, QStringLiteral("对账账户"), QStringLiteral("对账账户期初数"), QStringLiteral("admin"), 0, QStringLiteral("1")});
+         insertRows("jxc_xjyh", {"gl_djh", "xj_rq", "xj_dlx", "u_name", "ghs_sn", "ghs_name", "ck_name", "xj_je", "xj_kmmc", "xj_note", "a_name", "xj_ljje", "xj_chk"},
+                    {
+                        {QString(QLatin1String("")), todayText(), QStringLiteral("期初金额"), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), 0, QStringLiteral("现金"), QStringLiteral("现金期初数"), QStringLiteral("admin"), 0, QStringLiteral("1")},
+                        {QString(QLatin1String("")), todayText(), QStringLiteral("期初金额"), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), 0, QStringLiteral("工行帐号"), QStringLiteral("工行期初数"), QStringLiteral("admin"), 0, QStringLiteral("1")},
+                        {QString(QLatin1String("")), todayText(), QStringLiteral("期初金额"), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), 0, QStringLiteral("建行帐号"), QStringLiteral("建行期初数"), QStringLiteral("admin"), 0, QStringLiteral("1")},
+                        {QString(QLatin1String("")), todayText(), QStringLiteral("期初金额"), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), 0, QStringLiteral("微信"), QStringLiteral("微信期初数"), QStringLiteral("admin"), 0, QStringLiteral("1")},
+                        {QString(QLatin1String("")), todayText(), QStringLiteral("期初金额"), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), 0, QStringLiteral("支付宝"), QStringLiteral("支付宝期初数"), QStringLiteral("admin"), 0, QStringLiteral("1")},
+                        {QString(QLatin1String("")), todayText(), QStringLiteral("期初金额"), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), QString(QLatin1String("")), 0, QStringLiteral("对账账户"), QStringLiteral("对账账户期初数"), QStringLiteral("admin"), 0, QStringLiteral("1")},
+                    });
      }},
     // cash and bank accounts.
     {"jxc_yhzh",
@@ -72,18 +69,15 @@ const std::vector<TableDef> &moneyTables()
          {"yh_zje", "numeric(28,8)"}, {"yh_note", "nvarchar(200)"},
      },
      [] {
-         insertRow("jxc_yhzh", {"yh_sn", "yh_type", "yh_name", "yh_zje", "yh_note"},
-                   {QStringLiteral("100001"), QStringLiteral("现金 "), QStringLiteral("现金"), 0, QString(QLatin1String(""))});
-         insertRow("jxc_yhzh", {"yh_sn", "yh_type", "yh_name", "yh_zje", "yh_note"},
-                   {QStringLiteral("100002"), QStringLiteral("工行合计 "), QStringLiteral("工行帐号"), 0, QString(QLatin1String(""))});
-         insertRow("jxc_yhzh", {"yh_sn", "yh_type", "yh_name", "yh_zje", "yh_note"},
-                   {QStringLiteral("100003"), QStringLiteral("建行合计 "), QStringLiteral("建行帐号"), 0, QString(QLatin1String(""))});
-         insertRow("jxc_yhzh", {"yh_sn", "yh_type", "yh_name", "yh_zje", "yh_note"},
-                   {QStringLiteral("100004"), QStringLiteral("微信 "), QStringLiteral("微信"), 0, QString(QLatin1String(""))});
-         insertRow("jxc_yhzh", {"yh_sn", "yh_type", "yh_name", "yh_zje", "yh_note"},
-                   {QStringLiteral("100005"), QStringLiteral("支付宝 "), QStringLiteral("支付宝"), 0, QString(QLatin1String(""))});
-         insertRow("jxc_yhzh", {"yh_sn", "yh_type", "yh_name", "yh_zje", "yh_note"},
-                   {QStringLiteral("100006"), QStringLiteral("对账账户 "), QStringLiteral("对账账户"), 0, QString(QLatin1String(""))});
+         insertRows("jxc_yhzh", {"yh_sn", "yh_type", "yh_name", "yh_zje", "yh_note"},
+                    {
+                        {QStringLiteral("100001"), QStringLiteral("现金 "), QStringLiteral("现金"), 0, QString(QLatin1String(""))},
+                        {QStringLiteral("100002"), QStringLiteral("工行合计 "), QStringLiteral("工行帐号"), 0, QString(QLatin1String(""))},
+                        {QStringLiteral("100003"), QStringLiteral("建行合计 "), QStringLiteral("建行帐号"), 0, QString(QLatin1String(""))},
+                        {QStringLiteral("100004"), QStringLiteral("微信 "), QStringLiteral("微信"), 0, QString(QLatin1String(""))},
+                        {QStringLiteral("100005"), QStringLiteral("支付宝 "), QStringLiteral("支付宝"), 0, QString(QLatin1String(""))},
+                        {QStringLiteral("100006"), QStringLiteral("对账账户 "), QStringLiteral("对账账户"), 0, QString(QLatin1String(""))},
+                    });
      }},
     // expense and income vouchers (prefixes "FY" and "SR"), also written by the posting of freight and packing charges.
     {"jxc_yyfy",
@@ -100,16 +94,14 @@ const std::vector<TableDef> &moneyTables()
          {"fy_lx", "nvarchar(64)"}, {"fy_fx", "int"}, {"fy_note", "nvarchar(200)"},
      },
      [] {
-         insertRow("jxc_fylx", {"fy_lx", "fy_fx", "fy_note"},
-                   {QStringLiteral("费用"), 0, QStringLiteral("费用支出")});
-         insertRow("jxc_fylx", {"fy_lx", "fy_fx", "fy_note"},
-                   {QStringLiteral("运费"), 0, QStringLiteral("运费支出")});
-         insertRow("jxc_fylx", {"fy_lx", "fy_fx", "fy_note"},
-                   {QStringLiteral("包装费"), 0, QStringLiteral("包装费支出")});
-         insertRow("jxc_fylx", {"fy_lx", "fy_fx", "fy_note"},
-                   {QStringLiteral("应付工资"), 0, QStringLiteral("人员工资支出")});
-         insertRow("jxc_fylx", {"fy_lx", "fy_fx", "fy_note"},
-                   {QStringLiteral("收入"), 1, QStringLiteral("收入类型")});
+         insertRows("jxc_fylx", {"fy_lx", "fy_fx", "fy_note"},
+                    {
+                        {QStringLiteral("费用"), 0, QStringLiteral("费用支出")},
+                        {QStringLiteral("运费"), 0, QStringLiteral("运费支出")},
+                        {QStringLiteral("包装费"), 0, QStringLiteral("包装费支出")},
+                        {QStringLiteral("应付工资"), 0, QStringLiteral("人员工资支出")},
+                        {QStringLiteral("收入"), 1, QStringLiteral("收入类型")},
+                    });
      }},
     // supplier payment records; named only in data-module queries whose SQL is replaced when they are opened.
     {"jxc_ghsfk",
@@ -134,10 +126,11 @@ const std::vector<TableDef> &moneyTables()
          {"fk_sn", "varchar(8)"}, {"fk_name", "nvarchar(32)"},
      },
      [] {
-         insertRow("jxc_fkfs", {"fk_sn", "fk_name"},
-                   {QStringLiteral("100001"), QStringLiteral("现金")});
-         insertRow("jxc_fkfs", {"fk_sn", "fk_name"},
-                   {QStringLiteral("100002"), QStringLiteral("银行转帐")});
+         insertRows("jxc_fkfs", {"fk_sn", "fk_name"},
+                    {
+                        {QStringLiteral("100001"), QStringLiteral("现金")},
+                        {QStringLiteral("100002"), QStringLiteral("银行转帐")},
+                    });
      }},
     // payment details; no routine reads them.
     {"jxc_fkmx",
@@ -226,16 +219,14 @@ const std::vector<TableDef> &moneyTables()
          {"gs_sn", "varchar(8)"}, {"gs_name", "nvarchar(32)"}, {"gs_flag", "varchar(4)"},
      },
      [] {
-         insertRow("jxc_gdzccs", {"gs_sn", "gs_name", "gs_flag"},
-                   {QStringLiteral("100001"), QStringLiteral("默认部门"), QStringLiteral("1")});
-         insertRow("jxc_gdzccs", {"gs_sn", "gs_name", "gs_flag"},
-                   {QStringLiteral("100002"), QStringLiteral("默认保管人"), QStringLiteral("2")});
-         insertRow("jxc_gdzccs", {"gs_sn", "gs_name", "gs_flag"},
-                   {QStringLiteral("100003"), QStringLiteral("默认使用人"), QStringLiteral("3")});
-         insertRow("jxc_gdzccs", {"gs_sn", "gs_name", "gs_flag"},
-                   {QStringLiteral("100004"), QStringLiteral("台"), QStringLiteral("4")});
-         insertRow("jxc_gdzccs", {"gs_sn", "gs_name", "gs_flag"},
-                   {QStringLiteral("100005"), QStringLiteral("默认审核人"), QStringLiteral("5")});
+         insertRows("jxc_gdzccs", {"gs_sn", "gs_name", "gs_flag"},
+                    {
+                        {QStringLiteral("100001"), QStringLiteral("默认部门"), QStringLiteral("1")},
+                        {QStringLiteral("100002"), QStringLiteral("默认保管人"), QStringLiteral("2")},
+                        {QStringLiteral("100003"), QStringLiteral("默认使用人"), QStringLiteral("3")},
+                        {QStringLiteral("100004"), QStringLiteral("台"), QStringLiteral("4")},
+                        {QStringLiteral("100005"), QStringLiteral("默认审核人"), QStringLiteral("5")},
+                    });
      }},
     };
     return tables;

@@ -137,10 +137,11 @@ const std::vector<TableDef> &posTables()
          {"hl_jfxx", "numeric(28,8)"}, {"hl_jfsx", "numeric(28,8)"},
      },
      [] {
-         insertRow("jxc_hyfl", {"hl_sn", "hl_name", "hl_zk", "hl_jfxx", "hl_jfsx"},
-                   {QStringLiteral("100001"), QStringLiteral("普通会员"), 1, 0, 0});
-         insertRow("jxc_hyfl", {"hl_sn", "hl_name", "hl_zk", "hl_jfxx", "hl_jfsx"},
-                   {QStringLiteral("100002"), QStringLiteral("初级会员"), 1, 1, 999999});
+         insertRows("jxc_hyfl", {"hl_sn", "hl_name", "hl_zk", "hl_jfxx", "hl_jfsx"},
+                    {
+                        {QStringLiteral("100001"), QStringLiteral("普通会员"), 1, 0, 0},
+                        {QStringLiteral("100002"), QStringLiteral("初级会员"), 1, 1, 999999},
+                    });
      }},
     // member level details; no routine uses them.
     {"jxc_hyjbxx",

@@ -173,11 +173,24 @@ def main():
             out.append("     [] {")
             if t["prose"]:
                 out.append('         CHECK_BY_HAND(R"(default rows written as prose)");')
+            # consecutive rows on the same columns go in one insertRows call
+            runs = []
             for r in t["rows"]:
-                cols = ", ".join('"%s"' % c for c in r)
-                vals = ", ".join(r.values())
-                out.append('         insertRow("%s", {%s},' % (t["name"], cols))
-                out.append("                   {%s});" % vals)
+                if runs and list(runs[-1][0]) == list(r):
+                    runs[-1].append(r)
+                else:
+                    runs.append([r])
+            for run in runs:
+                cols = ", ".join('"%s"' % c for c in run[0])
+                if len(run) == 1:
+                    out.append('         insertRow("%s", {%s},' % (t["name"], cols))
+                    out.append("                   {%s});" % ", ".join(run[0].values()))
+                    continue
+                out.append('         insertRows("%s", {%s},' % (t["name"], cols))
+                out.append("                    {")
+                for r in run:
+                    out.append("                        {%s}," % ", ".join(r.values()))
+                out.append("                    });")
             out.append("     }},")
         else:
             out.append("     nullptr},")
