@@ -517,8 +517,9 @@ void DataGrid::rebuildView()
             m_view = order;
         } else {
             m_view.reserve(order.size());
+            const auto match = m_filter.matcher(*m_ds);
             for (int r : order)
-                if (m_filter.matches(*m_ds, r)) m_view.push_back(r);
+                if (match(r)) m_view.push_back(r);
         }
     }
     applySort();

@@ -31,26 +31,31 @@ QString RowFilter::text() const
     return parts.join(join == Or ? QStringLiteral(" or ") : QStringLiteral(" and "));
 }
 
-bool RowFilter::matches(const Dataset &ds, int row) const
+std::function<bool(int)> RowFilter::matcher(const Dataset &ds) const
 {
-    if (custom && !custom(ds, row)) return false;
-    if (conds.isEmpty()) return true;
-    for (const FilterCond &c : conds) {
-        const int col = ds.fieldIndex(c.field);
-        bool hit = false;
-        if (col >= 0) {
-            const QString t = ds.textAt(row, col);
-            switch (c.op) {
-            case FilterCond::Contains: hit = t.contains(c.value, Qt::CaseInsensitive); break;
-            case FilterCond::StartsWith: hit = t.startsWith(c.value, Qt::CaseInsensitive); break;
-            case FilterCond::Equals: hit = t.compare(c.value, Qt::CaseInsensitive) == 0; break;
-            case FilterCond::NotEquals: hit = t.compare(c.value, Qt::CaseInsensitive) != 0; break;
+    QVector<int> cols;
+    cols.reserve(conds.size());
+    for (const FilterCond &c : conds) cols << ds.fieldIndex(c.field);
+    return [this, &ds, cols](int row) {
+        if (custom && !custom(ds, row)) return false;
+        if (conds.isEmpty()) return true;
+        for (int i = 0; i < conds.size(); ++i) {
+            const FilterCond &c = conds[i];
+            bool hit = false;
+            if (cols[i] >= 0) {
+                const QString t = ds.textAt(row, cols[i]);
+                switch (c.op) {
+                case FilterCond::Contains: hit = t.contains(c.value, Qt::CaseInsensitive); break;
+                case FilterCond::StartsWith: hit = t.startsWith(c.value, Qt::CaseInsensitive); break;
+                case FilterCond::Equals: hit = t.compare(c.value, Qt::CaseInsensitive) == 0; break;
+                case FilterCond::NotEquals: hit = t.compare(c.value, Qt::CaseInsensitive) != 0; break;
+                }
             }
+            if (join == Or && hit) return true;
+            if (join == And && !hit) return false;
         }
-        if (join == Or && hit) return true;
-        if (join == And && !hit) return false;
-    }
-    return join == And;
+        return join == And;
+    };
 }
 
 // ---------------------------------------------------------------- Dataset
@@ -153,8 +158,9 @@ void Dataset::rebuildOrder(int keepRow)
     if (m_filter.isEmpty()) {
         for (int i = 0; i < n; ++i) m_order.push_back(i);
     } else {
+        const auto match = m_filter.matcher(*this);
         for (int i = 0; i < n; ++i)
-            if (m_filter.matches(*this, i)) m_order.push_back(i);
+            if (match(i)) m_order.push_back(i);
     }
     int pos = keepRow >= 0 ? posOfRow(keepRow) : -1;
     if (pos < 0) pos = m_order.isEmpty() ? -1 : 0;

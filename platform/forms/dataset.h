@@ -42,7 +42,10 @@ public:
     static RowFilter containsAny(const QStringList &fields, const QString &key);
     // Readable text: "(u_name like '%a%') or (u_jm like '%a%')".
     QString text() const;
-    bool matches(const Dataset &ds, int row) const;
+    bool matches(const Dataset &ds, int row) const { return matcher(ds)(row); }
+    // The test with the fields looked up once in the dataset's columns, for
+    // testing many rows; valid while this filter and the dataset's result last.
+    std::function<bool(int row)> matcher(const Dataset &ds) const;
 };
 
 class Dataset : public QObject {
