@@ -7,22 +7,25 @@
 
 #include <QHash>
 
+QString columnDeclSql(const ColumnDef &c)
+{
+    QString type = QString::fromLatin1(c.type);
+    const QString lower = type.toLower();
+    if (lower.startsWith(QLatin1String("varchar")) || lower.startsWith(QLatin1String("nvarchar")) ||
+        lower.startsWith(QLatin1String("text")) || lower.startsWith(QLatin1String("char")) ||
+        lower.startsWith(QLatin1String("nchar")) || lower.startsWith(QLatin1String("memo")))
+        type += QStringLiteral(" collate nocase");
+    else if (lower == QLatin1String("bit"))
+        // a NULL written to a flag is stored as 0, as a yes/no field stores it
+        type += QStringLiteral(" not null on conflict replace default 0");
+    return QStringLiteral("[%1] %2").arg(QString::fromLatin1(c.name), type);
+}
+
 QString createTableSql(const TableDef &t)
 {
     QString sql = QStringLiteral("create table [%1] ([id] integer constraint StatePrimary primary key autoincrement")
                       .arg(QString::fromLatin1(t.name));
-    for (const ColumnDef &c : t.columns) {
-        QString type = QString::fromLatin1(c.type);
-        const QString lower = type.toLower();
-        if (lower.startsWith(QLatin1String("varchar")) || lower.startsWith(QLatin1String("nvarchar")) ||
-            lower.startsWith(QLatin1String("text")) || lower.startsWith(QLatin1String("char")) ||
-            lower.startsWith(QLatin1String("nchar")) || lower.startsWith(QLatin1String("memo")))
-            type += QStringLiteral(" collate nocase");
-        else if (lower == QLatin1String("bit"))
-            // a NULL written to a flag is stored as 0, as a yes/no field stores it
-            type += QStringLiteral(" not null on conflict replace default 0");
-        sql += QStringLiteral(", [%1] %2").arg(QString::fromLatin1(c.name), type);
-    }
+    for (const ColumnDef &c : t.columns) sql += QStringLiteral(", ") + columnDeclSql(c);
     sql += QLatin1Char(')');
     return sql;
 }

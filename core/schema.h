@@ -43,6 +43,9 @@ QStringList createIndexSql(const TableDef &t);
 
 // CREATE TABLE text of a definition.
 QString createTableSql(const TableDef &t);
+// "[name] <type>" of one column as createTableSql declares it (also for
+// ALTER TABLE ... ADD).
+QString columnDeclSql(const ColumnDef &c);
 // Drops the table when it exists, creates it with its indexes and inserts its
 // default rows.
 void createTable(const TableDef &t);

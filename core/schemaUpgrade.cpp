@@ -10,17 +10,6 @@ struct AddedColumn {
     const char *type;
 };
 
-// Declaration of an added column, as the table's creator declares it.
-QString columnDecl(const AddedColumn &c)
-{
-    QString type = QString::fromLatin1(c.type);
-    const QString lower = type.toLower();
-    if (lower.startsWith(QLatin1String("varchar")) || lower.startsWith(QLatin1String("nvarchar")) ||
-        lower.startsWith(QLatin1String("text")))
-        type += QStringLiteral(" collate nocase");
-    return QStringLiteral("[%1] %2").arg(QString::fromLatin1(c.column), type);
-}
-
 // Adds each listed column its table lacks. A table the file does not have is
 // left alone (missing tables are not created by the upgrade).
 void addMissingColumns(std::initializer_list<AddedColumn> cols)
@@ -29,7 +18,7 @@ void addMissingColumns(std::initializer_list<AddedColumn> cols)
     for (const AddedColumn &a : cols) {
         const QString table = QString::fromLatin1(a.table);
         if (!c.tableExists(table) || c.columnExists(table, QString::fromLatin1(a.column))) continue;
-        c.execScript(QStringLiteral("alter table [%1] add %2").arg(table, columnDecl(a)));
+        c.execScript(QStringLiteral("alter table [%1] add %2").arg(table, columnDeclSql({a.column, a.type})));
     }
 }
 
