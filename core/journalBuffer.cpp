@@ -1,6 +1,7 @@
 #include "core/journalBuffer.h"
 
 #include <sqlite3.h>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -124,10 +125,11 @@ int jFetch(sqlite3_file *f, sqlite3_int64 off, int n, void **pp)
 }
 int jUnfetch(sqlite3_file *f, sqlite3_int64 off, void *p) { return M(J(f))->xUnfetch(J(f)->real, off, p); }
 
-sqlite3_io_methods g_io1, g_io2, g_io3;
-
+// The methods in the version of the file below: SQLite calls the shared
+// memory methods only from version 2 on, fetch and unfetch from version 3.
 const sqlite3_io_methods *journalMethods(int version)
 {
+    static sqlite3_io_methods io[3];
     static std::once_flag once;
     std::call_once(once, [] {
         sqlite3_io_methods m{};
@@ -143,20 +145,18 @@ const sqlite3_io_methods *journalMethods(int version)
         m.xFileControl = jFileControl;
         m.xSectorSize = jSectorSize;
         m.xDeviceCharacteristics = jDeviceCharacteristics;
-        m.iVersion = 1;
-        g_io1 = m;
         m.xShmMap = jShmMap;
         m.xShmLock = jShmLock;
         m.xShmBarrier = jShmBarrier;
         m.xShmUnmap = jShmUnmap;
-        m.iVersion = 2;
-        g_io2 = m;
         m.xFetch = jFetch;
         m.xUnfetch = jUnfetch;
-        m.iVersion = 3;
-        g_io3 = m;
+        for (int v = 1; v <= 3; ++v) {
+            io[v - 1] = m;
+            io[v - 1].iVersion = v;
+        }
     });
-    return version >= 3 ? &g_io3 : version == 2 ? &g_io2 : &g_io1;
+    return &io[std::clamp(version, 1, 3) - 1];
 }
 
 int vOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
