@@ -254,15 +254,17 @@ Connection::Connection(const QString &name) : m_name(name) {}
 
 Connection::~Connection() { close(); }
 
-void Connection::raise(int rc, const QString &sql)
+SqlError Connection::errorOf(int rc, const QString &sql) const
 {
     int ext = m_db ? sqlite3_extended_errcode(m_db) : rc;
     QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
     int primary = rc & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         msg = kDbLockedMessage;
-    throw SqlError(primary, ext, msg, sql);
+    return SqlError(primary, ext, msg, sql);
 }
+
+void Connection::raise(int rc, const QString &sql) { throw errorOf(rc, sql); }
 
 void Connection::open(const QString &path, bool create)
 {

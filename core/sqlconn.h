@@ -125,6 +125,10 @@ public:
     // Transaction depth (0 = none); see Transaction.
     int txDepth() const { return m_txDepth; }
 
+    // The error for result code rc of the last call on handle(), as every
+    // statement of this connection reports it (a lock: kDbLockedMessage).
+    SqlError errorOf(int rc, const QString &sql = {}) const;
+
 private:
     friend class Transaction;
     sqlite3_stmt *prepare(const QString &sql);

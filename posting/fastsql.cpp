@@ -1,6 +1,6 @@
 #include "posting/fastsql.h"
 
-FastStmt::FastStmt(Connection &c, const char *sql) : m_db(c.handle()), m_sql(sql)
+FastStmt::FastStmt(Connection &c, const char *sql) : m_conn(c), m_db(c.handle()), m_sql(sql)
 {
     if (!m_db) throw SqlError(SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("数据库未连接"), QString::fromUtf8(sql));
     int rc = sqlite3_prepare_v2(m_db, sql, -1, &m_st, nullptr);
@@ -14,11 +14,9 @@ FastStmt::~FastStmt()
 
 void FastStmt::fail(int rc)
 {
-    const int primary = rc & 0xff;
-    QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) msg = kDbLockedMessage;
+    SqlError e = m_conn.errorOf(rc, QString::fromUtf8(m_sql));
     if (m_st) sqlite3_reset(m_st);
-    throw SqlError(primary, sqlite3_extended_errcode(m_db), msg, QString::fromUtf8(m_sql));
+    throw e;
 }
 
 FastStmt &FastStmt::bind(int i, double v)

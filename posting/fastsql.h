@@ -40,6 +40,7 @@ public:
 
 private:
     [[noreturn]] void fail(int rc);
+    Connection &m_conn;
     sqlite3 *m_db;
     sqlite3_stmt *m_st = nullptr;
     const char *m_sql;
