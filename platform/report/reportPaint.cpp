@@ -20,15 +20,9 @@ void drawText(QPainter &p, const PreparedItem &it, const QRectF &r, double pxPer
 {
     if (it.text.isEmpty()) return;
     const QFont font = reportFont(it.family, it.fontSize, it.bold, it.italic, it.underline);
-    QString text = it.text;
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout tl(text, font, p.device());
-    QTextOption opt;
-    opt.setWrapMode(it.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    opt.setAlignment(it.align & Qt::AlignHorizontal_Mask);
-    tl.setTextOption(opt);
+    QTextLayout tl(QString(), font, p.device());
     const QRectF inner = r.adjusted(kTextPadX * pxPerMm, kTextPadY * pxPerMm, -kTextPadX * pxPerMm, -kTextPadY * pxPerMm);
-    const double h = layOutLines(tl, qMax(1.0, inner.width()));
+    const double h = layOutReportText(tl, it.text, it.wrap, it.align, inner.width());
     double top = inner.top();
     if (it.align & Qt::AlignVCenter) top += (inner.height() - h) / 2;
     else if (it.align & Qt::AlignBottom) top += inner.height() - h;

@@ -62,14 +62,21 @@ QFont reportFont(const QString &family, double sizePt, bool bold, bool italic, b
     return f;
 }
 
-double layOutLines(QTextLayout &tl, double width)
+double layOutReportText(QTextLayout &tl, const QString &text, bool wrap, Qt::Alignment align, double width)
 {
+    QString t = text;
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    tl.setText(t);
+    QTextOption opt;
+    opt.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    opt.setAlignment(align & Qt::AlignHorizontal_Mask);
+    tl.setTextOption(opt);
     double h = 0;
     tl.beginLayout();
     for (;;) {
         QTextLine line = tl.createLine();
         if (!line.isValid()) break;
-        line.setLineWidth(width);
+        line.setLineWidth(qMax(1.0, width));
         line.setPosition(QPointF(0, h));
         h += line.height();
     }
@@ -81,12 +88,7 @@ double reportTextHeight(const QString &text, const QFont &font, double widthMm, 
 {
     const QImage &dev = measureDevice();
     const double pxPerMm = dev.dotsPerMeterX() / 1000.0;
-    QString t = text;
-    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout tl(t, font, &dev);
-    QTextOption opt;
-    opt.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    tl.setTextOption(opt);
-    const double h = layOutLines(tl, qMax(1.0, (widthMm - 2 * kTextPadX) * pxPerMm));
+    QTextLayout tl(QString(), font, &dev);
+    const double h = layOutReportText(tl, text, wrap, Qt::AlignLeft, (widthMm - 2 * kTextPadX) * pxPerMm);
     return h / pxPerMm + 2 * kTextPadY;
 }

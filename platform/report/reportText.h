@@ -22,10 +22,11 @@ QFont reportFont(const QString &family, double sizePt, bool bold, bool italic, b
 inline constexpr double kTextPadX = 0.6;
 inline constexpr double kTextPadY = 0.3;
 
-// Breaks the layout's text into lines of the given width (device pixels), one
-// under the other from the top; returns their total height. Measuring and
-// painting both use it, so they break the lines alike.
-double layOutLines(QTextLayout &tl, double width);
+// Puts the text (line feeds as line breaks) into the layout and breaks it
+// into lines of the given width (device pixels), wrapped or not, aligned,
+// one under the other from the top; returns their total height. Measuring
+// and painting both use it, so they break the lines alike.
+double layOutReportText(QTextLayout &tl, const QString &text, bool wrap, Qt::Alignment align, double width);
 
 // Height in mm that the text needs at the given width (mm), padding included.
 double reportTextHeight(const QString &text, const QFont &font, double widthMm, bool wrap);
