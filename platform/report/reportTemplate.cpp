@@ -1,4 +1,5 @@
 #include "platform/report/reportTemplate.h"
+#include "core/textSafe.h"
 
 #include <QHash>
 #include <QSet>
@@ -43,12 +44,7 @@ QString bandName(BandKind k)
     return {};
 }
 
-QString numAttr(double v)
-{
-    QString s = QString::number(v, 'f', 2);
-    while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.')))) s.chop(1);
-    return s;
-}
+QString numAttr(double v) { return formatFloat(QStringLiteral("0.##"), v); }
 
 class Parser {
 public:
