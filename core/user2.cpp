@@ -9,7 +9,6 @@
 #include "platform/forms/keyedcombo.h"
 #include "platform/forms/typedchars.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,11 +119,7 @@ void TF_User2::btnOKClick()
     const int row = qUser().currentRow();
     if (row >= 0 && staffCaller(callerForm, &formName, &right)) {
         const QString chosen = qUser().text(QStringLiteral("u_name"));
-        KeyedCombo *combo = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == formName)
-                if ((combo = w->findChild<KeyedCombo *>(QStringLiteral("comUser")))) break;
-        if (combo) {
+        if (auto *combo = childOfOpenForm<KeyedCombo>(formName, QStringLiteral("comUser"))) {
             const bool salesman = (callerForm == QLatin1String("xs") || callerForm == QLatin1String("xsth")) &&
                                   csXsyh == QLatin1String("1");
             if (salesman) {

@@ -7,7 +7,6 @@
 #include "platform/forms/keyedcombo.h"
 #include "platform/msgbox.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,11 +101,7 @@ void TF_Dept::btnOKClick()
     if (callerForm == QLatin1String("fyjsr_add") || callerForm == QLatin1String("fyjsr_add1")) {
         const QString formName = callerForm == QLatin1String("fyjsr_add") ? QStringLiteral("F_Fyjsr_Add")
                                                                            : QStringLiteral("F_Fyjsr_Add1");
-        KeyedCombo *combo = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == formName)
-                if ((combo = w->findChild<KeyedCombo *>(QStringLiteral("comDept")))) break;
-        if (combo) {
+        if (auto *combo = childOfOpenForm<KeyedCombo>(formName, QStringLiteral("comDept"))) {
             const QString chosen = qDept().currentRow() >= 0 ? qDept().text(QStringLiteral("de_name")) : QString();
             fillComboWhere(*combo, QStringLiteral("jxc_dept"), QStringLiteral("de_name"), QStringLiteral("de_sn"),
                            QStringLiteral("id"), QStringLiteral("where 1=1"), QStringLiteral("添加新部门..."));
