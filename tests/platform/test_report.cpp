@@ -250,6 +250,12 @@ TEST(ReportLayout, GroupsRollPaperAndImagesAndBarcodes)
     // A missing picture draws nothing; painting the page does not fail.
     const QImage img = renderReportPage(out.pages[0], 150);
     EXPECT_EQ(img.width(), qRound(58 * 150 / 25.4));
+    // ... and puts the text, the bars and the line on it.
+    int inked = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != qRgb(255, 255, 255)) ++inked;
+    EXPECT_GT(inked, 500);
 }
 
 TEST(ReportText, FormatMasks)
