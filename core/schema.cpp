@@ -155,11 +155,7 @@ static void requireSoleUse()
 
 static void createTables(const QStringList &names)
 {
-    for (const QString &name : names) {
-        const TableDef *t = findTableDef(name);
-        if (!t) throw SqlError(1, 1, QStringLiteral("unknown table ") + name);
-        createTable(*t);
-    }
+    for (const QString &name : names) createTableNamed(name);
 }
 
 void createAllTables()
