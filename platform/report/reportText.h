@@ -6,9 +6,11 @@
 class QTextLayout;
 
 // Formats a value put into a text object by the object's mask:
-//   number masks  "0.00", "#,##0.00", "#.00", "0.##", with any literal text
-//                 before or after ("￥#,##0.00", "0.00元"); rounds half away
-//                 from zero; a value that is not a number stays as it is;
+//   number masks  pictures as formatFloat reads them: "0.00", "#,##0.00",
+//                 "#.00", "0.##", with any literal text before or after
+//                 ("￥#,##0.00", "0.00元") and ";" sections for negative and
+//                 zero values; rounds half away from zero; a value that is
+//                 not a number stays as it is;
 //   date masks    "date:yyyy-MM-dd" (Qt's date-time pattern) for values
 //                 stored as "yyyy-MM-dd[ HH:mm[:ss]]".
 // An empty value stays empty; an empty mask returns the value.
