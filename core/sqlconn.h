@@ -128,6 +128,9 @@ public:
     // The error for result code rc of the last call on handle(), as every
     // statement of this connection reports it (a lock: kDbLockedMessage).
     SqlError errorOf(int rc, const QString &sql = {}) const;
+    // Raises when a Transaction scope is open but the engine has already rolled
+    // its transaction back by itself; every statement runner calls it first.
+    void checkTransactionAlive(const QString &sql);
 
 private:
     friend class Transaction;
@@ -136,7 +139,6 @@ private:
     [[noreturn]] void raise(int rc, const QString &sql = {});
     void registerFunctions();
     void clearCache();
-    void checkTransactionAlive(const QString &sql);
 
     QString m_name;
     QString m_path;

@@ -41,6 +41,8 @@ FastStmt &FastStmt::bind(int i, const QByteArray &utf8)
 
 bool FastStmt::step()
 {
+    // no write may run on after the engine rolled the scope's transaction back
+    if (m_conn.txDepth() > 0 && sqlite3_get_autocommit(m_db)) m_conn.checkTransactionAlive(QString::fromUtf8(m_sql));
     int rc = sqlite3_step(m_st);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
