@@ -11,7 +11,7 @@ packages=(cmake ninja-build g++ ccache pkg-config
   qt6-base-dev libqt6sql6-sqlite qt6-serialport-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev libfreexl-dev libzint-dev zlib1g-dev
-  fonts-noto-cjk fonts-liberation2 poppler-utils)
+  python3 fonts-noto-cjk fonts-liberation2 poppler-utils)
 
 install_missing() {
   local missing=()

@@ -3,10 +3,10 @@
 // measurements set up (untimed).
 #pragma once
 
-#include "core/clock.h"
-#include "core/dataModule.h"
-#include "core/loginState.h"
-#include "posting/postdocs.h"
+#include "base/clock.h"
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "engine/post_docs.h"
 
 #include <QDate>
 #include <QFile>

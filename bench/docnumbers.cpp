@@ -2,10 +2,10 @@
 // 500,000 rows (1,000 numbers a day over 500 days, four operators). Both
 // routines must answer from the number column's index in well under a
 // millisecond.
-#include "core/dataModule.h"
-#include "core/loginState.h"
-#include "core/schema.h"
-#include "core/serials.h"
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "books/schema.h"
+#include "books/serials.h"
 
 #include <QCoreApplication>
 #include <QDate>

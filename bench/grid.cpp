@@ -1,7 +1,7 @@
 // A 100,000-row list in the data grid: open with footer sums, sort, filter.
 // Run offscreen: QT_QPA_PLATFORM=offscreen ./build/bench_grid
-#include "core/dataModule.h"
-#include "platform/forms/datagrid.h"
+#include "books/data_module.h"
+#include "ui/data_grid.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

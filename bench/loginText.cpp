@@ -1,12 +1,12 @@
 // Speed of the routines every form calls many times: pinyin initials of a
 // product name, the rights check once the role is read, text cleaning,
 // rounding and the amount in capitals.
-#include "core/dataModule.h"
-#include "core/loginState.h"
-#include "core/numbers.h"
-#include "core/pinyin.h"
-#include "core/rights.h"
-#include "core/textSafe.h"
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "base/numbers.h"
+#include "base/pinyin.h"
+#include "books/rights.h"
+#include "base/text_safe.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

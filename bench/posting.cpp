@@ -10,15 +10,15 @@
 //
 //   bench_posting                      all measurements
 //   bench_posting --benchmark_filter=Full   only the full recalculation
-#include "core/clock.h"
-#include "core/dataModule.h"
-#include "core/loginState.h"
-#include "core/schema.h"
-#include "posting/balances.h"
-#include "posting/fastsql.h"
-#include "posting/goodslist.h"
-#include "posting/postdocs.h"
-#include "posting/stockrows.h"
+#include "base/clock.h"
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "books/schema.h"
+#include "engine/balances.h"
+#include "engine/fast_sql.h"
+#include "engine/ledger_walk.h"
+#include "engine/post_docs.h"
+#include "engine/stock_rows.h"
 #include "bench/book.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 // Laying out and writing a long document printout: a sale of N lines with a
 // wrapping name column on 241 x 140 mm sheets, the page-filled line select of
 // such a sale, and its PDF.
-#include "core/dataModule.h"
-#include "core/loginState.h"
-#include "core/schema.h"
-#include "platform/report/report.h"
-#include "posting/printLines.h"
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "books/schema.h"
+#include "printing/report.h"
+#include "printing/print_lines.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

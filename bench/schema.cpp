@@ -1,7 +1,7 @@
 // Speed of building an account set and of the lookups the indexes serve: one
 // product's ledger rows in one warehouse, a document's lines, a barcode.
-#include "core/dataModule.h"
-#include "core/schema.h"
+#include "books/data_module.h"
+#include "books/schema.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -5,11 +5,11 @@
 //
 // Every measurement works on a fresh copy of the book; the documents it
 // cancels are posted first (untimed) with the real postings.
-#include "core/clock.h"
-#include "core/dataModule.h"
-#include "core/loginState.h"
-#include "posting/postdocs.h"
-#include "posting/unCheck.h"
+#include "base/clock.h"
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "engine/post_docs.h"
+#include "engine/un_check.h"
 #include "bench/book.h"
 
 #include <QCoreApplication>

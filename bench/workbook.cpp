@@ -1,14 +1,14 @@
 // Reading a 50,000-row, 20-column first sheet (shared strings, numbers,
 // dates), as a product import does; and exporting a grid of that size.
-#include "platform/workbook/workbook.h"
-#include "platform/workbook/workbookWriter.h"
+#include "base/workbook/workbook.h"
+#include "base/workbook/workbook_writer.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include "platform/workbook/zipReader.h"
+#include "base/workbook/zip_reader.h"
 
 #include <malloc.h>
 #include <xlsxwriter.h>

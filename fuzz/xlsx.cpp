@@ -4,7 +4,7 @@
 // An input starting with "PK" is a whole package; any other is the XML of a
 // sheet and its shared strings (split at the first NUL byte), packed here with
 // valid checksums so that the fuzzer reaches the XML readers.
-#include "platform/workbook/xlsxReader.h"
+#include "base/workbook/xlsx_reader.h"
 
 #include <zlib.h>
 #include <cstddef>

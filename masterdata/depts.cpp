@@ -1,8 +1,8 @@
 #include "masterdata/depts.h"
-#include "core/dataModule.h"
-#include "core/serials.h"
-#include "core/textSafe.h"
-#include "platform/forms/dataset.h"
+#include "books/data_module.h"
+#include "books/serials.h"
+#include "base/text_safe.h"
+#include "ui/dataset.h"
 
 void searchDepts(Dataset &q, const QString &key)
 {

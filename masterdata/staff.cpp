@@ -1,13 +1,13 @@
 #include "masterdata/staff.h"
-#include "core/combos.h"
-#include "core/dataModule.h"
-#include "core/loginState.h"
-#include "platform/report/report.h"
-#include "posting/printVars.h"
-#include "core/pinyin.h"
-#include "core/serials.h"
-#include "core/textSafe.h"
-#include "platform/forms/dataset.h"
+#include "books/combos.h"
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "printing/report.h"
+#include "printing/print_vars.h"
+#include "base/pinyin.h"
+#include "books/serials.h"
+#include "base/text_safe.h"
+#include "ui/dataset.h"
 
 #include <QStringList>
 

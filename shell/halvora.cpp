@@ -1,9 +1,10 @@
 #include "shell/halvora.h"
-#include "core/dataModule.h"
-#include "platform/application.h"
-#include "platform/instancelock.h"
-#include "shell/loading.h"
-#include "shell/mainForm.h"
+#include "shell/error_handler.h"
+#include "books/data_module.h"
+#include "ui/application.h"
+#include "base/instance_lock.h"
+#include "shell/tf_loading.h"
+#include "shell/tf_main_form.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the document print templates into dist/report/.
 
-The templates are plain XML (see platform/report/FORMAT.md) and may be edited
+The templates are plain XML (see printing/FORMAT.md) and may be edited
 afterwards by hand or in the designer; this script only makes the first set.
 Run from the repository root:  python3 tools/gen_report_templates.py
 """

@@ -1,12 +1,12 @@
 // Departments: add, rename into the ledger, delete rules, the key search and
 // picking back into the expense dialog.
-#include "core/loginState.h"
-#include "masterdata/dept.h"
+#include "books/login_state.h"
+#include "masterdata/tf_dept.h"
 #include "masterdata/depts.h"
-#include "platform/forms/datagrid.h"
-#include "platform/forms/dataset.h"
-#include "platform/forms/keyedcombo.h"
-#include "tests/support/testsupport.h"
+#include "ui/data_grid.h"
+#include "ui/dataset.h"
+#include "ui/keyed_combo.h"
+#include "tests/support/test_support.h"
 
 namespace {
 class DeptTest : public DbTest {

@@ -1,13 +1,13 @@
 // Staff members: the list with its add and modify dialogs, the rename
 // carried into the ledgers, deleting, disabling and searching.
-#include "core/loginState.h"
-#include "core/rights.h"
+#include "books/login_state.h"
+#include "books/rights.h"
 #include "masterdata/staff.h"
-#include "masterdata/user.h"
-#include "platform/forms/datagrid.h"
-#include "platform/forms/dataset.h"
-#include "tests/support/reportsupport.h"
-#include "tests/support/testsupport.h"
+#include "masterdata/tf_user.h"
+#include "ui/data_grid.h"
+#include "ui/dataset.h"
+#include "tests/support/report_support.h"
+#include "tests/support/test_support.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,10 @@
-#include "tests/support/testsupport.h"
-#include "core/dateFormats.h"
-#include "platform/instancelock.h"
-#include "platform/settingsstore.h"
+#include "shell/error_handler.h"
+#include "tests/support/test_support.h"
+#include "base/date_formats.h"
+#include "base/instance_lock.h"
+#include "base/settings_store.h"
 #include "shell/halvora.h"
-#include "shell/loading.h"
+#include "shell/tf_loading.h"
 
 #include <QDir>
 

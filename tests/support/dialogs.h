@@ -12,7 +12,7 @@
 // name ("TF_User_Add") in order; a dialog nobody expected fails the test with
 // its caption and texts and is rejected, as is an expected one its answer
 // left open. Nothing ever waits for a dialog.
-#include "platform/forms/modal.h"
+#include "ui/modal.h"
 
 #include <QDialog>
 #include <QString>
@@ -52,7 +52,7 @@ public:
 };
 
 // Fails every message box (installed by the test main; ScriptedBoxes replaces it).
-#include "platform/msgbox.h"
+#include "ui/msg_box.h"
 class RefuseAllBoxes : public Msg::Handler {
 public:
     Msg::Answer show(const Msg::Box &box) override;

@@ -1,0 +1,94 @@
+#include "base/file_use.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+struct Mark {
+    int fd = -1;
+    int count = 0;
+};
+// One descriptor per file: POSIX record locks belong to the process and are
+// all released when any descriptor of the file is closed, so the file is
+// opened once and closed only with the last mark.
+QHash<QString, Mark> &marks()
+{
+    static QHash<QString, Mark> m;
+    return m;
+}
+
+// The same file under two spellings (a link, "..") must map to one mark.
+QString key(const QString &path)
+{
+    const QFileInfo fi(path);
+    const QString canonical = fi.canonicalFilePath();
+    return canonical.isEmpty() ? fi.absoluteFilePath() : canonical;
+}
+
+#ifdef Q_OS_UNIX
+// A record lock of the given type on the mark file's first byte, where a mark
+// is held and looked for.
+struct flock firstByteLock(short type)
+{
+    struct flock fl = {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 1;
+    return fl;
+}
+#endif
+} // namespace
+
+QString fileUseMarkPath(const QString &path) { return key(path) + QStringLiteral("-use"); }
+
+void markFileInUse(const QString &path)
+{
+    Mark &m = marks()[key(path)];
+    ++m.count;
+#ifdef Q_OS_UNIX
+    if (m.fd >= 0) return;
+    const QByteArray p = QFile::encodeName(fileUseMarkPath(path));
+    m.fd = ::open(p.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (m.fd < 0) return; // a read-only folder: nobody can be warned, the file still opens
+    struct flock fl = firstByteLock(F_RDLCK);
+    ::fcntl(m.fd, F_SETLK, &fl);
+#endif
+}
+
+void unmarkFileInUse(const QString &path)
+{
+    auto it = marks().find(key(path));
+    if (it == marks().end()) return;
+    if (--it->count > 0) return;
+#ifdef Q_OS_UNIX
+    if (it->fd >= 0) ::close(it->fd);
+#endif
+    marks().erase(it);
+}
+
+bool fileUsedByOtherProcess(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    auto it = marks().constFind(key(path));
+    int fd = it != marks().constEnd() ? it->fd : -1;
+    const bool own = fd >= 0;
+    if (!own) {
+        const QByteArray p = QFile::encodeName(fileUseMarkPath(path));
+        fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false; // never marked
+    }
+    struct flock fl = firstByteLock(F_WRLCK);
+    const bool other = ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    if (!own) ::close(fd);
+    return other;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}

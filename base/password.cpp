@@ -1,0 +1,61 @@
+#include "base/password.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+
+namespace {
+
+constexpr int kSaltBytes = 8;    // 11 base64url characters
+constexpr int kHashBytes = 15;   // 20 base64url characters
+constexpr int kRounds = 60000;
+constexpr QByteArray::Base64Options kB64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+
+// PBKDF2-HMAC-SHA256 (RFC 8018); the key is shorter than one SHA-256 block,
+// so one block of output is enough.
+QByteArray derive(const QString &text, const QByteArray &salt)
+{
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, text.toUtf8());
+    mac.addData(salt + QByteArray("\x00\x00\x00\x01", 4));
+    QByteArray u = mac.result();
+    QByteArray t = u;
+    for (int i = 1; i < kRounds; ++i) {
+        mac.reset();
+        mac.addData(u);
+        u = mac.result();
+        for (qsizetype j = 0; j < t.size(); ++j) t[j] = char(t[j] ^ u[j]);
+    }
+    return t.left(kHashBytes);
+}
+
+// Constant-time comparison of two equally long byte strings.
+bool sameBytes(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+} // namespace
+
+QString hashPassword(const QString &text)
+{
+    if (text.isEmpty()) return QString();
+    QByteArray salt(kSaltBytes, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), kSaltBytes / 4);
+    return QLatin1Char('$') + QString::fromLatin1(salt.toBase64(kB64)) +
+           QString::fromLatin1(derive(text, salt).toBase64(kB64));
+}
+
+bool verifyPassword(const QString &text, const QString &stored)
+{
+    if (stored.isEmpty()) return text.isEmpty();
+    if (stored.size() != 32 || stored.at(0) != QLatin1Char('$')) return false;
+    const auto salt = QByteArray::fromBase64Encoding(stored.mid(1, 11).toLatin1(), kB64 | QByteArray::AbortOnBase64DecodingErrors);
+    const auto want = QByteArray::fromBase64Encoding(stored.mid(12).toLatin1(), kB64 | QByteArray::AbortOnBase64DecodingErrors);
+    if (!salt || !want || salt.decoded.size() != kSaltBytes || want.decoded.size() != kHashBytes) return false;
+    if (text.isEmpty()) return false;
+    return sameBytes(derive(text, salt.decoded), want.decoded);
+}

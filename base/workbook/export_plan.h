@@ -1,0 +1,42 @@
+#pragma once
+// What both workbook writers share: the shown columns with their number
+// formats and widths, and the conversion of grid values to cells.
+#include "base/workbook/workbook_writer.h"
+
+namespace Workbook::detail {
+
+struct CellOut {
+    enum Type { Empty, Text, Number, Bool } type = Empty;
+    QString text;
+    double num = 0;
+};
+
+struct ColumnPlan {
+    const ExportColumn *col = nullptr;
+    int index = 0;          // into ExportGrid::columns
+    QString numFormat;      // empty: General
+    double width = 10;      // characters
+};
+
+struct Plan {
+    QString sheetName;
+    QVector<ColumnPlan> cols;
+    bool hasFooter = false;
+    int sheetRows = 0;      // caption + rows + footer
+};
+
+// Throws Error(TooManyRows) when the sheet would have more than maxRows rows
+// or maxColumns columns.
+Plan makePlan(const ExportGrid &g, int maxRows, int maxColumns);
+CellOut cellFor(const ColumnPlan &c, const QVariant &v);
+CellOut footerFor(const ColumnPlan &c);
+// Text as a cell can hold it: no NUL, a lone surrogate replaced, at most
+// maxUnits UTF-16 units without cutting a character in two.
+QString storedText(const QString &s, qsizetype maxUnits = 32767);
+// Days since 1899-12-30 as the 1900 date system counts them.
+double dateSerial(const QDate &d);
+
+// Writes the .xls file (BIFF8 in a compound file) to path.
+void writeXls(const QString &path, const ExportGrid &g, const Plan &plan);
+
+} // namespace Workbook::detail

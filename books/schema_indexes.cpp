@@ -1,0 +1,86 @@
+// Indexes on what the ledgers, lookups and joins search. Document numbers
+// (gl_djh) get theirs from createIndexSql and stay non-unique: two
+// workstations may save the same number and the audit renumbers one of them.
+#include "books/schema.h"
+
+const std::vector<IndexDef> &indexDefs()
+{
+    static const std::vector<IndexDef> defs = {
+        // master codes that are never stored twice
+        {"jxc_goods", "g_sn", true},
+        {"jxc_ckxx", "ck_sn", true},
+        {"jxc_ghsxx", "ghs_sn", true},
+        {"jxc_khxx", "kh_sn", true},
+        {"jxc_user", "u_sn", true},
+        {"jxc_dept", "de_sn", true},
+        // other master codes and barcodes
+        {"jxc_goods", "g_sptm"},
+        {"jxc_goodsclass", "gc_sn"},
+        {"jxc_goodsdw", "g_sn"},
+        {"jxc_goodsdw", "g_sptm"},
+        {"jxc_goodstm", "g_sn"},
+        {"jxc_goodstm", "g_sptm"},
+        {"jxc_goodsprice", "g_sn"},
+        {"jxc_dw", "dw_sn"},
+        {"jxc_color", "color_sn"},
+        {"jxc_ggxh", "gg_sn"},
+        {"jxc_tym", "tym_sn"},
+        {"jxc_hjxx", "hgl_djh"},
+        {"jxc_plxx", "g_sn"},
+        {"jxc_cfkbmb", "g_sn"},
+        {"jxc_ghstype", "gt_sn"},
+        {"jxc_khtype", "kt_sn"},
+        {"jxc_zone", "z_sn"},
+        {"jxc_ghsbj", "g_sn,ghs_sn"},
+        {"jxc_khbj", "g_sn,kh_sn"},
+        {"jxc_azg", "az_sn"},
+        {"jxc_fd", "fd_sn"},
+        {"jxc_lsfdxx", "fd_sn"},
+        {"jxc_khhtgl", "kh_sn"},
+        {"jxc_ghslx", "ghs_sn"},
+        {"jxc_khlx", "kh_sn"},
+        {"jxc_ywyrz", "u_sn"},
+        {"jxc_goodsremind", "g_sn"},
+        // document lines by product (statistics, and the probes before a product is deleted)
+        {"jxc_cgsp", "g_sn"},
+        {"jxc_jhsp", "g_sn"},
+        {"jxc_thsp", "g_sn"},
+        {"jxc_xssp", "g_sn"},
+        {"jxc_lsxssp", "g_sn"},
+        {"jxc_xsthsp", "g_sn"},
+        {"jxc_dbsp", "g_sn"},
+        {"jxc_bssp", "g_sn"},
+        {"jxc_bysp", "g_sn"},
+        {"jxc_kcpdsp", "g_sn"},
+        {"jxc_bmlysp", "g_sn"},
+        {"jxc_scrksp", "g_sn"},
+        // stock ledger, stock and batch stock
+        {"jxc_goodslist", "g_sn,ck_sn,gl_kdrq"},
+        {"jxc_goodslist", "gl_kdrq"},
+        {"jxc_kcsp", "g_sn,ck_sn"},
+        {"jxc_tkc", "g_sn,ck_sn,t_ph"},
+        {"jxc_rklist", "g_sn,ck_sn"},
+        {"jxc_cklist", "g_sn,ck_sn"},
+        // running balances per partner and per account
+        {"jxc_ysyfk", "k_type,k_ghskh,k_rq"},
+        {"jxc_fpdjb", "fp_type,fp_ghskh,fp_rq"},
+        {"jxc_xjyh", "xj_kmmc,xj_rq"},
+        // scratch rows are read and emptied per operator
+        {"jxc_tempspxf", "a_name"},
+        {"jxc_tempspxf2", "a_name"},
+        {"jxc_tempspbd", "a_name"},
+        {"jxc_tempyyfx", "a_name"},
+        {"jxc_jxchz", "a_name"},
+        {"jxc_goodstmp", "a_name"},
+        {"jxc_goodsdwtmp", "a_name"},
+        {"jxc_cfsptmp", "a_name"},
+        {"jxc_kcpdtemp", "a_name"},
+        {"jxc_khjhsptmp", "a_name"},
+        {"jxc_plxxtmp", "a_name"},
+        {"jxc_gdzctmp", "a_name"},
+        // members by code and by card number (point of sale)
+        {"jxc_hyxx", "hy_sn"},
+        {"jxc_hyxx", "hy_bh"},
+    };
+    return defs;
+}

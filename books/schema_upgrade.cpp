@@ -1,0 +1,128 @@
+#include "books/schema_upgrade.h"
+#include "books/data_module.h"
+#include "books/schema.h"
+
+namespace {
+
+struct AddedColumn {
+    const char *table;
+    const char *column;
+    const char *type;
+};
+
+// Adds each listed column its table lacks. A table the file does not have is
+// left alone (missing tables are not created by the upgrade).
+void addMissingColumns(std::initializer_list<AddedColumn> cols)
+{
+    Connection &c = db();
+    for (const AddedColumn &a : cols) {
+        const QString table = QString::fromLatin1(a.table);
+        if (!c.tableExists(table) || c.columnExists(table, QString::fromLatin1(a.column))) continue;
+        c.execScript(QStringLiteral("alter table [%1] add %2").arg(table, columnDeclSql({a.column, a.type})));
+    }
+}
+
+// Batch stock in the current layout, keeping the rows of an older layout:
+// the columns both layouts share are copied (ids included), batch texts the
+// old layout lacked become empty text, so the old rows keep matching lines
+// without those batch fields.
+void rebuildTkcKeepingRows()
+{
+    Connection &c = db();
+    const TableDef *def = findTableDef(QStringLiteral("jxc_tkc"));
+    if (!c.tableExists(QStringLiteral("jxc_tkc"))) {
+        createTable(*def);
+        return;
+    }
+    c.execScript(QStringLiteral("drop table if exists [jxc_tkc_upgrade]; alter table [jxc_tkc] rename to [jxc_tkc_upgrade]"));
+    // The old table's indexes keep their names when it is renamed: drop them
+    // so the new table gets its own.
+    const ResultSet idx = c.select(QStringLiteral("select name from sqlite_master where type='index' and "
+                                                  "tbl_name='jxc_tkc_upgrade' and sql is not null"));
+    for (int r = 0; r < idx.rowCount(); ++r)
+        c.execScript(QStringLiteral("drop index [%1]").arg(idx.text(r, 0).replace(QLatin1Char(']'), QLatin1String("]]"))));
+    createTable(*def);
+    QStringList into{QStringLiteral("id")}, from{QStringLiteral("id")};
+    for (const ColumnDef &col : def->columns) {
+        const QString name = QString::fromLatin1(col.name);
+        if (c.columnExists(QStringLiteral("jxc_tkc_upgrade"), name)) {
+            into << name;
+            from << name;
+        } else if (name.startsWith(QLatin1String("t_")) && name != QLatin1String("t_sl") && name != QLatin1String("t_dj")) {
+            into << name;
+            from << QStringLiteral("''");
+        }
+    }
+    c.execScript(QStringLiteral("insert into [jxc_tkc] (%1) select %2 from [jxc_tkc_upgrade] order by id; drop table [jxc_tkc_upgrade]")
+                     .arg(into.join(','), from.join(',')));
+}
+
+void step20230430()
+{
+    addMissingColumns({{"jxc_company", "c_note", "nvarchar(200)"}});
+}
+
+void step20230725()
+{
+    addMissingColumns({{"jxc_rklist", "ghs_name", "nvarchar(128)"}, {"jxc_cklist", "ghs_name", "nvarchar(128)"}});
+}
+
+void step20230806()
+{
+    Connection &c = db();
+    if (c.tableExists(QStringLiteral("jxc_tkc")) && c.columnExists(QStringLiteral("jxc_tkc"), QStringLiteral("t_yxq")))
+        return;
+    rebuildTkcKeepingRows();
+}
+
+void step20231105()
+{
+    const bool oldLayout = !db().columnExists(QStringLiteral("jxc_jhsp"), QStringLiteral("t_jhrq"));
+    addMissingColumns({
+        {"jxc_jhsp", "t_jhrq", "varchar(32)"},     {"jxc_jhsp", "t_ccbg", "nvarchar(32)"},
+        {"jxc_jhsp", "t_zlzk", "nvarchar(64)"},    {"jxc_jhsp", "t_ysjl", "nvarchar(32)"},
+        {"jxc_jhsp", "t_ysr", "nvarchar(32)"},     {"jxc_jhsp", "t_ysrq", "varchar(16)"},
+        {"jxc_lsxssp", "t_ccbg", "nvarchar(32)"},  {"jxc_lsxssp", "t_zlzk", "nvarchar(64)"},
+        {"jxc_lsxssp", "t_ysjl", "nvarchar(32)"},  {"jxc_lsxssp", "t_ysr", "nvarchar(32)"},
+        {"jxc_lsxssp", "t_ysrq", "varchar(16)"},
+        {"jxc_goodslist", "t_jhrq", "varchar(32)"}, {"jxc_goodslist", "t_ccbg", "nvarchar(32)"},
+        {"jxc_goodslist", "t_zlzk", "nvarchar(64)"}, {"jxc_goodslist", "t_ysjl", "nvarchar(32)"},
+        {"jxc_goodslist", "t_ysr", "nvarchar(32)"},  {"jxc_goodslist", "t_ysrq", "varchar(16)"},
+    });
+    // The cart holds only unsaved picker rows: it is recreated in its current layout.
+    if (oldLayout) createTempspxf2();
+}
+
+struct Step {
+    const char *date;
+    void (*apply)();
+};
+
+const Step kSteps[] = {
+    {"2023-04-30", step20230430},
+    {"2023-07-25", step20230725},
+    {"2023-08-06", step20230806},
+    {"2023-11-05", step20231105},
+};
+
+} // namespace
+
+QStringList upgradeStepDates()
+{
+    QStringList r;
+    for (const Step &s : kSteps) r << QString::fromLatin1(s.date);
+    return r;
+}
+
+void upgradeDatabase()
+{
+    const QString stamp = queryScalar(QStringLiteral("select cs_employdate from jxc_xtcs"));
+    for (const Step &s : kSteps) {
+        const QString date = QString::fromLatin1(s.date);
+        if (!(stamp < date)) continue;
+        Transaction tx(db());
+        s.apply();
+        execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {date});
+        tx.commit();
+    }
+}

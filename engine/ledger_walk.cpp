@@ -1,0 +1,573 @@
+#include "engine/ledger_walk.h"
+#include "engine/fast_sql.h"
+#include "engine/post_env.h"
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "base/numbers.h"
+
+#include <cmath>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+WalkDecimals WalkDecimals::current()
+{
+    WalkDecimals d;
+    d.qty = cbjsNum;
+    d.amount = csXsws;
+    d.total = postenv::totalDecimals();
+    return d;
+}
+
+namespace {
+
+enum : unsigned {
+    kIn = 1u << 0,        // adds gl_sl to the quantity
+    kOut = 1u << 1,       // subtracts gl_sl from the quantity
+    kAvg = 1u << 2,       // average after an in-flow
+    kAvgPos = 1u << 3,    // ... only when gl_sl > 0
+    kEmptied = 1u << 4,   // average = |gl_dj| when an in-flow empties the stock
+    kEmptiedPos = 1u << 5,// ... only when gl_sl > 0
+    kCostOut = 1u << 6,   // value falls by gl_zcb
+    kAmountOut = 1u << 7, // value falls by gl_je (gift redemption: its cost is stored in gl_je)
+};
+
+struct KindDef {
+    const char *flag;
+    unsigned bits;
+};
+
+const KindDef kKinds[] = {
+    {"cj", kIn | kAvg | kEmptied},
+    {"ct", kIn | kAvg | kEmptied},
+    {"sc", kIn | kAvg | kEmptied},
+    {"st", kIn | kAvg | kEmptied},
+    {"jg", kIn | kAvg | kEmptied},
+    {"kb", kIn | kAvg | kEmptied},
+    {"ws", kIn | kAvg | kEmptied},
+    {"pd", kIn | kAvg | kEmptied},
+    {"qc", kIn | kAvg},
+    {"db", kIn | kAvg | kEmptiedPos},
+    {"bh", kIn | kAvgPos | kEmptiedPos},
+    {"cf", kIn | kAvgPos | kEmptiedPos},
+    {"bs", kIn},
+    {"by", kIn},
+    {"pl", kIn},
+    {"bf", kIn},
+    {"wp", kIn},
+    {"wt", kIn},
+    {"hh", kIn},
+    {"xs", kOut | kCostOut},
+    {"xt", kOut | kCostOut},
+    {"ly", kOut | kCostOut},
+    {"lt", kOut | kCostOut},
+    {"dh", kOut | kAmountOut},
+    {"jh", kOut},
+};
+
+} // namespace
+
+unsigned walkKind(const char *flag, int len)
+{
+    if (len != 2 || !flag) return 0;
+    const char a = char(flag[0] | 0x20), b = char(flag[1] | 0x20);
+    for (const KindDef &k : kKinds)
+        if (k.flag[0] == a && k.flag[1] == b) return k.bits;
+    return 0;
+}
+
+void walkRow(WalkState &s, unsigned k, double q, double a, double p, double c, const WalkDecimals &d)
+{
+    double Q = s.Q, A = s.A, V = s.V;
+    double SQ = Q, Sq = q, SV = V, Sa = a;
+    if (k & kIn) {
+        if ((q > 0 && Q < 0) || (q < 0 && Q > 0)) {
+            SQ = std::fabs(SQ);
+            Sq = std::fabs(Sq);
+            Sa = std::fabs(Sa);
+            SV = std::fabs(SV);
+        }
+        Q += q;
+        SQ += Sq;
+        SV += Sa;
+    }
+    if (k & kOut) Q -= q;
+    const bool pos = q > 0;
+    if (((k & kAvg) || ((k & kAvgPos) && pos)) && Q != 0 && SQ != 0) {
+        Q = roundN(Q, d.qty);
+        if (Q != 0) A = std::fabs(SV / SQ);
+    }
+    if (((k & kEmptied) || ((k & kEmptiedPos) && pos)) && Q == 0 && SQ != 0) A = std::fabs(p);
+    A = roundN(A, d.amount);
+    Q = roundN(Q, d.qty);
+    const double prevA = A; // an out-flow's average is the one it found
+    if (k & kCostOut)
+        V -= c;
+    else if (k & kAmountOut)
+        V -= a;
+    else
+        V += a;
+    if (Q > 0 && V >= 0) A = std::fabs(V / Q);
+    if (Q != 0 && (Q < 0 || V <= 0)) {
+        if (k & kOut) {
+            // Out of stock or value, or below: the goods still cost what they
+            // cost; the selling amount never enters the average.
+            A = prevA;
+            V = A * Q;
+        } else if (k & kIn) {
+            // The row is already in SQ and SV (once).
+            SQ = std::fabs(SQ);
+            SV = std::fabs(SV);
+            if (SQ != 0) A = std::fabs(SV / SQ);
+            V = A * Q;
+        } else {
+            SQ = std::fabs(SQ) + std::fabs(Sq);
+            SV = std::fabs(SV) + std::fabs(Sa);
+            if (SQ != 0) A = std::fabs(SV / SQ);
+            V = A * Q;
+        }
+    }
+    if (Q == 0) V = 0;
+    V = roundN(V, d.total);
+    s.Q = Q;
+    s.A = A;
+    s.V = V;
+}
+
+// ---------------------------------------------------------------- walker
+
+namespace {
+
+struct Row {
+    qint64 id;
+    unsigned kind;
+    double q, a, p, c;
+    double old[5]; // gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje as stored
+    bool oldNull[5];
+};
+
+} // namespace
+
+// Prepared statements of one run of walks (one posting, one recalculation).
+class LedgerWalker {
+public:
+    explicit LedgerWalker(Connection &c)
+        : opening(c, "select gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq<? "
+                     "order by gl_kdrq desc,id desc limit 1"),
+          goodsAvg(c, "select g_pjjj from jxc_goods where g_sn=?"),
+          rows(c, "select id,gl_flag,gl_sl,gl_je,gl_dj,gl_zcb,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje "
+                  "from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=? order by gl_kdrq,id"),
+          rowsSkip(c, "select id,gl_flag,gl_sl,gl_je,gl_dj,gl_zcb,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje "
+                      "from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=? "
+                      "and ifnull(gl_djh,'')<>? order by gl_kdrq,id"),
+          update(c, "update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?"),
+          kcsp(c, "update jxc_kcsp set kc_cbj=?,kc_zcb=? where g_sn=? and ck_sn=?"),
+          dec(WalkDecimals::current())
+    {
+    }
+
+    // Opening state before fromDate; true when a ledger row gave it.
+    bool open(const QByteArray &g, const QByteArray &ck, const QByteArray &from, WalkState &s)
+    {
+        opening.reset();
+        opening.bind(1, g).bind(2, ck).bind(3, from);
+        if (opening.step()) {
+            s.Q = opening.num(0);
+            s.A = opening.num(1);
+            s.V = opening.num(2);
+            opening.reset();
+            return true;
+        }
+        opening.reset();
+        s = WalkState();
+        goodsAvg.reset();
+        goodsAvg.bind(1, g);
+        if (goodsAvg.step()) s.A = goodsAvg.num(0);
+        goodsAvg.reset();
+        return false;
+    }
+
+    bool walk(const QByteArray &g, const QByteArray &ck, const QByteArray &from, bool skipOwn = false,
+              const QByteArray &skip = QByteArray())
+    {
+        WalkState s;
+        const bool opened = open(g, ck, from, s);
+        FastStmt &sel = skipOwn ? rowsSkip : rows;
+        sel.reset();
+        sel.bind(1, g).bind(2, ck).bind(3, from);
+        if (skipOwn) sel.bind(4, skip);
+        buf.clear();
+        while (sel.step()) {
+            Row r;
+            r.id = sel.int64(0);
+            int flen = 0;
+            const char *f = sel.rawText(1, &flen);
+            r.kind = f ? walkKind(f, flen) : 0;
+            r.q = sel.num(2);
+            r.a = sel.num(3);
+            r.p = sel.num(4);
+            r.c = sel.num(5);
+            for (int i = 0; i < 5; ++i) {
+                r.old[i] = sel.num(6 + i);
+                r.oldNull[i] = sel.isNull(6 + i);
+            }
+            buf.push_back(r);
+        }
+        sel.reset();
+        for (const Row &r : buf) {
+            const double before[2] = {s.Q, s.V};
+            walkRow(s, r.kind, r.q, r.a, r.p, r.c, dec);
+            const double now[5] = {before[0], before[1], s.A, s.Q, s.V};
+            bool same = true;
+            for (int i = 0; i < 5 && same; ++i) same = !r.oldNull[i] && r.old[i] == now[i];
+            if (same) continue; // the row already holds what the walk gives
+            update.reset();
+            for (int i = 0; i < 5; ++i) update.bind(i + 1, now[i]);
+            update.bind(6, r.id);
+            update.run();
+        }
+        kcsp.reset();
+        kcsp.bind(1, s.A).bind(2, s.V).bind(3, g).bind(4, ck);
+        kcsp.run();
+        rowsWalked += qint64(buf.size());
+        return opened;
+    }
+
+    qint64 rowsWalked = 0;
+
+private:
+    FastStmt opening, goodsAvg, rows, rowsSkip, update, kcsp;
+    WalkDecimals dec;
+    std::vector<Row> buf;
+};
+
+bool recalcGoodsListPair(const QString &gSn, const QString &ckSn, const QString &fromDate, const QString &skipDjh)
+{
+    Transaction tx(db());
+    LedgerWalker w(db());
+    bool opened = w.walk(gSn.toUtf8(), ckSn.toUtf8(), fromDate.toUtf8(), !skipDjh.isEmpty(), skipDjh.toUtf8());
+    tx.commit();
+    return opened;
+}
+
+void recalcGoodsList(const QString &id, const QString &skipOwnDoc)
+{
+    const ResultSet rs = openSelect(QStringLiteral("select gl_djh,g_sn,gl_kdrq,ck_sn from jxc_goodslist where id=?"),
+                                    {id.trimmed().toLongLong()});
+    if (rs.isEmpty()) return;
+    Transaction tx(db());
+    LedgerWalker w(db());
+    w.walk(rs.text(0, 1).toUtf8(), rs.text(0, 3).toUtf8(), rs.text(0, 2).toUtf8(),
+           skipOwnDoc == QLatin1String("1"), rs.text(0, 0).toUtf8());
+    tx.commit();
+}
+
+namespace {
+
+// One ledger row of the full recalculation, kept in table order.
+struct FullRow {
+    qint64 id;
+    char date[20]; // gl_kdrq, ASCII lower case, zero padded
+    quint32 pair;
+    quint8 kind;
+    bool changed;
+    double q, a, p, c;
+    double val[5]; // gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje: as stored, then as walked
+};
+
+} // namespace
+
+// Reads the ledger once in table order, walks every pair in memory and
+// writes the rows that change back in table order: the pages of the ledger
+// are each read and written once, however the pairs' rows are spread.
+int recalcGoodsListAll()
+{
+    Transaction tx(db());
+    const WalkDecimals dec = WalkDecimals::current();
+    std::vector<FullRow> rows;
+    struct Pair { QByteArray g, ck; };
+    std::vector<Pair> pairs;
+    QHash<QByteArray, quint32> pairIndex;
+    std::vector<char> keyBuf;
+    bool longDate = false;
+    rows.reserve(size_t(queryScalar(QStringLiteral("select count(*) from jxc_goodslist")).toLongLong()));
+    {
+        FastStmt sel(db(), "select id,g_sn,ck_sn,gl_kdrq,gl_flag,gl_sl,gl_je,gl_dj,gl_zcb,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,"
+                           "gl_kczje from jxc_goodslist order by id");
+        while (sel.step()) {
+            if (sel.isNull(1) || sel.isNull(2) || sel.isNull(3)) continue; // no pair: never walked
+            FullRow r;
+            r.id = sel.int64(0);
+            int len = 0;
+            const char *d = sel.rawText(3, &len);
+            if (len >= int(sizeof r.date)) {
+                longDate = true; // a date text longer than any the program writes
+                break;
+            }
+            std::memset(r.date, 0, sizeof r.date);
+            for (int i = 0; i < len; ++i) r.date[i] = (d[i] >= 'A' && d[i] <= 'Z') ? char(d[i] | 0x20) : d[i];
+            // Key of the pair as the ledger compares it (ASCII case ignored).
+            int glen = 0, clen = 0;
+            const char *g = sel.rawText(1, &glen);
+            const char *ck = sel.rawText(2, &clen);
+            keyBuf.resize(glen + 1 + clen);
+            char *kb = keyBuf.data();
+            for (int k = 0; k < glen; ++k) kb[k] = (g[k] >= 'A' && g[k] <= 'Z') ? char(g[k] | 0x20) : g[k];
+            kb[glen] = '\x01';
+            for (int k = 0; k < clen; ++k) kb[glen + 1 + k] = (ck[k] >= 'A' && ck[k] <= 'Z') ? char(ck[k] | 0x20) : ck[k];
+            auto it = pairIndex.constFind(QByteArray::fromRawData(kb, int(keyBuf.size())));
+            if (it == pairIndex.constEnd()) {
+                it = pairIndex.insert(QByteArray(kb, int(keyBuf.size())), quint32(pairs.size()));
+                pairs.push_back({QByteArray(g, glen), QByteArray(ck, clen)});
+            }
+            r.pair = it.value();
+            int flen = 0;
+            const char *f = sel.rawText(4, &flen);
+            r.kind = quint8(f ? walkKind(f, flen) : 0);
+            r.q = sel.num(5);
+            r.a = sel.num(6);
+            r.p = sel.num(7);
+            r.c = sel.num(8);
+            r.changed = false;
+            for (int i = 0; i < 5; ++i) {
+                r.val[i] = sel.num(9 + i);
+                if (sel.isNull(9 + i)) r.changed = true;
+            }
+            rows.push_back(r);
+        }
+    }
+    if (longDate) {
+        // Walk pair by pair instead.
+        rows = std::vector<FullRow>();
+        LedgerWalker w(db());
+        QList<QByteArray> keys;
+        {
+            FastStmt list(db(), "select g_sn,ck_sn,min(gl_kdrq) from jxc_goodslist group by g_sn,ck_sn");
+            while (list.step()) keys << list.bytes(0) << list.bytes(1) << list.bytes(2);
+        }
+        for (qsizetype k = 0; k + 2 < keys.size(); k += 3) w.walk(keys[k], keys[k + 1], keys[k + 2]);
+        tx.commit();
+        return int(keys.size() / 3);
+    }
+    // Walk order: pair, date, id.
+    std::vector<quint32> order(rows.size());
+    for (quint32 i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&rows](quint32 x, quint32 y) {
+        const FullRow &a = rows[x], &b = rows[y];
+        if (a.pair != b.pair) return a.pair < b.pair;
+        const int c = std::memcmp(a.date, b.date, sizeof a.date);
+        if (c != 0) return c < 0;
+        return a.id < b.id;
+    });
+    FastStmt goodsAvg(db(), "select g_pjjj from jxc_goods where g_sn=?");
+    FastStmt kcsp(db(), "update jxc_kcsp set kc_cbj=?,kc_zcb=? where g_sn=? and ck_sn=?");
+    size_t i = 0;
+    while (i < order.size()) {
+        const quint32 pair = rows[order[i]].pair;
+        WalkState s;
+        goodsAvg.reset();
+        goodsAvg.bind(1, pairs[pair].g);
+        if (goodsAvg.step()) s.A = goodsAvg.num(0);
+        goodsAvg.reset();
+        for (; i < order.size() && rows[order[i]].pair == pair; ++i) {
+            FullRow &r = rows[order[i]];
+            const double before[2] = {s.Q, s.V};
+            walkRow(s, r.kind, r.q, r.a, r.p, r.c, dec);
+            const double now[5] = {before[0], before[1], s.A, s.Q, s.V};
+            for (int k = 0; k < 5; ++k) {
+                if (r.val[k] != now[k]) r.changed = true;
+                r.val[k] = now[k];
+            }
+        }
+        kcsp.reset();
+        kcsp.bind(1, s.A).bind(2, s.V).bind(3, pairs[pair].g).bind(4, pairs[pair].ck);
+        kcsp.run();
+    }
+    FastStmt update(db(), "update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?");
+    for (const FullRow &r : rows) {
+        if (!r.changed) continue;
+        update.reset();
+        for (int k = 0; k < 5; ++k) update.bind(k + 1, r.val[k]);
+        update.bind(6, r.id);
+        update.run();
+    }
+    tx.commit();
+    return int(pairs.size());
+}
+
+// ---------------------------------------------------------------- posting walks
+
+PostingWalks::PostingWalks() = default;
+PostingWalks::~PostingWalks() = default;
+
+void PostingWalks::walkFor(const QString &gSn, const QString &ckSn, const QString &date)
+{
+    const QString key = gSn + QChar(1) + ckSn + QChar(1) + date;
+    if (m_done.contains(key)) return;
+    if (!m_walker) m_walker = std::make_unique<LedgerWalker>(db());
+    Transaction tx(db());
+    const bool opened = m_walker->walk(gSn.toUtf8(), ckSn.toUtf8(), date.toUtf8());
+    tx.commit();
+    if (opened) m_done.insert(key);
+}
+
+// ---------------------------------------------------------------- cost walk
+
+namespace {
+
+// Writes the cost of ledger row `rid` into its source line. A document that
+// holds its product on several lines wrote one ledger row per line in line
+// order: the row's rank among the document's rows of that product and kind
+// names its line, so each line gets its own cost. Otherwise every line of the
+// product in the document takes it.
+void rewriteSourceLines(const QString &table, const QString &key, const QString &set, Params values,
+                        const QString &djh, const QString &gSn, const QString &flag, qint64 rid)
+{
+    const QString rowsSql =
+        QStringLiteral("select count(*) from jxc_goodslist where gl_djh=? and g_sn=? and gl_flag=?");
+    const qint64 rows = queryScalar(rowsSql, {djh, gSn, flag}).toLongLong();
+    if (rows > 1 &&
+        queryScalar(QStringLiteral("select count(*) from %1 where gl_djh=? and %2=?").arg(table, key), {djh, gSn})
+                .toLongLong() == rows) {
+        const qint64 rank = queryScalar(rowsSql + QStringLiteral(" and id<?"), {djh, gSn, flag, rid}).toLongLong();
+        values << djh << gSn << rank;
+        execSql(QStringLiteral("update %1 set %3 where id=(select id from %1 where gl_djh=? and %2=? order by id "
+                               "limit 1 offset ?)")
+                    .arg(table, key, set),
+                values);
+        return;
+    }
+    values << djh << gSn;
+    execSql(QStringLiteral("update %1 set %3 where gl_djh=? and %2=?").arg(table, key, set), values);
+}
+
+} // namespace
+
+void recalcGoodsListCost(const QString &id, const QString &updateDocs)
+{
+    const ResultSet start = openSelect(
+        QStringLiteral("select gl_djh,g_sn,gl_kdrq,ck_sn from jxc_goodslist where id=?"), {id.trimmed().toLongLong()});
+    if (start.isEmpty()) return;
+    const QString gSn = start.text(0, 1), ckSn = start.text(0, 3), from = start.text(0, 2);
+    const WalkDecimals d = WalkDecimals::current();
+    const bool docs = updateDocs == QLatin1String("1");
+
+    Transaction tx(db());
+    WalkState s;
+    {
+        LedgerWalker w(db());
+        w.open(gSn.toUtf8(), ckSn.toUtf8(), from.toUtf8(), s);
+    }
+    const bool fixedCost =
+        isTrue(queryScalar(QStringLiteral("select g_gdcbj from jxc_goods where g_sn=?"), {gSn}));
+    double Q = s.Q, A = s.A, V = s.V, P = s.A;
+
+    const ResultSet rows = openSelect(
+        QStringLiteral("select id,gl_djh,gl_flag,gl_sl,gl_je,gl_zcb from jxc_goodslist where g_sn=? and ck_sn=? "
+                       "and gl_kdrq>=? order by gl_kdrq,id"),
+        {gSn, ckSn, from});
+    FastStmt upd(db(), "update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?");
+    FastStmt updSale(db(), "update jxc_goodslist set gl_cbj=?,gl_zcb=?,gl_lr=ifnull(gl_je,0)-? where id=?");
+    FastStmt updIssue(db(), "update jxc_goodslist set gl_dj=?,gl_je=?,gl_zje=? where id=?");
+
+    auto isOneOf = [](const QString &f, std::initializer_list<const char *> list) {
+        for (const char *x : list)
+            if (f == QLatin1String(x)) return true;
+        return false;
+    };
+
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        const qint64 rid = rows.value(i, 0).toLongLong();
+        const QString djh = rows.text(i, 1);
+        const QString f = rows.text(i, 2).toLower();
+        const double stored = rows.num(i, 3), a = rows.num(i, 4), c = rows.num(i, 5);
+        const double sqsl = Q, sqje = V;
+        double q = stored;
+        double SQ = Q, Sq = q, SV = V, Sa = a;
+        const bool outFlow = isOneOf(f, {"xt", "lt", "xs", "ly", "dh"});
+        if (outFlow) q = -q;
+        double dv;
+        if (isOneOf(f, {"xt", "lt", "xs", "ly"}))
+            dv = (fixedCost && (f == QLatin1String("xs") || f == QLatin1String("xt"))) ? -c : q * P;
+        else if (f == QLatin1String("dh"))
+            dv = -a; // a gift's cost leaves the stock value
+        else
+            dv = a;
+        Q += q;
+        V += dv;
+        if ((q > 0 && Q < 0) || (q < 0 && Q > 0)) {
+            SQ = std::fabs(Q);
+            Sq = std::fabs(q);
+            Sa = std::fabs(dv);
+            SV = std::fabs(V);
+        }
+        Q = roundN(Q, d.qty);
+        if (Q > 0 && V >= 0) A = std::fabs(V / Q);
+        if (Q != 0 && (Q < 0 || V <= 0)) {
+            if (outFlow) {
+                // Out of stock or value, or below: the goods keep the cost
+                // they had; a selling amount never enters the average.
+                A = P;
+            } else {
+                SQ = std::fabs(SQ) + std::fabs(Sq);
+                SV = std::fabs(SV) + std::fabs(Sa);
+                if (SQ != 0) A = std::fabs(SV / SQ);
+            }
+            V = A * Q;
+        }
+        A = roundN(A, d.amount);
+        const double e = roundN(stored * P, d.total);
+        V = Q == 0 ? 0 : roundN(V, d.total);
+        upd.reset();
+        upd.bind(1, sqsl).bind(2, sqje).bind(3, A).bind(4, Q).bind(5, V).bind(6, rid);
+        upd.run();
+
+        const bool sale = f == QLatin1String("xs") || f == QLatin1String("xt");
+        if (sale && !fixedCost) {
+            updSale.reset();
+            updSale.bind(1, P).bind(2, e).bind(3, e).bind(4, rid);
+            updSale.run();
+        }
+        if (isOneOf(f, {"ly", "lt", "bs", "by", "pd", "bh", "cf", "kb", "pl", "wp", "wt"})) {
+            updIssue.reset();
+            updIssue.bind(1, P).bind(2, e).bind(3, e).bind(4, rid);
+            updIssue.run();
+        }
+        if (docs) {
+            // Lines of returns, department returns and damage keep unsigned
+            // amounts: their cost is written as a magnitude. Cost prices of a
+            // line are per unit of the line (factor g_zhxs).
+            const double cost = std::fabs(e);
+            auto lines = [&](const char *table, const char *key, const char *set, Params values) {
+                rewriteSourceLines(QString::fromLatin1(table), QString::fromLatin1(key), QString::fromLatin1(set),
+                                   values, djh, gSn, f, rid);
+            };
+            if (f == QLatin1String("xs") && !fixedCost) {
+                lines("jxc_lsxssp", "g_sn", "ls_cbj=?*ifnull(nullif(g_zhxs,0),1),ls_cbj2=?,ls_zcb=?", {P, P, e});
+                const QString lr =
+                    queryScalar(QStringLiteral("select sum(ls_je-ls_zcb) from jxc_lsxssp where gl_djh=?"), {djh});
+                execSql(QStringLiteral("update jxc_lsxsd set ls_lr=? where gl_djh=?"), {lr.isEmpty() ? 0.0 : lr.toDouble(), djh});
+            } else if (f == QLatin1String("xt") && !fixedCost) {
+                lines("jxc_xsthsp", "g_sn", "th_cbj=?*ifnull(nullif(g_zhxs,0),1),th_zcb=?", {P, cost});
+                const QString lr =
+                    queryScalar(QStringLiteral("select sum(th_zcb-th_je) from jxc_xsthsp where gl_djh=?"), {djh});
+                execSql(QStringLiteral("update jxc_xsthd set th_lr=? where gl_djh=?"), {lr.isEmpty() ? 0.0 : lr.toDouble(), djh});
+            } else if (f == QLatin1String("ly") || f == QLatin1String("lt")) {
+                lines("jxc_bmlysp", "g_sn", "ly_dj=?,ly_zje=?", {P, cost});
+            } else if (f == QLatin1String("bs")) {
+                lines("jxc_bssp", "g_sn", "bs_dj=?,bs_zje=?", {P, cost});
+            } else if (f == QLatin1String("by")) {
+                lines("jxc_bysp", "g_sn", "by_dj=?,by_zje=?", {P, e});
+            } else if (f == QLatin1String("pd")) {
+                lines("jxc_kcpdsp", "g_sn", "pd_dj=?,pd_zje=?", {P, e});
+            } else if (f == QLatin1String("pl")) {
+                lines("jxc_scjgdpl", "pl_gsn", "pl_dj=?,pl_zcb=?", {P, e});
+            } else if (f == QLatin1String("wp")) {
+                lines("jxc_wfjgdpl", "pl_gsn", "pl_dj=?,pl_zcb=?", {P, e});
+            }
+        }
+        P = A;
+    }
+    execSql(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_zcb=? where g_sn=? and ck_sn=?"), {A, V, gSn, ckSn});
+    tx.commit();
+}

@@ -1,0 +1,580 @@
+#include "engine/post_docs.h"
+#include "engine/balances.h"
+#include "engine/fix_doc_no.h"
+#include "engine/ledger_walk.h"
+#include "engine/stock_rows.h"
+#include "books/data_module.h"
+#include "base/clock.h"
+#include "books/combos.h"
+#include "books/login_state.h"
+#include "base/numbers.h"
+#include "books/rights.h"
+
+#include <cmath>
+
+PostingRefused::PostingRefused(const QString &message)
+    : std::runtime_error(message.toStdString()), m_message(message)
+{
+}
+
+namespace {
+
+const QString kPseudo = QStringLiteral("00000000");
+const QString kWePayFreight = QStringLiteral("我方付运费");
+
+double toNum(const QString &s) { return s.isEmpty() ? 0.0 : s.toDouble(); }
+
+// The header joined with its handler, partner and warehouse, or a refusal.
+ResultSet readHeader(const QString &sql, const QString &table, const QString &djh)
+{
+    ResultSet h = openSelect(sql, {djh});
+    if (!h.isEmpty()) return h;
+    if (queryScalar(QStringLiteral("select gl_djh from %1 where gl_djh=? limit 1").arg(table), {djh}).isEmpty())
+        throw PostingRefused(QStringLiteral("单据%1不存在，不能审核！").arg(djh));
+    throw PostingRefused(QStringLiteral("单据%1的经手人、往来单位或仓库资料已不存在，不能审核！").arg(djh));
+}
+
+// Every line must name an existing product: a line that would post nothing
+// is refused, not skipped.
+void refuseMissingProducts(const QString &lineTable, const QString &djh)
+{
+    const QString gone = queryScalar(QStringLiteral("select '*'||ifnull(a.g_sn,'') from %1 a left join jxc_goods b "
+                                                    "on a.g_sn=b.g_sn where a.gl_djh=? and b.g_sn is null order by a.id limit 1")
+                                         .arg(lineTable),
+                                     {djh});
+    if (!gone.isEmpty())
+        throw PostingRefused(QStringLiteral("单据%1中的商品“%2”在商品资料中已不存在，不能审核！\r\n\r\n请先修改或删除该商品。")
+                                 .arg(djh, gone.mid(1)));
+}
+
+void insertCashRow(const QString &rq, const QString &djh, const QString &dlx, double je, const QString &uName,
+                   const QString &partnerName, const QString &partnerSn, const QString &ckName, const QString &kmmc,
+                   const QString &note, const QString &aName)
+{
+    execSql(QStringLiteral("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,"
+                           "xj_kmmc,xj_note,a_name,xj_chk,xj_ljje) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+            {rq, djh, dlx, je, uName, partnerName, partnerSn, ckName, kmmc, note, aName, QStringLiteral("1"), 0});
+}
+
+struct MoneyRow {
+    QString partner, uSn, kmmc, note, rq, djh, kind, djlx, djtxt;
+    double sfje = 0, yfje = 0, ljje = 0;
+};
+
+void insertYsyfkRow(const MoneyRow &m)
+{
+    execSql(QStringLiteral("insert into jxc_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,"
+                           "k_type,k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh) values (?,?,?,?,?,0,0,?,?,?,?,?,?,1,?,?)"),
+            {m.partner, adminName, m.uSn, m.kmmc, m.sfje, m.ljje, m.yfje, m.kind, m.djlx, m.djtxt, m.note,
+             m.rq, m.djh});
+}
+
+void insertFpdjbRow(const MoneyRow &m, double fpje, const QString &fpno, const QString &chkrq)
+{
+    execSql(QStringLiteral("insert into jxc_fpdjb (fp_ghskh,a_name,u_sn,fp_sfje,fp_qcje,fp_ljje,fp_yfje,fp_kpje,fp_no,"
+                           "fp_type,fp_djlx,fp_djtxt,fp_note,fp_flag,fp_rq,gl_djh,fp_check,fp_checker,fp_chkrq) "
+                           "values (?,?,?,?,0,?,?,?,?,?,?,?,?,1,?,?,1,?,?)"),
+            {m.partner, adminName, m.uSn, m.sfje, m.ljje, m.yfje, fpje, fpno, m.kind, m.djlx, m.djtxt,
+             m.note, m.rq, m.djh, adminName, chkrq});
+}
+
+// Freight and packing paid by us: an expense and a cash row each.
+void postFreight(const QString &djh, const QString &docWord, const QString &rq, double yf, double bzf,
+                 const QString &uSn, const QString &uName, const QString &partnerSn, const QString &partnerName,
+                 const QString &kmmc)
+{
+    const struct { double amount; const char *type; const char *what; } charges[] = {
+        {yf, "运费", "产生的运费"}, {bzf, "包装费", "产生的包装费"}};
+    for (const auto &ch : charges) {
+        if (!(ch.amount > 0)) continue;
+        const QString note = docWord + djh + QString::fromUtf8(ch.what);
+        execSql(QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,de_sn,fy_kmmc,"
+                               "fy_chk,fy_flag) values (?,?,?,?,?,?,?,'费用','100001','现金','1','1')"),
+                {djh, rq, QString::fromUtf8(ch.type), -1 * ch.amount, uSn, note, adminName});
+        execSql(QStringLiteral("insert into jxc_xjyh (gl_djh,ghs_sn,ghs_name,xj_rq,xj_dlx,u_name,xj_je,xj_kmmc,xj_note,"
+                               "a_name,xj_chk,xj_ljje) values (?,?,?,?,'费用付款',?,?,?,?,?,'1',0)"),
+                {djh, partnerSn, partnerName, rq, uName, -1 * ch.amount, kmmc, note, adminName});
+    }
+    recalcXjyh(kmmc, rq);
+}
+
+// Warehouse stock row: update, or insert when the product has none there.
+void moveKcsp(const QString &ckSn, const QString &gSn, const QString &setSql, const Params &setValues, double newSl,
+              double newCbj, double newXssl, double newZsl)
+{
+    Params p = setValues;
+    p << ckSn << gSn;
+    if (execSql(QStringLiteral("update jxc_kcsp set %1 where ck_sn=? and g_sn=?").arg(setSql), p) > 0) return;
+    execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,kc_zsl,ck_sn,g_sn) values (?,?,?,?,?,?)"),
+            {newSl, newCbj, newXssl, newZsl, ckSn, gSn});
+}
+
+QString logLine(const char *what, const QString &djh, int n)
+{
+    return QString::fromUtf8(what) + djh + QStringLiteral("，共") + QString::number(n) + QStringLiteral("种商品");
+}
+
+// A central document's header as its posting reads it: the header row joined
+// with handler, partner and warehouse, and the fields every posting uses.
+struct DocHead {
+    ResultSet h;
+    QString kind, rq, partnerSn, partnerName, uSn, uName, ckSn, ckName, kmmc, note, jsfs, admin, today;
+    double sfje = 0, yfje = 0, fpje = 0;
+};
+
+// `table`/`lineTable`: header and line tables; `p`: header column prefix;
+// `rqCol`: the date column; `kind`: "ghs" (supplier) or "kh" (customer).
+DocHead openDoc(const char *table, const char *lineTable, const char *p, const char *rqCol, const char *kind,
+                const QString &djh)
+{
+    const QString T = QString::fromLatin1(table), K = QString::fromLatin1(kind), P = QString::fromLatin1(p);
+    const QString partners = K == QLatin1String("ghs") ? QStringLiteral("jxc_ghsxx") : QStringLiteral("jxc_khxx");
+    DocHead d;
+    d.h = readHeader(QStringLiteral("select a.*,b.u_name,c.%2_name,d.ck_name from %1 a,jxc_user b,%3 c,jxc_ckxx d "
+                                    "where a.u_sn=b.u_sn and a.%2_sn=c.%2_sn and a.ck_sn=d.ck_sn and a.gl_djh=? "
+                                    "order by a.id limit 1")
+                         .arg(T, K, partners),
+                     T, djh);
+    refuseMissingProducts(QString::fromLatin1(lineTable), djh);
+    const ResultSet &h = d.h;
+    const auto col = [&P](const char *name) { return P + QLatin1Char('_') + QString::fromLatin1(name); };
+    d.kind = K;
+    d.rq = h.text(0, QString::fromLatin1(rqCol));
+    d.partnerSn = h.text(0, K + QStringLiteral("_sn"));
+    d.partnerName = h.text(0, K + QStringLiteral("_name"));
+    d.uSn = h.text(0, "u_sn");
+    d.uName = h.text(0, "u_name");
+    d.ckSn = h.text(0, "ck_sn");
+    d.ckName = h.text(0, "ck_name");
+    d.kmmc = h.text(0, col("kmmc"));
+    d.note = h.text(0, col("note"));
+    d.jsfs = h.text(0, col("jsfs"));
+    d.sfje = h.num(0, col("sfje"));
+    d.yfje = h.num(0, col("yfje"));
+    d.fpje = h.num(0, col("fpje"));
+    d.admin = adminName;
+    d.today = todayText();
+    return d;
+}
+
+// The money side of a central document: the cash journal row (also when
+// nothing was paid, `cashSign` turning the paid amount into the journal's
+// direction), the payables/receivables row and, when invoices are kept, the
+// invoice row. A receipt or sale settled on account adds what is owed less
+// what was paid, one settled at once owes what was paid; a return books what
+// was paid less what is owed.
+void postMoney(const DocHead &d, const QString &djh, const char *cashWord, double cashSign, const char *djlx,
+               const char *djtxt, bool isReturn, const QString &fpno, const QString &fpChkrq)
+{
+    const QString &kind = d.kind;
+    insertCashRow(d.rq, djh, QString::fromUtf8(cashWord), cashSign * d.sfje, d.uName, d.partnerName, d.partnerSn, d.ckName,
+                  d.kmmc, d.note, d.admin);
+    recalcXjyh(d.kmmc, d.rq);
+
+    const bool onAccount = d.jsfs != QLatin1String("0");
+    double yfje = d.yfje;
+    if (!isReturn && !onAccount) yfje = d.sfje;
+    MoneyRow m;
+    m.partner = d.partnerSn; m.uSn = d.uSn; m.kmmc = d.kmmc; m.note = d.note; m.rq = d.rq; m.djh = djh;
+    m.kind = kind; m.djlx = QString::fromLatin1(djlx); m.djtxt = QString::fromUtf8(djtxt);
+    m.sfje = d.sfje;
+    m.yfje = yfje;
+    double b = toNum(getYsyfkLjjeBefore(d.partnerSn, kind, QStringLiteral("0"), d.rq));
+    if (isReturn)
+        b = b + d.sfje - yfje;
+    else if (onAccount)
+        b = b + yfje - d.sfje;
+    m.ljje = b;
+    insertYsyfkRow(m);
+    recalcYsyfk(d.partnerSn, kind, d.rq);
+
+    if (isTrue(csKp)) {
+        double f = toNum(getFpdjbLjjeBefore(d.partnerSn, kind, QStringLiteral("0"), d.rq));
+        if (onAccount) f = f + yfje - d.fpje;
+        m.ljje = f;
+        insertFpdjbRow(m, d.fpje, fpno, fpChkrq);
+        recalcFpdjb(d.partnerSn, kind, d.rq);
+    }
+}
+
+// The document's lines into the stock ledger by `insertSelect`, whose
+// parameters are, in order: number, date, handler, warehouse number and name,
+// partner number and name, auditor, audit date, note, number.
+void copyLinesToLedger(const DocHead &d, const QString &djh, const QString &insertSelect)
+{
+    execSql(insertSelect, {djh, d.rq, d.uName, d.ckSn, d.ckName, d.partnerSn, d.partnerName, d.admin, d.today, d.note, djh});
+}
+
+// Lines taken over from orders count towards them; an order line fully
+// delivered is marked done. `p`: line column prefix, `doneCol`: the order's
+// delivered quantity, `flagCol`: its done flag.
+void creditOrders(const char *orderTable, const char *lineTable, const char *p, const char *doneCol, const char *flagCol,
+                  const QString &djh)
+{
+    const QString O = QString::fromLatin1(orderTable), D = QString::fromLatin1(doneCol), P = QString::fromLatin1(p);
+    const ResultSet ord = openSelect(QStringLiteral("select a.id2,c.%3_sl from %1 a,%2 c where a.id2=c.id3 "
+                                                    "and a.g_sn=c.g_sn and c.gl_djh=? order by a.id")
+                                         .arg(O, QString::fromLatin1(lineTable), P),
+                                     {djh});
+    for (int i = 0; i < ord.rowCount(); ++i) {
+        const QVariant id2 = ord.value(i, 0);
+        execSql(QStringLiteral("update %1 set %2=ifnull(%2,0)+? where id2=?").arg(O, D), {ord.num(i, 1), id2});
+        execSql(QStringLiteral("update %1 set %2=1 where %3>=%4_sl and id=?").arg(O, QString::fromLatin1(flagCol), D, P), {id2});
+    }
+}
+
+// Marks a header audited and runs the posting, all in one transaction. Right
+// before, a number two workstations saved twice is repaired (when the lines
+// hold it; the repair stays whatever the audit then finds). One pending header
+// is marked audited and any other pending copy under the number goes.
+QString auditDoc(const QString &header, const QString &prefix, const QString &kind, const QString &lines,
+                 const QString &djh, void (*post)(const QString &))
+{
+    if (!queryScalar(QStringLiteral("select 1 from %1 where gl_djh=? limit 1").arg(lines), {djh}).isEmpty())
+        fixDuplicateDocNo(djh, kind);
+    try {
+        Transaction tx(db());
+        const QString status = QStringLiteral("ifnull(%1_status,0)").arg(prefix);
+        const QString pending =
+            queryScalar(QStringLiteral("select id from %1 where gl_djh=? and %2<>1 order by id limit 1").arg(header, status), {djh});
+        const bool audited =
+            !queryScalar(QStringLiteral("select 1 from %1 where gl_djh=? and %2=1 limit 1").arg(header, status), {djh}).isEmpty();
+        if (pending.isEmpty() || audited) {
+            if (pending.isEmpty() && !audited) return QStringLiteral("单据%1不存在，不能审核！").arg(djh);
+            return QStringLiteral("单据%1已审核，不能重复审核！").arg(djh);
+        }
+        execSql(QStringLiteral("update %1 set %2_status=1,%2_checker=?,%2_chkrq=? where id=?").arg(header, prefix),
+                {adminName, todayText(), pending.toLongLong()});
+        execSql(QStringLiteral("delete from %1 where gl_djh=? and %2<>1").arg(header, status), {djh});
+        post(djh);
+        tx.commit();
+        return QString();
+    } catch (const PostingRefused &r) {
+        return r.message();
+    }
+}
+
+} // namespace
+
+void updateUserCgpl(const QString &uSn)
+{
+    execSql(QStringLiteral("update jxc_user set u_cgpl=ifnull(u_cgpl,0)+1 where u_sn=?"), {uSn});
+}
+
+void updateUserXspl(const QString &uSn)
+{
+    execSql(QStringLiteral("update jxc_user set u_xspl=ifnull(u_xspl,0)+1 where u_sn=?"), {uSn});
+}
+
+// ---------------------------------------------------------------- purchase receipt
+
+void checkCj(const QString &djh)
+{
+    Transaction tx(db());
+    const DocHead d = openDoc("jxc_jhd", "jxc_jhsp", "j", "j_jhrq", "ghs", djh);
+    const ResultSet &h = d.h;
+    const QString &rq = d.rq, &ghsSn = d.partnerSn, &ghsName = d.partnerName, &uSn = d.uSn, &uName = d.uName;
+    const QString &ckSn = d.ckSn, &kmmc = d.kmmc;
+
+    // Cash journal (the payment), payables, invoices.
+    postMoney(d, djh, "采购进货", -1, "CJ", "采购进货单", false, h.text(0, "j_fpno"), rq);
+
+    if (h.text(0, "j_yffs") == kWePayFreight)
+        postFreight(djh, QStringLiteral("采购单"), rq, h.num(0, "j_yf"), h.num(0, "j_bzf"), uSn, uName, ghsSn, ghsName, kmmc);
+
+    execSql(QStringLiteral("update jxc_jhsp set id2=id,jh_qxsl=0 where gl_djh=?"), {djh});
+
+    copyLinesToLedger(d, djh, QStringLiteral(
+                "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_dj,gl_sl,"
+                "gl_zje,gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_dqkc,gl_kc,gl_pjjj,"
+                "gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_bz,gl_note,gl_tax,gl_taxdj,gl_taxje,gl_je,gl_lsj,id2,idck,"
+                "gl_djh2,gl_qxsl,t_yxq,t_ph,t_scrq,t_mjph,t_jhrq,t_ccbg,t_zlzk,t_ysjl,t_ysr,t_ysrq) "
+                "select 'cj',?,?,l.g_sn,g.g_name,g.g_jm,g.dw_name,g.gg_name,g.color_name,"
+                "case when l.jh_sl=l.jh_zsl then l.jh_dj else l.jh_dj*1.0/(l.jh_zsl*1.0/l.jh_sl) end,"
+                "l.jh_zsl,l.jh_zje,0,l.jh_dzl,?,l.a_name,?,?,?,?,l.jh_sl,'',0,0,g.g_pjjj,l.jh_je,?,?,0,0,l.jh_bz,?,"
+                "l.jh_tax,case when l.jh_zsl>0 then l.jh_zje*1.0/l.jh_zsl else 0 end,l.jh_taxje,l.jh_je,0,l.id2,l.id2,"
+                "l.gl_djh2,l.jh_qxsl,l.t_yxq,l.t_ph,l.t_scrq,l.t_mjph,l.t_jhrq,l.t_ccbg,l.t_zlzk,l.t_ysjl,l.t_ysr,l.t_ysrq "
+                "from jxc_jhsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"));
+
+    const ResultSet rows = openSelect(
+        QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_dj,a.t_yxq,a.t_ph,a.t_mjph,a.t_scrq,"
+                       "case when b.jh_rksl=0 then b.jh_rksl else b.jh_zsl end as rksl "
+                       "from jxc_goodslist a,jxc_jhsp b where a.gl_djh=b.gl_djh and a.id2=b.id2 and a.g_sn=b.g_sn "
+                       "and a.g_sn<>'00000000' and a.gl_djh=? order by a.id"),
+        {djh});
+    PostingWalks walks;
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        const QString gSn = rows.text(i, 1);
+        const double sl = rows.num(i, 2), dj = rows.num(i, 3), rk = rows.num(i, 8);
+        moveKcsp(ckSn, gSn, QStringLiteral("kc_sl=ifnull(kc_sl,0)+?,kc_zsl=ifnull(kc_zsl,0)+?"), {rk, sl}, rk, dj, 0, sl);
+        walks.walkFor(gSn, ckSn, rq);
+        setAverage(gSn, dj, QStringLiteral("g_kc=ifnull(g_kc,0)+(?),g_cgpl=ifnull(g_cgpl,0)+1,g_scjj=?,ghs_sn=?"),
+                   {rk, dj, ghsSn});
+        addTkcsl(gSn, ckSn, rows.text(i, 2), rows.text(i, 4), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7));
+    }
+    writeLog(logLine("审核采购进货单", djh, rows.rowCount()));
+    monthHooks(ckSn, rq);
+    updateUserCgpl(uSn);
+
+    if (isTrue(csCs007)) creditOrders("jxc_cgsp", "jxc_jhsp", "jh", "jh_rksl", "jh_qxsl", djh);
+    tx.commit();
+}
+
+// ---------------------------------------------------------------- purchase return
+
+void checkCt(const QString &djh)
+{
+    Transaction tx(db());
+    const DocHead d = openDoc("jxc_thd", "jxc_thsp", "th", "th_thrq", "ghs", djh);
+    const QString &rq = d.rq, &uSn = d.uSn, &ckSn = d.ckSn;
+
+    updateUserCgpl(uSn);
+
+    // The refund comes in: th_sfje is stored negated.
+    postMoney(d, djh, "采购退货", -1, "CT", "采购退货单", true, d.h.text(0, "th_fpno"), rq);
+
+    copyLinesToLedger(d, djh, QStringLiteral(
+                "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_dj,gl_sl,"
+                "gl_zje,gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_dqkc,gl_kc,gl_pjjj,"
+                "gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_bz,gl_note,gl_tax,gl_taxdj,gl_taxje,gl_je,gl_lsj,"
+                "gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph) "
+                "select 'ct',?,?,l.g_sn,g.g_name,g.g_jm,g.dw_name,g.gg_name,g.color_name,"
+                "case when l.th_sl=l.th_zsl then l.th_dj else l.th_dj*1.0/(l.th_zsl*1.0/l.th_sl) end,"
+                "-1*l.th_zsl,-1*l.th_zje,0,l.th_dzl,?,l.a_name,?,?,?,?,-1*l.th_sl,'',0,0,g.g_pjjj,0,?,?,0,0,l.th_bz,?,"
+                "l.th_tax,case when l.th_zsl>0 then l.th_zje*1.0/l.th_zsl else 0 end,-1*l.th_taxje,-1*l.th_je,0,"
+                "l.gl_djh2,l.idck,l.t_yxq,l.t_ph,l.t_scrq,l.t_mjph "
+                "from jxc_thsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"));
+
+    const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,gl_sl,gl_dj,t_yxq,t_ph,t_mjph,t_scrq from jxc_goodslist "
+                                                     "where gl_djh=? order by id"),
+                                      {djh});
+    PostingWalks walks;
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        const QString gSn = rows.text(i, 1);
+        const double sl = rows.num(i, 2), dj = rows.num(i, 3);
+        moveKcsp(ckSn, gSn, QStringLiteral("kc_sl=ifnull(kc_sl,0)+?,kc_zsl=ifnull(kc_zsl,0)+?"), {sl, sl}, sl, dj, 0, sl);
+        walks.walkFor(gSn, ckSn, rq);
+        setAverage(gSn, dj, QStringLiteral("g_kc=ifnull(g_kc,0)+(?),g_cgpl=ifnull(g_cgpl,0)-1"), {sl});
+        addTkcsl(gSn, ckSn, rows.text(i, 2), rows.text(i, 4), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7));
+    }
+    writeLog(logLine("增加采购退货单", djh, rows.rowCount()));
+    monthHooks(ckSn, rq);
+    tx.commit();
+}
+
+// ---------------------------------------------------------------- sale
+
+void checkXs(const QString &djh)
+{
+    Transaction tx(db());
+    const DocHead d = openDoc("jxc_lsxsd", "jxc_lsxssp", "ls", "ls_xsrq", "kh", djh);
+    const ResultSet &h = d.h;
+    const QString &rq = d.rq, &khSn = d.partnerSn, &khName = d.partnerName, &uSn = d.uSn, &uName = d.uName;
+    const QString &ckSn = d.ckSn, &kmmc = d.kmmc;
+
+    updateUserXspl(uSn);
+
+    postMoney(d, djh, "商品销售", 1, "XS", "商品销售单", false, h.text(0, "ls_fpno"), rq.left(10));
+
+    if (h.text(0, "ls_yffs") == kWePayFreight)
+        postFreight(djh, QStringLiteral("销售单"), rq, h.num(0, "ls_yf"), h.num(0, "ls_bzf"), uSn, uName, khSn, khName, kmmc);
+
+    execSql(QStringLiteral("update jxc_lsxssp set id2=id,ls_qxsl=0 where gl_djh=?"), {djh});
+
+    const QString lr = queryScalar(QStringLiteral("select sum(ls_je-ls_zcb) from jxc_lsxssp where gl_djh=?"), {djh});
+    execSql(QStringLiteral("update jxc_lsxsd set ls_lr=? where gl_djh=?"), {toNum(lr), djh});
+
+    copyLinesToLedger(d, djh, QStringLiteral(
+                "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_dj,gl_sl,"
+                "gl_zje,gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_dqkc,gl_kc,gl_pjjj,"
+                "gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_bz,gl_note,gl_tax,gl_taxdj,gl_taxje,gl_je,gl_lsj,gl_cbj,"
+                "gl_zcb,id2,gl_djh2,gl_qxsl,idck,t_yxq,t_ph,t_scrq,t_mjph,t_jhrq,t_ccbg,t_zlzk,t_ysjl,t_ysr,t_ysrq) "
+                "select 'xs',?,?,l.g_sn,ifnull(g.g_name,'')||ifnull(l.g_tmbz,'')||ifnull(l.t_zp,''),g.g_jm,g.dw_name,"
+                "g.gg_name,g.color_name,l.ls_dj*1.0/l.g_zhxs,l.ls_zsl,l.ls_zje,l.ls_je-l.ls_zcb,l.ls_dzl,?,l.a_name,?,?,"
+                "?,?,l.ls_sl,'',0,0,g.g_pjjj,l.ls_je,?,?,0,0,l.ls_bz,?,l.ls_tax,l.ls_taxdj*1.0/l.g_zhxs,l.ls_taxje,"
+                "l.ls_je,l.ls_lsj*1.0/l.g_zhxs,l.ls_cbj*1.0/l.g_zhxs,l.ls_zcb,l.id2,l.gl_djh2,l.ls_qxsl,l.idck,"
+                "l.t_yxq,l.t_ph,l.t_scrq,l.t_mjph,l.t_jhrq,l.t_ccbg,l.t_zlzk,l.t_ysjl,l.t_ysr,l.t_ysrq "
+                "from jxc_lsxssp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"));
+    execSql(QStringLiteral("update jxc_goodslist set gl_lr=gl_je where g_sn='00000000' and gl_djh=?"), {djh});
+
+    const ResultSet rows = openSelect(
+        QStringLiteral("select distinct a.id,a.g_sn,a.gl_sl,a.gl_cbj,case when c.ls_cksl=0 then c.ls_cksl else c.ls_zsl end,"
+                       "a.t_yxq,a.t_ph,a.t_mjph,a.t_scrq from jxc_goodslist a,jxc_lsxssp c where a.gl_djh=c.gl_djh "
+                       "and a.id2=c.id2 and a.g_sn=c.g_sn and a.g_sn<>'00000000' and a.gl_djh=? order by a.id"),
+        {djh});
+    PostingWalks walks;
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        const QString gSn = rows.text(i, 1);
+        const double sl = rows.num(i, 2), cbj = rows.num(i, 3), k = rows.num(i, 4);
+        moveKcsp(ckSn, gSn,
+                 QStringLiteral("kc_xssl=ifnull(kc_xssl,0)+?,kc_sl=ifnull(kc_sl,0)-?,kc_zsl=ifnull(kc_zsl,0)-?"),
+                 {sl, k, sl}, -k, cbj, sl, -sl);
+        execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)-(?),g_xspl=ifnull(g_xspl,0)+1 where g_sn=?"),
+                {k, gSn});
+        walks.walkFor(gSn, ckSn, rq);
+        subTkcsl(gSn, ckSn, rows.text(i, 2), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7), rows.text(i, 8));
+    }
+    writeLog(logLine("审核销售单", djh, rows.rowCount()));
+    monthHooks(ckSn, rq);
+
+    if (isTrue(csCs008)) creditOrders("jxc_xssp", "jxc_lsxssp", "ls", "ls_cksl", "ls_dhbz", djh);
+    tx.commit();
+}
+
+// ---------------------------------------------------------------- sales return
+
+void checkXt(const QString &djh)
+{
+    Transaction tx(db());
+    const DocHead d = openDoc("jxc_xsthd", "jxc_xsthsp", "th", "th_xsrq", "kh", djh);
+    const QString &rq = d.rq, &ckSn = d.ckSn;
+
+    updateUserXspl(d.uSn);
+
+    postMoney(d, djh, "顾客退货", 1, "XT", "销售退货单", true, d.h.text(0, "th_fpno"), rq);
+
+    const QString lr = queryScalar(QStringLiteral("select sum(th_zcb-th_je) from jxc_xsthsp where gl_djh=?"), {djh});
+    execSql(QStringLiteral("update jxc_xsthd set th_lr=? where gl_djh=?"), {toNum(lr), djh});
+
+    copyLinesToLedger(d, djh, QStringLiteral(
+                "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_dj,gl_sl,"
+                "gl_zje,gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_dqkc,gl_kc,gl_pjjj,"
+                "gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_bz,gl_note,gl_tax,gl_taxdj,gl_taxje,gl_je,gl_lsj,gl_cbj,"
+                "gl_zcb,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph) "
+                "select 'xt',?,?,l.g_sn,g.g_name,g.g_jm,g.dw_name,g.gg_name,g.color_name,l.th_dj*1.0/l.g_zhxs,"
+                "-1*l.th_zsl,-1*l.th_zje,l.th_zcb-l.th_je,l.th_dzl,?,l.a_name,?,?,?,?,l.th_sl,'',0,0,g.g_pjjj,0,?,?,0,0,"
+                "l.th_bz,?,l.th_tax,l.th_taxdj*1.0/l.g_zhxs,-1*l.th_taxje,-1*l.th_je,l.th_lsj*1.0/l.g_zhxs,"
+                "l.th_cbj*1.0/l.g_zhxs,-1*l.th_zcb,l.gl_djh2,l.idck,l.t_yxq,l.t_ph,l.t_scrq,l.t_mjph "
+                "from jxc_xsthsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"));
+
+    const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,gl_sl,gl_cbj,t_yxq,t_ph,t_mjph,t_scrq from jxc_goodslist "
+                                                     "where gl_djh=? order by id"),
+                                      {djh});
+    PostingWalks walks;
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        const QString gSn = rows.text(i, 1);
+        const double sl = rows.num(i, 2), cbj = rows.num(i, 3);
+        moveKcsp(ckSn, gSn,
+                 QStringLiteral("kc_sl=ifnull(kc_sl,0)-(?),kc_zsl=ifnull(kc_zsl,0)-(?),kc_xssl=ifnull(kc_xssl,0)+(?)"),
+                 {sl, sl, sl}, -1 * sl, cbj, sl, -1 * sl);
+        execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)-(?),g_xspl=ifnull(g_xspl,0)+1 where g_sn=?"),
+                {sl, gSn});
+        walks.walkFor(gSn, ckSn, rq);
+        subTkcsl(gSn, ckSn, rows.text(i, 2), rows.text(i, 4), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7));
+    }
+    writeLog(logLine("审核销售退货单", djh, rows.rowCount()));
+    monthHooks(ckSn, rq);
+    tx.commit();
+}
+
+QString auditCj(const QString &djh)
+{
+    return auditDoc(QStringLiteral("jxc_jhd"), QStringLiteral("j"), QStringLiteral("CJ"), QStringLiteral("jxc_jhsp"), djh, checkCj);
+}
+QString auditCt(const QString &djh)
+{
+    return auditDoc(QStringLiteral("jxc_thd"), QStringLiteral("th"), QStringLiteral("CT"), QStringLiteral("jxc_thsp"), djh, checkCt);
+}
+QString auditXs(const QString &djh)
+{
+    return auditDoc(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls"), QStringLiteral("XS"), QStringLiteral("jxc_lsxssp"), djh,
+                    checkXs);
+}
+QString auditXt(const QString &djh)
+{
+    return auditDoc(QStringLiteral("jxc_xsthd"), QStringLiteral("th"), QStringLiteral("XT"), QStringLiteral("jxc_xsthsp"), djh,
+                    checkXt);
+}
+
+// ---------------------------------------------------------------- line balancing
+
+namespace {
+
+struct BalanceDef {
+    const char *lines, *header, *p; // line table, header table, line column prefix ("jh", "ls")
+    const char *hp;                 // header column prefix ("j", "ls")
+    const char *notGift;            // extra condition of the lines that take part ("" or "t_zp='' and ")
+    const char *taxdj;              // expression of the price with tax before discount
+};
+
+void balanceLines(const BalanceDef &d, const QString &djh, double target, double lines,
+                  void (*insertDiscount)(const QString &, double))
+{
+    if (std::fabs(target - lines) < 0.000001) return;
+    Transaction tx(db());
+    const QString L = QString::fromLatin1(d.lines), P = QString::fromLatin1(d.p);
+    if (csXsjgts == QLatin1String("1")) {
+        const double diff = target - lines;
+        if (!queryScalar(QStringLiteral("select g_sn from %1 where g_sn='00000000' and gl_djh=? limit 1").arg(L), {djh}).isEmpty())
+            execSql(QStringLiteral("update %1 set %2_zje=?,%2_je=? where g_sn='00000000' and gl_djh=?").arg(L, P),
+                    {diff, diff, djh});
+        else
+            insertDiscount(djh, diff);
+        tx.commit();
+        return;
+    }
+    if (csXsjgts != QLatin1String("0")) {
+        tx.commit();
+        return;
+    }
+    const QString cond = QString::fromLatin1(d.notGift);
+    const int n = queryScalar(QStringLiteral("select count(*) from %1 where %2%3_sl>0 and gl_djh=?").arg(L, cond, P), {djh}).toInt();
+    if (n == 0) {
+        tx.commit();
+        return;
+    }
+    const int dec = csXsws;
+    double rest = lines - target, total = lines;
+    while (rest > 0.001) {
+        const double share = roundN(rest / n, dec);
+        if (share <= 0) break; // nothing left that a pass could take
+        const int changed =
+            execSql(QStringLiteral("update %1 set %2_zje=%2_zje-(?) where %3%2_zje>=? and %2_sl>0 and gl_djh=?").arg(L, P, cond),
+                    {share, share, djh});
+        execSql(QStringLiteral("update %1 set %2_taxdj=round(%4+0.000000001,?) where %3%2_sl>0 and gl_djh=?")
+                    .arg(L, P, cond, QString::fromLatin1(d.taxdj)),
+                {dec, djh});
+        execSql(QStringLiteral("update %1 set %2_dj=round(%2_taxdj*1.0/(1+%2_tax/100.0)+0.000000001,?) "
+                               "where %3%2_sl>0 and gl_djh=?").arg(L, P, cond),
+                {dec, djh});
+        execSql(QStringLiteral("update %1 set %2_je=%2_dj*%2_sl,%2_taxje=%2_zje-%2_dj*%2_sl where %2_sl>0 and gl_djh=?").arg(L, P),
+                {djh});
+        total = toNum(queryScalar(QStringLiteral("select sum(%2_zje) from %1 where gl_djh=?").arg(L, P), {djh}));
+        const double before = rest;
+        rest = total - target;
+        if (changed == 0 || !(rest < before)) break; // a pass that changes nothing ends the spreading
+    }
+    const QString HP = QString::fromLatin1(d.hp);
+    execSql(QStringLiteral("update %1 set %2_yfje=?,%2_sfje=? where gl_djh=?").arg(QString::fromLatin1(d.header), HP),
+            {total, total, djh});
+    tx.commit();
+}
+
+void insertCjDiscount(const QString &djh, double diff)
+{
+    execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,jh_je,jh_tax,jh_taxdj,jh_taxje,"
+                           "jh_rksl,jh_zsl,jh_dzl,dw_name,g_sptm,g_tmbz) values (?,0,0,?,'00000000',?,?,0,0,0,0,0,1,'','','')"),
+            {djh, diff, adminName, diff});
+}
+
+void insertXsDiscount(const QString &djh, double diff)
+{
+    execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,ghs_sn,ls_je,"
+                           "ls_tax,ls_taxdj,ls_taxje,ls_cksl,ls_lsj,ls_cbj,ls_zcb,ls_zsl,g_zhxs,dw_name,g_sptm,ls_cbj2,"
+                           "g_tmbz) values (?,0,0,?,'00000000',?,1,0,'',?,?,0,0,0,0,0,0,0,0,1,'','',0,'')"),
+            {djh, diff, adminName, defaultGhsSn(), diff});
+}
+
+} // namespace
+
+void balanceCjLines(const QString &djh, double target, double lines)
+{
+    static const BalanceDef d = {"jxc_jhsp", "jxc_jhd", "jh", "j", "", "jh_zje*1.0/jh_sl"};
+    balanceLines(d, djh, target, lines, insertCjDiscount);
+}
+
+void balanceXsLines(const QString &djh, double target, double lines)
+{
+    static const BalanceDef d = {"jxc_lsxssp", "jxc_lsxsd", "ls", "ls", "t_zp='' and ", "ls_zje*1.0/(ls_dzl*ls_sl)"};
+    balanceLines(d, djh, target, lines, insertXsDiscount);
+}

@@ -1,0 +1,373 @@
+// Cancels of the warehouse documents (transfer DB, stocktaking PD, split CF,
+// bundle KB, damage BS, overflow BY) and of the production, requisition and
+// customer-loan documents (SC, ST, LY, LT/LF, JH, HH). Their postings moved
+// stock only, so their cancels reverse stock only.
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "ui/msg_box.h"
+#include "engine/fix_doc_no.h"
+#include "engine/stock_check.h"
+#include "engine/stock_rows.h"
+#include "engine/un_check.h"
+#include "engine/un_check_common.h"
+
+#include <functional>
+
+using namespace uncheck;
+
+namespace {
+
+struct StockDoc {
+    const char *prefix;
+    const char *module;
+    int position;
+    const char *name; // in the refusal and the log line
+};
+
+const StockDoc kDb = {"DB", "kcgl", 4, "库存调拨单"};
+const StockDoc kPd = {"PD", "kcgl", 7, "库存盘点单"};
+const StockDoc kCf = {"CF", "kcgl", 16, "商品拆分单"};
+const StockDoc kKb = {"KB", "kcgl", 16, "商品捆绑单"};
+const StockDoc kBs = {"BS", "kcgl", 10, "商品报损单"};
+const StockDoc kBy = {"BY", "kcgl", 10, "商品报溢单"};
+const StockDoc kSc = {"SC", "cggl", 9, "生产入库单"};
+const StockDoc kSt = {"ST", "cggl", 12, "生产退库单"};
+const StockDoc kLy = {"LY", "xsgl", 9, "部门领用单"};
+const StockDoc kLt = {"LT", "xsgl", 12, "部门退回单"};
+const StockDoc kJh = {"JH", "rcgl", 4, "客户借货单"};
+const StockDoc kHh = {"HH", "rcgl", 4, "客户还货单"};
+
+const DocKind &kindOf(const QString &djh, const StockDoc &s)
+{
+    const DocKind *k = docKind(djh.left(2));
+    return k ? *k : *docKind(L(s.prefix));
+}
+
+// Right, then whether anything is posted under the number.
+bool rightAndPosted(const StockDoc &s, const DocKind &k, const QString &djh)
+{
+    if (!rightOk(L(s.module), s.position, QString::fromUtf8(s.name))) return false;
+    return !auditedHeader(k, djh).isEmpty() || hasLedgerRows(djh);
+}
+
+QString logNote(const StockDoc &s, const QString &djh) { return QStringLiteral("取消审核") + QString::fromUtf8(s.name) + djh; }
+
+// One ledger row of the document, as the reversal needs it.
+struct Row {
+    QString id, gSn, ckSn, sl, kdrq, yxq, ph, mjph, scrq, fdmc;
+    double q = 0, dj = 0, zje = 0;
+    qint64 id2 = 0;
+};
+
+QVector<Row> ledgerRows(const QString &sql, const QString &djh)
+{
+    const ResultSet rs = openSelect(sql, {djh});
+    QVector<Row> rows;
+    rows.reserve(rs.rowCount());
+    for (int i = 0; i < rs.rowCount(); ++i) {
+        Row r;
+        r.id = rs.text(i, "id");
+        r.gSn = rs.text(i, "g_sn");
+        r.ckSn = rs.text(i, "ck_sn");
+        r.sl = rs.text(i, "gl_sl");
+        r.q = rs.num(i, "gl_sl");
+        r.dj = rs.num(i, "gl_dj");
+        r.zje = rs.num(i, "gl_zje");
+        r.kdrq = rs.text(i, "gl_kdrq");
+        r.yxq = rs.text(i, "t_yxq");
+        r.ph = rs.text(i, "t_ph");
+        r.mjph = rs.text(i, "t_mjph");
+        r.scrq = rs.text(i, "t_scrq");
+        r.fdmc = rs.text(i, "gl_fdmc");
+        r.id2 = rs.value(i, "id2").toLongLong();
+        rows << r;
+    }
+    return rows;
+}
+
+QVector<Row> ledgerRows(const QString &djh)
+{
+    return ledgerRows(QStringLiteral("select * from jxc_goodslist where gl_djh=? order by id"), djh);
+}
+
+// Stock of the row's warehouse changed by sign * q.
+void stockBy(const Row &r, int sign)
+{
+    execSql(QStringLiteral("update jxc_kcsp set kc_sl=ifnull(kc_sl,0)+(?),kc_zsl=ifnull(kc_zsl,0)+(?) "
+                           "where ck_sn=? and g_sn=?"),
+            {sign * r.q, sign * r.q, r.ckSn, r.gSn});
+}
+
+void productBy(const Row &r, int sign)
+{
+    execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)+(?) where g_sn=?"), {sign * r.q, r.gSn});
+}
+
+void productWithAverage(const Row &r, int sign)
+{
+    setAverage(r.gSn, r.dj, QStringLiteral("g_kc=ifnull(g_kc,0)+(?)"), {sign * r.q});
+}
+
+void batchOut(const Row &r) { subTkcsl(r.gSn, r.ckSn, r.sl, r.yxq, r.ph, r.mjph, r.scrq); }
+void batchIn(const Row &r) { addTkcsl(r.gSn, r.ckSn, r.sl, r.yxq, r.ph, r.mjph, r.scrq); }
+
+void deleteLedger(const QString &djh, bool expenses)
+{
+    execSql(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {djh});
+    if (expenses) execSql(QStringLiteral("delete from jxc_yyfy where gl_djh=?"), {djh});
+}
+
+using RowStep = std::function<void(const Row &)>;
+
+// Per ledger row: the warehouse stock and (with `productTotals`) the product
+// total change by sign * quantity, `beforeWalk`, the walk, `afterWalk`, then
+// (with `batches`) the batch goes back in (sign > 0) or out (sign < 0).
+void reverseRows(const QVector<Row> &rows, int sign, bool productTotals, bool batches, const RowStep &beforeWalk = {},
+                 const RowStep &afterWalk = {})
+{
+    ReverseWalks walks;
+    for (const Row &r : rows) {
+        stockBy(r, sign);
+        if (productTotals) productBy(r, sign);
+        if (beforeWalk) beforeWalk(r);
+        walks.walk(r.id, r.gSn, r.ckSn);
+        if (afterWalk) afterWalk(r);
+        if (batches && sign > 0) batchIn(r);
+        if (batches && sign < 0) batchOut(r);
+    }
+}
+
+// Production receipt and return: stock, walk, the product with its average, batch.
+void reverseWithAverage(const QVector<Row> &rows)
+{
+    ReverseWalks walks;
+    for (const Row &r : rows) {
+        stockBy(r, -1);
+        walks.walk(r.id, r.gSn, r.ckSn);
+        productWithAverage(r, -1);
+        batchOut(r);
+    }
+}
+
+// The month hooks for the warehouse and date of the last ledger row.
+void lastRowMonthHooks(const QVector<Row> &rows)
+{
+    monthHooks(rows.isEmpty() ? QString() : rows.last().ckSn, rows.isEmpty() ? QString() : rows.last().kdrq);
+}
+
+bool asked(const QString &djh) { return confirmed(confirmText(djh)); }
+
+using StockCheck = QString (*)(const QString &djh, const QString &ckSn, const QString &kind);
+
+// The question, then `check` of the warehouse `ckColumn` of the header in
+// `table` (the audited one first; `p`: its column prefix).
+bool askedAndStockAllows(const QString &djh, const char *table, const char *p, const char *ckColumn, StockCheck check,
+                         const char *kind)
+{
+    if (!asked(djh)) return false;
+    const QString ckSn = queryScalar(QStringLiteral("select %1 from %2 where gl_djh=? order by (%3_status=1) desc,id limit 1")
+                                         .arg(L(ckColumn), L(table), L(p)),
+                                     {djh});
+    return stockMessageAllows(check(djh, ckSn, L(kind)));
+}
+
+// The frame every stock cancel shares: the right and something posted, the
+// owner's veto, `gate` (the question and any stock check, in the document's
+// order), then in one transaction `reverse`, the header back to pending, the
+// ledger rows (with `expenses` also the expense rows) gone, `afterLedger` and
+// the log line.
+void cancelStockDoc(const StockDoc &s, const QString &djh, const std::function<bool()> &gate,
+                    const std::function<void()> &reverse, bool expenses, const std::function<void()> &afterLedger = {})
+{
+    const DocKind &k = kindOf(djh, s);
+    if (!rightAndPosted(s, k, djh) || !vetoOk(djh) || !gate()) return;
+    Transaction tx(db());
+    if (!startReversal(k, djh)) return;
+    reverse();
+    resetHeader(k, djh);
+    deleteLedger(djh, expenses);
+    if (afterLedger) afterLedger();
+    finish(tx, logNote(s, djh));
+}
+
+// Production receipt and requisition return: whether the stock allows it
+// (for the header's warehouse), then the question. The warehouse and the date
+// (`rqColumn`) of the header are kept for the month hooks.
+bool stockAllowsThenAsked(const StockDoc &s, const QString &djh, const char *rqColumn, QString &ckSn, QString &rq)
+{
+    const ResultSet h = anyHeader(kindOf(djh, s), djh);
+    ckSn = h.isEmpty() ? QString() : h.text(0, "ck_sn");
+    rq = h.isEmpty() ? QString() : h.text(0, L(rqColumn));
+    return stockMessageAllows(checkStockEnough(djh, ckSn, L(s.prefix))) && asked(djh);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- warehouse documents
+
+void unCheckDb(const QString &djh)
+{
+    const auto gate = [&djh] { return askedAndStockAllows(djh, "jxc_kcdbd", "db", "ck_in", checkStockEnough, "DB"); };
+    // The source warehouse gets its quantity back, the receiving one loses it.
+    cancelStockDoc(kDb, djh, gate, [&djh] { reverseRows(ledgerRows(djh), -1, false, true); }, false);
+}
+
+void unCheckPd(const QString &djh)
+{
+    const DocKind &k = kindOf(djh, kPd);
+    if (!rightAndPosted(kPd, k, djh) || !confirmed(QStringLiteral("您的操作将取消当前的单据，确认吗？"))) return;
+
+    // A later movement of a counted product in the warehouse keeps the count.
+    const ResultSet h = anyHeader(k, djh);
+    const QString pdRq = h.isEmpty() ? QString() : h.text(0, "pd_rq");
+    const QString ckSn = h.isEmpty() ? QString() : h.text(0, "ck_sn");
+    const QString lastId = queryScalar(QStringLiteral("select id from jxc_goodslist where gl_djh=? order by id desc limit 1"), {djh});
+    const QString later = queryScalar(
+        QStringLiteral("select gl_djh from jxc_goodslist where ck_sn=? and gl_kdrq>=? and id>? and g_sn in "
+                       "(select distinct g_sn from jxc_kcpdsp where gl_djh=?) limit 1"),
+        {ckSn, pdRq.left(10) + QStringLiteral(" 23:59:59"), lastId.isEmpty() ? qint64(0) : lastId.toLongLong(), djh});
+    if (!later.isEmpty()) {
+        Msg::info(QStringLiteral("在【") + pdRq + QStringLiteral("】日期之后盘点商品已发生业务，\r\n\r\n单号为：【") + later +
+                  QStringLiteral("】，\r\n\r\n该盘点单 ") + djh + QStringLiteral(" 不能撤销！"));
+        return;
+    }
+
+    Transaction tx(db());
+    if (!startReversal(k, djh)) return;
+    const QVector<Row> rows = ledgerRows(
+        QStringLiteral("select a.*,b.pd_sl,b.kc_sl,b.kc_zsl from jxc_goodslist a,jxc_kcpdsp b where a.gl_djh=b.gl_djh "
+                       "and a.id2=b.id2 and a.gl_djh=? order by a.id"),
+        djh);
+    reverseRows(rows, -1, true, true, [](const Row &r) {
+        execSql(QStringLiteral("update jxc_kcjs set js_sl=ifnull(js_sl,0)-(?),js_zje=ifnull(js_zje,0)-(?) "
+                               "where js_rq=? and ck_sn=?"),
+                {r.q, r.zje, r.kdrq.left(7), r.ckSn});
+    });
+    resetHeader(k, djh);
+    deleteLedger(djh, true);
+    finish(tx, QStringLiteral("取消审核库存盘点单：") + djh);
+}
+
+namespace {
+
+// Split and bundle: the walk first, then stock and product.
+void unCheckSplitBundle(const StockDoc &s, const QString &djh, bool averageOnEveryRow)
+{
+    const auto reverse = [&djh, averageOnEveryRow] {
+        ReverseWalks walks;
+        for (const Row &r : ledgerRows(djh)) {
+            walks.walk(r.id, r.gSn, r.ckSn);
+            stockBy(r, -1);
+            if (averageOnEveryRow || r.q > 0)
+                productWithAverage(r, -1); // a part received: the average without it
+            else
+                productBy(r, -1);
+            batchOut(r);
+        }
+    };
+    cancelStockDoc(s, djh, [&djh] { return asked(djh); }, reverse, true);
+}
+
+} // namespace
+
+void unCheckCf(const QString &djh) { unCheckSplitBundle(kCf, djh, false); }
+void unCheckKb(const QString &djh) { unCheckSplitBundle(kKb, djh, true); }
+
+void unCheckBs(const QString &djh)
+{
+    cancelStockDoc(kBs, djh, [&djh] { return asked(djh); }, [&djh] { reverseRows(ledgerRows(djh), -1, true, true); }, true);
+}
+
+void unCheckBy(const QString &djh)
+{
+    const auto gate = [&djh] { return askedAndStockAllows(djh, "jxc_byd", "by", "ck_sn", checkRklistEnough, "BY"); };
+    cancelStockDoc(kBy, djh, gate, [&djh] { reverseRows(ledgerRows(djh), -1, true, true); }, true);
+}
+
+// ---------------------------------------------------------------- production, requisition, loans
+
+void unCheckSc(const QString &djh)
+{
+    QString ckSn, rq;
+    const auto gate = [&] { return stockAllowsThenAsked(kSc, djh, "sc_rq", ckSn, rq); };
+    cancelStockDoc(kSc, djh, gate, [&djh] { reverseWithAverage(ledgerRows(djh)); }, false, [&] { monthHooks(ckSn, rq); });
+}
+
+void unCheckSt(const QString &djh)
+{
+    QVector<Row> rows;
+    cancelStockDoc(
+        kSt, djh, [&djh] { return asked(djh); },
+        [&] {
+            rows = ledgerRows(djh);
+            reverseWithAverage(rows);
+        },
+        false, [&rows] { lastRowMonthHooks(rows); });
+}
+
+void unCheckLy(const QString &djh)
+{
+    const auto reverse = [&djh] {
+        const QVector<Row> rows = ledgerRows(djh);
+        reverseRows(rows, +1, true, true);
+        lastRowMonthHooks(rows);
+    };
+    cancelStockDoc(kLy, djh, [&djh] { return asked(djh); }, reverse, true);
+}
+
+void unCheckLt(const QString &djh)
+{
+    QString ckSn, rq;
+    const auto gate = [&] { return stockAllowsThenAsked(kLt, djh, "ly_rq", ckSn, rq); };
+    const bool scrap = djh.startsWith(QLatin1String("LF"));
+    const auto reverse = [&] {
+        // The requisition line the goods came back from counts them no more.
+        const RowStep back = [](const Row &r) {
+            execSql(QStringLiteral("update jxc_bmlysp set ly_hhsl=ifnull(ly_hhsl,0)+(?) where id=?"), {r.q, r.id2});
+        };
+        reverseRows(ledgerRows(djh), +1, true, true, scrap ? RowStep() : back);
+        monthHooks(ckSn, rq);
+    };
+    cancelStockDoc(kLt, djh, gate, reverse, true);
+}
+
+void unCheckJh(const QString &djh)
+{
+    cancelStockDoc(kJh, djh, [&djh] { return asked(djh); }, [&djh] { reverseRows(ledgerRows(djh), +1, true, false); }, false);
+}
+
+void unCheckHh(const QString &djh)
+{
+    // The loan lines count what came back ("hh") or was sold ("xs"), never below 0.
+    const RowStep loanLines = [](const Row &r) {
+        const char *col = r.fdmc == QLatin1String("hh") ? "jh_hhsl" : r.fdmc == QLatin1String("xs") ? "jh_xssl" : nullptr;
+        if (!col) return;
+        execSql(QStringLiteral("update jxc_khjhsp set %1=ifnull(%1,0)-(?) where id=?").arg(L(col)), {r.q, r.id2});
+        execSql(QStringLiteral("update jxc_khjhsp set %1=0 where %1<0 and id=?").arg(L(col)), {r.id2});
+    };
+    // The return stays as a pending document of its own.
+    cancelStockDoc(kHh, djh, [&djh] { return asked(djh); },
+                   [&] { reverseRows(ledgerRows(djh), -1, true, false, {}, loanLines); }, true);
+}
+
+// ---------------------------------------------------------------- dispatcher
+
+bool unCheckDoc(const QString &djh)
+{
+    static const struct {
+        const char *prefix;
+        void (*cancel)(const QString &);
+    } routes[] = {
+        {"CJ", unCheckCj}, {"CT", unCheckCt}, {"XS", unCheckXs}, {"XT", unCheckXt}, {"XH", unCheckXh},
+        {"DB", unCheckDb}, {"PD", unCheckPd}, {"CF", unCheckCf}, {"KB", unCheckKb}, {"BS", unCheckBs},
+        {"BY", unCheckBy}, {"SC", unCheckSc}, {"ST", unCheckSt}, {"LY", unCheckLy}, {"LT", unCheckLt},
+        {"LF", unCheckLt}, {"JH", unCheckJh}, {"HH", unCheckHh},
+    };
+    const QString prefix = djh.left(2).toUpper();
+    for (const auto &r : routes)
+        if (prefix == QLatin1String(r.prefix)) {
+            r.cancel(djh);
+            return true;
+        }
+    return false;
+}

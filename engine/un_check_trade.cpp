@@ -1,0 +1,342 @@
+// Cancels of the purchase and sales documents: purchase receipts (CJ) and
+// returns (CT), sales (XS), sales returns (XT) and exchanges (XH).
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "ui/msg_box.h"
+#include "engine/fix_doc_no.h"
+#include "engine/stock_check.h"
+#include "engine/stock_rows.h"
+#include "engine/un_check.h"
+#include "engine/un_check_common.h"
+
+using namespace uncheck;
+
+namespace {
+
+MemberReversalHook g_memberHook = nullptr;
+
+struct TradeDoc {
+    const char *prefix;
+    const char *module;
+    int position;
+    const char *name;    // in the refusals
+    const char *logName; // in the log line
+    const char *dateCol;
+    const char *partnerCol;
+};
+
+const TradeDoc kCj = {"CJ", "cggl", 3, "采购进货单", "采购进货单", "j_jhrq", "ghs_sn"};
+const TradeDoc kCt = {"CT", "cggl", 6, "采购退货单", "采购退货单", "th_thrq", "ghs_sn"};
+const TradeDoc kXs = {"XS", "xsgl", 3, "商品销售单", "商品销售单", "ls_xsrq", "kh_sn"};
+const TradeDoc kXt = {"XT", "xsgl", 6, "销售退货单", "商品退货单", "th_xsrq", "kh_sn"};
+// Exchanges have no right of their own: they are guarded like sales.
+const TradeDoc kXh = {"XH", "xsgl", 3, "商品换货单", "商品换货单", "ls_xsrq", "kh_sn"};
+
+// What the tests before the transaction found out.
+struct Found {
+    ResultSet header;
+    QString date; // the header's date, else the date of the document's ledger rows
+    QString ckSn; // the header's warehouse, else that of the ledger rows
+};
+
+// Right, warehouse records, header, auditor rule, veto and confirmation, in
+// this order; false when the cancel stops (or there is nothing to cancel).
+bool tradeGate(const TradeDoc &t, const QString &djh, bool testRight, const QString &recordsSql,
+               const QString &recordsMsg, Found &f)
+{
+    if (testRight && !rightOk(L(t.module), t.position, QString::fromUtf8(t.name))) return false;
+    if (!recordsSql.isEmpty() && !queryScalar(recordsSql, {djh}).isEmpty()) {
+        Msg::info(recordsMsg);
+        return false;
+    }
+    const DocKind &k = *docKind(L(t.prefix));
+    f.header = auditedHeader(k, djh);
+    if (f.header.isEmpty() && !hasLedgerRows(djh)) return false; // nothing posted under the number
+    const QString checker = f.header.isEmpty() ? QString() : f.header.text(0, L(k.checker));
+    if (!auditorOk(djh, checker, L(t.module), t.position)) return false;
+    if (!vetoOk(djh)) return false;
+    if (!confirmed(confirmText(djh))) return false;
+    if (!f.header.isEmpty()) {
+        f.date = f.header.text(0, L(t.dateCol));
+        f.ckSn = f.header.text(0, QStringLiteral("ck_sn"));
+    }
+    if (f.date.isEmpty() || f.ckSn.isEmpty()) {
+        const ResultSet r = openSelect(
+            QStringLiteral("select gl_kdrq,ck_sn from jxc_goodslist where gl_djh=? order by id limit 1"), {djh});
+        if (!r.isEmpty()) {
+            if (f.date.isEmpty()) f.date = r.text(0, 0);
+            if (f.ckSn.isEmpty()) f.ckSn = r.text(0, 1);
+        }
+    }
+    return true;
+}
+
+bool keepsAuditedHeader() { return callFrom == QLatin1String("jthcx"); }
+
+void moveKcsp(const QString &ckSn, const QString &gSn, const QString &assignments, const Params &values)
+{
+    Params p = values;
+    p << ckSn << gSn;
+    execSql(QStringLiteral("update jxc_kcsp set %1 where ck_sn=? and g_sn=?").arg(assignments), p);
+}
+
+// The money rows of a purchase or sales document, in the order the posting
+// wrote them. Collections and payments registered against the document are
+// documents of their own and stay.
+void deleteTradeRows(const QString &djh, bool expenses)
+{
+    execSql(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {djh});
+    deleteCashRows(djh);
+    if (expenses) execSql(QStringLiteral("delete from jxc_yyfy where gl_djh=?"), {djh});
+    deleteYsyfkRows(djh);
+    execSql(QStringLiteral("delete from jxc_ysyfk_dj where gl_djh=?"), {djh});
+    deleteInvoiceRows(djh);
+}
+
+// A return whose last line came from a receipt (or sale) line: the return
+// lines lose their link and the source document is open again for returns
+// when any of its lines is not wholly taken.
+void unlinkReturn(const QString &djh, qint64 lastId2, const char *returnLines, const char *returnHeader,
+                  const char *noteCol, const char *sourceLines, const char *openTest, const char *sourceHeader,
+                  const char *crkCol)
+{
+    execSql(QStringLiteral("update %1 set id2=0 where gl_djh=?").arg(L(returnLines)), {djh});
+    execSql(QStringLiteral("update %1 set %2='' where gl_djh=?").arg(L(returnHeader), L(noteCol)), {djh});
+    const QString src =
+        queryScalar(QStringLiteral("select gl_djh from %1 where id2=? limit 1").arg(L(sourceLines)), {lastId2});
+    if (src.isEmpty()) return;
+    if (!queryScalar(QStringLiteral("select 1 from %1 where gl_djh=? and %2 limit 1").arg(L(sourceLines), L(openTest)),
+                     {src})
+             .isEmpty())
+        execSql(QStringLiteral("update %1 set %2=0 where gl_djh=?").arg(L(sourceHeader), L(crkCol)), {src});
+}
+
+// A document made at the point of sale: the member's points and stored value
+// go back, then the point-of-sale copies.
+void undoPointOfSale(const QString &djh, const QString &hySn, const char *mode)
+{
+    if (!hySn.isEmpty() && g_memberHook) g_memberHook(djh, hySn, L(mode));
+    execSql(QStringLiteral("delete from jxc_posxsd where gl_djh=?"), {djh});
+    execSql(QStringLiteral("delete from jxc_posxssp where gl_djh=?"), {djh});
+}
+
+QString logNote(const TradeDoc &t, const QString &djh)
+{
+    return QStringLiteral("取消审核") + QString::fromUtf8(t.logName) + djh;
+}
+
+} // namespace
+
+void setMemberReversalHook(MemberReversalHook hook) { g_memberHook = hook; }
+
+// ---------------------------------------------------------------- purchase receipt
+
+void unCheckCj(const QString &djh)
+{
+    const DocKind &k = *docKind(QStringLiteral("CJ"));
+    Found f;
+    if (!tradeGate(kCj, djh, true, QStringLiteral("select gl_djh from jxc_rksp where gl_djh=? limit 1"),
+                   QStringLiteral("该单据") + djh +
+                       QStringLiteral("已有入库信息，不能取消审核！\r\n\r\n请在商品入库单中删除该单据的所有信息，\r\n\r\n然后再取消审核！"),
+                   f))
+        return;
+    if (!stockMessageAllows(checkStockEnough(djh, f.ckSn, QStringLiteral("CJ")))) return;
+
+    Transaction tx(db());
+    if (!startReversal(k, djh)) return;
+    const ResultSet rows = openSelect(
+        QStringLiteral("select a.id,a.g_sn,a.ck_sn,a.gl_sl,a.gl_dj,a.t_yxq,a.t_ph,a.t_mjph,a.t_scrq,"
+                       "case when b.jh_rksl=0 then b.jh_rksl else b.jh_zsl end "
+                       "from jxc_goodslist a,jxc_jhsp b where a.gl_djh=b.gl_djh and a.id2=b.id2 and a.g_sn=b.g_sn "
+                       "and a.g_sn<>'00000000' and a.gl_djh=? order by a.id"),
+        {djh});
+    ReverseWalks walks;
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        const QString gSn = rows.text(i, 1), ckSn = rows.text(i, 2);
+        const double sl = rows.num(i, 3), dj = rows.num(i, 4), onHand = rows.num(i, 9);
+        moveKcsp(ckSn, gSn, QStringLiteral("kc_sl=ifnull(kc_sl,0)-(?),kc_zsl=ifnull(kc_zsl,0)-(?)"), {onHand, sl});
+        walks.walk(rows.text(i, 0), gSn, ckSn);
+        setAverage(gSn, dj, QStringLiteral("g_kc=ifnull(g_kc,0)-(?),g_cgpl=ifnull(g_cgpl,0)-1"), {onHand});
+        subTkcsl(gSn, ckSn, rows.text(i, 3), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7), rows.text(i, 8));
+    }
+    if (!keepsAuditedHeader()) resetHeader(k, djh, QStringLiteral("j_hkje=0"));
+    deleteTradeRows(djh, true);
+    if (isTrue(csCs007)) {
+        const ResultSet ord = openSelect(QStringLiteral("select a.id2,c.jh_sl from jxc_cgsp a,jxc_jhsp c where a.id2=c.id3 "
+                                                        "and a.g_sn=c.g_sn and c.gl_djh=? order by a.id"),
+                                         {djh});
+        for (int i = 0; i < ord.rowCount(); ++i) {
+            const QVariant id2 = ord.value(i, 0);
+            execSql(QStringLiteral("update jxc_cgsp set jh_rksl=ifnull(jh_rksl,0)-(?),jh_qxsl=0 where id2=?"),
+                    {ord.num(i, 1), id2});
+            execSql(QStringLiteral("update jxc_cgsp set jh_rksl=0 where jh_rksl<=0 and id=?"), {id2});
+        }
+    }
+    monthHooks(f.ckSn, f.date);
+    finish(tx, logNote(kCj, djh));
+}
+
+// ---------------------------------------------------------------- purchase return
+
+void unCheckCt(const QString &djh)
+{
+    const DocKind &k = *docKind(QStringLiteral("CT"));
+    Found f;
+    // The date editor of the purchase query posts the return again at once.
+    if (!tradeGate(kCt, djh, !keepsAuditedHeader(), {}, {}, f)) return;
+
+    Transaction tx(db());
+    if (!startReversal(k, djh)) return;
+    // Every row the posting moved, the pseudo product's included.
+    const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,ck_sn,gl_sl,gl_dj,t_yxq,t_ph,t_mjph,t_scrq,"
+                                                     "ifnull(id2,0) from jxc_goodslist where gl_djh=? order by id"),
+                                      {djh});
+    ReverseWalks walks;
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        const QString gSn = rows.text(i, 1), ckSn = rows.text(i, 2);
+        const double q = rows.num(i, 3), dj = rows.num(i, 4);
+        const qint64 id2 = rows.value(i, 9).toLongLong();
+        // A row linked to a receipt line leaves the quantity on hand as it is.
+        const double onHand = id2 != 0 ? 0.0 : q;
+        if (id2 != 0) execSql(QStringLiteral("update jxc_jhsp set jh_qxsl=0 where id2=?"), {id2});
+        moveKcsp(ckSn, gSn, QStringLiteral("kc_sl=ifnull(kc_sl,0)-(?),kc_zsl=ifnull(kc_zsl,0)-(?)"), {onHand, q});
+        walks.walk(rows.text(i, 0), gSn, ckSn);
+        setAverage(gSn, dj, QStringLiteral("g_kc=ifnull(g_kc,0)-(?),g_cgpl=ifnull(g_cgpl,0)+1"), {onHand});
+        subTkcsl(gSn, ckSn, rows.text(i, 3), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7), rows.text(i, 8));
+    }
+    if (!rows.isEmpty() && rows.value(rows.rowCount() - 1, 9).toLongLong() != 0)
+        unlinkReturn(djh, rows.value(rows.rowCount() - 1, 9).toLongLong(), "jxc_thsp", "jxc_thd", "th_note", "jxc_jhsp",
+                     "jh_sl>ifnull(jh_rksl,0)+ifnull(jh_qxsl,0)", "jxc_jhd", "j_crk");
+    if (!keepsAuditedHeader()) resetHeader(k, djh, QStringLiteral("th_hkje=0"));
+    deleteTradeRows(djh, false);
+    monthHooks(f.ckSn, f.date);
+    finish(tx, logNote(kCt, djh));
+}
+
+// ---------------------------------------------------------------- sale
+
+void unCheckXs(const QString &djh)
+{
+    const DocKind &k = *docKind(QStringLiteral("XS"));
+    Found f;
+    if (!tradeGate(kXs, djh, true, QStringLiteral("select gl_djh from jxc_cksp where gl_djh2=? limit 1"),
+                   QStringLiteral("该单据") + djh +
+                       QStringLiteral("已有出库信息，不能取消审核！\r\n\r\n请在商品出库单中删除该单据的所有信息，\r\n\r\n然后再取消审核！"),
+                   f))
+        return;
+
+    Transaction tx(db());
+    if (!startReversal(k, djh)) return;
+    const ResultSet rows = openSelect(
+        QStringLiteral("select distinct a.id,a.g_sn,a.ck_sn,a.gl_sl,a.t_yxq,a.t_ph,a.t_mjph,a.t_scrq,"
+                       "case when b.ls_cksl=0 then b.ls_cksl else b.ls_zsl end "
+                       "from jxc_goodslist a,jxc_lsxssp b where a.gl_djh=b.gl_djh and a.id2=b.id2 and a.g_sn<>'00000000' "
+                       "and a.g_sn=b.g_sn and a.gl_djh=? order by a.id"),
+        {djh});
+    ReverseWalks walks;
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        const QString gSn = rows.text(i, 1), ckSn = rows.text(i, 2);
+        const double q = rows.num(i, 3), onHand = rows.num(i, 8);
+        execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)+(?),g_xspl=ifnull(g_xspl,0)-1 where g_sn=?"),
+                {onHand, gSn});
+        moveKcsp(ckSn, gSn,
+                 QStringLiteral("kc_sl=ifnull(kc_sl,0)+(?),kc_zsl=ifnull(kc_zsl,0)+(?),kc_xssl=ifnull(kc_xssl,0)-(?)"),
+                 {onHand, q, q});
+        walks.walk(rows.text(i, 0), gSn, ckSn);
+        addTkcsl(gSn, ckSn, rows.text(i, 3), rows.text(i, 4), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7));
+    }
+    if (!queryScalar(QStringLiteral("select gl_djh from jxc_lsxsd where ls_dhbz=1 and gl_djh=? limit 1"), {djh}).isEmpty())
+        undoPointOfSale(djh, f.header.isEmpty() ? QString() : f.header.text(0, QStringLiteral("hy_sn")), "unXS");
+    if (!keepsAuditedHeader()) resetHeader(k, djh, QStringLiteral("ls_dhbz=0,ls_hkje=0"));
+    deleteTradeRows(djh, true);
+    if (isTrue(csCs008)) {
+        const ResultSet ord = openSelect(QStringLiteral("select a.id2,c.ls_sl from jxc_xssp a,jxc_lsxssp c where a.id2=c.id3 "
+                                                        "and a.g_sn=c.g_sn and c.gl_djh=? order by a.id"),
+                                         {djh});
+        for (int i = 0; i < ord.rowCount(); ++i) {
+            const QVariant id2 = ord.value(i, 0);
+            execSql(QStringLiteral("update jxc_xssp set ls_cksl=ifnull(ls_cksl,0)-(?),ls_dhbz=0 where id2=?"),
+                    {ord.num(i, 1), id2});
+            execSql(QStringLiteral("update jxc_xssp set ls_cksl=0 where ls_cksl<=0 and id=?"), {id2});
+        }
+    }
+    monthHooks(f.ckSn, f.date);
+    finish(tx, logNote(kXs, djh));
+}
+
+// ---------------------------------------------------------------- sales return
+
+void unCheckXt(const QString &djh)
+{
+    const DocKind &k = *docKind(QStringLiteral("XT"));
+    Found f;
+    if (!tradeGate(kXt, djh, true, {}, {}, f)) return;
+    if (!stockMessageAllows(checkStockEnough(djh, f.ckSn, QStringLiteral("XT")))) return;
+
+    Transaction tx(db());
+    if (!startReversal(k, djh)) return;
+    // Every row the posting moved, the pseudo product's included.
+    const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,ck_sn,gl_sl,t_yxq,t_ph,t_mjph,t_scrq,ifnull(id2,0) "
+                                                     "from jxc_goodslist where gl_djh=? order by id"),
+                                      {djh});
+    ReverseWalks walks;
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        const QString gSn = rows.text(i, 1), ckSn = rows.text(i, 2);
+        const double q = rows.num(i, 3);
+        const qint64 id2 = rows.value(i, 8).toLongLong();
+        // A row linked to a sale line leaves the quantity on hand as it is.
+        const double onHand = id2 != 0 ? 0.0 : q;
+        if (id2 != 0) execSql(QStringLiteral("update jxc_lsxssp set ls_qxsl=0 where id2=?"), {id2});
+        // The product's sales count keeps the return, as the staff counters do.
+        execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)+(?) where g_sn=?"), {onHand, gSn});
+        moveKcsp(ckSn, gSn,
+                 QStringLiteral("kc_sl=ifnull(kc_sl,0)+(?),kc_zsl=ifnull(kc_zsl,0)+(?),kc_xssl=ifnull(kc_xssl,0)-(?)"),
+                 {onHand, q, q});
+        walks.walk(rows.text(i, 0), gSn, ckSn);
+        addTkcsl(gSn, ckSn, rows.text(i, 3), rows.text(i, 4), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7));
+    }
+    if (!rows.isEmpty() && rows.value(rows.rowCount() - 1, 8).toLongLong() != 0)
+        unlinkReturn(djh, rows.value(rows.rowCount() - 1, 8).toLongLong(), "jxc_xsthsp", "jxc_xsthd", "th_note",
+                     "jxc_lsxssp", "ls_sl>ifnull(ls_cksl,0)+ifnull(ls_qxsl,0)", "jxc_lsxsd", "ls_crk");
+    if (!queryScalar(QStringLiteral("select gl_djh from jxc_xsthd where th_qk<>0 and th_qk is not null and gl_djh=? limit 1"),
+                     {djh})
+             .isEmpty())
+        undoPointOfSale(djh, f.header.isEmpty() ? QString() : f.header.text(0, QStringLiteral("hy_sn")), "unXT");
+    if (!keepsAuditedHeader()) resetHeader(k, djh, QStringLiteral("th_qk=0,th_hkje=0"));
+    deleteTradeRows(djh, false);
+    monthHooks(f.ckSn, f.date);
+    finish(tx, logNote(kXt, djh));
+}
+
+// ---------------------------------------------------------------- exchange
+
+void unCheckXh(const QString &djh)
+{
+    const DocKind &k = *docKind(QStringLiteral("XH"));
+    Found f;
+    if (!tradeGate(kXh, djh, true, {}, {}, f)) return;
+
+    Transaction tx(db());
+    if (!startReversal(k, djh)) return;
+    const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,ck_sn,gl_sl from jxc_goodslist "
+                                                     "where g_sn<>'00000000' and gl_djh=? order by id"),
+                                      {djh});
+    ReverseWalks walks;
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        const QString gSn = rows.text(i, 1), ckSn = rows.text(i, 2);
+        const double q = rows.num(i, 3);
+        execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)+(?),g_xspl=ifnull(g_xspl,0)-1 where g_sn=?"),
+                {q, gSn});
+        moveKcsp(ckSn, gSn,
+                 QStringLiteral("kc_sl=ifnull(kc_sl,0)+(?),kc_zsl=ifnull(kc_zsl,0)+(?),kc_xssl=ifnull(kc_xssl,0)-(?)"),
+                 {q, q, q});
+        walks.walk(rows.text(i, 0), gSn, ckSn);
+    }
+    resetHeader(k, djh);
+    execSql(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {djh});
+    execSql(QStringLiteral("delete from jxc_lsxsd where gl_djh=?"), {djh});
+    execSql(QStringLiteral("delete from jxc_lsxssp where gl_djh=?"), {djh});
+    deleteYsyfkRows(djh);
+    deleteCashRows(djh);
+    finish(tx, logNote(kXh, djh));
+}

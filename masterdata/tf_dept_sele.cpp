@@ -1,0 +1,58 @@
+#include "masterdata/tf_dept_sele.h"
+#include "books/login_state.h"
+#include "masterdata/depts.h"
+#include "ui/dataset.h"
+#include "ui/msg_box.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TF_Dept_Sele::TF_Dept_Sele(QWidget *parent) : HvForm(parent)
+{
+    setObjectName(QStringLiteral("F_Dept_Sele"));
+    setWindowTitle(QStringLiteral("部门信息"));
+    auto *lay = new QVBoxLayout(this);
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("部门名称："), this));
+    tname = new QLineEdit(this);
+    tname->setObjectName(QStringLiteral("tname"));
+    tname->setMaxLength(32);
+    row->addWidget(tname);
+    lay->addLayout(row);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnSave = addButton(this, buttons, "btnSave", QStringLiteral("保存(F5)"));
+    btnCancel = addButton(this, buttons, "btnCancel", QStringLiteral("退出(Esc)"));
+    lay->addLayout(buttons);
+    connect(btnSave, &QPushButton::clicked, this, &TF_Dept_Sele::btnSaveClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TF_Dept_Sele::FormShow()
+{
+    Dataset &q = dmSet(QStringLiteral("Q_Dept"));
+    tname->setText(dlgMode == QLatin1String("modi") && q.currentRow() >= 0 ? q.text(QStringLiteral("de_name")) : QString());
+    tname->setFocus();
+}
+
+void TF_Dept_Sele::btnSaveClick()
+{
+    if (tname->text().trimmed().isEmpty()) {
+        Msg::info(kDeptNameRequired);
+        return;
+    }
+    Dataset &q = dmSet(QStringLiteral("Q_Dept"));
+    if (dlgMode == QLatin1String("add")) {
+        addDept(q, tname->text());
+    } else if (dlgMode == QLatin1String("modi")) {
+        if (q.currentRow() < 0) return;
+        renameDept(q, tname->text());
+    }
+    if (QStringList{QStringLiteral("bmly"), QStringLiteral("bmth"), QStringLiteral("scrk"), QStringLiteral("sctk")}
+            .contains(callerForm))
+        reopenDept2();
+    accept();
+}

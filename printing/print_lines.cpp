@@ -1,0 +1,240 @@
+#include "printing/print_lines.h"
+
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "books/rights.h"
+#include "printing/report.h"
+#include "printing/print_vars.h"
+
+#include <QUuid>
+
+namespace {
+
+// Product data that every voucher prints; joined to the product, so a line
+// whose product (or class, or the product's supplier) is gone still prints.
+const QString kGoods = QStringLiteral(" left join jxc_goods b on a.g_sn=b.g_sn");
+const QString kClass = QStringLiteral(" left join jxc_goodsclass g on b.gc_sn=g.gc_sn");
+
+// The printed name of a sales line: product name, barcode remark and hint text.
+const QString kSaleName =
+    QStringLiteral("(ifnull(b.g_name,'')||ifnull(a.g_tmbz,'')||ifnull(a.t_zp,'')) as g_name");
+
+QString saleColumns()
+{
+    return QStringLiteral("a.*,") + kSaleName +
+           QStringLiteral(",b.gg_name,b.color_name,a.ls_taxdj*a.ls_dzl as sj,b.g_bzq,b.g_sccs,"
+                          "b.g_yjlx,b.g_bz,b.gg_jm,b.color_jm,c.ghs_xkzh,c.ghs_zczh,b.g_zczh1,b.g_zczh2,b.g_zczh3,"
+                          "b.g_zczh4,b.g_zczh5,g.gc_name,b.g_ybbh,b.g_spm,b.g_tym,b.hj_name");
+}
+
+// The sale's lines without order clause.
+QString saleSelect()
+{
+    return QStringLiteral("select ") + saleColumns() + QStringLiteral(" from jxc_lsxssp a") + kGoods +
+           QStringLiteral(" left join jxc_ghsxx c on b.ghs_sn=c.ghs_sn") + kClass +
+           QStringLiteral(" where a.ls_dzl>0 and a.gl_djh=?");
+}
+
+QString receiptSelect()
+{
+    return QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.gg_jm,b.color_jm,b.g_bzq,b.g_sccs,b.g_yjlx,"
+                          "b.g_bz,b.g_zczh1,b.g_zczh2,b.g_zczh3,b.g_zczh4,b.g_zczh5,g.gc_name,b.g_ybbh,b.g_spm,b.g_tym,"
+                          "b.hj_name from jxc_jhsp a") +
+           kGoods + kClass + QStringLiteral(" where a.g_sn<>'' and a.gl_djh=?");
+}
+
+QString returnSelect(const QString &table)
+{
+    return QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.gg_jm,b.color_jm,b.g_bzq,b.g_sccs,b.g_yjlx,"
+                          "b.g_bz,b.g_zczh1,b.g_zczh2,b.g_zczh3,b.g_zczh4,b.g_zczh5,g.gc_name,b.g_ybbh,b.g_spm,b.g_tym,"
+                          "b.hj_name from ") +
+           table + QStringLiteral(" a") + kGoods + kClass + QStringLiteral(" where a.gl_djh=? order by a.id");
+}
+
+QString lossSelect(const QString &p, const QString &table)
+{
+    return QStringLiteral("select a.%1_sl as sl,a.%1_dj as dj,a.%1_zje as zje,a.%1_note as dnote,a.gl_djh,b.g_name,"
+                          "b.dw_name,b.gg_name,b.color_name,b.gg_jm,b.color_jm,a.g_sn,b.g_bzq,b.g_sccs,a.t_ph,a.t_yxq,"
+                          "b.g_ybbh,b.g_spm from %2 a")
+               .arg(p, table) +
+           kGoods + QStringLiteral(" where a.gl_djh=? order by a.id");
+}
+
+QString splitSelect(const QString &table)
+{
+    return QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.gg_jm,b.color_jm,c.ck_name,b.g_bzq,"
+                          "b.g_sccs,b.g_ybbh,b.g_spm from ") +
+           table + QStringLiteral(" a") + kGoods +
+           QStringLiteral(" left join jxc_ckxx c on a.ck_sn=c.ck_sn where a.gl_djh=? order by a.id");
+}
+
+// The print order of sales, sales orders, purchase receipts and orders.
+QString orderClause(const QString &line, const QString &goods)
+{
+    if (csDysx == QLatin1String("0")) return QStringLiteral(" order by %1.id").arg(line);
+    if (csDysx == QLatin1String("1")) return QStringLiteral(" order by %1.g_sn").arg(line);
+    if (csDysx == QLatin1String("2")) return QStringLiteral(" order by %1.g_name").arg(goods);
+    return {};
+}
+
+QString mergedSaleSelect()
+{
+    return QStringLiteral(
+        "select distinct a.g_sn,b.g_name,a.dw_name,b.gg_name,b.color_name,a.ls_taxdj*a.ls_dzl as sj,b.g_sptm,b.g_bzq,"
+        "b.g_sccs,b.g_bz,b.g_yjlx,a.sl as ls_sl,a.je as ls_je,a.zje as ls_zje,a.taxje as ls_taxje,a.ls_dzl,a.ls_dj,"
+        "a.ls_taxdj,a.ls_tax,a.a_name,a.gl_djh,b.g_zczh1,b.g_zczh2,b.g_zczh3,b.g_zczh4,b.g_zczh5,g.gc_name,b.g_tym,"
+        "b.g_ybbh,b.g_spm,b.hj_name from (select g_sn,sum(ls_sl) as sl,sum(ls_je) as je,sum(ls_zje) as zje,"
+        "sum(ls_taxje) as taxje,max(ls_dzl) as ls_dzl,max(ls_dj) as ls_dj,max(ls_taxdj) as ls_taxdj,max(ls_tax) as "
+        "ls_tax,max(a_name) as a_name,max(gl_djh) as gl_djh,max(dw_name) as dw_name from jxc_lsxssp where "
+        "gl_djh=? and ls_dzl>0 group by g_sn) a") +
+           kGoods + kClass + QStringLiteral(" order by a.g_sn");
+}
+
+// Rows per page of a fill setting: a positive whole number, else 0 (off).
+int fillCount(const QString &setting)
+{
+    bool ok = false;
+    const int n = setting.trimmed().toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+// Writes this workstation's fill rows for the document's lines (every line
+// counts, also those the select leaves out) and blank rows up to a whole
+// number of pages; returns the select of the filled pages.
+PrintSelect fillPages(const QString &docNo, const QString &lineTable, const QString &inner, int perPage)
+{
+    const QString tag = printSessionTag();
+    {
+        Transaction tx(db());
+        execSql(QStringLiteral("delete from jxc_tempspxf where a_name=? and ts_bz2=?"), {adminName, tag});
+        execSql(QStringLiteral("insert into jxc_tempspxf (rid,a_name,ts_bz2) select id,?,? from ") + lineTable +
+                    QStringLiteral(" where gl_djh=? order by id"),
+                {adminName, tag, docNo});
+        const int n = queryScalar(QStringLiteral("select count(*) as num from jxc_tempspxf where a_name=? and ts_bz2=?"),
+                                  {adminName, tag})
+                          .toInt();
+        const int pad = perPage - n % perPage;
+        if (pad != perPage && pad > 0)
+            for (int i = 0; i < pad; ++i)
+                execSql(QStringLiteral("insert into jxc_tempspxf (rid,a_name,ts_bz2) values (0,?,?)"), {adminName, tag});
+        tx.commit();
+    }
+    PrintSelect s;
+    s.sql = QStringLiteral("select y.* from jxc_tempspxf x left join (") + inner +
+            QStringLiteral(") y on x.rid=y.id where x.a_name=? and x.ts_bz2=?");
+    // Fill rows always come after the lines, whatever the order.
+    if (csDysx == QLatin1String("0")) s.sql += QStringLiteral(" order by x.id");
+    else if (csDysx == QLatin1String("1")) s.sql += QStringLiteral(" order by (y.id is null),y.g_sn,x.id");
+    else if (csDysx == QLatin1String("2")) s.sql += QStringLiteral(" order by (y.id is null),y.g_name,x.id");
+    s.params = {docNo, adminName, tag};
+    s.rowsPerPage = perPage;
+    return s;
+}
+
+} // namespace
+
+QString printSessionTag()
+{
+    static const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(16);
+    return tag;
+}
+
+QString printLogText(const QString &prefix)
+{
+    static const QHash<QString, QString> texts = {
+        {QStringLiteral("CJ"), QStringLiteral("打印采购进货单")}, {QStringLiteral("CT"), QStringLiteral("打印采购退货单")},
+        {QStringLiteral("XS"), QStringLiteral("打印商品销售单")}, {QStringLiteral("XT"), QStringLiteral("打印销售退货单")},
+        {QStringLiteral("XH"), QStringLiteral("打印商品换货单")}, {QStringLiteral("CD"), QStringLiteral("打印采购订单")},
+        {QStringLiteral("XD"), QStringLiteral("打印销售订单")},   {QStringLiteral("DB"), QStringLiteral("打印库存调拨单")},
+        {QStringLiteral("PD"), QStringLiteral("打印库存盘点单")}, {QStringLiteral("CF"), QStringLiteral("打印商品拆分单")},
+        {QStringLiteral("KB"), QStringLiteral("打印商品捆绑单")}, {QStringLiteral("BS"), QStringLiteral("打印商品报损单")},
+        {QStringLiteral("BY"), QStringLiteral("打印商品报溢单")}, {QStringLiteral("khjh"), QStringLiteral("打印客户借货单")},
+        {QStringLiteral("JG"), QStringLiteral("打印产品加工单")}, {QStringLiteral("SC"), QStringLiteral("打印生产入库单")},
+        {QStringLiteral("ST"), QStringLiteral("打印生产退回单")}, {QStringLiteral("LY"), QStringLiteral("打印部门领用单")},
+        {QStringLiteral("LT"), QStringLiteral("打印部门退回单")}, {QStringLiteral("WF"), QStringLiteral("打印外发加工单")},
+        {QStringLiteral("WS"), QStringLiteral("打印外发收货单")}, {QStringLiteral("WT"), QStringLiteral("打印外发调整单")},
+    };
+    return texts.value(prefix);
+}
+
+PrintSelect printDocLines(const QString &docNo, const QString &prefix)
+{
+    PrintSelect s;
+    s.params = {docNo};
+    if (prefix == QLatin1String("XS")) {
+        s.sql = saleSelect() + orderClause(QStringLiteral("a"), QStringLiteral("b"));
+        if (csEmployts == QLatin1String("1")) s.sql = mergedSaleSelect();
+        if (const int p = fillCount(csCs005))
+            s = fillPages(docNo, QStringLiteral("jxc_lsxssp"), saleSelect(), p);
+    } else if (prefix == QLatin1String("XD")) {
+        s.sql = QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,a.ls_taxdj*a.ls_dzl as sj,b.g_bz,b.g_sccs,"
+                               "b.g_bzq,b.g_yjlx,b.gg_jm,b.color_jm,b.g_zczh1,b.g_zczh2,b.g_zczh3,b.g_zczh4,b.g_ybbh,"
+                               "b.g_spm,b.g_tym,b.hj_name from jxc_xssp a") +
+                kGoods + QStringLiteral(" where a.ls_dzl>0 and a.gl_djh=?") +
+                orderClause(QStringLiteral("a"), QStringLiteral("b"));
+    } else if (prefix == QLatin1String("CJ")) {
+        s.sql = receiptSelect() + orderClause(QStringLiteral("a"), QStringLiteral("b"));
+        if (const int p = fillCount(csCs006))
+            s = fillPages(docNo, QStringLiteral("jxc_jhsp"), receiptSelect(), p);
+    } else if (prefix == QLatin1String("CD")) {
+        s.sql = QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.g_bz,b.g_sccs,b.g_ybbh,b.g_spm,b.g_tym,"
+                               "b.hj_name from jxc_cgsp a") +
+                kGoods + QStringLiteral(" where a.g_sn<>'' and a.gl_djh=?") +
+                orderClause(QStringLiteral("a"), QStringLiteral("b"));
+    } else if (prefix == QLatin1String("XT")) {
+        s.sql = returnSelect(QStringLiteral("jxc_xsthsp"));
+    } else if (prefix == QLatin1String("CT")) {
+        s.sql = returnSelect(QStringLiteral("jxc_thsp"));
+    } else if (prefix == QLatin1String("DB")) {
+        s.sql = QStringLiteral("select b.*,a.g_name,a.gg_name,a.color_name,a.gg_jm,a.color_jm,a.g_bzq,a.g_sccs,"
+                               "a.g_zczh1,a.g_zczh2,a.g_zczh3,a.g_zczh4,a.g_ybbh,a.g_spm from jxc_dbsp b "
+                               "left join jxc_goods a on a.g_sn=b.g_sn where b.gl_djh=? order by b.id");
+    } else if (prefix == QLatin1String("BS")) {
+        s.sql = lossSelect(QStringLiteral("bs"), QStringLiteral("jxc_bssp"));
+    } else if (prefix == QLatin1String("BY")) {
+        s.sql = lossSelect(QStringLiteral("by"), QStringLiteral("jxc_bysp"));
+    } else if (prefix == QLatin1String("CF")) {
+        s.sql = splitSelect(QStringLiteral("jxc_cfsp"));
+    } else if (prefix == QLatin1String("KB")) {
+        s.sql = splitSelect(QStringLiteral("jxc_kbsp"));
+    } else if (prefix == QLatin1String("PD")) {
+        s.sql = QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.gg_jm,b.color_jm,"
+                               "a.pd_sl-a.kc_sl as cysl,b.g_sptm,b.g_ybbh,b.g_spm from jxc_kcpdsp a") +
+                kGoods + QStringLiteral(" where a.gl_djh=? order by a.id desc");
+    } else if (prefix == QLatin1String("khjh")) {
+        s.sql = QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name from jxc_khjhsp a") + kGoods +
+                QStringLiteral(" where a.gl_djh=? order by a.id");
+    } else if (prefix == QLatin1String("SC") || prefix == QLatin1String("ST")) {
+        s.sql = QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm,b.g_sccs,b.hj_name,"
+                               "b.g_bz,g.gc_name from jxc_scrksp a") +
+                kGoods + kClass + QStringLiteral(" where a.gl_djh=? order by a.id");
+    } else if (prefix == QLatin1String("LY") || prefix == QLatin1String("LT")) {
+        s.sql = QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.hj_name,b.g_bz,g.gc_name from jxc_bmlysp a") +
+                kGoods + kClass + QStringLiteral(" where a.gl_djh=? order by a.id");
+    } else {
+        s.params.clear();
+    }
+    writeLog(printLogText(prefix));
+    return s;
+}
+
+void openPrintLines(Report &rep, const PrintSelect &sel)
+{
+    Query &q = dataModule()->Q_GoodsPrin;
+    q.close();
+    if (!sel.isEmpty()) openQuery(q, sel.sql, sel.params);
+    rep.setDataset(QStringLiteral("frxDBDataset1"), &q);
+    rep.setDataset(QStringLiteral("frxDBDataset2"), &q);
+    rep.setRowsPerPage(sel.rowsPerPage);
+}
+
+void prepareDocPrint(Report &rep, const QString &templateFile, const QString &docNo, const QString &kind)
+{
+    rep.load(templateFile);
+    // Production returns come under kind "SC", department returns and scrap under "LY".
+    QString prefix = kind == QLatin1String("khjh") ? kind : docNo.left(2);
+    if (kind == QLatin1String("LY") && prefix != QLatin1String("LT")) prefix = QStringLiteral("LY");
+    if (kind == QLatin1String("SC") && prefix != QLatin1String("ST")) prefix = QStringLiteral("SC");
+    openPrintLines(rep, printDocLines(docNo, prefix));
+    printDocVars(rep, docNo, kind);
+}

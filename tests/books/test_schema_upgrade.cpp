@@ -1,0 +1,179 @@
+// The dated upgrade steps on files made by older releases.
+#include "tests/support/test_support.h"
+#include "books/data_module.h"
+#include "books/schema.h"
+#include "books/schema_upgrade.h"
+
+class SchemaUpgradeTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        withSchema();
+    }
+
+    QString stamp() { return queryScalar("select cs_employdate from jxc_xtcs"); }
+    void setStamp(const QString &s) { execSql("update jxc_xtcs set cs_employdate=?", {s}); }
+    void dropColumns(const char *table, std::initializer_list<const char *> cols)
+    {
+        for (const char *c : cols) db().execScript(QStringLiteral("alter table %1 drop column %2").arg(table, c));
+    }
+    void dropAcceptanceColumns()
+    {
+        dropColumns("jxc_jhsp", {"t_jhrq", "t_ccbg", "t_zlzk", "t_ysjl", "t_ysr", "t_ysrq"});
+        dropColumns("jxc_lsxssp", {"t_ccbg", "t_zlzk", "t_ysjl", "t_ysr", "t_ysrq"});
+        dropColumns("jxc_goodslist", {"t_jhrq", "t_ccbg", "t_zlzk", "t_ysjl", "t_ysr", "t_ysrq"});
+    }
+    // Column names and declared types of a table, in order.
+    QString layout(const QString &table)
+    {
+        const ResultSet rs = openSelect(QStringLiteral("pragma table_info([%1])").arg(table));
+        QStringList out;
+        for (int r = 0; r < rs.rowCount(); ++r) out << rs.text(r, "name") + ' ' + rs.text(r, "type");
+        return out.join(',');
+    }
+    static QString sorted(const QString &l)
+    {
+        QStringList p = l.split(',');
+        p.sort();
+        return p.join(',');
+    }
+    // Every table's layout and row count: what a step must leave alone.
+    QString snapshot()
+    {
+        const ResultSet rs = openSelect("select name from sqlite_master where type='table' and name like 'jxc%' order by name");
+        QStringList out;
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            const QString t = rs.text(r, 0);
+            out << t + ':' + layout(t) + ':' + queryScalar(QStringLiteral("select count(*) from [%1]").arg(t));
+        }
+        return out.join('\n');
+    }
+};
+
+TEST_F(SchemaUpgradeTest, CurrentFileOnlyMovesTheStamp)
+{
+    EXPECT_EQ(stamp(), "");
+    execSql("insert into jxc_tempspxf2 (a_name) values ('admin')");
+    const QString before = snapshot();
+    upgradeDatabase();
+    EXPECT_EQ(stamp(), "2023-11-05");
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(upgradeStepDates().last(), stamp());
+
+    setStamp("1900-01-01"); // the parameter reset: every step runs again, finds nothing to do
+    upgradeDatabase();
+    EXPECT_EQ(stamp(), "2023-11-05");
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(SchemaUpgradeTest, AddsTheColumnsOfOlderFiles)
+{
+    const QString company = layout("jxc_company"), rk = layout("jxc_rklist"), ck = layout("jxc_cklist");
+    const QString gl = layout("jxc_goodslist"), jh = layout("jxc_jhsp"), ls = layout("jxc_lsxssp");
+    dropColumns("jxc_company", {"c_note"});
+    dropColumns("jxc_rklist", {"ghs_name"});
+    dropColumns("jxc_cklist", {"ghs_name"});
+    dropAcceptanceColumns();
+    execSql("insert into jxc_goodslist (gl_djh, g_sn, gl_sl) values ('CJ24030910001', '1001', 5)");
+    execSql("insert into jxc_tempspxf2 (a_name) values ('admin')");
+
+    upgradeDatabase();
+    EXPECT_EQ(stamp(), "2023-11-05");
+    EXPECT_EQ(layout("jxc_company"), company);
+    // An added column comes last; the others keep their place.
+    EXPECT_EQ(sorted(layout("jxc_rklist")), sorted(rk));
+    EXPECT_EQ(sorted(layout("jxc_cklist")), sorted(ck));
+    EXPECT_TRUE(layout("jxc_rklist").endsWith(",ghs_name nvarchar(128)"));
+    EXPECT_EQ(layout("jxc_goodslist"), gl);
+    // jhsp and lsxssp have g_xlh after the acceptance columns: the added ones come after it
+    EXPECT_EQ(sorted(layout("jxc_jhsp")), sorted(jh));
+    EXPECT_EQ(sorted(layout("jxc_lsxssp")), sorted(ls));
+    EXPECT_TRUE(layout("jxc_jhsp").endsWith(",t_ysrq varchar(16)"));
+    EXPECT_EQ(queryScalar("select c_name from jxc_company"), queryScalar("select c_name from jxc_company where c_sn='100001'"));
+    EXPECT_EQ(queryScalar("select count(*) from jxc_company"), "1");
+    EXPECT_EQ(queryScalar("select gl_sl || '|' || typeof(t_jhrq) from jxc_goodslist"), "5|null");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_tempspxf2"), "0"); // the cart is recreated
+    // Added text columns compare as the created ones do (ASCII case ignored).
+    execSql("update jxc_goodslist set t_ysr='Abc'");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_goodslist where t_ysr='aBC'"), "1");
+}
+
+TEST_F(SchemaUpgradeTest, OnlyOneOfTwoTablesMissingAColumn)
+{
+    // The supplier name is missing on the inbound rows only: the allocation
+    // table keeps its column and the step does not fail on it.
+    dropColumns("jxc_rklist", {"ghs_name"});
+    upgradeDatabase();
+    EXPECT_TRUE(db().columnExists("jxc_rklist", "ghs_name"));
+    EXPECT_TRUE(db().columnExists("jxc_cklist", "ghs_name"));
+    EXPECT_EQ(stamp(), "2023-11-05");
+}
+
+TEST_F(SchemaUpgradeTest, BatchStockWithoutExpirySurvives)
+{
+    const QString current = layout("jxc_tkc");
+    const QString indexes = "select count(*) from sqlite_master where type='index' and tbl_name='jxc_tkc'";
+    const QString indexCount = queryScalar(indexes);
+    const ResultSet names = openSelect("select name from sqlite_master where type='index' and tbl_name='jxc_tkc'");
+    db().execScript("drop table jxc_tkc; create table jxc_tkc (id integer primary key autoincrement, g_sn varchar(32), "
+                    "t_jhrq varchar(32), t_ph varchar(64), t_sl numeric(28,8), ck_sn varchar(8)); "
+                    "create index ix_old_tkc on jxc_tkc (g_sn)");
+    // The old file's indexes may bear the names the current table's indexes get.
+    for (int r = 0; r < names.rowCount(); ++r)
+        db().execScript(QStringLiteral("create index [%1] on jxc_tkc (ck_sn)").arg(names.text(r, 0)));
+    execSql("insert into jxc_tkc (id, g_sn, t_jhrq, t_ph, t_sl, ck_sn) values (3, '1001', '2023-01-02', 'P1', 12.5, '100001')");
+    execSql("insert into jxc_tkc (id, g_sn, t_jhrq, t_ph, t_sl, ck_sn) values (7, '1001', '2023-01-05', '', -2, '100002')");
+    setStamp("2023-07-25");
+    dropAcceptanceColumns();
+
+    upgradeDatabase();
+    EXPECT_EQ(stamp(), "2023-11-05");
+    EXPECT_EQ(layout("jxc_tkc"), current);
+    EXPECT_EQ(queryScalar(indexes), indexCount); // the current table's indexes, not the old one's
+    EXPECT_EQ(rowsText(openSelect("select id, g_sn, t_jhrq, t_ph, t_mjph, t_scrq, t_yxq, t_sl, t_dj, ck_sn from jxc_tkc order by id")),
+              "3|1001|2023-01-02|P1||||12.5||100001\n7|1001|2023-01-05|||||-2||100002");
+    // The rows still match lines without expiry (empty batch texts), and new
+    // rows continue the numbering.
+    EXPECT_EQ(queryScalar("select t_sl from jxc_tkc where g_sn='1001' and ck_sn='100001' and t_ph='P1' and t_yxq='' "
+                          "and t_scrq='' and t_mjph=''"), "12.5");
+    execSql("insert into jxc_tkc (g_sn) values ('1002')");
+    EXPECT_EQ(queryScalar("select max(id) from jxc_tkc"), "8");
+    EXPECT_FALSE(db().tableExists("jxc_tkc_upgrade"));
+    EXPECT_TRUE(db().columnExists("jxc_jhsp", "t_jhrq")); // the later step ran as well
+}
+
+TEST_F(SchemaUpgradeTest, FileStampedWithTheLastStepIsNotTouched)
+{
+    dropColumns("jxc_company", {"c_note"});
+    dropColumns("jxc_tkc", {"t_yxq"});
+    dropAcceptanceColumns();
+    for (const char *s : {"2023-11-05", "2024-01-01"}) {
+        setStamp(s);
+        const QString before = snapshot();
+        upgradeDatabase();
+        EXPECT_EQ(stamp(), s);
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+TEST_F(SchemaUpgradeTest, FailedStepKeepsItsStampAndIsRetried)
+{
+    dropColumns("jxc_company", {"c_note"});
+    dropAcceptanceColumns();
+    // A view where the cart table should be: recreating the cart fails.
+    db().execScript("drop table jxc_tempspxf2; create view jxc_tempspxf2 as select 1 as a_name");
+
+    EXPECT_THROW(upgradeDatabase(), SqlError);
+    EXPECT_EQ(stamp(), "2023-08-06");                       // the steps before it are done
+    EXPECT_TRUE(db().columnExists("jxc_company", "c_note"));
+    EXPECT_FALSE(db().columnExists("jxc_jhsp", "t_jhrq"));  // the failed step left nothing behind
+    EXPECT_FALSE(db().columnExists("jxc_goodslist", "t_ysrq"));
+
+    db().execScript("drop view jxc_tempspxf2");             // the next login
+    upgradeDatabase();
+    EXPECT_EQ(stamp(), "2023-11-05");
+    EXPECT_TRUE(db().columnExists("jxc_jhsp", "t_jhrq"));
+    EXPECT_TRUE(db().columnExists("jxc_goodslist", "t_ysrq"));
+    EXPECT_TRUE(db().tableExists("jxc_tempspxf2"));
+}

@@ -1,0 +1,3 @@
+// A feature using another feature: refused.
+#include "purchase/tf_cgjh.h"
+#include "masterdata/tf_user2.h"

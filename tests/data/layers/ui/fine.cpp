@@ -1,0 +1,2 @@
+// Forms below the features: allowed.
+#include "books/data_module.h"

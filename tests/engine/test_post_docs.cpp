@@ -1,0 +1,397 @@
+#include "tests/engine/posting_fixture.h"
+#include "engine/balances.h"
+#include "engine/ledger_walk.h"
+#include "engine/post_docs.h"
+#include "books/data_module.h"
+
+#include <QFile>
+#include <cmath>
+
+class PostDocsTest : public PostingTest {
+protected:
+    QString row(const QString &sql, const Params &p = {})
+    {
+        const ResultSet rs = openSelect(sql, p);
+        if (rs.isEmpty()) return QStringLiteral("<none>");
+        QStringList cells;
+        for (int c = 0; c < rs.colCount(); ++c) cells << rs.text(0, c);
+        return cells.join(QLatin1Char('|'));
+    }
+    QString kcsp(const QString &g, const QString &ck = W1)
+    {
+        return row("select kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {g, ck});
+    }
+    // A receipt of stock to start from, audited.
+    void stock(const QString &djh, const QString &date, const std::vector<Line> &lines)
+    {
+        double total = 0;
+        for (const Line &l : lines) total += l.zje;
+        addReceipt({djh, date, W1, {}, total, total}, lines);
+        ASSERT_EQ(auditCj(djh), "");
+    }
+};
+
+TEST_F(PostDocsTest, ReceiptSettledLaterWithBoxesBatchesDiscountLineAndGoodsNotYetTakenIn)
+{
+    const QString n = "CJ24060110001";
+    addReceipt({n, "2024-06-01 09:00", W1, {}, 1110, 0, 0, 0, 0, 1},
+               {{P1, 10, 10, 100, 1000, -1, "B1", "2026-01-01"},
+                {P3, 2, 20, 50, 100},
+                {P2, 5, 5, 6, 30, -1, {}, {}, 0, 0},
+                {"00000000", 0, 0, 0, -20}});
+    ASSERT_EQ(auditCj(n), "");
+
+    EXPECT_EQ(row("select j_status,j_checker,j_chkrq from jxc_jhd where gl_djh=?", {n}), "1|admin|2024-06-30");
+    EXPECT_EQ(row("select xj_je,xj_dlx,xj_kmmc,xj_chk from jxc_xjyh where gl_djh=?", {n}), "0|采购进货|现金|1");
+    EXPECT_EQ(row("select k_yfje,k_sfje,k_ljje,k_type,k_djlx,k_djtxt from jxc_ysyfk where gl_djh=?", {n}),
+              "1110|0|1110|ghs|CJ|采购进货单");
+    EXPECT_EQ(num("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {SUP}), 1110);
+    EXPECT_EQ(num("select count(*) from jxc_fpdjb"), 0); // invoice tracking off
+
+    // One ledger row per line, the discount line included; per base unit.
+    EXPECT_EQ(num("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='cj'", {n}), 4);
+    EXPECT_EQ(row("select gl_sl,gl_dj,gl_sysl,gl_je from jxc_goodslist where gl_djh=? and g_sn=?", {n, P3}), "20|5|2|100");
+    EXPECT_EQ(num("select count(*) from jxc_jhsp where gl_djh=? and id2=id", {n}), 4);
+
+    EXPECT_EQ(kcsp(P1), "10|10|0|100|1000");
+    EXPECT_EQ(kcsp(P3), "20|20|0|5|100");
+    EXPECT_EQ(kcsp(P2), "0|5|0|6|30"); // booked, not yet taken in
+    EXPECT_EQ(kcsp("00000000"), "0|0|0|0|");
+    EXPECT_EQ(num("select count(*) from jxc_kcsp where g_sn='00000000'"), 2);
+    EXPECT_EQ(row("select g_kc,g_cgpl,g_scjj,g_pjjj,ghs_sn from jxc_goods where g_sn=?", {P1}), "10|1|100|100|100001");
+    EXPECT_EQ(row("select g_kc,g_pjjj from jxc_goods where g_sn=?", {P2}), "0|6");
+    EXPECT_EQ(row("select g_kc,g_cgpl from jxc_goods where g_sn='00000000'"), "0|0");
+    EXPECT_EQ(row("select t_sl,t_yxq,t_jhrq from jxc_tkc where g_sn=? and t_ph='B1'", {P1}), "10|2026-01-01|2024-06-30");
+    EXPECT_EQ(num("select t_sl from jxc_tkc where g_sn=?", {P2}), 5);
+    EXPECT_EQ(num("select u_cgpl from jxc_user where u_sn=?", {STAFF}), 1);
+    EXPECT_EQ(text("select log_note from jxc_log order by id desc limit 1"), "审核采购进货单" + n + "，共3种商品");
+}
+
+TEST_F(PostDocsTest, ReceiptSettledOnTheDocumentWithInvoiceFreightAndOrder)
+{
+    setParam("cs_kp", "1");
+    setParam("cs_cs007", "1");
+    execSql("insert into jxc_ysyfk (k_ghskh,k_type,k_rq,k_yfje,k_sfje,k_qcje,k_ljje,gl_djh) "
+            "values (?,'ghs','2024-05-01',200,0,0,200,'CJ24050110001')",
+            {SUP});
+    execSql("insert into jxc_cgsp (gl_djh,g_sn,jh_sl,jh_rksl,jh_qxsl) values ('CD24050110001',?,10,4,0)", {P1});
+    const qint64 orderLine = db().lastInsertId();
+    execSql("update jxc_cgsp set id2=id");
+
+    const QString n = "CJ24060110001";
+    Doc d{n, "2024-06-01 09:00", W1, {}, 600, 550, 600, 30, 0, 0, "我方付运费"};
+    Line l{P1, 6, 6, 100, 600};
+    l.id3 = orderLine;
+    addReceipt(d, {l});
+    ASSERT_EQ(auditCj(n), "");
+
+    // Settled on the document: the payable is the amount paid, the balance stays.
+    EXPECT_EQ(row("select k_yfje,k_sfje from jxc_ysyfk where gl_djh=?", {n}), "550|550");
+    EXPECT_EQ(num("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {SUP}), 200);
+    EXPECT_EQ(row("select fp_yfje,fp_kpje,fp_ljje,fp_no,fp_check,fp_chkrq from jxc_fpdjb where gl_djh=?", {n}),
+              "550|600|-50|FP1|True|2024-06-01 09:00");
+    EXPECT_EQ(row("select fy_je,fy_lx,fy_note,fy_kmmc from jxc_yyfy where gl_djh=?", {n}),
+              "-30|运费|采购单" + n + "产生的运费|现金");
+    EXPECT_EQ(num("select count(*) from jxc_xjyh where gl_djh=?", {n}), 2);
+    EXPECT_EQ(getXjyhLjje(CASH), "-580");
+    EXPECT_EQ(row("select jh_rksl,jh_qxsl from jxc_cgsp where id=?", {orderLine}), "10|1");
+}
+
+TEST_F(PostDocsTest, PurchaseReturnOfBoxesAndOfThePseudoProduct)
+{
+    stock("CJ24060110001", "2024-06-01", {{P3, 5, 50, 50, 250, -1, "B3"}});
+    const double before = num("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {SUP});
+    const QString n = "CT24060510001";
+    addPurchaseReturn({n, "2024-06-05", W1, {}, -150, -100, 0, 0, 0, 0},
+                      {{P3, 3, 30, 50, 150, -1, "B3"}, {"00000000", 1, 1, 0, 0}});
+    ASSERT_EQ(auditCt(n), "");
+
+    EXPECT_EQ(row("select xj_je,xj_dlx from jxc_xjyh where gl_djh=?", {n}), "100|采购退货");
+    EXPECT_EQ(num("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {SUP}), before - 50);
+    EXPECT_EQ(row("select gl_sl,gl_dj,gl_je,gl_zje,gl_sysl from jxc_goodslist where gl_djh=? and g_sn=?", {n, P3}),
+              "-30|5|-150|-150|-3");
+    EXPECT_EQ(kcsp(P3), "20|20|0|5|100");
+    EXPECT_EQ(row("select g_kc,g_cgpl,g_pjjj from jxc_goods where g_sn=?", {P3}), "20|0|5");
+    EXPECT_EQ(num("select t_sl from jxc_tkc where g_sn=? and t_ph='B3'", {P3}), 20);
+    EXPECT_EQ(kcsp("00000000").left(4), "-1|-");
+    EXPECT_EQ(num("select u_cgpl from jxc_user where u_sn=?", {STAFF}), 2);
+    EXPECT_EQ(text("select log_note from jxc_log order by id desc limit 1"), "增加采购退货单" + n + "，共2种商品");
+}
+
+TEST_F(PostDocsTest, SaleWithBoxesGiftDiscountMissingStockRowAndOrder)
+{
+    setParam("cs_cs008", "1");
+    stock("CJ24060110001", "2024-06-01", {{P3, 3, 30, 50, 150, -1, "B3"}, {P1, 2, 2, 100, 200}});
+    execSql("insert into jxc_xssp (gl_djh,g_sn,ls_sl,ls_cksl,ls_dhbz) values ('XD24060110001',?,2,0,0)", {P3});
+    const qint64 orderLine = db().lastInsertId();
+    execSql("update jxc_xssp set id2=id");
+
+    const QString n = "XS24060210001";
+    Line boxes{P3, 2, 24, 120, 240, -1, "B3", {}, 120, 0}; // 2 boxes of 12, not yet shipped
+    boxes.id3 = orderLine;
+    Line gift{P1, 1, 1, 0, 0, -1, {}, {}, 100};
+    gift.gift = "赠品";
+    addSale({n, "2024-06-02 10:00", W1, {}, 280, 280},
+            {boxes, gift, {"00000000", 0, 0, 0, -20}, {P2, 3, 3, 20, 60, -1, {}, {}, 30}});
+    ASSERT_EQ(auditXs(n), "");
+
+    EXPECT_EQ(row("select xj_je,xj_dlx,ghs_sn from jxc_xjyh where gl_djh=?", {n}), "280|商品销售|100001");
+    EXPECT_EQ(row("select k_yfje,k_sfje,k_djtxt from jxc_ysyfk where gl_djh=?", {n}), "280|280|商品销售单");
+    EXPECT_EQ(num("select kh_lwje from jxc_khxx where kh_sn=?", {CUS}), 0);
+    EXPECT_EQ(num("select ls_lr from jxc_lsxsd where gl_djh=?", {n}), 30);
+    EXPECT_EQ(row("select gl_sl,gl_dj,gl_cbj,gl_zcb,gl_lr from jxc_goodslist where gl_djh=? and g_sn=?", {n, P3}),
+              "24|10|5|120|120");
+    EXPECT_EQ(text("select g_name from jxc_goodslist where gl_djh=? and g_sn=?", {n, P1}), "血压计赠品");
+    EXPECT_EQ(num("select gl_lr from jxc_goodslist where gl_djh=? and g_sn='00000000'", {n}), -20);
+
+    EXPECT_EQ(kcsp(P3), "30|6|24|5|30");        // booked out, not yet shipped
+    EXPECT_EQ(kcsp(P1), "1|1|1|100|100");       // the gift leaves stock at cost
+    // No stock row before: created negative; no cost history, so the
+    // shortfall is valued at the product's average (0), not at the price.
+    EXPECT_EQ(kcsp(P2), "-3|-3|3|0|0");
+    EXPECT_EQ(kcsp("00000000"), "0|0|0|0|");
+    EXPECT_EQ(row("select g_kc,g_xspl from jxc_goods where g_sn=?", {P3}), "30|1");
+    EXPECT_EQ(num("select t_sl from jxc_tkc where g_sn=? and t_ph='B3'", {P3}), 6);
+    EXPECT_EQ(num("select u_xspl from jxc_user where u_sn=?", {STAFF}), 1);
+    EXPECT_EQ(row("select ls_cksl,ls_dhbz from jxc_xssp where id=?", {orderLine}), "2|1");
+    EXPECT_EQ(text("select log_note from jxc_log order by id desc limit 1"), "审核销售单" + n + "，共3种商品");
+}
+
+TEST_F(PostDocsTest, SalesReturnSettledOnTheDocumentWithANewBatch)
+{
+    stock("CJ24060110001", "2024-06-01", {{P2, 10, 10, 12, 120}});
+    const QString n = "XT24060310001";
+    addSalesReturn({n, "2024-06-03", W1, {}, -100, -80, 0, 0, 0, 0}, {{P2, 5, 5, 20, 100, -1, "B7", {}, 60}});
+    ASSERT_EQ(auditXt(n), "");
+
+    EXPECT_EQ(row("select gl_sl,gl_je,gl_zcb,gl_lr,gl_sysl from jxc_goodslist where gl_djh=?", {n}), "-5|-100|-60|-40|5");
+    EXPECT_EQ(num("select th_lr from jxc_xsthd where gl_djh=?", {n}), -40);
+    EXPECT_EQ(kcsp(P2), "15|15|-5|12|180");
+    EXPECT_EQ(row("select t_sl,t_jhrq from jxc_tkc where g_sn=? and t_ph='B7'", {P2}), "5|2024-06-30");
+    EXPECT_EQ(row("select xj_je,xj_dlx from jxc_xjyh where gl_djh=?", {n}), "-80|顾客退货");
+    EXPECT_EQ(num("select kh_lwje from jxc_khxx where kh_sn=?", {CUS}), -20);
+    EXPECT_EQ(row("select g_kc,g_xspl from jxc_goods where g_sn=?", {P2}), "15|1");
+    EXPECT_EQ(text("select log_note from jxc_log order by id desc limit 1"), "审核销售退货单" + n + "，共1种商品");
+}
+
+TEST_F(PostDocsTest, BackDatedSaleWalksEachPairOnceWithTheSameResult)
+{
+    stock("CJ24050110001", "2024-05-01", {{P1, 20, 20, 10, 200}, {P2, 20, 20, 5, 100}});
+    stock("CJ24060110001", "2024-06-01", {{P1, 10, 10, 13, 130}});
+    addSale({"XS24060210001", "2024-06-02", W1, {}, 0, 0}, {{P1, 4, 4, 20, 80, -1, {}, {}, 40}});
+    ASSERT_EQ(auditXs("XS24060210001"), "");
+    // Dated before the later rows, two lines of each product.
+    addSale({"XS24052010001", "2024-05-20", W1, {}, 0, 0},
+            {{P1, 3, 3, 20, 60, -1, {}, {}, 30}, {P2, 1, 1, 9, 9, -1, {}, {}, 5}, {P1, 2, 2, 20, 40, -1, {}, {}, 20},
+             {P2, 1, 1, 9, 9, -1, {}, {}, 5}});
+    ASSERT_EQ(auditXs("XS24052010001"), "");
+    const QString posted = snapshot();
+    recalcGoodsListAll();
+    EXPECT_EQ(snapshot(), posted);
+    EXPECT_EQ(ledger(P1, W1).last(), "21/" + numText(240.0 / 21) + "/240");
+}
+
+TEST_F(PostDocsTest, RefusalsChangeNothing)
+{
+    addReceipt({"CJ24060110001", "2024-06-01", W1, {}, 10, 10}, {{P1, 1, 1, 10, 10}, {"99999999", 1, 1, 5, 5}});
+    addSale({"XS24060110001", "2024-06-01", W1, "999999", 10, 10}, {{P1, 1, 1, 10, 10}});
+    const QString before = snapshot();
+    EXPECT_EQ(auditCj("CJ24060110001"),
+              "单据CJ24060110001中的商品“99999999”在商品资料中已不存在，不能审核！\r\n\r\n请先修改或删除该商品。");
+    EXPECT_EQ(auditXs("XS24060110001"), "单据XS24060110001的经手人、往来单位或仓库资料已不存在，不能审核！");
+    EXPECT_EQ(auditCt("CT24060110001"), "单据CT24060110001不存在，不能审核！");
+    EXPECT_EQ(snapshot(), before);
+
+    execSql("delete from jxc_jhsp where g_sn='99999999'");
+    ASSERT_EQ(auditCj("CJ24060110001"), "");
+    const QString audited = snapshot();
+    EXPECT_EQ(auditCj("CJ24060110001"), "单据CJ24060110001已审核，不能重复审核！");
+    EXPECT_EQ(snapshot(), audited);
+}
+
+TEST_F(PostDocsTest, FailureHalfWayLeavesTheFileAsItWas)
+{
+    addReceipt({"CJ24060110001", "2024-06-01", W1, {}, 10, 10}, {{P1, 1, 1, 10, 10, -1, "B1"}});
+    // Batch stock is written after the cash, payable, ledger and stock rows.
+    execSql("create trigger fail_tkc before insert on jxc_tkc begin select raise(abort,'injected'); end");
+    const QString path = db().path();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    EXPECT_THROW(auditCj("CJ24060110001"), SqlError);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == before);
+    EXPECT_EQ(num("select j_status from jxc_jhd"), 0);
+}
+
+TEST_F(PostDocsTest, BalancingLines)
+{
+    addReceipt({"CJ24060110001", "2024-06-01", W1, {}, 300, 299.98, 0, 0, 0, 0},
+               {{P1, 1, 1, 100, 100}, {P2, 1, 1, 100, 100}, {P3, 1, 1, 100, 100}});
+    balanceCjLines("CJ24060110001", 299.98, 300);
+    EXPECT_EQ(row("select j_yfje,j_sfje from jxc_jhd"), "299.97|299.97");
+    EXPECT_EQ(row("select jh_zje,jh_taxdj,jh_dj,jh_je from jxc_jhsp where g_sn=?", {P1}), "99.99|99.99|99.99|99.99");
+
+    // A difference no pass can take (0.01 over three lines at two decimals) ends.
+    addReceipt({"CJ24060110002", "2024-06-01", W1, {}, 300, 299.99, 0, 0, 0, 0},
+               {{P1, 1, 1, 100, 100}, {P2, 1, 1, 100, 100}, {P3, 1, 1, 100, 100}});
+    balanceCjLines("CJ24060110002", 299.99, 300);
+    EXPECT_EQ(num("select j_yfje from jxc_jhd where gl_djh='CJ24060110002'"), 300);
+
+    // With a discount line: inserted once, then updated.
+    setParam("cs_xsjgts", "1");
+    addSale({"XS24060110001", "2024-06-01", W1, {}, 1000, 900}, {{P1, 10, 10, 100, 1000}});
+    balanceXsLines("XS24060110001", 900, 1000);
+    balanceXsLines("XS24060110001", 950, 1000);
+    EXPECT_EQ(row("select count(*),sum(ls_zje),sum(ls_je) from jxc_lsxssp where g_sn='00000000'"), "1|-50|-50");
+    EXPECT_EQ(row("select ls_yfje,ls_sfje from jxc_lsxsd"), "1000|900");
+
+    // Spreading over gifts only changes nothing.
+    setParam("cs_xsjgts", "0");
+    Line gift{P2, 1, 1, 0, 10};
+    gift.gift = "赠品";
+    addSale({"XS24060110002", "2024-06-01", W1, {}, 10, 5}, {gift});
+    const QString before = snapshot();
+    balanceXsLines("XS24060110002", 5, 10);
+    EXPECT_EQ(snapshot(), before);
+}
+
+// After any mix of postings the stock rows and product totals are what the
+// ledger gives.
+TEST_F(PostDocsTest, StockRowsAgreeWithTheLedgerAfterEveryKindOfPosting)
+{
+    stock("CJ24060110001", "2024-06-01", {{P1, 10, 10, 10, 100, -1, "B1"}, {P2, 4, 4, 7, 28}});
+    addSale({"XS24060210001", "2024-06-02", W1, {}, 60, 60}, {{P1, 3, 3, 20, 60, -1, "B1", {}, 30}});
+    ASSERT_EQ(auditXs("XS24060210001"), "");
+    addSalesReturn({"XT24060310001", "2024-06-03", W1, {}, -20, -20}, {{P1, 1, 1, 20, 20, -1, "B1", {}, 10}});
+    ASSERT_EQ(auditXt("XT24060310001"), "");
+    addPurchaseReturn({"CT24060410001", "2024-06-04", W1, {}, -7, -7}, {{P2, 1, 1, 7, 7}});
+    ASSERT_EQ(auditCt("CT24060410001"), "");
+    addReceipt({"CJ24052010001", "2024-05-20", W1, {}, 60, 60}, {{P1, 5, 5, 12, 60, -1, "B2"}}); // back-dated
+    ASSERT_EQ(auditCj("CJ24052010001"), "");
+
+    const ResultSet pairs = openSelect("select g_sn,ck_sn,kc_zsl,kc_cbj,kc_zcb from jxc_kcsp where g_sn<>'00000000'");
+    ASSERT_EQ(pairs.rowCount(), 2);
+    for (int r = 0; r < pairs.rowCount(); ++r) {
+        const Params key = {pairs.text(r, 0), pairs.text(r, 1)};
+        EXPECT_EQ(pairs.num(r, 2), num("select sum(case when gl_flag in ('xs','xt') then -gl_sl else gl_sl end) "
+                                       "from jxc_goodslist where g_sn=? and ck_sn=?", key));
+        EXPECT_EQ(pairs.text(r, 3) + "/" + pairs.text(r, 4),
+                  text("select gl_pjjj||'/'||gl_kczje from jxc_goodslist where g_sn=? and ck_sn=? "
+                       "order by gl_kdrq desc,id desc limit 1", key));
+        EXPECT_EQ(num("select sum(t_sl) from jxc_tkc where g_sn=? and ck_sn=?", key), pairs.num(r, 2));
+    }
+    EXPECT_EQ(num("select g_kc from jxc_goods where g_sn=?", {P1}), 13);
+    // The sale keeps the cost it was entered with (3 x 10): the back-dated
+    // receipt moves the running figures, not the stored cost.
+    EXPECT_EQ(ledger(P1, W1), QStringList({"5/12/60", "15/" + numText(160.0 / 15) + "/160", "12/" + numText(130.0 / 12) + "/130",
+                                           "13/" + numText(140.0 / 13) + "/140"}));
+    const QString posted = snapshot();
+    recalcGoodsListAll();
+    EXPECT_EQ(snapshot(), posted);
+}
+
+TEST_F(PostDocsTest, CostWalkRewritesTheCostOfSalesAndTheirDocuments)
+{
+    stock("CJ24060110001", "2024-06-01", {{P1, 10, 10, 10, 100}});
+    addSale({"XS24060210001", "2024-06-02", W1, {}, 80, 80}, {{P1, 4, 4, 20, 80, -1, {}, {}, 99}});
+    ASSERT_EQ(auditXs("XS24060210001"), "");
+    EXPECT_EQ(num("select ls_lr from jxc_lsxsd"), -19);
+    const QString first = text("select id from jxc_goodslist where g_sn=? order by gl_kdrq,id limit 1", {P1});
+    recalcGoodsListCost(first, "1");
+    EXPECT_EQ(text("select gl_cbj||'|'||gl_zcb||'|'||gl_lr from jxc_goodslist where gl_flag='xs'"), "10|40|40");
+    EXPECT_EQ(text("select ls_cbj||'|'||ls_cbj2||'|'||ls_zcb from jxc_lsxssp"), "10|10|40");
+    EXPECT_EQ(num("select ls_lr from jxc_lsxsd"), 40);
+    EXPECT_EQ(ledger(P1, W1), QStringList({"10/10/100", "6/10/60"}));
+    EXPECT_EQ(kcsp(P1).section('|', 3), "10|60");
+
+    // The product on two lines of one sale (two batches): each line gets the
+    // cost of its own ledger row.
+    addSale({"XS24060310001", "2024-06-03", W1, {}, 100, 100},
+            {{P1, 3, 3, 20, 60, -1, "B1", {}, 99}, {P1, 2, 2, 20, 40, -1, "B2", {}, 99}});
+    ASSERT_EQ(auditXs("XS24060310001"), "");
+    recalcGoodsListCost(first, "1");
+    EXPECT_EQ(text("select group_concat(ls_zcb,',') from (select ls_zcb from jxc_lsxssp where gl_djh='XS24060310001' "
+                   "order by id)"),
+              "30,20");
+    EXPECT_EQ(num("select ls_lr from jxc_lsxsd where gl_djh='XS24060310001'"), 50);
+    EXPECT_EQ(ledger(P1, W1).last(), "1/10/10");
+}
+
+// The money rows of each kind of document in both settlement modes, invoice
+// tracking on, orders off; freight and packing where we pay them. Each case
+// has its own partner that owes 100 and has 50 still to be invoiced.
+TEST_F(PostDocsTest, MoneyRowsPerKindAndSettlementMode)
+{
+    setParam("cs_kp", "1");
+    execSql("insert into jxc_cgsp (gl_djh,g_sn,jh_sl,jh_rksl,jh_qxsl) values ('CD24050110001',?,10,0,0)", {P1});
+    execSql("insert into jxc_xssp (gl_djh,g_sn,ls_sl,ls_cksl,ls_dhbz) values ('XD24050110001',?,10,0,0)", {P2});
+    execSql("update jxc_cgsp set id2=id");
+    execSql("update jxc_xssp set id2=id");
+    const struct {
+        const char *kind;
+        int jsfs;
+        double yfje, sfje, fpje;
+        const char *yffs;
+        const char *money;   // k_yfje|k_sfje|k_ljje (= the partner's balance)
+        const char *invoice; // fp_sfje|fp_yfje|fp_kpje|fp_ljje|fp_chkrq
+        double cash;         // the document's cash row
+        int charges;         // freight and packing rows
+    } cases[] = {
+        {"CJ", 1, 1000, 900, 800, "我方付运费", "1000|900|200", "900|1000|800|250|2024-06-01 09:00", -900, 2},
+        {"CJ", 0, 1000, 900, 800, "", "900|900|100", "900|900|800|150|2024-06-01 09:00", -900, 0},
+        {"CT", 1, -500, -400, -300, "", "-500|-400|0", "-400|-500|-300|-150|2024-06-01 09:00", 400, 0},
+        {"CT", 0, -500, -400, -300, "", "-500|-400|0", "-400|-500|-300|-150|2024-06-01 09:00", 400, 0},
+        {"XS", 1, 1000, 900, 800, "对方付运费", "1000|900|200", "900|1000|800|250|2024-06-01", 900, 0},
+        {"XS", 0, 1000, 900, 800, "我方付运费", "900|900|100", "900|900|800|150|2024-06-01", 900, 2},
+        {"XT", 1, -500, -400, -300, "", "-500|-400|0", "-400|-500|-300|-150|2024-06-01 09:00", -400, 0},
+        {"XT", 0, -500, -400, -300, "", "-500|-400|0", "-400|-500|-300|-150|2024-06-01 09:00", -400, 0},
+    };
+    int i = 0;
+    for (const auto &c : cases) {
+        const QString kind = QString::fromLatin1(c.kind), n = kind + "2406011000" + QString::number(++i);
+        const bool purchase = kind.startsWith('C');
+        const QString partner = "90000" + QString::number(i), type = purchase ? "ghs" : "kh";
+        execSql(purchase ? "insert into jxc_ghsxx (ghs_sn,ghs_name) values (?,?)" : "insert into jxc_khxx (kh_sn,kh_name) values (?,?)",
+                {partner, "单位" + QString::number(i)});
+        execSql("insert into jxc_ysyfk (k_ghskh,k_type,k_rq,k_yfje,k_sfje,k_qcje,k_ljje,gl_djh) values (?,?,'2024-05-01',100,0,0,100,'OLD')",
+                {partner, type});
+        execSql("insert into jxc_fpdjb (fp_ghskh,fp_type,fp_rq,fp_yfje,fp_kpje,fp_qcje,fp_check,fp_ljje,gl_djh) "
+                "values (?,?,'2024-05-01',50,0,0,1,50,'OLD')",
+                {partner, type});
+        Doc d{n, "2024-06-01 09:00", W1, partner, c.yfje, c.sfje, c.fpje, 30, 10, c.jsfs, QString::fromUtf8(c.yffs)};
+        Line l{kind == "CJ" || kind == "CT" ? P1 : P2, 5, 5, 100, std::fabs(c.yfje)};
+        l.id3 = kind == "CJ" || kind == "XS" ? 1 : 0; // imported from an order line
+        QString res;
+        if (kind == "CJ") addReceipt(d, {l}), res = auditCj(n);
+        if (kind == "CT") addPurchaseReturn(d, {l}), res = auditCt(n);
+        if (kind == "XS") addSale(d, {l}), res = auditXs(n);
+        if (kind == "XT") addSalesReturn(d, {l}), res = auditXt(n);
+        ASSERT_EQ(res, "") << n.toStdString();
+
+        EXPECT_EQ(row("select k_yfje,k_sfje,k_ljje from jxc_ysyfk where gl_djh=?", {n}), QString::fromLatin1(c.money)) << n.toStdString();
+        EXPECT_EQ(num(purchase ? "select ghs_lwje from jxc_ghsxx where ghs_sn=?" : "select kh_lwje from jxc_khxx where kh_sn=?",
+                      {partner}),
+                  QString::fromLatin1(c.money).section('|', 2).toDouble())
+            << n.toStdString();
+        EXPECT_EQ(row("select fp_sfje,fp_yfje,fp_kpje,fp_ljje,fp_chkrq from jxc_fpdjb where gl_djh=?", {n}),
+                  QString::fromUtf8(c.invoice))
+            << n.toStdString();
+        EXPECT_EQ(num("select xj_je from jxc_xjyh where gl_djh=? and xj_dlx<>'费用付款'", {n}), c.cash) << n.toStdString();
+        EXPECT_EQ(num("select count(*) from jxc_yyfy where gl_djh=?", {n}), c.charges) << n.toStdString();
+        EXPECT_EQ(num("select count(*) from jxc_xjyh where gl_djh=? and xj_dlx='费用付款' and ghs_sn=?", {n, partner}),
+                  c.charges)
+            << n.toStdString();
+        if (c.charges) {
+            const QString word = purchase ? "采购单" : "销售单";
+            EXPECT_EQ(row("select group_concat(fy_lx||':'||fy_je||':'||fy_note,',') from jxc_yyfy where gl_djh=?", {n}),
+                      "运费:-30:" + word + n + "产生的运费,包装费:-10:" + word + n + "产生的包装费");
+        }
+    }
+    // Orders off: no order line moves.
+    EXPECT_EQ(num("select jh_rksl from jxc_cgsp"), 0);
+    EXPECT_EQ(num("select ls_cksl from jxc_xssp"), 0);
+    // The cash account holds every row: its balance is their sum.
+    EXPECT_EQ(getXjyhLjje(CASH), QString::number(-900 * 2 + 400 * 2 + 900 * 2 - 400 * 2 - 40 * 2));
+}

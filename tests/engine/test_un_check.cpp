@@ -1,0 +1,891 @@
+// Cancelling audits: post then cancel gives back every figure of the book,
+// refusals change nothing, and the protocol strings behave as the callers
+// expect.
+#include "tests/engine/posting_fixture.h"
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "engine/balances.h"
+#include "engine/collections.h"
+#include "engine/fix_doc_no.h"
+#include "engine/ledger_walk.h"
+#include "engine/post_docs.h"
+#include "engine/stock_rows.h"
+#include "engine/un_check.h"
+#include "engine/un_check_common.h"
+
+#include <QRandomGenerator>
+#include <QSet>
+
+namespace {
+
+// A stock movement as the document forms post it.
+struct Mv {
+    QString gSn;
+    QString ck;
+    double q;       // signed as the form signs gl_sl
+    double je = 0;  // value of the movement
+    QString ph = {};
+    qint64 id2 = 0;
+    QString fdmc = {};
+};
+
+class UnCheckTest : public PostingTest {
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        adminSn = "100001";
+        roleSn = kAdminRole;
+        passFlag = "kcpd";
+        // Stock of every product in both warehouses, dated before everything.
+        seedReceipt("CJ24030110001", "2024-03-01 09:00", W1, {{P1, 10, 10, 100, 1000, -1, "B1"}, {P2, 20, 20, 5, 100}, {P3, 10, 10, 50, 500}});
+        seedReceipt("CJ24030110002", "2024-03-01 10:00", W2, {{P1, 10, 10, 100, 1000, -1, "B1"}, {P2, 20, 20, 5, 100}, {P3, 10, 10, 50, 500}});
+    }
+    void TearDown() override
+    {
+        resetLoginState();
+        setMemberReversalHook(nullptr);
+        PostingTest::TearDown();
+    }
+
+    void seedReceipt(const QString &djh, const QString &date, const QString &ck, const std::vector<Line> &lines)
+    {
+        double total = 0;
+        for (const Line &l : lines) total += l.zje;
+        addReceipt({djh, date, ck, {}, total, total}, lines);
+        ASSERT_EQ(auditCj(djh), "");
+    }
+
+    // Every table but the log, without the columns a posting leaves behind on
+    // purpose: staff counters, the last purchase price and supplier of a
+    // product, the line links and margins the postings stamp, the amount
+    // received on a header.
+    QString book()
+    {
+        static const QSet<QString> skip = {
+            "jxc_user.u_cgpl", "jxc_user.u_xspl", "jxc_goods.g_scjj", "jxc_goods.ghs_sn", "jxc_jhsp.id2",
+            "jxc_jhsp.jh_qxsl", "jxc_lsxssp.id2", "jxc_lsxssp.ls_qxsl", "jxc_lsxsd.ls_lr", "jxc_xsthd.th_lr",
+            "jxc_jhd.j_hkje", "jxc_thd.th_hkje", "jxc_lsxsd.ls_hkje", "jxc_xsthd.th_hkje", "jxc_lsxsd.ls_dhbz"};
+        QString out;
+        const ResultSet tables =
+            openSelect("select name from sqlite_master where type='table' and name like 'jxc%' and name<>'jxc_log' order by name");
+        for (int t = 0; t < tables.rowCount(); ++t) {
+            const QString name = tables.text(t, 0);
+            const ResultSet rs = openSelect(QStringLiteral("select * from [%1] order by id").arg(name));
+            if (rs.isEmpty()) continue;
+            out += name + QLatin1Char('\n');
+            for (int r = 0; r < rs.rowCount(); ++r) {
+                for (int c = 0; c < rs.colCount(); ++c)
+                    if (!skip.contains(name + "." + rs.columns[c])) out += rs.columns[c] + "=" + rs.text(r, c) + "|";
+                out += QLatin1Char('\n');
+            }
+        }
+        return out;
+    }
+    int logCount() { return int(num("select count(*) from jxc_log")); }
+    // The lines of two books that differ ("" when they are equal).
+    static QString diff(const QString &now, const QString &was)
+    {
+        const QStringList a = now.split('\n'), b = was.split('\n');
+        QString out;
+        for (int i = 0; i < std::max(a.size(), b.size()); ++i) {
+            const QString x = i < a.size() ? a[i] : QString(), y = i < b.size() ? b[i] : QString();
+            if (x != y) out += "now: " + x + "\nwas: " + y + "\n";
+        }
+        return out;
+    }
+    QString lastLog() { return text("select log_note from jxc_log order by id desc limit 1"); }
+
+    // A stock document posted the way its form does: ledger rows, stock,
+    // product total, walk, average, batch.
+    void postStock(const QString &djh, const QString &flag, const QString &date, const std::vector<Mv> &mv)
+    {
+        Transaction tx(db());
+        const bool out = flag == "ly" || flag == "lt" || flag == "jh";
+        const bool batch = flag != "jh" && flag != "hh";
+        const bool average = flag == "sc" || flag == "st" || flag == "kb" || flag == "cf";
+        for (const Mv &m : mv) {
+            execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_je,gl_zje,gl_dj,gl_zcb,id2,"
+                    "gl_fdmc,t_ph,t_yxq,t_scrq,t_mjph) values (?,?,?,?,?,?,?,?,?,?,?,?,?,'','','')",
+                    {flag, djh, date, m.gSn, m.ck, m.q, m.je, m.je, m.q != 0 ? std::abs(m.je / m.q) : 0.0, m.je, m.id2,
+                     m.fdmc, m.ph});
+            const QString id = QString::number(db().lastInsertId());
+            const double s = out ? -m.q : m.q;
+            execSql("update jxc_kcsp set kc_sl=kc_sl+?,kc_zsl=kc_zsl+? where ck_sn=? and g_sn=?", {s, s, m.ck, m.gSn});
+            if (flag != "db") execSql("update jxc_goods set g_kc=g_kc+? where g_sn=?", {s, m.gSn});
+            // Department returns count on their requisition line, loan returns on their loan line.
+            if (flag == "lt") execSql("update jxc_bmlysp set ly_hhsl=ly_hhsl-(?) where id=?", {m.q, m.id2});
+            if (flag == "hh")
+                execSql(QStringLiteral("update jxc_khjhsp set %1=%1+? where id=?").arg(m.fdmc == "hh" ? "jh_hhsl" : "jh_xssl"),
+                        {m.q, m.id2});
+            if (flag == "pd")
+                execSql("update jxc_kcjs set js_sl=js_sl+?,js_zje=js_zje+? where js_rq=? and ck_sn=?",
+                        {m.q, m.je, date.left(7), m.ck});
+            recalcGoodsList(id, "0");
+            if (average && (flag != "cf" || m.q > 0))
+                setAverage(m.gSn, std::abs(m.je / m.q), "g_kc=g_kc", {});
+            if (batch) {
+                if (out) subTkcsl(m.gSn, m.ck, numText(m.q), "", m.ph, "", "");
+                else addTkcsl(m.gSn, m.ck, numText(m.q), "", m.ph, "", "");
+            }
+        }
+        tx.commit();
+    }
+    // Header of a stock document, pending; audit() marks it audited.
+    void header(const QString &table, const QString &prefix, const QString &djh, const QString &extraCols = {},
+                const Params &extra = {})
+    {
+        Params p{djh};
+        p << extra;
+        QString marks = "?";
+        for (int i = 0; i < extra.size(); ++i) marks += ",?";
+        execSql(QStringLiteral("insert into %1 (gl_djh,%2_status,a_name%3) values (%4,0,'admin'%5)")
+                    .arg(table, prefix, extraCols.isEmpty() ? "" : "," + extraCols, "?", extra.isEmpty() ? "" : marks.mid(1)),
+                p);
+    }
+    void audit(const QString &table, const QString &prefix, const QString &djh)
+    {
+        execSql(QStringLiteral("update %1 set %2_status=1,%2_checker='admin',%2_chkrq='2024-06-30' where gl_djh=?")
+                    .arg(table, prefix),
+                {djh});
+    }
+};
+
+// ---------------------------------------------------------------- purchase and sales documents
+
+TEST_F(UnCheckTest, PostThenCancelGivesBackTheBookForEveryTradeKind)
+{
+    setParam("cs_kp", "1");
+    setParam("cs_cs007", "1");
+    setParam("cs_cs008", "1");
+    // Later business the back-dated documents push around.
+    addSale({"XS24060110001", "2024-06-01 09:00", W1, {}, 500, 200}, {{P1, 2, 2, 250, 500, -1, "B1", {}, 200}});
+    ASSERT_EQ(auditXs("XS24060110001"), "");
+    seedReceipt("CJ24060110001", "2024-06-01 10:00", W1, {{P2, 10, 10, 5, 50}});
+    addRegistration("SK24060210001", CUS, "2024-06-02 08:00", 100, 0);
+    ASSERT_TRUE(checkSk("SK24060210001"));
+    execSql("insert into jxc_cgsp (gl_djh,g_sn,jh_sl,jh_rksl,jh_qxsl) values ('CD24030110001',?,10,4,0)", {P1});
+    execSql("update jxc_cgsp set id2=id");
+    const qint64 orderLine = db().lastInsertId();
+    execSql("insert into jxc_xssp (gl_djh,g_sn,ls_sl,ls_cksl,ls_dhbz) values ('XD24030110001',?,10,1,0)", {P1});
+    execSql("update jxc_xssp set id2=id");
+    const qint64 saleOrderLine = db().lastInsertId();
+
+    struct Case {
+        const char *djh;
+        void (*cancel)(const QString &);
+    };
+    Doc cj{"CJ24040110001", "2024-04-01 09:00", W1, {}, 705, 300, 705, 30, 0, 1, QStringLiteral("我方付运费")};
+    addReceipt(cj, {{P1, 5, 5, 120, 600, -1, "B1", {}, 0, -1, {}, orderLine}, {P3, 2, 20, 50, 110}, {"00000000", 0, 0, 0, -5}});
+    addPurchaseReturn({"CT24040210001", "2024-04-02 09:00", W2, {}, -210, -100, -210, 0, 0, 1},
+                      {{P1, 2, 2, 100, 200, -1, "B1"}, {P2, 2, 2, 5, 10}});
+    Doc xs{"XS24040310001", "2024-04-03 09:00", W1, {}, 680, 680, 680, 0, 12, 0, QStringLiteral("我方付运费")};
+    addSale(xs, {{P1, 3, 3, 200, 600, -1, "B1", {}, 300, -1, {}, saleOrderLine},
+                 {P2, 1, 1, 0, 0, -1, {}, {}, 5, -1, QStringLiteral("赠品")},
+                 {"00000000", 0, 0, 0, 80}});
+    addSalesReturn({"XT24040410001", "2024-04-04 09:00", W1, {}, -250, -250, -250, 0, 0, 0},
+                   {{P1, 1, 1, 250, 250, -1, "B1", {}, 100}});
+    const Case cases[] = {{"CJ24040110001", unCheckCj}, {"CT24040210001", unCheckCt},
+                          {"XS24040310001", unCheckXs}, {"XT24040410001", unCheckXt}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.djh);
+        const QString djh = QString::fromLatin1(c.djh);
+        const QString before = book();
+        const double xsplBefore = num("select g_xspl from jxc_goods where g_sn=?", {P1});
+        const QString prefix = djh.left(2);
+        const QString err = prefix == "CJ" ? auditCj(djh) : prefix == "CT" ? auditCt(djh) : prefix == "XS" ? auditXs(djh) : auditXt(djh);
+        ASSERT_EQ(err, "");
+        ASSERT_NE(book(), before);
+        const int logs = logCount();
+        unChkResult.clear();
+        c.cancel(djh);
+        EXPECT_EQ(unChkResult, "ok");
+        if (prefix == "XT") {
+            // A return counts as a sale of the product, and its cancel leaves the count.
+            EXPECT_EQ(num("select g_xspl from jxc_goods where g_sn=?", {P1}), xsplBefore + 1);
+            execSql("update jxc_goods set g_xspl=g_xspl-1 where g_sn=?", {P1});
+        }
+        EXPECT_EQ(diff(book(), before), "");
+        EXPECT_EQ(logCount(), logs + 1);
+    }
+    EXPECT_EQ(lastLog(), "取消审核商品退货单XT24040410001");
+    // The collection registered earlier is still there with its cash row.
+    EXPECT_EQ(num("select count(*) from jxc_xjyh where gl_djh='SK24060210001'"), 1);
+}
+
+TEST_F(UnCheckTest, CollectionsAgainstTheDocumentStayAndTheirBalancesFollow)
+{
+    const QString n = "XS24040310001";
+    addSale({n, "2024-04-03 09:00", W1, {}, 300, 0}, {{P1, 1, 1, 300, 300, -1, "B1", {}, 100}});
+    ASSERT_EQ(auditXs(n), "");
+    addRegistration("SK24040510001", CUS, "2024-04-05 10:00", 200, 1, QStringLiteral("银行"), n);
+    ASSERT_TRUE(checkSk("SK24040510001"));
+    // A cash row whose note merely names the sale is not the sale's.
+    execSql("insert into jxc_xjyh (xj_rq,gl_djh,xj_je,xj_kmmc,xj_note,xj_chk,xj_ljje) "
+            "values ('2024-04-06','QT24040610001',7,'现金',?,'1',0)",
+            {"备注 " + n});
+    recalcXjyh(CASH, "2024-04-06");
+    unCheckXs(n);
+    ASSERT_EQ(unChkResult, "ok");
+    EXPECT_EQ(num("select count(*) from jxc_ysyfk where gl_djh='SK24040510001' or gl_djh2='SK24040510001'"), 2);
+    EXPECT_EQ(num("select count(*) from jxc_ysyfk_dj where gl_djh='SK24040510001' and k_check=1"), 1);
+    EXPECT_EQ(num("select count(*) from jxc_goodslist where gl_djh2='SK24040510001'"), 1);
+    EXPECT_EQ(num("select count(*) from jxc_xjyh where gl_djh='QT24040610001'"), 1);
+    EXPECT_EQ(num("select count(*) from jxc_goodslist where gl_djh=?", {n}), 0);
+    // The customer now owes minus the collection and its write-off.
+    EXPECT_EQ(num("select kh_lwje from jxc_khxx where kh_sn=?", {CUS}), -201);
+    EXPECT_EQ(text("select xj_ljje from jxc_xjyh where xj_kmmc='银行' order by xj_rq desc,id desc limit 1"), "200");
+    EXPECT_EQ(text("select xj_ljje from jxc_xjyh where xj_kmmc=? order by xj_rq desc,id desc limit 1", {CASH}), "-3193");
+}
+
+TEST_F(UnCheckTest, RefusalsChangeNothingAndWriteNoLog)
+{
+    const QString cj = "CJ24040110001";
+    addReceipt({cj, "2024-04-01 09:00", W1, {}, 600, 600}, {{P1, 5, 5, 120, 600, -1, "B1"}});
+    ASSERT_EQ(auditCj(cj), "");
+    execSql("insert into jxc_role (r_sn,r_name,cggl,xsgl,kcgl,rcgl) values ('100002','采购',?,?,?,?)",
+            {QString(60, '0'), QString(60, '0'), QString(60, '0'), QString(60, '0')});
+    execSql("insert into jxc_admin (a_sn,a_name,r_sn) values ('100002','clerk','100002')");
+    const QString before = snapshot();
+    auto refused = [&](const QString &msgPart, void (*cancel)(const QString &), const QString &djh) {
+        SCOPED_TRACE(msgPart.toStdString());
+        unChkResult = "x";
+        boxes.expect(msgPart);
+        cancel(djh);
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(unChkResult, "x");
+        EXPECT_EQ(snapshot(), before);
+    };
+    // No right.
+    adminSn = "100002";
+    adminName = "clerk";
+    roleSn = "100002";
+    refused("您没有取消审核采购进货单的权限！", unCheckCj, cj);
+    refused("您没有取消审核库存调拨单的权限！", unCheckDb, "DB24040110001");
+    // The right, but another auditor whose role lacks it.
+    execSql("update jxc_role set cggl=? where r_sn='100002'", {QString(60, '1')});
+    execSql("insert into jxc_admin (a_sn,a_name,r_sn) values ('100003','boss','100002')");
+    execSql("update jxc_jhd set j_checker='other' where gl_djh=?", {cj});
+    execSql("insert into jxc_admin (a_sn,a_name,r_sn) values ('100004','other','100003')");
+    const QString withOther = snapshot();
+    unChkResult = "x";
+    boxes.expect("单据：" + cj + "，的审核人：other\r\n\r\n不允许其他人取消审核！");
+    unCheckCj(cj);
+    EXPECT_EQ(snapshot(), withOther);
+    // Warehouse records block even the administrator.
+    adminSn = "100001";
+    adminName = "admin";
+    roleSn = kAdminRole;
+    execSql("update jxc_jhd set j_checker='admin' where gl_djh=?", {cj});
+    execSql("insert into jxc_rksp (gl_djh,g_sn,rk_sl) values (?,?,1)", {cj, P1});
+    const QString withRecords = snapshot();
+    unChkResult = "x";
+    boxes.expect("该单据" + cj + "已有入库信息，不能取消审核！");
+    unCheckCj(cj);
+    EXPECT_EQ(snapshot(), withRecords);
+    execSql("delete from jxc_rksp");
+    // Stock short (5 of P1 went out of W1 since): refused with cs_kc off, No with it on.
+    addSale({"XS24050110001", "2024-05-01", W1, {}, 0, 0}, {{P1, 12, 12, 1, 12, -1, "B1", {}, 1200}});
+    ASSERT_EQ(auditXs("XS24050110001"), "");
+    const QString sold = snapshot();
+    csKc = "0";
+    boxes.expect("该单据中至少一种商品库存不足，\r\n\r\n“" + P1 + "”：不能出库！");
+    unCheckCj(cj);
+    csKc = "1";
+    boxes.expect("出库将会出现负库存，是否继续？", Msg::Answer::No);
+    unCheckCj(cj);
+    passFlag.clear();
+    boxes.expect("您的操作将取消当前选中的已审核单据：" + cj + "，确认吗？", Msg::Answer::No);
+    unCheckCj(cj);
+    EXPECT_EQ(snapshot(), sold);
+    EXPECT_EQ(unChkResult, "x");
+    // Yes to both goes on; the warehouse goes negative.
+    boxes.expect("确认吗？", Msg::Answer::Yes).expect("是否继续？", Msg::Answer::Yes);
+    unCheckCj(cj);
+    EXPECT_EQ(unChkResult, "ok");
+    EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), -2);
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
+TEST_F(UnCheckTest, FailureHalfWayChangesNothing)
+{
+    const QString cj = "CJ24040110001";
+    addReceipt({cj, "2024-04-01 09:00", W1, {}, 600, 100}, {{P1, 5, 5, 120, 600, -1, "B1"}});
+    ASSERT_EQ(auditCj(cj), "");
+    // The payable rows go after the stock, batches, header and cash rows.
+    execSql("create trigger fail_ysyfk before delete on jxc_ysyfk begin select raise(abort,'injected'); end");
+    const QString before = snapshot();
+    unChkResult.clear();
+    EXPECT_THROW(unCheckCj(cj), SqlError);
+    EXPECT_EQ(unChkResult, "");
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(UnCheckTest, AuditorRuleLetsAnotherOperatorCancelWhenTheCheckersRoleMayToo)
+{
+    const QString cj = "CJ24040110001";
+    addReceipt({cj, "2024-04-01 09:00", W1, {}, 100, 100}, {{P2, 1, 1, 100, 100}});
+    ASSERT_EQ(auditCj(cj), "");
+    execSql("insert into jxc_role (r_sn,r_name,cggl) values ('100002','采购',?)", {QString(60, '1')});
+    execSql("insert into jxc_admin (a_sn,a_name,r_sn) values ('100002','clerk','100002')");
+    adminSn = "100002";
+    adminName = "clerk";
+    roleSn = "100002";
+    // "admin" audited it; his role holds cggl 3.
+    unCheckCj(cj);
+    EXPECT_EQ(unChkResult, "ok");
+    EXPECT_EQ(num("select j_status from jxc_jhd where gl_djh=?", {cj}), 0);
+    EXPECT_EQ(lastLog(), "取消审核采购进货单" + cj);
+    EXPECT_EQ(text("select a_name from jxc_log order by id desc limit 1"), "clerk");
+}
+
+TEST_F(UnCheckTest, DateEditorKeepsTheReturnAuditedWithoutRightTest)
+{
+    const QString ct = "CT24040210001";
+    addPurchaseReturn({ct, "2024-04-02 09:00", W1, {}, -100, -100}, {{P2, 2, 2, 50, 100}});
+    ASSERT_EQ(auditCt(ct), "");
+    execSql("insert into jxc_role (r_sn,r_name,cggl) values ('100002','采购',?)", {QString(60, '0')});
+    execSql("insert into jxc_admin (a_sn,a_name,r_sn) values ('100002','clerk','100002')");
+    execSql("update jxc_thd set th_checker='clerk'");
+    adminSn = "100002";
+    adminName = "clerk";
+    roleSn = "100002";
+    callFrom = "jthcx";
+    unCheckCt(ct);
+    EXPECT_EQ(unChkResult, "ok");
+    EXPECT_EQ(text("select th_status||th_checker from jxc_thd where gl_djh=?", {ct}), "1clerk");
+    EXPECT_EQ(num("select count(*) from jxc_goodslist where gl_djh=?", {ct}), 0);
+    EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P2, W1}), 20);
+    // Posted again under the same number, as the editor does.
+    checkCt(ct);
+    EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P2, W1}), 18);
+}
+
+TEST_F(UnCheckTest, PendingCopyOfAnotherWorkstationIsRenumberedWithItsLines)
+{
+    const QString cj = "CJ24040110001";
+    addReceipt({cj, "2024-04-01 09:00", W1, {}, 100, 100}, {{P2, 1, 1, 100, 100}});
+    ASSERT_EQ(auditCj(cj), "");
+    // Saved meanwhile by "clerk" under the same number, and a stale copy of admin's.
+    execSql("insert into jxc_jhd (gl_djh,j_jhrq,j_status,a_name) values (?,'2024-04-01 11:00',0,'clerk')", {cj});
+    execSql("insert into jxc_jhsp (gl_djh,g_sn,jh_sl,jh_zsl,a_name) values (?,?,3,3,'clerk')", {cj, P3});
+    execSql("insert into jxc_jhd (gl_djh,j_jhrq,j_status,a_name) values (?,'2024-04-01 09:00',0,'admin')", {cj});
+    unCheckCj(cj);
+    ASSERT_EQ(unChkResult, "ok");
+    EXPECT_EQ(text("select group_concat(a_name||':'||j_status) from jxc_jhd where gl_djh=?", {cj}), "admin:0");
+    EXPECT_EQ(text("select group_concat(g_sn) from jxc_jhsp where gl_djh=?", {cj}), P2);
+    EXPECT_EQ(text("select gl_djh from jxc_jhsp where g_sn=? and a_name='clerk'", {P3}), "CJ24040110002");
+    EXPECT_EQ(text("select a_name from jxc_jhd where gl_djh='CJ24040110002'"), "clerk");
+}
+
+TEST_F(UnCheckTest, NothingPostedUnderTheNumberIsLeftAlone)
+{
+    addReceipt({"CJ24040110001", "2024-04-01 09:00", W1, {}, 100, 100}, {{P2, 1, 1, 100, 100}});
+    const QString before = snapshot();
+    unChkResult.clear();
+    unCheckCj("CJ24040110001");
+    unCheckBs("BS24040110001");
+    EXPECT_EQ(unChkResult, "");
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(UnCheckTest, ExchangeGivesBackItsStockAndMoneyRows)
+{
+    const QString n = "XH24040110001";
+    execSql("insert into jxc_xshhd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_status,a_name) values (?,?,?,'2024-04-01 09:00',0,'admin')",
+            {n, CUS, W1});
+    const QString before = book();
+    // Posted as its (absent) form would: two out, one back, a receivable and a cash row.
+    audit("jxc_xshhd", "ls", n);
+    execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ls_status) values (?,?,1)", {n, CUS});
+    execSql("insert into jxc_ysyfk (gl_djh,k_ghskh,k_type,k_rq,k_yfje,k_sfje,k_qcje,k_ljje) values (?,?,'kh','2024-04-01 09:00',30,0,0,0)",
+            {n, CUS});
+    recalcYsyfk(CUS, "kh", "2024-04-01 09:00");
+    execSql("insert into jxc_xjyh (gl_djh,xj_rq,xj_je,xj_kmmc,xj_chk,xj_ljje) values (?,'2024-04-01 09:00',20,?,'1',0)", {n, CASH});
+    recalcXjyh(CASH, "2024-04-01 09:00");
+    for (const auto &[g, q] : {std::pair{P1, 2.0}, std::pair{P2, -1.0}}) {
+        execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_je,gl_zcb) values (?,?,'2024-04-01 09:00',?,?,?,?,?)",
+                {q > 0 ? "xs" : "xt", n, g, W1, q, q * 150, q * 100});
+        const QString id = QString::number(db().lastInsertId());
+        execSql("update jxc_kcsp set kc_sl=kc_sl-?,kc_zsl=kc_zsl-?,kc_xssl=kc_xssl+? where g_sn=? and ck_sn=?", {q, q, q, g, W1});
+        execSql("update jxc_goods set g_kc=g_kc-?,g_xspl=g_xspl+1 where g_sn=?", {q, g});
+        recalcGoodsList(id, "0");
+    }
+    ASSERT_NE(book(), before);
+    unCheckXh(n);
+    EXPECT_EQ(unChkResult, "ok");
+    EXPECT_EQ(diff(book(), before), "");
+    EXPECT_EQ(lastLog(), "取消审核商品换货单" + n);
+}
+
+// A sale or return made at the point of sale for a member: the member's
+// points and stored value go back first, then the point-of-sale copies.
+TEST_F(UnCheckTest, PointOfSaleDocumentsGiveBackTheMemberThenLoseTheirCopies)
+{
+    static QStringList calls;
+    calls.clear();
+    setMemberReversalHook([](const QString &djh, const QString &hySn, const QString &mode) {
+        calls << djh + "/" + hySn + "/" + mode + "/" + queryScalar("select count(*) from jxc_posxssp where gl_djh=?", {djh});
+    });
+    struct Case {
+        const char *djh, *mark, *mode;
+        void (*cancel)(const QString &);
+    };
+    const Case cases[] = {
+        {"XS24040310001", "update jxc_lsxsd set ls_dhbz=1,hy_sn='H001' where gl_djh=?", "unXS", unCheckXs},
+        {"XT24040410001", "update jxc_xsthd set th_qk=5,hy_sn='H001' where gl_djh=?", "unXT", unCheckXt},
+    };
+    addSale({cases[0].djh, "2024-04-03 09:00", W1, {}, 150, 150}, {{P2, 1, 1, 150, 150, -1, {}, {}, 5}});
+    addSalesReturn({cases[1].djh, "2024-04-04 09:00", W1, {}, -150, -150}, {{P2, 1, 1, 150, 150, -1, {}, {}, 5}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.djh);
+        const QString n = c.djh;
+        ASSERT_EQ(n.startsWith("XS") ? auditXs(n) : auditXt(n), "");
+        execSql(c.mark, {n});
+        execSql("insert into jxc_posxsd (gl_djh,hy_sn) values (?,'H001')", {n});
+        execSql("insert into jxc_posxssp (gl_djh,g_sn) values (?,?)", {n, P2});
+        calls.clear();
+        c.cancel(n);
+        ASSERT_EQ(unChkResult, "ok");
+        EXPECT_EQ(calls, QStringList{n + "/H001/" + c.mode + "/1"});
+        EXPECT_EQ(num("select count(*) from jxc_posxsd where gl_djh=?", {n}) + num("select count(*) from jxc_posxssp where gl_djh=?", {n}), 0);
+    }
+    EXPECT_EQ(text("select ls_dhbz||'/'||ls_status from jxc_lsxsd where gl_djh=?", {cases[0].djh}), "0/0");
+    EXPECT_EQ(text("select th_qk||'/'||th_status from jxc_xsthd where gl_djh=?", {cases[1].djh}), "0/0");
+    // Without a member nothing is asked of the member subsystem; the copies still go.
+    addSale({"XS24040510001", "2024-04-05 09:00", W1, {}, 150, 150}, {{P2, 1, 1, 150, 150, -1, {}, {}, 5}});
+    ASSERT_EQ(auditXs("XS24040510001"), "");
+    execSql("update jxc_lsxsd set ls_dhbz=1 where gl_djh='XS24040510001'");
+    execSql("insert into jxc_posxsd (gl_djh) values ('XS24040510001')");
+    calls.clear();
+    unCheckXs("XS24040510001");
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(num("select count(*) from jxc_posxsd"), 0);
+}
+
+// What a cancel leaves as the posting made it, by design.
+TEST_F(UnCheckTest, WhatACancelLeavesBehind)
+{
+    const QString cj = "CJ24040110001", xs = "XS24040210001";
+    execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj,g_cgpl,g_xspl,g_zhxs,g_jj) values ('10010009','新品',0,7,0,0,1,7)");
+    addReceipt({cj, "2024-04-01 09:00", W1, {}, 120, 120}, {{"10010009", 10, 10, 12, 120, -1, "N1"}});
+    ASSERT_EQ(auditCj(cj), "");
+    addSale({xs, "2024-04-02 09:00", W1, {}, 50, 50}, {{P2, 1, 1, 50, 50, -1, {}, {}, 5}});
+    ASSERT_EQ(auditXs(xs), "");
+    const double cgpl = num("select u_cgpl from jxc_user where u_sn=?", {STAFF});
+    const double xspl = num("select u_xspl from jxc_user where u_sn=?", {STAFF});
+    unCheckCj(cj);
+    unCheckXs(xs);
+    // Staff counters, the product's last purchase price and the sale's margin stay.
+    EXPECT_EQ(num("select u_cgpl from jxc_user where u_sn=?", {STAFF}), cgpl);
+    EXPECT_EQ(num("select u_xspl from jxc_user where u_sn=?", {STAFF}), xspl);
+    EXPECT_EQ(num("select g_scjj from jxc_goods where g_sn='10010009'"), 12);
+    EXPECT_EQ(num("select ls_lr from jxc_lsxsd where gl_djh=?", {xs}), 45);
+    // No book quantity left anywhere: the cancelled row's price is the average.
+    EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn='10010009'"), 12);
+    // Stock and batch rows the posting created stay, at zero.
+    EXPECT_EQ(text("select kc_sl||'/'||kc_zsl from jxc_kcsp where g_sn='10010009' and ck_sn=?", {W1}), "0/0");
+    EXPECT_EQ(num("select t_sl from jxc_tkc where g_sn='10010009' and t_ph='N1'"), 0);
+}
+
+// ---------------------------------------------------------------- stock, production, requisition and loan documents
+
+TEST_F(UnCheckTest, PostThenCancelGivesBackTheBookForEveryStockKind)
+{
+    execSql("insert into jxc_kcjs (js_rq,ck_sn,js_sl,js_zje) values ('2024-04',?,0,0)", {W1});
+    // Later business of the same products.
+    addSale({"XS24060110001", "2024-06-01 09:00", W1, {}, 0, 0}, {{P1, 1, 1, 150, 150, -1, "B1", {}, 100}});
+    ASSERT_EQ(auditXs("XS24060110001"), "");
+    execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_hhsl) values ('LY24030510001',?,4,2)", {P2});
+    const qint64 lyLine = db().lastInsertId();
+    execSql("insert into jxc_khjhsp (gl_djh,g_sn,jh_sl,jh_hhsl,jh_xssl) values ('JH24030510001',?,5,3,1)", {P3});
+    const qint64 loanLine = db().lastInsertId();
+
+    struct Case {
+        const char *djh, *table, *prefix, *flag;
+        std::vector<Mv> mv;
+        void (*cancel)(const QString &);
+        const char *log;
+    };
+    const Case cases[] = {
+        {"DB24040110001", "jxc_kcdbd", "db", "db", {{P1, W1, -2, -200, "B1"}, {P1, W2, 2, 200, "B1"}}, unCheckDb, "取消审核库存调拨单"},
+        {"BS24040110001", "jxc_bsd", "bs", "bs", {{P2, W1, -3, -15}}, unCheckBs, "取消审核商品报损单"},
+        {"BY24040110001", "jxc_byd", "by", "by", {{P3, W2, 4, 200}}, unCheckBy, "取消审核商品报溢单"},
+        {"CF24040110001", "jxc_cfd", "cf", "cf", {{P3, W1, -1, -50}, {P2, W1, 10, 50}}, unCheckCf, "取消审核商品拆分单"},
+        {"KB24040110001", "jxc_kbd", "kb", "kb", {{P2, W1, -10, -50}, {P3, W1, 1, 60}}, unCheckKb, "取消审核商品捆绑单"},
+        {"PD24040110001", "jxc_kcpd", "pd", "pd", {{P2, W1, -1, -5, {}, 7}}, unCheckPd, "取消审核库存盘点单："},
+        {"SC24040110001", "jxc_scrkd", "sc", "sc", {{P3, W1, 2, 130}}, unCheckSc, "取消审核生产入库单"},
+        {"ST24040110001", "jxc_scrkd", "sc", "st", {{P3, W1, -1, -50}}, unCheckSt, "取消审核生产退库单"},
+        {"LY24040110001", "jxc_bmlyd", "ly", "ly", {{P2, W2, 3, 15}}, unCheckLy, "取消审核部门领用单"},
+        {"LT24040110001", "jxc_bmlyd", "ly", "lt", {{P2, W2, -1, -5, {}, lyLine}}, unCheckLt, "取消审核部门退回单"},
+        {"JH24040110001", "jxc_khjh", "jh", "jh", {{P3, W2, 2, 100}}, unCheckJh, "取消审核客户借货单"},
+        {"HH24040110001", "jxc_khjh", "jh", "hh", {{P3, W2, 1, 50, {}, loanLine, "hh"}}, unCheckHh, "取消审核客户还货单"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.djh);
+        const QString djh = QString::fromLatin1(c.djh);
+        header(c.table, c.prefix, djh);
+        if (QString(c.flag) == "pd") {
+            execSql("update jxc_kcpd set pd_rq='2024-04-01',ck_sn=? where gl_djh=?", {W1, djh});
+            execSql("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,id2) values (?,?,19,7)", {djh, P2});
+        }
+        if (QString(c.flag) == "db") {
+            execSql("update jxc_kcdbd set ck_out=?,ck_in=? where gl_djh=?", {W1, W2, djh});
+            execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_zsl) values (?,?,2,2)", {djh, P1});
+        }
+        const QString before = book();
+        audit(c.table, c.prefix, djh);
+        postStock(djh, c.flag, "2024-04-01 12:00", c.mv);
+        ASSERT_NE(book(), before);
+        const int logs = logCount();
+        unChkResult.clear();
+        c.cancel(djh);
+        EXPECT_EQ(unChkResult, "ok");
+        EXPECT_EQ(diff(book(), before), "");
+        EXPECT_EQ(logCount(), logs + 1);
+        EXPECT_EQ(lastLog(), QString::fromUtf8(c.log) + djh);
+    }
+}
+
+TEST_F(UnCheckTest, TransferBackIsShortWhenTheReceivingWarehouseSold)
+{
+    const QString db = "DB24040110001";
+    header("jxc_kcdbd", "db", db, "ck_out,ck_in", {W1, W2});
+    execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_zsl) values (?,?,5,5)", {db, P2});
+    audit("jxc_kcdbd", "db", db);
+    postStock(db, "db", "2024-04-01 12:00", {{P2, W1, -5, -25}, {P2, W2, 5, 25}});
+    addSale({"XS24050110001", "2024-05-01", W2, {}, 0, 0}, {{P2, 22, 22, 6, 132, -1, {}, {}, 110}});
+    ASSERT_EQ(auditXs("XS24050110001"), "");
+    const QString before = snapshot();
+    csKc = "0";
+    boxes.expect("该单据中至少一种商品库存不足，\r\n\r\n“" + P2 + "”：不能出库！");
+    unCheckDb(db);
+    EXPECT_EQ(snapshot(), before);
+    csKc = "1";
+    boxes.expect("是否继续？", Msg::Answer::Yes);
+    unCheckDb(db);
+    EXPECT_EQ(unChkResult, "ok");
+    EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P2, W2}), -2);
+    EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P2, W1}), 20);
+}
+
+TEST_F(UnCheckTest, StocktakeIsKeptOnlyByLaterMovementsOfItsProductsInItsWarehouse)
+{
+    const QString pd = "PD24040110001";
+    header("jxc_kcpd", "pd", pd, "pd_rq,ck_sn", {"2024-04-01", W1});
+    execSql("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,id2) values (?,?,19,7)", {pd, P2});
+    audit("jxc_kcpd", "pd", pd);
+    postStock(pd, "pd", "2024-04-01", {{P2, W1, -1, -5, {}, 7}});
+    // Same day, other product, other warehouse: none of them keeps it.
+    addSale({"XS24040110001", "2024-04-01 18:00", W1, {}, 0, 0}, {{P2, 1, 1, 6, 6, -1, {}, {}, 5}});
+    ASSERT_EQ(auditXs("XS24040110001"), "");
+    addSale({"XS24040210001", "2024-04-02 09:00", W1, {}, 0, 0}, {{P1, 1, 1, 6, 6, -1, "B1", {}, 100}});
+    ASSERT_EQ(auditXs("XS24040210001"), "");
+    addSale({"XS24040210002", "2024-04-02 09:00", W2, {}, 0, 0}, {{P2, 1, 1, 6, 6, -1, {}, {}, 5}});
+    ASSERT_EQ(auditXs("XS24040210002"), "");
+    // A later sale of the counted product in the warehouse does.
+    addSale({"XS24040310001", "2024-04-03 09:00", W1, {}, 0, 0}, {{P2, 1, 1, 6, 6, -1, {}, {}, 5}});
+    ASSERT_EQ(auditXs("XS24040310001"), "");
+    const QString before = snapshot();
+    passFlag.clear();
+    boxes.expect("您的操作将取消当前的单据，确认吗？", Msg::Answer::Yes)
+        .expect("在【2024-04-01】日期之后盘点商品已发生业务，\r\n\r\n单号为：【XS24040310001】，\r\n\r\n该盘点单 " + pd + " 不能撤销！");
+    unCheckPd(pd);
+    EXPECT_EQ(snapshot(), before);
+    passFlag = "kcpd";
+    unCheckXs("XS24040310001");
+    ASSERT_EQ(unChkResult, "ok");
+    unChkResult.clear();
+    unCheckPd(pd);
+    EXPECT_EQ(unChkResult, "ok");
+    EXPECT_EQ(num("select pd_status from jxc_kcpd"), 0);
+}
+
+TEST_F(UnCheckTest, DepartmentReturnScrapAndLoanReturn)
+{
+    execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_hhsl) values ('LY24030510001',?,4,2)", {P2});
+    const qint64 lyLine = db().lastInsertId();
+    // A department return brought 2 back to the requisition line.
+    const QString lt = "LT24040110001";
+    header("jxc_bmlyd", "ly", lt, "ck_sn,ly_rq", {W1, "2024-04-01"});
+    execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,id2) values (?,?,2,?)", {lt, P2, lyLine});
+    audit("jxc_bmlyd", "ly", lt);
+    postStock(lt, "lt", "2024-04-01", {{P2, W1, -2, -10, {}, lyLine}});
+    ASSERT_EQ(num("select ly_hhsl from jxc_bmlysp where id=?", {lyLine}), 4);
+    unCheckLt(lt);
+    ASSERT_EQ(unChkResult, "ok");
+    EXPECT_EQ(num("select ly_hhsl from jxc_bmlysp where id=?", {lyLine}), 2);
+    // Scrap: no ledger rows; the requisition lines stay, the header goes back.
+    const QString lf = "LF24040110001";
+    header("jxc_bmlyd", "ly", lf, "ck_sn,ly_rq", {W1, "2024-04-01"});
+    execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,id2) values (?,?,1,?)", {lf, P2, lyLine});
+    audit("jxc_bmlyd", "ly", lf);
+    unChkResult.clear();
+    EXPECT_TRUE(unCheckDoc(lf));
+    EXPECT_EQ(unChkResult, "ok");
+    EXPECT_EQ(num("select ly_status from jxc_bmlyd where gl_djh=?", {lf}), 0);
+    EXPECT_EQ(num("select ly_hhsl from jxc_bmlysp where id=?", {lyLine}), 2);
+    // Loan return: counts fall, never below 0; the return stays, pending.
+    execSql("insert into jxc_khjhsp (gl_djh,g_sn,jh_sl,jh_hhsl,jh_xssl) values ('JH24030510001',?,5,1,2)", {P3});
+    const qint64 loanLine = db().lastInsertId();
+    const QString hh = "HH24040110001";
+    header("jxc_khjh", "jh", hh);
+    execSql("insert into jxc_khjhsp (gl_djh,g_sn,jh_sl) values (?,?,3)", {hh, P3});
+    audit("jxc_khjh", "jh", hh);
+    postStock(hh, "hh", "2024-04-01", {{P3, W1, 2, 100, {}, loanLine, "hh"}, {P3, W1, 1, 50, {}, loanLine, "xs"}});
+    ASSERT_EQ(text("select jh_hhsl||'/'||jh_xssl from jxc_khjhsp where id=?", {loanLine}), "3/3");
+    execSql("update jxc_khjhsp set jh_hhsl=1 where id=?", {loanLine});
+    unCheckHh(hh);
+    EXPECT_EQ(text("select jh_hhsl||'/'||jh_xssl from jxc_khjhsp where id=?", {loanLine}), "0/2");
+    EXPECT_EQ(num("select jh_status from jxc_khjh where gl_djh=?", {hh}), 0);
+    EXPECT_EQ(num("select count(*) from jxc_khjhsp where gl_djh=?", {hh}), 1);
+    EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P3, W1}), 10);
+}
+
+TEST_F(UnCheckTest, RightsOfProductionReceiptsAndReturnsAreSeparate)
+{
+    execSql("insert into jxc_role (r_sn,r_name,cggl) values ('100002','生产',?)", {QString(8, '1') + "1000"});
+    execSql("insert into jxc_admin (a_sn,a_name,r_sn) values ('100002','clerk','100002')");
+    for (const char *n : {"SC24040110001", "ST24040110001"}) {
+        header("jxc_scrkd", "sc", n, "ck_sn,sc_rq", {W1, "2024-04-01"});
+        audit("jxc_scrkd", "sc", n);
+        postStock(n, QString(n).startsWith("SC") ? "sc" : "st", "2024-04-01", {{P3, W1, QString(n).startsWith("SC") ? 1.0 : -1.0, 50}});
+    }
+    adminSn = "100002";
+    adminName = "clerk";
+    roleSn = "100002";
+    unCheckSc("SC24040110001");
+    EXPECT_EQ(unChkResult, "ok");
+    unChkResult.clear();
+    boxes.expect("您没有取消审核生产退库单的权限！");
+    unCheckSt("ST24040110001");
+    EXPECT_EQ(unChkResult, "");
+}
+
+// Each cancel is guarded by its own position: a role that holds every right
+// of the module but that one is refused with the document's name.
+TEST_F(UnCheckTest, EveryCancelTestsItsOwnRight)
+{
+    struct Case {
+        void (*cancel)(const QString &);
+        const char *djh, *module;
+        int position;
+        const char *name;
+    };
+    const Case cases[] = {
+        {unCheckCj, "CJ24040110009", "cggl", 3, "采购进货单"},  {unCheckCt, "CT24040110009", "cggl", 6, "采购退货单"},
+        {unCheckXs, "XS24040110009", "xsgl", 3, "商品销售单"},  {unCheckXt, "XT24040110009", "xsgl", 6, "销售退货单"},
+        {unCheckXh, "XH24040110009", "xsgl", 3, "商品换货单"},  {unCheckDb, "DB24040110009", "kcgl", 4, "库存调拨单"},
+        {unCheckPd, "PD24040110009", "kcgl", 7, "库存盘点单"},  {unCheckCf, "CF24040110009", "kcgl", 16, "商品拆分单"},
+        {unCheckKb, "KB24040110009", "kcgl", 16, "商品捆绑单"}, {unCheckBs, "BS24040110009", "kcgl", 10, "商品报损单"},
+        {unCheckBy, "BY24040110009", "kcgl", 10, "商品报溢单"}, {unCheckSc, "SC24040110009", "cggl", 9, "生产入库单"},
+        {unCheckSt, "ST24040110009", "cggl", 12, "生产退库单"}, {unCheckLy, "LY24040110009", "xsgl", 9, "部门领用单"},
+        {unCheckLt, "LT24040110009", "xsgl", 12, "部门退回单"}, {unCheckLt, "LF24040110009", "xsgl", 12, "部门退回单"},
+        {unCheckJh, "JH24040110009", "rcgl", 4, "客户借货单"},  {unCheckHh, "HH24040110009", "rcgl", 4, "客户还货单"},
+    };
+    execSql("insert into jxc_admin (a_sn,a_name,r_sn) values ('100002','clerk','100002')");
+    adminSn = "100002";
+    adminName = "clerk";
+    roleSn = "100002";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.djh);
+        QString lacking(60, '1');
+        lacking[c.position - 1] = '0';
+        execSql("delete from jxc_role where r_sn='100002'");
+        execSql(QStringLiteral("insert into jxc_role (r_sn,r_name,cggl,xsgl,kcgl,rcgl) values ('100002','clerk',?,?,?,?)"),
+                {c.module == QLatin1String("cggl") ? lacking : QString(60, '1'),
+                 c.module == QLatin1String("xsgl") ? lacking : QString(60, '1'),
+                 c.module == QLatin1String("kcgl") ? lacking : QString(60, '1'),
+                 c.module == QLatin1String("rcgl") ? lacking : QString(60, '1')});
+        unChkResult = "x";
+        boxes.expect(QStringLiteral("您没有取消审核") + QString::fromUtf8(c.name) + QStringLiteral("的权限！"));
+        c.cancel(QString::fromLatin1(c.djh));
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(unChkResult, "x");
+    }
+}
+
+// ---------------------------------------------------------------- numbers saved twice
+
+TEST_F(UnCheckTest, DuplicateNumbersAreRepaired)
+{
+    const QString n = "XS24050610001";
+    auto head = [&](const char *who, int status, const char *date) {
+        execSql("insert into jxc_lsxsd (gl_djh,a_name,ls_status,ls_xsrq) values (?,?,?,?)", {n, who, status, date});
+    };
+    auto lineOf = [&](const char *who, const QString &g) {
+        execSql("insert into jxc_lsxssp (gl_djh,a_name,g_sn,ls_sl,ls_zsl) values (?,?,?,1,1)", {n, who, g});
+    };
+    auto heads = [&] {
+        return text("select group_concat(gl_djh||':'||a_name||':'||ls_status,' ') from "
+                    "(select * from jxc_lsxsd order by id)");
+    };
+    auto lines = [&] {
+        return text("select group_concat(gl_djh||':'||a_name,' ') from (select * from jxc_lsxssp order by id)");
+    };
+    // One header: nothing happens; another prefix: nothing happens.
+    head("A", 0, "2024-05-06 10:00");
+    lineOf("A", P1);
+    fixDuplicateDocNo(n, "XS");
+    head("B", 0, "2024-05-06 10:00");
+    fixDuplicateDocNo(n, "DB");
+    EXPECT_EQ(heads(), n + ":A:0 " + n + ":B:0");
+    // None audited: the first owner keeps the number with both his copies.
+    head("A", 0, "2024-05-06 10:00");
+    lineOf("B", P2);
+    fixDuplicateDocNo(n, "XS");
+    EXPECT_EQ(heads(), n + ":A:0 XS24050610002:B:0 " + n + ":A:0");
+    EXPECT_EQ(lines(), n + ":A XS24050610002:B");
+    // Audited by A with pending copies of A and of C (two): A's go, C moves.
+    execSql("delete from jxc_lsxsd where id=(select max(id) from jxc_lsxsd where a_name='A')");
+    execSql("update jxc_lsxsd set ls_status=1 where a_name='A'");
+    head("A", 0, "2024-05-06 10:00");
+    head("C", 0, "2024-05-06 11:00");
+    head("C", 0, "2024-05-06 11:00");
+    lineOf("C", P3);
+    fixDuplicateDocNo(n, "XS");
+    EXPECT_EQ(heads(), n + ":A:1 XS24050610002:B:0 XS24050610003:C:0");
+    EXPECT_EQ(lines(), n + ":A XS24050610002:B XS24050610003:C");
+    // Audited by A, pending copies of A only: they go, nothing else.
+    head("A", 0, "2024-05-06 10:00");
+    fixDuplicateDocNo(n, "XS");
+    EXPECT_EQ(heads(), n + ":A:1 XS24050610002:B:0 XS24050610003:C:0");
+}
+
+// Every audit of the four trading kinds repairs the number first: another
+// operator's pending copy moves with its lines to a fresh number and is not
+// posted; the auditing operator's stale copy goes; one header ends audited.
+TEST_F(UnCheckTest, AuditRepairsNumbersSavedTwiceFirst)
+{
+    struct Case {
+        const char *djh, *header, *status, *date, *lines, *lineCols;
+        QString (*audit)(const QString &);
+    };
+    const Case cases[] = {
+        {"CJ24050610001", "jxc_jhd", "j_status", "j_jhrq", "jxc_jhsp", "jh_sl,jh_zsl,jh_rksl", auditCj},
+        {"CT24050610001", "jxc_thd", "th_status", "th_thrq", "jxc_thsp", "th_sl,th_zsl,th_dzl", auditCt},
+        {"XS24050610001", "jxc_lsxsd", "ls_status", "ls_xsrq", "jxc_lsxssp", "ls_sl,ls_zsl,g_zhxs", auditXs},
+        {"XT24050610001", "jxc_xsthd", "th_status", "th_xsrq", "jxc_xsthsp", "th_sl,th_zsl,g_zhxs", auditXt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.djh);
+        const QString n = c.djh;
+        const std::vector<Line> own = {{P2, 1, 1, 5, 5, -1, {}, {}, 5}};
+        const Doc d{n, "2024-05-06 09:00", W1, {}, 5, 5};
+        const QString prefix = n.left(2);
+        if (prefix == "CJ") addReceipt(d, own);
+        else if (prefix == "CT") addPurchaseReturn({n, d.date, W1, {}, -5, -5}, own);
+        else if (prefix == "XS") addSale(d, own);
+        else addSalesReturn({n, d.date, W1, {}, -5, -5}, own);
+        // Saved meanwhile by "clerk" under the same number, and a stale copy of admin's.
+        const QString copy = QStringLiteral("insert into %1 (gl_djh,%2,%3,a_name) values (?,0,?,?)").arg(c.header, c.status, c.date);
+        execSql(copy, {n, "2024-05-06 11:00", "clerk"});
+        execSql(QStringLiteral("insert into %1 (gl_djh,g_sn,%2,a_name) values (?,?,3,3,1,'clerk')").arg(c.lines, c.lineCols), {n, P3});
+        execSql(copy, {n, "2024-05-06 09:00", "admin"});
+
+        ASSERT_EQ(c.audit(n), "");
+        EXPECT_EQ(text(QStringLiteral("select group_concat(a_name||':'||%1) from %2 where gl_djh=?").arg(c.status, c.header), {n}),
+                  "admin:1");
+        EXPECT_EQ(text(QStringLiteral("select group_concat(g_sn) from %1 where gl_djh=?").arg(c.lines), {n}), P2);
+        EXPECT_EQ(text("select group_concat(g_sn) from jxc_goodslist where gl_djh=?", {n}), P2);
+        const QString moved = text(QStringLiteral("select gl_djh from %1 where g_sn=? and a_name='clerk'").arg(c.lines), {P3});
+        EXPECT_EQ(moved, prefix + "24050610002");
+        EXPECT_EQ(text(QStringLiteral("select a_name||':'||%1 from %2 where gl_djh=?").arg(c.status, c.header), {moved}), "clerk:0");
+        EXPECT_EQ(num("select count(*) from jxc_goodslist where gl_djh=?", {moved}), 0);
+    }
+}
+
+// ---------------------------------------------------------------- dispatcher and bulk run
+
+TEST_F(UnCheckTest, DispatcherAndBulkRunCountTheCancelledDocuments)
+{
+    std::vector<QString> numbers;
+    for (int i = 0; i < 3; ++i) {
+        const QString n = QStringLiteral("XS2404011000%1").arg(i + 1);
+        addSale({n, "2024-04-01 09:00", W1, {}, 0, 0}, {{P2, 1, 1, 6, 6, -1, {}, {}, 5}});
+        ASSERT_EQ(auditXs(n), "");
+        numbers.push_back(n);
+    }
+    numbers.push_back("QQ24040110001");
+    int ok = 0;
+    for (const QString &n : numbers) {
+        unChkResult.clear();
+        unCheckDoc(n);
+        if (unChkResult == "ok") ++ok;
+    }
+    EXPECT_EQ(ok, 3);
+    EXPECT_FALSE(unCheckDoc("QQ24040110001"));
+    EXPECT_EQ(num("select count(*) from jxc_lsxsd where ls_status=1"), 0);
+}
+
+// A random run of postings and cancels, dated in any order, ends with the
+// ledgers a recalculation from scratch gives.
+TEST_F(UnCheckTest, RandomPostingsAndCancelsKeepTheLedgersConsistent)
+{
+    QRandomGenerator rng(20240630);
+    const QString goods[] = {P1, P2, P3};
+    const QString whs[] = {W1, W2};
+    std::vector<QString> posted;
+    int seq = 0;
+    setParam("cs_kp", "1");
+    csKc = "1";
+    boxes.answerAllYes(true);
+    for (int step = 0; step < 60; ++step) {
+        if (!posted.empty() && rng.bounded(3) == 0) {
+            const int i = int(rng.bounded(int(posted.size())));
+            unChkResult.clear();
+            ASSERT_TRUE(unCheckDoc(posted[i]));
+            ASSERT_EQ(unChkResult, "ok") << posted[i].toStdString();
+            posted.erase(posted.begin() + i);
+            continue;
+        }
+        const QString date = QStringLiteral("2024-04-%1 %2:00").arg(1 + rng.bounded(28), 2, 10, QChar('0')).arg(8 + rng.bounded(10));
+        const QString g = goods[rng.bounded(3)], ck = whs[rng.bounded(2)];
+        const double q = 1 + rng.bounded(5);
+        const int kind = int(rng.bounded(6));
+        const QString n = QStringList{"CJ", "CT", "XS", "XT", "BS", "DB"}[kind] + "240401" + QString::number(20000 + ++seq);
+        if (kind == 4) {
+            header("jxc_bsd", "bs", n);
+            audit("jxc_bsd", "bs", n);
+            postStock(n, "bs", date, {{g, ck, -q, -q * 50}});
+        } else if (kind == 5) {
+            const QString other = ck == W1 ? W2 : W1;
+            header("jxc_kcdbd", "db", n, "ck_out,ck_in", {ck, other});
+            execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_zsl) values (?,?,?,?)", {n, g, q, q});
+            audit("jxc_kcdbd", "db", n);
+            postStock(n, "db", date, {{g, ck, -q, -q * 60}, {g, other, q, q * 60}});
+        } else if (kind == 0) {
+            addReceipt({n, date, ck, {}, q * 90, q * 30}, {{g, q, q, 90, q * 90}});
+            ASSERT_EQ(auditCj(n), "");
+        } else if (kind == 1) {
+            addPurchaseReturn({n, date, ck, {}, -q * 80, -q * 80}, {{g, q, q, 80, q * 80}});
+            ASSERT_EQ(auditCt(n), "");
+        } else if (kind == 2) {
+            addSale({n, date, ck, {}, q * 150, q * 100}, {{g, q, q, 150, q * 150, -1, {}, {}, q * 70}});
+            ASSERT_EQ(auditXs(n), "");
+        } else {
+            addSalesReturn({n, date, ck, {}, -q * 150, -q * 150}, {{g, q, q, 150, q * 150, -1, {}, {}, q * 70}});
+            ASSERT_EQ(auditXt(n), "");
+        }
+        posted.push_back(n);
+    }
+    EXPECT_GT(num("select count(*) from jxc_goodslist where gl_djh like ?", {"%24040120%"}), 20);
+    EXPECT_GT(seq - int(posted.size()), 5); // some were cancelled
+    const QString ledgers = book();
+    recalcGoodsListAll();
+    recalcYsyfk(SUP, "ghs", "");
+    recalcYsyfk(CUS, "kh", "");
+    recalcXjyh(CASH, "");
+    recalcFpdjb(SUP, "ghs", "");
+    recalcFpdjb(CUS, "kh", "");
+    EXPECT_EQ(diff(book(), ledgers), "");
+    // Stock equals the sum of the remaining ledger rows.
+    for (const QString &g : goods)
+        for (const QString &ck : whs)
+            EXPECT_DOUBLE_EQ(num("select kc_zsl from jxc_kcsp where g_sn=? and ck_sn=?", {g, ck}),
+                             num("select sum(case when gl_flag in ('xs','xt') then -gl_sl else gl_sl end) from jxc_goodslist "
+                                 "where g_sn=? and ck_sn=?",
+                                 {g, ck}));
+}
+
+} // namespace

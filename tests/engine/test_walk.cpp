@@ -1,0 +1,171 @@
+#include "tests/engine/posting_fixture.h"
+#include "engine/ledger_walk.h"
+#include "books/data_module.h"
+
+#include <cmath>
+
+namespace {
+
+struct WalkCase {
+    const char *what;
+    WalkState before;
+    const char *flag;
+    double q, a, p, c;
+    WalkState after;
+    WalkDecimals dec = {2, 2, 2};
+};
+
+} // namespace
+
+// Each movement kind worked by hand: state before, the row, state after.
+TEST(WalkRow, MovementKindsByHand)
+{
+    const WalkCase cases[] = {
+        {"purchase into an empty pair", {0, 0, 0}, "cj", 10, 100, 10, 0, {10, 10, 100}},
+        {"purchase from -5 to +5: absolute sums, then V/Q", {-5, 10, -50}, "cj", 10, 120, 12, 0, {5, 14, 70}},
+        {"sale of the whole stock keeps the average", {10, 10, 100}, "xs", 10, 150, 15, 100, {0, 10, 0}},
+        {"purchase return to exactly 0 takes |gl_dj|", {3, 10, 30}, "ct", -3, -36, 12, 0, {0, 12, 0}},
+        {"opening stock to 0 keeps the average", {3, 10, 30}, "qc", -3, -36, 12, 0, {0, 10, 0}},
+        {"in-flow into still negative stock counts once", {-5, 10, -50}, "cj", 2, 30, 15, 0, {-3, 80.0 / 7, -34.29}},
+        {"out-flow into negative keeps the average, never the selling amount", {3, 10, 30}, "xs", 5, 90, 18, 60,
+         {-2, 10, -20}},
+        {"sale costing the whole value keeps the average for what is left", {10, 10, 100}, "xs", 5, 90, 18, 100,
+         {5, 10, 50}},
+        {"sale costing more than the value keeps the average too", {10, 10, 100}, "xs", 5, 90, 18, 101, {5, 10, 50}},
+        {"requisition takes its cost out", {10, 10, 100}, "ly", 3, 45, 15, 30, {7, 10, 70}},
+        {"transfer out leg keeps the average", {10, 10, 100}, "db", -4, -40, 10, 0, {6, 10, 60}},
+        {"split out leg to zero keeps the average", {4, 10, 40}, "cf", -4, -40, 9, 0, {0, 10, 0}},
+        {"damage lowers quantity and value", {10, 10, 100}, "bs", -2, -20, 10, 0, {8, 10, 80}},
+        {"sales return adds back its cost", {5, 12, 60}, "xt", -5, -100, 20, -60, {10, 12, 120}},
+        {"gift redemption lowers the value by its stored cost", {10, 10, 100}, "dh", 3, 30, 10, 0, {7, 10, 70}},
+        {"zero quantity sale changes nothing", {10, 10, 100}, "xs", 0, 0, 0, 0, {10, 10, 100}},
+        {"a kind the walk does not know only adds its amount", {10, 10, 100}, "zz", 5, 20, 4, 0, {10, 12, 120}},
+        {"whole-number totals keep decimal averages", {0, 0, 0}, "cj", 3, 10.4, 0, 0, {3, 10.4 / 3, 10}, {2, 2, 0}},
+    };
+    for (const WalkCase &w : cases) {
+        WalkState s = w.before;
+        walkRow(s, walkKind(QByteArray(w.flag)), w.q, w.a, w.p, w.c, w.dec);
+        EXPECT_NEAR(s.Q, w.after.Q, 1e-9) << w.what;
+        EXPECT_NEAR(s.A, w.after.A, 1e-9) << w.what;
+        EXPECT_NEAR(s.V, w.after.V, 1e-9) << w.what;
+    }
+}
+
+class WalkTest : public PostingTest {
+protected:
+    // Checks that every row continues the previous one and the stock row
+    // holds the last state.
+    void expectChained(const QString &gSn, const QString &ckSn)
+    {
+        const ResultSet rs = openSelect("select gl_sqsl,gl_sqje,gl_kc,gl_kczje,gl_pjjj from jxc_goodslist "
+                                        "where g_sn=? and ck_sn=? order by gl_kdrq,id",
+                                        {gSn, ckSn});
+        double q = 0, v = 0, a = 0;
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            EXPECT_EQ(rs.num(r, 0), q) << "row " << r;
+            EXPECT_EQ(rs.num(r, 1), v) << "row " << r;
+            q = rs.num(r, 2);
+            v = rs.num(r, 3);
+            a = rs.num(r, 4);
+        }
+        EXPECT_EQ(num("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?", {gSn, ckSn}), a);
+        EXPECT_EQ(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {gSn, ckSn}), v);
+    }
+};
+
+TEST_F(WalkTest, LedgerWorkedExampleWithBackDatedRow)
+{
+    execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_xssl) values (?,?,0,0,0,0)", {P1, W1});
+    const qint64 first = ledgerRow(P1, W1, "QC1", "qc", "2024-01-01", 10, 100, 10);
+    ledgerRow(P1, W1, "CJ1", "cj", "2024-01-02 09:00", 5, 60, 12);
+    ledgerRow(P1, W1, "XS1", "xs", "2024-01-03 09:00", 12, 200, 16, 128);
+    ledgerRow(P1, W1, "XS2", "xs", "2024-01-04 09:00", 5, 80, 16, 50);
+    ledgerRow(P1, W1, "CJ2", "cj", "2024-01-05 09:00", 4, 48, 12);
+    ledgerRow(P1, W1, "XS3", "xs", "2024-01-06 09:00", 0, 0, 0, 0);
+    // Other pairs keep whatever they hold.
+    const qint64 otherWh = ledgerRow(P1, W2, "CJ9", "cj", "2024-01-03", 1, 7, 7);
+    const qint64 otherGoods = ledgerRow(P2, W1, "CJ9", "cj", "2024-01-03", 1, 7, 7);
+
+    recalcGoodsList(QString::number(first), "0");
+    EXPECT_EQ(ledger(P1, W1), QStringList({"10/10/100", "15/" + numText(160.0 / 15) + "/160",
+                                           "3/" + numText(32.0 / 3) + "/32", "-2/10.67/-21.34", "2/13.33/26.66",
+                                           "2/13.33/26.66"}));
+    expectChained(P1, W1);
+    EXPECT_EQ(text("select gl_kc from jxc_goodslist where id=?", {otherWh}), "");
+    EXPECT_EQ(text("select gl_kc from jxc_goodslist where id=?", {otherGoods}), "");
+
+    // A walk over a consistent pair changes nothing.
+    const QString consistent = snapshot();
+    recalcGoodsList(QString::number(first), "0");
+    EXPECT_EQ(snapshot(), consistent);
+
+    // A back-dated receipt: every later row moves, and the result is what a
+    // walk from the first row gives.
+    const qint64 back = ledgerRow(P1, W1, "CJ3", "cj", "2024-01-02 08:00", 5, 40, 8);
+    recalcGoodsList(QString::number(back), "0");
+    expectChained(P1, W1);
+    EXPECT_EQ(ledger(P1, W1).at(1), "15/" + numText(140.0 / 15) + "/140");
+    const QStringList afterBack = ledger(P1, W1);
+    recalcGoodsList(QString::number(first), "0");
+    EXPECT_EQ(ledger(P1, W1), afterBack);
+
+    // A cancel walks without the document's rows; the stock row gets the
+    // state they give.
+    recalcGoodsList(QString::number(back), "1");
+    EXPECT_EQ(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), 26.66);
+}
+
+TEST_F(WalkTest, FirstRowOpensWithTheProductAverageAndCancelOfTheOnlyRows)
+{
+    execSql("update jxc_goods set g_pjjj=7 where g_sn=?", {P2});
+    execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_xssl) values (?,?,0,0,0,0)", {P2, W1});
+    const qint64 sale = ledgerRow(P2, W1, "XS1", "xs", "2024-02-01", 2, 30, 15, 14);
+    recalcGoodsList(QString::number(sale), "0");
+    // No history: opens at 0 with the product's average; stock goes negative at that average.
+    EXPECT_EQ(ledger(P2, W1), QStringList({"-2/7/-14"}));
+    EXPECT_EQ(text("select gl_sqsl||'/'||gl_sqje from jxc_goodslist where id=?", {sale}), "0/0");
+
+    // Cancelling the only rows from that date on stores the state before it.
+    const qint64 early = ledgerRow(P2, W1, "CJ1", "cj", "2024-01-01", 4, 40, 10);
+    recalcGoodsList(QString::number(early), "0");
+    recalcGoodsList(QString::number(sale), "1");
+    EXPECT_EQ(num("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?", {P2, W1}), 10);
+    EXPECT_EQ(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {P2, W1}), 40);
+}
+
+TEST_F(WalkTest, FullRecalculationRewritesEveryPairAndAgainChangesNothing)
+{
+    for (const QString &ck : {W1, W2})
+        for (const QString &g : {P1, P2})
+            execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_xssl) values (?,?,0,0,0,0)", {g, ck});
+    ledgerRow(P1, W1, "A", "cj", "2024-01-01", 3, 30, 10);
+    ledgerRow(P1, W1, "B", "xs", "2024-01-02", 1, 20, 20, 10);
+    ledgerRow(P1, W2, "C", "cj", "2024-01-01", 2, 50, 25);
+    ledgerRow(P2, W1, "D", "qc", "2024-01-01", 1, 9, 9);
+    EXPECT_EQ(recalcGoodsListAll(), 3);
+    EXPECT_EQ(ledger(P1, W1), QStringList({"3/10/30", "2/10/20"}));
+    EXPECT_EQ(ledger(P1, W2), QStringList({"2/25/50"}));
+    expectChained(P1, W1);
+    const QString once = snapshot();
+    recalcGoodsListAll();
+    EXPECT_EQ(snapshot(), once);
+}
+
+// The cost walk by hand: a sale into negative stock keeps the cost the goods
+// had (its selling amount never enters the average), later sales cost the
+// running average.
+TEST_F(WalkTest, CostWalkSaleIntoNegativeStock)
+{
+    execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_xssl) values (?,?,0,0,0,0)", {P1, W1});
+    const qint64 first = ledgerRow(P1, W1, "CJ1", "cj", "2024-01-01", 5, 50, 10);
+    ledgerRow(P1, W1, "XS1", "xs", "2024-01-02", 8, 160, 20, 0);
+    ledgerRow(P1, W1, "CJ2", "cj", "2024-01-03", 10, 120, 12);
+    ledgerRow(P1, W1, "XS2", "xs", "2024-01-04", 1, 20, 20, 0);
+    recalcGoodsListCost(QString::number(first), "0");
+    EXPECT_EQ(ledger(P1, W1), QStringList({"5/10/50", "-3/10/-30", "7/12.86/90", "6/12.86/77.14"}));
+    EXPECT_EQ(text("select group_concat(c,',') from (select gl_cbj||'|'||gl_zcb||'|'||gl_lr as c from jxc_goodslist "
+                   "where gl_flag='xs' order by gl_kdrq)"),
+              "10|80|80,12.86|12.86|7.14");
+    EXPECT_EQ(text("select kc_cbj||'|'||kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), "12.86|77.14");
+    expectChained(P1, W1);
+}

@@ -1,0 +1,345 @@
+#include "tests/support/test_support.h"
+#include "tests/support/report_support.h"
+
+#include "base/clock.h"
+#include "printing/barcode.h"
+#include "printing/report.h"
+#include "ui/report_preview.h"
+#include "printing/report_text.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+ReportTemplate parse(const char *xml) { return ReportTemplate::parse(QByteArray(xml), QStringLiteral("t.fr3")); }
+
+ResultSet rows(const QStringList &cols, const QList<QStringList> &data)
+{
+    ResultSet rs;
+    rs.columns = cols;
+    rs.declTypes = QVector<QByteArray>(cols.size(), "text");
+    for (const QStringList &r : data) {
+        QVector<QVariant> v;
+        for (const QString &s : r) v.append(s.isNull() ? QVariant() : QVariant(s));
+        rs.rows.append(v);
+    }
+    return rs;
+}
+
+// A sheet of 100 mm with 10 mm margins: 80 mm for the body; title 10, column
+// header 5, rows 10, column footer 5, page footer 5.
+const char *kList = R"(<report title="清单">
+  <page paper="sheet" width="100" height="100" margins="10,10,10,10"/>
+  <variables><variable name="title">默认标题</variable><variable name="note"/></variables>
+  <band kind="reportTitle" height="10"><text x="0" y="0" w="80" h="10" align="center">[title]</text></band>
+  <band kind="columnHeader" height="5"><text x="0" y="0" w="40" h="5">名称</text></band>
+  <band kind="masterData" dataset="frxDBDataset1" height="10">
+    <text x="0" y="0" w="10" h="10">[#line]</text>
+    <text x="10" y="0" w="40" h="10" stretch="true">[frxDBDataset1.name]</text>
+    <text x="50" y="0" w="30" h="10" format="#,##0.00" align="right">[frxDBDataset1.je]</text>
+  </band>
+  <band kind="columnFooter" height="5"><text x="0" y="0" w="80" h="5">小计 [sum(frxDBDataset1.je)]</text></band>
+  <band kind="reportSummary" height="5"><text x="0" y="0" w="50" h="5" format="0.00">合计 [sum(frxDBDataset1.je)]</text><text x="50" y="0" w="30" h="5">共[count(frxDBDataset1)]行</text></band>
+  <band kind="pageFooter" height="5"><text x="0" y="0" w="80" h="5">第[#page]页 共[#pages]页</text></band>
+</report>)";
+
+class ReportTest : public DbTest {
+protected:
+    void writeTemplate(const QString &name, const QByteArray &data)
+    {
+        QDir().mkpath(dir() + QStringLiteral("report"));
+        QFile f(dir() + QStringLiteral("report/") + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+};
+
+QStringList texts(const PreparedPage &p)
+{
+    QStringList out;
+    for (const PreparedItem &it : p.items)
+        if (it.kind == ReportObjectKind::Text) out << it.text;
+    return out;
+}
+
+} // namespace
+
+TEST_F(ReportTest, MissingOrBrokenTemplateIsAClearErrorAndKeepsTheLoadedOne)
+{
+    Report rep;
+    try {
+        rep.load(QStringLiteral("nothere.fr3"));
+        FAIL() << "no error";
+    } catch (const ReportError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("报表文件不存在："))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("nothere.fr3")));
+    }
+    EXPECT_FALSE(rep.isLoaded());
+    EXPECT_THROW(rep.prepare(), ReportError);
+    EXPECT_THROW(rep.print(1), ReportError);
+
+    writeTemplate(QStringLiteral("good.fr3"), kList);
+    rep.load(QStringLiteral("good.fr3"));
+
+    struct Case { const char *xml; const char *says; };
+    const Case cases[] = {
+        {"", "不是报表模板"},
+        {"<report><page/><band kind=\"masterData\" height=\"5\" dataset=\"d\">", "第"},
+        {"<html/>", "<report>"},
+        {"<report><band kind=\"masterData\" height=\"5\" dataset=\"d\"/></report>", "<page>"},
+        {"<report><page/><band kind=\"bogus\" height=\"5\"/></report>", "bogus"},
+        {"<report><page/><band kind=\"pageHeader\" height=\"abc\"/></report>", "height"},
+        {"<report><page/><band kind=\"pageHeader\" height=\"5\"><text x=\"1\" y=\"1\" w=\"1\">x</text></band></report>", "缺少属性 h"},
+        {"<report><page/><band kind=\"pageHeader\" height=\"5\"><barcode type=\"pdf417\" x=\"0\" y=\"0\" w=\"1\" h=\"1\"/></band></report>", "pdf417"},
+        {"<report><page/><band kind=\"masterData\" height=\"5\"/></report>", "dataset"},
+        {"<report><page/><band kind=\"groupFooter\" condition=\"d.x\" height=\"5\"/><band kind=\"masterData\" dataset=\"d\" height=\"5\"/></report>", "分组头"},
+        {"<report><page width=\"10\" margins=\"5,5,5,5\"/></report>", "宽度"},
+    };
+    for (const Case &c : cases) {
+        writeTemplate(QStringLiteral("bad.fr3"), c.xml);
+        try {
+            rep.load(QStringLiteral("bad.fr3"));
+            ADD_FAILURE() << "accepted: " << c.xml;
+        } catch (const ReportError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("bad.fr3"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << c.xml << " -> " << e.message().toStdString();
+        }
+        EXPECT_TRUE(rep.filePath().endsWith(QStringLiteral("good.fr3")));
+    }
+}
+
+TEST(ReportTemplateFile, WritesWhatItReads)
+{
+    const ReportTemplate t = parse(kList);
+    const QByteArray xml = t.toXml();
+    const ReportTemplate again = ReportTemplate::parse(xml, QStringLiteral("t.fr3"));
+    EXPECT_EQ(again.toXml(), xml);
+    EXPECT_EQ(again.bands.size(), 6);
+    EXPECT_EQ(again.variables.size(), 2);
+    EXPECT_EQ(again.bands[2].objects[2].format, QStringLiteral("#,##0.00"));
+}
+
+TEST(ReportVariables, DefaultsClearAndReplace)
+{
+    Report rep;
+    rep.setTemplate(parse(kList));
+    EXPECT_EQ(rep.variable(QStringLiteral("TITLE")), QStringLiteral("默认标题"));
+    rep.setVariable(QStringLiteral("Title"), QStringLiteral("新标题"));
+    rep.setVariable(QStringLiteral("extra"), QStringLiteral("x"));
+    EXPECT_EQ(rep.variableNames(), (QStringList{QStringLiteral("title"), QStringLiteral("note"), QStringLiteral("extra")}));
+    EXPECT_EQ(rep.variable(QStringLiteral("title")), QStringLiteral("新标题"));
+    rep.clearVariables();
+    EXPECT_FALSE(rep.hasVariable(QStringLiteral("title")));
+    EXPECT_TRUE(rep.variable(QStringLiteral("title")).isEmpty());
+    rep.setTemplate(parse(kList));
+    EXPECT_EQ(rep.variable(QStringLiteral("title")), QStringLiteral("默认标题"));
+}
+
+TEST(ReportLayout, ValuesPrintAsTheyAreNeverEvaluated)
+{
+    Report rep;
+    rep.setTemplate(parse(kList));
+    const QString odd = QStringLiteral("O'Brien \"引号\" [title] [[x]] 'a'+'b'");
+    rep.setVariable(QStringLiteral("title"), odd);
+    const QString longName = QString(200, QChar(0x6C49)); // 200 x 汉
+    rep.setDataset(QStringLiteral("frxDBDataset1"), rows({"name", "je"}, {{longName, "1234.5"}}));
+    const PreparedReport out = rep.prepare();
+    const QStringList t = texts(out.pages[0]);
+    EXPECT_TRUE(t.contains(odd));
+    EXPECT_TRUE(t.contains(longName));
+    EXPECT_TRUE(t.contains(QStringLiteral("1,234.50")));
+    // The long name made its row taller than the 10 mm the band asks for, and
+    // the other cells of the row grew with it.
+    int grown = 0;
+    for (const PreparedItem &it : out.pages[0].items)
+        if (it.text == longName || it.text == QStringLiteral("1,234.50")) {
+            EXPECT_GT(it.rect.height(), 30) << it.text.toStdString();
+            ++grown;
+        }
+    EXPECT_EQ(grown, 2);
+}
+
+TEST(ReportLayout, PagesBreakWithHeadersFootersSumsAndLineNumbers)
+{
+    Report rep;
+    rep.setTemplate(parse(kList));
+    // Page 1: title 10 + header 5, then rows of 10 with 5 kept for the column
+    // footer above the page footer (75 mm): 5 rows. Later pages: 6 rows.
+    QList<QStringList> data;
+    for (int i = 1; i <= 12; ++i) data.append({QStringLiteral("p%1").arg(i), QString::number(i)});
+    data.append({QString(), QString()}); // a blank fill row: no line number, counts nothing
+    rep.setDataset(QStringLiteral("frxDBDataset1"), rows({"name", "je"}, data));
+    const PreparedReport out = rep.prepare();
+    ASSERT_EQ(out.pages.size(), 3);
+    const QStringList p1 = texts(out.pages[0]), p2 = texts(out.pages[1]), p3 = texts(out.pages[2]);
+    EXPECT_TRUE(p1.contains(QStringLiteral("默认标题")));
+    EXPECT_FALSE(p2.contains(QStringLiteral("默认标题")));
+    for (const QStringList &p : {p1, p2, p3}) EXPECT_EQ(p.count(QStringLiteral("名称")), 1);
+    EXPECT_TRUE(p1.contains(QStringLiteral("p5")));
+    EXPECT_FALSE(p1.contains(QStringLiteral("p6")));
+    EXPECT_TRUE(p1.contains(QStringLiteral("小计 15"))) << p1.join(QLatin1Char('|')).toStdString();   // 1..5
+    EXPECT_TRUE(p2.contains(QStringLiteral("小计 51")));   // 6..11
+    EXPECT_TRUE(p3.contains(QStringLiteral("小计 12")));   // 12 and the blank row
+    EXPECT_TRUE(p3.contains(QStringLiteral("合计 78.00")));
+    EXPECT_TRUE(p3.contains(QStringLiteral("共12行")));
+    EXPECT_TRUE(p1.contains(QStringLiteral("第1页 共3页")));
+    EXPECT_TRUE(p3.contains(QStringLiteral("第3页 共3页")));
+    EXPECT_TRUE(p3.contains(QStringLiteral("12")));
+    EXPECT_FALSE(p3.contains(QStringLiteral("13")));
+    // The page footer sits at the bottom of the sheet.
+    for (const PreparedItem &it : out.pages[0].items)
+        if (it.text.startsWith(QStringLiteral("第"))) {
+            EXPECT_DOUBLE_EQ(it.rect.top(), 85);
+        }
+
+    // Rows per page set by the caller win over what fits.
+    rep.setRowsPerPage(4);
+    EXPECT_EQ(rep.prepare().pages.size(), 4);
+
+    // A summary that does not fit below the last rows goes on a page of its
+    // own, with the page bands but without column header or footer.
+    ReportTemplate t = parse(kList);
+    for (ReportBand &b : t.bands)
+        if (b.kind == BandKind::ReportSummary) b.height = 30;
+    rep.setTemplate(t);
+    rep.setRowsPerPage(0);
+    rep.setDataset(QStringLiteral("frxDBDataset1"), rows({"name", "je"}, data.mid(0, 5)));
+    const PreparedReport moved = rep.prepare();
+    ASSERT_EQ(moved.pages.size(), 2);
+    EXPECT_TRUE(texts(moved.pages[0]).contains(QStringLiteral("小计 15")));
+    const QStringList last = texts(moved.pages[1]);
+    EXPECT_TRUE(last.contains(QStringLiteral("合计 15.00")));
+    EXPECT_FALSE(last.contains(QStringLiteral("名称")));
+    EXPECT_FALSE(last.join(QString()).contains(QStringLiteral("小计")));
+    EXPECT_TRUE(last.contains(QStringLiteral("第2页 共2页")));
+}
+
+TEST(ReportLayout, GroupsRollPaperAndImagesAndBarcodes)
+{
+    const char *xml = R"(<report>
+      <page paper="roll" width="58" margins="2,3,2,3"/>
+      <band kind="reportTitle" height="8"><text x="0" y="0" w="54" h="8">[bt1]</text></band>
+      <band kind="groupHeader" condition="d.cls" height="5"><text x="0" y="0" w="54" h="5">类别：[d.cls]</text></band>
+      <band kind="masterData" dataset="d" height="4"><text x="0" y="0" w="54" h="4">[d.name] [d.sl]</text></band>
+      <band kind="groupFooter" condition="d.cls" height="5"><text x="0" y="0" w="54" h="5">[d.cls]小计 [sum(d.sl)]</text></band>
+      <band kind="reportSummary" height="20">
+        <barcode x="0" y="0" w="40" h="10" type="code128">[no]</barcode>
+        <image x="40" y="0" w="10" h="10" file="picture/none.jpg"/>
+        <line x1="0" y1="19" x2="54" y2="19"/>
+      </band>
+    </report>)";
+    Report rep;
+    rep.setTemplate(parse(xml));
+    rep.setVariable(QStringLiteral("bt1"), QStringLiteral("欢迎光临"));
+    rep.setVariable(QStringLiteral("no"), QStringLiteral("XS26121210001"));
+    rep.setDataset(QStringLiteral("d"), rows({"cls", "name", "sl"}, {{"A", "a1", "1"}, {"A", "a2", "2"}, {"B", "b1", "5"}}));
+    const PreparedReport out = rep.prepare();
+    ASSERT_EQ(out.pages.size(), 1);
+    EXPECT_EQ(out.pages[0].text(), QStringLiteral("欢迎光临\n类别：A\na1 1\na2 2\nA小计 3\n类别：B\nb1 5\nB小计 5"));
+    // 3 + 8 + (5+4+4+5) + (5+4+5) + 20 + 3
+    EXPECT_DOUBLE_EQ(out.pages[0].size.height(), 66);
+    EXPECT_DOUBLE_EQ(out.pages[0].size.width(), 58);
+    bool sawBarcode = false;
+    for (const PreparedItem &it : out.pages[0].items)
+        if (it.kind == ReportObjectKind::Barcode) {
+            sawBarcode = true;
+            EXPECT_EQ(it.text, QStringLiteral("XS26121210001"));
+        }
+    EXPECT_TRUE(sawBarcode);
+    // A missing picture draws nothing; painting the page does not fail.
+    const QImage img = renderReportPage(out.pages[0], 150);
+    EXPECT_EQ(img.width(), qRound(58 * 150 / 25.4));
+    // ... and puts the text, the bars and the line on it.
+    int inked = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != qRgb(255, 255, 255)) ++inked;
+    EXPECT_GT(inked, 500);
+}
+
+TEST(ReportText, FormatMasks)
+{
+    struct Case { const char *value, *mask, *want; };
+    const Case cases[] = {
+        {"1234.5", "#,##0.00", "1,234.50"},
+        {"-1234567.125", "#,##0.00", "-1,234,567.13"},
+        {"2.675", "0.00", "2.68"},
+        {"0.5", "#.00", ".50"},
+        {"0", "#.00", ".00"},
+        {"3", "0.##", "3"},
+        {"3.14159", "0.##", "3.14"},
+        {"-0.001", "0.00", "0.00"},
+        {"12", "￥#,##0.00", "￥12.00"},
+        {"12", "0.00元", "12.00元"},
+        {"abc", "0.00", "abc"},
+        {"", "0.00", ""},
+        {"2026-12-12 08:30", "date:yyyy年MM月dd日", "2026年12月12日"},
+        {"2026-12-12", "date:yyyy-MM-dd", "2026-12-12"},
+        {"不是日期", "date:yyyy-MM-dd", "不是日期"},
+        {"5", "", "5"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(formatReportValue(QString::fromUtf8(c.value), QString::fromUtf8(c.mask)), QString::fromUtf8(c.want))
+            << c.value << " " << c.mask;
+}
+
+TEST(ReportBarcode, EncodesTheThreeKinds)
+{
+    const BarcodeShape ean = encodeBarcode(QStringLiteral("ean13"), QStringLiteral("6901234567892"));
+    EXPECT_TRUE(ean.ok) << ean.error.toStdString();
+    EXPECT_GT(ean.bars.size(), 20);
+    EXPECT_FALSE(encodeBarcode(QStringLiteral("ean13"), QStringLiteral("6901234567890")).ok); // wrong check digit
+    EXPECT_FALSE(encodeBarcode(QStringLiteral("ean13"), QStringLiteral("69012A")).ok);
+    EXPECT_TRUE(encodeBarcode(QStringLiteral("code128"), QStringLiteral("CJ26121210001")).ok);
+    const BarcodeShape qr = encodeBarcode(QStringLiteral("qr"), QStringLiteral("会员 HY0001"));
+    EXPECT_TRUE(qr.ok) << qr.error.toStdString();
+    EXPECT_DOUBLE_EQ(qr.size.width(), qr.size.height());
+    EXPECT_FALSE(encodeBarcode(QStringLiteral("code128"), QString()).ok);
+}
+
+TEST_F(ReportTest, PrintsCopiesThroughTheOutputAndPreviewShowsPages)
+{
+    RecordingReportOutput rec;
+    Report rep;
+    rep.setTemplate(parse(kList));
+    rep.setDataset(QStringLiteral("frxDBDataset1"), rows({"name", "je"}, {{"a", "1"}}));
+    rep.print(2, QStringLiteral("小票机"));
+    ASSERT_EQ(rec.printed.size(), 2);
+    EXPECT_EQ(rec.printers, (QStringList{QStringLiteral("小票机"), QStringLiteral("小票机")}));
+    EXPECT_EQ(rec.printed[0].text(), rec.printed[1].text());
+    rep.print(0);
+    rep.print(-1);
+    EXPECT_EQ(rec.printed.size(), 2);
+    rep.preview();
+    ASSERT_EQ(rec.previewed.size(), 1);
+
+    // The preview window itself, without showing it.
+    QList<QStringList> data;
+    for (int i = 0; i < 12; ++i) data.append({QStringLiteral("x"), QStringLiteral("1")});
+    rep.setDataset(QStringLiteral("frxDBDataset1"), rows({"name", "je"}, data));
+    ReportPreview pv(rep, rep.prepare());
+    EXPECT_EQ(pv.pageCount(), 3);
+    pv.setZoom(100);
+    EXPECT_DOUBLE_EQ(pv.zoom(), 4.0);
+    pv.showPage(7);
+    EXPECT_EQ(pv.currentPage(), 2);
+}
+
+TEST_F(ReportTest, PdfCarriesTheChineseText)
+{
+    if (!pdfToTextAvailable()) GTEST_SKIP() << "pdftotext is not installed";
+    Report rep;
+    rep.setTemplate(parse(kList));
+    rep.setVariable(QStringLiteral("title"), QStringLiteral("医疗器械销售单 ￥ O'Brien"));
+    rep.setDataset(QStringLiteral("frxDBDataset1"), rows({"name", "je"}, {{"一次性使用无菌注射器 5ml CJ2406300001", "12.5"}}));
+    const QString pdf = dir() + QStringLiteral("out.pdf");
+    rep.exportPdf(pdf);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(pdfGlyphText(QStringLiteral("医疗器械销售单 ￥ O'Brien")))) << text.toStdString();
+    // Digits next to letters stay readable (the Latin face draws them).
+    EXPECT_TRUE(text.contains(pdfGlyphText(QStringLiteral("一次性使用无菌注射器 5ml")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("CJ2406300001")));
+    EXPECT_TRUE(text.contains(pdfGlyphText(QStringLiteral("合计 12.50"))));
+    EXPECT_THROW(rep.exportPdf(dir() + QStringLiteral("no/such/dir/x.pdf")), ReportError);
+}

@@ -1,0 +1,204 @@
+// The data grid over a dataset: formats, footers, sort, filter, in-place
+// edits, styles, layout files and the export view.
+#include "ui/data_grid.h"
+#include "base/text_safe.h"
+#include "base/workbook/workbook.h"
+#include "tests/support/test_support.h"
+
+#include <QDateEdit>
+#include <QFile>
+#include "ui/keyed_combo.h"
+#include <QHeaderView>
+#include <QTableView>
+
+namespace {
+class GridTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        db().execScript("create table t_goods (id integer primary key autoincrement, g_name varchar(20) collate nocase,"
+                        " g_sl numeric(28,8), g_je numeric(28,8), g_jy bit not null default 0, g_ck varchar(8), g_rq varchar(10))");
+        execSql("insert into t_goods (g_name,g_sl,g_je,g_jy) values ('苹果',3,10.5,0),('香蕉',1,2.25,1),"
+                "('梨',2,NULL,0),('Apple pie',10,100,0)");
+        ds.open("select * from t_goods order by id");
+        grid.setDataset(&ds);
+        grid.addColumn("g_name", "商品名称", 120).footerPrefix = "记录数：";
+        grid.column("g_name")->footer = GridColumn::Summary::Count;
+        auto &sl = grid.addColumn("g_sl", "数量");
+        sl.displayFormat = "0.00";
+        sl.footer = GridColumn::Summary::Sum;
+        sl.editor = GridColumn::Editor::Number;
+        auto &je = grid.addColumn("g_je", "金额");
+        je.displayFormat = "#,##0.00";
+        je.footer = GridColumn::Summary::Sum;
+        auto &jy = grid.addColumn("g_jy", "禁用", 40);
+        jy.check = true;
+        jy.editor = GridColumn::Editor::Check;
+        grid.addColumn("id", "id").visible = false;
+        grid.columnsChanged();
+    }
+    Dataset ds{"Q_Goods"};
+    DataGrid grid;
+};
+} // namespace
+
+TEST_F(GridTest, ShowsFormatsFootersSortAndFilter)
+{
+    ASSERT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.visibleFields(), (QStringList{"g_name", "g_sl", "g_je", "g_jy"}));
+    EXPECT_EQ(grid.cellText(0, "g_sl"), "3.00");
+    EXPECT_EQ(grid.cellText(3, "g_je"), "100.00");
+    EXPECT_EQ(grid.cellText(2, "g_je"), ""); // NULL stays empty
+    EXPECT_EQ(grid.footerText("g_name"), "记录数：4");
+    EXPECT_EQ(grid.footerText("g_sl"), "16.00");
+    EXPECT_EQ(grid.footerText("g_je"), "112.75");
+
+    // The amount pictures of the login state's decimals.
+    NumberFormat col, foot;
+    col.displayFormat = jeFormat(3, "￥");
+    foot.displayFormat = footerFormat(1);
+    applyColumnFormat(*grid.column("g_je"), col);
+    applyFooterFormat(*grid.column("g_je"), foot);
+    grid.columnsChanged();
+    EXPECT_EQ(grid.cellText(3, "g_je"), formatFloat(jeFormat(3, "￥"), 100));
+    EXPECT_EQ(grid.footerText("g_je"), "112.8");
+
+    grid.sortBy("g_sl", Qt::DescendingOrder);
+    EXPECT_EQ(grid.cellText(0, "g_name"), "Apple pie");
+    EXPECT_EQ(grid.cellText(3, "g_name"), "香蕉");
+    grid.sortBy("g_je", Qt::AscendingOrder); // NULL first
+    EXPECT_EQ(grid.cellText(0, "g_name"), "梨");
+
+    // The grid's filter narrows the view and the footers, not the dataset.
+    grid.setFilter(RowFilter::containsAny({"g_name"}, "APPLE"));
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.footerText("g_name"), "记录数：1");
+    EXPECT_EQ(grid.footerText("g_je"), "100.0");
+    EXPECT_EQ(ds.recordCount(), 4);
+    EXPECT_EQ(ds.text("g_name"), "Apple pie"); // the grid's row is the dataset's current row
+    grid.clearFilter();
+    EXPECT_EQ(grid.rowCount(), 4);
+
+    // Clicking a row moves the dataset; moving the dataset moves the grid.
+    grid.view()->setCurrentIndex(grid.view()->model()->index(grid.viewRowOf(1), 0));
+    EXPECT_EQ(ds.text("g_name"), "香蕉");
+    ds.locate("g_name", "梨");
+    EXPECT_EQ(grid.rowAt(grid.view()->currentIndex().row()), ds.currentRow());
+
+    grid.setMultiSelect(true);
+    grid.selectRows({0, 3});
+    EXPECT_EQ(grid.selectedRows(), (QList<int>{0, 3}));
+
+    grid.setRowStyler([](const Dataset &d, int row) {
+        return d.numAt(row, "g_jy") != 0 ? RowStyle::red() : RowStyle();
+    });
+    const QModelIndex banana = grid.view()->model()->index(grid.viewRowOf(1), 0);
+    EXPECT_EQ(grid.view()->model()->data(banana, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+}
+
+TEST_F(GridTest, CellEditsWriteThroughTheDataset)
+{
+    grid.setEditable(true);
+    QStringList edited;
+    QObject::connect(&grid, &DataGrid::cellEdited, [&](int, const QString &f) { edited << f; });
+    const int pear = grid.viewRowOf(2);
+    ASSERT_TRUE(grid.setCellValue(pear, "g_sl", 4.5));
+    EXPECT_EQ(queryScalar("select g_sl from t_goods where g_name='梨'"), "4.5");
+    EXPECT_EQ(grid.footerText("g_sl"), "18.50");
+
+    // A check cell through the model, as a click would.
+    QAbstractItemModel *m = grid.view()->model();
+    ASSERT_TRUE(m->flags(m->index(pear, 3)) & Qt::ItemIsUserCheckable);
+    EXPECT_TRUE(m->setData(m->index(pear, 3), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(queryScalar("select g_jy from t_goods where g_name='梨'"), "True");
+    EXPECT_EQ(edited, (QStringList{"g_sl", "g_jy"}));
+
+    // Combo and date editors write the key and the "yyyy-MM-dd" text.
+    auto &ck = grid.addColumn("g_ck", "仓库");
+    ck.editor = GridColumn::Editor::Combo;
+    ck.comboItems = QStringList{"主仓库", "二号库"};
+    ck.comboKeys = QStringList{"100001", "100002"};
+    grid.addColumn("g_rq", "日期").editor = GridColumn::Editor::Date;
+    grid.columnsChanged();
+    QAbstractItemDelegate *delegate = grid.view()->itemDelegate();
+    QStyleOptionViewItem opt;
+    const QModelIndex ckCell = m->index(pear, 5), rqCell = m->index(pear, 6);
+    QWidget *combo = delegate->createEditor(grid.view()->viewport(), opt, ckCell);
+    ASSERT_TRUE(qobject_cast<KeyedCombo *>(combo));
+    static_cast<KeyedCombo *>(combo)->selectText("二号库");
+    delegate->setModelData(combo, m, ckCell);
+    QWidget *date = delegate->createEditor(grid.view()->viewport(), opt, rqCell);
+    ASSERT_TRUE(qobject_cast<QDateEdit *>(date));
+    static_cast<QDateEdit *>(date)->setDate(QDate(2024, 2, 29));
+    delegate->setModelData(date, m, rqCell);
+    delete combo;
+    delete date;
+    EXPECT_EQ(queryScalar("select g_ck||' '||g_rq from t_goods where g_name='梨'"), "100002 2024-02-29");
+
+    // The form's validator may refuse; nothing is written then.
+    grid.setCellValidator([](int, const GridColumn &, QVariant &v) { return v.toDouble() >= 0; });
+    EXPECT_FALSE(grid.setCellValue(pear, "g_sl", -1));
+    EXPECT_EQ(queryScalar("select g_sl from t_goods where g_name='梨'"), "4.5");
+}
+
+TEST_F(GridTest, LayoutRoundTripAndDesignBack)
+{
+    const QString path = dir() + "Layout/test.ini";
+    grid.setAutoColumnWidth(true);
+    EXPECT_FALSE(grid.loadLayout(path)); // no file: the design stays
+    EXPECT_TRUE(grid.autoColumnWidth());
+
+    QHeaderView *h = grid.view()->horizontalHeader();
+    grid.setAutoColumnWidth(false);
+    grid.setColumnWidth("g_name", 200);
+    h->moveSection(h->visualIndex(2), 0); // 金额 first
+    grid.setColumnVisible("g_sl", false);
+    // A width dragged by the operator stays through a filter, a sort and a refresh.
+    h->resizeSection(2, 150);
+    grid.setFilter(RowFilter::containsAny({"g_name"}, "a"));
+    grid.sortBy("g_je");
+    ds.refresh();
+    grid.clearFilter();
+    EXPECT_EQ(grid.columnWidth("g_je"), 150);
+    grid.saveLayout(path);
+    ASSERT_TRUE(QFile::exists(path));
+
+    DataGrid other; // a fresh form's grid, in design state
+    other.setDataset(&ds);
+    other.addColumn("g_name", "商品名称", 120);
+    other.addColumn("g_sl", "数量");
+    other.addColumn("g_je", "金额");
+    other.setAutoColumnWidth(true);
+    ASSERT_TRUE(other.loadLayout(path));
+    EXPECT_FALSE(other.autoColumnWidth());
+    EXPECT_EQ(other.visibleFields(), (QStringList{"g_je", "g_name", "g_jy"})); // g_jy came from the file
+    EXPECT_EQ(other.columnWidth("g_name"), 200);
+    EXPECT_EQ(other.columnWidth("g_je"), 150);
+    EXPECT_EQ(other.column("g_jy")->caption, "禁用");
+
+    QFile::remove(path);
+    EXPECT_FALSE(other.loadLayout(path));
+    EXPECT_EQ(other.visibleFields(), (QStringList{"g_name", "g_sl", "g_je"}));
+    EXPECT_TRUE(other.autoColumnWidth());
+}
+
+TEST_F(GridTest, ExportsShownColumnsRowsAndFooters)
+{
+    grid.sortBy("g_sl");
+    grid.setColumnVisible("g_jy", false);
+    const QString path = dir() + "grid.xlsx";
+    grid.exportTo(path);
+    auto book = Workbook::openWorkbook(path);
+    const Workbook::SheetData sheet = book->readSheet(0);
+    ASSERT_EQ(sheet.rows.size(), 6); // captions, 4 rows, footer
+    auto row = [&](int r) {
+        QStringList out;
+        for (const QVariant &v : sheet.rows[r]) out << v.toString();
+        return out;
+    };
+    EXPECT_EQ(row(0), (QStringList{"商品名称", "数量", "金额"}));
+    EXPECT_EQ(row(1), (QStringList{"香蕉", "1", "2.25"}));
+    EXPECT_EQ(row(2), (QStringList{"梨", "2", ""}));
+    EXPECT_EQ(row(5), (QStringList{"记录数：4", "16", "112.75"}));
+}

@@ -1,0 +1,251 @@
+// The form base: the activation rule, keys, the modal runner; keyed combos
+// and the date presets.
+#include "base/clock.h"
+#include "ui/date_ranges.h"
+#include "ui/form.h"
+#include "ui/keyed_combo.h"
+#include "ui/modal.h"
+#include "tests/support/test_support.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+class TestForm : public HvForm {
+public:
+    TestForm()
+    {
+        setObjectName("F_Test");
+        auto *lay = new QVBoxLayout(this);
+        edit = new QLineEdit(this);
+        edit->setObjectName("tkey");
+        save = new QPushButton(QStringLiteral("保存(F5)"), this);
+        save->setObjectName("btnSave");
+        add = new QPushButton(QStringLiteral("添加(F8)"), this);
+        add->setObjectName("btnAdd");
+        quit = new QPushButton(QStringLiteral("退出(Esc)"), this);
+        quit->setObjectName("btnCancel");
+        for (QWidget *w : {static_cast<QWidget *>(edit), static_cast<QWidget *>(save), static_cast<QWidget *>(add),
+                           static_cast<QWidget *>(quit)})
+            lay->addWidget(w);
+        connect(save, &QPushButton::clicked, this, [this] { log << "save"; });
+        connect(add, &QPushButton::clicked, this, [this] { log << "add"; });
+        connect(quit, &QPushButton::clicked, this, [this] { log << "quit"; close(); });
+    }
+    void FormShow() override { log << "show"; }
+    void FormActivate() override { log << "activate"; }
+    void FormClose() override { log << "close"; }
+    void FormKeyDown(int &key, Qt::KeyboardModifiers) override
+    {
+        if (key == Qt::Key_F2) {
+            log << "F2";
+            key = 0;
+        }
+    }
+    QStringList log;
+    QLineEdit *edit;
+    QPushButton *save, *add, *quit;
+};
+
+void settle() { QApplication::processEvents(); }
+} // namespace
+
+// The activation rule: shown, focus back from another window of the program,
+// but not the return from one of its own modal dialogs or from another program.
+TEST(Activation, ShownRefocusedModalChildAndMessageBox)
+{
+    ScriptedDialogs dialogs;
+    TestForm form;
+    form.show();
+    settle();
+    EXPECT_EQ(form.log, (QStringList{"show", "activate"}));
+    EXPECT_EQ(form.activationCount(), 1);
+
+    // Another window of the program had the focus: activation.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    settle();
+    form.activateWindow();
+    settle();
+    EXPECT_EQ(form.activationCount(), 2);
+
+    // A modal child the form opened, run through the runner: no activation
+    // when the focus comes back.
+    dialogs.expect("F_Child", [](QDialog *d) { d->accept(); });
+    QDialog child;
+    child.setObjectName("F_Child");
+    EXPECT_EQ(Modal::run(&child), QDialog::Accepted);
+    form.activateWindow(); // the window system gives the focus back
+    settle();
+    EXPECT_EQ(form.activationCount(), 2);
+
+    // A message box on screen is a modal window owned by the form: no activation.
+    {
+        QDialog box(&form);
+        box.setModal(true);
+        box.show();
+        settle();
+        box.hide();
+    }
+    form.activateWindow();
+    settle();
+    EXPECT_EQ(form.activationCount(), 2);
+
+    // Focus back from another program: the program's last window was the form.
+    QEvent deact(QEvent::WindowDeactivate), act(QEvent::WindowActivate);
+    QApplication::sendEvent(&form, &deact);
+    QApplication::sendEvent(&form, &act);
+    EXPECT_EQ(form.activationCount(), 2);
+
+    // Hidden and shown again (a kept form opened once more): activation.
+    form.hide();
+    form.show();
+    settle();
+    EXPECT_EQ(form.activationCount(), 3);
+    EXPECT_EQ(dialogs.pending(), 0);
+}
+
+// A modal window without a parent (a message box shown while the program was
+// in the background, when no window of it was active) belongs to the form that
+// is running: closing it is no activation either.
+TEST(Activation, ParentlessModalWindowBelongsToTheRunningForm)
+{
+    ScriptedDialogs dialogs;
+    TestForm form;
+    int extra = -1;
+    dialogs.expect("F_Test", [&](QDialog *) {
+        settle();
+        const int before = form.activationCount();
+        {
+            QDialog box;
+            box.setModal(true);
+            box.show();
+            box.activateWindow();
+            settle();
+            ASSERT_EQ(QApplication::activeWindow(), &box);
+            box.hide();
+        }
+        form.activateWindow();
+        settle();
+        extra = form.activationCount() - before;
+        form.accept();
+    });
+    form.showModal();
+    EXPECT_EQ(extra, 0);
+}
+
+TEST(FormKeys, CaptionKeysFormKeyDownAndHiddenButtons)
+{
+    ScriptedDialogs dialogs;
+    TestForm form;
+    dialogs.expect("F_Test", [](QDialog *d) {
+        auto *f = static_cast<TestForm *>(d);
+        ui::key(f, Qt::Key_F5);
+        ui::key(f, Qt::Key_F2); // FormKeyDown takes it
+        f->add->hide();
+        ui::key(f, Qt::Key_F8); // the button is hidden: nothing
+        ui::setText(f, "tkey", "abc");
+        ui::key(f, Qt::Key_Escape); // "退出(Esc)"
+    });
+    EXPECT_EQ(form.showModal(), QDialog::Rejected);
+    EXPECT_EQ(form.log, (QStringList{"show", "activate", "save", "F2", "quit", "close"}));
+    EXPECT_EQ(form.edit->text(), "abc");
+
+    // A caption that names a key the form does not bind.
+    TestForm second;
+    second.unbindKey(Qt::Key_F5);
+    dialogs.expect("F_Test", [](QDialog *d) {
+        ui::key(d, Qt::Key_F5);
+        ui::key(d, Qt::Key_F8);
+        d->accept();
+    });
+    EXPECT_EQ(second.showModal(), QDialog::Accepted);
+    EXPECT_EQ(second.log, (QStringList{"show", "activate", "add", "close"}));
+}
+
+TEST(FormFont, AppliedOnActivation)
+{
+    int size = 13;
+    setFormFontSizeSource([&] { return size; });
+    TestForm form;
+    form.show();
+    settle();
+    EXPECT_EQ(form.font().pointSize(), 13);
+    setFormFontSizeSource({});
+}
+
+TEST(KeyedCombo, KeysRideOnItems)
+{
+    KeyedCombo c;
+    c.addKeyed(QStringLiteral("所有仓库"), "-1");
+    c.addKeyed(QStringLiteral("主仓库"), "100001");
+    c.addKeyed(QStringLiteral("主仓库"), "100002");
+    c.addText(QStringLiteral("添加新部门..."));
+    EXPECT_EQ(c.key(1), "100001");
+    EXPECT_TRUE(c.hasKey(0));
+    EXPECT_FALSE(c.hasKey(3));
+    EXPECT_EQ(c.key(3), "");
+    EXPECT_EQ(c.key(-1), "");
+    EXPECT_TRUE(c.selectText(QStringLiteral("主仓库")));
+    EXPECT_EQ(c.currentKey(), "100001"); // the first of equal texts
+    EXPECT_TRUE(c.selectKey("100002"));
+    EXPECT_EQ(c.currentIndex(), 2);
+    c.clear();
+    EXPECT_EQ(c.currentKey(), "");
+}
+
+TEST(DatePresets, Ranges)
+{
+    const QDate today(2024, 3, 15);
+    struct Case { DatePreset p; const char *from, *to; } cases[] = {
+        {DatePreset::Today, "2024-03-15", "2024-03-15"},     {DatePreset::Yesterday, "2024-03-14", "2024-03-14"},
+        {DatePreset::DayBefore, "2024-03-13", "2024-03-13"}, {DatePreset::LastSevenDays, "2024-03-08", "2024-03-15"},
+        {DatePreset::LastMonth, "2024-02-01", "2024-03-15"}, {DatePreset::ThisMonth, "2024-03-01", "2024-03-15"},
+        {DatePreset::PreviousMonth, "2024-02-01", "2024-02-29"}, {DatePreset::AllTime, "2000-01-01", "9999-12-31"},
+    };
+    for (const Case &c : cases) {
+        DateRange r = datePresetRange(c.p, today);
+        EXPECT_EQ(r.from, c.from);
+        EXPECT_EQ(r.to, c.to);
+    }
+    DateRange jan = datePresetRange(DatePreset::PreviousMonth, QDate(2024, 1, 10));
+    EXPECT_EQ(jan.from, "2023-12-01");
+    EXPECT_EQ(jan.to, "2023-12-31");
+    EXPECT_EQ(datePresetRange(DatePreset::Today, today).toEnd(), "2024-03-15 23:59:00");
+    EXPECT_EQ(datePresetNames().size(), 8);
+
+    setFixedNow(QDateTime(today, QTime(10, 0)));
+    QComboBox combo;
+    fillDatePresets(&combo);
+    combo.setCurrentText(QStringLiteral("上月"));
+    QDateEdit from, to;
+    applyDatePreset(&combo, &from, &to);
+    EXPECT_EQ(from.date(), QDate(2024, 2, 1));
+    EXPECT_EQ(to.date(), QDate(2024, 2, 29));
+    setFixedNow(QDateTime());
+}
+
+TEST(ModalRunner, UnexpectedDialogFailsInsteadOfHanging)
+{
+    // Checked through a nested scripted handler: the outer test must not fail.
+    ScriptedDialogs dialogs;
+    dialogs.expect("F_A", [](QDialog *d) {
+        ScriptedDialogs inner; // answers the dialog F_A opens
+        inner.expect("F_B", [](QDialog *b) { b->done(7); });
+        QDialog b;
+        b.setObjectName("F_B");
+        EXPECT_EQ(Modal::run(&b), 7);
+        EXPECT_EQ(Modal::openerOf(&b), d);
+        d->accept();
+    });
+    QDialog a;
+    a.setObjectName("F_A");
+    EXPECT_EQ(Modal::run(&a), QDialog::Accepted);
+    EXPECT_EQ(Modal::current(), nullptr);
+    dialogs.expectFile("/tmp/a.xlsx");
+    EXPECT_EQ(Modal::askSaveFile("导出"), "/tmp/a.xlsx");
+}

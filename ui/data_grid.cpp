@@ -1,0 +1,864 @@
+#include "ui/data_grid.h"
+#include "base/text_safe.h"
+#include "ui/keyed_combo.h"
+
+#include <QAbstractTableModel>
+#include <QDateEdit>
+#include <QDir>
+#include <QDoubleValidator>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+// ---------------------------------------------------------------- model
+
+class GridModel : public QAbstractTableModel {
+public:
+    explicit GridModel(DataGrid *g) : QAbstractTableModel(g), m_g(g) {}
+    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : int(m_g->m_view.size()); }
+    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : int(m_g->m_cols.size()); }
+
+    QVariant data(const QModelIndex &idx, int role) const override
+    {
+        if (!idx.isValid() || !m_g->m_ds) return {};
+        const int row = m_g->m_view.value(idx.row(), -1);
+        const GridColumn &col = m_g->m_cols[idx.column()];
+        const int f = m_g->fieldIndex(idx.column());
+        switch (role) {
+        case Qt::DisplayRole:
+            if (col.check) return {};
+            return m_g->displayText(row, idx.column());
+        case Qt::EditRole:
+            return f >= 0 ? m_g->m_ds->valueAt(row, f) : QVariant();
+        case Qt::CheckStateRole:
+            if (!col.check || f < 0) return {};
+            return m_g->m_ds->numAt(row, f) != 0 || m_g->m_ds->textAt(row, f) == QLatin1String("True") ? Qt::Checked
+                                                                                                        : Qt::Unchecked;
+        case Qt::TextAlignmentRole:
+            if (col.align) return int(col.align | Qt::AlignVCenter);
+            return int((m_g->isNumericColumn(idx.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        case Qt::ForegroundRole:
+        case Qt::BackgroundRole:
+        case Qt::FontRole: {
+            if (!m_g->m_styler) return {};
+            const RowStyle s = m_g->m_styler(*m_g->m_ds, row);
+            if (role == Qt::ForegroundRole && s.foreground.isValid()) return s.foreground;
+            if (role == Qt::BackgroundRole && s.background.isValid()) return s.background;
+            if (role == Qt::FontRole && s.bold) {
+                QFont fnt = m_g->font();
+                fnt.setBold(true);
+                return fnt;
+            }
+            return {};
+        }
+        default: return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section < m_g->m_cols.size())
+            return m_g->m_cols[section].caption;
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &idx) const override
+    {
+        Qt::ItemFlags fl = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+        if (!idx.isValid()) return fl;
+        const GridColumn &col = m_g->m_cols[idx.column()];
+        if (m_g->m_editable && col.editor != GridColumn::Editor::None) {
+            if (col.check || col.editor == GridColumn::Editor::Check) fl |= Qt::ItemIsUserCheckable;
+            else fl |= Qt::ItemIsEditable;
+        }
+        return fl;
+    }
+
+    bool setData(const QModelIndex &idx, const QVariant &value, int role) override
+    {
+        if (!idx.isValid()) return false;
+        const GridColumn &col = m_g->m_cols[idx.column()];
+        QVariant v = value;
+        if (role == Qt::CheckStateRole) v = (value.toInt() == Qt::Checked) ? 1 : 0;
+        else if (role != Qt::EditRole) return false;
+        return m_g->setCellValue(idx.row(), col.field, v);
+    }
+
+    void sort(int column, Qt::SortOrder order) override
+    {
+        if (column >= 0 && column < m_g->m_cols.size()) m_g->sortBy(m_g->m_cols[column].field, order);
+    }
+
+    void resetAll()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    void rowsChanged(int viewRow) { emit dataChanged(index(viewRow, 0), index(viewRow, columnCount() - 1)); }
+    void appendRows(int first, int last)
+    {
+        beginInsertRows({}, first, last);
+        endInsertRows();
+    }
+    void headersChanged() { emit headerDataChanged(Qt::Horizontal, 0, qMax(0, columnCount() - 1)); }
+    void beginAppend(int at) { beginInsertRows({}, at, at); }
+    void endAppend() { endInsertRows(); }
+
+private:
+    DataGrid *m_g;
+};
+
+// ---------------------------------------------------------------- footer
+
+class GridFooter : public QWidget {
+public:
+    explicit GridFooter(DataGrid *g) : QWidget(g), m_g(g)
+    {
+        setFixedHeight(fontMetrics().height() + 8);
+    }
+    bool hasContent() const
+    {
+        for (const GridColumn &c : m_g->m_cols)
+            if (c.footer != GridColumn::Summary::None) return true;
+        return false;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        QHeaderView *h = m_g->m_table->horizontalHeader();
+        const int x0 = m_g->m_table->viewport()->mapTo(this, QPoint(0, 0)).x();
+        for (int i = 0; i < m_g->m_cols.size(); ++i) {
+            if (h->isSectionHidden(i)) continue;
+            const QString t = m_g->m_footerTexts.value(m_g->m_cols[i].field);
+            const QRect r(x0 + h->sectionViewportPosition(i), 0, h->sectionSize(i), height());
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            if (!t.isEmpty()) p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignRight, t);
+        }
+    }
+
+private:
+    DataGrid *m_g;
+};
+
+// ---------------------------------------------------------------- editors
+
+namespace {
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(DataGrid *g) : QStyledItemDelegate(g), m_g(g) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &opt, const QModelIndex &idx) const override
+    {
+        const GridColumn &c = m_g->columnAt(idx.column());
+        switch (c.editor) {
+        case GridColumn::Editor::Text: {
+            auto *e = new QLineEdit(parent);
+            if (c.maxLength > 0) e->setMaxLength(c.maxLength);
+            return e;
+        }
+        case GridColumn::Editor::Number: {
+            auto *e = new QLineEdit(parent);
+            auto *v = new QDoubleValidator(e);
+            v->setNotation(QDoubleValidator::StandardNotation);
+            v->setLocale(QLocale::c());
+            if (c.decimals >= 0) v->setDecimals(c.decimals);
+            e->setValidator(v);
+            e->setAlignment(Qt::AlignRight);
+            return e;
+        }
+        case GridColumn::Editor::Combo: {
+            auto *e = new KeyedCombo(parent);
+            for (int i = 0; i < c.comboItems.size(); ++i) {
+                if (i < c.comboKeys.size()) e->addKeyed(c.comboItems[i], c.comboKeys[i]);
+                else e->addText(c.comboItems[i]);
+            }
+            return e;
+        }
+        case GridColumn::Editor::Date: {
+            auto *e = new QDateEdit(parent);
+            e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            e->setCalendarPopup(true);
+            return e;
+        }
+        default: return QStyledItemDelegate::createEditor(parent, opt, idx);
+        }
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &idx) const override
+    {
+        const GridColumn &c = m_g->columnAt(idx.column());
+        const int row = m_g->rowAt(idx.row());
+        const QString text = m_g->dataset()->hasField(c.field) ? m_g->dataset()->textAt(row, c.field) : QString();
+        if (auto *e = qobject_cast<QLineEdit *>(editor)) e->setText(text);
+        else if (auto *e = qobject_cast<KeyedCombo *>(editor)) {
+            int i = c.comboKeys.isEmpty() ? e->indexOfText(text) : e->indexOfKey(text);
+            if (i < 0) i = e->indexOfText(text);
+            e->setCurrentIndex(i);
+        } else if (auto *e = qobject_cast<QDateEdit *>(editor)) {
+            QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+            e->setDate(d.isValid() ? d : QDate::currentDate());
+        } else QStyledItemDelegate::setEditorData(editor, idx);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &idx) const override
+    {
+        const GridColumn &c = m_g->columnAt(idx.column());
+        QVariant v;
+        if (auto *e = qobject_cast<QLineEdit *>(editor)) {
+            if (c.editor == GridColumn::Editor::Number) {
+                const QString t = e->text().trimmed();
+                v = t.isEmpty() ? QVariant(0.0) : QVariant(t.toDouble());
+            } else v = e->text();
+        } else if (auto *e = qobject_cast<KeyedCombo *>(editor)) {
+            v = c.comboKeys.isEmpty() ? e->currentText() : e->currentKey();
+        } else if (auto *e = qobject_cast<QDateEdit *>(editor)) {
+            v = e->date().toString(QStringLiteral("yyyy-MM-dd"));
+        } else {
+            QStyledItemDelegate::setModelData(editor, model, idx);
+            return;
+        }
+        model->setData(idx, v, Qt::EditRole);
+    }
+
+private:
+    DataGrid *m_g;
+};
+} // namespace
+
+// ---------------------------------------------------------------- formats
+
+void applyColumnFormat(GridColumn &c, const NumberFormat &f)
+{
+    if (!f.displayFormat.isEmpty()) c.displayFormat = f.displayFormat;
+    if (f.decimals >= 0) c.decimals = f.decimals;
+    if (f.currencyEditor && c.editor == GridColumn::Editor::Text) c.editor = GridColumn::Editor::Number;
+}
+
+void applyFooterFormat(GridColumn &c, const NumberFormat &f)
+{
+    if (!f.displayFormat.isEmpty()) c.footerFormat = f.displayFormat;
+}
+
+// ---------------------------------------------------------------- grid
+
+DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
+{
+    m_table = new QTableView(this);
+    m_model = new GridModel(this);
+    m_table->setModel(m_model);
+    m_table->setItemDelegate(new GridDelegate(this));
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSortingEnabled(false);
+    m_table->verticalHeader()->setVisible(false);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    m_table->horizontalHeader()->setSectionsMovable(true);
+    m_table->horizontalHeader()->setSectionsClickable(true);
+    m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_footer = new GridFooter(this);
+    m_footer->hide();
+
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(m_table);
+    lay->addWidget(m_footer);
+
+    QHeaderView *h = m_table->horizontalHeader();
+    connect(h, &QHeaderView::sectionClicked, this, [this](int logical) {
+        if (logical < 0 || logical >= m_cols.size()) return;
+        const QString f = m_cols[logical].field;
+        Qt::SortOrder o = (m_sortField == f && m_sortOrder == Qt::AscendingOrder) ? Qt::DescendingOrder : Qt::AscendingOrder;
+        sortBy(f, o);
+    });
+    auto repaintFooter = [this] { m_footer->update(); };
+    connect(h, &QHeaderView::sectionResized, this, repaintFooter);
+    // A width the operator drags (automatic width off) is the column's width
+    // from then on, so refilling, filtering or sorting the rows keeps it.
+    connect(h, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (m_applying || m_autoWidth || size <= 0 || logical < 0 || logical >= m_cols.size()) return;
+        m_cols[logical].width = size;
+    });
+    connect(h, &QHeaderView::sectionMoved, this, repaintFooter);
+    connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaintFooter);
+    connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex &idx) {
+        const int row = rowAt(idx.row());
+        const GridColumn &c = m_cols[idx.column()];
+        if (m_editable && c.editor != GridColumn::Editor::None) return;
+        if (row >= 0) emit rowDoubleClicked(row);
+    });
+    connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (!m_menu || m_menu->isEmpty()) return;
+        emit popupAboutToShow();
+        m_menu->popup(m_table->viewport()->mapToGlobal(pos));
+    });
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &cur, const QModelIndex &) {
+                if (m_syncing || !m_ds) return;
+                const int row = rowAt(cur.row());
+                if (row < 0) return;
+                m_syncing = true;
+                m_ds->setCurrentRow(row);
+                m_syncing = false;
+                emit currentRowChanged(row);
+            });
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setDataset(Dataset *ds)
+{
+    if (m_ds) disconnect(m_ds, nullptr, this, nullptr);
+    m_ds = ds;
+    if (ds) {
+        connect(ds, &Dataset::reset, this, &DataGrid::rebuildView);
+        connect(ds, &Dataset::rowChanged, this, &DataGrid::onDatasetRowChanged);
+        connect(ds, &Dataset::rowAppended, this, &DataGrid::onDatasetRowAppended);
+        connect(ds, &Dataset::currentChanged, this, [this](int) { syncCurrentFromDataset(); });
+        connect(ds, &QObject::destroyed, this, [this] { m_ds = nullptr; m_view.clear(); m_model->resetAll(); });
+    }
+    rebuildView();
+}
+
+GridColumn &DataGrid::addColumn(const QString &field, const QString &caption, int width)
+{
+    GridColumn c;
+    c.field = field;
+    c.caption = caption;
+    c.width = width;
+    m_cols.push_back(c);
+    columnsChanged();
+    return m_cols.last();
+}
+
+GridColumn *DataGrid::column(const QString &field)
+{
+    for (GridColumn &c : m_cols)
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+const GridColumn *DataGrid::column(const QString &field) const
+{
+    for (const GridColumn &c : m_cols)
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+int DataGrid::fieldIndex(int c) const { return m_ds ? m_ds->fieldIndex(m_cols[c].field) : -1; }
+
+namespace {
+struct Applying {
+    explicit Applying(int &n) : n(n) { ++n; }
+    ~Applying() { --n; }
+    int &n;
+};
+} // namespace
+
+void DataGrid::columnsChanged()
+{
+    Applying applying(m_applying);
+    m_model->resetAll();
+    applyColumns();
+    recalcFooter();
+}
+
+void DataGrid::applyColumns()
+{
+    QHeaderView *h = m_table->horizontalHeader();
+    h->setSectionResizeMode(m_autoWidth ? QHeaderView::Stretch : QHeaderView::Interactive);
+    for (int i = 0; i < m_cols.size(); ++i) {
+        m_table->setColumnHidden(i, !m_cols[i].visible);
+        if (!m_autoWidth) h->resizeSection(i, m_cols[i].width);
+    }
+    m_footer->setVisible(m_footer->hasContent());
+    m_footer->update();
+}
+
+void DataGrid::setColumnVisible(const QString &field, bool on)
+{
+    for (int i = 0; i < m_cols.size(); ++i)
+        if (m_cols[i].field.compare(field, Qt::CaseInsensitive) == 0) {
+            m_cols[i].visible = on;
+            m_table->setColumnHidden(i, !on);
+        }
+    m_footer->update();
+}
+
+void DataGrid::setColumnWidth(const QString &field, int width)
+{
+    for (int i = 0; i < m_cols.size(); ++i)
+        if (m_cols[i].field.compare(field, Qt::CaseInsensitive) == 0) {
+            m_cols[i].width = width;
+            m_table->horizontalHeader()->resizeSection(i, width);
+        }
+}
+
+int DataGrid::columnWidth(const QString &field) const
+{
+    for (int i = 0; i < m_cols.size(); ++i)
+        if (m_cols[i].field.compare(field, Qt::CaseInsensitive) == 0) return m_table->horizontalHeader()->sectionSize(i);
+    return 0;
+}
+
+QStringList DataGrid::visibleFields() const
+{
+    QStringList out;
+    QHeaderView *h = m_table->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int logical = h->logicalIndex(v);
+        if (logical >= 0 && logical < m_cols.size() && !h->isSectionHidden(logical)) out << m_cols[logical].field;
+    }
+    return out;
+}
+
+void DataGrid::setEditable(bool on)
+{
+    m_editable = on;
+    m_table->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                      QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                                : QAbstractItemView::NoEditTriggers);
+}
+
+void DataGrid::setMultiSelect(bool on)
+{
+    m_table->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void DataGrid::setAutoColumnWidth(bool on)
+{
+    if (m_autoWidth == on) return;
+    QHeaderView *h = m_table->horizontalHeader();
+    if (!on) {
+        // Keep the widths the columns have now.
+        for (int i = 0; i < m_cols.size(); ++i)
+            if (h->sectionSize(i) > 0) m_cols[i].width = h->sectionSize(i);
+    }
+    m_autoWidth = on;
+    Applying applying(m_applying);
+    applyColumns();
+}
+
+int DataGrid::viewRowOf(int row) const { return int(m_view.indexOf(row)); }
+
+bool DataGrid::isNumericColumn(int c) const
+{
+    const GridColumn &col = m_cols[c];
+    if (!col.displayFormat.isEmpty() || col.editor == GridColumn::Editor::Number) return true;
+    if (!m_ds) return false;
+    const int f = fieldIndex(c);
+    if (f < 0 || f >= m_ds->result().declTypes.size()) return false;
+    const QByteArray t = m_ds->result().declTypes[f].toLower();
+    return t.startsWith("numeric") || t.startsWith("int") || t.startsWith("float") || t.startsWith("double") ||
+           t.startsWith("money") || t.startsWith("real") || t.startsWith("decimal");
+}
+
+QString DataGrid::displayText(int row, int c) const
+{
+    const int f = fieldIndex(c);
+    if (f < 0 || row < 0) return {};
+    const GridColumn &col = m_cols[c];
+    if (!col.displayFormat.isEmpty()) {
+        const QVariant v = m_ds->valueAt(row, f);
+        if (v.isNull()) return {};
+        return formatFloat(col.displayFormat, m_ds->numAt(row, f));
+    }
+    return m_ds->textAt(row, f);
+}
+
+QString DataGrid::cellText(int viewRow, const QString &field) const
+{
+    for (int c = 0; c < m_cols.size(); ++c)
+        if (m_cols[c].field.compare(field, Qt::CaseInsensitive) == 0) return displayText(rowAt(viewRow), c);
+    return {};
+}
+
+QList<int> DataGrid::selectedRows() const
+{
+    QList<int> out;
+    for (const QModelIndex &i : m_table->selectionModel()->selectedRows()) out << rowAt(i.row());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void DataGrid::selectRows(const QList<int> &rows)
+{
+    QItemSelection sel;
+    for (int r : rows) {
+        const int v = viewRowOf(r);
+        if (v >= 0) sel.select(m_model->index(v, 0), m_model->index(v, m_model->columnCount() - 1));
+    }
+    m_table->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+}
+
+void DataGrid::rebuildView()
+{
+    Applying applying(m_applying);
+    m_view.clear();
+    if (m_ds && m_ds->isActive()) {
+        const QVector<int> &order = m_ds->order();
+        if (m_filter.isEmpty()) {
+            m_view = order;
+        } else {
+            m_view.reserve(order.size());
+            const auto match = m_filter.matcher(*m_ds);
+            for (int r : order)
+                if (match(r)) m_view.push_back(r);
+        }
+    }
+    applySort();
+    m_model->resetAll();
+    applyColumns();
+    recalcFooter();
+    syncCurrentFromDataset();
+}
+
+void DataGrid::applySort()
+{
+    if (m_sortField.isEmpty() || !m_ds || m_view.size() < 2) return;
+    const int f = m_ds->fieldIndex(m_sortField);
+    if (f < 0) return;
+    const ResultSet &rs = m_ds->result();
+    bool numeric = true;
+    for (int r : std::as_const(m_view)) {
+        const QVariant &v = rs.rows[r][f];
+        const int t = v.typeId();
+        if (!v.isNull() && t != QMetaType::LongLong && t != QMetaType::Double && t != QMetaType::Int) {
+            numeric = false;
+            break;
+        }
+    }
+    const bool asc = m_sortOrder == Qt::AscendingOrder;
+    if (numeric) {
+        std::vector<double> key(rs.rows.size());
+        std::vector<char> isNull(rs.rows.size());
+        for (int r : std::as_const(m_view)) {
+            const QVariant &v = rs.rows[r][f];
+            isNull[r] = v.isNull();
+            key[r] = v.isNull() ? 0 : v.toDouble();
+        }
+        std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
+            if (isNull[a] != isNull[b]) return asc ? bool(isNull[a]) : bool(isNull[b]);
+            return asc ? key[a] < key[b] : key[b] < key[a];
+        });
+    } else {
+        std::vector<QString> key(rs.rows.size());
+        for (int r : std::as_const(m_view)) key[r] = rs.text(r, f);
+        std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
+            const int c = key[a].compare(key[b]);
+            return asc ? c < 0 : c > 0;
+        });
+    }
+}
+
+void DataGrid::sortBy(const QString &field, Qt::SortOrder order)
+{
+    m_sortField = field;
+    m_sortOrder = order;
+    for (int i = 0; i < m_cols.size(); ++i)
+        if (m_cols[i].field.compare(field, Qt::CaseInsensitive) == 0) {
+            m_table->horizontalHeader()->setSortIndicatorShown(true);
+            m_table->horizontalHeader()->setSortIndicator(i, order);
+        }
+    rebuildView();
+}
+
+void DataGrid::clearSort()
+{
+    m_sortField.clear();
+    m_table->horizontalHeader()->setSortIndicatorShown(false);
+    rebuildView();
+}
+
+void DataGrid::setFilter(const RowFilter &f)
+{
+    m_filter = f;
+    rebuildView();
+}
+
+void DataGrid::syncCurrentFromDataset()
+{
+    if (m_syncing || !m_ds) return;
+    const int row = m_ds->currentRow();
+    const int v = row >= 0 ? viewRowOf(row) : -1;
+    m_syncing = true;
+    if (v >= 0) {
+        m_table->selectionModel()->setCurrentIndex(m_model->index(v, 0), QItemSelectionModel::ClearAndSelect |
+                                                                             QItemSelectionModel::Rows);
+    } else if (!m_view.isEmpty() && row < 0) {
+        m_table->selectionModel()->clear();
+    }
+    m_syncing = false;
+    // A row filtered out by the grid: the grid's first row becomes current.
+    if (v < 0 && !m_view.isEmpty() && row >= 0 && !m_syncing) {
+        m_syncing = true;
+        m_ds->setCurrentRow(m_view.first());
+        m_table->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::ClearAndSelect |
+                                                                             QItemSelectionModel::Rows);
+        m_syncing = false;
+    }
+}
+
+void DataGrid::onDatasetRowChanged(int row)
+{
+    const int v = viewRowOf(row);
+    if (v >= 0) m_model->rowsChanged(v);
+    recalcFooter();
+}
+
+void DataGrid::onDatasetRowAppended(int row)
+{
+    if (!m_ds->order().contains(row)) return;
+    if (!m_filter.isEmpty() && !m_filter.matches(*m_ds, row)) return;
+    const int at = int(m_view.size());
+    m_model->beginAppend(at);
+    m_view.push_back(row);
+    m_model->endAppend();
+    recalcFooter();
+}
+
+void DataGrid::recalcFooter()
+{
+    m_footerTexts.clear();
+    m_footerValues.clear();
+    if (!m_ds) return;
+    for (int c = 0; c < m_cols.size(); ++c) {
+        const GridColumn &col = m_cols[c];
+        if (col.footer == GridColumn::Summary::None) continue;
+        const int f = fieldIndex(c);
+        double value = 0;
+        int n = 0;
+        if (col.footer == GridColumn::Summary::Count) {
+            value = m_view.size();
+        } else if (f >= 0) {
+            double mn = 0, mx = 0;
+            for (int r : std::as_const(m_view)) {
+                const QVariant &v = m_ds->result().rows[r][f];
+                if (v.isNull()) continue;
+                const double d = m_ds->numAt(r, f);
+                if (n == 0) mn = mx = d;
+                mn = qMin(mn, d);
+                mx = qMax(mx, d);
+                value += d;
+                ++n;
+            }
+            if (col.footer == GridColumn::Summary::Avg) value = n ? value / n : 0;
+            else if (col.footer == GridColumn::Summary::Min) value = mn;
+            else if (col.footer == GridColumn::Summary::Max) value = mx;
+        }
+        m_footerValues.insert(col.field, value);
+        QString fmt = col.footerFormat;
+        if (fmt.isEmpty() && col.footer != GridColumn::Summary::Count) fmt = col.displayFormat;
+        if (fmt.isEmpty()) fmt = col.footer == GridColumn::Summary::Count ? QStringLiteral("0") : QString();
+        m_footerTexts.insert(col.field, col.footerPrefix + formatFloat(fmt, value));
+    }
+    m_footer->update();
+}
+
+QString DataGrid::footerText(const QString &field) const
+{
+    for (const GridColumn &c : m_cols)
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0) return m_footerTexts.value(c.field);
+    return {};
+}
+
+double DataGrid::footerValue(const QString &field) const
+{
+    for (const GridColumn &c : m_cols)
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0) return m_footerValues.value(c.field);
+    return 0;
+}
+
+void DataGrid::setRowStyler(std::function<RowStyle(const Dataset &, int)> styler)
+{
+    m_styler = std::move(styler);
+    m_table->viewport()->update();
+}
+
+void DataGrid::setCellValidator(std::function<bool(int, const GridColumn &, QVariant &)> v) { m_validator = std::move(v); }
+
+bool DataGrid::setCellValue(int viewRow, const QString &field, const QVariant &value)
+{
+    const int row = rowAt(viewRow);
+    const GridColumn *col = column(field);
+    if (row < 0 || !col || !m_ds) return false;
+    QVariant v = value;
+    if (m_validator && !m_validator(row, *col, v)) return false;
+    m_ds->writeField(row, col->field, v);
+    emit cellEdited(row, col->field);
+    return true;
+}
+
+QMenu *DataGrid::popupMenu()
+{
+    if (!m_menu) m_menu = new QMenu(this);
+    return m_menu;
+}
+
+// ---------------------------------------------------------------- layout
+
+void DataGrid::captureDesign()
+{
+    if (m_design.taken) return;
+    m_design.taken = true;
+    m_design.cols = m_cols;
+    m_design.autoWidth = m_autoWidth;
+    m_design.order.clear();
+    for (const GridColumn &c : m_cols) m_design.order << c.field;
+}
+
+void DataGrid::restoreDesignLayout()
+{
+    if (!m_design.taken) return;
+    QHeaderView *h = m_table->horizontalHeader();
+    // Undo moves first, then drop columns a layout file added.
+    for (int i = 0; i < m_cols.size(); ++i) h->moveSection(h->visualIndex(i), i);
+    m_cols = m_design.cols;
+    m_autoWidth = m_design.autoWidth;
+    columnsChanged();
+}
+
+void DataGrid::saveLayout(const QString &path)
+{
+    captureDesign();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
+        throw std::runtime_error(("cannot create folder " + QFileInfo(path).absolutePath()).toStdString());
+    QFile::remove(path);
+    QSettings ini(path, QSettings::IniFormat);
+    QHeaderView *h = m_table->horizontalHeader();
+    ini.beginGroup(QStringLiteral("Grid"));
+    ini.setValue(QStringLiteral("Version"), 1);
+    ini.setValue(QStringLiteral("ColumnCount"), int(m_cols.size()));
+    ini.setValue(QStringLiteral("AutoWidth"), m_autoWidth);
+    ini.endGroup();
+    for (int v = 0; v < h->count(); ++v) {
+        const int i = h->logicalIndex(v);
+        if (i < 0 || i >= m_cols.size()) continue;
+        const GridColumn &c = m_cols[i];
+        ini.beginGroup(QStringLiteral("Column%1").arg(v));
+        ini.setValue(QStringLiteral("Field"), c.field);
+        ini.setValue(QStringLiteral("Caption"), c.caption);
+        ini.setValue(QStringLiteral("Width"), h->sectionSize(i) > 0 ? h->sectionSize(i) : c.width);
+        ini.setValue(QStringLiteral("Visible"), !h->isSectionHidden(i));
+        ini.endGroup();
+    }
+    ini.sync();
+    if (ini.status() != QSettings::NoError)
+        throw std::runtime_error(("cannot write " + path).toStdString());
+}
+
+bool DataGrid::loadLayout(const QString &path)
+{
+    captureDesign();
+    if (!QFileInfo::exists(path)) {
+        restoreDesignLayout();
+        return false;
+    }
+    QSettings ini(path, QSettings::IniFormat);
+    const int n = ini.value(QStringLiteral("Grid/ColumnCount")).toInt();
+    struct Stored {
+        QString field, caption;
+        int width;
+        bool visible;
+    };
+    QVector<Stored> stored;
+    for (int v = 0; v < n; ++v) {
+        ini.beginGroup(QStringLiteral("Column%1").arg(v));
+        Stored s{ini.value(QStringLiteral("Field")).toString(), ini.value(QStringLiteral("Caption")).toString(),
+                 ini.value(QStringLiteral("Width"), 80).toInt(), ini.value(QStringLiteral("Visible"), true).toBool()};
+        ini.endGroup();
+        if (!s.field.isEmpty()) stored << s;
+    }
+    // Start from the design, then apply the file.
+    QHeaderView *h = m_table->horizontalHeader();
+    for (int i = 0; i < m_cols.size(); ++i) h->moveSection(h->visualIndex(i), i);
+    m_cols = m_design.cols;
+    for (const Stored &s : stored) {
+        GridColumn *c = column(s.field);
+        if (!c) {
+            GridColumn nc;
+            nc.field = s.field;
+            nc.caption = s.caption;
+            nc.fromLayout = true;
+            m_cols.push_back(nc);
+            c = &m_cols.last();
+        }
+        c->width = s.width;
+        c->visible = s.visible;
+    }
+    m_autoWidth = false;
+    columnsChanged();
+    // Screen order as stored.
+    int to = 0;
+    for (const Stored &s : stored) {
+        for (int i = 0; i < m_cols.size(); ++i)
+            if (m_cols[i].field.compare(s.field, Qt::CaseInsensitive) == 0) {
+                h->moveSection(h->visualIndex(i), to++);
+                break;
+            }
+    }
+    m_footer->update();
+    return true;
+}
+
+// ---------------------------------------------------------------- export
+
+Workbook::ExportGrid DataGrid::exportGrid() const
+{
+    Workbook::ExportGrid g;
+    QVector<int> logical;
+    QHeaderView *h = m_table->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int i = h->logicalIndex(v);
+        if (i < 0 || i >= m_cols.size() || h->isSectionHidden(i)) continue;
+        const GridColumn &c = m_cols[i];
+        Workbook::ExportColumn e;
+        e.caption = c.caption;
+        if (c.check) {
+            e.kind = Workbook::ExportColumn::Kind::Boolean;
+        } else if (isNumericColumn(i)) {
+            e.kind = Workbook::ExportColumn::Kind::Number;
+            pictureDigits(c.displayFormat, &e.decimals, &e.thousands);
+        }
+        e.alignment = c.align ? c.align : (e.kind == Workbook::ExportColumn::Kind::Number ? Qt::AlignRight : Qt::AlignLeft);
+        e.footer = m_footerTexts.value(c.field);
+        e.width = (h->sectionSize(i) > 0 ? h->sectionSize(i) : c.width) / 7.0;
+        g.columns << e;
+        logical << i;
+    }
+    g.rowCount = rowCount();
+    const QVector<Workbook::ExportColumn> cols = g.columns;
+    g.value = [this, logical, cols](int row, int col) -> QVariant {
+        const int r = rowAt(row);
+        const int f = fieldIndex(logical[col]);
+        if (r < 0 || f < 0) return {};
+        switch (cols[col].kind) {
+        case Workbook::ExportColumn::Kind::Number: {
+            const QVariant v = m_ds->valueAt(r, f);
+            return v.isNull() ? QVariant() : QVariant(m_ds->numAt(r, f));
+        }
+        case Workbook::ExportColumn::Kind::Boolean: return m_ds->numAt(r, f) != 0;
+        default: return displayText(r, logical[col]);
+        }
+    };
+    return g;
+}
+
+void DataGrid::exportTo(const QString &path) const { Workbook::exportGrid(path, exportGrid()); }

@@ -1,0 +1,176 @@
+#pragma once
+// The data grid: a table view over a Dataset with columns bound to fields
+// (captions, widths, hidden columns, display formats), footer summaries,
+// sorting by the header, a view filter, multi-select, in-place editors that
+// write through the dataset, row styles, a popup menu, and its layout saved to
+// and loaded from an ini file.
+#include "base/text_safe.h"
+#include "ui/dataset.h"
+#include "base/workbook/workbook_writer.h"
+
+#include <QColor>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QTableView;
+class GridModel;
+class GridFooter;
+
+struct GridColumn {
+    enum class Editor { None, Text, Number, Combo, Date, Check };
+    enum class Summary { None, Sum, Count, Avg, Min, Max };
+
+    QString field;
+    QString caption;
+    int width = 80;
+    bool visible = true;
+    QString displayFormat;   // numbers: a formatFloat picture; empty = canonical text
+    Editor editor = Editor::None;
+    bool check = false;      // shown as a check box (bit columns)
+    int maxLength = 0;       // text editor
+    int decimals = -1;       // number editor, -1 = any
+    QStringList comboItems;  // combo editor: texts, and keys when comboKeys is not empty
+    QStringList comboKeys;
+    Summary footer = Summary::None;
+    QString footerPrefix;    // "合计人数：", "记录数："
+    QString footerFormat;    // format of the summary value; empty = displayFormat
+    Qt::Alignment align = {}; // default: numbers right, text left
+    bool fromLayout = false; // created by a loaded layout, not by the form
+};
+
+// The display formats of base/text_safe.h on a column:
+//   NumberFormat f; setJeColumnFormat(f); applyColumnFormat(grid->addColumn(...), f);
+//   NumberFormat t; setJeFooterFormat(t); applyFooterFormat(*grid->column("j_je"), t);
+// A column with an editor format edits numbers with that many decimals.
+void applyColumnFormat(GridColumn &c, const NumberFormat &f);
+void applyFooterFormat(GridColumn &c, const NumberFormat &f);
+
+struct RowStyle {
+    QColor foreground;
+    QColor background;
+    bool bold = false;
+    bool isNull() const { return !foreground.isValid() && !background.isValid() && !bold; }
+    // The red style of the lists (disabled, expired, below stock ...).
+    static RowStyle red() { return {QColor(Qt::red), {}, false}; }
+};
+
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    void setDataset(Dataset *ds);
+    Dataset *dataset() const { return m_ds; }
+
+    // ---- columns (in design order)
+    GridColumn &addColumn(const QString &field, const QString &caption, int width = 80);
+    GridColumn *column(const QString &field);
+    const GridColumn *column(const QString &field) const;
+    int columnCount() const { return int(m_cols.size()); }
+    const GridColumn &columnAt(int i) const { return m_cols[i]; }
+    // Call after changing columns' properties directly.
+    void columnsChanged();
+    void setColumnVisible(const QString &field, bool on);
+    void setColumnWidth(const QString &field, int width);
+    int columnWidth(const QString &field) const;
+    // Fields of the shown columns in screen order.
+    QStringList visibleFields() const;
+
+    // ---- behaviour
+    void setEditable(bool on);
+    bool editable() const { return m_editable; }
+    void setMultiSelect(bool on);
+    void setAutoColumnWidth(bool on);
+    bool autoColumnWidth() const { return m_autoWidth; }
+
+    // ---- rows as shown (filtered, sorted)
+    int rowCount() const { return int(m_view.size()); }
+    int rowAt(int viewRow) const { return viewRow >= 0 && viewRow < m_view.size() ? m_view[viewRow] : -1; }
+    int viewRowOf(int row) const;
+    QString cellText(int viewRow, const QString &field) const;
+    QList<int> selectedRows() const; // dataset row indices
+    void selectRows(const QList<int> &rows);
+
+    // ---- view filter and sort
+    void setFilter(const RowFilter &f);
+    void clearFilter() { setFilter(RowFilter()); }
+    const RowFilter &filter() const { return m_filter; }
+    void sortBy(const QString &field, Qt::SortOrder order = Qt::AscendingOrder);
+    void clearSort();
+    QString sortField() const { return m_sortField; }
+
+    // ---- footer
+    QString footerText(const QString &field) const;
+    double footerValue(const QString &field) const;
+
+    // ---- row styles, editing hooks
+    void setRowStyler(std::function<RowStyle(const Dataset &, int row)> styler);
+    // Asked before an in-place edit is written: may change the value or refuse (false).
+    void setCellValidator(std::function<bool(int row, const GridColumn &, QVariant &value)> v);
+    // Writes a cell as its in-place editor would (also used by tests).
+    bool setCellValue(int viewRow, const QString &field, const QVariant &value);
+
+    QMenu *popupMenu();
+    QTableView *view() const { return m_table; }
+
+    // ---- layout (ini file of our own)
+    void saveLayout(const QString &path);
+    bool loadLayout(const QString &path); // false when the file does not exist
+    void restoreDesignLayout();
+
+    // ---- export: the shown columns (screen order, captions, formats, footers)
+    // and rows (filtered, sorted) as the workbook writer takes them.
+    Workbook::ExportGrid exportGrid() const;
+    // Writes the grid to an .xlsx or .xls file (by the extension). Throws Workbook::Error.
+    void exportTo(const QString &path) const;
+
+signals:
+    void rowDoubleClicked(int row);
+    void cellEdited(int row, const QString &field);
+    void popupAboutToShow();
+    void currentRowChanged(int row);
+
+private:
+    friend class GridModel;
+    friend class GridFooter;
+    void rebuildView();
+    void applySort();
+    void applyColumns();
+    void syncCurrentFromDataset();
+    void onDatasetRowChanged(int row);
+    void onDatasetRowAppended(int row);
+    void recalcFooter();
+    void captureDesign();
+    QString displayText(int row, int c) const;
+    bool isNumericColumn(int c) const;
+    int fieldIndex(int c) const;
+
+    Dataset *m_ds = nullptr;
+    QVector<GridColumn> m_cols;
+    QVector<int> m_view;
+    RowFilter m_filter;
+    QString m_sortField;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    bool m_editable = false;
+    bool m_autoWidth = false;
+    bool m_syncing = false;
+    int m_applying = 0; // the grid itself sizes the sections (not the operator)
+    std::function<RowStyle(const Dataset &, int)> m_styler;
+    std::function<bool(int, const GridColumn &, QVariant &)> m_validator;
+    QHash<QString, QString> m_footerTexts;
+    QHash<QString, double> m_footerValues;
+    QTableView *m_table;
+    GridModel *m_model;
+    GridFooter *m_footer;
+    QMenu *m_menu = nullptr;
+    struct Design {
+        bool taken = false;
+        QStringList order;
+        QVector<GridColumn> cols;
+        bool autoWidth = false;
+    } m_design;
+};

@@ -1,0 +1,188 @@
+#pragma once
+// Datasets: the rows of one select, materialised, with a current row, a view
+// filter, and edits written through to the table by `id` with bound values.
+// They stand where a form kept a query and its data source (`Q_<Name>` and
+// `D_<Name>`): the grid shows a dataset, the form's children read and move the
+// same dataset's current row.
+//
+// Rows are addressed two ways: by position (0..recordCount()-1, the rows that
+// pass the filter, in the select's order) for navigation, and by row index
+// (index into the whole result, stable until the next open/refresh) for grids.
+#include "books/data_module.h"
+
+#include <QObject>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <QVariant>
+#include <cmath>
+#include <functional>
+
+class Dataset;
+
+// A filter over rows: conditions joined by OR or AND, text tests ignore case.
+// The conditions test the canonical text of a field (ResultSet::text).
+struct FilterCond {
+    enum Op { Contains, Equals, NotEquals, StartsWith };
+    QString field;
+    Op op = Contains;
+    QString value;
+};
+
+class RowFilter {
+public:
+    enum Join { Or, And };
+    Join join = Or;
+    QList<FilterCond> conds;
+    // Extra test in code (e.g. numeric comparisons); joined with AND.
+    std::function<bool(const Dataset &, int row)> custom;
+
+    bool isEmpty() const { return conds.isEmpty() && !custom; }
+    // OR of contains-tests of `key` on every field; empty key = no filter.
+    static RowFilter containsAny(const QStringList &fields, const QString &key);
+    // Readable text: "(u_name like '%a%') or (u_jm like '%a%')".
+    QString text() const;
+    bool matches(const Dataset &ds, int row) const { return matcher(ds)(row); }
+    // The test with the fields looked up once in the dataset's columns, for
+    // testing many rows; valid while this filter and the dataset's result last.
+    std::function<bool(int row)> matcher(const Dataset &ds) const;
+};
+
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit Dataset(const QString &name = {}, QObject *parent = nullptr);
+    QString name() const { return m_name; }
+
+    // nullptr (the default) means the current account set, db().
+    void setConnection(Connection *c) { m_conn = c; }
+    Connection &connection() const;
+
+    // The table edits go to; when not set, the table after the select's first "from".
+    void setTable(const QString &table) { m_table = table; m_tableCols.clear(); }
+    QString table() const;
+
+    // The stored (design) select, run by open().
+    void setSql(const QString &sql, const Params &params = {});
+    QString sql() const { return m_sql; }
+    Params params() const { return m_params; }
+
+    void open();
+    // Closes, replaces the select and opens (the openQuery routine).
+    void open(const QString &sql, const Params &params = {});
+    void close();
+    bool isActive() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+    // Runs the select again and keeps the current row (by id when there is one).
+    void refresh();
+
+    // ---- rows that pass the filter, in order
+    int recordCount() const { return int(m_order.size()); }
+    bool isEmpty() const { return m_order.isEmpty(); }
+    int recNo() const { return m_pos; } // -1 when there is no current row
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool moveTo(int pos);
+    // Moves to the first row whose field equals value (text, case ignored when
+    // caseInsensitive; partial = starts with). Returns false and stays put when none.
+    bool locate(const QString &field, const QVariant &value, bool caseInsensitive = false, bool partial = false);
+    bool locateId(qlonglong id);
+
+    // ---- the whole result, by row index
+    int rowCount() const { return m_rs.rowCount(); }
+    int currentRow() const { return m_pos >= 0 && m_pos < m_order.size() ? m_order[m_pos] : -1; }
+    bool setCurrentRow(int row); // false when the row is filtered out
+    int posOfRow(int row) const;
+    const QVector<int> &order() const { return m_order; }
+    const ResultSet &result() const { return m_rs; }
+    // The rows that pass the filter, in order (what a report prints).
+    ResultSet filteredResult() const;
+
+    QStringList fieldNames() const { return m_rs.columns; }
+    int fieldIndex(const QString &field) const;
+    bool hasField(const QString &field) const { return fieldIndex(field) >= 0; }
+
+    QVariant valueAt(int row, int col) const { return m_rs.value(row, col); }
+    QString textAt(int row, int col) const { return m_rs.text(row, col); }
+    double numAt(int row, int col) const { return m_rs.num(row, col); }
+    QVariant valueAt(int row, const QString &field) const { return m_rs.value(row, checkedField(field)); }
+    QString textAt(int row, const QString &field) const { return m_rs.text(row, checkedField(field)); }
+    double numAt(int row, const QString &field) const { return m_rs.num(row, checkedField(field)); }
+    qlonglong idAt(int row) const;
+
+    // ---- fields of the current row (the edit buffer while editing)
+    QVariant value(const QString &field) const;
+    QString text(const QString &field) const;
+    double num(const QString &field) const;
+    int integer(const QString &field) const { return int(std::llround(num(field))); }
+    bool flag(const QString &field) const; // bit/number non-zero, or text "True"/"1"
+
+    // ---- view filter (navigation sees only matching rows)
+    void setFilter(const RowFilter &f);
+    void clearFilter() { setFilter(RowFilter()); }
+    const RowFilter &filter() const { return m_filter; }
+    bool filtered() const { return !m_filter.isEmpty(); }
+
+    // ---- editing: edit()/append(), setValue(), post() or cancel()
+    void edit();
+    void append();
+    void setValue(const QString &field, const QVariant &v);
+    void post();
+    void cancel();
+    // A row another routine inserted into the table (by id): read it and add it
+    // at the end as if appended here; it becomes the current row.
+    void appendStored(qlonglong id);
+    // Deletes the current row from the table and the dataset.
+    void deleteCurrent();
+    // Writes one field of a row at once (the grid's in-place editors).
+    void writeField(int row, const QString &field, const QVariant &v);
+
+signals:
+    void reset();              // rows replaced, filtered or removed
+    void rowChanged(int row);  // values of one row changed
+    void rowAppended(int row); // a row was added at the end
+    void currentChanged(int row);
+
+private:
+    int checkedField(const QString &field) const;
+    void rebuildOrder(int keepRow);
+    void setPos(int pos);
+    void checkWritable(const QString &field);
+    void reloadRow(int row, qlonglong id);
+    void listAppendedRow(int row);
+    const QSet<QString> &tableColumns();
+
+    QString m_name;
+    Connection *m_conn = nullptr;
+    QString m_table;
+    QSet<QString> m_tableCols;
+    QString m_sql;
+    Params m_params;
+    ResultSet m_rs;
+    QVector<int> m_order;
+    RowFilter m_filter;
+    int m_pos = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    State m_state = State::Inactive;
+    QHash<QString, QVariant> m_buffer; // lower-case field -> value while editing
+    QStringList m_bufferOrder;
+};
+
+// The data module's shared datasets by name ("Q_User", "Q_Dept", ...): created on
+// first use on the current account set, kept for the life of the program.
+Dataset &dmSet(const QString &name);
+// Closes every shared dataset (a new account set, test teardown).
+void closeAllDmSets();
+
+// Runs work (edits of the current row and the statements that go with them) in
+// one transaction on the dataset's connection. When it throws, nothing is
+// written: the edit is dropped, the stored row is shown again and the error
+// passes on.
+void writeCurrentRow(Dataset &q, const std::function<void()> &work);

@@ -1,0 +1,51 @@
+#include "ui/date_ranges.h"
+#include "base/clock.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+
+QStringList datePresetNames()
+{
+    return {QStringLiteral("今天"), QStringLiteral("昨天"), QStringLiteral("前天"), QStringLiteral("最近七天"),
+            QStringLiteral("最近一月"), QStringLiteral("本月"), QStringLiteral("上月"), QStringLiteral("所有时间")};
+}
+
+DateRange datePresetRange(DatePreset p, const QDate &today)
+{
+    auto t = [](const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
+    const QDate firstOfMonth(today.year(), today.month(), 1);
+    const QDate firstOfPrev = firstOfMonth.addMonths(-1);
+    switch (p) {
+    case DatePreset::Today: return {t(today), t(today)};
+    case DatePreset::Yesterday: return {t(today.addDays(-1)), t(today.addDays(-1))};
+    case DatePreset::DayBefore: return {t(today.addDays(-2)), t(today.addDays(-2))};
+    case DatePreset::LastSevenDays: return {t(today.addDays(-7)), t(today)};
+    case DatePreset::LastMonth: return {t(firstOfPrev), t(today)};
+    case DatePreset::ThisMonth: return {t(firstOfMonth), t(today)};
+    case DatePreset::PreviousMonth: return {t(firstOfPrev), t(firstOfMonth.addDays(-1))};
+    case DatePreset::AllTime: return {QStringLiteral("2000-01-01"), QStringLiteral("9999-12-31")};
+    }
+    return {};
+}
+
+bool datePresetRange(const QString &name, const QDate &today, DateRange *out)
+{
+    const int i = datePresetNames().indexOf(name);
+    if (i < 0) return false;
+    *out = datePresetRange(DatePreset(i), today);
+    return true;
+}
+
+void fillDatePresets(QComboBox *combo)
+{
+    combo->clear();
+    combo->addItems(datePresetNames());
+}
+
+void applyDatePreset(const QComboBox *combo, QDateEdit *from, QDateEdit *to)
+{
+    DateRange r;
+    if (!datePresetRange(combo->currentText(), sysToday(), &r)) return;
+    from->setDate(QDate::fromString(r.from, QStringLiteral("yyyy-MM-dd")));
+    to->setDate(QDate::fromString(r.to, QStringLiteral("yyyy-MM-dd")));
+}
