@@ -1,5 +1,6 @@
 #include "shell/halvora.h"
 #include "shell/error_handler.h"
+#include "shell/forms.h"
 #include "books/data_module.h"
 #include "ui/application.h"
 #include "base/instance_lock.h"
@@ -30,6 +31,7 @@ int halvoraMain(int argc, char **argv)
     // 2.
     HvApplication app(argc, argv);
     HvApplication::setErrorHandler(&ApplicationEvents1Exception);
+    registerAllForms();
     if (qEnvironmentVariableIsSet("HALVORA_HOME")) setExeDir(qEnvironmentVariable("HALVORA_HOME"));
 
     // 3. splash

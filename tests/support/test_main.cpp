@@ -1,4 +1,5 @@
 // Test entry: widgets run offscreen; one application object for every test.
+#include "shell/forms.h"
 #include "ui/application.h"
 #include "tests/support/dialogs.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleMock(&argc, argv);
     HvApplication app(argc, argv);
+    registerAllForms();
     // No test may wait for a window: dialogs nobody scripted fail the test.
     RefuseAllDialogs refuseDialogs;
     Modal::setHandler(&refuseDialogs);

@@ -1,0 +1,7 @@
+#include "shell/forms.h"
+#include "masterdata/forms.h"
+
+void registerAllForms()
+{
+    registerMasterdataForms();
+}
