@@ -1,0 +1,111 @@
+#include "accounts/expenses.h"
+#include "accounts/vouchers.h"
+#include "engine/cash_kinds.h"
+#include "engine/expense_audit.h"
+#include "engine/post_docs.h"
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "books/serials.h"
+#include "base/text_safe.h"
+
+namespace {
+
+const QString kBuiltInExpense = QStringLiteral("费用");
+const QString kBuiltInIncome = QStringLiteral("收入");
+
+void checkRecord(RecordSide side, const RecordInput &in)
+{
+    if (in.amount == 0) throw PostingRefused(kAmountRequired);
+    if (in.type.trimmed().isEmpty())
+        throw PostingRefused(side == RecordSide::Expense ? kTypeMissingExpense : kTypeMissingIncome);
+    if (in.staffName.trimmed().isEmpty() || in.staffSn.isEmpty()) throw PostingRefused(kStaffRequired);
+    if (in.deptName.trimmed().isEmpty() || in.deptName == kAddNewDept || in.deptSn.isEmpty())
+        throw PostingRefused(kDeptRequired);
+}
+
+double storedAmount(RecordSide side, double amount) { return side == RecordSide::Expense ? -amount : amount; }
+
+bool typeUsed(const QString &name)
+{
+    return !db().scalar(QStringLiteral("select id from jxc_yyfy where fy_lx=? limit 1"), {name}).isEmpty();
+}
+
+} // namespace
+
+QString addRecord(RecordSide side, const RecordInput &in)
+{
+    checkRecord(side, in);
+    Transaction tx(db());
+    const QString rq = voucherDateTime(in.date);
+    const QString djh = nextDocNo(QStringLiteral("jxc_yyfy"), QStringLiteral("gl_djh"),
+                                  side == RecordSide::Expense ? QStringLiteral("FY") : QStringLiteral("SR"), rq);
+    db().exec(QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,u_sn,de_sn,fy_kmmc,fy_chk,fy_je,fy_note,a_name,"
+                             "fy_sc,fy_flag) values (?,?,?,?,?,?,'0',?,?,?,?,?)"),
+              {djh, rq, in.type, in.staffSn, in.deptSn, in.account, storedAmount(side, in.amount),
+               sqlSafe(in.note.trimmed()), adminName,
+               side == RecordSide::Expense ? kBuiltInExpense : kBuiltInIncome,
+               side == RecordSide::Expense ? QStringLiteral("1") : QStringLiteral("2")});
+    tx.commit();
+    return djh;
+}
+
+void modifyRecord(RecordSide side, qlonglong id, const RecordInput &in)
+{
+    checkRecord(side, in);
+    Transaction tx(db());
+    const QString djh = db().scalar(QStringLiteral("select gl_djh from jxc_yyfy where id=? and fy_chk='0'"), {id});
+    if (djh.isEmpty()) throw PostingRefused(kRecordChangedMeanwhile);
+    if (!isExpenseRecordNo(djh)) throw PostingRefused(kOnlyOwnRecords);
+    db().exec(QStringLiteral("update jxc_yyfy set fy_rq=?,fy_lx=?,u_sn=?,de_sn=?,fy_kmmc=?,fy_je=?,fy_note=? where id=?"),
+              {voucherDateTime(in.date), in.type, in.staffSn, in.deptSn, in.account, storedAmount(side, in.amount),
+               sqlSafe(in.note.trimmed()), id});
+    tx.commit();
+}
+
+QString recordId(const QString &djh)
+{
+    if (djh.isEmpty()) return {};
+    return db().scalar(QStringLiteral("select id from jxc_yyfy where gl_djh=? order by id limit 1"), {djh});
+}
+
+void addType(int fx, const QString &name, const QString &note)
+{
+    const QString stored = sqlSafe(name.trimmed());
+    Transaction tx(db());
+    if (!db().scalar(QStringLiteral("select id from jxc_fylx where fy_lx=? limit 1"), {stored}).isEmpty())
+        throw PostingRefused(kTypeExists);
+    db().exec(QStringLiteral("insert into jxc_fylx (fy_lx,fy_fx,fy_note) values (?,?,?)"),
+              {stored, fx, sqlSafe(note.trimmed())});
+    tx.commit();
+}
+
+void modifyType(qlonglong id, const QString &name, const QString &note)
+{
+    const QString stored = sqlSafe(name.trimmed());
+    Transaction tx(db());
+    if (!db().scalar(QStringLiteral("select id from jxc_fylx where fy_lx=? and id<>? limit 1"), {stored, id}).isEmpty())
+        throw PostingRefused(kTypeExists);
+    const QString old = db().scalar(QStringLiteral("select fy_lx from jxc_fylx where id=?"), {id});
+    if (old != stored) {
+        if (old == kBuiltInExpense || old == kBuiltInIncome) throw PostingRefused(kTypeBuiltInRename);
+        if (typeUsed(old)) throw PostingRefused(kTypeInUseRename);
+    }
+    db().exec(QStringLiteral("update jxc_fylx set fy_lx=?,fy_note=? where id=?"), {stored, sqlSafe(note.trimmed()), id});
+    tx.commit();
+}
+
+QString typeDeleteRefusal(const QString &name)
+{
+    if (name == kBuiltInExpense || name == kBuiltInIncome) return kTypeBuiltIn;
+    if (typeUsed(name)) return kTypeInUse;
+    return {};
+}
+
+void deleteType(qlonglong id)
+{
+    Transaction tx(db());
+    const QString refusal = typeDeleteRefusal(db().scalar(QStringLiteral("select fy_lx from jxc_fylx where id=?"), {id}));
+    if (!refusal.isEmpty()) throw PostingRefused(refusal);
+    db().exec(QStringLiteral("delete from jxc_fylx where id=?"), {id});
+    tx.commit();
+}

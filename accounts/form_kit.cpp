@@ -1,0 +1,119 @@
+#include "accounts/form_kit.h"
+#include "engine/post_docs.h"
+#include "books/combos.h"
+#include "books/formats.h"
+#include "base/clock.h"
+#include "base/workbook/workbook.h"
+#include "printing/report_template.h"
+#include "ui/data_grid.h"
+#include "ui/date_ranges.h"
+#include "ui/keyed_combo.h"
+#include "ui/modal.h"
+#include "ui/msg_box.h"
+
+#include <QDateEdit>
+#include <cmath>
+#include <QDoubleValidator>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+bool guarded(const std::function<void()> &work)
+{
+    try {
+        work();
+        return true;
+    } catch (const PostingRefused &e) {
+        Msg::info(e.message());
+    } catch (const ReportError &e) {
+        Msg::info(e.message());
+    } catch (const Workbook::Error &e) {
+        Msg::info(e.message());
+    }
+    return false;
+}
+
+QLineEdit *amountEdit(QWidget *parent, const char *name)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setMaxLength(20);
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+double amountOf(const QLineEdit *e)
+{
+    QString t = e->text().trimmed();
+    t.remove(QLatin1Char(','));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+void setAmount(QLineEdit *e, double v) { e->setText(QString::number(v, 'f', 2)); }
+
+QDateEdit *dateEdit(QWidget *parent, const char *name)
+{
+    auto *d = new QDateEdit(parent);
+    d->setObjectName(QLatin1String(name));
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+    d->setDate(sysToday());
+    return d;
+}
+
+void fillAccounts(KeyedCombo &combo, const QString &firstItem, const QString &lastItem)
+{
+    if (!lastItem.isEmpty())
+        fillComboWhere(combo, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
+                       QStringLiteral("id"), QStringLiteral("where 1=1"), lastItem);
+    else
+        fillCombo(combo, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
+                  QStringLiteral("id"), firstItem);
+}
+
+void fillStaff(KeyedCombo &combo)
+{
+    fillComboWhere(combo, QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
+                   QStringLiteral("id"), QStringLiteral("where u_jy=0 and u_name<>''"), QString());
+}
+
+void attachDateMenu(QPushButton *button, QDateEdit *from, QDateEdit *to, const std::function<void()> &run)
+{
+    auto *menu = new QMenu(button);
+    const QStringList names = datePresetNames();
+    const QString keys = QStringLiteral("TUVWXYZA");
+    for (int i = 0; i < names.size(); ++i) {
+        const QString name = names[i];
+        QAction *a = menu->addAction(name + QStringLiteral("(&") + keys.at(i % keys.size()) + QLatin1Char(')'));
+        QObject::connect(a, &QAction::triggered, button, [name, from, to, run] {
+            DateRange r;
+            if (!datePresetRange(name, sysToday(), &r)) return;
+            from->setDate(QDate::fromString(r.from, QStringLiteral("yyyy-MM-dd")));
+            to->setDate(QDate::fromString(r.to, QStringLiteral("yyyy-MM-dd")));
+            run();
+        });
+    }
+    button->setMenu(menu);
+}
+
+void amountColumn(DataGrid *grid, const QString &field, const QString &caption, int width)
+{
+    GridColumn &c = grid->addColumn(field, caption, width);
+    c.displayFormat = QStringLiteral("￥,0.00;-￥,0.00");
+    NumberFormat f;
+    setJeColumnFormat(f);
+    applyColumnFormat(c, f);
+    c.footer = GridColumn::Summary::Sum;
+    NumberFormat t;
+    setJeFooterFormat(t);
+    applyFooterFormat(c, t);
+}
+
+void exportGridAs(DataGrid *grid, const QString &filter)
+{
+    const QString path = Modal::askSaveFile(QStringLiteral("导出"), QString(), filter);
+    if (path.isEmpty()) return;
+    guarded([&] { grid->exportTo(path); });
+}

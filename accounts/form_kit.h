@@ -1,0 +1,34 @@
+#pragma once
+// Small pieces the cash, bank and expense forms share: refusals shown as
+// boxes, amount and date editors, the account lists, the date-range menu,
+// amount columns and grid export.
+#include <QString>
+#include <functional>
+
+class DataGrid;
+class KeyedCombo;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// Runs work; a refusal (PostingRefused), a report or workbook error is shown
+// as a "系统提示" box. Returns false when it was refused.
+bool guarded(const std::function<void()> &work);
+// An amount editor (a line edit that takes a decimal number).
+QLineEdit *amountEdit(QWidget *parent, const char *name);
+// The amount typed; 0 for an empty editor or anything that is not a number.
+double amountOf(const QLineEdit *e);
+void setAmount(QLineEdit *e, double v);
+QDateEdit *dateEdit(QWidget *parent, const char *name);
+// Every account (yh_name) in id order, with a first or last extra item.
+void fillAccounts(KeyedCombo &combo, const QString &firstItem, const QString &lastItem = {});
+// Enabled staff with a name, in id order.
+void fillStaff(KeyedCombo &combo);
+// The date-range menu of the query screens on the button: sets the two dates
+// and runs the query.
+void attachDateMenu(QPushButton *button, QDateEdit *from, QDateEdit *to, const std::function<void()> &run);
+// Amount format of the login state on a grid column, and a sum in its footer.
+void amountColumn(DataGrid *grid, const QString &field, const QString &caption, int width = 90);
+// Asks for a file with the filter and writes the grid to it.
+void exportGridAs(DataGrid *grid, const QString &filter);

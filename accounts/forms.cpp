@@ -1,0 +1,12 @@
+#include "accounts/forms.h"
+#include "accounts/tf_fyjsr.h"
+#include "accounts/tf_xjyh.h"
+#include "accounts/tf_yhzh.h"
+#include "ui/form_registry.h"
+
+void registerAccountsForms()
+{
+    registerForm(QStringLiteral("TF_Xjyh"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Xjyh).showModal()); });
+    registerForm(QStringLiteral("TF_Fyjsr"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Fyjsr).showModal()); });
+    registerForm(QStringLiteral("TF_Yhzh"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Yhzh>()); });
+}

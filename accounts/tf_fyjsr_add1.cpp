@@ -1,0 +1,1 @@
+#include "accounts/tf_fyjsr_add1.h"

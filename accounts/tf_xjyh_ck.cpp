@@ -1,0 +1,1 @@
+#include "accounts/tf_xjyh_ck.h"

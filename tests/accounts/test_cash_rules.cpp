@@ -1,0 +1,335 @@
+// The journal rules of vouchers, records and accounts without their windows:
+// audit and cancel give every other balance back, conditional audits, the
+// transfer checks, the account and type rules, amount boxes, and postings
+// that fail half-way.
+#include "accounts/bank_accounts.h"
+#include "accounts/expenses.h"
+#include "accounts/voucher_print.h"
+#include "accounts/vouchers.h"
+#include "engine/balances.h"
+#include "engine/cash_kinds.h"
+#include "engine/cash_vouchers.h"
+#include "engine/expense_audit.h"
+#include "engine/post_docs.h"
+#include "tests/accounts/cash_fixture.h"
+
+namespace {
+
+QString refusalOf(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const PostingRefused &e) {
+        return e.message();
+    }
+    return {};
+}
+
+RecordInput record(const QString &account, double amount, const QDate &date, const QString &type = "费用")
+{
+    RecordInput in;
+    in.type = type;
+    in.amount = amount;
+    in.staffSn = "100002";
+    in.staffName = "张三";
+    in.deptSn = "100002";
+    in.deptName = "财务部";
+    in.account = account;
+    in.date = date;
+    return in;
+}
+
+} // namespace
+
+TEST_F(CashTest, AuditThenCancelGivesEveryOtherBalanceBack)
+{
+    posted("现金", "2026-01-10 09:00", 5000);
+    posted("现金", "2026-04-01 09:00", -700);
+    posted("工行帐号", "2026-02-01 09:00", 3000);
+    posted("工行帐号", "2026-05-01 09:00", 100);
+    recalcAccounts({}, "2020-01-01");
+    const QDate back(2026, 3, 1);
+
+    struct Case {
+        const char *kind;
+        std::function<QString()> save;
+        std::function<bool(const QString &)> audit, cancel;
+        double cashShift, bankShift; // on the rows after the voucher
+    };
+    const auto voucher = [](VoucherKind k, double amount) {
+        return [k, amount, back = QDate(2026, 3, 1)] {
+            return addVoucher(k, {"现金", "工行帐号", amount, "张三", "备注", back});
+        };
+    };
+    const auto rec = [back](RecordSide side, double amount) {
+        return [side, amount, back] { return addRecord(side, record("现金", amount, back, side == RecordSide::Expense ? "费用" : "收入")); };
+    };
+    const std::vector<Case> cases = {
+        {"XJ", voucher(VoucherKind::CashIn, 500), auditCashVoucher, cancelCashVoucher, 500, 0},
+        {"XC", voucher(VoucherKind::CashOut, 200), auditCashVoucher, cancelCashVoucher, -200, 0},
+        {"XZ", voucher(VoucherKind::Transfer, 300), auditCashVoucher, cancelCashVoucher, -300, 300},
+        {"FY", rec(RecordSide::Expense, 300), auditExpenseRecord, cancelExpenseRecord, -300, 0},
+        {"SR", rec(RecordSide::Income, 80), auditExpenseRecord, cancelExpenseRecord, 80, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QMap<qlonglong, double> before = balances();
+        const QString djh = c.save();
+        ASSERT_TRUE(djh.startsWith(c.kind)) << djh.toStdString();
+        EXPECT_EQ(djh.mid(2, 6), "260301");
+        ASSERT_TRUE(c.audit(djh));
+        EXPECT_FALSE(c.audit(djh)); // a second audit writes nothing
+        EXPECT_EQ(ljje("xj_kmmc='现金' and xj_rq='2026-04-01 09:00'"), 4300 + c.cashShift);
+        EXPECT_EQ(ljje("xj_kmmc='工行帐号' and xj_rq='2026-05-01 09:00'"), 3100 + c.bankShift);
+        // The voucher's own rows: audited, balance after them.
+        const ResultSet own = openSelect("select xj_kmmc,xj_ljje,xj_chk,xj_rq from jxc_xjyh where gl_djh=? order by id", {djh});
+        ASSERT_EQ(own.rowCount(), c.bankShift != 0 ? 2 : 1);
+        EXPECT_EQ(own.text(0, "xj_chk"), "1");
+        EXPECT_EQ(own.text(0, "xj_rq"), "2026-03-01 10:30");
+        EXPECT_EQ(own.num(0, "xj_ljje"), 5000 + c.cashShift);
+        if (c.bankShift != 0) EXPECT_EQ(own.num(1, "xj_ljje"), 3000 + c.bankShift);
+
+        ASSERT_TRUE(c.cancel(djh));
+        EXPECT_FALSE(c.cancel(djh));
+        QMap<qlonglong, double> after = balances();
+        for (auto it = before.cbegin(); it != before.cend(); ++it) EXPECT_EQ(after.value(it.key()), it.value()) << it.key();
+        if (QString(c.kind).startsWith('X')) {
+            EXPECT_EQ(queryScalar("select group_concat(xj_chk) from jxc_xjyh where gl_djh=?", {djh}),
+                      c.bankShift != 0 ? "0,0" : "0");
+            EXPECT_TRUE(deletePendingVoucher(djh));
+        } else {
+            EXPECT_EQ(queryScalar("select count(*) from jxc_xjyh where gl_djh=?", {djh}), "0");
+            EXPECT_EQ(queryScalar("select fy_chk from jxc_yyfy where gl_djh=?", {djh}), "0");
+        }
+        EXPECT_EQ(balances(), before);
+    }
+}
+
+TEST_F(CashTest, RecordAuditWritesItsCashRowOnceAndNoneForNoAccount)
+{
+    posted("现金", "2026-05-01 09:00", 1000);
+    recalcAccounts({"现金"}, "2020-01-01");
+    const QString fy = addRecord(RecordSide::Expense, record("现金", 300, QDate(2025, 6, 15)));
+    EXPECT_EQ(queryScalar("select fy_je||'|'||fy_sc||'|'||fy_flag||'|'||fy_chk from jxc_yyfy where gl_djh=?", {fy}),
+              "-300|费用|1|0");
+    ASSERT_TRUE(auditExpenseRecord(fy));
+    EXPECT_FALSE(auditExpenseRecord(fy));
+    EXPECT_EQ(rowsText(openSelect("select xj_dlx,xj_je,xj_ljje,ghs_name,u_name,xj_chk from jxc_xjyh where gl_djh=?", {fy})),
+              "费用付款|-300|-300|财务部|张三|1");
+    EXPECT_EQ(ljje("xj_rq='2026-05-01 09:00'"), 700);
+
+    const QString sr = addRecord(RecordSide::Income, record(kNoAccount, 50, QDate(2026, 6, 1), "收入"));
+    ASSERT_TRUE(auditExpenseRecord(sr));
+    EXPECT_EQ(queryScalar("select count(*) from jxc_xjyh where gl_djh=?", {sr}), "0");
+    ASSERT_TRUE(cancelExpenseRecord(sr));
+    EXPECT_EQ(queryScalar("select fy_chk from jxc_yyfy where gl_djh=?", {sr}), "0");
+}
+
+TEST_F(CashTest, RowsOfOtherPostingsAreNotTouched)
+{
+    // A purchase's freight: an expense row and its payment row under the document's number.
+    execSql("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,fy_flag,fy_chk,fy_kmmc,fy_sc,u_sn,de_sn) "
+            "values ('CJ26050110001','2026-05-01 09:00','运费',-20,'1','1','现金','费用','100002','100001')");
+    posted("现金", "2026-05-01 09:00", -20, "CJ26050110001");
+    for (auto op : {cancelExpenseRecord, auditExpenseRecord, deletePendingRecord})
+        EXPECT_EQ(refusalOf([&] { op("CJ26050110001"); }), kOnlyOwnRecords);
+    EXPECT_EQ(refusalOf([] { cancelCashVoucher("CJ26050110001"); }), kCancelVoucherOnly);
+    EXPECT_EQ(queryScalar("select count(*) from jxc_xjyh where gl_djh='CJ26050110001' and xj_chk='1'"), "1");
+    EXPECT_EQ(queryScalar("select fy_chk from jxc_yyfy where gl_djh='CJ26050110001'"), "1");
+}
+
+TEST_F(CashTest, DeleteTakesPendingVouchersOnly)
+{
+    const QString djh = addVoucher(VoucherKind::CashIn, {"现金", "", 10, "张三", "", QDate(2026, 6, 1)});
+    auditCashVoucher(djh); // another workstation audited it meanwhile
+    EXPECT_EQ(refusalOf([&] { deletePendingVoucher(djh); }), kVoucherAuditedMeanwhile);
+    EXPECT_EQ(queryScalar("select count(*) from jxc_xjyh where gl_djh=?", {djh}), "1");
+    const QString fy = addRecord(RecordSide::Expense, record("现金", 5, QDate(2026, 6, 1)));
+    auditExpenseRecord(fy);
+    EXPECT_EQ(refusalOf([&] { deletePendingRecord(fy); }), kRecordAuditedMeanwhile);
+}
+
+TEST_F(CashTest, VoucherChecksAndStoredSigns)
+{
+    posted("工行帐号", "2026-01-01 09:00", 1000);
+    recalcAccounts({"工行帐号"}, "2020-01-01");
+    const QDate d(2026, 6, 1);
+    struct Case {
+        VoucherKind kind;
+        VoucherInput in;
+        QString refusal;
+    };
+    const std::vector<Case> cases = {
+        {VoucherKind::CashIn, {"现金", "", 0, "张三", "", d}, kAmountRequired},
+        {VoucherKind::CashOut, {"现金", "", 5, " ", "", d}, kStaffRequired},
+        {VoucherKind::Transfer, {"现金", "现金", 5, "张三", "", d}, kSameAccount},
+        {VoucherKind::Transfer, {"工行帐号", "现金", 0, "张三", "", d}, kAmountPositive},
+        {VoucherKind::Transfer, {"工行帐号", "现金", -1, "张三", "", d}, kAmountPositive},
+        {VoucherKind::Transfer, {"工行帐号", "现金", 5, "", "", d}, kStaffRequired},
+        {VoucherKind::Transfer, {"工行帐号", "现金", 1000.01, "张三", "", d}, kAboveBalance},
+        {VoucherKind::Transfer, {"微信", "现金", 0.01, "张三", "", d}, kAboveBalance}, // no audited row: balance 0
+    };
+    for (const Case &c : cases) EXPECT_EQ(refusalOf([&] { addVoucher(c.kind, c.in); }), c.refusal);
+    EXPECT_EQ(queryScalar("select count(*) from jxc_xjyh where xj_chk='0'"), "0");
+
+    // Negative cash in and out keep their signs; the transfer's target note is as typed.
+    addVoucher(VoucherKind::CashIn, {"现金", "", -50, "张三", " a'b ", d});
+    addVoucher(VoucherKind::CashOut, {"现金", "", -50, "张三", "", d});
+    const QString xz = addVoucher(VoucherKind::Transfer, {"工行帐号", "现金", 1000, "张三", " x'y ", d});
+    EXPECT_EQ(rowsText(openSelect("select gl_djh,xj_dlx,xj_je,xj_kmmc,xj_note,xj_chk from jxc_xjyh where xj_chk='0' order by id")),
+              "XJ26060110001|现金银行收款|-50|现金|a‘b|0\n"
+              "XC26060110001|现金银行付款|50|现金||0\n" +
+                  xz + "|现金银行转账|-1000|工行帐号|x‘y|0\n" + xz + "|现金银行转账|1000|现金| x'y |0");
+}
+
+TEST_F(CashTest, AmountBoxes)
+{
+    const QStringList names = amountBoxNames();
+    struct Case {
+        double amount;
+        const char *boxes; // fen jiao yuan shi ... shiyi, '.' for an empty box
+    };
+    const Case cases[] = {
+        {1234.5, "054321￥....."},
+        {0.5, "05.........."},
+        {-50, "0005-￥......"},
+        {12345678901.25, "521098765432"},
+        {1234567890, "000987654321"},
+    };
+    for (const Case &c : cases) {
+        const QMap<QString, QString> b = amountBoxes(c.amount, "￥");
+        QString got;
+        for (const QString &n : names) got += b.value(n).isEmpty() ? QStringLiteral(".") : b.value(n);
+        EXPECT_EQ(got, QString::fromUtf8(c.boxes)) << c.amount;
+    }
+}
+
+TEST_F(CashTest, AccountRules)
+{
+    BankAccountInput a{"农行 ", " 农行帐号 ", " 备注 ", 1000, "2025-06-15"};
+    addBankAccount(a);
+    EXPECT_EQ(rowsText(openSelect("select yh_sn,yh_type,yh_name,yh_zje,yh_note from jxc_yhzh where yh_name='农行帐号'")),
+              "100007|农行|农行帐号|1000|备注");
+    EXPECT_EQ(rowsText(openSelect("select xj_rq,xj_dlx,xj_je,xj_ljje,xj_chk,xj_note from jxc_xjyh where xj_kmmc='农行帐号'")),
+              "2025-06-15|期初金额|1000|1000|1|备注");
+
+    struct Case {
+        BankAccountInput in;
+        QString refusal;
+    };
+    const std::vector<Case> cases = {
+        {{"类型", " ", "", 0, "2026-01-01"}, kAccountNameRequired},
+        {{" ", "名称", "", 0, "2026-01-01"}, kAccountTypeRequired},
+        {{"现金", "新账户", "", 0, "2026-01-01"}, kAccountDuplicate}, // the default type is stored "现金 "
+        {{"新类型", "农行帐号", "", 0, "2026-01-01"}, kAccountDuplicate},
+    };
+    for (const Case &c : cases) EXPECT_EQ(refusalOf([&] { addBankAccount(c.in); }), c.refusal);
+    // Quotes and "!" are stored as typed and compared as stored.
+    addBankAccount({"A'型!", "A'账户!", "", 0, "2026-01-01"});
+    EXPECT_EQ(refusalOf([] { addBankAccount({"B型", "A'账户!", "", 0, "2026-01-01"}); }), kAccountDuplicate);
+    EXPECT_EQ(queryScalar("select count(*) from jxc_yhzh where yh_name=?", {"A'账户!"}), "1");
+
+    // "现金" is neither modified nor deleted.
+    const qlonglong cash = queryScalar("select id from jxc_yhzh where yh_name='现金'").toLongLong();
+    EXPECT_EQ(refusalOf([&] { modifyBankAccount(cash, {"现金 ", "现款", "", 0, ""}, false); }), kCashNoModify);
+    EXPECT_EQ(deleteRefusal("现金"), kCashNoDelete);
+
+    // Only the opening row: renamed with its row, amount changed, deleted with it.
+    const qlonglong id = queryScalar("select id from jxc_yhzh where yh_name='农行帐号'").toLongLong();
+    modifyBankAccount(id, {"农行", "农行二", "新备注", 1500, ""}, true);
+    EXPECT_EQ(rowsText(openSelect("select xj_kmmc,xj_je,xj_ljje,xj_note from jxc_xjyh where xj_dlx='期初金额' and xj_rq='2025-06-15'")),
+              "农行二|1500|1500|新备注");
+
+    // With business: the opening amount shifts later balances; a voucher names it, so it keeps its name.
+    const QString djh = addVoucher(VoucherKind::CashIn, {"农行二", "", 200, "张三", "", QDate(2026, 1, 1)});
+    auditCashVoucher(djh);
+    EXPECT_EQ(ljje("gl_djh=?", {djh}), 1700);
+    EXPECT_EQ(deleteRefusal("农行二"), kAccountHasBusiness);
+    setOpeningAmount("农行二", 1000);
+    EXPECT_EQ(ljje("gl_djh=?", {djh}), 1200);
+    EXPECT_EQ(queryScalar("select yh_zje from jxc_yhzh where id=?", {id}), "1000");
+    EXPECT_EQ(refusalOf([&] { modifyBankAccount(id, {"农行", "农行三", "", 0, ""}, false); }), kAccountInUseRename);
+    modifyBankAccount(id, {"农业银行", "农行二", "改备注", 99999, ""}, true); // the amount is not taken any more
+    EXPECT_EQ(queryScalar("select yh_type||'|'||yh_note||'|'||yh_zje from jxc_yhzh where id=?", {id}), "农业银行|改备注|1000");
+    EXPECT_EQ(ljje("gl_djh=?", {djh}), 1200);
+
+    // A document naming an account keeps its name too.
+    execSql("insert into jxc_jhd (gl_djh,j_kmmc) values ('CJ26010110001','微信')");
+    const qlonglong wx = queryScalar("select id from jxc_yhzh where yh_name='微信'").toLongLong();
+    EXPECT_EQ(refusalOf([&] { modifyBankAccount(wx, {"微信 ", "微信钱包", "", 0, ""}, false); }), kAccountInUseRename);
+
+    // After a settlement carried the opening row forward there is no opening amount to change.
+    execSql("update jxc_xjyh set xj_dlx='数据结算结转',xj_note='数据结算结转' where xj_kmmc='支付宝'");
+    EXPECT_EQ(refusalOf([] { setOpeningAmount("支付宝", 10); }), kNoOpeningRow);
+    EXPECT_EQ(queryScalar("select yh_zje from jxc_yhzh where yh_name='支付宝'"), "0");
+
+    // Deleting an account with nothing but its opening row.
+    EXPECT_EQ(deleteRefusal("建行帐号"), "");
+    deleteBankAccount("建行帐号");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_xjyh where xj_kmmc='建行帐号'") + queryScalar("select count(*) from jxc_yhzh where yh_name='建行帐号'"), "00");
+}
+
+TEST_F(CashTest, TypeRules)
+{
+    addType(0, " 房租 ", "每月");
+    EXPECT_EQ(refusalOf([] { addType(1, "房租", ""); }), kTypeExists);
+    addType(0, "A!", "");
+    EXPECT_EQ(refusalOf([] { addType(0, "A!", ""); }), kTypeExists); // compared as stored
+    const auto idOf = [](const QString &n) { return queryScalar("select id from jxc_fylx where fy_lx=?", {n}).toLongLong(); };
+    EXPECT_EQ(refusalOf([&] { modifyType(idOf("费用"), "费用支出", ""); }), kTypeBuiltInRename);
+    modifyType(idOf("收入"), "收入", "新说明"); // the note of a built-in type may change
+    EXPECT_EQ(queryScalar("select fy_note from jxc_fylx where fy_lx='收入'"), "新说明");
+    addRecord(RecordSide::Expense, record("现金", 10, QDate(2026, 6, 1), "房租"));
+    EXPECT_EQ(refusalOf([&] { modifyType(idOf("房租"), "租金", ""); }), kTypeInUseRename);
+    EXPECT_EQ(typeDeleteRefusal("房租"), kTypeInUse);
+    EXPECT_EQ(typeDeleteRefusal("收入"), kTypeBuiltIn);
+    // Used only by rows of other postings: refused alike.
+    execSql("insert into jxc_yyfy (gl_djh,fy_lx,fy_flag,fy_chk) values ('CJ26010110001','运费','1','1')");
+    EXPECT_EQ(typeDeleteRefusal("运费"), kTypeInUse);
+    modifyType(idOf("应付工资"), "工资", "");
+    deleteType(idOf("工资"));
+    EXPECT_EQ(idOf("工资"), 0);
+}
+
+TEST_F(CashTest, RecordChecks)
+{
+    struct Case {
+        RecordSide side;
+        std::function<void(RecordInput &)> change;
+        QString refusal;
+    };
+    const std::vector<Case> cases = {
+        {RecordSide::Expense, [](RecordInput &r) { r.amount = 0; }, kAmountRequired},
+        {RecordSide::Expense, [](RecordInput &r) { r.type = ""; }, kTypeMissingExpense},
+        {RecordSide::Income, [](RecordInput &r) { r.type = ""; }, kTypeMissingIncome},
+        {RecordSide::Income, [](RecordInput &r) { r.staffName = ""; r.staffSn = ""; }, kStaffRequired},
+        {RecordSide::Income, [](RecordInput &r) { r.deptName = kAddNewDept; r.deptSn = ""; }, kDeptRequired},
+        {RecordSide::Expense, [](RecordInput &r) { r.deptName = ""; r.deptSn = ""; }, kDeptRequired},
+    };
+    for (const Case &c : cases) {
+        RecordInput in = record("现金", 10, QDate(2026, 6, 1));
+        c.change(in);
+        EXPECT_EQ(refusalOf([&] { addRecord(c.side, in); }), c.refusal);
+    }
+    EXPECT_EQ(queryScalar("select count(*) from jxc_yyfy"), "0");
+}
+
+TEST_F(CashTest, APostingFailingHalfWayChangesNothing)
+{
+    posted("现金", "2026-05-01 09:00", 100);
+    recalcAccounts({"现金"}, "2020-01-01");
+    const QString fy = addRecord(RecordSide::Expense, record("现金", 30, QDate(2026, 3, 1)));
+    const QString xz = addVoucher(VoucherKind::Transfer, {"现金", "工行帐号", 50, "张三", "", QDate(2026, 3, 1)});
+    const QMap<qlonglong, double> before = balances();
+    // The journal refuses every new row, then every change of a balance.
+    execSql("create trigger no_rows before insert on jxc_xjyh begin select raise(abort,'disk full'); end");
+    EXPECT_THROW(auditExpenseRecord(fy), SqlError);
+    EXPECT_EQ(queryScalar("select fy_chk from jxc_yyfy where gl_djh=?", {fy}), "0");
+    EXPECT_THROW(addBankAccount({"农行", "农行帐号", "", 10, "2026-01-01"}), SqlError);
+    EXPECT_EQ(queryScalar("select count(*) from jxc_yhzh where yh_name='农行帐号'"), "0");
+    execSql("create trigger no_balance before update of xj_ljje on jxc_xjyh when new.xj_kmmc='工行帐号' "
+            "begin select raise(abort,'disk full'); end");
+    EXPECT_THROW(auditCashVoucher(xz), SqlError);
+    EXPECT_EQ(queryScalar("select group_concat(xj_chk) from jxc_xjyh where gl_djh=?", {xz}), "0,0");
+    EXPECT_EQ(balances(), before);
+}
