@@ -4,65 +4,39 @@
 #include "base/numbers.h"
 #include "books/rights.h"
 
-#define HV_DEFINE_TEXT(var, col) QString var;
+QString callerForm, dlgMode, curKhSn, passFlag, callFrom, unChkResult, gridMsgOk;
 
-QString adminSn, adminName, roleSn, ztDbName, ztName;
-QString companyName, companyTele, companyLxr, companyAddress, companyNote, companyJc;
-HV_XTCS_COLUMNS(HV_DEFINE_TEXT)
-int csXsws = 0;
-int cbjsNum = 0;
-int fontSize = 0;
-bool showJj = false, canModiDate = false, showSj = false, showCbj = false;
-QString spxsFr3, xsthFr3, kcdbdFr3, cgjhFr3, cgthFr3, bmlydFr3, bmthdFr3, scrkdFr3, sctkdFr3;
-QString backAuto, backExit;
-int backSj = 0;
-HV_JFSZ_COLUMNS(HV_DEFINE_TEXT)
-QString hyrToday;
-QString smsSign, smsUser, smsPwd, smsCznote, smsXfnote;
-QString emailDue;
-
-QString callerForm, dlgMode, pickMode, curGSn, curKhSn, curGhsSn, curDeSn;
-QString passFlag, passMode, passKey, passValue, passText, passResult, passDjh;
-QString prinSeleKind, prinDjh, zdthDjh, modiDateDjh, callFrom, unChkResult;
-QString canClose, tmpFlag, gridMsgOk, posAuthName, posAuthRole, posPaying;
+LoginState &loginState()
+{
+    static LoginState state;
+    return state;
+}
 
 namespace {
 
 struct Column {
-    QString *value;
+    QString LoginState::*value;
     const char *name;
 };
 
-#define HV_COLUMN_ENTRY(var, col) {&var, col},
+#define HV_COLUMN_ENTRY(var, col) {&LoginState::var, col},
 const Column xtcsColumns[] = {HV_XTCS_COLUMNS(HV_COLUMN_ENTRY)};
 const Column jfszColumns[] = {HV_JFSZ_COLUMNS(HV_COLUMN_ENTRY)};
 
 // Account set and operator of the last load.
 QString g_loadedFor;
 
-// Everything loadSysParams fills back to its start value.
-void resetLoadedValues()
+// Everything loadSysParams fills back to its start value: a fresh state
+// that keeps only the operator and account set.
+LoginState withOperatorOnly(const LoginState &s)
 {
-    companyName.clear();
-    companyTele.clear();
-    companyLxr.clear();
-    companyAddress.clear();
-    companyNote.clear();
-    companyJc.clear();
-    for (const Column &c : xtcsColumns) c.value->clear();
-    csXsws = 0;
-    cbjsNum = 0;
-    fontSize = 0;
-    showJj = canModiDate = showSj = showCbj = false;
-    for (QString *t : {&spxsFr3, &xsthFr3, &kcdbdFr3, &cgjhFr3, &cgthFr3, &bmlydFr3, &bmthdFr3, &scrkdFr3, &sctkdFr3})
-        t->clear();
-    backAuto.clear();
-    backExit.clear();
-    backSj = 0;
-    for (const Column &c : jfszColumns) c.value->clear();
-    hyrToday.clear();
-    for (QString *t : {&smsSign, &smsUser, &smsPwd, &smsCznote, &smsXfnote}) t->clear();
-    emailDue.clear();
+    LoginState r;
+    r.adminSn = s.adminSn;
+    r.adminName = s.adminName;
+    r.roleSn = s.roleSn;
+    r.ztDbName = s.ztDbName;
+    r.ztName = s.ztName;
+    return r;
 }
 
 // The first row's value of a column; "" when the table has no row. A missing
@@ -90,91 +64,101 @@ bool dayInRange(int day, const QString &from, const QString &to)
     return day >= lo && day <= hi;
 }
 
-void loadParameters()
+void loadParameters(LoginState &s)
 {
     const ResultSet rs = openSelect(QStringLiteral("select * from jxc_xtcs"));
     for (const Column &c : xtcsColumns) {
-        *c.value = firstRowText(rs, c.name);
-        if (c.value == &csXswsText) csXsws = intOfText(csXswsText);
-        else if (c.value == &csCbjs) cbjsNum = intOfText(csCbjs);
-        else if (c.value == &csCs031) fontSize = intOfText(csCs031) + 8;
+        s.*c.value = firstRowText(rs, c.name);
+        if (c.value == &LoginState::csXswsText) s.csXsws = intOfText(s.csXswsText);
+        else if (c.value == &LoginState::csCbjs) s.cbjsNum = intOfText(s.csCbjs);
+        else if (c.value == &LoginState::csCs031) s.fontSize = intOfText(s.csCs031) + 8;
     }
 }
 
-void normaliseParameters()
+void normaliseParameters(LoginState &s)
 {
-    if (csZdzk.isEmpty()) csZdzk = QStringLiteral("0");
-    if (csJews.isEmpty()) csJews = QStringLiteral("2");
-    const int jews = strToInt(csJews); // not a number: a conversion error for the caller
-    if (jews < 0 || jews > 8) csJews = QStringLiteral("2");
-    if (csXsws < 0 || csXsws > 8) csXsws = 2;
-    if (cbjsNum < 0 || cbjsNum > 8) cbjsNum = 2;
-    if (!isTrue(csZjews)) csJews = QString::number(csXsws);
-    if (csDjrq.isEmpty()) csDjrq = QStringLiteral("0");
+    if (s.csZdzk.isEmpty()) s.csZdzk = QStringLiteral("0");
+    if (s.csJews.isEmpty()) s.csJews = QStringLiteral("2");
+    const int jews = strToInt(s.csJews); // not a number: a conversion error for the caller
+    if (jews < 0 || jews > 8) s.csJews = QStringLiteral("2");
+    if (s.csXsws < 0 || s.csXsws > 8) s.csXsws = 2;
+    if (s.cbjsNum < 0 || s.cbjsNum > 8) s.cbjsNum = 2;
+    if (!isTrue(s.csZjews)) s.csJews = QString::number(s.csXsws);
+    if (s.csDjrq.isEmpty()) s.csDjrq = QStringLiteral("0");
     // A speed kept from the previous load (the read above stopped before
     // cs_cs004) stays as it is; mapping it again would turn 2400 into 9600.
-    if (csCs004 != QLatin1String("2400") && csCs004 != QLatin1String("9600"))
-        csCs004 = csCs004 == QLatin1String("0") ? QStringLiteral("2400") : QStringLiteral("9600");
+    if (s.csCs004 != QLatin1String("2400") && s.csCs004 != QLatin1String("9600"))
+        s.csCs004 = s.csCs004 == QLatin1String("0") ? QStringLiteral("2400") : QStringLiteral("9600");
 }
 
-void chooseTemplates()
+void chooseTemplates(LoginState &s)
 {
-    spxsFr3 = QStringLiteral("spxs.fr3");
-    xsthFr3 = QStringLiteral("xsth.fr3");
-    if (isTrue(csLsj)) {
-        spxsFr3 = QStringLiteral("spxs2.fr3");
-        xsthFr3 = QStringLiteral("xsth2.fr3");
+    s.spxsFr3 = QStringLiteral("spxs.fr3");
+    s.xsthFr3 = QStringLiteral("xsth.fr3");
+    if (isTrue(s.csLsj)) {
+        s.spxsFr3 = QStringLiteral("spxs2.fr3");
+        s.xsthFr3 = QStringLiteral("xsth2.fr3");
     }
-    kcdbdFr3 = csDbdj == QLatin1String("1") ? QStringLiteral("kcdbd2.fr3") : QStringLiteral("kcdbd.fr3");
-    const QString v = showJj ? QString() : QStringLiteral("2");
-    cgjhFr3 = QStringLiteral("cgjh%1.fr3").arg(v);
-    cgthFr3 = QStringLiteral("cgth%1.fr3").arg(v);
-    bmlydFr3 = QStringLiteral("bmlyd%1.fr3").arg(v);
-    bmthdFr3 = QStringLiteral("bmthd%1.fr3").arg(v);
-    scrkdFr3 = QStringLiteral("scrkd%1.fr3").arg(v);
-    sctkdFr3 = QStringLiteral("sctkd%1.fr3").arg(v);
-    if (!showSj) {
-        spxsFr3 = QStringLiteral("spxs4.fr3");
-        xsthFr3 = QStringLiteral("xsth4.fr3");
+    s.kcdbdFr3 = s.csDbdj == QLatin1String("1") ? QStringLiteral("kcdbd2.fr3") : QStringLiteral("kcdbd.fr3");
+    const QString v = s.showJj ? QString() : QStringLiteral("2");
+    s.cgjhFr3 = QStringLiteral("cgjh%1.fr3").arg(v);
+    s.cgthFr3 = QStringLiteral("cgth%1.fr3").arg(v);
+    s.bmlydFr3 = QStringLiteral("bmlyd%1.fr3").arg(v);
+    s.bmthdFr3 = QStringLiteral("bmthd%1.fr3").arg(v);
+    s.scrkdFr3 = QStringLiteral("scrkd%1.fr3").arg(v);
+    s.sctkdFr3 = QStringLiteral("sctkd%1.fr3").arg(v);
+    if (!s.showSj) {
+        s.spxsFr3 = QStringLiteral("spxs4.fr3");
+        s.xsthFr3 = QStringLiteral("xsth4.fr3");
     }
 }
 
-void loadBackup()
+void loadBackup(LoginState &s)
 {
-    backExit = QStringLiteral("0");
-    backAuto = QStringLiteral("0");
-    backSj = 0; // no row reads as zero hours
+    s.backExit = QStringLiteral("0");
+    s.backAuto = QStringLiteral("0");
+    s.backSj = 0; // no row reads as zero hours
     const ResultSet rs = openSelect(QStringLiteral("select * from jxc_backup"));
     if (rs.isEmpty()) return;
-    backSj = intOfText(rs.text(0, QStringLiteral("back_sj")));
-    backAuto = rs.text(0, QStringLiteral("back_auto"));
-    backExit = rs.text(0, QStringLiteral("back_exit"));
-    if (isTrue(backAuto)) backAuto = QStringLiteral("1");
-    if (isTrue(backExit)) backExit = QStringLiteral("1");
+    s.backSj = intOfText(rs.text(0, QStringLiteral("back_sj")));
+    s.backAuto = rs.text(0, QStringLiteral("back_auto"));
+    s.backExit = rs.text(0, QStringLiteral("back_exit"));
+    if (isTrue(s.backAuto)) s.backAuto = QStringLiteral("1");
+    if (isTrue(s.backExit)) s.backExit = QStringLiteral("1");
 }
 
-void loadMemberPoints()
+void loadSmsParams(LoginState &s)
 {
-    hyrToday.clear();
+    const ResultSet rs = openSelect(QStringLiteral("select * from jxc_smscs"));
+    s.smsSign = firstRowText(rs, "sms_sign");
+    s.smsUser = firstRowText(rs, "sms_user");
+    s.smsPwd = firstRowText(rs, "sms_pwd");
+    s.smsCznote = firstRowText(rs, "sms_cznote");
+    s.smsXfnote = firstRowText(rs, "sms_xfnote");
+}
+
+void loadMemberPoints(LoginState &s)
+{
+    s.hyrToday.clear();
     const ResultSet rs = openSelect(QStringLiteral("select * from jxc_jfsz"));
-    for (const Column &c : jfszColumns) *c.value = firstRowText(rs, c.name);
-    if (jfHyr != QLatin1String("0")) {
+    for (const Column &c : jfszColumns) s.*c.value = firstRowText(rs, c.name);
+    if (s.jfHyr != QLatin1String("0")) {
         const QDate today = sysToday();
-        if (jfHyr == QLatin1String("1")) {
-            if (dayInRange(today.day(), jfHyrmy1, jfHyrmy2)) hyrToday = QStringLiteral("1");
-        } else if (jfHyr == QLatin1String("2")) {
+        if (s.jfHyr == QLatin1String("1")) {
+            if (dayInRange(today.day(), s.jfHyrmy1, s.jfHyrmy2)) s.hyrToday = QStringLiteral("1");
+        } else if (s.jfHyr == QLatin1String("2")) {
             const QString t = today.toString(QStringLiteral("yyyy-MM-dd"));
-            if (t >= jfHyr1 && t <= jfHyr2) hyrToday = QStringLiteral("1");
+            if (t >= s.jfHyr1 && t <= s.jfHyr2) s.hyrToday = QStringLiteral("1");
         }
     }
-    loadSmsParams();
+    loadSmsParams(s);
 }
 
-void loadEmailDue()
+void loadEmailDue(LoginState &s)
 {
-    emailDue = QStringLiteral("0");
+    s.emailDue = QStringLiteral("0");
     const ResultSet rs = openSelect(QStringLiteral("select e_send,e_date from jxc_email"));
-    if (!rs.isEmpty() && isTrue(rs.text(0, 0)) && rs.text(0, 1) < todayText()) emailDue = QStringLiteral("1");
+    if (!rs.isEmpty() && isTrue(rs.text(0, 0)) && rs.text(0, 1) < todayText()) s.emailDue = QStringLiteral("1");
 }
 
 } // namespace
@@ -193,70 +177,73 @@ bool priceVisible(const QString &flag, const QString &kind)
     return true;
 }
 
-void loadSmsParams()
-{
-    const ResultSet rs = openSelect(QStringLiteral("select * from jxc_smscs"));
-    smsSign = firstRowText(rs, "sms_sign");
-    smsUser = firstRowText(rs, "sms_user");
-    smsPwd = firstRowText(rs, "sms_pwd");
-    smsCznote = firstRowText(rs, "sms_cznote");
-    smsXfnote = firstRowText(rs, "sms_xfnote");
-}
+void loadSmsParams() { loadSmsParams(loginState()); }
 
 void loadSysParams()
 {
-    // Another account set or operator: nothing of the previous load may
-    // survive a column or table the new set lacks.
+    // The new state is built apart and replaces the current one whole. For
+    // another account set or operator it starts fresh, so nothing of the
+    // previous set survives a column or table the new set lacks.
     const QString loadFor = db().path() + QLatin1Char('|') + ztDbName + QLatin1Char('|') + adminSn +
                             QLatin1Char('|') + roleSn;
-    if (loadFor != g_loadedFor) {
-        resetLoadedValues();
-        g_loadedFor = loadFor;
-    }
+    LoginState s = loadFor == g_loadedFor ? loginState() : withOperatorOnly(loginState());
+    // Whatever was read stays, also when a step below raises.
+    struct Commit {
+        LoginState &s;
+        const QString &loadFor;
+        ~Commit()
+        {
+            loginState() = s;
+            g_loadedFor = loadFor;
+        }
+    } commit{s, loadFor};
     rightsChanged();
 
     const ResultSet company = openSelect(QStringLiteral("select * from jxc_company"));
-    companyName = firstRowText(company, "c_name");
-    companyTele = firstRowText(company, "c_tele");
-    companyLxr = firstRowText(company, "c_lxr");
-    companyAddress = firstRowText(company, "c_address");
-    companyJc = firstRowText(company, "c_jc");
-    companyNote = firstRowText(company, "c_note");
+    s.companyName = firstRowText(company, "c_name");
+    s.companyTele = firstRowText(company, "c_tele");
+    s.companyLxr = firstRowText(company, "c_lxr");
+    s.companyAddress = firstRowText(company, "c_address");
+    s.companyJc = firstRowText(company, "c_jc");
+    s.companyNote = firstRowText(company, "c_note");
 
     try {
-        loadParameters();
+        loadParameters(s);
     } catch (const std::exception &) {
         // The values not read keep what they held; normalisation below still
         // gives usable decimals.
     }
-    normaliseParameters();
+    normaliseParameters(s);
 
-    showJj = hasRight(QStringLiteral("qtcz"), 16);
-    canModiDate = hasRight(QStringLiteral("qtcz"), 17);
-    showSj = hasRight(QStringLiteral("qtcz"), 18);
-    showCbj = hasRight(QStringLiteral("xsgl"), 15);
+    // The rights read the parameters just loaded (warehouse binding).
+    loginState() = s;
+    s.showJj = hasRight(QStringLiteral("qtcz"), 16);
+    s.canModiDate = hasRight(QStringLiteral("qtcz"), 17);
+    s.showSj = hasRight(QStringLiteral("qtcz"), 18);
+    s.showCbj = hasRight(QStringLiteral("xsgl"), 15);
 
-    chooseTemplates();
-    loadBackup();
+    chooseTemplates(s);
+    loadBackup(s);
 
     try {
-        loadMemberPoints();
+        loadMemberPoints(s);
     } catch (const std::exception &) {
     }
     try {
-        loadEmailDue();
+        loadEmailDue(s);
     } catch (const std::exception &) {
     }
 }
 
-void resetLoginState()
+void setLoginState(const LoginState &state)
 {
-    resetLoadedValues();
+    loginState() = state;
     g_loadedFor.clear();
     rightsChanged();
-    for (QString *t : {&adminSn, &adminName, &roleSn, &ztDbName, &ztName, &callerForm, &dlgMode, &pickMode, &curGSn,
-                       &curKhSn, &curGhsSn, &curDeSn, &passFlag, &passMode, &passKey, &passValue, &passText,
-                       &passResult, &passDjh, &prinSeleKind, &prinDjh, &zdthDjh, &modiDateDjh, &callFrom,
-                       &unChkResult, &canClose, &tmpFlag, &gridMsgOk, &posAuthName, &posAuthRole, &posPaying})
-        t->clear();
+}
+
+void resetLoginState()
+{
+    setLoginState(LoginState{});
+    for (QString *t : {&callerForm, &dlgMode, &curKhSn, &passFlag, &callFrom, &unChkResult, &gridMsgOk}) t->clear();
 }

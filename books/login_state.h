@@ -1,32 +1,14 @@
 #pragma once
 // The login state: who is logged in and into which account set, the company
 // header, every system parameter of jxc_xtcs, the report templates chosen from
-// them, backup, member-point and SMS settings, and the hand-off strings forms
-// pass to the dialogs they open. All values are process-wide; text values
-// start empty, numbers at 0, flags false.
+// them, backup, member-point and SMS settings. It is one value (LoginState),
+// reset and loaded as a whole; text values start empty, numbers at 0, flags
+// false. Each member is also reachable under its own name (adminSn, csKc ...),
+// a reference into the one value, as every form reads them.
 #include <QString>
-
-// ---------------------------------------------------------------- operator and account set
-// Written by the login.
-extern QString adminSn;   // jxc_admin.a_sn
-extern QString adminName; // jxc_admin.a_name (creator of documents, log and scratch rows)
-extern QString roleSn;    // jxc_admin.r_sn; kAdminRole is the administrator
-extern QString ztDbName;  // file name of the account set's database under data/
-extern QString ztName;    // the account set's name
 
 inline const QString kAdminRole = QStringLiteral("100001");
 
-// ---------------------------------------------------------------- company header (jxc_company)
-extern QString companyName;    // c_name
-extern QString companyTele;    // c_tele
-extern QString companyLxr;     // c_lxr, contact person
-extern QString companyAddress; // c_address
-extern QString companyNote;    // c_note
-extern QString companyJc;      // c_jc, short name
-
-// ---------------------------------------------------------------- system parameters (jxc_xtcs)
-// One text value per loaded column cs_<x>, in loading order. A bit column
-// reads as "True"/"False", an int column as its digits.
 #define HV_XTCS_COLUMNS(X)                                                                                             \
     X(csCgdj, "cs_cgdj") X(csXsdj, "cs_xsdj") X(csXgdj, "cs_xgdj") X(csKc, "cs_kc") X(csYsdh, "cs_ysdh")               \
     X(csSpbh, "cs_spbh") X(csHcj, "cs_hcj") X(csCt, "cs_ct") X(csXt, "cs_xt") X(csShdj, "cs_shdj")                     \
@@ -47,38 +29,6 @@ extern QString companyJc;      // c_jc, short name
     X(csCs031, "cs_cs031") X(csCs023, "cs_cs023") X(csWxzf, "cs_wxzf") X(csCs012, "cs_cs012") X(csTx, "cs_tx")         \
     X(csMryt, "cs_mryt") X(csCs025, "cs_cs025") X(csPosblur, "cs_posblur")
 
-#define HV_DECLARE_TEXT(var, col) extern QString var;
-HV_XTCS_COLUMNS(HV_DECLARE_TEXT)
-
-// Integers derived from the parameters (normalised to 0..8).
-extern int csXsws;   // amount and unit-cost decimals (cs_xsws; its text is csXswsText)
-extern int cbjsNum;  // quantity decimals (cs_cbjs; its text is csCbjs)
-extern int fontSize; // font size of every form: cs_cs031 + 8
-
-// ---------------------------------------------------------------- rights of the operator
-// Evaluated with hasRight at every load.
-extern bool showJj;      // qtcz 16: may see purchase prices
-extern bool canModiDate; // qtcz 17: may change document dates
-extern bool showSj;      // qtcz 18: may see sales prices
-extern bool showCbj;     // xsgl 15: may see cost prices in the sales line editors
-
-// ---------------------------------------------------------------- report templates (file names under report/)
-extern QString spxsFr3;  // sales document
-extern QString xsthFr3;  // sales return
-extern QString kcdbdFr3; // transfer
-extern QString cgjhFr3;  // purchase receipt
-extern QString cgthFr3;  // purchase return
-extern QString bmlydFr3; // requisition
-extern QString bmthdFr3; // department return
-extern QString scrkdFr3; // production receipt
-extern QString sctkdFr3; // production return
-
-// ---------------------------------------------------------------- backup (jxc_backup)
-extern QString backAuto; // "1" when set, else the stored text ("0" when there is no row)
-extern QString backExit;
-extern int backSj; // hours between automatic backups
-
-// ---------------------------------------------------------------- member points (jxc_jfsz)
 #define HV_JFSZ_COLUMNS(X)                                                                                             \
     X(jfJfgz, "jf_jfgz") X(jfMfje, "jf_mfje") X(jfDjjf, "jf_djjf") X(jfJsrjf, "jf_jsrjf") X(jfJsrjl, "jf_jsrjl")       \
     X(jfDbjf, "jf_dbjf") X(jfDbrq1, "jf_dbrq1") X(jfDbrq2, "jf_dbrq2") X(jfYelj, "jf_yelj") X(jfHysk, "jf_hysk")       \
@@ -87,50 +37,134 @@ extern int backSj; // hours between automatic backups
     X(jfHyr1, "jf_hyr1") X(jfHyr2, "jf_hyr2") X(jfHyrmy1, "jf_hyrmy1") X(jfHyrmy2, "jf_hyrmy2")                        \
     X(jfHyrzk, "jf_hyrzk")
 
-HV_JFSZ_COLUMNS(HV_DECLARE_TEXT)
-extern QString hyrToday; // "1" on a member day, else empty
+#define HV_DECLARE_TEXT(var, col) QString var;
 
-// ---------------------------------------------------------------- SMS (jxc_smscs)
-extern QString smsSign;
-extern QString smsUser;
-extern QString smsPwd;
-extern QString smsCznote; // text of the top-up message
-extern QString smsXfnote; // text of the purchase message
+struct LoginState {
+    // ---------------------------------------------------------------- operator and account set
+    // Written by the login.
+    QString adminSn;   // jxc_admin.a_sn
+    QString adminName; // jxc_admin.a_name (creator of documents, log and scratch rows)
+    QString roleSn;    // jxc_admin.r_sn; kAdminRole is the administrator
+    QString ztDbName;  // file name of the account set's database under data/
+    QString ztName;    // the account set's name
 
-extern QString emailDue; // "1" when a reminder e-mail is due, else "0"
 
-// ---------------------------------------------------------------- hand-off strings
-// Written by a form just before it opens a dialog (or by the dialog before it
-// closes) and read by the other side. Several forms use the same slot for
-// different things: each use reads the value it has just set.
-extern QString callerForm;  // tag of the form that opened a shared picker or dialog
-extern QString dlgMode;     // open mode of a dialog ("add", "modi", "hb" for re-login, ...)
-extern QString pickMode;    // document kind for the product picker and line editor
-extern QString curGSn;      // product code between picker, line editor and product editor
-extern QString curKhSn;     // customer of the current document or filter
-extern QString curGhsSn;    // supplier of the current document or filter
-extern QString curDeSn;     // department of the current document or filter
-extern QString passFlag;    // request and answer strings between a form and its dialog
-extern QString passMode;
-extern QString passKey;
-extern QString passValue;
-extern QString passText;
-extern QString passResult;
-extern QString passDjh;
-extern QString prinSeleKind; // print-style family
-extern QString prinDjh;      // print request
-extern QString zdthDjh;      // number of the document to return whole
-extern QString modiDateDjh;  // number for the change-date dialogs
-extern QString callFrom;     // where a change of date was started ("jthcx")
-extern QString unChkResult;  // "ok" after a successful cancel of an audit
-extern QString canClose;     // scratch flags of close and activation handlers
-extern QString tmpFlag;
-extern QString gridMsgOk;    // "1" while a grid layout is being adjusted
-extern QString posAuthName;  // supervisor authorisation of the point-of-sale window
-extern QString posAuthRole;
-extern QString posPaying;    // re-entry guard of the point-of-sale checkout
+    // ---------------------------------------------------------------- company header (jxc_company)
+    QString companyName;    // c_name
+    QString companyTele;    // c_tele
+    QString companyLxr;     // c_lxr, contact person
+    QString companyAddress; // c_address
+    QString companyNote;    // c_note
+    QString companyJc;      // c_jc, short name
+
+    // ---------------------------------------------------------------- system parameters (jxc_xtcs)
+    // One text value per loaded column cs_<x>, in loading order. A bit column
+    // reads as "True"/"False", an int column as its digits.
+#define HV_DECLARE_TEXT(var, col) QString var;
+    HV_XTCS_COLUMNS(HV_DECLARE_TEXT)
+
+    // Integers derived from the parameters (normalised to 0..8).
+    int csXsws = 0;   // amount and unit-cost decimals (cs_xsws; its text is csXswsText)
+    int cbjsNum = 0;  // quantity decimals (cs_cbjs; its text is csCbjs)
+    int fontSize = 0; // font size of every form: cs_cs031 + 8
+
+    // ---------------------------------------------------------------- rights of the operator
+    // Evaluated with hasRight at every load.
+    bool showJj = false;      // qtcz 16: may see purchase prices
+    bool canModiDate = false; // qtcz 17: may change document dates
+    bool showSj = false;      // qtcz 18: may see sales prices
+    bool showCbj = false;     // xsgl 15: may see cost prices in the sales line editors
+
+    // ---------------------------------------------------------------- report templates (file names under report/)
+    QString spxsFr3;  // sales document
+    QString xsthFr3;  // sales return
+    QString kcdbdFr3; // transfer
+    QString cgjhFr3;  // purchase receipt
+    QString cgthFr3;  // purchase return
+    QString bmlydFr3; // requisition
+    QString bmthdFr3; // department return
+    QString scrkdFr3; // production receipt
+    QString sctkdFr3; // production return
+
+    // ---------------------------------------------------------------- backup (jxc_backup)
+    QString backAuto; // "1" when set, else the stored text ("0" when there is no row)
+    QString backExit;
+    int backSj = 0; // hours between automatic backups
+
+    // ---------------------------------------------------------------- member points (jxc_jfsz)
+    HV_JFSZ_COLUMNS(HV_DECLARE_TEXT)
+    QString hyrToday; // "1" on a member day, else empty
+
+    // ---------------------------------------------------------------- SMS (jxc_smscs)
+    QString smsSign;
+    QString smsUser;
+    QString smsPwd;
+    QString smsCznote; // text of the top-up message
+    QString smsXfnote; // text of the purchase message
+
+    QString emailDue; // "1" when a reminder e-mail is due, else "0"
+};
 
 #undef HV_DECLARE_TEXT
+
+// The one login state of the program.
+LoginState &loginState();
+// Replaces it whole (log-in of tests, log-out); the rights cache follows.
+void setLoginState(const LoginState &state);
+
+// Every member under its own name.
+#define HV_ALIAS_TEXT(var, col) inline QString &var = loginState().var;
+HV_XTCS_COLUMNS(HV_ALIAS_TEXT)
+HV_JFSZ_COLUMNS(HV_ALIAS_TEXT)
+#undef HV_ALIAS_TEXT
+inline QString &adminSn = loginState().adminSn;
+inline QString &adminName = loginState().adminName;
+inline QString &roleSn = loginState().roleSn;
+inline QString &ztDbName = loginState().ztDbName;
+inline QString &ztName = loginState().ztName;
+inline QString &companyName = loginState().companyName;
+inline QString &companyTele = loginState().companyTele;
+inline QString &companyLxr = loginState().companyLxr;
+inline QString &companyAddress = loginState().companyAddress;
+inline QString &companyNote = loginState().companyNote;
+inline QString &companyJc = loginState().companyJc;
+inline int &csXsws = loginState().csXsws;
+inline int &cbjsNum = loginState().cbjsNum;
+inline int &fontSize = loginState().fontSize;
+inline bool &showJj = loginState().showJj;
+inline bool &canModiDate = loginState().canModiDate;
+inline bool &showSj = loginState().showSj;
+inline bool &showCbj = loginState().showCbj;
+inline QString &spxsFr3 = loginState().spxsFr3;
+inline QString &xsthFr3 = loginState().xsthFr3;
+inline QString &kcdbdFr3 = loginState().kcdbdFr3;
+inline QString &cgjhFr3 = loginState().cgjhFr3;
+inline QString &cgthFr3 = loginState().cgthFr3;
+inline QString &bmlydFr3 = loginState().bmlydFr3;
+inline QString &bmthdFr3 = loginState().bmthdFr3;
+inline QString &scrkdFr3 = loginState().scrkdFr3;
+inline QString &sctkdFr3 = loginState().sctkdFr3;
+inline QString &backAuto = loginState().backAuto;
+inline QString &backExit = loginState().backExit;
+inline int &backSj = loginState().backSj;
+inline QString &hyrToday = loginState().hyrToday;
+inline QString &smsSign = loginState().smsSign;
+inline QString &smsUser = loginState().smsUser;
+inline QString &smsPwd = loginState().smsPwd;
+inline QString &smsCznote = loginState().smsCznote;
+inline QString &smsXfnote = loginState().smsXfnote;
+inline QString &emailDue = loginState().emailDue;
+
+// ---------------------------------------------------------------- hand-off strings
+// Not part of the login state: values a form leaves for the dialog it opens.
+// They give way to typed arguments and results form by form.
+extern QString callerForm;  // tag of the form that opened a shared picker or dialog
+extern QString dlgMode;     // open mode of a dialog ("add", "modi", ...)
+extern QString curKhSn;     // customer of the current document or filter
+extern QString passFlag;    // request and answer strings between a form and its dialog
+extern QString callFrom;    // where a change of date was started ("jthcx")
+extern QString unChkResult; // "ok" after a successful cancel of an audit
+extern QString gridMsgOk;   // "1" while a grid layout is being adjusted
 
 // ---------------------------------------------------------------- routines
 

@@ -86,10 +86,16 @@ void AdminDbTest::SetUp()
 {
     DbTest::SetUp();
     withSchema();
-    adminSn = QStringLiteral("100001");
-    adminName = QStringLiteral("admin");
-    roleSn = QStringLiteral("100001");
-    rightsChanged();
+    signIn(QStringLiteral("100001"), QStringLiteral("admin"), QStringLiteral("100001"));
+}
+
+void signIn(const QString &sn, const QString &name, const QString &role)
+{
+    LoginState s;
+    s.adminSn = sn;
+    s.adminName = name;
+    s.roleSn = role;
+    setLoginState(s);
 }
 
 void AdminDbTest::TearDown()

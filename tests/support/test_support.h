@@ -78,6 +78,10 @@ protected:
     void TearDown() override;
 };
 
+// Signs in with one call: that operator and role, every other value of the
+// login state fresh (and the rights cache cleared).
+void signIn(const QString &adminSn, const QString &adminName, const QString &roleSn);
+
 // The rows as lines of '|'-joined canonical texts, joined by '\n'.
 QString rowsText(const ResultSet &rs);
 
