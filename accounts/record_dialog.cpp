@@ -69,7 +69,6 @@ RecordDialog::RecordDialog(RecordSide side, DialogMode mode, qlonglong rowId, QW
     connect(btnPrint, &QPushButton::clicked, this, &RecordDialog::btnPrintClick);
     connect(btnType, &QPushButton::clicked, this, &RecordDialog::btnTypeClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(comDept, &QComboBox::activated, this, &RecordDialog::deptChosen);
     connect(comDept, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!m_refilling && comDept->itemText(i) == kAddNewDept) deptChosen(i);
     });

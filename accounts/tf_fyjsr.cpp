@@ -233,6 +233,15 @@ void TF_Fyjsr::FormClose()
     qPending().close();
 }
 
+void TF_Fyjsr::FormKeyDown(int &key, Qt::KeyboardModifiers)
+{
+    // F2 searches on the tab shown (both tabs name it on their button).
+    if (key == Qt::Key_F2) {
+        runQuery();
+        key = 0;
+    }
+}
+
 void TF_Fyjsr::showPanel(bool detail)
 {
     RzPanel_Mx->setVisible(detail);

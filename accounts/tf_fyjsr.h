@@ -19,6 +19,7 @@ public:
     explicit TF_Fyjsr(QWidget *parent = nullptr);
     void FormActivate() override;
     void FormClose() override;
+    void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
 
     void runQuery();
     void query1();

@@ -250,6 +250,15 @@ void TF_Xjyh::FormClose()
     qSummary().close();
 }
 
+void TF_Xjyh::FormKeyDown(int &key, Qt::KeyboardModifiers)
+{
+    // F2 searches on the tab shown (both tabs name it on their button).
+    if (key == Qt::Key_F2) {
+        runQuery();
+        key = 0;
+    }
+}
+
 void TF_Xjyh::showPanel(bool detail)
 {
     RzPanel_Mx->setVisible(detail);

@@ -19,6 +19,7 @@ public:
     explicit TF_Xjyh(QWidget *parent = nullptr);
     void FormActivate() override;
     void FormClose() override;
+    void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
 
     void runQuery();   // the query of the tab shown
     void query1();

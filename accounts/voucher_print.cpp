@@ -75,7 +75,7 @@ void printJournalRow(qlonglong id, QWidget *parent)
     const QString kind = r.text(0, "xj_dlx");
     const double je = r.num(0, "xj_je");
     // Money coming in (a cash-in voucher, the incoming row of a transfer) prints as a receipt.
-    const bool in = kind == QLatin1String("现金银行收款") || (kind == QLatin1String("现金银行转账") && je > 0);
+    const bool in = kind == QStringLiteral("现金银行收款") || (kind == QStringLiteral("现金银行转账") && je > 0);
     rep.setVariable(QStringLiteral("bTitle"), companyJc + (in ? QStringLiteral("收款单") : QStringLiteral("付款单")));
     rep.setVariable(QStringLiteral("aname"), r.text(0, "a_name"));
     rep.setVariable(QStringLiteral("uname"), r.text(0, "u_name"));
@@ -96,7 +96,7 @@ void printExpenseRecord(qlonglong id, QWidget *parent)
     Report rep;
     rep.load(QStringLiteral("fyd.fr3"));
     setCompanyVars(rep);
-    const bool income = r.text(0, "fy_sc") == QLatin1String("收入");
+    const bool income = r.text(0, "fy_sc") == QStringLiteral("收入");
     const double je = r.num(0, "fy_je");
     rep.setVariable(QStringLiteral("bTitle"), income ? QStringLiteral("收款单") : QStringLiteral("付款单"));
     rep.setVariable(QStringLiteral("aname"), r.text(0, "a_name"));

@@ -1,0 +1,302 @@
+// The cash and bank window and the expense and income window end to end, as
+// their menu entries open them: accounts, vouchers, audits, cancels,
+// recalculation and prints.
+#include "accounts/forms.h"
+#include "accounts/tf_fyjsr.h"
+#include "accounts/tf_xjyh.h"
+#include "accounts/vouchers.h"
+#include "engine/cash_vouchers.h"
+#include "printing/report.h"
+#include "ui/data_grid.h"
+#include "ui/dataset.h"
+#include "ui/form_registry.h"
+#include "ui/keyed_combo.h"
+#include "tests/accounts/cash_fixture.h"
+#include "tests/support/report_support.h"
+
+#include <QDateEdit>
+#include <QTabWidget>
+
+namespace {
+
+// Writes every previewed report to a PDF and keeps the variables and texts.
+class PdfOutput : public ReportOutput {
+public:
+    explicit PdfOutput(QString dir) : m_dir(std::move(dir)) { m_previous = setReportOutput(this); }
+    ~PdfOutput() override { setReportOutput(m_previous); }
+    void preview(Report &report, const PreparedReport &pages, QWidget *) override
+    {
+        const QString path = m_dir + QStringLiteral("print%1.pdf").arg(pdfs.size());
+        writeReportPdf(pages, path);
+        pdfs << path;
+        texts << pages.text();
+        QMap<QString, QString> v;
+        for (const QString &n : report.variableNames()) v.insert(n, report.variable(n));
+        vars << v;
+    }
+    void print(const PreparedReport &, const QString &) override {}
+    QStringList pdfs, texts;
+    QList<QMap<QString, QString>> vars;
+
+private:
+    QString m_dir;
+    ReportOutput *m_previous;
+};
+
+// Lets a window paint. Grids with footers are painted once the grid's footer
+// maps its columns through the grid itself.
+void paint(QWidget *w)
+{
+    if (qEnvironmentVariableIsSet("HV_PAINT_FOOTERS")) w->grab();
+}
+
+void setDate(QWidget *root, const char *name, const QDate &d) { ui::find<QDateEdit>(root, name)->setDate(d); }
+
+class CashWindowTest : public CashTest {
+protected:
+    void SetUp() override
+    {
+        CashTest::SetUp();
+        registerAccountsForms();
+        companyJc = QStringLiteral("海川");
+        companyName = QStringLiteral("海川医疗器械");
+        csHbfh = QStringLiteral("￥");
+    }
+    void TearDown() override
+    {
+        delete F_Xjyh;
+        F_Xjyh = nullptr;
+        delete F_Fyjsr;
+        F_Fyjsr = nullptr;
+        CashTest::TearDown();
+    }
+    QString addVoucherForTest()
+    {
+        return addVoucher(VoucherKind::CashOut, {"现金", "", 80, "张三", "", QDate(2026, 6, 15)});
+    }
+    // Opens the window by its menu entry's name and runs the steps inside it.
+    void inWindow(const char *form, const char *name, const std::function<void(QDialog *)> &steps)
+    {
+        dialogs.expect(QLatin1String(name), [steps](QDialog *d) {
+            paint(d);
+            steps(d);
+            ui::key(d, Qt::Key_Escape);
+        });
+        openForm(QLatin1String(form));
+    }
+};
+
+} // namespace
+
+TEST_F(CashWindowTest, CashAndBankFromItsMenuEntry)
+{
+    copyTemplates({"xjyhd.fr3", "xjyhmxb.fr3"});
+    PdfOutput out(dir());
+    inWindow("TF_Xjyh", "F_Xjyh", [this](QDialog *w) {
+        auto *f = static_cast<TF_Xjyh *>(w);
+        EXPECT_EQ(f->cxPageControl->currentWidget(), f->cxTab2); // opens on the detail
+        EXPECT_TRUE(f->RzPanel_Mx->isVisible());
+        f->cxPageControl->setCurrentWidget(f->cxTab1);
+
+        // 期初建账: an account with 1,000 a year back.
+        dialogs.expect("F_Yhzh", [this](QDialog *list) {
+            dialogs.expect("F_Yhzh_Add", [](QDialog *a) {
+                ui::setText(a, "ttype", "农行");
+                ui::setText(a, "tname", "农行帐号");
+                ui::setText(a, "tje", "1000");
+                setDate(a, "dateQc", QDate(2025, 6, 15));
+                a->grab();
+                ui::key(a, Qt::Key_F5);
+            });
+            paint(list);
+            ui::click(list, "btnAdd");
+            EXPECT_EQ(static_cast<DataGrid *>(ui::findWidget(list, "cxGrid1"))->rowCount(), 7);
+            ui::key(list, Qt::Key_Escape);
+        });
+        ui::click(w, "btnQcjz");
+        posted("农行帐号", "2026-03-01 09:00", 200);
+        recalcAccounts({"农行帐号"}, "2025-06-15");
+        EXPECT_EQ(ljje("xj_rq='2026-03-01 09:00'"), 1200);
+
+        // A 进款 of 500 dated back, pending, audited from tab 1.
+        dialogs.expect("F_Xjyh_Jk", [](QDialog *d) {
+            ui::select(d, "comZh", "农行帐号");
+            ui::setText(d, "tje", "500");
+            setDate(d, "dateFs", QDate(2025, 12, 1));
+            d->grab();
+            ui::key(d, Qt::Key_F5);
+        });
+        ui::click(w, "btnJk");
+        ASSERT_EQ(f->cxGrid2->rowCount(), 0); // the list shows this month only
+        setDate(w, "dateBegin1", QDate(2025, 1, 1));
+        ui::key(w, Qt::Key_F2);
+        ASSERT_EQ(f->cxGrid2->rowCount(), 1);
+        boxes.expect("您确定要审核当前信息吗！", Msg::Answer::Yes);
+        ui::click(w, "btnCheck");
+        EXPECT_EQ(f->cxGrid2->rowCount(), 0);
+        EXPECT_EQ(ljje("xj_rq='2026-03-01 09:00'"), 1700);
+
+        // A transfer of one cent more than the balance is refused, exactly the balance passes.
+        dialogs.expect("F_Xjyh_Zz", [this](QDialog *d) {
+            ui::select(d, "comZh1", "农行帐号");
+            ui::select(d, "comZh2", "现金");
+            ui::setText(d, "tje", "1700.01");
+            boxes.expect("转出的金额不能大于出款账户中的金额！");
+            ui::key(d, Qt::Key_F5);
+            EXPECT_TRUE(d->isVisible());
+            ui::setText(d, "tje", "1700");
+            ui::key(d, Qt::Key_F5);
+        });
+        ui::click(w, "btnZz");
+        ASSERT_EQ(f->cxGrid2->rowCount(), 2);
+        const QString xz = dmSet("Q_Xjyh2").text("gl_djh");
+        boxes.expect("您确定要审核当前信息吗！", Msg::Answer::Yes);
+        ui::click(w, "btnCheck");
+        EXPECT_EQ(queryScalar("select group_concat(xj_ljje) from jxc_xjyh where gl_djh=? order by id", {xz}), "0,1700");
+        EXPECT_EQ(ljje("xj_kmmc='农行帐号' and gl_djh=?", {xz}), 0);
+
+        // Cancelled from 明细表: both rows pending, balances back.
+        f->cxPageControl->setCurrentWidget(f->cxTab2);
+        setDate(w, "dateBegin2", QDate(2025, 1, 1));
+        ui::key(w, Qt::Key_F2);
+        ASSERT_TRUE(dmSet("Q_Dhxssp").locate("gl_djh", xz));
+        boxes.expect("您确定要取消审核当前信息吗！", Msg::Answer::Yes);
+        ui::click(w, "btnUnCheck");
+        EXPECT_EQ(queryScalar("select group_concat(xj_chk) from jxc_xjyh where gl_djh=?", {xz}), "0,0");
+        EXPECT_EQ(queryScalar("select xj_ljje from jxc_xjyh where xj_kmmc='现金' and xj_chk='1' order by xj_rq desc,id desc limit 1"), "0");
+        // A posting's row is not a voucher.
+        ASSERT_TRUE(dmSet("Q_Dhxssp").locate("xj_dlx", "采购进货"));
+        boxes.expect("只能取消审核出款、入款和转账信息！");
+        ui::click(w, "btnUnCheck");
+
+        // A 出款 of 1234.5 printed from its dialog, with its amount boxes.
+        f->cxPageControl->setCurrentWidget(f->cxTab1);
+        dialogs.expect("F_Xjyh_Ck", [](QDialog *d) {
+            ui::setText(d, "tje", "1234.5");
+            ui::setText(d, "tnote", "备用金");
+            ui::key(d, Qt::Key_F4);
+            ui::key(d, Qt::Key_Escape);
+        });
+        ui::click(w, "btnCk");
+
+        // 重新计算 puts a spoilt balance right.
+        f->cxPageControl->setCurrentWidget(f->cxTab2);
+        execSql("update jxc_xjyh set xj_ljje=0 where xj_rq='2026-03-01 09:00'");
+        boxes.expect("重新计算可能会修改期末金额", Msg::Answer::Yes);
+        boxes.expect("重新计算完成！");
+        ui::click(w, "btnRecalc");
+        EXPECT_EQ(ljje("xj_rq='2026-03-01 09:00'"), 1700);
+    });
+    ASSERT_EQ(out.vars.size(), 1);
+    const auto &v = out.vars[0];
+    EXPECT_EQ(v["bTitle"], "海川付款单");
+    EXPECT_EQ(v["fymc"], "现金(出款)");
+    EXPECT_EQ(v["sf"], "壹仟贰佰叁拾肆元伍角");
+    EXPECT_EQ(QStringList({v["qian"], v["bai"], v["shi"], v["yuan"], v["jiao"], v["fen"], v["wan"]}).join(""), "123450￥");
+    if (pdfToTextAvailable()) {
+        const QString text = pdfText(out.pdfs[0]);
+        for (const QString &e : {QStringLiteral("海川付款单"), QStringLiteral("备用金"), QStringLiteral("2026-06-15")})
+            EXPECT_TRUE(text.contains(pdfGlyphText(e))) << e.toStdString() << text.toStdString();
+    }
+}
+
+TEST_F(CashWindowTest, VoucherPendingListEditsAndViews)
+{
+    copyTemplates({"xjyhd.fr3"});
+    PdfOutput out(dir());
+    const QString xc = addVoucherForTest();
+    inWindow("TF_Xjyh", "F_Xjyh", [&](QDialog *w) {
+        auto *f = static_cast<TF_Xjyh *>(w);
+        f->cxPageControl->setCurrentWidget(f->cxTab1);
+        ASSERT_EQ(f->cxGrid2->rowCount(), 1);
+        // Changed: the amount shows positive and is stored negated.
+        dialogs.expect("F_Xjyh_Ck", [](QDialog *d) {
+            EXPECT_EQ(ui::text(d, "tje"), "80.00");
+            ui::setText(d, "tje", "90");
+            ui::key(d, Qt::Key_F5);
+        });
+        ui::click(w, "btnModi");
+        EXPECT_EQ(queryScalar("select xj_je from jxc_xjyh where gl_djh=?", {xc}), "-90");
+        // An incoming transfer row prints as a receipt with its own amount.
+        execSql("insert into jxc_xjyh (gl_djh,xj_rq,xj_dlx,xj_je,xj_chk,xj_kmmc) values "
+                "('XZ26061510001','2026-06-15 10:30','现金银行转账',-40,'0','工行帐号'),"
+                "('XZ26061510001','2026-06-15 10:30','现金银行转账',40,'0','现金')");
+        ui::key(w, Qt::Key_F2);
+        ASSERT_TRUE(dmSet("Q_Xjyh2").locate("xj_kmmc", "现金"));
+        ASSERT_TRUE(dmSet("Q_Xjyh2").locate("gl_djh", "XZ26061510001"));
+        boxes.expect("只能修改出款和入款信息！");
+        ui::click(w, "btnModi");
+        ui::click(w, "btnView");
+        boxes.expect("您确定要删除该信息吗！", Msg::Answer::Yes);
+        ui::click(w, "btnDele");
+        EXPECT_EQ(queryScalar("select count(*) from jxc_xjyh where gl_djh='XZ26061510001'"), "0");
+    });
+    ASSERT_EQ(out.vars.size(), 1);
+    EXPECT_TRUE(out.vars[0]["bTitle"].endsWith("收款单"));
+    EXPECT_EQ(out.vars[0]["sf"], "肆拾元整");
+}
+
+TEST_F(CashWindowTest, ExpensesFromTheirMenuEntry)
+{
+    copyTemplates({"fyd.fr3"});
+    PdfOutput out(dir());
+    csShdj = QStringLiteral("1");
+    posted("现金", "2026-05-01 09:00", 1000);
+    recalcAccounts({"现金"}, "2020-01-01");
+    inWindow("TF_Fyjsr", "F_Fyjsr", [this](QDialog *w) {
+        auto *f = static_cast<TF_Fyjsr *>(w);
+        f->cxPageControl->setCurrentWidget(f->cxTab1);
+        // An expense of 300 from "现金" dated back, audited on save.
+        dialogs.expect("F_Fyjsr_Add", [this](QDialog *d) {
+            // "添加新部门..." closed without a choice leaves no department.
+            dialogs.expect("F_Dept", [](QDialog *dept) { ui::key(dept, Qt::Key_Escape); });
+            ui::select(d, "comDept", "添加新部门...");
+            EXPECT_EQ(ui::find<KeyedCombo>(d, "comDept")->currentIndex(), -1);
+            ui::setText(d, "tje", "300");
+            ui::select(d, "comUser", "张三");
+            ui::select(d, "comZh", "现金");
+            setDate(d, "dateFs", QDate(2025, 6, 15));
+            boxes.expect("请选择部门！");
+            ui::key(d, Qt::Key_F5);
+            ui::select(d, "comDept", "财务部");
+            d->grab();
+            ui::key(d, Qt::Key_F5);
+        });
+        ui::click(w, "btnAddFy");
+        const QString fy = queryScalar("select gl_djh from jxc_yyfy where fy_flag='1'");
+        EXPECT_EQ(queryScalar("select fy_je||'|'||fy_chk from jxc_yyfy where gl_djh=?", {fy}), "-300|1");
+        EXPECT_EQ(rowsText(openSelect("select xj_dlx,xj_je,ghs_name from jxc_xjyh where gl_djh=?", {fy})), "费用付款|-300|财务部");
+        EXPECT_EQ(ljje("xj_rq='2026-05-01 09:00'"), 700);
+
+        // Cancelled from 明细表: the cash row is gone.
+        f->cxPageControl->setCurrentWidget(f->cxTab2);
+        setDate(w, "dateBegin2", QDate(2025, 1, 1));
+        ui::key(w, Qt::Key_F2);
+        ASSERT_TRUE(dmSet("Q_Fysr1").locate("gl_djh", fy));
+        boxes.expect("您确定要取消审核当前信息吗！", Msg::Answer::Yes);
+        ui::click(w, "btnUnCheck");
+        EXPECT_EQ(queryScalar("select count(*) from jxc_xjyh where gl_djh=?", {fy}), "0");
+        EXPECT_EQ(ljje("xj_rq='2026-05-01 09:00'"), 1000);
+
+        // An income to "不记入账户", printed from its dialog: saved, audited, then printed.
+        f->cxPageControl->setCurrentWidget(f->cxTab1);
+        dialogs.expect("F_Fyjsr_Add1", [](QDialog *d) {
+            ui::setText(d, "tje", "50");
+            ui::select(d, "comUser", "张三");
+            ui::select(d, "comZh", "不记入账户");
+            ui::select(d, "comDept", "财务部");
+            ui::key(d, Qt::Key_F4);
+        });
+        ui::click(w, "btnAddSr");
+    });
+    const QString sr = queryScalar("select gl_djh from jxc_yyfy where fy_flag='2'");
+    EXPECT_TRUE(sr.startsWith("SR260615"));
+    EXPECT_EQ(rowsText(openSelect("select fy_sc,fy_je,fy_flag from jxc_yyfy where gl_djh=?", {sr})), "收入|50|2");
+    EXPECT_EQ(queryScalar("select fy_chk from jxc_yyfy where gl_djh=?", {sr}), "1");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_xjyh where gl_djh=?", {sr}), "0");
+    ASSERT_EQ(out.vars.size(), 1);
+    EXPECT_EQ(out.vars[0]["gldjh"], sr);
+    EXPECT_EQ(out.vars[0]["bTitle"], "收款单");
+    EXPECT_EQ(out.vars[0]["sf"], "伍拾元整");
+    if (pdfToTextAvailable()) EXPECT_TRUE(pdfText(out.pdfs[0]).contains(sr)) << pdfText(out.pdfs[0]).toStdString() << out.texts[0].toStdString();
+}
