@@ -1,4 +1,5 @@
 #include "books/combos.h"
+#include "books/rights.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/serials.h"
@@ -64,10 +65,10 @@ bool warehouseRestricted() { return isTrue(csShtc) && !isAdminRole(); }
 
 QString warehouseClause(const QString &column)
 {
-    return QStringLiteral("(%1='-1' or %1 in (select ck_sn from jxc_ckxx where ck_asn like ?))").arg(column);
+    return QStringLiteral("(%1='-1' or %1 in (select ck_sn from jxc_ckxx where %2))").arg(column, operatorListedIn());
 }
 
-QVariant warehouseClauseParam() { return QVariant(QLatin1Char('%') + adminSn + QLatin1Char('%')); }
+QVariant warehouseClauseParam() { return QVariant(adminSn.trimmed()); }
 
 // ---------------------------------------------------------------- fillers
 

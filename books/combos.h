@@ -51,7 +51,8 @@ void fillSettleCombo(KeyedList &list, const QString &kind);
 // ---------------------------------------------------------------- warehouse restriction
 // cs_shtc on and an operator whose role is not the administrator's.
 bool warehouseRestricted();
-// "(<col>='-1' or <col> in (select ck_sn from jxc_ckxx where ck_asn like ?))";
+// "(<col>='-1' or <col> in (select ck_sn from jxc_ckxx where <the operator is a
+// whole entry of ck_asn>))" (rights.h operatorListedIn);
 // bind warehouseClauseParam() for the '?'.
 QString warehouseClause(const QString &column = QStringLiteral("ck_sn"));
 QVariant warehouseClauseParam();

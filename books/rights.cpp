@@ -77,7 +77,7 @@ bool hasRight(const QString &module, int position)
             // The operator's code must be a whole entry of a warehouse's
             // comma list ("100001,100002,"), not part of a longer code.
             c.bound = !adminSn.isEmpty() &&
-                      !queryScalar(QStringLiteral("select ck_sn from jxc_ckxx where instr(','||replace(ck_asn,' ','')||',', ','||?||',')>0 limit 1"),
+                      !queryScalar(QStringLiteral("select ck_sn from jxc_ckxx where ") + operatorListedIn() + QStringLiteral(" limit 1"),
                                    {adminSn.trimmed()})
                            .isEmpty();
             c.boundKnown = true;
@@ -121,3 +121,8 @@ void writeLog(const QString &note)
 QString verifyDjDate(const QString &, const QString &) { return QStringLiteral("ok"); }
 
 QString verifyUnCheckDj(const QString &) { return QStringLiteral("ok"); }
+
+QString operatorListedIn(const QString &listColumn)
+{
+    return QStringLiteral("instr(','||replace(%1,' ','')||',', ','||?||',')>0").arg(listColumn);
+}

@@ -27,3 +27,8 @@ QString verifyUnCheckDj(const QString &djh);
 
 // The modules a rights string may be read from.
 bool isRightsModule(const QString &module);
+
+// The condition that an operator's code (bound as the one '?') is a whole
+// entry of a warehouse's comma list in `listColumn` ("100001,100002,"), not
+// part of a longer code. Every warehouse restriction uses it.
+QString operatorListedIn(const QString &listColumn = QStringLiteral("ck_asn"));

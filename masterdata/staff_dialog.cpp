@@ -1,4 +1,5 @@
 #include "masterdata/staff_dialog.h"
+#include "books/rights.h"
 #include "books/combos.h"
 #include "books/login_state.h"
 #include "base/text_safe.h"
@@ -102,7 +103,7 @@ void StaffDialog::fillWarehouses()
 {
     if (csCgyh == QLatin1String("1") && roleSn != kAdminRole) {
         fillComboWhere(*comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                       QStringLiteral("id"), QStringLiteral("where ck_asn like '%%1%'").arg(sqlSafe(adminSn)),
+                       QStringLiteral("id"), QStringLiteral("where ") + operatorListedIn().replace(QLatin1Char('?'), QLatin1Char('\'') + sqlSafe(adminSn.trimmed()) + QLatin1Char('\'')),
                        QStringLiteral("所有仓库"));
     } else {
         fillCombo(*comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),

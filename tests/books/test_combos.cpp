@@ -259,3 +259,18 @@ TEST_F(CombosTest, ZonesContractsAndScratch)
     EXPECT_EQ(queryScalar("select group_concat(a_name) from jxc_tempspxf"), QStringLiteral("李四"));
     EXPECT_EQ(queryScalar("select group_concat(a_name) from jxc_tempspxf2"), QStringLiteral("李四"));
 }
+
+// Operator 10000 is no entry of "100001,100002,", though the text holds it:
+// the restricted lists treat him as bound to no warehouse, as the rights do.
+TEST_F(CombosTest, WarehouseRestrictionMatchesWholeEntries)
+{
+    execSql("insert into jxc_admin (a_sn, a_name, r_sn, a_jyt) values ('10000','短号','100002',0)");
+    asOperator(false, true);
+    adminSn = "10000";
+    MemoryKeyedList users;
+    fillUserCombo(users, "u_xs", QStringLiteral("所有员工"));
+    EXPECT_EQ(users.dump(), QStringLiteral("默认员工|100001"));
+    adminSn = "100002";
+    fillUserCombo(users, "u_xs", QStringLiteral("所有员工"));
+    EXPECT_EQ(users.dump(), QStringLiteral("默认员工|100001;张三|100002"));
+}
