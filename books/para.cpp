@@ -2,6 +2,9 @@
 
 QString vendorWebSite;
 QString vendorTele;
+QString vendorSlogan;
+QString vendorChatIds;
+QString vendorHotlines;
 QString vendorName;
 QString vendorShortName;
 QString brandName;
@@ -13,6 +16,9 @@ void setProductInfo()
 {
     vendorWebSite = QStringLiteral("https://www.example.com/");
     vendorTele = QStringLiteral("400-000-0000");
+    vendorSlogan = QStringLiteral("专注医疗器械经营管理");
+    vendorChatIds = QStringLiteral("10000000  10000001");
+    vendorHotlines = QStringLiteral("400-000-0000  000-00000000");
     vendorName = QStringLiteral("Tamsel");
     vendorShortName = QStringLiteral("Tamsel");
     brandName = QStringLiteral("Tamsel");

@@ -4,6 +4,11 @@
 
 extern QString vendorWebSite;
 extern QString vendorTele;
+// The contact form's slogan, two chat account numbers and two telephone
+// numbers (each pair separated by two blanks): placeholders like the above.
+extern QString vendorSlogan;
+extern QString vendorChatIds;
+extern QString vendorHotlines;
 extern QString vendorName;
 extern QString vendorShortName;
 extern QString brandName;

@@ -1,9 +1,25 @@
 #include "shell/forms.h"
 #include "accounts/forms.h"
 #include "masterdata/forms.h"
+#include "shell/tf_lxwm.h"
+#include "shell/tf_mryt.h"
+#include "shell/tf_pwd_modi.h"
+#include "shell/tf_sjtx.h"
+#include "shell/tf_xtwh.h"
+#include "ui/form_registry.h"
+
+void registerShellForms()
+{
+    registerForm(QStringLiteral("TF_PwdModi"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_PwdModi).showModal()); });
+    registerForm(QStringLiteral("TF_Xtwh"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Xtwh>()); });
+    registerForm(QStringLiteral("TF_Lxwm"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Lxwm>()); });
+    registerForm(QStringLiteral("TF_Mryt"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Mryt>()); });
+    registerForm(QStringLiteral("TF_Sjtx"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Sjtx>()); });
+}
 
 void registerAllForms()
 {
     registerMasterdataForms();
     registerAccountsForms();
+    registerShellForms();
 }

@@ -56,8 +56,10 @@ int halvoraMain(int argc, char **argv)
         return 1;
     }
 
-    // 6. message loop (showing the main window starts the login)
-    F_MainForm->show();
+    // 6. message loop (the main window's first display starts the sign-in)
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QObject::connect(F_MainForm, &TF_MainForm::programEnded, &app, [](int code) { QCoreApplication::exit(code); });
+    F_MainForm->startUp();
     if (qEnvironmentVariableIsSet("HALVORA_QUIT_AFTER_START")) return 0;
     int rc = app.exec();
 

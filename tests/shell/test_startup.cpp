@@ -5,6 +5,12 @@
 #include "base/settings_store.h"
 #include "shell/halvora.h"
 #include "shell/tf_loading.h"
+#include "shell/tf_main_form.h"
+#include "books/login_state.h"
+
+#include <QEventLoop>
+#include <QLabel>
+#include <QTimer>
 
 #include <QDir>
 
@@ -143,4 +149,47 @@ TEST_F(StartupDb, DefaultFileWithoutTablesIsMadeLikeANewOne)
     ASSERT_TRUE(startDataModule());
     EXPECT_TRUE(db().tableExists("jxc_xtcs"));
     EXPECT_TRUE(db().tableExists("jxc_goods"));
+}
+
+// The whole start in a fresh program folder: the sign-in, the desk, the
+// reminders of the start-up timer, the exit.
+TEST_F(StartupDb, FreshFolderSignsInReachesTheDeskAndExits)
+{
+    ASSERT_TRUE(startDataModule());
+    TF_MainForm desk;
+    QEventLoop loop;
+    QObject::connect(&desk, &TF_MainForm::programEnded, &loop, &QEventLoop::exit);
+    dialogs.expect("F_Login", [](QDialog *d) {
+        EXPECT_EQ(ui::text(d, "comZt"), "默认帐套");
+        d->grab();
+        ui::click(d, "btnOK");
+    });
+    // reminders are on in a new book: they come 200 ms after the sign-in
+    dialogs.expect("F_Sjtx", [&desk](QDialog *d) {
+        d->grab();
+        EXPECT_EQ(desk.RzStatusPane_Admin->text(), "操作员：admin");
+        EXPECT_TRUE(desk.findChild<QWidget *>("RzPanel_Menu1")->isVisible());
+        ui::key(d, Qt::Key_Escape);
+        QTimer::singleShot(0, &desk, [&desk] { desk.close(); });
+    });
+    boxes.expect("是否要退出系统？", Msg::Answer::Yes);
+    QTimer::singleShot(20000, &loop, [&loop] { loop.exit(99); });
+    desk.startUp();
+    EXPECT_EQ(loop.exec(), 0);
+    EXPECT_EQ(rowsText(openSelect("select log_note from jxc_log order by rowid")), "登录系统\n退出系统");
+    resetLoginState();
+}
+
+TEST_F(StartupDb, CancellingTheSignInEndsWithoutADesk)
+{
+    ASSERT_TRUE(startDataModule());
+    TF_MainForm desk;
+    QEventLoop loop;
+    QObject::connect(&desk, &TF_MainForm::programEnded, &loop, &QEventLoop::exit);
+    dialogs.expect("F_Login", [](QDialog *d) { ui::key(d, Qt::Key_Escape); });
+    QTimer::singleShot(20000, &loop, [&loop] { loop.exit(99); });
+    desk.startUp();
+    EXPECT_EQ(loop.exec(), 0);
+    EXPECT_FALSE(desk.isVisible());
+    EXPECT_EQ(queryScalar("select count(*) from jxc_log"), "0");
 }

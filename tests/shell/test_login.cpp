@@ -1,0 +1,190 @@
+// Signing in: the account sets and operators offered, the password check in
+// its stored form, start-up and re-login outcomes, sets that cannot be opened.
+#include "shell/tf_login.h"
+#include "ui/keyed_combo.h"
+#include "tests/shell/shell_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+class LoginTest : public ShellTest {
+protected:
+    // Shows the dialog and runs the steps inside it (they close it).
+    bool run(TF_Login &login, const std::function<void(TF_Login *)> &steps)
+    {
+        dialogs.expect("F_Login", [steps](QDialog *d) {
+            steps(static_cast<TF_Login *>(d));
+            if (d->isVisible()) ui::key(d, Qt::Key_Escape);
+        });
+        login.showModal();
+        return login.confirmed();
+    }
+    QStringList items(KeyedCombo *c)
+    {
+        QStringList out;
+        for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+        return out;
+    }
+};
+} // namespace
+
+TEST_F(LoginTest, AdminWithEmptyPasswordSignsInAtStartUp)
+{
+    TF_Login login(LoginMode::StartUp);
+    const bool ok = run(login, [this](TF_Login *d) {
+        EXPECT_EQ(d->windowTitle(), "TamselHalvora ---- 操作员登录");
+        EXPECT_EQ(items(d->comZt), QStringList{"默认帐套"});
+        EXPECT_EQ(d->comAdmin->currentText(), "admin");
+        EXPECT_EQ(d->lMsg->text(), "初始密码为空");
+        d->grab();
+        ui::key(d, Qt::Key_F5);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(login.loginAccepted());
+    EXPECT_EQ(adminName, "admin");
+    EXPECT_EQ(adminSn, "100001");
+    EXPECT_EQ(roleSn, "100001");
+    EXPECT_EQ(ztName, "默认帐套");
+    EXPECT_EQ(ztDbName, "jxc.mdb");
+    EXPECT_EQ(log(), QStringList{"登录系统"});
+    EXPECT_FALSE(csXswsText.isEmpty()) << "parameters were not loaded";
+}
+
+TEST_F(LoginTest, PasswordsMatchInTheirStoredForm)
+{
+    struct Case {
+        const char *stored, *typed;
+        bool ok;
+    } cases[] = {
+        {"abc", "  abc  ", true},        {"abc", "abd", false},          {"a(b)+c-d/e", "a(b)+c-d/e", true},
+        {" a(b) ", "a(b)", true},        {"", "", true},                 {"", "x", false},
+        {"x", "", false},                {"密码'1", "密码'1", true},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString name = QStringLiteral("op%1").arg(++n);
+        addOperator(QStringLiteral("2000%1").arg(n), name, "100001", QString::fromUtf8(c.stored));
+        EXPECT_EQ(checkOperatorPassword(name, QString::fromUtf8(c.typed)).found(), c.ok) << c.stored << " / " << c.typed;
+    }
+    // the stored value is a hash, never the text
+    EXPECT_NE(queryScalar("select a_pwd from jxc_admin where a_name='op3'"), "a(b)+c-d/e");
+
+    // Through the dialog: a wrong password clears the field and changes nothing.
+    TF_Login login(LoginMode::StartUp);
+    const bool ok = run(login, [this](TF_Login *d) {
+        ui::select(d, "comAdmin", "op3");
+        EXPECT_EQ(d->lMsg->text(), "");
+        ui::setText(d, "tpwd2", "a(b)+c-d");
+        boxes.expect("用户密码不正确，请重新输入！");
+        ui::key(d, Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->tpwd2->text(), "");
+        EXPECT_EQ(adminName, "");
+        ui::setText(d, "tpwd2", " a(b)+c-d/e ");
+        ui::click(d, "btnOK");
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(adminName, "op3");
+}
+
+TEST_F(LoginTest, CancellingTheStartUpLoginEndsTheProgram)
+{
+    TF_Login login(LoginMode::StartUp);
+    EXPECT_FALSE(run(login, [](TF_Login *d) { ui::click(d, "btnCancel"); }));
+    EXPECT_FALSE(login.loginAccepted());
+    EXPECT_TRUE(log().isEmpty());
+}
+
+TEST_F(LoginTest, SetsListTheirOwnEnabledOperators)
+{
+    addOperator("100002", "张三", "100001", "");
+    addOperator("100003", "停用", "100001", "", 1);
+    addSet("100002", "分公司", "jxc_100002.mdb", true);
+    addSet("100003", "停用帐套", "jxc_100003.mdb", false, true);
+    onSet("jxc_100002.mdb", {"delete from jxc_admin where a_sn<>'100001'",
+                             "insert into jxc_admin (a_sn,a_name,r_sn,a_pwd,a_jyt) values ('100005','李四','100001','',0)",
+                             "update jxc_admin set a_jyt=1 where a_sn='100001'"});
+    TF_Login login(LoginMode::StartUp);
+    run(login, [this](TF_Login *d) {
+        // the default set first, forbidden sets not offered
+        EXPECT_EQ(items(d->comZt), (QStringList{"分公司", "默认帐套"}));
+        EXPECT_EQ(items(d->comAdmin), QStringList{"李四"});
+        ui::select(d, "comZt", "默认帐套");
+        EXPECT_EQ(items(d->comAdmin), (QStringList{"admin", "张三"}));
+        EXPECT_EQ(d->comAdmin->currentText(), "admin");
+        ui::select(d, "comZt", "分公司");
+        ui::select(d, "comAdmin", "李四");
+        ui::key(d, Qt::Key_F5);
+    });
+    EXPECT_EQ(adminName, "李四");
+    EXPECT_EQ(ztDbName, "jxc_100002.mdb");
+    EXPECT_TRUE(db().path().endsWith("jxc_100002.mdb"));
+    EXPECT_EQ(log(), QStringList{"登录系统"});
+}
+
+TEST_F(LoginTest, CancelledReloginKeepsOperatorSetAndConnection)
+{
+    addSet("100002", "分公司", "jxc_100002.mdb");
+    TF_Login start(LoginMode::StartUp);
+    ASSERT_TRUE(run(start, [](TF_Login *d) { ui::click(d, "btnOK"); }));
+
+    TF_Login again(LoginMode::Relogin);
+    run(again, [this](TF_Login *d) {
+        EXPECT_EQ(d->comZt->currentText(), "默认帐套"); // the set in use is preselected
+        ui::select(d, "comZt", "分公司");
+        EXPECT_TRUE(db().path().endsWith("jxc_100002.mdb"));
+        ui::click(d, "btnCancel");
+    });
+    EXPECT_TRUE(again.loginAccepted());
+    EXPECT_FALSE(again.confirmed());
+    EXPECT_EQ(adminName, "admin");
+    EXPECT_EQ(ztName, "默认帐套");
+    EXPECT_TRUE(db().path().endsWith("/jxc.mdb")) << db().path().toStdString();
+    EXPECT_EQ(log(), QStringList{"登录系统"});
+}
+
+TEST_F(LoginTest, ASetThatCannotBeOpenedIsNamedAndCannotBeConfirmed)
+{
+    addSet("100002", "坏帐套", "jxc_100002.mdb", false, false, false);
+    {
+        QFile f(dataDir() + "jxc_100002.mdb");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    addSet("100003", "丢失帐套", "jxc_100003.mdb", false, false, false);
+    TF_Login login(LoginMode::StartUp);
+    const bool ok = run(login, [this](TF_Login *d) {
+        boxes.expect("帐套“坏帐套”的数据库文件已损坏");
+        ui::select(d, "comZt", "坏帐套");
+        EXPECT_EQ(d->comAdmin->count(), 0);
+        EXPECT_FALSE(d->btnOK->isEnabled());
+        ui::key(d, Qt::Key_F5); // nothing to confirm
+        EXPECT_TRUE(d->isVisible());
+        boxes.expect("帐套“丢失帐套”的数据库文件不存在");
+        ui::select(d, "comZt", "丢失帐套");
+        EXPECT_FALSE(d->btnOK->isEnabled());
+        ui::select(d, "comZt", "默认帐套");
+        EXPECT_TRUE(d->btnOK->isEnabled());
+        ui::click(d, "btnOK");
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ztName, "默认帐套");
+    EXPECT_FALSE(QFile::exists(dataDir() + "jxc_100003.mdb")) << "a missing set must not be created";
+}
+
+TEST_F(LoginTest, NoSetToChooseLeavesNothingToConfirm)
+{
+    connectRegistryDb();
+    execSqlZT("update jxc_xtzt set zt_forbid=1");
+    disconnectRegistryDb();
+    TF_Login login(LoginMode::StartUp);
+    EXPECT_FALSE(run(login, [](TF_Login *d) {
+        EXPECT_EQ(d->comZt->count(), 0);
+        EXPECT_FALSE(d->btnOK->isEnabled());
+        ui::key(d, Qt::Key_F5);
+        EXPECT_TRUE(d->isVisible());
+    }));
+    EXPECT_EQ(adminName, "");
+}
