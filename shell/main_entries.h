@@ -44,7 +44,6 @@ struct MainEntry {
     const char *refusalInMode; // name in acceptance / check-out mode ("" = refusal)
     int row, col;         // place on the group's diagram
     EntryAction action;
-    bool setsPrinDjh;     // sets prinDjh to "0" before opening
 };
 
 const std::vector<MainEntry> &mainEntries();
@@ -65,9 +64,9 @@ QString rightRefusal(const QString &name);
 inline const QString kAdminOnly = QStringLiteral("只有系统管理员才能使用此功能！");
 
 // The typed result of the purchase receipt and of the sale (a QVariantMap):
-//   "zdthDjh": number of the document the operator chose to return whole;
-//   "passDjh": (receipt only) number of the receipt to issue whole to a department.
+//   "returnWhole": number of the document the operator chose to return whole;
+//   "issueWhole": (receipt only) number of the receipt to issue whole to a department.
 // The main window then opens the purchase return / sales return or the
 // requisition with that number as their argument (a QString).
-inline const char *kHandOffReturnWhole = "zdthDjh";
-inline const char *kHandOffIssueWhole = "passDjh";
+inline const char *kHandOffReturnWhole = "returnWhole";
+inline const char *kHandOffIssueWhole = "issueWhole";

@@ -235,8 +235,6 @@ void TF_MainForm::FormActivate()
     try {
         menuClick(1);
         loadSysParams();
-        prinDjh.clear();
-        zdthDjh.clear();
         m_mainClosing.clear();
         ensureYhspKcsp(sysNow().toString(QStringLiteral("yyyy-MM")));
         setWindowTitle(brandName + productTitle + QStringLiteral(" [") + companyJc + QStringLiteral("] ") + productVersion);
@@ -347,10 +345,6 @@ void TF_MainForm::openEntry(const MainEntry &e)
         return;
     }
     case EntryAction::Receipt: {
-        prinDjh = QStringLiteral("0");
-        zdthDjh.clear();
-        passDjh.clear();
-        passResult.clear();
         const QVariantMap r = openForm(form, this).toMap();
         const QString back = r.value(QLatin1String(kHandOffReturnWhole)).toString();
         if (!back.isEmpty()) openForm(QStringLiteral("TF_Cgth"), this, back);
@@ -359,16 +353,12 @@ void TF_MainForm::openEntry(const MainEntry &e)
         return;
     }
     case EntryAction::Sale: {
-        prinDjh = QStringLiteral("0");
-        zdthDjh.clear();
         const QVariantMap r = openForm(form, this).toMap();
         const QString back = r.value(QLatin1String(kHandOffReturnWhole)).toString();
         if (!back.isEmpty()) openForm(QStringLiteral("TF_Xsth"), this, back);
-        zdthDjh.clear();
         return;
     }
     default:
-        if (e.setsPrinDjh) prinDjh = QStringLiteral("0");
         openForm(form, this);
         return;
     }

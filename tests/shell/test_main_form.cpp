@@ -223,11 +223,11 @@ TEST_F(MainFormTest, ReceiptAndSaleHandOnToTheirFollowUps)
         QStringList expected;
     } cases[] = {
         {"btn_Menu1_Btn1", {}, {"TF_Cgjh"}},
-        {"btn_Menu1_Btn1", {{"zdthDjh", "CJ2412310001"}}, {"TF_Cgjh", "TF_Cgth:CJ2412310001"}},
-        {"btn_Menu1_Btn1", {{"passDjh", "CJ2412310002"}}, {"TF_Cgjh", "TF_Bmly:CJ2412310002"}},
-        {"btn_Menu1_Btn1", {{"zdthDjh", "CJ1"}, {"passDjh", "CJ2"}}, {"TF_Cgjh", "TF_Cgth:CJ1", "TF_Bmly:CJ2"}},
+        {"btn_Menu1_Btn1", {{"returnWhole", "CJ2412310001"}}, {"TF_Cgjh", "TF_Cgth:CJ2412310001"}},
+        {"btn_Menu1_Btn1", {{"issueWhole", "CJ2412310002"}}, {"TF_Cgjh", "TF_Bmly:CJ2412310002"}},
+        {"btn_Menu1_Btn1", {{"returnWhole", "CJ1"}, {"issueWhole", "CJ2"}}, {"TF_Cgjh", "TF_Cgth:CJ1", "TF_Bmly:CJ2"}},
         {"btn_Menu2_Btn1", {}, {"TF_Spxs"}},
-        {"btn_Menu2_Btn1", {{"zdthDjh", "XS2412310001"}}, {"TF_Spxs", "TF_Xsth:XS2412310001"}},
+        {"btn_Menu2_Btn1", {{"returnWhole", "XS2412310001"}}, {"TF_Spxs", "TF_Xsth:XS2412310001"}},
     };
     signIn();
     for (const Case &c : cases) {
@@ -237,11 +237,8 @@ TEST_F(MainFormTest, ReceiptAndSaleHandOnToTheirFollowUps)
         standIn("TF_Bmly");
         standIn("TF_Xsth");
         opened.clear();
-        zdthDjh = "left over";
         main->entryClick(c.entry);
         EXPECT_EQ(opened, c.expected) << c.entry;
-        EXPECT_EQ(prinDjh, "0");
-        EXPECT_EQ(zdthDjh, "");
     }
 }
 
