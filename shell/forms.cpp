@@ -1,6 +1,7 @@
 #include "shell/forms.h"
 #include "accounts/forms.h"
 #include "masterdata/forms.h"
+#include "shell/tf_bbsj.h"
 #include "shell/tf_lxwm.h"
 #include "shell/tf_mryt.h"
 #include "shell/tf_pwd_modi.h"
@@ -15,6 +16,7 @@ void registerShellForms()
     registerForm(QStringLiteral("TF_Lxwm"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Lxwm>()); });
     registerForm(QStringLiteral("TF_Mryt"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Mryt>()); });
     registerForm(QStringLiteral("TF_Sjtx"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Sjtx>()); });
+    registerForm(QStringLiteral("TF_Bbsj"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Bbsj>()); });
 }
 
 void registerAllForms()
