@@ -1,19 +1,122 @@
 #pragma once
-// The audited document kinds by number prefix: header and line tables and the
-// header's status, date and checker columns. Every table and column name a
-// cancel or a number repair puts into a statement comes from here.
+// The document kinds, one row per number prefix: where a kind keeps its
+// header and lines, which columns hold its date, status, checker and partner,
+// which ledgers its audit writes, the right that guards it, how it prints and
+// which routine cancels its audit. Every table and column name that a
+// posting, a cancel, a number repair, a sufficiency check or a printout puts
+// into a statement comes from here; nothing of a caller's text does.
+//
+// A number is the prefix, the date as yymmdd and a sequence (serials.h); its
+// first two characters name the kind. A point-of-sale sale or return carries
+// an XS or XT number: it is a sale or sales return with a till copy in
+// jxc_posxsd.
 #include <QString>
 
-struct DocKind {
-    const char *prefix;  // "CJ"
-    const char *header;  // jxc_jhd
-    const char *status;  // j_status (1 audited, 0 pending)
-    const char *date;    // j_jhrq
-    const char *lines;   // jxc_jhsp
-    const char *checker; // j_checker
-    const char *chkrq;   // j_chkrq
+// Who the partner column names.
+enum class PartnerKind { None, Supplier, Customer, Department, Member };
+
+// The ledgers an audit of the kind writes (bits of DocKind::ledgers).
+enum DocLedger : unsigned {
+    StockLedger = 1u << 0,   // jxc_goodslist, jxc_kcsp, jxc_tkc, the product's totals
+    PartnerLedger = 1u << 1, // jxc_ysyfk (receivables and payables)
+    InvoiceLedger = 1u << 2, // jxc_fpdjb, while invoices are tracked
+    CashLedger = 1u << 3,    // jxc_xjyh
+    ExpenseLedger = 1u << 4, // jxc_yyfy (freight, packing, cost differences)
 };
 
-// The kind of a prefix (CJ CT XS XT XH DB PD CF KB BS BY SC ST LY LT LF JH HH),
-// nullptr for any other.
+// The routine that cancels an audit of the kind (engine/un_check.h); None
+// where the kind's own form undoes it or nothing can be cancelled.
+enum class DocCancel { None, Cj, Ct, Xs, Xt, Xh, Db, Pd, Cf, Kb, Bs, By, Sc, St, Ly, Lt, Jh, Hh };
+
+// Which second template replaces the first for an operator who may not see
+// some prices ("cgth.fr3" -> "cgth2.fr3").
+enum class TemplateAlt { None, NoPurchasePrice, NoSalesPrice };
+
+struct DocKind {
+    const char *prefix;      // "CJ"
+    const char *name;        // "采购进货单"
+    const char *header;      // header table: jxc_jhd
+    const char *lines = "";  // line table: jxc_jhsp ("" none)
+    const char *cols = "";   // column prefix of the header: j (j_yfje, j_note ...)
+    const char *lineCols = ""; // column prefix of the lines: jh (jh_sl, jh_zsl ...)
+    const char *number = "gl_djh";
+    const char *date = "";    // j_jhrq
+    const char *status = "";  // j_status (1 audited, 0 pending; "" none)
+    const char *checker = ""; // j_checker
+    const char *chkrq = "";   // j_chkrq
+    const char *partner = ""; // header column of the partner: ghs_sn
+    PartnerKind partnerKind = PartnerKind::None;
+
+    // Ledgers: DocLedger bits; the movement kind gl_flag of its stock-ledger
+    // rows; which way its goods move (+1 into the warehouse, -1 out of it,
+    // 0 both ways or none); amounts stored negative on the header (returns).
+    unsigned ledgers = 0;
+    const char *flag = "";
+    int stockSign = 0;
+    bool negativeAmounts = false;
+
+    // Sufficiency before goods leave (or before a receipt's audit is
+    // cancelled): the line quantity in base units, as an expression on the
+    // line table, and the verb of the shortage message ("出库" ->
+    // "出库将会出现负库存，是否继续？" / "不能出库！"). nullptr: not checked.
+    const char *baseQty = nullptr;
+    const char *shortVerb = nullptr;
+
+    // Rights: the module and the positions of auditing and of cancelling.
+    const char *module = "";
+    int auditRight = 0;
+    int cancelRight = 0;
+
+    // Printing: the template is the login state's template variable
+    // (`templateVar`, e.g. "cgjhFr3") or `templateBase` + ".fr3" (with "2"
+    // appended to the base when `templateAlt` applies); the kind of header
+    // variables (printDocVars), the header variables a trading voucher
+    // sets, in order (nullptr: the kind's own routine sets them), the
+    // prefix of the line select (printDocLines) and the log text of a print.
+    const char *templateVar = nullptr;
+    const char *templateBase = nullptr;
+    TemplateAlt templateAlt = TemplateAlt::None;
+    const char *printVars = nullptr;
+    const char *printHeader = nullptr;
+    const char *printLines = nullptr;
+    const char *printLog = nullptr;
+
+    // Cancelling: the routine, the name its refusals use and the name in its
+    // log line (nullptr: `name`).
+    DocCancel cancel = DocCancel::None;
+    const char *cancelName = nullptr;
+    const char *cancelLog = nullptr;
+
+    QString nameText() const { return QString::fromUtf8(name); }
+    QString cancelNameText() const { return QString::fromUtf8(cancelName ? cancelName : name); }
+    QString cancelLogText() const { return cancelLog ? QString::fromUtf8(cancelLog) : cancelNameText(); }
+    bool posts(DocLedger l) const { return (ledgers & l) != 0; }
+};
+
+// The kind of a number prefix (compared exactly, upper case), nullptr for
+// any other.
 const DocKind *docKind(const QString &prefix);
+// The kind of a document number: its first two characters.
+const DocKind *docKindOf(const QString &djh);
+// Every kind, in the order of the table.
+const DocKind *docKindsBegin();
+const DocKind *docKindsEnd();
+struct DocKindRange {
+    const DocKind *begin() const { return docKindsBegin(); }
+    const DocKind *end() const { return docKindsEnd(); }
+};
+inline DocKindRange docKinds() { return {}; }
+
+// The first kind whose printDocVars kind, or whose print-lines prefix, is
+// `key` (compared exactly); nullptr for none.
+const DocKind *docKindByPrintVars(const QString &key);
+const DocKind *docKindByPrintLines(const QString &key);
+
+// The template file the kind prints with for the current operator (a file
+// name under report/; "" for a kind without template).
+QString docTemplateFile(const DocKind &kind);
+
+// A column of the header by its conventional suffix: column(k, "yfje") is
+// "j_yfje" for a purchase receipt.
+QString headerColumn(const DocKind &kind, const char *suffix);
+QString lineColumn(const DocKind &kind, const char *suffix);

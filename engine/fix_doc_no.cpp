@@ -8,27 +8,6 @@
 
 namespace {
 
-const DocKind kKinds[] = {
-    {"CJ", "jxc_jhd", "j_status", "j_jhrq", "jxc_jhsp", "j_checker", "j_chkrq"},
-    {"CT", "jxc_thd", "th_status", "th_thrq", "jxc_thsp", "th_checker", "th_chkrq"},
-    {"XS", "jxc_lsxsd", "ls_status", "ls_xsrq", "jxc_lsxssp", "ls_checker", "ls_chkrq"},
-    {"XT", "jxc_xsthd", "th_status", "th_xsrq", "jxc_xsthsp", "th_checker", "th_chkrq"},
-    {"XH", "jxc_xshhd", "ls_status", "ls_xsrq", "jxc_xshhsp", "ls_checker", "ls_chkrq"},
-    {"DB", "jxc_kcdbd", "db_status", "db_dbrq", "jxc_dbsp", "db_checker", "db_chkrq"},
-    {"PD", "jxc_kcpd", "pd_status", "pd_rq", "jxc_kcpdsp", "pd_checker", "pd_chkrq"},
-    {"CF", "jxc_cfd", "cf_status", "cf_cfrq", "jxc_cfsp", "cf_checker", "cf_chkrq"},
-    {"KB", "jxc_kbd", "kb_status", "kb_kbrq", "jxc_kbsp", "kb_checker", "kb_chkrq"},
-    {"BS", "jxc_bsd", "bs_status", "bs_bsrq", "jxc_bssp", "bs_checker", "bs_chkrq"},
-    {"BY", "jxc_byd", "by_status", "by_byrq", "jxc_bysp", "by_checker", "by_chkrq"},
-    {"SC", "jxc_scrkd", "sc_status", "sc_rq", "jxc_scrksp", "sc_checker", "sc_chkrq"},
-    {"ST", "jxc_scrkd", "sc_status", "sc_rq", "jxc_scrksp", "sc_checker", "sc_chkrq"},
-    {"LY", "jxc_bmlyd", "ly_status", "ly_rq", "jxc_bmlysp", "ly_checker", "ly_chkrq"},
-    {"LT", "jxc_bmlyd", "ly_status", "ly_rq", "jxc_bmlysp", "ly_checker", "ly_chkrq"},
-    {"LF", "jxc_bmlyd", "ly_status", "ly_rq", "jxc_bmlysp", "ly_checker", "ly_chkrq"},
-    {"JH", "jxc_khjh", "jh_status", "jh_rq", "jxc_khjhsp", "jh_checker", "jh_chkrq"},
-    {"HH", "jxc_khjh", "jh_status", "jh_rq", "jxc_khjhsp", "jh_checker", "jh_chkrq"},
-};
-
 QString L(const char *s) { return QString::fromLatin1(s); }
 
 // A number of the prefix and date that neither the lines nor the headers use:
@@ -48,13 +27,6 @@ QString freshDocNo(const DocKind &k, const QString &prefix, const QString &date)
 }
 
 } // namespace
-
-const DocKind *docKind(const QString &prefix)
-{
-    for (const DocKind &k : kKinds)
-        if (prefix == QLatin1String(k.prefix)) return &k;
-    return nullptr;
-}
 
 void repairDuplicateDocNo(const DocKind &k, const QString &djh)
 {
@@ -102,7 +74,6 @@ void repairDuplicateDocNo(const DocKind &k, const QString &djh)
 
 void fixDuplicateDocNo(const QString &djh, const QString &prefix)
 {
-    static const QStringList kinds = {"CJ", "CT", "XS", "XT", "XH"};
-    if (!kinds.contains(prefix)) return;
-    if (const DocKind *k = docKind(prefix)) repairDuplicateDocNo(*k, djh);
+    const DocKind *k = docKind(prefix);
+    if (k && *k->lines && *k->status) repairDuplicateDocNo(*k, djh);
 }

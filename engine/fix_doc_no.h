@@ -7,9 +7,9 @@
 
 struct DocKind;
 
-// Before the audit of a purchase receipt, purchase return, sale, sales return
-// or exchange (prefix CJ, CT, XS, XT, XH; any other prefix does nothing).
-// Runs in one transaction.
+// Before the audit of a document of the kind `prefix` (books/doc_kinds.h;
+// a prefix without kind, or a kind without line table or status, does
+// nothing). Runs in one transaction.
 void fixDuplicateDocNo(const QString &djh, const QString &prefix);
 
 // The repair on any kind: when an audited header holds the number, its

@@ -2,6 +2,7 @@
 #include "engine/balances.h"
 #include "engine/fix_doc_no.h"
 #include "engine/ledger_walk.h"
+#include "engine/stock_ledger.h"
 #include "engine/stock_rows.h"
 #include "books/data_module.h"
 #include "base/clock.h"
@@ -197,30 +198,12 @@ void postMoney(const DocHead &d, const QString &djh, const char *cashWord, doubl
     }
 }
 
-// The document's lines into the stock ledger by `insertSelect`, whose
-// parameters are, in order: number, date, handler, warehouse number and name,
-// partner number and name, auditor, audit date, note, number.
-void copyLinesToLedger(const DocHead &d, const QString &djh, const QString &insertSelect)
+// The parameters of a posting's ledger-row select (stock_ledger.h), in
+// order: number, date, handler, warehouse number and name, partner number
+// and name, auditor, audit date, note, number.
+Params ledgerParams(const DocHead &d, const QString &djh)
 {
-    execSql(insertSelect, {djh, d.rq, d.uName, d.ckSn, d.ckName, d.partnerSn, d.partnerName, d.admin, d.today, d.note, djh});
-}
-
-// Lines taken over from orders count towards them; an order line fully
-// delivered is marked done. `p`: line column prefix, `doneCol`: the order's
-// delivered quantity, `flagCol`: its done flag.
-void creditOrders(const char *orderTable, const char *lineTable, const char *p, const char *doneCol, const char *flagCol,
-                  const QString &djh)
-{
-    const QString O = QString::fromLatin1(orderTable), D = QString::fromLatin1(doneCol), P = QString::fromLatin1(p);
-    const ResultSet ord = openSelect(QStringLiteral("select a.id2,c.%3_sl from %1 a,%2 c where a.id2=c.id3 "
-                                                    "and a.g_sn=c.g_sn and c.gl_djh=? order by a.id")
-                                         .arg(O, QString::fromLatin1(lineTable), P),
-                                     {djh});
-    for (int i = 0; i < ord.rowCount(); ++i) {
-        const QVariant id2 = ord.value(i, 0);
-        execSql(QStringLiteral("update %1 set %2=ifnull(%2,0)+? where id2=?").arg(O, D), {ord.num(i, 1), id2});
-        execSql(QStringLiteral("update %1 set %2=1 where %3>=%4_sl and id=?").arg(O, QString::fromLatin1(flagCol), D, P), {id2});
-    }
+    return {djh, d.rq, d.uName, d.ckSn, d.ckName, d.partnerSn, d.partnerName, d.admin, d.today, d.note, djh};
 }
 
 // Marks a header audited and runs the posting, all in one transaction. Right
@@ -284,17 +267,18 @@ void checkCj(const QString &djh)
 
     execSql(QStringLiteral("update jxc_jhsp set id2=id,jh_qxsl=0 where gl_djh=?"), {djh});
 
-    copyLinesToLedger(d, djh, QStringLiteral(
-                "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_dj,gl_sl,"
-                "gl_zje,gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_dqkc,gl_kc,gl_pjjj,"
-                "gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_bz,gl_note,gl_tax,gl_taxdj,gl_taxje,gl_je,gl_lsj,id2,idck,"
-                "gl_djh2,gl_qxsl,t_yxq,t_ph,t_scrq,t_mjph,t_jhrq,t_ccbg,t_zlzk,t_ysjl,t_ysr,t_ysrq) "
-                "select 'cj',?,?,l.g_sn,g.g_name,g.g_jm,g.dw_name,g.gg_name,g.color_name,"
-                "case when l.jh_sl=l.jh_zsl then l.jh_dj else l.jh_dj*1.0/(l.jh_zsl*1.0/l.jh_sl) end,"
-                "l.jh_zsl,l.jh_zje,0,l.jh_dzl,?,l.a_name,?,?,?,?,l.jh_sl,'',0,0,g.g_pjjj,l.jh_je,?,?,0,0,l.jh_bz,?,"
-                "l.jh_tax,case when l.jh_zsl>0 then l.jh_zje*1.0/l.jh_zsl else 0 end,l.jh_taxje,l.jh_je,0,l.id2,l.id2,"
-                "l.gl_djh2,l.jh_qxsl,l.t_yxq,l.t_ph,l.t_scrq,l.t_mjph,l.t_jhrq,l.t_ccbg,l.t_zlzk,l.t_ysjl,l.t_ysr,l.t_ysrq "
-                "from jxc_jhsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"));
+    writeStockLedgerRows(QStringLiteral(
+                "select 'cj' as gl_flag,? as gl_djh,? as gl_kdrq,l.g_sn,g.g_name,g.g_jm,g.dw_name,g.gg_name,g.color_name,"
+                "case when l.jh_sl=l.jh_zsl then l.jh_dj else l.jh_dj*1.0/(l.jh_zsl*1.0/l.jh_sl) end as gl_dj,"
+                "l.jh_zsl as gl_sl,l.jh_zje as gl_zje,0 as gl_lr,l.jh_dzl as gl_dzl,? as u_name,l.a_name,? as ck_sn,"
+                "? as ck_name,? as ghs_sn,? as ghs_name,l.jh_sl as gl_sysl,'' as gl_fdmc,0 as gl_dqkc,0 as gl_kc,"
+                "g.g_pjjj as gl_pjjj,l.jh_je as gl_kczje,? as gl_checker,? as gl_chkrq,0 as gl_sqsl,0 as gl_sqje,"
+                "l.jh_bz as gl_bz,? as gl_note,l.jh_tax as gl_tax,"
+                "case when l.jh_zsl>0 then l.jh_zje*1.0/l.jh_zsl else 0 end as gl_taxdj,l.jh_taxje as gl_taxje,"
+                "l.jh_je as gl_je,0 as gl_lsj,l.id2,l.id2 as idck,l.gl_djh2,l.jh_qxsl as gl_qxsl,l.t_yxq,l.t_ph,l.t_scrq,"
+                "l.t_mjph,l.t_jhrq,l.t_ccbg,l.t_zlzk,l.t_ysjl,l.t_ysr,"
+                "l.t_ysrq from jxc_jhsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
+                         ledgerParams(d, djh));
 
     const ResultSet rows = openSelect(
         QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_dj,a.t_yxq,a.t_ph,a.t_mjph,a.t_scrq,"
@@ -316,7 +300,7 @@ void checkCj(const QString &djh)
     monthHooks(ckSn, rq);
     updateUserCgpl(uSn);
 
-    if (isTrue(csCs007)) creditOrders("jxc_cgsp", "jxc_jhsp", "jh", "jh_rksl", "jh_qxsl", djh);
+    if (isTrue(csCs007)) creditOrderProgress(kPurchaseOrderProgress, djh);
     tx.commit();
 }
 
@@ -333,17 +317,17 @@ void checkCt(const QString &djh)
     // The refund comes in: th_sfje is stored negated.
     postMoney(d, djh, "采购退货", -1, "CT", "采购退货单", true, d.h.text(0, "th_fpno"), rq);
 
-    copyLinesToLedger(d, djh, QStringLiteral(
-                "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_dj,gl_sl,"
-                "gl_zje,gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_dqkc,gl_kc,gl_pjjj,"
-                "gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_bz,gl_note,gl_tax,gl_taxdj,gl_taxje,gl_je,gl_lsj,"
-                "gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph) "
-                "select 'ct',?,?,l.g_sn,g.g_name,g.g_jm,g.dw_name,g.gg_name,g.color_name,"
-                "case when l.th_sl=l.th_zsl then l.th_dj else l.th_dj*1.0/(l.th_zsl*1.0/l.th_sl) end,"
-                "-1*l.th_zsl,-1*l.th_zje,0,l.th_dzl,?,l.a_name,?,?,?,?,-1*l.th_sl,'',0,0,g.g_pjjj,0,?,?,0,0,l.th_bz,?,"
-                "l.th_tax,case when l.th_zsl>0 then l.th_zje*1.0/l.th_zsl else 0 end,-1*l.th_taxje,-1*l.th_je,0,"
-                "l.gl_djh2,l.idck,l.t_yxq,l.t_ph,l.t_scrq,l.t_mjph "
-                "from jxc_thsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"));
+    writeStockLedgerRows(QStringLiteral(
+                "select 'ct' as gl_flag,? as gl_djh,? as gl_kdrq,l.g_sn,g.g_name,g.g_jm,g.dw_name,g.gg_name,g.color_name,"
+                "case when l.th_sl=l.th_zsl then l.th_dj else l.th_dj*1.0/(l.th_zsl*1.0/l.th_sl) end as gl_dj,"
+                "-1*l.th_zsl as gl_sl,-1*l.th_zje as gl_zje,0 as gl_lr,l.th_dzl as gl_dzl,? as u_name,l.a_name,"
+                "? as ck_sn,? as ck_name,? as ghs_sn,? as ghs_name,-1*l.th_sl as gl_sysl,'' as gl_fdmc,0 as gl_dqkc,"
+                "0 as gl_kc,g.g_pjjj as gl_pjjj,0 as gl_kczje,? as gl_checker,? as gl_chkrq,0 as gl_sqsl,0 as gl_sqje,"
+                "l.th_bz as gl_bz,? as gl_note,l.th_tax as gl_tax,"
+                "case when l.th_zsl>0 then l.th_zje*1.0/l.th_zsl else 0 end as gl_taxdj,-1*l.th_taxje as gl_taxje,"
+                "-1*l.th_je as gl_je,0 as gl_lsj,l.gl_djh2,l.idck,l.t_yxq,l.t_ph,l.t_scrq,"
+                "l.t_mjph from jxc_thsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
+                         ledgerParams(d, djh));
 
     const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,gl_sl,gl_dj,t_yxq,t_ph,t_mjph,t_scrq from jxc_goodslist "
                                                      "where gl_djh=? order by id"),
@@ -384,17 +368,18 @@ void checkXs(const QString &djh)
     const QString lr = queryScalar(QStringLiteral("select sum(ls_je-ls_zcb) from jxc_lsxssp where gl_djh=?"), {djh});
     execSql(QStringLiteral("update jxc_lsxsd set ls_lr=? where gl_djh=?"), {toNum(lr), djh});
 
-    copyLinesToLedger(d, djh, QStringLiteral(
-                "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_dj,gl_sl,"
-                "gl_zje,gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_dqkc,gl_kc,gl_pjjj,"
-                "gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_bz,gl_note,gl_tax,gl_taxdj,gl_taxje,gl_je,gl_lsj,gl_cbj,"
-                "gl_zcb,id2,gl_djh2,gl_qxsl,idck,t_yxq,t_ph,t_scrq,t_mjph,t_jhrq,t_ccbg,t_zlzk,t_ysjl,t_ysr,t_ysrq) "
-                "select 'xs',?,?,l.g_sn,ifnull(g.g_name,'')||ifnull(l.g_tmbz,'')||ifnull(l.t_zp,''),g.g_jm,g.dw_name,"
-                "g.gg_name,g.color_name,l.ls_dj*1.0/l.g_zhxs,l.ls_zsl,l.ls_zje,l.ls_je-l.ls_zcb,l.ls_dzl,?,l.a_name,?,?,"
-                "?,?,l.ls_sl,'',0,0,g.g_pjjj,l.ls_je,?,?,0,0,l.ls_bz,?,l.ls_tax,l.ls_taxdj*1.0/l.g_zhxs,l.ls_taxje,"
-                "l.ls_je,l.ls_lsj*1.0/l.g_zhxs,l.ls_cbj*1.0/l.g_zhxs,l.ls_zcb,l.id2,l.gl_djh2,l.ls_qxsl,l.idck,"
-                "l.t_yxq,l.t_ph,l.t_scrq,l.t_mjph,l.t_jhrq,l.t_ccbg,l.t_zlzk,l.t_ysjl,l.t_ysr,l.t_ysrq "
-                "from jxc_lsxssp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"));
+    writeStockLedgerRows(QStringLiteral(
+                "select 'xs' as gl_flag,? as gl_djh,? as gl_kdrq,l.g_sn,ifnull(g.g_name,'')||ifnull(l.g_tmbz,"
+                "'')||ifnull(l.t_zp,'') as g_name,g.g_jm,g.dw_name,g.gg_name,g.color_name,l.ls_dj*1.0/l.g_zhxs as gl_dj,"
+                "l.ls_zsl as gl_sl,l.ls_zje as gl_zje,l.ls_je-l.ls_zcb as gl_lr,l.ls_dzl as gl_dzl,? as u_name,l.a_name,"
+                "? as ck_sn,? as ck_name,? as ghs_sn,? as ghs_name,l.ls_sl as gl_sysl,'' as gl_fdmc,0 as gl_dqkc,"
+                "0 as gl_kc,g.g_pjjj as gl_pjjj,l.ls_je as gl_kczje,? as gl_checker,? as gl_chkrq,0 as gl_sqsl,"
+                "0 as gl_sqje,l.ls_bz as gl_bz,? as gl_note,l.ls_tax as gl_tax,l.ls_taxdj*1.0/l.g_zhxs as gl_taxdj,"
+                "l.ls_taxje as gl_taxje,l.ls_je as gl_je,l.ls_lsj*1.0/l.g_zhxs as gl_lsj,l.ls_cbj*1.0/l.g_zhxs as gl_cbj,"
+                "l.ls_zcb as gl_zcb,l.id2,l.gl_djh2,l.ls_qxsl as gl_qxsl,l.idck,l.t_yxq,l.t_ph,l.t_scrq,l.t_mjph,"
+                "l.t_jhrq,l.t_ccbg,l.t_zlzk,l.t_ysjl,l.t_ysr,"
+                "l.t_ysrq from jxc_lsxssp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
+                         ledgerParams(d, djh));
     execSql(QStringLiteral("update jxc_goodslist set gl_lr=gl_je where g_sn='00000000' and gl_djh=?"), {djh});
 
     const ResultSet rows = openSelect(
@@ -417,7 +402,7 @@ void checkXs(const QString &djh)
     writeLog(logLine("审核销售单", djh, rows.rowCount()));
     monthHooks(ckSn, rq);
 
-    if (isTrue(csCs008)) creditOrders("jxc_xssp", "jxc_lsxssp", "ls", "ls_cksl", "ls_dhbz", djh);
+    if (isTrue(csCs008)) creditOrderProgress(kSalesOrderProgress, djh);
     tx.commit();
 }
 
@@ -436,16 +421,17 @@ void checkXt(const QString &djh)
     const QString lr = queryScalar(QStringLiteral("select sum(th_zcb-th_je) from jxc_xsthsp where gl_djh=?"), {djh});
     execSql(QStringLiteral("update jxc_xsthd set th_lr=? where gl_djh=?"), {toNum(lr), djh});
 
-    copyLinesToLedger(d, djh, QStringLiteral(
-                "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_dj,gl_sl,"
-                "gl_zje,gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_dqkc,gl_kc,gl_pjjj,"
-                "gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_bz,gl_note,gl_tax,gl_taxdj,gl_taxje,gl_je,gl_lsj,gl_cbj,"
-                "gl_zcb,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph) "
-                "select 'xt',?,?,l.g_sn,g.g_name,g.g_jm,g.dw_name,g.gg_name,g.color_name,l.th_dj*1.0/l.g_zhxs,"
-                "-1*l.th_zsl,-1*l.th_zje,l.th_zcb-l.th_je,l.th_dzl,?,l.a_name,?,?,?,?,l.th_sl,'',0,0,g.g_pjjj,0,?,?,0,0,"
-                "l.th_bz,?,l.th_tax,l.th_taxdj*1.0/l.g_zhxs,-1*l.th_taxje,-1*l.th_je,l.th_lsj*1.0/l.g_zhxs,"
-                "l.th_cbj*1.0/l.g_zhxs,-1*l.th_zcb,l.gl_djh2,l.idck,l.t_yxq,l.t_ph,l.t_scrq,l.t_mjph "
-                "from jxc_xsthsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"));
+    writeStockLedgerRows(QStringLiteral(
+                "select 'xt' as gl_flag,? as gl_djh,? as gl_kdrq,l.g_sn,g.g_name,g.g_jm,g.dw_name,g.gg_name,g.color_name,"
+                "l.th_dj*1.0/l.g_zhxs as gl_dj,-1*l.th_zsl as gl_sl,-1*l.th_zje as gl_zje,l.th_zcb-l.th_je as gl_lr,"
+                "l.th_dzl as gl_dzl,? as u_name,l.a_name,? as ck_sn,? as ck_name,? as ghs_sn,? as ghs_name,"
+                "l.th_sl as gl_sysl,'' as gl_fdmc,0 as gl_dqkc,0 as gl_kc,g.g_pjjj as gl_pjjj,0 as gl_kczje,"
+                "? as gl_checker,? as gl_chkrq,0 as gl_sqsl,0 as gl_sqje,l.th_bz as gl_bz,? as gl_note,"
+                "l.th_tax as gl_tax,l.th_taxdj*1.0/l.g_zhxs as gl_taxdj,-1*l.th_taxje as gl_taxje,-1*l.th_je as gl_je,"
+                "l.th_lsj*1.0/l.g_zhxs as gl_lsj,l.th_cbj*1.0/l.g_zhxs as gl_cbj,-1*l.th_zcb as gl_zcb,l.gl_djh2,l.idck,"
+                "l.t_yxq,l.t_ph,l.t_scrq,"
+                "l.t_mjph from jxc_xsthsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
+                         ledgerParams(d, djh));
 
     const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,gl_sl,gl_cbj,t_yxq,t_ph,t_mjph,t_scrq from jxc_goodslist "
                                                      "where gl_djh=? order by id"),

@@ -1,6 +1,7 @@
 #include "printing/print_lines.h"
 
 #include "books/data_module.h"
+#include "books/doc_kinds.h"
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "printing/report.h"
@@ -28,18 +29,18 @@ QString saleColumns()
 }
 
 // The sale's lines without order clause.
-QString saleSelect()
+QString saleSelect(const QString &lines)
 {
-    return QStringLiteral("select ") + saleColumns() + QStringLiteral(" from jxc_lsxssp a") + kGoods +
+    return QStringLiteral("select ") + saleColumns() + QStringLiteral(" from ") + lines + QStringLiteral(" a") + kGoods +
            QStringLiteral(" left join jxc_ghsxx c on b.ghs_sn=c.ghs_sn") + kClass +
            QStringLiteral(" where a.ls_dzl>0 and a.gl_djh=?");
 }
 
-QString receiptSelect()
+QString receiptSelect(const QString &lines)
 {
     return QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.gg_jm,b.color_jm,b.g_bzq,b.g_sccs,b.g_yjlx,"
                           "b.g_bz,b.g_zczh1,b.g_zczh2,b.g_zczh3,b.g_zczh4,b.g_zczh5,g.gc_name,b.g_ybbh,b.g_spm,b.g_tym,"
-                          "b.hj_name from jxc_jhsp a") +
+                          "b.hj_name from ") + lines + QStringLiteral(" a") +
            kGoods + kClass + QStringLiteral(" where a.g_sn<>'' and a.gl_djh=?");
 }
 
@@ -77,7 +78,7 @@ QString orderClause(const QString &line, const QString &goods)
     return {};
 }
 
-QString mergedSaleSelect()
+QString mergedSaleSelect(const QString &lines)
 {
     return QStringLiteral(
         "select distinct a.g_sn,b.g_name,a.dw_name,b.gg_name,b.color_name,a.ls_taxdj*a.ls_dzl as sj,b.g_sptm,b.g_bzq,"
@@ -85,8 +86,8 @@ QString mergedSaleSelect()
         "a.ls_taxdj,a.ls_tax,a.a_name,a.gl_djh,b.g_zczh1,b.g_zczh2,b.g_zczh3,b.g_zczh4,b.g_zczh5,g.gc_name,b.g_tym,"
         "b.g_ybbh,b.g_spm,b.hj_name from (select g_sn,sum(ls_sl) as sl,sum(ls_je) as je,sum(ls_zje) as zje,"
         "sum(ls_taxje) as taxje,max(ls_dzl) as ls_dzl,max(ls_dj) as ls_dj,max(ls_taxdj) as ls_taxdj,max(ls_tax) as "
-        "ls_tax,max(a_name) as a_name,max(gl_djh) as gl_djh,max(dw_name) as dw_name from jxc_lsxssp where "
-        "gl_djh=? and ls_dzl>0 group by g_sn) a") +
+        "ls_tax,max(a_name) as a_name,max(gl_djh) as gl_djh,max(dw_name) as dw_name from ") + lines +
+           QStringLiteral(" where gl_djh=? and ls_dzl>0 group by g_sn) a") +
            kGoods + kClass + QStringLiteral(" order by a.g_sn");
 }
 
@@ -141,76 +142,58 @@ QString printSessionTag()
 
 QString printLogText(const QString &prefix)
 {
-    static const QHash<QString, QString> texts = {
-        {QStringLiteral("CJ"), QStringLiteral("打印采购进货单")}, {QStringLiteral("CT"), QStringLiteral("打印采购退货单")},
-        {QStringLiteral("XS"), QStringLiteral("打印商品销售单")}, {QStringLiteral("XT"), QStringLiteral("打印销售退货单")},
-        {QStringLiteral("XH"), QStringLiteral("打印商品换货单")}, {QStringLiteral("CD"), QStringLiteral("打印采购订单")},
-        {QStringLiteral("XD"), QStringLiteral("打印销售订单")},   {QStringLiteral("DB"), QStringLiteral("打印库存调拨单")},
-        {QStringLiteral("PD"), QStringLiteral("打印库存盘点单")}, {QStringLiteral("CF"), QStringLiteral("打印商品拆分单")},
-        {QStringLiteral("KB"), QStringLiteral("打印商品捆绑单")}, {QStringLiteral("BS"), QStringLiteral("打印商品报损单")},
-        {QStringLiteral("BY"), QStringLiteral("打印商品报溢单")}, {QStringLiteral("khjh"), QStringLiteral("打印客户借货单")},
-        {QStringLiteral("JG"), QStringLiteral("打印产品加工单")}, {QStringLiteral("SC"), QStringLiteral("打印生产入库单")},
-        {QStringLiteral("ST"), QStringLiteral("打印生产退回单")}, {QStringLiteral("LY"), QStringLiteral("打印部门领用单")},
-        {QStringLiteral("LT"), QStringLiteral("打印部门退回单")}, {QStringLiteral("WF"), QStringLiteral("打印外发加工单")},
-        {QStringLiteral("WS"), QStringLiteral("打印外发收货单")}, {QStringLiteral("WT"), QStringLiteral("打印外发调整单")},
-    };
-    return texts.value(prefix);
+    const DocKind *k = docKindByPrintLines(prefix);
+    return k && k->printLog ? QString::fromUtf8(k->printLog) : QString();
 }
 
 PrintSelect printDocLines(const QString &docNo, const QString &prefix)
 {
     PrintSelect s;
     s.params = {docNo};
-    if (prefix == QLatin1String("XS")) {
-        s.sql = saleSelect() + orderClause(QStringLiteral("a"), QStringLiteral("b"));
-        if (csEmployts == QLatin1String("1")) s.sql = mergedSaleSelect();
-        if (const int p = fillCount(csCs005))
-            s = fillPages(docNo, QStringLiteral("jxc_lsxssp"), saleSelect(), p);
-    } else if (prefix == QLatin1String("XD")) {
+    const DocKind *k = docKindByPrintLines(prefix);
+    const QLatin1String key(k ? k->printLines : "");
+    const QString lines = k ? QString::fromLatin1(k->lines) : QString();
+    const QString order = orderClause(QStringLiteral("a"), QStringLiteral("b"));
+    if (key == QLatin1String("XS")) {
+        s.sql = saleSelect(lines) + order;
+        if (csEmployts == QLatin1String("1")) s.sql = mergedSaleSelect(lines);
+        if (const int p = fillCount(csCs005)) s = fillPages(docNo, lines, saleSelect(lines), p);
+    } else if (key == QLatin1String("XD")) {
         s.sql = QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,a.ls_taxdj*a.ls_dzl as sj,b.g_bz,b.g_sccs,"
                                "b.g_bzq,b.g_yjlx,b.gg_jm,b.color_jm,b.g_zczh1,b.g_zczh2,b.g_zczh3,b.g_zczh4,b.g_ybbh,"
-                               "b.g_spm,b.g_tym,b.hj_name from jxc_xssp a") +
-                kGoods + QStringLiteral(" where a.ls_dzl>0 and a.gl_djh=?") +
-                orderClause(QStringLiteral("a"), QStringLiteral("b"));
-    } else if (prefix == QLatin1String("CJ")) {
-        s.sql = receiptSelect() + orderClause(QStringLiteral("a"), QStringLiteral("b"));
-        if (const int p = fillCount(csCs006))
-            s = fillPages(docNo, QStringLiteral("jxc_jhsp"), receiptSelect(), p);
-    } else if (prefix == QLatin1String("CD")) {
+                               "b.g_spm,b.g_tym,b.hj_name from ") +
+                lines + QStringLiteral(" a") + kGoods + QStringLiteral(" where a.ls_dzl>0 and a.gl_djh=?") + order;
+    } else if (key == QLatin1String("CJ")) {
+        s.sql = receiptSelect(lines) + order;
+        if (const int p = fillCount(csCs006)) s = fillPages(docNo, lines, receiptSelect(lines), p);
+    } else if (key == QLatin1String("CD")) {
         s.sql = QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.g_bz,b.g_sccs,b.g_ybbh,b.g_spm,b.g_tym,"
-                               "b.hj_name from jxc_cgsp a") +
-                kGoods + QStringLiteral(" where a.g_sn<>'' and a.gl_djh=?") +
-                orderClause(QStringLiteral("a"), QStringLiteral("b"));
-    } else if (prefix == QLatin1String("XT")) {
-        s.sql = returnSelect(QStringLiteral("jxc_xsthsp"));
-    } else if (prefix == QLatin1String("CT")) {
-        s.sql = returnSelect(QStringLiteral("jxc_thsp"));
-    } else if (prefix == QLatin1String("DB")) {
+                               "b.hj_name from ") +
+                lines + QStringLiteral(" a") + kGoods + QStringLiteral(" where a.g_sn<>'' and a.gl_djh=?") + order;
+    } else if (key == QLatin1String("XT") || key == QLatin1String("CT")) {
+        s.sql = returnSelect(lines);
+    } else if (key == QLatin1String("DB")) {
         s.sql = QStringLiteral("select b.*,a.g_name,a.gg_name,a.color_name,a.gg_jm,a.color_jm,a.g_bzq,a.g_sccs,"
-                               "a.g_zczh1,a.g_zczh2,a.g_zczh3,a.g_zczh4,a.g_ybbh,a.g_spm from jxc_dbsp b "
-                               "left join jxc_goods a on a.g_sn=b.g_sn where b.gl_djh=? order by b.id");
-    } else if (prefix == QLatin1String("BS")) {
-        s.sql = lossSelect(QStringLiteral("bs"), QStringLiteral("jxc_bssp"));
-    } else if (prefix == QLatin1String("BY")) {
-        s.sql = lossSelect(QStringLiteral("by"), QStringLiteral("jxc_bysp"));
-    } else if (prefix == QLatin1String("CF")) {
-        s.sql = splitSelect(QStringLiteral("jxc_cfsp"));
-    } else if (prefix == QLatin1String("KB")) {
-        s.sql = splitSelect(QStringLiteral("jxc_kbsp"));
-    } else if (prefix == QLatin1String("PD")) {
+                               "a.g_zczh1,a.g_zczh2,a.g_zczh3,a.g_zczh4,a.g_ybbh,a.g_spm from ") +
+                lines + QStringLiteral(" b left join jxc_goods a on a.g_sn=b.g_sn where b.gl_djh=? order by b.id");
+    } else if (key == QLatin1String("BS") || key == QLatin1String("BY")) {
+        s.sql = lossSelect(QString::fromLatin1(k->lineCols), lines);
+    } else if (key == QLatin1String("CF") || key == QLatin1String("KB")) {
+        s.sql = splitSelect(lines);
+    } else if (key == QLatin1String("PD")) {
         s.sql = QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.gg_jm,b.color_jm,"
-                               "a.pd_sl-a.kc_sl as cysl,b.g_sptm,b.g_ybbh,b.g_spm from jxc_kcpdsp a") +
-                kGoods + QStringLiteral(" where a.gl_djh=? order by a.id desc");
-    } else if (prefix == QLatin1String("khjh")) {
-        s.sql = QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name from jxc_khjhsp a") + kGoods +
-                QStringLiteral(" where a.gl_djh=? order by a.id");
-    } else if (prefix == QLatin1String("SC") || prefix == QLatin1String("ST")) {
+                               "a.pd_sl-a.kc_sl as cysl,b.g_sptm,b.g_ybbh,b.g_spm from ") +
+                lines + QStringLiteral(" a") + kGoods + QStringLiteral(" where a.gl_djh=? order by a.id desc");
+    } else if (key == QLatin1String("khjh")) {
+        s.sql = QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name from ") + lines +
+                QStringLiteral(" a") + kGoods + QStringLiteral(" where a.gl_djh=? order by a.id");
+    } else if (key == QLatin1String("SC") || key == QLatin1String("ST")) {
         s.sql = QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm,b.g_sccs,b.hj_name,"
-                               "b.g_bz,g.gc_name from jxc_scrksp a") +
-                kGoods + kClass + QStringLiteral(" where a.gl_djh=? order by a.id");
-    } else if (prefix == QLatin1String("LY") || prefix == QLatin1String("LT")) {
-        s.sql = QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.hj_name,b.g_bz,g.gc_name from jxc_bmlysp a") +
-                kGoods + kClass + QStringLiteral(" where a.gl_djh=? order by a.id");
+                               "b.g_bz,g.gc_name from ") +
+                lines + QStringLiteral(" a") + kGoods + kClass + QStringLiteral(" where a.gl_djh=? order by a.id");
+    } else if (key == QLatin1String("LY") || key == QLatin1String("LT")) {
+        s.sql = QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.hj_name,b.g_bz,g.gc_name from ") + lines +
+                QStringLiteral(" a") + kGoods + kClass + QStringLiteral(" where a.gl_djh=? order by a.id");
     } else {
         s.params.clear();
     }
@@ -231,10 +214,12 @@ void openPrintLines(Report &rep, const PrintSelect &sel)
 void prepareDocPrint(Report &rep, const QString &templateFile, const QString &docNo, const QString &kind)
 {
     rep.load(templateFile);
-    // Production returns come under kind "SC", department returns and scrap under "LY".
-    QString prefix = kind == QLatin1String("khjh") ? kind : docNo.left(2);
-    if (kind == QLatin1String("LY") && prefix != QLatin1String("LT")) prefix = QStringLiteral("LY");
-    if (kind == QLatin1String("SC") && prefix != QLatin1String("ST")) prefix = QStringLiteral("SC");
+    // The lines of the number's own kind when it prints under `kind` (a
+    // production return under "SC", a department return or scrap under
+    // "LY", a loan under "khjh"), else those of the kind.
+    const DocKind *own = docKindOf(docNo);
+    const DocKind *k = own && own->printVars && kind == QLatin1String(own->printVars) ? own : docKindByPrintVars(kind);
+    const QString prefix = k && k->printLines ? QString::fromLatin1(k->printLines) : docNo.left(2);
     openPrintLines(rep, printDocLines(docNo, prefix));
     printDocVars(rep, docNo, kind);
 }

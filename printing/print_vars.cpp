@@ -1,6 +1,7 @@
 #include "printing/print_vars.h"
 
 #include "books/data_module.h"
+#include "books/doc_kinds.h"
 #include "books/login_state.h"
 #include "base/text_safe.h"
 #include "printing/report.h"
@@ -48,66 +49,107 @@ namespace {
 
 // ---------------------------------------------------------------- trading documents
 
-enum class Balance { None, Rule, Plain };
-
-struct TradeKind {
-    const char *kind;
-    const char *table;
-    bool supplier;
-    std::vector<VarCol> header;
-    Balance balance;
-    const char *status, *jsfs, *yfje, *sfje; // balance rule and capitals
-    bool negate;                             // returns store their amounts negative
-    bool khNote, ghsBh, uTele, yf2;
-};
-
-const std::vector<TradeKind> &tradeKinds()
+// The header column a trading voucher's variable shows ("" for a variable
+// computed otherwise).
+QString headerVarColumn(const DocKind &k, const QString &var)
 {
-    static const std::vector<TradeKind> kinds = {
-        {"cgjh", "jxc_jhd", true,
-         {{"ckName", "ck_name"}, {"jhDate", "j_jhrq"}, {"uName", "u_name"}, {"Kmmc", "j_kmmc"}, {"Note", "j_note"},
-          {"gldjh2", "gl_djh2"}, {"yunfei", "j_yf"}, {"baozfei", "j_bzf"}, {"fpno", "j_fpno"},
-          {"checker", "j_checker"}, {"chkrq", "j_chkrq"}, {"xxyh", "j_yhje"}, {"xxyf", "j_yfje"}, {"xxsf", "j_sfje"},
-          {"aName", "a_name"}},
-         Balance::Rule, "j_status", "j_jsfs", "j_yfje", "j_sfje", false, false, false, false, false},
-        {"cgth", "jxc_thd", true,
-         {{"ckName", "ck_name"}, {"jhDate", "th_thrq"}, {"uName", "u_name"}, {"Kmmc", "th_kmmc"}, {"Note", "th_note"},
-          {"checker", "th_checker"}, {"chkrq", "th_chkrq"}},
-         Balance::None, "th_status", "th_jsfs", "th_yfje", "th_sfje", true, false, false, false, false},
-        {"cgd", "jxc_cgd", true,
-         {{"ckName", "ck_name"}, {"jhDate", "j_jhrq"}, {"uName", "u_name"}, {"uTele", "u_tele"}, {"Kmmc", "j_kmmc"},
-          {"Note", "j_note"}, {"gldjh2", "gl_djh2"}, {"checker", "j_checker"}, {"chkrq", "j_chkrq"},
-          {"xxyf", "j_yfje"}, {"xxsf", "j_sfje"}, {"aName", "a_name"}},
-         Balance::None, "j_status", "j_jsfs", "j_yfje", "j_sfje", false, false, true, true, false},
-        {"spxs", "jxc_lsxsd", false,
-         {{"ckName", "ck_name"}, {"jhDate", "ls_xsrq"}, {"uName", "u_name"}, {"Kmmc", "ls_kmmc"}, {"Note", "ls_note"},
-          {"gldjh2", "gl_djh2"}, {"yunfei", "ls_yf"}, {"baozfei", "ls_bzf"}, {"fpno", "ls_fpno"}, {"fpje", "ls_fpje"},
-          {"checker", "ls_checker"}, {"chkrq", "ls_chkrq"}, {"xxyh", "ls_yhje"}, {"xxyf", "ls_yfje"},
-          {"xxsf", "ls_sfje"}, {"aName", "a_name"}},
-         Balance::Rule, "ls_status", "ls_jsfs", "ls_yfje", "ls_sfje", false, true, false, false, true},
-        {"xsth", "jxc_xsthd", false,
-         {{"ckName", "ck_name"}, {"jhDate", "th_xsrq"}, {"uName", "u_name"}, {"Kmmc", "th_kmmc"}, {"Note", "th_note"},
-          {"checker", "th_checker"}, {"chkrq", "th_chkrq"}},
-         Balance::Rule, "th_status", "th_jsfs", "th_yfje", "th_sfje", true, false, false, false, false},
-        {"xshh", "jxc_xshhd", false,
-         {{"ckName", "ck_name"}, {"jhDate", "ls_xsrq"}, {"uName", "u_name"}, {"Note", "ls_note"}, {"gldjh2", "gl_djh2"},
-          {"checker", "ls_checker"}, {"chkrq", "ls_chkrq"}, {"xxyf", "ls_yfje"}, {"xxsf", "ls_sfje"},
-          {"aName", "a_name"}},
-         Balance::Rule, "ls_status", "ls_jsfs", "ls_yfje", "ls_sfje", false, true, false, false, false},
-        {"spdd", "jxc_xsd", false,
-         {{"ckName", "ck_name"}, {"jhDate", "ls_xsrq"}, {"uName", "u_name"}, {"Kmmc", "ls_kmmc"}, {"Note", "ls_note"},
-          {"gldjh2", "gl_djh2"}, {"checker", "ls_checker"}, {"chkrq", "ls_chkrq"}, {"xxyf", "ls_yfje"},
-          {"xxsf", "ls_sfje"}, {"aName", "a_name"}},
-         Balance::Plain, "ls_status", "ls_jsfs", "ls_yfje", "ls_sfje", false, true, false, false, false},
+    static const struct {
+        const char *var;
+        const char *col;   // a fixed column, or
+        const char *suffix; // the header's column prefix + "_" + suffix
+    } cols[] = {
+        {"ckName", "ck_name", nullptr}, {"uName", "u_name", nullptr}, {"uTele", "u_tele", nullptr},
+        {"gldjh2", "gl_djh2", nullptr}, {"aName", "a_name", nullptr},  {"Kmmc", nullptr, "kmmc"},
+        {"Note", nullptr, "note"},      {"yunfei", nullptr, "yf"},      {"baozfei", nullptr, "bzf"},
+        {"fpno", nullptr, "fpno"},      {"fpje", nullptr, "fpje"},      {"xxyh", nullptr, "yhje"},
+        {"xxyf", nullptr, "yfje"},      {"xxsf", nullptr, "sfje"},
     };
-    return kinds;
+    if (var == QLatin1String("jhDate")) return QString::fromLatin1(k.date);
+    if (var == QLatin1String("checker")) return QString::fromLatin1(k.checker);
+    if (var == QLatin1String("chkrq")) return QString::fromLatin1(k.chkrq);
+    for (const auto &c : cols)
+        if (var == QLatin1String(c.var)) return c.col ? QString::fromLatin1(c.col) : headerColumn(k, c.suffix);
+    return {};
 }
 
-const TradeKind *findTradeKind(const QString &kind)
+QString partnerVarColumn(const QString &var)
 {
-    for (const TradeKind &k : tradeKinds())
-        if (kind == QLatin1String(k.kind)) return &k;
-    return nullptr;
+    static const struct {
+        const char *var, *col;
+    } cols[] = {{"ghsBh", "ghs_sn"},     {"ghsName", "ghs_name"}, {"ghsLxr", "ghs_lxr"},     {"ghsTele", "ghs_tele"},
+                {"ghsAddress", "ghs_address"}, {"khName", "kh_name"},  {"khLxr", "kh_lxr"}, {"khTele", "kh_tele"},
+                {"khAddress", "kh_address"},   {"khNote", "kh_note"}};
+    for (const auto &c : cols)
+        if (var == QLatin1String(c.var)) return QString::fromLatin1(c.col);
+    return {};
+}
+
+// A trading voucher: the variables the kind lists (DocKind::printHeader), in
+// its order. The partner's balance before and after the document follows
+// the posting's rule on kinds that post to the partner ledger; other kinds
+// show the current balance.
+void tradeVars(Report &rep, const QString &docNo, const DocKind &k)
+{
+    const QStringList vars = QString::fromLatin1(k.printHeader).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    rep.clearVariables();
+    setCompanyVars(rep);
+    // The names behind the codes are looked up, not required: a document
+    // whose warehouse or handler was deleted still prints its header.
+    const bool uTele = vars.contains(QStringLiteral("uTele"));
+    const ResultSet h = openSelect(QStringLiteral("select a.*,b.ck_name,c.u_name%1 from %2 a "
+                                                  "left join jxc_ckxx b on a.ck_sn=b.ck_sn "
+                                                  "left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=?")
+                                       .arg(uTele ? QStringLiteral(",c.u_tele") : QString(),
+                                            QString::fromLatin1(k.header)),
+                                   {docNo});
+    const auto col = [&h](const QString &c) {
+        if (h.isEmpty()) return QString();
+        const int i = h.col(c);
+        return i < 0 ? QString() : h.text(0, i);
+    };
+    const bool supplier = k.partnerKind == PartnerKind::Supplier;
+    const QString partner = col(QString::fromLatin1(k.partner));
+    const QString yfje = headerColumn(k, "yfje"), sfje = headerColumn(k, "sfje");
+    ResultSet partnerRow;
+    bool partnerRead = false;
+    QString balance;
+    bool balanceRead = false;
+    for (const QString &var : vars) {
+        if (const QString c = headerVarColumn(k, var); !c.isEmpty()) {
+            rep.setVariable(var, col(c));
+        } else if (var == QLatin1String("khqk") || var == QLatin1String("ljqkje")) {
+            if (!balanceRead) {
+                balance = getYsyfkLjje(partner, supplier ? QStringLiteral("ghs") : QStringLiteral("kh"));
+                balanceRead = true;
+            }
+            QString v = balance;
+            if (k.posts(PartnerLedger) && col(headerColumn(k, "jsfs")) == QLatin1String("1")) {
+                const QString status = col(QString::fromLatin1(k.status));
+                const double P = col(yfje).toDouble(), S = col(sfje).toDouble();
+                if (var == QLatin1String("khqk") && status == QLatin1String("1")) v = numText(balance.toDouble() - P + S);
+                if (var == QLatin1String("ljqkje") && status == QLatin1String("0")) v = numText(balance.toDouble() + P - S);
+            }
+            rep.setVariable(var, v);
+        } else if (const QString c = partnerVarColumn(var); !c.isEmpty()) {
+            if (!partnerRead) {
+                partnerRow = openSelect(supplier ? QStringLiteral("select * from jxc_ghsxx where ghs_sn=?")
+                                                 : QStringLiteral("select * from jxc_khxx where kh_sn=?"),
+                                        {partner});
+                partnerRead = true;
+            }
+            const int i = partnerRow.isEmpty() ? -1 : partnerRow.col(c);
+            rep.setVariable(var, i < 0 ? QString() : partnerRow.text(0, i));
+        } else if (var == QLatin1String("yf") || var == QLatin1String("sf")) {
+            const QString v = col(var == QLatin1String("yf") ? yfje : sfje);
+            rep.setVariable(var, moneyToChinese(k.negativeAmounts ? numText(-v.toDouble()) : v));
+        } else if (var == QLatin1String("yf2")) {
+            QString total = queryScalar(QStringLiteral("select sum(%1) as je from %2 where gl_djh=?")
+                                            .arg(lineColumn(k, "je"), QString::fromLatin1(k.lines)),
+                                        {docNo});
+            if (total.isEmpty()) total = QStringLiteral("0");
+            rep.setVariable(var, moneyToChinese(formatReportValue(total, QStringLiteral("#.00"))));
+        }
+    }
 }
 
 void setCustomer(Report &rep, const ResultSet &kh, bool withNote)
@@ -116,145 +158,104 @@ void setCustomer(Report &rep, const ResultSet &kh, bool withNote)
     if (withNote) setVar(rep, "khNote", colText(kh, "kh_note"));
 }
 
-void tradeVars(Report &rep, const QString &docNo, const TradeKind &k)
+QByteArray colOf(const DocKind &k, const char *suffix) { return headerColumn(k, suffix).toLatin1(); }
+QString tableOf(const char *t) { return QString::fromLatin1(t); }
+
+void loanVars(Report &rep, const QString &docNo, const DocKind &k)
 {
     rep.clearVariables();
     setCompanyVars(rep);
-    // The names behind the codes are looked up, not required: a document
-    // whose warehouse or handler was deleted still prints its header.
-    const ResultSet h = openSelect(QStringLiteral("select a.*,b.ck_name,c.u_name%1 from %2 a "
-                                                  "left join jxc_ckxx b on a.ck_sn=b.ck_sn "
-                                                  "left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=?")
-                                       .arg(k.uTele ? QStringLiteral(",c.u_tele") : QString(),
-                                            QString::fromLatin1(k.table)),
-                                   {docNo});
-    setCols(rep, h, k.header);
-
-    const QString partner = colText(h, k.supplier ? "ghs_sn" : "kh_sn");
-    const QString ledgerKind = k.supplier ? QStringLiteral("ghs") : QStringLiteral("kh");
-    if (k.balance == Balance::Rule) {
-        const QString status = colText(h, k.status), jsfs = colText(h, k.jsfs);
-        const double P = colText(h, k.yfje).toDouble(), S = colText(h, k.sfje).toDouble();
-        const QString b = getYsyfkLjje(partner, ledgerKind);
-        setVar(rep, "khqk",
-               status == QLatin1String("1") && jsfs == QLatin1String("1") ? numText(b.toDouble() - P + S) : b);
-        setVar(rep, "ljqkje",
-               status == QLatin1String("0") && jsfs == QLatin1String("1") ? numText(b.toDouble() + P - S) : b);
-    } else if (k.balance == Balance::Plain) {
-        const QString b = getYsyfkLjje(partner, ledgerKind);
-        setVar(rep, "khqk", b);
-        setVar(rep, "ljqkje", b);
-    }
-
-    if (k.supplier) {
-        const ResultSet g = openSelect(QStringLiteral("select * from jxc_ghsxx where ghs_sn=?"), {partner});
-        if (k.ghsBh) setVar(rep, "ghsBh", colText(g, "ghs_sn"));
-        setCols(rep, g, {{"ghsName", "ghs_name"}, {"ghsLxr", "ghs_lxr"}, {"ghsTele", "ghs_tele"}, {"ghsAddress", "ghs_address"}});
-    } else {
-        setCustomer(rep, openSelect(QStringLiteral("select * from jxc_khxx where kh_sn=?"), {partner}), k.khNote);
-    }
-
-    if (k.negate) {
-        setVar(rep, "yf", moneyToChinese(numText(-colText(h, k.yfje).toDouble())));
-        setVar(rep, "sf", moneyToChinese(numText(-colText(h, k.sfje).toDouble())));
-    } else {
-        setVar(rep, "yf", moneyToChinese(colText(h, k.yfje)));
-        setVar(rep, "sf", moneyToChinese(colText(h, k.sfje)));
-    }
-    if (k.yf2) {
-        QString total = queryScalar(QStringLiteral("select sum(ls_je) as je from jxc_lsxssp where gl_djh=?"), {docNo});
-        if (total.isEmpty()) total = QStringLiteral("0");
-        setVar(rep, "yf2", moneyToChinese(formatReportValue(total, QStringLiteral("#.00"))));
-    }
-}
-
-void loanVars(Report &rep, const QString &docNo)
-{
-    rep.clearVariables();
-    setCompanyVars(rep);
-    const ResultSet h = openSelect(QStringLiteral("select a.*,b.ck_name as ckname,c.u_name,d.* from jxc_khjh a "
+    const ResultSet h = openSelect(QStringLiteral("select a.*,b.ck_name as ckname,c.u_name,d.* from %1 a "
                                                   "left join jxc_ckxx b on a.ck_sn=b.ck_sn "
                                                   "left join jxc_user c on a.u_sn=c.u_sn "
-                                                  "left join jxc_khxx d on a.kh_sn=d.kh_sn where a.gl_djh=?"),
+                                                  "left join jxc_khxx d on a.kh_sn=d.kh_sn where a.gl_djh=?")
+                                       .arg(tableOf(k.header)),
                                    {docNo});
-    setCols(rep, h, {{"ckName", "ckname"}, {"jhDate", "jh_rq"}, {"uName", "u_name"}, {"Note", "jh_note"}});
+    const QByteArray note = colOf(k, "note");
+    setCols(rep, h, {{"ckName", "ckname"}, {"jhDate", k.date}, {"uName", "u_name"}, {"Note", note.constData()}});
     setCustomer(rep, h, false);
-    setVar(rep, "djName", docNo.left(2) == QLatin1String("HH") ? QStringLiteral("还货") : QStringLiteral("借货"));
+    const DocKind *own = docKindOf(docNo);
+    setVar(rep, "djName", own && own->stockSign > 0 ? QStringLiteral("还货") : QStringLiteral("借货"));
 }
 
 // ---------------------------------------------------------------- stock, requisition and production documents
 
-void transferVars(Report &rep, const QString &docNo)
+void transferVars(Report &rep, const QString &docNo, const DocKind &k)
 {
-    const QString value = queryScalar(QStringLiteral("select sum(a.db_sl*b.g_sj) as zje from jxc_dbsp a "
-                                                     "left join jxc_goods b on a.g_sn=b.g_sn where a.gl_djh=?"),
+    const QString value = queryScalar(QStringLiteral("select sum(a.%1*b.g_sj) as zje from %2 a "
+                                                     "left join jxc_goods b on a.g_sn=b.g_sn where a.gl_djh=?")
+                                          .arg(lineColumn(k, "sl"), tableOf(k.lines)),
                                       {docNo});
-    const ResultSet h = openSelect(QStringLiteral("select b.ck_name as dcck,c.ck_name as drck,d.u_name,a.* from jxc_kcdbd a "
+    const ResultSet h = openSelect(QStringLiteral("select b.ck_name as dcck,c.ck_name as drck,d.u_name,a.* from %1 a "
                                                   "left join jxc_ckxx b on a.ck_out=b.ck_sn "
                                                   "left join jxc_ckxx c on a.ck_in=c.ck_sn "
-                                                  "left join jxc_user d on a.u_sn=d.u_sn where a.gl_djh=?"),
+                                                  "left join jxc_user d on a.u_sn=d.u_sn where a.gl_djh=?")
+                                       .arg(tableOf(k.header)),
                                    {docNo});
-    setCols(rep, h, {{"jhDate", "db_dbrq"}, {"ckOut", "dcck"}, {"ckIn", "drck"}, {"uName", "u_name"}, {"Note", "db_note"}});
+    const QByteArray note = colOf(k, "note");
+    setCols(rep, h, {{"jhDate", k.date}, {"ckOut", "dcck"}, {"ckIn", "drck"}, {"uName", "u_name"}, {"Note", note.constData()}});
     setVar(rep, "yf", moneyToChinese(value));
     setCompanyVars(rep);
 }
 
-void stocktakingVars(Report &rep, const QString &docNo)
+void stocktakingVars(Report &rep, const QString &docNo, const DocKind &k)
 {
-    const ResultSet h = openSelect(QStringLiteral("select a.*,b.ck_name from jxc_kcpd a "
-                                                  "left join jxc_ckxx b on a.ck_sn=b.ck_sn where a.gl_djh=?"),
+    const ResultSet h = openSelect(QStringLiteral("select a.*,b.ck_name from %1 a "
+                                                  "left join jxc_ckxx b on a.ck_sn=b.ck_sn where a.gl_djh=?")
+                                       .arg(tableOf(k.header)),
                                    {docNo});
-    setCols(rep, h, {{"jhDate", "pd_rq"}, {"ckName", "ck_name"}, {"Note", "pd_note"}});
+    const QByteArray note = colOf(k, "note");
+    setCols(rep, h, {{"jhDate", k.date}, {"ckName", "ck_name"}, {"Note", note.constData()}});
     setCompanyVars(rep);
 }
 
-void lossVars(Report &rep, const QString &docNo, bool overflow)
+// Damage and overflow; the title is the kind's name.
+void lossVars(Report &rep, const QString &docNo, const DocKind &k)
 {
-    const QString p = overflow ? QStringLiteral("by") : QStringLiteral("bs");
-    const ResultSet h = openSelect(QStringLiteral("select a.%1_%1rq as rq,a.%1_note as dnote,a.a_name,b.ck_name,c.u_name "
-                                                  "from jxc_%1d a left join jxc_ckxx b on a.ck_sn=b.ck_sn "
+    const ResultSet h = openSelect(QStringLiteral("select a.%1 as rq,a.%2 as dnote,a.a_name,b.ck_name,c.u_name "
+                                                  "from %3 a left join jxc_ckxx b on a.ck_sn=b.ck_sn "
                                                   "left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=?")
-                                       .arg(p),
+                                       .arg(tableOf(k.date), headerColumn(k, "note"), tableOf(k.header)),
                                    {docNo});
     setCols(rep, h, {{"jhDate", "rq"}, {"ckName", "ck_name"}, {"uName", "u_name"}, {"aName", "a_name"}, {"dNote", "dnote"}});
-    setVar(rep, "title", overflow ? QStringLiteral("商品报溢单") : QStringLiteral("商品报损单"));
+    setVar(rep, "title", k.nameText());
     setCompanyVars(rep);
 }
 
-void splitVars(Report &rep, const QString &docNo, bool bundle)
+// Split and bundle: the header is also the product split or made up.
+void splitVars(Report &rep, const QString &docNo, const DocKind &k)
 {
     setCompanyVars(rep);
-    const QString p = bundle ? QStringLiteral("kb") : QStringLiteral("cf");
+    const QString cbjCol = headerColumn(k, "cbj"), slCol = headerColumn(k, "sl");
     const ResultSet h = openSelect(QStringLiteral("select a.*,b.g_name,b.g_jm,c.ck_name,b.dw_name,b.gg_name,b.color_name,"
-                                                  "a.%1_cbj*a.%1_sl as zje,d.u_name,b.g_sccs from jxc_%1d a "
+                                                  "a.%1*a.%2 as zje,d.u_name,b.g_sccs from %3 a "
                                                   "left join jxc_goods b on a.g_sn=b.g_sn "
                                                   "left join jxc_ckxx c on a.ck_sn=c.ck_sn "
                                                   "left join jxc_user d on a.u_sn=d.u_sn where a.gl_djh=? order by a.id desc")
-                                       .arg(p),
+                                       .arg(cbjCol, slCol, tableOf(k.header)),
                                    {docNo});
-    const QByteArray date = (p + QLatin1Char('_') + p + QStringLiteral("rq")).toLatin1();
-    const QByteArray cbj = (p + QStringLiteral("_cbj")).toLatin1(), sl = (p + QStringLiteral("_sl")).toLatin1(),
-                     note = (p + QStringLiteral("_note")).toLatin1();
-    setCols(rep, h, {{"jhDate", date.constData()}, {"ckName", "ck_name"}, {"uName", "u_name"}, {"aName", "a_name"},
+    const QByteArray cbj = cbjCol.toLatin1(), sl = slCol.toLatin1(), note = colOf(k, "note");
+    setCols(rep, h, {{"jhDate", k.date}, {"ckName", "ck_name"}, {"uName", "u_name"}, {"aName", "a_name"},
                      {"gSn", "g_sn"}, {"gName", "g_name"}, {"dwName", "dw_name"}, {"ggName", "gg_name"},
                      {"colorName", "color_name"}, {"tSccs", "g_sccs"}, {"tPh", "t_ph"}, {"tYxq", "t_yxq"},
                      {"cfCbj", cbj.constData()}, {"cfSl", sl.constData()}, {"cfZje", "zje"}, {"cfNote", note.constData()}});
 }
 
-void productionVars(Report &rep, const QString &docNo, bool requisition)
+// Production receipts and returns ("SC": two company values stay as they
+// are), requisitions, department returns and scrap ("LY").
+void productionVars(Report &rep, const QString &docNo, const DocKind &k)
 {
-    const QString p = requisition ? QStringLiteral("ly") : QStringLiteral("sc");
+    const bool requisition = QLatin1String(k.printVars) == QLatin1String("LY");
     if (requisition) setCompanyVars(rep);
     const ResultSet h = openSelect(QStringLiteral("select a.*,b.ck_name,c.de_name,d.u_name from %1 a "
                                                   "left join jxc_ckxx b on a.ck_sn=b.ck_sn "
                                                   "left join jxc_dept c on a.de_sn=c.de_sn "
                                                   "left join jxc_user d on a.u_sn=d.u_sn where a.gl_djh=?")
-                                       .arg(requisition ? QStringLiteral("jxc_bmlyd") : QStringLiteral("jxc_scrkd")),
+                                       .arg(tableOf(k.header)),
                                    {docNo});
-    const QByteArray date = (p + QStringLiteral("_rq")).toLatin1(), note = (p + QStringLiteral("_note")).toLatin1(),
-                     checker = (p + QStringLiteral("_checker")).toLatin1(), chkrq = (p + QStringLiteral("_chkrq")).toLatin1();
-    setCols(rep, h, {{"jhDate", date.constData()}, {"ckName", "ck_name"}, {"uName", "u_name"}, {"Note", note.constData()},
-                     {"deName", "de_name"}, {"checker", checker.constData()}, {"chkrq", chkrq.constData()}});
+    const QByteArray note = colOf(k, "note");
+    setCols(rep, h, {{"jhDate", k.date}, {"ckName", "ck_name"}, {"uName", "u_name"}, {"Note", note.constData()},
+                     {"deName", "de_name"}, {"checker", k.checker}, {"chkrq", k.chkrq}});
     if (!requisition) setCompanyVars(rep, false);
 }
 
@@ -262,14 +263,14 @@ void productionVars(Report &rep, const QString &docNo, bool requisition)
 
 void printDocVars(Report &rep, const QString &docNo, const QString &kind)
 {
-    if (const TradeKind *k = findTradeKind(kind)) tradeVars(rep, docNo, *k);
-    else if (kind == QLatin1String("khjh")) loanVars(rep, docNo);
-    else if (kind == QLatin1String("kcdb")) transferVars(rep, docNo);
-    else if (kind == QLatin1String("kcpd")) stocktakingVars(rep, docNo);
-    else if (kind == QLatin1String("spbs")) lossVars(rep, docNo, false);
-    else if (kind == QLatin1String("spby")) lossVars(rep, docNo, true);
-    else if (kind == QLatin1String("spcf")) splitVars(rep, docNo, false);
-    else if (kind == QLatin1String("spkb")) splitVars(rep, docNo, true);
-    else if (kind == QLatin1String("SC")) productionVars(rep, docNo, false);
-    else if (kind == QLatin1String("LY")) productionVars(rep, docNo, true);
+    const DocKind *k = docKindByPrintVars(kind);
+    if (!k) return;
+    if (k->printHeader) return tradeVars(rep, docNo, *k);
+    const QLatin1String key(k->printVars);
+    if (key == QLatin1String("khjh")) loanVars(rep, docNo, *k);
+    else if (key == QLatin1String("kcdb")) transferVars(rep, docNo, *k);
+    else if (key == QLatin1String("kcpd")) stocktakingVars(rep, docNo, *k);
+    else if (key == QLatin1String("spbs") || key == QLatin1String("spby")) lossVars(rep, docNo, *k);
+    else if (key == QLatin1String("spcf") || key == QLatin1String("spkb")) splitVars(rep, docNo, *k);
+    else if (key == QLatin1String("SC") || key == QLatin1String("LY")) productionVars(rep, docNo, *k);
 }

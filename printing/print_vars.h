@@ -6,7 +6,8 @@
 
 class Report;
 
-// kind: "cgjh", "cgth", "cgd", "spxs", "xsth", "xshh", "spdd", "khjh" (trading
+// kind: the printDocVars kind of a document kind (books/doc_kinds.h):
+// "cgjh", "cgth", "cgd", "spxs", "xsth", "xshh", "spdd", "khjh" (trading
 // documents: the report's variable list is cleared first) or "kcdb", "kcpd",
 // "spbs", "spby", "spcf", "spkb", "SC", "LY" (stock, requisition and
 // production documents: the template's other variables stay). Compared

@@ -1,0 +1,193 @@
+#include "engine/stock_ledger.h"
+#include "books/data_module.h"
+#include "engine/fast_sql.h"
+
+#include <cmath>
+#include <variant>
+
+namespace {
+
+using Text = QString StockLedgerRow::*;
+using Number = double StockLedgerRow::*;
+using Link = std::optional<qint64> StockLedgerRow::*;
+
+struct Column {
+    const char *name;
+    std::variant<Text, Number, Link> member;
+};
+
+// The ledger's columns in the order of the insert.
+const Column kColumns[] = {
+    {"gl_flag", &StockLedgerRow::flag},     {"gl_djh", &StockLedgerRow::djh},
+    {"gl_kdrq", &StockLedgerRow::kdrq},     {"g_sn", &StockLedgerRow::gSn},
+    {"g_name", &StockLedgerRow::gName},     {"g_jm", &StockLedgerRow::gJm},
+    {"dw_name", &StockLedgerRow::dwName},   {"gg_name", &StockLedgerRow::ggName},
+    {"color_name", &StockLedgerRow::colorName}, {"gl_dj", &StockLedgerRow::dj},
+    {"gl_sl", &StockLedgerRow::sl},         {"gl_zje", &StockLedgerRow::zje},
+    {"gl_lr", &StockLedgerRow::lr},         {"gl_dzl", &StockLedgerRow::dzl},
+    {"u_name", &StockLedgerRow::uName},     {"a_name", &StockLedgerRow::aName},
+    {"ck_sn", &StockLedgerRow::ckSn},       {"ck_name", &StockLedgerRow::ckName},
+    {"ghs_sn", &StockLedgerRow::ghsSn},     {"ghs_name", &StockLedgerRow::ghsName},
+    {"gl_sysl", &StockLedgerRow::sysl},     {"gl_fdmc", &StockLedgerRow::fdmc},
+    {"gl_dqkc", &StockLedgerRow::dqkc},     {"gl_kc", &StockLedgerRow::kc},
+    {"gl_pjjj", &StockLedgerRow::pjjj},     {"gl_kczje", &StockLedgerRow::kczje},
+    {"gl_checker", &StockLedgerRow::checker}, {"gl_chkrq", &StockLedgerRow::chkrq},
+    {"gl_sqsl", &StockLedgerRow::sqsl},     {"gl_sqje", &StockLedgerRow::sqje},
+    {"gl_bz", &StockLedgerRow::bz},         {"gl_note", &StockLedgerRow::note},
+    {"gl_tax", &StockLedgerRow::tax},       {"gl_taxdj", &StockLedgerRow::taxdj},
+    {"gl_taxje", &StockLedgerRow::taxje},   {"gl_je", &StockLedgerRow::je},
+    {"gl_lsj", &StockLedgerRow::lsj},       {"gl_cbj", &StockLedgerRow::cbj},
+    {"gl_zcb", &StockLedgerRow::zcb},       {"id2", &StockLedgerRow::id2},
+    {"idck", &StockLedgerRow::idck},        {"gl_djh2", &StockLedgerRow::djh2},
+    {"gl_qxsl", &StockLedgerRow::qxsl},     {"t_yxq", &StockLedgerRow::yxq},
+    {"t_ph", &StockLedgerRow::ph},          {"t_scrq", &StockLedgerRow::scrq},
+    {"t_mjph", &StockLedgerRow::mjph},      {"t_jhrq", &StockLedgerRow::jhrq},
+    {"t_ccbg", &StockLedgerRow::ccbg},      {"t_zlzk", &StockLedgerRow::zlzk},
+    {"t_ysjl", &StockLedgerRow::ysjl},      {"t_ysr", &StockLedgerRow::ysr},
+    {"t_ysrq", &StockLedgerRow::ysrq},
+};
+constexpr int kColumnCount = int(std::size(kColumns));
+
+const QByteArray &insertSql()
+{
+    static const QByteArray sql = [] {
+        QByteArray names, marks;
+        for (const Column &c : kColumns) {
+            if (!names.isEmpty()) {
+                names += ',';
+                marks += ',';
+            }
+            names += c.name;
+            marks += '?';
+        }
+        return QByteArray("insert into jxc_goodslist (") + names + ") values (" + marks + ')';
+    }();
+    return sql;
+}
+
+const Column *columnNamed(const QByteArray &name)
+{
+    for (const Column &c : kColumns)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+} // namespace
+
+struct StockLedgerWriter::Stmt {
+    FastStmt st{db(), insertSql().constData()};
+};
+
+StockLedgerWriter::StockLedgerWriter() : m_stmt(std::make_unique<Stmt>()) {}
+StockLedgerWriter::~StockLedgerWriter() = default;
+
+qint64 StockLedgerWriter::insert(const StockLedgerRow &row)
+{
+    FastStmt &st = m_stmt->st;
+    st.reset(); // every value is bound again; unset ones as NULL
+    for (int i = 0; i < kColumnCount; ++i) {
+        const int at = i + 1;
+        std::visit(
+            [&](auto member) {
+                const auto &v = row.*member;
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, QString>) {
+                    if (!v.isNull()) st.bind(at, v);
+                } else if constexpr (std::is_same_v<V, double>) {
+                    if (!std::isnan(v)) st.bind(at, v);
+                } else {
+                    if (v) st.bind(at, *v);
+                }
+            },
+            kColumns[i].member);
+    }
+    st.run();
+    return db().lastInsertId();
+}
+
+qint64 insertStockLedgerRow(const StockLedgerRow &row)
+{
+    StockLedgerWriter w;
+    return w.insert(row);
+}
+
+QVector<StockLedgerRow> stockLedgerRowsOf(const QString &select, const Params &params)
+{
+    const QByteArray sql = select.toUtf8();
+    FastStmt st(db(), sql.constData());
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &p = params.at(i);
+        if (p.typeId() == QMetaType::Double || p.typeId() == QMetaType::Float) st.bind(i + 1, p.toDouble());
+        else if (p.typeId() == QMetaType::Int || p.typeId() == QMetaType::LongLong) st.bind(i + 1, p.toLongLong());
+        else st.bind(i + 1, p.toString());
+    }
+    QVector<StockLedgerRow> rows;
+    std::vector<const Column *> cols;
+    while (st.step()) {
+        if (cols.empty()) {
+            const int n = sqlite3_column_count(st.handle());
+            for (int c = 0; c < n; ++c) cols.push_back(columnNamed(QByteArray(sqlite3_column_name(st.handle(), c))));
+        }
+        StockLedgerRow r;
+        for (int c = 0; c < int(cols.size()); ++c) {
+            if (!cols[c] || st.isNull(c)) continue;
+            std::visit(
+                [&](auto member) {
+                    auto &v = r.*member;
+                    using V = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<V, QString>) v = st.text(c);
+                    else if constexpr (std::is_same_v<V, double>) v = st.num(c);
+                    else v = st.int64(c);
+                },
+                cols[c]->member);
+        }
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+void writeStockLedgerRows(const QString &select, const Params &params)
+{
+    const QVector<StockLedgerRow> rows = stockLedgerRowsOf(select, params);
+    if (rows.isEmpty()) return;
+    StockLedgerWriter w;
+    for (const StockLedgerRow &r : rows) w.insert(r);
+}
+
+// ---------------------------------------------------------------- order progress
+
+namespace {
+
+QString L(const char *s) { return QString::fromLatin1(s); }
+
+ResultSet takenOver(const OrderProgress &o, const QString &djh)
+{
+    return openSelect(QStringLiteral("select a.id2,c.%3_sl from %1 a,%2 c where a.id2=c.id3 "
+                                     "and a.g_sn=c.g_sn and c.gl_djh=? order by a.id")
+                          .arg(L(o.orderTable), L(o.lineTable), L(o.p)),
+                      {djh});
+}
+
+} // namespace
+
+void creditOrderProgress(const OrderProgress &o, const QString &djh)
+{
+    const QString O = L(o.orderTable), D = L(o.doneCol), F = L(o.flagCol), P = L(o.p);
+    const ResultSet ord = takenOver(o, djh);
+    for (int i = 0; i < ord.rowCount(); ++i) {
+        const QVariant id2 = ord.value(i, 0);
+        execSql(QStringLiteral("update %1 set %2=ifnull(%2,0)+? where id2=?").arg(O, D), {ord.num(i, 1), id2});
+        execSql(QStringLiteral("update %1 set %2=1 where %3>=%4_sl and id=?").arg(O, F, D, P), {id2});
+    }
+}
+
+void reverseOrderProgress(const OrderProgress &o, const QString &djh)
+{
+    const QString O = L(o.orderTable), D = L(o.doneCol), F = L(o.flagCol);
+    const ResultSet ord = takenOver(o, djh);
+    for (int i = 0; i < ord.rowCount(); ++i) {
+        const QVariant id2 = ord.value(i, 0);
+        execSql(QStringLiteral("update %1 set %2=ifnull(%2,0)-(?),%3=0 where id2=?").arg(O, D, F), {ord.num(i, 1), id2});
+        execSql(QStringLiteral("update %1 set %2=0 where %2<=0 and id=?").arg(O, D), {id2});
+    }
+}
