@@ -245,12 +245,14 @@ QString docTemplateFile(const DocKind &k)
     if (k.templateVar) {
         static const struct {
             const char *name;
-            const QString *value;
-        } vars[] = {{"spxsFr3", &spxsFr3},   {"xsthFr3", &xsthFr3},   {"kcdbdFr3", &kcdbdFr3},
-                    {"cgjhFr3", &cgjhFr3},   {"cgthFr3", &cgthFr3},   {"bmlydFr3", &bmlydFr3},
-                    {"bmthdFr3", &bmthdFr3}, {"scrkdFr3", &scrkdFr3}, {"sctkdFr3", &sctkdFr3}};
+            QString LoginState::*value;
+        } vars[] = {{"spxsFr3", &LoginState::spxsFr3},   {"xsthFr3", &LoginState::xsthFr3},
+                    {"kcdbdFr3", &LoginState::kcdbdFr3}, {"cgjhFr3", &LoginState::cgjhFr3},
+                    {"cgthFr3", &LoginState::cgthFr3},   {"bmlydFr3", &LoginState::bmlydFr3},
+                    {"bmthdFr3", &LoginState::bmthdFr3}, {"scrkdFr3", &LoginState::scrkdFr3},
+                    {"sctkdFr3", &LoginState::sctkdFr3}};
         for (const auto &v : vars)
-            if (qstrcmp(v.name, k.templateVar) == 0) return *v.value;
+            if (qstrcmp(v.name, k.templateVar) == 0) return loginState().*(v.value);
         return {};
     }
     if (!k.templateBase) return {};
