@@ -224,7 +224,6 @@ TF_Sjtx::TF_Sjtx(QWidget *parent) : HvForm(parent)
         auto *row = new QHBoxLayout;
         row->addWidget(new QLabel(QStringLiteral("供货商名称/编号："), cxTab5));
         tKey5 = lineEdit(cxTab5, "tKey5", 140);
-        dropTypedChars(tKey5);
         row->addWidget(tKey5);
         row->addWidget(new QLabel(QStringLiteral("查询还有"), cxTab5));
         tts5 = lineEdit(cxTab5, "tts5", 50);

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
@@ -337,4 +338,18 @@ TEST_F(MainFormTest, StartUpTimerShowsTipsThenReminders)
     loop.exec();
     EXPECT_EQ(opened, (QStringList{"TF_Mryt", "TF_Sjtx"}));
     EXPECT_FALSE(m.Timer1->isActive());
+}
+
+TEST_F(MainFormTest, ClosingADialogItOpenedIsNoActivation)
+{
+    TF_MainForm &m = signIn();
+    ui::click(&m, "menu6_btn");
+    dialogs.expect("F_Dept", [](QDialog *d) {
+        d->grab();
+        ui::key(d, Qt::Key_Escape);
+    });
+    ui::click(&m, "btn_Menu6_Btn4");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m.activationCount(), 1);
+    EXPECT_EQ(m.visibleGroup(), 6) << "an activation would have shown group 1";
 }

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 class RemindersTest : public ShellTest {
@@ -153,6 +154,11 @@ TEST_F(RemindersTest, TheWindowOpensOnTheStockPageAndRunsEachPage)
         EXPECT_EQ(f->tts->text(), "60");
         EXPECT_EQ(f->tts5->text(), "30");
         EXPECT_EQ(f->grid3->footerText("g_name"), "商品合计：1");
+        // the search boxes drop what could break a statement as it is typed
+        QTest::keyClicks(f->tkey, "P'1%");
+        EXPECT_EQ(f->tkey->text(), "P1");
+        ui::key(f, Qt::Key_F2);
+        EXPECT_EQ(f->grid3->rowCount(), 1);
         f->grab();
         // print through our template, the warehouse and company as plain values
         companyName = "某'公司";
