@@ -30,9 +30,7 @@ QIcon functionIcon(const QString &caption, const QColor &color, int size)
     f.setPixelSize(size / 2);
     f.setBold(true);
     p.setFont(f);
-    QString glyph = caption.left(1);
-    if (glyph == QLatin1String("P")) glyph = QStringLiteral("P"); // POS
-    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, glyph);
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, caption.left(1));
     return QIcon(pm);
 }
 
@@ -102,7 +100,8 @@ QToolButton *FlowPanel::addEntry(const MainEntry &e)
     b->setText(QString::fromUtf8(e.caption));
     const bool stock = QByteArray(e.object).startsWith("img_");
     const int iconSize = stock ? 72 : 44;
-    b->setIcon(functionIcon(b->text(), stock ? QColor(214, 150, 40) : groupColor(m_group), iconSize));
+    b->setIcon(stock ? functionIcon(QStringLiteral("库"), QColor(214, 150, 40), iconSize)
+                     : functionIcon(b->text(), groupColor(m_group), iconSize));
     b->setIconSize(QSize(iconSize, iconSize));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);

@@ -211,7 +211,6 @@ void TF_MainForm::FormShow()
     RzStatusPane_Rj->setText(brandName + QStringLiteral("软件"));
     {
         TF_Login login(LoginMode::StartUp);
-        dlgMode.clear();
         login.showModal();
         if (!login.loginAccepted()) {
             endProgram(0);
@@ -366,11 +365,9 @@ void TF_MainForm::openEntry(const MainEntry &e)
 
 void TF_MainForm::relogin()
 {
-    dlgMode = QStringLiteral("hb");
     if (!F_Login) F_Login = new TF_Login(LoginMode::Relogin);
     F_Login->setMode(LoginMode::Relogin);
     F_Login->showModal();
-    dlgMode.clear();
     setPanes();
     m_watcher->shown(); // the activation at the end of every re-login
 }

@@ -188,3 +188,24 @@ TEST_F(LoginTest, NoSetToChooseLeavesNothingToConfirm)
     }));
     EXPECT_EQ(adminName, "");
 }
+
+TEST_F(LoginTest, ASetLockedByAnotherWorkstationIsNamed)
+{
+    addSet("100002", "占用帐套", "jxc_100002.mdb");
+    Connection other(QStringLiteral("lock"));
+    other.open(dataDir() + "jxc_100002.mdb", false);
+    other.exec("begin exclusive");
+    db().setBusyTimeout(100);
+    TF_Login login(LoginMode::StartUp);
+    const bool ok = run(login, [this](TF_Login *d) {
+        boxes.expect("帐套“占用帐套”的数据库正被其他用户使用");
+        ui::select(d, "comZt", "占用帐套");
+        EXPECT_EQ(d->comAdmin->count(), 0);
+        EXPECT_FALSE(d->btnOK->isEnabled());
+        ui::select(d, "comZt", "默认帐套");
+        ui::click(d, "btnOK");
+    });
+    other.exec("rollback");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ztName, "默认帐套");
+}

@@ -250,12 +250,11 @@ TEST_F(MainFormTest, ReloginKeepsTheLoginTimeAndActivatesAgain)
     addOperator("100002", "op", "100001", "");
     m.Timer1->stop();
     dialogs.expect("F_Login", [](QDialog *d) {
-        EXPECT_EQ(dlgMode, "hb");
+        EXPECT_EQ(static_cast<TF_Login *>(d)->mode(), LoginMode::Relogin);
         ui::select(d, "comAdmin", "op");
         ui::click(d, "btnOK");
     });
     ui::click(&m, "btn_Top_Cxdl");
-    EXPECT_EQ(dlgMode, "");
     EXPECT_EQ(m.RzStatusPane_Admin->text(), "操作员：op");
     EXPECT_EQ(m.RzStatusPane_LoginTime->text(), loginTime);
     EXPECT_EQ(m.activationCount(), 2);
