@@ -1,6 +1,7 @@
 // Signing in: the account sets and operators offered, the password check in
 // its stored form, start-up and re-login outcomes, sets that cannot be opened.
 #include "shell/tf_login.h"
+#include "books/schema_upgrade.h"
 #include "ui/keyed_combo.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -32,6 +33,12 @@ protected:
 
 TEST_F(LoginTest, AdminWithEmptyPasswordSignsInAtStartUp)
 {
+    execSql("update jxc_xtcs set cs_employdate=''");
+    QStringList hooked;
+    setReleaseCzzsHook([&hooked] {
+        hooked << queryScalar("select cs_employdate from jxc_xtcs"); // after the upgrade
+        throw SqlError(1, 1, "instalments failed");                   // never stops the sign-in
+    });
     TF_Login login(LoginMode::StartUp);
     const bool ok = run(login, [this](TF_Login *d) {
         EXPECT_EQ(d->windowTitle(), "TamselHalvora ---- 操作员登录");
@@ -50,6 +57,8 @@ TEST_F(LoginTest, AdminWithEmptyPasswordSignsInAtStartUp)
     EXPECT_EQ(ztDbName, "jxc.mdb");
     EXPECT_EQ(log(), QStringList{"登录系统"});
     EXPECT_FALSE(csXswsText.isEmpty()) << "parameters were not loaded";
+    EXPECT_EQ(hooked, QStringList{upgradeStepDates().last()});
+    setReleaseCzzsHook(nullptr);
 }
 
 TEST_F(LoginTest, PasswordsMatchInTheirStoredForm)
