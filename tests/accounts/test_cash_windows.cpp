@@ -1,11 +1,13 @@
 // The cash and bank window and the expense and income window end to end, as
 // their menu entries open them: accounts, vouchers, audits, cancels,
 // recalculation and prints.
+#include "accounts/expenses.h"
 #include "accounts/forms.h"
 #include "accounts/tf_fyjsr.h"
 #include "accounts/tf_xjyh.h"
 #include "accounts/vouchers.h"
 #include "engine/cash_vouchers.h"
+#include "engine/expense_audit.h"
 #include "printing/report.h"
 #include "ui/data_grid.h"
 #include "ui/dataset.h"
@@ -299,4 +301,114 @@ TEST_F(CashWindowTest, ExpensesFromTheirMenuEntry)
     EXPECT_EQ(out.vars[0]["bTitle"], "收款单");
     EXPECT_EQ(out.vars[0]["sf"], "伍拾元整");
     if (pdfToTextAvailable()) EXPECT_TRUE(pdfText(out.pdfs[0]).contains(sr)) << pdfText(out.pdfs[0]).toStdString() << out.texts[0].toStdString();
+}
+
+TEST_F(CashWindowTest, ExpenseListsTypesAndChanges)
+{
+    copyTemplates({"fyjsrmxb.fr3", "fyjsrhzb.fr3", "fyjsrdsh.fr3"});
+    PdfOutput out(dir());
+    // Rows other postings write: a requisition's cost and a gift, both audited.
+    execSql("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,fy_flag,fy_chk,fy_kmmc,fy_sc,u_sn,de_sn,fy_note,a_name) values "
+            "('LY26060110001','2026-06-01 09:00','费用',-40,'1','1','现金','费用','100002','100002','领用单LY26060110001成本支出','admin'),"
+            "('','2026-06-02 09:00','费用',-5,'1','1','现金','费用','100001','100001','兑换赠品数量 1 的成本费用','admin')");
+    RecordInput in;
+    in.type = "运费";
+    in.amount = 10;
+    in.staffSn = "100002";
+    in.staffName = "张三";
+    in.deptSn = "100002";
+    in.deptName = "财务部";
+    in.account = "现金";
+    in.date = QDate(2026, 6, 10);
+    addRecord(RecordSide::Expense, in);
+    in.type = "费用";
+    addRecord(RecordSide::Expense, in);
+    const QString xlsx = dir() + "fy.xlsx";
+    inWindow("TF_Fyjsr", "F_Fyjsr", [&](QDialog *w) {
+        auto *f = static_cast<TF_Fyjsr *>(w);
+        // Detail: both rows of other postings; the key searches the staff name there.
+        EXPECT_EQ(f->cxGrid1->rowCount(), 2);
+        ui::setText(w, "tkey2", "张三");
+        ui::key(w, Qt::Key_F2);
+        EXPECT_EQ(f->cxGrid1->rowCount(), 1);
+        ASSERT_TRUE(dmSet("Q_Fysr1").locate("gl_djh", "LY26060110001"));
+        boxes.expect(kOnlyOwnRecords);
+        ui::click(w, "btnUnCheck");
+        ui::click(w, "btnPrint2");
+        dialogs.expectFile(xlsx);
+        ui::click(w, "btnExport2");
+        // Summary per type and department.
+        ui::setText(w, "tkey2", "");
+        ui::click(w, "rbHz");
+        EXPECT_EQ(rowsText(openSelect(dmSet("Q_DhxsHZ").sql(), dmSet("Q_DhxsHZ").params())), "费用|费用支出|-5|默认部门\n费用|费用支出|-40|财务部");
+
+        // Pending: "审核全部" audits the rows listed.
+        f->cxPageControl->setCurrentWidget(f->cxTab1);
+        ASSERT_EQ(f->cxGrid2->rowCount(), 2);
+        ui::select(w, "comLx1", "运费");
+        ui::key(w, Qt::Key_F2);
+        ASSERT_EQ(f->cxGrid2->rowCount(), 1);
+        boxes.expect("您的操作将审核当前列表中所有未审核的单据", Msg::Answer::Yes);
+        ui::click(w, "btnCheckAll");
+        EXPECT_EQ(queryScalar("select group_concat(fy_lx||fy_chk) from jxc_yyfy where gl_djh like 'FY%' order by id"), "运费1,费用0");
+        ui::select(w, "comLx1", "全部项目");
+        ui::key(w, Qt::Key_F2);
+        ASSERT_EQ(f->cxGrid2->rowCount(), 1);
+
+        // Changed: shown positive, stored negated; a new type from the type button.
+        dialogs.expect("F_Fyjsr_Add", [this](QDialog *d) {
+            EXPECT_EQ(ui::text(d, "tje"), "10.00");
+            EXPECT_EQ(ui::find<KeyedCombo>(d, "comDept")->currentText(), "财务部");
+            dialogs.expect("F_Fylx", [this](QDialog *t) {
+                dialogs.expect("F_Fylx_Sele", [](QDialog *s) {
+                    ui::key(s, Qt::Key_F5); // an empty name: nothing happens
+                    EXPECT_TRUE(s->isVisible());
+                    ui::setText(s, "tname", "房租");
+                    ui::key(s, Qt::Key_F5);
+                });
+                ui::click(t, "btnAdd");
+                ASSERT_TRUE(dmSet("Q_Fylx").locate("fy_lx", "费用"));
+                boxes.expect(kTypeBuiltIn);
+                ui::click(t, "btnDele");
+                t->grab();
+                ui::key(t, Qt::Key_Escape);
+            });
+            ui::click(d, "btnType");
+            ui::select(d, "comLx", "房租");
+            ui::setText(d, "tje", "20");
+            ui::key(d, Qt::Key_F5);
+        });
+        ui::click(w, "btnModi");
+        EXPECT_EQ(queryScalar("select fy_lx||fy_je from jxc_yyfy where gl_djh like 'FY%' and fy_chk='0'"), "房租-20");
+        ui::click(w, "btnPrint1");
+        boxes.expect("您确定要删除该信息吗！", Msg::Answer::Yes);
+        ui::click(w, "btnDele");
+        EXPECT_EQ(f->cxGrid2->rowCount(), 0);
+    });
+    EXPECT_TRUE(QFile::exists(xlsx));
+    ASSERT_EQ(out.texts.size(), 2);
+    EXPECT_TRUE(out.texts[0].contains("领用单LY26060110001成本支出"));
+    EXPECT_TRUE(out.texts[1].contains("房租"));
+    EXPECT_EQ(out.vars[1]["date1"], "2026-06-01");
+}
+
+TEST_F(CashWindowTest, SummaryBalanceIgnoresTheKey)
+{
+    copyTemplates({"xjyhhzb.fr3"});
+    PdfOutput out(dir());
+    posted("现金", "2026-06-02 09:00", 100, "XJ26060210001");
+    posted("现金", "2026-06-05 09:00", 50, "XC26060510001");
+    posted("现金", "2026-07-01 09:00", 7, "XC26070110001"); // after the period
+    recalcAccounts({}, "2020-01-01");
+    inWindow("TF_Xjyh", "F_Xjyh", [&](QDialog *w) {
+        auto *f = static_cast<TF_Xjyh *>(w);
+        ui::click(w, "rbHz");
+        ui::setText(w, "tkey2", "XJ");
+        ui::key(w, Qt::Key_F2);
+        EXPECT_EQ(rowsText(openSelect(dmSet("Q_Xjyh1").sql(), dmSet("Q_Xjyh1").params())), "现金|100|150");
+        EXPECT_EQ(f->cxGrid1->rowCount(), 1);
+        ui::click(w, "btnPrint2");
+    });
+    ASSERT_EQ(out.texts.size(), 1);
+    EXPECT_TRUE(out.texts[0].contains("150.00"));
 }
