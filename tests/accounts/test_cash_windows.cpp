@@ -9,6 +9,7 @@
 #include "engine/cash_vouchers.h"
 #include "engine/expense_audit.h"
 #include "printing/report.h"
+#include "shell/tf_main_form.h"
 #include "ui/data_grid.h"
 #include "ui/dataset.h"
 #include "ui/form_registry.h"
@@ -45,13 +46,6 @@ private:
     ReportOutput *m_previous;
 };
 
-// Lets a window paint. Grids with footers are painted once the grid's footer
-// maps its columns through the grid itself.
-void paint(QWidget *w)
-{
-    if (qEnvironmentVariableIsSet("HV_PAINT_FOOTERS")) w->grab();
-}
-
 void setDate(QWidget *root, const char *name, const QDate &d) { ui::find<QDateEdit>(root, name)->setDate(d); }
 
 class CashWindowTest : public CashTest {
@@ -76,11 +70,37 @@ protected:
     {
         return addVoucher(VoucherKind::CashOut, {"现金", "", 80, "张三", "", QDate(2026, 6, 15)});
     }
+    // Signs in through the main window and opens the window by its menu entry
+    // (group 5), then sets what the sign-in loaded from the parameters.
+    void inWindowFromMenu(const char *entry, const char *name, const std::function<void(QDialog *)> &steps,
+                          const std::function<void()> &afterSignIn = {})
+    {
+        execSql("update jxc_xtcs set cs_tx=0, cs_mryt=0");
+        connectRegistryDb();
+        disconnectRegistryDb();
+        TF_MainForm main;
+        dialogs.expect("F_Login", [](QDialog *d) {
+            ui::select(d, "comAdmin", "admin");
+            ui::click(d, "btnOK");
+        });
+        main.FormShow();
+        companyJc = QStringLiteral("海川");
+        csHbfh = QStringLiteral("￥");
+        if (afterSignIn) afterSignIn();
+        ui::click(&main, "menu5_btn");
+        dialogs.expect(QLatin1String(name), [steps](QDialog *d) {
+            d->grab();
+            steps(d);
+            ui::key(d, Qt::Key_Escape);
+        });
+        ui::click(&main, QLatin1String(entry));
+        main.grab();
+    }
     // Opens the window by its menu entry's name and runs the steps inside it.
     void inWindow(const char *form, const char *name, const std::function<void(QDialog *)> &steps)
     {
         dialogs.expect(QLatin1String(name), [steps](QDialog *d) {
-            paint(d);
+            d->grab();
             steps(d);
             ui::key(d, Qt::Key_Escape);
         });
@@ -94,7 +114,7 @@ TEST_F(CashWindowTest, CashAndBankFromItsMenuEntry)
 {
     copyTemplates({"xjyhd.fr3", "xjyhmxb.fr3"});
     PdfOutput out(dir());
-    inWindow("TF_Xjyh", "F_Xjyh", [this](QDialog *w) {
+    inWindowFromMenu("btn_Menu8_Btn7", "F_Xjyh", [this](QDialog *w) {
         auto *f = static_cast<TF_Xjyh *>(w);
         EXPECT_EQ(f->cxPageControl->currentWidget(), f->cxTab2); // opens on the detail
         EXPECT_TRUE(f->RzPanel_Mx->isVisible());
@@ -110,7 +130,7 @@ TEST_F(CashWindowTest, CashAndBankFromItsMenuEntry)
                 a->grab();
                 ui::key(a, Qt::Key_F5);
             });
-            paint(list);
+            list->grab();
             ui::click(list, "btnAdd");
             EXPECT_EQ(static_cast<DataGrid *>(ui::findWidget(list, "cxGrid1"))->rowCount(), 7);
             ui::key(list, Qt::Key_Escape);
@@ -242,10 +262,10 @@ TEST_F(CashWindowTest, ExpensesFromTheirMenuEntry)
 {
     copyTemplates({"fyd.fr3"});
     PdfOutput out(dir());
-    csShdj = QStringLiteral("1");
+    execSql("update jxc_xtcs set cs_shdj=1");
     posted("现金", "2026-05-01 09:00", 1000);
     recalcAccounts({"现金"}, "2020-01-01");
-    inWindow("TF_Fyjsr", "F_Fyjsr", [this](QDialog *w) {
+    inWindowFromMenu("btn_Menu8_Btn8", "F_Fyjsr", [this](QDialog *w) {
         auto *f = static_cast<TF_Fyjsr *>(w);
         f->cxPageControl->setCurrentWidget(f->cxTab1);
         // An expense of 300 from "现金" dated back, audited on save.
