@@ -93,6 +93,7 @@ void BM_DragOnBusyPage(benchmark::State &state)
     canvas.render(&screen);
     const QPointF start = canvas.toWidget(1, QPointF(45, 35));
     send(&canvas, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    if (model.selection().size() != 1) state.SkipWithError("the press did not grab an object");
     canvas.render(&screen); // the picture without the dragged object
     int step = 0;
     for (auto _ : state) {
@@ -101,9 +102,28 @@ void BM_DragOnBusyPage(benchmark::State &state)
         send(&canvas, QEvent::MouseMove, at, Qt::LeftButton);
         canvas.render(&screen);
     }
-    send(&canvas, QEvent::MouseButtonRelease, start, Qt::NoButton);
+    send(&canvas, QEvent::MouseMove, start + QPointF(20, 10), Qt::LeftButton);
+    send(&canvas, QEvent::MouseButtonRelease, start + QPointF(20, 10), Qt::NoButton);
+    if (model.undoStack()->count() != 1) state.SkipWithError("the drag moved nothing");
 }
 BENCHMARK(BM_DragOnBusyPage)->Unit(benchmark::kMillisecond);
+
+// Grabbing an object: the picture of the page without it is drawn anew once.
+void BM_GrabOnBusyPage(benchmark::State &state)
+{
+    DesignModel model;
+    model.setTemplate(busyPage());
+    DesignCanvas canvas(&model);
+    canvas.resize(canvas.sizeHint());
+    QImage screen(canvas.size(), QImage::Format_RGB32);
+    const QPointF start = canvas.toWidget(1, QPointF(45, 35));
+    for (auto _ : state) {
+        send(&canvas, QEvent::MouseButtonPress, start, Qt::LeftButton);
+        canvas.render(&screen);
+        send(&canvas, QEvent::MouseButtonRelease, start, Qt::NoButton);
+    }
+}
+BENCHMARK(BM_GrabOnBusyPage)->Unit(benchmark::kMillisecond);
 
 // The designer's preview of a receipt template with the latest stored
 // receipt: 200 lines, laid out and every page drawn as the preview shows them.

@@ -79,12 +79,24 @@ int findEntry(const QString &file)
     return -1;
 }
 
-// Catches every preview and printout of a routine being described.
+// Catches every preview and printout of a routine being described, noting
+// what the report held at that moment (its queries may be closed afterwards).
 class Swallow : public ReportOutput {
 public:
-    void preview(Report &, const PreparedReport &, QWidget *) override {}
-    void print(const PreparedReport &, const QString &) override {}
+    std::function<void()> snapshot;
+    void preview(Report &, const PreparedReport &, QWidget *) override { snapshot(); }
+    void print(const PreparedReport &, const QString &) override { snapshot(); }
 };
+
+// The prefix whose line select prints a document: as prepareDocPrint picks it
+// (scrap comes under the requisition lines, production returns under the receipts').
+QString linesPrefix(const QString &kind, const QString &numberPrefix)
+{
+    if (kind == QLatin1String("khjh")) return kind;
+    if (kind == QLatin1String("LY") && numberPrefix != QLatin1String("LT")) return QStringLiteral("LY");
+    if (kind == QLatin1String("SC") && numberPrefix != QLatin1String("ST")) return QStringLiteral("SC");
+    return numberPrefix;
+}
 
 void addUnique(QStringList &list, const QString &v)
 {
@@ -146,27 +158,33 @@ QStringList describedTemplates()
 TemplateInfo describePrintRoutine(const std::function<void(Report &)> &print, const QStringList &datasetNames)
 {
     TemplateInfo info;
-    Swallow swallow;
-    ReportOutput *previous = setReportOutput(&swallow);
-    try {
-        Transaction tx(db()); // never committed: the log line and any scratch rows go again
-        Report rep;
-        rep.clearVariables();
-        try {
-            print(rep);
-        } catch (const ReportError &) {
-            // A template that is missing still tells what was set before loading it failed.
-        }
-        info.variables = rep.variableNames();
+    Report rep;
+    const auto take = [&] {
+        TemplateInfo now;
+        now.variables = rep.variableNames();
         if (rep.isLoaded())
-            for (const auto &v : rep.templ().variables) info.variables.removeAll(v.first);
+            for (const auto &v : rep.templ().variables) now.variables.removeAll(v.first);
         QStringList names = datasetNames;
         if (rep.isLoaded())
             for (const TemplateDataset &d : templateUses(rep.templ()).datasets) addUnique(names, d.name);
         for (const QString &n : names) {
             const ResultSet rows = rep.datasetRows(n);
-            if (!rows.columns.isEmpty()) info.datasets.append({n, rows.columns});
+            if (!rows.columns.isEmpty()) now.datasets.append({n, rows.columns});
         }
+        info.merge(now);
+    };
+    Swallow swallow;
+    swallow.snapshot = take;
+    ReportOutput *previous = setReportOutput(&swallow);
+    try {
+        Transaction tx(db()); // never committed: the log line and any scratch rows go again
+        rep.clearVariables();
+        try {
+            print(rep);
+        } catch (const ReportError &) {
+            // A missing template still tells what was set before loading it failed.
+        }
+        take();
         dataModule()->Q_GoodsPrin.close();
     } catch (...) {
         setReportOutput(previous);
@@ -181,7 +199,7 @@ TemplateInfo describeDocTemplate(const QString &kind, const QString &prefix)
     TemplateInfo info = describePrintRoutine(
         [&](Report &rep) {
             printDocVars(rep, QString(), kind);
-            openPrintLines(rep, printDocLines(QString(), prefix));
+            openPrintLines(rep, printDocLines(QString(), linesPrefix(kind, prefix)));
         },
         kLineDatasets);
     info.docKind = kind;
@@ -192,15 +210,17 @@ TemplateInfo describeDocTemplate(const QString &kind, const QString &prefix)
 TemplateInfo templateUses(const ReportTemplate &t)
 {
     TemplateInfo info;
-    static const QRegularExpression field(QStringLiteral(R"(\[(?:(?:sum|count)\()?([^\[\]()#]+?)\)?\])"));
+    static const QRegularExpression field(QStringLiteral(R"(\[(sum\(|count\()?([^\[\]()#]+?)\)?\])"));
     const auto scan = [&](const QString &text) {
         // "[[" and "]]" are the brackets themselves.
         QString s = text;
         s.replace(QStringLiteral("[["), QStringLiteral("  ")).replace(QStringLiteral("]]"), QStringLiteral("  "));
         for (auto it = field.globalMatch(s); it.hasNext();) {
-            const QString name = it.next().captured(1).trimmed();
+            const QRegularExpressionMatch m = it.next();
+            const QString name = m.captured(2).trimmed();
             const int dot = name.indexOf(QLatin1Char('.'));
-            if (dot > 0) addUnique(datasetOf(info, name.left(dot))->fields, name.mid(dot + 1));
+            if (m.captured(1) == QLatin1String("count(")) datasetOf(info, name);
+            else if (dot > 0) addUnique(datasetOf(info, name.left(dot))->fields, name.mid(dot + 1));
             else if (!name.isEmpty()) addUnique(info.variables, name);
         }
     };
@@ -249,8 +269,7 @@ PreparedReport prepareTemplatePreview(Report &rep, const ReportTemplate &t, cons
     // As printing does it, but inside a transaction that is rolled back: the
     // print log entry and the fill rows of page filling are not kept.
     Transaction tx(db());
-    QString prefix = info.docPrefix == QLatin1String("khjh") ? info.docPrefix : no.left(2);
-    openPrintLines(rep, printDocLines(no, prefix));
+    openPrintLines(rep, printDocLines(no, linesPrefix(info.docKind, no.left(2))));
     printDocVars(rep, no, info.docKind);
     PreparedReport pages = rep.prepare();
     dataModule()->Q_GoodsPrin.close();

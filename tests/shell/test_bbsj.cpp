@@ -250,6 +250,14 @@ TEST_F(BbsjFromMainTest, DesignAPurchaseReceiptFieldAndPrintIt)
             EXPECT_EQ(m->object(added).fontSize, 10);
             ui::key(d, Qt::Key_S, Qt::ControlModifier);
             EXPECT_FALSE(m->isModified());
+            // The preview lays the latest stored receipt out, as printing does.
+            {
+                RecordingReportOutput out;
+                ui::click(d, "btnPreview");
+                ASSERT_EQ(out.previewed.size(), 1);
+                EXPECT_TRUE(out.previewed[0].text().contains(code));
+                EXPECT_TRUE(out.previewed[0].text().contains("CJ2406300001"));
+            }
             // Closing with an unsaved edit asks; Cancel keeps the window.
             ui::key(d, Qt::Key_Right);
             boxes.expect("报表已修改，是否保存？", Msg::Answer::Cancel);
