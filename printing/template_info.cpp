@@ -22,36 +22,35 @@ QList<Entry> &registry()
     return entries;
 }
 
-// The templates of stored documents, by the kind of their variables and the
-// prefix of their numbers (the templates ending in 2 are the same documents
-// without purchase prices or in another layout).
-struct DocTemplate {
-    const char *file;
-    const char *kind;
-    const char *prefix;
+// The templates of a document kind: its base name ("cgjh" from the template
+// "cgjh.fr3" or the login state's "cgjhFr3") and the variants of the base
+// with one digit ("cgjh2.fr3" without purchase prices, "spxs3.fr3" another
+// print style).
+struct DocFamily {
+    QRegularExpression files;
+    const DocKind *kind;
 };
-const DocTemplate kDocTemplates[] = {
-    {"cgjh.fr3", "cgjh", "CJ"},   {"cgjh2.fr3", "cgjh", "CJ"},   {"cgth.fr3", "cgth", "CT"},
-    {"cgth2.fr3", "cgth", "CT"},  {"cgd.fr3", "cgd", "CD"},      {"cgd2.fr3", "cgd", "CD"},
-    {"spxs.fr3", "spxs", "XS"},   {"spxs2.fr3", "spxs", "XS"},   {"spxs3.fr3", "spxs", "XS"},
-    {"spxs4.fr3", "spxs", "XS"},  {"xsth.fr3", "xsth", "XT"},    {"xsth2.fr3", "xsth", "XT"},
-    {"xsth4.fr3", "xsth", "XT"},  {"xshh.fr3", "xshh", "XH"},    {"xsd.fr3", "spdd", "XD"},
-    {"xsd2.fr3", "spdd", "XD"},   {"khjh.fr3", "khjh", "khjh"},  {"kcdbd.fr3", "kcdb", "DB"},
-    {"kcdbd2.fr3", "kcdb", "DB"}, {"kcpdd.fr3", "kcpd", "PD"},   {"bsby.fr3", "spbs", "BS"},
-    {"bsby2.fr3", "spby", "BY"},  {"cfd.fr3", "spcf", "CF"},     {"cfd2.fr3", "spcf", "CF"},
-    {"kbd.fr3", "spkb", "KB"},    {"kbd2.fr3", "spkb", "KB"},    {"scrkd.fr3", "SC", "SC"},
-    {"scrkd2.fr3", "SC", "SC"},   {"sctkd.fr3", "SC", "ST"},     {"sctkd2.fr3", "SC", "ST"},
-    {"bmlyd.fr3", "LY", "LY"},    {"bmlyd2.fr3", "LY", "LY"},    {"bmthd.fr3", "LY", "LT"},
-    {"bmthd2.fr3", "LY", "LT"},   {"bmbfd.fr3", "LY", "LF"},     {"bmbfd2.fr3", "LY", "LF"},
-};
+
+QList<DocFamily> &docFamilies()
+{
+    static QList<DocFamily> families;
+    return families;
+}
 
 const QStringList kLineDatasets = {QStringLiteral("frxDBDataset1"), QStringLiteral("frxDBDataset2")};
 
 void registerBuiltIns()
 {
-    for (const DocTemplate &d : kDocTemplates) {
-        const QString kind = QString::fromLatin1(d.kind), prefix = QString::fromLatin1(d.prefix);
-        registerTemplateInfo(QString::fromLatin1(d.file), [kind, prefix] { return describeDocTemplate(kind, prefix); });
+    // Stored documents: every kind that prints through the variable routine
+    // and a line select, as the document kinds registry says.
+    for (const DocKind &k : docKinds()) {
+        if (!k.printVars || !k.printLines) continue;
+        QString base = k.templateBase ? QString::fromLatin1(k.templateBase) : QString();
+        if (base.isEmpty() && k.templateVar) base = QString::fromLatin1(k.templateVar).chopped(3); // "cgjhFr3"
+        if (base.isEmpty()) continue;
+        docFamilies().append({QRegularExpression(QStringLiteral("^%1\\d?\\.fr3$").arg(QRegularExpression::escape(base)),
+                                                 QRegularExpression::CaseInsensitiveOption),
+                              &k});
     }
     registerTemplateInfo(QStringLiteral("posxsd.fr3"), [] {
         return describePrintRoutine([](Report &r) { printPosXsd(r, QString()); }, kLineDatasets);
@@ -88,14 +87,11 @@ public:
     void print(const PreparedReport &, const QString &) override { snapshot(); }
 };
 
-// The prefix whose line select prints a document: as prepareDocPrint picks it
-// (scrap comes under the requisition lines, production returns under the receipts').
-QString linesPrefix(const QString &kind, const QString &numberPrefix)
+// The prefix of the line select that prints a document of the number prefix.
+QString linesPrefix(const QString &numberPrefix)
 {
-    if (kind == QLatin1String("khjh")) return kind;
-    if (kind == QLatin1String("LY") && numberPrefix != QLatin1String("LT")) return QStringLiteral("LY");
-    if (kind == QLatin1String("SC") && numberPrefix != QLatin1String("ST")) return QStringLiteral("SC");
-    return numberPrefix;
+    const DocKind *k = docKind(numberPrefix);
+    return k && k->printLines ? QString::fromLatin1(k->printLines) : numberPrefix;
 }
 
 void addUnique(QStringList &list, const QString &v)
@@ -135,25 +131,29 @@ void registerTemplateInfo(const QString &file, TemplateDescriber describe)
     else registry().append({file, std::move(describe)});
 }
 
+// The document kind a template file prints, nullptr for none.
+const DocKind *docKindOfTemplate(const QString &file)
+{
+    ensureBuiltIns();
+    for (const DocFamily &f : docFamilies())
+        if (f.files.match(file).hasMatch()) return f.kind;
+    return nullptr;
+}
+
 TemplateInfo templateInfo(const QString &file)
 {
     ensureBuiltIns();
     const int i = findEntry(file);
-    if (i < 0) return {};
     try {
-        return registry()[i].describe();
+        if (i >= 0) return registry()[i].describe();
+        if (const DocKind *k = docKindOfTemplate(file))
+            return describeDocTemplate(QString::fromLatin1(k->printVars), QString::fromLatin1(k->prefix));
     } catch (const std::exception &) {
-        return {};
     }
+    return {};
 }
 
-QStringList describedTemplates()
-{
-    ensureBuiltIns();
-    QStringList out;
-    for (const Entry &e : registry()) out << e.file;
-    return out;
-}
+bool hasTemplateInfo(const QString &file) { return findEntry(file) >= 0 || docKindOfTemplate(file); }
 
 TemplateInfo describePrintRoutine(const std::function<void(Report &)> &print, const QStringList &datasetNames)
 {
@@ -199,7 +199,7 @@ TemplateInfo describeDocTemplate(const QString &kind, const QString &prefix)
     TemplateInfo info = describePrintRoutine(
         [&](Report &rep) {
             printDocVars(rep, QString(), kind);
-            openPrintLines(rep, printDocLines(QString(), linesPrefix(kind, prefix)));
+            openPrintLines(rep, printDocLines(QString(), linesPrefix(prefix)));
         },
         kLineDatasets);
     info.docKind = kind;
@@ -237,26 +237,17 @@ TemplateInfo templateUses(const ReportTemplate &t)
 
 QString latestDocument(const QString &prefix)
 {
-    const DocKind *k = docKind(prefix == QLatin1String("khjh") ? QStringLiteral("JH") : prefix);
+    const DocKind *k = docKind(prefix);
     if (!k) return {};
-    const QString like = (prefix == QLatin1String("khjh") ? QStringLiteral("JH") : prefix) + QLatin1Char('%');
-    QString no = queryScalar(QStringLiteral("select gl_djh from %1 where gl_djh like ? order by id desc limit 1")
-                                 .arg(QString::fromLatin1(k->header)),
-                             {like});
-    if (no.isEmpty() && prefix == QLatin1String("khjh"))
-        no = queryScalar(QStringLiteral("select gl_djh from %1 where gl_djh like 'HH%' order by id desc limit 1")
-                             .arg(QString::fromLatin1(k->header)));
-    return no;
+    return queryScalar(QStringLiteral("select %1 from %2 where %1 like ? order by id desc limit 1")
+                           .arg(QString::fromLatin1(k->number), QString::fromLatin1(k->header)),
+                       {prefix + QLatin1Char('%')});
 }
 
 PreparedReport prepareTemplatePreview(Report &rep, const ReportTemplate &t, const QString &file)
 {
     rep.setTemplate(t, file);
-    const TemplateInfo info = [&] {
-        ensureBuiltIns();
-        const int i = findEntry(file);
-        return i < 0 ? TemplateInfo() : templateInfo(file);
-    }();
+    const TemplateInfo info = hasTemplateInfo(file) ? templateInfo(file) : TemplateInfo();
     QString no;
     if (!info.docKind.isEmpty()) {
         try {
@@ -269,7 +260,7 @@ PreparedReport prepareTemplatePreview(Report &rep, const ReportTemplate &t, cons
     // As printing does it, but inside a transaction that is rolled back: the
     // print log entry and the fill rows of page filling are not kept.
     Transaction tx(db());
-    openPrintLines(rep, printDocLines(no, linesPrefix(info.docKind, no.left(2))));
+    openPrintLines(rep, printDocLines(no, linesPrefix(no.left(2))));
     printDocVars(rep, no, info.docKind);
     PreparedReport pages = rep.prepare();
     dataModule()->Q_GoodsPrin.close();

@@ -39,9 +39,12 @@ using TemplateDescriber = std::function<TemplateInfo()>;
 // for, on the account set open then.
 void registerTemplateInfo(const QString &file, TemplateDescriber describe);
 // The description of a template file; empty for a file nobody registered.
-// Failures of the describer (no account set open) give an empty description.
+// The templates of stored documents are described from the document kinds
+// registry: a kind's template and its variants with one digit ("cgjh.fr3",
+// "cgjh2.fr3"). Failures of the describer (no account set open) give an
+// empty description.
 TemplateInfo templateInfo(const QString &file);
-QStringList describedTemplates();
+bool hasTemplateInfo(const QString &file);
 
 // Describes a routine that prints: runs it on a report with no document
 // inside a rolled-back transaction, with every preview and printout caught,

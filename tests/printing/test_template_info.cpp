@@ -49,10 +49,11 @@ TEST_F(TemplateInfoTest, EveryPrintedTemplateIsDescribedFromItsRoutineWithoutWri
     csCs005 = "10";
     csCs006 = "10";
     const QString before = writes();
-    const QStringList files = describedTemplates();
-    EXPECT_GE(files.size(), 39);
-    for (const QString &f : files) {
+    int described = 0;
+    for (const QString &f : QDir(templatesDir()).entryList({"*.fr3"})) {
         SCOPED_TRACE(f.toStdString());
+        if (!hasTemplateInfo(f)) continue;
+        ++described;
         const TemplateInfo info = templateInfo(f);
         EXPECT_FALSE(info.variables.isEmpty());
         const TemplateDataset *lines = dataset(info, "frxDBDataset1");
@@ -72,6 +73,7 @@ TEST_F(TemplateInfoTest, EveryPrintedTemplateIsDescribedFromItsRoutineWithoutWri
                 for (const QString &field : used.fields)
                     EXPECT_TRUE(lines->fields.contains(field, Qt::CaseInsensitive)) << field.toStdString();
     }
+    EXPECT_GE(described, 39); // every document and receipt template shipped
     const TemplateInfo receipt = templateInfo("CGJH.fr3"); // names ignore case
     EXPECT_EQ(receipt.docKind, "cgjh");
     EXPECT_EQ(receipt.docPrefix, "CJ");
