@@ -59,6 +59,8 @@ void openStaff(Dataset &q, bool activeOnly)
 
 QString staffEntryRefusal(const StaffEntry &e, qlonglong exceptId)
 {
+    if (exceptId >= 0 && queryScalar(QStringLiteral("select id from jxc_user where id=?"), {exceptId}).isEmpty())
+        return kStaffDeleted;
     if (e.name.trimmed().isEmpty()) return kStaffNameRequired;
     const QString taken = queryScalar(QStringLiteral("select id from jxc_user where u_name=? and id<>? limit 1"),
                                       {stored(e.name), exceptId});

@@ -19,6 +19,7 @@ inline const QString kStaffNameRequired = QStringLiteral("员工姓名必须填�
 inline const QString kStaffNameTaken = QStringLiteral("员工姓名不能重复！");
 inline const QString kStaffBuiltIn = QStringLiteral("系统内置员工，不能删除！");
 inline const QString kStaffInUse = QStringLiteral("该员工已发生过业务，不能删除！");
+inline const QString kStaffDeleted = QStringLiteral("该员工已被删除，不能保存！");
 inline const QString kStaffDefaultSn = QStringLiteral("100001");
 
 // The columns a key typed over the staff list or the picker searches.
@@ -30,7 +31,8 @@ inline const QStringList kStaffKeyFields{QStringLiteral("u_name"), QStringLitera
 void openStaff(Dataset &q, bool activeOnly);
 
 // The refusal of an entry, or "" when it may be saved. exceptId: the row being
-// modified (-1 when adding). The name is compared in its stored form.
+// modified (-1 when adding), refused with kStaffDeleted when another
+// workstation deleted it meanwhile. The name is compared in its stored form.
 QString staffEntryRefusal(const StaffEntry &e, qlonglong exceptId);
 // Adds the member (code drawn by nextSerial in the same transaction as the
 // insert) and shows it as the dataset's current row. Returns the code.

@@ -45,11 +45,22 @@ void TF_User_Modi::btnOKClick()
     Dataset &q = dmSet(QStringLiteral("Q_User"));
     const StaffEntry e = entry();
     const QString refusal = staffEntryRefusal(e, m_id);
+    if (refusal == kStaffDeleted) {
+        // Deleted at another workstation meanwhile: nothing can be saved, and
+        // the list shows what is stored.
+        Msg::info(refusal);
+        q.refresh();
+        reject();
+        return;
+    }
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
         return;
     }
-    if (!q.locateId(m_id)) return;
+    if (!q.locateId(m_id)) {
+        q.refresh();
+        if (!q.locateId(m_id)) return;
+    }
     modifyStaff(q, e);
     accept();
 }

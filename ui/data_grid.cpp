@@ -139,7 +139,8 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), palette().window());
         QHeaderView *h = m_g->m_table->horizontalHeader();
-        // the footer and the table are both children of the grid
+        // The table's viewport and the footer are both inside the grid: map
+        // through the grid (mapTo only maps to an ancestor).
         const int x0 = m_g->m_table->viewport()->mapTo(m_g, QPoint(0, 0)).x() - x();
         for (int i = 0; i < m_g->m_cols.size(); ++i) {
             if (h->isSectionHidden(i)) continue;

@@ -241,3 +241,21 @@ TEST(StaffNames, RenameInNameList)
     };
     for (const auto &c : cases) EXPECT_EQ(renameInNameList(c.list, "A", "B"), c.out) << c.list;
 }
+
+TEST_F(StaffTest, ModifyingAMemberDeletedMeanwhileSaysSoAndSavesNothing)
+{
+    execSql("insert into jxc_user (u_sn,u_name,u_jy,ck_sn) values ('100002','张三',0,'-1')");
+    inList([this](TF_User *list) {
+        dmSet("Q_User").locate("u_name", "张三");
+        dialogs.expect("F_User_Modi", [this](QDialog *m) {
+            execSql("delete from jxc_user where u_sn='100002'"); // another workstation
+            ui::setText(m, "tname", "张小三");
+            boxes.expect(kStaffDeleted);
+            ui::key(m, Qt::Key_F5);
+            EXPECT_FALSE(m->isVisible());
+        });
+        ui::click(list, "btn_Modi");
+        EXPECT_EQ(list->grid->rowCount(), 1); // the list shows what is stored
+    });
+    EXPECT_EQ(queryScalar("select count(*) from jxc_user where u_name in ('张三','张小三')"), "0");
+}

@@ -1,9 +1,11 @@
 #include "tests/support/dialogs.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QtTest/QTest>
@@ -41,6 +43,7 @@ void ScriptedDialogs::shown(QDialog *dlg)
             Answer a = std::move(m_expected.front().answer);
             m_expected.pop_front();
             try {
+                ui::render(dlg);
                 if (a) a(dlg);
             } catch (const std::exception &e) {
                 ADD_FAILURE() << "answering dialog " << describe(dlg) << ": " << e.what();
@@ -148,4 +151,10 @@ void key(QWidget *form, int k, Qt::KeyboardModifiers mods)
 }
 
 bool isShown(QWidget *root, const QString &name) { return findWidget(root, name)->isVisible(); }
+
+QImage render(QWidget *window)
+{
+    QApplication::processEvents();
+    return window->grab().toImage();
+}
 } // namespace ui

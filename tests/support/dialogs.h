@@ -11,10 +11,13 @@
 // Each expected dialog is matched by its object name ("F_User_Add") or class
 // name ("TF_User_Add") in order; a dialog nobody expected fails the test with
 // its caption and texts and is rejected, as is an expected one its answer
-// left open. Nothing ever waits for a dialog.
+// left open. Nothing ever waits for a dialog. Every dialog is rendered (its
+// pending events processed and painted to an image) before its answer runs,
+// so a fault in painting a form fails the test that opens it.
 #include "ui/modal.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QString>
 #include <deque>
 #include <functional>
@@ -79,4 +82,7 @@ void select(QWidget *root, const QString &name, const QString &itemText);
 // A key pressed in the form (reaches the form's key handling first).
 void key(QWidget *form, int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 bool isShown(QWidget *root, const QString &name);
+// Lets the window render: processes the pending events (layouts, shows) and
+// paints it with every child to an image, as the screen would.
+QImage render(QWidget *window);
 } // namespace ui

@@ -45,13 +45,14 @@ protected:
     // Runs the create-all driver on the open account set.
     void withSchema();
     QString dir() const { return m_dir.path() + QLatin1Char('/'); }
-    // Shows a form F (object name `name`) modally, runs the steps inside it and
-    // closes it with Esc.
+    // Shows a form F (object name `name`) modally, runs the steps inside it,
+    // lets it render (as shown and after the steps) and closes it with Esc.
     template <class F>
     void inForm(const char *name, const std::function<void(F *)> &steps)
     {
         dialogs.expect(QLatin1String(name), [steps](QDialog *d) {
             steps(static_cast<F *>(d));
+            if (d->isVisible()) ui::render(d);
             ui::key(d, Qt::Key_Escape);
         });
         F form;

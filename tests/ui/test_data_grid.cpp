@@ -53,6 +53,8 @@ TEST_F(GridTest, ShowsFormatsFootersSortAndFilter)
     EXPECT_EQ(grid.footerText("g_name"), "记录数：4");
     EXPECT_EQ(grid.footerText("g_sl"), "16.00");
     EXPECT_EQ(grid.footerText("g_je"), "112.75");
+    grid.resize(400, 200);
+    EXPECT_FALSE(ui::render(&grid).isNull()); // the footer paints under the table's columns
 
     // The amount pictures of the login state's decimals.
     NumberFormat col, foot;

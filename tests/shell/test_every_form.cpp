@@ -1,0 +1,131 @@
+// Every form of the program opens on a book with rows in its lists and
+// renders. The registered forms are walked by the registry, so a form added
+// later is opened here without a change to this file; pickers and dialogs
+// that no menu entry opens are in the list below.
+//
+// With HALVORA_SHOTS=<folder> set, each form's image is written there as
+// <object name>.png (F_User.png): a gallery to look through.
+#include "masterdata/staff.h"
+#include "masterdata/tf_dept_sele.h"
+#include "masterdata/tf_user2.h"
+#include "masterdata/tf_user_add.h"
+#include "masterdata/tf_user_modi.h"
+#include "masterdata/tf_user_search.h"
+#include "shell/tf_main_form.h"
+#include "ui/dataset.h"
+#include "ui/form_registry.h"
+#include "ui/tf_grid_msg.h"
+#include "tests/support/test_support.h"
+
+#include <QDir>
+
+namespace {
+// Three rows in every table the new book left empty, each column filled by
+// its declared type; codes (columns ending in "sn") are distinct numbers.
+void fillSampleRows()
+{
+    const ResultSet tables = db().select(
+        "select name from sqlite_master where type='table' and name not like 'sqlite_%' order by name");
+    for (int t = 0; t < tables.rowCount(); ++t) {
+        const QString table = tables.text(t, 0);
+        if (queryScalar(QStringLiteral("select count(*) from [%1]").arg(table)) != "0") continue;
+        const ResultSet cols = db().select("select name, lower(type), pk from pragma_table_info(?)", {table});
+        for (int n = 1; n <= 3; ++n) {
+            QStringList names, marks;
+            Params values;
+            for (int c = 0; c < cols.rowCount(); ++c) {
+                const QString name = cols.text(c, 0), type = cols.text(c, 1);
+                if (cols.text(c, 2) != "0") continue; // the row id
+                QVariant v;
+                if (type.startsWith("bit")) v = 0;
+                else if (type.contains("int") || type.contains("num") || type.contains("money") ||
+                         type.contains("float") || type.contains("real") || type.contains("dec") || type.contains("double"))
+                    v = n;
+                else if (type.contains("date") || type.contains("time")) v = QStringLiteral("2026-01-0%1 10:00:00").arg(n);
+                else if (name.endsWith("sn", Qt::CaseInsensitive)) v = QString::number(900000 + n);
+                else v = QStringLiteral("样例%1").arg(n);
+                names << QStringLiteral("[%1]").arg(name);
+                marks << "?";
+                values << v;
+            }
+            db().exec(QStringLiteral("insert into [%1] (%2) values (%3)").arg(table, names.join(','), marks.join(',')),
+                      values);
+        }
+    }
+    // Lists that hold a built-in row get rows of their own.
+    execSql("insert into jxc_user (u_sn,u_name,u_jm,u_duty,u_tc,u_tele,u_jy,ck_sn,ck_name) values "
+            "('100002','张三','ZS','业务员',5,'139',0,'-1','所有仓库'),('100003','李四','LS','经理',2.5,'138',0,'-1','所有仓库')");
+    execSql("insert into jxc_dept (de_sn,de_name) values ('100002','销售部'),('100003','财务部')");
+}
+
+class EveryForm : public AdminDbTest {
+protected:
+    void SetUp() override
+    {
+        AdminDbTest::SetUp();
+        fillSampleRows();
+        shots = qEnvironmentVariable("HALVORA_SHOTS");
+        if (!shots.isEmpty()) QDir().mkpath(shots);
+    }
+    // Renders the window and keeps its image in the gallery.
+    void shoot(QWidget *w)
+    {
+        const QImage img = ui::render(w);
+        EXPECT_FALSE(img.isNull()) << w->objectName().toStdString();
+        EXPECT_FALSE(w->objectName().isEmpty()) << w->metaObject()->className();
+        if (!shots.isEmpty()) EXPECT_TRUE(img.save(shots + '/' + w->objectName() + ".png"));
+        shot << w->objectName();
+    }
+    // Opens a form through `open` and expects it shown (by class or object
+    // name); renders it there and closes it.
+    void openAndShoot(const QString &name, const std::function<void()> &open)
+    {
+        SCOPED_TRACE(name.toStdString());
+        const int before = int(shot.size());
+        {
+            ScriptedDialogs forms; // over the fixture's, for this form alone
+            forms.expect(name, [this](QDialog *d) {
+                shoot(d);
+                d->reject();
+            });
+            open();
+            EXPECT_EQ(forms.pending(), 0) << "the form was not shown";
+        }
+        EXPECT_EQ(int(shot.size()), before + 1);
+    }
+    QString shots;
+    QStringList shot;
+};
+} // namespace
+
+TEST_F(EveryForm, OpensAndRendersEveryForm)
+{
+    const QStringList registered = registeredForms();
+    ASSERT_FALSE(registered.isEmpty());
+    for (const QString &name : registered) openAndShoot(name, [name] { openForm(name); });
+    EXPECT_TRUE(shot.contains("F_User"));
+
+    // Forms no menu entry opens: pickers and the dialogs of the lists.
+    const struct {
+        const char *name;
+        std::function<void()> open;
+    } others[] = {
+        {"TF_User2", [] { TF_User2().showModal(); }},
+        {"TF_User_Add", [] { TF_User_Add().showModal(); }},
+        {"TF_User_Modi",
+         [] {
+             openStaff(dmSet("Q_User"), false);
+             dmSet("Q_User").locate("u_name", "张三");
+             TF_User_Modi().showModal();
+             dmSet("Q_User").close();
+         }},
+        {"TF_User_Search", [] { TF_User_Search().showModal(); }},
+        {"TF_Dept_Sele", [] { TF_Dept_Sele().showModal(); }},
+        {"TF_GridMsg", [] { TF_GridMsg().showModal(); }},
+    };
+    for (const auto &o : others) openAndShoot(QLatin1String(o.name), o.open);
+
+    // The main window is no dialog: rendered as it stands.
+    TF_MainForm main;
+    shoot(&main);
+}
