@@ -26,6 +26,13 @@ SqlError::SqlError(int code, int extended, const QString &message, const QString
 
 bool SqlError::isFatal() const { return m_code == SQLITE_NOTADB || m_code == SQLITE_CORRUPT; }
 bool SqlError::isBusy() const { return m_code == SQLITE_BUSY || m_code == SQLITE_LOCKED; }
+bool SqlError::isCantOpen() const { return m_code == SQLITE_CANTOPEN; }
+bool SqlError::isUniqueViolation() const { return m_ext == SQLITE_CONSTRAINT_UNIQUE; }
+SqlError SqlError::misuse(const QString &message, const QString &sql) { return SqlError(SQLITE_MISUSE, SQLITE_MISUSE, message, sql); }
+SqlError SqlError::error(const QString &message, const QString &sql) { return SqlError(SQLITE_ERROR, SQLITE_ERROR, message, sql); }
+SqlError SqlError::busy(const QString &message) { return SqlError(SQLITE_BUSY, SQLITE_BUSY, message); }
+
+qint64 Connection::totalChanges() const { return m_db ? sqlite3_total_changes64(m_db) : -1; }
 
 // ---------------------------------------------------------------- value text
 

@@ -51,6 +51,16 @@ public:
     bool isFatal() const;
     // Another process holds a lock longer than the busy timeout.
     bool isBusy() const;
+    // The file could not be opened (missing folder, no permission).
+    bool isCantOpen() const;
+    // A unique index refused the row.
+    bool isUniqueViolation() const;
+
+    // The errors the program raises itself: a name that is not the program's
+    // own (misuse), a statement that cannot work (error), a file in use (busy).
+    static SqlError misuse(const QString &message, const QString &sql = {});
+    static SqlError error(const QString &message, const QString &sql = {});
+    static SqlError busy(const QString &message);
 
 private:
     int m_code;
@@ -106,6 +116,9 @@ public:
     QString path() const { return m_path; }
     QString name() const { return m_name; }
     sqlite3 *handle() const { return m_db; }
+    // Rows changed through this connection since it was opened (-1 when closed):
+    // a cheap test that nothing was written since a value was cached.
+    qint64 totalChanges() const;
 
     void setBusyTimeout(int ms);
     int busyTimeout() const { return m_busyMs; }

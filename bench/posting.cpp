@@ -15,7 +15,7 @@
 #include "books/login_state.h"
 #include "books/schema.h"
 #include "engine/balances.h"
-#include "engine/fast_sql.h"
+#include "base/fast_sql.h"
 #include "engine/ledger_walk.h"
 #include "engine/post_docs.h"
 #include "engine/stock_rows.h"

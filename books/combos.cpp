@@ -6,7 +6,8 @@
 #include "base/pinyin.h"
 
 #include <QFile>
-#include <sqlite3.h>
+#include <QSysInfo>
+#include <QUuid>
 
 namespace {
 
@@ -17,7 +18,7 @@ void requireNames(std::initializer_list<QString> names)
 {
     for (const QString &n : names)
         if (!isPlainSqlName(n))
-            throw SqlError(SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("invalid table or column name: ") + n);
+            throw SqlError::misuse(QStringLiteral("invalid table or column name: ") + n);
 }
 
 QString rowsSql(const QString &table, const QString &where, const QString &orderBy)
@@ -33,14 +34,14 @@ void addKeyedRows(KeyedList &list, const ResultSet &rs, const QString &textCol, 
     const int t = rs.col(textCol);
     const int k = rs.col(keyCol);
     if (t < 0 || k < 0)
-        throw SqlError(SQLITE_ERROR, SQLITE_ERROR, QStringLiteral("no such column in result: ") + (t < 0 ? textCol : keyCol));
+        throw SqlError::error(QStringLiteral("no such column in result: ") + (t < 0 ? textCol : keyCol));
     for (int r = 0; r < rs.rowCount(); ++r) list.add(rs.text(r, t), rs.text(r, k));
 }
 
 void addTextRows(KeyedList &list, const ResultSet &rs, const QString &textCol)
 {
     const int t = rs.col(textCol);
-    if (t < 0) throw SqlError(SQLITE_ERROR, SQLITE_ERROR, QStringLiteral("no such column in result: ") + textCol);
+    if (t < 0) throw SqlError::error(QStringLiteral("no such column in result: ") + textCol);
     for (int r = 0; r < rs.rowCount(); ++r) list.addText(rs.text(r, t));
 }
 
@@ -352,4 +353,19 @@ void clearScratch()
     execSql(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {adminName});
     execSql(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {adminName});
     tx.commit();
+}
+
+QString workstationRunTag()
+{
+    static const QString tag = QSysInfo::machineHostName().left(40) + QLatin1Char(':') +
+                               QUuid::createUuid().toString(QUuid::Id128).left(16);
+    return tag;
+}
+
+void clearStaleFillRows()
+{
+    const QString tag = workstationRunTag();
+    const QString prefix = tag.left(tag.indexOf(QLatin1Char(':')) + 1);
+    execSql(QStringLiteral("delete from jxc_tempspxf where substr(ts_bz2,1,?)=? and ts_bz2<>?"),
+            {prefix.size(), prefix, tag});
 }

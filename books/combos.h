@@ -88,3 +88,10 @@ void deleteContract(const QString &code);
 void bindContract(const QString &code, const QString &partner, const QString &number);
 // Deletes the current operator's rows of jxc_tempspxf and jxc_tempspxf2.
 void clearScratch();
+// Tag of this program run on the page-fill rows it writes (jxc_tempspxf
+// ts_bz2): the workstation's name, ':' and a number drawn for the run, so
+// two workstations under one operator name keep their rows apart.
+QString workstationRunTag();
+// Deletes the page-fill rows earlier runs of this workstation left behind
+// (one copy of the program runs per workstation, so none is in use).
+void clearStaleFillRows();

@@ -1,4 +1,5 @@
 #include "books/data_module.h"
+#include "books/combos.h"
 #include "books/schema.h"
 
 #include <QCoreApplication>
@@ -131,6 +132,8 @@ void connectAccountDb(const QString &fileName)
     const QString path = dataDir() + fileName;
     makeWritable(path);
     db().open(path, false);
+    // Page-fill rows of earlier runs would pile up in the scratch table.
+    if (db().tableExists(QStringLiteral("jxc_tempspxf"))) clearStaleFillRows();
 }
 
 void connectRegistryDb()

@@ -4,7 +4,6 @@
 #include "books/login_state.h"
 
 #include <QHash>
-#include <sqlite3.h>
 
 namespace {
 
@@ -20,7 +19,7 @@ QString checkedModule(const QString &module)
 {
     const QString m = module.trimmed().toLower();
     if (!rightsModules().contains(m))
-        throw SqlError(SQLITE_ERROR, SQLITE_ERROR, QStringLiteral("no such column: ") + module);
+        throw SqlError::error(QStringLiteral("no such column: ") + module);
     return m;
 }
 
@@ -49,7 +48,7 @@ RightsCache &currentCache()
 {
     RightsCache &c = cache();
     Connection &conn = db();
-    const qint64 changes = conn.handle() ? sqlite3_total_changes64(conn.handle()) : -1;
+    const qint64 changes = conn.totalChanges();
     if (c.dbPath != conn.path() || c.role != roleSn || c.admin != adminSn || c.cgyh != csCgyh ||
         c.changes != changes) {
         c = RightsCache();

@@ -3,7 +3,6 @@
 #include "base/file_use.h"
 #include "books/para.h"
 
-#include <sqlite3.h>
 
 #include <QHash>
 
@@ -150,7 +149,7 @@ const QStringList &keptTables()
 static void requireSoleUse()
 {
     if (fileUsedByOtherProcess(db().path()))
-        throw SqlError(SQLITE_BUSY, SQLITE_BUSY, kAccountSetInUseMessage);
+        throw SqlError::busy(kAccountSetInUseMessage);
 }
 
 static void createTables(const QStringList &names)

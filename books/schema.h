@@ -49,7 +49,7 @@ QString columnDeclSql(const ColumnDef &c);
 // Drops the table when it exists, creates it with its indexes and inserts its
 // default rows.
 void createTable(const TableDef &t);
-// Looks a table up in every Part's list; nullptr when unknown.
+// Looks a table up in every list of tables; nullptr when unknown.
 const TableDef *findTableDef(const QString &name);
 // Every known table definition.
 QList<const TableDef *> allTableDefs();

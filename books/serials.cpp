@@ -6,14 +6,13 @@
 #include "base/pinyin.h"
 
 #include <QDate>
-#include <sqlite3.h>
 
 namespace {
 
 void requireName(const QString &s)
 {
     if (!isPlainSqlName(s))
-        throw SqlError(SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("invalid table or column name: ") + s);
+        throw SqlError::misuse(QStringLiteral("invalid table or column name: ") + s);
 }
 
 // Integer of a text of digits; anything else raises ConvertError.
@@ -116,7 +115,7 @@ QString insertWithSerialOn(Connection &c, const QString &table, const QString &c
             tx.commit();
             return code;
         } catch (const SqlError &e) {
-            if (e.extendedCode() != SQLITE_CONSTRAINT_UNIQUE || attempt >= attempts) throw;
+            if (!e.isUniqueViolation() || attempt >= attempts) throw;
         }
     }
 }

@@ -1,5 +1,5 @@
 #include "engine/ledger_walk.h"
-#include "engine/fast_sql.h"
+#include "base/fast_sql.h"
 #include "engine/post_env.h"
 #include "books/data_module.h"
 #include "books/login_state.h"

@@ -1,4 +1,5 @@
 #include "printing/print_lines.h"
+#include "books/combos.h"
 
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
@@ -104,7 +105,7 @@ int fillCount(const QString &setting)
 // number of pages; returns the select of the filled pages.
 PrintSelect fillPages(const QString &docNo, const QString &lineTable, const QString &inner, int perPage)
 {
-    const QString tag = printSessionTag();
+    const QString tag = workstationRunTag();
     {
         Transaction tx(db());
         execSql(QStringLiteral("delete from jxc_tempspxf where a_name=? and ts_bz2=?"), {adminName, tag});
@@ -133,12 +134,6 @@ PrintSelect fillPages(const QString &docNo, const QString &lineTable, const QStr
 }
 
 } // namespace
-
-QString printSessionTag()
-{
-    static const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(16);
-    return tag;
-}
 
 QString printLogText(const QString &prefix)
 {

@@ -37,6 +37,3 @@ void openPrintLines(Report &rep, const PrintSelect &sel);
 // kind "khjh"). The caller previews or prints, then closes Q_GoodsPrin.
 void prepareDocPrint(Report &rep, const QString &templateFile, const QString &docNo, const QString &kind);
 
-// Tag of this program run on the fill rows it writes, so that two
-// workstations under one operator name keep their rows apart.
-QString printSessionTag();

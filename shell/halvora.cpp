@@ -7,7 +7,6 @@
 #include "shell/tf_loading.h"
 #include "shell/tf_main_form.h"
 
-#include <sqlite3.h>
 
 bool startDataModule()
 {
@@ -17,7 +16,7 @@ bool startDataModule()
     } catch (const std::exception &e) {
         const bool fatal = ApplicationEvents1Exception(e);
         const auto *se = dynamic_cast<const SqlError *>(&e);
-        if (fatal || (se && se->code() == SQLITE_CANTOPEN)) return false;
+        if (fatal || (se && se->isCantOpen())) return false;
     }
     return true;
 }

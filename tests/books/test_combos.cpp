@@ -274,3 +274,15 @@ TEST_F(CombosTest, WarehouseRestrictionMatchesWholeEntries)
     fillUserCombo(users, "u_xs", QStringLiteral("所有员工"));
     EXPECT_EQ(users.dump(), QStringLiteral("默认员工|100001;张三|100002"));
 }
+
+// Page-fill rows left by earlier runs of this workstation go when the account
+// set is opened; another workstation's rows and this run's stay.
+TEST_F(CombosTest, StaleFillRowsOfThisWorkstationGoAtConnect)
+{
+    const QString tag = workstationRunTag();
+    const QString host = tag.left(tag.indexOf(':') + 1);
+    execSql("insert into jxc_tempspxf (rid, a_name, ts_bz2) values (1,'甲',?), (2,'乙',?), (3,'甲',?), (4,'甲',?)",
+            {host + "0123456789abcdef", host + "fedcba9876543210", tag, "另一台:0123456789abcdef"});
+    connectAccountDb(QStringLiteral("jxc.mdb"));
+    EXPECT_EQ(queryScalar("select group_concat(rid) from (select rid from jxc_tempspxf order by rid)"), "3,4");
+}

@@ -20,8 +20,8 @@ namespace {
 
 struct GoldenCol { QString col, type; };
 
-// tests/data/schema/*.txt: "table|column|type" lines, generated from the
-// table chapters by tools/schemagen.py --golden.
+// tests/data/schema/*.txt: "table|column|type" lines, a record of every
+// table's columns kept apart from the definitions, which must match it.
 QMap<QString, QList<GoldenCol>> readGolden()
 {
     QMap<QString, QList<GoldenCol>> out;

@@ -1,4 +1,4 @@
-#include "engine/fast_sql.h"
+#include "base/fast_sql.h"
 
 FastStmt::FastStmt(Connection &c, const char *sql) : m_conn(c), m_db(c.handle()), m_sql(sql)
 {
