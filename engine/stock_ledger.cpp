@@ -1,6 +1,6 @@
 #include "engine/stock_ledger.h"
 #include "books/data_module.h"
-#include "engine/fast_sql.h"
+#include "base/fast_sql.h"
 
 #include <cmath>
 #include <variant>
