@@ -10,6 +10,12 @@
 // written in large pieces, at the latest when SQLite syncs, reads, sizes,
 // truncates or closes it. The database file itself is never buffered.
 //
-// installJournalBuffer() puts a thin file layer over the default one and
-// makes it the default for every connection of the process (idempotent).
-void installJournalBuffer();
+// The layer serves only the connections opened through it by name (the
+// program's own book connections, see Connection::open). A connection that
+// does not sync (pragma synchronous=off) gets its journal writes passed
+// straight through, and every write to a database file first puts out what
+// its journal gathered: the journal never lags behind the pages it guards.
+//
+// installJournalBuffer() registers the layer (idempotent, not as the default)
+// and returns its name, for sqlite3_open_v2 or a "file:...?vfs=" name.
+const char *installJournalBuffer();

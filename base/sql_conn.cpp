@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QUrl>
 #include <QUuid>
 #include <sqlite3.h>
 #include <charconv>
@@ -276,7 +277,9 @@ void Connection::raise(int rc, const QString &sql) { throw errorOf(rc, sql); }
 void Connection::open(const QString &path, bool create)
 {
     close();
-    installJournalBuffer(); // journal appends gathered until SQLite syncs them (base/journal_buffer.h)
+    // Journal appends gathered until SQLite syncs them (base/journal_buffer.h),
+    // on this connection only: it is named in the file's URI.
+    const char *vfs = installJournalBuffer();
     QFileInfo fi(path);
     if (!create && !fi.exists())
         throw SqlError(SQLITE_CANTOPEN, SQLITE_CANTOPEN, QStringLiteral("数据库文件不存在：") + path);
@@ -285,8 +288,9 @@ void Connection::open(const QString &path, bool create)
     QString qtName = m_name + QLatin1Char('#') + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyMs));
+        db.setDatabaseName(QUrl::fromLocalFile(fi.absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                           QStringLiteral("?vfs=") + QLatin1String(vfs));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(m_busyMs));
         if (!db.open()) {
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(qtName);

@@ -2,6 +2,7 @@
 // after pages were written early, a crash mid-transaction) is what it wrote,
 // and a commit leaves one complete file.
 #include "base/journal_buffer.h"
+#include "base/sql_conn.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +20,7 @@ class JournalBufferTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        installJournalBuffer();
+        vfsName = installJournalBuffer();
         ASSERT_TRUE(m_dir.isValid());
         path = QFile::encodeName(m_dir.filePath(QStringLiteral("book.mdb")));
     }
@@ -27,7 +29,7 @@ protected:
     void open(const QByteArray &file)
     {
         close();
-        ASSERT_EQ(sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfsName), SQLITE_OK);
         exec("pragma journal_mode=delete; pragma synchronous=full");
     }
     void close()
@@ -77,19 +79,30 @@ protected:
     QTemporaryDir m_dir;
     QByteArray path;
     sqlite3 *db = nullptr;
+    const char *vfsName = nullptr;
 };
 
-TEST_F(JournalBufferTest, IsTheDefaultFileLayer)
+// Only connections that name the layer use it: the program's own book
+// connections do, any other connection of the process keeps plain SQLite.
+TEST_F(JournalBufferTest, ServesTheProgramsConnectionsOnly)
 {
     ASSERT_NE(sqlite3_vfs_find(nullptr), nullptr);
-    EXPECT_STREQ(sqlite3_vfs_find(nullptr)->zName, "halvora-journal");
+    EXPECT_STRNE(sqlite3_vfs_find(nullptr)->zName, vfsName);
+    ASSERT_NE(sqlite3_vfs_find(vfsName), nullptr);
+    Connection conn(QStringLiteral("journalTest"));
+    conn.open(QFile::decodeName(path), true);
+    char *name = nullptr;
+    ASSERT_EQ(sqlite3_file_control(conn.handle(), "main", SQLITE_FCNTL_VFSNAME, &name), SQLITE_OK);
+    EXPECT_TRUE(QByteArray(name).startsWith(QByteArray(vfsName) + '/')) << name;
+    sqlite3_free(name);
+    EXPECT_EQ(conn.select(QStringLiteral("pragma synchronous")).text(0, 0), "2");
 }
 
 // The layer's own contract on a journal file: appends may wait in memory, but
 // a sync, read, size, rewrite or close sees every write in the order made.
 TEST_F(JournalBufferTest, JournalWritesReachTheFileInOrderAtSyncReadSizeAndClose)
 {
-    sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
+    sqlite3_vfs *vfs = sqlite3_vfs_find(vfsName);
     QByteArray mem(vfs->szOsFile, 0);
     auto *f = reinterpret_cast<sqlite3_file *>(mem.data());
     open(path); // the journal takes its database's file mode
@@ -158,7 +171,7 @@ TEST_F(JournalBufferTest, CrashMidTransactionIsRolledBackFromTheJournal)
     ASSERT_GE(child, 0);
     if (child == 0) { // dies with the transaction open
         sqlite3 *c = nullptr;
-        if (sqlite3_open_v2(path.constData(), &c, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(2);
+        if (sqlite3_open_v2(path.constData(), &c, SQLITE_OPEN_READWRITE, vfsName) != SQLITE_OK) _exit(2);
         const int rc = sqlite3_exec(c, "pragma journal_mode=delete; pragma synchronous=full; pragma cache_size=20; "
                                        "begin; update t set v=v+1,pad=pad||'x'; delete from t where id%7=0",
                                     nullptr, nullptr, nullptr);
@@ -191,6 +204,44 @@ TEST_F(JournalBufferTest, CommitLeavesOneCompleteFile)
     open(copy);
     EXPECT_EQ(scalar(kSum), sum);
     EXPECT_EQ(scalar("pragma integrity_check"), "ok");
+}
+
+// A process killed at random moments while it commits, on a connection that
+// does not sync (alone, and with the file locked exclusively): every commit is
+// whole or absent afterwards, as with plain SQLite. Each transaction adds one
+// to every row, so the rows must all hold the same value.
+TEST_F(JournalBufferTest, KillsMidCommitWithoutSyncLeaveWholeCommits)
+{
+    makeBook();
+    exec("update t set v=0");
+    close();
+    const char *settings[] = {"pragma synchronous=off",
+                              "pragma synchronous=off; pragma locking_mode=exclusive"};
+    for (const char *setting : settings) {
+        for (int kill = 0; kill < 12; ++kill) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                sqlite3 *c = nullptr;
+                if (sqlite3_open_v2(path.constData(), &c, SQLITE_OPEN_READWRITE, vfsName) != SQLITE_OK) _exit(2);
+                sqlite3_exec(c, "pragma journal_mode=delete; pragma cache_size=20", nullptr, nullptr, nullptr);
+                sqlite3_exec(c, setting, nullptr, nullptr, nullptr);
+                for (;;)
+                    if (sqlite3_exec(c, "begin; update t set v=v+1,pad=substr(pad,2)||substr(pad,1,1); commit",
+                                     nullptr, nullptr, nullptr) != SQLITE_OK)
+                        _exit(3);
+            }
+            usleep(useconds_t(20000 + (kill * 7919) % 60000));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status)) << setting << ": the child stopped by itself";
+            open(path);
+            EXPECT_EQ(scalar("pragma integrity_check"), "ok") << setting << ", kill " << kill;
+            EXPECT_EQ(scalar("select count(distinct v) from t"), "1") << setting << ", kill " << kill;
+            close();
+        }
+    }
 }
 
 } // namespace
