@@ -29,9 +29,7 @@ void checkUnique(const BankAccountInput &in, qlonglong id)
 bool accountUsed(const QString &name)
 {
     for (const AccountColumn &c : accountColumns()) {
-        if (!db().tableExists(QString::fromLatin1(c.table))) continue;
-        const QString sql = QStringLiteral("select 1 from %1 where %2=? limit 1")
-                                .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.column));
+        const QString sql = QStringLiteral("select 1 from %1 where %2=? limit 1").arg(c.table, c.column);
         if (!db().scalar(sql, {name}).isEmpty()) return true;
     }
     return !db().scalar(QStringLiteral("select 1 from jxc_xjyh where xj_kmmc=? and xj_dlx<>? and xj_dlx<>? limit 1"),

@@ -1,42 +1,35 @@
 #include "engine/cash_kinds.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
 
 namespace {
-const CashKind kKinds[] = {
-    {"XJ", "jxc_xjyh", "xj_rq", "xj_kmmc", "xj_chk"},
-    {"XC", "jxc_xjyh", "xj_rq", "xj_kmmc", "xj_chk"},
-    {"XZ", "jxc_xjyh", "xj_rq", "xj_kmmc", "xj_chk"},
-    {"FY", "jxc_yyfy", "fy_rq", "fy_kmmc", "fy_chk"},
-    {"SR", "jxc_yyfy", "fy_rq", "fy_kmmc", "fy_chk"},
-};
+bool kept(const QString &number, const char *table)
+{
+    const DocKind *k = docKindOf(number.toUpper());
+    return k && qstrcmp(k->header, table) == 0;
+}
 } // namespace
 
-const CashKind *cashKind(const QString &number)
-{
-    const QString p = number.left(2).toUpper();
-    for (const CashKind &k : kKinds)
-        if (p == QLatin1String(k.prefix)) return &k;
-    return nullptr;
-}
+bool isCashVoucherNo(const QString &number) { return kept(number, "jxc_xjyh"); }
 
-bool isCashVoucherNo(const QString &number)
-{
-    const CashKind *k = cashKind(number);
-    return k && qstrcmp(k->table, "jxc_xjyh") == 0;
-}
+bool isExpenseRecordNo(const QString &number) { return kept(number, "jxc_yyfy"); }
 
-bool isExpenseRecordNo(const QString &number)
+QList<AccountColumn> accountColumns()
 {
-    const CashKind *k = cashKind(number);
-    return k && qstrcmp(k->table, "jxc_yyfy") == 0;
-}
-
-const QList<AccountColumn> &accountColumns()
-{
-    static const QList<AccountColumn> cols = {
-        {"jxc_cgd", "j_kmmc"},   {"jxc_jhd", "j_kmmc"},    {"jxc_thd", "th_kmmc"},  {"jxc_xsd", "ls_kmmc"},
-        {"jxc_lsxsd", "ls_kmmc"}, {"jxc_xsthd", "th_kmmc"}, {"jxc_xshhd", "ls_kmmc"}, {"jxc_shdj", "sh_kmmc"},
-        {"jxc_wfshd", "ws_kmmc"}, {"jxc_wxd", "wx_kmmc"},   {"jxc_ysyfk_dj", "k_fkfs"}, {"jxc_ysyfk", "k_fkfs"},
-        {"jxc_yyfy", "fy_kmmc"},
-    };
-    return cols;
+    QList<AccountColumn> out;
+    for (const DocKind &k : docKinds()) {
+        const QString table = QString::fromLatin1(k.header);
+        if (table == QLatin1String("jxc_xjyh") || !*k.cols) continue;
+        for (const char *suffix : {"kmmc", "fkfs"}) {
+            const QString col = headerColumn(k, suffix);
+            bool seen = false;
+            for (const AccountColumn &c : out) seen = seen || (c.table == table && c.column == col);
+            if (seen) break;
+            if (db().tableExists(table) && db().columnExists(table, col)) {
+                out.append({table, col});
+                break;
+            }
+        }
+    }
+    return out;
 }

@@ -1,33 +1,25 @@
 #pragma once
-// The money kinds this program numbers itself and the columns that name a cash
-// or bank account. Cash and bank vouchers (XJ cash in, XC cash out, XZ
-// transfer) are rows of the journal jxc_xjyh; expense (FY) and income (SR)
-// records are rows of jxc_yyfy. Every statement the voucher, record and
-// account routines build takes its table and column names from here.
+// The money kinds this program numbers itself, as the document kinds
+// registry (books/doc_kinds.h) describes them: cash and bank vouchers (XJ
+// cash in, XC cash out, XZ transfer) are rows of the journal jxc_xjyh;
+// expense (FY) and income (SR) records are rows of jxc_yyfy. And the columns
+// of the documents, vouchers and records that name a cash or bank account.
 #include <QList>
 #include <QString>
 
-struct CashKind {
-    const char *prefix;     // "XJ"
-    const char *table;      // jxc_xjyh
-    const char *dateCol;    // xj_rq
-    const char *accountCol; // xj_kmmc
-    const char *statusCol;  // xj_chk ("0" pending, "1" audited)
-};
-
-// The kind of a number's first two characters (XJ XC XZ FY SR), nullptr for any other.
-const CashKind *cashKind(const QString &number);
-bool isCashVoucherNo(const QString &number); // XJ, XC, XZ
-bool isExpenseRecordNo(const QString &number); // FY, SR
+bool isCashVoucherNo(const QString &number);   // a kind kept in jxc_xjyh
+bool isExpenseRecordNo(const QString &number); // a kind kept in jxc_yyfy
 
 // A column of a document, voucher or record table that names an account by
 // its jxc_yhzh.yh_name.
 struct AccountColumn {
-    const char *table;
-    const char *column;
+    QString table;
+    QString column;
 };
-// Every such column except the journal's own (jxc_xjyh.xj_kmmc).
-const QList<AccountColumn> &accountColumns();
+// Every such column of the registry's kinds (the header's "<cols>_kmmc", or
+// "<cols>_fkfs" on the receivable and payable vouchers), the journal's own
+// (jxc_xjyh.xj_kmmc) left out; only columns the book has.
+QList<AccountColumn> accountColumns();
 
 // The journal row kinds that belong to the account itself rather than to a
 // movement: its opening row and the balance a settlement carried forward.

@@ -333,3 +333,20 @@ TEST_F(CashTest, APostingFailingHalfWayChangesNothing)
     EXPECT_EQ(queryScalar("select group_concat(xj_chk) from jxc_xjyh where gl_djh=?", {xz}), "0,0");
     EXPECT_EQ(balances(), before);
 }
+
+TEST_F(CashTest, AnAccountNamedAnywhereKeepsItsName)
+{
+    const QStringList tables = {"jxc_jhd|j_kmmc", "jxc_thd|th_kmmc", "jxc_lsxsd|ls_kmmc", "jxc_xsthd|th_kmmc",
+                                "jxc_ysyfk_dj|k_fkfs", "jxc_yyfy|fy_kmmc"};
+    QStringList found;
+    for (const AccountColumn &c : accountColumns()) found << c.table + "|" + c.column;
+    for (const QString &t : tables) {
+        SCOPED_TRACE(t.toStdString());
+        EXPECT_TRUE(found.contains(t));
+        const QStringList tc = t.split('|');
+        addBankAccount({"类型" + tc[0], "账户" + tc[0], "", 0, "2026-01-01"});
+        const qlonglong id = queryScalar("select id from jxc_yhzh where yh_name=?", {"账户" + tc[0]}).toLongLong();
+        execSql(QStringLiteral("insert into %1 (gl_djh,%2) values ('N1',?)").arg(tc[0], tc[1]), {"账户" + tc[0]});
+        EXPECT_EQ(refusalOf([&] { modifyBankAccount(id, {"类型" + tc[0], "新名", "", 0, ""}, false); }), kAccountInUseRename);
+    }
+}
