@@ -132,7 +132,10 @@ TEST_F(CashWindowTest, CashAndBankFromItsMenuEntry)
             });
             list->grab();
             ui::click(list, "btnAdd");
-            EXPECT_EQ(static_cast<DataGrid *>(ui::findWidget(list, "cxGrid1"))->rowCount(), 7);
+            auto *g = static_cast<DataGrid *>(ui::findWidget(list, "cxGrid1"));
+            EXPECT_EQ(g->rowCount(), 7);
+            EXPECT_EQ(g->footerText("yh_sn"), "合计：");
+            EXPECT_EQ(g->footerText("yh_type"), "7");
             ui::key(list, Qt::Key_Escape);
         });
         ui::click(w, "btnQcjz");
@@ -252,6 +255,29 @@ TEST_F(CashWindowTest, VoucherPendingListEditsAndViews)
         boxes.expect("您确定要删除该信息吗！", Msg::Answer::Yes);
         ui::click(w, "btnDele");
         EXPECT_EQ(queryScalar("select count(*) from jxc_xjyh where gl_djh='XZ26061510001'"), "0");
+        // A quote in the key is searched for, not run.
+        ui::setText(w, "tkey1", "a'b");
+        ui::key(w, Qt::Key_F2);
+        EXPECT_EQ(f->cxGrid2->rowCount(), 0);
+        ui::setText(w, "tkey1", "");
+
+        // Audit on save: a new voucher is audited as its dialog closes; no print before saving.
+        csShdj = QStringLiteral("1");
+        csBcqdy = QStringLiteral("1");
+        dialogs.expect("F_Xjyh_Jk", [this](QDialog *d) {
+            EXPECT_FALSE(ui::isShown(d, "btnPrint"));
+            ui::setText(d, "tje", "abc");
+            boxes.expect("金额必须填写！");
+            ui::key(d, Qt::Key_F5);
+            ui::setText(d, "tje", "25");
+            ui::key(d, Qt::Key_F5);
+        });
+        ui::click(w, "btnJk");
+        EXPECT_EQ(queryScalar("select xj_chk||xj_ljje from jxc_xjyh where gl_djh like 'XJ%'"), "125");
+        // Closed without saving: nothing audited, nothing written.
+        dialogs.expect("F_Xjyh_Zz", [](QDialog *d) { ui::key(d, Qt::Key_Escape); });
+        ui::click(w, "btnZz");
+        EXPECT_EQ(queryScalar("select count(*) from jxc_xjyh where gl_djh like 'XZ%'"), "0");
     });
     ASSERT_EQ(out.vars.size(), 1);
     EXPECT_TRUE(out.vars[0]["bTitle"].endsWith("收款单"));
