@@ -2,6 +2,8 @@
 #include "books/data_module.h"
 #include "base/fast_sql.h"
 
+#include <QHash>
+#include <QStringList>
 #include <cmath>
 #include <variant>
 
@@ -111,47 +113,28 @@ qint64 insertStockLedgerRow(const StockLedgerRow &row)
     return w.insert(row);
 }
 
-QVector<StockLedgerRow> stockLedgerRowsOf(const QString &select, const Params &params)
-{
-    const QByteArray sql = select.toUtf8();
-    FastStmt st(db(), sql.constData());
-    for (int i = 0; i < params.size(); ++i) {
-        const QVariant &p = params.at(i);
-        if (p.typeId() == QMetaType::Double || p.typeId() == QMetaType::Float) st.bind(i + 1, p.toDouble());
-        else if (p.typeId() == QMetaType::Int || p.typeId() == QMetaType::LongLong) st.bind(i + 1, p.toLongLong());
-        else st.bind(i + 1, p.toString());
-    }
-    QVector<StockLedgerRow> rows;
-    std::vector<const Column *> cols;
-    while (st.step()) {
-        if (cols.empty()) {
-            const int n = sqlite3_column_count(st.handle());
-            for (int c = 0; c < n; ++c) cols.push_back(columnNamed(QByteArray(sqlite3_column_name(st.handle(), c))));
-        }
-        StockLedgerRow r;
-        for (int c = 0; c < int(cols.size()); ++c) {
-            if (!cols[c] || st.isNull(c)) continue;
-            std::visit(
-                [&](auto member) {
-                    auto &v = r.*member;
-                    using V = std::decay_t<decltype(v)>;
-                    if constexpr (std::is_same_v<V, QString>) v = st.text(c);
-                    else if constexpr (std::is_same_v<V, double>) v = st.num(c);
-                    else v = st.int64(c);
-                },
-                cols[c]->member);
-        }
-        rows.push_back(std::move(r));
-    }
-    return rows;
-}
-
 void writeStockLedgerRows(const QString &select, const Params &params)
 {
-    const QVector<StockLedgerRow> rows = stockLedgerRowsOf(select, params);
-    if (rows.isEmpty()) return;
-    StockLedgerWriter w;
-    for (const StockLedgerRow &r : rows) w.insert(r);
+    // The insert of a select is composed once: its columns, checked against
+    // the ledger's, in the select's order.
+    static QHash<QString, QString> inserts;
+    auto it = inserts.constFind(select);
+    if (it == inserts.constEnd()) {
+        const QByteArray sql = select.toUtf8();
+        FastStmt st(db(), sql.constData());
+        QStringList names;
+        const int n = sqlite3_column_count(st.handle());
+        for (int c = 0; c < n; ++c) {
+            const QByteArray name(sqlite3_column_name(st.handle(), c));
+            if (!columnNamed(name))
+                throw SqlError(SQLITE_MISUSE, SQLITE_MISUSE,
+                               QStringLiteral("账本没有列 %1").arg(QString::fromUtf8(name)), select);
+            names << QString::fromLatin1(name);
+        }
+        it = inserts.insert(select, QStringLiteral("insert into jxc_goodslist (%1) ").arg(names.join(QLatin1Char(','))) +
+                                        select);
+    }
+    execSql(*it, params);
 }
 
 // ---------------------------------------------------------------- order progress

@@ -65,12 +65,11 @@ private:
 // One row written on its own; returns its id.
 qint64 insertStockLedgerRow(const StockLedgerRow &row);
 
-// The rows a select describes: its columns are named after the ledger's
-// columns (gl_flag, g_sn, gl_dj, id2, t_ph ...); columns of other names are
-// ignored, ledger columns it does not name stay NULL. Values are bound.
-QVector<StockLedgerRow> stockLedgerRowsOf(const QString &select, const Params &params);
-
-// Writes every row the select describes, in its order.
+// Writes a row for every row of the select (a document's lines), in its
+// order, in one statement: the select names its columns after the ledger's
+// (gl_flag, g_sn, gl_dj, id2, t_ph ...; a plain column reference keeps its
+// own name), ledger columns it does not name stay NULL, and a name the
+// ledger does not have is an error. Values are bound.
 void writeStockLedgerRows(const QString &select, const Params &params);
 
 // Order progress. The lines of document `djh` in `lineTable` that were taken
