@@ -24,7 +24,6 @@ public:
     // Runs a statement to its end and resets it; returns the rows changed.
     int run();
     void reset();
-    sqlite3_stmt *handle() const { return m_st; }
 
     double num(int c) const { return sqlite3_column_double(m_st, c); }
     qint64 int64(int c) const { return sqlite3_column_int64(m_st, c); }

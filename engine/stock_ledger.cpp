@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QStringList>
 #include <cmath>
+#include <stdexcept>
 #include <variant>
 
 namespace {
@@ -120,18 +121,11 @@ void writeStockLedgerRows(const QString &select, const Params &params)
     static QHash<QString, QString> inserts;
     auto it = inserts.constFind(select);
     if (it == inserts.constEnd()) {
-        const QByteArray sql = select.toUtf8();
-        FastStmt st(db(), sql.constData());
-        QStringList names;
-        const int n = sqlite3_column_count(st.handle());
-        for (int c = 0; c < n; ++c) {
-            const QByteArray name(sqlite3_column_name(st.handle(), c));
-            if (!columnNamed(name))
-                throw SqlError(SQLITE_MISUSE, SQLITE_MISUSE,
-                               QStringLiteral("账本没有列 %1").arg(QString::fromUtf8(name)), select);
-            names << QString::fromLatin1(name);
-        }
-        it = inserts.insert(select, QStringLiteral("insert into jxc_goodslist (%1) ").arg(names.join(QLatin1Char(','))) +
+        const ResultSet shape = openSelect(QStringLiteral("select * from (%1) limit 0").arg(select), params);
+        for (const QString &name : shape.columns)
+            if (!columnNamed(name.toLatin1()))
+                throw std::logic_error("stock ledger has no column " + name.toStdString());
+        it = inserts.insert(select, QStringLiteral("insert into jxc_goodslist (%1) ").arg(shape.columns.join(QLatin1Char(','))) +
                                         select);
     }
     execSql(*it, params);
