@@ -28,7 +28,14 @@ const QByteArray kBase = R"(<?xml version="1.0" encoding="UTF-8"?>
 </report>
 )";
 
-ReportTemplate reread(const DesignModel &m) { return ReportTemplate::parse(m.templ().toXml(), "t.fr3"); }
+// The template as the designer saves it, read back from the file.
+ReportTemplate reread(const DesignModel &m)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath("t.fr3");
+    if (!writeTemplateFile(path, m.templ()).isEmpty()) throw std::runtime_error("cannot write the template");
+    return readTemplateFile(path);
+}
 
 QString templatesDir() { return QStringLiteral(HV_TEST_DATA "/../../dist/report/"); }
 
@@ -237,6 +244,8 @@ TEST(DesignModel, RefusesWhatTheFormatDoesNotAllow)
         {[&] { return m.setPageProp("marginLeft", "205"); }, "纸张宽度小于左右边距"},
         {[&] { return m.setPageProp("paper", "a4"); }, "纸张应为 sheet 或 roll。"},
         {[&] { return m.addVariable("TITLE", "x"); }, "变量“TITLE”已经存在。"},
+        {[&] { return m.addVariable("a.b", "x"); }, "变量名称不能包含 [ ] . ( ) #。"},
+        {[&] { return m.renameVariable(0, " "); }, "变量名称不能为空。"},
         {[&] { return m.paste("<not a report", 1); }, "剪贴板中没有可以粘贴的报表对象。"},
     };
     for (const Case &c : cases) EXPECT_EQ(c.edit(), QString::fromUtf8(c.refusal));

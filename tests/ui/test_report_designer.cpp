@@ -145,6 +145,10 @@ TEST_F(DesignerTest, MouseSelectsMovesResizesAndInserts)
         click(c, at(c, 0, 120.4, 5.2));
         EXPECT_EQ(m->object({0, 1}).kind, ReportObjectKind::Barcode);
         EXPECT_EQ(m->object({0, 1}).rect.topLeft(), QPointF(120, 5));
+        ui::find<QToolButton>(d, "toolRect")->click();
+        ui::key(d, Qt::Key_Escape); // drops the tool, the window stays
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_FALSE(c->tool());
         ui::find<QToolButton>(d, "toolLine")->click();
         click(c, at(c, 2, 0, 1));
         EXPECT_EQ(m->templ().bands[2].objects.last().kind, ReportObjectKind::Line);

@@ -119,7 +119,6 @@ QPointF DesignCanvas::toWidget(int band, const QPointF &mm) const { return bandO
 
 int DesignCanvas::bandAt(const QPointF &pos, QPointF *mm) const
 {
-    const ReportTemplate &t = m_model->templ();
     const double scale = pxPerMm();
     int found = -1;
     // The band whose body (or caption) is under the point; below the last band: the last one.
@@ -128,7 +127,6 @@ int DesignCanvas::bandAt(const QPointF &pos, QPointF *mm) const
     }
     if (found < 0 && !m_order.isEmpty() && pos.y() >= 0) found = m_order.first();
     if (found >= 0 && mm) *mm = (pos - bandOrigin(found)) / scale;
-    Q_UNUSED(t);
     return found;
 }
 
@@ -586,8 +584,6 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent *e)
     update();
     if (!refusal.isEmpty()) emit refused(refusal);
 }
-
-void DesignCanvas::mouseDoubleClickEvent(QMouseEvent *e) { QWidget::mouseDoubleClickEvent(e); }
 
 // ---------------------------------------------------------------- drop
 

@@ -751,7 +751,6 @@ void DesignModel::sendBackward()
             --r.index;
         }
         after << r;
-        Q_UNUSED(objs);
     }
     commit(QStringLiteral("下移一层"), t, after);
 }
@@ -796,10 +795,22 @@ QString DesignModel::paste(const QByteArray &data, int band)
     return commit(QStringLiteral("粘贴"), t, sel);
 }
 
+namespace {
+// A name a text can hold as "[name]": not empty, and none of the characters
+// that make it a field, a sum or a system field.
+QString badVariableName(const QString &n)
+{
+    if (n.isEmpty()) return QStringLiteral("变量名称不能为空。");
+    for (QChar c : QStringLiteral("[].()#"))
+        if (n.contains(c)) return QStringLiteral("变量名称不能包含 [ ] . ( ) #。");
+    return {};
+}
+} // namespace
+
 QString DesignModel::addVariable(const QString &name, const QString &value)
 {
     const QString n = name.trimmed();
-    if (n.isEmpty()) return QStringLiteral("变量名称不能为空。");
+    if (const QString bad = badVariableName(n); !bad.isEmpty()) return bad;
     for (const auto &v : m_t.variables)
         if (v.first.compare(n, Qt::CaseInsensitive) == 0) return QStringLiteral("变量“%1”已经存在。").arg(n);
     ReportTemplate t = m_t;
@@ -811,7 +822,7 @@ QString DesignModel::renameVariable(int i, const QString &name)
 {
     if (i < 0 || i >= m_t.variables.size()) return {};
     const QString n = name.trimmed();
-    if (n.isEmpty()) return QStringLiteral("变量名称不能为空。");
+    if (const QString bad = badVariableName(n); !bad.isEmpty()) return bad;
     for (int j = 0; j < m_t.variables.size(); ++j)
         if (j != i && m_t.variables[j].first.compare(n, Qt::CaseInsensitive) == 0)
             return QStringLiteral("变量“%1”已经存在。").arg(n);

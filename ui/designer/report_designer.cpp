@@ -523,6 +523,11 @@ bool ReportDesigner::canvasHasFocus() const
 void ReportDesigner::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 {
     const bool ctrl = shift & Qt::ControlModifier;
+    if (key == Qt::Key_Escape && m_canvas->tool()) {
+        m_canvas->setTool(std::nullopt); // Esc drops the tool before it closes the window
+        key = 0;
+        return;
+    }
     if (ctrl && key == Qt::Key_S) {
         save();
         key = 0;
