@@ -117,3 +117,25 @@ void exportGridAs(DataGrid *grid, const QString &filter)
     if (path.isEmpty()) return;
     guarded([&] { grid->exportTo(path); });
 }
+
+void addColumns(DataGrid *grid, const GridCol *cols, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const GridCol &d = cols[i];
+        const QString field = QString::fromLatin1(d.field), caption = QString::fromUtf8(d.caption);
+        GridColumn *c;
+        if (d.kind == GridCol::Amount || d.kind == GridCol::Balance) {
+            amountColumn(grid, field, caption, d.width);
+            c = grid->column(field);
+            if (d.kind == GridCol::Balance) c->footer = GridColumn::Summary::None;
+        } else {
+            c = &grid->addColumn(field, caption, d.width);
+            c->visible = d.kind != GridCol::Hidden;
+        }
+        if (d.countPrefix) {
+            c->footer = GridColumn::Summary::Count;
+            c->footerPrefix = QString::fromUtf8(d.countPrefix);
+        }
+    }
+    grid->columnsChanged();
+}

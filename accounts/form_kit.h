@@ -28,6 +28,22 @@ void fillStaff(KeyedCombo &combo);
 // The date-range menu of the query screens on the button: sets the two dates
 // and runs the query.
 void attachDateMenu(QPushButton *button, QDateEdit *from, QDateEdit *to, const std::function<void()> &run);
+// One column of a grid's column table.
+struct GridCol {
+    enum Kind { Text, Amount, Balance, Hidden }; // Amount: summed in the footer; Balance: not
+    const char *field;
+    const char *caption; // the system's caption (UTF-8)
+    int width = 80;
+    Kind kind = Text;
+    const char *countPrefix = nullptr; // the footer counts the rows after this text
+};
+// Adds the columns of a table to the grid, in order.
+void addColumns(DataGrid *grid, const GridCol *cols, int count);
+template <int N>
+void addColumns(DataGrid *grid, const GridCol (&cols)[N])
+{
+    addColumns(grid, cols, N);
+}
 // Amount format of the login state on a grid column, and a sum in its footer.
 void amountColumn(DataGrid *grid, const QString &field, const QString &caption, int width = 90);
 // Asks for a file with the filter and writes the grid to it.

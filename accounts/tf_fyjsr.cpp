@@ -32,26 +32,31 @@ Dataset &qPending() { return dmSet(QStringLiteral("Q_Fysr2")); }
 Dataset &qDetail() { return dmSet(QStringLiteral("Q_Fysr1")); }
 Dataset &qSummary() { return dmSet(QStringLiteral("Q_DhxsHZ")); }
 
-DataGrid *recordGrid(QWidget *parent, const char *name, Dataset &ds, bool detail)
+using C = GridCol;
+const GridCol kPendingCols[] = {
+    {"gl_djh", "单据号", 110, C::Text, "记录数："}, {"fy_rq", "日期", 120}, {"fy_je", "金额", 90, C::Amount},
+    {"de_name", "部门", 90},  {"fy_kmmc", "账户名称", 90}, {"fy_lx", "费用类型", 90}, {"u_name", "经办人", 70},
+    {"a_name", "操作员", 70}, {"fy_note", "备注", 200},    {"id", "id", 80, C::Hidden}, {"u_sn", "u_sn", 80, C::Hidden},
+    {"fy_sc", "fy_sc", 80, C::Hidden},
+};
+const GridCol kDetailCols[] = {
+    {"gl_djh", "单据号", 110, C::Text, "记录数："}, {"fy_rq", "日期", 120}, {"fy_je", "金额", 90, C::Amount},
+    {"de_name", "部门名称", 90}, {"fy_kmmc", "账户名称", 90}, {"fy_lx", "费用类型", 90}, {"u_name", "经办人", 70},
+    {"a_name", "操作员", 70},    {"fy_note", "备注", 200},    {"id", "id", 80, C::Hidden}, {"u_sn", "u_sn", 80, C::Hidden},
+    {"fy_sc", "fy_sc", 80, C::Hidden}, {"fy_flag", "fy_flag", 80, C::Hidden}, {"fy_chk", "fy_chk", 80, C::Hidden},
+};
+const GridCol kSummaryCols[] = {
+    {"de_name", "部门名称", 120, C::Text, "记录数："},
+    {"fy_lx", "项目名称", 120},
+    {"fyje", "总金额", 120, C::Amount},
+    {"fy_note", "附加说明", 200},
+};
+
+DataGrid *grid(QWidget *parent, const char *name, Dataset &ds)
 {
     auto *g = new DataGrid(parent);
     g->setObjectName(QLatin1String(name));
     g->setDataset(&ds);
-    auto &djh = g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 110);
-    djh.footer = GridColumn::Summary::Count;
-    djh.footerPrefix = QStringLiteral("记录数：");
-    g->addColumn(QStringLiteral("fy_rq"), QStringLiteral("日期"), 120);
-    amountColumn(g, QStringLiteral("fy_je"), QStringLiteral("金额"));
-    g->addColumn(QStringLiteral("de_name"), detail ? QStringLiteral("部门名称") : QStringLiteral("部门"), 90);
-    g->addColumn(QStringLiteral("fy_kmmc"), QStringLiteral("账户名称"), 90);
-    g->addColumn(QStringLiteral("fy_lx"), QStringLiteral("费用类型"), 90);
-    g->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
-    g->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
-    g->addColumn(QStringLiteral("fy_note"), QStringLiteral("备注"), 200);
-    QStringList hidden{QStringLiteral("id"), QStringLiteral("u_sn"), QStringLiteral("fy_sc")};
-    if (detail) hidden << QStringLiteral("fy_flag") << QStringLiteral("fy_chk");
-    for (const QString &f : hidden) g->addColumn(f, f).visible = false;
-    g->columnsChanged();
     return g;
 }
 
@@ -120,7 +125,8 @@ TF_Fyjsr::TF_Fyjsr(QWidget *parent) : HvForm(parent)
     btnExit1 = addButton(cxTab1, bar1, "btnExit1", QStringLiteral("退出"));
     l1->addLayout(bar1);
     filters(cxTab1, l1, 1);
-    cxGrid2 = recordGrid(cxTab1, "cxGrid2", qPending(), false);
+    cxGrid2 = grid(cxTab1, "cxGrid2", qPending());
+    addColumns(cxGrid2, kPendingCols);
     l1->addWidget(cxGrid2);
     cxPageControl->addTab(cxTab1, QStringLiteral("费用及收入"));
 
@@ -145,22 +151,15 @@ TF_Fyjsr::TF_Fyjsr(QWidget *parent) : HvForm(parent)
     RzPanel_Mx->setObjectName(QStringLiteral("RzPanel_Mx"));
     auto *lm = new QVBoxLayout(RzPanel_Mx);
     lm->setContentsMargins(0, 0, 0, 0);
-    cxGrid1 = recordGrid(RzPanel_Mx, "cxGrid1", qDetail(), true);
+    cxGrid1 = grid(RzPanel_Mx, "cxGrid1", qDetail());
+    addColumns(cxGrid1, kDetailCols);
     lm->addWidget(cxGrid1);
     RzPanel_Hz = new QWidget(cxTab2);
     RzPanel_Hz->setObjectName(QStringLiteral("RzPanel_Hz"));
     auto *lh = new QVBoxLayout(RzPanel_Hz);
     lh->setContentsMargins(0, 0, 0, 0);
-    cxGrid3 = new DataGrid(RzPanel_Hz);
-    cxGrid3->setObjectName(QStringLiteral("cxGrid3"));
-    cxGrid3->setDataset(&qSummary());
-    auto &dn = cxGrid3->addColumn(QStringLiteral("de_name"), QStringLiteral("部门名称"), 120);
-    dn.footer = GridColumn::Summary::Count;
-    dn.footerPrefix = QStringLiteral("记录数：");
-    cxGrid3->addColumn(QStringLiteral("fy_lx"), QStringLiteral("项目名称"), 120);
-    amountColumn(cxGrid3, QStringLiteral("fyje"), QStringLiteral("总金额"), 120);
-    cxGrid3->addColumn(QStringLiteral("fy_note"), QStringLiteral("附加说明"), 200);
-    cxGrid3->columnsChanged();
+    cxGrid3 = grid(RzPanel_Hz, "cxGrid3", qSummary());
+    addColumns(cxGrid3, kSummaryCols);
     lh->addWidget(cxGrid3);
     l2->addWidget(RzPanel_Mx);
     l2->addWidget(RzPanel_Hz);

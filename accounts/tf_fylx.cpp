@@ -10,6 +10,8 @@
 
 namespace {
 Dataset &qFylx() { return dmSet(QStringLiteral("Q_Fylx")); }
+
+const GridCol kTypeCols[] = {{"fy_lx", "类型名称", 140}, {"fy_note", "附加说明", 200}};
 } // namespace
 
 TF_Fylx::TF_Fylx(RecordSide side, QWidget *parent) : HvForm(parent), m_side(side)
@@ -21,9 +23,7 @@ TF_Fylx::TF_Fylx(RecordSide side, QWidget *parent) : HvForm(parent), m_side(side
     grid = new DataGrid(this);
     grid->setObjectName(QStringLiteral("grid"));
     grid->setDataset(&qFylx());
-    grid->addColumn(QStringLiteral("fy_lx"), QStringLiteral("类型名称"), 140);
-    grid->addColumn(QStringLiteral("fy_note"), QStringLiteral("附加说明"), 200);
-    grid->columnsChanged();
+    addColumns(grid, kTypeCols);
     lay->addWidget(grid);
     auto *bar = new QHBoxLayout;
     btnAdd = addButton(this, bar, "btnAdd", QStringLiteral("增加"));

@@ -35,29 +35,31 @@ Dataset &qPending() { return dmSet(QStringLiteral("Q_Xjyh2")); }
 Dataset &qDetail() { return dmSet(QStringLiteral("Q_Dhxssp")); }
 Dataset &qSummary() { return dmSet(QStringLiteral("Q_Xjyh1")); }
 
-DataGrid *journalGrid(QWidget *parent, const char *name, Dataset &ds, bool detail)
+using C = GridCol;
+const GridCol kPendingCols[] = {
+    {"xj_rq", "日期", 120, C::Text, "记录数："}, {"gl_djh", "单据号", 110}, {"xj_dlx", "单据类型", 100},
+    {"xj_je", "发生金额", 90, C::Amount},      {"xj_ljje", "累计余额", 90, C::Hidden}, {"xj_kmmc", "账户名称", 90},
+    {"ghs_name", "往来单位", 120},             {"u_name", "经办人", 70},        {"a_name", "操作员", 70},
+    {"xj_note", "备注", 160},                  {"id", "id", 80, C::Hidden},      {"ck_name", "ck_name", 80, C::Hidden},
+};
+const GridCol kDetailCols[] = {
+    {"xj_rq", "日期", 120, C::Text, "记录数："}, {"gl_djh", "单据号", 110}, {"xj_dlx", "单据类型", 100},
+    {"xj_je", "发生金额", 90, C::Amount},      {"xj_ljje", "期末余额", 90, C::Balance}, {"xj_kmmc", "账户名称", 90},
+    {"ghs_name", "往来单位", 120},             {"u_name", "经办人", 70},         {"a_name", "操作员", 70},
+    {"xj_note", "备注", 160},                  {"id", "id", 80, C::Hidden},       {"ck_name", "ck_name", 80, C::Hidden},
+    {"ghs_sn", "ghs_sn", 80, C::Hidden},       {"xj_chk", "xj_chk", 80, C::Hidden},
+};
+const GridCol kSummaryCols[] = {
+    {"xj_kmmc", "账户名称", 160, C::Text, "记录数："},
+    {"sfje", "发生金额", 120, C::Amount},
+    {"ljje", "累计余额", 120, C::Amount},
+};
+
+DataGrid *grid(QWidget *parent, const char *name, Dataset &ds)
 {
     auto *g = new DataGrid(parent);
     g->setObjectName(QLatin1String(name));
     g->setDataset(&ds);
-    auto &rq = g->addColumn(QStringLiteral("xj_rq"), QStringLiteral("日期"), 120);
-    rq.footer = GridColumn::Summary::Count;
-    rq.footerPrefix = QStringLiteral("记录数：");
-    g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 110);
-    g->addColumn(QStringLiteral("xj_dlx"), QStringLiteral("单据类型"), 100);
-    amountColumn(g, QStringLiteral("xj_je"), QStringLiteral("发生金额"));
-    amountColumn(g, QStringLiteral("xj_ljje"), detail ? QStringLiteral("期末余额") : QStringLiteral("累计余额"));
-    g->column(QStringLiteral("xj_ljje"))->footer = GridColumn::Summary::None;
-    g->column(QStringLiteral("xj_ljje"))->visible = detail;
-    g->addColumn(QStringLiteral("xj_kmmc"), QStringLiteral("账户名称"), 90);
-    g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("往来单位"), 120);
-    g->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
-    g->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
-    g->addColumn(QStringLiteral("xj_note"), QStringLiteral("备注"), 160);
-    QStringList hidden{QStringLiteral("id"), QStringLiteral("ck_name")};
-    if (detail) hidden << QStringLiteral("ghs_sn") << QStringLiteral("xj_chk");
-    for (const QString &f : hidden) g->addColumn(f, f).visible = false;
-    g->columnsChanged();
     return g;
 }
 
@@ -132,7 +134,8 @@ TF_Xjyh::TF_Xjyh(QWidget *parent) : HvForm(parent)
     l1->addLayout(bar1);
     const FilterBar f1 = filterBar(this, cxTab1, l1, 1);
     dateBegin1 = f1.from, dateEnd1 = f1.to, btnDate1 = f1.date, comZh1 = f1.account, tkey1 = f1.key, btnSearch1 = f1.search;
-    cxGrid2 = journalGrid(cxTab1, "cxGrid2", qPending(), false);
+    cxGrid2 = grid(cxTab1, "cxGrid2", qPending());
+    addColumns(cxGrid2, kPendingCols);
     l1->addWidget(cxGrid2);
     cxPageControl->addTab(cxTab1, QStringLiteral("现金银行"));
 
@@ -159,21 +162,15 @@ TF_Xjyh::TF_Xjyh(QWidget *parent) : HvForm(parent)
     RzPanel_Mx->setObjectName(QStringLiteral("RzPanel_Mx"));
     auto *lm = new QVBoxLayout(RzPanel_Mx);
     lm->setContentsMargins(0, 0, 0, 0);
-    cxGrid3 = journalGrid(RzPanel_Mx, "cxGrid3", qDetail(), true);
+    cxGrid3 = grid(RzPanel_Mx, "cxGrid3", qDetail());
+    addColumns(cxGrid3, kDetailCols);
     lm->addWidget(cxGrid3);
     RzPanel_Hz = new QWidget(cxTab2);
     RzPanel_Hz->setObjectName(QStringLiteral("RzPanel_Hz"));
     auto *lh = new QVBoxLayout(RzPanel_Hz);
     lh->setContentsMargins(0, 0, 0, 0);
-    cxGrid1 = new DataGrid(RzPanel_Hz);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setDataset(&qSummary());
-    auto &km = cxGrid1->addColumn(QStringLiteral("xj_kmmc"), QStringLiteral("账户名称"), 160);
-    km.footer = GridColumn::Summary::Count;
-    km.footerPrefix = QStringLiteral("记录数：");
-    amountColumn(cxGrid1, QStringLiteral("sfje"), QStringLiteral("发生金额"), 120);
-    amountColumn(cxGrid1, QStringLiteral("ljje"), QStringLiteral("累计余额"), 120);
-    cxGrid1->columnsChanged();
+    cxGrid1 = grid(RzPanel_Hz, "cxGrid1", qSummary());
+    addColumns(cxGrid1, kSummaryCols);
     lh->addWidget(cxGrid1);
     l2->addWidget(RzPanel_Mx);
     l2->addWidget(RzPanel_Hz);

@@ -13,6 +13,14 @@
 
 namespace {
 Dataset &qYhzh() { return dmSet(QStringLiteral("Q_Yhzh")); }
+
+const GridCol kAccountCols[] = {
+    {"yh_sn", "编号", 80, GridCol::Text, "合计："},
+    {"yh_type", "账户类型", 120, GridCol::Text, ""},
+    {"yh_name", "账户名称", 140},
+    {"yh_zje", "期初金额", 100, GridCol::Balance},
+    {"yh_note", "备注", 160},
+};
 } // namespace
 
 TF_Yhzh::TF_Yhzh(QWidget *parent) : HvForm(parent)
@@ -24,16 +32,9 @@ TF_Yhzh::TF_Yhzh(QWidget *parent) : HvForm(parent)
     grid = new DataGrid(this);
     grid->setObjectName(QStringLiteral("cxGrid1"));
     grid->setDataset(&qYhzh());
-    auto &sn = grid->addColumn(QStringLiteral("yh_sn"), QStringLiteral("编号"), 80);
-    sn.footer = GridColumn::Summary::Count;
-    sn.footerPrefix = QStringLiteral("合计：");
-    sn.footerFormat = QStringLiteral("''");
-    auto &type = grid->addColumn(QStringLiteral("yh_type"), QStringLiteral("账户类型"), 120);
-    type.footer = GridColumn::Summary::Count;
-    grid->addColumn(QStringLiteral("yh_name"), QStringLiteral("账户名称"), 140);
-    amountColumn(grid, QStringLiteral("yh_zje"), QStringLiteral("期初金额"), 100);
-    grid->column(QStringLiteral("yh_zje"))->footer = GridColumn::Summary::None;
-    grid->addColumn(QStringLiteral("yh_note"), QStringLiteral("备注"), 160);
+    addColumns(grid, kAccountCols);
+    // "合计：" under the code, the number of accounts under the type.
+    grid->column(QStringLiteral("yh_sn"))->footerFormat = QStringLiteral("''");
     grid->columnsChanged();
     lay->addWidget(grid);
     auto *bar = new QHBoxLayout;
