@@ -6,6 +6,7 @@
 #include "accounts/tf_fyjsr.h"
 #include "accounts/tf_xjyh.h"
 #include "accounts/vouchers.h"
+#include "books/rights.h"
 #include "engine/cash_vouchers.h"
 #include "engine/expense_audit.h"
 #include "printing/report.h"
@@ -18,6 +19,8 @@
 #include "tests/support/report_support.h"
 
 #include <QDateEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace {
@@ -457,4 +460,35 @@ TEST_F(CashWindowTest, SummaryBalanceIgnoresTheKey)
     });
     ASSERT_EQ(out.texts.size(), 1);
     EXPECT_TRUE(out.texts[0].contains("150.00"));
+}
+
+TEST_F(CashWindowTest, AuditCommandsNeedTheirRightAndDatePresetsRunTheQuery)
+{
+    QString wlzk(15, QLatin1Char('0'));
+    wlzk[12] = QLatin1Char('1'); // 现金银行 without 现金银行审核
+    wlzk[11] = QLatin1Char('1'); // 费用及收入 without 费用及收入审核
+    execSql("insert into jxc_role (r_sn,r_name,cggl,xsgl,whgl,kcgl,wlzk,tjgl,rcgl,qtcz) values ('100002','出纳','','','','',?,'','','')",
+            {wlzk});
+    roleSn = QStringLiteral("100002");
+    rightsChanged();
+    posted("现金", "2024-03-01 09:00", 10);
+    inWindow("TF_Xjyh", "F_Xjyh", [](QDialog *w) {
+        auto *f = static_cast<TF_Xjyh *>(w);
+        EXPECT_FALSE(f->btnCheck->isEnabled());
+        EXPECT_FALSE(f->btnUnCheck->isEnabled());
+        EXPECT_FALSE(f->actCheck->isEnabled());
+        EXPECT_TRUE(f->btnRecalc->isEnabled()); // no right needed
+        EXPECT_EQ(f->cxGrid3->rowCount(), 0);
+        QAction *all = f->btnDate2->menu()->actions().last();
+        EXPECT_EQ(all->text(), "所有时间(&A)");
+        all->trigger();
+        EXPECT_EQ(f->dateBegin2->date(), QDate(2000, 1, 1));
+        EXPECT_EQ(f->cxGrid3->rowCount(), 7); // six opening rows and the posting
+    });
+    inWindow("TF_Fyjsr", "F_Fyjsr", [](QDialog *w) {
+        auto *f = static_cast<TF_Fyjsr *>(w);
+        EXPECT_FALSE(f->btnCheckAll->isEnabled());
+        EXPECT_FALSE(f->btnUnCheck->isEnabled());
+        EXPECT_TRUE(f->btnAddFy->isEnabled());
+    });
 }
