@@ -118,16 +118,12 @@ void RecordDialog::deptChosen(int index)
     if (m_refilling || comDept->itemText(index) != kAddNewDept) return;
     m_refilling = true;
     comDept->setCurrentIndex(-1);
+    const std::optional<DeptChoice> chosen = TF_Dept::pick(this);
+    // The list may have gained departments: refilled, with the one chosen selected.
+    fillComboWhere(*comDept, QStringLiteral("jxc_dept"), QStringLiteral("de_name"), QStringLiteral("de_sn"),
+                   QStringLiteral("id"), QStringLiteral("where 1=1"), kAddNewDept);
+    comDept->setCurrentIndex(chosen ? comDept->indexOfText(chosen->name) : -1);
     m_refilling = false;
-    callerForm = m_side == RecordSide::Expense ? QStringLiteral("fyjsr_add") : QStringLiteral("fyjsr_add1");
-    {
-        TF_Dept dept(this);
-        m_refilling = true; // the list refills this combo and selects its choice
-        dept.showModal();
-        m_refilling = false;
-    }
-    callerForm.clear();
-    if (comDept->currentText() == kAddNewDept) comDept->setCurrentIndex(-1);
 }
 
 void RecordDialog::btnTypeClick()

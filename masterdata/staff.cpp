@@ -1,4 +1,5 @@
 #include "masterdata/staff.h"
+#include "base/keyed_list.h"
 #include "books/combos.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
@@ -86,6 +87,23 @@ QString renameInNameList(const QString &list, const QString &oldName, const QStr
     for (QString &p : parts)
         if (!p.isEmpty() && p.compare(oldName, Qt::CaseInsensitive) == 0) p = newName;
     return parts.join(u',');
+}
+
+void refillStaffList(KeyedList &list, const QString &rightColumn, const QString &chosenName, bool customerSalesmen)
+{
+    auto indexOf = [&list](const QString &text) {
+        for (int i = 0; i < list.count(); ++i)
+            if (list.textAt(i) == text) return i;
+        return -1;
+    };
+    if (customerSalesmen && loginState().csXsyh == QLatin1String("1")) {
+        fillYwyCombo(list, QStringLiteral("u_name"), QStringLiteral("u_sn"), QString());
+        const int i = indexOf(chosenName);
+        if (i >= 0) list.setCurrentIndex(i);
+        return;
+    }
+    fillUserCombo(list, rightColumn, QString());
+    list.setCurrentIndex(indexOf(chosenName));
 }
 
 void modifyStaff(Dataset &q, const StaffEntry &e)

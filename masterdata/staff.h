@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class Dataset;
+class KeyedList;
 
 struct StaffEntry {
     QString name, duty, tc, tele, address, note; // as typed (trimmed here)
@@ -46,6 +47,14 @@ QString staffDeleteRefusal(const QString &sn, const QString &name);
 // Prints the staff list (report\user.fr3) over the dataset's filtered rows
 // with the company variables; previews it.
 void printStaffList(Dataset &q);
+// A document form's handler list refilled after the staff picker: the active
+// staff with the right column ("u_cg", "u_xs", "u_kc"; "" for all) under the
+// default member, the chosen name selected (the first item of that name; none
+// when the list does not hold it). With customerSalesmen (sales and sales
+// returns) and cs_xsyh "1" it lists the customer's salesmen first instead, as
+// fillYwyCombo does, and selects the chosen name when the list holds it.
+void refillStaffList(KeyedList &list, const QString &rightColumn, const QString &chosenName,
+                     bool customerSalesmen = false);
 // Replaces whole entries of a comma-terminated name list ("A,C," -> "B,C,"),
 // ignoring case; entries that merely end in the old name stay.
 QString renameInNameList(const QString &list, const QString &oldName, const QString &newName);

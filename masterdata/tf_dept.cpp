@@ -1,10 +1,7 @@
 #include "masterdata/tf_dept.h"
-#include "books/combos.h"
-#include "books/login_state.h"
 #include "masterdata/tf_dept_sele.h"
 #include "masterdata/depts.h"
 #include "ui/data_grid.h"
-#include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
 
 #include <QHBoxLayout>
@@ -67,20 +64,16 @@ void TF_Dept::btnSearch2Click() { searchDepts(qDept(), tkey->text()); }
 
 void TF_Dept::btnAddClick()
 {
-    dlgMode = QStringLiteral("add");
-    TF_Dept_Sele dlg(this);
+    TF_Dept_Sele dlg(TF_Dept_Sele::Mode::Add, this);
     dlg.showModal();
-    dlgMode.clear();
 }
 
 void TF_Dept::btn_ModiClick()
 {
     // With no department there is nothing to rename.
     if (qDept().currentRow() < 0) return;
-    dlgMode = QStringLiteral("modi");
-    TF_Dept_Sele dlg(this);
+    TF_Dept_Sele dlg(TF_Dept_Sele::Mode::Modi, this);
     dlg.showModal();
-    dlgMode.clear();
 }
 
 void TF_Dept::btnDeleClick()
@@ -98,18 +91,15 @@ void TF_Dept::btnDeleClick()
 
 void TF_Dept::btnOKClick()
 {
-    if (callerForm == QLatin1String("fyjsr_add") || callerForm == QLatin1String("fyjsr_add1")) {
-        const QString formName = callerForm == QLatin1String("fyjsr_add") ? QStringLiteral("F_Fyjsr_Add")
-                                                                           : QStringLiteral("F_Fyjsr_Add1");
-        if (auto *combo = childOfOpenForm<KeyedCombo>(formName, QStringLiteral("comDept"))) {
-            const QString chosen = qDept().currentRow() >= 0 ? qDept().text(QStringLiteral("de_name")) : QString();
-            fillComboWhere(*combo, QStringLiteral("jxc_dept"), QStringLiteral("de_name"), QStringLiteral("de_sn"),
-                           QStringLiteral("id"), QStringLiteral("where 1=1"), QStringLiteral("添加新部门..."));
-            combo->setCurrentIndex(combo->indexOfText(chosen));
-        }
-    } else if (QStringList{QStringLiteral("bmly"), QStringLiteral("bmth"), QStringLiteral("scrk"), QStringLiteral("sctk")}
-                   .contains(callerForm)) {
-        reopenDept2();
-    }
+    m_chosen.reset();
+    if (qDept().currentRow() >= 0)
+        m_chosen = DeptChoice{qDept().text(QStringLiteral("de_sn")), qDept().text(QStringLiteral("de_name"))};
     accept();
+}
+
+std::optional<DeptChoice> TF_Dept::pick(QWidget *parent)
+{
+    TF_Dept list(parent);
+    if (list.showModal() != QDialog::Accepted) return std::nullopt;
+    return list.chosen();
 }

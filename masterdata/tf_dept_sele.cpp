@@ -1,5 +1,4 @@
 #include "masterdata/tf_dept_sele.h"
-#include "books/login_state.h"
 #include "masterdata/depts.h"
 #include "ui/dataset.h"
 #include "ui/msg_box.h"
@@ -10,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TF_Dept_Sele::TF_Dept_Sele(QWidget *parent) : HvForm(parent)
+TF_Dept_Sele::TF_Dept_Sele(Mode mode, QWidget *parent) : HvForm(parent), m_mode(mode)
 {
     setObjectName(QStringLiteral("F_Dept_Sele"));
     setWindowTitle(QStringLiteral("部门信息"));
@@ -34,7 +33,7 @@ TF_Dept_Sele::TF_Dept_Sele(QWidget *parent) : HvForm(parent)
 void TF_Dept_Sele::FormShow()
 {
     Dataset &q = dmSet(QStringLiteral("Q_Dept"));
-    tname->setText(dlgMode == QLatin1String("modi") && q.currentRow() >= 0 ? q.text(QStringLiteral("de_name")) : QString());
+    tname->setText(m_mode == Mode::Modi && q.currentRow() >= 0 ? q.text(QStringLiteral("de_name")) : QString());
     tname->setFocus();
 }
 
@@ -45,14 +44,11 @@ void TF_Dept_Sele::btnSaveClick()
         return;
     }
     Dataset &q = dmSet(QStringLiteral("Q_Dept"));
-    if (dlgMode == QLatin1String("add")) {
+    if (m_mode == Mode::Add) {
         addDept(q, tname->text());
-    } else if (dlgMode == QLatin1String("modi")) {
+    } else {
         if (q.currentRow() < 0) return;
         renameDept(q, tname->text());
     }
-    if (QStringList{QStringLiteral("bmly"), QStringLiteral("bmth"), QStringLiteral("scrk"), QStringLiteral("sctk")}
-            .contains(callerForm))
-        reopenDept2();
     accept();
 }

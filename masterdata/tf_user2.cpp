@@ -1,12 +1,9 @@
 #include "masterdata/tf_user2.h"
-#include "books/combos.h"
-#include "books/login_state.h"
 #include "books/rights.h"
 #include "masterdata/staff.h"
 #include "masterdata/tf_user_add.h"
 #include "masterdata/tf_user_modi.h"
 #include "ui/data_grid.h"
-#include "ui/keyed_combo.h"
 #include "ui/typed_chars.h"
 
 #include <QHBoxLayout>
@@ -15,28 +12,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TF_User2 *F_User2 = nullptr;
-
 namespace {
 Dataset &qUser() { return dmSet(QStringLiteral("Q_User")); }
 } // namespace
-
-bool staffCaller(const QString &tag, QString *formName, QString *rightColumn)
-{
-    static const struct { const char *tag, *form, *right; } callers[] = {
-        {"jh", "F_Cgjh", "u_cg"},     {"th", "F_Cgth", "u_cg"},     {"xs", "F_Spxs", "u_xs"},
-        {"xsth", "F_Xsth", "u_xs"},   {"kcdb", "F_Kcdb", "u_kc"},   {"bsby", "F_Bsby", "u_kc"},
-        {"scrk", "F_Scrk", "u_cg"},   {"sctk", "F_Sctk", "u_cg"},   {"bmly", "F_Bmly", ""},
-        {"bmth", "F_Bmth", ""},
-    };
-    for (const auto &c : callers)
-        if (tag == QLatin1String(c.tag)) {
-            *formName = QLatin1String(c.form);
-            *rightColumn = QLatin1String(c.right);
-            return true;
-        }
-    return false;
-}
 
 TF_User2::TF_User2(QWidget *parent) : HvForm(parent)
 {
@@ -115,25 +93,17 @@ void TF_User2::btnModiClick()
 
 void TF_User2::btnOKClick()
 {
-    QString formName, right;
-    const int row = qUser().currentRow();
-    if (row >= 0 && staffCaller(callerForm, &formName, &right)) {
-        const QString chosen = qUser().text(QStringLiteral("u_name"));
-        if (auto *combo = childOfOpenForm<KeyedCombo>(formName, QStringLiteral("comUser"))) {
-            const bool salesman = (callerForm == QLatin1String("xs") || callerForm == QLatin1String("xsth")) &&
-                                  csXsyh == QLatin1String("1");
-            if (salesman) {
-                // The customer's salesmen first; the chosen person is selected
-                // when the list holds them, else the filler's first item stays.
-                fillYwyCombo(*combo, QStringLiteral("u_name"), QStringLiteral("u_sn"), QString());
-                combo->selectText(chosen);
-            } else {
-                fillUserCombo(*combo, right, QString());
-                combo->setCurrentIndex(combo->indexOfText(chosen));
-            }
-        }
-    }
+    m_chosen.reset();
+    if (qUser().currentRow() >= 0)
+        m_chosen = StaffChoice{qUser().text(QStringLiteral("u_sn")), qUser().text(QStringLiteral("u_name"))};
     accept();
+}
+
+std::optional<StaffChoice> TF_User2::pick(QWidget *parent)
+{
+    TF_User2 picker(parent);
+    if (picker.showModal() != QDialog::Accepted) return std::nullopt;
+    return picker.chosen();
 }
 
 void TF_User2::btnCancelClick() { reject(); }

@@ -1,20 +1,31 @@
 #pragma once
 // The staff picker of the document forms: lists the active staff, searches,
-// adds and modifies, and on confirmation refills the calling form's handler
-// list `comUser` and selects the chosen person. The caller names itself in
-// callerForm ("jh", "th", "xs", "xsth", "kcdb", "bsby", "scrk", "sctk",
-// "bmly", "bmth"), creates the picker, shows it modally, frees it and clears
-// the tag.
+// adds and modifies, and gives back the person confirmed. The calling form
+// refills its own handler list with it (refillStaffList, staff.h):
+//
+//   if (const auto who = TF_User2::pick(this)) refillStaffList(*comUser, "u_cg", who->name);
 #include "ui/form.h"
+
+#include <optional>
 
 class DataGrid;
 class QLineEdit;
 class QPushButton;
 
+// The person confirmed in the picker.
+struct StaffChoice {
+    QString sn;   // u_sn
+    QString name; // u_name
+};
+
 class TF_User2 : public HvForm {
     Q_OBJECT
 public:
     explicit TF_User2(QWidget *parent = nullptr);
+    // Shows the picker; the person confirmed, or nothing when it was left
+    // without a choice.
+    static std::optional<StaffChoice> pick(QWidget *parent = nullptr);
+    const std::optional<StaffChoice> &chosen() const { return m_chosen; }
     void FormActivate() override;
     void FormClose() override;
 
@@ -27,10 +38,7 @@ public:
     DataGrid *grid;
     QLineEdit *tkey;
     QPushButton *btnSearch, *btnAdd, *btnModi, *btnOK, *btnCancel;
+
+private:
+    std::optional<StaffChoice> m_chosen;
 };
-
-extern TF_User2 *F_User2;
-
-// The calling form of a tag: its object name ("F_Cgjh") and the right column
-// its list filters on ("u_cg"; "" for all active staff); false for other tags.
-bool staffCaller(const QString &tag, QString *formName, QString *rightColumn);

@@ -119,14 +119,6 @@ void setFormFontSizeSource(std::function<int()> source) { g_fontSource = std::mo
 
 // ---------------------------------------------------------------- HvForm
 
-QList<QWidget *> openForms(const QString &objectName)
-{
-    QList<QWidget *> out;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == objectName) out << w;
-    return out;
-}
-
 QPushButton *addButton(QWidget *form, QBoxLayout *row, const char *objName, const QString &text)
 {
     auto *b = new QPushButton(text, form);

@@ -108,19 +108,6 @@ int showPerUse(Args &&...args)
     return form.showModal();
 }
 
-// The open top-level windows of that object name ("F_Cgjh").
-QList<QWidget *> openForms(const QString &objectName);
-// The child of that name and type on an open form of that object name (the
-// first such form that has one), e.g. the calling form's handler combo;
-// nullptr when no open form has it.
-template <class T>
-T *childOfOpenForm(const QString &formName, const QString &childName)
-{
-    for (QWidget *w : openForms(formName))
-        if (T *c = w->findChild<T *>(childName)) return c;
-    return nullptr;
-}
-
 // Name of a key as the captions write it: "F5", "Esc", "" for others.
 QString keyCaptionName(int key);
 

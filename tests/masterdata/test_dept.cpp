@@ -1,7 +1,8 @@
 // Departments: add, rename into the ledger, delete rules, the key search and
-// picking back into the expense dialog.
+// the department picked as the list's result.
 #include "books/login_state.h"
 #include "masterdata/tf_dept.h"
+#include "masterdata/tf_dept_sele.h"
 #include "masterdata/depts.h"
 #include "ui/data_grid.h"
 #include "ui/dataset.h"
@@ -38,14 +39,13 @@ TEST_F(DeptTest, AddRenameSearchAndDelete)
         EXPECT_EQ(list->grid->rowCount(), 1);
         boxes.expect(kDeptNameRequired);
         dialogs.expect("F_Dept_Sele", [](QDialog *s) {
-            EXPECT_EQ(dlgMode, "add");
+            EXPECT_EQ(static_cast<TF_Dept_Sele *>(s)->mode(), TF_Dept_Sele::Mode::Add);
             ui::key(s, Qt::Key_F5); // empty: refused, stays open
             EXPECT_TRUE(s->isVisible());
             ui::setText(s, "tname", " 销售部 ");
             ui::key(s, Qt::Key_F5);
         });
         ui::click(list, "btnAdd");
-        EXPECT_EQ(dlgMode, "");
         EXPECT_EQ(list->grid->rowCount(), 2);
         EXPECT_EQ(dmSet("Q_Dept").text("de_sn"), "100002"); // one above the built-in department
 
@@ -92,40 +92,33 @@ TEST_F(DeptTest, AddRenameSearchAndDelete)
     EXPECT_EQ(dept("de_name", "100002"), "");
 }
 
-TEST_F(DeptTest, PicksBackIntoTheExpenseDialogAndReopensTheDocumentList)
+TEST_F(DeptTest, PicksTheDepartmentConfirmed)
 {
     execSql("insert into jxc_dept (de_sn,de_name) values ('100002','财务部')");
-    HvForm expense;
-    expense.setObjectName("F_Fyjsr_Add");
-    auto *comDept = new KeyedCombo(&expense);
-    comDept->setObjectName("comDept");
-
-    callerForm = "fyjsr_add";
-    inList([this](TF_Dept *list) {
+    dialogs.expect("F_Dept", [this](QDialog *list) {
         dialogs.expect("F_Dept_Sele", [](QDialog *s) {
             ui::setText(s, "tname", "采购部");
             ui::key(s, Qt::Key_F5);
         });
-        ui::click(list, "btnAdd");
+        ui::click(list, "btnAdd"); // the one added is current
         ui::click(list, "btnOK");
     });
-    callerForm.clear();
-    ASSERT_EQ(comDept->count(), 4);
-    EXPECT_EQ(comDept->itemText(3), "添加新部门...");
-    EXPECT_EQ(comDept->currentText(), "采购部");
-    EXPECT_EQ(comDept->currentKey(), "100003");
+    const auto chosen = TF_Dept::pick();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->sn, "100003");
+    EXPECT_EQ(chosen->name, "采购部");
 
-    // From a requisition form: its department list is reopened.
+    dialogs.expect("F_Dept", [](QDialog *list) { ui::click(list, "btnExit"); });
+    EXPECT_FALSE(TF_Dept::pick());
+}
+
+TEST_F(DeptTest, TheDocumentFormsListIsReopenedWithNewDepartments)
+{
     Dataset &dept2 = dmSet("Q_Dept2");
+    reopenDept2(); // never opened: nothing to run
+    EXPECT_FALSE(dept2.isActive());
     dept2.open("select * from jxc_dept order by id");
-    callerForm = "bmly";
-    inList([this](TF_Dept *list) {
-        dialogs.expect("F_Dept_Sele", [](QDialog *s) {
-            ui::setText(s, "tname", "仓储部");
-            ui::key(s, Qt::Key_F5);
-        });
-        ui::click(list, "btnAdd");
-    });
-    callerForm.clear();
-    EXPECT_EQ(dept2.recordCount(), 4);
+    execSql("insert into jxc_dept (de_sn,de_name) values ('100002','仓储部')");
+    reopenDept2();
+    EXPECT_EQ(dept2.recordCount(), 2);
 }

@@ -1,7 +1,8 @@
-// The staff picker: the callers' tags as one table, rights, search, and
-// adding through the picker.
+// The staff picker: the person chosen as its result and the caller's list
+// refilled with it, rights, search, and adding through the picker.
 #include "books/login_state.h"
 #include "books/rights.h"
+#include "masterdata/staff.h"
 #include "masterdata/tf_user2.h"
 #include "ui/data_grid.h"
 #include "ui/dataset.h"
@@ -13,19 +14,6 @@
 #include <QtTest/QTest>
 
 namespace {
-// A document form as the picker sees it: its object name and its comUser.
-class Opener : public HvForm {
-public:
-    explicit Opener(const QString &name)
-    {
-        setObjectName(name);
-        comUser = new KeyedCombo(this);
-        comUser->setObjectName("comUser");
-        comUser->add("留在原处", "x");
-    }
-    KeyedCombo *comUser;
-};
-
 class User2Test : public AdminDbTest {
 protected:
     void SetUp() override
@@ -39,58 +27,57 @@ protected:
             execSql("insert into jxc_user (u_sn,u_name,u_jm,u_duty,u_tele,u_cg,u_xs,u_kc,u_jy,ck_sn) values (?,?,?,?,?,?,?,?,?,'-1')",
                     {QString::number(sn++), QString::fromUtf8(s.name), s.jm, "", "", s.cg, s.xs, s.kc, s.jy});
     }
-    // Opens the picker for the tag, picks `who` and confirms with F5.
-    void pick(const QString &tag, const QString &who)
+    // Opens the picker, picks `who` and confirms with F5.
+    std::optional<StaffChoice> pick(const QString &who)
     {
-        callerForm = tag;
         dialogs.expect("F_User2", [who](QDialog *d) {
             Dataset &q = dmSet("Q_User");
             EXPECT_TRUE(q.locate("u_name", who)) << who.toStdString();
             ui::key(d, Qt::Key_F5);
         });
-        TF_User2 picker;
-        picker.showModal();
-        callerForm.clear();
+        const auto chosen = TF_User2::pick();
         EXPECT_FALSE(dmSet("Q_User").isActive()); // closing the picker closes Q_User
+        return chosen;
     }
-    static QStringList items(const KeyedCombo *c)
+    static QStringList items(const KeyedCombo &c)
     {
         QStringList out;
-        for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+        for (int i = 0; i < c.count(); ++i) out << c.itemText(i);
         return out;
     }
 };
 } // namespace
 
-TEST_F(User2Test, CallerTagsRefillTheirListAndSelectTheChosen)
+TEST_F(User2Test, ThePersonChosenFillsTheCallersListByItsRight)
 {
     const struct Case {
-        const char *tag, *form, *who;
+        const char *right, *who;
         QStringList items;
         const char *selected; // "" = no selection
     } cases[] = {
-        {"jh", "F_Cgjh", "张三", {"默认员工", "张三", "张三丰"}, "张三"},
-        {"th", "F_Cgth", "李四", {"默认员工", "张三", "张三丰"}, ""}, // lacks u_cg: not in the list
-        {"xs", "F_Spxs", "李四", {"默认员工", "李四", "张三丰"}, "李四"},
-        {"xsth", "F_Xsth", "张三丰", {"默认员工", "李四", "张三丰"}, "张三丰"},
-        {"kcdb", "F_Kcdb", "李四", {"默认员工", "李四"}, "李四"},
-        {"bsby", "F_Bsby", "默认员工", {"默认员工", "李四"}, "默认员工"},
-        {"scrk", "F_Scrk", "张三丰", {"默认员工", "张三", "张三丰"}, "张三丰"},
-        {"sctk", "F_Sctk", "张三", {"默认员工", "张三", "张三丰"}, "张三"},
-        {"bmly", "F_Bmly", "李四", {"默认员工", "张三", "李四", "张三丰"}, "李四"},
-        {"bmth", "F_Bmth", "张三", {"默认员工", "张三", "李四", "张三丰"}, "张三"},
-        {"spdd", "F_Spdd", "张三", {"留在原处"}, "留在原处"}, // not one of the tags: nothing changes
+        {"u_cg", "张三", {"默认员工", "张三", "张三丰"}, "张三"},     // purchase, production
+        {"u_cg", "李四", {"默认员工", "张三", "张三丰"}, ""},         // lacks u_cg: not in the list
+        {"u_xs", "张三丰", {"默认员工", "李四", "张三丰"}, "张三丰"}, // sales
+        {"u_kc", "李四", {"默认员工", "李四"}, "李四"},               // transfers, damage
+        {"u_kc", "默认员工", {"默认员工", "李四"}, "默认员工"},
+        {"", "李四", {"默认员工", "张三", "李四", "张三丰"}, "李四"}, // requisitions: every active member
     };
     for (const Case &c : cases) {
-        Opener opener(c.form);
-        pick(c.tag, QString::fromUtf8(c.who));
-        EXPECT_EQ(items(opener.comUser), c.items) << c.tag;
-        EXPECT_EQ(opener.comUser->currentText(), QString::fromUtf8(c.selected)) << c.tag;
-        if (*c.selected && QString::fromUtf8(c.selected) != "留在原处") {
-            EXPECT_EQ(opener.comUser->currentKey(),
-                      queryScalar("select u_sn from jxc_user where u_name=?", {QString::fromUtf8(c.selected)}));
-        }
+        const auto chosen = pick(QString::fromUtf8(c.who));
+        ASSERT_TRUE(chosen) << c.who;
+        EXPECT_EQ(chosen->name, QString::fromUtf8(c.who));
+        EXPECT_EQ(chosen->sn, queryScalar("select u_sn from jxc_user where u_name=?", {chosen->name}));
+        KeyedCombo comUser;
+        comUser.add("留在原处", "x");
+        refillStaffList(comUser, c.right, chosen->name);
+        EXPECT_EQ(items(comUser), c.items) << c.right;
+        EXPECT_EQ(comUser.currentText(), QString::fromUtf8(c.selected)) << c.right;
+        if (*c.selected) EXPECT_EQ(comUser.currentKey(), chosen->sn);
     }
+
+    // Left with Esc: no choice, and the caller keeps its list.
+    dialogs.expect("F_User2", [](QDialog *d) { ui::key(d, Qt::Key_Escape); });
+    EXPECT_FALSE(TF_User2::pick());
 }
 
 TEST_F(User2Test, SalesmenOfTheCustomerFirstAndTheChosenSelected)
@@ -98,20 +85,28 @@ TEST_F(User2Test, SalesmenOfTheCustomerFirstAndTheChosenSelected)
     csXsyh = "1";
     execSql("insert into jxc_khxx (kh_sn,kh_name,kh_usn,kh_forbid) values ('200001','客户甲','100005,',0)");
     curKhSn = "200001";
-    Opener opener("F_Spxs");
-    pick("xs", "李四");
-    EXPECT_EQ(items(opener.comUser), (QStringList{"张三丰", "默认员工", "李四"}));
+    const auto chosen = pick("李四");
+    ASSERT_TRUE(chosen);
+    KeyedCombo comUser;
+    refillStaffList(comUser, "u_xs", chosen->name, true);
+    EXPECT_EQ(items(comUser), (QStringList{"张三丰", "默认员工", "李四"}));
     // The chosen person, not the first salesman of the customer.
-    EXPECT_EQ(opener.comUser->currentText(), "李四");
+    EXPECT_EQ(comUser.currentText(), "李四");
+    // Without the salesmen setting the sales list is the staff with u_xs.
+    csXsyh = "0";
+    refillStaffList(comUser, "u_xs", chosen->name, true);
+    EXPECT_EQ(items(comUser), (QStringList{"默认员工", "李四", "张三丰"}));
 }
 
 TEST_F(User2Test, SameNameSelectsTheFirstItem)
 {
     execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_jy,ck_sn) values ('100009','张三',1,1,1,0,'-1')");
-    Opener opener("F_Cgjh");
-    pick("jh", "张三");
-    EXPECT_EQ(opener.comUser->currentIndex(), 1);
-    EXPECT_EQ(opener.comUser->currentKey(), "100002");
+    const auto chosen = pick("张三");
+    ASSERT_TRUE(chosen);
+    KeyedCombo comUser;
+    refillStaffList(comUser, "u_cg", chosen->name);
+    EXPECT_EQ(comUser.currentIndex(), 1);
+    EXPECT_EQ(comUser.currentKey(), "100002");
 }
 
 TEST_F(User2Test, RightsSearchAndAdd)

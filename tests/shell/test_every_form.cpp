@@ -120,7 +120,7 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
              dmSet("Q_User").close();
          }},
         {"TF_User_Search", [] { TF_User_Search().showModal(); }},
-        {"TF_Dept_Sele", [] { TF_Dept_Sele().showModal(); }},
+        {"TF_Dept_Sele", [] { TF_Dept_Sele(TF_Dept_Sele::Mode::Add).showModal(); }},
         {"TF_GridMsg", [] { TF_GridMsg().showModal(); }},
     };
     for (const auto &o : others) openAndShoot(QLatin1String(o.name), o.open);
