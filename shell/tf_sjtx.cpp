@@ -86,11 +86,13 @@ TF_Sjtx::TF_Sjtx(QWidget *parent) : HvForm(parent)
     head->addWidget(new QLabel(QStringLiteral("库存提醒："), this));
     kctx = new QLabel(this);
     kctx->setObjectName(QStringLiteral("kctx"));
+    kctx->setMinimumWidth(80);
     head->addWidget(kctx);
     head->addSpacing(30);
     head->addWidget(new QLabel(QStringLiteral("欠款提醒："), this));
     qktx = new QLabel(this);
     qktx->setObjectName(QStringLiteral("qktx"));
+    qktx->setMinimumWidth(80);
     head->addWidget(qktx);
     head->addStretch();
     lay->addLayout(head);
