@@ -140,11 +140,10 @@ const DocKind kKinds[] = {
      .baseQty = "coalesce(ly_zsl,ly_sl)", .shortVerb = "出库", .module = "xsgl", .auditRight = 11, .cancelRight = 12,
      .templateVar = "bmthdFr3", .printVars = "LY", .printLines = "LT", .printLog = "打印部门退回单",
      .cancel = DocCancel::Lt},
-    // Scrap has no ledger rows; it is cancelled, checked and printed with the returns.
+    // Scrap has no ledger rows; it is cancelled (and checked) and printed with the returns.
     {.prefix = "LF", .name = "部门报废单", .header = "jxc_bmlyd", .lines = "jxc_bmlysp", .cols = "ly", .lineCols = "ly",
      .date = "ly_rq", .status = "ly_status", .checker = "ly_checker", .chkrq = "ly_chkrq", .partner = "de_sn",
-     .partnerKind = PartnerKind::Department, .ledgers = ExpenseLedger, .baseQty = "coalesce(ly_zsl,ly_sl)",
-     .shortVerb = "出库", .module = "xsgl", .auditRight = 11, .cancelRight = 12, .templateBase = "bmbfd",
+     .partnerKind = PartnerKind::Department, .ledgers = ExpenseLedger, .module = "xsgl", .auditRight = 11, .cancelRight = 12, .templateBase = "bmbfd",
      .templateAlt = TemplateAlt::NoPurchasePrice, .printVars = "LY", .printLines = "LY", .cancel = DocCancel::Lt,
      .cancelName = "部门退回单"},
     // Processing orders: no form enters them; they are listed and printed.
