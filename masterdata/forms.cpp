@@ -1,5 +1,10 @@
 #include "masterdata/forms.h"
+#include "masterdata/tf_ckgl.h"
 #include "masterdata/tf_dept.h"
+#include "masterdata/tf_dwgl.h"
+#include "masterdata/tf_hjxx.h"
+#include "masterdata/tf_khgl_type_sele.h"
+#include "masterdata/tf_spxxgl_pic.h"
 #include "masterdata/tf_user.h"
 #include "ui/form_registry.h"
 
@@ -7,4 +12,35 @@ void registerMasterdataForms()
 {
     registerForm(QStringLiteral("TF_User"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_User>()); });
     registerForm(QStringLiteral("TF_Dept"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Dept>()); });
+    registerForm(QStringLiteral("TF_Ckgl"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Ckgl>()); });
+    // Argument: the level's code (kt_sn); result: true when it was saved.
+    registerForm(QStringLiteral("TF_Khgl_Type_Sele"), [](QWidget *parent, const QVariant &arg) {
+        TF_Khgl_Type_Sele dlg(arg.toString(), parent);
+        return QVariant(dlg.showModal() == QDialog::Accepted);
+    });
+    // Argument: the caller's tag ("spxxgl_add", "spxxgl_modi", "spxxgl_dw");
+    // result: the unit to select in the caller's list ("" for none).
+    registerForm(QStringLiteral("TF_Dwgl"), [](QWidget *parent, const QVariant &arg) {
+        TF_Dwgl dlg(arg.toString(), parent);
+        dlg.showModal();
+        return QVariant(dlg.chosen());
+    });
+    // Result: the location to select in the caller's list ("" for none).
+    registerForm(QStringLiteral("TF_HJxx"), [](QWidget *parent, const QVariant &) {
+        TF_HJxx dlg(parent);
+        dlg.showModal();
+        return QVariant(dlg.chosen());
+    });
+    // Argument: the picture's name without ".jpg"; result: the photo's full
+    // path, "" when the record has none.
+    registerForm(QStringLiteral("TF_Spxxgl_Pic"), [](QWidget *parent, const QVariant &arg) {
+        TF_Spxxgl_Pic dlg(arg.toString(), parent);
+        dlg.showModal();
+        return QVariant(dlg.result());
+    });
+    // Argument: the picture's file name (with ".jpg").
+    registerForm(QStringLiteral("TF_Spxxgl_Pic2"), [](QWidget *parent, const QVariant &arg) {
+        TF_Spxxgl_Pic2 dlg(arg.toString(), parent);
+        return QVariant(dlg.showModal());
+    });
 }

@@ -1,0 +1,61 @@
+#include "masterdata/photos.h"
+#include "base/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QSaveFile>
+
+QString pictureDir(bool createIt)
+{
+    const QString dir = exeDir() + QStringLiteral("picture/");
+    if (createIt) QDir().mkpath(dir);
+    return dir;
+}
+
+QString picturePath(const QString &name) { return pictureDir() + name; }
+
+QString unreadablePictureMessage(const QString &source)
+{
+    return QStringLiteral("不能读取图片文件“%1”，照片没有保存！").arg(QFileInfo(source).fileName());
+}
+
+bool writeJpeg(const QImage &image, const QString &path)
+{
+    // JPEG has no transparency: transparent parts come out white.
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+        QPainter p(&flat);
+        p.drawImage(0, 0, image);
+    }
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    if (!flat.save(&out, "JPG", 85)) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+QString savePic(const QString &source, const QString &destName)
+{
+    QImageReader reader(source);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format(); // read() forgets it
+    const QImage image = reader.read();
+    if (image.isNull()) return unreadablePictureMessage(source);
+    const QString dest = pictureDir(true) + destName;
+    const QString ext = QFileInfo(source).suffix().toLower();
+    const bool jpeg = (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) && format == "jpeg";
+    if (!jpeg) return writeJpeg(image, dest) ? QString() : QStringLiteral("照片“%1”不能写入！").arg(dest);
+    QFile in(source);
+    QSaveFile out(dest);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return unreadablePictureMessage(source);
+    const QByteArray bytes = in.readAll();
+    if (out.write(bytes) != bytes.size() || !out.commit()) return QStringLiteral("照片“%1”不能写入！").arg(dest);
+    return {};
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Photos of products and members: JPEG files named after the record in the
+// folder picture/ beside the program.
+#include <QString>
+
+class QImage;
+
+// <exe>picture/ (with the trailing '/'); created when createIt.
+QString pictureDir(bool createIt = false);
+// <exe>picture/<name>; name with its extension (".jpg").
+QString picturePath(const QString &name);
+
+// Imports an image file as the photo destName ("<code>.jpg"): a JPEG
+// (".jpg" or ".jpeg") is copied as it is, any other picture Qt reads is
+// converted to JPEG. The file is written under a temporary name and renamed
+// over an existing photo only when complete. Returns "" on success, else the
+// message to show; nothing is changed then.
+QString savePic(const QString &source, const QString &destName);
+// Writes an image as the JPEG photo at path the same way; false on failure.
+bool writeJpeg(const QImage &image, const QString &path);
+// The message of a source file that cannot be read as a picture.
+QString unreadablePictureMessage(const QString &source);

@@ -1,0 +1,181 @@
+// Product photos: savePic over the picture formats, the capture dialog with a
+// stand-in camera (never a real device) and the viewer.
+#include "base/paths.h"
+#include "masterdata/camera.h"
+#include "masterdata/forms.h"
+#include "masterdata/photos.h"
+#include "masterdata/tf_spxxgl_pic.h"
+#include "ui/form_registry.h"
+#include "tests/support/test_support.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QPushButton>
+#include <QWidget>
+
+namespace {
+// 1x1 GIF: Qt reads GIF but does not write it.
+const QByteArray kGif = QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c000000000100010000020244"
+                                            "01003b");
+
+class FakeCamera : public CameraBackend {
+public:
+    bool device = false, fails = false;
+    bool hasDevice() override { return device; }
+    QWidget *start(QWidget *parent) override { return new QWidget(parent); }
+    void capture(std::function<void(const QImage &)> done, std::function<void()> failed) override
+    {
+        if (fails) {
+            failed();
+            return;
+        }
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        done(img);
+    }
+};
+
+class PhotoTest : public AdminDbTest {
+protected:
+    void SetUp() override
+    {
+        AdminDbTest::SetUp();
+        setExeDir(dir());
+        registerMasterdataForms();
+    }
+    void TearDown() override
+    {
+        setCameraFactory(nullptr);
+        AdminDbTest::TearDown();
+    }
+    void useCamera(bool device, bool fails)
+    {
+        setCameraFactory([device, fails] {
+            auto c = std::make_unique<FakeCamera>();
+            c->device = device;
+            c->fails = fails;
+            return c;
+        });
+    }
+    QString image(const QString &name, const char *format)
+    {
+        QImage img(8, 6, QImage::Format_ARGB32);
+        img.fill(QColor(0, 128, 255, 200));
+        const QString path = dir() + name;
+        EXPECT_TRUE(img.save(path, format));
+        return path;
+    }
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(dir() + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+    static QByteArray bytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+} // namespace
+
+TEST_F(PhotoTest, SavePicWritesAJpegOfEveryPictureAndNothingOfAnUnreadableFile)
+{
+    const struct {
+        QString source;
+        bool copied; // the JPEG itself, byte for byte
+    } cases[] = {
+        {image("a.bmp", "BMP"), false}, {write("a.gif", kGif), false},   {image("a.png", "PNG"), false},
+        {image("b.PNG", "PNG"), false}, {image("a.jpg", "JPG"), true},    {image("b.jpeg", "JPG"), true},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString dest = QStringLiteral("%1.jpg").arg(++n);
+        EXPECT_EQ(savePic(c.source, dest), "") << c.source.toStdString();
+        QImageReader r(picturePath(dest));
+        EXPECT_EQ(r.format(), "jpeg") << c.source.toStdString();
+        EXPECT_FALSE(r.read().isNull());
+        if (c.copied) EXPECT_EQ(bytes(picturePath(dest)), bytes(c.source));
+    }
+    // An existing photo is replaced; an unreadable file changes nothing and says which file.
+    const QByteArray before = bytes(picturePath("1.jpg"));
+    const QString text = write("note.png", "not a picture");
+    EXPECT_EQ(savePic(text, "1.jpg"), unreadablePictureMessage(text));
+    EXPECT_TRUE(unreadablePictureMessage(text).contains("note.png"));
+    EXPECT_EQ(bytes(picturePath("1.jpg")), before);
+    EXPECT_EQ(savePic(dir() + "missing.png", "9.jpg"), unreadablePictureMessage(dir() + "missing.png"));
+    EXPECT_FALSE(QFile::exists(picturePath("9.jpg")));
+    EXPECT_EQ(savePic(image("c.png", "PNG"), "1.jpg"), "");
+    EXPECT_NE(bytes(picturePath("1.jpg")), before);
+    EXPECT_FALSE(QFile::exists(picturePath("jxc.bmp")));
+}
+
+TEST_F(PhotoTest, CaptureDialogWithoutCameraReturnsTheExistingPhoto)
+{
+    useCamera(false, false);
+    dialogs.expect("F_Spxxgl_Pic", [](QDialog *d) {
+        EXPECT_FALSE(ui::find<QPushButton>(d, "btnGet")->isEnabled());
+        d->grab();
+        ui::click(d, "btnExit");
+    });
+    EXPECT_EQ(openForm("TF_Spxxgl_Pic", nullptr, QStringLiteral("1001")).toString(), "");
+
+    ASSERT_EQ(savePic(image("p.png", "PNG"), "1001.jpg"), "");
+    const QByteArray stored = bytes(picturePath("1001.jpg"));
+    for (const char *button : {"btnExit", "btnSave"}) {
+        dialogs.expect("F_Spxxgl_Pic", [button](QDialog *d) {
+            d->grab();
+            ui::click(d, button); // saving without a picture taken writes nothing
+        });
+        EXPECT_EQ(openForm("TF_Spxxgl_Pic", nullptr, QStringLiteral("1001")).toString(), picturePath("1001.jpg"));
+    }
+    EXPECT_EQ(bytes(picturePath("1001.jpg")), stored);
+}
+
+TEST_F(PhotoTest, CaptureTakesAndSavesAPicture)
+{
+    useCamera(true, true);
+    dialogs.expect("F_Spxxgl_Pic", [this](QDialog *d) {
+        boxes.expect(kCameraFailed);
+        ui::click(d, "btnGet");
+        ui::click(d, "btnSave");
+    });
+    EXPECT_EQ(openForm("TF_Spxxgl_Pic", nullptr, QStringLiteral("HY0001")).toString(), "");
+    EXPECT_FALSE(QFile::exists(picturePath("HY0001.jpg")));
+
+    useCamera(true, false);
+    dialogs.expect("F_Spxxgl_Pic", [](QDialog *d) {
+        ui::click(d, "btnGet");
+        d->grab();
+        ui::click(d, "btnSave");
+    });
+    EXPECT_EQ(openForm("TF_Spxxgl_Pic", nullptr, QStringLiteral("HY0001")).toString(), picturePath("HY0001.jpg"));
+    QImageReader r(picturePath("HY0001.jpg"));
+    EXPECT_EQ(r.format(), "jpeg");
+    EXPECT_EQ(r.read().size(), QSize(40, 30));
+}
+
+TEST_F(PhotoTest, ViewerSaysWhenThereIsNoPicture)
+{
+    boxes.expect("图片不存在！");
+    dialogs.expect("F_Spxxgl_Pic2", [](QDialog *d) {
+        d->grab();
+        ui::key(d, Qt::Key_Escape);
+    });
+    openForm("TF_Spxxgl_Pic2", nullptr, QStringLiteral("404.jpg"));
+    ASSERT_EQ(savePic(image("v.bmp", "BMP"), "405.jpg"), "");
+    dialogs.expect("F_Spxxgl_Pic2", [](QDialog *d) {
+        d->grab();
+        ui::click(d, "btnExit");
+    });
+    openForm("TF_Spxxgl_Pic2", nullptr, QStringLiteral("405.jpg"));
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
+TEST(CameraBackend, TheProgramsBackendAnswersWhetherACameraIsThere)
+{
+    // Whatever the machine has: asking must neither fail nor hang.
+    auto camera = makeCamera();
+    (void)camera->hasDevice();
+}
