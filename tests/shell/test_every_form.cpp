@@ -102,7 +102,10 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
 {
     const QStringList registered = registeredForms();
     ASSERT_FALSE(registered.isEmpty());
-    for (const QString &name : registered) openAndShoot(name, [name] { openForm(name); });
+    for (const QString &name : registered) {
+        if (name == QLatin1String("TF_Spxxgl_Pic2")) boxes.expect("图片不存在！"); // no picture named
+        openAndShoot(name, [name] { openForm(name); });
+    }
     EXPECT_TRUE(shot.contains("F_User"));
 
     // Forms no menu entry opens: pickers and the dialogs of the lists.
