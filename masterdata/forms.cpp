@@ -4,6 +4,8 @@
 #include "masterdata/tf_dwgl.h"
 #include "masterdata/tf_hjxx.h"
 #include "masterdata/tf_khgl_type_sele.h"
+#include "masterdata/tf_spxxgl_import.h"
+#include "masterdata/tf_spxxgl_importfzdw.h"
 #include "masterdata/tf_spxxgl_pic.h"
 #include "masterdata/tf_user.h"
 #include "ui/form_registry.h"
@@ -43,4 +45,13 @@ void registerMasterdataForms()
         TF_Spxxgl_Pic2 dlg(arg.toString(), parent);
         return QVariant(dlg.showModal());
     });
+    // The product list's imports; result: the dialog's result.
+    registerForm(QStringLiteral("TF_Spxxgl_Import"),
+                 [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Spxxgl_Import>()); });
+    registerForm(QStringLiteral("TF_Spxxgl_ImportFzdw"),
+                 [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Spxxgl_ImportFzdw>()); });
+    registerForm(QStringLiteral("TF_Spxxgl_ImportDj"),
+                 [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Spxxgl_ImportDj>()); });
+    registerForm(QStringLiteral("TF_Spxxgl_ImportKw"),
+                 [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Spxxgl_ImportKw>()); });
 }

@@ -1,0 +1,71 @@
+#include "masterdata/shell_open.h"
+#include "base/paths.h"
+#include "base/workbook/workbook_writer.h"
+#include "books/data_module.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+
+namespace {
+std::function<void(const QString &)> &openerSlot()
+{
+    static std::function<void(const QString &)> f;
+    return f;
+}
+
+QStringList templateHeaders(ImportTemplate t)
+{
+    switch (t) {
+    case ImportTemplate::Products: {
+        // The product wizard maps a header by the vocabulary's caption.
+        const ResultSet rs =
+            openSelect(QStringLiteral("select i_fieldname from jxc_import where i_tablename='jxc_goods' order by id"));
+        QStringList h;
+        for (int r = 0; r < rs.rowCount(); ++r) h << rs.text(r, 0);
+        return h;
+    }
+    case ImportTemplate::AuxUnits:
+        return {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"), QStringLiteral("转换系数"),
+                QStringLiteral("商品条码")};
+    case ImportTemplate::Prices:
+        return {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单价")};
+    case ImportTemplate::Locations:
+        return {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("库位名称")};
+    }
+    return {};
+}
+} // namespace
+
+void shellOpen(const QString &path)
+{
+    if (openerSlot()) openerSlot()(path);
+    else QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void setShellOpener(std::function<void(const QString &)> opener) { openerSlot() = std::move(opener); }
+
+QString importTemplatePath(ImportTemplate t)
+{
+    static const char *const names[] = {"商品信息模板.xlsx", "商品辅助单位模板.xlsx", "商品单价模板.xlsx", "商品库位信息模板.xlsx"};
+    return exeDir() + QStringLiteral("模板文件/") + QString::fromUtf8(names[int(t)]);
+}
+
+void openImportTemplate(ImportTemplate t)
+{
+    const QString path = importTemplatePath(t);
+    if (!QFile::exists(path)) {
+        QDir().mkpath(exeDir() + QStringLiteral("模板文件"));
+        Workbook::ExportGrid g;
+        for (const QString &h : templateHeaders(t)) {
+            Workbook::ExportColumn c;
+            c.caption = h;
+            g.columns << c;
+        }
+        g.rowCount = 0;
+        g.value = [](int, int) { return QVariant(); };
+        Workbook::exportGrid(path, g);
+    }
+    shellOpen(path);
+}

@@ -1,0 +1,349 @@
+#include "masterdata/tf_spxxgl_import.h"
+#include "masterdata/shell_open.h"
+#include "ui/data_grid.h"
+#include "ui/dataset.h"
+#include "ui/modal.h"
+#include "ui/msg_box.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+Dataset &qImport() { return dmSet(QStringLiteral("Q_Import")); }
+Dataset &qImportchk() { return dmSet(QStringLiteral("Q_Importchk")); }
+Dataset &qImportData() { return dmSet(QStringLiteral("Q_ImportData")); }
+const QString kFileFilter = QStringLiteral("(*.xlsx) (*.xlsx);;(*.xls) (*.xls)");
+enum { kSn = Qt::UserRole, kCid, kName };
+} // namespace
+
+TF_Spxxgl_Import::TF_Spxxgl_Import(QWidget *parent) : HvForm(parent)
+{
+    setObjectName(QStringLiteral("F_Spxxgl_Import"));
+    setWindowTitle(QStringLiteral("导入商品信息"));
+    resize(720, 520);
+    auto *lay = new QVBoxLayout(this);
+    pages = new QStackedWidget(this);
+    lay->addWidget(pages, 1);
+    auto *note = new QLabel(QStringLiteral("预设进价 是该商品的成本价"), this);
+    note->setStyleSheet(QStringLiteral("color: red"));
+    lay->addWidget(note);
+    auto newPage = [this](QVBoxLayout *&v) {
+        auto *w = new QWidget(pages);
+        v = new QVBoxLayout(w);
+        pages->addWidget(w);
+        return w;
+    };
+    auto cancel = [this](QWidget *page, QBoxLayout *row, const char *name) {
+        connect(addButton(page, row, name, QStringLiteral("取消")), &QPushButton::clicked, this, &QDialog::reject);
+    };
+
+    QVBoxLayout *v1;
+    QWidget *p1 = newPage(v1);
+    v1->addWidget(new QLabel(QStringLiteral("商品信息导入功能使用说明"), p1));
+    v1->addWidget(new QLabel(QStringLiteral("1. 按照Excel模板的格式整理好商品资料，第一行为字段名称；\n"
+                                            "2. 选择导入的类别，打开Excel文件，确定Excel字段与商品字段的对应关系；\n"
+                                            "3. 选择要导入的商品资料，点击“导入”。"),
+                             p1));
+    auto *r1 = new QHBoxLayout;
+    btnTemplate = addButton(p1, r1, "btnTemplate", QStringLiteral("软件提供的Excel模板"));
+    btnTemplate->setFlat(true);
+    r1->addStretch();
+    v1->addLayout(r1);
+    v1->addStretch();
+    auto *b1 = new QHBoxLayout;
+    b1->addStretch();
+    btnStart = addButton(p1, b1, "btnStart", QStringLiteral("准备开始"));
+    cancel(p1, b1, "btnCancel1");
+    v1->addLayout(b1);
+
+    QVBoxLayout *v2;
+    QWidget *p2 = newPage(v2);
+    v2->addWidget(new QLabel(QStringLiteral("第一步：选择导入类别"), p2));
+    classTree = new QTreeWidget(p2);
+    classTree->setObjectName(QStringLiteral("classTree"));
+    classTree->setHeaderHidden(true);
+    v2->addWidget(classTree, 1);
+    lblClass = new QLabel(QStringLiteral("所选类别："), p2);
+    lblClass->setObjectName(QStringLiteral("lblClass"));
+    v2->addWidget(lblClass);
+    v2->addWidget(new QLabel(QStringLiteral("说明：每次只能导入一个类别的商品。"), p2));
+    auto *b2 = new QHBoxLayout;
+    b2->addStretch();
+    btnPrior2 = addButton(p2, b2, "btnPrior2", QStringLiteral("上一步"));
+    btnNext2 = addButton(p2, b2, "btnNext2", QStringLiteral("下一步"));
+    cancel(p2, b2, "btnCancel2");
+    v2->addLayout(b2);
+
+    QVBoxLayout *v3;
+    QWidget *p3 = newPage(v3);
+    lblFields = new QLabel(QStringLiteral("第二步：请选择要导入的字段"), p3);
+    lblFields->setObjectName(QStringLiteral("lblFields"));
+    v3->addWidget(lblFields);
+    auto *r3 = new QHBoxLayout;
+    btnOpen = addButton(p3, r3, "btnOpen", QStringLiteral("打开文件"));
+    r3->addStretch();
+    v3->addLayout(r3);
+    gridChk = new DataGrid(p3);
+    gridChk->setObjectName(QStringLiteral("gridChk"));
+    gridChk->setDataset(&qImportchk());
+    {
+        auto &tick = gridChk->addColumn(QStringLiteral("i_sele"), QStringLiteral("选择"), 40);
+        tick.check = true;
+        tick.editor = GridColumn::Editor::Check;
+        gridChk->addColumn(QStringLiteral("i_excelfield"), QStringLiteral("Excel文件的字段"), 200);
+        auto &field = gridChk->addColumn(QStringLiteral("i_fieldid"), QStringLiteral("数据库的字段"), 200);
+        field.editor = GridColumn::Editor::Combo;
+    }
+    gridChk->columnsChanged();
+    gridChk->setEditable(true);
+    v3->addWidget(gridChk, 1);
+    chkAuto = new QCheckBox(QStringLiteral("自动编号"), p3);
+    chkAuto->setObjectName(QStringLiteral("chkAuto"));
+    chkAuto->setChecked(true);
+    v3->addWidget(chkAuto);
+    auto *b3 = new QHBoxLayout;
+    b3->addStretch();
+    btnPrior3 = addButton(p3, b3, "btnPrior3", QStringLiteral("上一步"));
+    btnNext3 = addButton(p3, b3, "btnNext3", QStringLiteral("下一步"));
+    cancel(p3, b3, "btnCancel3");
+    v3->addLayout(b3);
+
+    QVBoxLayout *v4;
+    QWidget *p4 = newPage(v4);
+    lblList = new QLabel(QStringLiteral("选择要导入的 商品资料"), p4);
+    lblList->setObjectName(QStringLiteral("lblList"));
+    v4->addWidget(lblList);
+    gridData = new DataGrid(p4);
+    gridData->setObjectName(QStringLiteral("gridData"));
+    gridData->setDataset(&qImportData());
+    {
+        auto &tick = gridData->addColumn(QStringLiteral("id_sele"), QStringLiteral("选择"), 40);
+        tick.check = true;
+        tick.editor = GridColumn::Editor::Check;
+        gridData->addColumn(QStringLiteral("id_image"), QStringLiteral("状态"), 40);
+        gridData->addColumn(QStringLiteral("id_exceldata"), QStringLiteral("商品编号"), 300);
+        gridData->addColumn(QStringLiteral("id_status"), QStringLiteral("导入状态"), 200);
+    }
+    gridData->columnsChanged();
+    gridData->setEditable(true);
+    gridData->setRowStyler([](const Dataset &d, int row) {
+        const int icon = int(d.numAt(row, QStringLiteral("id_image")));
+        if (icon == 3) return RowStyle::red();
+        if (icon == 2) return RowStyle{QColor(Qt::darkGreen), {}, false};
+        return RowStyle{};
+    });
+    v4->addWidget(gridData, 1);
+    auto *r4 = new QHBoxLayout;
+    chkAll = new QCheckBox(QStringLiteral("全选"), p4);
+    chkAll->setObjectName(QStringLiteral("chkAll"));
+    chkAll->setChecked(true);
+    chkName = new QCheckBox(QStringLiteral("商品名称不允许重复"), p4);
+    chkName->setObjectName(QStringLiteral("chkName"));
+    chkBarcode = new QCheckBox(QStringLiteral("条码不能重复"), p4);
+    chkBarcode->setObjectName(QStringLiteral("chkBarcode"));
+    for (QCheckBox *c : {chkAll, chkName, chkBarcode}) r4->addWidget(c);
+    r4->addStretch();
+    btnExport = addButton(p4, r4, "btnExport", QStringLiteral("导出Excel"));
+    v4->addLayout(r4);
+    auto *b4 = new QHBoxLayout;
+    b4->addStretch();
+    btnPrior4 = addButton(p4, b4, "btnPrior4", QStringLiteral("上一步"));
+    btnImport = addButton(p4, b4, "btnImport", QStringLiteral("导入"));
+    cancel(p4, b4, "btnCancel4");
+    v4->addLayout(b4);
+
+    connect(btnTemplate, &QPushButton::clicked, this, [] { openImportTemplate(ImportTemplate::Products); });
+    connect(btnStart, &QPushButton::clicked, this, &TF_Spxxgl_Import::btnStartClick);
+    connect(btnPrior2, &QPushButton::clicked, this, [this] { pages->setCurrentIndex(0); });
+    connect(btnNext2, &QPushButton::clicked, this, &TF_Spxxgl_Import::btnNext2Click);
+    connect(btnOpen, &QPushButton::clicked, this, &TF_Spxxgl_Import::btnOpenClick);
+    connect(btnPrior3, &QPushButton::clicked, this, [this] { pages->setCurrentIndex(1); });
+    connect(btnNext3, &QPushButton::clicked, this, &TF_Spxxgl_Import::btnNext3Click);
+    connect(btnPrior4, &QPushButton::clicked, this, [this] { pages->setCurrentIndex(2); });
+    connect(btnImport, &QPushButton::clicked, this, &TF_Spxxgl_Import::btnImportClick);
+    connect(btnExport, &QPushButton::clicked, this, &TF_Spxxgl_Import::btnExportClick);
+    connect(chkAll, &QCheckBox::clicked, this, &TF_Spxxgl_Import::chkAllClick);
+    connect(classTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { classClicked(item); });
+
+    // The product column can be chosen only on a ticked row; unticking clears it.
+    gridChk->setCellValidator([](int row, const GridColumn &col, QVariant &) {
+        if (col.field != QLatin1String("i_fieldid")) return true;
+        return qImportchk().textAt(row, QStringLiteral("i_sele")) == QLatin1String("True");
+    });
+    connect(gridChk, &DataGrid::cellEdited, this, [](int row, const QString &field) {
+        if (field == QLatin1String("i_sele") && qImportchk().textAt(row, QStringLiteral("i_sele")) != QLatin1String("True"))
+            qImportchk().writeField(row, QStringLiteral("i_fieldid"), QString());
+    });
+}
+
+int TF_Spxxgl_Import::page() const { return pages->currentIndex() + 1; }
+
+void TF_Spxxgl_Import::FormShow()
+{
+    pages->setCurrentIndex(0);
+    qImportchk().close();
+    qImportData().close();
+}
+
+void TF_Spxxgl_Import::FormClose()
+{
+    m_stop = true; // a close during the import stops it and undoes every row
+    qImport().close();
+    qImportchk().close();
+    qImportData().close();
+}
+
+void TF_Spxxgl_Import::fillClassTree()
+{
+    classTree->clear();
+    const ResultSet rs = openSelect(QStringLiteral("select gc_key,gc_pid,gc_sn,gc_cid,gc_name from jxc_goodsclass order by gc_key"));
+    QHash<QString, QTreeWidgetItem *> byKey;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        QTreeWidgetItem *parent = byKey.value(rs.text(r, 1));
+        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(classTree);
+        item->setText(0, rs.text(r, 4));
+        item->setData(0, kSn, rs.text(r, 2));
+        item->setData(0, kCid, rs.text(r, 3));
+        byKey.insert(rs.text(r, 0), item);
+    }
+    classTree->expandAll();
+}
+
+void TF_Spxxgl_Import::btnStartClick()
+{
+    fillClassTree();
+    pages->setCurrentIndex(1);
+    // The first class without sub-classes.
+    QTreeWidgetItemIterator it(classTree);
+    while (*it && (*it)->childCount() > 0) ++it;
+    btnNext2->setEnabled(false);
+    if (*it) classTree->setCurrentItem(*it);
+    else if (classTree->topLevelItemCount() > 0) classTree->setCurrentItem(classTree->topLevelItem(0));
+}
+
+void TF_Spxxgl_Import::classClicked(QTreeWidgetItem *item)
+{
+    if (!item) return;
+    const QString sn = item->data(0, kSn).toString();
+    if (!sn.isEmpty() && item->childCount() > 0) {
+        btnNext2->setEnabled(false);
+        return;
+    }
+    m_class = {sn, item->data(0, kCid).toString(), item->text(0)};
+    lblClass->setText(QStringLiteral("所选类别：") + item->text(0));
+    btnNext2->setEnabled(true);
+}
+
+bool TF_Spxxgl_Import::chooseClass(const QString &gcSn)
+{
+    QTreeWidgetItemIterator it(classTree);
+    for (; *it; ++it)
+        if ((*it)->data(0, kSn).toString() == gcSn) {
+            classTree->setCurrentItem(*it);
+            return true;
+        }
+    return false;
+}
+
+void TF_Spxxgl_Import::btnNext2Click()
+{
+    execSql(QStringLiteral("delete from jxc_importchk where a_name=?"), {importRunTag()});
+    qImportchk().setTable(QStringLiteral("jxc_importchk"));
+    qImportchk().open(QStringLiteral("select * from jxc_importchk where a_name=? order by id"), {importRunTag()});
+    lblFields->setText(QStringLiteral("第二步：请选择要导入的字段"));
+    btnNext3->setEnabled(false);
+    pages->setCurrentIndex(2);
+}
+
+void TF_Spxxgl_Import::btnOpenClick()
+{
+    const QString path = Modal::askOpenFile(QStringLiteral("打开文件"), QString(), kFileFilter);
+    if (path.isEmpty()) return;
+    int columns = 0;
+    const QString refusal = readImportHeaders(path, &columns);
+    if (!refusal.isEmpty()) {
+        Msg::info(refusal);
+        return;
+    }
+    m_path = path;
+    lblFields->setText(QStringLiteral("请选择要导入的字段（共") + QString::number(columns) + QStringLiteral("个字段）"));
+    if (!qImport().isActive())
+        qImport().open(QStringLiteral("select * from jxc_import where i_tablename='jxc_goods' order by id"));
+    GridColumn *field = gridChk->column(QStringLiteral("i_fieldid"));
+    field->comboItems.clear();
+    field->comboKeys.clear();
+    for (int r = 0; r < qImport().rowCount(); ++r) {
+        field->comboItems << qImport().textAt(r, QStringLiteral("i_fieldname"));
+        field->comboKeys << qImport().textAt(r, QStringLiteral("i_fieldid"));
+    }
+    gridChk->columnsChanged();
+    qImportchk().setTable(QStringLiteral("jxc_importchk"));
+    qImportchk().open(QStringLiteral("select * from jxc_importchk where a_name=? order by id"), {importRunTag()});
+    btnNext3->setEnabled(true);
+}
+
+void TF_Spxxgl_Import::openList()
+{
+    qImportData().setTable(QStringLiteral("jxc_importdata"));
+    qImportData().open(QStringLiteral("select * from jxc_importdata where a_name=? order by id"), {importRunTag()});
+}
+
+void TF_Spxxgl_Import::btnNext3Click()
+{
+    QString error;
+    const int listed = buildImportList(m_path, chkAuto->isChecked(), m_class, chkAll->isChecked(), &error);
+    if (listed < 0) {
+        Msg::info(error);
+        return;
+    }
+    lblList->setText(QStringLiteral("选择要导入的 商品资料（共") + QString::number(listed) + QStringLiteral("条记录）"));
+    openList();
+    btnImport->setEnabled(chkAll->isChecked());
+    pages->setCurrentIndex(3);
+}
+
+void TF_Spxxgl_Import::chkAllClick()
+{
+    tickAllImportRows(chkAll->isChecked());
+    openList();
+    btnImport->setEnabled(chkAll->isChecked());
+}
+
+void TF_Spxxgl_Import::btnExportClick()
+{
+    const QString path = Modal::askSaveFile(QStringLiteral("导出Excel"), QString(), kFileFilter);
+    if (path.isEmpty()) return;
+    gridData->exportTo(path);
+}
+
+void TF_Spxxgl_Import::btnImportClick()
+{
+    if (m_importing) return;
+    m_importing = true;
+    m_stop = false;
+    btnImport->setEnabled(false);
+    QApplication::processEvents();
+    ImportOptions o;
+    o.path = m_path;
+    o.autoNumber = chkAuto->isChecked();
+    o.cls = m_class;
+    o.uniqueName = chkName->isChecked();
+    o.uniqueBarcode = chkBarcode->isChecked();
+    o.progress = [this](int) {
+        QApplication::processEvents();
+        return !m_stop;
+    };
+    const ImportResult res = runProductImport(o);
+    m_importing = false;
+    btnImport->setEnabled(chkAll->isChecked());
+    if (!res.error.isEmpty()) Msg::info(res.error);
+    else Msg::info(res.summary());
+    if (qImportData().isActive()) qImportData().refresh();
+}

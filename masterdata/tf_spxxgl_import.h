@@ -1,0 +1,50 @@
+#pragma once
+// "导入商品信息": the product import wizard (introduction, class, column
+// mapping, list and import), opened from the product list.
+#include "masterdata/product_import.h"
+#include "ui/form.h"
+
+class DataGrid;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class TF_Spxxgl_Import : public HvForm {
+    Q_OBJECT
+public:
+    explicit TF_Spxxgl_Import(QWidget *parent = nullptr);
+    void FormShow() override;
+    void FormClose() override;
+
+    void btnStartClick();      // page 1 -> 2
+    void btnNext2Click();      // page 2 -> 3
+    void btnOpenClick();       // reads the headers of a workbook
+    void btnNext3Click();      // page 3 -> 4 (the list)
+    void btnImportClick();
+    void btnExportClick();
+    void chkAllClick();
+    void classClicked(QTreeWidgetItem *item);
+    // Chooses the class of that code ("" for the root); false when absent.
+    bool chooseClass(const QString &gcSn);
+    int page() const;
+    ImportClass chosenClass() const { return m_class; }
+
+    QStackedWidget *pages;
+    QTreeWidget *classTree;
+    QLabel *lblClass, *lblFields, *lblList;
+    DataGrid *gridChk, *gridData;
+    QCheckBox *chkAuto, *chkAll, *chkName, *chkBarcode;
+    QPushButton *btnTemplate, *btnStart, *btnPrior2, *btnNext2, *btnOpen, *btnPrior3, *btnNext3, *btnPrior4, *btnExport,
+        *btnImport;
+
+private:
+    void fillClassTree();
+    void openList();
+    ImportClass m_class;
+    QString m_path;
+    bool m_stop = false;
+    bool m_importing = false;
+};

@@ -1,0 +1,216 @@
+// The product import wizard on workbooks written by the test: mapping by the
+// vocabulary's captions, automatic codes, the row failures, the summary, the
+// run's own list, and a failure half-way that leaves the products as they were.
+#include "base/clock.h"
+#include "books/login_state.h"
+#include "masterdata/forms.h"
+#include "masterdata/product_import.h"
+#include "masterdata/shell_open.h"
+#include "masterdata/tf_spxxgl_import.h"
+#include "ui/data_grid.h"
+#include "ui/dataset.h"
+#include "ui/form_registry.h"
+#include "tests/masterdata/import_support.h"
+#include "tests/support/test_support.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+const QStringList kHeaders{"商品编号", "商品名称", "单位", "产品规格", "预设进价", "预设售价", "商品类别", "有效期(月)", "备用列"};
+
+class ProductImportTest : public AdminDbTest {
+protected:
+    void SetUp() override
+    {
+        AdminDbTest::SetUp();
+        registerMasterdataForms();
+        setFixedNow(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
+        execSql("insert into jxc_goodsclass (gc_name,gc_pid,gc_cid,gc_sn,gc_key) values ('敷料',1,3,'1001',3)");
+    }
+    void TearDown() override
+    {
+        setFixedNow(QDateTime());
+        AdminDbTest::TearDown();
+    }
+    // Runs the wizard up to the list: class `gcSn` (the first leaf when
+    // empty), the file, then `mapping` and `list` on their pages.
+    void toList(TF_Spxxgl_Import *w, const QString &path, const QString &gcSn, bool autoNumber,
+                const std::function<void(TF_Spxxgl_Import *)> &mapping = {})
+    {
+        ASSERT_EQ(w->page(), 1);
+        ui::click(w, "btnStart");
+        ASSERT_EQ(w->page(), 2);
+        EXPECT_EQ(w->chosenClass().gcSn, "1000"); // the first class without sub-classes
+        if (!gcSn.isNull()) ASSERT_TRUE(w->chooseClass(gcSn));
+        ui::click(w, "btnNext2");
+        ASSERT_EQ(w->page(), 3);
+        EXPECT_FALSE(w->btnNext3->isEnabled());
+        dialogs.expectFile(path);
+        ui::click(w, "btnOpen");
+        if (mapping) mapping(w);
+        ui::check(w, "chkAuto", autoNumber);
+        w->grab();
+        ui::click(w, "btnNext3");
+        ASSERT_EQ(w->page(), 4);
+        w->grab();
+    }
+    QString goods(const QString &cols, const QString &where)
+    {
+        return queryScalar(QStringLiteral("select group_concat(x,'/') from (select %1 as x from jxc_goods where %2 order by id)")
+                               .arg(cols, where));
+    }
+    QString statuses()
+    {
+        return queryScalar("select group_concat(x,'/') from (select id_image||coalesce(id_status,'') as x from jxc_importdata "
+                           "where a_name=? order by id)",
+                           {importRunTag()});
+    }
+};
+} // namespace
+
+TEST_F(ProductImportTest, FullMappingAutomaticCodesRowFailuresAndSummary)
+{
+    const QString path = dir() + "goods.xlsx";
+    writeSheet(path, kHeaders,
+               {{"X1", "医用纱布", "包", "10cm", "1.5", "3", "", "24"},
+                {"X2", "", "盒"},                                   // no name: skipped, counts nowhere
+                {"X3", "棉签'长", "袋", "", "", "2"},
+                {"X4", "口罩", "", "", "1"},                         // no unit
+                {"X5", "手套", "副", "", "一元"},                    // a text price
+                {"X6", "胶布", "卷", "", "2", "", "", "36个月"},       // shelf life cut to "36"
+                {"X7", "绷带", "卷", "", "1"}});
+    dialogs.expect("F_Spxxgl_Import", [&](QDialog *d) {
+        auto *w = static_cast<TF_Spxxgl_Import *>(d);
+        toList(w, path, QString(), true, [](TF_Spxxgl_Import *w) {
+            EXPECT_EQ(w->lblFields->text(), "请选择要导入的字段（共9个字段）");
+            EXPECT_EQ(queryScalar("select group_concat(x,'|') from (select i_excelfield||'='||i_fieldid||'='||i_sele as x "
+                                  "from jxc_importchk order by id)"),
+                      "商品编号=g_sn=1|商品名称=g_name=1|单位=dw_name=1|产品规格=gg_name=1|预设进价=g_jj=1|"
+                      "预设售价=g_sj=1|商品类别=gc_name=1|有效期(月)=g_bzq=1|备用列==0");
+            EXPECT_TRUE(w->btnNext3->isEnabled());
+        });
+        EXPECT_EQ(w->lblList->text(), "选择要导入的 商品资料（共6条记录）");
+        EXPECT_EQ(dmSet("Q_ImportData").text("id_exceldata"), "[20000001]医用纱布");
+        // One row left out; "全选" off disables the import, on again ticks all.
+        ui::click(w, "chkAll");
+        EXPECT_FALSE(w->btnImport->isEnabled());
+        EXPECT_EQ(queryScalar("select count(*) from jxc_importdata where id_sele<>0"), "0");
+        ui::click(w, "chkAll");
+        EXPECT_TRUE(w->btnImport->isEnabled());
+        EXPECT_EQ(queryScalar("select count(*) from jxc_importdata where id_sele<>0"), "6");
+        ASSERT_TRUE(w->gridData->setCellValue(5, "id_sele", false)); // 绷带
+        boxes.expect("导入完毕\r\n\r\n共6条记录\r\n\r\n成功导入3条\r\n\r\n失败2条\r\n\r\n取消导入1条");
+        ui::click(w, "btnImport");
+        w->grab();
+        ui::key(w, Qt::Key_Escape);
+    });
+    openForm("TF_Spxxgl_Import");
+    EXPECT_EQ(statuses(), "2导入成功/2导入成功/3导入失败,单位不能为空!/3导入失败,预设进价必须为数字!/2导入成功/1");
+    // Codes of the class follow one another; the sheet's codes are ignored.
+    EXPECT_EQ(goods("g_sn||'|'||g_name||'|'||dw_name||'|'||dw_name2||'|'||gc_sn||'|'||gc_cid||'|'||g_jj||'|'||g_pjjj||'|'||"
+                    "g_sj||'|'||g_bzq||'|'||g_yjlx||'|'||g_zczhyxq||'|'||ghs_sn||'|'||g_jm",
+                    "g_sn<>'00000000'"),
+              "20000001|医用纱布|包|包|1000|2|1.5|1.5|3|24|无|2026-03-10|100001|YYSB/"
+              "20000002|棉签‘长|袋|袋|1000|2|0|0|2|0|无|2026-03-10|100001|MQ'C/"
+              "20000003|胶布|卷|卷|1000|2|2|2|0|36|无|2026-03-10|100001|JB");
+    EXPECT_EQ(goods("gg_name", "g_sn='20000001'"), "10cm");
+    // New units join the unit list.
+    EXPECT_EQ(queryScalar("select count(*) from jxc_dw where dw_name in ('包','卷')"), "2");
+}
+
+TEST_F(ProductImportTest, RowClassesOwnCodesAndPartialMapping)
+{
+    execSql("insert into jxc_goods (g_sn,g_name,g_sptm,dw_name) values ('A2','旧品','690','个')");
+    const QString path = dir() + "goods.xlsx";
+    writeSheet(path, {"编号", "商品名称", "单位", "商品类别", "商品条码"},
+               {{"A1", "镊子", "把", "敷料", "691"},
+                {"A2", "剪刀", "把", "敷料"},        // the code exists
+                {"A3", "钳子", "把", "器械"},        // no such class
+                {"A4", "夹子", "把", ""},            // no class
+                {"A5", "托盘", "个", "默认类别", "690"}, // barcode taken
+                {"", "纱布", "包", "敷料", "692"}});  // no code: the class's next code
+    dialogs.expect("F_Spxxgl_Import", [&](QDialog *d) {
+        auto *w = static_cast<TF_Spxxgl_Import *>(d);
+        toList(w, path, "", false, [](TF_Spxxgl_Import *w) {
+            // "编号" is no caption: mapped by hand; the barcode stays unmapped at first.
+            Dataset &chk = dmSet("Q_Importchk");
+            ASSERT_TRUE(w->gridChk->setCellValue(0, "i_fieldid", "g_sn") == false); // not ticked yet
+            ASSERT_TRUE(w->gridChk->setCellValue(0, "i_sele", true));
+            ASSERT_TRUE(w->gridChk->setCellValue(0, "i_fieldid", "g_sn"));
+            ASSERT_TRUE(w->gridChk->setCellValue(4, "i_sele", false));
+            EXPECT_EQ(chk.textAt(chk.order()[4], "i_fieldid"), "");
+            ASSERT_TRUE(w->gridChk->setCellValue(4, "i_sele", true));
+            ASSERT_TRUE(w->gridChk->setCellValue(4, "i_fieldid", "g_sptm"));
+        });
+        EXPECT_EQ(w->chosenClass().gcSn, "");
+        EXPECT_EQ(dmSet("Q_ImportData").text("id_exceldata"), "[A1]镊子");
+        ui::check(w, "chkBarcode", true);
+        boxes.expect("导入完毕\r\n\r\n共6条记录\r\n\r\n成功导入2条\r\n\r\n失败4条\r\n\r\n取消导入0条");
+        ui::click(w, "btnImport");
+        ui::key(w, Qt::Key_Escape);
+    });
+    openForm("TF_Spxxgl_Import");
+    EXPECT_EQ(statuses(), "2导入成功/3导入失败,商品编号已经存在!/3导入失败,商品类别不存在!/3导入失败,商品类别不能为空!/"
+                          "3导入失败,商品条码已经存在!/2导入成功");
+    EXPECT_EQ(goods("g_sn||'|'||gc_sn||'|'||g_sptm||'|'||gg_name", "g_name in ('镊子','纱布')"), "A1|1001|691|/30000001|1001|692|");
+}
+
+TEST_F(ProductImportTest, EachRunKeepsItsOwnListAndAFailureHalfWayImportsNothing)
+{
+    // Another workstation's mapping and list rows stay where they are.
+    execSql("insert into jxc_importchk (i_fieldid,i_excelfield,i_sele,a_name) values ('g_name','名称',1,'其他')");
+    execSql("insert into jxc_importdata (id_exceldata,id_sele,id_image,a_name) values ('[1]他人的',1,1,'其他')");
+    const QString path = dir() + "goods.xlsx";
+    writeSheet(path, {"商品名称", "单位"}, {{"甲", "个"}, {"乙", "台"}, {"坏", "个"}, {"丁", "个"}});
+    db().execScript("create trigger refuse before insert on jxc_goods when new.g_name='坏' "
+                    "begin select raise(abort,'磁盘已满'); end;");
+    const QString before = goods("count(*)", "1=1");
+    dialogs.expect("F_Spxxgl_Import", [&](QDialog *d) {
+        auto *w = static_cast<TF_Spxxgl_Import *>(d);
+        toList(w, path, "1001", true);
+        EXPECT_EQ(w->gridData->rowCount(), 4);
+        boxes.expect("导入失败，没有导入任何商品：");
+        ui::click(w, "btnImport");
+        EXPECT_EQ(statuses(), "1/1/1/1"); // every row undone, the list as before
+        ui::key(w, Qt::Key_Escape);
+    });
+    openForm("TF_Spxxgl_Import");
+    EXPECT_EQ(goods("count(*)", "1=1"), before);
+    EXPECT_EQ(queryScalar("select count(*) from jxc_dw where dw_name='台'"), "0");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_importchk where a_name='其他'"), "1");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_importdata where a_name='其他'"), "1");
+}
+
+TEST_F(ProductImportTest, AFileThatIsNoWorkbookAndTheTemplate)
+{
+    QFile f(dir() + "text.xlsx");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("name,unit\n");
+    f.close();
+    QStringList opened;
+    setShellOpener([&](const QString &p) { opened << p; });
+    dialogs.expect("F_Spxxgl_Import", [&](QDialog *d) {
+        auto *w = static_cast<TF_Spxxgl_Import *>(d);
+        ui::click(w, "btnTemplate");
+        ui::click(w, "btnStart");
+        ui::click(w, "btnNext2");
+        dialogs.expectFile(dir() + "text.xlsx");
+        boxes.expect(kNotExcelMessage);
+        ui::click(w, "btnOpen");
+        EXPECT_EQ(w->page(), 3);
+        EXPECT_FALSE(w->btnNext3->isEnabled());
+        w->grab();
+        ui::key(w, Qt::Key_Escape);
+    });
+    openForm("TF_Spxxgl_Import");
+    setShellOpener(nullptr);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith("模板文件/商品信息模板.xlsx"));
+    // The template's headers are the vocabulary: a workbook the wizard maps whole.
+    EXPECT_EQ(readImportHeaders(opened[0]), "");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_importchk where i_sele=0"), "0");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_importchk"), "28");
+}
