@@ -1,9 +1,12 @@
 #include "base/password.h"
+#include "base/text_safe.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <sodium.h>
+#include <stdexcept>
 
 namespace {
 
@@ -40,8 +43,10 @@ bool sameBytes(const QByteArray &a, const QByteArray &b)
 
 } // namespace
 
-QString hashPassword(const QString &text)
+// The older form: PBKDF2 over the text's sqlSafeName form.
+QString legacyPasswordHash(const QString &typed)
 {
+    const QString text = sqlSafeName(typed.trimmed());
     if (text.isEmpty()) return QString();
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), kSaltBytes / 4);
@@ -49,13 +54,51 @@ QString hashPassword(const QString &text)
            QString::fromLatin1(derive(text, salt).toBase64(kB64));
 }
 
-bool verifyPassword(const QString &text, const QString &stored)
+namespace {
+
+bool legacyMatches(const QString &typed, const QString &stored)
 {
-    if (stored.isEmpty()) return text.isEmpty();
     if (stored.size() != 32 || stored.at(0) != QLatin1Char('$')) return false;
     const auto salt = QByteArray::fromBase64Encoding(stored.mid(1, 11).toLatin1(), kB64 | QByteArray::AbortOnBase64DecodingErrors);
     const auto want = QByteArray::fromBase64Encoding(stored.mid(12).toLatin1(), kB64 | QByteArray::AbortOnBase64DecodingErrors);
     if (!salt || !want || salt.decoded.size() != kSaltBytes || want.decoded.size() != kHashBytes) return false;
+    const QString text = sqlSafeName(typed.trimmed());
     if (text.isEmpty()) return false;
     return sameBytes(derive(text, salt.decoded), want.decoded);
+}
+
+bool sodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+} // namespace
+
+QString hashPassword(const QString &typed)
+{
+    const QByteArray text = typed.trimmed().toUtf8();
+    if (text.isEmpty()) return QString();
+    if (!sodiumReady()) throw std::runtime_error("password hashing is not available");
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, text.constData(), quint64(text.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        throw std::runtime_error("out of memory while hashing a password");
+    return QString::fromLatin1(out);
+}
+
+PasswordCheck checkPassword(const QString &typed, const QString &stored)
+{
+    if (stored.isEmpty()) return {typed.trimmed().isEmpty(), false};
+    if (typed.trimmed().isEmpty()) return {};
+    if (stored.startsWith(QLatin1String("$argon2id$"))) {
+        if (!sodiumReady()) return {};
+        const QByteArray hash = stored.toLatin1();
+        const QByteArray text = typed.trimmed().toUtf8();
+        const bool ok = crypto_pwhash_str_verify(hash.constData(), text.constData(), quint64(text.size())) == 0;
+        return {ok, ok && crypto_pwhash_str_needs_rehash(hash.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                                         crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0};
+    }
+    if (legacyMatches(typed, stored)) return {true, true};
+    return {};
 }

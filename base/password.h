@@ -3,20 +3,35 @@
 // card passwords (jxc_hyxx.hy_mm) are kept as salted slow hashes, never as the
 // typed text.
 //
-//   hashPassword(text)          the value to store; "" for an empty text, so an
-//                               empty column still means "no password set"
-//   verifyPassword(text, stored) true when text is the password stored
-//   passwordIsSet(stored)        false for the empty column
+//   hashPassword(typed)           the value to store: "" for a text of blanks
+//                                 only, so an empty column still means "no
+//                                 password set"; else an Argon2id string
+//                                 ("$argon2id$v=19$m=...") of the typed text
+//                                 trimmed of blanks at both ends
+//   checkPassword(typed, stored)  whether typed is the password stored, and
+//                                 whether the stored value is of the older
+//                                 form and should be rewritten with
+//                                 hashPassword(typed) now that it was matched
+//   passwordIsSet(stored)         false for the empty column
 //
-// Callers pass the same form of the typed text to both routines (the login and
-// member forms pass the sqlSafeName form). A stored value is 32 characters:
-// "$", 11 characters of salt and 20 of PBKDF2-HMAC-SHA256 output, both
-// base64url. That fills a_pwd varchar(32); hy_mm is declared varchar(16), a
-// width the database does not enforce, so it holds the hash whole as well
-// (forms must not cut a stored value to the declared width). Two hashes of one text differ
-// (fresh salt each time); compare with verifyPassword, never with '='.
+// Callers pass the text exactly as typed: no character is replaced, so
+// "Se^cr`et!" is a password of its own. The older stored form ("$", 11
+// characters of salt and 20 of PBKDF2-HMAC-SHA256 output) hashed the text in
+// its sqlSafeName form; it is still accepted, once, until it is rewritten.
+// The hash is longer than the declared column widths, which the database
+// does not enforce; forms must not cut a stored value. Two hashes of one text
+// differ (fresh salt each time); compare with checkPassword, never with '='.
 #include <QString>
 
-QString hashPassword(const QString &text);
-bool verifyPassword(const QString &text, const QString &stored);
+QString hashPassword(const QString &typed);
+
+struct PasswordCheck {
+    bool ok = false;     // the typed text is the password
+    bool rehash = false; // ok, and the stored value is of the older form
+};
+PasswordCheck checkPassword(const QString &typed, const QString &stored);
+inline bool verifyPassword(const QString &typed, const QString &stored) { return checkPassword(typed, stored).ok; }
 inline bool passwordIsSet(const QString &stored) { return !stored.isEmpty(); }
+
+// The older form of a hash (for tests of the rewrite).
+QString legacyPasswordHash(const QString &typed);

@@ -1,21 +1,29 @@
 #include "shell/operator_login.h"
 #include "base/password.h"
-#include "base/text_safe.h"
 #include "books/data_module.h"
 
 #include <QFileInfo>
 #include <QStringList>
 
 
-QString storedPasswordForm(const QString &typed) { return sqlSafeName(typed.trimmed()); }
-
 OperatorRow checkOperatorPassword(const QString &name, const QString &typed)
 {
-    const QString pwd = storedPasswordForm(typed);
-    const ResultSet rs = openSelect(QStringLiteral("select a_sn,a_name,r_sn,a_pwd from jxc_admin where a_name=? order by id"), {name});
-    for (int r = 0; r < rs.rowCount(); ++r)
-        if (verifyPassword(pwd, rs.text(r, QStringLiteral("a_pwd"))))
-            return {rs.text(r, QStringLiteral("a_sn")), rs.text(r, QStringLiteral("a_name")), rs.text(r, QStringLiteral("r_sn"))};
+    const ResultSet rs =
+        openSelect(QStringLiteral("select id,a_sn,a_name,r_sn,a_pwd from jxc_admin where a_name=? order by id"), {name});
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const PasswordCheck c = checkPassword(typed, rs.text(r, QStringLiteral("a_pwd")));
+        if (!c.ok) continue;
+        if (c.rehash) {
+            // A hash of the older form is rewritten at its first match.
+            try {
+                execSql(QStringLiteral("update jxc_admin set a_pwd=? where id=?"),
+                        {hashPassword(typed), rs.text(r, QStringLiteral("id"))});
+            } catch (const SqlError &) {
+                // a book opened read-only keeps the older form until next time
+            }
+        }
+        return {rs.text(r, QStringLiteral("a_sn")), rs.text(r, QStringLiteral("a_name")), rs.text(r, QStringLiteral("r_sn"))};
+    }
     return {};
 }
 
@@ -29,7 +37,7 @@ QString changeOwnPassword(const QString &name, const QString &current, const QSt
     if (new1.trimmed() != new2.trimmed()) return kPwdMismatch;
     const OperatorRow op = checkOperatorPassword(name, current);
     if (!op.found()) return kPwdWrong;
-    execSql(QStringLiteral("update jxc_admin set a_pwd=? where a_name=?"), {hashPassword(storedPasswordForm(new1)), name});
+    execSql(QStringLiteral("update jxc_admin set a_pwd=? where a_name=?"), {hashPassword(new1), name});
     return {};
 }
 

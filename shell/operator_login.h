@@ -4,17 +4,14 @@
 #include <QString>
 #include <functional>
 
-// A typed password in the form it is hashed and verified in: trimmed of
-// blanks at both ends and passed through sqlSafeName.
-QString storedPasswordForm(const QString &typed);
-
 struct OperatorRow {
     QString sn, name, role;
     bool found() const { return !sn.isEmpty() || !name.isEmpty(); }
 };
 
-// The operator of that name whose stored password the typed one matches;
-// an empty row when there is none.
+// The operator of that name whose stored password the typed one matches (as
+// typed, blanks around it aside); an empty row when there is none. A stored
+// hash of the older form is rewritten in the current form once it matched.
 OperatorRow checkOperatorPassword(const QString &name, const QString &typed);
 // True when the operator of that name has no password (or no row).
 bool operatorHasNoPassword(const QString &name);

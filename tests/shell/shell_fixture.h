@@ -46,7 +46,7 @@ protected:
     void addOperator(const QString &sn, const QString &name, const QString &role, const QString &password, int disabled = 0)
     {
         execSql("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd,a_jyt,a_jy,a_pos,a_zreoje) values (?,?,?,?,?,0,0,0)",
-                {sn, name, role, hashPassword(storedPasswordForm(password)), disabled});
+                {sn, name, role, hashPassword(password), disabled});
     }
     // A role holding exactly the given positions of each module.
     void addRole(const QString &sn, const QHash<QString, QList<int>> &rights)
