@@ -99,6 +99,7 @@ TEST_F(DesignerTest, MouseSelectsMovesResizesAndInserts)
         using namespace designer;
         // Bands in print order with the body where the band's objects are.
         EXPECT_EQ(c->bandOrder(), (QList<int>{0, 1, 2}));
+        EXPECT_TRUE(ui::isShown(d, "rulerTop") && ui::isShown(d, "rulerLeft"));
 
         click(c, at(c, 1, 5, 3));
         EXPECT_EQ(m->selection(), (QList<ObjRef>{ObjRef{1, 0}}));

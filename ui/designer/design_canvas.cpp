@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double kRuler = 20;   // px, rulers along the top and the left
 constexpr double kPad = 16;     // px, grey around the page
 constexpr double kCap = 16;     // px, caption bar above each band
 constexpr double kHandle = 6;   // px, side of a resize handle
@@ -89,29 +88,41 @@ void DesignCanvas::relayout()
                      [&](int a, int b) { return bandPrintRank(t.bands[a].kind) < bandPrintRank(t.bands[b].kind); });
     m_bandTop = QList<double>(t.bands.size(), 0);
     const double mm = pxPerMm();
-    double y = kRuler + kPad + t.margins.top() * mm;
+    double y = kPad + t.margins.top() * mm;
     for (int b : m_order) {
         y += kCap;
         m_bandTop[b] = y;
         y += t.bands[b].height * mm;
     }
-    const double content = y - (kRuler + kPad) + t.margins.bottom() * mm;
+    const double content = y - (kPad) + t.margins.bottom() * mm;
     m_pageHeightPx = t.roll ? content : qMax(t.height * mm, content);
     m_dirty = true;
     updateGeometry();
     setMinimumSize(sizeHint());
     resize(sizeHint());
+    emit laidOut();
 }
 
 QSize DesignCanvas::sizeHint() const
 {
-    const double w = kRuler + 2 * kPad + m_model->templ().width * pxPerMm();
-    return QSize(int(std::ceil(w)), int(std::ceil(kRuler + 2 * kPad + m_pageHeightPx)));
+    const double w = 2 * kPad + m_model->templ().width * pxPerMm();
+    return QSize(int(std::ceil(w)), int(std::ceil(2 * kPad + m_pageHeightPx)));
+}
+
+double DesignCanvas::bandHeightPx(int band) const
+{
+    const ReportTemplate &t = m_model->templ();
+    return band >= 0 && band < t.bands.size() ? t.bands[band].height * pxPerMm() : 0;
+}
+
+QRectF DesignCanvas::pageRect() const
+{
+    return QRectF(kPad, kPad, m_model->templ().width * pxPerMm(), m_pageHeightPx);
 }
 
 QPointF DesignCanvas::bandOrigin(int band) const
 {
-    const double x = kRuler + kPad + m_model->templ().margins.left() * pxPerMm();
+    const double x = kPad + m_model->templ().margins.left() * pxPerMm();
     return QPointF(x, band >= 0 && band < m_bandTop.size() ? m_bandTop[band] : 0);
 }
 
@@ -215,33 +226,6 @@ void DesignCanvas::paintObjects(QPainter &p, int band, const QSet<int> &skip, co
     p.restore();
 }
 
-void DesignCanvas::paintRulers(QPainter &p) const
-{
-    const double s = pxPerMm();
-    const double x0 = kRuler + kPad, y0 = kRuler + kPad;
-    p.fillRect(QRectF(0, 0, width(), kRuler), QColor(235, 235, 235));
-    p.fillRect(QRectF(0, 0, kRuler, height()), QColor(235, 235, 235));
-    p.setPen(Qt::darkGray);
-    QFont f = font();
-    f.setPixelSize(9);
-    p.setFont(f);
-    const ReportTemplate &t = m_model->templ();
-    const int stepLabel = s < 2 ? 20 : 10;
-    for (int mm = 0; mm <= int(t.width); ++mm) {
-        const double x = x0 + mm * s;
-        const double len = mm % 10 == 0 ? 8 : mm % 5 == 0 ? 5 : 3;
-        if (s >= 2 || mm % 5 == 0) p.drawLine(QPointF(x, kRuler - len), QPointF(x, kRuler));
-        if (mm % stepLabel == 0) p.drawText(QPointF(x + 2, 10), QString::number(mm));
-    }
-    const double pageMm = m_pageHeightPx / s;
-    for (int mm = 0; mm <= int(pageMm); ++mm) {
-        const double y = y0 + mm * s;
-        const double len = mm % 10 == 0 ? 8 : mm % 5 == 0 ? 5 : 3;
-        if (s >= 2 || mm % 5 == 0) p.drawLine(QPointF(kRuler - len, y), QPointF(kRuler, y));
-        if (mm % stepLabel == 0) p.drawText(QPointF(1, y + 10), QString::number(mm));
-    }
-}
-
 void DesignCanvas::renderCache()
 {
     const QSize sz = size().expandedTo(QSize(1, 1));
@@ -252,7 +236,7 @@ void DesignCanvas::renderCache()
     QPainter p(&m_cache);
     const ReportTemplate &t = m_model->templ();
     const double s = pxPerMm();
-    const QRectF page(kRuler + kPad, kRuler + kPad, t.width * s, m_pageHeightPx);
+    const QRectF page(kPad, kPad, t.width * s, m_pageHeightPx);
     p.fillRect(page.translated(3, 3), QColor(110, 110, 110));
     p.fillRect(page, Qt::white);
     // Margins.
@@ -294,7 +278,6 @@ void DesignCanvas::renderCache()
         paintObjects(p, b, skip);
         p.setClipping(false);
     }
-    paintRulers(p);
     m_dirty = false;
 }
 
@@ -611,4 +594,58 @@ void DesignCanvas::dropEvent(QDropEvent *e)
     const QString r = m_model->insertObject(band, newDesignObject(ReportObjectKind::Text, snapped(mm), text));
     if (!r.isEmpty()) emit refused(r);
     e->acceptProposedAction();
+}
+
+// ---------------------------------------------------------------- rulers
+
+DesignRuler::DesignRuler(Qt::Orientation o, DesignCanvas *canvas, QWidget *parent)
+    : QWidget(parent), m_o(o), m_canvas(canvas)
+{
+    setObjectName(o == Qt::Horizontal ? QStringLiteral("rulerTop") : QStringLiteral("rulerLeft"));
+    if (o == Qt::Horizontal) setFixedHeight(20);
+    else setFixedWidth(20);
+    connect(canvas, &DesignCanvas::laidOut, this, qOverload<>(&QWidget::update));
+}
+
+void DesignRuler::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(235, 235, 235));
+    QFont f = font();
+    f.setPixelSize(9);
+    p.setFont(f);
+    const double s = m_canvas->pxPerMm();
+    // Where the canvas's pixels are in the ruler's own.
+    const QPoint shift = m_canvas->mapTo(window(), QPoint()) - mapTo(window(), QPoint());
+    const auto tick = [&](double at, int mm, double along) {
+        const double len = mm % 10 == 0 ? 8 : mm % 5 == 0 ? 5 : 3;
+        if (s < 2 && mm % 5 != 0) return;
+        if (m_o == Qt::Horizontal) p.drawLine(QPointF(at, along - len), QPointF(at, along));
+        else p.drawLine(QPointF(along - len, at), QPointF(along, at));
+    };
+    p.setPen(Qt::darkGray);
+    if (m_o == Qt::Horizontal) {
+        const QRectF page = m_canvas->pageRect().translated(shift.x(), 0);
+        const int label = s < 2 ? 20 : 10;
+        for (int mm = 0; mm <= int(page.width() / s + 0.01); ++mm) {
+            const double x = page.left() + mm * s;
+            if (x < -s || x > width() + s) continue;
+            tick(x, mm, height());
+            if (mm % label == 0) p.drawText(QPointF(x + 2, 10), QString::number(mm));
+        }
+        return;
+    }
+    // Down the side: each band's body from its own top.
+    const int label = s * 5 >= 14 ? 5 : 10;
+    for (int b : m_canvas->bandOrder()) {
+        const QPointF org = m_canvas->bandOrigin(b) + QPointF(0, shift.y());
+        const double h = m_canvas->bandHeightPx(b);
+        p.fillRect(QRectF(0, org.y(), width(), h), QColor(250, 250, 250));
+        for (int mm = 0; mm <= int(h / s + 0.01); ++mm) {
+            const double y = org.y() + mm * s;
+            if (y < -s || y > height() + s) continue;
+            tick(y, mm, width());
+            if (mm % label == 0 && mm > 0) p.drawText(QPointF(1, y - 1), QString::number(mm));
+        }
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The designer's drawing surface: the page at true scale (times the zoom)
 // with its margins, the bands stacked in print order under captions naming
-// their kind, rulers and a millimetre grid, and the objects as they print.
+// their kind, a millimetre grid, and the objects as they print (the rulers
+// beside it are DesignRuler).
 // Objects are selected by click, shift-click and rubber band, moved by mouse
 // (also into another band) and resized by their handles (lines by their end
 // points); a band's height follows its lower edge; a tool inserts an object
@@ -36,6 +37,9 @@ public:
     // Geometry, for the window and tests: where a band's body starts, a point
     // of a band in widget pixels, the band under a widget point.
     QPointF bandOrigin(int band) const;
+    // The paper in widget pixels; a band's body height in pixels.
+    QRectF pageRect() const;
+    double bandHeightPx(int band) const;
     QPointF toWidget(int band, const QPointF &mm) const;
     int bandAt(const QPointF &widgetPos, QPointF *mm = nullptr) const;
     QRectF objectRect(const ObjRef &r) const;
@@ -45,6 +49,8 @@ public:
     QSize sizeHint() const override;
 
 signals:
+    // The page was laid out anew (zoom, sizes, bands): rulers follow.
+    void laidOut();
     // A refusal of an edit made on the canvas, to be shown by the window.
     void refused(const QString &text);
 
@@ -63,7 +69,6 @@ private:
     void renderCache();
     void paintObjects(QPainter &p, int band, const QSet<int> &skip, const QPointF &offsetMm = {}) const;
     void paintObject(QPainter &p, const ReportObject &o) const;
-    void paintRulers(QPainter &p) const;
     ObjRef objectAt(const QPointF &pos) const;
     int handleAt(const QPointF &pos) const; // 0..7 for boxes, 0..1 for line ends; -1 none
     int bandEdgeAt(const QPointF &pos) const;
@@ -94,4 +99,20 @@ private:
     QLineF m_resizeLine;
     double m_bandHeight = 0;
     QRectF m_rubber;             // px
+};
+
+// A ruler beside the canvas, fixed while the page scrolls: millimetres from
+// the paper's left edge along the top, and from each band's top down the side.
+class DesignRuler : public QWidget {
+    Q_OBJECT
+public:
+    DesignRuler(Qt::Orientation o, DesignCanvas *canvas, QWidget *parent = nullptr);
+    QSize sizeHint() const override { return {20, 20}; }
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    Qt::Orientation m_o;
+    DesignCanvas *m_canvas;
 };

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -83,12 +85,26 @@ ReportDesigner::ReportDesigner(const QString &path, const std::optional<ReportTe
     lay->addWidget(bar);
 
     auto *split = new QSplitter(Qt::Horizontal, this);
+    // The canvas in a scroll area, with the rulers fixed above and beside it.
+    auto *area = new QWidget(split);
+    auto *grid = new QGridLayout(area);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
     m_canvas = new DesignCanvas(m_model);
-    m_scroll = new QScrollArea(split);
+    m_scroll = new QScrollArea(area);
     m_scroll->setObjectName(QStringLiteral("canvasArea"));
     m_scroll->setWidget(m_canvas);
     m_scroll->setBackgroundRole(QPalette::Dark);
-    split->addWidget(m_scroll);
+    auto *top = new DesignRuler(Qt::Horizontal, m_canvas, area);
+    auto *left = new DesignRuler(Qt::Vertical, m_canvas, area);
+    grid->addWidget(top, 0, 1);
+    grid->addWidget(left, 1, 0);
+    grid->addWidget(m_scroll, 1, 1);
+    for (QScrollBar *bar : {m_scroll->horizontalScrollBar(), m_scroll->verticalScrollBar()}) {
+        connect(bar, &QScrollBar::valueChanged, top, qOverload<>(&QWidget::update));
+        connect(bar, &QScrollBar::valueChanged, left, qOverload<>(&QWidget::update));
+    }
+    split->addWidget(area);
 
     auto *side = new QTabWidget(split);
     side->setObjectName(QStringLiteral("sideTabs"));
@@ -133,6 +149,7 @@ ReportDesigner::ReportDesigner(const QString &path, const std::optional<ReportTe
     split->addWidget(side);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
+    split->setSizes({840, 360});
     lay->addWidget(split, 1);
 
     connect(addVar, &QPushButton::clicked, this, [this] {
