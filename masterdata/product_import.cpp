@@ -199,6 +199,14 @@ ImportResult runProductImport(const ImportOptions &o)
     try {
         Transaction tx(c);
         QString running = o.autoNumber ? nextGoodsSn(o.cls.gcCid) : QString();
+        // A class's next automatic code, kept once drawn: the run holds the
+        // write lock, so after each code it inserts the next is that code + 1,
+        // what nextGoodsSn would read again from the table.
+        QHash<QString, QString> nextOf;
+        const auto autoCode = [&](const QString &cid) {
+            const auto it = nextOf.constFind(cid);
+            return it != nextOf.constEnd() ? *it : nextGoodsSn(cid);
+        };
         int li = 0;
         for (int r = 0; r < rs.rowCount(); ++r) {
             const QString name = cells.trimmed(r, G);
@@ -231,11 +239,13 @@ ImportResult runProductImport(const ImportOptions &o)
                 }
                 const QString codeCell = cells.trimmed(r, QStringLiteral("g_sn"));
                 QString code;
+                bool drawn = true; // the class's automatic series
                 if (!o.autoNumber) {
-                    code = codeCell.isEmpty() ? nextGoodsSn(gcCid) : codeCell;
+                    drawn = codeCell.isEmpty();
+                    code = drawn ? autoCode(gcCid) : codeCell;
                     code.replace(QLatin1Char('\''), kQuoteMark);
                 } else {
-                    code = (rowClass || codeCell.isEmpty()) ? nextGoodsSn(gcCid) : running;
+                    code = (rowClass || codeCell.isEmpty()) ? autoCode(gcCid) : running;
                 }
                 if (!c.scalar(QStringLiteral("select g_sn from jxc_goods where g_sn=?"), {code}).isEmpty())
                     throw RowFailure{QStringLiteral("导入失败,商品编号已经存在!")};
@@ -280,6 +290,8 @@ ImportResult runProductImport(const ImportOptions &o)
                     rowTx.commit();
                 }
                 if (o.autoNumber) running = nextCode(running);
+                if (drawn) nextOf.insert(gcCid, nextCode(code));
+                else nextOf.clear(); // a code of the sheet may stand in any series
                 ++res.imported;
             } catch (const RowFailure &f) {
                 mark(f.text, 3);
