@@ -1,4 +1,5 @@
 #include "masterdata/forms.h"
+#include "masterdata/partner_forms.h"
 #include "masterdata/tf_ckgl.h"
 #include "masterdata/tf_dept.h"
 #include "masterdata/tf_dwgl.h"
@@ -54,4 +55,5 @@ void registerMasterdataForms()
                  [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Spxxgl_ImportDj>()); });
     registerForm(QStringLiteral("TF_Spxxgl_ImportKw"),
                  [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Spxxgl_ImportKw>()); });
+    registerPartnerForms();
 }

@@ -1,0 +1,77 @@
+#include "masterdata/customers.h"
+#include "base/pinyin.h"
+#include "base/text_safe.h"
+#include "books/combos.h"
+#include "books/data_module.h"
+#include "books/serials.h"
+
+namespace {
+QString clean(const QString &s) { return sqlSafeName(s.trimmed()); }
+
+QStringList entryColumns()
+{
+    return {QStringLiteral("kh_name"), QStringLiteral("kh_jm"),   QStringLiteral("kh_lxr"),  QStringLiteral("kh_tele"),
+            QStringLiteral("kh_address"), QStringLiteral("kh_xkzh"), QStringLiteral("kh_zczh"), QStringLiteral("kh_note"),
+            QStringLiteral("kh_lwje"), QStringLiteral("kh_default"), QStringLiteral("kh_forbid"), QStringLiteral("kt_sn"),
+            QStringLiteral("kt_name"), QStringLiteral("z_name"),  QStringLiteral("kh_uname"), QStringLiteral("kh_usn"),
+            QStringLiteral("ck_sn"),   QStringLiteral("ck_name")};
+}
+
+Params entryValues(const CustomerEntry &e)
+{
+    QString names;
+    for (const QString &n : e.staff) names += n + QLatin1Char(',');
+    return {clean(e.name),
+            sqlSafeName(pinyinInitialsAnsi(e.name.trimmed())),
+            clean(e.lxr),
+            clean(e.tele),
+            sqlSafe(e.address.trimmed()),
+            e.xkzh.trimmed(),
+            e.zczh.trimmed(),
+            clean(e.note),
+            e.lwje,
+            e.isDefault ? 1 : 0,
+            e.forbid ? 1 : 0,
+            e.ktSn,
+            e.ktName,
+            clean(e.zone),
+            names,
+            staffCodesOf(e.staff),
+            e.ckSn,
+            e.ckName};
+}
+} // namespace
+
+QString addCustomer(const CustomerEntry &e)
+{
+    Connection &c = db();
+    Transaction tx(c);
+    if (e.isDefault) c.exec(QStringLiteral("update jxc_khxx set kh_default=0"));
+    QStringList cols = entryColumns();
+    Params values = entryValues(e);
+    cols << QStringLiteral("kh_pl");
+    values << 0;
+    const QString code = insertWithSerial(QStringLiteral("jxc_khxx"), QStringLiteral("kh_sn"), cols, values);
+    ensureZone(clean(e.zone));
+    if (e.lwje != 0) writeOpeningVoucher(PartnerKind::Customer, code, e.lwje, QStringLiteral("客户的期初应收款"));
+    tx.commit();
+    return code;
+}
+
+void modifyCustomer(const QString &code, const CustomerEntry &e, bool openingEditable)
+{
+    Connection &c = db();
+    Transaction tx(c);
+    const QString oldName = queryScalar(QStringLiteral("select kh_name from jxc_khxx where kh_sn=?"), {code});
+    if (e.isDefault) c.exec(QStringLiteral("update jxc_khxx set kh_default=0 where kh_sn<>?"), {code});
+    const QStringList cols = entryColumns();
+    Params values = entryValues(e);
+    QStringList sets;
+    for (const QString &col : cols) sets << col + QStringLiteral("=?");
+    values << code;
+    c.exec(QStringLiteral("update jxc_khxx set %1 where kh_sn=?").arg(sets.join(u',')), values);
+    ensureZone(clean(e.zone));
+    renameInLedgers(code, oldName, clean(e.name));
+    if (openingEditable) updateOpeningAmount(PartnerKind::Customer, code, e.lwje);
+    tx.commit();
+}

@@ -1,0 +1,255 @@
+#include "masterdata/import_wizard.h"
+#include "base/paths.h"
+#include "base/workbook/workbook.h"
+#include "books/login_state.h"
+#include "ui/data_grid.h"
+#include "ui/modal.h"
+#include "ui/msg_box.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+std::function<void(const QString &)> &documentOpener()
+{
+    static std::function<void(const QString &)> opener = [](const QString &path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    return opener;
+}
+
+namespace {
+Dataset &qMap() { return dmSet(QStringLiteral("Q_Importchk")); }
+Dataset &qList() { return dmSet(QStringLiteral("Q_ImportData")); }
+const QString kExcelFilter = QStringLiteral("Excel (*.xlsx);;Excel 97-2003 (*.xls)");
+} // namespace
+
+ImportWizard::ImportWizard(PartnerKind kind, QWidget *parent) : HvForm(parent), m_import(kind)
+{
+    const bool customer = kind == PartnerKind::Customer;
+    setFixedSize(640, 480);
+    auto *lay = new QVBoxLayout(this);
+    pages = new QStackedWidget(this);
+    pages->setObjectName(QStringLiteral("pages"));
+    lay->addWidget(pages);
+
+    // Page 1: the mapping.
+    auto *p1 = new QWidget(pages);
+    auto *l1 = new QVBoxLayout(p1);
+    groupMap = new QGroupBox(QStringLiteral("请选择要导入的字段"), p1);
+    groupMap->setObjectName(QStringLiteral("groupMap"));
+    auto *g1 = new QVBoxLayout(groupMap);
+    gridMap = new DataGrid(groupMap);
+    gridMap->setObjectName(QStringLiteral("gridMap"));
+    gridMap->setDataset(&qMap());
+    GridColumn &sele = gridMap->addColumn(QStringLiteral("i_sele"), QString(), 30);
+    sele.check = true;
+    sele.editor = GridColumn::Editor::Check;
+    gridMap->addColumn(QStringLiteral("i_image"), QString(), 24).visible = false;
+    gridMap->addColumn(QStringLiteral("i_excelfield"), QStringLiteral("Excel文件的字段"), 220);
+    GridColumn &field = gridMap->addColumn(QStringLiteral("i_fieldid"), QStringLiteral("数据库的字段"), 220);
+    field.editor = GridColumn::Editor::Combo;
+    const ResultSet vocab = openSelect(QStringLiteral("select i_fieldid,i_fieldname from jxc_import where i_tablename=? order by id"),
+                                       {m_import.table()});
+    field.comboItems << QString();
+    field.comboKeys << QString();
+    for (int r = 0; r < vocab.rowCount(); ++r) {
+        field.comboKeys << vocab.text(r, 0);
+        field.comboItems << vocab.text(r, 1);
+    }
+    gridMap->columnsChanged();
+    gridMap->setEditable(true);
+    if (!customer) {
+        // An unticked row has no field; the field is chosen on ticked rows only.
+        gridMap->setCellValidator([](int row, const GridColumn &col, QVariant &) {
+            return col.field != QLatin1String("i_fieldid") || qMap().textAt(row, QStringLiteral("i_sele")) == QLatin1String("True");
+        });
+        connect(gridMap, &DataGrid::cellEdited, this, [](int row, const QString &f) {
+            if (f == QLatin1String("i_sele") && qMap().textAt(row, QStringLiteral("i_sele")) != QLatin1String("True"))
+                qMap().writeField(row, QStringLiteral("i_fieldid"), QString());
+        });
+    }
+    g1->addWidget(gridMap);
+    l1->addWidget(groupMap, 1);
+    auto *noteRow = new QHBoxLayout;
+    auto *note = new QLabel(QStringLiteral("Excel表格的第一行为标题信息,即导入数据的项目名称"), p1);
+    note->setStyleSheet(QStringLiteral("color: red"));
+    noteRow->addWidget(note);
+    lblTemplate = new QLabel(QStringLiteral("<a href=\"#\">软件提供的Excel模板</a>"), p1);
+    lblTemplate->setObjectName(QStringLiteral("lblTemplate"));
+    connect(lblTemplate, &QLabel::linkActivated, this, [this] { templateClick(); });
+    noteRow->addStretch();
+    noteRow->addWidget(lblTemplate);
+    l1->addLayout(noteRow);
+    auto *b1 = new QHBoxLayout;
+    b1->addStretch();
+    btnOpen = addButton(p1, b1, "btnOpen", QStringLiteral("打开文件"));
+    btnNext3 = addButton(p1, b1, "btnNext3", QStringLiteral("下一步"));
+    btnCancel = addButton(p1, b1, "btnCancel", QStringLiteral("取消"));
+    l1->addLayout(b1);
+    pages->addWidget(p1);
+
+    // Page 2: the rows.
+    auto *p2 = new QWidget(pages);
+    auto *l2 = new QVBoxLayout(p2);
+    groupList = new QGroupBox(customer ? QStringLiteral("选择要导入的客户") : QStringLiteral("选择要导入的 供货商"), p2);
+    groupList->setObjectName(QStringLiteral("groupList"));
+    auto *g2 = new QVBoxLayout(groupList);
+    gridList = new DataGrid(groupList);
+    gridList->setObjectName(QStringLiteral("gridList"));
+    gridList->setDataset(&qList());
+    GridColumn &tick = gridList->addColumn(QStringLiteral("id_sele"), QString(), 30);
+    tick.check = true;
+    tick.editor = GridColumn::Editor::Check;
+    gridList->addColumn(QStringLiteral("id_image"), QString(), 24).visible = false;
+    gridList->addColumn(QStringLiteral("id_exceldata"), customer ? QStringLiteral("客户名称") : QStringLiteral("供货商名称"), 240);
+    gridList->addColumn(QStringLiteral("id_status"), QStringLiteral("导入状态"), 240);
+    gridList->columnsChanged();
+    gridList->setEditable(true);
+    // The status as the row's colour: imported green, failed red.
+    gridList->setRowStyler([](const Dataset &ds, int row) {
+        const int image = int(ds.numAt(row, QStringLiteral("id_image")));
+        if (image == 3) return RowStyle::red();
+        if (image == 2) return RowStyle{QColor(Qt::darkGreen), {}, false};
+        return RowStyle{};
+    });
+    g2->addWidget(gridList);
+    l2->addWidget(groupList, 1);
+    auto *noteRow2 = new QHBoxLayout;
+    noteRow2->addWidget(new QLabel(customer ? QStringLiteral("说明：不能导入重复的客户名称")
+                                            : QStringLiteral("说明：不能导入重复的供货商名称"),
+                                   p2));
+    noteRow2->addStretch();
+    chkAll = new QCheckBox(QStringLiteral("全选"), p2);
+    chkAll->setObjectName(QStringLiteral("chkAll"));
+    chkAll->setChecked(true);
+    noteRow2->addWidget(chkAll);
+    l2->addLayout(noteRow2);
+    auto *b2 = new QHBoxLayout;
+    btnExport = addButton(p2, b2, "btnExport", QStringLiteral("导出Excel"));
+    b2->addStretch();
+    btnPrev4 = addButton(p2, b2, "btnPrev4", QStringLiteral("上一步"));
+    btnImport = addButton(p2, b2, "btnImport", QStringLiteral("导入"));
+    btnCancel2 = addButton(p2, b2, "btnCancel2", QStringLiteral("取消"));
+    l2->addLayout(b2);
+    pages->addWidget(p2);
+
+    connect(btnOpen, &QPushButton::clicked, this, &ImportWizard::btnOpenClick);
+    connect(btnNext3, &QPushButton::clicked, this, &ImportWizard::btnNext3Click);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnPrev4, &QPushButton::clicked, this, &ImportWizard::btnPrev4Click);
+    connect(btnImport, &QPushButton::clicked, this, &ImportWizard::btnImportClick);
+    connect(btnExport, &QPushButton::clicked, this, &ImportWizard::btnExportClick);
+    connect(btnCancel2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(chkAll, &QCheckBox::clicked, this, &ImportWizard::chkAllClick);
+}
+
+QString ImportWizard::templatePath() const
+{
+    return exeDir() + QStringLiteral("模板文件/") +
+           (m_import.kind() == PartnerKind::Customer ? QStringLiteral("客户模板.xlsx") : QStringLiteral("供货商模板.xlsx"));
+}
+
+void ImportWizard::templateClick() { documentOpener()(templatePath()); }
+
+void ImportWizard::FormActivate()
+{
+    pages->setCurrentIndex(0);
+    btnNext3->setEnabled(false);
+    PartnerImport::clearOperatorRows();
+    qMap().close();
+    qList().close();
+}
+
+void ImportWizard::FormClose()
+{
+    qMap().close();
+    qList().close();
+}
+
+void ImportWizard::openMapping()
+{
+    qMap().setTable(QStringLiteral("jxc_importchk"));
+    qMap().open(QStringLiteral("select * from jxc_importchk where a_name=? order by id"), {adminName});
+}
+
+void ImportWizard::openList()
+{
+    qList().setTable(QStringLiteral("jxc_importdata"));
+    qList().open(QStringLiteral("select * from jxc_importdata where a_name=? order by id"), {adminName});
+}
+
+void ImportWizard::btnOpenClick()
+{
+    const QString path = Modal::askOpenFile(QStringLiteral("打开文件"), {}, kExcelFilter);
+    if (path.isEmpty()) return;
+    int columns = 0;
+    try {
+        columns = m_import.openWorkbook(path);
+    } catch (const ImportRefusal &r) {
+        Msg::info(r.message());
+        return;
+    }
+    groupMap->setTitle(QStringLiteral("请选择要导入的字段（共%1个字段）").arg(columns));
+    openMapping();
+    btnNext3->setEnabled(true);
+}
+
+void ImportWizard::btnNext3Click()
+{
+    int count = 0;
+    try {
+        count = m_import.fillList(chkAll->isChecked());
+    } catch (const ImportRefusal &r) {
+        Msg::info(r.message());
+        return;
+    }
+    pages->setCurrentIndex(1);
+    groupList->setTitle((m_import.kind() == PartnerKind::Customer ? QStringLiteral("选择要导入的 客户资料（共")
+                                                                    : QStringLiteral("选择要导入的 供货商资料（共")) +
+                        QString::number(count) + QStringLiteral("条记录）"));
+    openList();
+    btnImport->setEnabled(chkAll->isChecked());
+}
+
+void ImportWizard::btnPrev4Click() { pages->setCurrentIndex(0); }
+
+void ImportWizard::chkAllClick()
+{
+    execSql(QStringLiteral("update jxc_importdata set id_sele=? where a_name=?"), {chkAll->isChecked() ? 1 : 0, adminName});
+    openList();
+    btnImport->setEnabled(chkAll->isChecked());
+}
+
+void ImportWizard::btnImportClick()
+{
+    ImportCounts counts;
+    try {
+        counts = m_import.run();
+    } catch (const ImportRefusal &r) {
+        Msg::info(r.message());
+        return;
+    }
+    openList();
+    Msg::info(importSummary(counts));
+}
+
+void ImportWizard::btnExportClick()
+{
+    if (gridList->rowCount() == 0) return;
+    QString path = Modal::askSaveFile(QStringLiteral("导出Excel"), {}, kExcelFilter);
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".xlsx");
+    try {
+        gridList->exportTo(path);
+    } catch (const Workbook::Error &e) {
+        Msg::info(e.message());
+    }
+}

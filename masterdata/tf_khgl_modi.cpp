@@ -1,0 +1,67 @@
+#include "masterdata/tf_khgl_modi.h"
+#include "books/data_module.h"
+#include "masterdata/partner_widgets.h"
+#include "ui/keyed_combo.h"
+#include "ui/msg_box.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+TF_Khgl_Modi::TF_Khgl_Modi(const QString &code, QWidget *parent)
+    : CustomerDialog(QStringLiteral("修改客户"), parent), m_code(code)
+{
+    setObjectName(QStringLiteral("F_Khgl_Modi"));
+    connect(btnOK, &QPushButton::clicked, this, &TF_Khgl_Modi::btnOKClick);
+}
+
+void TF_Khgl_Modi::FormActivate()
+{
+    prepare();
+    const ResultSet rs = openSelect(QStringLiteral("select a.*,b.kt_name as ktname from jxc_khxx a left join jxc_khtype b "
+                                                   "on a.kt_sn=b.kt_sn where a.kh_sn=?"),
+                                    {m_code});
+    if (rs.isEmpty()) {
+        reject();
+        return;
+    }
+    m_id = rs.value(0, "id").toLongLong();
+    m_ktSn = rs.text(0, "kt_sn");
+    m_openingEditable = openingAmountEditable(PartnerKind::Customer, m_code);
+    kh_name->setText(rs.text(0, "kh_name"));
+    kh_lxr->setText(rs.text(0, "kh_lxr"));
+    kh_tele->setText(rs.text(0, "kh_tele"));
+    kh_address->setText(rs.text(0, "kh_address"));
+    kh_xkzh->setText(rs.text(0, "kh_xkzh"));
+    kh_zczh->setText(rs.text(0, "kh_zczh"));
+    kh_note->setText(rs.text(0, "kh_note"));
+    kh_lwje->setText(amountBoxText(rs.num(0, "kh_lwje")));
+    tZone->setText(rs.text(0, "z_name"));
+    chkDefault->setChecked(rs.text(0, "kh_default") == QLatin1String("True"));
+    chkForbid->setChecked(rs.text(0, "kh_forbid") == QLatin1String("True"));
+    m_keptKtSn = m_ktSn;
+    m_keptKtName = rs.text(0, "ktname").isEmpty() ? rs.text(0, "kt_name") : rs.text(0, "ktname");
+    comType->setCurrentIndex(comType->indexOfKey(m_ktSn));
+    m_keptCkSn = rs.text(0, "ck_sn");
+    m_keptCkName = rs.text(0, "ck_name");
+    comCk->setCurrentIndex(comCk->indexOfText(m_keptCkName));
+    const bool builtIn = m_code == kBuiltInPartner;
+    comType->setEnabled(!builtIn);
+    btnType->setEnabled(!builtIn);
+    comCk->setEnabled(!builtIn);
+    kh_lwje->setEnabled(m_openingEditable);
+    tickStaff(chkTree, splitStaffNames(rs.text(0, "kh_uname")));
+    kh_name->setFocus();
+}
+
+void TF_Khgl_Modi::btnOKClick()
+{
+    const CustomerEntry e = entry();
+    if (e.name.trimmed().isEmpty()) {
+        Msg::info(kCustomerNameRequired);
+        return;
+    }
+    if (partnerNameTaken(PartnerKind::Customer, e.name, m_id) && !Msg::yesNo(kCustomerExistsModi)) return;
+    modifyCustomer(m_code, e, m_openingEditable);
+    accept();
+}

@@ -1,0 +1,404 @@
+// Customers: the list opened by its entry, the add and modify dialogs with
+// levels, regions, staff and the opening receivable, renames, deleting,
+// searching, printing; the duplicate-name probes of both partner kinds.
+#include "books/login_state.h"
+#include "masterdata/customers.h"
+#include "masterdata/tf_khgl.h"
+#include "masterdata/tf_khgl_type.h"
+#include "masterdata/zone_panel.h"
+#include "ui/data_grid.h"
+#include "ui/dataset.h"
+#include "ui/form_registry.h"
+#include "ui/keyed_combo.h"
+#include "tests/support/report_support.h"
+#include "tests/support/test_support.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace {
+class CustomerTest : public AdminDbTest {
+protected:
+    void SetUp() override
+    {
+        AdminDbTest::SetUp();
+        execSql("insert into jxc_user (u_sn,u_name,u_jy,ck_sn) values ('100002','张三',0,'-1'),('100003','李四',0,'-1'),"
+                "('100004','王五',0,'-1')");
+    }
+    QString kh(const QString &cols, const QString &name)
+    {
+        return queryScalar(QStringLiteral("select %1 from jxc_khxx where kh_name=?").arg(cols), {name});
+    }
+    QString ledger(const QString &table, const QString &code)
+    {
+        return rowsText(openSelect(QStringLiteral("select k_djlx,k_djtxt,k_yfje,k_ljje from %1 where k_type='kh' and "
+                                                  "k_ghskh=? order by id").arg(table),
+                                   {code}));
+    }
+    // Opens the customer list through its entry and runs the steps inside it.
+    void inList(std::function<void(TF_Khgl *)> steps)
+    {
+        dialogs.expect("F_Khgl", [steps](QDialog *d) {
+            d->grab();
+            steps(static_cast<TF_Khgl *>(d));
+            ui::key(d, Qt::Key_Escape);
+        });
+        openForm("TF_Khgl");
+    }
+    static void tick(QDialog *d, const QString &name)
+    {
+        QTreeWidgetItem *root = ui::find<QTreeWidget>(d, "chkTree")->topLevelItem(0);
+        for (int i = 0; i < root->childCount(); ++i)
+            if (root->child(i)->text(0) == name) root->child(i)->setCheckState(0, Qt::Checked);
+    }
+    static QStringList ticked(QDialog *d)
+    {
+        QStringList names;
+        QTreeWidgetItem *root = ui::find<QTreeWidget>(d, "chkTree")->topLevelItem(0);
+        for (int i = 0; i < root->childCount(); ++i)
+            if (root->child(i)->checkState(0) == Qt::Checked) names << root->child(i)->text(0);
+        return names;
+    }
+};
+} // namespace
+
+TEST_F(CustomerTest, AddWithLevelRegionStaffAndOpeningReceivable)
+{
+    inList([this](TF_Khgl *list) {
+        EXPECT_EQ(list->grid->rowCount(), 1);
+        EXPECT_FALSE(list->grid->visibleFields().contains("ck_name"));
+        dialogs.expect("F_Khgl_Add", [this](QDialog *a) {
+            EXPECT_EQ(ui::text(a, "comType"), "零售客户");
+            EXPECT_EQ(ui::text(a, "kh_lwje"), "0.00");
+            ui::setText(a, "kh_name", " 甲公司 ");
+            // The level through the level list.
+            dialogs.expect("F_Khgl_Type", [](QDialog *t) {
+                ASSERT_TRUE(dmSet("Q_Khtype").locate("kt_name", "二级"));
+                ui::click(t, "btnOK");
+            });
+            ui::click(a, "btnType");
+            EXPECT_EQ(ui::text(a, "comType"), "二级");
+            // A new region through the panel's region list.
+            ui::click(a, "btnZone");
+            EXPECT_TRUE(ui::isShown(a, "cxPanelZone"));
+            dialogs.expect("F_Zone", [](QDialog *z) {
+                z->grab();
+                ui::click(z, "btnAdd");
+                ui::setText(z, "tname", "华东");
+                ui::click(z, "btnSave");
+                ui::key(z, Qt::Key_Escape);
+            });
+            ui::key(a, Qt::Key_F8); // F8 is the panel's 添加 while it shows
+            ASSERT_TRUE(dmSet("Q_Zone").locate("z_name", "华东"));
+            ui::key(a, Qt::Key_F5); // ... and F5 its 确定
+            EXPECT_FALSE(ui::isShown(a, "cxPanelZone"));
+            EXPECT_EQ(ui::text(a, "tZone"), "华东");
+            tick(a, "张三");
+            tick(a, "李四");
+            ui::setText(a, "kh_lwje", "-50");
+            a->grab();
+            ui::key(a, Qt::Key_F5);
+        });
+        ui::click(list, "btn_Add");
+        EXPECT_EQ(list->grid->rowCount(), 2);
+        EXPECT_EQ(dmSet("Q_Khxx").text("kh_name"), "甲公司"); // the list stands on the new customer
+
+        dialogs.expect("F_Khgl_Add", [](QDialog *a) {
+            ui::setText(a, "kh_name", "乙公司");
+            ui::key(a, Qt::Key_F5);
+        });
+        ui::click(list, "btn_Add");
+    });
+    EXPECT_EQ(kh("kh_sn||'|'||kh_jm||'|'||kt_sn||'|'||kt_name||'|'||z_name", "甲公司"), "100002|JGS|1002|二级|华东");
+    EXPECT_EQ(kh("kh_uname||'|'||kh_usn||'|'||ck_sn||'|'||ck_name", "甲公司"), "张三,李四,|100002,100003,|-1|所有仓库");
+    EXPECT_EQ(kh("kh_lwje", "甲公司"), "-50");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_zone where z_name='华东'"), "1");
+    EXPECT_EQ(ledger("jxc_ysyfk_dj", "100002"), "YS|期初应收款|-50|-50");
+    EXPECT_EQ(ledger("jxc_ysyfk", "100002"), "YS|期初应收款|-50|-50");
+    EXPECT_EQ(queryScalar("select k_note||k_check||k_checker from jxc_ysyfk_dj where k_ghskh='100002'"), "客户的期初应收款1admin");
+    EXPECT_TRUE(queryScalar("select gl_djh from jxc_ysyfk where k_ghskh='100002'").startsWith("YS"));
+    // An opening amount of 0 writes no voucher.
+    EXPECT_EQ(kh("kh_sn", "乙公司"), "100003");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_ysyfk_dj where k_ghskh='100003'"), "0");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_ysyfk where k_ghskh='100003'"), "0");
+}
+
+TEST_F(CustomerTest, ModifyRenamesOwnRowsAndOpeningAmountWhileLatest)
+{
+    CustomerEntry e;
+    e.name = "甲公司";
+    e.staff = {"张三", "王五"};
+    e.lwje = -50;
+    e.ktSn = "1001";
+    const QString code = addCustomer(e);
+    ASSERT_EQ(code, "100002");
+    // Ledger rows of this customer, of another partner of the same name, and of another name.
+    execSql("insert into jxc_goodslist (gl_flag,ghs_sn,ghs_name) values ('xs','100002','甲公司'),('cj','100077','甲公司'),"
+            "('xs','100002','别家')");
+    execSql("insert into jxc_xjyh (ghs_sn,ghs_name) values ('100002','甲公司'),('100077','甲公司')");
+
+    inList([this](TF_Khgl *list) {
+        ASSERT_TRUE(dmSet("Q_Khxx").locate("kh_sn", "100002"));
+        dialogs.expect("F_Khgl_Modi", [](QDialog *m) {
+            EXPECT_EQ(ui::text(m, "kh_name"), "甲公司");
+            EXPECT_EQ(ui::text(m, "comType"), "一级");
+            EXPECT_EQ(ticked(m), QStringList({"张三", "王五"})); // exactly the bound staff
+            EXPECT_TRUE(ui::find<QLineEdit>(m, "kh_lwje")->isEnabled());
+            ui::setText(m, "kh_name", "甲集团");
+            ui::setText(m, "kh_lwje", "-80");
+            ui::key(m, Qt::Key_F5);
+        });
+        emit list->grid->rowDoubleClicked(dmSet("Q_Khxx").currentRow());
+        EXPECT_EQ(dmSet("Q_Khxx").text("kh_name"), "甲集团");
+    });
+    EXPECT_EQ(kh("kh_sn||'|'||kh_jm", "甲集团"), "100002|JJT");
+    EXPECT_EQ(rowsText(openSelect("select ghs_sn,ghs_name from jxc_goodslist order by id")),
+              "100002|甲集团\n100077|甲公司\n100002|别家");
+    EXPECT_EQ(rowsText(openSelect("select ghs_sn,ghs_name from jxc_xjyh where ghs_sn<>'' order by id")),
+              "100002|甲集团\n100077|甲公司");
+    EXPECT_EQ(ledger("jxc_ysyfk_dj", code), "YS|期初应收款|-80|-80");
+    EXPECT_EQ(ledger("jxc_ysyfk", code), "YS|期初应收款|-80|-80");
+
+    // Once a later ledger row exists the opening amount is locked.
+    execSql("insert into jxc_ysyfk (gl_djh,k_type,k_ghskh,k_djlx,k_djtxt,k_yfje,k_ljje) values "
+            "('XS2612120001','kh','100002','XS','销售单',10,-70)");
+    inList([this](TF_Khgl *list) {
+        ASSERT_TRUE(dmSet("Q_Khxx").locate("kh_sn", "100002"));
+        dialogs.expect("F_Khgl_Modi", [](QDialog *m) {
+            EXPECT_FALSE(ui::find<QLineEdit>(m, "kh_lwje")->isEnabled());
+            ui::key(m, Qt::Key_F5);
+        });
+        ui::click(list, "btn_Modi");
+    });
+    EXPECT_EQ(ledger("jxc_ysyfk", code), "YS|期初应收款|-80|-80\nXS|销售单|10|-70");
+
+    // The built-in customer keeps its level and warehouse.
+    inList([this](TF_Khgl *list) {
+        ASSERT_TRUE(dmSet("Q_Khxx").locate("kh_sn", "100001"));
+        dialogs.expect("F_Khgl_Modi", [](QDialog *m) {
+            EXPECT_FALSE(ui::find<KeyedCombo>(m, "comType")->isEnabled());
+            EXPECT_FALSE(ui::find<KeyedCombo>(m, "comCk")->isEnabled());
+            EXPECT_EQ(ticked(m), QStringList({"默认员工"}));
+            ui::key(m, Qt::Key_Escape);
+        });
+        ui::click(list, "btn_Modi");
+    });
+}
+
+TEST_F(CustomerTest, LevelListHandsBackAndRenamesThroughItsDialog)
+{
+    // The rename dialog belongs to the product catalogue; a stand-in when it is not there.
+    const bool standIn = !formRegistered("TF_Khgl_Type_Sele");
+    if (standIn)
+        registerForm("TF_Khgl_Type_Sele", [](QWidget *, const QVariant &sn) {
+            execSql("update jxc_khtype set kt_name='金牌' where kt_sn=?", {sn});
+            return QVariant(1);
+        });
+    else
+        dialogs.expect("F_Khgl_Type_Sele", [](QDialog *d) {
+            ui::setText(d, "tname", "金牌");
+            ui::key(d, Qt::Key_F5);
+        });
+    CustomerEntry e;
+    e.name = "零售甲";
+    addCustomer(e); // level 1000
+    inList([this](TF_Khgl *list) {
+        ASSERT_TRUE(dmSet("Q_Khxx").locate("kh_name", "零售甲"));
+        dialogs.expect("F_Khgl_Modi", [this](QDialog *m) {
+            dialogs.expect("F_Khgl_Type", [](QDialog *t) {
+                t->grab();
+                ASSERT_TRUE(dmSet("Q_Khtype").locate("kt_sn", "1003"));
+                ui::click(t, "btnModi");
+                EXPECT_EQ(dmSet("Q_Khtype").text("kt_name"), "金牌");
+                ui::click(t, "btnOK");
+            });
+            ui::click(m, "btnType");
+            EXPECT_EQ(ui::text(m, "comType"), "零售客户"); // a customer of level 1000 keeps it
+            ui::key(m, Qt::Key_Escape);
+        });
+        ui::click(list, "btn_Modi");
+    });
+    EXPECT_EQ(queryScalar("select kt_name from jxc_khtype where kt_sn='1003'"), "金牌");
+}
+
+TEST_F(CustomerTest, DeleteGuardsAndOpeningRows)
+{
+    auto add = [](const QString &name, double lwje) {
+        CustomerEntry e;
+        e.name = name;
+        e.lwje = lwje;
+        return addCustomer(e);
+    };
+    const QString sold = add("有销售", 0), paid = add("有收款", 20), fresh = add("新客户", -50);
+    execSql("insert into jxc_lsxsd (gl_djh,kh_sn) values ('XS2612120001',?)", {sold});
+    execSql("insert into jxc_ysyfk_dj (gl_djh,k_type,k_ghskh,k_djlx,k_djtxt,k_yfje) values ('SK2612120001','kh',?,'SK','收款单',5)",
+            {paid});
+    execSql("insert into jxc_lsxsd (gl_djh,kh_sn) values ('XS2612120002','100001')");
+    const struct {
+        QString code, message;
+    } refused[] = {{sold, "该客户已发生过业务，不能删除！"},
+                   {paid, "该客户已发生过业务，不能删除！"},
+                   {"100001", "该客户已发生过业务，不能删除！"}}; // business comes first
+    for (const auto &r : refused) {
+        inList([&](TF_Khgl *list) {
+            ASSERT_TRUE(dmSet("Q_Khxx").locate("kh_sn", r.code));
+            boxes.expect(r.message);
+            ui::click(list, "btn_Dele");
+        });
+        EXPECT_EQ(queryScalar("select count(*) from jxc_khxx where kh_sn=?", {r.code}), "1");
+    }
+    execSql("delete from jxc_lsxsd where kh_sn='100001'");
+    inList([this, fresh](TF_Khgl *list) {
+        ASSERT_TRUE(dmSet("Q_Khxx").locate("kh_sn", "100001"));
+        boxes.expect("该客户为系统内置客户，不能删除！");
+        ui::click(list, "btn_Dele");
+        ASSERT_TRUE(dmSet("Q_Khxx").locate("kh_sn", fresh));
+        boxes.expect("您确定要删除当前客户吗！", Msg::Answer::No);
+        ui::click(list, "btn_Dele");
+        EXPECT_EQ(queryScalar("select count(*) from jxc_khxx where kh_sn=?", {fresh}), "1");
+        boxes.expect("您确定要删除当前客户吗！", Msg::Answer::Yes);
+        const int before = list->grid->rowCount();
+        ui::click(list, "btn_Dele");
+        EXPECT_EQ(list->grid->rowCount(), before - 1);
+    });
+    EXPECT_EQ(queryScalar("select count(*) from jxc_khxx where kh_sn=?", {fresh}), "0");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_ysyfk where k_ghskh=?", {fresh}), "0");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_ysyfk_dj where k_ghskh=?", {fresh}), "0");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_ysyfk_dj where k_ghskh=?", {paid}), "2"); // kept
+}
+
+TEST_F(CustomerTest, KeyBoxSearchDialogDisableShortCodeAndPrint)
+{
+    auto add = [](const QString &name, const QString &ktSn, const QString &zone, const QString &tele) {
+        CustomerEntry e;
+        e.name = name;
+        e.ktSn = ktSn;
+        e.zone = zone;
+        e.tele = tele;
+        addCustomer(e);
+    };
+    add("华山医疗", "1001", "省会地区", "0571-1");
+    add("泰山器械", "1002", "省会地区", "0571-2");
+    add("衡山药房", "1001", "其他区域", "0731-3");
+    companyName = "测试公司";
+    QDir().mkpath(dir() + "report");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HV_TEST_DATA "/../../dist/report/khgl.fr3"), dir() + "report/khgl.fr3"));
+    RecordingReportOutput out;
+    inList([this](TF_Khgl *list) {
+        ui::setText(list, "tkey", "0571");
+        ui::key(list, Qt::Key_F2);
+        EXPECT_EQ(list->grid->rowCount(), 2);
+        ui::setText(list, "tkey", "HSYL"); // short code
+        ui::key(list, Qt::Key_F2);
+        EXPECT_EQ(list->grid->rowCount(), 1);
+        // Level (its current name, also for customers made by the dialogs) AND region.
+        dialogs.expect("F_Khgl_Search", [](QDialog *s) {
+            s->grab();
+            ui::select(s, "comType", "一级");
+            ui::select(s, "comZone", "省会地区");
+            ui::key(s, Qt::Key_F5);
+        });
+        ui::click(list, "btn_Search");
+        ASSERT_EQ(list->grid->rowCount(), 1);
+        EXPECT_EQ(list->grid->cellText(0, "kh_name"), "华山医疗");
+        ui::click(list, "btn_Prin");
+        list->actAll->trigger();
+        EXPECT_EQ(list->grid->rowCount(), 4);
+
+        // Disable: the menu item shows the current row's state.
+        ASSERT_TRUE(dmSet("Q_Khxx").locate("kh_name", "泰山器械"));
+        emit list->grid->popupAboutToShow();
+        EXPECT_FALSE(list->actForbid->isChecked());
+        list->actForbid->trigger(); // ticks it
+        EXPECT_TRUE(dmSet("Q_Khxx").flag("kh_forbid"));
+        emit list->grid->popupAboutToShow();
+        EXPECT_TRUE(list->actForbid->isChecked());
+
+        // Short code: upper case, cleaned.
+        dialogs.expect("F_Ghsgl_Jm", [](QDialog *j) {
+            EXPECT_EQ(ui::text(j, "tjm"), "TSQX");
+            ui::setText(j, "tjm", " tsqx(1) ");
+            ui::key(j, Qt::Key_F5);
+        });
+        list->actJm->trigger();
+        dialogs.expect("F_Ghsgl_Jm", [](QDialog *j) {
+            ui::setText(j, "tjm", "zzz");
+            ui::key(j, Qt::Key_Escape);
+        });
+        list->actJm->trigger();
+    });
+    EXPECT_EQ(kh("kh_jm||kh_forbid", "泰山器械"), "TSQX(1)1");
+    ASSERT_EQ(out.previewed.size(), 1);
+    const QString text = out.previewed[0].text();
+    EXPECT_TRUE(text.contains("客户信息") && text.contains("打印日期：") && text.contains("华山医疗")) << text.toStdString();
+    EXPECT_FALSE(text.contains("泰山器械"));
+    EXPECT_TRUE(text.contains("第1页"));
+}
+
+TEST_F(CustomerTest, EmptyListCommandsDoNothing)
+{
+    execSql("delete from jxc_khxx");
+    inList([](TF_Khgl *list) {
+        EXPECT_EQ(list->grid->rowCount(), 0);
+        for (const char *b : {"btn_Modi", "btn_Dele", "btn_Prin", "btn_Export"}) ui::click(list, b);
+        list->actForbid->trigger();
+        list->actJm->trigger();
+    });
+}
+
+TEST_F(CustomerTest, WarehouseBindingNarrowsTheList)
+{
+    csShtc = "1";
+    roleSn = "100002";
+    adminSn = "100009";
+    execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_asn) values ('100002','分仓','100009,'),('100003','远仓','100001,')");
+    execSql("insert into jxc_khxx (kh_sn,kh_name,kt_sn,ck_sn) values ('100002','本仓客户','1000','100002'),"
+            "('100003','远仓客户','1000','100003'),('100004','无级别','9999','-1')");
+    inList([](TF_Khgl *list) {
+        EXPECT_TRUE(list->grid->visibleFields().contains("ck_name"));
+        QStringList names;
+        for (int r = 0; r < list->grid->rowCount(); ++r) names << list->grid->cellText(r, "kh_name");
+        EXPECT_EQ(names, QStringList({"普通客户", "本仓客户"}));
+    });
+}
+
+// The duplicate probes compare the stored form of the name; No changes nothing.
+TEST_F(CustomerTest, DuplicateNameProbes)
+{
+    const QStringList names{"O'Brien", "甲&乙(公司)", "100%医疗", "Ａ-Ｂ"};
+    for (const QString &typed : names) {
+        SCOPED_TRACE(typed.toStdString());
+        CustomerEntry first;
+        first.name = typed;
+        first.isDefault = true;
+        const QString code = addCustomer(first);
+        const QString count = queryScalar("select count(*) from jxc_khxx");
+        inList([&](TF_Khgl *list) {
+            boxes.expect("客户已经存在，确认重复添加吗？", Msg::Answer::No);
+            dialogs.expect("F_Khgl_Add", [&](QDialog *a) {
+                ui::setText(a, "kh_name", " " + typed + " ");
+                ui::check(a, "chkDefault", true);
+                ui::key(a, Qt::Key_F5);
+                EXPECT_TRUE(a->isVisible());
+                ui::key(a, Qt::Key_Escape);
+            });
+            ui::click(list, "btn_Add");
+            // Renaming another customer to it asks as well.
+            ASSERT_TRUE(dmSet("Q_Khxx").locate("kh_sn", "100001"));
+            boxes.expect("客户已经存在，确认可以重复吗？", Msg::Answer::No);
+            dialogs.expect("F_Khgl_Modi", [&](QDialog *m) {
+                ui::setText(m, "kh_name", typed);
+                ui::check(m, "chkDefault", true);
+                ui::key(m, Qt::Key_F5);
+                ui::key(m, Qt::Key_Escape);
+            });
+            ui::click(list, "btn_Modi");
+        });
+        EXPECT_EQ(queryScalar("select count(*) from jxc_khxx"), count);
+        EXPECT_EQ(queryScalar("select kh_default from jxc_khxx where kh_sn=?", {code}), "True");
+        EXPECT_EQ(queryScalar("select kh_name from jxc_khxx where kh_sn='100001'"), "普通客户");
+    }
+}
