@@ -190,27 +190,19 @@ TEST_F(CustomerTest, ModifyRenamesOwnRowsAndOpeningAmountWhileLatest)
 
 TEST_F(CustomerTest, LevelListHandsBackAndRenamesThroughItsDialog)
 {
-    // The rename dialog belongs to the product catalogue; a stand-in when it is not there.
-    const bool standIn = !formRegistered("TF_Khgl_Type_Sele");
-    if (standIn)
-        registerForm("TF_Khgl_Type_Sele", [](QWidget *, const QVariant &sn) {
-            execSql("update jxc_khtype set kt_name='金牌' where kt_sn=?", {sn});
-            return QVariant(1);
-        });
-    else
-        dialogs.expect("F_Khgl_Type_Sele", [](QDialog *d) {
-            ui::setText(d, "tname", "金牌");
-            ui::key(d, Qt::Key_F5);
-        });
     CustomerEntry e;
     e.name = "零售甲";
     addCustomer(e); // level 1000
     inList([this](TF_Khgl *list) {
         ASSERT_TRUE(dmSet("Q_Khxx").locate("kh_name", "零售甲"));
         dialogs.expect("F_Khgl_Modi", [this](QDialog *m) {
-            dialogs.expect("F_Khgl_Type", [](QDialog *t) {
+            dialogs.expect("F_Khgl_Type", [this](QDialog *t) {
                 t->grab();
                 ASSERT_TRUE(dmSet("Q_Khtype").locate("kt_sn", "1003"));
+                dialogs.expect("F_Khgl_Type_Sele", [](QDialog *d) {
+                    ui::setText(d, "tname", "金牌");
+                    ui::key(d, Qt::Key_F5);
+                });
                 ui::click(t, "btnModi");
                 EXPECT_EQ(dmSet("Q_Khtype").text("kt_name"), "金牌");
                 ui::click(t, "btnOK");
