@@ -145,11 +145,11 @@ QString staffDeleteRefusal(const QString &sn, const QString &name)
     return used.isEmpty() ? QString() : kStaffInUse;
 }
 
-void printStaffList(Dataset &q)
+void printStaffList(const RowFilterModel &rows)
 {
     Report rep;
     rep.load(QStringLiteral("user.fr3"));
-    rep.setDataset(QStringLiteral("frxDBDataset1"), q.filteredResult());
+    rep.setDataset(QStringLiteral("frxDBDataset1"), rows.result());
     setCompanyVars(rep);
     rep.preview();
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class Dataset;
+class RowFilterModel;
 class KeyedList;
 
 struct StaffEntry {
@@ -44,9 +45,9 @@ QString addStaff(Dataset &q, const StaffEntry &e);
 void modifyStaff(Dataset &q, const StaffEntry &e);
 // The refusal of deleting the member, or "" when it may be deleted.
 QString staffDeleteRefusal(const QString &sn, const QString &name);
-// Prints the staff list (report\user.fr3) over the dataset's filtered rows
-// with the company variables; previews it.
-void printStaffList(Dataset &q);
+// Prints the staff list (report\user.fr3) over the rows a list shows (a
+// grid's rows(), or a dataset's) with the company variables; previews it.
+void printStaffList(const RowFilterModel &rows);
 // A document form's handler list refilled after the staff picker: the active
 // staff with the right column ("u_cg", "u_xs", "u_kc"; "" for all) under the
 // default member, the chosen name selected (the first item of that name; none

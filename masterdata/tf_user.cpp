@@ -174,11 +174,11 @@ void TF_User::btn_SearchClick()
 void TF_User::btn_PrinClick()
 {
     if (grid->rowCount() == 0) return;
-    // The grid's filter goes to the dataset for the printout, and is off again afterwards.
-    qUser().setFilter(grid->filter());
-    grid->clearFilter();
+    // The rows the grid shows are printed; the list shows every row
+    // afterwards, also when printing fails.
     struct Unfilter {
-        ~Unfilter() { qUser().clearFilter(); }
-    } unfilter; // the list shows every row afterwards, also when printing fails
-    printStaffList(qUser());
+        DataGrid *grid;
+        ~Unfilter() { grid->clearFilter(); }
+    } unfilter{grid};
+    printStaffList(*grid->rows());
 }

@@ -22,16 +22,51 @@
 
 // ---------------------------------------------------------------- model
 
+// The grid's columns over the rows shown (the grid's RowFilterModel): one
+// column per GridColumn, formatted; every change of the rows passes on.
 class GridModel : public QAbstractTableModel {
 public:
-    explicit GridModel(DataGrid *g) : QAbstractTableModel(g), m_g(g) {}
-    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : int(m_g->m_view.size()); }
+    explicit GridModel(DataGrid *g) : QAbstractTableModel(g), m_g(g)
+    {
+        RowFilterModel *rows = g->m_rows;
+        auto begin = [this] {
+            if (m_resetting++ == 0) beginResetModel();
+        };
+        auto end = [this] {
+            if (m_resetting > 0 && --m_resetting == 0) {
+                endResetModel();
+                m_g->rowsReset();
+            }
+        };
+        connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, begin);
+        connect(rows, &QAbstractItemModel::modelReset, this, end);
+        connect(rows, &QAbstractItemModel::layoutAboutToBeChanged, this, begin);
+        connect(rows, &QAbstractItemModel::layoutChanged, this, end);
+        connect(rows, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                [this](const QModelIndex &, int first, int last) { beginInsertRows({}, first, last); });
+        connect(rows, &QAbstractItemModel::rowsInserted, this, [this] {
+            endInsertRows();
+            m_g->recalcFooter();
+        });
+        connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [this](const QModelIndex &, int first, int last) { beginRemoveRows({}, first, last); });
+        connect(rows, &QAbstractItemModel::rowsRemoved, this, [this] {
+            endRemoveRows();
+            m_g->recalcFooter();
+        });
+        connect(rows, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &tl, const QModelIndex &br) {
+            if (columnCount() > 0) emit dataChanged(index(tl.row(), 0), index(br.row(), columnCount() - 1));
+            m_g->recalcFooter();
+        });
+    }
+    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : m_g->rowCount(); }
     int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : int(m_g->m_cols.size()); }
 
     QVariant data(const QModelIndex &idx, int role) const override
     {
         if (!idx.isValid() || !m_g->m_ds) return {};
-        const int row = m_g->m_view.value(idx.row(), -1);
+        const int row = m_g->rowAt(idx.row());
+        if (row < 0) return {};
         const GridColumn &col = m_g->m_cols[idx.column()];
         const int f = m_g->fieldIndex(idx.column());
         switch (role) {
@@ -99,23 +134,17 @@ public:
         if (column >= 0 && column < m_g->m_cols.size()) m_g->sortBy(m_g->m_cols[column].field, order);
     }
 
+    // The columns changed (not the rows).
     void resetAll()
     {
         beginResetModel();
         endResetModel();
     }
-    void rowsChanged(int viewRow) { emit dataChanged(index(viewRow, 0), index(viewRow, columnCount() - 1)); }
-    void appendRows(int first, int last)
-    {
-        beginInsertRows({}, first, last);
-        endInsertRows();
-    }
     void headersChanged() { emit headerDataChanged(Qt::Horizontal, 0, qMax(0, columnCount() - 1)); }
-    void beginAppend(int at) { beginInsertRows({}, at, at); }
-    void endAppend() { endInsertRows(); }
 
 private:
     DataGrid *m_g;
+    int m_resetting = 0;
 };
 
 // ---------------------------------------------------------------- footer
@@ -258,6 +287,7 @@ void applyFooterFormat(GridColumn &c, const NumberFormat &f)
 
 DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
 {
+    m_rows = new RowFilterModel(this);
     m_table = new QTableView(this);
     m_model = new GridModel(this);
     m_table->setModel(m_model);
@@ -286,7 +316,9 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     connect(h, &QHeaderView::sectionClicked, this, [this](int logical) {
         if (logical < 0 || logical >= m_cols.size()) return;
         const QString f = m_cols[logical].field;
-        Qt::SortOrder o = (m_sortField == f && m_sortOrder == Qt::AscendingOrder) ? Qt::DescendingOrder : Qt::AscendingOrder;
+        Qt::SortOrder o = (m_rows->sortField() == f && m_rows->sortFieldOrder() == Qt::AscendingOrder)
+                              ? Qt::DescendingOrder
+                              : Qt::AscendingOrder;
         sortBy(f, o);
     });
     auto repaintFooter = [this] { m_footer->update(); };
@@ -329,13 +361,13 @@ void DataGrid::setDataset(Dataset *ds)
     if (m_ds) disconnect(m_ds, nullptr, this, nullptr);
     m_ds = ds;
     if (ds) {
-        connect(ds, &Dataset::reset, this, &DataGrid::rebuildView);
-        connect(ds, &Dataset::rowChanged, this, &DataGrid::onDatasetRowChanged);
-        connect(ds, &Dataset::rowAppended, this, &DataGrid::onDatasetRowAppended);
         connect(ds, &Dataset::currentChanged, this, [this](int) { syncCurrentFromDataset(); });
-        connect(ds, &QObject::destroyed, this, [this] { m_ds = nullptr; m_view.clear(); m_model->resetAll(); });
+        connect(ds, &QObject::destroyed, this, [this] {
+            m_ds = nullptr; // shows no rows from here on
+            m_model->resetAll();
+        });
     }
-    rebuildView();
+    m_rows->setDataset(ds, ds ? &ds->rows() : nullptr);
 }
 
 GridColumn &DataGrid::addColumn(const QString &field, const QString &caption, int width)
@@ -457,7 +489,11 @@ void DataGrid::setAutoColumnWidth(bool on)
     applyColumns();
 }
 
-int DataGrid::viewRowOf(int row) const { return int(m_view.indexOf(row)); }
+int DataGrid::rowCount() const { return m_ds ? m_rows->rowCount() : 0; }
+int DataGrid::rowAt(int viewRow) const { return m_ds ? m_rows->datasetRow(viewRow) : -1; }
+int DataGrid::viewRowOf(int row) const { return m_ds ? m_rows->rowOfDatasetRow(row) : -1; }
+const RowFilter &DataGrid::filter() const { return m_rows->rowFilter(); }
+QString DataGrid::sortField() const { return m_rows->sortField(); }
 
 bool DataGrid::isNumericColumn(int c) const
 {
@@ -509,90 +545,34 @@ void DataGrid::selectRows(const QList<int> &rows)
     m_table->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
 }
 
-void DataGrid::rebuildView()
+// The rows shown were replaced, filtered or sorted: the header keeps the
+// columns' widths, the footer sums the rows now shown, the current row follows
+// the dataset's.
+void DataGrid::rowsReset()
 {
     Applying applying(m_applying);
-    m_view.clear();
-    if (m_ds && m_ds->isActive()) {
-        const QVector<int> &order = m_ds->order();
-        if (m_filter.isEmpty()) {
-            m_view = order;
-        } else {
-            m_view.reserve(order.size());
-            const auto match = m_filter.matcher(*m_ds);
-            for (int r : order)
-                if (match(r)) m_view.push_back(r);
-        }
-    }
-    applySort();
-    m_model->resetAll();
     applyColumns();
     recalcFooter();
     syncCurrentFromDataset();
 }
 
-void DataGrid::applySort()
-{
-    if (m_sortField.isEmpty() || !m_ds || m_view.size() < 2) return;
-    const int f = m_ds->fieldIndex(m_sortField);
-    if (f < 0) return;
-    const ResultSet &rs = m_ds->result();
-    bool numeric = true;
-    for (int r : std::as_const(m_view)) {
-        const QVariant &v = rs.rows[r][f];
-        const int t = v.typeId();
-        if (!v.isNull() && t != QMetaType::LongLong && t != QMetaType::Double && t != QMetaType::Int) {
-            numeric = false;
-            break;
-        }
-    }
-    const bool asc = m_sortOrder == Qt::AscendingOrder;
-    if (numeric) {
-        std::vector<double> key(rs.rows.size());
-        std::vector<char> isNull(rs.rows.size());
-        for (int r : std::as_const(m_view)) {
-            const QVariant &v = rs.rows[r][f];
-            isNull[r] = v.isNull();
-            key[r] = v.isNull() ? 0 : v.toDouble();
-        }
-        std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
-            if (isNull[a] != isNull[b]) return asc ? bool(isNull[a]) : bool(isNull[b]);
-            return asc ? key[a] < key[b] : key[b] < key[a];
-        });
-    } else {
-        std::vector<QString> key(rs.rows.size());
-        for (int r : std::as_const(m_view)) key[r] = rs.text(r, f);
-        std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
-            const int c = key[a].compare(key[b]);
-            return asc ? c < 0 : c > 0;
-        });
-    }
-}
-
 void DataGrid::sortBy(const QString &field, Qt::SortOrder order)
 {
-    m_sortField = field;
-    m_sortOrder = order;
     for (int i = 0; i < m_cols.size(); ++i)
         if (m_cols[i].field.compare(field, Qt::CaseInsensitive) == 0) {
             m_table->horizontalHeader()->setSortIndicatorShown(true);
             m_table->horizontalHeader()->setSortIndicator(i, order);
         }
-    rebuildView();
+    m_rows->sortByField(field, order);
 }
 
 void DataGrid::clearSort()
 {
-    m_sortField.clear();
     m_table->horizontalHeader()->setSortIndicatorShown(false);
-    rebuildView();
+    m_rows->sortByField(QString());
 }
 
-void DataGrid::setFilter(const RowFilter &f)
-{
-    m_filter = f;
-    rebuildView();
-}
+void DataGrid::setFilter(const RowFilter &f) { m_rows->setRowFilter(f); }
 
 void DataGrid::syncCurrentFromDataset()
 {
@@ -603,36 +583,18 @@ void DataGrid::syncCurrentFromDataset()
     if (v >= 0) {
         m_table->selectionModel()->setCurrentIndex(m_model->index(v, 0), QItemSelectionModel::ClearAndSelect |
                                                                              QItemSelectionModel::Rows);
-    } else if (!m_view.isEmpty() && row < 0) {
+    } else if (rowCount() > 0 && row < 0) {
         m_table->selectionModel()->clear();
     }
     m_syncing = false;
     // A row filtered out by the grid: the grid's first row becomes current.
-    if (v < 0 && !m_view.isEmpty() && row >= 0 && !m_syncing) {
+    if (v < 0 && rowCount() > 0 && row >= 0 && !m_syncing) {
         m_syncing = true;
-        m_ds->setCurrentRow(m_view.first());
+        m_ds->setCurrentRow(rowAt(0));
         m_table->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::ClearAndSelect |
                                                                              QItemSelectionModel::Rows);
         m_syncing = false;
     }
-}
-
-void DataGrid::onDatasetRowChanged(int row)
-{
-    const int v = viewRowOf(row);
-    if (v >= 0) m_model->rowsChanged(v);
-    recalcFooter();
-}
-
-void DataGrid::onDatasetRowAppended(int row)
-{
-    if (!m_ds->order().contains(row)) return;
-    if (!m_filter.isEmpty() && !m_filter.matches(*m_ds, row)) return;
-    const int at = int(m_view.size());
-    m_model->beginAppend(at);
-    m_view.push_back(row);
-    m_model->endAppend();
-    recalcFooter();
 }
 
 void DataGrid::recalcFooter()
@@ -640,6 +602,7 @@ void DataGrid::recalcFooter()
     m_footerTexts.clear();
     m_footerValues.clear();
     if (!m_ds) return;
+    QVector<int> shown;
     for (int c = 0; c < m_cols.size(); ++c) {
         const GridColumn &col = m_cols[c];
         if (col.footer == GridColumn::Summary::None) continue;
@@ -647,13 +610,14 @@ void DataGrid::recalcFooter()
         double value = 0;
         int n = 0;
         if (col.footer == GridColumn::Summary::Count) {
-            value = m_view.size();
+            value = rowCount();
         } else if (f >= 0) {
+            if (shown.isEmpty()) shown = m_rows->datasetRows();
+            const ResultSet &rs = m_ds->result();
             double mn = 0, mx = 0;
-            for (int r : std::as_const(m_view)) {
-                const QVariant &v = m_ds->result().rows[r][f];
-                if (v.isNull()) continue;
-                const double d = m_ds->numAt(r, f);
+            for (int r : std::as_const(shown)) {
+                if (rs.rows[r][f].isNull()) continue;
+                const double d = rs.num(r, f);
                 if (n == 0) mn = mx = d;
                 mn = qMin(mn, d);
                 mx = qMax(mx, d);

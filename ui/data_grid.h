@@ -1,9 +1,13 @@
 #pragma once
-// The data grid: a table view over a Dataset with columns bound to fields
+// The data grid: a table view of a Dataset's rows with columns bound to fields
 // (captions, widths, hidden columns, display formats), footer summaries,
 // sorting by the header, a view filter, multi-select, in-place editors that
 // write through the dataset, row styles, a popup menu, and its layout saved to
 // and loaded from an ini file.
+//
+// The rows shown are a RowFilterModel of the grid's own (rows()) over the
+// dataset's rows(): the grid's filter and sort, on top of the dataset's
+// filter. The table view shows them through the grid's columns.
 #include "base/text_safe.h"
 #include "ui/dataset.h"
 #include "base/workbook/workbook_writer.h"
@@ -88,8 +92,11 @@ public:
     bool autoColumnWidth() const { return m_autoWidth; }
 
     // ---- rows as shown (filtered, sorted)
-    int rowCount() const { return int(m_view.size()); }
-    int rowAt(int viewRow) const { return viewRow >= 0 && viewRow < m_view.size() ? m_view[viewRow] : -1; }
+    // The rows shown, as a model over the dataset; a printout of what the
+    // grid shows takes rows()->result().
+    RowFilterModel *rows() const { return m_rows; }
+    int rowCount() const;
+    int rowAt(int viewRow) const;
     int viewRowOf(int row) const;
     QString cellText(int viewRow, const QString &field) const;
     QList<int> selectedRows() const; // dataset row indices
@@ -98,10 +105,10 @@ public:
     // ---- view filter and sort
     void setFilter(const RowFilter &f);
     void clearFilter() { setFilter(RowFilter()); }
-    const RowFilter &filter() const { return m_filter; }
+    const RowFilter &filter() const;
     void sortBy(const QString &field, Qt::SortOrder order = Qt::AscendingOrder);
     void clearSort();
-    QString sortField() const { return m_sortField; }
+    QString sortField() const;
 
     // ---- footer
     QString footerText(const QString &field) const;
@@ -137,12 +144,9 @@ signals:
 private:
     friend class GridModel;
     friend class GridFooter;
-    void rebuildView();
-    void applySort();
+    void rowsReset();
     void applyColumns();
     void syncCurrentFromDataset();
-    void onDatasetRowChanged(int row);
-    void onDatasetRowAppended(int row);
     void recalcFooter();
     void captureDesign();
     QString displayText(int row, int c) const;
@@ -151,10 +155,7 @@ private:
 
     Dataset *m_ds = nullptr;
     QVector<GridColumn> m_cols;
-    QVector<int> m_view;
-    RowFilter m_filter;
-    QString m_sortField;
-    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    RowFilterModel *m_rows;
     bool m_editable = false;
     bool m_autoWidth = false;
     bool m_syncing = false;

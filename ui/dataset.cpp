@@ -60,7 +60,18 @@ std::function<bool(int)> RowFilter::matcher(const Dataset &ds) const
 
 // ---------------------------------------------------------------- Dataset
 
-Dataset::Dataset(const QString &name, QObject *parent) : QObject(parent), m_name(name) { setObjectName(name); }
+Dataset::Dataset(const QString &name, QObject *parent)
+    : QAbstractTableModel(parent), m_name(name), m_rows(new RowFilterModel(this))
+{
+    setObjectName(name);
+    m_rows->setDataset(this);
+}
+
+Dataset::~Dataset()
+{
+    // Views of the rows let go while the rows are still here.
+    delete m_rows;
+}
 
 Connection &Dataset::connection() const { return m_conn ? *m_conn : db(); }
 
@@ -80,13 +91,55 @@ void Dataset::setSql(const QString &sql, const Params &params)
     if (m_table.isEmpty()) m_tableCols.clear();
 }
 
+// ---- the item model
+
+QModelIndex Dataset::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || column < 0 || row >= m_rs.rowCount() || column >= m_rs.columns.size()) return {};
+    return createIndex(row, column);
+}
+
+QVariant Dataset::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rs.rowCount()) return {};
+    if (role == Qt::DisplayRole) return m_rs.text(index.row(), index.column());
+    if (role == Qt::EditRole) return m_rs.value(index.row(), index.column());
+    return {};
+}
+
+QVariant Dataset::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_rs.columns.size())
+        return m_rs.columns[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+// Replaces every row (a new select, a close): the views start over.
+void Dataset::replaceRows(ResultSet rs)
+{
+    beginResetModel();
+    m_rs = std::move(rs);
+    m_pos = -1;
+    ++m_version;
+    endResetModel();
+}
+
+void Dataset::emitRowChanged(int row)
+{
+    ++m_version;
+    emit dataChanged(index(row, 0), index(row, qMax(0, columnCount() - 1)));
+    emit rowChanged(row);
+}
+
+// ---- opening
+
 void Dataset::open()
 {
     ResultSet rs = connection().select(m_sql, m_params);
-    m_rs = std::move(rs);
     m_state = State::Browse;
     m_buffer.clear();
     m_bufferOrder.clear();
+    replaceRows(std::move(rs));
     rebuildOrder(-1);
     emit reset();
     emit currentChanged(currentRow());
@@ -102,13 +155,12 @@ void Dataset::open(const QString &sql, const Params &params)
 void Dataset::close()
 {
     const bool was = isActive();
-    m_rs = ResultSet();
-    m_order.clear();
-    m_pos = -1;
-    m_eof = m_bof = true;
     m_state = State::Inactive;
     m_buffer.clear();
     m_bufferOrder.clear();
+    if (!was && m_rs.rowCount() == 0 && m_rs.columns.isEmpty()) return;
+    replaceRows(ResultSet());
+    m_eof = m_bof = true;
     if (was) {
         emit reset();
         emit currentChanged(-1);
@@ -124,11 +176,13 @@ void Dataset::refresh()
     const int cur = currentRow();
     const qlonglong id = cur >= 0 ? idAt(cur) : -1;
     const int pos = m_pos;
-    m_rs = connection().select(m_sql, m_params);
+    ResultSet rs = connection().select(m_sql, m_params);
     m_state = State::Browse;
     m_buffer.clear();
+    m_bufferOrder.clear();
+    replaceRows(std::move(rs));
     rebuildOrder(-1);
-    if (!(id >= 0 && locateId(id)) && !m_order.isEmpty()) setPos(qBound(0, pos, int(m_order.size()) - 1));
+    if (!(id >= 0 && locateId(id)) && recordCount() > 0) setPos(qBound(0, pos, recordCount() - 1));
     emit reset();
     emit currentChanged(currentRow());
 }
@@ -150,32 +204,24 @@ qlonglong Dataset::idAt(int row) const
     return v.isNull() ? -1 : v.toLongLong();
 }
 
+// ---- navigation over rows()
+
+int Dataset::recordCount() const { return m_rows->rowCount(); }
+
+int Dataset::currentRow() const { return m_pos >= 0 && m_pos < recordCount() ? m_rows->datasetRow(m_pos) : -1; }
+
 void Dataset::rebuildOrder(int keepRow)
 {
-    m_order.clear();
-    const int n = m_rs.rowCount();
-    m_order.reserve(n);
-    if (m_filter.isEmpty()) {
-        for (int i = 0; i < n; ++i) m_order.push_back(i);
-    } else {
-        const auto match = m_filter.matcher(*this);
-        for (int i = 0; i < n; ++i)
-            if (match(i)) m_order.push_back(i);
-    }
     int pos = keepRow >= 0 ? posOfRow(keepRow) : -1;
-    if (pos < 0) pos = m_order.isEmpty() ? -1 : 0;
+    if (pos < 0) pos = recordCount() == 0 ? -1 : 0;
     m_pos = pos;
     m_bof = true;
-    m_eof = m_order.isEmpty();
+    m_eof = recordCount() == 0;
 }
 
-int Dataset::posOfRow(int row) const
-{
-    if (row < 0) return -1;
-    // The order is ascending by row index (filters keep the select's order).
-    auto it = std::lower_bound(m_order.begin(), m_order.end(), row);
-    return (it != m_order.end() && *it == row) ? int(it - m_order.begin()) : -1;
-}
+QVector<int> Dataset::order() const { return m_rows->datasetRows(); }
+
+int Dataset::posOfRow(int row) const { return row < 0 ? -1 : m_rows->rowOfDatasetRow(row); }
 
 void Dataset::setPos(int pos)
 {
@@ -186,21 +232,24 @@ void Dataset::setPos(int pos)
 
 void Dataset::first()
 {
-    setPos(m_order.isEmpty() ? -1 : 0);
+    const int n = recordCount();
+    setPos(n == 0 ? -1 : 0);
     m_bof = true;
-    m_eof = m_order.isEmpty();
+    m_eof = n == 0;
 }
 
 void Dataset::last()
 {
-    setPos(m_order.isEmpty() ? -1 : int(m_order.size()) - 1);
-    m_eof = m_order.isEmpty();
-    m_bof = m_order.isEmpty();
+    const int n = recordCount();
+    setPos(n == 0 ? -1 : n - 1);
+    m_eof = n == 0;
+    m_bof = n == 0;
 }
 
 void Dataset::next()
 {
-    if (m_order.isEmpty() || m_pos >= int(m_order.size()) - 1) {
+    const int n = recordCount();
+    if (n == 0 || m_pos >= n - 1) {
         m_eof = true;
         return;
     }
@@ -220,7 +269,7 @@ void Dataset::prior()
 
 bool Dataset::moveTo(int pos)
 {
-    if (pos < 0 || pos >= m_order.size()) return false;
+    if (pos < 0 || pos >= recordCount()) return false;
     setPos(pos);
     m_bof = m_eof = false;
     return true;
@@ -239,8 +288,9 @@ bool Dataset::locate(const QString &field, const QVariant &value, bool caseInsen
     if (col < 0) return false;
     const QString want = valueText(value);
     const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    for (int p = 0; p < m_order.size(); ++p) {
-        const QString t = m_rs.text(m_order[p], col);
+    const int n = recordCount();
+    for (int p = 0; p < n; ++p) {
+        const QString t = m_rs.text(m_rows->datasetRow(p), col);
         if (partial ? t.startsWith(want, cs) : t.compare(want, cs) == 0) return moveTo(p);
     }
     return false;
@@ -250,8 +300,9 @@ bool Dataset::locateId(qlonglong id)
 {
     const int col = fieldIndex(QStringLiteral("id"));
     if (col < 0) return false;
-    for (int p = 0; p < m_order.size(); ++p)
-        if (m_rs.value(m_order[p], col).toLongLong() == id) return moveTo(p);
+    const int n = recordCount();
+    for (int p = 0; p < n; ++p)
+        if (m_rs.value(m_rows->datasetRow(p), col).toLongLong() == id) return moveTo(p);
     return false;
 }
 
@@ -299,15 +350,19 @@ bool Dataset::flag(const QString &field) const
     return v.toDouble() != 0;
 }
 
+const RowFilter &Dataset::filter() const { return m_rows->rowFilter(); }
+
 void Dataset::setFilter(const RowFilter &f)
 {
     const int keep = currentRow();
-    m_filter = f;
+    m_rows->setRowFilter(f);
     if (!isActive()) return;
     rebuildOrder(keep);
     emit reset();
     emit currentChanged(currentRow());
 }
+
+ResultSet Dataset::filteredResult() const { return m_rows->result(); }
 
 // ---------------------------------------------------------------- editing
 
@@ -365,17 +420,20 @@ void Dataset::cancel()
     m_bufferOrder.clear();
 }
 
-// Reads the stored values of the row back, so the dataset holds what the
-// table holds (numbers as numbers, flags as 0/1).
-void Dataset::reloadRow(int row, qlonglong id)
+// The stored values of the row read back over `row`, so the dataset holds
+// what the table holds (numbers as numbers, flags as 0/1).
+QVector<QVariant> Dataset::storedRow(qlonglong id, QVector<QVariant> row) const
 {
     ResultSet back = connection().select(QStringLiteral("select * from [%1] where id=?").arg(table()), {id});
-    if (back.isEmpty()) return;
+    if (back.isEmpty()) return row;
     for (int c = 0; c < m_rs.colCount(); ++c) {
         const int bc = back.col(m_rs.columns[c]);
-        if (bc >= 0) m_rs.rows[row][c] = back.value(0, bc);
+        if (bc >= 0) row[c] = back.value(0, bc);
     }
+    return row;
 }
+
+void Dataset::reloadRow(int row, qlonglong id) { m_rs.rows[row] = storedRow(id, m_rs.rows[row]); }
 
 void Dataset::post()
 {
@@ -401,7 +459,7 @@ void Dataset::post()
         m_state = State::Browse;
         m_buffer.clear();
         m_bufferOrder.clear();
-        emit rowChanged(row);
+        emitRowChanged(row);
         return;
     }
     if (m_state == State::Insert) {
@@ -424,21 +482,23 @@ void Dataset::post()
             if (k == QLatin1String("id")) r[c] = id;
             else if (m_buffer.contains(k)) r[c] = m_buffer.value(k);
         }
-        m_rs.rows.push_back(r);
-        const int row = m_rs.rowCount() - 1;
-        reloadRow(row, id);
+        r = storedRow(id, std::move(r));
         m_state = State::Browse;
         m_buffer.clear();
         m_bufferOrder.clear();
-        listAppendedRow(row);
+        appendRow(std::move(r));
     }
 }
 
-void Dataset::listAppendedRow(int row)
+// A row just added to the table goes at the end: listed when the filter
+// takes it, and current when it is listed.
+void Dataset::appendRow(QVector<QVariant> r)
 {
-    // A row just added to the stored rows: listed when the filter takes it,
-    // and current when it is listed.
-    if (m_filter.isEmpty() || m_filter.matches(*this, row)) m_order.push_back(row);
+    const int row = m_rs.rowCount();
+    beginInsertRows({}, row, row);
+    m_rs.rows.push_back(std::move(r));
+    ++m_version;
+    endInsertRows();
     emit rowAppended(row);
     const int pos = posOfRow(row);
     if (pos >= 0) {
@@ -455,20 +515,7 @@ void Dataset::appendStored(qlonglong id)
     QVector<QVariant> r(m_rs.colCount());
     const int idCol = m_rs.col(QStringLiteral("id"));
     if (idCol >= 0) r[idCol] = id;
-    m_rs.rows.push_back(r);
-    const int row = m_rs.rowCount() - 1;
-    reloadRow(row, id);
-    listAppendedRow(row);
-}
-
-ResultSet Dataset::filteredResult() const
-{
-    ResultSet out;
-    out.columns = m_rs.columns;
-    out.declTypes = m_rs.declTypes;
-    out.rows.reserve(m_order.size());
-    for (int r : m_order) out.rows.push_back(m_rs.rows[r]);
-    return out;
+    appendRow(storedRow(id, std::move(r)));
 }
 
 void Dataset::deleteCurrent()
@@ -480,9 +527,11 @@ void Dataset::deleteCurrent()
     if (id < 0) throw SqlError(1, 1, m_name + QStringLiteral(": 当前记录没有 id"));
     connection().exec(QStringLiteral("delete from [%1] where id=?").arg(table()), {id});
     const int pos = m_pos;
-    m_rs.rows.removeAt(row);
+    ResultSet rest = m_rs;
+    rest.rows.removeAt(row);
+    replaceRows(std::move(rest));
     rebuildOrder(-1);
-    if (!m_order.isEmpty()) m_pos = qMin(pos, int(m_order.size()) - 1);
+    if (recordCount() > 0) m_pos = qMin(pos, recordCount() - 1);
     emit reset();
     emit currentChanged(currentRow());
 }
@@ -496,7 +545,196 @@ void Dataset::writeField(int row, const QString &field, const QVariant &v)
     const int c = m_rs.col(field);
     if (c >= 0) m_rs.rows[row][c] = v;
     reloadRow(row, id);
-    emit rowChanged(row);
+    emitRowChanged(row);
+}
+
+// ---------------------------------------------------------------- RowFilterModel
+
+RowFilterModel::RowFilterModel(QObject *parent) : QSortFilterProxyModel(parent)
+{
+    // Rows stay where they are when values change; the filter and the sort
+    // are applied when set (and on a new select).
+    setDynamicSortFilter(false);
+    // Connected first, so the list of shown rows is stale before anyone
+    // downstream hears of a change.
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, &RowFilterModel::rowsMoved);
+    connect(this, &QAbstractItemModel::modelReset, this, &RowFilterModel::rowsMoved);
+    connect(this, &QAbstractItemModel::layoutAboutToBeChanged, this, &RowFilterModel::rowsMoved);
+    connect(this, &QAbstractItemModel::layoutChanged, this, &RowFilterModel::rowsMoved);
+    connect(this, &QAbstractItemModel::rowsAboutToBeInserted, this, &RowFilterModel::rowsMoved);
+    connect(this, &QAbstractItemModel::rowsInserted, this, &RowFilterModel::rowsMoved);
+    connect(this, &QAbstractItemModel::rowsAboutToBeRemoved, this, &RowFilterModel::rowsMoved);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &RowFilterModel::rowsMoved);
+}
+
+void RowFilterModel::setDataset(Dataset *ds, const RowFilterModel *base)
+{
+    if (m_base) disconnect(m_base, nullptr, this, nullptr);
+    if (m_ds) disconnect(m_ds, &QObject::destroyed, this, nullptr);
+    m_ds = ds;
+    // A dataset going away takes its rows along (the proxy drops it as its
+    // source by itself, quietly).
+    if (ds)
+        connect(ds, &QObject::destroyed, this, [this] {
+            m_ds = nullptr;
+            m_base = nullptr;
+            m_cacheValid = false;
+        });
+    m_base = ds ? base : nullptr;
+    m_matchVersion = m_rankVersion = ~quint64(0);
+    if (m_base) {
+        connect(m_base, &RowFilterModel::rowFilterChanged, this, [this] { invalidate(); });
+        connect(m_base, &QObject::destroyed, this, [this] { m_base = nullptr; });
+    }
+    setSourceModel(ds);
+    // Column 0 stands for the sort field (lessThan reads the field itself), so
+    // a new select with other columns keeps the sort.
+    if (!m_sortField.isEmpty()) QSortFilterProxyModel::sort(0, m_sortOrder);
+}
+
+bool RowFilterModel::identity() const
+{
+    return m_filter.isEmpty() && m_sortField.isEmpty() && (!m_base || m_base->identity());
+}
+
+const std::function<bool(int)> &RowFilterModel::matcher() const
+{
+    if (m_matchVersion != m_ds->version()) {
+        m_match = m_filter.isEmpty() ? std::function<bool(int)>() : m_filter.matcher(*m_ds);
+        m_matchVersion = m_ds->version();
+    }
+    return m_match;
+}
+
+bool RowFilterModel::accepts(int datasetRow) const
+{
+    if (!m_ds) return false;
+    if (m_base && !m_base->accepts(datasetRow)) return false;
+    const auto &match = matcher();
+    return !match || match(datasetRow);
+}
+
+bool RowFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const { return accepts(sourceRow); }
+
+void RowFilterModel::setRowFilter(const RowFilter &f)
+{
+    m_filter = f;
+    m_matchVersion = ~quint64(0);
+    invalidate();
+    emit rowFilterChanged();
+}
+
+void RowFilterModel::sortByField(const QString &field, Qt::SortOrder order)
+{
+    m_sortField = field;
+    m_sortOrder = order;
+    m_rankVersion = ~quint64(0);
+    if (field.isEmpty()) {
+        QSortFilterProxyModel::sort(-1, order);
+        invalidate(); // back to the dataset's order
+    } else {
+        QSortFilterProxyModel::sort(0, order);
+    }
+}
+
+// Every dataset row's place in the sort, by the rules of sortByField; the
+// proxy's own stable sort then only compares these numbers. Equal keys share
+// a place, so a descending sort keeps them in the dataset's order as an
+// ascending one does (and puts NULL last).
+void RowFilterModel::rankRows() const
+{
+    m_rankVersion = m_ds->version();
+    const ResultSet &rs = m_ds->result();
+    const int n = rs.rowCount();
+    const int f = m_ds->fieldIndex(m_sortField);
+    m_rank.assign(n, 0);
+    if (f < 0 || n < 2) return;
+    std::vector<int> order(n);
+    for (int r = 0; r < n; ++r) order[r] = r;
+    auto rank = [&](auto &&less) {
+        std::stable_sort(order.begin(), order.end(), less);
+        for (int i = 1, place = 0; i < n; ++i) {
+            if (less(order[i - 1], order[i])) ++place;
+            m_rank[order[i]] = place;
+        }
+    };
+    bool numeric = true;
+    for (int r = 0; r < n && numeric; ++r) {
+        const QVariant &v = rs.rows[r][f];
+        const int t = v.typeId();
+        numeric = v.isNull() || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::Int;
+    }
+    if (numeric) {
+        std::vector<double> key(n);
+        std::vector<char> isNull(n);
+        for (int r = 0; r < n; ++r) {
+            const QVariant &v = rs.rows[r][f];
+            isNull[r] = v.isNull();
+            key[r] = v.isNull() ? 0 : v.toDouble();
+        }
+        rank([&](int a, int b) {
+            if (isNull[a] != isNull[b]) return bool(isNull[a]);
+            return key[a] < key[b];
+        });
+    } else {
+        std::vector<QString> key(n);
+        for (int r = 0; r < n; ++r) key[r] = rs.text(r, f);
+        rank([&](int a, int b) { return key[a].compare(key[b]) < 0; });
+    }
+}
+
+bool RowFilterModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    if (!m_ds || m_sortField.isEmpty()) return left.row() < right.row();
+    if (m_rankVersion != m_ds->version()) rankRows();
+    const int l = left.row(), r = right.row();
+    const int n = int(m_rank.size());
+    if (l >= n || r >= n) return l < r;
+    return m_rank[l] < m_rank[r];
+}
+
+int RowFilterModel::datasetRow(int row) const
+{
+    if (!m_ds || row < 0 || row >= rowCount()) return -1;
+    if (identity()) return row;
+    if (m_cacheValid) return m_cache[row];
+    return mapToSource(index(row, 0)).row();
+}
+
+int RowFilterModel::rowOfDatasetRow(int datasetRow) const
+{
+    if (!m_ds || datasetRow < 0 || datasetRow >= m_ds->rowCount()) return -1;
+    if (identity()) return datasetRow < rowCount() ? datasetRow : -1;
+    const QModelIndex i = mapFromSource(m_ds->index(datasetRow, 0));
+    return i.isValid() ? i.row() : -1;
+}
+
+QVector<int> RowFilterModel::datasetRows() const
+{
+    const int n = m_ds ? rowCount() : 0;
+    if (!m_cacheValid) {
+        m_cache.resize(n);
+        if (identity()) {
+            for (int r = 0; r < n; ++r) m_cache[r] = r;
+        } else {
+            for (int r = 0; r < n; ++r) m_cache[r] = mapToSource(index(r, 0)).row();
+        }
+        m_cacheValid = true;
+    }
+    return m_cache;
+}
+
+ResultSet RowFilterModel::result() const
+{
+    ResultSet out;
+    if (!m_ds) return out;
+    const ResultSet &rs = m_ds->result();
+    out.columns = rs.columns;
+    out.declTypes = rs.declTypes;
+    const QVector<int> shown = datasetRows();
+    out.rows.reserve(shown.size());
+    for (int r : shown) out.rows.push_back(rs.rows[r]);
+    return out;
 }
 
 // ---------------------------------------------------------------- shared datasets

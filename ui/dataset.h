@@ -5,12 +5,20 @@
 // `D_<Name>`): the grid shows a dataset, the form's children read and move the
 // same dataset's current row.
 //
+// A dataset is a Qt item model: one row per row of the result, one column per
+// field (display: the canonical text, edit: the stored value). Its filter is a
+// RowFilterModel (a QSortFilterProxyModel, rows()), and a grid shows it through
+// a RowFilterModel of its own over that one; a printout takes the rows of
+// either (RowFilterModel::result()), so nothing copies a filter.
+//
 // Rows are addressed two ways: by position (0..recordCount()-1, the rows that
 // pass the filter, in the select's order) for navigation, and by row index
-// (index into the whole result, stable until the next open/refresh) for grids.
+// (index into the whole result, the model's row, stable until the next
+// open/refresh) for grids.
 #include "books/data_module.h"
 
-#include <QObject>
+#include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -48,12 +56,15 @@ public:
     std::function<bool(int row)> matcher(const Dataset &ds) const;
 };
 
-class Dataset : public QObject {
+class RowFilterModel;
+
+class Dataset : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
 
     explicit Dataset(const QString &name = {}, QObject *parent = nullptr);
+    ~Dataset() override;
     QString name() const { return m_name; }
 
     // nullptr (the default) means the current account set, db().
@@ -79,8 +90,8 @@ public:
     void refresh();
 
     // ---- rows that pass the filter, in order
-    int recordCount() const { return int(m_order.size()); }
-    bool isEmpty() const { return m_order.isEmpty(); }
+    int recordCount() const;
+    bool isEmpty() const { return recordCount() == 0; }
     int recNo() const { return m_pos; } // -1 when there is no current row
     void first();
     void next();
@@ -94,15 +105,29 @@ public:
     bool locate(const QString &field, const QVariant &value, bool caseInsensitive = false, bool partial = false);
     bool locateId(qlonglong id);
 
-    // ---- the whole result, by row index
-    int rowCount() const { return m_rs.rowCount(); }
-    int currentRow() const { return m_pos >= 0 && m_pos < m_order.size() ? m_order[m_pos] : -1; }
+    // ---- the whole result, by row index (the item model's rows and columns)
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_rs.rowCount(); }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rs.columns.size());
+    }
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    int currentRow() const;
     bool setCurrentRow(int row); // false when the row is filtered out
     int posOfRow(int row) const;
-    const QVector<int> &order() const { return m_order; }
+    // The row indices of the positions (the rows that pass the filter, in order).
+    QVector<int> order() const;
     const ResultSet &result() const { return m_rs; }
+    // The rows that pass the filter, in order: a model for views, and the
+    // base of every grid on this dataset.
+    RowFilterModel &rows() const { return *m_rows; }
     // The rows that pass the filter, in order (what a report prints).
     ResultSet filteredResult() const;
+    // Goes up with every change of the rows (open, refresh, edits, appends,
+    // deletes): what was computed from them before is stale.
+    quint64 version() const { return m_version; }
 
     QStringList fieldNames() const { return m_rs.columns; }
     int fieldIndex(const QString &field) const;
@@ -126,8 +151,8 @@ public:
     // ---- view filter (navigation sees only matching rows)
     void setFilter(const RowFilter &f);
     void clearFilter() { setFilter(RowFilter()); }
-    const RowFilter &filter() const { return m_filter; }
-    bool filtered() const { return !m_filter.isEmpty(); }
+    const RowFilter &filter() const;
+    bool filtered() const { return !filter().isEmpty(); }
 
     // ---- editing: edit()/append(), setValue(), post() or cancel()
     void edit();
@@ -151,11 +176,14 @@ signals:
 
 private:
     int checkedField(const QString &field) const;
+    void replaceRows(ResultSet rs);
     void rebuildOrder(int keepRow);
     void setPos(int pos);
     void checkWritable(const QString &field);
+    QVector<QVariant> storedRow(qlonglong id, QVector<QVariant> row) const;
     void reloadRow(int row, qlonglong id);
-    void listAppendedRow(int row);
+    void appendRow(QVector<QVariant> row);
+    void emitRowChanged(int row);
     const QSet<QString> &tableColumns();
 
     QString m_name;
@@ -165,14 +193,80 @@ private:
     QString m_sql;
     Params m_params;
     ResultSet m_rs;
-    QVector<int> m_order;
-    RowFilter m_filter;
+    RowFilterModel *m_rows;
+    quint64 m_version = 0;
     int m_pos = -1;
     bool m_eof = true;
     bool m_bof = true;
     State m_state = State::Inactive;
     QHash<QString, QVariant> m_buffer; // lower-case field -> value while editing
     QStringList m_bufferOrder;
+};
+
+// A view of a dataset's rows: those that pass a RowFilter (and the filter of
+// its base, when it has one), in the dataset's order or sorted by one field.
+// Its source model is the dataset itself; a grid's rows take the dataset's
+// own rows() as their base, so they show what passes both filters.
+//
+// Rows are added where the dataset adds them (at the end, when they pass)
+// and edited values stay where they are until the filter or sort is set
+// again (no dynamic re-sorting under the operator's hands).
+class RowFilterModel : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit RowFilterModel(QObject *parent = nullptr);
+    // The dataset shown and, optionally, the view whose filter rows must also
+    // pass (the dataset's rows()). nullptr detaches.
+    void setDataset(Dataset *ds, const RowFilterModel *base = nullptr);
+    Dataset *dataset() const { return m_ds; }
+
+    void setRowFilter(const RowFilter &f);
+    const RowFilter &rowFilter() const { return m_filter; }
+    // Sorted by a field, stable: numbers as numbers (NULL first ascending)
+    // when every value is a number, else by text. Empty: the dataset's order.
+    void sortByField(const QString &field, Qt::SortOrder order = Qt::AscendingOrder);
+    QString sortField() const { return m_sortField; }
+    Qt::SortOrder sortFieldOrder() const { return m_sortOrder; }
+
+    // The dataset row shown in a row of this view (-1 outside), and the row
+    // of this view that shows a dataset row (-1 when it is filtered out).
+    int datasetRow(int row) const;
+    int rowOfDatasetRow(int datasetRow) const;
+    // The dataset rows in the order shown.
+    QVector<int> datasetRows() const;
+    // Whether a dataset row passes this view's filters (not whether the view
+    // lists it already).
+    bool accepts(int datasetRow) const;
+    // The rows shown, in order, as a result (what a printout takes).
+    ResultSet result() const;
+
+signals:
+    // The filter was set: views based on this one filter again.
+    void rowFilterChanged();
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
+private:
+    // Every row passes and none is sorted: the view is the dataset itself.
+    bool identity() const;
+    void rowsMoved() { m_cacheValid = false; }
+    const std::function<bool(int)> &matcher() const;
+    void rankRows() const;
+
+    Dataset *m_ds = nullptr;
+    const RowFilterModel *m_base = nullptr;
+    RowFilter m_filter;
+    QString m_sortField;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    // Computed from the dataset's rows of one version.
+    mutable std::function<bool(int)> m_match;
+    mutable quint64 m_matchVersion = ~quint64(0);
+    mutable std::vector<int> m_rank; // sort position of each dataset row
+    mutable quint64 m_rankVersion = ~quint64(0);
+    mutable QVector<int> m_cache; // datasetRows()
+    mutable bool m_cacheValid = false;
 };
 
 // The data module's shared datasets by name ("Q_User", "Q_Dept", ...): created on

@@ -204,3 +204,44 @@ TEST_F(GridTest, ExportsShownColumnsRowsAndFooters)
     EXPECT_EQ(row(2), (QStringList{"梨", "2", ""}));
     EXPECT_EQ(row(5), (QStringList{"记录数：4", "16", "112.75"}));
 }
+
+// One dataset feeds two grids and a printout: each grid filters and sorts on
+// its own, the dataset's filter narrows both, and what a grid shows is what
+// its rows give a printout, without the filter passing to the dataset.
+TEST_F(GridTest, OneDatasetFeedsTwoGridsAndAPrintout)
+{
+    DataGrid other;
+    other.setDataset(&ds);
+    other.addColumn("g_name", "商品名称");
+    other.addColumn("g_sl", "数量").footer = GridColumn::Summary::Sum;
+    other.columnsChanged();
+    grid.setFilter(RowFilter::containsAny({"g_name"}, "果"));
+    other.sortBy("g_sl", Qt::DescendingOrder);
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(other.rowCount(), 4);
+    EXPECT_EQ(other.cellText(0, "g_name"), "Apple pie");
+    EXPECT_FALSE(ds.filtered());
+    EXPECT_EQ(rowsText(grid.rows()->result()), rowsText(ds.result()).split('\n').first());
+
+    // The dataset's own filter is under both grids.
+    RowFilter cheap;
+    cheap.custom = [](const Dataset &d, int row) { return d.numAt(row, "g_sl") < 5; };
+    ds.setFilter(cheap);
+    EXPECT_EQ(other.rowCount(), 3);
+    EXPECT_EQ(other.footerText("g_sl"), "6");
+    EXPECT_EQ(grid.rowCount(), 1);
+    ds.clearFilter();
+    EXPECT_EQ(other.rowCount(), 4);
+
+    // Rows the dataset gains show in both, at the end; the sums follow.
+    ds.append();
+    ds.setValue("g_name", "青果");
+    ds.setValue("g_sl", 1);
+    ds.post();
+    EXPECT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(other.rowCount(), 5);
+    EXPECT_EQ(other.cellText(4, "g_name"), "青果");
+    EXPECT_EQ(other.footerText("g_sl"), "17");
+    EXPECT_EQ(grid.footerText("g_name"), "记录数：2");
+    ui::render(&other);
+}

@@ -2,6 +2,8 @@
 #include "ui/dataset.h"
 #include "tests/support/test_support.h"
 
+#include <QAbstractItemModelTester>
+
 namespace {
 class DatasetTest : public DbTest {
 protected:
@@ -119,4 +121,67 @@ TEST_F(DatasetTest, SharedDatasetsAreOneObjectPerName)
     EXPECT_EQ(a.text("u_sn"), "100003");
     closeAllDmSets();
     EXPECT_FALSE(a.isActive());
+}
+
+// The dataset is an item model, its filter a proxy over it: views built on
+// them keep to the model rules through opening, filtering, sorting, edits,
+// appends and deletes, and two views share the dataset's filter without a copy.
+TEST_F(DatasetTest, AnItemModelWithItsFilterAsAProxy)
+{
+    using Tester = QAbstractItemModelTester;
+    Tester datasetRules(&ds, Tester::FailureReportingMode::Fatal);
+    Tester filterRules(&ds.rows(), Tester::FailureReportingMode::Fatal);
+    ASSERT_EQ(ds.rowCount(), 4);
+    ASSERT_EQ(ds.columnCount(), 5);
+    EXPECT_EQ(ds.headerData(2, Qt::Horizontal).toString(), "u_name");
+    EXPECT_EQ(ds.data(ds.index(1, 2)).toString(), "张三");
+    EXPECT_EQ(ds.data(ds.index(2, 3), Qt::EditRole).toDouble(), 2.5); // the stored value
+    EXPECT_EQ(ds.data(ds.index(0, 4)).toString(), "False");             // the canonical text
+
+    // A view over the dataset's rows: its own filter on top of the dataset's.
+    RowFilterModel view;
+    Tester viewRules(&view, Tester::FailureReportingMode::Fatal);
+    view.setDataset(&ds, &ds.rows());
+    view.setRowFilter(RowFilter::containsAny({"u_sn"}, "1000"));
+    EXPECT_EQ(view.rowCount(), 4);
+    ds.setFilter(RowFilter::containsAny({"u_name"}, "三"));
+    EXPECT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(view.datasetRows(), (QVector<int>{1})); // the dataset's filter reaches the view
+    ds.clearFilter();
+    EXPECT_EQ(view.rowCount(), 4);
+
+    // Sorted by a number, descending; equal keys keep the select's order.
+    execSql("update t_staff set u_tc=5 where u_sn='100004'");
+    ds.refresh();
+    view.sortByField("u_tc", Qt::DescendingOrder);
+    EXPECT_EQ(view.datasetRows(), (QVector<int>{1, 3, 2, 0}));
+    EXPECT_EQ(view.rowOfDatasetRow(0), 3);
+    EXPECT_EQ(rowsText(view.result()).split('\n').first(), rowsText(ds.result()).split('\n').at(1));
+
+    // An appended row joins the end of every view it passes; edits keep their place.
+    ds.append();
+    ds.setValue("u_sn", "100005");
+    ds.setValue("u_name", "王五");
+    ds.setValue("u_tc", 9);
+    ds.post();
+    EXPECT_EQ(view.rowCount(), 5);
+    EXPECT_EQ(view.datasetRow(4), 4);
+    EXPECT_EQ(ds.recNo(), 4);
+    ds.locate("u_name", "默认员工");
+    ds.edit();
+    ds.setValue("u_tc", 99);
+    ds.post();
+    EXPECT_EQ(view.datasetRow(3), 0);
+    view.sortByField("u_tc", Qt::DescendingOrder); // sorting again puts it first
+    EXPECT_EQ(view.datasetRow(0), 0);
+    view.sortByField(QString());
+    EXPECT_EQ(view.datasetRows(), (QVector<int>{0, 1, 2, 3, 4}));
+
+    ds.locate("u_name", "李四");
+    ds.deleteCurrent();
+    EXPECT_EQ(view.rowCount(), 4);
+    EXPECT_EQ(ds.text("u_name"), "O'Brien");
+    ds.close();
+    EXPECT_EQ(view.rowCount(), 0);
+    EXPECT_EQ(ds.recordCount(), 0);
 }
