@@ -1,4 +1,5 @@
 #include "masterdata/tf_spxxgl_import.h"
+#include "masterdata/class_tree.h"
 #include "masterdata/shell_open.h"
 #include "ui/data_grid.h"
 #include "ui/dataset.h"
@@ -20,7 +21,6 @@ Dataset &qImport() { return dmSet(QStringLiteral("Q_Import")); }
 Dataset &qImportchk() { return dmSet(QStringLiteral("Q_Importchk")); }
 Dataset &qImportData() { return dmSet(QStringLiteral("Q_ImportData")); }
 const QString kFileFilter = QStringLiteral("(*.xlsx) (*.xlsx);;(*.xls) (*.xls)");
-enum { kSn = Qt::UserRole, kCid, kName };
 } // namespace
 
 TF_Spxxgl_Import::TF_Spxxgl_Import(QWidget *parent) : HvForm(parent)
@@ -66,9 +66,7 @@ TF_Spxxgl_Import::TF_Spxxgl_Import(QWidget *parent) : HvForm(parent)
     QVBoxLayout *v2;
     QWidget *p2 = newPage(v2);
     v2->addWidget(new QLabel(QStringLiteral("第一步：选择导入类别"), p2));
-    classTree = new QTreeWidget(p2);
-    classTree->setObjectName(QStringLiteral("classTree"));
-    classTree->setHeaderHidden(true);
+    classTree = new ClassTree(ClassTree::Place::ReadOnly, p2);
     v2->addWidget(classTree, 1);
     lblClass = new QLabel(QStringLiteral("所选类别："), p2);
     lblClass->setObjectName(QStringLiteral("lblClass"));
@@ -200,25 +198,9 @@ void TF_Spxxgl_Import::FormClose()
     qImportData().close();
 }
 
-void TF_Spxxgl_Import::fillClassTree()
-{
-    classTree->clear();
-    const ResultSet rs = openSelect(QStringLiteral("select gc_key,gc_pid,gc_sn,gc_cid,gc_name from jxc_goodsclass order by gc_key"));
-    QHash<QString, QTreeWidgetItem *> byKey;
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        QTreeWidgetItem *parent = byKey.value(rs.text(r, 1));
-        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(classTree);
-        item->setText(0, rs.text(r, 4));
-        item->setData(0, kSn, rs.text(r, 2));
-        item->setData(0, kCid, rs.text(r, 3));
-        byKey.insert(rs.text(r, 0), item);
-    }
-    classTree->expandAll();
-}
-
 void TF_Spxxgl_Import::btnStartClick()
 {
-    fillClassTree();
+    classTree->reload();
     pages->setCurrentIndex(1);
     // The first class without sub-classes.
     QTreeWidgetItemIterator it(classTree);
@@ -231,26 +213,17 @@ void TF_Spxxgl_Import::btnStartClick()
 void TF_Spxxgl_Import::classClicked(QTreeWidgetItem *item)
 {
     if (!item) return;
-    const QString sn = item->data(0, kSn).toString();
-    if (!sn.isEmpty() && item->childCount() > 0) {
+    const GoodsClass c = classTree->selected();
+    if (!c.sn.isEmpty() && item->childCount() > 0) {
         btnNext2->setEnabled(false);
         return;
     }
-    m_class = {sn, item->data(0, kCid).toString(), item->text(0)};
+    m_class = {c.sn, QString::number(c.cid), c.name};
     lblClass->setText(QStringLiteral("所选类别：") + item->text(0));
     btnNext2->setEnabled(true);
 }
 
-bool TF_Spxxgl_Import::chooseClass(const QString &gcSn)
-{
-    QTreeWidgetItemIterator it(classTree);
-    for (; *it; ++it)
-        if ((*it)->data(0, kSn).toString() == gcSn) {
-            classTree->setCurrentItem(*it);
-            return true;
-        }
-    return false;
-}
+bool TF_Spxxgl_Import::chooseClass(const QString &gcSn) { return classTree->selectSn(gcSn); }
 
 void TF_Spxxgl_Import::btnNext2Click()
 {

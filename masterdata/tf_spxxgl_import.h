@@ -9,7 +9,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
-class QTreeWidget;
+class ClassTree;
 class QTreeWidgetItem;
 
 class TF_Spxxgl_Import : public HvForm {
@@ -33,7 +33,7 @@ public:
     ImportClass chosenClass() const { return m_class; }
 
     QStackedWidget *pages;
-    QTreeWidget *classTree;
+    ClassTree *classTree;
     QLabel *lblClass, *lblFields, *lblList;
     DataGrid *gridChk, *gridData;
     QCheckBox *chkAuto, *chkAll, *chkName, *chkBarcode;
@@ -41,7 +41,6 @@ public:
         *btnImport;
 
 private:
-    void fillClassTree();
     void openList();
     ImportClass m_class;
     QString m_path;
