@@ -5,6 +5,7 @@
 //
 // With HALVORA_SHOTS=<folder> set, each form's image is written there as
 // <object name>.png (F_User.png): a gallery to look through.
+#include "base/clock.h"
 #include "masterdata/staff.h"
 #include "masterdata/tf_dept_sele.h"
 #include "masterdata/tf_user2.h"
@@ -20,39 +21,77 @@
 #include <QDir>
 
 namespace {
-// Three rows in every table the new book left empty, each column filled by
-// its declared type; codes (columns ending in "sn") are distinct numbers.
+// Sample rows in a table, each column filled by its declared type; codes
+// (columns ending in "sn") are distinct numbers, flags are off.
+void addSampleRows(const QString &table, int count)
+{
+    const ResultSet cols = db().select("select name, lower(type), pk from pragma_table_info(?)", {table});
+    for (int n = 1; n <= count; ++n) {
+        QStringList names, marks;
+        Params values;
+        for (int c = 0; c < cols.rowCount(); ++c) {
+            const QString name = cols.text(c, 0), type = cols.text(c, 1);
+            if (cols.text(c, 2) != "0") continue; // the row id
+            QVariant v;
+            if (type.startsWith("bit")) v = 0;
+            else if (type.contains("int") || type.contains("num") || type.contains("money") || type.contains("float") ||
+                     type.contains("real") || type.contains("dec") || type.contains("double"))
+                v = n;
+            else if (type.contains("date") || type.contains("time")) v = QStringLiteral("2026-01-0%1 10:00:00").arg(n);
+            else if (name.endsWith("sn", Qt::CaseInsensitive)) v = QString::number(900000 + n);
+            else v = QStringLiteral("样例%1").arg(n);
+            names << QStringLiteral("[%1]").arg(name);
+            marks << "?";
+            values << v;
+        }
+        db().exec(QStringLiteral("insert into [%1] (%2) values (%3)").arg(table, names.join(','), marks.join(',')),
+                  values);
+    }
+}
+
+// Copies of a list's built-in row under codes and names of their own (its
+// first column ending in "_sn" and in "_name"), so what it refers to stays.
+void copyBuiltInRow(const QString &table, int count)
+{
+    const ResultSet cols = db().select("select name, pk from pragma_table_info(?)", {table});
+    QString code, name;
+    QStringList names;
+    for (int c = 0; c < cols.rowCount(); ++c) {
+        const QString col = cols.text(c, 0);
+        if (cols.text(c, 1) != "0") continue;
+        if (code.isEmpty() && col.endsWith("_sn", Qt::CaseInsensitive)) code = col;
+        if (name.isEmpty() && col.endsWith("_name", Qt::CaseInsensitive)) name = col;
+        names << col;
+    }
+    for (int n = 1; n <= count; ++n) {
+        QStringList picks;
+        Params values;
+        for (const QString &col : std::as_const(names)) {
+            if (col == code || col == name) {
+                picks << "?";
+                values << (col == code ? QVariant(QString::number(800000 + n)) : QVariant(QStringLiteral("样例%1").arg(n)));
+            } else {
+                picks << QStringLiteral("[%1]").arg(col);
+            }
+        }
+        db().exec(QStringLiteral("insert into [%1] ([%2]) select %3 from [%1] order by id limit 1")
+                      .arg(table, names.join("],["), picks.join(',')),
+                  values);
+    }
+}
+
+// A book with rows in every list: three sample rows in each table the new
+// book left empty, and in the lists that hold only their built-in row.
 void fillSampleRows()
 {
     const ResultSet tables = db().select(
         "select name from sqlite_master where type='table' and name not like 'sqlite_%' order by name");
     for (int t = 0; t < tables.rowCount(); ++t) {
         const QString table = tables.text(t, 0);
-        if (queryScalar(QStringLiteral("select count(*) from [%1]").arg(table)) != "0") continue;
-        const ResultSet cols = db().select("select name, lower(type), pk from pragma_table_info(?)", {table});
-        for (int n = 1; n <= 3; ++n) {
-            QStringList names, marks;
-            Params values;
-            for (int c = 0; c < cols.rowCount(); ++c) {
-                const QString name = cols.text(c, 0), type = cols.text(c, 1);
-                if (cols.text(c, 2) != "0") continue; // the row id
-                QVariant v;
-                if (type.startsWith("bit")) v = 0;
-                else if (type.contains("int") || type.contains("num") || type.contains("money") ||
-                         type.contains("float") || type.contains("real") || type.contains("dec") || type.contains("double"))
-                    v = n;
-                else if (type.contains("date") || type.contains("time")) v = QStringLiteral("2026-01-0%1 10:00:00").arg(n);
-                else if (name.endsWith("sn", Qt::CaseInsensitive)) v = QString::number(900000 + n);
-                else v = QStringLiteral("样例%1").arg(n);
-                names << QStringLiteral("[%1]").arg(name);
-                marks << "?";
-                values << v;
-            }
-            db().exec(QStringLiteral("insert into [%1] (%2) values (%3)").arg(table, names.join(','), marks.join(',')),
-                      values);
-        }
+        if (queryScalar(QStringLiteral("select count(*) from [%1]").arg(table)) == "0") addSampleRows(table, 3);
     }
-    // Lists that hold a built-in row get rows of their own.
+    for (const char *list : {"jxc_khxx", "jxc_ghsxx", "jxc_goods", "jxc_ckxx", "jxc_hjxx", "jxc_hyxx"})
+        copyBuiltInRow(QLatin1String(list), 2);
     execSql("insert into jxc_user (u_sn,u_name,u_jm,u_duty,u_tc,u_tele,u_jy,ck_sn,ck_name) values "
             "('100002','张三','ZS','业务员',5,'139',0,'-1','所有仓库'),('100003','李四','LS','经理',2.5,'138',0,'-1','所有仓库')");
     execSql("insert into jxc_dept (de_sn,de_name) values ('100002','销售部'),('100003','财务部')");
@@ -63,6 +102,7 @@ protected:
     void SetUp() override
     {
         AdminDbTest::SetUp();
+        setFixedNow(QDateTime(QDate(2026, 1, 15), QTime(10, 0))); // the sample rows fall in "this month"
         fillSampleRows();
         shots = qEnvironmentVariable("HALVORA_SHOTS");
         if (!shots.isEmpty()) QDir().mkpath(shots);
