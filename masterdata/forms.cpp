@@ -5,6 +5,7 @@
 #include "masterdata/tf_dwgl.h"
 #include "masterdata/tf_hjxx.h"
 #include "masterdata/tf_khgl_type_sele.h"
+#include "masterdata/tf_spxxgl.h"
 #include "masterdata/tf_spxxgl_import.h"
 #include "masterdata/tf_spxxgl_importfzdw.h"
 #include "masterdata/tf_spxxgl_pic.h"
@@ -56,4 +57,6 @@ void registerMasterdataForms()
     registerForm(QStringLiteral("TF_Spxxgl_ImportKw"),
                  [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Spxxgl_ImportKw>()); });
     registerPartnerForms();
+    // The product list, kept once created.
+    registerForm(QStringLiteral("TF_Spxxgl"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Spxxgl).showModal()); });
 }

@@ -1,0 +1,120 @@
+#include "masterdata/products.h"
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "masterdata/photos.h"
+#include "ui/dataset.h"
+
+#include <QFile>
+
+namespace {
+// The document line tables that name a product (scratch lines are no documents).
+const char *const kLineTables[] = {
+    "jxc_jhsp",   "jxc_lsxssp", "jxc_cgsp",  "jxc_thsp",   "jxc_xssp",   "jxc_xsthsp", "jxc_xshhsp", "jxc_posxssp",
+    "jxc_dbsp",   "jxc_bssp",   "jxc_bysp",  "jxc_kcpdsp", "jxc_cfsp",   "jxc_kbsp",   "jxc_cfd",    "jxc_kbd",
+    "jxc_bmlysp", "jxc_scrksp", "jxc_jgrksp", "jxc_shsp",  "jxc_wxsp",   "jxc_khjhsp", "jxc_dhzp",   "jxc_cksp",
+    "jxc_rksp",   "jxc_cklist", "jxc_rklist", "jxc_jhgl",  "jxc_planlb", "jxc_planpl", "jxc_scjgdlb", "jxc_scjgdpl",
+    "jxc_wfjgd",  "jxc_wfjgdpl", "jxc_wfshd", "jxc_wftzdpl",
+};
+
+QString likeKey(const QString &key) { return QStringLiteral("%") + key + QStringLiteral("%"); }
+} // namespace
+
+void openGoodsList(Dataset &q, const QString &key, bool showDisabled, const QString &classSn, const QString &orderBy)
+{
+    QString sql = QStringLiteral("select a.*,b.gc_name,round(g_kc/g_zhxs+0.000000001,%1) as fzkc from jxc_goods a,"
+                                 "jxc_goodsclass b where a.gc_sn=b.gc_sn ")
+                      .arg(cbjsNum);
+    Params p;
+    if (!showDisabled) sql += QStringLiteral(" and a.g_jy=0 and a.g_sn<>'00000000' ");
+    const QString k = key.trimmed().toUpper();
+    if (!k.isEmpty()) {
+        sql += QStringLiteral(" and (a.g_sn like ? or a.g_name like ? or a.g_jm like ? or a.g_tym like ? "
+                              " or a.g_sptm like ? or a.gg_name like ? or a.color_name like ?) ");
+        for (int i = 0; i < 7; ++i) p << likeKey(k);
+    } else if (!classSn.isEmpty()) {
+        sql += QStringLiteral(" and a.gc_sn like ? ");
+        p << classSn + QLatin1Char('%');
+    }
+    sql += QStringLiteral(" order by ") + orderBy;
+    q.setTable(QStringLiteral("jxc_goods"));
+    q.open(sql, p);
+}
+
+QString goodsStockTotal(const QString &key, const QString &classSn)
+{
+    QString sql = QStringLiteral("select sum(g_kc) as gkc from jxc_goods where g_jy=0 ");
+    Params p;
+    const QString k = key.trimmed().toUpper();
+    if (!k.isEmpty()) {
+        sql += QStringLiteral(" and (g_sn like ? or g_name like ? or g_jm like ? or g_sptm like ? or gg_name like ? or "
+                              "color_name like ?) ");
+        for (int i = 0; i < 6; ++i) p << likeKey(k);
+    }
+    if (!classSn.isEmpty()) {
+        sql += QStringLiteral(" and gc_sn like ? ");
+        p << classSn + QLatin1Char('%');
+    }
+    const QString total = queryScalar(sql, p);
+    return total.isEmpty() ? QStringLiteral("0") : total;
+}
+
+QString goodsDeleteRefusal(const QString &gSn)
+{
+    if (gSn == kPseudoGoods) return kGoodsBuiltIn;
+    Connection &c = db();
+    auto used = [&](const QString &number) {
+        return QStringLiteral("该商品已发生过业务，单据号：") + number + QStringLiteral(" 不能删除！");
+    };
+    for (const char *t : kLineTables) {
+        if (!c.tableExists(QLatin1String(t))) continue;
+        const ResultSet rs = c.select(QStringLiteral("select gl_djh from %1 where g_sn=? order by id limit 1").arg(QLatin1String(t)), {gSn});
+        if (!rs.isEmpty()) return used(rs.text(0, 0));
+    }
+    const ResultSet ledger =
+        c.select(QStringLiteral("select gl_djh from jxc_goodslist where gl_flag<>'qc' and g_sn=? order by id limit 1"), {gSn});
+    if (!ledger.isEmpty()) return used(ledger.text(0, 0));
+    // Stock on hand, in a batch or a warehouse, is no opening row to throw away.
+    if (!c.select(QStringLiteral("select 1 from jxc_tkc where g_sn=? and t_sl<>0 union select 1 from jxc_kcsp where g_sn=? "
+                                 "and kc_sl<>0 limit 1"),
+                  {gSn, gSn})
+             .isEmpty())
+        return used(QStringLiteral("（库存）"));
+    return {};
+}
+
+void deleteGoods(const QString &gSn)
+{
+    Connection &c = db();
+    {
+        Transaction tx(c);
+        for (const char *t : {"jxc_goods", "jxc_goodstm", "jxc_goodsdw", "jxc_goodslist", "jxc_kcsp", "jxc_tkc"})
+            c.exec(QStringLiteral("delete from %1 where g_sn=?").arg(QLatin1String(t)), {gSn});
+        tx.commit();
+    }
+    QFile::remove(picturePath(gSn + QStringLiteral(".jpg")));
+}
+
+void setGoodsDisabled(qlonglong id, bool disabled)
+{
+    if (disabled) execSql(QStringLiteral("update jxc_goods set g_jy=1 where id=?"), {id});
+    else execSql(QStringLiteral("update jxc_goods set g_jy=0 where g_sn<>'00000000' and id=?"), {id});
+}
+
+void toggleGoodsDisabled(const QList<qlonglong> &ids)
+{
+    Connection &c = db();
+    Transaction tx(c);
+    for (qlonglong id : ids)
+        c.exec(QStringLiteral("update jxc_goods set g_jy=case when g_jy<>0 and g_sn<>'00000000' then 0 else 1 end where id=?"), {id});
+    tx.commit();
+}
+
+int setFixedCost(const QList<qlonglong> &ids, bool on)
+{
+    Connection &c = db();
+    Transaction tx(c);
+    int n = 0;
+    for (qlonglong id : ids) n += c.exec(QStringLiteral("update jxc_goods set g_gdcbj=? where id=?"), {on ? 1 : 0, id});
+    tx.commit();
+    return n;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Products (jxc_goods): the list's statement, the stock total of its footer,
+// deleting, disabling and the fixed sales cost, usable without a window.
+#include <QList>
+#include <QString>
+
+class Dataset;
+
+inline const QString kPseudoGoods = QStringLiteral("00000000");
+inline const QString kGoodsBuiltIn = QStringLiteral("该商品为系统内置商品，不能删除！");
+inline const QString kGoodsDeleteQuestion = QStringLiteral("您确定要删除该商品信息吗！");
+inline const QString kNeedWarehouse = QStringLiteral("请先添加仓库信息！");
+
+// The list: every product with its class name and its stock in the second
+// unit; disabled products and the pseudo product only when showDisabled; a
+// key (trimmed, upper-cased) matched on code, name, initials, generic name,
+// barcode, specification and registration number; classSn: the class and
+// its sub-classes. orderBy: a column of the list ("g_sn" by default).
+void openGoodsList(Dataset &q, const QString &key, bool showDisabled, const QString &classSn,
+                   const QString &orderBy = QStringLiteral("a.g_sn"));
+// The footer's stock total of enabled products, by the key and the class.
+QString goodsStockTotal(const QString &key, const QString &classSn);
+
+// The refusal of deleting the product, naming the first document that uses
+// it, or "".
+QString goodsDeleteRefusal(const QString &gSn);
+// Deletes the product with its barcodes, units, opening ledger rows, empty
+// batch rows and stock rows in one transaction, then its photo.
+void deleteGoods(const QString &gSn);
+
+// Disables or enables one product (the pseudo product is never enabled).
+void setGoodsDisabled(qlonglong id, bool disabled);
+// Swaps the state of each product; one transaction.
+void toggleGoodsDisabled(const QList<qlonglong> &ids);
+// Sets or clears the fixed sales cost of the products; returns the count.
+int setFixedCost(const QList<qlonglong> &ids, bool on);

@@ -1,0 +1,191 @@
+// The product list from its main-window entry "商品管理": searching in both
+// modes, the class filter and the footer, deleting (refused while anything
+// names the product), disabling and printing.
+#include "base/paths.h"
+#include "books/login_state.h"
+#include "masterdata/class_tree.h"
+#include "masterdata/forms.h"
+#include "masterdata/photos.h"
+#include "masterdata/products.h"
+#include "masterdata/tf_spxxgl.h"
+#include "shell/tf_main_form.h"
+#include "ui/data_grid.h"
+#include "ui/dataset.h"
+#include "tests/support/report_support.h"
+#include "tests/support/test_support.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+namespace {
+class GoodsListTest : public AdminDbTest {
+protected:
+    void SetUp() override
+    {
+        AdminDbTest::SetUp();
+        setExeDir(dir());
+        registerMasterdataForms();
+        execSql("insert into jxc_goodsclass (gc_name,gc_pid,gc_cid,gc_sn,gc_key,gc_jm) values ('敷料',1,3,'1001',3,'FL'),"
+                "('纱布类',3,4,'1001100',4,'SBL')");
+        execSql("insert into jxc_goods (g_sn,g_name,g_jm,gc_sn,gc_cid,dw_name,g_kc,g_zhxs,g_jy,g_sptm) values "
+                "('10010001','医用纱布','YYSB','1001100',4,'包',5,1,0,'691'),('10010002','棉签','MQ','1001',3,'袋',7,1,0,''),"
+                "('10000001','口罩','KZ','1000',2,'个',11,1,0,''),('10000002','旧手套','JST','1000',2,'副',100,1,1,'')");
+    }
+    void TearDown() override
+    {
+        delete F_Spxxgl; // the list is kept for the program's life; not between tests
+        F_Spxxgl = nullptr;
+        AdminDbTest::TearDown();
+    }
+    void inList(const std::function<void(TF_Spxxgl *)> &steps)
+    {
+        dialogs.expect("F_Spxxgl", [steps](QDialog *d) {
+            steps(static_cast<TF_Spxxgl *>(d));
+            d->grab();
+            ui::key(d, Qt::Key_Escape);
+        });
+        TF_MainForm main;
+        main.entryClick("btn_Top_Spgl");
+        EXPECT_EQ(dialogs.pending(), 0);
+    }
+};
+} // namespace
+
+TEST_F(GoodsListTest, TypeAsYouGoClassFilterAndFooter)
+{
+    inList([](TF_Spxxgl *l) {
+        EXPECT_EQ(l->grid->rowCount(), 3); // neither the disabled one nor the pseudo product
+        EXPECT_EQ(l->grid->footerText("g_name"), "3");
+        EXPECT_EQ(l->lblKc->text(), "当前库存合计：23");
+        ui::setText(l, "tkey", "mq");
+        EXPECT_EQ(l->grid->rowCount(), 1);
+        EXPECT_EQ(l->lblKc->text(), "当前库存合计：7");
+        // A class click empties the key; the class takes its sub-classes.
+        ASSERT_TRUE(l->tree->selectSn("1001"));
+        EXPECT_EQ(ui::text(l, "tkey"), "");
+        EXPECT_EQ(l->grid->rowCount(), 2);
+        EXPECT_EQ(l->lblKc->text(), "当前库存合计：12");
+        // The key covers every class; the footer keeps the class.
+        ui::setText(l, "tkey", "kz");
+        EXPECT_EQ(l->grid->rowCount(), 1);
+        EXPECT_EQ(l->lblKc->text(), "当前库存合计：0");
+        ui::check(l, "chkJy", true); // requeried by the key, over every class
+        EXPECT_EQ(dmSet("Q_Goods").recordCount(), 1);
+        ui::setText(l, "tkey", "");
+        ui::check(l, "chkJy", false);
+        ui::check(l, "chkJy", true);
+        EXPECT_EQ(dmSet("Q_Goods").recordCount(), 5); // disabled and pseudo products show
+        EXPECT_EQ(l->grid->rowCount(), 2);             // the class chosen still filters
+    });
+}
+
+TEST_F(GoodsListTest, EnterSearchIgnoresTheClass)
+{
+    csHcj = "1";
+    inList([](TF_Spxxgl *l) {
+        ASSERT_TRUE(l->tree->selectSn("1001100"));
+        EXPECT_EQ(l->grid->rowCount(), 1);
+        ui::setText(l, "tkey", "mq");
+        EXPECT_EQ(l->grid->rowCount(), 1); // not before Enter
+        ui::key(l, Qt::Key_Return);
+        ASSERT_EQ(l->grid->rowCount(), 1);
+        EXPECT_EQ(l->grid->cellText(0, "g_name"), "棉签");
+    });
+}
+
+TEST_F(GoodsListTest, DeleteIsRefusedWhileAnythingNamesTheProduct)
+{
+    const struct {
+        const char *insert;
+        const char *number;
+    } cases[] = {
+        {"insert into jxc_jhsp (gl_djh,g_sn) values ('CJ2401010001','10010002')", "CJ2401010001"},
+        {"insert into jxc_lsxssp (gl_djh,g_sn) values ('XS2401010001','10010002')", "XS2401010001"},
+        {"insert into jxc_cgsp (gl_djh,g_sn) values ('CG2401010001','10010002')", "CG2401010001"},   // a purchase order
+        {"insert into jxc_dbsp (gl_djh,g_sn) values ('DB2401010001','10010002')", "DB2401010001"},   // a transfer
+        {"insert into jxc_goodslist (gl_djh,g_sn,gl_flag) values ('BS2401010001','10010002','bs')", "BS2401010001"},
+        {"insert into jxc_tkc (g_sn,t_sl,ck_sn) values ('10010002',3,'100001')", "（库存）"},
+        {"insert into jxc_kcsp (g_sn,kc_sl,ck_sn) values ('10010002',2,'100001')", "（库存）"},
+    };
+    for (const auto &c : cases) {
+        execSql(c.insert);
+        EXPECT_EQ(goodsDeleteRefusal("10010002"), QStringLiteral("该商品已发生过业务，单据号：%1 不能删除！").arg(QString::fromUtf8(c.number)))
+            << c.insert;
+        for (const char *t : {"jxc_jhsp", "jxc_lsxssp", "jxc_cgsp", "jxc_dbsp", "jxc_goodslist", "jxc_tkc", "jxc_kcsp"})
+            execSql(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+    }
+    EXPECT_EQ(goodsDeleteRefusal("00000000"), kGoodsBuiltIn);
+
+    // Only opening stock, empty batches and the photo: all go with the product.
+    execSql("insert into jxc_goodslist (gl_djh,g_sn,gl_flag) values ('QC1','10010002','qc')");
+    execSql("insert into jxc_kcsp (g_sn,kc_sl,ck_sn) values ('10010002',0,'100001')");
+    execSql("insert into jxc_tkc (g_sn,t_sl,ck_sn) values ('10010002',0,'100001')");
+    execSql("insert into jxc_goodsdw (g_sn,dw_name) values ('10010002','箱')");
+    QDir().mkpath(pictureDir());
+    QFile pic(picturePath("10010002.jpg"));
+    ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
+    pic.close();
+    inList([this](TF_Spxxgl *l) {
+        ASSERT_TRUE(dmSet("Q_Goods").locate("g_sn", "10010002"));
+        boxes.expect(kGoodsDeleteQuestion, Msg::Answer::Yes);
+        ui::click(l, "btnDele");
+        EXPECT_EQ(l->grid->rowCount(), 2);
+    });
+    for (const char *t : {"jxc_goods", "jxc_goodslist", "jxc_kcsp", "jxc_tkc", "jxc_goodsdw"})
+        EXPECT_EQ(queryScalar(QStringLiteral("select count(*) from %1 where g_sn='10010002'").arg(QLatin1String(t))), "0") << t;
+    EXPECT_FALSE(QFile::exists(picturePath("10010002.jpg")));
+}
+
+TEST_F(GoodsListTest, DisablingAndFixedCost)
+{
+    execSql("update jxc_goods set g_jy=1 where g_sn='00000000'");
+    inList([this](TF_Spxxgl *l) {
+        ASSERT_TRUE(dmSet("Q_Goods").locate("g_sn", "10000001"));
+        l->actJy->setChecked(true);
+        l->actJy->trigger(); // the click toggles: ends unticked
+        l->actJy->setChecked(false);
+        l->actJy->trigger(); // ends ticked: disabled
+        EXPECT_TRUE(ui::find<QCheckBox>(l, "chkJy")->isChecked()); // disabled products now show
+        EXPECT_EQ(queryScalar("select g_jy from jxc_goods where g_sn='10000001'"), "True");
+        EXPECT_EQ(dmSet("Q_Goods").text("g_sn"), "10000001"); // still the current product
+        // A mixed selection swaps each; the pseudo product stays disabled.
+        QList<int> rows;
+        for (const char *sn : {"10000001", "10010001", "00000000"}) {
+            dmSet("Q_Goods").locate("g_sn", sn);
+            rows << dmSet("Q_Goods").currentRow();
+        }
+        l->grid->selectRows(rows);
+        boxes.expect("您的操作将禁用选中的所有商品", Msg::Answer::Yes);
+        l->actBatchJy->trigger();
+        boxes.expect("您的操作将选中的商品预设进价作为销售成本价", Msg::Answer::Yes);
+        boxes.expect("成功设置：3  个商品预设进价作为销售成本价。");
+        l->grid->selectRows(rows);
+        l->actGdcbj->trigger();
+    });
+    EXPECT_EQ(queryScalar("select group_concat(x,'|') from (select g_sn||g_jy as x from jxc_goods where g_sn in "
+                          "('00000000','10000001','10010001') order by g_sn)"),
+              "000000001|100000010|100100011");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_goods where g_gdcbj<>0"), "3");
+}
+
+TEST_F(GoodsListTest, PrintsTheShownProducts)
+{
+    QDir().mkpath(dir() + "report");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HV_TEST_DATA "/../../dist/report/spxxgl.fr3"), dir() + "report/spxxgl.fr3"));
+    companyName = "测试公司";
+    RecordingReportOutput out;
+    inList([](TF_Spxxgl *l) {
+        ASSERT_TRUE(l->tree->selectSn("1001"));
+        ui::click(l, "btnPrin");
+        EXPECT_EQ(l->grid->rowCount(), 2);
+    });
+    ASSERT_EQ(out.previewed.size(), 1);
+    const QString text = out.previewed[0].text();
+    EXPECT_TRUE(text.contains("测试公司商品信息")) << text.toStdString();
+    EXPECT_TRUE(text.contains("商品类别：敷料"));
+    EXPECT_TRUE(text.contains("医用纱布"));
+    EXPECT_FALSE(text.contains("口罩"));
+}
