@@ -8,6 +8,8 @@
 #include "books/login_state.h"
 #include "books/serials.h"
 
+#include <QSet>
+
 namespace {
 struct ImportField {
     const char *field;
@@ -45,6 +47,14 @@ ResultSet readSheet(const QString &path, bool captionsOnly, QString *sheet)
         closeExcel();
         throw ImportRefusal(kNotExcelMessage);
     }
+}
+
+// Names compare as the database compares them: ASCII letters without case.
+QString asciiLower(QString s)
+{
+    for (QChar &ch : s)
+        if (ch.unicode() < 128) ch = ch.toLower();
+    return s;
 }
 
 // Next code after one drawn by nextSerial.
@@ -156,6 +166,20 @@ ImportCounts PartnerImport::run()
     // The write lock is held from here on: codes and voucher numbers are
     // drawn once and counted on.
     QString code = nextSerial(side.table, side.col("sn"));
+    // The names stored, read once (the stored names compare ignoring case).
+    QSet<QString> taken;
+    {
+        const ResultSet names = c.select(QStringLiteral("select %1 from %2").arg(side.col("name"), side.table));
+        for (int r = 0; r < names.rowCount(); ++r) taken.insert(asciiLower(names.text(r, 0)));
+    }
+    // Codes that still have vouchers or ledger rows of the kind (left by older data).
+    QSet<QString> withRows;
+    {
+        const ResultSet rows = c.select(QStringLiteral("select distinct k_ghskh from jxc_ysyfk_dj where k_type=? union "
+                                                       "select distinct k_ghskh from jxc_ysyfk where k_type=?"),
+                                        {side.kType, side.kType});
+        for (int r = 0; r < rows.rowCount(); ++r) withRows.insert(rows.text(r, 0));
+    }
     QString number;
     auto setStatus = [&](qlonglong id, int image, const QString &status) {
         c.exec(QStringLiteral("update jxc_importdata set id_image=?,id_status=? where id=?"), {image, status, id});
@@ -174,7 +198,7 @@ ImportCounts PartnerImport::run()
             ++counts.failed;
             continue;
         }
-        if (!c.scalar(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(side.table, side.col("name")), {name}).isEmpty()) {
+        if (taken.contains(asciiLower(name))) {
             setStatus(id, 3, duplicate);
             ++counts.failed;
             continue;
@@ -233,7 +257,7 @@ ImportCounts PartnerImport::run()
             number = number.isEmpty() ? nextDocNo(QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), side.docPrefix, today)
                                       : nextNumber(number);
             writeOpeningVoucher(m_kind, code, amount, customer ? QStringLiteral("导入时应收款") : QStringLiteral("导入时应付款"),
-                                number);
+                                number, withRows.contains(code));
         }
         if (!customer) {
             const QString type = text(row, {"gt_name", 16});
@@ -242,6 +266,7 @@ ImportCounts PartnerImport::run()
                                  {QStringLiteral("gt_name"), QStringLiteral("gt_default")}, {type, 0});
         }
         ensureZone(region);
+        taken.insert(asciiLower(name));
         setStatus(id, 2, kImportSucceeded);
         ++counts.imported;
         code = nextCode(code);

@@ -205,5 +205,9 @@ void PartnerListForm::btn_ExportClick()
     QString path = Modal::askSaveFile(QStringLiteral("导出"), {}, QStringLiteral("Excel (*.xlsx);;Excel 97-2003 (*.xls)"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".xlsx");
-    grid->exportTo(path);
+    try {
+        grid->exportTo(path);
+    } catch (const Workbook::Error &e) {
+        Msg::info(e.message());
+    }
 }

@@ -52,13 +52,15 @@ bool partnerNameTaken(PartnerKind kind, const QString &typed, qlonglong exceptId
 }
 
 void writeOpeningVoucher(PartnerKind kind, const QString &code, double amount, const QString &note,
-                         const QString &givenNumber)
+                         const QString &givenNumber, bool clearFirst)
 {
     const PartnerSide &s = partnerSide(kind);
     Connection &c = db();
     Transaction tx(c);
-    c.exec(QStringLiteral("delete from jxc_ysyfk_dj where k_type=? and k_ghskh=?"), {s.kType, code});
-    c.exec(QStringLiteral("delete from jxc_ysyfk where k_type=? and k_ghskh=?"), {s.kType, code});
+    if (clearFirst) {
+        c.exec(QStringLiteral("delete from jxc_ysyfk_dj where k_type=? and k_ghskh=?"), {s.kType, code});
+        c.exec(QStringLiteral("delete from jxc_ysyfk where k_type=? and k_ghskh=?"), {s.kType, code});
+    }
     const QString today = todayText();
     const QString number = givenNumber.isEmpty()
                                ? nextDocNo(QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), s.docPrefix, today)
@@ -71,8 +73,8 @@ void writeOpeningVoucher(PartnerKind kind, const QString &code, double amount, c
     c.exec(QStringLiteral("insert into jxc_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,"
                           "k_type,k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh) "
                           "select k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,k_type,k_djlx,"
-                          "k_djtxt,k_note,k_flag,k_rq,gl_djh from jxc_ysyfk_dj where gl_djh=?"),
-           {number});
+                          "k_djtxt,k_note,k_flag,k_rq,gl_djh from jxc_ysyfk_dj where id=?"),
+           {c.lastInsertId()});
     tx.commit();
 }
 

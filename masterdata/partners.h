@@ -40,8 +40,9 @@ bool partnerNameTaken(PartnerKind kind, const QString &typed, qlonglong exceptId
 // ledger jxc_ysyfk for a new partner, after removing any rows the partner had
 // there, in one transaction. number: the voucher's number, drawn by nextDocNo
 // for today when empty (a bulk import draws its own series).
+// clearFirst false: the caller knows the partner has no such rows.
 void writeOpeningVoucher(PartnerKind kind, const QString &code, double amount, const QString &note,
-                         const QString &number = {});
+                         const QString &number = {}, bool clearFirst = true);
 // Text of the partner's latest ledger row ("" when none).
 QString latestLedgerText(PartnerKind kind, const QString &code);
 // The opening amount may be changed while the opening row is the latest.

@@ -1,6 +1,7 @@
 // Customers: the list opened by its entry, the add and modify dialogs with
 // levels, regions, staff and the opening receivable, renames, deleting,
 // searching, printing; the duplicate-name probes of both partner kinds.
+#include "base/workbook/workbook.h"
 #include "books/login_state.h"
 #include "masterdata/customers.h"
 #include "masterdata/tf_khgl.h"
@@ -297,6 +298,13 @@ TEST_F(CustomerTest, KeyBoxSearchDialogDisableShortCodeAndPrint)
         ASSERT_EQ(list->grid->rowCount(), 1);
         EXPECT_EQ(list->grid->cellText(0, "kh_name"), "华山医疗");
         ui::click(list, "btn_Prin");
+        // Export: what the grid shows, in the format of the file's extension.
+        dialogs.expectFile(dir() + "kh.xls");
+        ui::click(list, "btn_Export");
+        const Workbook::SheetData sheet = Workbook::openWorkbook(dir() + "kh.xls")->readSheet(0);
+        ASSERT_GE(sheet.rows.size(), 2);
+        EXPECT_EQ(sheet.rows[0][1].toString(), "客户名称");
+        EXPECT_EQ(sheet.rows[1][1].toString(), "华山医疗");
         list->actAll->trigger();
         EXPECT_EQ(list->grid->rowCount(), 4);
 
