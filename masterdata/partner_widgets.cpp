@@ -3,6 +3,7 @@
 #include "books/combos.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
+#include "books/rights.h"
 #include "ui/keyed_combo.h"
 
 #include <QDoubleValidator>
@@ -13,7 +14,9 @@ void fillPartnerWarehouses(KeyedCombo &combo)
 {
     if (csCgyh == QLatin1String("1") && roleSn != kAdminRole) {
         fillComboWhere(combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                       QStringLiteral("id"), QStringLiteral("where ck_asn like '%%1%'").arg(sqlSafe(adminSn)),
+                       QStringLiteral("id"),
+                       QStringLiteral("where ") + operatorListedIn().replace(QLatin1Char('?'), QLatin1Char('\'') +
+                                                                                      sqlSafe(adminSn.trimmed()) + QLatin1Char('\'')),
                        QStringLiteral("所有仓库"));
     } else {
         fillCombo(combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),

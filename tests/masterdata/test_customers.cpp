@@ -363,6 +363,19 @@ TEST_F(CustomerTest, WarehouseBindingNarrowsTheList)
         for (int r = 0; r < list->grid->rowCount(); ++r) names << list->grid->cellText(r, "kh_name");
         EXPECT_EQ(names, QStringList({"普通客户", "本仓客户"}));
     });
+    // The dialogs' warehouse list: the operator's warehouses, then "所有仓库".
+    csCgyh = "1";
+    dialogs.expect("F_Khgl_Add", [](QDialog *a) {
+        auto *ck = ui::find<KeyedCombo>(a, "comCk");
+        EXPECT_TRUE(ck->isVisibleTo(a));
+        QStringList items;
+        for (int i = 0; i < ck->count(); ++i) items << ck->itemText(i) + ":" + ck->key(i);
+        EXPECT_EQ(items, QStringList({"分仓:100002", "所有仓库:-1"}));
+        ui::setText(a, "kh_name", "分仓新客户");
+        ui::key(a, Qt::Key_F5);
+    });
+    openForm("TF_Khgl_Add");
+    EXPECT_EQ(kh("ck_sn||ck_name", "分仓新客户"), "100002分仓");
 }
 
 // The duplicate probes compare the stored form of the name; No changes nothing.
