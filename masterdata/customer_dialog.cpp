@@ -41,6 +41,7 @@ CustomerDialog::CustomerDialog(const QString &caption, QWidget *parent) : HvForm
     comType->setObjectName(QStringLiteral("comType"));
     btnType = new QPushButton(QStringLiteral("..."), this);
     btnType->setObjectName(QStringLiteral("btnType"));
+    btnType->setFixedWidth(32);
     auto *typeRow = new QHBoxLayout;
     typeRow->addWidget(comType, 1);
     typeRow->addWidget(btnType);
@@ -50,6 +51,7 @@ CustomerDialog::CustomerDialog(const QString &caption, QWidget *parent) : HvForm
     tZone->setToolTip(QStringLiteral("不存在的地区保存后会自动加入"));
     btnZone = new QPushButton(QStringLiteral("..."), this);
     btnZone->setObjectName(QStringLiteral("btnZone"));
+    btnZone->setFixedWidth(32);
     auto *zoneRow = new QHBoxLayout;
     zoneRow->addWidget(tZone, 1);
     zoneRow->addWidget(btnZone);

@@ -49,6 +49,7 @@ SupplierDialog::SupplierDialog(bool brief, const QString &caption, QWidget *pare
             comType->setObjectName(QStringLiteral("comType"));
             btnType = new QPushButton(QStringLiteral("..."), box);
             btnType->setObjectName(QStringLiteral("btnType"));
+            btnType->setFixedWidth(32);
             row->addWidget(comType, 1);
             row->addWidget(btnType);
             w = box;
@@ -62,6 +63,7 @@ SupplierDialog::SupplierDialog(bool brief, const QString &caption, QWidget *pare
             tZone->setPlaceholderText(QStringLiteral("不存在的地区保存后会自动加入"));
             btnZone = new QPushButton(QStringLiteral("..."), box);
             btnZone->setObjectName(QStringLiteral("btnZone"));
+            btnZone->setFixedWidth(32);
             row->addWidget(tZone, 1);
             row->addWidget(btnZone);
             w = box;

@@ -8,6 +8,15 @@
 #include "base/clock.h"
 #include "masterdata/staff.h"
 #include "masterdata/tf_dept_sele.h"
+#include "masterdata/tf_ghsgl_copy.h"
+#include "masterdata/tf_ghsgl_import.h"
+#include "masterdata/tf_ghsgl_jm.h"
+#include "masterdata/tf_ghsgl_search.h"
+#include "masterdata/tf_ghsgl_type.h"
+#include "masterdata/tf_khgl_import.h"
+#include "masterdata/tf_khgl_search.h"
+#include "masterdata/tf_khgl_type.h"
+#include "masterdata/tf_zone.h"
 #include "masterdata/tf_user2.h"
 #include "masterdata/tf_user_add.h"
 #include "masterdata/tf_user_modi.h"
@@ -165,6 +174,15 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"TF_User_Search", [] { TF_User_Search().showModal(); }},
         {"TF_Dept_Sele", [] { TF_Dept_Sele(TF_Dept_Sele::Mode::Add).showModal(); }},
         {"TF_GridMsg", [] { TF_GridMsg().showModal(); }},
+        {"TF_Khgl_Type", [] { TF_Khgl_Type().showModal(); }},
+        {"TF_Zone", [] { TF_Zone().showModal(); }},
+        {"TF_Ghsgl_Type", [] { TF_Ghsgl_Type().showModal(); }},
+        {"TF_Ghsgl_Jm", [] { TF_Ghsgl_Jm("普通供货商", "PTGHS").showModal(); }},
+        {"TF_Ghsgl_Copy", [] { TF_Ghsgl_Copy().showModal(); }},
+        {"TF_Khgl_Search", [] { TF_Khgl_Search().showModal(); }},
+        {"TF_Ghsgl_Search", [] { TF_Ghsgl_Search().showModal(); }},
+        {"TF_Khgl_Import", [] { TF_Khgl_Import().showModal(); }},
+        {"TF_Ghsgl_Import", [] { TF_Ghsgl_Import().showModal(); }},
     };
     for (const auto &o : others) openAndShoot(QLatin1String(o.name), o.open);
 
