@@ -5,11 +5,13 @@
 #include "masterdata/tf_dwgl.h"
 #include "masterdata/tf_hjxx.h"
 #include "masterdata/tf_khgl_type_sele.h"
+#include "masterdata/product_editor.h"
 #include "masterdata/tf_spxxgl.h"
 #include "masterdata/tf_spxxgl_import.h"
 #include "masterdata/tf_spxxgl_importfzdw.h"
 #include "masterdata/tf_spxxgl_pic.h"
 #include "masterdata/tf_user.h"
+#include "books/data_module.h"
 #include "ui/form_registry.h"
 
 void registerMasterdataForms()
@@ -59,4 +61,17 @@ void registerMasterdataForms()
     registerPartnerForms();
     // The product list, kept once created.
     registerForm(QStringLiteral("TF_Spxxgl"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Spxxgl).showModal()); });
+    // Argument: the opener's mode ("spxxgl", "cgjh", "cgjhsh", "spxs",
+    // "spxssh"); result: the new product's code in the picker modes, else "".
+    registerForm(QStringLiteral("TF_Spxxgl_Add"), [](QWidget *parent, const QVariant &arg) {
+        TF_Spxxgl_Add dlg(arg.toString().isEmpty() ? QStringLiteral("spxxgl") : arg.toString(), -1, parent);
+        dlg.showModal();
+        return QVariant(dlg.result());
+    });
+    // Argument: the product's code; result: true when saved.
+    registerForm(QStringLiteral("TF_Spxxgl_Modi"), [](QWidget *parent, const QVariant &arg) {
+        const qlonglong id = queryScalar(QStringLiteral("select id from jxc_goods where g_sn=?"), {arg.toString()}).toLongLong();
+        TF_Spxxgl_Modi dlg(arg.toString().isEmpty() ? -1 : id, parent);
+        return QVariant(dlg.showModal() == QDialog::Accepted);
+    });
 }

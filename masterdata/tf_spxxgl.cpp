@@ -3,6 +3,7 @@
 #include "books/login_state.h"
 #include "masterdata/class_tree.h"
 #include "masterdata/photos.h"
+#include "masterdata/product_editor.h"
 #include "masterdata/products.h"
 #include "printing/print_vars.h"
 #include "printing/report.h"
@@ -148,6 +149,17 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent) : HvForm(parent)
     actModi = action(QStringLiteral("修改(&M)"), &TF_Spxxgl::btnModiClick);
     actDele = action(QStringLiteral("删除(&N)"), &TF_Spxxgl::btnDeleClick);
     menu->addSeparator();
+    actCopy = action(QStringLiteral("复制(&O)"), [this] {
+        if (grid->rowCount() > 0 && qGoods().currentRow() >= 0) m_copyId = qGoods().idAt(qGoods().currentRow());
+    });
+    actPaste = action(QStringLiteral("粘贴(&P)"), [this] {
+        if (m_copyId < 0) return;
+        TF_Spxxgl_Add dlg(QStringLiteral("spxxgl"), m_copyId, this);
+        m_copyId = -1;
+        dlg.showModal();
+        qGoods().refresh();
+    });
+    menu->addSeparator();
     actJy = action(QStringLiteral("禁用(&S)"), &TF_Spxxgl::actJyClick);
     actJy->setCheckable(true);
     actBatchJy = action(QStringLiteral("批量禁用(&T)"), &TF_Spxxgl::actBatchJyClick);
@@ -161,6 +173,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent) : HvForm(parent)
     addGridLayoutCommand(grid, QStringLiteral("spxxgl"));
     connect(grid, &DataGrid::popupAboutToShow, this, [this] {
         actJy->setChecked(qGoods().currentRow() >= 0 && qGoods().flag(QStringLiteral("g_jy")));
+        actPaste->setEnabled(m_copyId >= 0);
     });
 
     connect(btnAdd, &QPushButton::clicked, this, &TF_Spxxgl::btnAddClick);
@@ -208,6 +221,7 @@ bool TF_Spxxgl::enterMode() const { return isTrue(csHcj); }
 void TF_Spxxgl::FormActivate()
 {
     m_key.clear();
+    m_copyId = -1;
     tkey->blockSignals(true);
     tkey->clear();
     tkey->blockSignals(false);

@@ -1,0 +1,747 @@
+#include "masterdata/product_editor.h"
+#include "base/clock.h"
+#include "base/numbers.h"
+#include "books/combos.h"
+#include "books/formats.h"
+#include "books/login_state.h"
+#include "books/prices.h"
+#include "books/rights.h"
+#include "books/serials.h"
+#include "masterdata/class_tree.h"
+#include "masterdata/photos.h"
+#include "masterdata/tf_dwgl.h"
+#include "masterdata/tf_hjxx.h"
+#include "masterdata/tf_spxxgl_dw.h"
+#include "masterdata/tf_spxxgl_pic.h"
+#include "masterdata/tf_spxxgl_tm.h"
+#include "masterdata/units.h"
+#include "ui/data_grid.h"
+#include "ui/keyed_combo.h"
+#include "ui/modal.h"
+#include "ui/msg_box.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDoubleValidator>
+#include <QFile>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+Dataset &qGoodsDw() { return dmSet(QStringLiteral("Q_GoodsDw")); }
+Dataset &qGoodsTmp() { return dmSet(QStringLiteral("Q_GoodsTmp")); }
+double num(const QLineEdit *e) { return strToFloatDef(e->text(), 0); }
+// The commission right (see the role editor: "允许设置商品提成").
+bool commissionRight() { return hasRight(QStringLiteral("qtcz"), 15); }
+} // namespace
+
+ProductEditor::ProductEditor(const QString &caption, bool adding, QWidget *parent) : HvForm(parent), m_adding(adding)
+{
+    setWindowTitle(caption);
+    resize(860, 600);
+    setEnterMovesFocus(true);
+    auto *lay = new QVBoxLayout(this);
+    tabs = new QTabWidget(this);
+    lay->addWidget(tabs, 1);
+    auto *basic = new QWidget(tabs);
+    tabs->addTab(basic, QStringLiteral("商品基本信息"));
+    auto *g = new QGridLayout(basic);
+    int row = 0, col = 0;
+    auto place = [&](const QString &caption, QWidget *w) {
+        g->addWidget(new QLabel(caption, basic), row, col * 2);
+        g->addWidget(w, row, col * 2 + 1);
+        if (++col == 3) {
+            col = 0;
+            ++row;
+        }
+    };
+    auto edit = [&](QLineEdit *&e, const char *name, int len, const QString &caption) {
+        e = new QLineEdit(basic);
+        e->setObjectName(QLatin1String(name));
+        if (len > 0) e->setMaxLength(len);
+        if (!caption.isEmpty()) place(caption, e);
+    };
+    auto number = [](QLineEdit *e) { e->setValidator(new QDoubleValidator(e)); };
+
+    auto *classBox = new QWidget(basic);
+    auto *cb = new QHBoxLayout(classBox);
+    cb->setContentsMargins(0, 0, 0, 0);
+    gc_name = new QLineEdit(classBox);
+    gc_name->setObjectName(QStringLiteral("gc_name"));
+    gc_name->setReadOnly(true);
+    gc_name->setToolTip(QStringLiteral("请点击红色按钮,选择商品分类!"));
+    cb->addWidget(gc_name);
+    btnClass = addButton(classBox, cb, "btnClass", QStringLiteral("..."));
+    btnClass->setStyleSheet(QStringLiteral("color: red"));
+    place(QStringLiteral("所属类别："), classBox);
+    edit(g_sn, "g_sn", 32, QStringLiteral("商品编号："));
+    edit(g_name, "g_name", 128, QStringLiteral("商品名称："));
+    edit(g_sptm, "g_sptm", 64, QStringLiteral("商品条码："));
+    ComDw = new KeyedCombo(basic);
+    ComDw->setObjectName(QStringLiteral("ComDw"));
+    place(QStringLiteral("单        位："), ComDw);
+    edit(gg_name, "gg_name", 32, QStringLiteral("规格型号："));
+    comYjlx = new QComboBox(basic);
+    comYjlx->setObjectName(QStringLiteral("comYjlx"));
+    comYjlx->addItems({QStringLiteral("一类"), QStringLiteral("二类"), QStringLiteral("三类"), QStringLiteral("其他"), QStringLiteral("无")});
+    place(QStringLiteral("器械类型："), comYjlx);
+    edit(color_name, "color_name", 64, QStringLiteral("注册证号："));
+    g_zczhyxq = new QDateEdit(basic);
+    g_zczhyxq->setObjectName(QStringLiteral("g_zczhyxq"));
+    g_zczhyxq->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    g_zczhyxq->setCalendarPopup(true);
+    place(QStringLiteral("注册证号有效期："), g_zczhyxq);
+    edit(gg_jm, "gg_jm", 32, QStringLiteral("生产许可证号："));
+    edit(color_jm, "color_jm", 32, QStringLiteral("储藏条件："));
+    edit(g_zdkc, "g_zdkc", 6, QStringLiteral("库存下限："));
+    number(g_zdkc);
+    auto *hjBox = new QWidget(basic);
+    auto *hb = new QHBoxLayout(hjBox);
+    hb->setContentsMargins(0, 0, 0, 0);
+    comHjxx = new KeyedCombo(hjBox);
+    comHjxx->setObjectName(QStringLiteral("comHjxx"));
+    comHjxx->setEditable(true);
+    hb->addWidget(comHjxx, 1);
+    btnHjxx = addButton(hjBox, hb, "btnHjxx", QStringLiteral("..."));
+    place(QStringLiteral("所在库位："), hjBox);
+    edit(g_bzq, "g_bzq", 4, QStringLiteral("有  效  期(月)："));
+    g_bzq->setValidator(new QIntValidator(0, 9999, g_bzq));
+    edit(g_jj, "g_jj", 0, QStringLiteral("预设进价："));
+    number(g_jj);
+    comTcbl = new QComboBox(basic);
+    comTcbl->setObjectName(QStringLiteral("comTcbl"));
+    comTcbl->addItems({QStringLiteral("不提成"), QStringLiteral("按件数提成"), QStringLiteral("按比例提成"), QStringLiteral("按毛利提成")});
+    place(QStringLiteral("提成比例："), comTcbl);
+    auto *tcBox = new QWidget(basic);
+    auto *tb = new QHBoxLayout(tcBox);
+    tb->setContentsMargins(0, 0, 0, 0);
+    tTcbl = new QLineEdit(tcBox);
+    tTcbl->setObjectName(QStringLiteral("tTcbl"));
+    tTcbl->setMaxLength(8);
+    number(tTcbl);
+    tb->addWidget(tTcbl);
+    lTcbl = new QLabel(tcBox);
+    lTcbl->setObjectName(QStringLiteral("lTcbl"));
+    tb->addWidget(lTcbl);
+    lTctxt = new QLabel(QStringLiteral("提成金额："), basic);
+    lTctxt->setObjectName(QStringLiteral("lTctxt"));
+    g->addWidget(lTctxt, row, col * 2);
+    g->addWidget(tcBox, row, col * 2 + 1);
+    if (++col == 3) {
+        col = 0;
+        ++row;
+    }
+    edit(g_tym, "g_tym", 32, QStringLiteral("通  用  名："));
+    edit(g_zczh5, "g_zczh5", 64, QStringLiteral("注册人/备案："));
+    edit(g_ybbh, "g_ybbh", 64, QStringLiteral("医保编码："));
+    edit(g_spm, "g_spm", 64, QStringLiteral("商品码："));
+    edit(g_sccs, "g_sccs", 60, QStringLiteral("生产厂商："));
+    edit(g_bz, "g_bz", 200, QStringLiteral("备        注："));
+    edit(g_sj, "g_sj", 0, QStringLiteral("预设售价："));
+    edit(g_sj1, "g_sj1", 0, QStringLiteral("一级批发价："));
+    edit(g_sj2, "g_sj2", 0, QStringLiteral("二级批发价："));
+    edit(g_sj3, "g_sj3", 0, QStringLiteral("三级批发价："));
+    edit(g_sj4, "g_sj4", 0, QStringLiteral("四级批发价："));
+    edit(g_sj5, "g_sj5", 0, QStringLiteral("五级批发价："));
+    edit(g_lsj, "g_lsj", 0, QStringLiteral("零  售  价："));
+    for (QLineEdit *e : {g_sj, g_sj1, g_sj2, g_sj3, g_sj4, g_sj5, g_lsj}) number(e);
+    chkCl = new QCheckBox(QStringLiteral("该商品可拆零"), basic);
+    chkCl->setObjectName(QStringLiteral("chkCl"));
+    place(QString(), chkCl);
+    edit(g_clxs, "g_clxs", 7, QStringLiteral("拆零系数："));
+    g_clxs->setValidator(new QIntValidator(0, 9999999, g_clxs));
+    chkZp = new QCheckBox(QStringLiteral("该商品可作为赠品"), basic);
+    chkZp->setObjectName(QStringLiteral("chkZp"));
+    place(QString(), chkZp);
+    chkGdcbj = new QCheckBox(QStringLiteral("预设进价作为销售成本价"), basic);
+    chkGdcbj->setObjectName(QStringLiteral("chkGdcbj"));
+    place(QString(), chkGdcbj);
+    chkAlert = new QCheckBox(QStringLiteral("重名提醒"), basic);
+    chkAlert->setObjectName(QStringLiteral("chkAlert"));
+    place(QString(), chkAlert);
+    auto *picBox = new QWidget(basic);
+    auto *pb = new QHBoxLayout(picBox);
+    pb->setContentsMargins(0, 0, 0, 0);
+    tpic = new QLineEdit(picBox);
+    tpic->setObjectName(QStringLiteral("tpic"));
+    tpic->setMaxLength(200);
+    pb->addWidget(tpic, 1);
+    btnUpload = addButton(picBox, pb, "btnUpload", QStringLiteral("操作"));
+    place(QStringLiteral("商品图片："), picBox);
+    Image_Pic = new QLabel(basic);
+    Image_Pic->setObjectName(QStringLiteral("Image_Pic"));
+    Image_Pic->setFixedSize(120, 90);
+    Image_Pic->setScaledContents(true);
+    g->addWidget(Image_Pic, row + 1, 0, 1, 2);
+    tewm = new QLineEdit(basic);
+    tewm->setObjectName(QStringLiteral("tewm"));
+    tewm->setMaxLength(200);
+    tewm->setPlaceholderText(QStringLiteral("仅识别:商品名称，规格，生产厂商，电话"));
+    g->addWidget(new QLabel(QStringLiteral("商品二维码：(在此扫码)："), basic), row + 1, 2);
+    g->addWidget(tewm, row + 1, 3, 1, 3);
+    tewm->setVisible(adding);
+    for (auto [e, name] : {std::pair{&g_zczh1, "g_zczh1"}, {&g_zczh2, "g_zczh2"}, {&g_zczh3, "g_zczh3"}}) {
+        *e = new QLineEdit(basic);
+        (*e)->setObjectName(QLatin1String(name));
+        (*e)->setMaxLength(64);
+        (*e)->hide();
+    }
+    auto *notes = new QLabel(QStringLiteral("拆零系数是该商品拆零后的个数    不同级别的客户对应不同的批发价格。零级别的客户使用预设售价。"
+                                            "    零售价不参与任何业务，可以打印。"),
+                             basic);
+    g->addWidget(notes, row + 2, 0, 1, 6);
+
+    // The class panel.
+    classPanel = new QWidget(basic);
+    classPanel->setObjectName(QStringLiteral("classPanel"));
+    auto *cp = new QVBoxLayout(classPanel);
+    classTree = new ClassTree(ClassTree::Place::Dialog, classPanel);
+    cp->addWidget(classTree, 1);
+    auto *cpb = new QHBoxLayout;
+    btnClassOK = addButton(classPanel, cpb, "btnClassOK", QStringLiteral("确认"));
+    btnClassExit = addButton(classPanel, cpb, "btnClassExit", QStringLiteral("退出"));
+    btnClassOp = addButton(classPanel, cpb, "btnClassOp", QStringLiteral("操作"));
+    btnClassOp->setMenu(classTree->menu());
+    cp->addLayout(cpb);
+    g->addWidget(classPanel, 0, 6, row + 3, 1);
+    classPanel->hide();
+
+    // The tab of auxiliary units and extra barcodes.
+    auto *aux = new QWidget(tabs);
+    tabs->addTab(aux, QStringLiteral("辅助单位/一品多码"));
+    auto *av = new QVBoxLayout(aux);
+    av->addWidget(new QLabel(QStringLiteral("辅助单位设置"), aux));
+    gridDw = new DataGrid(aux);
+    gridDw->setObjectName(QStringLiteral("gridDw"));
+    gridDw->setDataset(&qGoodsDw());
+    auto &dwName = gridDw->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位名称"), 80);
+    dwName.footer = GridColumn::Summary::Count;
+    dwName.footerPrefix = QStringLiteral("记录数:");
+    gridDw->addColumn(QStringLiteral("g_zhxs"), QStringLiteral("转换系数"), 70);
+    gridDw->addColumn(QStringLiteral("g_sptm"), QStringLiteral("商品条码"), 110);
+    for (auto [f, c] : {std::pair{"g_jj", "预设进价"}, {"g_sj", "预设售价"}, {"g_lsj", "零售价"}, {"g_sj1", "一级价格"},
+                        {"g_sj2", "二级价格"}, {"g_sj3", "三级价格"}, {"g_sj4", "四级价格"}, {"g_sj5", "五级价格"}})
+        gridDw->addColumn(QLatin1String(f), QString::fromUtf8(c), 70);
+    gridDw->columnsChanged();
+    av->addWidget(gridDw, 1);
+    auto *dwBar = new QHBoxLayout;
+    btnDwAdd = addButton(aux, dwBar, "btnDwAdd", QStringLiteral("增加"));
+    btnDwModi = addButton(aux, dwBar, "btnDwModi", QStringLiteral("修改"));
+    btnDwDele = addButton(aux, dwBar, "btnDwDele", QStringLiteral("删除"));
+    dwBar->addWidget(new QLabel(QStringLiteral("单位和条码不能重复，否则保存时将自动删除。"), aux));
+    dwBar->addStretch();
+    av->addLayout(dwBar);
+    av->addWidget(new QLabel(QStringLiteral("一品多码设置"), aux));
+    gridTm = new DataGrid(aux);
+    gridTm->setObjectName(QStringLiteral("gridTm"));
+    gridTm->setDataset(&qGoodsTmp());
+    auto &tm = gridTm->addColumn(QStringLiteral("g_sptm"), QStringLiteral("商品条码"), 140);
+    tm.footer = GridColumn::Summary::Count;
+    tm.footerPrefix = QStringLiteral("记录数:");
+    gridTm->addColumn(QStringLiteral("g_tmbz"), QStringLiteral("条码备注"), 140);
+    gridTm->columnsChanged();
+    av->addWidget(gridTm, 1);
+    auto *tmBar = new QHBoxLayout;
+    btnTmAdd = addButton(aux, tmBar, "btnTmAdd", QStringLiteral("增加"));
+    btnTmModi = addButton(aux, tmBar, "btnTmModi", QStringLiteral("修改"));
+    btnTmDele = addButton(aux, tmBar, "btnTmDele", QStringLiteral("删除"));
+    tmBar->addWidget(new QLabel(QStringLiteral("条码不能重复，否则保存时将自动删除。"), aux));
+    tmBar->addStretch();
+    av->addLayout(tmBar);
+
+    auto *bar = new QHBoxLayout;
+    bar->addStretch();
+    btnSave = addButton(this, bar, "btnSave", QStringLiteral("保存(F5)"));
+    btnExit = addButton(this, bar, "btnExit", QStringLiteral("退出(Esc)"));
+    lay->addLayout(bar);
+
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnClass, &QPushButton::clicked, this, &ProductEditor::showClassPanel);
+    connect(btnClassOK, &QPushButton::clicked, this, &ProductEditor::takeClass);
+    connect(btnClassExit, &QPushButton::clicked, classPanel, &QWidget::hide);
+    connect(classTree, &QTreeWidget::itemDoubleClicked, this, [this] { takeClass(); });
+    connect(classTree, &ClassTree::classChosen, this, [this](const GoodsClass &c) { m_barcodeClass = QString::number(c.cid); });
+    connect(g_sn, &QLineEdit::textEdited, this, &ProductEditor::codeChanged);
+    connect(comTcbl, &QComboBox::currentIndexChanged, this, &ProductEditor::tclbChanged);
+    connect(ComDw, &QComboBox::currentIndexChanged, this, [this] {
+        if (ComDw->currentText() == kNewUnitItem) unitChosen();
+    });
+    connect(btnHjxx, &QPushButton::clicked, this, &ProductEditor::btnHjxxClick);
+    connect(chkCl, &QCheckBox::toggled, g_clxs, &QWidget::setEnabled);
+    auto *picMenu = new QMenu(btnUpload);
+    picMenu->addAction(QStringLiteral("拍照(&X)"), this, &ProductEditor::picClick);
+    picMenu->addAction(QStringLiteral("浏览(&Y)"), this, [this] {
+        const QString path = Modal::askOpenFile(QStringLiteral("浏览"), QString(), QStringLiteral("(*.bmp;*.jpg;*.png) (*.bmp *.jpg *.png)"));
+        if (!path.isEmpty()) browsePicture(path);
+    });
+    picMenu->addAction(QStringLiteral("清除(&Z)"), this, [this] {
+        tpic->clear();
+        Image_Pic->clear();
+    });
+    connect(btnUpload, &QPushButton::clicked, this, &ProductEditor::picClick);
+    btnUpload->setProperty("menu", QVariant::fromValue(static_cast<QObject *>(picMenu)));
+    connect(btnDwAdd, &QPushButton::clicked, this, [this] { openDwDialog(false); });
+    connect(btnDwModi, &QPushButton::clicked, this, [this] { openDwDialog(true); });
+    connect(gridDw, &DataGrid::rowDoubleClicked, this, [this](int) { openDwDialog(true); });
+    connect(btnDwDele, &QPushButton::clicked, this, &ProductEditor::deleteDw);
+    connect(btnTmAdd, &QPushButton::clicked, this, [this] { openTmDialog(false); });
+    connect(btnTmModi, &QPushButton::clicked, this, [this] { openTmDialog(true); });
+    connect(gridTm, &DataGrid::rowDoubleClicked, this, [this](int) { openTmDialog(true); });
+    connect(btnTmDele, &QPushButton::clicked, this, &ProductEditor::deleteTm);
+}
+
+void ProductEditor::fillLists()
+{
+    const QSignalBlocker quiet(ComDw); // filling is no choice of "增加新单位..."
+    fillUnitCombo(*ComDw, ComDw->currentText() == kNewUnitItem ? QString() : ComDw->currentText());
+    fillLocationCombo(*comHjxx, QString());
+    comHjxx->setCurrentIndex(-1);
+}
+
+void ProductEditor::applyRules()
+{
+    tabs->setTabVisible(1, isTrue(csFzdw));
+    auto show = [](QWidget *w, bool on) {
+        w->setVisible(on);
+        if (auto *parent = w->parentWidget())
+            if (auto *g = qobject_cast<QGridLayout *>(parent->layout())) {
+                const int i = g->indexOf(w);
+                if (i > 0)
+                    if (QLayoutItem *label = g->itemAt(i - 1))
+                        if (label->widget()) label->widget()->setVisible(on);
+            }
+    };
+    show(g_lsj, isTrue(csLsj));
+    for (QLineEdit *e : {g_sj1, g_sj2, g_sj3, g_sj4, g_sj5}) show(e, isTrue(csCs013));
+    show(g_jj, showJj);
+    show(g_sj, showSj);
+    chkGdcbj->setVisible(showJj && showSj);
+    show(btnHjxx->parentWidget(), isTrue(csCs012));
+    comTcbl->setEnabled(commissionRight());
+    tTcbl->setEnabled(commissionRight() && comTcbl->currentIndex() != 0);
+    NumberFormat f;
+    setJeEditFormat(f);
+    m_decimals = f.decimals >= 0 ? f.decimals : 2;
+}
+
+void ProductEditor::showClassPanel()
+{
+    if (m_adding && queryScalar(QStringLiteral("select count(*) from jxc_goodsclass")) == QLatin1String("0")) {
+        Msg::info(QStringLiteral("请添加商品类别！"));
+        return;
+    }
+    classPanel->show();
+}
+
+void ProductEditor::takeClass()
+{
+    const GoodsClass c = classTree->selected();
+    if (c.id < 0 || c.isRoot()) return;
+    gc_name->setText(c.name);
+    m_gcSn = c.sn;
+    m_gcCid = QString::number(c.cid);
+    if (m_adding && (csSpbh.isEmpty() || isTrue(csSpbh))) g_sn->setText(nextGoodsSn(m_gcCid));
+    classPanel->hide();
+    codeChanged();
+}
+
+void ProductEditor::codeChanged()
+{
+    if (!(csTmzdsc.isEmpty() || isTrue(csTmzdsc))) return;
+    const QString code = g_sn->text().trimmed();
+    if (code.isEmpty()) return;
+    if (csTmscff == QLatin1String("0")) g_sptm->setText(code);
+    else if (csTmscff == QLatin1String("1")) g_sptm->setText(m_barcodeClass + code);
+}
+
+void ProductEditor::tclbChanged()
+{
+    const int i = comTcbl->currentIndex();
+    lTctxt->setText(i == 0 ? QStringLiteral("提成金额：") : i == 1 ? QStringLiteral("每件提成：") : QStringLiteral("提成比例："));
+    lTcbl->setText(i == 1 ? QStringLiteral("元") : QStringLiteral("%"));
+    lTcbl->setVisible(i != 0);
+    if (i == 0) tTcbl->setText(QStringLiteral("0"));
+    tTcbl->setEnabled(i != 0 && commissionRight());
+}
+
+void ProductEditor::unitChosen()
+{
+    ComDw->blockSignals(true);
+    ComDw->setCurrentIndex(-1);
+    pickUnitInto(*ComDw, m_adding ? QStringLiteral("spxxgl_add") : QStringLiteral("spxxgl_modi"), this);
+    ComDw->blockSignals(false);
+}
+
+void ProductEditor::btnHjxxClick() { pickLocationInto(*comHjxx, this); }
+
+void ProductEditor::picClick()
+{
+    const QString code = g_sn->text().trimmed();
+    if (code.isEmpty()) {
+        Msg::info(QStringLiteral("请选择商品类别！"));
+        return;
+    }
+    TF_Spxxgl_Pic dlg(code, this);
+    dlg.showModal();
+    if (dlg.result().isEmpty()) Image_Pic->clear();
+    else Image_Pic->setPixmap(QPixmap(dlg.result()));
+}
+
+void ProductEditor::browsePicture(const QString &path)
+{
+    tpic->setText(path);
+    Image_Pic->setPixmap(QPixmap(path));
+}
+
+bool ProductEditor::savePicture(const QString &code)
+{
+    if (tpic->text().trimmed().isEmpty()) return true;
+    const QString refusal = savePic(tpic->text().trimmed(), code + QStringLiteral(".jpg"));
+    if (refusal.isEmpty()) return true;
+    Msg::info(refusal);
+    return false;
+}
+
+ProductPrices ProductEditor::prices() const
+{
+    return {num(g_jj), num(g_sj), num(g_sj1), num(g_sj2), num(g_sj3), num(g_sj4), num(g_sj5), num(g_lsj)};
+}
+
+void ProductEditor::setPrices(const ProductPrices &p)
+{
+    const double v[] = {p.jj, p.sj, p.sj1, p.sj2, p.sj3, p.sj4, p.sj5, p.lsj};
+    QLineEdit *e[] = {g_jj, g_sj, g_sj1, g_sj2, g_sj3, g_sj4, g_sj5, g_lsj};
+    for (int i = 0; i < 8; ++i) e[i]->setText(QString::number(roundN(v[i], m_decimals), 'f', m_decimals));
+}
+
+ProductEntry ProductEditor::entry() const
+{
+    ProductEntry e;
+    e.gcSn = m_gcSn;
+    e.gcCid = m_gcCid;
+    e.className = gc_name->text();
+    e.code = g_sn->text();
+    e.name = g_name->text();
+    e.barcode = g_sptm->text();
+    e.unit = ComDw->currentIndex() >= 0 ? ComDw->currentText() : QString();
+    e.spec = gg_name->text();
+    e.yjlx = comYjlx->currentText();
+    e.colorName = color_name->text();
+    e.zczhyxq = g_zczhyxq->date().toString(QStringLiteral("yyyy-MM-dd"));
+    e.ggJm = gg_jm->text();
+    e.colorJm = color_jm->text();
+    e.zdkc = num(g_zdkc);
+    e.hjName = comHjxx->currentText();
+    e.bzq = g_bzq->text().toInt();
+    const ProductPrices p = prices();
+    e.jj = p.jj;
+    e.sj = p.sj;
+    e.sj1 = p.sj1;
+    e.sj2 = p.sj2;
+    e.sj3 = p.sj3;
+    e.sj4 = p.sj4;
+    e.sj5 = p.sj5;
+    e.lsj = p.lsj;
+    e.tclb = comTcbl->currentIndex();
+    e.tc = num(tTcbl);
+    e.tym = g_tym->text();
+    e.zczh1 = g_zczh1->text();
+    e.zczh2 = g_zczh2->text();
+    e.zczh3 = g_zczh3->text();
+    e.zczh5 = g_zczh5->text();
+    e.ybbh = g_ybbh->text();
+    e.spm = g_spm->text();
+    e.sccs = g_sccs->text();
+    e.bz = g_bz->text();
+    e.cl = chkCl->isChecked();
+    e.clxs = num(g_clxs);
+    e.zp = chkZp->isChecked();
+    e.gdcbj = chkGdcbj->isChecked();
+    return e;
+}
+
+bool ProductEditor::entryAccepted(qlonglong exceptId)
+{
+    const ProductEntry e = entry();
+    const QString refusal = productEntryRefusal(e, exceptId);
+    if (!refusal.isEmpty()) {
+        Msg::info(refusal);
+        return false;
+    }
+    if (mainBarcodeTaken(e.barcode, exceptId) && !Msg::yesNo(kBarcodeQuestion)) return false;
+    if (chkAlert->isChecked() && productNameTaken(e.name, exceptId) &&
+        !Msg::yesNo(exceptId < 0 ? kNameQuestionAdd : kNameQuestionModi))
+        return false;
+    return true;
+}
+
+AuxUnitDlgArg ProductEditor::auxArg(bool modify) const
+{
+    AuxUnitDlgArg a;
+    a.mode = dwMode(modify);
+    a.gSn = productCode();
+    a.baseUnit = ComDw->currentIndex() >= 0 ? ComDw->currentText() : QString();
+    a.mainBarcode = g_sptm->text();
+    a.prices = prices();
+    a.rowId = modify && qGoodsDw().currentRow() >= 0 ? qGoodsDw().idAt(qGoodsDw().currentRow()) : -1;
+    return a;
+}
+
+BarcodeDlgArg ProductEditor::barcodeArg(bool modify) const
+{
+    BarcodeDlgArg a;
+    a.mode = dwMode(modify);
+    a.gSn = productCode();
+    a.mainBarcode = g_sptm->text();
+    a.rowId = modify && qGoodsTmp().currentRow() >= 0 ? qGoodsTmp().idAt(qGoodsTmp().currentRow()) : -1;
+    return a;
+}
+
+void ProductEditor::openDwDialog(bool modify)
+{
+    if (modify && qGoodsDw().currentRow() < 0) return;
+    TF_Spxxgl_Dw dlg(auxArg(modify), this);
+    dlg.showModal();
+}
+
+void ProductEditor::openTmDialog(bool modify)
+{
+    if (modify && qGoodsTmp().currentRow() < 0) return;
+    TF_Spxxgl_Tm dlg(barcodeArg(modify), this);
+    dlg.showModal();
+}
+
+void ProductEditor::deleteDw()
+{
+    Dataset &q = qGoodsDw();
+    if (q.currentRow() < 0) return;
+    if (!Msg::yesNo(QStringLiteral("您确定要删除该辅助单位吗！"))) return;
+    q.deleteCurrent();
+    if (!m_adding) updateGoodsDw2(productCode());
+}
+
+void ProductEditor::deleteTm()
+{
+    Dataset &q = qGoodsTmp();
+    if (q.currentRow() < 0) return;
+    if (!Msg::yesNo(QStringLiteral("您确定要删除该条码吗！"))) return;
+    q.deleteCurrent();
+}
+
+// ---------------------------------------------------------------- adding
+
+TF_Spxxgl_Add::TF_Spxxgl_Add(const QString &pickMode, qlonglong copyId, QWidget *parent)
+    : ProductEditor(QStringLiteral("增加商品"), true, parent), m_pickMode(pickMode), m_copyId(copyId)
+{
+    setObjectName(QStringLiteral("F_Spxxgl_Add"));
+    connect(btnSave, &QPushButton::clicked, this, &TF_Spxxgl_Add::btnSaveClick);
+    connect(tewm, &QLineEdit::returnPressed, this, &TF_Spxxgl_Add::tewmEntered);
+}
+
+QString TF_Spxxgl_Add::dwMode(bool modify) const { return modify ? kModeModiNew : kModeAddNew; }
+
+void TF_Spxxgl_Add::FormShow()
+{
+    m_result.clear();
+    tabs->setCurrentIndex(0);
+    classPanel->hide();
+    classTree->reload();
+    if (queryScalar(QStringLiteral("select count(*) from jxc_goodsclass")) == QLatin1String("0")) {
+        Msg::info(QStringLiteral("请添加商品类别！"));
+        return;
+    }
+    // The first class under the root, not yet taken.
+    if (classTree->topLevelItemCount() > 0 && classTree->topLevelItem(0)->childCount() > 0)
+        classTree->setCurrentItem(classTree->topLevelItem(0)->child(0));
+    fillLists();
+    applyRules();
+    reset();
+    if (m_copyId >= 0 && m_pickMode == QLatin1String("spxxgl")) {
+        const ResultSet rs = openSelect(QStringLiteral("select a.*,b.gc_name as class_name from jxc_goods a,jxc_goodsclass b "
+                                                       "where a.gc_sn=b.gc_sn and a.id=?"),
+                                        {m_copyId});
+        if (!rs.isEmpty()) {
+            auto t = [&](const char *c) { return rs.text(0, QLatin1String(c)); };
+            m_gcSn = t("gc_sn");
+            m_gcCid = t("gc_cid");
+            gc_name->setText(t("class_name"));
+            g_sn->setText(nextGoodsSn(m_gcCid));
+            g_name->setText(t("g_name"));
+            gg_name->setText(t("gg_name"));
+            ComDw->setCurrentIndex(ComDw->indexOfText(t("dw_name")));
+            g_zdkc->setText(t("g_zdkc"));
+            ProductPrices p;
+            p.jj = rs.num(0, QStringLiteral("g_jj"));
+            p.sj = rs.num(0, QStringLiteral("g_sj"));
+            setPrices(p);
+            g_sccs->setText(t("g_sccs"));
+            g_bz->setText(t("g_bz"));
+            color_name->setText(t("color_name"));
+            comYjlx->setCurrentText(t("g_yjlx"));
+            g_bzq->setText(t("g_bzq"));
+            classTree->selectSn(m_gcSn);
+        }
+    }
+    g_name->setFocus();
+}
+
+void TF_Spxxgl_Add::reset()
+{
+    for (QLineEdit *e : {g_sn, tewm, g_name, g_sptm, gg_name, color_name, g_sccs, g_bz, color_jm, gg_jm, g_tym, g_zczh1, g_zczh2,
+                         g_zczh3, g_zczh5, g_ybbh, g_spm, tpic})
+        e->clear();
+    g_zdkc->setText(QStringLiteral("0"));
+    setPrices({});
+    g_bzq->setText(QStringLiteral("24"));
+    g_zczhyxq->setDate(QDate::fromString(todayPlusMonthsText(24), QStringLiteral("yyyy-MM-dd")));
+    chkCl->setChecked(false);
+    g_clxs->setText(QStringLiteral("0.00"));
+    g_clxs->setEnabled(false);
+    chkZp->setChecked(false);
+    chkGdcbj->setChecked(false);
+    comTcbl->setCurrentIndex(0);
+    tclbChanged();
+    comHjxx->setCurrentIndex(-1);
+    comHjxx->setEditText(QString());
+    Image_Pic->clear();
+    execSql(QStringLiteral("delete from jxc_goodsdwtmp where a_name=?"), {adminName});
+    execSql(QStringLiteral("delete from jxc_goodstmp where a_name=?"), {adminName});
+    dmSet(QStringLiteral("Q_GoodsDw")).setTable(QStringLiteral("jxc_goodsdwtmp"));
+    dmSet(QStringLiteral("Q_GoodsDw")).open(QStringLiteral("select * from jxc_goodsdwtmp where a_name=?"), {adminName});
+    dmSet(QStringLiteral("Q_GoodsTmp")).setTable(QStringLiteral("jxc_goodstmp"));
+    dmSet(QStringLiteral("Q_GoodsTmp")).open(QStringLiteral("select * from jxc_goodstmp where a_name=?"), {adminName});
+}
+
+void TF_Spxxgl_Add::proposeCode()
+{
+    if (m_gcCid.isEmpty()) return;
+    if (csSpbh.isEmpty() || isTrue(csSpbh)) g_sn->setText(nextGoodsSn(m_gcCid));
+    codeChanged();
+}
+
+void TF_Spxxgl_Add::tewmEntered()
+{
+    const QStringList parts = tewm->text().trimmed().split(QStringLiteral("，"));
+    if (parts.size() != 5) return;
+    g_name->setText(parts[1]);
+    color_name->setText(parts[2]);
+    g_sccs->setText(parts[3] + QLatin1Char(' ') + parts[4]);
+    tewm->clear();
+}
+
+void TF_Spxxgl_Add::btnSaveClick()
+{
+    if (!entryAccepted(-1)) return;
+    const QString code = g_sn->text().trimmed();
+    if (!savePicture(code)) return;
+    QString refusal;
+    addProduct(entry(), g_sptm->text(), &refusal);
+    if (!refusal.isEmpty()) {
+        Msg::info(refusal);
+        return;
+    }
+    static const QStringList pickers{QStringLiteral("cgjh"), QStringLiteral("cgjhsh"), QStringLiteral("spxs"), QStringLiteral("spxssh")};
+    if (pickers.contains(m_pickMode)) {
+        m_result = code;
+        accept();
+        return;
+    }
+    if (m_pickMode == QLatin1String("spxxgl")) {
+        reset();
+        proposeCode();
+        g_name->setFocus();
+    }
+}
+
+// ---------------------------------------------------------------- modifying
+
+TF_Spxxgl_Modi::TF_Spxxgl_Modi(qlonglong id, QWidget *parent) : ProductEditor(QStringLiteral("修改商品"), false, parent), m_id(id)
+{
+    setObjectName(QStringLiteral("F_Spxxgl_Modi"));
+    chkSameTc = new QCheckBox(QStringLiteral("当前类别采用相同提成"), this);
+    chkSameTc->setObjectName(QStringLiteral("chkSameTc"));
+    static_cast<QVBoxLayout *>(layout())->insertWidget(1, chkSameTc);
+    connect(btnSave, &QPushButton::clicked, this, &TF_Spxxgl_Modi::btnSaveClick);
+}
+
+QString TF_Spxxgl_Modi::dwMode(bool modify) const { return modify ? kModeModiSaved : kModeAddSaved; }
+
+void TF_Spxxgl_Modi::FormShow()
+{
+    tabs->setCurrentIndex(0);
+    classPanel->hide();
+    classTree->reload();
+    fillLists();
+    applyRules();
+    chkSameTc->setChecked(false);
+    const ResultSet rs = openSelect(QStringLiteral("select a.*,b.gc_name as class_name from jxc_goods a left join jxc_goodsclass b "
+                                                   "on a.gc_sn=b.gc_sn where a.id=?"),
+                                    {m_id});
+    if (rs.isEmpty()) return;
+    auto t = [&](const char *c) { return rs.text(0, QLatin1String(c)); };
+    m_code = t("g_sn");
+    m_gcSn = t("gc_sn");
+    m_gcCid = t("gc_cid");
+    m_barcodeClass = m_gcCid;
+    g_sn->setText(m_code);
+    gc_name->setText(t("class_name"));
+    g_name->setText(t("g_name"));
+    g_sptm->setText(t("g_sptm"));
+    gg_name->setText(t("gg_name"));
+    ComDw->setCurrentIndex(ComDw->indexOfText(t("dw_name")));
+    comYjlx->setCurrentText(t("g_yjlx"));
+    g_zdkc->setText(t("g_zdkc"));
+    auto n = [&](const char *c) { return rs.num(0, QLatin1String(c)); };
+    setPrices({n("g_jj"), n("g_sj"), n("g_sj1"), n("g_sj2"), n("g_sj3"), n("g_sj4"), n("g_sj5"), n("g_lsj")});
+    g_sccs->setText(t("g_sccs"));
+    g_bz->setText(t("g_bz"));
+    color_name->setText(t("color_name"));
+    gg_jm->setText(t("gg_jm"));
+    color_jm->setText(t("color_jm"));
+    g_clxs->setText(t("g_clxs"));
+    g_bzq->setText(t("g_bzq"));
+    g_zczh1->setText(t("g_zczh1"));
+    g_zczh2->setText(t("g_zczh2"));
+    g_zczh3->setText(t("g_zczh3"));
+    g_zczh5->setText(t("g_zczh5"));
+    g_ybbh->setText(t("g_ybbh"));
+    g_spm->setText(t("g_spm"));
+    g_tym->setText(t("g_tym"));
+    chkZp->setChecked(t("g_iszp") == QLatin1String("True"));
+    chkGdcbj->setChecked(t("g_gdcbj") == QLatin1String("True"));
+    g_zczhyxq->setDate(QDate::fromString(t("g_zczhyxq").left(10), QStringLiteral("yyyy-MM-dd")));
+    comHjxx->setEditText(t("hj_name"));
+    chkCl->setChecked(n("g_clxs") > 0);
+    g_clxs->setEnabled(n("g_clxs") > 0);
+    comTcbl->setCurrentIndex(qBound(0, int(n("g_tclb")), 3));
+    tclbChanged();
+    if (comTcbl->currentIndex() != 0) tTcbl->setText(formatFloat(QStringLiteral("0.0000"), n("g_tc")));
+    tpic->clear();
+    Image_Pic->clear();
+    const QString pic = picturePath(m_code + QStringLiteral(".jpg"));
+    if (QFile::exists(pic)) Image_Pic->setPixmap(QPixmap(pic));
+    dmSet(QStringLiteral("Q_GoodsDw")).setTable(QStringLiteral("jxc_goodsdw"));
+    dmSet(QStringLiteral("Q_GoodsDw")).open(QStringLiteral("select * from jxc_goodsdw where g_sn=?"), {m_code});
+    dmSet(QStringLiteral("Q_GoodsTmp")).setTable(QStringLiteral("jxc_goodstm"));
+    dmSet(QStringLiteral("Q_GoodsTmp")).open(QStringLiteral("select * from jxc_goodstm where g_sn=?"), {m_code});
+    // The code is fixed once anything names the product.
+    g_sn->setEnabled(!productInUse(m_code));
+    chkSameTc->setEnabled(commissionRight());
+}
+
+void TF_Spxxgl_Modi::btnSaveClick()
+{
+    if (!entryAccepted(m_id)) return;
+    if (!savePicture(g_sn->text().trimmed())) return;
+    modifyProduct(m_id, entry(), chkSameTc->isChecked());
+    accept();
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The editor the product add and modify dialogs share: the basic fields, the
+// class panel, the unit and location lists, commission, split factor,
+// picture, and the tab of auxiliary units and extra barcodes.
+#include "masterdata/catalog_types.h"
+#include "masterdata/product_entry.h"
+#include "ui/form.h"
+
+class ClassTree;
+class DataGrid;
+class KeyedCombo;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+class ProductEditor : public HvForm {
+    Q_OBJECT
+public:
+    ProductEditor(const QString &caption, bool adding, QWidget *parent = nullptr);
+
+    // Takes the class chosen in the panel's tree ("确认"); the root does nothing.
+    void takeClass();
+    void showClassPanel();
+    void codeChanged();      // the barcode-from-code rule
+    void tclbChanged();
+    void unitChosen();
+    void btnHjxxClick();
+    void picClick();
+    void browsePicture(const QString &path);
+
+    QTabWidget *tabs;
+    QLineEdit *gc_name, *g_sn, *g_name, *g_sptm, *gg_name, *color_name, *gg_jm, *color_jm, *g_zdkc, *g_bzq, *g_jj, *tTcbl,
+        *g_tym, *g_zczh5, *g_ybbh, *g_spm, *g_sccs, *g_bz, *g_clxs, *g_sj, *g_sj1, *g_sj2, *g_sj3, *g_sj4, *g_sj5, *g_lsj, *tpic,
+        *tewm, *g_zczh1, *g_zczh2, *g_zczh3;
+    KeyedCombo *ComDw, *comHjxx;
+    QComboBox *comYjlx, *comTcbl;
+    QDateEdit *g_zczhyxq;
+    QLabel *lTctxt, *lTcbl, *Image_Pic;
+    QCheckBox *chkCl, *chkZp, *chkGdcbj, *chkAlert;
+    QPushButton *btnClass, *btnHjxx, *btnUpload, *btnSave, *btnExit;
+    QWidget *classPanel;
+    ClassTree *classTree;
+    QPushButton *btnClassOK, *btnClassExit, *btnClassOp;
+    DataGrid *gridDw, *gridTm;
+    QPushButton *btnDwAdd, *btnDwModi, *btnDwDele, *btnTmAdd, *btnTmModi, *btnTmDele;
+
+protected:
+    ProductEntry entry() const;
+    // The checks and questions of a save; false when it must stop.
+    bool entryAccepted(qlonglong exceptId);
+    // Saves the chosen picture file as the product's photo; false when it cannot.
+    bool savePicture(const QString &code);
+    void applyRules();
+    void fillLists();
+    void setPrices(const ProductPrices &p);
+    ProductPrices prices() const;
+    AuxUnitDlgArg auxArg(bool modify) const;
+    BarcodeDlgArg barcodeArg(bool modify) const;
+    virtual QString dwMode(bool modify) const = 0;
+    virtual QString productCode() const = 0;
+    void openDwDialog(bool modify);
+    void openTmDialog(bool modify);
+    void deleteDw();
+    void deleteTm();
+
+    bool m_adding;
+    QString m_gcSn, m_gcCid;
+    QString m_barcodeClass; // class number of the class last clicked (barcode rule)
+    int m_decimals = 2;
+};
+
+// "增加商品". Argument: the opener's mode ("spxxgl" from the list: stays
+// open for the next product; "cgjh", "cgjhsh", "spxs", "spxssh" from the
+// documents: closes after the save) and optionally the id of a product to
+// copy. Result (result()): the new code in the picker modes, else "".
+class TF_Spxxgl_Add : public ProductEditor {
+    Q_OBJECT
+public:
+    explicit TF_Spxxgl_Add(const QString &pickMode = QStringLiteral("spxxgl"), qlonglong copyId = -1, QWidget *parent = nullptr);
+    void FormShow() override;
+    void reset();
+    void btnSaveClick();
+    void tewmEntered();
+    QString result() const { return m_result; }
+
+protected:
+    QString dwMode(bool modify) const override;
+    QString productCode() const override { return QStringLiteral("-1"); }
+
+private:
+    void proposeCode();
+    QString m_pickMode;
+    qlonglong m_copyId;
+    QString m_result;
+};
+
+// "修改商品": the product of that id.
+class TF_Spxxgl_Modi : public ProductEditor {
+    Q_OBJECT
+public:
+    explicit TF_Spxxgl_Modi(qlonglong id, QWidget *parent = nullptr);
+    void FormShow() override;
+    void btnSaveClick();
+
+    QCheckBox *chkSameTc;
+
+protected:
+    QString dwMode(bool modify) const override;
+    QString productCode() const override { return m_code; }
+
+private:
+    qlonglong m_id;
+    QString m_code;
+};

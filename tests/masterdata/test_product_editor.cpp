@@ -1,0 +1,248 @@
+// The product add and modify dialogs: adding several products from the list,
+// the checks and questions, the picker mode, and modifying with the ledger
+// copies, the log line and the costs kept.
+#include "base/clock.h"
+#include "books/login_state.h"
+#include "masterdata/class_tree.h"
+#include "masterdata/forms.h"
+#include "masterdata/product_editor.h"
+#include "masterdata/product_entry.h"
+#include "masterdata/tf_spxxgl.h"
+#include "shell/tf_main_form.h"
+#include "ui/data_grid.h"
+#include "ui/dataset.h"
+#include "ui/form_registry.h"
+#include "ui/keyed_combo.h"
+#include "tests/support/test_support.h"
+
+#include <QLineEdit>
+
+namespace {
+class EditorTest : public AdminDbTest {
+protected:
+    void SetUp() override
+    {
+        AdminDbTest::SetUp();
+        registerMasterdataForms();
+        setFixedNow(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
+        csFzdw = "1";
+        csXsws = 2;
+        execSql("insert into jxc_goodsclass (gc_name,gc_pid,gc_cid,gc_sn,gc_key,gc_jm) values ('敷料',1,3,'1001',3,'FL')");
+    }
+    void TearDown() override
+    {
+        delete F_Spxxgl;
+        F_Spxxgl = nullptr;
+        setFixedNow(QDateTime());
+        AdminDbTest::TearDown();
+    }
+    // Takes the class of that code in the editor's class panel.
+    static void takeClass(ProductEditor *e, const QString &sn)
+    {
+        ui::click(e, "btnClass");
+        ASSERT_TRUE(e->classTree->selectSn(sn));
+        ui::click(e, "btnClassOK");
+    }
+    QString goods(const QString &cols, const QString &sn)
+    {
+        return queryScalar(QStringLiteral("select %1 from jxc_goods where g_sn=?").arg(cols), {sn});
+    }
+};
+} // namespace
+
+TEST_F(EditorTest, AddsProductsOneAfterAnotherFromTheList)
+{
+    dialogs.expect("F_Spxxgl", [this](QDialog *list) {
+        dialogs.expect("F_Spxxgl_Add", [this](QDialog *d) {
+            auto *e = static_cast<TF_Spxxgl_Add *>(d);
+            EXPECT_EQ(ui::text(d, "gc_name"), "");
+            takeClass(e, "1001");
+            EXPECT_EQ(ui::text(d, "g_sn"), "30000001");
+            ui::setText(d, "g_name", "医用纱布");
+            ui::select(d, "ComDw", "盒");
+            ui::setText(d, "gg_name", "10cm");
+            ui::setText(d, "g_jj", "2");
+            ui::setText(d, "g_sj", "3");
+            // An auxiliary unit and an extra barcode go with it.
+            e->tabs->setCurrentIndex(1);
+            dialogs.expect("F_Spxxgl_Dw", [](QDialog *a) {
+                ui::select(a, "ComDw", "箱");
+                ui::setText(a, "g_zhxs", "10");
+                ui::key(a, Qt::Key_F5);
+            });
+            ui::click(d, "btnDwAdd");
+            dialogs.expect("F_Spxxgl_Tm", [](QDialog *t) {
+                ui::setText(t, "g_sptm", "6901");
+                ui::key(t, Qt::Key_F5);
+            });
+            ui::click(d, "btnTmAdd");
+            d->grab();
+            e->tabs->setCurrentIndex(0);
+            ui::key(d, Qt::Key_F5);
+            // The next product: a new code of the class, class and unit kept.
+            EXPECT_EQ(ui::text(d, "g_sn"), "30000002");
+            EXPECT_EQ(ui::text(d, "gc_name"), "敷料");
+            EXPECT_EQ(ui::find<KeyedCombo>(d, "ComDw")->currentText(), "盒");
+            EXPECT_EQ(ui::text(d, "g_name"), "");
+            EXPECT_EQ(e->gridDw->rowCount(), 0);
+            ui::setText(d, "g_name", "棉签");
+            ui::key(d, Qt::Key_F5);
+            ui::setText(d, "g_name", "口罩");
+            ui::key(d, Qt::Key_F5);
+            ui::key(d, Qt::Key_Escape);
+        });
+        ui::click(list, "btnAdd");
+        EXPECT_EQ(static_cast<TF_Spxxgl *>(list)->grid->rowCount(), 3);
+        ui::key(list, Qt::Key_Escape);
+    });
+    TF_MainForm main;
+    main.entryClick("btn_Top_Spgl");
+    EXPECT_EQ(queryScalar("select group_concat(g_sn||g_name||dw_name,'|') from (select * from jxc_goods where g_sn<>'00000000' order by id)"),
+              "30000001医用纱布盒|30000002棉签盒|30000003口罩盒");
+    EXPECT_EQ(goods("g_zhxs||dw_name2||'|'||g_jj||'|'||g_pjjj||'|'||g_sj||'|'||g_zczhyxq||'|'||g_jm||'|'||gc_cid", "30000001"),
+              "10箱|2|2|3|2026-03-10|YYSB|3");
+    EXPECT_EQ(queryScalar("select dw_name||g_zhxs||'|'||g_sj from jxc_goodsdw where g_sn='30000001'"), "箱10|30");
+    EXPECT_EQ(queryScalar("select g_sptm from jxc_goodstm where g_sn='30000001'"), "6901");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_log"), "0"); // adding writes no log line
+}
+
+TEST_F(EditorTest, ChecksAndQuestions)
+{
+    execSql("insert into jxc_goods (g_sn,g_name,g_sptm,gc_sn,dw_name) values ('X1','纱布','691','1001','盒')");
+    csTmscff = "1";
+    dialogs.expect("F_Spxxgl_Add", [this](QDialog *d) {
+        auto *e = static_cast<TF_Spxxgl_Add *>(d);
+        boxes.expect(kClassRequired);
+        ui::key(d, Qt::Key_F5);
+        // The root class does nothing.
+        ui::click(d, "btnClass");
+        e->classTree->selectKey(1);
+        ui::click(d, "btnClassOK");
+        EXPECT_EQ(ui::text(d, "gc_name"), "");
+        ui::click(d, "btnClassExit");
+        takeClass(e, "1001");
+        EXPECT_EQ(ui::text(d, "g_sptm"), "330000001"); // the class number written before the code
+        ui::setText(d, "g_sn", " X1 ");
+        boxes.expect(kNameRequired);
+        ui::key(d, Qt::Key_F5);
+        ui::setText(d, "g_name", "纱布");
+        boxes.expect(kUnitRequired);
+        ui::key(d, Qt::Key_F5);
+        ui::select(d, "ComDw", "盒");
+        boxes.expect(kCodeTakenAdd);
+        ui::key(d, Qt::Key_F5);
+        ui::setText(d, "g_sn", "X2");
+        ui::setText(d, "g_sptm", "691");
+        boxes.expect(kBarcodeQuestion, Msg::Answer::No);
+        ui::key(d, Qt::Key_F5);
+        ui::check(d, "chkAlert", true);
+        boxes.expect(kBarcodeQuestion, Msg::Answer::Yes).expect(kNameQuestionAdd, Msg::Answer::No);
+        ui::key(d, Qt::Key_F5);
+        EXPECT_EQ(goods("count(*)", "X2"), "0");
+        // QR texts: five parts fill three fields; four or six parts and half-width commas do not.
+        for (const char *qr : {"甲，乙，丙，丁", "甲，乙，丙，丁，戊，己", "a,b,c,d,e"}) {
+            ui::setText(d, "tewm", qr);
+            e->tewmEntered();
+            EXPECT_EQ(ui::text(d, "g_name"), "纱布") << qr;
+        }
+        ui::setText(d, "tewm", "码，口罩，注2024，某厂，0571");
+        e->tewmEntered();
+        EXPECT_EQ(ui::text(d, "g_name") + "|" + ui::text(d, "color_name") + "|" + ui::text(d, "g_sccs") + "|" + ui::text(d, "tewm"),
+                  "口罩|注2024|某厂 0571|");
+        boxes.expect(kBarcodeQuestion, Msg::Answer::Yes);
+        ui::key(d, Qt::Key_F5);
+        ui::key(d, Qt::Key_Escape);
+    });
+    EXPECT_EQ(openForm("TF_Spxxgl_Add").toString(), "");
+    EXPECT_EQ(goods("g_name||g_sptm", "X2"), "口罩691"); // two products share the barcode now
+}
+
+TEST_F(EditorTest, PickerModeReturnsTheCodeAndAStoredCodeIsRefused)
+{
+    dialogs.expect("F_Spxxgl_Add", [](QDialog *d) { ui::key(d, Qt::Key_Escape); });
+    EXPECT_EQ(openForm("TF_Spxxgl_Add", nullptr, QStringLiteral("cgjh")).toString(), ""); // closed unsaved
+    dialogs.expect("F_Spxxgl_Add", [this](QDialog *d) {
+        takeClass(static_cast<ProductEditor *>(d), "1001");
+        ui::setText(d, "g_name", "手套");
+        ui::select(d, "ComDw", "盒");
+        // Another workstation stores the proposed code meanwhile.
+        execSql("insert into jxc_goods (g_sn,g_name) values ('30000001','别处的')");
+        boxes.expect(kCodeTakenAdd);
+        ui::key(d, Qt::Key_F5);
+        ui::setText(d, "g_sn", "30000002");
+        ui::key(d, Qt::Key_F5);
+    });
+    EXPECT_EQ(openForm("TF_Spxxgl_Add", nullptr, QStringLiteral("cgjh")).toString(), "30000002");
+}
+
+TEST_F(EditorTest, ModifyCarriesStoredFormsIntoTheLedgerAndKeepsCosts)
+{
+    execSql("insert into jxc_goods (g_sn,g_name,dw_name,gg_name,color_name,gc_sn,gc_cid,g_jj,g_scjj,g_pjjj,g_zhxs,g_tclb,g_tc) values "
+            "('30000001','纱布','盒','10cm','注1','1001',3,2,2.5,2.4,1,0,0),('30000002','棉签','袋','','','1001',3,1,1,1,1,0,0)");
+    execSql("insert into jxc_goodslist (gl_djh,g_sn,g_name,dw_name,gg_name,color_name,gl_flag) values "
+            "('CJ1','30000001','纱布','盒','10cm','注1','cj'),('CJ2','30000001','旧名','盒','10cm','注1','cj')");
+    const qlonglong id = queryScalar("select id from jxc_goods where g_sn='30000001'").toLongLong();
+    dialogs.expect("F_Spxxgl_Modi", [](QDialog *d) {
+        EXPECT_FALSE(ui::find<QLineEdit>(d, "g_sn")->isEnabled()); // the ledger names it
+        ui::setText(d, "g_name", "纱布(大)");
+        ui::select(d, "ComDw", "箱");
+        ui::setText(d, "gg_name", "20'cm");
+        ui::setText(d, "color_name", "注2");
+        ui::setText(d, "g_jj", "3");
+        ui::select(d, "comTcbl", "按件数提成");
+        ui::setText(d, "tTcbl", "0.5");
+        ui::check(d, "chkSameTc", true);
+        d->grab();
+        ui::key(d, Qt::Key_F5);
+    });
+    TF_Spxxgl_Modi dlg(id);
+    EXPECT_EQ(dlg.showModal(), QDialog::Accepted);
+    EXPECT_EQ(goods("g_name||'|'||dw_name||'|'||gg_name||'|'||g_jj||'|'||g_scjj||'|'||g_pjjj", "30000001"),
+              "纱布(大)|箱|20‘cm|3|2.5|2.4");
+    EXPECT_EQ(queryScalar("select group_concat(x,'/') from (select g_name||'|'||dw_name||'|'||gg_name||'|'||color_name as x "
+                          "from jxc_goodslist order by id)"),
+              "纱布(大)|箱|20‘cm|注2/旧名|箱|20‘cm|注2");
+    EXPECT_EQ(queryScalar("select log_note from jxc_log"),
+              "修改商品，原商品信息，编号：30000001，名称：纱布，规格型号：10cm。新商品信息，编号：30000001，名称：纱布(大)，规格型号：20'cm。");
+    EXPECT_EQ(queryScalar("select group_concat(g_tclb||':'||g_tc,'|') from jxc_goods where gc_sn='1001'"), "1:0.5|1:0.5");
+
+    // A product that never moved takes its preset purchase price as its costs, and its code may change.
+    const qlonglong id2 = queryScalar("select id from jxc_goods where g_sn='30000002'").toLongLong();
+    dialogs.expect("F_Spxxgl_Modi", [](QDialog *d) {
+        EXPECT_TRUE(ui::find<QLineEdit>(d, "g_sn")->isEnabled());
+        ui::setText(d, "g_sn", "30000009");
+        ui::setText(d, "g_jj", "1.8");
+        ui::key(d, Qt::Key_F5);
+    });
+    TF_Spxxgl_Modi dlg2(id2);
+    EXPECT_EQ(dlg2.showModal(), QDialog::Accepted);
+    EXPECT_EQ(goods("g_scjj||'|'||g_pjjj", "30000009"), "1.8|1.8");
+}
+
+TEST_F(EditorTest, PasteProposesANewCodeFromTheCopiedProduct)
+{
+    csSpbh = "0"; // automatic codes off: the copy still proposes one
+    execSql("insert into jxc_goods (g_sn,g_name,dw_name,gg_name,gc_sn,gc_cid,g_jj,g_sj,g_sptm,g_jy) values "
+            "('30000001','纱布','盒','10cm','1001',3,2,3,'691',0)");
+    dialogs.expect("F_Spxxgl", [this](QDialog *list) {
+        auto *l = static_cast<TF_Spxxgl *>(list);
+        dmSet("Q_Goods").locate("g_sn", "30000001");
+        emit l->grid->popupAboutToShow();
+        EXPECT_FALSE(l->actPaste->isEnabled());
+        l->actCopy->trigger();
+        emit l->grid->popupAboutToShow();
+        EXPECT_TRUE(l->actPaste->isEnabled());
+        dialogs.expect("F_Spxxgl_Add", [](QDialog *d) {
+            EXPECT_EQ(ui::text(d, "g_sn"), "30000002");
+            EXPECT_EQ(ui::text(d, "g_name") + ui::text(d, "gg_name") + ui::text(d, "gc_name") + ui::text(d, "g_sj"), "纱布10cm敷料3.00");
+            EXPECT_EQ(ui::text(d, "g_sptm"), ""); // the barcode is not copied
+            ui::key(d, Qt::Key_F5);
+            ui::key(d, Qt::Key_Escape);
+        });
+        l->actPaste->trigger();
+        EXPECT_EQ(l->grid->rowCount(), 2);
+        ui::key(list, Qt::Key_Escape);
+    });
+    TF_MainForm main;
+    main.entryClick("btn_Top_Spgl");
+}
