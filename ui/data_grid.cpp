@@ -552,7 +552,7 @@ void DataGrid::rowsReset()
 {
     Applying applying(m_applying);
     applyColumns();
-    recalcFooter();
+    if (!m_sorting) recalcFooter(); // a new order sums to the same
     syncCurrentFromDataset();
 }
 
@@ -563,7 +563,9 @@ void DataGrid::sortBy(const QString &field, Qt::SortOrder order)
             m_table->horizontalHeader()->setSortIndicatorShown(true);
             m_table->horizontalHeader()->setSortIndicator(i, order);
         }
+    m_sorting = true;
     m_rows->sortByField(field, order);
+    m_sorting = false;
 }
 
 void DataGrid::clearSort()
@@ -612,17 +614,26 @@ void DataGrid::recalcFooter()
         if (col.footer == GridColumn::Summary::Count) {
             value = rowCount();
         } else if (f >= 0) {
-            if (shown.isEmpty()) shown = m_rows->datasetRows();
             const ResultSet &rs = m_ds->result();
             double mn = 0, mx = 0;
-            for (int r : std::as_const(shown)) {
-                if (rs.rows[r][f].isNull()) continue;
-                const double d = rs.num(r, f);
+            auto add = [&](int r) {
+                const QVariant &v = rs.rows[r][f];
+                if (v.isNull()) return;
+                const int t = v.typeId();
+                const double d = t == QMetaType::Double     ? *static_cast<const double *>(v.constData())
+                                 : t == QMetaType::LongLong ? double(*static_cast<const qlonglong *>(v.constData()))
+                                                            : rs.num(r, f);
                 if (n == 0) mn = mx = d;
                 mn = qMin(mn, d);
                 mx = qMax(mx, d);
                 value += d;
                 ++n;
+            };
+            if (m_rows->showsAll()) {
+                for (int r = 0, all = m_rows->rowCount(); r < all; ++r) add(r);
+            } else {
+                if (shown.isEmpty()) shown = m_rows->datasetRows();
+                for (int r : std::as_const(shown)) add(r);
             }
             if (col.footer == GridColumn::Summary::Avg) value = n ? value / n : 0;
             else if (col.footer == GridColumn::Summary::Min) value = mn;

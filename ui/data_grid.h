@@ -159,6 +159,7 @@ private:
     bool m_editable = false;
     bool m_autoWidth = false;
     bool m_syncing = false;
+    bool m_sorting = false; // only the order of the rows shown changes
     int m_applying = 0; // the grid itself sizes the sections (not the operator)
     std::function<RowStyle(const Dataset &, int)> m_styler;
     std::function<bool(int, const GridColumn &, QVariant &)> m_validator;

@@ -234,6 +234,8 @@ public:
     int rowOfDatasetRow(int datasetRow) const;
     // The dataset rows in the order shown.
     QVector<int> datasetRows() const;
+    // Every row of the dataset is shown, in its order (row i shows row i).
+    bool showsAll() const { return m_ds && identity(); }
     // Whether a dataset row passes this view's filters (not whether the view
     // lists it already).
     bool accepts(int datasetRow) const;

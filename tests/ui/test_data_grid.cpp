@@ -243,5 +243,11 @@ TEST_F(GridTest, OneDatasetFeedsTwoGridsAndAPrintout)
     EXPECT_EQ(other.cellText(4, "g_name"), "青果");
     EXPECT_EQ(other.footerText("g_sl"), "17");
     EXPECT_EQ(grid.footerText("g_name"), "记录数：2");
+    // A new select keeps each grid's sort and filter.
+    ds.refresh();
+    EXPECT_EQ(other.cellText(0, "g_name"), "Apple pie");
+    EXPECT_EQ(other.cellText(3, "g_name"), "香蕉"); // equal amounts in the select's order
+    EXPECT_EQ(other.cellText(4, "g_name"), "青果");
+    EXPECT_EQ(grid.rowCount(), 2);
     ui::render(&other);
 }
