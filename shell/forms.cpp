@@ -1,7 +1,12 @@
 #include "shell/forms.h"
 #include "accounts/forms.h"
 #include "masterdata/forms.h"
+#include "shell/admin_support.h"
+#include "shell/tf_backup.h"
 #include "shell/tf_bbsj.h"
+#include "shell/tf_sjql.h"
+#include "shell/tf_view_log.h"
+#include "shell/tf_ztgl.h"
 #include "shell/tf_lxwm.h"
 #include "shell/tf_mryt.h"
 #include "shell/tf_pwd_modi.h"
@@ -11,6 +16,21 @@
 
 void registerShellForms()
 {
+    installBackupRoutine();
+    registerForm(QStringLiteral("TF_Backup"), [](QWidget *, const QVariant &) {
+        TF_Backup form;
+        const int r = form.showModal();
+        if (form.bookReplaced()) signInAfterBookReplaced();
+        return QVariant(r);
+    });
+    registerForm(QStringLiteral("TF_Sjql"), [](QWidget *, const QVariant &) {
+        TF_Sjql form;
+        const int r = form.showModal();
+        if (form.bookRebuilt()) signInAfterBookReplaced();
+        return QVariant(r);
+    });
+    registerForm(QStringLiteral("TF_Ztgl"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Ztgl>()); });
+    registerForm(QStringLiteral("TF_ViewLog"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_ViewLog>()); });
     registerForm(QStringLiteral("TF_PwdModi"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_PwdModi).showModal()); });
     registerForm(QStringLiteral("TF_Xtwh"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Xtwh>()); });
     registerForm(QStringLiteral("TF_Lxwm"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Lxwm>()); });

@@ -372,6 +372,20 @@ void TF_MainForm::relogin()
     m_watcher->shown(); // the activation at the end of every re-login
 }
 
+void TF_MainForm::signInAgain()
+{
+    {
+        TF_Login login(LoginMode::StartUp);
+        login.showModal();
+        if (!login.loginAccepted()) {
+            endProgram(0);
+            return;
+        }
+    }
+    setPanes();
+    m_watcher->shown();
+}
+
 void TF_MainForm::setBackupTimer(int hours)
 {
     if (hours < 1) {

@@ -36,6 +36,9 @@ public:
     // The click of an entry (a group button, a popup item or a top-bar button).
     void entryClick(const QString &object);
     void relogin();
+    // After the book in use was replaced (restore, clearing): the sign-in of
+    // the start-up, whose cancel ends the program.
+    void signInAgain();
     // The backup timer every `hours` hours; 0 stops it. A running timer with
     // the same period keeps its countdown.
     void setBackupTimer(int hours);

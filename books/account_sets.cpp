@@ -1,0 +1,180 @@
+#include "books/account_sets.h"
+#include "base/clock.h"
+#include "base/file_use.h"
+#include "base/paths.h"
+#include "base/text_safe.h"
+#include "books/auto_backup.h"
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "books/schema.h"
+#include "books/serials.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+
+namespace
+{
+ResultSet setRow(const QString &id)
+{
+    const ResultSet rs = dbZT().select(QStringLiteral("select * from jxc_xtzt where id=?"), {id});
+    if (rs.isEmpty()) throw BookCopyError(QStringLiteral("帐套不存在"));
+    return rs;
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+// The set in use: the file db() has open, or the login state's file.
+bool isSetInUse(const QString &dbName)
+{
+    const QString path = setFilePath(dbName);
+    return sameFile(path, db().path()) || (!ztDbName.isEmpty() && sameFile(path, setFilePath(ztDbName)));
+}
+
+// Makes a fresh book at `path` from the schema: built in a temporary file on
+// db() (then given back to the file it had open), renamed into place.
+void buildNewBook(const QString &path)
+{
+    const QString tmp = path + QStringLiteral(".part");
+    QFile::remove(tmp);
+    Connection &c = db();
+    const QString before = c.path();
+    const bool wasOpen = c.isOpen();
+    try {
+        c.open(tmp, true);
+        initNewAccountDatabase();
+        c.close();
+        std::error_code ec;
+        std::filesystem::rename(QFile::encodeName(tmp).toStdString(), QFile::encodeName(path).toStdString(), ec);
+        if (ec) throw BookCopyError(QString::fromLocal8Bit(ec.message().c_str()));
+    } catch (...) {
+        c.close();
+        QFile::remove(tmp);
+        QFile::remove(tmp + QStringLiteral("-journal"));
+        QFile::remove(tmp + QStringLiteral("-use"));
+        if (wasOpen) c.open(before, false);
+        throw;
+    }
+    QFile::remove(tmp + QStringLiteral("-use"));
+    if (wasOpen) c.open(before, false);
+}
+} // namespace
+
+QString setFilePath(const QString &dbName) { return dataDir() + dbName; }
+
+QString createAccountSet(const AccountSetFields &f, QString *snOut)
+{
+    const QString name = f.name.trimmed();
+    if (name.isEmpty()) return kSetNameRequired;
+    const QString sn = nextSerialZT(QStringLiteral("jxc_xtzt"), QStringLiteral("zt_sn"));
+    const QString file = QStringLiteral("jxc_") + sn + QStringLiteral(".mdb");
+    buildNewBook(setFilePath(file));
+    Transaction tx(dbZT());
+    if (f.isDefault) execSqlZT(QStringLiteral("update jxc_xtzt set zt_default=0"));
+    execSqlZT(QStringLiteral("insert into jxc_xtzt "
+                             "(zt_sn,zt_name,zt_default,zt_forbid,zt_note,zt_dbname,zt_dbpwd) "
+                             "values (?,?,?,?,?,?,'')"),
+              {sn, sqlSafe(name), f.isDefault ? 1 : 0, f.forbid ? 1 : 0, sqlSafe(f.note.trimmed()), file});
+    tx.commit();
+    if (snOut) *snOut = sn;
+    return {};
+}
+
+QString modifyAccountSet(const QString &id, const AccountSetFields &f)
+{
+    const QString name = f.name.trimmed();
+    if (name.isEmpty()) return kSetNameRequired;
+    const ResultSet row = setRow(id);
+    const bool forbid = f.forbid && row.text(0, QStringLiteral("zt_sn")) != kBuiltInSet;
+    {
+        Transaction tx(dbZT());
+        execSqlZT(QStringLiteral("update jxc_xtzt set "
+                                 "zt_name=?,zt_note=?,zt_default=?,zt_forbid=? where id=?"),
+                  {sqlSafe(name), sqlSafe(f.note.trimmed()), f.isDefault ? 1 : 0, forbid ? 1 : 0, id});
+        if (f.isDefault) execSqlZT(QStringLiteral("update jxc_xtzt set zt_default=0 where id<>?"), {id});
+        tx.commit();
+    }
+    ensureDefaultSet();
+    return {};
+}
+
+void ensureDefaultSet()
+{
+    if (!queryScalarZT(QStringLiteral("select zt_sn from jxc_xtzt where zt_default<>0")).isEmpty()) return;
+    execSqlZT(QStringLiteral("update jxc_xtzt set zt_default=1 where zt_sn=?"), {kBuiltInSet});
+}
+
+QString deleteSetRefusal(const QString &id)
+{
+    const ResultSet row = setRow(id);
+    if (isTrue(row.text(0, QStringLiteral("zt_default")))) return QStringLiteral("默认帐套不能删除！");
+    if (row.text(0, QStringLiteral("zt_sn")) == kBuiltInSet) return QStringLiteral("系统内置帐套不能删除！");
+    const QString dbName = row.text(0, QStringLiteral("zt_dbname"));
+    if (isSetInUse(dbName) || fileUsedByOtherProcess(setFilePath(dbName))) return kSetInUseNoDelete;
+    return {};
+}
+
+void deleteAccountSet(const QString &id)
+{
+    const QString path = setFilePath(setRow(id).text(0, QStringLiteral("zt_dbname")));
+    {
+        Transaction tx(dbZT());
+        execSqlZT(QStringLiteral("delete from jxc_xtzt where id=?"), {id});
+        if (QFileInfo::exists(path) && !QFile::remove(path))
+            throw BookCopyError(QStringLiteral("帐套文件无法删除：") + path);
+        tx.commit();
+    }
+    for (const char *extra : {"-journal", "-use"}) QFile::remove(path + QLatin1String(extra));
+    ensureDefaultSet();
+}
+
+QString backupAccountSet(const QString &id, const QString &folder, const CopyProgress &progress)
+{
+    const ResultSet row = setRow(id);
+    const QString target = withTrailingSlash(folder) + backupFileName(row.text(0, QStringLiteral("zt_name")), sysNow());
+    const QString src = setFilePath(row.text(0, QStringLiteral("zt_dbname")));
+    if (isSetInUse(row.text(0, QStringLiteral("zt_dbname"))) && db().isOpen())
+        backupBook(db(), target, progress);
+    else
+        backupBookFile(src, target, progress);
+    return target;
+}
+
+QString restoreSetRefusal(const QString &id)
+{
+    return isSetInUse(setRow(id).text(0, QStringLiteral("zt_dbname"))) ? kSetInUseRestoreHere : QString();
+}
+
+QString restoreAccountSet(const QString &id, const QString &from, const CopyProgress &progress)
+{
+    const ResultSet row = setRow(id);
+    const QString path = setFilePath(row.text(0, QStringLiteral("zt_dbname")));
+    if (isSetInUse(row.text(0, QStringLiteral("zt_dbname")))) throw BookCopyError(kSetInUseRestoreHere);
+    if (!checkBookFile(from).isEmpty()) throw BookCopyError(kNotABookMessage);
+    if (fileUsedByOtherProcess(path)) throw BookCopyError(kAccountSetInUseMessage);
+    QString safety;
+    if (QFileInfo::exists(path)) {
+        const QString folder = defaultBackupFolder();
+        QDir().mkpath(folder);
+        safety = folder + backupFileName(row.text(0, QStringLiteral("zt_name")), sysNow());
+        try {
+            backupBookFile(path, safety, [&progress](int p) {
+                if (progress) progress(p / 2);
+            });
+        } catch (const BookCopyError &e) {
+            throw BookCopyError(kBackupFailedPrefix + e.reason());
+        }
+    }
+    try {
+        restoreBookFile(path, from, [&progress](int p) {
+            if (progress) progress(50 + p / 2);
+        });
+    } catch (const BookCopyError &e) {
+        throw BookCopyError(kRestoreFailedPrefix + e.reason());
+    }
+    return safety;
+}

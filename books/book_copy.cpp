@@ -1,0 +1,251 @@
+#include "books/book_copy.h"
+#include "base/clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+
+BookCopyError::BookCopyError(const QString &reason) : std::runtime_error(reason.toStdString()), m_reason(reason) {}
+
+const QStringList &coreBookTables()
+{
+    static const QStringList t{QStringLiteral("jxc_xtcs"),      QStringLiteral("jxc_admin"),
+                               QStringLiteral("jxc_role"),      QStringLiteral("jxc_goods"),
+                               QStringLiteral("jxc_goodslist"), QStringLiteral("jxc_backup")};
+    return t;
+}
+
+namespace
+{
+
+// A raw handle closed on every way out.
+struct Handle {
+    sqlite3 *db = nullptr;
+    ~Handle()
+    {
+        if (db) sqlite3_close_v2(db);
+    }
+    QString error() const { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
+};
+
+void openRaw(Handle &h, const QString &path, int flags)
+{
+    const QByteArray p = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    const int rc = sqlite3_open_v2(p.constData(), &h.db, flags, nullptr);
+    if (rc != SQLITE_OK) throw BookCopyError(h.error() + QStringLiteral(" (") + path + QLatin1Char(')'));
+    sqlite3_busy_timeout(h.db, 10000);
+}
+
+void execRaw(sqlite3 *db, const char *sql)
+{
+    char *err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString m = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_free(err);
+        throw BookCopyError(m);
+    }
+}
+
+// First column of every row of a statement without parameters.
+QStringList columnRaw(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        throw BookCopyError(QString::fromUtf8(sqlite3_errmsg(db)));
+    QStringList out;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) throw BookCopyError(QString::fromUtf8(sqlite3_errstr(rc)));
+    return out;
+}
+
+// The check of an open handle: quick_check and the core tables.
+QString checkHandle(sqlite3 *db)
+{
+    try {
+        const QStringList check = columnRaw(db, "pragma quick_check");
+        if (check != QStringList{QStringLiteral("ok")})
+            return QStringLiteral("数据库文件已损坏（") + check.value(0) + QStringLiteral("）");
+        const QStringList tables = columnRaw(db, "select lower(name) from sqlite_master where type='table'");
+        for (const QString &t : coreBookTables())
+            if (!tables.contains(t)) return QStringLiteral("缺少数据表 ") + t;
+    } catch (const BookCopyError &e) {
+        return e.reason();
+    }
+    return {};
+}
+
+// Runs the online backup from src to dst in steps, reporting progress. The
+// destination is written in one transaction that commits with the last step.
+void copyPages(sqlite3 *src, sqlite3 *dst, const CopyProgress &progress)
+{
+    sqlite3_backup *b = sqlite3_backup_init(dst, "main", src, "main");
+    if (!b) throw BookCopyError(QString::fromUtf8(sqlite3_errmsg(dst)));
+    int rc = SQLITE_OK;
+    int waits = 0;
+    if (progress) progress(0);
+    for (;;) {
+        rc = sqlite3_backup_step(b, 8192);
+        if (rc == SQLITE_OK || rc == SQLITE_DONE) {
+            waits = 0;
+            if (progress) {
+                const int total = sqlite3_backup_pagecount(b), left = sqlite3_backup_remaining(b);
+                progress(total > 0 ? int(qint64(total - left) * 100 / total) : 100);
+            }
+            if (rc == SQLITE_DONE) break;
+            continue;
+        }
+        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && ++waits < 200) {
+            sqlite3_sleep(50);
+            continue;
+        }
+        break;
+    }
+    const int fin = sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) throw BookCopyError(QString::fromUtf8(sqlite3_errstr(rc)));
+    if (fin != SQLITE_OK) throw BookCopyError(QString::fromUtf8(sqlite3_errmsg(dst)));
+}
+
+void renameOver(const QString &from, const QString &to)
+{
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
+                            std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
+    if (ec)
+        throw BookCopyError(QString::fromLocal8Bit(ec.message().c_str()) + QStringLiteral(" (") + to +
+                            QLatin1Char(')'));
+}
+
+void removeTemp(const QString &tmp)
+{
+    QFile::remove(tmp);
+    QFile::remove(tmp + QStringLiteral("-journal"));
+}
+
+void backupFrom(sqlite3 *src, const QString &target, const CopyProgress &progress)
+{
+    const QFileInfo ti(target);
+    if (!ti.absoluteDir().exists()) throw BookCopyError(QStringLiteral("文件夹不存在 ") + ti.absolutePath());
+    const QString tmp = ti.absoluteFilePath() + QStringLiteral(".part");
+    removeTemp(tmp);
+    try {
+        {
+            Handle dst;
+            openRaw(dst, tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            // The copy is checked and renamed before anybody uses it: no
+            // journal is needed, one sync at the end makes it durable.
+            execRaw(dst.db, "pragma journal_mode=off; pragma synchronous=full");
+            copyPages(src, dst.db, progress);
+            const QString bad = checkHandle(dst.db);
+            if (!bad.isEmpty()) throw BookCopyError(bad);
+        }
+        renameOver(tmp, ti.absoluteFilePath());
+    } catch (...) {
+        removeTemp(tmp);
+        throw;
+    }
+}
+
+// Opens `from` read-only after checking it is a book.
+void openCheckedSource(Handle &h, const QString &from)
+{
+    if (!checkBookFile(from).isEmpty()) throw BookCopyError(kNotABookMessage);
+    openRaw(h, from, SQLITE_OPEN_READONLY);
+}
+
+} // namespace
+
+QString checkBookFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("文件无法打开：") + path;
+    if (f.read(16) != QByteArray("SQLite format 3\0", 16)) return QStringLiteral("不是数据库文件：") + path;
+    f.close();
+    Handle h;
+    try {
+        openRaw(h, path, SQLITE_OPEN_READONLY);
+    } catch (const BookCopyError &e) {
+        return e.reason();
+    }
+    return checkHandle(h.db);
+}
+
+void backupBook(Connection &source, const QString &target, const CopyProgress &progress)
+{
+    if (!source.isOpen()) throw BookCopyError(QStringLiteral("帐套数据库未打开"));
+    backupFrom(source.handle(), target, progress);
+}
+
+void backupBookFile(const QString &sourcePath, const QString &target, const CopyProgress &progress)
+{
+    if (!QFileInfo::exists(sourcePath)) throw BookCopyError(QStringLiteral("数据库文件不存在：") + sourcePath);
+    Handle src;
+    openRaw(src, sourcePath, SQLITE_OPEN_READONLY);
+    backupFrom(src.db, target, progress);
+}
+
+void restoreBookInto(Connection &target, const QString &from, const CopyProgress &progress)
+{
+    if (!target.isOpen()) throw BookCopyError(QStringLiteral("帐套数据库未打开"));
+    if (target.txDepth() > 0) throw BookCopyError(QStringLiteral("帐套正在保存数据"));
+    Handle src;
+    openCheckedSource(src, from);
+    copyPages(src.db, target.handle(), progress);
+}
+
+void restoreBookFile(const QString &targetPath, const QString &from, const CopyProgress &progress)
+{
+    Handle src;
+    openCheckedSource(src, from);
+    Handle dst;
+    openRaw(dst, targetPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    copyPages(src.db, dst.db, progress);
+}
+
+QString backupStamp(const QDateTime &when) { return when.toString(QStringLiteral("yy_MM_dd_hh_mm_ss")); }
+
+QString backupFileName(const QString &ztName, const QDateTime &when)
+{
+    return ztName + backupStamp(when) + QStringLiteral(".DAT");
+}
+
+bool isBackupFileName(const QString &fileName, const QString &ztName)
+{
+    static const QRegularExpression stamp(QStringLiteral("^\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d\\.DAT$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return fileName.startsWith(ztName) && stamp.match(fileName.mid(ztName.size())).hasMatch();
+}
+
+QString withTrailingSlash(const QString &folder)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) return folder;
+    return folder + QLatin1Char('/');
+}
+
+int pruneBackupFiles(const QString &folder, int days, const QString &ztName)
+{
+    if (days <= 0) return 0;
+    QDir dir(folder);
+    QFileInfoList files;
+    for (const QFileInfo &fi : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (isBackupFileName(fi.fileName(), ztName)) files << fi;
+    if (files.size() < 2) return 0;
+    // the newest stays whatever its age
+    std::sort(files.begin(), files.end(),
+              [](const QFileInfo &a, const QFileInfo &b) { return a.lastModified() > b.lastModified(); });
+    files.removeFirst();
+    const QDateTime midnight(sysToday(), QTime(0, 0));
+    int deleted = 0;
+    for (const QFileInfo &fi : files) {
+        const double age = double(fi.lastModified().msecsTo(midnight)) / 86400000.0;
+        if (age > days && QFile::remove(fi.absoluteFilePath())) ++deleted;
+    }
+    return deleted;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Copies of an account set's database: backups, restores, new books.
+//
+// A copy is taken through SQLite's online backup, never by copying the bytes
+// of a file another workstation may be writing. It goes into a temporary file
+// beside the target, is checked (quick_check "ok", the core tables present)
+// and only then renamed to its name, replacing a file of that name. A copy
+// that fails removes its temporary file and leaves the target as it was.
+#include "base/sql_conn.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+
+// A copy that did not succeed; reason() is shown after "数据备份失败：" or
+// the caller's own words.
+class BookCopyError : public std::runtime_error {
+public:
+    explicit BookCopyError(const QString &reason);
+    QString reason() const { return m_reason; }
+
+private:
+    QString m_reason;
+};
+
+// Percent done (0..100), called as the copy goes.
+using CopyProgress = std::function<void(int)>;
+
+inline const QString kNotABookMessage = QStringLiteral("恢复文件不是有效的帐套数据库文件！");
+inline const QString kBackupFailedPrefix = QStringLiteral("数据备份失败：");
+inline const QString kRestoreFailedPrefix = QStringLiteral("数据恢复失败：");
+
+// The tables every account set has; a file without one of them is not a book.
+const QStringList &coreBookTables();
+
+// "" when the file is an account-set database (SQLite header, quick_check,
+// core tables); otherwise why not.
+QString checkBookFile(const QString &path);
+
+// Copies the database open on `source` to `target` (see above).
+void backupBook(Connection &source, const QString &target, const CopyProgress &progress = {});
+// The same from a database file no connection of this program has open.
+void backupBookFile(const QString &sourcePath, const QString &target, const CopyProgress &progress = {});
+
+// Replaces the contents of the database open on `target` with the book in
+// `from` through the online backup, in one write: a failure leaves it as it
+// was. `from` must pass checkBookFile (else BookCopyError(kNotABookMessage)).
+void restoreBookInto(Connection &target, const QString &from, const CopyProgress &progress = {});
+// The same onto a database file no connection of this program has open.
+void restoreBookFile(const QString &targetPath, const QString &from, const CopyProgress &progress = {});
+
+// "yy_MM_dd_hh_mm_ss" of the time given.
+QString backupStamp(const QDateTime &when);
+// <ztName><stamp>.DAT
+QString backupFileName(const QString &ztName, const QDateTime &when);
+// A name backupFileName could have given for this set.
+bool isBackupFileName(const QString &fileName, const QString &ztName);
+// The folder with a trailing '/'; "" stays "".
+QString withTrailingSlash(const QString &folder);
+
+// Deletes this set's backups in `folder` older than `days` days, counted
+// from today's midnight (a file of exactly `days` days stays); `days` 0
+// keeps everything. Only files named as backupFileName names them are
+// looked at, and the newest of them is never deleted. Returns the number
+// deleted; files that cannot be deleted are left.
+int pruneBackupFiles(const QString &folder, int days, const QString &ztName);

@@ -1,0 +1,20 @@
+#pragma once
+// What the administration windows share: the folder question, the automatic
+// backup routine the main window runs, and the sign-in after the book in use
+// was replaced.
+#include <QString>
+
+class QProgressBar;
+
+// A folder asked of the operator ("" when cancelled); answered like a file
+// question in tests.
+QString askFolder(const QString &caption);
+// Installs the automatic backup (books/auto_backup.h) as the main window's
+// backup routine: a failure is shown as "数据备份失败：" + reason.
+void installBackupRoutine();
+// Operators, roles and parameters in memory belonged to the book that was
+// replaced: the sign-in runs again as at start-up (a cancel ends the program).
+void signInAfterBookReplaced();
+// A progress callback that moves the bar and paints it at once.
+#include "books/book_copy.h"
+CopyProgress barProgress(QProgressBar *bar);

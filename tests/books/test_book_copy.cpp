@@ -1,0 +1,345 @@
+// Copies of a book: verified backups, restores that change nothing on a bad
+// file or while another process has the set open, the automatic backup of the
+// set in use and the pruning of old backups.
+#include "base/clock.h"
+#include "base/file_use.h"
+#include "books/auto_backup.h"
+#include "books/book_copy.h"
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "books/schema.h"
+#include "tests/support/test_support.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+class BookCopyTest : public SchemaDbTest
+{
+protected:
+    void SetUp() override
+    {
+        SchemaDbTest::SetUp();
+        ztName = QStringLiteral("测试帐套");
+        setFixedNow(QDateTime(QDate(2024, 6, 20), QTime(14, 30, 5)));
+        execSql("delete from jxc_goods"); // the built-in product aside, counts are
+                                          // of the test's own
+    }
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static QByteArray hashOf(const QString &path)
+    {
+        return QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256);
+    }
+    // Rows of a table in another book file.
+    static QString countIn(const QString &file, const QString &table)
+    {
+        Connection c(QStringLiteral("peek"));
+        c.open(file, false);
+        const QString n = c.scalar(QStringLiteral("select count(*) from ") + table);
+        c.close();
+        return n;
+    }
+    QStringList filesIn(const QString &folder)
+    {
+        QStringList l = QDir(folder).entryList(QDir::Files, QDir::Name);
+        return l;
+    }
+    // A file dated `days` days and `hours` hours before today's midnight.
+    void aged(const QString &path, int days, int hours = 0)
+    {
+        writeFile(path, "x");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QDateTime t = QDateTime(sysToday(), QTime(0, 0)).addDays(-days).addSecs(-hours * 3600);
+        ASSERT_TRUE(f.setFileTime(t, QFileDevice::FileModificationTime));
+    }
+};
+
+// Holds the use mark of a file from a child process, as another workstation
+// with the set open would, until released.
+class OtherProcess
+{
+public:
+    explicit OtherProcess(const QString &file)
+    {
+        const QByteArray mark = QFile::encodeName(fileUseMarkPath(file));
+        if (pipe(m_ready) != 0 || pipe(m_release) != 0) return;
+        m_child = fork();
+        if (m_child == 0) {
+            int fd = ::open(mark.constData(), O_RDWR);
+            struct flock fl = {};
+            fl.l_type = F_RDLCK;
+            fl.l_whence = SEEK_SET;
+            fl.l_len = 1;
+            char c = (fd >= 0 && fcntl(fd, F_SETLK, &fl) == 0) ? '1' : '0';
+            (void)!write(m_ready[1], &c, 1);
+            (void)!read(m_release[0], &c, 1);
+            _exit(0);
+        }
+        char c = 0;
+        m_ok = read(m_ready[0], &c, 1) == 1 && c == '1';
+    }
+    ~OtherProcess()
+    {
+        char c = 'x';
+        (void)!write(m_release[1], &c, 1);
+        if (m_child > 0) waitpid(m_child, nullptr, 0);
+        for (int fd : {m_ready[0], m_ready[1], m_release[0], m_release[1]}) ::close(fd);
+    }
+    bool holding() const { return m_ok; }
+
+private:
+    int m_ready[2] = {-1, -1}, m_release[2] = {-1, -1};
+    pid_t m_child = -1;
+    bool m_ok = false;
+};
+} // namespace
+
+TEST_F(BookCopyTest, BackupIsACheckedCopyThatReplacesASameNameFile)
+{
+    execSql("insert into jxc_goods (g_sn,g_name) values ('G1','甲')");
+    const QString target = dir() + "b.DAT";
+    writeFile(target, "an older file of that name");
+    std::vector<int> steps;
+    backupBook(db(), target, [&steps](int p) { steps.push_back(p); });
+    EXPECT_EQ(checkBookFile(target), "");
+    EXPECT_EQ(countIn(target, "jxc_goods"), "1");
+    EXPECT_FALSE(QFile::exists(target + ".part"));
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front(), 0);
+    EXPECT_EQ(steps.back(), 100);
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+}
+
+TEST_F(BookCopyTest, AFailedBackupLeavesNoFileAndTheOldOneAsItWas)
+{
+    // a folder that is not there
+    EXPECT_THROW(backupBook(db(), dir() + "nowhere/b.DAT"), BookCopyError);
+    // a database that is no book fails its check after the copy
+    const QString target = dir() + "b.DAT";
+    writeFile(target, "old");
+    Connection other(QStringLiteral("other"));
+    other.open(dir() + "other.db", true);
+    other.exec("create table t (a)");
+    try {
+        backupBook(other, target);
+        ADD_FAILURE() << "copied";
+    } catch (const BookCopyError &e) {
+        EXPECT_TRUE(e.reason().contains("jxc_")) << e.reason().toStdString();
+    }
+    other.close();
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_FALSE(QFile::exists(target + ".part"));
+}
+
+TEST_F(BookCopyTest, OnlyAnAccountSetDatabaseCountsAsABook)
+{
+    backupBook(db(), dir() + "good.DAT");
+    writeFile(dir() + "text.DAT", "hello, this is no database at all");
+    {
+        Connection c(QStringLiteral("plain"));
+        c.open(dir() + "plain.DAT", true);
+        c.exec("create table jxc_goods (a)");
+        c.close();
+    }
+    const QByteArray good = readFile(dir() + "good.DAT");
+    writeFile(dir() + "cut.DAT", good.left(good.size() / 3));
+    QByteArray scrambled = good;
+    for (int i = 4096; i < scrambled.size(); i += 7) scrambled[i] = char(0x5a);
+    writeFile(dir() + "scrambled.DAT", scrambled);
+    struct Case {
+        const char *file;
+        bool book;
+    } cases[] = {{"good.DAT", true},   {"missing.DAT", false}, {"text.DAT", false},
+                 {"plain.DAT", false}, {"cut.DAT", false},     {"scrambled.DAT", false}};
+    for (const Case &c : cases) EXPECT_EQ(checkBookFile(dir() + c.file).isEmpty(), c.book) << c.file;
+}
+
+TEST_F(BookCopyTest, RestoreReplacesTheBookOrChangesNothing)
+{
+    execSql("insert into jxc_goods (g_sn,g_name) values ('G1','甲')");
+    backupBook(db(), dir() + "one.DAT");
+    execSql("insert into jxc_goods (g_sn,g_name) values ('G2','乙')");
+    writeFile(dir() + "text.DAT", "no database");
+    const QByteArray before = hashOf(db().path());
+    try {
+        restoreBookInto(db(), dir() + "text.DAT");
+        ADD_FAILURE() << "restored";
+    } catch (const BookCopyError &e) {
+        EXPECT_EQ(e.reason(), kNotABookMessage);
+    }
+    EXPECT_EQ(hashOf(db().path()), before);
+    restoreBookInto(db(), dir() + "one.DAT");
+    EXPECT_EQ(queryScalar("select group_concat(g_sn) from jxc_goods"), "G1");
+    // onto a file no connection has open
+    restoreBookFile(dir() + "copy.mdb", dir() + "one.DAT");
+    EXPECT_EQ(countIn(dir() + "copy.mdb", "jxc_goods"), "1");
+}
+
+TEST_F(BookCopyTest, RestoreOfTheSetInUseMakesASafetyCopyFirst)
+{
+    execSql("insert into jxc_goods (g_sn,g_name) values ('G1','甲')");
+    backupBook(db(), dir() + "one.DAT");
+    execSql("insert into jxc_goods (g_sn,g_name) values ('G2','乙')");
+    const QString safety = restoreSetInUse(dir() + "one.DAT");
+    // no settings: the default folder beside the program
+    EXPECT_EQ(safety, dir() + "数据备份/测试帐套24_06_20_14_30_05.DAT");
+    EXPECT_EQ(countIn(safety, "jxc_goods"), "2");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_goods"), "1");
+    EXPECT_TRUE(db().isOpen());
+}
+
+TEST_F(BookCopyTest, RestoreIsRefusedWhileAnotherProcessHasTheSetOpen)
+{
+    backupBook(db(), dir() + "one.DAT");
+    execSql("insert into jxc_goods (g_sn,g_name) values ('G2','乙')");
+    const QByteArray before = hashOf(db().path());
+    {
+        OtherProcess other(db().path());
+        ASSERT_TRUE(other.holding());
+        try {
+            restoreSetInUse(dir() + "one.DAT");
+            ADD_FAILURE() << "restored";
+        } catch (const BookCopyError &e) {
+            EXPECT_EQ(e.reason(), kAccountSetInUseMessage);
+        }
+    }
+    EXPECT_EQ(hashOf(db().path()), before);
+    EXPECT_FALSE(QDir(dir() + "数据备份").exists());
+}
+
+TEST_F(BookCopyTest, BackupNamesAndTheirPattern)
+{
+    EXPECT_EQ(backupFileName("甲", QDateTime(QDate(2009, 1, 2), QTime(3, 4, 5))), "甲09_01_02_03_04_05.DAT");
+    struct Case {
+        const char *name;
+        bool ours;
+    } cases[] = {{"测试帐套24_06_20_14_30_05.DAT", true},
+                 {"测试帐套24_06_20_14_30_05.dat", true},
+                 {"其他24_06_20_14_30_05.DAT", false},
+                 {"测试帐套.DAT", false},
+                 {"测试帐套24_06_20_14_30.DAT", false},
+                 {"测试帐套24_06_20_14_30_05.DAT.part", false},
+                 {"notes.DAT", false}};
+    for (const Case &c : cases) EXPECT_EQ(isBackupFileName(QString::fromUtf8(c.name), ztName), c.ours) << c.name;
+    EXPECT_EQ(withTrailingSlash("/a/b"), "/a/b/");
+    EXPECT_EQ(withTrailingSlash("/a/b/"), "/a/b/");
+}
+
+TEST_F(BookCopyTest, PruningKeepsFifteenDaysForeignFilesAndTheNewest)
+{
+    const QString f = dir() + "bk/";
+    QDir().mkpath(f);
+    aged(f + "测试帐套24_06_05_10_00_00.DAT", 14, 20); // 14 days 20 hours: stays
+    aged(f + "测试帐套24_06_04_10_00_00.DAT", 15, 0);  // exactly 15 days: stays
+    aged(f + "测试帐套24_06_03_10_00_00.DAT", 16, 0);  // deleted
+    aged(f + "notes.DAT", 40);                         // not a backup of ours
+    aged(f + "其他24_01_01_10_00_00.DAT", 40);         // another set's
+    EXPECT_EQ(pruneBackupFiles(f, 0, ztName), 0);
+    EXPECT_EQ(filesIn(f).size(), 5);
+    EXPECT_EQ(pruneBackupFiles(f, 15, ztName), 1);
+    EXPECT_FALSE(QFile::exists(f + "测试帐套24_06_03_10_00_00.DAT"));
+    EXPECT_EQ(filesIn(f).size(), 4);
+    // the newest backup stays however old it is
+    QDir(f).removeRecursively();
+    QDir().mkpath(f);
+    aged(f + "测试帐套24_01_01_10_00_00.DAT", 60);
+    aged(f + "测试帐套24_01_02_10_00_00.DAT", 59);
+    EXPECT_EQ(pruneBackupFiles(f, 5, ztName), 1);
+    EXPECT_EQ(filesIn(f), QStringList{"测试帐套24_01_02_10_00_00.DAT"});
+}
+
+TEST_F(BookCopyTest, FirstExitWritesTheDefaultsAndBacksUp)
+{
+    const BackupRun run = backupDatabase();
+    EXPECT_TRUE(run.made) << run.error.toStdString();
+    EXPECT_EQ(rowsText(openSelect("select back_auto,back_sj,back_days,back_path,back_exit from "
+                                  "jxc_backup")),
+              "False|12|15|" + dir() + "数据备份/|True");
+    EXPECT_EQ(filesIn(dir() + "数据备份"), QStringList{"测试帐套24_06_20_14_30_05.DAT"});
+    EXPECT_EQ(backExit, "1");
+}
+
+TEST_F(BookCopyTest, FirstExitFromABuildFolderWritesNothing)
+{
+    for (const char *folder : {"Release", "x/DEBUG", "zzInstall"}) {
+        setExeDir(dir() + folder);
+        const BackupRun run = backupDatabase();
+        EXPECT_FALSE(run.made);
+        EXPECT_EQ(queryScalar("select count(*) from jxc_backup"), "0") << folder;
+        EXPECT_FALSE(QDir(exeDir() + "数据备份").exists());
+    }
+}
+
+TEST_F(BookCopyTest, BothBackupsOffStaysOff)
+{
+    execSql("insert into jxc_backup "
+            "(back_auto,back_sj,back_days,back_path,back_exit) values (0,3,7,?,0)",
+            {dir()});
+    const BackupRun run = backupDatabase();
+    EXPECT_FALSE(run.made);
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(rowsText(openSelect("select back_auto,back_sj,back_days,back_exit from jxc_backup")), "False|3|7|False");
+    EXPECT_TRUE(QDir(dir()).entryList({"*.DAT"}).isEmpty());
+}
+
+TEST_F(BookCopyTest, AFailedBackupIsReportedAndPrunesNothing)
+{
+    const QString f = dir() + "bk/";
+    QDir().mkpath(f);
+    aged(f + "测试帐套24_01_01_10_00_00.DAT", 60);
+    aged(f + "测试帐套24_01_02_10_00_00.DAT", 59);
+    // the path names a file where the folder should be: the copy fails
+    execSql("insert into jxc_backup "
+            "(back_auto,back_sj,back_days,back_path,back_exit) values (1,3,5,?,1)",
+            {f + "测试帐套24_01_01_10_00_00.DAT"});
+    BackupRun run = backupDatabase();
+    EXPECT_FALSE(run.made);
+    EXPECT_FALSE(run.error.isEmpty());
+    EXPECT_EQ(filesIn(f).size(), 2);
+    // the folder given without its slash: the backup lands inside, then the old
+    // ones go
+    execSql("update jxc_backup set back_path=?", {dir() + "bk"});
+    run = backupDatabase();
+    EXPECT_TRUE(run.made) << run.error.toStdString();
+    EXPECT_EQ(filesIn(f), QStringList{"测试帐套24_06_20_14_30_05.DAT"});
+}
+
+TEST_F(BookCopyTest, SettingsAreSavedInPlaceWithAnyPathLength)
+{
+    BackupSettings s;
+    s.autoOn = true;
+    s.hours = 2;
+    s.days = 10;
+    s.path = "  " + dir() + QString(200, 'p') + "  ";
+    s.onExit = false;
+    saveBackupSettings(s);
+    const QString id = queryScalar("select id from jxc_backup");
+    s.onExit = true;
+    saveBackupSettings(s);
+    BackupSettings r;
+    ASSERT_TRUE(readBackupSettings(r));
+    EXPECT_EQ(queryScalar("select id from jxc_backup"), id);
+    EXPECT_EQ(queryScalar("select count(*) from jxc_backup"), "1");
+    EXPECT_EQ(r.path, dir() + QString(200, 'p'));
+    EXPECT_TRUE(r.autoOn && r.onExit);
+    EXPECT_EQ(r.hours, 2);
+    EXPECT_EQ(r.days, 10);
+    EXPECT_EQ(backAuto, "1");
+    EXPECT_EQ(backExit, "1");
+}
