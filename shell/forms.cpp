@@ -2,6 +2,8 @@
 #include "accounts/forms.h"
 #include "masterdata/forms.h"
 #include "shell/admin_support.h"
+#include "shell/tf_admin.h"
+#include "shell/tf_role.h"
 #include "shell/tf_backup.h"
 #include "shell/tf_bbsj.h"
 #include "shell/tf_sjql.h"
@@ -29,6 +31,8 @@ void registerShellForms()
         if (form.bookRebuilt()) signInAfterBookReplaced();
         return QVariant(r);
     });
+    registerForm(QStringLiteral("TF_Admin"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Admin>()); });
+    registerForm(QStringLiteral("TF_Role"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Role>()); });
     registerForm(QStringLiteral("TF_Ztgl"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Ztgl>()); });
     registerForm(QStringLiteral("TF_ViewLog"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_ViewLog>()); });
     registerForm(QStringLiteral("TF_PwdModi"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_PwdModi).showModal()); });

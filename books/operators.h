@@ -1,0 +1,38 @@
+#pragma once
+// Operators (jxc_admin): add, modify with the rename carried into the
+// warehouses' operator lists, delete, copy and paste. Passwords are stored
+// only as hashPassword of the text as typed.
+#include <QString>
+
+inline const QString kBuiltInOperator = QStringLiteral("100001");
+
+struct OperatorFields {
+    QString name;
+    QString roleSn;
+    QString pwd1, pwd2; // as typed
+    double zreoje = 0;  // largest round-off at the point of sale
+    bool disabled = false;
+};
+
+// Saves a new operator; returns the refusal ("" when saved).
+QString addOperator(const OperatorFields &f);
+// Saves the operator of row `id` in one transaction with the rename of his
+// entries in the warehouses' lists. An empty password field keeps the stored
+// password; the built-in operator keeps his role and is never disabled.
+QString modifyOperator(const QString &id, const OperatorFields &f);
+// The comma-terminated name list with every entry equal to oldName (letter
+// case ignored) replaced by newName; other entries stay as they are.
+QString renameInOperatorList(const QString &list, const QString &oldName, const QString &newName);
+// Why the operator may not be deleted ("" when he may).
+QString operatorDeleteRefusal(const QString &sn, const QString &name);
+void deleteOperator(const QString &sn);
+
+// What "复制操作员" keeps: the name with "复制 " before it, role, stored
+// password and round-off limit.
+struct CopiedOperator {
+    QString name, roleSn, storedPwd;
+    double zreoje = 0;
+};
+CopiedOperator copyOperator(const QString &id);
+// A new operator from the copy, named after it and its new code; returns the code.
+QString pasteOperator(const CopiedOperator &c);
