@@ -406,13 +406,9 @@ void TF_Spxxgl::openImport(const QString &form)
 void TF_Spxxgl::btnPrinClick()
 {
     if (grid->rowCount() == 0) return;
-    qGoods().setFilter(grid->filter());
-    struct Unfilter {
-        ~Unfilter() { qGoods().clearFilter(); }
-    } unfilter;
     Report rep;
     rep.load(QStringLiteral("spxxgl.fr3"));
-    rep.setDataset(QStringLiteral("frxDBDataset1"), qGoods().filteredResult());
+    rep.setDataset(QStringLiteral("frxDBDataset1"), grid->rows()->result()); // the rows the list shows
     setCompanyVars(rep);
     rep.setVariable(QStringLiteral("goodsclass"), tree->selected().name);
     rep.preview();
