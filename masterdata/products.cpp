@@ -1,6 +1,7 @@
 #include "masterdata/products.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
+#include "base/text_safe.h"
 #include "masterdata/photos.h"
 #include "ui/dataset.h"
 
@@ -117,4 +118,66 @@ int setFixedCost(const QList<qlonglong> &ids, bool on)
     for (qlonglong id : ids) n += c.exec(QStringLiteral("update jxc_goods set g_gdcbj=? where id=?"), {on ? 1 : 0, id});
     tx.commit();
     return n;
+}
+
+void changeGoodsClass(const QList<qlonglong> &ids, const QString &gcSn)
+{
+    Connection &c = db();
+    Transaction tx(c);
+    const QString cid = c.scalar(QStringLiteral("select gc_cid from jxc_goodsclass where gc_sn=?"), {gcSn});
+    for (qlonglong id : ids) c.exec(QStringLiteral("update jxc_goods set gc_sn=?,gc_cid=? where id=?"), {gcSn, cid.toInt(), id});
+    tx.commit();
+}
+
+QStringList batchDeleteGoods(const QList<qlonglong> &ids, int *deleted)
+{
+    QStringList lines;
+    int n = 0;
+    for (qlonglong id : ids) {
+        const ResultSet rs = openSelect(QStringLiteral("select g_sn,g_name from jxc_goods where id=?"), {id});
+        if (rs.isEmpty()) continue;
+        const QString code = rs.text(0, 0), name = rs.text(0, 1);
+        const QString head = QStringLiteral("商品编号：") + code + QStringLiteral(" 商品名称：") + name;
+        if (code == kPseudoGoods) {
+            lines << head + QStringLiteral("  为系统内置商品，不能删除！");
+            continue;
+        }
+        const QString refusal = goodsDeleteRefusal(code);
+        if (!refusal.isEmpty()) {
+            lines << head + QStringLiteral("  ") + QString(refusal).remove(QStringLiteral("该商品"));
+            continue;
+        }
+        deleteGoods(code);
+        ++n;
+    }
+    if (deleted) *deleted = n;
+    return lines;
+}
+
+int setMinStock(const QList<qlonglong> &ids, double value)
+{
+    Connection &c = db();
+    Transaction tx(c);
+    int n = 0;
+    for (qlonglong id : ids) n += c.exec(QStringLiteral("update jxc_goods set g_zdkc=? where id=?"), {value, id});
+    tx.commit();
+    return n;
+}
+
+void setShortCode(qlonglong id, const QString &text)
+{
+    execSql(QStringLiteral("update jxc_goods set g_jm=? where id=?"), {sqlSafeName(text.trimmed().toUpper()), id});
+}
+
+void defineGoodsPrices(const QString &target, const QString &source, double ratio, const QString &classSn)
+{
+    static const QStringList columns{"g_sj", "g_sj1", "g_sj2", "g_sj3", "g_sj4", "g_sj5", "g_lsj", "g_jj", "g_scjj", "g_pjjj"};
+    if (!columns.contains(target) || !columns.contains(source)) return;
+    QString sql = QStringLiteral("update jxc_goods set %1=%2*?").arg(target, source);
+    Params p{ratio};
+    if (!classSn.isNull()) {
+        sql += QStringLiteral(" where gc_sn=?");
+        p << classSn;
+    }
+    execSql(sql, p);
 }

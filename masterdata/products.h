@@ -34,3 +34,18 @@ void setGoodsDisabled(qlonglong id, bool disabled);
 void toggleGoodsDisabled(const QList<qlonglong> &ids);
 // Sets or clears the fixed sales cost of the products; returns the count.
 int setFixedCost(const QList<qlonglong> &ids, bool on);
+
+// ---------------------------------------------------------------- bulk changes
+// Gives the products the class (codes, barcodes and ledger stay); one transaction.
+void changeGoodsClass(const QList<qlonglong> &ids, const QString &gcSn);
+// Deletes each product no document uses, each in its own transaction; returns
+// one line per product left alone and counts the deleted in *deleted.
+QStringList batchDeleteGoods(const QList<qlonglong> &ids, int *deleted);
+// Minimum stock of the products; one transaction. Returns the count.
+int setMinStock(const QList<qlonglong> &ids, double value);
+// The short code as typed (trimmed, upper-cased, sqlSafeName).
+void setShortCode(qlonglong id, const QString &text);
+// target := source * ratio for the products of exactly that class, or of
+// every product when classSn is null. Columns are the price columns named
+// by the wholesale-price dialog.
+void defineGoodsPrices(const QString &target, const QString &source, double ratio, const QString &classSn);

@@ -4,6 +4,11 @@
 #include "masterdata/class_tree.h"
 #include "masterdata/photos.h"
 #include "masterdata/product_editor.h"
+#include "masterdata/tf_spxxgl_class.h"
+#include "masterdata/tf_spxxgl_dele.h"
+#include "masterdata/tf_spxxgl_jmmodi.h"
+#include "masterdata/tf_spxxgl_pfj.h"
+#include "masterdata/tf_spxxgl_zdkc.h"
 #include "masterdata/products.h"
 #include "printing/print_vars.h"
 #include "printing/report.h"
@@ -160,11 +165,43 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent) : HvForm(parent)
         qGoods().refresh();
     });
     menu->addSeparator();
+    actClass = action(QStringLiteral("修改类别(&Q)"), [this] {
+        const QList<qlonglong> ids = selectedIds();
+        if (ids.isEmpty()) return;
+        TF_Spxxgl_Class dlg(int(ids.size()), this);
+        dlg.showModal();
+        if (dlg.chosen().isEmpty()) return;
+        changeGoodsClass(ids, dlg.chosen());
+        qGoods().refresh();
+    });
+    actBatchDele = action(QStringLiteral("批量删除(&R)"), [this] {
+        const QList<qlonglong> ids = selectedIds();
+        if (ids.isEmpty()) return;
+        TF_Spxxgl_Dele dlg(ids, this);
+        dlg.showModal();
+    });
+    actZdkc = action(QStringLiteral("修改最低库存(&I)"), [this] {
+        const QList<qlonglong> ids = selectedIds();
+        if (ids.isEmpty()) return;
+        TF_Spxxgl_Zdkc dlg(ids, this);
+        dlg.showModal();
+    });
+    menu->addSeparator();
     actJy = action(QStringLiteral("禁用(&S)"), &TF_Spxxgl::actJyClick);
     actJy->setCheckable(true);
     actBatchJy = action(QStringLiteral("批量禁用(&T)"), &TF_Spxxgl::actBatchJyClick);
     menu->addSeparator();
+    actJm = action(QStringLiteral("修改简码(&U)"), [this] {
+        if (grid->rowCount() == 0 || qGoods().currentRow() < 0) return;
+        TF_Spxxgl_JmModi dlg(qGoods().idAt(qGoods().currentRow()), this);
+        dlg.showModal();
+    });
     actSameClass = action(QStringLiteral("显示该类别商品(&V)"), &TF_Spxxgl::actSameClassClick);
+    actPfj = action(QStringLiteral("批量定义批发价(&W)"), [this] {
+        if (grid->rowCount() == 0 || qGoods().currentRow() < 0) return;
+        TF_Spxxgl_Pfj dlg(qGoods().text(QStringLiteral("gc_sn")), qGoods().text(QStringLiteral("gc_name")), this);
+        dlg.showModal();
+    });
     actGdcbj = action(QStringLiteral("预设进价作为销售成本价(&G)"), [this] { fixedCost(true); });
     actNoGdcbj = action(QStringLiteral("取消预设进价作为销售成本价(&H)"), [this] { fixedCost(false); });
     menu->addSeparator();
@@ -214,6 +251,14 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent) : HvForm(parent)
         }
     });
     connect(&qGoods(), &Dataset::reset, this, &TF_Spxxgl::updateFooter);
+}
+
+QList<qlonglong> TF_Spxxgl::selectedIds() const
+{
+    QList<qlonglong> ids;
+    if (grid->rowCount() == 0) return ids;
+    for (int row : grid->selectedRows()) ids << qGoods().idAt(row);
+    return ids;
 }
 
 bool TF_Spxxgl::enterMode() const { return isTrue(csHcj); }

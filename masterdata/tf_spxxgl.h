@@ -47,11 +47,12 @@ public:
     QCheckBox *chkJy, *chkPic;
     QPushButton *btnAdd, *btnModi, *btnDele, *btnExport, *btnImport, *btnExit, *btnPrin, *btnOther, *btnSearch,
         *btnClassSearch;
-    QAction *actAdd, *actModi, *actDele, *actCopy, *actPaste, *actJy, *actBatchJy, *actSameClass, *actGdcbj, *actNoGdcbj, *actPic, *actPrin,
+    QAction *actAdd, *actModi, *actDele, *actCopy, *actPaste, *actClass, *actBatchDele, *actZdkc, *actJm, *actPfj, *actJy, *actBatchJy, *actSameClass, *actGdcbj, *actNoGdcbj, *actPic, *actPrin,
         *actImportFzdw, *actImportDj, *actImportKw;
 
 private:
     bool enterMode() const;
+    QList<qlonglong> selectedIds() const;
     QString m_key;      // the last type-as-you-go key (the footer's)
     QString m_classSn;  // the class chosen in the tree
     qlonglong m_copyId = -1; // the product "复制(&O)" remembered
