@@ -1,0 +1,53 @@
+#pragma once
+// The system parameters as the parameters form edits them: which control
+// writes which column of jxc_company, jxc_xtcs, jxc_poscs and jxc_email, the
+// checks before a save, the save itself (each row updated in place in one
+// transaction, so every column the form does not show keeps its value) and
+// the restore of the default parameters.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+enum class ParamKind {
+    Text,     // line edit: trimmed (company texts also through sqlSafeName and cut to maxLen)
+    List,     // drop-down: the position of the item
+    Check,    // check box: a Yes/No column
+    IntCheck, // check box over an integer column: ticked only for "1"
+    Int,      // whole number
+    Decimal,  // number with 4 decimals
+};
+
+struct ParamControl {
+    const char *table;   // "jxc_xtcs"
+    const char *column;  // "cs_cgdj": also the control's object name
+    const char *caption; // the form's words
+    ParamKind kind;
+    int page;                     // 0 公司信息, 1 系统参数, 2 POS参数, 3 the e-mail group
+    std::vector<const char *> items = {}; // list items
+    int maxLen = 0;               // texts: characters stored; numbers: the field's range
+    int minValue = 0;
+};
+const std::vector<ParamControl> &paramControls();
+
+// column -> value: text for Text, int for List/Int/IntCheck, bool for Check, double for Decimal.
+using ParamValues = QHash<QString, QVariant>;
+
+// The stored values of every control's column.
+ParamValues readParams();
+// The first refusal of the checks, "" when the values may be saved.
+QString paramsRefusal(const ParamValues &v);
+// Applies the rules (clamps, switched-off values, the e-mail flags) and saves
+// in one transaction. e_sqpwd: a non-empty value is stored as its hash, an
+// empty one keeps the stored value. Then loadSysParams.
+void saveParams(ParamValues v);
+// Rebuilds jxc_xtcs and jxc_email with their defaults in one transaction and
+// resets the upgrade stamp; then loadSysParams.
+void restoreDefaultParams();
+
+// The SMTP host a menu item writes.
+struct SmtpHost {
+    const char *item, *host;
+};
+const std::vector<SmtpHost> &smtpHosts();

@@ -1,0 +1,254 @@
+// The parameters form from its main-window entry: every column round trip,
+// the rules of a save as one table, the e-mail checks, the restore of the
+// defaults.
+#include "base/password.h"
+#include "books/sys_params.h"
+#include "shell/forms.h"
+#include "shell/tf_main_form.h"
+#include "shell/tf_xtcs.h"
+#include "tests/shell/shell_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace
+{
+class ParamsTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        adminName = "admin";
+        adminSn = "100001";
+        roleSn = "100001";
+        rightsChanged();
+        registerShellForms();
+        main = std::make_unique<TF_MainForm>();
+        execSql("update jxc_xtcs set cs_employdate='2024-01-01', cs_tmscff=1");
+    }
+    void TearDown() override
+    {
+        main.reset();
+        ShellTest::TearDown();
+    }
+    void inParams(const std::function<void(TF_Xtcs *)> &steps)
+    {
+        dialogs.expect("F_Xtcs", [steps](QDialog *d) {
+            steps(static_cast<TF_Xtcs *>(d));
+            if (d->isVisible()) {
+                d->grab();
+                ui::key(d, Qt::Key_Escape);
+            }
+        });
+        main->entryClick("btn_Menu6_Btn5");
+    }
+    // Sets a control as the operator would.
+    static void set(TF_Xtcs *f, const QString &column, const QVariant &v)
+    {
+        QWidget *w = f->control(column);
+        ASSERT_NE(w, nullptr) << column.toStdString();
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->setText(v.toString());
+        else if (auto *b = qobject_cast<QComboBox *>(w))
+            b->setCurrentIndex(v.toInt());
+        else if (auto *c = qobject_cast<QCheckBox *>(w))
+            c->setChecked(v.toBool());
+        else if (auto *s = qobject_cast<QSpinBox *>(w))
+            s->setValue(v.toInt());
+        else if (auto *d = qobject_cast<QDoubleSpinBox *>(w))
+            d->setValue(v.toDouble());
+    }
+    QString col(const QString &table, const QString &column)
+    {
+        return queryScalar(QStringLiteral("select %1 from %2").arg(column, table));
+    }
+    std::unique_ptr<TF_MainForm> main;
+};
+} // namespace
+
+TEST_F(ParamsTest, EveryColumnRoundTrips)
+{
+    // a value of every control that differs from the default, the switches
+    // that let the dependent values through on
+    ParamValues want;
+    int n = 0;
+    for (const ParamControl &c : paramControls()) {
+        const QString column = QLatin1String(c.column);
+        ++n;
+        switch (c.kind) {
+        case ParamKind::Text:
+            want[column] = QStringLiteral("v%1").arg(n).left(c.maxLen);
+            break;
+        case ParamKind::List:
+            want[column] = int(c.items.size()) - 1;
+            break;
+        case ParamKind::Check:
+            want[column] = true;
+            break;
+        case ParamKind::IntCheck:
+            want[column] = 1;
+            break;
+        case ParamKind::Int:
+            want[column] = qMin(c.maxLen, 1 + n % 7);
+            break;
+        case ParamKind::Decimal:
+            want[column] = 0.1234;
+            break;
+        }
+    }
+    want["e_lx"] = 1;
+    want["e_email"] = "boss@example.com";
+    want["e_smtp"] = "smtp.example.com";
+    want["e_sqpwd"] = "s3cret";
+    inParams([&](TF_Xtcs *f) {
+        for (auto it = want.cbegin(); it != want.cend(); ++it) set(f, it.key(), it.value());
+        ui::key(f, Qt::Key_F5);
+        EXPECT_FALSE(f->isVisible());
+    });
+    ParamValues stored = readParams();
+    for (auto it = want.cbegin(); it != want.cend(); ++it) {
+        if (it.key() == "e_sqpwd") continue;
+        EXPECT_EQ(stored.value(it.key()).toString(), it.value().toString()) << it.key().toStdString();
+    }
+    // the password only as its hash, never shown back; carried columns kept
+    EXPECT_TRUE(verifyPassword("s3cret", col("jxc_email", "e_sqpwd")));
+    EXPECT_EQ(rowsText(openSelect("select e_send,e_date,e_fj9 from jxc_email")), "True||False");
+    EXPECT_EQ(rowsText(openSelect("select cs_employdate,cs_tmscff from jxc_xtcs")), "2024-01-01|1");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_xtcs"), "1");
+    inParams([&](TF_Xtcs *f) {
+        EXPECT_EQ(ui::text(f, "e_sqpwd"), "");
+        EXPECT_EQ(ui::text(f, "c_name"), want["c_name"].toString());
+        // an empty password field keeps the stored one and counts as filled
+        ui::key(f, Qt::Key_F5);
+    });
+    EXPECT_TRUE(verifyPassword("s3cret", col("jxc_email", "e_sqpwd")));
+}
+
+TEST_F(ParamsTest, TheRulesOfASave)
+{
+    struct Case {
+        const char *what;
+        QList<QPair<QString, QVariant>> typed;
+        QString table, columns, stored;
+    } cases[] = {
+        {"decimals forced into 0..8", {{"cs_xsws", 9}, {"cs_cbjs", -3}}, "jxc_xtcs", "cs_xsws,cs_cbjs", "8|0"},
+        {"tax and discount off",
+         {{"cs_hs", false}, {"cs_tax", 17}, {"cs_jhzk", false}, {"cs_zdzk", 0.8}},
+         "jxc_xtcs",
+         "cs_tax,cs_zdzk",
+         "0|0"},
+        {"tax and discount on",
+         {{"cs_hs", true}, {"cs_tax", 17}, {"cs_jhzk", true}, {"cs_zdzk", 0.8}},
+         "jxc_xtcs",
+         "cs_tax,cs_zdzk",
+         "17|0.8"},
+        {"negative discount", {{"cs_jhzk", true}, {"cs_zdzk", -0.5}}, "jxc_xtcs", "cs_zdzk", "0"},
+        {"total decimals off", {{"cs_zjews", false}, {"cs_jews", 3}}, "jxc_xtcs", "cs_jews", "0"},
+        {"fixed lines off",
+         {{"cs_cs015", false}, {"cs_cs005", 12}, {"cs_cs019", true}, {"cs_cs006", 9}},
+         "jxc_xtcs",
+         "cs_cs005,cs_cs006",
+         "0|9"},
+        {"auxiliary units off", {{"cs_fzdw", false}, {"cs_cs003", true}}, "jxc_xtcs", "cs_cs003", "False"},
+        {"font 12", {{"cs_cs031", 4}}, "jxc_xtcs", "cs_cs031", "4"},
+        {"public mailbox",
+         {{"e_lx", 2}, {"e_email", "a@b.cn"}, {"e_fj1", true}},
+         "jxc_email",
+         "e_send,e_smtp,e_lx",
+         "True||2"},
+        {"no mail type clears the attachments",
+         {{"e_lx", 0}, {"e_fj2", true}},
+         "jxc_email",
+         "e_fj2,e_send",
+         "False|False"},
+        {"currency sign trimmed", {{"cs_hbfh", " ¥ "}}, "jxc_xtcs", "cs_hbfh", "¥"},
+    };
+    for (const Case &c : cases) {
+        inParams([&](TF_Xtcs *f) {
+            for (const auto &t : c.typed) set(f, t.first, t.second);
+            ui::key(f, Qt::Key_F5);
+        });
+        EXPECT_EQ(rowsText(openSelect(QStringLiteral("select %1 from %2").arg(c.columns, c.table))), c.stored)
+            << c.what;
+    }
+    EXPECT_EQ(fontSize, 12);
+    EXPECT_EQ(col("jxc_xtcs", "cs_employdate"), "2024-01-01");
+}
+
+TEST_F(ParamsTest, ChecksInOrderAndTheLinkedBoxes)
+{
+    struct Case {
+        QList<QPair<QString, QVariant>> typed;
+        const char *message;
+    } cases[] = {
+        {{{"c_jc", " "}}, "公司信息必须填写！"},
+        {{{"e_lx", 1}, {"e_email", ""}}, "邮箱地址必须输入！"},
+        {{{"e_lx", 1}, {"e_email", "a@b"}}, "邮箱地址不对，请重新输入！"},
+        {{{"e_lx", 1}, {"e_email", "a@b.cn"}, {"e_smtp", "smtp.b.cn"}}, "SMTP邮件服务器和邮箱授权密码必须输入！"},
+        {{{"e_lx", 1}, {"e_email", "a@b.cn"}, {"e_smtp", "smtp"}, {"e_sqpwd", "x"}},
+         "SMTP邮件服务器不正确，请重新输入！"},
+    };
+    const QString before = rowsText(openSelect("select * from jxc_xtcs"));
+    for (const Case &c : cases) {
+        boxes.expect(QString::fromUtf8(c.message));
+        inParams([&](TF_Xtcs *f) {
+            for (const auto &t : c.typed) set(f, t.first, t.second);
+            ui::key(f, Qt::Key_F5);
+            EXPECT_TRUE(f->isVisible());
+        });
+    }
+    EXPECT_EQ(rowsText(openSelect("select * from jxc_xtcs")), before);
+    inParams([&](TF_Xtcs *f) {
+        auto *cgyh = ui::find<QCheckBox>(f, "cs_cgyh");
+        auto *shtc = ui::find<QCheckBox>(f, "cs_shtc");
+        shtc->setChecked(true);
+        EXPECT_TRUE(cgyh->isChecked());
+        cgyh->setChecked(false);
+        EXPECT_FALSE(shtc->isChecked());
+        // the SMTP items fill their provider's host; the public mailbox hides the server
+        set(f, "e_lx", 1);
+        f->btnSmtp->menu()->actions().at(1)->trigger();
+        EXPECT_EQ(ui::text(f, "e_smtp"), "smtp.qq.com");
+        set(f, "e_lx", 2);
+        EXPECT_FALSE(f->control("e_smtp")->isVisibleTo(f));
+    });
+}
+
+TEST_F(ParamsTest, RestoringTheDefaultsAndTheMailGroupOfOthers)
+{
+    execSql("update jxc_xtcs set cs_xsws=5");
+    execSql("update jxc_email set e_lx=2, e_email='a@b.cn', e_fj3=1");
+    boxes.expect("您的操作要恢复系统默认设置，确认吗？", Msg::Answer::No)
+        .expect("您的操作要恢复系统默认设置，确认吗？", Msg::Answer::Yes)
+        .expect("默认系统设置已恢复！");
+    inParams([&](TF_Xtcs *f) {
+        ui::click(f, "btnDefault");
+        EXPECT_EQ(col("jxc_xtcs", "cs_xsws"), "5");
+        ui::click(f, "btnDefault");
+        EXPECT_EQ(f->pages->currentIndex(), 1);
+        EXPECT_NE(ui::find<QSpinBox>(f, "cs_xsws")->value(), 5);
+    });
+    EXPECT_EQ(rowsText(openSelect("select cs_employdate from jxc_xtcs")), "1900-01-01");
+    EXPECT_EQ(col("jxc_email", "e_lx"), "0");
+
+    // another operator with the right: no mail group, the mail row written from what is stored
+    execSql("update jxc_email set e_lx=2, e_email='a@b.cn', e_fj3=1");
+    addOperator("100002", "op", "100002", "");
+    addRole("100002", {{"qtcz", {7}}});
+    adminName = "op";
+    adminSn = "100002";
+    roleSn = "100002";
+    rightsChanged();
+    inParams([&](TF_Xtcs *f) {
+        EXPECT_FALSE(f->grpEmail->isVisibleTo(f));
+        ui::key(f, Qt::Key_F5);
+    });
+    EXPECT_EQ(rowsText(openSelect("select e_lx,e_email,e_fj3,e_send from jxc_email")), "2|a@b.cn|True|True");
+}
