@@ -6,6 +6,9 @@
 #include "masterdata/product_entry.h"
 #include "ui/form.h"
 
+// The commission right (the role editor's "允许设置商品提成").
+bool commissionRight();
+
 class ClassTree;
 class DataGrid;
 class KeyedCombo;
@@ -71,48 +74,4 @@ protected:
     QString m_gcSn, m_gcCid;
     QString m_barcodeClass; // class number of the class last clicked (barcode rule)
     int m_decimals = 2;
-};
-
-// "增加商品". Argument: the opener's mode ("spxxgl" from the list: stays
-// open for the next product; "cgjh", "cgjhsh", "spxs", "spxssh" from the
-// documents: closes after the save) and optionally the id of a product to
-// copy. Result (result()): the new code in the picker modes, else "".
-class TF_Spxxgl_Add : public ProductEditor {
-    Q_OBJECT
-public:
-    explicit TF_Spxxgl_Add(const QString &pickMode = QStringLiteral("spxxgl"), qlonglong copyId = -1, QWidget *parent = nullptr);
-    void FormShow() override;
-    void reset();
-    void btnSaveClick();
-    void tewmEntered();
-    QString result() const { return m_result; }
-
-protected:
-    QString dwMode(bool modify) const override;
-    QString productCode() const override { return QStringLiteral("-1"); }
-
-private:
-    void proposeCode();
-    QString m_pickMode;
-    qlonglong m_copyId;
-    QString m_result;
-};
-
-// "修改商品": the product of that id.
-class TF_Spxxgl_Modi : public ProductEditor {
-    Q_OBJECT
-public:
-    explicit TF_Spxxgl_Modi(qlonglong id, QWidget *parent = nullptr);
-    void FormShow() override;
-    void btnSaveClick();
-
-    QCheckBox *chkSameTc;
-
-protected:
-    QString dwMode(bool modify) const override;
-    QString productCode() const override { return m_code; }
-
-private:
-    qlonglong m_id;
-    QString m_code;
 };

@@ -1,4 +1,5 @@
 #include "masterdata/tf_dwgl.h"
+#include "masterdata/tf_dwgl_add.h"
 #include "masterdata/units.h"
 #include "ui/data_grid.h"
 #include "ui/keyed_combo.h"
@@ -67,38 +68,6 @@ void TF_Dwgl::btnDeleClick()
 void TF_Dwgl::btnOKClick()
 {
     if (qDw().currentRow() >= 0) m_chosen = qDw().text(QStringLiteral("dw_name"));
-    accept();
-}
-
-TF_Dwgl_Add::TF_Dwgl_Add(QWidget *parent) : HvForm(parent)
-{
-    setObjectName(QStringLiteral("F_Dwgl_Add"));
-    setWindowTitle(QStringLiteral("增加单位"));
-    auto *lay = new QVBoxLayout(this);
-    auto *form = new QFormLayout;
-    tname = new QLineEdit(this);
-    tname->setObjectName(QStringLiteral("tname"));
-    tname->setMaxLength(32);
-    form->addRow(QStringLiteral("单位名称："), tname);
-    lay->addLayout(form);
-    auto *bar = new QHBoxLayout;
-    bar->addStretch();
-    btnOK = addButton(this, bar, "btnOK", QStringLiteral("保存(F5)"));
-    btnCancel = addButton(this, bar, "btnCancel", QStringLiteral("退出(Esc)"));
-    lay->addLayout(bar);
-    connect(btnOK, &QPushButton::clicked, this, &TF_Dwgl_Add::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TF_Dwgl_Add::FormActivate() { tname->clear(); }
-
-void TF_Dwgl_Add::btnOKClick()
-{
-    if (tname->text().trimmed().isEmpty()) {
-        Msg::info(kUnitNameRequired);
-        return;
-    }
-    m_added = addUnit(qDw(), tname->text());
     accept();
 }
 

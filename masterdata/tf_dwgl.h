@@ -30,22 +30,6 @@ private:
     QString m_chosen;
 };
 
-// "增加单位": its result is the name stored (empty when closed unsaved).
-class TF_Dwgl_Add : public HvForm {
-    Q_OBJECT
-public:
-    explicit TF_Dwgl_Add(QWidget *parent = nullptr);
-    void FormActivate() override;
-    void btnOKClick();
-    QString added() const { return m_added; }
-
-    class QLineEdit *tname;
-    QPushButton *btnOK, *btnCancel;
-
-private:
-    QString m_added;
-};
-
 // Opens the unit list for the opener's drop-down and refills it afterwards,
 // selecting the unit chosen there (or keeping the text selected before).
 void pickUnitInto(class KeyedCombo &combo, const QString &caller, QWidget *parent = nullptr);

@@ -1,4 +1,5 @@
 #include "masterdata/tf_hjxx.h"
+#include "masterdata/tf_hjxx_add.h"
 #include "masterdata/units.h"
 #include "ui/data_grid.h"
 #include "ui/keyed_combo.h"
@@ -67,38 +68,6 @@ void TF_HJxx::btnDeleClick()
 void TF_HJxx::btnOKClick()
 {
     if (qHjxx().currentRow() >= 0) m_chosen = qHjxx().text(QStringLiteral("hj_name"));
-    accept();
-}
-
-TF_Hjxx_Add::TF_Hjxx_Add(QWidget *parent) : HvForm(parent)
-{
-    setObjectName(QStringLiteral("F_Hjxx_Add"));
-    setWindowTitle(QStringLiteral("增加货架信息"));
-    auto *lay = new QVBoxLayout(this);
-    auto *form = new QFormLayout;
-    tname = new QLineEdit(this);
-    tname->setObjectName(QStringLiteral("tname"));
-    tname->setMaxLength(64);
-    form->addRow(QStringLiteral("货架名称："), tname);
-    lay->addLayout(form);
-    auto *bar = new QHBoxLayout;
-    bar->addStretch();
-    btnOK = addButton(this, bar, "btnOK", QStringLiteral("保存(F5)"));
-    btnCancel = addButton(this, bar, "btnCancel", QStringLiteral("退出(Esc)"));
-    lay->addLayout(bar);
-    connect(btnOK, &QPushButton::clicked, this, &TF_Hjxx_Add::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TF_Hjxx_Add::FormActivate() { tname->setFocus(); }
-
-void TF_Hjxx_Add::btnOKClick()
-{
-    if (tname->text().trimmed().isEmpty()) {
-        Msg::info(kLocationNameRequired);
-        return;
-    }
-    addLocation(qHjxx(), tname->text());
     accept();
 }
 

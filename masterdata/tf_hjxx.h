@@ -28,18 +28,6 @@ private:
     QString m_chosen;
 };
 
-// "增加货架信息".
-class TF_Hjxx_Add : public HvForm {
-    Q_OBJECT
-public:
-    explicit TF_Hjxx_Add(QWidget *parent = nullptr);
-    void FormActivate() override;
-    void btnOKClick();
-
-    QLineEdit *tname;
-    QPushButton *btnOK, *btnCancel;
-};
-
 // Opens the location list for the opener's drop-down and refills it
 // afterwards, selecting the location chosen (or keeping the one before).
 void pickLocationInto(KeyedCombo &combo, QWidget *parent = nullptr);
