@@ -181,3 +181,38 @@ void defineGoodsPrices(const QString &target, const QString &source, double rati
     }
     execSql(sql, p);
 }
+
+ResultSet priceTagRows(const QList<qlonglong> &ids)
+{
+    QStringList marks;
+    Params p{companyJc};
+    for (qlonglong id : ids) {
+        marks << QStringLiteral("?");
+        p << id;
+    }
+    if (marks.isEmpty()) {
+        marks << QStringLiteral("?");
+        p << 0;
+    }
+    return openSelect(QStringLiteral("select a.*,b.gc_name,? as company from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn "
+                                     "and a.id in (%1) order by a.g_sn")
+                          .arg(marks.join(',')),
+                      p);
+}
+
+ResultSet allPriceTagRows(const QString &key, const QString &classSn, bool showDisabled)
+{
+    QString sql = QStringLiteral("select a.*,b.gc_name,? as company from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn "
+                                 "and g_sn<>'00000000' ");
+    Params p{companyJc};
+    const QString k = key.trimmed();
+    if (!k.isEmpty()) {
+        sql += QStringLiteral(" and (g_name like ? or g_sn like ? or g_jm like ? or gg_name like ?) ");
+        for (int i = 0; i < 4; ++i) p << likeKey(k);
+    } else if (!classSn.isEmpty()) {
+        sql += QStringLiteral(" and a.gc_sn=? ");
+        p << classSn;
+    }
+    if (!showDisabled) sql += QStringLiteral(" and g_jy=0 ");
+    return openSelect(sql + QStringLiteral(" order by a.g_sn"), p);
+}

@@ -1,6 +1,8 @@
 #pragma once
 // Products (jxc_goods): the list's statement, the stock total of its footer,
 // deleting, disabling and the fixed sales cost, usable without a window.
+#include "base/sql_conn.h"
+
 #include <QList>
 #include <QString>
 
@@ -49,3 +51,11 @@ void setShortCode(qlonglong id, const QString &text);
 // every product when classSn is null. Columns are the price columns named
 // by the wholesale-price dialog.
 void defineGoodsPrices(const QString &target, const QString &source, double ratio, const QString &classSn);
+
+// ---------------------------------------------------------------- price tags
+// The rows of the price-tag template: the products with their class name and
+// the company's short name as "company".
+ResultSet priceTagRows(const QList<qlonglong> &ids);
+// Every product by the key (as typed) or, without one, exactly the class;
+// enabled ones unless showDisabled.
+ResultSet allPriceTagRows(const QString &key, const QString &classSn, bool showDisabled);

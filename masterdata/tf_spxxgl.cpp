@@ -206,6 +206,10 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent) : HvForm(parent)
     actGdcbj = action(QStringLiteral("预设进价作为销售成本价(&G)"), [this] { fixedCost(true); });
     actNoGdcbj = action(QStringLiteral("取消预设进价作为销售成本价(&H)"), [this] { fixedCost(false); });
     menu->addSeparator();
+    actTagSel = action(QStringLiteral("打印被选择商品的标价签(&X)"), [this] { printTags(priceTagRows(selectedIds())); });
+    actTagAll = action(QStringLiteral("打印所有商品的标价签(&Y)"), [this] {
+        printTags(allPriceTagRows(tkey->text(), tree->selected().sn, chkJy->isChecked()));
+    });
     actPrin = action(QStringLiteral("打印商品信息(&Z)"), &TF_Spxxgl::btnPrinClick);
     actPic = action(QStringLiteral("查看图片(&D)"), &TF_Spxxgl::actPicClick);
     addGridLayoutCommand(grid, QStringLiteral("spxxgl"));
@@ -447,6 +451,15 @@ void TF_Spxxgl::openImport(const QString &form)
     if (grid->rowCount() == 0) return;
     openForm(form, this);
     qGoods().refresh();
+}
+
+void TF_Spxxgl::printTags(const ResultSet &rows)
+{
+    Report rep;
+    rep.load(QStringLiteral("goodsprice.fr3"));
+    rep.setDataset(QStringLiteral("frxDBDataset1"), rows);
+    setCompanyVars(rep);
+    rep.preview();
 }
 
 void TF_Spxxgl::btnPrinClick()

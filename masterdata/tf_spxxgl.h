@@ -1,6 +1,7 @@
 #pragma once
 // The product list ("商品信息管理"): the class tree on the left, the products
 // on the right; kept for the life of the program.
+#include "base/sql_conn.h"
 #include "ui/form.h"
 
 class ClassTree;
@@ -39,6 +40,7 @@ public:
     void actPicClick();
     void actSameClassClick();
     void openImport(const QString &form);
+    void printTags(const ResultSet &rows);
 
     ClassTree *tree;
     QLineEdit *tname, *tkey;
@@ -47,7 +49,7 @@ public:
     QCheckBox *chkJy, *chkPic;
     QPushButton *btnAdd, *btnModi, *btnDele, *btnExport, *btnImport, *btnExit, *btnPrin, *btnOther, *btnSearch,
         *btnClassSearch;
-    QAction *actAdd, *actModi, *actDele, *actCopy, *actPaste, *actClass, *actBatchDele, *actZdkc, *actJm, *actPfj, *actJy, *actBatchJy, *actSameClass, *actGdcbj, *actNoGdcbj, *actPic, *actPrin,
+    QAction *actAdd, *actModi, *actDele, *actCopy, *actPaste, *actClass, *actBatchDele, *actTagSel, *actTagAll, *actZdkc, *actJm, *actPfj, *actJy, *actBatchJy, *actSameClass, *actGdcbj, *actNoGdcbj, *actPic, *actPrin,
         *actImportFzdw, *actImportDj, *actImportKw;
 
 private:

@@ -189,3 +189,25 @@ TEST_F(GoodsListTest, PrintsTheShownProducts)
     EXPECT_TRUE(text.contains("医用纱布"));
     EXPECT_FALSE(text.contains("口罩"));
 }
+
+TEST_F(GoodsListTest, PriceTagsOfTheSelectionOrOfTheClass)
+{
+    QDir().mkpath(dir() + "report");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HV_TEST_DATA "/../../dist/report/goodsprice.fr3"), dir() + "report/goodsprice.fr3"));
+    companyJc = "康复店";
+    RecordingReportOutput out;
+    inList([](TF_Spxxgl *l) {
+        dmSet("Q_Goods").locate("g_sn", "10000001");
+        l->grid->selectRows({dmSet("Q_Goods").currentRow()});
+        l->actTagSel->trigger();
+        // Without a key: exactly the selected class, not its sub-classes.
+        ASSERT_TRUE(l->tree->selectSn("1001"));
+        l->actTagAll->trigger();
+    });
+    ASSERT_EQ(out.previewed.size(), 2);
+    EXPECT_TRUE(out.previewed[0].text().contains("康复店"));
+    EXPECT_TRUE(out.previewed[0].text().contains("口罩"));
+    EXPECT_FALSE(out.previewed[0].text().contains("棉签"));
+    EXPECT_TRUE(out.previewed[1].text().contains("棉签"));
+    EXPECT_FALSE(out.previewed[1].text().contains("医用纱布"));
+}
