@@ -10,6 +10,7 @@
 #include "books/auto_backup.h"
 #include "books/book_copy.h"
 #include "books/log_search.h"
+#include "books/settlement.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -95,6 +96,22 @@ BENCHMARK(BM_LogSearch)
     ->Arg(1)
     ->Arg(2);
 
+// Settling the reference book at the end of its third year (the whole
+// settlement, its statistics and carry-forwards, in one transaction).
+void BM_SettlementYear3(benchmark::State &state)
+{
+    const QString date = QDate(kToday.year() - 2, 12, 31).toString(QStringLiteral("yyyy-MM-dd"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        openFreshCopy(basePath(), workPath());
+        int stages = 0;
+        state.ResumeTiming();
+        settleBooks(date, [&stages](const QString &) { ++stages; });
+        state.counters["stages"] = stages;
+    }
+}
+BENCHMARK(BM_SettlementYear3)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -104,6 +121,7 @@ int main(int argc, char **argv)
     setExeDir(benchDir());
     dataModule();
     ztName = QStringLiteral("基准");
+    adminName = QStringLiteral("admin");
     if (!QFile::exists(basePath())) {
         std::fprintf(stderr, "no reference book at %s: run bench_posting once to generate it\n",
                      qPrintable(basePath()));

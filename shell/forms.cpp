@@ -3,6 +3,7 @@
 #include "masterdata/forms.h"
 #include "shell/admin_support.h"
 #include "shell/tf_admin.h"
+#include "shell/tf_nzjs.h"
 #include "shell/tf_role.h"
 #include "shell/tf_xtcs.h"
 #include "shell/tf_backup.h"
@@ -35,6 +36,7 @@ void registerShellForms()
     registerForm(QStringLiteral("TF_Admin"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Admin>()); });
     registerForm(QStringLiteral("TF_Role"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Role>()); });
     registerForm(QStringLiteral("TF_Xtcs"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Xtcs>()); });
+    registerForm(QStringLiteral("TF_Nzjs"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Nzjs>()); });
     registerForm(QStringLiteral("TF_Ztgl"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Ztgl>()); });
     registerForm(QStringLiteral("TF_ViewLog"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_ViewLog>()); });
     registerForm(QStringLiteral("TF_PwdModi"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_PwdModi).showModal()); });

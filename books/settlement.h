@@ -1,0 +1,22 @@
+#pragma once
+// Data settlement: up to a cut-off date the documents are counted into
+// jxc_nj and deleted, and each running ledger keeps one carry-forward row per
+// product and warehouse, partner or account, dated at the cut-off, so that
+// every later row continues the same running balance. The whole settlement is
+// one transaction: a failure leaves the book as it was.
+#include <QString>
+#include <functional>
+
+inline const QString kCarryForward = QStringLiteral("数据结算结转");
+
+// "<date> 23:59:00": what every date column is compared with.
+QString settlementCutOff(const QString &date);
+// True when a settlement with a cut-off on or after `date` is recorded.
+bool settledOnOrAfter(const QString &date);
+// Settles up to `date` ("yyyy-MM-dd"). `stage` is told each step's name as
+// it starts (a failure it raises rolls everything back). Refused with
+// kAccountSetInUseMessage (SqlError, isBusy) while another process has the
+// set open.
+void settleBooks(const QString &date, const std::function<void(const QString &)> &stage = {});
+// The backup taken before a settlement: <program folder><ztName>(数据结算)<stamp>.DAT.
+QString settlementBackupPath();
