@@ -93,6 +93,19 @@ void step20231105()
     if (oldLayout) createTempspxf2();
 }
 
+// What a member posting changed on its bill (so that its reversal takes back
+// exactly that), the outcome of each SMS, and the SMS gateway's address and
+// character set.
+void step20261212()
+{
+    addMissingColumns({
+        {"jxc_posxsd", "pos_hyjf", "numeric(28,8)"},  {"jxc_posxsd", "pos_hyje", "numeric(28,8)"},
+        {"jxc_posxsd", "pos_hycs", "numeric(28,8)"},  {"jxc_posxsd", "pos_hyzhje", "numeric(28,8)"},
+        {"jxc_smshy", "sms_zt", "nvarchar(200)"},     {"jxc_smscs", "sms_host", "varchar(128)"},
+        {"jxc_smscs", "sms_charset", "varchar(16)"},
+    });
+}
+
 struct Step {
     const char *date;
     void (*apply)();
@@ -103,6 +116,7 @@ const Step kSteps[] = {
     {"2023-07-25", step20230725},
     {"2023-08-06", step20230806},
     {"2023-11-05", step20231105},
+    {"2026-12-12", step20261212},
 };
 
 } // namespace

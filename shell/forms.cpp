@@ -1,5 +1,8 @@
 #include "shell/forms.h"
 #include "accounts/forms.h"
+#include "engine/member_postings.h"
+#include "engine/un_check.h"
+#include "shell/operator_login.h"
 #include "masterdata/forms.h"
 #include "shell/admin_support.h"
 #include "shell/tf_admin.h"
@@ -52,4 +55,7 @@ void registerAllForms()
     registerMasterdataForms();
     registerAccountsForms();
     registerShellForms();
+    // The member side of sign-in and of cancelled till sales.
+    setReleaseCzzsHook([] { member::releaseCzzs(); });
+    setMemberReversalHook(&member::reversalHook);
 }

@@ -57,13 +57,13 @@ TEST_F(SchemaUpgradeTest, CurrentFileOnlyMovesTheStamp)
     execSql("insert into jxc_tempspxf2 (a_name) values ('admin')");
     const QString before = snapshot();
     upgradeDatabase();
-    EXPECT_EQ(stamp(), "2023-11-05");
+    EXPECT_EQ(stamp(), upgradeStepDates().last());
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(upgradeStepDates().last(), stamp());
 
     setStamp("1900-01-01"); // the parameter reset: every step runs again, finds nothing to do
     upgradeDatabase();
-    EXPECT_EQ(stamp(), "2023-11-05");
+    EXPECT_EQ(stamp(), upgradeStepDates().last());
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -79,7 +79,7 @@ TEST_F(SchemaUpgradeTest, AddsTheColumnsOfOlderFiles)
     execSql("insert into jxc_tempspxf2 (a_name) values ('admin')");
 
     upgradeDatabase();
-    EXPECT_EQ(stamp(), "2023-11-05");
+    EXPECT_EQ(stamp(), upgradeStepDates().last());
     EXPECT_EQ(layout("jxc_company"), company);
     // An added column comes last; the others keep their place.
     EXPECT_EQ(sorted(layout("jxc_rklist")), sorted(rk));
@@ -107,7 +107,7 @@ TEST_F(SchemaUpgradeTest, OnlyOneOfTwoTablesMissingAColumn)
     upgradeDatabase();
     EXPECT_TRUE(db().columnExists("jxc_rklist", "ghs_name"));
     EXPECT_TRUE(db().columnExists("jxc_cklist", "ghs_name"));
-    EXPECT_EQ(stamp(), "2023-11-05");
+    EXPECT_EQ(stamp(), upgradeStepDates().last());
 }
 
 TEST_F(SchemaUpgradeTest, BatchStockWithoutExpirySurvives)
@@ -128,7 +128,7 @@ TEST_F(SchemaUpgradeTest, BatchStockWithoutExpirySurvives)
     dropAcceptanceColumns();
 
     upgradeDatabase();
-    EXPECT_EQ(stamp(), "2023-11-05");
+    EXPECT_EQ(stamp(), upgradeStepDates().last());
     EXPECT_EQ(layout("jxc_tkc"), current);
     EXPECT_EQ(queryScalar(indexes), indexCount); // the current table's indexes, not the old one's
     EXPECT_EQ(rowsText(openSelect("select id, g_sn, t_jhrq, t_ph, t_mjph, t_scrq, t_yxq, t_sl, t_dj, ck_sn from jxc_tkc order by id")),
@@ -148,7 +148,7 @@ TEST_F(SchemaUpgradeTest, FileStampedWithTheLastStepIsNotTouched)
     dropColumns("jxc_company", {"c_note"});
     dropColumns("jxc_tkc", {"t_yxq"});
     dropAcceptanceColumns();
-    for (const char *s : {"2023-11-05", "2024-01-01"}) {
+    for (const QString &s : {upgradeStepDates().last(), QStringLiteral("2099-01-01")}) {
         setStamp(s);
         const QString before = snapshot();
         upgradeDatabase();
@@ -172,7 +172,7 @@ TEST_F(SchemaUpgradeTest, FailedStepKeepsItsStampAndIsRetried)
 
     db().execScript("drop view jxc_tempspxf2");             // the next login
     upgradeDatabase();
-    EXPECT_EQ(stamp(), "2023-11-05");
+    EXPECT_EQ(stamp(), upgradeStepDates().last());
     EXPECT_TRUE(db().columnExists("jxc_jhsp", "t_jhrq"));
     EXPECT_TRUE(db().columnExists("jxc_goodslist", "t_ysrq"));
     EXPECT_TRUE(db().tableExists("jxc_tempspxf2"));

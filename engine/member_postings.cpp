@@ -1,0 +1,432 @@
+#include "engine/member_postings.h"
+#include "base/clock.h"
+#include "base/numbers.h"
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "books/rights.h"
+#include "books/serials.h"
+
+#include <cmath>
+
+namespace member {
+namespace {
+
+double num(const QString &s) { return strToFloatDef(s.trimmed(), 0); }
+double trunc0(double v) { return std::trunc(v + (v >= 0 ? 1e-9 : -1e-9)); }
+// "0", "False" or empty: the setting is off.
+bool off(const QString &s) { return s.isEmpty() || s == QLatin1String("0") || s == QLatin1String("False"); }
+
+QString dayText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+// The bill keeps what the posting changed only in books that have the columns.
+bool hasPostedColumns()
+{
+    return db().columnExists(QStringLiteral("jxc_posxsd"), QStringLiteral("pos_hycs"));
+}
+
+// Releases the per-purchase plans of one kind (2 monthly, 4 daily) that fall
+// due at this sale; returns the sum released.
+double releaseOnPurchase(const QString &djh, const QString &hySn, const QString &today, bool monthly)
+{
+    const QString unit = monthly ? QStringLiteral("m") : QStringLiteral("d");
+    const int kind = monthly ? 2 : 4;
+    const QString due = QStringLiteral("from jxc_hyxf where hy_sn=? and hs_zsfs=? and hs_zsje>=hs_myje and "
+                                       "hs_myje>0 and datediff('%1',xf_zsrq,?)>=1").arg(unit);
+    const double sum = num(db().scalar(QStringLiteral("select sum(hs_myje) ") + due, {hySn, kind, today}));
+    if (sum <= 0) return 0;
+    const QString note = monthly ? QStringLiteral("该单据充值按月消费赠送，本次消费赠送：1个月")
+                                 : QStringLiteral("该单据充值按天消费赠送，本次消费赠送：1天");
+    const QString zt = djh + (monthly ? QStringLiteral("本月消费到账") : QStringLiteral("今天消费到账"));
+    db().exec(QStringLiteral("insert into jxc_hyxf (gl_djh,hy_sn,xf_rq,xf_je,xf_yhje,xf_djq,xf_czk,xf_xj,xf_xyk,"
+                             "xf_wxje,xf_zfbje,xf_zlje,a_name,xf_note,xf_zt,xf_zsrq,hs_zsfs,hs_myje,hs_zsje) "
+                             "select ?,hy_sn,?,hs_myje,0,0,0,0,0,0,0,0,?,gl_djh||?,?,?,?,0,0 ") +
+                  due + QStringLiteral(" order by id"),
+              {djh, today, adminName, note, zt, today, -kind, hySn, kind, today});
+    db().exec(QStringLiteral("update jxc_hyxf set xf_zsrq=?,hs_zsje=hs_zsje-hs_myje where id in (select id ") + due +
+                  QStringLiteral(")"),
+              {today, hySn, kind, today});
+    return sum;
+}
+
+// Takes back the instalments a sale released (rows numbered with the bill):
+// the rows go, the balance loses them and each plan gets its period back.
+double takeBackReleases(const QString &djh, const QString &hySn)
+{
+    const ResultSet rel = db().select(QStringLiteral("select id,xf_je,xf_note,xf_zsrq,hs_zsfs from jxc_hyxf where "
+                                                     "gl_djh=? and hy_sn=? and hs_zsfs in (-2,-4) order by id"),
+                                      {djh, hySn});
+    double sum = 0;
+    for (int r = 0; r < rel.rowCount(); ++r) {
+        const bool monthly = rel.text(r, "hs_zsfs") == QLatin1String("-2");
+        const QString marker = monthly ? QStringLiteral("该单据充值按月") : QStringLiteral("该单据充值按天");
+        const QString note = rel.text(r, "xf_note");
+        const QString plan = note.left(note.indexOf(marker));
+        const QString when = rel.text(r, "xf_zsrq");
+        const QDate d = QDate::fromString(when.left(10), QStringLiteral("yyyy-MM-dd"));
+        const QString before = d.isValid() ? dayText(monthly ? d.addMonths(-1) : d.addDays(-1)) : QString();
+        db().exec(QStringLiteral("update jxc_hyxf set hs_zsje=hs_zsje+hs_myje,xf_zsrq=? where gl_djh=? and hy_sn=? "
+                                 "and hs_zsfs=? and xf_zsrq=?"),
+                  {before, plan, hySn, monthly ? 2 : 4, when});
+        sum += rel.num(r, "xf_je");
+        db().exec(QStringLiteral("delete from jxc_hyxf where id=?"), {rel.value(r, "id")});
+    }
+    return sum;
+}
+
+// The reversal of a sale posted before the bill kept its figures: the
+// instalment goes back when the sale was the member's only bill of its period.
+void takeBackLegacyRelease(const QString &hySn, const QString &xsrq, bool monthly)
+{
+    const QString d = xsrq.left(10);
+    const QString m = xsrq.left(7);
+    const QString id = db().scalar(QStringLiteral("select id from jxc_hyxf where hy_sn=? and hs_zsfs=? and "
+                                                  "xf_zsrq like ? order by id limit 1"),
+                                   {hySn, monthly ? -2 : -4, (monthly ? m : d) + QLatin1Char('%')});
+    if (id.isEmpty()) return;
+    const int bills = intOfText(db().scalar(QStringLiteral("select count(*) from jxc_posxsd where hy_sn=? and "
+                                                           "substr(pos_xsrq,1,?)=?"),
+                                            {hySn, monthly ? 7 : 10, monthly ? m : d}));
+    if (bills != 1) return;
+    const double je = num(db().scalar(QStringLiteral("select xf_je from jxc_hyxf where id=?"), {id}));
+    db().exec(QStringLiteral("delete from jxc_hyxf where id=?"), {id});
+    db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=hy_zhje-? where hy_sn=?"), {je, hySn});
+    const QDate today = sysToday();
+    if (monthly && m == todayText().left(7))
+        db().exec(QStringLiteral("update jxc_hyxf set xf_zsrq=?,hs_zsje=hs_zsje+hs_myje where hy_sn=? and "
+                                 "hs_zsfs=2 and substr(xf_zsrq,1,7)=?"),
+                  {dayText(today.addMonths(-1)), hySn, m});
+    if (!monthly && d == todayText())
+        db().exec(QStringLiteral("update jxc_hyxf set xf_zsrq=?,hs_zsje=hs_zsje+hs_myje where hy_sn=? and "
+                                 "hs_zsfs=4 and xf_zsrq=?"),
+                  {dayText(today.addDays(-1)), hySn, d});
+}
+
+void setLevelAfterReversal(const QString &hySn)
+{
+    const QString zjf = db().scalar(QStringLiteral("select hy_zjf from jxc_hyxx where hy_sn=?"), {hySn});
+    const qint64 z = qint64(trunc0(num(zjf)));
+    if (z != 0)
+        db().exec(QStringLiteral("update jxc_hyxx set hl_sn=? where hy_sn=?"), {getHyfl(QString::number(z)), hySn});
+}
+
+void reverse(const QString &djh, const QString &hySn, bool sale, const ResultSet &bill)
+{
+    const double czk = num(bill.text(0, "pos_czk"));
+    if (hasPostedColumns() && !bill.text(0, "pos_hycs").isEmpty()) {
+        const double jf = num(bill.text(0, "pos_hyjf"));
+        const double je = num(bill.text(0, "pos_hyje"));
+        const double cs = num(bill.text(0, "pos_hycs"));
+        double zhje = -num(bill.text(0, "pos_hyzhje"));
+        if (!sale) zhje += czk; // the refund the return credited to the card goes again
+        if (sale) zhje -= takeBackReleases(djh, hySn);
+        db().exec(QStringLiteral("update jxc_hyxx set hy_zjf=coalesce(hy_zjf,0)-?,hy_jf=coalesce(hy_jf,0)-?,"
+                                 "hy_zje=coalesce(hy_zje,0)-?,hy_cs=coalesce(hy_cs,0)-?,"
+                                 "hy_zhje=coalesce(hy_zhje,0)+? where hy_sn=?"),
+                  {jf, jf, je, cs, zhje, hySn});
+        db().exec(QStringLiteral("update jxc_posxsd set pos_hyjf=0,pos_hyje=0,pos_hycs=0,pos_hyzhje=0 where gl_djh=?"),
+                  {djh});
+    } else {
+        const double bcjf = trunc0(num(bill.text(0, "pos_bcjf")));
+        db().exec(QStringLiteral("update jxc_hyxx set hy_zjf=coalesce(hy_zjf,0)-?,hy_jf=coalesce(hy_jf,0)-?,"
+                                 "hy_zje=coalesce(hy_zje,0)-?,hy_cs=coalesce(hy_cs,0)+?,"
+                                 "hy_zhje=coalesce(hy_zhje,0)+?-? where hy_sn=?"),
+                  {bcjf, bcjf, num(bill.text(0, "pos_yfje")), sale ? -1 : 1, czk, num(bill.text(0, "pos_jfye")),
+                   hySn});
+        if (sale) {
+            takeBackLegacyRelease(hySn, bill.text(0, "pos_xsrq"), true);
+            takeBackLegacyRelease(hySn, bill.text(0, "pos_xsrq"), false);
+        }
+    }
+    setLevelAfterReversal(hySn);
+    updateHyYe(hySn);
+}
+
+void storeChanges(const QString &djh, double jf, double je, double cs, double zhje)
+{
+    if (!hasPostedColumns()) return;
+    db().exec(QStringLiteral("update jxc_posxsd set pos_hyjf=?,pos_hyje=?,pos_hycs=?,pos_hyzhje=? where gl_djh=?"),
+              {jf, je, cs, zhje, djh});
+}
+
+void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &bill)
+{
+    const double czk = num(bill.text(0, "pos_czk"));
+    const double yfje = num(bill.text(0, "pos_yfje"));
+    const QString b = bill.text(0, "pos_xsrq").left(10);
+
+    const ResultSet m = db().select(QStringLiteral("select hy_jf,hy_zjf,hy_ye,hy_sj,hl_sn,hy_sr,hh_sn from jxc_hyxx "
+                                                   "where hy_sn=?"),
+                                    {hySn});
+    const auto mv = [&](const char *c) { return m.isEmpty() ? QString() : m.text(0, QLatin1String(c)); };
+    const double hyJf = trunc0(num(mv("hy_jf")));
+    const double hyZjf = trunc0(num(mv("hy_zjf")));
+
+    const double sign = sale ? 1 : -1;
+    double base = sale ? yfje : -yfje;
+    const ResultSet sp = db().select(QStringLiteral("select sum(a.pos_sl*coalesce(b.g_tsjf,0)),sum(a.pos_zje),count(*) "
+                                                    "from jxc_posxssp a join jxc_goods b on a.g_sn=b.g_sn where "
+                                                    "a.gl_djh=? and coalesce(b.g_tssp,0)<>0"),
+                                     {djh});
+    const double q = trunc0(sign * sp.num(0, 0));
+    const double s = sign * sp.num(0, 1);
+    base -= s;
+
+    double points = 0;
+    bool birthday = false;
+    const double mfje = num(jfMfje);
+    const bool rule = !jfMfje.isEmpty() && jfMfje != QLatin1String("0") && mfje != 0;
+    if (rule) {
+        if (jfJfgz == QLatin1String("0")) base -= std::fabs(czk);
+        double o = 0;
+        if (csTjcyjf == QLatin1String("0") || csTjcyjf == QLatin1String("False")) {
+            const ResultSet ord = db().select(
+                QStringLiteral("select sum(a.pos_zje),count(*) from jxc_posxssp a join jxc_goods b on a.g_sn=b.g_sn "
+                               "where a.gl_djh=? and coalesce(b.g_tjsp,0)=0 and coalesce(b.g_tssp,0)=0"),
+                {djh});
+            if (ord.num(0, 1) == 0) {
+                o = 0;
+                base = 0;
+            } else {
+                o = sign * ord.num(0, 0);
+            }
+        }
+        const double r = isTrue(jfYelj) ? num(mv("hy_ye")) : 0;
+        if (base > o && o != 0) base = o;
+        base = sale ? trunc0(base + r) : trunc0(base);
+        if (base == 0) {
+            if (czk == 0) {
+                storeChanges(djh, 0, 0, 0, 0);
+                return;
+            }
+            const double cs = sale ? 1 : -1;
+            const double zhje = sale ? -czk : 0;
+            db().exec(QStringLiteral("update jxc_hyxx set hy_cs=coalesce(hy_cs,0)+?,hy_zje=coalesce(hy_zje,0)+?,"
+                                     "hy_zhje=coalesce(hy_zhje,0)+? where hy_sn=?"),
+                      {cs, czk, zhje, hySn});
+            storeChanges(djh, 0, czk, cs, zhje);
+            return;
+        }
+        points = trunc0(base / mfje);
+        const QString sr = mv("hy_sr");
+        if (!off(jfSrjfbs) && sr.length() >= 10) {
+            const QString bd = b.left(4) + sr.mid(4, 6);
+            if (jfSrjflx == QLatin1String("0")) {
+                birthday = bd == b;
+            } else if (jfSrjflx == QLatin1String("1")) {
+                const QDate bdate = QDate::fromString(b, QStringLiteral("yyyy-MM-dd"));
+                const int days = intOfText(jfSrjfts);
+                if (bdate.isValid())
+                    birthday = bd >= dayText(bdate.addDays(-days)) && bd <= dayText(bdate.addDays(days));
+            }
+            if (birthday) points *= num(jfSrjfbs);
+        }
+    }
+
+    double reward = 0;
+    const ResultSet yh = db().select(QStringLiteral("select hh_yh2,hh_yh3 from jxc_hyyh where hh_sn=?"), {mv("hh_sn")});
+    if (!yh.isEmpty() && !off(yh.text(0, 0)) && !off(yh.text(0, 1)) && yh.num(0, 0) != 0)
+        reward = trunc0(trunc0(base / yh.num(0, 0)) * yh.num(0, 1));
+
+    if (!off(jfDbjf) && !birthday && b >= jfDbrq1 && b <= jfDbrq2) points *= num(jfDbjf);
+    const double e = trunc0(points) + q;
+    const double j = hyJf + sign * e;
+    const double z = hyZjf + sign * e;
+
+    QString level = mv("hl_sn");
+    if (!off(mv("hy_sj"))) {
+        const QString found = db().scalar(QStringLiteral("select hl_sn from jxc_hyfl where hl_jfxx<=? and hl_jfsx>=? "
+                                                         "order by id limit 1"),
+                                          {z, z});
+        if (!found.isEmpty()) level = found;
+    }
+    const double cs = sale ? 1 : -1;
+    const double zhje = sale ? -czk + reward : -reward;
+    db().exec(QStringLiteral("update jxc_hyxx set hy_zjf=coalesce(hy_zjf,0)+?,hy_jf=coalesce(hy_jf,0)+?,hl_sn=?,"
+                             "hy_zje=coalesce(hy_zje,0)+?,hy_cs=coalesce(hy_cs,0)+?,hy_zhje=coalesce(hy_zhje,0)+? "
+                             "where hy_sn=?"),
+              {sign * e, sign * e, level, yfje, cs, zhje, hySn});
+    db().exec(QStringLiteral("update jxc_posxsd set pos_bcjf=?,pos_zjf=?,pos_jfye=? where gl_djh=?"),
+              {sign * e, j, sign * reward, djh});
+    storeChanges(djh, sign * e, yfje, cs, zhje);
+    updateHyYe(hySn);
+}
+
+} // namespace
+
+void updateHyXf(const QString &djh, const QString &hySn, const QString &mode)
+{
+    const bool xs = mode == QLatin1String("XS"), xt = mode == QLatin1String("XT");
+    const bool unxs = mode == QLatin1String("unXS"), unxt = mode == QLatin1String("unXT");
+    if (!xs && !xt && !unxs && !unxt) return;
+    Transaction tx(db());
+    const QString cols = hasPostedColumns() ? QStringLiteral(",pos_hyjf,pos_hyje,pos_hycs,pos_hyzhje") : QString();
+    const ResultSet bill = db().select(
+        QStringLiteral("select pos_czk,pos_yfje,pos_xsrq,pos_jfye,pos_bcjf%1 from jxc_posxsd where gl_djh=? "
+                       "order by id limit 1")
+            .arg(cols),
+        {djh});
+    if (bill.isEmpty()) {
+        tx.commit();
+        return;
+    }
+    if (unxs || unxt) {
+        reverse(djh, hySn, unxs, bill);
+        tx.commit();
+        return;
+    }
+    double released = 0;
+    if (xs && djh.startsWith(QLatin1String("XS"))) {
+        const QString today = todayText();
+        released = releaseOnPurchase(djh, hySn, today, true) + releaseOnPurchase(djh, hySn, today, false);
+        if (released > 0) {
+            db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=coalesce(hy_zhje,0)+? where hy_sn=?"),
+                      {released, hySn});
+            db().exec(QStringLiteral("update jxc_posxsd set pos_zftype='1' where gl_djh=?"), {djh});
+        }
+    }
+    post(djh, hySn, xs, bill);
+    tx.commit();
+}
+
+namespace {
+
+// One kind of plan released at login (1 monthly, 3 daily); returns N, the
+// largest number of periods found due.
+int releaseAtLogin(const QString &x, const QString &today, bool monthly)
+{
+    const QString unit = monthly ? QStringLiteral("m") : QStringLiteral("d");
+    const int kind = monthly ? 1 : 3;
+    const int n0 = intOfText(db().scalar(QStringLiteral("select max(datediff('%1',xf_zsrq,?)) from jxc_hyxf where "
+                                                        "hs_zsfs=? and hs_zsje>=hs_myje and hs_myje>0 and "
+                                                        "datediff('%1',xf_zsrq,?)>=1")
+                                             .arg(unit),
+                                         {today, kind, today}));
+    const QString note = monthly ? QStringLiteral("该单据充值按月赠送，本次赠送：") : QStringLiteral("该单据充值按天赠送，本次赠送：");
+    const QString per = monthly ? QStringLiteral("个月") : QStringLiteral("天");
+    const QString zt = monthly ? QStringLiteral("按月到账") : QStringLiteral("按天到账");
+    for (int n = n0; n >= 1; --n) {
+        const QString due = QStringLiteral("from jxc_hyxf where hs_zsfs=? and hs_myje>0 and hs_zsje>=hs_myje*? and "
+                                           "datediff('%1',xf_zsrq,?)>=?")
+                                .arg(unit);
+        db().exec(QStringLiteral("insert into jxc_hyxf (gl_djh,hy_sn,xf_rq,xf_je,xf_yhje,xf_djq,xf_czk,xf_xj,xf_xyk,"
+                                 "xf_wxje,xf_zfbje,xf_zlje,a_name,xf_note,xf_zt,xf_zsrq,hs_zsfs,hs_myje,hs_zsje) "
+                                 "select ?,hy_sn,?,hs_myje*?,0,0,0,0,0,0,0,0,?,gl_djh||?,?,?,?,0,0 ") +
+                      due + QStringLiteral(" order by id"),
+                  {x, today, n, adminName, note + QString::number(n) + per, zt, today, -kind, kind, n, today, n});
+        db().exec(QStringLiteral("update jxc_hyxf set xf_zsrq=?,hs_zsje=hs_zsje-hs_myje*? where id in (select id ") +
+                      due + QStringLiteral(")"),
+                  {today, n, kind, n, today, n});
+    }
+    return n0;
+}
+
+// Plans on purchase (2 monthly, 4 daily): the periods in which the member
+// bought nothing are forfeited, up to `until`.
+void forfeitOnPurchase(const QString &until, bool monthly)
+{
+    const QString unit = monthly ? QStringLiteral("m") : QStringLiteral("d");
+    const int kind = monthly ? 2 : 4;
+    db().exec(QStringLiteral("update jxc_hyxf set hs_zsje=hs_zsje-hs_myje*datediff('%1',xf_zsrq,?),xf_zsrq=? where "
+                             "hs_zsfs=? and hs_zsje>=hs_myje and datediff('%1',xf_zsrq,?)>=1")
+                  .arg(unit),
+              {until, until, kind, until});
+    db().exec(QStringLiteral("update jxc_hyxf set hs_zsje=0 where hs_zsfs=? and hs_zsje<0"), {kind});
+}
+
+} // namespace
+
+bool releaseCzzs()
+{
+    try {
+        Transaction tx(db());
+        const QDate t = sysToday();
+        const QString today = dayText(t);
+        const QString x = nextDocNo(QStringLiteral("jxc_hyxf"), QStringLiteral("gl_djh"), QStringLiteral("XF"), today);
+        if (t.day() >= 10) releaseAtLogin(x, today, true);
+        forfeitOnPurchase(dayText(t.addMonths(-1)), true);
+        const int nDaily = releaseAtLogin(x, today, false);
+        if (nDaily >= 1) forfeitOnPurchase(dayText(t.addDays(-1)), false);
+        db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=coalesce(hy_zhje,0)+(select sum(xf_je) from jxc_hyxf f "
+                                 "where f.gl_djh=? and f.hy_sn=jxc_hyxx.hy_sn and f.hs_zsfs in (-1,-3)) where hy_sn in "
+                                 "(select hy_sn from jxc_hyxf where gl_djh=? and hs_zsfs in (-1,-3))"),
+                  {x, x});
+        tx.commit();
+        return true;
+    } catch (const SqlError &e) {
+        try {
+            writeLog(QStringLiteral("会员储值分期赠送到账失败：") + e.message());
+        } catch (...) {
+        }
+    } catch (const std::exception &e) {
+        try {
+            writeLog(QStringLiteral("会员储值分期赠送到账失败：") + QString::fromUtf8(e.what()));
+        } catch (...) {
+        }
+    }
+    return false;
+}
+
+void updateHyYe(const QString &hySn)
+{
+    if (!isTrue(jfYelj) || jfMfje.isEmpty() || jfMfje == QLatin1String("0")) return;
+    const double mf = num(jfMfje);
+    if (mf <= 0) return;
+    const double zje = num(db().scalar(QStringLiteral("select hy_zje from jxc_hyxx where hy_sn=?"), {hySn}));
+    double ye = std::fmod(trunc0(zje), mf);
+    ye = roundN(ye, 8);
+    db().exec(QStringLiteral("update jxc_hyxx set hy_ye=? where hy_sn=?"), {ye, hySn});
+}
+
+QString getHyfl(const QString &points)
+{
+    const double p = num(points);
+    const QString sn = db().scalar(QStringLiteral("select hl_sn from jxc_hyfl where hl_jfxx<=? and hl_jfsx>=? order by "
+                                                  "id limit 1"),
+                                   {p, p});
+    return sn.isEmpty() ? QStringLiteral("100001") : sn;
+}
+
+QString getHyflAfter(const QString &hySn, qint64 points)
+{
+    const ResultSet m = db().select(QStringLiteral("select hy_zjf,hy_sj,hl_sn from jxc_hyxx where hy_sn=?"), {hySn});
+    if (m.isEmpty()) return {};
+    if (!isTrue(m.text(0, "hy_sj"))) return m.text(0, "hl_sn");
+    const double z = trunc0(m.num(0, "hy_zjf")) + double(points);
+    return db().scalar(QStringLiteral("select hl_sn from jxc_hyfl where hl_jfxx<=? and hl_jfsx>=? order by id limit 1"),
+                       {z, z});
+}
+
+QString nextHyBh(const QString &table, const QString &column)
+{
+    if (!isPlainSqlName(table) || !isPlainSqlName(column)) return QStringLiteral("100001");
+    const QString mx = db().scalar(QStringLiteral("select max(cast(%2 as integer)) from %1 where length(hy_bh)=6 and "
+                                                  "hy_bh not glob '*[^0-9]*' and length(%2)=6 and "
+                                                  "%2 not glob '*[^0-9]*'")
+                                       .arg(table, column));
+    if (mx.isEmpty()) return QStringLiteral("100001");
+    const QString next = QString::number(mx.toLongLong() + 1);
+    return next.length() < 6 ? QStringLiteral("100001") : next;
+}
+
+void clearPosGd()
+{
+    if (csPoshooktoday == QLatin1String("0") || csPoshooktoday == QLatin1String("False")) return;
+    Transaction tx(db());
+    const QString today = todayText();
+    db().exec(QStringLiteral("delete from jxc_posxssp where gl_djh in (select gl_djh from jxc_posxsd where pos_note='gd' "
+                             "and substr(pos_xsrq,1,10)<?)"),
+              {today});
+    db().exec(QStringLiteral("delete from jxc_posxsd where pos_note='gd' and substr(pos_xsrq,1,10)<?"), {today});
+    tx.commit();
+}
+
+void clearExpiredTjsp()
+{
+    db().exec(QStringLiteral("update jxc_goods set g_tjsp=0,g_tjqx=0,g_ks=null,g_js=null where g_tjsp<>0 and "
+                             "g_tjqx<>0 and g_js<?"),
+              {todayText()});
+}
+
+void reversalHook(const QString &djh, const QString &hySn, const QString &mode) { updateHyXf(djh, hySn, mode); }
+
+} // namespace member
