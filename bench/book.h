@@ -113,4 +113,40 @@ inline void setLogin()
     adminName = QStringLiteral("admin");
 }
 
+// Members for the member benchmarks (untimed): `members` cards from 100002
+// (card numbers from 800001, every one with a mobile), `history` top-up rows
+// spread over them and the last five years, and `plans` monthly bonus plans
+// (10 a month, 100 to release) last released two months before kToday.
+inline void addMembers(int members, int history, int plans)
+{
+    Transaction tx(db());
+    for (int i = 0; i < members; ++i) {
+        const QString sn = QString::number(100002 + i);
+        execSql(QStringLiteral("insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hy_jm,hy_status,hl_sn,hh_sn,hy_jf,hy_zjf,"
+                               "hy_zhje,hy_ye,hy_zje,hy_cs,hy_sj,hy_qx,hy_sr,hy_mobile,hy_jrrq,hy_fsn) values "
+                               "(?,?,?,?,1,'100002','100001',?,?,?,0,?,?,1,0,?,?,?,'')"),
+                {sn, QString::number(800001 + i), QStringLiteral("会员%1").arg(i), QStringLiteral("HY%1").arg(i),
+                 i % 500, i % 500, (i % 40) * 25, (i % 97) * 13, i % 30,
+                 QDate(1960 + i % 45, 1 + i % 12, 1 + i % 28).toString(QStringLiteral("yyyy-MM-dd")),
+                 QStringLiteral("139%1").arg(10000000 + i), daysBack(i % 1800).left(10)});
+    }
+    for (int i = 0; i < history; ++i) {
+        const QString rq = daysBack(i % 1800, i % 400);
+        const QString djh = QStringLiteral("XF") + QDate::fromString(rq.left(10), QStringLiteral("yyyy-MM-dd"))
+                                                       .toString(QStringLiteral("yyMMdd")) +
+                            QString::number(10001 + i / 1800);
+        execSql(QStringLiteral("insert into jxc_hyxf (gl_djh,hy_sn,xf_rq,xf_je,xf_yhje,xf_xj,xf_xyk,xf_wxje,xf_zfbje,"
+                               "xf_zlje,xf_djq,xf_czk,a_name,xf_note,xf_zt,hs_zsfs,hs_myje,hs_zsje) values "
+                               "(?,?,?,200,0,200,0,0,0,0,0,0,'admin','','储值卡续费',0,0,0)"),
+                {djh, QString::number(100002 + i % members), rq});
+    }
+    const QString released = kToday.addMonths(-2).toString(QStringLiteral("yyyy-MM-dd"));
+    for (int i = 0; i < plans; ++i)
+        execSql(QStringLiteral("insert into jxc_hyxf (gl_djh,hy_sn,xf_rq,xf_je,xf_yhje,xf_xj,xf_zt,xf_zsrq,hs_zsfs,"
+                               "hs_myje,hs_zsje,a_name,xf_note) values (?,?,?,1000,0,1000,'储值卡续费',?,1,10,100,"
+                               "'admin','充1000送100')"),
+                {QStringLiteral("XF%1").arg(900000 + i), QString::number(100002 + i % members), released, released});
+    tx.commit();
+}
+
 } // namespace book

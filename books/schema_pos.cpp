@@ -22,6 +22,9 @@ const std::vector<TableDef> &posTables()
          {"pos_zfbje", "numeric(28,8)"}, {"pos_zftype", "varchar(32)"}, {"pos_transactionid", "varchar(64)"},
          {"pos_rjid", "varchar(50)"}, {"pos_bcjf", "numeric(28,8)"}, {"pos_jfye", "numeric(28,8)"},
          {"pos_zlje", "numeric(28,8)"}, {"pos_zjf", "numeric(28,8)"},
+         // what the member posting changed (points, spend, visits, stored value): its reversal takes that back
+         {"pos_hyjf", "numeric(28,8)"}, {"pos_hyje", "numeric(28,8)"}, {"pos_hycs", "numeric(28,8)"},
+         {"pos_hyzhje", "numeric(28,8)"},
      },
      nullptr},
     // point-of-sale ticket lines, with the prescription registration of prescription products.
@@ -236,6 +239,7 @@ const std::vector<TableDef> &posTables()
      {
          {"gl_djh", "varchar(16)"}, {"hy_sn", "varchar(8)"}, {"hy_mobile", "varchar(16)"},
          {"sms_rq", "varchar(32)"}, {"sms_note", "nvarchar(250)"}, {"a_name", "nvarchar(32)"},
+         {"sms_zt", "nvarchar(200)"}, // outcome: 已发送, 发送失败：<reason>, 未发送：<reason>
      },
      nullptr},
     // SMS gateway account and message templates: one row.
@@ -243,6 +247,7 @@ const std::vector<TableDef> &posTables()
      {
          {"sms_sign", "varchar(32)"}, {"sms_user", "varchar(32)"}, {"sms_pwd", "varchar(32)"},
          {"sms_cznote", "nvarchar(250)"}, {"sms_xfnote", "nvarchar(250)"},
+         {"sms_host", "varchar(128)"}, {"sms_charset", "varchar(16)"}, // gateway address and character set
      },
      nullptr},
 

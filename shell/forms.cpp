@@ -10,6 +10,7 @@
 #include "shell/tf_role.h"
 #include "shell/tf_xtcs.h"
 #include "shell/tf_backup.h"
+#include "members/forms.h"
 #include "shell/tf_bbsj.h"
 #include "shell/tf_sjql.h"
 #include "shell/tf_view_log.h"
@@ -54,6 +55,7 @@ void registerAllForms()
 {
     registerMasterdataForms();
     registerAccountsForms();
+    registerMembersForms();
     registerShellForms();
     // The member side of sign-in and of cancelled till sales.
     setReleaseCzzsHook([] { member::releaseCzzs(); });

@@ -1,0 +1,29 @@
+#include "members/forms.h"
+#include "members/tf_hygl.h"
+#include "members/tf_hygl_add.h"
+#include "members/tf_hyxf.h"
+#include "members/tf_sms.h"
+#include "members/tf_sms_cs.h"
+#include "ui/form_registry.h"
+
+void registerMembersForms()
+{
+    registerForm(QStringLiteral("TF_Hygl"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Hygl).showModal()); });
+    // Result: the code of the member enrolled, "" when none was.
+    registerForm(QStringLiteral("TF_Hygl_Add"), [](QWidget *parent, const QVariant &) {
+        TF_Hygl_Add dlg(parent);
+        dlg.showModal();
+        return QVariant(dlg.enrolled());
+    });
+    // Argument: the member's code; result: true when a top-up was booked.
+    registerForm(QStringLiteral("TF_Hyxf"), [](QWidget *parent, const QVariant &arg) {
+        TF_Hyxf dlg(arg.toString(), parent);
+        dlg.showModal();
+        return QVariant(dlg.booked());
+    });
+    registerForm(QStringLiteral("TF_Sms"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Sms).showModal()); });
+    registerForm(QStringLiteral("TF_Sms_Cs"), [](QWidget *parent, const QVariant &) {
+        TF_Sms_Cs dlg(parent);
+        return QVariant(dlg.showModal());
+    });
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Printouts of the member windows through our own templates in report/:
+// the member list (hyxx), members' till bills (hyxs), the top-up history
+// (hyxfb), birthdays (hysr) and the receipt of one top-up (hyxf).
+#include "base/sql_conn.h"
+
+#include <QString>
+
+namespace members {
+
+// The receipt of the history number: printed `copies` times without a
+// dialog (preview = true shows it instead, "查看单据").
+void printTopUpReceipt(const QString &djh, int copies, bool preview = false);
+// A list printout with its variables ("name" -> value) and rows, previewed.
+void previewList(const QString &templateFile, const ResultSet &rows, const QList<QPair<QString, QString>> &vars,
+                 bool companyFull = true);
+
+} // namespace members

@@ -1,0 +1,18 @@
+#pragma once
+// Editing a member ("修改会员信息"). Card number, points and stored value
+// are shown but not editable and are not written.
+#include "members/member_editor.h"
+
+class TF_Hygl_Modi : public MemberEditor {
+    Q_OBJECT
+public:
+    explicit TF_Hygl_Modi(const QString &hySn, QWidget *parent = nullptr);
+    void FormActivate() override;
+    void btnSaveClick();
+    void photoCapture();
+    void photoBrowse();
+    void photoClear();
+
+private:
+    QString m_hySn;
+};

@@ -1,0 +1,480 @@
+#include "members/tf_sms.h"
+#include "base/clock.h"
+#include "base/text_safe.h"
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "books/rights.h"
+#include "books/serials.h"
+#include "members/sms_send.h"
+#include "members/tf_sms_cs.h"
+#include "ui/data_grid.h"
+#include "ui/dataset.h"
+#include "ui/date_ranges.h"
+#include "ui/modal.h"
+#include "ui/msg_box.h"
+#include "ui/typed_chars.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TF_Sms *F_Sms = nullptr;
+
+namespace {
+Dataset &qSms() { return dmSet(QStringLiteral("Q_Sms")); }
+Dataset &qSmsList() { return dmSet(QStringLiteral("Q_SmsList")); }
+Dataset &qPicker() { return dmSet(QStringLiteral("Q_GoodsThxs")); }
+QString dayText(const QDateEdit *d) { return d->date().toString(QStringLiteral("yyyy-MM-dd")); }
+QDateEdit *dateEdit(QWidget *p, const char *name)
+{
+    auto *d = new QDateEdit(p);
+    d->setObjectName(QLatin1String(name));
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+    return d;
+}
+bool hasOutcome() { return db().columnExists(QStringLiteral("jxc_smshy"), QStringLiteral("sms_zt")); }
+} // namespace
+
+TF_Sms::TF_Sms(QWidget *parent) : HvForm(parent)
+{
+    setObjectName(QStringLiteral("F_Sms"));
+    setWindowTitle(QStringLiteral("发送短信"));
+    resize(1000, 600);
+    auto *lay = new QVBoxLayout(this);
+    cxTab = new QTabWidget(this);
+    cxTab->setObjectName(QStringLiteral("cxTab"));
+    lay->addWidget(cxTab);
+
+    auto *p1 = new QWidget(cxTab);
+    p1->setObjectName(QStringLiteral("cxTab1"));
+    auto *l1 = new QVBoxLayout(p1);
+    auto *head = new QHBoxLayout;
+    head->addWidget(new QLabel(QStringLiteral("短信单号："), p1));
+    ldjh = new QLabel(p1);
+    ldjh->setObjectName(QStringLiteral("ldjh"));
+    head->addWidget(ldjh);
+    head->addWidget(new QLabel(QStringLiteral("发送日期："), p1));
+    tdate = dateEdit(p1, "tdate");
+    head->addWidget(tdate);
+    head->addStretch();
+    lprogress = new QLabel(p1);
+    lprogress->setObjectName(QStringLiteral("lprogress"));
+    head->addWidget(lprogress);
+    l1->addLayout(head);
+
+    pickerPanel = new QWidget(p1);
+    pickerPanel->setObjectName(QStringLiteral("pickerPanel"));
+    auto *pl = new QVBoxLayout(pickerPanel);
+    auto *prow = new QHBoxLayout;
+    prow->addWidget(new QLabel(QStringLiteral("查找会员(F2)："), pickerPanel));
+    tkeyHy = new QLineEdit(pickerPanel);
+    tkeyHy->setObjectName(QStringLiteral("tkeyHy"));
+    dropTypedChars(tkeyHy);
+    prow->addWidget(tkeyHy, 1);
+    prow->addWidget(new QLabel(QStringLiteral("按住[Shift]键可以多选"), pickerPanel));
+    QPushButton *hyOK = new QPushButton(QStringLiteral("确定(F5)"), pickerPanel);
+    hyOK->setObjectName(QStringLiteral("btnHyOK"));
+    QPushButton *hyExit = new QPushButton(QStringLiteral("退出(Esc)"), pickerPanel);
+    hyExit->setObjectName(QStringLiteral("btnHyExit"));
+    prow->addWidget(hyOK);
+    prow->addWidget(hyExit);
+    pl->addLayout(prow);
+    gridHy = new DataGrid(pickerPanel);
+    gridHy->setObjectName(QStringLiteral("gridHy"));
+    gridHy->setDataset(&qPicker());
+    gridHy->setMultiSelect(true);
+    for (const auto &c : {std::pair{"hy_bh", "会员编号"}, std::pair{"hy_name", "会员姓名"},
+                          std::pair{"hy_mobile", "会员手机"}, std::pair{"hy_sr", "会员生日"},
+                          std::pair{"hy_address", "地址"}})
+        gridHy->addColumn(QLatin1String(c.first), QString::fromUtf8(c.second), 90);
+    gridHy->columnsChanged();
+    pl->addWidget(gridHy);
+    l1->addWidget(pickerPanel);
+    pickerPanel->hide();
+
+    gridSms = new DataGrid(p1);
+    gridSms->setObjectName(QStringLiteral("gridSms"));
+    gridSms->setDataset(&qSms());
+    for (const auto &c : {std::pair{"gl_djh", "单据号"}, std::pair{"hy_bh", "会员编号"}, std::pair{"hy_name", "会员姓名"},
+                          std::pair{"hy_mobile", "会员手机"}, std::pair{"hy_sr", "会员生日"},
+                          std::pair{"hy_address", "地址"}, std::pair{"sms_zt", "发送结果"}})
+        gridSms->addColumn(QLatin1String(c.first), QString::fromUtf8(c.second), 100);
+    gridSms->column(QStringLiteral("gl_djh"))->footer = GridColumn::Summary::Count;
+    gridSms->column(QStringLiteral("gl_djh"))->footerPrefix = QStringLiteral("记录数：");
+    gridSms->columnsChanged();
+    l1->addWidget(gridSms, 1);
+    l1->addWidget(new QLabel(QStringLiteral("短信内容："), p1));
+    tnote = new QPlainTextEdit(p1);
+    tnote->setObjectName(QStringLiteral("tnote"));
+    tnote->setMaximumHeight(80);
+    l1->addWidget(tnote);
+    auto *bar1 = new QHBoxLayout;
+    bar1->addStretch();
+    QPushButton *add = addButton(this, bar1, "btnAdd", QStringLiteral("添加会员(F2)"));
+    QPushButton *dele = addButton(this, bar1, "btnDele", QStringLiteral("删除"));
+    btnSend = addButton(this, bar1, "btnSend", QStringLiteral("发送(F5)"));
+    QPushButton *exit1 = addButton(this, bar1, "btnExit", QStringLiteral("退出(Esc)"));
+    l1->addLayout(bar1);
+    cxTab->addTab(p1, QStringLiteral("发送短信"));
+
+    auto *p2 = new QWidget(cxTab);
+    p2->setObjectName(QStringLiteral("cxTab2"));
+    auto *l2 = new QVBoxLayout(p2);
+    auto *row2 = new QHBoxLayout;
+    row2->addWidget(new QLabel(QStringLiteral("查询日期："), p2));
+    d1 = dateEdit(p2, "d1");
+    d2 = dateEdit(p2, "d2");
+    row2->addWidget(d1);
+    row2->addWidget(new QLabel(QStringLiteral("至"), p2));
+    row2->addWidget(d2);
+    comPreset = new QComboBox(p2);
+    comPreset->setObjectName(QStringLiteral("comPreset"));
+    fillDatePresets(comPreset);
+    row2->addWidget(comPreset);
+    row2->addWidget(new QLabel(QStringLiteral("会员姓名/编号/简码/手机/单据号/短信内容："), p2));
+    tkey2 = new QLineEdit(p2);
+    tkey2->setObjectName(QStringLiteral("tkey2"));
+    dropTypedChars(tkey2);
+    row2->addWidget(tkey2, 1);
+    QPushButton *search = addButton(this, row2, "btnSearch", QStringLiteral("查询(F2)"));
+    l2->addLayout(row2);
+    gridList = new DataGrid(p2);
+    gridList->setObjectName(QStringLiteral("gridList"));
+    gridList->setDataset(&qSmsList());
+    for (const auto &c : {std::pair{"gl_djh", "单据号"}, std::pair{"hy_bh", "会员编号"}, std::pair{"hy_name", "会员姓名"},
+                          std::pair{"hy_mobile", "会员手机"}, std::pair{"sms_rq", "发送时间"},
+                          std::pair{"sms_zt", "发送结果"}, std::pair{"sms_note", "短信内容"}, std::pair{"a_name", "操作员"}})
+        gridList->addColumn(QLatin1String(c.first), QString::fromUtf8(c.second), 110);
+    gridList->column(QStringLiteral("gl_djh"))->footer = GridColumn::Summary::Count;
+    gridList->column(QStringLiteral("gl_djh"))->footerPrefix = QStringLiteral("记录数：");
+    gridList->columnsChanged();
+    l2->addWidget(gridList, 1);
+    auto *bar2 = new QHBoxLayout;
+    bar2->addStretch();
+    QPushButton *dele2 = addButton(this, bar2, "btnDele2", QStringLiteral("删除"));
+    QPushButton *deleAll = addButton(this, bar2, "btnDeleAll", QStringLiteral("删除全部"));
+    QPushButton *out = addButton(this, bar2, "btnOut", QStringLiteral("导出"));
+    QPushButton *cs = addButton(this, bar2, "btnCs", QStringLiteral("短信参数"));
+    QPushButton *resend = addButton(this, bar2, "btnResend", QStringLiteral("重发短信"));
+    QPushButton *exit2 = addButton(this, bar2, "btnExit2", QStringLiteral("退出"));
+    l2->addLayout(bar2);
+    cxTab->addTab(p2, QStringLiteral("已发短信"));
+
+    connect(add, &QPushButton::clicked, this, &TF_Sms::btnAddClick);
+    connect(dele, &QPushButton::clicked, this, &TF_Sms::btnDeleClick);
+    connect(btnSend, &QPushButton::clicked, this, [this] { btnSendClick(); });
+    connect(exit1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(hyOK, &QPushButton::clicked, this, &TF_Sms::pickerOK);
+    connect(hyExit, &QPushButton::clicked, pickerPanel, &QWidget::hide);
+    connect(tkeyHy, &QLineEdit::textChanged, this, &TF_Sms::pickerSearch);
+    connect(tdate, &QDateEdit::dateChanged, this, &TF_Sms::dateChanged);
+    connect(search, &QPushButton::clicked, this, &TF_Sms::searchHistory);
+    connect(comPreset, &QComboBox::activated, this, [this] {
+        applyDatePreset(comPreset, d1, d2);
+        searchHistory();
+    });
+    connect(dele2, &QPushButton::clicked, this, &TF_Sms::btnDele2Click);
+    connect(deleAll, &QPushButton::clicked, this, &TF_Sms::btnDeleAllClick);
+    connect(out, &QPushButton::clicked, this, &TF_Sms::btnOutClick);
+    connect(cs, &QPushButton::clicked, this, &TF_Sms::btnCsClick);
+    connect(resend, &QPushButton::clicked, this, &TF_Sms::btnResendClick);
+    connect(exit2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cxTab, &QTabWidget::currentChanged, this, [this](int i) {
+        if (!m_filling && i == 1) searchHistory();
+    });
+}
+
+void TF_Sms::newBatch()
+{
+    m_filling = true;
+    tnote->setPlainText(kSmsDefaultText);
+    tdate->setDate(sysToday());
+    m_djh = nextDocNoToday(QStringLiteral("jxc_smshy"), QStringLiteral("gl_djh"), QStringLiteral("SM"));
+    ldjh->setText(m_djh);
+    lprogress->clear();
+    m_filling = false;
+    reopenBatch();
+}
+
+void TF_Sms::reopenBatch()
+{
+    const QString zt = hasOutcome() ? QStringLiteral("a.sms_zt") : QStringLiteral("'' as sms_zt");
+    qSms().open(QStringLiteral("select a.id,a.gl_djh,a.hy_sn,a.hy_mobile,%1,b.hy_bh,b.hy_name,b.hy_sr,b.hy_address,"
+                               "b.hy_zhje,b.hy_jf from jxc_smshy a join jxc_hyxx b on a.hy_sn=b.hy_sn where a.gl_djh=? "
+                               "and a.a_name=? and coalesce(a.sms_rq,'')='' order by a.id")
+                    .arg(zt),
+                {m_djh, adminName});
+}
+
+void TF_Sms::FormActivate()
+{
+    m_filling = true;
+    cxTab->setCurrentIndex(0);
+    pickerPanel->hide();
+    tkeyHy->clear();
+    const QDate today = sysToday();
+    d1->setDate(QDate(today.year(), today.month(), 1));
+    d2->setDate(today);
+    tkey2->clear();
+    m_filling = false;
+    newBatch();
+    pickerSearch();
+    if (db().scalar(QStringLiteral("select 1 from jxc_smscs where sms_user<>'' and sms_pwd<>'' limit 1")).isEmpty()) {
+        Msg::info(QStringLiteral("您还没有定义短信参数，\r\n\r\n要在发送短信之前定义短信参数！"));
+        btnCsClick();
+    }
+}
+
+void TF_Sms::FormClose()
+{
+    for (Dataset *d : {&qSms(), &qSmsList(), &qPicker()}) d->close();
+}
+
+void TF_Sms::done(int r)
+{
+    if (!m_djh.isEmpty() && qSms().isActive() && qSms().recordCount() > 0) {
+        const Msg::Answer a = Msg::yesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"));
+        if (a == Msg::Answer::Cancel) return;
+        if (a == Msg::Answer::Yes) {
+            if (!btnSendClick()) return;
+        } else {
+            Transaction tx(db());
+            db().exec(QStringLiteral("delete from jxc_smshy where gl_djh=? and a_name=? and coalesce(sms_rq,'')=''"),
+                      {m_djh, adminName});
+            db().exec(QStringLiteral("delete from jxc_sms where gl_djh=? and a_name=?"), {m_djh, adminName});
+            tx.commit();
+            qSms().close();
+        }
+    }
+    HvForm::done(r);
+}
+
+void TF_Sms::FormKeyDown(int &key, Qt::KeyboardModifiers)
+{
+    if (!pickerPanel->isVisible()) {
+        // Both pages name F2 and F5: the page shown decides.
+        if (key == Qt::Key_F5 && cxTab->currentIndex() == 0) {
+            btnSendClick();
+            key = 0;
+        } else if (key == Qt::Key_F2) {
+            if (cxTab->currentIndex() == 0)
+                btnAddClick();
+            else
+                searchHistory();
+            key = 0;
+        }
+        return;
+    }
+    if (key == Qt::Key_F5) {
+        pickerOK();
+        key = 0;
+    } else if (key == Qt::Key_Escape) {
+        pickerPanel->hide();
+        key = 0;
+    } else if (key == Qt::Key_F2) {
+        tkeyHy->setFocus();
+        key = 0;
+    }
+}
+
+void TF_Sms::btnAddClick()
+{
+    cxTab->setCurrentIndex(0);
+    pickerPanel->show();
+    tkeyHy->setFocus();
+}
+
+void TF_Sms::pickerSearch()
+{
+    const QString k = QLatin1Char('%') + tkeyHy->text().trimmed() + QLatin1Char('%');
+    qPicker().open(QStringLiteral("select hy_sn,hy_bh,hy_name,hy_mobile,hy_sr,hy_address,hy_jm from jxc_hyxx where "
+                                  "coalesce(hy_status,0)<>0 and hy_sn<>'100001' and coalesce(hy_mobile,'')<>'' and "
+                                  "(hy_name like ? or hy_jm like ? or hy_sn like ? or hy_mobile like ? or hy_address "
+                                  "like ?) order by hy_sn"),
+                   {k, k, k, k, k});
+}
+
+void TF_Sms::pickerOK()
+{
+    const QList<int> rows = gridHy->selectedRows();
+    if (rows.isEmpty()) {
+        Msg::info(QStringLiteral("请选择会员！"));
+        return;
+    }
+    QStringList codes;
+    for (int r : rows) codes << qPicker().textAt(r, QStringLiteral("hy_sn"));
+    codes.sort();
+    Transaction tx(db());
+    for (const QString &sn : codes)
+        db().exec(QStringLiteral("insert into jxc_smshy (gl_djh,hy_sn,hy_mobile,a_name) select ?,hy_sn,hy_mobile,? from "
+                                 "jxc_hyxx where hy_sn=?"),
+                  {m_djh, adminName, sn});
+    tx.commit();
+    reopenBatch();
+    pickerPanel->hide();
+}
+
+void TF_Sms::btnDeleClick()
+{
+    if (gridSms->rowCount() == 0 || qSms().currentRow() < 0) return;
+    if (Msg::yesNoCancel(QStringLiteral("您确定要删除当前选中的会员吗！")) == Msg::Answer::No) return;
+    db().exec(QStringLiteral("delete from jxc_smshy where id=?"), {qSms().value(QStringLiteral("id"))});
+    reopenBatch();
+}
+
+void TF_Sms::dateChanged()
+{
+    if (m_filling || m_djh.isEmpty()) return;
+    const QString next = nextDocNo(QStringLiteral("jxc_smshy"), QStringLiteral("gl_djh"), QStringLiteral("SM"), dayText(tdate));
+    // Only the operator's batch being composed moves to the new number.
+    Transaction tx(db());
+    db().exec(QStringLiteral("update jxc_smshy set gl_djh=? where gl_djh=? and a_name=? and coalesce(sms_rq,'')=''"),
+              {next, m_djh, adminName});
+    tx.commit();
+    m_djh = next;
+    ldjh->setText(m_djh);
+    reopenBatch();
+}
+
+bool TF_Sms::btnSendClick()
+{
+    const int n = qSms().isActive() ? qSms().recordCount() : 0;
+    if (n == 0) {
+        Msg::info(QStringLiteral("单据中会员信息，不能保存！"));
+        return false;
+    }
+    const QString text = tnote->toPlainText().trimmed();
+    if (text.isEmpty() || text == kSmsDefaultText) {
+        Msg::info(QStringLiteral("请输入短信内容！"));
+        return false;
+    }
+    if (smsUser.trimmed().isEmpty() || smsPwd.isEmpty()) {
+        Msg::info(QStringLiteral("您还没有定义短信参数，\r\n\r\n请在“已发短信”界面定义短信参数！"));
+        return false;
+    }
+    btnSend->setEnabled(false);
+    {
+        Transaction tx(db());
+        db().exec(QStringLiteral("insert into jxc_sms (gl_djh,sms_rq,sms_note,a_name) values (?,?,?,?)"),
+                  {m_djh, dayText(tdate), text, adminName});
+        writeLog(QStringLiteral("增加短信单") + m_djh + QStringLiteral("，共") + QString::number(n) +
+                 QStringLiteral("个会员"));
+        tx.commit();
+    }
+    const ResultSet rows = qSms().result();
+    const bool outcome = hasOutcome();
+    int ok = 0, failed = 0, unsent = 0;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        lprogress->setText(QStringLiteral("正在发送：%1/%2").arg(r + 1).arg(rows.rowCount()));
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const QString msg = sms::fillTemplate(text, {{QStringLiteral("{hyname}"), rows.text(r, "hy_name")},
+                                                     {QStringLiteral("{hybh}"), rows.text(r, "hy_bh")},
+                                                     {QStringLiteral("{hysr}"), rows.text(r, "hy_sr")},
+                                                     {QStringLiteral("{czkje}"), rows.text(r, "hy_zhje")},
+                                                     {QStringLiteral("{zjf}"), rows.text(r, "hy_jf")}});
+        const sms::Result res = sms::sendSms(msg, rows.text(r, "hy_mobile"));
+        if (res.sent())
+            ++ok;
+        else if (res.outcome == sms::Outcome::Failed)
+            ++failed;
+        else
+            ++unsent;
+        if (outcome)
+            db().exec(QStringLiteral("update jxc_smshy set sms_rq=?,sms_note=?,sms_zt=? where id=?"),
+                      {nowText(), msg, res.statusText(), rows.value(r, "id")});
+        else
+            db().exec(QStringLiteral("update jxc_smshy set sms_rq=?,sms_note=? where id=?"),
+                      {nowText(), msg, rows.value(r, "id")});
+        if (res.outcome == sms::Outcome::Failed)
+            writeLog(QStringLiteral("短信发送失败：") + rows.text(r, "hy_mobile") + QStringLiteral("，") + res.reason);
+    }
+    btnSend->setEnabled(true);
+    QString summary = QStringLiteral("短信发送完成：成功 %1 个，失败 %2 个").arg(ok).arg(failed);
+    if (unsent > 0) summary += QStringLiteral("，未发送 %1 个").arg(unsent);
+    lprogress->setText(summary);
+    qSms().close();
+    Msg::info(summary);
+    newBatch();
+    return true;
+}
+
+void TF_Sms::searchHistory()
+{
+    const QString key = sqlSafe(tkey2->text().trimmed());
+    const QString zt = hasOutcome() ? QStringLiteral("a.sms_zt") : QStringLiteral("'' as sms_zt");
+    QString sql = QStringLiteral("select a.id,a.gl_djh,a.hy_sn,a.hy_mobile,a.sms_rq,a.sms_note,a.a_name,%1,b.hy_bh,"
+                                 "b.hy_name,b.hy_jm from jxc_smshy a join jxc_hyxx b on a.hy_sn=b.hy_sn where "
+                                 "a.sms_rq>=? and a.sms_rq<=?")
+                      .arg(zt);
+    Params p{dayText(d1), DateRange::endOfDay(dayText(d2))};
+    if (!key.isEmpty()) {
+        sql += QStringLiteral(" and (a.gl_djh like ? or a.sms_note like ? or a.hy_sn like ? or b.hy_jm like ? or "
+                              "b.hy_name like ? or b.hy_bh like ?)");
+        const QString k = QLatin1Char('%') + key + QLatin1Char('%');
+        for (int i = 0; i < 6; ++i) p << k;
+    }
+    sql += QStringLiteral(" order by a.gl_djh desc,a.hy_sn");
+    qSmsList().open(sql, p);
+}
+
+void TF_Sms::btnDele2Click()
+{
+    if (gridList->rowCount() == 0 || qSmsList().currentRow() < 0) return;
+    if (Msg::yesNoCancel(QStringLiteral("您确定要删除选中的信息吗！")) == Msg::Answer::No) return;
+    const QString djh = qSmsList().text(QStringLiteral("gl_djh"));
+    Transaction tx(db());
+    db().exec(QStringLiteral("delete from jxc_smshy where id=?"), {qSmsList().value(QStringLiteral("id"))});
+    if (db().scalar(QStringLiteral("select count(*) from jxc_smshy where gl_djh=?"), {djh}) == QLatin1String("0"))
+        db().exec(QStringLiteral("delete from jxc_sms where gl_djh=?"), {djh});
+    tx.commit();
+    searchHistory();
+}
+
+void TF_Sms::btnDeleAllClick()
+{
+    if (Msg::yesNoCancel(QStringLiteral("您的操作将删除全部短信信息！确认吗？")) == Msg::Answer::No) return;
+    Transaction tx(db());
+    // The batch being composed is not history.
+    db().exec(QStringLiteral("delete from jxc_smshy where coalesce(sms_rq,'')<>''"));
+    db().exec(QStringLiteral("delete from jxc_sms"));
+    tx.commit();
+    searchHistory();
+}
+
+void TF_Sms::btnResendClick()
+{
+    if (gridList->rowCount() == 0 || qSmsList().currentRow() < 0) return;
+    Dataset &q = qSmsList();
+    if (!Msg::yesNo(QStringLiteral("您的操作将重新发送会员：‘") + q.text(QStringLiteral("hy_name")) +
+                    QStringLiteral("’短信信息，确认吗？")))
+        return;
+    const sms::Result r = sms::sendMemberSms(q.text(QStringLiteral("hy_sn")), q.text(QStringLiteral("hy_mobile")),
+                                             q.text(QStringLiteral("sms_note")));
+    searchHistory();
+    if (r.sent())
+        Msg::info(QStringLiteral("短信发送成功！"));
+    else
+        Msg::info(QStringLiteral("短信") + r.statusText() + QStringLiteral("！"));
+}
+
+void TF_Sms::btnOutClick()
+{
+    if (gridList->rowCount() == 0) return;
+    const QString path = Modal::askSaveFile(QStringLiteral("导出"), {}, QStringLiteral("(*.xlsx)|*.xlsx|(*.xls)|*.xls"));
+    if (path.isEmpty()) return;
+    gridList->exportTo(path);
+}
+
+void TF_Sms::btnCsClick()
+{
+    TF_Sms_Cs dlg(this);
+    dlg.showModal();
+}
