@@ -1,0 +1,128 @@
+// Member records without the windows: card passwords, the checks of the
+// member dialogs, editing, deletion with a referrer, top-up refusals; the
+// birthday list of the member window across the turn of the year.
+#include "tests/members/member_fixture.h"
+#include "base/password.h"
+#include "members/member_records.h"
+#include "members/tf_hygl.h"
+#include "ui/data_grid.h"
+
+using namespace members;
+
+class MemberRecordTest : public MemberTest {};
+
+TEST_F(MemberRecordTest, CardPasswordsAreHashedAndOldValuesRewrittenOnce)
+{
+    addMember("100002", "8001");
+    // Stored as typed by an older release: accepted once as it stands, then kept as a hash.
+    execSql("update jxc_hyxx set hy_mm='1234' where hy_sn='100002'");
+    EXPECT_FALSE(checkCardPassword("100002", "4321"));
+    EXPECT_EQ(queryScalar("select hy_mm from jxc_hyxx where hy_sn='100002'"), "1234");
+    EXPECT_TRUE(checkCardPassword("100002", " 1234 "));
+    const QString stored = queryScalar("select hy_mm from jxc_hyxx where hy_sn='100002'");
+    EXPECT_TRUE(stored.startsWith("$argon2"));
+    EXPECT_TRUE(checkCardPassword("100002", "1234"));
+    EXPECT_FALSE(checkCardPassword("100002", "12345"));
+    // A hash stored by a new card: the plain text of the hash is not a password.
+    EXPECT_FALSE(checkCardPassword("100002", stored));
+}
+
+TEST_F(MemberRecordTest, DialogChecksInOrderAndEditingKeepsPointsCardAndBalance)
+{
+    addMember("100002", "8001", "王", 50, 30);
+    MemberInput m;
+    struct Case {
+        std::function<void(MemberInput &)> set;
+        const char *refusal;
+    };
+    const Case cases[] = {
+        {[](MemberInput &x) { x.bh = " "; }, "会员编号必须填写！"},
+        {[](MemberInput &x) { x.password2 = "2"; }, "两次密码输入不一致！"},
+        {[](MemberInput &x) { x.name = ""; }, "会员名称必须填写！"},
+        {[](MemberInput &x) { x.stored = -1; }, "储值金额不能为负数！"},
+        {[](MemberInput &x) { x.bh = "8001"; }, "会员卡号不能重复！"},
+    };
+    for (const Case &c : cases) {
+        MemberInput x;
+        x.bh = "9001";
+        x.name = "新会员";
+        c.set(x);
+        EXPECT_EQ(checkNewMember(x), QString::fromUtf8(c.refusal));
+    }
+    addMember("100003", "9002");
+    MemberInput e;
+    e.bh = "9002";
+    e.name = "王";
+    EXPECT_EQ(checkEditedMember("100002", e), "会员编号不能重复！");
+
+    // Editing: both points as stored, the level from the total points, card and balance untouched.
+    execSql("update jxc_hyxx set hy_zjf=1500 where hy_sn='100002'");
+    execSql("insert into jxc_hyfl (hl_sn,hl_name,hl_zk,hl_jfxx,hl_jfsx) values ('100003','高级',0.9,1000,999999)");
+    execSql("update jxc_hyfl set hl_jfsx=999 where hl_sn='100002'");
+    e.bh = "X";
+    e.name = "王二";
+    e.points = 0;
+    e.stored = 999;
+    e.autoLevel = true;
+    e.hhSn = "100001";
+    e.password = e.password2 = "8888";
+    updateMember("100002", e);
+    EXPECT_EQ(rowsText(openSelect("select hy_bh,hy_name,hy_jf,hy_zjf,hy_zhje,hl_sn from jxc_hyxx where hy_sn='100002'")),
+              "8001|王二|30|1500|50|100003");
+    EXPECT_TRUE(checkCardPassword("100002", "8888"));
+}
+
+TEST_F(MemberRecordTest, DeletionTakesTheReferralRewardAndRefusalsOfTopUps)
+{
+    jfJsrjl = "5";
+    addMember("100002", "8001", "推荐人", 0, 20);
+    addMember("100003", "8002", "被推荐");
+    execSql("update jxc_hyxx set hy_fsn='100002' where hy_sn='100003'");
+    execSql("insert into jxc_hyxf (gl_djh,hy_sn,xf_je) values ('XF1','100003',10)");
+    EXPECT_EQ(deleteMember("100001"), "该会员为系统默认会员，不能删除！");
+    EXPECT_EQ(deleteMember("100003"), "");
+    EXPECT_EQ(rowsText(openSelect("select hy_sn,hy_jf,hy_zjf from jxc_hyxx order by hy_sn")), "100001|0|0\n100002|15|15");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_hyxf"), "0");
+
+    TopUpRequest r;
+    r.hySn = "100002";
+    r.amount = 0;
+    EXPECT_EQ(bookTopUp(r, nullptr), "储值金额不能为零或负数！");
+    r.amount = -5;
+    EXPECT_EQ(bookTopUp(r, nullptr), "储值金额不能为零或负数！");
+    r.hySn = "100001";
+    r.amount = 5;
+    EXPECT_EQ(bookTopUp(r, nullptr), "默认会员不能续费！");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_xjyh where gl_djh like 'XF%'"), "0");
+}
+
+TEST_F(MemberRecordTest, TopUpPointsAndSchemeBonus)
+{
+    jfJfgz = "0";
+    execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) values ('100002','存款',0,1.05,0,0)");
+    addMember("100002", "8001");
+    execSql("update jxc_hyxx set hh_sn='100002' where hy_sn='100002'");
+    TopUpRequest r;
+    r.hySn = "100002";
+    r.amount = 95;
+    r.pay = {95, 100, 0, 0, 0};
+    TopUpBooked out;
+    EXPECT_EQ(bookTopUp(r, &out), "");
+    EXPECT_EQ(out.points, 9);
+    EXPECT_EQ(rowsText(openSelect("select hy_zhje,hy_jf,hy_zjf from jxc_hyxx where hy_sn='100002'")), "99.75|9|9");
+    EXPECT_EQ(rowsText(openSelect("select xf_je,xf_yhje,xf_zlje,hs_zsfs from jxc_hyxf")), "95|4.75|5|0");
+}
+
+TEST_F(MemberRecordTest, BirthdayWindowRunsOnIntoJanuary)
+{
+    setToday(2026, 12, 28);
+    addMember("100002", "8001", "甲", 0, 0, "1980-12-30");
+    addMember("100003", "8002", "乙", 0, 0, "1990-01-03");
+    addMember("100004", "8003", "丙", 0, 0, "1990-01-10");
+    addMember("100005", "8004", "丁", 0, 0, "1990-12-27");
+    TF_Hygl list;
+    list.FormActivate();
+    list.cxTab->setCurrentIndex(3);
+    EXPECT_EQ(list.grid4->rowCount(), 2);
+    list.grab();
+}
