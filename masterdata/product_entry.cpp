@@ -7,12 +7,13 @@
 #include "books/rights.h"
 
 namespace {
+// The ledger and stock rows first: a product that moved is found at once.
 const char *const kLineTables[] = {
-    "jxc_jhsp",   "jxc_lsxssp", "jxc_cgsp",  "jxc_thsp",   "jxc_xssp",   "jxc_xsthsp", "jxc_xshhsp", "jxc_posxssp",
+    "jxc_goodslist", "jxc_kcsp", "jxc_tkc", "jxc_jhsp",   "jxc_lsxssp", "jxc_cgsp",  "jxc_thsp",   "jxc_xssp",   "jxc_xsthsp", "jxc_xshhsp", "jxc_posxssp",
     "jxc_dbsp",   "jxc_bssp",   "jxc_bysp",  "jxc_kcpdsp", "jxc_cfsp",   "jxc_kbsp",   "jxc_cfd",    "jxc_kbd",
     "jxc_bmlysp", "jxc_scrksp", "jxc_jgrksp", "jxc_shsp",  "jxc_wxsp",   "jxc_khjhsp", "jxc_dhzp",   "jxc_cksp",
     "jxc_rksp",   "jxc_cklist", "jxc_rklist", "jxc_jhgl",  "jxc_planlb", "jxc_planpl", "jxc_scjgdlb", "jxc_scjgdpl",
-    "jxc_wfjgd",  "jxc_wfjgdpl", "jxc_wfshd", "jxc_wftzdpl", "jxc_goodslist", "jxc_tkc",  "jxc_kcsp",
+    "jxc_wfjgd",  "jxc_wfjgdpl", "jxc_wfshd", "jxc_wftzdpl",
 };
 
 QString storedName(const QString &s) { return sqlSafeName(s.trimmed()); }
