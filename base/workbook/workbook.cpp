@@ -172,6 +172,8 @@ void SheetBuilder::set(int row, int col, const QString &text)
     const int maxCol = std::max(m_maxCol, col);
     if (qint64(maxRow - minRow + 1) * qint64(maxCol - minCol + 1) > m_limits.maxCells)
         throw Error(ErrorKind::TooLarge, errorMessage(ErrorKind::TooLarge));
+    m_textChars += text.size();
+    if (m_textChars > m_limits.maxTextChars) throw Error(ErrorKind::TooLarge, errorMessage(ErrorKind::TooLarge));
     m_minRow = minRow;
     m_maxRow = maxRow;
     m_minCol = minCol;
@@ -217,6 +219,7 @@ SheetData SheetBuilder::take()
     out.rows = std::move(m_rows);
     m_rows = {};
     m_rowStart = {};
+    m_textChars = 0;
     m_minRow = m_maxRow = m_minCol = m_maxCol = -1;
     return out;
 }

@@ -41,6 +41,9 @@ struct Limits {
     qint64 maxCells = 6'000'000;          // rows x columns of the grid read
     qint64 maxPartBytes = 1024LL << 20;   // unpacked size of one part of an .xlsx
     qint64 maxFileBytes = 512LL << 20;    // size of the file itself
+    // Characters of text handed out over all cells of a sheet: a shared
+    // string counts at every cell that uses it.
+    qint64 maxTextChars = 256LL << 20;
 };
 
 // The used range of a sheet: from the first row and column holding a value to
@@ -89,6 +92,7 @@ private:
     // way so a row far to the right costs only its used width).
     QVector<QVector<QVariant>> m_rows;
     QVector<int> m_rowStart;
+    qint64 m_textChars = 0;
     int m_minRow = -1, m_maxRow = -1, m_minCol = -1, m_maxCol = -1;
 };
 

@@ -120,6 +120,15 @@ TEST(WorkbookRead, BadFiles)
     bomb[3].declaredSize = 2000LL << 20;
     QVector<ZipPart> textBomb = workbookParts(sheet, "<si><t>a</t></si>");
     textBomb[4].declaredSize = 300LL << 20; // held whole, so bounded lower than a sheet
+    // One 10 MB string used by 10,000 cells: a small file handing out 100
+    // billion characters.
+    QByteArray reuse;
+    for (int r = 1; r <= 100; ++r) {
+        reuse += "<row r=\"" + QByteArray::number(r) + "\">";
+        for (int c = 0; c < 100; ++c) reuse += "<c t=\"s\"><v>0</v></c>";
+        reuse += "</row>";
+    }
+    const QVector<ZipPart> sharedReuse = workbookParts(reuse, "<si><t>" + QByteArray(10 << 20, 'x') + "</t></si>");
     QVector<ZipPart> lying = workbookParts(sheet);
     lying[3].declaredSize = 10;
     QVector<ZipPart> badXml = workbookParts("<row r=\"1\"><c r=\"A1\"><v>1</v></row>");
@@ -159,6 +168,7 @@ TEST(WorkbookRead, BadFiles)
         {"password-protected xls", {}, "encrypted.xls", ErrorKind::Encrypted},
         {"unpacks past the limit", makeZip(bomb), nullptr, ErrorKind::TooLarge},
         {"shared strings past their limit", makeZip(textBomb), nullptr, ErrorKind::TooLarge},
+        {"one shared string reused past the text budget", makeZip(sharedReuse), nullptr, ErrorKind::TooLarge},
         {"unpacks to more than it says", makeZip(lying), nullptr, ErrorKind::Corrupt},
         {"malformed sheet", makeZip(badXml), nullptr, ErrorKind::Corrupt},
         {"shared string out of range", makeZip(badIndex), nullptr, ErrorKind::Corrupt},
