@@ -23,8 +23,8 @@ QString keyCond(const JournalFilter &f, Params &p)
 
 void openList(Dataset &q, const JournalFilter &f, const char *chk, const char *order)
 {
-    Params p{f.from, DateRange::endOfDay(f.to)};
-    QString sql = QStringLiteral("select * from jxc_xjyh where xj_chk='%1' and xj_rq>=? and xj_rq<=? ").arg(QLatin1String(chk));
+    Params p{f.from, DateRange::dayAfter(f.to)};
+    QString sql = QStringLiteral("select * from jxc_xjyh where xj_chk='%1' and xj_rq>=? and xj_rq<? ").arg(QLatin1String(chk));
     sql += accountCond(f, p);
     sql += keyCond(f, p);
     sql += QLatin1String(order);
@@ -39,15 +39,15 @@ void openJournalDetail(Dataset &q, const JournalFilter &f) { openList(q, f, "1",
 
 void openJournalSummary(Dataset &q, const JournalFilter &f)
 {
-    const QString end = DateRange::endOfDay(f.to);
+    const QString end = DateRange::dayAfter(f.to);
     Params p{f.from, end};
     QString sql = QStringLiteral("select m.xj_kmmc,m.sfje,n.ljje from (select xj_kmmc,sum(xj_je) as sfje from jxc_xjyh "
-                                 "where xj_chk='1' and xj_rq>=? and xj_rq<=?");
+                                 "where xj_chk='1' and xj_rq>=? and xj_rq<?");
     sql += accountCond(f, p);
     sql += keyCond(f, p);
     sql += QStringLiteral("group by xj_kmmc) m left outer join (select xj_kmmc,xj_ljje as ljje from jxc_xjyh "
                           "where xj_chk='1' and id in (select max(x.id) as rowid from jxc_xjyh x,"
-                          "(select max(xj_rq) as kdrq,xj_kmmc from jxc_xjyh where xj_chk='1' and xj_rq<=? ");
+                          "(select max(xj_rq) as kdrq,xj_kmmc from jxc_xjyh where xj_chk='1' and xj_rq<? ");
     p << end;
     sql += accountCond(f, p);
     sql += QStringLiteral("group by xj_kmmc) y where x.xj_chk='1' and x.xj_kmmc=y.xj_kmmc and x.xj_rq=y.kdrq "

@@ -8,7 +8,7 @@ class Dataset;
 
 struct JournalFilter {
     QString from;    // "yyyy-MM-dd"
-    QString to;      // "yyyy-MM-dd" (the day counts up to 23:59)
+    QString to;      // "yyyy-MM-dd" (the whole day counts)
     QString account; // "" or "全部账户" for every account
     QString key;     // number, kind, counterparty or note contains it
 };

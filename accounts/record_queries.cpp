@@ -39,8 +39,8 @@ QString keyCond(const RecordFilter &f, Params &p, bool withStaff)
 
 void openPendingRecords(Dataset &q, const RecordFilter &f)
 {
-    Params p{f.from, DateRange::endOfDay(f.to)};
-    QString sql = QLatin1String(kHead) + QStringLiteral("fy_chk='0' and a.fy_rq>=? and a.fy_rq<=? ");
+    Params p{f.from, DateRange::dayAfter(f.to)};
+    QString sql = QLatin1String(kHead) + QStringLiteral("fy_chk='0' and a.fy_rq>=? and a.fy_rq<? ");
     sql += typeDeptCond(f, p, QStringLiteral("a."));
     sql += QStringLiteral("order by a.id");
     q.setTable(QStringLiteral("jxc_yyfy"));
@@ -49,9 +49,9 @@ void openPendingRecords(Dataset &q, const RecordFilter &f)
 
 void openRecordDetail(Dataset &q, const RecordFilter &f)
 {
-    Params p{f.from, DateRange::endOfDay(f.to)};
+    Params p{f.from, DateRange::dayAfter(f.to)};
     QString sql = QLatin1String(kHead) +
-                  QStringLiteral("fy_chk='1' and (fy_flag='1' or fy_flag='2') and a.fy_rq>=? and a.fy_rq<=? ");
+                  QStringLiteral("fy_chk='1' and (fy_flag='1' or fy_flag='2') and a.fy_rq>=? and a.fy_rq<? ");
     sql += typeDeptCond(f, p, QStringLiteral("a."));
     sql += keyCond(f, p, true);
     sql += QStringLiteral("order by a.id desc");
@@ -61,10 +61,10 @@ void openRecordDetail(Dataset &q, const RecordFilter &f)
 
 void openRecordSummary(Dataset &q, const RecordFilter &f)
 {
-    Params p{f.from, DateRange::endOfDay(f.to)};
+    Params p{f.from, DateRange::dayAfter(f.to)};
     QString sql = QStringLiteral("select a.fy_lx,a.fy_note,fyje,c.de_name from jxc_fylx a,jxc_dept c,(select fy_lx,de_sn,"
                                  "sum(fy_je) as fyje from jxc_yyfy where fy_chk='1' and (fy_flag='1' or fy_flag='2') "
-                                 "and fy_rq>=? and fy_rq<=? ");
+                                 "and fy_rq>=? and fy_rq<? ");
     sql += typeDeptCond(f, p, QString());
     sql += keyCond(f, p, false);
     sql += QStringLiteral("group by fy_lx,de_sn) b where a.fy_lx=b.fy_lx and b.de_sn=c.de_sn order by a.id");

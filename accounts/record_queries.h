@@ -8,7 +8,7 @@ class Dataset;
 
 struct RecordFilter {
     QString from;  // "yyyy-MM-dd"
-    QString to;    // "yyyy-MM-dd" (the day counts up to 23:59)
+    QString to;    // "yyyy-MM-dd" (the whole day counts)
     QString type;  // "" or "全部项目" for every type
     QString dept;  // de_sn; "" or "-1" for every department
     QString key;   // detail and summary: number, account, note (detail also the staff name)

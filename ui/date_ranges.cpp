@@ -49,3 +49,11 @@ void applyDatePreset(const QComboBox *combo, QDateEdit *from, QDateEdit *to)
     from->setDate(QDate::fromString(r.from, QStringLiteral("yyyy-MM-dd")));
     to->setDate(QDate::fromString(r.to, QStringLiteral("yyyy-MM-dd")));
 }
+
+QString DateRange::dayAfter(const QString &date)
+{
+    const QDate d = QDate::fromString(date.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QDate next = d.isValid() ? d.addDays(1) : QDate();
+    if (!next.isValid() || next.year() > 9999) return QStringLiteral("9999-12-32");
+    return next.toString(QStringLiteral("yyyy-MM-dd"));
+}

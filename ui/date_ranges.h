@@ -12,12 +12,17 @@ class QDateEdit;
 
 enum class DatePreset { Today, Yesterday, DayBefore, LastSevenDays, LastMonth, ThisMonth, PreviousMonth, AllTime };
 
+// A period is half-open: from the start of its first day to the start of the
+// day after its last, so whatever is stamped in the last minute of the last
+// day (a log entry at 23:59:30) is inside. Queries compare
+// "col >= from and col < endExclusive()".
 struct DateRange {
     QString from; // "yyyy-MM-dd"
-    QString to;   // "yyyy-MM-dd"
-    // The end of the range as queries compare it: to + " 23:59:00".
-    QString toEnd() const { return endOfDay(to); }
-    static QString endOfDay(const QString &date) { return date + QStringLiteral(" 23:59:00"); }
+    QString to;   // "yyyy-MM-dd", the last day of the period
+    QString endExclusive() const { return dayAfter(to); }
+    // "yyyy-MM-dd" of the day after date (the date's first ten characters);
+    // a text that is no date gives "9999-12-32", after every stored date.
+    static QString dayAfter(const QString &date);
 };
 
 // The captions in list order.

@@ -3,6 +3,8 @@
 // transfer checks, the account and type rules, amount boxes, and postings
 // that fail half-way.
 #include "accounts/bank_accounts.h"
+#include "accounts/cash_journal_queries.h"
+#include "ui/dataset.h"
 #include "accounts/expenses.h"
 #include "accounts/voucher_print.h"
 #include "accounts/vouchers.h"
@@ -349,4 +351,20 @@ TEST_F(CashTest, AnAccountNamedAnywhereKeepsItsName)
         execSql(QStringLiteral("insert into %1 (gl_djh,%2) values ('N1',?)").arg(tc[0], tc[1]), {"账户" + tc[0]});
         EXPECT_EQ(refusalOf([&] { modifyBankAccount(id, {"类型" + tc[0], "新名", "", 0, ""}, false); }), kAccountInUseRename);
     }
+}
+
+// A period runs to the start of the day after its last: a row stamped in the
+// last minute of the last day is inside, the next day's first is not.
+TEST_F(CashTest, APeriodHoldsTheWholeOfItsLastDay)
+{
+    posted(QStringLiteral("现金"), QStringLiteral("2026-06-14 23:59:30"), 10, QStringLiteral("CJ26061410001"));
+    posted(QStringLiteral("现金"), QStringLiteral("2026-06-15 00:00:00"), 20, QStringLiteral("CJ26061510001"));
+    Dataset q;
+    openJournalDetail(q, {QStringLiteral("2026-06-14"), QStringLiteral("2026-06-14"), QString(), QString()});
+    QStringList numbers;
+    for (int r = 0; r < q.recordCount(); ++r) numbers << q.textAt(r, QStringLiteral("gl_djh"));
+    EXPECT_EQ(numbers, QStringList{QStringLiteral("CJ26061410001")});
+    openJournalSummary(q, {QStringLiteral("2026-06-14"), QStringLiteral("2026-06-14"), QString(), QString()});
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.num(QStringLiteral("sfje")), 10);
 }

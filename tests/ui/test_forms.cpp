@@ -215,7 +215,10 @@ TEST(DatePresets, Ranges)
     DateRange jan = datePresetRange(DatePreset::PreviousMonth, QDate(2024, 1, 10));
     EXPECT_EQ(jan.from, "2023-12-01");
     EXPECT_EQ(jan.to, "2023-12-31");
-    EXPECT_EQ(datePresetRange(DatePreset::Today, today).toEnd(), "2024-03-15 23:59:00");
+    EXPECT_EQ(datePresetRange(DatePreset::Today, today).endExclusive(), "2024-03-16");
+    EXPECT_EQ(datePresetRange(DatePreset::PreviousMonth, QDate(2024, 3, 1)).endExclusive(), "2024-03-01");
+    EXPECT_EQ(datePresetRange(DatePreset::AllTime, today).endExclusive(), "9999-12-32");
+    EXPECT_EQ(DateRange::dayAfter("2024-12-31 23:59:30"), "2025-01-01");
     EXPECT_EQ(datePresetNames().size(), 8);
 
     setFixedNow(QDateTime(today, QTime(10, 0)));
