@@ -198,7 +198,7 @@ ImportCounts PartnerImport::run()
             ++counts.failed;
             continue;
         }
-        if (taken.contains(asciiLower(name))) {
+        if (taken.contains(asciiLower(name)) || taken.contains(asciiLower(sqlSafeName(name)))) {
             setStatus(id, 3, duplicate);
             ++counts.failed;
             continue;

@@ -46,8 +46,9 @@ QString storedPartnerName(const QString &typed) { return sqlSafeName(typed.trimm
 bool partnerNameTaken(PartnerKind kind, const QString &typed, qlonglong exceptId)
 {
     const PartnerSide &s = partnerSide(kind);
-    return !queryScalar(QStringLiteral("select id from %1 where %2=? and id<>? limit 1").arg(s.table, s.col("name")),
-                        {storedPartnerName(typed), exceptId})
+    // The dialogs store the cleaned form, the import the trimmed text: either is the same name.
+    return !queryScalar(QStringLiteral("select id from %1 where (%2=? or %2=?) and id<>? limit 1").arg(s.table, s.col("name")),
+                        {storedPartnerName(typed), typed.trimmed(), exceptId})
                 .isEmpty();
 }
 

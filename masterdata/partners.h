@@ -33,7 +33,8 @@ inline const QString kBuiltInPartner = QStringLiteral("100001");
 // The stored form of a typed name: trimmed, then sqlSafeName.
 QString storedPartnerName(const QString &typed);
 // True when another partner of the kind (id other than exceptId; -1 when
-// adding) already bears the stored form of the typed name.
+// adding) already bears the typed name, in its stored form or as imported
+// (trimmed).
 bool partnerNameTaken(PartnerKind kind, const QString &typed, qlonglong exceptId);
 
 // Writes the opening voucher (audited, into jxc_ysyfk_dj) and its copy in the

@@ -412,6 +412,9 @@ TEST_F(CustomerTest, DuplicateNameProbes)
         });
         EXPECT_EQ(queryScalar("select count(*) from jxc_khxx"), count);
         EXPECT_EQ(queryScalar("select kh_default from jxc_khxx where kh_sn=?", {code}), "True");
+        // A name stored as typed (by the import) is found as well.
+        execSql("update jxc_khxx set kh_name=? where kh_sn=?", {typed, code});
+        EXPECT_TRUE(partnerNameTaken(PartnerKind::Customer, " " + typed, -1));
         EXPECT_EQ(queryScalar("select kh_name from jxc_khxx where kh_sn='100001'"), "普通客户");
     }
 }

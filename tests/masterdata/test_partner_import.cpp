@@ -120,6 +120,19 @@ TEST_F(ImportTest, CustomerWizardFromTheList)
     EXPECT_EQ(exported.size(), 1);
 }
 
+TEST_F(ImportTest, ANameTheDialogsStoredCleanedIsADuplicate)
+{
+    execSql("insert into jxc_khxx (kh_sn,kh_name,kt_sn) values ('100002','O‘Brien','1000')"); // as a dialog stores O'Brien
+    const QString sheet = dir() + "quote.xlsx";
+    writeSheet(sheet, {"客户名称"}, {{"O'Brien"}, {"o‘brien"}});
+    PartnerImport imp(PartnerKind::Customer);
+    imp.openWorkbook(sheet);
+    imp.fillList(true);
+    const ImportCounts c = imp.run();
+    EXPECT_EQ(c.failed, 2);
+    EXPECT_EQ(queryScalar("select count(*) from jxc_khxx"), "2");
+}
+
 TEST_F(ImportTest, AFailureHalfWayWritesNothing)
 {
     db().execScript("create trigger boom before insert on jxc_khxx when new.kh_name='己' "
