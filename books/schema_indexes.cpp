@@ -81,6 +81,10 @@ const std::vector<IndexDef> &indexDefs()
         // members by code and by card number (point of sale)
         {"jxc_hyxx", "hy_sn"},
         {"jxc_hyxx", "hy_bh"},
+        // a member's history and bonus plans, and members' till bills
+        {"jxc_hyxf", "hy_sn"},
+        {"jxc_hyxf", "hs_zsfs"},
+        {"jxc_posxsd", "hy_sn"},
     };
     return defs;
 }

@@ -104,6 +104,15 @@ void step20261212()
         {"jxc_smshy", "sms_zt", "nvarchar(200)"},     {"jxc_smscs", "sms_host", "varchar(128)"},
         {"jxc_smscs", "sms_charset", "varchar(16)"},
     });
+    // The member history by member and plan kind, till bills by member.
+    Connection &c = db();
+    const char *indexes[][3] = {{"jxc_hyxf", "hy_sn", "ix_jxc_hyxf_hy_sn"},
+                                {"jxc_hyxf", "hs_zsfs", "ix_jxc_hyxf_hs_zsfs"},
+                                {"jxc_posxsd", "hy_sn", "ix_jxc_posxsd_hy_sn"}};
+    for (const auto &ix : indexes)
+        if (c.tableExists(QString::fromLatin1(ix[0])))
+            c.execScript(QStringLiteral("create index if not exists [%1] on [%2] ([%3])")
+                             .arg(QString::fromLatin1(ix[2]), QString::fromLatin1(ix[0]), QString::fromLatin1(ix[1])));
 }
 
 struct Step {

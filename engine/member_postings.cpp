@@ -18,6 +18,25 @@ bool off(const QString &s) { return s.isEmpty() || s == QLatin1String("0") || s 
 
 QString dayText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
+// "At least n months (days) from xf_zsrq to `to`", months counted as month
+// boundaries and the day ignored, as a text comparison the index can serve:
+// the condition and its bound.
+QString dueSince(bool monthly)
+{
+    return monthly ? QStringLiteral("length(xf_zsrq)>=7 and substr(xf_zsrq,1,7)<=?")
+                   : QStringLiteral("length(xf_zsrq)>=10 and substr(xf_zsrq,1,10)<=?");
+}
+QString dueBound(const QDate &to, int n, bool monthly)
+{
+    return monthly ? to.addMonths(-n).toString(QStringLiteral("yyyy-MM")) : dayText(to.addDays(-n));
+}
+int periodsBetween(const QString &from, const QDate &to, bool monthly)
+{
+    const QDate f = QDate::fromString(from.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!f.isValid()) return 0;
+    return monthly ? (to.year() * 12 + to.month()) - (f.year() * 12 + f.month()) : int(f.daysTo(to));
+}
+
 // The bill keeps what the posting changed only in books that have the columns.
 bool hasPostedColumns()
 {
@@ -28,11 +47,12 @@ bool hasPostedColumns()
 // due at this sale; returns the sum released.
 double releaseOnPurchase(const QString &djh, const QString &hySn, const QString &today, bool monthly)
 {
-    const QString unit = monthly ? QStringLiteral("m") : QStringLiteral("d");
     const int kind = monthly ? 2 : 4;
-    const QString due = QStringLiteral("from jxc_hyxf where hy_sn=? and hs_zsfs=? and hs_zsje>=hs_myje and "
-                                       "hs_myje>0 and datediff('%1',xf_zsrq,?)>=1").arg(unit);
-    const double sum = num(db().scalar(QStringLiteral("select sum(hs_myje) ") + due, {hySn, kind, today}));
+    const QString due =
+        QStringLiteral("from jxc_hyxf where hy_sn=? and hs_zsfs=? and hs_zsje>=hs_myje and hs_myje>0 and ") +
+        dueSince(monthly);
+    const QString bound = dueBound(QDate::fromString(today, QStringLiteral("yyyy-MM-dd")), 1, monthly);
+    const double sum = num(db().scalar(QStringLiteral("select sum(hs_myje) ") + due, {hySn, kind, bound}));
     if (sum <= 0) return 0;
     const QString note = monthly ? QStringLiteral("该单据充值按月消费赠送，本次消费赠送：1个月")
                                  : QStringLiteral("该单据充值按天消费赠送，本次消费赠送：1天");
@@ -41,10 +61,10 @@ double releaseOnPurchase(const QString &djh, const QString &hySn, const QString 
                              "xf_wxje,xf_zfbje,xf_zlje,a_name,xf_note,xf_zt,xf_zsrq,hs_zsfs,hs_myje,hs_zsje) "
                              "select ?,hy_sn,?,hs_myje,0,0,0,0,0,0,0,0,?,gl_djh||?,?,?,?,0,0 ") +
                   due + QStringLiteral(" order by id"),
-              {djh, today, adminName, note, zt, today, -kind, hySn, kind, today});
+              {djh, today, adminName, note, zt, today, -kind, hySn, kind, bound});
     db().exec(QStringLiteral("update jxc_hyxf set xf_zsrq=?,hs_zsje=hs_zsje-hs_myje where id in (select id ") + due +
                   QStringLiteral(")"),
-              {today, hySn, kind, today});
+              {today, hySn, kind, bound});
     return sum;
 }
 
@@ -292,44 +312,45 @@ namespace {
 
 // One kind of plan released at login (1 monthly, 3 daily); returns N, the
 // largest number of periods found due.
-int releaseAtLogin(const QString &x, const QString &today, bool monthly)
+int releaseAtLogin(const QString &x, const QDate &t, bool monthly)
 {
-    const QString unit = monthly ? QStringLiteral("m") : QStringLiteral("d");
+    const QString today = dayText(t);
     const int kind = monthly ? 1 : 3;
-    const int n0 = intOfText(db().scalar(QStringLiteral("select max(datediff('%1',xf_zsrq,?)) from jxc_hyxf where "
-                                                        "hs_zsfs=? and hs_zsje>=hs_myje and hs_myje>0 and "
-                                                        "datediff('%1',xf_zsrq,?)>=1")
-                                             .arg(unit),
-                                         {today, kind, today}));
+    const QString earliest = db().scalar(QStringLiteral("select min(substr(xf_zsrq,1,10)) from jxc_hyxf where hs_zsfs=? and "
+                                                        "hs_zsje>=hs_myje and hs_myje>0 and ") +
+                                             dueSince(monthly),
+                                         {kind, dueBound(t, 1, monthly)});
+    const int n0 = earliest.isEmpty() ? 0 : periodsBetween(earliest, t, monthly);
     const QString note = monthly ? QStringLiteral("该单据充值按月赠送，本次赠送：") : QStringLiteral("该单据充值按天赠送，本次赠送：");
     const QString per = monthly ? QStringLiteral("个月") : QStringLiteral("天");
     const QString zt = monthly ? QStringLiteral("按月到账") : QStringLiteral("按天到账");
     for (int n = n0; n >= 1; --n) {
-        const QString due = QStringLiteral("from jxc_hyxf where hs_zsfs=? and hs_myje>0 and hs_zsje>=hs_myje*? and "
-                                           "datediff('%1',xf_zsrq,?)>=?")
-                                .arg(unit);
+        const QString due =
+            QStringLiteral("from jxc_hyxf where hs_zsfs=? and hs_myje>0 and hs_zsje>=hs_myje*? and ") + dueSince(monthly);
+        const QString bound = dueBound(t, n, monthly);
         db().exec(QStringLiteral("insert into jxc_hyxf (gl_djh,hy_sn,xf_rq,xf_je,xf_yhje,xf_djq,xf_czk,xf_xj,xf_xyk,"
                                  "xf_wxje,xf_zfbje,xf_zlje,a_name,xf_note,xf_zt,xf_zsrq,hs_zsfs,hs_myje,hs_zsje) "
                                  "select ?,hy_sn,?,hs_myje*?,0,0,0,0,0,0,0,0,?,gl_djh||?,?,?,?,0,0 ") +
                       due + QStringLiteral(" order by id"),
-                  {x, today, n, adminName, note + QString::number(n) + per, zt, today, -kind, kind, n, today, n});
+                  {x, today, n, adminName, note + QString::number(n) + per, zt, today, -kind, kind, n, bound});
         db().exec(QStringLiteral("update jxc_hyxf set xf_zsrq=?,hs_zsje=hs_zsje-hs_myje*? where id in (select id ") +
                       due + QStringLiteral(")"),
-                  {today, n, kind, n, today, n});
+                  {today, n, kind, n, bound});
     }
     return n0;
 }
 
 // Plans on purchase (2 monthly, 4 daily): the periods in which the member
 // bought nothing are forfeited, up to `until`.
-void forfeitOnPurchase(const QString &until, bool monthly)
+void forfeitOnPurchase(const QDate &until, bool monthly)
 {
     const QString unit = monthly ? QStringLiteral("m") : QStringLiteral("d");
     const int kind = monthly ? 2 : 4;
     db().exec(QStringLiteral("update jxc_hyxf set hs_zsje=hs_zsje-hs_myje*datediff('%1',xf_zsrq,?),xf_zsrq=? where "
-                             "hs_zsfs=? and hs_zsje>=hs_myje and datediff('%1',xf_zsrq,?)>=1")
-                  .arg(unit),
-              {until, until, kind, until});
+                             "hs_zsfs=? and hs_zsje>=hs_myje and ")
+                      .arg(unit) +
+                  dueSince(monthly),
+              {dayText(until), dayText(until), kind, dueBound(until, 1, monthly)});
     db().exec(QStringLiteral("update jxc_hyxf set hs_zsje=0 where hs_zsfs=? and hs_zsje<0"), {kind});
 }
 
@@ -342,14 +363,16 @@ bool releaseCzzs()
         const QDate t = sysToday();
         const QString today = dayText(t);
         const QString x = nextDocNo(QStringLiteral("jxc_hyxf"), QStringLiteral("gl_djh"), QStringLiteral("XF"), today);
-        if (t.day() >= 10) releaseAtLogin(x, today, true);
-        forfeitOnPurchase(dayText(t.addMonths(-1)), true);
-        const int nDaily = releaseAtLogin(x, today, false);
-        if (nDaily >= 1) forfeitOnPurchase(dayText(t.addDays(-1)), false);
-        db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=coalesce(hy_zhje,0)+(select sum(xf_je) from jxc_hyxf f "
-                                 "where f.gl_djh=? and f.hy_sn=jxc_hyxx.hy_sn and f.hs_zsfs in (-1,-3)) where hy_sn in "
-                                 "(select hy_sn from jxc_hyxf where gl_djh=? and hs_zsfs in (-1,-3))"),
-                  {x, x});
+        if (t.day() >= 10) releaseAtLogin(x, t, true);
+        forfeitOnPurchase(t.addMonths(-1), true);
+        const int nDaily = releaseAtLogin(x, t, false);
+        if (nDaily >= 1) forfeitOnPurchase(t.addDays(-1), false);
+        const ResultSet credited = db().select(QStringLiteral("select hy_sn,sum(xf_je) from jxc_hyxf where gl_djh=? and "
+                                                             "hs_zsfs in (-1,-3) group by hy_sn"),
+                                               {x});
+        for (int r = 0; r < credited.rowCount(); ++r)
+            db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=coalesce(hy_zhje,0)+? where hy_sn=?"),
+                      {credited.num(r, 1), credited.text(r, 0)});
         tx.commit();
         return true;
     } catch (const SqlError &e) {

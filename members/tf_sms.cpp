@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <vector>
 
 TF_Sms *F_Sms = nullptr;
 
@@ -372,6 +373,28 @@ bool TF_Sms::btnSendClick()
     const ResultSet rows = qSms().result();
     const bool outcome = hasOutcome();
     int ok = 0, failed = 0, unsent = 0;
+    // Outcomes are written in short transactions of a few dozen messages; no
+    // transaction is open while a request waits for the gateway.
+    struct Done {
+        QVariant id;
+        QString when, text, status, mobile, reason;
+        bool failed;
+    };
+    std::vector<Done> pending;
+    auto flush = [&] {
+        if (pending.empty()) return;
+        Transaction tx(db());
+        for (const Done &d : pending) {
+            if (outcome)
+                db().exec(QStringLiteral("update jxc_smshy set sms_rq=?,sms_note=?,sms_zt=? where id=?"),
+                          {d.when, d.text, d.status, d.id});
+            else
+                db().exec(QStringLiteral("update jxc_smshy set sms_rq=?,sms_note=? where id=?"), {d.when, d.text, d.id});
+            if (d.failed) writeLog(QStringLiteral("短信发送失败：") + d.mobile + QStringLiteral("，") + d.reason);
+        }
+        tx.commit();
+        pending.clear();
+    };
     for (int r = 0; r < rows.rowCount(); ++r) {
         lprogress->setText(QStringLiteral("正在发送：%1/%2").arg(r + 1).arg(rows.rowCount()));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -387,15 +410,11 @@ bool TF_Sms::btnSendClick()
             ++failed;
         else
             ++unsent;
-        if (outcome)
-            db().exec(QStringLiteral("update jxc_smshy set sms_rq=?,sms_note=?,sms_zt=? where id=?"),
-                      {nowText(), msg, res.statusText(), rows.value(r, "id")});
-        else
-            db().exec(QStringLiteral("update jxc_smshy set sms_rq=?,sms_note=? where id=?"),
-                      {nowText(), msg, rows.value(r, "id")});
-        if (res.outcome == sms::Outcome::Failed)
-            writeLog(QStringLiteral("短信发送失败：") + rows.text(r, "hy_mobile") + QStringLiteral("，") + res.reason);
+        pending.push_back({rows.value(r, "id"), nowText(), msg, res.statusText(), rows.text(r, "hy_mobile"), res.reason,
+                           res.outcome == sms::Outcome::Failed});
+        if (pending.size() >= 50) flush();
     }
+    flush();
     btnSend->setEnabled(true);
     QString summary = QStringLiteral("短信发送完成：成功 %1 个，失败 %2 个").arg(ok).arg(failed);
     if (unsent > 0) summary += QStringLiteral("，未发送 %1 个").arg(unsent);

@@ -1,0 +1,44 @@
+// Details of the member windows: held bills are no consumption, a batch
+// date change moves only the operator's unsent batch.
+#include "tests/members/member_fixture.h"
+#include "members/tf_hygl.h"
+#include "members/tf_sms.h"
+#include "ui/data_grid.h"
+
+#include <QDateEdit>
+#include <QLabel>
+
+class MemberWindowTest : public MemberTest {};
+
+TEST_F(MemberWindowTest, TillBillsPageLeavesHeldBillsOut)
+{
+    addMember("100002", "8001", "甲");
+    for (const char *djh : {"XS26031510001", "XS26031510002"})
+        execSql("insert into jxc_posxsd (gl_djh,hy_sn,pos_xsrq,pos_yfje,pos_sfje,pos_note) values (?,'100002',"
+                "'2026-03-15 09:00:00',10,10,?)",
+                {djh, QString(djh).endsWith('2') ? "gd" : ""});
+    TF_Hygl list;
+    list.FormActivate();
+    list.cxTab->setCurrentIndex(1);
+    ASSERT_EQ(list.grid2->rowCount(), 1);
+    EXPECT_EQ(list.grid2->rows()->result().text(0, "gl_djh"), "XS26031510001");
+    list.grab();
+}
+
+TEST_F(MemberWindowTest, BatchDateChangeMovesOnlyTheOperatorsUnsentBatch)
+{
+    addMember("100002", "8001", "甲", 0, 0, "1990-01-01", "13800000001");
+    execSql("insert into jxc_smscs (sms_user,sms_pwd) values ('acct','pw')");
+    TF_Sms form;
+    form.FormActivate();
+    const QString djh = form.ldjh->text();
+    EXPECT_EQ(djh, "SM26031510001");
+    execSql("insert into jxc_smshy (gl_djh,hy_sn,hy_mobile,a_name) values (?,'100002','13800000001',?)", {djh, adminName});
+    execSql("insert into jxc_smshy (gl_djh,hy_sn,hy_mobile,a_name) values (?,'100002','13800000001','小王')", {djh});
+    form.tdate->setDate(QDate(2026, 3, 10));
+    EXPECT_EQ(form.ldjh->text(), "SM26031010001");
+    EXPECT_EQ(rowsText(openSelect("select gl_djh,a_name from jxc_smshy order by id")),
+              "SM26031010001|" + adminName + "\nSM26031510001|小王");
+    form.grab();
+    execSql("delete from jxc_smshy where a_name=?", {adminName}); // nothing left to ask about on closing
+}
