@@ -391,9 +391,9 @@ void TF_Hygl::searchBills()
     const QString k = like(sqlSafe(tkey2->text().trimmed()));
     // Held bills are not consumption.
     qHyxs().open(QStringLiteral("select a.*,b.hy_bh,b.hy_name from jxc_posxsd a join jxc_hyxx b on a.hy_sn=b.hy_sn "
-                                "where a.pos_xsrq>=? and a.pos_xsrq<=? and coalesce(a.pos_note,'')<>'gd' and "
+                                "where a.pos_xsrq>=? and a.pos_xsrq<? and coalesce(a.pos_note,'')<>'gd' and "
                                 "(b.hy_bh like ? or b.hy_name like ? or b.hy_jm like ?) order by a.gl_djh desc"),
-                 {dayText(d21), DateRange::endOfDay(dayText(d22)), k, k, k});
+                 {dayText(d21), DateRange::dayAfter(dayText(d22)), k, k, k});
 }
 
 void TF_Hygl::searchTopUps()
@@ -401,9 +401,9 @@ void TF_Hygl::searchTopUps()
     const QString k = like(sqlSafe(tkey3->text().trimmed()));
     qHyxf().open(QStringLiteral("select a.*,case when a.xf_zt='计次卡续费' then 0 else coalesce(a.xf_je,0)+"
                                 "coalesce(a.xf_yhje,0) end as sjcr,b.hy_bh,b.hy_name from jxc_hyxf a join jxc_hyxx b on "
-                                "a.hy_sn=b.hy_sn where a.xf_rq>=? and a.xf_rq<=? and (b.hy_bh like ? or b.hy_jm like ? "
+                                "a.hy_sn=b.hy_sn where a.xf_rq>=? and a.xf_rq<? and (b.hy_bh like ? or b.hy_jm like ? "
                                 "or b.hy_name like ?) order by a.id desc"),
-                 {dayText(d31), DateRange::endOfDay(dayText(d32)), k, k, k});
+                 {dayText(d31), DateRange::dayAfter(dayText(d32)), k, k, k});
 }
 
 void TF_Hygl::searchBirthdays()

@@ -431,9 +431,9 @@ void TF_Sms::searchHistory()
     const QString zt = hasOutcome() ? QStringLiteral("a.sms_zt") : QStringLiteral("'' as sms_zt");
     QString sql = QStringLiteral("select a.id,a.gl_djh,a.hy_sn,a.hy_mobile,a.sms_rq,a.sms_note,a.a_name,%1,b.hy_bh,"
                                  "b.hy_name,b.hy_jm from jxc_smshy a join jxc_hyxx b on a.hy_sn=b.hy_sn where "
-                                 "a.sms_rq>=? and a.sms_rq<=?")
+                                 "a.sms_rq>=? and a.sms_rq<?")
                       .arg(zt);
-    Params p{dayText(d1), DateRange::endOfDay(dayText(d2))};
+    Params p{dayText(d1), DateRange::dayAfter(dayText(d2))};
     if (!key.isEmpty()) {
         sql += QStringLiteral(" and (a.gl_djh like ? or a.sms_note like ? or a.hy_sn like ? or b.hy_jm like ? or "
                               "b.hy_name like ? or b.hy_bh like ?)");
