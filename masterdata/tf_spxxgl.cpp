@@ -8,6 +8,7 @@
 #include "masterdata/tf_spxxgl_class.h"
 #include "masterdata/tf_spxxgl_dele.h"
 #include "masterdata/tf_spxxgl_jmmodi.h"
+#include "masterdata/tf_spxxgl_move.h"
 #include "masterdata/tf_spxxgl_pfj.h"
 #include "masterdata/tf_spxxgl_zdkc.h"
 #include "masterdata/products.h"
@@ -242,6 +243,18 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent) : HvForm(parent)
     connect(chkPic, &QCheckBox::toggled, image, &QWidget::hide);
     connect(tree, &ClassTree::classChosen, this, [this] { classClicked(); });
     connect(tree, &ClassTree::renamed, this, [this] { qGoods().refresh(); });
+    connect(tree, &ClassTree::moveRequested, this, [this] {
+        const GoodsClass source = tree->selected();
+        if (source.id < 0) {
+            Msg::info(kClassChoose);
+            return;
+        }
+        if (source.sn.isEmpty()) return; // the root
+        TF_Spxxgl_Move dlg(source.id, this);
+        if (dlg.showModal() != QDialog::Accepted) return;
+        tree->reload();
+        requery();
+    });
     connect(btnClassSearch, &QPushButton::clicked, this, [this] { tree->searchClass(tname->text()); });
     connect(tname, &QLineEdit::textEdited, this, [this] { tree->searchClass(tname->text()); });
     connect(grid, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });

@@ -211,3 +211,21 @@ TEST_F(GoodsListTest, PriceTagsOfTheSelectionOrOfTheClass)
     EXPECT_TRUE(out.previewed[1].text().contains("棉签"));
     EXPECT_FALSE(out.previewed[1].text().contains("医用纱布"));
 }
+
+TEST_F(GoodsListTest, ClassMoveFromTheListsTree)
+{
+    inList([this](TF_Spxxgl *l) {
+        ASSERT_TRUE(l->tree->selectSn("1001100"));
+        dialogs.expect("F_Spxxgl_Move", [this](QDialog *d) {
+            EXPECT_EQ(ui::text(d, "lblSource"), "纱布类");
+            ASSERT_TRUE(ui::find<ClassTree>(d, "classTree")->selectSn("1000"));
+            boxes.expect("类别移动成功！");
+            ui::click(d, "btnOK");
+        });
+        l->tree->actMove->trigger();
+        EXPECT_EQ(l->tree->selected().key, 1); // the root again
+        EXPECT_EQ(l->grid->rowCount(), 3);
+    });
+    EXPECT_EQ(queryScalar("select gc_sn from jxc_goodsclass where gc_name='纱布类'"), "1000100");
+    EXPECT_EQ(queryScalar("select gc_sn from jxc_goods where g_sn='10010001'"), "1000100");
+}
