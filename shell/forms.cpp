@@ -4,6 +4,7 @@
 #include "engine/un_check.h"
 #include "shell/operator_login.h"
 #include "masterdata/forms.h"
+#include "purchase/forms.h"
 #include "shell/admin_support.h"
 #include "shell/tf_admin.h"
 #include "shell/tf_nzjs.h"
@@ -54,6 +55,7 @@ void registerShellForms()
 void registerAllForms()
 {
     registerMasterdataForms();
+    registerPurchaseForms();
     registerAccountsForms();
     registerMembersForms();
     registerShellForms();

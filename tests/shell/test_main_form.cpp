@@ -3,6 +3,7 @@
 // keys, timers and the exit.
 #include "shell/backup_hook.h"
 #include "shell/desktop_open.h"
+#include "shell/forms.h"
 #include "shell/main_entries.h"
 #include "shell/tf_login.h"
 #include "shell/tf_main_form.h"
@@ -18,11 +19,16 @@
 #include <QTimer>
 
 namespace {
+// What the running test's stand-ins record into (the registry outlives the
+// test that registered them).
+QStringList *s_opened = nullptr;
+
 class MainFormTest : public ShellTest {
 protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        s_opened = &opened;
         setDesktopOpener([this](const QUrl &u) { opened << u.toLocalFile(); });
     }
     void TearDown() override
@@ -30,6 +36,9 @@ protected:
         setDesktopOpener(nullptr);
         setBackupRoutine(nullptr);
         main.reset();
+        s_opened = nullptr;
+        registerAllForms(); // the real forms again in place of the stand-ins
+        setBackupRoutine(nullptr);
         ShellTest::TearDown();
     }
     // The window after signing in as `name` (empty password).
@@ -46,8 +55,8 @@ protected:
     // Stand-in forms that record what was opened with which argument.
     void standIn(const QString &form, QVariant result = {})
     {
-        registerForm(form, [this, form, result](QWidget *, const QVariant &arg) {
-            opened << (arg.isValid() ? form + ":" + arg.toString() : form);
+        registerForm(form, [form, result](QWidget *, const QVariant &arg) {
+            if (s_opened) *s_opened << (arg.isValid() ? form + ":" + arg.toString() : form);
             return result;
         });
     }

@@ -1,0 +1,73 @@
+#pragma once
+// One line of a purchase document as the line editor fixes it: the live
+// arithmetic of price, tax, tax-inclusive price, discount, quantity and
+// total (LineCalc), expiry from the shelf life, and the one row the editor
+// writes into the cart or the document's lines.
+#include <QDate>
+#include <QString>
+
+struct DocKind;
+
+// The editor's arithmetic. Every rounding is half away from zero to the
+// amount decimals; the total rounds the discounted tax-inclusive price
+// first, then multiplies by the quantity (then to cs_jews with cs_zjews).
+//
+// The price guard holds back exactly one change of the unit price: the one
+// it was raised for (a unit's own price filled in, or the price a typed
+// total derives). Any later change of the price recomputes the
+// tax-inclusive price and the total again.
+struct LineCalc {
+    int places = 2;      // amount decimals (cs_xsws)
+    bool zjews = false;  // totals rounded to jews decimals
+    int jews = 2;
+
+    double price = 0, tax = 0, taxPrice = 0, discount = 1, qty = 1, total = 0;
+    bool priceGuard = false;
+    bool totalGuard = false;
+
+    double round(double x) const;
+    double taxFactor() const { return 1 + tax / 100.0; }
+
+    void setZje();
+    void taxChanged();
+    void qtyChanged() { setZje(); }
+    void discountChanged();
+    // The unit price changed (typed, or set by one of the steps below).
+    void priceChanged();
+    void setPrice(double p);
+    // A key in the tax-inclusive price: the price follows it.
+    void taxPriceTyped();
+    // A key in the total: the discount (discounts on) or the price follows.
+    void totalTyped(bool discountsOn);
+    // Another unit chosen: its own price, tax-inclusive price unrounded.
+    void unitChanged(double unitPrice);
+    // Confirmation with only a total typed (price 0, total above 0).
+    void deriveFromTotal();
+};
+
+// Expiry of a production date with a shelf life in months (a day missing in
+// the target month becomes its last day); one day less with cs_posrq on.
+QDate expiryFrom(const QDate &production, int months, bool posrq);
+
+// The values of the one row written.
+struct LineValues {
+    QString gSn;
+    double dj = 0, sl = 0, zje = 0, je = 0, tax = 0, taxdj = 0, taxje = 0, zsl = 0, dzl = 1;
+    QString dw, sptm, bz, ph, mjph, yxq, scrq, jhrq, zlzk, ccbg, ysjl, ysrq, ysr;
+};
+
+// The row's amounts from price, tax-inclusive price, quantity and discount
+// of the confirmation: je = Q×P×D and taxje = Q×(T−P)×D (to cs_jews with
+// cs_zjews on); zje is the total as shown.
+void completeLineAmounts(LineValues &v, const LineCalc &c);
+
+// Where the row goes.
+enum class LineEditMode { CartAdd, CartModi, DocNew, DocModi, PendingModi };
+
+// Writes the row (one statement, or the refit and the insert in one
+// transaction for a new document line). `acceptance`: the receipt date and
+// acceptance columns go too; `receivedAll`: the received quantity follows
+// the quantity (else 0). Returns the document number (refitted for a new
+// line).
+QString writeLine(const DocKind &kind, LineEditMode mode, qint64 rowId, const QString &docNo, const QString &date,
+                  const LineValues &v, bool acceptance, bool receivedAll);

@@ -1,0 +1,15 @@
+#include "purchase/forms.h"
+#include "purchase/tf_cgjh.h"
+#include "ui/form_registry.h"
+
+void registerPurchaseForms()
+{
+    // The purchase receipt, kept once created. Result: a QVariantMap that may
+    // name a receipt to return whole ("returnWhole") or to issue whole to a
+    // department ("issueWhole").
+    registerForm(QStringLiteral("TF_Cgjh"), [](QWidget *, const QVariant &) {
+        TF_Cgjh &form = keptForm(F_Cgjh);
+        form.showModal();
+        return QVariant(form.handOff());
+    });
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the purchase forms with the form registry.
+void registerPurchaseForms();

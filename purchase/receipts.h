@@ -1,0 +1,135 @@
+#pragma once
+// Purchase receipts (CJ, jxc_jhd / jxc_jhsp): the operator's lines under a
+// provisional number, the in-place line edits and their rounding, barcode
+// entry, the payable total, the save, the audit and the deletion of a
+// pending receipt. Every value is bound; every change of several statements
+// is one transaction.
+#include "base/sql_conn.h"
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace receipt {
+
+inline const QString kPrefix = QStringLiteral("CJ");
+inline const QString kDiscountGoods = QStringLiteral("00000000");
+
+// The select of the entry grid: the operator's lines of a number with the
+// product's data, in entry order (params: number, operator).
+QString linesSql();
+Params linesParams(const QString &docNo);
+// The select of every line of a number (pending lines grid; param: number).
+QString allLinesSql();
+
+// Purchases restricted to the operator's own warehouses (cs_cgyh "1",
+// not the administrator's role).
+bool ownWarehousesOnly();
+
+// Rounding places: P the amount decimals (cs_xsws), N the line totals
+// (cs_jews with cs_zjews on, else P).
+int unitPlaces();
+int linePlaces();
+
+// The provisional number of a new document dated `date` ("yyyy-MM-dd"):
+// the next number after the saved headers.
+QString provisionalNo(const QString &date);
+
+// The number refit: when `docNo` is held by a saved header or by another
+// operator's lines, the operator's own lines move to the next free number
+// of that date, in one transaction. Returns the number to use.
+QString refitDocNo(const QString &docNo, const QString &date);
+
+// A change of the document date: the operator's lines move to the first
+// free number of the new date, in one transaction. Returns the new number.
+QString redateDocNo(const QString &docNo, const QString &newDate);
+
+// One in-place edit of a line (field "dj", "sl", "taxdj", "tax" or "dzl";
+// `typed` the text typed). A text that is not a number is refused: the
+// message is returned and nothing is written. "" when written.
+QString setChange(qint64 lineId, const QString &field, const QString &typed);
+
+// Payable of the entry tab: the lines of every operator under the number,
+// the discount line left out, rounded to cs_jews with cs_zjews on.
+double payable(const QString &docNo);
+// Recomputes the stored payable and paid of a pending document.
+void updatePendingTotals(const QString &docNo);
+
+// Products added from the picker's cart or a scan.
+struct NewLine {
+    QString gSn;
+    QString unit;       // dw_name
+    QString barcode;    // g_sptm
+    double price = 0;   // jh_dj
+    double qty = 1;     // jh_sl
+    double factor = 1;  // base units per unit
+    double tax = 0;     // jh_tax percent
+    double discount = 1;
+};
+// The purchase price of a product by cs_cgdj (average, latest, preset), or
+// of its auxiliary unit row, rounded to P.
+double purchasePrice(const QString &gSn, const QString &auxBarcode = QString());
+// Inserts the lines under the (refit) number in one transaction; returns
+// the number used. `handler` fills the acceptance signature.
+QString insertLines(const QString &docNo, const QString &date, const QVector<NewLine> &lines, const QString &handler);
+
+// One scan in the barcode box.
+struct ScanResult {
+    QString message;  // refusal to show ("" none)
+    bool clearBox = false;
+    QString docNo;    // the number after the scan
+    qint64 lineId = 0;
+};
+ScanResult scanBarcode(const QString &docNo, const QString &date, const QString &code, bool noDuplicates,
+                       const QString &handler);
+
+// The header a save writes.
+struct ReceiptHeader {
+    QString docNo, date; // date "yyyy-MM-dd"
+    QString ghsSn, ghsName, ckSn, ckName, uSn, uName;
+    double payable = 0, paid = 0;
+    int settle = 0;      // 0 by the amount paid, 1 remainder payable
+    QString account;     // j_kmmc
+    QString note, origNo, invoiceNo;
+    double invoiceAmount = 0, freight = 0, packing = 0;
+    QString contract;    // ht_sn
+};
+inline const QString kSaveNoLines = QStringLiteral("单据中没有业务发生，不能保存！");
+inline const QString kSaveNoSupplier = QStringLiteral("请选择供货商！");
+inline const QString kSaveNoHandler = QStringLiteral("请选择经办人！");
+inline const QString kSaveNoWarehouse = QStringLiteral("请选择仓库！");
+// The first refusal of a save, "" when it may go on.
+QString saveRefusal(const ReceiptHeader &h, int operatorLines);
+// Writes the receipt as pending: refit, header, received quantities,
+// contract and balancing, in one transaction. Returns the final number.
+QString saveReceipt(const ReceiptHeader &h);
+// True when a save audits at once (cs_shdj other than "0"/"False").
+bool auditOnSave();
+
+// Audits one number: the discount of settlement "0", then the engine's
+// audit, one transaction. "" when audited or nothing to do, else the
+// refusal. An already audited number only loses its pending copies.
+QString checkDj(const QString &docNo);
+
+// Deletes a pending receipt: the number repair first, then header, lines,
+// log and contract in one transaction.
+void deletePending(const QString &docNo);
+// Deletes one line of a pending receipt; the header goes with its last line.
+void deletePendingLine(const QString &docNo, qint64 lineId);
+// The operator's unsaved lines of a number (close without saving).
+void discardOperatorLines(const QString &docNo);
+
+// The select of the pending list and of the query views; `toExclusive` is
+// the day after the period's last day (dates compare below it).
+QString pendingSql(const QString &supplier, const QString &key, bool descending, Params &params);
+enum class QueryView { Documents, Lines, Summary };
+QString querySql(QueryView view, const QString &from, const QString &toExclusive, const QString &supplier,
+                 const QString &key, Params &params);
+
+// The ledger rows of one audited receipt (query tab's detail; param: number).
+QString documentLinesSql();
+
+inline const QString kReturnedWhole = QStringLiteral("该单据已经进行过整单退货，不能重复退货！");
+// The refusal of a whole return of an audited receipt ("" when allowed).
+QString wholeReturnRefusal(const QString &docNo);
+
+} // namespace receipt

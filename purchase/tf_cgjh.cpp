@@ -1,0 +1,1554 @@
+#include "purchase/tf_cgjh.h"
+#include "base/clock.h"
+#include "base/numbers.h"
+#include "base/text_safe.h"
+#include "books/combos.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/formats.h"
+#include "books/login_state.h"
+#include "books/rights.h"
+#include "engine/balances.h"
+#include "engine/un_check.h"
+#include "masterdata/staff.h"
+#include "masterdata/tf_user2.h"
+#include "printing/print_lines.h"
+#include "printing/print_vars.h"
+#include "printing/report.h"
+#include "purchase/tf_cgjh_add.h"
+#include "purchase/tf_cgjh_sele.h"
+#include "ui/data_grid.h"
+#include "ui/date_ranges.h"
+#include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/print_choice.h"
+#include "ui/doc_form/tf_prinsele.h"
+#include "ui/form_registry.h"
+#include "ui/keyed_combo.h"
+#include "ui/modal.h"
+#include "ui/msg_box.h"
+#include "ui/typed_chars.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TF_Cgjh *F_Cgjh = nullptr;
+
+namespace {
+const QString kDate = QStringLiteral("yyyy-MM-dd");
+
+// The entry grid, the pending lines grid: the line columns of a receipt.
+const LineColumn kLineCols[] = {
+    {"g_sn", "商品编号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_name", "商品名称", 150, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"hj_name", "货架", 60, LineVis::Shelf, LineFmt::Text, nullptr, false},
+    {"dw_name", "单位", 50, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"gg_name", "产品规格", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_yjlx", "器械类型", 70, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"jh_dj", "单价", 70, LineVis::Jj, LineFmt::Amount, "dj", false},
+    {"jh_sl", "数量", 60, LineVis::Always, LineFmt::Qty, "sl", true},
+    {"jh_tax", "税率", 50, LineVis::Tax, LineFmt::Rate, "tax", false},
+    {"jh_taxdj", "含税单价", 70, LineVis::Tax, LineFmt::Amount, "taxdj", false},
+    {"jh_dzl", "折扣", 50, LineVis::Discount, LineFmt::Rate, "dzl", false},
+    {"dj", "折后价", 70, LineVis::Discount, LineFmt::Amount, nullptr, false},
+    {"jh_je", "金额", 80, LineVis::Tax, LineFmt::Amount, nullptr, true},
+    {"jh_taxje", "税额", 70, LineVis::Tax, LineFmt::Amount, nullptr, true},
+    {"jh_zje", "总金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
+    {"color_name", "注册证号", 100, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_ph", "产品批号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_scrq", "生产日期", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_yxq", "有效期至", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_mjph", "灭菌批号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_zczh5", "注册人/备案", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_sccs", "生产厂商", 100, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"gl_djh2", "订单编号", 100, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"jh_bz", "备注", 100, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_jhrq", "交货日期", 80, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"t_zlzk", "外观质量", 70, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"t_ysjl", "验收结论", 70, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"t_ysr", "验收员签字", 70, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"t_ysrq", "验收日期", 80, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"t_ccbg", "出厂检验报告", 90, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+};
+constexpr int kLineColCount = int(std::size(kLineCols));
+
+// A grid column of a list: field, caption, width, format.
+struct ListColumn {
+    const char *field;
+    const char *caption;
+    int width;
+    LineFmt fmt;
+    LineVis vis;
+    bool footer;
+};
+
+const ListColumn kPendingCols[] = {
+    {"gl_djh", "单据号", 124, LineFmt::Text, LineVis::Always, false},
+    {"j_jhrq", "开单日期", 138, LineFmt::Text, LineVis::Always, false},
+    {"ghs_name", "供货商", 180, LineFmt::Text, LineVis::Always, false},
+    {"ck_name", "仓库名称", 90, LineFmt::Text, LineVis::Always, false},
+    {"j_yfje", "应付金额", 80, LineFmt::Amount, LineVis::Jj, true},
+    {"j_sfje", "实付金额", 80, LineFmt::Amount, LineVis::Jj, true},
+    {"wfje", "欠款金额", 80, LineFmt::Amount, LineVis::Jj, true},
+    {"j_yhje", "优惠金额", 80, LineFmt::Amount, LineVis::Jj, true},
+    {"j_kmmc", "结算方式", 80, LineFmt::Text, LineVis::Always, false},
+    {"gl_djh2", "原始单号", 90, LineFmt::Text, LineVis::Always, false},
+    {"j_yf", "运费", 60, LineFmt::Amount, LineVis::Always, false},
+    {"j_bzf", "包装费", 60, LineFmt::Amount, LineVis::Always, false},
+    {"j_yffs", "付费方式", 70, LineFmt::Text, LineVis::Always, false},
+    {"ht_sn", "合同编号", 80, LineFmt::Text, LineVis::Always, false},
+    {"a_name", "操作员", 70, LineFmt::Text, LineVis::Always, false},
+    {"u_name", "经办人", 70, LineFmt::Text, LineVis::Always, false},
+    {"j_note", "备注", 120, LineFmt::Text, LineVis::Always, false},
+};
+
+const ListColumn kDocCols[] = {
+    {"djh", "单据号", 124, LineFmt::Text, LineVis::Always, false},
+    {"rq", "开单日期", 130, LineFmt::Text, LineVis::Always, false},
+    {"ghs_name", "供货商名称", 160, LineFmt::Text, LineVis::Always, false},
+    {"ck_name", "仓库名称", 90, LineFmt::Text, LineVis::Always, false},
+    {"yfje", "应付金额", 80, LineFmt::Amount, LineVis::Jj, true},
+    {"sfje", "实付金额", 80, LineFmt::Amount, LineVis::Jj, true},
+    {"wfje", "欠款金额", 80, LineFmt::Amount, LineVis::Jj, true},
+    {"hkje", "付款金额", 80, LineFmt::Amount, LineVis::Jj, true},
+    {"yhje", "优惠金额", 80, LineFmt::Amount, LineVis::Jj, true},
+    {"gtype", "单据类型", 70, LineFmt::Text, LineVis::Always, false},
+    {"j_yf", "运费", 60, LineFmt::Amount, LineVis::Always, false},
+    {"j_bzf", "包装费", 60, LineFmt::Amount, LineVis::Always, false},
+    {"ht_sn", "合同编号", 80, LineFmt::Text, LineVis::Always, false},
+    {"checker", "审核人", 70, LineFmt::Text, LineVis::Always, false},
+    {"chkrq", "审核日期", 80, LineFmt::Text, LineVis::Always, false},
+    {"u_name", "经办人", 70, LineFmt::Text, LineVis::Always, false},
+    {"a_name", "操作员", 70, LineFmt::Text, LineVis::Always, false},
+    {"gl_djh2", "原始单号", 90, LineFmt::Text, LineVis::Always, false},
+    {"dnote", "备注", 120, LineFmt::Text, LineVis::Always, false},
+};
+
+const ListColumn kLedgerCols[] = {
+    {"gl_kdrq", "日期", 130, LineFmt::Text, LineVis::Always, false},
+    {"gl_djh", "单据号", 124, LineFmt::Text, LineVis::Always, false},
+    {"g_sn", "商品编号", 90, LineFmt::Text, LineVis::Always, false},
+    {"g_name", "商品名称", 150, LineFmt::Text, LineVis::Always, false},
+    {"gl_dj", "单价", 70, LineFmt::Amount, LineVis::Jj, false},
+    {"gl_dzl", "折扣", 50, LineFmt::Rate, LineVis::Discount, false},
+    {"gl_sl", "数量", 60, LineFmt::Qty, LineVis::Always, true},
+    {"gl_je", "金额", 80, LineFmt::Amount, LineVis::Tax, true},
+    {"gl_taxje", "税额", 70, LineFmt::Amount, LineVis::Tax, true},
+    {"gl_zje", "总金额", 80, LineFmt::Amount, LineVis::Jj, true},
+    {"dw_name", "单位", 50, LineFmt::Text, LineVis::Always, false},
+    {"gg_name", "规格型号", 80, LineFmt::Text, LineVis::Always, false},
+    {"color_name", "注册证号", 100, LineFmt::Text, LineVis::Always, false},
+    {"ck_name", "仓库", 80, LineFmt::Text, LineVis::Always, false},
+    {"ghs_name", "供货商", 120, LineFmt::Text, LineVis::Always, false},
+    {"t_ph", "产品批号", 80, LineFmt::Text, LineVis::Always, false},
+    {"t_yxq", "有效期至", 80, LineFmt::Text, LineVis::Always, false},
+};
+
+const ListColumn kSummaryCols[] = {
+    {"g_sn", "商品编号", 90, LineFmt::Text, LineVis::Always, false},
+    {"g_name", "商品名称", 150, LineFmt::Text, LineVis::Always, false},
+    {"dw_name", "单位", 50, LineFmt::Text, LineVis::Always, false},
+    {"sl", "数量", 60, LineFmt::Qty, LineVis::Always, true},
+    {"je", "金额", 80, LineFmt::Amount, LineVis::Tax, true},
+    {"taxje", "税额", 70, LineFmt::Amount, LineVis::Tax, true},
+    {"zje", "总金额", 80, LineFmt::Amount, LineVis::Jj, true},
+    {"g_kc", "库存数量", 70, LineFmt::Qty, LineVis::Always, false},
+    {"gg_name", "规格型号", 80, LineFmt::Text, LineVis::Always, false},
+    {"color_name", "注册证号", 100, LineFmt::Text, LineVis::Always, false},
+    {"g_sccs", "生产厂商", 100, LineFmt::Text, LineVis::Always, false},
+    {"gc_name", "商品类别", 80, LineFmt::Text, LineVis::Always, false},
+    {"g_bz", "备注", 100, LineFmt::Text, LineVis::Always, false},
+};
+
+template <int N>
+void setupList(DataGrid *g, const ListColumn (&cols)[N], const LineVisibility &vis)
+{
+    NumberFormat je, jeFoot, sl, slFoot;
+    setJeColumnFormat(je);
+    setJeFooterFormat(jeFoot);
+    setSlColumnFormat(sl);
+    setSlFooterFormat(slFoot);
+    for (const ListColumn &c : cols) {
+        GridColumn &gc = g->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.width);
+        if (c.fmt == LineFmt::Amount) applyColumnFormat(gc, je);
+        if (c.fmt == LineFmt::Qty) applyColumnFormat(gc, sl);
+        if (c.footer) {
+            gc.footer = GridColumn::Summary::Sum;
+            applyFooterFormat(gc, c.fmt == LineFmt::Qty ? slFoot : jeFoot);
+        }
+        gc.visible = vis.shows(c.vis);
+    }
+    GridColumn &first = *g->column(QString::fromLatin1(cols[0].field));
+    first.footer = GridColumn::Summary::Count;
+    first.footerPrefix = QStringLiteral("记录数：");
+    g->columnsChanged();
+}
+
+template <int N>
+void applyListVisibility(DataGrid *g, const ListColumn (&cols)[N], const LineVisibility &vis)
+{
+    for (const ListColumn &c : cols) g->setColumnVisible(QString::fromLatin1(c.field), vis.shows(c.vis));
+}
+
+QLineEdit *lineEdit(QWidget *parent, const char *name)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+KeyedCombo *keyedCombo(QWidget *parent, const char *name)
+{
+    auto *c = new KeyedCombo(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+
+QLabel *labelNamed(QWidget *parent, const char *name, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+double numberOf(const QLineEdit *e) { return strToFloatDef(e->text().trimmed(), 0); }
+
+QString amountText(double v) { return roundText(v, qMax(csXsws, 2)); }
+} // namespace
+
+TF_Cgjh::TF_Cgjh(QWidget *parent) : DocForm(*docKind(QStringLiteral("CJ")), parent)
+{
+    setObjectName(QStringLiteral("F_Cgjh"));
+    dateEdit->setObjectName(QStringLiteral("dateCg"));
+    resize(1100, 700);
+    applyFontSize();
+    auto *lay = new QVBoxLayout(this);
+    auto *title = new QHBoxLayout;
+    QFont f = Label1->font();
+    f.setPointSize(f.pointSize() + 6);
+    f.setBold(true);
+    Label1->setFont(f);
+    title->addWidget(Label1);
+    title->addStretch();
+    lay->addLayout(title);
+    lay->addWidget(cxPage);
+    buildEntryTab();
+    buildPendingTab();
+    buildQueryTab();
+    setTabCaptions(QStringLiteral("采购进货"), QStringLiteral("待审核采购单"), QStringLiteral("采购进货查询"));
+}
+
+TF_Cgjh::~TF_Cgjh() { delete m_picker; }
+
+// ---------------------------------------------------------------- building
+
+void TF_Cgjh::buildEntryTab()
+{
+    auto *lay = new QVBoxLayout(cxTab1);
+    auto *head = new QGridLayout;
+    int r = 0;
+    head->addWidget(new QLabel(QStringLiteral("单据编号："), cxTab1), r, 0);
+    head->addWidget(jsn, r, 1);
+    head->addWidget(new QLabel(QStringLiteral("开单日期："), cxTab1), r, 2);
+    head->addWidget(dateEdit, r, 3);
+    head->addWidget(labelNamed(cxTab1, "lsn2", QStringLiteral("原始单号：")), r, 4);
+    tsn2 = lineEdit(cxTab1, "tsn2");
+    head->addWidget(tsn2, r, 5);
+    ++r;
+    head->addWidget(new QLabel(QStringLiteral("供 货 商："), cxTab1), r, 0);
+    auto *ghsRow = new QHBoxLayout;
+    tghs = lineEdit(cxTab1, "tghs");
+    ghsRow->addWidget(tghs);
+    btnGhs = addButton(cxTab1, ghsRow, "btnGhs", QStringLiteral("..."));
+    head->addLayout(ghsRow, r, 1);
+    head->addWidget(new QLabel(QStringLiteral("仓    库："), cxTab1), r, 2);
+    comCk = keyedCombo(cxTab1, "comCk");
+    head->addWidget(comCk, r, 3);
+    head->addWidget(new QLabel(QStringLiteral("经 办 人："), cxTab1), r, 4);
+    auto *userRow = new QHBoxLayout;
+    comUser = keyedCombo(cxTab1, "comUser");
+    userRow->addWidget(comUser);
+    btnUser = addButton(cxTab1, userRow, "btnUser", QStringLiteral("..."));
+    head->addLayout(userRow, r, 5);
+    ++r;
+    head->addWidget(new QLabel(QStringLiteral("结算方式："), cxTab1), r, 0);
+    comJsfs = keyedCombo(cxTab1, "comJsfs");
+    head->addWidget(comJsfs, r, 1);
+    head->addWidget(labelNamed(cxTab1, "lYfje", QStringLiteral("应付金额：")), r, 2);
+    tyfje = lineEdit(cxTab1, "tyfje");
+    tyfje->setReadOnly(true);
+    head->addWidget(tyfje, r, 3);
+    head->addWidget(labelNamed(cxTab1, "lSfje", QStringLiteral("实付金额：")), r, 4);
+    tsfje = lineEdit(cxTab1, "tsfje");
+    head->addWidget(tsfje, r, 5);
+    ++r;
+    RzPanel_Yhzh = new QWidget(cxTab1);
+    RzPanel_Yhzh->setObjectName(QStringLiteral("RzPanel_Yhzh"));
+    auto *yh = new QHBoxLayout(RzPanel_Yhzh);
+    yh->setContentsMargins(0, 0, 0, 0);
+    yh->addWidget(new QLabel(QStringLiteral("付款账户："), RzPanel_Yhzh));
+    comYhzh = keyedCombo(RzPanel_Yhzh, "comYhzh");
+    yh->addWidget(comYhzh);
+    head->addWidget(RzPanel_Yhzh, r, 4, 1, 2);
+    head->addWidget(new QLabel(QStringLiteral("备    注："), cxTab1), r, 0);
+    auto *noteRow = new QHBoxLayout;
+    tnote = lineEdit(cxTab1, "tnote");
+    tnote->setMaxLength(200);
+    dropTypedChars(tnote);
+    noteRow->addWidget(tnote);
+    btnNote = addButton(cxTab1, noteRow, "btnNote", QStringLiteral("..."));
+    head->addLayout(noteRow, r, 1, 1, 3);
+    ++r;
+    head->addWidget(labelNamed(cxTab1, "lFp", QStringLiteral("发票号码：")), r, 0);
+    tfpno = lineEdit(cxTab1, "tfpno");
+    head->addWidget(tfpno, r, 1);
+    head->addWidget(labelNamed(cxTab1, "lFpje", QStringLiteral("发票金额：")), r, 2);
+    tfpje = lineEdit(cxTab1, "tfpje");
+    head->addWidget(tfpje, r, 3);
+    auto *feeRow = new QHBoxLayout;
+    feeRow->addWidget(labelNamed(cxTab1, "lYf", QStringLiteral("运费：")));
+    tyf = lineEdit(cxTab1, "tyf");
+    feeRow->addWidget(tyf);
+    feeRow->addWidget(labelNamed(cxTab1, "lBzf", QStringLiteral("包装费：")));
+    tbzf = lineEdit(cxTab1, "tbzf");
+    feeRow->addWidget(tbzf);
+    chkYf = new QCheckBox(QStringLiteral("我方付费"), cxTab1);
+    chkYf->setObjectName(QStringLiteral("chkYf"));
+    chkYf->setChecked(true);
+    chkYf->hide();
+    feeRow->addWidget(chkYf);
+    head->addLayout(feeRow, r, 4, 1, 2);
+    lay->addLayout(head);
+
+    RzGroupBox_Btns = new QWidget(cxTab1);
+    RzGroupBox_Btns->setObjectName(QStringLiteral("RzGroupBox_Btns"));
+    auto *btns = new QHBoxLayout(RzGroupBox_Btns);
+    btns->setContentsMargins(0, 0, 0, 0);
+    btnAddOld = addButton(RzGroupBox_Btns, btns, "btnAddOld", QStringLiteral("老商品添加(F2)"));
+    btnAddNew = addButton(RzGroupBox_Btns, btns, "btnAddNew", QStringLiteral("新商品添加(F9)"));
+    btnImport = addButton(RzGroupBox_Btns, btns, "btnImport", QStringLiteral("导入、导出"));
+    auto *importMenu = new QMenu(btnImport);
+    auto *fromExcel = importMenu->addAction(QStringLiteral("从Excel导入采购进货单(&E)"));
+    fromExcel->setEnabled(formRegistered(QStringLiteral("TF_Cgjh_Import")));
+    connect(fromExcel, &QAction::triggered, this, [this] {
+        openForm(QStringLiteral("TF_Cgjh_Import"), this, docNo());
+        openGridViewData(docNo());
+        updateBottomJe();
+    });
+    auto *toExcel = importMenu->addAction(QStringLiteral("导出采购进货单到Excel(&X)"));
+    connect(toExcel, &QAction::triggered, this, [this] { exportLines(); });
+    btnImport->setMenu(importMenu);
+    btnModi = addButton(RzGroupBox_Btns, btns, "btnModi", QStringLiteral("修改"));
+    btnDel = addButton(RzGroupBox_Btns, btns, "btnDel", QStringLiteral("删除"));
+    btnPrin = addButton(RzGroupBox_Btns, btns, "btnPrin", QStringLiteral("打印"));
+    auto *prinMenu = new QMenu(btnPrin);
+    connect(prinMenu->addAction(QStringLiteral("打印单据(&W)")), &QAction::triggered, this, [this] { printEntry(false); });
+    connect(prinMenu->addAction(QStringLiteral("预览单据(&X)")), &QAction::triggered, this, [this] { printEntry(true); });
+    btnPrin->setMenu(prinMenu);
+    btnCgdImport = addButton(RzGroupBox_Btns, btns, "btnCgdImport", QStringLiteral("导入订单"));
+    btnImportCl = addButton(RzGroupBox_Btns, btns, "btnImportCl", QStringLiteral("材料套料入库"));
+    btnImportCl->hide();
+    btns->addStretch();
+    lay->addWidget(RzGroupBox_Btns);
+
+    cxGridView = new DataGrid(cxTab1);
+    cxGridView->setObjectName(QStringLiteral("cxGridView"));
+    cxGridView->setDataset(&qJhsp);
+    setupLineGrid(cxGridView, kLineCols, purchaseLineVisibility(QStringLiteral("cj")));
+    bindLineEdits(
+        cxGridView, kLineCols, kLineColCount,
+        [](qint64 id, const QString &key, const QString &typed) { return receipt::setChange(id, key, typed); },
+        [this](qint64 id) {
+            openGridViewData(docNo());
+            qJhsp.locateId(id);
+            updateBottomJe();
+        });
+    lay->addWidget(cxGridView, 1);
+
+    RzPanel_Tm = new QFrame(cxTab1);
+    RzPanel_Tm->setObjectName(QStringLiteral("RzPanel_Tm"));
+    auto *tm = new QHBoxLayout(RzPanel_Tm);
+    tm->addWidget(new QLabel(QStringLiteral("商品条码："), RzPanel_Tm));
+    tSptm = lineEdit(RzPanel_Tm, "tSptm");
+    tm->addWidget(tSptm);
+    auto *tmMenuButton = new QToolButton(RzPanel_Tm);
+    tmMenuButton->setObjectName(QStringLiteral("btnTmMenu"));
+    tmMenuButton->setPopupMode(QToolButton::InstantPopup);
+    auto *tmMenu = new QMenu(tmMenuButton);
+    tmMenu->setObjectName(QStringLiteral("PopupMenu_Tm"));
+    btnPanelAdd = tmMenu->addAction(QStringLiteral("同一条码不能重复添加商品(&Y)"));
+    btnPanelAdd->setCheckable(true);
+    btnPanelModi = tmMenu->addAction(QStringLiteral("添加完商品后打开修改窗口(&Z)"));
+    btnPanelModi->setCheckable(true);
+    connect(tmMenu->addAction(QStringLiteral("隐藏条码输入面板(&X)")), &QAction::triggered, RzPanel_Tm, &QWidget::hide);
+    tmMenuButton->setMenu(tmMenu);
+    tm->addWidget(tmMenuButton);
+    lay->addWidget(RzPanel_Tm);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    btnOK = addButton(cxTab1, bottom, "btnOK", QStringLiteral("保存(F5)"));
+    btnCancel = addButton(cxTab1, bottom, "btnCancel", QStringLiteral("退出(Esc)"));
+    lay->addLayout(bottom);
+
+    // The supplier panel: search box, list, add and modify, take.
+    RzPanelGhs = new QFrame(cxTab1);
+    RzPanelGhs->setObjectName(QStringLiteral("RzPanelGhs"));
+    static_cast<QFrame *>(RzPanelGhs)->setFrameShape(QFrame::Box);
+    RzPanelGhs->setAutoFillBackground(true);
+    auto *gl = new QVBoxLayout(RzPanelGhs);
+    auto *gk = new QHBoxLayout;
+    gk->addWidget(new QLabel(QStringLiteral("供货商名称或编号："), RzPanelGhs));
+    tkey = lineEdit(RzPanelGhs, "tkey");
+    dropTypedChars(tkey);
+    gk->addWidget(tkey);
+    comSx = new QComboBox(RzPanelGhs);
+    comSx->setObjectName(QStringLiteral("comSx"));
+    comSx->addItems({QStringLiteral("编号顺序"), QStringLiteral("编号倒序")});
+    gk->addWidget(comSx);
+    gl->addLayout(gk);
+    ghsGrid = new DataGrid(RzPanelGhs);
+    ghsGrid->setObjectName(QStringLiteral("cxGridGhs"));
+    ghsGrid->setDataset(&qGhsxx);
+    ghsGrid->addColumn(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70);
+    ghsGrid->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 200);
+    ghsGrid->addColumn(QStringLiteral("ghs_lxr"), QStringLiteral("联系人"), 70);
+    ghsGrid->addColumn(QStringLiteral("ghs_tele"), QStringLiteral("电话"), 100);
+    ghsGrid->columnsChanged();
+    gl->addWidget(ghsGrid);
+    auto *gb = new QHBoxLayout;
+    btnGhsAdd = addButton(RzPanelGhs, gb, "btnGhsAdd", QStringLiteral("添加(F8)"));
+    btnGhsModi = addButton(RzPanelGhs, gb, "btnGhsModi", QStringLiteral("修改(F9)"));
+    btnGhsOK = addButton(RzPanelGhs, gb, "btnGhsOK", QStringLiteral("确定(F5)"));
+    btnGhsClose = addButton(RzPanelGhs, gb, "btnGhsClose", QStringLiteral("关闭(Esc)"));
+    gl->addLayout(gb);
+    RzPanelGhs->setGeometry(120, 70, 560, 320);
+    RzPanelGhs->hide();
+
+    connect(btnAddOld, &QPushButton::clicked, this, &TF_Cgjh::btnAddOldClick);
+    connect(btnAddNew, &QPushButton::clicked, this, &TF_Cgjh::btnAddNewClick);
+    connect(btnModi, &QPushButton::clicked, this, &TF_Cgjh::btnModiClick);
+    connect(btnDel, &QPushButton::clicked, this, &TF_Cgjh::btnDelClick);
+    connect(btnOK, &QPushButton::clicked, this, &TF_Cgjh::runSave);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnUser, &QPushButton::clicked, this, &TF_Cgjh::btnUserClick);
+    btnNote->setEnabled(formRegistered(QStringLiteral("TF_Djbz")));
+    connect(btnNote, &QPushButton::clicked, this, [this] {
+        const QVariant v = openForm(QStringLiteral("TF_Djbz"), this, QStringLiteral("jh"));
+        if (v.isValid() && !v.toString().isEmpty()) tnote->setText(v.toString());
+    });
+    btnCgdImport->setEnabled(formRegistered(QStringLiteral("TF_Cgjh_ImportDD")));
+    connect(btnCgdImport, &QPushButton::clicked, this, [this] {
+        openForm(QStringLiteral("TF_Cgjh_ImportDD"), this, docNo());
+        openGridViewData(docNo());
+        updateBottomJe();
+    });
+    connect(btnGhs, &QPushButton::clicked, this, &TF_Cgjh::showGhsPanel);
+    connect(tghs, &QLineEdit::returnPressed, this, &TF_Cgjh::showGhsPanel);
+    connect(tkey, &QLineEdit::textChanged, this, &TF_Cgjh::ghsSearch);
+    connect(comSx, &QComboBox::currentIndexChanged, this, &TF_Cgjh::ghsSearch);
+    connect(ghsGrid, &DataGrid::rowDoubleClicked, this, [this](int) { ghsTake(); });
+    connect(btnGhsOK, &QPushButton::clicked, this, &TF_Cgjh::ghsTake);
+    connect(btnGhsClose, &QPushButton::clicked, RzPanelGhs, &QWidget::hide);
+    connect(btnGhsAdd, &QPushButton::clicked, this, &TF_Cgjh::ghsAdd);
+    connect(btnGhsModi, &QPushButton::clicked, this, &TF_Cgjh::ghsModi);
+    connect(tSptm, &QLineEdit::returnPressed, this, &TF_Cgjh::scanBarcode);
+    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
+    connect(tsfje, &QLineEdit::editingFinished, this, [this] { tsfje->setText(amountText(numberOf(tsfje))); });
+    auto *popup = cxGridView->popupMenu();
+    connect(popup->addAction(QStringLiteral("新增商品(&V)")), &QAction::triggered, this, &TF_Cgjh::btnAddOldClick);
+    connect(popup->addAction(QStringLiteral("修改商品(&W)")), &QAction::triggered, this, &TF_Cgjh::btnModiClick);
+    connect(popup->addAction(QStringLiteral("删除商品(&X)")), &QAction::triggered, this, &TF_Cgjh::btnDelClick);
+    auto *toggle = popup->addAction(QStringLiteral("显示条码输入面板(&Z)"));
+    toggle->setObjectName(QStringLiteral("btnRTm"));
+    connect(toggle, &QAction::triggered, this, [this] { RzPanel_Tm->setVisible(!RzPanel_Tm->isVisible()); });
+    connect(cxGridView, &DataGrid::popupAboutToShow, this, [this, toggle] {
+        toggle->setText(RzPanel_Tm->isVisible() ? QStringLiteral("隐藏条码输入面板(&Z)") : QStringLiteral("显示条码输入面板(&Z)"));
+    });
+}
+
+void TF_Cgjh::buildPendingTab()
+{
+    auto *lay = new QVBoxLayout(cxTab2);
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("供货商："), cxTab2));
+    tGhsName = lineEdit(cxTab2, "tGhsName");
+    dropTypedChars(tGhsName);
+    top->addWidget(tGhsName);
+    top->addWidget(new QLabel(QStringLiteral("单据编号或备注："), cxTab2));
+    tchkKey = lineEdit(cxTab2, "tchkKey");
+    dropTypedChars(tchkKey);
+    top->addWidget(tchkKey);
+    comSort = new QComboBox(cxTab2);
+    comSort->setObjectName(QStringLiteral("comSort"));
+    comSort->addItems({QStringLiteral("顺序"), QStringLiteral("倒序")});
+    top->addWidget(comSort);
+    btnSearch2 = addButton(cxTab2, top, "btnSearch2", QStringLiteral("查询(F2)"));
+    top->addStretch();
+    lay->addLayout(top);
+    cxGrid2View = new DataGrid(cxTab2);
+    cxGrid2View->setObjectName(QStringLiteral("cxGrid2View"));
+    cxGrid2View->setDataset(&qShdj);
+    setupList(cxGrid2View, kPendingCols, purchaseLineVisibility(QStringLiteral("cj")));
+    lay->addWidget(cxGrid2View, 1);
+    auto *mid = new QHBoxLayout;
+    btn_Check = addButton(cxTab2, mid, "btn_Check", QStringLiteral("审核全部"));
+    btn_Dele = addButton(cxTab2, mid, "btn_Dele", QStringLiteral("删除单据"));
+    btn_Date = addButton(cxTab2, mid, "btn_Date", QStringLiteral("修改"));
+    btn_ChaKan = addButton(cxTab2, mid, "btn_ChaKan", QStringLiteral("查看单据"));
+    btn_Prin = addButton(cxTab2, mid, "btn_Prin", QStringLiteral("打印"));
+    btn_Lxdy = addButton(cxTab2, mid, "btn_Lxdy", QStringLiteral("连续打印"));
+    btn_Export = addButton(cxTab2, mid, "btn_Export", QStringLiteral("导出"));
+    btn_Exit = addButton(cxTab2, mid, "btn_Exit", QStringLiteral("退出"));
+    mid->addStretch();
+    lay->addLayout(mid);
+    auto *notice = new QLabel(QStringLiteral("说明：“待审核”的采购单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。“已审核”状态的单据不允许再修改，“待审核”的允许修改。"),
+                              cxTab2);
+    notice->setWordWrap(true);
+    lay->addWidget(notice);
+    auto *lines = new QHBoxLayout;
+    ghsname = labelNamed(cxTab2, "ghsname", QString());
+    lines->addWidget(ghsname);
+    lines->addStretch();
+    btnAdd = addButton(cxTab2, lines, "btnAdd", QStringLiteral("新增商品"));
+    btnTab2Modi = addButton(cxTab2, lines, "btnTab2Modi", QStringLiteral("修改商品"));
+    btnDele = addButton(cxTab2, lines, "btnDele", QStringLiteral("删除商品"));
+    lay->addLayout(lines);
+    cxGrid3View = new DataGrid(cxTab2);
+    cxGrid3View->setObjectName(QStringLiteral("cxGrid3View"));
+    cxGrid3View->setDataset(&qShsp);
+    static const LineColumn kExtra[] = {{"gl_djh", "单据号", 120, LineVis::Always, LineFmt::Text, nullptr, false},
+                                        {"a_name", "操作员", 70, LineVis::Always, LineFmt::Text, nullptr, false}};
+    setupLineGrid(cxGrid3View, kExtra, LineVisibility());
+    setupLineGrid(cxGrid3View, kLineCols, purchaseLineVisibility(QStringLiteral("cj")));
+    bindLineEdits(
+        cxGrid3View, kLineCols, kLineColCount,
+        [](qint64 id, const QString &key, const QString &typed) { return receipt::setChange(id, key, typed); },
+        [this](qint64 id) {
+            qShsp.refresh();
+            qShsp.locateId(id);
+            updateCheckShdjYfje();
+        });
+    lay->addWidget(cxGrid3View, 1);
+
+    connect(btnSearch2, &QPushButton::clicked, this, &TF_Cgjh::btnSearch2Click);
+    connect(comSort, &QComboBox::currentIndexChanged, this, &TF_Cgjh::btnSearch2Click);
+    connect(tchkKey, &QLineEdit::returnPressed, this, &TF_Cgjh::btnSearch2Click);
+    connect(tGhsName, &QLineEdit::returnPressed, this, &TF_Cgjh::btnSearch2Click);
+    connect(cxGrid2View, &DataGrid::currentRowChanged, this, &TF_Cgjh::setShspList);
+    connect(cxGrid2View, &DataGrid::rowDoubleClicked, this, [this](int) { previewPending(); });
+    connect(btn_Check, &QPushButton::clicked, this, &TF_Cgjh::checkAll);
+    connect(btn_Dele, &QPushButton::clicked, this, &TF_Cgjh::deleteSelected);
+    btn_Date->setEnabled(false);
+    connect(btn_Date, &QPushButton::clicked, this, [this] {
+        if (qShdj.isEmpty()) return;
+        openForm(QStringLiteral("TF_ModiDateJh"), this, pendingNo());
+        btnSearch2Click();
+    });
+    connect(btn_ChaKan, &QPushButton::clicked, this, &TF_Cgjh::previewPending);
+    connect(btn_Prin, &QPushButton::clicked, this, &TF_Cgjh::printPendingList);
+    connect(btn_Lxdy, &QPushButton::clicked, this, &TF_Cgjh::printContinuous);
+    connect(btn_Export, &QPushButton::clicked, this, [this] {
+        if (qShdj.isEmpty()) return;
+        const QString path = Modal::askSaveFile(QStringLiteral("导出"), QString(), QStringLiteral("(*.xlsx);;(*.xls)"));
+        if (!path.isEmpty()) cxGrid2View->exportTo(path);
+    });
+    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnAdd, &QPushButton::clicked, this, &TF_Cgjh::pendingAddLines);
+    connect(btnTab2Modi, &QPushButton::clicked, this, [this] {
+        if (qShsp.isEmpty() || qShsp.currentRow() < 0) return;
+        LineTarget t;
+        t.mode = LineEditMode::PendingModi;
+        t.gSn = qShsp.text(QStringLiteral("g_sn"));
+        t.rowId = qShsp.integer(QStringLiteral("id"));
+        t.docNo = pendingNo();
+        t.ckSn = qShdj.text(QStringLiteral("ck_sn"));
+        t.ghsSn = qShdj.text(QStringLiteral("ghs_sn"));
+        TF_Cgjh_Sele dlg(t, this);
+        dlg.showModal();
+        qShsp.refresh();
+        qShsp.locateId(t.rowId);
+        updateCheckShdjYfje();
+    });
+    connect(cxGrid3View, &DataGrid::rowDoubleClicked, btnTab2Modi, &QPushButton::click);
+    connect(btnDele, &QPushButton::clicked, this, &TF_Cgjh::pendingDeleteLine);
+    btnRChk = cxGrid2View->popupMenu()->addAction(QStringLiteral("单据审核(&W)"));
+    connect(btnRChk, &QAction::triggered, this, &TF_Cgjh::checkSelected);
+    connect(cxGrid2View->popupMenu()->addAction(QStringLiteral("查看单据(&X)")), &QAction::triggered, this, &TF_Cgjh::previewPending);
+    connect(cxGrid2View->popupMenu()->addAction(QStringLiteral("删除单据(&Y)")), &QAction::triggered, this, &TF_Cgjh::deleteSelected);
+}
+
+void TF_Cgjh::buildQueryTab()
+{
+    auto *lay = new QVBoxLayout(cxTab3);
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("日期："), cxTab3));
+    tdate1 = new QDateEdit(cxTab3);
+    tdate1->setObjectName(QStringLiteral("tdate1"));
+    tdate1->setDisplayFormat(kDate);
+    tdate1->setCalendarPopup(true);
+    top->addWidget(tdate1);
+    top->addWidget(new QLabel(QStringLiteral("至"), cxTab3));
+    tdate2 = new QDateEdit(cxTab3);
+    tdate2->setObjectName(QStringLiteral("tdate2"));
+    tdate2->setDisplayFormat(kDate);
+    tdate2->setCalendarPopup(true);
+    top->addWidget(tdate2);
+    btnDate = new QToolButton(cxTab3);
+    btnDate->setObjectName(QStringLiteral("btnDate"));
+    btnDate->setText(QStringLiteral("▼"));
+    btnDate->setPopupMode(QToolButton::InstantPopup);
+    auto *dates = new QMenu(btnDate);
+    dates->setObjectName(QStringLiteral("PopupMenu_Date"));
+    const char *presets[] = {"今天(&T)", "昨天(&U)", "前天(&V)", "最近七天(&W)", "最近一月(&X)", "本月(&Y)", "上月(&Z)", "所有时间(&A)"};
+    for (int i = 0; i < 8; ++i) {
+        connect(dates->addAction(QString::fromUtf8(presets[i])), &QAction::triggered, this, [this, i] {
+            const DateRange r = datePresetRange(DatePreset(i), sysToday());
+            tdate1->setDate(QDate::fromString(r.from, kDate));
+            tdate2->setDate(QDate::fromString(r.to, kDate));
+            btnSearch3Click();
+        });
+    }
+    btnDate->setMenu(dates);
+    top->addWidget(btnDate);
+    top->addWidget(new QLabel(QStringLiteral("供货商："), cxTab3));
+    tGhsname3 = lineEdit(cxTab3, "tGhsname3");
+    dropTypedChars(tGhsname3);
+    top->addWidget(tGhsname3);
+    lKey3 = labelNamed(cxTab3, "lKey3", QStringLiteral("单据编号或备注："));
+    top->addWidget(lKey3);
+    tKey3 = lineEdit(cxTab3, "tKey3");
+    dropTypedChars(tKey3);
+    top->addWidget(tKey3);
+    btnSearch3 = addButton(cxTab3, top, "btnSearch3", QStringLiteral("查询(F2)"));
+    lay->addLayout(top);
+    auto *views = new QHBoxLayout;
+    btnView1 = addButton(cxTab3, views, "btnView1", QStringLiteral("单据表"));
+    btnView2 = addButton(cxTab3, views, "btnView2", QStringLiteral("汇总表"));
+    btnView3 = addButton(cxTab3, views, "btnView3", QStringLiteral("明细表"));
+    for (QPushButton *b : {btnView1, btnView2, btnView3}) b->setCheckable(true);
+    views->addStretch();
+    ldjmsg = labelNamed(cxTab3, "ldjmsg", QString());
+    views->addWidget(ldjmsg);
+    lay->addLayout(views);
+    auto *stack = new QStackedWidget(cxTab3);
+    stack->setObjectName(QStringLiteral("queryViews"));
+    const LineVisibility vis = purchaseLineVisibility(QStringLiteral("cj"));
+    auto *docPage = new QWidget;
+    auto *dl = new QVBoxLayout(docPage);
+    dl->setContentsMargins(0, 0, 0, 0);
+    cxGrid1View = new DataGrid(docPage);
+    cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
+    cxGrid1View->setDataset(&qGhsDJ);
+    setupList(cxGrid1View, kDocCols, vis);
+    dl->addWidget(cxGrid1View, 2);
+    cxGrid11View = new DataGrid(docPage);
+    cxGrid11View->setObjectName(QStringLiteral("cxGrid11View"));
+    cxGrid11View->setDataset(&qJhsp2);
+    setupList(cxGrid11View, kLedgerCols, vis);
+    dl->addWidget(cxGrid11View, 1);
+    stack->addWidget(docPage);
+    auto *sumPage = new QWidget;
+    auto *sl = new QVBoxLayout(sumPage);
+    sl->setContentsMargins(0, 0, 0, 0);
+    cxGrid21View = new DataGrid(sumPage);
+    cxGrid21View->setObjectName(QStringLiteral("cxGrid21View"));
+    cxGrid21View->setDataset(&qGoodsHZ);
+    setupList(cxGrid21View, kSummaryCols, vis);
+    sl->addWidget(cxGrid21View);
+    stack->addWidget(sumPage);
+    cxGrid35View = new DataGrid;
+    cxGrid35View->setObjectName(QStringLiteral("cxGrid35View"));
+    cxGrid35View->setDataset(&qGoodsList);
+    setupList(cxGrid35View, kLedgerCols, vis);
+    stack->addWidget(cxGrid35View);
+    lay->addWidget(stack, 1);
+    auto *bottom = new QHBoxLayout;
+    btn_UnChk = addButton(cxTab3, bottom, "btn_UnChk", QStringLiteral("取消审核"));
+    btn_UnChkAll = addButton(cxTab3, bottom, "btn_UnChkAll", QStringLiteral("全部取消"));
+    btn_Chakan3 = addButton(cxTab3, bottom, "btn_Chakan3", QStringLiteral("查看单据"));
+    btn_Prin3 = addButton(cxTab3, bottom, "btn_Prin3", QStringLiteral("打印"));
+    btn_Export3 = addButton(cxTab3, bottom, "btn_Export3", QStringLiteral("导出"));
+    btn_Zdth = addButton(cxTab3, bottom, "btn_Zdth", QStringLiteral("整单退货"));
+    btn_Zdly = addButton(cxTab3, bottom, "btn_Zdly", QStringLiteral("整单领用"));
+    btn_Exit3 = addButton(cxTab3, bottom, "btn_Exit3", QStringLiteral("退出"));
+    bottom->addStretch();
+    lay->addLayout(bottom);
+
+    connect(btnSearch3, &QPushButton::clicked, this, &TF_Cgjh::btnSearch3Click);
+    connect(btnView1, &QPushButton::clicked, this, [this] { showView(receipt::QueryView::Documents); });
+    connect(btnView2, &QPushButton::clicked, this, [this] { showView(receipt::QueryView::Summary); });
+    connect(btnView3, &QPushButton::clicked, this, [this] { showView(receipt::QueryView::Lines); });
+    connect(cxGrid1View, &DataGrid::currentRowChanged, this, [this] {
+        qJhsp2.close();
+        ldjmsg->clear();
+        if (qGhsDJ.isEmpty() || qGhsDJ.currentRow() < 0) return;
+        const QString no = qGhsDJ.text(QStringLiteral("djh"));
+        ldjmsg->setText(no + QLatin1Char(' ') + qGhsDJ.text(QStringLiteral("ghs_name")));
+        qJhsp2.open(receipt::documentLinesSql(), {no});
+    });
+    connect(cxGrid1View, &DataGrid::rowDoubleClicked, this, [this](int) { previewQuery(); });
+    connect(btn_UnChk, &QPushButton::clicked, this, &TF_Cgjh::unCheckSelected);
+    connect(btn_UnChkAll, &QPushButton::clicked, this, &TF_Cgjh::unCheckAll);
+    connect(btn_Chakan3, &QPushButton::clicked, this, &TF_Cgjh::previewQuery);
+    connect(btn_Prin3, &QPushButton::clicked, this, &TF_Cgjh::printQueryView);
+    connect(btn_Export3, &QPushButton::clicked, this, [this] {
+        DataGrid *g = m_view == receipt::QueryView::Documents ? cxGrid1View
+                      : m_view == receipt::QueryView::Summary ? cxGrid21View
+                                                              : cxGrid35View;
+        if (g->rowCount() == 0) return;
+        const QString path = Modal::askSaveFile(QStringLiteral("导出"), QString(), QStringLiteral("(*.xlsx);;(*.xls)"));
+        if (!path.isEmpty()) g->exportTo(path);
+    });
+    connect(btn_Zdth, &QPushButton::clicked, this, &TF_Cgjh::wholeReturn);
+    connect(btn_Zdly, &QPushButton::clicked, this, &TF_Cgjh::wholeIssue);
+    connect(btn_Exit3, &QPushButton::clicked, this, &QDialog::reject);
+    auto *unChk = cxGrid1View->popupMenu()->addAction(QStringLiteral("取消审核(&Z)"));
+    connect(unChk, &QAction::triggered, this, &TF_Cgjh::unCheckSelected);
+    connect(cxGrid1View->popupMenu()->addAction(QStringLiteral("查看单据(&Y)")), &QAction::triggered, this, &TF_Cgjh::previewQuery);
+}
+
+// ---------------------------------------------------------------- activation and a new document
+
+bool TF_Cgjh::acceptance() const { return isTrue(csCs007); }
+
+void TF_Cgjh::fillWarehouses()
+{
+    comCk->clear();
+    QString sql = QStringLiteral("select ck_name,ck_sn from jxc_ckxx");
+    Params ps;
+    if (receipt::ownWarehousesOnly()) {
+        sql += QStringLiteral(" where ") + operatorListedIn(QStringLiteral("ck_asn"));
+        ps << adminSn;
+    }
+    const ResultSet rs = openSelect(sql + QStringLiteral(" order by id"), ps);
+    for (int r = 0; r < rs.rowCount(); ++r) comCk->addKeyed(rs.text(r, 0), rs.text(r, 1));
+}
+
+void TF_Cgjh::FormActivate()
+{
+    if (m_batchPrinting) return;
+    btnOK->setEnabled(true);
+    m_handOff.clear();
+    const bool acc = acceptance();
+    if (acc)
+        setTabCaptions(QStringLiteral("验收入库"), QStringLiteral("待审核验收入库单"), QStringLiteral("验收入库查询"));
+    else
+        setTabCaptions(QStringLiteral("采购进货"), QStringLiteral("待审核采购单"), QStringLiteral("采购进货查询"));
+    const QDate today = sysToday();
+    tdate1->setDate(QDate(today.year(), today.month(), 1));
+    tdate2->setDate(today);
+    tsn2->clear();
+    tKey3->clear();
+    lKey3->setText(QStringLiteral("单据编号或备注："));
+    const bool ysdh = isTrue(csYsdh);
+    tsn2->setVisible(ysdh);
+    findChild<QLabel *>(QStringLiteral("lsn2"))->setVisible(ysdh);
+    btnCgdImport->setVisible(acc);
+    tsfje->setText(QStringLiteral("0"));
+    showTab(0);
+    setDocDate(today);
+    docDateText = today.toString(kDate);
+    fillUserCombo(*comUser, QStringLiteral("u_cg"), QString());
+    if (comUser->count()) comUser->setCurrentIndex(0);
+    fillSettleCombo(*comJsfs, QStringLiteral("cg"));
+    fillWarehouses();
+    fillCombo(*comYhzh, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"), QStringLiteral("id"), QString());
+    if (comYhzh->count()) comYhzh->setCurrentIndex(0);
+    ghsSearch();
+    initTab();
+    applyRights();
+    RzPanel_Tm->hide();
+    if (hasRight(QStringLiteral("cggl"), 1)) {
+        RzPanel_Tm->show();
+        tSptm->setFocus();
+    }
+    // Visibility by parameter and right.
+    const LineVisibility vis = purchaseLineVisibility(QStringLiteral("cj"));
+    applyLineVisibility(cxGridView, kLineCols, kLineColCount, vis);
+    applyLineVisibility(cxGrid3View, kLineCols, kLineColCount, vis);
+    applyListVisibility(cxGrid2View, kPendingCols, vis);
+    applyListVisibility(cxGrid1View, kDocCols, vis);
+    applyListVisibility(cxGrid21View, kSummaryCols, vis);
+    applyListVisibility(cxGrid11View, kLedgerCols, vis);
+    applyListVisibility(cxGrid35View, kLedgerCols, vis);
+    const bool kddy = isTrue(csKddy);
+    for (const char *c : {"j_yf", "j_bzf"}) {
+        cxGrid2View->setColumnVisible(QString::fromLatin1(c), kddy);
+        cxGrid1View->setColumnVisible(QString::fromLatin1(c), kddy);
+    }
+    cxGrid2View->setColumnVisible(QStringLiteral("j_yffs"), false);
+    cxGrid2View->setColumnVisible(QStringLiteral("gl_djh2"), ysdh);
+    cxGrid1View->setColumnVisible(QStringLiteral("gl_djh2"), ysdh);
+    for (const char *n : {"lYf", "lBzf"}) findChild<QLabel *>(QString::fromLatin1(n))->setVisible(kddy);
+    tyf->setVisible(kddy);
+    tbzf->setVisible(kddy);
+    const bool kp = isTrue(csKp);
+    for (const char *n : {"lFp", "lFpje"}) findChild<QLabel *>(QString::fromLatin1(n))->setVisible(kp);
+    tfpno->setVisible(kp);
+    tfpje->setVisible(kp);
+    tyfje->setVisible(showJj);
+    tsfje->setVisible(showJj);
+    findChild<QLabel *>(QStringLiteral("lYfje"))->setVisible(showJj);
+    findChild<QLabel *>(QStringLiteral("lSfje"))->setVisible(showJj);
+    RzPanel_Yhzh->setVisible(isTrue(csXjyh));
+    chkYf->hide();
+    chkYf->setChecked(true);
+    const bool fit = !(isTrue(csBarcode) && isTrue(csHs));
+    cxGridView->setAutoColumnWidth(fit);
+    cxGrid3View->setAutoColumnWidth(fit);
+    cxGrid11View->setAutoColumnWidth(fit);
+}
+
+void TF_Cgjh::applyRights()
+{
+    const bool entry = hasRight(QStringLiteral("cggl"), 1);
+    RzGroupBox_Btns->setEnabled(entry);
+    btnAddNew->setVisible(hasRight(QStringLiteral("cggl"), 17) && entry);
+    btnAddNew->setEnabled(formRegistered(QStringLiteral("TF_Spxxgl_Add")));
+    const bool partner = hasRight(QStringLiteral("qtcz"), 2);
+    btnGhsAdd->setVisible(partner);
+    btnGhsModi->setVisible(partner);
+    btnGhsAdd->setEnabled(formRegistered(QStringLiteral("TF_Ghsgl_Add")));
+    btnGhsModi->setEnabled(formRegistered(QStringLiteral("TF_Ghsgl_Modi")));
+    btn_Check->setEnabled(hasRight(QStringLiteral("cggl"), 2));
+    btnRChk->setEnabled(btn_Check->isEnabled());
+    const bool unchk = hasRight(QStringLiteral("cggl"), 3);
+    btn_UnChk->setEnabled(unchk);
+    btn_UnChkAll->setEnabled(unchk);
+    btn_Dele->setEnabled(hasRight(QStringLiteral("cggl"), 16));
+    btnAdd->setEnabled(hasRight(QStringLiteral("cggl"), 15));
+    btn_Zdth->setEnabled((hasRight(QStringLiteral("cggl"), 4) || hasRight(QStringLiteral("cggl"), 5) ||
+                          hasRight(QStringLiteral("cggl"), 6)));
+    btn_Zdly->setEnabled(hasRight(QStringLiteral("xsgl"), 10) || hasRight(QStringLiteral("xsgl"), 11) ||
+                         hasRight(QStringLiteral("xsgl"), 12));
+    btn_Date->setEnabled(canModiDate && formRegistered(QStringLiteral("TF_ModiDateJh")));
+    btn_Prin->setEnabled(showJj);
+    btn_Prin3->setEnabled(showJj);
+}
+
+void TF_Cgjh::initTab()
+{
+    btnOK->setEnabled(true);
+    tsn2->clear();
+    tsfje->setText(QStringLiteral("0"));
+    showTab(0);
+    RzPanelGhs->hide();
+    btnModi->hide();
+    btnDel->hide();
+    btnPrin->hide();
+    tghs->setText(defaultGhsName());
+    ghsSn = defaultGhsSn();
+    tyfje->setText(QStringLiteral("0"));
+    tfpje->setText(QStringLiteral("0"));
+    tyf->setText(QStringLiteral("0"));
+    tbzf->setText(QStringLiteral("0"));
+    tnote->clear();
+    tfpno->clear();
+    if (csDjrq == QLatin1String("0")) setDocDate(sysToday());
+    setDocNo(receipt::provisionalNo(docDate()));
+    docDateText = docDate();
+    openGridViewData(docNo());
+    if (!qJhsp.isEmpty()) {
+        showLineButtons();
+        updateBottomJe();
+    }
+    const int settle = strToIntDef(csActivatets, 0);
+    comJsfs->setCurrentIndex(settle >= 0 && settle < comJsfs->count() ? settle : 0);
+    const int ck = comCk->indexOfText(defaultCkName());
+    comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() ? 0 : -1));
+    comCk->setEnabled(true);
+    if (comYhzh->count()) comYhzh->setCurrentIndex(0);
+}
+
+void TF_Cgjh::showLineButtons()
+{
+    btnModi->show();
+    btnDel->show();
+    btnPrin->setVisible(!isTrue(csBcqdy));
+}
+
+void TF_Cgjh::openGridViewData(const QString &no) { qJhsp.open(receipt::linesSql(), {no, adminName}); }
+
+int TF_Cgjh::operatorLineCount() const { return qJhsp.isActive() ? qJhsp.recordCount() : 0; }
+
+QString TF_Cgjh::handlerName() const { return comUser->currentIndex() >= 0 ? comUser->currentText() : QString(); }
+
+void TF_Cgjh::updateBottomJe()
+{
+    const double pay = receipt::payable(docNo());
+    tyfje->setText(amountText(pay));
+    if (csCgje == QLatin1String("0")) tsfje->setText(amountText(pay));
+}
+
+void TF_Cgjh::updateCheckShdjYfje()
+{
+    if (qShdj.isEmpty() || qShdj.currentRow() < 0) return;
+    const QString no = pendingNo();
+    receipt::updatePendingTotals(no);
+    qShdj.refresh();
+    qShdj.locate(QStringLiteral("gl_djh"), no);
+}
+
+QString TF_Cgjh::pendingNo() const { return qShdj.currentRow() >= 0 ? qShdj.text(QStringLiteral("gl_djh")) : QString(); }
+
+void TF_Cgjh::FormClose()
+{
+    for (Dataset *d : {&qGhsxx, &qJhsp, &qShdj, &qShsp, &qGhsDJ, &qJhsp2, &qGoodsHZ, &qGoodsList}) d->close();
+    if (!contract.isEmpty()) {
+        deleteContract(contract);
+        contract.clear();
+    }
+}
+
+void TF_Cgjh::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
+{
+    if (RzPanelGhs->isVisible()) {
+        switch (key) {
+        case Qt::Key_F8: ghsAdd(); break;
+        case Qt::Key_F9: ghsModi(); break;
+        case Qt::Key_F5: ghsTake(); break;
+        case Qt::Key_Escape: RzPanelGhs->hide(); break;
+        case Qt::Key_F2: tkey->setFocus(); break;
+        default: return;
+        }
+        key = 0;
+        return;
+    }
+    if (key == Qt::Key_F9) {
+        key = 0;
+        if (hasRight(QStringLiteral("cggl"), 1)) btnAddNewClick();
+        return;
+    }
+    if (key == Qt::Key_F8) {
+        key = 0; // F8 and the supplier buttons belong to the panel
+        return;
+    }
+    DocForm::FormKeyDown(key, shift);
+}
+
+void TF_Cgjh::f2OnEntryTab()
+{
+    if (hasRight(QStringLiteral("cggl"), 1)) btnAddOldClick();
+}
+
+void TF_Cgjh::f2OnPendingTab() { btnSearch2Click(); }
+
+void TF_Cgjh::tabShown(int index)
+{
+    if (index == 1) {
+        tGhsName->clear();
+        tchkKey->clear();
+        btnSearch2Click();
+    } else if (index == 2) {
+        tGhsname3->clear();
+        showView(receipt::QueryView::Documents);
+    }
+}
+
+// ---------------------------------------------------------------- supplier panel and handler
+
+void TF_Cgjh::showGhsPanel()
+{
+    tkey->setText(tghs->text().trimmed() == defaultGhsName() ? QString() : tghs->text().trimmed());
+    ghsSearch();
+    RzPanelGhs->show();
+    RzPanelGhs->raise();
+    tkey->setFocus();
+}
+
+void TF_Cgjh::ghsSearch()
+{
+    QString sql = QStringLiteral("select * from jxc_ghsxx where ghs_forbid=0");
+    Params p;
+    if (warehouseRestricted()) {
+        sql += QStringLiteral(" and ") + warehouseClause();
+        p << warehouseClauseParam();
+    }
+    const QString k = tkey->text().trimmed();
+    if (!k.isEmpty()) {
+        const QString like = QLatin1Char('%') + k + QLatin1Char('%');
+        sql += QStringLiteral(" and (ghs_name like ? or ghs_jm like ? or ghs_sn like ?)");
+        p << like << like << like;
+    }
+    sql += comSx->currentIndex() == 1 ? QStringLiteral(" order by id desc") : QStringLiteral(" order by id");
+    qGhsxx.open(sql, p);
+}
+
+void TF_Cgjh::ghsTake()
+{
+    if (qGhsxx.isEmpty() || qGhsxx.currentRow() < 0) return;
+    ghsSn = qGhsxx.text(QStringLiteral("ghs_sn"));
+    tghs->setText(qGhsxx.text(QStringLiteral("ghs_name")));
+    RzPanelGhs->hide();
+    comCk->setFocus();
+}
+
+void TF_Cgjh::ghsAdd()
+{
+    if (!btnGhsAdd->isVisible() || !btnGhsAdd->isEnabled()) return;
+    const QVariant code = openForm(QStringLiteral("TF_Ghsgl_Add"), this);
+    ghsSearch();
+    if (code.isValid()) qGhsxx.locate(QStringLiteral("ghs_sn"), code.toString());
+}
+
+void TF_Cgjh::ghsModi()
+{
+    if (!btnGhsModi->isVisible() || !btnGhsModi->isEnabled() || qGhsxx.currentRow() < 0) return;
+    const QString code = qGhsxx.text(QStringLiteral("ghs_sn"));
+    openForm(QStringLiteral("TF_Ghsgl_Modi"), this, code);
+    ghsSearch();
+    qGhsxx.locate(QStringLiteral("ghs_sn"), code);
+}
+
+void TF_Cgjh::btnUserClick()
+{
+    if (const auto who = TF_User2::pick(this)) refillStaffList(*comUser, QStringLiteral("u_cg"), who->name);
+}
+
+// ---------------------------------------------------------------- lines
+
+TF_Cgjh_Add &TF_Cgjh::picker()
+{
+    if (!m_picker) m_picker = new TF_Cgjh_Add(this);
+    return *m_picker;
+}
+
+void TF_Cgjh::btnAddOldClick()
+{
+    if (!RzGroupBox_Btns->isEnabled()) return;
+    PickTarget t;
+    t.docNo = docNo();
+    t.date = docDate();
+    t.ckSn = comCk->currentKey();
+    t.ghsSn = ghsSn;
+    t.inspector = handlerName();
+    const QString no = picker().pick(t);
+    if (!no.isEmpty()) {
+        setDocNo(no);
+        openGridViewData(no);
+        comUser->setFocus();
+        if (!qJhsp.isEmpty()) showLineButtons();
+    }
+    updateBottomJe();
+}
+
+void TF_Cgjh::btnAddNewClick()
+{
+    if (!btnAddNew->isVisible() || !btnAddNew->isEnabled()) return;
+    const QString gSn = openForm(QStringLiteral("TF_Spxxgl_Add"), this, QStringLiteral("cgjh")).toString();
+    if (!gSn.isEmpty()) {
+        LineTarget t;
+        t.mode = LineEditMode::DocNew;
+        t.gSn = gSn;
+        t.docNo = docNo();
+        t.date = docDate();
+        t.ckSn = comCk->currentKey();
+        t.ghsSn = ghsSn;
+        TF_Cgjh_Sele dlg(t, this);
+        dlg.showModal();
+        if (dlg.written() && dlg.docNo() != docNo()) setDocNo(dlg.docNo());
+        openGridViewData(docNo());
+    }
+    if (!qJhsp.isEmpty()) showLineButtons();
+    updateBottomJe();
+}
+
+void TF_Cgjh::btnModiClick()
+{
+    if (qJhsp.isEmpty() || qJhsp.currentRow() < 0) return;
+    LineTarget t;
+    t.mode = LineEditMode::DocModi;
+    t.gSn = qJhsp.text(QStringLiteral("g_sn"));
+    t.rowId = qJhsp.integer(QStringLiteral("id"));
+    t.docNo = docNo();
+    t.date = docDate();
+    t.ckSn = comCk->currentKey();
+    t.ghsSn = ghsSn;
+    TF_Cgjh_Sele dlg(t, this);
+    dlg.showModal();
+    openGridViewData(docNo());
+    qJhsp.locateId(t.rowId);
+    updateBottomJe();
+}
+
+void TF_Cgjh::btnDelClick()
+{
+    if (qJhsp.isEmpty() || qJhsp.currentRow() < 0) return;
+    if (!Msg::yesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+    execSql(QStringLiteral("delete from jxc_jhsp where id=?"), {qJhsp.integer(QStringLiteral("id"))});
+    openGridViewData(docNo());
+    if (qJhsp.isEmpty()) {
+        btnModi->hide();
+        btnDel->hide();
+        btnPrin->hide();
+    }
+    updateBottomJe();
+}
+
+void TF_Cgjh::scanBarcode()
+{
+    const QString code = tSptm->text().trimmed();
+    if (code.isEmpty()) return;
+    const receipt::ScanResult r = receipt::scanBarcode(docNo(), docDate(), code, btnPanelAdd->isChecked(), handlerName());
+    if (!r.message.isEmpty()) Msg::info(r.message);
+    if (r.clearBox) tSptm->clear();
+    if (r.lineId == 0) return;
+    if (r.docNo != docNo()) setDocNo(r.docNo);
+    openGridViewData(docNo());
+    qJhsp.locateId(r.lineId);
+    showLineButtons();
+    updateBottomJe();
+    if (btnPanelModi->isChecked()) btnModiClick();
+}
+
+void TF_Cgjh::exportLines(const QString &path)
+{
+    const QString file = path.isEmpty() ? Modal::askSaveFile(QStringLiteral("导出"), QString(), QStringLiteral("(*.xls)")) : path;
+    if (!file.isEmpty()) cxGridView->exportTo(file);
+}
+
+// ---------------------------------------------------------------- saving
+
+void TF_Cgjh::btnOKClick() { runSave(); }
+
+void TF_Cgjh::saveDocument()
+{
+    receipt::ReceiptHeader h;
+    h.docNo = docNo();
+    h.date = docDate();
+    h.ghsSn = ghsSn;
+    h.ghsName = tghs->text();
+    h.ckSn = comCk->currentKey();
+    h.ckName = comCk->currentIndex() >= 0 ? comCk->currentText() : QString();
+    h.uSn = comUser->currentKey();
+    h.uName = handlerName();
+    const QString refusal = receipt::saveRefusal(h, operatorLineCount());
+    if (!refusal.isEmpty()) {
+        Msg::info(refusal);
+        return;
+    }
+    const bool audit = receipt::auditOnSave();
+    const QString question =
+        audit ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！")
+              : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，可以在“待审核采\r\n\r\n购单”面板中，进行修改及审核操作！");
+    if (!Msg::yesNo(question)) return;
+    btnOK->setEnabled(false);
+    QApplication::processEvents();
+    h.payable = numberOf(tyfje);
+    h.paid = numberOf(tsfje);
+    h.settle = comJsfs->currentIndex() == 1 ? 1 : 0;
+    h.account = comYhzh->currentIndex() >= 0 ? comYhzh->currentText() : QString();
+    h.note = tnote->text();
+    h.origNo = tsn2->text();
+    h.invoiceNo = tfpno->text();
+    h.invoiceAmount = numberOf(tfpje);
+    h.freight = numberOf(tyf);
+    h.packing = numberOf(tbzf);
+    h.contract = contract;
+    const QString no = receipt::saveReceipt(h);
+    setDocNo(no);
+    contract.clear();
+    if (audit) {
+        const QString veto = verifyDjDate(no, h.date);
+        if (veto != QLatin1String("ok")) {
+            Msg::info(veto);
+        } else {
+            const QString r = receipt::checkDj(no);
+            if (!r.isEmpty()) Msg::info(r);
+        }
+    }
+    if (isTrue(csCs016)) {
+        Report rep;
+        if (setPrinPara(rep, no, QStringLiteral("2"))) {
+            try {
+                rep.print();
+            } catch (const ReportError &e) {
+                Msg::info(e.message());
+            }
+        }
+        dataModule()->Q_GoodsPrin.close();
+    }
+    initTab();
+}
+
+// ---------------------------------------------------------------- pending tab
+
+void TF_Cgjh::btnSearch2Click()
+{
+    Params ps;
+    const QString sql = receipt::pendingSql(sqlSafe(tGhsName->text().trimmed()), sqlSafe(tchkKey->text().trimmed()),
+                                            comSort->currentIndex() == 1, ps);
+    qShdj.open(sql, ps);
+    setShspList();
+    if (currentTab() == 1) cxGrid2View->setFocus();
+}
+
+void TF_Cgjh::setShspList()
+{
+    qShsp.close();
+    if (qShdj.isEmpty() || qShdj.currentRow() < 0) {
+        ghsname->clear();
+        btnAdd->setEnabled(false);
+        btnTab2Modi->setEnabled(false);
+        btnDele->setEnabled(false);
+        return;
+    }
+    btnAdd->setEnabled(hasRight(QStringLiteral("cggl"), 15));
+    btnTab2Modi->setEnabled(true);
+    btnDele->setEnabled(btn_Dele->isEnabled());
+    ghsname->setText(qShdj.text(QStringLiteral("ghs_name")));
+    qShsp.open(receipt::allLinesSql(), {pendingNo()});
+}
+
+void TF_Cgjh::checkAll()
+{
+    if (qShdj.isEmpty()) return;
+    if (!Msg::yesNo(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）"))) return;
+    QStringList numbers, dates;
+    for (int r = 0; r < qShdj.recordCount(); ++r) {
+        numbers << qShdj.textAt(r, QStringLiteral("gl_djh"));
+        dates << qShdj.textAt(r, QStringLiteral("j_jhrq"));
+    }
+    for (int i = 0; i < numbers.size(); ++i) {
+        const QString veto = verifyDjDate(numbers[i], dates[i].left(10));
+        if (veto != QLatin1String("ok")) {
+            Msg::info(veto);
+            continue;
+        }
+        const QString r = receipt::checkDj(numbers[i]);
+        if (!r.isEmpty()) Msg::info(r);
+    }
+    btnSearch2Click();
+}
+
+void TF_Cgjh::checkSelected()
+{
+    if (qShdj.isEmpty() || qShdj.currentRow() < 0 || !btnRChk->isEnabled()) return;
+    if (!Msg::yesNo(QStringLiteral("您的操作将审核当前选中的单据，确认吗？"))) return;
+    const QString r = receipt::checkDj(pendingNo());
+    if (!r.isEmpty()) Msg::info(r);
+    btnSearch2Click();
+}
+
+void TF_Cgjh::deleteSelected()
+{
+    if (qShdj.isEmpty() || qShdj.currentRow() < 0 || !btn_Dele->isEnabled()) return;
+    if (Msg::yesNo(QStringLiteral("您确定要删除“待审核”单据吗！"))) receipt::deletePending(pendingNo());
+    btnSearch2Click();
+}
+
+void TF_Cgjh::pendingAddLines()
+{
+    if (qShdj.isEmpty() || qShdj.currentRow() < 0) return;
+    PickTarget t;
+    t.docNo = pendingNo();
+    t.date = qShdj.text(QStringLiteral("j_jhrq")).left(10);
+    t.ckSn = qShdj.text(QStringLiteral("ck_sn"));
+    t.ghsSn = qShdj.text(QStringLiteral("ghs_sn"));
+    t.inspector = handlerName();
+    t.saved = true;
+    if (!picker().pick(t).isEmpty()) {
+        qShsp.refresh();
+        updateCheckShdjYfje();
+        setShspList();
+    }
+}
+
+void TF_Cgjh::pendingDeleteLine()
+{
+    if (qShsp.isEmpty() || qShsp.currentRow() < 0) return;
+    if (!Msg::yesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+    const QString no = pendingNo();
+    receipt::deletePendingLine(no, qShsp.integer(QStringLiteral("id")));
+    qShdj.refresh();
+    qShdj.locate(QStringLiteral("gl_djh"), no);
+    setShspList();
+}
+
+// ---------------------------------------------------------------- printing
+
+bool TF_Cgjh::setPrinPara(Report &rep, const QString &no, const QString &flag)
+{
+    if (isTrue(csCs011) && !m_batchPrinting) {
+        TF_PrinSele dlg(QStringLiteral("cgjh"), this);
+        dlg.showModal();
+    }
+    const QString file = cgjhFr3.isEmpty() ? docTemplateFile(kind()) : cgjhFr3;
+    try {
+        rep.load(file);
+    } catch (const ReportError &e) {
+        Msg::info(e.message());
+        return false;
+    }
+    openPrintLines(rep, printDocLines(no, QStringLiteral("CJ")));
+    if (flag == QLatin1String("2")) {
+        printDocVars(rep, no, QStringLiteral("cgjh"));
+        return true;
+    }
+    rep.clearVariables();
+    setCompanyVars(rep);
+    const ResultSet g = openSelect(QStringLiteral("select ghs_lxr,ghs_tele,ghs_address from jxc_ghsxx where ghs_sn=?"), {ghsSn});
+    const double pay = numberOf(tyfje), paid = numberOf(tsfje);
+    const double balance = strToFloatDef(getYsyfkLjje(ghsSn, QStringLiteral("ghs")), 0);
+    const QList<QPair<QString, QString>> vars = {
+        {QStringLiteral("ghsName"), tghs->text().trimmed()},
+        {QStringLiteral("ghsLxr"), g.rowCount() ? g.text(0, 0) : QString()},
+        {QStringLiteral("ghsTele"), g.rowCount() ? g.text(0, 1) : QString()},
+        {QStringLiteral("ghsAddress"), g.rowCount() ? g.text(0, 2) : QString()},
+        {QStringLiteral("ckName"), comCk->currentText()},
+        {QStringLiteral("jhDate"), docDate()},
+        {QStringLiteral("Note"), tnote->text()},
+        {QStringLiteral("khqk"), amountText(balance)},
+        {QStringLiteral("aName"), adminName},
+        {QStringLiteral("gldjh2"), tsn2->text().trimmed()},
+        {QStringLiteral("uName"), handlerName()},
+        {QStringLiteral("Kmmc"), comYhzh->currentText()},
+        {QStringLiteral("yunfei"), tyf->text()},
+        {QStringLiteral("baozfei"), tbzf->text()},
+        {QStringLiteral("fpno"), tfpno->text().trimmed()},
+        {QStringLiteral("checker"), QString()},
+        {QStringLiteral("chkrq"), QString()},
+        {QStringLiteral("xxyh"), QString()},
+        {QStringLiteral("xxyf"), amountText(pay)},
+        {QStringLiteral("xxsf"), amountText(paid)},
+        {QStringLiteral("ljqkje"), amountText(balance + pay - paid)},
+        {QStringLiteral("yf"), moneyToChinese(formatFloat(QStringLiteral("#.00"), pay))},
+        {QStringLiteral("sf"), moneyToChinese(formatFloat(QStringLiteral("#.00"), paid))},
+    };
+    for (const auto &v : vars) rep.setVariable(v.first, v.second);
+    return true;
+}
+
+void TF_Cgjh::printEntry(bool preview)
+{
+    if (qJhsp.isEmpty()) return;
+    Report rep;
+    if (preview) {
+        if (setPrinPara(rep, docNo(), QStringLiteral("1"))) rep.preview(this);
+        dataModule()->Q_GoodsPrin.close();
+        return;
+    }
+    const auto choice = TF_PrintChoice::ask(this);
+    if (!choice) return;
+    if (setPrinPara(rep, docNo(), QStringLiteral("1"))) printWithChoice(rep, *choice);
+    dataModule()->Q_GoodsPrin.close();
+    showLineButtons();
+}
+
+void TF_Cgjh::previewPending()
+{
+    if (qShdj.isEmpty() || qShdj.currentRow() < 0) return;
+    Report rep;
+    if (setPrinPara(rep, pendingNo(), QStringLiteral("2"))) rep.preview(this);
+    dataModule()->Q_GoodsPrin.close();
+}
+
+void TF_Cgjh::printPendingList()
+{
+    if (qShdj.isEmpty()) return;
+    Report rep;
+    try {
+        rep.load(QStringLiteral("cgjhdsh.fr3"));
+    } catch (const ReportError &e) {
+        Msg::info(e.message());
+        return;
+    }
+    setCompanyVars(rep);
+    rep.setDataset(QStringLiteral("cgjhdsh"), cxGrid2View->rows()->result());
+    rep.preview(this);
+}
+
+void TF_Cgjh::printContinuous()
+{
+    if (qShdj.isEmpty()) return;
+    if (!Msg::yesNo(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗?"))) return;
+    m_batchPrinting = true;
+    struct Done {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{m_batchPrinting};
+    Report rep;
+    const QString file = cgjhFr3.isEmpty() ? docTemplateFile(kind()) : cgjhFr3;
+    try {
+        rep.load(file);
+    } catch (const ReportError &e) {
+        Msg::info(e.message());
+        return;
+    }
+    for (int r = 0; r < qShdj.recordCount(); ++r) {
+        const QString no = qShdj.textAt(r, QStringLiteral("gl_djh"));
+        openPrintLines(rep, printDocLines(no, QStringLiteral("CJ")));
+        printDocVars(rep, no, QStringLiteral("cgjh"));
+        try {
+            rep.print();
+        } catch (const ReportError &e) {
+            Msg::info(e.message());
+            break;
+        }
+    }
+    dataModule()->Q_GoodsPrin.close();
+}
+
+// ---------------------------------------------------------------- query tab
+
+void TF_Cgjh::showView(receipt::QueryView v)
+{
+    m_view = v;
+    auto *stack = findChild<QStackedWidget *>(QStringLiteral("queryViews"));
+    stack->setCurrentIndex(v == receipt::QueryView::Documents ? 0 : v == receipt::QueryView::Summary ? 1 : 2);
+    btnView1->setChecked(v == receipt::QueryView::Documents);
+    btnView2->setChecked(v == receipt::QueryView::Summary);
+    btnView3->setChecked(v == receipt::QueryView::Lines);
+    lKey3->setText(v == receipt::QueryView::Documents ? QStringLiteral("单据编号或备注：") : QStringLiteral("商品名称或编码："));
+    btnSearch3Click();
+}
+
+void TF_Cgjh::btnSearch3Click()
+{
+    ldjmsg->clear();
+    cxGrid1View->clearFilter();
+    const QString from = tdate1->date().toString(kDate);
+    const QString toExclusive = tdate2->date().addDays(1).toString(kDate);
+    Params ps;
+    const QString s = sqlSafe(tGhsname3->text().trimmed()), k = sqlSafe(tKey3->text().trimmed());
+    switch (m_view) {
+    case receipt::QueryView::Documents:
+        qGhsDJ.open(receipt::querySql(m_view, from, toExclusive, s, k, ps), ps);
+        qJhsp2.close();
+        if (!qGhsDJ.isEmpty()) {
+            const QString no = qGhsDJ.text(QStringLiteral("djh"));
+            ldjmsg->setText(no + QLatin1Char(' ') + qGhsDJ.text(QStringLiteral("ghs_name")));
+            qJhsp2.open(receipt::documentLinesSql(), {no});
+        }
+        break;
+    case receipt::QueryView::Summary:
+        qGoodsHZ.open(receipt::querySql(m_view, from, toExclusive, s, k, ps), ps);
+        break;
+    case receipt::QueryView::Lines:
+        qGoodsList.open(receipt::querySql(m_view, from, toExclusive, s, k, ps), ps);
+        break;
+    }
+}
+
+void TF_Cgjh::unCheckSelected()
+{
+    if (m_view != receipt::QueryView::Documents) {
+        Msg::info(QStringLiteral("批量取消只能在单据表进行！"));
+        return;
+    }
+    if (qGhsDJ.isEmpty() || qGhsDJ.currentRow() < 0 || !btn_UnChk->isEnabled()) return;
+    unChkResult.clear();
+    unCheckCj(qGhsDJ.text(QStringLiteral("djh")));
+    if (unChkResult == QLatin1String("ok")) btnSearch3Click();
+}
+
+void TF_Cgjh::unCheckAll()
+{
+    if (!btn_UnChk->isEnabled()) return;
+    if (m_view != receipt::QueryView::Documents) {
+        Msg::info(QStringLiteral("取消审核只能在单据表进行！"));
+        return;
+    }
+    if (qGhsDJ.isEmpty()) return;
+    if (!Msg::yesNo(QStringLiteral("您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），\r\n\r\n"
+                                   "如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！")))
+        return;
+    QStringList numbers;
+    for (int r = 0; r < qGhsDJ.recordCount(); ++r) numbers << qGhsDJ.textAt(r, QStringLiteral("djh"));
+    passFlag = QStringLiteral("kcpd");
+    int done = 0;
+    for (const QString &no : numbers) {
+        unChkResult.clear();
+        unCheckCj(no);
+        if (unChkResult == QLatin1String("ok")) ++done;
+    }
+    passFlag.clear();
+    btnSearch3Click();
+    Msg::info(QStringLiteral("取消审核完成，共 ") + QString::number(numbers.size()) + QStringLiteral(" 个单据，") +
+              QStringLiteral("\r\n\r\n") + QStringLiteral("取消审核 ") + QString::number(done) + QStringLiteral(" 个单据，") +
+              QStringLiteral("\r\n\r\n") + QStringLiteral("如果有未取消审核的单据，") + QStringLiteral("\r\n\r\n") +
+              QStringLiteral("请单独取消审核！"));
+}
+
+void TF_Cgjh::previewQuery()
+{
+    QString no;
+    if (m_view == receipt::QueryView::Documents) {
+        if (qGhsDJ.isEmpty() || qGhsDJ.currentRow() < 0) return;
+        no = qGhsDJ.text(QStringLiteral("djh"));
+    } else {
+        if (qGoodsList.isEmpty() || qGoodsList.currentRow() < 0) return;
+        no = qGoodsList.text(QStringLiteral("gl_djh"));
+    }
+    Report rep;
+    if (setPrinPara(rep, no, QStringLiteral("2"))) rep.preview(this);
+}
+
+void TF_Cgjh::printQueryView()
+{
+    Report rep;
+    const char *file = m_view == receipt::QueryView::Documents ? "cgjhdjb.fr3"
+                       : m_view == receipt::QueryView::Summary ? "cgjhhzb.fr3"
+                                                               : "cgjhmxb.fr3";
+    const char *set = m_view == receipt::QueryView::Documents ? "cgjhdjb" : m_view == receipt::QueryView::Summary ? "cgjhhzb" : "cgjhmxb";
+    DataGrid *g = m_view == receipt::QueryView::Documents ? cxGrid1View
+                  : m_view == receipt::QueryView::Summary ? cxGrid21View
+                                                          : cxGrid35View;
+    if (m_view == receipt::QueryView::Documents && g->rowCount() == 0) return;
+    try {
+        rep.load(QString::fromLatin1(file));
+    } catch (const ReportError &e) {
+        Msg::info(e.message());
+        return;
+    }
+    setCompanyVars(rep);
+    if (m_view == receipt::QueryView::Documents) rep.setVariable(QStringLiteral("bTitle"), QStringLiteral("供货商采购业务单据表"));
+    rep.setVariable(QStringLiteral("date1"), tdate1->date().toString(kDate));
+    rep.setVariable(QStringLiteral("date2"), tdate2->date().toString(kDate));
+    rep.setDataset(QString::fromLatin1(set), g->rows()->result());
+    rep.preview(this);
+}
+
+void TF_Cgjh::wholeReturn()
+{
+    if (m_view != receipt::QueryView::Documents) {
+        Msg::info(QStringLiteral("整单退货只能在单据表进行！"));
+        return;
+    }
+    if (qGhsDJ.isEmpty() || qGhsDJ.currentRow() < 0) return;
+    const QString no = qGhsDJ.text(QStringLiteral("djh"));
+    const QString refusal = receipt::wholeReturnRefusal(no);
+    if (!refusal.isEmpty()) {
+        Msg::info(refusal);
+        return;
+    }
+    reject();
+    if (!isVisible()) m_handOff.insert(QStringLiteral("returnWhole"), no);
+}
+
+void TF_Cgjh::wholeIssue()
+{
+    if (m_view != receipt::QueryView::Documents) {
+        Msg::info(QStringLiteral("整单领用只能在单据表进行！"));
+        return;
+    }
+    if (qGhsDJ.isEmpty() || qGhsDJ.currentRow() < 0) return;
+    const QString no = qGhsDJ.text(QStringLiteral("djh"));
+    reject();
+    if (!isVisible()) m_handOff.insert(QStringLiteral("issueWhole"), no);
+}

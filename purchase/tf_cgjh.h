@@ -1,0 +1,160 @@
+#pragma once
+// The purchase receipt ("采购进货", with acceptance on "验收入库"): entry of
+// the current receipt with its header, lines, totals and barcode panel;
+// the pending receipts with their lines, audit and deletion; the audited
+// receipts in three views with cancels, printing and whole return and
+// requisition. Built on the document-form kit (ui/doc_form); the rules are
+// in purchase/receipts.h.
+//
+// Opened from the main window and kept; its result (a QVariantMap) may
+// name a receipt to return whole ("returnWhole") or to issue whole to a
+// department ("issueWhole").
+#include "purchase/receipts.h"
+#include "ui/dataset.h"
+#include "ui/doc_form/doc_form.h"
+
+#include <QVariantMap>
+
+class DataGrid;
+class KeyedCombo;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+class Report;
+class TF_Cgjh_Add;
+
+class TF_Cgjh : public DocForm {
+    Q_OBJECT
+public:
+    explicit TF_Cgjh(QWidget *parent = nullptr);
+    ~TF_Cgjh() override;
+
+    // The typed result of the last showing (returnWhole / issueWhole).
+    QVariantMap handOff() const { return m_handOff; }
+
+    void FormActivate() override;
+    void FormClose() override;
+    void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
+
+    void initTab();
+    void updateBottomJe();
+    void updateCheckShdjYfje();
+    void setShspList();
+    void showLineButtons();
+
+    // Entry tab.
+    void btnAddOldClick();
+    void btnAddNewClick();
+    void btnModiClick();
+    void btnDelClick();
+    void scanBarcode();
+    void btnOKClick();
+    void exportLines(const QString &path = QString());
+    void printEntry(bool preview);
+    // The supplier panel.
+    void showGhsPanel();
+    void ghsSearch();
+    void ghsTake();
+    void ghsAdd();
+    void ghsModi();
+    void btnUserClick();
+
+    // Pending tab.
+    void btnSearch2Click();
+    void checkAll();
+    void checkSelected();
+    void deleteSelected();
+    void pendingAddLines();
+    void pendingDeleteLine();
+    void previewPending();
+    void printPendingList();
+    void printContinuous();
+
+    // Query tab.
+    void btnSearch3Click();
+    void showView(receipt::QueryView v);
+    receipt::QueryView view() const { return m_view; }
+    void unCheckSelected();
+    void unCheckAll();
+    void previewQuery();
+    void printQueryView();
+    void wholeReturn();
+    void wholeIssue();
+
+    // Prepares the receipt report: flag "1" the entry tab's document from
+    // the form, "2" a stored document.
+    bool setPrinPara(Report &rep, const QString &docNo, const QString &flag);
+
+    // Entry tab controls.
+    QLineEdit *tghs, *tsfje, *tyfje, *tsn2, *tnote, *tfpno, *tfpje, *tyf, *tbzf, *tSptm;
+    KeyedCombo *comCk, *comUser, *comJsfs, *comYhzh;
+    QCheckBox *chkYf;
+    QWidget *RzGroupBox_Btns, *RzPanel_Tm, *RzPanel_Yhzh, *RzPanelGhs;
+    QPushButton *btnAddOld, *btnAddNew, *btnImport, *btnModi, *btnDel, *btnPrin, *btnCgdImport, *btnImportCl, *btnUser,
+        *btnNote, *btnGhs, *btnCancel;
+    QAction *btnPanelAdd, *btnPanelModi;
+    DataGrid *cxGridView;
+    // Supplier panel.
+    QLineEdit *tkey;
+    QComboBox *comSx;
+    DataGrid *ghsGrid;
+    QPushButton *btnGhsAdd, *btnGhsModi, *btnGhsOK, *btnGhsClose;
+    // Pending tab.
+    QLineEdit *tGhsName, *tchkKey;
+    QComboBox *comSort;
+    DataGrid *cxGrid2View, *cxGrid3View;
+    QLabel *ghsname;
+    QPushButton *btnSearch2, *btn_Check, *btn_Dele, *btn_Date, *btnAdd, *btnTab2Modi, *btnDele, *btn_ChaKan, *btn_Prin,
+        *btn_Lxdy, *btn_Export, *btn_Exit;
+    QAction *btnRChk;
+    // Query tab.
+    QDateEdit *tdate1, *tdate2;
+    QLineEdit *tGhsname3, *tKey3;
+    QLabel *lKey3, *ldjmsg;
+    DataGrid *cxGrid1View, *cxGrid11View, *cxGrid21View, *cxGrid35View;
+    QPushButton *btnSearch3, *btnView1, *btnView2, *btnView3, *btn_UnChk, *btn_UnChkAll, *btn_Chakan3, *btn_Prin3,
+        *btn_Export3, *btn_Zdth, *btn_Zdly, *btn_Exit3;
+    QToolButton *btnDate;
+
+    // The form's datasets.
+    Dataset qJhsp{QStringLiteral("Q_Jhsp")}, qGhsxx{QStringLiteral("Q_Ghsxx")}, qShdj{QStringLiteral("Q_Shdj")},
+        qShsp{QStringLiteral("Q_Shsp")}, qGhsDJ{QStringLiteral("Q_GhsDJ")}, qJhsp2{QStringLiteral("Q_Jhsp2")},
+        qGoodsHZ{QStringLiteral("Q_GoodsHZ")}, qGoodsList{QStringLiteral("Q_GoodsList")};
+
+    // The supplier taken for the document (curGhsSn).
+    QString ghsSn;
+    // The contract number held for the unsaved document.
+    QString contract;
+
+protected:
+    int operatorLineCount() const override;
+    void saveDocument() override;
+    void openGridViewData(const QString &no) override;
+    void tabShown(int index) override;
+    void f2OnEntryTab() override;
+    void f2OnPendingTab() override;
+
+private:
+    void buildEntryTab();
+    void buildPendingTab();
+    void buildQueryTab();
+    void applyRights();
+    QString handlerName() const;
+    void fillWarehouses();
+    TF_Cgjh_Add &picker();
+    bool acceptance() const;
+    QString pendingNo() const;
+
+    QVariantMap m_handOff;
+    receipt::QueryView m_view = receipt::QueryView::Documents;
+    TF_Cgjh_Add *m_picker = nullptr;
+    bool m_batchPrinting = false;
+};
+
+// The kept form of the main window's entries.
+extern TF_Cgjh *F_Cgjh;

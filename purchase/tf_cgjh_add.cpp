@@ -1,0 +1,53 @@
+#include "purchase/tf_cgjh_add.h"
+#include "books/doc_kinds.h"
+#include "purchase/tf_cgjh_sele.h"
+#include "ui/form_registry.h"
+
+#include <QDoubleSpinBox>
+
+namespace {
+// The received quantity of the copied lines follows the quantity unless
+// goods are received separately (cs_sprk), read when the picker confirms.
+const PickerStyle kStyle{"F_Cgjh_Add", "增加商品(采购进货)", cart::Rounding::TwoStep, true, "jxc_jhsp", "jxc_jhd", true};
+} // namespace
+
+TF_Cgjh_Add::TF_Cgjh_Add(QWidget *parent) : DocGoodsPicker(*docKind(QStringLiteral("CJ")), kStyle, parent) {}
+
+void TF_Cgjh_Add::editNewLine(const QString &gSn)
+{
+    LineTarget t;
+    t.mode = LineEditMode::CartAdd;
+    t.gSn = gSn;
+    t.docNo = target().docNo;
+    t.date = target().date;
+    t.ckSn = target().ckSn;
+    t.ghsSn = target().ghsSn;
+    t.handler = target().inspector;
+    t.qty = tsl->value();
+    TF_Cgjh_Sele dlg(t, this);
+    dlg.showModal();
+}
+
+void TF_Cgjh_Add::editCartLine(qint64 id, const QString &gSn)
+{
+    LineTarget t;
+    t.mode = LineEditMode::CartModi;
+    t.gSn = gSn;
+    t.rowId = id;
+    t.docNo = target().docNo;
+    t.date = target().date;
+    t.ckSn = target().ckSn;
+    t.ghsSn = target().ghsSn;
+    t.handler = target().inspector;
+    TF_Cgjh_Sele dlg(t, this);
+    dlg.showModal();
+}
+
+QString TF_Cgjh_Add::newProduct()
+{
+    if (!formRegistered(QStringLiteral("TF_Spxxgl_Add"))) return QString();
+    return openForm(QStringLiteral("TF_Spxxgl_Add"), this, target().saved ? QStringLiteral("cgjhsh") : QStringLiteral("cgjh"))
+        .toString();
+}
+
+bool TF_Cgjh_Add::canAddProduct() const { return formRegistered(QStringLiteral("TF_Spxxgl_Add")); }

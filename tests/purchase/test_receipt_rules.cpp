@@ -1,0 +1,344 @@
+// The receipt's rules without a window: the arithmetic of grid edits, cart
+// edits and the line editor on stored columns, expiry, the number refit of
+// two operators, barcode entry, saving, the audit with its discount,
+// deleting a pending receipt and a posting that fails half-way.
+#include "books/doc_cart.h"
+#include "books/doc_kinds.h"
+#include "books/doc_lines.h"
+#include "books/doc_refit.h"
+#include "books/serials.h"
+#include "engine/post_docs.h"
+#include "purchase/receipts.h"
+#include "tests/purchase/receipt_fixture.h"
+
+using namespace receipt;
+
+namespace {
+const DocKind &cj() { return *docKind(QStringLiteral("CJ")); }
+} // namespace
+
+TEST_F(ReceiptTest, WorkedExamplesOnStoredColumns)
+{
+    // Line editor: 10 at 13 % tax, discount 0.9, quantity 3.
+    LineCalc c;
+    c.price = 10;
+    c.tax = 13;
+    c.discount = 0.9;
+    c.qty = 3;
+    c.taxChanged();
+    EXPECT_DOUBLE_EQ(c.taxPrice, 11.30);
+    EXPECT_DOUBLE_EQ(c.total, 30.51);
+    LineValues v;
+    completeLineAmounts(v, c);
+    EXPECT_DOUBLE_EQ(v.je, 27);
+    EXPECT_NEAR(v.taxje, 3.51, 1e-9);
+
+    // Only a total typed: 10 for 4 with price 0.
+    LineCalc t;
+    t.qty = 4;
+    t.total = 10;
+    t.deriveFromTotal();
+    LineValues tv;
+    completeLineAmounts(tv, t);
+    EXPECT_EQ(QStringList({QString::number(tv.dj), QString::number(tv.tax), QString::number(tv.dzl), QString::number(tv.taxdj),
+                           QString::number(tv.je), QString::number(tv.taxje)}),
+              QStringList({"2.5", "0", "1", "2.5", "10", "0"}));
+
+    // The receipt picker's cart: 1.005 × 3 rounds per unit first (3.03), the
+    // order picker's once (3.02).
+    cart::clear();
+    const qint64 row = cart::add(P1, 3, true, "默认员工");
+    EXPECT_EQ(cart::setChange(row, "dj", "1.005", cart::Rounding::TwoStep), "");
+    EXPECT_DOUBLE_EQ(num("select ts_je from jxc_tempspxf2 where id=?", {row}), 3.03);
+    EXPECT_EQ(cart::setChange(row, "dj", "1.005", cart::Rounding::OneStep), "");
+    EXPECT_DOUBLE_EQ(num("select ts_je from jxc_tempspxf2 where id=?", {row}), 3.02);
+
+    // Grid edits: the fall-backs of empty, zero and negative values, and a
+    // text that is not a number changes nothing.
+    const qint64 id = line(NO1, P1, 10, 2);
+    struct Case {
+        const char *field, *typed, *column;
+        double stored;
+    };
+    const Case cases[] = {
+        {"sl", "-5", "jh_sl", 1}, {"sl", "", "jh_sl", 1},   {"sl", "0", "jh_sl", 1},      {"dzl", "0", "jh_dzl", 1},
+        {"dzl", "", "jh_dzl", 1}, {"dj", "-3", "jh_dj", 0}, {"tax", "-1", "jh_tax", 0},   {"taxdj", "", "jh_taxdj", 0},
+        {"sl", "4", "jh_zsl", 4}, {"sl", "4", "jh_rksl", 4}, {"dj", "2.5", "jh_zje", 10},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(std::string(k.field) + "=" + k.typed);
+        EXPECT_EQ(setChange(id, k.field, k.typed), "");
+        EXPECT_DOUBLE_EQ(num(QStringLiteral("select %1 from jxc_jhsp where id=?").arg(QLatin1String(k.column)), {id}), k.stored);
+    }
+    const QString before = snapshot();
+    EXPECT_FALSE(setChange(id, "sl", "abc").isEmpty());
+    EXPECT_FALSE(setChange(id, "dj", "1e999").isEmpty());
+    EXPECT_EQ(snapshot(), before);
+
+    // A tax change keeps the amount before tax.
+    setChange(id, "dj", "10");
+    setChange(id, "sl", "2");
+    setChange(id, "tax", "13");
+    EXPECT_EQ(rowsText(openSelect("select jh_je,jh_taxdj,jh_zje,jh_taxje from jxc_jhsp where id=?", {id})), "20|11.3|22.6|2.6");
+
+    // Received separately: a quantity edit leaves the received quantity at 0.
+    params({{"cs_sprk", "1"}});
+    setChange(id, "sl", "5");
+    EXPECT_DOUBLE_EQ(num("select jh_rksl from jxc_jhsp where id=?", {id}), 0);
+
+    // Totals to whole units (cs_zjews, cs_jews 0): unit prices keep two places.
+    params({{"cs_sprk", "0"}, {"cs_zjews", "1"}, {"cs_jews", "0"}});
+    setChange(id, "tax", "0");
+    setChange(id, "dj", "1.25");
+    setChange(id, "sl", "3");
+    EXPECT_EQ(rowsText(openSelect("select jh_dj,jh_je,jh_zje from jxc_jhsp where id=?", {id})), "1.25|4|4");
+}
+
+TEST_F(ReceiptTest, ExpiryFromShelfLifeAndThePriceGuard)
+{
+    struct Case {
+        QDate made;
+        int months;
+        bool posrq;
+        QDate expiry;
+    };
+    const Case cases[] = {
+        {QDate(2024, 1, 15), 24, true, QDate(2026, 1, 14)}, {QDate(2024, 1, 15), 24, false, QDate(2026, 1, 15)},
+        {QDate(2024, 1, 31), 1, false, QDate(2024, 2, 29)}, {QDate(2024, 1, 31), 1, true, QDate(2024, 2, 28)},
+        {QDate(2024, 3, 10), 0, false, QDate(2024, 3, 10)}, {QDate(2024, 3, 10), 0, true, QDate(2024, 3, 9)},
+    };
+    for (const Case &k : cases) EXPECT_EQ(expiryFrom(k.made, k.months, k.posrq), k.expiry) << k.made.toString().toStdString();
+
+    // A unit change raises the guard for its own price only: a price typed
+    // afterwards recomputes the tax-inclusive price and the total again.
+    LineCalc c;
+    c.tax = 13;
+    c.qty = 2;
+    c.setPrice(10);
+    c.unitChanged(20);
+    EXPECT_DOUBLE_EQ(c.taxPrice, 22.6);
+    c.price = 30;
+    c.priceChanged();
+    EXPECT_DOUBLE_EQ(c.taxPrice, 33.9);
+    EXPECT_DOUBLE_EQ(c.total, 67.8);
+    // After a key in the total (discounts off) the guard holds back exactly
+    // the next price change, then gives way.
+    c.total = 113;
+    c.totalTyped(false);
+    EXPECT_DOUBLE_EQ(c.price, 50);
+    c.price = 40;
+    c.priceChanged();
+    EXPECT_DOUBLE_EQ(c.taxPrice, 56.5);
+    c.price = 40;
+    c.priceChanged();
+    EXPECT_DOUBLE_EQ(c.taxPrice, 45.2);
+    EXPECT_FALSE(c.priceGuard);
+}
+
+TEST_F(ReceiptTest, TwoOperatorsOnOneProvisionalNumber)
+{
+    EXPECT_EQ(provisionalNo("2024-06-30"), NO1);
+    line(NO1, P1, 10, 1);                 // mine
+    line(NO1, P2, 5, 1, "op2");           // the other operator's, same number
+    ResultSet mine = openSelect(linesSql(), linesParams(NO1));
+    EXPECT_EQ(mine.rowCount(), 1);
+
+    // A scan moves my lines to a free number; the other's stay.
+    const ScanResult r = scanBarcode(NO1, "2024-06-30", "6903", false, "默认员工");
+    EXPECT_EQ(r.docNo, "CJ24063010002");
+    EXPECT_EQ(rowsText(openSelect("select gl_djh,g_sn,a_name from jxc_jhsp order by id")),
+              "CJ24063010002|10010001|admin\nCJ24063010001|10010002|op2\nCJ24063010002|10010003|admin");
+
+    // The picker's confirmation: the other operator now takes 10002 too.
+    line("CJ24063010002", P2, 5, 1, "op2");
+    cart::clear();
+    cart::add(P2, 2, true, "默认员工");
+    const QString no = cart::copyTo(cj(), "CJ24063010002", "2024-06-30", true, true, true);
+    EXPECT_EQ(no, "CJ24063010003");
+    EXPECT_EQ(text("select count(*) from jxc_jhsp where gl_djh=? and a_name='admin'", {no}), "3");
+    EXPECT_EQ(cart::count(), 0);
+
+    // A header saved meanwhile under my number: the save moves my lines.
+    execSql("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,a_name,j_status) values (?,'100001','100001','2024-06-30 09:00','op2',0)",
+            {no});
+    ReceiptHeader h;
+    h.docNo = no;
+    h.date = "2024-06-30";
+    h.ghsSn = "100002";
+    h.ghsName = "甲医疗器械";
+    h.ckSn = "100001";
+    h.ckName = "主仓库";
+    h.uSn = "100001";
+    h.uName = "默认员工";
+    h.payable = h.paid = payable(no);
+    h.settle = 1;
+    const QString saved = saveReceipt(h);
+    EXPECT_EQ(saved, "CJ24063010004");
+    EXPECT_EQ(text("select count(*) from jxc_jhsp where gl_djh=? and a_name='admin'", {saved}), "3");
+    EXPECT_EQ(text("select a_name from jxc_jhd where gl_djh=?", {no}), "op2"); // the other's header stays
+
+    // A date change moves my lines to the new date's first free number.
+    line(provisionalNo("2024-06-30"), P1, 1, 1);
+    EXPECT_EQ(redateDocNo("CJ24063010005", "2024-06-29"), "CJ24062910001");
+    EXPECT_EQ(text("select count(*) from jxc_jhsp where gl_djh='CJ24062910001'"), "1");
+}
+
+TEST_F(ReceiptTest, BarcodeEntry)
+{
+    // Not found, also with a quote in the scan: the message, nothing written.
+    for (const char *code : {"0000", "69'01"}) {
+        const ScanResult r = scanBarcode(NO1, "2024-06-30", code, false, "默认员工");
+        EXPECT_EQ(r.message, "没有找到与该条码匹配的商品，请检查！");
+        EXPECT_FALSE(r.clearBox);
+    }
+    EXPECT_EQ(text("select count(*) from jxc_jhsp"), "0");
+
+    // Preset price, acceptance defaults, the handler as inspector.
+    ScanResult r = scanBarcode(NO1, "2024-06-30", " 6901 ", false, "默认员工");
+    EXPECT_TRUE(r.clearBox);
+    EXPECT_EQ(rowsText(openSelect("select jh_dj,jh_sl,jh_zsl,jh_rksl,jh_zje,dw_name,g_sptm,t_zlzk,t_ysr,t_jhrq from jxc_jhsp")),
+              "10|1|1|1|10|台|6901|良好|默认员工|2024-06-30");
+    // Repeated scans make new lines unless cs_possk adds them up.
+    scanBarcode(NO1, "2024-06-30", "6901", false, "默认员工");
+    EXPECT_EQ(text("select count(*) from jxc_jhsp"), "2");
+    params({{"cs_possk", "1"}});
+    r = scanBarcode(NO1, "2024-06-30", "6902", false, "默认员工");
+    scanBarcode(NO1, "2024-06-30", "6902", false, "默认员工");
+    EXPECT_EQ(rowsText(openSelect("select jh_sl,jh_zje,jh_rksl from jxc_jhsp where id=?", {r.lineId})), "2|10|2");
+    // The duplicate option refuses a product already on the document.
+    r = scanBarcode(NO1, "2024-06-30", "6902", true, "默认员工");
+    EXPECT_EQ(r.message, "该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
+    EXPECT_TRUE(r.clearBox);
+    // An auxiliary unit's barcode with auxiliary units on: the box, its price, 12 base units.
+    params({{"cs_fzdw", "1"}, {"cs_possk", "0"}});
+    r = scanBarcode(NO1, "2024-06-30", "6913", false, "默认员工");
+    EXPECT_EQ(rowsText(openSelect("select dw_name,jh_dj,jh_zsl,g_sn from jxc_jhsp where id=?", {r.lineId})), "箱|1100|12|10010003");
+}
+
+TEST_F(ReceiptTest, SavingRefusalsBalancingAndPendingLog)
+{
+    ReceiptHeader h;
+    h.docNo = NO1;
+    h.date = "2024-06-30";
+    EXPECT_EQ(saveRefusal(h, 0), kSaveNoLines);
+    EXPECT_EQ(saveRefusal(h, 1), kSaveNoSupplier);
+    h.ghsName = "普通供货商";
+    h.ghsSn = "100001";
+    EXPECT_EQ(saveRefusal(h, 1), kSaveNoHandler);
+    h.uName = "默认员工";
+    h.uSn = "100001";
+    EXPECT_EQ(saveRefusal(h, 1), kSaveNoWarehouse);
+    h.ckName = "主仓库";
+    h.ckSn = "100001";
+    EXPECT_EQ(saveRefusal(h, 1), "");
+
+    struct Case {
+        const char *xsjgts;
+        int settle;
+        double freight;
+        const char *header; // j_yfje|j_sfje|j_yffs
+        const char *lines;  // sum of the lines, discount line
+    };
+    const Case cases[] = {
+        {"1", 0, 5, "100|90|我方付运费", "90|-10"},
+        {"0", 0, 0, "90|90|", "90|"},
+        {"1", 1, 0, "100|90|", "100|"},
+    };
+    int n = 0;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(n);
+        params({{"cs_xsjgts", k.xsjgts}});
+        h.docNo = provisionalNo("2024-06-30");
+        line(h.docNo, P1, 10, 6);
+        line(h.docNo, P2, 5, 8);
+        h.payable = 100;
+        h.paid = 90;
+        h.settle = k.settle;
+        h.freight = k.freight;
+        const QString no = saveReceipt(h);
+        EXPECT_EQ(rowsText(openSelect("select j_yfje,j_sfje,j_yffs from jxc_jhd where gl_djh=?", {no})), k.header);
+        EXPECT_EQ(text("select sum(jh_zje) from jxc_jhsp where gl_djh=?", {no}) + "|" +
+                      text("select jh_zje from jxc_jhsp where gl_djh=? and g_sn='00000000'", {no}),
+                  k.lines);
+        EXPECT_EQ(text("select j_status from jxc_jhd where gl_djh=?", {no}), "0");
+        EXPECT_EQ(text("select log_note from jxc_log order by id desc limit 1"), "增加未审核进货单" + no + "，共2种商品");
+        ++n;
+    }
+    // Received separately: the save leaves the received quantities alone.
+    params({{"cs_sprk", "1"}});
+    h.docNo = provisionalNo("2024-06-30");
+    line(h.docNo, P1, 10, 6);
+    execSql("update jxc_jhsp set jh_rksl=0 where gl_djh=?", {h.docNo});
+    h.settle = 1;
+    EXPECT_EQ(text("select jh_rksl from jxc_jhsp where gl_djh=?", {saveReceipt(h)}), "0");
+}
+
+TEST_F(ReceiptTest, AuditDiscountBySettlementAndAlreadyAudited)
+{
+    struct Case {
+        int jsfs;
+        const char *yhje;
+    };
+    for (const Case k : {Case{0, "20"}, Case{1, "0"}}) {
+        const QString no = provisionalNo("2024-06-30");
+        line(no, P1, 10, 10);
+        execSql("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,a_name,j_status,j_jsfs,j_kmmc,j_yhje,j_hkje) "
+                "values (?,'100001','100001','2024-06-30 10:00',100,80,'100001','admin',0,?,'现金',0,0)",
+                {no, k.jsfs});
+        EXPECT_EQ(checkDj(no), "");
+        EXPECT_EQ(rowsText(openSelect("select j_status,j_yhje,j_checker,j_chkrq from jxc_jhd where gl_djh=?", {no})),
+                  QStringLiteral("1|%1|admin|2024-06-30").arg(QLatin1String(k.yhje)));
+        // Audited once more: only a leftover pending copy goes, silently.
+        execSql("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,a_name,j_status) values (?,'100001','100001','2024-06-30','admin',0)",
+                {no});
+        const QString ledger = text("select count(*) from jxc_goodslist where gl_djh=?", {no});
+        EXPECT_EQ(checkDj(no), "");
+        EXPECT_EQ(text("select count(*) from jxc_jhd where gl_djh=?", {no}), "1");
+        EXPECT_EQ(text("select count(*) from jxc_goodslist where gl_djh=?", {no}), ledger);
+    }
+    EXPECT_EQ(checkDj("CJ24063099999"), ""); // no lines: nothing
+}
+
+TEST_F(ReceiptTest, FailedPostingLeavesThePendingReceiptAndEveryTable)
+{
+    line(NO1, P1, 10, 3);
+    execSql("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,a_name,j_status,j_jsfs,j_kmmc,j_yhje,j_hkje) "
+            "values (?,'100001','100001','2024-06-30 10:00',30,20,'100001','admin',0,0,'现金',0,0)",
+            {NO1});
+    execSql("create trigger fail_cash before insert on jxc_xjyh begin select raise(abort,'disk full'); end");
+    const QString before = snapshot();
+    EXPECT_ANY_THROW(checkDj(NO1));
+    EXPECT_EQ(snapshot(), before);
+    execSql("drop trigger fail_cash");
+    EXPECT_EQ(checkDj(NO1), "");
+    EXPECT_EQ(text("select j_status||'/'||j_yhje from jxc_jhd where gl_djh=?", {NO1}), "1/10");
+}
+
+TEST_F(ReceiptTest, DeletingAPendingReceiptSparesAnotherWorkstationsDuplicate)
+{
+    line(NO1, P1, 10, 1);
+    line(NO1, P2, 5, 1, "op2");
+    execSql("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,a_name,j_status,ht_sn) values (?,'100001','100001','2024-06-30 09:00','admin',0,''),"
+            "(?,'100001','100001','2024-06-30 09:01','op2',0,'')",
+            {NO1, NO1});
+    deletePending(NO1);
+    EXPECT_EQ(rowsText(openSelect("select h.a_name,count(l.id) from jxc_jhd h join jxc_jhsp l on l.gl_djh=h.gl_djh group by h.id")),
+              "op2|1");
+    EXPECT_NE(text("select gl_djh from jxc_jhd"), NO1);
+    EXPECT_EQ(text("select log_note from jxc_log order by id desc limit 1"), "删除采购进货单：" + NO1);
+
+    // The last line of a pending receipt takes its header with it.
+    const QString other = text("select gl_djh from jxc_jhd");
+    deletePendingLine(other, text("select id from jxc_jhsp where gl_djh=?", {other}).toLongLong());
+    EXPECT_EQ(text("select count(*) from jxc_jhd"), "0");
+    EXPECT_EQ(text("select log_note from jxc_log order by id desc limit 1"), "因删除单据的所有商品而删除采购进货单：" + other);
+}
+
+TEST_F(ReceiptTest, WholeReturnOnlyOnce)
+{
+    execSql("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,a_name,j_status,j_th) values (?,'100001','100001','2024-06-30','admin',1,0)",
+            {NO1});
+    EXPECT_EQ(wholeReturnRefusal(NO1), "");
+    execSql("update jxc_jhd set j_th=1");
+    EXPECT_EQ(wholeReturnRefusal(NO1), kReturnedWhole);
+}

@@ -1,0 +1,145 @@
+#include "ui/doc_form/doc_form.h"
+#include "base/clock.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/doc_refit.h"
+#include "books/login_state.h"
+#include "ui/msg_box.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+bool confirmDocDate(const QDate &d)
+{
+    const QDate today = sysToday();
+    if (d <= today) return true;
+    const QString fmt = QStringLiteral("yyyy-MM-dd");
+    return Msg::yesNo(QStringLiteral("您选择的日期：") + d.toString(fmt) + QStringLiteral("，") + QStringLiteral("\r\n\r\n") +
+                      QStringLiteral("大于计算机的当前日期：") + today.toString(fmt) + QStringLiteral("，") +
+                      QStringLiteral("\r\n\r\n") + QStringLiteral("确认继续吗？"));
+}
+
+DocForm::DocForm(const DocKind &kind, QWidget *parent) : HvForm(parent), m_kind(&kind)
+{
+    cxPage = new QTabWidget(this);
+    cxPage->setObjectName(QStringLiteral("cxPage"));
+    cxTab1 = new QWidget;
+    cxTab1->setObjectName(QStringLiteral("cxTab1"));
+    cxTab2 = new QWidget;
+    cxTab2->setObjectName(QStringLiteral("cxTab2"));
+    cxTab3 = new QWidget;
+    cxTab3->setObjectName(QStringLiteral("cxTab3"));
+    cxPage->addTab(cxTab1, QString());
+    cxPage->addTab(cxTab2, QString());
+    cxPage->addTab(cxTab3, QString());
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    jsn = new QLabel(this);
+    jsn->setObjectName(QStringLiteral("jsn"));
+    jsn->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    dateEdit = new QDateEdit(this);
+    dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dateEdit->setCalendarPopup(true);
+    btnOK = nullptr;
+    connect(cxPage, &QTabWidget::currentChanged, this, [this](int i) { tabShown(i); });
+    connect(dateEdit, &QDateEdit::dateChanged, this, &DocForm::dateChanged);
+}
+
+QString DocForm::docNo() const { return jsn->text(); }
+void DocForm::setDocNo(const QString &no) { jsn->setText(no); }
+QString DocForm::docDate() const { return dateEdit->date().toString(QStringLiteral("yyyy-MM-dd")); }
+
+void DocForm::setDocDate(const QDate &d)
+{
+    m_settingDate = true;
+    dateEdit->setDate(d);
+    m_settingDate = false;
+}
+
+QString DocForm::refitNumber()
+{
+    const QString no = ::refitDocNo(kind(), docNo(), docDate());
+    if (no != docNo()) {
+        setDocNo(no);
+        openGridViewData(no);
+    }
+    return no;
+}
+
+void DocForm::setTabCaptions(const QString &entry, const QString &pending, const QString &query)
+{
+    cxPage->setTabText(0, entry);
+    cxPage->setTabText(1, pending);
+    cxPage->setTabText(2, query);
+    Label1->setText(entry);
+    setWindowTitle(entry);
+}
+
+int DocForm::currentTab() const { return cxPage->currentIndex(); }
+void DocForm::showTab(int index) { cxPage->setCurrentIndex(index); }
+
+void DocForm::runSave()
+{
+    if (btnOK && !btnOK->isEnabled()) return;
+    struct Enable {
+        QPushButton *b;
+        ~Enable()
+        {
+            if (b) b->setEnabled(true);
+        }
+    } enable{btnOK};
+    saveDocument();
+}
+
+void DocForm::discardOperatorLines(const QString &no)
+{
+    execSql(QStringLiteral("delete from %1 where %2=? and a_name=?")
+                .arg(QString::fromLatin1(kind().lines), QString::fromLatin1(kind().number)),
+            {no, adminName});
+}
+
+void DocForm::done(int r)
+{
+    if (isVisible() && !m_closingAsked && operatorLineCount() > 0) {
+        const Msg::Answer a = Msg::yesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"));
+        if (a == Msg::Answer::Cancel) return;
+        m_closingAsked = true;
+        if (a == Msg::Answer::Yes)
+            runSave();
+        else
+            discardOperatorLines(docNo());
+    }
+    m_closingAsked = false;
+    HvForm::done(r);
+}
+
+void DocForm::FormKeyDown(int &key, Qt::KeyboardModifiers)
+{
+    if (key == Qt::Key_F5) {
+        key = 0;
+        runSave();
+    } else if (key == Qt::Key_F2) {
+        key = 0;
+        if (currentTab() == 0)
+            f2OnEntryTab();
+        else if (currentTab() == 1)
+            f2OnPendingTab();
+    }
+}
+
+void DocForm::dateChanged(const QDate &d)
+{
+    if (m_settingDate) return;
+    const QString text = d.toString(QStringLiteral("yyyy-MM-dd"));
+    if (!confirmDocDate(d)) {
+        setDocDate(QDate::fromString(docDateText, QStringLiteral("yyyy-MM-dd")));
+        return;
+    }
+    if (text == docDateText) return;
+    docDateText = text;
+    const QString no = ::redateDocNo(kind(), docNo(), text);
+    setDocNo(no);
+    openGridViewData(no);
+}

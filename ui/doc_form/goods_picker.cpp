@@ -1,0 +1,347 @@
+#include "ui/doc_form/goods_picker.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/formats.h"
+#include "books/login_state.h"
+#include "books/rights.h"
+#include "ui/data_grid.h"
+#include "ui/doc_form/doc_lines.h"
+#include "ui/msg_box.h"
+#include "ui/typed_chars.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+const LineColumn kCartCols[] = {
+    {"g_name", "商品名称", 160, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"dw_name", "单位", 50, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"ts_dj", "单价", 70, LineVis::Jj, LineFmt::Amount, "dj", false},
+    {"ts_sl", "数量", 60, LineVis::Always, LineFmt::Qty, "sl", true},
+    {"ts_taxdj", "含税单价", 70, LineVis::Tax, LineFmt::Amount, "taxdj", false},
+    {"ts_dzl", "折扣", 60, LineVis::Discount, LineFmt::Rate, "dzl", false},
+    {"g_sj", "折后价", 70, LineVis::Discount, LineFmt::Amount, nullptr, false},
+    {"ts_zje", "总金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
+    {"t_scrq", "生产日期", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_ph", "生产批号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_yxq", "有效期至", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"ts_tax", "税率", 50, LineVis::Tax, LineFmt::Rate, "tax", false},
+    {"t_mjph", "灭菌批号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+};
+
+QStringList searchFields()
+{
+    return {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("g_sptm"),
+            QStringLiteral("gg_name"), QStringLiteral("color_name")};
+}
+} // namespace
+
+DocGoodsPicker::DocGoodsPicker(const DocKind &kind, const PickerStyle &style, QWidget *parent)
+    : HvForm(parent), m_kind(&kind), m_style(style)
+{
+    setObjectName(QString::fromLatin1(style.objectName));
+    setWindowTitle(QString::fromUtf8(style.caption));
+    resize(1100, 600);
+    auto *lay = new QHBoxLayout(this);
+    auto *split = new QSplitter(this);
+    lay->addWidget(split);
+
+    auto *left = new QGroupBox(QStringLiteral("查询商品列表"), split);
+    auto *ll = new QVBoxLayout(left);
+    ll->addWidget(new QLabel(QStringLiteral("步骤一：请输入商品编号或名称查询商品,双击列表或按回车键可以选择商品"), left));
+    ll->addWidget(new QLabel(QStringLiteral("步骤二：可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"), left));
+    auto *keyRow = new QHBoxLayout;
+    auto *lKey = new QLabel(QStringLiteral("输入商品编号或名称查询商品："), left);
+    lKey->setObjectName(QStringLiteral("lKey"));
+    keyRow->addWidget(lKey);
+    tkey = new QLineEdit(left);
+    tkey->setObjectName(QStringLiteral("tkey"));
+    tkey->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
+    dropTypedChars(tkey);
+    keyRow->addWidget(tkey);
+    ll->addLayout(keyRow);
+    auto *optRow = new QHBoxLayout;
+    chkGhs = new QCheckBox(QStringLiteral("只显示当前供货商的商品信息"), left);
+    chkGhs->setObjectName(QStringLiteral("chkGhs"));
+    chkCk = new QCheckBox(QStringLiteral("只显示所选仓库的商品信息"), left);
+    chkCk->setObjectName(QStringLiteral("chkCk"));
+    optRow->addWidget(chkGhs);
+    optRow->addWidget(chkCk);
+    optRow->addWidget(new QLabel(QStringLiteral("默认添加数量："), left));
+    tsl = new QDoubleSpinBox(left);
+    tsl->setObjectName(QStringLiteral("tsl"));
+    tsl->setRange(-1e9, 1e9);
+    optRow->addWidget(tsl);
+    ll->addLayout(optRow);
+    cxPage = new QTabWidget(left);
+    cxPage->setObjectName(QStringLiteral("cxPage"));
+    cxGridView = new DataGrid;
+    cxGridView->setObjectName(QStringLiteral("cxGridView"));
+    cxGridView->setDataset(&qGoods);
+    cxGridView->setMultiSelect(true);
+    NumberFormat je, sl;
+    setJeColumnFormat(je);
+    setSlColumnFormat(sl);
+    cxGridView->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90);
+    cxGridView->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).footer = GridColumn::Summary::Count;
+    cxGridView->column(QStringLiteral("g_name"))->footerPrefix = QStringLiteral("记录数：");
+    cxGridView->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    cxGridView->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
+    cxGridView->addColumn(QStringLiteral("color_name"), QStringLiteral("注册证号"), 100);
+    applyColumnFormat(cxGridView->addColumn(QStringLiteral("g_jj"), QStringLiteral("参考进价"), 70), je);
+    applyColumnFormat(cxGridView->addColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"), 60), sl);
+    cxGridView->addColumn(QStringLiteral("g_jm"), QStringLiteral("g_jm")).visible = false;
+    cxGridView->addColumn(QStringLiteral("g_sptm"), QStringLiteral("g_sptm")).visible = false;
+    cxGridView->columnsChanged();
+    cxPage->addTab(cxGridView, QStringLiteral("商品清单"));
+    ll->addWidget(cxPage);
+    auto *lb = new QHBoxLayout;
+    btnSele = addButton(left, lb, "btnSele", QStringLiteral("加入所选商品"));
+    btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8"));
+    lb->addWidget(new QLabel(QStringLiteral("步骤三：如果是新的商品,即商品名称不在列表中,请点"), left));
+    btnAdd = addButton(left, lb, "btnAdd", QStringLiteral("添加新商品"));
+    ll->addLayout(lb);
+
+    auto *right = new QGroupBox(QStringLiteral("所选商品"), split);
+    auto *rl = new QVBoxLayout(right);
+    cxGrid1View = new DataGrid(right);
+    cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
+    cxGrid1View->setDataset(&qCart);
+    setupLineGrid(cxGrid1View, kCartCols, purchaseLineVisibility(QStringLiteral("cj")));
+    cxGrid1View->column(QStringLiteral("g_name"))->footer = GridColumn::Summary::Count;
+    cxGrid1View->column(QStringLiteral("g_name"))->footerPrefix = QStringLiteral("记录数：");
+    cxGrid1View->column(QStringLiteral("ts_dzl"))->displayFormat = QStringLiteral("0.0000");
+    cxGrid1View->columnsChanged();
+    bindLineEdits(
+        cxGrid1View, kCartCols, int(std::size(kCartCols)),
+        [this](qint64 id, const QString &key, const QString &typed) { return cartChange(id, key, typed); },
+        [this](qint64 id) { openCart(id); });
+    rl->addWidget(cxGrid1View);
+    auto *rb = new QHBoxLayout;
+    btnModi = addButton(right, rb, "btnModi", QStringLiteral("修改(F9)"));
+    btnDel = addButton(right, rb, "btnDel", QStringLiteral("删除(Del)"));
+    btnOK = addButton(right, rb, "btnOK", QStringLiteral("确定(F5)"));
+    btnCancel = addButton(right, rb, "btnCancel", QStringLiteral("取消(Esc)"));
+    rl->addLayout(rb);
+
+    connect(tkey, &QLineEdit::textChanged, this, [this] {
+        if (!isTrue(csHcj)) hcjSx();
+    });
+    connect(tkey, &QLineEdit::returnPressed, this, [this] {
+        if (isTrue(csHcj)) hcjSx();
+        cxGridView->setFocus();
+    });
+    connect(chkGhs, &QCheckBox::clicked, this, &DocGoodsPicker::loadGoods);
+    connect(chkCk, &QCheckBox::clicked, this, &DocGoodsPicker::loadGoods);
+    connect(btnSele, &QPushButton::clicked, this, &DocGoodsPicker::btnSeleClick);
+    connect(btnAdd, &QPushButton::clicked, this, &DocGoodsPicker::btnAddClick);
+    connect(btnModi, &QPushButton::clicked, this, &DocGoodsPicker::btnModiClick);
+    connect(btnDel, &QPushButton::clicked, this, &DocGoodsPicker::btnDelClick);
+    connect(btnOK, &QPushButton::clicked, this, &DocGoodsPicker::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnSeleClick(); });
+    connect(cxGrid1View, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
+    auto *delAll = cxGrid1View->popupMenu()->addAction(QStringLiteral("删除全部(&Z)"));
+    connect(delAll, &QAction::triggered, this, &DocGoodsPicker::btnRDelAllClick);
+}
+
+QString DocGoodsPicker::pick(const PickTarget &target)
+{
+    m_target = target;
+    m_confirmed.clear();
+    showModal();
+    return m_confirmed;
+}
+
+void DocGoodsPicker::FormActivate()
+{
+    tkey->clear();
+    tkey->setFocus();
+    findChild<QLabel *>(QStringLiteral("lKey"))
+        ->setText(isTrue(csHcj) ? QStringLiteral("输入商品编号或名称,回车查询：") : QStringLiteral("输入商品编号或名称查询商品："));
+    cxPage->setCurrentIndex(0);
+    const bool bound = isTrue(csCgyh);
+    chkCk->setChecked(bound);
+    chkCk->setEnabled(!bound);
+    chkGhs->setChecked(false);
+    tsl->setDecimals(cbjsNum);
+    tsl->setValue(1);
+    loadGoods();
+    cart::clear();
+    openCart();
+    btnAdd->setVisible(canAddProduct() && hasRight(QStringLiteral("qtcz"), 1));
+    applyLineVisibility(cxGrid1View, kCartCols, int(std::size(kCartCols)), purchaseLineVisibility(QStringLiteral("cj")));
+    cxGridView->setColumnVisible(QStringLiteral("g_jj"), showJj);
+}
+
+void DocGoodsPicker::loadGoods()
+{
+    const QString W = m_target.ckSn, S = m_target.ghsSn;
+    const QString lines = QString::fromLatin1(m_style.supplierLines), heads = QString::fromLatin1(m_style.supplierHeaders);
+    QString sql;
+    Params ps;
+    if (chkGhs->isChecked() && chkCk->isChecked()) {
+        sql = QStringLiteral("select distinct a.*,b.kc_sl from jxc_goods a,jxc_kcsp b,%1 c,%2 d where a.g_sn=b.g_sn and a.g_jy=0 "
+                             "and a.g_sn<>'00000000' and a.g_sn=c.g_sn and c.gl_djh=d.gl_djh and b.ck_sn=d.ck_sn and d.j_status=1 "
+                             "and b.ck_sn=? and d.ghs_sn=? order by a.g_cgpl desc,a.g_sn")
+                  .arg(lines, heads);
+        ps = {W, S};
+    } else if (chkGhs->isChecked()) {
+        sql = QStringLiteral("select distinct a.*,a.g_kc as kc_sl from jxc_goods a,%1 c,%2 d where a.g_jy=0 and a.g_sn<>'00000000' "
+                             "and a.g_sn=c.g_sn and c.gl_djh=d.gl_djh and d.j_status=1 and d.ghs_sn=? order by a.g_cgpl desc,a.g_sn")
+                  .arg(lines, heads);
+        ps = {S};
+    } else if (chkCk->isChecked() && isTrue(csCgyh)) {
+        sql = QStringLiteral("select a.*,b.kc_sl from jxc_goods a left outer join (select g_sn,kc_sl from jxc_kcsp where ck_sn=?) b "
+                             "on a.g_sn=b.g_sn where a.g_jy=0 and a.g_sn<>'00000000' order by a.g_cgpl desc,a.g_sn");
+        ps = {W};
+    } else if (chkCk->isChecked()) {
+        sql = QStringLiteral("select a.*,b.kc_sl from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_jy=0 and "
+                             "a.g_sn<>'00000000' and b.ck_sn=? order by a.g_cgpl desc,a.g_sn");
+        ps = {W};
+    } else {
+        sql = QStringLiteral("select *,g_kc as kc_sl from jxc_goods where g_jy=0 and g_sn<>'00000000' order by g_cgpl desc,g_sn");
+    }
+    qGoods.open(sql, ps);
+    hcjSx();
+}
+
+void DocGoodsPicker::hcjSx()
+{
+    cxGridView->setFilter(RowFilter::containsAny(searchFields(), tkey->text().trimmed().toUpper()));
+}
+
+bool DocGoodsPicker::admitDuplicate(const QString &gSn)
+{
+    if (m_dup == DupAnswer::Add) return true;
+    if (!cart::isDuplicate(*m_kind, m_target.docNo, gSn)) return true;
+    if (m_dup == DupAnswer::LeaveOut) return false;
+    const bool yes = Msg::yesNo(QStringLiteral("该商品已添加，需要重复添加吗？"));
+    m_dup = yes ? DupAnswer::Add : DupAnswer::LeaveOut;
+    return yes;
+}
+
+void DocGoodsPicker::editNewLine(const QString &gSn) { cart::add(gSn, tsl->value(), m_style.acceptance, m_target.inspector); }
+
+void DocGoodsPicker::btnSeleClick()
+{
+    m_dup = DupAnswer::Ask;
+    if (cxGridView->rowCount() == 0) return;
+    QList<int> rows = cxGridView->selectedRows();
+    if (rows.size() > 300) {
+        Msg::info(QStringLiteral("批量添加不能超过300行！"));
+        return;
+    }
+    if (rows.size() >= 2) {
+        if (tsl->value() <= 0) {
+            Msg::info(QStringLiteral("默认添加数量必须大于0！"));
+            return;
+        }
+        Transaction tx(db());
+        for (int r : rows) {
+            const QString gSn = qGoods.textAt(r, QStringLiteral("g_sn"));
+            if (admitDuplicate(gSn)) cart::add(gSn, tsl->value(), m_style.acceptance, m_target.inspector);
+        }
+        tx.commit();
+        openCart();
+        return;
+    }
+    const int row = qGoods.currentRow();
+    if (row < 0) return;
+    const QString gSn = qGoods.textAt(row, QStringLiteral("g_sn"));
+    if (cart::isDuplicate(*m_kind, m_target.docNo, gSn) && !Msg::yesNo(QStringLiteral("该商品已添加，需要重复添加吗？"))) return;
+    editNewLine(gSn);
+    openCart();
+    tkey->setFocus();
+}
+
+void DocGoodsPicker::openCart(qint64 keepId)
+{
+    qCart.open(cart::selectSql(), {adminName});
+    if (keepId) qCart.locateId(keepId);
+}
+
+QString DocGoodsPicker::cartChange(qint64 id, const QString &field, const QString &typed)
+{
+    return cart::setChange(id, field, typed, m_style.rounding);
+}
+
+void DocGoodsPicker::btnModiClick()
+{
+    if (qCart.isEmpty() || qCart.currentRow() < 0) return;
+    const qint64 id = qCart.integer(QStringLiteral("id"));
+    editCartLine(id, qCart.text(QStringLiteral("g_sn")));
+    openCart(id);
+    tkey->setFocus();
+}
+
+void DocGoodsPicker::btnDelClick()
+{
+    if (qCart.isEmpty() || qCart.currentRow() < 0) return;
+    if (!Msg::yesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+    execSql(QStringLiteral("delete from jxc_tempspxf2 where id=?"), {qCart.integer(QStringLiteral("id"))});
+    openCart();
+}
+
+void DocGoodsPicker::btnRDelAllClick()
+{
+    if (qCart.isEmpty()) return;
+    if (!Msg::yesNo(QStringLiteral("您确定要删除当前全部商品吗！"))) return;
+    cart::clear();
+    openCart();
+}
+
+void DocGoodsPicker::btnAddClick()
+{
+    const QString gSn = newProduct();
+    if (gSn.isEmpty()) return;
+    editNewLine(gSn);
+    loadGoods();
+    openCart();
+}
+
+void DocGoodsPicker::btnOKClick()
+{
+    m_confirmed = cart::copyTo(*m_kind, m_target.docNo, m_target.date, !m_target.saved, m_style.receivedAll && !isTrue(csSprk),
+                               m_style.acceptance);
+    openCart();
+    m_asked = true;
+    accept();
+}
+
+void DocGoodsPicker::FormKeyDown(int &key, Qt::KeyboardModifiers)
+{
+    switch (key) {
+    case Qt::Key_F8: btnSeleClick(); break;
+    case Qt::Key_F9: btnModiClick(); break;
+    case Qt::Key_Delete: btnDelClick(); break;
+    default: return;
+    }
+    key = 0;
+}
+
+void DocGoodsPicker::done(int r)
+{
+    if (!m_asked && isVisible() && cart::count() > 0) {
+        const Msg::Answer a = Msg::yesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"));
+        if (a == Msg::Answer::Cancel) return;
+        if (a == Msg::Answer::Yes) {
+            btnOKClick();
+            return;
+        }
+        cart::clear();
+    }
+    m_asked = false;
+    qGoods.close();
+    qCart.close();
+    HvForm::done(r);
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The product picker of the document forms: the goods list on the left
+// (searched and sorted on the rows loaded, several rows selectable, filtered
+// by supplier and warehouse), the cart on the right (the operator's rows of
+// jxc_tempspxf2, edited in place), confirmation copying the whole cart into
+// the document's lines with one insert-select after the number refit.
+//
+// A kind's picker derives from it and supplies the caption, the cart's
+// rounding, the acceptance columns, the supplier filter's tables and the
+// hooks: the answer of one add action for a product (duplicates here), the
+// line editor and the new-product dialog.
+#include "books/doc_cart.h"
+#include "ui/dataset.h"
+#include "ui/form.h"
+
+class DataGrid;
+class QCheckBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QTabWidget;
+struct DocKind;
+
+// Where the picked lines go.
+struct PickTarget {
+    QString docNo;      // the document's (provisional) number
+    QString date;       // its date "yyyy-MM-dd"
+    QString ckSn;       // warehouse of the stock column and filter
+    QString ghsSn;      // supplier of the supplier filter
+    QString inspector;  // the handler's name (acceptance signature)
+    bool saved = false; // a saved pending document: no refit
+};
+
+struct PickerStyle {
+    const char *objectName;      // "F_Cgjh_Add"
+    const char *caption;         // "增加商品(采购进货)"
+    cart::Rounding rounding;
+    bool acceptance;             // the cart and copy carry the acceptance columns
+    const char *supplierLines;   // supplier filter: "jxc_jhsp"
+    const char *supplierHeaders; // "jxc_jhd"
+    bool receivedAll;            // the copy's received quantity follows the quantity
+};
+
+class DocGoodsPicker : public HvForm {
+    Q_OBJECT
+public:
+    DocGoodsPicker(const DocKind &kind, const PickerStyle &style, QWidget *parent = nullptr);
+
+    // Opens the picker modally on the target; the number the lines went
+    // under after a confirmation, "" when nothing was confirmed.
+    QString pick(const PickTarget &target);
+
+    void FormActivate() override;
+    void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
+
+    void loadGoods();                 // cxPageChange
+    void hcjSx();                     // search on the loaded rows
+    void btnSeleClick();              // F8: the selected goods into the cart
+    void btnModiClick();              // F9
+    void btnDelClick();               // Del
+    void btnRDelAllClick();
+    void btnAddClick();               // new product
+    void btnOKClick();                // F5
+    void openCart(qint64 keepId = 0);
+    QString cartChange(qint64 id, const QString &field, const QString &typed);
+
+    QLineEdit *tkey;
+    QDoubleSpinBox *tsl;
+    QCheckBox *chkGhs, *chkCk;
+    QTabWidget *cxPage;
+    DataGrid *cxGridView;  // goods
+    DataGrid *cxGrid1View; // cart
+    QPushButton *btnSele, *btnAdd, *btnModi, *btnDel, *btnOK, *btnCancel;
+    Dataset qGoods{QStringLiteral("Q_GoodsJh")};
+    Dataset qCart{QStringLiteral("Q_Tempspxf")};
+
+    const PickTarget &target() const { return m_target; }
+
+protected:
+    // The answer of one add action for a product already in the cart or on
+    // the document: asked once per action, the first answer holds.
+    enum class DupAnswer { Ask, LeaveOut, Add };
+    bool admitDuplicate(const QString &gSn);
+    // Adds one product with the line editor (single add); default: straight
+    // into the cart with the default quantity.
+    virtual void editNewLine(const QString &gSn);
+    // Changes a cart row with the line editor; default: nothing.
+    virtual void editCartLine(qint64 id, const QString &gSn) {}
+    // The new-product dialog; the new product's code or "" (default "").
+    virtual QString newProduct() { return QString(); }
+    virtual bool canAddProduct() const { return false; }
+
+    void done(int r) override;
+
+    const DocKind *m_kind;
+    PickerStyle m_style;
+    PickTarget m_target;
+    DupAnswer m_dup = DupAnswer::Ask;
+    QString m_confirmed;
+    bool m_asked = false;
+};

@@ -1,0 +1,435 @@
+#include "ui/doc_form/line_editor.h"
+#include "base/clock.h"
+#include "base/numbers.h"
+#include "base/text_safe.h"
+#include "books/combos.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/formats.h"
+#include "books/login_state.h"
+#include "books/prices.h"
+#include "engine/stock_rows.h"
+#include "ui/data_grid.h"
+#include "ui/form_registry.h"
+#include "ui/keyed_combo.h"
+#include "ui/msg_box.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+QDate storedDateOrToday(const QString &text)
+{
+    const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? d : sysToday();
+}
+
+namespace {
+QString plain(double v, int places) { return roundText(v, places); }
+QString rateText(double v) { return QString::number(v, 'g', 12); }
+const QString kDate = QStringLiteral("yyyy-MM-dd");
+} // namespace
+
+DocLineEditor::DocLineEditor(const DocKind &kind, const LineEditorStyle &style, const LineTarget &target, QWidget *parent)
+    : HvForm(parent), m_kind(&kind), m_style(style), m_target(target)
+{
+    setObjectName(QString::fromLatin1(style.objectName));
+    setWindowTitle(QString::fromUtf8(style.caption));
+    setEnterMovesFocus(true);
+    auto *lay = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    int row = 0, col = 0;
+    auto place = [&](const QString &caption, QWidget *w) {
+        auto *l = new QLabel(caption, this);
+        l->setObjectName(QStringLiteral("l_") + w->objectName());
+        grid->addWidget(l, row, col);
+        grid->addWidget(w, row, col + 1);
+        col += 2;
+        if (col >= 6) {
+            col = 0;
+            ++row;
+        }
+    };
+    auto label = [this](const char *name) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    auto edit = [this](const char *name, int maxLen = 0) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        if (maxLen) e->setMaxLength(maxLen);
+        return e;
+    };
+    auto date = [this](const char *name) {
+        auto *d = new QDateEdit(this);
+        d->setObjectName(QString::fromLatin1(name));
+        d->setDisplayFormat(kDate);
+        d->setCalendarPopup(true);
+        return d;
+    };
+    place(QStringLiteral("商品编号："), gsn = label("gsn"));
+    place(QStringLiteral("商品名称："), gname = label("gname"));
+    place(QStringLiteral("规格型号："), ggname = label("ggname"));
+    place(QStringLiteral("单        位："), dwname = label("dwname"));
+    place(QStringLiteral("生产厂商："), gsccs = label("gsccs"));
+    place(QStringLiteral("注册证号："), colorname = label("colorname"));
+    place(QStringLiteral("备        注："), gbz = label("gbz"));
+    place(QStringLiteral("当前库存："), gkc = label("gkc"));
+    place(QStringLiteral("上次进价："), gscjj = label("gscjj"));
+    comDw = new KeyedCombo(this);
+    comDw->setObjectName(QStringLiteral("comDw"));
+    place(QStringLiteral("单位："), comDw);
+    place(QStringLiteral("数量："), tsl = edit("tsl"));
+    place(QStringLiteral("参考进价："), tgpjjj = edit("tgpjjj"));
+    place(QStringLiteral("税率："), ttax = edit("ttax"));
+    place(QStringLiteral("含税单价："), ttaxdj = edit("ttaxdj"));
+    place(QStringLiteral("打折率："), tdzl = edit("tdzl", 6));
+    tdzl->setToolTip(QStringLiteral("1为不打折,0.8为打8折"));
+    place(QStringLiteral("总计："), tzje = edit("tzje"));
+    place(QStringLiteral("产品批号："), tph = edit("tph", 32));
+    place(QStringLiteral("灭菌批号："), tmjph = edit("tmjph", 32));
+    place(QStringLiteral("生产日期："), tdate1 = date("tdate1"));
+    tyxq = date("tyxq");
+    place(QStringLiteral("有效期至："), tyxq);
+    chkYxq = new QCheckBox(QStringLiteral("空"), this);
+    chkYxq->setObjectName(QStringLiteral("chkYxq"));
+    place(QString(), chkYxq);
+    place(QStringLiteral("备注："), tnote = edit("tnote", 64));
+    if (col) {
+        col = 0;
+        ++row;
+    }
+    lay->addLayout(grid);
+    lay->addWidget(new QLabel(QStringLiteral("批号为空时，生产日期、有效期、灭菌批号自动置空"), this));
+
+    acceptanceBox = new QWidget(this);
+    acceptanceBox->setObjectName(QStringLiteral("acceptanceBox"));
+    auto *ag = new QGridLayout(acceptanceBox);
+    ag->setContentsMargins(0, 0, 0, 0);
+    tzlzk = edit("tzlzk", 32);
+    tccbg = edit("tccbg", 32);
+    tysjl = edit("tysjl", 32);
+    comYsr = new KeyedCombo(this);
+    comYsr->setObjectName(QStringLiteral("comYsr"));
+    tjhrq = date("tjhrq");
+    tysrq = date("tysrq");
+    const std::pair<QString, QWidget *> acc[] = {{QStringLiteral("质量状况："), tzlzk}, {QStringLiteral("出厂检验报告："), tccbg},
+                                                 {QStringLiteral("验收人员："), comYsr}, {QStringLiteral("验收结论："), tysjl},
+                                                 {QStringLiteral("交货日期："), tjhrq}, {QStringLiteral("验收日期："), tysrq}};
+    for (int i = 0; i < 6; ++i) {
+        ag->addWidget(new QLabel(acc[i].first, acceptanceBox), i / 3, (i % 3) * 2);
+        ag->addWidget(acc[i].second, i / 3, (i % 3) * 2 + 1);
+    }
+    lay->addWidget(acceptanceBox);
+
+    cxPage = new QTabWidget(this);
+    cxPage->setObjectName(QStringLiteral("cxPage"));
+    historyGrid = new DataGrid;
+    historyGrid->setObjectName(QStringLiteral("cxGridView"));
+    historyGrid->setDataset(&qJhLs);
+    NumberFormat je, sl, slFoot;
+    setJeColumnFormat(je);
+    setSlColumnFormat(sl);
+    setSlFooterFormat(slFoot);
+    historyGrid->addColumn(QStringLiteral("j_jhrq"), QStringLiteral("供货日期"), 130);
+    historyGrid->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120);
+    applyColumnFormat(historyGrid->addColumn(QStringLiteral("jh_dj"), QStringLiteral("采购单价"), 80), je);
+    GridColumn &q = historyGrid->addColumn(QStringLiteral("jh_sl"), QStringLiteral("数量"), 70);
+    applyColumnFormat(q, sl);
+    q.footer = GridColumn::Summary::Sum;
+    applyFooterFormat(q, slFoot);
+    applyColumnFormat(historyGrid->addColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90), je);
+    historyGrid->columnsChanged();
+    cxPage->addTab(historyGrid, QStringLiteral("该商品进货记录"));
+    lay->addWidget(cxPage);
+
+    auto *bar = new QHBoxLayout;
+    btnPic = addButton(this, bar, "btnPic", QStringLiteral("查看图片(F4)"));
+    btnOK = addButton(this, bar, "btnOK", QStringLiteral("确定(F5)"));
+    btnCancel = addButton(this, bar, "btnCancel", QStringLiteral("退出(Esc)"));
+    lay->addLayout(bar);
+
+    for (QLineEdit *e : {tgpjjj, tsl, ttax, ttaxdj, tdzl, tzje}) e->setValidator(new QDoubleValidator(e));
+    connect(tsl, &QLineEdit::textEdited, this, [this] {
+        if (!readNumber(tsl, calc.qty)) return;
+        calc.qtyChanged();
+        showCalc();
+    });
+    connect(tgpjjj, &QLineEdit::textEdited, this, [this] {
+        if (!readNumber(tgpjjj, calc.price)) return;
+        calc.priceChanged();
+        showCalc();
+    });
+    connect(ttax, &QLineEdit::textEdited, this, [this] {
+        if (!readNumber(ttax, calc.tax)) return;
+        calc.taxChanged();
+        showCalc();
+    });
+    connect(ttaxdj, &QLineEdit::textEdited, this, [this] {
+        if (!readNumber(ttaxdj, calc.taxPrice)) return;
+        calc.taxPriceTyped();
+        showCalc();
+    });
+    connect(tdzl, &QLineEdit::textEdited, this, [this] {
+        if (!readNumber(tdzl, calc.discount)) return;
+        calc.discountChanged();
+        showCalc();
+    });
+    connect(tzje, &QLineEdit::textEdited, this, [this] {
+        if (!readNumber(tzje, calc.total)) return;
+        calc.totalTyped(priceVisible(csJhzk, QStringLiteral("cj")));
+        showCalc();
+    });
+    connect(comDw, &QComboBox::activated, this, [this](int i) {
+        const QString col = csCgdj == QLatin1String("1") ? QStringLiteral("g_scjj")
+                            : csCgdj == QLatin1String("2") ? QStringLiteral("g_jj")
+                                                           : QStringLiteral("g_pjjj");
+        const QString v = i == 0 ? queryScalar(QStringLiteral("select %1 from jxc_goods where g_sn=?").arg(col), {m_target.gSn})
+                                 : queryScalar(QStringLiteral("select %1 from jxc_goodsdw where g_sn=? and dw_name=?").arg(col),
+                                               {m_target.gSn, comDw->itemText(i)});
+        calc.unitChanged(strToFloatDef(v, 0));
+        showCalc();
+        if (v.isEmpty()) tgpjjj->clear();
+        dwname->setText(comDw->itemText(i));
+    });
+    connect(tdate1, &QDateEdit::dateChanged, this, [this](const QDate &d) {
+        if (!m_filling) tyxq->setDate(expiryFrom(d, m_shelfMonths, isTrue(csPosrq)));
+    });
+    connect(btnOK, &QPushButton::clicked, this, &DocLineEditor::btnOKClick);
+    connect(btnPic, &QPushButton::clicked, this, &DocLineEditor::btnPicClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool DocLineEditor::readNumber(QLineEdit *e, double &out)
+{
+    const QString t = e->text().trimmed();
+    if (t.isEmpty()) {
+        out = 0;
+        return true;
+    }
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+void DocLineEditor::showCalc()
+{
+    const int P = calc.places;
+    auto set = [this](QLineEdit *e, const QString &t) {
+        if (e->hasFocus() && e->isModified()) return; // the one being typed keeps its text
+        e->setText(t);
+    };
+    set(tgpjjj, plain(calc.price, qMax(P, 8)));
+    set(ttax, rateText(calc.tax));
+    set(ttaxdj, plain(calc.taxPrice, qMax(P, 8)));
+    set(tdzl, rateText(calc.discount));
+    set(tzje, plain(calc.total, 8));
+    set(tsl, rateText(calc.qty));
+    for (QLineEdit *e : {tgpjjj, ttax, ttaxdj, tdzl, tzje, tsl}) e->setModified(false);
+}
+
+void DocLineEditor::FormActivate()
+{
+    m_filling = true;
+    calc = LineCalc();
+    calc.places = csXsws;
+    calc.zjews = isTrue(csZjews);
+    calc.jews = strToIntDef(csJews, 0);
+    fill();
+    m_filling = false;
+    calc.taxChanged();
+    showCalc();
+    tsl->setFocus();
+}
+
+void DocLineEditor::fill()
+{
+    fillDwCombo(*comDw, m_target.gSn);
+    const ResultSet g = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {m_target.gSn});
+    if (g.rowCount() > 0) {
+        gsn->setText(g.text(0, QStringLiteral("g_sn")));
+        gname->setText(g.text(0, QStringLiteral("g_name")));
+        ggname->setText(g.text(0, QStringLiteral("gg_name")));
+        dwname->setText(g.text(0, QStringLiteral("dw_name")));
+        colorname->setText(g.text(0, QStringLiteral("color_name")));
+        gsccs->setText(g.text(0, QStringLiteral("g_sccs")));
+        gbz->setText(g.text(0, QStringLiteral("g_bz")));
+        gscjj->setText(csHbfh + g.text(0, QStringLiteral("g_scjj")) + QStringLiteral("元"));
+        const QString col = csCgdj == QLatin1String("1") ? QStringLiteral("g_scjj")
+                            : csCgdj == QLatin1String("2") ? QStringLiteral("g_jj")
+                                                           : QStringLiteral("g_pjjj");
+        calc.price = strToFloatDef(g.text(0, col), 0);
+        m_shelfMonths = strToIntDef(g.text(0, QStringLiteral("g_bzq")), 0);
+    }
+    const QString stock = m_target.ckSn.isEmpty() ? QString() : getKcsl(m_target.ckSn, m_target.gSn);
+    gkc->setText(stock.isEmpty() ? QStringLiteral("0") : stock);
+    calc.discount = 1;
+    const bool posrq = isTrue(csPosrq);
+    tyxq->setDisplayFormat(posrq ? kDate : QStringLiteral("yyyy-MM"));
+    cxPage->setCurrentIndex(0);
+
+    QString hist = QStringLiteral("select b.j_jhrq,a.* from %1 a,%2 b where a.gl_djh=b.gl_djh and b.j_status=1 and a.g_sn=?")
+                       .arg(QString::fromLatin1(m_style.historyLines), QString::fromLatin1(m_style.historyHeaders));
+    Params hp{m_target.gSn};
+    if (csEmploy != QLatin1String("0") && csEmploy != QLatin1String("False")) {
+        hist += QStringLiteral(" and b.ghs_sn=?");
+        hp << m_target.ghsSn;
+    }
+    qJhLs.open(hist + QStringLiteral(" order by a.gl_djh desc,a.id desc limit 10"), hp);
+
+    acceptanceBox->setVisible(m_style.acceptance && isTrue(csCs007));
+    comYsr->clear();
+    const ResultSet staff = openSelect(QStringLiteral("select u_name,u_sn from jxc_user where u_cg<>0 order by id"));
+    for (int r = 0; r < staff.rowCount(); ++r) comYsr->addKeyed(staff.text(r, 0), staff.text(r, 1));
+
+    if (m_target.mode == LineEditMode::CartAdd || m_target.mode == LineEditMode::DocNew) {
+        comDw->setCurrentIndex(0);
+        calc.tax = strToFloatDef(csTax, 0);
+        calc.qty = m_target.mode == LineEditMode::CartAdd ? m_target.qty : 1;
+        tnote->clear();
+        tph->clear();
+        tmjph->clear();
+        tdate1->setDate(sysToday());
+        tyxq->setDate(expiryFrom(sysToday(), m_shelfMonths, posrq));
+        chkYxq->setChecked(false);
+        tjhrq->setDate(sysToday());
+        tzlzk->setText(QStringLiteral("良好"));
+        tccbg->setText(QStringLiteral("有出厂报告"));
+        tysjl->setText(QStringLiteral("验收合格"));
+        tysrq->setDate(sysToday());
+        comYsr->setCurrentIndex(comYsr->count() ? 0 : -1);
+    } else {
+        prefillFromRow();
+    }
+    const bool jj = showJj;
+    for (QWidget *w : {static_cast<QWidget *>(gscjj), static_cast<QWidget *>(tgpjjj), static_cast<QWidget *>(tzje)}) {
+        w->setVisible(jj);
+        if (auto *l = findChild<QLabel *>(QStringLiteral("l_") + w->objectName())) l->setVisible(jj);
+    }
+    cxPage->setVisible(jj);
+    const bool tax = priceVisible(csHs, QStringLiteral("cj"));
+    for (QWidget *w : {static_cast<QWidget *>(ttax), static_cast<QWidget *>(ttaxdj)}) {
+        w->setVisible(tax);
+        if (auto *l = findChild<QLabel *>(QStringLiteral("l_") + w->objectName())) l->setVisible(tax);
+    }
+    const bool disc = priceVisible(csJhzk, QStringLiteral("cj"));
+    tdzl->setVisible(disc);
+    if (auto *l = findChild<QLabel *>(QStringLiteral("l_tdzl"))) l->setVisible(disc);
+    const bool units = isTrue(csFzdw);
+    comDw->setVisible(units);
+    if (auto *l = findChild<QLabel *>(QStringLiteral("l_comDw"))) l->setVisible(units);
+}
+
+void DocLineEditor::prefillFromRow()
+{
+    const bool cart = m_target.mode == LineEditMode::CartModi;
+    const QString table = cart ? QStringLiteral("jxc_tempspxf2") : QString::fromLatin1(m_kind->lines);
+    const ResultSet r = openSelect(QStringLiteral("select * from %1 where id=?").arg(table), {m_target.rowId});
+    if (r.rowCount() == 0) return;
+    auto num = [&r](const char *c) { return strToFloatDef(r.text(0, QString::fromLatin1(c)), 0); };
+    auto txt = [&r](const char *c) { return r.text(0, QString::fromLatin1(c)); };
+    calc.price = num(cart ? "ts_dj" : "jh_dj");
+    calc.discount = num(cart ? "ts_dzl" : "jh_dzl");
+    calc.qty = num(cart ? "ts_sl" : "jh_sl");
+    calc.tax = num(cart ? "ts_tax" : "jh_tax");
+    calc.taxPrice = num(cart ? "ts_taxdj" : "jh_taxdj");
+    tnote->setText(txt(cart ? "ts_note" : "jh_bz"));
+    const int unit = comDw->findText(txt("dw_name"));
+    comDw->setCurrentIndex(unit);
+    if (unit >= 0) dwname->setText(txt("dw_name"));
+    tph->setText(txt("t_ph"));
+    tmjph->setText(txt("t_mjph"));
+    setYxq(txt("t_yxq"));
+    tdate1->setDate(storedDateOrToday(txt("t_scrq")));
+    tjhrq->setDate(storedDateOrToday(txt("t_jhrq")));
+    tysrq->setDate(storedDateOrToday(txt("t_ysrq")));
+    tzlzk->setText(txt("t_zlzk"));
+    tccbg->setText(txt("t_ccbg"));
+    tysjl->setText(txt("t_ysjl"));
+    comYsr->setCurrentIndex(comYsr->findText(txt("t_ysr")));
+}
+
+void DocLineEditor::setYxq(const QString &stored)
+{
+    tyxq->setDate(sysToday());
+    if (stored.isEmpty() || stored == QLatin1String("0000-00")) {
+        chkYxq->setChecked(true);
+        return;
+    }
+    chkYxq->setChecked(false);
+    tyxq->setDate(storedDateOrToday(stored.size() < 10 ? stored + QStringLiteral("-01") : stored));
+}
+
+void DocLineEditor::FormKeyDown(int &key, Qt::KeyboardModifiers)
+{
+    if (key == Qt::Key_F4) {
+        key = 0;
+        btnPicClick();
+    } else if (key == Qt::Key_Minus && tsl->hasFocus()) {
+        key = 0;
+    }
+}
+
+void DocLineEditor::btnPicClick()
+{
+    if (formRegistered(QStringLiteral("TF_Spxxgl_Pic2")))
+        openForm(QStringLiteral("TF_Spxxgl_Pic2"), this, m_target.gSn + QStringLiteral(".jpg"));
+}
+
+void DocLineEditor::btnOKClick()
+{
+    for (QLineEdit *e : {tsl, tgpjjj, ttax, ttaxdj, tdzl, tzje}) {
+        double dummy = 0;
+        if (!readNumber(e, dummy)) {
+            Msg::info(QStringLiteral("'%1' is not a valid floating point value").arg(e->text().trimmed()));
+            e->setFocus();
+            return;
+        }
+    }
+    if (calc.qty <= 0) {
+        Msg::info(QStringLiteral("数量不能为0或负数，重新输入！"));
+        return;
+    }
+    if (calc.total > 0 && calc.price == 0) calc.deriveFromTotal();
+    const bool posrq = isTrue(csPosrq);
+    LineValues v;
+    v.gSn = m_target.gSn;
+    v.yxq = chkYxq->isChecked() ? QString() : tyxq->date().toString(posrq ? kDate : QStringLiteral("yyyy-MM"));
+    v.scrq = tdate1->date().toString(kDate);
+    v.ph = sqlSafe(tph->text().trimmed());
+    v.mjph = sqlSafe(tmjph->text().trimmed());
+    if (v.ph.isEmpty()) {
+        tmjph->clear();
+        v.mjph.clear();
+        v.yxq.clear();
+        v.scrq.clear();
+    }
+    completeLineAmounts(v, calc);
+    v.dw = comDw->currentText();
+    v.sptm = goodsBarcode(m_target.gSn, v.dw);
+    v.zsl = v.sl * (isTrue(csFzdw) ? dwFactor(m_target.gSn, v.dw) : 1.0);
+    v.bz = sqlSafe(tnote->text().trimmed());
+    v.jhrq = tjhrq->date().toString(kDate);
+    v.zlzk = tzlzk->text().trimmed();
+    v.ccbg = tccbg->text().trimmed();
+    v.ysjl = tysjl->text().trimmed();
+    v.ysrq = tysrq->date().toString(kDate);
+    v.ysr = comYsr->currentIndex() >= 0 ? comYsr->currentText() : QString();
+    m_target.docNo = writeLine(*m_kind, m_target.mode, m_target.rowId, m_target.docNo, m_target.date, v, m_style.acceptance,
+                               m_style.receivedAll && !isTrue(csSprk));
+    m_written = true;
+    qJhLs.close();
+    accept();
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The line editor of the purchase documents: one product's unit, quantity,
+// price, tax, tax-inclusive price, discount and total recomputed live
+// (books/doc_lines.h LineCalc), the batch fields with expiry from the shelf
+// life, the product's data, stock in the document's warehouse, last price
+// and its last ten audited lines; confirmation writes exactly one row into
+// the cart or the document's lines and closes.
+//
+// A kind's editor derives from it and names its caption, its history select
+// and whether the acceptance record is kept.
+#include "books/doc_lines.h"
+#include "ui/dataset.h"
+#include "ui/form.h"
+
+class DataGrid;
+class KeyedCombo;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+struct DocKind;
+
+// What the editor works on.
+struct LineTarget {
+    LineEditMode mode = LineEditMode::CartAdd;
+    QString gSn;
+    qint64 rowId = 0;    // the cart row or line edited (modes that read one)
+    QString docNo, date; // the document's number and date
+    QString ckSn, ghsSn; // warehouse (stock) and supplier (history)
+    QString handler;     // not used for the inspector: the staff list's first
+    double qty = 1;      // default quantity of a new cart row
+};
+
+struct LineEditorStyle {
+    const char *objectName; // "F_Cgjh_Sele"
+    const char *caption;    // "商品信息(采购进货)"
+    bool acceptance;        // keeps the acceptance record
+    const char *historyLines, *historyHeaders; // "jxc_jhsp", "jxc_jhd"
+    bool receivedAll;       // written received quantity follows the quantity
+};
+
+class DocLineEditor : public HvForm {
+    Q_OBJECT
+public:
+    DocLineEditor(const DocKind &kind, const LineEditorStyle &style, const LineTarget &target, QWidget *parent = nullptr);
+
+    void FormActivate() override;
+    void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
+    void btnOKClick();
+    void btnPicClick();
+    // The number the row went under (a new document line may be refitted).
+    QString docNo() const { return m_target.docNo; }
+    bool written() const { return m_written; }
+
+    // Pushes the arithmetic to the inputs (without triggering them).
+    void showCalc();
+
+    QLabel *gsn, *gname, *ggname, *dwname, *gsccs, *colorname, *gbz, *gkc, *gscjj;
+    QLineEdit *tgpjjj, *tsl, *ttax, *ttaxdj, *tdzl, *tzje, *tph, *tmjph, *tnote;
+    QLineEdit *tzlzk, *tccbg, *tysjl;
+    KeyedCombo *comDw, *comYsr;
+    QDateEdit *tdate1, *tyxq, *tjhrq, *tysrq;
+    QCheckBox *chkYxq;
+    QTabWidget *cxPage;
+    DataGrid *historyGrid;
+    QPushButton *btnPic, *btnOK, *btnCancel;
+    QWidget *acceptanceBox;
+    Dataset qJhLs{QStringLiteral("Q_JhLs")};
+    LineCalc calc;
+
+private:
+    void fill();
+    void prefillFromRow();
+    void setYxq(const QString &stored);
+    void readNumbers();
+    bool readNumber(QLineEdit *e, double &out);
+
+    const DocKind *m_kind;
+    LineEditorStyle m_style;
+    LineTarget m_target;
+    int m_shelfMonths = 0;
+    bool m_written = false;
+    bool m_filling = false;
+};
+
+// A stored date text as a date; today when it does not read as one.
+QDate storedDateOrToday(const QString &text);
