@@ -227,7 +227,7 @@ QLabel *labelNamed(QWidget *parent, const char *name, const QString &text)
 
 double numberOf(const QLineEdit *e) { return strToFloatDef(e->text().trimmed(), 0); }
 
-QString amountText(double v) { return roundText(v, qMax(csXsws, 2)); }
+QString amountText(double v) { return QString::number(roundN(v, csXsws), 'f', csXsws); }
 } // namespace
 
 TF_Cgjh::TF_Cgjh(QWidget *parent) : DocForm(*docKind(QStringLiteral("CJ")), parent)
@@ -936,6 +936,11 @@ void TF_Cgjh::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
     }
     if (key == Qt::Key_F8) {
         key = 0; // F8 and the supplier buttons belong to the panel
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        key = 0;
+        reject();
         return;
     }
     DocForm::FormKeyDown(key, shift);

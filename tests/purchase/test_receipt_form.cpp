@@ -1,0 +1,248 @@
+// The receipt form from the main window's entry: header, supplier panel,
+// picker and cart, barcode, a grid edit, save pending, continuous print,
+// audit on the pending tab, the query tab's three views and preview, the
+// stored document as PDF; the close question of two operators on one
+// number; cancelling all audits with one refused.
+#include "base/clock.h"
+#include "base/text_safe.h"
+#include "books/login_state.h"
+#include "engine/post_docs.h"
+#include "printing/report.h"
+#include "purchase/receipts.h"
+#include "purchase/tf_cgjh.h"
+#include "purchase/tf_cgjh_add.h"
+#include "shell/tf_main_form.h"
+#include "ui/data_grid.h"
+#include "ui/keyed_combo.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/report_support.h"
+
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QRegularExpression>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+const QString NO1 = QStringLiteral("CJ24063010001");
+
+class ReceiptFormTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        setFixedNow(QDateTime(QDate(2024, 6, 30), QTime(10, 0, 0)));
+        execSql("update jxc_xtcs set cs_xsws=2, cs_jews=2, cs_zjews=0, cs_shdj=0, cs_cgje=0, cs_xsjgts=1, cs_cs007=0, "
+                "cs_cs016=0, cs_cs011=0, cs_sprk=0, cs_fzdw=0, cs_possk=0, cs_hs=1, cs_jhzk=1, cs_cgdj=2, cs_djrq=0, "
+                "cs_bcqdy=0, cs_xjyh=0, cs_kc=0");
+        const struct {
+            const char *sn, *name, *code;
+            double price;
+        } goods[] = {{"10010001", "血压计", "6901", 10}, {"10010002", "体温计", "6902", 5}, {"10010003", "轮椅", "6903", 100}};
+        for (const auto &g : goods)
+            execSql("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,gg_name,g_kc,g_pjjj,g_scjj,g_jj,g_cgpl,g_xspl,g_zhxs,g_jy,"
+                    "gc_sn,gc_cid,g_sptm,g_bzq) values (?,?,'',?,'标准',0,0,0,?,0,0,1,0,'1000',2,?,24)",
+                    {QString::fromLatin1(g.sn), QString::fromUtf8(g.name), QStringLiteral("台"), g.price,
+                     QString::fromLatin1(g.code)});
+        execSql("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_forbid,ck_sn,ck_name) values ('100002','甲医疗器械','JYLQX',0,'-1','所有仓库')");
+        QDir().mkpath(dir() + "report");
+        for (const char *t : {"cgjh.fr3", "cgjh2.fr3", "cgjhdsh.fr3", "cgjhdjb.fr3", "cgjhhzb.fr3", "cgjhmxb.fr3"})
+            QFile::copy(QStringLiteral(HV_TEST_DATA "/../../dist/report/") + QLatin1String(t), dir() + "report/" + QLatin1String(t));
+    }
+    void TearDown() override
+    {
+        main.reset();
+        delete F_Cgjh; // kept per book: the next test opens a fresh one
+        F_Cgjh = nullptr;
+        setFixedNow(QDateTime());
+        ShellTest::TearDown();
+    }
+    TF_MainForm &signIn(const QString &name = "admin")
+    {
+        main = std::make_unique<TF_MainForm>();
+        dialogs.expect("F_Login", [name](QDialog *d) {
+            ui::select(d, "comAdmin", name);
+            ui::click(d, "btnOK");
+        });
+        main->FormShow();
+        return *main;
+    }
+    // Opens the receipt from the menu entry and runs the steps in it.
+    void inReceipt(const std::function<void(TF_Cgjh *)> &steps)
+    {
+        dialogs.expect("F_Cgjh", [steps](QDialog *d) {
+            steps(static_cast<TF_Cgjh *>(d));
+            if (d->isVisible()) ui::render(d);
+        });
+        main->entryClick("btn_Menu1_Btn1");
+    }
+    static void editCell(DataGrid *g, int viewRow, const char *field, const QString &value)
+    {
+        g->setCellValue(viewRow, QLatin1String(field), value);
+        QCoreApplication::processEvents();
+    }
+    std::unique_ptr<TF_MainForm> main;
+};
+} // namespace
+
+TEST_F(ReceiptFormTest, EndToEndFromTheMenuEntry)
+{
+    RecordingReportOutput out;
+    signIn();
+    inReceipt([this, &out](TF_Cgjh *f) {
+        EXPECT_EQ(f->windowTitle(), "采购进货");
+        EXPECT_EQ(f->jsn->text(), NO1);
+        EXPECT_EQ(f->tghs->text(), "普通供货商");
+        // The supplier from the panel.
+        ui::click(f, "btnGhs");
+        ASSERT_TRUE(f->qGhsxx.locate("ghs_sn", "100002"));
+        ui::key(f, Qt::Key_F5);
+        EXPECT_FALSE(f->RzPanelGhs->isVisible());
+        EXPECT_EQ(f->tghs->text(), "甲医疗器械");
+        // Two products through the picker: both selected, F8, the quantity
+        // of one cart line, F5.
+        dialogs.expect("F_Cgjh_Add", [](QDialog *d) {
+            auto *p = static_cast<TF_Cgjh_Add *>(d);
+            EXPECT_EQ(p->cxGridView->rowCount(), 3);
+            ui::setText(p, "tkey", "体温");
+            EXPECT_EQ(p->cxGridView->rowCount(), 1);
+            ui::setText(p, "tkey", "");
+            p->cxGridView->selectRows({0, 1});
+            ui::key(p, Qt::Key_F8);
+            ASSERT_EQ(p->qCart.recordCount(), 2);
+            EXPECT_EQ(p->cxGrid1View->cellText(0, "g_name"), "体温计"); // newest first
+            editCell(p->cxGrid1View, 0, "ts_sl", "3");
+            ui::render(p);
+            ui::key(p, Qt::Key_F5);
+        });
+        ui::key(f, Qt::Key_F2);
+        EXPECT_EQ(f->qJhsp.recordCount(), 2);
+        EXPECT_TRUE(f->btnModi->isVisible());
+        // The third by barcode, then its price in the grid.
+        f->tSptm->setText("6903");
+        QTest::keyClick(f->tSptm, Qt::Key_Return);
+        EXPECT_EQ(f->tSptm->text(), "");
+        ASSERT_EQ(f->qJhsp.recordCount(), 3);
+        editCell(f->cxGridView, 2, "jh_dj", "90");
+        EXPECT_EQ(f->cxGridView->cellText(2, "jh_zje").remove(QRegularExpression("[^0-9.]")), "90.00");
+        EXPECT_EQ(f->tyfje->text(), "115.00");
+        EXPECT_EQ(f->tsfje->text(), "115.00");
+        // Save pending: a new empty document follows.
+        boxes.expect("单据保存后处于“未审核”状态", Msg::Answer::Yes);
+        ui::key(f, Qt::Key_F5);
+        EXPECT_EQ(f->jsn->text(), "CJ24063010002");
+        EXPECT_EQ(f->qJhsp.recordCount(), 0);
+        EXPECT_TRUE(f->btnOK->isEnabled());
+        // Pending tab: listed with its lines, printed, audited.
+        f->showTab(1);
+        ASSERT_EQ(f->qShdj.recordCount(), 1);
+        EXPECT_EQ(f->qShsp.recordCount(), 3);
+        EXPECT_EQ(f->qShdj.text("ghs_name"), "甲医疗器械");
+        boxes.expect("您的操作将打印当前查询中的所有单据", Msg::Answer::Yes);
+        ui::click(f, "btn_Lxdy");
+        EXPECT_EQ(out.printed.size(), 1);
+        boxes.expect("您的操作将审核当前选中的单据", Msg::Answer::Yes);
+        f->checkSelected();
+        EXPECT_EQ(f->qShdj.recordCount(), 0);
+        // Query tab: the three views show it; the document previews.
+        f->showTab(2);
+        ASSERT_EQ(f->qGhsDJ.recordCount(), 1);
+        EXPECT_EQ(f->qGhsDJ.text("djh"), NO1);
+        EXPECT_EQ(f->qJhsp2.recordCount(), 3);
+        ui::click(f, "btn_Chakan3");
+        EXPECT_EQ(out.previewed.size(), 1);
+        f->showView(receipt::QueryView::Summary);
+        EXPECT_EQ(f->qGoodsHZ.recordCount(), 3);
+        f->showView(receipt::QueryView::Lines);
+        EXPECT_EQ(f->qGoodsList.recordCount(), 3);
+        EXPECT_EQ(f->lKey3->text(), "商品名称或编码：");
+        ui::click(f, "btn_Prin3");
+        EXPECT_EQ(out.previewed.size(), 2);
+        ui::key(f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(rowsText(openSelect("select g_sn,kc_sl from jxc_kcsp where ck_sn='100001' and g_sn<>'00000000' order by g_sn")),
+              "10010001|1\n10010002|3\n10010003|1");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='cj'", {NO1}), "3");
+
+    if (pdfToTextAvailable()) {
+        Report rep;
+        ASSERT_TRUE(F_Cgjh->setPrinPara(rep, NO1, "2"));
+        const QString pdf = dir() + "cj.pdf";
+        rep.exportPdf(pdf);
+        const QString t = pdfText(pdf);
+        for (const QString &part : {NO1, QStringLiteral("甲医疗器械"), QStringLiteral("血压计"), QStringLiteral("轮椅"),
+                                    moneyToChinese("115.00")})
+            EXPECT_TRUE(t.contains(pdfGlyphText(part))) << part.toStdString();
+    }
+}
+
+TEST_F(ReceiptFormTest, TwoOperatorsAndTheCloseQuestion)
+{
+    // Another operator's unsaved line under the same provisional number.
+    execSql("insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_dj,jh_sl,jh_zje,jh_dzl) values (?,'10010002','op2',5,1,5,1)", {NO1});
+    signIn();
+    inReceipt([this](TF_Cgjh *f) {
+        EXPECT_EQ(f->jsn->text(), NO1);
+        EXPECT_EQ(f->qJhsp.recordCount(), 0); // not mine
+        f->tSptm->setText("6901");
+        QTest::keyClick(f->tSptm, Qt::Key_Return);
+        EXPECT_EQ(f->jsn->text(), "CJ24063010002"); // moved away from the other's lines
+        EXPECT_EQ(f->qJhsp.recordCount(), 1);
+        // Cancel stays; a refused save (no handler) closes with the lines kept.
+        boxes.expect("当前单据还未保存，是否保存？", Msg::Answer::Cancel);
+        ui::key(f, Qt::Key_Escape);
+        EXPECT_TRUE(f->isVisible());
+        f->comUser->setCurrentIndex(-1);
+        boxes.expect("当前单据还未保存，是否保存？", Msg::Answer::Yes);
+        boxes.expect(receipt::kSaveNoHandler);
+        ui::key(f, Qt::Key_Escape);
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_EQ(queryScalar("select count(*) from jxc_jhsp where gl_djh='CJ24063010002' and a_name='admin'"), "1");
+    // Opened again: my lines come back under their number once it is mine
+    // alone; No deletes only them.
+    execSql("delete from jxc_jhsp where a_name='op2'");
+    execSql("update jxc_jhsp set gl_djh=?", {NO1});
+    execSql("insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_dj,jh_sl,jh_zje,jh_dzl) values ('CJ24063010009','10010002','op2',5,1,5,1)");
+    inReceipt([this](TF_Cgjh *f) {
+        EXPECT_EQ(f->qJhsp.recordCount(), 1);
+        EXPECT_TRUE(f->btnDel->isVisible());
+        // A future date asks; No restores date and number.
+        boxes.expect("大于计算机的当前日期：2024-06-30", Msg::Answer::No);
+        f->dateEdit->setDate(QDate(2024, 7, 2));
+        EXPECT_EQ(f->docDate(), "2024-06-30");
+        EXPECT_EQ(f->jsn->text(), NO1);
+        boxes.expect("当前单据还未保存，是否保存？", Msg::Answer::No);
+        ui::key(f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(rowsText(openSelect("select gl_djh,a_name from jxc_jhsp")), "CJ24063010009|op2");
+}
+
+TEST_F(ReceiptFormTest, CancelAllReportsTheCountsWithOneRefused)
+{
+    signIn();
+    // Three audited receipts; the second one's goods were sold meanwhile.
+    for (int i = 1; i <= 3; ++i) {
+        const QString no = QStringLiteral("CJ2406301000%1").arg(i);
+        execSql("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,a_name,j_status,j_jsfs,j_kmmc,j_yhje,j_hkje) "
+                "values (?,'100001','100001','2024-06-30 09:00',10,10,'100001','admin',0,1,'现金',0,0)",
+                {no});
+        execSql("insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_dj,jh_sl,jh_zsl,jh_rksl,jh_je,jh_zje,jh_tax,jh_taxdj,jh_taxje,jh_dzl,dw_name) "
+                "values (?,?,'admin',10,1,1,1,10,10,0,10,0,1,'台')",
+                {no, QStringLiteral("1001000%1").arg(i)});
+        ASSERT_EQ(receipt::checkDj(no), "");
+    }
+    execSql("update jxc_kcsp set kc_sl=0 where g_sn='10010002'");
+    execSql("update jxc_goods set g_kc=0 where g_sn='10010002'");
+    inReceipt([this](TF_Cgjh *f) {
+        f->showTab(2);
+        ASSERT_EQ(f->qGhsDJ.recordCount(), 3);
+        boxes.answerAllYes(true);
+        f->unCheckAll();
+        boxes.answerAllYes(false);
+        EXPECT_TRUE(boxes.sawText("取消审核完成，共 3 个单据，\r\n\r\n取消审核 2 个单据，"));
+        EXPECT_EQ(f->qGhsDJ.recordCount(), 1);
+        ui::key(f, Qt::Key_Escape);
+    });
+}
