@@ -1,4 +1,5 @@
 #include "base/fast_sql.h"
+#include "base/text_safe.h"
 
 FastStmt::FastStmt(Connection &c, const char *sql) : m_conn(c), m_db(c.handle()), m_sql(sql)
 {
@@ -31,7 +32,11 @@ FastStmt &FastStmt::bind(int i, qint64 v)
     if (rc != SQLITE_OK) fail(rc);
     return *this;
 }
-FastStmt &FastStmt::bind(int i, const QString &v) { return bind(i, v.toUtf8()); }
+FastStmt &FastStmt::bind(int i, const QString &v)
+{
+    if (hasLoneSurrogate(v)) throw SqlError(SQLITE_MISMATCH, SQLITE_MISMATCH, kUnstorableTextMessage, QString::fromUtf8(m_sql));
+    return bind(i, v.toUtf8());
+}
 FastStmt &FastStmt::bind(int i, const QByteArray &utf8)
 {
     int rc = sqlite3_bind_text(m_st, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);

@@ -2,6 +2,7 @@
 #include "base/clock.h"
 #include "base/file_use.h"
 #include "base/journal_buffer.h"
+#include "base/text_safe.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -449,7 +450,10 @@ void Connection::bindAll(sqlite3_stmt *st, const Params &params, const QString &
                 break;
             }
             default: {
-                QByteArray b = v.toString().toUtf8();
+                const QString text = v.toString();
+                // Refused rather than stored as "?" (two codes could become one).
+                if (hasLoneSurrogate(text)) throw SqlError(SQLITE_MISMATCH, SQLITE_MISMATCH, kUnstorableTextMessage, sql);
+                QByteArray b = text.toUtf8();
                 rc = sqlite3_bind_text(st, idx, b.constData(), b.size(), SQLITE_TRANSIENT);
             }
             }

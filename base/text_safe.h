@@ -54,3 +54,17 @@ QString keyName(int vk);
 // Position (from 1) of the n-th occurrence of part in text, overlapping
 // matches counting; the last one found when there are fewer; 0 when none.
 int posOfNth(const QString &part, const QString &text, int n);
+
+// ---------------------------------------------------------------- text that cannot be stored
+// True when the text holds half of a surrogate pair without its other half:
+// stored, it would turn into "?" and two different codes could become one.
+inline bool hasLoneSurrogate(const QString &s)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) ++i;
+        else if (s.at(i).isSurrogate()) return true;
+    }
+    return false;
+}
+inline const QString kUnstorableTextMessage =
+    QStringLiteral("输入的内容中含有不能保存的字符，请删除后重新输入！");

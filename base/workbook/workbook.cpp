@@ -1,4 +1,5 @@
 #include "base/workbook/workbook.h"
+#include "base/text_safe.h"
 #include "base/workbook/xls_reader.h"
 #include "base/workbook/xlsx_reader.h"
 
@@ -27,6 +28,7 @@ QString errorMessage(ErrorKind kind)
     case ErrorKind::TooLarge: return QStringLiteral("Excel工作表太大，不能读取！");
     case ErrorKind::WriteFailed: return QStringLiteral("不能写入文件，请检查文件是否被其他程序打开！");
     case ErrorKind::TooManyRows: return QStringLiteral("记录太多，超出了该文件格式的行数上限，请导出为xlsx格式！");
+    case ErrorKind::BadText: return QStringLiteral("Excel文件中含有不能保存的字符，不能导入！");
     }
     return {};
 }
@@ -173,6 +175,7 @@ void SheetBuilder::set(int row, int col, const QString &text)
     if (qint64(maxRow - minRow + 1) * qint64(maxCol - minCol + 1) > m_limits.maxCells)
         throw Error(ErrorKind::TooLarge, errorMessage(ErrorKind::TooLarge));
     m_textChars += text.size();
+    if (hasLoneSurrogate(text)) throw Error(ErrorKind::BadText, errorMessage(ErrorKind::BadText));
     if (m_textChars > m_limits.maxTextChars) throw Error(ErrorKind::TooLarge, errorMessage(ErrorKind::TooLarge));
     m_minRow = minRow;
     m_maxRow = maxRow;

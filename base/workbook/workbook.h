@@ -20,7 +20,7 @@
 
 namespace Workbook {
 
-enum class ErrorKind { NotFound, NotWorkbook, Corrupt, Encrypted, NoSheet, TooLarge, WriteFailed, TooManyRows };
+enum class ErrorKind { NotFound, NotWorkbook, Corrupt, Encrypted, NoSheet, TooLarge, WriteFailed, TooManyRows, BadText };
 
 class Error : public std::runtime_error {
 public:

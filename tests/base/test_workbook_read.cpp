@@ -225,3 +225,18 @@ TEST(WorkbookRead, CostlyShapesStayCheap)
     ASSERT_EQ(s.rows.size(), 2000);
     EXPECT_EQ(lines(s).mid(0, 2), QStringList({"~|1", "2|~"}));
 }
+
+// Half of a surrogate pair cannot be stored as it is: a cell holding one is
+// refused, so an import never turns two codes into one "?".
+TEST(WorkbookRead, LoneSurrogateIsRefused)
+{
+    SheetBuilder b(Limits{});
+    b.set(0, 0, QStringLiteral("A1"));
+    b.set(0, 1, QString::fromUtf16(u"\U0001F600")); // a whole pair is fine
+    try {
+        b.set(1, 0, QStringLiteral("x") + QChar(0xD800));
+        ADD_FAILURE() << "stored a lone surrogate";
+    } catch (const Error &e) {
+        EXPECT_EQ(int(e.kind()), int(ErrorKind::BadText));
+    }
+}

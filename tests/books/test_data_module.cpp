@@ -2,6 +2,7 @@
 #include "tests/support/test_support.h"
 #include "base/clock.h"
 #include "books/data_module.h"
+#include "base/text_safe.h"
 #include "base/sql_conn.h"
 
 #include <QFile>
@@ -47,6 +48,15 @@ TEST_F(DataModuleTest, ScalarsStatementsAndErrors)
     // A quote in a bound value is data, not SQL.
     execSql("insert into t (a) values (?)", {QStringLiteral("x'); drop table t; --")});
     EXPECT_EQ(queryScalar("select count(*) from t"), "3");
+    // Half of a surrogate pair would be stored as "?": refused, nothing written.
+    try {
+        execSql("insert into t (a) values (?)", {QStringLiteral("A") + QChar(0xDC00)});
+        ADD_FAILURE() << "stored a lone surrogate";
+    } catch (const SqlError &e) {
+        EXPECT_EQ(e.message(), kUnstorableTextMessage);
+    }
+    execSql("insert into t (a) values (?)", {QString::fromUtf16(u"\U0001F600")});
+    EXPECT_EQ(queryScalar("select count(*) from t"), "4");
 }
 
 TEST_F(DataModuleTest, DialectFunctions)
