@@ -149,4 +149,22 @@ inline void addMembers(int members, int history, int plans)
     tx.commit();
 }
 
+// Headers and lines of the book's purchase receipts, made from their ledger
+// rows (untimed): one audited header per receipt number, one line per row.
+inline void addReceiptDocs()
+{
+    if (queryScalar(QStringLiteral("select count(*) from jxc_jhd")).toInt() > 0) return;
+    Transaction tx(db());
+    // The generated products carry no class; the query views join the class.
+    execSql(QStringLiteral("update jxc_goods set gc_sn='1000' where ifnull(gc_sn,'')=''"));
+    execSql(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,j_status,j_checker,"
+                           "j_chkrq,j_yhje,j_hkje,j_th,j_crk,j_qk,j_jsfs,j_kmmc,j_yf,j_bzf,j_fpje) "
+                           "select gl_djh,min(ghs_sn),min(ck_sn),min(gl_kdrq),sum(gl_zje),sum(gl_zje),'100001','','admin',1,'admin',"
+                           "substr(min(gl_kdrq),1,10),0,0,0,1,1,1,'现金',0,0,0 from jxc_goodslist where gl_flag='cj' group by gl_djh"));
+    execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_dj,jh_sl,jh_zsl,jh_rksl,jh_qxsl,jh_je,jh_zje,jh_tax,jh_taxdj,"
+                           "jh_taxje,jh_dzl,dw_name,t_ph,t_yxq) select gl_djh,g_sn,'admin',gl_dj,gl_sl,gl_sl,gl_sl,0,gl_zje,gl_zje,0,"
+                           "gl_dj,0,1,dw_name,t_ph,t_yxq from jxc_goodslist where gl_flag='cj' order by id"));
+    tx.commit();
+}
+
 } // namespace book

@@ -48,6 +48,8 @@ public:
     // Opens the picker modally on the target; the number the lines went
     // under after a confirmation, "" when nothing was confirmed.
     QString pick(const PickTarget &target);
+    // The target without showing (the picker's steps run by hand).
+    void setTarget(const PickTarget &target) { m_target = target; }
 
     void FormActivate() override;
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;

@@ -1,0 +1,214 @@
+// The purchase receipt on the reference book (bench_posting generates it
+// into $HALVORA_BENCH_DIR, default /tmp/halvora-bench, the first time it
+// runs), with the headers and lines of its receipts: opening the form the
+// first time and again, the picker over every product and a search
+// keystroke, 200 products picked and copied, a grid edit on a 200-line
+// receipt, saving with audit today and 90 days back, each query view over a
+// year.
+#include "base/clock.h"
+#include "base/paths.h"
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "purchase/receipts.h"
+#include "purchase/tf_cgjh.h"
+#include "purchase/tf_cgjh_add.h"
+#include "shell/forms.h"
+#include "ui/application.h"
+#include "ui/data_grid.h"
+#include "ui/modal.h"
+#include "ui/msg_box.h"
+#include "bench/book.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace book;
+
+// Closes every window at once and says yes.
+class Answers : public Modal::Handler, public Msg::Handler {
+public:
+    void shown(QDialog *dlg) override { dlg->reject(); }
+    QString fileName(const Modal::FileAsk &) override { return {}; }
+    Msg::Answer show(const Msg::Box &) override { return Msg::Answer::Yes; }
+};
+
+QString workDir() { return benchDir() + QStringLiteral("/purchase/"); }
+QString today() { return kToday.toString(QStringLiteral("yyyy-MM-dd")); }
+
+// 200 pending lines of the hottest products under a fresh number of `date`.
+QString pendingLines(const QString &date, int n = 200)
+{
+    const QString no = receipt::provisionalNo(date);
+    QVector<receipt::NewLine> lines;
+    for (const QString &g : cycled(hottest(50), n)) {
+        receipt::NewLine l;
+        l.gSn = g;
+        l.unit = QStringLiteral("台");
+        l.price = 12.5;
+        lines << l;
+    }
+    return receipt::insertLines(no, date, lines, QStringLiteral("默认员工"));
+}
+
+void BM_OpenReceiptFirstTime(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TF_Cgjh form;
+        form.showModal();
+    }
+}
+BENCHMARK(BM_OpenReceiptFirstTime)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_OpenReceiptAgain(benchmark::State &state)
+{
+    TF_Cgjh form;
+    form.showModal();
+    for (auto _ : state) form.showModal();
+}
+BENCHMARK(BM_OpenReceiptAgain)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_PickerOpen(benchmark::State &state)
+{
+    TF_Cgjh_Add picker;
+    PickTarget t;
+    t.docNo = receipt::provisionalNo(today());
+    t.date = today();
+    t.ckSn = QStringLiteral("100001");
+    for (auto _ : state) picker.pick(t);
+    state.counters["products"] = picker.qGoods.recordCount();
+}
+BENCHMARK(BM_PickerOpen)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_PickerSearchKeystroke(benchmark::State &state)
+{
+    TF_Cgjh_Add picker;
+    picker.FormActivate();
+    int i = 0;
+    for (auto _ : state) picker.tkey->setText(i++ % 2 ? QStringLiteral("1") : QStringLiteral("10"));
+}
+BENCHMARK(BM_PickerSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+void BM_Pick200F8F5(benchmark::State &state)
+{
+    TF_Cgjh_Add picker;
+    for (auto _ : state) {
+        PickTarget t;
+        t.docNo = receipt::provisionalNo(today());
+        t.date = today();
+        t.ckSn = QStringLiteral("100001");
+        picker.setTarget(t);
+        picker.FormActivate();
+        QList<int> rows;
+        for (int r = 0; r < 200; ++r) rows << r;
+        picker.cxGridView->selectRows(rows);
+        picker.btnSeleClick();
+        picker.btnOKClick();
+        state.PauseTiming();
+        execSql(QStringLiteral("delete from jxc_jhsp where gl_djh=?"), {t.docNo});
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Pick200F8F5)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_GridEditOn200Lines(benchmark::State &state)
+{
+    TF_Cgjh form;
+    form.showModal();
+    const QString no = pendingLines(today());
+    form.setDocNo(no);
+    Dataset &q = form.qJhsp;
+    q.open(receipt::linesSql(), receipt::linesParams(no));
+    const qint64 id = q.integer(QStringLiteral("id"));
+    int i = 0;
+    for (auto _ : state) {
+        receipt::setChange(id, QStringLiteral("sl"), QString::number(2 + i++ % 5));
+        q.open(receipt::linesSql(), receipt::linesParams(no));
+        q.locateId(id);
+        form.updateBottomJe();
+    }
+    execSql(QStringLiteral("delete from jxc_jhsp where gl_djh=?"), {no});
+}
+BENCHMARK(BM_GridEditOn200Lines)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+void saveWithAudit(benchmark::State &state, int daysAgo)
+{
+    const QString date = kToday.addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString no = pendingLines(date);
+        receipt::ReceiptHeader h;
+        h.docNo = no;
+        h.date = date;
+        h.ghsSn = QStringLiteral("100001");
+        h.ghsName = QStringLiteral("普通供货商");
+        h.ckSn = QStringLiteral("100001");
+        h.ckName = QStringLiteral("主仓库");
+        h.uSn = QStringLiteral("100001");
+        h.uName = QStringLiteral("默认员工");
+        h.payable = h.paid = receipt::payable(no);
+        h.settle = 1;
+        h.account = QStringLiteral("现金");
+        warm(hottest(50), date);
+        state.ResumeTiming();
+        const QString saved = receipt::saveReceipt(h);
+        const QString r = receipt::checkDj(saved);
+        if (!r.isEmpty()) state.SkipWithError(qPrintable(r));
+    }
+}
+
+void BM_SaveWithAudit200Today(benchmark::State &state) { saveWithAudit(state, 0); }
+BENCHMARK(BM_SaveWithAudit200Today)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+void BM_SaveWithAudit200NinetyDaysBack(benchmark::State &state) { saveWithAudit(state, 90); }
+BENCHMARK(BM_SaveWithAudit200NinetyDaysBack)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void queryYear(benchmark::State &state, receipt::QueryView v)
+{
+    Dataset q;
+    const QString from = kToday.addYears(-1).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString to = kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    for (auto _ : state) {
+        Params ps;
+        q.open(receipt::querySql(v, from, to, QString(), QString(), ps), ps);
+    }
+    state.counters["rows"] = q.recordCount();
+}
+void BM_QueryDocumentsYear(benchmark::State &state) { queryYear(state, receipt::QueryView::Documents); }
+BENCHMARK(BM_QueryDocumentsYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+void BM_QuerySummaryYear(benchmark::State &state) { queryYear(state, receipt::QueryView::Summary); }
+BENCHMARK(BM_QuerySummaryYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+void BM_QueryLinesYear(benchmark::State &state) { queryYear(state, receipt::QueryView::Lines); }
+BENCHMARK(BM_QueryLinesYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    HvApplication app(argc, argv);
+    registerAllForms();
+    if (!QFile::exists(basePath())) {
+        std::fprintf(stderr, "no reference book at %s: run bench_posting once to generate it\n", qPrintable(basePath()));
+        return 1;
+    }
+    QDir(workDir()).removeRecursively();
+    QDir().mkpath(workDir() + QStringLiteral("data"));
+    setExeDir(workDir());
+    openFreshCopy(basePath(), workDir() + QStringLiteral("data/jxc.mdb"));
+    loadSysParams();
+    setLogin();
+    adminSn = QStringLiteral("100001");
+    roleSn = QStringLiteral("100001");
+    loadSysParams();
+    addReceiptDocs();
+    Answers answers;
+    Modal::setHandler(&answers);
+    Msg::setHandler(&answers);
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}
