@@ -1,4 +1,8 @@
 #include "base/numbers.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cstdlib>
 #include "base/sql_conn.h"
 
 #include <cmath>
@@ -68,3 +72,38 @@ double strToFloatDef(const QString &s, double def)
 }
 
 int intOfText(const QString &s) { return s.isEmpty() ? 0 : strToInt(s); }
+
+bool isStorableNumber(double v) { return std::isfinite(v) && std::fabs(v) < kNumberLimit; }
+
+QString nonFiniteText(double v)
+{
+    if (std::isnan(v)) return QStringLiteral("NaN");
+    return v < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
+}
+
+namespace {
+QString impossibleMessage(const QString &where, const QString &shown)
+{
+    return QStringLiteral("%1“%2”不是有效的数值（绝对值须小于10的15次方）").arg(where, shown);
+}
+} // namespace
+
+QString impossibleNumber(double v, const QString &where)
+{
+    if (isStorableNumber(v)) return QString();
+    return impossibleMessage(where, std::isfinite(v) ? QString::number(v, 'g', QLocale::FloatingPointShortest) : nonFiniteText(v));
+}
+
+QString impossibleNumberText(const QString &text, const QString &where)
+{
+    const QString t = text.trimmed();
+    static const QRegularExpression word(QStringLiteral("^[+-]?(nan|inf|infinity)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    if (word.match(t).hasMatch()) return impossibleMessage(where, t);
+    if (!decimal.match(t).hasMatch()) return QString();
+    const QByteArray latin = t.toLatin1();
+    const double v = std::strtod(latin.constData(), nullptr); // overflow gives +-HUGE_VAL
+    if (isStorableNumber(v)) return QString();
+    return impossibleMessage(where, t);
+}

@@ -28,3 +28,25 @@ int strToIntDef(const QString &s, int def);
 double strToFloatDef(const QString &s, double def);
 // Integer of a stored value: "" (NULL or no row) gives 0, anything else as strToInt.
 int intOfText(const QString &s);
+
+// Quantities, prices and amounts are kept as doubles (SQLite REAL). A double
+// holds every whole number below 2^53 (about 9.007e15) exactly; past that,
+// 1e17 + 1 is stored as 1e17. Below 1e15 a whole quantity, and a sum of many
+// such lines, stays exact, and an amount still keeps its cents (15 digits to
+// the left leave one or two to the right within the double's 15-17).
+// Anything at or past the limit, and NaN or an infinity, is not a number a
+// document may carry: it is refused before it is written.
+inline constexpr double kNumberLimit = 1e15;
+// Finite and |v| < kNumberLimit.
+bool isStorableNumber(double v);
+// The visible text of a value that is not finite: "NaN", "Inf", "-Inf"
+// (numText, formatFloat and workbook cells all show these, never "0").
+QString nonFiniteText(double v);
+// Text (a typed field or a workbook cell, trimmed) that reads as a number no
+// column can carry: a decimal or exponent form at or past kNumberLimit, or
+// NaN / Inf / Infinity in any case and sign. Returns the refusal naming
+// `where` (e.g. "第3行的数量"), "" for a storable number or for text that is
+// no number at all (the caller judges that as it always did).
+QString impossibleNumberText(const QString &text, const QString &where);
+// The refusal of an impossible value already converted: "" when storable.
+QString impossibleNumber(double v, const QString &where);

@@ -1,4 +1,5 @@
 #include "base/sql_conn.h"
+#include "base/numbers.h"
 #include "base/clock.h"
 #include "base/file_use.h"
 #include "base/journal_buffer.h"
@@ -40,7 +41,7 @@ qint64 Connection::totalChanges() const { return m_db ? sqlite3_total_changes64(
 
 QString numText(double v)
 {
-    if (std::isnan(v) || std::isinf(v)) return QStringLiteral("0");
+    if (!std::isfinite(v)) return nonFiniteText(v);
     if (v == 0) return QStringLiteral("0");
     // 15 significant digits, then written out without an exponent.
     char buf[64];

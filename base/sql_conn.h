@@ -72,7 +72,8 @@ private:
 // Message shown when the file stays locked by another workstation.
 inline const QString kDbLockedMessage = QStringLiteral("数据库正被其他用户使用，请稍后再试！");
 
-// Canonical text of a number: plain decimal, at most 15 significant digits.
+// Canonical text of a number: plain decimal, at most 15 significant digits;
+// a value that is not finite shows as "NaN", "Inf" or "-Inf" (never "0").
 QString numText(double v);
 // Canonical text of a stored value; declType is the column's declared type.
 QString valueText(const QVariant &v, const QByteArray &declType = {});

@@ -237,7 +237,7 @@ bool roundsToZero(const Section &s, double v)
 
 QString formatFloat(const QString &picture, double value)
 {
-    if (!std::isfinite(value)) return QString();
+    if (!std::isfinite(value)) return nonFiniteText(value);
     if (picture.isEmpty()) return numText(value);
     const QStringList secs = splitSections(picture);
     const Section first = parseSection(secs.value(0));

@@ -36,7 +36,8 @@ QString slColumnFormat(int n);   // "#0;-#0" / "#0.00;-#.00"
 // the decimal point, ";" separates the sections for positive, negative and
 // zero values (a value that rounds to zero takes the zero section, else the
 // first); any other character is shown as it is; text in quotes is literal.
-// Rounds half away from zero. An empty picture gives the plain number.
+// Rounds half away from zero. An empty picture gives the plain number; a
+// value that is not finite gives "NaN", "Inf" or "-Inf", as numText does.
 QString formatFloat(const QString &picture, double value);
 // The decimals formatFloat shows at most and whether it groups thousands, read
 // from the picture's first section; -1 and false for the empty picture.

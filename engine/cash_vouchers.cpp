@@ -34,6 +34,9 @@ void recalcEach(const QMap<QString, QString> &accounts)
 bool auditCashVoucher(const QString &djh)
 {
     Transaction tx(db());
+    if (db().scalar(QStringLiteral("select count(distinct coalesce(a_name,'')) from jxc_xjyh where gl_djh=? and xj_chk='0'"),
+                    {djh}).toInt() > 1)
+        throw PostingRefused(kVoucherNumberShared.arg(djh));
     const QMap<QString, QString> touched = accountsOf(djh, QStringLiteral("0"));
     if (touched.isEmpty()) return false;
     db().exec(QStringLiteral("update jxc_xjyh set xj_chk='1' where gl_djh=? and xj_chk='0'"), {djh});

@@ -11,7 +11,9 @@
 
 // Audits every pending row of the number (both rows of a transfer). Returns
 // false when the number has no pending row (nothing is written: a second
-// audit never counts twice).
+// audit never counts twice). Pending rows of several operators under the
+// number (two workstations drew it) are refused (kVoucherNumberShared):
+// nobody's voucher is audited in another's name.
 bool auditCashVoucher(const QString &djh);
 // Takes the audit of a voucher back: its rows become pending. Only XJ, XC and
 // XZ numbers ("只能取消审核出款、入款和转账信息！"). Returns false when the
@@ -25,4 +27,6 @@ bool deletePendingVoucher(const QString &djh);
 void recalcAccounts(const QStringList &accounts, const QString &fromDate);
 
 inline const QString kCancelVoucherOnly = QStringLiteral("只能取消审核出款、入款和转账信息！");
+inline const QString kVoucherNumberShared =
+    QStringLiteral("单据号%1下有多个操作员保存的未审核单据，不能审核，请删除重复的单据后再审核！");
 inline const QString kVoucherAuditedMeanwhile = QStringLiteral("该单据已被审核，不能删除！");

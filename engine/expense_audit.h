@@ -11,6 +11,8 @@
 #include <QString>
 
 // Audits the pending record N. Returns false when N has no pending record.
+// Pending records of several operators under N are refused
+// (kRecordNumberShared).
 bool auditExpenseRecord(const QString &djh);
 // Takes the audit of record N back. Returns false when N has no audited record.
 bool cancelExpenseRecord(const QString &djh);
@@ -18,4 +20,6 @@ bool cancelExpenseRecord(const QString &djh);
 bool deletePendingRecord(const QString &djh);
 
 inline const QString kOnlyOwnRecords = QStringLiteral("该记录由其他单据生成，只能通过原单据取消审核或删除！");
+inline const QString kRecordNumberShared =
+    QStringLiteral("单据号%1下有多个操作员保存的未审核记录，不能审核，请删除重复的记录后再审核！");
 inline const QString kRecordAuditedMeanwhile = QStringLiteral("该记录已被审核，不能删除！");

@@ -2,9 +2,11 @@
 #include "engine/balances.h"
 #include "engine/fix_doc_no.h"
 #include "engine/ledger_walk.h"
+#include "engine/line_numbers.h"
 #include "engine/stock_ledger.h"
 #include "engine/stock_rows.h"
 #include "books/data_module.h"
+#include "books/doc_kinds.h"
 #include "base/clock.h"
 #include "books/combos.h"
 #include "books/login_state.h"
@@ -137,6 +139,10 @@ DocHead openDoc(const char *table, const char *lineTable, const char *p, const c
                          .arg(T, K, partners),
                      T, djh);
     refuseMissingProducts(QString::fromLatin1(lineTable), djh);
+    if (const DocKind *k = docKindOf(djh)) {
+        const QString impossible = storedLineNumbersRefusal(*k, djh);
+        if (!impossible.isEmpty()) throw PostingRefused(impossible);
+    }
     const ResultSet &h = d.h;
     const auto col = [&P](const char *name) { return P + QLatin1Char('_') + QString::fromLatin1(name); };
     d.kind = K;
@@ -206,35 +212,68 @@ Params ledgerParams(const DocHead &d, const QString &djh)
     return {djh, d.rq, d.uName, d.ckSn, d.ckName, d.partnerSn, d.partnerName, d.admin, d.today, d.note, djh};
 }
 
-// Marks a header audited and runs the posting, all in one transaction. Right
-// before, a number two workstations saved twice is repaired (when the lines
-// hold it; the repair stays whatever the audit then finds). One pending header
-// is marked audited and any other pending copy under the number goes.
-QString auditDoc(const QString &header, const QString &prefix, const QString &kind, const QString &lines,
-                 const QString &djh, void (*post)(const QString &))
+const QString kGone = QStringLiteral("单据%1不存在，不能审核！");
+const QString kAudited = QStringLiteral("单据%1已审核，不能重复审核！");
+
+// Why the header row `id`, which the caller shows as number `djh`, cannot be
+// audited ("" when it is pending under that number).
+QString headerRefusal(const QString &header, const QString &status, qint64 id, const QString &djh)
 {
+    const ResultSet r = openSelect(QStringLiteral("select gl_djh,%1 from %2 where id=?").arg(status, header), {id});
+    if (r.isEmpty()) return kGone.arg(djh);
+    const QString now = r.text(0, 0);
+    if (now != djh) return kRenumbered.arg(djh, now);
+    if (r.value(0, 1).toInt() == 1) return kAudited.arg(djh);
+    return QString();
+}
+
+// Marks the caller's header audited and runs the posting, all in one
+// transaction. Right before, a number two workstations saved twice is
+// repaired (when the lines hold it); the caller's header is then read again
+// by its row: moved to another number or gone, it is refused. Inside the
+// transaction whatever pending header still carries the number is moved out
+// of the way (another operator's to a fresh number, the caller's own copies
+// deleted), so the posting reads only the caller's header.
+QString auditDoc(const QString &header, const QString &prefix, const QString &kind, const QString &lines,
+                 qint64 id, const QString &djh, void (*post)(const QString &))
+{
+    const QString status = QStringLiteral("ifnull(%1_status,0)").arg(prefix);
+    QString refusal = headerRefusal(header, status, id, djh);
+    if (!refusal.isEmpty()) return refusal;
     if (!queryScalar(QStringLiteral("select 1 from %1 where gl_djh=? limit 1").arg(lines), {djh}).isEmpty())
         fixDuplicateDocNo(djh, kind);
     try {
         Transaction tx(db());
-        const QString status = QStringLiteral("ifnull(%1_status,0)").arg(prefix);
-        const QString pending =
-            queryScalar(QStringLiteral("select id from %1 where gl_djh=? and %2<>1 order by id limit 1").arg(header, status), {djh});
-        const bool audited =
-            !queryScalar(QStringLiteral("select 1 from %1 where gl_djh=? and %2=1 limit 1").arg(header, status), {djh}).isEmpty();
-        if (pending.isEmpty() || audited) {
-            if (pending.isEmpty() && !audited) return QStringLiteral("单据%1不存在，不能审核！").arg(djh);
-            return QStringLiteral("单据%1已审核，不能重复审核！").arg(djh);
-        }
+        refusal = headerRefusal(header, status, id, djh);
+        if (!refusal.isEmpty()) return refusal;
         execSql(QStringLiteral("update %1 set %2_status=1,%2_checker=?,%2_chkrq=? where id=?").arg(header, prefix),
-                {adminName, todayText(), pending.toLongLong()});
-        execSql(QStringLiteral("delete from %1 where gl_djh=? and %2<>1").arg(header, status), {djh});
+                {adminName, todayText(), id});
+        if (const DocKind *k = docKind(kind)) repairDuplicateDocNo(*k, djh);
         post(djh);
         tx.commit();
         return QString();
     } catch (const PostingRefused &r) {
         return r.message();
     }
+}
+
+// The number alone names a document only while one operator's pending
+// header carries it.
+QString auditNumber(const QString &header, const QString &prefix, const QString &kind, const QString &lines,
+                    const QString &djh, void (*post)(const QString &))
+{
+    const QString status = QStringLiteral("ifnull(%1_status,0)").arg(prefix);
+    const ResultSet pending = openSelect(QStringLiteral("select coalesce(a_name,''),min(id) from %1 where gl_djh=? "
+                                                        "and %2<>1 group by coalesce(a_name,'') order by 2")
+                                             .arg(header, status),
+                                         {djh});
+    if (pending.rowCount() > 1) return kNumberShared.arg(djh).arg(pending.rowCount());
+    if (pending.isEmpty()) {
+        if (!queryScalar(QStringLiteral("select 1 from %1 where gl_djh=? limit 1").arg(header), {djh}).isEmpty())
+            return kAudited.arg(djh);
+        return kGone.arg(djh);
+    }
+    return auditDoc(header, prefix, kind, lines, pending.value(0, 1).toLongLong(), djh, post);
 }
 
 } // namespace
@@ -453,24 +492,36 @@ void checkXt(const QString &djh)
     tx.commit();
 }
 
-QString auditCj(const QString &djh)
+namespace {
+struct AuditDef {
+    const char *header, *prefix, *kind, *lines;
+    void (*post)(const QString &);
+};
+const AuditDef kCjAudit{"jxc_jhd", "j", "CJ", "jxc_jhsp", checkCj};
+const AuditDef kCtAudit{"jxc_thd", "th", "CT", "jxc_thsp", checkCt};
+const AuditDef kXsAudit{"jxc_lsxsd", "ls", "XS", "jxc_lsxssp", checkXs};
+const AuditDef kXtAudit{"jxc_xsthd", "th", "XT", "jxc_xsthsp", checkXt};
+
+QString audit(const AuditDef &a, qint64 id, const QString &djh)
 {
-    return auditDoc(QStringLiteral("jxc_jhd"), QStringLiteral("j"), QStringLiteral("CJ"), QStringLiteral("jxc_jhsp"), djh, checkCj);
+    return auditDoc(QString::fromLatin1(a.header), QString::fromLatin1(a.prefix), QString::fromLatin1(a.kind),
+                    QString::fromLatin1(a.lines), id, djh, a.post);
 }
-QString auditCt(const QString &djh)
+QString audit(const AuditDef &a, const QString &djh)
 {
-    return auditDoc(QStringLiteral("jxc_thd"), QStringLiteral("th"), QStringLiteral("CT"), QStringLiteral("jxc_thsp"), djh, checkCt);
+    return auditNumber(QString::fromLatin1(a.header), QString::fromLatin1(a.prefix), QString::fromLatin1(a.kind),
+                       QString::fromLatin1(a.lines), djh, a.post);
 }
-QString auditXs(const QString &djh)
-{
-    return auditDoc(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls"), QStringLiteral("XS"), QStringLiteral("jxc_lsxssp"), djh,
-                    checkXs);
-}
-QString auditXt(const QString &djh)
-{
-    return auditDoc(QStringLiteral("jxc_xsthd"), QStringLiteral("th"), QStringLiteral("XT"), QStringLiteral("jxc_xsthsp"), djh,
-                    checkXt);
-}
+} // namespace
+
+QString auditCj(qint64 headerId, const QString &djh) { return audit(kCjAudit, headerId, djh); }
+QString auditCt(qint64 headerId, const QString &djh) { return audit(kCtAudit, headerId, djh); }
+QString auditXs(qint64 headerId, const QString &djh) { return audit(kXsAudit, headerId, djh); }
+QString auditXt(qint64 headerId, const QString &djh) { return audit(kXtAudit, headerId, djh); }
+QString auditCj(const QString &djh) { return audit(kCjAudit, djh); }
+QString auditCt(const QString &djh) { return audit(kCtAudit, djh); }
+QString auditXs(const QString &djh) { return audit(kXsAudit, djh); }
+QString auditXt(const QString &djh) { return audit(kXtAudit, djh); }
 
 // ---------------------------------------------------------------- line balancing
 

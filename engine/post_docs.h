@@ -36,17 +36,40 @@ void checkCt(const QString &djh);
 void checkXs(const QString &djh);
 void checkXt(const QString &djh);
 
-// Audit = the repair of a number saved twice (fixDocNo.h, right before),
-// then header marked audited (status 1, checker = the operator, check date
-// = today; other pending copies under the number deleted) and posted, in one
-// transaction. Returns "" when posted, else the
-// refusal (nothing changed): a document that is missing or already audited,
-// a header whose handler, partner or warehouse is gone, a line whose product
-// is gone.
+// Audit of one document: the repair of a number saved twice (fix_doc_no.h,
+// right before), then the header marked audited (status 1, checker = the
+// operator, check date = today) and posted, in one transaction. Returns ""
+// when posted, else the refusal (nothing posted).
+//
+// The document is named by its header row id (the `id` of jxc_jhd,
+// jxc_thd, jxc_lsxsd or jxc_xsthd: the row the caller's form loaded or
+// saved) together with the number the caller shows for it. Only that row
+// is ever posted. Refused: the row is gone or audited already; the row now
+// carries another number, because another operator saved a document under
+// the same number and keeps it (kRenumbered names the new number: show it
+// and audit again under it); a header whose handler, partner or warehouse
+// is gone; a line whose product is gone; a line whose quantity, price or
+// amount is not a number the columns carry (engine/line_numbers.h). Whatever other pending header
+// carries the number is moved to a fresh number with its lines (another
+// operator's) or deleted (a copy of the same operator's).
+QString auditCj(qint64 headerId, const QString &djh);
+QString auditCt(qint64 headerId, const QString &djh);
+QString auditXs(qint64 headerId, const QString &djh);
+QString auditXt(qint64 headerId, const QString &djh);
+
+// The same by number alone, for a caller that has no header row: audits the
+// number's pending header only while one operator's pending document carries
+// it; with pending documents of several operators under the number it is
+// refused (kNumberShared) and nothing changes.
 QString auditCj(const QString &djh);
 QString auditCt(const QString &djh);
 QString auditXs(const QString &djh);
 QString auditXt(const QString &djh);
+
+inline const QString kRenumbered =
+    QStringLiteral("单据号%1已被其他操作员的单据使用，您的单据已改为%2，请核对后按新单号审核！");
+inline const QString kNumberShared =
+    QStringLiteral("单据号%1下有%2个操作员保存的未审核单据，请打开要审核的单据后再审核！");
 
 // Settlement by the amount actually paid or received: adjusts the lines so
 // they add up to `target` (a discount line "00000000" with cs_xsjgts "1",

@@ -1,4 +1,5 @@
 #include "masterdata/partner_import.h"
+#include "base/numbers.h"
 #include "base/clock.h"
 #include "base/pinyin.h"
 #include "base/text_safe.h"
@@ -205,6 +206,11 @@ ImportCounts PartnerImport::run()
         }
         QString amountText = cell(row, customer ? "kh_lwje" : "ghs_lwje");
         if (amountText.isEmpty()) amountText = QStringLiteral("0");
+        if (const QString bad = impossibleNumberText(amountText, QStringLiteral("期初金额")); !bad.isEmpty()) {
+            setStatus(id, 3, QStringLiteral("导入失败,") + bad);
+            ++counts.failed;
+            continue;
+        }
         bool numeric = false;
         const double amount = amountText.toDouble(&numeric);
         if (!numeric) {

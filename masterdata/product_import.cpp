@@ -1,4 +1,5 @@
 #include "masterdata/product_import.h"
+#include "base/numbers.h"
 #include "base/clock.h"
 #include "base/pinyin.h"
 #include "base/workbook/workbook.h"
@@ -263,6 +264,8 @@ ImportResult runProductImport(const ImportOptions &o)
                     QString v = cells.trimmed(r, QLatin1String(n.field));
                     if (v.isEmpty()) v = QStringLiteral("0");
                     if (QLatin1String(n.field) == QLatin1String("g_bzq") && v.size() > 3) v = v.left(2);
+                    if (const QString bad = impossibleNumberText(v, QString::fromUtf8(n.caption)); !bad.isEmpty())
+                        throw RowFailure{QStringLiteral("导入失败,") + bad};
                     if (!isNumber(v))
                         throw RowFailure{QStringLiteral("导入失败,") + QString::fromUtf8(n.caption) + QStringLiteral("必须为数字!")};
                     num.insert(QLatin1String(n.field), v);

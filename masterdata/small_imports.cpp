@@ -1,4 +1,5 @@
 #include "masterdata/small_imports.h"
+#include "base/numbers.h"
 #include "books/combos.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
@@ -37,7 +38,7 @@ bool number(const QString &s, double *v)
 {
     bool ok = false;
     *v = s.toDouble(&ok);
-    return ok;
+    return ok && isStorableNumber(*v);
 }
 
 // A price cell as the result line stores it: the number, or NULL.
@@ -78,6 +79,8 @@ QString readAuxUnitSheet(const QString &path, SmallImportCounts &counts)
         const bool isNumber = number(factorText, &factor); // an empty factor is stored as 0
         if (factorText.isEmpty() || factorText == QLatin1String("0") || factorText == QLatin1String("1"))
             f.set(QStringLiteral("转换系数不能为0或1"), QStringLiteral("2"));
+        else if (const QString bad = impossibleNumberText(factorText, QStringLiteral("转换系数")); !bad.isEmpty())
+            f.set(bad, QStringLiteral("2"));
         else if (!isNumber)
             f.set(QStringLiteral("转换系数必须为数字"), QStringLiteral("2"));
         else if (factor <= 0)
@@ -191,6 +194,7 @@ QString importPriceSheet(const QString &path, const QString &column, SmallImport
             if (c.select(QStringLiteral("select 1 from jxc_goods where g_sn=?"), {cell(rs, r, 0)}).isEmpty())
                 return QStringLiteral("商品不存在");
             if (price.isEmpty()) return QStringLiteral("单价不能为空");
+            if (const QString bad = impossibleNumberText(price, QStringLiteral("单价")); !bad.isEmpty()) return bad;
             if (!number(price, &v)) return QStringLiteral("单价必须为数字");
             if (v < 0) return QStringLiteral("单价不能为负数");
             *value = v;

@@ -1,4 +1,5 @@
 #include "base/workbook/workbook.h"
+#include "base/numbers.h"
 #include "base/text_safe.h"
 #include "base/workbook/xls_reader.h"
 #include "base/workbook/xlsx_reader.h"
@@ -99,7 +100,7 @@ std::unique_ptr<Reader> openWorkbook(const QString &path, const Limits &limits)
 
 QString numberText(double v)
 {
-    if (std::isnan(v) || std::isinf(v)) return QStringLiteral("0");
+    if (!std::isfinite(v)) return nonFiniteText(v);
     if (v == 0) return QStringLiteral("0");
     // Whole numbers of up to 15 digits are the common case.
     if (std::fabs(v) < 1e15 && v == std::trunc(v)) return QString::number(qint64(v));

@@ -71,7 +71,9 @@ public:
 // Opens a workbook file of either format. Throws Error.
 std::unique_ptr<Reader> openWorkbook(const QString &path, const Limits &limits = {});
 
-// Text of a number as a cell shows it in the General format.
+// Text of a number as a cell shows it in the General format; a cell holding
+// a value that is not finite reads "NaN", "Inf" or "-Inf", which the imports
+// refuse (impossibleNumberText in base/numbers.h), never "0".
 QString numberText(double v);
 // Text of a date serial number: "yyyy-MM-dd", plus " hh:mm:ss" when withTime
 // and the serial has a time of day; timeOnly gives "hh:mm:ss". Serials

@@ -1,11 +1,13 @@
 #include "tests/engine/posting_fixture.h"
 #include "engine/balances.h"
 #include "engine/ledger_walk.h"
+#include "engine/line_numbers.h"
 #include "engine/post_docs.h"
 #include "books/data_module.h"
 
 #include <QFile>
 #include <cmath>
+#include <limits>
 
 class PostDocsTest : public PostingTest {
 protected:
@@ -207,6 +209,111 @@ TEST_F(PostDocsTest, RefusalsChangeNothing)
     const QString audited = snapshot();
     EXPECT_EQ(auditCj("CJ24060110001"), "单据CJ24060110001已审核，不能重复审核！");
     EXPECT_EQ(snapshot(), audited);
+}
+
+// Two operators saved receipts under one number: opB 1,000 units first, then
+// the signed-in operator 1 unit. Whichever is audited first, each audit posts
+// exactly the document it names; a document moved to a fresh number meanwhile
+// is refused with its new number and posts once audited under it.
+TEST_F(PostDocsTest, TwoOperatorsOnOneNumberEachAuditPostsItsOwnDocument)
+{
+    const QString n = "CJ24060110001", moved = "CJ24060110002";
+    for (const bool ownFirst : {true, false}) {
+        SCOPED_TRACE(ownFirst ? "own document audited first" : "other operator's document audited first");
+        for (const char *t : {"jxc_jhd", "jxc_jhsp", "jxc_goodslist", "jxc_kcsp", "jxc_xjyh", "jxc_ysyfk", "jxc_tkc"})
+            execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+        addReceipt({n, "2024-06-01", W1, {}, 10000, 10000}, {{P1, 1000, 1000, 10, 10000}});
+        execSql("update jxc_jhd set a_name='opB'");
+        execSql("update jxc_jhsp set a_name='opB'");
+        addReceipt({n, "2024-06-01", W1, {}, 10, 10}, {{P1, 1, 1, 10, 10}});
+        const qint64 theirs = qint64(num("select id from jxc_jhd where a_name='opB'"));
+        const qint64 own = qint64(num("select id from jxc_jhd where a_name='admin'"));
+        auto stock = [&] { return num("select ifnull(sum(kc_sl),0) from jxc_kcsp where g_sn=?", {P1}); };
+
+        // By number alone the document is not named: refused, nothing changes.
+        const QString before = snapshot();
+        EXPECT_EQ(auditCj(n), kNumberShared.arg(n).arg(2));
+        EXPECT_EQ(snapshot(), before);
+
+        if (ownFirst) {
+            // opB saved first and keeps the number: the own document moves
+            // and is refused with its new number; opB's stays pending.
+            EXPECT_EQ(auditCj(own, n), kRenumbered.arg(n, moved));
+            EXPECT_EQ(num("select count(*) from jxc_goodslist"), 0);
+            EXPECT_EQ(stock(), 0);
+            EXPECT_EQ(text("select a_name||':'||j_status from jxc_jhd where id=?", {theirs}), "opB:0");
+            ASSERT_EQ(auditCj(own, moved), "");
+            EXPECT_EQ(stock(), 1);
+            ASSERT_EQ(auditCj(theirs, n), "");
+        } else {
+            ASSERT_EQ(auditCj(theirs, n), "");
+            EXPECT_EQ(stock(), 1000);
+            EXPECT_EQ(text("select gl_djh||':'||j_status from jxc_jhd where id=?", {own}), moved + ":0");
+            EXPECT_EQ(auditCj(own, n), kRenumbered.arg(n, moved));
+            EXPECT_EQ(stock(), 1000);
+            ASSERT_EQ(auditCj(own, moved), "");
+        }
+        EXPECT_EQ(stock(), 1001);
+        EXPECT_EQ(text("select group_concat(gl_djh||':'||gl_sl,' ') from (select * from jxc_goodslist order by gl_djh)"),
+                  n + ":1000 " + moved + ":1");
+        EXPECT_EQ(text("select group_concat(gl_djh||':'||a_name||':'||j_status,' ') from (select * from jxc_jhd order by id)"),
+                  n + ":opB:1 " + moved + ":admin:1");
+        EXPECT_EQ(auditCj(theirs, n), "单据" + n + "已审核，不能重复审核！");
+        EXPECT_EQ(auditCj(qint64(999999), n), "单据" + n + "不存在，不能审核！");
+    }
+}
+
+// Quantities and prices no column carries exactly are refused naming the
+// line: by the save-time check the forms call, and again by the audit of
+// lines stored anyway (NaN is stored as NULL and only the save sees it).
+// Nothing is written; the stock rows stay equal to the ledger.
+TEST_F(PostDocsTest, ImpossibleQuantitiesAndPricesAreRefusedAtSaveAndAudit)
+{
+    stock("CJ24050110001", "2024-05-01", {{P1, 10, 10, 10, 100}});
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char *kind, *what;
+        double sl, dj;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"CJ", "数量", 1e17 + 1, 1, "1e+17"}, {"CJ", "数量", inf, 1, "Inf"},    {"CJ", "单价", 2, -inf, "-Inf"},
+        {"CJ", "数量", nan, 1, "NaN"},        {"XS", "数量", 1e15, 1, "1e+15"},  {"XS", "单价", 1, 3e300, "3e+300"},
+        {"CT", "数量", -1e16, 1, "-1e+16"},   {"XT", "数量", inf, 1, "Inf"},
+    };
+    auto ledgerEqualsStock = [&] {
+        for (const QString &g : {P1, P2})
+            EXPECT_EQ(num("select ifnull(sum(case when gl_flag in ('xs','xt') then -gl_sl else gl_sl end),0) "
+                          "from jxc_goodslist where g_sn=? and ck_sn=?", {g, W1}),
+                      num("select ifnull(sum(kc_zsl),0) from jxc_kcsp where g_sn=? and ck_sn=?", {g, W1}))
+                << g.toStdString();
+    };
+    int seq = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.shown);
+        const QString kind = QString::fromLatin1(c.kind);
+        const QString line = QStringLiteral("第2行的") + QString::fromUtf8(c.what) + QStringLiteral("“") +
+                             QString::fromLatin1(c.shown) + QStringLiteral("”不是有效的数值（绝对值须小于10的15次方）");
+        // Save: the first line is fine, the second is refused.
+        EXPECT_EQ(lineNumbersRefusal(1, {{"数量", 1}, {"单价", 10}}), "");
+        EXPECT_EQ(lineNumbersRefusal(2, {{"数量", c.sl}, {"单价", c.dj}}), line + "，不能保存！");
+
+        // Audit of the lines stored anyway.
+        const QString n = kind + QStringLiteral("2406011000") + QString::number(++seq);
+        const double amount = c.sl * c.dj;
+        const std::vector<Line> lines = {{P2, 1, 1, 10, 10}, {P1, c.sl, c.sl, c.dj, amount}};
+        if (kind == "CJ") addReceipt({n, "2024-06-01", W1, {}, 10, 10}, lines);
+        if (kind == "CT") addPurchaseReturn({n, "2024-06-01", W1, {}, -10, -10}, lines);
+        if (kind == "XS") addSale({n, "2024-06-01", W1, {}, 10, 10}, lines);
+        if (kind == "XT") addSalesReturn({n, "2024-06-01", W1, {}, -10, -10}, lines);
+        const QString before = snapshot();
+        const QString res = kind == "CJ" ? auditCj(n) : kind == "CT" ? auditCt(n) : kind == "XS" ? auditXs(n) : auditXt(n);
+        // A NaN is stored as NULL: the audit sees a line without quantity.
+        EXPECT_EQ(res, "单据" + n + (std::isnan(c.sl) ? QString(line).replace("NaN", "空") : line) + "，不能审核！");
+        EXPECT_EQ(snapshot(), before);
+        ledgerEqualsStock();
+    }
+    EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), 10);
 }
 
 TEST_F(PostDocsTest, FailureHalfWayLeavesTheFileAsItWas)

@@ -759,7 +759,7 @@ TEST_F(UnCheckTest, AuditRepairsNumbersSavedTwiceFirst)
 {
     struct Case {
         const char *djh, *header, *status, *date, *lines, *lineCols;
-        QString (*audit)(const QString &);
+        QString (*audit)(qint64, const QString &);
     };
     const Case cases[] = {
         {"CJ24050610001", "jxc_jhd", "j_status", "j_jhrq", "jxc_jhsp", "jh_sl,jh_zsl,jh_rksl", auditCj},
@@ -783,7 +783,8 @@ TEST_F(UnCheckTest, AuditRepairsNumbersSavedTwiceFirst)
         execSql(QStringLiteral("insert into %1 (gl_djh,g_sn,%2,a_name) values (?,?,3,3,1,'clerk')").arg(c.lines, c.lineCols), {n, P3});
         execSql(copy, {n, "2024-05-06 09:00", "admin"});
 
-        ASSERT_EQ(c.audit(n), "");
+        const qint64 mine = qint64(num(QStringLiteral("select min(id) from %1 where gl_djh=? and a_name='admin'").arg(c.header), {n}));
+        ASSERT_EQ(c.audit(mine, n), "");
         EXPECT_EQ(text(QStringLiteral("select group_concat(a_name||':'||%1) from %2 where gl_djh=?").arg(c.status, c.header), {n}),
                   "admin:1");
         EXPECT_EQ(text(QStringLiteral("select group_concat(g_sn) from %1 where gl_djh=?").arg(c.lines), {n}), P2);

@@ -119,7 +119,8 @@ TEST_F(SmallImportTest, PricesAndLocations)
     csCs013 = "1";
     const QString prices = dir() + "dj.xlsx", places = dir() + "kw.xlsx";
     writeSheet(prices, {"商品编号", "商品名称", "单价"},
-               {{"1", "纱布", "3.3"}, {"8", "无", "1"}, {"2", "棉签", "1.6"}, {"1", "纱布", "-1"}, {"2", "棉签", "一元"}, {"2", "棉签", ""}});
+               {{"1", "纱布", "3.3"}, {"8", "无", "1"}, {"2", "棉签", "1.6"}, {"1", "纱布", "-1"}, {"2", "棉签", "一元"}, {"2", "棉签", ""},
+                {"2", "棉签", "1e400"}, {"1", "纱布", "NaN"}});
     writeSheet(places, {"商品编号", "商品名称", "库位名称"}, {{"1", "纱布", "A-1"}, {"2", "棉签", ""}, {"7", "无", "B"}});
     dialogs.expect("F_Spxxgl_ImportDj", [&](QDialog *d) {
         auto *w = static_cast<TF_Spxxgl_ImportDj *>(d);
@@ -130,13 +131,16 @@ TEST_F(SmallImportTest, PricesAndLocations)
         EXPECT_EQ(items, (QStringList{"预设售价", "预设进价", "一级批发价", "二级批发价", "三级批发价", "四级批发价", "五级批发价"}));
         ui::select(d, "comDj", "一级批发价");
         dialogs.expectFile(prices);
-        boxes.expect("导入完毕\r\n\r\n共6条记录\r\n\r\n成功导入2条\r\n\r\n失败4条");
+        boxes.expect("导入完毕\r\n\r\n共8条记录\r\n\r\n成功导入2条\r\n\r\n失败6条");
         ui::key(d, Qt::Key_F5);
-        ASSERT_EQ(w->grid->rowCount(), 6); // the lines read stay shown
+        ASSERT_EQ(w->grid->rowCount(), 8); // the lines read stay shown
         EXPECT_EQ(w->grid->cellText(1, "t_zp"), "商品不存在");
         EXPECT_EQ(w->grid->cellText(3, "t_zp"), "单价不能为负数");
         EXPECT_EQ(w->grid->cellText(4, "t_zp"), "单价必须为数字");
         EXPECT_EQ(w->grid->cellText(5, "t_zp"), "单价不能为空");
+        // A cell that reads as a number no column carries is refused, not stored as 0.
+        EXPECT_EQ(w->grid->cellText(6, "t_zp"), "单价“1e400”不是有效的数值（绝对值须小于10的15次方）");
+        EXPECT_EQ(w->grid->cellText(7, "t_zp"), "单价“NaN”不是有效的数值（绝对值须小于10的15次方）");
         d->grab();
         ui::key(d, Qt::Key_Escape);
     });

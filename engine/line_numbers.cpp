@@ -1,0 +1,51 @@
+#include "engine/line_numbers.h"
+#include "base/numbers.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+
+#include <QVariant>
+
+namespace {
+QString lineWhere(int line, const QString &what)
+{
+    return QStringLiteral("第%1行的%2").arg(line).arg(what);
+}
+} // namespace
+
+QString lineNumbersRefusal(int line, std::initializer_list<LineValue> values)
+{
+    for (const LineValue &v : values) {
+        const QString bad = impossibleNumber(v.value, lineWhere(line, QString::fromUtf8(v.what)));
+        if (!bad.isEmpty()) return bad + QStringLiteral("，不能保存！");
+    }
+    return QString();
+}
+
+QString storedLineNumbersRefusal(const DocKind &kind, const QString &djh)
+{
+    if (!*kind.lines || !*kind.lineCols) return QString();
+    // A quantity or price with no value is what a NaN becomes when stored.
+    static const struct { const char *suffix, *what; bool required; } cols[] = {
+        {"sl", "数量", true}, {"zsl", "数量", true}, {"dj", "单价", true}, {"zje", "金额", false}, {"je", "金额", false}};
+    QStringList select;
+    for (const auto &c : cols) select << lineColumn(kind, c.suffix);
+    const ResultSet rs = openSelect(QStringLiteral("select %1 from %2 where gl_djh=? order by id")
+                                        .arg(select.join(QLatin1Char(',')), QString::fromLatin1(kind.lines)),
+                                    {djh});
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        for (int c = 0; c < int(std::size(cols)); ++c) {
+            const QVariant v = rs.value(r, c);
+            if (v.isNull()) {
+                if (!cols[c].required) continue;
+                return QStringLiteral("单据%1%2“空”不是有效的数值（绝对值须小于10的15次方），不能审核！")
+                    .arg(djh, lineWhere(r + 1, QString::fromUtf8(cols[c].what)));
+            }
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (!ok) continue;
+            const QString bad = impossibleNumber(d, lineWhere(r + 1, QString::fromUtf8(cols[c].what)));
+            if (!bad.isEmpty()) return QStringLiteral("单据%1").arg(djh) + bad + QStringLiteral("，不能审核！");
+        }
+    }
+    return QString();
+}

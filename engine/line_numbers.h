@@ -1,0 +1,29 @@
+#pragma once
+// Quantities and prices of a document's lines must be numbers the columns
+// carry exactly: finite and below kNumberLimit (base/numbers.h) in size. A
+// line past that (NaN, an infinity, 1e17) is refused with a message naming
+// the line, when the document is saved and again when it is audited, before
+// anything is written.
+#include <QString>
+#include <initializer_list>
+
+struct DocKind;
+
+// One value of a line as the form holds it: what it is ("数量", "单价",
+// "金额") and the value.
+struct LineValue {
+    const char *what;
+    double value;
+};
+
+// Save time: the form calls it for each line (numbered from 1 as the grid
+// shows it) before its save transaction writes anything. Returns "" or the
+// refusal, e.g. "第3行的数量“Inf”不是有效的数值（绝对值须小于10的15次方），不能保存！".
+QString lineNumbersRefusal(int line, std::initializer_list<LineValue> values);
+
+// Audit time: the stored lines of document `djh` of the kind (quantity,
+// quantity in base units, price, amount with and without tax), in line
+// order. Returns "" or the refusal naming the document and line, ending
+// "，不能审核！". A quantity or price without value (a NaN stored becomes
+// NULL) is refused as well.
+QString storedLineNumbersRefusal(const DocKind &kind, const QString &djh);
