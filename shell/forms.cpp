@@ -1,5 +1,6 @@
 #include "shell/forms.h"
 #include "accounts/forms.h"
+#include "care/forms.h"
 #include "engine/member_postings.h"
 #include "engine/un_check.h"
 #include "shell/operator_login.h"
@@ -58,6 +59,7 @@ void registerAllForms()
     registerPurchaseForms();
     registerAccountsForms();
     registerMembersForms();
+    registerCareForms();
     registerShellForms();
     // The member side of sign-in and of cancelled till sales.
     setReleaseCzzsHook([] { member::releaseCzzs(); });

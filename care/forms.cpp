@@ -1,0 +1,13 @@
+#include "care/forms.h"
+#include "care/tf_azg.h"
+#include "care/tf_fwjl.h"
+#include "care/tf_yhjl.h"
+#include "ui/form_registry.h"
+
+void registerCareForms()
+{
+    // The record forms are kept once created; the worker list is per use.
+    registerForm(QStringLiteral("TF_Yhjl"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Yhjl).showModal()); });
+    registerForm(QStringLiteral("TF_Fwjl"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Fwjl).showModal()); });
+    registerForm(QStringLiteral("TF_Azg"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Azg>()); });
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The after-sales service form ("售后服务管理"): batches sold to one customer
+// taken into the cart and saved as service records with the date, the
+// worker, the service content and the result.
+#include "care/record_form.h"
+#include "ui/dataset.h"
+
+class KeyedCombo;
+class QDateEdit;
+class QFrame;
+class QTextEdit;
+
+class TF_Fwjl : public CareRecordForm {
+    Q_OBJECT
+public:
+    explicit TF_Fwjl(QWidget *parent = nullptr);
+
+    // The customer panel.
+    void showCustomerPanel();
+    void btnOK2Click();
+    QString curKhSn() const { return m_khSn; }
+
+    QLineEdit *tkh;
+    QPushButton *btnSeleGhs, *btnOK2, *btnExit2;
+    QFrame *RzPanel_Kh2;
+    DataGrid *gridKh;
+    KeyedCombo *comAzg;
+    QDateEdit *dateCg;
+    QTextEdit *tfwnr, *tcljg;
+
+protected:
+    void activateContext() override;
+    void loadBatches(Dataset &q, const std::optional<QString> &gcSn) override;
+    std::optional<double> askQty(const CareBatch &b, bool modi, double start) override;
+    QString saveRefusal() override;
+    QString saveQuestion() const override { return kFwjlConfirm; }
+    void storeRecords() override;
+    void clearAfterSave() override;
+    QString unsavedQuestion() const override { return kFwjlUnsaved; }
+    void setContextLocked(bool locked) override;
+    void FormClose() override;
+
+private:
+    void filterCustomers();
+    Dataset m_khxx{QStringLiteral("Q_Khxx")};
+    QString m_khSn;
+};
+
+extern TF_Fwjl *F_Fwjl;

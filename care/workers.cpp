@@ -1,0 +1,100 @@
+#include "care/workers.h"
+#include "base/pinyin.h"
+#include "base/text_safe.h"
+#include "books/data_module.h"
+#include "books/serials.h"
+#include "printing/print_vars.h"
+#include "printing/report.h"
+#include "ui/dataset.h"
+
+namespace {
+const QString kTable = QStringLiteral("jxc_azg");
+
+struct Stored {
+    QString name, jm, duty, tele, address;
+};
+
+// The values as they are stored: trimmed and made safe like every name.
+Stored storedForm(const WorkerFields &f)
+{
+    const QString name = f.name.trimmed();
+    return {sqlSafeName(name), sqlSafeName(pinyinInitialsAnsi(name)), sqlSafeName(f.duty.trimmed()),
+            sqlSafeName(f.tele.trimmed()), sqlSafeName(f.address.trimmed())};
+}
+
+// Names are compared as they are stored, so "甲,乙" typed twice is one name.
+bool nameTaken(Connection &c, const QString &storedName, qlonglong exceptId)
+{
+    return !c.scalar(QStringLiteral("select id from jxc_azg where az_name=? and id<>? limit 1"), {storedName, exceptId})
+                .isEmpty();
+}
+} // namespace
+
+void searchWorkers(Dataset &q, const QString &key)
+{
+    QString k = key.trimmed();
+    k.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('_'), QStringLiteral("\\_")).replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    const QString pattern = k + QLatin1Char('%');
+    q.setTable(kTable);
+    q.open(QStringLiteral("select * from jxc_azg where az_sn like ? escape '\\' or az_name like ? escape '\\' or "
+                          "az_jm like ? escape '\\' or az_tele like ? escape '\\' or az_address like ? escape '\\'"),
+           {pattern, pattern, pattern, pattern, pattern});
+}
+
+QString addWorker(Dataset &q, const WorkerFields &f)
+{
+    if (f.name.trimmed().isEmpty()) return kAzgNameRequired;
+    const Stored s = storedForm(f);
+    Connection &c = q.connection();
+    Transaction tx(c); // the write lock: no other workstation adds the name meanwhile
+    if (nameTaken(c, s.name, -1)) return kAzgNameTaken;
+    const QString sn = insertWithSerialOn(c, kTable, QStringLiteral("az_sn"),
+                                          {QStringLiteral("az_name"), QStringLiteral("az_jm"), QStringLiteral("az_duty"),
+                                           QStringLiteral("az_tele"), QStringLiteral("az_address")},
+                                          {s.name, s.jm, s.duty, s.tele, s.address});
+    const qlonglong id = c.scalar(QStringLiteral("select id from jxc_azg where az_sn=?"), {sn}).toLongLong();
+    tx.commit();
+    q.appendStored(id);
+    return {};
+}
+
+QString modifyWorker(Dataset &q, qlonglong id, const WorkerFields &f)
+{
+    if (f.name.trimmed().isEmpty()) return kAzgNameRequired;
+    const Stored s = storedForm(f);
+    Connection &c = q.connection();
+    {
+        Transaction tx(c);
+        if (nameTaken(c, s.name, id)) return kAzgNameTaken;
+        const QString oldName = c.scalar(QStringLiteral("select az_name from jxc_azg where id=?"), {id});
+        c.exec(QStringLiteral("update jxc_azg set az_name=?,az_jm=?,az_duty=?,az_tele=?,az_address=? where id=?"),
+               {s.name, s.jm, s.duty, s.tele, s.address, id});
+        if (oldName != s.name) {
+            c.exec(QStringLiteral("update jxc_fwjl set az_name=? where az_name=?"), {s.name, oldName});
+            c.exec(QStringLiteral("update jxc_yhjl set az_name=? where az_name=?"), {s.name, oldName});
+        }
+        tx.commit();
+    }
+    q.refresh();
+    q.locateId(id);
+    return {};
+}
+
+QString workerDeleteRefusal(const QString &sn, const QString &name)
+{
+    if (sn == kAzgBuiltInSn) return kAzgBuiltIn;
+    if (!queryScalar(QStringLiteral("select az_name from jxc_yhjl where az_name=? union select az_name from jxc_fwjl where az_name=?"),
+                     {name, name})
+             .isEmpty())
+        return kAzgInUse;
+    return {};
+}
+
+void printWorkers(Dataset &q)
+{
+    Report rep;
+    rep.load(QStringLiteral("azg.fr3"));
+    rep.setDataset(QStringLiteral("frxDBDataset1"), q.filteredResult());
+    setCompanyVars(rep);
+    rep.preview();
+}
