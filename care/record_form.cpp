@@ -21,9 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-Dataset &qGoodsJh() { return dmSet(QStringLiteral("Q_GoodsJh")); }
-Dataset &qGoods2() { return dmSet(QStringLiteral("Q_Goods2")); }
-Dataset &qCart() { return dmSet(QStringLiteral("Q_Tempspxf")); }
 
 struct Col {
     const char *field, *caption;
@@ -76,7 +73,7 @@ CareRecordForm::CareRecordForm(QWidget *parent) : HvForm(parent)
     cxPage->setObjectName(QStringLiteral("cxPage"));
     gridJh = new DataGrid(this);
     gridJh->setObjectName(QStringLiteral("gridJh"));
-    gridJh->setDataset(&qGoodsJh());
+    gridJh->setDataset(&Q_GoodsJh);
     cxPage->addTab(gridJh, QStringLiteral("商品清单"));
     auto *tab2 = new QSplitter(this);
     tab2->setObjectName(QStringLiteral("cxTabSheet2"));
@@ -84,7 +81,7 @@ CareRecordForm::CareRecordForm(QWidget *parent) : HvForm(parent)
     tree->setObjectName(QStringLiteral("tree"));
     gridGoods2 = new DataGrid(tab2);
     gridGoods2->setObjectName(QStringLiteral("gridGoods2"));
-    gridGoods2->setDataset(&qGoods2());
+    gridGoods2->setDataset(&Q_Goods2);
     tab2->addWidget(tree);
     tab2->addWidget(gridGoods2);
     tab2->setStretchFactor(1, 3);
@@ -101,7 +98,7 @@ CareRecordForm::CareRecordForm(QWidget *parent) : HvForm(parent)
     right->addLayout(contextLayout);
     gridCart = new DataGrid(rightPanel);
     gridCart->setObjectName(QStringLiteral("gridCart"));
-    gridCart->setDataset(&qCart());
+    gridCart->setDataset(&Q_Tempspxf);
     for (const Col &c : kCartColumns) {
         auto &col = gridCart->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.width);
         if (QLatin1String(c.field) == QLatin1String("ts_sl")) {
@@ -144,13 +141,24 @@ CareRecordForm::CareRecordForm(QWidget *parent) : HvForm(parent)
     connect(tkey, &QLineEdit::textChanged, this, &CareRecordForm::searchChanged);
 }
 
+// The grids go before the datasets they show.
+CareRecordForm::~CareRecordForm()
+{
+    // Removing a tab page switches tabs: no reload from a form being destroyed.
+    cxPage->blockSignals(true);
+    tkey->blockSignals(true);
+    delete gridJh;
+    delete gridGoods2;
+    delete gridCart;
+}
+
 void CareRecordForm::setQtyCaption(const QString &caption)
 {
     if (GridColumn *c = gridCart->column(QStringLiteral("ts_sl"))) c->caption = caption;
     gridCart->columnsChanged();
 }
 
-Dataset &CareRecordForm::visibleBatches() const { return cxPage->currentIndex() == 1 ? qGoods2() : qGoodsJh(); }
+Dataset &CareRecordForm::visibleBatches() { return cxPage->currentIndex() == 1 ? Q_Goods2 : Q_GoodsJh; }
 DataGrid *CareRecordForm::visibleGrid() const { return cxPage->currentIndex() == 1 ? gridGoods2 : gridJh; }
 
 void CareRecordForm::FormActivate()
@@ -178,9 +186,9 @@ void CareRecordForm::FormActivate()
 
 void CareRecordForm::FormClose()
 {
-    qGoodsJh().close();
-    qGoods2().close();
-    qCart().close();
+    Q_GoodsJh.close();
+    Q_Goods2.close();
+    Q_Tempspxf.close();
 }
 
 void CareRecordForm::FormKeyDown(int &key, Qt::KeyboardModifiers)
@@ -199,11 +207,11 @@ void CareRecordForm::reloadBatches()
         // Exactly the chosen class; with none chosen (or the root) the list is empty.
         const GoodsClass c = tree->currentItem() ? tree->selected() : GoodsClass{};
         if (c.id < 0 || c.isRoot())
-            qGoods2().close();
+            Q_Goods2.close();
         else
-            loadBatches(qGoods2(), c.sn);
+            loadBatches(Q_Goods2, c.sn);
     } else {
-        loadBatches(qGoodsJh(), std::nullopt);
+        loadBatches(Q_GoodsJh, std::nullopt);
     }
 }
 
@@ -239,7 +247,7 @@ void CareRecordForm::addBatch(bool direct)
 
 void CareRecordForm::btnModiClick()
 {
-    Dataset &c = qCart();
+    Dataset &c = Q_Tempspxf;
     if (c.isEmpty() || c.currentRow() < 0) return;
     const qlonglong id = qlonglong(c.num(QStringLiteral("id")));
     const CareBatch b = batchAt(c);
@@ -252,7 +260,7 @@ void CareRecordForm::btnModiClick()
 
 void CareRecordForm::btnDelClick()
 {
-    Dataset &c = qCart();
+    Dataset &c = Q_Tempspxf;
     if (c.isEmpty() || c.currentRow() < 0) return;
     if (!Msg::yesNo(kCareDeleteLine)) return;
     m_cart.remove(qlonglong(c.num(QStringLiteral("id"))));
@@ -261,8 +269,8 @@ void CareRecordForm::btnDelClick()
 
 void CareRecordForm::cartChanged()
 {
-    m_cart.open(qCart());
-    setContextLocked(!qCart().isEmpty());
+    m_cart.open(Q_Tempspxf);
+    setContextLocked(!Q_Tempspxf.isEmpty());
 }
 
 bool CareRecordForm::runSave()

@@ -6,13 +6,13 @@
 // cart holds lines, the save key and the close question. A form derives from
 // it, adds its context and common fields and implements the hooks.
 #include "care/care_records.h"
+#include "ui/dataset.h"
 #include "ui/form.h"
 
 #include <optional>
 
 class ClassTree;
 class DataGrid;
-class Dataset;
 class QGridLayout;
 class QTabWidget;
 class QVBoxLayout;
@@ -21,6 +21,7 @@ class CareRecordForm : public HvForm {
     Q_OBJECT
 public:
     explicit CareRecordForm(QWidget *parent = nullptr);
+    ~CareRecordForm() override;
 
     void FormActivate() override;
     void FormClose() override;
@@ -38,7 +39,7 @@ public:
 
     const CareCart &cart() const { return m_cart; }
     // The batch list of the visible tab.
-    Dataset &visibleBatches() const;
+    Dataset &visibleBatches();
     DataGrid *visibleGrid() const;
 
     QLineEdit *tkey;
@@ -47,6 +48,10 @@ public:
     ClassTree *tree;
     QPushButton *btnSele, *btnModi, *btnDel, *btnOK, *btnCancel;
     QWidget *rightPanel;
+    // The batch lists of the two tabs and the cart lines, owned by the form
+    // (a kept form outlives the book's shared datasets).
+    Dataset Q_GoodsJh{QStringLiteral("Q_GoodsJh")}, Q_Goods2{QStringLiteral("Q_Goods2")},
+        Q_Tempspxf{QStringLiteral("Q_Tempspxf")};
 
 protected:
     // Where the form puts its own controls: the context above the cart, the

@@ -99,6 +99,8 @@ TF_Fwjl::TF_Fwjl(QWidget *parent) : CareRecordForm(parent)
     connect(btnExit2, &QPushButton::clicked, RzPanel_Kh2, &QWidget::hide);
 }
 
+TF_Fwjl::~TF_Fwjl() { delete gridKh; }
+
 void TF_Fwjl::activateContext()
 {
     RzPanel_Kh2->hide();

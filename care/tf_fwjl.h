@@ -14,6 +14,7 @@ class TF_Fwjl : public CareRecordForm {
     Q_OBJECT
 public:
     explicit TF_Fwjl(QWidget *parent = nullptr);
+    ~TF_Fwjl() override;
 
     // The customer panel.
     void showCustomerPanel();

@@ -61,7 +61,7 @@ protected:
     }
     void inYhjl(const std::function<void(TF_Yhjl *)> &steps) { inEntry<TF_Yhjl>("F_Yhjl", "TF_Yhjl", steps); }
     void inFwjl(const std::function<void(TF_Fwjl *)> &steps) { inEntry<TF_Fwjl>("F_Fwjl", "TF_Fwjl", steps); }
-    static Dataset &cart() { return dmSet("Q_Tempspxf"); }
+    static Dataset &cart() { return (F_Fwjl ? static_cast<CareRecordForm *>(F_Fwjl) : F_Yhjl)->Q_Tempspxf; }
     // Adds the batch at list position pos through the line dialog with that quantity.
     void addThroughDialog(CareRecordForm *f, int pos, const QString &qty, const char *dialog = "F_Yhjl_Sele")
     {
