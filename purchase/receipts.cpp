@@ -175,6 +175,24 @@ QString insertLines(const QString &docNo, const QString &date, const QVector<New
     return no;
 }
 
+QString insertKit(const QString &docNo, const QString &date, const QString &kitSn, double kits, const QString &handler)
+{
+    Transaction tx(db());
+    const QString no = refitDocNo(docNo, date);
+    execSql(QStringLiteral(
+                "insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,jh_je,jh_tax,jh_taxdj,jh_taxje,jh_rksl,jh_zsl,"
+                "dw_name,g_sptm,jh_dzl,jh_bz,t_jhrq,t_ccbg,t_zlzk,t_ysjl,t_ysr,t_ysrq) "
+                "select ?,d.g_jj,c.pl_sl*?,d.g_jj*c.pl_sl*?,c.pl_gsn,?,d.g_jj*c.pl_sl*?,0,d.g_jj,0,%1,c.pl_sl*?,d.dw_name,d.g_sptm,"
+                "1,'',?,'有出厂报告','良好','验收合格',?,? from jxc_plxx c,jxc_goods d where c.pl_gsn=d.g_sn and c.g_sn=? "
+                "order by c.id")
+                .arg(sprkOn() ? QStringLiteral("0") : QStringLiteral("c.pl_sl*?")),
+            sprkOn() ? Params{no, kits, kits, adminName, kits, kits, date, handler, date, kitSn}
+                     : Params{no, kits, kits, adminName, kits, kits, kits, date, handler, date, kitSn});
+    execSql(QStringLiteral("update jxc_jhsp set jh_zje=round(jh_zje+0.000000001,%1) where gl_djh=?").arg(linePlaces()), {no});
+    tx.commit();
+    return no;
+}
+
 ScanResult scanBarcode(const QString &docNo, const QString &date, const QString &code, bool noDuplicates,
                        const QString &handler)
 {

@@ -72,6 +72,13 @@ double purchasePrice(const QString &gSn, const QString &auxBarcode = QString());
 // the number used. `handler` fills the acceptance signature.
 QString insertLines(const QString &docNo, const QString &date, const QVector<NewLine> &lines, const QString &handler);
 
+// A kit received: one line per component of the kit's bill of components
+// (jxc_plxx, in its order) at the component's preset purchase price,
+// `kits` times the component's quantity, under the (refit) number, then
+// the line totals of the number rounded; one transaction. Returns the
+// number used. `handler` fills the acceptance signature.
+QString insertKit(const QString &docNo, const QString &date, const QString &kitSn, double kits, const QString &handler);
+
 // One scan in the barcode box.
 struct ScanResult {
     QString message;  // refusal to show ("" none)

@@ -22,6 +22,7 @@
 #include "ui/doc_form/doc_lines.h"
 #include "ui/doc_form/print_choice.h"
 #include "ui/doc_form/tf_prinsele.h"
+#include "ui/doc_form/tf_spxs_clsele.h"
 #include "ui/form_registry.h"
 #include "ui/keyed_combo.h"
 #include "ui/modal.h"
@@ -362,6 +363,7 @@ void TF_Cgjh::buildEntryTab()
     btnCgdImport = addButton(RzGroupBox_Btns, btns, "btnCgdImport", QStringLiteral("导入订单"));
     btnImportCl = addButton(RzGroupBox_Btns, btns, "btnImportCl", QStringLiteral("材料套料入库"));
     btnImportCl->hide();
+    connect(btnImportCl, &QPushButton::clicked, this, &TF_Cgjh::btnImportClClick);
     btns->addStretch();
     lay->addWidget(RzGroupBox_Btns);
 
@@ -1071,6 +1073,24 @@ void TF_Cgjh::btnAddNewClick()
     }
     if (!qJhsp.isEmpty()) showLineButtons();
     updateBottomJe();
+}
+
+TF_Spxs_Clsele &TF_Cgjh::kitChooser()
+{
+    if (!m_kits) m_kits = new TF_Spxs_Clsele(this);
+    return *m_kits;
+}
+
+void TF_Cgjh::btnImportClClick()
+{
+    KitChoice kit;
+    if (!kitChooser().choose(QStringLiteral("spxs"), &kit)) return;
+    const QString no = receipt::insertKit(docNo(), docDate(), kit.gSn, kit.qty, handlerName());
+    setDocNo(no);
+    tnote->setText(kit.gName + QStringLiteral("：【数量：") + QString::number(kit.qty, 'g', 15) + QStringLiteral("】  配料入库。"));
+    openGridViewData(no);
+    updateBottomJe();
+    if (!qJhsp.isEmpty()) showLineButtons();
 }
 
 void TF_Cgjh::btnModiClick()

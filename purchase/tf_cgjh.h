@@ -27,6 +27,7 @@ class QMenu;
 class QToolButton;
 class Report;
 class TF_Cgjh_Add;
+class TF_Spxs_Clsele;
 
 class TF_Cgjh : public DocForm {
     Q_OBJECT
@@ -50,6 +51,9 @@ public:
     // Entry tab.
     void btnAddOldClick();
     void btnAddNewClick();
+    // The kit receipt ("材料套料入库"): the components of a chosen kit as lines.
+    void btnImportClClick();
+    TF_Spxs_Clsele &kitChooser();
     void btnModiClick();
     void btnDelClick();
     void scanBarcode();
@@ -153,6 +157,7 @@ private:
     QVariantMap m_handOff;
     receipt::QueryView m_view = receipt::QueryView::Documents;
     TF_Cgjh_Add *m_picker = nullptr;
+    TF_Spxs_Clsele *m_kits = nullptr;
     bool m_batchPrinting = false;
 };
 

@@ -1,9 +1,12 @@
 #include "purchase/tf_cgjh_add.h"
 #include "books/doc_kinds.h"
+#include "masterdata/class_tree.h"
 #include "purchase/tf_cgjh_sele.h"
 #include "ui/form_registry.h"
 
 #include <QDoubleSpinBox>
+#include <QSignalBlocker>
+#include <QTabWidget>
 
 namespace {
 // The received quantity of the copied lines follows the quantity unless
@@ -11,7 +14,44 @@ namespace {
 const PickerStyle kStyle{"F_Cgjh_Add", "增加商品(采购进货)", cart::Rounding::TwoStep, true, "jxc_jhsp", "jxc_jhd", true};
 } // namespace
 
-TF_Cgjh_Add::TF_Cgjh_Add(QWidget *parent) : DocGoodsPicker(*docKind(QStringLiteral("CJ")), kStyle, parent) {}
+TF_Cgjh_Add::TF_Cgjh_Add(QWidget *parent) : DocGoodsPicker(*docKind(QStringLiteral("CJ")), kStyle, parent)
+{
+    DBTreeView = new ClassTree(ClassTree::Place::ReadOnly);
+    DBTreeView->setObjectName(QStringLiteral("DBTreeView"));
+    DBTreeView->setMinimumWidth(160);
+    DBTreeView->setMaximumWidth(220);
+    setClassPanel(DBTreeView);
+    connect(DBTreeView, &ClassTree::classChosen, this, [this] {
+        if (cxPage->currentIndex() == 1) loadGoods();
+    });
+}
+
+void TF_Cgjh_Add::reloadClasses()
+{
+    {
+        const QSignalBlocker quiet(DBTreeView);
+        DBTreeView->reload();
+        // The root class is not listed: its sub-classes stand at the top.
+        for (int i = DBTreeView->topLevelItemCount() - 1; i >= 0; --i) {
+            DBTreeView->setCurrentItem(DBTreeView->topLevelItem(i));
+            if (!DBTreeView->selected().isRoot()) continue;
+            DBTreeView->setCurrentItem(nullptr);
+            QTreeWidgetItem *root = DBTreeView->takeTopLevelItem(i);
+            DBTreeView->insertTopLevelItems(i, root->takeChildren());
+            delete root;
+        }
+        DBTreeView->setCurrentItem(nullptr);
+        DBTreeView->expandAll();
+    }
+    // The first class without sub-classes, in tree order.
+    for (QTreeWidgetItemIterator it(DBTreeView); *it; ++it)
+        if ((*it)->childCount() == 0) {
+            DBTreeView->setCurrentItem(*it);
+            break;
+        }
+}
+
+QString TF_Cgjh_Add::selectedClassSn() const { return DBTreeView->currentItem() ? DBTreeView->selected().sn : QString(); }
 
 void TF_Cgjh_Add::editNewLine(const QString &gSn)
 {

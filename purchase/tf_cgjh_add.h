@@ -2,17 +2,24 @@
 // The receipt's product picker ("增加商品(采购进货)"): the kit's picker with
 // the receipt's rounding (two steps), the acceptance values in the cart, the
 // suppliers' audited receipts as the supplier filter, the line editor for a
-// single add and for cart changes, and the new-product dialog.
+// single add and for cart changes, the new-product dialog, and the product
+// classes as the tree of the second goods tab.
 #include "ui/doc_form/goods_picker.h"
+
+class ClassTree;
 
 class TF_Cgjh_Add : public DocGoodsPicker {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Add(QWidget *parent = nullptr);
 
+    ClassTree *DBTreeView; // the classes below the root
+
 protected:
     void editNewLine(const QString &gSn) override;
     void editCartLine(qint64 id, const QString &gSn) override;
     QString newProduct() override;
     bool canAddProduct() const override;
+    void reloadClasses() override;
+    QString selectedClassSn() const override;
 };

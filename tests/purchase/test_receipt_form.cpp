@@ -2,7 +2,8 @@
 // picker and cart, barcode, a grid edit, save pending, continuous print,
 // audit on the pending tab, the query tab's three views and preview, the
 // stored document as PDF; the close question of two operators on one
-// number; cancelling all audits with one refused.
+// number; cancelling all audits with one refused; the kit receipt; the
+// picker's second tab listing the goods of the class chosen in its tree.
 #include "base/clock.h"
 #include "base/text_safe.h"
 #include "books/login_state.h"
@@ -11,6 +12,8 @@
 #include "purchase/receipts.h"
 #include "purchase/tf_cgjh.h"
 #include "purchase/tf_cgjh_add.h"
+#include "masterdata/class_tree.h"
+#include "ui/doc_form/tf_spxs_clsele.h"
 #include "shell/tf_main_form.h"
 #include "ui/data_grid.h"
 #include "ui/keyed_combo.h"
@@ -20,6 +23,8 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QTabWidget>
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QTest>
@@ -243,6 +248,117 @@ TEST_F(ReceiptFormTest, CancelAllReportsTheCountsWithOneRefused)
         boxes.answerAllYes(false);
         EXPECT_TRUE(boxes.sawText("取消审核完成，共 3 个单据，\r\n\r\n取消审核 2 个单据，"));
         EXPECT_EQ(f->qGhsDJ.recordCount(), 1);
+        ui::key(f, Qt::Key_Escape);
+    });
+}
+
+TEST_F(ReceiptFormTest, KitReceiptAddsTheComponentsOfTheChosenKits)
+{
+    // A kit of two components, 2 and 3 per kit; another operator's line on
+    // the provisional number.
+    execSql("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,g_kc,g_jj,g_cgpl,g_jy,gc_sn) "
+            "values ('10010009','急救包','JJB','套',0,0,0,0,'1000')");
+    execSql("insert into jxc_plxx (g_sn,pl_gsn,pl_sl) values ('10010009','10010002',3),('10010009','10010001',2)");
+    execSql("insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_dj,jh_sl,jh_zje,jh_dzl) values (?,'10010003','op2',1,1,1,1)", {NO1});
+    signIn();
+    inReceipt([this](TF_Cgjh *f) {
+        EXPECT_FALSE(f->btnImportCl->isVisible());
+        // Cancelled: nothing happens.
+        dialogs.expect("F_Spxs_Clsele", [](QDialog *d) { ui::key(d, Qt::Key_Escape); });
+        f->btnImportClClick();
+        EXPECT_EQ(f->qJhsp.recordCount(), 0);
+        EXPECT_EQ(f->jsn->text(), NO1);
+        EXPECT_EQ(f->tnote->text(), "");
+
+        TF_Spxs_Clsele *chooser = &f->kitChooser();
+        dialogs.expect("F_Spxs_Clsele", [chooser](QDialog *d) {
+            EXPECT_EQ(d, chooser); // kept
+            EXPECT_EQ(d->windowTitle(), "商品套料选择");
+            auto *c = static_cast<TF_Spxs_Clsele *>(d);
+            ASSERT_EQ(c->qKits.recordCount(), 1);
+            EXPECT_EQ(c->qKits.text("g_name"), "急救包");
+            EXPECT_EQ(c->gridParts->cellText(0, "g_name"), "体温计"); // bill order
+            EXPECT_EQ(c->gridParts->cellText(1, "g_name"), "血压计");
+            EXPECT_FALSE(c->gridKits->column("g_jj")->visible); // no purchase prices for "spxs"
+            c->tsl->setValue(4);
+            ui::render(d);
+            ui::key(d, Qt::Key_F5);
+        });
+        f->btnImportClClick();
+        EXPECT_EQ(f->jsn->text(), "CJ24063010002"); // moved off the other operator's number
+        EXPECT_EQ(f->qJhsp.recordCount(), 2);
+        EXPECT_EQ(f->tnote->text(), "急救包：【数量：4】  配料入库。");
+        EXPECT_EQ(f->tyfje->text(), "140.00");
+        EXPECT_TRUE(f->btnModi->isVisible());
+        EXPECT_TRUE(f->btnDel->isVisible());
+        boxes.expect("当前单据还未保存，是否保存？", Msg::Answer::No);
+        EXPECT_EQ(rowsText(openSelect("select g_sn,jh_dj,jh_sl,jh_zje,jh_je,jh_taxdj,jh_rksl,jh_zsl,dw_name,jh_dzl,t_jhrq,t_ccbg,"
+                                      "t_zlzk,t_ysjl,t_ysrq from jxc_jhsp where a_name='admin' order by id")),
+                  "10010002|5|12|60|60|5|12|12|台|1|2024-06-30|有出厂报告|良好|验收合格|2024-06-30\n"
+                  "10010001|10|8|80|80|10|8|8|台|1|2024-06-30|有出厂报告|良好|验收合格|2024-06-30");
+        EXPECT_EQ(queryScalar("select count(*) from jxc_jhsp where a_name='admin' and t_ysr=? and gl_djh='CJ24063010002'",
+                              {f->comUser->currentText()}),
+                  "2");
+        ui::key(f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(rowsText(openSelect("select gl_djh,a_name from jxc_jhsp")), NO1 + "|op2");
+}
+
+TEST_F(ReceiptFormTest, PickerSecondTabListsTheGoodsOfTheSelectedClass)
+{
+    // 默认类别 (1000) with the sub-class 体温类 (10001); 血压类 (1001) beside it.
+    execSql("insert into jxc_goodsclass (gc_name,gc_pid,gc_cid,gc_sn,gc_jm,gc_key) values "
+            "('血压类',1,2,'1001','XYL',3),('体温类',2,3,'10001','TWL',4)");
+    execSql("update jxc_goods set gc_sn='1001' where g_sn='10010001'");
+    execSql("update jxc_goods set gc_sn='10001' where g_sn='10010002'");
+    signIn();
+    inReceipt([this](TF_Cgjh *f) {
+        dialogs.expect("F_Cgjh_Add", [this](QDialog *d) {
+            auto *p = static_cast<TF_Cgjh_Add *>(d);
+            EXPECT_EQ(p->cxPage->tabText(1), "商品列表");
+            // The root is not listed; the first class without sub-classes is selected.
+            EXPECT_EQ(p->DBTreeView->topLevelItemCount(), 2);
+            EXPECT_EQ(p->DBTreeView->topLevelItem(0)->text(0), "默认类别");
+            EXPECT_EQ(p->DBTreeView->currentItem()->text(0), "体温类");
+            EXPECT_EQ(p->cxGridView->rowCount(), 3);
+            p->cxPage->setCurrentIndex(1);
+            ASSERT_EQ(p->cxGridGoods2View->rowCount(), 1);
+            EXPECT_EQ(p->cxGridGoods2View->cellText(0, "g_name"), "体温计");
+            // A click on another class lists its goods.
+            p->DBTreeView->selectName("默认类别");
+            ASSERT_EQ(p->cxGridGoods2View->rowCount(), 1);
+            EXPECT_EQ(p->cxGridGoods2View->cellText(0, "g_name"), "轮椅");
+            p->DBTreeView->selectName("血压类");
+            ASSERT_EQ(p->cxGridGoods2View->rowCount(), 1);
+            EXPECT_EQ(p->cxGridGoods2View->cellText(0, "g_name"), "血压计");
+            // The search works on this tab's rows; the warehouse box keeps the class.
+            ui::setText(p, "tkey", "轮椅");
+            EXPECT_EQ(p->cxGridGoods2View->rowCount(), 0);
+            ui::setText(p, "tkey", "");
+            EXPECT_EQ(p->cxGridGoods2View->rowCount(), 1);
+            ui::click(p, "chkCk");
+            EXPECT_EQ(p->qGoods2.recordCount(), 0); // no stock row in the warehouse
+            ui::click(p, "chkCk");
+            ASSERT_EQ(p->cxGridGoods2View->rowCount(), 1);
+            // One product: through the line editor.
+            p->cxGridGoods2View->selectRows({0});
+            dialogs.expect("F_Cgjh_Sele", [](QDialog *e) { ui::key(e, Qt::Key_F5); });
+            ui::key(p, Qt::Key_F8);
+            ASSERT_EQ(p->qCart.recordCount(), 1);
+            EXPECT_EQ(p->qCart.text("g_sn"), "10010001");
+            ui::render(p);
+            ui::key(p, Qt::Key_F5);
+        });
+        ui::key(f, Qt::Key_F2);
+        ASSERT_EQ(f->qJhsp.recordCount(), 1);
+        EXPECT_EQ(f->qJhsp.text("g_sn"), "10010001");
+        // Opened again: the first tab shows.
+        dialogs.expect("F_Cgjh_Add", [](QDialog *d) {
+            EXPECT_EQ(static_cast<TF_Cgjh_Add *>(d)->cxPage->currentIndex(), 0);
+            ui::key(d, Qt::Key_Escape);
+        });
+        ui::key(f, Qt::Key_F2);
+        boxes.expect("当前单据还未保存，是否保存？", Msg::Answer::No);
         ui::key(f, Qt::Key_Escape);
     });
 }

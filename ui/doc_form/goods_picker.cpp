@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -37,6 +38,25 @@ const LineColumn kCartCols[] = {
     {"ts_tax", "税率", 50, LineVis::Tax, LineFmt::Rate, "tax", false},
     {"t_mjph", "灭菌批号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
 };
+
+void setupGoodsGrid(DataGrid *g)
+{
+    g->setMultiSelect(true);
+    NumberFormat je, sl;
+    setJeColumnFormat(je);
+    setSlColumnFormat(sl);
+    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90);
+    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).footer = GridColumn::Summary::Count;
+    g->column(QStringLiteral("g_name"))->footerPrefix = QStringLiteral("记录数：");
+    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
+    g->addColumn(QStringLiteral("color_name"), QStringLiteral("注册证号"), 100);
+    applyColumnFormat(g->addColumn(QStringLiteral("g_jj"), QStringLiteral("参考进价"), 70), je);
+    applyColumnFormat(g->addColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"), 60), sl);
+    g->addColumn(QStringLiteral("g_jm"), QStringLiteral("g_jm")).visible = false;
+    g->addColumn(QStringLiteral("g_sptm"), QStringLiteral("g_sptm")).visible = false;
+    g->columnsChanged();
+}
 
 QStringList searchFields()
 {
@@ -87,22 +107,18 @@ DocGoodsPicker::DocGoodsPicker(const DocKind &kind, const PickerStyle &style, QW
     cxGridView = new DataGrid;
     cxGridView->setObjectName(QStringLiteral("cxGridView"));
     cxGridView->setDataset(&qGoods);
-    cxGridView->setMultiSelect(true);
-    NumberFormat je, sl;
-    setJeColumnFormat(je);
-    setSlColumnFormat(sl);
-    cxGridView->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90);
-    cxGridView->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).footer = GridColumn::Summary::Count;
-    cxGridView->column(QStringLiteral("g_name"))->footerPrefix = QStringLiteral("记录数：");
-    cxGridView->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGridView->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
-    cxGridView->addColumn(QStringLiteral("color_name"), QStringLiteral("注册证号"), 100);
-    applyColumnFormat(cxGridView->addColumn(QStringLiteral("g_jj"), QStringLiteral("参考进价"), 70), je);
-    applyColumnFormat(cxGridView->addColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"), 60), sl);
-    cxGridView->addColumn(QStringLiteral("g_jm"), QStringLiteral("g_jm")).visible = false;
-    cxGridView->addColumn(QStringLiteral("g_sptm"), QStringLiteral("g_sptm")).visible = false;
-    cxGridView->columnsChanged();
+    setupGoodsGrid(cxGridView);
     cxPage->addTab(cxGridView, QStringLiteral("商品清单"));
+    cxTab2 = new QWidget;
+    cxTab2->setObjectName(QStringLiteral("cxTab2"));
+    auto *t2 = new QHBoxLayout(cxTab2);
+    t2->setContentsMargins(0, 0, 0, 0);
+    cxGridGoods2View = new DataGrid(cxTab2);
+    cxGridGoods2View->setObjectName(QStringLiteral("cxGridGoods2View"));
+    cxGridGoods2View->setDataset(&qGoods2);
+    setupGoodsGrid(cxGridGoods2View);
+    t2->addWidget(cxGridGoods2View, 1);
+    cxPage->addTab(cxTab2, QStringLiteral("商品列表"));
     ll->addWidget(cxPage);
     auto *lb = new QHBoxLayout;
     btnSele = addButton(left, lb, "btnSele", QStringLiteral("加入所选商品"));
@@ -138,7 +154,10 @@ DocGoodsPicker::DocGoodsPicker(const DocKind &kind, const PickerStyle &style, QW
     });
     connect(tkey, &QLineEdit::returnPressed, this, [this] {
         if (isTrue(csHcj)) hcjSx();
-        cxGridView->setFocus();
+        openList()->setFocus();
+    });
+    connect(cxPage, &QTabWidget::currentChanged, this, [this] {
+        if (isVisible()) loadGoods();
     });
     connect(chkGhs, &QCheckBox::clicked, this, &DocGoodsPicker::loadGoods);
     connect(chkCk, &QCheckBox::clicked, this, &DocGoodsPicker::loadGoods);
@@ -149,6 +168,7 @@ DocGoodsPicker::DocGoodsPicker(const DocKind &kind, const PickerStyle &style, QW
     connect(btnOK, &QPushButton::clicked, this, &DocGoodsPicker::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnSeleClick(); });
+    connect(cxGridGoods2View, &DataGrid::rowDoubleClicked, this, [this](int) { btnSeleClick(); });
     connect(cxGrid1View, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
     auto *delAll = cxGrid1View->popupMenu()->addAction(QStringLiteral("删除全部(&Z)"));
     connect(delAll, &QAction::triggered, this, &DocGoodsPicker::btnRDelAllClick);
@@ -168,7 +188,11 @@ void DocGoodsPicker::FormActivate()
     tkey->setFocus();
     findChild<QLabel *>(QStringLiteral("lKey"))
         ->setText(isTrue(csHcj) ? QStringLiteral("输入商品编号或名称,回车查询：") : QStringLiteral("输入商品编号或名称查询商品："));
-    cxPage->setCurrentIndex(0);
+    {
+        const QSignalBlocker quiet(cxPage);
+        cxPage->setCurrentIndex(0);
+    }
+    reloadClasses();
     const bool bound = isTrue(csCgyh);
     chkCk->setChecked(bound);
     chkCk->setEnabled(!bound);
@@ -181,43 +205,59 @@ void DocGoodsPicker::FormActivate()
     btnAdd->setVisible(canAddProduct() && hasRight(QStringLiteral("qtcz"), 1));
     applyLineVisibility(cxGrid1View, kCartCols, int(std::size(kCartCols)), purchaseLineVisibility(QStringLiteral("cj")));
     cxGridView->setColumnVisible(QStringLiteral("g_jj"), showJj);
+    cxGridGoods2View->setColumnVisible(QStringLiteral("g_jj"), showJj);
 }
+
+void DocGoodsPicker::setClassPanel(QWidget *tree)
+{
+    static_cast<QHBoxLayout *>(cxTab2->layout())->insertWidget(0, tree);
+}
+
+DataGrid *DocGoodsPicker::openList() const { return cxPage->currentIndex() == 1 ? cxGridGoods2View : cxGridView; }
+
+Dataset &DocGoodsPicker::openGoods() { return cxPage->currentIndex() == 1 ? qGoods2 : qGoods; }
 
 void DocGoodsPicker::loadGoods()
 {
     const QString W = m_target.ckSn, S = m_target.ghsSn;
     const QString lines = QString::fromLatin1(m_style.supplierLines), heads = QString::fromLatin1(m_style.supplierHeaders);
+    // The second tab lists one class: its condition goes before the order clause.
+    const bool byClass = cxPage->currentIndex() == 1;
+    const QString C = byClass ? selectedClassSn() : QString();
+    const QString cls = byClass ? QStringLiteral("and a.gc_sn=? ") : QString();
     QString sql;
     Params ps;
     if (chkGhs->isChecked() && chkCk->isChecked()) {
         sql = QStringLiteral("select distinct a.*,b.kc_sl from jxc_goods a,jxc_kcsp b,%1 c,%2 d where a.g_sn=b.g_sn and a.g_jy=0 "
                              "and a.g_sn<>'00000000' and a.g_sn=c.g_sn and c.gl_djh=d.gl_djh and b.ck_sn=d.ck_sn and d.j_status=1 "
-                             "and b.ck_sn=? and d.ghs_sn=? order by a.g_cgpl desc,a.g_sn")
-                  .arg(lines, heads);
+                             "and b.ck_sn=? and d.ghs_sn=? %3order by a.g_cgpl desc,a.g_sn")
+                  .arg(lines, heads, cls);
         ps = {W, S};
     } else if (chkGhs->isChecked()) {
         sql = QStringLiteral("select distinct a.*,a.g_kc as kc_sl from jxc_goods a,%1 c,%2 d where a.g_jy=0 and a.g_sn<>'00000000' "
-                             "and a.g_sn=c.g_sn and c.gl_djh=d.gl_djh and d.j_status=1 and d.ghs_sn=? order by a.g_cgpl desc,a.g_sn")
-                  .arg(lines, heads);
+                             "and a.g_sn=c.g_sn and c.gl_djh=d.gl_djh and d.j_status=1 and d.ghs_sn=? %3order by a.g_cgpl desc,a.g_sn")
+                  .arg(lines, heads, cls);
         ps = {S};
     } else if (chkCk->isChecked() && isTrue(csCgyh)) {
         sql = QStringLiteral("select a.*,b.kc_sl from jxc_goods a left outer join (select g_sn,kc_sl from jxc_kcsp where ck_sn=?) b "
-                             "on a.g_sn=b.g_sn where a.g_jy=0 and a.g_sn<>'00000000' order by a.g_cgpl desc,a.g_sn");
+                             "on a.g_sn=b.g_sn where a.g_jy=0 and a.g_sn<>'00000000' %1order by a.g_cgpl desc,a.g_sn").arg(cls);
         ps = {W};
     } else if (chkCk->isChecked()) {
         sql = QStringLiteral("select a.*,b.kc_sl from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_jy=0 and "
-                             "a.g_sn<>'00000000' and b.ck_sn=? order by a.g_cgpl desc,a.g_sn");
+                             "a.g_sn<>'00000000' and b.ck_sn=? %1order by a.g_cgpl desc,a.g_sn").arg(cls);
         ps = {W};
     } else {
-        sql = QStringLiteral("select *,g_kc as kc_sl from jxc_goods where g_jy=0 and g_sn<>'00000000' order by g_cgpl desc,g_sn");
+        sql = QStringLiteral("select *,g_kc as kc_sl from jxc_goods where g_jy=0 and g_sn<>'00000000' %1order by g_cgpl desc,g_sn")
+                  .arg(byClass ? QStringLiteral("and gc_sn=? ") : QString());
     }
-    qGoods.open(sql, ps);
+    if (byClass) ps << C;
+    openGoods().open(sql, ps);
     hcjSx();
 }
 
 void DocGoodsPicker::hcjSx()
 {
-    cxGridView->setFilter(RowFilter::containsAny(searchFields(), tkey->text().trimmed().toUpper()));
+    openList()->setFilter(RowFilter::containsAny(searchFields(), tkey->text().trimmed().toUpper()));
 }
 
 bool DocGoodsPicker::admitDuplicate(const QString &gSn)
@@ -235,8 +275,10 @@ void DocGoodsPicker::editNewLine(const QString &gSn) { cart::add(gSn, tsl->value
 void DocGoodsPicker::btnSeleClick()
 {
     m_dup = DupAnswer::Ask;
-    if (cxGridView->rowCount() == 0) return;
-    QList<int> rows = cxGridView->selectedRows();
+    DataGrid *list = openList();
+    Dataset &goods = openGoods();
+    if (list->rowCount() == 0) return;
+    QList<int> rows = list->selectedRows();
     if (rows.size() > 300) {
         Msg::info(QStringLiteral("批量添加不能超过300行！"));
         return;
@@ -248,16 +290,16 @@ void DocGoodsPicker::btnSeleClick()
         }
         Transaction tx(db());
         for (int r : rows) {
-            const QString gSn = qGoods.textAt(r, QStringLiteral("g_sn"));
+            const QString gSn = goods.textAt(r, QStringLiteral("g_sn"));
             if (admitDuplicate(gSn)) cart::add(gSn, tsl->value(), m_style.acceptance, m_target.inspector);
         }
         tx.commit();
         openCart();
         return;
     }
-    const int row = qGoods.currentRow();
+    const int row = goods.currentRow();
     if (row < 0) return;
-    const QString gSn = qGoods.textAt(row, QStringLiteral("g_sn"));
+    const QString gSn = goods.textAt(row, QStringLiteral("g_sn"));
     if (cart::isDuplicate(*m_kind, m_target.docNo, gSn) && !Msg::yesNo(QStringLiteral("该商品已添加，需要重复添加吗？"))) return;
     editNewLine(gSn);
     openCart();
@@ -342,6 +384,7 @@ void DocGoodsPicker::done(int r)
     }
     m_asked = false;
     qGoods.close();
+    qGoods2.close();
     qCart.close();
     HvForm::done(r);
 }

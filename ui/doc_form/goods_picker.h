@@ -8,7 +8,9 @@
 // A kind's picker derives from it and supplies the caption, the cart's
 // rounding, the acceptance columns, the supplier filter's tables and the
 // hooks: the answer of one add action for a product (duplicates here), the
-// line editor and the new-product dialog.
+// line editor and the new-product dialog. The second goods tab ("商品列表")
+// lists the goods of one class: the kind's picker puts its class tree
+// beside that list (setClassPanel) and names the selected class.
 #include "books/doc_cart.h"
 #include "ui/dataset.h"
 #include "ui/form.h"
@@ -69,10 +71,16 @@ public:
     QDoubleSpinBox *tsl;
     QCheckBox *chkGhs, *chkCk;
     QTabWidget *cxPage;
-    DataGrid *cxGridView;  // goods
+    DataGrid *cxGridView;  // goods ("商品清单")
+    QWidget *cxTab2;       // "商品列表": the class tree beside cxGridGoods2View
+    DataGrid *cxGridGoods2View;
     DataGrid *cxGrid1View; // cart
     QPushButton *btnSele, *btnAdd, *btnModi, *btnDel, *btnOK, *btnCancel;
     Dataset qGoods{QStringLiteral("Q_GoodsJh")};
+    Dataset qGoods2{QStringLiteral("Q_Goods2")};
+    // The goods list of the open tab and its dataset.
+    DataGrid *openList() const;
+    Dataset &openGoods();
     Dataset qCart{QStringLiteral("Q_Tempspxf")};
 
     const PickTarget &target() const { return m_target; }
@@ -90,6 +98,11 @@ protected:
     // The new-product dialog; the new product's code or "" (default "").
     virtual QString newProduct() { return QString(); }
     virtual bool canAddProduct() const { return false; }
+    // The class tree of the second tab: put beside its goods list, read
+    // again at each opening (reloadClasses), its selected class code.
+    void setClassPanel(QWidget *tree);
+    virtual void reloadClasses() {}
+    virtual QString selectedClassSn() const { return QString(); }
 
     void done(int r) override;
 
