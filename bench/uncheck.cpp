@@ -7,6 +7,7 @@
 // cancels are posted first (untimed) with the real postings.
 #include "base/clock.h"
 #include "books/data_module.h"
+#include "base/prompter.h"
 #include "books/login_state.h"
 #include "engine/post_docs.h"
 #include "engine/un_check.h"
@@ -23,6 +24,10 @@
 namespace {
 
 using namespace book;
+
+// Bulk callers ask once for the whole run; so do the measurements.
+FixedAnswer g_yes(true);
+const UnCheckOptions kBulk{.confirm = false};
 
 QString bookPath() { return basePath(); }
 QString workPath() { return benchDir() + QStringLiteral("/work-uncheck.mdb"); }
@@ -79,10 +84,8 @@ void BM_CancelSale200Lines90DaysBack(benchmark::State &state)
         postSale(QStringLiteral("XS24100299999"), daysBack(90), cycled(hot, 200));
         rows = laterRows(QStringLiteral("XS24100299999"), daysBack(90));
         warmCancel(hot, daysBack(90));
-        unChkResult.clear();
         state.ResumeTiming();
-        unCheckXs(QStringLiteral("XS24100299999"));
-        if (unChkResult != QLatin1String("ok")) {
+        if (unCheckXs(QStringLiteral("XS24100299999"), g_yes, kBulk) != UnCheckResult::Cancelled) {
             state.SkipWithError("the sale was not cancelled");
             break;
         }
@@ -113,11 +116,8 @@ void BM_BulkCancel300(benchmark::State &state)
         warmCancel(hot, daysBack(60));
         state.ResumeTiming();
         ok = 0;
-        for (const QString &n : numbers) {
-            unChkResult.clear();
-            unCheckDoc(n);
-            if (unChkResult == QLatin1String("ok")) ++ok;
-        }
+        for (const QString &n : numbers)
+            if (unCheckDoc(n, g_yes, kBulk) == UnCheckResult::Cancelled) ++ok;
         if (ok != 300) {
             state.SkipWithError("not every document was cancelled");
             break;
@@ -139,8 +139,6 @@ int main(int argc, char **argv)
     csKc = QStringLiteral("1");
     adminSn = QStringLiteral("100001");
     roleSn = kAdminRole;
-    // Bulk callers ask once for the whole run; so do the measurements.
-    passFlag = QStringLiteral("kcpd");
     if (!QFile::exists(bookPath())) {
         std::fprintf(stderr, "no reference book at %s: run bench_posting once to generate it\n", qPrintable(bookPath()));
         return 1;

@@ -4,7 +4,7 @@
 #include "base/numbers.h"
 #include "books/rights.h"
 
-QString callerForm, dlgMode, curKhSn, passFlag, callFrom, unChkResult, gridMsgOk;
+QString callerForm, dlgMode, curKhSn, gridMsgOk;
 
 LoginState &loginState()
 {
@@ -245,5 +245,5 @@ void setLoginState(const LoginState &state)
 void resetLoginState()
 {
     setLoginState(LoginState{});
-    for (QString *t : {&callerForm, &dlgMode, &curKhSn, &passFlag, &callFrom, &unChkResult, &gridMsgOk}) t->clear();
+    for (QString *t : {&callerForm, &dlgMode, &curKhSn, &gridMsgOk}) t->clear();
 }

@@ -161,9 +161,6 @@ inline QString &emailDue = loginState().emailDue;
 extern QString callerForm;  // tag of the form that opened a shared picker or dialog
 extern QString dlgMode;     // open mode of a dialog ("add", "modi", ...)
 extern QString curKhSn;     // customer of the current document or filter
-extern QString passFlag;    // request and answer strings between a form and its dialog
-extern QString callFrom;    // where a change of date was started ("jthcx")
-extern QString unChkResult; // "ok" after a successful cancel of an audit
 extern QString gridMsgOk;   // "1" while a grid layout is being adjusted
 
 // ---------------------------------------------------------------- routines

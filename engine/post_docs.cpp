@@ -15,11 +15,6 @@
 
 #include <cmath>
 
-PostingRefused::PostingRefused(const QString &message)
-    : std::runtime_error(message.toStdString()), m_message(message)
-{
-}
-
 namespace {
 
 const QString kPseudo = QStringLiteral("00000000");

@@ -12,18 +12,15 @@
 //                carry id2 = the line's id (lines get id2 = id)
 //   jxc_kcsp, jxc_goods, jxc_tkc, jxc_user counters, jxc_cgsp / jxc_xssp progress
 //   headers: ls_lr (XS), th_lr (XT)
+#include "base/refusal.h"
+
 #include <QString>
-#include <stdexcept>
 
 // A posting refused before anything was written (the transaction is rolled
-// back); message() is the text to show the operator.
-class PostingRefused : public std::runtime_error {
+// back); message() is the text to show the operator, as a notice.
+class PostingRefused : public Refusal {
 public:
-    explicit PostingRefused(const QString &message);
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Refusal::Refusal;
 };
 
 // The postings. Each runs in one transaction (a savepoint inside the

@@ -1,7 +1,8 @@
 #include "engine/stock_check.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
-#include "ui/msg_box.h"
+#include "base/prompter.h"
+#include "base/refusal.h"
 
 namespace {
 
@@ -66,10 +67,9 @@ QString checkRklistEnough(const QString &djh, const QString &ckSn, const QString
            (isTrue(csKc) ? QStringLiteral("”：出库将会出现负库存，是否继续？") : QStringLiteral("”：不能出库！"));
 }
 
-bool stockMessageAllows(const QString &message)
+bool stockMessageAllows(const QString &message, Prompter &prompter)
 {
     if (message.isEmpty()) return true;
-    if (isTrue(csKc)) return Msg::yesNo(message);
-    Msg::info(message);
-    return false;
+    if (isTrue(csKc)) return prompter.yesNo(message, kQuestionCaption);
+    throw Refusal(message);
 }

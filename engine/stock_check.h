@@ -1,9 +1,11 @@
 #pragma once
 // Stock sufficiency of a document before goods leave a warehouse (or before
 // the audit of a document that brought them in is cancelled). The checks only
-// compose the message; stockMessageAllows shows it the way the parameter
-// "库存为零时允许采购退货、销售" (cs_kc) asks.
+// compose the message; stockMessageAllows turns it into a question or a
+// refusal the way the parameter "库存为零时允许采购退货、销售" (cs_kc) asks.
 #include <QString>
+
+class Prompter;
 
 // Empty when the warehouse holds at least the document's quantity of every
 // product (summed per product, in base units, the pseudo product "00000000"
@@ -18,6 +20,6 @@ QString checkStockEnough(const QString &djh, const QString &ckSn, const QString 
 QString checkRklistEnough(const QString &djh, const QString &ckSn, const QString &kind);
 
 // true when the caller may go on: the message is empty, or cs_kc is on and
-// the operator answers Yes to it ("信息提醒"); with cs_kc off the message is
-// shown as a refusal ("系统提示") and the result is false.
-bool stockMessageAllows(const QString &message);
+// the prompter answers Yes to it ("信息提醒"); false when it answers No. With
+// cs_kc off the message is raised as a Refusal ("系统提示", base/refusal.h).
+bool stockMessageAllows(const QString &message, Prompter &prompter);

@@ -1,43 +1,43 @@
 #include "engine/un_check_common.h"
+#include "base/prompter.h"
+#include "base/refusal.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/rights.h"
-#include "ui/msg_box.h"
 #include "engine/balances.h"
 #include "engine/fix_doc_no.h"
 #include "engine/ledger_walk.h"
+#include "engine/stock_check.h"
 #include "engine/stock_rows.h"
 
 namespace uncheck {
 
-bool rightOk(const QString &module, int position, const QString &name)
+void refuse(const QString &text) { throw Refusal(text); }
+
+void requireRight(const QString &module, int position, const QString &name)
 {
-    if (hasRight(module, position)) return true;
-    Msg::info(QStringLiteral("您没有取消审核") + name + QStringLiteral("的权限！"));
-    return false;
+    if (!hasRight(module, position)) refuse(QStringLiteral("您没有取消审核") + name + QStringLiteral("的权限！"));
 }
 
-bool auditorOk(const QString &djh, const QString &checker, const QString &module, int position)
+void requireAuditor(const QString &djh, const QString &checker, const QString &module, int position)
 {
-    if (roleSn == kAdminRole || checker == adminName || hasRightOf(module, position, checker)) return true;
-    Msg::info(QStringLiteral("单据：") + djh + QStringLiteral("，的审核人：") + checker +
-              QStringLiteral("\r\n\r\n不允许其他人取消审核！"));
-    return false;
+    if (roleSn == kAdminRole || checker == adminName || hasRightOf(module, position, checker)) return;
+    refuse(QStringLiteral("单据：") + djh + QStringLiteral("，的审核人：") + checker +
+           QStringLiteral("\r\n\r\n不允许其他人取消审核！"));
 }
 
-bool vetoOk(const QString &djh)
+void requireNoVeto(const QString &djh)
 {
     const QString v = verifyUnCheckDj(djh);
-    if (v == QLatin1String("ok")) return true;
-    Msg::info(v);
-    return false;
+    if (v != QLatin1String("ok")) refuse(v);
 }
 
-bool confirmed(const QString &text)
+bool Asking::confirmed(const QString &text) const
 {
-    if (passFlag == QLatin1String("kcpd")) return true;
-    return Msg::yesNo(text);
+    return !options.confirm || prompter.yesNo(text, kQuestionCaption);
 }
+
+bool Asking::stockAllows(const QString &message) const { return stockMessageAllows(message, prompter); }
 
 QString confirmText(const QString &djh)
 {
@@ -79,10 +79,13 @@ void resetHeader(const DocKind &k, const QString &djh, const QString &extraSet)
 
 void ReverseWalks::walk(const QString &id, const QString &gSn, const QString &ckSn)
 {
-    const QString key = gSn + QChar(0x1f) + ckSn;
+    const ResultSet row = openSelect(QStringLiteral("select gl_djh,gl_kdrq from jxc_goodslist where id=?"), {id.toLongLong()});
+    if (row.isEmpty()) return;
+    const QString date = row.text(0, 1);
+    const QString key = gSn + QChar(0x1f) + ckSn + QChar(0x1f) + date;
     if (m_done.contains(key)) return;
-    m_done.insert(key);
-    recalcGoodsList(id, QStringLiteral("1"));
+    // The rows of the document are left out, as recalcGoodsList(id, "1") does.
+    if (recalcGoodsListPair(gSn, ckSn, date, row.text(0, 0))) m_done.insert(key);
 }
 
 void deleteCashRows(const QString &djh)
@@ -111,11 +114,11 @@ void deleteInvoiceRows(const QString &djh)
     for (int r = 0; r < led.rowCount(); ++r) recalcFpdjb(led.text(r, 0), led.text(r, 1), led.text(r, 2));
 }
 
-void finish(Transaction &tx, const QString &logNote)
+UnCheckResult finish(Transaction &tx, const QString &logNote)
 {
     writeLog(logNote);
     tx.commit();
-    unChkResult = QStringLiteral("ok");
+    return UnCheckResult::Cancelled;
 }
 
 } // namespace uncheck

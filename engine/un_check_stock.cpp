@@ -4,7 +4,6 @@
 // stock only, so their cancels reverse stock only.
 #include "books/data_module.h"
 #include "books/login_state.h"
-#include "ui/msg_box.h"
 #include "engine/fix_doc_no.h"
 #include "engine/stock_check.h"
 #include "engine/stock_rows.h"
@@ -43,10 +42,10 @@ const DocKind &kindOf(const QString &djh, const StockDoc &s)
     return k ? *k : *docKind(L(s.prefix));
 }
 
-// Right, then whether anything is posted under the number.
+// Right (else a Refusal), then whether anything is posted under the number.
 bool rightAndPosted(const StockDoc &s, const DocKind &k, const QString &djh)
 {
-    if (!rightOk(L(s.module), s.position, QString::fromUtf8(s.name))) return false;
+    requireRight(L(s.module), s.position, QString::fromUtf8(s.name));
     return !auditedHeader(k, djh).isEmpty() || hasLedgerRows(djh);
 }
 
@@ -155,67 +154,74 @@ void lastRowMonthHooks(const QVector<Row> &rows)
     monthHooks(rows.isEmpty() ? QString() : rows.last().ckSn, rows.isEmpty() ? QString() : rows.last().kdrq);
 }
 
-bool asked(const QString &djh) { return confirmed(confirmText(djh)); }
+bool asked(const Asking &a, const QString &djh) { return a.confirmed(confirmText(djh)); }
 
 using StockCheck = QString (*)(const QString &djh, const QString &ckSn, const QString &kind);
 
 // The question, then `check` of the warehouse `ckColumn` of the header in
 // `table` (the audited one first; `p`: its column prefix).
-bool askedAndStockAllows(const QString &djh, const char *table, const char *p, const char *ckColumn, StockCheck check,
-                         const char *kind)
+bool askedAndStockAllows(const Asking &a, const QString &djh, const char *table, const char *p, const char *ckColumn,
+                         StockCheck check, const char *kind)
 {
-    if (!asked(djh)) return false;
+    if (!asked(a, djh)) return false;
     const QString ckSn = queryScalar(QStringLiteral("select %1 from %2 where gl_djh=? order by (%3_status=1) desc,id limit 1")
                                          .arg(L(ckColumn), L(table), L(p)),
                                      {djh});
-    return stockMessageAllows(check(djh, ckSn, L(kind)));
+    return a.stockAllows(check(djh, ckSn, L(kind)));
 }
 
 // The frame every stock cancel shares: the right and something posted, the
 // owner's veto, `gate` (the question and any stock check, in the document's
-// order), then in one transaction `reverse`, the header back to pending, the
-// ledger rows (with `expenses` also the expense rows) gone, `afterLedger` and
-// the log line.
-void cancelStockDoc(const StockDoc &s, const QString &djh, const std::function<bool()> &gate,
-                    const std::function<void()> &reverse, bool expenses, const std::function<void()> &afterLedger = {})
+// order; false: declined), then in one transaction `reverse`, the header back
+// to pending, the ledger rows (with `expenses` also the expense rows) gone,
+// `afterLedger` and the log line.
+UnCheckResult cancelStockDoc(const StockDoc &s, const QString &djh, const std::function<bool()> &gate,
+                             const std::function<void()> &reverse, bool expenses,
+                             const std::function<void()> &afterLedger = {})
 {
     const DocKind &k = kindOf(djh, s);
-    if (!rightAndPosted(s, k, djh) || !vetoOk(djh) || !gate()) return;
+    if (!rightAndPosted(s, k, djh)) return UnCheckResult::NothingToCancel;
+    requireNoVeto(djh);
+    if (!gate()) return UnCheckResult::Declined;
     Transaction tx(db());
-    if (!startReversal(k, djh)) return;
+    if (!startReversal(k, djh)) return UnCheckResult::NothingToCancel;
     reverse();
     resetHeader(k, djh);
     deleteLedger(djh, expenses);
     if (afterLedger) afterLedger();
-    finish(tx, logNote(s, djh));
+    return finish(tx, logNote(s, djh));
 }
 
 // Production receipt and requisition return: whether the stock allows it
 // (for the header's warehouse), then the question. The warehouse and the date
 // (`rqColumn`) of the header are kept for the month hooks.
-bool stockAllowsThenAsked(const StockDoc &s, const QString &djh, const char *rqColumn, QString &ckSn, QString &rq)
+bool stockAllowsThenAsked(const Asking &a, const StockDoc &s, const QString &djh, const char *rqColumn, QString &ckSn,
+                          QString &rq)
 {
     const ResultSet h = anyHeader(kindOf(djh, s), djh);
     ckSn = h.isEmpty() ? QString() : h.text(0, "ck_sn");
     rq = h.isEmpty() ? QString() : h.text(0, L(rqColumn));
-    return stockMessageAllows(checkStockEnough(djh, ckSn, L(s.prefix))) && asked(djh);
+    return a.stockAllows(checkStockEnough(djh, ckSn, L(s.prefix))) && asked(a, djh);
 }
 
 } // namespace
 
 // ---------------------------------------------------------------- warehouse documents
 
-void unCheckDb(const QString &djh)
+UnCheckResult unCheckDb(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
-    const auto gate = [&djh] { return askedAndStockAllows(djh, "jxc_kcdbd", "db", "ck_in", checkStockEnough, "DB"); };
+    const Asking a{prompter, options};
+    const auto gate = [&] { return askedAndStockAllows(a, djh, "jxc_kcdbd", "db", "ck_in", checkStockEnough, "DB"); };
     // The source warehouse gets its quantity back, the receiving one loses it.
-    cancelStockDoc(kDb, djh, gate, [&djh] { reverseRows(ledgerRows(djh), -1, false, true); }, false);
+    return cancelStockDoc(kDb, djh, gate, [&djh] { reverseRows(ledgerRows(djh), -1, false, true); }, false);
 }
 
-void unCheckPd(const QString &djh)
+UnCheckResult unCheckPd(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
+    const Asking a{prompter, options};
     const DocKind &k = kindOf(djh, kPd);
-    if (!rightAndPosted(kPd, k, djh) || !confirmed(QStringLiteral("您的操作将取消当前的单据，确认吗？"))) return;
+    if (!rightAndPosted(kPd, k, djh)) return UnCheckResult::NothingToCancel;
+    if (!a.confirmed(QStringLiteral("您的操作将取消当前的单据，确认吗？"))) return UnCheckResult::Declined;
 
     // A later movement of a counted product in the warehouse keeps the count.
     const ResultSet h = anyHeader(k, djh);
@@ -226,14 +232,12 @@ void unCheckPd(const QString &djh)
         QStringLiteral("select gl_djh from jxc_goodslist where ck_sn=? and gl_kdrq>=? and id>? and g_sn in "
                        "(select distinct g_sn from jxc_kcpdsp where gl_djh=?) limit 1"),
         {ckSn, pdRq.left(10) + QStringLiteral(" 23:59:59"), lastId.isEmpty() ? qint64(0) : lastId.toLongLong(), djh});
-    if (!later.isEmpty()) {
-        Msg::info(QStringLiteral("在【") + pdRq + QStringLiteral("】日期之后盘点商品已发生业务，\r\n\r\n单号为：【") + later +
-                  QStringLiteral("】，\r\n\r\n该盘点单 ") + djh + QStringLiteral(" 不能撤销！"));
-        return;
-    }
+    if (!later.isEmpty())
+        refuse(QStringLiteral("在【") + pdRq + QStringLiteral("】日期之后盘点商品已发生业务，\r\n\r\n单号为：【") + later +
+               QStringLiteral("】，\r\n\r\n该盘点单 ") + djh + QStringLiteral(" 不能撤销！"));
 
     Transaction tx(db());
-    if (!startReversal(k, djh)) return;
+    if (!startReversal(k, djh)) return UnCheckResult::NothingToCancel;
     const QVector<Row> rows = ledgerRows(
         QStringLiteral("select a.*,b.pd_sl,b.kc_sl,b.kc_zsl from jxc_goodslist a,jxc_kcpdsp b where a.gl_djh=b.gl_djh "
                        "and a.id2=b.id2 and a.gl_djh=? order by a.id"),
@@ -245,13 +249,13 @@ void unCheckPd(const QString &djh)
     });
     resetHeader(k, djh);
     deleteLedger(djh, true);
-    finish(tx, QStringLiteral("取消审核库存盘点单：") + djh);
+    return finish(tx, QStringLiteral("取消审核库存盘点单：") + djh);
 }
 
 namespace {
 
 // Split and bundle: the walk first, then stock and product.
-void unCheckSplitBundle(const StockDoc &s, const QString &djh, bool averageOnEveryRow)
+UnCheckResult unCheckSplitBundle(const StockDoc &s, const QString &djh, const Asking &a, bool averageOnEveryRow)
 {
     const auto reverse = [&djh, averageOnEveryRow] {
         ReverseWalks walks;
@@ -265,39 +269,52 @@ void unCheckSplitBundle(const StockDoc &s, const QString &djh, bool averageOnEve
             batchOut(r);
         }
     };
-    cancelStockDoc(s, djh, [&djh] { return asked(djh); }, reverse, true);
+    return cancelStockDoc(s, djh, [&] { return asked(a, djh); }, reverse, true);
 }
 
 } // namespace
 
-void unCheckCf(const QString &djh) { unCheckSplitBundle(kCf, djh, false); }
-void unCheckKb(const QString &djh) { unCheckSplitBundle(kKb, djh, true); }
-
-void unCheckBs(const QString &djh)
+UnCheckResult unCheckCf(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
-    cancelStockDoc(kBs, djh, [&djh] { return asked(djh); }, [&djh] { reverseRows(ledgerRows(djh), -1, true, true); }, true);
+    return unCheckSplitBundle(kCf, djh, Asking{prompter, options}, false);
 }
 
-void unCheckBy(const QString &djh)
+UnCheckResult unCheckKb(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
-    const auto gate = [&djh] { return askedAndStockAllows(djh, "jxc_byd", "by", "ck_sn", checkRklistEnough, "BY"); };
-    cancelStockDoc(kBy, djh, gate, [&djh] { reverseRows(ledgerRows(djh), -1, true, true); }, true);
+    return unCheckSplitBundle(kKb, djh, Asking{prompter, options}, true);
+}
+
+UnCheckResult unCheckBs(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
+{
+    const Asking a{prompter, options};
+    return cancelStockDoc(kBs, djh, [&] { return asked(a, djh); },
+                          [&djh] { reverseRows(ledgerRows(djh), -1, true, true); }, true);
+}
+
+UnCheckResult unCheckBy(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
+{
+    const Asking a{prompter, options};
+    const auto gate = [&] { return askedAndStockAllows(a, djh, "jxc_byd", "by", "ck_sn", checkRklistEnough, "BY"); };
+    return cancelStockDoc(kBy, djh, gate, [&djh] { reverseRows(ledgerRows(djh), -1, true, true); }, true);
 }
 
 // ---------------------------------------------------------------- production, requisition, loans
 
-void unCheckSc(const QString &djh)
+UnCheckResult unCheckSc(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
+    const Asking a{prompter, options};
     QString ckSn, rq;
-    const auto gate = [&] { return stockAllowsThenAsked(kSc, djh, "sc_rq", ckSn, rq); };
-    cancelStockDoc(kSc, djh, gate, [&djh] { reverseWithAverage(ledgerRows(djh)); }, false, [&] { monthHooks(ckSn, rq); });
+    const auto gate = [&] { return stockAllowsThenAsked(a, kSc, djh, "sc_rq", ckSn, rq); };
+    return cancelStockDoc(kSc, djh, gate, [&djh] { reverseWithAverage(ledgerRows(djh)); }, false,
+                          [&] { monthHooks(ckSn, rq); });
 }
 
-void unCheckSt(const QString &djh)
+UnCheckResult unCheckSt(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
+    const Asking a{prompter, options};
     QVector<Row> rows;
-    cancelStockDoc(
-        kSt, djh, [&djh] { return asked(djh); },
+    return cancelStockDoc(
+        kSt, djh, [&] { return asked(a, djh); },
         [&] {
             rows = ledgerRows(djh);
             reverseWithAverage(rows);
@@ -305,20 +322,22 @@ void unCheckSt(const QString &djh)
         false, [&rows] { lastRowMonthHooks(rows); });
 }
 
-void unCheckLy(const QString &djh)
+UnCheckResult unCheckLy(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
+    const Asking a{prompter, options};
     const auto reverse = [&djh] {
         const QVector<Row> rows = ledgerRows(djh);
         reverseRows(rows, +1, true, true);
         lastRowMonthHooks(rows);
     };
-    cancelStockDoc(kLy, djh, [&djh] { return asked(djh); }, reverse, true);
+    return cancelStockDoc(kLy, djh, [&] { return asked(a, djh); }, reverse, true);
 }
 
-void unCheckLt(const QString &djh)
+UnCheckResult unCheckLt(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
+    const Asking a{prompter, options};
     QString ckSn, rq;
-    const auto gate = [&] { return stockAllowsThenAsked(kLt, djh, "ly_rq", ckSn, rq); };
+    const auto gate = [&] { return stockAllowsThenAsked(a, kLt, djh, "ly_rq", ckSn, rq); };
     const bool scrap = djh.startsWith(QLatin1String("LF"));
     const auto reverse = [&] {
         // The requisition line the goods came back from counts them no more.
@@ -328,16 +347,19 @@ void unCheckLt(const QString &djh)
         reverseRows(ledgerRows(djh), +1, true, true, scrap ? RowStep() : back);
         monthHooks(ckSn, rq);
     };
-    cancelStockDoc(kLt, djh, gate, reverse, true);
+    return cancelStockDoc(kLt, djh, gate, reverse, true);
 }
 
-void unCheckJh(const QString &djh)
+UnCheckResult unCheckJh(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
-    cancelStockDoc(kJh, djh, [&djh] { return asked(djh); }, [&djh] { reverseRows(ledgerRows(djh), +1, true, false); }, false);
+    const Asking a{prompter, options};
+    return cancelStockDoc(kJh, djh, [&] { return asked(a, djh); },
+                          [&djh] { reverseRows(ledgerRows(djh), +1, true, false); }, false);
 }
 
-void unCheckHh(const QString &djh)
+UnCheckResult unCheckHh(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
+    const Asking a{prompter, options};
     // The loan lines count what came back ("hh") or was sold ("xs"), never below 0.
     const RowStep loanLines = [](const Row &r) {
         const char *col = r.fdmc == QLatin1String("hh") ? "jh_hhsl" : r.fdmc == QLatin1String("xs") ? "jh_xssl" : nullptr;
@@ -346,17 +368,18 @@ void unCheckHh(const QString &djh)
         execSql(QStringLiteral("update jxc_khjhsp set %1=0 where %1<0 and id=?").arg(L(col)), {r.id2});
     };
     // The return stays as a pending document of its own.
-    cancelStockDoc(kHh, djh, [&djh] { return asked(djh); },
-                   [&] { reverseRows(ledgerRows(djh), -1, true, false, {}, loanLines); }, true);
+    return cancelStockDoc(kHh, djh, [&] { return asked(a, djh); },
+                          [&] { reverseRows(ledgerRows(djh), -1, true, false, {}, loanLines); }, true);
 }
 
 // ---------------------------------------------------------------- dispatcher
 
-bool unCheckDoc(const QString &djh)
+std::optional<UnCheckResult> unCheckDoc(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
+    using Cancel = UnCheckResult (*)(const QString &, Prompter &, const UnCheckOptions &);
     static const struct {
         const char *prefix;
-        void (*cancel)(const QString &);
+        Cancel cancel;
     } routes[] = {
         {"CJ", unCheckCj}, {"CT", unCheckCt}, {"XS", unCheckXs}, {"XT", unCheckXt}, {"XH", unCheckXh},
         {"DB", unCheckDb}, {"PD", unCheckPd}, {"CF", unCheckCf}, {"KB", unCheckKb}, {"BS", unCheckBs},
@@ -365,9 +388,6 @@ bool unCheckDoc(const QString &djh)
     };
     const QString prefix = djh.left(2).toUpper();
     for (const auto &r : routes)
-        if (prefix == QLatin1String(r.prefix)) {
-            r.cancel(djh);
-            return true;
-        }
-    return false;
+        if (prefix == QLatin1String(r.prefix)) return r.cancel(djh, prompter, options);
+    return std::nullopt;
 }

@@ -2,18 +2,20 @@
 // returns (CT), sales (XS), sales returns (XT) and exchanges (XH).
 #include "books/data_module.h"
 #include "books/login_state.h"
-#include "ui/msg_box.h"
 #include "engine/fix_doc_no.h"
 #include "engine/stock_check.h"
 #include "engine/stock_rows.h"
 #include "engine/un_check.h"
 #include "engine/un_check_common.h"
 
+#include <optional>
+
 using namespace uncheck;
 
 namespace {
 
 MemberReversalHook g_memberHook = nullptr;
+const char kNoMemberHook[] = "会员积分和储值无法退回，不能取消审核！";
 
 struct TradeDoc {
     const char *prefix;
@@ -23,14 +25,28 @@ struct TradeDoc {
     const char *logName; // in the log line
     const char *dateCol;
     const char *partnerCol;
+    const char *posMark; // condition on the header marking a point-of-sale document with member effects
 };
 
-const TradeDoc kCj = {"CJ", "cggl", 3, "采购进货单", "采购进货单", "j_jhrq", "ghs_sn"};
-const TradeDoc kCt = {"CT", "cggl", 6, "采购退货单", "采购退货单", "th_thrq", "ghs_sn"};
-const TradeDoc kXs = {"XS", "xsgl", 3, "商品销售单", "商品销售单", "ls_xsrq", "kh_sn"};
-const TradeDoc kXt = {"XT", "xsgl", 6, "销售退货单", "商品退货单", "th_xsrq", "kh_sn"};
+const TradeDoc kCj = {"CJ", "cggl", 3, "采购进货单", "采购进货单", "j_jhrq", "ghs_sn", nullptr};
+const TradeDoc kCt = {"CT", "cggl", 6, "采购退货单", "采购退货单", "th_thrq", "ghs_sn", nullptr};
+const TradeDoc kXs = {"XS", "xsgl", 3, "商品销售单", "商品销售单", "ls_xsrq", "kh_sn", "ls_dhbz=1"};
+const TradeDoc kXt = {"XT", "xsgl", 6, "销售退货单", "商品退货单", "th_xsrq", "kh_sn", "th_qk<>0 and th_qk is not null"};
 // Exchanges have no right of their own: they are guarded like sales.
-const TradeDoc kXh = {"XH", "xsgl", 3, "商品换货单", "商品换货单", "ls_xsrq", "kh_sn"};
+const TradeDoc kXh = {"XH", "xsgl", 3, "商品换货单", "商品换货单", "ls_xsrq", "kh_sn", nullptr};
+
+// The member of a point-of-sale document (any header of the number carries
+// the mark) as the audited header names it: the cancel gives back his points
+// and stored value (undoPointOfSale). "" for any other document.
+QString posMember(const TradeDoc &t, const QString &djh, const ResultSet &header)
+{
+    if (!t.posMark || header.isEmpty()) return {};
+    const DocKind &k = *docKind(L(t.prefix));
+    if (queryScalar(QStringLiteral("select gl_djh from %1 where %2 and gl_djh=? limit 1").arg(L(k.header), L(t.posMark)), {djh})
+            .isEmpty())
+        return {};
+    return header.text(0, QStringLiteral("hy_sn"));
+}
 
 // What the tests before the transaction found out.
 struct Found {
@@ -39,23 +55,25 @@ struct Found {
     QString ckSn; // the header's warehouse, else that of the ledger rows
 };
 
-// Right, warehouse records, header, auditor rule, veto and confirmation, in
-// this order; false when the cancel stops (or there is nothing to cancel).
-bool tradeGate(const TradeDoc &t, const QString &djh, bool testRight, const QString &recordsSql,
-               const QString &recordsMsg, Found &f)
+// Right, warehouse records, header, auditor rule, veto, the member of a
+// point-of-sale document and confirmation, in this order: a refusal is
+// raised, a stop (nothing to cancel, No) returned; nullopt when the cancel
+// goes on.
+std::optional<UnCheckResult> tradeGate(const TradeDoc &t, const QString &djh, const Asking &a, bool testRight,
+                                       const QString &recordsSql, const QString &recordsMsg, Found &f)
 {
-    if (testRight && !rightOk(L(t.module), t.position, QString::fromUtf8(t.name))) return false;
-    if (!recordsSql.isEmpty() && !queryScalar(recordsSql, {djh}).isEmpty()) {
-        Msg::info(recordsMsg);
-        return false;
-    }
+    if (testRight) requireRight(L(t.module), t.position, QString::fromUtf8(t.name));
+    if (!recordsSql.isEmpty() && !queryScalar(recordsSql, {djh}).isEmpty()) refuse(recordsMsg);
     const DocKind &k = *docKind(L(t.prefix));
     f.header = auditedHeader(k, djh);
-    if (f.header.isEmpty() && !hasLedgerRows(djh)) return false; // nothing posted under the number
+    if (f.header.isEmpty() && !hasLedgerRows(djh)) return UnCheckResult::NothingToCancel;
     const QString checker = f.header.isEmpty() ? QString() : f.header.text(0, L(k.checker));
-    if (!auditorOk(djh, checker, L(t.module), t.position)) return false;
-    if (!vetoOk(djh)) return false;
-    if (!confirmed(confirmText(djh))) return false;
+    requireAuditor(djh, checker, L(t.module), t.position);
+    requireNoVeto(djh);
+    // Nobody could give the member's points and stored value back.
+    if (!g_memberHook && !posMember(t, djh, f.header).isEmpty())
+        refuse(QString::fromUtf8(kNoMemberHook));
+    if (!a.confirmed(confirmText(djh))) return UnCheckResult::Declined;
     if (!f.header.isEmpty()) {
         f.date = f.header.text(0, L(t.dateCol));
         f.ckSn = f.header.text(0, QStringLiteral("ck_sn"));
@@ -68,10 +86,8 @@ bool tradeGate(const TradeDoc &t, const QString &djh, bool testRight, const QStr
             if (f.ckSn.isEmpty()) f.ckSn = r.text(0, 1);
         }
     }
-    return true;
+    return std::nullopt;
 }
-
-bool keepsAuditedHeader() { return callFrom == QLatin1String("jthcx"); }
 
 void moveKcsp(const QString &ckSn, const QString &gSn, const QString &assignments, const Params &values)
 {
@@ -115,7 +131,10 @@ void unlinkReturn(const QString &djh, qint64 lastId2, const char *returnLines, c
 // go back, then the point-of-sale copies.
 void undoPointOfSale(const QString &djh, const QString &hySn, const char *mode)
 {
-    if (!hySn.isEmpty() && g_memberHook) g_memberHook(djh, hySn, L(mode));
+    if (!hySn.isEmpty()) {
+        if (!g_memberHook) refuse(QString::fromUtf8(kNoMemberHook)); // rolls the cancel back
+        g_memberHook(djh, hySn, L(mode));
+    }
     execSql(QStringLiteral("delete from jxc_posxsd where gl_djh=?"), {djh});
     execSql(QStringLiteral("delete from jxc_posxssp where gl_djh=?"), {djh});
 }
@@ -131,19 +150,20 @@ void setMemberReversalHook(MemberReversalHook hook) { g_memberHook = hook; }
 
 // ---------------------------------------------------------------- purchase receipt
 
-void unCheckCj(const QString &djh)
+UnCheckResult unCheckCj(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
+    const Asking a{prompter, options};
     const DocKind &k = *docKind(QStringLiteral("CJ"));
     Found f;
-    if (!tradeGate(kCj, djh, true, QStringLiteral("select gl_djh from jxc_rksp where gl_djh=? limit 1"),
-                   QStringLiteral("该单据") + djh +
-                       QStringLiteral("已有入库信息，不能取消审核！\r\n\r\n请在商品入库单中删除该单据的所有信息，\r\n\r\n然后再取消审核！"),
-                   f))
-        return;
-    if (!stockMessageAllows(checkStockEnough(djh, f.ckSn, QStringLiteral("CJ")))) return;
+    if (const auto stop = tradeGate(kCj, djh, a, true, QStringLiteral("select gl_djh from jxc_rksp where gl_djh=? limit 1"),
+                                    QStringLiteral("该单据") + djh +
+                                        QStringLiteral("已有入库信息，不能取消审核！\r\n\r\n请在商品入库单中删除该单据的所有信息，\r\n\r\n然后再取消审核！"),
+                                    f))
+        return *stop;
+    if (!a.stockAllows(checkStockEnough(djh, f.ckSn, QStringLiteral("CJ")))) return UnCheckResult::Declined;
 
     Transaction tx(db());
-    if (!startReversal(k, djh)) return;
+    if (!startReversal(k, djh)) return UnCheckResult::NothingToCancel;
     const ResultSet rows = openSelect(
         QStringLiteral("select a.id,a.g_sn,a.ck_sn,a.gl_sl,a.gl_dj,a.t_yxq,a.t_ph,a.t_mjph,a.t_scrq,"
                        "case when b.jh_rksl=0 then b.jh_rksl else b.jh_zsl end "
@@ -159,7 +179,9 @@ void unCheckCj(const QString &djh)
         setAverage(gSn, dj, QStringLiteral("g_kc=ifnull(g_kc,0)-(?),g_cgpl=ifnull(g_cgpl,0)-1"), {onHand});
         subTkcsl(gSn, ckSn, rows.text(i, 3), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7), rows.text(i, 8));
     }
-    if (!keepsAuditedHeader()) resetHeader(k, djh, QStringLiteral("j_hkje=0"));
+    // The amount paid later against the receipt (j_hkje) stays on the header
+    // with the payments registered against it; so in every cancel below.
+    if (!options.keepAuditedHeader) resetHeader(k, djh);
     deleteTradeRows(djh, true);
     if (isTrue(csCs007)) {
         const ResultSet ord = openSelect(QStringLiteral("select a.id2,c.jh_sl from jxc_cgsp a,jxc_jhsp c where a.id2=c.id3 "
@@ -173,20 +195,21 @@ void unCheckCj(const QString &djh)
         }
     }
     monthHooks(f.ckSn, f.date);
-    finish(tx, logNote(kCj, djh));
+    return finish(tx, logNote(kCj, djh));
 }
 
 // ---------------------------------------------------------------- purchase return
 
-void unCheckCt(const QString &djh)
+UnCheckResult unCheckCt(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
+    const Asking a{prompter, options};
     const DocKind &k = *docKind(QStringLiteral("CT"));
     Found f;
     // The date editor of the purchase query posts the return again at once.
-    if (!tradeGate(kCt, djh, !keepsAuditedHeader(), {}, {}, f)) return;
+    if (const auto stop = tradeGate(kCt, djh, a, !options.keepAuditedHeader, {}, {}, f)) return *stop;
 
     Transaction tx(db());
-    if (!startReversal(k, djh)) return;
+    if (!startReversal(k, djh)) return UnCheckResult::NothingToCancel;
     // Every row the posting moved, the pseudo product's included.
     const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,ck_sn,gl_sl,gl_dj,t_yxq,t_ph,t_mjph,t_scrq,"
                                                      "ifnull(id2,0) from jxc_goodslist where gl_djh=? order by id"),
@@ -207,26 +230,27 @@ void unCheckCt(const QString &djh)
     if (!rows.isEmpty() && rows.value(rows.rowCount() - 1, 9).toLongLong() != 0)
         unlinkReturn(djh, rows.value(rows.rowCount() - 1, 9).toLongLong(), "jxc_thsp", "jxc_thd", "th_note", "jxc_jhsp",
                      "jh_sl>ifnull(jh_rksl,0)+ifnull(jh_qxsl,0)", "jxc_jhd", "j_crk");
-    if (!keepsAuditedHeader()) resetHeader(k, djh, QStringLiteral("th_hkje=0"));
+    if (!options.keepAuditedHeader) resetHeader(k, djh);
     deleteTradeRows(djh, false);
     monthHooks(f.ckSn, f.date);
-    finish(tx, logNote(kCt, djh));
+    return finish(tx, logNote(kCt, djh));
 }
 
 // ---------------------------------------------------------------- sale
 
-void unCheckXs(const QString &djh)
+UnCheckResult unCheckXs(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
+    const Asking a{prompter, options};
     const DocKind &k = *docKind(QStringLiteral("XS"));
     Found f;
-    if (!tradeGate(kXs, djh, true, QStringLiteral("select gl_djh from jxc_cksp where gl_djh2=? limit 1"),
-                   QStringLiteral("该单据") + djh +
-                       QStringLiteral("已有出库信息，不能取消审核！\r\n\r\n请在商品出库单中删除该单据的所有信息，\r\n\r\n然后再取消审核！"),
-                   f))
-        return;
+    if (const auto stop = tradeGate(kXs, djh, a, true, QStringLiteral("select gl_djh from jxc_cksp where gl_djh2=? limit 1"),
+                                    QStringLiteral("该单据") + djh +
+                                        QStringLiteral("已有出库信息，不能取消审核！\r\n\r\n请在商品出库单中删除该单据的所有信息，\r\n\r\n然后再取消审核！"),
+                                    f))
+        return *stop;
 
     Transaction tx(db());
-    if (!startReversal(k, djh)) return;
+    if (!startReversal(k, djh)) return UnCheckResult::NothingToCancel;
     const ResultSet rows = openSelect(
         QStringLiteral("select distinct a.id,a.g_sn,a.ck_sn,a.gl_sl,a.t_yxq,a.t_ph,a.t_mjph,a.t_scrq,"
                        "case when b.ls_cksl=0 then b.ls_cksl else b.ls_zsl end "
@@ -247,7 +271,7 @@ void unCheckXs(const QString &djh)
     }
     if (!queryScalar(QStringLiteral("select gl_djh from jxc_lsxsd where ls_dhbz=1 and gl_djh=? limit 1"), {djh}).isEmpty())
         undoPointOfSale(djh, f.header.isEmpty() ? QString() : f.header.text(0, QStringLiteral("hy_sn")), "unXS");
-    if (!keepsAuditedHeader()) resetHeader(k, djh, QStringLiteral("ls_dhbz=0,ls_hkje=0"));
+    if (!options.keepAuditedHeader) resetHeader(k, djh, QStringLiteral("ls_dhbz=0"));
     deleteTradeRows(djh, true);
     if (isTrue(csCs008)) {
         const ResultSet ord = openSelect(QStringLiteral("select a.id2,c.ls_sl from jxc_xssp a,jxc_lsxssp c where a.id2=c.id3 "
@@ -261,20 +285,21 @@ void unCheckXs(const QString &djh)
         }
     }
     monthHooks(f.ckSn, f.date);
-    finish(tx, logNote(kXs, djh));
+    return finish(tx, logNote(kXs, djh));
 }
 
 // ---------------------------------------------------------------- sales return
 
-void unCheckXt(const QString &djh)
+UnCheckResult unCheckXt(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
+    const Asking a{prompter, options};
     const DocKind &k = *docKind(QStringLiteral("XT"));
     Found f;
-    if (!tradeGate(kXt, djh, true, {}, {}, f)) return;
-    if (!stockMessageAllows(checkStockEnough(djh, f.ckSn, QStringLiteral("XT")))) return;
+    if (const auto stop = tradeGate(kXt, djh, a, true, {}, {}, f)) return *stop;
+    if (!a.stockAllows(checkStockEnough(djh, f.ckSn, QStringLiteral("XT")))) return UnCheckResult::Declined;
 
     Transaction tx(db());
-    if (!startReversal(k, djh)) return;
+    if (!startReversal(k, djh)) return UnCheckResult::NothingToCancel;
     // Every row the posting moved, the pseudo product's included.
     const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,ck_sn,gl_sl,t_yxq,t_ph,t_mjph,t_scrq,ifnull(id2,0) "
                                                      "from jxc_goodslist where gl_djh=? order by id"),
@@ -302,22 +327,23 @@ void unCheckXt(const QString &djh)
                      {djh})
              .isEmpty())
         undoPointOfSale(djh, f.header.isEmpty() ? QString() : f.header.text(0, QStringLiteral("hy_sn")), "unXT");
-    if (!keepsAuditedHeader()) resetHeader(k, djh, QStringLiteral("th_qk=0,th_hkje=0"));
+    if (!options.keepAuditedHeader) resetHeader(k, djh, QStringLiteral("th_qk=0"));
     deleteTradeRows(djh, false);
     monthHooks(f.ckSn, f.date);
-    finish(tx, logNote(kXt, djh));
+    return finish(tx, logNote(kXt, djh));
 }
 
 // ---------------------------------------------------------------- exchange
 
-void unCheckXh(const QString &djh)
+UnCheckResult unCheckXh(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
+    const Asking a{prompter, options};
     const DocKind &k = *docKind(QStringLiteral("XH"));
     Found f;
-    if (!tradeGate(kXh, djh, true, {}, {}, f)) return;
+    if (const auto stop = tradeGate(kXh, djh, a, true, {}, {}, f)) return *stop;
 
     Transaction tx(db());
-    if (!startReversal(k, djh)) return;
+    if (!startReversal(k, djh)) return UnCheckResult::NothingToCancel;
     const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,ck_sn,gl_sl from jxc_goodslist "
                                                      "where g_sn<>'00000000' and gl_djh=? order by id"),
                                       {djh});
@@ -338,5 +364,5 @@ void unCheckXh(const QString &djh)
     execSql(QStringLiteral("delete from jxc_lsxssp where gl_djh=?"), {djh});
     deleteYsyfkRows(djh);
     deleteCashRows(djh);
-    finish(tx, logNote(kXh, djh));
+    return finish(tx, logNote(kXh, djh));
 }

@@ -80,5 +80,6 @@ void plain(const QString &text, const QString &caption) { dispatch(Kind::Plain, 
 void warning(const QString &text, const QString &caption) { dispatch(Kind::Warning, text, caption); }
 bool yesNo(const QString &text, const QString &caption) { return dispatch(Kind::YesNo, text, caption) == Answer::Yes; }
 Answer yesNoCancel(const QString &text, const QString &caption) { return dispatch(Kind::YesNoCancel, text, caption); }
+void refused(const Refusal &r) { info(r.text(), r.caption()); }
 
 } // namespace Msg

@@ -1,6 +1,9 @@
 #pragma once
 // The system's message boxes. Every box the program shows goes through here,
 // so tests can answer and record them instead of a window popping up.
+#include "base/prompter.h"
+#include "base/refusal.h"
+
 #include <QString>
 
 class QWidget;
@@ -30,8 +33,8 @@ Handler *handler();
 // Parent widget for on-screen boxes (defaults to the active window).
 void setParentWidget(QWidget *w);
 
-inline const QString kNotice = QStringLiteral("系统提示");
-inline const QString kQuestion = QStringLiteral("信息提醒");
+inline const QString &kNotice = kNoticeCaption;     // "系统提示"
+inline const QString &kQuestion = kQuestionCaption; // "信息提醒"
 
 // Notice or refusal: "系统提示", information icon, OK.
 void info(const QString &text, const QString &caption = kNotice);
@@ -43,5 +46,15 @@ void warning(const QString &text, const QString &caption = kNotice);
 bool yesNo(const QString &text, const QString &caption = kQuestion);
 // Question with Yes/No/Cancel.
 Answer yesNoCancel(const QString &text, const QString &caption = kQuestion);
+
+// A refusal of the routines below the screens, shown as a notice with its caption.
+void refused(const Refusal &r);
+
+// The prompter a form hands to the postings and cancels: each question is a
+// Yes/No box with the question's caption and text.
+class BoxPrompter : public Prompter {
+public:
+    bool yesNo(const QString &text, const QString &caption) override { return Msg::yesNo(text, caption); }
+};
 
 } // namespace Msg

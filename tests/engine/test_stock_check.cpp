@@ -3,6 +3,7 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "engine/stock_check.h"
+#include "tests/support/scripted_prompter.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -102,20 +103,27 @@ TEST_F(StockCheckTest, EveryKindReadsItsLinesAndSuffix)
 TEST_F(StockCheckTest, ParameterMakesQuestionOrRefusal)
 {
     const QString msg = QStringLiteral("该单据中至少一种商品库存不足");
+    ScriptedPrompter ask;
     for (const char *off : {"0", "False", ""}) {
         csKc = QString::fromLatin1(off);
-        boxes.expect(msg);
-        EXPECT_FALSE(stockMessageAllows(msg));
-        ASSERT_EQ(boxes.shown().back().caption, "系统提示");
+        try {
+            stockMessageAllows(msg, ask);
+            ADD_FAILURE() << "no refusal with cs_kc " << off;
+        } catch (const Refusal &r) {
+            EXPECT_EQ(r.text(), msg);
+            EXPECT_EQ(r.caption(), "系统提示");
+        }
     }
+    EXPECT_TRUE(ask.asked().empty());
     csKc = "1";
-    boxes.expect(msg, Msg::Answer::Yes);
-    EXPECT_TRUE(stockMessageAllows(msg));
-    EXPECT_EQ(boxes.shown().back().caption, "信息提醒");
-    boxes.expect(msg, Msg::Answer::No);
-    EXPECT_FALSE(stockMessageAllows(msg));
-    EXPECT_TRUE(stockMessageAllows(QString()));
-    EXPECT_EQ(boxes.pending(), 0);
+    ask.expect(msg, true).expect(msg, false);
+    EXPECT_TRUE(stockMessageAllows(msg, ask));
+    EXPECT_FALSE(stockMessageAllows(msg, ask));
+    EXPECT_TRUE(stockMessageAllows(QString(), ask));
+    ASSERT_EQ(ask.asked().size(), 2u);
+    EXPECT_EQ(ask.asked()[0].caption, "信息提醒");
+    EXPECT_EQ(ask.asked()[0].text, msg);
+    EXPECT_EQ(ask.pending(), 0);
 }
 
 TEST_F(StockCheckTest, OverflowComparesWithReceiptRemainders)

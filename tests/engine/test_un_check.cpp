@@ -1,7 +1,8 @@
 // Cancelling audits: post then cancel gives back every figure of the book,
-// refusals change nothing, and the protocol strings behave as the callers
-// expect.
+// refusals change nothing, and the questions go through a scripted prompter
+// the way the callers expect.
 #include "tests/engine/posting_fixture.h"
+#include "tests/support/scripted_prompter.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "engine/balances.h"
@@ -29,6 +30,9 @@ struct Mv {
     QString fdmc = {};
 };
 
+using Cancel = UnCheckResult (*)(const QString &, Prompter &, const UnCheckOptions &);
+constexpr UnCheckResult kCancelled = UnCheckResult::Cancelled;
+
 class UnCheckTest : public PostingTest {
 protected:
     void SetUp() override
@@ -36,17 +40,21 @@ protected:
         PostingTest::SetUp();
         adminSn = "100001";
         roleSn = kAdminRole;
-        passFlag = "kcpd";
         // Stock of every product in both warehouses, dated before everything.
         seedReceipt("CJ24030110001", "2024-03-01 09:00", W1, {{P1, 10, 10, 100, 1000, -1, "B1"}, {P2, 20, 20, 5, 100}, {P3, 10, 10, 50, 500}});
         seedReceipt("CJ24030110002", "2024-03-01 10:00", W2, {{P1, 10, 10, 100, 1000, -1, "B1"}, {P2, 20, 20, 5, 100}, {P3, 10, 10, 50, 500}});
     }
     void TearDown() override
     {
+        EXPECT_EQ(ask.pending(), 0);
         resetLoginState();
         setMemberReversalHook(nullptr);
         PostingTest::TearDown();
     }
+
+    ScriptedPrompter ask;
+    // A bulk run's options: no confirmation per document (most tests).
+    const UnCheckOptions quiet{.confirm = false};
 
     void seedReceipt(const QString &djh, const QString &date, const QString &ck, const std::vector<Line> &lines)
     {
@@ -58,14 +66,14 @@ protected:
 
     // Every table but the log, without the columns a posting leaves behind on
     // purpose: staff counters, the last purchase price and supplier of a
-    // product, the line links and margins the postings stamp, the amount
-    // received on a header.
+    // product, the line links and margins the postings stamp, the
+    // point-of-sale mark of a sale.
     QString book()
     {
         static const QSet<QString> skip = {
             "jxc_user.u_cgpl", "jxc_user.u_xspl", "jxc_goods.g_scjj", "jxc_goods.ghs_sn", "jxc_jhsp.id2",
             "jxc_jhsp.jh_qxsl", "jxc_lsxssp.id2", "jxc_lsxssp.ls_qxsl", "jxc_lsxsd.ls_lr", "jxc_xsthd.th_lr",
-            "jxc_jhd.j_hkje", "jxc_thd.th_hkje", "jxc_lsxsd.ls_hkje", "jxc_xsthd.th_hkje", "jxc_lsxsd.ls_dhbz"};
+            "jxc_lsxsd.ls_dhbz"};
         QString out;
         const ResultSet tables =
             openSelect("select name from sqlite_master where type='table' and name like 'jxc%' and name<>'jxc_log' order by name");
@@ -173,7 +181,7 @@ TEST_F(UnCheckTest, PostThenCancelGivesBackTheBookForEveryTradeKind)
 
     struct Case {
         const char *djh;
-        void (*cancel)(const QString &);
+        Cancel cancel;
     };
     Doc cj{"CJ24040110001", "2024-04-01 09:00", W1, {}, 705, 300, 705, 30, 0, 1, QStringLiteral("我方付运费")};
     addReceipt(cj, {{P1, 5, 5, 120, 600, -1, "B1", {}, 0, -1, {}, orderLine}, {P3, 2, 20, 50, 110}, {"00000000", 0, 0, 0, -5}});
@@ -197,9 +205,7 @@ TEST_F(UnCheckTest, PostThenCancelGivesBackTheBookForEveryTradeKind)
         ASSERT_EQ(err, "");
         ASSERT_NE(book(), before);
         const int logs = logCount();
-        unChkResult.clear();
-        c.cancel(djh);
-        EXPECT_EQ(unChkResult, "ok");
+        EXPECT_EQ(c.cancel(djh, ask, quiet), kCancelled);
         if (prefix == "XT") {
             // A return counts as a sale of the product, and its cancel leaves the count.
             EXPECT_EQ(num("select g_xspl from jxc_goods where g_sn=?", {P1}), xsplBefore + 1);
@@ -225,8 +231,7 @@ TEST_F(UnCheckTest, CollectionsAgainstTheDocumentStayAndTheirBalancesFollow)
             "values ('2024-04-06','QT24040610001',7,'现金',?,'1',0)",
             {"备注 " + n});
     recalcXjyh(CASH, "2024-04-06");
-    unCheckXs(n);
-    ASSERT_EQ(unChkResult, "ok");
+    ASSERT_EQ(unCheckXs(n, ask, quiet), kCancelled);
     EXPECT_EQ(num("select count(*) from jxc_ysyfk where gl_djh='SK24040510001' or gl_djh2='SK24040510001'"), 2);
     EXPECT_EQ(num("select count(*) from jxc_ysyfk_dj where gl_djh='SK24040510001' and k_check=1"), 1);
     EXPECT_EQ(num("select count(*) from jxc_goodslist where gl_djh2='SK24040510001'"), 1);
@@ -238,6 +243,43 @@ TEST_F(UnCheckTest, CollectionsAgainstTheDocumentStayAndTheirBalancesFollow)
     EXPECT_EQ(text("select xj_ljje from jxc_xjyh where xj_kmmc=? order by xj_rq desc,id desc limit 1", {CASH}), "-3193");
 }
 
+// The amount collected later against a sale stays on its header with the
+// collection: audited again, the sale owes what the customer's balance says.
+TEST_F(UnCheckTest, CancelKeepsTheAmountCollectedAgainstTheDocument)
+{
+    const QString n = "XS24040310001";
+    addSale({n, "2024-04-03 09:00", W1, {}, 300, 0}, {{P2, 1, 1, 300, 300, -1, {}, {}, 5}});
+    ASSERT_EQ(auditXs(n), "");
+    // A collection of 200 against the sale, as the collection form registers it.
+    addRegistration("SK24040510001", CUS, "2024-04-05 10:00", 200, 0, CASH, n);
+    ASSERT_TRUE(checkSk("SK24040510001"));
+    execSql("update jxc_lsxsd set ls_hkje=ifnull(ls_hkje,0)+200 where gl_djh=?", {n});
+    ASSERT_EQ(unCheckXs(n, ask, quiet), kCancelled);
+    EXPECT_EQ(num("select ls_hkje from jxc_lsxsd where gl_djh=?", {n}), 200);
+    ASSERT_EQ(auditXs(n), "");
+    EXPECT_EQ(num("select ls_yfje-ls_sfje-ifnull(ls_yhje,0)-ls_hkje from jxc_lsxsd where gl_djh=?", {n}), 100);
+    EXPECT_EQ(num("select kh_lwje from jxc_khxx where kh_sn=?", {CUS}), 100);
+}
+
+// Two lines of one product in a warehouse without earlier history: each
+// walk starts from the product's average, which the cancel changes between
+// the lines, so every line walks again, as in the posting.
+TEST_F(UnCheckTest, CancelWalksAgainWhereNoEarlierRowOpenedTheWalk)
+{
+    const QString g = "10010009";
+    execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj,g_cgpl,g_xspl,g_zhxs,g_jj) values (?,'新品',0,0,0,0,1,0)", {g});
+    seedReceipt("CJ24040110001", "2024-04-01 09:00", W2, {{g, 10, 10, 10, 100}});
+    const QString cj = "CJ24040210001";
+    addReceipt({cj, "2024-04-02 09:00", W1, {}, 500, 500}, {{g, 10, 10, 20, 200}, {g, 10, 10, 30, 300}});
+    ASSERT_EQ(auditCj(cj), "");
+    ASSERT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {g}), 20);
+    ASSERT_EQ(unCheckCj(cj, ask, quiet), kCancelled);
+    // First line out: the average over both warehouses is 15; the second
+    // line's walk leaves W1 at that average (one walk only would leave 20).
+    EXPECT_EQ(num("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?", {g, W1}), 15);
+    EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {g}), 10);
+}
+
 TEST_F(UnCheckTest, RefusalsChangeNothingAndWriteNoLog)
 {
     const QString cj = "CJ24040110001";
@@ -247,64 +289,56 @@ TEST_F(UnCheckTest, RefusalsChangeNothingAndWriteNoLog)
             {QString(60, '0'), QString(60, '0'), QString(60, '0'), QString(60, '0')});
     execSql("insert into jxc_admin (a_sn,a_name,r_sn) values ('100002','clerk','100002')");
     const QString before = snapshot();
-    auto refused = [&](const QString &msgPart, void (*cancel)(const QString &), const QString &djh) {
-        SCOPED_TRACE(msgPart.toStdString());
-        unChkResult = "x";
-        boxes.expect(msgPart);
-        cancel(djh);
-        EXPECT_EQ(boxes.pending(), 0);
-        EXPECT_EQ(unChkResult, "x");
-        EXPECT_EQ(snapshot(), before);
+    // The refusal's exact text, nothing asked, nothing changed (the log included).
+    auto refused = [&](const QString &text, Cancel cancel, const QString &djh, const QString &was) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(refusalOf([&] { cancel(djh, ask, {}); }), text);
+        EXPECT_TRUE(ask.asked().empty());
+        EXPECT_EQ(snapshot(), was);
     };
     // No right.
     adminSn = "100002";
     adminName = "clerk";
     roleSn = "100002";
-    refused("您没有取消审核采购进货单的权限！", unCheckCj, cj);
-    refused("您没有取消审核库存调拨单的权限！", unCheckDb, "DB24040110001");
+    refused("您没有取消审核采购进货单的权限！", unCheckCj, cj, before);
+    refused("您没有取消审核库存调拨单的权限！", unCheckDb, "DB24040110001", before);
     // The right, but another auditor whose role lacks it.
     execSql("update jxc_role set cggl=? where r_sn='100002'", {QString(60, '1')});
     execSql("insert into jxc_admin (a_sn,a_name,r_sn) values ('100003','boss','100002')");
     execSql("update jxc_jhd set j_checker='other' where gl_djh=?", {cj});
     execSql("insert into jxc_admin (a_sn,a_name,r_sn) values ('100004','other','100003')");
-    const QString withOther = snapshot();
-    unChkResult = "x";
-    boxes.expect("单据：" + cj + "，的审核人：other\r\n\r\n不允许其他人取消审核！");
-    unCheckCj(cj);
-    EXPECT_EQ(snapshot(), withOther);
+    refused("单据：" + cj + "，的审核人：other\r\n\r\n不允许其他人取消审核！", unCheckCj, cj, snapshot());
     // Warehouse records block even the administrator.
     adminSn = "100001";
     adminName = "admin";
     roleSn = kAdminRole;
     execSql("update jxc_jhd set j_checker='admin' where gl_djh=?", {cj});
     execSql("insert into jxc_rksp (gl_djh,g_sn,rk_sl) values (?,?,1)", {cj, P1});
-    const QString withRecords = snapshot();
-    unChkResult = "x";
-    boxes.expect("该单据" + cj + "已有入库信息，不能取消审核！");
-    unCheckCj(cj);
-    EXPECT_EQ(snapshot(), withRecords);
+    refused("该单据" + cj +
+                "已有入库信息，不能取消审核！\r\n\r\n请在商品入库单中删除该单据的所有信息，\r\n\r\n然后再取消审核！",
+            unCheckCj, cj, snapshot());
     execSql("delete from jxc_rksp");
-    // Stock short (5 of P1 went out of W1 since): refused with cs_kc off, No with it on.
+    // Stock short (5 of P1 went out of W1 since): refused with cs_kc off,
+    // after the confirmation; a question with it on, No declines.
     addSale({"XS24050110001", "2024-05-01", W1, {}, 0, 0}, {{P1, 12, 12, 1, 12, -1, "B1", {}, 1200}});
     ASSERT_EQ(auditXs("XS24050110001"), "");
     const QString sold = snapshot();
     csKc = "0";
-    boxes.expect("该单据中至少一种商品库存不足，\r\n\r\n“" + P1 + "”：不能出库！");
-    unCheckCj(cj);
+    EXPECT_EQ(refusalOf([&] { unCheckCj(cj, ask, quiet); }), "该单据中至少一种商品库存不足，\r\n\r\n“" + P1 + "”：不能出库！");
     csKc = "1";
-    boxes.expect("出库将会出现负库存，是否继续？", Msg::Answer::No);
-    unCheckCj(cj);
-    passFlag.clear();
-    boxes.expect("您的操作将取消当前选中的已审核单据：" + cj + "，确认吗？", Msg::Answer::No);
-    unCheckCj(cj);
+    ask.expect("出库将会出现负库存，是否继续？", false);
+    EXPECT_EQ(unCheckCj(cj, ask, quiet), UnCheckResult::Declined);
+    ASSERT_EQ(ask.asked().size(), 1u);
+    EXPECT_EQ(ask.asked()[0].text, "该单据中至少一种商品库存不足，\r\n\r\n“" + P1 + "”：出库将会出现负库存，是否继续？");
+    EXPECT_EQ(ask.asked()[0].caption, "信息提醒");
+    ask.expect("您的操作将取消当前选中的已审核单据：" + cj + "，确认吗？", false);
+    EXPECT_EQ(unCheckCj(cj, ask, {}), UnCheckResult::Declined);
+    EXPECT_EQ(ask.asked().back().caption, "信息提醒");
     EXPECT_EQ(snapshot(), sold);
-    EXPECT_EQ(unChkResult, "x");
     // Yes to both goes on; the warehouse goes negative.
-    boxes.expect("确认吗？", Msg::Answer::Yes).expect("是否继续？", Msg::Answer::Yes);
-    unCheckCj(cj);
-    EXPECT_EQ(unChkResult, "ok");
+    ask.expect("确认吗？", true).expect("是否继续？", true);
+    EXPECT_EQ(unCheckCj(cj, ask, {}), kCancelled);
     EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), -2);
-    EXPECT_EQ(boxes.pending(), 0);
 }
 
 TEST_F(UnCheckTest, FailureHalfWayChangesNothing)
@@ -315,9 +349,7 @@ TEST_F(UnCheckTest, FailureHalfWayChangesNothing)
     // The payable rows go after the stock, batches, header and cash rows.
     execSql("create trigger fail_ysyfk before delete on jxc_ysyfk begin select raise(abort,'injected'); end");
     const QString before = snapshot();
-    unChkResult.clear();
-    EXPECT_THROW(unCheckCj(cj), SqlError);
-    EXPECT_EQ(unChkResult, "");
+    EXPECT_THROW(unCheckCj(cj, ask, quiet), SqlError);
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -332,8 +364,7 @@ TEST_F(UnCheckTest, AuditorRuleLetsAnotherOperatorCancelWhenTheCheckersRoleMayTo
     adminName = "clerk";
     roleSn = "100002";
     // "admin" audited it; his role holds cggl 3.
-    unCheckCj(cj);
-    EXPECT_EQ(unChkResult, "ok");
+    EXPECT_EQ(unCheckCj(cj, ask, quiet), kCancelled);
     EXPECT_EQ(num("select j_status from jxc_jhd where gl_djh=?", {cj}), 0);
     EXPECT_EQ(lastLog(), "取消审核采购进货单" + cj);
     EXPECT_EQ(text("select a_name from jxc_log order by id desc limit 1"), "clerk");
@@ -350,9 +381,7 @@ TEST_F(UnCheckTest, DateEditorKeepsTheReturnAuditedWithoutRightTest)
     adminSn = "100002";
     adminName = "clerk";
     roleSn = "100002";
-    callFrom = "jthcx";
-    unCheckCt(ct);
-    EXPECT_EQ(unChkResult, "ok");
+    EXPECT_EQ(unCheckCt(ct, ask, {.confirm = false, .keepAuditedHeader = true}), kCancelled);
     EXPECT_EQ(text("select th_status||th_checker from jxc_thd where gl_djh=?", {ct}), "1clerk");
     EXPECT_EQ(num("select count(*) from jxc_goodslist where gl_djh=?", {ct}), 0);
     EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P2, W1}), 20);
@@ -370,8 +399,7 @@ TEST_F(UnCheckTest, PendingCopyOfAnotherWorkstationIsRenumberedWithItsLines)
     execSql("insert into jxc_jhd (gl_djh,j_jhrq,j_status,a_name) values (?,'2024-04-01 11:00',0,'clerk')", {cj});
     execSql("insert into jxc_jhsp (gl_djh,g_sn,jh_sl,jh_zsl,a_name) values (?,?,3,3,'clerk')", {cj, P3});
     execSql("insert into jxc_jhd (gl_djh,j_jhrq,j_status,a_name) values (?,'2024-04-01 09:00',0,'admin')", {cj});
-    unCheckCj(cj);
-    ASSERT_EQ(unChkResult, "ok");
+    ASSERT_EQ(unCheckCj(cj, ask, quiet), kCancelled);
     EXPECT_EQ(text("select group_concat(a_name||':'||j_status) from jxc_jhd where gl_djh=?", {cj}), "admin:0");
     EXPECT_EQ(text("select group_concat(g_sn) from jxc_jhsp where gl_djh=?", {cj}), P2);
     EXPECT_EQ(text("select gl_djh from jxc_jhsp where g_sn=? and a_name='clerk'", {P3}), "CJ24040110002");
@@ -382,10 +410,9 @@ TEST_F(UnCheckTest, NothingPostedUnderTheNumberIsLeftAlone)
 {
     addReceipt({"CJ24040110001", "2024-04-01 09:00", W1, {}, 100, 100}, {{P2, 1, 1, 100, 100}});
     const QString before = snapshot();
-    unChkResult.clear();
-    unCheckCj("CJ24040110001");
-    unCheckBs("BS24040110001");
-    EXPECT_EQ(unChkResult, "");
+    // Nothing is asked either.
+    EXPECT_EQ(unCheckCj("CJ24040110001", ask, {}), UnCheckResult::NothingToCancel);
+    EXPECT_EQ(unCheckBs("BS24040110001", ask, {}), UnCheckResult::NothingToCancel);
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -412,8 +439,7 @@ TEST_F(UnCheckTest, ExchangeGivesBackItsStockAndMoneyRows)
         recalcGoodsList(id, "0");
     }
     ASSERT_NE(book(), before);
-    unCheckXh(n);
-    EXPECT_EQ(unChkResult, "ok");
+    EXPECT_EQ(unCheckXh(n, ask, quiet), kCancelled);
     EXPECT_EQ(diff(book(), before), "");
     EXPECT_EQ(lastLog(), "取消审核商品换货单" + n);
 }
@@ -429,7 +455,7 @@ TEST_F(UnCheckTest, PointOfSaleDocumentsGiveBackTheMemberThenLoseTheirCopies)
     });
     struct Case {
         const char *djh, *mark, *mode;
-        void (*cancel)(const QString &);
+        Cancel cancel;
     };
     const Case cases[] = {
         {"XS24040310001", "update jxc_lsxsd set ls_dhbz=1,hy_sn='H001' where gl_djh=?", "unXS", unCheckXs},
@@ -445,8 +471,7 @@ TEST_F(UnCheckTest, PointOfSaleDocumentsGiveBackTheMemberThenLoseTheirCopies)
         execSql("insert into jxc_posxsd (gl_djh,hy_sn) values (?,'H001')", {n});
         execSql("insert into jxc_posxssp (gl_djh,g_sn) values (?,?)", {n, P2});
         calls.clear();
-        c.cancel(n);
-        ASSERT_EQ(unChkResult, "ok");
+        ASSERT_EQ(c.cancel(n, ask, quiet), kCancelled);
         EXPECT_EQ(calls, QStringList{n + "/H001/" + c.mode + "/1"});
         EXPECT_EQ(num("select count(*) from jxc_posxsd where gl_djh=?", {n}) + num("select count(*) from jxc_posxssp where gl_djh=?", {n}), 0);
     }
@@ -458,9 +483,39 @@ TEST_F(UnCheckTest, PointOfSaleDocumentsGiveBackTheMemberThenLoseTheirCopies)
     execSql("update jxc_lsxsd set ls_dhbz=1 where gl_djh='XS24040510001'");
     execSql("insert into jxc_posxsd (gl_djh) values ('XS24040510001')");
     calls.clear();
-    unCheckXs("XS24040510001");
+    EXPECT_EQ(unCheckXs("XS24040510001", ask, quiet), kCancelled);
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(num("select count(*) from jxc_posxsd"), 0);
+}
+
+// Without the member subsystem nobody gives a member's points and stored
+// value back: such a document is refused; one without a member is not.
+TEST_F(UnCheckTest, PointOfSaleDocumentOfAMemberIsRefusedWithoutTheMemberHook)
+{
+    struct Case {
+        const char *djh, *mark;
+        Cancel cancel;
+    };
+    const Case cases[] = {
+        {"XS24040310001", "update jxc_lsxsd set ls_dhbz=1,hy_sn=? where gl_djh=?", unCheckXs},
+        {"XT24040410001", "update jxc_xsthd set th_qk=5,hy_sn=? where gl_djh=?", unCheckXt},
+    };
+    addSale({cases[0].djh, "2024-04-03 09:00", W1, {}, 150, 150}, {{P2, 1, 1, 150, 150, -1, {}, {}, 5}});
+    addSalesReturn({cases[1].djh, "2024-04-04 09:00", W1, {}, -150, -150}, {{P2, 1, 1, 150, 150, -1, {}, {}, 5}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.djh);
+        const QString n = c.djh;
+        ASSERT_EQ(n.startsWith("XS") ? auditXs(n) : auditXt(n), "");
+        execSql(c.mark, {"H001", n});
+        execSql("insert into jxc_posxsd (gl_djh,hy_sn) values (?,'H001')", {n});
+        const QString before = snapshot();
+        EXPECT_EQ(refusalOf([&] { c.cancel(n, ask, {}); }), "会员积分和储值无法退回，不能取消审核！");
+        EXPECT_TRUE(ask.asked().empty());
+        EXPECT_EQ(snapshot(), before);
+        execSql(c.mark, {"", n});
+        EXPECT_EQ(c.cancel(n, ask, quiet), kCancelled);
+        EXPECT_EQ(num("select count(*) from jxc_posxsd where gl_djh=?", {n}), 0);
+    }
 }
 
 // What a cancel leaves as the posting made it, by design.
@@ -474,8 +529,8 @@ TEST_F(UnCheckTest, WhatACancelLeavesBehind)
     ASSERT_EQ(auditXs(xs), "");
     const double cgpl = num("select u_cgpl from jxc_user where u_sn=?", {STAFF});
     const double xspl = num("select u_xspl from jxc_user where u_sn=?", {STAFF});
-    unCheckCj(cj);
-    unCheckXs(xs);
+    ASSERT_EQ(unCheckCj(cj, ask, quiet), kCancelled);
+    ASSERT_EQ(unCheckXs(xs, ask, quiet), kCancelled);
     // Staff counters, the product's last purchase price and the sale's margin stay.
     EXPECT_EQ(num("select u_cgpl from jxc_user where u_sn=?", {STAFF}), cgpl);
     EXPECT_EQ(num("select u_xspl from jxc_user where u_sn=?", {STAFF}), xspl);
@@ -504,7 +559,7 @@ TEST_F(UnCheckTest, PostThenCancelGivesBackTheBookForEveryStockKind)
     struct Case {
         const char *djh, *table, *prefix, *flag;
         std::vector<Mv> mv;
-        void (*cancel)(const QString &);
+        Cancel cancel;
         const char *log;
     };
     const Case cases[] = {
@@ -538,9 +593,7 @@ TEST_F(UnCheckTest, PostThenCancelGivesBackTheBookForEveryStockKind)
         postStock(djh, c.flag, "2024-04-01 12:00", c.mv);
         ASSERT_NE(book(), before);
         const int logs = logCount();
-        unChkResult.clear();
-        c.cancel(djh);
-        EXPECT_EQ(unChkResult, "ok");
+        EXPECT_EQ(c.cancel(djh, ask, quiet), kCancelled);
         EXPECT_EQ(diff(book(), before), "");
         EXPECT_EQ(logCount(), logs + 1);
         EXPECT_EQ(lastLog(), QString::fromUtf8(c.log) + djh);
@@ -558,13 +611,11 @@ TEST_F(UnCheckTest, TransferBackIsShortWhenTheReceivingWarehouseSold)
     ASSERT_EQ(auditXs("XS24050110001"), "");
     const QString before = snapshot();
     csKc = "0";
-    boxes.expect("该单据中至少一种商品库存不足，\r\n\r\n“" + P2 + "”：不能出库！");
-    unCheckDb(db);
+    EXPECT_EQ(refusalOf([&] { unCheckDb(db, ask, quiet); }), "该单据中至少一种商品库存不足，\r\n\r\n“" + P2 + "”：不能出库！");
     EXPECT_EQ(snapshot(), before);
     csKc = "1";
-    boxes.expect("是否继续？", Msg::Answer::Yes);
-    unCheckDb(db);
-    EXPECT_EQ(unChkResult, "ok");
+    ask.expect("是否继续？", true);
+    EXPECT_EQ(unCheckDb(db, ask, quiet), kCancelled);
     EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P2, W2}), -2);
     EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P2, W1}), 20);
 }
@@ -587,17 +638,12 @@ TEST_F(UnCheckTest, StocktakeIsKeptOnlyByLaterMovementsOfItsProductsInItsWarehou
     addSale({"XS24040310001", "2024-04-03 09:00", W1, {}, 0, 0}, {{P2, 1, 1, 6, 6, -1, {}, {}, 5}});
     ASSERT_EQ(auditXs("XS24040310001"), "");
     const QString before = snapshot();
-    passFlag.clear();
-    boxes.expect("您的操作将取消当前的单据，确认吗？", Msg::Answer::Yes)
-        .expect("在【2024-04-01】日期之后盘点商品已发生业务，\r\n\r\n单号为：【XS24040310001】，\r\n\r\n该盘点单 " + pd + " 不能撤销！");
-    unCheckPd(pd);
+    ask.expect("您的操作将取消当前的单据，确认吗？", true);
+    EXPECT_EQ(refusalOf([&] { unCheckPd(pd, ask, {}); }),
+              "在【2024-04-01】日期之后盘点商品已发生业务，\r\n\r\n单号为：【XS24040310001】，\r\n\r\n该盘点单 " + pd + " 不能撤销！");
     EXPECT_EQ(snapshot(), before);
-    passFlag = "kcpd";
-    unCheckXs("XS24040310001");
-    ASSERT_EQ(unChkResult, "ok");
-    unChkResult.clear();
-    unCheckPd(pd);
-    EXPECT_EQ(unChkResult, "ok");
+    ASSERT_EQ(unCheckXs("XS24040310001", ask, quiet), kCancelled);
+    EXPECT_EQ(unCheckPd(pd, ask, quiet), kCancelled);
     EXPECT_EQ(num("select pd_status from jxc_kcpd"), 0);
 }
 
@@ -612,17 +658,14 @@ TEST_F(UnCheckTest, DepartmentReturnScrapAndLoanReturn)
     audit("jxc_bmlyd", "ly", lt);
     postStock(lt, "lt", "2024-04-01", {{P2, W1, -2, -10, {}, lyLine}});
     ASSERT_EQ(num("select ly_hhsl from jxc_bmlysp where id=?", {lyLine}), 4);
-    unCheckLt(lt);
-    ASSERT_EQ(unChkResult, "ok");
+    ASSERT_EQ(unCheckLt(lt, ask, quiet), kCancelled);
     EXPECT_EQ(num("select ly_hhsl from jxc_bmlysp where id=?", {lyLine}), 2);
     // Scrap: no ledger rows; the requisition lines stay, the header goes back.
     const QString lf = "LF24040110001";
     header("jxc_bmlyd", "ly", lf, "ck_sn,ly_rq", {W1, "2024-04-01"});
     execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,id2) values (?,?,1,?)", {lf, P2, lyLine});
     audit("jxc_bmlyd", "ly", lf);
-    unChkResult.clear();
-    EXPECT_TRUE(unCheckDoc(lf));
-    EXPECT_EQ(unChkResult, "ok");
+    EXPECT_EQ(unCheckDoc(lf, ask, quiet), kCancelled);
     EXPECT_EQ(num("select ly_status from jxc_bmlyd where gl_djh=?", {lf}), 0);
     EXPECT_EQ(num("select ly_hhsl from jxc_bmlysp where id=?", {lyLine}), 2);
     // Loan return: counts fall, never below 0; the return stays, pending.
@@ -635,7 +678,7 @@ TEST_F(UnCheckTest, DepartmentReturnScrapAndLoanReturn)
     postStock(hh, "hh", "2024-04-01", {{P3, W1, 2, 100, {}, loanLine, "hh"}, {P3, W1, 1, 50, {}, loanLine, "xs"}});
     ASSERT_EQ(text("select jh_hhsl||'/'||jh_xssl from jxc_khjhsp where id=?", {loanLine}), "3/3");
     execSql("update jxc_khjhsp set jh_hhsl=1 where id=?", {loanLine});
-    unCheckHh(hh);
+    EXPECT_EQ(unCheckHh(hh, ask, quiet), kCancelled);
     EXPECT_EQ(text("select jh_hhsl||'/'||jh_xssl from jxc_khjhsp where id=?", {loanLine}), "0/2");
     EXPECT_EQ(num("select jh_status from jxc_khjh where gl_djh=?", {hh}), 0);
     EXPECT_EQ(num("select count(*) from jxc_khjhsp where gl_djh=?", {hh}), 1);
@@ -654,12 +697,8 @@ TEST_F(UnCheckTest, RightsOfProductionReceiptsAndReturnsAreSeparate)
     adminSn = "100002";
     adminName = "clerk";
     roleSn = "100002";
-    unCheckSc("SC24040110001");
-    EXPECT_EQ(unChkResult, "ok");
-    unChkResult.clear();
-    boxes.expect("您没有取消审核生产退库单的权限！");
-    unCheckSt("ST24040110001");
-    EXPECT_EQ(unChkResult, "");
+    EXPECT_EQ(unCheckSc("SC24040110001", ask, quiet), kCancelled);
+    EXPECT_EQ(refusalOf([&] { unCheckSt("ST24040110001", ask, quiet); }), "您没有取消审核生产退库单的权限！");
 }
 
 // Each cancel is guarded by its own position: a role that holds every right
@@ -667,7 +706,7 @@ TEST_F(UnCheckTest, RightsOfProductionReceiptsAndReturnsAreSeparate)
 TEST_F(UnCheckTest, EveryCancelTestsItsOwnRight)
 {
     struct Case {
-        void (*cancel)(const QString &);
+        Cancel cancel;
         const char *djh, *module;
         int position;
         const char *name;
@@ -697,11 +736,8 @@ TEST_F(UnCheckTest, EveryCancelTestsItsOwnRight)
                  c.module == QLatin1String("xsgl") ? lacking : QString(60, '1'),
                  c.module == QLatin1String("kcgl") ? lacking : QString(60, '1'),
                  c.module == QLatin1String("rcgl") ? lacking : QString(60, '1')});
-        unChkResult = "x";
-        boxes.expect(QStringLiteral("您没有取消审核") + QString::fromUtf8(c.name) + QStringLiteral("的权限！"));
-        c.cancel(QString::fromLatin1(c.djh));
-        EXPECT_EQ(boxes.pending(), 0);
-        EXPECT_EQ(unChkResult, "x");
+        EXPECT_EQ(refusalOf([&] { c.cancel(QString::fromLatin1(c.djh), ask, {}); }),
+                  QStringLiteral("您没有取消审核") + QString::fromUtf8(c.name) + QStringLiteral("的权限！"));
     }
 }
 
@@ -808,14 +844,13 @@ TEST_F(UnCheckTest, DispatcherAndBulkRunCountTheCancelledDocuments)
         numbers.push_back(n);
     }
     numbers.push_back("QQ24040110001");
+    // The run asks once for all of them and no more.
     int ok = 0;
-    for (const QString &n : numbers) {
-        unChkResult.clear();
-        unCheckDoc(n);
-        if (unChkResult == "ok") ++ok;
-    }
+    for (const QString &n : numbers)
+        if (unCheckDoc(n, ask, quiet) == kCancelled) ++ok;
     EXPECT_EQ(ok, 3);
-    EXPECT_FALSE(unCheckDoc("QQ24040110001"));
+    EXPECT_TRUE(ask.asked().empty());
+    EXPECT_FALSE(unCheckDoc("QQ24040110001", ask, quiet).has_value());
     EXPECT_EQ(num("select count(*) from jxc_lsxsd where ls_status=1"), 0);
 }
 
@@ -830,13 +865,11 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsKeepTheLedgersConsistent)
     int seq = 0;
     setParam("cs_kp", "1");
     csKc = "1";
-    boxes.answerAllYes(true);
+    ask.answerAllYes(true);
     for (int step = 0; step < 60; ++step) {
         if (!posted.empty() && rng.bounded(3) == 0) {
             const int i = int(rng.bounded(int(posted.size())));
-            unChkResult.clear();
-            ASSERT_TRUE(unCheckDoc(posted[i]));
-            ASSERT_EQ(unChkResult, "ok") << posted[i].toStdString();
+            ASSERT_EQ(unCheckDoc(posted[i], ask, quiet), kCancelled) << posted[i].toStdString();
             posted.erase(posted.begin() + i);
             continue;
         }
