@@ -1477,9 +1477,12 @@ void TF_Cgjh::unCheckSelected()
         return;
     }
     if (qGhsDJ.isEmpty() || qGhsDJ.currentRow() < 0 || !btn_UnChk->isEnabled()) return;
-    unChkResult.clear();
-    unCheckCj(qGhsDJ.text(QStringLiteral("djh")));
-    if (unChkResult == QLatin1String("ok")) btnSearch3Click();
+    Msg::BoxPrompter ask;
+    try {
+        if (unCheckCj(qGhsDJ.text(QStringLiteral("djh")), ask) == UnCheckResult::Cancelled) btnSearch3Click();
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+    }
 }
 
 void TF_Cgjh::unCheckAll()
@@ -1495,14 +1498,18 @@ void TF_Cgjh::unCheckAll()
         return;
     QStringList numbers;
     for (int r = 0; r < qGhsDJ.recordCount(); ++r) numbers << qGhsDJ.textAt(r, QStringLiteral("djh"));
-    passFlag = QStringLiteral("kcpd");
+    // Asked once for the run: no confirmation per document; a refusal is
+    // shown and the run goes on.
+    Msg::BoxPrompter ask;
+    const UnCheckOptions bulk{.confirm = false};
     int done = 0;
     for (const QString &no : numbers) {
-        unChkResult.clear();
-        unCheckCj(no);
-        if (unChkResult == QLatin1String("ok")) ++done;
+        try {
+            if (unCheckCj(no, ask, bulk) == UnCheckResult::Cancelled) ++done;
+        } catch (const Refusal &r) {
+            Msg::refused(r);
+        }
     }
-    passFlag.clear();
     btnSearch3Click();
     Msg::info(QStringLiteral("取消审核完成，共 ") + QString::number(numbers.size()) + QStringLiteral(" 个单据，") +
               QStringLiteral("\r\n\r\n") + QStringLiteral("取消审核 ") + QString::number(done) + QStringLiteral(" 个单据，") +

@@ -3,6 +3,7 @@
 #include "tests/members/member_fixture.h"
 #include "engine/member_postings.h"
 #include "engine/un_check.h"
+#include "tests/support/scripted_prompter.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -191,8 +192,9 @@ TEST_F(MemberPostingTest, CancelOfATillSaleReversesThroughTheHook)
     EXPECT_EQ(memberFigures("100002"), "9|9|95|1|0|0|100002");
     execSql("insert into jxc_lsxsd (gl_djh,hy_sn,ls_xsrq,ls_status,ls_dhbz,a_name,ck_sn,kh_sn) values "
             "('XS1','100002','2026-03-15',1,1,'admin','100001','100001')");
-    boxes.answerAllYes(true);
-    unCheckXs("XS1");
+    ScriptedPrompter ask;
+    ask.answerAllYes(true);
+    EXPECT_EQ(unCheckXs("XS1", ask), UnCheckResult::Cancelled);
     setMemberReversalHook(nullptr);
     EXPECT_EQ(memberFigures("100002"), "0|0|0|0|0|0|100002");
     EXPECT_EQ(queryScalar("select count(*) from jxc_posxsd"), "0");
