@@ -492,6 +492,7 @@ TEST_F(UnCheckTest, PointOfSaleDocumentsGiveBackTheMemberThenLoseTheirCopies)
 // value back: such a document is refused; one without a member is not.
 TEST_F(UnCheckTest, PointOfSaleDocumentOfAMemberIsRefusedWithoutTheMemberHook)
 {
+    setMemberReversalHook(nullptr); // the program installs the member subsystem's at start
     struct Case {
         const char *djh, *mark;
         Cancel cancel;
