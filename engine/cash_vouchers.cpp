@@ -51,7 +51,8 @@ bool cancelCashVoucher(const QString &djh)
     Transaction tx(db());
     const QMap<QString, QString> touched = accountsOf(djh, QStringLiteral("1"));
     if (touched.isEmpty()) return false;
-    db().exec(QStringLiteral("update jxc_xjyh set xj_chk='0' where gl_djh=? and xj_chk='1'"), {djh});
+    // Pending again as they were written: without a running balance.
+    db().exec(QStringLiteral("update jxc_xjyh set xj_chk='0',xj_ljje=0 where gl_djh=? and xj_chk='1'"), {djh});
     recalcEach(touched);
     tx.commit();
     return true;

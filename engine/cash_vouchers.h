@@ -15,7 +15,8 @@
 // number (two workstations drew it) are refused (kVoucherNumberShared):
 // nobody's voucher is audited in another's name.
 bool auditCashVoucher(const QString &djh);
-// Takes the audit of a voucher back: its rows become pending. Only XJ, XC and
+// Takes the audit of a voucher back: its rows become pending (running
+// balance 0, as a pending voucher is written). Only XJ, XC and
 // XZ numbers ("只能取消审核出款、入款和转账信息！"). Returns false when the
 // number has no audited row.
 bool cancelCashVoucher(const QString &djh);
