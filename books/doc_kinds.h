@@ -86,6 +86,9 @@ struct DocKind {
     DocCancel cancel = DocCancel::None;
     const char *cancelName = nullptr;
     const char *cancelLog = nullptr;
+    // The condition on the header that marks a point-of-sale document whose
+    // cancel gives the member's points and stored value back (nullptr: none).
+    const char *posMark = nullptr;
 
     QString nameText() const { return QString::fromUtf8(name); }
     QString cancelNameText() const { return QString::fromUtf8(cancelName ? cancelName : name); }

@@ -11,7 +11,9 @@ class Prompter;
 // product (summed per product, in base units, the pseudo product "00000000"
 // left out); else the message for the first short product in code order. A
 // product without stock row in the warehouse counts as stock 0.
-// kind: CJ, CT, XS, XT, DB, BS, LY, LT, SC, ST (any other kind: empty).
+// kind: a prefix whose document kind names the quantity to check and the
+// verb of the message (books/doc_kinds.h: CJ, CT, XS, XT, DB, BS, LY, LT, SC,
+// ST); any other kind: empty.
 QString checkStockEnough(const QString &djh, const QString &ckSn, const QString &kind);
 
 // Overflow documents ("BY"): empty when every line's receipt remainder in

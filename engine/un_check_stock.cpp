@@ -16,40 +16,24 @@ using namespace uncheck;
 
 namespace {
 
-struct StockDoc {
-    const char *prefix;
-    const char *module;
-    int position;
-    const char *name; // in the refusal and the log line
-};
+// The kind whose cancel routine this is (its rights and names), by prefix.
+const DocKind &canceller(const char *prefix) { return *docKind(QLatin1String(prefix)); }
 
-const StockDoc kDb = {"DB", "kcgl", 4, "库存调拨单"};
-const StockDoc kPd = {"PD", "kcgl", 7, "库存盘点单"};
-const StockDoc kCf = {"CF", "kcgl", 16, "商品拆分单"};
-const StockDoc kKb = {"KB", "kcgl", 16, "商品捆绑单"};
-const StockDoc kBs = {"BS", "kcgl", 10, "商品报损单"};
-const StockDoc kBy = {"BY", "kcgl", 10, "商品报溢单"};
-const StockDoc kSc = {"SC", "cggl", 9, "生产入库单"};
-const StockDoc kSt = {"ST", "cggl", 12, "生产退库单"};
-const StockDoc kLy = {"LY", "xsgl", 9, "部门领用单"};
-const StockDoc kLt = {"LT", "xsgl", 12, "部门退回单"};
-const StockDoc kJh = {"JH", "rcgl", 4, "客户借货单"};
-const StockDoc kHh = {"HH", "rcgl", 4, "客户还货单"};
-
-const DocKind &kindOf(const QString &djh, const StockDoc &s)
+// The kind of the number (its tables), else that of the canceller.
+const DocKind &kindOf(const QString &djh, const DocKind &s)
 {
-    const DocKind *k = docKind(djh.left(2));
-    return k ? *k : *docKind(L(s.prefix));
+    const DocKind *k = docKindOf(djh);
+    return k ? *k : s;
 }
 
 // Right (else a Refusal), then whether anything is posted under the number.
-bool rightAndPosted(const StockDoc &s, const DocKind &k, const QString &djh)
+bool rightAndPosted(const DocKind &s, const DocKind &k, const QString &djh)
 {
-    requireRight(L(s.module), s.position, QString::fromUtf8(s.name));
+    requireRight(L(s.module), s.cancelRight, s.cancelNameText());
     return !auditedHeader(k, djh).isEmpty() || hasLedgerRows(djh);
 }
 
-QString logNote(const StockDoc &s, const QString &djh) { return QStringLiteral("取消审核") + QString::fromUtf8(s.name) + djh; }
+QString logNote(const DocKind &s, const QString &djh) { return QStringLiteral("取消审核") + s.cancelLogText() + djh; }
 
 // One ledger row of the document, as the reversal needs it.
 struct Row {
@@ -158,26 +142,25 @@ bool asked(const Asking &a, const QString &djh) { return a.confirmed(confirmText
 
 using StockCheck = QString (*)(const QString &djh, const QString &ckSn, const QString &kind);
 
-// The question, then `check` of the warehouse `ckColumn` of the header in
-// `table` (the audited one first; `p`: its column prefix).
-bool askedAndStockAllows(const Asking &a, const QString &djh, const char *table, const char *p, const char *ckColumn,
-                         StockCheck check, const char *kind)
+// The question, then `check` of the warehouse `ckColumn` of the kind's
+// header (the audited one first).
+bool askedAndStockAllows(const Asking &a, const QString &djh, const DocKind &k, const char *ckColumn, StockCheck check)
 {
     if (!asked(a, djh)) return false;
-    const QString ckSn = queryScalar(QStringLiteral("select %1 from %2 where gl_djh=? order by (%3_status=1) desc,id limit 1")
-                                         .arg(L(ckColumn), L(table), L(p)),
+    const QString ckSn = queryScalar(QStringLiteral("select %1 from %2 where gl_djh=? order by (%3=1) desc,id limit 1")
+                                         .arg(L(ckColumn), L(k.header), L(k.status)),
                                      {djh});
-    return a.stockAllows(check(djh, ckSn, L(kind)));
+    return a.stockAllows(check(djh, ckSn, L(k.prefix)));
 }
 
 // The frame every stock cancel shares: the right and something posted, the
 // owner's veto, `gate` (the question and any stock check, in the document's
 // order; false: declined), then in one transaction `reverse`, the header back
-// to pending, the ledger rows (with `expenses` also the expense rows) gone,
+// to pending, the ledger rows (and the expense rows of a kind that writes
+// them) gone,
 // `afterLedger` and the log line.
-UnCheckResult cancelStockDoc(const StockDoc &s, const QString &djh, const std::function<bool()> &gate,
-                             const std::function<void()> &reverse, bool expenses,
-                             const std::function<void()> &afterLedger = {})
+UnCheckResult cancelStockDoc(const DocKind &s, const QString &djh, const std::function<bool()> &gate,
+                             const std::function<void()> &reverse, const std::function<void()> &afterLedger = {})
 {
     const DocKind &k = kindOf(djh, s);
     if (!rightAndPosted(s, k, djh)) return UnCheckResult::NothingToCancel;
@@ -187,7 +170,7 @@ UnCheckResult cancelStockDoc(const StockDoc &s, const QString &djh, const std::f
     if (!startReversal(k, djh)) return UnCheckResult::NothingToCancel;
     reverse();
     resetHeader(k, djh);
-    deleteLedger(djh, expenses);
+    deleteLedger(djh, k.posts(ExpenseLedger));
     if (afterLedger) afterLedger();
     return finish(tx, logNote(s, djh));
 }
@@ -195,12 +178,12 @@ UnCheckResult cancelStockDoc(const StockDoc &s, const QString &djh, const std::f
 // Production receipt and requisition return: whether the stock allows it
 // (for the header's warehouse), then the question. The warehouse and the date
 // (`rqColumn`) of the header are kept for the month hooks.
-bool stockAllowsThenAsked(const Asking &a, const StockDoc &s, const QString &djh, const char *rqColumn, QString &ckSn,
-                          QString &rq)
+bool stockAllowsThenAsked(const Asking &a, const DocKind &s, const QString &djh, QString &ckSn, QString &rq)
 {
-    const ResultSet h = anyHeader(kindOf(djh, s), djh);
+    const DocKind &k = kindOf(djh, s);
+    const ResultSet h = anyHeader(k, djh);
     ckSn = h.isEmpty() ? QString() : h.text(0, "ck_sn");
-    rq = h.isEmpty() ? QString() : h.text(0, L(rqColumn));
+    rq = h.isEmpty() ? QString() : h.text(0, L(k.date));
     return a.stockAllows(checkStockEnough(djh, ckSn, L(s.prefix))) && asked(a, djh);
 }
 
@@ -211,21 +194,21 @@ bool stockAllowsThenAsked(const Asking &a, const StockDoc &s, const QString &djh
 UnCheckResult unCheckDb(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
     const Asking a{prompter, options};
-    const auto gate = [&] { return askedAndStockAllows(a, djh, "jxc_kcdbd", "db", "ck_in", checkStockEnough, "DB"); };
+    const auto gate = [&] { return askedAndStockAllows(a, djh, canceller("DB"), "ck_in", checkStockEnough); };
     // The source warehouse gets its quantity back, the receiving one loses it.
-    return cancelStockDoc(kDb, djh, gate, [&djh] { reverseRows(ledgerRows(djh), -1, false, true); }, false);
+    return cancelStockDoc(canceller("DB"), djh, gate, [&djh] { reverseRows(ledgerRows(djh), -1, false, true); });
 }
 
 UnCheckResult unCheckPd(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
     const Asking a{prompter, options};
-    const DocKind &k = kindOf(djh, kPd);
-    if (!rightAndPosted(kPd, k, djh)) return UnCheckResult::NothingToCancel;
+    const DocKind &k = kindOf(djh, canceller("PD"));
+    if (!rightAndPosted(canceller("PD"), k, djh)) return UnCheckResult::NothingToCancel;
     if (!a.confirmed(QStringLiteral("您的操作将取消当前的单据，确认吗？"))) return UnCheckResult::Declined;
 
     // A later movement of a counted product in the warehouse keeps the count.
     const ResultSet h = anyHeader(k, djh);
-    const QString pdRq = h.isEmpty() ? QString() : h.text(0, "pd_rq");
+    const QString pdRq = h.isEmpty() ? QString() : h.text(0, L(k.date));
     const QString ckSn = h.isEmpty() ? QString() : h.text(0, "ck_sn");
     const QString lastId = queryScalar(QStringLiteral("select id from jxc_goodslist where gl_djh=? order by id desc limit 1"), {djh});
     const QString later = queryScalar(
@@ -248,14 +231,14 @@ UnCheckResult unCheckPd(const QString &djh, Prompter &prompter, const UnCheckOpt
                 {r.q, r.zje, r.kdrq.left(7), r.ckSn});
     });
     resetHeader(k, djh);
-    deleteLedger(djh, true);
-    return finish(tx, QStringLiteral("取消审核库存盘点单：") + djh);
+    deleteLedger(djh, k.posts(ExpenseLedger));
+    return finish(tx, logNote(canceller("PD"), djh));
 }
 
 namespace {
 
 // Split and bundle: the walk first, then stock and product.
-UnCheckResult unCheckSplitBundle(const StockDoc &s, const QString &djh, const Asking &a, bool averageOnEveryRow)
+UnCheckResult unCheckSplitBundle(const DocKind &s, const QString &djh, const Asking &a, bool averageOnEveryRow)
 {
     const auto reverse = [&djh, averageOnEveryRow] {
         ReverseWalks walks;
@@ -269,33 +252,33 @@ UnCheckResult unCheckSplitBundle(const StockDoc &s, const QString &djh, const As
             batchOut(r);
         }
     };
-    return cancelStockDoc(s, djh, [&] { return asked(a, djh); }, reverse, true);
+    return cancelStockDoc(s, djh, [&] { return asked(a, djh); }, reverse);
 }
 
 } // namespace
 
 UnCheckResult unCheckCf(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
-    return unCheckSplitBundle(kCf, djh, Asking{prompter, options}, false);
+    return unCheckSplitBundle(canceller("CF"), djh, Asking{prompter, options}, false);
 }
 
 UnCheckResult unCheckKb(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
-    return unCheckSplitBundle(kKb, djh, Asking{prompter, options}, true);
+    return unCheckSplitBundle(canceller("KB"), djh, Asking{prompter, options}, true);
 }
 
 UnCheckResult unCheckBs(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
     const Asking a{prompter, options};
-    return cancelStockDoc(kBs, djh, [&] { return asked(a, djh); },
-                          [&djh] { reverseRows(ledgerRows(djh), -1, true, true); }, true);
+    return cancelStockDoc(canceller("BS"), djh, [&] { return asked(a, djh); },
+                          [&djh] { reverseRows(ledgerRows(djh), -1, true, true); });
 }
 
 UnCheckResult unCheckBy(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
     const Asking a{prompter, options};
-    const auto gate = [&] { return askedAndStockAllows(a, djh, "jxc_byd", "by", "ck_sn", checkRklistEnough, "BY"); };
-    return cancelStockDoc(kBy, djh, gate, [&djh] { reverseRows(ledgerRows(djh), -1, true, true); }, true);
+    const auto gate = [&] { return askedAndStockAllows(a, djh, canceller("BY"), "ck_sn", checkRklistEnough); };
+    return cancelStockDoc(canceller("BY"), djh, gate, [&djh] { reverseRows(ledgerRows(djh), -1, true, true); });
 }
 
 // ---------------------------------------------------------------- production, requisition, loans
@@ -304,8 +287,8 @@ UnCheckResult unCheckSc(const QString &djh, Prompter &prompter, const UnCheckOpt
 {
     const Asking a{prompter, options};
     QString ckSn, rq;
-    const auto gate = [&] { return stockAllowsThenAsked(a, kSc, djh, "sc_rq", ckSn, rq); };
-    return cancelStockDoc(kSc, djh, gate, [&djh] { reverseWithAverage(ledgerRows(djh)); }, false,
+    const auto gate = [&] { return stockAllowsThenAsked(a, canceller("SC"), djh, ckSn, rq); };
+    return cancelStockDoc(canceller("SC"), djh, gate, [&djh] { reverseWithAverage(ledgerRows(djh)); },
                           [&] { monthHooks(ckSn, rq); });
 }
 
@@ -314,12 +297,12 @@ UnCheckResult unCheckSt(const QString &djh, Prompter &prompter, const UnCheckOpt
     const Asking a{prompter, options};
     QVector<Row> rows;
     return cancelStockDoc(
-        kSt, djh, [&] { return asked(a, djh); },
+        canceller("ST"), djh, [&] { return asked(a, djh); },
         [&] {
             rows = ledgerRows(djh);
             reverseWithAverage(rows);
         },
-        false, [&rows] { lastRowMonthHooks(rows); });
+        [&rows] { lastRowMonthHooks(rows); });
 }
 
 UnCheckResult unCheckLy(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
@@ -330,14 +313,14 @@ UnCheckResult unCheckLy(const QString &djh, Prompter &prompter, const UnCheckOpt
         reverseRows(rows, +1, true, true);
         lastRowMonthHooks(rows);
     };
-    return cancelStockDoc(kLy, djh, [&] { return asked(a, djh); }, reverse, true);
+    return cancelStockDoc(canceller("LY"), djh, [&] { return asked(a, djh); }, reverse);
 }
 
 UnCheckResult unCheckLt(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
     const Asking a{prompter, options};
     QString ckSn, rq;
-    const auto gate = [&] { return stockAllowsThenAsked(a, kLt, djh, "ly_rq", ckSn, rq); };
+    const auto gate = [&] { return stockAllowsThenAsked(a, canceller("LT"), djh, ckSn, rq); };
     const bool scrap = djh.startsWith(QLatin1String("LF"));
     const auto reverse = [&] {
         // The requisition line the goods came back from counts them no more.
@@ -347,14 +330,14 @@ UnCheckResult unCheckLt(const QString &djh, Prompter &prompter, const UnCheckOpt
         reverseRows(ledgerRows(djh), +1, true, true, scrap ? RowStep() : back);
         monthHooks(ckSn, rq);
     };
-    return cancelStockDoc(kLt, djh, gate, reverse, true);
+    return cancelStockDoc(canceller("LT"), djh, gate, reverse);
 }
 
 UnCheckResult unCheckJh(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
     const Asking a{prompter, options};
-    return cancelStockDoc(kJh, djh, [&] { return asked(a, djh); },
-                          [&djh] { reverseRows(ledgerRows(djh), +1, true, false); }, false);
+    return cancelStockDoc(canceller("JH"), djh, [&] { return asked(a, djh); },
+                          [&djh] { reverseRows(ledgerRows(djh), +1, true, false); });
 }
 
 UnCheckResult unCheckHh(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
@@ -368,26 +351,35 @@ UnCheckResult unCheckHh(const QString &djh, Prompter &prompter, const UnCheckOpt
         execSql(QStringLiteral("update jxc_khjhsp set %1=0 where %1<0 and id=?").arg(L(col)), {r.id2});
     };
     // The return stays as a pending document of its own.
-    return cancelStockDoc(kHh, djh, [&] { return asked(a, djh); },
-                          [&] { reverseRows(ledgerRows(djh), -1, true, false, {}, loanLines); }, true);
+    return cancelStockDoc(canceller("HH"), djh, [&] { return asked(a, djh); },
+                          [&] { reverseRows(ledgerRows(djh), -1, true, false, {}, loanLines); });
 }
 
 // ---------------------------------------------------------------- dispatcher
 
 std::optional<UnCheckResult> unCheckDoc(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
-    using Cancel = UnCheckResult (*)(const QString &, Prompter &, const UnCheckOptions &);
-    static const struct {
-        const char *prefix;
-        Cancel cancel;
-    } routes[] = {
-        {"CJ", unCheckCj}, {"CT", unCheckCt}, {"XS", unCheckXs}, {"XT", unCheckXt}, {"XH", unCheckXh},
-        {"DB", unCheckDb}, {"PD", unCheckPd}, {"CF", unCheckCf}, {"KB", unCheckKb}, {"BS", unCheckBs},
-        {"BY", unCheckBy}, {"SC", unCheckSc}, {"ST", unCheckSt}, {"LY", unCheckLy}, {"LT", unCheckLt},
-        {"LF", unCheckLt}, {"JH", unCheckJh}, {"HH", unCheckHh},
-    };
-    const QString prefix = djh.left(2).toUpper();
-    for (const auto &r : routes)
-        if (prefix == QLatin1String(r.prefix)) return r.cancel(djh, prompter, options);
+    const DocKind *k = docKindOf(djh.left(2).toUpper());
+    if (!k) return std::nullopt;
+    switch (k->cancel) {
+    case DocCancel::None: return std::nullopt;
+    case DocCancel::Cj: return unCheckCj(djh, prompter, options);
+    case DocCancel::Ct: return unCheckCt(djh, prompter, options);
+    case DocCancel::Xs: return unCheckXs(djh, prompter, options);
+    case DocCancel::Xt: return unCheckXt(djh, prompter, options);
+    case DocCancel::Xh: return unCheckXh(djh, prompter, options);
+    case DocCancel::Db: return unCheckDb(djh, prompter, options);
+    case DocCancel::Pd: return unCheckPd(djh, prompter, options);
+    case DocCancel::Cf: return unCheckCf(djh, prompter, options);
+    case DocCancel::Kb: return unCheckKb(djh, prompter, options);
+    case DocCancel::Bs: return unCheckBs(djh, prompter, options);
+    case DocCancel::By: return unCheckBy(djh, prompter, options);
+    case DocCancel::Sc: return unCheckSc(djh, prompter, options);
+    case DocCancel::St: return unCheckSt(djh, prompter, options);
+    case DocCancel::Ly: return unCheckLy(djh, prompter, options);
+    case DocCancel::Lt: return unCheckLt(djh, prompter, options);
+    case DocCancel::Jh: return unCheckJh(djh, prompter, options);
+    case DocCancel::Hh: return unCheckHh(djh, prompter, options);
+    }
     return std::nullopt;
 }

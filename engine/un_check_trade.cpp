@@ -4,6 +4,7 @@
 #include "books/login_state.h"
 #include "engine/fix_doc_no.h"
 #include "engine/stock_check.h"
+#include "engine/stock_ledger.h"
 #include "engine/stock_rows.h"
 #include "engine/un_check.h"
 #include "engine/un_check_common.h"
@@ -17,34 +18,21 @@ namespace {
 MemberReversalHook g_memberHook = nullptr;
 const char kNoMemberHook[] = "会员积分和储值无法退回，不能取消审核！";
 
-struct TradeDoc {
-    const char *prefix;
-    const char *module;
-    int position;
-    const char *name;    // in the refusals
-    const char *logName; // in the log line
-    const char *dateCol;
-    const char *partnerCol;
-    const char *posMark; // condition on the header marking a point-of-sale document with member effects
-};
-
-const TradeDoc kCj = {"CJ", "cggl", 3, "采购进货单", "采购进货单", "j_jhrq", "ghs_sn", nullptr};
-const TradeDoc kCt = {"CT", "cggl", 6, "采购退货单", "采购退货单", "th_thrq", "ghs_sn", nullptr};
-const TradeDoc kXs = {"XS", "xsgl", 3, "商品销售单", "商品销售单", "ls_xsrq", "kh_sn", "ls_dhbz=1"};
-const TradeDoc kXt = {"XT", "xsgl", 6, "销售退货单", "商品退货单", "th_xsrq", "kh_sn", "th_qk<>0 and th_qk is not null"};
-// Exchanges have no right of their own: they are guarded like sales.
-const TradeDoc kXh = {"XH", "xsgl", 3, "商品换货单", "商品换货单", "ls_xsrq", "kh_sn", nullptr};
-
 // The member of a point-of-sale document (any header of the number carries
 // the mark) as the audited header names it: the cancel gives back his points
 // and stored value (undoPointOfSale). "" for any other document.
-QString posMember(const TradeDoc &t, const QString &djh, const ResultSet &header)
+// Whether a header of the number carries the kind's point-of-sale mark.
+bool isPointOfSale(const DocKind &k, const QString &djh)
 {
-    if (!t.posMark || header.isEmpty()) return {};
-    const DocKind &k = *docKind(L(t.prefix));
-    if (queryScalar(QStringLiteral("select gl_djh from %1 where %2 and gl_djh=? limit 1").arg(L(k.header), L(t.posMark)), {djh})
-            .isEmpty())
-        return {};
+    return k.posMark &&
+           !queryScalar(QStringLiteral("select gl_djh from %1 where %2 and gl_djh=? limit 1").arg(L(k.header), L(k.posMark)),
+                        {djh})
+                .isEmpty();
+}
+
+QString posMember(const DocKind &k, const QString &djh, const ResultSet &header)
+{
+    if (header.isEmpty() || !isPointOfSale(k, djh)) return {};
     return header.text(0, QStringLiteral("hy_sn"));
 }
 
@@ -59,23 +47,22 @@ struct Found {
 // point-of-sale document and confirmation, in this order: a refusal is
 // raised, a stop (nothing to cancel, No) returned; nullopt when the cancel
 // goes on.
-std::optional<UnCheckResult> tradeGate(const TradeDoc &t, const QString &djh, const Asking &a, bool testRight,
+std::optional<UnCheckResult> tradeGate(const DocKind &k, const QString &djh, const Asking &a, bool testRight,
                                        const QString &recordsSql, const QString &recordsMsg, Found &f)
 {
-    if (testRight) requireRight(L(t.module), t.position, QString::fromUtf8(t.name));
+    if (testRight) requireRight(L(k.module), k.cancelRight, k.cancelNameText());
     if (!recordsSql.isEmpty() && !queryScalar(recordsSql, {djh}).isEmpty()) refuse(recordsMsg);
-    const DocKind &k = *docKind(L(t.prefix));
     f.header = auditedHeader(k, djh);
     if (f.header.isEmpty() && !hasLedgerRows(djh)) return UnCheckResult::NothingToCancel;
     const QString checker = f.header.isEmpty() ? QString() : f.header.text(0, L(k.checker));
-    requireAuditor(djh, checker, L(t.module), t.position);
+    requireAuditor(djh, checker, L(k.module), k.cancelRight);
     requireNoVeto(djh);
     // Nobody could give the member's points and stored value back.
-    if (!g_memberHook && !posMember(t, djh, f.header).isEmpty())
+    if (!g_memberHook && !posMember(k, djh, f.header).isEmpty())
         refuse(QString::fromUtf8(kNoMemberHook));
     if (!a.confirmed(confirmText(djh))) return UnCheckResult::Declined;
     if (!f.header.isEmpty()) {
-        f.date = f.header.text(0, L(t.dateCol));
+        f.date = f.header.text(0, L(k.date));
         f.ckSn = f.header.text(0, QStringLiteral("ck_sn"));
     }
     if (f.date.isEmpty() || f.ckSn.isEmpty()) {
@@ -139,10 +126,13 @@ void undoPointOfSale(const QString &djh, const QString &hySn, const char *mode)
     execSql(QStringLiteral("delete from jxc_posxssp where gl_djh=?"), {djh});
 }
 
-QString logNote(const TradeDoc &t, const QString &djh)
+QString logNote(const DocKind &k, const QString &djh)
 {
-    return QStringLiteral("取消审核") + QString::fromUtf8(t.logName) + djh;
+    return QStringLiteral("取消审核") + k.cancelLogText() + djh;
 }
+
+// The money rows of the kind's ledgers (deleteTradeRows).
+void deleteTradeRows(const DocKind &k, const QString &djh) { deleteTradeRows(djh, k.posts(ExpenseLedger)); }
 
 } // namespace
 
@@ -155,12 +145,12 @@ UnCheckResult unCheckCj(const QString &djh, Prompter &prompter, const UnCheckOpt
     const Asking a{prompter, options};
     const DocKind &k = *docKind(QStringLiteral("CJ"));
     Found f;
-    if (const auto stop = tradeGate(kCj, djh, a, true, QStringLiteral("select gl_djh from jxc_rksp where gl_djh=? limit 1"),
+    if (const auto stop = tradeGate(k, djh, a, true, QStringLiteral("select gl_djh from jxc_rksp where gl_djh=? limit 1"),
                                     QStringLiteral("该单据") + djh +
                                         QStringLiteral("已有入库信息，不能取消审核！\r\n\r\n请在商品入库单中删除该单据的所有信息，\r\n\r\n然后再取消审核！"),
                                     f))
         return *stop;
-    if (!a.stockAllows(checkStockEnough(djh, f.ckSn, QStringLiteral("CJ")))) return UnCheckResult::Declined;
+    if (!a.stockAllows(checkStockEnough(djh, f.ckSn, L(k.prefix)))) return UnCheckResult::Declined;
 
     Transaction tx(db());
     if (!startReversal(k, djh)) return UnCheckResult::NothingToCancel;
@@ -182,20 +172,10 @@ UnCheckResult unCheckCj(const QString &djh, Prompter &prompter, const UnCheckOpt
     // The amount paid later against the receipt (j_hkje) stays on the header
     // with the payments registered against it; so in every cancel below.
     if (!options.keepAuditedHeader) resetHeader(k, djh);
-    deleteTradeRows(djh, true);
-    if (isTrue(csCs007)) {
-        const ResultSet ord = openSelect(QStringLiteral("select a.id2,c.jh_sl from jxc_cgsp a,jxc_jhsp c where a.id2=c.id3 "
-                                                        "and a.g_sn=c.g_sn and c.gl_djh=? order by a.id"),
-                                         {djh});
-        for (int i = 0; i < ord.rowCount(); ++i) {
-            const QVariant id2 = ord.value(i, 0);
-            execSql(QStringLiteral("update jxc_cgsp set jh_rksl=ifnull(jh_rksl,0)-(?),jh_qxsl=0 where id2=?"),
-                    {ord.num(i, 1), id2});
-            execSql(QStringLiteral("update jxc_cgsp set jh_rksl=0 where jh_rksl<=0 and id=?"), {id2});
-        }
-    }
+    deleteTradeRows(k, djh);
+    if (isTrue(csCs007)) reverseOrderProgress(kPurchaseOrderProgress, djh);
     monthHooks(f.ckSn, f.date);
-    return finish(tx, logNote(kCj, djh));
+    return finish(tx, logNote(k, djh));
 }
 
 // ---------------------------------------------------------------- purchase return
@@ -206,7 +186,7 @@ UnCheckResult unCheckCt(const QString &djh, Prompter &prompter, const UnCheckOpt
     const DocKind &k = *docKind(QStringLiteral("CT"));
     Found f;
     // The date editor of the purchase query posts the return again at once.
-    if (const auto stop = tradeGate(kCt, djh, a, !options.keepAuditedHeader, {}, {}, f)) return *stop;
+    if (const auto stop = tradeGate(k, djh, a, !options.keepAuditedHeader, {}, {}, f)) return *stop;
 
     Transaction tx(db());
     if (!startReversal(k, djh)) return UnCheckResult::NothingToCancel;
@@ -231,9 +211,9 @@ UnCheckResult unCheckCt(const QString &djh, Prompter &prompter, const UnCheckOpt
         unlinkReturn(djh, rows.value(rows.rowCount() - 1, 9).toLongLong(), "jxc_thsp", "jxc_thd", "th_note", "jxc_jhsp",
                      "jh_sl>ifnull(jh_rksl,0)+ifnull(jh_qxsl,0)", "jxc_jhd", "j_crk");
     if (!options.keepAuditedHeader) resetHeader(k, djh);
-    deleteTradeRows(djh, false);
+    deleteTradeRows(k, djh);
     monthHooks(f.ckSn, f.date);
-    return finish(tx, logNote(kCt, djh));
+    return finish(tx, logNote(k, djh));
 }
 
 // ---------------------------------------------------------------- sale
@@ -243,7 +223,7 @@ UnCheckResult unCheckXs(const QString &djh, Prompter &prompter, const UnCheckOpt
     const Asking a{prompter, options};
     const DocKind &k = *docKind(QStringLiteral("XS"));
     Found f;
-    if (const auto stop = tradeGate(kXs, djh, a, true, QStringLiteral("select gl_djh from jxc_cksp where gl_djh2=? limit 1"),
+    if (const auto stop = tradeGate(k, djh, a, true, QStringLiteral("select gl_djh from jxc_cksp where gl_djh2=? limit 1"),
                                     QStringLiteral("该单据") + djh +
                                         QStringLiteral("已有出库信息，不能取消审核！\r\n\r\n请在商品出库单中删除该单据的所有信息，\r\n\r\n然后再取消审核！"),
                                     f))
@@ -269,23 +249,13 @@ UnCheckResult unCheckXs(const QString &djh, Prompter &prompter, const UnCheckOpt
         walks.walk(rows.text(i, 0), gSn, ckSn);
         addTkcsl(gSn, ckSn, rows.text(i, 3), rows.text(i, 4), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7));
     }
-    if (!queryScalar(QStringLiteral("select gl_djh from jxc_lsxsd where ls_dhbz=1 and gl_djh=? limit 1"), {djh}).isEmpty())
+    if (isPointOfSale(k, djh))
         undoPointOfSale(djh, f.header.isEmpty() ? QString() : f.header.text(0, QStringLiteral("hy_sn")), "unXS");
     if (!options.keepAuditedHeader) resetHeader(k, djh, QStringLiteral("ls_dhbz=0"));
-    deleteTradeRows(djh, true);
-    if (isTrue(csCs008)) {
-        const ResultSet ord = openSelect(QStringLiteral("select a.id2,c.ls_sl from jxc_xssp a,jxc_lsxssp c where a.id2=c.id3 "
-                                                        "and a.g_sn=c.g_sn and c.gl_djh=? order by a.id"),
-                                         {djh});
-        for (int i = 0; i < ord.rowCount(); ++i) {
-            const QVariant id2 = ord.value(i, 0);
-            execSql(QStringLiteral("update jxc_xssp set ls_cksl=ifnull(ls_cksl,0)-(?),ls_dhbz=0 where id2=?"),
-                    {ord.num(i, 1), id2});
-            execSql(QStringLiteral("update jxc_xssp set ls_cksl=0 where ls_cksl<=0 and id=?"), {id2});
-        }
-    }
+    deleteTradeRows(k, djh);
+    if (isTrue(csCs008)) reverseOrderProgress(kSalesOrderProgress, djh);
     monthHooks(f.ckSn, f.date);
-    return finish(tx, logNote(kXs, djh));
+    return finish(tx, logNote(k, djh));
 }
 
 // ---------------------------------------------------------------- sales return
@@ -295,8 +265,8 @@ UnCheckResult unCheckXt(const QString &djh, Prompter &prompter, const UnCheckOpt
     const Asking a{prompter, options};
     const DocKind &k = *docKind(QStringLiteral("XT"));
     Found f;
-    if (const auto stop = tradeGate(kXt, djh, a, true, {}, {}, f)) return *stop;
-    if (!a.stockAllows(checkStockEnough(djh, f.ckSn, QStringLiteral("XT")))) return UnCheckResult::Declined;
+    if (const auto stop = tradeGate(k, djh, a, true, {}, {}, f)) return *stop;
+    if (!a.stockAllows(checkStockEnough(djh, f.ckSn, L(k.prefix)))) return UnCheckResult::Declined;
 
     Transaction tx(db());
     if (!startReversal(k, djh)) return UnCheckResult::NothingToCancel;
@@ -323,14 +293,12 @@ UnCheckResult unCheckXt(const QString &djh, Prompter &prompter, const UnCheckOpt
     if (!rows.isEmpty() && rows.value(rows.rowCount() - 1, 8).toLongLong() != 0)
         unlinkReturn(djh, rows.value(rows.rowCount() - 1, 8).toLongLong(), "jxc_xsthsp", "jxc_xsthd", "th_note",
                      "jxc_lsxssp", "ls_sl>ifnull(ls_cksl,0)+ifnull(ls_qxsl,0)", "jxc_lsxsd", "ls_crk");
-    if (!queryScalar(QStringLiteral("select gl_djh from jxc_xsthd where th_qk<>0 and th_qk is not null and gl_djh=? limit 1"),
-                     {djh})
-             .isEmpty())
+    if (isPointOfSale(k, djh))
         undoPointOfSale(djh, f.header.isEmpty() ? QString() : f.header.text(0, QStringLiteral("hy_sn")), "unXT");
     if (!options.keepAuditedHeader) resetHeader(k, djh, QStringLiteral("th_qk=0"));
-    deleteTradeRows(djh, false);
+    deleteTradeRows(k, djh);
     monthHooks(f.ckSn, f.date);
-    return finish(tx, logNote(kXt, djh));
+    return finish(tx, logNote(k, djh));
 }
 
 // ---------------------------------------------------------------- exchange
@@ -340,7 +308,7 @@ UnCheckResult unCheckXh(const QString &djh, Prompter &prompter, const UnCheckOpt
     const Asking a{prompter, options};
     const DocKind &k = *docKind(QStringLiteral("XH"));
     Found f;
-    if (const auto stop = tradeGate(kXh, djh, a, true, {}, {}, f)) return *stop;
+    if (const auto stop = tradeGate(k, djh, a, true, {}, {}, f)) return *stop;
 
     Transaction tx(db());
     if (!startReversal(k, djh)) return UnCheckResult::NothingToCancel;
@@ -364,5 +332,5 @@ UnCheckResult unCheckXh(const QString &djh, Prompter &prompter, const UnCheckOpt
     execSql(QStringLiteral("delete from jxc_lsxssp where gl_djh=?"), {djh});
     deleteYsyfkRows(djh);
     deleteCashRows(djh);
-    return finish(tx, logNote(kXh, djh));
+    return finish(tx, logNote(k, djh));
 }
