@@ -1,20 +1,16 @@
 #pragma once
-#include "ui/form.h"
-
-class QLineEdit;
-class QPushButton;
+#include "masterdata/name_entry_form.h"
 
 // "增加单位", the unit list's add dialog: its result is the name stored (empty when closed unsaved).
-class TF_Dwgl_Add : public HvForm {
+class TF_Dwgl_Add : public NameEntryForm {
     Q_OBJECT
 public:
     explicit TF_Dwgl_Add(QWidget *parent = nullptr);
     void FormActivate() override;
-    void btnOKClick();
     QString added() const { return m_added; }
 
-    QLineEdit *tname;
-    QPushButton *btnOK, *btnCancel;
+protected:
+    QString store(const QString &name) override;
 
 private:
     QString m_added;

@@ -1,17 +1,13 @@
 #pragma once
 // "增加货架信息", the location list's add dialog.
-#include "ui/form.h"
+#include "masterdata/name_entry_form.h"
 
-class QLineEdit;
-class QPushButton;
-
-class TF_Hjxx_Add : public HvForm {
+class TF_Hjxx_Add : public NameEntryForm {
     Q_OBJECT
 public:
     explicit TF_Hjxx_Add(QWidget *parent = nullptr);
     void FormActivate() override;
-    void btnOKClick();
 
-    QLineEdit *tname;
-    QPushButton *btnOK, *btnCancel;
+protected:
+    QString store(const QString &name) override;
 };
