@@ -19,7 +19,7 @@ struct Where {
     Params params;
 };
 
-// alias: the record table's alias; dateCol, placeCol, the two text columns.
+// Conditions on the records (alias r) and their goods (alias g): period, place, worker and key.
 Where conditions(const CareQuery &f, const QString &dateCol, const QString &placeCol, const QString &text1,
                  const QString &text2, bool warehouses)
 {
@@ -51,55 +51,54 @@ Where conditions(const CareQuery &f, const QString &dateCol, const QString &plac
 const QString kGoodsCols = QStringLiteral("g.g_name,g.dw_name,g.gg_name,g.color_name,g.g_yjlx");
 } // namespace
 
-void searchMaintenanceDetail(Dataset &q, const CareQuery &f)
+namespace {
+
+// What the maintenance and the service queries differ in.
+struct RecordKind {
+    const char *table, *date, *place, *text1, *text2, *qty, *placeTable, *placeName;
+    bool warehouses; // the place is a warehouse (else a customer)
+};
+const RecordKind kMaintenance{"jxc_yhjl", "yh_rq", "ck_sn", "yh_wgzl", "yh_csjg", "yh_sl", "jxc_ckxx", "ck_name", true};
+const RecordKind kService{"jxc_fwjl", "fw_rq", "kh_sn", "fw_nr", "fw_cljg", "fw_sl", "jxc_khxx", "kh_name", false};
+
+Where conditionsOf(const RecordKind &k, const CareQuery &f)
 {
-    const Where w = conditions(f, QStringLiteral("yh_rq"), QStringLiteral("ck_sn"), QStringLiteral("yh_wgzl"),
-                               QStringLiteral("yh_csjg"), true);
-    q.setTable(QStringLiteral("jxc_yhjl"));
-    q.open(QStringLiteral("select r.*,") + kGoodsCols +
-               QStringLiteral(",c.ck_name from jxc_yhjl r join jxc_goods g on g.g_sn=r.g_sn join jxc_ckxx c on c.ck_sn=r.ck_sn") +
+    return conditions(f, QLatin1String(k.date), QLatin1String(k.place), QLatin1String(k.text1), QLatin1String(k.text2),
+                      k.warehouses);
+}
+
+void searchDetail(Dataset &q, const RecordKind &k, const CareQuery &f)
+{
+    const Where w = conditionsOf(k, f);
+    q.setTable(QLatin1String(k.table));
+    q.open(QStringLiteral("select r.*,%1,p.%2 from %3 r join jxc_goods g on g.g_sn=r.g_sn join %4 p on p.%5=r.%5")
+                   .arg(kGoodsCols, QLatin1String(k.placeName), QLatin1String(k.table), QLatin1String(k.placeTable),
+                        QLatin1String(k.place)) +
                w.sql + QStringLiteral(" order by r.id desc"),
            w.params);
 }
 
-void searchMaintenanceSummary(Dataset &q, const CareQuery &f)
+void searchSummary(Dataset &q, const RecordKind &k, const CareQuery &f)
 {
-    const Where w = conditions(f, QStringLiteral("yh_rq"), QStringLiteral("ck_sn"), QStringLiteral("yh_wgzl"),
-                               QStringLiteral("yh_csjg"), true);
-    q.setTable(QStringLiteral("jxc_yhjl"));
-    q.open(QStringLiteral("select s.g_sn,s.az_name,s.ck_sn,s.yhsl,") + kGoodsCols +
-               QStringLiteral(",c.ck_name from (select r.g_sn,r.az_name,r.ck_sn,sum(r.yh_sl) as yhsl from jxc_yhjl r "
-                              "join jxc_goods g on g.g_sn=r.g_sn") +
+    const Where w = conditionsOf(k, f);
+    q.setTable(QLatin1String(k.table));
+    q.open(QStringLiteral("select s.g_sn,s.az_name,s.%1,s.yhsl,%2,p.%3 from (select r.g_sn,r.az_name,r.%1,sum(r.%4) as yhsl "
+                          "from %5 r join jxc_goods g on g.g_sn=r.g_sn")
+                   .arg(QLatin1String(k.place), kGoodsCols, QLatin1String(k.placeName), QLatin1String(k.qty),
+                        QLatin1String(k.table)) +
                w.sql +
-               QStringLiteral(" group by r.g_sn,r.az_name,r.ck_sn) s join jxc_goods g on g.g_sn=s.g_sn "
-                              "join jxc_ckxx c on c.ck_sn=s.ck_sn order by s.g_sn,s.az_name,s.ck_sn"),
+               QStringLiteral(" group by r.g_sn,r.az_name,r.%1) s join jxc_goods g on g.g_sn=s.g_sn "
+                              "join %2 p on p.%1=s.%1 order by s.g_sn,s.az_name,s.%1")
+                   .arg(QLatin1String(k.place), QLatin1String(k.placeTable)),
            w.params);
 }
 
-void searchServiceDetail(Dataset &q, const CareQuery &f)
-{
-    const Where w = conditions(f, QStringLiteral("fw_rq"), QStringLiteral("kh_sn"), QStringLiteral("fw_nr"),
-                               QStringLiteral("fw_cljg"), false);
-    q.setTable(QStringLiteral("jxc_fwjl"));
-    q.open(QStringLiteral("select r.*,") + kGoodsCols +
-               QStringLiteral(",k.kh_name from jxc_fwjl r join jxc_goods g on g.g_sn=r.g_sn join jxc_khxx k on k.kh_sn=r.kh_sn") +
-               w.sql + QStringLiteral(" order by r.id desc"),
-           w.params);
-}
+} // namespace
 
-void searchServiceSummary(Dataset &q, const CareQuery &f)
-{
-    const Where w = conditions(f, QStringLiteral("fw_rq"), QStringLiteral("kh_sn"), QStringLiteral("fw_nr"),
-                               QStringLiteral("fw_cljg"), false);
-    q.setTable(QStringLiteral("jxc_fwjl"));
-    q.open(QStringLiteral("select s.g_sn,s.az_name,s.kh_sn,s.yhsl,") + kGoodsCols +
-               QStringLiteral(",k.kh_name from (select r.g_sn,r.az_name,r.kh_sn,sum(r.fw_sl) as yhsl from jxc_fwjl r "
-                              "join jxc_goods g on g.g_sn=r.g_sn") +
-               w.sql +
-               QStringLiteral(" group by r.g_sn,r.az_name,r.kh_sn) s join jxc_goods g on g.g_sn=s.g_sn "
-                              "join jxc_khxx k on k.kh_sn=s.kh_sn order by s.g_sn,s.az_name,s.kh_sn"),
-           w.params);
-}
+void searchMaintenanceDetail(Dataset &q, const CareQuery &f) { searchDetail(q, kMaintenance, f); }
+void searchMaintenanceSummary(Dataset &q, const CareQuery &f) { searchSummary(q, kMaintenance, f); }
+void searchServiceDetail(Dataset &q, const CareQuery &f) { searchDetail(q, kService, f); }
+void searchServiceSummary(Dataset &q, const CareQuery &f) { searchSummary(q, kService, f); }
 
 QString editMaintenance(Dataset &q, const MaintenanceEdit &e)
 {
