@@ -54,6 +54,8 @@ const std::vector<IndexDef> &indexDefs()
         {"jxc_kcpdsp", "g_sn"},
         {"jxc_bmlysp", "g_sn"},
         {"jxc_scrksp", "g_sn"},
+        // a customer's sales (the batches sold to him)
+        {"jxc_lsxsd", "kh_sn"},
         // stock ledger, stock and batch stock
         {"jxc_goodslist", "g_sn,ck_sn,gl_kdrq"},
         {"jxc_goodslist", "gl_kdrq"},

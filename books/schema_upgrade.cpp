@@ -22,6 +22,23 @@ void addMissingColumns(std::initializer_list<AddedColumn> cols)
     }
 }
 
+struct AddedIndex {
+    const char *table;
+    const char *column;
+};
+
+// Creates each listed index under the name a new file gives it, where the
+// table exists and the file lacks it.
+void addMissingIndexes(std::initializer_list<AddedIndex> indexes)
+{
+    Connection &c = db();
+    for (const AddedIndex &ix : indexes) {
+        const QString table = QString::fromLatin1(ix.table), column = QString::fromLatin1(ix.column);
+        if (!c.tableExists(table)) continue;
+        c.execScript(QStringLiteral("create index if not exists [ix_%1_%2] on [%1] ([%2])").arg(table, column));
+    }
+}
+
 // Batch stock in the current layout, keeping the rows of an older layout:
 // the columns both layouts share are copied (ids included), batch texts the
 // old layout lacked become empty text, so the old rows keep matching lines
@@ -105,14 +122,14 @@ void step20261212()
         {"jxc_smscs", "sms_charset", "varchar(16)"},
     });
     // The member history by member and plan kind, till bills by member.
-    Connection &c = db();
-    const char *indexes[][3] = {{"jxc_hyxf", "hy_sn", "ix_jxc_hyxf_hy_sn"},
-                                {"jxc_hyxf", "hs_zsfs", "ix_jxc_hyxf_hs_zsfs"},
-                                {"jxc_posxsd", "hy_sn", "ix_jxc_posxsd_hy_sn"}};
-    for (const auto &ix : indexes)
-        if (c.tableExists(QString::fromLatin1(ix[0])))
-            c.execScript(QStringLiteral("create index if not exists [%1] on [%2] ([%3])")
-                             .arg(QString::fromLatin1(ix[2]), QString::fromLatin1(ix[0]), QString::fromLatin1(ix[1])));
+    addMissingIndexes({{"jxc_hyxf", "hy_sn"}, {"jxc_hyxf", "hs_zsfs"}, {"jxc_posxsd", "hy_sn"}});
+}
+
+// A customer's sales documents (the batches sold to him, listed by the
+// after-sales service form).
+void step20261213()
+{
+    addMissingIndexes({{"jxc_lsxsd", "kh_sn"}});
 }
 
 struct Step {
@@ -126,6 +143,7 @@ const Step kSteps[] = {
     {"2023-08-06", step20230806},
     {"2023-11-05", step20231105},
     {"2026-12-12", step20261212},
+    {"2026-12-13", step20261213},
 };
 
 } // namespace

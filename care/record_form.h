@@ -14,6 +14,7 @@
 class ClassTree;
 class DataGrid;
 class QGridLayout;
+class QLineEdit;
 class QTabWidget;
 class QVBoxLayout;
 

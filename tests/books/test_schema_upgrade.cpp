@@ -177,3 +177,16 @@ TEST_F(SchemaUpgradeTest, FailedStepKeepsItsStampAndIsRetried)
     EXPECT_TRUE(db().columnExists("jxc_goodslist", "t_ysrq"));
     EXPECT_TRUE(db().tableExists("jxc_tempspxf2"));
 }
+
+TEST_F(SchemaUpgradeTest, OlderFileGetsTheIndexesOfANewOne)
+{
+    const QString indexes = "select name || ' ' || sql from sqlite_master where type='index' and sql is not null order by name";
+    const QString fresh = rowsText(openSelect(indexes));
+    // Indexes later releases added: a file made before them lacks them.
+    for (const char *ix : {"ix_jxc_hyxf_hy_sn", "ix_jxc_hyxf_hs_zsfs", "ix_jxc_posxsd_hy_sn", "ix_jxc_lsxsd_kh_sn"})
+        db().execScript(QStringLiteral("drop index %1").arg(ix));
+    setStamp("2023-11-05");
+    upgradeDatabase();
+    EXPECT_EQ(rowsText(openSelect(indexes)), fresh);
+    EXPECT_EQ(stamp(), upgradeStepDates().last());
+}
