@@ -74,6 +74,7 @@ CareRecordForm::CareRecordForm(QWidget *parent) : HvForm(parent)
     gridJh = new DataGrid(this);
     gridJh->setObjectName(QStringLiteral("gridJh"));
     gridJh->setDataset(&Q_GoodsJh);
+    addBatchColumns(gridJh, QStringLiteral("库存数量"));
     cxPage->addTab(gridJh, QStringLiteral("商品清单"));
     auto *tab2 = new QSplitter(this);
     tab2->setObjectName(QStringLiteral("cxTabSheet2"));
@@ -82,6 +83,7 @@ CareRecordForm::CareRecordForm(QWidget *parent) : HvForm(parent)
     gridGoods2 = new DataGrid(tab2);
     gridGoods2->setObjectName(QStringLiteral("gridGoods2"));
     gridGoods2->setDataset(&Q_Goods2);
+    addBatchColumns(gridGoods2, QStringLiteral("库存数量"));
     tab2->addWidget(tree);
     tab2->addWidget(gridGoods2);
     tab2->setStretchFactor(1, 3);
