@@ -238,14 +238,19 @@ BENCHMARK(BM_QueryYearNarrowed)->Unit(benchmark::kMillisecond)->Iterations(5)->U
 // ---------------------------------------------------------------- workers
 
 // A rename carried into the records: Arg 0 the built-in worker (12,000 of
-// the 30,000 records), 1 a worker with 4,500.
+// the 30,000 records), 1 a worker with 4,500, 2 a worker named on all 30,000.
 void BM_WorkerRename(benchmark::State &state)
 {
-    const QString sn = state.range(0) == 0 ? QStringLiteral("100001") : QStringLiteral("100002");
+    const QString sn = state.range(0) == 0 ? QStringLiteral("100001") : state.range(0) == 1 ? QStringLiteral("100002")
+                                                                                             : QStringLiteral("100003");
     int rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
         openFreshCopy();
+        if (state.range(0) == 2) {
+            execSql(QStringLiteral("update jxc_yhjl set az_name='王芳'"));
+            execSql(QStringLiteral("update jxc_fwjl set az_name='王芳'"));
+        }
         Dataset q;
         searchWorkers(q, QString());
         q.locate(QStringLiteral("az_sn"), sn);
@@ -261,7 +266,7 @@ void BM_WorkerRename(benchmark::State &state)
     }
     state.counters["records"] = rows;
 }
-BENCHMARK(BM_WorkerRename)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->ArgName("worker")->Arg(0)->Arg(1);
+BENCHMARK(BM_WorkerRename)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->ArgName("worker")->DenseRange(0, 2);
 
 // The delete guard of a worker named in no record: both tables searched.
 void BM_WorkerDeleteGuard(benchmark::State &state)
