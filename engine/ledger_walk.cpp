@@ -230,10 +230,12 @@ public:
         kcsp.bind(1, s.A).bind(2, s.V).bind(3, g).bind(4, ck);
         kcsp.run();
         rowsWalked += qint64(buf.size());
+        last = s;
         return opened;
     }
 
     qint64 rowsWalked = 0;
+    WalkState last; // the state the last walk ended with
 
 private:
     FastStmt opening, goodsAvg, rows, rowsSkip, update, kcsp;
@@ -241,12 +243,14 @@ private:
     std::vector<Row> buf;
 };
 
-bool recalcGoodsListPair(const QString &gSn, const QString &ckSn, const QString &fromDate, const QString &skipDjh)
+bool recalcGoodsListPair(const QString &gSn, const QString &ckSn, const QString &fromDate, const QString &skipDjh,
+                         WalkState *end)
 {
     Transaction tx(db());
     LedgerWalker w(db());
     bool opened = w.walk(gSn.toUtf8(), ckSn.toUtf8(), fromDate.toUtf8(), !skipDjh.isEmpty(), skipDjh.toUtf8());
     tx.commit();
+    if (end) *end = w.last;
     return opened;
 }
 

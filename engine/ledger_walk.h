@@ -46,9 +46,11 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs);
 // Walks one product and warehouse from `fromDate` (rows dated on or after it),
 // leaving out the rows of document skipDjh when it is not empty. Returns true
 // when a row dated before fromDate opened the walk (the walk then does not
-// depend on the product's g_pjjj).
+// depend on the product's g_pjjj). `end`, when given, receives the state
+// after the last row walked: the quantity the ledger holds of the product in
+// the warehouse (without the rows left out).
 bool recalcGoodsListPair(const QString &gSn, const QString &ckSn, const QString &fromDate,
-                         const QString &skipDjh = QString());
+                         const QString &skipDjh = QString(), WalkState *end = nullptr);
 
 // Every product and warehouse walked from its first row (the stock
 // recalculation). Returns the number of pairs walked.

@@ -9,6 +9,9 @@
 #include "engine/ledger_walk.h"
 #include "engine/stock_check.h"
 #include "engine/stock_rows.h"
+#include "base/numbers.h"
+
+#include <cmath>
 
 namespace uncheck {
 
@@ -77,6 +80,20 @@ void resetHeader(const DocKind &k, const QString &djh, const QString &extraSet)
             {djh});
 }
 
+namespace {
+
+// A product and warehouse as the ledger and stock rows match them (text
+// columns compare ASCII letters without case).
+QString pairKey(const QString &gSn, const QString &ckSn)
+{
+    QString k = gSn + QChar(0x1f) + ckSn;
+    for (QChar &c : k)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() | 0x20);
+    return k;
+}
+
+} // namespace
+
 void ReverseWalks::walk(const QString &id, const QString &gSn, const QString &ckSn)
 {
     const ResultSet row = openSelect(QStringLiteral("select gl_djh,gl_kdrq from jxc_goodslist where id=?"), {id.toLongLong()});
@@ -85,7 +102,122 @@ void ReverseWalks::walk(const QString &id, const QString &gSn, const QString &ck
     const QString key = gSn + QChar(0x1f) + ckSn + QChar(0x1f) + date;
     if (m_done.contains(key)) return;
     // The rows of the document are left out, as recalcGoodsList(id, "1") does.
-    if (recalcGoodsListPair(gSn, ckSn, date, row.text(0, 0))) m_done.insert(key);
+    WalkState end;
+    if (recalcGoodsListPair(gSn, ckSn, date, row.text(0, 0), &end)) m_done.insert(key);
+    // A walk from a later row of the document would open after an earlier one.
+    const QString pair = pairKey(gSn, ckSn);
+    const auto found = m_qty.constFind(pair);
+    if (found == m_qty.constEnd() || date <= found->date) m_qty.insert(pair, {date, end.Q});
+}
+
+bool ReverseWalks::quantity(const QString &gSn, const QString &ckSn, double *q) const
+{
+    const auto found = m_qty.constFind(pairKey(gSn, ckSn));
+    if (found == m_qty.constEnd()) return false;
+    *q = found->q;
+    return true;
+}
+
+namespace {
+
+bool huge(double v) { return !isStorableNumber(v); }
+
+// A number read at full precision (0 when there is none).
+double numberOf(const QString &sql, const Params &params)
+{
+    const ResultSet rs = openSelect(sql, params);
+    return rs.isEmpty() ? 0.0 : rs.num(0, 0);
+}
+
+// The first of the values that is finite (0 when none is).
+double firstFinite(std::initializer_list<double> values)
+{
+    for (double v : values)
+        if (std::isfinite(v)) return v;
+    return 0;
+}
+
+} // namespace
+
+ReverseStock::ReverseStock(const QString &djh, const ReverseWalks &walks, QVector<StockMove> moves, bool sold)
+    : m_djh(djh), m_walks(walks), m_moves(std::move(moves)), m_sold(sold)
+{
+    QHash<QString, int> index;
+    m_pairOf.reserve(m_moves.size());
+    for (const StockMove &m : m_moves) {
+        const QString key = pairKey(m.gSn, m.ckSn);
+        auto it = index.constFind(key);
+        if (it == index.constEnd()) {
+            it = index.insert(key, int(m_pairs.size()));
+            Pair p;
+            p.gSn = m.gSn;
+            p.ckSn = m.ckSn;
+            m_pairs << p;
+        }
+        Pair &p = m_pairs[*it];
+        m_pairOf << *it;
+        ++p.left;
+        p.onHand += m.sl;
+        p.pending += m.zsl == m.sl ? 0.0 : m.zsl - m.sl;
+        p.hugeSold = p.hugeSold || (sold && huge(m.xssl));
+        if (huge(m.kc)) m_products.insert(m.gSn);
+    }
+    for (Pair &p : m_pairs) {
+        const ResultSet rs =
+            openSelect(QStringLiteral("select rowid,ifnull(kc_sl,0),ifnull(kc_zsl,0),ifnull(kc_xssl,0) from jxc_kcsp "
+                                      "where g_sn=? and ck_sn=? limit 2"),
+                       {p.gSn, p.ckSn});
+        if (rs.rowCount() != 1) continue;
+        p.rowid = rs.value(0, 0).toLongLong();
+        p.sl = p.oldSl = rs.num(0, 1);
+        p.zsl = p.oldZsl = rs.num(0, 2);
+        p.xssl = rs.num(0, 3);
+    }
+}
+
+void ReverseStock::move(int i)
+{
+    const StockMove &m = m_moves[i];
+    Pair &p = m_pairs[m_pairOf[i]];
+    --p.left;
+    if (p.rowid < 0) {
+        // No stock row, or several: each moves by the amounts.
+        execSql(m_sold ? QStringLiteral("update jxc_kcsp set kc_sl=ifnull(kc_sl,0)+(?),kc_zsl=ifnull(kc_zsl,0)+(?),"
+                                        "kc_xssl=ifnull(kc_xssl,0)+(?) where ck_sn=? and g_sn=?")
+                       : QStringLiteral("update jxc_kcsp set kc_sl=ifnull(kc_sl,0)+(?),kc_zsl=ifnull(kc_zsl,0)+(?) "
+                                        "where ck_sn=? and g_sn=?"),
+                m_sold ? Params{m.sl, m.zsl, m.xssl, m.ckSn, m.gSn} : Params{m.sl, m.zsl, m.ckSn, m.gSn});
+        return;
+    }
+    p.sl += m.sl;
+    p.zsl += m.zsl;
+    p.xssl += m.xssl;
+    if (p.left == 0) {
+        double ledger = p.zsl;
+        if (m_walks.quantity(p.gSn, p.ckSn, &ledger)) {
+            const double keepDifference = ledger - ((p.oldZsl - p.oldSl) - p.pending);
+            const double moved = p.oldSl + p.onHand;
+            p.sl = std::fabs(p.pending) > std::fabs(p.onHand) ? firstFinite({moved, keepDifference, ledger})
+                                                              : firstFinite({keepDifference, moved, ledger});
+            p.zsl = ledger;
+        }
+        if (p.hugeSold)
+            p.xssl = numberOf(QStringLiteral("select total(gl_sl) from jxc_goodslist where g_sn=? and ck_sn=? "
+                                             "and lower(gl_flag) in ('xs','xt') and ifnull(gl_djh,'')<>?"),
+                              {p.gSn, p.ckSn, m_djh});
+    }
+    execSql(m_sold ? QStringLiteral("update jxc_kcsp set kc_sl=?,kc_zsl=?,kc_xssl=? where rowid=?")
+                   : QStringLiteral("update jxc_kcsp set kc_sl=?,kc_zsl=? where rowid=?"),
+            m_sold ? Params{p.sl, p.zsl, p.xssl, p.rowid} : Params{p.sl, p.zsl, p.rowid});
+}
+
+void ReverseStock::finish()
+{
+    // What the product held before is lost in the enormous sum: its total is
+    // what its stock rows hold.
+    for (const QString &gSn : std::as_const(m_products))
+        execSql(QStringLiteral("update jxc_goods set g_kc=(select total(kc_sl) from jxc_kcsp where g_sn=?) where g_sn=?"),
+                {gSn, gSn});
 }
 
 void deleteCashRows(const QString &djh)

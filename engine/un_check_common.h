@@ -5,8 +5,10 @@
 #include "books/doc_kinds.h"
 #include "engine/un_check.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
+#include <QVector>
 
 namespace uncheck {
 
@@ -61,9 +63,70 @@ class ReverseWalks {
 public:
     // The walk recalcGoodsList(id, "1") does for the document's row `id`.
     void walk(const QString &id, const QString &gSn, const QString &ckSn);
+    // The quantity the ledger holds of the product in the warehouse without
+    // the document's rows, as the walk from the document's earliest row of
+    // the pair found it; false when no walk of the pair ran.
+    bool quantity(const QString &gSn, const QString &ckSn, double *q) const;
 
 private:
+    struct Found {
+        QString date;
+        double q = 0;
+    };
     QSet<QString> m_done;
+    QHash<QString, Found> m_qty;
+};
+
+// What reversing one ledger row changes: kc_sl, kc_zsl and kc_xssl of the
+// product's stock row in the warehouse and the product's g_kc move by these
+// amounts.
+struct StockMove {
+    QString gSn, ckSn;
+    double sl = 0, zsl = 0, xssl = 0;
+    double kc = 0;
+};
+
+// The stock rows (jxc_kcsp) and product totals a cancel moves. Every move
+// but the last of a product and warehouse changes the stock row by its
+// amounts, as the posting's reversal wants. The last one leaves kc_zsl at
+// the quantity the ledger walk found without the document, so that an
+// enormous line posted before such lines were refused cannot swallow the
+// stock it was added to: 10 + 1e17 is stored as 1e17, and subtracting 1e17
+// again would leave 0. kc_sl keeps its difference from kc_zsl (goods booked
+// but not yet taken in or out) less the document's share of it; where the
+// document's share of that difference is the larger part of its move (a
+// receipt not yet taken in), kc_sl moves by the document's on-hand amount
+// instead. kc_xssl moves by its amount unless that is beyond what a column
+// carries: then it is the sum of the sales rows left in the ledger, as the
+// postings keep it. A product total g_kc the document moved by such an
+// amount is the sum of the product's stock rows (finish()).
+class ReverseStock {
+public:
+    // `moves`: every move of the cancel in the order move() makes them,
+    // before the first; `sold`: the kind keeps kc_xssl (sales kinds).
+    ReverseStock(const QString &djh, const ReverseWalks &walks, QVector<StockMove> moves, bool sold);
+    // Move `i`, after its row's walk.
+    void move(int i);
+    // After the last move and the product statements of the cancel.
+    void finish();
+
+private:
+    struct Pair {
+        QString gSn, ckSn;
+        qint64 rowid = -1; // the one stock row, -1 when there is none or several
+        double sl = 0, zsl = 0, xssl = 0; // as moved so far
+        double oldSl = 0, oldZsl = 0;     // before the cancel
+        double onHand = 0, pending = 0;   // the document's moves of kc_sl and of kc_zsl - kc_sl
+        bool hugeSold = false;
+        int left = 0;
+    };
+    QString m_djh;
+    const ReverseWalks &m_walks;
+    QVector<StockMove> m_moves;
+    bool m_sold;
+    QVector<int> m_pairOf;
+    QVector<Pair> m_pairs;
+    QSet<QString> m_products; // products whose total the document moved by an impossible amount
 };
 
 // Cash rows of the document (by its number): deleted, and every account they

@@ -73,12 +73,17 @@ QVector<Row> ledgerRows(const QString &djh)
     return ledgerRows(QStringLiteral("select * from jxc_goodslist where gl_djh=? order by id"), djh);
 }
 
-// Stock of the row's warehouse changed by sign * q.
-void stockBy(const Row &r, int sign)
+// Stock of each row's warehouse (and, with `productTotals`, the product
+// total) changed by sign * q.
+QVector<StockMove> movesOf(const QVector<Row> &rows, int sign, bool productTotals)
 {
-    execSql(QStringLiteral("update jxc_kcsp set kc_sl=ifnull(kc_sl,0)+(?),kc_zsl=ifnull(kc_zsl,0)+(?) "
-                           "where ck_sn=? and g_sn=?"),
-            {sign * r.q, sign * r.q, r.ckSn, r.gSn});
+    QVector<StockMove> moves;
+    moves.reserve(rows.size());
+    for (const Row &r : rows) {
+        const double q = sign * r.q;
+        moves << StockMove{r.gSn, r.ckSn, q, q, 0, productTotals ? q : 0.0};
+    }
+    return moves;
 }
 
 void productBy(const Row &r, int sign)
@@ -102,34 +107,41 @@ void deleteLedger(const QString &djh, bool expenses)
 
 using RowStep = std::function<void(const Row &)>;
 
-// Per ledger row: the warehouse stock and (with `productTotals`) the product
-// total change by sign * quantity, `beforeWalk`, the walk, `afterWalk`, then
-// (with `batches`) the batch goes back in (sign > 0) or out (sign < 0).
+// Per ledger row: (with `productTotals`) the product total changes by sign *
+// quantity, `beforeWalk`, the walk, the warehouse stock (ReverseStock),
+// `afterWalk`, then (with `batches`) the batch goes back in (sign > 0) or out
+// (sign < 0).
 void reverseRows(const QVector<Row> &rows, int sign, bool productTotals, bool batches, const RowStep &beforeWalk = {},
                  const RowStep &afterWalk = {})
 {
     ReverseWalks walks;
-    for (const Row &r : rows) {
-        stockBy(r, sign);
+    ReverseStock stock({}, walks, movesOf(rows, sign, productTotals), false);
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row &r = rows[i];
         if (productTotals) productBy(r, sign);
         if (beforeWalk) beforeWalk(r);
         walks.walk(r.id, r.gSn, r.ckSn);
+        stock.move(i);
         if (afterWalk) afterWalk(r);
         if (batches && sign > 0) batchIn(r);
         if (batches && sign < 0) batchOut(r);
     }
+    stock.finish();
 }
 
-// Production receipt and return: stock, walk, the product with its average, batch.
+// Production receipt and return: walk, stock, the product with its average, batch.
 void reverseWithAverage(const QVector<Row> &rows)
 {
     ReverseWalks walks;
-    for (const Row &r : rows) {
-        stockBy(r, -1);
+    ReverseStock stock({}, walks, movesOf(rows, -1, true), false);
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row &r = rows[i];
         walks.walk(r.id, r.gSn, r.ckSn);
+        stock.move(i);
         productWithAverage(r, -1);
         batchOut(r);
     }
+    stock.finish();
 }
 
 // The month hooks for the warehouse and date of the last ledger row.
@@ -241,16 +253,20 @@ namespace {
 UnCheckResult unCheckSplitBundle(const DocKind &s, const QString &djh, const Asking &a, bool averageOnEveryRow)
 {
     const auto reverse = [&djh, averageOnEveryRow] {
+        const QVector<Row> rows = ledgerRows(djh);
         ReverseWalks walks;
-        for (const Row &r : ledgerRows(djh)) {
+        ReverseStock stock({}, walks, movesOf(rows, -1, true), false);
+        for (int i = 0; i < rows.size(); ++i) {
+            const Row &r = rows[i];
             walks.walk(r.id, r.gSn, r.ckSn);
-            stockBy(r, -1);
+            stock.move(i);
             if (averageOnEveryRow || r.q > 0)
                 productWithAverage(r, -1); // a part received: the average without it
             else
                 productBy(r, -1);
             batchOut(r);
         }
+        stock.finish();
     };
     return cancelStockDoc(s, djh, [&] { return asked(a, djh); }, reverse);
 }

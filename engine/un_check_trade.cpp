@@ -76,12 +76,6 @@ std::optional<UnCheckResult> tradeGate(const DocKind &k, const QString &djh, con
     return std::nullopt;
 }
 
-void moveKcsp(const QString &ckSn, const QString &gSn, const QString &assignments, const Params &values)
-{
-    Params p = values;
-    p << ckSn << gSn;
-    execSql(QStringLiteral("update jxc_kcsp set %1 where ck_sn=? and g_sn=?").arg(assignments), p);
-}
 
 // The money rows of a purchase or sales document, in the order the posting
 // wrote them. Collections and payments registered against the document are
@@ -160,15 +154,22 @@ UnCheckResult unCheckCj(const QString &djh, Prompter &prompter, const UnCheckOpt
                        "from jxc_goodslist a,jxc_jhsp b where a.gl_djh=b.gl_djh and a.id2=b.id2 and a.g_sn=b.g_sn "
                        "and a.g_sn<>'00000000' and a.gl_djh=? order by a.id"),
         {djh});
+    QVector<StockMove> moves;
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        const double sl = rows.num(i, 3), onHand = rows.num(i, 9);
+        moves << StockMove{rows.text(i, 1), rows.text(i, 2), -onHand, -sl, 0, -onHand};
+    }
     ReverseWalks walks;
+    ReverseStock stock(djh, walks, moves, false);
     for (int i = 0; i < rows.rowCount(); ++i) {
         const QString gSn = rows.text(i, 1), ckSn = rows.text(i, 2);
-        const double sl = rows.num(i, 3), dj = rows.num(i, 4), onHand = rows.num(i, 9);
-        moveKcsp(ckSn, gSn, QStringLiteral("kc_sl=ifnull(kc_sl,0)-(?),kc_zsl=ifnull(kc_zsl,0)-(?)"), {onHand, sl});
+        const double dj = rows.num(i, 4), onHand = rows.num(i, 9);
         walks.walk(rows.text(i, 0), gSn, ckSn);
+        stock.move(i);
         setAverage(gSn, dj, QStringLiteral("g_kc=ifnull(g_kc,0)-(?),g_cgpl=ifnull(g_cgpl,0)-1"), {onHand});
         subTkcsl(gSn, ckSn, rows.text(i, 3), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7), rows.text(i, 8));
     }
+    stock.finish();
     // The amount paid later against the receipt (j_hkje) stays on the header
     // with the payments registered against it; so in every cancel below.
     if (!options.keepAuditedHeader) resetHeader(k, djh);
@@ -194,19 +195,24 @@ UnCheckResult unCheckCt(const QString &djh, Prompter &prompter, const UnCheckOpt
     const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,ck_sn,gl_sl,gl_dj,t_yxq,t_ph,t_mjph,t_scrq,"
                                                      "ifnull(id2,0) from jxc_goodslist where gl_djh=? order by id"),
                                       {djh});
+    // A row linked to a receipt line leaves the quantity on hand as it is.
+    const auto onHandOf = [&rows](int i) { return rows.value(i, 9).toLongLong() != 0 ? 0.0 : rows.num(i, 3); };
+    QVector<StockMove> moves;
+    for (int i = 0; i < rows.rowCount(); ++i)
+        moves << StockMove{rows.text(i, 1), rows.text(i, 2), -onHandOf(i), -rows.num(i, 3), 0, -onHandOf(i)};
     ReverseWalks walks;
+    ReverseStock stock(djh, walks, moves, false);
     for (int i = 0; i < rows.rowCount(); ++i) {
         const QString gSn = rows.text(i, 1), ckSn = rows.text(i, 2);
-        const double q = rows.num(i, 3), dj = rows.num(i, 4);
+        const double dj = rows.num(i, 4);
         const qint64 id2 = rows.value(i, 9).toLongLong();
-        // A row linked to a receipt line leaves the quantity on hand as it is.
-        const double onHand = id2 != 0 ? 0.0 : q;
         if (id2 != 0) execSql(QStringLiteral("update jxc_jhsp set jh_qxsl=0 where id2=?"), {id2});
-        moveKcsp(ckSn, gSn, QStringLiteral("kc_sl=ifnull(kc_sl,0)-(?),kc_zsl=ifnull(kc_zsl,0)-(?)"), {onHand, q});
         walks.walk(rows.text(i, 0), gSn, ckSn);
-        setAverage(gSn, dj, QStringLiteral("g_kc=ifnull(g_kc,0)-(?),g_cgpl=ifnull(g_cgpl,0)+1"), {onHand});
+        stock.move(i);
+        setAverage(gSn, dj, QStringLiteral("g_kc=ifnull(g_kc,0)-(?),g_cgpl=ifnull(g_cgpl,0)+1"), {onHandOf(i)});
         subTkcsl(gSn, ckSn, rows.text(i, 3), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7), rows.text(i, 8));
     }
+    stock.finish();
     if (!rows.isEmpty() && rows.value(rows.rowCount() - 1, 9).toLongLong() != 0)
         unlinkReturn(djh, rows.value(rows.rowCount() - 1, 9).toLongLong(), "jxc_thsp", "jxc_thd", "th_note", "jxc_jhsp",
                      "jh_sl>ifnull(jh_rksl,0)+ifnull(jh_qxsl,0)", "jxc_jhd", "j_crk");
@@ -237,18 +243,22 @@ UnCheckResult unCheckXs(const QString &djh, Prompter &prompter, const UnCheckOpt
                        "from jxc_goodslist a,jxc_lsxssp b where a.gl_djh=b.gl_djh and a.id2=b.id2 and a.g_sn<>'00000000' "
                        "and a.g_sn=b.g_sn and a.gl_djh=? order by a.id"),
         {djh});
+    QVector<StockMove> moves;
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        const double q = rows.num(i, 3), onHand = rows.num(i, 8);
+        moves << StockMove{rows.text(i, 1), rows.text(i, 2), onHand, q, -q, onHand};
+    }
     ReverseWalks walks;
+    ReverseStock stock(djh, walks, moves, true);
     for (int i = 0; i < rows.rowCount(); ++i) {
         const QString gSn = rows.text(i, 1), ckSn = rows.text(i, 2);
-        const double q = rows.num(i, 3), onHand = rows.num(i, 8);
         execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)+(?),g_xspl=ifnull(g_xspl,0)-1 where g_sn=?"),
-                {onHand, gSn});
-        moveKcsp(ckSn, gSn,
-                 QStringLiteral("kc_sl=ifnull(kc_sl,0)+(?),kc_zsl=ifnull(kc_zsl,0)+(?),kc_xssl=ifnull(kc_xssl,0)-(?)"),
-                 {onHand, q, q});
+                {rows.num(i, 8), gSn});
         walks.walk(rows.text(i, 0), gSn, ckSn);
+        stock.move(i);
         addTkcsl(gSn, ckSn, rows.text(i, 3), rows.text(i, 4), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7));
     }
+    stock.finish();
     if (isPointOfSale(k, djh))
         undoPointOfSale(djh, f.header.isEmpty() ? QString() : f.header.text(0, QStringLiteral("hy_sn")), "unXS");
     if (!options.keepAuditedHeader) resetHeader(k, djh, QStringLiteral("ls_dhbz=0"));
@@ -274,22 +284,24 @@ UnCheckResult unCheckXt(const QString &djh, Prompter &prompter, const UnCheckOpt
     const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,ck_sn,gl_sl,t_yxq,t_ph,t_mjph,t_scrq,ifnull(id2,0) "
                                                      "from jxc_goodslist where gl_djh=? order by id"),
                                       {djh});
+    // A row linked to a sale line leaves the quantity on hand as it is.
+    const auto onHandOf = [&rows](int i) { return rows.value(i, 8).toLongLong() != 0 ? 0.0 : rows.num(i, 3); };
+    QVector<StockMove> moves;
+    for (int i = 0; i < rows.rowCount(); ++i)
+        moves << StockMove{rows.text(i, 1), rows.text(i, 2), onHandOf(i), rows.num(i, 3), -rows.num(i, 3), onHandOf(i)};
     ReverseWalks walks;
+    ReverseStock stock(djh, walks, moves, true);
     for (int i = 0; i < rows.rowCount(); ++i) {
         const QString gSn = rows.text(i, 1), ckSn = rows.text(i, 2);
-        const double q = rows.num(i, 3);
         const qint64 id2 = rows.value(i, 8).toLongLong();
-        // A row linked to a sale line leaves the quantity on hand as it is.
-        const double onHand = id2 != 0 ? 0.0 : q;
         if (id2 != 0) execSql(QStringLiteral("update jxc_lsxssp set ls_qxsl=0 where id2=?"), {id2});
         // The product's sales count keeps the return, as the staff counters do.
-        execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)+(?) where g_sn=?"), {onHand, gSn});
-        moveKcsp(ckSn, gSn,
-                 QStringLiteral("kc_sl=ifnull(kc_sl,0)+(?),kc_zsl=ifnull(kc_zsl,0)+(?),kc_xssl=ifnull(kc_xssl,0)-(?)"),
-                 {onHand, q, q});
+        execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)+(?) where g_sn=?"), {onHandOf(i), gSn});
         walks.walk(rows.text(i, 0), gSn, ckSn);
+        stock.move(i);
         addTkcsl(gSn, ckSn, rows.text(i, 3), rows.text(i, 4), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7));
     }
+    stock.finish();
     if (!rows.isEmpty() && rows.value(rows.rowCount() - 1, 8).toLongLong() != 0)
         unlinkReturn(djh, rows.value(rows.rowCount() - 1, 8).toLongLong(), "jxc_xsthsp", "jxc_xsthd", "th_note",
                      "jxc_lsxssp", "ls_sl>ifnull(ls_cksl,0)+ifnull(ls_qxsl,0)", "jxc_lsxsd", "ls_crk");
@@ -315,17 +327,19 @@ UnCheckResult unCheckXh(const QString &djh, Prompter &prompter, const UnCheckOpt
     const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,ck_sn,gl_sl from jxc_goodslist "
                                                      "where g_sn<>'00000000' and gl_djh=? order by id"),
                                       {djh});
+    QVector<StockMove> moves;
+    for (int i = 0; i < rows.rowCount(); ++i)
+        moves << StockMove{rows.text(i, 1), rows.text(i, 2), rows.num(i, 3), rows.num(i, 3), -rows.num(i, 3), rows.num(i, 3)};
     ReverseWalks walks;
+    ReverseStock stock(djh, walks, moves, true);
     for (int i = 0; i < rows.rowCount(); ++i) {
         const QString gSn = rows.text(i, 1), ckSn = rows.text(i, 2);
-        const double q = rows.num(i, 3);
         execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)+(?),g_xspl=ifnull(g_xspl,0)-1 where g_sn=?"),
-                {q, gSn});
-        moveKcsp(ckSn, gSn,
-                 QStringLiteral("kc_sl=ifnull(kc_sl,0)+(?),kc_zsl=ifnull(kc_zsl,0)+(?),kc_xssl=ifnull(kc_xssl,0)-(?)"),
-                 {q, q, q});
+                {rows.num(i, 3), gSn});
         walks.walk(rows.text(i, 0), gSn, ckSn);
+        stock.move(i);
     }
+    stock.finish();
     resetHeader(k, djh);
     execSql(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {djh});
     execSql(QStringLiteral("delete from jxc_lsxsd where gl_djh=?"), {djh});

@@ -16,6 +16,7 @@
 
 #include <QRandomGenerator>
 #include <QSet>
+#include <limits>
 
 namespace {
 
@@ -740,6 +741,107 @@ TEST_F(UnCheckTest, EveryCancelTestsItsOwnRight)
         EXPECT_EQ(refusalOf([&] { c.cancel(QString::fromLatin1(c.djh), ask, {}); }),
                   QStringLiteral("您没有取消审核") + QString::fromUtf8(c.name) + QStringLiteral("的权限！"));
     }
+}
+
+// ---------------------------------------------------------------- impossible quantities
+
+// A book written before impossible lines were refused can hold posted lines
+// of 1e17 units or an infinity: adding 1e17 to 10 units stored 1e17, and
+// subtracting it again left 0. The cancel of every kind that moves stock
+// leaves each stock row at what the ledger holds and the stock that was there
+// before (quantity on hand, book quantity, sold quantity, product total).
+TEST_F(UnCheckTest, CancelOfAnImpossibleLineLeavesEveryStockRowAtTheLedger)
+{
+    csKc = "1";
+    ask.answerAllYes(true);
+    const double inf = std::numeric_limits<double>::infinity();
+    execSql("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,id2) values ('PD24040110001',?,1,7)", {P1});
+    auto figures = [&] {
+        return text("select group_concat(g_sn||'/'||ck_sn||':'||ifnull(kc_sl,'-')||'/'||ifnull(kc_zsl,'-')||'/'||"
+                    "ifnull(kc_xssl,'-'),' ') from (select * from jxc_kcsp order by id)") +
+               " goods " + text("select group_concat(g_sn||':'||ifnull(g_kc,'-'),' ') from (select * from jxc_goods order by id)");
+    };
+    auto stockEqualsLedger = [&] {
+        const ResultSet rs = openSelect("select g_sn,ck_sn,kc_zsl from jxc_kcsp where g_sn<>'00000000'");
+        for (int r = 0; r < rs.rowCount(); ++r)
+            EXPECT_EQ(rs.num(r, 2), num("select total(case when gl_flag in ('xs','xt','ly','lt','jh','dh') then -gl_sl "
+                                        "else gl_sl end) from jxc_goodslist where g_sn=? and ck_sn=?",
+                                        {rs.text(r, 0), rs.text(r, 1)}))
+                << rs.text(r, 0).toStdString() << "/" << rs.text(r, 1).toStdString();
+    };
+    ASSERT_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), 10);
+
+    // Trading documents are posted with one unit of P1 and then given the
+    // line an earlier version posted: quantity q in base units as the ledger
+    // row carries it (returns negative), price dj; `taken` false: a receipt
+    // not yet taken in.
+    struct Case {
+        const char *djh, *table, *prefix, *flag;
+        double q, dj = 1;
+        bool taken = true;
+        std::vector<Mv> mv = {}; // stock kinds: the movements, posted as their forms do
+    };
+    const Case cases[] = {
+        {"CJ24040110001", "", "", "cj", 1e17 + 1},
+        {"CJ24040110002", "", "", "cj", 1e17, 1, false},
+        {"CJ24040110003", "", "", "cj", 1, 3e300},
+        {"CT24040110001", "", "", "ct", -1e17},
+        {"XS24040110001", "", "", "xs", inf},
+        {"XT24040110001", "", "", "xt", -1e16},
+        {"DB24040110001", "jxc_kcdbd", "db", "db", 0, 1, true, {{P1, W1, -1e17, -1e17}, {P1, W2, 1e17, 1e17}}},
+        {"BS24040110001", "jxc_bsd", "bs", "bs", 0, 1, true, {{P1, W1, -inf, -50}}},
+        {"BY24040110001", "jxc_byd", "by", "by", 0, 1, true, {{P1, W1, 1e17 + 1, 100}}},
+        {"CF24040110001", "jxc_cfd", "cf", "cf", 0, 1, true, {{P1, W1, -1e17, -100}, {P2, W1, 1e17, 100}}},
+        {"KB24040110001", "jxc_kbd", "kb", "kb", 0, 1, true, {{P2, W1, -1e16, -100}, {P1, W1, 1e16, 100}}},
+        {"PD24040110001", "jxc_kcpd", "pd", "pd", 0, 1, true, {{P1, W1, 1e17, 100, {}, 7}}},
+        {"SC24040110001", "jxc_scrkd", "sc", "sc", 0, 1, true, {{P1, W1, inf, 100}}},
+        {"ST24040110001", "jxc_scrkd", "sc", "st", 0, 1, true, {{P1, W1, -1e17, -100}}},
+        {"LY24040110001", "jxc_bmlyd", "ly", "ly", 0, 1, true, {{P1, W1, 1e17, 100}}},
+        {"LT24040110001", "jxc_bmlyd", "ly", "lt", 0, 1, true, {{P1, W1, -1e17, -100}}},
+        {"JH24040110001", "jxc_khjh", "jh", "jh", 0, 1, true, {{P1, W1, 1e17, 100}}},
+        {"HH24040110001", "jxc_khjh", "jh", "hh", 0, 1, true, {{P1, W1, 1e17, 100, {}, 0, "hh"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.djh);
+        const QString n = QString::fromLatin1(c.djh), flag = QString::fromLatin1(c.flag);
+        const QString before = figures();
+        if (c.mv.empty()) {
+            const Line one{P1, 1, 1, 1, 1, -1, {}, {}, 0, c.taken ? -1.0 : 0.0};
+            if (flag == "cj") addReceipt({n, "2024-04-01 12:00", W1, {}, 1, 1}, {one});
+            if (flag == "ct") addPurchaseReturn({n, "2024-04-01 12:00", W1, {}, -1, -1}, {one});
+            if (flag == "xs") addSale({n, "2024-04-01 12:00", W1, {}, 1, 1}, {one});
+            if (flag == "xt") addSalesReturn({n, "2024-04-01 12:00", W1, {}, -1, -1}, {one});
+            const QString res = flag == "cj" ? auditCj(n) : flag == "ct" ? auditCt(n) : flag == "xs" ? auditXs(n) : auditXt(n);
+            ASSERT_EQ(res, "");
+            // What the posting of the impossible line would have added on top.
+            const double was = num("select gl_sl from jxc_goodslist where gl_djh=? and g_sn=?", {n, P1});
+            const double s = flag == "xs" || flag == "xt" ? -1 : 1;
+            execSql("update jxc_goodslist set gl_sl=?,gl_dj=? where gl_djh=? and g_sn=?", {c.q, c.dj, n, P1});
+            if (flag == "cj") execSql("update jxc_jhsp set jh_sl=?,jh_zsl=?,jh_dj=? where gl_djh=?", {c.q, c.q, c.dj, n});
+            if (flag == "xs") execSql("update jxc_lsxssp set ls_sl=?,ls_zsl=? where gl_djh=?", {c.q, c.q, n});
+            const QString taken = c.taken ? "(kc_sl-?)+?" : "kc_sl+0*?*?";
+            execSql("update jxc_kcsp set kc_zsl=(kc_zsl-?)+?,kc_sl=" + taken + ",kc_xssl=kc_xssl+" +
+                        (s < 0 ? "(-?)+?" : "0*?*?") + " where g_sn=? and ck_sn=?",
+                    {s * was, s * c.q, s * was, s * c.q, was, c.q, P1, W1});
+            if (c.taken) execSql("update jxc_goods set g_kc=(g_kc-?)+? where g_sn=?", {s * was, s * c.q, P1});
+        } else {
+            header(c.table, c.prefix, n);
+            if (flag == "db") {
+                execSql("update jxc_kcdbd set ck_out=?,ck_in=? where gl_djh=?", {W1, W2, n});
+                execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_zsl) values (?,?,1,1)", {n, P1});
+            }
+            if (flag == "pd") execSql("update jxc_kcpd set pd_rq='2024-04-01',ck_sn=? where gl_djh=?", {W1, n});
+            if (flag == "sc" || flag == "lt") execSql(QStringLiteral("update %1 set ck_sn=? where gl_djh=?").arg(c.table), {W1, n});
+            audit(c.table, c.prefix, n);
+            postStock(n, flag, "2024-04-01 12:00", c.mv);
+        }
+        ASSERT_NE(figures(), before); // the impossible line swallowed the stock
+        EXPECT_EQ(*unCheckDoc(n, ask, quiet), kCancelled);
+        EXPECT_EQ(figures(), before);
+        stockEqualsLedger();
+        EXPECT_EQ(num("select count(*) from jxc_goodslist where gl_djh=?", {n}), 0);
+    }
+    EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), 10);
 }
 
 // ---------------------------------------------------------------- numbers saved twice
