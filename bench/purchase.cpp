@@ -154,8 +154,9 @@ void saveWithAudit(benchmark::State &state, int daysAgo)
         h.account = QStringLiteral("现金");
         warm(hottest(50), date);
         state.ResumeTiming();
-        const QString saved = receipt::saveReceipt(h);
-        const QString r = receipt::checkDj(saved);
+        qint64 id = 0;
+        const QString saved = receipt::saveReceipt(h, &id);
+        const QString r = receipt::checkDj(id, saved);
         if (!r.isEmpty()) state.SkipWithError(qPrintable(r));
     }
 }

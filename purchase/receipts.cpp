@@ -10,9 +10,11 @@
 #include "books/rights.h"
 #include "books/serials.h"
 #include "engine/fix_doc_no.h"
+#include "engine/line_numbers.h"
 #include "engine/post_docs.h"
 
 #include <cmath>
+#include <limits>
 
 namespace receipt {
 
@@ -117,19 +119,30 @@ QString setChange(qint64 lineId, const QString &field, const QString &typed)
     return QString();
 }
 
+namespace {
+// A sum of line amounts; one that is not finite stays so (shown as "Inf",
+// never as 0).
+double sumOf(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? v : 0.0;
+}
+} // namespace
+
 double payable(const QString &docNo)
 {
-    double v = strToFloatDef(
-        queryScalar(QStringLiteral("select sum(jh_zje) from jxc_jhsp where g_sn<>? and gl_djh=?"), {kDiscountGoods, docNo}), 0);
+    double v = sumOf(
+        queryScalar(QStringLiteral("select sum(jh_zje) from jxc_jhsp where g_sn<>? and gl_djh=?"), {kDiscountGoods, docNo}));
     if (isTrue(csZjews)) v = roundN(v, strToIntDef(csJews, 0));
     return v;
 }
 
 void updatePendingTotals(const QString &docNo)
 {
-    double pay = strToFloatDef(
-        queryScalar(QStringLiteral("select sum(jh_zje) from jxc_jhsp where g_sn<>? and gl_djh=?"), {kDiscountGoods, docNo}), 0);
-    double paid = strToFloatDef(queryScalar(QStringLiteral("select sum(jh_zje) from jxc_jhsp where gl_djh=?"), {docNo}), 0);
+    double pay =
+        sumOf(queryScalar(QStringLiteral("select sum(jh_zje) from jxc_jhsp where g_sn<>? and gl_djh=?"), {kDiscountGoods, docNo}));
+    double paid = sumOf(queryScalar(QStringLiteral("select sum(jh_zje) from jxc_jhsp where gl_djh=?"), {docNo}));
     if (isTrue(csZjews)) {
         pay = roundN(pay, strToIntDef(csJews, 0));
         paid = roundN(paid, strToIntDef(csJews, 0));
@@ -260,18 +273,37 @@ ScanResult scanBarcode(const QString &docNo, const QString &date, const QString 
     return r;
 }
 
+QString linesRefusal(const QString &docNo)
+{
+    const ResultSet rs = openSelect(linesSql(), linesParams(docNo));
+    // A number that could not be stored is NULL: it is no number either.
+    const auto value = [&rs](int r, const char *name) {
+        const int c = rs.col(QString::fromLatin1(name));
+        return rs.isNull(r, c) ? std::numeric_limits<double>::quiet_NaN() : rs.num(r, c);
+    };
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const QString bad = lineNumbersRefusal(r + 1, {{"数量", value(r, "jh_sl")},
+                                                       {"数量", value(r, "jh_zsl")},
+                                                       {"单价", value(r, "jh_dj")},
+                                                       {"金额", rs.num(r, QStringLiteral("jh_zje"))},
+                                                       {"金额", rs.num(r, QStringLiteral("jh_je"))}});
+        if (!bad.isEmpty()) return bad;
+    }
+    return QString();
+}
+
 QString saveRefusal(const ReceiptHeader &h, int operatorLines)
 {
     if (operatorLines <= 0) return kSaveNoLines;
     if (h.ghsName.trimmed().isEmpty()) return kSaveNoSupplier;
     if (h.uName.isEmpty()) return kSaveNoHandler;
     if (h.ckName.isEmpty()) return kSaveNoWarehouse;
-    return QString();
+    return linesRefusal(h.docNo);
 }
 
 bool auditOnSave() { return csShdj != QLatin1String("0") && csShdj != QLatin1String("False"); }
 
-QString saveReceipt(const ReceiptHeader &h)
+QString saveReceipt(const ReceiptHeader &h, qint64 *headerId)
 {
     Transaction tx(db());
     const QString no = refitDocNo(h.docNo, h.date);
@@ -287,6 +319,7 @@ QString saveReceipt(const ReceiptHeader &h)
             {no, h.ghsSn, h.ckSn, h.date + QLatin1Char(' ') + sysNow().toString(QStringLiteral("HH:mm")), payableStored, paid,
              h.uSn, h.note.trimmed(), h.origNo.trimmed(), adminName, h.invoiceNo.trimmed(), h.invoiceAmount, h.freight,
              h.packing, h.settle, h.account, yffs, h.contract});
+    if (headerId) *headerId = db().lastInsertId();
     if (!sprkOn()) execSql(QStringLiteral("update jxc_jhsp set jh_rksl=jh_sl,jh_qxsl=0 where gl_djh=?"), {no});
     if (!h.contract.isEmpty()) bindContract(h.contract, h.ghsSn, no);
     if (h.settle == 0 && std::abs(h.payable - paid) > 1e-9) balanceCjLines(no, paid, h.payable);
@@ -296,22 +329,23 @@ QString saveReceipt(const ReceiptHeader &h)
     return no;
 }
 
-QString checkDj(const QString &docNo)
+QString checkDj(qint64 headerId, const QString &docNo)
 {
     if (firstId(kLines, kNo, docNo).isEmpty()) return QString();
+    const QString owner = queryScalar(QStringLiteral("select a_name from jxc_jhd where id=? and gl_djh=?"), {headerId, docNo});
     fixDuplicateDocNo(docNo, kPrefix);
-    Transaction tx(db());
-    const bool audited =
-        !queryScalar(QStringLiteral("select 1 from jxc_jhd where gl_djh=? and j_status=1 limit 1"), {docNo}).isEmpty();
-    if (audited) {
-        execSql(QStringLiteral("delete from jxc_jhd where j_status=0 and gl_djh=?"), {docNo});
-        tx.commit();
+    // The operator's copy of a receipt he audited already went with the repair.
+    if (!owner.isEmpty() &&
+        queryScalar(QStringLiteral("select 1 from jxc_jhd where id=?"), {headerId}).isEmpty() &&
+        !queryScalar(QStringLiteral("select 1 from jxc_jhd where gl_djh=? and j_status=1 and a_name=? limit 1"),
+                     {docNo, owner})
+             .isEmpty())
         return QString();
-    }
+    Transaction tx(db());
     execSql(QStringLiteral("update jxc_jhd set j_yhje=case when ifnull(j_jsfs,0)=0 then ifnull(j_yfje,0)-ifnull(j_sfje,0) else 0 end "
-                           "where gl_djh=? and ifnull(j_status,0)<>1"),
-            {docNo});
-    const QString refusal = auditCj(docNo);
+                           "where id=? and gl_djh=? and ifnull(j_status,0)<>1"),
+            {headerId, docNo});
+    const QString refusal = auditCj(headerId, docNo);
     if (!refusal.isEmpty()) return refusal; // rolled back with the discount
     tx.commit();
     return QString();

@@ -104,18 +104,29 @@ inline const QString kSaveNoLines = QStringLiteral("单据中没有业务发生�
 inline const QString kSaveNoSupplier = QStringLiteral("请选择供货商！");
 inline const QString kSaveNoHandler = QStringLiteral("请选择经办人！");
 inline const QString kSaveNoWarehouse = QStringLiteral("请选择仓库！");
-// The first refusal of a save, "" when it may go on.
+// The operator's first line under the number (as the entry grid numbers
+// them) whose quantity, price or amount is not a number the columns carry:
+// e.g. "第2行的数量“1e+17”不是有效的数值（绝对值须小于10的15次方），不能保存！";
+// "" when there is none.
+QString linesRefusal(const QString &docNo);
+// The first refusal of a save (the header, then the lines), "" when it may
+// go on.
 QString saveRefusal(const ReceiptHeader &h, int operatorLines);
 // Writes the receipt as pending: refit, header, received quantities,
-// contract and balancing, in one transaction. Returns the final number.
-QString saveReceipt(const ReceiptHeader &h);
+// contract and balancing, in one transaction. Returns the final number;
+// `headerId` receives the header row written.
+QString saveReceipt(const ReceiptHeader &h, qint64 *headerId = nullptr);
 // True when a save audits at once (cs_shdj other than "0"/"False").
 bool auditOnSave();
 
-// Audits one number: the discount of settlement "0", then the engine's
-// audit, one transaction. "" when audited or nothing to do, else the
-// refusal. An already audited number only loses its pending copies.
-QString checkDj(const QString &docNo);
+// Audits the receipt of header row `headerId`, shown as number `docNo`: the
+// repair of a number saved twice, the discount of settlement "0", then the
+// engine's audit of that header (never another one under the number), one
+// transaction. "" when audited or nothing to do, else the refusal: the
+// document is gone, audited already, or now under another number (the
+// message names it). The operator's leftover copy of a receipt he audited
+// already only goes.
+QString checkDj(qint64 headerId, const QString &docNo);
 
 // Deletes a pending receipt: the number repair first, then header, lines,
 // log and contract in one transaction.

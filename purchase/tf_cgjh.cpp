@@ -46,6 +46,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 TF_Cgjh *F_Cgjh = nullptr;
 
@@ -228,7 +229,11 @@ QLabel *labelNamed(QWidget *parent, const char *name, const QString &text)
 
 double numberOf(const QLineEdit *e) { return strToFloatDef(e->text().trimmed(), 0); }
 
-QString amountText(double v) { return QString::number(roundN(v, csXsws), 'f', csXsws); }
+QString amountText(double v)
+{
+    if (!std::isfinite(v)) return nonFiniteText(v);
+    return QString::number(roundN(v, csXsws), 'f', csXsws);
+}
 } // namespace
 
 TF_Cgjh::TF_Cgjh(QWidget *parent) : DocForm(*docKind(QStringLiteral("CJ")), parent)
@@ -1185,7 +1190,8 @@ void TF_Cgjh::saveDocument()
     h.freight = numberOf(tyf);
     h.packing = numberOf(tbzf);
     h.contract = contract;
-    const QString no = receipt::saveReceipt(h);
+    qint64 headerId = 0;
+    const QString no = receipt::saveReceipt(h, &headerId);
     setDocNo(no);
     contract.clear();
     if (audit) {
@@ -1193,7 +1199,7 @@ void TF_Cgjh::saveDocument()
         if (veto != QLatin1String("ok")) {
             Msg::info(veto);
         } else {
-            const QString r = receipt::checkDj(no);
+            const QString r = receipt::checkDj(headerId, no);
             if (!r.isEmpty()) Msg::info(r);
         }
     }
@@ -1245,9 +1251,11 @@ void TF_Cgjh::checkAll()
     if (qShdj.isEmpty()) return;
     if (!Msg::yesNo(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）"))) return;
     QStringList numbers, dates;
+    QVector<qint64> ids;
     for (int r = 0; r < qShdj.recordCount(); ++r) {
         numbers << qShdj.textAt(r, QStringLiteral("gl_djh"));
         dates << qShdj.textAt(r, QStringLiteral("j_jhrq"));
+        ids << qShdj.textAt(r, QStringLiteral("id")).toLongLong();
     }
     for (int i = 0; i < numbers.size(); ++i) {
         const QString veto = verifyDjDate(numbers[i], dates[i].left(10));
@@ -1255,7 +1263,7 @@ void TF_Cgjh::checkAll()
             Msg::info(veto);
             continue;
         }
-        const QString r = receipt::checkDj(numbers[i]);
+        const QString r = receipt::checkDj(ids[i], numbers[i]);
         if (!r.isEmpty()) Msg::info(r);
     }
     btnSearch2Click();
@@ -1265,7 +1273,7 @@ void TF_Cgjh::checkSelected()
 {
     if (qShdj.isEmpty() || qShdj.currentRow() < 0 || !btnRChk->isEnabled()) return;
     if (!Msg::yesNo(QStringLiteral("您的操作将审核当前选中的单据，确认吗？"))) return;
-    const QString r = receipt::checkDj(pendingNo());
+    const QString r = receipt::checkDj(qShdj.text(QStringLiteral("id")).toLongLong(), pendingNo());
     if (!r.isEmpty()) Msg::info(r);
     btnSearch2Click();
 }

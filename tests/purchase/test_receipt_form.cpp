@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QTest>
+#include <limits>
 
 namespace {
 const QString NO1 = QStringLiteral("CJ24063010001");
@@ -224,6 +225,82 @@ TEST_F(ReceiptFormTest, TwoOperatorsAndTheCloseQuestion)
     EXPECT_EQ(rowsText(openSelect("select gl_djh,a_name from jxc_jhsp")), "CJ24063010009|op2");
 }
 
+// A line no column carries is refused by the save, naming the line, before
+// anything is written; its infinite amount shows as such, not as 0.
+TEST_F(ReceiptFormTest, SaveRefusesAnImpossibleQuantityNamingTheLine)
+{
+    const char *insertLine = "insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_dj,jh_sl,jh_zsl,jh_rksl,jh_je,jh_zje,jh_tax,jh_taxdj,"
+                             "jh_taxje,jh_dzl,dw_name) values (?,?,'admin',10,?,?,?,?,?,0,10,0,1,'台')";
+    const double inf = std::numeric_limits<double>::infinity();
+    execSql(insertLine, {NO1, "10010001", 1, 1, 1, 10, 10});
+    execSql(insertLine, {NO1, "10010002", 1e17 + 1, 1e17 + 1, 1e17 + 1, inf, inf});
+    signIn();
+    inReceipt([this](TF_Cgjh *f) {
+        ASSERT_EQ(f->qJhsp.recordCount(), 2);
+        EXPECT_EQ(f->cxGridView->cellText(1, "jh_zje"), "Inf");
+        EXPECT_EQ(f->tyfje->text(), "Inf");
+        const int logs = queryScalar("select count(*) from jxc_log").toInt();
+        boxes.expect("第2行的数量“1e+17”不是有效的数值（绝对值须小于10的15次方），不能保存！");
+        ui::key(f, Qt::Key_F5);
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(queryScalar("select count(*) from jxc_jhd"), "0");
+        EXPECT_EQ(queryScalar("select count(*) from jxc_log").toInt(), logs);
+        EXPECT_EQ(rowsText(openSelect("select gl_djh,g_sn from jxc_jhsp order by id")), NO1 + "|10010001\n" + NO1 + "|10010002");
+        ui::render(f);
+        boxes.expect("当前单据还未保存，是否保存？", Msg::Answer::No);
+        ui::key(f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(queryScalar("select count(*) from jxc_goodslist"), "0");
+}
+
+// Two operators saved pending receipts under one number. Auditing from the
+// pending tab posts the operator's own receipt: when the other saved first,
+// his keeps the number and the audit names the number the own receipt now
+// has; audited there, only the own unit is in stock. When the own was saved
+// first, it is posted and the other's moves on, pending.
+TEST_F(ReceiptFormTest, AuditFromThePendingTabPostsTheOperatorsOwnReceipt)
+{
+    const auto save = [](const QString &no, const char *op, const char *when, double qty) {
+        execSql("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,a_name,j_status,j_jsfs,j_kmmc,j_yhje,j_hkje) "
+                "values (?,'100001','100001',?,0,0,'100001',?,0,1,'现金',0,0)",
+                {no, QString::fromLatin1(when), op});
+        execSql("insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_dj,jh_sl,jh_zsl,jh_rksl,jh_je,jh_zje,jh_tax,jh_taxdj,jh_taxje,"
+                "jh_dzl,dw_name) values (?,'10010001',?,0,?,?,?,0,0,0,0,0,1,'台')",
+                {no, op, qty, qty, qty});
+    };
+    const QString other = "CJ24062910001", mine = "CJ24062910002";
+    save(NO1, "opB", "2024-06-30 09:00", 1000);
+    save(NO1, "admin", "2024-06-30 09:30", 1);
+    save(other, "admin", "2024-06-29 09:00", 2);
+    save(other, "opB", "2024-06-29 09:30", 500);
+    signIn();
+    inReceipt([this, &other, &mine](TF_Cgjh *f) {
+        f->showTab(1);
+        ASSERT_EQ(f->qShdj.recordCount(), 4);
+        // The other operator saved first: refused with the own receipt's new number.
+        ASSERT_TRUE(f->qShdj.locate("id", 2));
+        boxes.expect("您的操作将审核当前选中的单据", Msg::Answer::Yes);
+        boxes.expect("单据号" + NO1 + "已被其他操作员的单据使用，您的单据已改为CJ24063010002，请核对后按新单号审核！");
+        f->checkSelected();
+        EXPECT_EQ(queryScalar("select count(*) from jxc_goodslist"), "0");
+        ASSERT_TRUE(f->qShdj.locate("gl_djh", "CJ24063010002"));
+        EXPECT_EQ(f->qShdj.text("a_name"), "admin");
+        boxes.expect("您的操作将审核当前选中的单据", Msg::Answer::Yes);
+        f->checkSelected();
+        EXPECT_EQ(queryScalar("select kc_sl from jxc_kcsp where g_sn='10010001' and ck_sn='100001'"), "1");
+        // The own receipt saved first: posted; the other's moves to a free number.
+        ASSERT_TRUE(f->qShdj.locate("id", 3));
+        boxes.expect("您的操作将审核当前选中的单据", Msg::Answer::Yes);
+        f->checkSelected();
+        EXPECT_EQ(queryScalar("select kc_sl from jxc_kcsp where g_sn='10010001' and ck_sn='100001'"), "3");
+        EXPECT_EQ(rowsText(openSelect("select gl_djh,a_name,j_status from jxc_jhd order by id")),
+                  NO1 + "|opB|0\nCJ24063010002|admin|1\n" + other + "|admin|1\n" + mine + "|opB|0");
+        EXPECT_EQ(f->qShdj.recordCount(), 2);
+        ui::render(f);
+        ui::key(f, Qt::Key_Escape);
+    });
+}
+
 TEST_F(ReceiptFormTest, CancelAllReportsTheCountsWithOneRefused)
 {
     signIn();
@@ -236,7 +313,8 @@ TEST_F(ReceiptFormTest, CancelAllReportsTheCountsWithOneRefused)
         execSql("insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_dj,jh_sl,jh_zsl,jh_rksl,jh_je,jh_zje,jh_tax,jh_taxdj,jh_taxje,jh_dzl,dw_name) "
                 "values (?,?,'admin',10,1,1,1,10,10,0,10,0,1,'台')",
                 {no, QStringLiteral("1001000%1").arg(i)});
-        ASSERT_EQ(receipt::checkDj(no), "");
+        const qint64 id = queryScalar("select id from jxc_jhd where gl_djh=?", {no}).toLongLong();
+        ASSERT_EQ(receipt::checkDj(id, no), "");
     }
     execSql("update jxc_kcsp set kc_sl=0 where g_sn='10010002'");
     execSql("update jxc_goods set g_kc=0 where g_sn='10010002'");

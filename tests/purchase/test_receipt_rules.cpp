@@ -285,18 +285,22 @@ TEST_F(ReceiptTest, AuditDiscountBySettlementAndAlreadyAudited)
         execSql("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,a_name,j_status,j_jsfs,j_kmmc,j_yhje,j_hkje) "
                 "values (?,'100001','100001','2024-06-30 10:00',100,80,'100001','admin',0,?,'现金',0,0)",
                 {no, k.jsfs});
-        EXPECT_EQ(checkDj(no), "");
+        const qint64 id = db().lastInsertId();
+        EXPECT_EQ(checkDj(id, no), "");
         EXPECT_EQ(rowsText(openSelect("select j_status,j_yhje,j_checker,j_chkrq from jxc_jhd where gl_djh=?", {no})),
                   QStringLiteral("1|%1|admin|2024-06-30").arg(QLatin1String(k.yhje)));
         // Audited once more: only a leftover pending copy goes, silently.
         execSql("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,a_name,j_status) values (?,'100001','100001','2024-06-30','admin',0)",
                 {no});
+        const qint64 copy = db().lastInsertId();
         const QString ledger = text("select count(*) from jxc_goodslist where gl_djh=?", {no});
-        EXPECT_EQ(checkDj(no), "");
+        EXPECT_EQ(checkDj(copy, no), "");
         EXPECT_EQ(text("select count(*) from jxc_jhd where gl_djh=?", {no}), "1");
         EXPECT_EQ(text("select count(*) from jxc_goodslist where gl_djh=?", {no}), ledger);
+        // The audited document itself is refused, naming it.
+        EXPECT_EQ(checkDj(id, no), "单据" + no + "已审核，不能重复审核！");
     }
-    EXPECT_EQ(checkDj("CJ24063099999"), ""); // no lines: nothing
+    EXPECT_EQ(checkDj(1, "CJ24063099999"), ""); // no lines: nothing
 }
 
 TEST_F(ReceiptTest, FailedPostingLeavesThePendingReceiptAndEveryTable)
@@ -305,12 +309,13 @@ TEST_F(ReceiptTest, FailedPostingLeavesThePendingReceiptAndEveryTable)
     execSql("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,a_name,j_status,j_jsfs,j_kmmc,j_yhje,j_hkje) "
             "values (?,'100001','100001','2024-06-30 10:00',30,20,'100001','admin',0,0,'现金',0,0)",
             {NO1});
+    const qint64 id = db().lastInsertId();
     execSql("create trigger fail_cash before insert on jxc_xjyh begin select raise(abort,'disk full'); end");
     const QString before = snapshot();
-    EXPECT_ANY_THROW(checkDj(NO1));
+    EXPECT_ANY_THROW(checkDj(id, NO1));
     EXPECT_EQ(snapshot(), before);
     execSql("drop trigger fail_cash");
-    EXPECT_EQ(checkDj(NO1), "");
+    EXPECT_EQ(checkDj(id, NO1), "");
     EXPECT_EQ(text("select j_status||'/'||j_yhje from jxc_jhd where gl_djh=?", {NO1}), "1/10");
 }
 
