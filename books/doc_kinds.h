@@ -12,6 +12,9 @@
 // jxc_posxsd.
 #include <QString>
 
+// A name from the registry (table, column, prefix) as text.
+inline QString L(const char *s) { return QString::fromLatin1(s); }
+
 // Who the partner column names.
 enum class PartnerKind { None, Supplier, Customer, Department, Member };
 
@@ -52,6 +55,9 @@ struct DocKind {
     // 0 both ways or none); amounts stored negative on the header (returns).
     unsigned ledgers = 0;
     const char *flag = "";
+    // The document type its cash-journal row names (xj_dlx), for a kind
+    // whose audit writes the partner's money rows from the header.
+    const char *cashText = nullptr;
     int stockSign = 0;
     bool negativeAmounts = false;
 

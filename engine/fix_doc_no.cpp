@@ -8,8 +8,6 @@
 
 namespace {
 
-QString L(const char *s) { return QString::fromLatin1(s); }
-
 // A number of the prefix and date that neither the lines nor the headers use:
 // the next number of the line table, moved on past a header that holds it (a
 // pending header saved without lines).

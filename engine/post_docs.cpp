@@ -120,28 +120,27 @@ struct DocHead {
     double sfje = 0, yfje = 0, fpje = 0;
 };
 
-// `table`/`lineTable`: header and line tables; `p`: header column prefix;
-// `rqCol`: the date column; `kind`: "ghs" (supplier) or "kh" (customer).
-DocHead openDoc(const char *table, const char *lineTable, const char *p, const char *rqCol, const char *kind,
-                const QString &djh)
+// The kind's header joined with its handler, partner (a supplier or a
+// customer) and warehouse.
+DocHead openDoc(const DocKind &k, const QString &djh)
 {
-    const QString T = QString::fromLatin1(table), K = QString::fromLatin1(kind), P = QString::fromLatin1(p);
-    const QString partners = K == QLatin1String("ghs") ? QStringLiteral("jxc_ghsxx") : QStringLiteral("jxc_khxx");
+    const QString T = QString::fromLatin1(k.header), P = QString::fromLatin1(k.cols);
+    const bool supplier = k.partnerKind == PartnerKind::Supplier;
+    const QString K = supplier ? QStringLiteral("ghs") : QStringLiteral("kh");
+    const QString partners = supplier ? QStringLiteral("jxc_ghsxx") : QStringLiteral("jxc_khxx");
     DocHead d;
     d.h = readHeader(QStringLiteral("select a.*,b.u_name,c.%2_name,d.ck_name from %1 a,jxc_user b,%3 c,jxc_ckxx d "
                                     "where a.u_sn=b.u_sn and a.%2_sn=c.%2_sn and a.ck_sn=d.ck_sn and a.gl_djh=? "
                                     "order by a.id limit 1")
                          .arg(T, K, partners),
                      T, djh);
-    refuseMissingProducts(QString::fromLatin1(lineTable), djh);
-    if (const DocKind *k = docKindOf(djh)) {
-        const QString impossible = storedLineNumbersRefusal(*k, djh);
-        if (!impossible.isEmpty()) throw PostingRefused(impossible);
-    }
+    refuseMissingProducts(QString::fromLatin1(k.lines), djh);
+    const QString impossible = storedLineNumbersRefusal(k, djh);
+    if (!impossible.isEmpty()) throw PostingRefused(impossible);
     const ResultSet &h = d.h;
     const auto col = [&P](const char *name) { return P + QLatin1Char('_') + QString::fromLatin1(name); };
     d.kind = K;
-    d.rq = h.text(0, QString::fromLatin1(rqCol));
+    d.rq = h.text(0, QString::fromLatin1(k.date));
     d.partnerSn = h.text(0, K + QStringLiteral("_sn"));
     d.partnerName = h.text(0, K + QStringLiteral("_name"));
     d.uSn = h.text(0, "u_sn");
@@ -160,16 +159,18 @@ DocHead openDoc(const char *table, const char *lineTable, const char *p, const c
 }
 
 // The money side of a central document: the cash journal row (also when
-// nothing was paid, `cashSign` turning the paid amount into the journal's
-// direction), the payables/receivables row and, when invoices are kept, the
-// invoice row. A receipt or sale settled on account adds what is owed less
-// what was paid, one settled at once owes what was paid; a return books what
-// was paid less what is owed.
-void postMoney(const DocHead &d, const QString &djh, const char *cashWord, double cashSign, const char *djlx,
-               const char *djtxt, bool isReturn, const QString &fpno, const QString &fpChkrq)
+// nothing was paid; money paid to a supplier goes out of the cash journal,
+// money from a customer comes in), the payables/receivables row and, when
+// invoices are kept, the invoice row. A receipt or sale settled on account
+// adds what is owed less what was paid, one settled at once owes what was
+// paid; a return (its amounts stored negative) books what was paid less what
+// is owed.
+void postMoney(const DocKind &k, const DocHead &d, const QString &djh, const QString &fpno, const QString &fpChkrq)
 {
+    const double cashSign = k.partnerKind == PartnerKind::Supplier ? -1 : 1;
+    const bool isReturn = k.negativeAmounts;
     const QString &kind = d.kind;
-    insertCashRow(d.rq, djh, QString::fromUtf8(cashWord), cashSign * d.sfje, d.uName, d.partnerName, d.partnerSn, d.ckName,
+    insertCashRow(d.rq, djh, QString::fromUtf8(k.cashText), cashSign * d.sfje, d.uName, d.partnerName, d.partnerSn, d.ckName,
                   d.kmmc, d.note, d.admin);
     recalcXjyh(d.kmmc, d.rq);
 
@@ -178,7 +179,7 @@ void postMoney(const DocHead &d, const QString &djh, const char *cashWord, doubl
     if (!isReturn && !onAccount) yfje = d.sfje;
     MoneyRow m;
     m.partner = d.partnerSn; m.uSn = d.uSn; m.kmmc = d.kmmc; m.note = d.note; m.rq = d.rq; m.djh = djh;
-    m.kind = kind; m.djlx = QString::fromLatin1(djlx); m.djtxt = QString::fromUtf8(djtxt);
+    m.kind = kind; m.djlx = QString::fromLatin1(k.prefix); m.djtxt = k.nameText();
     m.sfje = d.sfje;
     m.yfje = yfje;
     double b = toNum(getYsyfkLjjeBefore(d.partnerSn, kind, QStringLiteral("0"), d.rq));
@@ -212,9 +213,10 @@ const QString kAudited = QStringLiteral("单据%1已审核，不能重复审核�
 
 // Why the header row `id`, which the caller shows as number `djh`, cannot be
 // audited ("" when it is pending under that number).
-QString headerRefusal(const QString &header, const QString &status, qint64 id, const QString &djh)
+QString headerRefusal(const DocKind &k, qint64 id, const QString &djh)
 {
-    const ResultSet r = openSelect(QStringLiteral("select gl_djh,%1 from %2 where id=?").arg(status, header), {id});
+    const ResultSet r =
+        openSelect(QStringLiteral("select gl_djh,ifnull(%1,0) from %2 where id=?").arg(L(k.status), L(k.header)), {id});
     if (r.isEmpty()) return kGone.arg(djh);
     const QString now = r.text(0, 0);
     if (now != djh) return kRenumbered.arg(djh, now);
@@ -229,21 +231,19 @@ QString headerRefusal(const QString &header, const QString &status, qint64 id, c
 // transaction whatever pending header still carries the number is moved out
 // of the way (another operator's to a fresh number, the caller's own copies
 // deleted), so the posting reads only the caller's header.
-QString auditDoc(const QString &header, const QString &prefix, const QString &kind, const QString &lines,
-                 qint64 id, const QString &djh, void (*post)(const QString &))
+QString auditDoc(const DocKind &k, qint64 id, const QString &djh, void (*post)(const QString &))
 {
-    const QString status = QStringLiteral("ifnull(%1_status,0)").arg(prefix);
-    QString refusal = headerRefusal(header, status, id, djh);
+    QString refusal = headerRefusal(k, id, djh);
     if (!refusal.isEmpty()) return refusal;
-    if (!queryScalar(QStringLiteral("select 1 from %1 where gl_djh=? limit 1").arg(lines), {djh}).isEmpty())
-        fixDuplicateDocNo(djh, kind);
+    if (!queryScalar(QStringLiteral("select 1 from %1 where gl_djh=? limit 1").arg(L(k.lines)), {djh}).isEmpty())
+        fixDuplicateDocNo(djh, L(k.prefix));
     try {
         Transaction tx(db());
-        refusal = headerRefusal(header, status, id, djh);
+        refusal = headerRefusal(k, id, djh);
         if (!refusal.isEmpty()) return refusal;
-        execSql(QStringLiteral("update %1 set %2_status=1,%2_checker=?,%2_chkrq=? where id=?").arg(header, prefix),
+        execSql(QStringLiteral("update %1 set %2=1,%3=?,%4=? where id=?").arg(L(k.header), L(k.status), L(k.checker), L(k.chkrq)),
                 {adminName, todayText(), id});
-        if (const DocKind *k = docKind(kind)) repairDuplicateDocNo(*k, djh);
+        repairDuplicateDocNo(k, djh);
         post(djh);
         tx.commit();
         return QString();
@@ -254,21 +254,19 @@ QString auditDoc(const QString &header, const QString &prefix, const QString &ki
 
 // The number alone names a document only while one operator's pending
 // header carries it.
-QString auditNumber(const QString &header, const QString &prefix, const QString &kind, const QString &lines,
-                    const QString &djh, void (*post)(const QString &))
+QString auditNumber(const DocKind &k, const QString &djh, void (*post)(const QString &))
 {
-    const QString status = QStringLiteral("ifnull(%1_status,0)").arg(prefix);
     const ResultSet pending = openSelect(QStringLiteral("select coalesce(a_name,''),min(id) from %1 where gl_djh=? "
-                                                        "and %2<>1 group by coalesce(a_name,'') order by 2")
-                                             .arg(header, status),
+                                                        "and ifnull(%2,0)<>1 group by coalesce(a_name,'') order by 2")
+                                             .arg(L(k.header), L(k.status)),
                                          {djh});
     if (pending.rowCount() > 1) return kNumberShared.arg(djh).arg(pending.rowCount());
     if (pending.isEmpty()) {
-        if (!queryScalar(QStringLiteral("select 1 from %1 where gl_djh=? limit 1").arg(header), {djh}).isEmpty())
+        if (!queryScalar(QStringLiteral("select 1 from %1 where gl_djh=? limit 1").arg(L(k.header)), {djh}).isEmpty())
             return kAudited.arg(djh);
         return kGone.arg(djh);
     }
-    return auditDoc(header, prefix, kind, lines, pending.value(0, 1).toLongLong(), djh, post);
+    return auditDoc(k, pending.value(0, 1).toLongLong(), djh, post);
 }
 
 } // namespace
@@ -287,14 +285,15 @@ void updateUserXspl(const QString &uSn)
 
 void checkCj(const QString &djh)
 {
+    const DocKind &k = *docKind(QStringLiteral("CJ"));
     Transaction tx(db());
-    const DocHead d = openDoc("jxc_jhd", "jxc_jhsp", "j", "j_jhrq", "ghs", djh);
+    const DocHead d = openDoc(k, djh);
     const ResultSet &h = d.h;
     const QString &rq = d.rq, &ghsSn = d.partnerSn, &ghsName = d.partnerName, &uSn = d.uSn, &uName = d.uName;
     const QString &ckSn = d.ckSn, &kmmc = d.kmmc;
 
     // Cash journal (the payment), payables, invoices.
-    postMoney(d, djh, "采购进货", -1, "CJ", "采购进货单", false, h.text(0, "j_fpno"), rq);
+    postMoney(k, d, djh, h.text(0, "j_fpno"), rq);
 
     if (h.text(0, "j_yffs") == kWePayFreight)
         postFreight(djh, QStringLiteral("采购单"), rq, h.num(0, "j_yf"), h.num(0, "j_bzf"), uSn, uName, ghsSn, ghsName, kmmc);
@@ -342,14 +341,15 @@ void checkCj(const QString &djh)
 
 void checkCt(const QString &djh)
 {
+    const DocKind &k = *docKind(QStringLiteral("CT"));
     Transaction tx(db());
-    const DocHead d = openDoc("jxc_thd", "jxc_thsp", "th", "th_thrq", "ghs", djh);
+    const DocHead d = openDoc(k, djh);
     const QString &rq = d.rq, &uSn = d.uSn, &ckSn = d.ckSn;
 
     updateUserCgpl(uSn);
 
     // The refund comes in: th_sfje is stored negated.
-    postMoney(d, djh, "采购退货", -1, "CT", "采购退货单", true, d.h.text(0, "th_fpno"), rq);
+    postMoney(k, d, djh, d.h.text(0, "th_fpno"), rq);
 
     writeStockLedgerRows(QStringLiteral(
                 "select 'ct' as gl_flag,? as gl_djh,? as gl_kdrq,l.g_sn,g.g_name,g.g_jm,g.dw_name,g.gg_name,g.color_name,"
@@ -384,15 +384,16 @@ void checkCt(const QString &djh)
 
 void checkXs(const QString &djh)
 {
+    const DocKind &k = *docKind(QStringLiteral("XS"));
     Transaction tx(db());
-    const DocHead d = openDoc("jxc_lsxsd", "jxc_lsxssp", "ls", "ls_xsrq", "kh", djh);
+    const DocHead d = openDoc(k, djh);
     const ResultSet &h = d.h;
     const QString &rq = d.rq, &khSn = d.partnerSn, &khName = d.partnerName, &uSn = d.uSn, &uName = d.uName;
     const QString &ckSn = d.ckSn, &kmmc = d.kmmc;
 
     updateUserXspl(uSn);
 
-    postMoney(d, djh, "商品销售", 1, "XS", "商品销售单", false, h.text(0, "ls_fpno"), rq.left(10));
+    postMoney(k, d, djh, h.text(0, "ls_fpno"), rq.left(10));
 
     if (h.text(0, "ls_yffs") == kWePayFreight)
         postFreight(djh, QStringLiteral("销售单"), rq, h.num(0, "ls_yf"), h.num(0, "ls_bzf"), uSn, uName, khSn, khName, kmmc);
@@ -444,13 +445,14 @@ void checkXs(const QString &djh)
 
 void checkXt(const QString &djh)
 {
+    const DocKind &k = *docKind(QStringLiteral("XT"));
     Transaction tx(db());
-    const DocHead d = openDoc("jxc_xsthd", "jxc_xsthsp", "th", "th_xsrq", "kh", djh);
+    const DocHead d = openDoc(k, djh);
     const QString &rq = d.rq, &ckSn = d.ckSn;
 
     updateUserXspl(d.uSn);
 
-    postMoney(d, djh, "顾客退货", 1, "XT", "销售退货单", true, d.h.text(0, "th_fpno"), rq);
+    postMoney(k, d, djh, d.h.text(0, "th_fpno"), rq);
 
     const QString lr = queryScalar(QStringLiteral("select sum(th_zcb-th_je) from jxc_xsthsp where gl_djh=?"), {djh});
     execSql(QStringLiteral("update jxc_xsthd set th_lr=? where gl_djh=?"), {toNum(lr), djh});
@@ -488,53 +490,42 @@ void checkXt(const QString &djh)
 }
 
 namespace {
-struct AuditDef {
-    const char *header, *prefix, *kind, *lines;
-    void (*post)(const QString &);
-};
-const AuditDef kCjAudit{"jxc_jhd", "j", "CJ", "jxc_jhsp", checkCj};
-const AuditDef kCtAudit{"jxc_thd", "th", "CT", "jxc_thsp", checkCt};
-const AuditDef kXsAudit{"jxc_lsxsd", "ls", "XS", "jxc_lsxssp", checkXs};
-const AuditDef kXtAudit{"jxc_xsthd", "th", "XT", "jxc_xsthsp", checkXt};
-
-QString audit(const AuditDef &a, qint64 id, const QString &djh)
+QString audit(const char *prefix, void (*post)(const QString &), qint64 id, const QString &djh)
 {
-    return auditDoc(QString::fromLatin1(a.header), QString::fromLatin1(a.prefix), QString::fromLatin1(a.kind),
-                    QString::fromLatin1(a.lines), id, djh, a.post);
+    return auditDoc(*docKind(QString::fromLatin1(prefix)), id, djh, post);
 }
-QString audit(const AuditDef &a, const QString &djh)
+QString audit(const char *prefix, void (*post)(const QString &), const QString &djh)
 {
-    return auditNumber(QString::fromLatin1(a.header), QString::fromLatin1(a.prefix), QString::fromLatin1(a.kind),
-                       QString::fromLatin1(a.lines), djh, a.post);
+    return auditNumber(*docKind(QString::fromLatin1(prefix)), djh, post);
 }
 } // namespace
 
-QString auditCj(qint64 headerId, const QString &djh) { return audit(kCjAudit, headerId, djh); }
-QString auditCt(qint64 headerId, const QString &djh) { return audit(kCtAudit, headerId, djh); }
-QString auditXs(qint64 headerId, const QString &djh) { return audit(kXsAudit, headerId, djh); }
-QString auditXt(qint64 headerId, const QString &djh) { return audit(kXtAudit, headerId, djh); }
-QString auditCj(const QString &djh) { return audit(kCjAudit, djh); }
-QString auditCt(const QString &djh) { return audit(kCtAudit, djh); }
-QString auditXs(const QString &djh) { return audit(kXsAudit, djh); }
-QString auditXt(const QString &djh) { return audit(kXtAudit, djh); }
+QString auditCj(qint64 headerId, const QString &djh) { return audit("CJ", checkCj, headerId, djh); }
+QString auditCt(qint64 headerId, const QString &djh) { return audit("CT", checkCt, headerId, djh); }
+QString auditXs(qint64 headerId, const QString &djh) { return audit("XS", checkXs, headerId, djh); }
+QString auditXt(qint64 headerId, const QString &djh) { return audit("XT", checkXt, headerId, djh); }
+QString auditCj(const QString &djh) { return audit("CJ", checkCj, djh); }
+QString auditCt(const QString &djh) { return audit("CT", checkCt, djh); }
+QString auditXs(const QString &djh) { return audit("XS", checkXs, djh); }
+QString auditXt(const QString &djh) { return audit("XT", checkXt, djh); }
 
 // ---------------------------------------------------------------- line balancing
 
 namespace {
 
 struct BalanceDef {
-    const char *lines, *header, *p; // line table, header table, line column prefix ("jh", "ls")
-    const char *hp;                 // header column prefix ("j", "ls")
-    const char *notGift;            // extra condition of the lines that take part ("" or "t_zp='' and ")
-    const char *taxdj;              // expression of the price with tax before discount
+    const char *kind;    // the document kind, whose header and lines are balanced
+    const char *notGift; // extra condition of the lines that take part ("" or "t_zp='' and ")
+    const char *taxdj;   // expression of the price with tax before discount
 };
 
 void balanceLines(const BalanceDef &d, const QString &djh, double target, double lines,
                   void (*insertDiscount)(const QString &, double))
 {
     if (std::fabs(target - lines) < 0.000001) return;
+    const DocKind &k = *docKind(QString::fromLatin1(d.kind));
     Transaction tx(db());
-    const QString L = QString::fromLatin1(d.lines), P = QString::fromLatin1(d.p);
+    const QString L = QString::fromLatin1(k.lines), P = QString::fromLatin1(k.lineCols);
     if (csXsjgts == QLatin1String("1")) {
         const double diff = target - lines;
         if (!queryScalar(QStringLiteral("select g_sn from %1 where g_sn='00000000' and gl_djh=? limit 1").arg(L), {djh}).isEmpty())
@@ -576,8 +567,8 @@ void balanceLines(const BalanceDef &d, const QString &djh, double target, double
         rest = total - target;
         if (changed == 0 || !(rest < before)) break; // a pass that changes nothing ends the spreading
     }
-    const QString HP = QString::fromLatin1(d.hp);
-    execSql(QStringLiteral("update %1 set %2_yfje=?,%2_sfje=? where gl_djh=?").arg(QString::fromLatin1(d.header), HP),
+    execSql(QStringLiteral("update %1 set %2=?,%3=? where gl_djh=?")
+                .arg(QString::fromLatin1(k.header), headerColumn(k, "yfje"), headerColumn(k, "sfje")),
             {total, total, djh});
     tx.commit();
 }
@@ -601,12 +592,12 @@ void insertXsDiscount(const QString &djh, double diff)
 
 void balanceCjLines(const QString &djh, double target, double lines)
 {
-    static const BalanceDef d = {"jxc_jhsp", "jxc_jhd", "jh", "j", "", "jh_zje*1.0/jh_sl"};
+    static const BalanceDef d = {"CJ", "", "jh_zje*1.0/jh_sl"};
     balanceLines(d, djh, target, lines, insertCjDiscount);
 }
 
 void balanceXsLines(const QString &djh, double target, double lines)
 {
-    static const BalanceDef d = {"jxc_lsxssp", "jxc_lsxsd", "ls", "ls", "t_zp='' and ", "ls_zje*1.0/(ls_dzl*ls_sl)"};
+    static const BalanceDef d = {"XS", "t_zp='' and ", "ls_zje*1.0/(ls_dzl*ls_sl)"};
     balanceLines(d, djh, target, lines, insertXsDiscount);
 }

@@ -1,4 +1,5 @@
 #include "engine/stock_ledger.h"
+#include "books/doc_kinds.h"
 #include "books/data_module.h"
 #include "base/fast_sql.h"
 
@@ -134,8 +135,6 @@ void writeStockLedgerRows(const QString &select, const Params &params)
 // ---------------------------------------------------------------- order progress
 
 namespace {
-
-QString L(const char *s) { return QString::fromLatin1(s); }
 
 ResultSet takenOver(const OrderProgress &o, const QString &djh)
 {

@@ -12,8 +12,6 @@
 
 namespace uncheck {
 
-inline QString L(const char *s) { return QString::fromLatin1(s); }
-
 // Right of the current operator; without it a Refusal
 // "您没有取消审核<name>的权限！".
 void requireRight(const QString &module, int position, const QString &name);

@@ -92,20 +92,20 @@ void deleteTradeRows(const QString &djh, bool expenses)
 
 // A return whose last line came from a receipt (or sale) line: the return
 // lines lose their link and the source document is open again for returns
-// when any of its lines is not wholly taken.
-void unlinkReturn(const QString &djh, qint64 lastId2, const char *returnLines, const char *returnHeader,
-                  const char *noteCol, const char *sourceLines, const char *openTest, const char *sourceHeader,
-                  const char *crkCol)
+// when any of its lines is not wholly taken (moved in or out, `movedSuffix`,
+// or taken back).
+void unlinkReturn(const DocKind &ret, const DocKind &src, const char *movedSuffix, const QString &djh, qint64 lastId2)
 {
-    execSql(QStringLiteral("update %1 set id2=0 where gl_djh=?").arg(L(returnLines)), {djh});
-    execSql(QStringLiteral("update %1 set %2='' where gl_djh=?").arg(L(returnHeader), L(noteCol)), {djh});
-    const QString src =
-        queryScalar(QStringLiteral("select gl_djh from %1 where id2=? limit 1").arg(L(sourceLines)), {lastId2});
-    if (src.isEmpty()) return;
-    if (!queryScalar(QStringLiteral("select 1 from %1 where gl_djh=? and %2 limit 1").arg(L(sourceLines), L(openTest)),
-                     {src})
+    execSql(QStringLiteral("update %1 set id2=0 where gl_djh=?").arg(L(ret.lines)), {djh});
+    execSql(QStringLiteral("update %1 set %2='' where gl_djh=?").arg(L(ret.header), headerColumn(ret, "note")), {djh});
+    const QString src0 =
+        queryScalar(QStringLiteral("select gl_djh from %1 where id2=? limit 1").arg(L(src.lines)), {lastId2});
+    if (src0.isEmpty()) return;
+    const QString open = QStringLiteral("%1>ifnull(%2,0)+ifnull(%3,0)")
+                             .arg(lineColumn(src, "sl"), lineColumn(src, movedSuffix), lineColumn(src, "qxsl"));
+    if (!queryScalar(QStringLiteral("select 1 from %1 where gl_djh=? and %2 limit 1").arg(L(src.lines), open), {src0})
              .isEmpty())
-        execSql(QStringLiteral("update %1 set %2=0 where gl_djh=?").arg(L(sourceHeader), L(crkCol)), {src});
+        execSql(QStringLiteral("update %1 set %2=0 where gl_djh=?").arg(L(src.header), headerColumn(src, "crk")), {src0});
 }
 
 // A document made at the point of sale: the member's points and stored value
@@ -214,8 +214,7 @@ UnCheckResult unCheckCt(const QString &djh, Prompter &prompter, const UnCheckOpt
     }
     stock.finish();
     if (!rows.isEmpty() && rows.value(rows.rowCount() - 1, 9).toLongLong() != 0)
-        unlinkReturn(djh, rows.value(rows.rowCount() - 1, 9).toLongLong(), "jxc_thsp", "jxc_thd", "th_note", "jxc_jhsp",
-                     "jh_sl>ifnull(jh_rksl,0)+ifnull(jh_qxsl,0)", "jxc_jhd", "j_crk");
+        unlinkReturn(k, *docKind(QStringLiteral("CJ")), "rksl", djh, rows.value(rows.rowCount() - 1, 9).toLongLong());
     if (!options.keepAuditedHeader) resetHeader(k, djh);
     deleteTradeRows(k, djh);
     monthHooks(f.ckSn, f.date);
@@ -303,8 +302,7 @@ UnCheckResult unCheckXt(const QString &djh, Prompter &prompter, const UnCheckOpt
     }
     stock.finish();
     if (!rows.isEmpty() && rows.value(rows.rowCount() - 1, 8).toLongLong() != 0)
-        unlinkReturn(djh, rows.value(rows.rowCount() - 1, 8).toLongLong(), "jxc_xsthsp", "jxc_xsthd", "th_note",
-                     "jxc_lsxssp", "ls_sl>ifnull(ls_cksl,0)+ifnull(ls_qxsl,0)", "jxc_lsxsd", "ls_crk");
+        unlinkReturn(k, *docKind(QStringLiteral("XS")), "cksl", djh, rows.value(rows.rowCount() - 1, 8).toLongLong());
     if (isPointOfSale(k, djh))
         undoPointOfSale(djh, f.header.isEmpty() ? QString() : f.header.text(0, QStringLiteral("hy_sn")), "unXT");
     if (!options.keepAuditedHeader) resetHeader(k, djh, QStringLiteral("th_qk=0"));

@@ -520,6 +520,52 @@ TEST_F(UnCheckTest, PointOfSaleDocumentOfAMemberIsRefusedWithoutTheMemberHook)
     }
 }
 
+// A cancelled return taken from a receipt's (sale's) line loses its link,
+// and the source document is open for returns again while any of its lines
+// is not wholly moved in (out) or taken back.
+TEST_F(UnCheckTest, CancelledReturnOpensItsSourceForReturnsAgain)
+{
+    struct Case {
+        const char *source, *ret, *srcHeader, *srcLines, *crk, *qxsl, *retHeader, *retLines;
+        double moved;
+        int crkAfter;
+    };
+    const Case cases[] = {
+        {"CJ24040110001", "CT24040210001", "jxc_jhd", "jxc_jhsp", "j_crk", "jh_qxsl", "jxc_thd", "jxc_thsp", 4, 0},
+        {"CJ24040110002", "CT24040210002", "jxc_jhd", "jxc_jhsp", "j_crk", "jh_qxsl", "jxc_thd", "jxc_thsp", -1, 1},
+        {"XS24040110001", "XT24040210001", "jxc_lsxsd", "jxc_lsxssp", "ls_crk", "ls_qxsl", "jxc_xsthd", "jxc_xsthsp", 4, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ret);
+        const bool purchase = QString::fromLatin1(c.source).startsWith("CJ");
+        const Line line{P1, 10, 10, 10, 100, -1, {}, {}, 50, c.moved};
+        if (purchase) {
+            addReceipt({c.source, "2024-04-01 09:00", W1, {}, 100, 100}, {line});
+            ASSERT_EQ(auditCj(c.source), "");
+            addPurchaseReturn({c.ret, "2024-04-02 09:00", W1, {}, -20, -20}, {{P1, 2, 2, 10, 20}});
+        } else {
+            addSale({c.source, "2024-04-01 09:00", W1, {}, 100, 100}, {line});
+            ASSERT_EQ(auditXs(c.source), "");
+            addSalesReturn({c.ret, "2024-04-02 09:00", W1, {}, -20, -20}, {{P1, 2, 2, 10, 20, -1, {}, {}, 10}});
+        }
+        const qint64 id2 = qint64(num(QStringLiteral("select id2 from %1 where gl_djh=?").arg(c.srcLines), {c.source}));
+        ASSERT_GT(id2, 0);
+        execSql(QStringLiteral("update %1 set id2=? where gl_djh=?").arg(c.retLines), {id2, c.ret});
+        execSql(QStringLiteral("update %1 set th_note=? where gl_djh=?").arg(c.retHeader), {c.source, c.ret});
+        execSql(QStringLiteral("update %1 set %2=1 where gl_djh=?").arg(c.srcHeader, c.crk), {c.source});
+        execSql(QStringLiteral("update %1 set %2=2 where gl_djh=?").arg(c.srcLines, c.qxsl), {c.source});
+        ASSERT_EQ(purchase ? auditCt(c.ret) : auditXt(c.ret), "");
+        // The posting itself leaves a return's ledger rows unlinked; a row
+        // written linked to the source line is what the cancel looks for.
+        execSql("update jxc_goodslist set id2=? where gl_djh=?", {id2, c.ret});
+        ASSERT_EQ(purchase ? unCheckCt(c.ret, ask, quiet) : unCheckXt(c.ret, ask, quiet), kCancelled);
+        EXPECT_EQ(num(QStringLiteral("select %1 from %2 where gl_djh=?").arg(c.qxsl, c.srcLines), {c.source}), 0);
+        EXPECT_EQ(num(QStringLiteral("select id2 from %1 where gl_djh=?").arg(c.retLines), {c.ret}), 0);
+        EXPECT_EQ(text(QStringLiteral("select th_note from %1 where gl_djh=?").arg(c.retHeader), {c.ret}), "");
+        EXPECT_EQ(num(QStringLiteral("select %1+0 from %2 where gl_djh=?").arg(c.crk, c.srcHeader), {c.source}), c.crkAfter);
+    }
+}
+
 // What a cancel leaves as the posting made it, by design.
 TEST_F(UnCheckTest, WhatACancelLeavesBehind)
 {
