@@ -1,4 +1,5 @@
 #include "care/tf_fwcx.h"
+#include "care/customer_panel.h"
 #include "care/query_columns.h"
 #include "care/tf_fwcx_modi.h"
 #include "ui/data_grid.h"
@@ -6,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,28 +54,10 @@ TF_Fwcx::TF_Fwcx(QWidget *parent) : CareQueryForm(parent)
     placeRow->addWidget(comMX);
     placeRow->addStretch();
 
-    RzPanel_Kh2 = new QFrame(this);
-    RzPanel_Kh2->setObjectName(QStringLiteral("RzPanel_Kh2"));
-    RzPanel_Kh2->setFrameShape(QFrame::StyledPanel);
-    auto *panel = new QVBoxLayout(RzPanel_Kh2);
-    gridKh = new DataGrid(RzPanel_Kh2);
-    gridKh->setObjectName(QStringLiteral("gridKh"));
-    gridKh->setDataset(&m_khxx);
-    gridKh->addColumn(QStringLiteral("kh_sn"), QStringLiteral("编号"), 70);
-    gridKh->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 160);
-    gridKh->addColumn(QStringLiteral("kh_lxr"), QStringLiteral("联系人"), 70);
-    gridKh->addColumn(QStringLiteral("kh_tele"), QStringLiteral("联系电话"), 90);
-    gridKh->addColumn(QStringLiteral("kh_address"), QStringLiteral("联系地址"), 160);
-    gridKh->columnsChanged();
-    panel->addWidget(gridKh);
-    auto *pb = new QHBoxLayout;
-    pb->addStretch();
-    // F2 and Esc keep their meaning for the window while the panel is shown.
-    btnOK2 = addButton(RzPanel_Kh2, pb, "btnOK2", QStringLiteral("确定"));
-    btnExit2 = addButton(RzPanel_Kh2, pb, "btnExit2", QStringLiteral("退出"));
-    panel->addLayout(pb);
-    RzPanel_Kh2->setMinimumHeight(200);
-    RzPanel_Kh2->hide();
+    RzPanel_Kh2 = new CustomerPanel(this);
+    gridKh = RzPanel_Kh2->gridKh;
+    btnOK2 = RzPanel_Kh2->btnOK2;
+    btnExit2 = RzPanel_Kh2->btnExit2;
     static_cast<QVBoxLayout *>(layout())->insertWidget(2, RzPanel_Kh2);
 
     addCareColumns(gridMx, kDetail);
@@ -86,19 +68,17 @@ TF_Fwcx::TF_Fwcx(QWidget *parent) : CareQueryForm(parent)
         RzPanel_Kh2->show();
         chkKhAll->setChecked(false);
         const QString t = tkh->text().trimmed();
-        gridKh->setFilter(t == QLatin1String("全部客户")
-                              ? RowFilter()
-                              : RowFilter::containsAny({QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn"),
-                                                        QStringLiteral("kh_tele"), QStringLiteral("kh_address")},
-                                                       t));
+        RzPanel_Kh2->filter(t == QLatin1String("全部客户") ? QString() : t);
     });
     connect(btnSearchGhs, &QPushButton::clicked, this, [this] {
         RzPanel_Kh2->show();
         chkKhAll->setChecked(false);
     });
-    connect(btnOK2, &QPushButton::clicked, this, &TF_Fwcx::btnOK2Click);
-    connect(gridKh, &DataGrid::rowDoubleClicked, this, [this](int) { btnOK2Click(); });
-    connect(btnExit2, &QPushButton::clicked, RzPanel_Kh2, &QWidget::hide);
+    connect(RzPanel_Kh2, &CustomerPanel::chosen, this, [this](const QString &sn, const QString &name) {
+        m_khSn = sn;
+        tkh->setText(name);
+        btnSearch2Click();
+    });
     connect(chkKhAll, &QCheckBox::clicked, this, [this](bool on) {
         if (!on) return;
         tkh->clear();
@@ -108,7 +88,7 @@ TF_Fwcx::TF_Fwcx(QWidget *parent) : CareQueryForm(parent)
     connect(comMX, &QComboBox::currentIndexChanged, this, [this](int) { btnSearch2Click(); });
 }
 
-TF_Fwcx::~TF_Fwcx() { delete gridKh; }
+TF_Fwcx::~TF_Fwcx() = default;
 
 void TF_Fwcx::FormActivate()
 {
@@ -120,19 +100,7 @@ void TF_Fwcx::FormActivate()
     tkh->clear();
     RzPanel_Kh2->hide();
     showView(false);
-    m_khxx.setTable(QStringLiteral("jxc_khxx"));
-    m_khxx.open(QStringLiteral("select k.*,t.kt_name as ktname from jxc_khxx k left join jxc_khtype t on t.kt_sn=k.kt_sn "
-                               "where coalesce(k.kh_forbid,0)=0 order by k.id"));
-    gridKh->setFilter(RowFilter());
-    btnSearch2Click();
-}
-
-void TF_Fwcx::btnOK2Click()
-{
-    if (gridKh->rowCount() == 0 || m_khxx.currentRow() < 0) return;
-    m_khSn = m_khxx.text(QStringLiteral("kh_sn"));
-    tkh->setText(m_khxx.text(QStringLiteral("kh_name")));
-    RzPanel_Kh2->hide();
+    RzPanel_Kh2->reload();
     btnSearch2Click();
 }
 

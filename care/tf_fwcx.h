@@ -1,11 +1,11 @@
 #pragma once
 // The service record query ("售后服务记录查询"): detail and summary views over
 // the service records, by customer, correction and deletion of a record.
+#include "care/customer_panel.h"
 #include "care/query_form.h"
 
 class QCheckBox;
 class QComboBox;
-class QFrame;
 
 class TF_Fwcx : public CareQueryForm {
     Q_OBJECT
@@ -13,14 +13,13 @@ public:
     explicit TF_Fwcx(QWidget *parent = nullptr);
     ~TF_Fwcx() override;
     void FormActivate() override;
-    void btnOK2Click();
     QString curKhSn() const { return m_khSn; }
 
     QLineEdit *tkh;
     QPushButton *btnSearchGhs, *btnOK2, *btnExit2;
     QCheckBox *chkKhAll;
     QComboBox *comMX;
-    QFrame *RzPanel_Kh2;
+    CustomerPanel *RzPanel_Kh2;
     DataGrid *gridKh;
 
 protected:
@@ -37,7 +36,6 @@ protected:
     }
 
 private:
-    Dataset m_khxx{QStringLiteral("Q_Khxx")};
     QString m_khSn;
 };
 

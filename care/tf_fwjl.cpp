@@ -1,4 +1,5 @@
 #include "care/tf_fwjl.h"
+#include "care/customer_panel.h"
 #include "care/tf_fwjl_sele.h"
 #include "care/tf_yhjl.h"
 #include "base/clock.h"
@@ -7,7 +8,6 @@
 #include "ui/keyed_combo.h"
 
 #include <QDateEdit>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,28 +37,11 @@ TF_Fwjl::TF_Fwjl(QWidget *parent) : CareRecordForm(parent)
     btnSeleGhs = addButton(this, kh, "btnSeleGhs", QStringLiteral("..."));
     contextLayout->addLayout(kh);
 
-    RzPanel_Kh2 = new QFrame(this);
-    RzPanel_Kh2->setObjectName(QStringLiteral("RzPanel_Kh2"));
-    RzPanel_Kh2->setFrameShape(QFrame::StyledPanel);
-    auto *panel = new QVBoxLayout(RzPanel_Kh2);
-    gridKh = new DataGrid(RzPanel_Kh2);
-    gridKh->setObjectName(QStringLiteral("gridKh"));
-    gridKh->setDataset(&m_khxx);
-    gridKh->addColumn(QStringLiteral("kh_sn"), QStringLiteral("编号"), 70);
-    gridKh->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 160);
-    gridKh->addColumn(QStringLiteral("kh_lxr"), QStringLiteral("联系人"), 70);
-    gridKh->addColumn(QStringLiteral("kh_tele"), QStringLiteral("联系电话"), 90);
-    gridKh->addColumn(QStringLiteral("kh_address"), QStringLiteral("联系地址"), 160);
-    gridKh->columnsChanged();
-    panel->addWidget(gridKh);
-    auto *pb = new QHBoxLayout;
-    pb->addStretch();
-    // F5 and Esc keep their meaning for the form while the panel is shown.
-    btnOK2 = addButton(RzPanel_Kh2, pb, "btnOK2", QStringLiteral("确定"));
-    btnExit2 = addButton(RzPanel_Kh2, pb, "btnExit2", QStringLiteral("退出"));
-    panel->addLayout(pb);
+    RzPanel_Kh2 = new CustomerPanel(this);
     RzPanel_Kh2->setMinimumHeight(220);
-    RzPanel_Kh2->hide();
+    gridKh = RzPanel_Kh2->gridKh;
+    btnOK2 = RzPanel_Kh2->btnOK2;
+    btnExit2 = RzPanel_Kh2->btnExit2;
     leftTopLayout->addWidget(RzPanel_Kh2);
 
     int row = 0;
@@ -92,14 +75,16 @@ TF_Fwjl::TF_Fwjl(QWidget *parent) : CareRecordForm(parent)
     connect(btnSeleGhs, &QPushButton::clicked, this, &TF_Fwjl::showCustomerPanel);
     connect(tkh, &QLineEdit::textEdited, this, [this] {
         showCustomerPanel();
-        filterCustomers();
+        RzPanel_Kh2->filter(tkh->text().trimmed());
     });
-    connect(btnOK2, &QPushButton::clicked, this, &TF_Fwjl::btnOK2Click);
-    connect(gridKh, &DataGrid::rowDoubleClicked, this, [this](int) { btnOK2Click(); });
-    connect(btnExit2, &QPushButton::clicked, RzPanel_Kh2, &QWidget::hide);
+    connect(RzPanel_Kh2, &CustomerPanel::chosen, this, [this](const QString &sn, const QString &name) {
+        m_khSn = sn;
+        tkh->setText(name);
+        reloadBatches();
+    });
 }
 
-TF_Fwjl::~TF_Fwjl() { delete gridKh; }
+TF_Fwjl::~TF_Fwjl() = default;
 
 void TF_Fwjl::activateContext()
 {
@@ -112,29 +97,10 @@ void TF_Fwjl::activateContext()
     tkh->setText(defaultKhName());
     tkh->setEnabled(true);
     btnSeleGhs->setEnabled(true);
-    m_khxx.setTable(QStringLiteral("jxc_khxx"));
-    m_khxx.open(QStringLiteral("select k.*,t.kt_name as ktname from jxc_khxx k left join jxc_khtype t on t.kt_sn=k.kt_sn "
-                               "where coalesce(k.kh_forbid,0)=0 order by k.id"));
-    gridKh->setFilter(RowFilter());
+    RzPanel_Kh2->reload();
 }
 
 void TF_Fwjl::showCustomerPanel() { RzPanel_Kh2->show(); }
-
-void TF_Fwjl::filterCustomers()
-{
-    gridKh->setFilter(RowFilter::containsAny({QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn"),
-                                              QStringLiteral("kh_tele"), QStringLiteral("kh_address")},
-                                             tkh->text().trimmed()));
-}
-
-void TF_Fwjl::btnOK2Click()
-{
-    if (gridKh->rowCount() == 0 || m_khxx.currentRow() < 0) return;
-    m_khSn = m_khxx.text(QStringLiteral("kh_sn"));
-    tkh->setText(m_khxx.text(QStringLiteral("kh_name")));
-    RzPanel_Kh2->hide();
-    reloadBatches();
-}
 
 void TF_Fwjl::loadBatches(Dataset &q, const std::optional<QString> &gcSn) { openSoldBatches(q, m_khSn, gcSn); }
 
@@ -168,5 +134,5 @@ void TF_Fwjl::setContextLocked(bool locked)
 void TF_Fwjl::FormClose()
 {
     CareRecordForm::FormClose();
-    m_khxx.close();
+    RzPanel_Kh2->closeData();
 }

@@ -2,12 +2,12 @@
 // The after-sales service form ("售后服务管理"): batches sold to one customer
 // taken into the cart and saved as service records with the date, the
 // worker, the service content and the result.
+#include "care/customer_panel.h"
 #include "care/record_form.h"
 #include "ui/dataset.h"
 
 class KeyedCombo;
 class QDateEdit;
-class QFrame;
 class QTextEdit;
 
 class TF_Fwjl : public CareRecordForm {
@@ -18,12 +18,11 @@ public:
 
     // The customer panel.
     void showCustomerPanel();
-    void btnOK2Click();
     QString curKhSn() const { return m_khSn; }
 
     QLineEdit *tkh;
     QPushButton *btnSeleGhs, *btnOK2, *btnExit2;
-    QFrame *RzPanel_Kh2;
+    CustomerPanel *RzPanel_Kh2;
     DataGrid *gridKh;
     KeyedCombo *comAzg;
     QDateEdit *dateCg;
@@ -42,8 +41,6 @@ protected:
     void FormClose() override;
 
 private:
-    void filterCustomers();
-    Dataset m_khxx{QStringLiteral("Q_Khxx")};
     QString m_khSn;
 };
 
