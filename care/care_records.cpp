@@ -166,7 +166,7 @@ QString parseCareQty(const QString &text, double &qty)
     const double v = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v)) return kCareQtyNotNumber;
     if (v < 0) return kCareNegativeQty;
-    qty = v;
+    qty = roundN(v, 2); // kept as the editors show it: two decimals
     return {};
 }
 

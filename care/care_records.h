@@ -80,7 +80,7 @@ CareBatchInfo productInfo(const QString &gSn);
 ResultSet careWarehouses();
 
 // Parses a typed quantity ("" is refused like any text that is not a number).
-// Returns the refusal, or "" with the value in qty.
+// Returns the refusal, or "" with the value, to two decimals, in qty.
 QString parseCareQty(const QString &text, double &qty);
 
 struct MaintenanceFields {

@@ -81,7 +81,6 @@ void CareLineDialog::btnOKClick()
         Msg::info(refusal);
         return;
     }
-    // Stored as shown: two decimals.
-    m_qty = careQtyText(v).toDouble();
+    m_qty = v;
     accept();
 }

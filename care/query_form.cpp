@@ -1,5 +1,6 @@
 #include "care/query_form.h"
 #include "base/clock.h"
+#include "base/workbook/workbook.h"
 #include "printing/print_vars.h"
 #include "printing/report.h"
 #include "ui/data_grid.h"
@@ -9,6 +10,7 @@
 #include "ui/typed_chars.h"
 
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,8 +39,11 @@ CareQueryForm::CareQueryForm(QWidget *parent) : HvForm(parent)
     top->addWidget(tdate22);
     btnMenu = addButton(this, top, "btnMenu", QStringLiteral("..."));
     auto *menu = new QMenu(btnMenu);
-    for (const QString &name : datePresetNames()) {
-        QAction *a = menu->addAction(name);
+    const QStringList presets = datePresetNames();
+    const char keys[] = "TUVWXYZA"; // the menu's access keys, in the presets' order
+    for (int i = 0; i < presets.size(); ++i) {
+        const QString name = presets[i];
+        QAction *a = menu->addAction(i < 8 ? QStringLiteral("%1(&%2)").arg(name, QString(QLatin1Char(keys[i]))) : name);
         connect(a, &QAction::triggered, this, [this, name] { applyPreset(name); });
     }
     btnMenu->setMenu(menu);
@@ -152,9 +157,19 @@ void CareQueryForm::btn_DeleClick()
 void CareQueryForm::btn_Export2Click()
 {
     if (visibleGrid()->rowCount() == 0) return;
-    const QString path = Modal::askSaveFile(windowTitle(), {}, exportFilter());
+    QString path = Modal::askSaveFile(windowTitle(), {}, exportFilter());
     if (path.isEmpty()) return;
-    visibleGrid()->exportTo(path);
+    // The kind of workbook follows the file's extension: a name typed without
+    // one (or, where only .xls is offered, with another) gets the offered one.
+    const bool xlsOnly = !exportFilter().contains(QLatin1String("xlsx"));
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("xls") && (xlsOnly || suffix != QLatin1String("xlsx")))
+        path += xlsOnly ? QStringLiteral(".xls") : QStringLiteral(".xlsx");
+    try {
+        visibleGrid()->exportTo(path);
+    } catch (const Workbook::Error &e) {
+        Msg::info(e.message());
+    }
 }
 
 void CareQueryForm::btn_Prin2Click()

@@ -112,8 +112,9 @@ void TF_Azg::btnDeleClick()
         Msg::info(refusal);
         return;
     }
-    if (!Msg::yesNo(QStringLiteral("您确定要删除当前维护员吗！"))) return;
-    q.deleteCurrent();
+    if (!Msg::yesNo(kAzgDeleteQuestion)) return;
+    const QString late = deleteWorker(q);
+    if (!late.isEmpty()) Msg::info(late);
 }
 
 void TF_Azg::btnPrinClick()

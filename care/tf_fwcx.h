@@ -29,7 +29,7 @@ protected:
     void editCurrent() override;
     QString deleteQuestion() const override { return kFwjlDeleteQuestion; }
     QString recordTable() const override { return QStringLiteral("jxc_fwjl"); }
-    QString exportFilter() const override { return QStringLiteral("(*.xls)|*.xls"); }
+    QString exportFilter() const override { return QStringLiteral("(*.xls)"); }
     QString templateName(bool summary) const override
     {
         return summary ? QStringLiteral("fwjlhzb.fr3") : QStringLiteral("fwjl.fr3");

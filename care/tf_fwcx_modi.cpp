@@ -62,7 +62,7 @@ void TF_Fwcx_Modi::FormShow()
 {
     tkh->setText(m_q.text(QStringLiteral("kh_name")));
     fillCareWorkers(*comAzg);
-    if (!comAzg->selectText(m_q.text(QStringLiteral("az_name")))) comAzg->setCurrentIndex(-1);
+    selectCareWorker(*comAzg, m_q.text(QStringLiteral("az_name")));
     tsl->setText(careQtyText(m_q.num(QStringLiteral("fw_sl"))));
     dateCg->setDate(QDate::fromString(m_q.text(QStringLiteral("fw_rq")).left(10), QStringLiteral("yyyy-MM-dd")));
     tfwnr->setPlainText(m_q.text(QStringLiteral("fw_nr")));

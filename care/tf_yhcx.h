@@ -22,7 +22,7 @@ protected:
     void editCurrent() override;
     QString deleteQuestion() const override { return kYhjlDeleteQuestion; }
     QString recordTable() const override { return QStringLiteral("jxc_yhjl"); }
-    QString exportFilter() const override { return QStringLiteral("(*.xlsx)|*.xlsx|(*.xls)|*.xls"); }
+    QString exportFilter() const override { return QStringLiteral("(*.xlsx);;(*.xls)"); }
     QString templateName(bool summary) const override
     {
         return summary ? QStringLiteral("yhjlhzb.fr3") : QStringLiteral("yhjl.fr3");

@@ -24,6 +24,17 @@ void fillCareWorkers(KeyedCombo &combo)
     combo.setCurrentIndex(combo.count() > 0 ? 0 : -1);
 }
 
+void selectCareWorker(KeyedCombo &combo, const QString &name)
+{
+    if (combo.selectText(name)) return;
+    if (name.isEmpty()) {
+        combo.setCurrentIndex(-1);
+        return;
+    }
+    combo.addKeyed(name, QString());
+    combo.selectText(name);
+}
+
 void limitTextLength(QTextEdit *edit, int max)
 {
     QObject::connect(edit, &QTextEdit::textChanged, edit, [edit, max] {

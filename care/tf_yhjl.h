@@ -37,5 +37,8 @@ extern TF_Yhjl *F_Yhjl;
 
 // The worker box: jxc_azg names keyed by code, in id order, the first chosen.
 void fillCareWorkers(KeyedCombo &combo);
+// Chooses a record's worker in a filled worker box; a name that is no longer
+// on the list stays on the record, as an item of its own.
+void selectCareWorker(KeyedCombo &combo, const QString &name);
 // Keeps a rich-text box to at most `max` characters.
 void limitTextLength(QTextEdit *edit, int max);

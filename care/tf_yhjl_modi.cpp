@@ -73,7 +73,7 @@ void TF_Yhjl_Modi::FormShow()
     if (!comCk->selectKey(m_q.text(QStringLiteral("ck_sn")))) comCk->addKeyed(m_q.text(QStringLiteral("ck_name")), m_q.text(QStringLiteral("ck_sn")));
     comCk->selectKey(m_q.text(QStringLiteral("ck_sn")));
     fillCareWorkers(*comAzg);
-    if (!comAzg->selectText(m_q.text(QStringLiteral("az_name")))) comAzg->setCurrentIndex(-1);
+    selectCareWorker(*comAzg, m_q.text(QStringLiteral("az_name")));
     tsl->setText(careQtyText(m_q.num(QStringLiteral("yh_sl"))));
     dateCg->setDate(QDate::fromString(m_q.text(QStringLiteral("yh_rq")).left(10), QStringLiteral("yyyy-MM-dd")));
     twd->setText(m_q.text(QStringLiteral("yh_wd")));

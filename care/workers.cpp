@@ -66,7 +66,9 @@ QString modifyWorker(Dataset &q, qlonglong id, const WorkerFields &f)
     {
         Transaction tx(c);
         if (nameTaken(c, s.name, id)) return kAzgNameTaken;
-        const QString oldName = c.scalar(QStringLiteral("select az_name from jxc_azg where id=?"), {id});
+        const ResultSet old = c.select(QStringLiteral("select az_name from jxc_azg where id=?"), {id});
+        if (old.isEmpty()) return kAzgGone;
+        const QString oldName = old.text(0, 0);
         c.exec(QStringLiteral("update jxc_azg set az_name=?,az_jm=?,az_duty=?,az_tele=?,az_address=? where id=?"),
                {s.name, s.jm, s.duty, s.tele, s.address, id});
         if (oldName != s.name) {
@@ -87,6 +89,17 @@ QString workerDeleteRefusal(const QString &sn, const QString &name)
                      {name, name})
              .isEmpty())
         return kAzgInUse;
+    return {};
+}
+
+QString deleteWorker(Dataset &q)
+{
+    Connection &c = q.connection();
+    Transaction tx(c);
+    const QString refusal = workerDeleteRefusal(q.text(QStringLiteral("az_sn")), q.text(QStringLiteral("az_name")));
+    if (!refusal.isEmpty()) return refusal;
+    q.deleteCurrent();
+    tx.commit();
     return {};
 }
 

@@ -10,6 +10,8 @@ inline const QString kAzgNameRequired = QStringLiteral("维护员姓名必须填
 inline const QString kAzgNameTaken = QStringLiteral("维护员姓名不能重复！");
 inline const QString kAzgBuiltIn = QStringLiteral("系统内置维护员，不能删除！");
 inline const QString kAzgInUse = QStringLiteral("该维护员已发生过业务，不能删除！");
+inline const QString kAzgGone = QStringLiteral("该维护员已被删除，不能修改！");
+inline const QString kAzgDeleteQuestion = QStringLiteral("您确定要删除当前维护员吗！");
 inline const QString kAzgBuiltInSn = QStringLiteral("100001");
 
 struct WorkerFields {
@@ -25,9 +27,14 @@ void searchWorkers(Dataset &q, const QString &key);
 QString addWorker(Dataset &q, const WorkerFields &f);
 // Changes the worker with this id; a changed name is rewritten in the
 // maintenance and service records in the same transaction. Returns the
-// refusal, or "" when stored.
+// refusal, or "" when stored; a worker deleted meanwhile is refused and no
+// record is touched.
 QString modifyWorker(Dataset &q, qlonglong id, const WorkerFields &f);
 // The refusal of deleting the worker, or "".
 QString workerDeleteRefusal(const QString &sn, const QString &name);
+// Deletes the dataset's current worker after the guards, tested again under
+// the write lock so that no record names him meanwhile. Returns the refusal,
+// or "" when deleted.
+QString deleteWorker(Dataset &q);
 // Previews the list as it is shown, through the template azg.fr3.
 void printWorkers(Dataset &q);

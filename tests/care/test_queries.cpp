@@ -40,6 +40,7 @@ protected:
                 "('2026-03-03',4,'良好','20','合格','A002','100001','admin','李明','Q2'),"
                 "('2026-03-10',3,'破损','20','不合格','A001','100002','admin','李明','P2'),"
                 "('2026-02-28',5,'良好','20','合格','A001','100001','admin','默认维护员','P0'),"
+                "('2026-01-20',1,'良好','20','合格','A002','100001','admin','王五','W1'),"
                 "('2026-03-05',1,'良好','20','合格','GONE','100001','admin','李明','X')");
     }
     void TearDown() override
@@ -140,15 +141,28 @@ TEST_F(QueryTest, MaintenanceQueryViewsFiltersEditDeleteExportPrint)
         ASSERT_EQ(f->gridMx->rowCount(), 1);
         EXPECT_EQ(f->Q_Yhdj.text("t_ph"), "P0");
 
-        dialogs.expectFile(dir() + "yh.xlsx");
+        // a name typed without extension gets the first kind offered
+        dialogs.expectFile(dir() + "yh");
         ui::click(f, "btn_Export2");
         ui::click(f, "btn_Prin2");
+
+        // a record whose worker is no longer on the list keeps him when corrected
+        f->applyPreset("所有时间");
+        ASSERT_TRUE(f->Q_Yhdj.locate("t_ph", "W1"));
+        dialogs.expect("F_Yhjl_Modi", [](QDialog *d) {
+            EXPECT_EQ(ui::text(d, "comAzg"), "王五");
+            ui::setText(d, "tsl", "1.126");
+            ui::key(d, Qt::Key_F5);
+        });
+        ui::click(f, "btn_Modi");
+        EXPECT_EQ(rowsText(openSelect("select yh_sl,az_name from jxc_yhjl where t_ph='W1'")), "1.13|王五");
     });
     EXPECT_TRUE(QFile::exists(dir() + "yh.xlsx"));
     ASSERT_EQ(out.previewed.size(), 2);
     EXPECT_TRUE(out.previewed[0].text().contains("测试公司医疗器械养护记录汇总表"));
     EXPECT_TRUE(out.previewed[1].text().contains("2026-02-01"));
     EXPECT_TRUE(out.previewed[1].text().contains("P0"));
+    EXPECT_TRUE(out.previewed[1].text().contains("5.00")); // quantities with two decimals, as the grid
 }
 
 TEST_F(QueryTest, BoundOperatorsAllWarehousesAreHisOwn)
@@ -211,8 +225,11 @@ TEST_F(QueryTest, ServiceQueryByCustomerAndWorker)
         boxes.expect(kFwjlDeleteQuestion, Msg::Answer::Yes);
         ui::click(f, "btn_Dele");
         EXPECT_EQ(f->gridMx->rowCount(), 2);
-        dialogs.expectFile(dir() + "fw.xls");
+        // only .xls is offered: a name typed without it gets it
+        dialogs.expectFile(dir() + "fw");
         ui::click(f, "btn_Export2");
     });
-    EXPECT_TRUE(QFile::exists(dir() + "fw.xls"));
+    QFile xls(dir() + "fw.xls");
+    ASSERT_TRUE(xls.open(QIODevice::ReadOnly));
+    EXPECT_EQ(xls.read(4), QByteArray("\xD0\xCF\x11\xE0")); // a 97-2003 workbook
 }

@@ -116,6 +116,35 @@ TEST_F(WorkerTest, RenameOfTheBuiltInWorkerRewritesItsRecords)
     });
 }
 
+TEST_F(WorkerTest, AWorkerGoneOrNamedMeanwhileIsNeitherChangedNorDeleted)
+{
+    execSql("insert into jxc_azg (az_sn,az_name) values ('100002','李明'),('100003','王二')");
+    execSql("insert into jxc_yhjl (g_sn,az_name) values ('1','')");
+    inList([this](TF_Azg *list) {
+        // Another workstation deletes him while the dialog is open: refused, no record renamed.
+        dmSet("Q_Azg").locate("az_sn", "100002");
+        boxes.expect(kAzgGone);
+        dialogs.expect("F_Azg_Sele", [](QDialog *d) {
+            execSql("delete from jxc_azg where az_sn='100002'");
+            ui::setText(d, "tname", "赵六");
+            ui::key(d, Qt::Key_F5);
+            EXPECT_TRUE(d->isVisible());
+            ui::key(d, Qt::Key_Escape);
+        });
+        ui::click(list, "btn_Modi");
+        EXPECT_EQ(queryScalar("select count(*) from jxc_yhjl where az_name=''"), "1");
+        EXPECT_EQ(queryScalar("select count(*) from jxc_azg where az_name='赵六'"), "0");
+    });
+    // A record naming him is saved after the guards passed and before the delete: refused.
+    Dataset &q = dmSet("Q_Azg");
+    searchWorkers(q, "");
+    ASSERT_TRUE(q.locate("az_sn", "100003"));
+    ASSERT_EQ(workerDeleteRefusal("100003", "王二"), "");
+    execSql("insert into jxc_fwjl (g_sn,az_name) values ('1','王二')");
+    EXPECT_EQ(deleteWorker(q), kAzgInUse);
+    EXPECT_EQ(worker("az_name", "100003"), "王二");
+}
+
 TEST_F(WorkerTest, SearchBeginsWithOverFiveColumnsAndPrints)
 {
     QDir().mkpath(dir() + "report");
