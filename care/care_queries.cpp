@@ -26,7 +26,7 @@ Where conditions(const CareQuery &f, const QString &dateCol, const QString &plac
     Where w;
     w.sql = QStringLiteral(" where r.%1>=? and r.%1<?").arg(dateCol);
     w.params << f.range.from << f.range.endExclusive();
-    if (f.place != kAllPlaces && !f.place.isEmpty()) {
+    if (f.place != kAllPlaces) {
         w.sql += QStringLiteral(" and r.%1=?").arg(placeCol);
         w.params << f.place;
     } else if (warehouses && csCgyh == QLatin1String("1") && roleSn != kAdminRole) {
@@ -109,7 +109,7 @@ QString editMaintenance(Dataset &q, const MaintenanceEdit &e)
     if (!refusal.isEmpty()) return refusal;
     writeCurrentRow(q, [&] {
         q.edit();
-        q.setValue(QStringLiteral("az_name"), e.worker);
+        q.setValue(QStringLiteral("az_name"), currentWorkerName(e.workerSn, e.worker));
         q.setValue(QStringLiteral("yh_rq"), e.date);
         q.setValue(QStringLiteral("yh_sl"), qty);
         q.setValue(QStringLiteral("yh_wd"), sqlSafe(e.wd.trimmed()));
@@ -130,7 +130,7 @@ QString editService(Dataset &q, const ServiceEdit &e)
     if (!refusal.isEmpty()) return refusal;
     writeCurrentRow(q, [&] {
         q.edit();
-        q.setValue(QStringLiteral("az_name"), e.worker);
+        q.setValue(QStringLiteral("az_name"), currentWorkerName(e.workerSn, e.worker));
         q.setValue(QStringLiteral("fw_rq"), e.date);
         q.setValue(QStringLiteral("fw_sl"), qty);
         q.setValue(QStringLiteral("fw_nr"), sqlSafe(e.nr.trimmed()));

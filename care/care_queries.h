@@ -16,7 +16,7 @@ inline const QString kFwjlDeleteQuestion = QStringLiteral("您确定要删除当
 struct CareQuery {
     DateRange range;
     QString key;                // passed through sqlSafe, as the records' texts were
-    QString place = kAllPlaces; // warehouse (maintenance) or customer (service); kAllPlaces: all
+    QString place = kAllPlaces; // warehouse (maintenance) or customer (service); kAllPlaces: all, "": none
     QString worker = kAllWorkers;
 };
 
@@ -28,15 +28,19 @@ void searchMaintenanceSummary(Dataset &q, const CareQuery &f);
 void searchServiceDetail(Dataset &q, const CareQuery &f);
 void searchServiceSummary(Dataset &q, const CareQuery &f);
 
+// worker: the name shown; workerSn: the code chosen, whose name at the moment
+// of saving is stored (the name shown when there is none).
 struct MaintenanceEdit {
     QString worker, date;
     QString qty; // as typed
     QString wd, sd, wgzl, csjg;
+    QString workerSn;
 };
 struct ServiceEdit {
     QString worker, date;
     QString qty;
     QString nr, cljg;
+    QString workerSn;
 };
 // Changes the current record of the detail dataset; returns the refusal or "".
 QString editMaintenance(Dataset &q, const MaintenanceEdit &e);

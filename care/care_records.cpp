@@ -191,6 +191,9 @@ QString serviceRefusal(const CareCart &cart, const QString &nr, const QString &c
 namespace {
 QString safe(const QString &s) { return sqlSafe(s.trimmed()); }
 
+// The worker's name now by his code (first parameter), else the name shown (second).
+const QString kWorkerName = QStringLiteral("coalesce((select az_name from jxc_azg where az_sn=?),?)");
+
 int copyCart(const CareCart &cart, const QString &insert, Params values)
 {
     Transaction tx(db());
@@ -206,14 +209,22 @@ int saveMaintenance(const CareCart &cart, const MaintenanceFields &f)
 {
     return copyCart(cart,
                     QStringLiteral("insert into jxc_yhjl (yh_rq,yh_wgzl,yh_wd,yh_sd,yh_csjg,ck_sn,a_name,az_name,yh_sl,g_sn,"
-                                   "t_ph,t_mjph,t_scrq,t_yxq) select ?,?,?,?,?,?,?,?,ts_sl,g_sn,t_ph,t_mjph,t_scrq,t_yxq"),
-                    {f.date, safe(f.wgzl), safe(f.wd), safe(f.sd), safe(f.csjg), f.ckSn, cart.operatorName, f.azName});
+                                   "t_ph,t_mjph,t_scrq,t_yxq) select ?,?,?,?,?,?,?,") +
+                        kWorkerName + QStringLiteral(",ts_sl,g_sn,t_ph,t_mjph,t_scrq,t_yxq"),
+                    {f.date, safe(f.wgzl), safe(f.wd), safe(f.sd), safe(f.csjg), f.ckSn, cart.operatorName, f.azSn, f.azName});
 }
 
 int saveService(const CareCart &cart, const ServiceFields &f)
 {
     return copyCart(cart,
                     QStringLiteral("insert into jxc_fwjl (fw_rq,fw_nr,fw_cljg,kh_sn,a_name,az_name,fw_sl,g_sn,t_ph,t_mjph,"
-                                   "t_scrq,t_yxq) select ?,?,?,?,?,?,ts_sl,g_sn,t_ph,t_mjph,t_scrq,t_yxq"),
-                    {f.date, safe(f.nr), safe(f.cljg), f.khSn, cart.operatorName, f.azName});
+                                   "t_scrq,t_yxq) select ?,?,?,?,?,") +
+                        kWorkerName + QStringLiteral(",ts_sl,g_sn,t_ph,t_mjph,t_scrq,t_yxq"),
+                    {f.date, safe(f.nr), safe(f.cljg), f.khSn, cart.operatorName, f.azSn, f.azName});
+}
+
+QString currentWorkerName(const QString &azSn, const QString &shown)
+{
+    if (azSn.isEmpty()) return shown;
+    return queryScalar(QStringLiteral("select ") + kWorkerName, {azSn, shown});
 }

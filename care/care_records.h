@@ -83,13 +83,16 @@ ResultSet careWarehouses();
 // Returns the refusal, or "" with the value, to two decimals, in qty.
 QString parseCareQty(const QString &text, double &qty);
 
+// The worker is stored under his name at the moment of saving: azSn is the
+// code chosen in the worker box (a rename on another workstation meanwhile
+// is followed), azName the name shown, stored when no worker has that code.
 struct MaintenanceFields {
     QString date; // yyyy-MM-dd
-    QString wgzl, wd, sd, csjg, ckSn, azName;
+    QString wgzl, wd, sd, csjg, ckSn, azName, azSn;
 };
 struct ServiceFields {
     QString date;
-    QString nr, cljg, khSn, azName;
+    QString nr, cljg, khSn, azName, azSn;
 };
 
 // The first refusal of saving, in the order the form checks them, or "".
@@ -102,3 +105,6 @@ QString serviceRefusal(const CareCart &cart, const QString &nr, const QString &c
 // Returns the number of records written.
 int saveMaintenance(const CareCart &cart, const MaintenanceFields &f);
 int saveService(const CareCart &cart, const ServiceFields &f);
+
+// The name of the worker with code azSn as stored now, else `shown`.
+QString currentWorkerName(const QString &azSn, const QString &shown);

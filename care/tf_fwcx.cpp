@@ -106,7 +106,8 @@ void TF_Fwcx::FormActivate()
 
 bool TF_Fwcx::summaryView() const { return comMX->currentIndex() == 1; }
 
-// An empty customer box means every customer, whatever was chosen before.
+// An empty customer box means every customer, whatever was chosen before; a
+// name typed without choosing a customer (none chosen yet) finds nothing.
 QString TF_Fwcx::placeKey() const { return tkh->text().trimmed().isEmpty() ? kAllPlaces : m_khSn; }
 
 void TF_Fwcx::search(bool summary, const CareQuery &q)

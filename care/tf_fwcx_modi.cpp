@@ -72,7 +72,7 @@ void TF_Fwcx_Modi::FormShow()
 void TF_Fwcx_Modi::btnOKClick()
 {
     const QString refusal = editService(m_q, {comAzg->currentText(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")),
-                                              tsl->text(), tfwnr->toPlainText(), tcljg->toPlainText()});
+                                              tsl->text(), tfwnr->toPlainText(), tcljg->toPlainText(), comAzg->currentKey()});
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
         return;

@@ -116,7 +116,7 @@ QString TF_Fwjl::saveRefusal() { return serviceRefusal(cart(), tfwnr->toPlainTex
 void TF_Fwjl::storeRecords()
 {
     saveService(cart(), {dateCg->date().toString(QStringLiteral("yyyy-MM-dd")), tfwnr->toPlainText(), tcljg->toPlainText(),
-                         m_khSn, comAzg->currentText()});
+                         m_khSn, comAzg->currentText(), comAzg->currentKey()});
 }
 
 void TF_Fwjl::clearAfterSave()

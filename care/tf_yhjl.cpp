@@ -130,7 +130,7 @@ QString TF_Yhjl::saveRefusal() { return maintenanceRefusal(cart(), twgzl->text()
 void TF_Yhjl::storeRecords()
 {
     saveMaintenance(cart(), {dateCg->date().toString(QStringLiteral("yyyy-MM-dd")), twgzl->text(), twd->text(), tsd->text(),
-                             tcsjg->toPlainText(), comCk->currentKey(), comAzg->currentText()});
+                             tcsjg->toPlainText(), comCk->currentKey(), comAzg->currentText(), comAzg->currentKey()});
 }
 
 void TF_Yhjl::clearAfterSave()

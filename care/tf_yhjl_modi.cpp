@@ -85,7 +85,8 @@ void TF_Yhjl_Modi::FormShow()
 void TF_Yhjl_Modi::btnOKClick()
 {
     const QString refusal = editMaintenance(m_q, {comAzg->currentText(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")),
-                                                  tsl->text(), twd->text(), tsd->text(), twgzl->text(), tcsjg->toPlainText()});
+                                                  tsl->text(), twd->text(), tsd->text(), twgzl->text(), tcsjg->toPlainText(),
+                                                  comAzg->currentKey()});
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
         return;

@@ -193,6 +193,8 @@ TEST_F(QueryTest, ServiceQueryByCustomerAndWorker)
         ui::setText(f, "tkh", "张记");
         EXPECT_TRUE(f->RzPanel_Kh2->isVisible());
         ASSERT_EQ(f->gridKh->rowCount(), 1);
+        ui::key(f, Qt::Key_F2); // typed, not chosen: no customer's records, not every customer's
+        EXPECT_EQ(f->gridMx->rowCount(), 0);
         ui::click(f, "btnOK2");
         EXPECT_EQ(f->gridMx->rowCount(), 2);
         // the worker box does not search by itself; the next search uses it

@@ -234,10 +234,12 @@ TEST_F(RecordTest, TwoRunsUnderOneOperatorKeepTheirOwnCarts)
         addThroughDialog(f, 2, "1");
         ui::setText(f, "twgzl", "良好");
         ui::setText(f, "tcsjg", "合格");
+        // the worker chosen is renamed on another workstation before the save: the record follows
+        execSql("update jxc_azg set az_name='老王' where az_sn='100001'");
         boxes.expect(kYhjlConfirm, Msg::Answer::Yes);
         ui::key(f, Qt::Key_F5);
     });
-    EXPECT_EQ(records("select g_sn,yh_sl from jxc_yhjl"), "A002|1");
+    EXPECT_EQ(records("select g_sn,yh_sl,az_name from jxc_yhjl"), "A002|1|老王");
     EXPECT_EQ(other.count(), 1);
 }
 
