@@ -129,6 +129,9 @@ void TF_Fwjl::setContextLocked(bool locked)
 {
     tkh->setEnabled(!locked);
     btnSeleGhs->setEnabled(!locked);
+    // A panel left open must not choose another customer for the lines either.
+    RzPanel_Kh2->setEnabled(!locked);
+    if (locked) RzPanel_Kh2->hide();
 }
 
 void TF_Fwjl::FormClose()

@@ -301,9 +301,13 @@ TEST_F(RecordTest, ServiceForACustomerWithABatchSoldTwice)
             ui::setText(d, "tsl", "1");
             ui::key(d, Qt::Key_F5);
         });
+        ui::click(f, "btnSeleGhs"); // the panel open while the first line is added
         ui::key(f, Qt::Key_F8);
         EXPECT_FALSE(f->tkh->isEnabled());
         EXPECT_FALSE(f->btnSeleGhs->isEnabled());
+        // the customer is locked with the lines: the panel can no longer choose another
+        EXPECT_FALSE(f->RzPanel_Kh2->isVisible());
+        EXPECT_FALSE(f->btnOK2->isEnabled());
         f->visibleBatches().moveTo(0);
         boxes.expect(kCareDuplicate);
         ui::key(f, Qt::Key_F8);
