@@ -79,6 +79,7 @@ TF_Fwjl::TF_Fwjl(QWidget *parent) : CareRecordForm(parent)
     });
     connect(RzPanel_Kh2, &CustomerPanel::chosen, this, [this](const QString &sn, const QString &name) {
         m_khSn = sn;
+        m_khName = name;
         tkh->setText(name);
         reloadBatches();
     });
@@ -94,7 +95,8 @@ void TF_Fwjl::activateContext()
     tfwnr->clear();
     tcljg->clear();
     m_khSn = defaultKhSn();
-    tkh->setText(defaultKhName());
+    m_khName = defaultKhName();
+    tkh->setText(m_khName);
     tkh->setEnabled(true);
     btnSeleGhs->setEnabled(true);
     RzPanel_Kh2->reload();
@@ -131,7 +133,11 @@ void TF_Fwjl::setContextLocked(bool locked)
     btnSeleGhs->setEnabled(!locked);
     // A panel left open must not choose another customer for the lines either.
     RzPanel_Kh2->setEnabled(!locked);
-    if (locked) RzPanel_Kh2->hide();
+    if (locked) {
+        RzPanel_Kh2->hide();
+        // A name typed but not chosen is not the customer of the lines: show whose they are.
+        tkh->setText(m_khName);
+    }
 }
 
 void TF_Fwjl::FormClose()

@@ -41,7 +41,7 @@ protected:
     void FormClose() override;
 
 private:
-    QString m_khSn;
+    QString m_khSn, m_khName; // the customer chosen, whose batches are listed
 };
 
 extern TF_Fwjl *F_Fwjl;

@@ -284,6 +284,14 @@ TEST_F(RecordTest, ServiceForACustomerWithABatchSoldTwice)
     inFwjl([this](TF_Fwjl *f) {
         EXPECT_EQ(ui::text(f, "tkh"), "普通客户");
         EXPECT_EQ(f->gridJh->rowCount(), 1); // the default customer's sale
+        // a name typed but not chosen: the line is the default customer's, and the locked box says so
+        ui::setText(f, "tkh", "zj");
+        ui::click(f, "btnExit2");
+        dialogs.expect("F_Fwjl_Sele", [](QDialog *d) { ui::key(d, Qt::Key_F5); });
+        ui::key(f, Qt::Key_F8);
+        EXPECT_EQ(ui::text(f, "tkh"), "普通客户");
+        boxes.expect(kCareDeleteLine, Msg::Answer::Yes);
+        ui::key(f, Qt::Key_Delete);
         // typing in the customer box shows the panel filtered; the active customers only
         ui::setText(f, "tkh", "zj");
         EXPECT_TRUE(f->RzPanel_Kh2->isVisible());
