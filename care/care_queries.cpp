@@ -100,6 +100,19 @@ void searchMaintenanceSummary(Dataset &q, const CareQuery &f) { searchSummary(q,
 void searchServiceDetail(Dataset &q, const CareQuery &f) { searchDetail(q, kService, f); }
 void searchServiceSummary(Dataset &q, const CareQuery &f) { searchSummary(q, kService, f); }
 
+namespace {
+
+// The current record of q is no longer stored (deleted at another
+// workstation): asked inside the correction's transaction.
+bool recordGone(Dataset &q, const QString &table)
+{
+    return q.connection()
+        .select(QStringLiteral("select 1 from %1 where id=?").arg(table), {q.idAt(q.currentRow())})
+        .isEmpty();
+}
+
+} // namespace
+
 QString editMaintenance(Dataset &q, const MaintenanceEdit &e)
 {
     if (e.wgzl.trimmed().isEmpty()) return kYhjlNoWgzl;
@@ -107,7 +120,9 @@ QString editMaintenance(Dataset &q, const MaintenanceEdit &e)
     double qty = 0;
     const QString refusal = parseCareQty(e.qty, qty);
     if (!refusal.isEmpty()) return refusal;
+    bool gone = false;
     writeCurrentRow(q, [&] {
+        if ((gone = recordGone(q, QStringLiteral("jxc_yhjl")))) return;
         q.edit();
         q.setValue(QStringLiteral("az_name"), currentWorkerName(e.workerSn, e.worker));
         q.setValue(QStringLiteral("yh_rq"), e.date);
@@ -118,7 +133,7 @@ QString editMaintenance(Dataset &q, const MaintenanceEdit &e)
         q.setValue(QStringLiteral("yh_csjg"), sqlSafe(e.csjg.trimmed()));
         q.post();
     });
-    return {};
+    return gone ? kCareRecordGone : QString();
 }
 
 QString editService(Dataset &q, const ServiceEdit &e)
@@ -128,7 +143,9 @@ QString editService(Dataset &q, const ServiceEdit &e)
     double qty = 0;
     const QString refusal = parseCareQty(e.qty, qty);
     if (!refusal.isEmpty()) return refusal;
+    bool gone = false;
     writeCurrentRow(q, [&] {
+        if ((gone = recordGone(q, QStringLiteral("jxc_fwjl")))) return;
         q.edit();
         q.setValue(QStringLiteral("az_name"), currentWorkerName(e.workerSn, e.worker));
         q.setValue(QStringLiteral("fw_rq"), e.date);
@@ -137,5 +154,5 @@ QString editService(Dataset &q, const ServiceEdit &e)
         q.setValue(QStringLiteral("fw_cljg"), sqlSafe(e.cljg.trimmed()));
         q.post();
     });
-    return {};
+    return gone ? kCareRecordGone : QString();
 }

@@ -73,6 +73,13 @@ void TF_Fwcx_Modi::btnOKClick()
 {
     const QString refusal = editService(m_q, {comAzg->currentText(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")),
                                               tsl->text(), tfwnr->toPlainText(), tcljg->toPlainText(), comAzg->currentKey()});
+    if (refusal == kCareRecordGone) {
+        // The list shows what is stored.
+        Msg::info(refusal);
+        m_q.refresh();
+        reject();
+        return;
+    }
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
         return;

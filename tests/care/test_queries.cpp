@@ -156,6 +156,17 @@ TEST_F(QueryTest, MaintenanceQueryViewsFiltersEditDeleteExportPrint)
         });
         ui::click(f, "btn_Modi");
         EXPECT_EQ(rowsText(openSelect("select yh_sl,az_name from jxc_yhjl where t_ph='W1'")), "1.13|王五");
+
+        // a record deleted at another workstation meanwhile is not corrected
+        boxes.expect(kCareRecordGone);
+        dialogs.expect("F_Yhjl_Modi", [](QDialog *d) {
+            execSql("delete from jxc_yhjl where t_ph='W1'");
+            ui::key(d, Qt::Key_F5);
+            EXPECT_FALSE(d->isVisible());
+        });
+        ui::click(f, "btn_Modi");
+        EXPECT_EQ(queryScalar("select count(*) from jxc_yhjl where t_ph='W1'"), "0");
+        EXPECT_FALSE(f->Q_Yhdj.locate("t_ph", "W1"));
     });
     EXPECT_TRUE(QFile::exists(dir() + "yh.xlsx"));
     ASSERT_EQ(out.previewed.size(), 2);
