@@ -1,4 +1,5 @@
 #include "care/care_queries.h"
+#include "base/refusal.h"
 #include "base/text_safe.h"
 #include "books/login_state.h"
 #include "books/rights.h"
@@ -100,19 +101,6 @@ void searchMaintenanceSummary(Dataset &q, const CareQuery &f) { searchSummary(q,
 void searchServiceDetail(Dataset &q, const CareQuery &f) { searchDetail(q, kService, f); }
 void searchServiceSummary(Dataset &q, const CareQuery &f) { searchSummary(q, kService, f); }
 
-namespace {
-
-// The current record of q is no longer stored (deleted at another
-// workstation): asked inside the correction's transaction.
-bool recordGone(Dataset &q, const QString &table)
-{
-    return q.connection()
-        .select(QStringLiteral("select 1 from %1 where id=?").arg(table), {q.idAt(q.currentRow())})
-        .isEmpty();
-}
-
-} // namespace
-
 QString editMaintenance(Dataset &q, const MaintenanceEdit &e)
 {
     if (e.wgzl.trimmed().isEmpty()) return kYhjlNoWgzl;
@@ -120,20 +108,22 @@ QString editMaintenance(Dataset &q, const MaintenanceEdit &e)
     double qty = 0;
     const QString refusal = parseCareQty(e.qty, qty);
     if (!refusal.isEmpty()) return refusal;
-    bool gone = false;
-    writeCurrentRow(q, [&] {
-        if ((gone = recordGone(q, QStringLiteral("jxc_yhjl")))) return;
-        q.edit();
-        q.setValue(QStringLiteral("az_name"), currentWorkerName(e.workerSn, e.worker));
-        q.setValue(QStringLiteral("yh_rq"), e.date);
-        q.setValue(QStringLiteral("yh_sl"), qty);
-        q.setValue(QStringLiteral("yh_wd"), sqlSafe(e.wd.trimmed()));
-        q.setValue(QStringLiteral("yh_sd"), sqlSafe(e.sd.trimmed()));
-        q.setValue(QStringLiteral("yh_wgzl"), sqlSafe(e.wgzl.trimmed()));
-        q.setValue(QStringLiteral("yh_csjg"), sqlSafe(e.csjg.trimmed()));
-        q.post();
-    });
-    return gone ? kCareRecordGone : QString();
+    try {
+        writeCurrentRow(q, [&] {
+            q.edit();
+            q.setValue(QStringLiteral("az_name"), currentWorkerName(e.workerSn, e.worker));
+            q.setValue(QStringLiteral("yh_rq"), e.date);
+            q.setValue(QStringLiteral("yh_sl"), qty);
+            q.setValue(QStringLiteral("yh_wd"), sqlSafe(e.wd.trimmed()));
+            q.setValue(QStringLiteral("yh_sd"), sqlSafe(e.sd.trimmed()));
+            q.setValue(QStringLiteral("yh_wgzl"), sqlSafe(e.wgzl.trimmed()));
+            q.setValue(QStringLiteral("yh_csjg"), sqlSafe(e.csjg.trimmed()));
+            q.post();
+        });
+    } catch (const Refusal &r) {
+        return r.text(); // the record was deleted meanwhile
+    }
+    return {};
 }
 
 QString editService(Dataset &q, const ServiceEdit &e)
@@ -143,16 +133,18 @@ QString editService(Dataset &q, const ServiceEdit &e)
     double qty = 0;
     const QString refusal = parseCareQty(e.qty, qty);
     if (!refusal.isEmpty()) return refusal;
-    bool gone = false;
-    writeCurrentRow(q, [&] {
-        if ((gone = recordGone(q, QStringLiteral("jxc_fwjl")))) return;
-        q.edit();
-        q.setValue(QStringLiteral("az_name"), currentWorkerName(e.workerSn, e.worker));
-        q.setValue(QStringLiteral("fw_rq"), e.date);
-        q.setValue(QStringLiteral("fw_sl"), qty);
-        q.setValue(QStringLiteral("fw_nr"), sqlSafe(e.nr.trimmed()));
-        q.setValue(QStringLiteral("fw_cljg"), sqlSafe(e.cljg.trimmed()));
-        q.post();
-    });
-    return gone ? kCareRecordGone : QString();
+    try {
+        writeCurrentRow(q, [&] {
+            q.edit();
+            q.setValue(QStringLiteral("az_name"), currentWorkerName(e.workerSn, e.worker));
+            q.setValue(QStringLiteral("fw_rq"), e.date);
+            q.setValue(QStringLiteral("fw_sl"), qty);
+            q.setValue(QStringLiteral("fw_nr"), sqlSafe(e.nr.trimmed()));
+            q.setValue(QStringLiteral("fw_cljg"), sqlSafe(e.cljg.trimmed()));
+            q.post();
+        });
+    } catch (const Refusal &r) {
+        return r.text(); // the record was deleted meanwhile
+    }
+    return {};
 }

@@ -42,9 +42,7 @@ struct ServiceEdit {
     QString nr, cljg;
     QString workerSn;
 };
-// Changes the current record of the detail dataset; returns the refusal or "".
-// A record deleted at another workstation meanwhile cannot be corrected.
-inline const QString kCareRecordGone = QStringLiteral("该记录已被删除，不能修改！");
-
+// Changes the current record of the detail dataset; returns the refusal or ""
+// (kRowGone for a record deleted at another workstation meanwhile).
 QString editMaintenance(Dataset &q, const MaintenanceEdit &e);
 QString editService(Dataset &q, const ServiceEdit &e);

@@ -73,10 +73,9 @@ void TF_Fwcx_Modi::btnOKClick()
 {
     const QString refusal = editService(m_q, {comAzg->currentText(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")),
                                               tsl->text(), tfwnr->toPlainText(), tcljg->toPlainText(), comAzg->currentKey()});
-    if (refusal == kCareRecordGone) {
-        // The list shows what is stored.
+    if (refusal == kRowGone) {
+        // The list already shows what is stored.
         Msg::info(refusal);
-        m_q.refresh();
         reject();
         return;
     }

@@ -87,10 +87,9 @@ void TF_Yhjl_Modi::btnOKClick()
     const QString refusal = editMaintenance(m_q, {comAzg->currentText(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")),
                                                   tsl->text(), twd->text(), tsd->text(), twgzl->text(), tcsjg->toPlainText(),
                                                   comAzg->currentKey()});
-    if (refusal == kCareRecordGone) {
-        // The list shows what is stored.
+    if (refusal == kRowGone) {
+        // The list already shows what is stored.
         Msg::info(refusal);
-        m_q.refresh();
         reject();
         return;
     }

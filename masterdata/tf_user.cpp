@@ -160,9 +160,11 @@ void TF_User::btnRJyClick()
 {
     Dataset &q = qUser();
     if (q.currentRow() < 0) return;
-    q.edit();
-    q.setValue(QStringLiteral("u_jy"), actJy->isChecked() ? 1 : 0);
-    q.post();
+    writeCurrentRow(q, [&] {
+        q.edit();
+        q.setValue(QStringLiteral("u_jy"), actJy->isChecked() ? 1 : 0);
+        q.post();
+    });
 }
 
 void TF_User::btn_SearchClick()

@@ -1,4 +1,5 @@
 #include "ui/dataset.h"
+#include "base/refusal.h"
 
 #include <QRegularExpression>
 #include <map>
@@ -449,7 +450,8 @@ void Dataset::post()
                 ps << m_buffer.value(k);
             }
             ps << id;
-            connection().exec(QStringLiteral("update [%1] set %2 where id=?").arg(table(), sets.join(u',')), ps);
+            if (connection().exec(QStringLiteral("update [%1] set %2 where id=?").arg(table(), sets.join(u',')), ps) == 0)
+                throw Refusal(kRowGone);
             for (const QString &k : std::as_const(m_bufferOrder)) {
                 const int c = m_rs.col(k);
                 if (c >= 0) m_rs.rows[row][c] = m_buffer.value(k);

@@ -26,6 +26,9 @@
 #include <cmath>
 #include <functional>
 
+// The refusal of an edit whose row was deleted meanwhile.
+inline const QString kRowGone = QStringLiteral("该记录已被删除，不能修改！");
+
 class Dataset;
 
 // A filter over rows: conditions joined by OR or AND, text tests ignore case.
@@ -158,6 +161,8 @@ public:
     void edit();
     void append();
     void setValue(const QString &field, const QVariant &v);
+    // Writes the buffer. An edited row no longer stored (deleted at another
+    // workstation) is a Refusal (kRowGone); the edit stays open for cancel().
     void post();
     void cancel();
     // A row another routine inserted into the table (by id): read it and add it

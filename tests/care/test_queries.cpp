@@ -158,7 +158,7 @@ TEST_F(QueryTest, MaintenanceQueryViewsFiltersEditDeleteExportPrint)
         EXPECT_EQ(rowsText(openSelect("select yh_sl,az_name from jxc_yhjl where t_ph='W1'")), "1.13|王五");
 
         // a record deleted at another workstation meanwhile is not corrected
-        boxes.expect(kCareRecordGone);
+        boxes.expect(kRowGone);
         dialogs.expect("F_Yhjl_Modi", [](QDialog *d) {
             execSql("delete from jxc_yhjl where t_ph='W1'");
             ui::key(d, Qt::Key_F5);

@@ -1,5 +1,6 @@
 // Datasets: navigation, filters, and edits written through to the table by id.
 #include "ui/dataset.h"
+#include "base/refusal.h"
 #include "tests/support/test_support.h"
 
 #include <QAbstractItemModelTester>
@@ -88,6 +89,23 @@ TEST_F(DatasetTest, EditAppendAndDeleteWriteThroughById)
     EXPECT_EQ(ds.recordCount(), 4);
     EXPECT_EQ(queryScalar("select count(*) from t_staff where u_sn='100003'"), "0");
     EXPECT_EQ(ds.text("u_sn"), "100004"); // the next row becomes current
+
+    // A row deleted at another workstation meanwhile is refused, not
+    // reported written; with writeCurrentRow the list shows what is stored.
+    ds.locate("u_sn", "100004");
+    execSql("delete from t_staff where u_sn='100004'");
+    try {
+        writeCurrentRow(ds, [&] {
+            ds.edit();
+            ds.setValue("u_name", "改名");
+            ds.post();
+        });
+        ADD_FAILURE() << "no refusal";
+    } catch (const Refusal &r) {
+        EXPECT_EQ(r.text(), kRowGone);
+    }
+    EXPECT_EQ(ds.recordCount(), 3);
+    EXPECT_FALSE(ds.locate("u_sn", "100004"));
 
     // Names that are not the table's columns never reach the SQL.
     EXPECT_THROW(ds.setValue("u_name] = 1; --", "x"), SqlError);
