@@ -122,15 +122,6 @@ int main(int argc, char **argv)
     dataModule();
     ztName = QStringLiteral("基准");
     adminName = QStringLiteral("admin");
-    if (!QFile::exists(basePath())) {
-        std::fprintf(stderr, "no reference book at %s: run bench_posting once to generate it\n",
-                     qPrintable(basePath()));
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    db().close();
-    QFile::remove(workPath());
-    return 0;
+    if (!haveReferenceBook()) return 1;
+    return runBenchmarks(argc, argv, workPath());
 }

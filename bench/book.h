@@ -4,12 +4,15 @@
 #pragma once
 
 #include "base/clock.h"
+#include "base/paths.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "engine/post_docs.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -111,6 +114,39 @@ inline void setLogin()
     csZjews = QStringLiteral("0");
     csKp = QStringLiteral("1");
     adminName = QStringLiteral("admin");
+}
+
+// The program's folder is the bench folder, the settings are setLogin's and
+// the administrator is at work.
+inline void workAsAdministrator()
+{
+    QDir().mkpath(benchDir());
+    setExeDir(benchDir());
+    dataModule();
+    setLogin();
+    adminSn = QStringLiteral("100001");
+    roleSn = kAdminRole;
+}
+
+// Whether the reference book (or a book derived from it) is there; says how
+// to make it when it is not.
+inline bool haveReferenceBook(const QString &path = basePath())
+{
+    if (QFile::exists(path)) return true;
+    std::fprintf(stderr, "no reference book at %s: run bench_posting once to generate it\n", qPrintable(path));
+    return false;
+}
+
+// Runs the benchmarks the command line names, then closes the book and
+// removes its working copy (`workFile`, when given).
+inline int runBenchmarks(int &argc, char **argv, const QString &workFile = QString())
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    db().close();
+    if (!workFile.isEmpty()) QFile::remove(workFile);
+    return 0;
 }
 
 // Members for the member benchmarks (untimed): `members` cards from 100002

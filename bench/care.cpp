@@ -283,19 +283,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QDir().mkpath(benchDir());
-    if (!QFile::exists(basePath())) {
-        std::fprintf(stderr, "run bench_posting first: it generates %s\n", qPrintable(basePath()));
-        return 1;
-    }
+    if (!haveReferenceBook()) return 1;
     dataModule();
     if (!QFile::exists(careBookPath())) {
         std::fprintf(stderr, "deriving the care book...\n");
         deriveCareBook();
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    db().close();
-    QFile::remove(workPath());
-    return 0;
+    return runBenchmarks(argc, argv, workPath());
 }

@@ -133,21 +133,8 @@ BENCHMARK(BM_ModifyBusyProduct)->Unit(benchmark::kMillisecond)->Iterations(5)->U
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QDir().mkpath(benchDir());
-    setExeDir(benchDir());
-    dataModule();
-    setLogin();
-    adminSn = QStringLiteral("100001");
-    roleSn = kAdminRole;
-    if (!QFile::exists(basePath())) {
-        std::fprintf(stderr, "no reference book at %s: run bench_posting once to generate it\n", qPrintable(basePath()));
-        return 1;
-    }
+    workAsAdministrator();
+    if (!haveReferenceBook()) return 1;
     if (!QFile::exists(goodsBookPath())) deriveGoodsBook();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    db().close();
-    QFile::remove(workPath());
-    return 0;
+    return runBenchmarks(argc, argv, workPath());
 }

@@ -191,10 +191,7 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     HvApplication app(argc, argv);
     registerAllForms();
-    if (!QFile::exists(basePath())) {
-        std::fprintf(stderr, "no reference book at %s: run bench_posting once to generate it\n", qPrintable(basePath()));
-        return 1;
-    }
+    if (!haveReferenceBook()) return 1;
     QDir(workDir()).removeRecursively();
     QDir().mkpath(workDir() + QStringLiteral("data"));
     setExeDir(workDir());

@@ -132,21 +132,8 @@ BENCHMARK(BM_BulkCancel300)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRe
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QDir().mkpath(benchDir());
-    setExeDir(benchDir());
-    dataModule();
-    setLogin();
+    workAsAdministrator();
     csKc = QStringLiteral("1");
-    adminSn = QStringLiteral("100001");
-    roleSn = kAdminRole;
-    if (!QFile::exists(bookPath())) {
-        std::fprintf(stderr, "no reference book at %s: run bench_posting once to generate it\n", qPrintable(bookPath()));
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    db().close();
-    QFile::remove(workPath());
-    return 0;
+    if (!haveReferenceBook(bookPath())) return 1;
+    return runBenchmarks(argc, argv, workPath());
 }
