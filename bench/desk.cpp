@@ -13,7 +13,7 @@
 #include "ui/application.h"
 #include "ui/modal.h"
 #include "ui/msg_box.h"
-#include "bench/book.h"
+#include "bench/forms.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -26,7 +26,7 @@ namespace {
 using namespace book;
 
 // Confirms the sign-in and closes every other window at once.
-class Answers : public Modal::Handler, public Msg::Handler {
+class Answers : public AnswerAll {
 public:
     void shown(QDialog *dlg) override
     {
@@ -36,8 +36,6 @@ public:
         }
         dlg->reject();
     }
-    QString fileName(const Modal::FileAsk &) override { return {}; }
-    Msg::Answer show(const Msg::Box &) override { return Msg::Answer::Yes; }
 };
 
 QString deskDir() { return benchDir() + QStringLiteral("/desk/"); }
@@ -104,13 +102,7 @@ int main(int argc, char **argv)
     HvApplication app(argc, argv);
     registerAllForms();
     if (!haveReferenceBook()) return 1;
-    QDir(deskDir()).removeRecursively();
-    QDir().mkpath(deskDir() + QStringLiteral("data"));
-    setExeDir(deskDir());
-    if (!QFile::copy(basePath(), deskDir() + QStringLiteral("data/jxc.mdb"))) {
-        std::fprintf(stderr, "cannot copy the book\n");
-        return 1;
-    }
+    if (!freshProgramFolder(deskDir())) return 1;
     dataModule()->DataModuleCreate();
     setFixedNow(QDateTime(kToday, QTime(12, 0)));
     // Minimum stocks and batch numbers with expiry dates over the next

@@ -15,7 +15,7 @@
 #include "ui/data_grid.h"
 #include "ui/modal.h"
 #include "ui/msg_box.h"
-#include "bench/book.h"
+#include "bench/forms.h"
 
 #include <QDialog>
 #include <QDir>
@@ -25,13 +25,6 @@
 namespace {
 
 using namespace book;
-
-class Answers : public Modal::Handler, public Msg::Handler {
-public:
-    void shown(QDialog *dlg) override { dlg->reject(); }
-    QString fileName(const Modal::FileAsk &) override { return {}; }
-    Msg::Answer show(const Msg::Box &) override { return Msg::Answer::Yes; }
-};
 
 QString workDir() { return benchDir() + QStringLiteral("/partners/"); }
 QString sheetPath() { return workDir() + QStringLiteral("customers.xlsx"); }
@@ -121,13 +114,7 @@ int main(int argc, char **argv)
     HvApplication app(argc, argv);
     registerAllForms();
     if (!haveReferenceBook()) return 1;
-    QDir(workDir()).removeRecursively();
-    QDir().mkpath(workDir() + QStringLiteral("data"));
-    setExeDir(workDir());
-    if (!QFile::copy(basePath(), workDir() + QStringLiteral("data/jxc.mdb"))) {
-        std::fprintf(stderr, "cannot copy the book\n");
-        return 1;
-    }
+    if (!freshProgramFolder(workDir())) return 1;
     dataModule()->DataModuleCreate();
     setFixedNow(QDateTime(kToday, QTime(12, 0)));
     adminName = QStringLiteral("admin");
@@ -139,7 +126,7 @@ int main(int argc, char **argv)
         " kh_jm='KH'||kh_sn, kh_tele='0571-'||kh_sn, kh_lxr='联系人'||(rowid%50), kh_address='地址'||rowid;"
         "update jxc_ghsxx set ghs_jm='GHS'||ghs_sn, ghs_tele='010-'||ghs_sn;"));
     writeSheet();
-    Answers answers;
+    AnswerAll answers;
     Modal::setHandler(&answers);
     Msg::setHandler(&answers);
     benchmark::Initialize(&argc, argv);

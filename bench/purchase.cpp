@@ -17,7 +17,7 @@
 #include "ui/data_grid.h"
 #include "ui/modal.h"
 #include "ui/msg_box.h"
-#include "bench/book.h"
+#include "bench/forms.h"
 
 #include <QDialog>
 #include <QDir>
@@ -27,14 +27,6 @@
 namespace {
 
 using namespace book;
-
-// Closes every window at once and says yes.
-class Answers : public Modal::Handler, public Msg::Handler {
-public:
-    void shown(QDialog *dlg) override { dlg->reject(); }
-    QString fileName(const Modal::FileAsk &) override { return {}; }
-    Msg::Answer show(const Msg::Box &) override { return Msg::Answer::Yes; }
-};
 
 QString workDir() { return benchDir() + QStringLiteral("/purchase/"); }
 QString today() { return kToday.toString(QStringLiteral("yyyy-MM-dd")); }
@@ -192,9 +184,7 @@ int main(int argc, char **argv)
     HvApplication app(argc, argv);
     registerAllForms();
     if (!haveReferenceBook()) return 1;
-    QDir(workDir()).removeRecursively();
-    QDir().mkpath(workDir() + QStringLiteral("data"));
-    setExeDir(workDir());
+    freshProgramFolder(workDir(), false);
     openFreshCopy(basePath(), workDir() + QStringLiteral("data/jxc.mdb"));
     loadSysParams();
     setLogin();
@@ -202,7 +192,7 @@ int main(int argc, char **argv)
     roleSn = QStringLiteral("100001");
     loadSysParams();
     addReceiptDocs();
-    Answers answers;
+    AnswerAll answers;
     Modal::setHandler(&answers);
     Msg::setHandler(&answers);
     ::benchmark::Initialize(&argc, argv);

@@ -1,0 +1,39 @@
+// What the benchmarks that open forms share: a program folder of their own
+// holding a copy of the reference book, and an operator who closes every
+// window at once and says yes.
+#pragma once
+
+#include "base/paths.h"
+#include "bench/book.h"
+#include "ui/modal.h"
+#include "ui/msg_box.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+
+namespace book {
+
+class AnswerAll : public Modal::Handler, public Msg::Handler {
+public:
+    void shown(QDialog *dlg) override { dlg->reject(); }
+    QString fileName(const Modal::FileAsk &) override { return {}; }
+    Msg::Answer show(const Msg::Box &) override { return Msg::Answer::Yes; }
+};
+
+// `dir` emptied and made the program's folder; with `copyBook` the reference
+// book is its main set (data/jxc.mdb). False after saying what failed.
+inline bool freshProgramFolder(const QString &dir, bool copyBook = true)
+{
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir + QStringLiteral("data"));
+    setExeDir(dir);
+    if (copyBook && !QFile::copy(basePath(), dir + QStringLiteral("data/jxc.mdb"))) {
+        std::fprintf(stderr, "cannot copy the book\n");
+        return false;
+    }
+    return true;
+}
+
+} // namespace book
