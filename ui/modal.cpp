@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QPointer>
 #include <QVector>
@@ -54,16 +56,45 @@ int run(QDialog *dlg)
     return dlg->exec();
 }
 
+QString dialogFilter(const QString &filter)
+{
+    if (!filter.contains(QLatin1Char('|'))) return filter;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList kinds;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i].trimmed();
+        // The name's own "(...)" is replaced by the patterns the dialog reads.
+        const int open = name.lastIndexOf(QLatin1Char('('));
+        if (open >= 0 && name.endsWith(QLatin1Char(')'))) name = name.left(open).trimmed();
+        const QString patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        kinds << (name.isEmpty() ? QString() : name + QLatin1Char(' ')) + QLatin1Char('(') + patterns + QLatin1Char(')');
+    }
+    return kinds.join(QStringLiteral(";;"));
+}
+
+QString firstExtension(const QString &dialogFilter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    const QRegularExpressionMatch m = pattern.match(dialogFilter);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
 QString askOpenFile(const QString &caption, const QString &dir, const QString &filter)
 {
     if (g_handler) return g_handler->fileName({false, caption, dir, filter});
-    return QFileDialog::getOpenFileName(current(), caption, dir, filter);
+    return QFileDialog::getOpenFileName(current(), caption, dir, dialogFilter(filter));
 }
 
 QString askSaveFile(const QString &caption, const QString &dir, const QString &filter)
 {
     if (g_handler) return g_handler->fileName({true, caption, dir, filter});
-    return QFileDialog::getSaveFileName(current(), caption, dir, filter);
+    QString chosen;
+    QString path = QFileDialog::getSaveFileName(current(), caption, dir, dialogFilter(filter), &chosen);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
+        const QString ext = firstExtension(chosen.isEmpty() ? dialogFilter(filter) : chosen);
+        if (!ext.isEmpty()) path += QLatin1Char('.') + ext;
+    }
+    return path;
 }
 
 QStringList visibleTexts(const QWidget *w)

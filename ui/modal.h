@@ -42,8 +42,16 @@ QDialog *current();
 // The form that opened a dialog (set by run()).
 QWidget *openerOf(const QWidget *dlg);
 
+// The file dialogs. `filter` may be written as the dialog reads it
+// ("Name (*.a *.b);;Name (*.c)") or as the forms' tables keep it
+// ("Name (*.a;*.b)|*.a;*.b|(*.c)|*.c"). A name saved without extension gets
+// that of the kind chosen.
 QString askOpenFile(const QString &caption, const QString &dir = {}, const QString &filter = {});
 QString askSaveFile(const QString &caption, const QString &dir = {}, const QString &filter = {});
+// The filter as the file dialog reads it; one without "|" is kept as it is.
+QString dialogFilter(const QString &filter);
+// The extension of the first pattern of a dialog filter ("xlsx"), "" for none.
+QString firstExtension(const QString &dialogFilter);
 
 // Texts of the labels and buttons of a dialog (for reports of unexpected dialogs).
 QStringList visibleTexts(const QWidget *w);

@@ -252,3 +252,25 @@ TEST(ModalRunner, UnexpectedDialogFailsInsteadOfHanging)
     dialogs.expectFile("/tmp/a.xlsx");
     EXPECT_EQ(Modal::askSaveFile("导出"), "/tmp/a.xlsx");
 }
+
+// Filters kept as "name|patterns|..." reach the file dialog in its own form
+// (a pattern list it cannot read matches no file at all), and a name saved
+// without extension gets the first one of the kind chosen.
+TEST(FileDialogs, FiltersInTheDialogsOwnForm)
+{
+    const struct {
+        const char *kept, *dialog, *ext;
+    } cases[] = {
+        {"(*.xlsx)|*.xlsx|(*.xls)|*.xls", "(*.xlsx);;(*.xls)", "xlsx"},
+        {"(*.bmp;*.jpg;*.png)|*.bmp;*.jpg;*.png", "(*.bmp *.jpg *.png)", "bmp"},
+        {"Excel 文件 (*.xls)|*.xls", "Excel 文件 (*.xls)", "xls"},
+        {"Excel (*.xls);;All (*)", "Excel (*.xls);;All (*)", "xls"},
+        {"", "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kept);
+        const QString dialog = Modal::dialogFilter(QString::fromUtf8(c.kept));
+        EXPECT_EQ(dialog, QString::fromUtf8(c.dialog));
+        EXPECT_EQ(Modal::firstExtension(dialog), QString::fromUtf8(c.ext));
+    }
+}
