@@ -1,6 +1,7 @@
 #include "purchase/receipts.h"
 #include "base/clock.h"
 #include "base/numbers.h"
+#include "base/refusal.h"
 #include "books/combos.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
@@ -56,7 +57,17 @@ QString refitDocNo(const QString &docNo, const QString &date) { return ::refitDo
 
 QString redateDocNo(const QString &docNo, const QString &newDate) { return ::redateDocNo(cj(), docNo, newDate); }
 
-QString setChange(qint64 lineId, const QString &field, const QString &typed)
+QString pendingRefusal(const QString &docNo)
+{
+    const ResultSet rs = openSelect(QStringLiteral("select count(*),sum(case when ifnull(j_status,0)=1 then 1 else 0 end) "
+                                                   "from jxc_jhd where gl_djh=?"),
+                                    {docNo});
+    if (rs.num(0, 1) > 0) return QStringLiteral("该单据已被审核，不能修改！");
+    if (rs.num(0, 0) <= 0) return QStringLiteral("该单据已被删除，不能修改！");
+    return QString();
+}
+
+QString setChange(qint64 lineId, const QString &field, const QString &typed, const QString &pendingNo)
 {
     const QString t = typed.trimmed();
     double v = 0;
@@ -73,6 +84,12 @@ QString setChange(qint64 lineId, const QString &field, const QString &typed)
         "update jxc_jhsp set jh_je=round(jh_je*jh_sl+0.000000001,%1),jh_zje=round(jh_zje*jh_sl+0.000000001,%1),"
         "jh_taxje=round(jh_taxje*jh_sl+0.000000001,%1) where id=?").arg(N);
     Transaction tx(db());
+    if (!pendingNo.isEmpty()) {
+        const QString refusal = pendingRefusal(pendingNo);
+        if (!refusal.isEmpty()) return refusal;
+        if (queryScalar(QStringLiteral("select gl_djh from jxc_jhsp where id=?"), {lineId}) != pendingNo)
+            return QStringLiteral("该记录已被删除，不能修改！");
+    }
     if (field == QLatin1String("dj")) {
         if (t.isEmpty() || v < 0) v = 0;
         execSql(QStringLiteral("update jxc_jhsp set jh_dj=?,jh_taxdj=round(?*(1+jh_tax/100.00)+0.000000001,%1) where id=?").arg(P),
@@ -307,6 +324,16 @@ QString saveReceipt(const ReceiptHeader &h, qint64 *headerId)
 {
     Transaction tx(db());
     const QString no = refitDocNo(h.docNo, h.date);
+    // Chosen from lists that another workstation may have changed since:
+    // a header naming what is gone would drop out of every list.
+    if (queryScalar(QStringLiteral("select 1 from jxc_ghsxx where ghs_sn=?"), {h.ghsSn}).isEmpty()) throw Refusal(kSaveSupplierGone);
+    if (queryScalar(QStringLiteral("select 1 from jxc_ckxx where ck_sn=?"), {h.ckSn}).isEmpty()) throw Refusal(kSaveWarehouseGone);
+    if (queryScalar(QStringLiteral("select 1 from jxc_user where u_sn=?"), {h.uSn}).isEmpty()) throw Refusal(kSaveHandlerGone);
+    if (!queryScalar(QStringLiteral("select 1 from jxc_jhsp a left join jxc_goods b on a.g_sn=b.g_sn "
+                                    "where a.gl_djh=? and a.a_name=? and b.g_sn is null limit 1"),
+                     {no, adminName})
+             .isEmpty())
+        throw Refusal(kSaveGoodsGone);
     const int lines = queryScalar(QStringLiteral("select count(*) from jxc_jhsp where gl_djh=? and a_name=?"), {no, adminName}).toInt();
     double paid = h.paid;
     if (isTrue(csZjews)) paid = roundN(paid, strToIntDef(csJews, 0));
@@ -351,23 +378,29 @@ QString checkDj(qint64 headerId, const QString &docNo)
     return QString();
 }
 
-void deletePending(const QString &docNo)
+QString deletePending(const QString &docNo)
 {
     fixDuplicateDocNo(docNo, kPrefix);
     Transaction tx(db());
     const ResultSet rs = openSelect(QStringLiteral("select id,ht_sn from jxc_jhd where gl_djh=? and ifnull(j_status,0)=0 order by id limit 1"),
                                     {docNo});
-    if (rs.rowCount() == 0) return;
+    if (rs.rowCount() == 0) {
+        if (!queryScalar(QStringLiteral("select 1 from jxc_jhd where gl_djh=? and j_status=1 limit 1"), {docNo}).isEmpty())
+            return QStringLiteral("该单据已被审核，不能删除！");
+        return QString();
+    }
     execSql(QStringLiteral("delete from jxc_jhd where id=?"), {rs.value(0, 0)});
     execSql(QStringLiteral("delete from jxc_jhsp where gl_djh=?"), {docNo});
     writeLog(QStringLiteral("删除采购进货单：") + docNo);
     if (!rs.text(0, 1).isEmpty()) deleteContract(rs.text(0, 1));
     tx.commit();
+    return QString();
 }
 
-void deletePendingLine(const QString &docNo, qint64 lineId)
+QString deletePendingLine(const QString &docNo, qint64 lineId)
 {
     Transaction tx(db());
+    if (const QString refusal = pendingRefusal(docNo); !refusal.isEmpty()) return refusal;
     execSql(QStringLiteral("delete from jxc_jhsp where id=?"), {lineId});
     if (queryScalar(QStringLiteral("select 1 from jxc_jhsp where gl_djh=? limit 1"), {docNo}).isEmpty()) {
         execSql(QStringLiteral("delete from jxc_jhd where gl_djh=? and ifnull(j_status,0)=0"), {docNo});
@@ -376,6 +409,7 @@ void deletePendingLine(const QString &docNo, qint64 lineId)
         updatePendingTotals(docNo);
     }
     tx.commit();
+    return QString();
 }
 
 void discardOperatorLines(const QString &docNo)
@@ -473,6 +507,24 @@ QString querySql(QueryView view, const QString &from, const QString &toExclusive
 QString documentLinesSql()
 {
     return QStringLiteral("select a.*,b.hj_name from jxc_goodslist a,jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id");
+}
+
+QString productLinesSql(const QString &gSn, const QString &from, const QString &toExclusive, const QString &supplier,
+                        Params &params)
+{
+    QString sql = QStringLiteral(
+        "select a.*,d.hj_name from jxc_goodslist a,jxc_ghsxx b,jxc_ckxx c,jxc_goods d where a.g_sn=d.g_sn and "
+        "a.ghs_sn=b.ghs_sn and a.ck_sn=c.ck_sn and (a.gl_flag='cj') ");
+    params.clear();
+    if (ownWarehousesOnly()) {
+        sql += QStringLiteral(" and ") + operatorListedIn(QStringLiteral("c.ck_asn")) + QLatin1Char(' ');
+        params << adminSn;
+    }
+    const QString s = supplier.trimmed() == QLatin1String("全部供货商") ? QString() : supplier.trimmed();
+    const QString t = QLatin1Char('%') + s + QLatin1Char('%');
+    sql += QStringLiteral(" and a.g_sn=? and (b.ghs_sn like ? or b.ghs_name like ?) and a.gl_kdrq>=? and a.gl_kdrq<? order by a.id");
+    params << gSn << t << t << from << toExclusive;
+    return sql;
 }
 
 QString wholeReturnRefusal(const QString &docNo)

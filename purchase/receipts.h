@@ -45,8 +45,16 @@ QString redateDocNo(const QString &docNo, const QString &newDate);
 
 // One in-place edit of a line (field "dj", "sl", "taxdj", "tax" or "dzl";
 // `typed` the text typed). A text that is not a number is refused: the
-// message is returned and nothing is written. "" when written.
-QString setChange(qint64 lineId, const QString &field, const QString &typed);
+// message is returned and nothing is written. "" when written. A line of
+// the pending receipt `pendingNo` is written only while that receipt is
+// still pending and the line still its own (pendingRefusal).
+QString setChange(qint64 lineId, const QString &field, const QString &typed, const QString &pendingNo = QString());
+
+// The refusal of a change to the lines of the saved receipt `docNo` (run
+// inside the change's transaction): "" while it is pending; otherwise it
+// was audited or deleted meanwhile, at another workstation perhaps, and its
+// lines are no longer to be changed from the pending tab.
+QString pendingRefusal(const QString &docNo);
 
 // Payable of the entry tab: the lines of every operator under the number,
 // the discount line left out, rounded to cs_jews with cs_zjews on.
@@ -114,7 +122,13 @@ QString linesRefusal(const QString &docNo);
 QString saveRefusal(const ReceiptHeader &h, int operatorLines);
 // Writes the receipt as pending: refit, header, received quantities,
 // contract and balancing, in one transaction. Returns the final number;
-// `headerId` receives the header row written.
+// `headerId` receives the header row written. A supplier, warehouse,
+// handler or product deleted meanwhile (the lists would no longer show the
+// receipt) raises a Refusal and nothing is written.
+inline const QString kSaveSupplierGone = QStringLiteral("该供货商已被删除，不能保存！");
+inline const QString kSaveWarehouseGone = QStringLiteral("该仓库已被删除，不能保存！");
+inline const QString kSaveHandlerGone = QStringLiteral("该经办人已被删除，不能保存！");
+inline const QString kSaveGoodsGone = QStringLiteral("单据中有商品在商品资料中已不存在，不能保存！");
 QString saveReceipt(const ReceiptHeader &h, qint64 *headerId = nullptr);
 // True when a save audits at once (cs_shdj other than "0"/"False").
 bool auditOnSave();
@@ -129,10 +143,12 @@ bool auditOnSave();
 QString checkDj(qint64 headerId, const QString &docNo);
 
 // Deletes a pending receipt: the number repair first, then header, lines,
-// log and contract in one transaction.
-void deletePending(const QString &docNo);
+// log and contract in one transaction. The refusal when it was audited
+// meanwhile ("" when deleted or already gone).
+QString deletePending(const QString &docNo);
 // Deletes one line of a pending receipt; the header goes with its last line.
-void deletePendingLine(const QString &docNo, qint64 lineId);
+// The refusal (pendingRefusal) when the receipt is no longer pending.
+QString deletePendingLine(const QString &docNo, qint64 lineId);
 // The operator's unsaved lines of a number (close without saving).
 void discardOperatorLines(const QString &docNo);
 
@@ -145,6 +161,10 @@ QString querySql(QueryView view, const QString &from, const QString &toExclusive
 
 // The ledger rows of one audited receipt (query tab's detail; param: number).
 QString documentLinesSql();
+// The ledger rows of one product of the summary in the period, of the
+// suppliers matching `supplier` (the summary's detail).
+QString productLinesSql(const QString &gSn, const QString &from, const QString &toExclusive, const QString &supplier,
+                        Params &params);
 
 inline const QString kReturnedWhole = QStringLiteral("该单据已经进行过整单退货，不能重复退货！");
 // The refusal of a whole return of an audited receipt ("" when allowed).

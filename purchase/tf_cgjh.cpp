@@ -2,6 +2,7 @@
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "base/text_safe.h"
+#include "base/workbook/workbook_writer.h"
 #include "books/combos.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
@@ -33,6 +34,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -41,6 +43,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -145,19 +148,35 @@ const ListColumn kLedgerCols[] = {
     {"gl_djh", "单据号", 124, LineFmt::Text, LineVis::Always, false},
     {"g_sn", "商品编号", 90, LineFmt::Text, LineVis::Always, false},
     {"g_name", "商品名称", 150, LineFmt::Text, LineVis::Always, false},
+    {"hj_name", "货架", 60, LineFmt::Text, LineVis::Shelf, false},
     {"gl_dj", "单价", 70, LineFmt::Amount, LineVis::Jj, false},
     {"gl_dzl", "折扣", 50, LineFmt::Rate, LineVis::Discount, false},
     {"gl_sl", "数量", 60, LineFmt::Qty, LineVis::Always, true},
+    {"gl_tax", "税率", 50, LineFmt::Rate, LineVis::Tax, false},
+    {"gl_taxdj", "含税单价", 70, LineFmt::Amount, LineVis::Tax, false},
     {"gl_je", "金额", 80, LineFmt::Amount, LineVis::Tax, true},
     {"gl_taxje", "税额", 70, LineFmt::Amount, LineVis::Tax, true},
     {"gl_zje", "总金额", 80, LineFmt::Amount, LineVis::Jj, true},
     {"dw_name", "单位", 50, LineFmt::Text, LineVis::Always, false},
     {"gg_name", "规格型号", 80, LineFmt::Text, LineVis::Always, false},
     {"color_name", "注册证号", 100, LineFmt::Text, LineVis::Always, false},
+    {"gc_name", "商品类别", 80, LineFmt::Text, LineVis::Always, false},
     {"ck_name", "仓库", 80, LineFmt::Text, LineVis::Always, false},
     {"ghs_name", "供货商", 120, LineFmt::Text, LineVis::Always, false},
     {"t_ph", "产品批号", 80, LineFmt::Text, LineVis::Always, false},
+    {"t_scrq", "生产日期", 80, LineFmt::Text, LineVis::Always, false},
     {"t_yxq", "有效期至", 80, LineFmt::Text, LineVis::Always, false},
+    {"t_mjph", "灭菌批号", 80, LineFmt::Text, LineVis::Always, false},
+    {"gl_djh2", "订单编号", 100, LineFmt::Text, LineVis::Acceptance, false},
+    {"u_name", "经办人", 70, LineFmt::Text, LineVis::Always, false},
+    {"gl_checker", "审核人", 70, LineFmt::Text, LineVis::Always, false},
+    {"gl_chkrq", "审核日期", 80, LineFmt::Text, LineVis::Always, false},
+    {"t_jhrq", "交货日期", 80, LineFmt::Text, LineVis::Acceptance, false},
+    {"t_zlzk", "外观质量", 70, LineFmt::Text, LineVis::Acceptance, false},
+    {"t_ysjl", "验收结论", 70, LineFmt::Text, LineVis::Acceptance, false},
+    {"t_ysr", "验收员签字", 70, LineFmt::Text, LineVis::Acceptance, false},
+    {"t_ysrq", "验收日期", 80, LineFmt::Text, LineVis::Acceptance, false},
+    {"t_ccbg", "出厂检验报告", 90, LineFmt::Text, LineVis::Acceptance, false},
 };
 
 const ListColumn kSummaryCols[] = {
@@ -229,6 +248,26 @@ QLabel *labelNamed(QWidget *parent, const char *name, const QString &text)
 
 double numberOf(const QLineEdit *e) { return strToFloatDef(e->text().trimmed(), 0); }
 
+// Asks for a workbook (both kinds, or .xls only) and writes the grid: the
+// kind follows the extension, so a name typed without one gets the offered
+// one; a failure is shown and leaves no file.
+void exportGrid(DataGrid *g, bool xlsOnly, const QString &given = QString())
+{
+    QString path = given.isEmpty() ? Modal::askSaveFile(QStringLiteral("导出"), QString(),
+                                                        xlsOnly ? QStringLiteral("Excel 97-2003 (*.xls)")
+                                                                : QStringLiteral("Excel (*.xlsx);;Excel 97-2003 (*.xls)"))
+                                   : given;
+    if (path.isEmpty()) return;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("xls") && (xlsOnly || suffix != QLatin1String("xlsx")))
+        path += xlsOnly ? QStringLiteral(".xls") : QStringLiteral(".xlsx");
+    try {
+        g->exportTo(path);
+    } catch (const Workbook::Error &e) {
+        Msg::info(e.message());
+    }
+}
+
 QString amountText(double v)
 {
     if (!std::isfinite(v)) return nonFiniteText(v);
@@ -273,13 +312,15 @@ void TF_Cgjh::buildEntryTab()
     head->addWidget(dateEdit, r, 3);
     head->addWidget(labelNamed(cxTab1, "lsn2", QStringLiteral("原始单号：")), r, 4);
     tsn2 = lineEdit(cxTab1, "tsn2");
+    dropTypedChars(tsn2);
     head->addWidget(tsn2, r, 5);
     ++r;
     head->addWidget(new QLabel(QStringLiteral("供 货 商："), cxTab1), r, 0);
     auto *ghsRow = new QHBoxLayout;
     tghs = lineEdit(cxTab1, "tghs");
+    dropTypedChars(tghs);
     ghsRow->addWidget(tghs);
-    btnGhs = addButton(cxTab1, ghsRow, "btnGhs", QStringLiteral("..."));
+    btnGhs = addButton(cxTab1, ghsRow, "btnSeleGhs", QStringLiteral("..."));
     head->addLayout(ghsRow, r, 1);
     head->addWidget(new QLabel(QStringLiteral("仓    库："), cxTab1), r, 2);
     comCk = keyedCombo(cxTab1, "comCk");
@@ -306,7 +347,7 @@ void TF_Cgjh::buildEntryTab()
     RzPanel_Yhzh->setObjectName(QStringLiteral("RzPanel_Yhzh"));
     auto *yh = new QHBoxLayout(RzPanel_Yhzh);
     yh->setContentsMargins(0, 0, 0, 0);
-    yh->addWidget(new QLabel(QStringLiteral("付款账户："), RzPanel_Yhzh));
+    yh->addWidget(new QLabel(QStringLiteral("同时选择付款账户："), RzPanel_Yhzh));
     comYhzh = keyedCombo(RzPanel_Yhzh, "comYhzh");
     yh->addWidget(comYhzh);
     head->addWidget(RzPanel_Yhzh, r, 4, 1, 2);
@@ -316,11 +357,12 @@ void TF_Cgjh::buildEntryTab()
     tnote->setMaxLength(200);
     dropTypedChars(tnote);
     noteRow->addWidget(tnote);
-    btnNote = addButton(cxTab1, noteRow, "btnNote", QStringLiteral("..."));
+    btnNote = addButton(cxTab1, noteRow, "btnDjbz", QStringLiteral("..."));
     head->addLayout(noteRow, r, 1, 1, 3);
     ++r;
     head->addWidget(labelNamed(cxTab1, "lFp", QStringLiteral("发票号码：")), r, 0);
     tfpno = lineEdit(cxTab1, "tfpno");
+    dropTypedChars(tfpno);
     head->addWidget(tfpno, r, 1);
     head->addWidget(labelNamed(cxTab1, "lFpje", QStringLiteral("发票金额：")), r, 2);
     tfpje = lineEdit(cxTab1, "tfpje");
@@ -339,6 +381,10 @@ void TF_Cgjh::buildEntryTab()
     feeRow->addWidget(chkYf);
     head->addLayout(feeRow, r, 4, 1, 2);
     lay->addLayout(head);
+    // Amounts take numbers only: a mistyped paid amount must not be read as
+    // 0 (the save would balance the lines down to it).
+    for (QLineEdit *e : {tsfje, tfpje, tyf, tbzf})
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), e));
 
     RzGroupBox_Btns = new QWidget(cxTab1);
     RzGroupBox_Btns->setObjectName(QStringLiteral("RzGroupBox_Btns"));
@@ -432,16 +478,20 @@ void TF_Cgjh::buildEntryTab()
     ghsGrid->setObjectName(QStringLiteral("cxGridGhs"));
     ghsGrid->setDataset(&qGhsxx);
     ghsGrid->addColumn(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70);
-    ghsGrid->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 200);
+    GridColumn &ghsName = ghsGrid->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 200);
+    ghsName.footer = GridColumn::Summary::Count;
+    ghsName.footerPrefix = QStringLiteral("记录数：");
     ghsGrid->addColumn(QStringLiteral("ghs_lxr"), QStringLiteral("联系人"), 70);
-    ghsGrid->addColumn(QStringLiteral("ghs_tele"), QStringLiteral("电话"), 100);
+    ghsGrid->addColumn(QStringLiteral("ghs_tele"), QStringLiteral("联系电话"), 100);
+    ghsGrid->addColumn(QStringLiteral("ghs_address"), QStringLiteral("联系地址"), 160);
+    ghsGrid->addColumn(QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 90);
     ghsGrid->columnsChanged();
     gl->addWidget(ghsGrid);
     auto *gb = new QHBoxLayout;
     btnGhsAdd = addButton(RzPanelGhs, gb, "btnGhsAdd", QStringLiteral("添加(F8)"));
     btnGhsModi = addButton(RzPanelGhs, gb, "btnGhsModi", QStringLiteral("修改(F9)"));
     btnGhsOK = addButton(RzPanelGhs, gb, "btnGhsOK", QStringLiteral("确定(F5)"));
-    btnGhsClose = addButton(RzPanelGhs, gb, "btnGhsClose", QStringLiteral("关闭(Esc)"));
+    btnGhsClose = addButton(RzPanelGhs, gb, "btnGhsClose", QStringLiteral("退出(Esc)"));
     gl->addLayout(gb);
     RzPanelGhs->setGeometry(120, 70, 560, 320);
     RzPanelGhs->hide();
@@ -465,7 +515,17 @@ void TF_Cgjh::buildEntryTab()
         updateBottomJe();
     });
     connect(btnGhs, &QPushButton::clicked, this, &TF_Cgjh::showGhsPanel);
-    connect(tghs, &QLineEdit::returnPressed, this, &TF_Cgjh::showGhsPanel);
+    connect(tghs, &QLineEdit::returnPressed, this, [this] {
+        tkey->setText(tghs->text().trimmed() == defaultGhsName() ? QString() : tghs->text().trimmed());
+        RzPanelGhs->show();
+        RzPanelGhs->raise();
+    });
+    // Typing in the supplier box searches the panel with what is typed.
+    connect(tghs, &QLineEdit::textEdited, this, [this](const QString &t) {
+        tkey->setText(t.trimmed());
+        RzPanelGhs->show();
+        RzPanelGhs->raise();
+    });
     connect(tkey, &QLineEdit::textChanged, this, &TF_Cgjh::ghsSearch);
     connect(comSx, &QComboBox::currentIndexChanged, this, &TF_Cgjh::ghsSearch);
     connect(ghsGrid, &DataGrid::rowDoubleClicked, this, [this](int) { ghsTake(); });
@@ -544,7 +604,7 @@ void TF_Cgjh::buildPendingTab()
     setupLineGrid(cxGrid3View, kLineCols, purchaseLineVisibility(QStringLiteral("cj")));
     bindLineEdits(
         cxGrid3View, kLineCols, kLineColCount,
-        [](qint64 id, const QString &key, const QString &typed) { return receipt::setChange(id, key, typed); },
+        [this](qint64 id, const QString &key, const QString &typed) { return receipt::setChange(id, key, typed, pendingNo()); },
         [this](qint64 id) {
             qShsp.refresh();
             qShsp.locateId(id);
@@ -570,9 +630,7 @@ void TF_Cgjh::buildPendingTab()
     connect(btn_Prin, &QPushButton::clicked, this, &TF_Cgjh::printPendingList);
     connect(btn_Lxdy, &QPushButton::clicked, this, &TF_Cgjh::printContinuous);
     connect(btn_Export, &QPushButton::clicked, this, [this] {
-        if (qShdj.isEmpty()) return;
-        const QString path = Modal::askSaveFile(QStringLiteral("导出"), QString(), QStringLiteral("(*.xlsx);;(*.xls)"));
-        if (!path.isEmpty()) cxGrid2View->exportTo(path);
+        if (!qShdj.isEmpty()) exportGrid(cxGrid2View, false);
     });
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnAdd, &QPushButton::clicked, this, &TF_Cgjh::pendingAddLines);
@@ -586,7 +644,10 @@ void TF_Cgjh::buildPendingTab()
         t.ckSn = qShdj.text(QStringLiteral("ck_sn"));
         t.ghsSn = qShdj.text(QStringLiteral("ghs_sn"));
         TF_Cgjh_Sele dlg(t, this);
-        dlg.showModal();
+        if (dlg.showModal() != QDialog::Accepted && !receipt::pendingRefusal(t.docNo).isEmpty()) {
+            btnSearch2Click(); // audited or deleted meanwhile
+            return;
+        }
         qShsp.refresh();
         qShsp.locateId(t.rowId);
         updateCheckShdjYfje();
@@ -676,7 +737,14 @@ void TF_Cgjh::buildQueryTab()
     cxGrid21View->setObjectName(QStringLiteral("cxGrid21View"));
     cxGrid21View->setDataset(&qGoodsHZ);
     setupList(cxGrid21View, kSummaryCols, vis);
-    sl->addWidget(cxGrid21View);
+    sl->addWidget(cxGrid21View, 2);
+    gname = labelNamed(sumPage, "gname", QString());
+    sl->addWidget(gname);
+    cxGrid22View = new DataGrid(sumPage);
+    cxGrid22View->setObjectName(QStringLiteral("cxGrid22View"));
+    cxGrid22View->setDataset(&qGoodsList);
+    setupList(cxGrid22View, kLedgerCols, vis);
+    sl->addWidget(cxGrid22View, 1);
     stack->addWidget(sumPage);
     cxGrid35View = new DataGrid;
     cxGrid35View->setObjectName(QStringLiteral("cxGrid35View"));
@@ -709,6 +777,9 @@ void TF_Cgjh::buildQueryTab()
         qJhsp2.open(receipt::documentLinesSql(), {no});
     });
     connect(cxGrid1View, &DataGrid::rowDoubleClicked, this, [this](int) { previewQuery(); });
+    connect(cxGrid21View, &DataGrid::currentRowChanged, this, &TF_Cgjh::setProductDetail);
+    connect(cxGrid22View, &DataGrid::rowDoubleClicked, this, [this](int) { previewQuery(); });
+    connect(cxGrid35View, &DataGrid::rowDoubleClicked, this, [this](int) { previewQuery(); });
     connect(btn_UnChk, &QPushButton::clicked, this, &TF_Cgjh::unCheckSelected);
     connect(btn_UnChkAll, &QPushButton::clicked, this, &TF_Cgjh::unCheckAll);
     connect(btn_Chakan3, &QPushButton::clicked, this, &TF_Cgjh::previewQuery);
@@ -717,9 +788,7 @@ void TF_Cgjh::buildQueryTab()
         DataGrid *g = m_view == receipt::QueryView::Documents ? cxGrid1View
                       : m_view == receipt::QueryView::Summary ? cxGrid21View
                                                               : cxGrid35View;
-        if (g->rowCount() == 0) return;
-        const QString path = Modal::askSaveFile(QStringLiteral("导出"), QString(), QStringLiteral("(*.xlsx);;(*.xls)"));
-        if (!path.isEmpty()) g->exportTo(path);
+        if (g->rowCount() > 0) exportGrid(g, false);
     });
     connect(btn_Zdth, &QPushButton::clicked, this, &TF_Cgjh::wholeReturn);
     connect(btn_Zdly, &QPushButton::clicked, this, &TF_Cgjh::wholeIssue);
@@ -793,6 +862,7 @@ void TF_Cgjh::FormActivate()
     applyListVisibility(cxGrid21View, kSummaryCols, vis);
     applyListVisibility(cxGrid11View, kLedgerCols, vis);
     applyListVisibility(cxGrid35View, kLedgerCols, vis);
+    applyListVisibility(cxGrid22View, kLedgerCols, vis);
     const bool kddy = isTrue(csKddy);
     for (const char *c : {"j_yf", "j_bzf"}) {
         cxGrid2View->setColumnVisible(QString::fromLatin1(c), kddy);
@@ -976,7 +1046,7 @@ void TF_Cgjh::tabShown(int index)
 
 void TF_Cgjh::showGhsPanel()
 {
-    tkey->setText(tghs->text().trimmed() == defaultGhsName() ? QString() : tghs->text().trimmed());
+    tkey->clear();
     ghsSearch();
     RzPanelGhs->show();
     RzPanelGhs->raise();
@@ -994,8 +1064,8 @@ void TF_Cgjh::ghsSearch()
     const QString k = tkey->text().trimmed();
     if (!k.isEmpty()) {
         const QString like = QLatin1Char('%') + k + QLatin1Char('%');
-        sql += QStringLiteral(" and (ghs_name like ? or ghs_jm like ? or ghs_sn like ?)");
-        p << like << like << like;
+        sql += QStringLiteral(" and (ghs_name like ? or ghs_jm like ? or ghs_sn like ? or ghs_tele like ? or ghs_address like ?)");
+        p << like << like << like << like << like;
     }
     sql += comSx->currentIndex() == 1 ? QStringLiteral(" order by id desc") : QStringLiteral(" order by id");
     qGhsxx.open(sql, p);
@@ -1014,7 +1084,11 @@ void TF_Cgjh::ghsAdd()
 {
     if (!btnGhsAdd->isVisible() || !btnGhsAdd->isEnabled()) return;
     const QVariant code = openForm(QStringLiteral("TF_Ghsgl_Add"), this);
-    ghsSearch();
+    // Newest first, so that the new supplier heads the list.
+    if (comSx->currentIndex() == 1)
+        ghsSearch();
+    else
+        comSx->setCurrentIndex(1);
     if (code.isValid()) qGhsxx.locate(QStringLiteral("ghs_sn"), code.toString());
 }
 
@@ -1148,8 +1222,7 @@ void TF_Cgjh::scanBarcode()
 
 void TF_Cgjh::exportLines(const QString &path)
 {
-    const QString file = path.isEmpty() ? Modal::askSaveFile(QStringLiteral("导出"), QString(), QStringLiteral("(*.xls)")) : path;
-    if (!file.isEmpty()) cxGridView->exportTo(file);
+    exportGrid(cxGridView, true, path);
 }
 
 // ---------------------------------------------------------------- saving
@@ -1191,7 +1264,13 @@ void TF_Cgjh::saveDocument()
     h.packing = numberOf(tbzf);
     h.contract = contract;
     qint64 headerId = 0;
-    const QString no = receipt::saveReceipt(h, &headerId);
+    QString no;
+    try {
+        no = receipt::saveReceipt(h, &headerId);
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+        return;
+    }
     setDocNo(no);
     contract.clear();
     if (audit) {
@@ -1281,7 +1360,8 @@ void TF_Cgjh::checkSelected()
 void TF_Cgjh::deleteSelected()
 {
     if (qShdj.isEmpty() || qShdj.currentRow() < 0 || !btn_Dele->isEnabled()) return;
-    if (Msg::yesNo(QStringLiteral("您确定要删除“待审核”单据吗！"))) receipt::deletePending(pendingNo());
+    const QString refusal = Msg::yesNo(QStringLiteral("您确定要删除“待审核”单据吗！")) ? receipt::deletePending(pendingNo()) : QString();
+    if (!refusal.isEmpty()) Msg::info(refusal);
     btnSearch2Click();
 }
 
@@ -1299,6 +1379,8 @@ void TF_Cgjh::pendingAddLines()
         qShsp.refresh();
         updateCheckShdjYfje();
         setShspList();
+    } else if (!receipt::pendingRefusal(t.docNo).isEmpty()) {
+        btnSearch2Click(); // audited or deleted meanwhile
     }
 }
 
@@ -1307,7 +1389,12 @@ void TF_Cgjh::pendingDeleteLine()
     if (qShsp.isEmpty() || qShsp.currentRow() < 0) return;
     if (!Msg::yesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
     const QString no = pendingNo();
-    receipt::deletePendingLine(no, qShsp.integer(QStringLiteral("id")));
+    const QString refusal = receipt::deletePendingLine(no, qShsp.integer(QStringLiteral("id")));
+    if (!refusal.isEmpty()) {
+        Msg::info(refusal);
+        btnSearch2Click();
+        return;
+    }
     qShdj.refresh();
     qShdj.locate(QStringLiteral("gl_djh"), no);
     setShspList();
@@ -1471,11 +1558,25 @@ void TF_Cgjh::btnSearch3Click()
         break;
     case receipt::QueryView::Summary:
         qGoodsHZ.open(receipt::querySql(m_view, from, toExclusive, s, k, ps), ps);
+        setProductDetail();
         break;
     case receipt::QueryView::Lines:
         qGoodsList.open(receipt::querySql(m_view, from, toExclusive, s, k, ps), ps);
         break;
     }
+}
+
+void TF_Cgjh::setProductDetail()
+{
+    if (m_view != receipt::QueryView::Summary) return; // the line detail view holds the dataset then
+    gname->clear();
+    qGoodsList.close();
+    if (qGoodsHZ.isEmpty() || qGoodsHZ.currentRow() < 0) return;
+    gname->setText(qGoodsHZ.text(QStringLiteral("g_name")));
+    Params ps;
+    const QString sql = receipt::productLinesSql(qGoodsHZ.text(QStringLiteral("g_sn")), tdate1->date().toString(kDate),
+                                                 tdate2->date().addDays(1).toString(kDate), tGhsname3->text(), ps);
+    qGoodsList.open(sql, ps);
 }
 
 void TF_Cgjh::unCheckSelected()

@@ -81,6 +81,8 @@ public:
 
     // Query tab.
     void btnSearch3Click();
+    // The ledger rows of the summary's selected product (the summary's detail).
+    void setProductDetail();
     void showView(receipt::QueryView v);
     receipt::QueryView view() const { return m_view; }
     void unCheckSelected();
@@ -119,8 +121,8 @@ public:
     // Query tab.
     QDateEdit *tdate1, *tdate2;
     QLineEdit *tGhsname3, *tKey3;
-    QLabel *lKey3, *ldjmsg;
-    DataGrid *cxGrid1View, *cxGrid11View, *cxGrid21View, *cxGrid35View;
+    QLabel *lKey3, *ldjmsg, *gname;
+    DataGrid *cxGrid1View, *cxGrid11View, *cxGrid21View, *cxGrid22View, *cxGrid35View;
     QPushButton *btnSearch3, *btnView1, *btnView2, *btnView3, *btn_UnChk, *btn_UnChkAll, *btn_Chakan3, *btn_Prin3,
         *btn_Export3, *btn_Zdth, *btn_Zdly, *btn_Exit3;
     QToolButton *btnDate;

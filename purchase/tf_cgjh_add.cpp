@@ -1,6 +1,7 @@
 #include "purchase/tf_cgjh_add.h"
 #include "books/doc_kinds.h"
 #include "masterdata/class_tree.h"
+#include "purchase/receipts.h"
 #include "purchase/tf_cgjh_sele.h"
 #include "ui/form_registry.h"
 
@@ -91,3 +92,5 @@ QString TF_Cgjh_Add::newProduct()
 }
 
 bool TF_Cgjh_Add::canAddProduct() const { return formRegistered(QStringLiteral("TF_Spxxgl_Add")); }
+
+QString TF_Cgjh_Add::copyRefusal() const { return target().saved ? receipt::pendingRefusal(target().docNo) : QString(); }

@@ -19,6 +19,7 @@ protected:
     void editNewLine(const QString &gSn) override;
     void editCartLine(qint64 id, const QString &gSn) override;
     QString newProduct() override;
+    QString copyRefusal() const override;
     bool canAddProduct() const override;
     void reloadClasses() override;
     QString selectedClassSn() const override;

@@ -8,4 +8,7 @@ class TF_Cgjh_Sele : public DocLineEditor {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Sele(const LineTarget &target, QWidget *parent = nullptr);
+
+protected:
+    QString writeRefusal() const override;
 };

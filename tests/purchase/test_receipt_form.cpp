@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QRegularExpression>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <limits>
 
@@ -101,7 +102,7 @@ TEST_F(ReceiptFormTest, EndToEndFromTheMenuEntry)
         EXPECT_EQ(f->jsn->text(), NO1);
         EXPECT_EQ(f->tghs->text(), "普通供货商");
         // The supplier from the panel.
-        ui::click(f, "btnGhs");
+        ui::click(f, "btnSeleGhs");
         ASSERT_TRUE(f->qGhsxx.locate("ghs_sn", "100002"));
         ui::key(f, Qt::Key_F5);
         EXPECT_FALSE(f->RzPanelGhs->isVisible());
@@ -436,6 +437,75 @@ TEST_F(ReceiptFormTest, PickerSecondTabListsTheGoodsOfTheSelectedClass)
             ui::key(d, Qt::Key_Escape);
         });
         ui::key(f, Qt::Key_F2);
+        boxes.expect("当前单据还未保存，是否保存？", Msg::Answer::No);
+        ui::key(f, Qt::Key_Escape);
+    });
+}
+
+// The query tab's summary lists the ledger rows of its selected product
+// beneath it and previews that product's receipt (it used to preview from
+// the line view's rows left behind); the supplier panel finds a supplier by
+// part of its telephone number as it is typed; exports get the extension
+// of the workbook offered.
+TEST_F(ReceiptFormTest, SummaryDetailSupplierSearchAndExports)
+{
+    RecordingReportOutput out;
+    execSql("update jxc_ghsxx set ghs_tele='0571-88886666' where ghs_sn='100002'");
+    for (const auto &[gSn, qty] : {std::pair{QStringLiteral("10010001"), 1.0}, std::pair{QStringLiteral("10010002"), 2.0}}) {
+        receipt::NewLine l;
+        l.gSn = gSn;
+        l.qty = qty;
+        l.unit = "台";
+        l.price = 10;
+        receipt::ReceiptHeader h;
+        h.date = "2024-06-30";
+        h.docNo = receipt::insertLines(receipt::provisionalNo(h.date), h.date, {l}, "默认员工");
+        h.ghsSn = "100002";
+        h.ghsName = "甲医疗器械";
+        h.ckSn = h.uSn = "100001";
+        h.ckName = "主仓库";
+        h.uName = "默认员工";
+        h.payable = h.paid = 10 * qty;
+        qint64 id = 0;
+        const QString no = receipt::saveReceipt(h, &id);
+        ASSERT_EQ(receipt::checkDj(id, no), "");
+    }
+    signIn();
+    inReceipt([this, &out](TF_Cgjh *f) {
+        f->tghs->selectAll();
+        QTest::keyClicks(f->tghs, "8888");
+        EXPECT_TRUE(f->RzPanelGhs->isVisible());
+        ASSERT_EQ(f->qGhsxx.recordCount(), 1);
+        ui::key(f, Qt::Key_F5);
+        EXPECT_EQ(f->tghs->text(), "甲医疗器械");
+
+        f->showTab(2);
+        f->showView(receipt::QueryView::Lines);
+        ASSERT_EQ(f->qGoodsList.recordCount(), 2);
+        EXPECT_EQ(f->qGoodsList.text("gl_djh"), NO1);
+        f->showView(receipt::QueryView::Summary);
+        ASSERT_EQ(f->qGoodsHZ.recordCount(), 2);
+        const int p2 = f->qGoodsHZ.textAt(0, "g_sn") == "10010002" ? 0 : 1; // the operator picks it
+        f->cxGrid21View->view()->setCurrentIndex(f->cxGrid21View->view()->model()->index(f->cxGrid21View->viewRowOf(p2), 0));
+        EXPECT_EQ(f->gname->text(), "体温计");
+        ASSERT_EQ(f->cxGrid22View->rowCount(), 1);
+        EXPECT_EQ(f->qGoodsList.text("gl_djh"), "CJ24063010002");
+        ui::click(f, "btn_Chakan3");
+        ASSERT_EQ(out.previewed.size(), 1);
+        EXPECT_EQ(rowsText(dataModule()->Q_GoodsPrin.result()).contains("10010002"), true) << rowsText(dataModule()->Q_GoodsPrin.result()).toStdString();
+        EXPECT_FALSE(rowsText(dataModule()->Q_GoodsPrin.result()).contains("10010001"));
+        dataModule()->Q_GoodsPrin.close();
+
+        dialogs.expectFile(dir() + "summary");
+        ui::click(f, "btn_Export3");
+        EXPECT_TRUE(QFile::exists(dir() + "summary.xlsx"));
+        f->showTab(0);
+        f->tSptm->setText("6901");
+        QTest::keyClick(f->tSptm, Qt::Key_Return);
+        dialogs.expectFile(dir() + "lines.xlsx");
+        f->exportLines();
+        EXPECT_TRUE(QFile::exists(dir() + "lines.xlsx.xls"));
+        ui::render(f);
         boxes.expect("当前单据还未保存，是否保存？", Msg::Answer::No);
         ui::key(f, Qt::Key_Escape);
     });

@@ -347,3 +347,74 @@ TEST_F(ReceiptTest, WholeReturnOnlyOnce)
     execSql("update jxc_jhd set j_th=1");
     EXPECT_EQ(wholeReturnRefusal(NO1), kReturnedWhole);
 }
+
+// A pending receipt audited or deleted at another workstation meanwhile: its
+// lines are no longer changed from the pending tab (grid edit, line delete,
+// picker copy, line editor) and it is not deleted; nothing is written.
+TEST_F(ReceiptTest, PendingReceiptAuditedOrDeletedMeanwhileIsNotChanged)
+{
+    const qint64 id = line(NO1, P1, 10, 3);
+    execSql("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,a_name,j_status,j_jsfs,j_kmmc,j_yhje,j_hkje) "
+            "values (?,'100001','100001','2024-06-30 10:00',30,30,'100001','admin',0,0,'现金',0,0)",
+            {NO1});
+    const qint64 header = db().lastInsertId();
+    EXPECT_EQ(pendingRefusal(NO1), "");
+    EXPECT_EQ(setChange(id, "sl", "4", NO1), "");
+    EXPECT_EQ(setChange(id, "sl", "5", "CJ24063010009"), "该单据已被删除，不能修改！");
+    ASSERT_EQ(checkDj(header, NO1), "");
+    const QString audited = snapshot();
+    for (const char *field : {"dj", "sl", "taxdj", "tax", "dzl"}) EXPECT_EQ(setChange(id, field, "2", NO1), "该单据已被审核，不能修改！");
+    EXPECT_EQ(deletePendingLine(NO1, id), "该单据已被审核，不能修改！");
+    EXPECT_EQ(deletePending(NO1), "该单据已被审核，不能删除！");
+    EXPECT_EQ(snapshot(), audited);
+    // The entry tab's own lines are edited as before.
+    const qint64 mine = line("CJ24063010002", P2, 5, 1);
+    EXPECT_EQ(setChange(mine, "sl", "2"), "");
+    EXPECT_EQ(text("select jh_zje from jxc_jhsp where id=?", {mine}), "10");
+}
+
+// The save refuses a supplier, warehouse, handler or product deleted at
+// another workstation since they were chosen (the receipt would drop out of
+// every list), and writes nothing.
+TEST_F(ReceiptTest, SaveRefusesWhatWasDeletedMeanwhile)
+{
+    struct Case {
+        const char *gone;
+        QString refusal;
+    };
+    const Case cases[] = {{"delete from jxc_ghsxx where ghs_sn='100002'", kSaveSupplierGone},
+                          {"delete from jxc_ckxx where ck_sn='100002'", kSaveWarehouseGone},
+                          {"delete from jxc_user where u_sn='100002'", kSaveHandlerGone},
+                          {"delete from jxc_goods where g_sn='10010009'", kSaveGoodsGone}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.gone);
+        execSql("insert or ignore into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_forbid,ck_sn,ck_name) "
+                "select '100002','甲医疗器械','JYLQX',0,'-1','所有仓库' where not exists (select 1 from jxc_ghsxx where ghs_sn='100002')");
+        execSql("insert into jxc_ckxx (ck_sn,ck_name) select '100002','二号库' where not exists (select 1 from jxc_ckxx where ck_sn='100002')");
+        execSql("insert into jxc_user (u_sn,u_name,u_cg) select '100002','张三',1 where not exists (select 1 from jxc_user where u_sn='100002')");
+        execSql("insert into jxc_goods (g_sn,g_name,dw_name,g_jy,gc_sn) select '10010009','旧品','台',0,'1000' "
+                "where not exists (select 1 from jxc_goods where g_sn='10010009')");
+        execSql("delete from jxc_jhsp");
+        line(NO1, P1, 10, 3);
+        line(NO1, "10010009", 0, 1);
+        ReceiptHeader h;
+        h.docNo = NO1;
+        h.date = "2024-06-30";
+        h.ghsSn = "100002";
+        h.ghsName = "甲医疗器械";
+        h.ckSn = "100002";
+        h.ckName = "二号库";
+        h.uSn = "100002";
+        h.uName = "张三";
+        h.payable = h.paid = 30;
+        execSql(k.gone);
+        const QString before = snapshot();
+        try {
+            saveReceipt(h);
+            ADD_FAILURE() << "saved";
+        } catch (const Refusal &r) {
+            EXPECT_EQ(r.text(), k.refusal);
+        }
+        EXPECT_EQ(snapshot(), before);
+    }
+}

@@ -353,8 +353,21 @@ void DocGoodsPicker::btnAddClick()
 
 void DocGoodsPicker::btnOKClick()
 {
-    m_confirmed = cart::copyTo(*m_kind, m_target.docNo, m_target.date, !m_target.saved, m_style.receivedAll && !isTrue(csSprk),
-                               m_style.acceptance);
+    QString refusal;
+    {
+        Transaction tx(db());
+        refusal = copyRefusal();
+        if (refusal.isEmpty()) {
+            m_confirmed = cart::copyTo(*m_kind, m_target.docNo, m_target.date, !m_target.saved,
+                                       m_style.receivedAll && !isTrue(csSprk), m_style.acceptance);
+            tx.commit();
+        }
+    }
+    if (!refusal.isEmpty()) {
+        // The lines have nowhere to go: the cart is emptied and the picker closes.
+        Msg::info(refusal);
+        cart::clear();
+    }
     openCart();
     m_asked = true;
     accept();

@@ -97,6 +97,10 @@ protected:
     virtual void editCartLine(qint64 id, const QString &gSn) {}
     // The new-product dialog; the new product's code or "" (default "").
     virtual QString newProduct() { return QString(); }
+    // The refusal of the copy into the target, checked in the copy's
+    // transaction ("" to copy): a saved document may have been audited or
+    // deleted meanwhile.
+    virtual QString copyRefusal() const { return QString(); }
     virtual bool canAddProduct() const { return false; }
     // The class tree of the second tab: put beside its goods list, read
     // again at each opening (reloadClasses), its selected class code.

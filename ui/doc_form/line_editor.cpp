@@ -427,9 +427,22 @@ void DocLineEditor::btnOKClick()
     v.ysjl = tysjl->text().trimmed();
     v.ysrq = tysrq->date().toString(kDate);
     v.ysr = comYsr->currentIndex() >= 0 ? comYsr->currentText() : QString();
-    m_target.docNo = writeLine(*m_kind, m_target.mode, m_target.rowId, m_target.docNo, m_target.date, v, m_style.acceptance,
-                               m_style.receivedAll && !isTrue(csSprk));
-    m_written = true;
+    QString refusal;
+    {
+        Transaction tx(db());
+        refusal = writeRefusal();
+        if (refusal.isEmpty()) {
+            m_target.docNo = writeLine(*m_kind, m_target.mode, m_target.rowId, m_target.docNo, m_target.date, v,
+                                       m_style.acceptance, m_style.receivedAll && !isTrue(csSprk));
+            tx.commit();
+        }
+    }
     qJhLs.close();
+    if (!refusal.isEmpty()) {
+        Msg::info(refusal);
+        reject();
+        return;
+    }
+    m_written = true;
     accept();
 }

@@ -69,6 +69,12 @@ public:
     Dataset qJhLs{QStringLiteral("Q_JhLs")};
     LineCalc calc;
 
+protected:
+    const LineTarget &target() const { return m_target; }
+    // The refusal of the write, checked in the write's transaction ("" to
+    // write): the line of a saved document may no longer be open to change.
+    virtual QString writeRefusal() const { return QString(); }
+
 private:
     void fill();
     void prefillFromRow();
