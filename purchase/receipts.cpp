@@ -164,11 +164,13 @@ void updatePendingTotals(const QString &docNo)
         pay = roundN(pay, strToIntDef(csJews, 0));
         paid = roundN(paid, strToIntDef(csJews, 0));
     }
-    const QString jsfs = queryScalar(QStringLiteral("select j_jsfs from jxc_jhd where gl_djh=?"), {docNo});
+    // An audited header keeps the amounts it was posted with.
+    const QString jsfs =
+        queryScalar(QStringLiteral("select j_jsfs from jxc_jhd where gl_djh=? and ifnull(j_status,0)=0"), {docNo});
     if (jsfs == QLatin1String("1") && isTrue(csCgje))
-        execSql(QStringLiteral("update jxc_jhd set j_yfje=? where gl_djh=?"), {pay, docNo});
+        execSql(QStringLiteral("update jxc_jhd set j_yfje=? where gl_djh=? and ifnull(j_status,0)=0"), {pay, docNo});
     else
-        execSql(QStringLiteral("update jxc_jhd set j_yfje=?,j_sfje=? where gl_djh=?"), {pay, paid, docNo});
+        execSql(QStringLiteral("update jxc_jhd set j_yfje=?,j_sfje=? where gl_djh=? and ifnull(j_status,0)=0"), {pay, paid, docNo});
 }
 
 double purchasePrice(const QString &gSn, const QString &auxBarcode)

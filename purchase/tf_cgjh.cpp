@@ -537,14 +537,31 @@ void TF_Cgjh::buildEntryTab()
     connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
     connect(tsfje, &QLineEdit::editingFinished, this, [this] { tsfje->setText(amountText(numberOf(tsfje))); });
     auto *popup = cxGridView->popupMenu();
-    connect(popup->addAction(QStringLiteral("新增商品(&V)")), &QAction::triggered, this, &TF_Cgjh::btnAddOldClick);
-    connect(popup->addAction(QStringLiteral("修改商品(&W)")), &QAction::triggered, this, &TF_Cgjh::btnModiClick);
-    connect(popup->addAction(QStringLiteral("删除商品(&X)")), &QAction::triggered, this, &TF_Cgjh::btnDelClick);
-    auto *toggle = popup->addAction(QStringLiteral("显示条码输入面板(&Z)"));
-    toggle->setObjectName(QStringLiteral("btnRTm"));
-    connect(toggle, &QAction::triggered, this, [this] { RzPanel_Tm->setVisible(!RzPanel_Tm->isVisible()); });
-    connect(cxGridView, &DataGrid::popupAboutToShow, this, [this, toggle] {
-        toggle->setText(RzPanel_Tm->isVisible() ? QStringLiteral("隐藏条码输入面板(&Z)") : QStringLiteral("显示条码输入面板(&Z)"));
+    auto *rAdd = popup->addAction(QStringLiteral("新增商品(&V)"));
+    rAdd->setObjectName(QStringLiteral("btnRAdd"));
+    connect(rAdd, &QAction::triggered, this, &TF_Cgjh::btnAddOldClick);
+    auto *rModi = popup->addAction(QStringLiteral("修改商品(&W)"));
+    connect(rModi, &QAction::triggered, this, &TF_Cgjh::btnModiClick);
+    auto *rDel = popup->addAction(QStringLiteral("删除商品(&X)"));
+    connect(rDel, &QAction::triggered, this, &TF_Cgjh::btnDelClick);
+    auto *prinSub = popup->addMenu(QStringLiteral("打印"));
+    prinSub->setObjectName(QStringLiteral("btnPrinSub"));
+    connect(prinSub->addAction(QStringLiteral("打印单据(&Y)")), &QAction::triggered, this, [this] { printEntry(false); });
+    connect(prinSub->addAction(QStringLiteral("预览单据(&Z)")), &QAction::triggered, this, [this] { printEntry(true); });
+    btnRTm = popup->addAction(QStringLiteral("显示条码输入面板(&Z)"));
+    btnRTm->setObjectName(QStringLiteral("btnRTm"));
+    // The barcode panel adds lines: it is the entry right's, as the buttons are.
+    connect(btnRTm, &QAction::triggered, this, [this] {
+        if (hasRight(QStringLiteral("cggl"), 1)) RzPanel_Tm->setVisible(!RzPanel_Tm->isVisible());
+    });
+    connect(cxGridView, &DataGrid::popupAboutToShow, this, [this, rAdd, rModi, rDel, prinSub] {
+        const bool entry = hasRight(QStringLiteral("cggl"), 1), lines = !qJhsp.isEmpty();
+        rAdd->setEnabled(entry);
+        btnRTm->setEnabled(entry);
+        btnRTm->setText(RzPanel_Tm->isVisible() ? QStringLiteral("隐藏条码输入面板(&Z)") : QStringLiteral("显示条码输入面板(&Z)"));
+        rModi->setEnabled(lines);
+        rDel->setEnabled(lines);
+        prinSub->setEnabled(lines && !isTrue(csBcqdy));
     });
 }
 
@@ -657,7 +674,27 @@ void TF_Cgjh::buildPendingTab()
     btnRChk = cxGrid2View->popupMenu()->addAction(QStringLiteral("单据审核(&W)"));
     connect(btnRChk, &QAction::triggered, this, &TF_Cgjh::checkSelected);
     connect(cxGrid2View->popupMenu()->addAction(QStringLiteral("查看单据(&X)")), &QAction::triggered, this, &TF_Cgjh::previewPending);
-    connect(cxGrid2View->popupMenu()->addAction(QStringLiteral("删除单据(&Y)")), &QAction::triggered, this, &TF_Cgjh::deleteSelected);
+    auto *rDel2 = cxGrid2View->popupMenu()->addAction(QStringLiteral("删除单据(&Y)"));
+    connect(rDel2, &QAction::triggered, this, &TF_Cgjh::deleteSelected);
+    auto *rDate = cxGrid2View->popupMenu()->addAction(QStringLiteral("更改日期(&Z)"));
+    connect(rDate, &QAction::triggered, btn_Date, &QPushButton::click);
+    connect(cxGrid2View->popupMenu()->addAction(QStringLiteral("导出Excel表(&E)")), &QAction::triggered, btn_Export, &QPushButton::click);
+    connect(cxGrid2View, &DataGrid::popupAboutToShow, this, [this, rDel2, rDate] {
+        rDel2->setEnabled(btn_Dele->isEnabled());
+        rDate->setEnabled(btn_Date->isEnabled());
+    });
+    // The lines of the selected pending receipt.
+    auto *lAdd = cxGrid3View->popupMenu()->addAction(QStringLiteral("增加商品(&X)"));
+    connect(lAdd, &QAction::triggered, btnAdd, &QPushButton::click);
+    auto *lModi = cxGrid3View->popupMenu()->addAction(QStringLiteral("修改商品(&Y)"));
+    connect(lModi, &QAction::triggered, btnTab2Modi, &QPushButton::click);
+    auto *lDel = cxGrid3View->popupMenu()->addAction(QStringLiteral("删除商品 (&Z)"));
+    connect(lDel, &QAction::triggered, btnDele, &QPushButton::click);
+    connect(cxGrid3View, &DataGrid::popupAboutToShow, this, [this, lAdd, lModi, lDel] {
+        lAdd->setEnabled(btnAdd->isEnabled());
+        lModi->setEnabled(btnTab2Modi->isEnabled());
+        lDel->setEnabled(btnDele->isEnabled());
+    });
 }
 
 void TF_Cgjh::buildQueryTab()
@@ -895,6 +932,7 @@ void TF_Cgjh::applyRights()
 {
     const bool entry = hasRight(QStringLiteral("cggl"), 1);
     RzGroupBox_Btns->setEnabled(entry);
+    btnRTm->setEnabled(entry);
     btnAddNew->setVisible(hasRight(QStringLiteral("cggl"), 17) && entry);
     btnAddNew->setEnabled(formRegistered(QStringLiteral("TF_Spxxgl_Add")));
     const bool partner = hasRight(QStringLiteral("qtcz"), 2);
@@ -986,6 +1024,7 @@ QString TF_Cgjh::pendingNo() const { return qShdj.currentRow() >= 0 ? qShdj.text
 void TF_Cgjh::FormClose()
 {
     for (Dataset *d : {&qGhsxx, &qJhsp, &qShdj, &qShsp, &qGhsDJ, &qJhsp2, &qGoodsHZ, &qGoodsList}) d->close();
+    dataModule()->Q_GoodsPrin.close();
     if (!contract.isEmpty()) {
         deleteContract(contract);
         contract.clear();
@@ -1207,7 +1246,7 @@ void TF_Cgjh::btnDelClick()
 void TF_Cgjh::scanBarcode()
 {
     const QString code = tSptm->text().trimmed();
-    if (code.isEmpty()) return;
+    if (code.isEmpty() || !hasRight(QStringLiteral("cggl"), 1)) return;
     const receipt::ScanResult r = receipt::scanBarcode(docNo(), docDate(), code, btnPanelAdd->isChecked(), handlerName());
     if (!r.message.isEmpty()) Msg::info(r.message);
     if (r.clearBox) tSptm->clear();

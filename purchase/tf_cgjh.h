@@ -103,7 +103,7 @@ public:
     QWidget *RzGroupBox_Btns, *RzPanel_Tm, *RzPanel_Yhzh, *RzPanelGhs;
     QPushButton *btnAddOld, *btnAddNew, *btnImport, *btnModi, *btnDel, *btnPrin, *btnCgdImport, *btnImportCl, *btnUser,
         *btnNote, *btnGhs, *btnCancel;
-    QAction *btnPanelAdd, *btnPanelModi;
+    QAction *btnPanelAdd, *btnPanelModi, *btnRTm;
     DataGrid *cxGridView;
     // Supplier panel.
     QLineEdit *tkey;

@@ -510,3 +510,66 @@ TEST_F(ReceiptFormTest, SummaryDetailSupplierSearchAndExports)
         ui::key(f, Qt::Key_Escape);
     });
 }
+
+// Lines added from the pending tab to a receipt another workstation audited
+// meanwhile are refused, not copied into the audited receipt; the cart goes
+// and the list shows what is pending now. Enter on the goods list adds the
+// selected goods. A clerk without the entry right cannot bring up the
+// barcode panel from the grid's menu to scan lines in.
+TEST_F(ReceiptFormTest, PendingLinesOfAReceiptAuditedMeanwhileAndTheBarcodeRight)
+{
+    receipt::NewLine l;
+    l.gSn = "10010001";
+    l.unit = "台";
+    l.price = 10;
+    receipt::ReceiptHeader h;
+    h.date = "2024-06-30";
+    h.docNo = receipt::insertLines(NO1, h.date, {l}, "默认员工");
+    h.ghsSn = h.ckSn = h.uSn = "100001";
+    h.ghsName = "普通供货商";
+    h.ckName = "主仓库";
+    h.uName = "默认员工";
+    h.payable = h.paid = 10;
+    qint64 header = 0;
+    receipt::saveReceipt(h, &header);
+    signIn();
+    inReceipt([this, header](TF_Cgjh *f) {
+        f->showTab(1);
+        ASSERT_EQ(f->qShdj.recordCount(), 1);
+        dialogs.expect("F_Cgjh_Add", [this, header](QDialog *d) {
+            auto *p = static_cast<TF_Cgjh_Add *>(d);
+            p->cxGridView->selectRows({1, 2});
+            p->cxGridView->view()->setFocus();
+            ui::key(p, Qt::Key_Return);
+            ASSERT_EQ(p->qCart.recordCount(), 2);
+            ASSERT_EQ(receipt::checkDj(header, NO1), ""); // at another workstation
+            boxes.expect("该单据已被审核，不能修改！");
+            ui::key(p, Qt::Key_F5);
+        });
+        ui::click(f, "btnAdd");
+        EXPECT_EQ(f->qShdj.recordCount(), 0);
+        ui::render(f);
+        ui::key(f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(queryScalar("select count(*) from jxc_jhsp where gl_djh=?", {NO1}), "1");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_tempspxf2"), "0");
+
+    execSql("insert into jxc_role (r_sn,r_name,cggl) values ('100002','审核',?)", {QStringLiteral("0") + QString(59, '1')});
+    execSql("insert into jxc_admin (a_sn,a_name,r_sn,a_jyt) values ('100002','clerk','100002',0)");
+    main.reset();
+    delete F_Cgjh;
+    F_Cgjh = nullptr;
+    signIn("clerk");
+    inReceipt([](TF_Cgjh *f) {
+        EXPECT_FALSE(f->RzPanel_Tm->isVisible());
+        emit f->cxGridView->popupAboutToShow();
+        EXPECT_FALSE(f->btnRTm->isEnabled());
+        f->btnRTm->trigger();
+        EXPECT_FALSE(f->RzPanel_Tm->isVisible());
+        f->tSptm->setText("6901");
+        f->scanBarcode();
+        EXPECT_EQ(f->qJhsp.recordCount(), 0);
+        ui::key(f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(queryScalar("select count(*) from jxc_jhsp where a_name='clerk'"), "0");
+}

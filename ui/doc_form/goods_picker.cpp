@@ -9,6 +9,7 @@
 #include "ui/msg_box.h"
 #include "ui/typed_chars.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -167,9 +168,21 @@ DocGoodsPicker::DocGoodsPicker(const DocKind &kind, const PickerStyle &style, QW
     connect(btnDel, &QPushButton::clicked, this, &DocGoodsPicker::btnDelClick);
     connect(btnOK, &QPushButton::clicked, this, &DocGoodsPicker::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnSeleClick(); });
-    connect(cxGridGoods2View, &DataGrid::rowDoubleClicked, this, [this](int) { btnSeleClick(); });
+    // A double click adds through the line editor, or straight into the cart
+    // with the default quantity when the parameter asks for a quick add.
+    for (DataGrid *list : {cxGridView, cxGridGoods2View}) {
+        connect(list, &DataGrid::rowDoubleClicked, this, [this](int) {
+            if (isTrue(csTmzdsc))
+                autoSelect();
+            else
+                btnSeleClick();
+        });
+        connect(list->popupMenu()->addAction(QStringLiteral("加入选中商品(&Z)")), &QAction::triggered, this,
+                &DocGoodsPicker::btnSeleClick);
+    }
     connect(cxGrid1View, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
+    connect(cxGrid1View->popupMenu()->addAction(QStringLiteral("修改(&X)")), &QAction::triggered, this, &DocGoodsPicker::btnModiClick);
+    connect(cxGrid1View->popupMenu()->addAction(QStringLiteral("删除(&Y)")), &QAction::triggered, this, &DocGoodsPicker::btnDelClick);
     auto *delAll = cxGrid1View->popupMenu()->addAction(QStringLiteral("删除全部(&Z)"));
     connect(delAll, &QAction::triggered, this, &DocGoodsPicker::btnRDelAllClick);
 }
@@ -306,6 +319,20 @@ void DocGoodsPicker::btnSeleClick()
     tkey->setFocus();
 }
 
+void DocGoodsPicker::autoSelect()
+{
+    m_dup = DupAnswer::Ask;
+    if (tsl->value() <= 0) {
+        Msg::info(QStringLiteral("默认添加数量必须大于0！"));
+        return;
+    }
+    Dataset &goods = openGoods();
+    if (openList()->rowCount() == 0 || goods.currentRow() < 0) return;
+    const QString gSn = goods.textAt(goods.currentRow(), QStringLiteral("g_sn"));
+    if (admitDuplicate(gSn)) cart::add(gSn, tsl->value(), m_style.acceptance, m_target.inspector);
+    openCart();
+}
+
 void DocGoodsPicker::openCart(qint64 keepId)
 {
     qCart.open(cart::selectSql(), {adminName});
@@ -375,6 +402,13 @@ void DocGoodsPicker::btnOKClick()
 
 void DocGoodsPicker::FormKeyDown(int &key, Qt::KeyboardModifiers)
 {
+    // Enter on a goods list adds the selected goods (the Enter that moved
+    // the focus there from the search box is the box's own).
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && openList()->isAncestorOf(QApplication::focusWidget())) {
+        key = 0;
+        btnSeleClick();
+        return;
+    }
     switch (key) {
     case Qt::Key_F8: btnSeleClick(); break;
     case Qt::Key_F9: btnModiClick(); break;

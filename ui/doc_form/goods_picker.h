@@ -59,6 +59,7 @@ public:
     void loadGoods();                 // cxPageChange
     void hcjSx();                     // search on the loaded rows
     void btnSeleClick();              // F8: the selected goods into the cart
+    void autoSelect();                // quick add of the focused goods row (cs_tmzdsc)
     void btnModiClick();              // F9
     void btnDelClick();               // Del
     void btnRDelAllClick();
