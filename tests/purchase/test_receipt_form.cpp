@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QApplication>
 #include <limits>
 
 namespace {
@@ -572,4 +573,31 @@ TEST_F(ReceiptFormTest, PendingLinesOfAReceiptAuditedMeanwhileAndTheBarcodeRight
         ui::key(f, Qt::Key_Escape);
     });
     EXPECT_EQ(queryScalar("select count(*) from jxc_jhsp where a_name='clerk'"), "0");
+}
+
+// F5 pressed while a quantity typed in the grid is still in its cell saves
+// that quantity (it used to save the one before, dropping what was typed).
+TEST_F(ReceiptFormTest, SaveWithACellStillBeingEditedSavesWhatWasTyped)
+{
+    signIn();
+    inReceipt([this](TF_Cgjh *f) {
+        f->tSptm->setText("6901");
+        QTest::keyClick(f->tSptm, Qt::Key_Return);
+        ASSERT_EQ(f->qJhsp.recordCount(), 1);
+        QTableView *v = f->cxGridView->view();
+        int col = 0;
+        while (col < v->model()->columnCount() && v->model()->headerData(col, Qt::Horizontal).toString() != "数量") ++col;
+        v->setFocus();
+        v->setCurrentIndex(v->model()->index(0, col));
+        v->edit(v->model()->index(0, col));
+        QApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), v);
+        QTest::keyClicks(QApplication::focusWidget(), "5");
+        boxes.expect("单据保存后处于“未审核”状态", Msg::Answer::Yes);
+        ui::key(f, Qt::Key_F5);
+        EXPECT_EQ(f->jsn->text(), "CJ24063010002");
+        ui::render(f);
+        ui::key(f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(rowsText(openSelect("select h.j_yfje,l.jh_sl,l.jh_zje from jxc_jhd h join jxc_jhsp l on l.gl_djh=h.gl_djh")), "50|5|50");
 }

@@ -4,6 +4,7 @@
 #include "books/doc_kinds.h"
 #include "books/doc_refit.h"
 #include "books/login_state.h"
+#include "ui/doc_form/doc_lines.h"
 #include "ui/msg_box.h"
 
 #include <QDateEdit>
@@ -90,6 +91,7 @@ void DocForm::runSave()
             if (b) b->setEnabled(true);
         }
     } enable{btnOK};
+    commitOpenCellEdit(this);
     saveDocument();
 }
 

@@ -4,6 +4,8 @@
 #include "ui/data_grid.h"
 #include "ui/msg_box.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QTimer>
 
 bool LineVisibility::shows(LineVis v) const
@@ -80,4 +82,17 @@ void bindLineEdits(DataGrid *grid, const LineColumn *cols, int n,
         QTimer::singleShot(0, grid, [after, id] { after(id); });
         return false;
     });
+}
+
+void commitOpenCellEdit(QWidget *form)
+{
+    QWidget *w = QApplication::focusWidget();
+    if (!w || !form->isAncestorOf(w)) return;
+    for (QWidget *p = w->parentWidget(); p && p != form; p = p->parentWidget()) {
+        auto *view = qobject_cast<QAbstractItemView *>(p);
+        if (!view || w == view->viewport()) continue;
+        view->setFocus(); // the editor loses the focus: its value is committed
+        QApplication::processEvents();
+        return;
+    }
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 class DataGrid;
+class QWidget;
 
 // When a line column is shown.
 enum class LineVis {
@@ -55,3 +56,9 @@ void applyLineVisibility(DataGrid *grid, const LineColumn *cols, int n, const Li
 void bindLineEdits(DataGrid *grid, const LineColumn *cols, int n,
                    std::function<QString(qint64 id, const QString &key, const QString &typed)> apply,
                    std::function<void(qint64 id)> after);
+
+// An in-place edit still open in a grid of `form` (the operator typed a
+// value and pressed a key such as F5 without leaving the cell) is written
+// as leaving the cell writes it, and the grid's reload runs, so that what
+// follows works on what the grid shows.
+void commitOpenCellEdit(QWidget *form);

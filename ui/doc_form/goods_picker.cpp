@@ -380,6 +380,7 @@ void DocGoodsPicker::btnAddClick()
 
 void DocGoodsPicker::btnOKClick()
 {
+    commitOpenCellEdit(this);
     QString refusal;
     {
         Transaction tx(db());
