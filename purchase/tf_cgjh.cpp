@@ -294,6 +294,7 @@ TF_Cgjh::TF_Cgjh(QWidget *parent) : DocForm(*docKind(QStringLiteral("CJ")), pare
     buildEntryTab();
     buildPendingTab();
     buildQueryTab();
+    buildGhs2();
     setTabCaptions(QStringLiteral("采购进货"), QStringLiteral("待审核采购单"), QStringLiteral("采购进货查询"));
 }
 
@@ -573,6 +574,7 @@ void TF_Cgjh::buildPendingTab()
     tGhsName = lineEdit(cxTab2, "tGhsName");
     dropTypedChars(tGhsName);
     top->addWidget(tGhsName);
+    btnSearchGhs = addButton(cxTab2, top, "btnSearchGhs", QStringLiteral("..."));
     top->addWidget(new QLabel(QStringLiteral("单据编号或备注："), cxTab2));
     tchkKey = lineEdit(cxTab2, "tchkKey");
     dropTypedChars(tchkKey);
@@ -734,6 +736,7 @@ void TF_Cgjh::buildQueryTab()
     tGhsname3 = lineEdit(cxTab3, "tGhsname3");
     dropTypedChars(tGhsname3);
     top->addWidget(tGhsname3);
+    btnGhsSele = addButton(cxTab3, top, "btnGhsSele", QStringLiteral("..."));
     lKey3 = labelNamed(cxTab3, "lKey3", QStringLiteral("单据编号或备注："));
     top->addWidget(lKey3);
     tKey3 = lineEdit(cxTab3, "tKey3");
@@ -833,6 +836,72 @@ void TF_Cgjh::buildQueryTab()
     auto *unChk = cxGrid1View->popupMenu()->addAction(QStringLiteral("取消审核(&Z)"));
     connect(unChk, &QAction::triggered, this, &TF_Cgjh::unCheckSelected);
     connect(cxGrid1View->popupMenu()->addAction(QStringLiteral("查看单据(&Y)")), &QAction::triggered, this, &TF_Cgjh::previewQuery);
+}
+
+void TF_Cgjh::buildGhs2()
+{
+    RzPanel_Ghs2 = new QFrame(this);
+    RzPanel_Ghs2->setObjectName(QStringLiteral("RzPanel_Ghs2"));
+    static_cast<QFrame *>(RzPanel_Ghs2)->setFrameShape(QFrame::Box);
+    RzPanel_Ghs2->setAutoFillBackground(true);
+    auto *l = new QVBoxLayout(RzPanel_Ghs2);
+    chkGhsAll = new QCheckBox(QStringLiteral("查询全部供货商"), RzPanel_Ghs2);
+    chkGhsAll->setObjectName(QStringLiteral("chkGhsAll"));
+    l->addWidget(chkGhsAll);
+    cxGrid4View = new DataGrid(RzPanel_Ghs2);
+    cxGrid4View->setObjectName(QStringLiteral("cxGrid4View"));
+    cxGrid4View->setDataset(&qGhsxx);
+    cxGrid4View->addColumn(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70);
+    cxGrid4View->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 200);
+    cxGrid4View->addColumn(QStringLiteral("ghs_lxr"), QStringLiteral("联系人"), 70);
+    cxGrid4View->addColumn(QStringLiteral("ghs_tele"), QStringLiteral("联系电话"), 100);
+    cxGrid4View->addColumn(QStringLiteral("ghs_address"), QStringLiteral("联系地址"), 160);
+    cxGrid4View->columnsChanged();
+    l->addWidget(cxGrid4View);
+    auto *b = new QHBoxLayout;
+    b->addStretch();
+    btnGhs2OK = addButton(RzPanel_Ghs2, b, "btnGhs2OK", QStringLiteral("确定(F5)"));
+    btnGhs2Close = addButton(RzPanel_Ghs2, b, "btnGhs2Close", QStringLiteral("退出(Esc)"));
+    l->addLayout(b);
+    RzPanel_Ghs2->setGeometry(120, 90, 560, 300);
+    RzPanel_Ghs2->hide();
+
+    connect(btnSearchGhs, &QPushButton::clicked, this, [this] { showGhs2(QString()); });
+    connect(btnGhsSele, &QPushButton::clicked, this, [this] { showGhs2(QString()); });
+    connect(tGhsName, &QLineEdit::textEdited, this, [this](const QString &t) { showGhs2(t); });
+    connect(tGhsName, &QLineEdit::returnPressed, RzPanel_Ghs2, &QWidget::hide);
+    connect(chkGhsAll, &QCheckBox::clicked, this, [this](bool on) {
+        if (!on) return;
+        tGhsName->setText(QStringLiteral("全部供货商"));
+        RzPanel_Ghs2->hide();
+        btnSearch2Click();
+    });
+    connect(btnGhs2OK, &QPushButton::clicked, this, &TF_Cgjh::ghs2Take);
+    connect(cxGrid4View, &DataGrid::rowDoubleClicked, this, [this](int) { ghs2Take(); });
+    connect(btnGhs2Close, &QPushButton::clicked, RzPanel_Ghs2, &QWidget::hide);
+}
+
+void TF_Cgjh::showGhs2(const QString &filter)
+{
+    chkGhsAll->setChecked(false);
+    const QString t = filter.trimmed();
+    openGhsxx(t == QLatin1String("全部供货商") || t == QLatin1String("当前供货商") ? QString() : t);
+    RzPanel_Ghs2->show();
+    RzPanel_Ghs2->raise();
+}
+
+void TF_Cgjh::ghs2Take()
+{
+    if (qGhsxx.isEmpty() || qGhsxx.currentRow() < 0) return;
+    const QString name = qGhsxx.text(QStringLiteral("ghs_name"));
+    RzPanel_Ghs2->hide();
+    if (currentTab() == 2) {
+        tGhsname3->setText(name);
+        btnSearch3Click();
+    } else {
+        tGhsName->setText(name);
+        btnSearch2Click();
+    }
 }
 
 // ---------------------------------------------------------------- activation and a new document
@@ -963,6 +1032,7 @@ void TF_Cgjh::initTab()
     tsfje->setText(QStringLiteral("0"));
     showTab(0);
     RzPanelGhs->hide();
+    RzPanel_Ghs2->hide();
     btnModi->hide();
     btnDel->hide();
     btnPrin->hide();
@@ -1033,6 +1103,14 @@ void TF_Cgjh::FormClose()
 
 void TF_Cgjh::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 {
+    if (RzPanel_Ghs2->isVisible() && (key == Qt::Key_F5 || key == Qt::Key_Escape)) {
+        if (key == Qt::Key_F5)
+            ghs2Take();
+        else
+            RzPanel_Ghs2->hide();
+        key = 0;
+        return;
+    }
     if (RzPanelGhs->isVisible()) {
         switch (key) {
         case Qt::Key_F8: ghsAdd(); break;
@@ -1071,6 +1149,7 @@ void TF_Cgjh::f2OnPendingTab() { btnSearch2Click(); }
 
 void TF_Cgjh::tabShown(int index)
 {
+    RzPanel_Ghs2->hide();
     if (index == 1) {
         tGhsName->clear();
         tchkKey->clear();
@@ -1092,7 +1171,9 @@ void TF_Cgjh::showGhsPanel()
     tkey->setFocus();
 }
 
-void TF_Cgjh::ghsSearch()
+void TF_Cgjh::ghsSearch() { openGhsxx(tkey->text().trimmed()); }
+
+void TF_Cgjh::openGhsxx(const QString &k)
 {
     QString sql = QStringLiteral("select * from jxc_ghsxx where ghs_forbid=0");
     Params p;
@@ -1100,7 +1181,6 @@ void TF_Cgjh::ghsSearch()
         sql += QStringLiteral(" and ") + warehouseClause();
         p << warehouseClauseParam();
     }
-    const QString k = tkey->text().trimmed();
     if (!k.isEmpty()) {
         const QString like = QLatin1Char('%') + k + QLatin1Char('%');
         sql += QStringLiteral(" and (ghs_name like ? or ghs_jm like ? or ghs_sn like ? or ghs_tele like ? or ghs_address like ?)");

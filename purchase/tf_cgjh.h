@@ -63,6 +63,9 @@ public:
     // The supplier panel.
     void showGhsPanel();
     void ghsSearch();
+    // The supplier picker of the pending and query tabs.
+    void showGhs2(const QString &filter);
+    void ghs2Take();
     void ghsTake();
     void ghsAdd();
     void ghsModi();
@@ -110,6 +113,11 @@ public:
     QComboBox *comSx;
     DataGrid *ghsGrid;
     QPushButton *btnGhsAdd, *btnGhsModi, *btnGhsOK, *btnGhsClose;
+    // The supplier picker of the pending and query tabs.
+    QWidget *RzPanel_Ghs2;
+    QCheckBox *chkGhsAll;
+    DataGrid *cxGrid4View;
+    QPushButton *btnSearchGhs, *btnGhsSele, *btnGhs2OK, *btnGhs2Close;
     // Pending tab.
     QLineEdit *tGhsName, *tchkKey;
     QComboBox *comSort;
@@ -152,6 +160,8 @@ private:
     void applyRights();
     QString handlerName() const;
     void fillWarehouses();
+    void buildGhs2();
+    void openGhsxx(const QString &filter);
     TF_Cgjh_Add &picker();
     bool acceptance() const;
     QString pendingNo() const;

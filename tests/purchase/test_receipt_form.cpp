@@ -446,8 +446,9 @@ TEST_F(ReceiptFormTest, PickerSecondTabListsTheGoodsOfTheSelectedClass)
 // The query tab's summary lists the ledger rows of its selected product
 // beneath it and previews that product's receipt (it used to preview from
 // the line view's rows left behind); the supplier panel finds a supplier by
-// part of its telephone number as it is typed; exports get the extension
-// of the workbook offered.
+// part of its telephone number as it is typed, the query tab's supplier
+// picker sets its supplier and searches; exports get the extension of the
+// workbook offered.
 TEST_F(ReceiptFormTest, SummaryDetailSupplierSearchAndExports)
 {
     RecordingReportOutput out;
@@ -481,6 +482,12 @@ TEST_F(ReceiptFormTest, SummaryDetailSupplierSearchAndExports)
         EXPECT_EQ(f->tghs->text(), "甲医疗器械");
 
         f->showTab(2);
+        ui::click(f, "btnGhsSele"); // the supplier picker of the query tab
+        ASSERT_TRUE(f->qGhsxx.locate("ghs_sn", "100002"));
+        ui::key(f, Qt::Key_F5);
+        EXPECT_FALSE(f->RzPanel_Ghs2->isVisible());
+        EXPECT_EQ(f->tGhsname3->text(), "甲医疗器械");
+        EXPECT_EQ(f->qGhsDJ.recordCount(), 2);
         f->showView(receipt::QueryView::Lines);
         ASSERT_EQ(f->qGoodsList.recordCount(), 2);
         EXPECT_EQ(f->qGoodsList.text("gl_djh"), NO1);
