@@ -446,8 +446,10 @@ void TF_Cgjh::buildEntryTab()
     tmMenu->setObjectName(QStringLiteral("PopupMenu_Tm"));
     btnPanelAdd = tmMenu->addAction(QStringLiteral("同一条码不能重复添加商品(&Y)"));
     btnPanelAdd->setCheckable(true);
+    btnPanelAdd->setObjectName(QStringLiteral("btnPanelAdd"));
     btnPanelModi = tmMenu->addAction(QStringLiteral("添加完商品后打开修改窗口(&Z)"));
     btnPanelModi->setCheckable(true);
+    btnPanelModi->setObjectName(QStringLiteral("btnPanelModi"));
     connect(tmMenu->addAction(QStringLiteral("隐藏条码输入面板(&X)")), &QAction::triggered, RzPanel_Tm, &QWidget::hide);
     tmMenuButton->setMenu(tmMenu);
     tm->addWidget(tmMenuButton);
@@ -476,7 +478,7 @@ void TF_Cgjh::buildEntryTab()
     gk->addWidget(comSx);
     gl->addLayout(gk);
     ghsGrid = new DataGrid(RzPanelGhs);
-    ghsGrid->setObjectName(QStringLiteral("cxGridGhs"));
+    ghsGrid->setObjectName(QStringLiteral("cxGridGhsView"));
     ghsGrid->setDataset(&qGhsxx);
     ghsGrid->addColumn(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70);
     GridColumn &ghsName = ghsGrid->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 200);
@@ -542,8 +544,10 @@ void TF_Cgjh::buildEntryTab()
     rAdd->setObjectName(QStringLiteral("btnRAdd"));
     connect(rAdd, &QAction::triggered, this, &TF_Cgjh::btnAddOldClick);
     auto *rModi = popup->addAction(QStringLiteral("修改商品(&W)"));
+    rModi->setObjectName(QStringLiteral("btnRModi"));
     connect(rModi, &QAction::triggered, this, &TF_Cgjh::btnModiClick);
     auto *rDel = popup->addAction(QStringLiteral("删除商品(&X)"));
+    rDel->setObjectName(QStringLiteral("btnRDel"));
     connect(rDel, &QAction::triggered, this, &TF_Cgjh::btnDelClick);
     auto *prinSub = popup->addMenu(QStringLiteral("打印"));
     prinSub->setObjectName(QStringLiteral("btnPrinSub"));
@@ -674,11 +678,14 @@ void TF_Cgjh::buildPendingTab()
     connect(cxGrid3View, &DataGrid::rowDoubleClicked, btnTab2Modi, &QPushButton::click);
     connect(btnDele, &QPushButton::clicked, this, &TF_Cgjh::pendingDeleteLine);
     btnRChk = cxGrid2View->popupMenu()->addAction(QStringLiteral("单据审核(&W)"));
+    btnRChk->setObjectName(QStringLiteral("btnRChk"));
     connect(btnRChk, &QAction::triggered, this, &TF_Cgjh::checkSelected);
     connect(cxGrid2View->popupMenu()->addAction(QStringLiteral("查看单据(&X)")), &QAction::triggered, this, &TF_Cgjh::previewPending);
     auto *rDel2 = cxGrid2View->popupMenu()->addAction(QStringLiteral("删除单据(&Y)"));
+    rDel2->setObjectName(QStringLiteral("btnRDel2"));
     connect(rDel2, &QAction::triggered, this, &TF_Cgjh::deleteSelected);
     auto *rDate = cxGrid2View->popupMenu()->addAction(QStringLiteral("更改日期(&Z)"));
+    rDate->setObjectName(QStringLiteral("btnRDate"));
     connect(rDate, &QAction::triggered, btn_Date, &QPushButton::click);
     connect(cxGrid2View->popupMenu()->addAction(QStringLiteral("导出Excel表(&E)")), &QAction::triggered, btn_Export, &QPushButton::click);
     connect(cxGrid2View, &DataGrid::popupAboutToShow, this, [this, rDel2, rDate] {
@@ -834,6 +841,7 @@ void TF_Cgjh::buildQueryTab()
     connect(btn_Zdly, &QPushButton::clicked, this, &TF_Cgjh::wholeIssue);
     connect(btn_Exit3, &QPushButton::clicked, this, &QDialog::reject);
     auto *unChk = cxGrid1View->popupMenu()->addAction(QStringLiteral("取消审核(&Z)"));
+    unChk->setObjectName(QStringLiteral("btnRUnChk"));
     connect(unChk, &QAction::triggered, this, &TF_Cgjh::unCheckSelected);
     connect(cxGrid1View->popupMenu()->addAction(QStringLiteral("查看单据(&Y)")), &QAction::triggered, this, &TF_Cgjh::previewQuery);
 }

@@ -519,9 +519,9 @@ TEST_F(ReceiptFormTest, SummaryDetailSupplierSearchAndExports)
     });
 }
 
-// Lines added from the pending tab to a receipt another workstation audited
-// meanwhile are refused, not copied into the audited receipt; the cart goes
-// and the list shows what is pending now. Enter on the goods list adds the
+// A line edited, or lines added, from the pending tab to a receipt another
+// workstation deleted or audited meanwhile are refused, not written into it;
+// the cart goes and the list shows what is pending now. Enter on the goods list adds the
 // selected goods. A clerk without the entry right cannot bring up the
 // barcode panel from the grid's menu to scan lines in.
 TEST_F(ReceiptFormTest, PendingLinesOfAReceiptAuditedMeanwhileAndTheBarcodeRight)
@@ -543,6 +543,21 @@ TEST_F(ReceiptFormTest, PendingLinesOfAReceiptAuditedMeanwhileAndTheBarcodeRight
     signIn();
     inReceipt([this, header](TF_Cgjh *f) {
         f->showTab(1);
+        ASSERT_EQ(f->qShdj.recordCount(), 1);
+        // The line editor on a line of a receipt deleted meanwhile writes nothing.
+        dialogs.expect("F_Cgjh_Sele", [this](QDialog *e) {
+            execSql("create temp table kept as select * from jxc_jhd");
+            execSql("delete from jxc_jhd"); // at another workstation
+            boxes.expect("该单据已被删除，不能修改！");
+            ui::setText(e, "tsl", "7");
+            ui::render(e);
+            ui::key(e, Qt::Key_F5);
+        });
+        ui::click(f, "btnTab2Modi");
+        EXPECT_EQ(f->qShdj.recordCount(), 0);
+        EXPECT_EQ(queryScalar("select jh_sl from jxc_jhsp where gl_djh=?", {NO1}), "1");
+        execSql("insert into jxc_jhd select * from kept");
+        f->btnSearch2Click();
         ASSERT_EQ(f->qShdj.recordCount(), 1);
         dialogs.expect("F_Cgjh_Add", [this, header](QDialog *d) {
             auto *p = static_cast<TF_Cgjh_Add *>(d);

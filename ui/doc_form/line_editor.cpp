@@ -91,10 +91,20 @@ DocLineEditor::DocLineEditor(const DocKind &kind, const LineEditorStyle &style, 
     place(QStringLiteral("单位："), comDw);
     place(QStringLiteral("数量："), tsl = edit("tsl"));
     place(QStringLiteral("参考进价："), tgpjjj = edit("tgpjjj"));
-    place(QStringLiteral("税率："), ttax = edit("ttax"));
+    // An input with a text after it ("%", the discount's hint), shown and
+    // hidden together.
+    auto withText = [this](QLineEdit *e, const QString &after) {
+        auto *box = new QWidget(this);
+        box->setObjectName(e->objectName() + QStringLiteral("Box"));
+        auto *l = new QHBoxLayout(box);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(e, 1);
+        l->addWidget(new QLabel(after, box));
+        return box;
+    };
+    place(QStringLiteral("税率："), withText(ttax = edit("ttax"), QStringLiteral("%")));
     place(QStringLiteral("含税单价："), ttaxdj = edit("ttaxdj"));
-    place(QStringLiteral("打折率："), tdzl = edit("tdzl", 6));
-    tdzl->setToolTip(QStringLiteral("1为不打折,0.8为打8折"));
+    place(QStringLiteral("打折率："), withText(tdzl = edit("tdzl", 6), QStringLiteral("1为不打折,0.8为打8折")));
     place(QStringLiteral("总计："), tzje = edit("tzje"));
     place(QStringLiteral("产品批号："), tph = edit("tph", 32));
     place(QStringLiteral("灭菌批号："), tmjph = edit("tmjph", 32));
@@ -320,13 +330,13 @@ void DocLineEditor::fill()
     }
     cxPage->setVisible(jj);
     const bool tax = priceVisible(csHs, QStringLiteral("cj"));
-    for (QWidget *w : {static_cast<QWidget *>(ttax), static_cast<QWidget *>(ttaxdj)}) {
+    for (QWidget *w : {findChild<QWidget *>(QStringLiteral("ttaxBox")), static_cast<QWidget *>(ttaxdj)}) {
         w->setVisible(tax);
         if (auto *l = findChild<QLabel *>(QStringLiteral("l_") + w->objectName())) l->setVisible(tax);
     }
     const bool disc = priceVisible(csJhzk, QStringLiteral("cj"));
-    tdzl->setVisible(disc);
-    if (auto *l = findChild<QLabel *>(QStringLiteral("l_tdzl"))) l->setVisible(disc);
+    findChild<QWidget *>(QStringLiteral("tdzlBox"))->setVisible(disc);
+    if (auto *l = findChild<QLabel *>(QStringLiteral("l_tdzlBox"))) l->setVisible(disc);
     const bool units = isTrue(csFzdw);
     comDw->setVisible(units);
     if (auto *l = findChild<QLabel *>(QStringLiteral("l_comDw"))) l->setVisible(units);
