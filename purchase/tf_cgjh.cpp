@@ -382,10 +382,10 @@ void TF_Cgjh::buildEntryTab()
     feeRow->addWidget(chkYf);
     head->addLayout(feeRow, r, 4, 1, 2);
     lay->addLayout(head);
-    // Amounts take numbers only: a mistyped paid amount must not be read as
-    // 0 (the save would balance the lines down to it).
+    // Amounts take numbers not below 0 only: a mistyped paid amount must not
+    // be read as 0, nor a minus typed, since the save balances the lines to it.
     for (QLineEdit *e : {tsfje, tfpje, tyf, tbzf})
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), e));
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), e));
 
     RzGroupBox_Btns = new QWidget(cxTab1);
     RzGroupBox_Btns->setObjectName(QStringLiteral("RzGroupBox_Btns"));

@@ -447,8 +447,8 @@ TEST_F(ReceiptFormTest, PickerSecondTabListsTheGoodsOfTheSelectedClass)
 // beneath it and previews that product's receipt (it used to preview from
 // the line view's rows left behind); the supplier panel finds a supplier by
 // part of its telephone number as it is typed, the query tab's supplier
-// picker sets its supplier and searches; exports get the extension of the
-// workbook offered.
+// picker sets its supplier and searches; amounts take numbers only; exports
+// get the extension of the workbook offered.
 TEST_F(ReceiptFormTest, SummaryDetailSupplierSearchAndExports)
 {
     RecordingReportOutput out;
@@ -510,6 +510,9 @@ TEST_F(ReceiptFormTest, SummaryDetailSupplierSearchAndExports)
         f->showTab(0);
         f->tSptm->setText("6901");
         QTest::keyClick(f->tSptm, Qt::Key_Return);
+        f->tsfje->clear();
+        QTest::keyClicks(f->tsfje, "-9o.5"); // a paid amount takes digits and one point only
+        EXPECT_EQ(f->tsfje->text(), "9.5");
         dialogs.expectFile(dir() + "lines.xlsx");
         f->exportLines();
         EXPECT_TRUE(QFile::exists(dir() + "lines.xlsx.xls"));
