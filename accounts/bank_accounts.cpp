@@ -5,14 +5,22 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/serials.h"
+#include "base/numbers.h"
 #include "ui/dataset.h"
 
 namespace {
+
+void checkAmount(double amount, const QString &where)
+{
+    const QString bad = impossibleNumber(amount, where);
+    if (!bad.isEmpty()) throw PostingRefused(bad);
+}
 
 void checkTexts(const BankAccountInput &in)
 {
     if (in.name.trimmed().isEmpty()) throw PostingRefused(kAccountNameRequired);
     if (in.type.trimmed().isEmpty()) throw PostingRefused(kAccountTypeRequired);
+    checkAmount(in.amount, QStringLiteral("期初金额"));
 }
 
 // Another account (id other than `id`) with this name or type, compared as
@@ -69,6 +77,15 @@ QString addBankAccount(const BankAccountInput &in)
 
 bool onlyOpeningRow(const QString &name) { return !accountHasBusiness(name); }
 
+bool hasOpeningRow(const QString &name) { return !openingDate(name).isEmpty(); }
+
+void requireAccount(const QString &name)
+{
+    if (name.trimmed().isEmpty()) throw PostingRefused(kChooseAccount);
+    if (db().scalar(QStringLiteral("select id from jxc_yhzh where yh_name=? limit 1"), {name}).isEmpty())
+        throw PostingRefused(kAccountMissing.arg(name));
+}
+
 bool accountHasBusiness(const QString &name)
 {
     return !db().scalar(QStringLiteral("select id from jxc_xjyh where xj_kmmc=? and xj_dlx<>? limit 1"),
@@ -78,23 +95,26 @@ bool accountHasBusiness(const QString &name)
 
 void modifyBankAccount(qlonglong id, const BankAccountInput &in, bool withAmount)
 {
-    checkTexts(in);
     Transaction tx(db());
-    const QString oldName = db().scalar(QStringLiteral("select yh_name from jxc_yhzh where id=?"), {id});
+    const ResultSet cur = db().select(QStringLiteral("select yh_name from jxc_yhzh where id=?"), {id});
+    if (cur.isEmpty()) throw PostingRefused(kAccountGone);
+    checkTexts(in);
+    const QString oldName = cur.text(0, 0);
     if (oldName == kCashAccount) throw PostingRefused(kCashNoModify);
     checkUnique(in, id);
     const QString name = in.name.trimmed(), note = in.note.trimmed();
     const bool renamed = name != oldName;
     if (renamed && accountUsed(oldName)) throw PostingRefused(kAccountInUseRename);
-    // The amount is only offered while the opening row is the account's only row.
-    const bool amount = withAmount && !accountHasBusiness(oldName);
-    if (amount)
+    // The amount is only offered while the opening row is the account's only
+    // row; business booked meanwhile elsewhere must not make it vanish unsaid.
+    if (withAmount && accountHasBusiness(oldName)) throw PostingRefused(kOpeningHasBusiness);
+    if (withAmount)
         db().exec(QStringLiteral("update jxc_yhzh set yh_type=?,yh_name=?,yh_note=?,yh_zje=? where id=?"),
                   {in.type.trimmed(), name, note, in.amount, id});
     else
         db().exec(QStringLiteral("update jxc_yhzh set yh_type=?,yh_name=?,yh_note=? where id=?"),
                   {in.type.trimmed(), name, note, id});
-    if (amount)
+    if (withAmount)
         db().exec(QStringLiteral("update jxc_xjyh set xj_je=? where xj_kmmc=? and xj_dlx=?"),
                   {in.amount, oldName, kOpeningKind});
     db().exec(QStringLiteral("update jxc_xjyh set xj_note=?,a_name=? where xj_kmmc=? and xj_dlx=?"),
@@ -107,7 +127,10 @@ void modifyBankAccount(qlonglong id, const BankAccountInput &in, bool withAmount
 
 void setOpeningAmount(const QString &name, double amount)
 {
+    checkAmount(amount, QStringLiteral("期初金额"));
     Transaction tx(db());
+    if (db().scalar(QStringLiteral("select id from jxc_yhzh where yh_name=? limit 1"), {name}).isEmpty())
+        throw PostingRefused(kAccountGone);
     const QString from = openingDate(name);
     if (from.isEmpty()) throw PostingRefused(kNoOpeningRow);
     db().exec(QStringLiteral("update jxc_yhzh set yh_zje=? where yh_name=?"), {amount, name});
@@ -119,7 +142,7 @@ void setOpeningAmount(const QString &name, double amount)
 QString deleteRefusal(const QString &name)
 {
     if (name == kCashAccount) return kCashNoDelete;
-    if (accountHasBusiness(name)) return kAccountHasBusiness;
+    if (accountHasBusiness(name) || accountUsed(name)) return kAccountHasBusiness;
     return {};
 }
 

@@ -20,6 +20,11 @@ inline const QString kCashNoModify = QStringLiteral("“现金”不能修改！
 inline const QString kCashNoDelete = QStringLiteral("“现金”不能删除！");
 inline const QString kNoOpeningRow =
     QStringLiteral("该账户的期初金额已在数据结算中结转，没有期初记录可以修改！");
+inline const QString kAccountGone = QStringLiteral("该账户已被删除，不能修改！");
+inline const QString kOpeningHasBusiness =
+    QStringLiteral("该账户已发生过业务，期初金额请通过“期初金额”修改！");
+inline const QString kChooseAccount = QStringLiteral("请选择账户！");
+inline const QString kAccountMissing = QStringLiteral("账户“%1”已被删除，请重新选择账户！");
 inline const QString kOpeningQuestion =
     QStringLiteral("该银行账户已有业务发生，\r\n\r\n建立期初帐将会改变该账户的余额，\r\n\r\n是否继续？");
 
@@ -40,13 +45,25 @@ QString addBankAccount(const BankAccountInput &in);
 bool onlyOpeningRow(const QString &name);
 // True when the journal has a row of the account that is not its opening row.
 bool accountHasBusiness(const QString &name);
+// True while the account has its opening row (a data settlement that reached
+// its date carried it forward).
+bool hasOpeningRow(const QString &name);
+// Refuses (PostingRefused) an account name that names no account: empty
+// ("请选择账户！") or deleted meanwhile. For the writers of vouchers and
+// records, inside their transaction.
+void requireAccount(const QString &name);
 // Changes the account of jxc_yhzh.id: type, name and note, and the opening
-// amount when withAmount; the journal rows follow a new name, the account is
-// recalculated from its opening date.
+// amount when withAmount (the amount was changed in the dialog, which offers
+// it only while the account has no business: business that came meanwhile
+// refuses it); the journal rows follow a new name, the account is
+// recalculated from its opening date. An account deleted meanwhile is refused.
 void modifyBankAccount(qlonglong id, const BankAccountInput &in, bool withAmount);
 // Sets the opening amount: later balances shift by the change.
 void setOpeningAmount(const QString &name, double amount);
-// The refusal of deleting the account, or "".
+// The refusal of deleting the account, or "": "现金", and an account with
+// business, which is a journal row other than its opening row or any
+// document, voucher or record that names it (a pending one would later post
+// to an account that no longer exists).
 QString deleteRefusal(const QString &name);
 // Deletes the account and its opening row (after deleteRefusal said "").
 void deleteBankAccount(const QString &name);

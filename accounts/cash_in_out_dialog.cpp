@@ -56,9 +56,7 @@ void CashInOutDialog::FormActivate()
     btnPrint->setVisible(!isTrue(csBcqdy));
     fillAccounts(*comZh, QString());
     fillStaff(*comUser);
-    NumberFormat f;
-    setJeEditFormat(f);
-    if (f.maxLength > 0) tje->setMaxLength(f.maxLength);
+    followAmountDecimals(tje);
     if (m_mode == DialogMode::Add) {
         comZh->setCurrentIndex(comZh->count() ? 0 : -1);
         comUser->setCurrentIndex(comUser->count() ? 0 : -1);

@@ -1,4 +1,5 @@
 #include "accounts/expenses.h"
+#include "accounts/bank_accounts.h"
 #include "accounts/vouchers.h"
 #include "engine/cash_kinds.h"
 #include "engine/expense_audit.h"
@@ -6,6 +7,7 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/serials.h"
+#include "base/numbers.h"
 #include "base/text_safe.h"
 
 namespace {
@@ -16,11 +18,20 @@ const QString kBuiltInIncome = QStringLiteral("收入");
 void checkRecord(RecordSide side, const RecordInput &in)
 {
     if (in.amount == 0) throw PostingRefused(kAmountRequired);
+    const QString bad = impossibleNumber(in.amount, QStringLiteral("金额"));
+    if (!bad.isEmpty()) throw PostingRefused(bad);
     if (in.type.trimmed().isEmpty())
         throw PostingRefused(side == RecordSide::Expense ? kTypeMissingExpense : kTypeMissingIncome);
     if (in.staffName.trimmed().isEmpty() || in.staffSn.isEmpty()) throw PostingRefused(kStaffRequired);
     if (in.deptName.trimmed().isEmpty() || in.deptName == kAddNewDept || in.deptSn.isEmpty())
         throw PostingRefused(kDeptRequired);
+}
+
+// The account list was filled when the dialog opened: an account deleted
+// since (at another workstation) is refused before the record is written.
+void checkAccount(const RecordInput &in)
+{
+    if (in.account != kNoAccount) requireAccount(in.account);
 }
 
 double storedAmount(RecordSide side, double amount) { return side == RecordSide::Expense ? -amount : amount; }
@@ -36,6 +47,7 @@ QString addRecord(RecordSide side, const RecordInput &in)
 {
     checkRecord(side, in);
     Transaction tx(db());
+    checkAccount(in);
     const QString rq = voucherDateTime(in.date);
     const QString djh = nextDocNo(QStringLiteral("jxc_yyfy"), QStringLiteral("gl_djh"),
                                   side == RecordSide::Expense ? QStringLiteral("FY") : QStringLiteral("SR"), rq);
@@ -56,6 +68,7 @@ void modifyRecord(RecordSide side, qlonglong id, const RecordInput &in)
     const QString djh = db().scalar(QStringLiteral("select gl_djh from jxc_yyfy where id=? and fy_chk='0'"), {id});
     if (djh.isEmpty()) throw PostingRefused(kRecordChangedMeanwhile);
     if (!isExpenseRecordNo(djh)) throw PostingRefused(kOnlyOwnRecords);
+    checkAccount(in);
     db().exec(QStringLiteral("update jxc_yyfy set fy_rq=?,fy_lx=?,u_sn=?,de_sn=?,fy_kmmc=?,fy_je=?,fy_note=? where id=?"),
               {voucherDateTime(in.date), in.type, in.staffSn, in.deptSn, in.account, storedAmount(side, in.amount),
                sqlSafe(in.note.trimmed()), id});

@@ -12,8 +12,10 @@
 #include "ui/msg_box.h"
 
 #include <QDateEdit>
+#include <algorithm>
 #include <cmath>
-#include <QDoubleValidator>
+#include <QFileInfo>
+#include <QRegularExpressionValidator>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -33,13 +35,35 @@ bool guarded(const std::function<void()> &work)
     return false;
 }
 
-QLineEdit *amountEdit(QWidget *parent, const char *name)
+namespace {
+const char *kDecimals = "amountDecimals";
+
+void setDecimals(QLineEdit *e, int decimals)
+{
+    e->setProperty(kDecimals, decimals);
+    const QString pattern = decimals > 0 ? QStringLiteral("[+-]?[0-9]{0,15}(\\.[0-9]{0,%1})?").arg(decimals)
+                                         : QStringLiteral("[+-]?[0-9]{0,15}");
+    delete e->validator();
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
+}
+} // namespace
+
+QLineEdit *amountEdit(QWidget *parent, const char *name, int decimals)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setMaxLength(20);
     e->setAlignment(Qt::AlignRight);
+    setDecimals(e, decimals);
     return e;
+}
+
+void followAmountDecimals(QLineEdit *e)
+{
+    NumberFormat f;
+    setJeEditFormat(f);
+    setDecimals(e, std::max(2, f.decimals));
+    if (f.maxLength > 0) e->setMaxLength(f.maxLength);
 }
 
 double amountOf(const QLineEdit *e)
@@ -51,7 +75,11 @@ double amountOf(const QLineEdit *e)
     return ok && std::isfinite(v) ? v : 0;
 }
 
-void setAmount(QLineEdit *e, double v) { e->setText(QString::number(v, 'f', 2)); }
+void setAmount(QLineEdit *e, double v)
+{
+    const QVariant d = e->property(kDecimals);
+    e->setText(QString::number(v, 'f', d.isValid() ? d.toInt() : 2));
+}
 
 QDateEdit *dateEdit(QWidget *parent, const char *name)
 {
@@ -111,10 +139,17 @@ void amountColumn(DataGrid *grid, const QString &field, const QString &caption, 
     applyFooterFormat(c, t);
 }
 
-void exportGridAs(DataGrid *grid, const QString &filter)
+void exportGridAs(DataGrid *grid, bool xlsOnly)
 {
-    const QString path = Modal::askSaveFile(QStringLiteral("导出"), QString(), filter);
+    QString path = Modal::askSaveFile(QStringLiteral("导出"), QString(),
+                                      xlsOnly ? QStringLiteral("Excel 97-2003 (*.xls)")
+                                              : QStringLiteral("Excel (*.xlsx);;Excel 97-2003 (*.xls)"));
     if (path.isEmpty()) return;
+    // The kind of workbook follows the extension: a name without one of the
+    // offered extensions gets the first one.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("xls") && (xlsOnly || suffix != QLatin1String("xlsx")))
+        path += xlsOnly ? QStringLiteral(".xls") : QStringLiteral(".xlsx");
     guarded([&] { grid->exportTo(path); });
 }
 

@@ -15,10 +15,16 @@ class QWidget;
 // Runs work; a refusal (PostingRefused), a report or workbook error is shown
 // as a "系统提示" box. Returns false when it was refused.
 bool guarded(const std::function<void()> &work);
-// An amount editor (a line edit that takes a decimal number).
-QLineEdit *amountEdit(QWidget *parent, const char *name);
+// An amount editor: a line edit that takes a signed decimal number of at
+// most 15 digits before the point and `decimals` after it (nothing else can
+// be typed).
+QLineEdit *amountEdit(QWidget *parent, const char *name, int decimals = 2);
+// The decimals the amount decimals of the login state give an editor (at
+// least 2), for editors that follow them.
+void followAmountDecimals(QLineEdit *e);
 // The amount typed; 0 for an empty editor or anything that is not a number.
 double amountOf(const QLineEdit *e);
+// Shows the value with the editor's decimals.
 void setAmount(QLineEdit *e, double v);
 QDateEdit *dateEdit(QWidget *parent, const char *name);
 // Every account (yh_name) in id order, with a first or last extra item.
@@ -46,5 +52,6 @@ void addColumns(DataGrid *grid, const GridCol (&cols)[N])
 }
 // Amount format of the login state on a grid column, and a sum in its footer.
 void amountColumn(DataGrid *grid, const QString &field, const QString &caption, int width = 90);
-// Asks for a file with the filter and writes the grid to it.
-void exportGridAs(DataGrid *grid, const QString &filter);
+// Asks for a workbook file (.xlsx or .xls, or .xls only) and writes the grid
+// to it; a name typed without either extension gets the first one offered.
+void exportGridAs(DataGrid *grid, bool xlsOnly);

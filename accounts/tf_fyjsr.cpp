@@ -382,7 +382,7 @@ void TF_Fyjsr::btnView2Click()
     guarded([&] { printExpenseRecord(id, this); });
 }
 
-void TF_Fyjsr::btnExport1Click() { exportGridAs(cxGrid2, QStringLiteral("(*.xlsx)|*.xlsx|(*.xls)|*.xls")); }
+void TF_Fyjsr::btnExport1Click() { exportGridAs(cxGrid2, false); }
 
 void TF_Fyjsr::btnPrint1Click()
 {
@@ -397,7 +397,7 @@ void TF_Fyjsr::btnExport2Click()
 {
     const bool detail = rbMx->isChecked();
     if ((detail ? qDetail() : qSummary()).isEmpty()) return;
-    exportGridAs(detail ? cxGrid1 : cxGrid3, QStringLiteral("(*.xlsx)|*.xlsx|(*.xls)|*.xls"));
+    exportGridAs(detail ? cxGrid1 : cxGrid3, false);
 }
 
 void TF_Fyjsr::btnPrint2Click()

@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TF_Xjyh *F_Xjyh = nullptr;
 
@@ -362,13 +363,19 @@ void TF_Xjyh::btnQcjzClick()
         TF_Yhzh accounts(this);
         accounts.showModal();
     }
+    // Accounts may have been added, renamed or deleted: the filter lists follow.
+    for (KeyedCombo *c : {comZh1, comZh2}) {
+        const QString chosen = c->currentText();
+        fillAccounts(*c, kAllAccounts);
+        c->setCurrentIndex(std::max(0, c->indexOfText(chosen)));
+    }
     query1();
 }
 
 void TF_Xjyh::btnExport1Click()
 {
     if (qPending().isEmpty()) return;
-    exportGridAs(cxGrid2, QStringLiteral("(*.xlsx)|*.xlsx|(*.xls)|*.xls"));
+    exportGridAs(cxGrid2, false);
 }
 
 void TF_Xjyh::btnPrint1Click()
@@ -412,7 +419,7 @@ void TF_Xjyh::btnExport2Click()
 {
     const bool detail = rbMx->isChecked();
     if ((detail ? qDetail() : qSummary()).isEmpty()) return;
-    exportGridAs(detail ? cxGrid3 : cxGrid1, QStringLiteral("(*.xls)|*.xls"));
+    exportGridAs(detail ? cxGrid3 : cxGrid1, true);
 }
 
 void TF_Xjyh::btnPrint2Click()

@@ -53,6 +53,7 @@ void TF_Xjyh_Zz::FormActivate()
     fillStaff(*comUser);
     for (KeyedCombo *c : {comZh1, comZh2, comUser}) c->setCurrentIndex(c->count() ? 0 : -1);
     tnote->clear();
+    followAmountDecimals(tje);
     setAmount(tje, 0);
     dateFs->setDate(sysToday());
 }

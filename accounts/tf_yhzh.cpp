@@ -95,6 +95,12 @@ void TF_Yhzh::btnQcjzClick()
     Dataset &q = qYhzh();
     if (q.currentRow() < 0) return;
     const QString name = q.text(QStringLiteral("yh_name"));
+    // A settlement that reached the opening date carried the opening row
+    // forward: there is no opening amount left to change.
+    if (!hasOpeningRow(name)) {
+        Msg::info(kNoOpeningRow);
+        return;
+    }
     if (accountHasBusiness(name) && !Msg::yesNo(kOpeningQuestion)) return;
     TF_Yhzh_Qcjz dlg(name, this);
     dlg.showModal();

@@ -47,6 +47,7 @@ void TF_Yhzh_Add::FormActivate()
     ttype->clear();
     tname->clear();
     tnote->clear();
+    followAmountDecimals(tje);
     setAmount(tje, 0);
     dateQc->setDate(sysToday());
 }

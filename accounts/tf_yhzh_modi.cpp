@@ -52,7 +52,9 @@ void TF_Yhzh_Modi::FormActivate()
     ttype->setText(r.text(0, "yh_type"));
     tname->setText(r.text(0, "yh_name"));
     tnote->setText(r.text(0, "yh_note"));
+    followAmountDecimals(tje);
     setAmount(tje, r.num(0, "yh_zje"));
+    m_shownAmount = tje->text();
     const bool amount = onlyOpeningRow(r.text(0, "yh_name"));
     tje->setVisible(amount);
     lje->setVisible(amount);
@@ -61,6 +63,7 @@ void TF_Yhzh_Modi::FormActivate()
 void TF_Yhzh_Modi::btnOkClick()
 {
     BankAccountInput in{ttype->text(), tname->text(), tnote->text(), amountOf(tje), QString()};
-    const bool withAmount = !tje->isHidden();
+    // The opening amount is written only when it was changed here.
+    const bool withAmount = !tje->isHidden() && tje->text() != m_shownAmount;
     if (guarded([&] { modifyBankAccount(m_id, in, withAmount); })) accept();
 }

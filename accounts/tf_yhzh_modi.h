@@ -20,4 +20,5 @@ public:
 
 private:
     qlonglong m_id;
+    QString m_shownAmount;
 };

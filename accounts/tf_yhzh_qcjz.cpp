@@ -32,6 +32,7 @@ TF_Yhzh_Qcjz::TF_Yhzh_Qcjz(const QString &account, QWidget *parent) : HvForm(par
 
 void TF_Yhzh_Qcjz::FormActivate()
 {
+    followAmountDecimals(tje);
     setAmount(tje, queryScalar(QStringLiteral("select yh_zje from jxc_yhzh where yh_name=?"), {m_account}).toDouble());
 }
 

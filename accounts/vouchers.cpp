@@ -1,10 +1,12 @@
 #include "accounts/vouchers.h"
+#include "accounts/bank_accounts.h"
 #include "engine/balances.h"
 #include "engine/post_docs.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/serials.h"
 #include "base/clock.h"
+#include "base/numbers.h"
 #include "base/text_safe.h"
 
 namespace {
@@ -27,9 +29,16 @@ void insertRow(const QString &djh, const QString &rq, const QString &kind, doubl
               {djh, rq, kind, je, staff, account, note, adminName});
 }
 
+void checkAmountStorable(double amount)
+{
+    const QString bad = impossibleNumber(amount, QStringLiteral("金额"));
+    if (!bad.isEmpty()) throw PostingRefused(bad);
+}
+
 void checkInOut(const VoucherInput &in)
 {
     if (in.amount == 0) throw PostingRefused(kAmountRequired);
+    checkAmountStorable(in.amount);
     if (in.staff.trimmed().isEmpty()) throw PostingRefused(kStaffRequired);
 }
 
@@ -46,11 +55,16 @@ QString addVoucher(VoucherKind kind, const VoucherInput &in)
     if (kind == VoucherKind::Transfer) {
         if (in.account == in.target) throw PostingRefused(kSameAccount);
         if (!(in.amount > 0)) throw PostingRefused(kAmountPositive);
+        checkAmountStorable(in.amount);
         if (in.staff.trimmed().isEmpty()) throw PostingRefused(kStaffRequired);
     } else {
         checkInOut(in);
     }
     Transaction tx(db());
+    // The lists were filled when the dialog opened: an account deleted since
+    // (at another workstation) would take money nobody sees.
+    requireAccount(in.account);
+    if (kind == VoucherKind::Transfer) requireAccount(in.target);
     if (kind == VoucherKind::Transfer && in.amount > getXjyhLjje(in.account).toDouble())
         throw PostingRefused(kAboveBalance);
     const QString rq = voucherDateTime(in.date);
@@ -82,6 +96,7 @@ void modifyVoucher(qlonglong id, const VoucherInput &in)
         throw PostingRefused(QStringLiteral("该单据已被审核或删除，不能修改！"));
     const QString djh = r.text(0, 0);
     if (!djh.startsWith(QLatin1String("XJ")) && !djh.startsWith(QLatin1String("XC"))) throw PostingRefused(kModifyInOutOnly);
+    requireAccount(in.account);
     const double je = djh.startsWith(QLatin1String("XC")) ? -in.amount : in.amount;
     db().exec(QStringLiteral("update jxc_xjyh set xj_rq=?,u_name=?,xj_je=?,xj_kmmc=?,xj_note=? where id=?"),
               {voucherDateTime(in.date), in.staff, je, in.account, sqlSafeName(in.note.trimmed()), id});

@@ -13,6 +13,7 @@
 #include "engine/cash_vouchers.h"
 #include "engine/expense_audit.h"
 #include "engine/post_docs.h"
+#include "base/numbers.h"
 #include "tests/accounts/cash_fixture.h"
 
 namespace {
@@ -170,9 +171,21 @@ TEST_F(CashTest, VoucherChecksAndStoredSigns)
         {VoucherKind::Transfer, {"工行帐号", "现金", 5, "", "", d}, kStaffRequired},
         {VoucherKind::Transfer, {"工行帐号", "现金", 1000.01, "张三", "", d}, kAboveBalance},
         {VoucherKind::Transfer, {"微信", "现金", 0.01, "张三", "", d}, kAboveBalance}, // no audited row: balance 0
+        {VoucherKind::CashIn, {"现金", "", 1e15, "张三", "", d}, impossibleNumber(1e15, "金额")},
+        {VoucherKind::Transfer, {"工行帐号", "现金", 1e300, "张三", "", d}, impossibleNumber(1e300, "金额")},
+        // Lists filled before an account was deleted at another workstation.
+        {VoucherKind::CashOut, {"", "", 5, "张三", "", d}, kChooseAccount},
+        {VoucherKind::CashIn, {"农行帐号", "", 5, "张三", "", d}, kAccountMissing.arg("农行帐号")},
+        {VoucherKind::Transfer, {"工行帐号", "农行帐号", 5, "张三", "", d}, kAccountMissing.arg("农行帐号")},
     };
     for (const Case &c : cases) EXPECT_EQ(refusalOf([&] { addVoucher(c.kind, c.in); }), c.refusal);
     EXPECT_EQ(queryScalar("select count(*) from jxc_xjyh where xj_chk='0'"), "0");
+    // A change whose account is no longer listed writes no row without account.
+    const QString xj = addVoucher(VoucherKind::CashIn, {"现金", "", 5, "张三", "", d});
+    const qlonglong xjId = queryScalar("select id from jxc_xjyh where gl_djh=?", {xj}).toLongLong();
+    EXPECT_EQ(refusalOf([&] { modifyVoucher(xjId, {"", "", 6, "张三", "", d}); }), kChooseAccount);
+    EXPECT_EQ(queryScalar("select xj_kmmc||xj_je from jxc_xjyh where id=?", {xjId}), "现金5");
+    EXPECT_TRUE(deletePendingVoucher(xj));
 
     // Negative cash in and out keep their signs; the transfer's target note is as typed.
     addVoucher(VoucherKind::CashIn, {"现金", "", -50, "张三", " a'b ", d});
@@ -251,9 +264,23 @@ TEST_F(CashTest, AccountRules)
     EXPECT_EQ(ljje("gl_djh=?", {djh}), 1200);
     EXPECT_EQ(queryScalar("select yh_zje from jxc_yhzh where id=?", {id}), "1000");
     EXPECT_EQ(refusalOf([&] { modifyBankAccount(id, {"农行", "农行三", "", 0, ""}, false); }), kAccountInUseRename);
-    modifyBankAccount(id, {"农业银行", "农行二", "改备注", 99999, ""}, true); // the amount is not taken any more
+    // An amount changed in a dialog opened before the business came is refused, not dropped unsaid.
+    EXPECT_EQ(refusalOf([&] { modifyBankAccount(id, {"农业银行", "农行二", "改备注", 99999, ""}, true); }), kOpeningHasBusiness);
+    EXPECT_EQ(queryScalar("select yh_type||'|'||yh_note||'|'||yh_zje from jxc_yhzh where id=?", {id}), "农行|新备注|1000");
+    modifyBankAccount(id, {"农业银行", "农行二", "改备注", 99999, ""}, false);
     EXPECT_EQ(queryScalar("select yh_type||'|'||yh_note||'|'||yh_zje from jxc_yhzh where id=?", {id}), "农业银行|改备注|1000");
     EXPECT_EQ(ljje("gl_djh=?", {djh}), 1200);
+    // An amount no column carries changes nothing.
+    EXPECT_EQ(refusalOf([] { setOpeningAmount("农行二", 1e20); }), impossibleNumber(1e20, "期初金额"));
+    EXPECT_EQ(refusalOf([] { addBankAccount({"类型X", "账户X", "", 1e15, "2026-01-01"}); }), impossibleNumber(1e15, "期初金额"));
+    EXPECT_EQ(ljje("gl_djh=?", {djh}), 1200);
+
+    // An account deleted at another workstation is not "modified": nothing of
+    // the journal (here a row without account) takes its new name.
+    execSql("insert into jxc_xjyh (gl_djh,xj_rq,xj_dlx,xj_je,xj_chk,xj_kmmc) values ('X1','2026-01-01','现金银行收款',1,'0','')");
+    EXPECT_EQ(refusalOf([] { modifyBankAccount(9999, {"类型Y", "账户Y", "", 0, ""}, false); }), kAccountGone);
+    EXPECT_EQ(refusalOf([] { setOpeningAmount("账户Y", 5); }), kAccountGone);
+    EXPECT_EQ(queryScalar("select xj_kmmc from jxc_xjyh where gl_djh='X1'"), "");
 
     // A document naming an account keeps its name too.
     execSql("insert into jxc_jhd (gl_djh,j_kmmc) values ('CJ26010110001','微信')");
@@ -264,6 +291,13 @@ TEST_F(CashTest, AccountRules)
     execSql("update jxc_xjyh set xj_dlx='数据结算结转',xj_note='数据结算结转' where xj_kmmc='支付宝'");
     EXPECT_EQ(refusalOf([] { setOpeningAmount("支付宝", 10); }), kNoOpeningRow);
     EXPECT_EQ(queryScalar("select yh_zje from jxc_yhzh where yh_name='支付宝'"), "0");
+
+    // A pending record naming an account keeps it from being deleted (its
+    // audit would post to an account that no longer exists).
+    const QString fy = addRecord(RecordSide::Expense, record("建行帐号", 5, QDate(2026, 6, 1)));
+    EXPECT_EQ(deleteRefusal("建行帐号"), kAccountHasBusiness);
+    EXPECT_EQ(refusalOf([] { deleteBankAccount("建行帐号"); }), kAccountHasBusiness);
+    EXPECT_TRUE(deletePendingRecord(fy));
 
     // Deleting an account with nothing but its opening row.
     EXPECT_EQ(deleteRefusal("建行帐号"), "");
@@ -307,6 +341,8 @@ TEST_F(CashTest, RecordChecks)
         {RecordSide::Income, [](RecordInput &r) { r.staffName = ""; r.staffSn = ""; }, kStaffRequired},
         {RecordSide::Income, [](RecordInput &r) { r.deptName = kAddNewDept; r.deptSn = ""; }, kDeptRequired},
         {RecordSide::Expense, [](RecordInput &r) { r.deptName = ""; r.deptSn = ""; }, kDeptRequired},
+        {RecordSide::Expense, [](RecordInput &r) { r.amount = 1e16; }, impossibleNumber(1e16, "金额")},
+        {RecordSide::Income, [](RecordInput &r) { r.account = "农行帐号"; }, kAccountMissing.arg("农行帐号")},
     };
     for (const Case &c : cases) {
         RecordInput in = record("现金", 10, QDate(2026, 6, 1));

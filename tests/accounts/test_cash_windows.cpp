@@ -1,6 +1,7 @@
 // The cash and bank window and the expense and income window end to end, as
 // their menu entries open them: accounts, vouchers, audits, cancels,
 // recalculation and prints.
+#include "accounts/bank_accounts.h"
 #include "accounts/expenses.h"
 #include "accounts/forms.h"
 #include "accounts/tf_fyjsr.h"
@@ -21,6 +22,7 @@
 #include <QDateEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 namespace {
@@ -47,6 +49,31 @@ public:
 private:
     QString m_dir;
     ReportOutput *m_previous;
+};
+
+// Keeps the file questions (before the scripted answers get them) and checks
+// that their filters are ones a file dialog understands: "Name (*.ext);;...".
+class FileAsks : public Modal::Handler {
+public:
+    FileAsks() : m_next(Modal::setHandler(this)) {}
+    ~FileAsks() override { Modal::setHandler(m_next); }
+    void shown(QDialog *dlg) override { m_next->shown(dlg); }
+    QString fileName(const Modal::FileAsk &ask) override
+    {
+        static const QRegularExpression entry(QStringLiteral("^[^()|;]+ \\((\\*\\.[a-z]+)( \\*\\.[a-z]+)*\\)$"));
+        QStringList patterns;
+        for (const QString &e : ask.filter.split(QStringLiteral(";;"))) {
+            const QRegularExpressionMatch m = entry.match(e);
+            EXPECT_TRUE(m.hasMatch()) << "filter " << ask.filter.toStdString();
+            patterns << m.captured(1);
+        }
+        filters << patterns.join(QLatin1Char(' '));
+        return m_next->fileName(ask);
+    }
+    QStringList filters; // the patterns offered per question, e.g. "*.xlsx *.xls"
+
+private:
+    Modal::Handler *m_next;
 };
 
 void setDate(QWidget *root, const char *name, const QDate &d) { ui::find<QDateEdit>(root, name)->setDate(d); }
@@ -128,6 +155,10 @@ TEST_F(CashWindowTest, CashAndBankFromItsMenuEntry)
             dialogs.expect("F_Yhzh_Add", [](QDialog *a) {
                 ui::setText(a, "ttype", "农行");
                 ui::setText(a, "tname", "农行帐号");
+                for (const char *bad : {"1000元", "1e20"}) {
+                    ui::setText(a, "tje", bad); // an amount editor takes no such text
+                    EXPECT_EQ(ui::text(a, "tje"), "") << bad;
+                }
                 ui::setText(a, "tje", "1000");
                 setDate(a, "dateQc", QDate(2025, 6, 15));
                 a->grab();
@@ -139,9 +170,21 @@ TEST_F(CashWindowTest, CashAndBankFromItsMenuEntry)
             EXPECT_EQ(g->rowCount(), 7);
             EXPECT_EQ(g->footerText("yh_sn"), "合计：");
             EXPECT_EQ(g->footerText("yh_type"), "7");
+            // A settlement carried 支付宝's opening row forward: nothing to ask, nothing to change.
+            execSql("update jxc_xjyh set xj_dlx='数据结算结转' where xj_kmmc='支付宝'");
+            ASSERT_TRUE(dmSet("Q_Yhzh").locate("yh_name", "支付宝"));
+            boxes.expect(kNoOpeningRow);
+            ui::click(list, "btnQcjz");
+            // Another workstation books on 建行帐号 meanwhile: it can no longer be deleted.
+            execSql("insert into jxc_jhd (gl_djh,j_kmmc) values ('CJ26061510001','建行帐号')");
+            ASSERT_TRUE(dmSet("Q_Yhzh").locate("yh_name", "建行帐号"));
+            boxes.expect(kAccountHasBusiness);
+            ui::click(list, "btnDele");
             ui::key(list, Qt::Key_Escape);
         });
         ui::click(w, "btnQcjz");
+        ui::select(w, "comZh2", "农行帐号"); // the filter lists know the new account
+        ui::select(w, "comZh2", "全部账户");
         posted("农行帐号", "2026-03-01 09:00", 200);
         recalcAccounts({"农行帐号"}, "2025-06-15");
         EXPECT_EQ(ljje("xj_rq='2026-03-01 09:00'"), 1200);
@@ -373,6 +416,7 @@ TEST_F(CashWindowTest, ExpenseListsTypesAndChanges)
     in.type = "费用";
     addRecord(RecordSide::Expense, in);
     const QString xlsx = dir() + "fy.xlsx";
+    FileAsks asks;
     inWindow("TF_Fyjsr", "F_Fyjsr", [&](QDialog *w) {
         auto *f = static_cast<TF_Fyjsr *>(w);
         // Detail: both rows of other postings; the key searches the staff name there.
@@ -384,7 +428,7 @@ TEST_F(CashWindowTest, ExpenseListsTypesAndChanges)
         boxes.expect(kOnlyOwnRecords);
         ui::click(w, "btnUnCheck");
         ui::click(w, "btnPrint2");
-        dialogs.expectFile(xlsx);
+        dialogs.expectFile(dir() + "fy"); // typed without extension
         ui::click(w, "btnExport2");
         // Summary per type and department.
         ui::setText(w, "tkey2", "");
@@ -435,6 +479,7 @@ TEST_F(CashWindowTest, ExpenseListsTypesAndChanges)
         EXPECT_EQ(f->cxGrid2->rowCount(), 0);
     });
     EXPECT_TRUE(QFile::exists(xlsx));
+    EXPECT_EQ(asks.filters, QStringList{"*.xlsx *.xls"});
     ASSERT_EQ(out.texts.size(), 2);
     EXPECT_TRUE(out.texts[0].contains("领用单LY26060110001成本支出"));
     EXPECT_TRUE(out.texts[1].contains("房租"));
@@ -449,6 +494,7 @@ TEST_F(CashWindowTest, SummaryBalanceIgnoresTheKey)
     posted("现金", "2026-06-05 09:00", 50, "XC26060510001");
     posted("现金", "2026-07-01 09:00", 7, "XC26070110001"); // after the period
     recalcAccounts({}, "2020-01-01");
+    FileAsks asks;
     inWindow("TF_Xjyh", "F_Xjyh", [&](QDialog *w) {
         auto *f = static_cast<TF_Xjyh *>(w);
         ui::click(w, "rbHz");
@@ -457,7 +503,11 @@ TEST_F(CashWindowTest, SummaryBalanceIgnoresTheKey)
         EXPECT_EQ(rowsText(openSelect(dmSet("Q_Xjyh1").sql(), dmSet("Q_Xjyh1").params())), "现金|100|150");
         EXPECT_EQ(f->cxGrid1->rowCount(), 1);
         ui::click(w, "btnPrint2");
+        dialogs.expectFile(dir() + "hz"); // only .xls is offered here
+        ui::click(w, "btnExport2");
     });
+    EXPECT_EQ(asks.filters, QStringList{"*.xls"});
+    EXPECT_TRUE(QFile::exists(dir() + "hz.xls"));
     ASSERT_EQ(out.texts.size(), 1);
     EXPECT_TRUE(out.texts[0].contains("150.00"));
 }
