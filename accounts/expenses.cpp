@@ -27,10 +27,18 @@ void checkRecord(RecordSide side, const RecordInput &in)
         throw PostingRefused(kDeptRequired);
 }
 
-// The account list was filled when the dialog opened: an account deleted
-// since (at another workstation) is refused before the record is written.
-void checkAccount(const RecordInput &in)
+// The lists were filled when the dialog opened. A type, staff member or
+// department deleted since at another workstation would leave a record the
+// lists never show (they join all three), an account deleted since would take
+// money nobody sees: each is refused before the record is written.
+void checkChoicesExist(RecordSide side, const RecordInput &in)
 {
+    if (db().scalar(QStringLiteral("select id from jxc_fylx where fy_lx=? limit 1"), {in.type}).isEmpty())
+        throw PostingRefused(side == RecordSide::Expense ? kTypeMissingExpense : kTypeMissingIncome);
+    if (db().scalar(QStringLiteral("select id from jxc_user where u_sn=? limit 1"), {in.staffSn}).isEmpty())
+        throw PostingRefused(kStaffRequired);
+    if (db().scalar(QStringLiteral("select id from jxc_dept where de_sn=? limit 1"), {in.deptSn}).isEmpty())
+        throw PostingRefused(kDeptRequired);
     if (in.account != kNoAccount) requireAccount(in.account);
 }
 
@@ -47,7 +55,7 @@ QString addRecord(RecordSide side, const RecordInput &in)
 {
     checkRecord(side, in);
     Transaction tx(db());
-    checkAccount(in);
+    checkChoicesExist(side, in);
     const QString rq = voucherDateTime(in.date);
     const QString djh = nextDocNo(QStringLiteral("jxc_yyfy"), QStringLiteral("gl_djh"),
                                   side == RecordSide::Expense ? QStringLiteral("FY") : QStringLiteral("SR"), rq);
@@ -68,7 +76,7 @@ void modifyRecord(RecordSide side, qlonglong id, const RecordInput &in)
     const QString djh = db().scalar(QStringLiteral("select gl_djh from jxc_yyfy where id=? and fy_chk='0'"), {id});
     if (djh.isEmpty()) throw PostingRefused(kRecordChangedMeanwhile);
     if (!isExpenseRecordNo(djh)) throw PostingRefused(kOnlyOwnRecords);
-    checkAccount(in);
+    checkChoicesExist(side, in);
     db().exec(QStringLiteral("update jxc_yyfy set fy_rq=?,fy_lx=?,u_sn=?,de_sn=?,fy_kmmc=?,fy_je=?,fy_note=? where id=?"),
               {voucherDateTime(in.date), in.type, in.staffSn, in.deptSn, in.account, storedAmount(side, in.amount),
                sqlSafe(in.note.trimmed()), id});

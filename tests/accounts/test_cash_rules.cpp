@@ -342,7 +342,11 @@ TEST_F(CashTest, RecordChecks)
         {RecordSide::Income, [](RecordInput &r) { r.deptName = kAddNewDept; r.deptSn = ""; }, kDeptRequired},
         {RecordSide::Expense, [](RecordInput &r) { r.deptName = ""; r.deptSn = ""; }, kDeptRequired},
         {RecordSide::Expense, [](RecordInput &r) { r.amount = 1e16; }, impossibleNumber(1e16, "金额")},
+        // Choices deleted at another workstation after the dialog filled its lists.
         {RecordSide::Income, [](RecordInput &r) { r.account = "农行帐号"; }, kAccountMissing.arg("农行帐号")},
+        {RecordSide::Expense, [](RecordInput &r) { r.type = "房租"; }, kTypeMissingExpense},
+        {RecordSide::Income, [](RecordInput &r) { r.staffSn = "100009"; }, kStaffRequired},
+        {RecordSide::Income, [](RecordInput &r) { r.deptSn = "100009"; }, kDeptRequired},
     };
     for (const Case &c : cases) {
         RecordInput in = record("现金", 10, QDate(2026, 6, 1));
