@@ -1,4 +1,5 @@
 #include "accounts/bank_accounts.h"
+#include "accounts/cash_journal_queries.h"
 #include "engine/balances.h"
 #include "engine/cash_kinds.h"
 #include "engine/post_docs.h"
@@ -27,6 +28,8 @@ void checkTexts(const BankAccountInput &in)
 // stored (the default types carry a trailing blank).
 void checkUnique(const BankAccountInput &in, qlonglong id)
 {
+    // The account lists carry these items of their own beside the accounts.
+    if (in.name.trimmed() == kNoAccount || in.name.trimmed() == kAllAccounts) throw PostingRefused(kAccountDuplicate);
     const QString hit = db().scalar(
         QStringLiteral("select id from jxc_yhzh where (trim(yh_name)=? or trim(yh_type)=?) and id<>? limit 1"),
         {in.name.trimmed(), in.type.trimmed(), id});

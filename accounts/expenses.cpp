@@ -1,5 +1,6 @@
 #include "accounts/expenses.h"
 #include "accounts/bank_accounts.h"
+#include "accounts/record_queries.h"
 #include "accounts/vouchers.h"
 #include "engine/cash_kinds.h"
 #include "engine/expense_audit.h"
@@ -92,6 +93,8 @@ QString recordId(const QString &djh)
 void addType(int fx, const QString &name, const QString &note)
 {
     const QString stored = sqlSafe(name.trimmed());
+    // The window's type lists carry "全部项目" of their own beside the types.
+    if (stored == kAllTypes) throw PostingRefused(kTypeExists);
     Transaction tx(db());
     if (!db().scalar(QStringLiteral("select id from jxc_fylx where fy_lx=? limit 1"), {stored}).isEmpty())
         throw PostingRefused(kTypeExists);
@@ -103,6 +106,7 @@ void addType(int fx, const QString &name, const QString &note)
 void modifyType(qlonglong id, const QString &name, const QString &note)
 {
     const QString stored = sqlSafe(name.trimmed());
+    if (stored == kAllTypes) throw PostingRefused(kTypeExists);
     Transaction tx(db());
     if (!db().scalar(QStringLiteral("select id from jxc_fylx where fy_lx=? and id<>? limit 1"), {stored, id}).isEmpty())
         throw PostingRefused(kTypeExists);

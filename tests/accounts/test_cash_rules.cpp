@@ -237,6 +237,9 @@ TEST_F(CashTest, AccountRules)
         {{" ", "名称", "", 0, "2026-01-01"}, kAccountTypeRequired},
         {{"现金", "新账户", "", 0, "2026-01-01"}, kAccountDuplicate}, // the default type is stored "现金 "
         {{"新类型", "农行帐号", "", 0, "2026-01-01"}, kAccountDuplicate},
+        // The items the account lists carry beside the accounts.
+        {{"新类型", "不记入账户", "", 0, "2026-01-01"}, kAccountDuplicate},
+        {{"新类型", " 全部账户", "", 0, "2026-01-01"}, kAccountDuplicate},
     };
     for (const Case &c : cases) EXPECT_EQ(refusalOf([&] { addBankAccount(c.in); }), c.refusal);
     // Quotes and "!" are stored as typed and compared as stored.
@@ -311,6 +314,7 @@ TEST_F(CashTest, TypeRules)
     EXPECT_EQ(refusalOf([] { addType(1, "房租", ""); }), kTypeExists);
     addType(0, "A!", "");
     EXPECT_EQ(refusalOf([] { addType(0, "A!", ""); }), kTypeExists); // compared as stored
+    EXPECT_EQ(refusalOf([] { addType(1, "全部项目", ""); }), kTypeExists); // the window's own list item
     const auto idOf = [](const QString &n) { return queryScalar("select id from jxc_fylx where fy_lx=?", {n}).toLongLong(); };
     EXPECT_EQ(refusalOf([&] { modifyType(idOf("费用"), "费用支出", ""); }), kTypeBuiltInRename);
     modifyType(idOf("收入"), "收入", "新说明"); // the note of a built-in type may change
