@@ -96,9 +96,11 @@ void TF_Yhzh::btnQcjzClick()
     if (q.currentRow() < 0) return;
     const QString name = q.text(QStringLiteral("yh_name"));
     // A settlement that reached the opening date carried the opening row
-    // forward: there is no opening amount left to change.
+    // forward: there is no opening amount left to change (unless the account
+    // itself was deleted meanwhile at another workstation, which is said).
     if (!hasOpeningRow(name)) {
-        Msg::info(kNoOpeningRow);
+        if (guarded([&] { requireAccount(name); })) Msg::info(kNoOpeningRow);
+        q.refresh();
         return;
     }
     if (accountHasBusiness(name) && !Msg::yesNo(kOpeningQuestion)) return;
