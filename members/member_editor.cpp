@@ -2,6 +2,7 @@
 #include "base/numbers.h"
 #include "books/combos.h"
 #include "books/data_module.h"
+#include "members/number_edits.h"
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
 
@@ -44,6 +45,7 @@ MemberEditor::MemberEditor(QWidget *parent) : HvForm(parent)
     auto *f1 = new QGridLayout(g1);
     thybh = edit(this, "thybh");
     tjf = edit(this, "tjf");
+    members::takeWholeNumbers(tjf);
     tname = edit(this, "tname");
     tdqrq = dateEdit(this, "tdqrq");
     cbQx = new QCheckBox(QStringLiteral("该会员有失效日期"), this);
@@ -59,6 +61,7 @@ MemberEditor::MemberEditor(QWidget *parent) : HvForm(parent)
     comJb = new KeyedCombo(this);
     comJb->setObjectName(QStringLiteral("comJb"));
     tczje = edit(this, "tczje");
+    members::takeAmounts(tczje);
     cbSj = new QCheckBox(QStringLiteral("该会员卡按积分自动升级"), this);
     cbSj->setObjectName(QStringLiteral("cbSj"));
     int r = 0;

@@ -43,6 +43,21 @@ QString placeholdersText(const QString &tmpl, const ResultSet &m, double amount,
                                     {QStringLiteral("{zjf}"), m.text(0, "hy_jf")}});
 }
 
+bool exists(const QString &sql, const QString &key)
+{
+    return !key.isEmpty() && !db().scalar(sql, {key}).isEmpty();
+}
+
+// The scheme and the chosen level still exist (the lists were filled when the
+// dialog opened); a refusal otherwise.
+QString choicesGone(const MemberInput &m)
+{
+    if (!exists(QStringLiteral("select hh_sn from jxc_hyyh where hh_sn=? limit 1"), m.hhSn)) return kSchemeGone;
+    if (!m.autoLevel && !exists(QStringLiteral("select hl_sn from jxc_hyfl where hl_sn=? limit 1"), m.hlSn))
+        return kLevelGone;
+    return {};
+}
+
 } // namespace
 
 QString cardPasswordValue(const QString &typed) { return hashPassword(typed); }
@@ -72,6 +87,8 @@ QString bookTopUp(const TopUpRequest &req, TopUpBooked *out)
 {
     if (req.amount <= 0) return QStringLiteral("储值金额不能为零或负数！");
     if (req.hySn == kWalkIn) return QStringLiteral("默认会员不能续费！");
+    // Read under the write lock: the member and its scheme as they are when the top-up is booked.
+    Transaction tx(db());
     const ResultSet m = db().select(QStringLiteral("select a.hy_name,b.hh_zl,b.hh_yh1 from jxc_hyxx a left join "
                                                    "jxc_hyyh b on a.hh_sn=b.hh_sn where a.hy_sn=?"),
                                     {req.hySn});
@@ -106,7 +123,6 @@ QString bookTopUp(const TopUpRequest &req, TopUpBooked *out)
     const qint64 points = topUpPoints(req.amount);
     const QString today = todayText();
 
-    Transaction tx(db());
     const QString djh = nextDocNo(QStringLiteral("jxc_hyxf"), QStringLiteral("gl_djh"), QStringLiteral("XF"), today);
     const double change = std::max(0.0, req.pay.change());
     db().exec(QStringLiteral("insert into jxc_hyxf (gl_djh,hy_sn,xf_rq,xf_je,xf_yhje,xf_djq,xf_czk,xf_xj,xf_xyk,xf_wxje,"
@@ -190,6 +206,11 @@ Enrolled enrolMember(const MemberInput &m, const Payment &pay)
     Enrolled e;
     const QString name = sqlSafeName(m.name.trimmed());
     Transaction tx(db());
+    // Checked again under the write lock: another workstation may have taken
+    // the card number or deleted the scheme or level meanwhile.
+    e.refusal = checkNewMember(m);
+    if (e.refusal.isEmpty()) e.refusal = choicesGone(m);
+    if (!e.refusal.isEmpty()) return e;
     const double factor = [&] {
         const QString f = db().scalar(QStringLiteral("select hh_yh1 from jxc_hyyh where hh_sn=?"), {m.hhSn});
         return f.isEmpty() ? 1.0 : strToFloatDef(f, 1);
@@ -219,10 +240,12 @@ Enrolled enrolMember(const MemberInput &m, const Payment &pay)
     return e;
 }
 
-void updateMember(const QString &hySn, const MemberInput &m)
+QString updateMember(const QString &hySn, const MemberInput &m)
 {
     const QString name = sqlSafeName(m.name.trimmed());
     Transaction tx(db());
+    if (!exists(QStringLiteral("select hy_sn from jxc_hyxx where hy_sn=? limit 1"), hySn)) return kMemberGone;
+    if (const QString gone = choicesGone(m); !gone.isEmpty()) return gone;
     // The level follows the total points as stored, as the postings do.
     QString level = m.hlSn;
     if (m.autoLevel) {
@@ -243,15 +266,17 @@ void updateMember(const QString &hySn, const MemberInput &m)
         db().exec(QStringLiteral("update jxc_hyxx set hy_mm=? where hy_sn=?"), {cardPasswordValue(m.password), hySn});
     writeLog(QStringLiteral("更新会员信息：") + sqlSafeName(m.bh.trimmed()));
     tx.commit();
+    return {};
 }
 
 QString deleteMember(const QString &hySn)
 {
     if (hySn == kWalkIn) return QStringLiteral("该会员为系统默认会员，不能删除！");
+    // Under the write lock: a sale saved meanwhile at another workstation still refuses.
+    Transaction tx(db());
     if (!db().scalar(QStringLiteral("select hy_sn from jxc_lsxsd where hy_sn=? limit 1"), {hySn}).isEmpty() ||
         !db().scalar(QStringLiteral("select hy_sn from jxc_posxsd where hy_sn=? limit 1"), {hySn}).isEmpty())
         return QStringLiteral("该会员已发生过业务，不能删除！");
-    Transaction tx(db());
     const QString fsn = db().scalar(QStringLiteral("select hy_fsn from jxc_hyxx where hy_sn=?"), {hySn});
     const double reward = strToFloatDef(jfJsrjl, 0);
     if (!fsn.isEmpty() && reward != 0)
@@ -285,11 +310,11 @@ int clearPoints(const QStringList &hySns)
     return clearListed(hySns, QStringLiteral("hy_zjf=0,hy_jf=0,hl_sn='100001'"));
 }
 
-void toggleStatus(const QString &hySn)
+bool toggleStatus(const QString &hySn)
 {
-    db().exec(QStringLiteral("update jxc_hyxx set hy_status=case when coalesce(hy_status,0)=0 then 1 else 0 end where "
+    return db().exec(QStringLiteral("update jxc_hyxx set hy_status=case when coalesce(hy_status,0)=0 then 1 else 0 end where "
                              "hy_sn=? and hy_sn<>'100001'"),
-              {hySn});
+              {hySn}) > 0;
 }
 
 QString photoPath(const QString &hySn) { return picturePath(QStringLiteral("HY") + hySn + QStringLiteral(".jpg")); }

@@ -72,15 +72,21 @@ QString checkEditedMember(const QString &hySn, const MemberInput &m);
 QString levelFor(const MemberInput &m);
 
 // Stores a new member and, with a stored value above 0, its opening top-up
-// paid by `pay`, all in one transaction. Returns the new member's code.
+// paid by `pay`, all in one transaction. Gives the new member's code, or a
+// refusal and nothing stored: the card number taken meanwhile at another
+// workstation, the scheme or the chosen level deleted there since the dialog
+// filled its lists (the member list joins both, so such a member would never
+// be listed).
 struct Enrolled {
     QString hySn;
     TopUpBooked topUp;
+    QString refusal;
 };
 Enrolled enrolMember(const MemberInput &m, const Payment &pay);
 // Writes an edit (card number and stored value are left as stored; both
-// points are left as stored).
-void updateMember(const QString &hySn, const MemberInput &m);
+// points are left as stored). Returns a refusal, and writes nothing, for a
+// member deleted meanwhile or a scheme or chosen level deleted meanwhile.
+QString updateMember(const QString &hySn, const MemberInput &m);
 
 // ---------------------------------------------------------------- list operations
 // Refusal text when the member may not be deleted, else deletes member,
@@ -90,8 +96,12 @@ QString deleteMember(const QString &hySn);
 // exactly the listed members (never the walk-in member); returns the count.
 int clearSpend(const QStringList &hySns);
 int clearPoints(const QStringList &hySns);
-// Switches hy_status.
-void toggleStatus(const QString &hySn);
+// Switches hy_status; false when the member was deleted meanwhile.
+bool toggleStatus(const QString &hySn);
+
+inline const QString kMemberGone = QStringLiteral("该记录已被删除，不能修改！");
+inline const QString kSchemeGone = QStringLiteral("该优惠方式已被删除，请重新选择！");
+inline const QString kLevelGone = QStringLiteral("该会员等级已被删除，请重新选择！");
 
 // Path of the member's photo: picture/HY<hy_sn>.jpg under the program folder.
 QString photoPath(const QString &hySn);

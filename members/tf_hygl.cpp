@@ -7,6 +7,7 @@
 #include "books/rights.h"
 #include "members/member_prints.h"
 #include "members/member_records.h"
+#include "members/number_edits.h"
 #include "members/tf_hygl_add.h"
 #include "members/tf_hygl_modi.h"
 #include "members/tf_hyxf.h"
@@ -368,7 +369,9 @@ QString TF_Hygl::currentSn() const
 
 void TF_Hygl::searchMembers()
 {
-    const QString key = sqlSafe(tkey->text().trimmed());
+    // Names, card numbers and telephone numbers are stored through sqlSafeName
+    // (which keeps - ( ) + /): the key is looked up in that form.
+    const QString key = sqlSafeName(tkey->text().trimmed());
     QString level = comJb->currentKey();
     if (level == QLatin1String("-1")) level.clear();
     QString status;
@@ -388,7 +391,7 @@ void TF_Hygl::searchMembers()
 
 void TF_Hygl::searchBills()
 {
-    const QString k = like(sqlSafe(tkey2->text().trimmed()));
+    const QString k = like(sqlSafeName(tkey2->text().trimmed()));
     // Held bills are not consumption.
     qHyxs().open(QStringLiteral("select a.*,b.hy_bh,b.hy_name from jxc_posxsd a join jxc_hyxx b on a.hy_sn=b.hy_sn "
                                 "where a.pos_xsrq>=? and a.pos_xsrq<? and coalesce(a.pos_note,'')<>'gd' and "
@@ -398,7 +401,7 @@ void TF_Hygl::searchBills()
 
 void TF_Hygl::searchTopUps()
 {
-    const QString k = like(sqlSafe(tkey3->text().trimmed()));
+    const QString k = like(sqlSafeName(tkey3->text().trimmed()));
     qHyxf().open(QStringLiteral("select a.*,case when a.xf_zt='计次卡续费' then 0 else coalesce(a.xf_je,0)+"
                                 "coalesce(a.xf_yhje,0) end as sjcr,b.hy_bh,b.hy_name from jxc_hyxf a join jxc_hyxx b on "
                                 "a.hy_sn=b.hy_sn where a.xf_rq>=? and a.xf_rq<? and (b.hy_bh like ? or b.hy_jm like ? "
@@ -454,10 +457,10 @@ void TF_Hygl::btnModiClick()
         return;
     }
     TF_Hygl_Modi dlg(sn, this);
-    if (dlg.showModal() == QDialog::Accepted) {
-        qHyxx().refresh();
-        qHyxx().locate(QStringLiteral("hy_sn"), sn);
-    }
+    dlg.showModal();
+    // Also after a refusal: the member may have gone at another workstation.
+    qHyxx().refresh();
+    qHyxx().locate(QStringLiteral("hy_sn"), sn);
 }
 
 void TF_Hygl::btnDeleClick()
@@ -497,7 +500,7 @@ void TF_Hygl::toggleStatusClick()
 {
     const QString sn = currentSn();
     if (sn.isEmpty()) return;
-    members::toggleStatus(sn);
+    if (!members::toggleStatus(sn)) Msg::info(members::kMemberGone);
     qHyxx().refresh();
 }
 
@@ -582,7 +585,5 @@ void TF_Hygl::printPage(int page)
 void TF_Hygl::exportGrid(DataGrid *g)
 {
     if (g->rowCount() == 0) return;
-    const QString path = Modal::askSaveFile(QStringLiteral("导出"), {}, QStringLiteral("(*.xlsx)|*.xlsx|(*.xls)|*.xls"));
-    if (path.isEmpty()) return;
-    g->exportTo(path);
+    members::exportGridAs(g);
 }

@@ -118,6 +118,10 @@ void TF_Hygl_Add::btnSaveClick()
         pay = *p;
     }
     const members::Enrolled e = members::enrolMember(m, pay);
+    if (!e.refusal.isEmpty()) {
+        Msg::info(e.refusal); // nothing stored, the fields stay
+        return;
+    }
     m_enrolled = e.hySn;
     const QString src = !photoFile.isEmpty() ? photoFile : m_capture;
     if (!src.isEmpty()) {

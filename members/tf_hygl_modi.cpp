@@ -117,7 +117,10 @@ void TF_Hygl_Modi::btnSaveClick()
         Msg::info(refusal);
         return;
     }
-    members::updateMember(m_hySn, m);
+    if (const QString gone = members::updateMember(m_hySn, m); !gone.isEmpty()) {
+        Msg::info(gone);
+        return;
+    }
     if (!photoFile.isEmpty()) {
         const QString err = savePic(photoFile, QStringLiteral("HY") + m_hySn + QStringLiteral(".jpg"));
         if (!err.isEmpty()) Msg::info(err);

@@ -2,6 +2,7 @@
 #include "base/numbers.h"
 #include "base/sql_conn.h"
 #include "base/text_safe.h"
+#include "members/number_edits.h"
 #include "ui/msg_box.h"
 
 #include <QCheckBox>
@@ -37,6 +38,7 @@ TF_Hygl_Sf::TF_Hygl_Sf(double due, bool showPrint, QWidget *parent) : HvForm(par
     tyhk = amountEdit(this, "tyhk");
     tzfb = amountEdit(this, "tzfb");
     twx = amountEdit(this, "twx");
+    for (QLineEdit *e : {tfkje, tyhk, tzfb, twx}) members::takeAmounts(e);
     tzl = amountEdit(this, "tzl");
     tzl->setReadOnly(true);
     tnote = new QLineEdit(this);

@@ -6,6 +6,7 @@
 #include "books/login_state.h"
 #include "members/member_prints.h"
 #include "members/member_records.h"
+#include "members/number_edits.h"
 #include "members/sms_send.h"
 #include "members/tf_hygl_sf.h"
 #include "printing/report_template.h"
@@ -40,6 +41,7 @@ TF_Hyxf::TF_Hyxf(const QString &hySn, QWidget *parent) : HvForm(parent), m_hySn(
     form->addRow(QStringLiteral("卡内余额："), lye);
     tje = new QLineEdit(this);
     tje->setObjectName(QStringLiteral("tje"));
+    members::takeAmounts(tje);
     tsjje = new QLineEdit(this);
     tsjje->setObjectName(QStringLiteral("tsjje"));
     tsjje->setReadOnly(true);
@@ -101,6 +103,10 @@ void TF_Hyxf::btnSaveClick()
     if (amount <= 0) {
         Msg::info(QStringLiteral("储值金额不能为零或负数！"));
         tje->setFocus();
+        return;
+    }
+    if (db().scalar(QStringLiteral("select hy_sn from jxc_hyxx where hy_sn=? limit 1"), {m_hySn}).isEmpty()) {
+        Msg::info(QStringLiteral("该会员已被删除！")); // at another workstation, before any payment is taken
         return;
     }
     const std::optional<members::Payment> pay = TF_Hygl_Sf::ask(this, amount, false);

@@ -5,6 +5,7 @@
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "books/serials.h"
+#include "members/number_edits.h"
 #include "members/sms_send.h"
 #include "members/tf_sms_cs.h"
 #include "ui/data_grid.h"
@@ -314,10 +315,12 @@ void TF_Sms::pickerOK()
     for (int r : rows) codes << qPicker().textAt(r, QStringLiteral("hy_sn"));
     codes.sort();
     Transaction tx(db());
+    // A member already in the batch is not added twice (the message would go out twice).
     for (const QString &sn : codes)
         db().exec(QStringLiteral("insert into jxc_smshy (gl_djh,hy_sn,hy_mobile,a_name) select ?,hy_sn,hy_mobile,? from "
-                                 "jxc_hyxx where hy_sn=?"),
-                  {m_djh, adminName, sn});
+                                 "jxc_hyxx where hy_sn=? and not exists (select 1 from jxc_smshy where gl_djh=? and "
+                                 "hy_sn=? and a_name=? and coalesce(sms_rq,'')='')"),
+                  {m_djh, adminName, sn, m_djh, sn, adminName});
     tx.commit();
     reopenBatch();
     pickerPanel->hide();
@@ -427,7 +430,8 @@ bool TF_Sms::btnSendClick()
 
 void TF_Sms::searchHistory()
 {
-    const QString key = sqlSafe(tkey2->text().trimmed());
+    // Names and card numbers are stored through sqlSafeName: looked up in that form.
+    const QString key = sqlSafeName(tkey2->text().trimmed());
     const QString zt = hasOutcome() ? QStringLiteral("a.sms_zt") : QStringLiteral("'' as sms_zt");
     QString sql = QStringLiteral("select a.id,a.gl_djh,a.hy_sn,a.hy_mobile,a.sms_rq,a.sms_note,a.a_name,%1,b.hy_bh,"
                                  "b.hy_name,b.hy_jm from jxc_smshy a join jxc_hyxx b on a.hy_sn=b.hy_sn where "
@@ -487,9 +491,7 @@ void TF_Sms::btnResendClick()
 void TF_Sms::btnOutClick()
 {
     if (gridList->rowCount() == 0) return;
-    const QString path = Modal::askSaveFile(QStringLiteral("导出"), {}, QStringLiteral("(*.xlsx)|*.xlsx|(*.xls)|*.xls"));
-    if (path.isEmpty()) return;
-    gridList->exportTo(path);
+    members::exportGridAs(gridList);
 }
 
 void TF_Sms::btnCsClick()

@@ -75,6 +75,9 @@ TEST_F(MemberFormTest, EnrolmentWithOpeningTopUpStoredOnceThePaymentIsConfirmed)
         ui::setText(d, "thybh", "A001");
         ui::setText(d, "tname", "张三");
         ui::select(d, "comYh", "一点一");
+        ui::setText(d, "tjf", "12.5"); // points are whole numbers
+        EXPECT_EQ(ui::text(d, "tjf"), "");
+        ui::setText(d, "tjf", "0");
         ui::setText(d, "tczje", "100");
         ui::setText(d, "tmobile", "13800000001");
     };
@@ -123,13 +126,22 @@ TEST_F(MemberFormTest, TopUpUnderAnInstalmentPlanLeavesThePlanAndPrintsItsReceip
     RecordingReportOutput out;
     fromMainWindow([&](TF_Hygl *list) {
         ASSERT_EQ(list->grid->rowCount(), 1);
-        // A top-up of 0 is refused.
+        // A top-up of 0 is refused; a sign or letters cannot be typed into the amounts.
         dialogs.expect("F_Hyxf", [&](QDialog *d) {
             boxes.expect("储值金额不能为零或负数！");
             ui::click(d, "btnSave");
+            ui::setText(d, "tje", "-5");
+            EXPECT_EQ(ui::text(d, "tje"), "");
             ui::setText(d, "tje", "1000");
             ui::check(d, "cbPrint", true);
-            dialogs.expect("F_Hygl_Sf", [](QDialog *sf) { ui::click(sf, "btnOK"); });
+            dialogs.expect("F_Hygl_Sf", [this](QDialog *sf) {
+                ui::setText(sf, "tfkje", "1ooo");
+                EXPECT_EQ(ui::text(sf, "tfkje"), "");
+                boxes.expect("付款金额不足，不能保存！");
+                ui::click(sf, "btnOK");
+                ui::setText(sf, "tfkje", "1000");
+                ui::click(sf, "btnOK");
+            });
             ui::click(d, "btnSave");
         });
         ui::click(list, "btn_Cz");
@@ -149,8 +161,15 @@ TEST_F(MemberFormTest, DeletionRefusedForAMemberOnASaleAndClearingPointsOfTheLis
     addMember("100003", "8002", "李二", 0, 60);
     addMember("100004", "8003", "王五", 0, 70);
     execSql("insert into jxc_lsxsd (gl_djh,hy_sn) values ('XS1','100002')");
+    execSql("update jxc_hyxx set hy_tele='0571-88886666' where hy_sn='100004'");
     fromMainWindow([&](TF_Hygl *list) {
         EXPECT_EQ(list->grid->rowCount(), 3);
+        // Telephone numbers (and names, card numbers) are found as they were typed and stored.
+        ui::setText(list, "tkey", "0571-8888");
+        ui::key(list, Qt::Key_F2);
+        EXPECT_EQ(list->grid->rowCount(), 1);
+        ui::setText(list, "tkey", "");
+        ui::key(list, Qt::Key_F2);
         dmSet("Q_Hyxx").locate("hy_sn", "100002");
         boxes.expect("该会员已发生过业务，不能删除！");
         ui::click(list, "btn_Dele");

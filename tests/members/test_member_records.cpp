@@ -72,6 +72,53 @@ TEST_F(MemberRecordTest, DialogChecksInOrderAndEditingKeepsPointsCardAndBalance)
     EXPECT_TRUE(checkCardPassword("100002", "8888"));
 }
 
+TEST_F(MemberRecordTest, ChoicesGoneOrCardTakenMeanwhileAreRefusedAndNothingIsStored)
+{
+    // The dialog's lists and checks were done before another workstation
+    // changed the book; the save refuses instead of storing a member no list
+    // shows (or a second card of one number).
+    addMember("100002", "8001", "王");
+    execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1) values ('100002','旧方式',0,1)");
+    struct Case {
+        const char *bh, *hhSn, *hlSn;
+        bool autoLevel;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"8001", "100001", "100002", true, "会员卡号不能重复！"},
+        {"9001", "100009", "100002", true, kSchemeGone},
+        {"9001", "", "100002", true, kSchemeGone},
+        {"9001", "100001", "100009", false, kLevelGone},
+    };
+    for (const Case &c : cases) {
+        MemberInput m;
+        m.bh = c.bh;
+        m.name = "新会员";
+        m.hhSn = c.hhSn;
+        m.hlSn = c.hlSn;
+        m.autoLevel = c.autoLevel;
+        m.stored = 100;
+        const Enrolled e = enrolMember(m, Payment{100, 100});
+        EXPECT_EQ(e.refusal, c.refusal) << c.bh << c.hhSn << c.hlSn;
+        EXPECT_TRUE(e.hySn.isEmpty());
+    }
+    EXPECT_EQ(queryScalar("select count(*) from jxc_hyxx"), "2");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_hyxf"), "0");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_xjyh where gl_djh like 'XF%'"), "0");
+
+    // Editing: a member deleted meanwhile is not reported saved; a scheme deleted meanwhile is refused.
+    MemberInput m;
+    m.bh = "8001";
+    m.name = "王二";
+    m.hhSn = "100001";
+    EXPECT_EQ(updateMember("100009", m), kMemberGone);
+    m.hhSn = "100009";
+    EXPECT_EQ(updateMember("100002", m), kSchemeGone);
+    EXPECT_EQ(queryScalar("select hy_name from jxc_hyxx where hy_sn='100002'"), "王");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_log where log_note like '更新会员信息%'"), "0");
+    EXPECT_FALSE(toggleStatus("100009"));
+}
+
 TEST_F(MemberRecordTest, DeletionTakesTheReferralRewardAndRefusalsOfTopUps)
 {
     jfJsrjl = "5";

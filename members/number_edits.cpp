@@ -1,0 +1,39 @@
+#include "members/number_edits.h"
+#include "base/workbook/workbook.h"
+#include "ui/data_grid.h"
+#include "ui/modal.h"
+#include "ui/msg_box.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+namespace members {
+
+void takeAmounts(QLineEdit *e)
+{
+    e->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,15}(\\.[0-9]{0,8})?")), e));
+}
+
+void takeWholeNumbers(QLineEdit *e)
+{
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,12}")), e));
+}
+
+void exportGridAs(DataGrid *g)
+{
+    if (g->rowCount() == 0) return;
+    QString path = Modal::askSaveFile(QStringLiteral("导出"), {}, QStringLiteral("(*.xlsx)|*.xlsx|(*.xls)|*.xls"));
+    if (path.isEmpty()) return;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("xls") && suffix != QLatin1String("xlsx")) path += QStringLiteral(".xlsx");
+    try {
+        g->exportTo(path);
+    } catch (const Workbook::Error &e) {
+        Msg::info(e.message());
+    }
+}
+
+} // namespace members
