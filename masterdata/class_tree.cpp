@@ -178,7 +178,8 @@ void ClassTree::deleteSelected()
         return;
     }
     if (!Msg::yesNo(kClassDeleteQuestion)) return;
-    deleteClass(g.id);
+    const QString late = deleteClass(g.id);
+    if (!late.isEmpty()) Msg::info(late);
     reload(g.pid);
 }
 

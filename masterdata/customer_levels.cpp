@@ -11,7 +11,8 @@ QString renameCustomerLevel(const QString &ktSn, const QString &typed)
         Transaction tx(c);
         const QString old = c.scalar(QStringLiteral("select kt_name from jxc_khtype where kt_sn=?"), {ktSn});
         c.exec(QStringLiteral("update jxc_khtype set kt_name=? where kt_sn=?"), {name, ktSn});
-        if (name != old) c.exec(QStringLiteral("update jxc_khxx set kt_name=? where kt_name=?"), {name, old});
+        // Only this level's customers: two levels may carry one name.
+        if (name != old) c.exec(QStringLiteral("update jxc_khxx set kt_name=? where kt_name=? and kt_sn=?"), {name, old, ktSn});
         tx.commit();
     }
     Dataset &types = dmSet(QStringLiteral("Q_Khtype"));

@@ -52,10 +52,13 @@ GoodsClass classByKey(int key)
 
 QString createClass(qint64 parentId, qint64 *newId)
 {
-    const GoodsClass parent = classById(parentId);
-    if (parent.sn.size() >= 16) return kClassTooDeep;
     Connection &c = db();
     Transaction tx(c);
+    const GoodsClass parent = classById(parentId);
+    // A parent deleted at another workstation meanwhile would make the new
+    // class a second root.
+    if (parent.id < 0) return kClassChoose;
+    if (parent.sn.size() >= 16) return kClassTooDeep;
     int key = c.scalar(QStringLiteral("select coalesce(max(gc_key),0) from jxc_goodsclass")).toInt() + 1;
     // Class numbers 20, 30, ... would give the product codes of 2, 3, ...
     if (key > 10 && key % 10 == 0) ++key;
@@ -72,31 +75,39 @@ void renameClass(qint64 id, const QString &name) { renameGc(id, name); }
 QString classDeleteRefusal(qint64 id)
 {
     const GoodsClass g = classById(id);
+    if (g.id < 0) return {};
     if (g.isRoot() || g.sn == QLatin1String("1000")) return kClassBuiltIn;
     if (!queryScalar(QStringLiteral("select g_sn from jxc_goods where gc_sn like ? limit 1"), {g.sn + QLatin1Char('%')}).isEmpty())
         return kClassHasGoods;
     return {};
 }
 
-void deleteClass(qint64 id)
+QString deleteClass(qint64 id)
 {
-    const GoodsClass g = classById(id);
     Connection &c = db();
     Transaction tx(c);
+    // Checked again under the write lock: a product stored in the class at
+    // another workstation meanwhile would lose its class, and a class deleted
+    // there meanwhile has nothing left to delete.
+    const GoodsClass g = classById(id);
+    if (g.id < 0) return {};
+    const QString refusal = classDeleteRefusal(id);
+    if (!refusal.isEmpty()) return refusal;
     c.exec(kSubtree + QStringLiteral("delete from jxc_goodsclass where gc_key in (select k from sub)"), {g.key});
     tx.commit();
+    return {};
 }
 
 QString moveClass(qint64 sourceId, qint64 targetId, MovePlace place)
 {
+    Connection &c = db();
+    Transaction tx(c);
     const GoodsClass s = classById(sourceId), t = classById(targetId);
-    if (s.id < 0 || s.isRoot()) return kClassChoose;
+    if (s.id < 0 || s.isRoot() || t.id < 0) return kClassChoose;
     if (t.sn == s.sn) return kMoveSame;
     if (t.sn.isEmpty() && place != MovePlace::Child) return kMoveRootSibling;
-    Connection &c = db();
     // A class cannot go below (or beside) one of its own sub-classes.
     if (!c.scalar(kSubtree + QStringLiteral("select 1 from sub where k=?"), {s.key, t.key}).isEmpty()) return kMoveIntoOwn;
-    Transaction tx(c);
     QString newSn;
     if (place == MovePlace::Child) {
         const QString deep = c.scalar(QStringLiteral("select gc_name from jxc_goodsclass where len(gc_sn)+?>15 and gc_sn like ? limit 1"),

@@ -29,8 +29,9 @@ QString createClass(qint64 parentId, qint64 *newId = nullptr);
 void renameClass(qint64 id, const QString &name);
 // The refusal of deleting the class, or "".
 QString classDeleteRefusal(qint64 id);
-// Deletes the class with its sub-classes.
-void deleteClass(qint64 id);
+// Deletes the class with its sub-classes; returns the refusal of the checks
+// made again in the transaction, or "".
+QString deleteClass(qint64 id);
 
 enum class MovePlace { Child, After, Before }; // "下级类别", "同级下一行", "同级上一行"
 // Moves the class; returns the refusal or "" (then the keys, parents and

@@ -2,12 +2,23 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/prices.h"
+#include "masterdata/product_entry.h"
 #include "masterdata/units.h"
+#include "ui/dataset.h"
 
 namespace {
 bool found(Connection &c, const QString &sql, const Params &p) { return !c.select(sql, p).isEmpty(); }
 
 bool savedMode(const QString &mode) { return mode == kModeAddSaved || mode == kModeModiSaved; }
+
+// A saved product deleted at another workstation meanwhile takes no rows:
+// nothing would ever list or delete them.
+QString goneRefusal(Connection &c, const QString &mode, const QString &gSn)
+{
+    if (savedMode(mode) && !found(c, QStringLiteral("select id from jxc_goods where g_sn=? limit 1"), {gSn}))
+        return kGoodsGone;
+    return {};
+}
 
 // Barcode of a saved product's new or changed row, against every product's
 // main, extra and auxiliary-unit barcodes; exceptTable's row exceptId is left out.
@@ -47,21 +58,35 @@ QString extraBarcodeRefusal(const BarcodeDlgArg &arg, const QString &typed)
     return {};
 }
 
-qlonglong saveExtraBarcode(const BarcodeDlgArg &arg, const QString &typed, const QString &remark)
+qlonglong saveExtraBarcode(const BarcodeDlgArg &arg, const QString &typed, const QString &remark, QString *refusal)
 {
     const QString code = typed.trimmed();
     Connection &c = db();
+    Transaction tx(c);
+    const QString gone = goneRefusal(c, arg.mode, arg.gSn);
+    if (!gone.isEmpty()) {
+        if (refusal) *refusal = gone;
+        return -1;
+    }
     if (arg.mode == kModeAddNew) {
         c.exec(QStringLiteral("insert into jxc_goodstmp (g_sn,g_sptm,g_tmbz,a_name) values ('-1',?,?,?)"),
                {code, remark.trimmed(), adminName});
-        return c.lastInsertId();
+        const qlonglong id = c.lastInsertId();
+        tx.commit();
+        return id;
     }
     if (arg.mode == kModeAddSaved) {
         c.exec(QStringLiteral("insert into jxc_goodstm (g_sn,g_sptm,g_tmbz) values (?,?,?)"), {arg.gSn, code, remark.trimmed()});
-        return c.lastInsertId();
+        const qlonglong id = c.lastInsertId();
+        tx.commit();
+        return id;
     }
     const QString table = arg.mode == kModeModiNew ? QStringLiteral("jxc_goodstmp") : QStringLiteral("jxc_goodstm");
-    c.exec(QStringLiteral("update %1 set g_sptm=?,g_tmbz=? where id=?").arg(table), {code, remark.trimmed(), arg.rowId});
+    if (c.exec(QStringLiteral("update %1 set g_sptm=?,g_tmbz=? where id=?").arg(table), {code, remark.trimmed(), arg.rowId}) == 0) {
+        if (refusal) *refusal = kRowGone;
+        return -1;
+    }
+    tx.commit();
     return arg.rowId;
 }
 
@@ -100,7 +125,7 @@ QString auxUnitRefusal(const AuxUnitDlgArg &arg, const AuxUnitEntry &e)
     return {};
 }
 
-qlonglong saveAuxUnit(const AuxUnitDlgArg &arg, const AuxUnitEntry &e)
+qlonglong saveAuxUnit(const AuxUnitDlgArg &arg, const AuxUnitEntry &e, QString *refusal)
 {
     Connection &c = db();
     const ProductPrices &p = e.prices;
@@ -109,6 +134,11 @@ qlonglong saveAuxUnit(const AuxUnitDlgArg &arg, const AuxUnitEntry &e)
     const bool scratch = arg.mode == kModeAddNew || arg.mode == kModeModiNew;
     const QString table = scratch ? QStringLiteral("jxc_goodsdwtmp") : QStringLiteral("jxc_goodsdw");
     Transaction tx(c);
+    const QString gone = goneRefusal(c, arg.mode, arg.gSn);
+    if (!gone.isEmpty()) {
+        if (refusal) *refusal = gone;
+        return -1;
+    }
     qlonglong id = arg.rowId;
     if (arg.mode == kModeAddNew || arg.mode == kModeAddSaved) {
         Params v{scratch ? QStringLiteral("-1") : arg.gSn, e.unit.trimmed(), e.barcode.trimmed(), e.factor};
@@ -126,10 +156,13 @@ qlonglong saveAuxUnit(const AuxUnitDlgArg &arg, const AuxUnitEntry &e)
         Params v{e.unit.trimmed(), e.barcode.trimmed(), e.factor};
         v += prices;
         v << arg.rowId;
-        c.exec(QStringLiteral("update %1 set dw_name=?,g_sptm=?,g_zhxs=?,g_jj=?,g_cbj=?,g_scjj=?,g_pjjj=?,g_sj=?,g_sj1=?,"
-                              "g_sj2=?,g_sj3=?,g_sj4=?,g_sj5=?,g_lsj=? where id=?")
-                   .arg(table),
-               v);
+        if (c.exec(QStringLiteral("update %1 set dw_name=?,g_sptm=?,g_zhxs=?,g_jj=?,g_cbj=?,g_scjj=?,g_pjjj=?,g_sj=?,g_sj1=?,"
+                                  "g_sj2=?,g_sj3=?,g_sj4=?,g_sj5=?,g_lsj=? where id=?")
+                       .arg(table),
+                   v) == 0) {
+            if (refusal) *refusal = kRowGone;
+            return -1;
+        }
     }
     if (savedMode(arg.mode)) updateGoodsDw2(arg.gSn);
     tx.commit();

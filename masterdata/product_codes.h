@@ -14,8 +14,9 @@ inline const QString kAuxUnitTaken = QStringLiteral("您添加的单位已经存
 
 // The refusal of an extra barcode (trimmed code) in the mode, or "".
 QString extraBarcodeRefusal(const BarcodeDlgArg &arg, const QString &code);
-// Adds or changes the row (trimmed code and remark); returns its id.
-qlonglong saveExtraBarcode(const BarcodeDlgArg &arg, const QString &code, const QString &remark);
+// Adds or changes the row (trimmed code and remark); returns its id, or -1
+// with *refusal when the product or the row was deleted meanwhile.
+qlonglong saveExtraBarcode(const BarcodeDlgArg &arg, const QString &code, const QString &remark, QString *refusal = nullptr);
 
 struct AuxUnitEntry {
     QString unit;          // the unit chosen ("" or "增加新单位..." when none)
@@ -27,7 +28,8 @@ struct AuxUnitEntry {
 // The refusal of the entry in the mode, or "" (the checks in their order).
 QString auxUnitRefusal(const AuxUnitDlgArg &arg, const AuxUnitEntry &e);
 // Adds or changes the row and, for a saved product, its packing fields
-// (updateGoodsDw2), in one transaction; returns the row's id.
-qlonglong saveAuxUnit(const AuxUnitDlgArg &arg, const AuxUnitEntry &e);
+// (updateGoodsDw2), in one transaction; returns the row's id, or -1 with
+// *refusal when the product or the row was deleted meanwhile.
+qlonglong saveAuxUnit(const AuxUnitDlgArg &arg, const AuxUnitEntry &e, QString *refusal = nullptr);
 // The prices of a new auxiliary unit: the product's times the factor.
 ProductPrices scaledPrices(const ProductPrices &p, double factor);

@@ -2,6 +2,7 @@
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "books/combos.h"
+#include "books/data_module.h"
 #include "books/formats.h"
 #include "books/login_state.h"
 #include "books/prices.h"
@@ -22,7 +23,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDoubleValidator>
+#include <QRegularExpressionValidator>
 #include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,6 +45,14 @@ double num(const QLineEdit *e) { return strToFloatDef(e->text(), 0); }
 } // namespace
 
 bool commissionRight() { return hasRight(QStringLiteral("qtcz"), 15); }
+
+void numberOnly(QLineEdit *e, int decimals)
+{
+    const QString pattern = decimals > 0 ? QStringLiteral("[+-]?[0-9]{0,15}(\\.[0-9]{0,%1})?").arg(decimals)
+                                         : QStringLiteral("[+-]?[0-9]{0,15}");
+    delete e->validator();
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
+}
 
 ProductEditor::ProductEditor(const QString &caption, bool adding, QWidget *parent) : HvForm(parent), m_adding(adding)
 {
@@ -70,7 +80,7 @@ ProductEditor::ProductEditor(const QString &caption, bool adding, QWidget *paren
         if (len > 0) e->setMaxLength(len);
         if (!caption.isEmpty()) place(caption, e);
     };
-    auto number = [](QLineEdit *e) { e->setValidator(new QDoubleValidator(e)); };
+    auto number = [](QLineEdit *e) { numberOnly(e); };
 
     auto *classBox = new QWidget(basic);
     auto *cb = new QHBoxLayout(classBox);
@@ -113,8 +123,15 @@ ProductEditor::ProductEditor(const QString &caption, bool adding, QWidget *paren
     hb->addWidget(comHjxx, 1);
     btnHjxx = addButton(hjBox, hb, "btnHjxx", QStringLiteral("..."));
     place(QStringLiteral("所在库位："), hjBox);
-    edit(g_bzq, "g_bzq", 4, QStringLiteral("有  效  期(月)："));
+    auto *bzqBox = new QWidget(basic);
+    auto *bzqRow = new QHBoxLayout(bzqBox);
+    bzqRow->setContentsMargins(0, 0, 0, 0);
+    edit(g_bzq, "g_bzq", 4, QString());
+    g_bzq->setParent(bzqBox);
     g_bzq->setValidator(new QIntValidator(0, 9999, g_bzq));
+    bzqRow->addWidget(g_bzq, 1);
+    bzqRow->addWidget(new QLabel(QStringLiteral("月"), bzqBox));
+    place(QStringLiteral("有  效  期："), bzqBox);
     edit(g_jj, "g_jj", 0, QStringLiteral("预设进价："));
     number(g_jj);
     comTcbl = new QComboBox(basic);
@@ -175,7 +192,11 @@ ProductEditor::ProductEditor(const QString &caption, bool adding, QWidget *paren
     tpic->setObjectName(QStringLiteral("tpic"));
     tpic->setMaxLength(200);
     pb->addWidget(tpic, 1);
-    btnUpload = addButton(picBox, pb, "btnUpload", QStringLiteral("操作"));
+    btnUpload = new QToolButton(picBox);
+    btnUpload->setObjectName(QStringLiteral("btnUpload"));
+    btnUpload->setText(QStringLiteral("操作"));
+    btnUpload->setPopupMode(QToolButton::MenuButtonPopup);
+    pb->addWidget(btnUpload);
     place(QStringLiteral("商品图片："), picBox);
     Image_Pic = new QLabel(basic);
     Image_Pic->setObjectName(QStringLiteral("Image_Pic"));
@@ -186,9 +207,11 @@ ProductEditor::ProductEditor(const QString &caption, bool adding, QWidget *paren
     tewm->setObjectName(QStringLiteral("tewm"));
     tewm->setMaxLength(200);
     tewm->setPlaceholderText(QStringLiteral("仅识别:商品名称，规格，生产厂商，电话"));
-    g->addWidget(new QLabel(QStringLiteral("商品二维码：(在此扫码)："), basic), row + 1, 2);
+    auto *tewmLabel = new QLabel(QStringLiteral("商品二维码：(在此扫码)："), basic);
+    g->addWidget(tewmLabel, row + 1, 2);
     g->addWidget(tewm, row + 1, 3, 1, 3);
     tewm->setVisible(adding);
+    tewmLabel->setVisible(adding); // the add dialog alone has the QR box
     for (auto [e, name] : {std::pair{&g_zczh1, "g_zczh1"}, {&g_zczh2, "g_zczh2"}, {&g_zczh3, "g_zczh3"}}) {
         *e = new QLineEdit(basic);
         (*e)->setObjectName(QLatin1String(name));
@@ -277,18 +300,16 @@ ProductEditor::ProductEditor(const QString &caption, bool adding, QWidget *paren
     });
     connect(btnHjxx, &QPushButton::clicked, this, &ProductEditor::btnHjxxClick);
     connect(chkCl, &QCheckBox::toggled, g_clxs, &QWidget::setEnabled);
-    auto *picMenu = new QMenu(btnUpload);
-    picMenu->addAction(QStringLiteral("拍照(&X)"), this, &ProductEditor::picClick);
+    picMenu = new QMenu(btnUpload);
+    picMenu->setObjectName(QStringLiteral("picMenu"));
+    picMenu->addAction(QStringLiteral("拍照(&X)"), this, &ProductEditor::captureClick);
     picMenu->addAction(QStringLiteral("浏览(&Y)"), this, [this] {
         const QString path = Modal::askOpenFile(QStringLiteral("浏览"), QString(), QStringLiteral("(*.bmp;*.jpg;*.png) (*.bmp *.jpg *.png)"));
         if (!path.isEmpty()) browsePicture(path);
     });
-    picMenu->addAction(QStringLiteral("清除(&Z)"), this, [this] {
-        tpic->clear();
-        Image_Pic->clear();
-    });
-    connect(btnUpload, &QPushButton::clicked, this, &ProductEditor::picClick);
-    btnUpload->setProperty("menu", QVariant::fromValue(static_cast<QObject *>(picMenu)));
+    picMenu->addAction(QStringLiteral("清除(&Z)"), this, &ProductEditor::clearPicture);
+    btnUpload->setMenu(picMenu);
+    connect(btnUpload, &QToolButton::clicked, this, &ProductEditor::picClick);
     connect(btnDwAdd, &QPushButton::clicked, this, [this] { openDwDialog(false); });
     connect(btnDwModi, &QPushButton::clicked, this, [this] { openDwDialog(true); });
     connect(gridDw, &DataGrid::rowDoubleClicked, this, [this](int) { openDwDialog(true); });
@@ -390,16 +411,49 @@ void ProductEditor::picClick()
         Msg::info(QStringLiteral("请选择商品类别！"));
         return;
     }
+    // While adding, the code may still be refused (or be another product's):
+    // the picture waits under the scratch name until the product is saved.
+    if (m_adding) {
+        captureClick();
+        return;
+    }
     TF_Spxxgl_Pic dlg(code, this);
     dlg.showModal();
     if (dlg.result().isEmpty()) Image_Pic->clear();
     else Image_Pic->setPixmap(QPixmap(dlg.result()));
 }
 
+void ProductEditor::captureClick()
+{
+    // A product being added has no code yet that could name its photo: the
+    // camera writes a scratch picture the save moves to the code.
+    const QString name = m_adding ? QStringLiteral("jxc") : g_sn->text().trimmed();
+    TF_Spxxgl_Pic dlg(name, this);
+    dlg.showModal();
+    if (dlg.result().isEmpty()) {
+        Image_Pic->clear();
+        return;
+    }
+    Image_Pic->setPixmap(QPixmap(dlg.result()));
+    m_captured = name + QStringLiteral(".jpg");
+}
+
+void ProductEditor::clearPicture()
+{
+    const QString file = picturePath(m_adding ? m_captured : g_sn->text().trimmed() + QStringLiteral(".jpg"));
+    const bool stored = (!m_adding || !m_captured.isEmpty()) && QFile::exists(file);
+    if (stored && !Msg::yesNo(QStringLiteral("您确定要删除当前会员的照片吗？"))) return;
+    Image_Pic->clear();
+    tpic->clear();
+    if (stored) QFile::remove(file);
+    m_captured.clear();
+}
+
 void ProductEditor::browsePicture(const QString &path)
 {
     tpic->setText(path);
     Image_Pic->setPixmap(QPixmap(path));
+    m_captured.clear();
 }
 
 bool ProductEditor::savePicture(const QString &code)
@@ -525,8 +579,11 @@ void ProductEditor::deleteDw()
     Dataset &q = qGoodsDw();
     if (q.currentRow() < 0) return;
     if (!Msg::yesNo(QStringLiteral("您确定要删除该辅助单位吗！"))) return;
+    // The packing fields follow the units left, in the same transaction.
+    Transaction tx(db());
     q.deleteCurrent();
     if (!m_adding) updateGoodsDw2(productCode());
+    tx.commit();
 }
 
 void ProductEditor::deleteTm()

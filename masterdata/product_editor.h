@@ -9,6 +9,12 @@
 // The commission right (the role editor's "允许设置商品提成").
 bool commissionRight();
 
+class QLineEdit;
+// Lets the box take plain decimal numbers only (an optional sign, at most 15
+// digits before the point and `decimals` after it): no group separators or
+// exponents that would read back as 0 or as a number no column carries.
+void numberOnly(QLineEdit *e, int decimals = 8);
+
 class ClassTree;
 class DataGrid;
 class KeyedCombo;
@@ -19,6 +25,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
+class QMenu;
 
 class ProductEditor : public HvForm {
     Q_OBJECT
@@ -33,6 +41,8 @@ public:
     void unitChosen();
     void btnHjxxClick();
     void picClick();
+    void captureClick(); // "拍照(&X)"
+    void clearPicture(); // "清除(&Z)"
     void browsePicture(const QString &path);
 
     QTabWidget *tabs;
@@ -44,7 +54,9 @@ public:
     QDateEdit *g_zczhyxq;
     QLabel *lTctxt, *lTcbl, *Image_Pic;
     QCheckBox *chkCl, *chkZp, *chkGdcbj, *chkAlert;
-    QPushButton *btnClass, *btnHjxx, *btnUpload, *btnSave, *btnExit;
+    QPushButton *btnClass, *btnHjxx, *btnSave, *btnExit;
+    QToolButton *btnUpload; // a click captures, its arrow opens the picture menu
+    QMenu *picMenu;
     QWidget *classPanel;
     ClassTree *classTree;
     QPushButton *btnClassOK, *btnClassExit, *btnClassOp;
@@ -73,5 +85,6 @@ protected:
     bool m_adding;
     QString m_gcSn, m_gcCid;
     QString m_barcodeClass; // class number of the class last clicked (barcode rule)
+    QString m_captured;     // file name of a picture the camera took ("jxc.jpg" while adding)
     int m_decimals = 2;
 };

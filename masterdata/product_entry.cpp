@@ -78,6 +78,11 @@ QString addProduct(const ProductEntry &e, const QString &mainBarcode, QString *r
         if (refusal) *refusal = kCodeTakenAdd;
         return {};
     }
+    // The list joins the class: a product of a class deleted meanwhile would vanish.
+    if (c.scalar(QStringLiteral("select id from jxc_goodsclass where gc_sn=? limit 1"), {e.gcSn}).isEmpty()) {
+        if (refusal) *refusal = kClassGone;
+        return {};
+    }
     QStringList cols = kCols;
     Params v = values(e);
     cols << "g_zhxs" << "dw_name2" << "g_scjj" << "g_cbj" << "g_pjjj" << "g_kc" << "g_tjsp" << "g_cgpl" << "g_xspl" << "g_jy"
@@ -114,17 +119,23 @@ QString addProduct(const ProductEntry &e, const QString &mainBarcode, QString *r
     return code;
 }
 
-void modifyProduct(qlonglong id, const ProductEntry &e, bool sameCommission)
+QString modifyProduct(qlonglong id, const ProductEntry &e, bool sameCommission)
 {
     Connection &c = db();
     Transaction tx(c);
     const ResultSet old = c.select(QStringLiteral("select g_sn,g_name,dw_name,gg_name,color_name from jxc_goods where id=?"), {id});
-    if (old.isEmpty()) return;
+    if (old.isEmpty()) return kGoodsGone;
     const QString oldCode = old.text(0, 0), oldName = old.text(0, 1), oldUnit = old.text(0, 2), oldSpec = old.text(0, 3),
                   oldColor = old.text(0, 4);
     const QString code = e.code.trimmed();
+    // Checked again under the write lock: another workstation may have
+    // stored the code, deleted the class or used the product meanwhile.
+    if (!c.scalar(QStringLiteral("select id from jxc_goods where g_sn=? and id<>? limit 1"), {code, id}).isEmpty())
+        return kCodeTakenModi;
+    if (c.scalar(QStringLiteral("select id from jxc_goodsclass where gc_sn=? limit 1"), {e.gcSn}).isEmpty()) return kClassGone;
     // Only a product that never moved takes the preset purchase price as its costs.
     const bool moved = productInUse(oldCode);
+    if (moved && code != oldCode) return kCodeInUse;
     QStringList sets;
     for (const QString &col : kCols) sets << col + QStringLiteral("=?");
     Params v = values(e);
@@ -155,4 +166,5 @@ void modifyProduct(qlonglong id, const ProductEntry &e, bool sameCommission)
     if (sameCommission)
         c.exec(QStringLiteral("update jxc_goods set g_tclb=?,g_tc=? where gc_sn=?"), {e.tclb, e.tclb != 0 ? e.tc : 0.0, e.gcSn});
     tx.commit();
+    return {};
 }

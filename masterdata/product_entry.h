@@ -26,6 +26,9 @@ inline const QString kCodeTakenAdd = QStringLiteral("商品编号已经存在，
 inline const QString kCodeTakenModi = QStringLiteral("商品编号已存在！");
 inline const QString kBarcodeQuestion = QStringLiteral("商品条码已经存在，确认输入吗？");
 inline const QString kNameQuestionAdd = QStringLiteral("商品名称已经存在，确认输入吗？");
+inline const QString kGoodsGone = QStringLiteral("该商品已被删除，不能修改！");
+inline const QString kClassGone = QStringLiteral("所选商品类别已被删除，请重新选择类别！");
+inline const QString kCodeInUse = QStringLiteral("该商品已发生过业务，不能修改商品编号！");
 inline const QString kNameQuestionModi = QStringLiteral("商品名称已经存在，确认修改吗？");
 
 // Refusals 1 to 5 in their order (exceptId: the product being modified, -1 when adding).
@@ -43,8 +46,10 @@ QString addProduct(const ProductEntry &e, const QString &mainBarcode, QString *r
 // Modifies the product: the row, the log line, renumbered units and barcodes,
 // the packing fields, the ledger copies and (sameCommission) the class's
 // commission, in one transaction. The last purchase price and average cost
-// keep their values unless the product never moved.
-void modifyProduct(qlonglong id, const ProductEntry &e, bool sameCommission);
+// keep their values unless the product never moved. Returns the refusal (the
+// product or its class deleted, the code taken or the product used at another
+// workstation meanwhile), nothing written, or "".
+QString modifyProduct(qlonglong id, const ProductEntry &e, bool sameCommission);
 // True when any document line, ledger, batch or stock row names the product
 // (its code can no longer change).
 bool productInUse(const QString &code);

@@ -3,6 +3,7 @@
 #include "books/login_state.h"
 #include "base/text_safe.h"
 #include "masterdata/photos.h"
+#include "masterdata/product_entry.h"
 #include "ui/dataset.h"
 
 #include <QFile>
@@ -78,21 +79,29 @@ QString goodsDeleteRefusal(const QString &gSn)
     if (!c.select(QStringLiteral("select 1 from jxc_tkc where g_sn=? and t_sl<>0 union select 1 from jxc_kcsp where g_sn=? "
                                  "and kc_sl<>0 limit 1"),
                   {gSn, gSn})
-             .isEmpty())
-        return used(QStringLiteral("（库存）"));
+             .isEmpty()) {
+        // Named by the opening document that brought it, when there is one.
+        const QString opening = c.scalar(QStringLiteral("select gl_djh from jxc_goodslist where g_sn=? order by id limit 1"), {gSn});
+        return used(opening.isEmpty() ? QStringLiteral("（库存）") : opening);
+    }
     return {};
 }
 
-void deleteGoods(const QString &gSn)
+QString deleteGoods(const QString &gSn)
 {
     Connection &c = db();
     {
         Transaction tx(c);
+        // Checked again under the write lock: another workstation may have
+        // used the product since the question was asked.
+        const QString refusal = goodsDeleteRefusal(gSn);
+        if (!refusal.isEmpty()) return refusal;
         for (const char *t : {"jxc_goods", "jxc_goodstm", "jxc_goodsdw", "jxc_goodslist", "jxc_kcsp", "jxc_tkc"})
             c.exec(QStringLiteral("delete from %1 where g_sn=?").arg(QLatin1String(t)), {gSn});
         tx.commit();
     }
     QFile::remove(picturePath(gSn + QStringLiteral(".jpg")));
+    return {};
 }
 
 void setGoodsDisabled(qlonglong id, bool disabled)
@@ -120,13 +129,17 @@ int setFixedCost(const QList<qlonglong> &ids, bool on)
     return n;
 }
 
-void changeGoodsClass(const QList<qlonglong> &ids, const QString &gcSn)
+QString changeGoodsClass(const QList<qlonglong> &ids, const QString &gcSn)
 {
     Connection &c = db();
     Transaction tx(c);
-    const QString cid = c.scalar(QStringLiteral("select gc_cid from jxc_goodsclass where gc_sn=?"), {gcSn});
+    const ResultSet cls = c.select(QStringLiteral("select gc_cid from jxc_goodsclass where gc_sn=? limit 1"), {gcSn});
+    // The list joins the class: products of a class deleted meanwhile would vanish.
+    if (gcSn.isEmpty() || cls.isEmpty()) return kClassGone;
+    const QString cid = cls.text(0, 0);
     for (qlonglong id : ids) c.exec(QStringLiteral("update jxc_goods set gc_sn=?,gc_cid=? where id=?"), {gcSn, cid.toInt(), id});
     tx.commit();
+    return {};
 }
 
 QStringList batchDeleteGoods(const QList<qlonglong> &ids, int *deleted)
@@ -147,7 +160,11 @@ QStringList batchDeleteGoods(const QList<qlonglong> &ids, int *deleted)
             lines << head + QStringLiteral("  ") + QString(refusal).remove(QStringLiteral("该商品"));
             continue;
         }
-        deleteGoods(code);
+        const QString late = deleteGoods(code);
+        if (!late.isEmpty()) {
+            lines << head + QStringLiteral("  ") + QString(late).remove(QStringLiteral("该商品"));
+            continue;
+        }
         ++n;
     }
     if (deleted) *deleted = n;
@@ -164,18 +181,18 @@ int setMinStock(const QList<qlonglong> &ids, double value)
     return n;
 }
 
-void setShortCode(qlonglong id, const QString &text)
+bool setShortCode(qlonglong id, const QString &text)
 {
-    execSql(QStringLiteral("update jxc_goods set g_jm=? where id=?"), {sqlSafeName(text.trimmed().toUpper()), id});
+    return execSql(QStringLiteral("update jxc_goods set g_jm=? where id=?"), {sqlSafeName(text.trimmed().toUpper()), id}) > 0;
 }
 
-void defineGoodsPrices(const QString &target, const QString &source, double ratio, const QString &classSn)
+void defineGoodsPrices(const QString &target, const QString &source, double ratio, const QString &classSn, bool allGoods)
 {
     static const QStringList columns{"g_sj", "g_sj1", "g_sj2", "g_sj3", "g_sj4", "g_sj5", "g_lsj", "g_jj", "g_scjj", "g_pjjj"};
     if (!columns.contains(target) || !columns.contains(source)) return;
     QString sql = QStringLiteral("update jxc_goods set %1=%2*?").arg(target, source);
     Params p{ratio};
-    if (!classSn.isNull()) {
+    if (!allGoods) {
         sql += QStringLiteral(" where gc_sn=?");
         p << classSn;
     }

@@ -27,8 +27,9 @@ QString goodsStockTotal(const QString &key, const QString &classSn);
 // it, or "".
 QString goodsDeleteRefusal(const QString &gSn);
 // Deletes the product with its barcodes, units, opening ledger rows, empty
-// batch rows and stock rows in one transaction, then its photo.
-void deleteGoods(const QString &gSn);
+// batch rows and stock rows in one transaction, then its photo. The checks of
+// goodsDeleteRefusal run again inside; their refusal is returned, or "".
+QString deleteGoods(const QString &gSn);
 
 // Disables or enables one product (the pseudo product is never enabled).
 void setGoodsDisabled(qlonglong id, bool disabled);
@@ -38,19 +39,21 @@ void toggleGoodsDisabled(const QList<qlonglong> &ids);
 int setFixedCost(const QList<qlonglong> &ids, bool on);
 
 // ---------------------------------------------------------------- bulk changes
-// Gives the products the class (codes, barcodes and ledger stay); one transaction.
-void changeGoodsClass(const QList<qlonglong> &ids, const QString &gcSn);
+// Gives the products the class (codes, barcodes and ledger stay); one
+// transaction. Returns the refusal of a class deleted meanwhile, or "".
+QString changeGoodsClass(const QList<qlonglong> &ids, const QString &gcSn);
 // Deletes each product no document uses, each in its own transaction; returns
 // one line per product left alone and counts the deleted in *deleted.
 QStringList batchDeleteGoods(const QList<qlonglong> &ids, int *deleted);
 // Minimum stock of the products; one transaction. Returns the count.
 int setMinStock(const QList<qlonglong> &ids, double value);
-// The short code as typed (trimmed, upper-cased, sqlSafeName).
-void setShortCode(qlonglong id, const QString &text);
+// The short code as typed (trimmed, upper-cased, sqlSafeName); false when
+// the product was deleted meanwhile.
+bool setShortCode(qlonglong id, const QString &text);
 // target := source * ratio for the products of exactly that class, or of
-// every product when classSn is null. Columns are the price columns named
-// by the wholesale-price dialog.
-void defineGoodsPrices(const QString &target, const QString &source, double ratio, const QString &classSn);
+// every product with allGoods. Columns are the price columns named by the
+// wholesale-price dialog.
+void defineGoodsPrices(const QString &target, const QString &source, double ratio, const QString &classSn, bool allGoods);
 
 // ---------------------------------------------------------------- price tags
 // The rows of the price-tag template: the products with their class name and

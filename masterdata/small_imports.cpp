@@ -93,6 +93,17 @@ QString readAuxUnitSheet(const QString &path, SmallImportCounts &counts)
                  .isEmpty())
             f.set(QStringLiteral("商品条码已存在"), QStringLiteral("2"));
         if (!product.isEmpty() && product.text(0, 1) == unit) f.set(QStringLiteral("单位不能重复"), QStringLiteral("2"));
+        // An earlier importable row of this sheet already gives the product the
+        // unit or takes the barcode: the second would be a twin.
+        if (!c.select(QStringLiteral("select id from jxc_tempspxf2 where a_name=? and ghs_sn<>'2' and g_sn=? and dw_name=?"),
+                      {adminName, code, unit})
+                 .isEmpty())
+            f.set(QStringLiteral("单位不能重复"), QStringLiteral("2"));
+        if (!barcode.isEmpty() &&
+            !c.select(QStringLiteral("select id from jxc_tempspxf2 where a_name=? and ghs_sn<>'2' and g_sptm=?"), {adminName, barcode})
+                 .isEmpty())
+            f.set(QStringLiteral("商品条码已存在"), QStringLiteral("2"));
+        if (unit.isEmpty()) f.set(QStringLiteral("单位不能为空"), QStringLiteral("2")); // a unit without a name
         if (f.flag == QLatin1String("2")) ++counts.failures;
         c.exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_sl,ts_note,ghs_sn,a_name,dw_name,g_sptm) values (?,?,?,?,?,?,?)"),
                {code, factor, f.status, f.flag, adminName, unit, barcode});

@@ -131,7 +131,8 @@ void TF_Ckgl::btnDeleClick()
         return;
     }
     if (!Msg::yesNo(kCkDeleteQuestion)) return;
-    q.deleteCurrent();
+    const QString late = deleteWarehouse(q, code);
+    if (!late.isEmpty()) Msg::info(late);
 }
 
 void TF_Ckgl::btnPrinClick()

@@ -1,4 +1,5 @@
 #include "masterdata/tf_ckgl_modi.h"
+#include "ui/msg_box.h"
 #include "books/data_module.h"
 #include "ui/dataset.h"
 
@@ -35,6 +36,10 @@ void TF_Ckgl_Modi::btnOKClick()
 {
     const WarehouseEntry e = entry();
     if (!entryAccepted(e)) return;
-    modifyWarehouse(dmSet(QStringLiteral("Q_Ckxx")), m_code, e);
+    const QString refusal = modifyWarehouse(dmSet(QStringLiteral("Q_Ckxx")), m_code, e);
+    if (!refusal.isEmpty()) {
+        Msg::info(refusal);
+        return;
+    }
     accept();
 }

@@ -173,7 +173,8 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent) : HvForm(parent)
         TF_Spxxgl_Class dlg(int(ids.size()), this);
         dlg.showModal();
         if (dlg.chosen().isEmpty()) return;
-        changeGoodsClass(ids, dlg.chosen());
+        const QString refusal = changeGoodsClass(ids, dlg.chosen());
+        if (!refusal.isEmpty()) Msg::info(refusal);
         qGoods().refresh();
     });
     actBatchDele = action(QStringLiteral("批量删除(&R)"), [this] {
@@ -397,7 +398,8 @@ void TF_Spxxgl::btnDeleClick()
         return;
     }
     if (!Msg::yesNo(kGoodsDeleteQuestion)) return;
-    deleteGoods(code);
+    const QString late = deleteGoods(code);
+    if (!late.isEmpty()) Msg::info(late);
     qGoods().refresh();
 }
 

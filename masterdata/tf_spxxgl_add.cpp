@@ -110,6 +110,7 @@ void TF_Spxxgl_Add::reset()
     comHjxx->setCurrentIndex(-1);
     comHjxx->setEditText(QString());
     Image_Pic->clear();
+    m_captured.clear();
     execSql(QStringLiteral("delete from jxc_goodsdwtmp where a_name=?"), {adminName});
     execSql(QStringLiteral("delete from jxc_goodstmp where a_name=?"), {adminName});
     dmSet(QStringLiteral("Q_GoodsDw")).setTable(QStringLiteral("jxc_goodsdwtmp"));
@@ -145,6 +146,14 @@ void TF_Spxxgl_Add::btnSaveClick()
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
         return;
+    }
+    if (!m_captured.isEmpty()) {
+        // The camera's scratch picture becomes the product's photo.
+        const QString scratch = picturePath(m_captured);
+        const QString failed = savePic(scratch, code + QStringLiteral(".jpg"));
+        if (failed.isEmpty()) QFile::remove(scratch);
+        else Msg::info(failed);
+        m_captured.clear();
     }
     static const QStringList pickers{QStringLiteral("cgjh"), QStringLiteral("cgjhsh"), QStringLiteral("spxs"), QStringLiteral("spxssh")};
     if (pickers.contains(m_pickMode)) {

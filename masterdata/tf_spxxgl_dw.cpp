@@ -1,4 +1,5 @@
 #include "masterdata/tf_spxxgl_dw.h"
+#include "masterdata/product_editor.h"
 #include "base/numbers.h"
 #include "base/text_safe.h"
 #include "books/formats.h"
@@ -34,7 +35,7 @@ TF_Spxxgl_Dw::TF_Spxxgl_Dw(const AuxUnitDlgArg &arg, QWidget *parent) : HvForm(p
         form->addRow(caption, e);
     };
     mk(g_zhxs, "g_zhxs", QStringLiteral("转换系数："));
-    g_zhxs->setValidator(new QDoubleValidator(this));
+    numberOnly(g_zhxs, 4);
     mk(g_sptm, "g_sptm", QStringLiteral("商品条码："));
     g_sptm->setMaxLength(64);
     mk(g_jj, "g_jj", QStringLiteral("预设进价："));
@@ -48,7 +49,7 @@ TF_Spxxgl_Dw::TF_Spxxgl_Dw(const AuxUnitDlgArg &arg, QWidget *parent) : HvForm(p
     const bool levels = isTrue(csCs013), retail = isTrue(csLsj);
     for (QLineEdit *e : {g_sj1, g_sj2, g_sj3, g_sj4, g_sj5}) form->setRowVisible(e, levels);
     form->setRowVisible(g_lsj, retail);
-    for (QLineEdit *e : {g_jj, g_sj, g_sj1, g_sj2, g_sj3, g_sj4, g_sj5, g_lsj}) e->setValidator(new QDoubleValidator(this));
+    for (QLineEdit *e : {g_jj, g_sj, g_sj1, g_sj2, g_sj3, g_sj4, g_sj5, g_lsj}) numberOnly(e);
     lay->addWidget(new QLabel(QStringLiteral("不同级别的客户对应不同的批发价格。\r零级别的客户使用预设售价。"), this));
     lay->addWidget(new QLabel(QStringLiteral("零售价不参与任何业务，可以打印。"), this));
     auto *bar = new QHBoxLayout;
@@ -136,7 +137,12 @@ void TF_Spxxgl_Dw::btnSaveClick()
         Msg::info(refusal);
         return;
     }
-    m_savedId = saveAuxUnit(m_arg, e);
+    QString late;
+    m_savedId = saveAuxUnit(m_arg, e, &late);
+    if (m_savedId < 0) {
+        Msg::info(late);
+        return;
+    }
     Dataset &rows = dmSet(QStringLiteral("Q_GoodsDw"));
     if (rows.isActive()) {
         rows.refresh();

@@ -1,4 +1,6 @@
 #include "masterdata/tf_spxxgl_jmmodi.h"
+#include "masterdata/product_entry.h"
+#include "ui/msg_box.h"
 #include "books/data_module.h"
 #include "masterdata/products.h"
 #include "ui/dataset.h"
@@ -46,7 +48,7 @@ void TF_Spxxgl_JmModi::FormShow()
 
 void TF_Spxxgl_JmModi::btnOKClick()
 {
-    setShortCode(m_id, g_jm->text());
+    if (!setShortCode(m_id, g_jm->text())) Msg::info(kGoodsGone);
     Dataset &goods = dmSet(QStringLiteral("Q_Goods"));
     if (goods.isActive()) goods.refresh();
     accept();

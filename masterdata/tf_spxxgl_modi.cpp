@@ -112,8 +112,19 @@ void TF_Spxxgl_Modi::FormShow()
 
 void TF_Spxxgl_Modi::btnSaveClick()
 {
+    if (queryScalar(QStringLiteral("select id from jxc_goods where id=?"), {m_id}).isEmpty()) {
+        // Deleted at another workstation: nothing left to save; the list shows what is stored.
+        Msg::info(kGoodsGone);
+        reject();
+        return;
+    }
     if (!entryAccepted(m_id)) return;
     if (!savePicture(g_sn->text().trimmed())) return;
-    modifyProduct(m_id, entry(), chkSameTc->isChecked());
+    const QString refusal = modifyProduct(m_id, entry(), chkSameTc->isChecked());
+    if (!refusal.isEmpty()) {
+        Msg::info(refusal);
+        if (refusal == kGoodsGone) reject();
+        return;
+    }
     accept();
 }

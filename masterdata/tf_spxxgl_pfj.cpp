@@ -1,4 +1,5 @@
 #include "masterdata/tf_spxxgl_pfj.h"
+#include "masterdata/product_editor.h"
 #include "base/numbers.h"
 #include "masterdata/products.h"
 #include "ui/dataset.h"
@@ -42,7 +43,7 @@ TF_Spxxgl_Pfj::TF_Spxxgl_Pfj(const QString &classSn, const QString &className, Q
     form->addRow(QStringLiteral("批发价="), comSource);
     tRatio = new QLineEdit(QStringLiteral("1.0000"), this);
     tRatio->setObjectName(QStringLiteral("tRatio"));
-    tRatio->setValidator(new QDoubleValidator(tRatio));
+    numberOnly(tRatio, 4);
     form->addRow(QStringLiteral("X "), tRatio);
     form->addRow(QString(), new QLabel(QStringLiteral("批发价=预设售价 X 0.xxxx 的格式"), this));
     form->addRow(QStringLiteral("批发价定义范围："), comRange);
@@ -59,7 +60,7 @@ TF_Spxxgl_Pfj::TF_Spxxgl_Pfj(const QString &classSn, const QString &className, Q
 void TF_Spxxgl_Pfj::btnOKClick()
 {
     defineGoodsPrices(kTargets[comTarget->currentIndex()], kSources[comSource->currentIndex()], strToFloatDef(tRatio->text(), 0),
-                      comRange->currentIndex() == 0 ? m_classSn : QString());
+                      m_classSn, comRange->currentIndex() != 0);
     Dataset &goods = dmSet(QStringLiteral("Q_Goods"));
     if (goods.isActive()) goods.refresh();
     accept();

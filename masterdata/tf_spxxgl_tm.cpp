@@ -60,7 +60,12 @@ void TF_Spxxgl_Tm::btnOKClick()
         Msg::info(refusal);
         return;
     }
-    m_savedId = saveExtraBarcode(m_arg, g_sptm->text(), g_tmbz->text());
+    QString late;
+    m_savedId = saveExtraBarcode(m_arg, g_sptm->text(), g_tmbz->text(), &late);
+    if (m_savedId < 0) {
+        Msg::info(late);
+        return;
+    }
     Dataset &rows = dmSet(QStringLiteral("Q_GoodsTmp"));
     if (rows.isActive()) {
         rows.refresh();

@@ -1,4 +1,5 @@
 #include "masterdata/tf_spxxgl_zdkc.h"
+#include "masterdata/product_editor.h"
 #include "base/numbers.h"
 #include "masterdata/products.h"
 #include "ui/dataset.h"
@@ -22,7 +23,7 @@ TF_Spxxgl_Zdkc::TF_Spxxgl_Zdkc(const QList<qlonglong> &ids, QWidget *parent) : H
     tzdkc = new QLineEdit(QStringLiteral("0.00"), this);
     tzdkc->setObjectName(QStringLiteral("tzdkc"));
     tzdkc->setMaxLength(9);
-    tzdkc->setValidator(new QDoubleValidator(tzdkc));
+    numberOnly(tzdkc, 2);
     form->addRow(QStringLiteral("库存下限："), tzdkc);
     lay->addLayout(form);
     lay->addWidget(new QLabel(QStringLiteral("请确认无误后点击“确认”按钮。"), this));

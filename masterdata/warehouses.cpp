@@ -117,13 +117,14 @@ QString addWarehouse(Dataset &q, const WarehouseEntry &e)
     return code;
 }
 
-void modifyWarehouse(Dataset &q, const QString &code, const WarehouseEntry &e)
+QString modifyWarehouse(Dataset &q, const QString &code, const WarehouseEntry &e)
 {
     Connection &c = db();
     {
         Transaction tx(c);
         const ResultSet old = c.select(QStringLiteral("select ck_name,ck_asn from jxc_ckxx where ck_sn=?"), {code});
-        const QString oldName = old.isEmpty() ? QString() : old.text(0, 0);
+        if (old.isEmpty()) return kCkGone; // deleted at another workstation meanwhile
+        const QString oldName = old.text(0, 0);
         clearDefaults(c, e);
         const QString name = e.name.trimmed();
         c.exec(QStringLiteral("update jxc_ckxx set ck_name=?,ck_fzr=?,ck_aname=?,ck_asn=?,ck_tele=?,ck_address=?,"
@@ -132,8 +133,9 @@ void modifyWarehouse(Dataset &q, const QString &code, const WarehouseEntry &e)
                 e.address.trimmed(), e.note.trimmed(), e.isDefault ? 1 : 0, e.pos ? 1 : 0, pinyinInitials(name), code});
         // The ledger and the cash journal carry the name as the warehouse row
         // stores it, so every later rename finds them again.
-        if (!old.isEmpty() && name != oldName) {
-            c.exec(QStringLiteral("update jxc_goodslist set ck_name=? where ck_name=?"), {name, oldName});
+        // Only this warehouse's ledger rows: another one may carry the same name.
+        if (name != oldName) {
+            c.exec(QStringLiteral("update jxc_goodslist set ck_name=? where ck_name=? and ck_sn=?"), {name, oldName, code});
             c.exec(QStringLiteral("update jxc_xjyh set ck_name=? where ck_name=?"), {name, oldName});
         }
         tx.commit();
@@ -141,6 +143,22 @@ void modifyWarehouse(Dataset &q, const QString &code, const WarehouseEntry &e)
     rightsChanged();
     q.refresh();
     q.locate(QStringLiteral("ck_sn"), code);
+    return {};
+}
+
+QString deleteWarehouse(Dataset &q, const QString &code)
+{
+    {
+        Transaction tx(db());
+        // Checked again under the write lock: a posting may have come meanwhile.
+        const QString refusal = warehouseDeleteRefusal(code);
+        if (!refusal.isEmpty()) return refusal;
+        execSql(QStringLiteral("delete from jxc_ckxx where ck_sn=?"), {code});
+        tx.commit();
+    }
+    rightsChanged();
+    q.refresh();
+    return {};
 }
 
 QString warehouseDeleteRefusal(const QString &code)

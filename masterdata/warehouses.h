@@ -19,6 +19,7 @@ inline const QString kCkHasLedger = QStringLiteral("该仓库中有商品，或�
 inline const QString kCkBuiltIn = QStringLiteral("该仓库为系统内置仓库，不能删除！");
 inline const QString kCkDeleteQuestion = QStringLiteral("您确定要删除该仓库信息吗！");
 inline const QString kCkBuiltInSn = QStringLiteral("100001");
+inline const QString kCkGone = QStringLiteral("该仓库已被删除，不能保存！");
 
 // Quick search: warehouses whose name, initials, keeper, phone or address
 // contain the key (trimmed, sqlSafe), ordered by id.
@@ -41,7 +42,11 @@ QString addWarehouse(Dataset &q, const WarehouseEntry &e);
 // Saves the warehouse `code`; a new name is carried into the stock ledger and
 // the cash journal in the same transaction, in the form the row stores it.
 // The kept rights are forgotten when the operator binding changed.
-void modifyWarehouse(Dataset &q, const QString &code, const WarehouseEntry &e);
+// Returns kCkGone (nothing written) for a warehouse deleted meanwhile, or "".
+QString modifyWarehouse(Dataset &q, const QString &code, const WarehouseEntry &e);
+// Deletes the warehouse, the refusal checked again in the transaction;
+// returns it, or "".
+QString deleteWarehouse(Dataset &q, const QString &code);
 // The refusal of deleting the warehouse, or "" (ledger rows first).
 QString warehouseDeleteRefusal(const QString &code);
 // Prints the dataset's (filtered) rows through report\ckgl.fr3 with the

@@ -3,6 +3,8 @@
 #include "books/login_state.h"
 #include "masterdata/class_tree.h"
 #include "masterdata/forms.h"
+#include "masterdata/product_entry.h"
+#include "masterdata/products.h"
 #include "masterdata/tf_spxxgl.h"
 #include "masterdata/tf_spxxgl_class.h"
 #include "shell/tf_main_form.h"
@@ -76,6 +78,15 @@ TEST_F(BulkTest, BatchDeleteListsWhatItLeaves)
         l->actBatchDele->trigger();
     });
     EXPECT_EQ(queryScalar("select group_concat(g_sn,'|') from (select g_sn from jxc_goods order by g_sn)"), "00000000|10000002|10010001");
+
+    // Another workstation meanwhile: a line written after the question keeps
+    // the product; a class deleted after it was chosen takes no products.
+    execSql("insert into jxc_cgsp (gl_djh,g_sn) values ('CD2401010001','10010001')");
+    EXPECT_EQ(deleteGoods("10010001"), "该商品已发生过业务，单据号：CD2401010001 不能删除！");
+    const qlonglong id = queryScalar("select id from jxc_goods where g_sn='10010001'").toLongLong();
+    execSql("delete from jxc_goodsclass where gc_sn='1001'");
+    EXPECT_EQ(changeGoodsClass({id}, "1001"), kClassGone);
+    EXPECT_EQ(col("gc_sn"), "00000000:|10000002:1000|10010001:1001");
 }
 
 TEST_F(BulkTest, ClassMinimumStockShortCodeAndPrices)

@@ -84,6 +84,18 @@ TEST_F(ClassTest, DeleteRefusalsAndTheSubtree)
     tree.deleteSelected();
     EXPECT_EQ(table(), "所有类别:1:0: 默认类别:2:1:1000 器械:6:1:1002");
     EXPECT_EQ(tree.selected().key, 1);
+
+    // Another workstation meanwhile: a product stored in the class after the
+    // question keeps its class; a class already deleted there (read as key 0)
+    // takes nothing with it; no class goes under a parent deleted there.
+    const qint64 qx = idOf("器械");
+    execSql("insert into jxc_goods (g_sn,g_name,gc_sn) values ('2','镊子','1002')");
+    EXPECT_EQ(deleteClass(qx), kClassHasGoods);
+    execSql("delete from jxc_goods");
+    execSql("delete from jxc_goodsclass where id=?", {qx});
+    EXPECT_EQ(deleteClass(qx), "");
+    EXPECT_EQ(createClass(qx), kClassChoose);
+    EXPECT_EQ(table(), "所有类别:1:0: 默认类别:2:1:1000");
 }
 
 TEST_F(ClassTest, SearchSelectsTheFirstMatchOrTheRoot)

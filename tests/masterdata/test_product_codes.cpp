@@ -3,6 +3,7 @@
 // factor and the product's packing fields.
 #include "books/login_state.h"
 #include "masterdata/product_codes.h"
+#include "masterdata/product_entry.h"
 #include "masterdata/tf_spxxgl_dw.h"
 #include "masterdata/tf_spxxgl_tm.h"
 #include "masterdata/units.h"
@@ -205,4 +206,40 @@ TEST_F(ProductCodesTest, NewUnitFromTheAuxiliaryUnitDialog)
     TF_Spxxgl_Dw dlg(AuxUnitDlgArg{kModeAddNew, "", "盒", "", {}, -1});
     EXPECT_EQ(dlg.showModal(), QDialog::Accepted);
     EXPECT_EQ(queryScalar("select count(*) from jxc_goodsdwtmp where a_name='admin' and dw_name='支' and g_sn='-1'"), "1");
+}
+
+TEST_F(ProductCodesTest, RowsOfAProductOrARowDeletedMeanwhileAreRefused)
+{
+    AuxUnitDlgArg unit;
+    unit.mode = kModeAddSaved;
+    unit.gSn = "2";
+    unit.baseUnit = "袋";
+    BarcodeDlgArg code;
+    code.mode = kModeAddSaved;
+    code.gSn = "2";
+    execSql("delete from jxc_goods where g_sn='2'");
+    QString refusal;
+    AuxUnitEntry e;
+    e.unit = "箱";
+    e.factor = 10;
+    EXPECT_EQ(saveAuxUnit(unit, e, &refusal), -1);
+    EXPECT_EQ(refusal, kGoodsGone);
+    EXPECT_EQ(saveExtraBarcode(code, "213", "", &refusal), -1);
+    EXPECT_EQ(queryScalar("select count(*) from jxc_goodsdw where g_sn='2'"), "0");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_goodstm where g_sptm='213'"), "0");
+    // A changed row deleted meanwhile is not reported as saved.
+    unit.mode = kModeModiSaved;
+    unit.gSn = "1";
+    unit.rowId = idOf("jxc_goodsdw", "113");
+    execSql("delete from jxc_goodsdw");
+    refusal.clear();
+    EXPECT_EQ(saveAuxUnit(unit, e, &refusal), -1);
+    EXPECT_EQ(refusal, kRowGone);
+    code.mode = kModeModiSaved;
+    code.gSn = "1";
+    code.rowId = idOf("jxc_goodstm", "112");
+    execSql("delete from jxc_goodstm");
+    refusal.clear();
+    EXPECT_EQ(saveExtraBarcode(code, "114", "", &refusal), -1);
+    EXPECT_EQ(refusal, kRowGone);
 }

@@ -17,6 +17,9 @@
 #include "tests/support/test_support.h"
 
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QValidator>
 
 namespace {
 class EditorTest : public AdminDbTest {
@@ -246,4 +249,72 @@ TEST_F(EditorTest, PasteProposesANewCodeFromTheCopiedProduct)
     });
     TF_MainForm main;
     main.entryClick("btn_Top_Spgl");
+}
+
+TEST_F(EditorTest, ChangesMadeAtAnotherWorkstationMeanwhileAreRefusedWithNothingWritten)
+{
+    execSql("insert into jxc_goods (g_sn,g_name,dw_name,gc_sn,gc_cid,g_jj,g_zhxs) values "
+            "('30000001','纱布','盒','1001',3,2,1),('30000002','棉签','袋','1001',3,1,1)");
+    const qlonglong id = queryScalar("select id from jxc_goods where g_sn='30000001'").toLongLong();
+    auto entry = [](const QString &code, const QString &gcSn) {
+        ProductEntry e;
+        e.className = "敷料";
+        e.gcSn = gcSn;
+        e.gcCid = "3";
+        e.code = code;
+        e.name = "纱布(新)";
+        e.unit = "盒";
+        return e;
+    };
+    struct Case {
+        const char *what, *before;
+        ProductEntry e;
+        QString refusal;
+    } cases[] = {
+        {"code stored meanwhile", "", entry("30000002", "1001"), kCodeTakenModi},
+        {"class deleted meanwhile", "insert into jxc_goodsclass (gc_name,gc_pid,gc_cid,gc_sn,gc_key) values ('X',1,4,'1002',4)",
+         entry("30000001", "1002"), kClassGone},
+        {"used meanwhile, code changed", "insert into jxc_xssp (gl_djh,g_sn) values ('XD1','30000001')", entry("30000009", "1001"),
+         kCodeInUse},
+    };
+    const QString logRows = queryScalar("select count(*) from jxc_log");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (*c.before) execSql(c.before);
+        execSql("delete from jxc_goodsclass where gc_sn='1002'");
+        EXPECT_EQ(modifyProduct(id, c.e, false), c.refusal);
+        EXPECT_EQ(goods("g_name", "30000001"), "纱布");
+        EXPECT_EQ(queryScalar("select count(*) from jxc_log"), logRows);
+    }
+    // A product deleted meanwhile is not reported as saved.
+    execSql("delete from jxc_goods where id=?", {id});
+    EXPECT_EQ(modifyProduct(id, entry("30000001", "1001"), false), kGoodsGone);
+    // Adding into a class deleted meanwhile would make a product no list shows.
+    QString refusal;
+    EXPECT_EQ(addProduct(entry("30000005", "1002"), QString(), &refusal), "");
+    EXPECT_EQ(refusal, kClassGone);
+    EXPECT_EQ(goods("count(*)", "30000005"), "0");
+}
+
+TEST_F(EditorTest, AmountBoxesTakePlainNumbersOnlyAndThePictureMenuIsReachable)
+{
+    dialogs.expect("F_Spxxgl_Add", [](QDialog *d) {
+        auto *jj = ui::find<QLineEdit>(d, "g_jj");
+        for (QString typed : {QStringLiteral("1,000"), QStringLiteral("1e5"), QStringLiteral("abc")}) {
+            int pos = 0;
+            EXPECT_NE(jj->validator()->validate(typed, pos), QValidator::Acceptable) << typed.toStdString();
+        }
+        QString plain = QStringLiteral("-12.5");
+        int pos = 0;
+        EXPECT_EQ(jj->validator()->validate(plain, pos), QValidator::Acceptable);
+        auto *upload = ui::find<QToolButton>(d, "btnUpload");
+        ASSERT_NE(upload->menu(), nullptr);
+        QStringList items;
+        for (QAction *a : upload->menu()->actions()) items << a->text();
+        EXPECT_EQ(items.join('|'), "拍照(&X)|浏览(&Y)|清除(&Z)");
+        d->grab();
+        ui::key(d, Qt::Key_Escape);
+    });
+    TF_Spxxgl_Add dlg(QStringLiteral("spxxgl"), -1);
+    dlg.showModal();
 }

@@ -76,6 +76,16 @@ TEST_F(SmallImportTest, AuxiliaryUnitFindingsAndTheImport)
     EXPECT_EQ(counts.failures, 7); // its own barcode does not count against the unit it replaces
     importAuxUnits(counts);
     EXPECT_EQ(units("1"), "箱|10|40|20|35|701");
+
+    // A sheet naming one product's unit or one barcode twice, or no unit at all,
+    // imports the first row only: no twins and no unit without a name.
+    const QString twice = dir() + "twice.xlsx";
+    writeSheet(twice, auxHeaders,
+               {{"2", "棉签", "箱", "12", "801"}, {"2", "棉签", "箱", "24"}, {"1", "纱布", "件", "6", "801"}, {"1", "纱布", "", "6"}});
+    ASSERT_EQ(readAuxUnitSheet(twice, counts), "");
+    EXPECT_EQ(lines(), "2:0:可顺利导入:12/2:2:单位不能重复:24/1:2:商品条码已存在:6/1:2:单位不能为空:6");
+    importAuxUnits(counts);
+    EXPECT_EQ(units("2"), "盒|20|30|20|40|/箱|12|18|12|24|801");
 }
 
 TEST_F(SmallImportTest, AuxiliaryUnitDialogCancelAndASecondWorkbook)

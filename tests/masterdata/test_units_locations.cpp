@@ -147,6 +147,11 @@ TEST_F(CatalogListTest, LevelRenameWritesTheLevelAndTheCustomersCopies)
     dialogs.expect("F_Khgl_Type_Sele", [](QDialog *d) { ui::key(d, Qt::Key_F5); });
     EXPECT_TRUE(openForm("TF_Khgl_Type_Sele", nullptr, QStringLiteral("1002")).toBool());
     EXPECT_EQ(queryScalar("select count(*) from jxc_khxx where kt_name='二级'"), "2");
+    // A rename follows the level's own customers only, not a namesake copy of another level's.
+    EXPECT_EQ(renameCustomerLevel("1002", "银牌"), "银牌");
+    EXPECT_EQ(queryScalar("select group_concat(kh_sn||':'||kt_name,'|') from (select * from jxc_khxx where kh_sn in "
+                          "('100002','100004') order by id)"),
+              "100002:二级|100004:银牌");
     dialogs.expect("F_Khgl_Type_Sele", [](QDialog *d) { ui::key(d, Qt::Key_Escape); });
     EXPECT_FALSE(openForm("TF_Khgl_Type_Sele", nullptr, QStringLiteral("1002")).toBool());
 }

@@ -176,6 +176,29 @@ TEST_F(WarehouseTest, AFailedRenameWritesNothing)
     EXPECT_EQ(queryScalar("select ck_name from jxc_goodslist"), "二号库");
 }
 
+TEST_F(WarehouseTest, ANamesakeAndAWarehouseDeletedMeanwhile)
+{
+    execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_aname,ck_asn) values ('100002','库','admin,','100001,'),"
+            "('100003','库','admin,','100001,')");
+    execSql("insert into jxc_goodslist (gl_flag,ck_sn,ck_name) values ('cj','100002','库'),('cj','100003','库')");
+    Dataset &q = dmSet("Q_Ckxx");
+    searchWarehouses(q, "");
+    WarehouseEntry e;
+    e.name = "东库";
+    e.operators = {"admin"};
+    // Renaming one warehouse leaves its namesake's ledger rows alone.
+    EXPECT_EQ(modifyWarehouse(q, "100002", e), "");
+    EXPECT_EQ(queryScalar("select group_concat(ck_sn||':'||ck_name,'|') from (select * from jxc_goodslist order by id)"),
+              "100002:东库|100003:库");
+    // A warehouse deleted at another workstation is not reported as saved.
+    execSql("delete from jxc_ckxx where ck_sn='100003'");
+    EXPECT_EQ(modifyWarehouse(q, "100003", e), kCkGone);
+    EXPECT_EQ(ck("ck_name", "100002"), "东库");
+    // A posting that came after the question keeps the warehouse.
+    EXPECT_EQ(deleteWarehouse(q, "100002"), kCkHasLedger);
+    EXPECT_EQ(ck("ck_name", "100002"), "东库");
+}
+
 TEST_F(WarehouseTest, QuickSearchSearchDialogAndPrint)
 {
     QDir().mkpath(dir() + "report");
