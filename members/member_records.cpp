@@ -255,8 +255,9 @@ QString updateMember(const QString &hySn, const MemberInput &m)
         level = levelFor(byPoints);
     }
     db().exec(QStringLiteral("update jxc_hyxx set hy_name=?,hy_jm=?,hl_sn=?,hh_sn=?,hy_status=?,hy_sj=?,hy_qx=?,"
-                             "hy_dqrq=?,hy_sr=?,hy_jrrq=?,hy_sex=?,hy_tele=?,hy_mobile=?,hy_email=?,hy_zjlx=?,hy_zjhm=?,"
-                             "hy_dwzy=?,hy_address=?,hy_qtxx=?,hy_note=? where hy_sn=?"),
+                             "hy_dqrq=?,hy_sr=coalesce(nullif(?,''),hy_sr),hy_jrrq=coalesce(nullif(?,''),hy_jrrq),hy_sex=?,"
+                             "hy_tele=?,hy_mobile=?,hy_email=?,hy_zjlx=?,hy_zjhm=?,hy_dwzy=?,hy_address=?,hy_qtxx=?,hy_note=? "
+                             "where hy_sn=?"),
               {name, pinyinInitialsAnsi(name), level, m.hhSn, m.enabled ? 1 : 0, m.autoLevel ? 1 : 0,
                m.hasExpiry ? 1 : 0, m.hasExpiry ? QVariant(m.expiry) : QVariant(), m.birthday, m.joinDate, m.sex,
                sqlSafeName(m.tele), sqlSafeName(m.mobile), sqlSafeName(m.email), sqlSafeName(m.idKind),

@@ -84,7 +84,8 @@ struct Enrolled {
 };
 Enrolled enrolMember(const MemberInput &m, const Payment &pay);
 // Writes an edit (card number and stored value are left as stored; both
-// points are left as stored). Returns a refusal, and writes nothing, for a
+// points are left as stored; an empty birthday or join date leaves the stored
+// one). Returns a refusal, and writes nothing, for a
 // member deleted meanwhile or a scheme or chosen level deleted meanwhile.
 QString updateMember(const QString &hySn, const MemberInput &m);
 

@@ -45,8 +45,9 @@ void TF_Hygl_Modi::FormActivate()
         auto t = [&](const char *c) { return r.text(0, QLatin1String(c)); };
         thybh->setText(t("hy_bh"));
         tname->setText(t("hy_name"));
-        comYh->selectText(t("hh_name"));
-        comJb->selectText(t("hl_name"));
+        // By code: two schemes or levels may carry one name.
+        if (!comYh->selectKey(t("hh_sn"))) comYh->selectText(t("hh_name"));
+        if (!comJb->selectKey(t("hl_sn"))) comJb->selectText(t("hl_name"));
         tjf->setText(t("hy_jf"));
         tczje->setText(t("hy_zhje"));
         cbStatus->setChecked(t("hy_status") == QLatin1String("True"));
@@ -61,7 +62,10 @@ void TF_Hygl_Modi::FormActivate()
             tdqrq->setDate(today.addMonths(12));
             tdqrq->setEnabled(false);
         }
+        m_storedBirthday = t("hy_sr");
+        m_storedJoin = t("hy_jrrq");
         if (!t("hy_sr").isEmpty()) tsr->setDate(QDate::fromString(t("hy_sr").left(10), QStringLiteral("yyyy-MM-dd")));
+        m_shownBirthday = tsr->date();
         comSex->setCurrentText(t("hy_sex"));
         tmobile->setText(t("hy_mobile"));
         ttele->setText(t("hy_tele"));
@@ -111,7 +115,12 @@ void TF_Hygl_Modi::photoClear()
 
 void TF_Hygl_Modi::btnSaveClick()
 {
-    const members::MemberInput m = input();
+    members::MemberInput m = input();
+    // A member stored without a birthday does not get the date the picker
+    // happened to show, unless the operator chose one; the join date cannot be
+    // edited here and stays as stored.
+    if (m_storedBirthday.isEmpty() && tsr->date() == m_shownBirthday) m.birthday.clear();
+    m.joinDate = m_storedJoin;
     const QString refusal = members::checkEditedMember(m_hySn, m);
     if (!refusal.isEmpty()) {
         Msg::info(refusal);

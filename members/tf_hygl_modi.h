@@ -3,6 +3,8 @@
 // are shown but not editable and are not written.
 #include "members/member_editor.h"
 
+#include <QDate>
+
 class TF_Hygl_Modi : public MemberEditor {
     Q_OBJECT
 public:
@@ -15,4 +17,6 @@ public:
 
 private:
     QString m_hySn;
+    QString m_storedBirthday, m_storedJoin;
+    QDate m_shownBirthday;
 };

@@ -1,7 +1,9 @@
 // Details of the member windows: held bills are no consumption, a batch
-// date change moves only the operator's unsent batch.
+// date change moves only the operator's unsent batch, an edit keeps what the
+// operator did not change.
 #include "tests/members/member_fixture.h"
 #include "members/tf_hygl.h"
+#include "members/tf_hygl_modi.h"
 #include "members/tf_sms.h"
 #include "ui/data_grid.h"
 
@@ -41,4 +43,20 @@ TEST_F(MemberWindowTest, BatchDateChangeMovesOnlyTheOperatorsUnsentBatch)
               "SM26031010001|" + adminName + "\nSM26031510001|小王");
     form.grab();
     execSql("delete from jxc_smshy where a_name=?", {adminName}); // nothing left to ask about on closing
+}
+
+TEST_F(MemberWindowTest, EditKeepsAnEmptyBirthdayTheJoinDateAndASchemeSharingItsName)
+{
+    addMember("100002", "8001", "甲", 0, 0, "");
+    execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1) values ('100002','不优惠',0,1.2)");
+    execSql("update jxc_hyxx set hh_sn='100002',hy_jrrq='2019-05-06' where hy_sn='100002'");
+    TF_Hygl_Modi dlg("100002");
+    dialogs.expect("F_Hygl_Modi", [](QDialog *d) {
+        ui::setText(d, "tname", "甲乙");
+        d->grab();
+        ui::click(d, "btnSave");
+    });
+    dlg.showModal();
+    EXPECT_EQ(rowsText(openSelect("select hy_name,coalesce(hy_sr,''),hy_jrrq,hh_sn from jxc_hyxx where hy_sn='100002'")),
+              "甲乙||2019-05-06|100002");
 }
