@@ -72,6 +72,7 @@ void CodeListForm::btnModiClick()
 {
     if (m_q.currentRow() < 0) return;
     mode = QStringLiteral("Modi");
+    m_editId = m_q.idAt(m_q.currentRow());
     tname->setText(m_q.text(m_stem + QStringLiteral("_name")));
     chkDefault->setChecked(m_q.flag(m_stem + QStringLiteral("_default")));
     setBtnStatus(false);
@@ -85,8 +86,16 @@ void CodeListForm::btnSaveClick()
         Msg::info(nameRequired());
         return;
     }
-    const qlonglong id = mode == QLatin1String("Modi") ? m_q.idAt(m_q.currentRow()) : -1;
-    save(id, tname->text(), chkDefault->isChecked());
+    // The row the panel was opened on, also when another row was clicked since.
+    const qlonglong id = mode == QLatin1String("Modi") ? m_editId : -1;
+    try {
+        save(id, tname->text(), chkDefault->isChecked());
+    } catch (const Refusal &r) {
+        Msg::refused(r); // deleted meanwhile: the list shows what is stored
+        reopen();
+        setBtnStatus(true);
+        return;
+    }
     reopen();
     if (id >= 0) m_q.locateId(id);
     else m_q.last();
@@ -103,6 +112,12 @@ void CodeListForm::btnDeleClick()
         Msg::info(refusal);
         return;
     }
+    const qlonglong id = m_q.idAt(m_q.currentRow());
     if (!Msg::yesNo(deleteQuestion(), Msg::kNotice)) return;
-    m_q.deleteCurrent();
+    try {
+        remove(id);
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+    }
+    reopen();
 }

@@ -34,8 +34,11 @@ protected:
     virtual QString nameRequired() const = 0;
     virtual void save(qlonglong id, const QString &name, bool isDefault) = 0;
     virtual QString deleteRefusal(const QString &name) const = 0;
+    // Deletes the row of that id, asking the guard again (Refusal).
+    virtual void remove(qlonglong id) = 0;
     virtual QString deleteQuestion() const = 0;
     virtual void reopen() = 0;
     Dataset &m_q;
     QString m_stem;
+    qlonglong m_editId = -1; // the row 修改 opened the panel on
 };

@@ -144,6 +144,17 @@ void CustomerDialog::prepare()
     buildStaffTree(chkTree);
 }
 
+void CustomerDialog::followRefusal(const QString &text)
+{
+    if (text == kPartnerWarehouseGone) {
+        fillPartnerWarehouses(*comCk);
+    } else if (text == kPartnerStaffGone) {
+        const QStringList staff = tickedStaff(chkTree);
+        buildStaffTree(chkTree);
+        tickStaff(chkTree, staff);
+    }
+}
+
 void CustomerDialog::btnTypeClick()
 {
     TF_Khgl_Type list(this);

@@ -32,6 +32,8 @@ protected:
     void prepare();
     void fillLevels();
     CustomerEntry entry() const;
+    // After a refused save: the lists drop what was deleted meanwhile.
+    void followRefusal(const QString &text);
     // The level a customer of this dialog keeps when the level list is used
     // (modify: a customer of level "1000" keeps it).
     virtual bool levelLocked() const { return false; }

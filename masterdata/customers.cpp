@@ -46,6 +46,7 @@ QString addCustomer(const CustomerEntry &e)
 {
     Connection &c = db();
     Transaction tx(c);
+    requireWarehouse(e.ckSn);
     if (e.isDefault) c.exec(QStringLiteral("update jxc_khxx set kh_default=0"));
     QStringList cols = entryColumns();
     Params values = entryValues(e);
@@ -62,10 +63,18 @@ void modifyCustomer(const QString &code, const CustomerEntry &e, bool openingEdi
 {
     Connection &c = db();
     Transaction tx(c);
-    const QString oldName = queryScalar(QStringLiteral("select kh_name from jxc_khxx where kh_sn=?"), {code});
+    const QString oldName = requirePartner(PartnerKind::Customer, code);
+    if (e.ckSn != c.scalar(QStringLiteral("select ck_sn from jxc_khxx where kh_sn=?"), {code})) requireWarehouse(e.ckSn);
     if (e.isDefault) c.exec(QStringLiteral("update jxc_khxx set kh_default=0 where kh_sn<>?"), {code});
-    const QStringList cols = entryColumns();
+    QStringList cols = entryColumns();
     Params values = entryValues(e);
+    // The balance is the posting engine's: only a new opening amount (which
+    // is then the balance) is written over it.
+    if (!openingEditable) {
+        const int at = cols.indexOf(QStringLiteral("kh_lwje"));
+        cols.removeAt(at);
+        values.removeAt(at);
+    }
     QStringList sets;
     for (const QString &col : cols) sets << col + QStringLiteral("=?");
     values << code;

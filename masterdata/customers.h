@@ -21,9 +21,12 @@ inline const QString kCustomerExistsModi = QStringLiteral("客户已经存在，
 
 // Adds the customer (code by nextSerial), its region when new and, for an
 // opening amount other than 0, its opening voucher and ledger row; one
-// transaction. Returns the code.
+// transaction. Returns the code. Refuses (Refusal) a warehouse or staff
+// member deleted meanwhile.
 QString addCustomer(const CustomerEntry &e);
 // Writes the customer of that code, its region, the rename into the ledgers
-// and, when openingEditable, the opening amount into its opening rows; one
-// transaction.
+// and, when openingEditable (a new opening amount was typed), the amount into
+// its balance and opening rows; one transaction. Refuses (Refusal) a
+// customer deleted meanwhile, an opening amount once later business came,
+// a warehouse or staff member deleted meanwhile.
 void modifyCustomer(const QString &code, const CustomerEntry &e, bool openingEditable);

@@ -150,7 +150,11 @@ void PartnerListForm::btnRForbidClick()
     Dataset &q = dataset();
     if (grid->rowCount() == 0 || q.currentRow() < 0) return;
     const qlonglong id = q.idAt(q.currentRow());
-    setPartnerForbidden(m_kind, id, actForbid->isChecked());
+    try {
+        setPartnerForbidden(m_kind, id, actForbid->isChecked());
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+    }
     reload();
 }
 
@@ -166,7 +170,11 @@ void PartnerListForm::btn_DeleClick()
         return;
     }
     if (!Msg::yesNo(s.deleteQuestion)) return;
-    deleteRow(code);
+    try {
+        deleteRow(code); // asks the guard again: business may have come meanwhile
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+    }
     reload();
 }
 
@@ -179,7 +187,11 @@ void PartnerListForm::btnRJmClick()
     const qlonglong id = q.idAt(q.currentRow());
     TF_Ghsgl_Jm dlg(q.text(s.col("name")), q.text(s.col("jm")), this);
     if (dlg.showModal() != QDialog::Accepted) return;
-    setPartnerShortCode(m_kind, id, dlg.shortCode());
+    try {
+        setPartnerShortCode(m_kind, id, dlg.shortCode());
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+    }
     reload();
 }
 

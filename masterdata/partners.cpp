@@ -1,6 +1,7 @@
 #include "masterdata/partners.h"
 #include "base/clock.h"
 #include "base/pinyin.h"
+#include "base/refusal.h"
 #include "base/text_safe.h"
 #include "books/combos.h"
 #include "books/data_module.h"
@@ -28,7 +29,8 @@ const PartnerSide &partnerSide(PartnerKind kind)
                                       QStringLiteral("该客户已发生过业务，不能删除！"),
                                       QStringLiteral("该客户为系统内置客户，不能删除！"),
                                       QStringLiteral("您确定要删除当前客户吗！"),
-                                      QStringLiteral("客户名称必须填写！")};
+                                      QStringLiteral("客户名称必须填写！"),
+                                      QStringLiteral("该客户已发生过业务，期初应收不能修改！")};
     static const PartnerSide supplier{QStringLiteral("jxc_ghsxx"),
                                       QStringLiteral("ghs"),
                                       QStringLiteral("ghs"),
@@ -37,7 +39,8 @@ const PartnerSide &partnerSide(PartnerKind kind)
                                       QStringLiteral("该供货商已发生过业务，不能删除！"),
                                       QStringLiteral("该供货商为系统内置供货商，不能删除！"),
                                       QStringLiteral("您确定要删除当前供货商吗！"),
-                                      QStringLiteral("供货商名称必须填写！")};
+                                      QStringLiteral("供货商名称必须填写！"),
+                                      QStringLiteral("该供货商已发生过业务，期初应付不能修改！")};
     return kind == PartnerKind::Customer ? customer : supplier;
 }
 
@@ -95,11 +98,28 @@ void updateOpeningAmount(PartnerKind kind, const QString &code, double amount)
     const PartnerSide &s = partnerSide(kind);
     Connection &c = db();
     Transaction tx(c);
+    if (!openingAmountEditable(kind, code)) throw Refusal(s.openingLocked);
     for (const char *table : {"jxc_ysyfk", "jxc_ysyfk_dj"})
         c.exec(QStringLiteral("update %1 set k_ljje=?,k_yfje=? where k_type=? and k_ghskh=? and k_djtxt=?")
                    .arg(QLatin1String(table)),
                {amount, amount, s.kType, code, s.openingText});
     tx.commit();
+}
+
+QString requirePartner(PartnerKind kind, const QString &code)
+{
+    const PartnerSide &s = partnerSide(kind);
+    const ResultSet rs = db().select(QStringLiteral("select %1 from %2 where %3=? limit 1").arg(s.col("name"), s.table, s.col("sn")),
+                                     {code});
+    if (rs.isEmpty()) throw Refusal(kRowGone);
+    return rs.text(0, 0);
+}
+
+void requireWarehouse(const QString &ckSn)
+{
+    if (ckSn == QLatin1String("-1")) return;
+    if (db().scalar(QStringLiteral("select 1 from jxc_ckxx where ck_sn=? limit 1"), {ckSn}).isEmpty())
+        throw Refusal(kPartnerWarehouseGone);
 }
 
 void renameInLedgers(const QString &code, const QString &oldName, const QString &newName)
@@ -143,6 +163,7 @@ void deletePartner(PartnerKind kind, const QString &code)
     const PartnerSide &s = partnerSide(kind);
     Connection &c = db();
     Transaction tx(c);
+    if (const QString refusal = partnerDeleteRefusal(kind, code); !refusal.isEmpty()) throw Refusal(refusal);
     c.exec(QStringLiteral("delete from %1 where %2=?").arg(s.table, s.col("sn")), {code});
     for (const char *table : {"jxc_ysyfk_dj", "jxc_ysyfk"})
         c.exec(QStringLiteral("delete from %1 where k_type=? and k_ghskh=? and k_djlx=? and k_djtxt=?").arg(QLatin1String(table)),
@@ -155,13 +176,15 @@ QString storedShortCode(const QString &typed) { return sqlSafeName(typed.trimmed
 void setPartnerShortCode(PartnerKind kind, qlonglong id, const QString &typed)
 {
     const PartnerSide &s = partnerSide(kind);
-    execSql(QStringLiteral("update %1 set %2=? where id=?").arg(s.table, s.col("jm")), {storedShortCode(typed), id});
+    if (db().exec(QStringLiteral("update %1 set %2=? where id=?").arg(s.table, s.col("jm")), {storedShortCode(typed), id}) == 0)
+        throw Refusal(kRowGone);
 }
 
 void setPartnerForbidden(PartnerKind kind, qlonglong id, bool on)
 {
     const PartnerSide &s = partnerSide(kind);
-    execSql(QStringLiteral("update %1 set %2=? where id=?").arg(s.table, s.col("forbid")), {on ? 1 : 0, id});
+    if (db().exec(QStringLiteral("update %1 set %2=? where id=?").arg(s.table, s.col("forbid")), {on ? 1 : 0, id}) == 0)
+        throw Refusal(kRowGone);
 }
 
 void openPartnerList(Dataset &q, PartnerKind kind)
@@ -197,9 +220,11 @@ QStringList partnerKeyFields(PartnerKind kind)
 QString staffCodesOf(const QStringList &names)
 {
     QString codes;
-    for (const QString &n : names)
-        codes += queryScalar(QStringLiteral("select u_sn from jxc_user where u_name=? order by id limit 1"), {n}) +
-                 QLatin1Char(',');
+    for (const QString &n : names) {
+        const ResultSet rs = db().select(QStringLiteral("select u_sn from jxc_user where u_name=? order by id limit 1"), {n});
+        if (rs.isEmpty()) throw Refusal(kPartnerStaffGone);
+        codes += rs.text(0, 0) + QLatin1Char(',');
+    }
     return codes;
 }
 
@@ -230,8 +255,21 @@ void saveNamedRow(const QString &table, const QString &stem, qlonglong id, const
         QStringList sets;
         for (const QString &col : cols) sets << col + QStringLiteral("=?");
         values << id;
-        c.exec(QStringLiteral("update %1 set %2 where id=?").arg(table, sets.join(u',')), values);
+        if (c.exec(QStringLiteral("update %1 set %2 where id=?").arg(table, sets.join(u',')), values) == 0)
+            throw Refusal(kRowGone);
     }
+    tx.commit();
+}
+
+// Deletes the row of that id unless its guard refuses (asked in the delete's transaction).
+void deleteNamedRow(const QString &table, const QString &stem, qlonglong id, QString (*refusalOf)(const QString &))
+{
+    Connection &c = db();
+    Transaction tx(c);
+    const ResultSet rs = c.select(QStringLiteral("select %1_name from %2 where id=?").arg(stem, table), {id});
+    if (rs.isEmpty()) return; // gone already
+    if (const QString refusal = refusalOf(rs.text(0, 0)); !refusal.isEmpty()) throw Refusal(refusal);
+    c.exec(QStringLiteral("delete from %1 where id=?").arg(table), {id});
     tx.commit();
 }
 } // namespace
@@ -252,6 +290,13 @@ QString zoneDeleteRefusal(const QString &name)
 void saveGhsType(qlonglong id, const QString &typedName, bool isDefault)
 {
     saveNamedRow(QStringLiteral("jxc_ghstype"), QStringLiteral("gt"), id, storedPartnerName(typedName), isDefault, false);
+}
+
+void deleteZone(qlonglong id) { deleteNamedRow(QStringLiteral("jxc_zone"), QStringLiteral("z"), id, &zoneDeleteRefusal); }
+
+void deleteGhsType(qlonglong id)
+{
+    deleteNamedRow(QStringLiteral("jxc_ghstype"), QStringLiteral("gt"), id, &ghsTypeDeleteRefusal);
 }
 
 QString ghsTypeDeleteRefusal(const QString &name)

@@ -173,17 +173,29 @@ void SupplierDialog::btnTypeClick()
 bool SupplierDialog::load(const QString &code)
 {
     const ResultSet rs = openSelect(QStringLiteral("select * from jxc_ghsxx where ghs_sn=?"), {code});
-    if (rs.isEmpty()) return false;
+    if (rs.isEmpty()) {
+        // Deleted at another workstation since the caller read it.
+        if (!code.isEmpty()) Msg::info(kRowGone);
+        return false;
+    }
     m_code = code;
     m_id = rs.value(0, "id").toLongLong();
     for (auto it = edits.begin(); it != edits.end(); ++it) it.value()->setText(rs.text(0, it.key()));
+    m_loadedDateText.clear();
+    m_shownDate.clear();
     for (auto it = dates.begin(); it != dates.end(); ++it) {
-        const QDate d = QDate::fromString(rs.text(0, it.key()).left(10), QStringLiteral("yyyy-MM-dd"));
+        const QString stored = rs.text(0, it.key());
+        const QDate d = QDate::fromString(stored.left(10), QStringLiteral("yyyy-MM-dd"));
         it.value()->setDate(d.isValid() ? d : sysToday());
+        if (!d.isValid()) {
+            m_loadedDateText.insert(it.key(), stored);
+            m_shownDate.insert(it.key(), it.value()->date());
+        }
     }
     tZone->setText(rs.text(0, "z_name"));
     comType->setCurrentIndex(comType->indexOfText(rs.text(0, "gt_name")));
     ghs_lwje->setText(amountBoxText(rs.num(0, "ghs_lwje")));
+    m_loadedAmount = ghs_lwje->text();
     chkDefault->setChecked(rs.text(0, "ghs_default") == QLatin1String("True"));
     chkForbid->setChecked(rs.text(0, "ghs_forbid") == QLatin1String("True"));
     chkJy->setChecked(rs.text(0, "ghs_jy") == QLatin1String("True"));
@@ -200,8 +212,13 @@ SupplierEntry SupplierDialog::entry() const
 {
     SupplierEntry e;
     for (auto it = edits.begin(); it != edits.end(); ++it) e.values.insert(it.key(), it.value()->text());
-    for (auto it = dates.begin(); it != dates.end(); ++it)
-        e.values.insert(it.key(), it.value()->date().toString(QStringLiteral("yyyy-MM-dd")));
+    for (auto it = dates.begin(); it != dates.end(); ++it) {
+        // A licence without a stored date does not get today's by being opened.
+        if (m_loadedDateText.contains(it.key()) && it.value()->date() == m_shownDate.value(it.key()))
+            e.values.insert(it.key(), m_loadedDateText.value(it.key()));
+        else
+            e.values.insert(it.key(), it.value()->date().toString(QStringLiteral("yyyy-MM-dd")));
+    }
     e.values.insert(QStringLiteral("gt_name"), comType->currentIndex() >= 0 ? comType->currentText() : QString());
     e.values.insert(QStringLiteral("z_name"), tZone->text());
     e.lwje = amountBoxValue(ghs_lwje);
@@ -224,5 +241,20 @@ void SupplierDialog::btnOKClick()
         Msg::info(kSupplierNameRequired);
         return;
     }
-    save(e);
+    try {
+        save(e);
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+        if (r.text() == kRowGone) {
+            reject();
+        } else if (r.text() == partnerSide(PartnerKind::Supplier).openingLocked) {
+            m_openingEditable = false;
+            ghs_lwje->setText(m_loadedAmount);
+            ghs_lwje->setEnabled(false);
+        } else if (r.text() == kPartnerWarehouseGone) {
+            fillPartnerWarehouses(*comCk);
+        }
+    }
 }
+
+bool SupplierDialog::newOpening() const { return m_openingEditable && ghs_lwje->text() != m_loadedAmount; }

@@ -4,6 +4,7 @@
 #include "masterdata/suppliers.h"
 #include "ui/form.h"
 
+#include <QDate>
 #include <QHash>
 
 class KeyedCombo;
@@ -47,5 +48,11 @@ protected:
     QString m_code;
     qlonglong m_id = -1;
     bool m_openingEditable = false;
-    QString m_keptCkSn, m_keptCkName;
+    // A new opening amount was typed (the box shows the balance rounded, and
+    // the balance may have moved meanwhile: only a typed one is written).
+    bool newOpening() const;
+    QString m_keptCkSn, m_keptCkName, m_loadedAmount;
+    // Stored dates that are no date (empty): kept while their picker is untouched.
+    QHash<QString, QString> m_loadedDateText;
+    QHash<QString, QDate> m_shownDate;
 };

@@ -5,6 +5,8 @@
 #include "books/combos.h"
 #include "books/data_module.h"
 #include "books/serials.h"
+#include "base/refusal.h"
+#include "ui/dataset.h"
 
 #include <QFile>
 
@@ -100,6 +102,7 @@ QString addSupplier(const SupplierEntry &e)
 {
     Connection &c = db();
     Transaction tx(c);
+    requireWarehouse(e.ckSn);
     if (e.isDefault) c.exec(QStringLiteral("update jxc_ghsxx set ghs_default=0"));
     QStringList cols;
     Params values;
@@ -118,11 +121,19 @@ void modifySupplier(const QString &code, const SupplierEntry &e, bool brief, boo
 {
     Connection &c = db();
     Transaction tx(c);
-    const QString oldName = queryScalar(QStringLiteral("select ghs_name from jxc_ghsxx where ghs_sn=?"), {code});
+    const QString oldName = requirePartner(PartnerKind::Supplier, code);
+    if (e.ckSn != c.scalar(QStringLiteral("select ck_sn from jxc_ghsxx where ghs_sn=?"), {code})) requireWarehouse(e.ckSn);
     if (e.isDefault) c.exec(QStringLiteral("update jxc_ghsxx set ghs_default=0 where ghs_sn<>?"), {code});
     QStringList cols;
     Params values;
     entryColumns(e, brief, cols, values);
+    // The balance is the posting engine's: only a new opening amount (which
+    // is then the balance) is written over it.
+    if (!openingEditable) {
+        const int at = cols.indexOf(QStringLiteral("ghs_lwje"));
+        cols.removeAt(at);
+        values.removeAt(at);
+    }
     QStringList sets;
     for (const QString &col : cols) sets << col + QStringLiteral("=?");
     values << code;
@@ -140,9 +151,10 @@ QString copyCustomerToSupplier(qlonglong customerId)
     const ResultSet kh = c.select(QStringLiteral("select a.*,b.kt_name as ktname from jxc_khxx a left join jxc_khtype b "
                                                  "on a.kt_sn=b.kt_sn where a.id=?"),
                                   {customerId});
-    if (kh.isEmpty()) return {};
+    if (kh.isEmpty()) throw Refusal(kRowGone);
     const QString name = kh.text(0, "kh_name");
-    if (!c.scalar(QStringLiteral("select id from jxc_ghsxx where ghs_name=? limit 1"), {name}).isEmpty()) return {};
+    if (!c.scalar(QStringLiteral("select id from jxc_ghsxx where ghs_name=? limit 1"), {name}).isEmpty())
+        throw Refusal(kSupplierCopyExists);
     // The level's current name; the name stored on the row when the level is gone.
     QString type = kh.text(0, "ktname");
     if (type.isEmpty()) type = kh.text(0, "kt_name");

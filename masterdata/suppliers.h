@@ -43,13 +43,15 @@ inline const QString kLongTermDate = QStringLiteral("9999-12-31");
 // for an opening amount other than 0, its opening voucher; one transaction.
 QString addSupplier(const SupplierEntry &e);
 // Writes the supplier of that code from the full (brief=false) or the short
-// dialog, its region, the rename into the ledgers and, when openingEditable,
-// the opening amount; one transaction.
+// dialog, its region, the rename into the ledgers and, when openingEditable
+// (a new opening amount was typed), the amount into its balance and opening
+// rows; one transaction. Refuses (Refusal) as modifyCustomer does.
 void modifySupplier(const QString &code, const SupplierEntry &e, bool brief, bool openingEditable);
 
 // Creates a supplier from the customer of that id: its contact data, its
-// level's name as type, no opening voucher. Returns the new code, or "" when
-// a supplier of that name exists already (kSupplierCopyExists).
+// level's name as type, no opening voucher. Returns the new code; refuses
+// (Refusal) when a supplier of that name exists already (kSupplierCopyExists)
+// or the customer was deleted meanwhile (kRowGone).
 QString copyCustomerToSupplier(qlonglong customerId);
 
 // <program folder>picture/ghs<code>_1.jpg .. _3.jpg

@@ -2,6 +2,7 @@
 #include "books/combos.h"
 #include "masterdata/suppliers.h"
 #include "ui/data_grid.h"
+#include "ui/dataset.h"
 #include "ui/msg_box.h"
 #include "ui/typed_chars.h"
 
@@ -84,11 +85,12 @@ void TF_Ghsgl_Copy::btnOKClick()
         reject();
         return;
     }
-    const QString code = copyCustomerToSupplier(q.idAt(q.currentRow()));
-    if (code.isEmpty()) {
-        Msg::info(kSupplierCopyExists);
+    try {
+        savedCode = copyCustomerToSupplier(q.idAt(q.currentRow()));
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+        if (r.text() == kRowGone) FormActivate(); // the customers as stored now
         return;
     }
-    savedCode = code;
     accept();
 }

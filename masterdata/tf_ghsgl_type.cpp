@@ -53,3 +53,4 @@ void TF_Ghsgl_Type::reopen()
     qType().setTable(QStringLiteral("jxc_ghstype"));
     qType().open(QStringLiteral("select * from jxc_ghstype order by id"));
 }
+void TF_Ghsgl_Type::remove(qlonglong id) { deleteGhsType(id); }

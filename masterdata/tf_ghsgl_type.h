@@ -19,6 +19,7 @@ protected:
     QString nameRequired() const override;
     void save(qlonglong id, const QString &name, bool isDefault) override;
     QString deleteRefusal(const QString &name) const override;
+    void remove(qlonglong id) override;
     QString deleteQuestion() const override;
     void reopen() override;
 };

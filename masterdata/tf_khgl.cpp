@@ -55,7 +55,8 @@ void TF_Khgl::btn_ModiClick()
     Dataset &q = dataset();
     if (grid->rowCount() == 0 || q.currentRow() < 0) return;
     TF_Khgl_Modi dlg(q.text(QStringLiteral("kh_sn")), this);
-    if (dlg.showModal() == QDialog::Accepted) reload();
+    dlg.showModal();
+    reload(); // also after a customer found deleted meanwhile
 }
 
 void TF_Khgl::btn_SearchClick()

@@ -33,6 +33,12 @@ void TF_Khgl_Add::btnOKClick()
         return;
     }
     if (partnerNameTaken(PartnerKind::Customer, e.name, -1) && !Msg::yesNo(kCustomerExistsAdd)) return;
-    savedCode = addCustomer(e);
+    try {
+        savedCode = addCustomer(e);
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+        followRefusal(r.text());
+        return;
+    }
     accept();
 }

@@ -1,6 +1,7 @@
 #include "masterdata/tf_khgl_modi.h"
 #include "books/data_module.h"
 #include "masterdata/partner_widgets.h"
+#include "ui/dataset.h"
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
 
@@ -22,6 +23,8 @@ void TF_Khgl_Modi::FormActivate()
                                                    "on a.kt_sn=b.kt_sn where a.kh_sn=?"),
                                     {m_code});
     if (rs.isEmpty()) {
+        // Deleted at another workstation since the list was read.
+        if (!m_code.isEmpty()) Msg::info(kRowGone);
         reject();
         return;
     }
@@ -36,6 +39,7 @@ void TF_Khgl_Modi::FormActivate()
     kh_zczh->setText(rs.text(0, "kh_zczh"));
     kh_note->setText(rs.text(0, "kh_note"));
     kh_lwje->setText(amountBoxText(rs.num(0, "kh_lwje")));
+    m_loadedAmount = kh_lwje->text();
     tZone->setText(rs.text(0, "z_name"));
     chkDefault->setChecked(rs.text(0, "kh_default") == QLatin1String("True"));
     chkForbid->setChecked(rs.text(0, "kh_forbid") == QLatin1String("True"));
@@ -62,6 +66,22 @@ void TF_Khgl_Modi::btnOKClick()
         return;
     }
     if (partnerNameTaken(PartnerKind::Customer, e.name, m_id) && !Msg::yesNo(kCustomerExistsModi)) return;
-    modifyCustomer(m_code, e, m_openingEditable);
+    // The amount is written only when a new one was typed: the box shows the
+    // balance rounded, and the balance may have moved meanwhile.
+    const bool newOpening = m_openingEditable && kh_lwje->text() != m_loadedAmount;
+    try {
+        modifyCustomer(m_code, e, newOpening);
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+        followRefusal(r.text());
+        if (r.text() == kRowGone) {
+            reject();
+        } else if (r.text() == partnerSide(PartnerKind::Customer).openingLocked) {
+            m_openingEditable = false;
+            kh_lwje->setText(m_loadedAmount);
+            kh_lwje->setEnabled(false);
+        }
+        return;
+    }
     accept();
 }

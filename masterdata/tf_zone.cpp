@@ -51,3 +51,4 @@ void TF_Zone::save(qlonglong id, const QString &name, bool isDefault) { saveZone
 QString TF_Zone::deleteRefusal(const QString &name) const { return zoneDeleteRefusal(name); }
 QString TF_Zone::deleteQuestion() const { return QStringLiteral("您确定要删除当前地区吗！"); }
 void TF_Zone::reopen() { openZones(); }
+void TF_Zone::remove(qlonglong id) { deleteZone(id); }

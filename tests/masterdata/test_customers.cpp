@@ -12,6 +12,7 @@
 #include "ui/form_registry.h"
 #include "ui/keyed_combo.h"
 #include "tests/support/report_support.h"
+#include "tests/support/scripted_prompter.h"
 #include "tests/support/test_support.h"
 
 #include <QAction>
@@ -186,6 +187,78 @@ TEST_F(CustomerTest, ModifyRenamesOwnRowsAndOpeningAmountWhileLatest)
             ui::key(m, Qt::Key_Escape);
         });
         ui::click(list, "btn_Modi");
+    });
+}
+
+// What another workstation does while a dialog or question is open, and a
+// balance the dialog shows rounded.
+TEST_F(CustomerTest, ChangesMeanwhileAtAnotherWorkstation)
+{
+    CustomerEntry e;
+    e.name = "甲公司";
+    e.lwje = -50;
+    const QString code = addCustomer(e);
+    execSql("update jxc_khxx set kh_lwje=-50.125 where kh_sn=?", {code});
+    for (const char *t : {"jxc_ysyfk", "jxc_ysyfk_dj"})
+        execSql(QStringLiteral("update %1 set k_yfje=-50.125,k_ljje=-50.125 where k_ghskh=?").arg(QLatin1String(t)), {code});
+    auto modify = [this, code](std::function<void(QDialog *)> steps) {
+        inList([&](TF_Khgl *list) {
+            ASSERT_TRUE(dmSet("Q_Khxx").locate("kh_sn", code));
+            dialogs.expect("F_Khgl_Modi", steps);
+            ui::click(list, "btn_Modi");
+        });
+    };
+    // Saving other fields keeps the balance the box shows rounded.
+    modify([](QDialog *m) {
+        ui::setText(m, "kh_tele", "0571");
+        ui::key(m, Qt::Key_F5);
+    });
+    EXPECT_EQ(kh("kh_lwje", "甲公司"), "-50.125");
+    EXPECT_EQ(ledger("jxc_ysyfk", code), "YS|期初应收款|-50.125|-50.125");
+    // A sale posted meanwhile: the new opening amount is refused, the rest saved.
+    modify([this, code](QDialog *m) {
+        EXPECT_TRUE(ui::find<QLineEdit>(m, "kh_lwje")->isEnabled());
+        execSql("insert into jxc_ysyfk (gl_djh,k_type,k_ghskh,k_djlx,k_djtxt,k_yfje,k_ljje) values "
+                "('XS2612120001','kh',?,'XS','销售单',10,-40.125)", {code});
+        execSql("update jxc_khxx set kh_lwje=-40.125 where kh_sn=?", {code});
+        ui::setText(m, "kh_lwje", "-80");
+        ui::setText(m, "kh_name", "甲集团");
+        boxes.expect("该客户已发生过业务，期初应收不能修改！");
+        ui::key(m, Qt::Key_F5);
+        EXPECT_FALSE(ui::find<QLineEdit>(m, "kh_lwje")->isEnabled());
+        ui::key(m, Qt::Key_F5);
+    });
+    EXPECT_EQ(kh("kh_lwje", "甲集团"), "-40.125");
+    EXPECT_EQ(ledger("jxc_ysyfk", code), "YS|期初应收款|-50.125|-50.125\nXS|销售单|10|-40.125");
+    EXPECT_EQ(ledger("jxc_ysyfk_dj", code), "YS|期初应收款|-50.125|-50.125");
+    // Business saved after the delete question is asked: the delete refuses.
+    execSql("insert into jxc_xsd (gl_djh,kh_sn) values ('XD2612120001',?)", {code});
+    EXPECT_EQ(refusalOf([&] { deletePartner(PartnerKind::Customer, code); }), "该客户已发生过业务，不能删除！");
+    EXPECT_EQ(kh("kh_sn", "甲集团"), code);
+    // Deleted meanwhile: modify, disable and short code say so and write nothing.
+    modify([this, code](QDialog *m) {
+        execSql("delete from jxc_khxx where kh_sn=?", {code});
+        ui::setText(m, "tZone", "新地区");
+        boxes.expect(kRowGone);
+        ui::key(m, Qt::Key_F5);
+        EXPECT_FALSE(m->isVisible());
+    });
+    EXPECT_EQ(queryScalar("select count(*) from jxc_zone where z_name='新地区'"), "0");
+    execSql("insert into jxc_khxx (kh_sn,kh_name,kt_sn) values ('100009','乙公司','1000')");
+    inList([this](TF_Khgl *list) {
+        ASSERT_TRUE(dmSet("Q_Khxx").locate("kh_sn", "100009"));
+        execSql("delete from jxc_khxx where kh_sn='100009'");
+        boxes.expect(kRowGone);
+        list->actForbid->trigger();
+        ASSERT_TRUE(dmSet("Q_Khxx").locate("kh_sn", "100001"));
+        const qlonglong id = dmSet("Q_Khxx").idAt(dmSet("Q_Khxx").currentRow());
+        dialogs.expect("F_Ghsgl_Jm", [id](QDialog *j) {
+            execSql("delete from jxc_khxx where id=?", {id});
+            ui::key(j, Qt::Key_F5);
+        });
+        boxes.expect(kRowGone);
+        list->actJm->trigger();
+        EXPECT_EQ(list->grid->rowCount(), 0);
     });
 }
 

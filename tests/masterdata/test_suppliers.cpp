@@ -13,6 +13,7 @@
 #include "ui/dataset.h"
 #include "ui/form_registry.h"
 #include "ui/keyed_combo.h"
+#include "tests/support/scripted_prompter.h"
 #include "tests/support/test_support.h"
 
 #include <QAction>
@@ -240,9 +241,29 @@ TEST_F(SupplierTest, CopyFromCustomerAndShortCode)
             ui::key(j, Qt::Key_F5);
         });
         list->actJm->trigger();
+        // A customer deleted since the copy dialog read them.
+        dialogs.expect("F_Ghsgl_Copy", [this](QDialog *d) {
+            ui::setText(d, "tkey", "普通");
+            execSql("delete from jxc_khxx where kh_sn='100001'");
+            boxes.expect(kRowGone);
+            ui::key(d, Qt::Key_F5);
+            EXPECT_EQ(ui::find<DataGrid>(d, "grid")->rowCount(), 0);
+            ui::key(d, Qt::Key_Escape);
+        });
+        ui::click(list, "btn_Copy");
     });
     EXPECT_EQ(ghs("ghs_sn||'|'||gt_name||'|'||z_name||'|'||ghs_lxr||'|'||ghs_lwje||'|'||ghs_jm", "双向伙伴"),
               "100002|二级|省会地区|赵|0|SXHB2");
+    // The copy has no licence dates: saving it gives only the one picked.
+    inList([this](TF_Ghsgl *list) {
+        ASSERT_TRUE(dmSet("Q_Ghsxx").locate("ghs_name", "双向伙伴"));
+        dialogs.expect("F_Ghsgl_Add", [](QDialog *a) {
+            ui::find<QDateEdit>(a, "ghs_wtrq")->setDate(QDate(2027, 6, 30));
+            ui::key(a, Qt::Key_F5);
+        });
+        ui::click(list, "btn_Modi");
+    });
+    EXPECT_EQ(ghs("ghs_wtrq||'|'||ghs_yyrq||'|'||ghs_xkrq||'|'||ghs_wtrrq1", "双向伙伴"), "2027-06-30|||");
     EXPECT_EQ(queryScalar("select count(*) from jxc_ghsxx where ghs_name='双向伙伴'"), "1");
     EXPECT_EQ(queryScalar("select count(*) from jxc_ysyfk where k_type='ghs'"), "0");
 }
@@ -308,6 +329,7 @@ TEST_F(SupplierTest, RegionListTypesAndSearch)
         ui::click(z, "btnModi");
         ui::check(z, "chkDefault", true);
         ui::setText(z, "tname", "其它区域");
+        ASSERT_TRUE(q.locate("z_name", "地市区域")); // another row clicked meanwhile
         ui::click(z, "btnSave");
         ui::click(z, "btnAdd");
         boxes.expect("地区名称必须填写！");
@@ -322,6 +344,15 @@ TEST_F(SupplierTest, RegionListTypesAndSearch)
     EXPECT_EQ(queryScalar("select count(*) from jxc_zone where z_name='省会地区'"), "0");
     EXPECT_EQ(queryScalar("select group_concat(z_name) from jxc_zone where z_default=1"), "其它区域");
     EXPECT_EQ(queryScalar("select z_name from jxc_khxx where kh_name='客户用地区'"), "其他区域"); // a rename stays in the list
+    EXPECT_EQ(queryScalar("select count(*) from jxc_zone where z_name='地市区域'"), "1");
+    // A region or type named meanwhile at another workstation is not deleted.
+    const QString id = queryScalar("select id from jxc_zone where z_name='其它区域'");
+    execSql("update jxc_khxx set z_name='其它区域' where kh_name='客户用地区'");
+    EXPECT_EQ(refusalOf([&] { deleteZone(id.toLongLong()); }), "该地区供货商在使用，不能删除！");
+    execSql("insert into jxc_ghsxx (ghs_sn,ghs_name,gt_name) values ('100003','新类型用','C级供货商')");
+    EXPECT_EQ(refusalOf([] { deleteGhsType(queryScalar("select id from jxc_ghstype where gt_name='C级供货商'").toLongLong()); }),
+              "该类型供货商在使用，不能删除！");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_zone where z_name='其它区域'"), "1");
 
     dialogs.expect("F_Ghsgl_Type", [this](QDialog *t) {
         t->grab();
