@@ -19,7 +19,7 @@ namespace
 ResultSet setRow(const QString &id)
 {
     const ResultSet rs = dbZT().select(QStringLiteral("select * from jxc_xtzt where id=?"), {id});
-    if (rs.isEmpty()) throw BookCopyError(QStringLiteral("帐套不存在"));
+    if (rs.isEmpty()) throw BookCopyError(QStringLiteral("该帐套已被删除！"));
     return rs;
 }
 
@@ -70,16 +70,29 @@ QString createAccountSet(const AccountSetFields &f, QString *snOut)
 {
     const QString name = f.name.trimmed();
     if (name.isEmpty()) return kSetNameRequired;
-    const QString sn = nextSerialZT(QStringLiteral("jxc_xtzt"), QStringLiteral("zt_sn"));
-    const QString file = QStringLiteral("jxc_") + sn + QStringLiteral(".mdb");
-    buildNewBook(setFilePath(file));
+    // The list stays locked from the serial to the row, so that two
+    // workstations never draw the same serial, and a serial whose file is
+    // already in data/ (a set taken off the list, a copied-in book) is passed
+    // over: a new book never replaces an existing file.
     Transaction tx(dbZT());
-    if (f.isDefault) execSqlZT(QStringLiteral("update jxc_xtzt set zt_default=0"));
-    execSqlZT(QStringLiteral("insert into jxc_xtzt "
-                             "(zt_sn,zt_name,zt_default,zt_forbid,zt_note,zt_dbname,zt_dbpwd) "
-                             "values (?,?,?,?,?,?,'')"),
-              {sn, sqlSafe(name), f.isDefault ? 1 : 0, f.forbid ? 1 : 0, sqlSafe(f.note.trimmed()), file});
-    tx.commit();
+    QString sn = nextSerialZT(QStringLiteral("jxc_xtzt"), QStringLiteral("zt_sn"));
+    auto fileOf = [](const QString &serial) { return QStringLiteral("jxc_") + serial + QStringLiteral(".mdb"); };
+    while (QFileInfo::exists(setFilePath(fileOf(sn))) || QFileInfo::exists(setFilePath(fileOf(sn)) + QStringLiteral("-journal")))
+        sn = QString::number(sn.toLongLong() + 1);
+    const QString file = fileOf(sn);
+    buildNewBook(setFilePath(file));
+    try {
+        if (f.isDefault) execSqlZT(QStringLiteral("update jxc_xtzt set zt_default=0"));
+        execSqlZT(QStringLiteral("insert into jxc_xtzt "
+                                 "(zt_sn,zt_name,zt_default,zt_forbid,zt_note,zt_dbname,zt_dbpwd) "
+                                 "values (?,?,?,?,?,?,'')"),
+                  {sn, sqlSafe(name), f.isDefault ? 1 : 0, f.forbid ? 1 : 0, sqlSafe(f.note.trimmed()), file});
+        tx.commit();
+    } catch (...) {
+        // no row names the new file: it goes again
+        QFile::remove(setFilePath(file));
+        throw;
+    }
     if (snOut) *snOut = sn;
     return {};
 }
@@ -120,6 +133,10 @@ QString deleteSetRefusal(const QString &id)
 
 void deleteAccountSet(const QString &id)
 {
+    // asked again: another workstation may have signed in to the set while
+    // the question was on screen
+    const QString refusal = deleteSetRefusal(id);
+    if (!refusal.isEmpty()) throw BookCopyError(refusal);
     const QString path = setFilePath(setRow(id).text(0, QStringLiteral("zt_dbname")));
     {
         Transaction tx(dbZT());
@@ -154,6 +171,7 @@ QString restoreAccountSet(const QString &id, const QString &from, const CopyProg
     const ResultSet row = setRow(id);
     const QString path = setFilePath(row.text(0, QStringLiteral("zt_dbname")));
     if (isSetInUse(row.text(0, QStringLiteral("zt_dbname")))) throw BookCopyError(kSetInUseRestoreHere);
+    if (sameFilePath(from, path)) throw BookCopyError(kRestoreFromItself);
     if (!checkBookFile(from).isEmpty()) throw BookCopyError(kNotABookMessage);
     if (fileUsedByOtherProcess(path)) throw BookCopyError(kAccountSetInUseMessage);
     QString safety;
@@ -161,6 +179,23 @@ QString restoreAccountSet(const QString &id, const QString &from, const CopyProg
         const QString folder = defaultBackupFolder();
         QDir().mkpath(folder);
         safety = folder + backupFileName(row.text(0, QStringLiteral("zt_name")), sysNow());
+        if (isDamagedBookFile(path)) {
+            // A damaged book opens for nobody and cannot be copied page by
+            // page: its bytes are kept as they are, and the restored book
+            // takes its place whole (checked before it is renamed in).
+            const QString journal = path + QStringLiteral("-journal");
+            for (const QString &f : {safety, safety + QStringLiteral("-journal")}) QFile::remove(f);
+            if (!QFile::copy(path, safety) ||
+                (QFileInfo::exists(journal) && !QFile::copy(journal, safety + QStringLiteral("-journal"))))
+                throw BookCopyError(kBackupFailedPrefix + QStringLiteral("无法复制 ") + path);
+            try {
+                backupBookFile(from, path, progress);
+            } catch (const BookCopyError &e) {
+                throw BookCopyError(kRestoreFailedPrefix + e.reason());
+            }
+            QFile::remove(journal);
+            return safety;
+        }
         try {
             backupBookFile(path, safety, [&progress](int p) {
                 if (progress) progress(p / 2);

@@ -23,6 +23,7 @@ QString setFilePath(const QString &dbName);
 // Creates a set: its book is made from the schema alone in a temporary file,
 // renamed to data/jxc_<serial>.mdb, and only then its row is inserted (a
 // default set clears the flag of every other row in the same transaction).
+// A serial whose file is already in data/ is passed over.
 // Returns the refusal ("" when done); *sn gets the serial.
 QString createAccountSet(const AccountSetFields &f, QString *sn = nullptr);
 // Edits the row in place; a default clears the other rows' flag; the
@@ -42,6 +43,7 @@ QString backupAccountSet(const QString &id, const QString &folder, const CopyPro
 QString restoreSetRefusal(const QString &id);
 // Restores a set other than the one in use from `from`: the file must be a
 // book, the set must not be open in another process; the set's current file
-// is first backed up into the default backup folder. Returns that backup
-// ("" when the set had no file yet).
+// is first backed up into the default backup folder (a damaged file as its
+// bytes are, and the restored book then replaces it whole). Returns that
+// backup ("" when the set had no file yet).
 QString restoreAccountSet(const QString &id, const QString &from, const CopyProgress &progress = {});

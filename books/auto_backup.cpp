@@ -96,9 +96,10 @@ void saveBackupSettings(const BackupSettings &s)
 
 QString restoreSetInUse(const QString &from, const CopyProgress &progress)
 {
-    if (!checkBookFile(from).isEmpty()) throw BookCopyError(kNotABookMessage);
     Connection &c = db();
     const QString setPath = c.path();
+    if (sameFilePath(from, setPath)) throw BookCopyError(kRestoreFromItself);
+    if (!checkBookFile(from).isEmpty()) throw BookCopyError(kNotABookMessage);
     if (fileUsedByOtherProcess(setPath)) throw BookCopyError(kAccountSetInUseMessage);
     QString folder = withTrailingSlash(queryScalar(QStringLiteral("select back_path from jxc_backup")).trimmed());
     if (folder.isEmpty()) folder = defaultBackupFolder();

@@ -177,6 +177,48 @@ QString checkBookFile(const QString &path)
     return checkHandle(h.db);
 }
 
+bool sameFilePath(const QString &a, const QString &b)
+{
+    auto key = [](const QString &p) {
+        const QFileInfo fi(p);
+        const QString c = fi.canonicalFilePath();
+        return c.isEmpty() ? fi.absoluteFilePath() : c;
+    };
+    return !a.isEmpty() && !b.isEmpty() && key(a) == key(b);
+}
+
+bool isDamagedBookFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.exists() || !f.open(QIODevice::ReadOnly)) return false;
+    if (f.read(16) != QByteArray("SQLite format 3\0", 16)) return true;
+    f.close();
+    Handle h;
+    const QByteArray p = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    if (sqlite3_open_v2(p.constData(), &h.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return false;
+    sqlite3_busy_timeout(h.db, 10000);
+    // Only what the file itself says counts: a lock or an I/O error is no
+    // sign of damage.
+    auto damaged = [](int rc) { return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB; };
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(h.db, "pragma quick_check", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return damaged(sqlite3_extended_errcode(h.db) & 0xff);
+    QStringList check;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        check << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return damaged(rc & 0xff);
+    if (check != QStringList{QStringLiteral("ok")}) return true;
+    try {
+        const QStringList tables = columnRaw(h.db, "select lower(name) from sqlite_master where type='table'");
+        for (const QString &t : coreBookTables())
+            if (!tables.contains(t)) return true;
+    } catch (const BookCopyError &) {
+        return false;
+    }
+    return false;
+}
+
 void backupBook(Connection &source, const QString &target, const CopyProgress &progress)
 {
     if (!source.isOpen()) throw BookCopyError(QStringLiteral("帐套数据库未打开"));

@@ -31,6 +31,10 @@ using CopyProgress = std::function<void(int)>;
 inline const QString kNotABookMessage = QStringLiteral("恢复文件不是有效的帐套数据库文件！");
 inline const QString kBackupFailedPrefix = QStringLiteral("数据备份失败：");
 inline const QString kRestoreFailedPrefix = QStringLiteral("数据恢复失败：");
+inline const QString kRestoreFromItself = QStringLiteral("恢复文件就是该帐套的数据库文件，不能恢复！");
+
+// True when both paths name one file (links and ".." resolved).
+bool sameFilePath(const QString &a, const QString &b);
 
 // The tables every account set has; a file without one of them is not a book.
 const QStringList &coreBookTables();
@@ -38,6 +42,11 @@ const QStringList &coreBookTables();
 // "" when the file is an account-set database (SQLite header, quick_check,
 // core tables); otherwise why not.
 QString checkBookFile(const QString &path);
+
+// True when the file is there but is no usable book by its own content (no
+// SQLite header, damaged pages, core tables missing); a file that is merely
+// locked or unreadable is not called damaged.
+bool isDamagedBookFile(const QString &path);
 
 // Copies the database open on `source` to `target` (see above).
 void backupBook(Connection &source, const QString &target, const CopyProgress &progress = {});

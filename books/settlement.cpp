@@ -140,7 +140,8 @@ void keepLastRows(const QString &table, const QString &date, const QString &grou
 {
     const QStringList group = groupCols.split(QLatin1Char(','));
     QStringList on;
-    for (const QString &c : group) on << QStringLiteral("t.%1=m.%1").arg(c);
+    // "is": a row without partner or warehouse keeps its carry-forward too
+    for (const QString &c : group) on << QStringLiteral("t.%1 is m.%1").arg(c);
     const QString rows = QStringLiteral("select id,%1,%2 from %3 where %2<=?%4")
                              .arg(groupCols, date, table,
                                   candidates.isEmpty() ? QString() : QStringLiteral(" and (%1)").arg(candidates));

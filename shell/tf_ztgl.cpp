@@ -112,15 +112,15 @@ void TF_Ztgl::btnDeleClick()
 {
     const QString id = currentId();
     if (id.isEmpty()) return;
-    const QString refusal = deleteSetRefusal(id);
-    if (!refusal.isEmpty()) {
-        Msg::info(refusal);
-        return;
-    }
-    if (!Msg::yesNo(QStringLiteral("删除帐套后，该帐套所包含的数据也将一起被删除"
-                                   "，\r\n\r\n确定要删除所选的帐套信息吗？")))
-        return;
     try {
+        const QString refusal = deleteSetRefusal(id);
+        if (!refusal.isEmpty()) {
+            Msg::info(refusal);
+            return;
+        }
+        if (!Msg::yesNo(QStringLiteral("删除帐套后，该帐套所包含的数据也将一起被删除"
+                                       "，\r\n\r\n确定要删除所选的帐套信息吗？")))
+            return;
         deleteAccountSet(id);
     } catch (const BookCopyError &e) {
         Msg::info(e.reason());

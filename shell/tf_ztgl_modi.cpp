@@ -28,8 +28,12 @@ void TF_Ztgl_Modi::FormActivate()
 
 void TF_Ztgl_Modi::saveValue()
 {
-    const QString refusal =
-        modifyAccountSet(m_id, {tname->text(), tnote->text(), chkDefault->isChecked(), chkForbid->isChecked()});
+    QString refusal;
+    try {
+        refusal = modifyAccountSet(m_id, {tname->text(), tnote->text(), chkDefault->isChecked(), chkForbid->isChecked()});
+    } catch (const BookCopyError &e) {
+        refusal = e.reason(); // the set was taken off the list meanwhile
+    }
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
         return;

@@ -202,6 +202,14 @@ TEST_F(BookCopyTest, RestoreOfTheSetInUseMakesASafetyCopyFirst)
     EXPECT_EQ(countIn(safety, "jxc_goods"), "2");
     EXPECT_EQ(queryScalar("select count(*) from jxc_goods"), "1");
     EXPECT_TRUE(db().isOpen());
+    // the set's own file is refused at once, before any copy
+    try {
+        restoreSetInUse(db().path());
+        ADD_FAILURE() << "restored";
+    } catch (const BookCopyError &e) {
+        EXPECT_EQ(e.reason(), kRestoreFromItself);
+    }
+    EXPECT_EQ(QDir(dir() + "数据备份").entryList({"*.DAT"}, QDir::Files).size(), 1);
 }
 
 TEST_F(BookCopyTest, RestoreIsRefusedWhileAnotherProcessHasTheSetOpen)

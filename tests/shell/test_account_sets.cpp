@@ -117,6 +117,46 @@ TEST_F(AccountSetsTest, FirstSetOfAnEmptyListIsMadeFromTheSchemaAlone)
     EXPECT_EQ(queryScalar("select g_name from jxc_goods where g_sn='G1'"), "甲");
 }
 
+TEST_F(AccountSetsTest, ANewSetNeverReplacesABookAlreadyInTheDataFolder)
+{
+    // a book left in data/ by a set taken off the list
+    QFile::copy(dataDir() + "jxc.mdb", dataDir() + "jxc_100002.mdb");
+    onSet("jxc_100002.mdb", {"insert into jxc_goods (g_sn,g_name) values ('G1','甲')"});
+    const QByteArray before = hashOf(dataDir() + "jxc_100002.mdb");
+    connectRegistryDb();
+    QString sn;
+    EXPECT_EQ(createAccountSet({"乙", "", false, false}, &sn), "");
+    disconnectRegistryDb();
+    EXPECT_EQ(sn, "100003");
+    EXPECT_EQ(hashOf(dataDir() + "jxc_100002.mdb"), before);
+    EXPECT_EQ(list("zt_sn,zt_dbname"), "100001|jxc.mdb\n100003|jxc_100003.mdb");
+    EXPECT_EQ(checkBookFile(dataDir() + "jxc_100003.mdb"), "");
+}
+
+TEST_F(AccountSetsTest, ADamagedSetIsRestoredAndItsBytesKept)
+{
+    addSet("100002", "乙", "jxc_100002.mdb");
+    onSet("jxc_100002.mdb", {"insert into jxc_goods (g_sn,g_name) values ('G1','甲')"});
+    backupBookFile(dataDir() + "jxc_100002.mdb", dir() + "b.DAT");
+    const QString setFile = dataDir() + "jxc_100002.mdb";
+    QFile f(setFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(5000, 'z'));
+    f.close();
+    connectRegistryDb();
+    const QString id = queryScalarZT("select id from jxc_xtzt where zt_sn='100002'");
+    const QString safety = restoreAccountSet(id, dir() + "b.DAT");
+    disconnectRegistryDb();
+    EXPECT_EQ(checkBookFile(setFile), "");
+    Connection c("peek");
+    c.open(setFile, false);
+    EXPECT_EQ(c.scalar("select count(*) from jxc_goods where g_sn='G1'"), "1");
+    c.close();
+    QFile kept(safety);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray(5000, 'z'));
+}
+
 TEST_F(AccountSetsTest, OneDefaultAfterCreateAndModify)
 {
     addSet("100002", "乙", "jxc_100002.mdb");
