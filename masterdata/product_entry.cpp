@@ -56,7 +56,10 @@ bool mainBarcodeTaken(const QString &barcode, qlonglong exceptId)
 
 bool productNameTaken(const QString &name, qlonglong exceptId)
 {
-    return !queryScalar(QStringLiteral("select id from jxc_goods where g_name=? and id<>? limit 1"), {name.trimmed(), exceptId}).isEmpty();
+    // As typed and in the form the product row stores (a quote is stored full-width).
+    return !queryScalar(QStringLiteral("select id from jxc_goods where (g_name=? or g_name=?) and id<>? limit 1"),
+                        {name.trimmed(), storedName(name), exceptId})
+                .isEmpty();
 }
 
 bool productInUse(const QString &code)

@@ -6,6 +6,7 @@
 #include "books/combos.h"
 #include "books/data_module.h"
 #include "books/serials.h"
+#include "masterdata/product_entry.h"
 #include "ui/dataset.h"
 
 #include <QCoreApplication>
@@ -199,6 +200,10 @@ ImportResult runProductImport(const ImportOptions &o)
 
     try {
         Transaction tx(c);
+        // The list joins the class: products of a class deleted meanwhile would vanish.
+        if (!o.cls.gcSn.isEmpty() &&
+            c.scalar(QStringLiteral("select id from jxc_goodsclass where gc_sn=? limit 1"), {o.cls.gcSn}).isEmpty())
+            throw RowFailure{kClassGone};
         QString running = o.autoNumber ? nextGoodsSn(o.cls.gcCid) : QString();
         // A class's next automatic code, kept once drawn: the run holds the
         // write lock, so after each code it inserts the next is that code + 1,

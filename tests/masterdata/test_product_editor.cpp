@@ -112,7 +112,8 @@ TEST_F(EditorTest, AddsProductsOneAfterAnotherFromTheList)
 
 TEST_F(EditorTest, ChecksAndQuestions)
 {
-    execSql("insert into jxc_goods (g_sn,g_name,g_sptm,gc_sn,dw_name) values ('X1','纱布','691','1001','盒')");
+    execSql("insert into jxc_goods (g_sn,g_name,g_sptm,gc_sn,dw_name) values ('X1','纱布','691','1001','盒'),"
+            "('X9','3‘号针','','1001','盒')");
     csTmscff = "1";
     dialogs.expect("F_Spxxgl_Add", [this](QDialog *d) {
         auto *e = static_cast<TF_Spxxgl_Add *>(d);
@@ -143,6 +144,11 @@ TEST_F(EditorTest, ChecksAndQuestions)
         boxes.expect(kBarcodeQuestion, Msg::Answer::Yes).expect(kNameQuestionAdd, Msg::Answer::No);
         ui::key(d, Qt::Key_F5);
         EXPECT_EQ(goods("count(*)", "X2"), "0");
+        // A name with a quote is found in the form the row stores it.
+        ui::setText(d, "g_name", "3'号针");
+        boxes.expect(kBarcodeQuestion, Msg::Answer::Yes).expect(kNameQuestionAdd, Msg::Answer::No);
+        ui::key(d, Qt::Key_F5);
+        ui::setText(d, "g_name", "纱布");
         // QR texts: five parts fill three fields; four or six parts and half-width commas do not.
         for (const char *qr : {"甲，乙，丙，丁", "甲，乙，丙，丁，戊，己", "a,b,c,d,e"}) {
             ui::setText(d, "tewm", qr);

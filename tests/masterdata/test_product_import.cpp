@@ -4,6 +4,7 @@
 #include "base/clock.h"
 #include "books/login_state.h"
 #include "masterdata/forms.h"
+#include "masterdata/product_entry.h"
 #include "masterdata/product_import.h"
 #include "masterdata/shell_open.h"
 #include "masterdata/tf_spxxgl_import.h"
@@ -182,6 +183,23 @@ TEST_F(ProductImportTest, EachRunKeepsItsOwnListAndAFailureHalfWayImportsNothing
     EXPECT_EQ(queryScalar("select count(*) from jxc_dw where dw_name='台'"), "0");
     EXPECT_EQ(queryScalar("select count(*) from jxc_importchk where a_name='其他'"), "1");
     EXPECT_EQ(queryScalar("select count(*) from jxc_importdata where a_name='其他'"), "1");
+}
+
+TEST_F(ProductImportTest, AClassDeletedAfterItWasChosenImportsNothing)
+{
+    const QString path = dir() + "goods.xlsx";
+    writeSheet(path, {"商品名称", "单位"}, {{"甲", "个"}});
+    const QString before = goods("count(*)", "1=1");
+    dialogs.expect("F_Spxxgl_Import", [&](QDialog *d) {
+        auto *w = static_cast<TF_Spxxgl_Import *>(d);
+        toList(w, path, "1001", true);
+        execSql("delete from jxc_goodsclass where gc_sn='1001'"); // at another workstation
+        boxes.expect(kClassGone);
+        ui::click(w, "btnImport");
+        ui::key(w, Qt::Key_Escape);
+    });
+    openForm("TF_Spxxgl_Import");
+    EXPECT_EQ(goods("count(*)", "1=1"), before);
 }
 
 TEST_F(ProductImportTest, AFileThatIsNoWorkbookAndTheTemplate)
