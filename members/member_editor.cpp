@@ -130,7 +130,12 @@ MemberEditor::MemberEditor(QWidget *parent) : HvForm(parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(cbQx, &QCheckBox::toggled, tdqrq, &QWidget::setEnabled);
     connect(tjf, &QLineEdit::editingFinished, this, [this] {
-        if (!m_loading && cbSj->isChecked()) pointsRule();
+        // The refusal's box takes the focus from the points, which finishes
+        // the editing once more: one box, not two.
+        if (m_loading || m_inPointsRule || !cbSj->isChecked()) return;
+        m_inPointsRule = true;
+        pointsRule();
+        m_inPointsRule = false;
     });
     connect(cbSj, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_loading && on) pointsRule();

@@ -39,4 +39,5 @@ public:
 
 protected:
     bool m_loading = false;
+    bool m_inPointsRule = false;
 };

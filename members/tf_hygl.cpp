@@ -574,7 +574,8 @@ void TF_Hygl::printPage(int page)
         default:
             members::previewList(QStringLiteral("hysr.fr3"), grid4->rows()->result(),
                                  {{QStringLiteral("title"), QStringLiteral("还有") + QString::number(tdays->value()) +
-                                                                QStringLiteral("天要过生日的会员名单")}},
+                                                                QStringLiteral("天要过生日的会员名单")},
+                                  {QStringLiteral("comLxr"), companyLxr}},
                                  false);
         }
     } catch (const ReportError &e) {

@@ -1,11 +1,15 @@
 // Member records without the windows: card passwords, the checks of the
 // member dialogs, editing, deletion with a referrer, top-up refusals; the
-// birthday list of the member window across the turn of the year.
+// birthday list of the member window across the turn of the year and its printout.
 #include "tests/members/member_fixture.h"
+#include "tests/support/report_support.h"
 #include "base/password.h"
 #include "members/member_records.h"
 #include "members/tf_hygl.h"
 #include "ui/data_grid.h"
+
+#include <QDir>
+#include <QFile>
 
 using namespace members;
 
@@ -172,4 +176,14 @@ TEST_F(MemberRecordTest, BirthdayWindowRunsOnIntoJanuary)
     list.cxTab->setCurrentIndex(3);
     EXPECT_EQ(list.grid4->rowCount(), 2);
     list.grab();
+
+    // The birthday list's printout names the contact person too.
+    QDir().mkpath(dir() + "report");
+    QFile::copy(QStringLiteral(HV_TEST_DATA "/../../dist/report/hysr.fr3"), dir() + "report/hysr.fr3");
+    companyLxr = "联系人甲";
+    RecordingReportOutput out;
+    list.printPage(3);
+    ASSERT_EQ(out.previewed.size(), 1);
+    EXPECT_TRUE(out.variables[0].contains("comLxr=联系人甲"));
+    EXPECT_TRUE(out.variables[0].contains("title=还有10天要过生日的会员名单"));
 }
