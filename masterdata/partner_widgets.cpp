@@ -71,6 +71,19 @@ void makeAmountBox(QLineEdit *box)
     box->setValidator(v);
 }
 
-double amountBoxValue(const QLineEdit *box) { return box->text().trimmed().toDouble(); }
+double amountBoxValue(const QLineEdit *box)
+{
+    bool ok = false;
+    const double v = QLocale::c().toDouble(box->text().trimmed(), &ok); // "1,000" as the box takes it
+    return ok ? v : 0;
+}
+
+bool amountBoxValid(const QLineEdit *box)
+{
+    const QString t = box->text().trimmed();
+    bool ok = false;
+    QLocale::c().toDouble(t, &ok);
+    return t.isEmpty() || ok;
+}
 
 QString amountBoxText(double v) { return formatFloat(QStringLiteral("0.00"), v); }

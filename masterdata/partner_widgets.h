@@ -21,4 +21,8 @@ void tickStaff(QTreeWidget *tree, const QStringList &names);
 // A box for an amount: a number of at most 10 characters.
 void makeAmountBox(QLineEdit *box);
 double amountBoxValue(const QLineEdit *box);
+// Empty (0) or a number; a sign or point alone is none.
+bool amountBoxValid(const QLineEdit *box);
+inline const QString kOpeningReceivableNotNumber = QStringLiteral("期初应收必须是数字！");
+inline const QString kOpeningPayableNotNumber = QStringLiteral("期初应付必须是数字！");
 QString amountBoxText(double v);

@@ -241,6 +241,11 @@ void SupplierDialog::btnOKClick()
         Msg::info(kSupplierNameRequired);
         return;
     }
+    if (ghs_lwje->isEnabled() && !amountBoxValid(ghs_lwje)) {
+        Msg::info(kOpeningPayableNotNumber);
+        ghs_lwje->setFocus();
+        return;
+    }
     try {
         save(e);
     } catch (const Refusal &r) {

@@ -32,6 +32,11 @@ void TF_Khgl_Add::btnOKClick()
         Msg::info(kCustomerNameRequired);
         return;
     }
+    if (kh_lwje->isEnabled() && !amountBoxValid(kh_lwje)) {
+        Msg::info(kOpeningReceivableNotNumber);
+        kh_lwje->setFocus();
+        return;
+    }
     if (partnerNameTaken(PartnerKind::Customer, e.name, -1) && !Msg::yesNo(kCustomerExistsAdd)) return;
     try {
         savedCode = addCustomer(e);

@@ -65,6 +65,11 @@ void TF_Khgl_Modi::btnOKClick()
         Msg::info(kCustomerNameRequired);
         return;
     }
+    if (kh_lwje->isEnabled() && !amountBoxValid(kh_lwje)) {
+        Msg::info(kOpeningReceivableNotNumber);
+        kh_lwje->setFocus();
+        return;
+    }
     if (partnerNameTaken(PartnerKind::Customer, e.name, m_id) && !Msg::yesNo(kCustomerExistsModi)) return;
     // The amount is written only when a new one was typed: the box shows the
     // balance rounded, and the balance may have moved meanwhile.

@@ -108,8 +108,13 @@ TEST_F(CustomerTest, AddWithLevelRegionStaffAndOpeningReceivable)
         EXPECT_EQ(list->grid->rowCount(), 2);
         EXPECT_EQ(dmSet("Q_Khxx").text("kh_name"), "甲公司"); // the list stands on the new customer
 
-        dialogs.expect("F_Khgl_Add", [](QDialog *a) {
+        dialogs.expect("F_Khgl_Add", [this](QDialog *a) {
             ui::setText(a, "kh_name", "乙公司");
+            ui::setText(a, "kh_lwje", "-"); // no number: said so, not read as 0
+            boxes.expect("期初应收必须是数字！");
+            ui::key(a, Qt::Key_F5);
+            EXPECT_TRUE(a->isVisible());
+            ui::setText(a, "kh_lwje", "");
             ui::key(a, Qt::Key_F5);
         });
         ui::click(list, "btn_Add");
