@@ -60,37 +60,47 @@ void TF_Spxxgl_Modi::FormShow()
                                     {m_id});
     if (rs.isEmpty()) return;
     auto t = [&](const char *c) { return rs.text(0, QLatin1String(c)); };
+    // A product imported or written elsewhere may hold a longer text than a box
+    // takes when typing: the box grows to it, so a save never cuts it short.
+    auto put = [](QLineEdit *e, const QString &text) {
+        if (text.size() > e->maxLength()) e->setMaxLength(text.size());
+        e->setText(text);
+    };
     m_code = t("g_sn");
     m_gcSn = t("gc_sn");
     m_gcCid = t("gc_cid");
     m_barcodeClass = m_gcCid;
     g_sn->setText(m_code);
-    gc_name->setText(t("class_name"));
-    g_name->setText(t("g_name"));
-    g_sptm->setText(t("g_sptm"));
-    gg_name->setText(t("gg_name"));
+    put(gc_name, t("class_name"));
+    put(g_name, t("g_name"));
+    put(g_sptm, t("g_sptm"));
+    put(gg_name, t("gg_name"));
     ComDw->setCurrentIndex(ComDw->indexOfText(t("dw_name")));
     comYjlx->setCurrentText(t("g_yjlx"));
-    g_zdkc->setText(t("g_zdkc"));
+    put(g_zdkc, t("g_zdkc"));
     auto n = [&](const char *c) { return rs.num(0, QLatin1String(c)); };
     setPrices({n("g_jj"), n("g_sj"), n("g_sj1"), n("g_sj2"), n("g_sj3"), n("g_sj4"), n("g_sj5"), n("g_lsj")});
-    g_sccs->setText(t("g_sccs"));
-    g_bz->setText(t("g_bz"));
-    color_name->setText(t("color_name"));
-    gg_jm->setText(t("gg_jm"));
-    color_jm->setText(t("color_jm"));
-    g_clxs->setText(t("g_clxs"));
-    g_bzq->setText(t("g_bzq"));
-    g_zczh1->setText(t("g_zczh1"));
-    g_zczh2->setText(t("g_zczh2"));
-    g_zczh3->setText(t("g_zczh3"));
-    g_zczh5->setText(t("g_zczh5"));
-    g_ybbh->setText(t("g_ybbh"));
-    g_spm->setText(t("g_spm"));
-    g_tym->setText(t("g_tym"));
+    put(g_sccs, t("g_sccs"));
+    put(g_bz, t("g_bz"));
+    put(color_name, t("color_name"));
+    put(gg_jm, t("gg_jm"));
+    put(color_jm, t("color_jm"));
+    put(g_clxs, t("g_clxs"));
+    put(g_bzq, t("g_bzq"));
+    put(g_zczh1, t("g_zczh1"));
+    put(g_zczh2, t("g_zczh2"));
+    put(g_zczh3, t("g_zczh3"));
+    put(g_zczh5, t("g_zczh5"));
+    put(g_ybbh, t("g_ybbh"));
+    put(g_spm, t("g_spm"));
+    put(g_tym, t("g_tym"));
     chkZp->setChecked(t("g_iszp") == QLatin1String("True"));
     chkGdcbj->setChecked(t("g_gdcbj") == QLatin1String("True"));
-    g_zczhyxq->setDate(QDate::fromString(t("g_zczhyxq").left(10), QStringLiteral("yyyy-MM-dd")));
+    const QDate expiry = QDate::fromString(t("g_zczhyxq").left(10), QStringLiteral("yyyy-MM-dd"));
+    if (expiry.isValid()) g_zczhyxq->setDate(expiry);
+    m_keepExpiry = !expiry.isValid();
+    m_keptExpiry = t("g_zczhyxq");
+    m_shownExpiry = g_zczhyxq->date();
     comHjxx->setEditText(t("hj_name"));
     chkCl->setChecked(n("g_clxs") > 0);
     g_clxs->setEnabled(n("g_clxs") > 0);
@@ -120,7 +130,10 @@ void TF_Spxxgl_Modi::btnSaveClick()
     }
     if (!entryAccepted(m_id)) return;
     if (!savePicture(g_sn->text().trimmed())) return;
-    const QString refusal = modifyProduct(m_id, entry(), chkSameTc->isChecked());
+    ProductEntry e = entry();
+    // An imported expiry that is no date ("长期", "2026.3.10") is not replaced by the picker's fallback.
+    if (m_keepExpiry && g_zczhyxq->date() == m_shownExpiry) e.zczhyxq = m_keptExpiry;
+    const QString refusal = modifyProduct(m_id, e, chkSameTc->isChecked());
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
         if (refusal == kGoodsGone) reject();

@@ -1,6 +1,8 @@
 #pragma once
 #include "masterdata/product_editor.h"
 
+#include <QDate>
+
 class QCheckBox;
 
 // "修改商品": the product of that id.
@@ -20,4 +22,7 @@ protected:
 private:
     qlonglong m_id;
     QString m_code;
+    bool m_keepExpiry = false; // the stored expiry is no date: kept unless another date is picked
+    QString m_keptExpiry;
+    QDate m_shownExpiry;
 };

@@ -324,3 +324,21 @@ TEST_F(EditorTest, AmountBoxesTakePlainNumbersOnlyAndThePictureMenuIsReachable)
     TF_Spxxgl_Add dlg(QStringLiteral("spxxgl"), -1);
     dlg.showModal();
 }
+
+TEST_F(EditorTest, ModifyKeepsImportedTextsLongerThanTheBoxesAndAnExpiryThatIsNoDate)
+{
+    const QString spec = QString(50, QChar(u'规'));
+    const QString maker = QString(90, QChar(u'厂'));
+    execSql("insert into jxc_goods (g_sn,g_name,dw_name,gc_sn,gc_cid,gg_name,g_sccs,g_zczhyxq,g_zhxs) values "
+            "('30000001','纱布','盒','1001',3,?,?,'长期',1)",
+            {spec, maker});
+    const qlonglong id = queryScalar("select id from jxc_goods where g_sn='30000001'").toLongLong();
+    dialogs.expect("F_Spxxgl_Modi", [](QDialog *d) {
+        ui::setText(d, "g_name", "纱布卷");
+        d->grab();
+        ui::key(d, Qt::Key_F5);
+    });
+    TF_Spxxgl_Modi dlg(id);
+    EXPECT_EQ(dlg.showModal(), QDialog::Accepted);
+    EXPECT_EQ(goods("g_name||'|'||gg_name||'|'||g_sccs||'|'||g_zczhyxq", "30000001"), "纱布卷|" + spec + "|" + maker + "|长期");
+}
