@@ -91,6 +91,7 @@ CustomerDialog::CustomerDialog(const QString &caption, QWidget *parent) : HvForm
     right->addWidget(chkTree);
     cols->addLayout(right, 2);
     auto *note = new QLabel(QStringLiteral("(新增此客户时,如果此客户目前欠我方的货款金额,可以在往来帐款\r中的应收款功能输入期初金额.)"), this);
+    note->setText(note->text().replace(QLatin1Char('\r'), QLatin1Char('\n'))); // the note's line break
     note->setStyleSheet(QStringLiteral("color: blue"));
     lay->addWidget(note);
     cxPanelZone = new ZonePanel(tZone, this);

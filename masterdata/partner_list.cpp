@@ -205,7 +205,12 @@ void PartnerListForm::btn_PrinClick()
     rows.declTypes = q.result().declTypes;
     for (int v = 0; v < grid->rowCount(); ++v) rows.rows.append(q.result().rows[grid->rowAt(v)]);
     Report rep;
-    rep.load(reportFile());
+    try {
+        rep.load(reportFile());
+    } catch (const ReportError &e) {
+        Msg::info(e.message()); // the template is missing or unreadable
+        return;
+    }
     rep.setDataset(QStringLiteral("frxDBDataset1"), rows);
     setCompanyVars(rep);
     rep.preview(this);

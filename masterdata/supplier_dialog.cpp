@@ -116,6 +116,7 @@ SupplierDialog::SupplierDialog(bool brief, const QString &caption, QWidget *pare
     checks->addStretch();
     lay->addLayout(checks);
     auto *note = new QLabel(QStringLiteral("(期初应付:新增此供应商时,我方目前欠此供应商的货款金额.\r可以在往来帐款的应付款功能中输入期初金额.)"), this);
+    note->setText(note->text().replace(QLatin1Char('\r'), QLatin1Char('\n'))); // the note's line break
     note->setStyleSheet(QStringLiteral("color: blue"));
     lay->addWidget(note);
     cxPanelZone = new ZonePanel(tZone, this);
