@@ -1,5 +1,6 @@
 #include "members/number_edits.h"
 #include "base/workbook/workbook.h"
+#include "books/login_state.h"
 #include "ui/data_grid.h"
 #include "ui/modal.h"
 #include "ui/msg_box.h"
@@ -13,8 +14,11 @@ namespace members {
 
 void takeAmounts(QLineEdit *e)
 {
-    e->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,15}(\\.[0-9]{0,8})?")), e));
+    // As many decimals as amounts are kept with (the amount-decimals parameter).
+    const int decimals = csXsws >= 0 && csXsws <= 8 ? csXsws : 2;
+    const QString pattern = decimals > 0 ? QStringLiteral("[0-9]{0,15}(\\.[0-9]{0,%1})?").arg(decimals)
+                                         : QStringLiteral("[0-9]{0,15}");
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
 }
 
 void takeWholeNumbers(QLineEdit *e)

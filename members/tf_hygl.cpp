@@ -3,6 +3,7 @@
 #include "base/text_safe.h"
 #include "books/combos.h"
 #include "books/data_module.h"
+#include "books/formats.h"
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "members/member_prints.h"
@@ -65,6 +66,21 @@ void jeColumns(DataGrid *g, std::initializer_list<const char *> fields)
         c->displayFormat = QStringLiteral("0.00");
         c->footerFormat = QStringLiteral("0.00");
     }
+}
+
+// The amount columns and their footers in the amount format of the login state.
+void formatJeColumns(DataGrid *g)
+{
+    NumberFormat je, foot;
+    setJeColumnFormat(je);
+    setJeFooterFormat(foot);
+    for (int i = 0; i < g->columnCount(); ++i) {
+        GridColumn *c = g->column(g->columnAt(i).field);
+        if (!c || c->footer != GridColumn::Summary::Sum) continue;
+        applyColumnFormat(*c, je);
+        applyFooterFormat(*c, foot);
+    }
+    g->columnsChanged();
 }
 } // namespace
 
@@ -343,6 +359,7 @@ void TF_Hygl::FormActivate()
     comStatus->setCurrentIndex(0);
     m_activating = false;
     searchMembers();
+    for (DataGrid *g : {grid, grid2, grid3}) formatJeColumns(g);
 }
 
 void TF_Hygl::FormClose()
