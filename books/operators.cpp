@@ -20,6 +20,15 @@ QString checkFields(const OperatorFields &f, const QString &exceptId)
     if (!dup.isEmpty()) return QStringLiteral("用户名称不能重复！");
     return {};
 }
+// The role a save names, read inside the save's transaction: another
+// workstation may have deleted it while the dialog was open, and an operator
+// without his role row is neither listed nor granted anything.
+QString roleGoneRefusal(const QString &roleSn)
+{
+    if (queryScalar(QStringLiteral("select r_sn from jxc_role where r_sn=?"), {roleSn}).isEmpty())
+        return kRoleGoneMessage;
+    return {};
+}
 } // namespace
 
 QString addOperator(const OperatorFields &f)
@@ -27,6 +36,8 @@ QString addOperator(const OperatorFields &f)
     const QString refusal = checkFields(f, {});
     if (!refusal.isEmpty()) return refusal;
     Transaction tx(db());
+    const QString gone = roleGoneRefusal(f.roleSn);
+    if (!gone.isEmpty()) return gone;
     const QString sn = nextSerial(QStringLiteral("jxc_admin"), QStringLiteral("a_sn"));
     execSql(QStringLiteral(
                 "insert into jxc_admin (a_sn,a_name,r_sn,a_zreoje,a_pwd,a_pos,a_jy,a_jyt) values (?,?,?,?,?,0,0,0)"),
@@ -58,6 +69,8 @@ QString modifyOperator(const QString &id, const OperatorFields &f)
     const bool disabled = !builtIn && f.disabled;
     const QString pwd = f.pwd1.trimmed().isEmpty() ? row.text(0, 3) : hashPassword(f.pwd1);
     Transaction tx(db());
+    const QString gone = roleGoneRefusal(roleSn);
+    if (!gone.isEmpty()) return gone;
     execSql(QStringLiteral("update jxc_admin set a_name=?,r_sn=?,a_zreoje=?,a_pwd=?,a_jy=?,a_jyt=? where id=?"),
             {newName, roleSn, f.zreoje, pwd, disabled ? 1 : 0, disabled ? 1 : 0, id});
     if (oldName != newName) {
@@ -85,10 +98,18 @@ QString operatorDeleteRefusal(const QString &sn, const QString &name)
     return {};
 }
 
-void deleteOperator(const QString &sn)
+QString deleteOperator(const QString &sn)
 {
+    Transaction tx(db());
+    // asked again under the write lock: the operator may have entered a
+    // document at another workstation while the question was on screen
+    const QString name = queryScalar(QStringLiteral("select a_name from jxc_admin where a_sn=?"), {sn});
+    const QString refusal = operatorDeleteRefusal(sn, name);
+    if (!refusal.isEmpty()) return refusal;
     execSql(QStringLiteral("delete from jxc_admin where a_sn=?"), {sn});
+    tx.commit();
     rightsChanged();
+    return {};
 }
 
 CopiedOperator copyOperator(const QString &id)
@@ -104,9 +125,14 @@ CopiedOperator copyOperator(const QString &id)
     return c;
 }
 
-QString pasteOperator(const CopiedOperator &c)
+QString pasteOperator(const CopiedOperator &c, QString *refusal)
 {
     Transaction tx(db());
+    const QString gone = roleGoneRefusal(c.roleSn);
+    if (!gone.isEmpty()) {
+        if (refusal) *refusal = gone;
+        return {};
+    }
     const QString sn = nextSerial(QStringLiteral("jxc_admin"), QStringLiteral("a_sn"));
     execSql(QStringLiteral(
                 "insert into jxc_admin (a_sn,a_name,r_sn,a_zreoje,a_pwd,a_pos,a_jy,a_jyt) values (?,?,?,?,?,0,0,0)"),

@@ -5,6 +5,8 @@
 #include <QString>
 
 inline const QString kBuiltInOperator = QStringLiteral("100001");
+// A save naming a role deleted meanwhile at another workstation.
+inline const QString kRoleGoneMessage = QStringLiteral("所属角色已被删除，请重新选择！");
 
 struct OperatorFields {
     QString name;
@@ -25,7 +27,8 @@ QString modifyOperator(const QString &id, const OperatorFields &f);
 QString renameInOperatorList(const QString &list, const QString &oldName, const QString &newName);
 // Why the operator may not be deleted ("" when he may).
 QString operatorDeleteRefusal(const QString &sn, const QString &name);
-void deleteOperator(const QString &sn);
+// Deletes the operator after the same checks; returns the refusal ("" when deleted).
+QString deleteOperator(const QString &sn);
 
 // What "复制操作员" keeps: the name with "复制 " before it, role, stored
 // password and round-off limit.
@@ -34,5 +37,6 @@ struct CopiedOperator {
     double zreoje = 0;
 };
 CopiedOperator copyOperator(const QString &id);
-// A new operator from the copy, named after it and its new code; returns the code.
-QString pasteOperator(const CopiedOperator &c);
+// A new operator from the copy, named after it and its new code; returns the
+// code, or "" with *refusal set when the copied role is gone.
+QString pasteOperator(const CopiedOperator &c, QString *refusal = nullptr);

@@ -105,9 +105,9 @@ QString saveRole(const QString &id, const QString &name, const RoleRights &right
         execSql(QStringLiteral("insert into jxc_role (r_sn) values (?)"), {sn});
         execSql(QStringLiteral("update jxc_role set %1 where r_sn=?").arg(sets.join(QLatin1Char(','))), Params(values)
                                                                                                             << sn);
-    } else {
-        execSql(QStringLiteral("update jxc_role set %1 where id=? and r_sn<>?").arg(sets.join(QLatin1Char(','))),
-                Params(values) << id << kAdminRoleSn);
+    } else if (execSql(QStringLiteral("update jxc_role set %1 where id=? and r_sn<>?").arg(sets.join(QLatin1Char(','))),
+                       Params(values) << id << kAdminRoleSn) == 0) {
+        return kRoleDeletedMessage; // deleted at another workstation meanwhile
     }
     tx.commit();
     rightsChanged();
@@ -122,8 +122,17 @@ QString roleDeleteRefusal(const QString &sn)
     return {};
 }
 
-void deleteRole(const QString &id)
+QString deleteRole(const QString &id)
 {
-    execSql(QStringLiteral("delete from jxc_role where id=? and r_sn<>?"), {id, kAdminRoleSn});
+    Transaction tx(db());
+    // asked again under the write lock: another workstation may have given
+    // the role to an operator while the question was on screen
+    const QString sn = queryScalar(QStringLiteral("select r_sn from jxc_role where id=?"), {id});
+    if (sn.isEmpty()) return {};
+    const QString refusal = roleDeleteRefusal(sn);
+    if (!refusal.isEmpty()) return refusal;
+    execSql(QStringLiteral("delete from jxc_role where id=?"), {id});
+    tx.commit();
     rightsChanged();
+    return {};
 }

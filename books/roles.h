@@ -8,6 +8,7 @@
 #include <vector>
 
 inline const QString kAdminRoleSn = QStringLiteral("100001");
+inline const QString kRoleDeletedMessage = QStringLiteral("该角色已被删除！");
 
 struct RightsGroup {
     const char *caption; // "入库管理"
@@ -26,4 +27,6 @@ using RoleRights = QHash<QString, QString>;
 QString saveRole(const QString &id, const QString &name, const RoleRights &rights);
 // Why the role may not be deleted ("" when it may): in use, or the administrator's.
 QString roleDeleteRefusal(const QString &sn);
-void deleteRole(const QString &id);
+// Deletes the role after the same checks; returns the refusal ("" when deleted
+// or already gone).
+QString deleteRole(const QString &id);

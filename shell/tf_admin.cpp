@@ -123,7 +123,8 @@ void TF_Admin::btnDeleClick()
         return;
     }
     if (!Msg::yesNo(QStringLiteral("您确定要删除当前操作员吗！"))) return;
-    deleteOperator(sn);
+    const QString again = deleteOperator(sn);
+    if (!again.isEmpty()) Msg::info(again);
     q.refresh();
 }
 
@@ -136,6 +137,8 @@ void TF_Admin::copyClick()
 void TF_Admin::pasteClick()
 {
     if (!m_copied) return;
-    pasteOperator(*m_copied);
+    QString refusal;
+    pasteOperator(*m_copied, &refusal);
+    if (!refusal.isEmpty()) Msg::info(refusal);
     qAdmin().refresh();
 }

@@ -2,6 +2,7 @@
 #include "base/clock.h"
 #include "books/book_copy.h"
 #include "books/data_module.h"
+#include "books/formats.h"
 #include "books/settlement.h"
 #include "ui/data_grid.h"
 #include "ui/dataset.h"
@@ -67,6 +68,16 @@ TF_Nzjs::TF_Nzjs(QWidget *parent) : HvForm(parent)
         auto &col = grid->addColumn(QLatin1String(c.field), QString::fromUtf8(c.caption), c.width);
         col.footer = c.footer;
         if (c.footer == GridColumn::Summary::Count) col.footerPrefix = QStringLiteral("记录数：");
+        NumberFormat f, t;
+        if (QLatin1String(c.field) == QLatin1String("nj_sl")) {
+            setSlColumnFormat(f);
+            setSlFooterFormat(t);
+        } else if (QLatin1String(c.field) == QLatin1String("nj_je")) {
+            setJeColumnFormat(f);
+            setJeFooterFormat(t);
+        }
+        applyColumnFormat(col, f);
+        applyFooterFormat(col, t);
     }
     grid->columnsChanged();
     lay->addWidget(grid, 1);

@@ -78,6 +78,7 @@ void TF_Role::btnDeleClick()
         return;
     }
     if (!Msg::yesNo(QStringLiteral("您确定要删除选中的角色吗？"))) return;
-    deleteRole(q.text(QStringLiteral("id")));
+    const QString again = deleteRole(q.text(QStringLiteral("id")));
+    if (!again.isEmpty()) Msg::info(again);
     q.refresh();
 }

@@ -238,3 +238,33 @@ TEST_F(OperatorsRolesTest, RolesFromTheTree)
     EXPECT_EQ(queryScalar("select count(*) from jxc_role where r_sn='100004'"), "0");
     EXPECT_EQ(queryScalar("select count(*) from jxc_role where r_sn='100002'"), "1");
 }
+
+// Another workstation changed the rows while a dialog or question was open.
+TEST_F(OperatorsRolesTest, ChangesMeanwhileAtAnotherWorkstationAreRefused)
+{
+    addRole("100002", {});
+    addOperator("100002", "li", "100002", "");
+    const QString liId = queryScalar("select id from jxc_admin where a_name='li'");
+    const CopiedOperator copied = copyOperator(liId);
+    // role 100003 was chosen in the dialog, then deleted elsewhere
+    EXPECT_EQ(::addOperator(OperatorFields{"wang", "100003", "", "", 0, false}), kRoleGoneMessage);
+    EXPECT_EQ(modifyOperator(liId, {"li", "100003", "", "", 0, false}), kRoleGoneMessage);
+    // an operator took the role after the in-use check
+    addRole("100004", {});
+    const QString roleId = queryScalar("select id from jxc_role where r_sn='100004'");
+    addOperator("100005", "zhao", "100004", "");
+    EXPECT_EQ(deleteRole(roleId), "该角色已在使用，不能删除！");
+    // li entered a receipt after the check
+    execSql("insert into jxc_lsxsd (gl_djh,a_name) values ('XS1','li')");
+    EXPECT_EQ(deleteOperator("100002"), "该操作员已发生过业务，不能删除！");
+    // the role was deleted while its editor was open
+    execSql("delete from jxc_admin where r_sn='100002'");
+    const QString role2Id = queryScalar("select id from jxc_role where r_sn='100002'");
+    EXPECT_EQ(deleteRole(role2Id), "");
+    EXPECT_EQ(saveRole(role2Id, "乙", {}), kRoleDeletedMessage);
+    QString refusal;
+    EXPECT_EQ(pasteOperator(copied, &refusal), "");
+    EXPECT_EQ(refusal, kRoleGoneMessage);
+    EXPECT_EQ(rowsText(openSelect("select a_name,r_sn from jxc_admin order by a_sn")), "admin|100001\nzhao|100004");
+    EXPECT_EQ(rowsText(openSelect("select r_sn from jxc_role order by r_sn")), "100001\n100004");
+}
