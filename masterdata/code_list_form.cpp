@@ -70,7 +70,8 @@ void CodeListForm::btnAddClick()
 
 void CodeListForm::btnModiClick()
 {
-    if (m_q.currentRow() < 0) return;
+    // The key box may hide every row: the dataset's row is then none shown.
+    if (grid->rowCount() == 0 || m_q.currentRow() < 0) return;
     mode = QStringLiteral("Modi");
     m_editId = m_q.idAt(m_q.currentRow());
     tname->setText(m_q.text(m_stem + QStringLiteral("_name")));
@@ -106,7 +107,7 @@ void CodeListForm::btnCancelClick() { setBtnStatus(true); }
 
 void CodeListForm::btnDeleClick()
 {
-    if (m_q.currentRow() < 0) return;
+    if (grid->rowCount() == 0 || m_q.currentRow() < 0) return;
     const QString refusal = deleteRefusal(m_q.text(m_stem + QStringLiteral("_name")));
     if (!refusal.isEmpty()) {
         Msg::info(refusal);

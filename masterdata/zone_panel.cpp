@@ -75,7 +75,8 @@ void ZonePanel::btnAddClick()
 
 void ZonePanel::btnOKClick()
 {
-    if (qZone().currentRow() >= 0) m_box->setText(qZone().text(QStringLiteral("z_name")));
+    // With no region shown (a new name typed) the typed text stays.
+    if (grid->rowCount() > 0 && qZone().currentRow() >= 0) m_box->setText(qZone().text(QStringLiteral("z_name")));
     hide();
 }
 

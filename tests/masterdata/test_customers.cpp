@@ -115,6 +115,12 @@ TEST_F(CustomerTest, AddWithLevelRegionStaffAndOpeningReceivable)
             ui::key(a, Qt::Key_F5);
             EXPECT_TRUE(a->isVisible());
             ui::setText(a, "kh_lwje", "");
+            // A new region typed while the panel shows no region: its 确定 keeps it.
+            ui::click(a, "btnZone");
+            ui::setText(a, "tZone", "华南新区");
+            ui::key(a, Qt::Key_F5);
+            EXPECT_FALSE(ui::isShown(a, "cxPanelZone"));
+            EXPECT_EQ(ui::text(a, "tZone"), "华南新区");
             ui::key(a, Qt::Key_F5);
         });
         ui::click(list, "btn_Add");
@@ -128,7 +134,7 @@ TEST_F(CustomerTest, AddWithLevelRegionStaffAndOpeningReceivable)
     EXPECT_EQ(queryScalar("select k_note||k_check||k_checker from jxc_ysyfk_dj where k_ghskh='100002'"), "客户的期初应收款1admin");
     EXPECT_TRUE(queryScalar("select gl_djh from jxc_ysyfk where k_ghskh='100002'").startsWith("YS"));
     // An opening amount of 0 writes no voucher.
-    EXPECT_EQ(kh("kh_sn", "乙公司"), "100003");
+    EXPECT_EQ(kh("kh_sn||z_name", "乙公司"), "100003华南新区");
     EXPECT_EQ(queryScalar("select count(*) from jxc_ysyfk_dj where k_ghskh='100003'"), "0");
     EXPECT_EQ(queryScalar("select count(*) from jxc_ysyfk where k_ghskh='100003'"), "0");
 }

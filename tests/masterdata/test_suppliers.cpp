@@ -315,6 +315,10 @@ TEST_F(SupplierTest, RegionListTypesAndSearch)
         Dataset &q = dmSet("Q_Zone");
         ui::setText(z, "tKey", "qt");
         EXPECT_EQ(ui::find<DataGrid>(z, "grid")->rowCount(), 1);
+        ui::setText(z, "tKey", "zzz"); // nothing shown: nothing to change or delete
+        ui::click(z, "btnDele");
+        ui::click(z, "btnModi");
+        EXPECT_FALSE(ui::isShown(z, "RzPanel_Operate"));
         ui::setText(z, "tKey", "");
         for (const char *used : {"地市区域", "其他区域"}) {
             ASSERT_TRUE(q.locate("z_name", used));
