@@ -228,8 +228,13 @@ void reportFailure(const QString &mobile, const Result &r)
 Result sendMemberSms(const QString &hySn, const QString &mobile, const QString &text)
 {
     const Result r = sendSms(text, mobile);
-    const QString djh = nextDocNoToday(QStringLiteral("jxc_smshy"), QStringLiteral("gl_djh"), QStringLiteral("SM"));
-    recordSms(djh, hySn, mobile, text, r);
+    {
+        // The number and its row under one write lock: two workstations never share a number.
+        Transaction tx(db());
+        const QString djh = nextDocNoToday(QStringLiteral("jxc_smshy"), QStringLiteral("gl_djh"), QStringLiteral("SM"));
+        recordSms(djh, hySn, mobile, text, r);
+        tx.commit();
+    }
     if (r.outcome == Outcome::Failed) reportFailure(mobile, r);
     return r;
 }

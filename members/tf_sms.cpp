@@ -315,6 +315,7 @@ void TF_Sms::pickerOK()
     for (int r : rows) codes << qPicker().textAt(r, QStringLiteral("hy_sn"));
     codes.sort();
     Transaction tx(db());
+    claimNumber();
     // A member already in the batch is not added twice (the message would go out twice).
     for (const QString &sn : codes)
         db().exec(QStringLiteral("insert into jxc_smshy (gl_djh,hy_sn,hy_mobile,a_name) select ?,hy_sn,hy_mobile,? from "
@@ -332,6 +333,25 @@ void TF_Sms::btnDeleClick()
     if (Msg::yesNoCancel(QStringLiteral("您确定要删除当前选中的会员吗！")) == Msg::Answer::No) return;
     db().exec(QStringLiteral("delete from jxc_smshy where id=?"), {qSms().value(QStringLiteral("id"))});
     reopenBatch();
+}
+
+void TF_Sms::claimNumber()
+{
+    // The number was drawn when the window opened; another workstation's
+    // batch or a single message may have taken it since. The operator's own
+    // unsent rows then move to a new number of the batch date.
+    const bool taken =
+        !db().scalar(QStringLiteral("select 1 from jxc_smshy where gl_djh=? and (a_name<>? or coalesce(sms_rq,'')<>'') "
+                                    "limit 1"),
+                     {m_djh, adminName})
+             .isEmpty() ||
+        !db().scalar(QStringLiteral("select 1 from jxc_sms where gl_djh=? limit 1"), {m_djh}).isEmpty();
+    if (!taken) return;
+    const QString next = nextDocNo(QStringLiteral("jxc_smshy"), QStringLiteral("gl_djh"), QStringLiteral("SM"), dayText(tdate));
+    db().exec(QStringLiteral("update jxc_smshy set gl_djh=? where gl_djh=? and a_name=? and coalesce(sms_rq,'')=''"),
+              {next, m_djh, adminName});
+    m_djh = next;
+    ldjh->setText(m_djh);
 }
 
 void TF_Sms::dateChanged()
@@ -367,6 +387,7 @@ bool TF_Sms::btnSendClick()
     btnSend->setEnabled(false);
     {
         Transaction tx(db());
+        claimNumber();
         db().exec(QStringLiteral("insert into jxc_sms (gl_djh,sms_rq,sms_note,a_name) values (?,?,?,?)"),
                   {m_djh, dayText(tdate), text, adminName});
         writeLog(QStringLiteral("增加短信单") + m_djh + QStringLiteral("，共") + QString::number(n) +

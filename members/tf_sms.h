@@ -57,6 +57,7 @@ public:
 
 private:
     void newBatch();
+    void claimNumber();
     QString m_djh;
     bool m_filling = false;
 };

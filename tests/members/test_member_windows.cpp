@@ -27,7 +27,7 @@ TEST_F(MemberWindowTest, TillBillsPageLeavesHeldBillsOut)
     list.grab();
 }
 
-TEST_F(MemberWindowTest, BatchDateChangeMovesOnlyTheOperatorsUnsentBatch)
+TEST_F(MemberWindowTest, BatchNumberMovesOnlyTheOperatorsUnsentBatch)
 {
     addMember("100002", "8001", "甲", 0, 0, "1990-01-01", "13800000001");
     execSql("insert into jxc_smscs (sms_user,sms_pwd) values ('acct','pw')");
@@ -43,6 +43,19 @@ TEST_F(MemberWindowTest, BatchDateChangeMovesOnlyTheOperatorsUnsentBatch)
               "SM26031010001|" + adminName + "\nSM26031510001|小王");
     form.grab();
     execSql("delete from jxc_smshy where a_name=?", {adminName}); // nothing left to ask about on closing
+
+    // Another workstation's batch took the number meanwhile: members picked here go under a new one.
+    form.tdate->setDate(QDate(2026, 3, 15));
+    const QString mine = form.ldjh->text();
+    execSql("insert into jxc_smshy (gl_djh,hy_sn,hy_mobile,a_name) values (?,'100002','13800000001','小李')", {mine});
+    form.pickerSearch();
+    form.gridHy->selectRows({0});
+    form.pickerOK();
+    EXPECT_NE(form.ldjh->text(), mine);
+    EXPECT_EQ(queryScalar("select count(*) from jxc_smshy where gl_djh=? and a_name=?", {form.ldjh->text(), adminName}),
+              "1");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_smshy where gl_djh=?", {mine}), "1");
+    execSql("delete from jxc_smshy where a_name=?", {adminName});
 }
 
 TEST_F(MemberWindowTest, EditKeepsAnEmptyBirthdayTheJoinDateAndASchemeSharingItsName)
