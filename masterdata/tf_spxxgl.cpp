@@ -321,6 +321,13 @@ void TF_Spxxgl::FormActivate()
 
 void TF_Spxxgl::FormClose() { qGoods().close(); }
 
+void TF_Spxxgl::FormKeyDown(int &key, Qt::KeyboardModifiers)
+{
+    if (key != Qt::Key_F6) return;
+    tkey->setFocus(); // the label names the key
+    key = 0;
+}
+
 void TF_Spxxgl::requery(const QString &classSn)
 {
     const qlonglong id = qGoods().currentRow() >= 0 ? qGoods().idAt(qGoods().currentRow()) : -1;

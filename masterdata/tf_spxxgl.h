@@ -18,6 +18,7 @@ public:
     explicit TF_Spxxgl(QWidget *parent = nullptr);
     void FormActivate() override;
     void FormClose() override;
+    void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
 
     // The Enter search: requeries with the key (class ignored) or the class.
     void requery(const QString &classSn = {});

@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QDoubleValidator>
 #include <QFile>
 #include <QFormLayout>
@@ -42,6 +43,21 @@ TF_Spxxgl_Add::TF_Spxxgl_Add(const QString &pickMode, qlonglong copyId, QWidget 
     setObjectName(QStringLiteral("F_Spxxgl_Add"));
     connect(btnSave, &QPushButton::clicked, this, &TF_Spxxgl_Add::btnSaveClick);
     connect(tewm, &QLineEdit::returnPressed, this, &TF_Spxxgl_Add::tewmEntered);
+    tewm->installEventFilter(this);
+}
+
+// While the QR box has the focus, Enter (the scanner's last key) reaches the
+// box instead of moving on, and F5 and Esc neither save nor close.
+bool TF_Spxxgl_Add::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == tewm && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
+        setEnterMovesFocus(e->type() == QEvent::FocusOut);
+    return ProductEditor::eventFilter(watched, e);
+}
+
+void TF_Spxxgl_Add::FormKeyDown(int &key, Qt::KeyboardModifiers)
+{
+    if (tewm->hasFocus() && (key == Qt::Key_F5 || key == Qt::Key_Escape)) key = 0;
 }
 
 QString TF_Spxxgl_Add::dwMode(bool modify) const { return modify ? kModeModiNew : kModeAddNew; }

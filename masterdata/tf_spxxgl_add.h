@@ -10,6 +10,8 @@ class TF_Spxxgl_Add : public ProductEditor {
 public:
     explicit TF_Spxxgl_Add(const QString &pickMode = QStringLiteral("spxxgl"), qlonglong copyId = -1, QWidget *parent = nullptr);
     void FormShow() override;
+    void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
     void reset();
     void btnSaveClick();
     void tewmEntered();

@@ -42,6 +42,8 @@ void TF_Spxxgl_JmModi::FormShow()
     const ResultSet rs = openSelect(QStringLiteral("select g_name,g_jm from jxc_goods where id=?"), {m_id});
     if (rs.isEmpty()) return;
     g_name->setText(rs.text(0, 0));
+    // A short code made from a long name has up to 32 characters: shown whole.
+    if (rs.text(0, 1).size() > g_jm->maxLength()) g_jm->setMaxLength(rs.text(0, 1).size());
     g_jm->setText(rs.text(0, 1));
     g_jm->setFocus();
 }

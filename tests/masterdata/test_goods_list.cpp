@@ -60,6 +60,9 @@ TEST_F(GoodsListTest, TypeAsYouGoClassFilterAndFooter)
         EXPECT_EQ(l->grid->rowCount(), 3); // neither the disabled one nor the pseudo product
         EXPECT_EQ(l->grid->footerText("g_name"), "3");
         EXPECT_EQ(l->lblKc->text(), "当前库存合计：23");
+        l->grid->setFocus();
+        ui::key(l, Qt::Key_F6); // the search label names the key
+        EXPECT_TRUE(ui::find<QLineEdit>(l, "tkey")->hasFocus());
         ui::setText(l, "tkey", "mq");
         EXPECT_EQ(l->grid->rowCount(), 1);
         EXPECT_EQ(l->lblKc->text(), "当前库存合计：7");

@@ -16,6 +16,7 @@
 #include "ui/keyed_combo.h"
 #include "tests/support/test_support.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
@@ -159,6 +160,7 @@ TEST_F(EditorTest, ChecksAndQuestions)
         e->tewmEntered();
         EXPECT_EQ(ui::text(d, "g_name") + "|" + ui::text(d, "color_name") + "|" + ui::text(d, "g_sccs") + "|" + ui::text(d, "tewm"),
                   "口罩|注2024|某厂 0571|");
+        ui::find<QLineEdit>(d, "g_name")->setFocus(); // F5 and Esc do nothing in the QR box
         boxes.expect(kBarcodeQuestion, Msg::Answer::Yes);
         ui::key(d, Qt::Key_F5);
         ui::key(d, Qt::Key_Escape);
@@ -318,7 +320,18 @@ TEST_F(EditorTest, AmountBoxesTakePlainNumbersOnlyAndThePictureMenuIsReachable)
         QStringList items;
         for (QAction *a : upload->menu()->actions()) items << a->text();
         EXPECT_EQ(items.join('|'), "拍照(&X)|浏览(&Y)|清除(&Z)");
+        // A scanner's Enter in the QR box reaches the box; Esc there closes nothing.
+        auto *qr = ui::find<QLineEdit>(d, "tewm");
+        qr->setFocus();
+        QApplication::processEvents();
+        ui::setText(d, "tewm", "码，口罩，注2024，某厂，0571");
+        ui::key(d, Qt::Key_Return);
+        EXPECT_EQ(ui::text(d, "g_name"), "口罩");
+        ui::key(d, Qt::Key_Escape);
+        EXPECT_TRUE(d->isVisible());
         d->grab();
+        ui::find<QLineEdit>(d, "g_name")->setFocus();
+        QApplication::processEvents();
         ui::key(d, Qt::Key_Escape);
     });
     TF_Spxxgl_Add dlg(QStringLiteral("spxxgl"), -1);
