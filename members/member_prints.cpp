@@ -5,12 +5,9 @@
 
 namespace members {
 
-void printTopUpReceipt(const QString &djh, int copies, bool preview)
+namespace {
+void printReceipt(const ResultSet &rows, int copies, bool preview)
 {
-    const ResultSet rows = db().select(QStringLiteral("select a.*,b.hy_bh,b.hy_name,b.hy_zhje,b.hy_jf,b.hy_zjf from "
-                                                      "jxc_hyxf a,jxc_hyxx b where a.hy_sn=b.hy_sn and a.gl_djh=? "
-                                                      "order by a.id"),
-                                       {djh});
     Report rep;
     rep.load(QStringLiteral("hyxf.fr3"));
     rep.setDataset(QStringLiteral("frxDBDataset1"), rows);
@@ -19,6 +16,23 @@ void printTopUpReceipt(const QString &djh, int copies, bool preview)
         rep.preview();
     else
         rep.print(std::max(1, copies));
+}
+} // namespace
+
+void printTopUpReceipt(const QString &djh, int copies, bool preview)
+{
+    printReceipt(db().select(QStringLiteral("select a.*,b.hy_bh,b.hy_name,b.hy_zhje,b.hy_jf,b.hy_zjf from jxc_hyxf a,"
+                                            "jxc_hyxx b where a.hy_sn=b.hy_sn and a.gl_djh=? order by a.id"),
+                             {djh}),
+                 copies, preview);
+}
+
+void previewHistoryRow(const QVariant &id)
+{
+    printReceipt(db().select(QStringLiteral("select a.*,b.hy_bh,b.hy_name,b.hy_zhje,b.hy_jf,b.hy_zjf from jxc_hyxf a,"
+                                            "jxc_hyxx b where a.hy_sn=b.hy_sn and a.id=?"),
+                             {id}),
+                 1, true);
 }
 
 void previewList(const QString &templateFile, const ResultSet &rows, const QList<QPair<QString, QString>> &vars,

@@ -11,6 +11,10 @@ namespace members {
 // The receipt of the history number: printed `copies` times without a
 // dialog (preview = true shows it instead, "查看单据").
 void printTopUpReceipt(const QString &djh, int copies, bool preview = false);
+// The receipt of one history row, previewed ("查看单据"): only that row, though
+// a number may be shared (the releases of one sign-in, a transfer's two rows,
+// releases numbered with a till bill).
+void previewHistoryRow(const QVariant &id);
 // A list printout with its variables ("name" -> value) and rows, previewed.
 void previewList(const QString &templateFile, const ResultSet &rows, const QList<QPair<QString, QString>> &vars,
                  bool companyFull = true);

@@ -566,7 +566,7 @@ void TF_Hygl::viewReceiptClick()
 {
     if (grid3->rowCount() == 0 || qHyxf().currentRow() < 0) return;
     try {
-        members::printTopUpReceipt(qHyxf().text(QStringLiteral("gl_djh")), 1, true);
+        members::previewHistoryRow(qHyxf().value(QStringLiteral("id")));
     } catch (const ReportError &e) {
         Msg::info(e.message());
     }

@@ -1,13 +1,16 @@
 // Details of the member windows: held bills are no consumption, a batch
-// date change moves only the operator's unsent batch, an edit keeps what the
-// operator did not change.
+// number moves only the operator's unsent batch, an edit keeps what the
+// operator did not change, a receipt shows its own history row.
 #include "tests/members/member_fixture.h"
+#include "tests/support/report_support.h"
 #include "members/tf_hygl.h"
 #include "members/tf_hygl_modi.h"
 #include "members/tf_sms.h"
 #include "ui/data_grid.h"
 
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 
 class MemberWindowTest : public MemberTest {};
@@ -24,6 +27,30 @@ TEST_F(MemberWindowTest, TillBillsPageLeavesHeldBillsOut)
     list.cxTab->setCurrentIndex(1);
     ASSERT_EQ(list.grid2->rowCount(), 1);
     EXPECT_EQ(list.grid2->rows()->result().text(0, "gl_djh"), "XS26031510001");
+    list.grab();
+}
+
+TEST_F(MemberWindowTest, ReceiptOfAHistoryRowShowsThatRowOnly)
+{
+    // The releases of one sign-in share their number over members.
+    addMember("100002", "8001", "甲");
+    addMember("100003", "8002", "乙");
+    for (const char *sn : {"100002", "100003"})
+        execSql("insert into jxc_hyxf (gl_djh,hy_sn,xf_rq,xf_je,xf_zt,hs_zsfs,a_name) values "
+                "('XF26031510001',?,'2026-03-15',10,'按月到账',-1,'admin')",
+                {sn});
+    QDir().mkpath(dir() + "report");
+    QFile::copy(QStringLiteral(HV_TEST_DATA "/../../dist/report/hyxf.fr3"), dir() + "report/hyxf.fr3");
+    RecordingReportOutput out;
+    TF_Hygl list;
+    list.FormActivate();
+    list.cxTab->setCurrentIndex(2);
+    ASSERT_EQ(list.grid3->rowCount(), 2);
+    dmSet("Q_Hyxf").locate("hy_sn", "100003");
+    list.viewReceiptClick();
+    ASSERT_EQ(out.previewed.size(), 1);
+    EXPECT_TRUE(out.previewed[0].text().contains("乙"));
+    EXPECT_FALSE(out.previewed[0].text().contains("甲"));
     list.grab();
 }
 
