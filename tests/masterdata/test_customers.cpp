@@ -255,6 +255,19 @@ TEST_F(CustomerTest, ChangesMeanwhileAtAnotherWorkstation)
         EXPECT_FALSE(m->isVisible());
     });
     EXPECT_EQ(queryScalar("select count(*) from jxc_zone where z_name='新地区'"), "0");
+    // A staff member deleted while ticked: said, and the tree drops him.
+    dialogs.expect("F_Khgl_Add", [this](QDialog *a) {
+        ui::setText(a, "kh_name", "丙公司");
+        tick(a, "张三");
+        tick(a, "王五");
+        execSql("delete from jxc_user where u_name='王五'");
+        boxes.expect("该员工已被删除，不能保存！");
+        ui::key(a, Qt::Key_F5);
+        EXPECT_EQ(ticked(a), QStringList({"张三"}));
+        ui::key(a, Qt::Key_F5);
+    });
+    openForm("TF_Khgl_Add");
+    EXPECT_EQ(kh("kh_uname||kh_usn", "丙公司"), "张三,100002,");
     execSql("insert into jxc_khxx (kh_sn,kh_name,kt_sn) values ('100009','乙公司','1000')");
     inList([this](TF_Khgl *list) {
         ASSERT_TRUE(dmSet("Q_Khxx").locate("kh_sn", "100009"));
@@ -269,7 +282,7 @@ TEST_F(CustomerTest, ChangesMeanwhileAtAnotherWorkstation)
         });
         boxes.expect(kRowGone);
         list->actJm->trigger();
-        EXPECT_EQ(list->grid->rowCount(), 0);
+        EXPECT_FALSE(dmSet("Q_Khxx").locate("kh_sn", "100001")); // the list shows what is stored
     });
 }
 
