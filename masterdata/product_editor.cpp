@@ -352,6 +352,14 @@ void ProductEditor::applyRules()
     NumberFormat f;
     setJeEditFormat(f);
     m_decimals = f.decimals >= 0 ? f.decimals : 2;
+    // The unit grid's price columns follow the same parameters and the amount format.
+    gridDw->setColumnVisible(QStringLiteral("g_lsj"), isTrue(csLsj));
+    for (int i = 1; i <= 5; ++i) gridDw->setColumnVisible(QStringLiteral("g_sj%1").arg(i), isTrue(csCs013));
+    NumberFormat je;
+    setJeColumnFormat(je);
+    for (const char *c : {"g_jj", "g_sj", "g_lsj", "g_sj1", "g_sj2", "g_sj3", "g_sj4", "g_sj5"})
+        applyColumnFormat(*gridDw->column(QLatin1String(c)), je);
+    gridDw->columnsChanged();
 }
 
 void ProductEditor::showClassPanel()

@@ -306,7 +306,13 @@ TEST_F(EditorTest, ChangesMadeAtAnotherWorkstationMeanwhileAreRefusedWithNothing
 
 TEST_F(EditorTest, AmountBoxesTakePlainNumbersOnlyAndThePictureMenuIsReachable)
 {
+    csLsj = "0";
+    csCs013 = "1";
     dialogs.expect("F_Spxxgl_Add", [](QDialog *d) {
+        // The unit grid's price columns follow the parameters as the boxes do.
+        auto *units = static_cast<ProductEditor *>(d)->gridDw;
+        EXPECT_FALSE(units->column("g_lsj")->visible);
+        EXPECT_TRUE(units->column("g_sj3")->visible);
         auto *jj = ui::find<QLineEdit>(d, "g_jj");
         for (QString typed : {QStringLiteral("1,000"), QStringLiteral("1e5"), QStringLiteral("abc")}) {
             int pos = 0;
