@@ -4,11 +4,15 @@
 #include "masterdata/camera.h"
 #include "masterdata/forms.h"
 #include "masterdata/photos.h"
+#include "masterdata/class_tree.h"
+#include "masterdata/tf_spxxgl_add.h"
 #include "masterdata/tf_spxxgl_pic.h"
 #include "ui/form_registry.h"
 #include "tests/support/test_support.h"
 
+#include <QDir>
 #include <QFile>
+#include <QToolButton>
 #include <QImageReader>
 #include <QPushButton>
 #include <QWidget>
@@ -178,4 +182,38 @@ TEST(CameraBackend, TheProgramsBackendAnswersWhetherACameraIsThere)
     // Whatever the machine has: asking must neither fail nor hang.
     auto camera = makeCamera();
     (void)camera->hasDevice();
+}
+
+TEST_F(PhotoTest, ACaptureWhileAddingWaitsUntilTheProductIsSaved)
+{
+    useCamera(true, false);
+    QDir().mkpath(pictureDir(true));
+    QFile other(picturePath("X1.jpg"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("another product's photo");
+    other.close();
+    dialogs.expect("F_Spxxgl_Add", [this](QDialog *d) {
+        auto *e = static_cast<TF_Spxxgl_Add *>(d);
+        ui::click(d, "btnClass");
+        ASSERT_TRUE(e->classTree->selectSn("1000"));
+        ui::click(d, "btnClassOK");
+        ui::setText(d, "g_sn", "X1"); // a code the save will refuse
+        dialogs.expect("F_Spxxgl_Pic", [](QDialog *p) {
+            ui::click(p, "btnGet");
+            ui::click(p, "btnSave");
+        });
+        e->btnUpload->click();
+        EXPECT_TRUE(QFile::exists(picturePath("jxc.jpg")));
+        ui::setText(d, "g_sn", "N1");
+        ui::setText(d, "g_name", "纱布");
+        ui::select(d, "ComDw", "盒");
+        d->grab();
+        ui::key(d, Qt::Key_F5);
+    });
+    EXPECT_EQ(openForm("TF_Spxxgl_Add", nullptr, QStringLiteral("cgjh")).toString(), "N1");
+    EXPECT_EQ(QImageReader(picturePath("N1.jpg")).format(), "jpeg");
+    EXPECT_FALSE(QFile::exists(picturePath("jxc.jpg")));
+    QFile kept(picturePath("X1.jpg"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "another product's photo");
 }
