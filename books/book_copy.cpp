@@ -222,6 +222,8 @@ bool isDamagedBookFile(const QString &path)
 void backupBook(Connection &source, const QString &target, const CopyProgress &progress)
 {
     if (!source.isOpen()) throw BookCopyError(QStringLiteral("帐套数据库未打开"));
+    // the connection's own unfinished writes would be copied with the rest
+    if (source.txDepth() > 0) throw BookCopyError(QStringLiteral("帐套正在保存数据"));
     backupFrom(source.handle(), target, progress);
 }
 

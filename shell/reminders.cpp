@@ -86,7 +86,8 @@ ReminderQuery receivablesQuery(const QString &khSn)
     } else {
         sql += QStringLiteral("join jxc_khxx b on a.k_ghskh=b.kh_sn ");
     }
-    sql += QStringLiteral("join jxc_user c on a.u_sn=c.u_sn where b.kh_forbid=0 and a.k_ljje<>0");
+    // a debt stays listed even when its row names no staff member
+    sql += QStringLiteral("left join jxc_user c on a.u_sn=c.u_sn where b.kh_forbid=0 and a.k_ljje<>0");
     if (!khSn.isEmpty()) {
         sql += QStringLiteral(" and a.k_ghskh=?");
         p << khSn;

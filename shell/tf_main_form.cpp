@@ -1,6 +1,7 @@
 #include "shell/tf_main_form.h"
 #include "base/clock.h"
 #include "base/paths.h"
+#include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/para.h"
 #include "books/rights.h"
@@ -404,7 +405,18 @@ void TF_MainForm::Timer1Timer()
     if (isTrue(csTx) && formRegistered(QStringLiteral("TF_Sjtx"))) openForm(QStringLiteral("TF_Sjtx"), this);
 }
 
-void TF_MainForm::TimerBackUpTimer() { runBackupRoutine(); }
+void TF_MainForm::TimerBackUpTimer()
+{
+    // A save waiting on a question of its own: the book is half-written on
+    // this connection, so the backup waits a minute.
+    if (db().isOpen() && db().txDepth() > 0) {
+        QTimer::singleShot(60000, this, [this] {
+            if (m_mainClosing != QLatin1String("1")) TimerBackUpTimer();
+        });
+        return;
+    }
+    runBackupRoutine();
+}
 
 bool TF_MainForm::pressKey(int key)
 {

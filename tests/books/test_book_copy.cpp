@@ -145,6 +145,13 @@ TEST_F(BookCopyTest, AFailedBackupLeavesNoFileAndTheOldOneAsItWas)
     other.close();
     EXPECT_EQ(readFile(target), "old");
     EXPECT_FALSE(QFile::exists(target + ".part"));
+    // a save half-way on the connection: its rows must not reach a backup
+    {
+        Transaction tx(db());
+        execSql("insert into jxc_goods (g_sn,g_name) values ('G9','半')");
+        EXPECT_THROW(backupBook(db(), target), BookCopyError);
+    }
+    EXPECT_EQ(readFile(target), "old");
 }
 
 TEST_F(BookCopyTest, OnlyAnAccountSetDatabaseCountsAsABook)

@@ -96,9 +96,9 @@ TEST_F(RemindersTest, ReceivablesTakeEachCustomersLatestRow)
 {
     execSql("insert into jxc_khxx (kh_sn,kh_name,kh_forbid,ck_sn,kt_sn) values ('K1','甲医院',0,'-1','1000'),"
             "('K2','乙诊所',0,'-1','1000'),('K3','停用客户',1,'-1','1000')");
-    auto ledger = [](const char *kh, const char *rq, double balance) {
-        execSql("insert into jxc_ysyfk (gl_djh,k_rq,k_type,k_ghskh,k_ljje,u_sn,k_yfje,k_sfje) values ('XS1',?,'kh',?,?,'100001',0,0)",
-                {QString(rq), QString(kh), balance});
+    auto ledger = [](const char *kh, const char *rq, double balance, const char *staff = "100001") {
+        execSql("insert into jxc_ysyfk (gl_djh,k_rq,k_type,k_ghskh,k_ljje,u_sn,k_yfje,k_sfje) values ('XS1',?,'kh',?,?,?,0,0)",
+                {QString(rq), QString(kh), balance, QString(staff)});
     };
     ledger("K1", "2026-03-01 10:00", 500);
     ledger("K1", "2026-03-05 10:00", 300);
@@ -106,7 +106,9 @@ TEST_F(RemindersTest, ReceivablesTakeEachCustomersLatestRow)
     ledger("K2", "2026-03-07 10:00", 800);
     ledger("K2", "2026-03-08 10:00", 0);   // paid up: not listed although it owed before
     ledger("K3", "2026-03-08 10:00", 100); // disabled customer
-    EXPECT_EQ(rows(receivablesQuery(""), "k_ljje"), QStringList{"200"});
+    execSql("insert into jxc_khxx (kh_sn,kh_name,kh_forbid,ck_sn,kt_sn) values ('K4','丙药店',0,'-1','1000')");
+    ledger("K4", "2026-03-09 10:00", 70, ""); // a row naming no staff member still owes
+    EXPECT_EQ(rows(receivablesQuery(""), "k_ljje"), (QStringList{"200", "70"}));
     EXPECT_EQ(rows(receivablesQuery("K2"), "k_ljje"), QStringList{});
 }
 
