@@ -152,9 +152,11 @@ void MemberEditor::fillCombos()
     comJb->setCurrentIndex(comJb->count() ? 0 : -1);
 }
 
+double MemberEditor::rulePoints() const { return strToFloatDef(tjf->text().trimmed(), 0); }
+
 void MemberEditor::pointsRule()
 {
-    const double p = strToFloatDef(tjf->text().trimmed(), 0);
+    const double p = rulePoints();
     const ResultSet l = db().select(QStringLiteral("select hl_sn,hl_name from jxc_hyfl where hl_jfxx<=? and "
                                                    "hl_jfsx>=? order by id limit 1"),
                                     {p, p});

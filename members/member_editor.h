@@ -38,6 +38,8 @@ public:
     QString photoFile; // a browsed or captured picture to store on saving
 
 protected:
+    // The points the level rule looks at: the points typed (enrolment).
+    virtual double rulePoints() const;
     bool m_loading = false;
     bool m_inPointsRule = false;
 };

@@ -49,6 +49,7 @@ void TF_Hygl_Modi::FormActivate()
         if (!comYh->selectKey(t("hh_sn"))) comYh->selectText(t("hh_name"));
         if (!comJb->selectKey(t("hl_sn"))) comJb->selectText(t("hl_name"));
         tjf->setText(t("hy_jf"));
+        m_totalPoints = r.num(0, "hy_zjf");
         tczje->setText(t("hy_zhje"));
         cbStatus->setChecked(t("hy_status") == QLatin1String("True"));
         cbSj->setChecked(t("hy_sj") == QLatin1String("True"));

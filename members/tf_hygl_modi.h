@@ -15,8 +15,13 @@ public:
     void photoBrowse();
     void photoClear();
 
+protected:
+    // Editing: the level follows the total points as stored, as the save does.
+    double rulePoints() const override { return m_totalPoints; }
+
 private:
     QString m_hySn;
+    double m_totalPoints = 0;
     QString m_storedBirthday, m_storedJoin;
     QDate m_shownBirthday;
 };

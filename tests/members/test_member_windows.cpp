@@ -8,6 +8,7 @@
 #include "members/tf_sms.h"
 #include "ui/data_grid.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -89,14 +90,21 @@ TEST_F(MemberWindowTest, EditKeepsAnEmptyBirthdayTheJoinDateAndASchemeSharingIts
 {
     addMember("100002", "8001", "甲", 0, 0, "");
     execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1) values ('100002','不优惠',0,1.2)");
-    execSql("update jxc_hyxx set hh_sn='100002',hy_jrrq='2019-05-06' where hy_sn='100002'");
+    execSql("update jxc_hyxx set hh_sn='100002',hy_jrrq='2019-05-06',hy_zjf=1500 where hy_sn='100002'");
+    execSql("insert into jxc_hyfl (hl_sn,hl_name,hl_zk,hl_jfxx,hl_jfsx) values ('100003','高级',0.9,1000,999999)");
+    execSql("update jxc_hyfl set hl_jfsx=999 where hl_sn='100002'");
     TF_Hygl_Modi dlg("100002");
     dialogs.expect("F_Hygl_Modi", [](QDialog *d) {
+        // The level rule looks at the total points, as the save does (the available points are 0).
+        ui::check(d, "cbSj", false);
+        ui::check(d, "cbSj", true);
+        EXPECT_EQ(static_cast<QComboBox *>(d->findChild<QWidget *>("comJb"))->currentText(), "高级");
         ui::setText(d, "tname", "甲乙");
         d->grab();
         ui::click(d, "btnSave");
     });
     dlg.showModal();
-    EXPECT_EQ(rowsText(openSelect("select hy_name,coalesce(hy_sr,''),hy_jrrq,hh_sn from jxc_hyxx where hy_sn='100002'")),
-              "甲乙||2019-05-06|100002");
+    EXPECT_EQ(rowsText(openSelect("select hy_name,coalesce(hy_sr,''),hy_jrrq,hh_sn,hl_sn from jxc_hyxx where "
+                                  "hy_sn='100002'")),
+              "甲乙||2019-05-06|100002|100003");
 }
