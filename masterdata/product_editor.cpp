@@ -475,14 +475,23 @@ bool ProductEditor::savePicture(const QString &code)
 
 ProductPrices ProductEditor::prices() const
 {
-    return {num(g_jj), num(g_sj), num(g_sj1), num(g_sj2), num(g_sj3), num(g_sj4), num(g_sj5), num(g_lsj)};
+    const QLineEdit *e[] = {g_jj, g_sj, g_sj1, g_sj2, g_sj3, g_sj4, g_sj5, g_lsj};
+    double v[8];
+    // A box left as it was shown gives the stored value, not its rounded display
+    // (a price imported or computed with more decimals, or one the operator may not see).
+    for (int i = 0; i < 8; ++i) v[i] = e[i]->text() == m_shownPrices[i] ? m_storedPrices[i] : num(e[i]);
+    return {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]};
 }
 
 void ProductEditor::setPrices(const ProductPrices &p)
 {
     const double v[] = {p.jj, p.sj, p.sj1, p.sj2, p.sj3, p.sj4, p.sj5, p.lsj};
     QLineEdit *e[] = {g_jj, g_sj, g_sj1, g_sj2, g_sj3, g_sj4, g_sj5, g_lsj};
-    for (int i = 0; i < 8; ++i) e[i]->setText(QString::number(roundN(v[i], m_decimals), 'f', m_decimals));
+    for (int i = 0; i < 8; ++i) {
+        e[i]->setText(QString::number(roundN(v[i], m_decimals), 'f', m_decimals));
+        m_shownPrices[i] = e[i]->text();
+        m_storedPrices[i] = v[i];
+    }
 }
 
 ProductEntry ProductEditor::entry() const

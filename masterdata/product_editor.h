@@ -87,4 +87,6 @@ protected:
     QString m_barcodeClass; // class number of the class last clicked (barcode rule)
     QString m_captured;     // file name of a picture the camera took ("jxc.jpg" while adding)
     int m_decimals = 2;
+    QString m_shownPrices[8]; // the price boxes as setPrices filled them
+    double m_storedPrices[8] = {};
 };

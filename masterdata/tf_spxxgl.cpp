@@ -161,6 +161,10 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent) : HvForm(parent)
     });
     actPaste = action(QStringLiteral("粘贴(&P)"), [this] {
         if (m_copyId < 0) return;
+        if (queryScalar(QStringLiteral("select ck_sn from jxc_ckxx limit 1")).isEmpty()) { // as 增加
+            Msg::info(kNeedWarehouse);
+            return;
+        }
         TF_Spxxgl_Add dlg(QStringLiteral("spxxgl"), m_copyId, this);
         m_copyId = -1;
         dlg.showModal();

@@ -69,7 +69,11 @@ void TF_Spxxgl_Dw::showPrices(const ProductPrices &p)
 {
     const double values[] = {p.jj, p.sj, p.sj1, p.sj2, p.sj3, p.sj4, p.sj5, p.lsj};
     QLineEdit *edits[] = {g_jj, g_sj, g_sj1, g_sj2, g_sj3, g_sj4, g_sj5, g_lsj};
-    for (int i = 0; i < 8; ++i) edits[i]->setText(QString::number(roundN(values[i], m_decimals), 'f', m_decimals));
+    for (int i = 0; i < 8; ++i) {
+        edits[i]->setText(QString::number(roundN(values[i], m_decimals), 'f', m_decimals));
+        m_shown[i] = edits[i]->text();
+        m_stored[i] = values[i];
+    }
 }
 
 void TF_Spxxgl_Dw::FormActivate()
@@ -90,7 +94,9 @@ void TF_Spxxgl_Dw::FormActivate()
         fillUnitCombo(*ComDw, rs.isEmpty() ? QString() : rs.text(0, QStringLiteral("dw_name")));
         if (!rs.isEmpty()) {
             g_sptm->setText(rs.text(0, QStringLiteral("g_sptm")));
-            g_zhxs->setText(formatFloat(QStringLiteral("0.0000"), rs.num(0, QStringLiteral("g_zhxs"))));
+            m_storedFactor = rs.num(0, QStringLiteral("g_zhxs"));
+            g_zhxs->setText(formatFloat(QStringLiteral("0.0000"), m_storedFactor));
+            m_shownFactor = g_zhxs->text();
             auto n = [&](const char *c) { return rs.num(0, QLatin1String(c)); };
             showPrices({n("g_jj"), n("g_sj"), n("g_sj1"), n("g_sj2"), n("g_sj3"), n("g_sj4"), n("g_sj5"), n("g_lsj")});
         }
@@ -122,10 +128,13 @@ AuxUnitEntry TF_Spxxgl_Dw::entry() const
 {
     AuxUnitEntry e;
     e.unit = ComDw->currentIndex() >= 0 ? ComDw->currentText() : QString();
-    e.factor = strToFloatDef(g_zhxs->text(), 0);
+    e.factor = !m_shownFactor.isNull() && g_zhxs->text() == m_shownFactor ? m_storedFactor : strToFloatDef(g_zhxs->text(), 0);
     e.barcode = g_sptm->text();
-    auto n = [](const QLineEdit *x) { return strToFloatDef(x->text(), 0); };
-    e.prices = {n(g_jj), n(g_sj), n(g_sj1), n(g_sj2), n(g_sj3), n(g_sj4), n(g_sj5), n(g_lsj)};
+    // A box left as shown gives the value it was filled with, not its rounded display.
+    const QLineEdit *edits[] = {g_jj, g_sj, g_sj1, g_sj2, g_sj3, g_sj4, g_sj5, g_lsj};
+    double v[8];
+    for (int i = 0; i < 8; ++i) v[i] = edits[i]->text() == m_shown[i] ? m_stored[i] : strToFloatDef(edits[i]->text(), 0);
+    e.prices = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]};
     return e;
 }
 

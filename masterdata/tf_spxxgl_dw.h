@@ -32,4 +32,8 @@ private:
     qlonglong m_savedId = -1;
     int m_decimals = 2;
     bool m_filling = false;
+    QString m_shown[8]; // the price boxes as showPrices filled them
+    double m_stored[8] = {};
+    QString m_shownFactor; // a stored factor as shown (modifying modes)
+    double m_storedFactor = 0;
 };

@@ -186,6 +186,16 @@ TEST_F(ProductCodesTest, AuxiliaryUnitDialogScalesPricesAndSetsThePacking)
     TF_Spxxgl_Dw modi(arg);
     EXPECT_EQ(modi.showModal(), QDialog::Accepted);
     EXPECT_EQ(queryScalar("select g_zhxs||'|'||dw_name2 from jxc_goods where g_sn='2'"), "20|箱");
+
+    // Values with more decimals than the boxes show stay as stored when left alone.
+    execSql("update jxc_goodsdw set g_zhxs=0.33333,g_sj=0.83333 where g_sn='2'");
+    dialogs.expect("F_Spxxgl_Dw", [](QDialog *d) {
+        ui::setText(d, "g_sptm", "298");
+        ui::key(d, Qt::Key_F5);
+    });
+    TF_Spxxgl_Dw again(arg);
+    EXPECT_EQ(again.showModal(), QDialog::Accepted);
+    EXPECT_EQ(queryScalar("select g_zhxs||'|'||g_sj||'|'||g_sptm from jxc_goodsdw where g_sn='2'"), "0.33333|0.83333|298");
 }
 
 TEST_F(ProductCodesTest, NewUnitFromTheAuxiliaryUnitDialog)
