@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <vector>
@@ -242,6 +243,8 @@ void TF_Sms::FormClose()
 
 void TF_Sms::done(int r)
 {
+    // The window stays while a batch goes out (it repaints meanwhile).
+    if (m_sending) return;
     if (!m_djh.isEmpty() && qSms().isActive() && qSms().recordCount() > 0) {
         const Msg::Answer a = Msg::yesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"));
         if (a == Msg::Answer::Cancel) return;
@@ -385,6 +388,12 @@ bool TF_Sms::btnSendClick()
         return false;
     }
     btnSend->setEnabled(false);
+    m_sending = true;
+    // Whatever ends the run (a database error included), the window is usable again.
+    const QScopeGuard again([this] {
+        m_sending = false;
+        btnSend->setEnabled(true);
+    });
     {
         Transaction tx(db());
         claimNumber();
@@ -439,7 +448,6 @@ bool TF_Sms::btnSendClick()
         if (pending.size() >= 50) flush();
     }
     flush();
-    btnSend->setEnabled(true);
     QString summary = QStringLiteral("短信发送完成：成功 %1 个，失败 %2 个").arg(ok).arg(failed);
     if (unsent > 0) summary += QStringLiteral("，未发送 %1 个").arg(unsent);
     lprogress->setText(summary);

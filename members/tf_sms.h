@@ -60,6 +60,7 @@ private:
     void claimNumber();
     QString m_djh;
     bool m_filling = false;
+    bool m_sending = false;
 };
 
 extern TF_Sms *F_Sms;
