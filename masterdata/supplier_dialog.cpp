@@ -194,7 +194,9 @@ bool SupplierDialog::load(const QString &code)
         }
     }
     tZone->setText(rs.text(0, "z_name"));
-    comType->setCurrentIndex(comType->indexOfText(rs.text(0, "gt_name")));
+    m_keptType = rs.text(0, "gt_name");
+    if (!m_keptType.isEmpty() && comType->indexOfText(m_keptType) < 0) comType->addItem(m_keptType); // shown, kept
+    comType->setCurrentIndex(comType->indexOfText(m_keptType));
     ghs_lwje->setText(amountBoxText(rs.num(0, "ghs_lwje")));
     m_loadedAmount = ghs_lwje->text();
     chkDefault->setChecked(rs.text(0, "ghs_default") == QLatin1String("True"));
@@ -220,7 +222,7 @@ SupplierEntry SupplierDialog::entry() const
         else
             e.values.insert(it.key(), it.value()->date().toString(QStringLiteral("yyyy-MM-dd")));
     }
-    e.values.insert(QStringLiteral("gt_name"), comType->currentIndex() >= 0 ? comType->currentText() : QString());
+    e.values.insert(QStringLiteral("gt_name"), comType->currentIndex() >= 0 ? comType->currentText() : m_keptType);
     e.values.insert(QStringLiteral("z_name"), tZone->text());
     e.lwje = amountBoxValue(ghs_lwje);
     e.isDefault = chkDefault->isChecked();

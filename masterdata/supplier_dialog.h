@@ -52,6 +52,9 @@ protected:
     // the balance may have moved meanwhile: only a typed one is written).
     bool newOpening() const;
     QString m_keptCkSn, m_keptCkName, m_loadedAmount;
+    // The stored type when the type list does not hold it ("经营企业", a
+    // copied customer's level): kept unless another item is picked.
+    QString m_keptType;
     // Stored dates that are no date (empty): kept while their picker is untouched.
     QHash<QString, QString> m_loadedDateText;
     QHash<QString, QDate> m_shownDate;

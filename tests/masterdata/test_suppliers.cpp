@@ -141,15 +141,18 @@ TEST_F(SupplierTest, ModifyBothDialogsRenamesAndOpeningPayable)
         });
         ui::click(list, "btn_Modi");
         EXPECT_EQ(dmSet("Q_Ghsxx").text("ghs_name"), "乙供应链");
-        // The built-in supplier: warehouse locked, its type not among the types.
+        // The built-in supplier: warehouse locked; its type, not among the
+        // types, is shown and kept by a save (it was wiped).
         ASSERT_TRUE(dmSet("Q_Ghsxx").locate("ghs_sn", "100001"));
         dialogs.expect("F_Ghsgl_Add", [](QDialog *m) {
             EXPECT_FALSE(ui::find<KeyedCombo>(m, "comCk")->isEnabled());
-            EXPECT_EQ(ui::find<KeyedCombo>(m, "comType")->currentText(), "");
-            ui::key(m, Qt::Key_Escape);
+            EXPECT_EQ(ui::find<KeyedCombo>(m, "comType")->currentText(), "经营企业");
+            ui::setText(m, "ghs_tele", "0571-8");
+            ui::key(m, Qt::Key_F5);
         });
         ui::click(list, "btn_Modi");
     });
+    EXPECT_EQ(ghs("gt_name||'|'||ghs_tele", "普通供货商"), "经营企业|0571-8");
     EXPECT_EQ(rowsText(openSelect("select ghs_sn,ghs_name from jxc_goodslist order by id")), "100002|乙供应链\n100099|乙供应");
     EXPECT_EQ(queryScalar("select k_yfje||'|'||k_ljje from jxc_ysyfk where k_ghskh='100002'"), "45|45");
     EXPECT_EQ(queryScalar("select k_yfje||'|'||k_ljje from jxc_ysyfk_dj where k_ghskh='100002'"), "45|45");
@@ -263,7 +266,8 @@ TEST_F(SupplierTest, CopyFromCustomerAndShortCode)
         });
         ui::click(list, "btn_Modi");
     });
-    EXPECT_EQ(ghs("ghs_wtrq||'|'||ghs_yyrq||'|'||ghs_xkrq||'|'||ghs_wtrrq1", "双向伙伴"), "2027-06-30|||");
+    // ... and keeps its type, which the type list does not hold.
+    EXPECT_EQ(ghs("ghs_wtrq||'|'||ghs_yyrq||'|'||ghs_xkrq||'|'||ghs_wtrrq1||'|'||gt_name", "双向伙伴"), "2027-06-30||||二级");
     EXPECT_EQ(queryScalar("select count(*) from jxc_ghsxx where ghs_name='双向伙伴'"), "1");
     EXPECT_EQ(queryScalar("select count(*) from jxc_ysyfk where k_type='ghs'"), "0");
 }
