@@ -102,7 +102,9 @@ QString restoreSetInUse(const QString &from, const CopyProgress &progress)
     if (!checkBookFile(from).isEmpty()) throw BookCopyError(kNotABookMessage);
     if (fileUsedByOtherProcess(setPath)) throw BookCopyError(kAccountSetInUseMessage);
     QString folder = withTrailingSlash(queryScalar(QStringLiteral("select back_path from jxc_backup")).trimmed());
-    if (folder.isEmpty()) folder = defaultBackupFolder();
+    // a backup drive that is not there (the very day a restore is needed)
+    // does not stop it: the copy goes beside the program instead
+    if (folder.isEmpty() || !QDir().mkpath(folder)) folder = defaultBackupFolder();
     QDir().mkpath(folder);
     const QString safety = folder + backupFileName(ztName, sysNow());
     auto half = [&progress](int base) {

@@ -217,6 +217,13 @@ TEST_F(BookCopyTest, RestoreOfTheSetInUseMakesASafetyCopyFirst)
         EXPECT_EQ(e.reason(), kRestoreFromItself);
     }
     EXPECT_EQ(QDir(dir() + "数据备份").entryList({"*.DAT"}, QDir::Files).size(), 1);
+    // a backup folder that cannot be made (a drive that is gone): the safety
+    // copy goes beside the program and the restore still runs
+    execSql("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,15,?,1)",
+            {dir() + "one.DAT/gone"});
+    setFixedNow(QDateTime(QDate(2024, 6, 20), QTime(14, 30, 6)));
+    EXPECT_EQ(restoreSetInUse(dir() + "one.DAT"), dir() + "数据备份/测试帐套24_06_20_14_30_06.DAT");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_goods"), "1");
 }
 
 TEST_F(BookCopyTest, RestoreIsRefusedWhileAnotherProcessHasTheSetOpen)
