@@ -75,7 +75,11 @@ void TF_Spxxgl_Modi::FormShow()
     put(g_name, t("g_name"));
     put(g_sptm, t("g_sptm"));
     put(gg_name, t("gg_name"));
+    // A unit deleted from the unit list since, or a device class an import
+    // wrote, stays the product's until another is chosen.
+    if (!t("dw_name").isEmpty() && ComDw->indexOfText(t("dw_name")) < 0) ComDw->addText(t("dw_name"));
     ComDw->setCurrentIndex(ComDw->indexOfText(t("dw_name")));
+    if (!t("g_yjlx").isEmpty() && comYjlx->findText(t("g_yjlx")) < 0) comYjlx->addItem(t("g_yjlx"));
     comYjlx->setCurrentText(t("g_yjlx"));
     put(g_zdkc, t("g_zdkc"));
     auto n = [&](const char *c) { return rs.num(0, QLatin1String(c)); };

@@ -348,8 +348,8 @@ TEST_F(EditorTest, ModifyKeepsImportedTextsLongerThanTheBoxesPricesWithMoreDecim
 {
     const QString spec = QString(50, QChar(u'规'));
     const QString maker = QString(90, QChar(u'厂'));
-    execSql("insert into jxc_goods (g_sn,g_name,dw_name,gc_sn,gc_cid,gg_name,g_sccs,g_zczhyxq,g_zhxs,g_jj,g_sj1) values "
-            "('30000001','纱布','盒','1001',3,?,?,'长期',1,2.3456,1.23456)",
+    execSql("insert into jxc_goods (g_sn,g_name,dw_name,gc_sn,gc_cid,gg_name,g_sccs,g_zczhyxq,g_zhxs,g_jj,g_sj1,g_yjlx) values "
+            "('30000001','纱布','卷','1001',3,?,?,'长期',1,2.3456,1.23456,'Ⅱ类器械')",
             {spec, maker});
     const qlonglong id = queryScalar("select id from jxc_goods where g_sn='30000001'").toLongLong();
     dialogs.expect("F_Spxxgl_Modi", [](QDialog *d) {
@@ -362,4 +362,6 @@ TEST_F(EditorTest, ModifyKeepsImportedTextsLongerThanTheBoxesPricesWithMoreDecim
     EXPECT_EQ(goods("g_name||'|'||gg_name||'|'||g_sccs||'|'||g_zczhyxq", "30000001"), "纱布卷|" + spec + "|" + maker + "|长期");
     // Prices shown rounded to the amount decimals keep their stored value when left alone.
     EXPECT_EQ(goods("g_jj||'|'||g_sj1", "30000001"), "2.3456|1.23456");
+    // A unit no longer in the unit list and an imported device class stay the product's.
+    EXPECT_EQ(goods("dw_name||'|'||g_yjlx", "30000001"), "卷|Ⅱ类器械");
 }
