@@ -302,9 +302,9 @@ void TF_Sms::pickerSearch()
     const QString k = QLatin1Char('%') + tkeyHy->text().trimmed() + QLatin1Char('%');
     qPicker().open(QStringLiteral("select hy_sn,hy_bh,hy_name,hy_mobile,hy_sr,hy_address,hy_jm from jxc_hyxx where "
                                   "coalesce(hy_status,0)<>0 and hy_sn<>'100001' and coalesce(hy_mobile,'')<>'' and "
-                                  "(hy_name like ? or hy_jm like ? or hy_sn like ? or hy_mobile like ? or hy_address "
-                                  "like ?) order by hy_sn"),
-                   {k, k, k, k, k});
+                                  "(hy_name like ? or hy_jm like ? or hy_sn like ? or hy_bh like ? or hy_mobile like ? or "
+                                  "hy_address like ?) order by hy_sn"),
+                   {k, k, k, k, k, k});
 }
 
 void TF_Sms::pickerOK()
@@ -468,10 +468,11 @@ void TF_Sms::searchHistory()
                       .arg(zt);
     Params p{dayText(d1), DateRange::dayAfter(dayText(d2))};
     if (!key.isEmpty()) {
+        // The mobile too, as the search field's caption says.
         sql += QStringLiteral(" and (a.gl_djh like ? or a.sms_note like ? or a.hy_sn like ? or b.hy_jm like ? or "
-                              "b.hy_name like ? or b.hy_bh like ?)");
+                              "b.hy_name like ? or b.hy_bh like ? or a.hy_mobile like ?)");
         const QString k = QLatin1Char('%') + key + QLatin1Char('%');
-        for (int i = 0; i < 6; ++i) p << k;
+        for (int i = 0; i < 7; ++i) p << k;
     }
     sql += QStringLiteral(" order by a.gl_djh desc,a.hy_sn");
     qSmsList().open(sql, p);

@@ -196,6 +196,9 @@ TEST_F(MemberFormTest, BulkSmsCountsOutcomesAndResends)
         auto *f = static_cast<TF_Sms *>(d);
         ui::click(d, "btnAdd");
         EXPECT_EQ(f->gridHy->rowCount(), 3);
+        ui::setText(d, "tkeyHy", "8002"); // the card number the picker shows
+        EXPECT_EQ(f->gridHy->rowCount(), 1);
+        ui::setText(d, "tkeyHy", "");
         f->gridHy->selectRows({0, 1, 2});
         ui::key(d, Qt::Key_F5);
         EXPECT_EQ(f->gridSms->rowCount(), 3);
@@ -215,6 +218,9 @@ TEST_F(MemberFormTest, BulkSmsCountsOutcomesAndResends)
         boxes.expect("短信发送成功！");
         ui::click(d, "btnResend");
         EXPECT_EQ(queryScalar("select sms_zt from jxc_smshy order by id desc limit 1"), "已发送");
+        ui::setText(d, "tkey2", "13800000002"); // found by mobile, as the caption says
+        ui::key(d, Qt::Key_F2);
+        EXPECT_EQ(f->gridList->rowCount(), 2);
         // A batch left unsent and closed with No leaves no row.
         f->cxTab->setCurrentIndex(0);
         ui::click(d, "btnAdd");
