@@ -1,4 +1,5 @@
 #include "masterdata/tf_spxxgl.h"
+#include "base/workbook/workbook.h"
 #include "books/formats.h"
 #include "books/login_state.h"
 #include "masterdata/class_tree.h"
@@ -22,6 +23,7 @@
 #include "ui/typed_chars.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -461,9 +463,16 @@ void TF_Spxxgl::actPicClick()
 void TF_Spxxgl::btnExportClick()
 {
     if (grid->rowCount() == 0) return;
-    const QString path = Modal::askSaveFile(QStringLiteral("导出"), QString(), kFileFilter);
+    QString path = Modal::askSaveFile(QStringLiteral("导出"), QString(), kFileFilter);
     if (path.isEmpty()) return;
-    grid->exportTo(path);
+    // The kind of workbook follows the extension: a name typed without one gets .xlsx.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("xls") && suffix != QLatin1String("xlsx")) path += QStringLiteral(".xlsx");
+    try {
+        grid->exportTo(path);
+    } catch (const Workbook::Error &e) { // a file open elsewhere, a full disk: said, nothing half-written
+        Msg::info(e.message());
+    }
 }
 
 void TF_Spxxgl::btnImportClick()

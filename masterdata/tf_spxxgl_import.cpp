@@ -1,4 +1,5 @@
 #include "masterdata/tf_spxxgl_import.h"
+#include "base/workbook/workbook.h"
 #include "masterdata/class_tree.h"
 #include "masterdata/shell_open.h"
 #include "ui/data_grid.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -291,9 +293,16 @@ void TF_Spxxgl_Import::chkAllClick()
 
 void TF_Spxxgl_Import::btnExportClick()
 {
-    const QString path = Modal::askSaveFile(QStringLiteral("导出Excel"), QString(), kFileFilter);
+    QString path = Modal::askSaveFile(QStringLiteral("导出Excel"), QString(), kFileFilter);
     if (path.isEmpty()) return;
-    gridData->exportTo(path);
+    // The kind of workbook follows the extension: a name typed without one gets .xlsx.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("xls") && suffix != QLatin1String("xlsx")) path += QStringLiteral(".xlsx");
+    try {
+        gridData->exportTo(path);
+    } catch (const Workbook::Error &e) { // a file open elsewhere, a full disk: said, nothing half-written
+        Msg::info(e.message());
+    }
 }
 
 void TF_Spxxgl_Import::btnImportClick()

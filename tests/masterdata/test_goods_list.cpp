@@ -174,6 +174,19 @@ TEST_F(GoodsListTest, DisablingAndFixedCost)
     EXPECT_EQ(queryScalar("select count(*) from jxc_goods where g_gdcbj<>0"), "3");
 }
 
+TEST_F(GoodsListTest, ExportGetsTheOfferedExtensionAndSaysWhenItCannotWrite)
+{
+    inList([this](TF_Spxxgl *l) {
+        dialogs.expectFile(dir() + "goods");
+        ui::click(l, "btnExport");
+        EXPECT_TRUE(QFile::exists(dir() + "goods.xlsx"));
+        QDir().mkpath(dir() + "taken.xlsx"); // a folder of that name: the file cannot be written
+        dialogs.expectFile(dir() + "taken.xlsx");
+        boxes.expect("不能写入文件");
+        ui::click(l, "btnExport");
+    });
+}
+
 TEST_F(GoodsListTest, PrintsTheShownProducts)
 {
     QDir().mkpath(dir() + "report");
