@@ -213,7 +213,12 @@ void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &b
         const double r = isTrue(jfYelj) ? num(mv("hy_ye")) : 0;
         if (base > o && o != 0) base = o;
         base = sale ? trunc0(base + r) : trunc0(base);
-        if (base == 0) {
+        // Special-points lines above the payable amount (a discount line on
+        // the bill) leave nothing to earn by amount, never negative points.
+        if (base < 0) base = 0;
+        // A bill of special-points goods only still earns their points by
+        // pieces, with its visit and spend.
+        if (base == 0 && q == 0) {
             if (czk == 0) {
                 storeChanges(djh, 0, 0, 0, 0);
                 return;

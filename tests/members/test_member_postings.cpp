@@ -71,6 +71,14 @@ TEST_F(MemberPostingTest, SpecialPointsStayOutOfMultiples)
     addBill("XS1", "100002", "2026-03-15", 130, 0, {{"G1", 1, 100}, {"SP", 3, 30}});
     // 100 / 10 = 10, doubled in the period = 20, plus 3 x 5 = 15 special points.
     postAndReverse("XS1", "XS", "35|35|130|1|0|0|100002", "35|35|0");
+
+    // Special-points goods alone earn their points by pieces (the amount left
+    // was 0, which used to end the posting with nothing at all), and a
+    // discount line below them takes no points away.
+    addBill("XS2", "100002", "2026-03-15", 30, 0, {{"SP", 3, 30}});
+    postAndReverse("XS2", "XS", "15|15|30|1|0|0|100002", "15|15|0");
+    addBill("XS3", "100002", "2026-03-15", 20, 0, {{"SP", 3, 30}, {"G1", 1, -10}});
+    postAndReverse("XS3", "XS", "15|15|20|1|0|0|100002", "15|15|0");
 }
 
 TEST_F(MemberPostingTest, BirthdayWindowAndItsPrecedence)
