@@ -143,5 +143,9 @@ void TF_Spxxgl_Modi::btnSaveClick()
         if (refusal == kGoodsGone) reject();
         return;
     }
+    // The photo follows a new code (a later product of the old code must not show it).
+    const QString newCode = g_sn->text().trimmed();
+    if (newCode != m_code && !QFile::exists(picturePath(newCode + QStringLiteral(".jpg"))))
+        QFile::rename(picturePath(m_code + QStringLiteral(".jpg")), picturePath(newCode + QStringLiteral(".jpg")));
     accept();
 }

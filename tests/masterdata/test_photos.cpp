@@ -6,6 +6,7 @@
 #include "masterdata/photos.h"
 #include "masterdata/class_tree.h"
 #include "masterdata/tf_spxxgl_add.h"
+#include "masterdata/tf_spxxgl_modi.h"
 #include "masterdata/tf_spxxgl_pic.h"
 #include "ui/form_registry.h"
 #include "tests/support/test_support.h"
@@ -216,4 +217,23 @@ TEST_F(PhotoTest, ACaptureWhileAddingWaitsUntilTheProductIsSaved)
     QFile kept(picturePath("X1.jpg"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "another product's photo");
+}
+
+TEST_F(PhotoTest, APhotoFollowsAChangedProductCode)
+{
+    execSql("insert into jxc_goods (g_sn,g_name,dw_name,gc_sn,gc_cid,g_zhxs) values ('P1','纱布','盒','1000',2,1)");
+    QDir().mkpath(pictureDir(true));
+    QFile photo(picturePath("P1.jpg"));
+    ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+    photo.write("photo");
+    photo.close();
+    dialogs.expect("F_Spxxgl_Modi", [](QDialog *d) {
+        ui::setText(d, "g_sn", "P2");
+        d->grab();
+        ui::key(d, Qt::Key_F5);
+    });
+    TF_Spxxgl_Modi dlg(queryScalar("select id from jxc_goods where g_sn='P1'").toLongLong());
+    EXPECT_EQ(dlg.showModal(), QDialog::Accepted);
+    EXPECT_TRUE(QFile::exists(picturePath("P2.jpg")));
+    EXPECT_FALSE(QFile::exists(picturePath("P1.jpg")));
 }
