@@ -14,6 +14,8 @@
 #include "ui/msg_box.h"
 
 #include <QCheckBox>
+#include <algorithm>
+#include <cmath>
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
@@ -61,7 +63,8 @@ void TF_Hygl_Add::FormActivate()
     tjrrq->setDate(today);
     if (cbSj->isChecked()) {
         const QString low = db().scalar(QStringLiteral("select hl_jfxx from jxc_hyfl where hl_sn=?"), {comJb->currentKey()});
-        tjf->setText(low.isEmpty() ? QStringLiteral("0") : low);
+        // Points are whole numbers, whatever bound the level was given.
+        tjf->setText(QString::number(qint64(std::max(0.0, std::ceil(strToFloatDef(low, 0) - 1e-9)))));
     }
     m_loading = false;
     photoFile.clear();
