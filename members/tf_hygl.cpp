@@ -433,9 +433,11 @@ void TF_Hygl::searchBirthdays()
     const QDate today = sysToday();
     const QString from = today.toString(QStringLiteral("MM-dd"));
     const QString to = today.addDays(days).toString(QStringLiteral("MM-dd"));
-    // A window past 31 December goes on into January.
-    const QString cond = from <= to ? QStringLiteral("(substr(hy_sr,6,5)>=? and substr(hy_sr,6,5)<=?)")
-                                    : QStringLiteral("(substr(hy_sr,6,5)>=? or substr(hy_sr,6,5)<=?)");
+    // A window past 31 December goes on into January; a window of a year or
+    // more holds every birthday (its end may come before its start again).
+    const QString cond = days >= 365  ? QStringLiteral("(?<>'' or ?<>'')")
+                         : from <= to ? QStringLiteral("(substr(hy_sr,6,5)>=? and substr(hy_sr,6,5)<=?)")
+                                      : QStringLiteral("(substr(hy_sr,6,5)>=? or substr(hy_sr,6,5)<=?)");
     qHysr().open(QStringLiteral("select * from jxc_hyxx where hy_sn<>'100001' and length(hy_sr)>=10 and ") + cond +
                      QStringLiteral(" order by id"),
                  {from, to});

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSpinBox>
 
 using namespace members;
 
@@ -175,6 +176,11 @@ TEST_F(MemberRecordTest, BirthdayWindowRunsOnIntoJanuary)
     list.FormActivate();
     list.cxTab->setCurrentIndex(3);
     EXPECT_EQ(list.grid4->rowCount(), 2);
+    list.tdays->setValue(366); // a whole year: every birthday, though the window ends past its start
+    list.searchBirthdays();
+    EXPECT_EQ(list.grid4->rowCount(), 4);
+    list.tdays->setValue(10);
+    list.searchBirthdays();
     list.grab();
 
     // The birthday list's printout names the contact person too.
