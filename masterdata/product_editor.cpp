@@ -23,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QRegularExpressionValidator>
 #include <QFile>
 #include <QFormLayout>
@@ -89,6 +90,7 @@ ProductEditor::ProductEditor(const QString &caption, bool adding, QWidget *paren
     gc_name->setObjectName(QStringLiteral("gc_name"));
     gc_name->setReadOnly(true);
     gc_name->setToolTip(QStringLiteral("请点击红色按钮,选择商品分类!"));
+    gc_name->installEventFilter(this); // a click on the field shows the class panel too
     cb->addWidget(gc_name);
     btnClass = addButton(classBox, cb, "btnClass", QStringLiteral("..."));
     btnClass->setStyleSheet(QStringLiteral("color: red"));
@@ -318,6 +320,12 @@ ProductEditor::ProductEditor(const QString &caption, bool adding, QWidget *paren
     connect(btnTmModi, &QPushButton::clicked, this, [this] { openTmDialog(true); });
     connect(gridTm, &DataGrid::rowDoubleClicked, this, [this](int) { openTmDialog(true); });
     connect(btnTmDele, &QPushButton::clicked, this, &ProductEditor::deleteTm);
+}
+
+bool ProductEditor::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == gc_name && e->type() == QEvent::MouseButtonRelease) showClassPanel();
+    return HvForm::eventFilter(watched, e);
 }
 
 void ProductEditor::fillLists()

@@ -44,6 +44,7 @@ public:
     void captureClick(); // "拍照(&X)"
     void clearPicture(); // "清除(&Z)"
     void browsePicture(const QString &path);
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
     QTabWidget *tabs;
     QLineEdit *gc_name, *g_sn, *g_name, *g_sptm, *gg_name, *color_name, *gg_jm, *color_jm, *g_zdkc, *g_bzq, *g_jj, *tTcbl,

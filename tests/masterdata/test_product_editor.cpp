@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 #include <QValidator>
 
@@ -125,6 +126,9 @@ TEST_F(EditorTest, ChecksAndQuestions)
         e->classTree->selectKey(1);
         ui::click(d, "btnClassOK");
         EXPECT_EQ(ui::text(d, "gc_name"), "");
+        ui::click(d, "btnClassExit");
+        QTest::mouseClick(ui::find<QLineEdit>(d, "gc_name"), Qt::LeftButton); // the field opens the panel too
+        EXPECT_TRUE(e->classPanel->isVisible());
         ui::click(d, "btnClassExit");
         takeClass(e, "1001");
         EXPECT_EQ(ui::text(d, "g_sptm"), "330000001"); // the class number written before the code
