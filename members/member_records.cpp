@@ -284,8 +284,15 @@ QString deleteMember(const QString &hySn)
         db().exec(QStringLiteral("update jxc_hyxx set hy_zjf=coalesce(hy_zjf,0)-?,hy_jf=coalesce(hy_jf,0)-? where "
                                  "hy_sn=?"),
                   {reward, reward, fsn});
+    const ResultSet gone =
+        db().select(QStringLiteral("select hy_bh,hy_name,hy_zhje from jxc_hyxx where hy_sn=?"), {hySn});
     db().exec(QStringLiteral("delete from jxc_hyxx where hy_sn=?"), {hySn});
     db().exec(QStringLiteral("delete from jxc_hyxf where hy_sn=?"), {hySn});
+    // Like every business change, the deletion leaves a line in the log (with
+    // the stored value the card still held).
+    if (!gone.isEmpty())
+        writeLog(QStringLiteral("删除会员：") + gone.text(0, "hy_bh") + QStringLiteral("，") + gone.text(0, "hy_name") +
+                 QStringLiteral("，卡内金额：") + gone.text(0, "hy_zhje"));
     tx.commit();
     QFile::remove(photoPath(hySn));
     return {};

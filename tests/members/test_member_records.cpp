@@ -135,6 +135,7 @@ TEST_F(MemberRecordTest, DeletionTakesTheReferralRewardAndRefusalsOfTopUps)
     EXPECT_EQ(deleteMember("100003"), "");
     EXPECT_EQ(rowsText(openSelect("select hy_sn,hy_jf,hy_zjf from jxc_hyxx order by hy_sn")), "100001|0|0\n100002|15|15");
     EXPECT_EQ(queryScalar("select count(*) from jxc_hyxf"), "0");
+    EXPECT_EQ(queryScalar("select log_note from jxc_log where log_note like '删除会员%'"), "删除会员：8002，被推荐，卡内金额：0");
 
     TopUpRequest r;
     r.hySn = "100002";
