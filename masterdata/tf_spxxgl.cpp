@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -170,6 +171,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent) : HvForm(parent)
         TF_Spxxgl_Add dlg(QStringLiteral("spxxgl"), m_copyId, this);
         m_copyId = -1;
         dlg.showModal();
+        reloadTree();
         qGoods().refresh();
     });
     menu->addSeparator();
@@ -389,7 +391,15 @@ void TF_Spxxgl::btnAddClick()
         return;
     }
     openForm(QStringLiteral("TF_Spxxgl_Add"), this, QStringLiteral("spxxgl"));
+    reloadTree();
     qGoods().refresh();
+}
+
+void TF_Spxxgl::reloadTree()
+{
+    // Classes created in a dialog's class panel show here too; the filter stays.
+    const QSignalBlocker quiet(tree);
+    tree->reload(tree->selected().key);
 }
 
 void TF_Spxxgl::btnModiClick()
@@ -397,6 +407,7 @@ void TF_Spxxgl::btnModiClick()
     if (grid->rowCount() == 0 || qGoods().currentRow() < 0) return;
     const QString code = qGoods().text(QStringLiteral("g_sn"));
     openForm(QStringLiteral("TF_Spxxgl_Modi"), this, code);
+    reloadTree();
     qGoods().refresh();
     qGoods().locate(QStringLiteral("g_sn"), code);
 }

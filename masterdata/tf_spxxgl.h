@@ -55,6 +55,7 @@ public:
 
 private:
     bool enterMode() const;
+    void reloadTree();
     QList<qlonglong> selectedIds() const;
     QString m_key;      // the last type-as-you-go key (the footer's)
     QString m_classSn;  // the class chosen in the tree

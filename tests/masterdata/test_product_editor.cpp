@@ -95,10 +95,16 @@ TEST_F(EditorTest, AddsProductsOneAfterAnotherFromTheList)
             ui::key(d, Qt::Key_F5);
             ui::setText(d, "g_name", "口罩");
             ui::key(d, Qt::Key_F5);
+            // A class created in the dialog's panel.
+            ui::click(d, "btnClass");
+            e->classTree->selectSn("1001");
+            e->classTree->createClass();
+            ui::click(d, "btnClassExit");
             ui::key(d, Qt::Key_Escape);
         });
         ui::click(list, "btnAdd");
         EXPECT_EQ(static_cast<TF_Spxxgl *>(list)->grid->rowCount(), 3);
+        EXPECT_TRUE(static_cast<TF_Spxxgl *>(list)->tree->selectSn("1001100")); // shows in the list's tree
         ui::key(list, Qt::Key_Escape);
     });
     TF_MainForm main;
