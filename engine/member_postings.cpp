@@ -121,10 +121,14 @@ void takeBackLegacyRelease(const QString &hySn, const QString &xsrq, bool monthl
                   {dayText(today.addDays(-1)), hySn, d});
 }
 
-void setLevelAfterReversal(const QString &hySn)
+// `onlyAutomatic`: the level is left alone for a member whose level does not
+// follow the points (its posting did not change it either).
+void setLevelAfterReversal(const QString &hySn, bool onlyAutomatic)
 {
-    const QString zjf = db().scalar(QStringLiteral("select hy_zjf from jxc_hyxx where hy_sn=?"), {hySn});
-    const qint64 z = qint64(trunc0(num(zjf)));
+    const ResultSet m = db().select(QStringLiteral("select hy_zjf,hy_sj from jxc_hyxx where hy_sn=?"), {hySn});
+    if (m.isEmpty()) return;
+    if (onlyAutomatic && off(m.text(0, "hy_sj"))) return;
+    const qint64 z = qint64(trunc0(m.num(0, "hy_zjf")));
     if (z != 0)
         db().exec(QStringLiteral("update jxc_hyxx set hl_sn=? where hy_sn=?"), {getHyfl(QString::number(z)), hySn});
 }
@@ -132,7 +136,8 @@ void setLevelAfterReversal(const QString &hySn)
 void reverse(const QString &djh, const QString &hySn, bool sale, const ResultSet &bill)
 {
     const double czk = num(bill.text(0, "pos_czk"));
-    if (hasPostedColumns() && !bill.text(0, "pos_hycs").isEmpty()) {
+    const bool kept = hasPostedColumns() && !bill.text(0, "pos_hycs").isEmpty();
+    if (kept) {
         const double jf = num(bill.text(0, "pos_hyjf"));
         const double je = num(bill.text(0, "pos_hyje"));
         const double cs = num(bill.text(0, "pos_hycs"));
@@ -157,7 +162,7 @@ void reverse(const QString &djh, const QString &hySn, bool sale, const ResultSet
             takeBackLegacyRelease(hySn, bill.text(0, "pos_xsrq"), false);
         }
     }
-    setLevelAfterReversal(hySn);
+    setLevelAfterReversal(hySn, kept);
     updateHyYe(hySn);
 }
 

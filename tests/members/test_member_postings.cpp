@@ -45,6 +45,12 @@ TEST_F(MemberPostingTest, SaleEarnsWholePointsAndReversesExactly)
     execSql("update jxc_hyxx set hy_ye=5, hy_zje=5 where hy_sn='100002'");
     addBill("XS260315-2", "100002", "2026-03-15 11:00:00", 95, 0, {{"G1", 1, 95}});
     postAndReverse("XS260315-2", "XS", "10|10|100|1|0|0|100002");
+
+    // A level set by hand (no automatic upgrade) is left by the sale and by its cancel alike.
+    jfYelj = "False";
+    execSql("update jxc_hyxx set hy_sj=0,hl_sn='100001',hy_jf=50,hy_zjf=50,hy_ye=0,hy_zje=0 where hy_sn='100002'");
+    addBill("XS260315-3", "100002", "2026-03-15 12:00:00", 95, 0, {{"G1", 1, 95}});
+    postAndReverse("XS260315-3", "XS", "59|59|95|1|0|0|100001");
 }
 
 TEST_F(MemberPostingTest, StoredValuePaymentOnTopUpRule)
