@@ -129,7 +129,9 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent) : HvForm(parent)
     for (const auto &c : kColumns) grid->addColumn(QLatin1String(c.field), QString::fromUtf8(c.caption), c.width);
     for (const char *h : kHidden) grid->addColumn(QLatin1String(h), QLatin1String(h)).visible = false;
     for (const char *b : {"g_jy", "g_iszp", "g_tjsp", "g_gdcbj"}) grid->column(QLatin1String(b))->check = true;
-    grid->column(QStringLiteral("g_sn"))->footerPrefix = QStringLiteral("商品合计:");
+    // A fixed footer text: a count whose format holds no digit shows the text alone.
+    grid->column(QStringLiteral("g_sn"))->footer = GridColumn::Summary::Count;
+    grid->column(QStringLiteral("g_sn"))->footerFormat = QStringLiteral("商品合计:");
     grid->column(QStringLiteral("g_name"))->footer = GridColumn::Summary::Count;
     grid->column(QStringLiteral("g_tc"))->displayFormat = QStringLiteral("0.0000;-0.0000");
     grid->column(QStringLiteral("g_clxs"))->displayFormat = QStringLiteral("0.00;-0.00");

@@ -59,6 +59,7 @@ TEST_F(GoodsListTest, TypeAsYouGoClassFilterAndFooter)
     inList([](TF_Spxxgl *l) {
         EXPECT_EQ(l->grid->rowCount(), 3); // neither the disabled one nor the pseudo product
         EXPECT_EQ(l->grid->footerText("g_name"), "3");
+        EXPECT_EQ(l->grid->footerText("g_sn"), "商品合计:");
         EXPECT_EQ(l->lblKc->text(), "当前库存合计：23");
         l->grid->setFocus();
         ui::key(l, Qt::Key_F6); // the search label names the key
