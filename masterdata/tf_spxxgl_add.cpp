@@ -126,6 +126,8 @@ void TF_Spxxgl_Add::reset()
     comHjxx->setCurrentIndex(-1);
     comHjxx->setEditText(QString());
     Image_Pic->clear();
+    // A scratch picture an earlier, unsaved product left would pass for this one's.
+    QFile::remove(picturePath(QStringLiteral("jxc.jpg")));
     m_captured.clear();
     execSql(QStringLiteral("delete from jxc_goodsdwtmp where a_name=?"), {adminName});
     execSql(QStringLiteral("delete from jxc_goodstmp where a_name=?"), {adminName});
