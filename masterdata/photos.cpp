@@ -16,7 +16,17 @@ QString pictureDir(bool createIt)
     return dir;
 }
 
-QString picturePath(const QString &name) { return pictureDir() + name; }
+namespace {
+// A record's code as a file name inside picture/: typed codes may hold
+// separators ("A/1", "../x") that would lead out of the folder.
+QString fileNameOf(QString name)
+{
+    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return name;
+}
+} // namespace
+
+QString picturePath(const QString &name) { return pictureDir() + fileNameOf(name); }
 
 QString unreadablePictureMessage(const QString &source)
 {
@@ -48,7 +58,7 @@ QString savePic(const QString &source, const QString &destName)
     const QByteArray format = reader.format(); // read() forgets it
     const QImage image = reader.read();
     if (image.isNull()) return unreadablePictureMessage(source);
-    const QString dest = pictureDir(true) + destName;
+    const QString dest = pictureDir(true) + fileNameOf(destName);
     const QString ext = QFileInfo(source).suffix().toLower();
     const bool jpeg = (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) && format == "jpeg";
     if (!jpeg) return writeJpeg(image, dest) ? QString() : QStringLiteral("照片“%1”不能写入！").arg(dest);

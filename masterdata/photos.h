@@ -7,7 +7,8 @@ class QImage;
 
 // <exe>picture/ (with the trailing '/'); created when createIt.
 QString pictureDir(bool createIt = false);
-// <exe>picture/<name>; name with its extension (".jpg").
+// <exe>picture/<name>; name with its extension (".jpg"). A code holding a
+// path separator stays a file of the folder: '/' and '\\' become '_'.
 QString picturePath(const QString &name);
 
 // Imports an image file as the photo destName ("<code>.jpg"): a JPEG

@@ -114,6 +114,14 @@ TEST_F(PhotoTest, SavePicWritesAJpegOfEveryPictureAndNothingOfAnUnreadableFile)
     EXPECT_EQ(savePic(image("c.png", "PNG"), "1.jpg"), "");
     EXPECT_NE(bytes(picturePath("1.jpg")), before);
     EXPECT_FALSE(QFile::exists(picturePath("jxc.bmp")));
+
+    // A code with path separators stays a file of the picture folder.
+    for (const QString name : {QStringLiteral("../../evil.jpg"), QStringLiteral("A/1.jpg"), QStringLiteral("..\\x.jpg")}) {
+        EXPECT_EQ(QFileInfo(picturePath(name)).absolutePath(), QDir(pictureDir()).absolutePath()) << name.toStdString();
+        EXPECT_EQ(savePic(image("d.png", "PNG"), name), "") << name.toStdString();
+        EXPECT_TRUE(QFile::exists(picturePath(name)));
+    }
+    EXPECT_FALSE(QFile::exists(pictureDir() + "../../evil.jpg"));
 }
 
 TEST_F(PhotoTest, CaptureDialogWithoutCameraReturnsTheExistingPhoto)
