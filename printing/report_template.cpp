@@ -44,7 +44,8 @@ QString bandName(BandKind k)
     return {};
 }
 
-QString numAttr(double v) { return formatFloat(QStringLiteral("0.##"), v); }
+// Every digit the file gave comes back: a hand-written 0.125 stays 0.125.
+QString numAttr(double v) { return v == 0 ? QStringLiteral("0") : QString::number(v, 'g', 15); }
 
 class Parser {
 public:
@@ -260,6 +261,12 @@ private:
 
 } // namespace
 
+QString reportColorText(const QColor &c)
+{
+    // "#rrggbb", with the opacity in front when it is not opaque (a transparent fill stays transparent).
+    return c.alpha() == 255 ? c.name() : c.name(QColor::HexArgb);
+}
+
 ReportTemplate ReportTemplate::parse(const QByteArray &data, const QString &fileName)
 {
     return Parser(data, fileName).run();
@@ -339,8 +346,8 @@ QByteArray ReportTemplate::toXml() const
             }
             if (o.kind != ReportObjectKind::Image && o.kind != ReportObjectKind::Barcode && o.frameWidth != 0.2)
                 w.writeAttribute(QStringLiteral("lineWidth"), numAttr(o.frameWidth));
-            if (o.color != QColor(Qt::black)) w.writeAttribute(QStringLiteral("color"), o.color.name());
-            if (o.fill.isValid()) w.writeAttribute(QStringLiteral("fill"), o.fill.name());
+            if (o.color != QColor(Qt::black)) w.writeAttribute(QStringLiteral("color"), reportColorText(o.color));
+            if (o.fill.isValid()) w.writeAttribute(QStringLiteral("fill"), reportColorText(o.fill));
             if (o.kind == ReportObjectKind::Image) w.writeAttribute(QStringLiteral("file"), o.text);
             if (o.kind == ReportObjectKind::Text || o.kind == ReportObjectKind::Barcode) w.writeCharacters(o.text);
             w.writeEndElement();

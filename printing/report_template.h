@@ -82,6 +82,9 @@ struct ReportTemplate {
     QByteArray toXml() const;
 };
 
+// A colour as the file writes it: "#rrggbb", or "#aarrggbb" when not opaque.
+QString reportColorText(const QColor &c);
+
 // Fonts of templates that name none: Latin letters and digits in the first,
 // Chinese in the second (which is also the fallback of every named font).
 // Latin text stays in a Latin face so that PDF exports keep every digit

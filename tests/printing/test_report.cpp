@@ -118,6 +118,26 @@ TEST(ReportTemplateFile, WritesWhatItReads)
     EXPECT_EQ(again.bands.size(), 6);
     EXPECT_EQ(again.variables.size(), 2);
     EXPECT_EQ(again.bands[2].objects[2].format, QStringLiteral("#,##0.00"));
+
+    // What a hand-written file holds comes back as it was: a transparent fill
+    // is no black box, a half-transparent colour keeps its opacity, and a
+    // thousandth of a millimetre is not rounded away.
+    const ReportTemplate odd = ReportTemplate::parse(
+        R"(<report><page width="80.125" margins="2,2,2,2"/><band kind="reportTitle" height="10.005">)"
+        R"(<rect x="0" y="0" w="10" h="5" fill="transparent" lineWidth="0.125"/>)"
+        R"(<text x="0.001" y="0" w="10" h="5" color="#80ff0000">a</text></band></report>)",
+        QStringLiteral("t.fr3"));
+    const ReportTemplate back = ReportTemplate::parse(odd.toXml(), QStringLiteral("t.fr3"));
+    EXPECT_EQ(back.width, 80.125);
+    EXPECT_EQ(back.bands[0].height, 10.005);
+    const ReportObject &box = back.bands[0].objects[0];
+    EXPECT_TRUE(box.fill.isValid());
+    EXPECT_EQ(box.fill.alpha(), 0);
+    EXPECT_EQ(box.frameWidth, 0.125);
+    const ReportObject &text = back.bands[0].objects[1];
+    EXPECT_EQ(text.rect.x(), 0.001);
+    EXPECT_EQ(text.color, QColor::fromString("#80ff0000"));
+    EXPECT_EQ(back.toXml(), odd.toXml());
 }
 
 TEST(ReportVariables, DefaultsClearAndReplace)

@@ -290,6 +290,29 @@ TEST_F(DesignerTest, ClosingWithUnsavedEditsAsks)
         ui::key(d, Qt::Key_Escape);
     });
     EXPECT_TRUE(readTemplateFile(path).bands[0].objects.isEmpty());
+
+    // Another workstation saved the file meanwhile: asked before it is
+    // overwritten; No keeps its file and the edits here.
+    inDesigner([&](ReportDesigner *d) {
+        d->model()->setSelection({ObjRef{1, 0}});
+        d->model()->deleteSelection();
+        QByteArray other = read(path);
+        other.replace("测试单</variable>", "别处改的</variable>");
+        write(path, other);
+        boxes.expect("在打开后已被修改", Msg::Answer::No);
+        ui::key(d, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(d->model()->isModified());
+        EXPECT_EQ(read(path), other);
+        boxes.expect("在打开后已被修改", Msg::Answer::Yes);
+        ui::key(d, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(d->model()->isModified());
+        d->model()->setSelection({ObjRef{1, 0}});
+        d->model()->deleteSelection();
+        ui::key(d, Qt::Key_S, Qt::ControlModifier); // its own last save asks nothing
+        ui::key(d, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(readTemplateFile(path).bands[1].objects.isEmpty());
+    EXPECT_EQ(boxes.pending(), 0);
 }
 
 TEST_F(DesignerTest, FilesThatCannotBeOpenedOrWritten)

@@ -201,8 +201,8 @@ QString objectPropText(const ReportObject &o, const QString &key)
     if (key == QLatin1String("bold")) return flagText(o.bold);
     if (key == QLatin1String("italic")) return flagText(o.italic);
     if (key == QLatin1String("underline")) return flagText(o.underline);
-    if (key == QLatin1String("color")) return o.color.name();
-    if (key == QLatin1String("fill")) return o.fill.isValid() ? o.fill.name() : QString();
+    if (key == QLatin1String("color")) return reportColorText(o.color);
+    if (key == QLatin1String("fill")) return o.fill.isValid() ? reportColorText(o.fill) : QString();
     if (key == QLatin1String("frame")) return o.frame;
     if (key == QLatin1String("lineWidth")) return num(o.frameWidth);
     if (key == QLatin1String("wrap")) return flagText(o.wrap);

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -47,6 +49,12 @@ protected:
 
 const char *const kScope = "scope";
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QToolButton *toolButton(QWidget *bar, QHBoxLayout *row, const char *name, const QString &text, const QString &tip = {})
 {
     auto *b = new QToolButton(bar);
@@ -72,6 +80,7 @@ ReportDesigner::ReportDesigner(const QString &path, const std::optional<ReportTe
         fresh = true;
     } else {
         t = readTemplateFile(path); // raises ReportError with the file (and line)
+        m_onDisk = fileBytes(path);
     }
     m_model->setTemplate(t);
 
@@ -507,11 +516,21 @@ void ReportDesigner::pasteClip()
 
 bool ReportDesigner::save()
 {
+    // Another workstation (or an editor) saved the file since it was opened
+    // here: overwriting it loses that work unless the operator wants it so.
+    if (QFileInfo::exists(m_path)) {
+        const QByteArray now = fileBytes(m_path);
+        if (now != m_onDisk
+            && !Msg::yesNo(QStringLiteral("报表文件%1在打开后已被修改（可能是其他工作站保存的），是否用当前的设计覆盖它？")
+                               .arg(QDir::toNativeSeparators(m_path))))
+            return false; // the edits stay open
+    }
     const QString failure = writeTemplateFile(m_path, m_model->templ());
     if (!failure.isEmpty()) {
         Msg::info(failure);
         return false;
     }
+    m_onDisk = fileBytes(m_path);
     m_model->markSaved();
     updateTitle();
     return true;

@@ -73,6 +73,7 @@ private:
     bool m_filling = false;
     bool m_editing = false;
     QByteArray m_clip; // when the system clipboard is not there
+    QByteArray m_onDisk; // the file as opened or last saved here (empty: there was none)
 };
 
 // Opens the designer modally on a template file (see ReportDesigner). A file
