@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QMenu>
 #include <QTabWidget>
@@ -265,6 +266,38 @@ TEST_F(DesignerTest, KeysPropertiesVariablesAndFields)
     EXPECT_EQ(saved.bands.size(), 4);
     EXPECT_EQ(saved.variables.size(), 2);
     EXPECT_EQ(saved.bands[3].objects.last().text, "[footNote]");
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
+TEST_F(DesignerTest, SavingAndClosingTakeTheValueStillBeingTyped)
+{
+    inDesigner([&](ReportDesigner *d) {
+        d->activateWindow();
+        auto *t = ui::find<QTableWidget>(d, "props");
+        int row = -1;
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (t->item(r, 0)->data(Qt::UserRole).toString() == "title") row = r;
+        ASSERT_GE(row, 0);
+        t->setCurrentCell(row, 1);
+        t->editItem(t->item(row, 1));
+        QCoreApplication::processEvents();
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        editor->setText("改过的标题");
+        ui::key(d, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(d->model()->isModified());
+        // Closing while typing asks as for any other edit.
+        t->setCurrentCell(row, 1);
+        t->editItem(t->item(row, 1));
+        QCoreApplication::processEvents();
+        editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        editor->setText("再改");
+        boxes.expect("报表已修改，是否保存？", Msg::Answer::No);
+        ui::key(d, Qt::Key_Escape);
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(readTemplateFile(path).title, "改过的标题");
     EXPECT_EQ(boxes.pending(), 0);
 }
 

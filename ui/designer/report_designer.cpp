@@ -514,8 +514,17 @@ void ReportDesigner::pasteClip()
     showRefusal(m_model->paste(data, band));
 }
 
+void ReportDesigner::commitTyping()
+{
+    // A value still being typed in the property or variable list counts:
+    // leaving its cell hands it to the template.
+    for (QTableWidget *t : {m_props, m_vars})
+        if (t->currentIndex().isValid() && t->indexWidget(t->currentIndex())) t->setCurrentIndex(QModelIndex());
+}
+
 bool ReportDesigner::save()
 {
+    commitTyping();
     // Another workstation (or an editor) saved the file since it was opened
     // here: overwriting it loses that work unless the operator wants it so.
     if (QFileInfo::exists(m_path)) {
@@ -590,6 +599,7 @@ void ReportDesigner::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 
 void ReportDesigner::done(int r)
 {
+    if (isVisible()) commitTyping();
     if (isVisible() && m_model->isModified()) {
         switch (Msg::yesNoCancel(QStringLiteral("报表已修改，是否保存？"))) {
         case Msg::Answer::Yes:

@@ -55,6 +55,7 @@ private:
     void propEdited(int row);
     void variableEdited(int row, int column);
     void showRefusal(const QString &text);
+    void commitTyping();
     void copy();
     void pasteClip();
     void updateTitle();
