@@ -40,13 +40,14 @@ void repairDuplicateDocNo(const DocKind &k, const QString &djh)
     if (!auditedBy.isEmpty()) {
         // The auditing operator's pending copies share his lines: only the
         // extra headers go.
-        execSql(QStringLiteral("delete from %1 where %2=0 and coalesce(a_name,'')=? and gl_djh=?").arg(header, status),
+        execSql(QStringLiteral("delete from %1 where ifnull(%2,0)<>1 and coalesce(a_name,'')=? and gl_djh=?").arg(header, status),
                 {auditedBy.text(0, 0), djh});
         taken = true;
     }
 
-    // Owners of pending headers, the first to have saved first.
-    const ResultSet owners = openSelect(QStringLiteral("select coalesce(a_name,''),min(id) as rid from %1 where %2=0 "
+    // Owners of pending headers (a status never set counts as pending, as
+    // everywhere), the first to have saved first.
+    const ResultSet owners = openSelect(QStringLiteral("select coalesce(a_name,''),min(id) as rid from %1 where ifnull(%2,0)<>1 "
                                                        "and gl_djh=? group by coalesce(a_name,'') order by rid")
                                             .arg(header, status),
                                         {djh});
@@ -63,7 +64,7 @@ void repairDuplicateDocNo(const DocKind &k, const QString &djh)
         execSql(QStringLiteral("update %1 set gl_djh=? where id=?").arg(header), {fresh, rid});
         execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=? and coalesce(a_name,'')=?").arg(lines),
                 {fresh, djh, name});
-        execSql(QStringLiteral("delete from %1 where %2=0 and gl_djh=? and coalesce(a_name,'')=? and id<>?")
+        execSql(QStringLiteral("delete from %1 where ifnull(%2,0)<>1 and gl_djh=? and coalesce(a_name,'')=? and id<>?")
                     .arg(header, status),
                 {djh, name, rid});
     }

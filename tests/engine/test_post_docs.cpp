@@ -263,6 +263,25 @@ TEST_F(PostDocsTest, TwoOperatorsOnOneNumberEachAuditPostsItsOwnDocument)
     }
 }
 
+// Headers saved without a status (older books) are pending like status 0:
+// the audit posts the caller's own document, never the other operator's.
+TEST_F(PostDocsTest, HeadersWithoutStatusAreRenumberedLikePendingOnes)
+{
+    const QString n = "CJ24060110001", moved = "CJ24060110002";
+    addReceipt({n, "2024-06-01", W1, {}, 10000, 10000}, {{P1, 1000, 1000, 10, 10000}});
+    execSql("update jxc_jhd set a_name='opB'");
+    execSql("update jxc_jhsp set a_name='opB'");
+    addReceipt({n, "2024-06-01", W1, {}, 10, 10}, {{P1, 1, 1, 10, 10}});
+    execSql("update jxc_jhd set j_status=null");
+    const qint64 own = qint64(num("select id from jxc_jhd where a_name='admin'"));
+    EXPECT_EQ(auditCj(own, n), kRenumbered.arg(n, moved));
+    EXPECT_EQ(num("select count(*) from jxc_goodslist"), 0);
+    ASSERT_EQ(auditCj(own, moved), "");
+    EXPECT_EQ(num("select ifnull(sum(kc_sl),0) from jxc_kcsp where g_sn=?", {P1}), 1);
+    EXPECT_EQ(text("select group_concat(gl_djh||':'||ifnull(j_status,'-'),' ') from (select * from jxc_jhd order by id)"),
+              n + ":- " + moved + ":1");
+}
+
 // Quantities and prices no column carries exactly are refused naming the
 // line: by the save-time check the forms call, and again by the audit of
 // lines stored anyway (NaN is stored as NULL and only the save sees it).
