@@ -160,6 +160,7 @@ ReverseStock::ReverseStock(const QString &djh, const ReverseWalks &walks, QVecto
         p.onHand += m.sl;
         p.pending += m.zsl == m.sl ? 0.0 : m.zsl - m.sl;
         p.hugeSold = p.hugeSold || (sold && huge(m.xssl));
+        p.hugeStock = p.hugeStock || huge(m.sl) || huge(m.zsl);
         if (huge(m.kc)) m_products.insert(m.gSn);
     }
     for (Pair &p : m_pairs) {
@@ -172,6 +173,7 @@ ReverseStock::ReverseStock(const QString &djh, const ReverseWalks &walks, QVecto
         p.sl = p.oldSl = rs.num(0, 1);
         p.zsl = p.oldZsl = rs.num(0, 2);
         p.xssl = rs.num(0, 3);
+        p.hugeStock = p.hugeStock || huge(p.oldSl) || huge(p.oldZsl);
     }
 }
 
@@ -194,7 +196,7 @@ void ReverseStock::move(int i)
     p.xssl += m.xssl;
     if (p.left == 0) {
         double ledger = p.zsl;
-        if (m_walks.quantity(p.gSn, p.ckSn, &ledger)) {
+        if ((p.hugeStock || huge(p.sl) || huge(p.zsl)) && m_walks.quantity(p.gSn, p.ckSn, &ledger)) {
             const double keepDifference = ledger - ((p.oldZsl - p.oldSl) - p.pending);
             const double moved = p.oldSl + p.onHand;
             p.sl = std::fabs(p.pending) > std::fabs(p.onHand) ? firstFinite({moved, keepDifference, ledger})

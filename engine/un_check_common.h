@@ -84,13 +84,15 @@ struct StockMove {
     double kc = 0;
 };
 
-// The stock rows (jxc_kcsp) and product totals a cancel moves. Every move
-// but the last of a product and warehouse changes the stock row by its
-// amounts, as the posting's reversal wants. The last one leaves kc_zsl at
-// the quantity the ledger walk found without the document, so that an
-// enormous line posted before such lines were refused cannot swallow the
-// stock it was added to: 10 + 1e17 is stored as 1e17, and subtracting 1e17
-// again would leave 0. kc_sl keeps its difference from kc_zsl (goods booked
+// The stock rows (jxc_kcsp) and product totals a cancel moves. Each move
+// changes the stock row by its amounts, as the posting's reversal wants
+// (exactly what the posting added, unrounded). Where a move or the row holds
+// a quantity beyond what a column carries exactly, the arithmetic cannot be
+// trusted: 10 + 1e17 is stored as 1e17, and subtracting 1e17 again would
+// leave 0. Then the last move of the product and warehouse leaves kc_zsl at
+// the quantity the ledger walk found without the document, so an enormous
+// line posted before such lines were refused cannot swallow the stock it was
+// added to; kc_sl keeps its difference from kc_zsl (goods booked
 // but not yet taken in or out) less the document's share of it; where the
 // document's share of that difference is the larger part of its move (a
 // receipt not yet taken in), kc_sl moves by the document's on-hand amount
@@ -116,6 +118,7 @@ private:
         double oldSl = 0, oldZsl = 0;     // before the cancel
         double onHand = 0, pending = 0;   // the document's moves of kc_sl and of kc_zsl - kc_sl
         bool hugeSold = false;
+        bool hugeStock = false; // a quantity of the row or of a move beyond what a column carries
         int left = 0;
     };
     QString m_djh;

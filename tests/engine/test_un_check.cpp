@@ -892,6 +892,22 @@ TEST_F(UnCheckTest, CancelOfAnImpossibleLineLeavesEveryStockRowAtTheLedger)
 
 // ---------------------------------------------------------------- numbers saved twice
 
+// An ordinary cancel moves the stock row by exactly what the posting added:
+// a base quantity with more decimals than the quantity setting (a unit
+// factor of 0.333) is not rounded to the ledger's running quantity.
+TEST_F(UnCheckTest, OrdinaryCancelGivesBackExactlyWhatThePostingAdded)
+{
+    cbjsNum = 2;
+    const double before = num("select kc_zsl from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1});
+    addReceipt({"CJ24040110001", "2024-04-01 09:00", W1, {}, 6.66, 6.66}, {{P1, 2, 0.666, 3.33, 6.66}});
+    ASSERT_EQ(auditCj("CJ24040110001"), "");
+    addReceipt({"CJ24040210001", "2024-04-02 09:00", W1, {}, 10, 10}, {{P1, 1, 1, 10, 10}});
+    ASSERT_EQ(auditCj("CJ24040210001"), "");
+    ASSERT_EQ(unCheckCj("CJ24040210001", ask, quiet), kCancelled);
+    EXPECT_DOUBLE_EQ(num("select kc_zsl from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), before + 0.666);
+    EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), before + 0.666);
+}
+
 TEST_F(UnCheckTest, DuplicateNumbersAreRepaired)
 {
     const QString n = "XS24050610001";
