@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <cmath>
 
 ReportError::ReportError(const QString &message)
     : std::runtime_error(message.toStdString()), m_message(message)
@@ -46,6 +47,11 @@ QString bandName(BandKind k)
 
 // Every digit the file gave comes back: a hand-written 0.125 stays 0.125.
 QString numAttr(double v) { return v == 0 ? QStringLiteral("0") : QString::number(v, 'g', 15); }
+
+// The largest length (mm), font size (points) and rows per page a template may hold.
+constexpr double kMaxMm = 3000;
+constexpr double kMaxPoints = 1000;
+constexpr double kMaxRows = 100000;
 
 class Parser {
 public:
@@ -93,7 +99,13 @@ private:
         }
         bool ok = false;
         double v = a.value(key).toString().trimmed().toDouble(&ok);
-        if (!ok) fail(QStringLiteral("属性 %1 的值“%2”不是数字").arg(key, a.value(key).toString()));
+        if (!ok || !std::isfinite(v)) fail(QStringLiteral("属性 %1 的值“%2”不是数字").arg(key, a.value(key).toString()));
+        // No paper, band or letter is this large: a slip of the keyboard that
+        // would make the page impossible to lay out.
+        const double max = key == QLatin1String("rowsPerPage")                          ? kMaxRows
+                           : key == QLatin1String("size") || key == QLatin1String("fontSize") ? kMaxPoints
+                                                                                        : kMaxMm;
+        if (std::abs(v) > max) fail(QStringLiteral("属性 %1 的值“%2”超出范围（不能超过 %3）").arg(key, a.value(key).toString()).arg(max));
         return v;
     }
 
@@ -133,6 +145,7 @@ private:
                 bool ok = false;
                 m[i] = parts[i].trimmed().toDouble(&ok);
                 if (!ok || m[i] < 0) fail(QStringLiteral("margins 的值“%1”不是数字").arg(parts[i]));
+                if (m[i] > kMaxMm) fail(QStringLiteral("margins 的值“%1”超出范围（不能超过 %2）").arg(parts[i]).arg(kMaxMm));
             }
             t.margins = QMarginsF(m[0], m[1], m[2], m[3]);
         } else if (t.roll) {

@@ -243,6 +243,10 @@ TEST(DesignModel, RefusesWhatTheFormatDoesNotAllow)
         {[&] { return m.setPageProp("width", "-210"); }, "“纸宽(毫米)”应大于 0。"},
         {[&] { return m.setPageProp("marginLeft", "205"); }, "纸张宽度小于左右边距"},
         {[&] { return m.setPageProp("paper", "a4"); }, "纸张应为 sheet 或 roll。"},
+        // A slip of the keyboard no page could hold.
+        {[&] { return m.setPageProp("width", "21000"); }, "属性 width 的值“21000”超出范围（不能超过 3000）"},
+        {[&] { return m.setSelectionProp("size", "90000"); }, "属性 size 的值“90000”超出范围（不能超过 1000）"},
+        {[&] { return m.setBandProp(1, "height", "1e6"); }, "属性 height 的值“1000000”超出范围（不能超过 3000）"},
         {[&] { return m.addVariable("TITLE", "x"); }, "变量“TITLE”已经存在。"},
         {[&] { return m.addVariable("a.b", "x"); }, "变量名称不能包含 [ ] . ( ) #。"},
         {[&] { return m.renameVariable(0, " "); }, "变量名称不能为空。"},
