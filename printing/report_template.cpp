@@ -223,6 +223,8 @@ private:
         for (QChar c : o.frame)
             if (!QStringLiteral("ltrb").contains(c)) fail(QStringLiteral("frame 只能由 l t r b 组成"));
         o.frameWidth = num(a, "lineWidth", 0.2);
+        if (o.fontSize < 0) fail(QStringLiteral("size 不能为负数"));
+        if (o.frameWidth < 0) fail(QStringLiteral("lineWidth 不能为负数"));
         o.color = color(a, "color", Qt::black);
         o.fill = color(a, "fill", QColor());
         o.wrap = flag(a, "wrap", true);
@@ -338,11 +340,11 @@ QByteArray ReportTemplate::toXml() const
                 w.writeAttribute(QStringLiteral("w"), numAttr(o.rect.width()));
                 w.writeAttribute(QStringLiteral("h"), numAttr(o.rect.height()));
             }
-            if (o.kind == ReportObjectKind::Barcode) {
-                w.writeAttribute(QStringLiteral("type"), o.barcodeType);
-                if (!o.showText) w.writeAttribute(QStringLiteral("showText"), QStringLiteral("false"));
-            }
-            if (o.kind == ReportObjectKind::Text) {
+            if (o.kind == ReportObjectKind::Barcode) w.writeAttribute(QStringLiteral("type"), o.barcodeType);
+            if (!o.showText) w.writeAttribute(QStringLiteral("showText"), QStringLiteral("false"));
+            // Whatever the file held comes back, whichever object it sits on
+            // (an image prints its frame too).
+            {
                 if (o.align & Qt::AlignHCenter) w.writeAttribute(QStringLiteral("align"), QStringLiteral("center"));
                 if (o.align & Qt::AlignRight) w.writeAttribute(QStringLiteral("align"), QStringLiteral("right"));
                 if (o.align & Qt::AlignTop) w.writeAttribute(QStringLiteral("valign"), QStringLiteral("top"));
@@ -357,7 +359,7 @@ QByteArray ReportTemplate::toXml() const
                 if (o.stretch) w.writeAttribute(QStringLiteral("stretch"), QStringLiteral("true"));
                 if (!o.frame.isEmpty()) w.writeAttribute(QStringLiteral("frame"), o.frame);
             }
-            if (o.kind != ReportObjectKind::Image && o.kind != ReportObjectKind::Barcode && o.frameWidth != 0.2)
+            if (o.frameWidth != 0.2)
                 w.writeAttribute(QStringLiteral("lineWidth"), numAttr(o.frameWidth));
             if (o.color != QColor(Qt::black)) w.writeAttribute(QStringLiteral("color"), reportColorText(o.color));
             if (o.fill.isValid()) w.writeAttribute(QStringLiteral("fill"), reportColorText(o.fill));

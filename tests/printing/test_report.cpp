@@ -95,6 +95,9 @@ TEST_F(ReportTest, MissingOrBrokenTemplateIsAClearErrorAndKeepsTheLoadedOne)
         {"<report><page/><band kind=\"masterData\" height=\"5\"/></report>", "dataset"},
         {"<report><page/><band kind=\"groupFooter\" condition=\"d.x\" height=\"5\"/><band kind=\"masterData\" dataset=\"d\" height=\"5\"/></report>", "分组头"},
         {"<report><page width=\"10\" margins=\"5,5,5,5\"/></report>", "宽度"},
+        {"<report><page width=\"21000\"/></report>", "超出范围"},
+        {"<report><page/><band kind=\"pageHeader\" height=\"5\"><text x=\"0\" y=\"0\" w=\"1\" h=\"1\" size=\"-9\">x</text></band></report>", "size 不能为负数"},
+        {"<report><page/><band kind=\"pageHeader\" height=\"5\"><rect x=\"0\" y=\"0\" w=\"1\" h=\"1\" lineWidth=\"-1\"/></band></report>", "lineWidth 不能为负数"},
     };
     for (const Case &c : cases) {
         writeTemplate(QStringLiteral("bad.fr3"), c.xml);
@@ -125,7 +128,8 @@ TEST(ReportTemplateFile, WritesWhatItReads)
     const ReportTemplate odd = ReportTemplate::parse(
         R"(<report><page width="80.125" margins="2,2,2,2"/><band kind="reportTitle" height="10.005">)"
         R"(<rect x="0" y="0" w="10" h="5" fill="transparent" lineWidth="0.125"/>)"
-        R"(<text x="0.001" y="0" w="10" h="5" color="#80ff0000">a</text></band></report>)",
+        R"(<text x="0.001" y="0" w="10" h="5" color="#80ff0000">a</text>)"
+        R"(<image x="0" y="0" w="10" h="5" frame="ltrb" lineWidth="0.5" file="picture/a.jpg"/></band></report>)",
         QStringLiteral("t.fr3"));
     const ReportTemplate back = ReportTemplate::parse(odd.toXml(), QStringLiteral("t.fr3"));
     EXPECT_EQ(back.width, 80.125);
@@ -137,6 +141,8 @@ TEST(ReportTemplateFile, WritesWhatItReads)
     const ReportObject &text = back.bands[0].objects[1];
     EXPECT_EQ(text.rect.x(), 0.001);
     EXPECT_EQ(text.color, QColor::fromString("#80ff0000"));
+    EXPECT_EQ(back.bands[0].objects[2].frame, "ltrb"); // an image keeps its frame
+    EXPECT_EQ(back.bands[0].objects[2].frameWidth, 0.5);
     EXPECT_EQ(back.toXml(), odd.toXml());
 }
 
