@@ -77,6 +77,8 @@ public:
                 fail(QStringLiteral("未知元素 <%1>").arg(n.toString()));
             }
         }
+        // Nothing but comments may follow the template (no second one glued on).
+        while (!m_xml.hasError() && !m_xml.atEnd()) m_xml.readNext();
         if (m_xml.hasError()) fail(m_xml.errorString());
         if (!havePage) fail(QStringLiteral("缺少 <page> 元素"));
         check(t);

@@ -96,6 +96,7 @@ TEST_F(ReportTest, MissingOrBrokenTemplateIsAClearErrorAndKeepsTheLoadedOne)
         {"<report><page/><band kind=\"groupFooter\" condition=\"d.x\" height=\"5\"/><band kind=\"masterData\" dataset=\"d\" height=\"5\"/></report>", "分组头"},
         {"<report><page width=\"10\" margins=\"5,5,5,5\"/></report>", "宽度"},
         {"<report><page width=\"21000\"/></report>", "超出范围"},
+        {"<report><page/></report>\n<report><page/></report>", "第 2 行"},
         {"<report><page/><band kind=\"pageHeader\" height=\"5\"><text x=\"0\" y=\"0\" w=\"1\" h=\"1\" size=\"-9\">x</text></band></report>", "size 不能为负数"},
         {"<report><page/><band kind=\"pageHeader\" height=\"5\"><rect x=\"0\" y=\"0\" w=\"1\" h=\"1\" lineWidth=\"-1\"/></band></report>", "lineWidth 不能为负数"},
     };
