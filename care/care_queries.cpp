@@ -7,53 +7,6 @@
 #include "ui/dataset.h"
 
 namespace {
-// Contains-test text for LIKE with '\' as the escape character.
-QString containsPattern(const QString &k)
-{
-    QString e = k;
-    e.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + e + QLatin1Char('%');
-}
-
-struct Where {
-    QString sql;
-    Params params;
-};
-
-// Conditions on the records (alias r) and their goods (alias g): period, place, worker and key.
-Where conditions(const CareQuery &f, const QString &dateCol, const QString &placeCol, const QString &text1,
-                 const QString &text2, bool warehouses)
-{
-    Where w;
-    w.sql = QStringLiteral(" where r.%1>=? and r.%1<?").arg(dateCol);
-    w.params << f.range.from << f.range.endExclusive();
-    if (f.place != kAllPlaces) {
-        w.sql += QStringLiteral(" and r.%1=?").arg(placeCol);
-        w.params << f.place;
-    } else if (warehouses && csCgyh == QLatin1String("1") && roleSn != kAdminRole) {
-        w.sql += QStringLiteral(" and r.ck_sn in (select ck_sn from jxc_ckxx where ") + operatorListedIn() + QLatin1Char(')');
-        w.params << adminSn.trimmed();
-    }
-    if (f.worker != kAllWorkers) {
-        w.sql += QStringLiteral(" and r.az_name=?");
-        w.params << f.worker;
-    }
-    const QString k = sqlSafe(f.key.trimmed());
-    if (!k.isEmpty()) {
-        const QString p = containsPattern(k);
-        w.sql += QStringLiteral(" and (g.g_jm like ? escape '\\' or g.g_name like ? escape '\\' or r.g_sn like ? escape '\\' "
-                                "or r.%1 like ? escape '\\' or r.%2 like ? escape '\\')")
-                     .arg(text1, text2);
-        w.params << p << p << p << p << p;
-    }
-    return w;
-}
-
-const QString kGoodsCols = QStringLiteral("g.g_name,g.dw_name,g.gg_name,g.color_name,g.g_yjlx");
-} // namespace
-
-namespace {
-
 // What the maintenance and the service queries differ in.
 struct RecordKind {
     const char *table, *date, *place, *text1, *text2, *qty, *placeTable, *placeName;
@@ -62,15 +15,44 @@ struct RecordKind {
 const RecordKind kMaintenance{"jxc_yhjl", "yh_rq", "ck_sn", "yh_wgzl", "yh_csjg", "yh_sl", "jxc_ckxx", "ck_name", true};
 const RecordKind kService{"jxc_fwjl", "fw_rq", "kh_sn", "fw_nr", "fw_cljg", "fw_sl", "jxc_khxx", "kh_name", false};
 
-Where conditionsOf(const RecordKind &k, const CareQuery &f)
+struct Where {
+    QString sql;
+    Params params;
+};
+
+// Conditions on the records (alias r) and their goods (alias g): period, place, worker and key.
+Where conditions(const RecordKind &k, const CareQuery &f)
 {
-    return conditions(f, QLatin1String(k.date), QLatin1String(k.place), QLatin1String(k.text1), QLatin1String(k.text2),
-                      k.warehouses);
+    Where w;
+    w.sql = QStringLiteral(" where r.%1>=? and r.%1<?").arg(QLatin1String(k.date));
+    w.params << f.range.from << f.range.endExclusive();
+    if (f.place != kAllPlaces) {
+        w.sql += QStringLiteral(" and r.%1=?").arg(QLatin1String(k.place));
+        w.params << f.place;
+    } else if (k.warehouses && csCgyh == QLatin1String("1") && roleSn != kAdminRole) {
+        w.sql += QStringLiteral(" and r.ck_sn in (select ck_sn from jxc_ckxx where ") + operatorListedIn() + QLatin1Char(')');
+        w.params << adminSn.trimmed();
+    }
+    if (f.worker != kAllWorkers) {
+        w.sql += QStringLiteral(" and r.az_name=?");
+        w.params << f.worker;
+    }
+    const QString key = sqlSafe(f.key.trimmed());
+    if (!key.isEmpty()) {
+        const QString p = QLatin1Char('%') + likeEscaped(key) + QLatin1Char('%');
+        w.sql += QStringLiteral(" and (g.g_jm like ? escape '\\' or g.g_name like ? escape '\\' or r.g_sn like ? escape '\\' "
+                                "or r.%1 like ? escape '\\' or r.%2 like ? escape '\\')")
+                     .arg(QLatin1String(k.text1), QLatin1String(k.text2));
+        w.params << p << p << p << p << p;
+    }
+    return w;
 }
+
+const QString kGoodsCols = QStringLiteral("g.g_name,g.dw_name,g.gg_name,g.color_name,g.g_yjlx");
 
 void searchDetail(Dataset &q, const RecordKind &k, const CareQuery &f)
 {
-    const Where w = conditionsOf(k, f);
+    const Where w = conditions(k, f);
     q.setTable(QLatin1String(k.table));
     q.open(QStringLiteral("select r.*,%1,p.%2 from %3 r join jxc_goods g on g.g_sn=r.g_sn join %4 p on p.%5=r.%5")
                    .arg(kGoodsCols, QLatin1String(k.placeName), QLatin1String(k.table), QLatin1String(k.placeTable),
@@ -81,7 +63,7 @@ void searchDetail(Dataset &q, const RecordKind &k, const CareQuery &f)
 
 void searchSummary(Dataset &q, const RecordKind &k, const CareQuery &f)
 {
-    const Where w = conditionsOf(k, f);
+    const Where w = conditions(k, f);
     q.setTable(QLatin1String(k.table));
     q.open(QStringLiteral("select s.g_sn,s.az_name,s.%1,s.yhsl,%2,p.%3 from (select r.g_sn,r.az_name,r.%1,sum(r.%4) as yhsl "
                           "from %5 r join jxc_goods g on g.g_sn=r.g_sn")

@@ -170,6 +170,13 @@ QString parseCareQty(const QString &text, double &qty)
     return {};
 }
 
+QString likeEscaped(const QString &text)
+{
+    QString e = text;
+    e.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return e;
+}
+
 // ---------------------------------------------------------------- saving
 
 QString maintenanceRefusal(const CareCart &cart, const QString &wgzl, const QString &csjg)

@@ -83,6 +83,10 @@ ResultSet careWarehouses();
 // Returns the refusal, or "" with the value, to two decimals, in qty.
 QString parseCareQty(const QString &text, double &qty);
 
+// Typed text for a LIKE pattern with '\' as its escape character: '\', '%'
+// and '_' stand for themselves.
+QString likeEscaped(const QString &text);
+
 // The worker is stored under his name at the moment of saving: azSn is the
 // code chosen in the worker box (a rename on another workstation meanwhile
 // is followed), azName the name shown, stored when no worker has that code.

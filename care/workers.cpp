@@ -3,6 +3,7 @@
 #include "base/text_safe.h"
 #include "books/data_module.h"
 #include "books/serials.h"
+#include "care/care_records.h"
 #include "printing/print_vars.h"
 #include "printing/report.h"
 #include "ui/dataset.h"
@@ -32,9 +33,7 @@ bool nameTaken(Connection &c, const QString &storedName, qlonglong exceptId)
 
 void searchWorkers(Dataset &q, const QString &key)
 {
-    QString k = key.trimmed();
-    k.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('_'), QStringLiteral("\\_")).replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    const QString pattern = k + QLatin1Char('%');
+    const QString pattern = likeEscaped(key.trimmed()) + QLatin1Char('%');
     q.setTable(kTable);
     q.open(QStringLiteral("select * from jxc_azg where az_sn like ? escape '\\' or az_name like ? escape '\\' or "
                           "az_jm like ? escape '\\' or az_tele like ? escape '\\' or az_address like ? escape '\\'"),
