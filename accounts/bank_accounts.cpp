@@ -11,17 +11,11 @@
 
 namespace {
 
-void checkAmount(double amount, const QString &where)
-{
-    const QString bad = impossibleNumber(amount, where);
-    if (!bad.isEmpty()) throw PostingRefused(bad);
-}
-
 void checkTexts(const BankAccountInput &in)
 {
     if (in.name.trimmed().isEmpty()) throw PostingRefused(kAccountNameRequired);
     if (in.type.trimmed().isEmpty()) throw PostingRefused(kAccountTypeRequired);
-    checkAmount(in.amount, QStringLiteral("期初金额"));
+    requireStorableAmount(in.amount, QStringLiteral("期初金额"));
 }
 
 // Another account (id other than `id`) with this name or type, compared as
@@ -89,6 +83,12 @@ void requireAccount(const QString &name)
         throw PostingRefused(kAccountMissing.arg(name));
 }
 
+void requireStorableAmount(double amount, const QString &where)
+{
+    const QString bad = impossibleNumber(amount, where);
+    if (!bad.isEmpty()) throw PostingRefused(bad);
+}
+
 bool accountHasBusiness(const QString &name)
 {
     return !db().scalar(QStringLiteral("select id from jxc_xjyh where xj_kmmc=? and xj_dlx<>? limit 1"),
@@ -130,7 +130,7 @@ void modifyBankAccount(qlonglong id, const BankAccountInput &in, bool withAmount
 
 void setOpeningAmount(const QString &name, double amount)
 {
-    checkAmount(amount, QStringLiteral("期初金额"));
+    requireStorableAmount(amount, QStringLiteral("期初金额"));
     Transaction tx(db());
     if (db().scalar(QStringLiteral("select id from jxc_yhzh where yh_name=? limit 1"), {name}).isEmpty())
         throw PostingRefused(kAccountGone);

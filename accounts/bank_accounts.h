@@ -52,6 +52,9 @@ bool hasOpeningRow(const QString &name);
 // ("请选择账户！") or deleted meanwhile. For the writers of vouchers and
 // records, inside their transaction.
 void requireAccount(const QString &name);
+// Refuses (PostingRefused) an amount no column can carry (NaN, infinite or
+// too large), naming the field `where`.
+void requireStorableAmount(double amount, const QString &where);
 // Changes the account of jxc_yhzh.id: type, name and note, and the opening
 // amount when withAmount (the amount was changed in the dialog, which offers
 // it only while the account has no business: business that came meanwhile

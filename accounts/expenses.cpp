@@ -8,7 +8,6 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/serials.h"
-#include "base/numbers.h"
 #include "base/text_safe.h"
 
 namespace {
@@ -19,8 +18,7 @@ const QString kBuiltInIncome = QStringLiteral("收入");
 void checkRecord(RecordSide side, const RecordInput &in)
 {
     if (in.amount == 0) throw PostingRefused(kAmountRequired);
-    const QString bad = impossibleNumber(in.amount, QStringLiteral("金额"));
-    if (!bad.isEmpty()) throw PostingRefused(bad);
+    requireStorableAmount(in.amount, QStringLiteral("金额"));
     if (in.type.trimmed().isEmpty())
         throw PostingRefused(side == RecordSide::Expense ? kTypeMissingExpense : kTypeMissingIncome);
     if (in.staffName.trimmed().isEmpty() || in.staffSn.isEmpty()) throw PostingRefused(kStaffRequired);

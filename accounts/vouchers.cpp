@@ -6,7 +6,6 @@
 #include "books/login_state.h"
 #include "books/serials.h"
 #include "base/clock.h"
-#include "base/numbers.h"
 #include "base/text_safe.h"
 
 namespace {
@@ -29,16 +28,10 @@ void insertRow(const QString &djh, const QString &rq, const QString &kind, doubl
               {djh, rq, kind, je, staff, account, note, adminName});
 }
 
-void checkAmountStorable(double amount)
-{
-    const QString bad = impossibleNumber(amount, QStringLiteral("金额"));
-    if (!bad.isEmpty()) throw PostingRefused(bad);
-}
-
 void checkInOut(const VoucherInput &in)
 {
     if (in.amount == 0) throw PostingRefused(kAmountRequired);
-    checkAmountStorable(in.amount);
+    requireStorableAmount(in.amount, QStringLiteral("金额"));
     if (in.staff.trimmed().isEmpty()) throw PostingRefused(kStaffRequired);
 }
 
@@ -55,7 +48,7 @@ QString addVoucher(VoucherKind kind, const VoucherInput &in)
     if (kind == VoucherKind::Transfer) {
         if (in.account == in.target) throw PostingRefused(kSameAccount);
         if (!(in.amount > 0)) throw PostingRefused(kAmountPositive);
-        checkAmountStorable(in.amount);
+        requireStorableAmount(in.amount, QStringLiteral("金额"));
         if (in.staff.trimmed().isEmpty()) throw PostingRefused(kStaffRequired);
     } else {
         checkInOut(in);
