@@ -20,6 +20,7 @@
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/report_support.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
@@ -167,6 +168,20 @@ TEST_F(ReceiptFormTest, EndToEndFromTheMenuEntry)
         EXPECT_EQ(f->lKey3->text(), "商品名称或编码：");
         ui::click(f, "btn_Prin3");
         EXPECT_EQ(out.previewed.size(), 2);
+        // With the style choice on, printing asks for the style first.
+        csCs011 = QStringLiteral("1");
+        const QString style = cgjhFr3;
+        dialogs.expect("F_PrinSele", [](QDialog *d) {
+            EXPECT_TRUE(ui::find<QAbstractButton>(d, "rPrin1")->isChecked());
+            EXPECT_FALSE(ui::find<QAbstractButton>(d, "rPrin3")->isVisible()); // a sales style only
+            ui::click(d, "rPrin2");
+            ui::click(d, "btnOK");
+        });
+        ui::click(f, "btn_Chakan3");
+        EXPECT_EQ(out.previewed.size(), 3);
+        EXPECT_EQ(cgjhFr3, "cgjh2.fr3");
+        csCs011 = QStringLiteral("0");
+        cgjhFr3 = style;
         ui::key(f, Qt::Key_Escape);
     });
     EXPECT_EQ(rowsText(openSelect("select g_sn,kc_sl from jxc_kcsp where ck_sn='100001' and g_sn<>'00000000' order by g_sn")),
