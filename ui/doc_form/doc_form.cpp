@@ -59,16 +59,6 @@ void DocForm::setDocDate(const QDate &d)
     m_settingDate = false;
 }
 
-QString DocForm::refitNumber()
-{
-    const QString no = ::refitDocNo(kind(), docNo(), docDate());
-    if (no != docNo()) {
-        setDocNo(no);
-        openGridViewData(no);
-    }
-    return no;
-}
-
 void DocForm::setTabCaptions(const QString &entry, const QString &pending, const QString &query)
 {
     cxPage->setTabText(0, entry);

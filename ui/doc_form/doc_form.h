@@ -39,10 +39,6 @@ public:
     // Sets the date without the change question (new document, opening).
     void setDocDate(const QDate &d);
 
-    // The refit of the number before lines are added or the document saved:
-    // the number the operator's lines now stand under (shown in jsn).
-    QString refitNumber();
-
     // The three tab captions; the title and window caption take the first.
     void setTabCaptions(const QString &entry, const QString &pending, const QString &query);
     int currentTab() const;

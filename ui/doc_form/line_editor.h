@@ -79,7 +79,6 @@ private:
     void fill();
     void prefillFromRow();
     void setYxq(const QString &stored);
-    void readNumbers();
     bool readNumber(QLineEdit *e, double &out);
 
     const DocKind *m_kind;
