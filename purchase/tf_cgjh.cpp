@@ -1535,7 +1535,7 @@ bool TF_Cgjh::setPrinPara(Report &rep, const QString &no, const QString &flag)
         TF_PrinSele dlg(QStringLiteral("cgjh"), this);
         dlg.showModal();
     }
-    const QString file = cgjhFr3.isEmpty() ? docTemplateFile(kind()) : cgjhFr3;
+    const QString file = docTemplateFile(kind());
     try {
         rep.load(file);
     } catch (const ReportError &e) {
@@ -1630,7 +1630,7 @@ void TF_Cgjh::printContinuous()
         ~Done() { flag = false; }
     } done{m_batchPrinting};
     Report rep;
-    const QString file = cgjhFr3.isEmpty() ? docTemplateFile(kind()) : cgjhFr3;
+    const QString file = docTemplateFile(kind());
     try {
         rep.load(file);
     } catch (const ReportError &e) {
