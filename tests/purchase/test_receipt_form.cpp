@@ -25,6 +25,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QRegularExpression>
 #include <QLineEdit>
@@ -640,4 +641,38 @@ TEST_F(ReceiptFormTest, SaveWithACellStillBeingEditedSavesWhatWasTyped)
         ui::key(f, Qt::Key_Escape);
     });
     EXPECT_EQ(rowsText(openSelect("select h.j_yfje,l.jh_sl,l.jh_zje from jxc_jhd h join jxc_jhsp l on l.gl_djh=h.gl_djh")), "50|5|50");
+}
+
+// With the print-style choice on, printing the receipt first asks for the
+// style; the click sets the template the preview loads, and the choice stays
+// for the next print.
+TEST_F(ReceiptFormTest, PrintStyleChoiceSetsTheTemplate)
+{
+    RecordingReportOutput out;
+    execSql("update jxc_xtcs set cs_cs011=1");
+    signIn();
+    inReceipt([this, &out](TF_Cgjh *f) {
+        f->tSptm->setText("6901");
+        QTest::keyClick(f->tSptm, Qt::Key_Return);
+        ASSERT_EQ(f->qJhsp.recordCount(), 1);
+        dialogs.expect("F_PrinSele", [](QDialog *d) {
+            EXPECT_FALSE(ui::isShown(d, "rPrin3"));
+            ui::click(d, "rPrin2");
+            ui::click(d, "btnOK");
+        });
+        f->printEntry(true);
+        EXPECT_EQ(cgjhFr3, "cgjh2.fr3");
+        ASSERT_EQ(out.previewed.size(), 1);
+        dialogs.expect("F_PrinSele", [](QDialog *d) {
+            EXPECT_TRUE(ui::find<QRadioButton>(d, "rPrin2")->isChecked());
+            ui::click(d, "rPrin1");
+            ui::click(d, "btnOK");
+        });
+        f->printEntry(true);
+        EXPECT_EQ(cgjhFr3, "cgjh.fr3");
+        EXPECT_EQ(out.previewed.size(), 2);
+        ui::render(f);
+        boxes.expect("当前单据还未保存，是否保存？", Msg::Answer::No);
+        ui::key(f, Qt::Key_Escape);
+    });
 }
