@@ -15,6 +15,21 @@ inline const QString P2 = QStringLiteral("10010002"); // 体温计, barcode 6902
 inline const QString P3 = QStringLiteral("10010003"); // 轮椅, barcode 6903, box of 12 (6913) at 1100
 inline const QString NO1 = QStringLiteral("CJ24063010001");
 
+// The three products (P1..P3, in the class '1000', two years' shelf life) and
+// the supplier 100002 "甲医疗器械" the receipt tests work with.
+inline void addReceiptGoodsAndSupplier()
+{
+    const struct {
+        const char *sn, *name, *code;
+        double price;
+    } goods[] = {{"10010001", "血压计", "6901", 10}, {"10010002", "体温计", "6902", 5}, {"10010003", "轮椅", "6903", 100}};
+    for (const auto &g : goods)
+        execSql("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,gg_name,g_kc,g_pjjj,g_scjj,g_jj,g_cgpl,g_xspl,g_zhxs,g_jy,"
+                "gc_sn,gc_cid,g_sptm,g_bzq) values (?,?,'',?,'标准',0,0,0,?,0,0,1,0,'1000',2,?,24)",
+                {QString::fromLatin1(g.sn), QString::fromUtf8(g.name), QStringLiteral("台"), g.price, QString::fromLatin1(g.code)});
+    execSql("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_forbid,ck_sn,ck_name) values ('100002','甲医疗器械','JYLQX',0,'-1','所有仓库')");
+}
+
 class ReceiptTest : public AdminDbTest {
 protected:
     void SetUp() override
@@ -25,17 +40,8 @@ protected:
                 {"cs_xsjgts", "1"}, {"cs_cs007", "0"}, {"cs_cs016", "0"}, {"cs_cs011", "0"}, {"cs_sprk", "0"},
                 {"cs_fzdw", "0"}, {"cs_possk", "0"}, {"cs_hs", "1"}, {"cs_jhzk", "1"}, {"cs_cgdj", "2"}, {"cs_djrq", "0"},
                 {"cs_bcqdy", "0"}, {"cs_xjyh", "0"}, {"cs_posrq", "0"}, {"cs_tax", "0"}, {"cs_kc", "0"}});
-        const struct {
-            const char *sn, *name, *code;
-            double price;
-        } goods[] = {{"10010001", "血压计", "6901", 10}, {"10010002", "体温计", "6902", 5}, {"10010003", "轮椅", "6903", 100}};
-        for (const auto &g : goods)
-            execSql("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,gg_name,g_kc,g_pjjj,g_scjj,g_jj,g_cgpl,g_xspl,g_zhxs,g_jy,"
-                    "gc_sn,gc_cid,g_sptm,g_bzq) values (?,?,'',?,'标准',0,0,0,?,0,0,1,0,'1000',2,?,24)",
-                    {QString::fromLatin1(g.sn), QString::fromUtf8(g.name), QStringLiteral("台"), g.price,
-                     QString::fromLatin1(g.code)});
+        addReceiptGoodsAndSupplier();
         execSql("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm,g_jj,g_pjjj,g_scjj) values (?,'箱',12,'6913',1100,0,0)", {P3});
-        execSql("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_forbid,ck_sn,ck_name) values ('100002','甲医疗器械','JYLQX',0,'-1','所有仓库')");
     }
     void TearDown() override
     {

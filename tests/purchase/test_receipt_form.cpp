@@ -17,6 +17,7 @@
 #include "shell/tf_main_form.h"
 #include "ui/data_grid.h"
 #include "ui/keyed_combo.h"
+#include "tests/purchase/receipt_fixture.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/report_support.h"
 
@@ -35,8 +36,6 @@
 #include <limits>
 
 namespace {
-const QString NO1 = QStringLiteral("CJ24063010001");
-
 class ReceiptFormTest : public ShellTest {
 protected:
     void SetUp() override
@@ -46,16 +45,7 @@ protected:
         execSql("update jxc_xtcs set cs_xsws=2, cs_jews=2, cs_zjews=0, cs_shdj=0, cs_cgje=0, cs_xsjgts=1, cs_cs007=0, "
                 "cs_cs016=0, cs_cs011=0, cs_sprk=0, cs_fzdw=0, cs_possk=0, cs_hs=1, cs_jhzk=1, cs_cgdj=2, cs_djrq=0, "
                 "cs_bcqdy=0, cs_xjyh=0, cs_kc=0");
-        const struct {
-            const char *sn, *name, *code;
-            double price;
-        } goods[] = {{"10010001", "血压计", "6901", 10}, {"10010002", "体温计", "6902", 5}, {"10010003", "轮椅", "6903", 100}};
-        for (const auto &g : goods)
-            execSql("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,gg_name,g_kc,g_pjjj,g_scjj,g_jj,g_cgpl,g_xspl,g_zhxs,g_jy,"
-                    "gc_sn,gc_cid,g_sptm,g_bzq) values (?,?,'',?,'标准',0,0,0,?,0,0,1,0,'1000',2,?,24)",
-                    {QString::fromLatin1(g.sn), QString::fromUtf8(g.name), QStringLiteral("台"), g.price,
-                     QString::fromLatin1(g.code)});
-        execSql("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_forbid,ck_sn,ck_name) values ('100002','甲医疗器械','JYLQX',0,'-1','所有仓库')");
+        addReceiptGoodsAndSupplier();
         QDir().mkpath(dir() + "report");
         for (const char *t : {"cgjh.fr3", "cgjh2.fr3", "cgjhdsh.fr3", "cgjhdjb.fr3", "cgjhhzb.fr3", "cgjhmxb.fr3"})
             QFile::copy(QStringLiteral(HV_TEST_DATA "/../../dist/report/") + QLatin1String(t), dir() + "report/" + QLatin1String(t));
