@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using members::dateEdit;
+using members::dayText;
+
 namespace {
 QLineEdit *edit(QWidget *p, const char *name)
 {
@@ -26,15 +29,6 @@ QLineEdit *edit(QWidget *p, const char *name)
     e->setObjectName(QLatin1String(name));
     return e;
 }
-QDateEdit *dateEdit(QWidget *p, const char *name)
-{
-    auto *d = new QDateEdit(p);
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
-QString dayText(const QDateEdit *d) { return d->date().toString(QStringLiteral("yyyy-MM-dd")); }
 } // namespace
 
 MemberEditor::MemberEditor(QWidget *parent) : HvForm(parent)

@@ -5,12 +5,24 @@
 #include "ui/modal.h"
 #include "ui/msg_box.h"
 
+#include <QDateEdit>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
 namespace members {
+
+QDateEdit *dateEdit(QWidget *parent, const char *name)
+{
+    auto *d = new QDateEdit(parent);
+    d->setObjectName(QLatin1String(name));
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+QString dayText(const QDateEdit *d) { return d->date().toString(QStringLiteral("yyyy-MM-dd")); }
 
 void takeAmounts(QLineEdit *e)
 {

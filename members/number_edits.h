@@ -1,9 +1,13 @@
 #pragma once
 // Small widget helpers of the member windows: number boxes that take only
-// what the column can carry (so no text is ever read as 0 unseen), and the
-// grid export.
+// what the column can carry (so no text is ever read as 0 unseen), date
+// editors, and the grid export.
+#include <QString>
+
 class DataGrid;
+class QDateEdit;
 class QLineEdit;
+class QWidget;
 
 namespace members {
 
@@ -12,6 +16,11 @@ namespace members {
 void takeAmounts(QLineEdit *e);
 // Points: a whole number of up to 12 digits, no sign.
 void takeWholeNumbers(QLineEdit *e);
+
+// A date editor named `name` showing "yyyy-MM-dd", with a calendar popup.
+QDateEdit *dateEdit(QWidget *parent, const char *name);
+// The editor's date as "yyyy-MM-dd".
+QString dayText(const QDateEdit *d);
 
 // Asks for a workbook (.xlsx or .xls) and writes the grid to it; a name typed
 // with neither extension gets .xlsx; a failure to write is shown. Nothing

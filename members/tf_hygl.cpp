@@ -39,6 +39,9 @@
 
 TF_Hygl *F_Hygl = nullptr;
 
+using members::dateEdit;
+using members::dayText;
+
 namespace {
 Dataset &qHyxx() { return dmSet(QStringLiteral("Q_Hyxx")); }
 Dataset &qHyxs() { return dmSet(QStringLiteral("Q_Hyxs")); }
@@ -46,16 +49,6 @@ Dataset &qHyxf() { return dmSet(QStringLiteral("Q_Hyxf")); }
 Dataset &qHysr() { return dmSet(QStringLiteral("Q_Hysr")); }
 
 QString like(const QString &s) { return QLatin1Char('%') + s + QLatin1Char('%'); }
-QString dayText(const QDateEdit *d) { return d->date().toString(QStringLiteral("yyyy-MM-dd")); }
-
-QDateEdit *dateEdit(QWidget *p, const char *name)
-{
-    auto *d = new QDateEdit(p);
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
 
 void jeColumns(DataGrid *g, std::initializer_list<const char *> fields)
 {

@@ -30,19 +30,13 @@
 
 TF_Sms *F_Sms = nullptr;
 
+using members::dateEdit;
+using members::dayText;
+
 namespace {
 Dataset &qSms() { return dmSet(QStringLiteral("Q_Sms")); }
 Dataset &qSmsList() { return dmSet(QStringLiteral("Q_SmsList")); }
 Dataset &qPicker() { return dmSet(QStringLiteral("Q_GoodsThxs")); }
-QString dayText(const QDateEdit *d) { return d->date().toString(QStringLiteral("yyyy-MM-dd")); }
-QDateEdit *dateEdit(QWidget *p, const char *name)
-{
-    auto *d = new QDateEdit(p);
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
 bool hasOutcome() { return db().columnExists(QStringLiteral("jxc_smshy"), QStringLiteral("sms_zt")); }
 } // namespace
 
