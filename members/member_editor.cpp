@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -114,6 +115,18 @@ MemberEditor::MemberEditor(QWidget *parent) : HvForm(parent)
     btnPhoto = new QPushButton(QStringLiteral("操作"), this);
     btnPhoto->setObjectName(QStringLiteral("btnPhoto"));
     f2->addWidget(btnPhoto, 5, 4);
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("photoMenu"));
+    QAction *capture = menu->addAction(QStringLiteral("拍照(&X)"));
+    capture->setObjectName(QStringLiteral("actCapture"));
+    QAction *browse = menu->addAction(QStringLiteral("浏览(&Y)"));
+    browse->setObjectName(QStringLiteral("actBrowse"));
+    QAction *clear = menu->addAction(QStringLiteral("清除(&Z)"));
+    clear->setObjectName(QStringLiteral("actClear"));
+    btnPhoto->setMenu(menu);
+    connect(capture, &QAction::triggered, this, [this] { photoCapture(); });
+    connect(browse, &QAction::triggered, this, [this] { photoBrowse(); });
+    connect(clear, &QAction::triggered, this, [this] { photoClear(); });
     lay->addWidget(g2);
 
     auto *bar = new QHBoxLayout;

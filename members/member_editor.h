@@ -26,6 +26,10 @@ public:
     // refusal when no level holds them.
     void pointsRule();
     void showPhoto(const QString &path);
+    // The photo button's menu: take a picture, browse for one, clear it.
+    virtual void photoCapture() = 0;
+    virtual void photoBrowse() = 0;
+    virtual void photoClear() = 0;
 
     QLineEdit *thybh, *tjf, *tname, *tmm, *tmm2, *tczje;
     QCheckBox *cbQx, *cbStatus, *cbSj;

@@ -20,25 +20,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 
 TF_Hygl_Add::TF_Hygl_Add(QWidget *parent) : MemberEditor(parent)
 {
     setObjectName(QStringLiteral("F_Hygl_Add"));
     setWindowTitle(QStringLiteral("增加会员信息"));
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("photoMenu"));
-    QAction *a1 = menu->addAction(QStringLiteral("拍照(&X)"));
-    a1->setObjectName(QStringLiteral("actCapture"));
-    QAction *a2 = menu->addAction(QStringLiteral("浏览(&Y)"));
-    a2->setObjectName(QStringLiteral("actBrowse"));
-    QAction *a3 = menu->addAction(QStringLiteral("清除(&Z)"));
-    a3->setObjectName(QStringLiteral("actClear"));
-    btnPhoto->setMenu(menu);
-    connect(a1, &QAction::triggered, this, &TF_Hygl_Add::photoCapture);
-    connect(a2, &QAction::triggered, this, &TF_Hygl_Add::photoBrowse);
-    connect(a3, &QAction::triggered, this, &TF_Hygl_Add::photoClear);
     connect(btnSave, &QPushButton::clicked, this, &TF_Hygl_Add::btnSaveClick);
 }
 

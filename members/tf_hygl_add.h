@@ -11,9 +11,9 @@ public:
     explicit TF_Hygl_Add(QWidget *parent = nullptr);
     void FormActivate() override;
     void btnSaveClick();
-    void photoCapture();
-    void photoBrowse();
-    void photoClear();
+    void photoCapture() override;
+    void photoBrowse() override;
+    void photoClear() override;
     // The code of the member stored ("" when none was).
     QString enrolled() const { return m_enrolled; }
 

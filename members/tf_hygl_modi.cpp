@@ -12,24 +12,12 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 
 TF_Hygl_Modi::TF_Hygl_Modi(const QString &hySn, QWidget *parent) : MemberEditor(parent), m_hySn(hySn)
 {
     setObjectName(QStringLiteral("F_Hygl_Modi"));
     setWindowTitle(QStringLiteral("修改会员信息"));
-    auto *menu = new QMenu(this);
-    QAction *a1 = menu->addAction(QStringLiteral("拍照(&X)"));
-    a1->setObjectName(QStringLiteral("actCapture"));
-    QAction *a2 = menu->addAction(QStringLiteral("浏览(&Y)"));
-    a2->setObjectName(QStringLiteral("actBrowse"));
-    QAction *a3 = menu->addAction(QStringLiteral("清除(&Z)"));
-    a3->setObjectName(QStringLiteral("actClear"));
-    btnPhoto->setMenu(menu);
-    connect(a1, &QAction::triggered, this, &TF_Hygl_Modi::photoCapture);
-    connect(a2, &QAction::triggered, this, &TF_Hygl_Modi::photoBrowse);
-    connect(a3, &QAction::triggered, this, &TF_Hygl_Modi::photoClear);
     connect(btnSave, &QPushButton::clicked, this, &TF_Hygl_Modi::btnSaveClick);
 }
 

@@ -11,9 +11,9 @@ public:
     explicit TF_Hygl_Modi(const QString &hySn, QWidget *parent = nullptr);
     void FormActivate() override;
     void btnSaveClick();
-    void photoCapture();
-    void photoBrowse();
-    void photoClear();
+    void photoCapture() override;
+    void photoBrowse() override;
+    void photoClear() override;
 
 protected:
     // Editing: the level follows the total points as stored, as the save does.
