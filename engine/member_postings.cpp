@@ -264,9 +264,7 @@ void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &b
 
     QString level = mv("hl_sn");
     if (!off(mv("hy_sj"))) {
-        const QString found = db().scalar(QStringLiteral("select hl_sn from jxc_hyfl where hl_jfxx<=? and hl_jfsx>=? "
-                                                         "order by id limit 1"),
-                                          {z, z});
+        const QString found = levelHolding(z);
         if (!found.isEmpty()) level = found;
     }
     const double cs = sale ? 1 : -1;
@@ -410,12 +408,15 @@ void updateHyYe(const QString &hySn)
     db().exec(QStringLiteral("update jxc_hyxx set hy_ye=? where hy_sn=?"), {ye, hySn});
 }
 
+QString levelHolding(double points)
+{
+    return db().scalar(QStringLiteral("select hl_sn from jxc_hyfl where hl_jfxx<=? and hl_jfsx>=? order by id limit 1"),
+                       {points, points});
+}
+
 QString getHyfl(const QString &points)
 {
-    const double p = num(points);
-    const QString sn = db().scalar(QStringLiteral("select hl_sn from jxc_hyfl where hl_jfxx<=? and hl_jfsx>=? order by "
-                                                  "id limit 1"),
-                                   {p, p});
+    const QString sn = levelHolding(num(points));
     return sn.isEmpty() ? QStringLiteral("100001") : sn;
 }
 
@@ -425,8 +426,7 @@ QString getHyflAfter(const QString &hySn, qint64 points)
     if (m.isEmpty()) return {};
     if (!isTrue(m.text(0, "hy_sj"))) return m.text(0, "hl_sn");
     const double z = trunc0(m.num(0, "hy_zjf")) + double(points);
-    return db().scalar(QStringLiteral("select hl_sn from jxc_hyfl where hl_jfxx<=? and hl_jfsx>=? order by id limit 1"),
-                       {z, z});
+    return levelHolding(z);
 }
 
 QString nextHyBh(const QString &table, const QString &column)

@@ -35,6 +35,9 @@ bool releaseCzzs();
 // amount per point is not whole); otherwise nothing.
 void updateHyYe(const QString &hySn);
 
+// Level (hl_sn) of the first level by id whose range holds the points; empty
+// when none does.
+QString levelHolding(double points);
 // Level (hl_sn) of the first level by id whose range holds the points;
 // "100001" when none does.
 QString getHyfl(const QString &points);

@@ -194,9 +194,7 @@ QString checkEditedMember(const QString &hySn, const MemberInput &m)
 QString levelFor(const MemberInput &m)
 {
     if (!m.autoLevel) return m.hlSn;
-    QString l = db().scalar(QStringLiteral("select hl_sn from jxc_hyfl where hl_jfxx<=? and hl_jfsx>=? order by id "
-                                           "limit 1"),
-                            {m.points, m.points});
+    QString l = member::levelHolding(m.points);
     if (l.isEmpty()) l = db().scalar(QStringLiteral("select hl_sn from jxc_hyfl order by hl_jfxx limit 1"));
     return l.isEmpty() ? QStringLiteral("0") : l;
 }
