@@ -268,14 +268,20 @@ QString updateMember(const QString &hySn, const MemberInput &m)
     return {};
 }
 
-QString deleteMember(const QString &hySn)
+QString deletionRefusal(const QString &hySn)
 {
     if (hySn == kWalkIn) return QStringLiteral("该会员为系统默认会员，不能删除！");
-    // Under the write lock: a sale saved meanwhile at another workstation still refuses.
-    Transaction tx(db());
     if (!db().scalar(QStringLiteral("select hy_sn from jxc_lsxsd where hy_sn=? limit 1"), {hySn}).isEmpty() ||
         !db().scalar(QStringLiteral("select hy_sn from jxc_posxsd where hy_sn=? limit 1"), {hySn}).isEmpty())
         return QStringLiteral("该会员已发生过业务，不能删除！");
+    return {};
+}
+
+QString deleteMember(const QString &hySn)
+{
+    // Under the write lock: a sale saved meanwhile at another workstation still refuses.
+    Transaction tx(db());
+    if (const QString refusal = deletionRefusal(hySn); !refusal.isEmpty()) return refusal;
     const QString fsn = db().scalar(QStringLiteral("select hy_fsn from jxc_hyxx where hy_sn=?"), {hySn});
     const double reward = strToFloatDef(jfJsrjl, 0);
     if (!fsn.isEmpty() && reward != 0)

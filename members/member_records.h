@@ -90,6 +90,9 @@ Enrolled enrolMember(const MemberInput &m, const Payment &pay);
 QString updateMember(const QString &hySn, const MemberInput &m);
 
 // ---------------------------------------------------------------- list operations
+// Refusal text when the member may not be deleted (the walk-in member, a
+// member on a sale or till bill), else "".
+QString deletionRefusal(const QString &hySn);
 // Refusal text when the member may not be deleted, else deletes member,
 // history and referrer's points in one transaction and then the photo.
 QString deleteMember(const QString &hySn);

@@ -479,9 +479,9 @@ void TF_Hygl::btnDeleClick()
 {
     const QString sn = currentSn();
     if (sn.isEmpty()) return;
-    if (!db().scalar(QStringLiteral("select hy_sn from jxc_lsxsd where hy_sn=? limit 1"), {sn}).isEmpty() ||
-        !db().scalar(QStringLiteral("select hy_sn from jxc_posxsd where hy_sn=? limit 1"), {sn}).isEmpty()) {
-        Msg::info(QStringLiteral("该会员已发生过业务，不能删除！"));
+    // Refused before the question; asked again under the write lock on deleting.
+    if (const QString refusal = members::deletionRefusal(sn); !refusal.isEmpty()) {
+        Msg::info(refusal);
         return;
     }
     if (!Msg::yesNo(QStringLiteral("您确定要删除该会员信息吗！"))) return;
