@@ -236,3 +236,27 @@ TEST_F(MemberFormTest, BulkSmsCountsOutcomesAndResends)
     EXPECT_EQ(queryScalar("select count(*) from jxc_smshy where coalesce(sms_rq,'')=''"), "0");
     EXPECT_EQ(server.requests.size(), 4);
 }
+
+TEST_F(MemberFormTest, SmsSettingsAskedForWhenMissingRefuseAnEmptyAccountAndAreKept)
+{
+    execSql("delete from jxc_smscs");
+    TF_Sms form;
+    boxes.expect("您还没有定义短信参数，\r\n\r\n要在发送短信之前定义短信参数！");
+    dialogs.expect("F_Sms_Cs", [this](QDialog *d) {
+        boxes.expect("用户名必须填写！");
+        ui::click(d, "btnOK");
+        ui::setText(d, "tuser", "acct2");
+        boxes.expect("密码必须填写！");
+        ui::click(d, "btnOK");
+        EXPECT_EQ(queryScalar("select count(*) from jxc_smscs"), "0");
+        ui::setText(d, "tpwd", "pw2");
+        ui::setText(d, "thost", "10.0.0.9:9000");
+        d->grab();
+        ui::click(d, "btnOK");
+    });
+    form.FormActivate();
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_EQ(rowsText(openSelect("select sms_user,sms_pwd,sms_host,sms_charset from jxc_smscs")),
+              "acct2|pw2|10.0.0.9:9000|UTF-8");
+    EXPECT_EQ(smsUser, "acct2");
+}
