@@ -343,7 +343,11 @@ void TF_Sms::claimNumber()
                      {m_djh, adminName})
              .isEmpty() ||
         !db().scalar(QStringLiteral("select 1 from jxc_sms where gl_djh=? limit 1"), {m_djh}).isEmpty();
-    if (!taken) return;
+    if (taken) renumberBatch();
+}
+
+void TF_Sms::renumberBatch()
+{
     const QString next = nextDocNo(QStringLiteral("jxc_smshy"), QStringLiteral("gl_djh"), QStringLiteral("SM"), dayText(tdate));
     db().exec(QStringLiteral("update jxc_smshy set gl_djh=? where gl_djh=? and a_name=? and coalesce(sms_rq,'')=''"),
               {next, m_djh, adminName});
@@ -354,14 +358,10 @@ void TF_Sms::claimNumber()
 void TF_Sms::dateChanged()
 {
     if (m_filling || m_djh.isEmpty()) return;
-    const QString next = nextDocNo(QStringLiteral("jxc_smshy"), QStringLiteral("gl_djh"), QStringLiteral("SM"), dayText(tdate));
     // Only the operator's batch being composed moves to the new number.
     Transaction tx(db());
-    db().exec(QStringLiteral("update jxc_smshy set gl_djh=? where gl_djh=? and a_name=? and coalesce(sms_rq,'')=''"),
-              {next, m_djh, adminName});
+    renumberBatch();
     tx.commit();
-    m_djh = next;
-    ldjh->setText(m_djh);
     reopenBatch();
 }
 

@@ -58,6 +58,8 @@ public:
 private:
     void newBatch();
     void claimNumber();
+    // Moves the operator's unsent rows to the next number of the batch date.
+    void renumberBatch();
     QString m_djh;
     bool m_filling = false;
     bool m_sending = false;
