@@ -19,12 +19,12 @@ void printReceipt(const ResultSet &rows, int copies, bool preview)
 }
 } // namespace
 
-void printTopUpReceipt(const QString &djh, int copies, bool preview)
+void printTopUpReceipt(const QString &djh, int copies)
 {
     printReceipt(db().select(QStringLiteral("select a.*,b.hy_bh,b.hy_name,b.hy_zhje,b.hy_jf,b.hy_zjf from jxc_hyxf a,"
                                             "jxc_hyxx b where a.hy_sn=b.hy_sn and a.gl_djh=? order by a.id"),
                              {djh}),
-                 copies, preview);
+                 copies, false);
 }
 
 void previewHistoryRow(const QVariant &id)

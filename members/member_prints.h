@@ -9,8 +9,8 @@
 namespace members {
 
 // The receipt of the history number: printed `copies` times without a
-// dialog (preview = true shows it instead, "查看单据").
-void printTopUpReceipt(const QString &djh, int copies, bool preview = false);
+// dialog.
+void printTopUpReceipt(const QString &djh, int copies);
 // The receipt of one history row, previewed ("查看单据"): only that row, though
 // a number may be shared (the releases of one sign-in, a transfer's two rows,
 // releases numbered with a till bill).
