@@ -188,9 +188,13 @@ TEST_F(PhotoTest, ViewerSaysWhenThereIsNoPicture)
 
 TEST(CameraBackend, TheProgramsBackendAnswersWhetherACameraIsThere)
 {
-    // Whatever the machine has: asking must neither fail nor hang.
+    // Whatever the machine has: asking must neither fail nor hang, the answer
+    // holds, and a machine without any video device has no camera.
     auto camera = makeCamera();
-    (void)camera->hasDevice();
+    ASSERT_TRUE(camera);
+    const bool has = camera->hasDevice();
+    EXPECT_EQ(camera->hasDevice(), has);
+    if (QDir(QStringLiteral("/dev")).entryList({QStringLiteral("video*")}, QDir::System).isEmpty()) EXPECT_FALSE(has);
 }
 
 TEST_F(PhotoTest, ACaptureWhileAddingWaitsUntilTheProductIsSaved)
