@@ -2,6 +2,8 @@
 // What the administration windows share: the folder question, the automatic
 // backup routine the main window runs, and the sign-in after the book in use
 // was replaced.
+#include "books/book_copy.h"
+
 #include <QString>
 
 class QProgressBar;
@@ -16,5 +18,4 @@ void installBackupRoutine();
 // replaced: the sign-in runs again as at start-up (a cancel ends the program).
 void signInAfterBookReplaced();
 // A progress callback that moves the bar and paints it at once.
-#include "books/book_copy.h"
 CopyProgress barProgress(QProgressBar *bar);

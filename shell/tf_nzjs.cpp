@@ -21,6 +21,13 @@ namespace
 Dataset &qNzjs() { return dmSet(QStringLiteral("Q_Nzjs")); }
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
+QString hintText(const QDate &d)
+{
+    return QStringLiteral("将删除： ") + d.toString(kDateFormat) + QStringLiteral(" 及该日期之前的全部数据！");
+}
+
+void openSettlements() { qNzjs().open(QStringLiteral("select * from jxc_nj order by nj_year desc,id")); }
+
 struct ListColumn {
     const char *field, *caption;
     int width;
@@ -92,10 +99,7 @@ TF_Nzjs::TF_Nzjs(QWidget *parent) : HvForm(parent)
     btnExit = addButton(this, bar, "btnExit", QStringLiteral("退出"));
     lay->addLayout(bar);
     bindKey(Qt::Key_Escape, btnExit);
-    connect(dateCg, &QDateEdit::dateChanged, this, [this](const QDate &d) {
-        lblHint->setText(QStringLiteral("将删除： ") + d.toString(kDateFormat) +
-                         QStringLiteral(" 及该日期之前的全部数据！"));
-    });
+    connect(dateCg, &QDateEdit::dateChanged, this, [this](const QDate &d) { lblHint->setText(hintText(d)); });
     connect(btn_OK, &QPushButton::clicked, this, &TF_Nzjs::btn_OKClick);
     connect(btnDele, &QPushButton::clicked, this, &TF_Nzjs::btnDeleClick);
     connect(btnExport, &QPushButton::clicked, this, &TF_Nzjs::btnExportClick);
@@ -108,9 +112,8 @@ void TF_Nzjs::FormActivate()
     lblStage->clear();
     const QDate lastYear = sysToday().addMonths(-12);
     dateCg->setDate(QDate(lastYear.year(), 12, 31));
-    lblHint->setText(QStringLiteral("将删除： ") + dateCg->date().toString(kDateFormat) +
-                     QStringLiteral(" 及该日期之前的全部数据！"));
-    qNzjs().open(QStringLiteral("select * from jxc_nj order by nj_year desc,id"));
+    lblHint->setText(hintText(dateCg->date()));
+    openSettlements();
 }
 
 void TF_Nzjs::FormClose() { qNzjs().close(); }
@@ -153,7 +156,7 @@ void TF_Nzjs::btn_OKClick()
         return;
     }
     lblStage->clear();
-    qNzjs().open(QStringLiteral("select * from jxc_nj order by nj_year desc,id"));
+    openSettlements();
     Msg::info(QStringLiteral("结算完成！"));
     btn_OK->setEnabled(true);
 }
