@@ -9,8 +9,6 @@
 #include "books/login_state.h"
 #include "books/prices.h"
 
-#include <cmath>
-
 namespace cart {
 
 namespace {
@@ -75,9 +73,11 @@ QString setChange(qint64 id, const QString &field, const QString &typed, Roundin
     const QString t = typed.trimmed();
     double v = 0;
     if (!t.isEmpty()) {
-        bool ok = false;
-        v = t.toDouble(&ok);
-        if (!ok || !std::isfinite(v)) return QStringLiteral("'%1' is not a valid floating point value").arg(t);
+        try {
+            v = strToFloat(t);
+        } catch (const ConvertError &e) {
+            return e.message();
+        }
     }
     const int d = unitPlaces(), D = linePlaces();
     const bool fixZero = field == QLatin1String("dj") || field == QLatin1String("taxdj") || field == QLatin1String("tax");
