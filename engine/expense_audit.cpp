@@ -10,15 +10,21 @@ void requireOwn(const QString &djh)
 {
     if (!isExpenseRecordNo(djh)) throw PostingRefused(kOnlyOwnRecords);
 }
+
+// Two operators' unaudited records under one number: neither may be touched.
+void requireUnshared(const QString &djh)
+{
+    if (db().scalar(QStringLiteral("select count(distinct coalesce(a_name,'')) from jxc_yyfy where gl_djh=? and fy_chk='0'"),
+                    {djh}).toInt() > 1)
+        throw PostingRefused(kRecordNumberShared.arg(djh));
+}
 } // namespace
 
 bool auditExpenseRecord(const QString &djh)
 {
     requireOwn(djh);
     Transaction tx(db());
-    if (db().scalar(QStringLiteral("select count(distinct coalesce(a_name,'')) from jxc_yyfy where gl_djh=? and fy_chk='0'"),
-                    {djh}).toInt() > 1)
-        throw PostingRefused(kRecordNumberShared.arg(djh));
+    requireUnshared(djh);
     const ResultSet r = db().select(
         QStringLiteral("select a.fy_flag,a.fy_rq,a.fy_je,a.fy_kmmc,a.fy_note,b.u_name,c.de_name from jxc_yyfy a "
                        "left join jxc_user b on a.u_sn=b.u_sn left join jxc_dept c on a.de_sn=c.de_sn "
@@ -44,9 +50,7 @@ bool cancelExpenseRecord(const QString &djh)
 {
     requireOwn(djh);
     Transaction tx(db());
-    if (db().scalar(QStringLiteral("select count(distinct coalesce(a_name,'')) from jxc_yyfy where gl_djh=? and fy_chk='0'"),
-                    {djh}).toInt() > 1)
-        throw PostingRefused(kRecordNumberShared.arg(djh));
+    requireUnshared(djh);
     const ResultSet r = db().select(
         QStringLiteral("select fy_rq,fy_kmmc from jxc_yyfy where gl_djh=? and fy_chk='1' and fy_flag in ('1','2') "
                        "order by id limit 1"),
