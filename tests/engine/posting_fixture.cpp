@@ -3,6 +3,8 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 
+#include <algorithm>
+
 void PostingTest::SetUp()
 {
     DbTest::SetUp();
@@ -134,6 +136,35 @@ QString PostingTest::snapshot()
             for (int c = 0; c < rs.colCount(); ++c) out += rs.text(r, c) + QLatin1Char('|');
             out += QLatin1Char('\n');
         }
+    }
+    return out;
+}
+
+QString PostingTest::book(const QSet<QString> &skip)
+{
+    QString out;
+    const ResultSet tables =
+        openSelect("select name from sqlite_master where type='table' and name like 'jxc%' and name<>'jxc_log' order by name");
+    for (int t = 0; t < tables.rowCount(); ++t) {
+        const QString name = tables.text(t, 0);
+        const ResultSet rs = openSelect(QStringLiteral("select * from [%1] order by id").arg(name));
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            out += name + QLatin1Char(':');
+            for (int c = 0; c < rs.colCount(); ++c)
+                if (!skip.contains(name + "." + rs.columns[c])) out += rs.columns[c] + "=" + rs.text(r, c) + "|";
+            out += QLatin1Char('\n');
+        }
+    }
+    return out;
+}
+
+QString PostingTest::bookDiff(const QString &now, const QString &was)
+{
+    const QStringList a = now.split('\n'), b = was.split('\n');
+    QString out;
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const QString x = i < a.size() ? a[i] : QString(), y = i < b.size() ? b[i] : QString();
+        if (x != y) out += "now: " + x + "\nwas: " + y + "\n";
     }
     return out;
 }

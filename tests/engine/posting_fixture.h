@@ -5,6 +5,7 @@
 #include "tests/support/test_support.h"
 #include "books/schema.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -63,6 +64,12 @@ protected:
     QString text(const QString &sql, const Params &p = {});
     // Every row of every table, as text: equal snapshots mean nothing changed.
     QString snapshot();
+    // Every row of every table but the log, as "table:column=value|...", without
+    // the "table.column" entries of skip (what a posting leaves behind on
+    // purpose): a posting and its cancel leave an equal book.
+    QString book(const QSet<QString> &skip);
+    // The lines of two books that differ ("" when they are equal).
+    static QString bookDiff(const QString &now, const QString &was);
     // The ledger of one product and warehouse in walk order: "kc/pjjj/kczje" per row.
     QStringList ledger(const QString &gSn, const QString &ckSn);
 };

@@ -62,30 +62,7 @@ protected:
                                            "jxc_goods.ghs_sn",   "jxc_goods.g_xspl",   "jxc_jhsp.id2",
                                            "jxc_jhsp.jh_qxsl",   "jxc_lsxssp.id2",     "jxc_lsxssp.ls_qxsl",
                                            "jxc_lsxsd.ls_lr",    "jxc_xsthd.th_lr",    "jxc_lsxsd.ls_dhbz"};
-        QString out;
-        const ResultSet tables = openSelect(
-            "select name from sqlite_master where type='table' and name like 'jxc%' and name<>'jxc_log' order by name");
-        for (int t = 0; t < tables.rowCount(); ++t) {
-            const QString name = tables.text(t, 0);
-            const ResultSet rs = openSelect(QStringLiteral("select * from [%1] order by id").arg(name));
-            for (int r = 0; r < rs.rowCount(); ++r) {
-                out += name + QLatin1Char(':');
-                for (int c = 0; c < rs.colCount(); ++c)
-                    if (!skip.contains(name + "." + rs.columns[c])) out += rs.columns[c] + "=" + rs.text(r, c) + "|";
-                out += QLatin1Char('\n');
-            }
-        }
-        return out;
-    }
-    static QString diff(const QString &now, const QString &was)
-    {
-        const QStringList a = now.split('\n'), b = was.split('\n');
-        QString out;
-        for (int i = 0; i < std::max(a.size(), b.size()); ++i) {
-            const QString x = i < a.size() ? a[i] : QString(), y = i < b.size() ? b[i] : QString();
-            if (x != y) out += "now: " + x + "\nwas: " + y + "\n";
-        }
-        return out;
+        return PostingTest::book(skip);
     }
 };
 
@@ -188,7 +165,7 @@ TEST_F(RoundTripTest, EveryKindTheEnginePostsComesBackWhole)
             ASSERT_TRUE(isExpenseRecordNo(djh));
             EXPECT_TRUE(cancelExpenseRecord(djh));
         }
-        EXPECT_EQ(diff(book(), before), "");
+        EXPECT_EQ(bookDiff(book(), before), "");
     }
 
     // Every kind of the registry that the engine posts has its case: the

@@ -75,34 +75,9 @@ protected:
             "jxc_user.u_cgpl", "jxc_user.u_xspl", "jxc_goods.g_scjj", "jxc_goods.ghs_sn", "jxc_jhsp.id2",
             "jxc_jhsp.jh_qxsl", "jxc_lsxssp.id2", "jxc_lsxssp.ls_qxsl", "jxc_lsxsd.ls_lr", "jxc_xsthd.th_lr",
             "jxc_lsxsd.ls_dhbz"};
-        QString out;
-        const ResultSet tables =
-            openSelect("select name from sqlite_master where type='table' and name like 'jxc%' and name<>'jxc_log' order by name");
-        for (int t = 0; t < tables.rowCount(); ++t) {
-            const QString name = tables.text(t, 0);
-            const ResultSet rs = openSelect(QStringLiteral("select * from [%1] order by id").arg(name));
-            if (rs.isEmpty()) continue;
-            out += name + QLatin1Char('\n');
-            for (int r = 0; r < rs.rowCount(); ++r) {
-                for (int c = 0; c < rs.colCount(); ++c)
-                    if (!skip.contains(name + "." + rs.columns[c])) out += rs.columns[c] + "=" + rs.text(r, c) + "|";
-                out += QLatin1Char('\n');
-            }
-        }
-        return out;
+        return PostingTest::book(skip);
     }
     int logCount() { return int(num("select count(*) from jxc_log")); }
-    // The lines of two books that differ ("" when they are equal).
-    static QString diff(const QString &now, const QString &was)
-    {
-        const QStringList a = now.split('\n'), b = was.split('\n');
-        QString out;
-        for (int i = 0; i < std::max(a.size(), b.size()); ++i) {
-            const QString x = i < a.size() ? a[i] : QString(), y = i < b.size() ? b[i] : QString();
-            if (x != y) out += "now: " + x + "\nwas: " + y + "\n";
-        }
-        return out;
-    }
     QString lastLog() { return text("select log_note from jxc_log order by id desc limit 1"); }
 
     // A stock document posted the way its form does: ledger rows, stock,
@@ -212,7 +187,7 @@ TEST_F(UnCheckTest, PostThenCancelGivesBackTheBookForEveryTradeKind)
             EXPECT_EQ(num("select g_xspl from jxc_goods where g_sn=?", {P1}), xsplBefore + 1);
             execSql("update jxc_goods set g_xspl=g_xspl-1 where g_sn=?", {P1});
         }
-        EXPECT_EQ(diff(book(), before), "");
+        EXPECT_EQ(bookDiff(book(), before), "");
         EXPECT_EQ(logCount(), logs + 1);
     }
     EXPECT_EQ(lastLog(), "取消审核商品退货单XT24040410001");
@@ -441,7 +416,7 @@ TEST_F(UnCheckTest, ExchangeGivesBackItsStockAndMoneyRows)
     }
     ASSERT_NE(book(), before);
     EXPECT_EQ(unCheckXh(n, ask, quiet), kCancelled);
-    EXPECT_EQ(diff(book(), before), "");
+    EXPECT_EQ(bookDiff(book(), before), "");
     EXPECT_EQ(lastLog(), "取消审核商品换货单" + n);
 }
 
@@ -642,7 +617,7 @@ TEST_F(UnCheckTest, PostThenCancelGivesBackTheBookForEveryStockKind)
         ASSERT_NE(book(), before);
         const int logs = logCount();
         EXPECT_EQ(c.cancel(djh, ask, quiet), kCancelled);
-        EXPECT_EQ(diff(book(), before), "");
+        EXPECT_EQ(bookDiff(book(), before), "");
         EXPECT_EQ(logCount(), logs + 1);
         EXPECT_EQ(lastLog(), QString::fromUtf8(c.log) + djh);
     }
@@ -1077,7 +1052,7 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsKeepTheLedgersConsistent)
     recalcXjyh(CASH, "");
     recalcFpdjb(SUP, "ghs", "");
     recalcFpdjb(CUS, "kh", "");
-    EXPECT_EQ(diff(book(), ledgers), "");
+    EXPECT_EQ(bookDiff(book(), ledgers), "");
     // Stock equals the sum of the remaining ledger rows.
     for (const QString &g : goods)
         for (const QString &ck : whs)
