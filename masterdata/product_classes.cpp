@@ -45,11 +45,6 @@ void shiftKey(Connection &c, qint64 id, int from, int to)
 
 GoodsClass classById(qint64 id) { return fromRow(openSelect(QStringLiteral("select * from jxc_goodsclass where id=?"), {id})); }
 
-GoodsClass classByKey(int key)
-{
-    return fromRow(openSelect(QStringLiteral("select * from jxc_goodsclass where gc_key=? order by id limit 1"), {key}));
-}
-
 QString createClass(qint64 parentId, qint64 *newId)
 {
     Connection &c = db();

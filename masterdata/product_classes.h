@@ -22,7 +22,6 @@ struct GoodsClass {
 };
 
 GoodsClass classById(qint64 id);
-GoodsClass classByKey(int key);
 
 // Creates "新类别" under the class; returns the refusal or "" with the new row's id.
 QString createClass(qint64 parentId, qint64 *newId = nullptr);

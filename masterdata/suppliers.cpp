@@ -91,13 +91,6 @@ void entryColumns(const SupplierEntry &e, bool brief, QStringList &cols, Params 
 
 const QVector<SupplierField> &supplierFields() { return kFields; }
 
-const SupplierField *supplierField(const QString &column)
-{
-    for (const SupplierField &f : kFields)
-        if (column == QLatin1String(f.column)) return &f;
-    return nullptr;
-}
-
 QString addSupplier(const SupplierEntry &e)
 {
     Connection &c = db();

@@ -22,7 +22,6 @@ struct SupplierField {
 };
 // Every field of the dialogs in their order (not the flags, warehouse and amount).
 const QVector<SupplierField> &supplierFields();
-const SupplierField *supplierField(const QString &column);
 
 struct SupplierEntry {
     QHash<QString, QString> values;  // column -> typed text or "yyyy-MM-dd" date
