@@ -3,11 +3,11 @@
 #include "base/clock.h"
 #include "base/pinyin.h"
 #include "base/text_safe.h"
-#include "base/workbook/workbook.h"
 #include "books/combos.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/serials.h"
+#include "masterdata/workbook_sheet.h"
 
 #include <QSet>
 
@@ -30,24 +30,11 @@ const char *const kSupplierDates60[] = {"ghs_zlrzrq", "ghs_zlrq",      "ghs_xkrq
                                         "ghs_gmprq",  "ghs_wtrq",      "ghs_ypjyxkzrq", "ghs_spjyxkzrq",
                                         "ghs_ylqxxkzrq", "ghs_elbapzrq", "ghs_wtrrq2"};
 
-ResultSet readSheet(const QString &path, bool captionsOnly, QString *sheet)
+ResultSet readSheet(const QString &path, bool captionsOnly)
 {
-    try {
-        openExcel(path);
-        const QStringList names = dataModule()->XLSConn.tableNames();
-        if (names.isEmpty()) throw ImportRefusal(kNotExcelMessage);
-        *sheet = names.first();
-        ResultSet rs = dataModule()->XLSConn.select(QStringLiteral("select * from [%1]%2")
-                                                        .arg(*sheet, captionsOnly ? QStringLiteral(" where 1>2") : QString()));
-        closeExcel();
-        return rs;
-    } catch (const Workbook::Error &) {
-        closeExcel();
-        throw ImportRefusal(kNotExcelMessage);
-    } catch (const SqlError &) {
-        closeExcel();
-        throw ImportRefusal(kNotExcelMessage);
-    }
+    std::optional<ResultSet> rs = readFirstSheet(path, captionsOnly);
+    if (!rs) throw ImportRefusal(kNotExcelMessage);
+    return std::move(*rs);
 }
 
 // Names compare as the database compares them: ASCII letters without case.
@@ -90,10 +77,8 @@ void PartnerImport::clearOperatorRows()
 
 int PartnerImport::openWorkbook(const QString &path)
 {
-    QString sheet;
-    const ResultSet head = readSheet(path, true, &sheet);
+    const ResultSet head = readSheet(path, true);
     m_path = path;
-    m_sheet = sheet;
     m_rows = ResultSet();
     m_sheetRow.clear();
     Connection &c = db();
@@ -110,8 +95,7 @@ int PartnerImport::openWorkbook(const QString &path)
 
 int PartnerImport::fillList(bool ticked)
 {
-    QString sheet;
-    m_rows = readSheet(m_path, false, &sheet);
+    m_rows = readSheet(m_path, false);
     m_sheetRow.clear();
     const QString nameCaption =
         queryScalar(QStringLiteral("select i_excelfield from jxc_importchk where a_name=? and i_fieldid=? order by id limit 1"),

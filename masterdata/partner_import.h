@@ -50,7 +50,7 @@ public:
 
 private:
     PartnerKind m_kind;
-    QString m_path, m_sheet;
+    QString m_path;
     ResultSet m_rows;                 // the sheet read by fillList
     QHash<qlonglong, int> m_sheetRow; // list row id -> sheet row
 };

@@ -2,11 +2,11 @@
 #include "base/numbers.h"
 #include "base/clock.h"
 #include "base/pinyin.h"
-#include "base/workbook/workbook.h"
 #include "books/combos.h"
 #include "books/data_module.h"
 #include "books/serials.h"
 #include "masterdata/product_entry.h"
+#include "masterdata/workbook_sheet.h"
 #include "ui/dataset.h"
 
 #include <QCoreApplication>
@@ -14,16 +14,6 @@
 
 namespace {
 const QString kQuoteMark = QStringLiteral("‘");
-
-// The first sheet of the workbook at path.
-ResultSet readSheet(const QString &path, bool headersOnly)
-{
-    openExcel(path);
-    ExcelConnection &x = dataModule()->XLSConn;
-    const QStringList sheets = x.tableNames();
-    if (sheets.isEmpty()) throw Workbook::Error(Workbook::ErrorKind::NoSheet, Workbook::errorMessage(Workbook::ErrorKind::NoSheet));
-    return x.select(QStringLiteral("select * from [") + sheets.first() + (headersOnly ? QStringLiteral("] where 1>2") : QStringLiteral("] ")));
-}
 
 // Cells of a sheet row by product column; unmapped columns read as empty.
 class Cells {
@@ -69,17 +59,9 @@ QString importRunTag()
 
 QString readImportHeaders(const QString &path, int *columnCount)
 {
-    ResultSet rs;
-    try {
-        rs = readSheet(path, true);
-    } catch (const Workbook::Error &) {
-        closeExcel();
-        return kNotExcelMessage;
-    } catch (const SqlError &) {
-        closeExcel();
-        return kNotExcelMessage;
-    }
-    closeExcel();
+    const std::optional<ResultSet> sheet = readFirstSheet(path, true);
+    if (!sheet) return kNotExcelMessage;
+    const ResultSet &rs = *sheet;
     Connection &c = db();
     Transaction tx(c);
     c.exec(QStringLiteral("delete from jxc_importchk where a_name=?"), {importRunTag()});
@@ -106,15 +88,12 @@ QHash<QString, QString> importMapping()
 
 int buildImportList(const QString &path, bool autoNumber, const ImportClass &cls, bool tickAll, QString *error)
 {
-    ResultSet rs;
-    try {
-        rs = readSheet(path, false);
-    } catch (const std::exception &) {
-        closeExcel();
+    const std::optional<ResultSet> sheet = readFirstSheet(path);
+    if (!sheet) {
         if (error) *error = kNotExcelMessage;
         return -1;
     }
-    closeExcel();
+    const ResultSet &rs = *sheet;
     const Cells cells(rs, importMapping());
     Connection &c = db();
     Transaction tx(c);
@@ -183,15 +162,12 @@ ImportResult runProductImport(const ImportOptions &o)
         res.error = kNoImportRows;
         return res;
     }
-    ResultSet rs;
-    try {
-        rs = readSheet(o.path, false);
-    } catch (const std::exception &) {
-        closeExcel();
+    const std::optional<ResultSet> sheet = readFirstSheet(o.path);
+    if (!sheet) {
         res.error = kNotExcelMessage;
         return res;
     }
-    closeExcel();
+    const ResultSet &rs = *sheet;
     const Cells cells(rs, importMapping());
     const QString supplier = queryScalar(QStringLiteral("select ghs_sn from jxc_ghsxx where ghs_default<>0"));
     const QString expiry = todayPlusMonthsText(24);

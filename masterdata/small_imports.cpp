@@ -6,32 +6,11 @@
 #include "books/prices.h"
 #include "books/serials.h"
 #include "masterdata/product_import.h"
+#include "masterdata/workbook_sheet.h"
 
 #include <QList>
 
 namespace {
-// The first sheet of the workbook; throws what the reader throws.
-ResultSet readFirstSheet(const QString &path)
-{
-    openExcel(path);
-    ExcelConnection &x = dataModule()->XLSConn;
-    const QStringList sheets = x.tableNames();
-    if (sheets.isEmpty()) throw SqlError(1, 1, QStringLiteral("no sheet"));
-    return x.select(QStringLiteral("select * from [") + sheets.first() + QStringLiteral("] "));
-}
-
-bool readSheetOrSay(const QString &path, ResultSet &rs)
-{
-    try {
-        rs = readFirstSheet(path);
-    } catch (const std::exception &) {
-        closeExcel();
-        return false;
-    }
-    closeExcel();
-    return true;
-}
-
 QString cell(const ResultSet &rs, int r, int c) { return c < rs.colCount() ? rs.text(r, c).trimmed() : QString(); }
 
 bool number(const QString &s, double *v)
@@ -62,8 +41,9 @@ struct Finding {
 
 QString readAuxUnitSheet(const QString &path, SmallImportCounts &counts)
 {
-    ResultSet rs;
-    if (!readSheetOrSay(path, rs)) return kNotExcelMessage;
+    const std::optional<ResultSet> sheet = readFirstSheet(path);
+    if (!sheet) return kNotExcelMessage;
+    const ResultSet &rs = *sheet;
     counts = {};
     clearScratch();
     Connection &c = db();
@@ -160,8 +140,9 @@ QString importByRow(const QString &path, SmallImportCounts &counts,
                     const std::function<QString(Connection &, const ResultSet &, int, QVariant *)> &check,
                     const QString &update, bool priceLines)
 {
-    ResultSet rs;
-    if (!readSheetOrSay(path, rs)) return kNotExcelMessage;
+    const std::optional<ResultSet> sheet = readFirstSheet(path);
+    if (!sheet) return kNotExcelMessage;
+    const ResultSet &rs = *sheet;
     counts = {};
     clearScratch();
     Connection &c = db();
