@@ -72,9 +72,11 @@ QString setChange(qint64 lineId, const QString &field, const QString &typed, con
     const QString t = typed.trimmed();
     double v = 0;
     if (!t.isEmpty()) {
-        bool ok = false;
-        v = t.toDouble(&ok);
-        if (!ok || !std::isfinite(v)) return QStringLiteral("'%1' is not a valid floating point value").arg(t);
+        try {
+            v = strToFloat(t);
+        } catch (const ConvertError &e) {
+            return e.message();
+        }
     }
     const int P = unitPlaces(), N = linePlaces();
     const QString unitAmounts = QStringLiteral(
