@@ -40,3 +40,15 @@ CopiedOperator copyOperator(const QString &id);
 // A new operator from the copy, named after it and its new code; returns the
 // code, or "" with *refusal set when the copied role is gone.
 QString pasteOperator(const CopiedOperator &c, QString *refusal = nullptr);
+
+// An operator found by name and password.
+struct OperatorRow {
+    QString sn, name, role;
+    bool found() const { return !sn.isEmpty() || !name.isEmpty(); }
+};
+
+// The operator of that name whose stored password the typed one matches (as
+// typed, blanks around it aside); an empty row when there is none. A stored
+// hash of the older form is rewritten in the current form once it matched.
+// Sign-in, the till's authorisation and its screen lock share it.
+OperatorRow checkOperatorPassword(const QString &name, const QString &typed);

@@ -1,9 +1,9 @@
 #include "members/member_records.h"
 #include "base/clock.h"
 #include "base/numbers.h"
-#include "base/password.h"
 #include "base/pinyin.h"
 #include "base/text_safe.h"
+#include "books/card_passwords.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/rights.h"
@@ -59,29 +59,6 @@ QString choicesGone(const MemberInput &m)
 }
 
 } // namespace
-
-QString cardPasswordValue(const QString &typed) { return hashPassword(typed); }
-
-bool checkCardPassword(const QString &hySn, const QString &typed)
-{
-    const QString stored = db().scalar(QStringLiteral("select hy_mm from jxc_hyxx where hy_sn=?"), {hySn});
-    bool ok = false;
-    bool rewrite = false;
-    if (stored.startsWith(QLatin1Char('$'))) {
-        const PasswordCheck c = checkPassword(typed, stored);
-        ok = c.ok;
-        rewrite = c.rehash;
-    }
-    if (!ok && !stored.startsWith(QLatin1String("$argon2"))) {
-        // A card password stored as typed by an older release: compared as it stands.
-        const QString t = typed.trimmed();
-        ok = stored == t || stored == sqlSafeName(t);
-        rewrite = ok;
-    }
-    if (ok && rewrite)
-        db().exec(QStringLiteral("update jxc_hyxx set hy_mm=? where hy_sn=?"), {hashPassword(typed), hySn});
-    return ok;
-}
 
 QString bookTopUp(const TopUpRequest &req, TopUpBooked *out)
 {

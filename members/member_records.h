@@ -5,18 +5,12 @@
 // refusals they return.
 #include <QString>
 #include <QStringList>
+#include "books/card_passwords.h"
 #include <optional>
 
 namespace members {
 
 inline const QString kWalkIn = QStringLiteral("100001");
-
-// ---------------------------------------------------------------- card passwords
-// The value stored for a typed password (salted hash; "" for no password).
-QString cardPasswordValue(const QString &typed);
-// The one check of a card password (till, transfer, card replacement): a
-// stored value not in hash form is compared as it stands once and rewritten.
-bool checkCardPassword(const QString &hySn, const QString &typed);
 
 // ---------------------------------------------------------------- payment and top-up
 struct Payment {

@@ -6,27 +6,6 @@
 #include <QStringList>
 
 
-OperatorRow checkOperatorPassword(const QString &name, const QString &typed)
-{
-    const ResultSet rs =
-        openSelect(QStringLiteral("select id,a_sn,a_name,r_sn,a_pwd from jxc_admin where a_name=? order by id"), {name});
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        const PasswordCheck c = checkPassword(typed, rs.text(r, QStringLiteral("a_pwd")));
-        if (!c.ok) continue;
-        if (c.rehash) {
-            // A hash of the older form is rewritten at its first match.
-            try {
-                execSql(QStringLiteral("update jxc_admin set a_pwd=? where id=?"),
-                        {hashPassword(typed), rs.text(r, QStringLiteral("id"))});
-            } catch (const SqlError &) {
-                // a book opened read-only keeps the older form until next time
-            }
-        }
-        return {rs.text(r, QStringLiteral("a_sn")), rs.text(r, QStringLiteral("a_name")), rs.text(r, QStringLiteral("r_sn"))};
-    }
-    return {};
-}
-
 bool operatorHasNoPassword(const QString &name)
 {
     return !passwordIsSet(queryScalar(QStringLiteral("select a_pwd from jxc_admin where a_name=? order by id"), {name}));

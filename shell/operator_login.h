@@ -1,18 +1,10 @@
 #pragma once
 // Operators signing in (jxc_admin) and changing their own password, and the
 // account set a sign-in opens.
+#include "books/operators.h"
 #include <QString>
 #include <functional>
 
-struct OperatorRow {
-    QString sn, name, role;
-    bool found() const { return !sn.isEmpty() || !name.isEmpty(); }
-};
-
-// The operator of that name whose stored password the typed one matches (as
-// typed, blanks around it aside); an empty row when there is none. A stored
-// hash of the older form is rewritten in the current form once it matched.
-OperatorRow checkOperatorPassword(const QString &name, const QString &typed);
 // True when the operator of that name has no password (or no row).
 bool operatorHasNoPassword(const QString &name);
 

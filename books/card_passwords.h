@@ -1,0 +1,15 @@
+#pragma once
+// Member card passwords (jxc_hyxx.hy_mm): the value stored for a typed
+// password and the one check every caller shares (till, card transfer, card
+// replacement).
+#include <QString>
+
+namespace members {
+
+// The value stored for a typed password (salted hash; "" for no password).
+QString cardPasswordValue(const QString &typed);
+// The one check of a card password: a stored value not in hash form is
+// compared as it stands once and rewritten.
+bool checkCardPassword(const QString &hySn, const QString &typed);
+
+} // namespace members
