@@ -1,5 +1,6 @@
 #include "accounts/cash_in_out_dialog.h"
 #include "accounts/form_kit.h"
+#include "ui/widget_kit.h"
 #include "accounts/voucher_print.h"
 #include "accounts/vouchers.h"
 #include "books/data_module.h"
@@ -34,7 +35,7 @@ CashInOutDialog::CashInOutDialog(bool cashIn, DialogMode mode, qlonglong rowId, 
     tnote = new QLineEdit(this);
     tnote->setObjectName(QStringLiteral("tnote"));
     tnote->setMaxLength(100);
-    dateFs = dateEdit(this, "dateFs");
+    dateFs = dateEdit(this, "dateFs", sysToday());
     form->addRow(cashIn ? QStringLiteral("进款账户：") : QStringLiteral("出款账户："), comZh);
     form->addRow(cashIn ? QStringLiteral("进款金额：") : QStringLiteral("出款金额："), tje);
     form->addRow(QStringLiteral("经办人："), comUser);

@@ -2,23 +2,16 @@
 #include "engine/post_docs.h"
 #include "books/combos.h"
 #include "books/formats.h"
-#include "base/clock.h"
 #include "base/workbook/workbook.h"
 #include "printing/report_template.h"
 #include "ui/data_grid.h"
-#include "ui/date_ranges.h"
 #include "ui/keyed_combo.h"
-#include "ui/modal.h"
 #include "ui/msg_box.h"
 
-#include <QDateEdit>
 #include <algorithm>
 #include <cmath>
-#include <QFileInfo>
 #include <QRegularExpressionValidator>
 #include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
 
 bool guarded(const std::function<void()> &work)
 {
@@ -81,15 +74,6 @@ void setAmount(QLineEdit *e, double v)
     e->setText(QString::number(v, 'f', d.isValid() ? d.toInt() : 2));
 }
 
-QDateEdit *dateEdit(QWidget *parent, const char *name)
-{
-    auto *d = new QDateEdit(parent);
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    d->setDate(sysToday());
-    return d;
-}
 
 void fillAccounts(KeyedCombo &combo, const QString &firstItem, const QString &lastItem)
 {
@@ -107,24 +91,6 @@ void fillStaff(KeyedCombo &combo)
                    QStringLiteral("id"), QStringLiteral("where u_jy=0 and u_name<>''"), QString());
 }
 
-void attachDateMenu(QPushButton *button, QDateEdit *from, QDateEdit *to, const std::function<void()> &run)
-{
-    auto *menu = new QMenu(button);
-    const QStringList names = datePresetNames();
-    const QString keys = QStringLiteral("TUVWXYZA");
-    for (int i = 0; i < names.size(); ++i) {
-        const QString name = names[i];
-        QAction *a = menu->addAction(name + QStringLiteral("(&") + keys.at(i % keys.size()) + QLatin1Char(')'));
-        QObject::connect(a, &QAction::triggered, button, [name, from, to, run] {
-            DateRange r;
-            if (!datePresetRange(name, sysToday(), &r)) return;
-            from->setDate(QDate::fromString(r.from, QStringLiteral("yyyy-MM-dd")));
-            to->setDate(QDate::fromString(r.to, QStringLiteral("yyyy-MM-dd")));
-            run();
-        });
-    }
-    button->setMenu(menu);
-}
 
 void amountColumn(DataGrid *grid, const QString &field, const QString &caption, int width)
 {
@@ -139,19 +105,6 @@ void amountColumn(DataGrid *grid, const QString &field, const QString &caption, 
     applyFooterFormat(c, t);
 }
 
-void exportGridAs(DataGrid *grid, bool xlsOnly)
-{
-    QString path = Modal::askSaveFile(QStringLiteral("导出"), QString(),
-                                      xlsOnly ? QStringLiteral("Excel 97-2003 (*.xls)")
-                                              : QStringLiteral("Excel (*.xlsx);;Excel 97-2003 (*.xls)"));
-    if (path.isEmpty()) return;
-    // The kind of workbook follows the extension: a name without one of the
-    // offered extensions gets the first one.
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("xls") && (xlsOnly || suffix != QLatin1String("xlsx")))
-        path += xlsOnly ? QStringLiteral(".xls") : QStringLiteral(".xlsx");
-    guarded([&] { grid->exportTo(path); });
-}
 
 void addColumns(DataGrid *grid, const GridCol *cols, int count)
 {

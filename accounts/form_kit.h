@@ -1,15 +1,14 @@
 #pragma once
 // Small pieces the cash, bank and expense forms share: refusals shown as
-// boxes, amount and date editors, the account lists, the date-range menu,
-// amount columns and grid export.
+// boxes, amount editors, the account lists and amount columns. Date editors,
+// the date-range menu and the grid export are ui's (widget_kit.h,
+// date_ranges.h).
 #include <QString>
 #include <functional>
 
 class DataGrid;
 class KeyedCombo;
-class QDateEdit;
 class QLineEdit;
-class QPushButton;
 class QWidget;
 
 // Runs work; a refusal (PostingRefused), a report or workbook error is shown
@@ -26,14 +25,10 @@ void followAmountDecimals(QLineEdit *e);
 double amountOf(const QLineEdit *e);
 // Shows the value with the editor's decimals.
 void setAmount(QLineEdit *e, double v);
-QDateEdit *dateEdit(QWidget *parent, const char *name);
 // Every account (yh_name) in id order, with a first or last extra item.
 void fillAccounts(KeyedCombo &combo, const QString &firstItem, const QString &lastItem = {});
 // Enabled staff with a name, in id order.
 void fillStaff(KeyedCombo &combo);
-// The date-range menu of the query screens on the button: sets the two dates
-// and runs the query.
-void attachDateMenu(QPushButton *button, QDateEdit *from, QDateEdit *to, const std::function<void()> &run);
 // One column of a grid's column table.
 struct GridCol {
     enum Kind { Text, Amount, Balance, Hidden }; // Amount: summed in the footer; Balance: not
@@ -52,6 +47,3 @@ void addColumns(DataGrid *grid, const GridCol (&cols)[N])
 }
 // Amount format of the login state on a grid column, and a sum in its footer.
 void amountColumn(DataGrid *grid, const QString &field, const QString &caption, int width = 90);
-// Asks for a workbook file (.xlsx or .xls, or .xls only) and writes the grid
-// to it; a name typed without either extension gets the first one offered.
-void exportGridAs(DataGrid *grid, bool xlsOnly);

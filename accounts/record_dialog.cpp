@@ -1,5 +1,6 @@
 #include "accounts/record_dialog.h"
 #include "accounts/form_kit.h"
+#include "ui/widget_kit.h"
 #include "accounts/tf_fylx.h"
 #include "engine/cash_kinds.h"
 #include "books/combos.h"
@@ -42,7 +43,7 @@ RecordDialog::RecordDialog(RecordSide side, DialogMode mode, qlonglong rowId, QW
     tnote->setObjectName(QStringLiteral("tnote"));
     tnote->setMaxLength(50);
     dropTypedChars(tnote);
-    dateFs = dateEdit(this, "dateFs");
+    dateFs = dateEdit(this, "dateFs", sysToday());
     btnType = new QPushButton(QStringLiteral("..."), this);
     btnType->setObjectName(QStringLiteral("btnType"));
     int r = 0;

@@ -1,5 +1,7 @@
 #include "accounts/tf_fyjsr.h"
 #include "accounts/form_kit.h"
+#include "ui/date_ranges.h"
+#include "ui/widget_kit.h"
 #include "accounts/record_queries.h"
 #include "accounts/tf_fyjsr_add.h"
 #include "accounts/tf_fyjsr_add1.h"
@@ -83,8 +85,8 @@ TF_Fyjsr::TF_Fyjsr(QWidget *parent) : HvForm(parent)
         auto *row = new QHBoxLayout;
         const QString s = QString::number(n);
         row->addWidget(new QLabel(QStringLiteral("查询日期："), tab));
-        QDateEdit *from = dateEdit(tab, n == 1 ? "dateBegin1" : "dateBegin2");
-        QDateEdit *to = dateEdit(tab, n == 1 ? "dateEnd1" : "dateEnd2");
+        QDateEdit *from = dateEdit(tab, n == 1 ? "dateBegin1" : "dateBegin2", sysToday());
+        QDateEdit *to = dateEdit(tab, n == 1 ? "dateEnd1" : "dateEnd2", sysToday());
         row->addWidget(from);
         row->addWidget(new QLabel(QStringLiteral("至"), tab));
         row->addWidget(to);

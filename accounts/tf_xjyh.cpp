@@ -1,6 +1,8 @@
 #include "accounts/tf_xjyh.h"
 #include "accounts/cash_journal_queries.h"
 #include "accounts/form_kit.h"
+#include "ui/date_ranges.h"
+#include "ui/widget_kit.h"
 #include "accounts/tf_xjyh_ck.h"
 #include "accounts/tf_xjyh_jk.h"
 #include "accounts/tf_xjyh_zz.h"
@@ -77,10 +79,10 @@ FilterBar filterBar(HvForm *form, QWidget *tab, QBoxLayout *lay, int n)
     auto *row = new QHBoxLayout;
     FilterBar b;
     row->addWidget(new QLabel(QStringLiteral("查询日期："), tab));
-    b.from = dateEdit(tab, n == 1 ? "dateBegin1" : "dateBegin2");
+    b.from = dateEdit(tab, n == 1 ? "dateBegin1" : "dateBegin2", sysToday());
     row->addWidget(b.from);
     row->addWidget(new QLabel(QStringLiteral("至"), tab));
-    b.to = dateEdit(tab, n == 1 ? "dateEnd1" : "dateEnd2");
+    b.to = dateEdit(tab, n == 1 ? "dateEnd1" : "dateEnd2", sysToday());
     row->addWidget(b.to);
     b.date = addButton(tab, row, n == 1 ? "btnDate1" : "btnDate2", QStringLiteral("..."));
     row->addWidget(new QLabel(QStringLiteral("账户名称："), tab));

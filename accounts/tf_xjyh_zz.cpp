@@ -1,5 +1,6 @@
 #include "accounts/tf_xjyh_zz.h"
 #include "accounts/form_kit.h"
+#include "ui/widget_kit.h"
 #include "accounts/vouchers.h"
 #include "base/clock.h"
 #include "ui/keyed_combo.h"
@@ -30,7 +31,7 @@ TF_Xjyh_Zz::TF_Xjyh_Zz(QWidget *parent) : HvForm(parent)
     tnote = new QLineEdit(this);
     tnote->setObjectName(QStringLiteral("tnote"));
     tnote->setMaxLength(100);
-    dateFs = dateEdit(this, "dateFs");
+    dateFs = dateEdit(this, "dateFs", sysToday());
     form->addRow(QStringLiteral("转出账户："), comZh1);
     form->addRow(QStringLiteral("转入账户："), comZh2);
     form->addRow(QStringLiteral("出款金额："), tje);

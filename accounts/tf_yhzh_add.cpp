@@ -1,6 +1,7 @@
 #include "accounts/tf_yhzh_add.h"
 #include "accounts/bank_accounts.h"
 #include "accounts/form_kit.h"
+#include "ui/widget_kit.h"
 #include "base/clock.h"
 
 #include <QDateEdit>
@@ -27,7 +28,7 @@ TF_Yhzh_Add::TF_Yhzh_Add(QWidget *parent) : HvForm(parent)
     tnote = new QLineEdit(this);
     tnote->setObjectName(QStringLiteral("tnote"));
     tnote->setMaxLength(64);
-    dateQc = dateEdit(this, "dateQc");
+    dateQc = dateEdit(this, "dateQc", sysToday());
     form->addRow(QStringLiteral("账户类型："), ttype);
     form->addRow(QStringLiteral("账户名称："), tname);
     form->addRow(QStringLiteral("期初余额："), tje);

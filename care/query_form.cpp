@@ -1,20 +1,18 @@
 #include "care/query_form.h"
 #include "base/clock.h"
-#include "base/workbook/workbook.h"
 #include "printing/print_vars.h"
 #include "printing/report.h"
 #include "ui/data_grid.h"
+#include "ui/date_ranges.h"
 #include "ui/keyed_combo.h"
-#include "ui/modal.h"
 #include "ui/msg_box.h"
 #include "ui/typed_chars.h"
+#include "ui/widget_kit.h"
 
 #include <QDateEdit>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -25,28 +23,13 @@ CareQueryForm::CareQueryForm(QWidget *parent) : HvForm(parent)
     auto *lay = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("查询日期："), this));
-    auto date = [this](const char *name) {
-        auto *d = new QDateEdit(this);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-        return d;
-    };
-    tdate21 = date("tdate21");
-    tdate22 = date("tdate22");
+    tdate21 = dateEdit(this, "tdate21");
+    tdate22 = dateEdit(this, "tdate22");
     top->addWidget(tdate21);
     top->addWidget(new QLabel(QStringLiteral("至"), this));
     top->addWidget(tdate22);
     btnMenu = addButton(this, top, "btnMenu", QStringLiteral("..."));
-    auto *menu = new QMenu(btnMenu);
-    const QStringList presets = datePresetNames();
-    const char keys[] = "TUVWXYZA"; // the menu's access keys, in the presets' order
-    for (int i = 0; i < presets.size(); ++i) {
-        const QString name = presets[i];
-        QAction *a = menu->addAction(i < 8 ? QStringLiteral("%1(&%2)").arg(name, QString(QLatin1Char(keys[i]))) : name);
-        connect(a, &QAction::triggered, this, [this, name] { applyPreset(name); });
-    }
-    btnMenu->setMenu(menu);
+    attachDateMenu(btnMenu, tdate21, tdate22, [this] { btnSearch2Click(); });
     top->addWidget(new QLabel(QStringLiteral("养护员："), this));
     comAzg = new KeyedCombo(this);
     comAzg->setObjectName(QStringLiteral("comAzg"));
@@ -112,11 +95,7 @@ void CareQueryForm::resetFilters()
 
 void CareQueryForm::applyPreset(const QString &caption)
 {
-    DateRange r;
-    if (!datePresetRange(caption, sysToday(), &r)) return;
-    tdate21->setDate(QDate::fromString(r.from, QStringLiteral("yyyy-MM-dd")));
-    tdate22->setDate(QDate::fromString(r.to, QStringLiteral("yyyy-MM-dd")));
-    btnSearch2Click();
+    if (applyDatePreset(caption, tdate21, tdate22)) btnSearch2Click();
 }
 
 CareQuery CareQueryForm::currentQuery() const
@@ -157,19 +136,7 @@ void CareQueryForm::btn_DeleClick()
 void CareQueryForm::btn_Export2Click()
 {
     if (visibleGrid()->rowCount() == 0) return;
-    QString path = Modal::askSaveFile(windowTitle(), {}, exportFilter());
-    if (path.isEmpty()) return;
-    // The kind of workbook follows the file's extension: a name typed without
-    // one (or, where only .xls is offered, with another) gets the offered one.
-    const bool xlsOnly = !exportFilter().contains(QLatin1String("xlsx"));
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("xls") && (xlsOnly || suffix != QLatin1String("xlsx")))
-        path += xlsOnly ? QStringLiteral(".xls") : QStringLiteral(".xlsx");
-    try {
-        visibleGrid()->exportTo(path);
-    } catch (const Workbook::Error &e) {
-        Msg::info(e.message());
-    }
+    exportGridAs(visibleGrid(), exportXlsOnly(), windowTitle());
 }
 
 void CareQueryForm::btn_Prin2Click()

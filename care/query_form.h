@@ -44,7 +44,7 @@ protected:
     virtual void editCurrent() = 0;
     virtual QString deleteQuestion() const = 0;
     virtual QString recordTable() const = 0;
-    virtual QString exportFilter() const = 0;
+    virtual bool exportXlsOnly() const = 0; // the export offers .xls only
     virtual QString templateName(bool summary) const = 0;
     // Dates from the first of this month to today, key cleared, every worker.
     void resetFilters();

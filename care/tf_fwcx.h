@@ -29,7 +29,7 @@ protected:
     void editCurrent() override;
     QString deleteQuestion() const override { return kFwjlDeleteQuestion; }
     QString recordTable() const override { return QStringLiteral("jxc_fwjl"); }
-    QString exportFilter() const override { return QStringLiteral("(*.xls)"); }
+    bool exportXlsOnly() const override { return true; }
     QString templateName(bool summary) const override
     {
         return summary ? QStringLiteral("fwjlhzb.fr3") : QStringLiteral("fwjl.fr3");

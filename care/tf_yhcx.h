@@ -22,7 +22,7 @@ protected:
     void editCurrent() override;
     QString deleteQuestion() const override { return kYhjlDeleteQuestion; }
     QString recordTable() const override { return QStringLiteral("jxc_yhjl"); }
-    QString exportFilter() const override { return QStringLiteral("(*.xlsx);;(*.xls)"); }
+    bool exportXlsOnly() const override { return false; }
     QString templateName(bool summary) const override
     {
         return summary ? QStringLiteral("yhjlhzb.fr3") : QStringLiteral("yhjl.fr3");

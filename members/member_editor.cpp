@@ -3,6 +3,7 @@
 #include "books/combos.h"
 #include "books/data_module.h"
 #include "members/number_edits.h"
+#include "ui/widget_kit.h"
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
 
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using members::dateEdit;
 using members::dayText;
 
 namespace {

@@ -9,6 +9,7 @@
 #include "members/member_prints.h"
 #include "members/member_records.h"
 #include "members/number_edits.h"
+#include "ui/widget_kit.h"
 #include "members/tf_hygl_add.h"
 #include "members/tf_hygl_modi.h"
 #include "members/tf_hyxf.h"
@@ -31,7 +32,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
@@ -39,7 +39,6 @@
 
 TF_Hygl *F_Hygl = nullptr;
 
-using members::dateEdit;
 using members::dayText;
 
 namespace {
@@ -196,17 +195,12 @@ TF_Hygl::TF_Hygl(QWidget *parent) : HvForm(parent)
     connect(grid, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
 
     // ---------------------------------------------------------------- pages two and three: bills, top-ups
-    auto presetButton = [this](QWidget *page, QHBoxLayout *row) {
+    auto presetButton = [this](QWidget *page, QHBoxLayout *row, QDateEdit *from, QDateEdit *to,
+                               void (TF_Hygl::*search)()) {
         auto *b = new QToolButton(page);
         b->setText(QStringLiteral("..."));
         b->setPopupMode(QToolButton::InstantPopup);
-        auto *m = new QMenu(b);
-        const QStringList captions = {QStringLiteral("今天(&T)"),   QStringLiteral("昨天(&U)"), QStringLiteral("前天(&V)"),
-                                      QStringLiteral("最近七天(&W)"), QStringLiteral("最近一月(&X)"),
-                                      QStringLiteral("本月(&Y)"),   QStringLiteral("上月(&Z)"), QStringLiteral("所有时间(&A)")};
-        for (const QString &c : captions) m->addAction(c);
-        b->setMenu(m);
-        connect(m, &QMenu::triggered, this, &TF_Hygl::applyPreset);
+        attachDateMenu(b, from, to, [this, search] { (this->*search)(); });
         row->addWidget(b);
     };
     auto listPage = [&](const char *name, const QString &title, QDateEdit *&from, QDateEdit *&to, QLineEdit *&key,
@@ -222,7 +216,7 @@ TF_Hygl::TF_Hygl(QWidget *parent) : HvForm(parent)
         row->addWidget(from);
         row->addWidget(new QLabel(QStringLiteral("至"), p));
         row->addWidget(to);
-        presetButton(p, row);
+        presetButton(p, row, from, to, search);
         row->addWidget(new QLabel(QStringLiteral("会员卡号/姓名/简码："), p));
         key = new QLineEdit(p);
         key->setObjectName(QLatin1String(keyName));
@@ -436,22 +430,6 @@ void TF_Hygl::searchBirthdays()
                  {from, to});
 }
 
-void TF_Hygl::applyPreset(QAction *preset)
-{
-    QString name = preset->text();
-    name.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
-    DateRange r;
-    if (!datePresetRange(name, sysToday(), &r)) return;
-    const bool bills = cxTab->currentIndex() == 1;
-    QDateEdit *from = bills ? d21 : d31;
-    QDateEdit *to = bills ? d22 : d32;
-    from->setDate(QDate::fromString(r.from, QStringLiteral("yyyy-MM-dd")));
-    to->setDate(QDate::fromString(r.to, QStringLiteral("yyyy-MM-dd")));
-    if (bills)
-        searchBills();
-    else
-        searchTopUps();
-}
 
 void TF_Hygl::btnAddClick()
 {
@@ -598,5 +576,5 @@ void TF_Hygl::printPage(int page)
 void TF_Hygl::exportGrid(DataGrid *g)
 {
     if (g->rowCount() == 0) return;
-    members::exportGridAs(g);
+    exportGridAs(g);
 }

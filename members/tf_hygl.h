@@ -38,7 +38,6 @@ public:
     void viewReceiptClick();
     void printPage(int page);
     void exportGrid(DataGrid *g);
-    void applyPreset(QAction *preset);
 
     QTabWidget *cxTab;
     QLineEdit *tkey, *tkey2, *tkey3;

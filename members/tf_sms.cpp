@@ -6,6 +6,7 @@
 #include "books/rights.h"
 #include "books/serials.h"
 #include "members/number_edits.h"
+#include "ui/widget_kit.h"
 #include "members/sms_send.h"
 #include "members/tf_sms_cs.h"
 #include "ui/data_grid.h"
@@ -30,7 +31,6 @@
 
 TF_Sms *F_Sms = nullptr;
 
-using members::dateEdit;
 using members::dayText;
 
 namespace {
@@ -515,7 +515,7 @@ void TF_Sms::btnResendClick()
 void TF_Sms::btnOutClick()
 {
     if (gridList->rowCount() == 0) return;
-    members::exportGridAs(gridList);
+    exportGridAs(gridList);
 }
 
 void TF_Sms::btnCsClick()

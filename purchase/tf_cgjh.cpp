@@ -29,6 +29,7 @@
 #include "ui/modal.h"
 #include "ui/msg_box.h"
 #include "ui/typed_chars.h"
+#include "ui/widget_kit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -225,54 +226,8 @@ void applyListVisibility(DataGrid *g, const ListColumn (&cols)[N], const LineVis
     for (const ListColumn &c : cols) g->setColumnVisible(QString::fromLatin1(c.field), vis.shows(c.vis));
 }
 
-QLineEdit *lineEdit(QWidget *parent, const char *name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
-KeyedCombo *keyedCombo(QWidget *parent, const char *name)
-{
-    auto *c = new KeyedCombo(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-QLabel *labelNamed(QWidget *parent, const char *name, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
 double numberOf(const QLineEdit *e) { return strToFloatDef(e->text().trimmed(), 0); }
 
-// Asks for a workbook (both kinds, or .xls only) and writes the grid: the
-// kind follows the extension, so a name typed without one gets the offered
-// one; a failure is shown and leaves no file.
-void exportGrid(DataGrid *g, bool xlsOnly, const QString &given = QString())
-{
-    QString path = given.isEmpty() ? Modal::askSaveFile(QStringLiteral("导出"), QString(),
-                                                        xlsOnly ? QStringLiteral("Excel 97-2003 (*.xls)")
-                                                                : QStringLiteral("Excel (*.xlsx);;Excel 97-2003 (*.xls)"))
-                                   : given;
-    if (path.isEmpty()) return;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("xls") && (xlsOnly || suffix != QLatin1String("xlsx")))
-        path += xlsOnly ? QStringLiteral(".xls") : QStringLiteral(".xlsx");
-    try {
-        g->exportTo(path);
-    } catch (const Workbook::Error &e) {
-        Msg::info(e.message());
-    }
-}
-
-QString amountText(double v)
-{
-    if (!std::isfinite(v)) return nonFiniteText(v);
-    return QString::number(roundN(v, csXsws), 'f', csXsws);
-}
 } // namespace
 
 TF_Cgjh::TF_Cgjh(QWidget *parent) : DocForm(*docKind(QStringLiteral("CJ")), parent)
@@ -653,7 +608,7 @@ void TF_Cgjh::buildPendingTab()
     connect(btn_Prin, &QPushButton::clicked, this, &TF_Cgjh::printPendingList);
     connect(btn_Lxdy, &QPushButton::clicked, this, &TF_Cgjh::printContinuous);
     connect(btn_Export, &QPushButton::clicked, this, [this] {
-        if (!qShdj.isEmpty()) exportGrid(cxGrid2View, false);
+        if (!qShdj.isEmpty()) exportGridAs(cxGrid2View);
     });
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnAdd, &QPushButton::clicked, this, &TF_Cgjh::pendingAddLines);
@@ -711,33 +666,17 @@ void TF_Cgjh::buildQueryTab()
     auto *lay = new QVBoxLayout(cxTab3);
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("日期："), cxTab3));
-    tdate1 = new QDateEdit(cxTab3);
-    tdate1->setObjectName(QStringLiteral("tdate1"));
-    tdate1->setDisplayFormat(kDate);
-    tdate1->setCalendarPopup(true);
+    tdate1 = ::dateEdit(cxTab3, "tdate1");
     top->addWidget(tdate1);
     top->addWidget(new QLabel(QStringLiteral("至"), cxTab3));
-    tdate2 = new QDateEdit(cxTab3);
-    tdate2->setObjectName(QStringLiteral("tdate2"));
-    tdate2->setDisplayFormat(kDate);
-    tdate2->setCalendarPopup(true);
+    tdate2 = ::dateEdit(cxTab3, "tdate2");
     top->addWidget(tdate2);
     btnDate = new QToolButton(cxTab3);
     btnDate->setObjectName(QStringLiteral("btnDate"));
     btnDate->setText(QStringLiteral("▼"));
     btnDate->setPopupMode(QToolButton::InstantPopup);
-    auto *dates = new QMenu(btnDate);
-    dates->setObjectName(QStringLiteral("PopupMenu_Date"));
-    const char *presets[] = {"今天(&T)", "昨天(&U)", "前天(&V)", "最近七天(&W)", "最近一月(&X)", "本月(&Y)", "上月(&Z)", "所有时间(&A)"};
-    for (int i = 0; i < 8; ++i) {
-        connect(dates->addAction(QString::fromUtf8(presets[i])), &QAction::triggered, this, [this, i] {
-            const DateRange r = datePresetRange(DatePreset(i), sysToday());
-            tdate1->setDate(QDate::fromString(r.from, kDate));
-            tdate2->setDate(QDate::fromString(r.to, kDate));
-            btnSearch3Click();
-        });
-    }
-    btnDate->setMenu(dates);
+    attachDateMenu(btnDate, tdate1, tdate2, [this] { btnSearch3Click(); });
+    btnDate->menu()->setObjectName(QStringLiteral("PopupMenu_Date"));
     top->addWidget(btnDate);
     top->addWidget(new QLabel(QStringLiteral("供货商："), cxTab3));
     tGhsname3 = lineEdit(cxTab3, "tGhsname3");
@@ -835,7 +774,7 @@ void TF_Cgjh::buildQueryTab()
         DataGrid *g = m_view == receipt::QueryView::Documents ? cxGrid1View
                       : m_view == receipt::QueryView::Summary ? cxGrid21View
                                                               : cxGrid35View;
-        if (g->rowCount() > 0) exportGrid(g, false);
+        if (g->rowCount() > 0) exportGridAs(g);
     });
     connect(btn_Zdth, &QPushButton::clicked, this, &TF_Cgjh::wholeReturn);
     connect(btn_Zdly, &QPushButton::clicked, this, &TF_Cgjh::wholeIssue);
@@ -1349,7 +1288,10 @@ void TF_Cgjh::scanBarcode()
 
 void TF_Cgjh::exportLines(const QString &path)
 {
-    exportGrid(cxGridView, true, path);
+    if (path.isEmpty())
+        exportGridAs(cxGridView, true);
+    else
+        exportGridTo(cxGridView, path, true);
 }
 
 // ---------------------------------------------------------------- saving

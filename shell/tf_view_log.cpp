@@ -7,6 +7,7 @@
 #include "ui/date_ranges.h"
 #include "ui/msg_box.h"
 #include "ui/typed_chars.h"
+#include "ui/widget_kit.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -20,16 +21,6 @@ namespace
 {
 Dataset &qLog() { return dmSet(QStringLiteral("Q_Log")); }
 
-struct RangeItem {
-    const char *caption;
-    DatePreset preset;
-};
-const RangeItem kRanges[] = {
-    {"今天(&T)", DatePreset::Today},         {"昨天(&U)", DatePreset::Yesterday},
-    {"前天(&V)", DatePreset::DayBefore},     {"最近七天(&W)", DatePreset::LastSevenDays},
-    {"最近一月(&X)", DatePreset::LastMonth}, {"本月(&Y)", DatePreset::ThisMonth},
-    {"上月(&Z)", DatePreset::PreviousMonth}, {"所有时间(&A)", DatePreset::AllTime},
-};
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 } // namespace
 
@@ -41,16 +32,9 @@ TF_ViewLog::TF_ViewLog(QWidget *parent) : HvForm(parent)
     auto *lay = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("日志记录的时间段："), this));
-    auto dateEdit = [this](const char *name) {
-        auto *d = new QDateEdit(this);
-        d->setObjectName(QLatin1String(name));
-        d->setDisplayFormat(kDateFormat);
-        d->setCalendarPopup(true);
-        d->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
-        return d;
-    };
-    date1 = dateEdit("date1");
-    date2 = dateEdit("date2");
+    date1 = dateEdit(this, "date1");
+    date2 = dateEdit(this, "date2");
+    for (QDateEdit *d : {date1, date2}) d->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
     top->addWidget(date1);
     top->addWidget(new QLabel(QStringLiteral("至"), this));
     top->addWidget(date2);
@@ -84,12 +68,8 @@ TF_ViewLog::TF_ViewLog(QWidget *parent) : HvForm(parent)
     btnExit = addButton(this, bar, "btnExit", QStringLiteral("退出"));
     lay->addLayout(bar);
 
-    PopupMenu1 = new QMenu(this);
+    PopupMenu1 = datePresetMenu(this, date1, date2, [this] { btnSearchClick(); });
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    for (const RangeItem &r : kRanges) {
-        const QString caption = QString::fromUtf8(r.caption);
-        PopupMenu1->addAction(caption, this, [this, caption] { rangeClick(caption); });
-    }
     bindKey(Qt::Key_Escape, btnExit);
     connect(btnDate, &QPushButton::clicked, this, [this] { PopupMenu1->popup(btnDate->mapToGlobal(QPoint(0, 26))); });
     connect(btnSearch, &QPushButton::clicked, this, &TF_ViewLog::btnSearchClick);
@@ -118,14 +98,7 @@ void TF_ViewLog::btnSearchClick()
 
 void TF_ViewLog::rangeClick(const QString &caption)
 {
-    for (const RangeItem &r : kRanges) {
-        if (caption != QString::fromUtf8(r.caption)) continue;
-        const DateRange range = datePresetRange(r.preset, sysToday());
-        date1->setDate(QDate::fromString(range.from, kDateFormat));
-        date2->setDate(QDate::fromString(range.to, kDateFormat));
-        btnSearchClick();
-        return;
-    }
+    if (applyDatePreset(caption, date1, date2)) btnSearchClick();
 }
 
 void TF_ViewLog::btnClearClick()

@@ -3,6 +3,10 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
 
 QStringList datePresetNames()
 {
@@ -44,10 +48,44 @@ void fillDatePresets(QComboBox *combo)
 
 void applyDatePreset(const QComboBox *combo, QDateEdit *from, QDateEdit *to)
 {
+    applyDatePreset(combo->currentText(), from, to);
+}
+
+bool applyDatePreset(const QString &caption, QDateEdit *from, QDateEdit *to)
+{
+    static const QRegularExpression accessKey(QStringLiteral("\\(&.\\)$"));
+    QString name = caption;
+    name.remove(accessKey);
     DateRange r;
-    if (!datePresetRange(combo->currentText(), sysToday(), &r)) return;
+    if (!datePresetRange(name, sysToday(), &r)) return false;
     from->setDate(QDate::fromString(r.from, QStringLiteral("yyyy-MM-dd")));
     to->setDate(QDate::fromString(r.to, QStringLiteral("yyyy-MM-dd")));
+    return true;
+}
+
+QMenu *datePresetMenu(QWidget *parent, QDateEdit *from, QDateEdit *to, const std::function<void()> &run)
+{
+    auto *menu = new QMenu(parent);
+    const QStringList names = datePresetNames();
+    const QString keys = QStringLiteral("TUVWXYZA"); // the access keys, in the presets' order
+    for (int i = 0; i < names.size(); ++i) {
+        const QString name = names[i];
+        QAction *a = menu->addAction(name + QStringLiteral("(&") + keys.at(i % keys.size()) + QLatin1Char(')'));
+        QObject::connect(a, &QAction::triggered, menu, [name, from, to, run] {
+            if (applyDatePreset(name, from, to) && run) run();
+        });
+    }
+    return menu;
+}
+
+void attachDateMenu(QPushButton *button, QDateEdit *from, QDateEdit *to, const std::function<void()> &run)
+{
+    button->setMenu(datePresetMenu(button, from, to, run));
+}
+
+void attachDateMenu(QToolButton *button, QDateEdit *from, QDateEdit *to, const std::function<void()> &run)
+{
+    button->setMenu(datePresetMenu(button, from, to, run));
 }
 
 QString DateRange::dayAfter(const QString &date)

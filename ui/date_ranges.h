@@ -6,9 +6,14 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QComboBox;
 class QDateEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class QWidget;
 
 enum class DatePreset { Today, Yesterday, DayBefore, LastSevenDays, LastMonth, ThisMonth, PreviousMonth, AllTime };
 
@@ -34,3 +39,12 @@ bool datePresetRange(const QString &name, const QDate &today, DateRange *out);
 void fillDatePresets(QComboBox *combo);
 // Sets two date editors to the preset of the combo's current caption (today from the program clock).
 void applyDatePreset(const QComboBox *combo, QDateEdit *from, QDateEdit *to);
+// Sets two date editors to the preset of a caption, with or without its
+// access key ("上月" or "上月(&Z)"); false (nothing set) when it is no preset.
+bool applyDatePreset(const QString &caption, QDateEdit *from, QDateEdit *to);
+// The preset menu of the query screens: "今天(&T)" .. "所有时间(&A)", in list
+// order; choosing one sets the two editors and runs `run`.
+QMenu *datePresetMenu(QWidget *parent, QDateEdit *from, QDateEdit *to, const std::function<void()> &run);
+// The same menu on a button.
+void attachDateMenu(QPushButton *button, QDateEdit *from, QDateEdit *to, const std::function<void()> &run);
+void attachDateMenu(QToolButton *button, QDateEdit *from, QDateEdit *to, const std::function<void()> &run);

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -229,6 +230,24 @@ TEST(DatePresets, Ranges)
     applyDatePreset(&combo, &from, &to);
     EXPECT_EQ(from.date(), QDate(2024, 2, 1));
     EXPECT_EQ(to.date(), QDate(2024, 2, 29));
+
+    // the menu of the query screens: captions with their access keys; a
+    // choice sets both dates and runs the query once
+    int runs = 0;
+    QPushButton button;
+    attachDateMenu(&button, &from, &to, [&runs] { ++runs; });
+    QStringList captions;
+    for (QAction *a : button.menu()->actions()) captions << a->text();
+    EXPECT_EQ(captions, QStringList({"今天(&T)", "昨天(&U)", "前天(&V)", "最近七天(&W)", "最近一月(&X)", "本月(&Y)",
+                                     "上月(&Z)", "所有时间(&A)"}));
+    button.menu()->actions().at(3)->trigger();
+    EXPECT_EQ(from.date(), QDate(2024, 3, 8));
+    EXPECT_EQ(to.date(), QDate(2024, 3, 15));
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(applyDatePreset(QStringLiteral("本月(&Y)"), &from, &to));
+    EXPECT_EQ(from.date(), QDate(2024, 3, 1));
+    EXPECT_FALSE(applyDatePreset(QStringLiteral("明天"), &from, &to)); // no preset: nothing set
+    EXPECT_EQ(from.date(), QDate(2024, 3, 1));
     setFixedNow(QDateTime());
 }
 

@@ -13,6 +13,7 @@
 #include "ui/form_registry.h"
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
+#include "ui/widget_kit.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -59,24 +60,13 @@ DocLineEditor::DocLineEditor(const DocKind &kind, const LineEditorStyle &style, 
             ++row;
         }
     };
-    auto label = [this](const char *name) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
+    auto label = [this](const char *name) { return labelNamed(this, name); };
     auto edit = [this](const char *name, int maxLen = 0) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
+        QLineEdit *e = lineEdit(this, name);
         if (maxLen) e->setMaxLength(maxLen);
         return e;
     };
-    auto date = [this](const char *name) {
-        auto *d = new QDateEdit(this);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setDisplayFormat(kDate);
-        d->setCalendarPopup(true);
-        return d;
-    };
+    auto date = [this](const char *name) { return dateEdit(this, name); };
     place(QStringLiteral("商品编号："), gsn = label("gsn"));
     place(QStringLiteral("商品名称："), gname = label("gname"));
     place(QStringLiteral("规格型号："), ggname = label("ggname"));

@@ -1,0 +1,72 @@
+#include "ui/widget_kit.h"
+#include "base/numbers.h"
+#include "base/workbook/workbook.h"
+#include "books/login_state.h"
+#include "ui/data_grid.h"
+#include "ui/keyed_combo.h"
+#include "ui/modal.h"
+#include "ui/msg_box.h"
+
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <cmath>
+
+QLineEdit *lineEdit(QWidget *parent, const char *name)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+KeyedCombo *keyedCombo(QWidget *parent, const char *name)
+{
+    auto *c = new KeyedCombo(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+
+QLabel *labelNamed(QWidget *parent, const char *name, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QDateEdit *dateEdit(QWidget *parent, const char *name, const QDate &date)
+{
+    auto *d = new QDateEdit(parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+    if (date.isValid()) d->setDate(date);
+    return d;
+}
+
+QString amountText(double v)
+{
+    if (!std::isfinite(v)) return nonFiniteText(v);
+    return QString::number(roundN(v, csXsws), 'f', csXsws);
+}
+
+void exportGridAs(DataGrid *grid, bool xlsOnly, const QString &caption)
+{
+    const QString path =
+        Modal::askSaveFile(caption.isEmpty() ? QStringLiteral("导出") : caption, QString(),
+                           xlsOnly ? QStringLiteral("Excel 97-2003 (*.xls)") : QStringLiteral("Excel (*.xlsx);;Excel 97-2003 (*.xls)"));
+    if (!path.isEmpty()) exportGridTo(grid, path, xlsOnly);
+}
+
+void exportGridTo(DataGrid *grid, const QString &given, bool xlsOnly)
+{
+    QString path = given;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("xls") && (xlsOnly || suffix != QLatin1String("xlsx")))
+        path += xlsOnly ? QStringLiteral(".xls") : QStringLiteral(".xlsx");
+    try {
+        grid->exportTo(path);
+    } catch (const Workbook::Error &e) {
+        Msg::info(e.message());
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Small pieces every form builds with: named widgets, the amount text of the
+// login state and the grid export that asks for its file.
+#include <QDate>
+#include <QString>
+
+class DataGrid;
+class KeyedCombo;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+// Widgets named as the form names its controls.
+QLineEdit *lineEdit(QWidget *parent, const char *name);
+KeyedCombo *keyedCombo(QWidget *parent, const char *name);
+QLabel *labelNamed(QWidget *parent, const char *name, const QString &text = QString());
+// A date editor showing "yyyy-MM-dd" with a calendar popup, set to `date`
+// when one is given.
+QDateEdit *dateEdit(QWidget *parent, const char *name, const QDate &date = QDate());
+
+// An amount rounded to the amount decimals of the login state and shown with
+// exactly that many ("12.50"); an infinite or NaN value shows as such.
+QString amountText(double v);
+
+// Asks for a workbook file (.xlsx or .xls, or .xls only; the question's
+// caption is "导出" unless one is given) and writes the grid with
+// exportGridTo.
+void exportGridAs(DataGrid *grid, bool xlsOnly = false, const QString &caption = QString());
+// Writes the shown columns and rows of the grid to a workbook. The kind
+// follows the extension: a name without one of the offered extensions gets
+// the first one (.xlsx, or .xls when only .xls is offered). A failure to
+// write is shown and leaves no file.
+void exportGridTo(DataGrid *grid, const QString &path, bool xlsOnly = false);
