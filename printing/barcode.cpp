@@ -17,6 +17,7 @@ BarcodeShape encodeBarcode(const QString &type, const QString &data)
         return out;
     }
     if (type == QLatin1String("ean13")) sym->symbology = BARCODE_EANX;
+    else if (type == QLatin1String("code39")) sym->symbology = BARCODE_CODE39;
     else if (type == QLatin1String("qr")) sym->symbology = BARCODE_QRCODE;
     else sym->symbology = BARCODE_CODE128;
     sym->input_mode = UNICODE_MODE;

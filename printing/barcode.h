@@ -1,5 +1,5 @@
 #pragma once
-// Barcodes of report objects, encoded by zint: Code 128, EAN-13 and QR.
+// Barcodes of report objects, encoded by zint: Code 128, Code 39, EAN-13 and QR.
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -14,7 +14,7 @@ struct BarcodeShape {
     QList<QRectF> bars;        // dark modules, in modules
 };
 
-// type: "code128", "ean13" or "qr". Text goes in as UTF-8 (QR keeps Chinese).
+// type: "code128", "code39", "ean13" or "qr". Text goes in as UTF-8 (QR keeps Chinese).
 BarcodeShape encodeBarcode(const QString &type, const QString &data);
 
 // Draws the barcode into target (device units) with the data as a line of text

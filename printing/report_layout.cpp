@@ -86,6 +86,7 @@ private:
         p.size = QSizeF(m_t.width, m_t.height);
         m_out.pages.append(p);
         m_y = m_t.margins.top();
+        m_column = 0;
         m_pageRows.clear();
         m_pageHasBody = false;
         m_columnFooterDone = false;
@@ -124,6 +125,11 @@ private:
     // A data row joins the rows of the page it lands on.
     void put(const ReportBand &b, Scope s, bool inData, int dataRow = -1)
     {
+        if (dataRow >= 0 && b.columns > 1) {
+            putInColumn(b, s, dataRow);
+            return;
+        }
+        m_column = 0; // whatever follows a line of columns starts below it
         double h = measure(b, s);
         const double reserve = inData ? columnFooterHeight() : 0;
         if (m_pageHasBody && m_y + h + reserve > bottomLimit() + 1e-6) newPage();
@@ -132,6 +138,28 @@ private:
         if (dataRow >= 0) m_pageRows.append(dataRow);
         place(b, s, h);
         m_pageHasBody = true;
+    }
+
+    // A data row of a band laid out in columns: the rows go across the page,
+    // one per column, and the next line starts below the tallest of the line.
+    void putInColumn(const ReportBand &b, Scope s, int dataRow)
+    {
+        double h = measure(b, s);
+        const double reserve = columnFooterHeight();
+        if (m_column == 0) {
+            if (m_pageHasBody && m_y + h + reserve > bottomLimit() + 1e-6) newPage();
+            m_lineTop = m_y;
+            m_lineHeight = 0;
+        }
+        if (!m_t.roll && m_lineTop + h + reserve > bottomLimit()) h = qMax(b.height, bottomLimit() - reserve - m_lineTop);
+        m_pageRows.append(dataRow);
+        const double body = m_t.width - m_t.margins.left() - m_t.margins.right();
+        m_y = m_lineTop;
+        place(b, s, h, m_column * b.columnStep(body));
+        m_lineHeight = qMax(m_lineHeight, h);
+        m_y = m_lineTop + m_lineHeight;
+        m_pageHasBody = true;
+        m_column = (m_column + 1) % b.columns;
     }
 
     // ---- data ---------------------------------------------------------------
@@ -297,10 +325,10 @@ private:
         return h;
     }
 
-    void place(const ReportBand &b, const Scope &s, double height)
+    void place(const ReportBand &b, const Scope &s, double height, double dx = 0)
     {
         const double grow = height - b.height;
-        const QPointF origin(m_t.margins.left(), m_y);
+        const QPointF origin(m_t.margins.left() + dx, m_y);
         PreparedPage &page = m_out.pages.last();
         for (const ReportObject &o : b.objects) {
             PreparedItem it;
@@ -375,6 +403,9 @@ private:
     bool m_pageHasBody = false;
     bool m_columnFooterDone = false;
     bool m_dataDone = false;
+    int m_column = 0;          // the next row's column on a data band laid out in columns
+    double m_lineTop = 0;      // top of the current line of columns
+    double m_lineHeight = 0;   // its tallest row so far
 };
 
 bool usesPageCount(const ReportTemplate &t)

@@ -52,6 +52,7 @@ QString numAttr(double v) { return v == 0 ? QStringLiteral("0") : QString::numbe
 constexpr double kMaxMm = 3000;
 constexpr double kMaxPoints = 1000;
 constexpr double kMaxRows = 100000;
+constexpr int kMaxColumns = 100;
 
 class Parser {
 public:
@@ -189,6 +190,14 @@ private:
         b.dataset = a.value(QLatin1String("dataset")).toString().trimmed();
         b.condition = a.value(QLatin1String("condition")).toString().trimmed();
         b.rowsPerPage = int(num(a, "rowsPerPage", 0));
+        const double columns = num(a, "columns", 1);
+        if (columns < 1 || columns > kMaxColumns || columns != std::floor(columns))
+            fail(QStringLiteral("columns 应为 1 到 %1 的整数").arg(kMaxColumns));
+        b.columns = int(columns);
+        b.columnWidth = num(a, "columnWidth", 0);
+        if (b.columnWidth < 0) fail(QStringLiteral("columnWidth 不能为负数"));
+        if ((b.columns > 1 || b.columnWidth > 0) && b.kind != BandKind::MasterData)
+            fail(QStringLiteral("只有数据区域可以分栏"));
         if (b.kind == BandKind::MasterData && b.dataset.isEmpty()) fail(QStringLiteral("数据区域缺少 dataset"));
         if ((b.kind == BandKind::GroupHeader || b.kind == BandKind::GroupFooter) && b.condition.isEmpty())
             fail(QStringLiteral("分组区域缺少 condition"));
@@ -249,9 +258,8 @@ private:
             m_xml.skipCurrentElement();
         } else if (o.kind == ReportObjectKind::Barcode) {
             o.barcodeType = a.value(QLatin1String("type")).toString();
-            if (o.barcodeType != QLatin1String("code128") && o.barcodeType != QLatin1String("ean13")
-                && o.barcodeType != QLatin1String("qr"))
-                fail(QStringLiteral("条码类型“%1”应为 code128、ean13 或 qr").arg(o.barcodeType));
+            if (!reportBarcodeTypes().contains(o.barcodeType))
+                fail(QStringLiteral("条码类型“%1”应为 %2").arg(o.barcodeType, reportBarcodeTypes().join(QStringLiteral("、"))));
             o.text = m_xml.readElementText();
         } else if (o.kind == ReportObjectKind::Text) {
             o.text = m_xml.readElementText();
@@ -277,6 +285,13 @@ private:
 };
 
 } // namespace
+
+const QStringList &reportBarcodeTypes()
+{
+    static const QStringList types{QStringLiteral("code128"), QStringLiteral("code39"), QStringLiteral("ean13"),
+                                   QStringLiteral("qr")};
+    return types;
+}
 
 QString reportColorText(const QColor &c)
 {
@@ -328,6 +343,8 @@ QByteArray ReportTemplate::toXml() const
         if (!b.dataset.isEmpty()) w.writeAttribute(QStringLiteral("dataset"), b.dataset);
         if (!b.condition.isEmpty()) w.writeAttribute(QStringLiteral("condition"), b.condition);
         if (b.rowsPerPage > 0) w.writeAttribute(QStringLiteral("rowsPerPage"), QString::number(b.rowsPerPage));
+        if (b.columns > 1) w.writeAttribute(QStringLiteral("columns"), QString::number(b.columns));
+        if (b.columnWidth > 0) w.writeAttribute(QStringLiteral("columnWidth"), numAttr(b.columnWidth));
         for (const ReportObject &o : b.objects) {
             static const char *names[] = {"text", "line", "rect", "image", "barcode"};
             w.writeStartElement(QString::fromLatin1(names[int(o.kind)]));

@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 // A template that cannot be read, or a report that cannot be printed. The
@@ -42,7 +43,7 @@ struct ReportObject {
     QColor fill;               // invalid: not filled
     bool wrap = true;          // Text: break long lines
     bool stretch = false;      // Text: grow downwards to show the whole text
-    QString barcodeType;       // Barcode: "code128", "ean13", "qr"
+    QString barcodeType;       // Barcode: "code128", "code39", "ean13", "qr"
     bool showText = true;      // Barcode: human-readable line under the bars
 };
 
@@ -57,7 +58,12 @@ struct ReportBand {
     QString dataset;           // MasterData: the dataset it repeats for
     QString condition;         // GroupHeader: "dataset.field" whose change starts a group
     int rowsPerPage = 0;       // MasterData: start a new page after this many rows (0: as they fit)
+    int columns = 1;           // MasterData: rows laid out across this many columns, then down
+    double columnWidth = 0;    // MasterData: mm from one column to the next (0: the body's width / columns)
     QList<ReportObject> objects;
+
+    // The distance between two columns of the data band on a body of bodyWidth mm.
+    double columnStep(double bodyWidth) const { return columnWidth > 0 ? columnWidth : bodyWidth / qMax(1, columns); }
 };
 
 struct ReportTemplate {
@@ -81,6 +87,9 @@ struct ReportTemplate {
     // The template as file text (the designer writes this).
     QByteArray toXml() const;
 };
+
+// The barcode types a template may name.
+const QStringList &reportBarcodeTypes();
 
 // A colour as the file writes it: "#rrggbb", or "#aarrggbb" when not opaque.
 QString reportColorText(const QColor &c);

@@ -99,6 +99,10 @@ TEST_F(ReportTest, MissingOrBrokenTemplateIsAClearErrorAndKeepsTheLoadedOne)
         {"<report><page/></report>\n<report><page/></report>", "第 2 行"},
         {"<report><page/><band kind=\"pageHeader\" height=\"5\"><text x=\"0\" y=\"0\" w=\"1\" h=\"1\" size=\"-9\">x</text></band></report>", "size 不能为负数"},
         {"<report><page/><band kind=\"pageHeader\" height=\"5\"><rect x=\"0\" y=\"0\" w=\"1\" h=\"1\" lineWidth=\"-1\"/></band></report>", "lineWidth 不能为负数"},
+        {"<report><page/><band kind=\"masterData\" dataset=\"d\" height=\"5\" columns=\"0\"/></report>", "columns 应为 1 到 100 的整数"},
+        {"<report><page/><band kind=\"masterData\" dataset=\"d\" height=\"5\" columns=\"2.5\"/></report>", "columns 应为 1 到 100 的整数"},
+        {"<report><page/><band kind=\"masterData\" dataset=\"d\" height=\"5\" columnWidth=\"-3\"/></report>", "columnWidth 不能为负数"},
+        {"<report><page/><band kind=\"pageHeader\" height=\"5\" columns=\"2\"/></report>", "只有数据区域可以分栏"},
     };
     for (const Case &c : cases) {
         writeTemplate(QStringLiteral("bad.fr3"), c.xml);
@@ -145,6 +149,71 @@ TEST(ReportTemplateFile, WritesWhatItReads)
     EXPECT_EQ(back.bands[0].objects[2].frame, "ltrb"); // an image keeps its frame
     EXPECT_EQ(back.bands[0].objects[2].frameWidth, 0.5);
     EXPECT_EQ(back.toXml(), odd.toXml());
+}
+
+TEST(ReportLayout, ABandInColumnsFillsEachLineAcrossThenDown)
+{
+    // 80 x 80 mm of body; a line of four 20 mm columns is 20 mm high, so a page
+    // holds four lines: 16 rows. The summary goes below the last line.
+    const QString xml = QStringLiteral(R"(<report>
+      <page width="100" height="100" margins="10,10,10,10"/>
+      <band kind="masterData" dataset="d" height="20" columns="4"%1>
+        <text x="0" y="0" w="20" h="5">[d.name]</text>
+        <barcode x="1" y="6" w="18" h="12" type="code39">[d.code]</barcode>
+      </band>
+      <band kind="reportSummary" height="5"><text x="0" y="0" w="80" h="5">共[count(d)]张</text></band>
+    </report>)");
+    struct Case {
+        const char *width; // the column width as written: the default is the body's width / 4
+        int rows;
+        int pages;
+        double summaryY;   // top of the summary on the last page
+    };
+    const Case cases[] = {
+        {"", 3, 1, 30},                       // fewer than a line
+        {R"( columnWidth="20")", 16, 2, 10},  // exactly a page: the summary moves on
+        {"", 17, 2, 30},                      // one more: the 17th starts page 2 at the left
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rows);
+        Report rep;
+        rep.setTemplate(ReportTemplate::parse(xml.arg(QString::fromUtf8(c.width)).toUtf8(), QStringLiteral("t.fr3")));
+        QList<QStringList> data;
+        for (int i = 0; i < c.rows; ++i) data << QStringList{QStringLiteral("品%1").arg(i + 1), QString::number(1000 + i)};
+        rep.setDataset(QStringLiteral("d"), rows({"name", "code"}, data));
+        const PreparedReport out = rep.prepare();
+        ASSERT_EQ(out.pages.size(), c.pages);
+        int row = 0;
+        for (int p = 0; p < out.pages.size(); ++p)
+            for (const PreparedItem &it : out.pages[p].items) {
+                if (it.kind == ReportObjectKind::Barcode) {
+                    EXPECT_EQ(it.barcodeType, "code39");
+                    EXPECT_EQ(it.text, QString::number(1000 + row - 1));
+                    continue;
+                }
+                if (it.text.startsWith(QStringLiteral("共"))) {
+                    EXPECT_EQ(p, c.pages - 1);
+                    EXPECT_EQ(it.text, QStringLiteral("共%1张").arg(c.rows));
+                    EXPECT_DOUBLE_EQ(it.rect.top(), c.summaryY);
+                    EXPECT_DOUBLE_EQ(it.rect.left(), 10);
+                    continue;
+                }
+                ASSERT_EQ(it.text, QStringLiteral("品%1").arg(row + 1));
+                const int onPage = row % 16;
+                EXPECT_EQ(p, row / 16);
+                EXPECT_DOUBLE_EQ(it.rect.left(), 10 + (onPage % 4) * 20);
+                EXPECT_DOUBLE_EQ(it.rect.top(), 10 + (onPage / 4) * 20);
+                ++row;
+            }
+        EXPECT_EQ(row, c.rows);
+    }
+    // The file keeps the columns.
+    const ReportTemplate t = ReportTemplate::parse(xml.arg(R"( columnWidth="47.5")").toUtf8(), QStringLiteral("t.fr3"));
+    const ReportTemplate back = ReportTemplate::parse(t.toXml(), QStringLiteral("t.fr3"));
+    EXPECT_EQ(back.bands[0].columns, 4);
+    EXPECT_EQ(back.bands[0].columnWidth, 47.5);
+    EXPECT_EQ(back.bands[0].objects[1].barcodeType, "code39");
+    EXPECT_EQ(back.toXml(), t.toXml());
 }
 
 TEST(ReportVariables, DefaultsClearAndReplace)
@@ -311,8 +380,13 @@ TEST(ReportText, FormatMasks)
             << c.value << " " << c.mask;
 }
 
-TEST(ReportBarcode, EncodesTheThreeKinds)
+TEST(ReportBarcode, EncodesEveryKind)
 {
+    EXPECT_TRUE(encodeBarcode(QStringLiteral("code39"), QStringLiteral("6901234567892")).ok);
+    EXPECT_TRUE(encodeBarcode(QStringLiteral("code39"), QStringLiteral("AB-12 $")).ok);
+    EXPECT_FALSE(encodeBarcode(QStringLiteral("code39"), QStringLiteral("条码")).ok);
+    EXPECT_GT(encodeBarcode(QStringLiteral("code39"), QStringLiteral("1234")).size.width(),
+              encodeBarcode(QStringLiteral("code128"), QStringLiteral("1234")).size.width()); // not a second Code 128
     const BarcodeShape ean = encodeBarcode(QStringLiteral("ean13"), QStringLiteral("6901234567892"));
     EXPECT_TRUE(ean.ok) << ean.error.toStdString();
     EXPECT_GT(ean.bars.size(), 20);

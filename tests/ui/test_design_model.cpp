@@ -111,14 +111,18 @@ TEST(DesignModel, EditsAreWrittenAndUndoGivesTheOriginalBack)
              EXPECT_EQ(t.bands[0].objects[0].align, Qt::AlignHCenter | Qt::AlignTop);
              EXPECT_EQ(t.bands[0].objects[0].fill, QColor("#ffeecc"));
          }},
-        {"band height and rows per page",
+        {"band height, rows per page and columns",
          [](DesignModel &m) {
-             QString r = m.setBandProp(1, "height", "7.5");
-             return r.isEmpty() ? m.setBandProp(1, "rowsPerPage", "12") : r;
+             for (const auto &[key, value] : {std::pair{"height", "7.5"}, {"rowsPerPage", "12"}, {"columns", "4"},
+                                              {"columnWidth", "47.5"}})
+                 if (const QString r = m.setBandProp(1, key, value); !r.isEmpty()) return r;
+             return QString();
          },
          [](const ReportTemplate &t) {
              EXPECT_EQ(t.bands[1].height, 7.5);
              EXPECT_EQ(t.bands[1].rowsPerPage, 12);
+             EXPECT_EQ(t.bands[1].columns, 4);
+             EXPECT_EQ(t.bands[1].columnWidth, 47.5);
          }},
         {"page margins and width",
          [](DesignModel &m) {
@@ -238,6 +242,9 @@ TEST(DesignModel, RefusesWhatTheFormatDoesNotAllow)
         {[&] { return m.setBandProp(1, "height", "0"); }, "区域高度应大于 0。"},
         {[&] { return m.setBandProp(1, "rowsPerPage", "-2"); }, "每页行数应为不小于 0 的整数。"},
         {[&] { return m.setBandProp(1, "dataset", " "); }, "主数据区域必须指定数据集。"},
+        {[&] { return m.setBandProp(1, "columns", "0"); }, "分栏数应为 1 到 100 的整数。"},
+        {[&] { return m.setBandProp(1, "columns", "2.5"); }, "分栏数应为 1 到 100 的整数。"},
+        {[&] { return m.setBandProp(1, "columnWidth", "-1"); }, "栏宽不能为负数。"},
         {[&] { return m.addBand(BandKind::MasterData); }, "一个模板只能有一个主数据区域。"},
         {[&] { return m.addBand(BandKind::GroupFooter); }, "请先增加分组头，分组尾跟随分组头的条件。"},
         {[&] { return m.setPageProp("width", "-210"); }, "“纸宽(毫米)”应大于 0。"},
@@ -257,7 +264,7 @@ TEST(DesignModel, RefusesWhatTheFormatDoesNotAllow)
     m.setSelection({});
     ASSERT_EQ(m.insertObject(2, newDesignObject(ReportObjectKind::Barcode, {0, 0})), "");
     const int steps = m.undoStack()->count();
-    EXPECT_EQ(m.setSelectionProp("type", "code39"), "“条码类型”的值“code39”不可用，应为 code128、ean13、qr。");
+    EXPECT_EQ(m.setSelectionProp("type", "pdf417"), "“条码类型”的值“pdf417”不可用，应为 code128、code39、ean13、qr。");
     EXPECT_EQ(m.undoStack()->count(), steps);
     m.undoStack()->undo();
     EXPECT_EQ(m.templ().toXml(), original);

@@ -211,13 +211,16 @@ TEST_F(DesignerTest, KeysPropertiesVariablesAndFields)
         // A barcode refuses a type the format does not know.
         ui::find<QToolButton>(d, "toolBarcode")->click();
         click(c, at(c, 0, 120, 5));
-        boxes.expect("“条码类型”的值“code39”不可用");
-        setProp(d, "type", "code39");
+        boxes.expect("“条码类型”的值“pdf417”不可用");
+        setProp(d, "type", "pdf417");
         EXPECT_EQ(m->object({0, 1}).barcodeType, "code128");
         // The band: a second master data band is refused, the page takes margins.
         click(c, at(c, 1, 150, 5));
         setProp(d, "rowsPerPage", "20");
         EXPECT_EQ(m->templ().bands[1].rowsPerPage, 20);
+        setProp(d, "columns", "3");
+        EXPECT_EQ(m->templ().bands[1].columns, 3);
+        d->grab(); // the column guides
         setProp(d, "marginTop", "15");
         EXPECT_EQ(m->templ().margins.top(), 15);
         boxes.expect("一个模板只能有一个主数据区域。");

@@ -33,6 +33,7 @@ QString bandCaption(const ReportBand &b)
 {
     QString c = bandKindCaption(b.kind);
     if (b.kind == BandKind::MasterData) c += QStringLiteral("：") + b.dataset;
+    if (b.columns > 1) c += QStringLiteral("（%1栏）").arg(b.columns);
     if (b.kind == BandKind::GroupHeader || b.kind == BandKind::GroupFooter) c += QStringLiteral("：") + b.condition;
     return c;
 }
@@ -267,6 +268,13 @@ void DesignCanvas::renderCache()
             p.setPen(QColor(215, 215, 215));
             for (double x = body.left() + 10 * s; x < body.right(); x += 10 * s)
                 p.drawLine(QPointF(x, body.top()), QPointF(x, body.bottom()));
+        }
+        if (band.columns > 1) {
+            // Where the next columns of the data start: the objects are laid out for the first.
+            p.setPen(QPen(QColor(90, 160, 90), 0, Qt::DashLine));
+            const double step = band.columnStep(t.width - t.margins.left() - t.margins.right()) * s;
+            for (int c = 1; c < band.columns; ++c)
+                p.drawLine(QPointF(body.left() + c * step, body.top()), QPointF(body.left() + c * step, body.bottom()));
         }
         p.setPen(QColor(120, 120, 120));
         p.drawLine(body.bottomLeft(), body.bottomRight());

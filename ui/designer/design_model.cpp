@@ -150,7 +150,7 @@ QList<DesignProp> objectProps(ReportObjectKind kind)
         break;
     case ReportObjectKind::Barcode:
         p << prop("text", "条码内容", DesignProp::Text)
-          << prop("type", "条码类型", DesignProp::Choice, {"code128", "ean13", "qr"})
+          << prop("type", "条码类型", DesignProp::Choice, reportBarcodeTypes())
           << prop("showText", "显示文字", DesignProp::Flag);
         break;
     case ReportObjectKind::Line: break;
@@ -163,7 +163,8 @@ QList<DesignProp> bandProps(const ReportBand &band)
     QList<DesignProp> p;
     p << prop("height", "高度(毫米)", DesignProp::Number);
     if (band.kind == BandKind::MasterData)
-        p << prop("dataset", "数据集", DesignProp::Text) << prop("rowsPerPage", "每页行数", DesignProp::Number);
+        p << prop("dataset", "数据集", DesignProp::Text) << prop("rowsPerPage", "每页行数", DesignProp::Number)
+          << prop("columns", "分栏数", DesignProp::Number) << prop("columnWidth", "栏宽(毫米，0为平分)", DesignProp::Number);
     if (band.kind == BandKind::GroupHeader || band.kind == BandKind::GroupFooter)
         p << prop("condition", "分组条件(数据集.字段)", DesignProp::Text);
     return p;
@@ -300,6 +301,8 @@ QString bandPropText(const ReportBand &b, const QString &key)
     if (key == QLatin1String("dataset")) return b.dataset;
     if (key == QLatin1String("condition")) return b.condition;
     if (key == QLatin1String("rowsPerPage")) return QString::number(b.rowsPerPage);
+    if (key == QLatin1String("columns")) return QString::number(b.columns);
+    if (key == QLatin1String("columnWidth")) return num(b.columnWidth);
     return {};
 }
 
@@ -577,6 +580,15 @@ QString DesignModel::setBandProp(int band, const QString &key, const QString &te
         const int n = v.isEmpty() ? 0 : v.toInt(&ok);
         if (!v.isEmpty() && (!ok || n < 0)) return QStringLiteral("每页行数应为不小于 0 的整数。");
         b.rowsPerPage = n;
+    } else if (key == QLatin1String("columns")) {
+        bool ok = false;
+        const int n = v.toInt(&ok);
+        if (!ok || n < 1 || n > 100) return QStringLiteral("分栏数应为 1 到 100 的整数。");
+        b.columns = n;
+    } else if (key == QLatin1String("columnWidth")) {
+        if (!parseNum(v, d)) return notNumber(caption, text);
+        if (d < 0) return QStringLiteral("栏宽不能为负数。");
+        b.columnWidth = r2(d);
     } else if (key == QLatin1String("dataset")) {
         if (v.isEmpty()) return QStringLiteral("主数据区域必须指定数据集。");
         b.dataset = v;
