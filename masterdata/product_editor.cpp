@@ -181,6 +181,12 @@ ProductEditor::ProductEditor(const QString &caption, bool adding, QWidget *paren
     chkZp = new QCheckBox(QStringLiteral("该商品可作为赠品"), basic);
     chkZp->setObjectName(QStringLiteral("chkZp"));
     place(QString(), chkZp);
+    // Gifts a member may take for points (gift redemption): the tick and the price in points.
+    chkSy = new QCheckBox(QStringLiteral("可用于积分兑换"), basic);
+    chkSy->setObjectName(QStringLiteral("chkSy"));
+    place(QString(), chkSy);
+    edit(g_zpjf, "g_zpjf", 9, QStringLiteral("兑换积分："));
+    g_zpjf->setValidator(new QIntValidator(0, 999999999, g_zpjf));
     chkGdcbj = new QCheckBox(QStringLiteral("预设进价作为销售成本价"), basic);
     chkGdcbj->setObjectName(QStringLiteral("chkGdcbj"));
     place(QString(), chkGdcbj);
@@ -302,6 +308,10 @@ ProductEditor::ProductEditor(const QString &caption, bool adding, QWidget *paren
     });
     connect(btnHjxx, &QPushButton::clicked, this, &ProductEditor::btnHjxxClick);
     connect(chkCl, &QCheckBox::toggled, g_clxs, &QWidget::setEnabled);
+    connect(chkZp, &QCheckBox::toggled, chkSy, &QWidget::setEnabled);
+    connect(chkZp, &QCheckBox::toggled, g_zpjf, &QWidget::setEnabled);
+    chkSy->setEnabled(false);
+    g_zpjf->setEnabled(false);
     picMenu = new QMenu(btnUpload);
     picMenu->setObjectName(QStringLiteral("picMenu"));
     picMenu->addAction(QStringLiteral("拍照(&X)"), this, &ProductEditor::captureClick);
@@ -544,6 +554,8 @@ ProductEntry ProductEditor::entry() const
     e.cl = chkCl->isChecked();
     e.clxs = num(g_clxs);
     e.zp = chkZp->isChecked();
+    e.sy = e.zp && chkSy->isChecked();
+    e.zpjf = e.zp ? g_zpjf->text().toLongLong() : 0;
     e.gdcbj = chkGdcbj->isChecked();
     return e;
 }

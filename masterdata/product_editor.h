@@ -49,12 +49,12 @@ public:
     QTabWidget *tabs;
     QLineEdit *gc_name, *g_sn, *g_name, *g_sptm, *gg_name, *color_name, *gg_jm, *color_jm, *g_zdkc, *g_bzq, *g_jj, *tTcbl,
         *g_tym, *g_zczh5, *g_ybbh, *g_spm, *g_sccs, *g_bz, *g_clxs, *g_sj, *g_sj1, *g_sj2, *g_sj3, *g_sj4, *g_sj5, *g_lsj, *tpic,
-        *tewm, *g_zczh1, *g_zczh2, *g_zczh3;
+        *tewm, *g_zczh1, *g_zczh2, *g_zczh3, *g_zpjf;
     KeyedCombo *ComDw, *comHjxx;
     QComboBox *comYjlx, *comTcbl;
     QDateEdit *g_zczhyxq;
     QLabel *lTctxt, *lTcbl, *Image_Pic;
-    QCheckBox *chkCl, *chkZp, *chkGdcbj, *chkAlert;
+    QCheckBox *chkCl, *chkZp, *chkSy, *chkGdcbj, *chkAlert;
     QPushButton *btnClass, *btnHjxx, *btnSave, *btnExit;
     QToolButton *btnUpload; // a click captures, its arrow opens the picture menu
     QMenu *picMenu;

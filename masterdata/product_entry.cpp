@@ -22,7 +22,7 @@ QString storedName(const QString &s) { return sqlSafeName(s.trimmed()); }
 const QStringList kCols{"gc_cid", "gc_sn", "g_name", "g_sn", "g_jm", "g_sptm", "gg_name", "dw_name", "color_name", "g_zdkc",
                         "g_jj", "g_sj", "g_sj1", "g_sj2", "g_sj3", "g_sj4", "g_sj5", "g_lsj", "g_sccs", "g_bz", "g_tym",
                         "gg_jm", "color_jm", "g_zczh1", "g_zczh2", "g_zczh3", "g_ybbh", "g_spm", "g_zczh5", "hj_name",
-                        "g_clxs", "g_yjlx", "g_bzq", "g_gdcbj", "g_iszp", "g_tclb", "g_tc", "g_zczhyxq"};
+                        "g_clxs", "g_yjlx", "g_bzq", "g_gdcbj", "g_iszp", "g_tclb", "g_tc", "g_zczhyxq", "g_sy", "g_zpjf"};
 
 Params values(const ProductEntry &e)
 {
@@ -32,7 +32,7 @@ Params values(const ProductEntry &e)
             e.sj2, e.sj3, e.sj4, e.sj5, e.lsj, storedName(e.sccs), storedName(e.bz), e.tym.trimmed(), e.ggJm.trimmed(),
             e.colorJm.trimmed(), e.zczh1.trimmed(), e.zczh2.trimmed(), e.zczh3.trimmed(), e.ybbh.trimmed(), e.spm.trimmed(),
             e.zczh5.trimmed(), e.hjName.trimmed(), e.cl ? e.clxs : 0.0, e.yjlx, e.bzq, e.gdcbj ? 1 : 0, e.zp ? 1 : 0,
-            e.tclb, e.tclb != 0 ? e.tc : 0.0, e.zczhyxq};
+            e.tclb, e.tclb != 0 ? e.tc : 0.0, e.zczhyxq, e.sy ? 1 : 0, e.zpjf};
 }
 } // namespace
 

@@ -16,6 +16,8 @@ struct ProductEntry {
     bool cl = false;
     double clxs = 0;
     bool zp = false, gdcbj = false;
+    bool sy = false;    // a gift members may take for points
+    qint64 zpjf = 0;    // points one such gift costs
 };
 
 inline const QString kClassRequired = QStringLiteral("类别名称必须填写！");

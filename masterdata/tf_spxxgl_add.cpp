@@ -101,6 +101,9 @@ void TF_Spxxgl_Add::FormShow()
             color_name->setText(t("color_name"));
             comYjlx->setCurrentText(t("g_yjlx"));
             g_bzq->setText(t("g_bzq"));
+            chkZp->setChecked(t("g_iszp") == QLatin1String("True"));
+            chkSy->setChecked(t("g_sy") == QLatin1String("True"));
+            g_zpjf->setText(QString::number(qint64(rs.num(0, QStringLiteral("g_zpjf")))));
             classTree->selectSn(m_gcSn);
         }
     }
@@ -120,6 +123,8 @@ void TF_Spxxgl_Add::reset()
     g_clxs->setText(QStringLiteral("0.00"));
     g_clxs->setEnabled(false);
     chkZp->setChecked(false);
+    chkSy->setChecked(false);
+    g_zpjf->setText(QStringLiteral("0"));
     chkGdcbj->setChecked(false);
     comTcbl->setCurrentIndex(0);
     tclbChanged();

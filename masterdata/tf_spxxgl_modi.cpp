@@ -99,6 +99,8 @@ void TF_Spxxgl_Modi::FormShow()
     put(g_spm, t("g_spm"));
     put(g_tym, t("g_tym"));
     chkZp->setChecked(t("g_iszp") == QLatin1String("True"));
+    chkSy->setChecked(t("g_sy") == QLatin1String("True"));
+    g_zpjf->setText(QString::number(qint64(n("g_zpjf"))));
     chkGdcbj->setChecked(t("g_gdcbj") == QLatin1String("True"));
     const QDate expiry = QDate::fromString(t("g_zczhyxq").left(10), QStringLiteral("yyyy-MM-dd"));
     if (expiry.isValid()) g_zczhyxq->setDate(expiry);

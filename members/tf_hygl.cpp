@@ -12,6 +12,7 @@
 #include "ui/widget_kit.h"
 #include "members/tf_hygl_add.h"
 #include "members/tf_hygl_modi.h"
+#include "members/tf_hyksz.h"
 #include "members/tf_hyxf.h"
 #include "printing/report_template.h"
 #include "ui/data_grid.h"
@@ -182,7 +183,8 @@ TF_Hygl::TF_Hygl(QWidget *parent) : HvForm(parent)
     connect(actModi, &QAction::triggered, this, &TF_Hygl::btnModiClick);
     connect(actDele, &QAction::triggered, this, &TF_Hygl::btnDeleClick);
     connect(actCz, &QAction::triggered, this, &TF_Hygl::btnCzClick);
-    for (QPushButton *b : {btn_Hysz, btn_Gjcx, btn_In, btnDhzp}) b->setEnabled(false);
+    for (QPushButton *b : {btn_Gjcx, btn_In, btnDhzp}) b->setEnabled(false);
+    connect(btn_Hysz, &QPushButton::clicked, this, &TF_Hygl::btnHyszClick);
     connect(btn_Add, &QPushButton::clicked, this, &TF_Hygl::btnAddClick);
     connect(btn_Modi, &QPushButton::clicked, this, &TF_Hygl::btnModiClick);
     connect(btn_Dele, &QPushButton::clicked, this, &TF_Hygl::btnDeleClick);
@@ -482,6 +484,17 @@ void TF_Hygl::btnCzClick()
         searchMembers();
         qHyxx().locate(QStringLiteral("hy_sn"), sn);
     }
+}
+
+void TF_Hygl::btnHyszClick()
+{
+    TF_Hyksz dlg(this);
+    dlg.showModal();
+    // Levels and schemes may have changed.
+    fillCombo(*comJb, QStringLiteral("jxc_hyfl"), QStringLiteral("hl_name"), QStringLiteral("hl_sn"), QStringLiteral("id"),
+              QStringLiteral("所有等级"));
+    comJb->setCurrentIndex(0);
+    searchMembers();
 }
 
 void TF_Hygl::btnSmsClick() { openForm(QStringLiteral("TF_Sms"), this); }

@@ -31,6 +31,7 @@ public:
     void btnDeleClick();
     void btnCzClick();
     void btnSmsClick();
+    void btnHyszClick();
     void toggleStatusClick();
     void clearSpendClick();
     void clearPointsClick();

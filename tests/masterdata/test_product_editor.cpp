@@ -16,6 +16,7 @@
 #include "ui/keyed_combo.h"
 #include "tests/support/test_support.h"
 
+#include <QCheckBox>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -232,20 +233,28 @@ TEST_F(EditorTest, ModifyCarriesStoredFormsIntoTheLedgerAndKeepsCosts)
     const qlonglong id2 = queryScalar("select id from jxc_goods where g_sn='30000002'").toLongLong();
     dialogs.expect("F_Spxxgl_Modi", [](QDialog *d) {
         EXPECT_TRUE(ui::find<QLineEdit>(d, "g_sn")->isEnabled());
+        // The points price of a gift is offered only for a gift.
+        EXPECT_FALSE(ui::find<QLineEdit>(d, "g_zpjf")->isEnabled());
+        ui::check(d, "chkZp", true);
+        EXPECT_TRUE(ui::find<QLineEdit>(d, "g_zpjf")->isEnabled());
+        ui::check(d, "chkSy", true);
+        ui::setText(d, "g_zpjf", "-5");
+        EXPECT_EQ(ui::text(d, "g_zpjf"), "");
+        ui::setText(d, "g_zpjf", "35");
         ui::setText(d, "g_sn", "30000009");
         ui::setText(d, "g_jj", "1.8");
         ui::key(d, Qt::Key_F5);
     });
     TF_Spxxgl_Modi dlg2(id2);
     EXPECT_EQ(dlg2.showModal(), QDialog::Accepted);
-    EXPECT_EQ(goods("g_scjj||'|'||g_pjjj", "30000009"), "1.8|1.8");
+    EXPECT_EQ(goods("g_scjj||'|'||g_pjjj||'|'||g_iszp||g_sy||'|'||g_zpjf", "30000009"), "1.8|1.8|11|35");
 }
 
 TEST_F(EditorTest, PasteProposesANewCodeFromTheCopiedProduct)
 {
     csSpbh = "0"; // automatic codes off: the copy still proposes one
-    execSql("insert into jxc_goods (g_sn,g_name,dw_name,gg_name,gc_sn,gc_cid,g_jj,g_sj,g_sptm,g_jy) values "
-            "('30000001','纱布','盒','10cm','1001',3,2,3,'691',0)");
+    execSql("insert into jxc_goods (g_sn,g_name,dw_name,gg_name,gc_sn,gc_cid,g_jj,g_sj,g_sptm,g_jy,g_iszp,g_sy,g_zpjf) values "
+            "('30000001','纱布','盒','10cm','1001',3,2,3,'691',0,1,1,20)");
     dialogs.expect("F_Spxxgl", [this](QDialog *list) {
         auto *l = static_cast<TF_Spxxgl *>(list);
         dmSet("Q_Goods").locate("g_sn", "30000001");
@@ -258,6 +267,8 @@ TEST_F(EditorTest, PasteProposesANewCodeFromTheCopiedProduct)
             EXPECT_EQ(ui::text(d, "g_sn"), "30000002");
             EXPECT_EQ(ui::text(d, "g_name") + ui::text(d, "gg_name") + ui::text(d, "gc_name") + ui::text(d, "g_sj"), "纱布10cm敷料3.00");
             EXPECT_EQ(ui::text(d, "g_sptm"), ""); // the barcode is not copied
+            EXPECT_TRUE(ui::find<QCheckBox>(d, "chkSy")->isChecked()); // a gift for points stays one
+            EXPECT_EQ(ui::text(d, "g_zpjf"), "20");
             ui::key(d, Qt::Key_F5);
             ui::key(d, Qt::Key_Escape);
         });
@@ -267,6 +278,7 @@ TEST_F(EditorTest, PasteProposesANewCodeFromTheCopiedProduct)
     });
     TF_MainForm main;
     main.entryClick("btn_Top_Spgl");
+    EXPECT_EQ(goods("g_iszp||'|'||g_sy||'|'||g_zpjf", "30000002"), "1|1|20");
 }
 
 TEST_F(EditorTest, ChangesMadeAtAnotherWorkstationMeanwhileAreRefusedWithNothingWritten)

@@ -21,6 +21,12 @@
 #include "masterdata/tf_user_add.h"
 #include "masterdata/tf_user_modi.h"
 #include "masterdata/tf_user_search.h"
+#include "members/tf_hyfl_modi.h"
+#include "members/tf_hyksz.h"
+#include "members/tf_hyksz_modi.h"
+#include "members/tf_hyyh_modi.h"
+#include "members/tf_hyzs.h"
+#include "members/tf_hyzs_sele.h"
 #include "shell/tf_main_form.h"
 #include "ui/dataset.h"
 #include "ui/form_registry.h"
@@ -183,6 +189,15 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"TF_Ghsgl_Search", [] { TF_Ghsgl_Search().showModal(); }},
         {"TF_Khgl_Import", [] { TF_Khgl_Import().showModal(); }},
         {"TF_Ghsgl_Import", [] { TF_Ghsgl_Import().showModal(); }},
+        {"TF_Hyksz", [] { TF_Hyksz().showModal(); }},
+        {"TF_Hyfl_Add", [] { TF_Hyfl_Add().showModal(); }},
+        {"TF_Hyfl_Modi", [] { TF_Hyfl_Modi("100002").showModal(); }},
+        {"TF_Hyksz_Add", [] { TF_Hyksz_Add("900001", true).showModal(); }},
+        {"TF_Hyksz_Modi", [] { TF_Hyksz_Modi("900001").showModal(); }},
+        {"TF_Hyyh_Add", [] { TF_Hyyh_Add().showModal(); }},
+        {"TF_Hyyh_Modi", [] { TF_Hyyh_Modi("900001").showModal(); }},
+        {"TF_Hyzs", [] { TF_Hyzs().showModal(); }},
+        {"TF_Hyzs_Sele", [] { TF_Hyzs_Sele(1).showModal(); }},
     };
     for (const auto &o : others) openAndShoot(QLatin1String(o.name), o.open);
 
