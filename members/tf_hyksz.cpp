@@ -16,6 +16,7 @@
 #include "ui/data_grid.h"
 #include "ui/dataset.h"
 #include "ui/msg_box.h"
+#include "ui/widget_kit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -151,8 +152,8 @@ TF_Hyksz::TF_Hyksz(QWidget *parent) : HvForm(parent), m_goods(new Dataset({}, th
     line({chkYelj});
     auto *multi = new QGroupBox(QStringLiteral("会员多倍积分设置"), rules);
     auto *ml = new QHBoxLayout(multi);
-    tdate1 = members::dateEdit(multi, "tdate1");
-    tdate2 = members::dateEdit(multi, "tdate2");
+    tdate1 = dateEdit(multi, "tdate1");
+    tdate2 = dateEdit(multi, "tdate2");
     tdbjf = digits(multi, "tdbjf", 2);
     for (QWidget *w : std::initializer_list<QWidget *>{tdate1, new QLabel(QStringLiteral("至"), multi), tdate2,
                                                        new QLabel(QStringLiteral("会员可以积"), multi), tdbjf,
@@ -173,8 +174,8 @@ TF_Hyksz::TF_Hyksz(QWidget *parent) : HvForm(parent), m_goods(new Dataset({}, th
     comMy1 = combo(rules, "comMy1", days);
     comMy2 = combo(rules, "comMy2", days);
     line({text(QStringLiteral("每月会员日从")), comMy1, text(QStringLiteral("至")), comMy2});
-    thyr1 = members::dateEdit(rules, "thyr1");
-    thyr2 = members::dateEdit(rules, "thyr2");
+    thyr1 = dateEdit(rules, "thyr1");
+    thyr2 = dateEdit(rules, "thyr2");
     line({text(QStringLiteral("单次会员日从")), thyr1, text(QStringLiteral("至")), thyr2});
     tzk = new QLineEdit(rules);
     tzk->setObjectName(QStringLiteral("tzk"));

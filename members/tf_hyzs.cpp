@@ -1,14 +1,12 @@
 #include "members/tf_hyzs.h"
-#include "base/workbook/workbook.h"
 #include "books/formats.h"
 #include "members/card_settings.h"
 #include "members/tf_hyzs_sele.h"
 #include "ui/data_grid.h"
 #include "ui/dataset.h"
-#include "ui/modal.h"
 #include "ui/msg_box.h"
+#include "ui/widget_kit.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -76,12 +74,5 @@ void TF_Hyzs::btnDeleClick()
 void TF_Hyzs::btnOutClick()
 {
     if (grid->rowCount() == 0) return;
-    QString path = Modal::askSaveFile(QStringLiteral("导出"), {}, QStringLiteral("*.xls"));
-    if (path.isEmpty()) return;
-    if (QFileInfo(path).suffix().toLower() != QLatin1String("xls")) path += QStringLiteral(".xls");
-    try {
-        grid->exportTo(path);
-    } catch (const Workbook::Error &e) {
-        Msg::info(e.message());
-    }
+    exportGridAs(grid, true);
 }
