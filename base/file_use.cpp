@@ -54,7 +54,7 @@ void markFileInUse(const QString &path)
 #ifdef Q_OS_UNIX
     if (m.fd >= 0) return;
     const QByteArray p = QFile::encodeName(fileUseMarkPath(path));
-    m.fd = ::open(p.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    m.fd = ::open(p.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m.fd < 0) return; // a read-only folder: nobody can be warned, the file still opens
     struct flock fl = firstByteLock(F_RDLCK);
     ::fcntl(m.fd, F_SETLK, &fl);

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 static QString g_exeDir;
 
 QString exeDir()
@@ -29,4 +32,20 @@ void makeWritable(const QString &path)
     if (fi.exists() && !fi.isWritable()) {
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
     }
+}
+
+bool makePrivateFolder(const QString &dir)
+{
+    const QString path = QDir::cleanPath(QDir(dir).absolutePath());
+    if (QFileInfo(path).isDir()) return true;
+    const QString parent = QFileInfo(path).path();
+    if (parent != path && !makePrivateFolder(parent)) return false;
+    QDir().mkdir(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return QFileInfo(path).isDir();
+}
+
+void createPrivateFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
 }

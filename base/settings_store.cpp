@@ -1,6 +1,8 @@
 #include "base/settings_store.h"
+#include "base/paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -38,6 +40,8 @@ QVariant value(const QString &group, const QString &key, const QVariant &def)
 }
 void setValue(const QString &group, const QString &key, const QVariant &v)
 {
+    makePrivateFolder(QFileInfo(filePath()).path());
+    createPrivateFile(filePath());
     QSettings s(filePath(), QSettings::IniFormat);
     s.setValue(keyOf(group, key), v);
     s.sync();

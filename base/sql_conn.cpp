@@ -1,4 +1,5 @@
 #include "base/sql_conn.h"
+#include "base/paths.h"
 #include "base/numbers.h"
 #include "base/clock.h"
 #include "base/file_use.h"
@@ -36,6 +37,13 @@ SqlError SqlError::error(const QString &message, const QString &sql) { return Sq
 SqlError SqlError::busy(const QString &message) { return SqlError(SQLITE_BUSY, SQLITE_BUSY, message); }
 
 qint64 Connection::totalChanges() const { return m_db ? sqlite3_total_changes64(m_db) : -1; }
+
+qint64 Connection::dataVersion()
+{
+    if (!m_db) return -1;
+    const QString v = scalar(QStringLiteral("pragma data_version"));
+    return v.toLongLong();
+}
 
 // ---------------------------------------------------------------- value text
 
@@ -285,6 +293,7 @@ void Connection::open(const QString &path, bool create)
     QFileInfo fi(path);
     if (!create && !fi.exists())
         throw SqlError(SQLITE_CANTOPEN, SQLITE_CANTOPEN, QStringLiteral("数据库文件不存在：") + path);
+    if (create && !fi.exists()) createPrivateFile(fi.absoluteFilePath());
 
     // The connection itself is a QtSql one; we keep its sqlite3 handle.
     QString qtName = m_name + QLatin1Char('#') + QUuid::createUuid().toString(QUuid::WithoutBraces);

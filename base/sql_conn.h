@@ -120,6 +120,10 @@ public:
     // Rows changed through this connection since it was opened (-1 when closed):
     // a cheap test that nothing was written since a value was cached.
     qint64 totalChanges() const;
+    // Moves whenever another connection (another workstation, or another
+    // connection of this program) commits to the file (-1 when closed). With
+    // totalChanges() it tells whether anybody wrote since a value was cached.
+    qint64 dataVersion();
 
     void setBusyTimeout(int ms);
     int busyTimeout() const { return m_busyMs; }

@@ -177,7 +177,7 @@ QString restoreAccountSet(const QString &id, const QString &from, const CopyProg
     QString safety;
     if (QFileInfo::exists(path)) {
         const QString folder = defaultBackupFolder();
-        QDir().mkpath(folder);
+        makePrivateFolder(folder);
         safety = folder + backupFileName(row.text(0, QStringLiteral("zt_name")), sysNow());
         if (isDamagedBookFile(path)) {
             // A damaged book opens for nobody and cannot be copied page by

@@ -24,7 +24,7 @@ BackupRun backupDatabase()
     if (rs.isEmpty()) {
         const QString folder = defaultBackupFolder();
         if (isBuildFolder(folder)) return run;
-        QDir().mkpath(folder);
+        makePrivateFolder(folder);
         execSql(QStringLiteral("insert into jxc_backup "
                                "(back_auto,back_sj,back_days,back_path,back_exit) "
                                "values (0,12,15,?,1)"),
@@ -104,8 +104,8 @@ QString restoreSetInUse(const QString &from, const CopyProgress &progress)
     QString folder = withTrailingSlash(queryScalar(QStringLiteral("select back_path from jxc_backup")).trimmed());
     // a backup drive that is not there (the very day a restore is needed)
     // does not stop it: the copy goes beside the program instead
-    if (folder.isEmpty() || !QDir().mkpath(folder)) folder = defaultBackupFolder();
-    QDir().mkpath(folder);
+    if (folder.isEmpty() || !makePrivateFolder(folder)) folder = defaultBackupFolder();
+    makePrivateFolder(folder);
     const QString safety = folder + backupFileName(ztName, sysNow());
     auto half = [&progress](int base) {
         return CopyProgress([&progress, base](int p) {

@@ -1,5 +1,7 @@
 #include "books/book_copy.h"
 #include "base/clock.h"
+#include "base/paths.h"
+#include "books/schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
 BookCopyError::BookCopyError(const QString &reason) : std::runtime_error(reason.toStdString()), m_reason(reason) {}
 
@@ -66,6 +70,11 @@ QStringList columnRaw(sqlite3 *db, const char *sql)
     return out;
 }
 
+QStringList tableNames(sqlite3 *db)
+{
+    return columnRaw(db, "select lower(name) from sqlite_master where type='table'");
+}
+
 // The check of an open handle: quick_check and the core tables.
 QString checkHandle(sqlite3 *db)
 {
@@ -73,7 +82,7 @@ QString checkHandle(sqlite3 *db)
         const QStringList check = columnRaw(db, "pragma quick_check");
         if (check != QStringList{QStringLiteral("ok")})
             return QStringLiteral("数据库文件已损坏（") + check.value(0) + QStringLiteral("）");
-        const QStringList tables = columnRaw(db, "select lower(name) from sqlite_master where type='table'");
+        const QStringList tables = tableNames(db);
         for (const QString &t : coreBookTables())
             if (!tables.contains(t)) return QStringLiteral("缺少数据表 ") + t;
     } catch (const BookCopyError &e) {
@@ -129,15 +138,50 @@ void removeTemp(const QString &tmp)
     QFile::remove(tmp + QStringLiteral("-journal"));
 }
 
+// True while another process writes the database file (a backup still
+// copying into it holds the engine's write lock until it is done).
+bool writtenByAnotherProcess(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0x40000000; // the engine's lock bytes
+    fl.l_len = 512 + 2;
+    const bool locked = ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+// The temporary copies a backup of the same set left when it was killed
+// half-way ("<set><stamp>.DAT.part"), except one still being written.
+void removeStaleParts(const QFileInfo &target)
+{
+    static const QRegularExpression stamped(QStringLiteral("^(.*)\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d\\.DAT$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = stamped.match(target.fileName());
+    if (!m.hasMatch()) return;
+    const QString set = m.captured(1);
+    const QDir dir = target.absoluteDir();
+    for (const QFileInfo &fi : dir.entryInfoList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden)) {
+        const QString name = fi.fileName();
+        if (isBackupFileName(name.chopped(5), set) && !writtenByAnotherProcess(fi.absoluteFilePath()))
+            removeTemp(fi.absoluteFilePath());
+    }
+}
+
 void backupFrom(sqlite3 *src, const QString &target, const CopyProgress &progress)
 {
     const QFileInfo ti(target);
     if (!ti.absoluteDir().exists()) throw BookCopyError(QStringLiteral("文件夹不存在 ") + ti.absolutePath());
     const QString tmp = ti.absoluteFilePath() + QStringLiteral(".part");
     removeTemp(tmp);
+    removeStaleParts(ti);
     try {
         {
             Handle dst;
+            createPrivateFile(tmp);
             openRaw(dst, tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
             // The copy is checked and renamed before anybody uses it: no
             // journal is needed, one sync at the end makes it durable.
@@ -160,6 +204,27 @@ void openCheckedSource(Handle &h, const QString &from)
     openRaw(h, from, SQLITE_OPEN_READONLY);
 }
 
+// What a restore asks beyond the copy check: the book's mark when it has one
+// (a file marked by another program is no book of ours) and every table of
+// the schema (a book from before the mark: every table but those the upgrade
+// adds), so that a foreign file holding a few tables of the same names is not
+// restored over the set.
+QString checkWholeBook(sqlite3 *db)
+{
+    try {
+        const QString mark = columnRaw(db, "pragma application_id").value(0);
+        const bool marked = mark.toInt() == kBookMark;
+        if (!marked && mark.toInt() != 0) return QStringLiteral("不是本系统的帐套数据库文件");
+        const QStringList tables = tableNames(db);
+        for (const QString &t : createOrder())
+            if (!tables.contains(t) && (marked || !tablesAddedByUpgrade().contains(t)))
+                return QStringLiteral("缺少数据表 ") + t;
+    } catch (const BookCopyError &e) {
+        return e.reason();
+    }
+    return {};
+}
+
 } // namespace
 
 QString checkBookFile(const QString &path)
@@ -174,7 +239,8 @@ QString checkBookFile(const QString &path)
     } catch (const BookCopyError &e) {
         return e.reason();
     }
-    return checkHandle(h.db);
+    const QString bad = checkHandle(h.db);
+    return bad.isEmpty() ? checkWholeBook(h.db) : bad;
 }
 
 bool sameFilePath(const QString &a, const QString &b)
@@ -210,7 +276,7 @@ bool isDamagedBookFile(const QString &path)
     if (rc != SQLITE_DONE) return damaged(rc & 0xff);
     if (check != QStringList{QStringLiteral("ok")}) return true;
     try {
-        const QStringList tables = columnRaw(h.db, "select lower(name) from sqlite_master where type='table'");
+        const QStringList tables = tableNames(h.db);
         for (const QString &t : coreBookTables())
             if (!tables.contains(t)) return true;
     } catch (const BookCopyError &) {
@@ -249,6 +315,7 @@ void restoreBookFile(const QString &targetPath, const QString &from, const CopyP
     Handle src;
     openCheckedSource(src, from);
     Handle dst;
+    createPrivateFile(targetPath);
     openRaw(dst, targetPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     copyPages(src.db, dst.db, progress);
 }

@@ -40,7 +40,9 @@ bool sameFilePath(const QString &a, const QString &b);
 const QStringList &coreBookTables();
 
 // "" when the file is an account-set database (SQLite header, quick_check,
-// core tables); otherwise why not.
+// the book's mark when it carries one, every table of the schema; a book
+// from before the mark needs every table but those the upgrade adds);
+// otherwise why not.
 QString checkBookFile(const QString &path);
 
 // True when the file is there but is no usable book by its own content (no

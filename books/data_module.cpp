@@ -62,7 +62,7 @@ Connection &dbZT() { return dataModule()->ADOConnZT; }
 void TF_DataModule::DataModuleCreate()
 {
     if (!F_DataModule) F_DataModule = this;
-    QDir().mkpath(dataDir());
+    makePrivateFolder(dataDir());
     const QString file = dataDir() + QStringLiteral("jxc.mdb");
     const bool isNew = !QFileInfo::exists(file);
     makeWritable(file);
@@ -138,7 +138,7 @@ void connectAccountDb(const QString &fileName)
 
 void connectRegistryDb()
 {
-    QDir().mkpath(dataDir());
+    makePrivateFolder(dataDir());
     const QString path = dataDir() + QStringLiteral("codeinfo.dll");
     const bool isNew = !QFileInfo::exists(path);
     makeWritable(path);

@@ -31,7 +31,7 @@ bool rightAt(const QString &rights, int position)
 // What the current operator's rights were read from, and what was read.
 struct RightsCache {
     QString dbPath, role, admin, cgyh;
-    qint64 changes = -1;
+    qint64 changes = -1, version = -1;
     bool boundKnown = false;
     bool bound = false;
     bool roleRead = false;
@@ -48,15 +48,19 @@ RightsCache &currentCache()
 {
     RightsCache &c = cache();
     Connection &conn = db();
+    // Our own writes move totalChanges, another workstation's the data version:
+    // a role or binding changed anywhere holds at the next test.
     const qint64 changes = conn.totalChanges();
+    const qint64 version = conn.dataVersion();
     if (c.dbPath != conn.path() || c.role != roleSn || c.admin != adminSn || c.cgyh != csCgyh ||
-        c.changes != changes) {
+        c.changes != changes || c.version != version) {
         c = RightsCache();
         c.dbPath = conn.path();
         c.role = roleSn;
         c.admin = adminSn;
         c.cgyh = csCgyh;
         c.changes = changes;
+        c.version = version;
     }
     return c;
 }

@@ -9,7 +9,8 @@
 // With operators bound to warehouses (csCgyh "1") an operator listed in no
 // warehouse's ck_asn has no right at all; the administrator role is exempt.
 // The role's strings and the binding are read once and kept until the
-// database changes or rightsChanged() is called.
+// database changes (a write through any connection, on any workstation) or
+// rightsChanged() is called.
 bool hasRight(const QString &module, int position);
 // The same for the role of the named operator (no warehouse condition).
 bool hasRightOf(const QString &module, int position, const QString &operatorName);

@@ -157,11 +157,24 @@ static void createTables(const QStringList &names)
     for (const QString &name : names) createTableNamed(name);
 }
 
+void markBook()
+{
+    if (db().scalar(QStringLiteral("pragma application_id")).toInt() != kBookMark)
+        db().execScript(QStringLiteral("pragma application_id=%1").arg(kBookMark));
+}
+
+const QStringList &tablesAddedByUpgrade()
+{
+    static const QStringList t = {QStringLiteral("jxc_tkc")};
+    return t;
+}
+
 void createAllTables()
 {
     requireSoleUse();
     Transaction tx(db());
     createTables(createOrder());
+    markBook();
     tx.commit();
 }
 

@@ -103,6 +103,14 @@ const QStringList &keptTables();
 inline const QString kAccountSetInUseMessage =
     QStringLiteral("其他用户正在使用该帐套，请其他用户退出系统后再试！");
 
+// The mark a book carries in its file header (pragma application_id): set
+// when a book is made and by the upgrade, checked before a file is restored.
+inline constexpr int kBookMark = 0x484C5652;
+// Sets the mark on the book open on db() (a no-op when it is there).
+void markBook();
+// The tables the upgrade creates where an older book lacks them.
+const QStringList &tablesAddedByUpgrade();
+
 // Called by the data module on a freshly created file.
 void initNewAccountDatabase();
 void initNewRegistryDatabase();

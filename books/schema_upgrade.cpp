@@ -166,4 +166,5 @@ void upgradeDatabase()
         execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {date});
         tx.commit();
     }
+    markBook();
 }

@@ -63,6 +63,7 @@ QString choicesGone(const MemberInput &m)
 QString bookTopUp(const TopUpRequest &req, TopUpBooked *out)
 {
     if (req.amount <= 0) return QStringLiteral("储值金额不能为零或负数！");
+    if (const QString bad = impossibleNumber(req.amount, QStringLiteral("储值金额")); !bad.isEmpty()) return bad;
     if (req.hySn == kWalkIn) return QStringLiteral("默认会员不能续费！");
     // Read under the write lock: the member and its scheme as they are when the top-up is booked.
     Transaction tx(db());
@@ -78,8 +79,10 @@ QString bookTopUp(const TopUpRequest &req, TopUpBooked *out)
     double myje = 0, zsje = 0;
     QString note = req.opening ? QStringLiteral("会员开户时充值") : req.note.trimmed();
     QString zsrq;
+    // The card holds whole cents: the bonus is rounded before it is stored,
+    // so the balance, the message and the receipt tell one amount.
     if (kind == 0) {
-        bonus = roundN(req.amount * (factor - 1), 8);
+        bonus = roundN(req.amount * (factor - 1), 2);
         zsje = bonus;
     } else if (kind == 2) {
         const ResultSet plan = db().select(QStringLiteral("select hs_zsfs,hs_zsje,hs_myje,hs_note from jxc_hyczzs where "
@@ -89,7 +92,7 @@ QString bookTopUp(const TopUpRequest &req, TopUpBooked *out)
             mode = intOfText(plan.text(0, "hs_zsfs"));
             zsje = plan.num(0, "hs_zsje");
             if (mode == 0) {
-                bonus = zsje;
+                bonus = roundN(zsje, 2);
             } else {
                 myje = plan.num(0, "hs_myje");
                 zsrq = todayText();
@@ -113,6 +116,9 @@ QString bookTopUp(const TopUpRequest &req, TopUpBooked *out)
                m.text(0, "hy_name"), req.hySn, adminName, req.opening ? QString() : req.note.trimmed(), cashAccount()});
     recalcXjyh(cashAccount(), today);
     const double add = req.amount + bonus;
+    const double balance =
+        req.opening ? add : strToFloatDef(db().scalar(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn=?"), {req.hySn}), 0) + add;
+    if (const QString bad = impossibleNumber(balance, QStringLiteral("卡内余额")); !bad.isEmpty()) return bad;
     if (req.opening)
         db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=? where hy_sn=?"), {add, req.hySn});
     else

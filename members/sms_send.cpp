@@ -114,11 +114,17 @@ QString gatewayUrl(const QString &address)
 {
     QString a = address.trimmed();
     if (a.isEmpty()) return {};
-    if (a.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)) a = a.mid(7);
+    // An https address is used as written (its own port or https's); any
+    // other goes to the gateway's plain port unless it names one.
+    const bool tls = a.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    if (tls)
+        a = a.mid(8);
+    else if (a.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+        a = a.mid(7);
     while (a.endsWith(QLatin1Char('/'))) a.chop(1);
-    const bool hasPort = a.contains(QRegularExpression(QStringLiteral(":\\d+$")));
-    return QStringLiteral("http://") + a + (hasPort ? QString() : QStringLiteral(":8500")) +
-           QStringLiteral("/shortMessage?");
+    const bool hasPort = tls || a.contains(QRegularExpression(QStringLiteral(":\\d+$")));
+    return (tls ? QStringLiteral("https://") : QStringLiteral("http://")) + a +
+           (hasPort ? QString() : QStringLiteral(":8500")) + QStringLiteral("/shortMessage?");
 }
 
 QByteArray encodeText(const QString &text, const QString &charset)

@@ -37,7 +37,8 @@ struct Gateway {
     QString charset;
 };
 Gateway loadGateway();
-// "http://host:port/shortMessage?" for an address (empty for an empty one).
+// "http://host:port/shortMessage?" for an address (empty for an empty one);
+// an address written "https://..." keeps its scheme and port.
 QString gatewayUrl(const QString &address);
 
 // Sends one message with the account of the login state (smsUser, smsPwd)

@@ -436,6 +436,14 @@ QVector<QVariant> Dataset::storedRow(qlonglong id, QVector<QVariant> row) const
 
 void Dataset::reloadRow(int row, qlonglong id) { m_rs.rows[row] = storedRow(id, m_rs.rows[row]); }
 
+namespace {
+bool sameStoredValue(const QVariant &shown, const QVariant &typed, const QByteArray &declType)
+{
+    if (shown.isNull() || typed.isNull()) return shown.isNull() && typed.isNull();
+    return valueText(shown, declType) == valueText(typed, declType);
+}
+} // namespace
+
 void Dataset::post()
 {
     if (m_state == State::Edit) {
@@ -443,15 +451,22 @@ void Dataset::post()
         const qlonglong id = idAt(row);
         if (id < 0) throw SqlError(1, 1, m_name + QStringLiteral(": 当前记录没有 id"));
         if (!m_bufferOrder.isEmpty()) {
+            // Only the fields the edit changed are written: another
+            // workstation's change of the others since the rows were read
+            // is kept, not overwritten with what this dataset showed.
             QStringList sets;
             Params ps;
             for (const QString &k : std::as_const(m_bufferOrder)) {
+                const int c = m_rs.col(k);
+                if (c >= 0 && sameStoredValue(m_rs.value(row, c), m_buffer.value(k), m_rs.declTypes.value(c))) continue;
                 sets << QStringLiteral("[%1]=?").arg(k);
                 ps << m_buffer.value(k);
             }
             ps << id;
-            if (connection().exec(QStringLiteral("update [%1] set %2 where id=?").arg(table(), sets.join(u',')), ps) == 0)
-                throw Refusal(kRowGone);
+            const bool gone =
+                sets.isEmpty() ? connection().scalar(QStringLiteral("select count(*) from [%1] where id=?").arg(table()), {id}) == QLatin1String("0")
+                               : connection().exec(QStringLiteral("update [%1] set %2 where id=?").arg(table(), sets.join(u',')), ps) == 0;
+            if (gone) throw Refusal(kRowGone);
             for (const QString &k : std::as_const(m_bufferOrder)) {
                 const int c = m_rs.col(k);
                 if (c >= 0) m_rs.rows[row][c] = m_buffer.value(k);

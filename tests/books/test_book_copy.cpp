@@ -3,6 +3,8 @@
 // set in use and the pruning of old backups.
 #include "base/clock.h"
 #include "base/file_use.h"
+#include "base/paths.h"
+#include "base/settings_store.h"
 #include "books/auto_backup.h"
 #include "books/book_copy.h"
 #include "books/data_module.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,6 +113,37 @@ private:
 };
 } // namespace
 
+// The book holds members' personal data and the SMS password: what the
+// program creates stays readable by its owner only, whatever the umask.
+TEST_F(BookCopyTest, BooksBackupsMarksAndSettingsAreTheOwnersOnly)
+{
+    const mode_t before = umask(022);
+    auto mode = [](const QString &path) {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    const QString folder = dir() + "backups/deep/";
+    EXPECT_TRUE(makePrivateFolder(folder));
+    Connection c(QStringLiteral("new book"));
+    c.open(dir() + "new.mdb", true);
+    c.exec("create table t (a)");
+    backupBook(db(), folder + "b.DAT");
+    const QString ini = SettingsStore::filePath();
+    SettingsStore::setFilePath(dir() + "config/halvora/machine.ini");
+    SettingsStore::setValue("Start", "mark", 1);
+    SettingsStore::setValue("Start", "mark", 2);
+    SettingsStore::setFilePath(ini);
+    umask(before);
+    struct Case {
+        const char *path;
+        int mode;
+    } cases[] = {{"new.mdb", 0600},        {"new.mdb-use", 0600},    {"backups", 0700},
+                 {"backups/deep", 0700},   {"backups/deep/b.DAT", 0600},
+                 {"config/halvora", 0700}, {"config/halvora/machine.ini", 0600}};
+    for (const Case &k : cases) EXPECT_EQ(mode(dir() + k.path), k.mode) << k.path;
+    c.close();
+}
+
 TEST_F(BookCopyTest, BackupIsACheckedCopyThatReplacesASameNameFile)
 {
     execSql("insert into jxc_goods (g_sn,g_name) values ('G1','甲')");
@@ -124,6 +158,19 @@ TEST_F(BookCopyTest, BackupIsACheckedCopyThatReplacesASameNameFile)
     EXPECT_EQ(steps.front(), 0);
     EXPECT_EQ(steps.back(), 100);
     EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+}
+
+// Backups killed half-way leave their temporary copies; the next backup of the
+// set removes them, and nothing of another set or that is no such copy.
+TEST_F(BookCopyTest, TheNextBackupRemovesTheSetsLeftoverParts)
+{
+    for (const char *f : {"测试帐套24_06_01_10_00_00.DAT.part", "测试帐套24_06_02_10_00_00.DAT.part",
+                          "测试帐套24_06_02_10_00_00.DAT", "其他帐套24_06_01_10_00_00.DAT.part", "notes.part"})
+        writeFile(dir() + f, "half a copy");
+    backupBook(db(), dir() + backupFileName(ztName, sysNow()));
+    EXPECT_EQ(filesIn(dir()).filter(".DAT").join(' '),
+              "其他帐套24_06_01_10_00_00.DAT.part 测试帐套24_06_02_10_00_00.DAT 测试帐套24_06_20_14_30_05.DAT");
+    EXPECT_TRUE(QFile::exists(dir() + "notes.part"));
 }
 
 TEST_F(BookCopyTest, AFailedBackupLeavesNoFileAndTheOldOneAsItWas)
@@ -169,11 +216,32 @@ TEST_F(BookCopyTest, OnlyAnAccountSetDatabaseCountsAsABook)
     QByteArray scrambled = good;
     for (int i = 4096; i < scrambled.size(); i += 7) scrambled[i] = char(0x5a);
     writeFile(dir() + "scrambled.DAT", scrambled);
+    // A foreign file holding only the six core tables, a book marked by
+    // another program, books from before the mark (with and without the
+    // table the upgrade adds, and one lacking a table of its own).
+    auto copyWith = [&](const char *file, const QString &sql) {
+        backupBook(db(), dir() + file);
+        Connection c(QStringLiteral("edit"));
+        c.open(dir() + file, false);
+        c.execScript(sql);
+        c.close();
+    };
+    {
+        Connection c(QStringLiteral("six"));
+        c.open(dir() + "six.DAT", true);
+        for (const QString &t : coreBookTables()) c.exec("create table " + t + " (a)");
+        c.close();
+    }
+    copyWith("foreign.DAT", "pragma application_id=1");
+    copyWith("old.DAT", "pragma application_id=0; drop table jxc_tkc");
+    copyWith("oldshort.DAT", "pragma application_id=0; drop table jxc_sms");
+    copyWith("markedshort.DAT", "drop table jxc_tkc");
     struct Case {
         const char *file;
         bool book;
-    } cases[] = {{"good.DAT", true},   {"missing.DAT", false}, {"text.DAT", false},
-                 {"plain.DAT", false}, {"cut.DAT", false},     {"scrambled.DAT", false}};
+    } cases[] = {{"good.DAT", true},    {"missing.DAT", false},  {"text.DAT", false},      {"plain.DAT", false},
+                 {"cut.DAT", false},    {"scrambled.DAT", false}, {"six.DAT", false},      {"foreign.DAT", false},
+                 {"old.DAT", true},     {"oldshort.DAT", false}, {"markedshort.DAT", false}};
     for (const Case &c : cases) EXPECT_EQ(checkBookFile(dir() + c.file).isEmpty(), c.book) << c.file;
 }
 

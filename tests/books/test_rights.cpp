@@ -60,6 +60,33 @@ TEST_F(RightsTest, KeptRightsFollowChangesOfTheDatabase)
     EXPECT_TRUE(hasRight("xsgl", 1));
 }
 
+// Another workstation's writes do not move this connection's change count:
+// its revoke, grant or binding change must still hold at the next test.
+TEST_F(RightsTest, KeptRightsFollowAnotherWorkstationsChanges)
+{
+    addRole("100002", "1");
+    addWarehouse("100001", "100002,");
+    loginAs("100002", "li", "100002");
+    Connection other(QStringLiteral("other workstation"));
+    other.open(db().path(), false);
+    struct Step {
+        const char *name, *cgyh, *sql;
+        bool want;
+    } steps[] = {
+        {"kept", "0", "", true},
+        {"revoked", "0", "update jxc_role set xsgl='0' where r_sn='100002'", false},
+        {"granted again", "0", "update jxc_role set xsgl='1' where r_sn='100002'", true},
+        {"bound", "1", "", true},
+        {"unbound", "1", "update jxc_ckxx set ck_asn='' where ck_sn='100001'", false},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.name);
+        csCgyh = s.cgyh;
+        if (*s.sql) other.exec(QString::fromUtf8(s.sql));
+        EXPECT_EQ(hasRight("xsgl", 1), s.want);
+    }
+}
+
 TEST_F(RightsTest, RightOfANamedOperator)
 {
     addRole("100002", "01");

@@ -157,6 +157,17 @@ TEST_F(QueryTest, MaintenanceQueryViewsFiltersEditDeleteExportPrint)
         ui::click(f, "btn_Modi");
         EXPECT_EQ(rowsText(openSelect("select yh_sl,az_name from jxc_yhjl where t_ph='W1'")), "1.13|王五");
 
+        // a correction stored at another workstation since the list was read stays
+        ASSERT_TRUE(f->Q_Yhdj.locate("t_ph", "P1"));
+        execSql("update jxc_yhjl set yh_sl=9,yh_csjg='复检合格' where t_ph='P1'");
+        dialogs.expect("F_Yhjl_Modi", [](QDialog *d) {
+            ui::setText(d, "twd", "25");
+            ui::key(d, Qt::Key_F5);
+        });
+        ui::click(f, "btn_Modi");
+        EXPECT_EQ(rowsText(openSelect("select yh_sl,yh_wd,yh_csjg from jxc_yhjl where t_ph='P1'")), "9|25|复检合格");
+        ASSERT_TRUE(f->Q_Yhdj.locate("t_ph", "W1"));
+
         // a record deleted at another workstation meanwhile is not corrected
         boxes.expect(kRowGone);
         dialogs.expect("F_Yhjl_Modi", [](QDialog *d) {

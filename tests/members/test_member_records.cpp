@@ -164,6 +164,23 @@ TEST_F(MemberRecordTest, TopUpPointsAndSchemeBonus)
     EXPECT_EQ(out.points, 9);
     EXPECT_EQ(rowsText(openSelect("select hy_zhje,hy_jf,hy_zjf from jxc_hyxx where hy_sn='100002'")), "99.75|9|9");
     EXPECT_EQ(rowsText(openSelect("select xf_je,xf_yhje,xf_zlje,hs_zsfs from jxc_hyxf")), "95|4.75|5|0");
+
+    // The card holds whole cents, and an amount or balance no column carries is refused.
+    struct Case {
+        double amount;
+        const char *refusal, *balance;
+    } cases[] = {
+        {33.33, "", "134.75"}, // bonus 1.6665 stored as 1.67
+        {999999999999999.99, "储值金额“1e+15”不是有效的数值（绝对值须小于10的15次方）", "134.75"},
+        {999999999999990, "卡内余额“1.04999999999999e+15”不是有效的数值（绝对值须小于10的15次方）", "134.75"},
+    };
+    for (const Case &c : cases) {
+        r.amount = c.amount;
+        r.pay = {c.amount, c.amount, 0, 0, 0};
+        EXPECT_EQ(bookTopUp(r, &out), c.refusal);
+        EXPECT_EQ(queryScalar("select hy_zhje from jxc_hyxx where hy_sn='100002'"), c.balance);
+    }
+    EXPECT_EQ(queryScalar("select group_concat(xf_yhje,' ') from jxc_hyxf"), "4.75 1.67");
 }
 
 TEST_F(MemberRecordTest, BirthdayWindowRunsOnIntoJanuary)

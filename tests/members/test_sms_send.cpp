@@ -92,6 +92,9 @@ TEST_F(SmsSendTest, GuardsSendNothing)
     EXPECT_TRUE(server.requests.isEmpty());
     EXPECT_EQ(sms::gatewayUrl("gw.example"), "http://gw.example:8500/shortMessage?");
     EXPECT_EQ(sms::gatewayUrl("http://gw.example:9000/"), "http://gw.example:9000/shortMessage?");
+    // the password and the members' numbers never cross in clear when https is asked for
+    EXPECT_EQ(sms::gatewayUrl("https://gw.example"), "https://gw.example/shortMessage?");
+    EXPECT_EQ(sms::gatewayUrl("HTTPS://gw.example:8443/"), "https://gw.example:8443/shortMessage?");
 }
 
 TEST_F(SmsSendTest, FailuresGiveAFailedRowANoticeAndALogLine)
