@@ -16,8 +16,7 @@
 #include "ui/dataset.h"
 #include "ui/form_registry.h"
 #include "ui/keyed_combo.h"
-#include "tests/accounts/cash_fixture.h"
-#include "tests/support/report_support.h"
+#include "tests/accounts/window_fixture.h"
 
 #include <QDateEdit>
 #include <QMenu>
@@ -27,62 +26,11 @@
 
 namespace {
 
-// Writes every previewed report to a PDF and keeps the variables and texts.
-class PdfOutput : public ReportOutput {
-public:
-    explicit PdfOutput(QString dir) : m_dir(std::move(dir)) { m_previous = setReportOutput(this); }
-    ~PdfOutput() override { setReportOutput(m_previous); }
-    void preview(Report &report, const PreparedReport &pages, QWidget *) override
-    {
-        const QString path = m_dir + QStringLiteral("print%1.pdf").arg(pdfs.size());
-        writeReportPdf(pages, path);
-        pdfs << path;
-        texts << pages.text();
-        QMap<QString, QString> v;
-        for (const QString &n : report.variableNames()) v.insert(n, report.variable(n));
-        vars << v;
-    }
-    void print(const PreparedReport &, const QString &) override {}
-    QStringList pdfs, texts;
-    QList<QMap<QString, QString>> vars;
-
-private:
-    QString m_dir;
-    ReportOutput *m_previous;
-};
-
-// Keeps the file questions (before the scripted answers get them) and checks
-// that their filters are ones a file dialog understands: "Name (*.ext);;...".
-class FileAsks : public Modal::Handler {
-public:
-    FileAsks() : m_next(Modal::setHandler(this)) {}
-    ~FileAsks() override { Modal::setHandler(m_next); }
-    void shown(QDialog *dlg) override { m_next->shown(dlg); }
-    QString fileName(const Modal::FileAsk &ask) override
-    {
-        static const QRegularExpression entry(QStringLiteral("^[^()|;]+ \\((\\*\\.[a-z]+)( \\*\\.[a-z]+)*\\)$"));
-        QStringList patterns;
-        for (const QString &e : ask.filter.split(QStringLiteral(";;"))) {
-            const QRegularExpressionMatch m = entry.match(e);
-            EXPECT_TRUE(m.hasMatch()) << "filter " << ask.filter.toStdString();
-            patterns << m.captured(1);
-        }
-        filters << patterns.join(QLatin1Char(' '));
-        return m_next->fileName(ask);
-    }
-    QStringList filters; // the patterns offered per question, e.g. "*.xlsx *.xls"
-
-private:
-    Modal::Handler *m_next;
-};
-
-void setDate(QWidget *root, const char *name, const QDate &d) { ui::find<QDateEdit>(root, name)->setDate(d); }
-
-class CashWindowTest : public CashTest {
+class CashWindowTest : public AccountsWindowTest {
 protected:
     void SetUp() override
     {
-        CashTest::SetUp();
+        AccountsWindowTest::SetUp();
         registerAccountsForms();
         companyJc = QStringLiteral("海川");
         companyName = QStringLiteral("海川医疗器械");
@@ -94,47 +42,11 @@ protected:
         F_Xjyh = nullptr;
         delete F_Fyjsr;
         F_Fyjsr = nullptr;
-        CashTest::TearDown();
+        AccountsWindowTest::TearDown();
     }
     QString addVoucherForTest()
     {
         return addVoucher(VoucherKind::CashOut, {"现金", "", 80, "张三", "", QDate(2026, 6, 15)});
-    }
-    // Signs in through the main window and opens the window by its menu entry
-    // (group 5), then sets what the sign-in loaded from the parameters.
-    void inWindowFromMenu(const char *entry, const char *name, const std::function<void(QDialog *)> &steps,
-                          const std::function<void()> &afterSignIn = {})
-    {
-        execSql("update jxc_xtcs set cs_tx=0, cs_mryt=0");
-        connectRegistryDb();
-        disconnectRegistryDb();
-        TF_MainForm main;
-        dialogs.expect("F_Login", [](QDialog *d) {
-            ui::select(d, "comAdmin", "admin");
-            ui::click(d, "btnOK");
-        });
-        main.FormShow();
-        companyJc = QStringLiteral("海川");
-        csHbfh = QStringLiteral("￥");
-        if (afterSignIn) afterSignIn();
-        ui::click(&main, "menu5_btn");
-        dialogs.expect(QLatin1String(name), [steps](QDialog *d) {
-            d->grab();
-            steps(d);
-            ui::key(d, Qt::Key_Escape);
-        });
-        ui::click(&main, QLatin1String(entry));
-        main.grab();
-    }
-    // Opens the window by its menu entry's name and runs the steps inside it.
-    void inWindow(const char *form, const char *name, const std::function<void(QDialog *)> &steps)
-    {
-        dialogs.expect(QLatin1String(name), [steps](QDialog *d) {
-            d->grab();
-            steps(d);
-            ui::key(d, Qt::Key_Escape);
-        });
-        openForm(QLatin1String(form));
     }
 };
 

@@ -1,0 +1,76 @@
+#include "accounts/partner_panel.h"
+#include "books/combos.h"
+#include "ui/data_grid.h"
+#include "ui/form.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PartnerPanel::PartnerPanel(PartnerSide side, QWidget *parent)
+    : QFrame(parent), m_side(side), m_rows(side == PartnerSide::Receivable ? QStringLiteral("Q_Khxx") : QStringLiteral("Q_Ghsxx"))
+{
+    const bool kh = side == PartnerSide::Receivable;
+    setObjectName(kh ? QStringLiteral("RzPanel_Kh") : QStringLiteral("RzPanel_Ghs1"));
+    setFrameShape(QFrame::StyledPanel);
+    auto *lay = new QVBoxLayout(this);
+    grid = new DataGrid(this);
+    grid->setObjectName(kh ? QStringLiteral("gridKh") : QStringLiteral("gridGhs1"));
+    grid->setDataset(&m_rows);
+    const QString p = kh ? QStringLiteral("kh_") : QStringLiteral("ghs_");
+    grid->addColumn(p + QStringLiteral("sn"), QStringLiteral("编号"), 70);
+    grid->addColumn(p + QStringLiteral("name"), kh ? QStringLiteral("客户名称") : QStringLiteral("供货商名称"), 160);
+    grid->addColumn(p + QStringLiteral("lxr"), QStringLiteral("联系人"), 70);
+    grid->addColumn(p + QStringLiteral("tele"), QStringLiteral("联系电话"), 90);
+    grid->addColumn(p + QStringLiteral("address"), QStringLiteral("联系地址"), 160);
+    grid->columnsChanged();
+    lay->addWidget(grid);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    btnOK = addButton(this, row, kh ? "btnKhOK" : "btnGhs1OK", QStringLiteral("确定(F5)"));
+    btnExit = addButton(this, row, kh ? "btnKhExit" : "btnGhs1Exit", QStringLiteral("退出(Esc)"));
+    lay->addLayout(row);
+    setMinimumHeight(200);
+    hide();
+    connect(btnOK, &QPushButton::clicked, this, &PartnerPanel::choose);
+    connect(grid, &DataGrid::rowDoubleClicked, this, [this](int) { choose(); });
+    connect(btnExit, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+// The grid goes before the dataset it shows.
+PartnerPanel::~PartnerPanel() { delete grid; }
+
+void PartnerPanel::reload()
+{
+    const bool kh = m_side == PartnerSide::Receivable;
+    QString sql = kh ? QStringLiteral("select * from jxc_khxx where kh_forbid=0")
+                     : QStringLiteral("select * from jxc_ghsxx where ghs_forbid=0");
+    Params p;
+    if (warehouseRestricted()) {
+        sql += QStringLiteral(" and ") + warehouseClause();
+        p << warehouseClauseParam();
+    }
+    m_rows.open(sql + QStringLiteral(" order by id"), p);
+    grid->setFilter(RowFilter());
+}
+
+void PartnerPanel::closeData() { m_rows.close(); }
+
+void PartnerPanel::showFiltered(const QString &text)
+{
+    const QStringList fields = m_side == PartnerSide::Receivable
+                                   ? QStringList{QStringLiteral("kh_name"), QStringLiteral("kh_jm")}
+                                   : QStringList{QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn")};
+    grid->setFilter(RowFilter::containsAny(fields, text.trimmed()));
+    show();
+    raise();
+}
+
+void PartnerPanel::choose()
+{
+    if (grid->rowCount() == 0 || m_rows.currentRow() < 0) return;
+    const QString p = m_side == PartnerSide::Receivable ? QStringLiteral("kh_") : QStringLiteral("ghs_");
+    const QString code = m_rows.text(p + QStringLiteral("sn")), name = m_rows.text(p + QStringLiteral("name"));
+    hide();
+    emit chosen(code, name);
+}

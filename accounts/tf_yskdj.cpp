@@ -1,0 +1,4 @@
+#include "accounts/tf_yskdj.h"
+
+TF_Yskdj *F_Yskdj = nullptr;
+TF_Yskdj *F_Yfkdj = nullptr;

@@ -1,0 +1,1 @@
+#include "accounts/tf_yskdj_sele.h"

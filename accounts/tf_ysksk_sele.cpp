@@ -1,0 +1,1 @@
+#include "accounts/tf_ysksk_sele.h"

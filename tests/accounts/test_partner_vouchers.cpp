@@ -1,0 +1,170 @@
+// Receivable and payable vouchers: saving, changing and deleting them (with
+// the document a collection or payment was made against), and their windows
+// end to end from the menu entries.
+#include "accounts/forms.h"
+#include "accounts/partner_vouchers.h"
+#include "accounts/tf_yskdj.h"
+#include "accounts/tf_ysksk.h"
+#include "engine/balances.h"
+#include "engine/post_docs.h"
+#include "books/rights.h"
+#include "ui/data_grid.h"
+#include "ui/dataset.h"
+#include "tests/accounts/window_fixture.h"
+#include "tests/support/scripted_prompter.h"
+
+#include <QAction>
+#include <QLabel>
+
+namespace {
+
+const QString CUS = QStringLiteral("100001"), SUP = QStringLiteral("100001");
+
+class PartnerVoucherTest : public AccountsWindowTest {
+protected:
+    void SetUp() override
+    {
+        AccountsWindowTest::SetUp();
+        registerAccountsForms();
+        companyName = QStringLiteral("海川医疗器械");
+    }
+    void TearDown() override
+    {
+        for (VoucherWindow **w : {reinterpret_cast<VoucherWindow **>(&F_Yskdj), reinterpret_cast<VoucherWindow **>(&F_Yfkdj),
+                                  reinterpret_cast<VoucherWindow **>(&F_Ysksk), reinterpret_cast<VoucherWindow **>(&F_Yfkfk)}) {
+            delete *w;
+            *w = nullptr;
+        }
+        AccountsWindowTest::TearDown();
+    }
+    void ledgerRow(const QString &type, const QString &partner, const QString &rq, double yfje, double sfje,
+                   const QString &djh)
+    {
+        execSql("insert into jxc_ysyfk (k_ghskh,k_type,k_rq,k_yfje,k_sfje,k_qcje,k_ljje,gl_djh,u_sn,k_djlx) "
+                "values (?,?,?,?,?,0,0,?,'100001',?)",
+                {partner, type, rq, yfje, sfje, djh, djh.left(2)});
+        recalcYsyfk(partner, type, "2000-01-01");
+    }
+    QString balances(const QString &type = "kh")
+    {
+        return queryScalar("select group_concat(gl_djh||'='||k_ljje,' ') from (select gl_djh,k_ljje from jxc_ysyfk "
+                           "where k_type=? order by k_rq,id)",
+                           {type});
+    }
+    QString lastLog() { return queryScalar("select log_note from jxc_log order by id desc limit 1"); }
+    VoucherEntry entry(double amount, const QString &partner = CUS)
+    {
+        VoucherEntry e;
+        e.partner = partner;
+        e.date = QDate(2026, 6, 15);
+        e.amount = amount;
+        e.staff = "100002";
+        e.account = "现金";
+        e.note = " 备注 ";
+        return e;
+    }
+    // A collection or payment saved against a document, as the document's
+    // own receipt dialog writes it.
+    qlonglong against(const QString &prefix, const QString &doc, double amount)
+    {
+        const QString djh = addPartnerVoucher(*partnerVoucherKind(prefix), entry(amount));
+        execSql("update jxc_ysyfk_dj set gl_djh2=? where gl_djh=?", {doc, djh});
+        return queryScalar("select id from jxc_ysyfk_dj where gl_djh=?", {djh}).toLongLong();
+    }
+};
+
+} // namespace
+
+TEST_F(PartnerVoucherTest, SavedNumberedAndRefused)
+{
+    const PartnerVoucherKind &ys = voucherKindOf(PartnerSide::Receivable, false);
+    EXPECT_EQ(addPartnerVoucher(ys, entry(100)), "YS26061510001");
+    EXPECT_EQ(lastLog(), "增加应收款，客户：普通客户，金额：100");
+    // A write-off row took the next number in the ledger: it is never given again.
+    execSql("insert into jxc_ysyfk (gl_djh,k_type,k_ghskh,k_rq) values ('YS26061510002','kh','100001','2026-06-15 10:00')");
+    EXPECT_EQ(addPartnerVoucher(ys, entry(-20.5)), "YS26061510003");
+    EXPECT_EQ(queryScalar("select k_rq||'|'||k_yfje||'|'||k_sfje||'|'||k_fkfs||'|'||k_djtxt||'|'||k_flag||'|'||k_note||'|'||"
+                          "a_name||'|'||k_check from jxc_ysyfk_dj where gl_djh='YS26061510003'"),
+              "2026-06-15 10:30|-20.5|0|应收款|增加应收款|1|备注|admin|0");
+    const PartnerVoucherKind &fk = voucherKindOf(PartnerSide::Payable, true);
+    VoucherEntry pay = entry(80, SUP);
+    pay.writeOff = 1.5;
+    pay.account = "工行帐号";
+    EXPECT_EQ(addPartnerVoucher(fk, pay), "FK26061510001");
+    EXPECT_EQ(queryScalar("select k_type||'|'||k_sfje||'|'||k_yfje||'|'||k_mlje||'|'||k_fkfs||'|'||k_flag||'|'||k_djtxt "
+                          "from jxc_ysyfk_dj where gl_djh='FK26061510001'"),
+              "ghs|80|0|1.5|工行帐号|-1|付款");
+    EXPECT_EQ(lastLog(), "增加付款，供货商：普通供货商，金额：80");
+
+    // Bad input says why and writes nothing.
+    const QString before = queryScalar("select group_concat(gl_djh||k_yfje||k_sfje) from jxc_ysyfk_dj");
+    const struct { const char *prefix; double amount; const char *staff; const char *refusal; } bad[] = {
+        {"YS", 0, "100002", "应收款不能为0！"}, {"YF", 0, "100002", "应付款不能为0！"},
+        {"SK", 0, "100002", "收款不能为0！"},   {"FK", 0, "100002", "付款不能为0！"},
+        {"YS", 5, "", "经办人不能为空！"},       {"SK", 5, "999999", "经办人不能为空！"},
+    };
+    for (const auto &b : bad) {
+        VoucherEntry e = entry(b.amount);
+        e.staff = b.staff;
+        EXPECT_EQ(refusalOf([&] { addPartnerVoucher(*partnerVoucherKind(b.prefix), e); }), QString::fromUtf8(b.refusal))
+            << b.prefix;
+    }
+    EXPECT_FALSE(refusalOf([&] { addPartnerVoucher(ys, entry(1e300)); }).isEmpty());
+    EXPECT_EQ(queryScalar("select group_concat(gl_djh||k_yfje||k_sfje) from jxc_ysyfk_dj"), before);
+
+    // An edit keeps number and partner, takes the new date with the time of saving.
+    const qlonglong id = queryScalar("select id from jxc_ysyfk_dj where gl_djh='YS26061510001'").toLongLong();
+    VoucherEntry e = entry(120);
+    e.date = QDate(2026, 5, 3);
+    e.partner = "other";
+    setFixedNow(QDateTime(QDate(2026, 6, 15), QTime(11, 5)));
+    modifyPartnerVoucher(ys, id, e);
+    EXPECT_EQ(queryScalar("select gl_djh||'|'||k_ghskh||'|'||k_rq||'|'||k_yfje from jxc_ysyfk_dj where id=?", {id}),
+              "YS26061510001|100001|2026-05-03 11:05|120");
+    EXPECT_EQ(lastLog(), "修改应收款，客户：普通客户，金额：120");
+
+    // Audited (here or on another workstation): neither changed nor deleted.
+    execSql("update jxc_ysyfk_dj set k_check=1 where id=?", {id});
+    EXPECT_EQ(refusalOf([&] { modifyPartnerVoucher(ys, id, entry(5)); }), "该单据已审核，不能修改！");
+    EXPECT_EQ(refusalOf([&] { deletePartnerVoucher(ys, id); }), "该单据已审核，不能删除！");
+    EXPECT_EQ(queryScalar("select k_yfje from jxc_ysyfk_dj where id=?", {id}), "120");
+}
+
+// A collection or payment made against a document moves the document's
+// later-settled amount when it is changed or deleted, on the document's own
+// table and never below 0.
+TEST_F(PartnerVoucherTest, VouchersAgainstDocumentsGiveBackOnTheirTable)
+{
+    execSql("insert into jxc_lsxsd (gl_djh,ls_hkje) values ('XS26061010001',50),('XS26061010002',30)");
+    execSql("insert into jxc_xsthd (gl_djh,th_hkje) values ('XT26061010001',50)");
+    execSql("insert into jxc_jhd (gl_djh,j_hkje) values ('CJ26061010001',50)");
+    execSql("insert into jxc_thd (gl_djh,th_hkje) values ('CT26061010001',50)");
+    const struct { const char *prefix, *doc, *table, *col; } cases[] = {
+        {"SK", "XS26061010001", "jxc_lsxsd", "ls_hkje"},
+        {"SK", "XT26061010001", "jxc_xsthd", "th_hkje"},
+        {"FK", "CJ26061010001", "jxc_jhd", "j_hkje"},
+        {"FK", "CT26061010001", "jxc_thd", "th_hkje"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.doc);
+        const PartnerVoucherKind &k = *partnerVoucherKind(c.prefix);
+        const QString hk = QStringLiteral("select %1 from %2 where gl_djh=?").arg(c.col, c.table);
+        const qlonglong id = against(c.prefix, c.doc, 50);
+        modifyPartnerVoucher(k, id, entry(80));
+        EXPECT_EQ(queryScalar(hk, {c.doc}), "80");
+        modifyPartnerVoucher(k, id, entry(70));
+        EXPECT_EQ(queryScalar(hk, {c.doc}), "70");
+        const QString djh = queryScalar("select gl_djh from jxc_ysyfk_dj where id=?", {id});
+        EXPECT_TRUE(deletePartnerVoucher(k, id));
+        EXPECT_EQ(queryScalar(hk, {c.doc}), "0");
+        EXPECT_EQ(lastLog(), QStringLiteral("删除%1，单据号：%2，%3，金额：70")
+                                 .arg(k.noun == QByteArray("收款") ? "收款" : "付款", djh,
+                                      k.kind == QByteArray("kh") ? "客户：普通客户" : "供货商：普通供货商"));
+        EXPECT_FALSE(deletePartnerVoucher(k, id)); // gone meanwhile
+    }
+    // Less collected on the sale than the voucher gives back: 0, not negative.
+    const qlonglong id = against("SK", "XS26061010002", 50);
+    EXPECT_TRUE(deletePartnerVoucher(*partnerVoucherKind("SK"), id));
+    EXPECT_EQ(queryScalar("select ls_hkje from jxc_lsxsd where gl_djh='XS26061010002'"), "0");
+    EXPECT_EQ(queryScalar("select ls_hkje from jxc_lsxsd where gl_djh='XS26061010001'"), "0");
+}
