@@ -71,8 +71,6 @@ void settleAgainst(const QString &doc, double change)
             {change, change, doc});
 }
 
-QString amountText(double v) { return numText(v); }
-
 } // namespace
 
 const PartnerVoucherKind &voucherKindOf(PartnerSide side, bool money)
@@ -122,7 +120,7 @@ QString addPartnerVoucher(const PartnerVoucherKind &k, const VoucherEntry &e)
             {djh, rq, e.partner, u(k.kind), u(k.prefix), u(t.djtxt), money ? e.account : u(t.fkfs),
              money ? 0.0 : e.amount, money ? e.amount : 0.0, money ? e.writeOff : 0.0, t.flag, e.note.trimmed(), e.staff,
              adminName});
-    writeLog(u(t.addLog) + partnerName(k, e.partner) + QStringLiteral("，金额：") + amountText(e.amount));
+    writeLog(u(t.addLog) + partnerName(k, e.partner) + QStringLiteral("，金额：") + numText(e.amount));
     tx.commit();
     return djh;
 }
@@ -145,7 +143,7 @@ void modifyPartnerVoucher(const PartnerVoucherKind &k, qlonglong id, const Vouch
         execSql(QStringLiteral("update jxc_ysyfk_dj set a_name=?,u_sn=?,k_yfje=?,k_note=?,k_rq=? where id=? and k_check=0"),
                 {adminName, e.staff, e.amount, e.note.trimmed(), rq, id});
     }
-    writeLog(u(t.modiLog) + partnerName(k, r.text(0, "k_ghskh")) + QStringLiteral("，金额：") + amountText(e.amount));
+    writeLog(u(t.modiLog) + partnerName(k, r.text(0, "k_ghskh")) + QStringLiteral("，金额：") + numText(e.amount));
     tx.commit();
 }
 
@@ -161,7 +159,7 @@ bool deletePartnerVoucher(const PartnerVoucherKind &k, qlonglong id)
         const double amount = r.num(0, "k_sfje");
         settleAgainst(r.text(0, "gl_djh2"), -amount);
         writeLog(u(t.deleteLog).replace(QLatin1String("%1"), r.text(0, "gl_djh")) + partnerName(k, r.text(0, "k_ghskh")) +
-                 QStringLiteral("，金额：") + amountText(amount));
+                 QStringLiteral("，金额：") + numText(amount));
     }
     tx.commit();
     return true;

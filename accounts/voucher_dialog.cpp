@@ -1,5 +1,7 @@
 #include "accounts/voucher_dialog.h"
 #include "accounts/form_kit.h"
+#include "ui/date_ranges.h"
+#include "ui/widget_kit.h"
 #include "accounts/vouchers.h"
 #include "engine/balances.h"
 #include "books/data_module.h"

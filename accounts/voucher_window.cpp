@@ -1,5 +1,7 @@
 #include "accounts/voucher_window.h"
 #include "accounts/form_kit.h"
+#include "ui/date_ranges.h"
+#include "ui/widget_kit.h"
 #include "accounts/partner_panel.h"
 #include "accounts/tf_yskdj_sele.h"
 #include "accounts/tf_ysksk_sele.h"
@@ -181,6 +183,10 @@ void VoucherWindow::FormKeyDown(int &key, Qt::KeyboardModifiers)
     if (key == Qt::Key_F2) {
         search();
         key = 0;
+    } else if (key == Qt::Key_Escape) {
+        // The hidden panel's exit button names Esc too: the window closes.
+        key = 0;
+        reject();
     }
 }
 

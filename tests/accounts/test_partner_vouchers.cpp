@@ -2,6 +2,7 @@
 // the document a collection or payment was made against), and their windows
 // end to end from the menu entries.
 #include "accounts/forms.h"
+#include "accounts/partner_panel.h"
 #include "accounts/partner_vouchers.h"
 #include "accounts/tf_yskdj.h"
 #include "accounts/tf_ysksk.h"
@@ -167,4 +168,136 @@ TEST_F(PartnerVoucherTest, VouchersAgainstDocumentsGiveBackOnTheirTable)
     EXPECT_TRUE(deletePartnerVoucher(*partnerVoucherKind("SK"), id));
     EXPECT_EQ(queryScalar("select ls_hkje from jxc_lsxsd where gl_djh='XS26061010002'"), "0");
     EXPECT_EQ(queryScalar("select ls_hkje from jxc_lsxsd where gl_djh='XS26061010001'"), "0");
+}
+
+TEST_F(PartnerVoucherTest, RegistrationFromItsMenuEntry)
+{
+    copyTemplates({"ysyfysk.fr3"});
+    PdfOutput out(dir());
+    ledgerRow("kh", CUS, "2026-05-20 09:00", 300, 0, "XS26052010001");
+    ledgerRow("kh", CUS, "2026-06-01 09:00", 50, 0, "XS26060110001");
+    inWindowFromMenu(
+        "btn_Menu8_Btn1", "F_Yskdj",
+        [&](QDialog *w) {
+            auto *f = static_cast<TF_Yskdj *>(w);
+            EXPECT_EQ(f->tdate11->date(), QDate(2026, 6, 1));
+            boxes.expect("请选择客户！");
+            ui::click(w, "btn_Add");
+
+            // The customer from the panel, found by the typed initials.
+            ui::setText(w, "tKhName1", "PT");
+            EXPECT_TRUE(ui::isShown(w, "RzPanel_Kh"));
+            EXPECT_EQ(f->panel->grid->rowCount(), 1);
+            ui::key(w, Qt::Key_F5);
+            EXPECT_FALSE(ui::isShown(w, "RzPanel_Kh"));
+            EXPECT_EQ(ui::text(w, "tKhName1"), "普通客户");
+
+            // Dated last month, before the customer's rows; audited on saving
+            // although the list shows this month only, and printed.
+            dialogs.expect("F_Yskdj_Sele", [](QDialog *d) {
+                EXPECT_EQ(d->windowTitle(), "增加应收款");
+                EXPECT_EQ(ui::text(d, "gldjh"), "YS26061510001");
+                EXPECT_EQ(ui::find<QLabel>(d, "kh_ye")->text(), "350");
+                setDate(d, "dateCg", QDate(2026, 5, 10));
+                EXPECT_EQ(ui::text(d, "gldjh"), "YS26051010001"); // the preview follows the date
+                ui::setText(d, "tgsj", "100");
+                ui::setText(d, "tnote", "补登");
+                ui::check(d, "chkDy", true);
+                ui::key(d, Qt::Key_F5);
+            });
+            ui::click(w, "btn_Add");
+            EXPECT_EQ(balances(), "YS26051010001=100 XS26052010001=400 XS26060110001=450");
+            EXPECT_EQ(queryScalar("select kh_lwje from jxc_khxx where kh_sn=?", {CUS}), "450");
+            ASSERT_EQ(out.vars.size(), 1);
+            EXPECT_EQ(out.vars[0].value("yf"), moneyToChinese("100.00"));
+            EXPECT_EQ(out.vars[0].value("ysyfje"), "450"); // audited: the balance as it stands
+            EXPECT_TRUE(out.texts[0].contains("YS26051010001"));
+
+            // Cancelled from the right-button menu: every balance back.
+            setDate(w, "tdate11", QDate(2026, 5, 1));
+            ui::key(w, Qt::Key_F2);
+            ASSERT_EQ(f->cxGrid1->rowCount(), 1);
+            emit f->cxGrid1->popupAboutToShow();
+            EXPECT_FALSE(f->btnRModi->isEnabled());
+            EXPECT_FALSE(f->btnRDele->isEnabled());
+            EXPECT_EQ(f->btnRCheck->text(), "取消审核(&Z)");
+            boxes.expect("您确定要取消审核该应收款信息吗！", Msg::Answer::Yes);
+            f->btnRCheck->trigger();
+            EXPECT_EQ(balances(), "XS26052010001=300 XS26060110001=350");
+            EXPECT_EQ(queryScalar("select kh_lwje from jxc_khxx where kh_sn=?", {CUS}), "350");
+            emit f->cxGrid1->popupAboutToShow();
+            EXPECT_EQ(f->btnRCheck->text(), "审核(&Z)");
+            EXPECT_TRUE(f->btnRDele->isEnabled());
+
+            // Pending now: a second one, then 审核全部 over the list of two.
+            ledgerRow("kh", CUS, "2026-06-02 09:00", 0, 0, "XS26060210001");
+            addPartnerVoucher(voucherKindOf(PartnerSide::Receivable, false), entry(-10));
+            ui::key(w, Qt::Key_F2);
+            boxes.expect("您的操作将审核当前列表中所有未审核的单据", Msg::Answer::Yes);
+            boxes.expect("审核完成，共 2 个单据，\r\n\r\n审核成功 2 个单据。");
+            ui::click(w, "btn_Check");
+            EXPECT_EQ(queryScalar("select kh_lwje from jxc_khxx where kh_sn=?", {CUS}), "440");
+            boxes.expect("该单据已审核，不能删除！");
+            ui::click(w, "btn_Dele");
+        },
+        [] { csShdj = QStringLiteral("1"); });
+}
+
+TEST_F(PartnerVoucherTest, CollectionFromItsMenuEntry)
+{
+    copyTemplates({"ysyfskd.fr3", "ysksk.fr3"});
+    PdfOutput out(dir());
+    ledgerRow("kh", CUS, "2026-06-01 09:00", 300, 0, "XS26060110001");
+    const double cash = getXjyhLjje("现金").toDouble();
+    inWindowFromMenu("btn_Menu8_Btn2", "F_Ysksk", [&](QDialog *w) {
+        auto *f = static_cast<TF_Ysksk *>(w);
+        ui::click(w, "btnGhsSele");
+        ui::click(w, "btnKhOK");
+        ASSERT_EQ(ui::text(w, "tKhName1"), "普通客户");
+        dialogs.expect("F_Ysksk_Sele", [](QDialog *d) {
+            EXPECT_EQ(d->windowTitle(), "增加收款");
+            EXPECT_EQ(ui::find<QLabel>(d, "kh_ye")->text(), "300");
+            ui::setText(d, "tgsj", "100");
+            ui::setText(d, "tmlje", "2");
+            ui::select(d, "comYhzh", "现金");
+            ui::key(d, Qt::Key_F5);
+        });
+        ui::click(w, "btn_Add");
+        ASSERT_EQ(f->cxGrid1->rowCount(), 1);
+        EXPECT_EQ(f->cxGrid1->footerText("gl_djh"), "记录数：1");
+        EXPECT_EQ(queryScalar("select k_check from jxc_ysyfk_dj"), "False"); // no audit on saving
+
+        emit f->cxGrid1->popupAboutToShow();
+        boxes.expect("您确定要审核该收款信息吗！", Msg::Answer::Yes);
+        f->btnRCheck->trigger();
+        EXPECT_EQ(queryScalar("select kh_lwje from jxc_khxx where kh_sn=?", {CUS}), "198");
+        EXPECT_DOUBLE_EQ(getXjyhLjje("现金").toDouble(), cash + 100);
+        EXPECT_EQ(queryScalar("select g_sn||'|'||gl_flag||'|'||gl_je from jxc_goodslist where gl_djh2='SK26061510001'"),
+                  "00000000|xs|-2");
+
+        ui::click(w, "btn_ChaKan");
+        ASSERT_EQ(out.vars.size(), 1);
+        EXPECT_EQ(out.vars[0].value("yf"), moneyToChinese("100.00"));
+        EXPECT_EQ(out.vars[0].value("ysyfje"), "198");
+        ui::click(w, "btn_Prin");
+        ASSERT_EQ(out.texts.size(), 2);
+        EXPECT_TRUE(out.texts[1].contains("SK26061510001"));
+
+        boxes.expect("该单据已审核，不能修改！");
+        ui::click(w, "btn_Modi");
+        emit f->cxGrid1->popupAboutToShow();
+        boxes.expect("您确定要取消审核该收款信息吗！", Msg::Answer::Yes);
+        f->btnRCheck->trigger();
+        EXPECT_EQ(queryScalar("select count(*) from jxc_ysyfk where gl_djh='SK26061510001' or gl_djh2='SK26061510001'"), "0");
+        EXPECT_EQ(queryScalar("select count(*) from jxc_goodslist where gl_djh2='SK26061510001'"), "0");
+        EXPECT_EQ(queryScalar("select count(*) from jxc_xjyh where gl_djh='SK26061510001'"), "0");
+        EXPECT_EQ(queryScalar("select kh_lwje from jxc_khxx where kh_sn=?", {CUS}), "300");
+        EXPECT_DOUBLE_EQ(getXjyhLjje("现金").toDouble(), cash);
+
+        // Pending again: deleted after the question, with its log line.
+        boxes.expect("您确定要删除该应收款信息吗！", Msg::Answer::Yes);
+        ui::click(w, "btn_Dele");
+        EXPECT_EQ(f->cxGrid1->rowCount(), 0);
+        EXPECT_EQ(lastLog(), "删除收款，单据号：SK26061510001，客户：普通客户，金额：100");
+    });
 }
