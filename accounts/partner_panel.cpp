@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PartnerPanel::PartnerPanel(PartnerSide side, QWidget *parent)
-    : QFrame(parent), m_side(side), m_rows(side == PartnerSide::Receivable ? QStringLiteral("Q_Khxx") : QStringLiteral("Q_Ghsxx"))
+PartnerPanel::PartnerPanel(LedgerSide side, QWidget *parent)
+    : QFrame(parent), m_side(side), m_rows(side == LedgerSide::Receivable ? QStringLiteral("Q_Khxx") : QStringLiteral("Q_Ghsxx"))
 {
-    const bool kh = side == PartnerSide::Receivable;
+    const bool kh = side == LedgerSide::Receivable;
     setObjectName(kh ? QStringLiteral("RzPanel_Kh") : QStringLiteral("RzPanel_Ghs1"));
     setFrameShape(QFrame::StyledPanel);
     auto *lay = new QVBoxLayout(this);
@@ -42,7 +42,7 @@ PartnerPanel::~PartnerPanel() { delete grid; }
 
 void PartnerPanel::reload()
 {
-    const bool kh = m_side == PartnerSide::Receivable;
+    const bool kh = m_side == LedgerSide::Receivable;
     QString sql = kh ? QStringLiteral("select * from jxc_khxx where kh_forbid=0")
                      : QStringLiteral("select * from jxc_ghsxx where ghs_forbid=0");
     Params p;
@@ -58,7 +58,7 @@ void PartnerPanel::closeData() { m_rows.close(); }
 
 void PartnerPanel::showFiltered(const QString &text)
 {
-    const QStringList fields = m_side == PartnerSide::Receivable
+    const QStringList fields = m_side == LedgerSide::Receivable
                                    ? QStringList{QStringLiteral("kh_name"), QStringLiteral("kh_jm")}
                                    : QStringList{QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn")};
     grid->setFilter(RowFilter::containsAny(fields, text.trimmed()));
@@ -69,7 +69,7 @@ void PartnerPanel::showFiltered(const QString &text)
 void PartnerPanel::choose()
 {
     if (grid->rowCount() == 0 || m_rows.currentRow() < 0) return;
-    const QString p = m_side == PartnerSide::Receivable ? QStringLiteral("kh_") : QStringLiteral("ghs_");
+    const QString p = m_side == LedgerSide::Receivable ? QStringLiteral("kh_") : QStringLiteral("ghs_");
     const QString code = m_rows.text(p + QStringLiteral("sn")), name = m_rows.text(p + QStringLiteral("name"));
     hide();
     emit chosen(code, name);

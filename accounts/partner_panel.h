@@ -15,7 +15,7 @@ class QPushButton;
 class PartnerPanel : public QFrame {
     Q_OBJECT
 public:
-    PartnerPanel(PartnerSide side, QWidget *parent);
+    PartnerPanel(LedgerSide side, QWidget *parent);
     ~PartnerPanel() override;
 
     void reload();
@@ -32,6 +32,6 @@ signals:
     void chosen(const QString &code, const QString &name);
 
 private:
-    PartnerSide m_side;
+    LedgerSide m_side;
     Dataset m_rows;
 };

@@ -73,10 +73,10 @@ void settleAgainst(const QString &doc, double change)
 
 } // namespace
 
-const PartnerVoucherKind &voucherKindOf(PartnerSide side, bool money)
+const PartnerVoucherKind &voucherKindOf(LedgerSide side, bool money)
 {
     static const char *prefixes[2][2] = {{"YS", "SK"}, {"YF", "FK"}};
-    return *partnerVoucherKind(QLatin1String(prefixes[side == PartnerSide::Payable][money]));
+    return *partnerVoucherKind(QLatin1String(prefixes[side == LedgerSide::Payable][money]));
 }
 
 QString zeroAmountRefusal(const PartnerVoucherKind &k) { return u(k.noun) + QStringLiteral("不能为0！"); }

@@ -16,9 +16,9 @@ class QWidget;
 
 // The two sides of the current accounts: customers' receivables and
 // suppliers' payables. Each pair of twin windows takes the side.
-enum class PartnerSide { Receivable, Payable };
+enum class LedgerSide { Receivable, Payable };
 // The voucher kind of a side: a registration (YS / YF) or money (SK / FK).
-const PartnerVoucherKind &voucherKindOf(PartnerSide side, bool money);
+const PartnerVoucherKind &voucherKindOf(LedgerSide side, bool money);
 
 struct VoucherListFilter {
     QString from;    // "yyyy-MM-dd"

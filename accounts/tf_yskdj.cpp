@@ -1,4 +1,4 @@
 #include "accounts/tf_yskdj.h"
 
 TF_Yskdj *F_Yskdj = nullptr;
-TF_Yskdj *F_Yfkdj = nullptr;
+TF_Yfkdj *F_Yfkdj = nullptr;

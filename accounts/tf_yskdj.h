@@ -6,8 +6,16 @@
 class TF_Yskdj : public VoucherWindow {
     Q_OBJECT
 public:
-    explicit TF_Yskdj(PartnerSide side, QWidget *parent = nullptr) : VoucherWindow(voucherKindOf(side, false), side, parent) {}
+    explicit TF_Yskdj(LedgerSide side = LedgerSide::Receivable, QWidget *parent = nullptr) : VoucherWindow(voucherKindOf(side, false), side, parent) {}
 };
 
-// The kept windows of the two sides.
-extern TF_Yskdj *F_Yskdj, *F_Yfkdj;
+// The payable twin under its own name.
+class TF_Yfkdj : public TF_Yskdj {
+    Q_OBJECT
+public:
+    explicit TF_Yfkdj(QWidget *parent = nullptr) : TF_Yskdj(LedgerSide::Payable, parent) {}
+};
+
+// The kept windows (created on first use).
+extern TF_Yskdj *F_Yskdj;
+extern TF_Yfkdj *F_Yfkdj;

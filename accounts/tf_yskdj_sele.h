@@ -6,6 +6,6 @@
 class TF_Yskdj_Sele : public VoucherDialog {
     Q_OBJECT
 public:
-    TF_Yskdj_Sele(PartnerSide side, DialogMode mode, const QString &partner, qlonglong id, QWidget *parent = nullptr)
+    TF_Yskdj_Sele(LedgerSide side, DialogMode mode, const QString &partner, qlonglong id, QWidget *parent = nullptr)
         : VoucherDialog(voucherKindOf(side, false), mode, partner, id, parent) {}
 };

@@ -1,4 +1,4 @@
 #include "accounts/tf_ysksk.h"
 
 TF_Ysksk *F_Ysksk = nullptr;
-TF_Ysksk *F_Yfkfk = nullptr;
+TF_Yfkfk *F_Yfkfk = nullptr;

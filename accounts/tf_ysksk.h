@@ -6,8 +6,16 @@
 class TF_Ysksk : public VoucherWindow {
     Q_OBJECT
 public:
-    explicit TF_Ysksk(PartnerSide side, QWidget *parent = nullptr) : VoucherWindow(voucherKindOf(side, true), side, parent) {}
+    explicit TF_Ysksk(LedgerSide side = LedgerSide::Receivable, QWidget *parent = nullptr) : VoucherWindow(voucherKindOf(side, true), side, parent) {}
 };
 
-// The kept windows of the two sides.
-extern TF_Ysksk *F_Ysksk, *F_Yfkfk;
+// The payable twin under its own name.
+class TF_Yfkfk : public TF_Ysksk {
+    Q_OBJECT
+public:
+    explicit TF_Yfkfk(QWidget *parent = nullptr) : TF_Ysksk(LedgerSide::Payable, parent) {}
+};
+
+// The kept windows (created on first use).
+extern TF_Ysksk *F_Ysksk;
+extern TF_Yfkfk *F_Yfkfk;

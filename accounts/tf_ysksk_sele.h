@@ -6,6 +6,6 @@
 class TF_Ysksk_Sele : public VoucherDialog {
     Q_OBJECT
 public:
-    TF_Ysksk_Sele(PartnerSide side, DialogMode mode, const QString &partner, qlonglong id, QWidget *parent = nullptr)
+    TF_Ysksk_Sele(LedgerSide side, DialogMode mode, const QString &partner, qlonglong id, QWidget *parent = nullptr)
         : VoucherDialog(voucherKindOf(side, true), mode, partner, id, parent) {}
 };

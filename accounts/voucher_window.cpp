@@ -67,11 +67,11 @@ const WindowFacts &factsOf(const PartnerVoucherKind &k)
 
 } // namespace
 
-VoucherWindow::VoucherWindow(const PartnerVoucherKind &kind, PartnerSide side, QWidget *parent)
+VoucherWindow::VoucherWindow(const PartnerVoucherKind &kind, LedgerSide side, QWidget *parent)
     : HvForm(parent), m_kind(kind), m_side(side)
 {
     const WindowFacts &f = factsOf(kind);
-    const bool kh = side == PartnerSide::Receivable;
+    const bool kh = side == LedgerSide::Receivable;
     setObjectName(u(f.objectName));
     setWindowTitle(u(f.caption));
     resize(1000, 600);
@@ -208,7 +208,7 @@ bool VoucherWindow::pendingRow() const
 void VoucherWindow::btnAddClick()
 {
     if (m_partner.isEmpty()) {
-        Msg::info(m_side == PartnerSide::Receivable ? QStringLiteral("请选择客户！") : QStringLiteral("请选择供货商！"));
+        Msg::info(m_side == LedgerSide::Receivable ? QStringLiteral("请选择客户！") : QStringLiteral("请选择供货商！"));
         return;
     }
     QString saved;

@@ -19,7 +19,7 @@ class QPushButton;
 class VoucherWindow : public HvForm {
     Q_OBJECT
 public:
-    VoucherWindow(const PartnerVoucherKind &kind, PartnerSide side, QWidget *parent);
+    VoucherWindow(const PartnerVoucherKind &kind, LedgerSide side, QWidget *parent);
     void FormActivate() override;
     void FormClose() override;
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
@@ -52,6 +52,6 @@ private:
     bool pendingRow() const; // a current row that is not audited
     void popupAboutToShow();
     const PartnerVoucherKind &m_kind;
-    PartnerSide m_side;
+    LedgerSide m_side;
     QString m_partner; // curKhSn / curGhsSn
 };

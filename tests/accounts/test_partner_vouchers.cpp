@@ -31,11 +31,14 @@ protected:
     }
     void TearDown() override
     {
-        for (VoucherWindow **w : {reinterpret_cast<VoucherWindow **>(&F_Yskdj), reinterpret_cast<VoucherWindow **>(&F_Yfkdj),
-                                  reinterpret_cast<VoucherWindow **>(&F_Ysksk), reinterpret_cast<VoucherWindow **>(&F_Yfkfk)}) {
-            delete *w;
-            *w = nullptr;
-        }
+        delete F_Yskdj;
+        delete F_Yfkdj;
+        delete F_Ysksk;
+        delete F_Yfkfk;
+        F_Yskdj = nullptr;
+        F_Yfkdj = nullptr;
+        F_Ysksk = nullptr;
+        F_Yfkfk = nullptr;
         AccountsWindowTest::TearDown();
     }
     void ledgerRow(const QString &type, const QString &partner, const QString &rq, double yfje, double sfje,
@@ -78,7 +81,7 @@ protected:
 
 TEST_F(PartnerVoucherTest, SavedNumberedAndRefused)
 {
-    const PartnerVoucherKind &ys = voucherKindOf(PartnerSide::Receivable, false);
+    const PartnerVoucherKind &ys = voucherKindOf(LedgerSide::Receivable, false);
     EXPECT_EQ(addPartnerVoucher(ys, entry(100)), "YS26061510001");
     EXPECT_EQ(lastLog(), "增加应收款，客户：普通客户，金额：100");
     // A write-off row took the next number in the ledger: it is never given again.
@@ -87,7 +90,7 @@ TEST_F(PartnerVoucherTest, SavedNumberedAndRefused)
     EXPECT_EQ(queryScalar("select k_rq||'|'||k_yfje||'|'||k_sfje||'|'||k_fkfs||'|'||k_djtxt||'|'||k_flag||'|'||k_note||'|'||"
                           "a_name||'|'||k_check from jxc_ysyfk_dj where gl_djh='YS26061510003'"),
               "2026-06-15 10:30|-20.5|0|应收款|增加应收款|1|备注|admin|0");
-    const PartnerVoucherKind &fk = voucherKindOf(PartnerSide::Payable, true);
+    const PartnerVoucherKind &fk = voucherKindOf(LedgerSide::Payable, true);
     VoucherEntry pay = entry(80, SUP);
     pay.writeOff = 1.5;
     pay.account = "工行帐号";
@@ -231,7 +234,7 @@ TEST_F(PartnerVoucherTest, RegistrationFromItsMenuEntry)
 
             // Pending now: a second one, then 审核全部 over the list of two.
             ledgerRow("kh", CUS, "2026-06-02 09:00", 0, 0, "XS26060210001");
-            addPartnerVoucher(voucherKindOf(PartnerSide::Receivable, false), entry(-10));
+            addPartnerVoucher(voucherKindOf(LedgerSide::Receivable, false), entry(-10));
             ui::key(w, Qt::Key_F2);
             boxes.expect("您的操作将审核当前列表中所有未审核的单据", Msg::Answer::Yes);
             boxes.expect("审核完成，共 2 个单据，\r\n\r\n审核成功 2 个单据。");

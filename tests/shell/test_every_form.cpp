@@ -200,10 +200,10 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"TF_Hyyh_Modi", [] { TF_Hyyh_Modi("900001").showModal(); }},
         {"TF_Hyzs", [] { TF_Hyzs().showModal(); }},
         {"TF_Hyzs_Sele", [] { TF_Hyzs_Sele(1).showModal(); }},
-        {"F_Yskdj_Sele", [] { TF_Yskdj_Sele(PartnerSide::Receivable, DialogMode::Add, "100001", 0).showModal(); }},
-        {"F_Yfkdj_Sele", [] { TF_Yskdj_Sele(PartnerSide::Payable, DialogMode::Add, "100001", 0).showModal(); }},
-        {"F_Ysksk_Sele", [] { TF_Ysksk_Sele(PartnerSide::Receivable, DialogMode::Add, "100001", 0).showModal(); }},
-        {"F_Yfkfk_Sele", [] { TF_Ysksk_Sele(PartnerSide::Payable, DialogMode::Add, "100001", 0).showModal(); }},
+        {"F_Yskdj_Sele", [] { TF_Yskdj_Sele(LedgerSide::Receivable, DialogMode::Add, "100001", 0).showModal(); }},
+        {"F_Yfkdj_Sele", [] { TF_Yskdj_Sele(LedgerSide::Payable, DialogMode::Add, "100001", 0).showModal(); }},
+        {"F_Ysksk_Sele", [] { TF_Ysksk_Sele(LedgerSide::Receivable, DialogMode::Add, "100001", 0).showModal(); }},
+        {"F_Yfkfk_Sele", [] { TF_Ysksk_Sele(LedgerSide::Payable, DialogMode::Add, "100001", 0).showModal(); }},
     };
     for (const auto &o : others) openAndShoot(QLatin1String(o.name), o.open);
 
