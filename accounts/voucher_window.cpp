@@ -205,6 +205,12 @@ bool VoucherWindow::pendingRow() const
     return q.currentRow() >= 0 && !q.flag(QStringLiteral("k_check"));
 }
 
+std::unique_ptr<VoucherDialog> VoucherWindow::dialog(DialogMode mode, qlonglong id)
+{
+    if (m_kind.money) return std::make_unique<TF_Ysksk_Sele>(m_side, mode, m_partner, id, this);
+    return std::make_unique<TF_Yskdj_Sele>(m_side, mode, m_partner, id, this);
+}
+
 void VoucherWindow::btnAddClick()
 {
     if (m_partner.isEmpty()) {
@@ -214,11 +220,7 @@ void VoucherWindow::btnAddClick()
     QString saved;
     bool print = false;
     {
-        std::unique_ptr<VoucherDialog> dlg;
-        if (m_kind.money)
-            dlg = std::make_unique<TF_Ysksk_Sele>(m_side, DialogMode::Add, m_partner, 0, this);
-        else
-            dlg = std::make_unique<TF_Yskdj_Sele>(m_side, DialogMode::Add, m_partner, 0, this);
+        const std::unique_ptr<VoucherDialog> dlg = dialog(DialogMode::Add, 0);
         dlg->showModal();
         saved = dlg->savedNumber();
         print = dlg->printAfter();
@@ -243,11 +245,7 @@ void VoucherWindow::btnModiClick()
     const qlonglong id = q.idAt(q.currentRow());
     bool print = false;
     {
-        std::unique_ptr<VoucherDialog> dlg;
-        if (m_kind.money)
-            dlg = std::make_unique<TF_Ysksk_Sele>(m_side, DialogMode::Modify, m_partner, id, this);
-        else
-            dlg = std::make_unique<TF_Yskdj_Sele>(m_side, DialogMode::Modify, m_partner, id, this);
+        const std::unique_ptr<VoucherDialog> dlg = dialog(DialogMode::Modify, id);
         dlg->showModal();
         print = dlg->printAfter();
     }

@@ -9,7 +9,11 @@
 #include "accounts/partner_vouchers.h"
 #include "ui/form.h"
 
+#include <memory>
+
 class DataGrid;
+class VoucherDialog;
+enum class DialogMode;
 class PartnerPanel;
 class QAction;
 class QDateEdit;
@@ -49,6 +53,7 @@ public:
     QAction *btnRAdd, *btnRModi, *btnRDele, *btnRCheck;
 
 private:
+    std::unique_ptr<VoucherDialog> dialog(DialogMode mode, qlonglong id);
     bool pendingRow() const; // a current row that is not audited
     void popupAboutToShow();
     const PartnerVoucherKind &m_kind;
