@@ -197,3 +197,23 @@ void ClassTree::searchClass(const QString &text)
         }
     }
 }
+
+QueryClassSource queryClassSource(QWidget *parent)
+{
+    auto *t = new ClassTree(ClassTree::Place::ReadOnly, parent);
+    t->reload();
+    QueryClassSource s;
+    s.tree = t;
+    s.selected = [t] {
+        const GoodsClass c = t->selected();
+        return c.isRoot() ? QueryClass{QString(), c.name} : QueryClass{c.sn, c.name};
+    };
+    s.select = [t](const QString &sn) {
+        if (sn.isEmpty() || !t->selectSn(sn)) t->setCurrentItem(t->topLevelItem(0));
+    };
+    s.onChosen = [t](std::function<void()> chosen) {
+        QObject::connect(t, &QTreeWidget::itemDoubleClicked, t, [chosen] { chosen(); });
+    };
+    s.reload = [t] { t->reload(); };
+    return s;
+}

@@ -4,6 +4,7 @@
 // classes in key order under the root "所有类别", the selected class in bold
 // red, and the class commands (create, rename, delete; the list adds move).
 #include "masterdata/product_classes.h"
+#include "ui/query_form/query_form.h"
 
 #include <QTreeWidget>
 
@@ -48,3 +49,7 @@ private:
     Place m_place;
     bool m_loading = false;
 };
+
+// A read-only class tree for the class panel of a query window
+// (QueryForm::setClassSource): the root reads as code "".
+QueryClassSource queryClassSource(QWidget *parent);

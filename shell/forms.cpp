@@ -6,6 +6,8 @@
 #include "shell/operator_login.h"
 #include "masterdata/forms.h"
 #include "purchase/forms.h"
+#include "reports/forms.h"
+#include "stock/forms.h"
 #include "shell/admin_support.h"
 #include "shell/tf_admin.h"
 #include "shell/tf_nzjs.h"
@@ -60,6 +62,8 @@ void registerAllForms()
     registerAccountsForms();
     registerMembersForms();
     registerCareForms();
+    registerStockForms();
+    registerReportsForms();
     registerShellForms();
     // The member side of sign-in and of cancelled till sales.
     setReleaseCzzsHook([] { member::releaseCzzs(); });

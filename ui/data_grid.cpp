@@ -149,6 +149,52 @@ private:
 
 // ---------------------------------------------------------------- footer
 
+// The band row over the header: one caption over each run of neighbouring
+// shown columns (screen order) that name the same band; hidden columns leave
+// their band, a band whose columns are all hidden is not drawn.
+class GridBands : public QWidget {
+public:
+    explicit GridBands(DataGrid *g) : QWidget(g), m_g(g) { setFixedHeight(fontMetrics().height() + 8); }
+    bool hasContent() const
+    {
+        for (const GridColumn &c : m_g->m_cols)
+            if (!c.band.isEmpty()) return true;
+        return false;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().button());
+        QHeaderView *h = m_g->m_table->horizontalHeader();
+        const int x0 = m_g->m_table->viewport()->mapTo(m_g, QPoint(0, 0)).x() - x();
+        QString band;
+        int left = 0, right = 0;
+        auto flush = [&] {
+            if (right <= left) return;
+            const QRect r(x0 + left, 0, right - left, height());
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            if (!band.isEmpty()) p.drawText(r, Qt::AlignCenter, band);
+        };
+        for (int v = 0; v < h->count(); ++v) {
+            const int i = h->logicalIndex(v);
+            if (i < 0 || i >= m_g->m_cols.size() || h->isSectionHidden(i)) continue;
+            const int pos = h->sectionViewportPosition(i);
+            if (m_g->m_cols[i].band != band || pos != right) {
+                flush();
+                band = m_g->m_cols[i].band;
+                left = pos;
+            }
+            right = pos + h->sectionSize(i);
+        }
+        flush();
+    }
+
+private:
+    DataGrid *m_g;
+};
+
 class GridFooter : public QWidget {
 public:
     explicit GridFooter(DataGrid *g) : QWidget(g), m_g(g)
@@ -305,10 +351,13 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     m_footer = new GridFooter(this);
     m_footer->hide();
+    m_bands = new GridBands(this);
+    m_bands->hide();
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
+    lay->addWidget(m_bands);
     lay->addWidget(m_table);
     lay->addWidget(m_footer);
 
@@ -321,7 +370,10 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
                               : Qt::AscendingOrder;
         sortBy(f, o);
     });
-    auto repaintFooter = [this] { m_footer->update(); };
+    auto repaintFooter = [this] {
+        m_footer->update();
+        m_bands->update();
+    };
     connect(h, &QHeaderView::sectionResized, this, repaintFooter);
     // A width the operator drags (automatic width off) is the column's width
     // from then on, so refilling, filtering or sorting the rows keeps it.
@@ -423,6 +475,8 @@ void DataGrid::applyColumns()
     }
     m_footer->setVisible(m_footer->hasContent());
     m_footer->update();
+    m_bands->setVisible(m_bands->hasContent());
+    m_bands->update();
 }
 
 void DataGrid::setColumnVisible(const QString &field, bool on)
@@ -608,6 +662,10 @@ void DataGrid::recalcFooter()
     for (int c = 0; c < m_cols.size(); ++c) {
         const GridColumn &col = m_cols[c];
         if (col.footer == GridColumn::Summary::None) continue;
+        if (col.footer == GridColumn::Summary::Caption) {
+            m_footerTexts.insert(col.field, col.footerPrefix);
+            continue;
+        }
         const int f = fieldIndex(c);
         double value = 0;
         int n = 0;

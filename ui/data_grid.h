@@ -22,10 +22,11 @@ class QMenu;
 class QTableView;
 class GridModel;
 class GridFooter;
+class GridBands;
 
 struct GridColumn {
     enum class Editor { None, Text, Number, Combo, Date, Check };
-    enum class Summary { None, Sum, Count, Avg, Min, Max };
+    enum class Summary { None, Sum, Count, Avg, Min, Max, Caption }; // Caption: the prefix alone ("合计：")
 
     QString field;
     QString caption;
@@ -42,6 +43,7 @@ struct GridColumn {
     QString footerPrefix;    // "合计人数：", "记录数："
     QString footerFormat;    // format of the summary value; empty = displayFormat
     Qt::Alignment align = {}; // default: numbers right, text left
+    QString band;            // caption of the band over a run of neighbouring columns ("" none)
     bool fromLayout = false; // created by a loaded layout, not by the form
 };
 
@@ -144,6 +146,7 @@ signals:
 private:
     friend class GridModel;
     friend class GridFooter;
+    friend class GridBands;
     void rowsReset();
     void applyColumns();
     void syncCurrentFromDataset();
@@ -168,6 +171,7 @@ private:
     QTableView *m_table;
     GridModel *m_model;
     GridFooter *m_footer;
+    GridBands *m_bands;
     QMenu *m_menu = nullptr;
     struct Design {
         bool taken = false;

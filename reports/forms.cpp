@@ -1,0 +1,6 @@
+#include "reports/forms.h"
+#include "ui/form_registry.h"
+
+void registerReportsForms()
+{
+}

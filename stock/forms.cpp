@@ -1,0 +1,6 @@
+#include "stock/forms.h"
+#include "ui/form_registry.h"
+
+void registerStockForms()
+{
+}
