@@ -129,3 +129,5 @@ QString operatorListedIn(const QString &listColumn)
 {
     return QStringLiteral("instr(','||replace(%1,' ','')||',', ','||?||',')>0").arg(listColumn);
 }
+
+bool boundToWarehouses() { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; }

@@ -33,3 +33,7 @@ bool isRightsModule(const QString &module);
 // entry of a warehouse's comma list in `listColumn` ("100001,100002,"), not
 // part of a longer code. Every warehouse restriction uses it.
 QString operatorListedIn(const QString &listColumn = QStringLiteral("ck_asn"));
+
+// Operators bound to warehouses (cs_cgyh "1"; the administrator role is
+// exempt) see the rows of the warehouses that list them and no others.
+bool boundToWarehouses();
