@@ -4,7 +4,9 @@
 // under 800 ms, a type-as-you-go keystroke under 100 ms, an Enter search, a
 // class filter and a sort under 400 ms, the footer's stock sum under 30 ms,
 // adding a product under 50 ms, modifying one with 20,000 ledger rows under
-// 200 ms.
+// 200 ms. On the reference book itself (4,000 products, given barcodes): a
+// keystroke in the label window's product box filters its panel under 50 ms.
+#include "masterdata/labels.h"
 #include "masterdata/product_entry.h"
 #include "masterdata/products.h"
 #include "ui/dataset.h"
@@ -127,6 +129,23 @@ void BM_ModifyBusyProduct(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ModifyBusyProduct)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_LabelPanelKeystroke(benchmark::State &state)
+{
+    book::openFreshCopy(basePath(), workPath());
+    execSql(QStringLiteral("update jxc_goods set g_sptm='69'||g_sn,g_jm='QX'||substr(g_sn,5) where g_sn<>'00000000'"));
+    Dataset q;
+    openLabelGoods(q);
+    RowFilterModel panel;
+    panel.setDataset(&q);
+    for (auto _ : state) {
+        panel.setRowFilter(RowFilter::containsAny(kLabelGoodsKeyFields, QStringLiteral("械12")));
+        benchmark::DoNotOptimize(panel.rowCount());
+        panel.setRowFilter(RowFilter());
+    }
+    state.counters["rows"] = q.recordCount();
+}
+BENCHMARK(BM_LabelPanelKeystroke)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 } // namespace
 

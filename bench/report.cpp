@@ -1,12 +1,16 @@
 // Laying out and writing a long document printout: a sale of N lines with a
 // wrapping name column on 241 x 140 mm sheets, the page-filled line select of
-// such a sale, and its PDF.
+// such a sale, and its PDF; 1,000 barcode labels (250 queued products x 4)
+// through the shipped label template, from the queue to the PDF (under 5 s).
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/schema.h"
+#include "masterdata/labels.h"
 #include "printing/report.h"
 #include "printing/print_lines.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -77,13 +81,35 @@ void BM_FilledLines(benchmark::State &state)
 }
 BENCHMARK(BM_FilledLines)->Unit(benchmark::kMillisecond);
 
+void BM_Labels(benchmark::State &state)
+{
+    const QString shipped = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../dist/report/txm.fr3"));
+    QTemporaryDir dir;
+    int labels = 0, pages = 0;
+    for (auto _ : state) {
+        Report rep;
+        rep.loadFromFile(shipped);
+        const ResultSet rows = labelRows();
+        rep.setDataset(QStringLiteral("frxDBDataset1"), rows);
+        const PreparedReport out = rep.prepare();
+        writeReportPdf(out, dir.path() + QStringLiteral("/labels.pdf"));
+        labels = rows.rowCount();
+        pages = int(out.pages.size());
+    }
+    state.counters["labels"] = labels;
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_Labels)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
 void fillBook()
 {
     createAllTables();
     Transaction tx(db());
     for (int i = 0; i < 300; ++i) {
-        db().exec(QStringLiteral("insert into jxc_goods (g_sn,g_name,gc_sn,ghs_sn) values (?,?,'1000','100001')"),
-                  {QString::number(10010000 + i), QStringLiteral("商品%1").arg(i)});
+        db().exec(QStringLiteral("insert into jxc_goods (g_sn,g_name,gc_sn,ghs_sn,g_sptm,g_sj) values (?,?,'1000','100001',?,?)"),
+                  {QString::number(10010000 + i), QStringLiteral("商品%1").arg(i), QStringLiteral("69%1").arg(10010000 + i),
+                   12.5 + i});
+        if (i < 250) db().exec(QStringLiteral("insert into jxc_tm (g_sn,tm_sl) values (?,4)"), {QString::number(10010000 + i)});
         db().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_sl,ls_zje,ls_dzl,g_tmbz,t_zp) values (?,?,1,10,1,'','')"),
                   {QStringLiteral("XS24063010001"), QString::number(10010000 + i)});
     }

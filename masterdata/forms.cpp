@@ -14,6 +14,7 @@
 #include "masterdata/tf_spxxgl_importkw.h"
 #include "masterdata/tf_spxxgl_pic.h"
 #include "masterdata/tf_spxxgl_pic2.h"
+#include "masterdata/tf_tmdy.h"
 #include "masterdata/tf_user.h"
 #include "books/data_module.h"
 #include "ui/form_registry.h"
@@ -23,6 +24,7 @@ void registerMasterdataForms()
     registerForm(QStringLiteral("TF_User"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_User>()); });
     registerForm(QStringLiteral("TF_Dept"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Dept>()); });
     registerForm(QStringLiteral("TF_Ckgl"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Ckgl>()); });
+    registerForm(QStringLiteral("TF_Tmdy"), [](QWidget *parent, const QVariant &) { return QVariant(showPerUse<TF_Tmdy>(parent)); });
     // Argument: the level's code (kt_sn); result: true when it was saved.
     registerForm(QStringLiteral("TF_Khgl_Type_Sele"), [](QWidget *parent, const QVariant &arg) {
         TF_Khgl_Type_Sele dlg(arg.toString(), parent);

@@ -19,6 +19,7 @@
 #include "masterdata/tf_khgl_search.h"
 #include "masterdata/tf_khgl_type.h"
 #include "masterdata/tf_zone.h"
+#include "masterdata/tf_tmdy_modi.h"
 #include "masterdata/tf_user2.h"
 #include "masterdata/tf_user_add.h"
 #include "masterdata/tf_user_modi.h"
@@ -204,6 +205,7 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"F_Yfkdj_Sele", [] { TF_Yskdj_Sele(LedgerSide::Payable, DialogMode::Add, "100001", 0).showModal(); }},
         {"F_Ysksk_Sele", [] { TF_Ysksk_Sele(LedgerSide::Receivable, DialogMode::Add, "100001", 0).showModal(); }},
         {"F_Yfkfk_Sele", [] { TF_Ysksk_Sele(LedgerSide::Payable, DialogMode::Add, "100001", 0).showModal(); }},
+        {"TF_Tmdy_Modi", [] { TF_Tmdy_Modi("100001", 2).showModal(); }},
     };
     for (const auto &o : others) openAndShoot(QLatin1String(o.name), o.open);
 

@@ -3,6 +3,7 @@
 #include "printing/report.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QUndoCommand>
 #include <algorithm>
@@ -868,6 +869,7 @@ ReportTemplate readTemplateFile(const QString &path)
 
 QString writeTemplateFile(const QString &path, const ReportTemplate &t)
 {
+    QDir().mkpath(QFileInfo(path).absolutePath()); // a built-in layout saved where no template folder is yet
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return QStringLiteral("无法保存报表文件：%1（%2）").arg(QDir::toNativeSeparators(path), f.errorString());
