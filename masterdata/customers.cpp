@@ -1,5 +1,6 @@
 #include "masterdata/customers.h"
 #include "base/pinyin.h"
+#include "base/refusal.h"
 #include "base/text_safe.h"
 #include "books/combos.h"
 #include "books/data_module.h"
@@ -15,6 +16,14 @@ QStringList entryColumns()
             QStringLiteral("kh_lwje"), QStringLiteral("kh_default"), QStringLiteral("kh_forbid"), QStringLiteral("kt_sn"),
             QStringLiteral("kt_name"), QStringLiteral("z_name"),  QStringLiteral("kh_uname"), QStringLiteral("kh_usn"),
             QStringLiteral("ck_sn"),   QStringLiteral("ck_name")};
+}
+
+// What the dialog writes, but the balance (the postings move it).
+QStringList stampColumns()
+{
+    QStringList cols = entryColumns();
+    cols.removeAll(QStringLiteral("kh_lwje"));
+    return cols;
 }
 
 Params entryValues(const CustomerEntry &e)
@@ -59,11 +68,18 @@ QString addCustomer(const CustomerEntry &e)
     return code;
 }
 
-void modifyCustomer(const QString &code, const CustomerEntry &e, bool openingEditable)
+QString customerStamp(const QString &code)
+{
+    return rowStamp(QStringLiteral("jxc_khxx"), stampColumns(), QStringLiteral("kh_sn"), code);
+}
+
+void modifyCustomer(const QString &code, const CustomerEntry &e, bool openingEditable, const QString &seen)
 {
     Connection &c = db();
     Transaction tx(c);
     const QString oldName = requirePartner(PartnerKind::Customer, code);
+    if (!rowUnchanged(seen, QStringLiteral("jxc_khxx"), stampColumns(), QStringLiteral("kh_sn"), code))
+        throw Refusal(kRowChangedElsewhere);
     if (e.ckSn != c.scalar(QStringLiteral("select ck_sn from jxc_khxx where kh_sn=?"), {code})) requireWarehouse(e.ckSn);
     if (e.isDefault) c.exec(QStringLiteral("update jxc_khxx set kh_default=0 where kh_sn<>?"), {code});
     QStringList cols = entryColumns();

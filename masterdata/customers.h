@@ -2,6 +2,7 @@
 // Customers (jxc_khxx): the saves behind the customer dialogs, usable
 // without a window.
 #include "masterdata/partners.h"
+#include "books/row_stamp.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,5 +29,8 @@ QString addCustomer(const CustomerEntry &e);
 // and, when openingEditable (a new opening amount was typed), the amount into
 // its balance and opening rows; one transaction. Refuses (Refusal) a
 // customer deleted meanwhile, an opening amount once later business came,
-// a warehouse or staff member deleted meanwhile.
-void modifyCustomer(const QString &code, const CustomerEntry &e, bool openingEditable);
+// a warehouse or staff member deleted meanwhile, and (kRowChangedElsewhere)
+// a customer whose stored fields are no longer those of `seen`
+// (customerStamp taken when the dialog showed it).
+void modifyCustomer(const QString &code, const CustomerEntry &e, bool openingEditable, const QString &seen = {});
+QString customerStamp(const QString &code);

@@ -122,12 +122,15 @@ QString addProduct(const ProductEntry &e, const QString &mainBarcode, QString *r
     return code;
 }
 
-QString modifyProduct(qlonglong id, const ProductEntry &e, bool sameCommission)
+QString productStamp(qlonglong id) { return rowStamp(QStringLiteral("jxc_goods"), kCols, QStringLiteral("id"), id); }
+
+QString modifyProduct(qlonglong id, const ProductEntry &e, bool sameCommission, const QString &seen)
 {
     Connection &c = db();
     Transaction tx(c);
     const ResultSet old = c.select(QStringLiteral("select g_sn,g_name,dw_name,gg_name,color_name from jxc_goods where id=?"), {id});
     if (old.isEmpty()) return kGoodsGone;
+    if (!rowUnchanged(seen, QStringLiteral("jxc_goods"), kCols, QStringLiteral("id"), id)) return kRowChangedElsewhere;
     const QString oldCode = old.text(0, 0), oldName = old.text(0, 1), oldUnit = old.text(0, 2), oldSpec = old.text(0, 3),
                   oldColor = old.text(0, 4);
     const QString code = e.code.trimmed();

@@ -2,6 +2,7 @@
 // A product as its add and modify dialogs enter it: the checks on saving and
 // the writes, each save one transaction.
 #include <QString>
+#include "books/row_stamp.h"
 
 struct ProductEntry {
     QString gcSn, gcCid, className;
@@ -50,8 +51,11 @@ QString addProduct(const ProductEntry &e, const QString &mainBarcode, QString *r
 // commission, in one transaction. The last purchase price and average cost
 // keep their values unless the product never moved. Returns the refusal (the
 // product or its class deleted, the code taken or the product used at another
-// workstation meanwhile), nothing written, or "".
-QString modifyProduct(qlonglong id, const ProductEntry &e, bool sameCommission);
+// workstation meanwhile; kRowChangedElsewhere when the fields the editor
+// writes are no longer those of `seen`, productStamp taken when it showed
+// them), nothing written, or "".
+QString modifyProduct(qlonglong id, const ProductEntry &e, bool sameCommission, const QString &seen = {});
+QString productStamp(qlonglong id);
 // True when any document line, ledger, batch or stock row names the product
 // (its code can no longer change).
 bool productInUse(const QString &code);

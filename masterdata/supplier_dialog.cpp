@@ -181,6 +181,7 @@ bool SupplierDialog::load(const QString &code)
     }
     m_code = code;
     m_id = rs.value(0, "id").toLongLong();
+    m_seen = supplierStamp(code, m_brief);
     for (auto it = edits.begin(); it != edits.end(); ++it) it.value()->setText(rs.text(0, it.key()));
     m_loadedDateText.clear();
     m_shownDate.clear();
@@ -253,7 +254,7 @@ void SupplierDialog::btnOKClick()
         save(e);
     } catch (const Refusal &r) {
         Msg::refused(r);
-        if (r.text() == kRowGone) {
+        if (r.text() == kRowGone || r.text() == kRowChangedElsewhere) {
             reject();
         } else if (r.text() == partnerSide(PartnerKind::Supplier).openingLocked) {
             m_openingEditable = false;

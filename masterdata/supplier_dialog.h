@@ -46,6 +46,7 @@ protected:
 
     bool m_brief;
     QString m_code;
+    QString m_seen; // supplierStamp when loaded
     qlonglong m_id = -1;
     bool m_openingEditable = false;
     // A new opening amount was typed (the box shows the balance rounded, and

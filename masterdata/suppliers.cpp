@@ -87,9 +87,23 @@ void entryColumns(const SupplierEntry &e, bool brief, QStringList &cols, Params 
          << QStringLiteral("ghs_lwje") << QStringLiteral("ck_sn") << QStringLiteral("ck_name");
     values << sqlSafeName(jm) << (e.isDefault ? 1 : 0) << (e.forbid ? 1 : 0) << e.lwje << e.ckSn << e.ckName;
 }
+// What the full or short dialog writes, but the balance (the postings move it).
+QStringList stampColumns(bool brief)
+{
+    QStringList cols;
+    Params values;
+    entryColumns(SupplierEntry(), brief, cols, values);
+    cols.removeAll(QStringLiteral("ghs_lwje"));
+    return cols;
+}
 } // namespace
 
 const QVector<SupplierField> &supplierFields() { return kFields; }
+
+QString supplierStamp(const QString &code, bool brief)
+{
+    return rowStamp(QStringLiteral("jxc_ghsxx"), stampColumns(brief), QStringLiteral("ghs_sn"), code);
+}
 
 QString addSupplier(const SupplierEntry &e)
 {
@@ -110,11 +124,13 @@ QString addSupplier(const SupplierEntry &e)
     return code;
 }
 
-void modifySupplier(const QString &code, const SupplierEntry &e, bool brief, bool openingEditable)
+void modifySupplier(const QString &code, const SupplierEntry &e, bool brief, bool openingEditable, const QString &seen)
 {
     Connection &c = db();
     Transaction tx(c);
     const QString oldName = requirePartner(PartnerKind::Supplier, code);
+    if (!rowUnchanged(seen, QStringLiteral("jxc_ghsxx"), stampColumns(brief), QStringLiteral("ghs_sn"), code))
+        throw Refusal(kRowChangedElsewhere);
     if (e.ckSn != c.scalar(QStringLiteral("select ck_sn from jxc_ghsxx where ghs_sn=?"), {code})) requireWarehouse(e.ckSn);
     if (e.isDefault) c.exec(QStringLiteral("update jxc_ghsxx set ghs_default=0 where ghs_sn<>?"), {code});
     QStringList cols;

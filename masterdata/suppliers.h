@@ -3,6 +3,7 @@
 // behind them, the copy of a customer and the photo files; usable without a
 // window.
 #include "masterdata/partners.h"
+#include "books/row_stamp.h"
 
 #include <QHash>
 #include <QString>
@@ -44,8 +45,11 @@ QString addSupplier(const SupplierEntry &e);
 // Writes the supplier of that code from the full (brief=false) or the short
 // dialog, its region, the rename into the ledgers and, when openingEditable
 // (a new opening amount was typed), the amount into its balance and opening
-// rows; one transaction. Refuses (Refusal) as modifyCustomer does.
-void modifySupplier(const QString &code, const SupplierEntry &e, bool brief, bool openingEditable);
+// rows; one transaction. Refuses (Refusal) as modifyCustomer does, `seen`
+// being supplierStamp(code, brief) taken when the dialog showed it.
+void modifySupplier(const QString &code, const SupplierEntry &e, bool brief, bool openingEditable,
+                    const QString &seen = {});
+QString supplierStamp(const QString &code, bool brief);
 
 // Creates a supplier from the customer of that id: its contact data, its
 // level's name as type, no opening voucher. Returns the new code; refuses

@@ -89,7 +89,7 @@ void TF_Ghsgl_Add::save(const SupplierEntry &entered)
         if (partnerNameTaken(PartnerKind::Supplier, e.values.value(QStringLiteral("ghs_name")), m_id) &&
             !Msg::yesNo(kSupplierExistsModi))
             return;
-        modifySupplier(m_code, e, false, newOpening());
+        modifySupplier(m_code, e, false, newOpening(), m_seen);
         savedCode = m_code;
     }
     accept();

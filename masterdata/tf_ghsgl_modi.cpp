@@ -24,6 +24,6 @@ void TF_Ghsgl_Modi::save(const SupplierEntry &e)
     if (partnerNameTaken(PartnerKind::Supplier, e.values.value(QStringLiteral("ghs_name")), m_id) &&
         !Msg::yesNo(kSupplierExistsBrief))
         return;
-    modifySupplier(m_code, e, true, newOpening());
+    modifySupplier(m_code, e, true, newOpening(), m_seen);
     accept();
 }

@@ -29,6 +29,7 @@ void TF_Khgl_Modi::FormActivate()
         return;
     }
     m_id = rs.value(0, "id").toLongLong();
+    m_seen = customerStamp(m_code);
     m_ktSn = rs.text(0, "kt_sn");
     m_openingEditable = openingAmountEditable(PartnerKind::Customer, m_code);
     kh_name->setText(rs.text(0, "kh_name"));
@@ -75,11 +76,11 @@ void TF_Khgl_Modi::btnOKClick()
     // balance rounded, and the balance may have moved meanwhile.
     const bool newOpening = m_openingEditable && kh_lwje->text() != m_loadedAmount;
     try {
-        modifyCustomer(m_code, e, newOpening);
+        modifyCustomer(m_code, e, newOpening, m_seen);
     } catch (const Refusal &r) {
         Msg::refused(r);
         followRefusal(r.text());
-        if (r.text() == kRowGone) {
+        if (r.text() == kRowGone || r.text() == kRowChangedElsewhere) {
             reject();
         } else if (r.text() == partnerSide(PartnerKind::Customer).openingLocked) {
             m_openingEditable = false;

@@ -13,7 +13,7 @@ protected:
     bool levelLocked() const override { return m_ktSn == QLatin1String("1000"); }
 
 private:
-    QString m_code, m_ktSn, m_loadedAmount;
+    QString m_code, m_ktSn, m_loadedAmount, m_seen;
     qlonglong m_id = -1;
     bool m_openingEditable = false;
 };

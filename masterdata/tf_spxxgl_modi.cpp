@@ -68,6 +68,7 @@ void TF_Spxxgl_Modi::FormShow()
     };
     m_code = t("g_sn");
     m_gcSn = t("gc_sn");
+    m_seen = productStamp(m_id);
     m_gcCid = t("gc_cid");
     m_barcodeClass = m_gcCid;
     g_sn->setText(m_code);
@@ -139,10 +140,10 @@ void TF_Spxxgl_Modi::btnSaveClick()
     ProductEntry e = entry();
     // An imported expiry that is no date ("长期", "2026.3.10") is not replaced by the picker's fallback.
     if (m_keepExpiry && g_zczhyxq->date() == m_shownExpiry) e.zczhyxq = m_keptExpiry;
-    const QString refusal = modifyProduct(m_id, e, chkSameTc->isChecked());
+    const QString refusal = modifyProduct(m_id, e, chkSameTc->isChecked(), m_seen);
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
-        if (refusal == kGoodsGone) reject();
+        if (refusal == kGoodsGone || refusal == kRowChangedElsewhere) reject();
         return;
     }
     // The photo follows a new code (a later product of the old code must not show it).

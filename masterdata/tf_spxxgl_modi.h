@@ -22,6 +22,7 @@ protected:
 private:
     qlonglong m_id;
     QString m_code;
+    QString m_seen; // productStamp when shown
     bool m_keepExpiry = false; // the stored expiry is no date: kept unless another date is picked
     QString m_keptExpiry;
     QDate m_shownExpiry;

@@ -221,11 +221,29 @@ Enrolled enrolMember(const MemberInput &m, const Payment &pay)
     return e;
 }
 
-QString updateMember(const QString &hySn, const MemberInput &m)
+namespace {
+// What the editor writes, but the level (the postings move it with the points).
+const QStringList &editedColumns()
+{
+    static const QStringList c = {"hy_name", "hy_jm",   "hh_sn",    "hy_status", "hy_sj",   "hy_qx",    "hy_dqrq",
+                                  "hy_sr",   "hy_jrrq", "hy_sex",   "hy_tele",   "hy_mobile", "hy_email", "hy_zjlx",
+                                  "hy_zjhm", "hy_dwzy", "hy_address", "hy_qtxx", "hy_note"};
+    return c;
+}
+} // namespace
+
+QString memberStamp(const QString &hySn)
+{
+    return rowStamp(QStringLiteral("jxc_hyxx"), editedColumns(), QStringLiteral("hy_sn"), hySn);
+}
+
+QString updateMember(const QString &hySn, const MemberInput &m, const QString &seen)
 {
     const QString name = sqlSafeName(m.name.trimmed());
     Transaction tx(db());
     if (!exists(QStringLiteral("select hy_sn from jxc_hyxx where hy_sn=? limit 1"), hySn)) return kMemberGone;
+    if (!rowUnchanged(seen, QStringLiteral("jxc_hyxx"), editedColumns(), QStringLiteral("hy_sn"), hySn))
+        return kRowChangedElsewhere;
     if (const QString gone = choicesGone(m); !gone.isEmpty()) return gone;
     // The level follows the total points as stored, as the postings do.
     QString level = m.hlSn;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include "books/card_passwords.h"
+#include "books/row_stamp.h"
 #include <optional>
 
 namespace members {
@@ -80,8 +81,11 @@ Enrolled enrolMember(const MemberInput &m, const Payment &pay);
 // Writes an edit (card number and stored value are left as stored; both
 // points are left as stored; an empty birthday or join date leaves the stored
 // one). Returns a refusal, and writes nothing, for a
-// member deleted meanwhile or a scheme or chosen level deleted meanwhile.
-QString updateMember(const QString &hySn, const MemberInput &m);
+// member deleted meanwhile or a scheme or chosen level deleted meanwhile, and
+// kRowChangedElsewhere when the fields the editor writes are no longer those
+// of `seen` (memberStamp taken when it showed them).
+QString updateMember(const QString &hySn, const MemberInput &m, const QString &seen = {});
+QString memberStamp(const QString &hySn);
 
 // ---------------------------------------------------------------- list operations
 // Refusal text when the member may not be deleted (the walk-in member, a

@@ -29,6 +29,7 @@ void TF_Hygl_Modi::FormActivate()
                                                    "on a.hh_sn=b.hh_sn left join jxc_hyfl c on a.hl_sn=c.hl_sn where "
                                                    "a.hy_sn=?"),
                                     {m_hySn});
+    m_seen = members::memberStamp(m_hySn);
     if (!r.isEmpty()) {
         auto t = [&](const char *c) { return r.text(0, QLatin1String(c)); };
         thybh->setText(t("hy_bh"));
@@ -115,8 +116,9 @@ void TF_Hygl_Modi::btnSaveClick()
         Msg::info(refusal);
         return;
     }
-    if (const QString gone = members::updateMember(m_hySn, m); !gone.isEmpty()) {
+    if (const QString gone = members::updateMember(m_hySn, m, m_seen); !gone.isEmpty()) {
         Msg::info(gone);
+        if (gone == kRowChangedElsewhere) reject();
         return;
     }
     if (!photoFile.isEmpty()) {

@@ -21,6 +21,7 @@ protected:
 
 private:
     QString m_hySn;
+    QString m_seen; // memberStamp when shown
     double m_totalPoints = 0;
     QString m_storedBirthday, m_storedJoin;
     QDate m_shownBirthday;

@@ -4,6 +4,7 @@
 #include "base/workbook/workbook.h"
 #include "books/login_state.h"
 #include "masterdata/customers.h"
+#include "masterdata/suppliers.h"
 #include "masterdata/tf_khgl.h"
 #include "masterdata/tf_khgl_type.h"
 #include "masterdata/zone_panel.h"
@@ -513,5 +514,48 @@ TEST_F(CustomerTest, DuplicateNameProbes)
         execSql("update jxc_khxx set kh_name=? where kh_sn=?", {typed, code});
         EXPECT_TRUE(partnerNameTaken(PartnerKind::Customer, " " + typed, -1));
         EXPECT_EQ(queryScalar("select kh_name from jxc_khxx where kh_sn='100001'"), "普通客户");
+    }
+}
+
+// An editor that writes the whole row back refuses when another workstation
+// saved a change of one of its fields since it showed the row (and writes
+// nothing); a balance the postings moved meanwhile is no such change.
+TEST_F(CustomerTest, PartnerEditsRefuseAChangeSavedElsewhereMeanwhile)
+{
+    CustomerEntry ce;
+    ce.name = "甲医院";
+    const QString kh = addCustomer(ce);
+    SupplierEntry se;
+    se.values.insert("ghs_name", "乙公司");
+    const QString ghs = addSupplier(se);
+    struct Case {
+        const char *what, *meanwhile, *check, *want;
+        bool refused;
+    } cases[] = {
+        {"customer's phone", "update jxc_khxx set kh_tele='123' where kh_sn=?", "select kh_tele||kh_name from jxc_khxx where kh_sn=?", "123甲医院", true},
+        {"customer's balance", "update jxc_khxx set kh_lwje=50 where kh_sn=?", "select kh_lwje||kh_name from jxc_khxx where kh_sn=?", "50甲医院(新)", false},
+        {"supplier's phone", "update jxc_ghsxx set ghs_tele='456' where ghs_sn=?", "select ghs_tele||ghs_name from jxc_ghsxx where ghs_sn=?", "456乙公司", true},
+        {"supplier's balance", "update jxc_ghsxx set ghs_lwje=7 where ghs_sn=?", "select ghs_lwje||ghs_name from jxc_ghsxx where ghs_sn=?", "7乙公司(新)", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool customer = QString(c.what).startsWith("customer");
+        const QString code = customer ? kh : ghs;
+        const QString seen = customer ? customerStamp(code) : supplierStamp(code, true);
+        execSql(c.meanwhile, {code});
+        CustomerEntry ce2 = ce;
+        ce2.name = "甲医院(新)";
+        SupplierEntry se2 = se;
+        se2.values.insert("ghs_name", "乙公司(新)");
+        try {
+            if (customer) modifyCustomer(code, ce2, false, seen);
+            else modifySupplier(code, se2, true, false, seen);
+            EXPECT_FALSE(c.refused);
+        } catch (const Refusal &r) {
+            EXPECT_TRUE(c.refused);
+            EXPECT_EQ(r.text(), kRowChangedElsewhere);
+        }
+        EXPECT_EQ(queryScalar(c.check, {code}), c.want);
+        execSql(customer ? "update jxc_khxx set kh_name='甲医院' where kh_sn=?" : "update jxc_ghsxx set ghs_name='乙公司' where ghs_sn=?", {code});
     }
 }

@@ -316,6 +316,16 @@ TEST_F(EditorTest, ChangesMadeAtAnotherWorkstationMeanwhileAreRefusedWithNothing
         EXPECT_EQ(goods("g_name", "30000001"), "纱布");
         EXPECT_EQ(queryScalar("select count(*) from jxc_log"), logRows);
     }
+    // A field the editor shows, changed and saved elsewhere since it showed
+    // them, is refused rather than undone; stock moved by a posting is not.
+    QString seen = productStamp(id);
+    execSql("update jxc_goods set g_sj=9 where id=?", {id});
+    EXPECT_EQ(modifyProduct(id, entry("30000001", "1001"), false, seen), kRowChangedElsewhere);
+    EXPECT_EQ(goods("g_sj||g_name", "30000001"), "9纱布");
+    seen = productStamp(id);
+    execSql("update jxc_goods set g_kc=5 where id=?", {id});
+    EXPECT_EQ(modifyProduct(id, entry("30000001", "1001"), false, seen), "");
+    EXPECT_EQ(goods("g_kc||g_name", "30000001"), "5纱布(新)");
     // A product deleted meanwhile is not reported as saved.
     execSql("delete from jxc_goods where id=?", {id});
     EXPECT_EQ(modifyProduct(id, entry("30000001", "1001"), false), kGoodsGone);

@@ -122,6 +122,18 @@ TEST_F(MemberRecordTest, ChoicesGoneOrCardTakenMeanwhileAreRefusedAndNothingIsSt
     EXPECT_EQ(queryScalar("select hy_name from jxc_hyxx where hy_sn='100002'"), "王");
     EXPECT_EQ(queryScalar("select count(*) from jxc_log where log_note like '更新会员信息%'"), "0");
     EXPECT_FALSE(toggleStatus("100009"));
+
+    // A field changed and saved at another workstation since the editor showed
+    // the member is refused rather than undone; points and level moved by a
+    // sale are not.
+    m.hhSn = queryScalar("select hh_sn from jxc_hyxx where hy_sn='100002'");
+    QString seen = memberStamp("100002");
+    execSql("update jxc_hyxx set hy_mobile='13900000000' where hy_sn='100002'");
+    EXPECT_EQ(updateMember("100002", m, seen), kRowChangedElsewhere);
+    EXPECT_EQ(queryScalar("select hy_mobile from jxc_hyxx where hy_sn='100002'"), "13900000000");
+    seen = memberStamp("100002");
+    execSql("update jxc_hyxx set hy_jf=hy_jf+5,hy_zhje=hy_zhje-1 where hy_sn='100002'");
+    EXPECT_EQ(updateMember("100002", m, seen), "");
 }
 
 TEST_F(MemberRecordTest, DeletionTakesTheReferralRewardAndRefusalsOfTopUps)
