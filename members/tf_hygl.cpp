@@ -1,5 +1,6 @@
 #include "members/tf_hygl.h"
 #include "base/clock.h"
+#include "base/numbers.h"
 #include "base/text_safe.h"
 #include "books/combos.h"
 #include "books/data_module.h"
@@ -11,7 +12,16 @@
 #include "members/number_edits.h"
 #include "ui/widget_kit.h"
 #include "members/tf_hygl_add.h"
+#include "members/tf_hygl_gjcx.h"
+#include "members/tf_hygl_hk.h"
+#include "members/tf_hygl_je.h"
+#include "members/tf_hygl_jf.h"
+#include "members/tf_hygl_mobile.h"
 #include "members/tf_hygl_modi.h"
+#include "members/tf_hygl_pwd.h"
+#include "members/tf_hygl_zz.h"
+#include "members/tf_hygl_zz2.h"
+#include "members/tf_hyxf_pl.h"
 #include "members/tf_hyksz.h"
 #include "members/tf_hyxf.h"
 #include "printing/report_template.h"
@@ -146,25 +156,24 @@ TF_Hygl::TF_Hygl(QWidget *parent) : HvForm(parent)
     QMenu *menu = grid->popupMenu();
     actStatus = menu->addAction(QStringLiteral("设置会员状态为“不可用”(&U)"));
     actStatus->setObjectName(QStringLiteral("actStatus"));
-    auto later = [menu](const char *name, const QString &text) {
+    auto menuItem = [menu](const char *name, const QString &text) {
         QAction *a = menu->addAction(text);
         a->setObjectName(QLatin1String(name));
-        a->setEnabled(false); // dialogs of the card maintenance, transfer and batch top-up
         return a;
     };
-    later("actPwd", QStringLiteral("修改会员密码(&V)"));
-    later("actJf", QStringLiteral("调整当前会员积分(&Y)"));
+    connect(menuItem("actPwd", QStringLiteral("修改会员密码(&V)")), &QAction::triggered, this, [this] { cardDialogClick<TF_Hygl_Pwd>(); });
+    connect(menuItem("actJf", QStringLiteral("调整当前会员积分(&Y)")), &QAction::triggered, this, [this] { cardDialogClick<TF_Hygl_Jf>(); });
     QAction *actClearJf = menu->addAction(QStringLiteral("清除所有会员积分(&Z)"));
     actClearJf->setObjectName(QStringLiteral("actClearJf"));
     QAction *actClearJe = menu->addAction(QStringLiteral("清除所有会员消费金额(&Z)"));
     actClearJe->setObjectName(QStringLiteral("actClearJe"));
-    later("actPlxf", QStringLiteral("批量续费(&Z)"));
-    later("actHk", QStringLiteral("会员换卡(&S)"));
-    later("actZz", QStringLiteral("会员转账(&T)"));
-    later("actMobile", QStringLiteral("导出会员手机号(&E)"));
+    connect(menuItem("actPlxf", QStringLiteral("批量续费(&Z)")), &QAction::triggered, this, &TF_Hygl::batchTopUpClick);
+    connect(menuItem("actHk", QStringLiteral("会员换卡(&S)")), &QAction::triggered, this, [this] { cardDialogClick<TF_Hygl_Hk>(); });
+    connect(menuItem("actZz", QStringLiteral("会员转账(&T)")), &QAction::triggered, this, &TF_Hygl::transferClick);
+    connect(menuItem("actMobile", QStringLiteral("导出会员手机号(&E)")), &QAction::triggered, this, &TF_Hygl::mobileClick);
     QAction *actPhoto = menu->addAction(QStringLiteral("查看照片(&D)"));
     actPhoto->setObjectName(QStringLiteral("actPhoto"));
-    later("actJe", QStringLiteral("调整当前会员消费金额(&Y)"));
+    connect(menuItem("actJe", QStringLiteral("调整当前会员消费金额(&Y)")), &QAction::triggered, this, [this] { cardDialogClick<TF_Hygl_Je>(); });
     QAction *actModi = menu->addAction(QStringLiteral("修改会员信息(&Y)"));
     actModi->setObjectName(QStringLiteral("actModi"));
     QAction *actDele = menu->addAction(QStringLiteral("删除会员信息(&Z)"));
@@ -183,7 +192,8 @@ TF_Hygl::TF_Hygl(QWidget *parent) : HvForm(parent)
     connect(actModi, &QAction::triggered, this, &TF_Hygl::btnModiClick);
     connect(actDele, &QAction::triggered, this, &TF_Hygl::btnDeleClick);
     connect(actCz, &QAction::triggered, this, &TF_Hygl::btnCzClick);
-    for (QPushButton *b : {btn_Gjcx, btn_In, btnDhzp}) b->setEnabled(false);
+    for (QPushButton *b : {btn_In, btnDhzp}) b->setEnabled(false);
+    connect(btn_Gjcx, &QPushButton::clicked, this, &TF_Hygl::btnGjcxClick);
     connect(btn_Hysz, &QPushButton::clicked, this, &TF_Hygl::btnHyszClick);
     connect(btn_Add, &QPushButton::clicked, this, &TF_Hygl::btnAddClick);
     connect(btn_Modi, &QPushButton::clicked, this, &TF_Hygl::btnModiClick);
@@ -193,7 +203,7 @@ TF_Hygl::TF_Hygl(QWidget *parent) : HvForm(parent)
     connect(btnSms, &QPushButton::clicked, this, &TF_Hygl::btnSmsClick);
     connect(btn_Prin, &QPushButton::clicked, this, [this] { printPage(0); });
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnSearch, &QPushButton::clicked, this, &TF_Hygl::searchMembers);
+    connect(btnSearch, &QPushButton::clicked, this, [this] { searchMembers(); });
     connect(grid, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
 
     // ---------------------------------------------------------------- pages two and three: bills, top-ups
@@ -373,7 +383,7 @@ QString TF_Hygl::currentSn() const
     return qHyxx().text(QStringLiteral("hy_sn"));
 }
 
-void TF_Hygl::searchMembers()
+void TF_Hygl::searchMembers(const members::AdvancedCriteria *criteria)
 {
     // Names, card numbers and telephone numbers are stored through sqlSafeName
     // (which keeps - ( ) + /): the key is looked up in that form.
@@ -389,10 +399,12 @@ void TF_Hygl::searchMembers()
         "case when coalesce(a.hy_sj,0)=0 then '否' else '是' end as jfsj,b.hl_zk,b.hl_name,c.hh_name "
         "from jxc_hyxx a join jxc_hyfl b on a.hl_sn=b.hl_sn join jxc_hyyh c on a.hh_sn=c.hh_sn "
         "where a.hy_sn<>'100001' and a.hl_sn like ? and (a.hy_bh like ? or a.hy_jm like ? or a.hy_name like ? or "
-        "a.hy_tele like ? or a.hy_mobile like ?)%1 order by a.id desc").arg(status);
+        "a.hy_tele like ? or a.hy_mobile like ?)%1%2 order by a.id desc");
     const QString k = like(key);
+    Params params{like(level), k, k, k, k, k};
+    const QString more = criteria ? members::criteriaCondition(*criteria, params) : QString();
     qHyxx().setTable(QStringLiteral("jxc_hyxx"));
-    qHyxx().open(sql, {like(level), k, k, k, k, k});
+    qHyxx().open(sql.arg(status, more), params);
 }
 
 void TF_Hygl::searchBills()
@@ -495,6 +507,54 @@ void TF_Hygl::btnHyszClick()
               QStringLiteral("所有等级"));
     comJb->setCurrentIndex(0);
     searchMembers();
+}
+
+void TF_Hygl::btnGjcxClick()
+{
+    TF_Hygl_Gjcx dlg(this);
+    dlg.showModal();
+    if (const auto c = dlg.criteria()) searchMembers(&*c);
+}
+
+void TF_Hygl::batchTopUpClick()
+{
+    if (grid->rowCount() == 0) return;
+    TF_Hyxf_pl dlg(this);
+    dlg.showModal();
+    searchMembers();
+}
+
+void TF_Hygl::transferClick()
+{
+    const QString sn = currentSn();
+    if (sn.isEmpty()) return;
+    if (strToFloatDef(db().scalar(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn=?"), {sn}), 0) <= 0) {
+        Msg::info(QStringLiteral("卡内金额为0不能转账！"));
+        return;
+    }
+    TF_Hygl_Zz pwd(sn, this);
+    pwd.showModal();
+    if (!pwd.passed()) return;
+    TF_Hygl_Zz2 dlg(sn, this);
+    dlg.showModal();
+    searchMembers();
+    qHyxx().locate(QStringLiteral("hy_sn"), sn);
+}
+
+template <class Dialog> void TF_Hygl::cardDialogClick()
+{
+    const QString sn = currentSn();
+    if (sn.isEmpty()) return;
+    Dialog dlg(sn, this);
+    if (dlg.showModal() != QDialog::Accepted) return;
+    qHyxx().refresh();
+    qHyxx().locate(QStringLiteral("hy_sn"), sn);
+}
+
+void TF_Hygl::mobileClick()
+{
+    TF_Hygl_Mobile dlg(this);
+    dlg.showModal();
 }
 
 void TF_Hygl::btnSmsClick() { openForm(QStringLiteral("TF_Sms"), this); }

@@ -2,6 +2,7 @@
 // The member window ("会员管理"): the member list with its filters and card
 // operations, members' till bills, the top-up history and coming birthdays.
 // Kept once created.
+#include "members/card_services.h"
 #include "ui/form.h"
 
 class DataGrid;
@@ -22,7 +23,8 @@ public:
     void FormClose() override;
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
 
-    void searchMembers();
+    // The list's search; `criteria` of the advanced query add their conditions.
+    void searchMembers(const members::AdvancedCriteria *criteria = nullptr);
     void searchBills();
     void searchTopUps();
     void searchBirthdays();
@@ -32,6 +34,12 @@ public:
     void btnCzClick();
     void btnSmsClick();
     void btnHyszClick();
+    void btnGjcxClick();
+    void batchTopUpClick();
+    void transferClick();
+    // Opens a card dialog on the focused member; the list follows its write.
+    template <class Dialog> void cardDialogClick();
+    void mobileClick();
     void toggleStatusClick();
     void clearSpendClick();
     void clearPointsClick();

@@ -25,6 +25,15 @@
 #include "masterdata/tf_user_modi.h"
 #include "masterdata/tf_user_search.h"
 #include "members/tf_hyfl_modi.h"
+#include "members/tf_hygl_gjcx.h"
+#include "members/tf_hygl_hk.h"
+#include "members/tf_hygl_je.h"
+#include "members/tf_hygl_jf.h"
+#include "members/tf_hygl_mobile.h"
+#include "members/tf_hygl_pwd.h"
+#include "members/tf_hygl_zz.h"
+#include "members/tf_hygl_zz2.h"
+#include "members/tf_hyxf_pl.h"
 #include "members/tf_hyksz.h"
 #include "members/tf_hyksz_modi.h"
 #include "members/tf_hyyh_modi.h"
@@ -201,6 +210,15 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"TF_Hyyh_Modi", [] { TF_Hyyh_Modi("900001").showModal(); }},
         {"TF_Hyzs", [] { TF_Hyzs().showModal(); }},
         {"TF_Hyzs_Sele", [] { TF_Hyzs_Sele(1).showModal(); }},
+        {"TF_Hyxf_pl", [] { TF_Hyxf_pl().showModal(); }},
+        {"TF_Hygl_Zz", [] { TF_Hygl_Zz("100001").showModal(); }},
+        {"TF_Hygl_Zz2", [] { TF_Hygl_Zz2("100001").showModal(); }},
+        {"TF_Hygl_Hk", [] { TF_Hygl_Hk("100001").showModal(); }},
+        {"TF_Hygl_Pwd", [] { TF_Hygl_Pwd("100001").showModal(); }},
+        {"TF_Hygl_Jf", [] { TF_Hygl_Jf("100001").showModal(); }},
+        {"TF_Hygl_Je", [] { TF_Hygl_Je("100001").showModal(); }},
+        {"TF_Hygl_Mobile", [] { TF_Hygl_Mobile().showModal(); }},
+        {"TF_Hygl_Gjcx", [] { TF_Hygl_Gjcx().showModal(); }},
         {"F_Yskdj_Sele", [] { TF_Yskdj_Sele(LedgerSide::Receivable, DialogMode::Add, "100001", 0).showModal(); }},
         {"F_Yfkdj_Sele", [] { TF_Yskdj_Sele(LedgerSide::Payable, DialogMode::Add, "100001", 0).showModal(); }},
         {"F_Ysksk_Sele", [] { TF_Ysksk_Sele(LedgerSide::Receivable, DialogMode::Add, "100001", 0).showModal(); }},
