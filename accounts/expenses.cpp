@@ -15,6 +15,15 @@ namespace {
 const QString kBuiltInExpense = QStringLiteral("费用");
 const QString kBuiltInIncome = QStringLiteral("收入");
 
+// The types the postings write by name (records, and the receipts' and
+// sales' freight and packing): renamed or deleted, their rows would drop
+// out of every list and summary.
+bool isBuiltInType(const QString &name)
+{
+    return name == kBuiltInExpense || name == kBuiltInIncome || name == QStringLiteral("运费") ||
+           name == QStringLiteral("包装费");
+}
+
 void checkRecord(RecordSide side, const RecordInput &in)
 {
     if (in.amount == 0) throw PostingRefused(kAmountRequired);
@@ -110,7 +119,7 @@ void modifyType(qlonglong id, const QString &name, const QString &note)
         throw PostingRefused(kTypeExists);
     const QString old = db().scalar(QStringLiteral("select fy_lx from jxc_fylx where id=?"), {id});
     if (old != stored) {
-        if (old == kBuiltInExpense || old == kBuiltInIncome) throw PostingRefused(kTypeBuiltInRename);
+        if (isBuiltInType(old)) throw PostingRefused(kTypeBuiltInRename);
         if (typeUsed(old)) throw PostingRefused(kTypeInUseRename);
     }
     db().exec(QStringLiteral("update jxc_fylx set fy_lx=?,fy_note=? where id=?"), {stored, sqlSafe(note.trimmed()), id});
@@ -119,7 +128,7 @@ void modifyType(qlonglong id, const QString &name, const QString &note)
 
 QString typeDeleteRefusal(const QString &name)
 {
-    if (name == kBuiltInExpense || name == kBuiltInIncome) return kTypeBuiltIn;
+    if (isBuiltInType(name)) return kTypeBuiltIn;
     if (typeUsed(name)) return kTypeInUse;
     return {};
 }

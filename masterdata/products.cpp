@@ -75,15 +75,14 @@ QString goodsDeleteRefusal(const QString &gSn)
     const ResultSet ledger =
         c.select(QStringLiteral("select gl_djh from jxc_goodslist where gl_flag<>'qc' and g_sn=? order by id limit 1"), {gSn});
     if (!ledger.isEmpty()) return used(ledger.text(0, 0));
-    // Stock on hand, in a batch or a warehouse, is no opening row to throw away.
+    // Stock the opening brought (the only ledger rows left are opening rows)
+    // goes with the product; stock on hand that no ledger row brought is kept.
     if (!c.select(QStringLiteral("select 1 from jxc_tkc where g_sn=? and t_sl<>0 union select 1 from jxc_kcsp where g_sn=? "
                                  "and kc_sl<>0 limit 1"),
                   {gSn, gSn})
-             .isEmpty()) {
-        // Named by the opening document that brought it, when there is one.
-        const QString opening = c.scalar(QStringLiteral("select gl_djh from jxc_goodslist where g_sn=? order by id limit 1"), {gSn});
-        return used(opening.isEmpty() ? QStringLiteral("（库存）") : opening);
-    }
+             .isEmpty() &&
+        c.scalar(QStringLiteral("select 1 from jxc_goodslist where g_sn=? limit 1"), {gSn}).isEmpty())
+        return used(QStringLiteral("（库存）"));
     return {};
 }
 

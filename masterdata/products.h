@@ -26,8 +26,8 @@ QString goodsStockTotal(const QString &key, const QString &classSn);
 // The refusal of deleting the product, naming the first document that uses
 // it, or "".
 QString goodsDeleteRefusal(const QString &gSn);
-// Deletes the product with its barcodes, units, opening ledger rows, empty
-// batch rows and stock rows in one transaction, then its photo. The checks of
+// Deletes the product with its barcodes, units, opening ledger rows and the
+// stock and batch rows of the opening in one transaction, then its photo. The checks of
 // goodsDeleteRefusal run again inside; their refusal is returned, or "".
 QString deleteGoods(const QString &gSn);
 

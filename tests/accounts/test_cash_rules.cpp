@@ -316,16 +316,16 @@ TEST_F(CashTest, TypeRules)
     EXPECT_EQ(refusalOf([] { addType(0, "A!", ""); }), kTypeExists); // compared as stored
     EXPECT_EQ(refusalOf([] { addType(1, "全部项目", ""); }), kTypeExists); // the window's own list item
     const auto idOf = [](const QString &n) { return queryScalar("select id from jxc_fylx where fy_lx=?", {n}).toLongLong(); };
-    EXPECT_EQ(refusalOf([&] { modifyType(idOf("费用"), "费用支出", ""); }), kTypeBuiltInRename);
+    // the postings write all four by name
+    for (const char *builtIn : {"费用", "收入", "运费", "包装费"}) {
+        EXPECT_EQ(refusalOf([&] { modifyType(idOf(builtIn), "改名", ""); }), kTypeBuiltInRename) << builtIn;
+        EXPECT_EQ(typeDeleteRefusal(builtIn), kTypeBuiltIn) << builtIn;
+    }
     modifyType(idOf("收入"), "收入", "新说明"); // the note of a built-in type may change
     EXPECT_EQ(queryScalar("select fy_note from jxc_fylx where fy_lx='收入'"), "新说明");
     addRecord(RecordSide::Expense, record("现金", 10, QDate(2026, 6, 1), "房租"));
     EXPECT_EQ(refusalOf([&] { modifyType(idOf("房租"), "租金", ""); }), kTypeInUseRename);
     EXPECT_EQ(typeDeleteRefusal("房租"), kTypeInUse);
-    EXPECT_EQ(typeDeleteRefusal("收入"), kTypeBuiltIn);
-    // Used only by rows of other postings: refused alike.
-    execSql("insert into jxc_yyfy (gl_djh,fy_lx,fy_flag,fy_chk) values ('CJ26010110001','运费','1','1')");
-    EXPECT_EQ(typeDeleteRefusal("运费"), kTypeInUse);
     modifyType(idOf("应付工资"), "工资", "");
     deleteType(idOf("工资"));
     EXPECT_EQ(idOf("工资"), 0);

@@ -123,10 +123,10 @@ TEST_F(GoodsListTest, DeleteIsRefusedWhileAnythingNamesTheProduct)
     }
     EXPECT_EQ(goodsDeleteRefusal("00000000"), kGoodsBuiltIn);
 
-    // Only opening stock, empty batches and the photo: all go with the product.
+    // Only opening stock, its batches and the photo: all go with the product.
     execSql("insert into jxc_goodslist (gl_djh,g_sn,gl_flag) values ('QC1','10010002','qc')");
-    execSql("insert into jxc_kcsp (g_sn,kc_sl,ck_sn) values ('10010002',0,'100001')");
-    execSql("insert into jxc_tkc (g_sn,t_sl,ck_sn) values ('10010002',0,'100001')");
+    execSql("insert into jxc_kcsp (g_sn,kc_sl,ck_sn) values ('10010002',5,'100001')");
+    execSql("insert into jxc_tkc (g_sn,t_sl,ck_sn) values ('10010002',5,'100001')");
     execSql("insert into jxc_goodsdw (g_sn,dw_name) values ('10010002','箱')");
     QDir().mkpath(pictureDir());
     QFile pic(picturePath("10010002.jpg"));
