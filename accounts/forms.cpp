@@ -3,6 +3,7 @@
 #include "accounts/tf_xjyh.h"
 #include "accounts/tf_yhzh.h"
 #include "accounts/tf_yskdj.h"
+#include "accounts/tf_yskgl.h"
 #include "accounts/tf_ysksk.h"
 #include "ui/form_registry.h"
 
@@ -14,5 +15,7 @@ void registerAccountsForms()
     registerForm(QStringLiteral("TF_Yskdj"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Yskdj).showModal()); });
     registerForm(QStringLiteral("TF_Yfkdj"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Yfkdj).showModal()); });
     registerForm(QStringLiteral("TF_Ysksk"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Ysksk).showModal()); });
+    registerForm(QStringLiteral("TF_Yskgl"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Yskgl).showModal()); });
+    registerForm(QStringLiteral("TF_Yfkgl"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Yfkgl).showModal()); });
     registerForm(QStringLiteral("TF_Yfkfk"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Yfkfk).showModal()); });
 }

@@ -6,6 +6,7 @@
 // With HALVORA_SHOTS=<folder> set, each form's image is written there as
 // <object name>.png (F_User.png): a gallery to look through.
 #include "accounts/tf_yskdj_sele.h"
+#include "accounts/tf_yskgl_js.h"
 #include "accounts/tf_ysksk_sele.h"
 #include "base/clock.h"
 #include "masterdata/staff.h"
@@ -224,6 +225,8 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"F_Ysksk_Sele", [] { TF_Ysksk_Sele(LedgerSide::Receivable, DialogMode::Add, "100001", 0).showModal(); }},
         {"F_Yfkfk_Sele", [] { TF_Ysksk_Sele(LedgerSide::Payable, DialogMode::Add, "100001", 0).showModal(); }},
         {"TF_Tmdy_Modi", [] { TF_Tmdy_Modi("100001", 2).showModal(); }},
+        {"F_Yskgl_Js", [] { TF_Yskgl_Js(LedgerSide::Receivable, "", "", "2026-01-01").showModal(); }},
+        {"F_Yfkgl_Js", [] { TF_Yskgl_Js(LedgerSide::Payable, "100001", "普通供货商", "2026-01-01").showModal(); }},
     };
     for (const auto &o : others) openAndShoot(QLatin1String(o.name), o.open);
 
