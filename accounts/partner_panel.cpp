@@ -2,8 +2,12 @@
 #include "books/combos.h"
 #include "ui/data_grid.h"
 #include "ui/form.h"
+#include "ui/widget_kit.h"
 
 #include <QHBoxLayout>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -73,4 +77,51 @@ void PartnerPanel::choose()
     const QString code = m_rows.text(p + QStringLiteral("sn")), name = m_rows.text(p + QStringLiteral("name"));
     hide();
     emit chosen(code, name);
+}
+
+void PartnerPanel::attach(QLineEdit *box, QPushButton *button, const std::function<void(const QString &)> &chosenCode)
+{
+    connect(button, &QPushButton::clicked, this, [this] { showFiltered(QString()); });
+    connect(box, &QLineEdit::textEdited, this, [this](const QString &t) { showFiltered(t); });
+    connect(this, &PartnerPanel::chosen, box, [box, chosenCode](const QString &code, const QString &name) {
+        box->setText(name);
+        chosenCode(code);
+    });
+}
+
+void PartnerPanel::windowKey(HvForm *window, int &key, const std::function<void()> &query)
+{
+    if (isVisible()) {
+        if (key != Qt::Key_F5 && key != Qt::Key_Escape) key = 0;
+        return;
+    }
+    if (key == Qt::Key_F2) {
+        key = 0;
+        query();
+    } else if (key == Qt::Key_Escape) {
+        // The hidden panel's exit button names Esc too: the window closes.
+        key = 0;
+        window->reject();
+    }
+}
+
+PartnerFilterRow partnerFilterRow(QWidget *form, QBoxLayout *row, LedgerSide side)
+{
+    const bool kh = side == LedgerSide::Receivable;
+    PartnerFilterRow r;
+    row->addWidget(new QLabel(QStringLiteral("开单日期："), form));
+    r.from = dateEdit(form, "tdate11");
+    row->addWidget(r.from);
+    row->addWidget(new QLabel(QStringLiteral("至"), form));
+    r.to = dateEdit(form, "tdate12");
+    row->addWidget(r.to);
+    r.presets = addButton(form, row, "btnMenu1", QStringLiteral("..."));
+    row->addWidget(new QLabel(kh ? QStringLiteral("客户名称：") : QStringLiteral("供货商名称："), form));
+    r.partnerBox = lineEdit(form, kh ? "tKhName1" : "tkey");
+    row->addWidget(r.partnerBox);
+    r.panelButton = addButton(form, row, "btnGhsSele", QStringLiteral("..."));
+    row->addWidget(new QLabel(QStringLiteral("单号/备注："), form));
+    r.keyBox = lineEdit(form, kh ? "tkey" : "tkey2");
+    row->addWidget(r.keyBox);
+    return r;
 }

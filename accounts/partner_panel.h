@@ -8,8 +8,13 @@
 #include "ui/dataset.h"
 
 #include <QFrame>
+#include <functional>
 
 class DataGrid;
+class HvForm;
+class QBoxLayout;
+class QDateEdit;
+class QLineEdit;
 class QPushButton;
 
 class PartnerPanel : public QFrame {
@@ -24,6 +29,12 @@ public:
     // containing the trimmed text; every partner for an empty text.
     void showFiltered(const QString &text);
     void choose();
+    // Opens from the button (every partner) and as the operator types in the
+    // box; a choice puts the name into the box and hands the code on.
+    void attach(QLineEdit *box, QPushButton *button, const std::function<void(const QString &code)> &chosenCode);
+    // The window's keys: while the panel is shown only its F5 and Esc act;
+    // otherwise F2 runs the query and Esc closes the window.
+    void windowKey(HvForm *window, int &key, const std::function<void()> &query);
 
     DataGrid *grid;
     QPushButton *btnOK, *btnExit;
@@ -35,3 +46,13 @@ private:
     LedgerSide m_side;
     Dataset m_rows;
 };
+
+// The filter row of the current-accounts windows: dates with their preset
+// menu, the partner box with its panel button and the number/note box, named
+// as the side names them; the caller adds the rest of the row.
+struct PartnerFilterRow {
+    QDateEdit *from, *to;          // tdate11, tdate12
+    QPushButton *presets, *panelButton; // btnMenu1, btnGhsSele
+    QLineEdit *partnerBox, *keyBox; // tKhName1 / tkey, suppliers tkey / tkey2
+};
+PartnerFilterRow partnerFilterRow(QWidget *form, QBoxLayout *row, LedgerSide side);

@@ -117,20 +117,9 @@ TF_Yskgl::TF_Yskgl(LedgerSide side, QWidget *parent) : HvForm(parent), m_side(si
     lay->addLayout(bar);
 
     auto *filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("开单日期："), this));
-    tdate11 = dateEdit(this, "tdate11");
-    filters->addWidget(tdate11);
-    filters->addWidget(new QLabel(QStringLiteral("至"), this));
-    tdate12 = dateEdit(this, "tdate12");
-    filters->addWidget(tdate12);
-    btnMenu1 = addButton(this, filters, "btnMenu1", QStringLiteral("..."));
-    filters->addWidget(new QLabel(kh ? QStringLiteral("客户名称：") : QStringLiteral("供货商名称："), this));
-    partnerBox = lineEdit(this, kh ? "tKhName1" : "tkey");
-    filters->addWidget(partnerBox);
-    btnGhsSele = addButton(this, filters, "btnGhsSele", QStringLiteral("..."));
-    filters->addWidget(new QLabel(QStringLiteral("单号/备注："), this));
-    keyBox = lineEdit(this, kh ? "tkey" : "tkey2");
-    filters->addWidget(keyBox);
+    const PartnerFilterRow fr = partnerFilterRow(this, filters, side);
+    tdate11 = fr.from, tdate12 = fr.to, btnMenu1 = fr.presets, btnGhsSele = fr.panelButton;
+    partnerBox = fr.partnerBox, keyBox = fr.keyBox;
     filters->addWidget(new QLabel(QStringLiteral("经办人："), this));
     comUser = keyedCombo(this, "comUser");
     filters->addWidget(comUser);
@@ -200,10 +189,7 @@ TF_Yskgl::TF_Yskgl(LedgerSide side, QWidget *parent) : HvForm(parent), m_side(si
         connect(c, &QCheckBox::clicked, this, [this] {
             if (!m_activating) runQuery();
         });
-    connect(btnGhsSele, &QPushButton::clicked, this, [this] { panel->showFiltered(QString()); });
-    connect(partnerBox, &QLineEdit::textEdited, this, [this](const QString &t) { panel->showFiltered(t); });
-    connect(panel, &PartnerPanel::chosen, this, [this](const QString &code, const QString &name) {
-        partnerBox->setText(name);
+    panel->attach(partnerBox, btnGhsSele, [this](const QString &code) {
         m_partner = code;
         runQuery();
     });
@@ -255,20 +241,7 @@ void TF_Yskgl::FormClose()
     panel->closeData();
 }
 
-void TF_Yskgl::FormKeyDown(int &key, Qt::KeyboardModifiers)
-{
-    if (panel->isVisible()) {
-        if (key != Qt::Key_F5 && key != Qt::Key_Escape) key = 0;
-        return;
-    }
-    if (key == Qt::Key_F2) {
-        runQuery();
-        key = 0;
-    } else if (key == Qt::Key_Escape) {
-        key = 0;
-        reject();
-    }
-}
+void TF_Yskgl::FormKeyDown(int &key, Qt::KeyboardModifiers) { panel->windowKey(this, key, [this] { runQuery(); }); }
 
 void TF_Yskgl::showView()
 {

@@ -71,7 +71,6 @@ VoucherWindow::VoucherWindow(const PartnerVoucherKind &kind, LedgerSide side, QW
     : HvForm(parent), m_kind(kind), m_side(side)
 {
     const WindowFacts &f = factsOf(kind);
-    const bool kh = side == LedgerSide::Receivable;
     setObjectName(u(f.objectName));
     setWindowTitle(u(f.caption));
     resize(1000, 600);
@@ -90,22 +89,9 @@ VoucherWindow::VoucherWindow(const PartnerVoucherKind &kind, LedgerSide side, QW
     lay->addLayout(bar);
 
     auto *filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("开单日期："), this));
-    tdate11 = dateEdit(this, "tdate11");
-    filters->addWidget(tdate11);
-    filters->addWidget(new QLabel(QStringLiteral("至"), this));
-    tdate12 = dateEdit(this, "tdate12");
-    filters->addWidget(tdate12);
-    btnMenu1 = addButton(this, filters, "btnMenu1", QStringLiteral("..."));
-    filters->addWidget(new QLabel(kh ? QStringLiteral("客户名称：") : QStringLiteral("供货商名称："), this));
-    partnerBox = new QLineEdit(this);
-    partnerBox->setObjectName(kh ? QStringLiteral("tKhName1") : QStringLiteral("tkey"));
-    filters->addWidget(partnerBox);
-    btnGhsSele = addButton(this, filters, "btnGhsSele", QStringLiteral("..."));
-    filters->addWidget(new QLabel(QStringLiteral("单号/备注："), this));
-    keyBox = new QLineEdit(this);
-    keyBox->setObjectName(kh ? QStringLiteral("tkey") : QStringLiteral("tkey2"));
-    filters->addWidget(keyBox);
+    const PartnerFilterRow fr = partnerFilterRow(this, filters, side);
+    tdate11 = fr.from, tdate12 = fr.to, btnMenu1 = fr.presets, btnGhsSele = fr.panelButton;
+    partnerBox = fr.partnerBox, keyBox = fr.keyBox;
     btnSearch1 = addButton(this, filters, "btnSearch1", QStringLiteral("查询(F2)"));
     filters->addStretch();
     lay->addLayout(filters);
@@ -142,10 +128,7 @@ VoucherWindow::VoucherWindow(const PartnerVoucherKind &kind, LedgerSide side, QW
     click(btn_Export, &VoucherWindow::btnExportClick);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(cxGrid1, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
-    connect(btnGhsSele, &QPushButton::clicked, this, [this] { panel->showFiltered(QString()); });
-    connect(partnerBox, &QLineEdit::textEdited, this, [this](const QString &t) { panel->showFiltered(t); });
-    connect(panel, &PartnerPanel::chosen, this, [this](const QString &code, const QString &name) {
-        partnerBox->setText(name);
+    panel->attach(partnerBox, btnGhsSele, [this](const QString &code) {
         m_partner = code;
         search();
     });
@@ -173,22 +156,7 @@ void VoucherWindow::FormClose()
     panel->closeData();
 }
 
-void VoucherWindow::FormKeyDown(int &key, Qt::KeyboardModifiers)
-{
-    // While the panel is shown its own buttons take F5 and Esc, and nothing else acts.
-    if (panel->isVisible()) {
-        if (key != Qt::Key_F5 && key != Qt::Key_Escape) key = 0;
-        return;
-    }
-    if (key == Qt::Key_F2) {
-        search();
-        key = 0;
-    } else if (key == Qt::Key_Escape) {
-        // The hidden panel's exit button names Esc too: the window closes.
-        key = 0;
-        reject();
-    }
-}
+void VoucherWindow::FormKeyDown(int &key, Qt::KeyboardModifiers) { panel->windowKey(this, key, [this] { search(); }); }
 
 void VoucherWindow::search()
 {
