@@ -7,6 +7,7 @@
 #include "ui/form_registry.h"
 #include "ui/modal.h"
 #include "tests/accounts/cash_fixture.h"
+#include "tests/support/main_window.h"
 #include "tests/support/report_support.h"
 
 #include <QDateEdit>
@@ -70,15 +71,8 @@ protected:
     void inWindowFromMenu(const char *entry, const char *name, const std::function<void(QDialog *)> &steps,
                           const std::function<void()> &afterSignIn = {})
     {
-        execSql("update jxc_xtcs set cs_tx=0, cs_mryt=0");
-        connectRegistryDb();
-        disconnectRegistryDb();
         TF_MainForm main;
-        dialogs.expect("F_Login", [](QDialog *d) {
-            ui::select(d, "comAdmin", "admin");
-            ui::click(d, "btnOK");
-        });
-        main.FormShow();
+        signInToMain(main, dialogs);
         companyJc = QStringLiteral("海川");
         csHbfh = QStringLiteral("￥");
         if (afterSignIn) afterSignIn();

@@ -2,6 +2,7 @@
 // the search once, presets and F2 run it, rights hide columns and the export
 // leaves them out, the warehouse binding, key and class conditions, a
 // missing template named; the banded header paints with the form.
+#include "base/text_safe.h"
 #include "books/login_state.h"
 #include "ui/data_grid.h"
 #include "ui/dataset.h"
@@ -117,7 +118,8 @@ TEST_F(QueryFormTest, ConditionsAreBoundAndFollowTheBinding)
     Params params;
     QueryForm::keyCondition(" a'b ", {"g_sn", "g_name"}, sql, params);
     EXPECT_EQ(sql, " and (g_sn like ? or g_name like ?)");
-    EXPECT_EQ(params, Params({"%a'b%", "%a'b%"}));
+    const QString like = "%" + sqlSafe("a'b") + "%";
+    EXPECT_EQ(params, Params({like, like}));
     sql.clear();
     params.clear();
     QueryForm::keyCondition("   ", {"g_sn"}, sql, params);

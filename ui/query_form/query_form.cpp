@@ -1,5 +1,6 @@
 #include "ui/query_form/query_form.h"
 #include "base/clock.h"
+#include "base/text_safe.h"
 #include "books/combos.h"
 #include "books/login_state.h"
 #include "books/rights.h"
@@ -193,7 +194,7 @@ QLineEdit *QueryForm::addKeyBox(Page &p, const char *name, const QString &label)
 
 void QueryForm::keyCondition(const QString &key, const QStringList &columns, QString &sql, Params &params)
 {
-    const QString k = key.trimmed();
+    const QString k = sqlSafe(key.trimmed());
     if (k.isEmpty() || columns.isEmpty()) return;
     QStringList parts;
     for (const QString &c : columns) {

@@ -143,8 +143,8 @@ public:
                      const QString &label = QString());
     // A key box: the dropped characters go as typed; Enter runs the page's search.
     QLineEdit *addKeyBox(Page &p, const char *name, const QString &label = QString());
-    // " and (c1 like ? or c2 like ? ...)" with "%key%" bound once per column, for a
-    // trimmed key that is not empty; nothing otherwise.
+    // " and (c1 like ? or c2 like ? ...)" with "%key%" bound once per column, the
+    // key trimmed and through sqlSafe; nothing for an empty key.
     static void keyCondition(const QString &key, const QStringList &columns, QString &sql, Params &params);
 
     // Warehouse lists: jxc_ckxx by id, ck_name shown, ck_sn the key.
