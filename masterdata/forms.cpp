@@ -1,5 +1,7 @@
 #include "masterdata/forms.h"
 #include "masterdata/partner_forms.h"
+#include "masterdata/tf_cgjh_pic.h"
+#include "masterdata/tf_cgjh_picview.h"
 #include "masterdata/tf_ckgl.h"
 #include "masterdata/tf_dept.h"
 #include "masterdata/tf_dwgl.h"
@@ -49,6 +51,13 @@ void registerMasterdataForms()
         TF_Spxxgl_Pic dlg(arg.toString(), parent);
         dlg.showModal();
         return QVariant(dlg.result());
+    });
+    // Argument: the key of a document's or supplier's photos (photos.h).
+    registerForm(QStringLiteral("TF_Cgjh_Pic"), [](QWidget *parent, const QVariant &arg) {
+        return QVariant(showPerUse<TF_Cgjh_Pic>(arg.toString(), parent));
+    });
+    registerForm(QStringLiteral("TF_Cgjh_PicView"), [](QWidget *parent, const QVariant &arg) {
+        return QVariant(showPerUse<TF_Cgjh_PicView>(arg.toString(), parent));
     });
     // Argument: the picture's file name (with ".jpg").
     registerForm(QStringLiteral("TF_Spxxgl_Pic2"), [](QWidget *parent, const QVariant &arg) {

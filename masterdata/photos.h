@@ -1,7 +1,8 @@
 #pragma once
-// Photos of products and members: JPEG files named after the record in the
-// folder picture/ beside the program.
+// Photos of products, members, suppliers and documents: JPEG files named
+// after the record in the folder picture/ beside the program.
 #include <QString>
+#include <QStringList>
 
 class QImage;
 
@@ -21,3 +22,16 @@ QString savePic(const QString &source, const QString &destName);
 bool writeJpeg(const QImage &image, const QString &path);
 // The message of a source file that cannot be read as a picture.
 QString unreadablePictureMessage(const QString &source);
+// The message of a photo that cannot be written.
+QString unwritablePictureMessage(const QString &path);
+
+// A supplier ("ghs" + its code) or a document (its number) has up to three
+// photos, <key>_1.jpg to <key>_3.jpg.
+QString photoName(const QString &key, int n);
+// The full paths of the key's three photo files (whether they exist or not).
+QStringList photoFiles(const QString &key);
+// Deletes the key's photos (after the record is gone).
+void removePhotos(const QString &key);
+// Moves the key's photos to a new key, replacing what the new key had in
+// those places (after the record was renumbered).
+void renamePhotos(const QString &oldKey, const QString &newKey);

@@ -1,4 +1,5 @@
 #include "masterdata/suppliers.h"
+#include "masterdata/photos.h"
 #include "base/paths.h"
 #include "base/pinyin.h"
 #include "base/text_safe.h"
@@ -179,17 +180,11 @@ QString copyCustomerToSupplier(qlonglong customerId)
     return code;
 }
 
-QStringList supplierPhotoFiles(const QString &code)
-{
-    QStringList files;
-    for (int i = 1; i <= 3; ++i) files << exeDir() + QStringLiteral("picture/ghs%1_%2.jpg").arg(code).arg(i);
-    return files;
-}
+QString supplierPhotoKey(const QString &code) { return QStringLiteral("ghs") + code; }
 
 void deleteSupplier(const QString &code)
 {
     deletePartner(PartnerKind::Supplier, code);
     // Only once the rows are gone: a failed delete keeps the photos.
-    for (const QString &f : supplierPhotoFiles(code))
-        if (QFile::exists(f)) QFile::remove(f);
+    removePhotos(supplierPhotoKey(code));
 }

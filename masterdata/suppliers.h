@@ -57,7 +57,7 @@ QString supplierStamp(const QString &code, bool brief);
 // or the customer was deleted meanwhile (kRowGone).
 QString copyCustomerToSupplier(qlonglong customerId);
 
-// <program folder>picture/ghs<code>_1.jpg .. _3.jpg
-QStringList supplierPhotoFiles(const QString &code);
+// The key of a supplier's photos (photos.h): "ghs" + its code.
+QString supplierPhotoKey(const QString &code);
 // Deletes the supplier (partners.h) and then its photo files that exist.
 void deleteSupplier(const QString &code);

@@ -89,7 +89,7 @@ void TF_Ghsgl::btn_AddClick()
     dlg.showModal();
     if (dlg.savedCode.isEmpty()) return;
     reload(dlg.savedCode);
-    if (dlg.photosWanted) openForm(QStringLiteral("TF_Cgjh_Pic"), this, QStringLiteral("ghs") + dlg.savedCode);
+    if (dlg.photosWanted) openForm(QStringLiteral("TF_Cgjh_Pic"), this, supplierPhotoKey(dlg.savedCode));
 }
 
 void TF_Ghsgl::btn_ModiClick()
@@ -125,7 +125,7 @@ void TF_Ghsgl::btnRPicClick()
 {
     Dataset &q = dataset();
     if (grid->rowCount() == 0 || q.currentRow() < 0) return;
-    openForm(QStringLiteral("TF_Cgjh_PicView"), this, QStringLiteral("ghs") + q.text(QStringLiteral("ghs_sn")));
+    openForm(QStringLiteral("TF_Cgjh_PicView"), this, supplierPhotoKey(q.text(QStringLiteral("ghs_sn"))));
 }
 
 void TF_Ghsgl::deleteRow(const QString &code) { deleteSupplier(code); }

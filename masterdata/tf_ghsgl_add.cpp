@@ -1,6 +1,7 @@
 #include "masterdata/tf_ghsgl_add.h"
 #include "base/clock.h"
 #include "masterdata/partner_widgets.h"
+#include "masterdata/suppliers.h"
 #include "ui/form_registry.h"
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
@@ -98,5 +99,5 @@ void TF_Ghsgl_Add::save(const SupplierEntry &entered)
 void TF_Ghsgl_Add::btnPicClick()
 {
     if (m_code.isEmpty()) return;
-    openForm(QStringLiteral("TF_Cgjh_Pic"), this, QStringLiteral("ghs") + m_code);
+    openForm(QStringLiteral("TF_Cgjh_Pic"), this, supplierPhotoKey(m_code));
 }

@@ -1,12 +1,10 @@
 #include "masterdata/tf_spxxgl_pic.h"
-#include "masterdata/camera.h"
 #include "masterdata/photos.h"
 #include "ui/msg_box.h"
 
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -17,8 +15,8 @@ TF_Spxxgl_Pic::TF_Spxxgl_Pic(const QString &name, QWidget *parent) : HvForm(pare
     resize(720, 360);
     auto *lay = new QVBoxLayout(this);
     auto *pics = new QHBoxLayout;
-    m_viewBox = new QVBoxLayout;
-    pics->addLayout(m_viewBox, 1);
+    camera = new CameraView(this);
+    pics->addWidget(camera, 1);
     image = new QLabel(this);
     image->setObjectName(QStringLiteral("image"));
     image->setMinimumSize(320, 240);
@@ -37,17 +35,6 @@ TF_Spxxgl_Pic::TF_Spxxgl_Pic(const QString &name, QWidget *parent) : HvForm(pare
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TF_Spxxgl_Pic::~TF_Spxxgl_Pic() = default;
-
-void TF_Spxxgl_Pic::showImage(const QImage &img)
-{
-    if (img.isNull()) {
-        image->clear();
-        return;
-    }
-    image->setPixmap(QPixmap::fromImage(img).scaled(image->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
 void TF_Spxxgl_Pic::FormActivate()
 {
     image->clear();
@@ -56,37 +43,23 @@ void TF_Spxxgl_Pic::FormActivate()
     const QString path = picturePath(m_name + QStringLiteral(".jpg"));
     if (QFile::exists(path)) {
         m_result = path;
-        showImage(QImage(path));
+        showScaled(image, QImage(path));
     }
-    btnGet->setEnabled(false);
-    if (!m_camera) {
-        m_camera = makeCamera();
-        if (m_camera->hasDevice()) {
-            m_view = m_camera->start(this);
-            if (m_view) m_viewBox->addWidget(m_view);
-        }
-    }
-    btnGet->setEnabled(m_view != nullptr);
+    btnGet->setEnabled(camera->start());
 }
 
 void TF_Spxxgl_Pic::FormClose()
 {
-    m_camera.reset(); // the camera is free again once the dialog is closed
+    camera->stop(); // the camera is free again once the dialog is closed
 }
 
 void TF_Spxxgl_Pic::btnGetClick()
 {
-    if (!m_camera) {
-        Msg::info(kCameraFailed);
-        return;
-    }
-    m_camera->capture(
-        [this](const QImage &img) {
-            m_taken = img;
-            showImage(img);
-            m_flag = QStringLiteral("1");
-        },
-        [] { Msg::info(kCameraFailed); });
+    camera->capture([this](const QImage &img) {
+        m_taken = img;
+        showScaled(image, img);
+        m_flag = QStringLiteral("1");
+    });
 }
 
 void TF_Spxxgl_Pic::btnSaveClick()
@@ -94,7 +67,7 @@ void TF_Spxxgl_Pic::btnSaveClick()
     if (m_flag == QLatin1String("1")) {
         const QString path = pictureDir(true) + m_name + QStringLiteral(".jpg");
         if (!writeJpeg(m_taken, path)) {
-            Msg::info(QStringLiteral("照片“%1”不能写入！").arg(path));
+            Msg::info(unwritablePictureMessage(path));
             return;
         }
         m_result = path;

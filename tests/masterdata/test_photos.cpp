@@ -8,13 +8,18 @@
 #include "masterdata/tf_spxxgl_add.h"
 #include "masterdata/tf_spxxgl_modi.h"
 #include "masterdata/tf_spxxgl_pic.h"
+#include "masterdata/tf_ghsgl.h"
+#include "ui/dataset.h"
 #include "ui/form_registry.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
 #include <QFile>
+#include <QAction>
 #include <QToolButton>
 #include <QImageReader>
+#include <QLabel>
+#include <QTest>
 #include <QPushButton>
 #include <QWidget>
 
@@ -248,4 +253,155 @@ TEST_F(PhotoTest, APhotoFollowsAChangedProductCode)
     EXPECT_EQ(dlg.showModal(), QDialog::Accepted);
     EXPECT_TRUE(QFile::exists(picturePath("P2.jpg")));
     EXPECT_FALSE(QFile::exists(picturePath("P1.jpg")));
+}
+
+namespace {
+// Double click on a photo place.
+void doubleClick(QWidget *root, const QString &name) { QTest::mouseDClick(ui::find<QLabel>(root, name), Qt::LeftButton); }
+bool showsPicture(QWidget *root, const QString &name)
+{
+    return !ui::find<QLabel>(root, name)->pixmap().isNull();
+}
+} // namespace
+
+TEST_F(PhotoTest, SupplierPhotosFromTheSupplierList)
+{
+    useCamera(false, false);
+    QImage clear(20, 10, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) clear.setPixelColor(x, y, Qt::red);
+    ASSERT_TRUE(clear.save(dir() + "clear.png", "PNG"));
+    const QString jpeg = image("p.jpg", "JPG");
+    const QString text = write("note.png", "not a picture");
+
+    dialogs.expect("F_Ghsgl", [&](QDialog *list) {
+        dialogs.expect("F_Ghsgl_Add", [](QDialog *a) {
+            ui::setText(a, "ghs_name", "照片供货商");
+            ui::check(a, "chkPic", true); // 保存后设置图片
+            ui::key(a, Qt::Key_F5);
+        });
+        dialogs.expect("F_Cgjh_Pic", [&](QDialog *p) {
+            EXPECT_FALSE(ui::find<QPushButton>(p, "btnGet")->isEnabled()); // no camera
+            for (const auto &[file, button] : {std::pair{dir() + "clear.png", "btnSave2"}, {jpeg, "btnSave"}}) {
+                dialogs.expectFile(file);
+                ui::click(p, "btnLl");
+                EXPECT_EQ(ui::text(p, "tpic"), file);
+                EXPECT_TRUE(showsPicture(p, "Image_Pic"));
+                ui::click(p, button);
+                EXPECT_EQ(ui::text(p, "tpic"), "");
+                EXPECT_FALSE(showsPicture(p, "Image_Pic"));
+            }
+            EXPECT_TRUE(showsPicture(p, "Image_Pic1"));
+            EXPECT_TRUE(showsPicture(p, "Image_Pic2"));
+            // A text file named .png: savePic's message, nothing written.
+            dialogs.expectFile(text);
+            ui::click(p, "btnLl");
+            boxes.expect(unreadablePictureMessage(text));
+            ui::click(p, "btnSave3");
+            EXPECT_FALSE(QFile::exists(picturePath("ghs100002_3.jpg")));
+            ui::click(p, "btnSave3"); // nothing new in the preview: nothing happens
+            EXPECT_FALSE(QFile::exists(picturePath("ghs100002_3.jpg")));
+            p->grab();
+            // 删除 clears the place without a question; its full view says it is gone.
+            ui::click(p, "btnDele2");
+            EXPECT_FALSE(showsPicture(p, "Image_Pic2"));
+            boxes.expect("图片不存在！");
+            dialogs.expect("F_Cgjh_Pic2", [](QDialog *v) { ui::key(v, Qt::Key_Escape); });
+            doubleClick(p, "Image_Pic2");
+            dialogs.expect("F_Cgjh_Pic2", [](QDialog *v) {
+                EXPECT_TRUE(showsPicture(v, "image"));
+                v->grab();
+                ui::key(v, Qt::Key_Escape);
+            });
+            doubleClick(p, "Image_Pic1");
+            ui::key(p, Qt::Key_Escape);
+        });
+        ui::click(list, "btn_Add");
+        EXPECT_EQ(dmSet("Q_Ghsxx").text("ghs_sn"), "100002");
+
+        // The viewer shows what is stored.
+        dialogs.expect("F_Cgjh_PicView", [](QDialog *v) {
+            EXPECT_TRUE(showsPicture(v, "Image_Pic1"));
+            EXPECT_FALSE(showsPicture(v, "Image_Pic2"));
+            EXPECT_FALSE(showsPicture(v, "Image_Pic3"));
+            v->grab();
+            ui::key(v, Qt::Key_Escape);
+        });
+        static_cast<TF_Ghsgl *>(list)->actPic->trigger();
+        ui::key(list, Qt::Key_Escape);
+    });
+    openForm("TF_Ghsgl");
+    EXPECT_EQ(bytes(picturePath("ghs100002_1.jpg")), bytes(jpeg)); // a JPEG is copied as it is
+    EXPECT_FALSE(QFile::exists(picturePath("ghs100002_2.jpg")));
+    EXPECT_EQ(QDir(pictureDir()).entryList(QDir::Files), QStringList{"ghs100002_1.jpg"}); // no scratch file left
+}
+
+TEST_F(PhotoTest, DocumentPhotosFromTheCameraAndAFileAsJpeg)
+{
+    const QString key = "CJ26031510001";
+    useCamera(true, true);
+    dialogs.expect("F_Cgjh_Pic", [this](QDialog *p) {
+        EXPECT_TRUE(ui::find<QPushButton>(p, "btnGet")->isEnabled());
+        boxes.expect(kCameraFailed);
+        ui::click(p, "btnGet");
+        ui::click(p, "btnSave");
+        ui::key(p, Qt::Key_Escape);
+    });
+    openForm("TF_Cgjh_Pic", nullptr, key);
+    EXPECT_FALSE(QFile::exists(picturePath(key + "_1.jpg")));
+
+    // A PNG with transparency becomes a JPEG on white; a photo taken after
+    // choosing a file is what gets stored.
+    QImage clear(20, 10, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    ASSERT_TRUE(clear.save(dir() + "clear.png", "PNG"));
+    useCamera(true, false);
+    dialogs.expect("F_Cgjh_Pic", [this](QDialog *p) {
+        dialogs.expectFile(dir() + "clear.png");
+        ui::click(p, "btnLl");
+        ui::click(p, "btnSave2");
+        dialogs.expectFile(dir() + "clear.png");
+        ui::click(p, "btnLl");
+        ui::click(p, "btnGet");
+        EXPECT_EQ(ui::text(p, "tpic"), "");
+        p->grab();
+        ui::click(p, "btnSave3");
+        ui::key(p, Qt::Key_Escape);
+    });
+    openForm("TF_Cgjh_Pic", nullptr, key);
+    QImageReader png(picturePath(key + "_2.jpg"));
+    EXPECT_EQ(png.format(), "jpeg");
+    const QColor corner = png.read().pixelColor(0, 0);
+    EXPECT_GT(corner.lightness(), 245); // transparency on white
+    QImageReader shot(picturePath(key + "_3.jpg"));
+    EXPECT_EQ(shot.format(), "jpeg");
+    EXPECT_EQ(shot.read().size(), QSize(40, 30)); // the camera's frame
+}
+
+TEST_F(PhotoTest, AKeysPhotosAreRenamedAndRemovedTogether)
+{
+    const auto put = [this](const QString &name, const QByteArray &content) {
+        QDir().mkpath(pictureDir(true));
+        QFile f(picturePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    };
+    put("CJ1_1.jpg", "one");
+    put("CJ1_3.jpg", "three");
+    put("CJ2_1.jpg", "left by an earlier CJ2");
+    put("CJ2_2.jpg", "also left");
+    renamePhotos("CJ1", "CJ2");
+    EXPECT_EQ(bytes(picturePath("CJ2_1.jpg")), "one");
+    EXPECT_EQ(bytes(picturePath("CJ2_2.jpg")), "also left"); // CJ1 had no second photo
+    EXPECT_EQ(bytes(picturePath("CJ2_3.jpg")), "three");
+    for (const QString &f : photoFiles("CJ1")) EXPECT_FALSE(QFile::exists(f));
+    renamePhotos("CJ2", "CJ2"); // the same number keeps them
+    EXPECT_EQ(bytes(picturePath("CJ2_1.jpg")), "one");
+
+    // A key with separators names files of the picture folder only.
+    for (const QString &f : photoFiles("../x/y"))
+        EXPECT_EQ(QFileInfo(f).absolutePath(), QDir(pictureDir()).absolutePath());
+    removePhotos("CJ2");
+    EXPECT_TRUE(QDir(pictureDir()).entryList(QDir::Files).isEmpty());
 }

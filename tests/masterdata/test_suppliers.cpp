@@ -4,6 +4,7 @@
 #include "base/clock.h"
 #include "books/login_state.h"
 #include "masterdata/customers.h"
+#include "masterdata/photos.h"
 #include "masterdata/suppliers.h"
 #include "masterdata/tf_ghsgl.h"
 #include "masterdata/tf_ghsgl_modi.h"
@@ -304,7 +305,7 @@ TEST_F(SupplierTest, DeleteGuardAndPhotoFiles)
     });
     EXPECT_EQ(queryScalar("select group_concat(ghs_sn) from jxc_ghsxx"), "100001," + bought + "," + ordered);
     EXPECT_EQ(queryScalar("select count(*) from jxc_ysyfk where k_ghskh=?", {fresh}), "0");
-    for (const QString &f : supplierPhotoFiles(fresh)) EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+    for (const QString &f : photoFiles(supplierPhotoKey(fresh))) EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
 }
 
 TEST_F(SupplierTest, RegionListTypesAndSearch)

@@ -20,6 +20,7 @@
 #include "masterdata/tf_khgl_search.h"
 #include "masterdata/tf_khgl_type.h"
 #include "masterdata/tf_zone.h"
+#include "masterdata/tf_cgjh_pic2.h"
 #include "masterdata/tf_tmdy_modi.h"
 #include "masterdata/tf_user2.h"
 #include "masterdata/tf_user_add.h"
@@ -227,6 +228,11 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"TF_Tmdy_Modi", [] { TF_Tmdy_Modi("100001", 2).showModal(); }},
         {"F_Yskgl_Js", [] { TF_Yskgl_Js(LedgerSide::Receivable, "", "", "2026-01-01").showModal(); }},
         {"F_Yfkgl_Js", [] { TF_Yskgl_Js(LedgerSide::Payable, "100001", "普通供货商", "2026-01-01").showModal(); }},
+        {"TF_Cgjh_Pic2",
+         [this] {
+             boxes.expect("图片不存在！"); // no photo named
+             TF_Cgjh_Pic2("").showModal();
+         }},
     };
     for (const auto &o : others) openAndShoot(QLatin1String(o.name), o.open);
 
