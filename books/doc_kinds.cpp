@@ -1,5 +1,6 @@
 #include "books/doc_kinds.h"
 #include "books/login_state.h"
+#include "books/schema.h"
 
 #include <iterator>
 
@@ -32,18 +33,20 @@ const DocKind kKinds[] = {
      .partnerKind = PartnerKind::Supplier, .ledgers = kTrade | ExpenseLedger, .flag = "cj", .cashText = "采购进货", .stockSign = 1,
      .baseQty = "jh_zsl", .shortVerb = "出库", .module = "cggl", .auditRight = 2, .cancelRight = 3,
      .templateVar = "cgjhFr3", .printVars = "cgjh", .printHeader = kCgjhVars, .printLines = "CJ",
-     .printLog = "打印采购进货单", .cancel = DocCancel::Cj},
+     .printLog = "打印采购进货单", .cancel = DocCancel::Cj, .priceRight = PriceRight::Purchase, .received = "rksl",
+     .deleteRight = 16, .addLineRight = 15},
     {.prefix = "CT", .name = "采购退货单", .header = "jxc_thd", .lines = "jxc_thsp", .cols = "th", .lineCols = "th",
      .date = "th_thrq", .status = "th_status", .checker = "th_checker", .chkrq = "th_chkrq", .partner = "ghs_sn",
      .partnerKind = PartnerKind::Supplier, .ledgers = kTrade, .flag = "ct", .cashText = "采购退货", .stockSign = -1, .negativeAmounts = true,
      .baseQty = "th_zsl", .shortVerb = "退货", .module = "cggl", .auditRight = 5, .cancelRight = 6,
      .templateVar = "cgthFr3", .printVars = "cgth", .printHeader = kCgthVars, .printLines = "CT",
-     .printLog = "打印采购退货单", .cancel = DocCancel::Ct},
+     .printLog = "打印采购退货单", .cancel = DocCancel::Ct, .priceRight = PriceRight::Purchase,
+     .copyExtras = "gl_djh2,idck"},
     {.prefix = "CD", .name = "采购订单", .header = "jxc_cgd", .lines = "jxc_cgsp", .cols = "j", .lineCols = "jh",
      .date = "j_jhrq", .status = "j_status", .checker = "j_checker", .chkrq = "j_chkrq", .partner = "ghs_sn",
      .partnerKind = PartnerKind::Supplier, .module = "cggl", .auditRight = 19, .cancelRight = 20,
      .templateBase = "cgd", .templateAlt = TemplateAlt::NoPurchasePrice, .printVars = "cgd", .printHeader = kCgdVars,
-     .printLines = "CD", .printLog = "打印采购订单"},
+     .printLines = "CD", .printLog = "打印采购订单", .priceRight = PriceRight::Purchase, .received = "rksl"},
     {.prefix = "XS", .name = "商品销售单", .header = "jxc_lsxsd", .lines = "jxc_lsxssp", .cols = "ls", .lineCols = "ls",
      .date = "ls_xsrq", .status = "ls_status", .checker = "ls_checker", .chkrq = "ls_chkrq", .partner = "kh_sn",
      .partnerKind = PartnerKind::Customer, .ledgers = kTrade | ExpenseLedger, .flag = "xs", .cashText = "商品销售", .stockSign = -1,
@@ -56,7 +59,7 @@ const DocKind kKinds[] = {
      .baseQty = "th_zsl", .shortVerb = "出库", .module = "xsgl", .auditRight = 5, .cancelRight = 6,
      .templateVar = "xsthFr3", .printVars = "xsth", .printHeader = kXsthVars, .printLines = "XT",
      .printLog = "打印销售退货单", .cancel = DocCancel::Xt, .cancelLog = "商品退货单",
-     .posMark = "th_qk<>0 and th_qk is not null"},
+     .posMark = "th_qk<>0 and th_qk is not null", .copyExtras = "gl_djh2,idck"},
     // Exchanges have no rights of their own: they are guarded like sales.
     {.prefix = "XH", .name = "商品换货单", .header = "jxc_xshhd", .lines = "jxc_xshhsp", .cols = "ls", .lineCols = "ls",
      .date = "ls_xsrq", .status = "ls_status", .checker = "ls_checker", .chkrq = "ls_chkrq", .partner = "kh_sn",
@@ -85,7 +88,7 @@ const DocKind kKinds[] = {
      .date = "db_dbrq", .status = "db_status", .checker = "db_checker", .chkrq = "db_chkrq",
      .ledgers = StockLedger, .flag = "db", .baseQty = "db_zsl", .shortVerb = "出库", .module = "kcgl",
      .auditRight = 3, .cancelRight = 4, .templateVar = "kcdbdFr3", .printVars = "kcdb", .printLines = "DB",
-     .printLog = "打印库存调拨单", .cancel = DocCancel::Db},
+     .printLog = "打印库存调拨单", .cancel = DocCancel::Db, .warehouse = "ck_out", .copyExtras = "gl_djh2,idck"},
     {.prefix = "PD", .name = "库存盘点单", .header = "jxc_kcpd", .lines = "jxc_kcpdsp", .cols = "pd", .lineCols = "pd",
      .date = "pd_rq", .status = "pd_status", .checker = "pd_checker", .chkrq = "pd_chkrq",
      .ledgers = StockLedger | ExpenseLedger, .flag = "pd", .module = "kcgl", .auditRight = 6, .cancelRight = 7,
@@ -270,3 +273,44 @@ QString lineColumn(const DocKind &k, const char *suffix)
 {
     return QString::fromLatin1(k.lineCols) + QLatin1Char('_') + QString::fromLatin1(suffix);
 }
+
+QString lineColumnIf(const DocKind &k, const char *suffix)
+{
+    const QString c = lineColumn(k, suffix);
+    return *k.lines && tableHasColumn(L(k.lines), c) ? c : QString();
+}
+
+QString headerColumnIf(const DocKind &k, const char *suffix)
+{
+    const QString c = headerColumn(k, suffix);
+    return tableHasColumn(L(k.header), c) ? c : QString();
+}
+
+bool tableHasColumn(const QString &table, const QString &column)
+{
+    const TableDef *t = findTableDef(table);
+    if (!t) return false;
+    for (const ColumnDef &c : t->columns)
+        if (column.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+PartnerTable partnerTable(const DocKind &k)
+{
+    switch (k.partnerKind) {
+    case PartnerKind::Supplier:
+        return {L("jxc_ghsxx"), L("ghs_sn"), L("ghs_name"), L("ghs_jm"), QStringLiteral("全部供货商"), QStringLiteral("当前供货商"),
+                QStringLiteral("供货商")};
+    case PartnerKind::Customer:
+        return {L("jxc_khxx"), L("kh_sn"), L("kh_name"), L("kh_jm"), QStringLiteral("全部客户"), QStringLiteral("当前客户"),
+                QStringLiteral("客户")};
+    case PartnerKind::Department:
+        return {L("jxc_dept"), L("de_sn"), L("de_name"), L("de_name"), QStringLiteral("全部部门"), QStringLiteral("当前部门"),
+                QStringLiteral("部门")};
+    case PartnerKind::Member:
+    case PartnerKind::None: break;
+    }
+    return {};
+}
+
+bool kindPricesShown(const DocKind &k) { return k.priceRight == PriceRight::Purchase ? showJj : showSj; }

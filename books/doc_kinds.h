@@ -31,6 +31,10 @@ enum DocLedger : unsigned {
 // where the kind's own form undoes it or nothing can be cancelled.
 enum class DocCancel { None, Cj, Ct, Xs, Xt, Xh, Db, Pd, Cf, Kb, Bs, By, Sc, St, Ly, Lt, Jh, Hh };
 
+// Which price right shows a kind's prices (showJj for purchase kinds, showSj
+// for sales and stock kinds).
+enum class PriceRight { Purchase, Sales };
+
 // Which second template replaces the first for an operator who may not see
 // some prices ("cgth.fr3" -> "cgth2.fr3").
 enum class TemplateAlt { None, NoPurchasePrice, NoSalesPrice };
@@ -96,6 +100,22 @@ struct DocKind {
     // cancel gives the member's points and stored value back (nullptr: none).
     const char *posMark = nullptr;
 
+    // Entry on the document-form kit: the price right that shows a line's
+    // price, the operator's cart (scratch lines a picker collects), the
+    // header's warehouse column, the line column (suffix) the received
+    // quantity follows the quantity in ("" none), the further columns a
+    // cart row copies into a line ("gl_djh2,idck"; only those the line
+    // table has) and the rights positions of entry, of deleting a pending
+    // document and of adding lines to one (0: not guarded).
+    PriceRight priceRight = PriceRight::Sales;
+    const char *cart = "jxc_tempspxf2";
+    const char *warehouse = "ck_sn";
+    const char *received = "";
+    const char *copyExtras = "";
+    int entryRight = 1;
+    int deleteRight = 0;
+    int addLineRight = 0;
+
     QString nameText() const { return QString::fromUtf8(name); }
     QString cancelNameText() const { return QString::fromUtf8(cancelName ? cancelName : name); }
     QString cancelLogText() const { return cancelLog ? QString::fromUtf8(cancelLog) : cancelNameText(); }
@@ -129,3 +149,20 @@ QString docTemplateFile(const DocKind &kind);
 // "j_yfje" for a purchase receipt.
 QString headerColumn(const DocKind &kind, const char *suffix);
 QString lineColumn(const DocKind &kind, const char *suffix);
+// The line column of the suffix when the kind's line table has it, else "".
+QString lineColumnIf(const DocKind &kind, const char *suffix);
+QString headerColumnIf(const DocKind &kind, const char *suffix);
+// True when the table of the schema has the column.
+bool tableHasColumn(const QString &table, const QString &column);
+
+// The table the partner column names: table, code, name, short code and
+// the words of the pending and query filters ("全部供货商"); empty for a
+// kind without partner.
+struct PartnerTable {
+    QString table, code, name, shortCode, all, current;
+    QString word; // "供货商", "客户", "部门"
+    bool isEmpty() const { return table.isEmpty(); }
+};
+PartnerTable partnerTable(const DocKind &kind);
+// True when the operator may see the kind's prices.
+bool kindPricesShown(const DocKind &kind);

@@ -5,6 +5,7 @@
 #include "books/doc_kinds.h"
 #include "books/doc_refit.h"
 #include "books/login_state.h"
+#include "books/prices.h"
 
 #include <cmath>
 
@@ -111,73 +112,60 @@ void completeLineAmounts(LineValues &v, const LineCalc &c)
 QString writeLine(const DocKind &kind, LineEditMode mode, qint64 rowId, const QString &docNo, const QString &date,
                   const LineValues &v, bool acceptance, bool receivedAll)
 {
-    const double rksl = receivedAll ? v.sl : 0.0;
-    const QString lines = QString::fromLatin1(kind.lines);
+    const bool cart = mode == LineEditMode::CartAdd || mode == LineEditMode::CartModi;
+    const LineTable t = cart ? cartLineTable(kind) : docLineTable(kind);
     QStringList cols;
     Params vals;
-    auto put = [&cols, &vals](const char *c, const QVariant &x) {
-        cols << QString::fromLatin1(c);
+    // Only the columns the table has: a kind's lines keep what they keep.
+    auto put = [&cols, &vals, &t](const QString &c, const QVariant &x) {
+        if (c.isEmpty() || !tableHasColumn(t.table, c)) return;
+        cols << c;
         vals << x;
     };
-    const bool cart = mode == LineEditMode::CartAdd || mode == LineEditMode::CartModi;
-    if (cart) {
-        put("ts_dj", v.dj);
-        put("ts_sl", v.sl);
-        put("ts_zje", v.zje);
-        put("ts_je", v.je);
-        put("ts_tax", v.tax);
-        put("ts_taxdj", v.taxdj);
-        put("ts_taxje", v.taxje);
-        put("ts_zsl", v.zsl);
-        put("dw_name", v.dw);
-        put("g_sptm", v.sptm);
-        put("ts_dzl", v.dzl);
-        put("ts_note", v.bz);
-    } else {
-        put("jh_dj", v.dj);
-        put("jh_sl", v.sl);
-        put("jh_zje", v.zje);
-        put("jh_je", v.je);
-        put("jh_tax", v.tax);
-        put("jh_taxdj", v.taxdj);
-        put("jh_taxje", v.taxje);
-        put("jh_rksl", rksl);
-        put("jh_zsl", v.zsl);
-        put("dw_name", v.dw);
-        put("g_sptm", v.sptm);
-        put("jh_dzl", v.dzl);
-        put("jh_bz", v.bz);
-    }
-    put("t_ph", v.ph);
-    put("t_mjph", v.mjph);
-    put("t_yxq", v.yxq);
-    put("t_scrq", v.scrq);
+    auto own = [&t](const char *s) { return t.prefix + QLatin1Char('_') + QLatin1String(s); };
+    put(own("dj"), v.dj);
+    put(own("sl"), v.sl);
+    put(own("zje"), v.zje);
+    put(own("je"), v.je);
+    put(own("tax"), v.tax);
+    put(own("taxdj"), v.taxdj);
+    put(own("taxje"), v.taxje);
+    if (!t.received.isEmpty()) put(t.received, receivedAll ? v.sl : 0.0);
+    put(own("zsl"), v.zsl);
+    put(QStringLiteral("dw_name"), v.dw);
+    put(QStringLiteral("g_sptm"), v.sptm);
+    put(own("dzl"), v.dzl);
+    put(cart ? own("note") : (tableHasColumn(t.table, own("bz")) ? own("bz") : own("note")), v.bz);
+    put(QStringLiteral("t_ph"), v.ph);
+    put(QStringLiteral("t_mjph"), v.mjph);
+    put(QStringLiteral("t_yxq"), v.yxq);
+    put(QStringLiteral("t_scrq"), v.scrq);
     if (acceptance) {
-        put("t_jhrq", v.jhrq);
-        put("t_zlzk", v.zlzk);
-        put("t_ccbg", v.ccbg);
-        put("t_ysjl", v.ysjl);
-        put("t_ysrq", v.ysrq);
-        put("t_ysr", v.ysr);
+        put(QStringLiteral("t_jhrq"), v.jhrq);
+        put(QStringLiteral("t_zlzk"), v.zlzk);
+        put(QStringLiteral("t_ccbg"), v.ccbg);
+        put(QStringLiteral("t_ysjl"), v.ysjl);
+        put(QStringLiteral("t_ysrq"), v.ysrq);
+        put(QStringLiteral("t_ysr"), v.ysr);
     }
-    const QString table = cart ? QStringLiteral("jxc_tempspxf2") : lines;
-    switch (mode) {
-    case LineEditMode::CartAdd: {
-        cols << QStringLiteral("g_sn") << QStringLiteral("a_name");
-        vals << v.gSn << adminName;
+    const QString &table = t.table;
+    const auto insert = [&] {
         QStringList marks;
         for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
         execSql(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols.join(','), marks.join(',')), vals);
+    };
+    switch (mode) {
+    case LineEditMode::CartAdd:
+        cols << QStringLiteral("g_sn") << QStringLiteral("a_name");
+        vals << v.gSn << adminName;
+        insert();
         return docNo;
-    }
     case LineEditMode::DocNew: {
         Transaction tx(db());
         const QString no = refitDocNo(kind, docNo, date);
         cols << QString::fromLatin1(kind.number) << QStringLiteral("g_sn") << QStringLiteral("a_name");
         vals << no << v.gSn << adminName;
-        QStringList marks;
-        for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
-        execSql(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols.join(','), marks.join(',')), vals);
+        insert();
         tx.commit();
         return no;
     }
@@ -195,4 +183,125 @@ QString writeLine(const DocKind &kind, LineEditMode mode, qint64 rowId, const QS
     }
     }
     return docNo;
+}
+
+LineTable cartLineTable(const DocKind &kind) { return {QString::fromLatin1(kind.cart), QStringLiteral("ts"), QString()}; }
+
+LineTable docLineTable(const DocKind &kind)
+{
+    return {QString::fromLatin1(kind.lines), QString::fromLatin1(kind.lineCols),
+            *kind.received ? lineColumnIf(kind, kind.received) : QString()};
+}
+
+QString editLineValue(const LineTable &t, qint64 id, const QString &field, const QString &typed, LineRounding r,
+                      const std::function<QString()> &refusal)
+{
+    const QString text = typed.trimmed();
+    double v = 0;
+    if (!text.isEmpty()) {
+        try {
+            v = strToFloat(text);
+        } catch (const ConvertError &e) {
+            return e.message();
+        }
+    }
+    const bool fixZero = field == QLatin1String("dj") || field == QLatin1String("taxdj") || field == QLatin1String("tax");
+    if (fixZero) {
+        if (text.isEmpty() || v < 0) v = 0;
+    } else if (text.isEmpty() || v <= 0) {
+        v = 1;
+    }
+    const int P = csXsws, N = isTrue(csZjews) ? strToIntDef(csJews, 0) : csXsws;
+    // Column names: "dj" -> "jh_dj"; a statement with %dj ... placeholders.
+    const auto col = [&t](const char *s) { return t.prefix + QLatin1Char('_') + QLatin1String(s); };
+    const auto has = [&t, &col](const char *s) { return tableHasColumn(t.table, col(s)); };
+    const auto stmt = [&t, &col](QString sql) {
+        for (const char *s : {"taxdj", "taxje", "dzl", "tax", "zje", "zsl", "dj", "je", "sl"})
+            sql.replace(QLatin1Char('%') + QLatin1String(s), col(s));
+        return QStringLiteral("update ") + t.table + QStringLiteral(" set ") + sql + QStringLiteral(" where id=?");
+    };
+    const auto run = [id](const QString &sql, Params ps = {}) {
+        ps << id;
+        execSql(sql, ps);
+    };
+    const QString e = QStringLiteral("+0.000000001");
+    Transaction tx(db());
+    if (refusal) {
+        if (const QString no = refusal(); !no.isEmpty()) return no;
+    }
+    const bool sl = field == QLatin1String("sl");
+    if (sl) {
+        double f = 1;
+        if (isTrue(csFzdw)) {
+            const ResultSet rs = openSelect(QStringLiteral("select g_sn,dw_name from %1 where id=?").arg(t.table), {id});
+            if (rs.rowCount()) f = dwFactor(rs.text(0, 0), rs.text(0, 1));
+        }
+        QString sets = QStringLiteral("%sl=?");
+        Params ps{v};
+        if (has("zsl")) {
+            sets += QStringLiteral(",%zsl=?");
+            ps << v * f;
+        }
+        if (!t.received.isEmpty()) {
+            sets += QLatin1Char(',') + t.received + QStringLiteral("=?");
+            ps << (isTrue(csSprk) ? 0.0 : v);
+        }
+        run(stmt(sets), ps);
+    }
+    if (!has("taxdj")) {
+        // Price and quantity only: the total follows them.
+        if (field == QLatin1String("dj") || (field == QLatin1String("dzl") && has("dzl")))
+            run(stmt(QStringLiteral("%1=?").arg(col(field == QLatin1String("dj") ? "dj" : "dzl"))), {v});
+        else if (!sl)
+            return QString();
+        const QString unit = has("dzl") ? QStringLiteral("round(%dj*%dzl%1,%2)").arg(e).arg(P) : QStringLiteral("%dj");
+        run(stmt(QStringLiteral("%zje=round(%1*%sl%2,%3)").arg(unit, e).arg(N) +
+                 (has("je") ? QStringLiteral(",%je=round(%1*%sl%2,%3)").arg(unit, e).arg(N) : QString())));
+        tx.commit();
+        return QString();
+    }
+    const bool oneStep = r == LineRounding::OneStep;
+    const QString unitR = QStringLiteral("%je=round(%dj*%dzl%1,%2),%zje=round(%taxdj*%dzl%1,%2),%taxje=round((%taxdj-%dj)*%dzl%1,%2)").arg(e).arg(P);
+    const QString lineR = QStringLiteral("%je=round(%je*%sl%1,%2),%zje=round(%zje*%sl%1,%2),%taxje=round(%taxje*%sl%1,%2)").arg(e).arg(N);
+    const QString oneR = QStringLiteral("%je=round(%dj*%sl*%dzl%1,%2),%zje=round(%taxdj*%sl*%dzl%1,%2),"
+                                        "%taxje=round((%taxdj-%dj)*%sl*%dzl%1,%2)").arg(e).arg(N);
+    if (field == QLatin1String("dj")) {
+        run(stmt(QStringLiteral("%dj=?,%taxdj=round(?*(1+%tax/100.00)%1,%2)").arg(e).arg(P)), {v, v});
+    } else if (sl) {
+    } else if (field == QLatin1String("taxdj")) {
+        run(stmt(QStringLiteral("%taxdj=?,%dj=round(?/(1+%tax/100.00)%1,%2)").arg(e).arg(P)), {v, v});
+    } else if (field == QLatin1String("tax")) {
+        run(stmt(QStringLiteral("%tax=?,%taxdj=round(%dj*(1+?/100.00)%1,%2)").arg(e).arg(P)), {v, v});
+        if (oneStep) {
+            run(stmt(QStringLiteral("%zje=round(%taxdj*%sl*%dzl%1,%2),%taxje=round((%taxdj-%dj)*%sl*%dzl%1,%2)").arg(e).arg(N)));
+        } else {
+            run(stmt(QStringLiteral("%zje=round(%taxdj*%dzl%1,%2),%taxje=round((%taxdj-%dj)*%dzl%1,%2)").arg(e).arg(P)));
+            run(stmt(QStringLiteral("%zje=round(%zje*%sl%1,%2),%taxje=round(%taxje*%sl%1,%2)").arg(e).arg(N)));
+        }
+        tx.commit();
+        return QString();
+    } else if (field == QLatin1String("dzl")) {
+        if (oneStep) {
+            run(stmt(QStringLiteral("%dzl=?")), {v});
+            run(stmt(oneR));
+        } else {
+            run(stmt(QStringLiteral("%dzl=?,%je=round(%dj*?%1,%2),%zje=round(%taxdj*?%1,%2),%taxje=round((%taxdj-%dj)*?%1,%2)")
+                         .arg(e)
+                         .arg(P)),
+                {v, v, v, v});
+            run(stmt(lineR));
+        }
+        tx.commit();
+        return QString();
+    } else {
+        return QString();
+    }
+    if (oneStep) {
+        run(stmt(oneR));
+    } else {
+        run(stmt(unitR));
+        run(stmt(lineR));
+    }
+    tx.commit();
+    return QString();
 }

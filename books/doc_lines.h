@@ -5,6 +5,7 @@
 // writes into the cart or the document's lines.
 #include <QDate>
 #include <QString>
+#include <functional>
 
 struct DocKind;
 
@@ -64,10 +65,34 @@ void completeLineAmounts(LineValues &v, const LineCalc &c);
 // Where the row goes.
 enum class LineEditMode { CartAdd, CartModi, DocNew, DocModi, PendingModi };
 
-// Writes the row (one statement, or the refit and the insert in one
-// transaction for a new document line). `acceptance`: the receipt date and
-// acceptance columns go too; `receivedAll`: the received quantity follows
-// the quantity (else 0). Returns the document number (refitted for a new
-// line).
+// Writes the row into the kind's cart or lines, the columns the table has
+// (one statement, or the refit and the insert in one transaction for a new
+// document line). `acceptance`: the receipt date and acceptance columns go
+// too; `receivedAll`: the kind's received quantity follows the quantity
+// (else 0). Returns the document number (refitted for a new line).
 QString writeLine(const DocKind &kind, LineEditMode mode, qint64 rowId, const QString &docNo, const QString &date,
                   const LineValues &v, bool acceptance, bool receivedAll);
+
+// The table an in-place edit writes: the operator's cart or a kind's lines.
+struct LineTable {
+    QString table;    // "jxc_tempspxf2", "jxc_jhsp"
+    QString prefix;   // "ts", "jh"
+    QString received; // column following the quantity unless cs_sprk ("jh_rksl"; "" none)
+};
+LineTable cartLineTable(const DocKind &kind);
+LineTable docLineTable(const DocKind &kind);
+
+// How the edits round: two steps (unit values to the amount decimals, then
+// line values to the totals decimals) or one step straight to the totals
+// decimals (orders).
+enum class LineRounding { TwoStep, OneStep };
+
+// The one in-place edit of a line's "dj", "sl", "taxdj", "tax" or "dzl"
+// (`typed` the text typed) with the amounts following. A text that is not a
+// number is refused: the message is returned and nothing is written. Empty,
+// zero or negative texts fall back (prices and tax to 0, quantity and
+// discount to 1). `refusal`, when given, runs in the edit's transaction and
+// a text it returns is the answer, nothing written. "" when written. A table
+// without tax columns keeps its total as price × quantity.
+QString editLineValue(const LineTable &t, qint64 id, const QString &field, const QString &typed, LineRounding r,
+                      const std::function<QString()> &refusal = {});

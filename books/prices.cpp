@@ -132,3 +132,27 @@ void updateGoodsDw2(const QString &gSn)
     }
     execSql(QStringLiteral("update jxc_goods set dw_name2=dw_name,g_zhxs=1 where g_sn=?"), {gSn});
 }
+
+QString purchasePriceColumn()
+{
+    if (csCgdj == QLatin1String("1")) return QStringLiteral("g_scjj");
+    if (csCgdj == QLatin1String("2")) return QStringLiteral("g_jj");
+    return QStringLiteral("g_pjjj");
+}
+
+double purchasePrice(const QString &gSn, const QString &auxBarcode)
+{
+    const QString col = purchasePriceColumn();
+    QString v;
+    if (!auxBarcode.isEmpty())
+        v = queryScalar(QStringLiteral("select %1 from jxc_goodsdw where g_sn=? and g_sptm=?").arg(col), {gSn, auxBarcode});
+    if (v.isEmpty()) v = queryScalar(QStringLiteral("select %1 from jxc_goods where g_sn=?").arg(col), {gSn});
+    return roundN(strToFloatDef(v, 0), csXsws);
+}
+
+QString purchasePriceOfUnit(const QString &gSn, const QString &unit)
+{
+    const QString col = purchasePriceColumn();
+    if (unit.isEmpty()) return queryScalar(QStringLiteral("select %1 from jxc_goods where g_sn=?").arg(col), {gSn});
+    return queryScalar(QStringLiteral("select %1 from jxc_goodsdw where g_sn=? and dw_name=?").arg(col), {gSn, unit});
+}

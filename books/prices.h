@@ -29,3 +29,13 @@ QString goodsBarcode(const QString &gSn, const QString &unit);
 // dw_name2/g_zhxs of the product := its first auxiliary unit with a factor
 // above 0, or its base unit and 1 when it has none.
 void updateGoodsDw2(const QString &gSn);
+
+// The purchase price column by cs_cgdj: "1" the latest purchase price
+// g_scjj, "2" the preset g_jj, else the average g_pjjj.
+QString purchasePriceColumn();
+// The purchase price of a product (or, given its barcode, of its auxiliary
+// unit row, falling back to the product's), rounded to csXsws decimals.
+double purchasePrice(const QString &gSn, const QString &auxBarcode = QString());
+// The same for an auxiliary unit by name ("" or the base unit: the
+// product's own); "" when the row holds no price.
+QString purchasePriceOfUnit(const QString &gSn, const QString &unit);

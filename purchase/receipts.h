@@ -5,6 +5,8 @@
 // pending receipt. Every value is bound; every change of several statements
 // is one transaction.
 #include "base/sql_conn.h"
+#include "books/doc_rules.h"
+#include "books/prices.h"
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -59,8 +61,12 @@ QString pendingRefusal(const QString &docNo);
 // Payable of the entry tab: the lines of every operator under the number,
 // the discount line left out, rounded to cs_jews with cs_zjews on.
 double payable(const QString &docNo);
-// Recomputes the stored payable and paid of a pending document.
-void updatePendingTotals(const QString &docNo);
+// Recomputes the stored payable and paid of the pending receipt of header
+// `headerId` (engine/doc_pending.h; the paid amount stays for settlement 1
+// with cs_cgje on).
+void updatePendingTotals(qint64 headerId);
+// The first pending header under a number (0 none).
+qint64 pendingHeaderId(const QString &docNo);
 
 // Products added from the picker's cart or a scan.
 struct NewLine {
@@ -73,9 +79,6 @@ struct NewLine {
     double tax = 0;     // jh_tax percent
     double discount = 1;
 };
-// The purchase price of a product by cs_cgdj (average, latest, preset), or
-// of its auxiliary unit row, rounded to P.
-double purchasePrice(const QString &gSn, const QString &auxBarcode = QString());
 // Inserts the lines under the (refit) number in one transaction; returns
 // the number used. `handler` fills the acceptance signature.
 QString insertLines(const QString &docNo, const QString &date, const QVector<NewLine> &lines, const QString &handler);
@@ -142,12 +145,16 @@ bool auditOnSave();
 // already only goes.
 QString checkDj(qint64 headerId, const QString &docNo);
 
-// Deletes a pending receipt: the number repair first, then header, lines,
-// log and contract in one transaction. The refusal when it was audited
-// meanwhile ("" when deleted or already gone).
+// Deletes the pending receipt of header `headerId`: the number repair
+// first, then header, lines, log and contract in one transaction. The
+// refusal when it was audited meanwhile ("" when deleted or already gone).
+QString deletePending(qint64 headerId);
+// The same for the first pending header under a number.
 QString deletePending(const QString &docNo);
-// Deletes one line of a pending receipt; the header goes with its last line.
-// The refusal (pendingRefusal) when the receipt is no longer pending.
+// Deletes one line of the pending receipt of header `headerId`; the header
+// goes with its last line. The refusal (pendingRefusal) when the receipt is
+// no longer pending.
+QString deletePendingLine(qint64 headerId, qint64 lineId);
 QString deletePendingLine(const QString &docNo, qint64 lineId);
 // The operator's unsaved lines of a number (close without saving).
 void discardOperatorLines(const QString &docNo);
@@ -155,7 +162,7 @@ void discardOperatorLines(const QString &docNo);
 // The select of the pending list and of the query views; `toExclusive` is
 // the day after the period's last day (dates compare below it).
 QString pendingSql(const QString &supplier, const QString &key, bool descending, Params &params);
-enum class QueryView { Documents, Lines, Summary };
+using QueryView = docs::QueryView;
 QString querySql(QueryView view, const QString &from, const QString &toExclusive, const QString &supplier,
                  const QString &key, Params &params);
 

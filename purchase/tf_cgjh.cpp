@@ -57,175 +57,6 @@ TF_Cgjh *F_Cgjh = nullptr;
 namespace {
 const QString kDate = QStringLiteral("yyyy-MM-dd");
 
-// The entry grid, the pending lines grid: the line columns of a receipt.
-const LineColumn kLineCols[] = {
-    {"g_sn", "商品编号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"g_name", "商品名称", 150, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"hj_name", "货架", 60, LineVis::Shelf, LineFmt::Text, nullptr, false},
-    {"dw_name", "单位", 50, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"gg_name", "产品规格", 80, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"g_yjlx", "器械类型", 70, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"jh_dj", "单价", 70, LineVis::Jj, LineFmt::Amount, "dj", false},
-    {"jh_sl", "数量", 60, LineVis::Always, LineFmt::Qty, "sl", true},
-    {"jh_tax", "税率", 50, LineVis::Tax, LineFmt::Rate, "tax", false},
-    {"jh_taxdj", "含税单价", 70, LineVis::Tax, LineFmt::Amount, "taxdj", false},
-    {"jh_dzl", "折扣", 50, LineVis::Discount, LineFmt::Rate, "dzl", false},
-    {"dj", "折后价", 70, LineVis::Discount, LineFmt::Amount, nullptr, false},
-    {"jh_je", "金额", 80, LineVis::Tax, LineFmt::Amount, nullptr, true},
-    {"jh_taxje", "税额", 70, LineVis::Tax, LineFmt::Amount, nullptr, true},
-    {"jh_zje", "总金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
-    {"color_name", "注册证号", 100, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"t_ph", "产品批号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"t_scrq", "生产日期", 80, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"t_yxq", "有效期至", 80, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"t_mjph", "灭菌批号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"g_zczh5", "注册人/备案", 90, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"g_sccs", "生产厂商", 100, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"gl_djh2", "订单编号", 100, LineVis::Acceptance, LineFmt::Text, nullptr, false},
-    {"jh_bz", "备注", 100, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"t_jhrq", "交货日期", 80, LineVis::Acceptance, LineFmt::Text, nullptr, false},
-    {"t_zlzk", "外观质量", 70, LineVis::Acceptance, LineFmt::Text, nullptr, false},
-    {"t_ysjl", "验收结论", 70, LineVis::Acceptance, LineFmt::Text, nullptr, false},
-    {"t_ysr", "验收员签字", 70, LineVis::Acceptance, LineFmt::Text, nullptr, false},
-    {"t_ysrq", "验收日期", 80, LineVis::Acceptance, LineFmt::Text, nullptr, false},
-    {"t_ccbg", "出厂检验报告", 90, LineVis::Acceptance, LineFmt::Text, nullptr, false},
-};
-constexpr int kLineColCount = int(std::size(kLineCols));
-
-// A grid column of a list: field, caption, width, format.
-struct ListColumn {
-    const char *field;
-    const char *caption;
-    int width;
-    LineFmt fmt;
-    LineVis vis;
-    bool footer;
-};
-
-const ListColumn kPendingCols[] = {
-    {"gl_djh", "单据号", 124, LineFmt::Text, LineVis::Always, false},
-    {"j_jhrq", "开单日期", 138, LineFmt::Text, LineVis::Always, false},
-    {"ghs_name", "供货商", 180, LineFmt::Text, LineVis::Always, false},
-    {"ck_name", "仓库名称", 90, LineFmt::Text, LineVis::Always, false},
-    {"j_yfje", "应付金额", 80, LineFmt::Amount, LineVis::Jj, true},
-    {"j_sfje", "实付金额", 80, LineFmt::Amount, LineVis::Jj, true},
-    {"wfje", "欠款金额", 80, LineFmt::Amount, LineVis::Jj, true},
-    {"j_yhje", "优惠金额", 80, LineFmt::Amount, LineVis::Jj, true},
-    {"j_kmmc", "结算方式", 80, LineFmt::Text, LineVis::Always, false},
-    {"gl_djh2", "原始单号", 90, LineFmt::Text, LineVis::Always, false},
-    {"j_yf", "运费", 60, LineFmt::Amount, LineVis::Always, false},
-    {"j_bzf", "包装费", 60, LineFmt::Amount, LineVis::Always, false},
-    {"j_yffs", "付费方式", 70, LineFmt::Text, LineVis::Always, false},
-    {"ht_sn", "合同编号", 80, LineFmt::Text, LineVis::Always, false},
-    {"a_name", "操作员", 70, LineFmt::Text, LineVis::Always, false},
-    {"u_name", "经办人", 70, LineFmt::Text, LineVis::Always, false},
-    {"j_note", "备注", 120, LineFmt::Text, LineVis::Always, false},
-};
-
-const ListColumn kDocCols[] = {
-    {"djh", "单据号", 124, LineFmt::Text, LineVis::Always, false},
-    {"rq", "开单日期", 130, LineFmt::Text, LineVis::Always, false},
-    {"ghs_name", "供货商名称", 160, LineFmt::Text, LineVis::Always, false},
-    {"ck_name", "仓库名称", 90, LineFmt::Text, LineVis::Always, false},
-    {"yfje", "应付金额", 80, LineFmt::Amount, LineVis::Jj, true},
-    {"sfje", "实付金额", 80, LineFmt::Amount, LineVis::Jj, true},
-    {"wfje", "欠款金额", 80, LineFmt::Amount, LineVis::Jj, true},
-    {"hkje", "付款金额", 80, LineFmt::Amount, LineVis::Jj, true},
-    {"yhje", "优惠金额", 80, LineFmt::Amount, LineVis::Jj, true},
-    {"gtype", "单据类型", 70, LineFmt::Text, LineVis::Always, false},
-    {"j_yf", "运费", 60, LineFmt::Amount, LineVis::Always, false},
-    {"j_bzf", "包装费", 60, LineFmt::Amount, LineVis::Always, false},
-    {"ht_sn", "合同编号", 80, LineFmt::Text, LineVis::Always, false},
-    {"checker", "审核人", 70, LineFmt::Text, LineVis::Always, false},
-    {"chkrq", "审核日期", 80, LineFmt::Text, LineVis::Always, false},
-    {"u_name", "经办人", 70, LineFmt::Text, LineVis::Always, false},
-    {"a_name", "操作员", 70, LineFmt::Text, LineVis::Always, false},
-    {"gl_djh2", "原始单号", 90, LineFmt::Text, LineVis::Always, false},
-    {"dnote", "备注", 120, LineFmt::Text, LineVis::Always, false},
-};
-
-const ListColumn kLedgerCols[] = {
-    {"gl_kdrq", "日期", 130, LineFmt::Text, LineVis::Always, false},
-    {"gl_djh", "单据号", 124, LineFmt::Text, LineVis::Always, false},
-    {"g_sn", "商品编号", 90, LineFmt::Text, LineVis::Always, false},
-    {"g_name", "商品名称", 150, LineFmt::Text, LineVis::Always, false},
-    {"hj_name", "货架", 60, LineFmt::Text, LineVis::Shelf, false},
-    {"gl_dj", "单价", 70, LineFmt::Amount, LineVis::Jj, false},
-    {"gl_dzl", "折扣", 50, LineFmt::Rate, LineVis::Discount, false},
-    {"gl_sl", "数量", 60, LineFmt::Qty, LineVis::Always, true},
-    {"gl_tax", "税率", 50, LineFmt::Rate, LineVis::Tax, false},
-    {"gl_taxdj", "含税单价", 70, LineFmt::Amount, LineVis::Tax, false},
-    {"gl_je", "金额", 80, LineFmt::Amount, LineVis::Tax, true},
-    {"gl_taxje", "税额", 70, LineFmt::Amount, LineVis::Tax, true},
-    {"gl_zje", "总金额", 80, LineFmt::Amount, LineVis::Jj, true},
-    {"dw_name", "单位", 50, LineFmt::Text, LineVis::Always, false},
-    {"gg_name", "规格型号", 80, LineFmt::Text, LineVis::Always, false},
-    {"color_name", "注册证号", 100, LineFmt::Text, LineVis::Always, false},
-    {"gc_name", "商品类别", 80, LineFmt::Text, LineVis::Always, false},
-    {"ck_name", "仓库", 80, LineFmt::Text, LineVis::Always, false},
-    {"ghs_name", "供货商", 120, LineFmt::Text, LineVis::Always, false},
-    {"t_ph", "产品批号", 80, LineFmt::Text, LineVis::Always, false},
-    {"t_scrq", "生产日期", 80, LineFmt::Text, LineVis::Always, false},
-    {"t_yxq", "有效期至", 80, LineFmt::Text, LineVis::Always, false},
-    {"t_mjph", "灭菌批号", 80, LineFmt::Text, LineVis::Always, false},
-    {"gl_djh2", "订单编号", 100, LineFmt::Text, LineVis::Acceptance, false},
-    {"u_name", "经办人", 70, LineFmt::Text, LineVis::Always, false},
-    {"gl_checker", "审核人", 70, LineFmt::Text, LineVis::Always, false},
-    {"gl_chkrq", "审核日期", 80, LineFmt::Text, LineVis::Always, false},
-    {"t_jhrq", "交货日期", 80, LineFmt::Text, LineVis::Acceptance, false},
-    {"t_zlzk", "外观质量", 70, LineFmt::Text, LineVis::Acceptance, false},
-    {"t_ysjl", "验收结论", 70, LineFmt::Text, LineVis::Acceptance, false},
-    {"t_ysr", "验收员签字", 70, LineFmt::Text, LineVis::Acceptance, false},
-    {"t_ysrq", "验收日期", 80, LineFmt::Text, LineVis::Acceptance, false},
-    {"t_ccbg", "出厂检验报告", 90, LineFmt::Text, LineVis::Acceptance, false},
-};
-
-const ListColumn kSummaryCols[] = {
-    {"g_sn", "商品编号", 90, LineFmt::Text, LineVis::Always, false},
-    {"g_name", "商品名称", 150, LineFmt::Text, LineVis::Always, false},
-    {"dw_name", "单位", 50, LineFmt::Text, LineVis::Always, false},
-    {"sl", "数量", 60, LineFmt::Qty, LineVis::Always, true},
-    {"je", "金额", 80, LineFmt::Amount, LineVis::Tax, true},
-    {"taxje", "税额", 70, LineFmt::Amount, LineVis::Tax, true},
-    {"zje", "总金额", 80, LineFmt::Amount, LineVis::Jj, true},
-    {"g_kc", "库存数量", 70, LineFmt::Qty, LineVis::Always, false},
-    {"gg_name", "规格型号", 80, LineFmt::Text, LineVis::Always, false},
-    {"color_name", "注册证号", 100, LineFmt::Text, LineVis::Always, false},
-    {"g_sccs", "生产厂商", 100, LineFmt::Text, LineVis::Always, false},
-    {"gc_name", "商品类别", 80, LineFmt::Text, LineVis::Always, false},
-    {"g_bz", "备注", 100, LineFmt::Text, LineVis::Always, false},
-};
-
-template <int N>
-void setupList(DataGrid *g, const ListColumn (&cols)[N], const LineVisibility &vis)
-{
-    NumberFormat je, jeFoot, sl, slFoot;
-    setJeColumnFormat(je);
-    setJeFooterFormat(jeFoot);
-    setSlColumnFormat(sl);
-    setSlFooterFormat(slFoot);
-    for (const ListColumn &c : cols) {
-        GridColumn &gc = g->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.width);
-        if (c.fmt == LineFmt::Amount) applyColumnFormat(gc, je);
-        if (c.fmt == LineFmt::Qty) applyColumnFormat(gc, sl);
-        if (c.footer) {
-            gc.footer = GridColumn::Summary::Sum;
-            applyFooterFormat(gc, c.fmt == LineFmt::Qty ? slFoot : jeFoot);
-        }
-        gc.visible = vis.shows(c.vis);
-    }
-    GridColumn &first = *g->column(QString::fromLatin1(cols[0].field));
-    first.footer = GridColumn::Summary::Count;
-    first.footerPrefix = QStringLiteral("记录数：");
-    g->columnsChanged();
-}
-
-template <int N>
-void applyListVisibility(DataGrid *g, const ListColumn (&cols)[N], const LineVisibility &vis)
-{
-    for (const ListColumn &c : cols) g->setColumnVisible(QString::fromLatin1(c.field), vis.shows(c.vis));
-}
-
 double numberOf(const QLineEdit *e) { return strToFloatDef(e->text().trimmed(), 0); }
 
 } // namespace
@@ -377,9 +208,9 @@ void TF_Cgjh::buildEntryTab()
     cxGridView = new DataGrid(cxTab1);
     cxGridView->setObjectName(QStringLiteral("cxGridView"));
     cxGridView->setDataset(&qJhsp);
-    setupLineGrid(cxGridView, kLineCols, purchaseLineVisibility(QStringLiteral("cj")));
+    setupLineGrid(cxGridView, entryColumns(kind()), kindLineVisibility(kind()));
     bindLineEdits(
-        cxGridView, kLineCols, kLineColCount,
+        cxGridView, entryColumns(kind()),
         [](qint64 id, const QString &key, const QString &typed) { return receipt::setChange(id, key, typed); },
         [this](qint64 id) {
             openGridViewData(docNo());
@@ -548,7 +379,7 @@ void TF_Cgjh::buildPendingTab()
     cxGrid2View = new DataGrid(cxTab2);
     cxGrid2View->setObjectName(QStringLiteral("cxGrid2View"));
     cxGrid2View->setDataset(&qShdj);
-    setupList(cxGrid2View, kPendingCols, purchaseLineVisibility(QStringLiteral("cj")));
+    setupListGrid(cxGrid2View, pendingColumns(kind()), kindLineVisibility(kind()));
     lay->addWidget(cxGrid2View, 1);
     auto *mid = new QHBoxLayout;
     btn_Check = addButton(cxTab2, mid, "btn_Check", QStringLiteral("审核全部"));
@@ -579,9 +410,9 @@ void TF_Cgjh::buildPendingTab()
     static const LineColumn kExtra[] = {{"gl_djh", "单据号", 120, LineVis::Always, LineFmt::Text, nullptr, false},
                                         {"a_name", "操作员", 70, LineVis::Always, LineFmt::Text, nullptr, false}};
     setupLineGrid(cxGrid3View, kExtra, LineVisibility());
-    setupLineGrid(cxGrid3View, kLineCols, purchaseLineVisibility(QStringLiteral("cj")));
+    setupLineGrid(cxGrid3View, entryColumns(kind()), kindLineVisibility(kind()));
     bindLineEdits(
-        cxGrid3View, kLineCols, kLineColCount,
+        cxGrid3View, entryColumns(kind()),
         [this](qint64 id, const QString &key, const QString &typed) { return receipt::setChange(id, key, typed, pendingNo()); },
         [this](qint64 id) {
             qShsp.refresh();
@@ -701,19 +532,19 @@ void TF_Cgjh::buildQueryTab()
     lay->addLayout(views);
     auto *stack = new QStackedWidget(cxTab3);
     stack->setObjectName(QStringLiteral("queryViews"));
-    const LineVisibility vis = purchaseLineVisibility(QStringLiteral("cj"));
+    const LineVisibility vis = kindLineVisibility(kind());
     auto *docPage = new QWidget;
     auto *dl = new QVBoxLayout(docPage);
     dl->setContentsMargins(0, 0, 0, 0);
     cxGrid1View = new DataGrid(docPage);
     cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
     cxGrid1View->setDataset(&qGhsDJ);
-    setupList(cxGrid1View, kDocCols, vis);
+    setupListGrid(cxGrid1View, documentColumns(kind()), vis);
     dl->addWidget(cxGrid1View, 2);
     cxGrid11View = new DataGrid(docPage);
     cxGrid11View->setObjectName(QStringLiteral("cxGrid11View"));
     cxGrid11View->setDataset(&qJhsp2);
-    setupList(cxGrid11View, kLedgerCols, vis);
+    setupListGrid(cxGrid11View, ledgerColumns(kind()), vis);
     dl->addWidget(cxGrid11View, 1);
     stack->addWidget(docPage);
     auto *sumPage = new QWidget;
@@ -722,20 +553,20 @@ void TF_Cgjh::buildQueryTab()
     cxGrid21View = new DataGrid(sumPage);
     cxGrid21View->setObjectName(QStringLiteral("cxGrid21View"));
     cxGrid21View->setDataset(&qGoodsHZ);
-    setupList(cxGrid21View, kSummaryCols, vis);
+    setupListGrid(cxGrid21View, summaryColumns(), vis);
     sl->addWidget(cxGrid21View, 2);
     gname = labelNamed(sumPage, "gname", QString());
     sl->addWidget(gname);
     cxGrid22View = new DataGrid(sumPage);
     cxGrid22View->setObjectName(QStringLiteral("cxGrid22View"));
     cxGrid22View->setDataset(&qGoodsList);
-    setupList(cxGrid22View, kLedgerCols, vis);
+    setupListGrid(cxGrid22View, ledgerColumns(kind()), vis);
     sl->addWidget(cxGrid22View, 1);
     stack->addWidget(sumPage);
     cxGrid35View = new DataGrid;
     cxGrid35View->setObjectName(QStringLiteral("cxGrid35View"));
     cxGrid35View->setDataset(&qGoodsList);
-    setupList(cxGrid35View, kLedgerCols, vis);
+    setupListGrid(cxGrid35View, ledgerColumns(kind()), vis);
     stack->addWidget(cxGrid35View);
     lay->addWidget(stack, 1);
     auto *bottom = new QHBoxLayout;
@@ -907,15 +738,13 @@ void TF_Cgjh::FormActivate()
         tSptm->setFocus();
     }
     // Visibility by parameter and right.
-    const LineVisibility vis = purchaseLineVisibility(QStringLiteral("cj"));
-    applyLineVisibility(cxGridView, kLineCols, kLineColCount, vis);
-    applyLineVisibility(cxGrid3View, kLineCols, kLineColCount, vis);
-    applyListVisibility(cxGrid2View, kPendingCols, vis);
-    applyListVisibility(cxGrid1View, kDocCols, vis);
-    applyListVisibility(cxGrid21View, kSummaryCols, vis);
-    applyListVisibility(cxGrid11View, kLedgerCols, vis);
-    applyListVisibility(cxGrid35View, kLedgerCols, vis);
-    applyListVisibility(cxGrid22View, kLedgerCols, vis);
+    const LineVisibility vis = kindLineVisibility(kind());
+    applyLineVisibility(cxGridView, entryColumns(kind()), vis);
+    applyLineVisibility(cxGrid3View, entryColumns(kind()), vis);
+    applyLineVisibility(cxGrid2View, pendingColumns(kind()), vis);
+    applyLineVisibility(cxGrid1View, documentColumns(kind()), vis);
+    applyLineVisibility(cxGrid21View, summaryColumns(), vis);
+    for (DataGrid *g : {cxGrid11View, cxGrid35View, cxGrid22View}) applyLineVisibility(g, ledgerColumns(kind()), vis);
     const bool kddy = isTrue(csKddy);
     for (const char *c : {"j_yf", "j_bzf"}) {
         cxGrid2View->setColumnVisible(QString::fromLatin1(c), kddy);
@@ -1030,10 +859,11 @@ void TF_Cgjh::updateBottomJe()
 void TF_Cgjh::updateCheckShdjYfje()
 {
     if (qShdj.isEmpty() || qShdj.currentRow() < 0) return;
-    const QString no = pendingNo();
-    receipt::updatePendingTotals(no);
+    // Keyed by the header: another pending header may share its number.
+    const qint64 id = qShdj.integer(QStringLiteral("id"));
+    receipt::updatePendingTotals(id);
     qShdj.refresh();
-    qShdj.locate(QStringLiteral("gl_djh"), no);
+    qShdj.locateId(id);
 }
 
 QString TF_Cgjh::pendingNo() const { return qShdj.currentRow() >= 0 ? qShdj.text(QStringLiteral("gl_djh")) : QString(); }
@@ -1429,7 +1259,7 @@ void TF_Cgjh::checkSelected()
 void TF_Cgjh::deleteSelected()
 {
     if (qShdj.isEmpty() || qShdj.currentRow() < 0 || !btn_Dele->isEnabled()) return;
-    const QString refusal = Msg::yesNo(QStringLiteral("您确定要删除“待审核”单据吗！")) ? receipt::deletePending(pendingNo()) : QString();
+    const QString refusal = Msg::yesNo(QStringLiteral("您确定要删除“待审核”单据吗！")) ? receipt::deletePending(qShdj.integer(QStringLiteral("id"))) : QString();
     if (!refusal.isEmpty()) Msg::info(refusal);
     btnSearch2Click();
 }
@@ -1457,15 +1287,15 @@ void TF_Cgjh::pendingDeleteLine()
 {
     if (qShsp.isEmpty() || qShsp.currentRow() < 0) return;
     if (!Msg::yesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-    const QString no = pendingNo();
-    const QString refusal = receipt::deletePendingLine(no, qShsp.integer(QStringLiteral("id")));
+    const qint64 id = qShdj.integer(QStringLiteral("id"));
+    const QString refusal = receipt::deletePendingLine(id, qShsp.integer(QStringLiteral("id")));
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
         btnSearch2Click();
         return;
     }
     qShdj.refresh();
-    qShdj.locate(QStringLiteral("gl_djh"), no);
+    qShdj.locateId(id);
     setShspList();
 }
 

@@ -12,7 +12,7 @@
 namespace {
 // The received quantity of the copied lines follows the quantity unless
 // goods are received separately (cs_sprk), read when the picker confirms.
-const PickerStyle kStyle{"F_Cgjh_Add", "增加商品(采购进货)", cart::Rounding::TwoStep, true, "jxc_jhsp", "jxc_jhd", true};
+const PickerStyle kStyle{"F_Cgjh_Add", "增加商品(采购进货)", cart::Rounding::TwoStep, true, "CJ", true};
 } // namespace
 
 TF_Cgjh_Add::TF_Cgjh_Add(QWidget *parent) : DocGoodsPicker(*docKind(QStringLiteral("CJ")), kStyle, parent)

@@ -1,4 +1,6 @@
 #include "ui/doc_form/doc_lines.h"
+#include "books/doc_kinds.h"
+#include "books/doc_rules.h"
 #include "books/formats.h"
 #include "books/login_state.h"
 #include "ui/data_grid.h"
@@ -7,6 +9,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QTimer>
+
+#include <list>
+#include <map>
 
 bool LineVisibility::shows(LineVis v) const
 {
@@ -95,4 +100,242 @@ void commitOpenCellEdit(QWidget *form)
         QApplication::processEvents();
         return;
     }
+}
+
+LineVisibility kindLineVisibility(const DocKind &kind)
+{
+    const bool purchase = kind.priceRight == PriceRight::Purchase;
+    LineVisibility v;
+    v.jj = kindPricesShown(kind);
+    v.tax = priceVisible(csHs, purchase ? QStringLiteral("cj") : QStringLiteral("xs"));
+    v.discount = (!purchase || isTrue(csJhzk)) && v.jj;
+    v.shelf = isTrue(csCs012);
+    v.acceptance = isTrue(csCs007);
+    return v;
+}
+
+namespace {
+// The kit's tables, in the receipt's order.
+const LineColumn kEntryCols[] = {
+    {"g_sn", "商品编号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_name", "商品名称", 150, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"hj_name", "货架", 60, LineVis::Shelf, LineFmt::Text, nullptr, false},
+    {"dw_name", "单位", 50, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"gg_name", "产品规格", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_yjlx", "器械类型", 70, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"%_dj", "单价", 70, LineVis::Jj, LineFmt::Amount, "dj", false},
+    {"%_sl", "数量", 60, LineVis::Always, LineFmt::Qty, "sl", true},
+    {"%_tax", "税率", 50, LineVis::Tax, LineFmt::Rate, "tax", false},
+    {"%_taxdj", "含税单价", 70, LineVis::Tax, LineFmt::Amount, "taxdj", false},
+    {"%_dzl", "折扣", 50, LineVis::Discount, LineFmt::Rate, "dzl", false},
+    {"dj", "折后价", 70, LineVis::Discount, LineFmt::Amount, nullptr, false},
+    {"%_je", "金额", 80, LineVis::Tax, LineFmt::Amount, nullptr, true},
+    {"%_taxje", "税额", 70, LineVis::Tax, LineFmt::Amount, nullptr, true},
+    {"%_zje", "总金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
+    {"color_name", "注册证号", 100, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_ph", "产品批号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_scrq", "生产日期", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_yxq", "有效期至", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_mjph", "灭菌批号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_zczh5", "注册人/备案", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_sccs", "生产厂商", 100, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"gl_djh2", "订单编号", 100, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"%_bz", "备注", 100, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_jhrq", "交货日期", 80, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"t_zlzk", "外观质量", 70, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"t_ysjl", "验收结论", 70, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"t_ysr", "验收员签字", 70, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"t_ysrq", "验收日期", 80, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"t_ccbg", "出厂检验报告", 90, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+};
+
+const LineColumn kPendingCols[] = {
+    {"gl_djh", "单据号", 124, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"@date", "开单日期", 138, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"@partner", "@", 180, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"ck_name", "仓库名称", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"#_yfje", "应付金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
+    {"#_sfje", "实付金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
+    {"wfje", "欠款金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
+    {"#_yhje", "优惠金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
+    {"#_kmmc", "结算方式", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"gl_djh2", "原始单号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"#_yf", "运费", 60, LineVis::Always, LineFmt::Amount, nullptr, false},
+    {"#_bzf", "包装费", 60, LineVis::Always, LineFmt::Amount, nullptr, false},
+    {"#_yffs", "付费方式", 70, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"ht_sn", "合同编号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"a_name", "操作员", 70, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"u_name", "经办人", 70, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"#_note", "备注", 120, LineVis::Always, LineFmt::Text, nullptr, false},
+};
+
+const LineColumn kDocCols[] = {
+    {"djh", "单据号", 124, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"rq", "开单日期", 130, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"@partner", "@名称", 160, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"ck_name", "仓库名称", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"yfje", "应付金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
+    {"sfje", "实付金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
+    {"wfje", "欠款金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
+    {"hkje", "付款金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
+    {"yhje", "优惠金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
+    {"gtype", "单据类型", 70, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"#_yf", "运费", 60, LineVis::Always, LineFmt::Amount, nullptr, false},
+    {"#_bzf", "包装费", 60, LineVis::Always, LineFmt::Amount, nullptr, false},
+    {"ht_sn", "合同编号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"checker", "审核人", 70, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"chkrq", "审核日期", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"u_name", "经办人", 70, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"a_name", "操作员", 70, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"gl_djh2", "原始单号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"dnote", "备注", 120, LineVis::Always, LineFmt::Text, nullptr, false},
+};
+
+const LineColumn kLedgerCols[] = {
+    {"gl_kdrq", "日期", 130, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"gl_djh", "单据号", 124, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_sn", "商品编号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_name", "商品名称", 150, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"hj_name", "货架", 60, LineVis::Shelf, LineFmt::Text, nullptr, false},
+    {"gl_dj", "单价", 70, LineVis::Jj, LineFmt::Amount, nullptr, false},
+    {"gl_dzl", "折扣", 50, LineVis::Discount, LineFmt::Rate, nullptr, false},
+    {"gl_sl", "数量", 60, LineVis::Always, LineFmt::Qty, nullptr, true},
+    {"gl_tax", "税率", 50, LineVis::Tax, LineFmt::Rate, nullptr, false},
+    {"gl_taxdj", "含税单价", 70, LineVis::Tax, LineFmt::Amount, nullptr, false},
+    {"gl_je", "金额", 80, LineVis::Tax, LineFmt::Amount, nullptr, true},
+    {"gl_taxje", "税额", 70, LineVis::Tax, LineFmt::Amount, nullptr, true},
+    {"gl_zje", "总金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
+    {"dw_name", "单位", 50, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"gg_name", "规格型号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"color_name", "注册证号", 100, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"gc_name", "商品类别", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"ck_name", "仓库", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"ghs_name", "@", 120, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_ph", "产品批号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_scrq", "生产日期", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_yxq", "有效期至", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_mjph", "灭菌批号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"gl_djh2", "订单编号", 100, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"u_name", "经办人", 70, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"gl_checker", "审核人", 70, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"gl_chkrq", "审核日期", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_jhrq", "交货日期", 80, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"t_zlzk", "外观质量", 70, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"t_ysjl", "验收结论", 70, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"t_ysr", "验收员签字", 70, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"t_ysrq", "验收日期", 80, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"t_ccbg", "出厂检验报告", 90, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+};
+
+const LineColumn kSummaryCols[] = {
+    {"g_sn", "商品编号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_name", "商品名称", 150, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"dw_name", "单位", 50, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"sl", "数量", 60, LineVis::Always, LineFmt::Qty, nullptr, true},
+    {"je", "金额", 80, LineVis::Tax, LineFmt::Amount, nullptr, true},
+    {"taxje", "税额", 70, LineVis::Tax, LineFmt::Amount, nullptr, true},
+    {"zje", "总金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
+    {"g_kc", "库存数量", 70, LineVis::Always, LineFmt::Qty, nullptr, false},
+    {"gg_name", "规格型号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"color_name", "注册证号", 100, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_sccs", "生产厂商", 100, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"gc_name", "商品类别", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_bz", "备注", 100, LineVis::Always, LineFmt::Text, nullptr, false},
+};
+
+// The spelt-out names live as long as the program.
+const char *keep(const QString &s)
+{
+    static std::list<QByteArray> store;
+    store.push_back(s.toUtf8());
+    return store.back().constData();
+}
+
+template <int N>
+const std::vector<LineColumn> &cached(const LineColumn (&cols)[N], const DocKind &k, const std::function<bool(const QString &)> &known)
+{
+    static std::map<const DocKind *, std::vector<LineColumn>> cache;
+    auto it = cache.find(&k);
+    if (it == cache.end()) it = cache.emplace(&k, kindColumns(k, cols, N, known)).first;
+    return it->second;
+}
+} // namespace
+
+std::vector<LineColumn> kindColumns(const DocKind &k, const LineColumn *cols, int n, const std::function<bool(const QString &)> &known)
+{
+    const PartnerTable p = partnerTable(k);
+    std::vector<LineColumn> out;
+    for (int i = 0; i < n; ++i) {
+        LineColumn c = cols[i];
+        const QString f = QString::fromLatin1(c.field);
+        QString name = f;
+        bool ok = true;
+        if (f.startsWith(QLatin1String("%_"))) {
+            name = lineColumnIf(k, c.field + 2);
+            ok = !name.isEmpty();
+        } else if (f.startsWith(QLatin1String("#_"))) {
+            name = headerColumnIf(k, c.field + 2);
+            ok = !name.isEmpty();
+        } else if (f == QLatin1String("@date")) {
+            name = QString::fromLatin1(k.date);
+        } else if (f == QLatin1String("@partner")) {
+            name = p.name;
+            ok = !p.isEmpty();
+        } else {
+            ok = known(f);
+        }
+        if (!ok) continue;
+        if (name != f) c.field = keep(name);
+        const QString cap = QString::fromUtf8(c.caption);
+        if (cap.startsWith(QLatin1Char('@')))
+            c.caption = keep((p.isEmpty() ? QStringLiteral("供货商") : p.word) + cap.mid(1));
+        out.push_back(c);
+    }
+    return out;
+}
+
+const std::vector<LineColumn> &entryColumns(const DocKind &k)
+{
+    return cached(kEntryCols, k, [&k](const QString &f) {
+        return f == QLatin1String("dj") || f == QLatin1String("g_sn") || docs::lineGoodsFields().contains(f) ||
+               tableHasColumn(QString::fromLatin1(k.lines), f);
+    });
+}
+
+const std::vector<LineColumn> &pendingColumns(const DocKind &k)
+{
+    return cached(kPendingCols, k, [&k](const QString &f) {
+        return f == QLatin1String("wfje") || f == QLatin1String("ck_name") || f == QLatin1String("u_name") ||
+               tableHasColumn(QString::fromLatin1(k.header), f);
+    });
+}
+
+const std::vector<LineColumn> &documentColumns(const DocKind &k)
+{
+    return cached(kDocCols, k, [&k](const QString &f) {
+        return (f != QLatin1String("gl_djh2") && f != QLatin1String("ht_sn")) || tableHasColumn(QString::fromLatin1(k.header), f);
+    });
+}
+
+const std::vector<LineColumn> &ledgerColumns(const DocKind &k)
+{
+    return cached(kLedgerCols, k, [](const QString &) { return true; });
+}
+
+const std::vector<LineColumn> &summaryColumns()
+{
+    static const std::vector<LineColumn> cols(std::begin(kSummaryCols), std::end(kSummaryCols));
+    return cols;
+}
+
+void setupListGrid(DataGrid *grid, const std::vector<LineColumn> &cols, const LineVisibility &vis)
+{
+    setupLineGrid(grid, cols, vis);
+    // Lists show rates as stored.
+    for (const LineColumn &c : cols)
+        if (c.fmt == LineFmt::Rate) grid->column(QString::fromLatin1(c.field))->displayFormat.clear();
+    GridColumn &first = *grid->column(QString::fromLatin1(cols[0].field));
+    first.footer = GridColumn::Summary::Count;
+    first.footerPrefix = QStringLiteral("记录数：");
+    grid->columnsChanged();
 }

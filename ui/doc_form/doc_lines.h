@@ -6,9 +6,11 @@
 // value shown and nothing written.
 #include <QString>
 #include <functional>
+#include <vector>
 
 class DataGrid;
 class QWidget;
+struct DocKind;
 
 // When a line column is shown.
 enum class LineVis {
@@ -23,6 +25,12 @@ enum class LineVis {
 // Which amounts a column holds (its display format).
 enum class LineFmt { Text, Amount, Qty, Rate };
 
+// One column table type serves the entry, pending, query and cart grids.
+// In the kit's own tables a field may name the kind's columns: "%_dj" the
+// kind's line column (jh_dj, th_dj ...), "#_yfje" its header column
+// (j_yfje ...), "@date" its date column and "@partner" its partner's name
+// (ghs_name, kh_name, de_name); kindColumns() spells them out. A caption
+// starting with "@" starts with the kind's partner word ("供货商", "客户").
 struct LineColumn {
     const char *field;
     const char *caption;
@@ -39,6 +47,23 @@ struct LineVisibility {
 };
 // The visibility of the purchase kinds ("cj" for price visibility).
 LineVisibility purchaseLineVisibility(const QString &priceKind);
+// The visibility of a kind by its price right (showJj for purchase kinds,
+// showSj for sales and stock kinds).
+LineVisibility kindLineVisibility(const DocKind &kind);
+
+// The kit's column tables spelt out for a kind, leaving out what its tables
+// do not hold (a stocktake has no tax, a transfer no partner): the entry and
+// pending lines grids, the pending list, the query tab's documents, and the
+// ledger and summary views (the same for every kind).
+const std::vector<LineColumn> &entryColumns(const DocKind &kind);
+const std::vector<LineColumn> &pendingColumns(const DocKind &kind);
+const std::vector<LineColumn> &documentColumns(const DocKind &kind);
+const std::vector<LineColumn> &ledgerColumns(const DocKind &kind);
+const std::vector<LineColumn> &summaryColumns();
+// A table of columns spelt out for a kind (the cache lives as long as the
+// program): `known` says which plain fields the kind's select yields.
+std::vector<LineColumn> kindColumns(const DocKind &kind, const LineColumn *cols, int n,
+                                    const std::function<bool(const QString &field)> &known);
 
 // Adds the columns (in table order), their formats, footers and visibility.
 void setupLineGrid(DataGrid *grid, const LineColumn *cols, int n, const LineVisibility &vis);
@@ -47,8 +72,19 @@ void setupLineGrid(DataGrid *grid, const LineColumn (&cols)[N], const LineVisibi
 {
     setupLineGrid(grid, cols, N, vis);
 }
+inline void setupLineGrid(DataGrid *grid, const std::vector<LineColumn> &cols, const LineVisibility &vis)
+{
+    setupLineGrid(grid, cols.data(), int(cols.size()), vis);
+}
+// A list grid: the columns, and the count of rows in the first column's
+// footer ("记录数：").
+void setupListGrid(DataGrid *grid, const std::vector<LineColumn> &cols, const LineVisibility &vis);
 // Re-applies the visibility (parameters and rights change between openings).
 void applyLineVisibility(DataGrid *grid, const LineColumn *cols, int n, const LineVisibility &vis);
+inline void applyLineVisibility(DataGrid *grid, const std::vector<LineColumn> &cols, const LineVisibility &vis)
+{
+    applyLineVisibility(grid, cols.data(), int(cols.size()), vis);
+}
 
 // The in-place edits: `apply(id, key, typedText)` writes them (returns a
 // refusal to show, "" when written); `after(id)` reopens and repositions.
@@ -56,6 +92,12 @@ void applyLineVisibility(DataGrid *grid, const LineColumn *cols, int n, const Li
 void bindLineEdits(DataGrid *grid, const LineColumn *cols, int n,
                    std::function<QString(qint64 id, const QString &key, const QString &typed)> apply,
                    std::function<void(qint64 id)> after);
+inline void bindLineEdits(DataGrid *grid, const std::vector<LineColumn> &cols,
+                          std::function<QString(qint64 id, const QString &key, const QString &typed)> apply,
+                          std::function<void(qint64 id)> after)
+{
+    bindLineEdits(grid, cols.data(), int(cols.size()), std::move(apply), std::move(after));
+}
 
 // An in-place edit still open in a grid of `form` (the operator typed a
 // value and pressed a key such as F5 without leaving the cell) is written

@@ -3,6 +3,7 @@
 #include "books/doc_kinds.h"
 #include "books/formats.h"
 #include "books/login_state.h"
+#include "books/prices.h"
 #include "books/rights.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/doc_lines.h"
@@ -133,7 +134,7 @@ DocGoodsPicker::DocGoodsPicker(const DocKind &kind, const PickerStyle &style, QW
     cxGrid1View = new DataGrid(right);
     cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
     cxGrid1View->setDataset(&qCart);
-    setupLineGrid(cxGrid1View, kCartCols, purchaseLineVisibility(QStringLiteral("cj")));
+    setupLineGrid(cxGrid1View, kCartCols, kindLineVisibility(kind));
     cxGrid1View->column(QStringLiteral("g_name"))->footer = GridColumn::Summary::Count;
     cxGrid1View->column(QStringLiteral("g_name"))->footerPrefix = QStringLiteral("记录数：");
     cxGrid1View->column(QStringLiteral("ts_dzl"))->displayFormat = QStringLiteral("0.0000");
@@ -206,7 +207,7 @@ void DocGoodsPicker::FormActivate()
         cxPage->setCurrentIndex(0);
     }
     reloadClasses();
-    const bool bound = isTrue(csCgyh);
+    const bool bound = warehouseBound();
     chkCk->setChecked(bound);
     chkCk->setEnabled(!bound);
     chkGhs->setChecked(false);
@@ -216,7 +217,7 @@ void DocGoodsPicker::FormActivate()
     cart::clear();
     openCart();
     btnAdd->setVisible(canAddProduct() && hasRight(QStringLiteral("qtcz"), 1));
-    applyLineVisibility(cxGrid1View, kCartCols, int(std::size(kCartCols)), purchaseLineVisibility(QStringLiteral("cj")));
+    applyLineVisibility(cxGrid1View, kCartCols, int(std::size(kCartCols)), kindLineVisibility(*m_kind));
     cxGridView->setColumnVisible(QStringLiteral("g_jj"), showJj);
     cxGridGoods2View->setColumnVisible(QStringLiteral("g_jj"), showJj);
 }
@@ -230,40 +231,54 @@ DataGrid *DocGoodsPicker::openList() const { return cxPage->currentIndex() == 1 
 
 Dataset &DocGoodsPicker::openGoods() { return cxPage->currentIndex() == 1 ? qGoods2 : qGoods; }
 
-void DocGoodsPicker::loadGoods()
+bool DocGoodsPicker::warehouseBound() const { return isTrue(csCgyh); }
+
+double DocGoodsPicker::cartPrice(const QString &gSn) { return purchasePrice(gSn); }
+
+QString DocGoodsPicker::goodsSql(bool byPartner, bool byWarehouse, bool byClass, Params &ps)
 {
     const QString W = m_target.ckSn, S = m_target.ghsSn;
-    const QString lines = QString::fromLatin1(m_style.supplierLines), heads = QString::fromLatin1(m_style.supplierHeaders);
+    const DocKind &f = *docKind(QString::fromLatin1(m_style.partnerFilter));
+    const QString lines = L(f.lines), heads = L(f.header);
+    const QString cls = byClass ? QStringLiteral("and a.gc_sn=? ") : QString();
+    // The partner's audited documents of the filter's kind.
+    const QString audited = QStringLiteral("a.g_sn=c.g_sn and c.%1=d.%1 and d.%2=1 and d.%3=?").arg(L(f.number), L(f.status), L(f.partner));
+    if (byPartner && byWarehouse) {
+        ps = {W, S};
+        return QStringLiteral("select distinct a.*,b.kc_sl from jxc_goods a,jxc_kcsp b,%1 c,%2 d where a.g_sn=b.g_sn and a.g_jy=0 "
+                              "and a.g_sn<>'00000000' and b.ck_sn=d.%3 and b.ck_sn=? and %4 %5order by a.g_cgpl desc,a.g_sn")
+            .arg(lines, heads, L(f.warehouse), audited, cls);
+    }
+    if (byPartner) {
+        ps = {S};
+        return QStringLiteral("select distinct a.*,a.g_kc as kc_sl from jxc_goods a,%1 c,%2 d where a.g_jy=0 and a.g_sn<>'00000000' "
+                              "and %3 %4order by a.g_cgpl desc,a.g_sn")
+            .arg(lines, heads, audited, cls);
+    }
+    if (byWarehouse && warehouseBound()) {
+        ps = {W};
+        return QStringLiteral("select a.*,b.kc_sl from jxc_goods a left outer join (select g_sn,kc_sl from jxc_kcsp where ck_sn=?) b "
+                              "on a.g_sn=b.g_sn where a.g_jy=0 and a.g_sn<>'00000000' %1order by a.g_cgpl desc,a.g_sn")
+            .arg(cls);
+    }
+    if (byWarehouse) {
+        ps = {W};
+        return QStringLiteral("select a.*,b.kc_sl from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_jy=0 and "
+                              "a.g_sn<>'00000000' and b.ck_sn=? %1order by a.g_cgpl desc,a.g_sn")
+            .arg(cls);
+    }
+    ps.clear();
+    return QStringLiteral("select *,g_kc as kc_sl from jxc_goods where g_jy=0 and g_sn<>'00000000' %1order by g_cgpl desc,g_sn")
+        .arg(byClass ? QStringLiteral("and gc_sn=? ") : QString());
+}
+
+void DocGoodsPicker::loadGoods()
+{
     // The second tab lists one class: its condition goes before the order clause.
     const bool byClass = cxPage->currentIndex() == 1;
-    const QString C = byClass ? selectedClassSn() : QString();
-    const QString cls = byClass ? QStringLiteral("and a.gc_sn=? ") : QString();
-    QString sql;
     Params ps;
-    if (chkGhs->isChecked() && chkCk->isChecked()) {
-        sql = QStringLiteral("select distinct a.*,b.kc_sl from jxc_goods a,jxc_kcsp b,%1 c,%2 d where a.g_sn=b.g_sn and a.g_jy=0 "
-                             "and a.g_sn<>'00000000' and a.g_sn=c.g_sn and c.gl_djh=d.gl_djh and b.ck_sn=d.ck_sn and d.j_status=1 "
-                             "and b.ck_sn=? and d.ghs_sn=? %3order by a.g_cgpl desc,a.g_sn")
-                  .arg(lines, heads, cls);
-        ps = {W, S};
-    } else if (chkGhs->isChecked()) {
-        sql = QStringLiteral("select distinct a.*,a.g_kc as kc_sl from jxc_goods a,%1 c,%2 d where a.g_jy=0 and a.g_sn<>'00000000' "
-                             "and a.g_sn=c.g_sn and c.gl_djh=d.gl_djh and d.j_status=1 and d.ghs_sn=? %3order by a.g_cgpl desc,a.g_sn")
-                  .arg(lines, heads, cls);
-        ps = {S};
-    } else if (chkCk->isChecked() && isTrue(csCgyh)) {
-        sql = QStringLiteral("select a.*,b.kc_sl from jxc_goods a left outer join (select g_sn,kc_sl from jxc_kcsp where ck_sn=?) b "
-                             "on a.g_sn=b.g_sn where a.g_jy=0 and a.g_sn<>'00000000' %1order by a.g_cgpl desc,a.g_sn").arg(cls);
-        ps = {W};
-    } else if (chkCk->isChecked()) {
-        sql = QStringLiteral("select a.*,b.kc_sl from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_jy=0 and "
-                             "a.g_sn<>'00000000' and b.ck_sn=? %1order by a.g_cgpl desc,a.g_sn").arg(cls);
-        ps = {W};
-    } else {
-        sql = QStringLiteral("select *,g_kc as kc_sl from jxc_goods where g_jy=0 and g_sn<>'00000000' %1order by g_cgpl desc,g_sn")
-                  .arg(byClass ? QStringLiteral("and gc_sn=? ") : QString());
-    }
-    if (byClass) ps << C;
+    const QString sql = goodsSql(chkGhs->isChecked(), chkCk->isChecked(), byClass, ps);
+    if (byClass) ps << selectedClassSn();
     openGoods().open(sql, ps);
     hcjSx();
 }
@@ -283,7 +298,12 @@ bool DocGoodsPicker::admitDuplicate(const QString &gSn)
     return yes;
 }
 
-void DocGoodsPicker::editNewLine(const QString &gSn) { cart::add(gSn, tsl->value(), m_style.acceptance, m_target.inspector); }
+void DocGoodsPicker::editNewLine(const QString &gSn) { addToCart(gSn); }
+
+qint64 DocGoodsPicker::addToCart(const QString &gSn)
+{
+    return cart::add(gSn, tsl->value(), m_style.acceptance, m_target.inspector, [this](const QString &g) { return cartPrice(g); });
+}
 
 void DocGoodsPicker::btnSeleClick()
 {
@@ -304,7 +324,7 @@ void DocGoodsPicker::btnSeleClick()
         Transaction tx(db());
         for (int r : rows) {
             const QString gSn = goods.textAt(r, QStringLiteral("g_sn"));
-            if (admitDuplicate(gSn)) cart::add(gSn, tsl->value(), m_style.acceptance, m_target.inspector);
+            if (admit(gSn)) addToCart(gSn);
         }
         tx.commit();
         openCart();
@@ -314,6 +334,7 @@ void DocGoodsPicker::btnSeleClick()
     if (row < 0) return;
     const QString gSn = goods.textAt(row, QStringLiteral("g_sn"));
     if (cart::isDuplicate(*m_kind, m_target.docNo, gSn) && !Msg::yesNo(QStringLiteral("该商品已添加，需要重复添加吗？"))) return;
+    if (!admitStock(gSn)) return;
     editNewLine(gSn);
     openCart();
     tkey->setFocus();
@@ -329,7 +350,7 @@ void DocGoodsPicker::autoSelect()
     Dataset &goods = openGoods();
     if (openList()->rowCount() == 0 || goods.currentRow() < 0) return;
     const QString gSn = goods.textAt(goods.currentRow(), QStringLiteral("g_sn"));
-    if (admitDuplicate(gSn)) cart::add(gSn, tsl->value(), m_style.acceptance, m_target.inspector);
+    if (admit(gSn)) addToCart(gSn);
     openCart();
 }
 

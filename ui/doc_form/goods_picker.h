@@ -37,8 +37,7 @@ struct PickerStyle {
     const char *caption;         // "增加商品(采购进货)"
     cart::Rounding rounding;
     bool acceptance;             // the cart and copy carry the acceptance columns
-    const char *supplierLines;   // supplier filter: "jxc_jhsp"
-    const char *supplierHeaders; // "jxc_jhd"
+    const char *partnerFilter;   // the kind whose audited documents the partner filter reads ("CJ")
     bool receivedAll;            // the copy's received quantity follows the quantity
 };
 
@@ -91,9 +90,26 @@ protected:
     // the document: asked once per action, the first answer holds.
     enum class DupAnswer { Ask, LeaveOut, Add };
     bool admitDuplicate(const QString &gSn);
+    // Both answers of one add action.
+    bool admit(const QString &gSn) { return admitDuplicate(gSn) && admitStock(gSn); }
+    // Puts the product into the cart with the default quantity and cartPrice.
+    qint64 addToCart(const QString &gSn);
     // Adds one product with the line editor (single add); default: straight
     // into the cart with the default quantity.
     virtual void editNewLine(const QString &gSn);
+    // The price of a product put into the cart without the editor; default:
+    // the purchase price by cs_cgdj (books/prices.h).
+    virtual double cartPrice(const QString &gSn);
+    // The stock answer of one add action (beside admitDuplicate): false
+    // leaves the product out; default: always added.
+    virtual bool admitStock(const QString &gSn) { return true; }
+    // The goods list's select of the options chosen (`byClass`: the second
+    // tab, its condition "a.gc_sn=?" before the order clause, its code
+    // bound last by the caller); default: the purchase list.
+    virtual QString goodsSql(bool byPartner, bool byWarehouse, bool byClass, Params &ps);
+    // Purchases restricted to the operator's own warehouses (cs_cgyh): the
+    // warehouse filter is on and fixed.
+    virtual bool warehouseBound() const;
     // Changes a cart row with the line editor; default: nothing.
     virtual void editCartLine(qint64 id, const QString &gSn) {}
     // The new-product dialog; the new product's code or "" (default "").

@@ -8,6 +8,7 @@
 #include "books/formats.h"
 #include "books/login_state.h"
 #include "books/prices.h"
+#include "books/doc_lines.h"
 #include "engine/stock_rows.h"
 #include "ui/data_grid.h"
 #include "ui/form_registry.h"
@@ -187,16 +188,11 @@ DocLineEditor::DocLineEditor(const DocKind &kind, const LineEditorStyle &style, 
     });
     connect(tzje, &QLineEdit::textEdited, this, [this] {
         if (!readNumber(tzje, calc.total)) return;
-        calc.totalTyped(priceVisible(csJhzk, QStringLiteral("cj")));
+        calc.totalTyped(discountsOn());
         showCalc();
     });
     connect(comDw, &QComboBox::activated, this, [this](int i) {
-        const QString col = csCgdj == QLatin1String("1") ? QStringLiteral("g_scjj")
-                            : csCgdj == QLatin1String("2") ? QStringLiteral("g_jj")
-                                                           : QStringLiteral("g_pjjj");
-        const QString v = i == 0 ? queryScalar(QStringLiteral("select %1 from jxc_goods where g_sn=?").arg(col), {m_target.gSn})
-                                 : queryScalar(QStringLiteral("select %1 from jxc_goodsdw where g_sn=? and dw_name=?").arg(col),
-                                               {m_target.gSn, comDw->itemText(i)});
+        const QString v = unitPrice(i == 0 ? QString() : comDw->itemText(i));
         calc.unitChanged(strToFloatDef(v, 0));
         showCalc();
         if (v.isEmpty()) tgpjjj->clear();
@@ -267,13 +263,10 @@ void DocLineEditor::fill()
         gsccs->setText(g.text(0, QStringLiteral("g_sccs")));
         gbz->setText(g.text(0, QStringLiteral("g_bz")));
         gscjj->setText(csHbfh + g.text(0, QStringLiteral("g_scjj")) + QStringLiteral("元"));
-        const QString col = csCgdj == QLatin1String("1") ? QStringLiteral("g_scjj")
-                            : csCgdj == QLatin1String("2") ? QStringLiteral("g_jj")
-                                                           : QStringLiteral("g_pjjj");
-        calc.price = strToFloatDef(g.text(0, col), 0);
+        calc.price = strToFloatDef(unitPrice(QString()), 0);
         m_shelfMonths = strToIntDef(g.text(0, QStringLiteral("g_bzq")), 0);
     }
-    const QString stock = m_target.ckSn.isEmpty() ? QString() : getKcsl(m_target.ckSn, m_target.gSn);
+    const QString stock = stockText();
     gkc->setText(stock.isEmpty() ? QStringLiteral("0") : stock);
     calc.discount = 1;
     const bool posrq = isTrue(csPosrq);
@@ -313,18 +306,19 @@ void DocLineEditor::fill()
     } else {
         prefillFromRow();
     }
-    const bool jj = showJj;
+    const bool jj = kindPricesShown(*m_kind);
+    const QString priceKind = m_kind->priceRight == PriceRight::Purchase ? QStringLiteral("cj") : QStringLiteral("xs");
     for (QWidget *w : {static_cast<QWidget *>(gscjj), static_cast<QWidget *>(tgpjjj), static_cast<QWidget *>(tzje)}) {
         w->setVisible(jj);
         if (auto *l = findChild<QLabel *>(QStringLiteral("l_") + w->objectName())) l->setVisible(jj);
     }
     cxPage->setVisible(jj);
-    const bool tax = priceVisible(csHs, QStringLiteral("cj"));
+    const bool tax = priceVisible(csHs, priceKind);
     for (QWidget *w : {findChild<QWidget *>(QStringLiteral("ttaxBox")), static_cast<QWidget *>(ttaxdj)}) {
         w->setVisible(tax);
         if (auto *l = findChild<QLabel *>(QStringLiteral("l_") + w->objectName())) l->setVisible(tax);
     }
-    const bool disc = priceVisible(csJhzk, QStringLiteral("cj"));
+    const bool disc = discountsOn();
     findChild<QWidget *>(QStringLiteral("tdzlBox"))->setVisible(disc);
     if (auto *l = findChild<QLabel *>(QStringLiteral("l_tdzlBox"))) l->setVisible(disc);
     const bool units = isTrue(csFzdw);
@@ -332,33 +326,42 @@ void DocLineEditor::fill()
     if (auto *l = findChild<QLabel *>(QStringLiteral("l_comDw"))) l->setVisible(units);
 }
 
+QString DocLineEditor::unitPrice(const QString &unit) const { return purchasePriceOfUnit(m_target.gSn, unit); }
+
+QString DocLineEditor::stockText() const { return m_target.ckSn.isEmpty() ? QString() : getKcsl(m_target.ckSn, m_target.gSn); }
+
+bool DocLineEditor::discountsOn() const { return priceVisible(csJhzk, QStringLiteral("cj")); }
+
 void DocLineEditor::prefillFromRow()
 {
     const bool cart = m_target.mode == LineEditMode::CartModi;
-    const QString table = cart ? QStringLiteral("jxc_tempspxf2") : QString::fromLatin1(m_kind->lines);
-    const ResultSet r = openSelect(QStringLiteral("select * from %1 where id=?").arg(table), {m_target.rowId});
+    const LineTable t = cart ? cartLineTable(*m_kind) : docLineTable(*m_kind);
+    const ResultSet r = openSelect(QStringLiteral("select * from %1 where id=?").arg(t.table), {m_target.rowId});
     if (r.rowCount() == 0) return;
-    auto num = [&r](const char *c) { return strToFloatDef(r.text(0, QString::fromLatin1(c)), 0); };
-    auto txt = [&r](const char *c) { return r.text(0, QString::fromLatin1(c)); };
-    calc.price = num(cart ? "ts_dj" : "jh_dj");
-    calc.discount = num(cart ? "ts_dzl" : "jh_dzl");
-    calc.qty = num(cart ? "ts_sl" : "jh_sl");
-    calc.tax = num(cart ? "ts_tax" : "jh_tax");
-    calc.taxPrice = num(cart ? "ts_taxdj" : "jh_taxdj");
-    tnote->setText(txt(cart ? "ts_note" : "jh_bz"));
-    const int unit = comDw->findText(txt("dw_name"));
-    comDw->setCurrentIndex(unit);
-    if (unit >= 0) dwname->setText(txt("dw_name"));
-    tph->setText(txt("t_ph"));
-    tmjph->setText(txt("t_mjph"));
-    setYxq(txt("t_yxq"));
-    tdate1->setDate(storedDateOrToday(txt("t_scrq")));
-    tjhrq->setDate(storedDateOrToday(txt("t_jhrq")));
-    tysrq->setDate(storedDateOrToday(txt("t_ysrq")));
-    tzlzk->setText(txt("t_zlzk"));
-    tccbg->setText(txt("t_ccbg"));
-    tysjl->setText(txt("t_ysjl"));
-    comYsr->setCurrentIndex(comYsr->findText(txt("t_ysr")));
+    // The row's own columns by the table's prefix; what it lacks reads as 0 / "".
+    auto own = [&t](const char *c) { return t.prefix + QLatin1Char('_') + QLatin1String(c); };
+    auto txt = [&r](const QString &c) { return r.col(c) < 0 ? QString() : r.text(0, c); };
+    auto num = [&txt](const QString &c) { return strToFloatDef(txt(c), 0); };
+    calc.price = num(own("dj"));
+    calc.discount = r.col(own("dzl")) < 0 ? 1 : num(own("dzl"));
+    calc.qty = num(own("sl"));
+    calc.tax = num(own("tax"));
+    calc.taxPrice = r.col(own("taxdj")) < 0 ? calc.price : num(own("taxdj"));
+    tnote->setText(txt(cart ? own("note") : (r.col(own("bz")) >= 0 ? own("bz") : own("note"))));
+    const QString unit = txt(QStringLiteral("dw_name"));
+    const int at = comDw->findText(unit);
+    comDw->setCurrentIndex(at);
+    if (at >= 0) dwname->setText(unit);
+    tph->setText(txt(QStringLiteral("t_ph")));
+    tmjph->setText(txt(QStringLiteral("t_mjph")));
+    setYxq(txt(QStringLiteral("t_yxq")));
+    tdate1->setDate(storedDateOrToday(txt(QStringLiteral("t_scrq"))));
+    tjhrq->setDate(storedDateOrToday(txt(QStringLiteral("t_jhrq"))));
+    tysrq->setDate(storedDateOrToday(txt(QStringLiteral("t_ysrq"))));
+    tzlzk->setText(txt(QStringLiteral("t_zlzk")));
+    tccbg->setText(txt(QStringLiteral("t_ccbg")));
+    tysjl->setText(txt(QStringLiteral("t_ysjl")));
+    comYsr->setCurrentIndex(comYsr->findText(txt(QStringLiteral("t_ysr"))));
 }
 
 void DocLineEditor::setYxq(const QString &stored)

@@ -74,6 +74,15 @@ protected:
     // The refusal of the write, checked in the write's transaction ("" to
     // write): the line of a saved document may no longer be open to change.
     virtual QString writeRefusal() const { return QString(); }
+    // The price of the product in a unit ("" the base unit) as stored, ""
+    // when the row holds none; default: the purchase price by cs_cgdj.
+    virtual QString unitPrice(const QString &unit) const;
+    // The stock shown ("当前库存"); default: the product's stock in the
+    // document's warehouse.
+    virtual QString stockText() const;
+    // Discounts on for the kind (the total typed moves the discount);
+    // default: the purchase discount setting cs_jhzk.
+    virtual bool discountsOn() const;
 
 private:
     void fill();

@@ -1,0 +1,298 @@
+#include "books/doc_rules.h"
+#include "base/numbers.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/login_state.h"
+#include "books/rights.h"
+#include "books/serials.h"
+
+namespace docs {
+
+namespace {
+QString lines(const DocKind &k) { return L(k.lines); }
+QString header(const DocKind &k) { return L(k.header); }
+
+// A sum of line amounts; one that is not finite stays so (shown as "Inf",
+// never as 0).
+double sumOf(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+// The discounted price of a line as an expression on the alias.
+QString discounted(const DocKind &k, const QString &alias)
+{
+    const QString dj = lineColumnIf(k, "dj"), dzl = lineColumnIf(k, "dzl");
+    if (dj.isEmpty()) return QStringLiteral("0");
+    return dzl.isEmpty() ? alias + dj : alias + dj + QLatin1Char('*') + alias + dzl;
+}
+
+QString goodsFields(const QString &alias)
+{
+    QStringList out;
+    for (const QString &f : lineGoodsFields()) out << alias + f;
+    return out.join(QLatin1Char(','));
+}
+
+// "a.<column> as <alias>" when the header has the column, else "0 as <alias>".
+QString amountOr0(const DocKind &k, const char *suffix, const char *alias)
+{
+    const QString c = headerColumnIf(k, suffix);
+    return (c.isEmpty() ? QStringLiteral("0") : QStringLiteral("a.") + c) + QStringLiteral(" as ") + QLatin1String(alias);
+}
+
+// The header's column of a suffix, listed under its own name ("" when the
+// header lacks it).
+QString ownColumn(const DocKind &k, const char *suffix)
+{
+    const QString c = headerColumnIf(k, suffix);
+    return c.isEmpty() ? QString() : QStringLiteral(",a.") + c;
+}
+
+QString like(const QString &s) { return QLatin1Char('%') + s + QLatin1Char('%'); }
+
+// Kinds that share their header table with another kind (production
+// receipts and returns, requisitions and returns) are told apart by the
+// number's prefix.
+QString ownPrefix(const DocKind &k, Params &params)
+{
+    for (const DocKind &o : docKinds())
+        if (&o != &k && qstrcmp(o.header, k.header) == 0) {
+            params << L(k.prefix) + QLatin1Char('%');
+            return QStringLiteral(" and a.%1 like ? ").arg(L(k.number));
+        }
+    return QString();
+}
+
+// The typed partner, "" for the kind's words naming every partner.
+QString partnerTyped(const DocKind &k, const QString &typed)
+{
+    const QString s = typed.trimmed();
+    const PartnerTable p = partnerTable(k);
+    if (!p.isEmpty() && (s == p.all || s == p.current)) return QString();
+    if (s == QLatin1String("全部供货商") || s == QLatin1String("当前供货商")) return QString();
+    return s;
+}
+
+QString own(bool on, const QString &col, Params &params)
+{
+    if (!on) return QString();
+    params << adminSn;
+    return QStringLiteral(" and ") + operatorListedIn(col) + QLatin1Char(' ');
+}
+} // namespace
+
+QString provisionalNo(const DocKind &k, const QString &date)
+{
+    return nextDocNo(header(k), L(k.number), L(k.prefix), date);
+}
+
+const QStringList &lineGoodsFields()
+{
+    static const QStringList f{QStringLiteral("g_name"), QStringLiteral("g_jm"),   QStringLiteral("gg_name"),
+                               QStringLiteral("color_name"), QStringLiteral("g_sccs"), QStringLiteral("g_zczh5"),
+                               QStringLiteral("g_kc"),   QStringLiteral("g_bz"),   QStringLiteral("g_bzq"),
+                               QStringLiteral("g_yjlx"), QStringLiteral("hj_name")};
+    return f;
+}
+
+QString entryLinesSql(const DocKind &k)
+{
+    return QStringLiteral("select b.*,%1 as dj,%2 from jxc_goods a,%3 b where a.g_sn=b.g_sn and b.%4=? and b.a_name=? order by b.id")
+        .arg(discounted(k, QStringLiteral("b.")), goodsFields(QStringLiteral("a.")), lines(k), L(k.number));
+}
+
+QString allLinesSql(const DocKind &k)
+{
+    return QStringLiteral("select a.*,%1 as dj,%2 from %3 a,jxc_goods b where a.g_sn=b.g_sn and a.%4=? order by a.id")
+        .arg(discounted(k, QStringLiteral("a.")), goodsFields(QStringLiteral("b.")), lines(k), L(k.number));
+}
+
+QString pendingRefusal(const DocKind &k, const QString &docNo)
+{
+    const ResultSet rs = openSelect(QStringLiteral("select count(*),sum(case when ifnull(%1,0)=1 then 1 else 0 end) "
+                                                   "from %2 where %3=?")
+                                        .arg(L(k.status), header(k), L(k.number)),
+                                    {docNo});
+    if (rs.num(0, 1) > 0) return QStringLiteral("该单据已被审核，不能修改！");
+    if (rs.num(0, 0) <= 0) return QStringLiteral("该单据已被删除，不能修改！");
+    return QString();
+}
+
+QString pendingLineRefusal(const DocKind &k, const QString &docNo, qint64 lineId)
+{
+    if (const QString r = pendingRefusal(k, docNo); !r.isEmpty()) return r;
+    if (queryScalar(QStringLiteral("select %1 from %2 where id=?").arg(L(k.number), lines(k)), {lineId}) != docNo)
+        return QStringLiteral("该记录已被删除，不能修改！");
+    return QString();
+}
+
+double payable(const DocKind &k, const QString &docNo)
+{
+    const QString zje = lineColumnIf(k, "zje");
+    if (zje.isEmpty()) return 0;
+    double v = sumOf(queryScalar(QStringLiteral("select sum(%1) from %2 where g_sn<>? and %3=?").arg(zje, lines(k), L(k.number)),
+                                 {kDiscountGoods, docNo}));
+    if (isTrue(csZjews)) v = roundN(v, strToIntDef(csJews, 0));
+    return v;
+}
+
+QString pendingSql(const DocKind &k, const DocFilter &f, Params &params)
+{
+    params.clear();
+    const PartnerTable p = partnerTable(k);
+    const QString yf = headerColumnIf(k, "yfje"), sf = headerColumnIf(k, "sfje"), yh = headerColumnIf(k, "yhje");
+    QString wfje = yf.isEmpty() ? QStringLiteral("0") : QStringLiteral("a.") + yf;
+    if (!yf.isEmpty() && !sf.isEmpty()) wfje += QStringLiteral("-a.") + sf;
+    if (!yf.isEmpty() && !yh.isEmpty()) wfje += QStringLiteral("-a.") + yh;
+    QString from = header(k) + QStringLiteral(" a,jxc_ckxx c,jxc_user d");
+    QString names = QStringLiteral("c.ck_name,d.u_name");
+    QString where = QStringLiteral("a.%1=c.ck_sn and a.u_sn=d.u_sn and a.%2=0 ").arg(L(k.warehouse), L(k.status));
+    if (!p.isEmpty()) {
+        from += QStringLiteral(",") + p.table + QStringLiteral(" b");
+        names = QStringLiteral("b.") + p.name + QLatin1Char(',') + names;
+        where = QStringLiteral("a.%1=b.%2 and ").arg(L(k.partner), p.code) + where;
+    }
+    QString sql = QStringLiteral("select a.*,%1 as wfje,%2 from %3 where %4").arg(wfje, names, from, where);
+    sql += ownPrefix(k, params);
+    sql += own(f.ownWarehouses, QStringLiteral("c.ck_asn"), params);
+    const QString s = partnerTyped(k, f.partner), key = f.key.trimmed();
+    if (!p.isEmpty()) {
+        sql += QStringLiteral("and (b.%1 like ? or b.%2 like ? or b.%3 like ?)").arg(p.name, p.shortCode, p.code);
+        params << like(s) << like(s) << like(s);
+    }
+    const QString note = headerColumnIf(k, "note");
+    sql += QStringLiteral(" and (a.%1 like ? or c.ck_name like ? or c.ck_sn like ?%2)")
+               .arg(L(k.number), note.isEmpty() ? QString() : QStringLiteral(" or a.") + note + QStringLiteral(" like ?"));
+    params << like(key) << like(key) << like(key);
+    if (!note.isEmpty()) params << like(key);
+    sql += f.descending ? QStringLiteral(" order by a.%1 desc,a.%2 desc,a.id desc").arg(L(k.date), L(k.number))
+                        : QStringLiteral(" order by a.%1,a.%2,a.id").arg(L(k.date), L(k.number));
+    return sql;
+}
+
+QString querySql(const DocKind &k, QueryView view, const DocFilter &f, Params &params)
+{
+    const PartnerTable p = partnerTable(k);
+    const QString s = partnerTyped(k, f.partner), key = f.key.trimmed();
+    params = {f.from, f.toExclusive};
+    QString sql;
+    switch (view) {
+    case QueryView::Documents: {
+        const QString yf = headerColumnIf(k, "yfje"), sf = headerColumnIf(k, "sfje"), yh = headerColumnIf(k, "yhje"),
+                      hk = headerColumnIf(k, "hkje");
+        QString wfje = yf.isEmpty() ? QStringLiteral("0") : QStringLiteral("a.") + yf;
+        for (const QString &c : {sf, yh, hk})
+            if (!yf.isEmpty() && !c.isEmpty()) wfje += QStringLiteral("-a.") + c;
+        const QString note = headerColumnIf(k, "note");
+        const QString gtype = QString::fromUtf8(k.cashText ? k.cashText : k.name);
+        QString cols = QStringLiteral("a.gl_djh as djh%1,a.%2,a.%3 as rq,%4,%5,(%6) as wfje,%7,'%8' as gtype,a.u_sn,%9 as dnote,"
+                                      "a.a_name%10%11%12,c.u_name,d.ck_name,'1' as dsort,a.%13 as checker,a.%14 as chkrq,%15%16%17%18%19")
+                           .arg(p.isEmpty() ? QString() : QStringLiteral(",a.") + L(k.partner), L(k.warehouse), L(k.date),
+                                amountOr0(k, "yfje", "yfje"), amountOr0(k, "sfje", "sfje"), wfje, amountOr0(k, "yhje", "yhje"))
+                           .arg(gtype, note.isEmpty() ? QStringLiteral("''") : QStringLiteral("a.") + note,
+                                tableHasColumn(header(k), QStringLiteral("gl_djh2")) ? QStringLiteral(",a.gl_djh2") : QString(),
+                                ownColumn(k, "th"),
+                                p.isEmpty() ? QString() : QStringLiteral(",b.%1,b.%2").arg(p.name, p.shortCode), L(k.checker),
+                                L(k.chkrq), amountOr0(k, "hkje", "hkje"), ownColumn(k, "yf"))
+                           .arg(ownColumn(k, "bzf"), ownColumn(k, "yffs"),
+                                tableHasColumn(header(k), QStringLiteral("ht_sn")) ? QStringLiteral(",a.ht_sn") : QString());
+        QString from = header(k) + QStringLiteral(" a,jxc_user c,jxc_ckxx d");
+        QString where = QStringLiteral("a.u_sn=c.u_sn and a.%1=d.ck_sn ").arg(L(k.warehouse));
+        if (!p.isEmpty()) {
+            from = header(k) + QStringLiteral(" a,") + p.table + QStringLiteral(" b,jxc_user c,jxc_ckxx d");
+            where = QStringLiteral("a.%1=b.%2 and ").arg(L(k.partner), p.code) + where;
+        }
+        sql = QStringLiteral("select %1 from %2 where %3and a.%4=1 and a.%5>=? and a.%5<? ")
+                  .arg(cols, from, where, L(k.status), L(k.date));
+        sql += ownPrefix(k, params);
+        sql += own(f.ownWarehouses, QStringLiteral("d.ck_asn"), params);
+        if (!s.isEmpty() && !p.isEmpty()) {
+            sql += QStringLiteral(" and (b.%1 like ? or b.%2 like ? or b.%3 like ?) ").arg(p.code, p.name, p.shortCode);
+            params << like(s) << like(s) << like(s);
+        }
+        if (!key.isEmpty()) {
+            QStringList ors{QStringLiteral("a.gl_djh like ?")};
+            if (tableHasColumn(header(k), QStringLiteral("gl_djh2"))) ors << QStringLiteral("a.gl_djh2 like ?");
+            if (!note.isEmpty()) ors << QStringLiteral("a.") + note + QStringLiteral(" like ?");
+            sql += QStringLiteral(" and (") + ors.join(QStringLiteral(" or ")) + QStringLiteral(") ");
+            for (int i = 0; i < ors.size(); ++i) params << like(key);
+        }
+        return sql + QStringLiteral(" order by a.%1 desc,a.gl_djh desc").arg(L(k.date));
+    }
+    case QueryView::Summary: {
+        QString from = QStringLiteral("jxc_goodslist c,jxc_ckxx e");
+        QString where = QStringLiteral("c.ck_sn=e.ck_sn ");
+        if (!p.isEmpty()) {
+            from = QStringLiteral("jxc_goodslist c,") + p.table + QStringLiteral(" d,jxc_ckxx e");
+            where = QStringLiteral("c.ghs_sn=d.") + p.code + QStringLiteral(" and ") + where;
+        }
+        sql = QStringLiteral(
+                  "select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.sl,b.zje,b.je,b.taxje,g.gc_name "
+                  "from jxc_goods a,jxc_goodsclass g,(select c.g_sn,sum(c.gl_sl) as sl,sum(c.gl_zje) as zje,sum(c.gl_je) as je,"
+                  "sum(c.gl_taxje) as taxje from %1 where %2and c.gl_flag=? and c.gl_kdrq>=? and c.gl_kdrq<? ")
+                  .arg(from, where);
+        params = {L(k.flag), f.from, f.toExclusive};
+        sql += own(f.ownWarehouses, QStringLiteral("e.ck_asn"), params);
+        if (!s.isEmpty() && !p.isEmpty()) {
+            sql += QStringLiteral(" and (d.%1 like ? or d.%2 like ? or d.%3 like ?) ").arg(p.code, p.name, p.shortCode);
+            params << like(s) << like(s) << like(s);
+        }
+        if (!key.isEmpty()) {
+            sql += QStringLiteral(" and (c.g_sn like ? or c.g_name like ? or c.g_jm like ? or c.gl_bz like ?) ");
+            params << like(key) << like(key) << like(key) << like(key);
+        }
+        return sql + QStringLiteral(" group by c.g_sn) b where a.g_sn=b.g_sn and a.gc_sn=g.gc_sn order by a.id");
+    }
+    case QueryView::Lines:
+        sql = QStringLiteral("select a.*,c.gc_name,b.hj_name from jxc_goodslist a,jxc_goods b,jxc_goodsclass c,jxc_ckxx d where a.g_sn=b.g_sn and "
+                             "b.gc_sn=c.gc_sn and a.ck_sn=d.ck_sn and gl_flag=? and a.gl_kdrq>=? and a.gl_kdrq<?");
+        params = {L(k.flag), f.from, f.toExclusive};
+        sql += own(f.ownWarehouses, QStringLiteral("d.ck_asn"), params);
+        if (!s.isEmpty()) {
+            sql += QStringLiteral(" and a.gl_djh<>'' and (a.ghs_sn like ? or a.ghs_name like ?) ");
+            params << like(s) << like(s);
+        }
+        if (!key.isEmpty()) {
+            sql += QStringLiteral(" and (a.g_sn like ? or a.g_name like ? or a.g_jm like ? or a.gl_bz like ?) ");
+            params << like(key) << like(key) << like(key) << like(key);
+        }
+        return sql + QStringLiteral(" order by a.gl_kdrq,a.gl_djh,a.id");
+    }
+    return QString();
+}
+
+QString documentLinesSql(const DocKind &k)
+{
+    if (!*k.flag) return allLinesSql(k);
+    return QStringLiteral("select a.*,b.hj_name from jxc_goodslist a,jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id");
+}
+
+QString productLinesSql(const DocKind &k, const QString &gSn, const DocFilter &f, Params &params)
+{
+    const PartnerTable p = partnerTable(k);
+    QString from = QStringLiteral("jxc_goodslist a,jxc_ckxx c,jxc_goods d");
+    QString where = QStringLiteral("a.g_sn=d.g_sn and a.ck_sn=c.ck_sn and (a.gl_flag=?) ");
+    if (!p.isEmpty()) {
+        from = QStringLiteral("jxc_goodslist a,") + p.table + QStringLiteral(" b,jxc_ckxx c,jxc_goods d");
+        where = QStringLiteral("a.g_sn=d.g_sn and a.ghs_sn=b.") + p.code + QStringLiteral(" and a.ck_sn=c.ck_sn and (a.gl_flag=?) ");
+    }
+    QString sql = QStringLiteral("select a.*,d.hj_name,(select gc_name from jxc_goodsclass where gc_sn=d.gc_sn) as gc_name from %1 where %2")
+                      .arg(from, where);
+    params = {L(k.flag)};
+    sql += own(f.ownWarehouses, QStringLiteral("c.ck_asn"), params);
+    const QString t = like(partnerTyped(k, f.partner));
+    sql += QStringLiteral(" and a.g_sn=?");
+    params << gSn;
+    if (!p.isEmpty()) {
+        sql += QStringLiteral(" and (b.%1 like ? or b.%2 like ?)").arg(p.code, p.name);
+        params << t << t;
+    }
+    sql += QStringLiteral(" and a.gl_kdrq>=? and a.gl_kdrq<? order by a.id");
+    params << f.from << f.toExclusive;
+    return sql;
+}
+
+} // namespace docs

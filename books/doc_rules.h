@@ -1,0 +1,75 @@
+#pragma once
+// The rules every document form shares, by the kind's row of the registry
+// (books/doc_kinds.h): the provisional number, the selects of the entry
+// lines, of the pending list and of the three query views, the payable of
+// the entry tab, the refusals of a change to a pending document and of
+// lines that cannot be stored. The deletes, the pending totals and the
+// audit frame, which run the number repair first, are in
+// engine/doc_pending.h. Every value is bound; table and column names come
+// from the registry.
+#include "base/sql_conn.h"
+
+#include <QString>
+
+struct DocKind;
+
+namespace docs {
+
+// The product code of a settlement discount line, left out of payables.
+inline const QString kDiscountGoods = QStringLiteral("00000000");
+
+// The provisional number of a new document dated `date` ("yyyy-MM-dd"):
+// the next number after the saved headers.
+QString provisionalNo(const DocKind &kind, const QString &date);
+
+// The product columns the line selects join (beside the line's own and
+// "dj", the discounted price).
+const QStringList &lineGoodsFields();
+// The entry grid: the operator's lines of a number with the product's data,
+// in entry order (params: number, operator).
+QString entryLinesSql(const DocKind &kind);
+// Every line of a number (the pending lines grid; param: number).
+QString allLinesSql(const DocKind &kind);
+
+// The refusal of a change to the lines of the saved document `docNo` (run
+// inside the change's transaction): "" while it is pending; otherwise it was
+// audited or deleted meanwhile and its lines are no longer to be changed.
+QString pendingRefusal(const DocKind &kind, const QString &docNo);
+// The same for one line: the document's, and the line still under it.
+QString pendingLineRefusal(const DocKind &kind, const QString &docNo, qint64 lineId);
+
+// The total of the lines of every operator under the number, the discount
+// line left out, rounded to cs_jews with cs_zjews on (0 for a kind whose
+// lines have no total).
+double payable(const DocKind &kind, const QString &docNo);
+
+// The operator's first line under the number (as the entry grid numbers
+// them) whose quantity, price or amount is not a number the columns carry;
+// "" when there is none.
+QString linesRefusal(const DocKind &kind, const QString &docNo);
+
+// What the pending list and the query views are narrowed to.
+struct DocFilter {
+    QString partner;          // partner typed (the kind's "全部…"/"当前…" words: none)
+    QString key;              // number, note, product ...
+    bool descending = false;  // the pending list's order
+    bool ownWarehouses = false; // only the operator's own warehouses
+    QString from, toExclusive;  // the query period; dates compare below toExclusive
+};
+
+// The pending list: headers with the partner, warehouse and handler names
+// and the outstanding amount "wfje".
+QString pendingSql(const DocKind &kind, const DocFilter &f, Params &params);
+
+enum class QueryView { Documents, Lines, Summary };
+// The audited documents (aliases djh, rq, yfje, sfje, wfje, yhje, hkje,
+// gtype, dnote, checker, chkrq), the summary by product and the ledger lines
+// of the period.
+QString querySql(const DocKind &kind, QueryView view, const DocFilter &f, Params &params);
+// The lines of one audited document (the query tab's detail; param: number):
+// its ledger rows, or its lines for a kind without ledger rows.
+QString documentLinesSql(const DocKind &kind);
+// The ledger rows of one product in the period (the summary's detail).
+QString productLinesSql(const DocKind &kind, const QString &gSn, const DocFilter &f, Params &params);
+
+} // namespace docs
