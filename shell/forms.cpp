@@ -15,6 +15,11 @@
 #include "shell/tf_xtcs.h"
 #include "shell/tf_backup.h"
 #include "members/forms.h"
+#include "members/sms_send.h"
+#include "pos/checkout.h"
+#include "pos/forms.h"
+#include "books/data_module.h"
+#include "books/login_state.h"
 #include "shell/tf_bbsj.h"
 #include "shell/tf_sjql.h"
 #include "shell/tf_view_log.h"
@@ -61,6 +66,7 @@ void registerAllForms()
     registerPurchaseForms();
     registerAccountsForms();
     registerMembersForms();
+    registerPosForms();
     registerCareForms();
     registerStockForms();
     registerReportsForms();
@@ -68,4 +74,20 @@ void registerAllForms()
     // The member side of sign-in and of cancelled till sales.
     setReleaseCzzsHook([] { member::releaseCzzs(); });
     setMemberReversalHook(&member::reversalHook);
+    // The purchase message after a till sale, through the members' SMS client.
+    pos::setSaleSmsHook([](const QString &djh, const QString &hySn, double amount) {
+        if (!isTrue(csSms) || smsUser.isEmpty() || smsPwd.isEmpty()) return;
+        const ResultSet m = openSelect(
+            QStringLiteral("select hy_name,hy_bh,hy_sr,hy_zhje,hy_jf,hy_mobile from jxc_hyxx where hy_sn=?"), {hySn});
+        if (m.isEmpty() || m.text(0, "hy_mobile").trimmed().isEmpty()) return;
+        const QString bcjf = queryScalar(QStringLiteral("select pos_bcjf from jxc_posxsd where gl_djh=?"), {djh});
+        const QString text = sms::fillTemplate(smsXfnote, {{QStringLiteral("{hyname}"), m.text(0, "hy_name")},
+                                                           {QStringLiteral("{hybh}"), m.text(0, "hy_bh")},
+                                                           {QStringLiteral("{hysr}"), m.text(0, "hy_sr")},
+                                                           {QStringLiteral("{xfje}"), numText(amount)},
+                                                           {QStringLiteral("{bcjf}"), numText(bcjf.toDouble())},
+                                                           {QStringLiteral("{czkje}"), m.text(0, "hy_zhje")},
+                                                           {QStringLiteral("{zjf}"), m.text(0, "hy_jf")}});
+        sms::sendMemberSms(hySn, m.text(0, "hy_mobile").trimmed(), text);
+    });
 }

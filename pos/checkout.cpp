@@ -1,0 +1,126 @@
+#include "pos/checkout.h"
+#include "base/clock.h"
+#include "base/numbers.h"
+#include "books/combos.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/doc_refit.h"
+#include "books/login_state.h"
+#include "engine/member_postings.h"
+#include "engine/post_docs.h"
+
+namespace pos {
+namespace {
+constexpr double kEps = 0.000001;
+SaleSmsHook &smsHook()
+{
+    static SaleSmsHook h;
+    return h;
+}
+} // namespace
+
+QString dueOf(const QString &total, const QString &fkws)
+{
+    const QString t = total.trimmed();
+    const int p = t.contains(QLatin1Char('.')) ? int(t.indexOf(QLatin1Char('.'))) : int(t.size());
+    if (fkws.trimmed() == QLatin1String("0")) return t.left(p);
+    const int n = std::max(0, intOfText(fkws));
+    QString due = t.left(p + (n > 0 ? 1 + n : 0));
+    if (due.endsWith(QLatin1Char('.'))) due.chop(1);
+    return due;
+}
+
+QString paymentRefusal(const Payment &p)
+{
+    if (p.cash < 0 || p.bank < 0 || p.voucher < 0 || p.card < 0 || p.wechat < 0 || p.alipay < 0)
+        return QStringLiteral("付款金额不能为负数，不能保存！");
+    if (p.change() < -kEps) return QStringLiteral("付款金额不足，不能保存！");
+    if (p.writeOff > p.limit + kEps)
+        return QStringLiteral("您的最大抹零金额为：") + numText(p.limit) + QStringLiteral("元，不能超过这一数值！");
+    // Change is given only from cash.
+    if (p.nonCash() > p.due - p.writeOff + kEps) return QStringLiteral("非现金付款金额不能超过应付金额，不能保存！");
+    if (p.cash > p.due && p.cash > 99999) return QStringLiteral("付款金额太高，不能保存！");
+    return {};
+}
+
+QString belowCostLine(const QString &djh)
+{
+    return db().scalar(QStringLiteral("select a.g_sn||','||b.g_name from jxc_lsxssp a,jxc_goods b where a.g_sn=b.g_sn and "
+                                      "a.ls_cbj>a.ls_dj*a.ls_dzl and ifnull(a.t_zp,'')='' and a.gl_djh=? and a.a_name=? "
+                                      "order by a.id limit 1"),
+                       {djh, adminName});
+}
+
+Posted postSale(const Sale &s)
+{
+    Posted out;
+    const Payment &p = s.pay;
+    const QString now = nowText();
+    const QString nowShort = now.left(16);
+    Transaction tx(db());
+    const QString djh = refitDocNo(*docKind(QStringLiteral("XS")), s.djh, todayText());
+    const Params scope = {djh, adminName};
+    const QString khSn = defaultKhSn();
+    const QString uSn = s.uSn == QLatin1String("-1") ? QString() : s.uSn;
+    db().exec(QStringLiteral("update jxc_lsxssp set ls_cksl=ls_sl,ls_zcb=ls_cbj*ls_sl,ls_zsl=ls_sl*g_zhxs,ls_je=ls_zje,"
+                             "ls_taxdj=ls_dj,ls_cbj2=ls_cbj/g_zhxs where gl_djh=? and a_name=?"),
+              scope);
+    const QString hySn =
+        s.cardNo.isEmpty() ? QString() : db().scalar(QStringLiteral("select hy_sn from jxc_hyxx where hy_bh=?"), {s.cardNo});
+    db().exec(QStringLiteral("delete from jxc_posxssp where gl_djh=?"), {djh});
+    db().exec(QStringLiteral("delete from jxc_posxsd where gl_djh=?"), {djh});
+    db().exec(QStringLiteral("delete from jxc_lsxssp where gl_djh=? and a_name=? and ls_sl=0"), scope);
+    db().exec(QStringLiteral("delete from jxc_lsxsd where gl_djh=?"), {djh});
+    db().exec(QStringLiteral("insert into jxc_posxssp (gl_djh,g_sn,pos_dj,pos_sl,pos_zje,pos_dzl,pos_zhje,a_name,t_yxq,t_ph,"
+                             "t_scrq,pos_cbj,pos_zcb,pos_lsj,pos_zsl,dw_name,g_sptm,g_zhxs,t_zp,g_tmbz,gl_djh2,idck,t_mjph) "
+                             "select gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,t_yxq,t_ph,t_scrq,ls_cbj,ls_zcb,"
+                             "ls_lsj,ls_zsl,dw_name,g_sptm,g_zhxs,ifnull(t_zp,''),g_tmbz,gl_djh3,idck,t_mjph from jxc_lsxssp "
+                             "where gl_djh=? and a_name=? order by id"),
+              scope);
+    const double discount =
+        db().scalar(QStringLiteral("select sum(ls_dj*ls_sl-ls_zje) from jxc_lsxssp where gl_djh=? and a_name=?"), scope)
+            .toDouble();
+    const double paid = p.due - p.writeOff;
+    QString note = s.question;
+    if (!s.note.trimmed().isEmpty()) note += QLatin1Char(' ') + s.note.trimmed();
+    db().exec(QStringLiteral("insert into jxc_posxsd (gl_djh,hy_sn,pos_xsrq,kh_sn,ck_sn,pos_yfje,pos_sfje,pos_mlje,a_name,"
+                             "u_sn,pos_note,pos_zffs,pos_xj,pos_czk,pos_yhk,pos_djq,pos_yhje,pos_yhzkje,pos_wxje,pos_zfbje,"
+                             "pos_rjid,pos_bcjf,pos_jfye,pos_zlje,pos_zjf) values "
+                             "(?,?,?,?,?,?,?,?,?,?,?,5,?,?,?,?,?,?,?,?,'',0,0,?,0)"),
+              {djh, hySn, now, khSn, s.ckSn, paid, paid, p.writeOff, adminName, uSn, note, p.cash, p.card, p.bank,
+               p.voucher, p.writeOff, discount + p.writeOff, p.wechat, p.alipay, std::max(0.0, p.change())});
+    const QString checker = s.checker.trimmed().isEmpty() ? adminName : s.checker.trimmed();
+    if (!hySn.isEmpty()) member::updateHyXf(djh, hySn, QStringLiteral("XS"));
+    const double profit = db().scalar(QStringLiteral("select sum(a.pos_zje-a.pos_sl*b.g_pjjj) from jxc_posxssp a,jxc_goods b "
+                                                     "where a.g_sn=b.g_sn and a.gl_djh=?"),
+                                      {djh})
+                              .toDouble();
+    db().exec(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_yhje,"
+                             "ls_th,ls_qk,ls_lr,hy_sn,pos_zffs,pos_xj,pos_czk,pos_yhk,pos_djq,pos_rjid,ls_jsfs,ls_kmmc,"
+                             "ls_status,ls_checker,ls_chkrq,ls_dhbz,ls_hkje,ls_fpno,ls_fpje,ls_yf,ls_bzf) values "
+                             "(?,?,?,?,?,?,?,?,?,?,0,0,?,?,5,?,?,?,?,'',0,'现金',1,?,?,1,0,'',0,0,0)"),
+              {djh, khSn, s.ckSn, nowShort, p.due, paid, uSn, note, adminName, p.writeOff, profit, hySn, p.cash, p.card,
+               p.bank, p.voucher, checker, nowShort});
+    if (std::abs(p.writeOff) > kEps) balanceXsLines(djh, paid, p.due);
+    checkXs(djh);
+    if (isTrue(csSpck)) db().exec(QStringLiteral("update jxc_lsxssp set ls_cksl=ls_sl where gl_djh=?"), {djh});
+    db().exec(QStringLiteral("update jxc_goodslist set gl_fdmc='99' where gl_djh=?"), {djh});
+    tx.commit();
+    out.djh = djh;
+    out.hySn = hySn;
+    return out;
+}
+
+void setSaleSmsHook(SaleSmsHook hook) { smsHook() = std::move(hook); }
+
+void sendSaleSms(const QString &djh, const QString &hySn, double amount)
+{
+    if (!smsHook() || hySn.isEmpty()) return;
+    try {
+        smsHook()(djh, hySn, amount);
+    } catch (const std::exception &) {
+        // a message that could not be sent never touches the sale
+    }
+}
+
+} // namespace pos

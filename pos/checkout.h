@@ -1,0 +1,53 @@
+#pragma once
+// Checkout of the till's open bill: the amount due, the payment checks of the
+// payment dialog and the posting of a paid bill (POS bill record, member
+// posting, audited sales document, its posting) in one transaction.
+#include <QString>
+#include <functional>
+
+namespace pos {
+
+// The amount due from the total as the till shows it: cut (not rounded) to
+// cs_posfkws decimals, the whole part for "0". Cut from the text, so no
+// binary rounding creeps in.
+QString dueOf(const QString &total, const QString &fkws);
+
+struct Payment {
+    double due = 0;
+    double cash = 0, card = 0, bank = 0, voucher = 0, wechat = 0, alipay = 0;
+    double writeOff = 0, limit = 0;
+    double change() const { return writeOff + cash + bank + voucher + card + wechat + alipay - due; }
+    double nonCash() const { return card + bank + voucher + wechat + alipay; }
+};
+// The first refusal of a payment, "" when it may be saved.
+QString paymentRefusal(const Payment &p);
+inline const QString kCardShort =
+    QStringLiteral("该会员卡余额不足，请收取现金，\r\n\r\n或使用联合结账完成结算。\r\n\r\n确认结账吗？");
+
+// The first line sold below its cost ("code,name"), "" when none.
+QString belowCostLine(const QString &djh);
+inline QString belowCostQuestion(const QString &line)
+{
+    return QStringLiteral("至少有一种商品： ") + line + QStringLiteral(" 销售价格低于其成本价格，是否继续销售？");
+}
+
+struct Sale {
+    QString djh, ckSn, uSn, checker, cardNo, note, question;
+    Payment pay;
+};
+struct Posted {
+    QString djh;  // the number the bill was saved under
+    QString hySn; // its member, "" for a walk-in customer
+};
+// Posts the paid bill in one transaction (the number is refitted inside it
+// when another till took it). A refusal raises PostingRefused, a database
+// error SqlError; either leaves every table as it was.
+Posted postSale(const Sale &s);
+
+// The purchase message to the member after a sale (installed by the program
+// with the members' SMS client); nothing when none is installed.
+using SaleSmsHook = std::function<void(const QString &djh, const QString &hySn, double amount)>;
+void setSaleSmsHook(SaleSmsHook hook);
+void sendSaleSms(const QString &djh, const QString &hySn, double amount);
+
+} // namespace pos

@@ -1,0 +1,368 @@
+#include "pos/open_bill.h"
+#include "base/clock.h"
+#include "base/numbers.h"
+#include "base/text_safe.h"
+#include "books/card_passwords.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/doc_refit.h"
+#include "books/login_state.h"
+#include "books/prices.h"
+#include "books/serials.h"
+#include "engine/stock_rows.h"
+
+#include <cmath>
+
+namespace pos {
+namespace {
+
+const QString kGoodsCols = QStringLiteral("a.*,c.t_yxq,c.t_ph,c.t_scrq,c.t_mjph,c.t_sl");
+
+// A LIKE pattern that finds the key as typed: % _ and \ stand for themselves.
+QString containsPattern(const QString &key)
+{
+    QString k = key;
+    k.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    k.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    k.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return QLatin1Char('%') + k + QLatin1Char('%');
+}
+
+QString stockCond() { return isTrue(csKc) ? QString() : QStringLiteral(" and c.t_sl>0"); }
+
+double numOf(const QString &s, double def = 0) { return strToFloatDef(s.trimmed(), def); }
+
+bool specialActive(const ResultSet &g)
+{
+    if (g.num(0, "g_tjsp") == 0) return false;
+    if (g.num(0, "g_tjqx") == 0) return true;
+    const QString now = nowText();
+    return g.text(0, "g_ks") <= now && now <= g.text(0, "g_js");
+}
+
+} // namespace
+
+QString newBillNo() { return nextDocNoToday(QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("XS")); }
+
+int lineCount(const QString &djh)
+{
+    return db().scalar(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=? and a_name=?"), {djh, adminName})
+        .toInt();
+}
+
+QString billTotal(const QString &djh)
+{
+    if (isTrue(csZjews)) {
+        const int n = std::clamp(intOfText(csJews), 0, 8);
+        db().exec(QStringLiteral("update jxc_lsxssp set ls_zje=round(ls_zje,?),ls_je=round(ls_je,?),ls_zcb=round(ls_zcb,?) "
+                                 "where gl_djh=? and a_name=?"),
+                  {n, n, n, djh, adminName});
+    }
+    return db().scalar(QStringLiteral("select round(sum(ls_zje),2) from jxc_lsxssp where gl_djh=? and a_name=?"),
+                       {djh, adminName});
+}
+
+QString plainTotal(const QString &djh)
+{
+    const QString t = db().scalar(
+        QStringLiteral("select sum(ls_zje) from jxc_lsxssp where g_sn<>'00000000' and gl_djh=? and a_name=?"),
+        {djh, adminName});
+    return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
+QString billGridSql()
+{
+    return QStringLiteral("select a.*,(b.g_name||ifnull(a.g_tmbz,'')||ifnull(a.t_zp,'')) as g_name,b.gg_name,b.g_jj,b.g_sj,"
+                          "b.g_sccs,b.hj_name,b.color_name from jxc_lsxssp a,jxc_goods b where a.g_sn=b.g_sn and "
+                          "a.gl_djh=? and a.a_name=? order by a.id");
+}
+
+Lookup lookupGoods(const QString &key, const QString &ckSn)
+{
+    Lookup out;
+    const QString base = QStringLiteral(" from jxc_goods a,jxc_tkc c");
+    const QString where = QStringLiteral(" where a.g_sn=c.g_sn and a.g_sn<>'00000000' and a.g_jy=0 and c.ck_sn=?");
+    const QString order = QStringLiteral(" order by a.g_sn,c.t_yxq");
+    if (isTrue(csFzdw)) {
+        out.rows = db().select(QStringLiteral("select ") + kGoodsCols + QStringLiteral(",d.dw_name as dwname,d.g_sptm as sptm") +
+                                   base + QStringLiteral(",jxc_goodsdw d") + where +
+                                   QStringLiteral(" and a.g_sn=d.g_sn and d.g_sptm=?") + stockCond() + order +
+                                   QStringLiteral(" limit 1"),
+                               {ckSn, key});
+        if (out.rows.isEmpty())
+            out.rows = db().select(QStringLiteral("select ") + kGoodsCols +
+                                       QStringLiteral(",a.dw_name as dwname,d.g_sptm as sptm") + base +
+                                       QStringLiteral(",jxc_goodstm d") + where +
+                                       QStringLiteral(" and a.g_sn=d.g_sn and d.g_sptm=?") + stockCond() + order +
+                                       QStringLiteral(" limit 1"),
+                                   {ckSn, key});
+    }
+    const QString plain = QStringLiteral("select distinct ") + kGoodsCols +
+                          QStringLiteral(",a.dw_name as dwname,a.g_sptm as sptm") + base + where;
+    if (out.rows.isEmpty())
+    if (out.rows.isEmpty()) {
+        out.sql = plain + QStringLiteral(" and a.g_sptm=?") + stockCond() + order;
+        out.params = {ckSn, key};
+        out.rows = db().select(out.sql, out.params);
+    }
+    out.barcode = !out.rows.isEmpty();
+    if (out.rows.isEmpty()) {
+        const QString p = containsPattern(key);
+        out.sql = plain +
+                  QStringLiteral(" and (a.g_sn like ? escape '\\' or a.g_name like ? escape '\\' or "
+                                 "a.g_jm like ? escape '\\' or a.g_sptm like ? escape '\\')") +
+                  stockCond() + order;
+        out.params = {ckSn, p, p, p, p};
+        out.rows = db().select(out.sql, out.params);
+    }
+    return out;
+}
+
+bool batchExpired(const ResultSet &rows, int r)
+{
+    const QString yxq = rows.text(r, "t_yxq").trimmed();
+    if (rows.text(r, "t_ph").isEmpty() || yxq.isEmpty() || yxq == QLatin1String("0000-00")) return false;
+    if (yxq.size() >= 10) return todayText() > yxq.left(10);
+    return todayText().left(7) > yxq;
+}
+
+Priced priceRow(const ResultSet &rows, int r, const Till &till)
+{
+    Priced p;
+    const QString gSn = rows.text(r, "g_sn");
+    p.unit = rows.text(r, "dwname");
+    p.barcode = rows.text(r, "sptm");
+    if (isTrue(csFzdw)) {
+        p.factor = dwFactor(gSn, p.unit);
+        if (p.factor == 1) {
+            const QString bz = db().scalar(QStringLiteral("select g_tmbz from jxc_goodstm where g_sn=? and g_sptm=?"),
+                                           {gSn, p.barcode});
+            if (!bz.isEmpty()) p.remark = QLatin1Char(' ') + bz;
+        }
+    }
+    p.price = rows.num(r, "g_sj");
+    p.retail = rows.num(r, "g_lsj");
+    if (csXsdj == QLatin1String("1")) {
+        const QString last = khSalePrice(QStringLiteral("100001"), gSn);
+        if (!last.isEmpty()) p.price = numOf(last);
+    }
+    if (p.factor != 1) {
+        p.retail = numOf(db().scalar(QStringLiteral("select g_lsj from jxc_goodsdw where dw_name=? and g_sn=?"), {p.unit, gSn}));
+        p.price = numOf(khSalePriceDw(QStringLiteral("100001"), gSn, p.unit));
+    }
+    if (hyrToday == QLatin1String("1")) {
+        if (till.hasMember()) p.rate = numOf(jfHyrzk, 1);
+    } else {
+        const ResultSet g = db().select(QStringLiteral("select g_tjsp,g_tjqx,g_ks,g_js,g_tj,g_hyj,g_dzll from jxc_goods "
+                                                       "where g_sn=?"),
+                                        {gSn});
+        const bool active = !g.isEmpty() && specialActive(g);
+        const double special = active ? g.num(0, "g_tj") : 0;
+        const double memberPrice = active ? g.num(0, "g_hyj") : 0;
+        const ResultSet dx =
+            till.hasMember()
+                ? db().select(QStringLiteral("select a.hl_dxzk from jxc_dxdz a,jxc_hyxx b where a.hl_sn=b.hl_sn and "
+                                             "b.hy_bh=? and a.g_sn=? limit 1"),
+                              {till.cardNo, gSn})
+                : db().select(QStringLiteral("select hl_dxzk from jxc_dxdz where hl_sn='' and g_sn=? limit 1"), {gSn});
+        if (till.hasMember()) p.rate = numOf(till.hlZk, 1);
+        const double dzll = g.isEmpty() ? 1 : g.num(0, "g_dzll");
+        if (dzll != 1 && p.rate == 1) p.rate = dzll;
+        if (!dx.isEmpty()) p.rate = dx.num(0, 0);
+        if (active && dx.isEmpty()) {
+            if (till.hasMember() && memberPrice != 0) {
+                p.price = memberPrice;
+                p.rate = 1;
+            } else if (!till.hasMember() && special != 0) {
+                p.price = special;
+                p.rate = 1;
+            }
+        }
+    }
+    p.cost = costPrice(gSn, till.ckSn, todayText());
+    if (p.rate <= 0) p.rate = 1;
+    return p;
+}
+
+qint64 addLine(Till &till, const ResultSet &rows, int r)
+{
+    const Priced p = priceRow(rows, r, till);
+    const QString gSn = rows.text(r, "g_sn");
+    Transaction tx(db());
+    if (docNoTaken(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), till.djh))
+        till.djh = refitDocNo(*docKind(QStringLiteral("XS")), till.djh, todayText());
+    if (isTrue(csPossk)) {
+        const QString id = db().scalar(QStringLiteral("select id from jxc_lsxssp where gl_djh=? and g_sn=? and g_sptm=? and "
+                                                      "a_name=? order by id desc limit 1"),
+                                       {till.djh, gSn, p.barcode, adminName});
+        if (!id.isEmpty()) {
+            // A repeated scan adds one to the line it scanned before.
+            db().exec(QStringLiteral("update jxc_lsxssp set ls_sl=ls_sl+1,ls_cksl=ls_sl+1,ls_zsl=(ls_sl+1)*g_zhxs,"
+                                     "ls_zje=ls_dhdj*(ls_sl+1),ls_je=ls_dhdj*(ls_sl+1),ls_zhje=ls_dhdj*(ls_sl+1),"
+                                     "ls_zcb=ls_cbj*(ls_sl+1) where id=?"),
+                      {id});
+            tx.commit();
+            return id.toLongLong();
+        }
+    }
+    const double amount = p.price * p.rate;
+    db().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_taxdj,ls_dzl,ls_dhdj,ls_zje,ls_zhje,ls_je,ls_sl,"
+                             "ls_cksl,ls_tax,ls_taxje,ls_lsj,ls_zsl,g_zhxs,dw_name,g_sptm,ls_cbj2,ls_cbj,ls_zcb,g_tmbz,t_zp,"
+                             "t_yxq,t_ph,t_scrq,t_mjph,a_name,gl_djh3,idck) values "
+                             "(?,?,?,?,?,?,?,?,?,1,1,0,0,?,?,?,?,?,?,?,?,?,'',?,?,?,?,?,'',0)"),
+              {till.djh, gSn, p.price, p.price, p.rate, amount, amount, amount, amount, p.retail, p.factor, p.factor,
+               p.unit, p.barcode, p.cost, p.cost * p.factor, p.cost * p.factor, p.remark, rows.text(r, "t_yxq"),
+               rows.text(r, "t_ph"), rows.text(r, "t_scrq"), rows.text(r, "t_mjph"), adminName});
+    const qint64 id = db().lastInsertId();
+    tx.commit();
+    return id;
+}
+
+double priceOfRate(double spyj, double rate) { return roundN(rate * spyj + 0.000000001, 2); }
+
+double rateOfPrice(double spyj, double spdj) { return spyj > 0 ? roundN(spdj / spyj + 0.000000001, 4) : 1; }
+
+QString confirmPanel(const QString &djh, PanelInput in)
+{
+    if (in.spdj < 0) return QStringLiteral("单价不能为负数，请重新输入！");
+    if (in.xsl <= 0) return QStringLiteral("数量必须大于0，请重新输入！");
+    if (in.tdzl < numOf(csZdzk, 0))
+        return QStringLiteral("商品的最低折扣为：“") + (csZdzk.isEmpty() ? QStringLiteral("0") : csZdzk) +
+               QStringLiteral("”，\r\n\r\n打折率不能低于最低折扣！");
+    if (in.spyj == 0) in.spyj = in.spdj;
+    if (in.tdzl == 0) in.spyj = in.spdj;
+    const double amount = in.spdj * in.xsl;
+    Transaction tx(db());
+    db().exec(QStringLiteral("update jxc_lsxssp set ls_dhdj=?,ls_sl=?,ls_cksl=?,ls_dj=?,ls_dzl=?,ls_zje=?,ls_taxdj=?,ls_je=?,"
+                             "ls_zcb=ls_cbj*?,ls_zhje=?,ls_zsl=?*g_zhxs where id=? and a_name=?"),
+              {in.spdj, in.xsl, in.xsl, in.spyj, in.tdzl, amount, in.spyj, amount, in.xsl, amount, in.xsl, in.id, adminName});
+    if (in.wholeBill)
+        db().exec(QStringLiteral("update jxc_lsxssp set ls_dhdj=ls_dj*?,ls_je=ls_dj*ls_sl*?,ls_zje=ls_taxdj*ls_sl*?,"
+                                 "ls_zhje=ls_taxdj*ls_sl*?,ls_dzl=? where gl_djh=? and a_name=? and id<>?"),
+                  {in.tdzl, in.tdzl, in.tdzl, in.tdzl, in.tdzl, djh, adminName, in.id});
+    else if (in.keepPrice)
+        db().exec(QStringLiteral("update jxc_goods set g_sj=? where g_sn=?"), {in.spdj, in.gSn});
+    tx.commit();
+    return {};
+}
+
+void makeGift(qint64 id)
+{
+    db().exec(QStringLiteral("update jxc_lsxssp set t_zp='(赠品)',ls_dj=0,ls_taxdj=0,ls_zje=0,ls_zhje=0,ls_je=0,ls_dhdj=0 "
+                             "where id=? and a_name=?"),
+              {id, adminName});
+}
+
+void deleteLine(qint64 id) { db().exec(QStringLiteral("delete from jxc_lsxssp where id=? and a_name=?"), {id, adminName}); }
+
+void deleteAll(const QString &djh)
+{
+    db().exec(QStringLiteral("delete from jxc_lsxssp where gl_djh=? and a_name=?"), {djh, adminName});
+}
+
+MemberFound findMember(const QString &key, const QString &password)
+{
+    MemberFound m;
+    // The card number is matched as enrolment stored it.
+    const QString k = sqlSafeName(key.trimmed());
+    const ResultSet cands = db().select(QStringLiteral("select hy_sn from jxc_hyxx where hy_status<>0 and (hy_bh=? or "
+                                                       "hy_tele=? or hy_mobile=? or hy_jm=? or hy_name=?) order by id"),
+                                        {k, k, k, k, k});
+    QString hySn;
+    for (int r = 0; r < cands.rowCount() && hySn.isEmpty(); ++r)
+        if (members::checkCardPassword(cands.text(r, 0), password)) hySn = cands.text(r, 0);
+    if (hySn.isEmpty()) {
+        m.refusal = kNoMember;
+        return m;
+    }
+    const ResultSet h = db().select(QStringLiteral("select a.*,b.hl_zk,b.hl_name from jxc_hyxx a,jxc_hyfl b where "
+                                                   "a.hl_sn=b.hl_sn and a.hy_sn=?"),
+                                    {hySn});
+    if (h.isEmpty()) {
+        m.refusal = kNoMember;
+        return m;
+    }
+    const QString dqrq = h.text(0, "hy_dqrq").trimmed();
+    if (!dqrq.isEmpty() && todayText() > dqrq) {
+        m.refusal = kMemberExpired;
+        return m;
+    }
+    m.hySn = hySn;
+    m.cardNo = h.text(0, "hy_bh");
+    m.name = h.text(0, "hy_name");
+    m.level = h.text(0, "hl_sn");
+    m.levelName = h.text(0, "hl_name");
+    m.hlZk = h.text(0, "hl_zk");
+    m.points = h.num(0, "hy_jf");
+    double due = numOf(db().scalar(QStringLiteral("select hs_myje from jxc_hyxf where hs_zsfs=2 and hs_zsje>=hs_myje and "
+                                                  "datediff('m',xf_zsrq,?)>=1 and hy_sn=? limit 1"),
+                                   {todayText(), hySn}));
+    if (due == 0)
+        due = numOf(db().scalar(QStringLiteral("select hs_myje from jxc_hyxf where hs_zsfs=4 and hs_zsje>=hs_myje and "
+                                               "datediff('d',xf_zsrq,?)>=1 and hy_sn=? limit 1"),
+                                {todayText(), hySn}));
+    m.balance = h.num(0, "hy_zhje") + due;
+    return m;
+}
+
+void repriceBill(const Till &till, const QString &level)
+{
+    Transaction tx(db());
+    const Params scope = {till.djh, adminName};
+    if (till.hasMember()) {
+        const double rate = hyrToday == QLatin1String("1") ? numOf(jfHyrzk, 1) : numOf(till.hlZk, 1);
+        db().exec(QStringLiteral("update jxc_lsxssp set ls_dzl=?,ls_dhdj=ls_dj*?,ls_zje=ls_sl*ls_dj*?,ls_zhje=ls_sl*ls_dj*? "
+                                 "where gl_djh=? and a_name=?"),
+                  {rate, rate, rate, rate, till.djh, adminName});
+    } else {
+        db().exec(QStringLiteral("update jxc_lsxssp set ls_dzl=1,ls_zje=ls_sl*ls_dj,ls_zhje=ls_sl*ls_dj,ls_dhdj=ls_dj "
+                                 "where ifnull(t_zp,'')='' and gl_djh=? and a_name=?"),
+                  scope);
+    }
+    if (hyrToday != QLatin1String("1")) {
+        const ResultSet prods = db().select(QStringLiteral("select distinct a.g_sn,b.g_sj,b.g_dzll,b.g_dxdz,b.g_tjsp,b.g_tjqx,"
+                                                           "b.g_ks,b.g_js,b.g_tj,b.g_hyj from jxc_lsxssp a,jxc_goods b "
+                                                           "where a.g_sn=b.g_sn and a.gl_djh=? and a.a_name=? and "
+                                                           "ifnull(a.t_zp,'')<>'(赠品)'"),
+                                            scope);
+        for (int r = 0; r < prods.rowCount(); ++r) {
+            const QString gSn = prods.text(r, "g_sn");
+            double price = prods.num(r, "g_sj");
+            double rate = till.hasMember() ? numOf(till.hlZk, 1) : 1;
+            if (prods.num(r, "g_dzll") != 1 && rate == 1) rate = prods.num(r, "g_dzll");
+            if (rate <= 0) rate = 1;
+            ResultSet one;
+            one.columns = prods.columns;
+            one.rows << prods.rows[r];
+            const bool active = specialActive(one);
+            bool dxFound = false;
+            if (prods.num(r, "g_dxdz") != 0) {
+                const QString dx = db().scalar(QStringLiteral("select hl_dxzk from jxc_dxdz where g_sn=? and hl_sn=? limit 1"),
+                                               {gSn, till.hasMember() ? level : QString()});
+                if (!dx.isEmpty()) {
+                    rate = numOf(dx, 1);
+                    dxFound = true;
+                }
+            }
+            if (active && !dxFound) {
+                if (till.hasMember() && prods.num(r, "g_hyj") != 0) {
+                    price = prods.num(r, "g_hyj");
+                    rate = 1;
+                } else if (!till.hasMember() && prods.num(r, "g_tj") != 0) {
+                    price = prods.num(r, "g_tj");
+                    rate = 1;
+                }
+            }
+            db().exec(QStringLiteral("update jxc_lsxssp set ls_dj=?,ls_taxdj=?,ls_dzl=?,ls_dhdj=?*?,ls_zje=ls_sl*?*?,"
+                                     "ls_zhje=ls_sl*?*? where g_zhxs=1 and g_sn=? and gl_djh=? and a_name=? and "
+                                     "ifnull(t_zp,'')=''"),
+                      {price, price, rate, price, rate, price, rate, price, rate, gSn, till.djh, adminName});
+            db().exec(QStringLiteral("update jxc_lsxssp set ls_dzl=?,ls_dhdj=ls_dj*?,ls_zje=ls_sl*ls_dj*?,ls_zhje=ls_sl*ls_dj*? "
+                                     "where g_zhxs>1 and g_sn=? and gl_djh=? and a_name=? and ifnull(t_zp,'')=''"),
+                      {rate, rate, rate, rate, gSn, till.djh, adminName});
+        }
+    }
+    tx.commit();
+}
+
+} // namespace pos

@@ -1,0 +1,102 @@
+#pragma once
+// The till's open bill: the operator's lines of jxc_lsxssp under the bill
+// number, the goods lookup of a scan, line pricing, the quantity and discount
+// panel, gift lines, deletions and the re-pricing for a member. No widgets:
+// TF_PosMainForm calls these and shows what they return. Every statement acts
+// on the bill number and the operator together, values bound.
+#include "base/sql_conn.h"
+
+#include <QString>
+
+namespace pos {
+
+// What the pricing needs of the window: the bill, its warehouse and the
+// member on it (card number and level rate of the member panel; both empty
+// for a walk-in customer).
+struct Till {
+    QString djh;
+    QString ckSn;
+    QString cardNo;
+    QString hlZk;
+    bool hasMember() const { return !cardNo.isEmpty(); }
+};
+
+// A fresh bill number (XS, today).
+QString newBillNo();
+// Number of the operator's lines under the bill.
+int lineCount(const QString &djh);
+// Rounds the operator's lines when totals use the total decimals (cs_zjews)
+// and gives the bill's total as the label shows it: rounded to 2 decimals,
+// "" without lines.
+QString billTotal(const QString &djh);
+// The plain total of the bill's non-discount lines ("0" without lines).
+QString plainTotal(const QString &djh);
+// The select of the bill grid (operator's lines of the number, in id order).
+QString billGridSql();
+
+// ---------------------------------------------------------------- lookup
+struct Lookup {
+    ResultSet rows;       // products with batch columns, dwname and sptm
+    bool barcode = false; // rows found by a barcode (unit, extra or product barcode)
+    QString sql;          // the select that found them, to show them in a list
+    Params params;
+    // A barcode match, or one row, is sold without a choice.
+    bool sellAtOnce() const { return barcode || rows.rowCount() == 1; }
+};
+inline const QString kNothingFound = QStringLiteral("仓库里没有所查询的商品信息，请重新输入！");
+// The lookup of a scan in the warehouse: unit barcode, extra barcode,
+// product barcode, then the substring search; the key is matched as typed.
+Lookup lookupGoods(const QString &key, const QString &ckSn);
+
+// ---------------------------------------------------------------- pricing
+// True when the row's batch is expired: an expiry with a day from the day
+// after it, an expiry "yyyy-MM" from the month after it.
+bool batchExpired(const ResultSet &rows, int r);
+inline const QString kExpiredRefused = QStringLiteral("该批次商品已经过期，不能销售！");
+inline const QString kExpiredAsk = QStringLiteral("该批次商品已经过期，确定继续销售吗?");
+
+struct Priced {
+    double price = 0, retail = 0, rate = 1, factor = 1, cost = 0;
+    QString unit, barcode, remark;
+};
+Priced priceRow(const ResultSet &rows, int r, const Till &till);
+
+// Adds the priced row as a line of the bill (or, with repeated scans adding
+// up, one more to the operator's line of the same product and barcode). A
+// number taken meanwhile is refitted first: till.djh may change. Returns the
+// id of the line written.
+qint64 addLine(Till &till, const ResultSet &rows, int r);
+
+// ---------------------------------------------------------------- panel, gifts, deletions
+struct PanelInput {
+    qint64 id = 0;
+    QString gSn;
+    double spyj = 0, spdj = 0, tdzl = 1, xsl = 1;
+    bool wholeBill = false; // whole-bill discount (enabled and ticked)
+    bool keepPrice = false; // new price becomes the product's sale price
+};
+// The panel's refusal, or "" after writing the line (and the other lines or
+// the product's price as asked).
+QString confirmPanel(const QString &djh, PanelInput in);
+// The rate typed gives the price, the price typed gives the rate.
+double priceOfRate(double spyj, double rate);
+double rateOfPrice(double spyj, double spdj);
+
+void makeGift(qint64 id);
+void deleteLine(qint64 id);
+void deleteAll(const QString &djh);
+
+// ---------------------------------------------------------------- member choice
+struct MemberFound {
+    QString refusal; // wrong card or password, expired card
+    QString hySn, cardNo, name, level, levelName, hlZk;
+    double points = 0, balance = 0; // balance with one due instalment
+};
+inline const QString kNoMember = QStringLiteral("会员不存在或密码错误，请重新输入！");
+inline const QString kMemberExpired = QStringLiteral("该会员已到期，不能使用！");
+MemberFound findMember(const QString &key, const QString &password);
+// Re-prices the bill for the member now on it (till.cardNo/hlZk) or for a
+// walk-in customer; one transaction.
+void repriceBill(const Till &till, const QString &level);
+
+} // namespace pos

@@ -1,0 +1,102 @@
+#pragma once
+// The till ("POS终端"): scan box, open bill, member panel, quantity and
+// discount panel, key legend and the system menu. Kept for the life of the
+// program; its rules live in open_bill, checkout, held_bills, pos_keys and
+// pos_devices.
+#include "pos/held_bills.h"
+#include "pos/open_bill.h"
+#include "pos/pos_devices.h"
+#include "pos/pos_keys.h"
+#include "ui/form.h"
+
+#include <functional>
+
+class DataGrid;
+class KeyedCombo;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QFrame;
+
+class TF_PosMainForm : public HvForm {
+    Q_OBJECT
+public:
+    TF_PosMainForm();
+    ~TF_PosMainForm() override;
+    void FormActivate() override;
+    void FormClose() override;
+    void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
+
+    void setInitValue(const QString &djh);
+    void openGridViewData();
+    void updateBottomHjje();
+    void updateBottomJe();
+    void setFilterGoods(const QString &key);
+    void selectGoods();
+    void posYxsp(const QString &mode);
+    void btnSaveClick();
+    void btnExitClick();
+    void setZp();
+    void delCurrRec();
+    void delAllRec();
+    void btnCloseClick();
+    // Checkout; true when the bill was paid.
+    bool posFk();
+    void posHy();
+    void posGD();
+    void posJG();
+    void suoJi();
+    void openQx();
+    void loadKey();
+    // Asks the close questions; true when the window may close.
+    bool tryClose();
+
+    // What ends the program when the operator lacks the till's right (tests
+    // replace it).
+    static void setExitHandler(std::function<void()> handler);
+
+    QLabel *gldjh, *pos_Name, *compName, *hjje, *pos_Status, *RzStatusPane_Soft;
+    KeyedCombo *comUser, *comCk, *comShr;
+    QLineEdit *tbh;
+    DataGrid *cxGrid2, *cxGrid1;
+    QFrame *RzPanel_Goods, *RzPanel_Bottom, *RzPanel_Bottom1, *RzPanel_Bottom2, *RzPanel_Spsl;
+    QLabel *hy_bh, *hy_name, *hl_name, *hl_zk, *hy_jf, *hy_zhye;
+    QPushButton *btnClose, *btnMenuSZ;
+    QLabel *fk, *xgzk, *xgsl, *sc, *qq, *xzhy, *qx, *gd, *jg, *lockit, *swzp;
+    QLabel *g_name, *ls_sl;
+    QLineEdit *xsl, *spyj, *spdj, *tdzl;
+    QCheckBox *chkDj, *chkZdzk;
+    QPushButton *btnSave, *btnExit;
+    QMenu *PopupMenu_Set;
+
+    QString pickMode; // the member's spendable balance, "" without member
+    QString posShiftStart;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void buildPopup();
+    void clearMember();
+    void showMemberPanel(bool on);
+    bool hasLines() const;
+    pos::Till till() const;
+    void afterChange(qint64 locateId = -1);
+    void showMember(const pos::MemberPanel &m, double balance);
+    void runPopupForm(const QString &form, const QVariant &arg = {});
+    bool authorise(const QString &caption, QString *name = nullptr, QString *role = nullptr);
+
+    QString m_panelMode;
+    QString m_level;
+    bool m_posPaying = false;
+    bool m_closeAsked = false;
+    bool m_billReady = false;
+    pos::KeyCodes m_keys;
+    pos::DeviceSettings m_dev;
+    pos::PoleDisplay m_pole;
+    pos::Lookup m_lookup;
+};
+
+extern TF_PosMainForm *F_PosMainForm;
