@@ -10,6 +10,7 @@
 #include "books/prices.h"
 #include "books/serials.h"
 #include "engine/stock_rows.h"
+#include "pos/held_bills.h"
 
 #include <cmath>
 
@@ -275,25 +276,23 @@ MemberFound findMember(const QString &key, const QString &password)
         m.refusal = kNoMember;
         return m;
     }
-    const ResultSet h = db().select(QStringLiteral("select a.*,b.hl_zk,b.hl_name from jxc_hyxx a,jxc_hyfl b where "
-                                                   "a.hl_sn=b.hl_sn and a.hy_sn=?"),
-                                    {hySn});
-    if (h.isEmpty()) {
+    const MemberPanel panel = memberPanel(hySn);
+    if (panel.cardNo.isEmpty()) {
         m.refusal = kNoMember;
         return m;
     }
-    const QString dqrq = h.text(0, "hy_dqrq").trimmed();
+    const QString dqrq = db().scalar(QStringLiteral("select hy_dqrq from jxc_hyxx where hy_sn=?"), {hySn}).trimmed();
     if (!dqrq.isEmpty() && todayText() > dqrq) {
         m.refusal = kMemberExpired;
         return m;
     }
     m.hySn = hySn;
-    m.cardNo = h.text(0, "hy_bh");
-    m.name = h.text(0, "hy_name");
-    m.level = h.text(0, "hl_sn");
-    m.levelName = h.text(0, "hl_name");
-    m.hlZk = h.text(0, "hl_zk");
-    m.points = h.num(0, "hy_jf");
+    m.cardNo = panel.cardNo;
+    m.name = panel.name;
+    m.level = panel.level;
+    m.levelName = panel.levelName;
+    m.hlZk = panel.hlZk;
+    m.points = panel.points;
     double due = numOf(db().scalar(QStringLiteral("select hs_myje from jxc_hyxf where hs_zsfs=2 and hs_zsje>=hs_myje and "
                                                   "datediff('m',xf_zsrq,?)>=1 and hy_sn=? limit 1"),
                                    {todayText(), hySn}));
@@ -301,7 +300,7 @@ MemberFound findMember(const QString &key, const QString &password)
         due = numOf(db().scalar(QStringLiteral("select hs_myje from jxc_hyxf where hs_zsfs=4 and hs_zsje>=hs_myje and "
                                                "datediff('d',xf_zsrq,?)>=1 and hy_sn=? limit 1"),
                                 {todayText(), hySn}));
-    m.balance = h.num(0, "hy_zhje") + due;
+    m.balance = panel.balance + due;
     return m;
 }
 

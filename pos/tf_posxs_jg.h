@@ -2,33 +2,27 @@
 // Recall of a held bill ("解挂"): held bills by date and member, their lines,
 // delete and the summary and detail printouts. The chosen bill is handed
 // back to the till, which recalls it.
-#include "ui/form.h"
+#include "pos/bill_list_form.h"
 
-class DataGrid;
 class QComboBox;
-class QDateEdit;
-class QLabel;
 class QLineEdit;
 
-class TF_Posxs_Jg : public HvForm {
+class TF_Posxs_Jg : public BillListForm {
     Q_OBJECT
 public:
     explicit TF_Posxs_Jg(QWidget *parent = nullptr);
-    void FormActivate() override;
     void FormClose() override;
-    void btnSearch2Click();
-    void setDjList();
     void btnSaveClick();
     void btnDelClick();
     void print(const QString &templ);
     // The held bill to recall, "" when none was chosen.
     QString recalled() const { return m_recalled; }
 
-    QDateEdit *tdate1, *tdate2;
     QComboBox *comDate;
     QLineEdit *tkey;
-    QLabel *Label1;
-    DataGrid *cxGrid, *cxGrid2;
+
+protected:
+    pos::Query listQuery(const QString &from, const QString &to) const override;
 
 private:
     QString m_recalled;
