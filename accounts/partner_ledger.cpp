@@ -6,6 +6,7 @@
 #include "books/rights.h"
 #include "base/text_safe.h"
 #include "ui/dataset.h"
+#include "ui/date_ranges.h"
 
 #include <QRegularExpression>
 
@@ -39,13 +40,15 @@ const SideFacts kPayable = {
 
 const SideFacts &facts(LedgerSide side) { return side == LedgerSide::Receivable ? kReceivable : kPayable; }
 
-// The statements number their values: ?1 kind, ?2 from, ?3 to (end of day),
+// The statements number their values: ?1 kind, ?2 from, ?3 the day after the period,
 // ?4 partner, ?5 handler, ?6 key pattern, ?7 the operator (warehouse
 // restriction), ?8 .. ?19 the side's labels and kinds, ?20 the handler's name.
 Params ledgerParams(const SideFacts &s, const LedgerFilter &f)
 {
     const QString key = sqlSafe(f.key.trimmed());
-    return {u(s.kind), f.from, f.to + QStringLiteral(" 23:59:00"), f.partner, f.staff,
+    // The period is half-open: up to the start of the day after its last day.
+    const QString end = DateRange::dayAfter(f.to);
+    return {u(s.kind), f.from, end, f.partner, f.staff,
             QLatin1Char('%') + key + QLatin1Char('%'), adminSn.trimmed(), u(s.opening), u(s.previous), u(s.closing),
             f.to + QStringLiteral(" 23:59"), u(s.goods1), u(s.goods2), u(s.regDjlx), u(s.moneyDjlx), u(s.regText),
             u(s.moneyText), u(s.goods1Text), u(s.goods2Text), f.staffName};
@@ -86,7 +89,7 @@ QString latestId(const QString &partnerExpr, const char *op, const char *moment,
 QString closingNotZero(const QString &partnerExpr)
 {
     return QStringLiteral(" and ifnull((select y.k_ljje from jxc_ysyfk y where y.id=%1),0)<>0")
-        .arg(latestId(partnerExpr, "<=", "?3"));
+        .arg(latestId(partnerExpr, "<", "?3"));
 }
 
 QString partnerTerm(const LedgerFilter &f, const char *column)
@@ -122,7 +125,7 @@ void openLedgerRows(Dataset &q, LedgerSide side, const LedgerFilter &f)
                           "from jxc_ysyfk a join ") +
            source() +
            QStringLiteral(" on b.$K=a.k_ghskh left join jxc_user c on c.u_sn=a.u_sn "
-                          "where a.k_type=?1 and a.k_rq>=?2 and a.k_rq<=?3 and b.$F=0") +
+                          "where a.k_type=?1 and a.k_rq>=?2 and a.k_rq<?3 and b.$F=0") +
            (allStaff(f) ? QString() : QStringLiteral(" and a.u_sn=?5")) + partnerTerm(f, "a.k_ghskh") +
            keyTerm(f, "a.gl_djh", "a.k_note") + zero +
            QStringLiteral(") order by k_ghskh,k_rq,dsort,id");
@@ -134,7 +137,7 @@ void openLedgerSummary(Dataset &q, LedgerSide side, const LedgerFilter &f)
     const SideFacts &s = facts(side);
     QString sql =
         QStringLiteral("with m as (select k_ghskh,sum(ifnull(k_yfje,0)) as yfje,sum(ifnull(k_sfje,0)) as sfje from jxc_ysyfk "
-                       "where k_type=?1 and k_rq>=?2 and k_rq<=?3") +
+                       "where k_type=?1 and k_rq>=?2 and k_rq<?3") +
         (allStaff(f) ? QString() : QStringLiteral(" and u_sn=?5")) + partnerTerm(f, "k_ghskh") +
         keyTerm(f, "gl_djh", "k_note") +
         QStringLiteral(" group by k_ghskh) select * from (select $P,b.$K as k_ghskh,m.yfje,m.sfje,"
@@ -146,7 +149,7 @@ void openLedgerSummary(Dataset &q, LedgerSide side, const LedgerFilter &f)
                QStringLiteral(" join jxc_ysyfk o on o.id=") + latestId(QStringLiteral("b.$K"), "<", "?2") +
                QStringLiteral(" where b.$F=0") + partnerTerm(f, "b.$K") +
                QStringLiteral(" and not exists (select 1 from jxc_ysyfk z where z.k_type=?1 and z.k_ghskh=b.$K "
-                              "and z.k_rq>=?2 and z.k_rq<=?3)");
+                              "and z.k_rq>=?2 and z.k_rq<?3)");
     sql += QStringLiteral(")") + (f.hideZero ? QStringLiteral(" where round(wfje,6)<>0") : QString()) +
            QStringLiteral(" order by k_ghskh");
     openNumbered(q, sql, ledgerParams(s, f), s);
@@ -161,13 +164,13 @@ void openLedgerDetail(Dataset &q, LedgerSide side, const LedgerFilter &f)
                        "'' as color_name,a.k_note as gl_bz,0 as gl_sl,0 as gl_taxdj,%1 as gl_zje,0 as gl_dzl,0 as gl_tax,"
                        "0 as gl_dj,0 as gl_taxje,0 as gl_je,%2 as djlx,a.k_rq,a.gl_djh,a.a_name,c.u_name,$P,2 as dsort "
                        "from jxc_ysyfk a join pb b on b.$K=a.k_ghskh left join jxc_user c on c.u_sn=a.u_sn "
-                       "where a.k_type=?1 and a.k_djlx=%3 and a.k_rq>=?2 and a.k_rq<=?3") +
+                       "where a.k_type=?1 and a.k_djlx=%3 and a.k_rq>=?2 and a.k_rq<?3") +
         staffRows + keyTerm(f, "a.gl_djh", "a.k_note");
     const QString goodsPart =
         QStringLiteral(" union all select g.id,g.ghs_sn,g.g_sn,g.g_name,g.dw_name,g.gg_name,g.color_name,g.gl_bz,g.gl_sl,"
                        "g.gl_taxdj,g.gl_zje,g.gl_dzl,g.gl_tax,g.gl_dj,g.gl_taxje,g.gl_je,%1 as djlx,g.gl_kdrq,g.gl_djh,"
                        "g.a_name,g.u_name,$P,2 as dsort from jxc_goodslist g join pb b on b.$K=g.ghs_sn "
-                       "where g.gl_flag=%2 and g.gl_kdrq>=?2 and g.gl_kdrq<=?3") +
+                       "where g.gl_flag=%2 and g.gl_kdrq>=?2 and g.gl_kdrq<?3") +
         (allStaff(f) ? QString() : QStringLiteral(" and g.u_name=?20")) + keyTerm(f, "g.gl_djh", "g.gl_bz");
     const QString balancePart =
         QStringLiteral("select 0 as id,b.$K as k_ghskh,'' as g_sn,'' as g_name,'' as dw_name,'' as gg_name,"
@@ -176,10 +179,10 @@ void openLedgerDetail(Dataset &q, LedgerSide side, const LedgerFilter &f)
                        "'' as u_name,$P,%3 as dsort from pb b join jxc_ysyfk a on a.id=%4");
     QString sql =
         QStringLiteral("with act(p) as (select ghs_sn from jxc_goodslist where (gl_flag=?12 or gl_flag=?13) "
-                       "and gl_kdrq>=?2 and gl_kdrq<=?3") +
+                       "and gl_kdrq>=?2 and gl_kdrq<?3") +
         partnerTerm(f, "ghs_sn") +
         QStringLiteral(" union select k_ghskh from jxc_ysyfk where k_type=?1 and (k_djlx=?14 or k_djlx=?15) "
-                       "and k_rq>=?2 and k_rq<=?3") +
+                       "and k_rq>=?2 and k_rq<?3") +
         partnerTerm(f, "k_ghskh") + QStringLiteral("), pb as (select b.* from ") + source() +
         QStringLiteral(" join act on act.p=b.$K) select * from (") +
         balancePart.arg(QStringLiteral("?9"), QStringLiteral("?2"), QStringLiteral("1"),
@@ -189,7 +192,7 @@ void openLedgerDetail(Dataset &q, LedgerSide side, const LedgerFilter &f)
         goodsPart.arg(QStringLiteral("?18"), QStringLiteral("?12")) + goodsPart.arg(QStringLiteral("?19"), QStringLiteral("?13")) +
         QStringLiteral(" union all ") +
         balancePart.arg(QStringLiteral("?10"), QStringLiteral("?11"), QStringLiteral("3"),
-                        latestId(QStringLiteral("b.$K"), "<=", "?3")) +
+                        latestId(QStringLiteral("b.$K"), "<", "?3")) +
         keyTerm(f, "a.gl_djh", "a.k_note") + QStringLiteral(") order by k_ghskh,k_rq,dsort,id");
     openNumbered(q, sql, ledgerParams(s, f), s);
 }

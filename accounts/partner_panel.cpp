@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 PartnerPanel::PartnerPanel(LedgerSide side, QWidget *parent)
@@ -115,7 +116,11 @@ PartnerFilterRow partnerFilterRow(QWidget *form, QBoxLayout *row, LedgerSide sid
     row->addWidget(new QLabel(QStringLiteral("至"), form));
     r.to = dateEdit(form, "tdate12");
     row->addWidget(r.to);
-    r.presets = addButton(form, row, "btnMenu1", QStringLiteral("..."));
+    r.presets = new QToolButton(form);
+    r.presets->setObjectName(QStringLiteral("btnMenu1"));
+    r.presets->setText(QStringLiteral("..."));
+    r.presets->setPopupMode(QToolButton::InstantPopup);
+    row->addWidget(r.presets);
     row->addWidget(new QLabel(kh ? QStringLiteral("客户名称：") : QStringLiteral("供货商名称："), form));
     r.partnerBox = lineEdit(form, kh ? "tKhName1" : "tkey");
     row->addWidget(r.partnerBox);

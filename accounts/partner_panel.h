@@ -16,6 +16,7 @@ class QBoxLayout;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 class PartnerPanel : public QFrame {
     Q_OBJECT
@@ -52,7 +53,8 @@ private:
 // as the side names them; the caller adds the rest of the row.
 struct PartnerFilterRow {
     QDateEdit *from, *to;          // tdate11, tdate12
-    QPushButton *presets, *panelButton; // btnMenu1, btnGhsSele
+    QToolButton *presets;     // btnMenu1
+    QPushButton *panelButton; // btnGhsSele
     QLineEdit *partnerBox, *keyBox; // tKhName1 / tkey, suppliers tkey / tkey2
 };
 PartnerFilterRow partnerFilterRow(QWidget *form, QBoxLayout *row, LedgerSide side);

@@ -3,20 +3,16 @@
 #include "accounts/partner_panel.h"
 #include "accounts/tf_yskgl_js.h"
 #include "books/data_module.h"
-#include "books/doc_kinds.h"
-#include "books/formats.h"
 #include "books/login_state.h"
 #include "base/clock.h"
-#include "printing/print_lines.h"
-#include "printing/print_vars.h"
-#include "printing/report.h"
-#include "ui/data_grid.h"
 #include "ui/date_ranges.h"
-#include "ui/doc_form/tf_prinsele.h"
-#include "ui/form_registry.h"
 #include "ui/grid_layouts.h"
+#include "ui/data_grid.h"
+#include "ui/dataset.h"
+#include "ui/form_registry.h"
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
+#include "ui/query_form/stored_preview.h"
 #include "ui/widget_kit.h"
 
 #include <QCheckBox>
@@ -27,7 +23,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 
 TF_Yskgl *F_Yskgl = nullptr;
 TF_Yfkgl *F_Yfkgl = nullptr;
@@ -38,24 +36,27 @@ Dataset &qRows() { return dmSet(QStringLiteral("Q_Ysk")); }
 Dataset &qSummary() { return dmSet(QStringLiteral("Q_Yskhz")); }
 Dataset &qDetail() { return dmSet(QStringLiteral("Q_Jhsp2")); }
 
-// The receivable captions; the payable window reads them for suppliers.
-using C = GridCol;
-const GridCol kRowCols[] = {
-    {"k_ghskh", "客户编号", 70, C::Text, "记录数："}, {"kh_name", "客户名称", 150}, {"gl_djh", "单据号", 110},
+// The receivable columns; the payable window reads them for suppliers.
+using F = ColFormat;
+using S = ColFooter;
+const QueryColumn kRowCols[] = {
+    {"k_ghskh", "客户编号", 70, F::Text, S::Count, "记录数："}, {"kh_name", "客户名称", 150}, {"gl_djh", "单据号", 110},
     {"k_rq", "开单日期", 120}, {"k_fkfs", "收款方式", 80}, {"k_djtxt", "单据类型", 90},
-    {"k_qcje", "期初应收", 90, C::Balance}, {"k_yfje", "本期应收", 90, C::Amount}, {"k_sfje", "本期已收", 90, C::Amount},
-    {"k_ljje", "期末应收", 90, C::Balance}, {"u_name", "经办人", 70}, {"k_note", "备注", 160},
-    {"dsort", "dsort", 40, C::Hidden}, {"id", "id", 40, C::Hidden}};
-const GridCol kSummaryCols[] = {
-    {"k_ghskh", "客户编号", 80, C::Text, "记录数："}, {"kh_name", "客户名称", 200}, {"qcje", "期初应收", 110, C::Amount},
-    {"yfje", "本期应收", 110, C::Amount}, {"sfje", "本期已收", 110, C::Amount}, {"wfje", "期末应收", 110, C::Amount}};
-const GridCol kDetailCols[] = {
-    {"k_ghskh", "客户编号", 70, C::Text, "记录数："}, {"kh_name", "客户名称", 140}, {"k_rq", "开单日期", 120},
+    {"k_qcje", "期初应收", 90, F::Amount}, {"k_yfje", "本期应收", 90, F::Amount, S::Sum},
+    {"k_sfje", "本期已收", 90, F::Amount, S::Sum}, {"k_ljje", "期末应收", 90, F::Amount}, {"u_name", "经办人", 70},
+    {"k_note", "备注", 160}};
+const QueryColumn kSummaryCols[] = {
+    {"k_ghskh", "客户编号", 80, F::Text, S::Count, "记录数："}, {"kh_name", "客户名称", 200},
+    {"qcje", "期初应收", 110, F::Amount, S::Sum}, {"yfje", "本期应收", 110, F::Amount, S::Sum},
+    {"sfje", "本期已收", 110, F::Amount, S::Sum}, {"wfje", "期末应收", 110, F::Amount, S::Sum}};
+const QueryColumn kDetailCols[] = {
+    {"k_ghskh", "客户编号", 70, F::Text, S::Count, "记录数："}, {"kh_name", "客户名称", 140}, {"k_rq", "开单日期", 120},
     {"gl_djh", "单据号", 110}, {"djlx", "单据类型", 80}, {"g_sn", "商品编号", 80}, {"g_name", "商品名称", 120},
-    {"gg_name", "规格型号", 90}, {"color_name", "注册证号", 100}, {"dw_name", "单位", 50}, {"gl_dj", "单价", 80, C::Balance},
-    {"gl_dzl", "打折率", 60}, {"gl_sl", "数量", 60}, {"gl_je", "金额", 90, C::Amount}, {"gl_tax", "税率", 60},
-    {"gl_taxdj", "含税单价", 80, C::Balance}, {"gl_taxje", "税额", 80, C::Amount}, {"gl_zje", "应收金额", 100, C::Amount},
-    {"u_name", "经办人", 70}, {"a_name", "操作员", 70}, {"gl_bz", "备注", 140}};
+    {"gg_name", "规格型号", 90}, {"color_name", "注册证号", 100}, {"dw_name", "单位", 50}, {"gl_dj", "单价", 80, F::Amount},
+    {"gl_dzl", "打折率", 60}, {"gl_sl", "数量", 60, F::Quantity, S::Sum}, {"gl_je", "金额", 90, F::Amount, S::Sum},
+    {"gl_tax", "税率", 60}, {"gl_taxdj", "含税单价", 80, F::Amount}, {"gl_taxje", "税额", 80, F::Amount, S::Sum},
+    {"gl_zje", "应收金额", 100, F::Amount, S::Sum}, {"u_name", "经办人", 70}, {"a_name", "操作员", 70},
+    {"gl_bz", "备注", 140}};
 
 // The payable reading of a receivable caption.
 QString forSide(LedgerSide side, const char *caption)
@@ -69,43 +70,31 @@ QString forSide(LedgerSide side, const char *caption)
     return c;
 }
 
-template <int N>
-DataGrid *ledgerGrid(QWidget *parent, const char *name, Dataset &ds, LedgerSide side, const GridCol (&cols)[N])
-{
-    auto *g = new DataGrid(parent);
-    g->setObjectName(QLatin1String(name));
-    g->setDataset(&ds);
-    addColumns(g, cols);
-    for (const GridCol &c : cols) {
-        GridColumn *col = g->column(QLatin1String(c.field));
-        col->caption = forSide(side, c.caption);
-        if (side == LedgerSide::Payable && col->field == QLatin1String("kh_name")) col->field = QStringLiteral("ghs_name");
-    }
-    g->columnsChanged();
-    return g;
-}
-
-QWidget *panelOf(QWidget *parent, const char *name, DataGrid *grid)
-{
-    auto *p = new QWidget(parent);
-    p->setObjectName(QLatin1String(name));
-    auto *l = new QVBoxLayout(p);
-    l->setContentsMargins(0, 0, 0, 0);
-    grid->setParent(p);
-    l->addWidget(grid);
-    return p;
-}
-
 } // namespace
 
-TF_Yskgl::TF_Yskgl(LedgerSide side, QWidget *parent) : HvForm(parent), m_side(side)
+QueryForm::Page &TF_Yskgl::view(const char *name, const char *gridName, Dataset &ds, const QueryColumn *cols, int count,
+                                const QString &layout)
+{
+    std::vector<QueryColumn> table(cols, cols + count);
+    for (QueryColumn &c : table) {
+        m_captions.push_back(forSide(m_side, c.caption).toUtf8());
+        c.caption = m_captions.back().constData();
+        if (m_side == LedgerSide::Payable && qstrcmp(c.field, "kh_name") == 0) c.field = "ghs_name";
+    }
+    m_cols.push_back(std::move(table));
+    return addPage(name, QString(), gridName, ds, m_cols.back().data(), count, layout);
+}
+
+TF_Yskgl::TF_Yskgl(LedgerSide side, QWidget *parent) : QueryForm(parent), m_side(side)
 {
     const bool kh = side == LedgerSide::Receivable;
     setObjectName(kh ? QStringLiteral("F_Yskgl") : QStringLiteral("F_Yfkgl"));
     setWindowTitle(kh ? QStringLiteral("应收款管理") : QStringLiteral("应付款管理"));
     resize(1100, 650);
-    auto *lay = new QVBoxLayout(this);
+    m_cols.reserve(3);
+    m_captions.reserve(64);
 
+    // One filter row and the view switch over the three pages.
     auto *bar = new QHBoxLayout;
     btn_Cxjs = addButton(this, bar, "btn_Cxjs", QStringLiteral("重新计算"));
     btn_Fukuan = addButton(this, bar, "btn_Fukuan", kh ? QStringLiteral("销售收款") : QStringLiteral("采购付款"));
@@ -114,19 +103,15 @@ TF_Yskgl::TF_Yskgl(LedgerSide side, QWidget *parent) : HvForm(parent), m_side(si
     btn_Prin = addButton(this, bar, "btn_Prin", QStringLiteral("打印"));
     btn_Exit = addButton(this, bar, "btn_Exit", QStringLiteral("退出"));
     bar->addStretch();
-    lay->addLayout(bar);
-
     auto *filters = new QHBoxLayout;
     const PartnerFilterRow fr = partnerFilterRow(this, filters, side);
-    tdate11 = fr.from, tdate12 = fr.to, btnMenu1 = fr.presets, btnGhsSele = fr.panelButton;
-    partnerBox = fr.partnerBox, keyBox = fr.keyBox;
+    period.from = fr.from, period.to = fr.to, period.presets = fr.presets;
+    btnGhsSele = fr.panelButton, partnerBox = fr.partnerBox, keyBox = fr.keyBox;
     filters->addWidget(new QLabel(QStringLiteral("经办人："), this));
     comUser = keyedCombo(this, "comUser");
     filters->addWidget(comUser);
     btnSearch1 = addButton(this, filters, "btnSearch1", QStringLiteral("查询(F2)"));
     filters->addStretch();
-    lay->addLayout(filters);
-
     auto *views = new QHBoxLayout;
     rDjb = new QRadioButton(QStringLiteral("单据表"), this);
     rDjb->setObjectName(QStringLiteral("rDjb"));
@@ -138,21 +123,24 @@ TF_Yskgl::TF_Yskgl(LedgerSide side, QWidget *parent) : HvForm(parent), m_side(si
     chkZero->setObjectName(QStringLiteral("chkZero"));
     chkAll = new QCheckBox(kh ? QStringLiteral("所有客户") : QStringLiteral("所有供货商"), this);
     chkAll->setObjectName(QStringLiteral("chkAll"));
-    for (QWidget *w : {static_cast<QWidget *>(rDjb), static_cast<QWidget *>(rHzb), static_cast<QWidget *>(rMxb),
-                       static_cast<QWidget *>(chkZero), static_cast<QWidget *>(chkAll)})
-        views->addWidget(w);
+    for (QWidget *w : std::initializer_list<QWidget *>{rDjb, rHzb, rMxb, chkZero, chkAll}) views->addWidget(w);
     views->addStretch();
-    lay->addLayout(views);
-
     panel = new PartnerPanel(side, this);
-    lay->addWidget(panel);
-    cxGrid1 = ledgerGrid(this, "cxGrid1", qRows(), side, kRowCols);
-    cxGrid2 = ledgerGrid(this, "cxGrid2", qSummary(), side, kSummaryCols);
-    cxGrid3 = ledgerGrid(this, "cxGrid3", qDetail(), side, kDetailCols);
-    RzPanel_Dj = panelOf(this, "RzPanel_Dj", cxGrid1);
-    RzPanel_Hz = panelOf(this, "RzPanel_Hz", cxGrid2);
-    RzPanel_Mx = panelOf(this, "RzPanel_Mx", cxGrid3);
-    for (QWidget *p : {RzPanel_Dj, RzPanel_Hz, RzPanel_Mx}) lay->addWidget(p, 1);
+    m_lay->insertLayout(0, bar);
+    m_lay->insertLayout(1, filters);
+    m_lay->insertLayout(2, views);
+    m_lay->insertWidget(3, panel);
+
+    Page &rows = view("RzPanel_Dj", "cxGrid1", qRows(), kRowCols, int(std::size(kRowCols)),
+                      kh ? QStringLiteral("yskgl") : QStringLiteral("yfkgl"));
+    Page &summary = view("RzPanel_Hz", "cxGrid2", qSummary(), kSummaryCols, int(std::size(kSummaryCols)), QString());
+    Page &detail = view("RzPanel_Mx", "cxGrid3", qDetail(), kDetailCols, int(std::size(kDetailCols)), QString());
+    tabs()->tabBar()->hide(); // the radio buttons switch the views
+    RzPanel_Dj = rows.widget, RzPanel_Hz = summary.widget, RzPanel_Mx = detail.widget;
+    cxGrid1 = rows.grid, cxGrid2 = summary.grid, cxGrid3 = detail.grid;
+    rows.search = [this] { openLedgerRows(qRows(), m_side, filter()); };
+    summary.search = [this] { openLedgerSummary(qSummary(), m_side, filter()); };
+    detail.search = [this] { openLedgerDetail(qDetail(), m_side, filter()); };
     // The closing balance stands out while it is not settled.
     const auto redWhenOwed = [](const char *field) {
         return [f = QString::fromLatin1(field)](const Dataset &ds, int row) {
@@ -176,7 +164,7 @@ TF_Yskgl::TF_Yskgl(LedgerSide side, QWidget *parent) : HvForm(parent), m_side(si
     });
 
     auto click = [this](QPushButton *b, void (TF_Yskgl::*fn)()) { connect(b, &QPushButton::clicked, this, fn); };
-    click(btnSearch1, &TF_Yskgl::runQuery);
+    connect(btnSearch1, &QPushButton::clicked, this, [this] { searchShown(); });
     click(btn_Fukuan, &TF_Yskgl::btnFukuanClick);
     click(btn_ChaKan, &TF_Yskgl::btnChaKanClick);
     click(btn_Cxjs, &TF_Yskgl::btnCxjsClick);
@@ -187,82 +175,67 @@ TF_Yskgl::TF_Yskgl(LedgerSide side, QWidget *parent) : HvForm(parent), m_side(si
     for (QRadioButton *r : {rDjb, rHzb, rMxb}) connect(r, &QRadioButton::clicked, this, &TF_Yskgl::showView);
     for (QCheckBox *c : {chkZero, chkAll})
         connect(c, &QCheckBox::clicked, this, [this] {
-            if (!m_activating) runQuery();
+            if (!held()) searchShown();
         });
     panel->attach(partnerBox, btnGhsSele, [this](const QString &code) {
         m_partner = code;
-        runQuery();
+        searchShown();
     });
-    attachDateMenu(btnMenu1, tdate11, tdate12, [this] { runQuery(); });
-    applyFontSize();
+    attachDateMenu(period.presets, period.from, period.to, [this] { searchShown(); });
 }
 
-void TF_Yskgl::FormActivate()
+void TF_Yskgl::activate()
 {
-    m_activating = true;
     panel->hide();
     fillUserCombo(*comUser, QString(), QStringLiteral("所有经办人"));
     comUser->setCurrentIndex(comUser->count() ? 0 : -1);
     const QDate today = sysToday();
-    tdate11->setDate(QDate(today.year(), today.month(), 1));
-    tdate12->setDate(today);
+    period.from->setDate(QDate(today.year(), today.month(), 1));
+    period.to->setDate(today);
     partnerBox->clear();
     keyBox->clear();
     m_partner.clear();
     panel->reload();
-    loadGridLayout(m_side == LedgerSide::Receivable ? QStringLiteral("yskgl") : QStringLiteral("yfkgl"), cxGrid1);
     btn_Fukuan->setVisible(isTrue(m_side == LedgerSide::Receivable ? csZerocost : csBarunique));
     // The settlement dialog belongs to the sales or purchase side: usable once registered.
     btn_Fukuan->setEnabled(formRegistered(settleFormName(m_side)));
-    detailColumns();
     rDjb->setChecked(true);
-    chkZero->setChecked(false);
-    chkAll->setChecked(false);
-    m_activating = false;
     showView();
 }
 
-void TF_Yskgl::detailColumns()
+void TF_Yskgl::applyRules()
 {
     const bool tax = m_side == LedgerSide::Receivable ? isTrue(csHs) : priceVisible(csHs, QStringLiteral("cj"));
     for (const char *f : {"gl_taxdj", "gl_je", "gl_taxje", "gl_tax"}) cxGrid3->column(QLatin1String(f))->visible = tax;
     cxGrid3->column(QStringLiteral("gl_dzl"))->visible = isTrue(csJhzk);
-    NumberFormat sl;
-    setSlColumnFormat(sl);
-    applyColumnFormat(*cxGrid3->column(QStringLiteral("gl_sl")), sl);
     cxGrid3->columnsChanged();
 }
 
-void TF_Yskgl::FormClose()
+void TF_Yskgl::FormKeyDown(int &key, Qt::KeyboardModifiers)
 {
-    qRows().close();
-    qSummary().close();
-    qDetail().close();
-    panel->closeData();
+    panel->windowKey(this, key, [this] { searchShown(); });
 }
-
-void TF_Yskgl::FormKeyDown(int &key, Qt::KeyboardModifiers) { panel->windowKey(this, key, [this] { runQuery(); }); }
 
 void TF_Yskgl::showView()
 {
-    RzPanel_Dj->setVisible(rDjb->isChecked());
-    RzPanel_Hz->setVisible(rHzb->isChecked());
-    RzPanel_Mx->setVisible(rMxb->isChecked());
-    chkZero->setVisible(!rMxb->isChecked());
-    chkAll->setVisible(rHzb->isChecked());
+    const int page = rHzb->isChecked() ? 1 : rMxb->isChecked() ? 2 : 0;
     {
-        const QSignalBlocker a(chkZero), b(chkAll);
+        Hold hold(this);
+        showPage(page);
+        chkZero->setVisible(page != 2);
+        chkAll->setVisible(page == 1);
         chkZero->setChecked(false);
         chkAll->setChecked(false);
     }
-    runQuery();
+    searchShown();
 }
 
 LedgerFilter TF_Yskgl::filter() const
 {
     LedgerFilter f;
-    f.from = tdate11->date().toString(QStringLiteral("yyyy-MM-dd"));
-    f.to = tdate12->date().toString(QStringLiteral("yyyy-MM-dd"));
+    const DateRange r = period.range();
+    f.from = r.from;
+    f.to = r.to;
     f.partner = partnerBox->text().trimmed().isEmpty() ? QString() : m_partner;
     f.key = keyBox->text();
     f.staff = comUser->currentKey().isEmpty() ? QStringLiteral("-1") : comUser->currentKey();
@@ -270,17 +243,6 @@ LedgerFilter TF_Yskgl::filter() const
     f.hideZero = chkZero->isChecked();
     f.allPartners = chkAll->isChecked();
     return f;
-}
-
-void TF_Yskgl::runQuery()
-{
-    if (m_activating) return;
-    if (rHzb->isChecked())
-        openLedgerSummary(qSummary(), m_side, filter());
-    else if (rMxb->isChecked())
-        openLedgerDetail(qDetail(), m_side, filter());
-    else
-        openLedgerRows(qRows(), m_side, filter());
 }
 
 void TF_Yskgl::btnFukuanClick()
@@ -300,7 +262,7 @@ void TF_Yskgl::btnFukuanClick()
     }
     // The dialog gives back the amount it saved (nothing when left without saving).
     const QVariant saved = openForm(settleFormName(m_side), this, djh);
-    if (saved.isValid() && !saved.toString().isEmpty()) openLedgerRows(qRows(), m_side, filter());
+    if (saved.isValid() && !saved.toString().isEmpty()) search(0);
 }
 
 void TF_Yskgl::btnChaKanClick()
@@ -310,57 +272,29 @@ void TF_Yskgl::btnChaKanClick()
     const QString djh = q.text(QStringLiteral("gl_djh"));
     const QStringList prefixes =
         m_side == LedgerSide::Receivable ? QStringList{"XS", "XT", "XH"} : QStringList{"CJ", "CT"};
-    const DocKind *kind = docKind(djh.left(2));
-    if (!prefixes.contains(djh.left(2)) || !kind) return;
-    const bool pick = djh.startsWith(QLatin1String("XS")) ? isTrue(csCs010) : djh.startsWith(QLatin1String("CJ")) && isTrue(csCs011);
-    if (pick) {
-        TF_PrinSele dlg(djh.startsWith(QLatin1String("XS")) ? QStringLiteral("spxs") : QStringLiteral("cgjh"), this);
-        dlg.showModal();
-    }
-    guarded([&] {
-        Report rep;
-        prepareDocPrint(rep, docTemplateFile(*kind), djh, QString::fromLatin1(kind->printVars));
-        rep.preview(this);
-    });
-    dataModule()->Q_GoodsPrin.close();
+    if (prefixes.contains(djh.left(2))) guarded([&] { previewStoredDocument(djh, this); });
 }
 
 void TF_Yskgl::btnCxjsClick()
 {
-    const QString from = tdate11->date().toString(QStringLiteral("yyyy-MM-dd"));
     const QString name = partnerBox->text().trimmed();
-    TF_Yskgl_Js dlg(m_side, name.isEmpty() ? QString() : m_partner, name, from, this);
+    TF_Yskgl_Js dlg(m_side, name.isEmpty() ? QString() : m_partner, name, period.range().from, this);
     dlg.showModal();
-    if (dlg.recalculated()) runQuery();
+    if (dlg.recalculated()) searchShown();
 }
 
 void TF_Yskgl::btnPrinClick()
 {
     const bool kh = m_side == LedgerSide::Receivable;
-    Dataset &q = rHzb->isChecked() ? qSummary() : rMxb->isChecked() ? qDetail() : qRows();
-    if (q.isEmpty()) return;
-    const QString name = rHzb->isChecked() ? (kh ? QStringLiteral("yskglhzb") : QStringLiteral("yfkglhzb"))
-                         : rMxb->isChecked() ? (kh ? QStringLiteral("yskglmxb") : QStringLiteral("yfkglmxb"))
-                                             : (kh ? QStringLiteral("yskmxb") : QStringLiteral("yfkmxb"));
-    guarded([&] {
-        Report rep;
-        rep.load(name + QStringLiteral(".fr3"));
-        rep.setDataset(name, q.filteredResult());
-        rep.setVariable(QStringLiteral("date1"), tdate11->date().toString(QStringLiteral("yyyy-MM-dd")));
-        rep.setVariable(QStringLiteral("date2"), tdate12->date().toString(QStringLiteral("yyyy-MM-dd")));
-        setCompanyVars(rep);
-        if (rMxb->isChecked()) {
-            const QString partner = partnerBox->text().trimmed();
-            rep.setVariable(QStringLiteral("kh"),
-                            partner.isEmpty() ? (kh ? QStringLiteral("所有客户") : QStringLiteral("所有供货商")) : partner);
-        }
-        rep.preview(this);
-    });
+    const int view = currentPageIndex();
+    static const char *names[2][3] = {{"yskmxb", "yskglhzb", "yskglmxb"}, {"yfkmxb", "yfkglhzb", "yfkglmxb"}};
+    const QString name = QLatin1String(names[kh ? 0 : 1][view]);
+    ListPrint print{name + QStringLiteral(".fr3"), {{name, currentPage().grid}}, &period};
+    if (view == 2) {
+        const QString partner = partnerBox->text().trimmed();
+        print.vars << qMakePair(QStringLiteral("kh"), partner.isEmpty() ? (kh ? QStringLiteral("所有客户") : QStringLiteral("所有供货商")) : partner);
+    }
+    printList(print);
 }
 
-void TF_Yskgl::btnExportClick()
-{
-    DataGrid *g = rHzb->isChecked() ? cxGrid2 : rMxb->isChecked() ? cxGrid3 : cxGrid1;
-    if (g->rowCount() == 0) return;
-    exportGridAs(g, true);
-}
+void TF_Yskgl::btnExportClick() { exportGrid(currentPage().grid, true); }

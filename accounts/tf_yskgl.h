@@ -1,30 +1,27 @@
 #pragma once
 // "应收款管理" (TF_Yskgl, kept), and its payable twin "应付款管理" (TF_Yfkgl):
 // the receivable or payable ledger of a period in three views (单据表,
-// 汇总表, 明细表), with the settlement of one sale or purchase document, the
-// reprint of the document behind a row and the recalculation of balances.
+// 汇总表, 明细表: the pages of a query window, switched by their radio
+// buttons over one filter row), with the settlement of one sale or purchase
+// document, the reprint of the document behind a row and the recalculation
+// of balances.
 #include "accounts/partner_ledger.h"
-#include "ui/form.h"
+#include "ui/query_form/query_form.h"
 
-class DataGrid;
+#include <vector>
+
 class KeyedCombo;
 class PartnerPanel;
 class QAction;
 class QCheckBox;
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
-class TF_Yskgl : public HvForm {
+class TF_Yskgl : public QueryForm {
     Q_OBJECT
 public:
     explicit TF_Yskgl(LedgerSide side = LedgerSide::Receivable, QWidget *parent = nullptr);
-    void FormActivate() override;
-    void FormClose() override;
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
 
-    void runQuery();
     void showView();
     void btnFukuanClick();
     void btnChaKanClick();
@@ -33,8 +30,8 @@ public:
     void btnExportClick();
     LedgerFilter filter() const;
 
-    QDateEdit *tdate11, *tdate12;
-    QPushButton *btnMenu1, *btnGhsSele, *btnSearch1;
+    Period period; // tdate11, tdate12, btnMenu1
+    QPushButton *btnGhsSele, *btnSearch1;
     QLineEdit *partnerBox, *keyBox; // tKhName1 / tkey, suppliers tkey / tkey2
     KeyedCombo *comUser;
     QRadioButton *rDjb, *rHzb, *rMxb;
@@ -45,11 +42,17 @@ public:
     QPushButton *btn_Cxjs, *btn_Fukuan, *btn_ChaKan, *btn_Export, *btn_Prin, *btn_Exit;
     QAction *btnRSk;
 
+protected:
+    void activate() override;
+    void applyRules() override;
+
 private:
-    void detailColumns();
+    Page &view(const char *name, const char *gridName, Dataset &ds, const QueryColumn *cols, int count,
+               const QString &layout);
     LedgerSide m_side;
     QString m_partner;
-    bool m_activating = false;
+    std::vector<std::vector<QueryColumn>> m_cols; // the column tables as the side reads them
+    std::vector<QByteArray> m_captions;
 };
 
 // The payable twin under its own name.

@@ -19,6 +19,7 @@ class QAction;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 class VoucherWindow : public HvForm {
     Q_OBJECT
@@ -45,7 +46,8 @@ public:
     QString partnerCode() const { return m_partner; }
 
     QDateEdit *tdate11, *tdate12;
-    QPushButton *btnMenu1, *btnGhsSele, *btnSearch1;
+    QToolButton *btnMenu1;
+    QPushButton *btnGhsSele, *btnSearch1;
     QLineEdit *partnerBox, *keyBox; // tKhName1 / tkey, suppliers tkey / tkey2
     PartnerPanel *panel;
     DataGrid *cxGrid1;

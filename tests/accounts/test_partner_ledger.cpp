@@ -149,7 +149,7 @@ TEST_F(PartnerLedgerTest, SettlingADocumentIsRefusedWhereNothingIsOwed)
 
 TEST_F(PartnerLedgerTest, LedgerWindowFromItsMenuEntry)
 {
-    copyTemplates({"yskglmxb.fr3"});
+    copyTemplates({"yskglmxb.fr3", "spxs.fr3"});
     PdfOutput out(dir());
     execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ls_yfje,ls_sfje,ls_yhje,ls_hkje) values ('XS26060510001','100001',100,40,0,0)");
     // A collection with a write-off, audited: it shows in all three views.
@@ -185,6 +185,10 @@ TEST_F(PartnerLedgerTest, LedgerWindowFromItsMenuEntry)
             ASSERT_TRUE(rows.locate("gl_djh", "YS26060310001"));
             boxes.expect("只能对销售单或退货单进行收款！");
             ui::click(w, "btn_Fukuan");
+            ui::click(w, "btn_ChaKan"); // a registration has no document to show
+            ASSERT_TRUE(rows.locate("gl_djh", "XS26060510001"));
+            ui::click(w, "btn_ChaKan");
+            ASSERT_EQ(out.vars.size(), 1);
 
             ui::click(w, "rMxb");
             EXPECT_FALSE(f->chkZero->isVisible());
@@ -195,8 +199,8 @@ TEST_F(PartnerLedgerTest, LedgerWindowFromItsMenuEntry)
             boxes.expect("收款只能在“单据表”进行！");
             ui::click(w, "btn_Fukuan");
             ui::click(w, "btn_Prin");
-            ASSERT_EQ(out.vars.size(), 1);
-            EXPECT_EQ(out.vars[0].value("kh"), "所有客户");
+            ASSERT_EQ(out.vars.size(), 2);
+            EXPECT_EQ(out.vars[1].value("kh"), "所有客户");
 
             ui::click(w, "rHzb");
             EXPECT_TRUE(f->chkAll->isVisible());
