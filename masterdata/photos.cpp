@@ -1,5 +1,6 @@
 #include "masterdata/photos.h"
 #include "base/paths.h"
+#include "books/combos.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,6 +86,11 @@ void removePhotos(const QString &key)
 {
     for (const QString &f : photoFiles(key))
         if (QFile::exists(f)) QFile::remove(f);
+}
+
+void removeDocumentPhotos(const QString &headerTable, const QString &docNo)
+{
+    if (!docNo.isEmpty() && !valueExists(headerTable, QStringLiteral("gl_djh"), docNo)) removePhotos(docNo);
 }
 
 void renamePhotos(const QString &oldKey, const QString &newKey)

@@ -32,6 +32,10 @@ QString photoName(const QString &key, int n);
 QStringList photoFiles(const QString &key);
 // Deletes the key's photos (after the record is gone).
 void removePhotos(const QString &key);
+// After a document was deleted: removes the photos of its number, unless a
+// header of headerTable still holds that number (a copy another workstation
+// saved under it).
+void removeDocumentPhotos(const QString &headerTable, const QString &docNo);
 // Moves the key's photos to a new key, replacing what the new key had in
 // those places (after the record was renumbered).
 void renamePhotos(const QString &oldKey, const QString &newKey);

@@ -30,7 +30,6 @@ TF_Cgjh_Pic::TF_Cgjh_Pic(const QString &key, QWidget *parent) : HvForm(parent), 
     tpic = new QLineEdit(this);
     tpic->setObjectName(QStringLiteral("tpic"));
     tpic->setReadOnly(true);
-    tpic->setMaxLength(200);
     cam->addWidget(tpic);
     top->addLayout(cam);
 

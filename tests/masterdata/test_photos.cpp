@@ -402,6 +402,11 @@ TEST_F(PhotoTest, AKeysPhotosAreRenamedAndRemovedTogether)
     // A key with separators names files of the picture folder only.
     for (const QString &f : photoFiles("../x/y"))
         EXPECT_EQ(QFileInfo(f).absolutePath(), QDir(pictureDir()).absolutePath());
-    removePhotos("CJ2");
+    // A deleted document's photos go once no header holds its number.
+    execSql("insert into jxc_jhd (gl_djh,j_status) values ('CJ2',0)");
+    removeDocumentPhotos("jxc_jhd", "CJ2");
+    EXPECT_TRUE(QFile::exists(picturePath("CJ2_1.jpg")));
+    execSql("delete from jxc_jhd");
+    removeDocumentPhotos("jxc_jhd", "CJ2");
     EXPECT_TRUE(QDir(pictureDir()).entryList(QDir::Files).isEmpty());
 }
