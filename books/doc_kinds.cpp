@@ -207,7 +207,7 @@ const DocKind kKinds[] = {
      .partnerKind = PartnerKind::Member, .ledgers = CashLedger, .templateBase = "hyxf"},
     {.prefix = "DH", .name = "赠品兑换单", .header = "jxc_dhd", .lines = "jxc_dhzp", .cols = "dh", .lineCols = "dh",
      .date = "dh_dhrq", .partner = "hy_sn", .partnerKind = PartnerKind::Member, .ledgers = StockLedger,
-     .flag = "dh", .stockSign = -1},
+     .flag = "dh", .stockSign = -1, .baseQty = "dh_sl", .shortVerb = "兑换"},
     {.prefix = "ZS", .name = "赠品赠送单", .header = "jxc_zsd", .lines = "jxc_zszp", .cols = "zp", .lineCols = "zp",
      .date = "zp_zsrq"},
 };

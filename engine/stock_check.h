@@ -12,7 +12,7 @@ class Prompter;
 // left out); else the message for the first short product in code order. A
 // product without stock row in the warehouse counts as stock 0.
 // kind: a prefix whose document kind names the quantity to check and the
-// verb of the message (books/doc_kinds.h: CJ, CT, XS, XT, DB, BS, LY, LT, SC,
+// verb of the message (books/doc_kinds.h: CJ, CT, XS, XT, DB, BS, LY, LT, SC, DH,
 // ST); any other kind: empty.
 QString checkStockEnough(const QString &djh, const QString &ckSn, const QString &kind);
 

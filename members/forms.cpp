@@ -1,4 +1,5 @@
 #include "members/forms.h"
+#include "members/tf_dhzp.h"
 #include "members/tf_hygl.h"
 #include "members/tf_hygl_add.h"
 #include "members/tf_hyxf.h"
@@ -20,6 +21,12 @@ void registerMembersForms()
         TF_Hyxf dlg(arg.toString(), parent);
         dlg.showModal();
         return QVariant(dlg.booked());
+    });
+    // Gift redemption (the till's "兑换赠品(&S)"). Argument: a card number to
+    // look up at once, or none.
+    registerForm(QStringLiteral("TF_Dhzp"), [](QWidget *parent, const QVariant &arg) {
+        TF_Dhzp dlg(arg.toString(), parent);
+        return QVariant(dlg.showModal());
     });
     registerForm(QStringLiteral("TF_Sms"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Sms).showModal()); });
     registerForm(QStringLiteral("TF_Sms_Cs"), [](QWidget *parent, const QVariant &) {

@@ -12,6 +12,7 @@
 #include "members/number_edits.h"
 #include "ui/widget_kit.h"
 #include "members/tf_hygl_add.h"
+#include "members/tf_dhzp.h"
 #include "members/tf_hygl_gjcx.h"
 #include "members/tf_hygl_hk.h"
 #include "members/tf_hygl_je.h"
@@ -192,7 +193,8 @@ TF_Hygl::TF_Hygl(QWidget *parent) : HvForm(parent)
     connect(actModi, &QAction::triggered, this, &TF_Hygl::btnModiClick);
     connect(actDele, &QAction::triggered, this, &TF_Hygl::btnDeleClick);
     connect(actCz, &QAction::triggered, this, &TF_Hygl::btnCzClick);
-    for (QPushButton *b : {btn_In, btnDhzp}) b->setEnabled(false);
+    btn_In->setEnabled(false);
+    connect(btnDhzp, &QPushButton::clicked, this, &TF_Hygl::btnDhzpClick);
     connect(btn_Gjcx, &QPushButton::clicked, this, &TF_Hygl::btnGjcxClick);
     connect(btn_Hysz, &QPushButton::clicked, this, &TF_Hygl::btnHyszClick);
     connect(btn_Add, &QPushButton::clicked, this, &TF_Hygl::btnAddClick);
@@ -507,6 +509,15 @@ void TF_Hygl::btnHyszClick()
               QStringLiteral("所有等级"));
     comJb->setCurrentIndex(0);
     searchMembers();
+}
+
+void TF_Hygl::btnDhzpClick()
+{
+    const QString sn = currentSn();
+    TF_Dhzp dlg(sn.isEmpty() ? QString() : qHyxx().text(QStringLiteral("hy_bh")), this);
+    dlg.showModal();
+    searchMembers();
+    if (!sn.isEmpty()) qHyxx().locate(QStringLiteral("hy_sn"), sn);
 }
 
 void TF_Hygl::btnGjcxClick()

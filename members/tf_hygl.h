@@ -35,6 +35,7 @@ public:
     void btnSmsClick();
     void btnHyszClick();
     void btnGjcxClick();
+    void btnDhzpClick();
     void batchTopUpClick();
     void transferClick();
     // Opens a card dialog on the focused member; the list follows its write.

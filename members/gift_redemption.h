@@ -1,0 +1,63 @@
+#pragma once
+// Gift redemption ("兑换赠品") without its window: the member by card,
+// telephone or mobile, the redemption limit of the points rules, the lines
+// entered under a DH number and the operator, and the confirmation that
+// posts the redemption at once (no pending state, no cancel).
+#include <QDate>
+#include <QString>
+#include <optional>
+
+class Prompter;
+
+namespace members {
+
+struct GiftMember {
+    QString hySn, hyBh, name, level;
+    double points = 0;
+};
+// An enabled card whose number, telephone or mobile is the text.
+std::optional<GiftMember> findGiftMember(const QString &typed);
+
+// The period of the limit (jf_icktype: 0 none, 2 the week from Sunday, 3 the
+// month, any other the day) holding `day`: [from, to) as "yyyy-MM-dd".
+struct Period {
+    QString from, to, word;
+};
+std::optional<Period> redemptionPeriod(int icktype, const QDate &day);
+// "本周已经兑换过赠品，不能重复兑换，兑换日期【...】" when the member
+// redeemed in the period of today under the rule in memory; "" otherwise.
+QString redemptionLimitMessage(const QString &hySn);
+
+// A new DH number of today.
+QString newRedemptionNumber();
+
+// Adds one piece of the gift to the operator's lines of `djh` (a taken
+// number first moves the operator's lines to a free one, and `djh` follows).
+// The refusals of a walk-in customer and of a gift without stock.
+struct GiftChoice {
+    QString gSn;
+    double points = 0; // g_zpjf
+    double stock = 0;  // listed kc_sl
+};
+QString addGiftLine(QString &djh, const GiftChoice &gift, bool walkIn);
+QString setGiftQuantity(qint64 lineId, qint64 quantity);
+void deleteGiftLine(qint64 lineId);
+// The operator's lines of the number.
+void dropGiftLines(const QString &djh);
+
+struct Redemption {
+    QString djh;
+    QString hyBh;   // the member's card ("" none)
+    bool walkIn = false;
+    bool limited = false; // the member's limit message was shown
+    QString ckSn;
+};
+enum class RedeemOutcome { Done, NoLines, Declined };
+// The checks in order (refusals thrown as Refusal), the stock check of the
+// lines in base units (a question or a refusal by cs_kc), then header,
+// points, expense, ledger rows by batch (earliest expiry first), stock rows,
+// product totals, the walks and the log, in one transaction. `djh` may be
+// refitted to a free number.
+RedeemOutcome confirmRedemption(Redemption &r, Prompter &prompter);
+
+} // namespace members
