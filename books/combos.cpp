@@ -71,6 +71,20 @@ QString warehouseClause(const QString &column)
 
 QVariant warehouseClauseParam() { return QVariant(adminSn.trimmed()); }
 
+bool warehouseBound() { return isTrue(csCgyh) && roleSn != kAdminRole; }
+
+void appendWarehouseCondition(const QString &key, const QString &column, QString &sql, Params &params)
+{
+    if (!key.isEmpty() && key != QLatin1String("-1")) {
+        sql += QStringLiteral(" and ") + column + QStringLiteral("=?");
+        params << key;
+    } else if (warehouseBound()) {
+        sql += QStringLiteral(" and ") + column + QStringLiteral(" in (select ck_sn from jxc_ckxx where ") +
+               operatorListedIn() + QLatin1Char(')');
+        params << warehouseClauseParam();
+    }
+}
+
 // ---------------------------------------------------------------- fillers
 
 void fillCombo(KeyedList &list, const QString &table, const QString &textCol, const QString &keyCol,

@@ -56,6 +56,14 @@ bool warehouseRestricted();
 // bind warehouseClauseParam() for the '?'.
 QString warehouseClause(const QString &column = QStringLiteral("ck_sn"));
 QVariant warehouseClauseParam();
+// The binding of the stock and statistics windows: cs_cgyh on and a role
+// other than the administrator's holds the operator to the warehouses whose
+// ck_asn names him.
+bool warehouseBound();
+// The condition of a chosen warehouse key on `column`: " and col=?" for a
+// warehouse; for "-1" or "" the binding's " and col in (...)" when bound,
+// nothing otherwise.
+void appendWarehouseCondition(const QString &key, const QString &column, QString &sql, Params &params);
 
 // ---------------------------------------------------------------- lookups
 QString defaultCkSn();

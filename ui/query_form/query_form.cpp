@@ -204,7 +204,7 @@ void QueryForm::keyCondition(const QString &key, const QStringList &columns, QSt
     sql += QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
-bool QueryForm::warehouseBound() { return isTrue(csCgyh) && roleSn != kAdminRole; }
+bool QueryForm::warehouseBound() { return ::warehouseBound(); }
 
 void QueryForm::fillWarehouses(KeyedCombo &list, AllWarehouses all)
 {
@@ -238,14 +238,7 @@ KeyedCombo *QueryForm::addWarehouseList(Page &p, const char *name, AllWarehouses
 
 void QueryForm::warehouseCondition(const QString &key, const QString &column, QString &sql, Params &params)
 {
-    if (!key.isEmpty() && key != QLatin1String("-1")) {
-        sql += QStringLiteral(" and ") + column + QStringLiteral("=?");
-        params << key;
-    } else if (warehouseBound()) {
-        sql += QStringLiteral(" and ") + column + QStringLiteral(" in (select ck_sn from jxc_ckxx where ") +
-               operatorListedIn() + QLatin1Char(')');
-        params << warehouseClauseParam();
-    }
+    appendWarehouseCondition(key, column, sql, params);
 }
 
 // ---------------------------------------------------------------- class box

@@ -1,0 +1,281 @@
+#include "engine/stock_repair.h"
+#include "base/clock.h"
+#include "base/text_safe.h"
+#include "books/combos.h"
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "books/rights.h"
+#include "engine/ledger_walk.h"
+#include "engine/stock_ledger.h"
+#include "engine/stock_rows.h"
+
+#include <cmath>
+
+bool separateReceiving() { return isTrue(csSprk) || isTrue(csSpck); }
+
+namespace {
+// The pair's latest ledger row: latest gl_kdrq, then the largest id.
+const char *kLatestRow = "select id,gl_kc,gl_kczje from jxc_goodslist where g_sn=? and ck_sn=? "
+                         "order by gl_kdrq desc,id desc limit 1";
+
+// Runs the steps pair by pair, each in its own transaction; the progress
+// callback may stop it before any pair.
+template <class Pair, class Step>
+RepairResult eachPair(const QList<Pair> &pairs, const RepairProgressFn &progress, Step step,
+                      std::function<QString(const Pair &)> gSn, std::function<QString(const Pair &)> ckSn)
+{
+    RepairResult r;
+    r.total = int(pairs.size());
+    for (const Pair &p : pairs) {
+        if (progress && !progress({r.done, r.total, gSn(p), ckSn(p)})) return r;
+        Transaction tx(db());
+        step(p);
+        tx.commit();
+        ++r.done;
+    }
+    if (progress) progress({r.done, r.total, QString(), QString()});
+    return r;
+}
+
+void setProductStock(const QString &gSn)
+{
+    execSql(QStringLiteral("update jxc_goods set g_kc=coalesce((select sum(kc_sl) from jxc_kcsp where g_sn=?),0) where g_sn=?"),
+            {gSn, gSn});
+}
+
+// The opening and sync rows the repairs put back themselves, from S.
+void deleteRepairRows(const QString &gSn, const QString &ckSn, const QString &fromDate)
+{
+    execSql(QStringLiteral("delete from jxc_goodslist where g_sn=? and ck_sn=? and gl_flag='qc' and gl_kdrq>=? "
+                           "and ghs_name in ('期初结转','库存同步')"),
+            {gSn, ckSn, fromDate});
+}
+
+QString firstRowFrom(const QString &gSn, const QString &ckSn, const QString &fromDate)
+{
+    return queryScalar(QStringLiteral("select id from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=? "
+                                      "order by gl_kdrq,id limit 1"),
+                       {gSn, ckSn, fromDate});
+}
+} // namespace
+
+RepairSelect stockCheckSelect(const QString &ckSn, const QString &key)
+{
+    RepairSelect s;
+    QString inner = QStringLiteral("select id,row_number() over (partition by g_sn,ck_sn order by gl_kdrq desc,id desc) as rn "
+                                   "from jxc_goodslist where 1=1");
+    appendWarehouseCondition(ckSn, QStringLiteral("ck_sn"), inner, s.params);
+    const QString k = sqlSafe(key.trimmed());
+    if (!k.isEmpty()) {
+        inner += QStringLiteral(" and (g_sn like ? or g_name like ? or g_jm like ? or gg_name like ? or color_name like ? "
+                                "or ck_name like ?)");
+        for (int i = 0; i < 6; ++i) s.params << QVariant(QLatin1Char('%') + k + QLatin1Char('%'));
+    }
+    const QString compare = separateReceiving() ? QStringLiteral("k.kc_zsl") : QStringLiteral("k.kc_sl");
+    s.sql = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.g_pjjj,k.kc_sl,k.kc_zsl,k.ck_sn,l.ck_name,l.gl_kc,"
+                           "l.gl_kczje,a.gg_name,a.color_name "
+                           "from (%1) m join jxc_goodslist l on l.id=m.id and m.rn=1 "
+                           "join jxc_goods a on a.g_sn=l.g_sn "
+                           "join jxc_kcsp k on k.g_sn=l.g_sn and k.ck_sn=l.ck_sn "
+                           "where round(coalesce(%2,0),8)<>round(coalesce(l.gl_kc,0),8) order by a.g_sn,k.ck_sn")
+                .arg(inner, compare);
+    return s;
+}
+
+// ---------------------------------------------------------------- recalculation
+
+RepairResult recalcStock(const QString &ckSn, const QString &fromDate, const RepairProgressFn &progress)
+{
+    QString sql = QStringLiteral("select distinct g_sn,ck_sn from jxc_kcsp where g_sn<>'00000000'");
+    Params params;
+    appendWarehouseCondition(ckSn, QStringLiteral("ck_sn"), sql, params);
+    const ResultSet rs = openSelect(sql + QStringLiteral(" order by ck_sn,g_sn"), params);
+    QList<StockPair> pairs;
+    for (int r = 0; r < rs.rowCount(); ++r) pairs.append({rs.text(r, 0), rs.text(r, 1), QString()});
+    const QString S = fromDate.left(10);
+    RepairResult res = eachPair<StockPair>(
+        pairs, progress,
+        [&S](const StockPair &p) {
+            deleteRepairRows(p.gSn, p.ckSn, S);
+            // Duplicate stock rows: the lowest id keeps the quantities of all.
+            const ResultSet dup =
+                openSelect(QStringLiteral("select id from jxc_kcsp where g_sn=? and ck_sn=? order by id"), {p.gSn, p.ckSn});
+            if (dup.rowCount() > 1) {
+                const qint64 keep = dup.text(0, 0).toLongLong();
+                execSql(QStringLiteral("update jxc_kcsp set "
+                                       "kc_sl=(select sum(coalesce(kc_sl,0)) from jxc_kcsp where g_sn=? and ck_sn=?),"
+                                       "kc_zsl=(select sum(coalesce(kc_zsl,0)) from jxc_kcsp where g_sn=? and ck_sn=?),"
+                                       "kc_xssl=(select sum(coalesce(kc_xssl,0)) from jxc_kcsp where g_sn=? and ck_sn=?) "
+                                       "where id=?"),
+                        {p.gSn, p.ckSn, p.gSn, p.ckSn, p.gSn, p.ckSn, keep});
+                execSql(QStringLiteral("delete from jxc_kcsp where g_sn=? and ck_sn=? and id<>?"), {p.gSn, p.ckSn, keep});
+            }
+            if (!firstRowFrom(p.gSn, p.ckSn, S).isEmpty()) recalcGoodsListPair(p.gSn, p.ckSn, S);
+            setProductStock(p.gSn);
+            execSql(QStringLiteral("update jxc_kcsp set kc_xssl=coalesce((select sum(gl_sl) from jxc_goodslist l where "
+                                   "l.g_sn=jxc_kcsp.g_sn and l.ck_sn=jxc_kcsp.ck_sn and l.gl_flag in ('xs','xt')),0) "
+                                   "where g_sn=? and ck_sn=?"),
+                    {p.gSn, p.ckSn});
+        },
+        [](const StockPair &p) { return p.gSn; }, [](const StockPair &p) { return p.ckSn; });
+    if (res.completed())
+        execSql(QStringLiteral("update jxc_goods set g_kc=0 where coalesce(g_kc,0)<>0 and g_sn not in (select g_sn from jxc_kcsp)"));
+    return res;
+}
+
+// ---------------------------------------------------------------- synchronisation
+
+QList<StockPair> stockPairs(const RepairSelect &select)
+{
+    const ResultSet rs = openSelect(select.sql, select.params);
+    const int g = rs.col(QStringLiteral("g_sn")), c = rs.col(QStringLiteral("ck_sn")), n = rs.col(QStringLiteral("ck_name"));
+    QList<StockPair> out;
+    for (int r = 0; r < rs.rowCount(); ++r) out.append({rs.text(r, g), rs.text(r, c), rs.text(r, n)});
+    return out;
+}
+
+QStringList syncModeNames(bool separate)
+{
+    if (!separate) return {QStringLiteral("用结存数量替换当前库存数量"), QStringLiteral("用当前库存数量替换结存数量")};
+    return {QStringLiteral("用结存数量替换帐面库存数量"), QStringLiteral("用帐面库存数量替换结存数量"),
+            QStringLiteral("用当前库存数量替换帐面库存数量"), QStringLiteral("用帐面库存数量替换当前库存数量")};
+}
+
+namespace {
+// The "qc" row that moves the ledger balance by D to `target`, walked from it.
+void writeSyncRow(const QString &gSn, const QString &ckSn, const QString &ckName, double D, double target,
+                  double glKc, double glKczje)
+{
+    const ResultSet g = openSelect(QStringLiteral("select g_name,g_jm,dw_name,gg_name,color_name from jxc_goods where g_sn=?"), {gSn});
+    if (g.isEmpty()) return; // a product gone from the list gets no row
+    const QString now = sysNow().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    const double C = costPrice(gSn, ckSn, now);
+    StockLedgerRow row;
+    row.flag = QStringLiteral("qc");
+    row.djh = QLatin1String("");
+    row.kdrq = now;
+    row.gSn = gSn;
+    row.gName = g.text(0, 0);
+    row.gJm = g.text(0, 1);
+    row.dwName = g.text(0, 2);
+    row.ggName = g.text(0, 3);
+    row.colorName = g.text(0, 4);
+    row.dj = C;
+    row.sl = D;
+    row.zje = C * D;
+    row.lr = 0;
+    row.uName = QLatin1String("");
+    row.aName = adminName;
+    row.ckSn = ckSn;
+    row.ckName = ckName;
+    row.ghsSn = QLatin1String("");
+    row.ghsName = QStringLiteral("同步");
+    row.sysl = D;
+    row.fdmc = QLatin1String("");
+    row.dqkc = 0;
+    row.sqsl = glKc;
+    row.sqje = glKczje;
+    row.pjjj = C;
+    row.kc = target;
+    row.kczje = C * target;
+    row.checker = QLatin1String("");
+    row.chkrq = now;
+    row.note = QStringLiteral("库存同步");
+    row.dzl = 1;
+    row.tax = 0;
+    row.taxdj = C;
+    row.taxje = 0;
+    row.je = C * D;
+    row.lsj = 0;
+    insertStockLedgerRow(row);
+    // Rows dated later than now (or later in the same minute) follow it.
+    recalcGoodsListPair(gSn, ckSn, now);
+}
+} // namespace
+
+RepairResult syncStock(const QList<StockPair> &pairs, int mode, bool separate, const RepairProgressFn &progress)
+{
+    return eachPair<StockPair>(
+        pairs, progress,
+        [mode, separate](const StockPair &p) {
+            // The list may be minutes old: read the pair again.
+            const ResultSet k = openSelect(
+                QStringLiteral("select coalesce(kc_sl,0),coalesce(kc_zsl,0) from jxc_kcsp where g_sn=? and ck_sn=? order by id limit 1"),
+                {p.gSn, p.ckSn});
+            const ResultSet l = openSelect(QString::fromLatin1(kLatestRow), {p.gSn, p.ckSn});
+            if (k.isEmpty() || l.isEmpty()) return;
+            const double kcSl = k.num(0, 0), kcZsl = k.num(0, 1), glKc = l.num(0, 1), glKczje = l.num(0, 2);
+            const double compared = separate ? kcZsl : kcSl;
+            if (std::abs(compared - glKc) < 1e-9) return; // agrees now
+            const Params pair{p.gSn, p.ckSn};
+            auto setStock = [&](const char *assign, const Params &values) {
+                execSql(QStringLiteral("update jxc_kcsp set %1 where g_sn=? and ck_sn=?").arg(QLatin1String(assign)),
+                        values + pair);
+            };
+            if (!separate && mode == 0) {
+                setStock("kc_sl=?,kc_zsl=?", {glKc, glKc});
+                setProductStock(p.gSn);
+            } else if (!separate && mode == 1) {
+                setStock("kc_zsl=kc_sl", {});
+                writeSyncRow(p.gSn, p.ckSn, p.ckName, kcSl - glKc, kcSl, glKc, glKczje);
+            } else if (separate && mode == 0) {
+                setStock("kc_zsl=?", {glKc});
+                setProductStock(p.gSn);
+            } else if (separate && mode == 1) {
+                writeSyncRow(p.gSn, p.ckSn, p.ckName, kcZsl - glKc, kcZsl, glKc, glKczje);
+            } else if (separate && mode == 2) {
+                setStock("kc_zsl=?", {kcSl});
+            } else if (separate && mode == 3) {
+                setStock("kc_sl=?", {kcZsl});
+                setProductStock(p.gSn);
+            }
+        },
+        [](const StockPair &p) { return p.gSn; }, [](const StockPair &p) { return p.ckSn; });
+}
+
+// ---------------------------------------------------------------- single batch
+
+void checkSingleBatch(qint64 id, const BatchEdit &e, const QString &oldYxq, const QString &newQtyText)
+{
+    const ResultSet old = openSelect(QStringLiteral("select g_sn,ck_sn,t_sl,t_ph,t_mjph from jxc_tkc where id=?"), {id});
+    if (old.isEmpty()) return;
+    const QString gSn = old.text(0, 0), ckSn = old.text(0, 1);
+    const QString ph = e.ph.trimmed();
+    const QString mjph = ph.isEmpty() ? QString() : e.mjph.trimmed();
+    const QString scrq = ph.isEmpty() ? QString() : e.scrq;
+    const QString yxq = ph.isEmpty() ? QString() : e.yxq;
+    Transaction tx(db());
+    execSql(QStringLiteral("update jxc_tkc set t_sl=?,t_ph=?,t_yxq=?,t_scrq=?,t_mjph=? where id=?"),
+            {e.qty, ph, yxq, scrq, mjph, id});
+    execSql(QStringLiteral("update jxc_kcsp set kc_sl=(select coalesce(sum(t_sl),0) from jxc_tkc where g_sn=? and ck_sn=?),"
+                           "kc_zsl=(select coalesce(sum(t_sl),0) from jxc_tkc where g_sn=? and ck_sn=?) "
+                           "where g_sn=? and ck_sn=?"),
+            {gSn, ckSn, gSn, ckSn, gSn, ckSn});
+    execSql(QStringLiteral("update jxc_kcsp set kc_zcb=coalesce(kc_cbj,0)*kc_sl where g_sn=? and ck_sn=?"), {gSn, ckSn});
+    setProductStock(gSn);
+    writeLog(QStringLiteral("单品核对") + gSn + QStringLiteral("，数量：") + old.text(0, 2) + QStringLiteral("改成") + newQtyText +
+             QStringLiteral("，批号：") + old.text(0, 3) + QStringLiteral("改成") + ph + QStringLiteral("，有效期：") + oldYxq +
+             QStringLiteral("改成") + yxq + QStringLiteral("，灭菌批号：") + old.text(0, 4) + QStringLiteral("改成") + mjph);
+    tx.commit();
+}
+
+// ---------------------------------------------------------------- cost difference repair
+
+RepairResult repairCostDifferences(const QList<CostRepairRow> &rows, const QStringList &ckSns, const QString &fromDate,
+                                   bool evenZero, bool updateDocs, const RepairProgressFn &progress)
+{
+    QList<StockPair> pairs;
+    for (const QString &ck : ckSns)
+        for (const CostRepairRow &r : rows)
+            if (r.gSn != QLatin1String("00000000") && (evenZero || std::abs(r.ceje) > 1)) pairs.append({r.gSn, ck, QString()});
+    const QString S = fromDate.left(10);
+    const QString flag = updateDocs ? QStringLiteral("1") : QStringLiteral("0");
+    return eachPair<StockPair>(
+        pairs, progress,
+        [&S, &flag](const StockPair &p) {
+            deleteRepairRows(p.gSn, p.ckSn, S);
+            const QString first = firstRowFrom(p.gSn, p.ckSn, S);
+            if (!first.isEmpty()) recalcGoodsListCost(first, flag);
+        },
+        [](const StockPair &p) { return p.gSn; }, [](const StockPair &p) { return p.ckSn; });
+}

@@ -1,0 +1,184 @@
+// The stock repair work: the check list, the sync modes, the recalculation
+// pair by pair (a cancel or a failure half-way leaves every pair done or
+// untouched, a second run completes it), the single-batch correction and the
+// cost repair's choice of rows.
+#include "base/clock.h"
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "engine/stock_repair.h"
+#include "tests/support/test_support.h"
+
+namespace {
+class StockRepairTest : public AdminDbTest {
+protected:
+    void SetUp() override
+    {
+        AdminDbTest::SetUp();
+        setFixedNow(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+        execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_default) values ('100002','二号仓库',0)");
+        execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj,g_zhxs) values ('1001','体温计',0,5,1),"
+                "('1002','血压计',0,5,1),('1003','听诊器',0,5,1)");
+    }
+    void TearDown() override
+    {
+        setFixedNow(QDateTime());
+        AdminDbTest::TearDown();
+    }
+    void row(const char *g, const char *ck, const char *flag, const char *date, double sl, double kc,
+             const char *ghs = "")
+    {
+        execSql("insert into jxc_goodslist (g_sn,ck_sn,ck_name,gl_flag,gl_kdrq,gl_sl,gl_dj,gl_je,gl_zje,gl_kc,gl_pjjj,"
+                "gl_kczje,ghs_name,g_name) values (?,?,'仓',?,?,?,5,?,?,?,5,?,?,'x')",
+                {g, ck, flag, date, sl, sl * 5, sl * 5, kc, kc * 5, ghs});
+    }
+    void stock(const char *g, const char *ck, double sl, double zsl)
+    {
+        execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) values (?,?,?,?,0,5,?)",
+                {g, ck, sl, zsl, sl * 5});
+    }
+    static QStringList listed(const RepairSelect &s)
+    {
+        QStringList out;
+        for (const StockPair &p : stockPairs(s)) out << p.gSn + "/" + p.ckSn;
+        return out;
+    }
+    static double latestKc(const char *g, const char *ck)
+    {
+        return queryScalar("select gl_kc from jxc_goodslist where g_sn=? and ck_sn=? order by gl_kdrq desc,id desc limit 1",
+                           {g, ck})
+            .toDouble();
+    }
+};
+} // namespace
+
+TEST_F(StockRepairTest, CheckListComparesTheLatestRowOfEachPair)
+{
+    row("1001", "100001", "qc", "2026-03-01 08:00", 10, 10);
+    stock("1001", "100001", 8, 10); // current stock differs, book stock agrees
+    row("1002", "100001", "qc", "2026-03-02 08:00", 3, 3);
+    row("1002", "100001", "qc", "2026-03-02 08:00", 2, 5); // same time, larger id: 5
+    stock("1002", "100001", 5, 5);
+    stock("1003", "100002", 7, 7); // never moved: never listed
+    EXPECT_EQ(listed(stockCheckSelect("-1", "")), QStringList({"1001/100001"}));
+    csSprk = "1";
+    EXPECT_TRUE(listed(stockCheckSelect("-1", "")).isEmpty());
+    csSprk = "0";
+    EXPECT_TRUE(listed(stockCheckSelect("100002", "")).isEmpty());
+    EXPECT_TRUE(listed(stockCheckSelect("-1", "血压")).isEmpty());
+}
+
+TEST_F(StockRepairTest, SyncModesAndASecondSyncWritesNothing)
+{
+    struct Case {
+        bool separate;
+        int mode;
+        double kcSl, kcZsl, ledger; // after the sync; the ledger balance before it is 9
+        int qcRows;
+    } cases[] = {
+        {false, 0, 9, 9, 9, 0}, // ledger -> stock
+        {false, 1, 8, 8, 8, 1}, // current stock -> ledger, book stock follows it
+        {true, 0, 8, 9, 9, 0},  // ledger -> book stock
+        {true, 1, 8, 6, 6, 1},  // book stock -> ledger
+    };
+    for (const Case &c : cases) {
+        execSql("delete from jxc_goodslist");
+        execSql("delete from jxc_kcsp");
+        row("1001", "100001", "qc", "2026-03-01 08:00", 10, 10);
+        row("1001", "100001", "xs", "2026-03-16 09:00", 1, 9); // dated after now: walked after the sync row
+        stock("1001", "100001", 8, c.separate ? 6 : 8);
+        csSprk = c.separate ? "1" : "0";
+        const QList<StockPair> pairs = stockPairs(stockCheckSelect("-1", ""));
+        ASSERT_EQ(pairs.size(), 1);
+        const RepairResult r = syncStock(pairs, c.mode, c.separate);
+        EXPECT_TRUE(r.completed());
+        const ResultSet k = openSelect("select kc_sl,kc_zsl from jxc_kcsp where g_sn='1001'");
+        EXPECT_EQ(k.num(0, 0), c.kcSl) << c.separate << c.mode;
+        EXPECT_EQ(k.num(0, 1), c.kcZsl) << c.separate << c.mode;
+        EXPECT_EQ(queryScalar("select count(*) from jxc_goodslist where gl_flag='qc' and ghs_name='同步'").toInt(), c.qcRows);
+        if (c.qcRows) // dated now, before the later sale, which is walked from it
+            EXPECT_EQ(queryScalar("select gl_kdrq from jxc_goodslist where ghs_name='同步'"), "2026-03-15 10:00");
+        EXPECT_EQ(latestKc("1001", "100001"), c.ledger) << c.separate << c.mode;
+        // the same pairs again: they agree now, nothing is written
+        const int rows = queryScalar("select count(*) from jxc_goodslist").toInt();
+        syncStock(pairs, c.mode, c.separate);
+        EXPECT_EQ(queryScalar("select count(*) from jxc_goodslist").toInt(), rows);
+    }
+    csSprk = "0";
+}
+
+TEST_F(StockRepairTest, RecalculationPairByPairCancelFailureAndRerun)
+{
+    // three pairs with stale balances; an opening row from S in each warehouse
+    for (const char *g : {"1001", "1002", "1003"}) {
+        row(g, "100001", "qc", "2026-03-01 08:00", 10, 99);
+        row(g, "100001", "xs", "2026-03-05 08:00", 4, 99);
+        stock(g, "100001", 6, 6);
+    }
+    row("1001", "100001", "qc", "2026-03-02 08:00", 1, 99, "期初结转");
+    row("1001", "100002", "qc", "2026-03-02 08:00", 1, 1, "期初结转");
+    stock("1001", "100002", 1, 1);
+    stock("1001", "100001", 2, 2); // a duplicate stock row: merged into the first
+
+    // cancelled after the first pair: that pair done, the others untouched
+    int asked = 0;
+    RepairResult r = recalcStock("100001", "2026-03-01", [&](const RepairProgress &p) {
+        ++asked;
+        EXPECT_EQ(p.total, 3);
+        return p.done < 1;
+    });
+    EXPECT_EQ(r.done, 1);
+    EXPECT_FALSE(r.completed());
+    EXPECT_EQ(latestKc("1001", "100001"), 6);
+    EXPECT_EQ(queryScalar("select count(*) from jxc_kcsp where g_sn='1001' and ck_sn='100001'"), "1");
+    EXPECT_EQ(queryScalar("select kc_sl from jxc_kcsp where g_sn='1001' and ck_sn='100001'").toDouble(), 8);
+    EXPECT_EQ(queryScalar("select kc_xssl from jxc_kcsp where g_sn='1001' and ck_sn='100001'").toDouble(), 4);
+    // the opening row went in the walked warehouse only
+    EXPECT_EQ(queryScalar("select count(*) from jxc_goodslist where ghs_name='期初结转'"), "1");
+    EXPECT_EQ(latestKc("1002", "100001"), 99);
+
+    // a failure in the second pair: it stays as it was, the first stays done
+    execSql("create trigger boom before update on jxc_goodslist when new.g_sn='1003' begin select raise(abort,'boom'); end");
+    EXPECT_ANY_THROW(recalcStock("100001", "2026-03-01"));
+    EXPECT_EQ(latestKc("1002", "100001"), 6);
+    EXPECT_EQ(latestKc("1003", "100001"), 99);
+    execSql("drop trigger boom");
+
+    // running it again completes the work
+    r = recalcStock("100001", "2026-03-01");
+    EXPECT_TRUE(r.completed());
+    for (const char *g : {"1001", "1002", "1003"}) EXPECT_EQ(latestKc(g, "100001"), 6) << g;
+    EXPECT_EQ(queryScalar("select g_kc from jxc_goods where g_sn='1001'").toDouble(), 9); // 8 + 1
+}
+
+TEST_F(StockRepairTest, SingleBatchSetsTheStockRowAndLogs)
+{
+    stock("1001", "100001", 12, 12);
+    execSql("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_mjph,t_scrq,t_yxq,t_sl) values ('1001','100001','P1','M1','2025-01-01','2027-01',10),"
+            "('1001','100001','P2','','','',2)");
+    const qint64 id = queryScalar("select id from jxc_tkc where t_ph='P1'").toLongLong();
+    checkSingleBatch(id, {4, "", "M9", "2025-02-02", "2027-02"}, "2027-01-01", "4");
+    const ResultSet t = openSelect("select t_sl,t_ph,t_mjph,t_scrq,t_yxq from jxc_tkc where id=?", {id});
+    EXPECT_EQ(t.num(0, 0), 4);
+    for (int c = 1; c <= 4; ++c) EXPECT_EQ(t.text(0, c), ""); // no batch number: its other texts go too
+    EXPECT_EQ(queryScalar("select kc_sl from jxc_kcsp where g_sn='1001'").toDouble(), 6);
+    EXPECT_EQ(queryScalar("select kc_zcb from jxc_kcsp where g_sn='1001'").toDouble(), 30);
+    EXPECT_EQ(queryScalar("select g_kc from jxc_goods where g_sn='1001'").toDouble(), 6);
+    EXPECT_EQ(queryScalar("select log_note from jxc_log order by id desc limit 1"),
+              "单品核对1001，数量：10改成4，批号：P1改成，有效期：2027-01-01改成，灭菌批号：M1改成");
+}
+
+TEST_F(StockRepairTest, CostRepairTakesDifferencesAboveOneAndNeverThePseudoProduct)
+{
+    for (const char *g : {"1001", "1002", "1003", "00000000"}) row(g, "100001", "qc", "2026-03-01 08:00", 1, 1);
+    const QList<CostRepairRow> rows = {{"1001", 1}, {"1002", -1.5}, {"1003", 0}, {"00000000", 50}};
+    QStringList seen;
+    auto track = [&](const RepairProgress &p) {
+        if (!p.gSn.isEmpty()) seen << p.gSn + "/" + p.ckSn;
+        return true;
+    };
+    repairCostDifferences(rows, {"100001"}, "2026-03-01", false, false, track);
+    EXPECT_EQ(seen, QStringList({"1002/100001"}));
+    seen.clear();
+    repairCostDifferences(rows, {"100001", "100002"}, "2026-03-01", true, false, track);
+    EXPECT_EQ(seen, QStringList({"1001/100001", "1002/100001", "1003/100001", "1001/100002", "1002/100002", "1003/100002"}));
+}
