@@ -753,8 +753,7 @@ void TF_PosMainForm::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
         }
         return;
     }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && RzPanel_Goods->isVisible() &&
-        cxGrid1->view()->hasFocus()) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && RzPanel_Goods->isVisible() && focusWidget() != tbh) {
         key = 0;
         selectGoods();
         return;

@@ -1,7 +1,7 @@
 #pragma once
 // The member window opened from the main window's member entry, with an SMS
 // gateway on 127.0.0.1 and the member print templates in place.
-#include "tests/members/gateway_server.h"
+#include "tests/support/gateway_server.h"
 #include "tests/members/member_fixture.h"
 #include "members/forms.h"
 #include "members/sms_send.h"

@@ -1,5 +1,5 @@
 // The SMS gateway client against a gateway the test starts on 127.0.0.1.
-#include "tests/members/gateway_server.h"
+#include "tests/support/gateway_server.h"
 #include "tests/members/member_fixture.h"
 #include "members/sms_send.h"
 
