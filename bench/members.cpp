@@ -7,7 +7,10 @@
 // Targets: the member list opens under 300 ms and searches under 200 ms;
 // updateHyXf for a 30-line bill under 10 ms; releaseCzzs with 2,000 plans
 // due under 300 ms; a top-up saved under 100 ms; a bulk send to 1,000
-// members against a local server that answers at once under 10 s.
+// members against a local server that answers at once under 10 s. Against
+// a gateway that never answers: a top-up with its message is done (the
+// dialog closes) under 100 ms, and a stop during a bulk send of 1,000 takes
+// effect within one request's time-out (2 s here).
 #include "bench/book.h"
 #include "books/schema_upgrade.h"
 #include "engine/member_postings.h"
@@ -24,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <benchmark/benchmark.h>
@@ -189,10 +193,94 @@ void BM_BulkSend1000(benchmark::State &state)
         form.tnote->setPlainText(QStringLiteral("尊敬的{hyname}您好：会员日"));
         state.ResumeTiming();
         form.btnSendClick();
+        while (form.sending()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     Msg::setHandler(previous);
 }
 BENCHMARK(BM_BulkSend1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A gateway on 127.0.0.1 that takes every connection and never answers.
+class HangingGateway : public QObject {
+public:
+    HangingGateway()
+    {
+        server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = server.nextPendingConnection()) s->setParent(this);
+        });
+    }
+    QTcpServer server;
+};
+
+void useGateway(quint16 port)
+{
+    execSql(QStringLiteral("delete from jxc_smscs"));
+    execSql(QStringLiteral("insert into jxc_smscs (sms_sign,sms_user,sms_pwd,sms_host,sms_charset,sms_cznote) values "
+                           "('康达','acct','pw',?,'UTF-8','充值{czje}')"),
+            {QStringLiteral("127.0.0.1:%1").arg(port)});
+    csSms = QStringLiteral("True");
+    loadSmsParams();
+}
+
+void drainSms()
+{
+    while (sms::queuedSms() > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// What the top-up dialog does before it closes: the top-up booked and its
+// message handed over.
+void BM_TopUpWithSmsHangingGateway(benchmark::State &state)
+{
+    openFreshCopy();
+    HangingGateway gw;
+    useGateway(gw.server.serverPort());
+    sms::setTimeoutMs(500);
+    int n = 0;
+    for (auto _ : state) {
+        members::TopUpRequest req;
+        req.hySn = QStringLiteral("%1").arg(100002 + (n++ % 9000));
+        req.amount = 200;
+        req.pay.due = 200;
+        req.pay.cash = 200;
+        members::TopUpBooked out;
+        members::bookTopUp(req, &out);
+        sms::sendMemberSmsLater(req.hySn, QStringLiteral("13800000000"), members::topUpMessage(req.hySn, 200, out.points));
+    }
+    drainSms();
+    sms::setTimeoutMs(10000);
+}
+BENCHMARK(BM_TopUpWithSmsHangingGateway)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// From the click on 停止发送 to the window being free again.
+void BM_BulkSendStopHangingGateway(benchmark::State &state)
+{
+    OkBoxes ok;
+    Msg::Handler *previous = Msg::setHandler(&ok);
+    openFreshCopy();
+    HangingGateway gw;
+    useGateway(gw.server.serverPort());
+    sms::setTimeoutMs(2000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        TF_Sms form;
+        form.FormActivate();
+        execSql(QStringLiteral("insert into jxc_smshy (gl_djh,hy_sn,hy_mobile,a_name) select ?,hy_sn,hy_mobile,? from "
+                               "jxc_hyxx where hy_sn<>'100001' and coalesce(hy_mobile,'')<>'' order by hy_sn limit 1000"),
+                {form.ldjh->text(), adminName});
+        form.reopenBatch();
+        form.tnote->setPlainText(QStringLiteral("尊敬的{hyname}您好：会员日"));
+        form.btnSendClick();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.ResumeTiming();
+        form.btnStopClick();
+        while (form.sending()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    sms::setTimeoutMs(10000);
+    Msg::setHandler(previous);
+}
+BENCHMARK(BM_BulkSendStopHangingGateway)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -16,12 +16,10 @@
 namespace members {
 namespace {
 
-// Sends one message and records it under the batch's number.
+// Records one message under the batch's number and sends it beside the window.
 void sendAndRecord(const QString &smDjh, const QString &hySn, const QString &mobile, const QString &text)
 {
-    const sms::Result r = sms::sendSms(text, mobile);
-    sms::recordSms(smDjh, hySn, mobile, text, r);
-    if (r.outcome == sms::Outcome::Failed) sms::reportFailure(mobile, r);
+    sms::sendMemberSmsLater(hySn, mobile, text, {}, smDjh);
 }
 
 QString smsNumber() { return nextDocNoToday(QStringLiteral("jxc_smshy"), QStringLiteral("gl_djh"), QStringLiteral("SM")); }

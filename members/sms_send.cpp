@@ -8,14 +8,14 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMainWindow>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QRegularExpression>
+#include <QSslSocket>
 #include <QStatusBar>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+
+#include <deque>
 
 #include <iconv.h>
 
@@ -30,58 +30,117 @@ std::function<void(const QString &)> &noticeHandler()
     return h;
 }
 
-QNetworkAccessManager &manager()
-{
-    static QNetworkAccessManager *m = new QNetworkAccessManager(qApp);
-    return *m;
-}
+// One request to the gateway, beside the window: a socket of our own, so
+// that we know whether the connection was ever made. A request that may have
+// reached the gateway is never sent again (neither by us nor by a library's
+// own resend); its lost answer is an outcome of its own.
+class GatewayCall : public QObject {
+public:
+    using Done = std::function<void(const Result &, bool connectFailed)>;
+    GatewayCall(const QUrl &url, const QByteArray &body, Done done) : m_done(std::move(done))
+    {
+        const bool tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+        const quint16 port = quint16(url.port(tls ? 443 : 80));
+        QByteArray host = url.host(QUrl::FullyEncoded).toUtf8();
+        if (url.port() > 0) host += ':' + QByteArray::number(url.port());
+        m_request = "POST " + url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment) +
+                    " HTTP/1.1\r\nHost: " + host +
+                    "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                    QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        m_socket = tls ? new QSslSocket(this) : new QTcpSocket(this);
+        auto connected = [this] {
+            m_connected = true;
+            m_socket->write(m_request);
+        };
+        if (tls)
+            connect(static_cast<QSslSocket *>(m_socket), &QSslSocket::encrypted, this, connected);
+        else
+            connect(m_socket, &QTcpSocket::connected, this, connected);
+        connect(m_socket, &QTcpSocket::readyRead, this, &GatewayCall::read);
+        connect(m_socket, &QAbstractSocket::errorOccurred, this, [this] { lost(); });
+        connect(m_socket, &QAbstractSocket::disconnected, this, [this] { lost(); });
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { lost(); });
+        m_timer.start(g_timeoutMs);
+        if (tls)
+            static_cast<QSslSocket *>(m_socket)->connectToHostEncrypted(url.host(), port);
+        else
+            m_socket->connectToHost(url.host(), port);
+    }
 
-// One attempt; `connectFailed` tells a connection that could not be made.
-Result postOnce(const QUrl &url, const QByteArray &body, bool *connectFailed)
-{
-    *connectFailed = false;
-    QNetworkRequest req(url);
-    req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    req.setTransferTimeout(g_timeoutMs);
-    QPointer<QNetworkReply> reply = manager().post(req, body);
-    QEventLoop loop;
-    bool timedOut = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        loop.quit();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(g_timeoutMs + 200);
-    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    Result r;
-    if (timedOut || !reply->isFinished()) {
-        reply->abort();
-        r.outcome = Outcome::Failed;
-        r.reason = QStringLiteral("网关没有应答");
-    } else {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QNetworkReply::NetworkError err = reply->error();
-        reply->readAll();
+private:
+    void read()
+    {
+        m_in += m_socket->readAll();
+        const int eol = m_in.indexOf("\r\n");
+        if (eol < 0) return;
+        const int status = m_in.left(eol).split(' ').value(1).toInt();
+        Result r;
         if (status >= 200 && status < 300) {
             r.outcome = Outcome::Sent;
-        } else if (status != 0) {
+        } else if (status > 0) {
             r.outcome = Outcome::Failed;
             r.reason = QStringLiteral("网关返回 HTTP %1").arg(status);
-        } else if (err == QNetworkReply::OperationCanceledError || err == QNetworkReply::TimeoutError) {
-            r.outcome = Outcome::Failed;
-            r.reason = QStringLiteral("网关没有应答");
+        } else {
+            r.outcome = Outcome::Unknown;
+            r.reason = kUnknownOutcome;
+        }
+        finish(r, false);
+    }
+    // The connection failed, broke off or the time-out passed.
+    void lost()
+    {
+        Result r;
+        if (m_connected) {
+            r.outcome = Outcome::Unknown;
+            r.reason = kUnknownOutcome;
         } else {
             r.outcome = Outcome::Failed;
             r.reason = QStringLiteral("无法连接网关");
-            *connectFailed = err == QNetworkReply::ConnectionRefusedError || err == QNetworkReply::HostNotFoundError ||
-                             err == QNetworkReply::RemoteHostClosedError || err == QNetworkReply::UnknownNetworkError;
         }
+        finish(r, !m_connected);
     }
-    reply->deleteLater();
-    return r;
+    void finish(const Result &r, bool connectFailed)
+    {
+        if (m_finished) return;
+        m_finished = true;
+        m_timer.stop();
+        m_socket->disconnect(this);
+        m_socket->abort();
+        deleteLater();
+        m_done(r, connectFailed);
+    }
+
+    Done m_done;
+    QByteArray m_request, m_in;
+    QTcpSocket *m_socket = nullptr;
+    QTimer m_timer;
+    bool m_connected = false, m_finished = false;
+};
+
+// Messages sent one after another beside the window (top-ups, enrolments).
+struct Queued {
+    QString text, mobile;
+    std::function<void(const Result &)> done;
+};
+std::deque<Queued> &queue()
+{
+    static std::deque<Queued> q;
+    return q;
+}
+bool g_queueBusy = false;
+
+void pump()
+{
+    if (g_queueBusy || queue().empty()) return;
+    g_queueBusy = true;
+    Queued job = std::move(queue().front());
+    queue().pop_front();
+    sendSmsAsync(job.text, job.mobile, [job](const Result &r) {
+        g_queueBusy = false;
+        if (job.done) job.done(r);
+        pump();
+    });
 }
 
 } // namespace
@@ -93,6 +152,8 @@ QString Result::statusText() const
         return QStringLiteral("已发送");
     case Outcome::Failed:
         return QStringLiteral("发送失败：") + reason;
+    case Outcome::Unknown:
+        return kUnknownOutcome;
     case Outcome::NotSent:
         break;
     }
@@ -168,37 +229,56 @@ QByteArray formBody(const QString &user, const QString &pwd, const QString &mobi
     return body;
 }
 
+namespace {
+// The reason nothing can be sent, or "" with the request's address and body.
+QString notSendable(const QString &text, const QString &mobile, QUrl &url, QByteArray &body)
+{
+    if (!isTrue(csSms)) return QStringLiteral("短信发送没有开启");
+    if (smsUser.trimmed().isEmpty()) return QStringLiteral("没有短信账号");
+    if (smsPwd.isEmpty()) return QStringLiteral("没有短信密码");
+    if (mobile.trimmed().isEmpty()) return QStringLiteral("没有手机号码");
+    const Gateway g = loadGateway();
+    const QString address = gatewayUrl(g.host);
+    if (address.isEmpty()) return QStringLiteral("没有网关地址");
+    url = QUrl(address);
+    body = formBody(smsUser.trimmed(), smsPwd, mobile.trimmed(), text, g.charset);
+    return {};
+}
+} // namespace
+
+void sendSmsAsync(const QString &text, const QString &mobile, std::function<void(const Result &)> done)
+{
+    QUrl url;
+    QByteArray body;
+    const QString reason = notSendable(text, mobile, url, body);
+    if (!reason.isEmpty()) {
+        Result r;
+        r.reason = reason;
+        QTimer::singleShot(0, qApp, [done, r] { done(r); });
+        return;
+    }
+    // Only a connection that was never made is tried once more.
+    new GatewayCall(url, body, [url, body, done](const Result &r, bool connectFailed) {
+        if (!connectFailed) {
+            done(r);
+            return;
+        }
+        new GatewayCall(url, body, [done](const Result &again, bool) { done(again); });
+    });
+}
+
 Result sendSms(const QString &text, const QString &mobile)
 {
-    Result r;
-    r.outcome = Outcome::NotSent;
-    if (!isTrue(csSms)) {
-        r.reason = QStringLiteral("短信发送没有开启");
-        return r;
-    }
-    if (smsUser.trimmed().isEmpty()) {
-        r.reason = QStringLiteral("没有短信账号");
-        return r;
-    }
-    if (smsPwd.isEmpty()) {
-        r.reason = QStringLiteral("没有短信密码");
-        return r;
-    }
-    if (mobile.trimmed().isEmpty()) {
-        r.reason = QStringLiteral("没有手机号码");
-        return r;
-    }
-    const Gateway g = loadGateway();
-    const QString url = gatewayUrl(g.host);
-    if (url.isEmpty()) {
-        r.reason = QStringLiteral("没有网关地址");
-        return r;
-    }
-    const QByteArray body = formBody(smsUser.trimmed(), smsPwd, mobile.trimmed(), text, g.charset);
-    bool connectFailed = false;
-    r = postOnce(QUrl(url), body, &connectFailed);
-    if (connectFailed) r = postOnce(QUrl(url), body, &connectFailed);
-    return r;
+    Result out;
+    bool over = false;
+    QEventLoop loop;
+    sendSmsAsync(text, mobile, [&](const Result &r) {
+        out = r;
+        over = true;
+        loop.quit();
+    });
+    if (!over) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return out;
 }
 
 QString fillTemplate(const QString &tmpl, const std::vector<std::pair<QString, QString>> &values)
@@ -241,9 +321,46 @@ Result sendMemberSms(const QString &hySn, const QString &mobile, const QString &
         recordSms(djh, hySn, mobile, text, r);
         tx.commit();
     }
-    if (r.outcome == Outcome::Failed) reportFailure(mobile, r);
+    if (r.failed()) reportFailure(mobile, r);
     return r;
 }
+
+void sendMemberSmsLater(const QString &hySn, const QString &mobile, const QString &text,
+                        const std::function<void(const Result &)> &done, const QString &djh)
+{
+    // The row is there before the request leaves: whatever stops the program
+    // meanwhile, the message is on record with an outcome nobody knows.
+    Result pending;
+    pending.outcome = Outcome::Unknown;
+    pending.reason = kUnknownOutcome;
+    qlonglong id = 0;
+    {
+        Transaction tx(db());
+        const QString number =
+            djh.isEmpty() ? nextDocNoToday(QStringLiteral("jxc_smshy"), QStringLiteral("gl_djh"), QStringLiteral("SM")) : djh;
+        recordSms(number, hySn, mobile, text, pending);
+        id = db().lastInsertId();
+        tx.commit();
+    }
+    const QString book = db().path();
+    queue().push_back({text, mobile, [id, book, mobile, done](const Result &r) {
+                           try {
+                               if (db().path() == book &&
+                                   db().columnExists(QStringLiteral("jxc_smshy"), QStringLiteral("sms_zt")))
+                                   db().exec(QStringLiteral("update jxc_smshy set sms_zt=? where id=?"), {r.statusText(), id});
+                           } catch (const std::exception &) {
+                               // the book is gone or locked: the row keeps "发送结果未知"
+                           }
+                           if (r.failed())
+                               reportFailure(mobile, r);
+                           else if (r.sent())
+                               showNotice(QStringLiteral("短信已发送：") + mobile);
+                           if (done) done(r);
+                       }});
+    pump();
+}
+
+int queuedSms() { return int(queue().size()) + (g_queueBusy ? 1 : 0); }
 
 void setTimeoutMs(int ms) { g_timeoutMs = ms > 0 ? ms : 10000; }
 int timeoutMs() { return g_timeoutMs; }

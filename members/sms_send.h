@@ -4,11 +4,13 @@
 // phone, msg, needstatus=true, port= and sendtime=, in that order, each
 // value percent-encoded in the configured character set (UTF-8 or GBK).
 //
-// A request never holds the window: the events keep running while it waits,
-// up to the time-out (10 s). A connection that could not be made is tried
-// once more. Every outcome is told apart: sent (the gateway answered with a
-// success status), failed (no connection, an error status, no answer) and not
-// sent (sending switched off, no account, password, address or mobile). The
+// A request runs beside the window, up to the time-out (10 s). Only a
+// connection that was never made is tried once more: a request that may have
+// reached the gateway is never sent again. Every outcome is told apart: sent
+// (the gateway answered with a success status), failed (no connection, an
+// error status), unknown (the connection broke off or the gateway did not
+// answer after the request was sent) and not sent (sending switched off, no
+// account, password, address or mobile). The
 // gateway password goes only into the request body: never into a URL, a log
 // line or a reason.
 #include <QString>
@@ -19,14 +21,18 @@
 
 namespace sms {
 
-enum class Outcome { Sent, Failed, NotSent };
+enum class Outcome { Sent, Failed, Unknown, NotSent };
+
+inline const QString kUnknownOutcome = QStringLiteral("发送结果未知");
 
 struct Result {
     Outcome outcome = Outcome::NotSent;
     QString reason; // empty when sent
     bool sent() const { return outcome == Outcome::Sent; }
-    // The text stored with the message: "已发送", "发送失败：<reason>" or
-    // "未发送：<reason>".
+    // Failed, or possibly not received: worth a notice and a log line.
+    bool failed() const { return outcome == Outcome::Failed || outcome == Outcome::Unknown; }
+    // The text stored with the message: "已发送", "发送失败：<reason>",
+    // "发送结果未知" or "未发送：<reason>".
     QString statusText() const;
 };
 
@@ -42,7 +48,11 @@ Gateway loadGateway();
 QString gatewayUrl(const QString &address);
 
 // Sends one message with the account of the login state (smsUser, smsPwd)
-// when sending is on (csSms). Does not write anything.
+// when sending is on (csSms), beside the window: returns at once, `done`
+// runs with the outcome (never before this call returned). Writes nothing.
+void sendSmsAsync(const QString &text, const QString &mobile, std::function<void(const Result &)> done);
+// The same, waiting for the outcome (window events keep running; typed
+// input waits).
 Result sendSms(const QString &text, const QString &mobile);
 
 // The form body of one message (exposed for tests).
@@ -60,6 +70,16 @@ QString fillTemplate(const QString &tmpl, const std::vector<std::pair<QString, Q
 // "SM" number with its outcome. A failure shows a notice in the status line
 // of the window the operator is on and writes a log line.
 Result sendMemberSms(const QString &hySn, const QString &mobile, const QString &text);
+
+// The same beside the window: the row is written at once as "发送结果未知",
+// the message joins the queue of messages sent one after another, and its
+// outcome is stored and shown in the status line when known; `done` then
+// runs. The caller (a top-up dialog) closes without waiting.
+// `djh` is the number of the message's batch; empty: a number of its own.
+void sendMemberSmsLater(const QString &hySn, const QString &mobile, const QString &text,
+                        const std::function<void(const Result &)> &done = {}, const QString &djh = {});
+// Messages queued by sendMemberSmsLater and not yet answered.
+int queuedSms();
 
 // Writes the row of one message (number, member, mobile, time, text,
 // operator, outcome).

@@ -127,6 +127,6 @@ void TF_Hygl_Add::btnSaveClick()
         }
     }
     if (m.stored > 0 && isTrue(csSms) && !m.mobile.trimmed().isEmpty())
-        sms::sendMemberSms(e.hySn, m.mobile.trimmed(), members::topUpMessage(e.hySn, m.stored, e.topUp.points));
+        sms::sendMemberSmsLater(e.hySn, m.mobile.trimmed(), members::topUpMessage(e.hySn, m.stored, e.topUp.points));
     accept();
 }

@@ -126,7 +126,7 @@ void TF_Hyxf::btnSaveClick()
     if (isTrue(csSms)) {
         const QString mobile = db().scalar(QStringLiteral("select hy_mobile from jxc_hyxx where hy_sn=?"), {m_hySn});
         if (!mobile.trimmed().isEmpty())
-            sms::sendMemberSms(m_hySn, mobile, members::topUpMessage(m_hySn, amount, done.points));
+            sms::sendMemberSmsLater(m_hySn, mobile, members::topUpMessage(m_hySn, amount, done.points));
     }
     if (cbPrint->isChecked()) {
         try {

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -118,6 +119,8 @@ TF_Sms::TF_Sms(QWidget *parent) : HvForm(parent)
     QPushButton *add = addButton(this, bar1, "btnAdd", QStringLiteral("添加会员(F2)"));
     QPushButton *dele = addButton(this, bar1, "btnDele", QStringLiteral("删除"));
     btnSend = addButton(this, bar1, "btnSend", QStringLiteral("发送(F5)"));
+    btnStop = addButton(this, bar1, "btnStop", QStringLiteral("停止发送"));
+    btnStop->setEnabled(false);
     QPushButton *exit1 = addButton(this, bar1, "btnExit", QStringLiteral("退出(Esc)"));
     l1->addLayout(bar1);
     cxTab->addTab(p1, QStringLiteral("发送短信"));
@@ -168,6 +171,7 @@ TF_Sms::TF_Sms(QWidget *parent) : HvForm(parent)
     connect(add, &QPushButton::clicked, this, &TF_Sms::btnAddClick);
     connect(dele, &QPushButton::clicked, this, &TF_Sms::btnDeleClick);
     connect(btnSend, &QPushButton::clicked, this, [this] { btnSendClick(); });
+    connect(btnStop, &QPushButton::clicked, this, &TF_Sms::btnStopClick);
     connect(exit1, &QPushButton::clicked, this, &QDialog::reject);
     connect(hyOK, &QPushButton::clicked, this, &TF_Sms::pickerOK);
     connect(hyExit, &QPushButton::clicked, pickerPanel, &QWidget::hide);
@@ -237,13 +241,18 @@ void TF_Sms::FormClose()
 
 void TF_Sms::done(int r)
 {
-    // The window stays while a batch goes out (it repaints meanwhile).
-    if (m_sending) return;
+    // The window stays while a batch goes out: it closes once stopped.
+    if (m_sending) {
+        Msg::info(QStringLiteral("正在发送短信，请先停止发送！"));
+        return;
+    }
     if (!m_djh.isEmpty() && qSms().isActive() && qSms().recordCount() > 0) {
         const Msg::Answer a = Msg::yesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"));
         if (a == Msg::Answer::Cancel) return;
         if (a == Msg::Answer::Yes) {
-            if (!btnSendClick()) return;
+            // Closes when the batch has gone.
+            m_closeAfterSending = btnSendClick();
+            return;
         } else {
             Transaction tx(db());
             db().exec(QStringLiteral("delete from jxc_smshy where gl_djh=? and a_name=? and coalesce(sms_rq,'')=''"),
@@ -381,13 +390,6 @@ bool TF_Sms::btnSendClick()
         Msg::info(QStringLiteral("您还没有定义短信参数，\r\n\r\n请在“已发短信”界面定义短信参数！"));
         return false;
     }
-    btnSend->setEnabled(false);
-    m_sending = true;
-    // Whatever ends the run (a database error included), the window is usable again.
-    const QScopeGuard again([this] {
-        m_sending = false;
-        btnSend->setEnabled(true);
-    });
     {
         Transaction tx(db());
         claimNumber();
@@ -397,58 +399,107 @@ bool TF_Sms::btnSendClick()
                  QStringLiteral("个会员"));
         tx.commit();
     }
-    const ResultSet rows = qSms().result();
-    const bool outcome = hasOutcome();
-    int ok = 0, failed = 0, unsent = 0;
-    // Outcomes are written in short transactions of a few dozen messages; no
-    // transaction is open while a request waits for the gateway.
-    struct Done {
-        QVariant id;
-        QString when, text, status, mobile, reason;
-        bool failed;
-    };
-    std::vector<Done> pending;
-    auto flush = [&] {
-        if (pending.empty()) return;
-        Transaction tx(db());
-        for (const Done &d : pending) {
-            if (outcome)
-                db().exec(QStringLiteral("update jxc_smshy set sms_rq=?,sms_note=?,sms_zt=? where id=?"),
-                          {d.when, d.text, d.status, d.id});
-            else
-                db().exec(QStringLiteral("update jxc_smshy set sms_rq=?,sms_note=? where id=?"), {d.when, d.text, d.id});
-            if (d.failed) writeLog(QStringLiteral("短信发送失败：") + d.mobile + QStringLiteral("，") + d.reason);
-        }
-        tx.commit();
-        pending.clear();
-    };
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        lprogress->setText(QStringLiteral("正在发送：%1/%2").arg(r + 1).arg(rows.rowCount()));
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        const QString msg = sms::fillTemplate(text, {{QStringLiteral("{hyname}"), rows.text(r, "hy_name")},
-                                                     {QStringLiteral("{hybh}"), rows.text(r, "hy_bh")},
-                                                     {QStringLiteral("{hysr}"), rows.text(r, "hy_sr")},
-                                                     {QStringLiteral("{czkje}"), rows.text(r, "hy_zhje")},
-                                                     {QStringLiteral("{zjf}"), rows.text(r, "hy_jf")}});
-        const sms::Result res = sms::sendSms(msg, rows.text(r, "hy_mobile"));
-        if (res.sent())
-            ++ok;
-        else if (res.outcome == sms::Outcome::Failed)
-            ++failed;
-        else
-            ++unsent;
-        pending.push_back({rows.value(r, "id"), nowText(), msg, res.statusText(), rows.text(r, "hy_mobile"), res.reason,
-                           res.outcome == sms::Outcome::Failed});
-        if (pending.size() >= 50) flush();
+    m_run = Run();
+    m_run.rows = qSms().result();
+    m_run.text = text;
+    m_sending = true;
+    btnSend->setEnabled(false);
+    btnStop->setEnabled(true);
+    sendNext();
+    return true;
+}
+
+// One message at a time, beside the window; its outcome is written before
+// the next one leaves, so a run cut short leaves every sent message on record.
+void TF_Sms::sendNext()
+{
+    const ResultSet &rows = m_run.rows;
+    const int r = m_run.next;
+    if (m_run.stop || r >= rows.rowCount()) {
+        finishSending();
+        return;
     }
-    flush();
-    QString summary = QStringLiteral("短信发送完成：成功 %1 个，失败 %2 个").arg(ok).arg(failed);
-    if (unsent > 0) summary += QStringLiteral("，未发送 %1 个").arg(unsent);
+    lprogress->setText(QStringLiteral("正在发送：%1/%2").arg(r + 1).arg(rows.rowCount()));
+    const QString msg = sms::fillTemplate(m_run.text, {{QStringLiteral("{hyname}"), rows.text(r, "hy_name")},
+                                                       {QStringLiteral("{hybh}"), rows.text(r, "hy_bh")},
+                                                       {QStringLiteral("{hysr}"), rows.text(r, "hy_sr")},
+                                                       {QStringLiteral("{czkje}"), rows.text(r, "hy_zhje")},
+                                                       {QStringLiteral("{zjf}"), rows.text(r, "hy_jf")}});
+    const QString mobile = rows.text(r, "hy_mobile");
+    const QVariant id = rows.value(r, "id");
+    QPointer<TF_Sms> self(this);
+    sms::sendSmsAsync(msg, mobile, [self, id, msg, mobile](const sms::Result &res) {
+        if (!self) return;
+        self->recordOutcome(id, msg, mobile, res);
+        ++self->m_run.next;
+        self->sendNext();
+    });
+}
+
+void TF_Sms::recordOutcome(const QVariant &id, const QString &msg, const QString &mobile, const sms::Result &res)
+{
+    if (res.sent())
+        ++m_run.ok;
+    else if (res.outcome == sms::Outcome::Failed)
+        ++m_run.failed;
+    else if (res.outcome == sms::Outcome::Unknown)
+        ++m_run.unknown;
+    else
+        ++m_run.unsent;
+    try {
+        Transaction tx(db());
+        if (hasOutcome())
+            db().exec(QStringLiteral("update jxc_smshy set sms_rq=?,sms_note=?,sms_zt=? where id=?"),
+                      {nowText(), msg, res.statusText(), id});
+        else
+            db().exec(QStringLiteral("update jxc_smshy set sms_rq=?,sms_note=? where id=?"), {nowText(), msg, id});
+        if (res.failed()) writeLog(QStringLiteral("短信发送失败：") + mobile + QStringLiteral("，") + res.reason);
+        tx.commit();
+    } catch (const SqlError &e) {
+        // The book is locked or gone: no further message leaves unrecorded.
+        m_run.stop = true;
+        m_run.error = e.message();
+    }
+}
+
+void TF_Sms::btnStopClick()
+{
+    if (!m_sending) return;
+    m_run.stop = true;
+    btnStop->setEnabled(false);
+    lprogress->setText(lprogress->text() + QStringLiteral("（正在停止）"));
+}
+
+void TF_Sms::finishSending()
+{
+    const int left = m_run.rows.rowCount() - m_run.next;
+    if (left > 0) {
+        // Stopped: the messages not sent leave the batch, as an unsent batch does.
+        try {
+            Transaction tx(db());
+            db().exec(QStringLiteral("delete from jxc_smshy where gl_djh=? and a_name=? and coalesce(sms_rq,'')=''"),
+                      {m_djh, adminName});
+            tx.commit();
+        } catch (const SqlError &) {
+        }
+    }
+    QString summary = QStringLiteral("短信发送完成：成功 %1 个，失败 %2 个").arg(m_run.ok).arg(m_run.failed);
+    if (left > 0) summary = QStringLiteral("短信发送已停止：成功 %1 个，失败 %2 个").arg(m_run.ok).arg(m_run.failed);
+    if (m_run.unknown > 0) summary += QStringLiteral("，结果未知 %1 个").arg(m_run.unknown);
+    if (m_run.unsent > 0) summary += QStringLiteral("，未发送 %1 个").arg(m_run.unsent);
+    if (left > 0) summary += QStringLiteral("，停止后未发送 %1 个").arg(left);
+    if (!m_run.error.isEmpty()) summary += QStringLiteral("\r\n") + m_run.error;
+    m_sending = false;
+    btnSend->setEnabled(true);
+    btnStop->setEnabled(false);
     lprogress->setText(summary);
     qSms().close();
     Msg::info(summary);
     newBatch();
-    return true;
+    if (m_closeAfterSending) {
+        m_closeAfterSending = false;
+        HvForm::done(QDialog::Accepted);
+    }
 }
 
 void TF_Sms::searchHistory()

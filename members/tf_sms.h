@@ -2,6 +2,8 @@
 // Bulk SMS ("发送短信"): a batch of members under the operator's rows, the
 // typed text sent to each with its outcome recorded, and the history of
 // messages with resend. Kept once created.
+#include "base/sql_conn.h"
+#include "members/sms_send.h"
 #include "ui/form.h"
 
 class DataGrid;
@@ -29,8 +31,11 @@ public:
     void pickerOK();
     void btnDeleClick();
     void dateChanged();
-    // Sends the batch; false when a check refused it.
+    // Starts sending the batch beside the window; false when a check refused it.
     bool btnSendClick();
+    // Stops after the message being sent.
+    void btnStopClick();
+    bool sending() const { return m_sending; }
     void searchHistory();
     void btnDele2Click();
     void btnDeleAllClick();
@@ -46,7 +51,7 @@ public:
     QLineEdit *tkeyHy, *tkey2;
     QWidget *pickerPanel;
     DataGrid *gridSms, *gridHy, *gridList;
-    QPushButton *btnSend;
+    QPushButton *btnSend, *btnStop;
 
 protected:
     void done(int r) override;
@@ -60,6 +65,17 @@ private:
     void claimNumber();
     // Moves the operator's unsent rows to the next number of the batch date.
     void renumberBatch();
+    void sendNext();
+    void recordOutcome(const QVariant &id, const QString &msg, const QString &mobile, const sms::Result &res);
+    void finishSending();
+    // The batch going out.
+    struct Run {
+        ResultSet rows;
+        QString text, error;
+        int next = 0, ok = 0, failed = 0, unknown = 0, unsent = 0;
+        bool stop = false;
+    } m_run;
+    bool m_closeAfterSending = false;
     QString m_djh;
     bool m_filling = false;
     bool m_sending = false;

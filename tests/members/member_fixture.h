@@ -7,8 +7,12 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/schema_upgrade.h"
+#include "members/sms_send.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <functional>
 
 class MemberTest : public AdminDbTest {
 protected:
@@ -24,6 +28,20 @@ protected:
         jfSrjfbs = "0";
         csTjcyjf = "True";
     }
+    void TearDown() override
+    {
+        waitForSms();
+        AdminDbTest::TearDown();
+    }
+    // Runs the window's events until `done` holds (or a generous limit passes).
+    static void waitUntil(const std::function<bool()> &done, int ms = 15000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    // Lets the messages sent beside the window go out.
+    static void waitForSms() { waitUntil([] { return sms::queuedSms() == 0; }); }
 
     // A member with a card number, level 100002, scheme 100001, automatic upgrade.
     void addMember(const QString &sn, const QString &bh, const QString &name = "会员", double zhje = 0, double jf = 0,

@@ -53,6 +53,7 @@ TEST_F(CardServicesTest, BatchTopUpBonusesByKindCashRowsAndOneSmsBatch)
     EXPECT_EQ(queryScalar("select count(*)||'/'||sum(xj_je) from jxc_xjyh where xj_dlx='储值卡续费' and xj_chk='1'"),
               "3/1500");
     // Two mobiles, one SM number.
+    waitForSms();
     ASSERT_EQ(server.requests.size(), 2);
     EXPECT_EQ(QString::fromUtf8(server.requests[0].rawValue("msg")), "甲充值500，余额650【康达】");
     EXPECT_EQ(rowsText(openSelect("select distinct gl_djh from jxc_smshy")), done.smDjh);
@@ -102,6 +103,7 @@ TEST_F(CardServicesTest, TransferChecksInOrderMovesTheAmountAndTellsBoth)
     EXPECT_EQ(rowsText(openSelect("select gl_djh=?,hy_sn,xf_je,xf_xj,xf_zt,substr(xf_note,21) from jxc_hyxf order by id", {djh})),
               "1|100002|-30.5|-30.5|会员转帐|向会员8003转出30.5元\n1|100004|30.5|30.5|会员转帐|由会员8001转入30.5元");
     // Only the source has a mobile here: one message.
+    waitForSms();
     ASSERT_EQ(server.requests.size(), 1);
     EXPECT_EQ(QString::fromUtf8(server.requests[0].rawValue("msg")),
               "甲 您好：您的会员卡：8001 转出金额：30.5元到其他会员卡。特此提醒！【康达】");

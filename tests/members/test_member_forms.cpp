@@ -60,6 +60,7 @@ TEST_F(MemberFormTest, EnrolmentWithOpeningTopUpStoredOnceThePaymentIsConfirmed)
     EXPECT_EQ(cashRows(), "会员开户时充值|100|现金|张三");
     EXPECT_EQ(queryScalar("select xj_ljje from jxc_xjyh where gl_djh like 'XF%'"),
               queryScalar("select sum(xj_je) from jxc_xjyh where xj_kmmc='现金' and xj_chk='1'"));
+    waitForSms();
     ASSERT_EQ(server.requests.size(), 1);
     EXPECT_EQ(QString::fromUtf8(server.requests[0].rawValue("msg")), "尊敬的张三，充值100，余额110【康达】");
     EXPECT_EQ(queryScalar("select sms_zt from jxc_smshy"), "已发送");
@@ -157,6 +158,7 @@ TEST_F(MemberFormTest, BulkSmsCountsOutcomesAndResends)
         f->tnote->setPlainText("尊敬的{hyname}您好：周末会员日");
         boxes.expect("短信发送完成：成功 2 个，失败 1 个");
         ui::key(d, Qt::Key_F5);
+        waitUntil([f] { return !f->sending(); });
         EXPECT_EQ(rowsText(openSelect("select hy_mobile,sms_zt from jxc_smshy order by id")),
                   "13800000001|已发送\n13800000002|发送失败：网关返回 HTTP 500\n13800000003|已发送");
         EXPECT_EQ(QString::fromUtf8(server.requests[0].rawValue("msg")), "尊敬的甲您好：周末会员日【康达】");
@@ -184,7 +186,70 @@ TEST_F(MemberFormTest, BulkSmsCountsOutcomesAndResends)
     form.showModal();
     EXPECT_EQ(queryScalar("select count(*) from jxc_smshy"), "4");
     EXPECT_EQ(queryScalar("select count(*) from jxc_smshy where coalesce(sms_rq,'')=''"), "0");
+    waitForSms();
     EXPECT_EQ(server.requests.size(), 4);
+}
+
+// A gateway that never answers holds no window: the top-up dialog closes as
+// soon as the top-up is booked, the message on record before it leaves.
+TEST_F(MemberFormTest, TopUpClosesWhileTheGatewayHangs)
+{
+    addMember("100002", "8001", "李四", 0, 0, "1990-01-01", "13800000001");
+    server.status = [](int, const GatewayRequest &) { return -1; };
+    QStringList notices;
+    sms::setNoticeHandler([&notices](const QString &t) { notices << t; });
+    fromMainWindow([&](TF_Hygl *list) {
+        dialogs.expect("F_Hyxf", [&](QDialog *d) {
+            ui::setText(d, "tje", "100");
+            dialogs.expect("F_Hygl_Sf", [](QDialog *sf) { ui::click(sf, "btnOK"); });
+            ui::click(d, "btnSave");
+            EXPECT_FALSE(d->isVisible());
+        });
+        ui::click(list, "btn_Cz");
+    });
+    EXPECT_EQ(sms::queuedSms(), 1);
+    EXPECT_EQ(queryScalar("select sms_zt from jxc_smshy"), "发送结果未知");
+    waitForSms();
+    EXPECT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(notices.join('|'), "短信发送失败：13800000001，发送结果未知");
+}
+
+// Each outcome is written before the next message leaves; 停止发送 stops
+// after the message being sent, and only then may the window close.
+TEST_F(MemberFormTest, BulkSmsRecordsAsItGoesAndStopsOnRequest)
+{
+    for (int i = 0; i < 3; ++i)
+        addMember(QString::number(100002 + i), QString::number(8001 + i), "会员", 0, 0, "1990-01-01",
+                  QString::number(13800000001LL + i));
+    QStringList seen; // the stored outcomes when each request arrives
+    server.status = [&seen](int n, const GatewayRequest &) {
+        seen << rowsText(openSelect("select coalesce(sms_zt,'') from jxc_smshy order by id")).replace('\n', ',');
+        return n == 0 ? 200 : -1;
+    };
+    TF_Sms form;
+    dialogs.expect("F_Sms", [&](QDialog *d) {
+        auto *f = static_cast<TF_Sms *>(d);
+        ui::click(d, "btnAdd");
+        f->gridHy->selectRows({0, 1, 2});
+        ui::key(d, Qt::Key_F5);
+        f->tnote->setPlainText("会员日");
+        ui::key(d, Qt::Key_F5);
+        EXPECT_TRUE(f->sending());
+        waitUntil([&] { return server.requests.size() == 2; }); // the second one hangs
+        boxes.expect("正在发送短信，请先停止发送！");
+        d->reject();
+        EXPECT_TRUE(d->isVisible());
+        ui::click(d, "btnStop");
+        boxes.expect("短信发送已停止：成功 1 个，失败 0 个，结果未知 1 个，停止后未发送 1 个");
+        waitUntil([f] { return !f->sending(); });
+        d->grab();
+        d->reject();
+    });
+    form.showModal();
+    EXPECT_EQ(seen.join('|'), ",,|已发送,,");
+    EXPECT_EQ(rowsText(openSelect("select hy_mobile,sms_zt from jxc_smshy order by id")),
+              "13800000001|已发送\n13800000002|发送结果未知");
+    EXPECT_EQ(server.requests.size(), 2);
 }
 
 TEST_F(MemberFormTest, SmsSettingsAskedForWhenMissingRefuseAnEmptyAccountAndAreKept)

@@ -106,13 +106,19 @@ TEST_F(SmsSendTest, FailuresGiveAFailedRowANoticeAndALogLine)
     EXPECT_EQ(r.statusText(), "发送失败：网关返回 HTTP 500");
     EXPECT_EQ(lastRowStatus(), "发送失败：网关返回 HTTP 500");
 
-    // A server that never answers: the time-out, the window's events running meanwhile.
-    server.status = [](int, const GatewayRequest &) { return -1; };
-    bool ticked = false;
-    QTimer::singleShot(100, [&] { ticked = true; });
-    r = sms::sendMemberSms("100002", "13800000001", "b");
-    EXPECT_TRUE(ticked);
-    EXPECT_EQ(lastRowStatus(), "发送失败：网关没有应答");
+    // A request that reached the gateway is never sent again: a server that
+    // never answers, or drops the connection once it has the request, leaves
+    // the outcome unknown (the window's events running meanwhile).
+    for (int code : {-1, -2}) {
+        const qsizetype before = server.requests.size();
+        server.status = [code](int, const GatewayRequest &) { return code; };
+        bool ticked = false;
+        QTimer::singleShot(100, [&] { ticked = true; });
+        r = sms::sendMemberSms("100002", "13800000001", "b");
+        EXPECT_TRUE(ticked || code == -2);
+        EXPECT_EQ(lastRowStatus(), "发送结果未知") << code;
+        EXPECT_EQ(server.requests.size(), before + 1) << code;
+    }
 
     // A refused connection is tried once more, then fails.
     QTcpServer closed;
@@ -123,9 +129,9 @@ TEST_F(SmsSendTest, FailuresGiveAFailedRowANoticeAndALogLine)
     r = sms::sendMemberSms("100002", "13800000001", "c");
     EXPECT_EQ(lastRowStatus(), "发送失败：无法连接网关");
 
-    EXPECT_EQ(notices.size(), 3);
-    EXPECT_EQ(queryScalar("select count(*) from jxc_log where log_note like '短信发送失败：13800000001%'"), "3");
-    EXPECT_EQ(queryScalar("select count(*) from jxc_smshy"), "3");
+    EXPECT_EQ(notices.size(), 4);
+    EXPECT_EQ(queryScalar("select count(*) from jxc_log where log_note like '短信发送失败：13800000001%'"), "4");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_smshy"), "4");
     // The password is in no log line, no stored row and no notice.
     EXPECT_FALSE(logText().contains("p&ss"));
     EXPECT_FALSE(rowsText(openSelect("select * from jxc_smshy")).contains("p&ss"));

@@ -28,7 +28,8 @@ public:
         });
     }
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
-    // Status of the answer to a request, by its number from 0 (-1: no answer).
+    // Status of the answer to a request, by its number from 0 (-1: no answer,
+    // -2: the connection is dropped once the request is read).
     std::function<int(int n, const GatewayRequest &)> status = [](int, const GatewayRequest &) { return 200; };
     QList<GatewayRequest> requests;
 
@@ -57,6 +58,10 @@ private:
         buf.clear();
         const int code = status(int(requests.size()), r);
         requests << r;
+        if (code == -2) {
+            s->abort();
+            return;
+        }
         if (code < 0) return; // never answers
         const QByteArray text = code == 200 ? "OK" : "Error";
         s->write("HTTP/1.1 " + QByteArray::number(code) + ' ' + text + "\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
