@@ -285,6 +285,9 @@ TEST_F(PartnerVoucherTest, CollectionFromItsMenuEntry)
         ui::click(w, "btn_Prin");
         ASSERT_EQ(out.texts.size(), 2);
         EXPECT_TRUE(out.texts[1].contains("SK26061510001"));
+        dialogs.expectFile(dir() + "sk.xls");
+        ui::click(w, "btn_Export");
+        EXPECT_TRUE(QFile::exists(dir() + "sk.xls"));
 
         boxes.expect("该单据已审核，不能修改！");
         ui::click(w, "btn_Modi");
@@ -302,5 +305,40 @@ TEST_F(PartnerVoucherTest, CollectionFromItsMenuEntry)
         ui::click(w, "btn_Dele");
         EXPECT_EQ(f->cxGrid1->rowCount(), 0);
         EXPECT_EQ(lastLog(), "删除收款，单据号：SK26061510001，客户：普通客户，金额：100");
+    });
+}
+
+// Without 修改收付款日期 the date of a collection or payment stays; without the
+// audit right neither 审核全部 nor the menu's audit acts.
+TEST_F(PartnerVoucherTest, PaymentWindowWithoutDateAndAuditRights)
+{
+    QString wlzk(15, QLatin1Char('0'));
+    wlzk[4] = QLatin1Char('1'); // 付款登记 without 付款登记审核 and 修改收付款日期
+    execSql("insert into jxc_role (r_sn,r_name,cggl,xsgl,whgl,kcgl,wlzk,tjgl,rcgl,qtcz) values ('100002','出纳','','','','',?,'','','')",
+            {wlzk});
+    roleSn = QStringLiteral("100002");
+    rightsChanged();
+    inWindow("TF_Yfkfk", "F_Yfkfk", [this](QDialog *w) {
+        auto *f = static_cast<TF_Yfkfk *>(w);
+        EXPECT_FALSE(f->btn_Check->isEnabled());
+        boxes.expect("请选择供货商！");
+        ui::click(w, "btn_Add");
+        ui::setText(w, "tkey", "普通");
+        ui::click(w, "btnGhs1OK");
+        dialogs.expect("F_Yfkfk_Sele", [](QDialog *d) {
+            EXPECT_EQ(d->windowTitle(), "增加付款");
+            EXPECT_FALSE(ui::find<QWidget>(d, "dateCg")->isEnabled());
+            ui::key(d, Qt::Key_F5); // nothing typed: refused, the dialog stays
+            ui::setText(d, "tgsj", "-30");
+            ui::key(d, Qt::Key_F5);
+        });
+        boxes.expect("付款不能为0！");
+        ui::click(w, "btn_Add");
+        ASSERT_EQ(f->cxGrid1->rowCount(), 1);
+        EXPECT_EQ(dmSet("Q_Yskdj").text("gl_djh"), "FK26061510001");
+        EXPECT_EQ(dmSet("Q_Yskdj").num("k_sfje"), -30);
+        emit f->cxGrid1->popupAboutToShow();
+        EXPECT_FALSE(f->btnRCheck->isEnabled());
+        EXPECT_TRUE(f->btnRModi->isEnabled());
     });
 }
