@@ -161,6 +161,13 @@ QString QueryForm::Period::fromBound() const { return range().from + QStringLite
 
 QString QueryForm::Period::toBoundExclusive() const { return range().endExclusive() + QStringLiteral(" 00:00:00"); }
 
+void QueryForm::Period::resetToThisMonth() const
+{
+    const QDate today = sysToday();
+    from->setDate(QDate(today.year(), today.month(), 1));
+    to->setDate(today);
+}
+
 QueryForm::Period QueryForm::addPeriod(Page &p, const char *fromName, const char *toName, const char *presetName,
                                        const QString &label)
 {

@@ -135,6 +135,8 @@ public:
         // from and to as "yyyy-MM-dd HH:mm:ss" bounds: [from 00:00:00, day after to 00:00:00)
         QString fromBound() const;
         QString toBoundExclusive() const;
+        // Back to the first of this month .. today (a window's activation).
+        void resetToThisMonth() const;
     };
     // Two date editors with "至" between and the preset button ("..."), in
     // the row; a preset sets both and runs the page's search. The dates start
