@@ -1,4 +1,4 @@
-#include "tests/engine/posting_fixture.h"
+#include "tests/support/posting_fixture.h"
 #include "engine/balances.h"
 #include "engine/ledger_walk.h"
 #include "engine/line_numbers.h"

@@ -1,7 +1,7 @@
 // Audit of receivable and payable registrations and the cancel of every kind
 // of partner voucher: balances at the voucher's date, one posting per
 // voucher, and a cancel that gives back the whole book.
-#include "tests/engine/posting_fixture.h"
+#include "tests/support/posting_fixture.h"
 #include "tests/support/scripted_prompter.h"
 #include "engine/balances.h"
 #include "engine/collections.h"

@@ -2,7 +2,7 @@
 // cancel, gives back the whole book, header amounts included. The trading
 // kinds are cancelled through the kinds' own dispatch (unCheckDoc), the cash
 // vouchers and expense records through theirs.
-#include "tests/engine/posting_fixture.h"
+#include "tests/support/posting_fixture.h"
 #include "tests/support/scripted_prompter.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"

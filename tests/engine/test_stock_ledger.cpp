@@ -1,7 +1,7 @@
 // The stock-ledger writer: a typed row lands as given (unset values NULL), a
 // posting's select is written in its order and a column the ledger lacks is
 // refused; the order-progress credit and its reversal are each other's undo.
-#include "tests/engine/posting_fixture.h"
+#include "tests/support/posting_fixture.h"
 #include "books/data_module.h"
 #include "engine/stock_ledger.h"
 

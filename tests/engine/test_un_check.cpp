@@ -1,7 +1,7 @@
 // Cancelling audits: post then cancel gives back every figure of the book,
 // refusals change nothing, and the questions go through a scripted prompter
 // the way the callers expect.
-#include "tests/engine/posting_fixture.h"
+#include "tests/support/posting_fixture.h"
 #include "tests/support/scripted_prompter.h"
 #include "books/data_module.h"
 #include "books/login_state.h"

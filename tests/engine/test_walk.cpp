@@ -1,4 +1,4 @@
-#include "tests/engine/posting_fixture.h"
+#include "tests/support/posting_fixture.h"
 #include "engine/ledger_walk.h"
 #include "books/data_module.h"
 

@@ -1,4 +1,4 @@
-#include "tests/engine/posting_fixture.h"
+#include "tests/support/posting_fixture.h"
 #include "base/clock.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
