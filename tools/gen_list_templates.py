@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Writes the list templates of the statistics windows into dist/report/.
+
+One table row per template: its file, title, report dataset, the header line
+and the columns. The templates are plain XML (printing/FORMAT.md) and may be
+edited afterwards by hand or in the designer; this script only makes the
+first set. Run from the repository root:  python3 tools/gen_list_templates.py
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gen_report_templates import C, OUT, band, fit, report, text  # noqa: E402
+
+WIDE = 'paper="sheet" width="297" height="210" margins="10,8,10,8" fontSize="9"'
+WIDE_W = 277
+COMPANY = ('comName', 'comTele', 'comLxr', 'comNote', 'comAddress')
+
+
+def listing(fname, title, ds, cols, sub='查询日期：[date1] 至 [date2]', variables=()):
+    cols = fit([C('序号', '#line', 10, 'center')] + cols, WIDE_W)
+    head = text(0, 0, WIDE_W, 9, '[comName]' + title, align='center', size='15', bold='true')
+    head += text(0, 10, WIDE_W / 2, 5, sub)
+    head += text(WIDE_W / 2, 10, WIDE_W / 2, 5, '电话：[comTele]  地址：[comAddress]', align='right')
+    caps = rows = sums = ''
+    x = 0
+    label_w = 0
+    first_total = next((i for i, c in enumerate(cols) if c.total), None)
+    for i, c in enumerate(cols):
+        caps += text(x, 0, c.width, 7, c.caption, frame='ltrb', align='center', bold='true')
+        value = '[%s]' % c.field if c.field.startswith('#') else '[%s.%s]' % (ds, c.field)
+        a = {'frame': 'ltrb', 'align': c.align}
+        if c.fmt:
+            a['format'] = c.fmt
+        else:
+            a['stretch'] = 'true'
+        rows += text(x, 0, c.width, 6, value, **a)
+        if first_total is not None and i < first_total:
+            label_w += c.width
+        elif c.total:
+            sums += text(x, 0, c.width, 7, '[sum(%s.%s)]' % (ds, c.field), frame='ltrb', align='right', format=c.fmt)
+        else:
+            sums += text(x, 0, c.width, 7, '', frame='ltrb')
+        x += c.width
+    bands = [band('reportTitle', 16, head), band('columnHeader', 7, caps), band('masterData', 6, rows, dataset=ds)]
+    if first_total is not None:
+        sums = text(0, 0, label_w, 7, '合计（[count(%s)]笔）' % ds, frame='ltrb', align='center') + sums
+        bands.append(band('reportSummary', 7, sums))
+    bands.append(band('pageFooter', 6, text(0, 0, WIDE_W, 6, '第[#page]页 共[#pages]页', align='center')))
+    names = list(COMPANY) + ['date1', 'date2'] + list(variables)
+    with open(os.path.join(OUT, fname), 'w', encoding='utf-8') as f:
+        f.write(report('[comName]' + title, WIDE, [(n, '') for n in names], bands))
+
+
+def goods(*extra):
+    return [C('商品编号', 'g_sn', 20), C('商品名称', 'g_name', 34), C('单位', 'dw_name', 9, 'center'),
+            C('规格型号', 'gg_name', 20)] + list(extra)
+
+
+def summaries():
+    listing('jxctjhzb.fr3', '进销存汇总表', 'jxctjhzb',
+            goods(C('上期数量', 'gl_kc', 15, 'qty', True), C('上期金额', 'gl_kczje', 18, 'money', True),
+                  C('入库数量', 'rksl', 15, 'qty', True), C('入库金额', 'rkzje', 18, 'money', True),
+                  C('出库数量', 'cksl', 15, 'qty', True), C('出库金额', 'ckzje', 18, 'money', True),
+                  C('期末数量', 'glkc', 15, 'qty', True), C('期末成本额', 'glkczje', 18, 'money', True)),
+            sub='仓库：[ckName]  查询日期：[date1] 至 [date2]', variables=('ckName',))
+    listing('jxctjmxb.fr3', '进销存明细表', 'jxctjmxb',
+            [C('单据号', 'gl_djh', 24), C('开单日期', 'gl_kdrq', 20), C('单据类型', 'dnote', 16),
+             C('商品编号', 'g_sn', 18), C('商品名称', 'g_name', 30), C('仓库', 'ck_name', 16),
+             C('入库单价', 'rkdj', 14, 'price'), C('入库数量', 'rksl', 13, 'qty', True),
+             C('入库金额', 'rkje', 16, 'money', True), C('出库单价', 'ckdj', 14, 'price'),
+             C('出库数量', 'cksl', 13, 'qty', True), C('出库金额', 'ckje', 16, 'money', True),
+             C('结存数量', 'gl_kc', 13, 'qty'), C('结存成本额', 'gl_kczje', 16, 'money')],
+            sub='仓库：[ckName]  查询日期：[date1] 至 [date2]', variables=('ckName',))
+
+
+def salesmen():
+    listing('ywyxsdjb.fr3', '[title]', 'ywyxsdjb',
+            [C('单据号', 'djh', 24), C('开单日期', 'rq', 20), C('单据说明', 'fktype', 16), C('客户名称', 'khname', 36),
+             C('业务员', 'uname', 16), C('仓库名称', 'ckname', 18), C('应付金额', 'yfje', 18, 'money', True),
+             C('实付金额', 'sfje', 18, 'money', True), C('毛利', 'lr', 16, 'money', True), C('备注', 'dnote', 30)],
+            variables=('title',))
+    listing('ywyxshzb.fr3', '[title]', 'ywyxshzb',
+            goods(C('业务员', 'u_name', 16), C('销售数量', 'sl', 15, 'qty', True), C('金额', 'je', 18, 'money', True),
+                  C('税额', 'taxje', 16, 'money', True), C('销售总金额', 'zje', 18, 'money', True),
+                  C('毛利', 'lr', 16, 'money', True), C('库存数量', 'g_kc', 15, 'qty')),
+            variables=('title',))
+    listing('ywyxsmxb.fr3', '[title]', 'ywyxsmxb',
+            [C('单据号', 'gl_djh', 24), C('销售日期', 'gl_kdrq', 20), C('客户名称', 'ghs_name', 30),
+             C('业务员', 'u_name', 14)] +
+            goods(C('单价', 'gl_dj', 14, 'price'), C('数量', 'gl_sl', 13, 'qty', True),
+                  C('总金额', 'gl_zje', 17, 'money', True), C('毛利', 'gl_lr', 15, 'money', True)),
+            variables=('title',))
+    listing('ywyxstc.fr3', '业务员提成汇总表', 'ywyxstc',
+            [C('业务员编号', 'g_sn', 18), C('业务员姓名', 'hz_txt1', 18), C('统计类别', 'hz_txt2', 34),
+             C('销售金额', 'hz_kc', 18, 'money', True), C('可提成金额', 'hz_kczje', 18, 'money', True),
+             C('销售毛利', 'hz_rksl', 18, 'money', True), C('可提成毛利', 'hz_rkzje', 18, 'money', True),
+             C('提成数量', 'hz_cksl', 15, 'qty', True), C('提成比例', 'hz_glkczje', 14, 'price'),
+             C('提成金额', 'hz_ckzje', 18, 'money', True)])
+    listing('ywylrtc.fr3', '业务员提成明细表', 'ywylrtc',
+            [C('业务员', 'u_name', 14), C('提成方式', 'tcfs', 34), C('单据号', 'gl_djh', 24),
+             C('开单日期', 'gl_kdrq', 20), C('客户名称', 'ghs_name', 26), C('商品名称', 'g_name', 26),
+             C('销售数量', 'gl_sl', 13, 'qty', True), C('销售金额', 'gl_zje', 17, 'money', True),
+             C('提成毛利', 'gl_lr', 16, 'money', True), C('提成比例', 'u_tc', 13, 'price'),
+             C('提成金额', 'tcje', 16, 'money', True)])
+
+
+if __name__ == '__main__':
+    os.makedirs(OUT, exist_ok=True)
+    summaries()
+    salesmen()
