@@ -6,9 +6,7 @@
 // so two workstations under one operator name never share a result.
 #include "books/bound_sql.h"
 
-#include <QMetaType>
 #include <QString>
-#include <QVector>
 
 // The filters both reports share. A period is half-open: from the start of
 // `from` to the start of `until` (the day after the last day shown).
@@ -44,27 +42,3 @@ BoundSql stockMovesSql(const LedgerFilter &f);
 // nonZeroOnly leaves out those of quantity 0. The period is not used.
 BoundSql openingEntriesSql(const LedgerFilter &f, bool nonZeroOnly);
 
-// ---------------------------------------------------------------- hand-overs between windows
-// The product the movement detail opens for (the current stock's 库存明细):
-// an exact search on its code, its name in the caption.
-struct MovementDetailFor {
-    QString gSn;
-    QString gName;
-};
-Q_DECLARE_METATYPE(MovementDetailFor)
-
-// What the summary's 差额核对 hands to the cost difference repair
-// (TF_Jxctj_Cehd): the products and amount differences of the summary's
-// rows, the current row and the summary's start date ("yyyy-MM-dd"). The
-// repair answers a bool: true when it ran (the summary then searches again).
-struct CostDifferenceRows {
-    struct Row {
-        QString gSn;
-        QString gName;
-        double difference = 0; // ceje
-    };
-    QVector<Row> rows;
-    int current = 0;
-    QString from;
-};
-Q_DECLARE_METATYPE(CostDifferenceRows)

@@ -1,8 +1,8 @@
 #include "reports/forms.h"
-#include "books/ledger_reports.h"
 #include "reports/tf_jxchz.h"
 #include "reports/tf_jxcmx.h"
 #include "ui/form_registry.h"
+#include "ui/query_form/query_args.h"
 
 void registerReportsForms()
 {
@@ -14,10 +14,10 @@ void registerReportsForms()
     });
     // 进销存明细, kept; for one product (the current stock's) a window of its own.
     registerForm(QStringLiteral("TF_Jxcmx"), [](QWidget *, const QVariant &arg) {
-        if (arg.canConvert<MovementDetailFor>()) {
-            const MovementDetailFor p = arg.value<MovementDetailFor>();
+        if (arg.canConvert<ProductArg>()) {
+            const ProductArg p = arg.value<ProductArg>();
             TF_Jxcmx f;
-            f.setProduct(p.gSn, p.gName);
+            f.setProduct(p.sn, p.name);
             return QVariant(f.showModal());
         }
         return QVariant(keptForm(F_Jxcmx).showModal());

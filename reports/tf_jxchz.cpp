@@ -4,6 +4,7 @@
 #include "books/sys_params.h"
 #include "ui/data_grid.h"
 #include "ui/form_registry.h"
+#include "ui/query_form/query_args.h"
 #include "ui/keyed_combo.h"
 
 #include <QCheckBox>

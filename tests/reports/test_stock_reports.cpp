@@ -8,6 +8,7 @@
 #include "engine/post_docs.h"
 #include "reports/tf_jxchz.h"
 #include "reports/tf_jxcmx.h"
+#include "ui/query_form/query_args.h"
 #include "tests/reports/reports_fixture.h"
 #include "tests/support/report_support.h"
 
@@ -151,7 +152,7 @@ TEST_F(StockReportsTest, DetailOpenedForOneProductFromTheCurrentStock)
         EXPECT_EQ(static_cast<TF_Jxcmx *>(d)->Q_Jxcmx.recordCount(), 10);
         ui::key(d, Qt::Key_Escape);
     });
-    openForm(QStringLiteral("TF_Jxcmx"), nullptr, QVariant::fromValue(MovementDetailFor{P1, QStringLiteral("血压计")}));
+    openForm(QStringLiteral("TF_Jxcmx"), nullptr, QVariant::fromValue(ProductArg{P1, QStringLiteral("血压计")}));
 }
 
 TEST_F(StockReportsTest, DetailPreviewsAndCancelsTheDocumentOfARow)
