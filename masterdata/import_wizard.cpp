@@ -1,12 +1,15 @@
 #include "masterdata/import_wizard.h"
 #include "base/paths.h"
 #include "base/workbook/workbook.h"
+#include "base/workbook/workbook_writer.h"
 #include "books/login_state.h"
 #include "ui/data_grid.h"
 #include "ui/modal.h"
 #include "ui/msg_box.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -31,17 +34,17 @@ Dataset &qList() { return dmSet(QStringLiteral("Q_ImportData")); }
 const QString kExcelFilter = QStringLiteral("Excel (*.xlsx);;Excel 97-2003 (*.xls)");
 } // namespace
 
-ImportWizard::ImportWizard(PartnerKind kind, QWidget *parent) : HvForm(parent), m_import(kind)
+ImportWizard::ImportWizard(std::unique_ptr<SheetImport> import, ImportWizardTexts texts, QWidget *parent)
+    : HvForm(parent), m_import(std::move(import)), m_texts(std::move(texts))
 {
-    const bool customer = kind == PartnerKind::Customer;
     setFixedSize(640, 480);
     auto *lay = new QVBoxLayout(this);
     pages = new QStackedWidget(this);
     pages->setObjectName(QStringLiteral("pages"));
     lay->addWidget(pages);
 
-    // Page 1: the mapping.
-    auto *p1 = new QWidget(pages);
+    // The mapping.
+    auto *p1 = pageMap = new QWidget(pages);
     auto *l1 = new QVBoxLayout(p1);
     groupMap = new QGroupBox(QStringLiteral("请选择要导入的字段"), p1);
     groupMap->setObjectName(QStringLiteral("groupMap"));
@@ -57,7 +60,7 @@ ImportWizard::ImportWizard(PartnerKind kind, QWidget *parent) : HvForm(parent), 
     GridColumn &field = gridMap->addColumn(QStringLiteral("i_fieldid"), QStringLiteral("数据库的字段"), 220);
     field.editor = GridColumn::Editor::Combo;
     const ResultSet vocab = openSelect(QStringLiteral("select i_fieldid,i_fieldname from jxc_import where i_tablename=? order by id"),
-                                       {m_import.table()});
+                                       {m_import->table()});
     field.comboItems << QString();
     field.comboKeys << QString();
     for (int r = 0; r < vocab.rowCount(); ++r) {
@@ -66,7 +69,7 @@ ImportWizard::ImportWizard(PartnerKind kind, QWidget *parent) : HvForm(parent), 
     }
     gridMap->columnsChanged();
     gridMap->setEditable(true);
-    if (!customer) {
+    if (!m_import->untickedMappingCounts()) {
         // An unticked row has no field; the field is chosen on ticked rows only.
         gridMap->setCellValidator([](int row, const GridColumn &col, QVariant &) {
             return col.field != QLatin1String("i_fieldid") || qMap().textAt(row, QStringLiteral("i_sele")) == QLatin1String("True");
@@ -88,18 +91,26 @@ ImportWizard::ImportWizard(PartnerKind kind, QWidget *parent) : HvForm(parent), 
     noteRow->addStretch();
     noteRow->addWidget(lblTemplate);
     l1->addLayout(noteRow);
+    if (!m_texts.autoNumber.isEmpty()) {
+        chkAuto = new QCheckBox(m_texts.autoNumber, p1);
+        chkAuto->setObjectName(QStringLiteral("chkAuto"));
+        chkAuto->setChecked(true);
+        l1->addWidget(chkAuto);
+    }
     auto *b1 = new QHBoxLayout;
     b1->addStretch();
+    btnPrev3 = addButton(p1, b1, "btnPrev3", QStringLiteral("上一步"));
+    btnPrev3->hide();
     btnOpen = addButton(p1, b1, "btnOpen", QStringLiteral("打开文件"));
     btnNext3 = addButton(p1, b1, "btnNext3", QStringLiteral("下一步"));
     btnCancel = addButton(p1, b1, "btnCancel", QStringLiteral("取消"));
     l1->addLayout(b1);
     pages->addWidget(p1);
 
-    // Page 2: the rows.
-    auto *p2 = new QWidget(pages);
+    // The rows.
+    auto *p2 = pageList = new QWidget(pages);
     auto *l2 = new QVBoxLayout(p2);
-    groupList = new QGroupBox(customer ? QStringLiteral("选择要导入的客户") : QStringLiteral("选择要导入的 供货商"), p2);
+    groupList = new QGroupBox(m_texts.listTitle, p2);
     groupList->setObjectName(QStringLiteral("groupList"));
     auto *g2 = new QVBoxLayout(groupList);
     gridList = new DataGrid(groupList);
@@ -109,7 +120,7 @@ ImportWizard::ImportWizard(PartnerKind kind, QWidget *parent) : HvForm(parent), 
     tick.check = true;
     tick.editor = GridColumn::Editor::Check;
     gridList->addColumn(QStringLiteral("id_image"), QString(), 24).visible = false;
-    gridList->addColumn(QStringLiteral("id_exceldata"), customer ? QStringLiteral("客户名称") : QStringLiteral("供货商名称"), 240);
+    gridList->addColumn(QStringLiteral("id_exceldata"), m_texts.listColumn, 240);
     gridList->addColumn(QStringLiteral("id_status"), QStringLiteral("导入状态"), 240);
     gridList->columnsChanged();
     gridList->setEditable(true);
@@ -123,10 +134,13 @@ ImportWizard::ImportWizard(PartnerKind kind, QWidget *parent) : HvForm(parent), 
     g2->addWidget(gridList);
     l2->addWidget(groupList, 1);
     auto *noteRow2 = new QHBoxLayout;
-    noteRow2->addWidget(new QLabel(customer ? QStringLiteral("说明：不能导入重复的客户名称")
-                                            : QStringLiteral("说明：不能导入重复的供货商名称"),
-                                   p2));
+    if (!m_texts.note.isEmpty()) noteRow2->addWidget(new QLabel(m_texts.note, p2));
     noteRow2->addStretch();
+    if (!m_texts.uniqueNames.isEmpty()) {
+        chkName = new QCheckBox(m_texts.uniqueNames, p2);
+        chkName->setObjectName(QStringLiteral("chkName"));
+        noteRow2->addWidget(chkName);
+    }
     chkAll = new QCheckBox(QStringLiteral("全选"), p2);
     chkAll->setObjectName(QStringLiteral("chkAll"));
     chkAll->setChecked(true);
@@ -141,6 +155,7 @@ ImportWizard::ImportWizard(PartnerKind kind, QWidget *parent) : HvForm(parent), 
     l2->addLayout(b2);
     pages->addWidget(p2);
 
+    connect(btnPrev3, &QPushButton::clicked, this, [this] { pages->setCurrentWidget(m_lead); });
     connect(btnOpen, &QPushButton::clicked, this, &ImportWizard::btnOpenClick);
     connect(btnNext3, &QPushButton::clicked, this, &ImportWizard::btnNext3Click);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -151,21 +166,62 @@ ImportWizard::ImportWizard(PartnerKind kind, QWidget *parent) : HvForm(parent), 
     connect(chkAll, &QCheckBox::clicked, this, &ImportWizard::chkAllClick);
 }
 
-QString ImportWizard::templatePath() const
+ImportWizard::~ImportWizard() = default;
+
+void ImportWizard::setLeadPage(QWidget *page)
 {
-    return exeDir() + QStringLiteral("模板文件/") +
-           (m_import.kind() == PartnerKind::Customer ? QStringLiteral("客户模板.xlsx") : QStringLiteral("供货商模板.xlsx"));
+    m_lead = page;
+    pages->insertWidget(0, page);
+    btnPrev3->show();
 }
 
-void ImportWizard::templateClick() { documentOpener()(templatePath()); }
+QString ImportWizard::templatePath() const { return exeDir() + QStringLiteral("模板文件/") + m_texts.templateFile; }
+
+void ImportWizard::templateClick()
+{
+    const QString path = templatePath();
+    if (!QFile::exists(path)) {
+        // Our own template: one caption row of the vocabulary.
+        const ResultSet vocab =
+            openSelect(QStringLiteral("select i_fieldname from jxc_import where i_tablename=? order by id"), {m_import->table()});
+        Workbook::ExportGrid g;
+        for (int r = 0; r < vocab.rowCount(); ++r) {
+            Workbook::ExportColumn c;
+            c.caption = vocab.text(r, 0);
+            g.columns << c;
+        }
+        g.rowCount = 0;
+        g.value = [](int, int) { return QVariant(); };
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        try {
+            Workbook::exportGrid(path, g);
+        } catch (const Workbook::Error &e) {
+            Msg::info(e.message());
+            return;
+        }
+    }
+    documentOpener()(path);
+}
 
 void ImportWizard::FormActivate()
 {
     pages->setCurrentIndex(0);
     btnNext3->setEnabled(false);
-    PartnerImport::clearOperatorRows();
+    SheetImport::clearOperatorRows();
     qMap().close();
     qList().close();
+    if (chkAuto) chkAuto->setChecked(true);
+    chkAll->setChecked(true);
+}
+
+void ImportWizard::showMapping()
+{
+    SheetImport::clearOperatorRows();
+    qList().close();
+    openMapping();
+    groupMap->setTitle(QStringLiteral("请选择要导入的字段"));
+    btnNext3->setEnabled(false);
+    pages->setCurrentWidget(pageMap);
 }
 
 void ImportWizard::FormClose()
@@ -192,7 +248,7 @@ void ImportWizard::btnOpenClick()
     if (path.isEmpty()) return;
     int columns = 0;
     try {
-        columns = m_import.openWorkbook(path);
+        columns = m_import->openWorkbook(path);
     } catch (const ImportRefusal &r) {
         Msg::info(r.message());
         return;
@@ -205,21 +261,20 @@ void ImportWizard::btnOpenClick()
 void ImportWizard::btnNext3Click()
 {
     int count = 0;
+    m_import->autoNumber = chkAuto && chkAuto->isChecked();
     try {
-        count = m_import.fillList(chkAll->isChecked());
+        count = m_import->fillList(chkAll->isChecked());
     } catch (const ImportRefusal &r) {
         Msg::info(r.message());
         return;
     }
-    pages->setCurrentIndex(1);
-    groupList->setTitle((m_import.kind() == PartnerKind::Customer ? QStringLiteral("选择要导入的 客户资料（共")
-                                                                    : QStringLiteral("选择要导入的 供货商资料（共")) +
-                        QString::number(count) + QStringLiteral("条记录）"));
+    pages->setCurrentWidget(pageList);
+    groupList->setTitle(m_texts.listCountTitle + QStringLiteral("（共") + QString::number(count) + QStringLiteral("条记录）"));
     openList();
     btnImport->setEnabled(chkAll->isChecked());
 }
 
-void ImportWizard::btnPrev4Click() { pages->setCurrentIndex(0); }
+void ImportWizard::btnPrev4Click() { pages->setCurrentWidget(pageMap); }
 
 void ImportWizard::chkAllClick()
 {
@@ -231,14 +286,18 @@ void ImportWizard::chkAllClick()
 void ImportWizard::btnImportClick()
 {
     ImportCounts counts;
+    m_import->autoNumber = chkAuto && chkAuto->isChecked();
+    m_import->uniqueNames = chkName && chkName->isChecked();
     try {
-        counts = m_import.run();
+        counts = m_import->run();
     } catch (const ImportRefusal &r) {
         Msg::info(r.message());
         return;
     }
     openList();
+    m_imported = counts.imported;
     Msg::info(importSummary(counts));
+    imported();
 }
 
 void ImportWizard::btnExportClick()

@@ -1,11 +1,14 @@
 #pragma once
-// The two-page Excel import wizard of customers and suppliers: page 1 maps
-// the sheet's columns onto the record's fields, page 2 lists the rows to take
-// with their ticks and, after the import, their outcome.
-#include "masterdata/partner_import.h"
+// The Excel import wizard of a record kind (customers, suppliers, members):
+// an optional page of the kind's own choices, then the mapping of the sheet's
+// columns onto the record's fields, then the rows to take with their ticks
+// and, after the import, their outcome. The kind's SheetImport checks and
+// writes the rows; the wizard holds layout and handlers only.
+#include "masterdata/sheet_import.h"
 #include "ui/form.h"
 
 #include <functional>
+#include <memory>
 
 class DataGrid;
 class QCheckBox;
@@ -17,10 +20,22 @@ class QStackedWidget;
 // Opens a file with the desktop's default program (tests replace it).
 std::function<void(const QString &path)> &documentOpener();
 
+// What a kind's wizard says.
+struct ImportWizardTexts {
+    QString listTitle;        // the list's group before it is filled
+    QString listCountTitle;   // its stem once filled: + "（共n条记录）"
+    QString listColumn;       // caption of the listed rows
+    QString note;             // below the list ("" none)
+    QString templateFile;     // under 模板文件/, written from the vocabulary when missing
+    QString autoNumber;       // caption of the automatic numbering tick ("" none)
+    QString uniqueNames;      // caption of the unique name tick ("" none)
+};
+
 class ImportWizard : public HvForm {
     Q_OBJECT
 public:
-    ImportWizard(PartnerKind kind, QWidget *parent);
+    ImportWizard(std::unique_ptr<SheetImport> import, ImportWizardTexts texts, QWidget *parent);
+    ~ImportWizard() override;
     void FormActivate() override;
     void FormClose() override;
 
@@ -33,16 +48,32 @@ public:
     void templateClick();
     // The template of the wizard under <program folder>模板文件/.
     QString templatePath() const;
+    // Shows the mapping page with an empty mapping (from the lead page).
+    void showMapping();
+    // The number of members, customers ... imported by the last run (-1: none ran).
+    int importedCount() const { return m_imported; }
 
     QStackedWidget *pages;
+    QWidget *pageMap, *pageList;
     QGroupBox *groupMap, *groupList;
     DataGrid *gridMap, *gridList;
     QLabel *lblTemplate;
     QCheckBox *chkAll;
-    QPushButton *btnOpen, *btnNext3, *btnCancel, *btnExport, *btnPrev4, *btnImport, *btnCancel2;
+    QCheckBox *chkAuto = nullptr, *chkName = nullptr;
+    QPushButton *btnOpen, *btnNext3, *btnCancel, *btnExport, *btnPrev3, *btnPrev4, *btnImport, *btnCancel2;
+
+protected:
+    // Puts the kind's own page before the mapping; the wizard starts on it.
+    void setLeadPage(QWidget *page);
+    SheetImport &import() { return *m_import; }
+    // Called after a completed import, its summary shown.
+    virtual void imported() {}
 
 private:
     void openMapping();
     void openList();
-    PartnerImport m_import;
+    std::unique_ptr<SheetImport> m_import;
+    ImportWizardTexts m_texts;
+    QWidget *m_lead = nullptr;
+    int m_imported = -1;
 };

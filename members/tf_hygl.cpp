@@ -14,6 +14,7 @@
 #include "members/tf_hygl_add.h"
 #include "members/tf_dhzp.h"
 #include "members/tf_hygl_gjcx.h"
+#include "members/tf_hygl_import.h"
 #include "members/tf_hygl_hk.h"
 #include "members/tf_hygl_je.h"
 #include "members/tf_hygl_jf.h"
@@ -193,7 +194,7 @@ TF_Hygl::TF_Hygl(QWidget *parent) : HvForm(parent)
     connect(actModi, &QAction::triggered, this, &TF_Hygl::btnModiClick);
     connect(actDele, &QAction::triggered, this, &TF_Hygl::btnDeleClick);
     connect(actCz, &QAction::triggered, this, &TF_Hygl::btnCzClick);
-    btn_In->setEnabled(false);
+    connect(btn_In, &QPushButton::clicked, this, &TF_Hygl::btnInClick);
     connect(btnDhzp, &QPushButton::clicked, this, &TF_Hygl::btnDhzpClick);
     connect(btn_Gjcx, &QPushButton::clicked, this, &TF_Hygl::btnGjcxClick);
     connect(btn_Hysz, &QPushButton::clicked, this, &TF_Hygl::btnHyszClick);
@@ -509,6 +510,13 @@ void TF_Hygl::btnHyszClick()
               QStringLiteral("所有等级"));
     comJb->setCurrentIndex(0);
     searchMembers();
+}
+
+void TF_Hygl::btnInClick()
+{
+    TF_Hygl_Import dlg(this);
+    dlg.showModal();
+    if (dlg.importedCount() >= 0) searchMembers();
 }
 
 void TF_Hygl::btnDhzpClick()

@@ -35,6 +35,7 @@ public:
     void btnSmsClick();
     void btnHyszClick();
     void btnGjcxClick();
+    void btnInClick();
     void btnDhzpClick();
     void batchTopUpClick();
     void transferClick();

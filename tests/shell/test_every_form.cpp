@@ -29,6 +29,7 @@
 #include "members/tf_hyfl_modi.h"
 #include "members/tf_hygl_gjcx.h"
 #include "members/tf_hygl_hk.h"
+#include "members/tf_hygl_import.h"
 #include "members/tf_hygl_je.h"
 #include "members/tf_hygl_jf.h"
 #include "members/tf_hygl_mobile.h"
@@ -229,6 +230,7 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"TF_Hygl_Je", [] { TF_Hygl_Je("100001").showModal(); }},
         {"TF_Hygl_Mobile", [] { TF_Hygl_Mobile().showModal(); }},
         {"TF_Hygl_Gjcx", [] { TF_Hygl_Gjcx().showModal(); }},
+        {"TF_Hygl_Import", [] { TF_Hygl_Import().showModal(); }},
         {"F_Yskdj_Sele", [] { TF_Yskdj_Sele(LedgerSide::Receivable, DialogMode::Add, "100001", 0).showModal(); }},
         {"F_Yfkdj_Sele", [] { TF_Yskdj_Sele(LedgerSide::Payable, DialogMode::Add, "100001", 0).showModal(); }},
         {"F_Ysksk_Sele", [] { TF_Ysksk_Sele(LedgerSide::Receivable, DialogMode::Add, "100001", 0).showModal(); }},

@@ -1,0 +1,123 @@
+#include "masterdata/sheet_import.h"
+#include "books/combos.h"
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "masterdata/workbook_sheet.h"
+
+namespace {
+ResultSet readSheet(const QString &path, bool captionsOnly)
+{
+    std::optional<ResultSet> rs = readFirstSheet(path, captionsOnly);
+    if (!rs) throw ImportRefusal(kNotExcelMessage);
+    return std::move(*rs);
+}
+} // namespace
+
+QString importSummary(const ImportCounts &c)
+{
+    return QStringLiteral("导入完毕\r\n\r\n共%1条记录\r\n\r\n成功导入%2条\r\n\r\n失败%3条\r\n\r\n取消导入%4条")
+        .arg(c.total)
+        .arg(c.imported)
+        .arg(c.failed)
+        .arg(c.cancelled);
+}
+
+void SheetImport::clearOperatorRows()
+{
+    Connection &c = db();
+    Transaction tx(c);
+    c.exec(QStringLiteral("delete from jxc_importchk where a_name=?"), {adminName});
+    c.exec(QStringLiteral("delete from jxc_importdata where a_name=?"), {adminName});
+    tx.commit();
+}
+
+int SheetImport::openWorkbook(const QString &path)
+{
+    const ResultSet head = readSheet(path, true);
+    m_path = path;
+    m_rows = ResultSet();
+    m_sheetRow.clear();
+    m_colOf.clear();
+    Connection &c = db();
+    Transaction tx(c);
+    clearOperatorRows();
+    for (const QString &caption : head.columns) {
+        const QString field = importFieldId(caption, table());
+        c.exec(QStringLiteral("insert into jxc_importchk (i_fieldid,i_excelfield,i_sele,i_image,a_name) values (?,?,?,0,?)"),
+               {field, caption, field.isEmpty() ? 0 : 1, adminName});
+    }
+    tx.commit();
+    return head.columns.size();
+}
+
+// Field -> sheet column; the first mapping row of a field wins.
+void SheetImport::loadMapping()
+{
+    m_colOf.clear();
+    const ResultSet map = openSelect(QStringLiteral("select i_fieldid,i_excelfield,i_sele from jxc_importchk where a_name=? order by id"),
+                                     {adminName});
+    for (int r = 0; r < map.rowCount(); ++r) {
+        if (!untickedMappingCounts() && map.text(r, 2) != QLatin1String("True")) continue;
+        const QString field = map.text(r, 0);
+        const int col = m_rows.col(map.text(r, 1));
+        if (!field.isEmpty() && col >= 0 && !m_colOf.contains(field)) m_colOf.insert(field, col);
+    }
+}
+
+QString SheetImport::cell(int row, const QString &field) const
+{
+    const int col = m_colOf.value(field, -1);
+    return col >= 0 ? m_rows.text(row, col) : QString();
+}
+
+int SheetImport::fillList(bool ticked)
+{
+    m_rows = readSheet(m_path, false);
+    m_sheetRow.clear();
+    loadMapping();
+    if (const QString refusal = mappingRefusal(); !refusal.isEmpty()) throw ImportRefusal(refusal);
+    const QString nameF = nameField();
+    Connection &c = db();
+    Transaction tx(c);
+    c.exec(QStringLiteral("delete from jxc_importdata where a_name=?"), {adminName});
+    beginList();
+    int count = 0;
+    for (int r = 0; mapped(nameF) && r < m_rows.rowCount(); ++r) {
+        const QString name = cell(r, nameF);
+        if (name.trimmed().isEmpty()) continue;
+        c.exec(QStringLiteral("insert into jxc_importdata (id_exceldata,id_sele,id_image,id_status,a_name) values (?,?,1,'',?)"),
+               {listText(r, name), ticked ? 1 : 0, adminName});
+        m_sheetRow.insert(c.lastInsertId(), r);
+        ++count;
+    }
+    tx.commit();
+    return count;
+}
+
+ImportCounts SheetImport::run()
+{
+    const ResultSet list = openSelect(QStringLiteral("select id,id_sele from jxc_importdata where a_name=? order by id"), {adminName});
+    if (list.isEmpty()) throw ImportRefusal(kImportEmptyList);
+    // The mapping may have changed on the first page since the list was built.
+    loadMapping();
+
+    ImportCounts counts;
+    Connection &c = db();
+    Transaction tx(c);
+    beginRun(c);
+    for (int i = 0; i < list.rowCount(); ++i) {
+        const qlonglong id = list.value(i, 0).toLongLong();
+        ++counts.total;
+        if (list.text(i, 1) != QLatin1String("True")) {
+            ++counts.cancelled;
+            continue;
+        }
+        const int row = m_sheetRow.value(id, -1);
+        const ImportRowOutcome out = row >= 0 ? importRow(c, row) : ImportRowOutcome::refused(kImportEmptyList);
+        c.exec(QStringLiteral("update jxc_importdata set id_image=?,id_status=? where id=?"), {out.image, out.status, id});
+        if (out.imported()) ++counts.imported;
+        else ++counts.failed;
+    }
+    tx.commit();
+    return counts;
+}

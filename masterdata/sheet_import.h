@@ -1,0 +1,99 @@
+#pragma once
+// Importing records from the first sheet of a workbook whose column captions
+// are mapped onto the record's fields by the vocabulary of jxc_import. The
+// mapping (jxc_importchk) and the list of offered rows (jxc_importdata) are
+// kept per operator (a_name). Each list row remembers the sheet row it came
+// from, so its tick and its status belong to that row whatever rows without
+// a name stand between.
+//
+// A record kind (customers, suppliers, members) derives from SheetImport and
+// says what a listed row shows and how one ticked row is checked and written.
+#include "base/sql_conn.h"
+
+#include <QHash>
+#include <QString>
+#include <stdexcept>
+
+inline const QString kImportEmptyList = QStringLiteral("模板中没有数据，不能进行导入操作！");
+inline const QString kImportSucceeded = QStringLiteral("导入成功");
+
+// A refusal in the system's words (the workbook cannot be read, nothing to import).
+class ImportRefusal : public std::runtime_error {
+public:
+    explicit ImportRefusal(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+struct ImportCounts {
+    int total = 0, imported = 0, failed = 0, cancelled = 0;
+};
+// "导入完毕\r\n\r\n共<n>条记录\r\n\r\n成功导入<n>条\r\n\r\n失败<n>条\r\n\r\n取消导入<n>条"
+QString importSummary(const ImportCounts &c);
+
+// The outcome of one ticked row: its status text and picture (1 imported
+// with a remark, 2 imported, 3 refused).
+struct ImportRowOutcome {
+    QString status;
+    int image = 3;
+    bool imported() const { return image != 3; }
+    static ImportRowOutcome refused(const QString &s) { return {s, 3}; }
+    static ImportRowOutcome done(const QString &remark = {}) { return remark.isEmpty() ? ImportRowOutcome{kImportSucceeded, 2} : ImportRowOutcome{remark, 1}; }
+};
+
+class SheetImport {
+public:
+    virtual ~SheetImport() = default;
+    // The record's table, also the vocabulary's i_tablename.
+    virtual QString table() const = 0;
+
+    // Options the wizard's ticks set; a kind reads those it offers.
+    bool autoNumber = false;  // "自动编号"
+    bool uniqueNames = false; // "…名称不允许重复"
+
+    // Reads the first sheet's column captions and fills the operator's
+    // mapping anew: a caption of the vocabulary maps to its field, ticked.
+    // Returns the number of columns. Throws ImportRefusal.
+    int openWorkbook(const QString &path);
+    // Reads the sheet and offers each row whose name cell is not empty, with
+    // the tick given. Returns the number of rows offered. Throws ImportRefusal
+    // (also the kind's refusal of the mapping).
+    int fillList(bool ticked);
+    // Imports the ticked rows, each from the sheet row it was offered from,
+    // in one transaction, and writes each row's status. Throws ImportRefusal
+    // for an empty list; a database error writes nothing and passes on.
+    ImportCounts run();
+    // Removes the operator's mapping and list rows.
+    static void clearOperatorRows();
+
+    // Whether an unticked mapping row still feeds its field.
+    virtual bool untickedMappingCounts() const { return false; }
+
+protected:
+    // The field holding the record's name: rows without one are not offered.
+    virtual QString nameField() const = 0;
+    // The refusal of the mapping before the list is built, or "".
+    virtual QString mappingRefusal() const { return {}; }
+    // Called before the list is built (under its transaction).
+    virtual void beginList() {}
+    // What the list shows of sheet row `row` with that name.
+    virtual QString listText(int row, const QString &name) const { return name.left(128); }
+    // Called once under the run's transaction, before the first row.
+    virtual void beginRun(Connection &) {}
+    // Checks and writes one ticked sheet row.
+    virtual ImportRowOutcome importRow(Connection &c, int row) = 0;
+
+    // The cell of a sheet row feeding the field ("" when no column feeds it).
+    QString cell(int row, const QString &field) const;
+    bool mapped(const QString &field) const { return m_colOf.contains(field); }
+    const ResultSet &sheet() const { return m_rows; }
+
+private:
+    void loadMapping();
+    QString m_path;
+    ResultSet m_rows;                 // the sheet read by fillList
+    QHash<QString, int> m_colOf;      // field -> sheet column
+    QHash<qlonglong, int> m_sheetRow; // list row id -> sheet row
+};

@@ -1,0 +1,121 @@
+#include "members/member_import.h"
+#include "base/clock.h"
+#include "base/pinyin.h"
+#include "books/serials.h"
+#include "engine/member_postings.h"
+#include "members/member_records.h"
+
+#include <cmath>
+
+namespace members {
+
+namespace {
+// Text columns taken as their trimmed cell, cut to the column's length.
+const struct {
+    const char *field;
+    int length;
+} kTextCells[] = {{"hy_tele", 32}, {"hy_mobile", 16}, {"hy_email", 64}, {"hy_zjlx", 64}, {"hy_zjhm", 64}, {"hy_dwzy", 64}};
+
+// A figure of the sheet: the trimmed cell when it reads as a finite number, else 0.
+double figure(const QString &cell)
+{
+    bool ok = false;
+    const double v = cell.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+const QString kInsert = QStringLiteral(
+    "insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hy_jm,hl_sn,hh_sn,hy_mm,hy_jf,hy_zjf,hy_zhje,hy_zje,hy_status,hy_sj,hy_qx,"
+    "hy_dqrq,hy_sr,hy_jrrq,hy_fsn,hy_sex,hy_tele,hy_mobile,hy_email,hy_zjlx,hy_zjhm,hy_dwzy,hy_address,hy_qtxx,hy_note,"
+    "hy_ye,hy_cs,hy_cg,hy_syje,hy_xjsyje) values "
+    "(?,?,?,?,?,?,?,?,?,?,?,1,1,0,'2100-12-31',?,?,'',?,?,?,?,?,?,?,?,'','',0,0,0,0,0)");
+} // namespace
+
+QString MemberImport::mappingRefusal() const
+{
+    // Without automatic numbering the card number comes from the sheet.
+    return !autoNumber && !mapped(QStringLiteral("hy_bh")) ? kImportNeedsCard : QString();
+}
+
+void MemberImport::beginList()
+{
+    if (autoNumber) m_firstShown = member::nextHyBh(QStringLiteral("jxc_hyxx"), QStringLiteral("hy_bh")).toLongLong();
+}
+
+QString MemberImport::listText(int row, const QString &name) const
+{
+    // The automatic number shown goes up with every sheet row, named or not.
+    const QString card = autoNumber ? QString::number(m_firstShown + row) : cell(row, QStringLiteral("hy_bh")).trimmed();
+    return QLatin1Char('[') + card + QLatin1Char(']') + name.trimmed();
+}
+
+void MemberImport::beginRun(Connection &c)
+{
+    // The member list joins both: a member of a level or scheme deleted
+    // meanwhile would never be listed.
+    if (c.scalar(QStringLiteral("select 1 from jxc_hyfl where hl_sn=? limit 1"), {hlSn}).isEmpty()) throw ImportRefusal(kLevelGone);
+    if (c.scalar(QStringLiteral("select 1 from jxc_hyyh where hh_sn=? limit 1"), {hhSn}).isEmpty()) throw ImportRefusal(kSchemeGone);
+    // The run holds the write lock from its first write on: both are drawn
+    // once and counted on.
+    m_sn = nextSerial(QStringLiteral("jxc_hyxx"), QStringLiteral("hy_sn"));
+    m_number = member::nextHyBh(QStringLiteral("jxc_hyxx"), QStringLiteral("hy_bh")).toLongLong();
+}
+
+ImportRowOutcome MemberImport::importRow(Connection &c, int row)
+{
+    auto text = [&](const char *field) { return cell(row, QLatin1String(field)).trimmed(); };
+    const QString name = text("hy_name").left(32);
+    if (name.isEmpty()) return ImportRowOutcome::refused(QStringLiteral("导入失败,会员名称不能为空!"));
+    QString remark;
+    if (text("hy_sr").isEmpty()) remark = QStringLiteral("生日为空，将使用默认日期!");
+    if (text("hy_jrrq").isEmpty()) remark = QStringLiteral("加入日期为空，将使用默认日期!");
+    if (text("hy_sex").isEmpty()) remark = QStringLiteral("性别为空，将使用默认性别!");
+
+    QString card;
+    if (autoNumber) {
+        // Past the six-digit numbers a drawn number may stand in the book already.
+        while (!c.scalar(QStringLiteral("select 1 from jxc_hyxx where hy_bh=? limit 1"), {QString::number(m_number)}).isEmpty())
+            ++m_number;
+        card = QString::number(m_number);
+    } else {
+        card = text("hy_bh").left(32);
+        if (card.isEmpty()) return ImportRowOutcome::refused(QStringLiteral("导入失败,会员卡号不能为空!"));
+        if (!c.scalar(QStringLiteral("select 1 from jxc_hyxx where hy_bh=? limit 1"), {card}).isEmpty())
+            return ImportRowOutcome::refused(QStringLiteral("导入失败,会员卡号不能重复!"));
+    }
+    if (uniqueNames && !c.scalar(QStringLiteral("select 1 from jxc_hyxx where hy_name=? limit 1"), {name}).isEmpty())
+        return ImportRowOutcome::refused(QStringLiteral("导入失败,会员名称已经存在!"));
+
+    // Points are whole, cut toward zero; money in whole cents.
+    const double points = std::trunc(figure(text("hy_jf")));
+    const double stored = std::round(figure(text("hy_zhje")) * 100) / 100;
+    const double spend = std::round(figure(text("hy_zje")) * 100) / 100;
+    const QString sex = text("hy_sex");
+    QString birthday = text("hy_sr").left(16);
+    if (birthday.isEmpty()) birthday = todayPlusMonthsText(-360);
+    QString joined = text("hy_jrrq").left(16);
+    if (joined.isEmpty()) joined = todayText();
+    Params values{m_sn,
+                  card,
+                  name,
+                  pinyinInitialsAnsi(name).left(32),
+                  hlSn,
+                  hhSn,
+                  cardPasswordValue(text("hy_mm")),
+                  points,
+                  points,
+                  stored,
+                  spend,
+                  birthday,
+                  joined,
+                  sex.isEmpty() || sex == QStringLiteral("男") ? QStringLiteral("男") : QStringLiteral("女")};
+    for (const auto &t : kTextCells) values << text(t.field).left(t.length);
+    // Without a column the address stays without a value.
+    values << (mapped(QStringLiteral("hy_address")) ? QVariant(text("hy_address").left(64)) : QVariant());
+    c.exec(kInsert, values);
+    m_sn = QString::number(m_sn.toLongLong() + 1);
+    if (autoNumber) ++m_number;
+    return ImportRowOutcome::done(remark);
+}
+
+} // namespace members

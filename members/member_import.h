@@ -1,0 +1,31 @@
+#pragma once
+// Importing members from a workbook: the sheet import of jxc_hyxx, with the
+// level and offer scheme chosen in the wizard, automatic card numbers or the
+// sheet's own, and the check of names already stored.
+#include "masterdata/sheet_import.h"
+
+namespace members {
+
+inline const QString kImportNeedsCard = QStringLiteral("请选择会员卡号对应的字段，或选择自动编号！");
+
+class MemberImport : public SheetImport {
+public:
+    QString table() const override { return QStringLiteral("jxc_hyxx"); }
+    // The level and offer scheme every imported member gets.
+    QString hlSn, hhSn;
+
+protected:
+    QString nameField() const override { return QStringLiteral("hy_name"); }
+    QString mappingRefusal() const override;
+    void beginList() override;
+    QString listText(int row, const QString &name) const override;
+    void beginRun(Connection &c) override;
+    ImportRowOutcome importRow(Connection &c, int row) override;
+
+private:
+    qlonglong m_firstShown = 0; // the automatic number shown on the first sheet row
+    QString m_sn;               // the next hy_sn of the run
+    qlonglong m_number = 0;     // the next automatic card number of the run
+};
+
+} // namespace members

@@ -1,0 +1,174 @@
+// The member import from Excel: the wizard from the member list (level and
+// scheme, mapping, list with ticks, statuses on the rows they belong to, the
+// summary), automatic numbering, the mapping a card number needs, .xls
+// workbooks, hashed passwords and a failure half-way.
+#include "tests/members/member_form_fixture.h"
+#include "tests/masterdata/import_support.h"
+#include "books/card_passwords.h"
+#include "masterdata/import_wizard.h"
+#include "members/member_import.h"
+#include "members/member_records.h"
+#include "members/tf_hygl_import.h"
+#include "ui/data_grid.h"
+#include "ui/dataset.h"
+#include "ui/keyed_combo.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QStackedWidget>
+
+using namespace members;
+
+namespace {
+const QStringList kHeaders = {"会员卡号", "会员姓名", "会员密码", "性别", "出生日期", "会员积分",
+                              "卡内金额", "加入日期", "移动电话", "联系地址", "其它"};
+} // namespace
+
+class MemberImportTest : public MemberFormTest {
+protected:
+    void SetUp() override
+    {
+        MemberFormTest::SetUp();
+        addMember("100002", "8001", "甲");
+        execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) values ('100002','九折',1,0.9,0,0)");
+        path = dir() + "members.xlsx";
+        writeSheet(path, kHeaders,
+                   {{"9001", "张三", "123", "男", "1980-01-02", "150.7", "20.005", "2020-05-06", "13800000001", "北京", "x"},
+                    {"9002", "", "", "", "", "", "", "", "", "", "no name"},
+                    {"8001", "李四", "", "F", "1981-01-01", "", "", "2020-01-01", "", "", ""},
+                    {"9003", "王五", "", "F", "", "abc", "", "", "", "", ""},
+                    {"9003", "赵六", "", "女", "1982-01-01", "", "", "2020-01-01", "", "", ""},
+                    {"9004", "孙七", "", "男", "1983-01-01", "", "", "2020-01-01", "", "", ""},
+                    {"9005", "甲", "", "男", "1984-01-01", "", "", "2020-01-01", "", "", ""},
+                    {"9006", "周八", "", "", "", "", "", "", "", "", ""}});
+    }
+    QString statuses()
+    {
+        return rowsText(openSelect("select id_exceldata,id_image,id_status from jxc_importdata where a_name=? order by id",
+                                   {adminName}));
+    }
+    QString imported()
+    {
+        return rowsText(openSelect("select hy_bh,hy_name,hy_jm,hl_sn,hh_sn,hy_jf,hy_zjf,hy_zhje,hy_sex,hy_sr,hy_jrrq,hy_mobile,"
+                                   "ifnull(hy_address,'null'),hy_status,hy_sj,hy_qx,hy_dqrq from jxc_hyxx where hy_sn>'100002' "
+                                   "order by hy_sn"));
+    }
+    QString path;
+};
+
+TEST_F(MemberImportTest, WizardFromTheMemberListStatusesOnTheirRowsAndTheSummary)
+{
+    QString opened;
+    documentOpener() = [&opened](const QString &p) { opened = p; };
+    fromMainWindow([&](TF_Hygl *list) {
+        dialogs.expect("F_Hygl_Import", [&](QDialog *d) {
+            auto *w = static_cast<TF_Hygl_Import *>(d);
+            d->grab();
+            ASSERT_EQ(w->pages->currentWidget(), w->pageChoice);
+            EXPECT_EQ(w->comHyfl->currentText(), "普通会员") << "the first level";
+            w->comHyyh->setCurrentIndex(w->comHyyh->count() - 1); // 九折
+            ui::click(d, "btnNext1");
+            EXPECT_EQ(w->pages->currentWidget(), w->pageMap);
+            EXPECT_FALSE(w->btnNext3->isEnabled());
+            emit w->lblTemplate->linkActivated("#");
+            dialogs.expectFile(path);
+            ui::click(d, "btnOpen");
+            EXPECT_EQ(w->groupMap->title(), "请选择要导入的字段（共11个字段）");
+            // Back and forward again empties the mapping.
+            ui::click(d, "btnPrev3");
+            ui::click(d, "btnNext1");
+            EXPECT_EQ(queryScalar("select count(*) from jxc_importchk"), "0");
+            dialogs.expectFile(path);
+            ui::click(d, "btnOpen");
+            EXPECT_EQ(queryScalar("select group_concat(i_fieldid) from (select i_fieldid from jxc_importchk order by id)"),
+                      "hy_bh,hy_name,hy_mm,hy_sex,hy_sr,hy_jf,hy_zhje,hy_jrrq,hy_mobile,hy_address,");
+            ui::check(d, "chkAuto", false);
+            ui::click(d, "btnNext3");
+            EXPECT_EQ(w->groupList->title(), "选择要导入的 会员资料（共7条记录）");
+            ASSERT_EQ(w->gridList->cellText(4, "id_exceldata"), "[9004]孙七");
+            w->gridList->setCellValue(4, "id_sele", false);
+            ui::check(d, "chkName", true);
+            d->grab();
+            boxes.expect("导入完毕\r\n\r\n共7条记录\r\n\r\n成功导入3条\r\n\r\n失败3条\r\n\r\n取消导入1条");
+            ui::click(d, "btnImport"); // closes the wizard
+        });
+        ui::click(list, "btn_In");
+        EXPECT_EQ(list->grid->rowCount(), 4) << "the list reloaded";
+    });
+    EXPECT_TRUE(opened.endsWith("模板文件/会员信息模板.xlsx")) << opened.toStdString();
+    EXPECT_EQ(Workbook::openWorkbook(opened)->readSheet(0).rows.value(0).value(1).toString(), "会员姓名");
+
+    EXPECT_EQ(statuses(), "[9001]张三|2|导入成功\n"
+                          "[8001]李四|3|导入失败,会员卡号不能重复!\n"
+                          "[9003]王五|1|加入日期为空，将使用默认日期!\n"
+                          "[9003]赵六|3|导入失败,会员卡号不能重复!\n"
+                          "[9004]孙七|1|\n"
+                          "[9005]甲|3|导入失败,会员名称已经存在!\n"
+                          "[9006]周八|1|性别为空，将使用默认性别!");
+    EXPECT_EQ(imported(), "9001|张三|ZS|100001|100002|150|150|20.01|男|1980-01-02|2020-05-06|13800000001|北京|True|True|False|2100-12-31\n"
+                          "9003|王五|WW|100001|100002|0|0|0|女|1996-03-15|2026-03-15|||True|True|False|2100-12-31\n"
+                          "9006|周八|ZB|100001|100002|0|0|0|男|1996-03-15|2026-03-15|||True|True|False|2100-12-31");
+    // The password is stored as its hash and checks as typed.
+    const QString sn = queryScalar("select hy_sn from jxc_hyxx where hy_bh='9001'");
+    EXPECT_NE(queryScalar("select hy_mm from jxc_hyxx where hy_sn=?", {sn}), "123");
+    EXPECT_TRUE(checkCardPassword(sn, "123"));
+}
+
+TEST_F(MemberImportTest, AutomaticNumbersTheCardMappingAndEmptyLists)
+{
+    execSql("insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hl_sn,hh_sn) values ('100003','100009','乙','100001','100001')");
+    const QString xls = dir() + "names.xls";
+    writeSheet(xls, {"会员姓名", "性别"}, {{"一", "女"}, {"", ""}, {"二", ""}});
+    MemberImport imp;
+    imp.hlSn = "100001";
+    imp.hhSn = "100001";
+    ASSERT_EQ(imp.openWorkbook(xls), 2);
+    // Without automatic numbering a card column is needed.
+    try {
+        imp.fillList(true);
+        ADD_FAILURE() << "no refusal";
+    } catch (const ImportRefusal &r) {
+        EXPECT_EQ(r.message(), kImportNeedsCard);
+    }
+    imp.autoNumber = true;
+    ASSERT_EQ(imp.fillList(true), 2);
+    // Shown numbers go up with every sheet row; the import draws its own.
+    EXPECT_EQ(statuses(), "[100010]一|1|\n[100012]二|1|");
+    const ImportCounts c = imp.run();
+    EXPECT_EQ(c.imported, 2);
+    // Without an address column the address stays without a value.
+    EXPECT_EQ(rowsText(openSelect("select hy_bh,hy_name,hy_sex,ifnull(hy_address,'null') from jxc_hyxx where hy_sn>'100003' "
+                                  "order by hy_sn")),
+              "100010|一|女|null\n100011|二|男|null");
+
+    // A sheet whose captions match nothing lists nothing.
+    const QString other = dir() + "other.xlsx";
+    writeSheet(other, {"姓名", "电话"}, {{"三", "1"}});
+    ASSERT_EQ(imp.openWorkbook(other), 2);
+    EXPECT_EQ(imp.fillList(true), 0);
+    EXPECT_THROW(imp.run(), ImportRefusal);
+}
+
+TEST_F(MemberImportTest, AFailureHalfWayWritesNothingAndALevelGoneIsRefused)
+{
+    db().execScript("create trigger boom before insert on jxc_hyxx when new.hy_name='周八' "
+                    "begin select raise(abort,'boom'); end");
+    MemberImport imp;
+    imp.hlSn = "100001";
+    imp.hhSn = "100001";
+    imp.openWorkbook(path);
+    ASSERT_EQ(imp.fillList(true), 7);
+    EXPECT_THROW(imp.run(), SqlError);
+    EXPECT_EQ(queryScalar("select count(*) from jxc_hyxx"), "2");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_importdata where id_image<>1"), "0");
+
+    imp.hlSn = "999999";
+    try {
+        imp.run();
+        ADD_FAILURE() << "no refusal";
+    } catch (const ImportRefusal &r) {
+        EXPECT_EQ(r.message(), kLevelGone);
+    }
+    EXPECT_EQ(queryScalar("select count(*) from jxc_hyxx"), "2");
+}
