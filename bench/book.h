@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/clock.h"
+#include "base/fast_sql.h"
 #include "base/paths.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -182,6 +184,79 @@ inline void addMembers(int members, int history, int plans)
                                "hs_myje,hs_zsje,a_name,xf_note) values (?,?,?,1000,0,1000,'储值卡续费',?,1,10,100,"
                                "'admin','充1000送100')"),
                 {QStringLiteral("XF%1").arg(900000 + i), QString::number(100002 + i % members), released, released});
+    tx.commit();
+}
+
+// The till's bills (untimed): `bills` POS sales of three lines each over the
+// book's last five years (the last day, kToday, holds `today` of them), paid
+// by cash, card or WeChat, a third of them by members of addMembers (card
+// 800001 on), cashiers "admin", "收银一" and "收银二". Every bill has its
+// audited sales document under the same number, as the till writes it.
+// Numbers run from XS<yymmdd>50001 on, beside the book's own sales.
+inline void addTill(int bills, int today, int members)
+{
+    Transaction tx(db());
+    FastStmt head(db(), "insert into jxc_posxsd (gl_djh,hy_sn,pos_xsrq,kh_sn,ck_sn,pos_yfje,pos_sfje,pos_mlje,a_name,u_sn,"
+                        "pos_note,pos_zffs,pos_xj,pos_czk,pos_yhk,pos_djq,pos_yhje,pos_yhzkje,pos_wxje,pos_zfbje,pos_zftype,"
+                        "pos_bcjf,pos_jfye,pos_zlje,pos_zjf) values (?,?,?,'100001','100001',?,?,0,?,'100001','',5,?,?,0,0,0,0,?,"
+                        "0,'',0,0,0,0)");
+    FastStmt line(db(), "insert into jxc_posxssp (gl_djh,g_sn,pos_dj,pos_sl,pos_zje,pos_dzl,pos_zhje,t_zp,a_name,pos_cbj,"
+                        "pos_zcb,pos_lsj,pos_zsl,g_tmbz,dw_name,g_sptm,g_zhxs,idck,gl_djh2,t_scrq,t_ph,t_yxq,t_mjph) values "
+                        "(?,?,?,?,?,1,?,'',?,?,?,?,?,'','个','',1,0,'','','','','')");
+    FastStmt doc(db(), "insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_status,ls_jsfs,"
+                       "ls_kmmc,ls_dhbz,ls_checker,ls_chkrq,hy_sn) values (?,'100001','100001',?,?,?,'100001','',?,1,1,'现金',1,?,?,?)");
+    FastStmt docLine(db(), "insert into jxc_lsxssp (gl_djh,g_sn,ls_sl,ls_zsl,g_zhxs,ls_dj,ls_je,ls_zje,ls_zcb,ls_cbj,ls_lsj,"
+                           "ls_taxdj,ls_taxje,ls_tax,ls_dzl,ls_cksl,ls_qxsl,a_name,t_zp,g_tmbz,t_ph,t_yxq,t_scrq,t_mjph,dw_name,"
+                           "g_sptm,idck) values (?,?,?,?,1,?,?,?,?,?,?,?,0,0,1,?,0,?,'','','','','','','个','',0)");
+    const QString cashiers[] = {QStringLiteral("admin"), QStringLiteral("收银一"), QStringLiteral("收银二")};
+    const int days = 5 * 365;
+    const int perDay = (bills - today) / (days - 1);
+    quint64 x = kSeed;
+    auto rnd = [&x](int n) {
+        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        return int((x >> 33) % quint64(n));
+    };
+    int made = 0;
+    for (int d = days - 1; d >= 0 && made < bills; --d) {
+        const QDate day = kToday.addDays(-d);
+        const int count = d == 0 ? bills - made : std::min(perDay, bills - today - made);
+        const QString stem = QStringLiteral("XS") + day.toString(QStringLiteral("yyMMdd"));
+        const QString dayText = day.toString(QStringLiteral("yyyy-MM-dd"));
+        for (int k = 0; k < count; ++k, ++made) {
+            const QString djh = stem + QString::number(50001 + k);
+            const int sec = 8 * 3600 + k * (12 * 3600 / std::max(count, 1));
+            const QString when = dayText + QStringLiteral(" %1:%2:%3")
+                                               .arg(sec / 3600, 2, 10, QLatin1Char('0'))
+                                               .arg(sec / 60 % 60, 2, 10, QLatin1Char('0'))
+                                               .arg(sec % 60, 2, 10, QLatin1Char('0'));
+            const QString cashier = cashiers[k % 3];
+            const QString hySn = members > 0 && k % 3 == 0 ? QString::number(100002 + rnd(members)) : QString();
+            double total = 0;
+            for (int l = 0; l < 3; ++l) {
+                const QString g = QString::number(10000000 + (l == 0 ? rnd(40) : rnd(4000)));
+                const double qty = 1 + rnd(3), price = 10 + rnd(90), amount = qty * price, cost = price * 0.7;
+                total += amount;
+                line.reset();
+                line.bind(1, djh).bind(2, g).bind(3, price).bind(4, qty).bind(5, amount).bind(6, amount).bind(7, cashier);
+                line.bind(8, cost).bind(9, cost * qty).bind(10, price).bind(11, qty);
+                line.run();
+                docLine.reset();
+                docLine.bind(1, djh).bind(2, g).bind(3, qty).bind(4, qty).bind(5, price).bind(6, amount).bind(7, amount);
+                docLine.bind(8, cost * qty).bind(9, cost).bind(10, price).bind(11, price).bind(12, qty).bind(13, cashier);
+                docLine.run();
+            }
+            const int kind = k % 5; // cash, cash, card (members), WeChat, cash
+            const double cash = kind == 3 || (kind == 2 && !hySn.isEmpty()) ? 0 : total;
+            head.reset();
+            head.bind(1, djh).bind(2, hySn).bind(3, when).bind(4, total).bind(5, total).bind(6, cashier).bind(7, cash);
+            head.bind(8, kind == 2 && !hySn.isEmpty() ? total : 0.0).bind(9, kind == 3 ? total : 0.0);
+            head.run();
+            doc.reset();
+            doc.bind(1, djh).bind(2, when.left(16)).bind(3, total).bind(4, total).bind(5, cashier).bind(6, cashier);
+            doc.bind(7, dayText).bind(8, hySn);
+            doc.run();
+        }
+    }
     tx.commit();
 }
 

@@ -87,6 +87,13 @@ const std::vector<IndexDef> &indexDefs()
         {"jxc_hyxf", "hy_sn"},
         {"jxc_hyxf", "hs_zsfs"},
         {"jxc_posxsd", "hy_sn"},
+        // the till's bills by date and by cashier, cash records and top-ups by cashier
+        {"jxc_posxsd", "pos_xsrq"},
+        {"jxc_posxsd", "a_name,pos_xsrq"},
+        {"jxc_crk", "a_name,crk_rq"},
+        {"jxc_hyxf", "a_name,xf_rq"},
+        // a sale's lines taken back by till returns
+        {"jxc_posxssp", "gl_djh2,idck"},
     };
     return defs;
 }

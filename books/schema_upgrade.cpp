@@ -33,9 +33,12 @@ void addMissingIndexes(std::initializer_list<AddedIndex> indexes)
 {
     Connection &c = db();
     for (const AddedIndex &ix : indexes) {
-        const QString table = QString::fromLatin1(ix.table), column = QString::fromLatin1(ix.column);
+        const QString table = QString::fromLatin1(ix.table), columns = QString::fromLatin1(ix.column);
         if (!c.tableExists(table)) continue;
-        c.execScript(QStringLiteral("create index if not exists [ix_%1_%2] on [%1] ([%2])").arg(table, column));
+        QStringList bracketed;
+        for (const QString &col : columns.split(QLatin1Char(','))) bracketed << QLatin1Char('[') + col + QLatin1Char(']');
+        c.execScript(QStringLiteral("create index if not exists [ix_%1_%2] on [%1] (%3)")
+                         .arg(table, QString(columns).replace(QLatin1Char(','), QLatin1Char('_')), bracketed.join(QLatin1Char(','))));
     }
 }
 
@@ -132,6 +135,18 @@ void step20261213()
     addMissingIndexes({{"jxc_lsxsd", "kh_sn"}});
 }
 
+// The till's bills by date and by cashier and date (activation, handover,
+// takings, the return's sale picker), cash records and top-ups by cashier
+// and date (handover), a sale's lines by the returns that took them back.
+void step20261214()
+{
+    addMissingIndexes({{"jxc_posxsd", "pos_xsrq"},
+                       {"jxc_posxsd", "a_name,pos_xsrq"},
+                       {"jxc_crk", "a_name,crk_rq"},
+                       {"jxc_hyxf", "a_name,xf_rq"},
+                       {"jxc_posxssp", "gl_djh2,idck"}});
+}
+
 struct Step {
     const char *date;
     void (*apply)();
@@ -144,6 +159,7 @@ const Step kSteps[] = {
     {"2023-11-05", step20231105},
     {"2026-12-12", step20261212},
     {"2026-12-13", step20261213},
+    {"2026-12-14", step20261214},
 };
 
 } // namespace

@@ -1,9 +1,39 @@
 #include "pos/forms.h"
 #include "pos/tf_pos_main_form.h"
+#include "pos/tf_posxs_ck.h"
+#include "pos/tf_posxs_hb.h"
+#include "pos/tf_posxs_rk.h"
+#include "pos/tf_posxs_sytj.h"
+#include "pos/tf_posxs_syymx.h"
+#include "pos/tf_posxs_th.h"
 #include "ui/form_registry.h"
 
 void registerPosForms()
 {
     registerForm(QStringLiteral("TF_PosMainForm"),
                  [](QWidget *, const QVariant &) { return QVariant(keptForm(F_PosMainForm).showModal()); });
+    // The till's dialogs, each per use; the authorised ones are opened by the
+    // till once a supervisor has signed.
+    registerForm(QStringLiteral("TF_Posxs_Th"), [](QWidget *p, const QVariant &) { return QVariant(showPerUse<TF_Posxs_Th>(p)); });
+    registerForm(QStringLiteral("TF_Posxs_Rk"), [](QWidget *p, const QVariant &) {
+        TF_Posxs_Rk f(p);
+        f.showModal();
+        return QVariant(f.saved());
+    });
+    registerForm(QStringLiteral("TF_Posxs_Ck"), [](QWidget *p, const QVariant &) {
+        TF_Posxs_Ck f(p);
+        f.showModal();
+        return QVariant(f.saved());
+    });
+    registerForm(QStringLiteral("TF_Posxs_Syymx"),
+                 [](QWidget *p, const QVariant &) { return QVariant(showPerUse<TF_Posxs_Syymx>(p)); });
+    // The handover takes the shift start and answers whether a handover was saved.
+    registerForm(QStringLiteral("TF_Posxs_Hb"), [](QWidget *p, const QVariant &arg) {
+        TF_Posxs_Hb f(arg.toString(), p);
+        f.showModal();
+        return QVariant(f.saved() > 0);
+    });
+    // Cashier takings is kept once created.
+    registerForm(QStringLiteral("TF_Posxs_Sytj"),
+                 [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Posxs_Sytj).showModal()); });
 }

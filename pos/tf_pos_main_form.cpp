@@ -1,4 +1,6 @@
 #include "pos/tf_pos_main_form.h"
+#include "pos/shift.h"
+#include "base/clock.h"
 #include "base/numbers.h"
 #include "base/text_safe.h"
 #include "books/combos.h"
@@ -388,7 +390,7 @@ void TF_PosMainForm::buildPopup()
             return;
         }
         if (openForm(QStringLiteral("TF_Posxs_Hb"), this, posShiftStart).toBool()) {
-            posShiftStart = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            posShiftStart = sysNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             m_closeAsked = true;
             reject();
         }
@@ -449,19 +451,7 @@ void TF_PosMainForm::FormActivate()
     chkZdzk->setChecked(false);
     loadKey();
     RzStatusPane_Soft->setText(brandName + QStringLiteral("软件"));
-    posShiftStart = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const QString other = queryScalar(QStringLiteral("select id from jxc_posxsd where a_name<>? and "
-                                                     "datediff('d',pos_xsrq,date())=0 order by id desc limit 1"),
-                                      {adminName});
-    const QString first =
-        other.isEmpty()
-            ? queryScalar(QStringLiteral("select pos_xsrq from jxc_posxsd where a_name=? and datediff('d',pos_xsrq,date())=0 "
-                                         "order by id limit 1"),
-                          {adminName})
-            : queryScalar(QStringLiteral("select pos_xsrq from jxc_posxsd where a_name=? and datediff('d',pos_xsrq,date())=0 "
-                                         "and id>? order by id limit 1"),
-                          {adminName, other});
-    if (first.size() > 10) posShiftStart = first;
+    posShiftStart = pos::shiftStart(adminName);
     compName->setText(companyJc);
     setWindowTitle(brandName + productTitle + QLatin1Char(' ') + productVersion);
     member::clearExpiredTjsp();

@@ -49,6 +49,8 @@
 #include "pos/tf_posxs_jg.h"
 #include "pos/tf_posxs_login.h"
 #include "pos/tf_posxs_sele_hy.h"
+#include "pos/tf_posxs_thimport.h"
+#include "pos/tf_posxs_thje.h"
 #include "pos/tf_xtsd.h"
 #include "shell/tf_main_form.h"
 #include "ui/dataset.h"
@@ -243,6 +245,23 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
              boxes.expect("图片不存在！"); // no photo named
              TF_Cgjh_Pic2("").showModal();
          }},
+        // The till's dialogs.
+        {"TF_PosKey", [] { TF_PosKey().showModal(); }},
+        {"TF_PosPrinSet", [] { TF_PosPrinSet(true).showModal(); }},
+        {"TF_Posxs_Dyxp", [] { TF_Posxs_Dyxp().showModal(); }},
+        {"TF_Posxs_Fk",
+         [] {
+             TF_Posxs_Fk::Context c;
+             c.due = "100";
+             c.balance = "0";
+             TF_Posxs_Fk(c).showModal();
+         }},
+        {"TF_Posxs_Jg", [] { TF_Posxs_Jg().showModal(); }},
+        {"TF_Posxs_Login", [] { TF_Posxs_Login("退货-柜长授权").showModal(); }},
+        {"TF_Posxs_SeleHy", [] { TF_Posxs_SeleHy().showModal(); }},
+        {"TF_Xtsd", [] { TF_Xtsd().showModal(); }},
+        {"TF_Posxs_ThImport", [] { TF_Posxs_ThImport().showModal(); }},
+        {"TF_Posxs_Thje", [] { TF_Posxs_Thje("12.35", true).showModal(); }},
     };
     for (const auto &o : others) openAndShoot(QLatin1String(o.name), o.open);
 

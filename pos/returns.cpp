@@ -1,0 +1,220 @@
+#include "pos/returns.h"
+#include "base/clock.h"
+#include "base/numbers.h"
+#include "base/text_safe.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/doc_refit.h"
+#include "books/login_state.h"
+#include "books/serials.h"
+#include "engine/member_postings.h"
+#include "engine/post_docs.h"
+
+#include <QDate>
+#include <cmath>
+
+namespace pos {
+namespace {
+constexpr double kEps = 0.000001;
+
+// Quantity of sale line `lineId` taken back by confirmed returns.
+const char *const kReturnedSql = "select -sum(r.pos_sl) from jxc_posxssp r where r.gl_djh2=? and r.idck=? and r.pos_sl<0 "
+                                 "and r.gl_djh like 'XT%'";
+
+// A stored sum as plain decimal text, 8 decimals at most.
+QString plain(const QString &stored)
+{
+    if (stored.trimmed().isEmpty()) return QStringLiteral("0");
+    QString t = QString::number(roundN(stored.toDouble(), 8), 'f', 8);
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
+}
+} // namespace
+
+QString newReturnNo() { return nextDocNoToday(QStringLiteral("jxc_xsthd"), QStringLiteral("gl_djh"), QStringLiteral("XT")); }
+
+void clearReturnLines(const QString &thDjh)
+{
+    execSql(QStringLiteral("delete from jxc_xsthsp where gl_djh=? and a_name=?"), {thDjh, adminName});
+}
+
+LoadedSale loadSale(const QString &saleNo, const QString &thDjh)
+{
+    LoadedSale out;
+    out.thDjh = thDjh;
+    const QString key = saleNo.trimmed();
+    const ResultSet bill = openSelect(QStringLiteral("select a.*,b.hy_bh from jxc_posxsd a left outer join jxc_hyxx b on "
+                                                     "a.hy_sn=b.hy_sn where ifnull(a.pos_note,'')<>'gd' and a.gl_djh=? "
+                                                     "and a.gl_djh like 'XS%' limit 1"),
+                                      {key});
+    if (bill.isEmpty()) {
+        out.refusal = kNoSale;
+        return out;
+    }
+    if (bill.text(0, "pos_zftype") == QLatin1String("1")) {
+        out.refusal = kBonusSale;
+        return out;
+    }
+    const ResultSet lines = openSelect(QStringLiteral("select a.id,a.ls_sl,(%1) as back from jxc_lsxssp a where a.gl_djh=? "
+                                                      "order by a.id")
+                                           .arg(QString::fromLatin1(kReturnedSql).replace(QStringLiteral("r.gl_djh2=? and r.idck=?"),
+                                                                                          QStringLiteral("r.gl_djh2=a.gl_djh and r.idck=a.id"))),
+                                       {key});
+    bool left = false;
+    for (int r = 0; r < lines.rowCount(); ++r)
+        if (lines.num(r, "ls_sl") - lines.num(r, "back") > kEps) left = true;
+    if (!left) {
+        out.refusal = lines.isEmpty() ? kNoSale : kAllReturned;
+        return out;
+    }
+    out.sale.saleNo = key;
+    out.sale.hySn = bill.text(0, "hy_sn");
+    out.sale.khSn = bill.text(0, "kh_sn");
+    out.sale.ckSn = bill.text(0, "ck_sn");
+    out.sale.uSn = bill.text(0, "u_sn");
+    out.sale.cardNo = bill.text(0, "hy_bh");
+    out.sale.date = bill.text(0, "pos_xsrq");
+    Transaction tx(db());
+    if (docNoTaken(QStringLiteral("jxc_xsthsp"), QStringLiteral("gl_djh"), out.thDjh))
+        out.thDjh = nextDocNoToday(QStringLiteral("jxc_xsthsp"), QStringLiteral("gl_djh"), QStringLiteral("XT"));
+    clearReturnLines(out.thDjh);
+    // Each line with what is left of it: a line returned in part keeps its
+    // price and rate, its amounts follow the quantity left.
+    execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,th_dj,th_sl,th_zje,th_dzl,th_zhje,g_sn,a_name,th_je,th_tax,th_taxdj,"
+                           "th_taxje,th_lsj,th_cbj,th_zcb,th_zsl,t_yxq,t_ph,t_scrq,t_mjph,dw_name,g_sptm,g_zhxs,gl_djh2,idck) "
+                           "select ?,ls_dj,left_sl,case when back=0 then ls_zje else ls_dj*ls_dzl*left_sl end,ls_dzl,ls_sl,g_sn,?,"
+                           "case when back=0 then ls_je else ls_dj*ls_dzl*left_sl end,ls_tax,ls_taxdj,ls_taxje,ls_lsj,ls_cbj,"
+                           "case when back=0 then ls_zcb else ls_cbj*left_sl end,left_sl*g_zhxs,t_yxq,t_ph,t_scrq,t_mjph,dw_name,"
+                           "g_sptm,g_zhxs,gl_djh,id from (select a.*,ifnull((%1),0) as back,a.ls_sl-ifnull((%1),0) as left_sl "
+                           "from jxc_lsxssp a where a.gl_djh=?) where left_sl>0.000001 order by id")
+                .arg(QString::fromLatin1(kReturnedSql).replace(QStringLiteral("r.gl_djh2=? and r.idck=?"),
+                                                               QStringLiteral("r.gl_djh2=a.gl_djh and r.idck=a.id"))),
+            {out.thDjh, adminName, key});
+    tx.commit();
+    return out;
+}
+
+Query saleBills(const QString &from, const QString &to, const QString &key)
+{
+    const QString end = QDate::fromString(to, QStringLiteral("yyyy-MM-dd")).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    Query q{QStringLiteral("select e.*,f.hy_bh,f.hy_name from (select a.*,b.u_name,c.ck_name from jxc_posxsd a left join jxc_user b "
+                           "on a.u_sn=b.u_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn where a.pos_xsrq>=? and a.pos_xsrq<?"),
+            {from, end}};
+    if (csCgyh == QLatin1String("1") && roleSn != kAdminRole) {
+        q.sql += QStringLiteral(" and instr(ifnull(c.ck_asn,''),?)>0");
+        q.params.append(adminSn);
+    }
+    q.sql += QStringLiteral(") e left outer join jxc_hyxx f on e.hy_sn=f.hy_sn");
+    const QString k = sqlSafe(key.trimmed());
+    if (!k.isEmpty()) {
+        q.sql += QStringLiteral(" where (e.gl_djh like ? or f.hy_name like ? or f.hy_bh like ? or f.hy_sn like ?)");
+        const QString like = QLatin1Char('%') + k + QLatin1Char('%');
+        q.params << like << like << like << like;
+    }
+    q.sql += QStringLiteral(" order by e.gl_djh desc");
+    return q;
+}
+
+Query returnLines(const QString &thDjh)
+{
+    return {QStringLiteral("select a.*,b.g_name,b.gg_name,b.g_jm,b.color_name from jxc_xsthsp a,jxc_goods b where "
+                           "a.g_sn=b.g_sn and a.gl_djh=? and a.a_name=? order by a.id"),
+            {thDjh, adminName}};
+}
+
+QString quantityRefusal(double current, double n)
+{
+    if (n <= 0) return kQtyNotPositive;
+    if (n > current + kEps) return kQtyAboveSold;
+    return {};
+}
+
+void setReturnQuantity(qint64 id, double n)
+{
+    execSql(QStringLiteral("update jxc_xsthsp set th_sl=?,th_zje=th_dj*th_dzl*?,th_je=th_dj*th_dzl*?,th_zsl=?*g_zhxs,"
+                           "th_zcb=th_cbj*? where id=? and a_name=?"),
+            {n, n, n, n, n, id, adminName});
+}
+
+void deleteReturnLine(qint64 id)
+{
+    execSql(QStringLiteral("delete from jxc_xsthsp where id=? and a_name=?"), {id, adminName});
+}
+
+QString returnTotal(const QString &thDjh)
+{
+    return plain(queryScalar(QStringLiteral("select sum(th_zje) from jxc_xsthsp where gl_djh=? and a_name=?"),
+                             {thDjh, adminName}));
+}
+
+QString refundOf(const QString &total, const QString &fkws)
+{
+    const QString t = total.trimmed();
+    const int dot = int(t.indexOf(QLatin1Char('.')));
+    const int p = dot < 0 ? int(t.size()) : dot;
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    if (fkws.trimmed() == QLatin1String("0") || fkws.trimmed().isEmpty()) {
+        const QString whole = t.left(p);
+        if (!negative && whole.toDouble() < t.toDouble()) return QString::number(qint64(whole.toDouble()) + 1);
+        return t;
+    }
+    const int d = std::clamp(intOfText(fkws), 1, 9);
+    const QString c = dot < 0 ? t : t.left(p + 1 + d);
+    if (negative || !(t.toDouble() > c.toDouble())) return t;
+    // One unit of the last decimal kept, counted in whole units of it.
+    const qint64 units = qint64(std::llround(c.toDouble() * std::pow(10.0, d))) + 1;
+    QString r = QString::number(double(units) / std::pow(10.0, d), 'f', d);
+    return r;
+}
+
+double refundLeft(const QString &saleNo)
+{
+    const double paid = queryScalar(QStringLiteral("select pos_sfje from jxc_posxsd where gl_djh=? and "
+                                                   "ifnull(pos_note,'')<>'gd' limit 1"),
+                                    {saleNo})
+                            .toDouble();
+    const double refunded = queryScalar(QStringLiteral("select -sum(pos_sfje) from jxc_posxsd where gl_djh in (select distinct "
+                                                       "gl_djh from jxc_posxssp where gl_djh2=? and gl_djh like 'XT%')"),
+                                        {saleNo})
+                                .toDouble();
+    return std::max(0.0, roundN(paid - refunded, 8));
+}
+
+QString postReturn(const QString &thDjhIn, const ReturnSale &sale, const Refund &r)
+{
+    const QString now = nowText();
+    Transaction tx(db());
+    const QString djh = refitDocNo(*docKind(QStringLiteral("XT")), thDjhIn, todayText());
+    const Params scope = {djh, adminName};
+    db().exec(QStringLiteral("insert into jxc_posxssp (gl_djh,g_sn,pos_dj,pos_sl,pos_zje,pos_dzl,pos_zhje,a_name,t_yxq,t_ph,"
+                             "t_scrq,t_mjph,pos_cbj,pos_zcb,pos_lsj,pos_zsl,dw_name,g_sptm,g_zhxs,t_zp,g_tmbz,gl_djh2,idck) "
+                             "select gl_djh,g_sn,th_dj,-th_sl,-th_zje,th_dzl,-th_zje,a_name,t_yxq,t_ph,t_scrq,t_mjph,th_cbj,"
+                             "-th_zcb,th_lsj,-th_zsl,dw_name,g_sptm,g_zhxs,'','',gl_djh2,idck from jxc_xsthsp where gl_djh=? "
+                             "and a_name=? order by id"),
+              scope);
+    const double discount =
+        -db().scalar(QStringLiteral("select sum(th_dj*th_sl-th_zje) from jxc_xsthsp where gl_djh=? and a_name=?"), scope)
+             .toDouble();
+    const QString note = r.note.trimmed().left(32);
+    db().exec(QStringLiteral("insert into jxc_posxsd (gl_djh,hy_sn,pos_xsrq,kh_sn,ck_sn,pos_yfje,pos_sfje,pos_mlje,a_name,u_sn,"
+                             "pos_note,pos_zffs,pos_xj,pos_czk,pos_yhk,pos_djq,pos_yhje,pos_yhzkje,pos_wxje,pos_zfbje,pos_zftype,"
+                             "pos_transactionid,pos_rjid,pos_bcjf,pos_jfye,pos_zlje,pos_zjf) values "
+                             "(?,?,?,?,?,?,?,0,?,?,?,1,?,?,?,?,0,?,?,?,'','','',0,0,?,0)"),
+              {djh, sale.hySn, now, sale.khSn, sale.ckSn, -r.due, -r.due, adminName, sale.uSn, note, -r.cash, -r.card, -r.bank,
+               -r.voucher, discount, -r.wechat, -r.alipay, std::max(0.0, roundN(r.change(), 8))});
+    db().exec(QStringLiteral("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,th_hkje,u_sn,th_note,th_status,"
+                             "th_checker,th_chkrq,th_jsfs,th_kmmc,th_fpno,th_fpje,a_name,th_qk,hy_sn) values "
+                             "(?,?,?,?,?,?,0,?,'',1,?,?,1,'现金','',?,?,1,?)"),
+              {djh, sale.khSn, sale.ckSn, now.left(16), -r.due, -r.due, sale.uSn, adminName, todayText(), -r.due, adminName,
+               sale.hySn});
+    if (!sale.hySn.isEmpty()) member::updateHyXf(djh, sale.hySn, QStringLiteral("XT"));
+    if (std::abs(r.card) > kEps)
+        db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=hy_zhje+? where hy_sn=?"), {r.card, sale.hySn});
+    checkXt(djh);
+    db().exec(QStringLiteral("update jxc_goodslist set gl_fdmc='99' where gl_djh=?"), {djh});
+    tx.commit();
+    return djh;
+}
+
+} // namespace pos

@@ -1,0 +1,1 @@
+#include "pos/tf_posxs_ck.h"

@@ -1,0 +1,312 @@
+// Till returns, cash records, shift totals and the cashier reports without a
+// window.
+#include "pos/cash_records.h"
+#include "pos/checkout.h"
+#include "pos/open_bill.h"
+#include "pos/returns.h"
+#include "pos/shift.h"
+#include "pos/takings.h"
+#include "tests/pos/pos_fixture.h"
+
+using namespace pos;
+
+namespace {
+
+class TillReturns : public PosTest {
+protected:
+    // A paid till sale of the scans (cash, or card then cash for a member).
+    QString sell(const QStringList &scans, const QString &cardNo = {}, double card = 0)
+    {
+        Till t;
+        t.djh = newBillNo();
+        t.ckSn = kCk;
+        t.cardNo = cardNo;
+        t.hlZk = cardNo.isEmpty() ? QString() : QStringLiteral("1");
+        for (const QString &s : scans) {
+            const Lookup l = lookupGoods(s, kCk);
+            addLine(t, l.rows, 0);
+        }
+        Sale s;
+        s.djh = t.djh;
+        s.ckSn = kCk;
+        s.uSn = "100001";
+        s.cardNo = cardNo;
+        s.pay.due = billTotal(t.djh).toDouble();
+        s.pay.card = card;
+        s.pay.cash = s.pay.due - card;
+        return postSale(s).djh;
+    }
+    // The lines of the return under the number, "g_sn:th_sl" in id order.
+    QString lines(const QString &thDjh)
+    {
+        const ResultSet rs = returnLines(thDjh).run();
+        QStringList out;
+        for (int r = 0; r < rs.rowCount(); ++r) out << rs.text(r, "g_sn") + ':' + numText(rs.num(r, "th_sl"));
+        return out.join(' ');
+    }
+    QString tables()
+    {
+        return rowsText(openSelect("select count(*) from jxc_posxsd union all select count(*) from jxc_posxssp union all "
+                                   "select count(*) from jxc_xsthd union all select count(*) from jxc_goodslist union all "
+                                   "select kc_sl from jxc_kcsp where g_sn='10010001' union all select hy_zhje from jxc_hyxx "
+                                   "where hy_sn='100002' union all select count(*) from jxc_xjyh"));
+    }
+};
+
+} // namespace
+
+TEST_F(TillReturns, RefundRoundsUpToTheSettlementDecimals)
+{
+    const struct {
+        const char *total, *fkws, *refund;
+    } cases[] = {
+        {"12.345", "2", "12.35"}, {"12.345", "1", "12.4"},  {"12.345", "0", "13"},  {"12.30", "1", "12.30"},
+        {"12.3451", "3", "12.346"}, // one unit of the last decimal, not 0.01
+        {"12", "2", "12"},          {"10.05", "1", "10.1"}, {"0.001", "2", "0.01"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(refundOf(c.total, c.fkws), c.refund) << c.total << " with " << c.fkws;
+}
+
+TEST_F(TillReturns, ALineComesBackOnlyUpToWhatIsLeftOfIt)
+{
+    csPossk = "True"; // repeated scans add up: 3 血压计 on one line, 1 体温计
+    const QString sale = sell({"6900001", "6900001", "6900001", "6900002"});
+    const int saleLines = 2;
+    ASSERT_EQ(text("select count(*) from jxc_lsxssp where gl_djh=?", {sale}).toInt(), saleLines);
+
+    QString th = newReturnNo();
+    LoadedSale l = loadSale(sale, th);
+    ASSERT_EQ(l.refusal, "");
+    th = l.thDjh;
+    EXPECT_EQ(l.sale.ckSn, kCk);
+    const ResultSet rs = returnLines(th).run();
+    ASSERT_EQ(rs.rowCount(), saleLines);
+    // The first line goes back in part: 1 of it.
+    const qint64 first = rs.text(0, "id").toLongLong();
+    const double sold = rs.num(0, "th_sl");
+    ASSERT_DOUBLE_EQ(sold, 3);
+    EXPECT_EQ(quantityRefusal(sold, 0), kQtyNotPositive);
+    EXPECT_EQ(quantityRefusal(sold, sold + 1), kQtyAboveSold);
+    EXPECT_EQ(quantityRefusal(sold, sold), "");
+    for (int r = 1; r < rs.rowCount(); ++r) deleteReturnLine(rs.text(r, "id").toLongLong());
+    setReturnQuantity(first, 1);
+    EXPECT_EQ(returnTotal(th), "100");
+
+    Refund cash;
+    cash.due = refundOf(returnTotal(th), "2").toDouble();
+    cash.cash = 100;
+    const double stockBefore = num("select kc_sl from jxc_kcsp where g_sn='10010001'");
+    const QString done = postReturn(th, l.sale, cash);
+    EXPECT_EQ(done, th);
+    EXPECT_EQ(rowsText(openSelect("select pos_yfje,pos_sfje,pos_xj,pos_zffs,ck_sn from jxc_posxsd where gl_djh=?", {done})),
+              "-100|-100|-100|1|" + kCk);
+    // The return line names the sold line.
+    EXPECT_EQ(rowsText(openSelect("select pos_sl,pos_zje,gl_djh2,idck from jxc_posxssp where gl_djh=?", {done})),
+              "-1|-100|" + sale + "|" + text("select min(id) from jxc_lsxssp where gl_djh=?", {sale}));
+    EXPECT_EQ(rowsText(openSelect("select th_status,th_qk,th_kmmc,th_checker,th_yfje from jxc_xsthd where gl_djh=?", {done})),
+              "1|True|现金|admin|-100");
+    EXPECT_EQ(text("select count(*) from jxc_goodslist where gl_djh=? and gl_fdmc='99' and gl_flag='xt'", {done}),
+              text("select count(*) from jxc_goodslist where gl_djh=?", {done}));
+    EXPECT_NE(text("select count(*) from jxc_goodslist where gl_djh=?", {done}), "0");
+    EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn='10010001'"), stockBefore + 1);
+    EXPECT_DOUBLE_EQ(refundLeft(sale), 220);
+
+    // Loading the sale again offers what is left: the lowered line with one less.
+    th = newReturnNo();
+    EXPECT_NE(th, done);
+    l = loadSale(sale, th);
+    ASSERT_EQ(l.refusal, "");
+    const ResultSet again = returnLines(l.thDjh).run();
+    ASSERT_EQ(again.rowCount(), saleLines);
+    EXPECT_DOUBLE_EQ(again.num(0, "th_sl"), sold - 1);
+    EXPECT_DOUBLE_EQ(again.num(0, "th_zje"), (sold - 1) * 100);
+    // The rest comes back; then nothing is left to return.
+    Refund rest;
+    rest.due = refundOf(returnTotal(l.thDjh), "2").toDouble();
+    rest.cash = rest.due;
+    postReturn(l.thDjh, l.sale, rest);
+    EXPECT_EQ(loadSale(sale, newReturnNo()).refusal, kAllReturned);
+    EXPECT_DOUBLE_EQ(refundLeft(sale), 0);
+}
+
+TEST_F(TillReturns, RefusedSalesTakeOverNothing)
+{
+    const QString good = sell({"6900002"});
+    const QString bonus = sell({"6900001"});
+    execSql("update jxc_posxsd set pos_zftype='1' where gl_djh=?", {bonus});
+    const QString th = newReturnNo();
+    const LoadedSale ok = loadSale(good, th);
+    ASSERT_EQ(ok.refusal, "");
+    const QString before = lines(ok.thDjh);
+
+    EXPECT_EQ(loadSale(bonus, ok.thDjh).refusal, kBonusSale);
+    EXPECT_EQ(loadSale("XS99999999999", ok.thDjh).refusal, kNoSale);
+    // A held bill is no sale.
+    execSql("insert into jxc_posxsd (gl_djh,pos_xsrq,pos_note,a_name) values ('XS24051519999','2024-05-15','gd','admin')");
+    EXPECT_EQ(loadSale("XS24051519999", ok.thDjh).refusal, kNoSale);
+    EXPECT_EQ(lines(ok.thDjh), before);
+
+    // Another operator's lines under the number stay; a load draws a fresh number for us then.
+    signIn("100002", "李四", "100001");
+    const LoadedSale other = loadSale(good, ok.thDjh);
+    ASSERT_EQ(other.refusal, "");
+    EXPECT_NE(other.thDjh, ok.thDjh);
+    clearReturnLines(ok.thDjh); // only 李四's lines would go, he has none there
+    signIn("100001", "admin", "100001");
+    EXPECT_EQ(lines(ok.thDjh), before);
+}
+
+TEST_F(TillReturns, MemberCardPartGoesBackAndAFailureWritesNothing)
+{
+    const QString sale = sell({"6900002"}, "2024-001", 10); // 20.00: 10 by card, 10 cash
+    const double points = num("select hy_jf from jxc_hyxx where hy_sn='100002'");
+    const double card = num("select hy_zhje from jxc_hyxx where hy_sn='100002'");
+    const LoadedSale l = loadSale(sale, newReturnNo());
+    ASSERT_EQ(l.refusal, "");
+    EXPECT_EQ(l.sale.hySn, "100002");
+    EXPECT_EQ(l.sale.cardNo, "2024-001");
+    Refund r;
+    r.due = 20;
+    r.card = 10;
+    r.cash = 10;
+
+    // A failure in the stock posting leaves every table as it was and the lines in place.
+    const QString before = tables();
+    execSql("create trigger fail_ledger before insert on jxc_goodslist begin select raise(abort,'磁盘已满'); end");
+    EXPECT_THROW(postReturn(l.thDjh, l.sale, r), std::exception);
+    EXPECT_EQ(tables(), before);
+    EXPECT_EQ(lines(l.thDjh), "10010002:1");
+    execSql("drop trigger fail_ledger");
+
+    const QString done = postReturn(l.thDjh, l.sale, r);
+    EXPECT_EQ(text("select count(*) from jxc_posxsd where gl_djh=?", {done}), "1");
+    EXPECT_EQ(rowsText(openSelect("select pos_czk,pos_xj,hy_sn from jxc_posxsd where gl_djh=?", {done})), "-10|-10|100002");
+    EXPECT_DOUBLE_EQ(num("select hy_zhje from jxc_hyxx where hy_sn='100002'"), card + 10);
+    EXPECT_LT(num("select hy_jf from jxc_hyxx where hy_sn='100002'"), points);
+}
+
+TEST_F(TillReturns, TwoTillsNeverStoreOneReturnNumber)
+{
+    const QString sale = sell({"6900002", "6900001"});
+    const QString th = newReturnNo();
+    const LoadedSale a = loadSale(sale, th);
+    Refund r;
+    r.due = 20;
+    r.cash = 20;
+    // The second till drew the same number before the first saved.
+    signIn("100002", "李四", "100001");
+    const LoadedSale b = loadSale(sale, th);
+    signIn("100001", "admin", "100001");
+    const QString first = postReturn(a.thDjh, a.sale, r);
+    signIn("100002", "李四", "100001");
+    const QString second = postReturn(b.thDjh, b.sale, r);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(text("select count(distinct gl_djh) from jxc_xsthd"), "2");
+    EXPECT_EQ(text("select count(*) from jxc_posxsd where gl_djh like 'XT%'"), "2");
+}
+
+TEST_F(TillReturns, RefundNeverExceedsWhatTheSaleTook)
+{
+    // A sale of 10.05 settled with one decimal took 10.0; its refund rounds up to 10.1 and is cut to 10.0.
+    execSql("insert into jxc_posxsd (gl_djh,pos_xsrq,pos_yfje,pos_sfje,a_name,pos_note) values "
+            "('XS24051510001','2024-05-15 09:00:00',10.0,10.0,'admin','')");
+    EXPECT_EQ(refundOf("10.05", "1"), "10.1");
+    EXPECT_DOUBLE_EQ(refundLeft("XS24051510001"), 10.0);
+}
+
+TEST_F(TillReturns, CashInAndOut)
+{
+    EXPECT_EQ(cashRefusal(0), kCashNotPositive);
+    EXPECT_EQ(cashRefusal(-5), kCashNotPositive);
+    EXPECT_EQ(cashRefusal(0.01), "");
+    const QString in = saveCash(true, 50);
+    const QString out = saveCash(false, 20);
+    const QString in2 = saveCash(true, 5);
+    EXPECT_EQ(in, "RK24051510001");
+    EXPECT_EQ(out, "CK24051510001");
+    EXPECT_EQ(in2, "RK24051510002");
+    EXPECT_EQ(rowsText(openSelect("select crk_flag,crk_je,a_name,crk_rq,crk_note from jxc_crk where gl_djh=?", {in})),
+              "r|50|admin|2024-05-15 10:00:00|");
+}
+
+TEST_F(TillReturns, ShiftTotalsAndHandover)
+{
+    const auto bill = [](const QString &djh, const QString &when, double yf, double xj, double wx, double czk,
+                         const QString &note = {}, const QString &op = "admin") {
+        execSql("insert into jxc_posxsd (gl_djh,pos_xsrq,pos_yfje,pos_sfje,pos_xj,pos_wxje,pos_czk,pos_yhk,pos_djq,pos_zfbje,"
+                "pos_mlje,pos_zlje,a_name,pos_note) values (?,?,?,?,?,?,?,0,0,0,0,0,?,?)",
+                {djh, when, yf, yf, xj, wx, czk, op, note});
+    };
+    const QString s = "2024-05-15 08:00:00", e = "2024-05-15 12:00:00";
+    bill("XS24051510001", s, 60, 60, 0, 0);                 // at the first second
+    bill("XS24051510002", e, 40, 0, 40, 0);                 // at the last second
+    bill("XT24051510001", "2024-05-15 10:00:00", -10, -10, 0, 0);
+    bill("XS24051510003", "2024-05-15 10:30:00", 25, 0, 0, 25); // paid from the card
+    bill("XS24051510004", "2024-05-15", 70, 70, 0, 0, "gd");    // held
+    bill("XS24051510005", "2024-05-15 12:00:01", 99, 99, 0, 0); // after the shift
+    bill("XS24051510006", "2024-05-15 09:00:00", 99, 99, 0, 0, {}, "李四");
+    execSql("insert into jxc_crk (gl_djh,crk_rq,crk_flag,crk_je,a_name) values ('RK24051510001','2024-05-15 09:00:00','r',50,"
+            "'admin'),('CK24051510001','2024-05-15 09:10:00','c',20,'admin')");
+    execSql("insert into jxc_hyxf (gl_djh,hy_sn,xf_rq,xf_je,xf_xj,xf_xyk,xf_wxje,xf_zfbje,xf_zlje,a_name) values "
+            "('XF24051510001','100002','2024-05-15 11:00:00',30,30,0,0,0,0,'admin')");
+    const ShiftTotals t = shiftTotals("admin", s, e);
+    EXPECT_DOUBLE_EQ(t.cash, 60);
+    EXPECT_DOUBLE_EQ(t.wechat, 40);
+    EXPECT_DOUBLE_EQ(t.card, 25);
+    EXPECT_DOUBLE_EQ(t.sales, 125);
+    EXPECT_DOUBLE_EQ(t.returns, -10);
+    EXPECT_DOUBLE_EQ(t.cashIn, 50);
+    EXPECT_DOUBLE_EQ(t.cashOut, 20);
+    EXPECT_DOUBLE_EQ(t.topUps, 30);
+    EXPECT_DOUBLE_EQ(t.due, 150); // the card's 25 was counted at its top-up
+
+    Handover h;
+    h.begin = s;
+    h.end = e;
+    h.op = "admin";
+    h.t = t;
+    h.handed = 149.5;
+    h.note = "少五毛";
+    const qint64 id = saveHandover(h);
+    // Another till hands over later: the row of ours is still the one we wrote.
+    h.op = "李四";
+    saveHandover(h);
+    EXPECT_EQ(rowsText(openSelect("select a_name,jb_xsje,jb_thje,jb_yjje,jb_sjje,jb_note from jxc_poshb where id=?", {id})),
+              "admin|125|-10|150|149.5|少五毛");
+    EXPECT_EQ(handovers("2024-05-15", "2024-05-15", "admin").run().rowCount(), 1);
+    EXPECT_EQ(handovers("2024-05-15", "2024-05-15", "").run().rowCount(), 2);
+    EXPECT_EQ(handoverTemplate("0"), "jbxp58.fr3");
+    EXPECT_EQ(handoverTemplate("1"), "jbxp.fr3");
+    EXPECT_EQ(handoverTemplate(""), "jbxp.fr3");
+    // The next opening of the till starts the shift at the handover's end.
+    EXPECT_EQ(shiftStart("admin"), e);
+}
+
+TEST_F(TillReturns, CashierDetailAndTakings)
+{
+    execSql("insert into jxc_admin (a_sn,a_name,r_sn,a_pos) values ('100002','A','100001',1),('100003','AB','100001',1)");
+    const auto bill = [](const QString &djh, const QString &when, const QString &op, double sl, double zje,
+                         const QString &note = {}, const QString &uSn = "100001") {
+        execSql("insert into jxc_posxsd (gl_djh,pos_xsrq,pos_yfje,pos_sfje,a_name,pos_note,u_sn,ck_sn) values (?,?,?,?,?,?,?,?)",
+                {djh, when, zje, zje, op, note, uSn, kCk});
+        execSql("insert into jxc_posxssp (gl_djh,g_sn,pos_sl,pos_zje,pos_zcb,a_name) values (?,'10010001',?,?,0,?)",
+                {djh, sl, zje, op});
+    };
+    bill("XS24051510001", "2024-05-15 09:00:00", "A", 3, 100);
+    bill("XT24051510001", "2024-05-15 23:59:30", "A", -1, -10); // late in the day: still that day's
+    bill("XS24051510002", "2024-05-15", "A", 5, 500, "gd");     // held
+    bill("XS24051510003", "2024-05-15 12:00:01", "AB", 1, 7, {}, "999999"); // its salesman is gone
+
+    const ResultSet detail = cashierDetail("A", "2024-05-15", "2024-05-15").run();
+    ASSERT_EQ(detail.rowCount(), 1);
+    EXPECT_EQ(rowsText(detail), "10010001|2|90|血压计");
+
+    const QString from = "2024-05-15 00:00:00", to = "2024-05-15 23:59:59";
+    EXPECT_EQ(rowsText(takingsSummary(from, to, "").run()), "A|100002|90|90\nAB|100003|7|7");
+    EXPECT_EQ(takingsSummary("2024-05-15 08:00:00", "2024-05-15 12:00:00", "AB").run().rowCount(), 0); // 12:00:01 is out
+    EXPECT_EQ(cashierBills(from, to, "A").run().rowCount(), 2); // not AB's
+    EXPECT_EQ(takingsDetail(from, to, "A").run().rowCount(), 2);
+    EXPECT_EQ(takingsDetail(from, to, "AB").run().rowCount(), 1); // listed without its salesman
+    EXPECT_EQ(takingsDetail(from, to, "").run().rowCount(), 3);
+}
