@@ -6,12 +6,16 @@
 // (book::addTill). Every measurement works on a fresh copy of it, the pole
 // display on a pseudo-terminal.
 //
-// Targets: a scan of the hottest product to the line shown (lookup,
+// Targets (till): a scan of the hottest product to the line shown (lookup,
 // pricing, insert, totals, grid, pole) under 16 ms; choosing a member
 // re-prices a 30-line bill under 30 ms; a 10-line member checkout from
 // "确定(F5)" to the new empty bill, receipt to PDF and message queued, under
 // 200 ms; hold or recall of a 30-line bill under 30 ms; activation under
-// 150 ms.
+// 150 ms. Returns and reports: loading a 20-line sale into a return under
+// 50 ms, confirming its return under 200 ms; the sale picker over a month
+// under 300 ms; handover totals over a day of 300 bills under 100 ms; the
+// cashier detail over a month under 200 ms; takings detail and summary over
+// a month under 500 ms each.
 #include "bench/book.h"
 #include "books/schema_upgrade.h"
 #include "members/sms_send.h"
@@ -21,6 +25,13 @@
 #include "pos/tf_pos_main_form.h"
 #include "pos/tf_posxs_fk.h"
 #include "pos/tf_posxs_sele_hy.h"
+#include "pos/tf_posxs_thimport.h"
+#include "pos/cash_records.h"
+#include "pos/returns.h"
+#include "pos/shift.h"
+#include "pos/takings.h"
+#include "ui/data_grid.h"
+#include <QDateEdit>
 #include "base/settings_store.h"
 #include "printing/report.h"
 #include "shell/forms.h"
@@ -126,7 +137,9 @@ public:
 struct YesBoxes : Msg::Handler {
     Msg::Answer show(const Msg::Box &b) override
     {
-        if (b.text == QStringLiteral("您确定要删除所有信息吗！")) return Msg::Answer::Yes;
+        // Clearing a bill, and the book's products carry costs above the till's prices.
+        if (b.text == QStringLiteral("您确定要删除所有信息吗！") || b.text.contains(QStringLiteral("销售价格低于其成本价格")))
+            return Msg::Answer::Yes;
         std::fprintf(stderr, "unexpected box: %s\n", qPrintable(b.text));
         std::exit(1);
     }
@@ -296,6 +309,93 @@ void BM_Activation(benchmark::State &state)
     for (auto _ : state) till.FormActivate();
 }
 BENCHMARK(BM_Activation)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// ---------------------------------------------------------------- returns, handover, reports
+
+// A paid 20-line sale of today (untimed).
+QString sale20()
+{
+    pos::Till t;
+    t.djh = pos::newBillNo();
+    t.ckSn = QStringLiteral("100001");
+    for (const QString &g : hottest(20)) pos::addLine(t, pos::lookupGoods(g, t.ckSn).rows, 0);
+    pos::Sale s;
+    s.djh = t.djh;
+    s.ckSn = t.ckSn;
+    s.uSn = QStringLiteral("100001");
+    s.pay.due = pos::billTotal(t.djh).toDouble();
+    s.pay.cash = s.pay.due;
+    return pos::postSale(s).djh;
+}
+
+void BM_ReturnLoad20Lines(benchmark::State &state)
+{
+    Session s;
+    const QString sale = sale20();
+    const QString th = pos::newReturnNo();
+    for (auto _ : state) benchmark::DoNotOptimize(pos::loadSale(sale, th));
+}
+BENCHMARK(BM_ReturnLoad20Lines)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ReturnConfirm20Lines(benchmark::State &state)
+{
+    Session s;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString sale = sale20();
+        const pos::LoadedSale l = pos::loadSale(sale, pos::newReturnNo());
+        pos::Refund r;
+        r.due = pos::refundOf(pos::returnTotal(l.thDjh), QStringLiteral("2")).toDouble();
+        r.cash = r.due;
+        state.ResumeTiming();
+        pos::postReturn(l.thDjh, l.sale, r);
+    }
+}
+BENCHMARK(BM_ReturnConfirm20Lines)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_SalePickerMonth(benchmark::State &state)
+{
+    Session s;
+    for (auto _ : state) {
+        TF_Posxs_ThImport picker;
+        picker.tdate1->setDate(kToday.addDays(-30));
+        picker.tdate2->setDate(kToday);
+        picker.btnSearch2Click();
+        benchmark::DoNotOptimize(picker.cxGrid->rowCount());
+    }
+}
+BENCHMARK(BM_SalePickerMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_HandoverTotalsDay(benchmark::State &state)
+{
+    Session s;
+    const QString day = kToday.toString(QStringLiteral("yyyy-MM-dd"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pos::shiftTotals(QStringLiteral("admin"), day + QStringLiteral(" 00:00:00"),
+                                                  day + QStringLiteral(" 23:59:59")));
+}
+BENCHMARK(BM_HandoverTotalsDay)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_CashierDetailMonth(benchmark::State &state)
+{
+    Session s;
+    const QString from = kToday.addDays(-30).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString to = kToday.toString(QStringLiteral("yyyy-MM-dd"));
+    for (auto _ : state) benchmark::DoNotOptimize(pos::cashierDetail(QStringLiteral("admin"), from, to).run());
+}
+BENCHMARK(BM_CashierDetailMonth)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_TakingsMonth(benchmark::State &state)
+{
+    Session s;
+    const QString from = kToday.addDays(-30).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    const QString to = kToday.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
+    for (auto _ : state) {
+        if (state.range(0) == 0) benchmark::DoNotOptimize(pos::takingsDetail(from, to, QString()).run());
+        else benchmark::DoNotOptimize(pos::takingsSummary(from, to, QString()).run());
+    }
+}
+BENCHMARK(BM_TakingsMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -241,6 +241,14 @@ void TF_Posxs_Hb::FormActivate()
 
 void TF_Posxs_Hb::FormClose() { Q_Jbgl.close(); }
 
+void TF_Posxs_Hb::FormKeyDown(int &key, Qt::KeyboardModifiers)
+{
+    // Esc leaves without a handover from either page.
+    if (key != Qt::Key_Escape) return;
+    key = 0;
+    reject();
+}
+
 QString TF_Posxs_Hb::bound(const QDateEdit *d, const QTimeEdit *t) const
 {
     return d->date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + t->time().toString(QStringLiteral("HH:mm:ss"));

@@ -24,6 +24,7 @@ public:
     explicit TF_Posxs_Hb(const QString &shiftStart, QWidget *parent = nullptr);
     void FormActivate() override;
     void FormClose() override;
+    void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
     void btnJbtjClick();
     void btnOKClick();
     void btnSearch1Click();

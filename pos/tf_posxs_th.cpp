@@ -106,6 +106,7 @@ TF_Posxs_Th::TF_Posxs_Th(QWidget *parent) : HvForm(parent)
     btnExit = addButton(this, bar, "btnExit", QStringLiteral("退出(Esc)"));
     lay->addLayout(bar);
 
+    bindKey(Qt::Key_Escape, btnExit); // the panel's own Esc is taken in FormKeyDown
     connect(txsdh, &QLineEdit::returnPressed, this, &TF_Posxs_Th::setPosxsd);
     connect(tspbh, &QLineEdit::textChanged, this, &TF_Posxs_Th::tspbhChange);
     connect(btnImport, &QPushButton::clicked, this, &TF_Posxs_Th::btnImportClick);
