@@ -21,3 +21,14 @@ QString refitDocNo(const DocKind &kind, const QString &docNo, const QString &dat
 // A change of the document's date: the operator's lines move to the first
 // free number of the new date, in one transaction; returns it.
 QString redateDocNo(const DocKind &kind, const QString &docNo, const QString &newDate);
+
+// Re-dating a saved pending document (the date dialog of the pending lists):
+// its pending header takes the date text `dateText` (as the kind stores its
+// date) and the note; when the day changed, the header and every line of
+// the number, whoever entered them, move to `proposed` (the number the
+// dialog drew for the new day), or to the next number of that day when
+// another document holds it. An unchanged day keeps the number. One
+// transaction; returns the number the document carries. A number without a
+// pending header is refused (Refusal) and nothing changes.
+QString redateSavedDoc(const DocKind &kind, const QString &docNo, const QString &proposed, const QString &dateText,
+                       const QString &note);

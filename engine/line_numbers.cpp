@@ -27,8 +27,12 @@ QString storedLineNumbersRefusal(const DocKind &kind, const QString &djh)
     // A quantity or price with no value is what a NaN becomes when stored.
     static const struct { const char *suffix, *what; bool required; } cols[] = {
         {"sl", "数量", true}, {"zsl", "数量", true}, {"dj", "单价", true}, {"zje", "金额", false}, {"je", "金额", false}};
+    // Columns the line table lacks (damage lines have no base quantity) are not read.
     QStringList select;
-    for (const auto &c : cols) select << lineColumn(kind, c.suffix);
+    for (const auto &c : cols) {
+        const QString col = lineColumnIf(kind, c.suffix);
+        select << (col.isEmpty() ? QStringLiteral("1") : col);
+    }
     const ResultSet rs = openSelect(QStringLiteral("select %1 from %2 where gl_djh=? order by id")
                                         .arg(select.join(QLatin1Char(',')), QString::fromLatin1(kind.lines)),
                                     {djh});

@@ -1,4 +1,5 @@
 #include "engine/post_docs.h"
+#include "engine/post_frame.h"
 #include "engine/balances.h"
 #include "engine/fix_doc_no.h"
 #include "engine/ledger_walk.h"
@@ -32,9 +33,9 @@ ResultSet readHeader(const QString &sql, const QString &table, const QString &dj
     throw PostingRefused(QStringLiteral("单据%1的经手人、往来单位或仓库资料已不存在，不能审核！").arg(djh));
 }
 
-// Every line must name an existing product: a line that would post nothing
-// is refused, not skipped.
-void refuseMissingProducts(const QString &lineTable, const QString &djh)
+} // namespace
+
+void postframe::refuseMissingProducts(const QString &lineTable, const QString &djh)
 {
     const QString gone = queryScalar(QStringLiteral("select '*'||ifnull(a.g_sn,'') from %1 a left join jxc_goods b "
                                                     "on a.g_sn=b.g_sn where a.gl_djh=? and b.g_sn is null order by a.id limit 1")
@@ -44,6 +45,9 @@ void refuseMissingProducts(const QString &lineTable, const QString &djh)
         throw PostingRefused(QStringLiteral("单据%1中的商品“%2”在商品资料中已不存在，不能审核！\r\n\r\n请先修改或删除该商品。")
                                  .arg(djh, gone.mid(1)));
 }
+
+namespace {
+using postframe::refuseMissingProducts;
 
 void insertCashRow(const QString &rq, const QString &djh, const QString &dlx, double je, const QString &uName,
                    const QString &partnerName, const QString &partnerSn, const QString &ckName, const QString &kmmc,
@@ -231,12 +235,29 @@ QString headerRefusal(const DocKind &k, qint64 id, const QString &djh)
 // transaction whatever pending header still carries the number is moved out
 // of the way (another operator's to a fresh number, the caller's own copies
 // deleted), so the posting reads only the caller's header.
-QString auditDoc(const DocKind &k, qint64 id, const QString &djh, void (*post)(const QString &))
+} // namespace
+
+QString postframe::auditDoc(const DocKind &k, qint64 id, const QString &djh, void (*post)(const QString &),
+                            const std::function<bool()> &gate, bool *declined)
 {
+    if (declined) *declined = false;
     QString refusal = headerRefusal(k, id, djh);
     if (!refusal.isEmpty()) return refusal;
     if (!queryScalar(QStringLiteral("select 1 from %1 where gl_djh=? limit 1").arg(L(k.lines)), {djh}).isEmpty())
         fixDuplicateDocNo(djh, L(k.prefix));
+    if (gate) {
+        // The repair may have moved the caller's header: ask only for the document still under the number.
+        refusal = headerRefusal(k, id, djh);
+        if (!refusal.isEmpty()) return refusal;
+        try {
+            if (!gate()) {
+                if (declined) *declined = true;
+                return QString();
+            }
+        } catch (const Refusal &r) {
+            return r.message();
+        }
+    }
     try {
         Transaction tx(db());
         refusal = headerRefusal(k, id, djh);
@@ -251,6 +272,9 @@ QString auditDoc(const DocKind &k, qint64 id, const QString &djh, void (*post)(c
         return r.message();
     }
 }
+
+namespace {
+using postframe::auditDoc;
 
 // The number alone names a document only while one operator's pending
 // header carries it.

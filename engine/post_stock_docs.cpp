@@ -1,0 +1,243 @@
+#include "engine/post_stock_docs.h"
+#include "engine/ledger_walk.h"
+#include "engine/line_numbers.h"
+#include "engine/post_docs.h"
+#include "engine/post_env.h"
+#include "engine/post_frame.h"
+#include "engine/stock_check.h"
+#include "engine/stock_ledger.h"
+#include "engine/stock_rows.h"
+#include "base/clock.h"
+#include "base/numbers.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/login_state.h"
+#include "books/rights.h"
+
+#include <cmath>
+
+namespace {
+
+const DocKind &kindNamed(const char *prefix) { return *docKind(QLatin1String(prefix)); }
+
+// The header of the number (the audited row first) with its handler's name
+// and the names of the warehouses in `ckColumns`; refused when the handler
+// or a warehouse is gone.
+ResultSet readStockHeader(const DocKind &k, const QString &djh, const QStringList &ckColumns)
+{
+    QString joins, names;
+    for (int i = 0; i < ckColumns.size(); ++i) {
+        joins += QStringLiteral(" join jxc_ckxx w%1 on w%1.ck_sn=a.%2").arg(i).arg(ckColumns[i]);
+        names += QStringLiteral(",w%1.ck_name as ck_name%1").arg(i);
+    }
+    const ResultSet h = openSelect(QStringLiteral("select a.*,u.u_name%1 from %2 a join jxc_user u on u.u_sn=a.u_sn%3 "
+                                                  "where a.gl_djh=? order by (a.%4=1) desc,a.id desc limit 1")
+                                       .arg(names, L(k.header), joins, L(k.status)),
+                                   {djh});
+    if (!h.isEmpty()) return h;
+    if (queryScalar(QStringLiteral("select gl_djh from %1 where gl_djh=? limit 1").arg(L(k.header)), {djh}).isEmpty())
+        throw PostingRefused(QStringLiteral("单据%1不存在，不能审核！").arg(djh));
+    throw PostingRefused(QStringLiteral("单据%1的经办人或仓库资料已不存在，不能审核！").arg(djh));
+}
+
+void refuseBadLines(const DocKind &k, const QString &djh)
+{
+    postframe::refuseMissingProducts(L(k.lines), djh);
+    const QString impossible = storedLineNumbersRefusal(k, djh);
+    if (!impossible.isEmpty()) throw PostingRefused(impossible);
+}
+
+// One ledger row as the per-row steps need it.
+struct Posted {
+    QString gSn, ckSn, sl, yxq, ph, mjph, scrq;
+    double q = 0, dj = 0, zje = 0;
+};
+
+QVector<Posted> postedRows(const QString &djh)
+{
+    const ResultSet rs = openSelect(QStringLiteral("select g_sn,ck_sn,gl_sl,gl_dj,gl_zje,t_yxq,t_ph,t_mjph,t_scrq "
+                                                   "from jxc_goodslist where gl_djh=? order by id"),
+                                    {djh});
+    QVector<Posted> rows;
+    rows.reserve(rs.rowCount());
+    for (int i = 0; i < rs.rowCount(); ++i) {
+        Posted p;
+        p.gSn = rs.text(i, 0);
+        p.ckSn = rs.text(i, 1);
+        p.sl = rs.text(i, 2);
+        p.q = rs.num(i, 2);
+        p.dj = rs.num(i, 3);
+        p.zje = rs.num(i, 4);
+        p.yxq = rs.text(i, 5);
+        p.ph = rs.text(i, 6);
+        p.mjph = rs.text(i, 7);
+        p.scrq = rs.text(i, 8);
+        rows << p;
+    }
+    return rows;
+}
+
+// Per ledger row, in order: the warehouse's stock row raised (or created at
+// the row's price), the product's total (damage and overflow), the walk of
+// the product and warehouse (once each), the batch.
+void moveStock(const QVector<Posted> &rows, const QString &rq, bool productTotal)
+{
+    PostingWalks walks;
+    for (const Posted &r : rows) {
+        if (execSql(QStringLiteral("update jxc_kcsp set kc_sl=ifnull(kc_sl,0)+(?),kc_zsl=ifnull(kc_zsl,0)+(?) "
+                                   "where ck_sn=? and g_sn=?"),
+                    {r.q, r.q, r.ckSn, r.gSn}) == 0)
+            execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (?,?,0,?,?,?)"),
+                    {r.q, r.dj, r.gSn, r.ckSn, r.q});
+        if (productTotal)
+            execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)+(?) where g_sn=?"), {r.q, r.gSn});
+        walks.walkFor(r.gSn, r.ckSn, rq);
+        addTkcsl(r.gSn, r.ckSn, r.sl, r.yxq, r.ph, r.mjph, r.scrq);
+    }
+}
+
+QString countText(double n) { return QString::number(n, 'g', 15); }
+
+// ---------------------------------------------------------------- damage and overflow
+
+struct DamageSide {
+    const char *prefix;
+    int sign;             // -1 damage (out), +1 overflow (in)
+    const char *ghsName;  // "商品报损"
+    const char *logWhat;  // "增加已审核商品报损单"
+    const char *feeType;  // "费用" / "收入"
+    const char *feeFlag;  // "1" / "2"
+    const char *noteWord; // "报损单"
+    bool copiesDjh2;      // damage carries gl_djh2 into the ledger
+};
+
+const DamageSide kDamage = {"BS", -1, "商品报损", "增加已审核商品报损单", "费用", "1", "报损单", true};
+const DamageSide kOverflow = {"BY", 1, "商品报溢", "增加已审核商品报溢单", "收入", "2", "报溢单", false};
+
+void postDamage(const DamageSide &s, const QString &djh)
+{
+    const DocKind &k = kindNamed(s.prefix);
+    const QString p = L(k.lineCols);
+    Transaction tx(db());
+    const ResultSet h = readStockHeader(k, djh, {QStringLiteral("ck_sn")});
+    refuseBadLines(k, djh);
+    const QString rq = h.text(0, L(k.date));
+    const QString note = h.text(0, headerColumn(k, "note"));
+    const QString today = todayText();
+
+    if (s.sign > 0) execSql(QStringLiteral("update %1 set idck=id where gl_djh=?").arg(L(k.lines)), {djh});
+
+    const QString sign = s.sign < 0 ? QStringLiteral("-1*") : QString();
+    writeStockLedgerRows(
+        QStringLiteral("select ? as gl_flag,? as gl_djh,? as gl_kdrq,l.g_sn,g.g_name,g.g_jm,g.dw_name,g.gg_name,"
+                       "g.color_name,l.%1_dj as gl_dj,l.%1_dj as gl_taxdj,%2l.%1_sl as gl_sl,%2l.%1_zje as gl_zje,"
+                       "%2l.%1_zje as gl_je,l.%1_sl as gl_sysl,0 as gl_lr,'' as gl_fdmc,0 as gl_dqkc,0 as gl_kc,"
+                       "0 as gl_kczje,0 as gl_sqsl,0 as gl_sqje,0 as gl_tax,0 as gl_taxje,0 as gl_lsj,1 as gl_dzl,"
+                       "g.g_pjjj as gl_pjjj,? as u_name,l.a_name,? as ck_sn,? as ck_name,'' as ghs_sn,? as ghs_name,"
+                       "? as gl_checker,? as gl_chkrq,l.%1_note as gl_bz,? as gl_note,%3l.idck,l.t_yxq,l.t_ph,"
+                       "l.t_scrq,l.t_mjph from %4 l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id")
+            .arg(p, sign, s.copiesDjh2 ? QStringLiteral("l.gl_djh2,") : QString(), L(k.lines)),
+        {L(k.flag), djh, rq, h.text(0, "u_name"), h.text(0, "ck_sn"), h.text(0, "ck_name0"),
+         QString::fromUtf8(s.ghsName), adminName, today, note, djh});
+
+    ensureYhspKcsp(rq.left(7));
+    const QVector<Posted> rows = postedRows(djh);
+    double sum = 0;
+    for (const Posted &r : rows) sum += r.zje;
+    moveStock(rows, rq, true);
+    writeLog(QString::fromUtf8(s.logWhat) + djh + QStringLiteral("，共") + countText(rows.size()) +
+             QStringLiteral("种商品"));
+
+    sum = roundN(sum, postenv::totalDecimals());
+    if (sum != 0)
+        execSql(QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_sc,fy_je,fy_flag,u_sn,fy_note,a_name,de_sn,"
+                               "fy_kmmc,fy_chk) values (?,?,?,?,?,?,?,?,?,'100001','现金','1')"),
+                {djh, rq, QString::fromUtf8(s.feeType), QString::fromUtf8(s.feeType), sum, QString::fromUtf8(s.feeFlag),
+                 h.text(0, "u_sn"), QString::fromUtf8(s.noteWord) + djh + QStringLiteral("成本差额"), adminName});
+    tx.commit();
+}
+
+// Before the question: the records the posting needs (a refusal here is
+// never preceded by a question the operator cannot act on), then the stock
+// of the warehouse the goods leave (`prompter` null: not checked).
+bool mayPost(const char *prefix, qint64 id, Prompter *prompter)
+{
+    const DocKind &k = kindNamed(prefix);
+    const QString djh = queryScalar(QStringLiteral("select gl_djh from %1 where id=?").arg(L(k.header)), {id});
+    QStringList warehouses{L(k.warehouse)};
+    if (QLatin1String(prefix) == QLatin1String("DB")) warehouses << QStringLiteral("ck_in");
+    readStockHeader(k, djh, warehouses);
+    refuseBadLines(k, djh);
+    if (!prompter) return true;
+    const QString ckSn = queryScalar(QStringLiteral("select %1 from %2 where id=?").arg(L(k.warehouse), L(k.header)), {id});
+    return stockMessageAllows(checkStockEnough(djh, ckSn, QLatin1String(prefix)), *prompter);
+}
+
+StockAudit audit(const char *prefix, qint64 id, const QString &djh, void (*post)(const QString &), Prompter *prompter)
+{
+    StockAudit a;
+    const auto gate = [prefix, id, prompter] { return mayPost(prefix, id, prompter); };
+    a.refusal = postframe::auditDoc(kindNamed(prefix), id, djh, post, gate, &a.declined);
+    return a;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- transfer
+
+void checkDb(const QString &djh)
+{
+    const DocKind &k = kindNamed("DB");
+    Transaction tx(db());
+    const ResultSet h = readStockHeader(k, djh, {QStringLiteral("ck_in"), QStringLiteral("ck_out")});
+    refuseBadLines(k, djh);
+    const QString rq = h.text(0, "db_dbrq");
+    const QString note = h.text(0, "db_note");
+    const QString uName = h.text(0, "u_name");
+    const QString today = todayText();
+
+    // In-rows into the receiving warehouse, then out-rows from the source, each in line order.
+    const auto rowsOf = [&](bool in) {
+        const QString s = in ? QString() : QStringLiteral("-1*");
+        writeStockLedgerRows(
+            QStringLiteral("select 'db' as gl_flag,? as gl_djh,? as gl_kdrq,l.g_sn,g.g_name,g.g_jm,g.dw_name,g.gg_name,"
+                           "g.color_name,case when l.db_sl=l.db_zsl then l.db_dj else l.db_dj*1.0/(l.db_zsl*1.0/l.db_sl) "
+                           "end as gl_dj,%1l.db_zsl as gl_sl,%1l.db_dj*l.db_sl as gl_zje,0 as gl_lr,1 as gl_dzl,"
+                           "? as u_name,l.a_name,? as ck_sn,? as ck_name,'' as ghs_sn,? as ghs_name,l.db_sl as gl_sysl,"
+                           "'' as gl_fdmc,0 as gl_dqkc,0 as gl_kc,g.g_pjjj as gl_pjjj,0 as gl_kczje,? as gl_checker,"
+                           "? as gl_chkrq,0 as gl_sqsl,0 as gl_sqje,? as gl_note,0 as gl_tax,0 as gl_taxje,"
+                           "l.db_dj as gl_taxdj,%1l.db_dj*l.db_sl as gl_je,0 as gl_lsj,%2,l.t_yxq,l.t_ph,l.t_scrq,"
+                           "l.t_mjph from jxc_dbsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id")
+                .arg(s, in ? QStringLiteral("'' as gl_djh2,0 as idck") : QStringLiteral("l.gl_djh2,l.idck")),
+            {djh, rq, uName, h.text(0, in ? "ck_in" : "ck_out"), h.text(0, in ? "ck_name0" : "ck_name1"),
+             in ? QStringLiteral("调拨入库") : QStringLiteral("调拨出库"), adminName, today, note, djh});
+    };
+    rowsOf(true);
+    rowsOf(false);
+
+    ensureYhspKcsp(rq.left(7));
+    const QVector<Posted> rows = postedRows(djh);
+    moveStock(rows, rq, false);
+    writeLog(QStringLiteral("增加已审核库存调拨单") + djh + QStringLiteral("，共") + countText(rows.size() / 2.0) +
+             QStringLiteral("种商品"));
+    tx.commit();
+}
+
+void checkBs(const QString &djh) { postDamage(kDamage, djh); }
+void checkBy(const QString &djh) { postDamage(kOverflow, djh); }
+
+StockAudit auditDb(qint64 headerId, const QString &djh, Prompter &prompter)
+{
+    return audit("DB", headerId, djh, checkDb, &prompter);
+}
+
+StockAudit auditBs(qint64 headerId, const QString &djh, Prompter &prompter)
+{
+    return audit("BS", headerId, djh, checkBs, &prompter);
+}
+
+StockAudit auditBy(qint64 headerId, const QString &djh, Prompter &prompter)
+{
+    Q_UNUSED(prompter);
+    return audit("BY", headerId, djh, checkBy, nullptr);
+}

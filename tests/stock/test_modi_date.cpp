@@ -1,0 +1,87 @@
+// The stock documents' date dialog: the number each opener's prefix calls
+// for at a new date, back to the opening date, the future-date question, an
+// unknown prefix, the note as stored, and leaving without a result.
+#include "base/clock.h"
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "stock/tf_modidate.h"
+#include "tests/support/test_support.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QTextEdit>
+
+namespace {
+
+class ModiDateTest : public AdminDbTest {
+protected:
+    void SetUp() override
+    {
+        AdminDbTest::SetUp();
+        setFixedNow(QDateTime(QDate(2024, 6, 30), QTime(10, 0)));
+    }
+};
+
+TEST_F(ModiDateTest, TheNumberFollowsTheDateByThePrefixsKind)
+{
+    // Another operator's unsaved transfer lines hold the first number of 2024-04-03.
+    execSql("insert into jxc_dbsp (gl_djh,g_sn,a_name) values ('DB24040310001','1001','clerk')");
+    const QDate open(2024, 4, 1), other(2024, 4, 3);
+    struct Case {
+        const char *no;
+        std::vector<QDate> dates; // set one after the other
+        bool futureNo;            // the future-date question answered No
+        const char *want;
+    };
+    const QDate future(2024, 7, 2);
+    const Case cases[] = {
+        {"DB24040110001", {other}, false, "DB24040310002"}, // held by another operator: the next one
+        {"BS24040110001", {other}, false, "BS24040310001"},
+        {"BY24040110001", {other}, false, "BY24040310001"},
+        {"PD24040110001", {other}, false, "PD24040310001"},
+        {"CF24040110001", {other}, false, "CF24040310001"},
+        {"KB24040110001", {other}, false, "KB24040310001"},
+        {"BS24040110005", {}, false, "BS24040110005"},              // date unchanged
+        {"BS24040110005", {other, open}, false, "BS24040110005"},   // back to the opening date
+        {"BS24040110005", {other, future}, true, "BS24040110005"},  // future date, No: opening date and number
+        {"ZZ24040110001", {other}, false, "ZZ24040110001"},         // a prefix without kind keeps its number
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.no);
+        if (c.futureNo) boxes.expect("大于计算机的当前日期：2024-06-30", Msg::Answer::No);
+        dialogs.expect("F_ModiDate", [&](QDialog *d) {
+            EXPECT_EQ(d->windowTitle(), "修改开单日期");
+            for (const QDate &dt : c.dates) ui::find<QDateEdit>(d, "dateCg")->setDate(dt);
+            ui::render(d);
+            ui::click(d, "btnSave");
+        });
+        const auto r = TF_ModiDate::ask(nullptr, {QString::fromLatin1(c.no), open, "备注"});
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->djh, QString::fromLatin1(c.want));
+        EXPECT_EQ(r->date, c.futureNo || c.dates.empty() ? open : c.dates.back());
+        EXPECT_EQ(boxes.pending(), 0);
+    }
+    // The dialog writes nothing.
+    EXPECT_EQ(queryScalar("select count(*) from jxc_dbsp"), "1");
+}
+
+TEST_F(ModiDateTest, NoteAsStoredAndExitGivesNothing)
+{
+    dialogs.expect("F_ModiDate", [](QDialog *d) {
+        ui::find<QTextEdit>(d, "tnote")->setPlainText("  破损'说明 " + QString(300, QChar(u'长')));
+        ui::key(d, Qt::Key_F5);
+    });
+    const auto r = TF_ModiDate::ask(nullptr, {"DB24040110001", QDate(2024, 4, 1), ""});
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->note.size(), 200);
+    EXPECT_FALSE(r->note.contains('\''));
+    EXPECT_TRUE(r->note.startsWith("破损"));
+
+    dialogs.expect("F_ModiDate", [](QDialog *d) {
+        ui::find<QDateEdit>(d, "dateCg")->setDate(QDate(2024, 4, 3));
+        ui::click(d, "btnExit");
+    });
+    EXPECT_FALSE(TF_ModiDate::ask(nullptr, {"DB24040110001", QDate(2024, 4, 1), ""}).has_value());
+}
+
+} // namespace
