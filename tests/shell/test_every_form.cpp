@@ -53,6 +53,7 @@
 #include "pos/tf_posxs_thje.h"
 #include "pos/tf_xtsd.h"
 #include "shell/tf_main_form.h"
+#include "stock/tf_modidate.h"
 #include "ui/dataset.h"
 #include "ui/form_registry.h"
 #include "ui/tf_grid_msg.h"
@@ -207,6 +208,7 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"TF_GridMsg", [] { TF_GridMsg().showModal(); }},
         {"TF_Khgl_Type", [] { TF_Khgl_Type().showModal(); }},
         {"TF_Zone", [] { TF_Zone().showModal(); }},
+        {"TF_ModiDate", [] { TF_ModiDate({"DB24040110001", QDate(2024, 4, 1), "备注"}).showModal(); }},
         {"TF_Ghsgl_Type", [] { TF_Ghsgl_Type().showModal(); }},
         {"TF_Ghsgl_Jm", [] { TF_Ghsgl_Jm("普通供货商", "PTGHS").showModal(); }},
         {"TF_Ghsgl_Copy", [] { TF_Ghsgl_Copy().showModal(); }},
