@@ -100,7 +100,7 @@ const DocKind kKinds[] = {
      .ledgers = StockLedger | ExpenseLedger, .flag = "bs", .stockSign = -1, .baseQty = "bs_sl", .shortVerb = "报损",
      .module = "kcgl", .auditRight = 9, .cancelRight = 10, .templateBase = "bsby",
      .templateAlt = TemplateAlt::NoPurchasePrice, .printVars = "spbs", .printLines = "BS",
-     .printLog = "打印商品报损单", .cancel = DocCancel::Bs, .priceRight = PriceRight::Purchase, .cart = "jxc_tempspxf",
+     .printLog = "打印商品报损单", .cancel = DocCancel::Bs, .priceRight = PriceRight::Purchase,
      .copyExtras = "gl_djh2,idck", .entryRight = 8},
     // The overflow's check is on the receipt remainders (checkRklistEnough).
     {.prefix = "BY", .name = "商品报溢单", .header = "jxc_byd", .lines = "jxc_bysp", .cols = "by", .lineCols = "by",
@@ -108,7 +108,7 @@ const DocKind kKinds[] = {
      .ledgers = StockLedger | ExpenseLedger, .flag = "by", .stockSign = 1, .module = "kcgl", .auditRight = 9,
      .cancelRight = 10, .templateBase = "bsby", .templateAlt = TemplateAlt::NoPurchasePrice, .printVars = "spby",
      .printLines = "BY", .printLog = "打印商品报溢单", .cancel = DocCancel::By, .priceRight = PriceRight::Purchase,
-     .cart = "jxc_tempspxf", .copyExtras = "gl_djh2,idck", .entryRight = 8},
+     .entryRight = 8},
     {.prefix = "CF", .name = "商品拆分单", .header = "jxc_cfd", .lines = "jxc_cfsp", .cols = "cf", .lineCols = "cf",
      .date = "cf_cfrq", .status = "cf_status", .checker = "cf_checker", .chkrq = "cf_chkrq",
      .ledgers = StockLedger | ExpenseLedger, .flag = "cf", .module = "kcgl", .auditRight = 15, .cancelRight = 16,
