@@ -11,16 +11,29 @@
 // a gateway that never answers: a top-up with its message is done (the
 // dialog closes) under 100 ms, and a stop during a bulk send of 1,000 takes
 // effect within one request's time-out (2 s here).
+//
+// Card settings and services: the settings window with the book's 4,000
+// products opens under 300 ms; a five-line gift redemption is confirmed under
+// 100 ms; an import of 10,000 sheet rows (row list and import, automatic
+// numbers, no password column: each card password costs one slow hash) under
+// 10 s; a batch top-up of 1,000 members with their messages queued under 5 s;
+// a transfer under 50 ms.
 #include "bench/book.h"
 #include "books/schema_upgrade.h"
 #include "engine/member_postings.h"
+#include "members/card_services.h"
+#include "members/gift_redemption.h"
+#include "members/member_import.h"
 #include "members/member_records.h"
 #include "members/sms_send.h"
 #include "members/tf_hygl.h"
+#include "members/tf_hyksz.h"
 #include "members/tf_sms.h"
 #include "ui/data_grid.h"
 #include "ui/dataset.h"
 #include "ui/msg_box.h"
+#include "base/prompter.h"
+#include "base/workbook/workbook_writer.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -281,6 +294,124 @@ void BM_BulkSendStopHangingGateway(benchmark::State &state)
     Msg::setHandler(previous);
 }
 BENCHMARK(BM_BulkSendStopHangingGateway)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CardSettingsOpen(benchmark::State &state)
+{
+    openFreshCopy();
+    for (auto _ : state) {
+        TF_Hyksz form;
+        form.FormShow();
+        benchmark::DoNotOptimize(form.gridGoods->rowCount());
+    }
+}
+BENCHMARK(BM_CardSettingsOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Redemption5Lines(benchmark::State &state)
+{
+    openFreshCopy();
+    csSms = QStringLiteral("False");
+    jfIcktype = QStringLiteral("0");
+    const std::vector<QString> gifts = hottest(5);
+    for (const QString &g : gifts)
+        execSql(QStringLiteral("update jxc_goods set g_iszp=1,g_sy=1,g_zpjf=1 where g_sn=?"), {g});
+    execSql(QStringLiteral("update jxc_hyxx set hy_jf=1000000,hy_zjf=1000000 where hy_sn='100002'"));
+    const QString bh = queryScalar(QStringLiteral("select hy_bh from jxc_hyxx where hy_sn='100002'"));
+    FixedAnswer yes(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QString djh = members::newRedemptionNumber();
+        for (const QString &g : gifts) {
+            const double stock =
+                queryScalar(QStringLiteral("select kc_sl from jxc_kcsp where g_sn=? and ck_sn='100001'"), {g}).toDouble();
+            members::addGiftLine(djh, {g, 1, stock}, false);
+        }
+        members::Redemption r{djh, bh, false, false, QStringLiteral("100001")};
+        state.ResumeTiming();
+        members::confirmRedemption(r, yes);
+    }
+}
+BENCHMARK(BM_Redemption5Lines)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+QString importSheetPath() { return benchDir() + QStringLiteral("/members-10000.xlsx"); }
+
+void writeImportSheet()
+{
+    if (QFile::exists(importSheetPath())) return;
+    const QStringList headers = {QStringLiteral("会员姓名"), QStringLiteral("性别"), QStringLiteral("出生日期"),
+                                 QStringLiteral("会员积分"), QStringLiteral("卡内金额"), QStringLiteral("加入日期"),
+                                 QStringLiteral("移动电话"), QStringLiteral("联系地址")};
+    Workbook::ExportGrid g;
+    for (const QString &h : headers) {
+        Workbook::ExportColumn c;
+        c.caption = h;
+        g.columns << c;
+    }
+    g.rowCount = 10000;
+    g.value = [](int r, int c) -> QVariant {
+        switch (c) {
+        case 0: return QStringLiteral("导入会员%1").arg(r);
+        case 1: return r % 2 ? QStringLiteral("女") : QStringLiteral("男");
+        case 2: return QStringLiteral("1980-01-%1").arg(1 + r % 28, 2, 10, QLatin1Char('0'));
+        case 3: return QString::number(r % 300);
+        case 4: return QString::number(r % 50 * 10);
+        case 5: return QStringLiteral("2020-06-01");
+        case 6: return QStringLiteral("137%1").arg(10000000 + r);
+        default: return QStringLiteral("城东路%1号").arg(r);
+        }
+    };
+    Workbook::exportGrid(importSheetPath(), g);
+}
+
+void BM_Import10000Rows(benchmark::State &state)
+{
+    writeImportSheet();
+    for (auto _ : state) {
+        state.PauseTiming();
+        openFreshCopy();
+        members::MemberImport imp;
+        imp.hlSn = QStringLiteral("100001");
+        imp.hhSn = QStringLiteral("100001");
+        imp.autoNumber = true;
+        state.ResumeTiming();
+        imp.openWorkbook(importSheetPath());
+        imp.fillList(true);
+        const ImportCounts c = imp.run();
+        if (c.imported != 10000) state.SkipWithError("not every row imported");
+    }
+}
+BENCHMARK(BM_Import10000Rows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_BatchTopUp1000(benchmark::State &state)
+{
+    openFreshCopy();
+    QuickGateway gw;
+    useGateway(gw.server.serverPort());
+    QStringList sns;
+    for (int i = 0; i < 1000; ++i) sns << QString::number(100002 + i);
+    for (auto _ : state) {
+        members::BatchTopUp done;
+        members::batchTopUp(sns, 100, QString(), &done);
+        state.PauseTiming();
+        drainSms();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BatchTopUp1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Transfer(benchmark::State &state)
+{
+    openFreshCopy();
+    csSms = QStringLiteral("False");
+    execSql(QStringLiteral("update jxc_hyxx set hy_zhje=100000,hy_mm='' where hy_sn='100002'"));
+    int n = 0;
+    for (auto _ : state) {
+        const QString target = QString::number(800002 + (n++ % 9000));
+        members::TransferRequest req{QStringLiteral("100002"), target, target, 1};
+        const QString refusal = members::transferStoredValue(req);
+        if (!refusal.isEmpty()) state.SkipWithError(qPrintable(refusal));
+    }
+}
+BENCHMARK(BM_Transfer)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

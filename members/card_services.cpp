@@ -35,7 +35,20 @@ QString batchTopUp(const QStringList &hySns, double amount, const QString &note,
     if (amount <= 0) return QStringLiteral("储值金额不能为零或负数！");
     BatchTopUp done;
     const bool sending = isTrue(csSms);
-    if (sending && !hySns.isEmpty()) done.smDjh = smsNumber();
+    QList<sms::LaterMessage> messages;
+    // Each member's top-up is its own unit (a savepoint); the batch commits
+    // once, which saves a disk flush per member. A member that fails is
+    // undone alone: those before it are committed, and their messages sent,
+    // before the failure passes on.
+    auto finish = [&](Transaction &tx) {
+        tx.commit();
+        if (sending && !messages.isEmpty()) {
+            done.smDjh = smsNumber();
+            sms::sendMemberSmsBatchLater(messages, done.smDjh);
+        }
+        if (out) *out = done;
+    };
+    Transaction tx(db());
     for (const QString &sn : hySns) {
         TopUpRequest req;
         req.hySn = sn;
@@ -44,13 +57,18 @@ QString batchTopUp(const QStringList &hySns, double amount, const QString &note,
         req.pay.cash = amount;
         req.note = note;
         TopUpBooked booked;
-        if (!bookTopUp(req, &booked).isEmpty()) continue; // the walk-in member or one deleted meanwhile
-        ++done.count;
-        if (!sending) continue;
-        const QString mobile = db().scalar(QStringLiteral("select hy_mobile from jxc_hyxx where hy_sn=?"), {sn}).trimmed();
-        if (!mobile.isEmpty()) sendAndRecord(done.smDjh, sn, mobile, topUpMessage(sn, amount, booked.points));
+        try {
+            if (!bookTopUp(req, &booked).isEmpty()) continue; // the walk-in member or one deleted meanwhile
+            ++done.count;
+            if (!sending) continue;
+            const QString mobile = db().scalar(QStringLiteral("select hy_mobile from jxc_hyxx where hy_sn=?"), {sn}).trimmed();
+            if (!mobile.isEmpty()) messages.push_back({sn, mobile, topUpMessage(sn, amount, booked.points)});
+        } catch (...) {
+            finish(tx);
+            throw;
+        }
     }
-    if (out) *out = done;
+    finish(tx);
     return {};
 }
 

@@ -16,9 +16,11 @@ struct BatchTopUp {
     int count = 0;  // members topped up
     QString smDjh;  // the one SM number of the batch's messages ("" when none were due)
 };
-// Tops up each member by `amount` paid in cash (each member one transaction,
-// as a single top-up), then sends that member's top-up SMS under the batch's
-// SM number when SMS notices are on and the member has a mobile number.
+// Tops up each member by `amount` paid in cash (each member a unit of its
+// own, as a single top-up; a failing member is undone alone and ends the
+// batch, the members before it kept), then sends the members' top-up SMS
+// under the batch's SM number when SMS notices are on and the member has a
+// mobile number.
 // Refuses an amount of 0 or less.
 QString batchTopUp(const QStringList &hySns, double amount, const QString &note, BatchTopUp *out);
 

@@ -325,6 +325,28 @@ Result sendMemberSms(const QString &hySn, const QString &mobile, const QString &
     return r;
 }
 
+namespace {
+// Queues the message whose row `id` is on record; its outcome goes to that row.
+void enqueue(qlonglong id, const QString &mobile, const QString &text, const std::function<void(const Result &)> &done)
+{
+    const QString book = db().path();
+    queue().push_back({text, mobile, [id, book, mobile, done](const Result &r) {
+                           try {
+                               if (db().path() == book &&
+                                   db().columnExists(QStringLiteral("jxc_smshy"), QStringLiteral("sms_zt")))
+                                   db().exec(QStringLiteral("update jxc_smshy set sms_zt=? where id=?"), {r.statusText(), id});
+                           } catch (const std::exception &) {
+                               // the book is gone or locked: the row keeps "发送结果未知"
+                           }
+                           if (r.failed())
+                               reportFailure(mobile, r);
+                           else if (r.sent())
+                               showNotice(QStringLiteral("短信已发送：") + mobile);
+                           if (done) done(r);
+                       }});
+}
+} // namespace
+
 void sendMemberSmsLater(const QString &hySn, const QString &mobile, const QString &text,
                         const std::function<void(const Result &)> &done, const QString &djh)
 {
@@ -342,21 +364,27 @@ void sendMemberSmsLater(const QString &hySn, const QString &mobile, const QStrin
         id = db().lastInsertId();
         tx.commit();
     }
-    const QString book = db().path();
-    queue().push_back({text, mobile, [id, book, mobile, done](const Result &r) {
-                           try {
-                               if (db().path() == book &&
-                                   db().columnExists(QStringLiteral("jxc_smshy"), QStringLiteral("sms_zt")))
-                                   db().exec(QStringLiteral("update jxc_smshy set sms_zt=? where id=?"), {r.statusText(), id});
-                           } catch (const std::exception &) {
-                               // the book is gone or locked: the row keeps "发送结果未知"
-                           }
-                           if (r.failed())
-                               reportFailure(mobile, r);
-                           else if (r.sent())
-                               showNotice(QStringLiteral("短信已发送：") + mobile);
-                           if (done) done(r);
-                       }});
+    enqueue(id, mobile, text, done);
+    pump();
+}
+
+void sendMemberSmsBatchLater(const QList<LaterMessage> &messages, const QString &djh)
+{
+    if (messages.isEmpty()) return;
+    // Every row on record, under one write lock and one flush, before the first request leaves.
+    QList<qlonglong> ids;
+    {
+        Result pending;
+        pending.outcome = Outcome::Unknown;
+        pending.reason = kUnknownOutcome;
+        Transaction tx(db());
+        for (const LaterMessage &m : messages) {
+            recordSms(djh, m.hySn, m.mobile, m.text, pending);
+            ids << db().lastInsertId();
+        }
+        tx.commit();
+    }
+    for (int i = 0; i < messages.size(); ++i) enqueue(ids[i], messages[i].mobile, messages[i].text, {});
     pump();
 }
 

@@ -78,6 +78,12 @@ Result sendMemberSms(const QString &hySn, const QString &mobile, const QString &
 // `djh` is the number of the message's batch; empty: a number of its own.
 void sendMemberSmsLater(const QString &hySn, const QString &mobile, const QString &text,
                         const std::function<void(const Result &)> &done = {}, const QString &djh = {});
+// A batch of such messages under one number `djh`, all on record (in one
+// transaction) before the first leaves.
+struct LaterMessage {
+    QString hySn, mobile, text;
+};
+void sendMemberSmsBatchLater(const QList<LaterMessage> &messages, const QString &djh);
 // Messages queued by sendMemberSmsLater and not yet answered.
 int queuedSms();
 

@@ -2,6 +2,8 @@
 // receipt, the missing right, a checkout cancelled at closing.
 #include "tests/pos/till_window_fixture.h"
 
+#include <QAction>
+
 TEST_F(TillWindow, MemberSaleFromScanToReceipt)
 {
     TF_MainForm main;
@@ -123,4 +125,37 @@ TEST_F(TillWindow, CancelledCheckoutAtCloseKeepsTheBillAndNoPoleWithoutPort)
     EXPECT_EQ(pole.take(), "");
     EXPECT_EQ(printer.take(), "");
     EXPECT_EQ(queryScalar("select count(*) from jxc_lsxssp"), "0");
+}
+
+TEST_F(TillWindow, GiftRedemptionFromTheTillMenuLeavesTheCardBalance)
+{
+    execSql("update jxc_hyxx set hy_zhje=80 where hy_sn='100002'");
+    dialogs.expect("F_PosMainForm", [&](QDialog *d) {
+        dialogs.expect("F_Posxs_SeleHy", [](QDialog *m) {
+            ui::setText(m, "tbh", "2024-001");
+            ui::setText(m, "tpwd", "1234");
+            ui::key(m, Qt::Key_F5);
+        });
+        ui::key(d, Qt::Key_F2);
+        const QString balance = ui::text(d, "hy_zhye");
+        ASSERT_FALSE(balance.isEmpty());
+        auto *action = d->findChild<QAction *>("N_Dhzp");
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text(), "兑换赠品(&S)");
+        EXPECT_TRUE(action->isEnabled());
+        dialogs.expect("F_Dhzp", [](QDialog *g) {
+            g->grab();
+            ui::click(g, "btnExit");
+        });
+        action->trigger();
+        EXPECT_EQ(ui::text(d, "hy_bh"), "2024-001");
+        EXPECT_EQ(ui::text(d, "hy_zhye"), balance);
+        ui::render(d);
+        boxes.expect("是否要退出POS系统？", Msg::Answer::Yes);
+        ui::key(d, Qt::Key_Escape);
+    });
+    TF_PosMainForm till;
+    till.showModal();
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_DOUBLE_EQ(num("select hy_zhje from jxc_hyxx where hy_sn='100002'"), 80);
 }
