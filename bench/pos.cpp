@@ -56,7 +56,7 @@ using namespace book;
 
 const QString kHotCode = QStringLiteral("6900000000001");
 
-QString tillBookPath() { return benchDir() + QStringLiteral("/book-%1-till-v1.mdb").arg(kSeed); }
+QString tillBookPath() { return benchDir() + QStringLiteral("/book-%1-till-v3.mdb").arg(kSeed); }
 QString workPath() { return benchDir() + QStringLiteral("/work-till.mdb"); }
 
 void deriveTillBook()
@@ -72,7 +72,9 @@ void deriveTillBook()
         execSql(QStringLiteral("update jxc_hyxx set hy_mm='1234' where hy_bh='800001'"));
         tx.commit();
     }
-    db().execScript(QStringLiteral("analyze"));
+    // The program never gathers statistics: the planner works on a user's
+    // book without them, and so it does here.
+    if (db().tableExists(QStringLiteral("sqlite_stat1"))) db().execScript(QStringLiteral("delete from sqlite_stat1"));
     db().close();
     QFile::remove(tillBookPath());
     QFile::copy(workPath(), tillBookPath());

@@ -90,6 +90,7 @@ const std::vector<IndexDef> &indexDefs()
         // the till's bills by date and by cashier, cash records and top-ups by cashier
         {"jxc_posxsd", "pos_xsrq"},
         {"jxc_posxsd", "a_name,pos_xsrq"},
+        {"jxc_posxsd", "pos_note"}, // the held bills among them
         {"jxc_crk", "a_name,crk_rq"},
         {"jxc_hyxf", "a_name,xf_rq"},
         // a sale's lines taken back by till returns

@@ -147,6 +147,12 @@ void step20261214()
                        {"jxc_posxssp", "gl_djh2,idck"}});
 }
 
+// Held bills among the till's bills (the till's activation clears stale ones).
+void step20261215()
+{
+    addMissingIndexes({{"jxc_posxsd", "pos_note"}});
+}
+
 struct Step {
     const char *date;
     void (*apply)();
@@ -160,6 +166,7 @@ const Step kSteps[] = {
     {"2026-12-12", step20261212},
     {"2026-12-13", step20261213},
     {"2026-12-14", step20261214},
+    {"2026-12-15", step20261215},
 };
 
 } // namespace

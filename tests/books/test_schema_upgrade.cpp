@@ -184,7 +184,7 @@ TEST_F(SchemaUpgradeTest, OlderFileGetsTheIndexesOfANewOne)
     const QString fresh = rowsText(openSelect(indexes));
     // Indexes later releases added: a file made before them lacks them.
     for (const char *ix : {"ix_jxc_hyxf_hy_sn", "ix_jxc_hyxf_hs_zsfs", "ix_jxc_posxsd_hy_sn", "ix_jxc_lsxsd_kh_sn",
-                           "ix_jxc_posxsd_pos_xsrq", "ix_jxc_posxsd_a_name_pos_xsrq", "ix_jxc_crk_a_name_crk_rq",
+                           "ix_jxc_posxsd_pos_xsrq", "ix_jxc_posxsd_a_name_pos_xsrq", "ix_jxc_posxsd_pos_note", "ix_jxc_crk_a_name_crk_rq",
                            "ix_jxc_hyxf_a_name_xf_rq", "ix_jxc_posxssp_gl_djh2_idck"})
         db().execScript(QStringLiteral("drop index %1").arg(ix));
     setStamp("2023-11-05");

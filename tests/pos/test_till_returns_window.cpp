@@ -321,10 +321,79 @@ TEST_F(TillReturnsWindow, CashierTakingsFromTheMainWindow)
         EXPECT_EQ(f->cxGrid12View->rowCount(), 2);
         f->btn_PrinClick();
         ASSERT_EQ(out.previewed.size(), 1);
+        EXPECT_EQ(out.previewed[0].title, "收银员收银统计汇总表");
         EXPECT_TRUE(out.previewed[0].text().contains("90"));
         ui::render(d);
         ui::key(d, Qt::Key_Escape);
     });
     main.entryClick("act_Pos_Sytj");
     EXPECT_EQ(dialogs.pending(), 0);
+
+    // Without the purchase-price right: no cost, total cost or profit.
+    showJj = false;
+    dialogs.expect("F_Posxs_Sytj", [](QDialog *d) {
+        const QStringList shown = static_cast<TF_Posxs_Sytj *>(d)->cxGrid2View->visibleFields();
+        EXPECT_FALSE(shown.contains("pos_cbj"));
+        EXPECT_FALSE(shown.contains("pos_zcb"));
+        EXPECT_FALSE(shown.contains("lr"));
+        EXPECT_TRUE(shown.contains("pos_zje"));
+        ui::key(d, Qt::Key_Escape);
+    });
+    main.entryClick("act_Pos_Sytj");
+    EXPECT_EQ(dialogs.pending(), 0);
+}
+
+TEST_F(TillReturnsWindow, ClosingWithLinesAsksWhetherToReturnThem)
+{
+    const QString sale = yesterdaysSale();
+    const auto load = [sale](QDialog *th) {
+        ui::setText(th, "txsdh", sale);
+        emit ui::find<QLineEdit>(th, "txsdh")->returnPressed();
+        EXPECT_EQ(ui::find<DataGrid>(th, "cxGrid")->rowCount(), 2);
+    };
+    QString kept;
+    TF_MainForm main;
+    dialogs.expect("F_PosMainForm", [&](QDialog *d) {
+        // Cancel keeps the form; No drops the lines and closes.
+        authorise("退货-柜长授权");
+        dialogs.expect("F_Posxs_Th", [&](QDialog *th) {
+            load(th);
+            boxes.expect("列表中有退货商品，是否退货？", Msg::Answer::Cancel);
+            ui::key(th, Qt::Key_Escape);
+            EXPECT_TRUE(th->isVisible());
+            boxes.expect("列表中有退货商品，是否退货？", Msg::Answer::No);
+            ui::key(th, Qt::Key_Escape);
+        });
+        menu(d, "N_Th");
+        EXPECT_EQ(text("select count(*) from jxc_xsthsp"), "0");
+        // Yes with the refund dialog left: nothing is written, the form closes.
+        authorise("退货-柜长授权");
+        dialogs.expect("F_Posxs_Th", [&](QDialog *th) {
+            load(th);
+            kept = ui::text(th, "gldjh");
+            boxes.expect("列表中有退货商品，是否退货？", Msg::Answer::Yes);
+            dialogs.expect("F_Posxs_Thje", [](QDialog *j) { ui::key(j, Qt::Key_Escape); });
+            ui::key(th, Qt::Key_Escape);
+        });
+        menu(d, "N_Th");
+        EXPECT_EQ(text("select count(*) from jxc_xsthd"), "0");
+        EXPECT_EQ(text("select count(*) from jxc_xsthsp where gl_djh=?", {kept}), "2");
+        // Yes and the refund confirmed: the return is written, then the form closes.
+        authorise("退货-柜长授权");
+        dialogs.expect("F_Posxs_Th", [&](QDialog *th) {
+            EXPECT_EQ(ui::text(th, "gldjh"), kept); // drawn again: the operator's stale lines go
+            EXPECT_EQ(ui::find<DataGrid>(th, "cxGrid")->rowCount(), 0);
+            load(th);
+            boxes.expect("列表中有退货商品，是否退货？", Msg::Answer::Yes);
+            dialogs.expect("F_Posxs_Thje", [](QDialog *j) { ui::key(j, Qt::Key_F5); });
+            ui::key(th, Qt::Key_Escape);
+        });
+        menu(d, "N_Th");
+        boxes.expect("是否要退出POS系统？", Msg::Answer::Yes);
+        ui::key(d, Qt::Key_Escape);
+    });
+    main.entryClick("btn_Menu2_BtnA");
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_EQ(text("select count(*) from jxc_xsthd where gl_djh=?", {kept}), "1");
+    EXPECT_DOUBLE_EQ(num("select pos_yfje from jxc_posxsd where gl_djh=?", {kept}), -110);
 }
