@@ -21,6 +21,7 @@
 #include "ui/data_grid.h"
 #include "ui/date_ranges.h"
 #include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/partner_panel.h"
 #include "ui/doc_form/print_choice.h"
 #include "ui/doc_form/tf_prinsele.h"
 #include "ui/doc_form/tf_spxs_clsele.h"
@@ -61,7 +62,7 @@ double numberOf(const QLineEdit *e) { return strToFloatDef(e->text().trimmed(), 
 
 } // namespace
 
-TF_Cgjh::TF_Cgjh(QWidget *parent) : DocForm(*docKind(QStringLiteral("CJ")), parent)
+TF_Cgjh::TF_Cgjh(QWidget *parent) : DocForm(*docKind(QStringLiteral("CJ")), parent), qGhsxx(partner->list)
 {
     setObjectName(QStringLiteral("F_Cgjh"));
     dateEdit->setObjectName(QStringLiteral("dateCg"));
@@ -80,7 +81,12 @@ TF_Cgjh::TF_Cgjh(QWidget *parent) : DocForm(*docKind(QStringLiteral("CJ")), pare
     buildEntryTab();
     buildPendingTab();
     buildQueryTab();
-    buildGhs2();
+    tghs = partner->box;
+    RzPanelGhs = partner->panel;
+    RzPanel_Ghs2 = partner->filterPanel;
+    partner->taken = [this] { comCk->setFocus(); };
+    partner->attachFilter(tGhsName, btnSearchGhs, [this] { btnSearch2Click(); });
+    partner->attachFilter(tGhsname3, btnGhsSele, [this] { btnSearch3Click(); });
     setTabCaptions(QStringLiteral("采购进货"), QStringLiteral("待审核采购单"), QStringLiteral("采购进货查询"));
 }
 
@@ -104,10 +110,8 @@ void TF_Cgjh::buildEntryTab()
     ++r;
     head->addWidget(new QLabel(QStringLiteral("供 货 商："), cxTab1), r, 0);
     auto *ghsRow = new QHBoxLayout;
-    tghs = lineEdit(cxTab1, "tghs");
-    dropTypedChars(tghs);
-    ghsRow->addWidget(tghs);
-    btnGhs = addButton(cxTab1, ghsRow, "btnSeleGhs", QStringLiteral("..."));
+    ghsRow->addWidget(partner->box);
+    ghsRow->addWidget(partner->button);
     head->addLayout(ghsRow, r, 1);
     head->addWidget(new QLabel(QStringLiteral("仓    库："), cxTab1), r, 2);
     comCk = keyedCombo(cxTab1, "comCk");
@@ -247,44 +251,6 @@ void TF_Cgjh::buildEntryTab()
     btnCancel = addButton(cxTab1, bottom, "btnCancel", QStringLiteral("退出(Esc)"));
     lay->addLayout(bottom);
 
-    // The supplier panel: search box, list, add and modify, take.
-    RzPanelGhs = new QFrame(cxTab1);
-    RzPanelGhs->setObjectName(QStringLiteral("RzPanelGhs"));
-    static_cast<QFrame *>(RzPanelGhs)->setFrameShape(QFrame::Box);
-    RzPanelGhs->setAutoFillBackground(true);
-    auto *gl = new QVBoxLayout(RzPanelGhs);
-    auto *gk = new QHBoxLayout;
-    gk->addWidget(new QLabel(QStringLiteral("供货商名称或编号："), RzPanelGhs));
-    tkey = lineEdit(RzPanelGhs, "tkey");
-    dropTypedChars(tkey);
-    gk->addWidget(tkey);
-    comSx = new QComboBox(RzPanelGhs);
-    comSx->setObjectName(QStringLiteral("comSx"));
-    comSx->addItems({QStringLiteral("编号顺序"), QStringLiteral("编号倒序")});
-    gk->addWidget(comSx);
-    gl->addLayout(gk);
-    ghsGrid = new DataGrid(RzPanelGhs);
-    ghsGrid->setObjectName(QStringLiteral("cxGridGhsView"));
-    ghsGrid->setDataset(&qGhsxx);
-    ghsGrid->addColumn(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70);
-    GridColumn &ghsName = ghsGrid->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 200);
-    ghsName.footer = GridColumn::Summary::Count;
-    ghsName.footerPrefix = QStringLiteral("记录数：");
-    ghsGrid->addColumn(QStringLiteral("ghs_lxr"), QStringLiteral("联系人"), 70);
-    ghsGrid->addColumn(QStringLiteral("ghs_tele"), QStringLiteral("联系电话"), 100);
-    ghsGrid->addColumn(QStringLiteral("ghs_address"), QStringLiteral("联系地址"), 160);
-    ghsGrid->addColumn(QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 90);
-    ghsGrid->columnsChanged();
-    gl->addWidget(ghsGrid);
-    auto *gb = new QHBoxLayout;
-    btnGhsAdd = addButton(RzPanelGhs, gb, "btnGhsAdd", QStringLiteral("添加(F8)"));
-    btnGhsModi = addButton(RzPanelGhs, gb, "btnGhsModi", QStringLiteral("修改(F9)"));
-    btnGhsOK = addButton(RzPanelGhs, gb, "btnGhsOK", QStringLiteral("确定(F5)"));
-    btnGhsClose = addButton(RzPanelGhs, gb, "btnGhsClose", QStringLiteral("退出(Esc)"));
-    gl->addLayout(gb);
-    RzPanelGhs->setGeometry(120, 70, 560, 320);
-    RzPanelGhs->hide();
-
     connect(btnAddOld, &QPushButton::clicked, this, &TF_Cgjh::btnAddOldClick);
     connect(btnAddNew, &QPushButton::clicked, this, &TF_Cgjh::btnAddNewClick);
     connect(btnModi, &QPushButton::clicked, this, &TF_Cgjh::btnModiClick);
@@ -303,25 +269,6 @@ void TF_Cgjh::buildEntryTab()
         openGridViewData(docNo());
         updateBottomJe();
     });
-    connect(btnGhs, &QPushButton::clicked, this, &TF_Cgjh::showGhsPanel);
-    connect(tghs, &QLineEdit::returnPressed, this, [this] {
-        tkey->setText(tghs->text().trimmed() == defaultGhsName() ? QString() : tghs->text().trimmed());
-        RzPanelGhs->show();
-        RzPanelGhs->raise();
-    });
-    // Typing in the supplier box searches the panel with what is typed.
-    connect(tghs, &QLineEdit::textEdited, this, [this](const QString &t) {
-        tkey->setText(t.trimmed());
-        RzPanelGhs->show();
-        RzPanelGhs->raise();
-    });
-    connect(tkey, &QLineEdit::textChanged, this, &TF_Cgjh::ghsSearch);
-    connect(comSx, &QComboBox::currentIndexChanged, this, &TF_Cgjh::ghsSearch);
-    connect(ghsGrid, &DataGrid::rowDoubleClicked, this, [this](int) { ghsTake(); });
-    connect(btnGhsOK, &QPushButton::clicked, this, &TF_Cgjh::ghsTake);
-    connect(btnGhsClose, &QPushButton::clicked, RzPanelGhs, &QWidget::hide);
-    connect(btnGhsAdd, &QPushButton::clicked, this, &TF_Cgjh::ghsAdd);
-    connect(btnGhsModi, &QPushButton::clicked, this, &TF_Cgjh::ghsModi);
     connect(tSptm, &QLineEdit::returnPressed, this, &TF_Cgjh::scanBarcode);
     connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
     connect(tsfje, &QLineEdit::editingFinished, this, [this] { tsfje->setText(amountText(numberOf(tsfje))); });
@@ -616,72 +563,6 @@ void TF_Cgjh::buildQueryTab()
     connect(cxGrid1View->popupMenu()->addAction(QStringLiteral("查看单据(&Y)")), &QAction::triggered, this, &TF_Cgjh::previewQuery);
 }
 
-void TF_Cgjh::buildGhs2()
-{
-    RzPanel_Ghs2 = new QFrame(this);
-    RzPanel_Ghs2->setObjectName(QStringLiteral("RzPanel_Ghs2"));
-    static_cast<QFrame *>(RzPanel_Ghs2)->setFrameShape(QFrame::Box);
-    RzPanel_Ghs2->setAutoFillBackground(true);
-    auto *l = new QVBoxLayout(RzPanel_Ghs2);
-    chkGhsAll = new QCheckBox(QStringLiteral("查询全部供货商"), RzPanel_Ghs2);
-    chkGhsAll->setObjectName(QStringLiteral("chkGhsAll"));
-    l->addWidget(chkGhsAll);
-    cxGrid4View = new DataGrid(RzPanel_Ghs2);
-    cxGrid4View->setObjectName(QStringLiteral("cxGrid4View"));
-    cxGrid4View->setDataset(&qGhsxx);
-    cxGrid4View->addColumn(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70);
-    cxGrid4View->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 200);
-    cxGrid4View->addColumn(QStringLiteral("ghs_lxr"), QStringLiteral("联系人"), 70);
-    cxGrid4View->addColumn(QStringLiteral("ghs_tele"), QStringLiteral("联系电话"), 100);
-    cxGrid4View->addColumn(QStringLiteral("ghs_address"), QStringLiteral("联系地址"), 160);
-    cxGrid4View->columnsChanged();
-    l->addWidget(cxGrid4View);
-    auto *b = new QHBoxLayout;
-    b->addStretch();
-    btnGhs2OK = addButton(RzPanel_Ghs2, b, "btnGhs2OK", QStringLiteral("确定(F5)"));
-    btnGhs2Close = addButton(RzPanel_Ghs2, b, "btnGhs2Close", QStringLiteral("退出(Esc)"));
-    l->addLayout(b);
-    RzPanel_Ghs2->setGeometry(120, 90, 560, 300);
-    RzPanel_Ghs2->hide();
-
-    connect(btnSearchGhs, &QPushButton::clicked, this, [this] { showGhs2(QString()); });
-    connect(btnGhsSele, &QPushButton::clicked, this, [this] { showGhs2(QString()); });
-    connect(tGhsName, &QLineEdit::textEdited, this, [this](const QString &t) { showGhs2(t); });
-    connect(tGhsName, &QLineEdit::returnPressed, RzPanel_Ghs2, &QWidget::hide);
-    connect(chkGhsAll, &QCheckBox::clicked, this, [this](bool on) {
-        if (!on) return;
-        tGhsName->setText(QStringLiteral("全部供货商"));
-        RzPanel_Ghs2->hide();
-        btnSearch2Click();
-    });
-    connect(btnGhs2OK, &QPushButton::clicked, this, &TF_Cgjh::ghs2Take);
-    connect(cxGrid4View, &DataGrid::rowDoubleClicked, this, [this](int) { ghs2Take(); });
-    connect(btnGhs2Close, &QPushButton::clicked, RzPanel_Ghs2, &QWidget::hide);
-}
-
-void TF_Cgjh::showGhs2(const QString &filter)
-{
-    chkGhsAll->setChecked(false);
-    const QString t = filter.trimmed();
-    openGhsxx(t == QLatin1String("全部供货商") || t == QLatin1String("当前供货商") ? QString() : t);
-    RzPanel_Ghs2->show();
-    RzPanel_Ghs2->raise();
-}
-
-void TF_Cgjh::ghs2Take()
-{
-    if (qGhsxx.isEmpty() || qGhsxx.currentRow() < 0) return;
-    const QString name = qGhsxx.text(QStringLiteral("ghs_name"));
-    RzPanel_Ghs2->hide();
-    if (currentTab() == 2) {
-        tGhsname3->setText(name);
-        btnSearch3Click();
-    } else {
-        tGhsName->setText(name);
-        btnSearch2Click();
-    }
-}
-
 // ---------------------------------------------------------------- activation and a new document
 
 bool TF_Cgjh::acceptance() const { return isTrue(csCs007); }
@@ -729,7 +610,7 @@ void TF_Cgjh::FormActivate()
     fillWarehouses();
     fillCombo(*comYhzh, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"), QStringLiteral("id"), QString());
     if (comYhzh->count()) comYhzh->setCurrentIndex(0);
-    ghsSearch();
+    partner->search();
     initTab();
     applyRights();
     RzPanel_Tm->hide();
@@ -780,11 +661,7 @@ void TF_Cgjh::applyRights()
     btnRTm->setEnabled(entry);
     btnAddNew->setVisible(hasRight(QStringLiteral("cggl"), 17) && entry);
     btnAddNew->setEnabled(formRegistered(QStringLiteral("TF_Spxxgl_Add")));
-    const bool partner = hasRight(QStringLiteral("qtcz"), 2);
-    btnGhsAdd->setVisible(partner);
-    btnGhsModi->setVisible(partner);
-    btnGhsAdd->setEnabled(formRegistered(QStringLiteral("TF_Ghsgl_Add")));
-    btnGhsModi->setEnabled(formRegistered(QStringLiteral("TF_Ghsgl_Modi")));
+    partner->applyRights();
     btn_Check->setEnabled(hasRight(QStringLiteral("cggl"), 2));
     btnRChk->setEnabled(btn_Check->isEnabled());
     const bool unchk = hasRight(QStringLiteral("cggl"), 3);
@@ -807,13 +684,10 @@ void TF_Cgjh::initTab()
     tsn2->clear();
     tsfje->setText(QStringLiteral("0"));
     showTab(0);
-    RzPanelGhs->hide();
-    RzPanel_Ghs2->hide();
     btnModi->hide();
     btnDel->hide();
     btnPrin->hide();
-    tghs->setText(defaultGhsName());
-    ghsSn = defaultGhsSn();
+    partner->resetToDefault();
     tyfje->setText(QStringLiteral("0"));
     tfpje->setText(QStringLiteral("0"));
     tyf->setText(QStringLiteral("0"));
@@ -880,33 +754,10 @@ void TF_Cgjh::FormClose()
 
 void TF_Cgjh::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 {
-    if (RzPanel_Ghs2->isVisible() && (key == Qt::Key_F5 || key == Qt::Key_Escape)) {
-        if (key == Qt::Key_F5)
-            ghs2Take();
-        else
-            RzPanel_Ghs2->hide();
-        key = 0;
-        return;
-    }
-    if (RzPanelGhs->isVisible()) {
-        switch (key) {
-        case Qt::Key_F8: ghsAdd(); break;
-        case Qt::Key_F9: ghsModi(); break;
-        case Qt::Key_F5: ghsTake(); break;
-        case Qt::Key_Escape: RzPanelGhs->hide(); break;
-        case Qt::Key_F2: tkey->setFocus(); break;
-        default: return;
-        }
-        key = 0;
-        return;
-    }
+    if (partner->keyDown(key)) return;
     if (key == Qt::Key_F9) {
         key = 0;
         if (hasRight(QStringLiteral("cggl"), 1)) btnAddNewClick();
-        return;
-    }
-    if (key == Qt::Key_F8) {
-        key = 0; // F8 and the supplier buttons belong to the panel
         return;
     }
     if (key == Qt::Key_Escape) {
@@ -926,7 +777,6 @@ void TF_Cgjh::f2OnPendingTab() { btnSearch2Click(); }
 
 void TF_Cgjh::tabShown(int index)
 {
-    RzPanel_Ghs2->hide();
     if (index == 1) {
         tGhsName->clear();
         tchkKey->clear();
@@ -937,65 +787,9 @@ void TF_Cgjh::tabShown(int index)
     }
 }
 
-// ---------------------------------------------------------------- supplier panel and handler
+// ---------------------------------------------------------------- supplier and handler
 
-void TF_Cgjh::showGhsPanel()
-{
-    tkey->clear();
-    ghsSearch();
-    RzPanelGhs->show();
-    RzPanelGhs->raise();
-    tkey->setFocus();
-}
-
-void TF_Cgjh::ghsSearch() { openGhsxx(tkey->text().trimmed()); }
-
-void TF_Cgjh::openGhsxx(const QString &k)
-{
-    QString sql = QStringLiteral("select * from jxc_ghsxx where ghs_forbid=0");
-    Params p;
-    if (warehouseRestricted()) {
-        sql += QStringLiteral(" and ") + warehouseClause();
-        p << warehouseClauseParam();
-    }
-    if (!k.isEmpty()) {
-        const QString like = QLatin1Char('%') + k + QLatin1Char('%');
-        sql += QStringLiteral(" and (ghs_name like ? or ghs_jm like ? or ghs_sn like ? or ghs_tele like ? or ghs_address like ?)");
-        p << like << like << like << like << like;
-    }
-    sql += comSx->currentIndex() == 1 ? QStringLiteral(" order by id desc") : QStringLiteral(" order by id");
-    qGhsxx.open(sql, p);
-}
-
-void TF_Cgjh::ghsTake()
-{
-    if (qGhsxx.isEmpty() || qGhsxx.currentRow() < 0) return;
-    ghsSn = qGhsxx.text(QStringLiteral("ghs_sn"));
-    tghs->setText(qGhsxx.text(QStringLiteral("ghs_name")));
-    RzPanelGhs->hide();
-    comCk->setFocus();
-}
-
-void TF_Cgjh::ghsAdd()
-{
-    if (!btnGhsAdd->isVisible() || !btnGhsAdd->isEnabled()) return;
-    const QVariant code = openForm(QStringLiteral("TF_Ghsgl_Add"), this);
-    // Newest first, so that the new supplier heads the list.
-    if (comSx->currentIndex() == 1)
-        ghsSearch();
-    else
-        comSx->setCurrentIndex(1);
-    if (code.isValid()) qGhsxx.locate(QStringLiteral("ghs_sn"), code.toString());
-}
-
-void TF_Cgjh::ghsModi()
-{
-    if (!btnGhsModi->isVisible() || !btnGhsModi->isEnabled() || qGhsxx.currentRow() < 0) return;
-    const QString code = qGhsxx.text(QStringLiteral("ghs_sn"));
-    openForm(QStringLiteral("TF_Ghsgl_Modi"), this, code);
-    ghsSearch();
-    qGhsxx.locate(QStringLiteral("ghs_sn"), code);
-}
+QString TF_Cgjh::ghsSn() const { return partner->code(); }
 
 void TF_Cgjh::btnUserClick()
 {
@@ -1017,7 +811,7 @@ void TF_Cgjh::btnAddOldClick()
     t.docNo = docNo();
     t.date = docDate();
     t.ckSn = comCk->currentKey();
-    t.ghsSn = ghsSn;
+    t.ghsSn = ghsSn();
     t.inspector = handlerName();
     const QString no = picker().pick(t);
     if (!no.isEmpty()) {
@@ -1040,7 +834,7 @@ void TF_Cgjh::btnAddNewClick()
         t.docNo = docNo();
         t.date = docDate();
         t.ckSn = comCk->currentKey();
-        t.ghsSn = ghsSn;
+        t.ghsSn = ghsSn();
         TF_Cgjh_Sele dlg(t, this);
         dlg.showModal();
         if (dlg.written() && dlg.docNo() != docNo()) setDocNo(dlg.docNo());
@@ -1078,7 +872,7 @@ void TF_Cgjh::btnModiClick()
     t.docNo = docNo();
     t.date = docDate();
     t.ckSn = comCk->currentKey();
-    t.ghsSn = ghsSn;
+    t.ghsSn = ghsSn();
     TF_Cgjh_Sele dlg(t, this);
     dlg.showModal();
     openGridViewData(docNo());
@@ -1133,7 +927,7 @@ void TF_Cgjh::saveDocument()
     receipt::ReceiptHeader h;
     h.docNo = docNo();
     h.date = docDate();
-    h.ghsSn = ghsSn;
+    h.ghsSn = ghsSn();
     h.ghsName = tghs->text();
     h.ckSn = comCk->currentKey();
     h.ckName = comCk->currentIndex() >= 0 ? comCk->currentText() : QString();
@@ -1321,9 +1115,9 @@ bool TF_Cgjh::setPrinPara(Report &rep, const QString &no, const QString &flag)
     }
     rep.clearVariables();
     setCompanyVars(rep);
-    const ResultSet g = openSelect(QStringLiteral("select ghs_lxr,ghs_tele,ghs_address from jxc_ghsxx where ghs_sn=?"), {ghsSn});
+    const ResultSet g = openSelect(QStringLiteral("select ghs_lxr,ghs_tele,ghs_address from jxc_ghsxx where ghs_sn=?"), {ghsSn()});
     const double pay = numberOf(tyfje), paid = numberOf(tsfje);
-    const double balance = strToFloatDef(getYsyfkLjje(ghsSn, QStringLiteral("ghs")), 0);
+    const double balance = strToFloatDef(getYsyfkLjje(ghsSn(), QStringLiteral("ghs")), 0);
     const QList<QPair<QString, QString>> vars = {
         {QStringLiteral("ghsName"), tghs->text().trimmed()},
         {QStringLiteral("ghsLxr"), g.rowCount() ? g.text(0, 0) : QString()},

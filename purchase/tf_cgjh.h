@@ -60,15 +60,6 @@ public:
     void btnOKClick();
     void exportLines(const QString &path = QString());
     void printEntry(bool preview);
-    // The supplier panel.
-    void showGhsPanel();
-    void ghsSearch();
-    // The supplier picker of the pending and query tabs.
-    void showGhs2(const QString &filter);
-    void ghs2Take();
-    void ghsTake();
-    void ghsAdd();
-    void ghsModi();
     void btnUserClick();
 
     // Pending tab.
@@ -100,24 +91,20 @@ public:
     bool setPrinPara(Report &rep, const QString &docNo, const QString &flag);
 
     // Entry tab controls.
-    QLineEdit *tghs, *tsfje, *tyfje, *tsn2, *tnote, *tfpno, *tfpje, *tyf, *tbzf, *tSptm;
+    QLineEdit *tsfje, *tyfje, *tsn2, *tnote, *tfpno, *tfpje, *tyf, *tbzf, *tSptm;
     KeyedCombo *comCk, *comUser, *comJsfs, *comYhzh;
     QCheckBox *chkYf;
-    QWidget *RzGroupBox_Btns, *RzPanel_Tm, *RzPanel_Yhzh, *RzPanelGhs;
+    QWidget *RzGroupBox_Btns, *RzPanel_Tm, *RzPanel_Yhzh;
     QPushButton *btnAddOld, *btnAddNew, *btnImport, *btnModi, *btnDel, *btnPrin, *btnCgdImport, *btnImportCl, *btnUser,
-        *btnNote, *btnGhs, *btnCancel;
+        *btnNote, *btnCancel;
     QAction *btnPanelAdd, *btnPanelModi, *btnRTm;
     DataGrid *cxGridView;
-    // Supplier panel.
-    QLineEdit *tkey;
-    QComboBox *comSx;
-    DataGrid *ghsGrid;
-    QPushButton *btnGhsAdd, *btnGhsModi, *btnGhsOK, *btnGhsClose;
-    // The supplier picker of the pending and query tabs.
-    QWidget *RzPanel_Ghs2;
-    QCheckBox *chkGhsAll;
-    DataGrid *cxGrid4View;
-    QPushButton *btnSearchGhs, *btnGhsSele, *btnGhs2OK, *btnGhs2Close;
+    // The supplier (the kit's partner, ui/doc_form/partner_panel.h): the
+    // entry tab's box and panel, the pending and query tabs' picker.
+    QLineEdit *tghs;
+    QWidget *RzPanelGhs, *RzPanel_Ghs2;
+    Dataset &qGhsxx;
+    QPushButton *btnSearchGhs, *btnGhsSele;
     // Pending tab.
     QLineEdit *tGhsName, *tchkKey;
     QComboBox *comSort;
@@ -136,12 +123,12 @@ public:
     QToolButton *btnDate;
 
     // The form's datasets.
-    Dataset qJhsp{QStringLiteral("Q_Jhsp")}, qGhsxx{QStringLiteral("Q_Ghsxx")}, qShdj{QStringLiteral("Q_Shdj")},
+    Dataset qJhsp{QStringLiteral("Q_Jhsp")}, qShdj{QStringLiteral("Q_Shdj")},
         qShsp{QStringLiteral("Q_Shsp")}, qGhsDJ{QStringLiteral("Q_GhsDJ")}, qJhsp2{QStringLiteral("Q_Jhsp2")},
         qGoodsHZ{QStringLiteral("Q_GoodsHZ")}, qGoodsList{QStringLiteral("Q_GoodsList")};
 
     // The supplier taken for the document (curGhsSn).
-    QString ghsSn;
+    QString ghsSn() const;
     // The contract number held for the unsaved document.
     QString contract;
 
@@ -160,8 +147,6 @@ private:
     void applyRights();
     QString handlerName() const;
     void fillWarehouses();
-    void buildGhs2();
-    void openGhsxx(const QString &filter);
     TF_Cgjh_Add &picker();
     bool acceptance() const;
     QString pendingNo() const;

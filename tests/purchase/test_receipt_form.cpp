@@ -666,3 +666,49 @@ TEST_F(ReceiptFormTest, PrintStyleChoiceSetsTheTemplate)
         ui::key(f, Qt::Key_Escape);
     });
 }
+
+// The entry tab's supplier is the form's own: choosing a supplier in the
+// pending tab's picker, viewing a pending receipt of another supplier and
+// adding lines to it leave it as chosen, and the save writes it.
+TEST_F(ReceiptFormTest, PendingPickerAndViewLeaveTheEntrySupplier)
+{
+    RecordingReportOutput out;
+    receipt::NewLine l;
+    l.gSn = "10010001";
+    l.unit = "台";
+    l.price = 10;
+    receipt::ReceiptHeader h;
+    h.date = "2024-06-30";
+    h.docNo = receipt::insertLines(NO1, h.date, {l}, "默认员工");
+    h.ghsSn = "100002";
+    h.ghsName = "甲医疗器械";
+    h.ckSn = h.uSn = "100001";
+    h.ckName = "主仓库";
+    h.uName = "默认员工";
+    h.payable = h.paid = 10;
+    receipt::saveReceipt(h);
+    signIn();
+    inReceipt([this, &out](TF_Cgjh *f) {
+        EXPECT_EQ(f->ghsSn(), "100001");
+        f->showTab(1);
+        ui::click(f, "btnSearchGhs");
+        ASSERT_TRUE(f->qGhsxx.locate("ghs_sn", "100002"));
+        ui::key(f, Qt::Key_F5);
+        EXPECT_EQ(f->tGhsName->text(), "甲医疗器械");
+        ASSERT_EQ(f->qShdj.recordCount(), 1);
+        ui::click(f, "btn_ChaKan");
+        EXPECT_EQ(out.previewed.size(), 1);
+        dialogs.expect("F_Cgjh_Add", [](QDialog *d) { ui::key(d, Qt::Key_Escape); });
+        ui::click(f, "btnAdd");
+        f->showTab(0);
+        EXPECT_EQ(f->tghs->text(), "普通供货商");
+        EXPECT_EQ(f->ghsSn(), "100001");
+        f->tSptm->setText("6901");
+        QTest::keyClick(f->tSptm, Qt::Key_Return);
+        boxes.expect("单据保存后处于“未审核”状态", Msg::Answer::Yes);
+        ui::key(f, Qt::Key_F5);
+        ui::render(f);
+        ui::key(f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(queryScalar("select ghs_sn from jxc_jhd where gl_djh='CJ24063010002'"), "100001");
+}

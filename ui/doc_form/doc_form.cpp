@@ -5,6 +5,7 @@
 #include "books/doc_refit.h"
 #include "books/login_state.h"
 #include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/partner_panel.h"
 #include "ui/msg_box.h"
 
 #include <QDateEdit>
@@ -44,6 +45,7 @@ DocForm::DocForm(const DocKind &kind, QWidget *parent) : HvForm(parent), m_kind(
     dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dateEdit->setCalendarPopup(true);
     btnOK = nullptr;
+    if (partnerStyle(kind.partnerKind)) partner = new DocPartner(this, cxTab1, kind);
     connect(cxPage, &QTabWidget::currentChanged, this, [this](int i) { tabShown(i); });
     connect(dateEdit, &QDateEdit::dateChanged, this, &DocForm::dateChanged);
 }
@@ -109,6 +111,7 @@ void DocForm::done(int r)
 
 void DocForm::FormKeyDown(int &key, Qt::KeyboardModifiers)
 {
+    if (partner && partner->keyDown(key)) return;
     if (key == Qt::Key_F5) {
         key = 0;
         runSave();

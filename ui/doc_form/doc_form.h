@@ -22,6 +22,7 @@
 #include <QDate>
 
 struct DocKind;
+class DocPartner;
 class QDateEdit;
 class QLabel;
 class QTabWidget;
@@ -53,6 +54,9 @@ public:
     QLabel *Label1, *jsn;
     QDateEdit *dateEdit;  // named by the form ("dateCg")
     QPushButton *btnOK;   // made by the form on its entry tab
+    // The kind's partner (ui/doc_form/partner_panel.h); nullptr for a kind
+    // without one. The form places its box and button on the entry tab.
+    DocPartner *partner = nullptr;
 
     // The date for which the current number was drawn.
     QString docDateText;
