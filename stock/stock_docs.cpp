@@ -1,0 +1,241 @@
+#include "stock/stock_docs.h"
+#include "base/clock.h"
+#include "base/numbers.h"
+#include "base/prompter.h"
+#include "base/refusal.h"
+#include "base/text_safe.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/doc_refit.h"
+#include "books/login_state.h"
+#include "books/prices.h"
+#include "books/rights.h"
+#include "engine/doc_pending.h"
+#include "engine/post_stock_docs.h"
+#include "engine/stock_check.h"
+#include "engine/stock_rows.h"
+
+namespace stockdocs {
+
+namespace {
+bool isDb(const DocKind &k) { return QLatin1String(k.prefix) == QLatin1String("DB"); }
+
+double roundTotal(double x)
+{
+    if (!isTrue(csZjews)) return x;
+    bool ok = false;
+    const int n = csJews.toInt(&ok);
+    return roundN(x, ok ? n : 2);
+}
+} // namespace
+
+QString transferRefusal(const Head &h, int lines)
+{
+    if (lines <= 0) return QStringLiteral("没有调拨商品，不能保存！");
+    if (h.uName.trimmed().isEmpty()) return QStringLiteral("请选择经办人！");
+    if (h.ckName.trimmed().isEmpty()) return QStringLiteral("请选择调出仓库！");
+    if (h.ckInName.trimmed().isEmpty()) return QStringLiteral("请选择调入仓库！");
+    if (h.ckName == h.ckInName) return QStringLiteral("调出仓库与调入仓库不能相同！");
+    return QString();
+}
+
+QString damageRefusal(const DocKind *kind, const Head &h, int lines)
+{
+    if (!kind) return QStringLiteral("请选择单据类型！");
+    if (lines <= 0) return QStringLiteral("请选择商品！");
+    if (h.uName.trimmed().isEmpty()) return QStringLiteral("请选择经办人！");
+    if (h.ckName.trimmed().isEmpty()) return QStringLiteral("请选择仓库！");
+    return QString();
+}
+
+bool transferStockAllows(const QString &djh, const QString &ckSn, Prompter &prompter)
+{
+    return stockMessageAllows(checkStockEnough(djh, ckSn, QStringLiteral("DB")), prompter);
+}
+
+bool auditOnSave() { return csShdj != QLatin1String("0") && csShdj != QLatin1String("False"); }
+
+QString audit(const DocKind &kind, qint64 headerId, const QString &djh, const QString &date, Prompter &prompter)
+{
+    const QString veto = verifyDjDate(djh, date.left(10));
+    if (veto != QLatin1String("ok")) return veto;
+    const QString p = L(kind.prefix);
+    const StockAudit a = p == QLatin1String("DB")   ? auditDb(headerId, djh, prompter)
+                         : p == QLatin1String("BS") ? auditBs(headerId, djh, prompter)
+                                                    : auditBy(headerId, djh, prompter);
+    if (a.declined) return QStringLiteral("-");
+    return a.refusal;
+}
+
+Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &prompter)
+{
+    const QString bad = docs::linesRefusal(k, h.djh);
+    if (!bad.isEmpty()) throw Refusal(bad);
+    Saved s;
+    {
+        Transaction tx(db());
+        s.djh = refitDocNo(k, h.djh, h.date);
+        QString cols = QStringLiteral("gl_djh,%1,%2,%3,%4,%5,%6,u_sn,a_name")
+                           .arg(L(k.warehouse), L(k.date), headerColumn(k, "note"), L(k.status), L(k.checker), L(k.chkrq));
+        Params values{s.djh, h.ckSn, h.date + QLatin1Char(' ') + time, sqlSafeName(h.note.trimmed()).left(200), 0,
+                      QString(), QString(), h.uSn, adminName};
+        QString marks = QStringLiteral("?,?,?,?,?,?,?,?,?");
+        if (isDb(k)) {
+            cols += QStringLiteral(",ck_in");
+            marks += QStringLiteral(",?");
+            values << h.ckIn;
+        }
+        execSql(QStringLiteral("insert into %1 (%2) values (%3)").arg(L(k.header), cols, marks), values);
+        s.id = db().lastInsertId();
+        tx.commit();
+    }
+    if (auditOnSave()) {
+        const QString r = audit(k, s.id, s.djh, h.date, prompter);
+        s.audited = r.isEmpty();
+        if (r != QLatin1String("-")) s.notice = r;
+    } else {
+        const int n = queryScalar(QStringLiteral("select count(*) from %1 where gl_djh=? and a_name=?").arg(L(k.lines)),
+                                  {s.djh, adminName})
+                          .toInt();
+        writeLog(QStringLiteral("增加未审核") + (isDb(k) ? QStringLiteral("库存调拨单") : k.nameText()) + s.djh +
+                 QStringLiteral("，共") + QString::number(n) + QStringLiteral("种商品"));
+    }
+    return s;
+}
+
+double transferAmount(double sl, double dj, double sj)
+{
+    return roundTotal(sl * (csDbdj == QLatin1String("1") ? sj : dj));
+}
+
+double damageAmount(double sl, double dj)
+{
+    bool ok = false;
+    const int n = csJews.toInt(&ok);
+    return roundN(sl * dj, ok ? n : 2);
+}
+
+double transferPrice(const QString &gSn, const QString &unit, const QString &ckSn, const QString &date)
+{
+    const QString base = queryScalar(QStringLiteral("select dw_name from jxc_goods where g_sn=?"), {gSn});
+    const bool aux = !unit.isEmpty() && unit != base;
+    if (csDbdj == QLatin1String("2")) {
+        const QString jj = aux ? queryScalar(QStringLiteral("select g_jj from jxc_goodsdw where g_sn=? and dw_name=?"), {gSn, unit})
+                               : queryScalar(QStringLiteral("select g_jj from jxc_goods where g_sn=?"), {gSn});
+        return roundN(jj.toDouble(), csXsws);
+    }
+    return roundN(costPrice(gSn, ckSn, date) * (aux ? dwFactor(gSn, unit) : 1.0), csXsws);
+}
+
+Batch earliestBatch(const QString &gSn, const QString &ckSn)
+{
+    const ResultSet r = openSelect(QStringLiteral("select t_ph,t_yxq,t_scrq,t_mjph,t_sl from jxc_tkc where t_sl>0 and g_sn=? "
+                                                  "and ck_sn=? order by t_yxq,id limit 1"),
+                                   {gSn, ckSn});
+    Batch b;
+    if (r.isEmpty()) return b;
+    b.ph = r.text(0, 0);
+    b.sl = r.num(0, 4);
+    if (b.ph.trimmed().isEmpty()) return b;
+    b.yxq = r.text(0, 1);
+    b.scrq = r.text(0, 2);
+    b.mjph = r.text(0, 3);
+    return b;
+}
+
+qint64 addTransferCartRow(const QString &gSn, const QString &ckSn, const QString &date, double qty)
+{
+    const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm,g_sj from jxc_goods where g_sn=?"), {gSn});
+    const double price = transferPrice(gSn, QString(), ckSn, date);
+    const double sj = g.isEmpty() ? 0 : g.num(0, 2);
+    const Batch b = earliestBatch(gSn, ckSn);
+    execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,ts_zsl,dw_name,g_sptm,gl_djh2,"
+                           "idck,t_yxq,t_ph,t_scrq,t_mjph) values (?,?,?,?,?,?,?,?,?,'',0,?,?,?,?)"),
+            {gSn, price, qty, transferAmount(qty, price, sj), sj, adminName, qty, g.isEmpty() ? QString() : g.text(0, 0),
+             g.isEmpty() ? QString() : g.text(0, 1), b.yxq, b.ph, b.scrq, b.mjph});
+    return db().lastInsertId();
+}
+
+QString scanCode(const QString &typed)
+{
+    QString code = typed.trimmed();
+    const qsizetype cut = code.indexOf(QChar(0xFF0C));
+    if (cut >= 0) code = code.left(cut);
+    return code;
+}
+
+ScanResult scanTransfer(const QString &djh, const QString &date, const QString &ckSn, const QString &typed, bool noRepeat,
+                        Prompter &prompter)
+{
+    ScanResult r;
+    r.djh = djh;
+    const QString code = scanCode(typed);
+    if (code.isEmpty()) return r;
+    const bool fzdw = isTrue(csFzdw);
+    QString codes = QStringLiteral("select g_sn from jxc_goods where g_sptm=?");
+    Params ps{code};
+    if (fzdw) {
+        codes += QStringLiteral(" union select g_sn from jxc_goodsdw where g_sptm=? union select g_sn from jxc_goodstm where g_sptm=?");
+        ps << code << code;
+    }
+    ps << ckSn;
+    const QString gSn = queryScalar(QStringLiteral("select a.g_sn from (%1) a,jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=?%2 "
+                                                   "order by a.g_sn limit 1")
+                                        .arg(codes, isTrue(csKc) ? QString() : QStringLiteral(" and b.kc_sl>0")),
+                                    ps);
+    if (gSn.isEmpty()) {
+        r.message = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
+        return r;
+    }
+    if (noRepeat && !queryScalar(QStringLiteral("select g_sn from jxc_dbsp where g_sn=? and gl_djh=? limit 1"), {gSn, djh}).isEmpty()) {
+        r.message = QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
+        r.clearBox = true;
+        return r;
+    }
+    const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sj from jxc_goods where g_sn=?"), {gSn});
+    QString unit = g.text(0, 0);
+    double factor = 1, sj = g.num(0, 1);
+    if (fzdw) {
+        const ResultSet u = openSelect(QStringLiteral("select dw_name,g_zhxs,g_sj from jxc_goodsdw where g_sn=? and g_sptm=? limit 1"),
+                                       {gSn, code});
+        if (!u.isEmpty()) {
+            unit = u.text(0, 0);
+            factor = u.num(0, 1);
+            sj = u.num(0, 2);
+        }
+    }
+    if (getKcsl(ckSn, gSn).toDouble() < factor) {
+        if (!isTrue(csKc)) {
+            r.message = QStringLiteral("库存数量小于出库数量，不能出库！");
+            return r;
+        }
+        if (!prompter.yesNo(QStringLiteral("库存数量小于出库数量，调拨后将产生负库存，继续调拨??"), QStringLiteral("信息提醒"))) return r;
+    }
+    const Batch b = earliestBatch(gSn, ckSn);
+    const double price = transferPrice(gSn, unit, ckSn, date);
+    const DocKind &k = *docKind(QStringLiteral("DB"));
+    Transaction tx(db());
+    r.djh = refitDocNo(k, djh, date);
+    const QString same = isTrue(csPossk) ? queryScalar(QStringLiteral("select id from jxc_dbsp where gl_djh=? and g_sn=? and "
+                                                                      "g_sptm=? and a_name=? order by id limit 1"),
+                                                       {r.djh, gSn, code, adminName})
+                                         : QString();
+    if (!same.isEmpty()) {
+        const ResultSet l = openSelect(QStringLiteral("select db_sl,db_dj,db_sj from jxc_dbsp where id=?"), {same.toLongLong()});
+        const double sl = l.num(0, 0) + 1;
+        execSql(QStringLiteral("update jxc_dbsp set db_sl=?,db_zsl=ifnull(db_zsl,0)+?,db_zje=? where id=?"),
+                {sl, factor, transferAmount(sl, l.num(0, 1), l.num(0, 2)), same.toLongLong()});
+        r.lineId = same.toLongLong();
+    } else {
+        execSql(QStringLiteral("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_dj,db_zje,db_sj,db_zsl,dw_name,g_sptm,a_name,gl_djh2,"
+                               "idck,t_ph,t_yxq,t_scrq,t_mjph) values (?,?,1,?,?,?,?,?,?,?,'',0,?,?,?,?)"),
+                {r.djh, gSn, price, transferAmount(1, price, sj), sj, factor, unit, code, adminName, b.ph, b.yxq, b.scrq,
+                 b.mjph});
+        r.lineId = db().lastInsertId();
+    }
+    tx.commit();
+    r.clearBox = true;
+    return r;
+}
+
+} // namespace stockdocs

@@ -1,0 +1,103 @@
+// The rules of the stock document forms (transfers "DB", damage "BS" and
+// overflow "BY"): the save with its refusals and number refit, the audit
+// after it, line amounts and prices, the transfer's batch choice, cart rows
+// of a quick add and the transfer's barcode entry. Every value is bound;
+// tables and columns come from the kinds' registry rows.
+#pragma once
+#include <QString>
+
+class Prompter;
+struct DocKind;
+
+namespace stockdocs {
+
+// The entry tab's header.
+struct Head {
+    QString djh;       // the provisional number
+    QString date;      // "yyyy-MM-dd"
+    QString ckSn;      // the warehouse (a transfer's source)
+    QString ckName;
+    QString ckIn;      // a transfer's receiving warehouse
+    QString ckInName;
+    QString uSn, uName; // the handler
+    QString note;      // as typed
+};
+
+// Save refusals of a transfer in their order ("" none): no lines, handler,
+// source, receiving warehouse, the two equal.
+QString transferRefusal(const Head &h, int lines);
+// The same of damage and overflow: no kind ("请选择单据类型！"), no lines,
+// handler, warehouse.
+QString damageRefusal(const DocKind *kind, const Head &h, int lines);
+
+// The stock question before a transfer is saved: true when it may go on
+// (stockMessageAllows: a Refusal with cs_kc off).
+bool transferStockAllows(const QString &djh, const QString &ckSn, Prompter &prompter);
+
+// Audit on save: cs_shdj counts as on unless it is "0" or "False".
+bool auditOnSave();
+
+// What a save did.
+struct Saved {
+    QString djh;          // the number the document was saved under
+    qint64 id = 0;        // its header row
+    bool audited = false; // posted at once
+    QString notice;       // a refusal of the audit to show ("" none)
+};
+
+// The save: the operator's lines with impossible numbers refused; then, in
+// one transaction, the number refitted (the operator's lines follow it)
+// and the header appended, pending, dated date + `time` ("HH:mm"). With
+// audit on save the date veto and the audit follow (its stock question
+// through the prompter; a refusal stays pending and comes back as notice);
+// without, the pending log line. A refusal of the save is raised (Refusal).
+Saved save(const DocKind &kind, const Head &h, const QString &time, Prompter &prompter);
+
+// The audit of a saved document by its kind: auditDb, auditBs or auditBy
+// after the date veto (verifyDjDate); "" when posted, "-" when declined.
+QString audit(const DocKind &kind, qint64 headerId, const QString &djh, const QString &date, Prompter &prompter);
+
+// A transfer line's amount: quantity × price (× sale price with cs_dbdj
+// "1"), to cs_jews with cs_zjews on.
+double transferAmount(double sl, double dj, double sj);
+// A damage or overflow line's amount: price × quantity to cs_jews.
+double damageAmount(double sl, double dj);
+
+// The transfer price of one unit of a product: with cs_dbdj "2" the preset
+// purchase price of the unit (g_jj of the product or of its auxiliary unit),
+// else the cost in the warehouse at the date × the unit's factor.
+double transferPrice(const QString &gSn, const QString &unit, const QString &ckSn, const QString &date);
+
+// The batch a line takes by default: the warehouse's batch with stock that
+// expires first (an empty batch number empties the other texts).
+struct Batch {
+    QString ph, yxq, scrq, mjph;
+    double sl = 0;
+};
+Batch earliestBatch(const QString &gSn, const QString &ckSn);
+
+// A quick add of a transfer picker (several products at once): a cart row
+// of `qty` base units at the transfer price of the base unit, with the
+// earliest-expiring batch. Returns the row's id.
+qint64 addTransferCartRow(const QString &gSn, const QString &ckSn, const QString &date, double qty);
+
+// The transfer's barcode entry.
+struct ScanResult {
+    QString djh;        // the number the line went under (refitted)
+    QString message;    // a refusal to show ("" none)
+    bool clearBox = false;
+    qint64 lineId = 0;  // the line added or raised
+};
+// The code is cut before "，"; the product is looked up by its barcodes
+// (auxiliary units and extra barcodes with cs_fzdw) among those with a
+// stock row in the source warehouse (with stock above 0 unless cs_kc);
+// `noRepeat` refuses a product already on the document; the stock question
+// goes through the prompter (No: nothing added); with cs_possk a repeat scan
+// of the code raises the operator's line by one.
+ScanResult scanTransfer(const QString &djh, const QString &date, const QString &ckSn, const QString &code,
+                        bool noRepeat, Prompter &prompter);
+
+// The code as the scan reads it: trimmed and cut before the first "，".
+QString scanCode(const QString &typed);
+
+} // namespace stockdocs

@@ -1,0 +1,162 @@
+// The rules of the transfer and damage/overflow forms without a window: the
+// save's refusals, refit and audit on save, transfer prices by cs_dbdj, the
+// quick-add cart row and the transfer's barcode entry.
+#include "tests/support/posting_fixture.h"
+#include "tests/support/scripted_prompter.h"
+#include "base/refusal.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/login_state.h"
+#include "engine/post_docs.h"
+#include "stock/stock_docs.h"
+
+using namespace stockdocs;
+
+namespace {
+
+class StockDocRulesTest : public PostingTest {
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        adminSn = "100001";
+        roleSn = kAdminRole;
+        csKc = "0";
+        csShdj = "0";
+        csDbdj = "0";
+        csFzdw = "1";
+        csPossk = "0";
+        // P1 costs 100 in W1 (batches B2 expiring first, then B1), P3 costs 5; a box of 10 of P3 sells at 80.
+        addReceipt({"CJ24030110001", "2024-03-01 09:00", W1, {}, 1150, 1150},
+                   {{P1, 5, 5, 100, 500, -1, "B1", "2026-01-01"}, {P1, 5, 5, 100, 500, -1, "B2", "2025-06-01"},
+                    {P3, 30, 30, 5, 150}});
+        ASSERT_EQ(auditCj("CJ24030110001"), "");
+        execSql("update jxc_goods set g_sptm='6901',g_jj=4,g_sj=9 where g_sn=?", {P3});
+        execSql("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm,g_jj,g_sj) values (?,'箱',10,'6902',38,80)", {P3});
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(ask.pending(), 0);
+        resetLoginState();
+        PostingTest::TearDown();
+    }
+    ScriptedPrompter ask;
+    const DocKind &db = *docKind("DB");
+    const DocKind &bs = *docKind("BS");
+
+    Head head(const QString &djh)
+    {
+        return {djh, "2024-06-30", W1, "主仓库", W2, "二号仓库", STAFF, "默认员工", "备注'"};
+    }
+    void line(const QString &djh, const QString &g, double sl, const QString &op = "admin")
+    {
+        execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_zsl,db_dj,db_sj,db_zje,a_name,idck,gl_djh2) values (?,?,?,?,5,0,?,?,0,'')",
+                {djh, g, sl, sl, 5 * sl, op});
+    }
+};
+
+TEST_F(StockDocRulesTest, SaveRefusalsInTheirOrder)
+{
+    struct Case {
+        int lines;
+        Head h;
+        const char *want;
+    };
+    Head ok = head("DB24063010001");
+    Head noUser = ok, noOut = ok, noIn = ok, same = ok;
+    noUser.uName = "";
+    noOut.ckName = "";
+    noIn.ckInName = "";
+    same.ckInName = "主仓库";
+    const Case cases[] = {{0, ok, "没有调拨商品，不能保存！"}, {1, noUser, "请选择经办人！"},
+                          {1, noOut, "请选择调出仓库！"},      {1, noIn, "请选择调入仓库！"},
+                          {1, same, "调出仓库与调入仓库不能相同！"}, {1, ok, ""}};
+    for (const Case &c : cases) EXPECT_EQ(transferRefusal(c.h, c.lines), QString::fromUtf8(c.want));
+    EXPECT_EQ(damageRefusal(nullptr, ok, 1), "请选择单据类型！");
+    EXPECT_EQ(damageRefusal(&bs, ok, 0), "请选择商品！");
+}
+
+TEST_F(StockDocRulesTest, SavePendingRefitsTheNumberAndAuditOnSaveKeepsARefusedDocumentPending)
+{
+    // Another operator's lines hold the provisional number: the save moves mine.
+    line("DB24063010001", P3, 2);
+    line("DB24063010001", P3, 1, "clerk");
+    const Saved s = save(db, head("DB24063010001"), "10:05", ask);
+    EXPECT_EQ(s.djh, "DB24063010002");
+    EXPECT_FALSE(s.audited);
+    EXPECT_EQ(rowsText(openSelect("select gl_djh,ck_out,ck_in,db_dbrq,db_status,db_note,a_name from jxc_kcdbd")),
+              "DB24063010002|100001|100002|2024-06-30 10:05|0|备注‘|admin");
+    EXPECT_EQ(text("select log_note from jxc_log order by id desc limit 1"), "增加未审核库存调拨单DB24063010002，共1种商品");
+
+    // Audit on save with a shortage and cs_kc off: saved, pending, the refusal to show.
+    csShdj = "";
+    line("DB24063010003", P3, 40);
+    const Saved t = save(db, head("DB24063010003"), "10:06", ask);
+    EXPECT_FALSE(t.audited);
+    EXPECT_EQ(t.notice, "该单据中至少一种商品库存不足，\r\n\r\n“10010003”：不能出库！");
+    EXPECT_EQ(num("select db_status from jxc_kcdbd where gl_djh='DB24063010003'"), 0);
+    // Enough stock: posted at once.
+    line("DB24063010004", P3, 3);
+    const Saved u = save(db, head("DB24063010004"), "10:07", ask);
+    EXPECT_TRUE(u.audited) << u.notice.toStdString();
+    EXPECT_EQ(num("select count(*) from jxc_goodslist where gl_djh='DB24063010004'"), 2);
+
+    // Impossible numbers are refused before anything is written.
+    execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_zsl,db_dj,a_name) values ('DB24063010005',?,1e17,1,5,'admin')", {P3});
+    const QString before = snapshot();
+    try {
+        save(db, head("DB24063010005"), "10:08", ask);
+        ADD_FAILURE() << "saved";
+    } catch (const Refusal &r) {
+        EXPECT_TRUE(r.text().contains("不是有效的数值")) << r.text().toStdString();
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(StockDocRulesTest, TransferPricesAndTheQuickAddRow)
+{
+    // Cost × factor, or with cs_dbdj "2" the unit's preset purchase price.
+    EXPECT_EQ(transferPrice(P3, "", W1, "2024-06-30"), 5);
+    EXPECT_EQ(transferPrice(P3, "箱", W1, "2024-06-30"), 50);
+    csDbdj = "2";
+    EXPECT_EQ(transferPrice(P3, "", W1, "2024-06-30"), 4);
+    EXPECT_EQ(transferPrice(P3, "箱", W1, "2024-06-30"), 38);
+    // The quick add prices as the editor does (preset with "2"), batch expiring first.
+    addTransferCartRow(P1, W1, "2024-06-30", 3);
+    EXPECT_EQ(rowsText(openSelect("select g_sn,ts_sl,ts_zsl,t_ph,t_yxq from jxc_tempspxf2")), P1 + "|3|3|B2|2025-06-01");
+    EXPECT_EQ(earliestBatch(P2, W1).ph, "");
+}
+
+TEST_F(StockDocRulesTest, BarcodeEntry)
+{
+    // Not found (a quote in the code is only a character); cut before the full-width comma.
+    EXPECT_EQ(scanTransfer("DB24063010001", "2024-06-30", W1, "69'01", false, ask).message,
+              "当前仓库中没有找到与该条码匹配的商品，请检查！");
+    EXPECT_EQ(scanCode(" 6901，轮椅 "), "6901");
+    ScanResult r = scanTransfer("DB24063010001", "2024-06-30", W1, "6901，轮椅", false, ask);
+    EXPECT_TRUE(r.clearBox);
+    EXPECT_EQ(rowsText(openSelect("select g_sn,db_sl,db_zsl,db_dj,dw_name,g_sptm from jxc_dbsp")), P3 + "|1|1|5|台|6901");
+    // An auxiliary unit's code adds one of that unit at cost × factor.
+    r = scanTransfer("DB24063010001", "2024-06-30", W1, "6902", false, ask);
+    EXPECT_EQ(rowsText(openSelect("select db_sl,db_zsl,db_dj,dw_name from jxc_dbsp where id=?", {r.lineId})), "1|10|50|箱");
+    // A repeat scan makes a new line, or with cs_possk raises the line by one.
+    csPossk = "1";
+    r = scanTransfer("DB24063010001", "2024-06-30", W1, "6902", false, ask);
+    EXPECT_EQ(rowsText(openSelect("select db_sl,db_zsl,db_zje from jxc_dbsp where id=?", {r.lineId})), "2|20|100");
+    EXPECT_EQ(num("select count(*) from jxc_dbsp"), 2);
+    // No repeats: refused, the box cleared.
+    r = scanTransfer("DB24063010001", "2024-06-30", W1, "6901", true, ask);
+    EXPECT_EQ(r.message, "该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
+    EXPECT_TRUE(r.clearBox);
+    // Short stock: refused with cs_kc off, asked with it on (No adds nothing).
+    execSql("update jxc_kcsp set kc_sl=5 where g_sn=? and ck_sn=?", {P3, W1});
+    r = scanTransfer("DB24063010001", "2024-06-30", W1, "6902", false, ask);
+    EXPECT_EQ(r.message, "库存数量小于出库数量，不能出库！");
+    csKc = "1";
+    ask.expect("继续调拨??", false);
+    r = scanTransfer("DB24063010001", "2024-06-30", W1, "6902", false, ask);
+    EXPECT_EQ(r.lineId, 0);
+    EXPECT_EQ(num("select sum(db_sl) from jxc_dbsp"), 3);
+}
+
+} // namespace
