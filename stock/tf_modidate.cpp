@@ -1,5 +1,11 @@
 #include "stock/tf_modidate.h"
 #include "stock/doc_dates.h"
+#include "base/clock.h"
+#include "base/refusal.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/doc_refit.h"
+#include "ui/msg_box.h"
 #include "ui/doc_form/doc_form.h"
 #include "ui/widget_kit.h"
 
@@ -76,4 +82,26 @@ std::optional<ModiDateResult> TF_ModiDate::ask(QWidget *parent, const ModiDateAr
     TF_ModiDate dlg(args, parent);
     if (dlg.showModal() != QDialog::Accepted) return std::nullopt;
     return dlg.result();
+}
+
+std::optional<QString> TF_ModiDate::redate(QWidget *parent, const QString &djh)
+{
+    // A document audited or deleted meanwhile is refused at the save.
+    const DocKind *k = docKindOf(djh);
+    ResultSet h;
+    if (k && *k->status)
+        h = openSelect(QStringLiteral("select %1,%2 from %3 where gl_djh=? and ifnull(%4,0)<>1 order by id limit 1")
+                           .arg(L(k->date), headerColumn(*k, "note"), L(k->header), L(k->status)),
+                       {djh});
+    const QString stored = h.isEmpty() ? sysToday().toString(kFmt) : h.text(0, 0);
+    const auto r = ask(parent, {djh, QDate::fromString(stored.left(10), kFmt), h.isEmpty() ? QString() : h.text(0, 1)});
+    if (!r || !k || !*k->status) return std::nullopt;
+    QString date = r->date.toString(kFmt);
+    if (stored.size() > 10) date += sysNow().toString(QStringLiteral(" HH:mm"));
+    try {
+        return redateSavedDoc(*k, djh, r->djh, date, r->note);
+    } catch (const Refusal &e) {
+        Msg::refused(e);
+        return std::nullopt;
+    }
 }

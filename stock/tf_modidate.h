@@ -30,6 +30,11 @@ public:
     TF_ModiDate(const ModiDateArgs &args, QWidget *parent = nullptr);
     // Shown modally; nothing when left with "退出(Esc)".
     static std::optional<ModiDateResult> ask(QWidget *parent, const ModiDateArgs &args);
+    // "更改日期" of a pending list: the pending document `djh` (its kind by
+    // the prefix) re-dated through the dialog and redateSavedDoc (a date
+    // with time keeps the form "yyyy-MM-dd HH:mm", the clock's time); the
+    // number it carries afterwards, nothing when left or refused (shown).
+    static std::optional<QString> redate(QWidget *parent, const QString &djh);
 
     void FormActivate() override;
     void dateCgChange(const QDate &d);

@@ -5,6 +5,7 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "stock/tf_modidate.h"
+#include "ui/form_registry.h"
 #include "tests/support/test_support.h"
 
 #include <QDateEdit>
@@ -82,6 +83,29 @@ TEST_F(ModiDateTest, NoteAsStoredAndExitGivesNothing)
         ui::click(d, "btnExit");
     });
     EXPECT_FALSE(TF_ModiDate::ask(nullptr, {"DB24040110001", QDate(2024, 4, 1), ""}).has_value());
+}
+
+TEST_F(ModiDateTest, ThePendingListsRedateThroughTheRegisteredDialog)
+{
+    execSql("insert into jxc_bsd (gl_djh,bs_bsrq,bs_status,bs_note,a_name) values ('BS24040110001','2024-04-01 09:00',0,'旧','admin')");
+    execSql("insert into jxc_bssp (gl_djh,g_sn,bs_sl,a_name) values ('BS24040110001','1001',1,'clerk')");
+    dialogs.expect("F_ModiDate", [](QDialog *d) {
+        EXPECT_EQ(ui::find<QDateEdit>(d, "dateCg")->date(), QDate(2024, 4, 1));
+        EXPECT_EQ(ui::find<QTextEdit>(d, "tnote")->toPlainText(), "旧");
+        ui::find<QDateEdit>(d, "dateCg")->setDate(QDate(2024, 4, 2));
+        ui::find<QTextEdit>(d, "tnote")->setPlainText("新");
+        ui::click(d, "btnSave");
+    });
+    EXPECT_EQ(openForm("TF_ModiDate", nullptr, QString("BS24040110001")).toString(), "BS24040210001");
+    EXPECT_EQ(rowsText(openSelect("select gl_djh,bs_bsrq,bs_note from jxc_bsd")), "BS24040210001|2024-04-02 10:00|新");
+    EXPECT_EQ(queryScalar("select gl_djh from jxc_bssp"), "BS24040210001");
+
+    // Audited meanwhile: refused at the save, nothing written.
+    execSql("update jxc_bsd set bs_status=1");
+    boxes.expect("已审核或已删除，不能修改日期！");
+    dialogs.expect("F_ModiDate", [](QDialog *d) { ui::click(d, "btnSave"); });
+    EXPECT_FALSE(openForm("TF_ModiDate", nullptr, QString("BS24040210001")).isValid());
+    EXPECT_EQ(rowsText(openSelect("select gl_djh,bs_note from jxc_bsd")), "BS24040210001|新");
 }
 
 } // namespace
