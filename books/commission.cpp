@@ -55,7 +55,7 @@ struct Sources {
         const QString status = returns ? QStringLiteral("th_status") : QStringLiteral("ls_status");
         const QString date = returns ? QStringLiteral("d.th_xsrq") : QStringLiteral("d.ls_xsrq");
         return QStringLiteral(" from %1 l join %2 d on d.gl_djh=l.gl_djh and d.%3=1 join jxc_goods g on g.g_sn=l.g_sn "
-                              "join jxc_user u on u.u_sn=d.u_sn left join jxc_khxx c on c.kh_sn=d.kh_sn where g.g_tclb<>0 ")
+                              "join jxc_user u on u.u_sn=d.u_sn left join jxc_khxx c on c.kh_sn=d.kh_sn where ifnull(g.g_tclb,0)<>0 ")
                    .arg(lines, head, status) +
                (returns ? QString() : QStringLiteral(" and ifnull(l.t_zp,'')='' ")) + period(date) + moneyScheme() +
                ownWarehousesCondition(b, QStringLiteral("d.ck_sn")) + ofSalesman(QStringLiteral("d.u_sn"));
@@ -72,14 +72,14 @@ struct Sources {
     QString unitPrice() const { return q.discountedProfit ? QStringLiteral("x.gl_dj*x.gl_dzl") : QStringLiteral("x.gl_dj"); }
     QString profitRows()
     {
-        return ledger(QStringLiteral(" and g.g_tclb=0 ") + profitScheme() +
+        return ledger(QStringLiteral(" and ifnull(g.g_tclb,0)=0 ") + profitScheme() +
                       QStringLiteral(" and (u.u_zdlr=0 or %1-x.gl_cbj>u.u_zdlr) ").arg(unitPrice()) + gifts());
     }
     QString commissionableProfit() const { return QStringLiteral("(%1-x.gl_cbj-u.u_zdlr)*x.gl_sl").arg(unitPrice()); }
     // The till's: sales of the pseudo-product and of gifts.
     QString pseudoAndGiftRows()
     {
-        return ledger(QStringLiteral(" and x.gl_flag='xs' and g.g_tclb=0 and (x.g_sn='%1' or x.g_name like '%(赠品)') ")
+        return ledger(QStringLiteral(" and x.gl_flag='xs' and ifnull(g.g_tclb,0)=0 and (x.g_sn='%1' or x.g_name like '%(赠品)') ")
                           .arg(kPseudoProduct) +
                       profitScheme());
     }

@@ -1,6 +1,7 @@
 #include "reports/forms.h"
 #include "reports/tf_jxchz.h"
 #include "reports/tf_jxcmx.h"
+#include "reports/tf_ywyxstj.h"
 #include "ui/form_registry.h"
 #include "ui/query_form/query_args.h"
 
@@ -21,5 +22,11 @@ void registerReportsForms()
             return QVariant(f.showModal());
         }
         return QVariant(keptForm(F_Jxcmx).showModal());
+    });
+    // 业务员销售统计, kept; a salesman's name chooses him when he is listed.
+    registerForm(QStringLiteral("TF_Ywyxstj"), [](QWidget *, const QVariant &arg) {
+        TF_Ywyxstj &f = keptForm(F_Ywyxstj);
+        f.setSalesman(arg.toString());
+        return QVariant(f.showModal());
     });
 }

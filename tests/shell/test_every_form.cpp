@@ -39,6 +39,7 @@
 #include "members/tf_hyxf_pl.h"
 #include "members/tf_hyksz.h"
 #include "members/tf_hyksz_modi.h"
+#include "reports/tf_ywyxstj_cx.h"
 #include "members/tf_hyyh_modi.h"
 #include "members/tf_hyzs.h"
 #include "members/tf_hyzs_sele.h"
@@ -242,6 +243,7 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"TF_Tmdy_Modi", [] { TF_Tmdy_Modi("100001", 2).showModal(); }},
         {"F_Yskgl_Js", [] { TF_Yskgl_Js(LedgerSide::Receivable, "", "", "2026-01-01").showModal(); }},
         {"F_Yfkgl_Js", [] { TF_Yskgl_Js(LedgerSide::Payable, "100001", "普通供货商", "2026-01-01").showModal(); }},
+        {"TF_Ywyxstj_Cx", [] { TF_Ywyxstj_Cx().showModal(); }},
         {"TF_Cgjh_Pic2",
          [this] {
              boxes.expect("图片不存在！"); // no photo named
