@@ -39,6 +39,28 @@ enum class PriceRight { Purchase, Sales };
 // some prices ("cgth.fr3" -> "cgth2.fr3").
 enum class TemplateAlt { None, NoPurchasePrice, NoSalesPrice };
 
+// How the cross-kind document query lists a kind (its sort key 0: not
+// listed). Partner: the partner's name shown (else "---------"); number2:
+// the second number column (原始单号); amounts: the due and paid columns
+// (else 0); bound: warehouse binding applies, on the kind's `warehouse`
+// column; warehouse: its warehouse is shown (else "------"); handler: it
+// names a handler (u_sn); kindCondition: what tells the kind apart from the
+// others in its header table; lineTable: where its quantities are when not
+// in `lines` (the header itself); lineUnit: the unit is the line's (else the
+// product's).
+struct DocQuery {
+    int sort = 0;
+    bool partner = false;
+    const char *number2 = nullptr;
+    bool amounts = false;
+    bool bound = false;
+    bool warehouse = true;
+    bool handler = true;
+    const char *kindCondition = nullptr;
+    const char *lineTable = nullptr;
+    bool lineUnit = false;
+};
+
 struct DocKind {
     const char *prefix;      // "CJ"
     const char *name;        // "采购进货单"
@@ -115,6 +137,8 @@ struct DocKind {
     int entryRight = 1;
     int deleteRight = 0;
     int addLineRight = 0;
+
+    DocQuery query = {};
 
     QString nameText() const { return QString::fromUtf8(name); }
     QString cancelNameText() const { return QString::fromUtf8(cancelName ? cancelName : name); }

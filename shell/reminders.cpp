@@ -1,5 +1,6 @@
 #include "shell/reminders.h"
 #include "base/text_safe.h"
+#include "books/batch_expiry.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 
@@ -57,15 +58,9 @@ ReminderQuery stockAlarmQuery(const QString &ck, const QString &key)
 
 ReminderQuery expiryQuery(const QString &ck, const QString &key, int days, const QDate &today)
 {
-    const QDate horizon = today.addDays(days);
-    const QString k = like(key);
-    return {QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.g_sccs,c.ck_name "
-                           "from jxc_tkc a,jxc_goods b,jxc_ckxx c where a.g_sn=b.g_sn and a.ck_sn=c.ck_sn and a.t_sl>0 "
-                           "and (?='-1' or a.ck_sn=?) and (b.g_sn like ? or b.g_name like ? or b.g_jm like ?) "
-                           "and a.t_ph<>'' and a.t_yxq<>'' and a.t_yxq<>'0000-00' "
-                           "and (length(a.t_yxq)<=7 and a.t_yxq<=? or length(a.t_yxq)>7 and substr(a.t_yxq,1,10)<=?) "
-                           "order by a.id"),
-            {ck, ck, k, k, k, horizon.toString(QStringLiteral("yyyy-MM")), horizon.toString(QStringLiteral("yyyy-MM-dd"))}};
+    // The expiry query of the stock windows uses the same rule.
+    const BatchExpirySelect s = batchExpirySelect(ck, key, days, today);
+    return {s.sql, s.params};
 }
 
 ReminderQuery receivablesQuery(const QString &khSn)

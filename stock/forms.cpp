@@ -1,15 +1,35 @@
 #include "stock/forms.h"
+#include "stock/tf_bzqcx.h"
+#include "stock/tf_djcx.h"
+#include "stock/tf_jxctj_cehd.h"
 #include "stock/tf_kccx.h"
+#include "stock/tf_kccx_hd.h"
 #include "stock/tf_modidate.h"
+#include "stock/tf_spcx.h"
 #include "ui/form_registry.h"
+#include "ui/query_form/query_args.h"
 
 void registerStockForms()
 {
-    // The current stock is kept once created.
+    // The query windows are kept once created.
     registerForm(QStringLiteral("TF_Kccx"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Kccx).showModal()); });
+    registerForm(QStringLiteral("TF_Djcx"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Djcx).showModal()); });
+    registerForm(QStringLiteral("TF_Bzqcx"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Bzqcx).showModal()); });
+    registerForm(QStringLiteral("TF_Spcx"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Spcx).showModal()); });
     // The date of a pending stock document (argument: its number); result: the number it carries now, or nothing.
     registerForm(QStringLiteral("TF_ModiDate"), [](QWidget *parent, const QVariant &arg) {
         const auto no = TF_ModiDate::redate(parent, arg.toString());
         return no ? QVariant(*no) : QVariant();
+    });
+    // The tools are made for one use.
+    registerForm(QStringLiteral("TF_kccx_Hd"), [](QWidget *parent, const QVariant &) {
+        TF_kccx_Hd f(parent);
+        return QVariant(f.showModal());
+    });
+    // Opened by the summary's 差额核对 with its rows; true when it ran.
+    registerForm(QStringLiteral("TF_Jxctj_Cehd"), [](QWidget *parent, const QVariant &arg) {
+        TF_Jxctj_Cehd f(arg.value<CostDifferenceRows>(), parent);
+        f.showModal();
+        return QVariant(f.ran());
     });
 }

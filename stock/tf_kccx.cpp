@@ -5,6 +5,7 @@
 #include "masterdata/class_tree.h"
 #include "stock/stock_queries.h"
 #include "stock/tf_kccx_cx.h"
+#include "stock/tf_kccx_dphd.h"
 #include "ui/data_grid.h"
 #include "ui/form_registry.h"
 #include "ui/grid_layouts.h"
@@ -312,6 +313,6 @@ void TF_Kccx::btnDele0Click()
 void TF_Kccx::btnDphdClick()
 {
     if (cxGrid3->rowCount() == 0 || Q_Tkc.currentRow() < 0) return;
-    openForm(QStringLiteral("TF_Kccx_Dphd"), this,
-             QVariant::fromValue(ProductArg{Q_Tkc.text(QStringLiteral("g_sn")), Q_Tkc.text(QStringLiteral("g_name"))}));
+    TF_Kccx_Dphd dlg(Q_Tkc.text(QStringLiteral("id")).toLongLong(), this);
+    if (dlg.showModal() == QDialog::Accepted) search(2);
 }

@@ -54,6 +54,9 @@
 #include "pos/tf_posxs_thje.h"
 #include "pos/tf_xtsd.h"
 #include "shell/tf_main_form.h"
+#include "stock/tf_kccx_dphd.h"
+#include "stock/tf_kccx_js.h"
+#include "stock/tf_kccx_tb.h"
 #include "stock/tf_modidate.h"
 #include "ui/dataset.h"
 #include "ui/form_registry.h"
@@ -196,6 +199,9 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         std::function<void()> open;
     } others[] = {
         {"TF_User2", [] { TF_User2().showModal(); }},
+        {"TF_Kccx_Js", [] { TF_Kccx_Js().showModal(); }},
+        {"TF_Kccx_Tb", [] { TF_Kccx_Tb().showModal(); }},
+        {"TF_Kccx_Dphd", [] { TF_Kccx_Dphd().showModal(); }},
         {"TF_User_Add", [] { TF_User_Add().showModal(); }},
         {"TF_User_Modi",
          [] {

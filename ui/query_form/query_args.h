@@ -6,8 +6,7 @@
 #include <QVector>
 
 // One product: the movement detail of a product opened from the current
-// stock (TF_Jxcmx: exact search on the code, caption with the name), the
-// single-product batch check.
+// stock (TF_Jxcmx: exact search on the code, caption with the name).
 struct ProductArg {
     QString sn;
     QString name;

@@ -1,0 +1,54 @@
+#include "stock/repair_run.h"
+#include "ui/msg_box.h"
+#include "ui/work_progress.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+#include <exception>
+
+namespace {
+QString pairText(const QString &gSn, const QString &ckSn)
+{
+    return QStringLiteral("商品 %1，仓库 %2").arg(gSn, ckSn);
+}
+} // namespace
+
+RepairRun runRepair(QWidget *dialog, WorkProgress *progress, const QString &doneText,
+                    const std::function<RepairResult(const RepairProgressFn &)> &work)
+{
+    // The dialog's own buttons wait while the work runs; only 取消 answers.
+    QList<QAbstractButton *> disabled;
+    for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
+        if (b != progress->btnCancel && b->isEnabled()) {
+            b->setEnabled(false);
+            disabled << b;
+        }
+    RepairRun run;
+    RepairProgress last;
+    QString error;
+    progress->start();
+    try {
+        run.result = work([&](const RepairProgress &p) {
+            last = p;
+            return progress->step(p.done, p.total, p.gSn.isEmpty() ? QString() : pairText(p.gSn, p.ckSn));
+        });
+    } catch (const std::exception &e) {
+        run.failed = true;
+        run.result.done = last.done;
+        run.result.total = last.total;
+        error = QString::fromUtf8(e.what());
+    }
+    progress->finish();
+    for (QAbstractButton *b : std::as_const(disabled)) b->setEnabled(true);
+
+    const QString howFar = QStringLiteral("已完成 %1 / %2 个商品仓库，其余未改动；再次运行可完成其余部分。")
+                               .arg(run.result.done)
+                               .arg(run.result.total);
+    if (run.failed)
+        Msg::warning(QStringLiteral("处理%1时出错：\r\n%2\r\n\r\n").arg(pairText(last.gSn, last.ckSn), error) + howFar);
+    else if (!run.result.completed())
+        Msg::info(QStringLiteral("已取消。") + howFar);
+    else
+        Msg::info(doneText);
+    return run;
+}

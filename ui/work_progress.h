@@ -1,0 +1,37 @@
+#pragma once
+// The progress row of a tool dialog while long work runs in the engine (a
+// recalculation, a synchronisation, a cost repair): a bar, what is being done
+// and "取消". The work calls step() before each unit; step() lets the window
+// paint and take the click on "取消" at least every 100 ms and answers false
+// once it was clicked, so the work stops at the next unit boundary.
+#include <QElapsedTimer>
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class WorkProgress : public QWidget {
+    Q_OBJECT
+public:
+    explicit WorkProgress(QWidget *parent = nullptr);
+
+    // Shows the row with a cleared bar; "取消" not clicked yet.
+    void start();
+    // Before a unit: `done` of `total` finished, `what` about to be done.
+    bool step(int done, int total, const QString &what);
+    // Hides the row again.
+    void finish();
+    void cancel() { m_cancelled = true; }
+    bool cancelled() const { return m_cancelled; }
+    bool running() const { return m_running; }
+
+    QProgressBar *bar;
+    QLabel *lmsg;
+    QPushButton *btnCancel;
+
+private:
+    QElapsedTimer m_sinceEvents;
+    bool m_cancelled = false;
+    bool m_running = false;
+};
