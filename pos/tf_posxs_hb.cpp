@@ -107,6 +107,8 @@ TF_Posxs_Hb::TF_Posxs_Hb(const QString &shiftStart, QWidget *parent) : HvForm(pa
     int row = 0, col = 0;
     auto fig = [&](const char *name, const QString &caption) {
         QLabel *l = labelNamed(cur, name, QStringLiteral("0"));
+        l->setMinimumWidth(110);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(new QLabel(caption, cur), row, col * 2);
         grid->addWidget(l, row, col * 2 + 1);
         if (++col == 3) {
@@ -145,6 +147,8 @@ TF_Posxs_Hb::TF_Posxs_Hb(const QString &shiftStart, QWidget *parent) : HvForm(pa
     v->setNotation(QDoubleValidator::StandardNotation);
     v->setLocale(QLocale::c());
     tsjje->setValidator(v);
+    tsjje->setMaximumWidth(140);
+    tsjje->setAlignment(Qt::AlignRight);
     grid->addWidget(new QLabel(QStringLiteral("实交款额："), cur), row, 2);
     grid->addWidget(tsjje, row, 3);
     grid->addWidget(new QLabel(QStringLiteral("单位：（元）"), cur), row, 4);
@@ -153,6 +157,8 @@ TF_Posxs_Hb::TF_Posxs_Hb(const QString &shiftStart, QWidget *parent) : HvForm(pa
     tnote->setMaxLength(64);
     grid->addWidget(new QLabel(QStringLiteral("备注："), cur), row, 0);
     grid->addWidget(tnote, row, 1, 1, 5);
+    grid->setHorizontalSpacing(16);
+    grid->setColumnStretch(6, 1);
     cl->addLayout(grid);
     cl->addStretch();
     auto *bar = new QHBoxLayout;

@@ -96,6 +96,7 @@ TF_Posxs_Sytj::TF_Posxs_Sytj(QWidget *parent) : QueryForm(parent)
     p.filters->addWidget(new QLabel(QStringLiteral("收银员："), p.widget));
     comAdmin = new KeyedCombo(p.widget);
     comAdmin->setObjectName(QStringLiteral("comAdmin"));
+    comAdmin->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     p.filters->addWidget(comAdmin);
     rMxb = new QRadioButton(QStringLiteral("明细表"), p.widget);
     rMxb->setObjectName(QStringLiteral("rMxb"));
