@@ -85,16 +85,15 @@ void BM_ProductImport10k(benchmark::State &state)
 {
     for (auto _ : state) {
         fresh(state);
-        if (!readImportHeaders(sheetPath("goods")).isEmpty()) state.SkipWithError("headers");
-        const ImportClass cls{QStringLiteral("1000"), QStringLiteral("2"), QStringLiteral("默认类别")};
+        ProductImport imp;
+        imp.cls = {QStringLiteral("1000"), QStringLiteral("2"), QStringLiteral("默认类别")};
+        imp.autoNumber = true;
+        imp.uniqueBarcode = true;
+        imp.openWorkbook(sheetPath("goods"));
+        if (imp.fillList(true) != 10000) state.SkipWithError("list");
         QString error;
-        if (buildImportList(sheetPath("goods"), true, cls, true, &error) != 10000) state.SkipWithError("list");
-        ImportOptions o;
-        o.path = sheetPath("goods");
-        o.cls = cls;
-        o.uniqueBarcode = true;
-        const ImportResult r = runProductImport(o);
-        if (r.imported != 10000) state.SkipWithError(qPrintable(r.error));
+        const ImportCounts r = imp.runWhole(&error);
+        if (r.imported != 10000) state.SkipWithError(qPrintable(error));
     }
 }
 BENCHMARK(BM_ProductImport10k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

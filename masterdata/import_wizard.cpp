@@ -207,7 +207,7 @@ void ImportWizard::FormActivate()
 {
     pages->setCurrentIndex(0);
     btnNext3->setEnabled(false);
-    SheetImport::clearOperatorRows();
+    m_import->clearRows();
     qMap().close();
     qList().close();
     if (chkAuto) chkAuto->setChecked(true);
@@ -216,7 +216,7 @@ void ImportWizard::FormActivate()
 
 void ImportWizard::showMapping()
 {
-    SheetImport::clearOperatorRows();
+    m_import->clearRows();
     qList().close();
     openMapping();
     groupMap->setTitle(QStringLiteral("请选择要导入的字段"));
@@ -233,13 +233,13 @@ void ImportWizard::FormClose()
 void ImportWizard::openMapping()
 {
     qMap().setTable(QStringLiteral("jxc_importchk"));
-    qMap().open(QStringLiteral("select * from jxc_importchk where a_name=? order by id"), {adminName});
+    qMap().open(QStringLiteral("select * from jxc_importchk where a_name=? order by id"), {m_import->owner()});
 }
 
 void ImportWizard::openList()
 {
     qList().setTable(QStringLiteral("jxc_importdata"));
-    qList().open(QStringLiteral("select * from jxc_importdata where a_name=? order by id"), {adminName});
+    qList().open(QStringLiteral("select * from jxc_importdata where a_name=? order by id"), {m_import->owner()});
 }
 
 void ImportWizard::btnOpenClick()
@@ -278,7 +278,7 @@ void ImportWizard::btnPrev4Click() { pages->setCurrentWidget(pageMap); }
 
 void ImportWizard::chkAllClick()
 {
-    execSql(QStringLiteral("update jxc_importdata set id_sele=? where a_name=?"), {chkAll->isChecked() ? 1 : 0, adminName});
+    execSql(QStringLiteral("update jxc_importdata set id_sele=? where a_name=?"), {chkAll->isChecked() ? 1 : 0, m_import->owner()});
     openList();
     btnImport->setEnabled(chkAll->isChecked());
 }

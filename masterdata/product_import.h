@@ -1,18 +1,16 @@
 #pragma once
 // Importing products from the first sheet of a workbook whose headers are
-// mapped onto product fields (the vocabulary of jxc_import). The mapping
-// (jxc_importchk) and the list (jxc_importdata) are shared tables: every row
-// this program writes there carries the run's tag in a_name, and only rows of
-// that tag are read and emptied, so two workstations importing at the same
-// time keep their own lists.
-#include <QHash>
-#include <QString>
-#include <functional>
+// mapped onto product fields (the vocabulary of jxc_import), on the sheet
+// import. The mapping and the list are shared tables: every row this program
+// writes there carries the run's tag in a_name, and only rows of that tag are
+// read and emptied, so two workstations importing at the same time keep
+// their own lists.
+#include "masterdata/sheet_import.h"
 
 // The tag of this program run (unique per run, at most 32 characters).
 QString importRunTag();
 
-inline const QString kNoImportRows = QStringLiteral("模板中没有数据，不能进行导入操作！");
+inline const QString kNoImportRows = kImportEmptyList;
 
 // The class chosen in the wizard; an empty code means each row names its
 // class in its "商品类别" column.
@@ -22,40 +20,31 @@ struct ImportClass {
     QString name;
 };
 
-// Reads the headers of the workbook's first sheet and writes one mapping row
-// per column, mapped and ticked when the header is a vocabulary caption.
-// Returns "" and the column count, or the message of an unreadable workbook.
-QString readImportHeaders(const QString &path, int *columnCount = nullptr);
-// The mapping of the run: product column -> header (ticked rows with a column).
-QHash<QString, QString> importMapping();
+class ProductImport : public SheetImport {
+public:
+    QString table() const override { return QStringLiteral("jxc_goods"); }
+    QString owner() const override { return importRunTag(); }
 
-// Lists the sheet's rows that have a name: "[" + code + "]" + name, ticked
-// when tickAll. The code shown is the row's code cell, or with autoNumber
-// the running automatic code of the class. Returns the count listed, or -1
-// with the message in *error.
-int buildImportList(const QString &path, bool autoNumber, const ImportClass &cls, bool tickAll, QString *error);
-// Ticks or unticks every listed row.
-void tickAllImportRows(bool on);
-
-struct ImportOptions {
-    QString path;
-    bool autoNumber = true;
     ImportClass cls;
-    bool uniqueName = false;    // "商品名称不允许重复"
     bool uniqueBarcode = false; // "条码不能重复"
-    // Called every so many rows with the rows done; returning false stops
-    // the import and undoes every row.
-    std::function<bool(int)> progress;
-};
 
-struct ImportResult {
-    int read = 0, imported = 0, cancelled = 0;
-    int failed() const { return read - cancelled - imported; }
-    QString error; // non-empty: nothing was imported (the reason)
-    QString summary() const;
-};
+    // The run with its failures said: a stop, a class deleted meanwhile or a
+    // database error undo every row and come back as `error` (nothing was
+    // imported). The product list is refreshed when open.
+    ImportCounts runWhole(QString *error);
 
-// Imports the ticked rows: each row is checked and written whole (the product
-// and the unit it adds) or not at all, with its status in the list; the run
-// is one transaction, so a database error or a stop undoes every row.
-ImportResult runProductImport(const ImportOptions &o);
+protected:
+    QString nameField() const override { return QStringLiteral("g_name"); }
+    void beginList() override;
+    QString listText(int row, const QString &name) const override;
+    void beginRun(Connection &c) override;
+    ImportRowOutcome importRow(Connection &c, int row) override;
+    QString stoppedMessage() const override { return QStringLiteral("导入已中止，没有导入任何商品！"); }
+
+private:
+    QString autoCode(const QString &cid);
+    QString m_firstShown;              // the automatic code shown on the first sheet row
+    QString m_running;                 // the run's automatic code of the chosen class
+    QHash<QString, QString> m_nextOf;  // a class's next automatic code, kept once drawn
+    QString m_supplier, m_expiry;
+};

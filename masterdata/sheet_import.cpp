@@ -22,12 +22,14 @@ QString importSummary(const ImportCounts &c)
         .arg(c.cancelled);
 }
 
-void SheetImport::clearOperatorRows()
+QString SheetImport::owner() const { return adminName; }
+
+void SheetImport::clearRows() const
 {
     Connection &c = db();
     Transaction tx(c);
-    c.exec(QStringLiteral("delete from jxc_importchk where a_name=?"), {adminName});
-    c.exec(QStringLiteral("delete from jxc_importdata where a_name=?"), {adminName});
+    c.exec(QStringLiteral("delete from jxc_importchk where a_name=?"), {owner()});
+    c.exec(QStringLiteral("delete from jxc_importdata where a_name=?"), {owner()});
     tx.commit();
 }
 
@@ -40,11 +42,11 @@ int SheetImport::openWorkbook(const QString &path)
     m_colOf.clear();
     Connection &c = db();
     Transaction tx(c);
-    clearOperatorRows();
+    clearRows();
     for (const QString &caption : head.columns) {
         const QString field = importFieldId(caption, table());
         c.exec(QStringLiteral("insert into jxc_importchk (i_fieldid,i_excelfield,i_sele,i_image,a_name) values (?,?,?,0,?)"),
-               {field, caption, field.isEmpty() ? 0 : 1, adminName});
+               {field, caption, field.isEmpty() ? 0 : 1, owner()});
     }
     tx.commit();
     return head.columns.size();
@@ -55,7 +57,7 @@ void SheetImport::loadMapping()
 {
     m_colOf.clear();
     const ResultSet map = openSelect(QStringLiteral("select i_fieldid,i_excelfield,i_sele from jxc_importchk where a_name=? order by id"),
-                                     {adminName});
+                                     {owner()});
     for (int r = 0; r < map.rowCount(); ++r) {
         if (!untickedMappingCounts() && map.text(r, 2) != QLatin1String("True")) continue;
         const QString field = map.text(r, 0);
@@ -79,14 +81,14 @@ int SheetImport::fillList(bool ticked)
     const QString nameF = nameField();
     Connection &c = db();
     Transaction tx(c);
-    c.exec(QStringLiteral("delete from jxc_importdata where a_name=?"), {adminName});
+    c.exec(QStringLiteral("delete from jxc_importdata where a_name=?"), {owner()});
     beginList();
     int count = 0;
     for (int r = 0; mapped(nameF) && r < m_rows.rowCount(); ++r) {
         const QString name = cell(r, nameF);
         if (name.trimmed().isEmpty()) continue;
         c.exec(QStringLiteral("insert into jxc_importdata (id_exceldata,id_sele,id_image,id_status,a_name) values (?,?,1,'',?)"),
-               {listText(r, name), ticked ? 1 : 0, adminName});
+               {listText(r, name), ticked ? 1 : 0, owner()});
         m_sheetRow.insert(c.lastInsertId(), r);
         ++count;
     }
@@ -96,7 +98,7 @@ int SheetImport::fillList(bool ticked)
 
 ImportCounts SheetImport::run()
 {
-    const ResultSet list = openSelect(QStringLiteral("select id,id_sele from jxc_importdata where a_name=? order by id"), {adminName});
+    const ResultSet list = openSelect(QStringLiteral("select id,id_sele from jxc_importdata where a_name=? order by id"), {owner()});
     if (list.isEmpty()) throw ImportRefusal(kImportEmptyList);
     // The mapping may have changed on the first page since the list was built.
     loadMapping();
@@ -113,10 +115,16 @@ ImportCounts SheetImport::run()
             continue;
         }
         const int row = m_sheetRow.value(id, -1);
-        const ImportRowOutcome out = row >= 0 ? importRow(c, row) : ImportRowOutcome::refused(kImportEmptyList);
+        ImportRowOutcome out;
+        {
+            Transaction rowTx(c);
+            out = row >= 0 ? importRow(c, row) : ImportRowOutcome::refused(kImportEmptyList);
+            if (out.imported()) rowTx.commit();
+        }
         c.exec(QStringLiteral("update jxc_importdata set id_image=?,id_status=? where id=?"), {out.image, out.status, id});
         if (out.imported()) ++counts.imported;
         else ++counts.failed;
+        if (progress && counts.total % 200 == 0 && !progress(counts.total)) throw ImportRefusal(stoppedMessage());
     }
     tx.commit();
     return counts;

@@ -2,16 +2,20 @@
 // Importing records from the first sheet of a workbook whose column captions
 // are mapped onto the record's fields by the vocabulary of jxc_import. The
 // mapping (jxc_importchk) and the list of offered rows (jxc_importdata) are
-// kept per operator (a_name). Each list row remembers the sheet row it came
-// from, so its tick and its status belong to that row whatever rows without
-// a name stand between.
+// kept under the import's owner (a_name: the operator, or a tag of the
+// program run). Each list row remembers the sheet row it came from, so its
+// tick and its status belong to that row whatever rows without a name stand
+// between. The run is one transaction and each row a savepoint in it: a row
+// is written whole or, refused, not at all.
 //
-// A record kind (customers, suppliers, members) derives from SheetImport and
-// says what a listed row shows and how one ticked row is checked and written.
+// A record kind (customers, suppliers, members, products) derives from
+// SheetImport and says what a listed row shows and how one ticked row is
+// checked and written.
 #include "base/sql_conn.h"
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 inline const QString kImportEmptyList = QStringLiteral("模板中没有数据，不能进行导入操作！");
@@ -52,6 +56,9 @@ public:
     // Options the wizard's ticks set; a kind reads those it offers.
     bool autoNumber = false;  // "自动编号"
     bool uniqueNames = false; // "…名称不允许重复"
+    // Called every 200 rows with the rows done; returning false stops the
+    // run and undoes every row (ImportRefusal with stoppedMessage()).
+    std::function<bool(int)> progress;
 
     // Reads the first sheet's column captions and fills the operator's
     // mapping anew: a caption of the vocabulary maps to its field, ticked.
@@ -65,8 +72,10 @@ public:
     // in one transaction, and writes each row's status. Throws ImportRefusal
     // for an empty list; a database error writes nothing and passes on.
     ImportCounts run();
-    // Removes the operator's mapping and list rows.
-    static void clearOperatorRows();
+    // Removes the owner's mapping and list rows.
+    void clearRows() const;
+    // The a_name of the mapping and list rows: the operator by default.
+    virtual QString owner() const;
 
     // Whether an unticked mapping row still feeds its field.
     virtual bool untickedMappingCounts() const { return false; }
@@ -82,8 +91,10 @@ protected:
     virtual QString listText(int row, const QString &name) const { return name.left(128); }
     // Called once under the run's transaction, before the first row.
     virtual void beginRun(Connection &) {}
-    // Checks and writes one ticked sheet row.
+    // Checks and writes one ticked sheet row (under a savepoint of its own,
+    // undone when the row is refused).
     virtual ImportRowOutcome importRow(Connection &c, int row) = 0;
+    virtual QString stoppedMessage() const { return QStringLiteral("导入已中止"); }
 
     // The cell of a sheet row feeding the field ("" when no column feeds it).
     QString cell(int row, const QString &field) const;

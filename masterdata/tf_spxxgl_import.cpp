@@ -220,7 +220,7 @@ void TF_Spxxgl_Import::classClicked(QTreeWidgetItem *item)
         btnNext2->setEnabled(false);
         return;
     }
-    m_class = {c.sn, QString::number(c.cid), c.name};
+    m_import.cls = {c.sn, QString::number(c.cid), c.name};
     lblClass->setText(QStringLiteral("所选类别：") + item->text(0));
     btnNext2->setEnabled(true);
 }
@@ -229,7 +229,7 @@ bool TF_Spxxgl_Import::chooseClass(const QString &gcSn) { return classTree->sele
 
 void TF_Spxxgl_Import::btnNext2Click()
 {
-    execSql(QStringLiteral("delete from jxc_importchk where a_name=?"), {importRunTag()});
+    m_import.clearRows();
     qImportchk().setTable(QStringLiteral("jxc_importchk"));
     qImportchk().open(QStringLiteral("select * from jxc_importchk where a_name=? order by id"), {importRunTag()});
     lblFields->setText(QStringLiteral("第二步：请选择要导入的字段"));
@@ -242,12 +242,12 @@ void TF_Spxxgl_Import::btnOpenClick()
     const QString path = Modal::askOpenFile(QStringLiteral("打开文件"), QString(), kFileFilter);
     if (path.isEmpty()) return;
     int columns = 0;
-    const QString refusal = readImportHeaders(path, &columns);
-    if (!refusal.isEmpty()) {
-        Msg::info(refusal);
+    try {
+        columns = m_import.openWorkbook(path);
+    } catch (const ImportRefusal &r) {
+        Msg::info(r.message());
         return;
     }
-    m_path = path;
     lblFields->setText(QStringLiteral("请选择要导入的字段（共") + QString::number(columns) + QStringLiteral("个字段）"));
     if (!qImport().isActive())
         qImport().open(QStringLiteral("select * from jxc_import where i_tablename='jxc_goods' order by id"));
@@ -272,10 +272,12 @@ void TF_Spxxgl_Import::openList()
 
 void TF_Spxxgl_Import::btnNext3Click()
 {
-    QString error;
-    const int listed = buildImportList(m_path, chkAuto->isChecked(), m_class, chkAll->isChecked(), &error);
-    if (listed < 0) {
-        Msg::info(error);
+    int listed = 0;
+    m_import.autoNumber = chkAuto->isChecked();
+    try {
+        listed = m_import.fillList(chkAll->isChecked());
+    } catch (const ImportRefusal &r) {
+        Msg::info(r.message());
         return;
     }
     lblList->setText(QStringLiteral("选择要导入的 商品资料（共") + QString::number(listed) + QStringLiteral("条记录）"));
@@ -286,7 +288,7 @@ void TF_Spxxgl_Import::btnNext3Click()
 
 void TF_Spxxgl_Import::chkAllClick()
 {
-    tickAllImportRows(chkAll->isChecked());
+    execSql(QStringLiteral("update jxc_importdata set id_sele=? where a_name=?"), {chkAll->isChecked() ? 1 : 0, importRunTag()});
     openList();
     btnImport->setEnabled(chkAll->isChecked());
 }
@@ -312,20 +314,17 @@ void TF_Spxxgl_Import::btnImportClick()
     m_stop = false;
     btnImport->setEnabled(false);
     QApplication::processEvents();
-    ImportOptions o;
-    o.path = m_path;
-    o.autoNumber = chkAuto->isChecked();
-    o.cls = m_class;
-    o.uniqueName = chkName->isChecked();
-    o.uniqueBarcode = chkBarcode->isChecked();
-    o.progress = [this](int) {
+    m_import.autoNumber = chkAuto->isChecked();
+    m_import.uniqueNames = chkName->isChecked();
+    m_import.uniqueBarcode = chkBarcode->isChecked();
+    m_import.progress = [this](int) {
         QApplication::processEvents();
         return !m_stop;
     };
-    const ImportResult res = runProductImport(o);
+    QString error;
+    const ImportCounts counts = m_import.runWhole(&error);
     m_importing = false;
     btnImport->setEnabled(chkAll->isChecked());
-    if (!res.error.isEmpty()) Msg::info(res.error);
-    else Msg::info(res.summary());
+    Msg::info(error.isEmpty() ? importSummary(counts) : error);
     if (qImportData().isActive()) qImportData().refresh();
 }

@@ -30,7 +30,7 @@ public:
     // Chooses the class of that code ("" for the root); false when absent.
     bool chooseClass(const QString &gcSn);
     int page() const;
-    ImportClass chosenClass() const { return m_class; }
+    ImportClass chosenClass() const { return m_import.cls; }
 
     QStackedWidget *pages;
     ClassTree *classTree;
@@ -42,8 +42,7 @@ public:
 
 private:
     void openList();
-    ImportClass m_class;
-    QString m_path;
+    ProductImport m_import;
     bool m_stop = false;
     bool m_importing = false;
 };

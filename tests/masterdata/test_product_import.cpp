@@ -228,7 +228,7 @@ TEST_F(ProductImportTest, AFileThatIsNoWorkbookAndTheTemplate)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0].endsWith("模板文件/商品信息模板.xlsx"));
     // The template's headers are the vocabulary: a workbook the wizard maps whole.
-    EXPECT_EQ(readImportHeaders(opened[0]), "");
+    EXPECT_EQ(ProductImport().openWorkbook(opened[0]), 28);
     EXPECT_EQ(queryScalar("select count(*) from jxc_importchk where i_sele=0"), "0");
     EXPECT_EQ(queryScalar("select count(*) from jxc_importchk"), "28");
 }
