@@ -21,6 +21,7 @@
 #include "ui/data_grid.h"
 #include "ui/date_ranges.h"
 #include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/header_fields.h"
 #include "ui/doc_form/partner_panel.h"
 #include "ui/doc_form/print_choice.h"
 #include "ui/doc_form/tf_prinsele.h"
@@ -97,15 +98,35 @@ TF_Cgjh::~TF_Cgjh() { delete m_picker; }
 void TF_Cgjh::buildEntryTab()
 {
     auto *lay = new QVBoxLayout(cxTab1);
+    header = new DocHeaderFields(cxTab1, headerSpecOf(kind()));
+    header->warehousesBound = [] { return receipt::ownWarehousesOnly(); };
+    header->pickHandler = [this]() -> std::optional<QString> {
+        if (const auto who = TF_User2::pick(this)) return who->name;
+        return std::nullopt;
+    };
+    comCk = header->comCk;
+    comUser = header->comUser;
+    comJsfs = header->comJsfs;
+    comYhzh = header->comYhzh;
+    btnUser = header->btnUser;
+    btnNote = header->btnNote;
+    tyfje = header->tyfje;
+    tsfje = header->tsfje;
+    tnote = header->tnote;
+    tfpno = header->tfpno;
+    tfpje = header->tfpje;
+    tyf = header->tyf;
+    tbzf = header->tbzf;
+    tsn2 = header->tsn2;
+    chkYf = header->chkYf;
+    RzPanel_Yhzh = header->RzPanel_Yhzh;
     auto *head = new QGridLayout;
     int r = 0;
     head->addWidget(new QLabel(QStringLiteral("单据编号："), cxTab1), r, 0);
     head->addWidget(jsn, r, 1);
     head->addWidget(new QLabel(QStringLiteral("开单日期："), cxTab1), r, 2);
     head->addWidget(dateEdit, r, 3);
-    head->addWidget(labelNamed(cxTab1, "lsn2", QStringLiteral("原始单号：")), r, 4);
-    tsn2 = lineEdit(cxTab1, "tsn2");
-    dropTypedChars(tsn2);
+    head->addWidget(header->lsn2, r, 4);
     head->addWidget(tsn2, r, 5);
     ++r;
     head->addWidget(new QLabel(QStringLiteral("供 货 商："), cxTab1), r, 0);
@@ -114,68 +135,39 @@ void TF_Cgjh::buildEntryTab()
     ghsRow->addWidget(partner->button);
     head->addLayout(ghsRow, r, 1);
     head->addWidget(new QLabel(QStringLiteral("仓    库："), cxTab1), r, 2);
-    comCk = keyedCombo(cxTab1, "comCk");
     head->addWidget(comCk, r, 3);
     head->addWidget(new QLabel(QStringLiteral("经 办 人："), cxTab1), r, 4);
     auto *userRow = new QHBoxLayout;
-    comUser = keyedCombo(cxTab1, "comUser");
     userRow->addWidget(comUser);
-    btnUser = addButton(cxTab1, userRow, "btnUser", QStringLiteral("..."));
+    userRow->addWidget(btnUser);
     head->addLayout(userRow, r, 5);
     ++r;
     head->addWidget(new QLabel(QStringLiteral("结算方式："), cxTab1), r, 0);
-    comJsfs = keyedCombo(cxTab1, "comJsfs");
     head->addWidget(comJsfs, r, 1);
-    head->addWidget(labelNamed(cxTab1, "lYfje", QStringLiteral("应付金额：")), r, 2);
-    tyfje = lineEdit(cxTab1, "tyfje");
-    tyfje->setReadOnly(true);
+    head->addWidget(header->lYfje, r, 2);
     head->addWidget(tyfje, r, 3);
-    head->addWidget(labelNamed(cxTab1, "lSfje", QStringLiteral("实付金额：")), r, 4);
-    tsfje = lineEdit(cxTab1, "tsfje");
+    head->addWidget(header->lSfje, r, 4);
     head->addWidget(tsfje, r, 5);
     ++r;
-    RzPanel_Yhzh = new QWidget(cxTab1);
-    RzPanel_Yhzh->setObjectName(QStringLiteral("RzPanel_Yhzh"));
-    auto *yh = new QHBoxLayout(RzPanel_Yhzh);
-    yh->setContentsMargins(0, 0, 0, 0);
-    yh->addWidget(new QLabel(QStringLiteral("同时选择付款账户："), RzPanel_Yhzh));
-    comYhzh = keyedCombo(RzPanel_Yhzh, "comYhzh");
-    yh->addWidget(comYhzh);
     head->addWidget(RzPanel_Yhzh, r, 4, 1, 2);
     head->addWidget(new QLabel(QStringLiteral("备    注："), cxTab1), r, 0);
     auto *noteRow = new QHBoxLayout;
-    tnote = lineEdit(cxTab1, "tnote");
-    tnote->setMaxLength(200);
-    dropTypedChars(tnote);
     noteRow->addWidget(tnote);
-    btnNote = addButton(cxTab1, noteRow, "btnDjbz", QStringLiteral("..."));
+    noteRow->addWidget(btnNote);
     head->addLayout(noteRow, r, 1, 1, 3);
     ++r;
-    head->addWidget(labelNamed(cxTab1, "lFp", QStringLiteral("发票号码：")), r, 0);
-    tfpno = lineEdit(cxTab1, "tfpno");
-    dropTypedChars(tfpno);
+    head->addWidget(header->lFp, r, 0);
     head->addWidget(tfpno, r, 1);
-    head->addWidget(labelNamed(cxTab1, "lFpje", QStringLiteral("发票金额：")), r, 2);
-    tfpje = lineEdit(cxTab1, "tfpje");
+    head->addWidget(header->lFpje, r, 2);
     head->addWidget(tfpje, r, 3);
     auto *feeRow = new QHBoxLayout;
-    feeRow->addWidget(labelNamed(cxTab1, "lYf", QStringLiteral("运费：")));
-    tyf = lineEdit(cxTab1, "tyf");
+    feeRow->addWidget(header->lYf);
     feeRow->addWidget(tyf);
-    feeRow->addWidget(labelNamed(cxTab1, "lBzf", QStringLiteral("包装费：")));
-    tbzf = lineEdit(cxTab1, "tbzf");
+    feeRow->addWidget(header->lBzf);
     feeRow->addWidget(tbzf);
-    chkYf = new QCheckBox(QStringLiteral("我方付费"), cxTab1);
-    chkYf->setObjectName(QStringLiteral("chkYf"));
-    chkYf->setChecked(true);
-    chkYf->hide();
     feeRow->addWidget(chkYf);
     head->addLayout(feeRow, r, 4, 1, 2);
     lay->addLayout(head);
-    // Amounts take numbers not below 0 only: a mistyped paid amount must not
-    // be read as 0, nor a minus typed, since the save balances the lines to it.
-    for (QLineEdit *e : {tsfje, tfpje, tyf, tbzf})
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), e));
 
     RzGroupBox_Btns = new QWidget(cxTab1);
     RzGroupBox_Btns->setObjectName(QStringLiteral("RzGroupBox_Btns"));
@@ -257,12 +249,6 @@ void TF_Cgjh::buildEntryTab()
     connect(btnDel, &QPushButton::clicked, this, &TF_Cgjh::btnDelClick);
     connect(btnOK, &QPushButton::clicked, this, &TF_Cgjh::runSave);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnUser, &QPushButton::clicked, this, &TF_Cgjh::btnUserClick);
-    btnNote->setEnabled(formRegistered(QStringLiteral("TF_Djbz")));
-    connect(btnNote, &QPushButton::clicked, this, [this] {
-        const QVariant v = openForm(QStringLiteral("TF_Djbz"), this, QStringLiteral("jh"));
-        if (v.isValid() && !v.toString().isEmpty()) tnote->setText(v.toString());
-    });
     btnCgdImport->setEnabled(formRegistered(QStringLiteral("TF_Cgjh_ImportDD")));
     connect(btnCgdImport, &QPushButton::clicked, this, [this] {
         openForm(QStringLiteral("TF_Cgjh_ImportDD"), this, docNo());
@@ -271,7 +257,6 @@ void TF_Cgjh::buildEntryTab()
     });
     connect(tSptm, &QLineEdit::returnPressed, this, &TF_Cgjh::scanBarcode);
     connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
-    connect(tsfje, &QLineEdit::editingFinished, this, [this] { tsfje->setText(amountText(numberOf(tsfje))); });
     auto *popup = cxGridView->popupMenu();
     auto *rAdd = popup->addAction(QStringLiteral("新增商品(&V)"));
     rAdd->setObjectName(QStringLiteral("btnRAdd"));
@@ -567,19 +552,6 @@ void TF_Cgjh::buildQueryTab()
 
 bool TF_Cgjh::acceptance() const { return isTrue(csCs007); }
 
-void TF_Cgjh::fillWarehouses()
-{
-    comCk->clear();
-    QString sql = QStringLiteral("select ck_name,ck_sn from jxc_ckxx");
-    Params ps;
-    if (receipt::ownWarehousesOnly()) {
-        sql += QStringLiteral(" where ") + operatorListedIn(QStringLiteral("ck_asn"));
-        ps << adminSn;
-    }
-    const ResultSet rs = openSelect(sql + QStringLiteral(" order by id"), ps);
-    for (int r = 0; r < rs.rowCount(); ++r) comCk->addKeyed(rs.text(r, 0), rs.text(r, 1));
-}
-
 void TF_Cgjh::FormActivate()
 {
     if (m_batchPrinting) return;
@@ -593,23 +565,14 @@ void TF_Cgjh::FormActivate()
     const QDate today = sysToday();
     tdate1->setDate(QDate(today.year(), today.month(), 1));
     tdate2->setDate(today);
-    tsn2->clear();
     tKey3->clear();
     lKey3->setText(QStringLiteral("单据编号或备注："));
     const bool ysdh = isTrue(csYsdh);
-    tsn2->setVisible(ysdh);
-    findChild<QLabel *>(QStringLiteral("lsn2"))->setVisible(ysdh);
     btnCgdImport->setVisible(acc);
-    tsfje->setText(QStringLiteral("0"));
     showTab(0);
     setDocDate(today);
     docDateText = today.toString(kDate);
-    fillUserCombo(*comUser, QStringLiteral("u_cg"), QString());
-    if (comUser->count()) comUser->setCurrentIndex(0);
-    fillSettleCombo(*comJsfs, QStringLiteral("cg"));
-    fillWarehouses();
-    fillCombo(*comYhzh, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"), QStringLiteral("id"), QString());
-    if (comYhzh->count()) comYhzh->setCurrentIndex(0);
+    header->fillLists();
     partner->search();
     initTab();
     applyRights();
@@ -634,20 +597,7 @@ void TF_Cgjh::FormActivate()
     cxGrid2View->setColumnVisible(QStringLiteral("j_yffs"), false);
     cxGrid2View->setColumnVisible(QStringLiteral("gl_djh2"), ysdh);
     cxGrid1View->setColumnVisible(QStringLiteral("gl_djh2"), ysdh);
-    for (const char *n : {"lYf", "lBzf"}) findChild<QLabel *>(QString::fromLatin1(n))->setVisible(kddy);
-    tyf->setVisible(kddy);
-    tbzf->setVisible(kddy);
-    const bool kp = isTrue(csKp);
-    for (const char *n : {"lFp", "lFpje"}) findChild<QLabel *>(QString::fromLatin1(n))->setVisible(kp);
-    tfpno->setVisible(kp);
-    tfpje->setVisible(kp);
-    tyfje->setVisible(showJj);
-    tsfje->setVisible(showJj);
-    findChild<QLabel *>(QStringLiteral("lYfje"))->setVisible(showJj);
-    findChild<QLabel *>(QStringLiteral("lSfje"))->setVisible(showJj);
-    RzPanel_Yhzh->setVisible(isTrue(csXjyh));
-    chkYf->hide();
-    chkYf->setChecked(true);
+    header->applyVisibility(kindPricesShown(kind()));
     const bool fit = !(isTrue(csBarcode) && isTrue(csHs));
     cxGridView->setAutoColumnWidth(fit);
     cxGrid3View->setAutoColumnWidth(fit);
@@ -681,19 +631,12 @@ void TF_Cgjh::applyRights()
 void TF_Cgjh::initTab()
 {
     btnOK->setEnabled(true);
-    tsn2->clear();
-    tsfje->setText(QStringLiteral("0"));
     showTab(0);
     btnModi->hide();
     btnDel->hide();
     btnPrin->hide();
     partner->resetToDefault();
-    tyfje->setText(QStringLiteral("0"));
-    tfpje->setText(QStringLiteral("0"));
-    tyf->setText(QStringLiteral("0"));
-    tbzf->setText(QStringLiteral("0"));
-    tnote->clear();
-    tfpno->clear();
+    header->reset();
     if (csDjrq == QLatin1String("0")) setDocDate(sysToday());
     setDocNo(receipt::provisionalNo(docDate()));
     docDateText = docDate();
@@ -702,12 +645,6 @@ void TF_Cgjh::initTab()
         showLineButtons();
         updateBottomJe();
     }
-    const int settle = strToIntDef(csActivatets, 0);
-    comJsfs->setCurrentIndex(settle >= 0 && settle < comJsfs->count() ? settle : 0);
-    const int ck = comCk->indexOfText(defaultCkName());
-    comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() ? 0 : -1));
-    comCk->setEnabled(true);
-    if (comYhzh->count()) comYhzh->setCurrentIndex(0);
 }
 
 void TF_Cgjh::showLineButtons()
@@ -721,7 +658,7 @@ void TF_Cgjh::openGridViewData(const QString &no) { qJhsp.open(receipt::linesSql
 
 int TF_Cgjh::operatorLineCount() const { return qJhsp.isActive() ? qJhsp.recordCount() : 0; }
 
-QString TF_Cgjh::handlerName() const { return comUser->currentIndex() >= 0 ? comUser->currentText() : QString(); }
+QString TF_Cgjh::handlerName() const { return header->handlerName(); }
 
 void TF_Cgjh::updateBottomJe()
 {
@@ -790,11 +727,6 @@ void TF_Cgjh::tabShown(int index)
 // ---------------------------------------------------------------- supplier and handler
 
 QString TF_Cgjh::ghsSn() const { return partner->code(); }
-
-void TF_Cgjh::btnUserClick()
-{
-    if (const auto who = TF_User2::pick(this)) refillStaffList(*comUser, QStringLiteral("u_cg"), who->name);
-}
 
 // ---------------------------------------------------------------- lines
 

@@ -60,7 +60,6 @@ public:
     void btnOKClick();
     void exportLines(const QString &path = QString());
     void printEntry(bool preview);
-    void btnUserClick();
 
     // Pending tab.
     void btnSearch2Click();
@@ -146,7 +145,6 @@ private:
     void buildQueryTab();
     void applyRights();
     QString handlerName() const;
-    void fillWarehouses();
     TF_Cgjh_Add &picker();
     bool acceptance() const;
     QString pendingNo() const;

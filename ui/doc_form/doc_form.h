@@ -22,6 +22,7 @@
 #include <QDate>
 
 struct DocKind;
+class DocHeaderFields;
 class DocPartner;
 class QDateEdit;
 class QLabel;
@@ -57,6 +58,9 @@ public:
     // The kind's partner (ui/doc_form/partner_panel.h); nullptr for a kind
     // without one. The form places its box and button on the entry tab.
     DocPartner *partner = nullptr;
+    // The entry tab's header fields (ui/doc_form/header_fields.h), built by
+    // the form with the kind's spec.
+    DocHeaderFields *header = nullptr;
 
     // The date for which the current number was drawn.
     QString docDateText;
