@@ -15,8 +15,9 @@
 // Card settings and services: the settings window with the book's 4,000
 // products opens under 300 ms; a five-line gift redemption is confirmed under
 // 100 ms; an import of 10,000 sheet rows (row list and import, automatic
-// numbers, no password column: each card password costs one slow hash) under
-// 10 s; a batch top-up of 1,000 members with their messages queued under 5 s;
+// numbers, no password column) under 10 s, and 1,000 rows each with a card
+// password (one slow hash each, spread over the cores before the write lock)
+// measured beside it; a batch top-up of 1,000 members with their messages queued under 5 s;
 // a transfer under 50 ms.
 #include "bench/book.h"
 #include "books/schema_upgrade.h"
@@ -332,21 +333,26 @@ void BM_Redemption5Lines(benchmark::State &state)
 }
 BENCHMARK(BM_Redemption5Lines)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-QString importSheetPath() { return benchDir() + QStringLiteral("/members-10000.xlsx"); }
-
-void writeImportSheet()
+QString importSheetPath(int rows, bool passwords)
 {
-    if (QFile::exists(importSheetPath())) return;
-    const QStringList headers = {QStringLiteral("会员姓名"), QStringLiteral("性别"), QStringLiteral("出生日期"),
-                                 QStringLiteral("会员积分"), QStringLiteral("卡内金额"), QStringLiteral("加入日期"),
-                                 QStringLiteral("移动电话"), QStringLiteral("联系地址")};
+    return benchDir() + QStringLiteral("/members-%1%2.xlsx").arg(rows).arg(passwords ? QStringLiteral("-pw") : QString());
+}
+
+void writeImportSheet(int rows, bool passwords)
+{
+    const QString path = importSheetPath(rows, passwords);
+    if (QFile::exists(path)) return;
+    QStringList headers = {QStringLiteral("会员姓名"), QStringLiteral("性别"), QStringLiteral("出生日期"),
+                           QStringLiteral("会员积分"), QStringLiteral("卡内金额"), QStringLiteral("加入日期"),
+                           QStringLiteral("移动电话"), QStringLiteral("联系地址")};
+    if (passwords) headers << QStringLiteral("会员密码");
     Workbook::ExportGrid g;
     for (const QString &h : headers) {
         Workbook::ExportColumn c;
         c.caption = h;
         g.columns << c;
     }
-    g.rowCount = 10000;
+    g.rowCount = rows;
     g.value = [](int r, int c) -> QVariant {
         switch (c) {
         case 0: return QStringLiteral("导入会员%1").arg(r);
@@ -356,15 +362,16 @@ void writeImportSheet()
         case 4: return QString::number(r % 50 * 10);
         case 5: return QStringLiteral("2020-06-01");
         case 6: return QStringLiteral("137%1").arg(10000000 + r);
-        default: return QStringLiteral("城东路%1号").arg(r);
+        case 7: return QStringLiteral("城东路%1号").arg(r);
+        default: return QString::number(100000 + r);
         }
     };
-    Workbook::exportGrid(importSheetPath(), g);
+    Workbook::exportGrid(path, g);
 }
 
-void BM_Import10000Rows(benchmark::State &state)
+void importSheet(benchmark::State &state, int rows, bool passwords)
 {
-    writeImportSheet();
+    writeImportSheet(rows, passwords);
     for (auto _ : state) {
         state.PauseTiming();
         openFreshCopy();
@@ -373,13 +380,18 @@ void BM_Import10000Rows(benchmark::State &state)
         imp.hhSn = QStringLiteral("100001");
         imp.autoNumber = true;
         state.ResumeTiming();
-        imp.openWorkbook(importSheetPath());
+        imp.openWorkbook(importSheetPath(rows, passwords));
         imp.fillList(true);
         const ImportCounts c = imp.run();
-        if (c.imported != 10000) state.SkipWithError("not every row imported");
+        if (c.imported != rows) state.SkipWithError("not every row imported");
     }
 }
+
+void BM_Import10000Rows(benchmark::State &state) { importSheet(state, 10000, false); }
 BENCHMARK(BM_Import10000Rows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Import1000RowsWithPasswords(benchmark::State &state) { importSheet(state, 1000, true); }
+BENCHMARK(BM_Import1000RowsWithPasswords)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BatchTopUp1000(benchmark::State &state)
 {

@@ -102,6 +102,13 @@ ImportCounts SheetImport::run()
     if (list.isEmpty()) throw ImportRefusal(kImportEmptyList);
     // The mapping may have changed on the first page since the list was built.
     loadMapping();
+    QList<int> ticked;
+    for (int i = 0; i < list.rowCount(); ++i)
+        if (list.text(i, 1) == QLatin1String("True")) {
+            const int row = m_sheetRow.value(list.value(i, 0).toLongLong(), -1);
+            if (row >= 0) ticked << row;
+        }
+    prepareRun(ticked);
 
     ImportCounts counts;
     Connection &c = db();

@@ -89,6 +89,9 @@ protected:
     virtual void beginList() {}
     // What the list shows of sheet row `row` with that name.
     virtual QString listText(int row, const QString &name) const { return name.left(128); }
+    // Called with the ticked sheet rows before the run's transaction starts
+    // (slow work that needs no database, done without the write lock).
+    virtual void prepareRun(const QList<int> &) {}
     // Called once under the run's transaction, before the first row.
     virtual void beginRun(Connection &) {}
     // Checks and writes one ticked sheet row (under a savepoint of its own,

@@ -5,7 +5,13 @@
 #include "engine/member_postings.h"
 #include "members/member_records.h"
 
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <exception>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace members {
 
@@ -47,6 +53,40 @@ QString MemberImport::listText(int row, const QString &name) const
     // The automatic number shown goes up with every sheet row, named or not.
     const QString card = autoNumber ? QString::number(m_firstShown + row) : cell(row, QStringLiteral("hy_bh")).trimmed();
     return QLatin1Char('[') + card + QLatin1Char(']') + name.trimmed();
+}
+
+void MemberImport::prepareRun(const QList<int> &rows)
+{
+    // A password's stored value is a slow hash by design: the sheet's are
+    // worked out on every core before the run takes the write lock.
+    m_passwords.clear();
+    QList<int> withPassword;
+    QStringList typed;
+    for (int r : rows) {
+        const QString t = cell(r, QStringLiteral("hy_mm")).trimmed();
+        if (t.isEmpty()) continue;
+        withPassword << r;
+        typed << t;
+    }
+    if (typed.isEmpty()) return;
+    std::vector<QString> hashed(typed.size());
+    std::atomic<int> next{0};
+    const int threads = std::max(1, std::min(QThread::idealThreadCount(), int(typed.size())));
+    std::vector<std::thread> pool;
+    std::vector<std::exception_ptr> failures(threads);
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&, t] {
+            try {
+                for (int i = next++; i < typed.size(); i = next++) hashed[i] = cardPasswordValue(typed[i]);
+            } catch (...) {
+                failures[t] = std::current_exception();
+                next = int(typed.size());
+            }
+        });
+    for (std::thread &t : pool) t.join();
+    for (const std::exception_ptr &f : failures)
+        if (f) std::rethrow_exception(f);
+    for (int i = 0; i < withPassword.size(); ++i) m_passwords.insert(withPassword[i], hashed[i]);
 }
 
 void MemberImport::beginRun(Connection &c)
@@ -101,7 +141,7 @@ ImportRowOutcome MemberImport::importRow(Connection &c, int row)
                   pinyinInitialsAnsi(name).left(32),
                   hlSn,
                   hhSn,
-                  cardPasswordValue(text("hy_mm")),
+                  m_passwords.value(row),
                   points,
                   points,
                   stored,

@@ -19,6 +19,7 @@ protected:
     QString mappingRefusal() const override;
     void beginList() override;
     QString listText(int row, const QString &name) const override;
+    void prepareRun(const QList<int> &rows) override;
     void beginRun(Connection &c) override;
     ImportRowOutcome importRow(Connection &c, int row) override;
 
@@ -26,6 +27,7 @@ private:
     qlonglong m_firstShown = 0; // the automatic number shown on the first sheet row
     QString m_sn;               // the next hy_sn of the run
     qlonglong m_number = 0;     // the next automatic card number of the run
+    QHash<int, QString> m_passwords; // sheet row -> stored value of its password
 };
 
 } // namespace members
