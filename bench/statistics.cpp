@@ -9,8 +9,10 @@
 // class, audited sales headers and lines behind the ledger's sales, a return
 // of one piece for every 25th sales row, and over the five years weekly
 // transfers and damage and monthly stocktakes of the hottest products; the
-// ledger's running figures are then walked once. Every measurement reads
-// that book; the cancel works on a fresh copy of it.
+// ledger's running figures are then walked once and the book gets the
+// indexes of the current release, without planner statistics (the program
+// gathers none). Every measurement reads that book; the cancel works on a
+// fresh copy of it.
 //
 //   bench_statistics                            all measurements
 //   bench_statistics --benchmark_filter=Summary the purchase-sales-stock summary
@@ -18,6 +20,7 @@
 #include "base/prompter.h"
 #include "books/commission.h"
 #include "books/ledger_reports.h"
+#include "books/schema_upgrade.h"
 #include "engine/ledger_walk.h"
 #include "engine/un_check.h"
 #include "reports/salesman_sales.h"
@@ -30,7 +33,7 @@ namespace {
 
 using namespace book;
 
-QString statsBookPath() { return benchDir() + QStringLiteral("/book-%1-statistics-v1.mdb").arg(kSeed); }
+QString statsBookPath() { return benchDir() + QStringLiteral("/book-%1-statistics-v3.mdb").arg(kSeed); }
 QString workPath() { return benchDir() + QStringLiteral("/work-statistics.mdb"); }
 
 void deriveStatisticsBook()
@@ -103,7 +106,9 @@ void deriveStatisticsBook()
     }
     tx.commit();
     recalcGoodsListAll();
-    db().execScript(QStringLiteral("analyze"));
+    // The indexes of the current release; no planner statistics, as a user's book.
+    upgradeDatabase();
+    if (db().tableExists(QStringLiteral("sqlite_stat1"))) db().execScript(QStringLiteral("delete from sqlite_stat1"));
     db().close();
     QFile::remove(statsBookPath());
     QFile::copy(workPath(), statsBookPath());

@@ -117,8 +117,11 @@ BoundSql commissionSummarySql(const CommissionQuery &q)
     Sources s(q, b);
     QStringList parts;
     const QString cols = QStringLiteral(" as g_sn,%1 as hz_txt1,'%2' as hz_txt2,'%3' as hz_flag,");
+    // The money rows feed two kinds: read once.
+    QString with;
     if (builds(q, CommissionKinds::SalesMoney)) {
-        const QString w = QStringLiteral("(") + moneyRows(s) + QStringLiteral(")");
+        with = QStringLiteral("with money as materialized (") + moneyRows(s) + QStringLiteral(") ");
+        const QString w = QStringLiteral("money");
         parts << QStringLiteral("select u_sn") + cols.arg(QStringLiteral("u_name"), QStringLiteral("业务员按销售额提成"), kCommissionSales) +
                      QStringLiteral("sum(due),sum(received),0,0,0,sum(received)*max(u_tc)*0.01,0,max(u_tc) from ") + w +
                      QStringLiteral(" group by u_sn");
@@ -148,7 +151,7 @@ BoundSql commissionSummarySql(const CommissionQuery &q)
         parts << goodsHead.arg(QStringLiteral("u.u_name"), QStringLiteral("商品按利润提成"), kCommissionGoodsProfit) +
                      QStringLiteral("0,0,sum(x.gl_lr),sum(x.gl_lr),0,sum(x.gl_lr*g.g_tc)*0.01,0,0") + s.goodsRows(3, true) +
                      QStringLiteral(" group by u.u_sn");
-    b.sql = QStringLiteral("select g_sn,hz_txt1,hz_txt2,hz_flag,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,hz_glkc,hz_glkczje "
+    b.sql = with + QStringLiteral("select g_sn,hz_txt1,hz_txt2,hz_flag,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,hz_glkc,hz_glkczje "
                            "from (select '' as g_sn,'' as hz_txt1,'' as hz_txt2,'' as hz_flag,0 as hz_kc,0 as hz_kczje,"
                            "0 as hz_rksl,0 as hz_rkzje,0 as hz_cksl,0 as hz_ckzje,0 as hz_glkc,0 as hz_glkczje where 0");
     for (const QString &p : parts) b.sql += QStringLiteral(" union all ") + p;

@@ -18,6 +18,14 @@ QString keyCondition(BoundSql &b, const LedgerFilter &f, const QString &t)
     return QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QStringLiteral(") ");
 }
 
+// The search as the products it finds: the ledger is then read product by
+// product on its (g_sn, ck_sn, gl_kdrq) index instead of over the period.
+QString productsOfKey(BoundSql &b, const LedgerFilter &f)
+{
+    const QString key = keyCondition(b, f, QString());
+    return key.isEmpty() ? QString() : QStringLiteral(" and x.g_sn in (select g_sn from jxc_goods where 1=1") + key + QStringLiteral(") ");
+}
+
 // The chosen warehouse, or the operator's own while bound.
 QString warehouseCondition(BoundSql &b, const LedgerFilter &f, const QString &t)
 {
@@ -193,7 +201,7 @@ BoundSql stockMovesSql(const LedgerFilter &f)
             QStringLiteral(",x.gl_kc,x.gl_pjjj,x.gl_kczje,x.gl_checker,x.gl_chkrq,x.a_name,x.gl_note "
                            "from jxc_goodslist x,jxc_goods y,jxc_goodsclass z where x.g_sn=y.g_sn and y.gc_sn=z.gc_sn and ") +
             detail().listed + QStringLiteral(" and x.gl_kdrq>=") + b.bind(f.from) + QStringLiteral(" and x.gl_kdrq<") +
-            b.bind(f.until) + keyCondition(b, f, y) + classCondition(b, f, y) + warehouseCondition(b, f, x) +
+            b.bind(f.until) + productsOfKey(b, f) + classCondition(b, f, y) + warehouseCondition(b, f, x) +
             QStringLiteral(" order by x.ck_name,x.g_sn,x.gl_kdrq,x.id");
     return b;
 }

@@ -56,15 +56,20 @@ const std::vector<IndexDef> &indexDefs()
         {"jxc_scrksp", "g_sn"},
         // a customer's sales (the batches sold to him)
         {"jxc_lsxsd", "kh_sn"},
+        // sales and returns by date (salesman statistics, commission)
+        {"jxc_lsxsd", "ls_xsrq"},
+        {"jxc_xsthd", "th_xsrq"},
         // stock ledger, stock and batch stock
         {"jxc_goodslist", "g_sn,ck_sn,gl_kdrq"},
         {"jxc_goodslist", "gl_kdrq"},
+        {"jxc_goodslist", "u_name,gl_kdrq"}, // a salesman's sales (statistics, commission)
         {"jxc_kcsp", "g_sn,ck_sn"},
         {"jxc_tkc", "g_sn,ck_sn,t_ph"},
         {"jxc_rklist", "g_sn,ck_sn"},
         {"jxc_cklist", "g_sn,ck_sn"},
         // running balances per partner and per account
         {"jxc_ysyfk", "k_type,k_ghskh,k_rq"},
+        {"jxc_ysyfk", "k_type,k_rq"}, // every customer's over a period (commission)
         {"jxc_fpdjb", "fp_type,fp_ghskh,fp_rq"},
         {"jxc_xjyh", "xj_kmmc,xj_rq"},
         // scratch rows are read and emptied per operator

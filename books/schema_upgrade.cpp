@@ -153,6 +153,16 @@ void step20261215()
     addMissingIndexes({{"jxc_posxsd", "pos_note"}});
 }
 
+// A salesman's ledger rows by date, sales and returns by date, customers'
+// receivables by date (salesman statistics and commission).
+void step20261216()
+{
+    addMissingIndexes({{"jxc_goodslist", "u_name,gl_kdrq"},
+                       {"jxc_lsxsd", "ls_xsrq"},
+                       {"jxc_xsthd", "th_xsrq"},
+                       {"jxc_ysyfk", "k_type,k_rq"}});
+}
+
 struct Step {
     const char *date;
     void (*apply)();
@@ -167,6 +177,7 @@ const Step kSteps[] = {
     {"2026-12-13", step20261213},
     {"2026-12-14", step20261214},
     {"2026-12-15", step20261215},
+    {"2026-12-16", step20261216},
 };
 
 } // namespace

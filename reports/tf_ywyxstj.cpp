@@ -246,7 +246,6 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget *parent) : QueryForm(parent)
     // The skeleton's pages are the five views; the two tab bars and the
     // commission page's radio buttons choose among them.
     tabs()->setObjectName(QStringLiteral("cxViews"));
-    tabs()->tabBar()->hide();
     cxPage = new QTabBar(this);
     cxPage->setObjectName(QStringLiteral("cxPage"));
     cxPage->addTab(QStringLiteral("业务员销售明细"));
@@ -332,6 +331,7 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget *parent) : QueryForm(parent)
     cxGrid4 = bg.grid, cxGrid41 = lr.grid;
     bg.search = lr.search = [this] { btnSearch2Click(); };
 
+    tabs()->tabBar()->hide(); // after the pages: each new page shows it again
     m_lay->insertWidget(0, cxPage);
     m_lay->insertWidget(1, cxTab1);
     m_lay->insertWidget(2, cxTab2);

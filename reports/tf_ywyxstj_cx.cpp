@@ -55,6 +55,7 @@ TF_Ywyxstj_Cx::TF_Ywyxstj_Cx(QWidget *parent) : HvForm(parent)
     btnKhExit = addButton(RzPanel_Kh, pb, "btnKhExit", QStringLiteral("退出"));
     pl->addLayout(pb);
     lay->addWidget(RzPanel_Kh, 1);
+    lay->addStretch(); // the fields stay on top while the panel is hidden
 
     auto *bar = new QHBoxLayout;
     bar->addStretch();

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTabWidget>
 
 namespace {
 
@@ -72,6 +73,7 @@ TEST_F(SalesmanStatsTest, DocumentsWithTheirLinesAndTheFilterDialog)
         EXPECT_EQ(f->windowTitle(), QStringLiteral("业务员销售统计"));
         EXPECT_EQ(f->comUser->currentText(), QStringLiteral("所有员工"));
         EXPECT_FALSE(f->tkey->isVisible());
+        EXPECT_FALSE(f->tabs()->tabBar()->isVisible()); // the two tab bars choose the views
         // Newest first; the cancelled sale is gone.
         EXPECT_EQ(shown(f->cxGrid1, {"djh", "fktype", "dsort", "uname", "khname", "yfje", "yhje"}),
                   QStringLiteral("XT24060610001 退货支出 2 张三 普通客户 -20 0\n"
