@@ -467,9 +467,15 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs)
     double Q = s.Q, A = s.A, V = s.V, P = s.A;
 
     const ResultSet rows = openSelect(
-        QStringLiteral("select id,gl_djh,gl_flag,gl_sl,gl_je,gl_zcb from jxc_goodslist where g_sn=? and ck_sn=? "
-                       "and gl_kdrq>=? order by gl_kdrq,id"),
+        QStringLiteral("select id,gl_djh,gl_flag,gl_sl,gl_je,gl_zcb,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje,gl_cbj,gl_lr,"
+                       "gl_dj,gl_zje from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=? order by gl_kdrq,id"),
         {gSn, ckSn, from});
+    // A row is written only where a figure changes: a repair of a book that
+    // is mostly right rewrites little.
+    auto same = [&rows](int i, int col, double x) {
+        const QVariant v = rows.value(i, col);
+        return !v.isNull() && std::fabs(v.toDouble() - x) < 1e-9;
+    };
     FastStmt upd(db(), "update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?");
     FastStmt updSale(db(), "update jxc_goodslist set gl_cbj=?,gl_zcb=?,gl_lr=ifnull(gl_je,0)-? where id=?");
     FastStmt updIssue(db(), "update jxc_goodslist set gl_dj=?,gl_je=?,gl_zje=? where id=?");
@@ -522,17 +528,20 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs)
         A = roundN(A, d.amount);
         const double e = roundN(stored * P, d.total);
         V = Q == 0 ? 0 : roundN(V, d.total);
-        upd.reset();
-        upd.bind(1, sqsl).bind(2, sqje).bind(3, A).bind(4, Q).bind(5, V).bind(6, rid);
-        upd.run();
+        if (!same(i, 6, sqsl) || !same(i, 7, sqje) || !same(i, 8, A) || !same(i, 9, Q) || !same(i, 10, V)) {
+            upd.reset();
+            upd.bind(1, sqsl).bind(2, sqje).bind(3, A).bind(4, Q).bind(5, V).bind(6, rid);
+            upd.run();
+        }
 
         const bool sale = f == QLatin1String("xs") || f == QLatin1String("xt");
-        if (sale && !fixedCost) {
+        if (sale && !fixedCost && (!same(i, 11, P) || !same(i, 5, e) || !same(i, 12, rows.num(i, 4) - e))) {
             updSale.reset();
             updSale.bind(1, P).bind(2, e).bind(3, e).bind(4, rid);
             updSale.run();
         }
-        if (isOneOf(f, {"ly", "lt", "bs", "by", "pd", "bh", "cf", "kb", "pl", "wp", "wt"})) {
+        if (isOneOf(f, {"ly", "lt", "bs", "by", "pd", "bh", "cf", "kb", "pl", "wp", "wt"}) &&
+            (!same(i, 13, P) || !same(i, 4, e) || !same(i, 14, e))) {
             updIssue.reset();
             updIssue.bind(1, P).bind(2, e).bind(3, e).bind(4, rid);
             updIssue.run();

@@ -61,24 +61,26 @@ QString firstRowFrom(const QString &gSn, const QString &ckSn, const QString &fro
 
 RepairSelect stockCheckSelect(const QString &ckSn, const QString &key)
 {
+    // Per stock row, its pair's latest ledger row straight from the index on
+    // (g_sn, ck_sn, gl_kdrq): no pass over the whole ledger.
     RepairSelect s;
-    QString inner = QStringLiteral("select id,row_number() over (partition by g_sn,ck_sn order by gl_kdrq desc,id desc) as rn "
-                                   "from jxc_goodslist where 1=1");
-    appendWarehouseCondition(ckSn, QStringLiteral("ck_sn"), inner, s.params);
-    const QString k = sqlSafe(key.trimmed());
-    if (!k.isEmpty()) {
-        inner += QStringLiteral(" and (g_sn like ? or g_name like ? or g_jm like ? or gg_name like ? or color_name like ? "
-                                "or ck_name like ?)");
-        for (int i = 0; i < 6; ++i) s.params << QVariant(QLatin1Char('%') + k + QLatin1Char('%'));
-    }
     const QString compare = separateReceiving() ? QStringLiteral("k.kc_zsl") : QStringLiteral("k.kc_sl");
     s.sql = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.g_pjjj,k.kc_sl,k.kc_zsl,k.ck_sn,l.ck_name,l.gl_kc,"
                            "l.gl_kczje,a.gg_name,a.color_name "
-                           "from (%1) m join jxc_goodslist l on l.id=m.id and m.rn=1 "
-                           "join jxc_goods a on a.g_sn=l.g_sn "
-                           "join jxc_kcsp k on k.g_sn=l.g_sn and k.ck_sn=l.ck_sn "
-                           "where round(coalesce(%2,0),8)<>round(coalesce(l.gl_kc,0),8) order by a.g_sn,k.ck_sn")
-                .arg(inner, compare);
+                           "from jxc_kcsp k "
+                           "join jxc_goodslist l on l.id=(select x.id from jxc_goodslist x where x.g_sn=k.g_sn and "
+                           "x.ck_sn=k.ck_sn order by x.gl_kdrq desc,x.id desc limit 1) "
+                           "join jxc_goods a on a.g_sn=k.g_sn "
+                           "where round(coalesce(%1,0),8)<>round(coalesce(l.gl_kc,0),8)")
+                .arg(compare);
+    appendWarehouseCondition(ckSn, QStringLiteral("k.ck_sn"), s.sql, s.params);
+    const QString k = sqlSafe(key.trimmed());
+    if (!k.isEmpty()) {
+        s.sql += QStringLiteral(" and (l.g_sn like ? or l.g_name like ? or l.g_jm like ? or l.gg_name like ? or "
+                                "l.color_name like ? or l.ck_name like ?)");
+        for (int i = 0; i < 6; ++i) s.params << QVariant(QLatin1Char('%') + k + QLatin1Char('%'));
+    }
+    s.sql += QStringLiteral(" order by a.g_sn,k.ck_sn");
     return s;
 }
 

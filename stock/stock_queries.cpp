@@ -69,17 +69,18 @@ StockSelect stockAtDateSelect(const QString &ckSn, const QString &day, const QSt
     // 23:59:30 of the day counts.
     const QString end = DateRange::dayAfter(day);
     StockSelect s;
+    // Per stock row of the warehouse, its latest ledger row before the end
+    // straight from the index on (g_sn, ck_sn, gl_kdrq).
     s.sql = QStringLiteral(
         "select a.g_sn,a.g_name,c.gc_name,a.dw_name,a.g_pjjj,k.kc_sl,k.kc_zsl,k.ck_sn,l.ck_name,a.gg_name,a.color_name,"
         "l.gl_pjjj,l.gl_kc,l.gl_kczje "
-        "from (select id,row_number() over (partition by g_sn order by gl_kdrq desc,id desc) as rn "
-        "      from jxc_goodslist where ck_sn=? and gl_kdrq<?) m "
-        "join jxc_goodslist l on l.id=m.id and m.rn=1 "
-        "join jxc_goods a on a.g_sn=l.g_sn "
-        "join jxc_kcsp k on k.g_sn=l.g_sn and k.ck_sn=l.ck_sn "
+        "from jxc_kcsp k "
+        "join jxc_goodslist l on l.id=(select x.id from jxc_goodslist x where x.g_sn=k.g_sn and x.ck_sn=k.ck_sn "
+        "      and x.gl_kdrq<? order by x.gl_kdrq desc,x.id desc limit 1) "
+        "join jxc_goods a on a.g_sn=k.g_sn "
         "left join jxc_goodsclass c on c.gc_sn=a.gc_sn "
-        "where coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000'");
-    s.params << ckSn << end;
+        "where k.ck_sn=? and coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000'");
+    s.params << end << ckSn;
     QueryForm::classCondition({classSn, QString()}, QStringLiteral("a.gc_sn"), s.sql, s.params);
     QueryForm::keyCondition(key,
                             {QStringLiteral("a.g_sn"), QStringLiteral("a.g_name"), QStringLiteral("a.g_jm"),
