@@ -10,11 +10,16 @@
 #include "stock/tf_djcx.h"
 #include "stock/tf_spcx.h"
 #include "ui/data_grid.h"
+#include "ui/keyed_combo.h"
 #include "tests/support/main_window.h"
 #include "tests/support/report_support.h"
 #include "tests/support/test_support.h"
 
+#include <QAction>
+#include <QDateEdit>
 #include <QDir>
+#include <QMenu>
+#include <QToolButton>
 #include <QFile>
 #include <QLabel>
 
@@ -182,12 +187,30 @@ TEST_F(DocQueryTest, EveryKindListedWithItsLinesKeyBindingAndPreviews)
         EXPECT_FALSE(out.previewed.last().text().contains("单价"));
         showJj = true;
 
+        // a till sale previews as the POS bill, without the print-style choice
+        execSql("update jxc_xtcs set cs_cs010=1");
+        csCs010 = "1";
+        execSql("insert into jxc_posxsd (gl_djh,ck_sn,pos_xsrq,pos_yfje,pos_sfje,a_name,u_sn) "
+                "values ('XS0001','100001','2026-03-10 09:00:00',100,100,'admin','U01')");
+        ui::setText(f, "tkey", "XS0001");
+        ui::key(f, Qt::Key_F2);
+        ui::click(f, "btnView");
+        ASSERT_EQ(out.previewed.size(), 3);
+        EXPECT_TRUE(out.variables.last().contains("sTitle=POS销售单"));
+
+        // a preset sets the period and runs the query: nothing last month
+        ui::setText(f, "tkey", "");
+        for (QAction *a : f->period.presets->menu()->actions())
+            if (a->text().startsWith("上月")) a->trigger();
+        EXPECT_EQ(f->period.from->date(), QDate(2026, 2, 1));
+        EXPECT_EQ(q.recordCount(), 0);
+
         // an empty list: no lines, no caption, no preview
         ui::setText(f, "tkey", "无此单据");
         ui::key(f, Qt::Key_F2);
         EXPECT_EQ(ui::find<QLabel>(f, "lmx")->text(), "");
         ui::click(f, "btnView");
-        EXPECT_EQ(out.previewed.size(), 2);
+        EXPECT_EQ(out.previewed.size(), 3);
     });
 }
 
@@ -200,6 +223,11 @@ TEST_F(DocQueryTest, BoundOperatorSeesOnlyHisWarehousesOfTheKindsThatBind)
     inForm<TF_Djcx>("F_Djcx", [&](TF_Djcx *f) {
         EXPECT_EQ(column(f->Q_Djcx1, "djh"),
                   QStringList({"JG0001", "WF0001", "SC0001", "ST0001", "LF0001", "LT0001", "LY0001"}));
+    });
+    // the expiry window offers him only his warehouse
+    inForm<TF_Bzqcx>("F_Bzqcx", [&](TF_Bzqcx *f) {
+        ASSERT_EQ(f->comCk->count(), 1);
+        EXPECT_EQ(ui::text(f, "comCk"), "二号仓库");
     });
 }
 

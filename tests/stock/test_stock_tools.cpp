@@ -6,6 +6,7 @@
 #include "shell/tf_main_form.h"
 #include "stock/tf_kccx.h"
 #include "stock/tf_kccx_hd.h"
+#include "engine/stock_repair.h"
 #include "ui/data_grid.h"
 #include "tests/support/main_window.h"
 #include "tests/support/test_support.h"
@@ -200,4 +201,49 @@ TEST_F(StockToolsTest, SingleProductBatchCheckThenThePairIsListed)
             EXPECT_TRUE(listed(hd).contains("1003/100002"));
         });
     });
+}
+
+TEST_F(StockToolsTest, RecalculationFailingHalfWayKeepsThePairsDoneAndARerunCompletes)
+{
+    // the second pair fails: the first stays done, the second and third as they were
+    execSql("update jxc_goodslist set gl_kc=99 where g_sn='1003'");
+    execSql("create trigger boom before update on jxc_goods when new.g_sn='1002' begin select raise(abort,'boom'); end");
+    fromEntry([&](TF_Kccx *f) {
+        checkList(f, [&](TF_kccx_Hd *hd) {
+            auto recalc = [&](const char *box) {
+                dialogs.expect("F_Kccx_Js", [](QDialog *d) {
+                    ui::find<QDateEdit>(d, "tdate")->setDate(QDate(2026, 3, 1));
+                    ui::key(d, Qt::Key_F5);
+                });
+                boxes.expect("重新计算会修改期末结存及其他数据", Msg::Answer::Yes);
+                boxes.expect(box);
+                ui::click(hd, "btnJs");
+            };
+            recalc("已完成 1 / 3 个商品仓库");
+            EXPECT_EQ(latestKc("1001", "100001"), 6);
+            EXPECT_EQ(latestKc("1003", "100002"), 99);
+            EXPECT_TRUE(listed(hd).contains("1003/100002"));
+            execSql("drop trigger boom");
+            recalc("重新计算完成！");
+            EXPECT_EQ(latestKc("1003", "100002"), 3);
+            EXPECT_EQ(listed(hd), QStringList({"1002/100001"}));
+        });
+    });
+}
+
+TEST_F(StockToolsTest, AnotherWorkstationWritesBetweenTwoPairs)
+{
+    // No lock is held between two pairs: another connection, not willing to
+    // wait, writes a sale of the last pair meanwhile, and the walk takes it in.
+    Connection other(QStringLiteral("other"));
+    other.open(db().path(), false);
+    other.setBusyTimeout(0);
+    const RepairResult r = recalcStock("-1", "2026-03-01", [&](const RepairProgress &p) {
+        if (p.done == 1)
+            other.exec("insert into jxc_goodslist (g_sn,ck_sn,ck_name,gl_flag,gl_kdrq,gl_sl,gl_dj,gl_je,gl_zje,gl_kc,gl_pjjj,"
+                       "gl_kczje,ghs_name,g_name) values ('1003','100002','仓','xs','2026-03-12 08:00',1,5,5,5,0,5,0,'','x')");
+        return true;
+    });
+    EXPECT_TRUE(r.completed());
+    EXPECT_EQ(latestKc("1003", "100002"), 2);
 }
