@@ -8,6 +8,7 @@
 #include "books/doc_lines.h"
 #include "books/doc_refit.h"
 #include "books/doc_rules.h"
+#include "books/doc_scan.h"
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "books/rights.h"
@@ -111,68 +112,18 @@ QString insertKit(const QString &docNo, const QString &date, const QString &kitS
 ScanResult scanBarcode(const QString &docNo, const QString &date, const QString &code, bool noDuplicates,
                        const QString &handler)
 {
-    ScanResult r;
-    r.docNo = docNo;
-    const QString c = code.trimmed();
-    if (c.isEmpty()) return r;
-    QString sql = QStringLiteral("select g_sn from jxc_goods where g_sptm=?");
-    Params ps{c};
-    if (isTrue(csFzdw)) {
-        sql += QStringLiteral(" union select g_sn from jxc_goodsdw where g_sptm=? union select g_sn from jxc_goodstm where g_sptm=?");
-        ps << c << c;
-    }
-    const QString gSn = queryScalar(sql, ps);
-    if (gSn.isEmpty()) {
-        r.message = QStringLiteral("没有找到与该条码匹配的商品，请检查！");
-        return r;
-    }
-    if (noDuplicates && !queryScalar(QStringLiteral("select g_sn from jxc_jhsp where g_sn=? and gl_djh=?"), {gSn, docNo}).isEmpty()) {
-        r.message = QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
-        r.clearBox = true;
-        return r;
-    }
-    NewLine l;
-    l.gSn = gSn;
-    l.barcode = c;
-    l.unit = queryScalar(QStringLiteral("select dw_name from jxc_goods where g_sn=?"), {gSn});
-    bool aux = false;
-    if (isTrue(csFzdw)) {
-        const ResultSet rs = openSelect(QStringLiteral("select dw_name,g_zhxs from jxc_goodsdw where g_sn=? and g_sptm=?"), {gSn, c});
-        if (rs.rowCount() > 0) {
-            aux = true;
-            l.unit = rs.text(0, 0);
-            l.factor = strToFloatDef(rs.text(0, 1), 1);
-        }
-    }
-    l.price = purchasePrice(gSn, aux ? c : QString());
-
-    Transaction tx(db());
-    r.docNo = refitDocNo(docNo, date);
-    if (isTrue(csPossk)) {
-        const QString id = queryScalar(QStringLiteral("select id from jxc_jhsp where gl_djh=? and g_sn=? and g_sptm=? and a_name=?"),
-                                       {r.docNo, gSn, c, adminName});
-        if (!id.isEmpty()) {
-            const int P = unitPlaces(), N = linePlaces();
-            execSql(QStringLiteral("update jxc_jhsp set jh_sl=jh_sl+1,jh_zsl=jh_zsl+?%1 where id=?")
-                        .arg(sprkOn() ? QString() : QStringLiteral(",jh_rksl=jh_rksl+1")),
-                    {l.factor, id.toLongLong()});
-            execSql(QStringLiteral("update jxc_jhsp set jh_je=round(round(jh_dj*jh_dzl+0.000000001,%1)*jh_sl+0.000000001,%2),"
-                                   "jh_zje=round(round(jh_taxdj*jh_dzl+0.000000001,%1)*jh_sl+0.000000001,%2),"
-                                   "jh_taxje=round(round((jh_taxdj-jh_dj)*jh_dzl+0.000000001,%1)*jh_sl+0.000000001,%2) where id=?")
-                        .arg(P)
-                        .arg(N),
-                    {id.toLongLong()});
-            tx.commit();
-            r.clearBox = true;
-            r.lineId = id.toLongLong();
-            return r;
-        }
-    }
-    insertLines(r.docNo, date, {l}, handler);
-    r.lineId = queryScalar(QStringLiteral("select max(id) from jxc_jhsp where gl_djh=? and a_name=?"), {r.docNo, adminName}).toLongLong();
-    tx.commit();
-    r.clearBox = true;
-    return r;
+    docs::ScanHooks hooks;
+    hooks.noDuplicates = noDuplicates;
+    hooks.insert = [&date, &handler](const QString &no, const docs::ScannedLine &s) {
+        NewLine l;
+        l.gSn = s.gSn;
+        l.unit = s.unit;
+        l.barcode = s.barcode;
+        l.price = s.price;
+        l.factor = s.factor;
+        insertLines(no, date, {l}, handler);
+    };
+    return docs::scanBarcode(cj(), docNo, date, code, hooks);
 }
 
 QString linesRefusal(const QString &docNo) { return docs::linesRefusal(cj(), docNo); }

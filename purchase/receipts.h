@@ -6,6 +6,7 @@
 // is one transaction.
 #include "base/sql_conn.h"
 #include "books/doc_rules.h"
+#include "books/doc_scan.h"
 #include "books/prices.h"
 #include <QString>
 #include <QStringList>
@@ -90,13 +91,9 @@ QString insertLines(const QString &docNo, const QString &date, const QVector<New
 // number used. `handler` fills the acceptance signature.
 QString insertKit(const QString &docNo, const QString &date, const QString &kitSn, double kits, const QString &handler);
 
-// One scan in the barcode box.
-struct ScanResult {
-    QString message;  // refusal to show ("" none)
-    bool clearBox = false;
-    QString docNo;    // the number after the scan
-    qint64 lineId = 0;
-};
+// One scan in the barcode box (books/doc_scan.h) with the receipt's lines
+// and acceptance signature.
+using ScanResult = docs::ScanResult;
 ScanResult scanBarcode(const QString &docNo, const QString &date, const QString &code, bool noDuplicates,
                        const QString &handler);
 

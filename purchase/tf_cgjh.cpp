@@ -21,6 +21,7 @@
 #include "ui/data_grid.h"
 #include "ui/date_ranges.h"
 #include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/entry_bar.h"
 #include "ui/doc_form/header_fields.h"
 #include "ui/doc_form/partner_panel.h"
 #include "ui/doc_form/print_choice.h"
@@ -169,38 +170,6 @@ void TF_Cgjh::buildEntryTab()
     head->addLayout(feeRow, r, 4, 1, 2);
     lay->addLayout(head);
 
-    RzGroupBox_Btns = new QWidget(cxTab1);
-    RzGroupBox_Btns->setObjectName(QStringLiteral("RzGroupBox_Btns"));
-    auto *btns = new QHBoxLayout(RzGroupBox_Btns);
-    btns->setContentsMargins(0, 0, 0, 0);
-    btnAddOld = addButton(RzGroupBox_Btns, btns, "btnAddOld", QStringLiteral("老商品添加(F2)"));
-    btnAddNew = addButton(RzGroupBox_Btns, btns, "btnAddNew", QStringLiteral("新商品添加(F9)"));
-    btnImport = addButton(RzGroupBox_Btns, btns, "btnImport", QStringLiteral("导入、导出"));
-    auto *importMenu = new QMenu(btnImport);
-    auto *fromExcel = importMenu->addAction(QStringLiteral("从Excel导入采购进货单(&E)"));
-    fromExcel->setEnabled(formRegistered(QStringLiteral("TF_Cgjh_Import")));
-    connect(fromExcel, &QAction::triggered, this, [this] {
-        openForm(QStringLiteral("TF_Cgjh_Import"), this, docNo());
-        openGridViewData(docNo());
-        updateBottomJe();
-    });
-    auto *toExcel = importMenu->addAction(QStringLiteral("导出采购进货单到Excel(&X)"));
-    connect(toExcel, &QAction::triggered, this, [this] { exportLines(); });
-    btnImport->setMenu(importMenu);
-    btnModi = addButton(RzGroupBox_Btns, btns, "btnModi", QStringLiteral("修改"));
-    btnDel = addButton(RzGroupBox_Btns, btns, "btnDel", QStringLiteral("删除"));
-    btnPrin = addButton(RzGroupBox_Btns, btns, "btnPrin", QStringLiteral("打印"));
-    auto *prinMenu = new QMenu(btnPrin);
-    connect(prinMenu->addAction(QStringLiteral("打印单据(&W)")), &QAction::triggered, this, [this] { printEntry(false); });
-    connect(prinMenu->addAction(QStringLiteral("预览单据(&X)")), &QAction::triggered, this, [this] { printEntry(true); });
-    btnPrin->setMenu(prinMenu);
-    btnCgdImport = addButton(RzGroupBox_Btns, btns, "btnCgdImport", QStringLiteral("导入订单"));
-    btnImportCl = addButton(RzGroupBox_Btns, btns, "btnImportCl", QStringLiteral("材料套料入库"));
-    btnImportCl->hide();
-    connect(btnImportCl, &QPushButton::clicked, this, &TF_Cgjh::btnImportClClick);
-    btns->addStretch();
-    lay->addWidget(RzGroupBox_Btns);
-
     cxGridView = new DataGrid(cxTab1);
     cxGridView->setObjectName(QStringLiteral("cxGridView"));
     cxGridView->setDataset(&qJhsp);
@@ -213,28 +182,53 @@ void TF_Cgjh::buildEntryTab()
             qJhsp.locateId(id);
             updateBottomJe();
         });
-    lay->addWidget(cxGridView, 1);
 
-    RzPanel_Tm = new QFrame(cxTab1);
-    RzPanel_Tm->setObjectName(QStringLiteral("RzPanel_Tm"));
-    auto *tm = new QHBoxLayout(RzPanel_Tm);
-    tm->addWidget(new QLabel(QStringLiteral("商品条码："), RzPanel_Tm));
-    tSptm = lineEdit(RzPanel_Tm, "tSptm");
-    tm->addWidget(tSptm);
-    auto *tmMenuButton = new QToolButton(RzPanel_Tm);
-    tmMenuButton->setObjectName(QStringLiteral("btnTmMenu"));
-    tmMenuButton->setPopupMode(QToolButton::InstantPopup);
-    auto *tmMenu = new QMenu(tmMenuButton);
-    tmMenu->setObjectName(QStringLiteral("PopupMenu_Tm"));
-    btnPanelAdd = tmMenu->addAction(QStringLiteral("同一条码不能重复添加商品(&Y)"));
-    btnPanelAdd->setCheckable(true);
-    btnPanelAdd->setObjectName(QStringLiteral("btnPanelAdd"));
-    btnPanelModi = tmMenu->addAction(QStringLiteral("添加完商品后打开修改窗口(&Z)"));
-    btnPanelModi->setCheckable(true);
-    btnPanelModi->setObjectName(QStringLiteral("btnPanelModi"));
-    connect(tmMenu->addAction(QStringLiteral("隐藏条码输入面板(&X)")), &QAction::triggered, RzPanel_Tm, &QWidget::hide);
-    tmMenuButton->setMenu(tmMenu);
-    tm->addWidget(tmMenuButton);
+    EntryBarSpec spec;
+    spec.importCaption = "从Excel导入采购进货单(&E)";
+    spec.importForm = "TF_Cgjh_Import";
+    spec.exportCaption = "导出采购进货单到Excel(&X)";
+    entry = new DocEntryBar(this, cxTab1, cxGridView, qJhsp, spec);
+    entry->addOld = [this] { btnAddOldClick(); };
+    entry->addNew = [this] { btnAddNewClick(); };
+    entry->modify = [this] { btnModiClick(); };
+    entry->afterDelete = [this] {
+        openGridViewData(docNo());
+        if (qJhsp.isEmpty()) entry->showLineButtons(false);
+        updateBottomJe();
+    };
+    entry->afterImport = [this] {
+        openGridViewData(docNo());
+        updateBottomJe();
+    };
+    entry->exportLines = [this] { exportLines(); };
+    entry->print = [this](bool preview) { printEntry(preview); };
+    entry->scanRule = [this](const QString &code, bool noDuplicates) {
+        return receipt::scanBarcode(docNo(), docDate(), code, noDuplicates, handlerName());
+    };
+    entry->scanned = [this](qint64 lineId) {
+        openGridViewData(docNo());
+        qJhsp.locateId(lineId);
+        showLineButtons();
+        updateBottomJe();
+    };
+    RzGroupBox_Btns = entry->RzGroupBox_Btns;
+    RzPanel_Tm = entry->RzPanel_Tm;
+    btnAddOld = entry->btnAddOld;
+    btnAddNew = entry->btnAddNew;
+    btnImport = entry->btnImport;
+    btnModi = entry->btnModi;
+    btnDel = entry->btnDel;
+    btnPrin = entry->btnPrin;
+    tSptm = entry->tSptm;
+    btnPanelAdd = entry->btnPanelAdd;
+    btnPanelModi = entry->btnPanelModi;
+    btnRTm = entry->btnRTm;
+    btnCgdImport = entry->addButton("btnCgdImport", QStringLiteral("导入订单"));
+    btnImportCl = entry->addButton("btnImportCl", QStringLiteral("材料套料入库"));
+    btnImportCl->hide();
+    connect(btnImportCl, &QPushButton::clicked, this, &TF_Cgjh::btnImportClClick);
+    lay->addWidget(RzGroupBox_Btns);
+    lay->addWidget(cxGridView, 1);
     lay->addWidget(RzPanel_Tm);
 
     auto *bottom = new QHBoxLayout;
@@ -243,10 +237,6 @@ void TF_Cgjh::buildEntryTab()
     btnCancel = addButton(cxTab1, bottom, "btnCancel", QStringLiteral("退出(Esc)"));
     lay->addLayout(bottom);
 
-    connect(btnAddOld, &QPushButton::clicked, this, &TF_Cgjh::btnAddOldClick);
-    connect(btnAddNew, &QPushButton::clicked, this, &TF_Cgjh::btnAddNewClick);
-    connect(btnModi, &QPushButton::clicked, this, &TF_Cgjh::btnModiClick);
-    connect(btnDel, &QPushButton::clicked, this, &TF_Cgjh::btnDelClick);
     connect(btnOK, &QPushButton::clicked, this, &TF_Cgjh::runSave);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     btnCgdImport->setEnabled(formRegistered(QStringLiteral("TF_Cgjh_ImportDD")));
@@ -254,37 +244,6 @@ void TF_Cgjh::buildEntryTab()
         openForm(QStringLiteral("TF_Cgjh_ImportDD"), this, docNo());
         openGridViewData(docNo());
         updateBottomJe();
-    });
-    connect(tSptm, &QLineEdit::returnPressed, this, &TF_Cgjh::scanBarcode);
-    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
-    auto *popup = cxGridView->popupMenu();
-    auto *rAdd = popup->addAction(QStringLiteral("新增商品(&V)"));
-    rAdd->setObjectName(QStringLiteral("btnRAdd"));
-    connect(rAdd, &QAction::triggered, this, &TF_Cgjh::btnAddOldClick);
-    auto *rModi = popup->addAction(QStringLiteral("修改商品(&W)"));
-    rModi->setObjectName(QStringLiteral("btnRModi"));
-    connect(rModi, &QAction::triggered, this, &TF_Cgjh::btnModiClick);
-    auto *rDel = popup->addAction(QStringLiteral("删除商品(&X)"));
-    rDel->setObjectName(QStringLiteral("btnRDel"));
-    connect(rDel, &QAction::triggered, this, &TF_Cgjh::btnDelClick);
-    auto *prinSub = popup->addMenu(QStringLiteral("打印"));
-    prinSub->setObjectName(QStringLiteral("btnPrinSub"));
-    connect(prinSub->addAction(QStringLiteral("打印单据(&Y)")), &QAction::triggered, this, [this] { printEntry(false); });
-    connect(prinSub->addAction(QStringLiteral("预览单据(&Z)")), &QAction::triggered, this, [this] { printEntry(true); });
-    btnRTm = popup->addAction(QStringLiteral("显示条码输入面板(&Z)"));
-    btnRTm->setObjectName(QStringLiteral("btnRTm"));
-    // The barcode panel adds lines: it is the entry right's, as the buttons are.
-    connect(btnRTm, &QAction::triggered, this, [this] {
-        if (hasRight(QStringLiteral("cggl"), 1)) RzPanel_Tm->setVisible(!RzPanel_Tm->isVisible());
-    });
-    connect(cxGridView, &DataGrid::popupAboutToShow, this, [this, rAdd, rModi, rDel, prinSub] {
-        const bool entry = hasRight(QStringLiteral("cggl"), 1), lines = !qJhsp.isEmpty();
-        rAdd->setEnabled(entry);
-        btnRTm->setEnabled(entry);
-        btnRTm->setText(RzPanel_Tm->isVisible() ? QStringLiteral("隐藏条码输入面板(&Z)") : QStringLiteral("显示条码输入面板(&Z)"));
-        rModi->setEnabled(lines);
-        rDel->setEnabled(lines);
-        prinSub->setEnabled(lines && !isTrue(csBcqdy));
     });
 }
 
@@ -576,11 +535,6 @@ void TF_Cgjh::FormActivate()
     partner->search();
     initTab();
     applyRights();
-    RzPanel_Tm->hide();
-    if (hasRight(QStringLiteral("cggl"), 1)) {
-        RzPanel_Tm->show();
-        tSptm->setFocus();
-    }
     // Visibility by parameter and right.
     const LineVisibility vis = kindLineVisibility(kind());
     applyLineVisibility(cxGridView, entryColumns(kind()), vis);
@@ -606,10 +560,8 @@ void TF_Cgjh::FormActivate()
 
 void TF_Cgjh::applyRights()
 {
-    const bool entry = hasRight(QStringLiteral("cggl"), 1);
-    RzGroupBox_Btns->setEnabled(entry);
-    btnRTm->setEnabled(entry);
-    btnAddNew->setVisible(hasRight(QStringLiteral("cggl"), 17) && entry);
+    entry->applyRights();
+    btnAddNew->setVisible(hasRight(QStringLiteral("cggl"), 17) && entry->entryAllowed());
     btnAddNew->setEnabled(formRegistered(QStringLiteral("TF_Spxxgl_Add")));
     partner->applyRights();
     btn_Check->setEnabled(hasRight(QStringLiteral("cggl"), 2));
@@ -632,9 +584,7 @@ void TF_Cgjh::initTab()
 {
     btnOK->setEnabled(true);
     showTab(0);
-    btnModi->hide();
-    btnDel->hide();
-    btnPrin->hide();
+    entry->showLineButtons(false);
     partner->resetToDefault();
     header->reset();
     if (csDjrq == QLatin1String("0")) setDocDate(sysToday());
@@ -647,12 +597,7 @@ void TF_Cgjh::initTab()
     }
 }
 
-void TF_Cgjh::showLineButtons()
-{
-    btnModi->show();
-    btnDel->show();
-    btnPrin->setVisible(!isTrue(csBcqdy));
-}
+void TF_Cgjh::showLineButtons() { entry->showLineButtons(true); }
 
 void TF_Cgjh::openGridViewData(const QString &no) { qJhsp.open(receipt::linesSql(), {no, adminName}); }
 
@@ -812,35 +757,9 @@ void TF_Cgjh::btnModiClick()
     updateBottomJe();
 }
 
-void TF_Cgjh::btnDelClick()
-{
-    if (qJhsp.isEmpty() || qJhsp.currentRow() < 0) return;
-    if (!Msg::yesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-    execSql(QStringLiteral("delete from jxc_jhsp where id=?"), {qJhsp.integer(QStringLiteral("id"))});
-    openGridViewData(docNo());
-    if (qJhsp.isEmpty()) {
-        btnModi->hide();
-        btnDel->hide();
-        btnPrin->hide();
-    }
-    updateBottomJe();
-}
+void TF_Cgjh::btnDelClick() { entry->deleteCurrentLine(); }
 
-void TF_Cgjh::scanBarcode()
-{
-    const QString code = tSptm->text().trimmed();
-    if (code.isEmpty() || !hasRight(QStringLiteral("cggl"), 1)) return;
-    const receipt::ScanResult r = receipt::scanBarcode(docNo(), docDate(), code, btnPanelAdd->isChecked(), handlerName());
-    if (!r.message.isEmpty()) Msg::info(r.message);
-    if (r.clearBox) tSptm->clear();
-    if (r.lineId == 0) return;
-    if (r.docNo != docNo()) setDocNo(r.docNo);
-    openGridViewData(docNo());
-    qJhsp.locateId(r.lineId);
-    showLineButtons();
-    updateBottomJe();
-    if (btnPanelModi->isChecked()) btnModiClick();
-}
+void TF_Cgjh::scanBarcode() { entry->scan(); }
 
 void TF_Cgjh::exportLines(const QString &path)
 {

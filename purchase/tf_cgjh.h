@@ -16,6 +16,7 @@
 #include <QVariantMap>
 
 class DataGrid;
+class DocEntryBar;
 class KeyedCombo;
 class QAction;
 class QCheckBox;
@@ -89,7 +90,9 @@ public:
     // the form, "2" a stored document.
     bool setPrinPara(Report &rep, const QString &docNo, const QString &flag);
 
-    // Entry tab controls.
+    // Entry tab controls: the kit's commands and barcode panel
+    // (ui/doc_form/entry_bar.h) and their aliases.
+    DocEntryBar *entry;
     QLineEdit *tsfje, *tyfje, *tsn2, *tnote, *tfpno, *tfpje, *tyf, *tbzf, *tSptm;
     KeyedCombo *comCk, *comUser, *comJsfs, *comYhzh;
     QCheckBox *chkYf;

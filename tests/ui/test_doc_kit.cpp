@@ -8,6 +8,7 @@
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
 #include "books/doc_rules.h"
+#include "books/doc_scan.h"
 #include "books/login_state.h"
 #include "engine/doc_pending.h"
 #include "tests/support/test_support.h"
@@ -177,5 +178,36 @@ TEST_F(DocKitTest, PickerPartnerFilterOfEveryKindWithAPartner)
             picker.loadGoods();
             EXPECT_EQ(picker.qGoods.recordCount(), byWarehouse ? 0 : 1) << byWarehouse; // no stock row in the warehouse
         }
+    }
+}
+
+// The barcode box of every kind: an unknown code and a duplicate are
+// refused, the product's barcode makes a line of quantity 1 in the kind's
+// own columns, and with cs_possk the same code again adds 1 to it, its
+// amounts following.
+TEST_F(DocKitTest, BarcodeScanOfEveryKind)
+{
+    execSql("update jxc_xtcs set cs_possk=1, cs_fzdw=0, cs_sprk=0, cs_xsws=2, cs_cgdj=1");
+    loadSysParams();
+    for (const char *prefix : kKinds) {
+        SCOPED_TRACE(prefix);
+        const DocKind &k = *docKind(QString::fromLatin1(prefix));
+        const QString no = QString::fromLatin1(prefix) + QStringLiteral("24063010001");
+        EXPECT_EQ(docs::scanBarcode(k, no, "2024-06-30", "0000").message, docs::kScanNoProduct);
+        docs::ScanHooks hooks;
+        hooks.price = [](const QString &, const QString &) { return 7.5; };
+        const docs::ScanResult first = docs::scanBarcode(k, no, "2024-06-30", "6901", hooks);
+        EXPECT_EQ(first.message, "");
+        EXPECT_EQ(first.docNo, no);
+        ASSERT_NE(first.lineId, 0);
+        const docs::ScanResult again = docs::scanBarcode(k, no, "2024-06-30", "6901", hooks);
+        EXPECT_EQ(again.lineId, first.lineId);
+        const QString sl = lineColumn(k, "sl"), zje = lineColumnIf(k, "zje");
+        EXPECT_EQ(queryScalar(QStringLiteral("select count(*)||'|'||max(%1)||'|'||max(%2) from %3 where %4=?")
+                                  .arg(sl, zje.isEmpty() ? sl : zje, L(k.lines), L(k.number)),
+                              {no}),
+                  zje.isEmpty() ? "1|2|2" : "1|2|15");
+        hooks.noDuplicates = true;
+        EXPECT_EQ(docs::scanBarcode(k, no, "2024-06-30", "6901", hooks).message, docs::kScanDuplicate);
     }
 }

@@ -1,0 +1,143 @@
+#include "books/doc_scan.h"
+#include "base/clock.h"
+#include "base/numbers.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/doc_lines.h"
+#include "books/doc_refit.h"
+#include "books/login_state.h"
+#include "books/prices.h"
+
+namespace docs {
+
+namespace {
+int unitPlaces() { return csXsws; }
+int linePlaces() { return isTrue(csZjews) ? strToIntDef(csJews, 0) : csXsws; }
+
+// The line columns the kind has of these suffixes.
+QString col(const DocKind &k, const char *suffix) { return lineColumnIf(k, suffix); }
+
+void insertDefault(const DocKind &k, const QString &no, const QString &date, const ScannedLine &l)
+{
+    const int P = unitPlaces(), N = linePlaces();
+    LineValues v;
+    v.gSn = l.gSn;
+    v.dj = l.price;
+    v.sl = 1;
+    v.taxdj = roundN(l.price, P);
+    v.je = roundN(roundN(l.price, P), N);
+    v.zje = roundN(v.taxdj, N);
+    v.zsl = l.factor;
+    v.dw = l.unit;
+    v.sptm = l.barcode;
+    writeLine(k, LineEditMode::DocNew, 0, no, date, v, false, !isTrue(csSprk));
+}
+
+// With cs_possk a scan of a code already on the operator's lines adds 1 to
+// that line; its id, 0 when there is none.
+qint64 addToScannedLine(const DocKind &k, const QString &no, const QString &gSn, const QString &code, double factor)
+{
+    // A kind whose lines keep no barcode adds to the product's line.
+    const bool byCode = tableHasColumn(L(k.lines), QStringLiteral("g_sptm"));
+    const QString id = queryScalar(QStringLiteral("select id from %1 where %2=? and g_sn=? and a_name=?%3 order by id limit 1")
+                                       .arg(L(k.lines), L(k.number), byCode ? QStringLiteral(" and g_sptm=?") : QString()),
+                                   byCode ? Params{no, gSn, adminName, code} : Params{no, gSn, adminName});
+    if (id.isEmpty()) return 0;
+    const QString sl = col(k, "sl"), zsl = col(k, "zsl"), dj = col(k, "dj"), dzl = col(k, "dzl"), taxdj = col(k, "taxdj");
+    QStringList sets{sl + QStringLiteral("=") + sl + QStringLiteral("+1")};
+    Params ps;
+    if (!zsl.isEmpty()) {
+        sets << zsl + QStringLiteral("=") + zsl + QStringLiteral("+?");
+        ps << factor;
+    }
+    const QString received = docLineTable(k).received;
+    if (!received.isEmpty() && !isTrue(csSprk)) sets << received + QStringLiteral("=") + received + QStringLiteral("+1");
+    ps << id.toLongLong();
+    execSql(QStringLiteral("update %1 set %2 where id=?").arg(L(k.lines), sets.join(',')), ps);
+    // The amounts follow the quantity (two steps: unit values, then totals).
+    const int P = unitPlaces(), N = linePlaces();
+    const QString d = dzl.isEmpty() ? QStringLiteral("1") : dzl;
+    auto amount = [&](const QString &unit) {
+        return QStringLiteral("round(round(%1*%2+0.000000001,%3)*%4+0.000000001,%5)").arg(unit, d).arg(P).arg(sl).arg(N);
+    };
+    QStringList amounts;
+    if (const QString je = col(k, "je"); !je.isEmpty() && !dj.isEmpty()) amounts << je + QLatin1Char('=') + amount(dj);
+    if (const QString zje = col(k, "zje"); !zje.isEmpty())
+        amounts << zje + QLatin1Char('=') + amount(taxdj.isEmpty() ? dj : taxdj);
+    if (const QString taxje = col(k, "taxje"); !taxje.isEmpty() && !taxdj.isEmpty())
+        amounts << taxje + QLatin1Char('=') + amount(QLatin1Char('(') + taxdj + QLatin1Char('-') + dj + QLatin1Char(')'));
+    if (!amounts.isEmpty())
+        execSql(QStringLiteral("update %1 set %2 where id=?").arg(L(k.lines), amounts.join(',')), {id.toLongLong()});
+    return id.toLongLong();
+}
+} // namespace
+
+ScanResult scanBarcode(const DocKind &k, const QString &docNo, const QString &date, const QString &code, const ScanHooks &hooks)
+{
+    ScanResult r;
+    r.docNo = docNo;
+    const QString c = code.trimmed();
+    if (c.isEmpty()) return r;
+    const bool aux = isTrue(csFzdw);
+    QString sql = QStringLiteral("select g_sn from jxc_goods where g_sptm=?");
+    Params ps{c};
+    if (aux) {
+        sql += QStringLiteral(" union select g_sn from jxc_goodsdw where g_sptm=? union select g_sn from jxc_goodstm where g_sptm=?");
+        ps << c << c;
+    }
+    const QString gSn = queryScalar(sql, ps);
+    if (gSn.isEmpty()) {
+        r.message = kScanNoProduct;
+        return r;
+    }
+    if (hooks.noDuplicates &&
+        !queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and %2=?").arg(L(k.lines), L(k.number)), {gSn, docNo}).isEmpty()) {
+        r.message = kScanDuplicate;
+        r.clearBox = true;
+        return r;
+    }
+    if (hooks.stockRefusal) {
+        r.message = hooks.stockRefusal(gSn);
+        if (!r.message.isEmpty()) {
+            r.clearBox = true;
+            return r;
+        }
+    }
+    ScannedLine l;
+    l.gSn = gSn;
+    l.barcode = c;
+    l.unit = queryScalar(QStringLiteral("select dw_name from jxc_goods where g_sn=?"), {gSn});
+    bool unitCode = false;
+    if (aux) {
+        const ResultSet rs = openSelect(QStringLiteral("select dw_name,g_zhxs from jxc_goodsdw where g_sn=? and g_sptm=?"), {gSn, c});
+        if (rs.rowCount() > 0) {
+            unitCode = true;
+            l.unit = rs.text(0, 0);
+            l.factor = strToFloatDef(rs.text(0, 1), 1);
+        }
+    }
+    l.price = hooks.price ? hooks.price(gSn, unitCode ? c : QString()) : purchasePrice(gSn, unitCode ? c : QString());
+
+    Transaction tx(db());
+    r.docNo = refitDocNo(k, docNo, date);
+    if (isTrue(csPossk)) {
+        if (const qint64 id = addToScannedLine(k, r.docNo, gSn, c, l.factor)) {
+            tx.commit();
+            r.clearBox = true;
+            r.lineId = id;
+            return r;
+        }
+    }
+    if (hooks.insert)
+        hooks.insert(r.docNo, l);
+    else
+        insertDefault(k, r.docNo, date, l);
+    r.lineId = queryScalar(QStringLiteral("select max(id) from %1 where %2=? and a_name=?").arg(L(k.lines), L(k.number)),
+                           {r.docNo, adminName})
+                   .toLongLong();
+    tx.commit();
+    r.clearBox = true;
+    return r;
+}
+
+} // namespace docs

@@ -1,0 +1,50 @@
+#pragma once
+// One scan in a document form's barcode box, for any kind: the product of
+// the code (the product's own barcode, with auxiliary units on also the
+// unit barcodes of jxc_goodsdw and the further barcodes of jxc_goodstm), the
+// unit and its factor, the no-duplicate option, the kind's price and stock
+// answers, the number refit, and with cs_possk a scan of a code already on
+// the operator's lines adding 1 to that line; one transaction.
+#include <QString>
+#include <functional>
+
+struct DocKind;
+
+namespace docs {
+
+// A product found by its code, to become a line.
+struct ScannedLine {
+    QString gSn;
+    QString unit;      // dw_name
+    QString barcode;   // g_sptm
+    double price = 0;
+    double factor = 1; // base units per unit
+};
+
+struct ScanHooks {
+    bool noDuplicates = false;
+    // The price of the product (`auxCode` the unit barcode scanned, "" for
+    // the base unit); default: the purchase price by cs_cgdj.
+    std::function<double(const QString &gSn, const QString &auxCode)> price;
+    // The refusal of a product for lack of stock ("" to add); default none.
+    std::function<QString(const QString &gSn)> stockRefusal;
+    // Writes the new line under the (refit) number, inside the scan's
+    // transaction; default: the kind's line columns (price, quantity 1,
+    // amounts at the line rounding, base quantity, unit, barcode).
+    std::function<void(const QString &no, const ScannedLine &l)> insert;
+};
+
+struct ScanResult {
+    QString message;  // refusal to show ("" none)
+    bool clearBox = false;
+    QString docNo;    // the number after the scan
+    qint64 lineId = 0;
+};
+
+inline const QString kScanNoProduct = QStringLiteral("没有找到与该条码匹配的商品，请检查！");
+inline const QString kScanDuplicate = QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
+
+ScanResult scanBarcode(const DocKind &kind, const QString &docNo, const QString &date, const QString &code,
+                       const ScanHooks &hooks = {});
+
+} // namespace docs
