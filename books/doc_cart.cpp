@@ -8,18 +8,27 @@
 #include "books/doc_refit.h"
 #include "books/login_state.h"
 #include "books/prices.h"
+#include "books/serials.h"
 
 namespace cart {
 
 namespace {
 int unitPlaces() { return csXsws; }
 
+// The cart table is a program constant; anything else is a misuse.
+void requireName(const QString &table)
+{
+    if (!isPlainSqlName(table)) throw SqlError::misuse(QStringLiteral("invalid table name: ") + table);
+}
+
 } // namespace
 
-QString selectSql()
+QString selectSql(const QString &table)
 {
-    return QStringLiteral("select b.g_name,b.gg_name,b.color_name,a.*,a.ts_dj*a.ts_dzl as g_sj from jxc_tempspxf2 a,jxc_goods b "
-                          "where a.g_sn=b.g_sn and a.ts_dzl>0 and a.a_name=? order by a.id desc");
+    requireName(table);
+    return QStringLiteral("select b.g_name,b.gg_name,b.color_name,a.*,a.ts_dj*a.ts_dzl as g_sj from %1 a,jxc_goods b "
+                          "where a.g_sn=b.g_sn and a.ts_dzl>0 and a.a_name=? order by a.id desc")
+        .arg(table);
 }
 
 void clear()
@@ -28,11 +37,16 @@ void clear()
     execSql(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {adminName});
 }
 
-int count() { return queryScalar(QStringLiteral("select count(*) from jxc_tempspxf2 where a_name=?"), {adminName}).toInt(); }
-
-bool isDuplicate(const DocKind &kind, const QString &docNo, const QString &gSn)
+int count(const QString &table)
 {
-    if (!queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and a_name=?").arg(QString::fromLatin1(kind.cart)), {gSn, adminName})
+    requireName(table);
+    return queryScalar(QStringLiteral("select count(*) from %1 where a_name=?").arg(table), {adminName}).toInt();
+}
+
+bool isDuplicate(const DocKind &kind, const QString &docNo, const QString &gSn, const QString &table)
+{
+    requireName(table);
+    if (!queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and a_name=?").arg(table), {gSn, adminName})
              .isEmpty())
         return true;
     return !queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and %2=? limit 1").arg(QString::fromLatin1(kind.lines),
@@ -62,14 +76,17 @@ qint64 add(const QString &gSn, double qty, bool acceptance, const QString &inspe
     return db().lastInsertId();
 }
 
-QString setChange(qint64 id, const QString &field, const QString &typed, Rounding r)
+QString setChange(qint64 id, const QString &field, const QString &typed, Rounding r, const QString &table)
 {
-    return editLineValue({QStringLiteral("jxc_tempspxf2"), QStringLiteral("ts"), QString()}, id, field, typed, r);
+    requireName(table);
+    return editLineValue({table, QStringLiteral("ts"), QString()}, id, field, typed, r);
 }
 
-QString copyTo(const DocKind &kind, const QString &docNo, const QString &date, bool refit, bool receivedAll, bool acceptance)
+QString copyTo(const DocKind &kind, const QString &docNo, const QString &date, bool refit, bool receivedAll, bool acceptance,
+               const QString &table)
 {
-    const QString lines = QString::fromLatin1(kind.lines), from = QString::fromLatin1(kind.cart);
+    requireName(table);
+    const QString lines = QString::fromLatin1(kind.lines), from = table;
     Transaction tx(db());
     execSql(QStringLiteral("delete from %1 where (g_sn='' or g_sn is null) and a_name=?").arg(from), {adminName});
     const QString no = refit ? refitDocNo(kind, docNo, date) : docNo;
@@ -90,7 +107,9 @@ QString copyTo(const DocKind &kind, const QString &docNo, const QString &date, b
     copy(lineColumn(kind, "dzl"), QStringLiteral("ts_dzl"));
     copy(tableHasColumn(lines, lineColumn(kind, "bz")) ? lineColumn(kind, "bz") : lineColumn(kind, "note"), QStringLiteral("ts_note"));
     for (const char *c : {"t_yxq", "t_ph", "t_scrq", "t_mjph"}) copy(QLatin1String(c), QLatin1String(c));
-    for (const QString &c : QString::fromLatin1(kind.copyExtras).split(QLatin1Char(','), Qt::SkipEmptyParts)) copy(c, c);
+    // An extra "column=cart column" fills a line column from a cart column of another name.
+    for (const QString &c : QString::fromLatin1(kind.copyExtras).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        copy(c.section(QLatin1Char('='), 0, 0), c.contains(QLatin1Char('=')) ? c.section(QLatin1Char('='), 1) : c);
     if (acceptance)
         for (const char *c : {"t_jhrq", "t_ccbg", "t_zlzk", "t_ysjl", "t_ysr", "t_ysrq"}) copy(QLatin1String(c), QLatin1String(c));
     execSql(QStringLiteral("insert into %1 (%2) select %3 from %4 where a_name=? order by id")

@@ -16,16 +16,20 @@ namespace cart {
 // (books/doc_lines.h).
 using Rounding = LineRounding;
 
+// The cart is the operator's rows of a scratch table: jxc_tempspxf2 unless
+// the picker names another (damage and overflow: jxc_tempspxf).
+inline const QString kTable = QStringLiteral("jxc_tempspxf2");
+
 // The cart select (the operator's rows with a discount above 0, newest
 // first); param: the operator.
-QString selectSql();
-// Empties the operator's cart.
+QString selectSql(const QString &table = kTable);
+// Empties the operator's carts.
 void clear();
-int count();
+int count(const QString &table = kTable);
 
 // True when the product is in the operator's cart or on the document
 // (lines of any operator).
-bool isDuplicate(const DocKind &kind, const QString &docNo, const QString &gSn);
+bool isDuplicate(const DocKind &kind, const QString &docNo, const QString &gSn, const QString &table = kTable);
 
 // Appends one row for a product: price by `price` (default: the purchase
 // price by cs_cgdj, books/prices.h) rounded to the amount decimals, quantity
@@ -38,7 +42,7 @@ qint64 add(const QString &gSn, double qty, bool acceptance, const QString &inspe
 // One in-place edit ("dj", "sl", "taxdj", "tax", "dzl") of a cart row: the
 // one edit of books/doc_lines.h on the cart. A text that is not a number is
 // refused with the message returned, and nothing is written.
-QString setChange(qint64 id, const QString &field, const QString &typed, Rounding r);
+QString setChange(qint64 id, const QString &field, const QString &typed, Rounding r, const QString &table = kTable);
 
 // Confirmation: refits the number (books/doc_refit.h) unless `refit` is
 // false (a saved document), copies the whole cart into the kind's lines
@@ -48,6 +52,6 @@ QString setChange(qint64 id, const QString &field, const QString &typed, Roundin
 // `receivedAll`: the kind's received quantity follows the quantity (else
 // 0); `acceptance`: copy the acceptance columns. Returns the number used.
 QString copyTo(const DocKind &kind, const QString &docNo, const QString &date, bool refit, bool receivedAll,
-               bool acceptance);
+               bool acceptance, const QString &table = kTable);
 
 } // namespace cart

@@ -89,7 +89,7 @@ const DocKind kKinds[] = {
      .ledgers = StockLedger, .flag = "db", .baseQty = "db_zsl", .shortVerb = "出库", .module = "kcgl",
      .auditRight = 3, .cancelRight = 4, .templateVar = "kcdbdFr3", .printVars = "kcdb", .printLines = "DB",
      .printLog = "打印库存调拨单", .cancel = DocCancel::Db, .priceRight = PriceRight::Purchase, .warehouse = "ck_out",
-     .copyExtras = "gl_djh2,idck", .entryRight = 2, .query = {.sort = 7, .bound = true, .lineUnit = true}},
+     .copyExtras = "gl_djh2,idck,db_sj=ts_lsj", .entryRight = 2, .query = {.sort = 7, .bound = true, .lineUnit = true}},
     {.prefix = "PD", .name = "库存盘点单", .header = "jxc_kcpd", .lines = "jxc_kcpdsp", .cols = "pd", .lineCols = "pd",
      .date = "pd_rq", .status = "pd_status", .checker = "pd_checker", .chkrq = "pd_chkrq",
      .ledgers = StockLedger | ExpenseLedger, .flag = "pd", .module = "kcgl", .auditRight = 6, .cancelRight = 7,

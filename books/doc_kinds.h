@@ -126,8 +126,8 @@ struct DocKind {
     // price, the operator's cart (scratch lines a picker collects), the
     // header's warehouse column, the line column (suffix) the received
     // quantity follows the quantity in ("" none), the further columns a
-    // cart row copies into a line ("gl_djh2,idck"; only those the line
-    // table has) and the rights positions of entry, of deleting a pending
+    // cart row copies into a line ("gl_djh2,idck"; "db_sj=ts_lsj" names the
+    // cart column; only those the line table has) and the rights positions of entry, of deleting a pending
     // document and of adding lines to one (0: not guarded).
     PriceRight priceRight = PriceRight::Sales;
     const char *cart = "jxc_tempspxf2";

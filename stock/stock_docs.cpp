@@ -10,6 +10,7 @@
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "books/rights.h"
+#include "books/doc_rules.h"
 #include "engine/doc_pending.h"
 #include "engine/post_stock_docs.h"
 #include "engine/stock_check.h"
@@ -149,11 +150,53 @@ qint64 addTransferCartRow(const QString &gSn, const QString &ckSn, const QString
     const double price = transferPrice(gSn, QString(), ckSn, date);
     const double sj = g.isEmpty() ? 0 : g.num(0, 2);
     const Batch b = earliestBatch(gSn, ckSn);
-    execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,ts_zsl,dw_name,g_sptm,gl_djh2,"
-                           "idck,t_yxq,t_ph,t_scrq,t_mjph) values (?,?,?,?,?,?,?,?,?,'',0,?,?,?,?)"),
+    execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_lsj,a_name,ts_zsl,dw_name,g_sptm,gl_djh2,"
+                           "idck,t_yxq,t_ph,t_scrq,t_mjph,ts_dzl) values (?,?,?,?,?,?,?,?,?,'',0,?,?,?,?,1)"),
             {gSn, price, qty, transferAmount(qty, price, sj), sj, adminName, qty, g.isEmpty() ? QString() : g.text(0, 0),
              g.isEmpty() ? QString() : g.text(0, 1), b.yxq, b.ph, b.scrq, b.mjph});
     return db().lastInsertId();
+}
+
+QString writeTransferLine(TransferLineMode mode, qint64 rowId, const TransferLine &l)
+{
+    const double dj = roundN(l.dj, csXsws), sj = roundN(l.sj, csXsws);
+    const double zje = transferAmount(l.sl, dj, sj);
+    const QString ph = sqlSafe(l.ph.trimmed());
+    const bool batch = !ph.isEmpty();
+    const Params batchValues{batch ? l.yxq : QString(), ph, batch ? l.scrq : QString(), batch ? sqlSafe(l.mjph.trimmed()) : QString()};
+    const QString sptm = goodsBarcode(l.gSn, l.dw);
+    Transaction tx(db());
+    if (mode == TransferLineMode::CartAdd) {
+        Params p{l.gSn, l.sl, dj, sj, zje, l.sl * l.factor, l.dw, sptm, l.djh2, l.idck, adminName};
+        p << batchValues;
+        execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_sl,ts_dj,ts_lsj,ts_zje,ts_zsl,dw_name,g_sptm,gl_djh2,idck,"
+                               "a_name,t_yxq,t_ph,t_scrq,t_mjph,ts_dzl) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,1)"),
+                p);
+    } else if (mode == TransferLineMode::CartModi) {
+        Params p{l.sl, dj, l.sj, zje, l.sl * l.factor, l.dw, sptm, l.djh2, l.idck};
+        p << batchValues << rowId;
+        execSql(QStringLiteral("update jxc_tempspxf2 set ts_sl=?,ts_dj=?,ts_lsj=?,ts_zje=?,ts_zsl=?,dw_name=?,g_sptm=?,gl_djh2=?,"
+                               "idck=?,t_yxq=?,t_ph=?,t_scrq=?,t_mjph=? where id=?"),
+                p);
+    } else {
+        const bool pending = mode == TransferLineMode::PendingLine;
+        if (pending) {
+            const QString no = queryScalar(QStringLiteral("select gl_djh from jxc_dbsp where id=?"), {rowId});
+            const QString refusal = docs::pendingRefusal(*docKind(QStringLiteral("DB")), no);
+            if (no.isEmpty() || !refusal.isEmpty())
+                return refusal.isEmpty() ? QStringLiteral("该单据已被审核，不能修改！") : refusal;
+        }
+        Params p{l.sl, dj, sj, zje, l.sl * l.factor, l.dw, sptm, l.djh2, l.idck};
+        p << batchValues;
+        if (pending) p << adminName;
+        p << rowId;
+        execSql(QStringLiteral("update jxc_dbsp set db_sl=?,db_dj=?,db_sj=?,db_zje=?,db_zsl=?,dw_name=?,g_sptm=?,gl_djh2=?,idck=?,"
+                               "t_yxq=?,t_ph=?,t_scrq=?,t_mjph=?%1 where id=?")
+                    .arg(pending ? QStringLiteral(",a_name=?") : QString()),
+                p);
+    }
+    tx.commit();
+    return QString();
 }
 
 QString scanCode(const QString &typed)

@@ -78,7 +78,8 @@ Batch earliestBatch(const QString &gSn, const QString &ckSn);
 
 // A quick add of a transfer picker (several products at once): a cart row
 // of `qty` base units at the transfer price of the base unit, with the
-// earliest-expiring batch. Returns the row's id.
+// earliest-expiring batch. A transfer's cart row keeps the sale price in
+// ts_lsj (the registry row copies it into db_sj). Returns the row's id.
 qint64 addTransferCartRow(const QString &gSn, const QString &ckSn, const QString &date, double qty);
 
 // The transfer's barcode entry.
@@ -96,6 +97,28 @@ struct ScanResult {
 // of the code raises the operator's line by one.
 ScanResult scanTransfer(const QString &djh, const QString &date, const QString &ckSn, const QString &code,
                         bool noRepeat, Prompter &prompter);
+
+// Where the transfer line editor writes.
+enum class TransferLineMode {
+    CartAdd,     // a new row of the operator's cart
+    CartModi,    // a cart row
+    Line,        // a line of the entry document
+    PendingLine, // a line of a pending document (takes the operator's name)
+};
+struct TransferLine {
+    QString gSn;
+    double sl = 0, dj = 0, sj = 0, factor = 1; // quantity and prices in the line's unit
+    QString dw;                                  // the line's unit
+    QString djh2;                                // source document
+    qint64 idck = 0;                             // source line
+    QString ph, yxq, scrq, mjph;
+};
+// Writes the row of the mode (price and sale price to the amount decimals,
+// amount by transferAmount, base quantity by the unit's factor, the unit's
+// barcode; an empty batch number empties the other batch texts). A pending
+// line of a document audited or deleted meanwhile is refused (the text
+// returned, nothing written); "" when written.
+QString writeTransferLine(TransferLineMode mode, qint64 rowId, const TransferLine &l);
 
 // The code as the scan reads it: trimmed and cut before the first "，".
 QString scanCode(const QString &typed);

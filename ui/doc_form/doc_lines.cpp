@@ -18,6 +18,7 @@ bool LineVisibility::shows(LineVis v) const
     switch (v) {
     case LineVis::Always: return true;
     case LineVis::Jj: return jj;
+    case LineVis::Sj: return sj;
     case LineVis::Tax: return tax;
     case LineVis::Discount: return discount;
     case LineVis::Shelf: return shelf;
@@ -30,6 +31,7 @@ LineVisibility purchaseLineVisibility(const QString &priceKind)
 {
     LineVisibility v;
     v.jj = showJj;
+    v.sj = showSj;
     v.tax = priceVisible(csHs, priceKind);
     v.discount = isTrue(csJhzk) && showJj;
     v.shelf = isTrue(csCs012);
@@ -107,6 +109,7 @@ LineVisibility kindLineVisibility(const DocKind &kind)
     const bool purchase = kind.priceRight == PriceRight::Purchase;
     LineVisibility v;
     v.jj = kindPricesShown(kind);
+    v.sj = showSj;
     v.tax = priceVisible(csHs, purchase ? QStringLiteral("cj") : QStringLiteral("xs"));
     v.discount = (!purchase || isTrue(csJhzk)) && v.jj;
     v.shelf = isTrue(csCs012);

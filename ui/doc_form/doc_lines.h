@@ -16,6 +16,7 @@ struct DocKind;
 enum class LineVis {
     Always,
     Jj,         // the operator may see purchase prices (showJj)
+    Sj,         // the operator may see sale prices (showSj)
     Tax,        // tax columns on for the kind (priceVisible(cs_hs, ...))
     Discount,   // cs_jhzk on and showJj
     Shelf,      // storage locations (cs_cs012)
@@ -42,7 +43,7 @@ struct LineColumn {
 };
 
 struct LineVisibility {
-    bool jj = false, tax = false, discount = false, shelf = false, acceptance = false;
+    bool jj = false, sj = false, tax = false, discount = false, shelf = false, acceptance = false;
     bool shows(LineVis v) const;
 };
 // The visibility of the purchase kinds ("cj" for price visibility).

@@ -291,7 +291,7 @@ void DocGoodsPicker::hcjSx()
 bool DocGoodsPicker::admitDuplicate(const QString &gSn)
 {
     if (m_dup == DupAnswer::Add) return true;
-    if (!cart::isDuplicate(*m_kind, m_target.docNo, gSn)) return true;
+    if (!cart::isDuplicate(*m_kind, m_target.docNo, gSn, cartTable())) return true;
     if (m_dup == DupAnswer::LeaveOut) return false;
     const bool yes = Msg::yesNo(QStringLiteral("该商品已添加，需要重复添加吗？"));
     m_dup = yes ? DupAnswer::Add : DupAnswer::LeaveOut;
@@ -333,7 +333,7 @@ void DocGoodsPicker::btnSeleClick()
     const int row = goods.currentRow();
     if (row < 0) return;
     const QString gSn = goods.textAt(row, QStringLiteral("g_sn"));
-    if (cart::isDuplicate(*m_kind, m_target.docNo, gSn) && !Msg::yesNo(QStringLiteral("该商品已添加，需要重复添加吗？"))) return;
+    if (cart::isDuplicate(*m_kind, m_target.docNo, gSn, cartTable()) && !Msg::yesNo(QStringLiteral("该商品已添加，需要重复添加吗？"))) return;
     if (!admitStock(gSn)) return;
     editNewLine(gSn);
     openCart();
@@ -356,13 +356,13 @@ void DocGoodsPicker::autoSelect()
 
 void DocGoodsPicker::openCart(qint64 keepId)
 {
-    qCart.open(cart::selectSql(), {adminName});
+    qCart.open(cart::selectSql(cartTable()), {adminName});
     if (keepId) qCart.locateId(keepId);
 }
 
 QString DocGoodsPicker::cartChange(qint64 id, const QString &field, const QString &typed)
 {
-    return cart::setChange(id, field, typed, m_style.rounding);
+    return cart::setChange(id, field, typed, m_style.rounding, cartTable());
 }
 
 void DocGoodsPicker::btnModiClick()
@@ -378,7 +378,7 @@ void DocGoodsPicker::btnDelClick()
 {
     if (qCart.isEmpty() || qCart.currentRow() < 0) return;
     if (!Msg::yesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-    execSql(QStringLiteral("delete from jxc_tempspxf2 where id=?"), {qCart.integer(QStringLiteral("id"))});
+    execSql(QStringLiteral("delete from %1 where id=? and a_name=?").arg(cartTable()), {qCart.integer(QStringLiteral("id")), adminName});
     openCart();
 }
 
@@ -408,7 +408,7 @@ void DocGoodsPicker::btnOKClick()
         refusal = copyRefusal();
         if (refusal.isEmpty()) {
             m_confirmed = cart::copyTo(*m_kind, m_target.docNo, m_target.date, !m_target.saved,
-                                       m_style.receivedAll && !isTrue(csSprk), m_style.acceptance);
+                                       m_style.receivedAll && !isTrue(csSprk), m_style.acceptance, cartTable());
             tx.commit();
         }
     }
@@ -442,7 +442,7 @@ void DocGoodsPicker::FormKeyDown(int &key, Qt::KeyboardModifiers)
 
 void DocGoodsPicker::done(int r)
 {
-    if (!m_asked && isVisible() && cart::count() > 0) {
+    if (!m_asked && isVisible() && cart::count(cartTable()) > 0) {
         const Msg::Answer a = Msg::yesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"));
         if (a == Msg::Answer::Cancel) return;
         if (a == Msg::Answer::Yes) {

@@ -2,7 +2,7 @@
 // The product picker of the document forms: the goods list on the left
 // (searched and sorted on the rows loaded, several rows selectable, filtered
 // by supplier and warehouse), the cart on the right (the operator's rows of
-// jxc_tempspxf2, edited in place), confirmation copying the whole cart into
+// the style's scratch table, edited in place), confirmation copying the whole cart into
 // the document's lines with one insert-select after the number refit.
 //
 // A kind's picker derives from it and supplies the caption, the cart's
@@ -39,6 +39,7 @@ struct PickerStyle {
     bool acceptance;             // the cart and copy carry the acceptance columns
     const char *partnerFilter;   // the kind whose audited documents the partner filter reads ("CJ")
     bool receivedAll;            // the copy's received quantity follows the quantity
+    const char *cart = "jxc_tempspxf2"; // the operator's scratch table the cart lives in
 };
 
 class DocGoodsPicker : public HvForm {
@@ -84,6 +85,7 @@ public:
     Dataset qCart{QStringLiteral("Q_Tempspxf")};
 
     const PickTarget &target() const { return m_target; }
+    QString cartTable() const { return QString::fromLatin1(m_style.cart); }
 
 protected:
     // The answer of one add action for a product already in the cart or on
@@ -92,8 +94,9 @@ protected:
     bool admitDuplicate(const QString &gSn);
     // Both answers of one add action.
     bool admit(const QString &gSn) { return admitDuplicate(gSn) && admitStock(gSn); }
-    // Puts the product into the cart with the default quantity and cartPrice.
-    qint64 addToCart(const QString &gSn);
+    // Puts the product into the cart with the default quantity and
+    // cartPrice (a kind's picker may fill its own cart row: batch, prices).
+    virtual qint64 addToCart(const QString &gSn);
     // Adds one product with the line editor (single add); default: straight
     // into the cart with the default quantity.
     virtual void editNewLine(const QString &gSn);
