@@ -199,6 +199,78 @@ QString writeTransferLine(TransferLineMode mode, qint64 rowId, const TransferLin
     return QString();
 }
 
+QString writeDamageLine(const DocKind &k, DamageLineMode mode, qint64 rowId, const DamageLine &l)
+{
+    const bool damage = QLatin1String(k.prefix) == QLatin1String("BS");
+    const double dj = roundN(l.dj, csXsws);
+    const double zje = damageAmount(l.sl, dj);
+    const QString ph = sqlSafeName(l.ph.trimmed());
+    const bool batch = !ph.isEmpty();
+    const Params batchValues{batch ? l.yxq : QString(), ph, batch ? l.scrq : QString(),
+                             batch ? sqlSafeName(l.mjph.trimmed()) : QString()};
+    const QString note = sqlSafeName(l.note.trimmed());
+    Transaction tx(db());
+    if (mode == DamageLineMode::CartAdd || mode == DamageLineMode::CartModi) {
+        Params p{l.sl, dj, zje, note, l.djh2, l.idck};
+        p << batchValues;
+        if (mode == DamageLineMode::CartAdd) {
+            p << l.gSn << adminName;
+            execSql(QStringLiteral("insert into jxc_tempspxf (ts_sl,ts_dj,ts_zje,ts_note,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph,g_sn,"
+                                   "a_name,ts_dzl) values (?,?,?,?,?,?,?,?,?,?,?,?,1)"),
+                    p);
+        } else {
+            p << rowId << adminName;
+            execSql(QStringLiteral("update jxc_tempspxf set ts_sl=?,ts_dj=?,ts_zje=?,ts_note=?,gl_djh2=?,idck=?,t_yxq=?,t_ph=?,"
+                                   "t_scrq=?,t_mjph=? where id=? and a_name=?"),
+                    p);
+        }
+    } else {
+        const bool pending = mode == DamageLineMode::PendingLine;
+        if (pending) {
+            const QString no = queryScalar(QStringLiteral("select gl_djh from %1 where id=?").arg(L(k.lines)), {rowId});
+            const QString refusal = docs::pendingRefusal(k, no);
+            if (no.isEmpty() || !refusal.isEmpty())
+                return refusal.isEmpty() ? QStringLiteral("该单据已被审核，不能修改！") : refusal;
+        }
+        const QString p = L(k.lineCols);
+        Params v{l.sl, dj, zje, note};
+        QString sets = QStringLiteral("%1_sl=?,%1_dj=?,%1_zje=?,%1_note=?").arg(p);
+        if (pending) {
+            sets += QStringLiteral(",a_name=?");
+            v << adminName;
+        }
+        if (damage) {
+            sets += QStringLiteral(",gl_djh2=?,idck=?");
+            v << l.djh2 << l.idck;
+        }
+        sets += QStringLiteral(",t_yxq=?,t_ph=?,t_scrq=?,t_mjph=?");
+        v << batchValues << rowId;
+        execSql(QStringLiteral("update %1 set %2 where id=?").arg(L(k.lines), sets), v);
+    }
+    tx.commit();
+    return QString();
+}
+
+qint64 addDamageCartRow(const DocKind &k, const QString &gSn, const QString &ckSn)
+{
+    const double price = roundN(
+        queryScalar(QStringLiteral("select kc_cbj from jxc_kcsp where ck_sn=? and g_sn=?"), {ckSn, gSn}).toDouble(), csXsws);
+    const Batch b = QLatin1String(k.prefix) == QLatin1String("BS") ? earliestBatch(gSn, ckSn) : Batch();
+    execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,gl_djh2,idck,t_yxq,t_ph,"
+                           "t_scrq,t_mjph) values (?,?,1,?,1,'',?,'',0,?,?,?,?)"),
+            {gSn, price, damageAmount(1, price), adminName, b.yxq, b.ph, b.scrq, b.mjph});
+    return db().lastInsertId();
+}
+
+QString damageBatchRefusal(double qty, double batchStock, Prompter &prompter)
+{
+    if (!(qty > batchStock)) return QString();
+    if (!isTrue(csKc)) return QStringLiteral("库存数量小于报损数量，不能报损！");
+    return prompter.yesNo(QStringLiteral("库存数量小于报损数量，报损后将产生负库存，继续报损吗?"), QStringLiteral("信息提醒"))
+               ? QString()
+               : QStringLiteral("-");
+}
+
 QString scanCode(const QString &typed)
 {
     QString code = typed.trimmed();

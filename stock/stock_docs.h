@@ -120,6 +120,31 @@ struct TransferLine {
 // returned, nothing written); "" when written.
 QString writeTransferLine(TransferLineMode mode, qint64 rowId, const TransferLine &l);
 
+// Where the damage and overflow line editor writes.
+enum class DamageLineMode { CartAdd, CartModi, Line, PendingLine };
+struct DamageLine {
+    QString gSn;
+    double sl = 0, dj = 0;
+    QString note, djh2;
+    qint64 idck = 0;
+    QString ph, yxq, scrq, mjph; // carried verbatim (an empty expiry stays empty)
+};
+// Writes the row of the mode: the cart is the operator's jxc_tempspxf; a
+// damage line keeps its source (gl_djh2, idck), an overflow line has none;
+// the amount is price × quantity to cs_jews; an empty batch number empties
+// the other batch texts; a pending line takes the operator's name and is
+// refused once its document is no longer pending (the text returned).
+QString writeDamageLine(const DocKind &kind, DamageLineMode mode, qint64 rowId, const DamageLine &l);
+
+// The quick pick of the damage/overflow picker: one base unit at the
+// warehouse's cost; damage takes the earliest-expiring batch with stock.
+qint64 addDamageCartRow(const DocKind &kind, const QString &gSn, const QString &ckSn);
+
+// The damage editor's batch test: "" when the quantity fits the batch's
+// stock; else with cs_kc on the question (asked through the prompter, No:
+// "-"), with it off the refusal.
+QString damageBatchRefusal(double qty, double batchStock, Prompter &prompter);
+
 // The code as the scan reads it: trimmed and cut before the first "，".
 QString scanCode(const QString &typed);
 
