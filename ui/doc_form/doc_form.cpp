@@ -23,6 +23,13 @@ bool confirmDocDate(const QDate &d)
                       QStringLiteral("\r\n\r\n") + QStringLiteral("确认继续吗？"));
 }
 
+void DocForm::setKind(const DocKind &kind)
+{
+    if (m_kind == &kind) return;
+    m_kind = &kind;
+    kindChanged();
+}
+
 DocForm::DocForm(const DocKind &kind, QWidget *parent) : HvForm(parent), m_kind(&kind)
 {
     cxPage = new QTabWidget(this);

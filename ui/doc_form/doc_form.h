@@ -33,6 +33,11 @@ class DocForm : public HvForm {
 public:
     DocForm(const DocKind &kind, QWidget *parent = nullptr);
     const DocKind &kind() const { return *m_kind; }
+    // Another kind for the entry document (one form for two kinds, e.g.
+    // damage and overflow): numbers are drawn and lines discarded by it from
+    // now on. The form switches only while the entry grid is empty; then
+    // kindChanged() runs.
+    void setKind(const DocKind &kind);
 
     // The entry tab's number and date.
     QString docNo() const;
@@ -73,6 +78,7 @@ protected:
     virtual void tabShown(int index) {}
     virtual void f2OnEntryTab() {}
     virtual void f2OnPendingTab() {}
+    virtual void kindChanged() {}
     // The operator's lines of the number go (No on closing).
     virtual void discardOperatorLines(const QString &no);
 
