@@ -30,6 +30,8 @@ double roundTotal(double x)
 }
 } // namespace
 
+const DocKind &damageKind(bool overflow) { return *docKind(overflow ? QStringLiteral("BY") : QStringLiteral("BS")); }
+
 QString transferRefusal(const Head &h, int lines)
 {
     if (lines <= 0) return QStringLiteral("没有调拨商品，不能保存！");

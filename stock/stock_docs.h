@@ -11,6 +11,9 @@ struct DocKind;
 
 namespace stockdocs {
 
+// The registry rows of damage ("BS") and overflow ("BY").
+const DocKind &damageKind(bool overflow);
+
 // The entry tab's header.
 struct Head {
     QString djh;       // the provisional number

@@ -57,6 +57,10 @@
 #include "stock/tf_kccx_dphd.h"
 #include "stock/tf_kccx_js.h"
 #include "stock/tf_kccx_tb.h"
+#include "stock/tf_bsby_add.h"
+#include "stock/tf_bsby_sele.h"
+#include "stock/tf_kcdb_add.h"
+#include "stock/tf_kcdb_sele.h"
 #include "stock/tf_modidate.h"
 #include "ui/dataset.h"
 #include "ui/form_registry.h"
@@ -216,6 +220,10 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"TF_Khgl_Type", [] { TF_Khgl_Type().showModal(); }},
         {"TF_Zone", [] { TF_Zone().showModal(); }},
         {"TF_ModiDate", [] { TF_ModiDate({"DB24040110001", QDate(2024, 4, 1), "备注"}).showModal(); }},
+        {"TF_Kcdb_Add", [] { TF_Kcdb_Add().showModal(); }},
+        {"TF_Kcdb_Sele", [] { TF_Kcdb_Sele({stockdocs::TransferLineMode::CartAdd, 0, "100001", "100001", "2026-01-01"}).showModal(); }},
+        {"TF_Bsby_Add", [] { TF_Bsby_Add(stockdocs::damageKind(true)).showModal(); }},
+        {"TF_Bsby_Sele", [] { TF_Bsby_Sele({&stockdocs::damageKind(false), stockdocs::DamageLineMode::CartAdd, 0, "100001", "100001"}).showModal(); }},
         {"TF_Ghsgl_Type", [] { TF_Ghsgl_Type().showModal(); }},
         {"TF_Ghsgl_Jm", [] { TF_Ghsgl_Jm("普通供货商", "PTGHS").showModal(); }},
         {"TF_Ghsgl_Copy", [] { TF_Ghsgl_Copy().showModal(); }},
