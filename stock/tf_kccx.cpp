@@ -272,7 +272,9 @@ void TF_Kccx::btn_CkmxClick()
 
 void TF_Kccx::btnKchdClick()
 {
-    if (btnKchd->isEnabled()) openForm(QStringLiteral("TF_kccx_Hd"), this);
+    if (!btnKchd->isEnabled()) return;
+    openForm(QStringLiteral("TF_kccx_Hd"), this);
+    search(0); // the tools may have changed the stock
 }
 
 void TF_Kccx::btn_PrinClick()

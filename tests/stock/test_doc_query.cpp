@@ -167,6 +167,12 @@ TEST_F(DocQueryTest, EveryKindListedWithItsLinesKeyBindingAndPreviews)
         f->loadLines();
         EXPECT_DOUBLE_EQ(f->Q_Djcx2.numAt(0, "sl"), 2); // outsourcing reads its header
 
+        // a document whose handler was deleted since is still listed
+        execSql("delete from jxc_user where u_sn='U01'");
+        ui::key(f, Qt::Key_F2);
+        EXPECT_EQ(q.recordCount(), 18);
+        EXPECT_EQ(q.textAt(0, "u_name"), "");
+
         // a note across kinds, a second number
         ui::setText(f, "tkey", "共同备注");
         ui::key(f, Qt::Key_F2);
