@@ -11,6 +11,7 @@
 #include "tests/support/main_window.h"
 #include "tests/support/test_support.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QTabWidget>
 #include <QTimer>
@@ -246,4 +247,28 @@ TEST_F(StockToolsTest, AnotherWorkstationWritesBetweenTwoPairs)
     });
     EXPECT_TRUE(r.completed());
     EXPECT_EQ(latestKc("1003", "100002"), 2);
+}
+
+TEST_F(StockToolsTest, WithSeparateReceivingTheBookStockIsCompared)
+{
+    execSql("update jxc_xtcs set cs_sprk=1");
+    execSql("update jxc_kcsp set kc_zsl=5 where g_sn='1002'"); // its book stock agrees, the current stock does not
+    fromEntry([&](TF_Kccx *f) {
+        csSprk = "1";
+        checkList(f, [&](TF_kccx_Hd *hd) {
+            EXPECT_EQ(listed(hd), QStringList({"1001/100001"}));
+            EXPECT_TRUE(hd->cxGrid1->column("kc_zsl")->visible);
+            dialogs.expect("F_Kccx_Tb", [](QDialog *d) {
+                EXPECT_EQ(ui::find<QComboBox>(d, "comFs")->count(), 4);
+                EXPECT_EQ(ui::text(d, "comFs"), "用结存数量替换帐面库存数量");
+                ui::click(d, "btnOK");
+            });
+            boxes.expect("库存数据同步将修改商品的库存", Msg::Answer::Yes);
+            boxes.expect("同步完成！");
+            ui::click(hd, "btnTb");
+            EXPECT_TRUE(listed(hd).isEmpty());
+            EXPECT_EQ(queryScalar("select kc_sl||'/'||kc_zsl from jxc_kcsp where g_sn='1001'"), "6/99");
+        });
+    });
+    csSprk = "0";
 }
