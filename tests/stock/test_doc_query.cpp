@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 namespace {
 // The program's templates beside the test book.
@@ -178,6 +180,8 @@ TEST_F(DocQueryTest, EveryKindListedWithItsLinesKeyBindingAndPreviews)
         ui::key(f, Qt::Key_F2);
         EXPECT_EQ(q.recordCount(), 18);
         ui::setText(f, "tkey", "YXS");
+        QTest::keyClick(ui::find<QLineEdit>(f, "tkey"), Qt::Key_Return); // Enter does nothing there
+        EXPECT_EQ(q.recordCount(), 18);
         ui::key(f, Qt::Key_F2);
         EXPECT_EQ(column(q, "djh"), QStringList({"XS0001"}));
 
