@@ -283,6 +283,11 @@ TEST_F(DocQueryTest, ExpiryByTheReminderRuleAndBadDayCounts)
         ASSERT_EQ(out.previewed.size(), 1);
         EXPECT_TRUE(out.variables.last().contains("title=查询还有60天过期的商品"));
         EXPECT_TRUE(out.variables.last().contains("ckName=所有仓库"));
+        // a missing template is named and nothing previews
+        QFile::remove(dir() + "report/bzqcx.fr3");
+        boxes.expect("bzqcx.fr3");
+        ui::click(f, "btn_Prin");
+        EXPECT_EQ(out.previewed.size(), 1);
     });
 }
 
