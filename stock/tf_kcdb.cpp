@@ -1,0 +1,362 @@
+#include "stock/tf_kcdb.h"
+#include "base/clock.h"
+#include "books/combos.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/doc_refit.h"
+#include "books/doc_rules.h"
+#include "books/login_state.h"
+#include "books/rights.h"
+#include "masterdata/staff.h"
+#include "masterdata/tf_user2.h"
+#include "printing/print_lines.h"
+#include "printing/print_vars.h"
+#include "printing/report.h"
+#include "stock/stock_docs.h"
+#include "stock/tf_kcdb_add.h"
+#include "stock/tf_kcdb_sele.h"
+#include "ui/data_grid.h"
+#include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/entry_bar.h"
+#include "ui/doc_form/header_fields.h"
+#include "ui/doc_form/print_choice.h"
+#include "ui/keyed_combo.h"
+#include "ui/msg_box.h"
+#include "ui/typed_chars.h"
+#include "ui/widget_kit.h"
+
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TF_Kcdb *F_Kcdb = nullptr;
+
+namespace {
+
+// The entry grid (none editable); 单价 and 总金额 by cs_dbdj and the price rights, see applyPrices.
+const LineColumn kCols[] = {
+    {"g_sn", "商品编号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_name", "商品名称", 140, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"dw_name", "单位", 50, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"gg_name", "商品规格", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"db_dj", "单价", 70, LineVis::Jj, LineFmt::Amount, nullptr, false},
+    {"db_sj", "售价", 70, LineVis::Sj, LineFmt::Amount, nullptr, false},
+    {"db_sl", "数量", 60, LineVis::Always, LineFmt::Qty, nullptr, true},
+    {"db_zje", "总金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
+    {"t_ph", "产品批号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_scrq", "生产日期", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_yxq", "有效期至", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_mjph", "灭菌批号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_sccs", "生产厂商", 120, LineVis::Always, LineFmt::Text, nullptr, false},
+};
+
+// Prices by cs_dbdj: the transfer price with showJj, or ("1") the sale price with showSj.
+LineVisibility transferVisibility()
+{
+    LineVisibility v;
+    const bool bySale = csDbdj == QLatin1String("1");
+    v.jj = !bySale && showJj;
+    v.sj = bySale && showSj;
+    return v;
+}
+
+bool ownWarehousesOnly() { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; }
+
+const DocKind &kDb() { return *docKind(QStringLiteral("DB")); }
+
+} // namespace
+
+TF_Kcdb::TF_Kcdb(QWidget *parent)
+    : DocForm(kDb(), parent)
+{
+    setObjectName(QStringLiteral("F_Kcdb"));
+    dateEdit->setObjectName(QStringLiteral("dateCg"));
+    resize(1000, 640);
+    applyFontSize();
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(Label1);
+    lay->addWidget(cxPage);
+    buildEntryTab();
+    setTabCaptions(QStringLiteral("库存调拨单"), QStringLiteral("待审核调拨单"), QStringLiteral("库存调拨查询"));
+    setWindowTitle(QStringLiteral("库存调拨"));
+}
+
+TF_Kcdb::~TF_Kcdb() { delete m_picker; }
+
+void TF_Kcdb::buildEntryTab()
+{
+    auto *lay = new QVBoxLayout(cxTab1);
+    header = new DocHeaderFields(cxTab1, headerSpecOf(kind()));
+    header->warehousesBound = [] { return ownWarehousesOnly(); };
+    header->pickHandler = [this]() -> std::optional<QString> {
+        if (const auto who = TF_User2::pick(this)) return who->name;
+        return std::nullopt;
+    };
+    comCk = header->comCk;
+    comUser = header->comUser;
+    btnUser = header->btnUser;
+    tnote = header->tnote;
+    tnote->setMaxLength(100);
+    // The receiving warehouse: every warehouse, whatever the binding.
+    comCk2 = keyedCombo(cxTab1, "comCk2");
+    auto *head = new QGridLayout;
+    head->addWidget(new QLabel(QStringLiteral("单据编号："), cxTab1), 0, 0);
+    head->addWidget(jsn, 0, 1);
+    head->addWidget(new QLabel(QStringLiteral("开单日期："), cxTab1), 0, 2);
+    head->addWidget(dateEdit, 0, 3);
+    head->addWidget(new QLabel(QStringLiteral("经 办 人："), cxTab1), 0, 4);
+    auto *userRow = new QHBoxLayout;
+    userRow->addWidget(comUser);
+    userRow->addWidget(btnUser);
+    head->addLayout(userRow, 0, 5);
+    head->addWidget(new QLabel(QStringLiteral("调出仓库："), cxTab1), 1, 0);
+    head->addWidget(comCk, 1, 1);
+    head->addWidget(new QLabel(QStringLiteral("调入仓库："), cxTab1), 1, 2);
+    head->addWidget(comCk2, 1, 3);
+    head->addWidget(new QLabel(QStringLiteral("备    注："), cxTab1), 2, 0);
+    auto *noteRow = new QHBoxLayout;
+    noteRow->addWidget(tnote);
+    if (header->btnNote) noteRow->addWidget(header->btnNote);
+    head->addLayout(noteRow, 2, 1, 1, 5);
+    lay->addLayout(head);
+
+    cxGridView = new DataGrid(cxTab1);
+    cxGridView->setObjectName(QStringLiteral("cxGridView"));
+    cxGridView->setDataset(&qDbsp);
+    setupLineGrid(cxGridView, kCols, transferVisibility());
+
+    EntryBarSpec spec;
+    spec.addOldCaption = "添加商品(F2)";
+    spec.addNewCaption = nullptr;
+    spec.entryModule = "kcgl";
+    spec.entryRight = 2;
+    entry = new DocEntryBar(this, cxTab1, cxGridView, qDbsp, spec);
+    entry->addOld = [this] { btnAddOldClick(); };
+    entry->modify = [this] { btnModiClick(); };
+    entry->afterDelete = [this] { openGridViewData(docNo()); };
+    entry->print = [this](bool preview) { printEntry(preview); };
+    entry->scanRule = [this](const QString &code, bool noDuplicates) {
+        Msg::BoxPrompter ask;
+        const stockdocs::ScanResult s = stockdocs::scanTransfer(docNo(), docDate(), comCk->currentKey(), code, noDuplicates, ask);
+        docs::ScanResult r;
+        r.message = s.message;
+        r.clearBox = s.clearBox;
+        r.docNo = s.djh;
+        r.lineId = s.lineId;
+        return r;
+    };
+    entry->scanned = [this](qint64 lineId) {
+        openGridViewData(docNo());
+        qDbsp.locateId(lineId);
+    };
+    RzGroupBox_Btns = entry->RzGroupBox_Btns;
+    RzPanel_Tm = entry->RzPanel_Tm;
+    btnAddOld = entry->btnAddOld;
+    btnModi = entry->btnModi;
+    btnDel = entry->btnDel;
+    btnPrin = entry->btnPrin;
+    tSptm = entry->tSptm;
+    btnPanelAdd = entry->btnPanelAdd;
+    btnPanelModi = entry->btnPanelModi;
+    lay->addWidget(RzGroupBox_Btns);
+    lay->addWidget(cxGridView, 1);
+    lay->addWidget(RzPanel_Tm);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    btnOK = addButton(cxTab1, bottom, "btnOK", QStringLiteral("保存(F5)"));
+    btnCancel = addButton(cxTab1, bottom, "btnCancel", QStringLiteral("退出(Esc)"));
+    lay->addLayout(bottom);
+    connect(btnOK, &QPushButton::clicked, this, &TF_Kcdb::runSave);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
+}
+
+void TF_Kcdb::fillReceiving()
+{
+    comCk2->clear();
+    const ResultSet all = openSelect(QStringLiteral("select ck_name,ck_sn from jxc_ckxx order by id"));
+    for (int r = 0; r < all.rowCount(); ++r) comCk2->addKeyed(all.text(r, 0), all.text(r, 1));
+    comCk2->setCurrentIndex(comCk2->count() > 1 ? 1 : 0);
+}
+
+void TF_Kcdb::FormActivate()
+{
+    btnOK->setEnabled(true);
+    if (skipActivate == QLatin1String("1")) {
+        skipActivate = QStringLiteral("0");
+        return;
+    }
+    header->fillLists();
+    fillReceiving();
+    initTab();
+    entry->applyRights();
+    applyLineVisibility(cxGridView, kCols, int(std::size(kCols)), transferVisibility());
+    cxGridView->setColumnVisible(QStringLiteral("db_zje"), csDbdj == QLatin1String("1") ? showSj : showJj);
+}
+
+void TF_Kcdb::initTab()
+{
+    btnOK->setEnabled(true);
+    showTab(0);
+    header->reset();
+    setDocDate(sysToday());
+    setDocNo(docs::provisionalNo(kind(), docDate()));
+    openGridViewData(docNo());
+    skipActivate = QStringLiteral("0");
+}
+
+void TF_Kcdb::FormClose()
+{
+    qDbsp.close();
+    dataModule()->Q_GoodsPrin.close();
+}
+
+int TF_Kcdb::operatorLineCount() const { return qDbsp.recordCount(); }
+
+void TF_Kcdb::openGridViewData(const QString &no)
+{
+    qDbsp.open(docs::entryLinesSql(kind()), {no, adminName});
+    setButtons();
+}
+
+void TF_Kcdb::setButtons()
+{
+    const bool lines = !qDbsp.isEmpty();
+    entry->showLineButtons(lines);
+    comCk->setEnabled(!lines);
+}
+
+void TF_Kcdb::tabShown(int index)
+{
+    if (index == 0) openGridViewData(docNo());
+}
+
+void TF_Kcdb::f2OnEntryTab()
+{
+    if (btnAddOld->isEnabled() && entry->entryAllowed()) btnAddOldClick();
+}
+
+void TF_Kcdb::f2OnPendingTab() {}
+
+TF_Kcdb_Add &TF_Kcdb::picker()
+{
+    if (!m_picker) m_picker = new TF_Kcdb_Add(this);
+    return *m_picker;
+}
+
+void TF_Kcdb::btnAddOldClick()
+{
+    if (comCk->count() == 0) {
+        Msg::info(QStringLiteral("请添加仓库信息！"));
+        return;
+    }
+    PickTarget t;
+    t.docNo = docNo();
+    t.date = docDate();
+    t.ckSn = comCk->currentKey();
+    const QString no = picker().pick(t);
+    if (!no.isEmpty() && no != docNo()) setDocNo(no);
+    openGridViewData(docNo());
+    if (!qDbsp.isEmpty()) comUser->setFocus();
+}
+
+void TF_Kcdb::btnModiClick()
+{
+    if (qDbsp.isEmpty() || qDbsp.currentRow() < 0) return;
+    const qint64 id = qDbsp.integer(QStringLiteral("id"));
+    TF_Kcdb_Sele dlg({stockdocs::TransferLineMode::Line, id, qDbsp.text(QStringLiteral("g_sn")), comCk->currentKey(), docDate()},
+                     this);
+    dlg.showModal();
+    openGridViewData(docNo());
+    qDbsp.locateId(id);
+}
+
+
+
+
+void TF_Kcdb::saveDocument()
+{
+    stockdocs::Head h;
+    h.djh = docNo();
+    h.date = docDate();
+    h.ckSn = comCk->currentKey();
+    h.ckName = comCk->currentText();
+    h.ckIn = comCk2->currentKey();
+    h.ckInName = comCk2->currentText();
+    h.uSn = comUser->currentKey();
+    h.uName = comUser->currentText();
+    h.note = tnote->text();
+    const QString refusal = stockdocs::transferRefusal(h, qDbsp.recordCount());
+    if (!refusal.isEmpty()) {
+        Msg::info(refusal);
+        return;
+    }
+    Msg::BoxPrompter ask;
+    try {
+        if (!stockdocs::transferStockAllows(h.djh, h.ckSn, ask)) return;
+        const QString confirm =
+            stockdocs::auditOnSave()
+                ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存调拨查询”功能中取消审核！")
+                : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的调拨单，可以在“待审核调\r\n\r\n"
+                                 "拨单”面板中，进行修改及审核操作！");
+        if (!Msg::yesNo(confirm)) return;
+        const stockdocs::Saved s = stockdocs::save(kind(), h, sysNow().toString(QStringLiteral("HH:mm")), ask);
+        if (!s.notice.isEmpty()) Msg::info(s.notice);
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+        return;
+    }
+    initTab();
+}
+
+bool TF_Kcdb::setPrinPara(Report &rep, const QString &no, const QString &flag)
+{
+    try {
+        rep.load(docTemplateFile(kind()));
+    } catch (const ReportError &e) {
+        Msg::info(e.message());
+        return false;
+    }
+    openPrintLines(rep, printDocLines(no, QStringLiteral("DB")));
+    if (flag == QLatin1String("2")) {
+        printDocVars(rep, no, QStringLiteral("kcdb"));
+        return true;
+    }
+    rep.clearVariables();
+    setCompanyVars(rep);
+    const QList<QPair<QString, QString>> vars = {{QStringLiteral("jhDate"), docDate()},
+                                                 {QStringLiteral("uName"), comUser->currentText()},
+                                                 {QStringLiteral("ckOut"), comCk->currentText()},
+                                                 {QStringLiteral("ckIn"), comCk2->currentText()},
+                                                 {QStringLiteral("Note"), tnote->text()}};
+    for (const auto &v : vars) rep.setVariable(v.first, QLatin1Char('\'') + v.second.trimmed() + QLatin1Char('\''));
+    return true;
+}
+
+void TF_Kcdb::printEntry(bool preview)
+{
+    if (comCk->currentText() == comCk2->currentText()) {
+        Msg::info(QStringLiteral("调出仓库与调入仓库不能相同！"));
+        return;
+    }
+    if (qDbsp.isEmpty()) return;
+    Report rep;
+    if (preview) {
+        if (setPrinPara(rep, docNo(), QStringLiteral("1"))) rep.preview(this);
+    } else {
+        // The activation that follows a print starts no new document.
+        skipActivate = QStringLiteral("1");
+        if (const auto choice = TF_PrintChoice::ask(this))
+            if (setPrinPara(rep, docNo(), QStringLiteral("1"))) printWithChoice(rep, *choice);
+    }
+    dataModule()->Q_GoodsPrin.close();
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The stock transfer ("库存调拨"): entry of a transfer between a source and a
+// receiving warehouse with its lines, barcode panel and printing; the
+// pending transfers (lines, audit, deletion, date) and the audited ones
+// (three views, cancel, prints) on the kit's tabs. Built on the
+// document-form kit (ui/doc_form); the rules are in stock/stock_docs.h.
+#include "ui/dataset.h"
+#include "ui/doc_form/doc_form.h"
+
+class DataGrid;
+class DocEntryBar;
+class DocHeaderFields;
+class KeyedCombo;
+class QAction;
+class QLineEdit;
+class Report;
+class TF_Kcdb_Add;
+
+class TF_Kcdb : public DocForm {
+    Q_OBJECT
+public:
+    explicit TF_Kcdb(QWidget *parent = nullptr);
+    ~TF_Kcdb() override;
+
+    void FormActivate() override;
+    void FormClose() override;
+
+    void initTab();
+    void setButtons();
+    void btnAddOldClick();
+    void btnModiClick();
+    void printEntry(bool preview);
+    // The transfer's printout: flag "1" the entry tab's document from the
+    // form, "2" a stored document.
+    bool setPrinPara(Report &rep, const QString &docNo, const QString &flag);
+
+    QLineEdit *tnote, *tSptm;
+    KeyedCombo *comCk, *comCk2, *comUser;
+    QWidget *RzGroupBox_Btns, *RzPanel_Tm;
+    QPushButton *btnAddOld, *btnModi, *btnDel, *btnPrin, *btnUser, *btnCancel;
+    QAction *btnPanelAdd, *btnPanelModi;
+    DataGrid *cxGridView;
+    DocHeaderFields *header;
+    DocEntryBar *entry;
+    Dataset qDbsp{QStringLiteral("Q_Dbsp")};
+
+    // Set before a print from the entry tab: the next activation does not start a new document.
+    QString skipActivate = QStringLiteral("0");
+
+protected:
+    int operatorLineCount() const override;
+    void saveDocument() override;
+    void openGridViewData(const QString &no) override;
+    void tabShown(int index) override;
+    void f2OnEntryTab() override;
+    void f2OnPendingTab() override;
+
+private:
+    void buildEntryTab();
+    void fillReceiving();
+    TF_Kcdb_Add &picker();
+    TF_Kcdb_Add *m_picker = nullptr;
+};
+
+extern TF_Kcdb *F_Kcdb;
