@@ -2,6 +2,7 @@
 #include "stock/tf_bzqcx.h"
 #include "stock/tf_djcx.h"
 #include "stock/tf_jxctj_cehd.h"
+#include "stock/tf_bsby.h"
 #include "stock/tf_kccx.h"
 #include "stock/tf_kcdb.h"
 #include "stock/tf_kccx_hd.h"
@@ -19,6 +20,8 @@ void registerStockForms()
     registerForm(QStringLiteral("TF_Spcx"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Spcx).showModal()); });
     // The stock transfer, kept once created.
     registerForm(QStringLiteral("TF_Kcdb"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Kcdb).showModal()); });
+    // Damage and overflow, kept once created.
+    registerForm(QStringLiteral("TF_Bsby"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Bsby).showModal()); });
     // The date of a pending stock document (argument: its number); result: the number it carries now, or nothing.
     registerForm(QStringLiteral("TF_ModiDate"), [](QWidget *parent, const QVariant &arg) {
         const auto no = TF_ModiDate::redate(parent, arg.toString());

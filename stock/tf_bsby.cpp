@@ -1,0 +1,358 @@
+#include "stock/tf_bsby.h"
+#include "base/clock.h"
+#include "books/combos.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/doc_rules.h"
+#include "books/login_state.h"
+#include "books/rights.h"
+#include "masterdata/staff.h"
+#include "masterdata/tf_user2.h"
+#include "printing/print_lines.h"
+#include "printing/print_vars.h"
+#include "printing/report.h"
+#include "stock/stock_docs.h"
+#include "stock/tf_bsby_add.h"
+#include "stock/tf_bsby_sele.h"
+#include "ui/data_grid.h"
+#include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/entry_bar.h"
+#include "ui/doc_form/header_fields.h"
+#include "ui/doc_form/print_choice.h"
+#include "ui/keyed_combo.h"
+#include "ui/msg_box.h"
+#include "ui/typed_chars.h"
+#include "ui/widget_kit.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TF_Bsby *F_Bsby = nullptr;
+
+namespace {
+
+const LineColumn kCols[] = {
+    {"g_sn", "商品编号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_name", "商品名称", 140, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"dw_name", "单位", 50, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"gg_name", "规格型号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"dj", "单价", 70, LineVis::Jj, LineFmt::Amount, nullptr, false},
+    {"sl", "数量", 60, LineVis::Always, LineFmt::Qty, nullptr, true},
+    {"zje", "总金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
+    {"t_ph", "生产批号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_scrq", "生产日期", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_yxq", "有效期至", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_mjph", "灭菌批号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_sccs", "生产厂商", 120, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"dnote", "备注", 120, LineVis::Always, LineFmt::Text, nullptr, false},
+};
+
+const DocKind &kBs() { return *docKind(QStringLiteral("BS")); }
+const DocKind &kBy() { return *docKind(QStringLiteral("BY")); }
+bool ownWarehousesOnly() { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; }
+bool isDamage(const DocKind &k) { return QLatin1String(k.prefix) == QLatin1String("BS"); }
+
+} // namespace
+
+TF_Bsby::TF_Bsby(QWidget *parent)
+    : DocForm(kBs(), parent)
+{
+    setObjectName(QStringLiteral("F_Bsby"));
+    dateEdit->setObjectName(QStringLiteral("dateCg"));
+    resize(1000, 640);
+    applyFontSize();
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(cxPage);
+    buildEntryTab();
+
+    setTabCaptions(QStringLiteral("报损/报溢"), QStringLiteral("报损/报溢审核"), QStringLiteral("报损/报溢查询"));
+    setWindowTitle(QStringLiteral("商品报损/报溢"));
+}
+
+void TF_Bsby::buildEntryTab()
+{
+    auto *lay = new QVBoxLayout(cxTab1);
+    LabelTitle = labelNamed(cxTab1, "LabelTitle");
+    QFont f = LabelTitle->font();
+    f.setPointSize(f.pointSize() + 6);
+    f.setBold(true);
+    LabelTitle->setFont(f);
+    LabelTitle->setText(QStringLiteral("商品报损"));
+    lay->addWidget(LabelTitle);
+    header = new DocHeaderFields(cxTab1, headerSpecOf(kind()));
+    header->warehousesBound = [] { return ownWarehousesOnly(); };
+    header->pickHandler = [this]() -> std::optional<QString> {
+        if (const auto who = TF_User2::pick(this)) return who->name;
+        return std::nullopt;
+    };
+    comCk = header->comCk;
+    comUser = header->comUser;
+    btnUser = header->btnUser;
+    tnote = header->tnote;
+    tnote->setMaxLength(100);
+    auto *head = new QGridLayout;
+    head->addWidget(new QLabel(QStringLiteral("单据类型："), cxTab1), 0, 0);
+    comDjlx = new QComboBox(cxTab1);
+    comDjlx->setObjectName(QStringLiteral("comDjlx"));
+    comDjlx->addItems({QStringLiteral("商品报损"), QStringLiteral("商品报溢")});
+    comDjlx->setCurrentIndex(-1);
+    head->addWidget(comDjlx, 0, 1);
+    head->addWidget(new QLabel(QStringLiteral("单号："), cxTab1), 0, 2);
+    head->addWidget(jsn, 0, 3);
+    head->addWidget(new QLabel(QStringLiteral("仓库名称："), cxTab1), 1, 0);
+    head->addWidget(comCk, 1, 1);
+    LabelRq = labelNamed(cxTab1, "LabelRq");
+    LabelRq->setText(QStringLiteral("报损日期："));
+    head->addWidget(LabelRq, 1, 2);
+    head->addWidget(dateEdit, 1, 3);
+    head->addWidget(new QLabel(QStringLiteral("经办人："), cxTab1), 2, 0);
+    auto *userRow = new QHBoxLayout;
+    userRow->addWidget(comUser);
+    userRow->addWidget(btnUser);
+    head->addLayout(userRow, 2, 1);
+    head->addWidget(new QLabel(QStringLiteral("备         注："), cxTab1), 2, 2);
+    auto *noteRow = new QHBoxLayout;
+    noteRow->addWidget(tnote);
+    if (header->btnNote) noteRow->addWidget(header->btnNote);
+    head->addLayout(noteRow, 2, 3);
+    lay->addLayout(head);
+
+    cxGridView = new DataGrid(cxTab1);
+    cxGridView->setObjectName(QStringLiteral("cxGridView"));
+    cxGridView->setDataset(&qBsby);
+    setupLineGrid(cxGridView, kCols, kindLineVisibility(kBs()));
+    EntryBarSpec spec;
+    spec.addOldCaption = "添加商品(F2)";
+    spec.addNewCaption = nullptr;
+    spec.entryModule = "kcgl";
+    spec.entryRight = 8;
+    entry = new DocEntryBar(this, cxTab1, cxGridView, qBsby, spec);
+    entry->addOld = [this] { btnAddOldClick(); };
+    entry->modify = [this] { btnModiClick(); };
+    entry->afterDelete = [this] { openGridViewData(docNo()); };
+    entry->print = [this](bool preview) { printEntry(preview); };
+    RzGroupBox_Btns = entry->RzGroupBox_Btns;
+    btnAddOld = entry->btnAddOld;
+    btnModi = entry->btnModi;
+    btnDel = entry->btnDel;
+    btnPrin = entry->btnPrin;
+    // No barcode entry on this form.
+    entry->RzPanel_Tm->hide();
+    lay->addWidget(RzGroupBox_Btns);
+    lay->addWidget(cxGridView, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    btnOK = addButton(cxTab1, bottom, "btnOK", QStringLiteral("保存(F5)"));
+    btnCancel = addButton(cxTab1, bottom, "btnCancel", QStringLiteral("退出(Esc)"));
+    lay->addLayout(bottom);
+
+    connect(comDjlx, &QComboBox::currentIndexChanged, this, [this] { comDjlxChange(); });
+    connect(btnOK, &QPushButton::clicked, this, &TF_Bsby::runSave);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
+}
+
+const DocKind *TF_Bsby::chosenKind() const
+{
+    if (comDjlx->currentIndex() == 0) return &kBs();
+    if (comDjlx->currentIndex() == 1) return &kBy();
+    return nullptr;
+}
+
+void TF_Bsby::FormActivate()
+{
+    btnOK->setEnabled(true);
+    header->fillLists();
+    {
+        const QSignalBlocker quiet(comDjlx);
+        comDjlx->setCurrentIndex(-1);
+    }
+    setKind(kBs());
+    initTab();
+    entry->applyRights();
+    entry->RzPanel_Tm->hide();
+    applyColumns();
+}
+
+void TF_Bsby::applyColumns() { applyLineVisibility(cxGridView, kCols, int(std::size(kCols)), kindLineVisibility(kind())); }
+
+void TF_Bsby::initTab()
+{
+    btnOK->setEnabled(true);
+    showTab(0);
+    header->reset();
+    if (const DocKind *k = chosenKind()) {
+        LabelTitle->setText(k->nameText().left(4));
+        LabelRq->setText(isDamage(*k) ? QStringLiteral("报损日期：") : QStringLiteral("报溢日期："));
+    }
+    setDocDate(sysToday());
+    setDocNo(docs::provisionalNo(kind(), docDate()));
+    openGridViewData(docNo());
+}
+
+void TF_Bsby::comDjlxChange()
+{
+    const DocKind *k = chosenKind();
+    if (!k) return;
+    setKind(*k);
+    LabelTitle->setText(k->nameText().left(4));
+    LabelRq->setText(isDamage(*k) ? QStringLiteral("报损日期：") : QStringLiteral("报溢日期："));
+    setDocDate(sysToday());
+    setDocNo(docs::provisionalNo(kind(), docDate()));
+    openGridViewData(docNo());
+    applyColumns();
+}
+
+void TF_Bsby::FormClose()
+{
+    qBsby.close();
+    dataModule()->Q_GoodsPrin.close();
+}
+
+int TF_Bsby::operatorLineCount() const { return qBsby.recordCount(); }
+
+void TF_Bsby::openGridViewData(const QString &no)
+{
+    const QString p = L(kind().lineCols);
+    qBsby.open(QStringLiteral("select b.*,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sccs,b.%1_sl as sl,b.%1_dj as dj,"
+                              "b.%1_zje as zje,b.%1_note as dnote from jxc_goods a,%2 b where a.g_sn=b.g_sn and b.gl_djh=? "
+                              "and b.a_name=? order by b.id")
+                   .arg(p, L(kind().lines)),
+               {no, adminName});
+    setButtons();
+}
+
+void TF_Bsby::setButtons()
+{
+    const bool lines = !qBsby.isEmpty();
+    entry->showLineButtons(lines);
+    comDjlx->setEnabled(!lines);
+    comCk->setEnabled(!lines);
+}
+
+void TF_Bsby::tabShown(int index)
+{
+    if (index == 0) openGridViewData(docNo());
+}
+
+void TF_Bsby::f2OnEntryTab()
+{
+    if (btnAddOld->isEnabled() && entry->entryAllowed()) btnAddOldClick();
+}
+
+void TF_Bsby::f2OnPendingTab() {}
+
+void TF_Bsby::btnAddOldClick()
+{
+    const DocKind *k = chosenKind();
+    if (!k) {
+        Msg::info(QStringLiteral("请选择单据类型！"));
+        comDjlx->setFocus();
+        return;
+    }
+    if (comCk->count() == 0) {
+        Msg::info(QStringLiteral("请添加仓库信息！"));
+        return;
+    }
+    PickTarget t;
+    t.docNo = docNo();
+    t.date = docDate();
+    t.ckSn = comCk->currentKey();
+    TF_Bsby_Add picker(*k, this);
+    const QString no = picker.pick(t);
+    if (!no.isEmpty() && no != docNo()) setDocNo(no);
+    openGridViewData(docNo());
+}
+
+void TF_Bsby::btnModiClick()
+{
+    if (qBsby.isEmpty() || qBsby.currentRow() < 0 || !chosenKind()) return;
+    const qint64 id = qBsby.integer(QStringLiteral("id"));
+    TF_Bsby_Sele dlg({&kind(), stockdocs::DamageLineMode::Line, id, qBsby.text(QStringLiteral("g_sn")), comCk->currentKey()}, this);
+    dlg.showModal();
+    openGridViewData(docNo());
+    qBsby.locateId(id);
+}
+
+
+
+void TF_Bsby::saveDocument()
+{
+    stockdocs::Head h;
+    h.djh = docNo();
+    h.date = docDate();
+    h.ckSn = comCk->currentKey();
+    h.ckName = comCk->currentText();
+    h.uSn = comUser->currentKey();
+    h.uName = comUser->currentText();
+    h.note = tnote->text();
+    const QString refusal = stockdocs::damageRefusal(chosenKind(), h, qBsby.recordCount());
+    if (!refusal.isEmpty()) {
+        Msg::info(refusal);
+        return;
+    }
+    const QString confirm =
+        stockdocs::auditOnSave()
+            ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以取消审核！")
+            : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的报损报溢单，可以在“待审核报损\r\n\r\n"
+                             "报溢单”面板中，进行修改及审核操作！");
+    if (!Msg::yesNo(confirm)) return;
+    Msg::BoxPrompter ask;
+    try {
+        const stockdocs::Saved s = stockdocs::save(kind(), h, sysNow().toString(QStringLiteral("HH:mm")), ask);
+        if (!s.notice.isEmpty()) Msg::info(s.notice);
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+        return;
+    }
+    initTab();
+}
+
+bool TF_Bsby::setPrinPara(Report &rep, const QString &no, const QString &flag)
+{
+    const DocKind *k = docKindOf(no);
+    if (!k) return false;
+    try {
+        rep.load(docTemplateFile(*k));
+    } catch (const ReportError &e) {
+        Msg::info(e.message());
+        return false;
+    }
+    openPrintLines(rep, printDocLines(no, L(k->prefix)));
+    if (flag == QLatin1String("2")) {
+        printDocVars(rep, no, isDamage(*k) ? QStringLiteral("spbs") : QStringLiteral("spby"));
+        return true;
+    }
+    rep.clearVariables();
+    setCompanyVars(rep, false);
+    const QList<QPair<QString, QString>> vars = {{QStringLiteral("title"), k->nameText()},
+                                                 {QStringLiteral("jhDate"), docDate()},
+                                                 {QStringLiteral("aName"), adminName},
+                                                 {QStringLiteral("ckName"), comCk->currentText()},
+                                                 {QStringLiteral("uName"), comUser->currentText()},
+                                                 {QStringLiteral("dNote"), tnote->text()}};
+    for (const auto &v : vars) rep.setVariable(v.first, QLatin1Char('\'') + v.second.trimmed() + QLatin1Char('\''));
+    return true;
+}
+
+void TF_Bsby::printEntry(bool preview)
+{
+    if (qBsby.isEmpty()) return;
+    Report rep;
+    if (preview) {
+        if (setPrinPara(rep, docNo(), QStringLiteral("1"))) rep.preview(this);
+    } else if (const auto choice = TF_PrintChoice::ask(this)) {
+        if (setPrinPara(rep, docNo(), QStringLiteral("1"))) printWithChoice(rep, *choice);
+    }
+    dataModule()->Q_GoodsPrin.close();
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Damage and overflow ("商品报损/报溢"): one form for both kinds. The entry
+// tab has no kind until one is chosen; kind and warehouse stay fixed while
+// the document has lines, and the document's number and tables follow the
+// kind. Built on the document-form kit (ui/doc_form); the rules are in
+// stock/stock_docs.h.
+#include "ui/dataset.h"
+#include "ui/doc_form/doc_form.h"
+
+class DataGrid;
+class DocEntryBar;
+class DocHeaderFields;
+class KeyedCombo;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class Report;
+
+class TF_Bsby : public DocForm {
+    Q_OBJECT
+public:
+    explicit TF_Bsby(QWidget *parent = nullptr);
+
+    void FormActivate() override;
+    void FormClose() override;
+
+    void initTab();
+    void setButtons();
+    // A kind chosen in comDjlx (0 damage, 1 overflow).
+    void comDjlxChange();
+    void btnAddOldClick();
+    void btnModiClick();
+    void printEntry(bool preview);
+    bool setPrinPara(Report &rep, const QString &docNo, const QString &flag);
+    // The kind chosen ("" none).
+    const DocKind *chosenKind() const;
+
+    QComboBox *comDjlx;
+    QLabel *LabelTitle, *LabelRq;
+    KeyedCombo *comCk, *comUser;
+    QLineEdit *tnote;
+    QWidget *RzGroupBox_Btns;
+    QPushButton *btnAddOld, *btnModi, *btnDel, *btnPrin, *btnUser, *btnCancel;
+    DataGrid *cxGridView;
+    DocHeaderFields *header;
+    DocEntryBar *entry;
+    Dataset qBsby{QStringLiteral("Q_Bsby")};
+
+protected:
+    int operatorLineCount() const override;
+    void saveDocument() override;
+    void openGridViewData(const QString &no) override;
+    void tabShown(int index) override;
+    void f2OnEntryTab() override;
+    void f2OnPendingTab() override;
+
+private:
+    void buildEntryTab();
+    void applyColumns();
+};
+
+extern TF_Bsby *F_Bsby;
