@@ -513,7 +513,7 @@ bool TF_Cgjh::acceptance() const { return isTrue(csCs007); }
 
 void TF_Cgjh::FormActivate()
 {
-    if (m_batchPrinting) return;
+    if (m_batchPrinting || batchPrinting()) return;
     btnOK->setEnabled(true);
     m_handOff.clear();
     const bool acc = acceptance();
@@ -773,72 +773,52 @@ void TF_Cgjh::exportLines(const QString &path)
 
 void TF_Cgjh::btnOKClick() { runSave(); }
 
-void TF_Cgjh::saveDocument()
+receipt::ReceiptHeader TF_Cgjh::headerOfForm() const
 {
     receipt::ReceiptHeader h;
     h.docNo = docNo();
     h.date = docDate();
     h.ghsSn = ghsSn();
     h.ghsName = tghs->text();
-    h.ckSn = comCk->currentKey();
-    h.ckName = comCk->currentIndex() >= 0 ? comCk->currentText() : QString();
-    h.uSn = comUser->currentKey();
+    h.ckSn = header->warehouseSn();
+    h.ckName = header->warehouseName();
+    h.uSn = header->handlerSn();
     h.uName = handlerName();
-    const QString refusal = receipt::saveRefusal(h, operatorLineCount());
-    if (!refusal.isEmpty()) {
-        Msg::info(refusal);
-        return;
-    }
-    const bool audit = receipt::auditOnSave();
-    const QString question =
-        audit ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！")
-              : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，可以在“待审核采\r\n\r\n购单”面板中，进行修改及审核操作！");
-    if (!Msg::yesNo(question)) return;
-    btnOK->setEnabled(false);
-    QApplication::processEvents();
-    h.payable = numberOf(tyfje);
-    h.paid = numberOf(tsfje);
-    h.settle = comJsfs->currentIndex() == 1 ? 1 : 0;
-    h.account = comYhzh->currentIndex() >= 0 ? comYhzh->currentText() : QString();
-    h.note = tnote->text();
-    h.origNo = tsn2->text();
-    h.invoiceNo = tfpno->text();
-    h.invoiceAmount = numberOf(tfpje);
-    h.freight = numberOf(tyf);
-    h.packing = numberOf(tbzf);
+    h.payable = header->payable();
+    h.paid = header->paid();
+    h.settle = header->settleIndex() == 1 ? 1 : 0;
+    h.account = header->account();
+    h.note = header->note();
+    h.origNo = header->origNo();
+    h.invoiceNo = header->invoiceNo();
+    h.invoiceAmount = header->invoiceAmount();
+    h.freight = header->freight();
+    h.packing = header->packing();
     h.contract = contract;
-    qint64 headerId = 0;
-    QString no;
-    try {
-        no = receipt::saveReceipt(h, &headerId);
-    } catch (const Refusal &r) {
-        Msg::refused(r);
-        return;
-    }
-    setDocNo(no);
-    contract.clear();
-    if (audit) {
-        const QString veto = verifyDjDate(no, h.date);
-        if (veto != QLatin1String("ok")) {
-            Msg::info(veto);
-        } else {
-            const QString r = receipt::checkDj(headerId, no);
-            if (!r.isEmpty()) Msg::info(r);
-        }
-    }
-    if (isTrue(csCs016)) {
-        Report rep;
-        if (setPrinPara(rep, no, QStringLiteral("2"))) {
-            try {
-                rep.print();
-            } catch (const ReportError &e) {
-                Msg::info(e.message());
-            }
-        }
-        dataModule()->Q_GoodsPrin.close();
-    }
-    initTab();
+    return h;
 }
+
+QString TF_Cgjh::saveRefusal() { return receipt::saveRefusal(headerOfForm(), operatorLineCount()); }
+
+bool TF_Cgjh::auditOnSave() const { return receipt::auditOnSave(); }
+
+QString TF_Cgjh::saveQuestion(bool audit) const
+{
+    return audit ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！")
+                 : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，可以在“待审核采\r\n\r\n购单”面板中，进行修改及审核操作！");
+}
+
+DocForm::Written TF_Cgjh::writeDocument()
+{
+    Written w;
+    w.no = receipt::saveReceipt(headerOfForm(), &w.headerId);
+    contract.clear();
+    return w;
+}
+
+QString TF_Cgjh::auditDocument(qint64 headerId, const QString &no) { return receipt::checkDj(headerId, no); }
+
+void TF_Cgjh::newDocument() { initTab(); }
 
 // ---------------------------------------------------------------- pending tab
 
@@ -946,26 +926,10 @@ void TF_Cgjh::pendingDeleteLine()
 
 // ---------------------------------------------------------------- printing
 
-bool TF_Cgjh::setPrinPara(Report &rep, const QString &no, const QString &flag)
+bool TF_Cgjh::setPrinPara(Report &rep, const QString &no, const QString &flag) { return preparePrint(rep, no, flag); }
+
+void TF_Cgjh::formPrintVars(Report &rep)
 {
-    if (isTrue(csCs011) && !m_batchPrinting) {
-        TF_PrinSele dlg(QStringLiteral("cgjh"), this);
-        dlg.showModal();
-    }
-    const QString file = docTemplateFile(kind());
-    try {
-        rep.load(file);
-    } catch (const ReportError &e) {
-        Msg::info(e.message());
-        return false;
-    }
-    openPrintLines(rep, printDocLines(no, QStringLiteral("CJ")));
-    if (flag == QLatin1String("2")) {
-        printDocVars(rep, no, QStringLiteral("cgjh"));
-        return true;
-    }
-    rep.clearVariables();
-    setCompanyVars(rep);
     const ResultSet g = openSelect(QStringLiteral("select ghs_lxr,ghs_tele,ghs_address from jxc_ghsxx where ghs_sn=?"), {ghsSn()});
     const double pay = numberOf(tyfje), paid = numberOf(tsfje);
     const double balance = strToFloatDef(getYsyfkLjje(ghsSn(), QStringLiteral("ghs")), 0);
@@ -995,23 +959,6 @@ bool TF_Cgjh::setPrinPara(Report &rep, const QString &no, const QString &flag)
         {QStringLiteral("sf"), moneyToChinese(formatFloat(QStringLiteral("#.00"), paid))},
     };
     for (const auto &v : vars) rep.setVariable(v.first, v.second);
-    return true;
-}
-
-void TF_Cgjh::printEntry(bool preview)
-{
-    if (qJhsp.isEmpty()) return;
-    Report rep;
-    if (preview) {
-        if (setPrinPara(rep, docNo(), QStringLiteral("1"))) rep.preview(this);
-        dataModule()->Q_GoodsPrin.close();
-        return;
-    }
-    const auto choice = TF_PrintChoice::ask(this);
-    if (!choice) return;
-    if (setPrinPara(rep, docNo(), QStringLiteral("1"))) printWithChoice(rep, *choice);
-    dataModule()->Q_GoodsPrin.close();
-    showLineButtons();
 }
 
 void TF_Cgjh::previewPending()

@@ -60,7 +60,6 @@ public:
     void scanBarcode();
     void btnOKClick();
     void exportLines(const QString &path = QString());
-    void printEntry(bool preview);
 
     // Pending tab.
     void btnSearch2Click();
@@ -86,13 +85,12 @@ public:
     void wholeReturn();
     void wholeIssue();
 
-    // Prepares the receipt report: flag "1" the entry tab's document from
-    // the form, "2" a stored document.
+    // Prepares the receipt report (the kit's print frame): flag "1" the
+    // entry tab's document from the form, "2" a stored document.
     bool setPrinPara(Report &rep, const QString &docNo, const QString &flag);
 
-    // Entry tab controls: the kit's commands and barcode panel
-    // (ui/doc_form/entry_bar.h) and their aliases.
-    DocEntryBar *entry;
+    // Entry tab controls (the kit's commands and barcode panel are `entry`,
+    // ui/doc_form/entry_bar.h).
     QLineEdit *tsfje, *tyfje, *tsn2, *tnote, *tfpno, *tfpje, *tyf, *tbzf, *tSptm;
     KeyedCombo *comCk, *comUser, *comJsfs, *comYhzh;
     QCheckBox *chkYf;
@@ -136,7 +134,13 @@ public:
 
 protected:
     int operatorLineCount() const override;
-    void saveDocument() override;
+    QString saveRefusal() override;
+    bool auditOnSave() const override;
+    QString saveQuestion(bool audit) const override;
+    Written writeDocument() override;
+    QString auditDocument(qint64 headerId, const QString &no) override;
+    void newDocument() override;
+    void formPrintVars(Report &rep) override;
     void openGridViewData(const QString &no) override;
     void tabShown(int index) override;
     void f2OnEntryTab() override;
@@ -151,6 +155,7 @@ private:
     TF_Cgjh_Add &picker();
     bool acceptance() const;
     QString pendingNo() const;
+    receipt::ReceiptHeader headerOfForm() const;
 
     QVariantMap m_handOff;
     receipt::QueryView m_view = receipt::QueryView::Documents;

@@ -4,10 +4,19 @@
 #include "books/doc_kinds.h"
 #include "books/doc_refit.h"
 #include "books/login_state.h"
+#include "books/doc_rules.h"
+#include "books/rights.h"
+#include "printing/print_lines.h"
+#include "printing/print_vars.h"
+#include "printing/report.h"
 #include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/entry_bar.h"
+#include "ui/doc_form/print_choice.h"
+#include "ui/doc_form/tf_prinsele.h"
 #include "ui/doc_form/partner_panel.h"
 #include "ui/msg_box.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -21,13 +30,6 @@ bool confirmDocDate(const QDate &d)
     return Msg::yesNo(QStringLiteral("您选择的日期：") + d.toString(fmt) + QStringLiteral("，") + QStringLiteral("\r\n\r\n") +
                       QStringLiteral("大于计算机的当前日期：") + today.toString(fmt) + QStringLiteral("，") +
                       QStringLiteral("\r\n\r\n") + QStringLiteral("确认继续吗？"));
-}
-
-void DocForm::setKind(const DocKind &kind)
-{
-    if (m_kind == &kind) return;
-    m_kind = &kind;
-    kindChanged();
 }
 
 DocForm::DocForm(const DocKind &kind, QWidget *parent) : HvForm(parent), m_kind(&kind)
@@ -144,4 +146,143 @@ void DocForm::dateChanged(const QDate &d)
     const QString no = ::redateDocNo(kind(), docNo(), text);
     setDocNo(no);
     openGridViewData(no);
+}
+
+QString printStyleOf(const DocKind &kind)
+{
+    const QString prefix = QString::fromLatin1(kind.prefix);
+    if (prefix == QLatin1String("XS") && isTrue(csCs010)) return QStringLiteral("spxs");
+    if (prefix == QLatin1String("CJ") && isTrue(csCs011)) return QStringLiteral("cgjh");
+    return QString();
+}
+
+bool DocForm::setKind(const DocKind &k)
+{
+    if (operatorLineCount() > 0) return false;
+    if (&k == m_kind) return true;
+    m_kind = &k;
+    setDocNo(docs::provisionalNo(k, docDate()));
+    docDateText = docDate();
+    openGridViewData(docNo());
+    kindChanged();
+    return true;
+}
+
+bool DocForm::auditOnSave() const { return csShdj != QLatin1String("0") && csShdj != QLatin1String("False"); }
+
+void DocForm::saveDocument()
+{
+    const QString refusal = saveRefusal();
+    if (!refusal.isEmpty()) {
+        Msg::info(refusal);
+        return;
+    }
+    const bool audit = auditOnSave();
+    if (!Msg::yesNo(saveQuestion(audit))) return;
+    if (btnOK) btnOK->setEnabled(false);
+    QApplication::processEvents();
+    Written w;
+    try {
+        w = writeDocument();
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+        return;
+    }
+    setDocNo(w.no);
+    if (audit) {
+        const QString veto = verifyDjDate(w.no, docDate());
+        if (veto != QLatin1String("ok")) {
+            Msg::info(veto);
+        } else {
+            const QString r = auditDocument(w.headerId, w.no);
+            if (!r.isEmpty()) Msg::info(r);
+        }
+    }
+    if (isTrue(csCs016)) {
+        Report rep;
+        if (preparePrint(rep, w.no, QStringLiteral("2"))) {
+            try {
+                rep.print();
+            } catch (const ReportError &e) {
+                Msg::info(e.message());
+            }
+        }
+        dataModule()->Q_GoodsPrin.close();
+    }
+    newDocument();
+}
+
+bool DocForm::preparePrint(Report &rep, const QString &no, const QString &flag)
+{
+    if (const QString style = printStyleOf(kind()); !style.isEmpty() && !m_batchPrinting) {
+        TF_PrinSele dlg(style, this);
+        dlg.showModal();
+    }
+    try {
+        rep.load(docTemplateFile(kind()));
+    } catch (const ReportError &e) {
+        Msg::info(e.message());
+        return false;
+    }
+    openPrintLines(rep, printDocLines(no, QString::fromLatin1(kind().printLines ? kind().printLines : kind().prefix)));
+    if (flag == QLatin1String("2")) {
+        printDocVars(rep, no, QString::fromLatin1(kind().printVars));
+        return true;
+    }
+    rep.clearVariables();
+    setCompanyVars(rep);
+    formPrintVars(rep);
+    return true;
+}
+
+void DocForm::printEntry(bool preview)
+{
+    if (operatorLineCount() <= 0) return;
+    Report rep;
+    if (preview) {
+        if (preparePrint(rep, docNo(), QStringLiteral("1"))) rep.preview(this);
+        dataModule()->Q_GoodsPrin.close();
+        return;
+    }
+    const auto choice = TF_PrintChoice::ask(this);
+    if (!choice) return;
+    if (preparePrint(rep, docNo(), QStringLiteral("1"))) printWithChoice(rep, *choice);
+    dataModule()->Q_GoodsPrin.close();
+    if (entry) entry->showLineButtons(true);
+}
+
+void DocForm::previewStored(const QString &no)
+{
+    if (no.isEmpty()) return;
+    Report rep;
+    if (preparePrint(rep, no, QStringLiteral("2"))) rep.preview(this);
+    dataModule()->Q_GoodsPrin.close();
+}
+
+void DocForm::printStored(const QStringList &numbers)
+{
+    if (numbers.isEmpty()) return;
+    m_batchPrinting = true;
+    struct Done {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{m_batchPrinting};
+    Report rep;
+    try {
+        rep.load(docTemplateFile(kind()));
+    } catch (const ReportError &e) {
+        Msg::info(e.message());
+        return;
+    }
+    for (const QString &no : numbers) {
+        openPrintLines(rep, printDocLines(no, QString::fromLatin1(kind().printLines ? kind().printLines : kind().prefix)));
+        printDocVars(rep, no, QString::fromLatin1(kind().printVars));
+        try {
+            rep.print();
+        } catch (const ReportError &e) {
+            Msg::info(e.message());
+            break;
+        }
+    }
+    dataModule()->Q_GoodsPrin.close();
 }

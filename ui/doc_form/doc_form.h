@@ -14,7 +14,17 @@
 //  - the close question "当前单据还未保存，是否保存？" while the entry grid shows
 //    lines: Yes saves and closes whatever the save did, No deletes only the
 //    operator's lines of the number, Cancel stays;
-//  - the save button enabled again after any failure of a save.
+//  - the save button enabled again after any failure of a save;
+//  - the save frame: the form's refusal shown and nothing written, the
+//    question in the form's words by whether the save audits, the write
+//    (a Refusal shown), the number it went under shown, with the audit the
+//    date check (verifyDjDate) and the kind's audit, the stored document
+//    printed with cs_cs016, then a new document;
+//  - the print frame: the style picker where the kind has one, the kind's
+//    template and lines, the header variables of a stored document or the
+//    form's own for the entry tab, the printer question, the batch guard;
+//  - the kind may change while the entry tab holds no lines (one form for
+//    two kinds): number, tables and captions follow.
 // A form derives from DocForm, builds its tab contents and implements the
 // hooks.
 #include "ui/form.h"
@@ -23,7 +33,9 @@
 
 struct DocKind;
 class DocHeaderFields;
+class DocEntryBar;
 class DocPartner;
+class Report;
 class QDateEdit;
 class QLabel;
 class QTabWidget;
@@ -34,10 +46,11 @@ public:
     DocForm(const DocKind &kind, QWidget *parent = nullptr);
     const DocKind &kind() const { return *m_kind; }
     // Another kind for the entry document (one form for two kinds, e.g.
-    // damage and overflow): numbers are drawn and lines discarded by it from
-    // now on. The form switches only while the entry grid is empty; then
-    // kindChanged() runs.
-    void setKind(const DocKind &kind);
+    // damage and overflow) while the entry tab shows no lines: numbers are
+    // drawn and lines discarded by it from now on; a new provisional number
+    // of the kind, then kindChanged(). False (nothing changes) while lines
+    // are shown.
+    bool setKind(const DocKind &kind);
 
     // The entry tab's number and date.
     QString docNo() const;
@@ -55,6 +68,22 @@ public:
     // enabled again afterwards whatever happened.
     void runSave();
 
+    // Prepares the kind's report for document `no`: flag "1" the entry
+    // tab's document (company variables, then formPrintVars), "2" a stored
+    // document (the kind's header variables). The style picker first where
+    // the kind has one, not while a batch prints. False when the template
+    // cannot be loaded (shown).
+    bool preparePrint(Report &rep, const QString &no, const QString &flag);
+    // The entry tab's print: the preview, or the printer question and the
+    // print; nothing without lines.
+    void printEntry(bool preview);
+    // A stored document previewed ("查看单据").
+    void previewStored(const QString &no);
+    // Stored documents printed one after the other without preview; the
+    // form's activation is held meanwhile (batchPrinting()).
+    void printStored(const QStringList &numbers);
+    bool batchPrinting() const { return m_batchPrinting; }
+
     QTabWidget *cxPage;
     QWidget *cxTab1, *cxTab2, *cxTab3;
     QLabel *Label1, *jsn;
@@ -63,6 +92,9 @@ public:
     // The kind's partner (ui/doc_form/partner_panel.h); nullptr for a kind
     // without one. The form places its box and button on the entry tab.
     DocPartner *partner = nullptr;
+    // The entry tab's commands and barcode panel (ui/doc_form/entry_bar.h),
+    // built by the form.
+    DocEntryBar *entry = nullptr;
     // The entry tab's header fields (ui/doc_form/header_fields.h), built by
     // the form with the kind's spec.
     DocHeaderFields *header = nullptr;
@@ -73,12 +105,33 @@ public:
 protected:
     // Hooks of the form.
     virtual int operatorLineCount() const = 0;       // lines the entry grid shows
-    virtual void saveDocument() = 0;                 // the save (refusals shown by it)
     virtual void openGridViewData(const QString &no) = 0;
+    // The save (F5); default: the save frame over the hooks below.
+    virtual void saveDocument();
+    // The first refusal of a save in the kind's order ("" to go on).
+    virtual QString saveRefusal() { return QString(); }
+    // True when a save audits at once; default cs_shdj.
+    virtual bool auditOnSave() const;
+    // The save's question in the kind's words.
+    virtual QString saveQuestion(bool audit) const { return QString(); }
+    // Writes the document as pending; its number and header row. A Refusal
+    // raised is shown and the entry stays as it is.
+    struct Written {
+        QString no;
+        qint64 headerId = 0;
+    };
+    virtual Written writeDocument() { return {}; }
+    // The kind's audit of the written header ("" done, else the refusal).
+    virtual QString auditDocument(qint64 headerId, const QString &no) { return QString(); }
+    // A new document on the entry tab (after a save, at activation).
+    virtual void newDocument() {}
+    // The entry tab's header variables of a print with flag "1".
+    virtual void formPrintVars(Report &rep) {}
+    // After setKind: captions, grids and lists of the new kind.
+    virtual void kindChanged() {}
     virtual void tabShown(int index) {}
     virtual void f2OnEntryTab() {}
     virtual void f2OnPendingTab() {}
-    virtual void kindChanged() {}
     // The operator's lines of the number go (No on closing).
     virtual void discardOperatorLines(const QString &no);
 
@@ -89,9 +142,14 @@ private:
     void dateChanged(const QDate &d);
 
     const DocKind *m_kind;
+    bool m_batchPrinting = false;
     bool m_settingDate = false;
     bool m_closingAsked = false;
 };
 
 // The future-date question of a document date; true when the date may stay.
 bool confirmDocDate(const QDate &d);
+// The print-style picker's key of a kind whose style is chosen before each
+// print ("cgjh" receipts with cs_cs011, "spxs" sales with cs_cs010), ""
+// for none.
+QString printStyleOf(const DocKind &kind);
