@@ -142,8 +142,12 @@ void DocHeaderFields::fillLists()
 
 void DocHeaderFields::fillWarehouses()
 {
-    if (!comCk) return;
-    comCk->clear();
+    if (comCk) fillWarehouseList(*comCk);
+}
+
+void DocHeaderFields::fillWarehouseList(KeyedCombo &list) const
+{
+    list.clear();
     QString sql = QStringLiteral("select ck_name,ck_sn from jxc_ckxx");
     Params ps;
     if (warehousesBound && warehousesBound()) {
@@ -151,7 +155,7 @@ void DocHeaderFields::fillWarehouses()
         ps << adminSn;
     }
     const ResultSet rs = openSelect(sql + QStringLiteral(" order by id"), ps);
-    for (int r = 0; r < rs.rowCount(); ++r) comCk->addKeyed(rs.text(r, 0), rs.text(r, 1));
+    for (int r = 0; r < rs.rowCount(); ++r) list.addKeyed(rs.text(r, 0), rs.text(r, 1));
 }
 
 void DocHeaderFields::applyVisibility(bool pricesShown)

@@ -53,6 +53,9 @@ public:
     // Fills the lists (activation): handler, settlement, warehouses, accounts.
     void fillLists();
     void fillWarehouses();
+    // Any warehouse list of the form by the same binding (a transfer's
+    // second warehouse).
+    void fillWarehouseList(KeyedCombo &list) const;
     // Shown by parameter and right (activation).
     void applyVisibility(bool pricesShown);
     // A new document: amounts 0, texts empty, settlement by cs_activatets,
