@@ -173,6 +173,42 @@ QString pendingSql(const DocKind &k, const DocFilter &f, Params &params)
     return sql;
 }
 
+namespace {
+// The advanced conditions on the header `a` of the kind.
+QString headerConditions(const DocKind &k, const DocFilter &f, const QString &a, Params &params, bool summary)
+{
+    QString sql;
+    if (!f.ckSn.isEmpty()) {
+        sql += QStringLiteral(" and %1.%2=?").arg(a, L(k.warehouse));
+        params << f.ckSn;
+    }
+    if (!f.ckIn.isEmpty() && tableHasColumn(header(k), QStringLiteral("ck_in"))) {
+        sql += QStringLiteral(" and %1.ck_in=?").arg(a);
+        params << f.ckIn;
+    }
+    if (!f.uSn.isEmpty()) {
+        sql += QStringLiteral(" and %1.u_sn=?").arg(a);
+        params << f.uSn;
+    }
+    const QString note = headerColumnIf(k, "note");
+    if (summary && !f.summaryNoteNot.isEmpty() && !note.isEmpty()) {
+        sql += QStringLiteral(" and ifnull(%1.%2,'')<>?").arg(a, note);
+        params << f.summaryNoteNot;
+    }
+    return sql;
+}
+
+// The ledger rows' documents narrowed by the header conditions ("" none set).
+QString ledgerConditions(const DocKind &k, const DocFilter &f, const QString &rows, Params &params, bool summary)
+{
+    Params ps;
+    const QString c = headerConditions(k, f, QStringLiteral("h"), ps, summary);
+    if (c.isEmpty()) return QString();
+    params << ps;
+    return QStringLiteral(" and %1.gl_djh in (select h.gl_djh from %2 h where h.%3=1%4)").arg(rows, header(k), L(k.status), c);
+}
+} // namespace
+
 QString querySql(const DocKind &k, QueryView view, const DocFilter &f, Params &params)
 {
     const PartnerTable p = partnerTable(k);
@@ -220,6 +256,7 @@ QString querySql(const DocKind &k, QueryView view, const DocFilter &f, Params &p
             sql += QStringLiteral(" and (") + ors.join(QStringLiteral(" or ")) + QStringLiteral(") ");
             for (int i = 0; i < ors.size(); ++i) params << like(key);
         }
+        sql += headerConditions(k, f, QStringLiteral("a"), params, false);
         return sql + QStringLiteral(" order by a.%1 desc,a.gl_djh desc").arg(L(k.date));
     }
     case QueryView::Summary: {
@@ -244,6 +281,7 @@ QString querySql(const DocKind &k, QueryView view, const DocFilter &f, Params &p
             sql += QStringLiteral(" and (c.g_sn like ? or c.g_name like ? or c.g_jm like ? or c.gl_bz like ?) ");
             params << like(key) << like(key) << like(key) << like(key);
         }
+        sql += ledgerConditions(k, f, QStringLiteral("c"), params, true);
         return sql + QStringLiteral(" group by c.g_sn) b where a.g_sn=b.g_sn and a.gc_sn=g.gc_sn order by a.id");
     }
     case QueryView::Lines:
@@ -259,6 +297,7 @@ QString querySql(const DocKind &k, QueryView view, const DocFilter &f, Params &p
             sql += QStringLiteral(" and (a.g_sn like ? or a.g_name like ? or a.g_jm like ? or a.gl_bz like ?) ");
             params << like(key) << like(key) << like(key) << like(key);
         }
+        sql += ledgerConditions(k, f, QStringLiteral("a"), params, false);
         return sql + QStringLiteral(" order by a.gl_kdrq,a.gl_djh,a.id");
     }
     return QString();
@@ -290,9 +329,10 @@ QString productLinesSql(const DocKind &k, const QString &gSn, const DocFilter &f
         sql += QStringLiteral(" and (b.%1 like ? or b.%2 like ?)").arg(p.code, p.name);
         params << t << t;
     }
-    sql += QStringLiteral(" and a.gl_kdrq>=? and a.gl_kdrq<? order by a.id");
+    sql += QStringLiteral(" and a.gl_kdrq>=? and a.gl_kdrq<?");
     params << f.from << f.toExclusive;
-    return sql;
+    sql += ledgerConditions(k, f, QStringLiteral("a"), params, false);
+    return sql + QStringLiteral(" order by a.id");
 }
 
 } // namespace docs

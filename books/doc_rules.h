@@ -55,6 +55,10 @@ struct DocFilter {
     bool descending = false;  // the pending list's order
     bool ownWarehouses = false; // only the operator's own warehouses
     QString from, toExclusive;  // the query period; dates compare below toExclusive
+    // The advanced query's conditions on the audited headers ("" none): the
+    // warehouse, a transfer's receiving warehouse, the handler, and a header
+    // note left out of the product summary (damage: "盘点库存报损").
+    QString ckSn, ckIn, uSn, summaryNoteNot;
 };
 
 // The pending list: headers with the partner, warehouse and handler names

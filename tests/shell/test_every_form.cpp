@@ -58,6 +58,8 @@
 #include "stock/tf_kccx_js.h"
 #include "stock/tf_kccx_tb.h"
 #include "stock/tf_bsby_add.h"
+#include "stock/tf_bsby_cx.h"
+#include "stock/tf_kcdb_cx.h"
 #include "stock/tf_bsby_sele.h"
 #include "stock/tf_kcdb_add.h"
 #include "stock/tf_kcdb_sele.h"
@@ -221,6 +223,8 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"TF_Zone", [] { TF_Zone().showModal(); }},
         {"TF_ModiDate", [] { TF_ModiDate({"DB24040110001", QDate(2024, 4, 1), "备注"}).showModal(); }},
         {"TF_Kcdb_Add", [] { TF_Kcdb_Add().showModal(); }},
+        {"TF_Kcdb_Cx", [] { TF_Kcdb_Cx().showModal(); }},
+        {"TF_Bsby_Cx", [] { TF_Bsby_Cx(true).showModal(); }},
         {"TF_Kcdb_Sele", [] { TF_Kcdb_Sele({stockdocs::TransferLineMode::CartAdd, 0, "100001", "100001", "2026-01-01"}).showModal(); }},
         {"TF_Bsby_Add", [] { TF_Bsby_Add(stockdocs::damageKind(true)).showModal(); }},
         {"TF_Bsby_Sele", [] { TF_Bsby_Sele({&stockdocs::damageKind(false), stockdocs::DamageLineMode::CartAdd, 0, "100001", "100001"}).showModal(); }},

@@ -5,6 +5,8 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "stock/tf_modidate.h"
+#include "stock/tf_bsby_cx.h"
+#include "stock/tf_kcdb_cx.h"
 #include "ui/form_registry.h"
 #include "tests/support/test_support.h"
 
@@ -106,6 +108,28 @@ TEST_F(ModiDateTest, ThePendingListsRedateThroughTheRegisteredDialog)
     dialogs.expect("F_ModiDate", [](QDialog *d) { ui::click(d, "btnSave"); });
     EXPECT_FALSE(openForm("TF_ModiDate", nullptr, QString("BS24040210001")).isValid());
     EXPECT_EQ(rowsText(openSelect("select gl_djh,bs_note from jxc_bsd")), "BS24040210001|新");
+}
+
+TEST_F(ModiDateTest, AdvancedQueriesGiveTheirConditions)
+{
+    execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_default) values ('100002','二号仓库',0)");
+    // The all items set nothing.
+    dialogs.expect("F_Kcdb_Cx", [](QDialog *d) { ui::key(d, Qt::Key_F5); });
+    auto q = TF_Kcdb_Cx::ask(nullptr);
+    ASSERT_TRUE(q.has_value());
+    EXPECT_TRUE(q->ckSn.isEmpty() && q->ckIn.isEmpty() && q->uSn.isEmpty());
+    dialogs.expect("F_Kcdb_Cx", [](QDialog *d) {
+        ui::select(d, "comCk2", "二号仓库");
+        ui::click(d, "btnOK");
+    });
+    q = TF_Kcdb_Cx::ask(nullptr);
+    ASSERT_TRUE(q.has_value());
+    EXPECT_EQ(q->ckIn, "100002");
+    dialogs.expect("F_Bsby_Cx", [](QDialog *d) {
+        EXPECT_EQ(d->windowTitle(), "库存报溢查询");
+        ui::click(d, "btnExit");
+    });
+    EXPECT_FALSE(TF_Bsby_Cx::ask(nullptr, true).has_value());
 }
 
 } // namespace

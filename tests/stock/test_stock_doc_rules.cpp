@@ -9,6 +9,8 @@
 #include "books/login_state.h"
 #include "engine/post_docs.h"
 #include "stock/stock_docs.h"
+#include "books/doc_rules.h"
+#include "engine/post_stock_docs.h"
 
 using namespace stockdocs;
 
@@ -157,6 +159,42 @@ TEST_F(StockDocRulesTest, BarcodeEntry)
     r = scanTransfer("DB24063010001", "2024-06-30", W1, "6902", false, ask);
     EXPECT_EQ(r.lineId, 0);
     EXPECT_EQ(num("select sum(db_sl) from jxc_dbsp"), 3);
+}
+
+TEST_F(StockDocRulesTest, AdvancedQueryNarrowsEveryViewAndTheDamageSummaryLeavesOutStocktakeLosses)
+{
+    csShdj = "";
+    const auto post = [&](const QString &djh, const QString &in, const QString &note, const DocKind &k) {
+        Head h = head(djh);
+        h.ckIn = in;
+        h.note = note;
+        if (k.prefix == QLatin1String("DB"))
+            line(djh, P3, 1);
+        else
+            execSql("insert into jxc_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,a_name) values (?,?,1,5,5,'admin')", {djh, P3});
+        EXPECT_TRUE(save(k, h, "09:00", ask).audited);
+    };
+    execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_default) values ('100003','三号仓库',0)");
+    execSql("update jxc_goods set gc_sn=(select min(gc_sn) from jxc_goodsclass)");
+    post("DB24063010001", W2, "", db);
+    post("DB24063010002", "100003", "", db);
+    post("BS24063010001", "", "盘点库存报损", bs);
+    post("BS24063010002", "", "", bs);
+    docs::DocFilter f;
+    f.from = "2024-06-01";
+    f.toExclusive = "2024-07-01";
+    Params ps;
+    EXPECT_EQ(openSelect(docs::querySql(db, docs::QueryView::Documents, f, ps), ps).rowCount(), 2);
+    f.ckIn = "100003";
+    EXPECT_EQ(rowsText(openSelect(docs::querySql(db, docs::QueryView::Documents, f, ps), ps)).section('|', 0, 0), "DB24063010002");
+    EXPECT_EQ(openSelect(docs::querySql(db, docs::QueryView::Lines, f, ps), ps).rowCount(), 2);
+    f.ckIn.clear();
+    f.uSn = "999999";
+    EXPECT_EQ(openSelect(docs::querySql(db, docs::QueryView::Lines, f, ps), ps).rowCount(), 0);
+    f.uSn.clear();
+    f.summaryNoteNot = "盘点库存报损";
+    EXPECT_EQ(rowsText(openSelect(docs::querySql(bs, docs::QueryView::Summary, f, ps), ps)).section('|', 8, 8), "-1");
+    EXPECT_EQ(openSelect(docs::querySql(bs, docs::QueryView::Documents, f, ps), ps).rowCount(), 2);
 }
 
 } // namespace
