@@ -1,4 +1,5 @@
 #include "reports/forms.h"
+#include "reports/stats_form.h"
 #include "reports/tf_jxchz.h"
 #include "reports/tf_jxcmx.h"
 #include "reports/tf_ywyxstj.h"
@@ -29,4 +30,9 @@ void registerReportsForms()
         f.setSalesman(arg.toString());
         return QVariant(f.showModal());
     });
+    // The movement statistics windows, kept, each from its row of the window table.
+    for (int i = 0; i < statsWindowCount(); ++i) {
+        const StatsWindowFacts &w = statsWindows()[i];
+        registerForm(QLatin1String(w.form), [&w](QWidget *, const QVariant &) { return QVariant(keptStatsForm(w).showModal()); });
+    }
 }

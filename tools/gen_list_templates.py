@@ -105,7 +105,44 @@ def salesmen():
              C('提成金额', 'tcje', 16, 'money', True)])
 
 
+def movement(*extra):
+    return [C('单据号', 'gl_djh', 24), C('日期', 'gl_kdrq', 22), C('相关单位', 'ghs_name', 30)] + goods(*extra)
+
+
+def statistics():
+    flows = [('rktjb', '入库统计表'), ('thtjb', '退货统计表'), ('cktjb', '出库统计表'), ('tktjb', '退库统计表')]
+    for ds, title in flows:
+        listing(ds + '.fr3', title, ds,
+                movement(C('单价', 'gl_dj', 14, 'price'), C('数量', 'gl_sl', 13, 'qty', True),
+                         C('总金额', 'gl_zje', 17, 'money', True), C('仓库名称', 'ck_name', 18), C('备注', 'gl_bz', 24)))
+    for ds, title, who in (('fhdzd', '发货对账单', 'kh'), ('shdzd', '收货对账单', 'ghs')):
+        label = '客户' if who == 'kh' else '供货商'
+        sub = '%s：[%sName]  联系人：[%sLxr]  电话：[%sTele]  地址：[%sAddress]  日期：[date1] 至 [date2]' % (
+            label, who, who, who, who)
+        listing(ds + '.fr3', title, ds,
+                movement(C('单价', 'gl_dj', 14, 'price'), C('数量', 'gl_sl', 13, 'qty', True),
+                         C('税额', 'gl_taxje', 15, 'money', True), C('总金额', 'gl_zje', 17, 'money', True),
+                         C('备注', 'gl_bz', 22)),
+                sub=sub, variables=('title', who + 'Name', who + 'Lxr', who + 'Tele', who + 'Address'))
+    listing('fhcbdjb.fr3', '发货成本统计', 'fhcbdjb',
+            movement(C('成本价', 'gl_cbj', 14, 'price'), C('数量', 'gl_sl', 13, 'qty', True),
+                     C('总金额', 'gl_zje', 17, 'money', True), C('总成本', 'zje', 17, 'money', True)),
+            variables=('title',))
+    listing('fhcbhzb.fr3', '发货成本汇总表', 'fhcbhzb',
+            [C('相关单位', 'ghs_name', 40)] + goods(C('注册证号', 'color_name', 24), C('数量', 'zsl', 15, 'qty', True),
+                                                  C('成本', 'zje', 20, 'money', True)))
+    listing('xsmldjb.fr3', '销售毛利单据表', 'xsmldjb',
+            movement(C('数量', 'gl_sl', 13, 'qty', True), C('销售额', 'gl_zje', 17, 'money', True),
+                     C('成本额', 'glcbj', 17, 'money', True), C('毛利', 'xslr', 16, 'money', True),
+                     C('毛利率', 'lrl', 13, 'money')))
+    listing('xsmlhzb.fr3', '销售毛利汇总表', 'xsmlhzb',
+            [C('客户名称', 'kh_name', 36)] + goods(C('销售数量', 'zsl', 15, 'qty', True), C('销售额', 'zje', 18, 'money', True),
+                                                  C('销售成本', 'glzcb', 18, 'money', True), C('毛利', 'zlr', 16, 'money', True),
+                                                  C('毛利率', 'lrl', 13, 'money')))
+
+
 if __name__ == '__main__':
     os.makedirs(OUT, exist_ok=True)
     summaries()
     salesmen()
+    statistics()

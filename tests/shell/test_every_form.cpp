@@ -9,6 +9,7 @@
 #include "accounts/tf_yskgl_js.h"
 #include "accounts/tf_ysksk_sele.h"
 #include "base/clock.h"
+#include "masterdata/partner_picker.h"
 #include "masterdata/staff.h"
 #include "masterdata/tf_dept_sele.h"
 #include "masterdata/tf_ghsgl_copy.h"
@@ -262,6 +263,8 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"F_Yskgl_Js", [] { TF_Yskgl_Js(LedgerSide::Receivable, "", "", "2026-01-01").showModal(); }},
         {"F_Yfkgl_Js", [] { TF_Yskgl_Js(LedgerSide::Payable, "100001", "普通供货商", "2026-01-01").showModal(); }},
         {"TF_Ywyxstj_Cx", [] { TF_Ywyxstj_Cx().showModal(); }},
+        {"RzPanelKh", [] { TF_PartnerPick(PartnerKind::Customer, true).showModal(); }},
+        {"RzPanel_Ghs", [] { TF_PartnerPick(PartnerKind::Supplier, true).showModal(); }},
         {"TF_Cgjh_Pic2",
          [this] {
              boxes.expect("图片不存在！"); // no photo named
