@@ -238,7 +238,16 @@ void StatsForm::btn_PrinClick()
     printList(print);
 }
 
-// ---------------------------------------------------------------- kept windows
+// ---------------------------------------------------------------- the eight windows
+
+TF_Rktj::TF_Rktj(QWidget *parent) : StatsForm(*statsWindow(QStringLiteral("TF_Rktj")), parent) {}
+TF_Rkthtj::TF_Rkthtj(QWidget *parent) : StatsForm(*statsWindow(QStringLiteral("TF_Rkthtj")), parent) {}
+TF_Cktj::TF_Cktj(QWidget *parent) : StatsForm(*statsWindow(QStringLiteral("TF_Cktj")), parent) {}
+TF_Cktktj::TF_Cktktj(QWidget *parent) : StatsForm(*statsWindow(QStringLiteral("TF_Cktktj")), parent) {}
+TF_Fhdzd::TF_Fhdzd(QWidget *parent) : StatsForm(*statsWindow(QStringLiteral("TF_Fhdzd")), parent) {}
+TF_Shdzd::TF_Shdzd(QWidget *parent) : StatsForm(*statsWindow(QStringLiteral("TF_Shdzd")), parent) {}
+TF_Fhcb::TF_Fhcb(QWidget *parent) : StatsForm(*statsWindow(QStringLiteral("TF_Fhcb")), parent) {}
+TF_Xsmltj::TF_Xsmltj(QWidget *parent) : StatsForm(*statsWindow(QStringLiteral("TF_Xsmltj")), parent) {}
 
 namespace {
 QHash<const StatsWindowFacts *, StatsForm *> &kept()
@@ -246,11 +255,30 @@ QHash<const StatsWindowFacts *, StatsForm *> &kept()
     static QHash<const StatsWindowFacts *, StatsForm *> forms;
     return forms;
 }
+
+template <class T>
+StatsForm *make() { return new T; }
+
+const struct {
+    const char *form;
+    StatsForm *(*make)();
+} kMakers[] = {
+    {"TF_Rktj", make<TF_Rktj>},
+    {"TF_Rkthtj", make<TF_Rkthtj>},
+    {"TF_Cktj", make<TF_Cktj>},
+    {"TF_Cktktj", make<TF_Cktktj>},
+    {"TF_Fhdzd", make<TF_Fhdzd>},
+    {"TF_Shdzd", make<TF_Shdzd>},
+    {"TF_Fhcb", make<TF_Fhcb>},
+    {"TF_Xsmltj", make<TF_Xsmltj>},
+};
 } // namespace
 
 StatsForm &keptStatsForm(const StatsWindowFacts &facts)
 {
     StatsForm *&f = kept()[&facts];
+    for (const auto &m : kMakers)
+        if (!f && qstrcmp(m.form, facts.form) == 0) f = m.make();
     if (!f) f = new StatsForm(facts);
     return *f;
 }

@@ -54,6 +54,49 @@ private:
     QString m_searched; // the partner of the last search
 };
 
+// The eight windows: the class names the registry and the tests know them by,
+// each its row of the window table and nothing more.
+class TF_Rktj : public StatsForm {
+    Q_OBJECT
+public:
+    explicit TF_Rktj(QWidget *parent = nullptr);
+};
+class TF_Rkthtj : public StatsForm {
+    Q_OBJECT
+public:
+    explicit TF_Rkthtj(QWidget *parent = nullptr);
+};
+class TF_Cktj : public StatsForm {
+    Q_OBJECT
+public:
+    explicit TF_Cktj(QWidget *parent = nullptr);
+};
+class TF_Cktktj : public StatsForm {
+    Q_OBJECT
+public:
+    explicit TF_Cktktj(QWidget *parent = nullptr);
+};
+class TF_Fhdzd : public StatsForm {
+    Q_OBJECT
+public:
+    explicit TF_Fhdzd(QWidget *parent = nullptr);
+};
+class TF_Shdzd : public StatsForm {
+    Q_OBJECT
+public:
+    explicit TF_Shdzd(QWidget *parent = nullptr);
+};
+class TF_Fhcb : public StatsForm {
+    Q_OBJECT
+public:
+    explicit TF_Fhcb(QWidget *parent = nullptr);
+};
+class TF_Xsmltj : public StatsForm {
+    Q_OBJECT
+public:
+    explicit TF_Xsmltj(QWidget *parent = nullptr);
+};
+
 // The kept window of a table row (created on first use).
 StatsForm &keptStatsForm(const StatsWindowFacts &facts);
 // Frees the kept windows (tests).
