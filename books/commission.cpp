@@ -68,20 +68,22 @@ struct Sources {
                period(QStringLiteral("x.gl_kdrq")) + extra + ownWarehousesCondition(b, QStringLiteral("x.ck_sn")) +
                ofSalesman(QStringLiteral("u.u_sn"));
     }
-    // The profit per unit the profit scheme pays on.
-    QString unitPrice() const { return q.discountedProfit ? QStringLiteral("x.gl_dj*x.gl_dzl") : QStringLiteral("x.gl_dj"); }
+    // The profit per unit the profit scheme pays on, and the minimum it must pass.
+    static QString unitPrice() { return QStringLiteral("x.gl_dj*x.gl_dzl"); }
+    static QString passesMinimum() { return QStringLiteral("(u.u_zdlr=0 or %1-x.gl_cbj>u.u_zdlr)").arg(unitPrice()); }
     QString profitRows()
     {
-        return ledger(QStringLiteral(" and ifnull(g.g_tclb,0)=0 ") + profitScheme() +
-                      QStringLiteral(" and (u.u_zdlr=0 or %1-x.gl_cbj>u.u_zdlr) ").arg(unitPrice()) + gifts());
+        return ledger(QStringLiteral(" and ifnull(g.g_tclb,0)=0 ") + profitScheme() + QStringLiteral(" and ") + passesMinimum() +
+                      gifts());
     }
-    QString commissionableProfit() const { return QStringLiteral("(%1-x.gl_cbj-u.u_zdlr)*x.gl_sl").arg(unitPrice()); }
-    // The till's: sales of the pseudo-product and of gifts.
+    static QString commissionableProfit() { return QStringLiteral("(%1-x.gl_cbj-u.u_zdlr)*x.gl_sl").arg(unitPrice()); }
+    // The till's: sales of the pseudo-product and of gifts that the minimum
+    // kept out of the profit rows (those it let through count there).
     QString pseudoAndGiftRows()
     {
         return ledger(QStringLiteral(" and x.gl_flag='xs' and ifnull(g.g_tclb,0)=0 and (x.g_sn='%1' or x.g_name like '%(赠品)') ")
                           .arg(kPseudoProduct) +
-                      profitScheme());
+                      profitScheme() + QStringLiteral(" and not ") + passesMinimum() + gifts());
     }
     QString goodsRows(int tclb, bool giftFilter)
     {

@@ -6,6 +6,9 @@
 // g_tc percent of the gross profit). A product with a goods scheme earns only
 // through it: its sales are taken out of the salesman's base.
 //
+// The profit per unit is taken at the discounted price (gl_dj x gl_dzl),
+// for the minimum-profit gate and the commissionable profit alike.
+//
 // Summary and detail are read from the same sources (receivables of audited
 // sales and sales returns, their lines, the ledger's xs and xt rows), so they
 // agree line for line; neither writes a scratch row. The till's commission
@@ -31,12 +34,9 @@ struct CommissionQuery {
     QString salesman; // u_sn; empty: every salesman
     CommissionKinds kinds = CommissionKinds::All;
     bool giftsExcluded = false;   // 赠品不参与提成: gift rows leave the profit, piece and goods-profit kinds
-    // Profit per unit at the discounted price (gl_dj x gl_dzl); the till
-    // takes the list price gl_dj. The minimum-profit gate and the
-    // commissionable profit use the same figure.
-    bool discountedProfit = true;
     // The till's extra profit rows: the discount pseudo-product's and the
-    // gifts' sales profit, whatever the minimum profit.
+    // gifts' sales profit, whatever the minimum profit (each row once: those
+    // the minimum let through already count).
     bool pseudoAndGiftProfit = false;
 };
 

@@ -5,6 +5,7 @@
 #include "pos/tf_posxs_rk.h"
 #include "pos/tf_posxs_sytj.h"
 #include "pos/tf_posxs_syymx.h"
+#include "pos/tf_posxs_tc.h"
 #include "pos/tf_posxs_th.h"
 #include "ui/form_registry.h"
 
@@ -36,4 +37,7 @@ void registerPosForms()
     // Cashier takings is kept once created.
     registerForm(QStringLiteral("TF_Posxs_Sytj"),
                  [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Posxs_Sytj).showModal()); });
+    // POS销售提成 is kept once created.
+    registerForm(QStringLiteral("TF_Posxs_Tc"),
+                 [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Posxs_Tc).showModal()); });
 }

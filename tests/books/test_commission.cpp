@@ -55,6 +55,8 @@ protected:
         ledger("xs", QStringLiteral("XS240606"), LI, G1, 4, 400, 100, 80, 1, 80);
         ledger("xs", QStringLiteral("XS240606"), LI, G1, 1, 0, 0, 80, 1, -80, QStringLiteral("轮椅(赠品)"));
         ledger("xt", QStringLiteral("XT240607"), LI, G1, -1, -100, 100, 80, 1, -20);
+        // A whole-bill discount on the pseudo-product: below any minimum.
+        ledger("xs", QStringLiteral("XS240606"), LI, QStringLiteral("00000000"), 1, -5, -5, 0, 1, -5);
 
         // 王五 (no minimum): 0.9 of 10 over cost 8, a gift at cost 8, a
         // goods-profit product.
@@ -170,12 +172,13 @@ TEST_F(CommissionTest, SummaryOptions)
         {"sales money only", [](CommissionQuery &q) { q.kinds = CommissionKinds::SalesMoney; },
          "张三 1001: 280.00 230.00 0.00 0.00 0.00 11.50 0.00 5.00\n"
          "张三 1002: 0.00 -50.00 0.00 0.00 0.00 -2.50 0.00 5.00"},
-        // The till: list price, and the pseudo-product's and gifts' profit
-        // once more. 李四's line at 0.8 passes the gate at its list price:
-        // (12-9-2) x 5 more; 王五: (10-8) x 1 + (0-8) x 1, the gift's -8 again.
-        {"till", [](CommissionQuery &q) { q.discountedProfit = false; q.pseudoAndGiftProfit = true; q.kinds = CommissionKinds::SalesProfit; },
-         "李四 2001: 0.00 0.00 6.00 6.00 0.00 0.60 2.00 10.00\n"
-         "王五 2001: 0.00 0.00 -15.00 -14.00 0.00 -1.40 0.00 10.00"},
+        // The till: the pseudo-product's and gifts' profit the minimum kept
+        // out, once: 李四's discount of -5 (his minimum is 2) counts; 王五's
+        // gift (no minimum) is in his profit rows already and is not added
+        // again. The line at 0.8 stays below 李四's minimum, as above.
+        {"till", [](CommissionQuery &q) { q.pseudoAndGiftProfit = true; q.kinds = CommissionKinds::SalesProfit; },
+         "李四 2001: 0.00 0.00 -2.00 -4.00 0.00 -0.40 2.00 10.00\n"
+         "王五 2001: 0.00 0.00 -7.00 -7.00 0.00 -0.70 0.00 10.00"},
     };
     for (const Case &c : cases) {
         auto q = june();

@@ -35,6 +35,7 @@ void addQueryColumns(DataGrid *grid, const QueryColumn *cols, int count)
             applyFooterFormat(c, foot);
             break;
         case ColFormat::Rate: c.displayFormat = QStringLiteral("0.00;-0.00"); break;
+        case ColFormat::Rate4: c.displayFormat = QStringLiteral("0.0000;-0.0000"); break;
         case ColFormat::Check: c.check = true; break;
         }
         if (d.footer == ColFooter::Sum) c.footer = GridColumn::Summary::Sum;

@@ -13,6 +13,7 @@ enum class ColFormat {
     Amount,   // amount decimals (setJeColumnFormat), footer total decimals (setJeFooterFormat)
     Quantity, // setSlColumnFormat, footer setSlFooterFormat
     Rate,     // "0.00;-0.00" (a margin rate)
+    Rate4,    // "0.0000;-0.0000" (a commission rate)
     Check,    // a bit shown as a check box
 };
 
