@@ -15,12 +15,12 @@ QString newCashNo(bool in)
 
 QString cashRefusal(double amount) { return amount > 0 ? QString() : kCashNotPositive; }
 
-QString saveCash(bool in, double amount)
+QString saveCash(bool in, double amount, const QString &cashier)
 {
     Transaction tx(db()); // the write lock first: the number drawn here is ours
     const QString djh = newCashNo(in);
     db().exec(QStringLiteral("insert into jxc_crk (gl_djh,crk_rq,crk_je,crk_flag,crk_note,a_name) values (?,?,?,?,'',?)"),
-              {djh, nowText(), amount, in ? QStringLiteral("r") : QStringLiteral("c"), adminName});
+              {djh, nowText(), amount, in ? QStringLiteral("r") : QStringLiteral("c"), cashier.isEmpty() ? adminName : cashier});
     tx.commit();
     return djh;
 }

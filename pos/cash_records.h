@@ -13,9 +13,10 @@ inline const QString kCashNotPositive = QStringLiteral("金额必须大于0，�
 QString newCashNo(bool in);
 // "" when the amount may be stored.
 QString cashRefusal(double amount);
-// Stores one cash record of the operator, now, under a number drawn inside
-// the write (two tills never store one number); returns it.
-QString saveCash(bool in, double amount);
+// Stores one cash record of the cashier (the operator when none is named),
+// now, under a number drawn inside the write (two tills never store one
+// number); returns it.
+QString saveCash(bool in, double amount, const QString &cashier = QString());
 
 // The operator's till lines per product between the days (from 00:00:00 to
 // the end of `to`), sales less returns, held bills left out; columns g_sn,

@@ -1,11 +1,15 @@
 #include "pos/forms.h"
 #include "pos/tf_pos_main_form.h"
 #include "pos/tf_posxs_ck.h"
+#include "pos/tf_posxs_crk.h"
 #include "pos/tf_posxs_hb.h"
+#include "pos/tf_posxs_hy.h"
+#include "pos/tf_posxs_lsz.h"
 #include "pos/tf_posxs_rk.h"
 #include "pos/tf_posxs_sytj.h"
 #include "pos/tf_posxs_syymx.h"
 #include "pos/tf_posxs_tc.h"
+#include "pos/tf_posxs_tj.h"
 #include "pos/tf_posxs_th.h"
 #include "ui/form_registry.h"
 
@@ -40,4 +44,23 @@ void registerPosForms()
     // POS销售提成 is kept once created.
     registerForm(QStringLiteral("TF_Posxs_Tc"),
                  [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Posxs_Tc).showModal()); });
+    // The till's reports, each kept once created; the product detail per use
+    // with its product and period, the back-office cash record per use by kind.
+    registerForm(QStringLiteral("TF_Posxs_Lsz"),
+                 [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Posxs_Lsz).showModal()); });
+    registerForm(QStringLiteral("TF_Posxs_Tj"),
+                 [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Posxs_Tj).showModal()); });
+    registerForm(QStringLiteral("TF_Posxs_Tjmx"), [](QWidget *p, const QVariant &arg) {
+        TF_Posxs_Tjmx f(arg.value<PosProductLines>(), p);
+        return QVariant(f.showModal());
+    });
+    registerForm(QStringLiteral("TF_Posxs_Crk"),
+                 [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Posxs_Crk).showModal()); });
+    registerForm(QStringLiteral("TF_Posxs_Crk_Add"), [](QWidget *p, const QVariant &arg) {
+        TF_Posxs_Crk_Add f(arg.toBool(), p);
+        f.showModal();
+        return QVariant(f.saved());
+    });
+    registerForm(QStringLiteral("TF_Posxs_Hy"),
+                 [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Posxs_Hy).showModal()); });
 }
