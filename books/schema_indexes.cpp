@@ -100,6 +100,8 @@ const std::vector<IndexDef> &indexDefs()
         {"jxc_hyxf", "a_name,xf_rq"},
         // a sale's lines taken back by till returns
         {"jxc_posxssp", "gl_djh2,idck"},
+        // the till's lines of one product (product statistics' detail)
+        {"jxc_posxssp", "g_sn"},
     };
     return defs;
 }

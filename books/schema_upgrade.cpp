@@ -163,6 +163,12 @@ void step20261216()
                        {"jxc_ysyfk", "k_type,k_rq"}});
 }
 
+// The till's lines of one product (the product statistics' detail).
+void step20261217()
+{
+    addMissingIndexes({{"jxc_posxssp", "g_sn"}});
+}
+
 struct Step {
     const char *date;
     void (*apply)();
@@ -178,6 +184,7 @@ const Step kSteps[] = {
     {"2026-12-14", step20261214},
     {"2026-12-15", step20261215},
     {"2026-12-16", step20261216},
+    {"2026-12-17", step20261217},
 };
 
 } // namespace
