@@ -38,6 +38,11 @@ void writeTotals(const DocKind &k, qint64 id, const QString &no, bool keepPaid)
         pay = roundN(pay, strToIntDef(csJews, 0));
         paid = roundN(paid, strToIntDef(csJews, 0));
     }
+    // Returns keep their header money negative, their lines positive.
+    if (k.negativeAmounts) {
+        pay = -pay;
+        paid = -paid;
+    }
     // An audited header keeps the amounts it was posted with.
     const QString pending = QStringLiteral(" where id=? and ifnull(%1,0)=0").arg(L(k.status));
     const QString jsfs = headerColumnIf(k, "jsfs");

@@ -1,5 +1,6 @@
 #include "purchase/forms.h"
 #include "purchase/tf_cgjh.h"
+#include "purchase/tf_cgth.h"
 #include "ui/form_registry.h"
 
 void registerPurchaseForms()
@@ -11,5 +12,13 @@ void registerPurchaseForms()
         TF_Cgjh &form = keptForm(F_Cgjh);
         form.showModal();
         return QVariant(form.handOff());
+    });
+    // The purchase return, kept once created; the argument may name an
+    // audited receipt to return whole (the receipt form's hand-off).
+    registerForm(QStringLiteral("TF_Cgth"), [](QWidget *, const QVariant &arg) {
+        TF_Cgth &form = keptForm(F_Cgth);
+        form.setWholeReturn(arg.toString());
+        form.showModal();
+        return QVariant();
     });
 }

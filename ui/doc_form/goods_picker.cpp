@@ -308,11 +308,12 @@ qint64 DocGoodsPicker::addToCart(const QString &gSn)
 void DocGoodsPicker::btnSeleClick()
 {
     m_dup = DupAnswer::Ask;
+    beginAddAction();
     DataGrid *list = openList();
     Dataset &goods = openGoods();
     if (list->rowCount() == 0) return;
     QList<int> rows = list->selectedRows();
-    if (rows.size() > 300) {
+    if (bulkLimit() > 0 && rows.size() > bulkLimit()) {
         Msg::info(QStringLiteral("批量添加不能超过300行！"));
         return;
     }
@@ -343,6 +344,7 @@ void DocGoodsPicker::btnSeleClick()
 void DocGoodsPicker::autoSelect()
 {
     m_dup = DupAnswer::Ask;
+    beginAddAction();
     if (tsl->value() <= 0) {
         Msg::info(QStringLiteral("默认添加数量必须大于0！"));
         return;

@@ -106,6 +106,10 @@ protected:
     // The stock answer of one add action (beside admitDuplicate): false
     // leaves the product out; default: always added.
     virtual bool admitStock(const QString &gSn) { return true; }
+    // A new add action begins (its answers start afresh).
+    virtual void beginAddAction() {}
+    // The most goods one bulk add takes (0: no limit).
+    virtual int bulkLimit() const { return 300; }
     // The goods list's select of the options chosen (`byClass`: the second
     // tab, its condition "a.gc_sn=?" before the order clause, its code
     // bound last by the caller); default: the purchase list.

@@ -1,0 +1,224 @@
+#include "purchase/returns.h"
+#include "base/clock.h"
+#include "base/numbers.h"
+#include "base/refusal.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/doc_refit.h"
+#include "books/doc_rules.h"
+#include "books/login_state.h"
+#include "books/rights.h"
+#include "engine/doc_pending.h"
+#include "engine/post_docs.h"
+#include "engine/post_frame.h"
+#include "engine/stock_check.h"
+
+namespace preturn {
+
+namespace {
+const QString kSaveNoLines = QStringLiteral("单据中没有业务发生，不能保存！");
+const QString kSaveNoSupplier = QStringLiteral("请选择供货商！");
+const QString kSaveNoHandler = QStringLiteral("请选择经办人！");
+const QString kSaveNoWarehouse = QStringLiteral("请选择仓库！");
+
+// The receipt returned whole through the return under `docNo` is free again.
+void freeReceipt(const QString &docNo)
+{
+    if (docNo.isEmpty()) return;
+    execSql(QStringLiteral("update jxc_jhd set j_th=0,j_dhdid='' where j_dhdid=?"), {docNo});
+}
+} // namespace
+
+const DocKind &kind() { return *docKind(kPrefix); }
+
+QString provisionalNo(const QString &date) { return docs::provisionalNo(kind(), date); }
+
+QString linesSql() { return docs::entryLinesSql(kind()); }
+
+double payable(const QString &docNo) { return docs::payable(kind(), docNo); }
+
+WholeSource wholeSource(const QString &receiptNo)
+{
+    WholeSource s;
+    const ResultSet r = openSelect(QStringLiteral(
+        "select a.ghs_sn,b.ghs_name,a.ck_sn,c.ck_name,a.u_sn,d.u_name,a.j_note,a.j_yfje,a.j_sfje from jxc_jhd a,jxc_ghsxx b,"
+        "jxc_ckxx c,jxc_user d where a.ghs_sn=b.ghs_sn and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.gl_djh=? "
+        "order by a.j_status desc,a.id limit 1"),
+                                   {receiptNo});
+    if (r.isEmpty()) return s;
+    s.found = true;
+    s.ghsSn = r.text(0, 0);
+    s.ghsName = r.text(0, 1);
+    s.ckSn = r.text(0, 2);
+    s.ckName = r.text(0, 3);
+    s.uSn = r.text(0, 4);
+    s.uName = r.text(0, 5);
+    s.note = r.text(0, 6);
+    s.payable = r.num(0, 7);
+    s.paid = r.num(0, 8);
+    return s;
+}
+
+QString copyWholeReturn(const QString &receiptNo, const QString &docNo, const QString &date)
+{
+    Transaction tx(db());
+    const QString no = ::refitDocNo(kind(), docNo, date);
+    if (!queryScalar(QStringLiteral("select 1 from jxc_thsp where gl_djh=? and a_name=? and gl_djh2=? limit 1"),
+                     {no, adminName, receiptNo})
+             .isEmpty())
+        return no;
+    execSql(QStringLiteral(
+                "insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name,th_je,th_tax,th_taxdj,th_taxje,th_zsl,dw_name,"
+                "g_sptm,th_dzl,th_bz,id2,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph) select ?,g_sn,jh_dj,jh_sl,jh_zje,?,jh_je,"
+                "jh_tax,jh_taxdj,jh_taxje,jh_zsl,dw_name,g_sptm,jh_dzl,jh_bz,0,gl_djh,id2,t_yxq,t_ph,t_scrq,t_mjph "
+                "from jxc_jhsp where gl_djh=? order by id"),
+            {no, adminName, receiptNo});
+    tx.commit();
+    return no;
+}
+
+QString saveRefusal(const ReturnHeader &h, int operatorLines)
+{
+    if (operatorLines <= 0) return kSaveNoLines;
+    if (h.ghsName.trimmed().isEmpty()) return kSaveNoSupplier;
+    if (h.uName.isEmpty()) return kSaveNoHandler;
+    if (h.ckName.isEmpty()) return kSaveNoWarehouse;
+    return docs::linesRefusal(kind(), h.docNo);
+}
+
+bool stockAllows(const QString &docNo, const QString &ckSn, Prompter &prompter)
+{
+    return stockMessageAllows(checkStockEnough(docNo, ckSn, kPrefix), prompter);
+}
+
+bool auditOnSave() { return csShdj != QLatin1String("0") && csShdj != QLatin1String("False"); }
+
+QString saveReturn(const ReturnHeader &h, qint64 *headerId)
+{
+    Transaction tx(db());
+    const QString no = ::refitDocNo(kind(), h.docNo, h.date);
+    if (queryScalar(QStringLiteral("select 1 from jxc_ghsxx where ghs_sn=?"), {h.ghsSn}).isEmpty())
+        throw Refusal(QStringLiteral("该供货商已被删除，不能保存！"));
+    if (queryScalar(QStringLiteral("select 1 from jxc_ckxx where ck_sn=?"), {h.ckSn}).isEmpty())
+        throw Refusal(QStringLiteral("该仓库已被删除，不能保存！"));
+    if (queryScalar(QStringLiteral("select 1 from jxc_user where u_sn=?"), {h.uSn}).isEmpty())
+        throw Refusal(QStringLiteral("该经办人已被删除，不能保存！"));
+    const int lines = queryScalar(QStringLiteral("select count(*) from jxc_thsp where gl_djh=? and a_name=?"), {no, adminName}).toInt();
+    double paid = h.paid;
+    if (isTrue(csZjews)) paid = roundN(paid, strToIntDef(csJews, 0));
+    execSql(QStringLiteral(
+                "insert into jxc_thd (gl_djh,ghs_sn,ck_sn,th_thrq,th_yfje,th_sfje,u_sn,th_note,a_name,th_status,th_checker,"
+                "th_chkrq,th_fpno,th_fpje,th_jsfs,th_hkje,th_kmmc,th_qk) values (?,?,?,?,?,?,?,?,?,0,'','',?,?,1,0,?,0)"),
+            {no, h.ghsSn, h.ckSn, h.date + QLatin1Char(' ') + sysNow().toString(QStringLiteral("HH:mm")), -h.payable, -paid,
+             h.uSn, h.note.trimmed(), adminName, h.invoiceNo.trimmed(), -h.invoiceAmount, h.account});
+    if (headerId) *headerId = db().lastInsertId();
+    if (!auditOnSave())
+        writeLog(QStringLiteral("增加未审核采购退货单") + no + QStringLiteral("，共") + QString::number(lines) + QStringLiteral("种商品"));
+    if (!h.receiptNo.isEmpty())
+        execSql(QStringLiteral("update jxc_jhd set j_th=1,j_dhdid=? where gl_djh=?"), {no, h.receiptNo});
+    tx.commit();
+    return no;
+}
+
+QString checkDj(qint64 headerId, const QString &docNo, Prompter &prompter, bool *declined)
+{
+    const auto gate = [headerId, &prompter] {
+        const ResultSet h = openSelect(QStringLiteral("select gl_djh,ck_sn from jxc_thd where id=?"), {headerId});
+        if (h.isEmpty()) return true; // the frame refuses a header gone
+        return stockAllows(h.text(0, 0), h.text(0, 1), prompter);
+    };
+    return postframe::auditDoc(kind(), headerId, docNo, checkCt, gate, declined);
+}
+
+QString deletePending(qint64 headerId)
+{
+    return docs::deletePending(kind(), headerId, [](qint64 id) {
+        freeReceipt(queryScalar(QStringLiteral("select gl_djh from jxc_thd where id=?"), {id}));
+    });
+}
+
+QString deletePendingLine(qint64 headerId, qint64 lineId)
+{
+    const QString before = docs::headerNumber(kind(), headerId);
+    Transaction tx(db());
+    const QString refusal = docs::deletePendingLine(kind(), headerId, lineId, false);
+    if (refusal.isEmpty() && !before.isEmpty() && docs::headerNumber(kind(), headerId).isEmpty() &&
+        queryScalar(QStringLiteral("select 1 from jxc_thd where gl_djh=? limit 1"), {before}).isEmpty())
+        freeReceipt(before);
+    tx.commit();
+    return refusal;
+}
+
+qint64 pendingHeaderId(const QString &docNo)
+{
+    return queryScalar(QStringLiteral("select id from jxc_thd where gl_djh=? and ifnull(th_status,0)=0 order by id limit 1"), {docNo})
+        .toLongLong();
+}
+
+void updatePendingTotals(qint64 headerId) { docs::updatePendingTotals(kind(), headerId, false); }
+
+} // namespace preturn
+
+namespace preturn {
+
+QString pickerGoodsSql(const QString &ckSn, const QString &ghsSn, bool byClass, Params &ps)
+{
+    const bool restricts = csCt != QLatin1String("0") && csCt != QLatin1String("False");
+    const bool below = isTrue(csKc);
+    const QString cls = byClass ? QStringLiteral("and a.gc_sn=? ") : QString();
+    const QString order = QStringLiteral("order by a.g_cgpl desc,a.g_sn");
+    if (restricts && below) {
+        ps = {ghsSn, ckSn};
+        return QStringLiteral("select a.*,ifnull(b.kc_sl,0) as kc_sl from (select m.* from jxc_goods m inner join (select distinct "
+                              "x.g_sn from jxc_jhsp x,jxc_jhd y where x.gl_djh=y.gl_djh and y.j_status=1 and y.ghs_sn=?) n on "
+                              "m.g_sn=n.g_sn) a left outer join (select g_sn,kc_sl from jxc_kcsp where ck_sn=?) b on a.g_sn=b.g_sn "
+                              "where a.g_jy=0 and a.g_sn<>'00000000' ") + cls + order;
+    }
+    if (restricts) {
+        ps = {ckSn, ghsSn, ckSn};
+        return QStringLiteral("select a.*,d.kc_sl from jxc_goods a,(select distinct x.g_sn from jxc_jhsp x,jxc_jhd y where "
+                              "x.gl_djh=y.gl_djh and y.j_status=1 and y.ck_sn=? and y.ghs_sn=?) b,jxc_kcsp d where a.g_sn=b.g_sn "
+                              "and a.g_sn=d.g_sn and a.g_jy=0 and a.g_sn<>'00000000' and d.ck_sn=? and d.kc_sl>0 ") + cls + order;
+    }
+    ps = {ckSn};
+    if (below)
+        return QStringLiteral("select a.*,ifnull(b.kc_sl,0) as kc_sl from jxc_goods a left outer join (select g_sn,kc_sl from "
+                              "jxc_kcsp where ck_sn=?) b on a.g_sn=b.g_sn where a.g_jy=0 and a.g_sn<>'00000000' ") + cls + order;
+    return QStringLiteral("select distinct a.*,d.kc_sl from jxc_goods a,jxc_kcsp d where a.g_sn=d.g_sn and a.g_jy=0 and "
+                          "a.g_sn<>'00000000' and d.ck_sn=? and d.kc_sl>0 ") + cls + order;
+}
+
+double stockIn(const QString &ckSn, const QString &gSn)
+{
+    return queryScalar(QStringLiteral("select kc_sl from jxc_kcsp where ck_sn=? and g_sn=?"), {ckSn, gSn}).toDouble();
+}
+
+Batch firstBatch(const QString &gSn, const QString &ckSn)
+{
+    Batch b;
+    const ResultSet r = openSelect(QStringLiteral("select t_ph,t_yxq,t_scrq,t_mjph from jxc_tkc where t_sl>0 and g_sn=? and ck_sn=? "
+                                                  "order by ifnull(t_yxq,''),id limit 1"),
+                                   {gSn, ckSn});
+    if (r.isEmpty() || r.text(0, 0).isEmpty()) return b;
+    b.ph = r.text(0, 0);
+    b.yxq = r.text(0, 1);
+    b.scrq = r.text(0, 2);
+    b.mjph = r.text(0, 3);
+    return b;
+}
+
+qint64 addCartRow(const QString &gSn, const QString &ckSn)
+{
+    const ResultSet g = openSelect(QStringLiteral("select g_scjj,g_jj,g_pjjj,dw_name,g_sptm from jxc_goods where g_sn=?"), {gSn});
+    if (g.isEmpty()) return 0;
+    const int col = csCgdj == QLatin1String("1") ? 0 : csCgdj == QLatin1String("2") ? 1 : 2;
+    const double p = roundN(g.num(0, col), csXsws);
+    const double zje = isTrue(csZjews) ? roundN(p, strToIntDef(csJews, 0)) : p;
+    const Batch b = firstBatch(gSn, ckSn);
+    execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_je,ts_zje,ts_dzl,ts_tax,ts_taxje,ts_taxdj,a_name,"
+                           "dw_name,g_sptm,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) values (?,?,1,1,?,?,1,0,0,?,?,?,?,'',0,?,?,?,?)"),
+            {gSn, p, zje, zje, p, adminName, g.text(0, 3), g.text(0, 4), b.ph, b.yxq, b.scrq, b.mjph});
+    return db().lastInsertId();
+}
+
+} // namespace preturn

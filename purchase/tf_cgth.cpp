@@ -1,0 +1,512 @@
+#include "purchase/tf_cgth.h"
+#include "base/clock.h"
+#include "base/numbers.h"
+#include "base/refusal.h"
+#include "base/text_safe.h"
+#include "books/doc_kinds.h"
+#include "books/doc_rules.h"
+#include "books/login_state.h"
+#include "books/rights.h"
+#include "engine/un_check.h"
+#include "masterdata/tf_user2.h"
+#include "purchase/returns.h"
+#include "purchase/tf_cgth_add.h"
+#include "purchase/tf_cgth_sele.h"
+#include "ui/data_grid.h"
+#include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/entry_bar.h"
+#include "ui/doc_form/header_fields.h"
+#include "ui/doc_form/partner_panel.h"
+#include "ui/keyed_combo.h"
+#include "ui/msg_box.h"
+#include "ui/widget_kit.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TF_Cgth *F_Cgth = nullptr;
+
+namespace {
+double numberOf(const QLineEdit *e) { return strToFloatDef(e->text().trimmed(), 0); }
+
+HeaderSpec returnSpec()
+{
+    HeaderSpec s;
+    s.settle = "";
+    s.payableCaption = "应收金额：";
+    s.paidCaption = "实收金额：";
+    s.accountCaption = "同时选择收款账户：";
+    s.phraseKey = "th";
+    s.freight = false;
+    s.origNo = false;
+    return s;
+}
+} // namespace
+
+TF_Cgth::TF_Cgth(QWidget *parent) : DocForm(preturn::kind(), parent)
+{
+    setObjectName(QStringLiteral("F_Cgth"));
+    dateEdit->setObjectName(QStringLiteral("dateCg"));
+    resize(1100, 700);
+    applyFontSize();
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(Label1);
+    lay->addWidget(cxPage);
+    buildEntryTab();
+    buildPendingTab();
+    buildQueryTab();
+    tghs = partner->box;
+    partner->taken = [this] { comCk->setFocus(); };
+    setTabCaptions(QStringLiteral("采购退货"), QStringLiteral("待审核退货单"), QStringLiteral("退货查询"));
+}
+
+TF_Cgth::~TF_Cgth() { delete m_picker; }
+
+void TF_Cgth::buildEntryTab()
+{
+    auto *lay = new QVBoxLayout(cxTab1);
+    header = new DocHeaderFields(cxTab1, returnSpec());
+    header->pickHandler = [this]() -> std::optional<QString> {
+        if (const auto who = TF_User2::pick(this)) return who->name;
+        return std::nullopt;
+    };
+    comCk = header->comCk;
+    comUser = header->comUser;
+    comYhzh = header->comYhzh;
+    tyfje = header->tyfje;
+    tsfje = header->tsfje;
+    tnote = header->tnote;
+    tfpno = header->tfpno;
+    tfpje = header->tfpje;
+    auto *head = new QGridLayout;
+    head->addWidget(new QLabel(QStringLiteral("单号"), cxTab1), 0, 0);
+    head->addWidget(jsn, 0, 1);
+    head->addWidget(new QLabel(QStringLiteral("退货日期："), cxTab1), 0, 2);
+    head->addWidget(dateEdit, 0, 3);
+    head->addWidget(new QLabel(QStringLiteral("供货商："), cxTab1), 1, 0);
+    auto *ghsRow = new QHBoxLayout;
+    ghsRow->addWidget(partner->box);
+    ghsRow->addWidget(partner->button);
+    head->addLayout(ghsRow, 1, 1);
+    head->addWidget(new QLabel(QStringLiteral("出货仓库："), cxTab1), 1, 2);
+    head->addWidget(comCk, 1, 3);
+    head->addWidget(new QLabel(QStringLiteral("经办人："), cxTab1), 1, 4);
+    auto *userRow = new QHBoxLayout;
+    userRow->addWidget(comUser);
+    userRow->addWidget(header->btnUser);
+    head->addLayout(userRow, 1, 5);
+    head->addWidget(header->lYfje, 2, 0);
+    head->addWidget(tyfje, 2, 1);
+    head->addWidget(header->lSfje, 2, 2);
+    head->addWidget(tsfje, 2, 3);
+    head->addWidget(new QLabel(QStringLiteral("余款记入应付帐款"), cxTab1), 2, 4);
+    if (header->RzPanel_Yhzh) head->addWidget(header->RzPanel_Yhzh, 2, 5);
+    head->addWidget(new QLabel(QStringLiteral("备　注："), cxTab1), 3, 0);
+    auto *noteRow = new QHBoxLayout;
+    noteRow->addWidget(tnote);
+    if (header->btnNote) noteRow->addWidget(header->btnNote);
+    head->addLayout(noteRow, 3, 1, 1, 3);
+    head->addWidget(header->lFp, 4, 0);
+    head->addWidget(tfpno, 4, 1);
+    head->addWidget(header->lFpje, 4, 2);
+    head->addWidget(tfpje, 4, 3);
+    lay->addLayout(head);
+
+    cxGridView = new DataGrid(cxTab1);
+    cxGridView->setObjectName(QStringLiteral("cxGridView"));
+    cxGridView->setDataset(&qThsp);
+    setupLineGrid(cxGridView, entryColumns(kind()), kindLineVisibility(kind()));
+
+    EntryBarSpec spec;
+    spec.addOldCaption = "添加商品(F2)";
+    spec.addNewCaption = nullptr;
+    spec.entryRight = 4;
+    entry = new DocEntryBar(this, cxTab1, cxGridView, qThsp, spec);
+    entry->addOld = [this] { btnAddOldClick(); };
+    entry->modify = [this] { btnModiClick(); };
+    entry->afterDelete = [this] {
+        openGridViewData(docNo());
+        updateBottomJe();
+    };
+    entry->print = [](bool) {};
+    btnAddOld = entry->btnAddOld;
+    btnModi = entry->btnModi;
+    btnDel = entry->btnDel;
+    btnPrin = entry->btnPrin;
+    entry->RzPanel_Tm->hide();
+    lay->addWidget(entry->RzGroupBox_Btns);
+    lay->addWidget(cxGridView, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    btnOK = addButton(cxTab1, bottom, "btnOK", QStringLiteral("保存(F5)"));
+    btnCancel = addButton(cxTab1, bottom, "btnCancel", QStringLiteral("退出(Esc)"));
+    lay->addLayout(bottom);
+    connect(btnOK, &QPushButton::clicked, this, &TF_Cgth::runSave);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TF_Cgth::buildPendingTab()
+{
+    auto *lay = new QVBoxLayout(cxTab2);
+    auto *top = new QHBoxLayout;
+    btnSearch2 = addButton(cxTab2, top, "btnSearch2", QStringLiteral("查询(F2)"));
+    btn_Check = addButton(cxTab2, top, "btn_Check", QStringLiteral("审核单据"));
+    btn_CheckAll = addButton(cxTab2, top, "btn_CheckAll", QStringLiteral("审核全部"));
+    btn_Dele = addButton(cxTab2, top, "btn_Dele", QStringLiteral("删除单据"));
+    btnDele = addButton(cxTab2, top, "btnDele", QStringLiteral("删除商品"));
+    top->addStretch();
+    lay->addLayout(top);
+    cxGrid2View = new DataGrid(cxTab2);
+    cxGrid2View->setObjectName(QStringLiteral("cxGrid2View"));
+    cxGrid2View->setDataset(&qShdj);
+    setupListGrid(cxGrid2View, pendingColumns(kind()), kindLineVisibility(kind()));
+    lay->addWidget(cxGrid2View, 1);
+    cxGrid3View = new DataGrid(cxTab2);
+    cxGrid3View->setObjectName(QStringLiteral("cxGrid3View"));
+    cxGrid3View->setDataset(&qShsp);
+    setupLineGrid(cxGrid3View, entryColumns(kind()), kindLineVisibility(kind()));
+    lay->addWidget(cxGrid3View, 1);
+    connect(btnSearch2, &QPushButton::clicked, this, &TF_Cgth::btnSearch2Click);
+    connect(cxGrid2View, &DataGrid::currentRowChanged, this, &TF_Cgth::setShspList);
+    connect(btn_Check, &QPushButton::clicked, this, &TF_Cgth::checkSelected);
+    connect(btn_CheckAll, &QPushButton::clicked, this, &TF_Cgth::checkAll);
+    connect(btn_Dele, &QPushButton::clicked, this, &TF_Cgth::deleteSelected);
+    connect(btnDele, &QPushButton::clicked, this, &TF_Cgth::pendingDeleteLine);
+}
+
+void TF_Cgth::buildQueryTab()
+{
+    auto *lay = new QVBoxLayout(cxTab3);
+    auto *top = new QHBoxLayout;
+    btnSearch3 = addButton(cxTab3, top, "btnSearch3", QStringLiteral("查询"));
+    btn_UnChk = addButton(cxTab3, top, "btn_UnChk", QStringLiteral("取消审核"));
+    top->addStretch();
+    lay->addLayout(top);
+    cxGrid1View = new DataGrid(cxTab3);
+    cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
+    cxGrid1View->setDataset(&qThd);
+    setupListGrid(cxGrid1View, documentColumns(kind()), kindLineVisibility(kind()));
+    lay->addWidget(cxGrid1View, 1);
+    connect(btnSearch3, &QPushButton::clicked, this, &TF_Cgth::btnSearch3Click);
+    connect(btn_UnChk, &QPushButton::clicked, this, &TF_Cgth::unCheckSelected);
+}
+
+// ---------------------------------------------------------------- entry
+
+void TF_Cgth::FormActivate()
+{
+    btnOK->setEnabled(true);
+    showTab(0);
+    header->fillLists();
+    partner->search();
+    if (!zdthDjh.isEmpty())
+        loadWholeReturn();
+    else
+        initTab();
+    entry->applyRights();
+    partner->applyRights();
+    btn_Check->setEnabled(hasRight(QStringLiteral("cggl"), 5));
+    btn_CheckAll->setEnabled(btn_Check->isEnabled());
+    btn_UnChk->setEnabled(hasRight(QStringLiteral("cggl"), 6));
+    const LineVisibility vis = kindLineVisibility(kind());
+    applyLineVisibility(cxGridView, entryColumns(kind()), vis);
+    applyLineVisibility(cxGrid3View, entryColumns(kind()), vis);
+    header->applyVisibility(kindPricesShown(kind()));
+}
+
+void TF_Cgth::initTab()
+{
+    btnOK->setEnabled(true);
+    showTab(0);
+    partner->resetToDefault();
+    header->reset();
+    setDocDate(sysToday());
+    setDocNo(preturn::provisionalNo(docDate()));
+    docDateText = docDate();
+    openGridViewData(docNo());
+    setButtons();
+    if (!qThsp.isEmpty()) updateBottomJe();
+}
+
+void TF_Cgth::loadWholeReturn()
+{
+    showTab(0);
+    setDocDate(sysToday());
+    docDateText = docDate();
+    setDocNo(preturn::provisionalNo(docDate()));
+    const preturn::WholeSource s = preturn::wholeSource(zdthDjh);
+    if (!s.found) {
+        zdthDjh.clear();
+        openGridViewData(docNo());
+        setButtons();
+        return;
+    }
+    partner->setPartner(s.ghsSn, s.ghsName);
+    comCk->selectKey(s.ckSn);
+    comUser->selectKey(s.uSn);
+    tnote->setText(s.note);
+    // Copied once per hand-off: the receipt's payable and paid stand until
+    // the first change of a line.
+    if (m_wholeLoaded != zdthDjh) {
+        setDocNo(preturn::copyWholeReturn(zdthDjh, docNo(), docDate()));
+        m_wholeLoaded = zdthDjh;
+    }
+    header->setPayable(s.payable);
+    header->setPaid(s.paid);
+    openGridViewData(docNo());
+    setButtons();
+}
+
+void TF_Cgth::setButtons()
+{
+    const bool lines = !qThsp.isEmpty();
+    entry->showLineButtons(lines);
+    comCk->setEnabled(!lines);
+    partner->box->setEnabled(!lines);
+    partner->button->setVisible(!lines);
+}
+
+void TF_Cgth::openGridViewData(const QString &no) { qThsp.open(preturn::linesSql(), {no, adminName}); }
+
+int TF_Cgth::operatorLineCount() const { return qThsp.isActive() ? qThsp.recordCount() : 0; }
+
+QString TF_Cgth::ghsSn() const { return partner->code(); }
+
+void TF_Cgth::updateBottomJe()
+{
+    setButtons();
+    const double pay = preturn::payable(docNo());
+    header->setPayable(pay);
+    if (csCgje == QLatin1String("0")) header->setPaid(pay);
+}
+
+TF_Cgth_Add &TF_Cgth::picker()
+{
+    if (!m_picker) m_picker = new TF_Cgth_Add(this);
+    return *m_picker;
+}
+
+void TF_Cgth::btnAddOldClick()
+{
+    if (!btnAddOld->isEnabled()) return;
+    if (tghs->text().trimmed().isEmpty()) {
+        Msg::info(QStringLiteral("请选择供货商！"));
+        return;
+    }
+    PickTarget t;
+    t.docNo = docNo();
+    t.date = docDate();
+    t.ckSn = comCk->currentKey();
+    t.ghsSn = ghsSn();
+    const QString no = picker().pick(t);
+    if (!no.isEmpty()) setDocNo(no);
+    openGridViewData(docNo());
+    updateBottomJe();
+}
+
+void TF_Cgth::btnModiClick()
+{
+    if (qThsp.isEmpty() || qThsp.currentRow() < 0) return;
+    LineTarget t;
+    t.mode = LineEditMode::DocModi;
+    t.gSn = qThsp.text(QStringLiteral("g_sn"));
+    t.rowId = qThsp.integer(QStringLiteral("id"));
+    t.docNo = docNo();
+    t.date = docDate();
+    t.ckSn = comCk->currentKey();
+    t.ghsSn = ghsSn();
+    TF_Cgth_Sele dlg(t, this);
+    dlg.showModal();
+    openGridViewData(docNo());
+    qThsp.locateId(t.rowId);
+    updateBottomJe();
+}
+
+void TF_Cgth::btnDelClick() { entry->deleteCurrentLine(); }
+
+void TF_Cgth::saveDocument()
+{
+    preturn::ReturnHeader h;
+    h.docNo = docNo();
+    h.date = docDate();
+    h.ghsSn = ghsSn();
+    h.ghsName = tghs->text();
+    h.ckSn = header->warehouseSn();
+    h.ckName = header->warehouseName();
+    h.uSn = header->handlerSn();
+    h.uName = header->handlerName();
+    const QString refusal = preturn::saveRefusal(h, operatorLineCount());
+    if (!refusal.isEmpty()) {
+        Msg::info(refusal);
+        return;
+    }
+    Msg::BoxPrompter ask;
+    try {
+        if (!preturn::stockAllows(h.docNo, h.ckSn, ask)) return;
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+        return;
+    }
+    const bool audit = preturn::auditOnSave();
+    const QString question =
+        audit ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！")
+              : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退货单，可以在“待审核\r\n\r\n退货单”面板中，进行修改及审核操作！");
+    if (!Msg::yesNo(question)) return;
+    btnOK->setEnabled(false);
+    QApplication::processEvents();
+    h.payable = numberOf(tyfje);
+    h.paid = numberOf(tsfje);
+    h.account = header->account();
+    h.note = tnote->text();
+    h.invoiceNo = tfpno->text();
+    h.invoiceAmount = numberOf(tfpje);
+    h.receiptNo = zdthDjh;
+    qint64 headerId = 0;
+    QString no;
+    try {
+        no = preturn::saveReturn(h, &headerId);
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+        return;
+    }
+    setDocNo(no);
+    zdthDjh.clear();
+    m_wholeLoaded.clear();
+    if (audit) {
+        const QString veto = verifyDjDate(no, h.date);
+        if (veto != QLatin1String("ok")) {
+            Msg::info(veto);
+        } else {
+            try {
+                const QString r = preturn::checkDj(headerId, no, ask);
+                if (!r.isEmpty()) Msg::info(r);
+            } catch (const Refusal &r) {
+                Msg::refused(r);
+            }
+        }
+    }
+    initTab();
+}
+
+void TF_Cgth::FormClose()
+{
+    zdthDjh.clear();
+    m_wholeLoaded.clear();
+    for (Dataset *d : {&qThsp, &qShdj, &qShsp, &qThd}) d->close();
+}
+
+void TF_Cgth::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
+{
+    if (partner->keyDown(key)) return;
+    if (key == Qt::Key_Escape) {
+        key = 0;
+        reject();
+        return;
+    }
+    DocForm::FormKeyDown(key, shift);
+}
+
+void TF_Cgth::tabShown(int index)
+{
+    if (index == 1) btnSearch2Click();
+    else if (index == 2) btnSearch3Click();
+}
+
+// ---------------------------------------------------------------- pending tab
+
+void TF_Cgth::btnSearch2Click()
+{
+    docs::DocFilter f;
+    Params ps;
+    qShdj.open(docs::pendingSql(kind(), f, ps), ps);
+    setShspList();
+}
+
+void TF_Cgth::setShspList()
+{
+    if (qShdj.isEmpty() || qShdj.currentRow() < 0) {
+        qShsp.close();
+        return;
+    }
+    qShsp.open(docs::allLinesSql(kind()), {qShdj.text(QStringLiteral("gl_djh"))});
+}
+
+void TF_Cgth::checkSelected()
+{
+    if (!btn_Check->isEnabled() || qShdj.isEmpty() || qShdj.currentRow() < 0) return;
+    Msg::BoxPrompter ask;
+    try {
+        const QString r = preturn::checkDj(qShdj.integer(QStringLiteral("id")), qShdj.text(QStringLiteral("gl_djh")), ask);
+        if (!r.isEmpty()) Msg::info(r);
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+    }
+    btnSearch2Click();
+}
+
+void TF_Cgth::checkAll()
+{
+    if (!btn_CheckAll->isEnabled() || qShdj.isEmpty()) return;
+    QList<QPair<qint64, QString>> docsToAudit;
+    for (int r = 0; r < qShdj.recordCount(); ++r)
+        docsToAudit.append({qShdj.valueAt(r, QStringLiteral("id")).toLongLong(), qShdj.textAt(r, QStringLiteral("gl_djh"))});
+    Msg::BoxPrompter ask;
+    for (const auto &d : docsToAudit) {
+        try {
+            const QString r = preturn::checkDj(d.first, d.second, ask);
+            if (!r.isEmpty()) Msg::info(r);
+        } catch (const Refusal &r) {
+            Msg::refused(r);
+        }
+    }
+    btnSearch2Click();
+}
+
+void TF_Cgth::deleteSelected()
+{
+    if (qShdj.isEmpty() || qShdj.currentRow() < 0) return;
+    if (Msg::yesNo(QStringLiteral("您确定要删除“待审核”单据吗！"))) {
+        const QString r = preturn::deletePending(qShdj.integer(QStringLiteral("id")));
+        if (!r.isEmpty()) Msg::info(r);
+    }
+    btnSearch2Click();
+}
+
+void TF_Cgth::pendingDeleteLine()
+{
+    if (qShdj.isEmpty() || qShdj.currentRow() < 0 || qShsp.isEmpty() || qShsp.currentRow() < 0) return;
+    if (!Msg::yesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+    const QString r = preturn::deletePendingLine(qShdj.integer(QStringLiteral("id")), qShsp.integer(QStringLiteral("id")));
+    if (!r.isEmpty()) Msg::info(r);
+    btnSearch2Click();
+}
+
+// ---------------------------------------------------------------- query tab
+
+void TF_Cgth::btnSearch3Click()
+{
+    docs::DocFilter f;
+    const QDate today = sysToday();
+    f.from = today.addMonths(-1).toString(QStringLiteral("yyyy-MM-01"));
+    f.toExclusive = today.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    Params ps;
+    qThd.open(docs::querySql(kind(), docs::QueryView::Documents, f, ps), ps);
+}
+
+void TF_Cgth::unCheckSelected()
+{
+    if (qThd.isEmpty() || qThd.currentRow() < 0 || !btn_UnChk->isEnabled()) return;
+    Msg::BoxPrompter ask;
+    try {
+        if (unCheckCt(qThd.text(QStringLiteral("djh")), ask) == UnCheckResult::Cancelled) btnSearch3Click();
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+    }
+}

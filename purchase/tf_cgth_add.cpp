@@ -1,0 +1,93 @@
+#include "purchase/tf_cgth_add.h"
+#include "books/doc_kinds.h"
+#include "books/doc_rules.h"
+#include "books/login_state.h"
+#include "masterdata/class_tree.h"
+#include "purchase/returns.h"
+#include "purchase/tf_cgth_sele.h"
+#include "ui/msg_box.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QTabWidget>
+
+namespace {
+const PickerStyle kStyle{"F_Cgth_Add", "增加商品(采购退货)", cart::Rounding::TwoStep, false, "CJ", false};
+} // namespace
+
+TF_Cgth_Add::TF_Cgth_Add(QWidget *parent) : DocGoodsPicker(preturn::kind(), kStyle, parent)
+{
+    DBTreeView = new ClassTree(ClassTree::Place::ReadOnly);
+    DBTreeView->setObjectName(QStringLiteral("DBTreeView"));
+    DBTreeView->setMinimumWidth(160);
+    DBTreeView->setMaximumWidth(220);
+    setClassPanel(DBTreeView);
+    connect(DBTreeView, &ClassTree::classChosen, this, [this] {
+        if (cxPage->currentIndex() == 1) loadGoods();
+    });
+    // The list follows the return's supplier and warehouse: no filter choice.
+    chkGhs->hide();
+    chkCk->hide();
+}
+
+void TF_Cgth_Add::reloadClasses()
+{
+    DBTreeView->reload();
+    for (QTreeWidgetItemIterator it(DBTreeView); *it; ++it)
+        if ((*it)->childCount() == 0) {
+            DBTreeView->setCurrentItem(*it);
+            break;
+        }
+}
+
+QString TF_Cgth_Add::selectedClassSn() const { return DBTreeView->currentItem() ? DBTreeView->selected().sn : QString(); }
+
+QString TF_Cgth_Add::goodsSql(bool, bool, bool byClass, Params &ps)
+{
+    return preturn::pickerGoodsSql(target().ckSn, target().ghsSn, byClass, ps);
+}
+
+bool TF_Cgth_Add::admitStock(const QString &gSn)
+{
+    if (preturn::stockIn(target().ckSn, gSn) >= 1) return true;
+    if (m_stockAnswer == 1) return false;
+    if (m_stockAnswer == 2) return true;
+    if (!isTrue(csKc)) {
+        Msg::info(QStringLiteral("库存数量小于退货数量，不能退货！"));
+        m_stockAnswer = 1;
+        return false;
+    }
+    m_stockAnswer = Msg::yesNo(QStringLiteral("库存数量小于退货数量，退货后将产生负库存，继续退货吗?")) ? 2 : 1;
+    return m_stockAnswer == 2;
+}
+
+qint64 TF_Cgth_Add::addToCart(const QString &gSn) { return preturn::addCartRow(gSn, target().ckSn); }
+
+void TF_Cgth_Add::editNewLine(const QString &gSn)
+{
+    LineTarget t;
+    t.mode = LineEditMode::CartAdd;
+    t.gSn = gSn;
+    t.docNo = target().docNo;
+    t.date = target().date;
+    t.ckSn = target().ckSn;
+    t.ghsSn = target().ghsSn;
+    TF_Cgth_Sele dlg(t, this);
+    dlg.showModal();
+}
+
+void TF_Cgth_Add::editCartLine(qint64 id, const QString &gSn)
+{
+    LineTarget t;
+    t.mode = LineEditMode::CartModi;
+    t.gSn = gSn;
+    t.rowId = id;
+    t.docNo = target().docNo;
+    t.date = target().date;
+    t.ckSn = target().ckSn;
+    t.ghsSn = target().ghsSn;
+    TF_Cgth_Sele dlg(t, this);
+    dlg.showModal();
+}
+
+QString TF_Cgth_Add::copyRefusal() const { return target().saved ? docs::pendingRefusal(*m_kind, target().docNo) : QString(); }

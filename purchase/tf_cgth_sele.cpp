@@ -1,0 +1,86 @@
+#include "purchase/tf_cgth_sele.h"
+#include "base/numbers.h"
+#include "books/data_module.h"
+#include "books/doc_rules.h"
+#include "books/prices.h"
+#include "books/login_state.h"
+#include "purchase/returns.h"
+#include "ui/doc_form/batch_page.h"
+#include "ui/keyed_combo.h"
+#include "ui/msg_box.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+const LineEditorStyle kStyle{"F_Cgth_Sele", "商品信息(采购退货)", false, "jxc_jhsp", "jxc_jhd", false};
+} // namespace
+
+TF_Cgth_Sele::TF_Cgth_Sele(const LineTarget &target, QWidget *parent) : DocLineEditor(preturn::kind(), kStyle, target, parent)
+{
+    batches = new DocBatchPage;
+    cxPage->insertTab(0, batches, QStringLiteral("库存批次选择"));
+    connect(batches, &DocBatchPage::taken, this, [this](const StockBatch &) { takeBatch(); });
+    disconnect(btnOK, &QPushButton::clicked, nullptr, nullptr);
+    connect(btnOK, &QPushButton::clicked, this, &TF_Cgth_Sele::confirm);
+}
+
+void TF_Cgth_Sele::FormActivate()
+{
+    batches->load(target().gSn, target().ckSn);
+    DocLineEditor::FormActivate();
+    cxPage->setCurrentIndex(0);
+    if (target().mode == LineEditMode::CartAdd) takeBatch();
+}
+
+void TF_Cgth_Sele::takeBatch()
+{
+    tph->clear();
+    tmjph->clear();
+    tyxq->setDate(storedDateOrToday(QString()));
+    tdate1->setDate(storedDateOrToday(QString()));
+    chkYxq->setChecked(false);
+    calc.qty = 0;
+    gkc->setText(QStringLiteral("0"));
+    if (!batches->isEmpty()) {
+        const StockBatch b = batches->current();
+        tph->setText(b.ph);
+        tmjph->setText(b.mjph);
+        if (b.yxq.isEmpty() || b.yxq == QLatin1String("0000-00"))
+            chkYxq->setChecked(true);
+        else
+            tyxq->setDate(storedDateOrToday(b.yxq.size() < 10 ? b.yxq + QStringLiteral("-01") : b.yxq));
+        tdate1->setDate(storedDateOrToday(b.scrq));
+        calc.qty = 1;
+        gkc->setText(roundText(b.sl, 8));
+    }
+    tsl->clear();
+    showCalc();
+}
+
+void TF_Cgth_Sele::confirm()
+{
+    bool ok = false;
+    const double q = tsl->text().trimmed().toDouble(&ok);
+    if (ok && q > 0) {
+        const double factor = isTrue(csFzdw) ? dwFactor(target().gSn, comDw->currentText()) : 1.0;
+        if (q * factor > strToFloatDef(gkc->text(), 0)) {
+            if (!isTrue(csKc)) {
+                Msg::info(QStringLiteral("库存数量小于退货数量，不能退货！"));
+                return;
+            }
+            if (!Msg::yesNo(QStringLiteral("库存数量小于退货数量，退货后将产生负库存，继续退货吗?"))) return;
+        }
+    }
+    btnOKClick();
+}
+
+QString TF_Cgth_Sele::writeRefusal() const
+{
+    if (target().mode != LineEditMode::PendingModi) return QString();
+    return docs::pendingLineRefusal(preturn::kind(), target().docNo, target().rowId);
+}

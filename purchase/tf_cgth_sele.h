@@ -1,0 +1,27 @@
+#pragma once
+// The return's line editor ("商品信息(采购退货)"): the kit's line editor
+// with the warehouse's batches of the product in front (a click takes the
+// batch with quantity 1 and that batch's stock as the stock shown), the
+// quantity in base units tested against the stock shown (cs_kc: refused or
+// asked), and the product's audited receipt lines as its history.
+#include "ui/doc_form/line_editor.h"
+
+class DocBatchPage;
+struct StockBatch;
+
+class TF_Cgth_Sele : public DocLineEditor {
+    Q_OBJECT
+public:
+    explicit TF_Cgth_Sele(const LineTarget &target, QWidget *parent = nullptr);
+
+    void FormActivate() override;
+    // Takes the current batch of the batch page (none: quantity and stock 0).
+    void takeBatch();
+    // The stock test, then the kit's write.
+    void confirm();
+
+    DocBatchPage *batches;
+
+protected:
+    QString writeRefusal() const override;
+};

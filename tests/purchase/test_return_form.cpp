@@ -1,0 +1,228 @@
+// The purchase return from the main window's 采购退货 entry: the picker's
+// goods lists by cs_ct/cs_kc, the earliest batch, the editor's stock test,
+// save with audit and its cancel; the whole return of a receipt with its
+// mark on the receipt, freed again by deleting the pending return's last
+// line.
+#include "base/clock.h"
+#include "books/login_state.h"
+#include "engine/un_check.h"
+#include "purchase/receipts.h"
+#include "purchase/returns.h"
+#include "purchase/tf_cgth.h"
+#include "purchase/tf_cgth_add.h"
+#include "purchase/tf_cgth_sele.h"
+#include "shell/tf_main_form.h"
+#include "tests/purchase/receipt_fixture.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/scripted_prompter.h"
+#include "ui/data_grid.h"
+#include "ui/doc_form/partner_panel.h"
+#include "ui/form_registry.h"
+#include "ui/keyed_combo.h"
+
+#include <QLineEdit>
+
+namespace {
+class ReturnFormTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        setFixedNow(QDateTime(QDate(2024, 6, 30), QTime(10, 0, 0)));
+        execSql("update jxc_xtcs set cs_xsws=2, cs_jews=2, cs_zjews=0, cs_shdj=0, cs_cgje=0, cs_xsjgts=1, cs_cs007=0, "
+                "cs_cs016=0, cs_cs011=0, cs_sprk=0, cs_fzdw=0, cs_possk=0, cs_hs=1, cs_jhzk=1, cs_cgdj=2, cs_djrq=0, "
+                "cs_bcqdy=0, cs_xjyh=0, cs_kc=0, cs_ct='0', cs_posrq=0");
+        addReceiptGoodsAndSupplier();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        delete F_Cgth;
+        F_Cgth = nullptr;
+        setFixedNow(QDateTime());
+        ShellTest::TearDown();
+    }
+    void signIn()
+    {
+        main = std::make_unique<TF_MainForm>();
+        dialogs.expect("F_Login", [](QDialog *d) {
+            ui::select(d, "comAdmin", "admin");
+            ui::click(d, "btnOK");
+        });
+        main->FormShow();
+        loadSysParams();
+    }
+    // An audited receipt from supplier 100002 of `qty` P1 at 10 in batch
+    // `ph` (expiry `yxq`) and, when given, a second line of P2.
+    QString receive(const QString &ph, const QString &yxq, double qty, bool withP2 = false)
+    {
+        const QString date = QStringLiteral("2024-06-30");
+        QVector<receipt::NewLine> lines{{P1, "台", "6901", 10, qty, 1, 0, 1}};
+        if (withP2) lines.append({P2, "台", "6902", 5, 2, 1, 0, 1});
+        const QString no = receipt::insertLines(receipt::provisionalNo(date), date, lines, QString());
+        execSql("update jxc_jhsp set t_ph=?,t_yxq=?,t_scrq='2024-01-01',id2=id where gl_djh=? and g_sn=?", {ph, yxq, no, P1});
+        execSql("update jxc_jhsp set id2=id where gl_djh=?", {no});
+        receipt::ReceiptHeader h;
+        h.docNo = no;
+        h.date = date;
+        h.ghsSn = "100002";
+        h.ghsName = "甲医疗器械";
+        h.ckSn = queryScalar("select ck_sn from jxc_ckxx order by id limit 1");
+        h.ckName = "x";
+        h.uSn = queryScalar("select u_sn from jxc_user order by id limit 1");
+        h.uName = "x";
+        h.payable = h.paid = qty * 10 + (withP2 ? 10 : 0);
+        qint64 id = 0;
+        const QString saved = receipt::saveReceipt(h, &id);
+        EXPECT_EQ(receipt::checkDj(id, saved), "");
+        return saved;
+    }
+    double num(const QString &sql, const Params &p = {}) { return queryScalar(sql, p).toDouble(); }
+    void inReturn(const std::function<void(TF_Cgth *)> &steps)
+    {
+        dialogs.expect("F_Cgth", [steps](QDialog *d) {
+            steps(static_cast<TF_Cgth *>(d));
+            if (d->isVisible()) ui::render(d);
+        });
+        main->entryClick(isTrue(csCs007) ? "btn_Menu1_Btn9" : "btn_Menu1_Btn2");
+    }
+    std::unique_ptr<TF_MainForm> main;
+};
+} // namespace
+
+TEST_F(ReturnFormTest, PickerListShapesByParameters)
+{
+    signIn();
+    receive("B1", "2026-01", 5);
+    // P2 received into the warehouse, then all returned: listed only when
+    // goods without stock are; P3 never received.
+    const QString ck = queryScalar("select ck_sn from jxc_ckxx order by id limit 1");
+    const struct {
+        const char *ct, *kc;
+        QStringList goods;
+    } cases[] = {
+        {"1", "1", {P1}},       // the supplier's goods, with or without stock
+        {"", "0", {P1}},        // an empty cs_ct restricts too; stock above 0
+        {"0", "1", {P1, P2, P3}}, // every product
+        {"0", "0", {P1}},       // goods in stock
+    };
+    for (const auto &c : cases) {
+        execSql("update jxc_xtcs set cs_ct=?, cs_kc=?", {QString::fromLatin1(c.ct), QString::fromLatin1(c.kc)});
+        loadSysParams();
+        Params ps;
+        const ResultSet r = openSelect(preturn::pickerGoodsSql(ck, "100002", false, ps), ps);
+        QStringList got;
+        for (int i = 0; i < r.rowCount(); ++i) got << r.text(i, "g_sn");
+        got.sort();
+        EXPECT_EQ(got, c.goods) << c.ct << "/" << c.kc;
+    }
+}
+
+TEST_F(ReturnFormTest, ReturnFromTheMenuSavedAuditedAndCancelled)
+{
+    signIn();
+    receive("B2", "2026-01", 5);
+    receive("", "", 2); // an undated batch comes first
+    const QString ck = queryScalar("select ck_sn from jxc_ckxx order by id limit 1");
+    EXPECT_EQ(preturn::firstBatch(P1, ck).ph, ""); // a batch without number: no batch
+    execSql("update jxc_tkc set t_ph='B0' where t_ph='' and g_sn=?", {P1});
+    EXPECT_EQ(preturn::firstBatch(P1, ck).ph, "B0");
+    execSql("update jxc_tkc set t_sl=0 where t_ph='B0'");
+    EXPECT_EQ(preturn::firstBatch(P1, ck).ph, "B2");
+    const double stockBefore = num("select kc_sl from jxc_kcsp where g_sn=?", {P1});
+    inReturn([&](TF_Cgth *f) {
+        EXPECT_EQ(f->windowTitle(), "采购退货");
+        EXPECT_EQ(f->jsn->text(), "CT24063010001");
+        // No supplier: refused.
+        f->partner->setPartner(QString(), QString());
+        boxes.expect("请选择供货商！", Msg::Answer::Ok);
+        f->btnAddOldClick();
+        f->partner->setPartner("100002", "甲医疗器械");
+        dialogs.expect("F_Cgth_Add", [](QDialog *d) {
+            auto *p = static_cast<TF_Cgth_Add *>(d);
+            ASSERT_EQ(p->qGoods.recordCount(), 1);
+            p->autoSelect();
+            ASSERT_EQ(p->qCart.recordCount(), 1);
+            EXPECT_EQ(p->qCart.text("t_ph"), "B2");
+            ui::render(p);
+            ui::key(p, Qt::Key_F5);
+        });
+        ui::key(f, Qt::Key_F2);
+        ASSERT_EQ(f->qThsp.recordCount(), 1);
+        EXPECT_FALSE(f->comCk->isEnabled()); // locked while lines exist
+        // The editor: 9 is over the batch's 5 (refused with cs_kc off), 3 is taken.
+        dialogs.expect("F_Cgth_Sele", [this](QDialog *d) {
+            auto *e = static_cast<TF_Cgth_Sele *>(d);
+            ui::render(e);
+            e->tsl->setText("9");
+            e->tsl->setModified(true);
+            emit e->tsl->textEdited("9");
+            boxes.expect("库存数量小于退货数量，不能退货！", Msg::Answer::Ok);
+            ui::click(e, "btnOK");
+            EXPECT_TRUE(e->isVisible());
+            e->tsl->setText("3");
+            emit e->tsl->textEdited("3");
+            ui::click(e, "btnOK");
+        });
+        f->btnModiClick();
+        EXPECT_DOUBLE_EQ(f->qThsp.num("th_sl"), 3);
+        EXPECT_EQ(f->tyfje->text(), "30.00");
+        // Save with audit.
+        execSql("update jxc_xtcs set cs_shdj=1");
+        loadSysParams();
+        boxes.expect("单据保存后将直接审核", Msg::Answer::Yes);
+        ui::key(f, Qt::Key_F5);
+        EXPECT_EQ(f->jsn->text(), "CT24063010002");
+        ui::render(f);
+        ui::key(f, Qt::Key_Escape);
+    });
+
+    EXPECT_DOUBLE_EQ(num("select th_sl from jxc_thsp where gl_djh='CT24063010001'"), 3);
+    EXPECT_DOUBLE_EQ(num("select th_zje from jxc_thsp where gl_djh='CT24063010001'"), 30);
+    EXPECT_DOUBLE_EQ(num("select th_yfje from jxc_thd where gl_djh='CT24063010001'"), -30);
+    EXPECT_EQ(queryScalar("select th_status from jxc_thd where gl_djh='CT24063010001'"), "1");
+    EXPECT_DOUBLE_EQ(num("select sum(gl_sl) from jxc_goodslist where gl_flag='ct'"), -3);
+    EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn=?", {P1}), stockBefore - 3);
+    EXPECT_DOUBLE_EQ(num("select t_sl from jxc_tkc where t_ph='B2'"), 2);
+    // The cancel restores every figure.
+    ScriptedPrompter yes;
+    yes.answerAllYes(true);
+    EXPECT_EQ(unCheckCt("CT24063010001", yes), UnCheckResult::Cancelled);
+    EXPECT_EQ(queryScalar("select th_status from jxc_thd where gl_djh='CT24063010001'"), "0");
+    EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn=?", {P1}), stockBefore);
+    EXPECT_DOUBLE_EQ(num("select t_sl from jxc_tkc where t_ph='B2'"), 5);
+}
+
+TEST_F(ReturnFormTest, WholeReturnMarksTheReceiptAndDeletingItsLastLineFreesIt)
+{
+    signIn();
+    const QString cj = receive("B3", "2026-03", 4, true);
+    dialogs.expect("F_Cgth", [&](QDialog *d) {
+        auto *f = static_cast<TF_Cgth *>(d);
+        ASSERT_EQ(f->qThsp.recordCount(), 2);
+        EXPECT_EQ(f->tghs->text(), "甲医疗器械");
+        EXPECT_FALSE(f->tghs->isEnabled());
+        EXPECT_EQ(f->qThsp.text("gl_djh2"), cj);
+        EXPECT_EQ(f->qThsp.text("t_ph"), "B3");
+        EXPECT_EQ(f->qThsp.text("idck"),
+                  queryScalar("select id2 from jxc_jhsp where gl_djh=? and g_sn=?", {cj, P1}));
+        EXPECT_EQ(f->tyfje->text(), "50.00");
+        boxes.expect("单据保存后处于“未审核”状态", Msg::Answer::Yes);
+        ui::key(f, Qt::Key_F5);
+        ui::render(f);
+        ui::key(f, Qt::Key_Escape);
+    });
+    openForm("TF_Cgth", main.get(), cj);
+    EXPECT_EQ(queryScalar("select j_th from jxc_jhd where gl_djh=?", {cj}), "1");
+    EXPECT_EQ(queryScalar("select j_dhdid from jxc_jhd where gl_djh=?", {cj}), "CT24063010001");
+    const qint64 head = preturn::pendingHeaderId("CT24063010001");
+    ASSERT_GT(head, 0);
+    EXPECT_DOUBLE_EQ(num("select th_yfje from jxc_thd where id=?", {head}), -50);
+    const ResultSet lines = openSelect("select id from jxc_thsp where gl_djh='CT24063010001' order by id");
+    EXPECT_EQ(preturn::deletePendingLine(head, lines.value(0, 0).toLongLong()), "");
+    EXPECT_DOUBLE_EQ(num("select th_yfje from jxc_thd where id=?", {head}), -10); // totals stay negative
+    EXPECT_EQ(queryScalar("select j_th from jxc_jhd where gl_djh=?", {cj}), "1");
+    EXPECT_EQ(preturn::deletePendingLine(head, lines.value(1, 0).toLongLong()), "");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_thd"), "0");
+    EXPECT_EQ(queryScalar("select j_th from jxc_jhd where gl_djh=?", {cj}), "0");
+}
