@@ -7,14 +7,19 @@
 //
 // Targets: every search over a month under 500 ms and over all time under
 // 2 s; the commission over a month under 1 s; the lines of the busiest
-// product over all time under 300 ms.
+// product over all time under 300 ms; a chart of 500 ranking rows drawn
+// under 50 ms.
 #include "bench/book.h"
 #include "books/commission.h"
 #include "books/schema_upgrade.h"
 #include "pos/bill_reports.h"
 #include "ui/date_ranges.h"
 
-#include <QCoreApplication>
+#include "ui/query_form/query_chart.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -102,11 +107,32 @@ void BM_TillCommission(benchmark::State &state)
 }
 BENCHMARK(BM_TillCommission)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The chart pane with 500 points, as bars and as a pie, painted into an image.
+void BM_ChartOf500Rows(benchmark::State &state)
+{
+    ResultSet rs;
+    rs.columns = {QStringLiteral("gname"), QStringLiteral("zje")};
+    for (int i = 0; i < 500; ++i) rs.rows.push_back({QStringLiteral("器械%1").arg(i), double((i * 7919) % 1000 + 1)});
+    QueryChart chart;
+    chart.resize(800, 500);
+    chart.setKind(state.range(0) ? QueryChart::Kind::Pie : QueryChart::Kind::Bar);
+    chart.setTitle(QStringLiteral("商品销售排行"));
+    chart.setAxisTitle(QStringLiteral("总销售额"));
+    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        chart.setPoints(rs, QStringLiteral("gname"), QStringLiteral("zje"));
+        QPainter p(&image);
+        chart.paint(p, image.rect());
+    }
+}
+BENCHMARK(BM_ChartOf500Rows)->Arg(0)->Arg(1)->ArgName("pie")->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     workAsAdministrator();
     if (!QFile::exists(tillBookPath())) {
         std::fprintf(stderr, "no till book at %s: run bench_pos once to derive it\n", qPrintable(tillBookPath()));

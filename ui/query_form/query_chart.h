@@ -1,0 +1,47 @@
+#pragma once
+// The chart pane of the query windows: a bar or pie chart of one value
+// column over a label column of a result, painted with QPainter. A title
+// above, the axis title beside the bars, the value on every point, one
+// colour per point, a legend with the pie only. Put beside a page's grid
+// with QueryForm::setSidePane; it renders offscreen like any widget.
+#include "base/sql_conn.h"
+
+#include <QColor>
+#include <QWidget>
+
+class QPainter;
+
+class QueryChart : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { Bar, Pie };
+    explicit QueryChart(QWidget *parent = nullptr);
+
+    // The points: one per row, labelled by `labelField`, sized by `valueField`.
+    void setPoints(const ResultSet &rows, const QString &labelField, const QString &valueField);
+    void clear();
+    void setKind(Kind k);
+    Kind kind() const { return m_kind; }
+    void setTitle(const QString &t);
+    void setAxisTitle(const QString &t);
+    QString title() const { return m_title; }
+    QString axisTitle() const { return m_axis; }
+    int pointCount() const { return int(m_labels.size()); }
+
+    // The colour of point i (the same in bars, slices and legend).
+    static QColor pointColor(int i);
+    // Where the parts go in a widget of this size (empty when not drawn).
+    QRect plotRect() const;
+    QRect legendRect() const;
+    // Draws the chart into a painter over `area` (the widget paints itself with it).
+    void paint(QPainter &p, const QRect &area) const;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QStringList m_labels;
+    QVector<double> m_values;
+    Kind m_kind = Kind::Bar;
+    QString m_title, m_axis;
+};
