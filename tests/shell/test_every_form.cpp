@@ -55,6 +55,8 @@
 #include "pos/tf_posxs_thje.h"
 #include "pos/tf_xtsd.h"
 #include "shell/tf_main_form.h"
+#include "purchase/tf_cgth_add.h"
+#include "purchase/tf_cgth_sele.h"
 #include "stock/tf_kccx_dphd.h"
 #include "stock/tf_kccx_js.h"
 #include "stock/tf_kccx_tb.h"
@@ -229,6 +231,14 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"TF_Kcdb_Sele", [] { TF_Kcdb_Sele({stockdocs::TransferLineMode::CartAdd, 0, "100001", "100001", "2026-01-01"}).showModal(); }},
         {"TF_Bsby_Add", [] { TF_Bsby_Add(stockdocs::damageKind(true)).showModal(); }},
         {"TF_Bsby_Sele", [] { TF_Bsby_Sele({&stockdocs::damageKind(false), stockdocs::DamageLineMode::CartAdd, 0, "100001", "100001"}).showModal(); }},
+        {"TF_Cgth_Add", [] { TF_Cgth_Add().showModal(); }},
+        {"TF_Cgth_Sele",
+         [] {
+             LineTarget t;
+             t.gSn = "100001";
+             t.ckSn = "100001";
+             TF_Cgth_Sele(t).showModal();
+         }},
         {"TF_Ghsgl_Type", [] { TF_Ghsgl_Type().showModal(); }},
         {"TF_Ghsgl_Jm", [] { TF_Ghsgl_Jm("普通供货商", "PTGHS").showModal(); }},
         {"TF_Ghsgl_Copy", [] { TF_Ghsgl_Copy().showModal(); }},
