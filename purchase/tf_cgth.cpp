@@ -12,6 +12,9 @@
 #include "purchase/returns.h"
 #include "purchase/tf_cgth_add.h"
 #include "purchase/tf_cgth_sele.h"
+#include "books/formats.h"
+#include "printing/print_vars.h"
+#include "printing/report.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/doc_lines.h"
 #include "ui/doc_form/entry_bar.h"
@@ -134,7 +137,7 @@ void TF_Cgth::buildEntryTab()
         openGridViewData(docNo());
         updateBottomJe();
     };
-    entry->print = [](bool) {};
+    entry->print = [this](bool preview) { printEntry(preview); };
     btnAddOld = entry->btnAddOld;
     btnModi = entry->btnModi;
     btnDel = entry->btnDel;
@@ -161,6 +164,10 @@ void TF_Cgth::buildPendingTab()
     btn_CheckAll = addButton(cxTab2, top, "btn_CheckAll", QStringLiteral("审核全部"));
     btn_Dele = addButton(cxTab2, top, "btn_Dele", QStringLiteral("删除单据"));
     btnDele = addButton(cxTab2, top, "btnDele", QStringLiteral("删除商品"));
+    auto *btn_ChaKan = addButton(cxTab2, top, "btn_ChaKan", QStringLiteral("查看单据"));
+    connect(btn_ChaKan, &QPushButton::clicked, this, [this] {
+        if (!qShdj.isEmpty() && qShdj.currentRow() >= 0) previewStored(qShdj.text(QStringLiteral("gl_djh")));
+    });
     top->addStretch();
     lay->addLayout(top);
     cxGrid2View = new DataGrid(cxTab2);
@@ -187,6 +194,10 @@ void TF_Cgth::buildQueryTab()
     auto *top = new QHBoxLayout;
     btnSearch3 = addButton(cxTab3, top, "btnSearch3", QStringLiteral("查询"));
     btn_UnChk = addButton(cxTab3, top, "btn_UnChk", QStringLiteral("取消审核"));
+    auto *btn_Chakan3 = addButton(cxTab3, top, "btn_Chakan3", QStringLiteral("查看单据"));
+    connect(btn_Chakan3, &QPushButton::clicked, this, [this] {
+        if (!qThd.isEmpty() && qThd.currentRow() >= 0) previewStored(qThd.text(QStringLiteral("djh")));
+    });
     top->addStretch();
     lay->addLayout(top);
     cxGrid1View = new DataGrid(cxTab3);
@@ -417,6 +428,29 @@ void TF_Cgth::tabShown(int index)
 {
     if (index == 1) btnSearch2Click();
     else if (index == 2) btnSearch3Click();
+}
+
+void TF_Cgth::formPrintVars(Report &rep)
+{
+    const ResultSet g =
+        openSelect(QStringLiteral("select ghs_lxr,ghs_tele,ghs_address from jxc_ghsxx where ghs_sn=?"), {ghsSn()});
+    const double pay = numberOf(tyfje), paid = numberOf(tsfje);
+    const QList<QPair<QString, QString>> vars = {
+        {QStringLiteral("ghsName"), tghs->text().trimmed()},
+        {QStringLiteral("ghsLxr"), g.rowCount() ? g.text(0, 0) : QString()},
+        {QStringLiteral("ghsTele"), g.rowCount() ? g.text(0, 1) : QString()},
+        {QStringLiteral("ghsAddress"), g.rowCount() ? g.text(0, 2) : QString()},
+        {QStringLiteral("ckName"), comCk->currentText()},
+        {QStringLiteral("jhDate"), docDate()},
+        {QStringLiteral("Note"), tnote->text()},
+        {QStringLiteral("uName"), header->handlerName()},
+        {QStringLiteral("Kmmc"), comYhzh ? comYhzh->currentText() : QString()},
+        {QStringLiteral("checker"), QString()},
+        {QStringLiteral("chkrq"), QString()},
+        {QStringLiteral("yf"), moneyToChinese(formatFloat(QStringLiteral("#.00"), pay))},
+        {QStringLiteral("sf"), moneyToChinese(formatFloat(QStringLiteral("#.00"), paid))},
+    };
+    for (const auto &v : vars) rep.setVariable(v.first, v.second);
 }
 
 // ---------------------------------------------------------------- pending tab

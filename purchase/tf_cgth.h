@@ -16,6 +16,7 @@ class DocEntryBar;
 class KeyedCombo;
 class QLineEdit;
 class QPushButton;
+class Report;
 class TF_Cgth_Add;
 
 class TF_Cgth : public DocForm {
@@ -78,6 +79,7 @@ protected:
     void tabShown(int index) override;
     void f2OnEntryTab() override { btnAddOldClick(); }
     void f2OnPendingTab() override { btnSearch2Click(); }
+    void formPrintVars(Report &rep) override;
 
 private:
     void buildEntryTab();

@@ -14,12 +14,15 @@
 #include "shell/tf_main_form.h"
 #include "tests/purchase/receipt_fixture.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/report_support.h"
 #include "tests/support/scripted_prompter.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/partner_panel.h"
 #include "ui/form_registry.h"
 #include "ui/keyed_combo.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 
 namespace {
@@ -33,6 +36,9 @@ protected:
                 "cs_cs016=0, cs_cs011=0, cs_sprk=0, cs_fzdw=0, cs_possk=0, cs_hs=1, cs_jhzk=1, cs_cgdj=2, cs_djrq=0, "
                 "cs_bcqdy=0, cs_xjyh=0, cs_kc=0, cs_ct='0', cs_posrq=0");
         addReceiptGoodsAndSupplier();
+        QDir().mkpath(dir() + "report");
+        for (const char *t : {"cgth.fr3", "cgth2.fr3"})
+            QFile::copy(QStringLiteral(HV_TEST_DATA "/../../dist/report/") + QLatin1String(t), dir() + "report/" + QLatin1String(t));
     }
     void TearDown() override
     {
@@ -167,6 +173,12 @@ TEST_F(ReturnFormTest, ReturnFromTheMenuSavedAuditedAndCancelled)
         f->btnModiClick();
         EXPECT_DOUBLE_EQ(f->qThsp.num("th_sl"), 3);
         EXPECT_EQ(f->tyfje->text(), "30.00");
+        // The entry's preview: the form's supplier and amount in capitals.
+        RecordingReportOutput out;
+        f->printEntry(true);
+        ASSERT_EQ(out.previewed.size(), 1);
+        EXPECT_TRUE(out.variables.value(0).contains("ghsName=甲医疗器械"));
+        EXPECT_TRUE(out.variables.value(0).contains("yf=叁拾元整")) << out.variables.value(0).join(' ').toStdString();
         // Save with audit.
         execSql("update jxc_xtcs set cs_shdj=1");
         loadSysParams();
