@@ -28,4 +28,14 @@ BoundSql productSalesSql(const QString &from, const QString &until, const QStrin
 // bill's date, of the cashier (exact name, "" every one); newest first.
 BoundSql productLinesSql(const QString &gSn, const QString &from, const QString &until, const QString &cashier);
 
+// The till's ranking over the ledger rows it marked (gl_fdmc "99") of sales
+// and returns, which net against each other (wholesale rows never count):
+// sl, zje, lr and lrl (margin in percent of zje, 2 places; 0 for no sales).
+// By product (g_sn, gname; the key on code, name and short code; by code),
+// by cashier (a_name, a_sn; the exact cashier or all; best margin first) or
+// by class (gc_sn, gcname; the class and every class below it, each its own
+// row, "" all; best margin first).
+enum class RankingBy { Product, Cashier, ProductClass };
+BoundSql rankingSql(RankingBy by, const QString &from, const QString &until, const QString &filter);
+
 } // namespace pos

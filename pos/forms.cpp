@@ -5,6 +5,7 @@
 #include "pos/tf_posxs_hb.h"
 #include "pos/tf_posxs_hy.h"
 #include "pos/tf_posxs_lsz.h"
+#include "pos/tf_posxs_ph.h"
 #include "pos/tf_posxs_rk.h"
 #include "pos/tf_posxs_sytj.h"
 #include "pos/tf_posxs_syymx.h"
@@ -63,4 +64,6 @@ void registerPosForms()
     });
     registerForm(QStringLiteral("TF_Posxs_Hy"),
                  [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Posxs_Hy).showModal()); });
+    registerForm(QStringLiteral("TF_Posxs_Ph"),
+                 [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Posxs_Ph).showModal()); });
 }

@@ -4,6 +4,8 @@
 #include "pos/tf_posxs_crk.h"
 #include "pos/tf_posxs_hy.h"
 #include "pos/tf_posxs_lsz.h"
+#include "pos/tf_posxs_ph.h"
+#include "ui/query_form/query_chart.h"
 #include "pos/tf_posxs_tc.h"
 #include "pos/tf_posxs_tj.h"
 #include "tests/support/report_support.h"
@@ -15,7 +17,12 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QAction>
+#include <QDateEdit>
 #include <QFile>
+#include <QMenu>
+#include <QTabBar>
+#include <QToolButton>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -48,6 +55,8 @@ protected:
         F_Posxs_Crk = nullptr;
         delete F_Posxs_Hy;
         F_Posxs_Hy = nullptr;
+        delete F_Posxs_Ph;
+        F_Posxs_Ph = nullptr;
         PostingTest::TearDown();
     }
     void till(const QString &g, double sl, double dj, double dzl, double cbj, double lr)
@@ -287,6 +296,68 @@ TEST_F(PosBillsTest, MemberConsumptionOfExistingMembersWithoutHeldBills)
         ui::key(d, Qt::Key_Escape);
     });
     main.entryClick("act_Pos_Hy");
+    EXPECT_EQ(dialogs.pending(), 0);
+}
+
+// The till's ledger rows (marked "99"): P1 sold five times by A and once
+// returned, P2 once by AB; a wholesale sale of P1 that never counts.
+class PosRankingTest : public PosBillsTest {
+protected:
+    void SetUp() override
+    {
+        PosBillsTest::SetUp();
+        execSql("delete from jxc_goodslist"); // the commission's till rows
+        execSql("update jxc_goods set gc_sn='1000'");
+        for (int i = 0; i < 5; ++i) row("xs", "A", P1, 1, 10, 4, QStringLiteral("99"));
+        row("xt", "A", P1, -1, -10, -4, QStringLiteral("99"));
+        row("xs", "AB", P2, 2, 10, 1, QStringLiteral("99"));
+        row("xs", "admin", P1, 100, 1000, 400, QString());
+    }
+    void row(const char *flag, const char *cashier, const QString &g, double sl, double zje, double lr, const QString &fdmc)
+    {
+        execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,a_name,ck_sn,gl_sl,gl_zje,gl_lr,gl_fdmc) values "
+                "(?,'XS24061510001','2024-06-15 10:00:00',?,(select g_name from jxc_goods where g_sn=?),?,'100001',?,?,?,?)",
+                {QLatin1String(flag), g, g, QLatin1String(cashier), sl, zje, lr, fdmc});
+    }
+};
+
+TEST_F(PosRankingTest, RankingNetsReturnsLeavesWholesaleOutAndDrawsItsCharts)
+{
+    copyTemplates({"posxsph1.fr3"});
+    RecordingReportOutput out;
+    TF_MainForm main;
+    signInToMain(main, dialogs);
+    dialogs.expect("F_Posxs_Ph", [&](QDialog *d) {
+        auto *f = static_cast<TF_Posxs_Ph *>(d);
+        EXPECT_EQ(fields(f->ph[0].rows.result(), {"g_sn", "sl", "zje", "lr", "lrl"}),
+                  P1 + "|4|40|16|40\n" + P2 + "|2|10|1|10");
+        // The chart: a bar per row, then a pie with its legend.
+        f->ph[0].view->setCurrentIndex(1);
+        EXPECT_EQ(f->ph[0].chart->pointCount(), 2);
+        EXPECT_EQ(f->ph[0].chart->axisTitle(), QStringLiteral("总销售额"));
+        EXPECT_TRUE(f->ph[0].chart->legendRect().isEmpty());
+        ui::click(d, "rPie1");
+        EXPECT_FALSE(f->ph[0].chart->legendRect().isEmpty());
+        d->grab();
+        ui::click(d, "btn_Prin1");
+        EXPECT_EQ(out.previewed.size(), 1);
+        // The cashiers, best margin first; exactly A.
+        f->tabs()->setCurrentIndex(1);
+        EXPECT_EQ(fields(f->ph[1].rows.result(), {"a_name", "lrl"}), "A|40\nAB|10");
+        ui::select(d, "comAdmin", QStringLiteral("A"));
+        ui::key(d, Qt::Key_F2);
+        EXPECT_EQ(f->ph[1].rows.recordCount(), 1);
+        // The classes.
+        f->tabs()->setCurrentIndex(2);
+        EXPECT_EQ(fields(f->ph[2].rows.result(), {"gc_sn", "sl"}), QStringLiteral("1000|6"));
+        // 最近一月 ends yesterday on this window.
+        for (QAction *a : f->ph[2].period.presets->menu()->actions())
+            if (a->text() == QStringLiteral("最近一月(&X)")) a->trigger();
+        EXPECT_EQ(f->ph[2].period.to->date(), QDate(2024, 6, 29));
+        d->grab();
+        ui::key(d, Qt::Key_Escape);
+    });
+    main.entryClick("act_Pos_Ph");
     EXPECT_EQ(dialogs.pending(), 0);
 }
 
