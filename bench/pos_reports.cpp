@@ -2,7 +2,10 @@
 // reference book (250,000 POS bills with 750,000 lines over five years and
 // their sales documents), in $HALVORA_BENCH_DIR (default
 // /tmp/halvora-bench): run bench_posting and then bench_pos once before this
-// one. Every measurement reads that book, with the indexes of the current
+// one. Every measurement works on a copy of it in which every third sale or
+// return row of the ledger is marked as the till's (the ranking reads only
+// those); each (the journal, product statistics, ranking, cash
+// records and commission searches, a chart) reads that book, with the indexes of the current
 // release.
 //
 // Targets: every search over a month under 500 ms and over all time under
@@ -84,6 +87,23 @@ TILL_SEARCH(BM_JournalLinesSearched);
 TILL_SEARCH(BM_ProductSales);
 TILL_SEARCH(BM_CashRecords);
 
+void BM_RankingByProduct(benchmark::State &state)
+{
+    measure(state, [](const QString &f, const QString &u) { return pos::rankingSql(pos::RankingBy::Product, f, u, QString()); });
+}
+void BM_RankingByCashier(benchmark::State &state)
+{
+    measure(state, [](const QString &f, const QString &u) { return pos::rankingSql(pos::RankingBy::Cashier, f, u, QString()); });
+}
+void BM_RankingByClass(benchmark::State &state)
+{
+    measure(state, [](const QString &f, const QString &u) { return pos::rankingSql(pos::RankingBy::ProductClass, f, u, QString()); });
+}
+TILL_SEARCH(BM_RankingByProduct);
+TILL_SEARCH(BM_RankingByCashier);
+TILL_SEARCH(BM_RankingByClass);
+
+
 void BM_LinesOfTheBusiestProduct(benchmark::State &state)
 {
     const QString g = queryScalar(QStringLiteral("select g_sn from jxc_posxssp group by g_sn order by count(*) desc limit 1"));
@@ -138,8 +158,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no till book at %s: run bench_pos once to derive it\n", qPrintable(tillBookPath()));
         return 1;
     }
-    db().open(tillBookPath(), false);
-    setFixedNow(QDateTime(kToday, QTime(12, 0)));
+    // A working copy: every third sale or return row of the ledger becomes
+    // one the till wrote, for the ranking.
+    const QString work = benchDir() + QStringLiteral("/work-pos-reports.mdb");
+    book::openFreshCopy(tillBookPath(), work);
     upgradeDatabase();
-    return runBenchmarks(argc, argv);
+    execSql(QStringLiteral("update jxc_goodslist set gl_fdmc='99' where gl_flag in ('xs','xt') and id%3=0"));
+    execSql(QStringLiteral("update jxc_goods set gc_sn='1000' where ifnull(gc_sn,'')=''")); // a class for the class ranking
+    return runBenchmarks(argc, argv, work);
 }
