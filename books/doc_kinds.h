@@ -137,6 +137,10 @@ struct DocKind {
     int entryRight = 1;
     int deleteRight = 0;
     int addLineRight = 0;
+    // The base of the list prints of the pending and query tabs: "cgjh" for
+    // "cgjhdsh.fr3" (pending), "cgjhdjb.fr3", "cgjhhzb.fr3" and
+    // "cgjhmxb.fr3" (the query views); nullptr: the kind has none.
+    const char *listTemplate = nullptr;
 
     DocQuery query = {};
 

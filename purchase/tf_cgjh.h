@@ -12,6 +12,8 @@
 #include "purchase/receipts.h"
 #include "ui/dataset.h"
 #include "ui/doc_form/doc_form.h"
+#include "ui/doc_form/pending_tab.h"
+#include "ui/doc_form/query_tab.h"
 
 #include <QVariantMap>
 
@@ -61,7 +63,7 @@ public:
     void btnOKClick();
     void exportLines(const QString &path = QString());
 
-    // Pending tab.
+    // Pending tab (the kit's DocPendingTab).
     void btnSearch2Click();
     void checkAll();
     void checkSelected();
@@ -72,12 +74,12 @@ public:
     void printPendingList();
     void printContinuous();
 
-    // Query tab.
+    // Query tab (the kit's DocQueryTab).
     void btnSearch3Click();
     // The ledger rows of the summary's selected product (the summary's detail).
     void setProductDetail();
     void showView(receipt::QueryView v);
-    receipt::QueryView view() const { return m_view; }
+    receipt::QueryView view() const;
     void unCheckSelected();
     void unCheckAll();
     void previewQuery();
@@ -107,25 +109,22 @@ public:
     QPushButton *btnSearchGhs, *btnGhsSele;
     // Pending tab.
     QLineEdit *tGhsName, *tchkKey;
-    QComboBox *comSort;
     DataGrid *cxGrid2View, *cxGrid3View;
-    QLabel *ghsname;
-    QPushButton *btnSearch2, *btn_Check, *btn_Dele, *btn_Date, *btnAdd, *btnTab2Modi, *btnDele, *btn_ChaKan, *btn_Prin,
-        *btn_Lxdy, *btn_Export, *btn_Exit;
+    QPushButton *btn_Check, *btn_Dele, *btnAdd;
     QAction *btnRChk;
     // Query tab.
     QDateEdit *tdate1, *tdate2;
     QLineEdit *tGhsname3, *tKey3;
     QLabel *lKey3, *ldjmsg, *gname;
     DataGrid *cxGrid1View, *cxGrid11View, *cxGrid21View, *cxGrid22View, *cxGrid35View;
-    QPushButton *btnSearch3, *btnView1, *btnView2, *btnView3, *btn_UnChk, *btn_UnChkAll, *btn_Chakan3, *btn_Prin3,
-        *btn_Export3, *btn_Zdth, *btn_Zdly, *btn_Exit3;
-    QToolButton *btnDate;
+    QPushButton *btn_UnChk, *btn_UnChkAll, *btn_Prin, *btn_Prin3, *btn_Zdth, *btn_Zdly;
 
     // The form's datasets.
-    Dataset qJhsp{QStringLiteral("Q_Jhsp")}, qShdj{QStringLiteral("Q_Shdj")},
-        qShsp{QStringLiteral("Q_Shsp")}, qGhsDJ{QStringLiteral("Q_GhsDJ")}, qJhsp2{QStringLiteral("Q_Jhsp2")},
-        qGoodsHZ{QStringLiteral("Q_GoodsHZ")}, qGoodsList{QStringLiteral("Q_GoodsList")};
+    Dataset qJhsp{QStringLiteral("Q_Jhsp")};
+    // The kit's pending and query tabs and their datasets.
+    DocPendingTab *const pendingTab;
+    DocQueryTab *const queryTab;
+    Dataset &qShdj, &qShsp, &qGhsDJ, &qJhsp2, &qGoodsHZ, &qGoodsList;
 
     // The supplier taken for the document (curGhsSn).
     QString ghsSn() const;
@@ -151,6 +150,7 @@ private:
     void buildPendingTab();
     void buildQueryTab();
     void applyRights();
+    void setTabHooks();
     QString handlerName() const;
     TF_Cgjh_Add &picker();
     bool acceptance() const;
@@ -158,7 +158,6 @@ private:
     receipt::ReceiptHeader headerOfForm() const;
 
     QVariantMap m_handOff;
-    receipt::QueryView m_view = receipt::QueryView::Documents;
     TF_Cgjh_Add *m_picker = nullptr;
     TF_Spxs_Clsele *m_kits = nullptr;
     bool m_batchPrinting = false;

@@ -1,0 +1,50 @@
+#pragma once
+// What the pending and query tabs of the document-form kit ask of the form
+// (ui/doc_form/pending_tab.h, ui/doc_form/query_tab.h). One set serves both
+// tabs; a hook left empty takes the kit's rule by the kind's row, or leaves
+// the action out where a kind has none of its own (audit, line editor,
+// picker).
+#include <QString>
+#include <functional>
+
+// The pending document a tab's action works on.
+struct PendingDoc {
+    qint64 headerId = 0;
+    QString no;
+    QString date;    // "yyyy-MM-dd"
+    QString ckSn;    // the header's warehouse
+    QString partner; // the header's partner code ("" for a kind without)
+};
+
+struct DocTabHooks {
+    // The audit of one pending header shown as `no`: the refusal, "" when
+    // audited. None: the tab offers no audit.
+    std::function<QString(qint64 headerId, const QString &no)> audit;
+    // Deleting the pending document of a header (default the kit's delete
+    // by the header id).
+    std::function<QString(qint64 headerId)> deletePending;
+    // Deleting one line of the pending document (default the kit's).
+    std::function<QString(qint64 headerId, qint64 lineId)> deleteLine;
+    // The stored totals of the pending header recomputed from its own
+    // lines (default the kit's, keepPaid below).
+    std::function<void(qint64 headerId)> updateTotals;
+    // An in-place edit of a pending line (default the kit's edit of the
+    // kind's lines, refused once the document is no longer pending).
+    std::function<QString(qint64 lineId, const QString &key, const QString &typed, const QString &no)> editLine;
+    // The paid amount stays when the totals are recomputed.
+    std::function<bool()> keepPaid;
+    // The lists show only the operator's own warehouses.
+    std::function<bool()> ownWarehouses;
+    // Lines added to the pending document through the kind's picker; true
+    // when some were added. None: "新增商品" stays disabled.
+    std::function<bool(const PendingDoc &doc)> addLines;
+    // A line changed through the kind's line editor; true when accepted.
+    // None: "修改商品" stays disabled.
+    std::function<bool(const PendingDoc &doc, qint64 lineId, const QString &gSn)> modifyLine;
+    // A stored document shown ("查看单据"; default the kind's template with
+    // the stored variables).
+    std::function<void(const QString &no)> preview;
+    // The continuous print runs (on) and ends (off): the form holds back
+    // what it would ask per document.
+    std::function<void(bool on)> batchPrinting;
+};

@@ -1,0 +1,85 @@
+#pragma once
+// The pending tab of the document-form kit, for any kind by its registry
+// row: the pending headers narrowed by partner and by number or note (in
+// date order or reversed), the lines of the selected one with their
+// in-place edits, adding, changing and deleting lines, the audit of one or
+// of all, deleting a pending document (by its header id: another pending
+// header may share its number), changing its date, viewing it, printing the
+// list with the kind's "…dsh" template, printing every listed document
+// without preview, and the list's export. A form may show two (split and
+// bundle show both kinds); its hooks are in ui/doc_form/doc_tabs.h.
+#include "ui/dataset.h"
+#include "ui/doc_form/doc_tabs.h"
+
+#include <QWidget>
+
+class DataGrid;
+class QAbstractButton;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+struct DocKind;
+
+class DocPendingTab : public QWidget {
+    Q_OBJECT
+public:
+    DocPendingTab(const DocKind &kind, QWidget *parent = nullptr);
+    const DocKind &kind() const { return *m_kind; }
+    void setHooks(DocTabHooks hooks) { m_hooks = std::move(hooks); }
+    const DocTabHooks &hooks() const { return m_hooks; }
+    // The note under the list ("说明：…"), the date editor form opened by
+    // "修改" (its argument the number; "" leaves the button disabled).
+    void setNotice(const QString &text);
+    void setDateForm(const QString &formName) { m_dateForm = formName; }
+
+    // The partner filter's box and button (nullptr for a kind without
+    // partner), for the form's partner picker.
+    QLineEdit *partnerBox() const { return tGhsName; }
+    QAbstractButton *partnerButton() const;
+
+    // Rights by the kind's row, and the columns by parameter and right.
+    void applyRights();
+    void applyVisibility();
+    // The tab shown: filters cleared, the list queried.
+    void activate();
+
+    void search();
+    void showLines();
+    void updateTotals();
+    void checkAll();
+    void checkSelected();
+    void deleteSelected();
+    void addLines();
+    void modifyLine();
+    void deleteLine();
+    void preview();
+    void printList();
+    void printContinuous();
+
+    // The selected pending document ("" / 0 none).
+    QString currentNo() const;
+    qint64 currentHeaderId() const;
+    PendingDoc current() const;
+
+    QLineEdit *tGhsName = nullptr, *tchkKey;
+    QComboBox *comSort;
+    DataGrid *cxGrid2View, *cxGrid3View;
+    QLabel *ghsname, *notice;
+    QPushButton *btnSearchGhs = nullptr, *btnSearch2, *btn_Check, *btn_Dele, *btn_Date, *btnAdd, *btnTab2Modi, *btnDele,
+        *btn_ChaKan, *btn_Prin, *btn_Lxdy, *btn_Export, *btn_Exit;
+    QAction *btnRChk, *btnRDel2, *btnRDate;
+
+    Dataset qShdj{QStringLiteral("Q_Shdj")}, qShsp{QStringLiteral("Q_Shsp")};
+
+signals:
+    // "退出".
+    void exitRequested();
+
+private:
+    bool may(int right) const;
+    const DocKind *m_kind;
+    DocTabHooks m_hooks;
+    QString m_dateForm;
+};

@@ -1,0 +1,379 @@
+#include "ui/doc_form/query_tab.h"
+#include "base/clock.h"
+#include "base/text_safe.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/login_state.h"
+#include "books/rights.h"
+#include "engine/un_check.h"
+#include "printing/print_lines.h"
+#include "printing/print_vars.h"
+#include "printing/report.h"
+#include "ui/data_grid.h"
+#include "ui/date_ranges.h"
+#include "ui/doc_form/doc_lines.h"
+#include "ui/form.h"
+#include "ui/msg_box.h"
+#include "ui/typed_chars.h"
+#include "ui/widget_kit.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kDate = QStringLiteral("yyyy-MM-dd");
+} // namespace
+
+DocQueryTab::DocQueryTab(const DocKind &kind, QWidget *parent) : QWidget(parent), m_kind(&kind)
+{
+    const PartnerTable p = partnerTable(kind);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("日期："), this));
+    tdate1 = ::dateEdit(this, "tdate1");
+    top->addWidget(tdate1);
+    top->addWidget(new QLabel(QStringLiteral("至"), this));
+    tdate2 = ::dateEdit(this, "tdate2");
+    top->addWidget(tdate2);
+    btnDate = new QToolButton(this);
+    btnDate->setObjectName(QStringLiteral("btnDate"));
+    btnDate->setText(QStringLiteral("▼"));
+    btnDate->setPopupMode(QToolButton::InstantPopup);
+    attachDateMenu(btnDate, tdate1, tdate2, [this] { search(); });
+    btnDate->menu()->setObjectName(QStringLiteral("PopupMenu_Date"));
+    top->addWidget(btnDate);
+    if (!p.isEmpty()) {
+        top->addWidget(new QLabel(p.word + QStringLiteral("："), this));
+        tGhsname3 = lineEdit(this, "tGhsname3");
+        dropTypedChars(tGhsname3);
+        top->addWidget(tGhsname3);
+        btnGhsSele = addButton(this, top, "btnGhsSele", QStringLiteral("..."));
+    }
+    lKey3 = labelNamed(this, "lKey3", QStringLiteral("单据编号或备注："));
+    top->addWidget(lKey3);
+    tKey3 = lineEdit(this, "tKey3");
+    dropTypedChars(tKey3);
+    top->addWidget(tKey3);
+    btnSearch3 = addButton(this, top, "btnSearch3", QStringLiteral("查询(F2)"));
+    lay->addLayout(top);
+    auto *viewRow = new QHBoxLayout;
+    btnView1 = addButton(this, viewRow, "btnView1", QStringLiteral("单据表"));
+    btnView2 = addButton(this, viewRow, "btnView2", QStringLiteral("汇总表"));
+    btnView3 = addButton(this, viewRow, "btnView3", QStringLiteral("明细表"));
+    for (QPushButton *b : {btnView1, btnView2, btnView3}) b->setCheckable(true);
+    viewRow->addStretch();
+    ldjmsg = labelNamed(this, "ldjmsg", QString());
+    viewRow->addWidget(ldjmsg);
+    lay->addLayout(viewRow);
+    views = new QStackedWidget(this);
+    views->setObjectName(QStringLiteral("queryViews"));
+    const LineVisibility vis = kindLineVisibility(kind);
+    auto *docPage = new QWidget;
+    auto *dl = new QVBoxLayout(docPage);
+    dl->setContentsMargins(0, 0, 0, 0);
+    cxGrid1View = new DataGrid(docPage);
+    cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
+    cxGrid1View->setDataset(&qGhsDJ);
+    setupListGrid(cxGrid1View, documentColumns(kind), vis);
+    dl->addWidget(cxGrid1View, 2);
+    cxGrid11View = new DataGrid(docPage);
+    cxGrid11View->setObjectName(QStringLiteral("cxGrid11View"));
+    cxGrid11View->setDataset(&qJhsp2);
+    setupListGrid(cxGrid11View, ledgerColumns(kind), vis);
+    dl->addWidget(cxGrid11View, 1);
+    views->addWidget(docPage);
+    auto *sumPage = new QWidget;
+    auto *sl = new QVBoxLayout(sumPage);
+    sl->setContentsMargins(0, 0, 0, 0);
+    cxGrid21View = new DataGrid(sumPage);
+    cxGrid21View->setObjectName(QStringLiteral("cxGrid21View"));
+    cxGrid21View->setDataset(&qGoodsHZ);
+    setupListGrid(cxGrid21View, summaryColumns(), vis);
+    sl->addWidget(cxGrid21View, 2);
+    gname = labelNamed(sumPage, "gname", QString());
+    sl->addWidget(gname);
+    cxGrid22View = new DataGrid(sumPage);
+    cxGrid22View->setObjectName(QStringLiteral("cxGrid22View"));
+    cxGrid22View->setDataset(&qGoodsList);
+    setupListGrid(cxGrid22View, ledgerColumns(kind), vis);
+    sl->addWidget(cxGrid22View, 1);
+    views->addWidget(sumPage);
+    cxGrid35View = new DataGrid;
+    cxGrid35View->setObjectName(QStringLiteral("cxGrid35View"));
+    cxGrid35View->setDataset(&qGoodsList);
+    setupListGrid(cxGrid35View, ledgerColumns(kind), vis);
+    views->addWidget(cxGrid35View);
+    lay->addWidget(views, 1);
+    m_buttons = new QHBoxLayout;
+    btn_UnChk = addButton(this, m_buttons, "btn_UnChk", QStringLiteral("取消审核"));
+    btn_UnChkAll = addButton(this, m_buttons, "btn_UnChkAll", QStringLiteral("全部取消"));
+    btn_Chakan3 = addButton(this, m_buttons, "btn_Chakan3", QStringLiteral("查看单据"));
+    btn_Prin3 = addButton(this, m_buttons, "btn_Prin3", QStringLiteral("打印"));
+    btn_Export3 = addButton(this, m_buttons, "btn_Export3", QStringLiteral("导出"));
+    btn_Exit3 = addButton(this, m_buttons, "btn_Exit3", QStringLiteral("退出"));
+    m_buttons->addStretch();
+    lay->addLayout(m_buttons);
+
+    connect(btnSearch3, &QPushButton::clicked, this, &DocQueryTab::search);
+    connect(btnView1, &QPushButton::clicked, this, [this] { showView(docs::QueryView::Documents); });
+    connect(btnView2, &QPushButton::clicked, this, [this] { showView(docs::QueryView::Summary); });
+    connect(btnView3, &QPushButton::clicked, this, [this] { showView(docs::QueryView::Lines); });
+    connect(cxGrid1View, &DataGrid::currentRowChanged, this, &DocQueryTab::showDocumentLines);
+    connect(cxGrid1View, &DataGrid::rowDoubleClicked, this, [this](int) { preview(); });
+    connect(cxGrid21View, &DataGrid::currentRowChanged, this, &DocQueryTab::showProductLines);
+    connect(cxGrid22View, &DataGrid::rowDoubleClicked, this, [this](int) { preview(); });
+    connect(cxGrid35View, &DataGrid::rowDoubleClicked, this, [this](int) { preview(); });
+    connect(btn_UnChk, &QPushButton::clicked, this, &DocQueryTab::unCheckSelected);
+    connect(btn_UnChkAll, &QPushButton::clicked, this, &DocQueryTab::unCheckAll);
+    connect(btn_Chakan3, &QPushButton::clicked, this, &DocQueryTab::preview);
+    connect(btn_Prin3, &QPushButton::clicked, this, &DocQueryTab::printView);
+    connect(btn_Export3, &QPushButton::clicked, this, [this] {
+        if (viewGrid()->rowCount() > 0) exportGridAs(viewGrid());
+    });
+    connect(btn_Exit3, &QPushButton::clicked, this, &DocQueryTab::exitRequested);
+    auto *unChk = cxGrid1View->popupMenu()->addAction(QStringLiteral("取消审核(&Z)"));
+    unChk->setObjectName(QStringLiteral("btnRUnChk"));
+    connect(unChk, &QAction::triggered, this, &DocQueryTab::unCheckSelected);
+    connect(cxGrid1View->popupMenu()->addAction(QStringLiteral("查看单据(&Y)")), &QAction::triggered, this, &DocQueryTab::preview);
+}
+
+QAbstractButton *DocQueryTab::partnerButton() const { return btnGhsSele; }
+
+QPushButton *DocQueryTab::addHandOffButton(const char *objectName, const QString &caption, const QString &wrongView,
+                                           const QString &key, std::function<QString(const QString &no)> refusal)
+{
+    auto *b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(objectName));
+    m_buttons->insertWidget(m_buttons->indexOf(btn_Exit3), b);
+    connect(b, &QPushButton::clicked, this, [this, wrongView, key, refusal] {
+        if (m_view != docs::QueryView::Documents) {
+            Msg::info(wrongView);
+            return;
+        }
+        if (qGhsDJ.isEmpty() || qGhsDJ.currentRow() < 0) return;
+        const QString no = qGhsDJ.text(QStringLiteral("djh"));
+        if (refusal) {
+            const QString r = refusal(no);
+            if (!r.isEmpty()) {
+                Msg::info(r);
+                return;
+            }
+        }
+        emit handOff(key, no);
+    });
+    return b;
+}
+
+void DocQueryTab::applyRights()
+{
+    const bool unchk = m_kind->cancel != DocCancel::None && hasRight(L(m_kind->module), m_kind->cancelRight);
+    btn_UnChk->setEnabled(unchk);
+    btn_UnChkAll->setEnabled(unchk);
+    btn_Prin3->setEnabled(kindPricesShown(*m_kind) && m_kind->listTemplate);
+}
+
+void DocQueryTab::applyVisibility()
+{
+    const LineVisibility vis = kindLineVisibility(*m_kind);
+    applyLineVisibility(cxGrid1View, documentColumns(*m_kind), vis);
+    applyLineVisibility(cxGrid21View, summaryColumns(), vis);
+    for (DataGrid *g : {cxGrid11View, cxGrid35View, cxGrid22View}) applyLineVisibility(g, ledgerColumns(*m_kind), vis);
+    const bool kddy = isTrue(csKddy);
+    for (const char *c : {"yf", "bzf"}) cxGrid1View->setColumnVisible(headerColumn(*m_kind, c), kddy);
+    cxGrid1View->setColumnVisible(QStringLiteral("gl_djh2"), isTrue(csYsdh));
+    cxGrid11View->setAutoColumnWidth(!(isTrue(csBarcode) && isTrue(csHs)));
+}
+
+void DocQueryTab::reset()
+{
+    const QDate today = sysToday();
+    tdate1->setDate(QDate(today.year(), today.month(), 1));
+    tdate2->setDate(today);
+    tKey3->clear();
+    lKey3->setText(QStringLiteral("单据编号或备注："));
+}
+
+void DocQueryTab::activate()
+{
+    if (tGhsname3) tGhsname3->clear();
+    showView(docs::QueryView::Documents);
+}
+
+DataGrid *DocQueryTab::viewGrid() const
+{
+    return m_view == docs::QueryView::Documents ? cxGrid1View : m_view == docs::QueryView::Summary ? cxGrid21View : cxGrid35View;
+}
+
+docs::DocFilter DocQueryTab::filter() const
+{
+    docs::DocFilter f;
+    f.from = tdate1->date().toString(kDate);
+    // The day after the last: "所有时间" ends on 9999-12-31, whose next day
+    // is no four-digit date.
+    f.toExclusive = DateRange::dayAfter(tdate2->date().toString(kDate));
+    if (tGhsname3) f.partner = tGhsname3->text().trimmed();
+    f.key = tKey3->text().trimmed();
+    f.ownWarehouses = m_hooks.ownWarehouses && m_hooks.ownWarehouses();
+    return f;
+}
+
+void DocQueryTab::showView(docs::QueryView v)
+{
+    m_view = v;
+    views->setCurrentIndex(v == docs::QueryView::Documents ? 0 : v == docs::QueryView::Summary ? 1 : 2);
+    btnView1->setChecked(v == docs::QueryView::Documents);
+    btnView2->setChecked(v == docs::QueryView::Summary);
+    btnView3->setChecked(v == docs::QueryView::Lines);
+    lKey3->setText(v == docs::QueryView::Documents ? QStringLiteral("单据编号或备注：") : QStringLiteral("商品名称或编码："));
+    search();
+}
+
+void DocQueryTab::showDocumentLines()
+{
+    qJhsp2.close();
+    ldjmsg->clear();
+    if (qGhsDJ.isEmpty() || qGhsDJ.currentRow() < 0) return;
+    const QString no = qGhsDJ.text(QStringLiteral("djh"));
+    const PartnerTable p = partnerTable(*m_kind);
+    ldjmsg->setText(p.isEmpty() ? no : no + QLatin1Char(' ') + qGhsDJ.text(p.name));
+    qJhsp2.open(docs::documentLinesSql(*m_kind), {no});
+}
+
+void DocQueryTab::search()
+{
+    ldjmsg->clear();
+    cxGrid1View->clearFilter();
+    docs::DocFilter f = filter();
+    f.partner = sqlSafe(f.partner);
+    f.key = sqlSafe(f.key);
+    Params ps;
+    switch (m_view) {
+    case docs::QueryView::Documents:
+        qGhsDJ.open(docs::querySql(*m_kind, m_view, f, ps), ps);
+        showDocumentLines();
+        break;
+    case docs::QueryView::Summary:
+        qGoodsHZ.open(docs::querySql(*m_kind, m_view, f, ps), ps);
+        showProductLines();
+        break;
+    case docs::QueryView::Lines:
+        qGoodsList.open(docs::querySql(*m_kind, m_view, f, ps), ps);
+        break;
+    }
+}
+
+void DocQueryTab::showProductLines()
+{
+    if (m_view != docs::QueryView::Summary) return; // the line detail view holds the dataset then
+    gname->clear();
+    qGoodsList.close();
+    if (qGoodsHZ.isEmpty() || qGoodsHZ.currentRow() < 0) return;
+    gname->setText(qGoodsHZ.text(QStringLiteral("g_name")));
+    Params ps;
+    const QString sql = docs::productLinesSql(*m_kind, qGoodsHZ.text(QStringLiteral("g_sn")), filter(), ps);
+    qGoodsList.open(sql, ps);
+}
+
+void DocQueryTab::unCheckSelected()
+{
+    if (m_view != docs::QueryView::Documents) {
+        Msg::info(QStringLiteral("批量取消只能在单据表进行！"));
+        return;
+    }
+    if (qGhsDJ.isEmpty() || qGhsDJ.currentRow() < 0 || !btn_UnChk->isEnabled()) return;
+    Msg::BoxPrompter ask;
+    try {
+        if (unCheckDoc(qGhsDJ.text(QStringLiteral("djh")), ask) == UnCheckResult::Cancelled) search();
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+    }
+}
+
+void DocQueryTab::unCheckAll()
+{
+    if (!btn_UnChk->isEnabled()) return;
+    if (m_view != docs::QueryView::Documents) {
+        Msg::info(QStringLiteral("取消审核只能在单据表进行！"));
+        return;
+    }
+    if (qGhsDJ.isEmpty()) return;
+    if (!Msg::yesNo(QStringLiteral("您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），\r\n\r\n"
+                                   "如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！")))
+        return;
+    QStringList numbers;
+    for (int r = 0; r < qGhsDJ.recordCount(); ++r) numbers << qGhsDJ.textAt(r, QStringLiteral("djh"));
+    // Asked once for the run: no confirmation per document; a refusal is
+    // shown and the run goes on.
+    Msg::BoxPrompter ask;
+    const UnCheckOptions bulk{.confirm = false};
+    int done = 0;
+    for (const QString &no : numbers) {
+        try {
+            if (unCheckDoc(no, ask, bulk) == UnCheckResult::Cancelled) ++done;
+        } catch (const Refusal &r) {
+            Msg::refused(r);
+        }
+    }
+    search();
+    Msg::info(QStringLiteral("取消审核完成，共 ") + QString::number(numbers.size()) + QStringLiteral(" 个单据，") +
+              QStringLiteral("\r\n\r\n") + QStringLiteral("取消审核 ") + QString::number(done) + QStringLiteral(" 个单据，") +
+              QStringLiteral("\r\n\r\n") + QStringLiteral("如果有未取消审核的单据，") + QStringLiteral("\r\n\r\n") +
+              QStringLiteral("请单独取消审核！"));
+}
+
+void DocQueryTab::preview()
+{
+    QString no;
+    if (m_view == docs::QueryView::Documents) {
+        if (qGhsDJ.isEmpty() || qGhsDJ.currentRow() < 0) return;
+        no = qGhsDJ.text(QStringLiteral("djh"));
+    } else {
+        if (qGoodsList.isEmpty() || qGoodsList.currentRow() < 0) return;
+        no = qGoodsList.text(QStringLiteral("gl_djh"));
+    }
+    if (m_hooks.preview) {
+        m_hooks.preview(no);
+        return;
+    }
+    Report rep;
+    try {
+        rep.load(docTemplateFile(*m_kind));
+    } catch (const ReportError &e) {
+        Msg::info(e.message());
+        return;
+    }
+    openPrintLines(rep, printDocLines(no, L(m_kind->printLines)));
+    printDocVars(rep, no, L(m_kind->printVars));
+    rep.preview(window());
+    dataModule()->Q_GoodsPrin.close();
+}
+
+void DocQueryTab::printView()
+{
+    if (!m_kind->listTemplate) return;
+    const char *suffix = m_view == docs::QueryView::Documents ? "djb" : m_view == docs::QueryView::Summary ? "hzb" : "mxb";
+    const QString set = QString::fromLatin1(m_kind->listTemplate) + QLatin1String(suffix);
+    DataGrid *g = viewGrid();
+    if (m_view == docs::QueryView::Documents && g->rowCount() == 0) return;
+    Report rep;
+    try {
+        rep.load(set + QStringLiteral(".fr3"));
+    } catch (const ReportError &e) {
+        Msg::info(e.message());
+        return;
+    }
+    setCompanyVars(rep);
+    if (m_view == docs::QueryView::Documents && !m_title.isEmpty()) rep.setVariable(QStringLiteral("bTitle"), m_title);
+    rep.setVariable(QStringLiteral("date1"), tdate1->date().toString(kDate));
+    rep.setVariable(QStringLiteral("date2"), tdate2->date().toString(kDate));
+    rep.setDataset(set, g->rows()->result());
+    rep.preview(window());
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The query tab of the document-form kit, for any kind by its registry row:
+// the audited documents of a period (the preset menu beside the dates;
+// "所有时间" too) narrowed by partner and key, in three views: documents
+// with the selected one's lines, the summary by product with the selected
+// product's lines, and every line; cancelling the audit of one or of all
+// through the kind's cancel routine (with the counts at the end), viewing
+// a document, the list prints with the kind's "…djb", "…hzb" and "…mxb"
+// templates, the export, and buttons handing the selected document to
+// another form (whole return, whole requisition). A form may show two;
+// its hooks are in ui/doc_form/doc_tabs.h.
+#include "books/doc_rules.h"
+#include "ui/dataset.h"
+#include "ui/doc_form/doc_tabs.h"
+
+#include <QWidget>
+
+class DataGrid;
+class QAbstractButton;
+class QDateEdit;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+struct DocKind;
+
+class DocQueryTab : public QWidget {
+    Q_OBJECT
+public:
+    DocQueryTab(const DocKind &kind, QWidget *parent = nullptr);
+    const DocKind &kind() const { return *m_kind; }
+    void setHooks(DocTabHooks hooks) { m_hooks = std::move(hooks); }
+    // The title of the documents view's print ("供货商采购业务单据表").
+    void setDocumentsTitle(const QString &title) { m_title = title; }
+
+    QLineEdit *partnerBox() const { return tGhsname3; }
+    QAbstractButton *partnerButton() const;
+
+    // A button before "退出" handing the selected audited document on: it
+    // works in the documents view only (`wrongView` otherwise), a refusal
+    // from `refusal` is shown, else handOff(key, number) is emitted.
+    QPushButton *addHandOffButton(const char *objectName, const QString &caption, const QString &wrongView,
+                                  const QString &key, std::function<QString(const QString &no)> refusal = {});
+
+    void applyRights();
+    void applyVisibility();
+    // The period back to the first of this month .. today, the key cleared.
+    void reset();
+    // The tab shown: the partner cleared, the documents view queried.
+    void activate();
+
+    void search();
+    void showView(docs::QueryView v);
+    docs::QueryView view() const { return m_view; }
+    void showProductLines();
+    void unCheckSelected();
+    void unCheckAll();
+    void preview();
+    void printView();
+    // The grid of the view shown.
+    DataGrid *viewGrid() const;
+    // The filter of the period, partner and key as typed.
+    docs::DocFilter filter() const;
+
+    QDateEdit *tdate1, *tdate2;
+    QToolButton *btnDate;
+    QLineEdit *tGhsname3 = nullptr, *tKey3;
+    QLabel *lKey3, *ldjmsg, *gname;
+    QStackedWidget *views;
+    DataGrid *cxGrid1View, *cxGrid11View, *cxGrid21View, *cxGrid22View, *cxGrid35View;
+    QPushButton *btnGhsSele = nullptr, *btnSearch3, *btnView1, *btnView2, *btnView3, *btn_UnChk, *btn_UnChkAll,
+                *btn_Chakan3, *btn_Prin3, *btn_Export3, *btn_Exit3;
+
+    Dataset qGhsDJ{QStringLiteral("Q_GhsDJ")}, qJhsp2{QStringLiteral("Q_Jhsp2")}, qGoodsHZ{QStringLiteral("Q_GoodsHZ")},
+        qGoodsList{QStringLiteral("Q_GoodsList")};
+
+signals:
+    void exitRequested();
+    void handOff(const QString &key, const QString &no);
+
+private:
+    void showDocumentLines();
+    const DocKind *m_kind;
+    DocTabHooks m_hooks;
+    QString m_title;
+    QHBoxLayout *m_buttons;
+    docs::QueryView m_view = docs::QueryView::Documents;
+};
