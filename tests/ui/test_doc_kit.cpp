@@ -13,9 +13,22 @@
 #include "engine/doc_pending.h"
 #include "tests/support/test_support.h"
 #include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/doc_form.h"
 #include "ui/doc_form/goods_picker.h"
+#include "ui/doc_form/pending_tab.h"
+#include "ui/doc_form/query_tab.h"
+#include "engine/post_docs.h"
+#include "ui/data_grid.h"
+#include "ui/date_ranges.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -210,4 +223,229 @@ TEST_F(DocKitTest, BarcodeScanOfEveryKind)
         hooks.noDuplicates = true;
         EXPECT_EQ(docs::scanBarcode(k, no, "2024-06-30", "6901", hooks).message, docs::kScanDuplicate);
     }
+}
+
+// The kit's pending and query tabs built for every kind: the pending tab
+// lists the kind's pending document with its line, the query tab's three
+// views show the audited one, and both paint.
+TEST_F(DocKitTest, PendingAndQueryTabsOfEveryKind)
+{
+    for (const char *prefix : kKinds) {
+        SCOPED_TRACE(prefix);
+        const DocKind &k = *docKind(QString::fromLatin1(prefix));
+        const QString pending = QString::fromLatin1(prefix) + QStringLiteral("24063010001");
+        const QString audited = QString::fromLatin1(prefix) + QStringLiteral("24063010002");
+        addDocument(k, pending, 0);
+        addDocument(k, audited, 1);
+        DocPendingTab p(k);
+        p.applyRights();
+        p.applyVisibility();
+        p.activate();
+        ASSERT_EQ(p.qShdj.recordCount(), 1);
+        EXPECT_EQ(p.currentNo(), pending);
+        EXPECT_EQ(p.qShsp.recordCount(), 1);
+        EXPECT_EQ(p.partnerBox() != nullptr, *k.partner != 0);
+        ui::render(&p);
+        DocQueryTab q(k);
+        q.applyRights();
+        q.applyVisibility();
+        q.tdate1->setDate(QDate(2024, 6, 1));
+        q.tdate2->setDate(QDate(2024, 6, 30));
+        q.activate();
+        ASSERT_EQ(q.qGhsDJ.recordCount(), 1);
+        EXPECT_EQ(q.qGhsDJ.text("djh"), audited);
+        EXPECT_EQ(q.qJhsp2.recordCount(), 1); // its ledger row, or its line
+        q.showView(docs::QueryView::Summary);
+        EXPECT_EQ(q.qGoodsHZ.recordCount(), *k.flag ? 1 : 0);
+        EXPECT_EQ(q.qGoodsList.recordCount(), *k.flag ? 1 : 0);
+        q.showView(docs::QueryView::Lines);
+        EXPECT_EQ(q.qGoodsList.recordCount(), *k.flag ? 1 : 0);
+        ui::render(&q);
+    }
+}
+
+// "所有时间" ends on 9999-12-31: its day after was "10000-01-01", which
+// sorts before every date, so the query found nothing.
+TEST_F(DocKitTest, AllTimeFindsTheAuditedDocuments)
+{
+    const DocKind &k = *docKind("CJ");
+    addDocument(k, "CJ24063010002", 1);
+    DocQueryTab q(k);
+    q.reset();
+    q.activate();
+    for (QAction *a : q.btnDate->menu()->actions())
+        if (a->text().startsWith("所有时间")) a->trigger();
+    EXPECT_EQ(q.tdate2->date(), QDate(9999, 12, 31));
+    EXPECT_EQ(q.qGhsDJ.recordCount(), 1);
+}
+
+namespace {
+
+// Two pending receipts under one number, saved at two workstations: admin's
+// of 10.00 and op2's of 1,000.00.
+class PendingPairTabTest : public DocKitTest {
+protected:
+    void SetUp() override
+    {
+        DocKitTest::SetUp();
+        mineHeader = header("admin", 10);
+        theirHeader = header("op2", 1000);
+        mine = line("admin", 10, 1);
+        theirs = line("op2", 100, 10);
+        tab.setHooks(hooks());
+        tab.applyRights();
+        tab.activate();
+    }
+    qint64 header(const char *op, double amount)
+    {
+        execSql("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,a_name,j_status,j_jsfs,j_kmmc,j_yhje,j_hkje,ht_sn) "
+                "values ('CJ24063010001','100001','100001','2024-06-30 10:00',?,0,'100001',?,0,1,'现金',0,0,'')",
+                {amount, QString::fromLatin1(op)});
+        return db().lastInsertId();
+    }
+    qint64 line(const char *op, double dj, double sl)
+    {
+        execSql("insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_dj,jh_sl,jh_je,jh_zje,jh_tax,jh_taxdj,jh_taxje,jh_rksl,jh_zsl,"
+                "dw_name,jh_dzl) values ('CJ24063010001',?,?,?,?,?,?,0,?,0,?,?,'台',1)",
+                {kProduct, QString::fromLatin1(op), dj, sl, dj * sl, dj * sl, dj, sl, sl});
+        return db().lastInsertId();
+    }
+    DocTabHooks hooks()
+    {
+        DocTabHooks h;
+        h.audit = [this](qint64 id, const QString &no) {
+            return docs::checkDoc(k, id, no, {}, [](qint64 hid, const QString &n) { return auditCj(hid, n); });
+        };
+        return h;
+    }
+    bool select(qint64 headerId) { return tab.qShdj.locateId(headerId); }
+    // "operator|payable|lines of its number"
+    QString of(qint64 headerId)
+    {
+        return rowsText(openSelect("select h.a_name,h.j_yfje,(select group_concat(a_name) from jxc_jhsp l where l.gl_djh=h.gl_djh) "
+                                   "from jxc_jhd h where h.id=?",
+                                   {headerId}));
+    }
+    const DocKind &k = *docKind("CJ");
+    DocPendingTab tab{k};
+    qint64 mine = 0, theirs = 0, mineHeader = 0, theirHeader = 0;
+};
+
+} // namespace
+
+// Deleting one's own pending receipt from the tab deletes that header and
+// its lines only, never the other workstation's under the same number.
+TEST_F(PendingPairTabTest, DeletingOnesOwnLeavesTheOthers)
+{
+    ASSERT_EQ(tab.qShdj.recordCount(), 2);
+    ASSERT_TRUE(select(mineHeader));
+    boxes.expect("您确定要删除“待审核”单据吗！", Msg::Answer::Yes);
+    tab.deleteSelected();
+    EXPECT_EQ(of(mineHeader), "");
+    EXPECT_EQ(of(theirHeader), "op2|1000|op2");
+    EXPECT_EQ(tab.qShdj.recordCount(), 1);
+}
+
+// An edit of a pending line in the tab writes that header's own total, and
+// its audit posts that payable (it was 10.00 of goods and 1,010.00 payable).
+TEST_F(PendingPairTabTest, AnEditWritesAndTheAuditPostsTheHeadersOwnTotal)
+{
+    ASSERT_TRUE(select(mineHeader));
+    int row = -1;
+    for (int r = 0; r < tab.cxGrid3View->rowCount(); ++r)
+        if (tab.cxGrid3View->cellText(r, "a_name") == "admin") row = r;
+    ASSERT_GE(row, 0);
+    tab.cxGrid3View->setCellValue(row, lineColumn(k, "sl"), "2");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(queryScalar("select j_yfje from jxc_jhd where id=?", {mineHeader}), "20");
+    EXPECT_EQ(queryScalar("select j_yfje from jxc_jhd where id=?", {theirHeader}), "1000");
+    ASSERT_TRUE(select(mineHeader));
+    boxes.expect("您的操作将审核当前选中的单据", Msg::Answer::Yes);
+    tab.checkSelected();
+    EXPECT_EQ(queryScalar("select j_status||'/'||j_yfje from jxc_jhd where id=?", {mineHeader}), "1/20");
+    EXPECT_EQ(queryScalar("select j_status||'/'||j_yfje from jxc_jhd where id=?", {theirHeader}), "0/1000");
+}
+
+namespace {
+
+// A form showing the split's and the bundle's pending documents on two tabs,
+// the query tab of the split, and a tab of its own after the query tab.
+class TwoKindsForm : public DocForm {
+public:
+    TwoKindsForm() : DocForm(*docKind("CF"))
+    {
+        setObjectName("F_TwoKinds");
+        auto *lay = new QVBoxLayout(this);
+        lay->addWidget(cxPage);
+        (new QVBoxLayout(cxTab2))->addWidget(split);
+        cxPage->insertTab(2, bundle, "待审核捆绑单");
+        (new QVBoxLayout(cxTab3))->addWidget(query);
+        own = new QWidget;
+        cxPage->addTab(own, "综合查询");
+        setTabCaptions("商品拆分", "待审核拆分单", "拆分单查询");
+        for (DocPendingTab *t : {split, bundle}) {
+            DocTabHooks h;
+            h.audit = [t](qint64 id, const QString &no) {
+                execSql(QStringLiteral("update %1 set %2=1 where id=?").arg(L(t->kind().header), L(t->kind().status)), {id});
+                return QString();
+            };
+            t->setHooks(h);
+            t->applyRights();
+        }
+    }
+    DocPendingTab *split = new DocPendingTab(*docKind("CF"));
+    DocPendingTab *bundle = new DocPendingTab(*docKind("KB"));
+    DocQueryTab *query = new DocQueryTab(*docKind("CF"));
+    QWidget *own;
+    QList<int> shown;
+
+protected:
+    int operatorLineCount() const override { return 0; }
+    void saveDocument() override {}
+    void openGridViewData(const QString &) override {}
+    void tabShown(int index) override
+    {
+        shown << index;
+        if (index == 1) split->activate();
+        if (index == 2) bundle->activate();
+        if (index == 3) query->activate();
+    }
+};
+
+} // namespace
+
+// Two pending tabs in one form each serve their own kind; a tab added after
+// the query tab shows without disturbing them.
+TEST_F(DocKitTest, TwoPendingTabsAndATabAfterTheQueryTab)
+{
+    for (const char *p : {"CF", "KB"}) {
+        addDocument(*docKind(p), QString::fromLatin1(p) + "24063010001", 0);
+        addDocument(*docKind(p), QString::fromLatin1(p) + "24063010002", 0);
+    }
+    TwoKindsForm f;
+    f.show();
+    f.showTab(1);
+    f.showTab(2);
+    ASSERT_EQ(f.split->qShdj.recordCount(), 2);
+    ASSERT_EQ(f.bundle->qShdj.recordCount(), 2);
+    EXPECT_EQ(f.bundle->currentNo(), "KB24063010001");
+    boxes.expect("您确定要删除“待审核”单据吗！", Msg::Answer::Yes);
+    f.bundle->deleteSelected();
+    boxes.expect("您的操作将审核当前选中的单据", Msg::Answer::Yes);
+    f.split->checkSelected();
+    EXPECT_EQ(rowsText(openSelect("select gl_djh,kb_status from jxc_kbd order by gl_djh")), "KB24063010002|0");
+    EXPECT_EQ(rowsText(openSelect("select gl_djh,cf_status from jxc_cfd order by gl_djh")), "CF24063010001|1\nCF24063010002|0");
+    EXPECT_EQ(f.split->qShdj.recordCount(), 1);
+    EXPECT_EQ(f.bundle->qShdj.recordCount(), 1);
+
+    f.showTab(4);
+    ui::key(&f, Qt::Key_F2); // nothing of the kit's on the form's own tab
+    f.showTab(3);
+    f.query->tdate1->setDate(QDate(2024, 6, 1));
+    f.query->tdate2->setDate(QDate(2024, 6, 30));
+    f.query->search();
+    EXPECT_EQ(f.query->qGhsDJ.text("djh"), "CF24063010001");
+    EXPECT_EQ(f.shown, (QList<int>{1, 2, 4, 3}));
+    ui::render(&f);
+    f.hide();
 }
