@@ -13,11 +13,14 @@
 #include "printing/report.h"
 #include "stock/stock_docs.h"
 #include "stock/tf_bsby_add.h"
+#include "stock/tf_bsby_cx.h"
 #include "stock/tf_bsby_sele.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/doc_lines.h"
 #include "ui/doc_form/entry_bar.h"
 #include "ui/doc_form/header_fields.h"
+#include "ui/doc_form/pending_tab.h"
+#include "ui/doc_form/query_tab.h"
 #include "ui/doc_form/print_choice.h"
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
@@ -64,7 +67,8 @@ bool isDamage(const DocKind &k) { return QLatin1String(k.prefix) == QLatin1Strin
 } // namespace
 
 TF_Bsby::TF_Bsby(QWidget *parent)
-    : DocForm(kBs(), parent)
+    : DocForm(kBs(), parent), pendingBs(new DocPendingTab(kBs())), pendingBy(new DocPendingTab(kBy())),
+      queryBs(new DocQueryTab(kBs())), queryBy(new DocQueryTab(kBy()))
 {
     setObjectName(QStringLiteral("F_Bsby"));
     dateEdit->setObjectName(QStringLiteral("dateCg"));
@@ -74,6 +78,52 @@ TF_Bsby::TF_Bsby(QWidget *parent)
     lay->addWidget(cxPage);
     buildEntryTab();
 
+    // Pending documents of both kinds.
+    auto *pl = new QVBoxLayout(cxTab2);
+    auto *pendingKinds = new QTabWidget(cxTab2);
+    pendingKinds->setObjectName(QStringLiteral("cxPendingKinds"));
+    pendingKinds->addTab(pendingBs, QStringLiteral("商品报损"));
+    pendingKinds->addTab(pendingBy, QStringLiteral("商品报溢"));
+    pl->addWidget(pendingKinds);
+    for (DocPendingTab *t : {pendingBs, pendingBy}) {
+        t->setNotice(QStringLiteral("说明：“待审核”的报损报溢单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
+                                    "“已审核”状态的单据不允许再修改，“待审核”的允许修改。"));
+        t->setDateForm(QStringLiteral("TF_ModiDate"));
+        connect(t, &DocPendingTab::exitRequested, this, &QDialog::reject);
+    }
+    connect(pendingKinds, &QTabWidget::currentChanged, this, [this](int i) { (i == 0 ? pendingBs : pendingBy)->activate(); });
+
+    // Audited documents of the kind chosen.
+    auto *ql = new QVBoxLayout(cxTab3);
+    auto *typeRow = new QHBoxLayout;
+    typeRow->addWidget(new QLabel(QStringLiteral("单据类型："), cxTab3));
+    comType = new QComboBox(cxTab3);
+    comType->setObjectName(QStringLiteral("comType"));
+    comType->addItems({QStringLiteral("商品报损"), QStringLiteral("商品报溢")});
+    typeRow->addWidget(comType);
+    typeRow->addStretch();
+    ql->addLayout(typeRow);
+    queries = new QStackedWidget(cxTab3);
+    queries->addWidget(queryBs);
+    queries->addWidget(queryBy);
+    ql->addWidget(queries);
+    for (DocQueryTab *t : {queryBs, queryBy}) {
+        connect(t, &DocQueryTab::exitRequested, this, &QDialog::reject);
+        connect(t->addFormButton("btn_Gjcx", QStringLiteral("高级查询")), &QPushButton::clicked, this, [this, t] {
+            if (const auto q = TF_Bsby_Cx::ask(this, t == queryBy)) {
+                m_query = *q;
+                t->search();
+            }
+        });
+    }
+    queryBs->setDocumentsTitle(QStringLiteral("商品报损单据表"));
+    queryBy->setDocumentsTitle(QStringLiteral("商品报溢单据表"));
+    connect(comType, &QComboBox::currentIndexChanged, this, [this](int i) {
+        queries->setCurrentIndex(i);
+        (i == 0 ? queryBs : queryBy)->activate();
+    });
+    setTabHooks(kBs(), pendingBs, queryBs);
+    setTabHooks(kBy(), pendingBy, queryBy);
     setTabCaptions(QStringLiteral("报损/报溢"), QStringLiteral("报损/报溢审核"), QStringLiteral("报损/报溢查询"));
     setWindowTitle(QStringLiteral("商品报损/报溢"));
 }
@@ -162,6 +212,45 @@ void TF_Bsby::buildEntryTab()
     connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
 }
 
+void TF_Bsby::setTabHooks(const DocKind &k, DocPendingTab *pending, DocQueryTab *query)
+{
+    DocTabHooks h;
+    const DocKind *kind = &k;
+    h.audit = [kind](qint64 id, const QString &no) {
+        Msg::BoxPrompter ask;
+        const QString date = queryScalar(QStringLiteral("select %1 from %2 where id=?").arg(L(kind->date), L(kind->header)), {id});
+        const QString r = stockdocs::audit(*kind, id, no, date, ask);
+        return r == QLatin1String("-") ? QString() : r;
+    };
+    h.ownWarehouses = [] { return ownWarehousesOnly(); };
+    h.addLines = [this, kind](const PendingDoc &d) {
+        PickTarget t;
+        t.docNo = d.no;
+        t.date = d.date;
+        t.ckSn = d.ckSn;
+        t.saved = true;
+        TF_Bsby_Add picker(*kind, this);
+        return !picker.pick(t).isEmpty();
+    };
+    h.modifyLine = [this, kind](const PendingDoc &d, qint64 lineId, const QString &gSn) {
+        TF_Bsby_Sele dlg({kind, stockdocs::DamageLineMode::PendingLine, lineId, gSn, d.ckSn}, this);
+        return dlg.showModal() == QDialog::Accepted;
+    };
+    h.preview = [this](const QString &no) {
+        Report rep;
+        if (setPrinPara(rep, no, QStringLiteral("2"))) rep.preview(this);
+        dataModule()->Q_GoodsPrin.close();
+    };
+    // Stocktake losses are booked as damage documents; the damage summary leaves them out.
+    h.narrow = [this, kind](docs::DocFilter &f) {
+        f.ckSn = m_query.ckSn;
+        f.uSn = m_query.uSn;
+        if (isDamage(*kind)) f.summaryNoteNot = QStringLiteral("盘点库存报损");
+    };
+    pending->setHooks(h);
+    query->setHooks(h);
+}
+
 const DocKind *TF_Bsby::chosenKind() const
 {
     if (comDjlx->currentIndex() == 0) return &kBs();
@@ -182,6 +271,14 @@ void TF_Bsby::FormActivate()
     entry->applyRights();
     entry->RzPanel_Tm->hide();
     applyColumns();
+    for (DocPendingTab *t : {pendingBs, pendingBy}) {
+        t->applyRights();
+        t->applyVisibility();
+    }
+    for (DocQueryTab *t : {queryBs, queryBy}) {
+        t->applyRights();
+        t->applyVisibility();
+    }
 }
 
 void TF_Bsby::applyColumns() { applyLineVisibility(cxGridView, kCols, int(std::size(kCols)), kindLineVisibility(kind())); }
@@ -242,7 +339,21 @@ void TF_Bsby::setButtons()
 
 void TF_Bsby::tabShown(int index)
 {
-    if (index == 0) openGridViewData(docNo());
+    if (index == 1) {
+        pendingBs->activate();
+        pendingBy->activate();
+    } else if (index == 2) {
+        {
+            const QSignalBlocker quiet(comType);
+            comType->setCurrentIndex(0);
+        }
+        queries->setCurrentIndex(0);
+        m_query = {};
+        queryBs->reset();
+        queryBs->activate();
+    } else {
+        openGridViewData(docNo());
+    }
 }
 
 void TF_Bsby::f2OnEntryTab()
@@ -250,7 +361,11 @@ void TF_Bsby::f2OnEntryTab()
     if (btnAddOld->isEnabled() && entry->entryAllowed()) btnAddOldClick();
 }
 
-void TF_Bsby::f2OnPendingTab() {}
+void TF_Bsby::f2OnPendingTab()
+{
+    pendingBs->search();
+    pendingBy->search();
+}
 
 void TF_Bsby::btnAddOldClick()
 {

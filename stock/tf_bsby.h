@@ -4,12 +4,15 @@
 // the document has lines, and the document's number and tables follow the
 // kind. Built on the document-form kit (ui/doc_form); the rules are in
 // stock/stock_docs.h.
+#include "stock/tf_kcdb_cx.h"
 #include "ui/dataset.h"
 #include "ui/doc_form/doc_form.h"
 
 class DataGrid;
 class DocEntryBar;
 class DocHeaderFields;
+class DocPendingTab;
+class DocQueryTab;
 class KeyedCombo;
 class QComboBox;
 class QLabel;
@@ -36,7 +39,7 @@ public:
     // The kind chosen ("" none).
     const DocKind *chosenKind() const;
 
-    QComboBox *comDjlx;
+    QComboBox *comDjlx, *comType;
     QLabel *LabelTitle, *LabelRq;
     KeyedCombo *comCk, *comUser;
     QLineEdit *tnote;
@@ -45,6 +48,9 @@ public:
     DataGrid *cxGridView;
     DocHeaderFields *header;
     DocEntryBar *entry;
+    DocPendingTab *pendingBs, *pendingBy;
+    DocQueryTab *queryBs, *queryBy;
+    QStackedWidget *queries;
     Dataset qBsby{QStringLiteral("Q_Bsby")};
 
 protected:
@@ -58,6 +64,8 @@ protected:
 private:
     void buildEntryTab();
     void applyColumns();
+    void setTabHooks(const DocKind &k, DocPendingTab *pending, DocQueryTab *query);
+    StockDocQuery m_query; // the advanced query's conditions (cleared when the query tab is entered)
 };
 
 extern TF_Bsby *F_Bsby;

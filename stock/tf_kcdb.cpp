@@ -19,6 +19,8 @@
 #include "ui/doc_form/doc_lines.h"
 #include "ui/doc_form/entry_bar.h"
 #include "ui/doc_form/header_fields.h"
+#include "ui/doc_form/pending_tab.h"
+#include "ui/doc_form/query_tab.h"
 #include "ui/doc_form/print_choice.h"
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
@@ -75,7 +77,7 @@ const DocKind &kDb() { return *docKind(QStringLiteral("DB")); }
 } // namespace
 
 TF_Kcdb::TF_Kcdb(QWidget *parent)
-    : DocForm(kDb(), parent)
+    : DocForm(kDb(), parent), pendingTab(new DocPendingTab(kind(), cxTab2)), queryTab(new DocQueryTab(kind(), cxTab3))
 {
     setObjectName(QStringLiteral("F_Kcdb"));
     dateEdit->setObjectName(QStringLiteral("dateCg"));
@@ -85,6 +87,23 @@ TF_Kcdb::TF_Kcdb(QWidget *parent)
     lay->addWidget(Label1);
     lay->addWidget(cxPage);
     buildEntryTab();
+    auto *pl = new QVBoxLayout(cxTab2);
+    pl->addWidget(pendingTab);
+    pendingTab->setNotice(QStringLiteral("说明：“待审核”的库存调拨单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
+                                         "“已审核”状态的单据不允许再修改，“待审核”的允许修改。"));
+    pendingTab->setDateForm(QStringLiteral("TF_ModiDate"));
+    connect(pendingTab, &DocPendingTab::exitRequested, this, &QDialog::reject);
+    auto *ql = new QVBoxLayout(cxTab3);
+    ql->addWidget(queryTab);
+    queryTab->setDocumentsTitle(QStringLiteral("库存调拨单据表"));
+    connect(queryTab->addFormButton("btn_Gjcx", QStringLiteral("高级查询")), &QPushButton::clicked, this, [this] {
+        if (const auto q = TF_Kcdb_Cx::ask(this)) {
+            m_query = *q;
+            queryTab->search();
+        }
+    });
+    connect(queryTab, &DocQueryTab::exitRequested, this, &QDialog::reject);
+    setTabHooks();
     setTabCaptions(QStringLiteral("库存调拨单"), QStringLiteral("待审核调拨单"), QStringLiteral("库存调拨查询"));
     setWindowTitle(QStringLiteral("库存调拨"));
 }
@@ -180,6 +199,42 @@ void TF_Kcdb::buildEntryTab()
     connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
 }
 
+void TF_Kcdb::setTabHooks()
+{
+    DocTabHooks h;
+    h.audit = [this](qint64 id, const QString &no) {
+        Msg::BoxPrompter ask;
+        const QString date = queryScalar(QStringLiteral("select db_dbrq from jxc_kcdbd where id=?"), {id});
+        const QString r = stockdocs::audit(kind(), id, no, date, ask);
+        return r == QLatin1String("-") ? QString() : r;
+    };
+    h.ownWarehouses = [] { return ownWarehousesOnly(); };
+    h.addLines = [this](const PendingDoc &d) {
+        PickTarget t;
+        t.docNo = d.no;
+        t.date = d.date;
+        t.ckSn = d.ckSn;
+        t.saved = true;
+        return !picker().pick(t).isEmpty();
+    };
+    h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &gSn) {
+        TF_Kcdb_Sele dlg({stockdocs::TransferLineMode::PendingLine, lineId, gSn, d.ckSn, d.date}, this);
+        return dlg.showModal() == QDialog::Accepted;
+    };
+    h.preview = [this](const QString &no) {
+        Report rep;
+        if (setPrinPara(rep, no, QStringLiteral("2"))) rep.preview(this);
+        dataModule()->Q_GoodsPrin.close();
+    };
+    h.narrow = [this](docs::DocFilter &f) {
+        f.ckSn = m_query.ckSn;
+        f.ckIn = m_query.ckIn;
+        f.uSn = m_query.uSn;
+    };
+    pendingTab->setHooks(h);
+    queryTab->setHooks(h);
+}
+
 void TF_Kcdb::fillReceiving()
 {
     comCk2->clear();
@@ -199,6 +254,10 @@ void TF_Kcdb::FormActivate()
     fillReceiving();
     initTab();
     entry->applyRights();
+    pendingTab->applyRights();
+    pendingTab->applyVisibility();
+    queryTab->applyRights();
+    queryTab->applyVisibility();
     applyLineVisibility(cxGridView, kCols, int(std::size(kCols)), transferVisibility());
     cxGridView->setColumnVisible(QStringLiteral("db_zje"), csDbdj == QLatin1String("1") ? showSj : showJj);
 }
@@ -211,6 +270,8 @@ void TF_Kcdb::initTab()
     setDocDate(sysToday());
     setDocNo(docs::provisionalNo(kind(), docDate()));
     openGridViewData(docNo());
+    queryTab->reset();
+    m_query = {};
     skipActivate = QStringLiteral("0");
 }
 
@@ -237,7 +298,12 @@ void TF_Kcdb::setButtons()
 
 void TF_Kcdb::tabShown(int index)
 {
-    if (index == 0) openGridViewData(docNo());
+    if (index == 1)
+        pendingTab->activate();
+    else if (index == 2)
+        queryTab->activate();
+    else
+        openGridViewData(docNo());
 }
 
 void TF_Kcdb::f2OnEntryTab()
@@ -245,7 +311,7 @@ void TF_Kcdb::f2OnEntryTab()
     if (btnAddOld->isEnabled() && entry->entryAllowed()) btnAddOldClick();
 }
 
-void TF_Kcdb::f2OnPendingTab() {}
+void TF_Kcdb::f2OnPendingTab() { pendingTab->search(); }
 
 TF_Kcdb_Add &TF_Kcdb::picker()
 {

@@ -4,12 +4,15 @@
 // pending transfers (lines, audit, deletion, date) and the audited ones
 // (three views, cancel, prints) on the kit's tabs. Built on the
 // document-form kit (ui/doc_form); the rules are in stock/stock_docs.h.
+#include "stock/tf_kcdb_cx.h"
 #include "ui/dataset.h"
 #include "ui/doc_form/doc_form.h"
 
 class DataGrid;
 class DocEntryBar;
 class DocHeaderFields;
+class DocPendingTab;
+class DocQueryTab;
 class KeyedCombo;
 class QAction;
 class QLineEdit;
@@ -42,6 +45,8 @@ public:
     DataGrid *cxGridView;
     DocHeaderFields *header;
     DocEntryBar *entry;
+    DocPendingTab *pendingTab;
+    DocQueryTab *queryTab;
     Dataset qDbsp{QStringLiteral("Q_Dbsp")};
 
     // Set before a print from the entry tab: the next activation does not start a new document.
@@ -58,6 +63,9 @@ protected:
 private:
     void buildEntryTab();
     void fillReceiving();
+    void setTabHooks();
+    // The advanced query's conditions (cleared with a new document).
+    StockDocQuery m_query;
     TF_Kcdb_Add &picker();
     TF_Kcdb_Add *m_picker = nullptr;
 };

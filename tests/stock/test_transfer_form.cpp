@@ -15,6 +15,8 @@
 #include "base/prompter.h"
 #include "engine/un_check.h"
 #include "ui/keyed_combo.h"
+#include "ui/doc_form/pending_tab.h"
+#include "ui/doc_form/query_tab.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/report_support.h"
 
@@ -166,4 +168,52 @@ TEST_F(TransferFormTest, BarcodeAndSaveRefusals)
         boxes.expect("当前单据还未保存，是否保存？", Msg::Answer::No);
     });
     EXPECT_EQ(queryScalar("select count(*) from jxc_dbsp"), "0");
+}
+
+TEST_F(TransferFormTest, PendingTabRedatesAndAuditsAndTheQueryTabCancels)
+{
+    signIn();
+    inTransfer([&](TF_Kcdb *f) {
+        f->tSptm->setText("6913");
+        QTest::keyClick(f->tSptm, Qt::Key_Return);
+        boxes.expect("单据保存后处于“未审核”状态", Msg::Answer::Yes);
+        ui::key(f, Qt::Key_F5);
+        f->showTab(1);
+        ASSERT_EQ(f->pendingTab->qShdj.recordCount(), 1);
+        // Re-dated to the day before: a number of that day.
+        dialogs.expect("F_ModiDate", [](QDialog *d) {
+            ui::find<QDateEdit>(d, "dateCg")->setDate(QDate(2024, 6, 29));
+            ui::render(d);
+            ui::click(d, "btnSave");
+        });
+        ui::click(f->pendingTab, "btn_Date");
+        EXPECT_EQ(f->pendingTab->currentNo(), "DB24062910001");
+        boxes.answerAllYes(true);
+        f->pendingTab->checkSelected();
+        boxes.answerAllYes(false);
+        EXPECT_EQ(f->pendingTab->qShdj.recordCount(), 0);
+        ui::render(f);
+        // The query tab: the advanced query narrows by the receiving warehouse.
+        f->showTab(2);
+        f->queryTab->tdate1->setDate(QDate(2024, 6, 1));
+        f->queryTab->search();
+        ASSERT_EQ(f->queryTab->qGhsDJ.recordCount(), 1);
+        dialogs.expect("F_Kcdb_Cx", [](QDialog *d) {
+            ui::select(d, "comCk2", "主仓库");
+            ui::click(d, "btnOK");
+        });
+        ui::click(f->queryTab, "btn_Gjcx");
+        EXPECT_EQ(f->queryTab->qGhsDJ.recordCount(), 0);
+        dialogs.expect("F_Kcdb_Cx", [](QDialog *d) { ui::click(d, "btnOK"); });
+        ui::click(f->queryTab, "btn_Gjcx");
+        ASSERT_EQ(f->queryTab->qGhsDJ.recordCount(), 1);
+        ui::render(f);
+        boxes.answerAllYes(true);
+        f->queryTab->unCheckSelected();
+        boxes.answerAllYes(false);
+        f->reject();
+    });
+    EXPECT_EQ(queryScalar("select count(*) from jxc_goodslist where gl_djh='DB24062910001'"), "0");
+    EXPECT_EQ(queryScalar("select db_status from jxc_kcdbd where gl_djh='DB24062910001'"), "0");
+    EXPECT_EQ(rows("select kc_sl from jxc_kcsp where g_sn='10010003' and ck_sn='100001'"), "30");
 }

@@ -7,6 +7,10 @@
 #include <QString>
 #include <functional>
 
+namespace docs {
+struct DocFilter;
+}
+
 // The pending document a tab's action works on.
 struct PendingDoc {
     qint64 headerId = 0;
@@ -44,6 +48,9 @@ struct DocTabHooks {
     // A stored document shown ("查看单据"; default the kind's template with
     // the stored variables).
     std::function<void(const QString &no)> preview;
+    // The query tab's conditions narrowed further by the form (its advanced
+    // query, a kind's own exclusions); none: as typed.
+    std::function<void(docs::DocFilter &f)> narrow;
     // The continuous print runs (on) and ends (off): the form holds back
     // what it would ask per document.
     std::function<void(bool on)> batchPrinting;

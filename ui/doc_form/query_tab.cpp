@@ -147,6 +147,14 @@ DocQueryTab::DocQueryTab(const DocKind &kind, QWidget *parent) : QWidget(parent)
 
 QAbstractButton *DocQueryTab::partnerButton() const { return btnGhsSele; }
 
+QPushButton *DocQueryTab::addFormButton(const char *objectName, const QString &caption)
+{
+    auto *b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(objectName));
+    m_buttons->insertWidget(m_buttons->indexOf(btn_Exit3), b);
+    return b;
+}
+
 QPushButton *DocQueryTab::addHandOffButton(const char *objectName, const QString &caption, const QString &wrongView,
                                            const QString &key, std::function<QString(const QString &no)> refusal)
 {
@@ -222,6 +230,7 @@ docs::DocFilter DocQueryTab::filter() const
     if (tGhsname3) f.partner = tGhsname3->text().trimmed();
     f.key = tKey3->text().trimmed();
     f.ownWarehouses = m_hooks.ownWarehouses && m_hooks.ownWarehouses();
+    if (m_hooks.narrow) m_hooks.narrow(f);
     return f;
 }
 

@@ -44,6 +44,9 @@ public:
     QPushButton *addHandOffButton(const char *objectName, const QString &caption, const QString &wrongView,
                                   const QString &key, std::function<QString(const QString &no)> refusal = {});
 
+    // A form's own button before "退出" (its advanced query).
+    QPushButton *addFormButton(const char *objectName, const QString &caption);
+
     void applyRights();
     void applyVisibility();
     // The period back to the first of this month .. today, the key cleared.
