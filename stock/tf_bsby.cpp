@@ -349,6 +349,7 @@ void TF_Bsby::tabShown(int index)
         }
         queries->setCurrentIndex(0);
         m_query = {};
+        queryBy->reset();
         queryBs->reset();
         queryBs->activate();
     } else {

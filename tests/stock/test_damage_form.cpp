@@ -15,6 +15,8 @@
 #include "stock/tf_bsby_sele.h"
 #include "ui/data_grid.h"
 #include "ui/keyed_combo.h"
+#include "ui/doc_form/pending_tab.h"
+#include "ui/doc_form/query_tab.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <QComboBox>
@@ -140,4 +142,37 @@ TEST_F(DamageFormTest, DamageAndOverflowFromTheMenuEntry)
                   rows("select t_ph,t_yxq,t_sl from jxc_tkc where t_sl<>0 order by id") + "/" +
                   rows("select g_kc from jxc_goods where g_sn='10010001'"),
               before);
+}
+
+TEST_F(DamageFormTest, PendingDocumentsOfBothKindsAndTheQueryByKind)
+{
+    execSql("update jxc_xtcs set cs_shdj=0");
+    signIn();
+    dialogs.expect("F_Bsby", [&](QDialog *d) {
+        auto *f = static_cast<TF_Bsby *>(d);
+        for (int kind : {0, 1}) {
+            f->comDjlx->setCurrentIndex(kind);
+            pick(f, [](TF_Bsby_Sele *e) { ui::setText(e, "tsl", "1"); });
+            boxes.expect("单据保存后处于“未审核”状态", Msg::Answer::Yes);
+            ui::key(f, Qt::Key_F5);
+        }
+        f->showTab(1);
+        EXPECT_EQ(f->pendingBs->qShdj.recordCount(), 1);
+        EXPECT_EQ(f->pendingBy->qShdj.recordCount(), 1);
+        boxes.answerAllYes(true);
+        f->pendingBs->checkSelected();
+        f->pendingBy->checkSelected();
+        boxes.answerAllYes(false);
+        EXPECT_EQ(f->pendingBs->qShdj.recordCount(), 0);
+        ui::render(f);
+        f->showTab(2);
+        f->queryBs->search();
+        EXPECT_EQ(f->queryBs->qGhsDJ.recordCount(), 1);
+        f->comType->setCurrentIndex(1);
+        EXPECT_EQ(f->queryBy->qGhsDJ.recordCount(), 1);
+        ui::render(f);
+        f->reject();
+    });
+    main->entryClick("btn_Menu3_Btn3");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_goodslist where gl_flag in ('bs','by')"), "2");
 }
