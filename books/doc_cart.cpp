@@ -55,6 +55,24 @@ bool isDuplicate(const DocKind &kind, const QString &docNo, const QString &gSn, 
                 .isEmpty();
 }
 
+bool isDuplicateBatch(const DocKind &kind, const QString &docNo, const QString &gSn, const QString &batchColumn,
+                      const QString &batch, const QString &table)
+{
+    requireName(table);
+    requireName(batchColumn);
+    if (!queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and ifnull(%2,'')=? and a_name=?").arg(table, batchColumn),
+                     {gSn, batch, adminName})
+             .isEmpty())
+        return true;
+    const QString lines = QString::fromLatin1(kind.lines);
+    const bool byBatch = tableHasColumn(lines, batchColumn);
+    return !queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and %2=?%3 limit 1")
+                            .arg(lines, QString::fromLatin1(kind.number),
+                                 byBatch ? QStringLiteral(" and ifnull(%1,'')=?").arg(batchColumn) : QString()),
+                        byBatch ? Params{gSn, docNo, batch} : Params{gSn, docNo})
+                .isEmpty();
+}
+
 qint64 add(const QString &gSn, double qty, bool acceptance, const QString &inspector, const PriceOf &price)
 {
     const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {gSn});

@@ -30,6 +30,11 @@ int count(const QString &table = kTable);
 // True when the product is in the operator's cart or on the document
 // (lines of any operator).
 bool isDuplicate(const DocKind &kind, const QString &docNo, const QString &gSn, const QString &table = kTable);
+// The same keyed by product and batch: a row of the product with the batch
+// `batch` in `batchColumn` ("t_ph"; the lines compared only where their
+// table has the column).
+bool isDuplicateBatch(const DocKind &kind, const QString &docNo, const QString &gSn, const QString &batchColumn,
+                      const QString &batch, const QString &table = kTable);
 
 // Appends one row for a product: price by `price` (default: the purchase
 // price by cs_cgdj, books/prices.h) rounded to the amount decimals, quantity

@@ -12,6 +12,7 @@
 #include "books/login_state.h"
 #include "engine/doc_pending.h"
 #include "tests/support/test_support.h"
+#include "ui/data_grid.h"
 #include "ui/doc_form/doc_lines.h"
 #include "ui/doc_form/doc_form.h"
 #include "ui/doc_form/goods_picker.h"
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QDoubleSpinBox>
 
 namespace {
 
@@ -448,4 +450,53 @@ TEST_F(DocKitTest, TwoPendingTabsAndATabAfterTheQueryTab)
     EXPECT_EQ(f.shown, (QList<int>{1, 2, 4, 3}));
     ui::render(&f);
     f.hide();
+}
+
+namespace {
+// A stocktake-like picker: the goods list holds one row per batch, the cart
+// keyed by product and batch.
+class BatchPicker : public DocGoodsPicker {
+public:
+    BatchPicker(const DocKind &k, const PickerStyle &s) : DocGoodsPicker(k, s) {}
+
+protected:
+    QString goodsSql(bool, bool, bool, Params &) override
+    {
+        return QStringLiteral("select a.*,'A' as t_ph from jxc_goods a where g_sn='10010001' union all "
+                              "select a.*,'B' as t_ph from jxc_goods a where g_sn='10010001' order by t_ph");
+    }
+    qint64 addToCart(const QString &gSn) override
+    {
+        const qint64 id = DocGoodsPicker::addToCart(gSn);
+        execSql(QStringLiteral("update %1 set t_ph=? where id=?").arg(cartTable()), {rowBatch(), id});
+        return id;
+    }
+};
+} // namespace
+
+// The picker keyed by batch: two batches of one product go into the cart
+// without the duplicate question; the same batch again asks it.
+TEST_F(DocKitTest, PickerKeyedByBatch)
+{
+    const DocKind &k = *docKind("PD");
+    PickerStyle style{"F_Test_Add", "增加商品", cart::Rounding::TwoStep, false, "PD", false};
+    style.batchKey = "t_ph";
+    BatchPicker picker(k, style);
+    PickTarget t;
+    t.docNo = QStringLiteral("PD24063010001");
+    t.ckSn = QStringLiteral("100001");
+    picker.setTarget(t);
+    cart::clear();
+    picker.tsl->setValue(1);
+    picker.loadGoods();
+    ASSERT_EQ(picker.qGoods.recordCount(), 2);
+    picker.cxGridView->selectRows({0, 1});
+    picker.btnSeleClick();
+    ASSERT_EQ(queryScalar("select group_concat(t_ph) from (select t_ph from jxc_tempspxf2 order by t_ph)"), "A,B");
+    picker.cxGridView->selectRows({0});
+    picker.qGoods.moveTo(0);
+    boxes.expect("该商品已添加，需要重复添加吗？", Msg::Answer::No);
+    picker.btnSeleClick();
+    EXPECT_EQ(queryScalar("select count(*) from jxc_tempspxf2"), "2");
+    cart::clear();
 }

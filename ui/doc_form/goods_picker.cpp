@@ -291,11 +291,18 @@ void DocGoodsPicker::hcjSx()
 bool DocGoodsPicker::admitDuplicate(const QString &gSn)
 {
     if (m_dup == DupAnswer::Add) return true;
-    if (!cart::isDuplicate(*m_kind, m_target.docNo, gSn, cartTable())) return true;
+    if (!isDuplicate(gSn)) return true;
     if (m_dup == DupAnswer::LeaveOut) return false;
     const bool yes = Msg::yesNo(QStringLiteral("该商品已添加，需要重复添加吗？"));
     m_dup = yes ? DupAnswer::Add : DupAnswer::LeaveOut;
     return yes;
+}
+
+bool DocGoodsPicker::isDuplicate(const QString &gSn) const
+{
+    if (m_style.batchKey)
+        return cart::isDuplicateBatch(*m_kind, m_target.docNo, gSn, QString::fromLatin1(m_style.batchKey), m_rowBatch, cartTable());
+    return cart::isDuplicate(*m_kind, m_target.docNo, gSn, cartTable());
 }
 
 void DocGoodsPicker::editNewLine(const QString &gSn) { addToCart(gSn); }
@@ -325,6 +332,7 @@ void DocGoodsPicker::btnSeleClick()
         Transaction tx(db());
         for (int r : rows) {
             const QString gSn = goods.textAt(r, QStringLiteral("g_sn"));
+            m_rowBatch = m_style.batchKey ? goods.textAt(r, QString::fromLatin1(m_style.batchKey)) : QString();
             if (admit(gSn)) addToCart(gSn);
         }
         tx.commit();
@@ -334,7 +342,8 @@ void DocGoodsPicker::btnSeleClick()
     const int row = goods.currentRow();
     if (row < 0) return;
     const QString gSn = goods.textAt(row, QStringLiteral("g_sn"));
-    if (cart::isDuplicate(*m_kind, m_target.docNo, gSn, cartTable()) && !Msg::yesNo(QStringLiteral("该商品已添加，需要重复添加吗？"))) return;
+    m_rowBatch = m_style.batchKey ? goods.textAt(row, QString::fromLatin1(m_style.batchKey)) : QString();
+    if (isDuplicate(gSn) && !Msg::yesNo(QStringLiteral("该商品已添加，需要重复添加吗？"))) return;
     if (!admitStock(gSn)) return;
     editNewLine(gSn);
     openCart();
@@ -352,6 +361,7 @@ void DocGoodsPicker::autoSelect()
     Dataset &goods = openGoods();
     if (openList()->rowCount() == 0 || goods.currentRow() < 0) return;
     const QString gSn = goods.textAt(goods.currentRow(), QStringLiteral("g_sn"));
+    m_rowBatch = m_style.batchKey ? goods.textAt(goods.currentRow(), QString::fromLatin1(m_style.batchKey)) : QString();
     if (admit(gSn)) addToCart(gSn);
     openCart();
 }

@@ -40,6 +40,10 @@ struct PickerStyle {
     const char *partnerFilter;   // the kind whose audited documents the partner filter reads ("CJ")
     bool receivedAll;            // the copy's received quantity follows the quantity
     const char *cart = "jxc_tempspxf2"; // the operator's scratch table the cart lives in
+    // The goods list's column naming a row's batch ("t_ph") when the cart
+    // is keyed by product and batch (the duplicate question compares
+    // batches); nullptr: keyed by product.
+    const char *batchKey = nullptr;
 };
 
 class DocGoodsPicker : public HvForm {
@@ -92,6 +96,12 @@ protected:
     // the document: asked once per action, the first answer holds.
     enum class DupAnswer { Ask, LeaveOut, Add };
     bool admitDuplicate(const QString &gSn);
+    // True when the product (and, keyed by batch, the batch of the goods
+    // row being added) is in the cart or on the document.
+    bool isDuplicate(const QString &gSn) const;
+    // Keyed by batch: the batch of the goods row being added (for
+    // addToCart and the answers); "" otherwise.
+    QString rowBatch() const { return m_rowBatch; }
     // Both answers of one add action.
     bool admit(const QString &gSn) { return admitDuplicate(gSn) && admitStock(gSn); }
     // Puts the product into the cart with the default quantity and
@@ -138,6 +148,7 @@ protected:
     PickerStyle m_style;
     PickTarget m_target;
     DupAnswer m_dup = DupAnswer::Ask;
+    QString m_rowBatch;
     QString m_confirmed;
     bool m_asked = false;
 };
