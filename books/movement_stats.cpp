@@ -3,6 +3,13 @@
 
 namespace {
 
+// The ledger columns the windows show or read (not a.*: a year of sales is
+// a long list, and every column more is loaded for every row).
+const QString kRowColumns = QStringLiteral(
+    "a.id,a.gl_flag,a.gl_djh,a.gl_kdrq,a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.gl_dj,a.gl_sl,"
+    "a.gl_zje,a.gl_je,a.gl_dzl,a.gl_tax,a.gl_taxdj,a.gl_taxje,a.gl_cbj,a.gl_zcb,a.gl_lr,a.ghs_sn,a.ghs_name,a.ck_sn,"
+    "a.ck_name,a.u_name,a.gl_bz,a.gl_note,a.t_scrq,a.t_ph,a.t_yxq,a.t_mjph");
+
 // "'xs','xt'": the kinds are the windows' own constants, never typed text.
 QString kindList(const QStringList &kinds)
 {
@@ -73,7 +80,7 @@ BoundSql movementRowsSql(const MovementQuery &q)
 {
     BoundSql b;
     const QString join = q.needProduct ? QStringLiteral(" join ") : QStringLiteral(" left join ");
-    b.sql = QStringLiteral("select a.*,c.gc_name,d.g_bz,d.g_sccs,e.kh_address,e.kh_tele,e.z_name,"
+    b.sql = QStringLiteral("select ") + kRowColumns + QStringLiteral(",c.gc_name,d.g_bz,d.g_sccs,e.kh_address,e.kh_tele,e.z_name,"
                            "a.gl_zcb as zje,a.gl_zcb as glcbj,a.gl_lr as xslr,") +
             rate(QStringLiteral("a.gl_lr"), QStringLiteral("a.gl_zje")) +
             QStringLiteral(" as lrl from jxc_goodslist a") + join + QStringLiteral("jxc_goods d on d.g_sn=a.g_sn") + join +

@@ -38,7 +38,7 @@ struct MovementQuery {
     bool latestFirst = false;
 };
 
-// The rows: every ledger column (a.*) and gc_name, g_bz, g_sccs of the
+// The rows: the ledger columns the windows read (id, gl_flag, gl_djh ...) and gc_name, g_bz, g_sccs of the
 // product, kh_address, kh_tele, z_name of a sale's or return's customer,
 // the cost under the names the windows read (zje and glcbj: gl_zcb), the
 // profit xslr (gl_lr) and the margin rate lrl (profit × 100 / amount, 0 for

@@ -439,6 +439,25 @@ TEST_F(MovementStatsTest, PreviewKeepsTheFilters)
     });
 }
 
+// Without purchase prices the receipt previews through its price-free template.
+TEST_F(MovementStatsTest, PreviewWithoutPricesTakesThePriceFreeTemplate)
+{
+    copyTemplates({"cgjh2.fr3"});
+    RecordingReportOutput out;
+    afterSignIn = [] {
+        showJj = false;
+        cgjhFr3 = QStringLiteral("cgjh2.fr3"); // as the sign-in picks it for such an operator
+    };
+    window("btn_Menu4_Btn3", "F_Shdzd", [&](StatsForm *f) {
+        EXPECT_FALSE(f->btn_Prin->isEnabled());
+        EXPECT_EQ(cgjhFr3, QStringLiteral("cgjh2.fr3"));
+        ASSERT_TRUE(f->Q_Rktj.locate(QStringLiteral("gl_djh"), QStringLiteral("CJ24060210001")));
+        emit f->cxGrid1->rowDoubleClicked(f->Q_Rktj.currentRow());
+        ASSERT_EQ(out.previewed.size(), 1);
+        EXPECT_TRUE(out.previewed[0].text().contains(QStringLiteral("CJ24060210001")));
+    });
+}
+
 // A warehouse-bound operator sees only his warehouses; the first is chosen.
 TEST_F(MovementStatsTest, BoundOperatorSeesHisWarehouses)
 {
