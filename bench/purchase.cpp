@@ -4,12 +4,15 @@
 // first time and again, the picker over every product and a search
 // keystroke, 200 products picked and copied, a grid edit on a 200-line
 // receipt, saving with audit today and 90 days back, each query view over a
-// year.
+// year; the return: its picker's list restricted to the supplier's goods
+// over the book's years, saving with audit of a 200-line return.
 #include "base/clock.h"
 #include "base/paths.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
+#include "base/prompter.h"
 #include "purchase/receipts.h"
+#include "purchase/returns.h"
 #include "purchase/tf_cgjh.h"
 #include "purchase/tf_cgjh_add.h"
 #include "shell/forms.h"
@@ -152,6 +155,55 @@ void saveWithAudit(benchmark::State &state, int daysAgo)
         if (!r.isEmpty()) state.SkipWithError(qPrintable(r));
     }
 }
+
+// Answers every stock question Yes (a return may go below zero).
+class YesPrompter : public Prompter {
+public:
+    bool yesNo(const QString &, const QString &) override { return true; }
+};
+
+void BM_ReturnSaveWithAudit200(benchmark::State &state)
+{
+    YesPrompter yes;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString no = preturn::provisionalNo(today());
+        for (const QString &g : cycled(hottest(50), 200))
+            execSql(QStringLiteral("insert into jxc_thsp (gl_djh,g_sn,a_name,th_dj,th_sl,th_je,th_zje,th_tax,th_taxdj,th_taxje,"
+                                   "th_zsl,dw_name,th_dzl,idck) values (?,?,?,12.5,1,12.5,12.5,0,12.5,0,1,'台',1,0)"),
+                    {no, g, adminName});
+        preturn::ReturnHeader h;
+        h.docNo = no;
+        h.date = today();
+        h.ghsSn = QStringLiteral("100001");
+        h.ghsName = QStringLiteral("普通供货商");
+        h.ckSn = QStringLiteral("100001");
+        h.ckName = QStringLiteral("主仓库");
+        h.uSn = QStringLiteral("100001");
+        h.uName = QStringLiteral("默认员工");
+        h.payable = h.paid = preturn::payable(no);
+        h.account = QStringLiteral("现金");
+        warm(hottest(50), today());
+        state.ResumeTiming();
+        qint64 id = 0;
+        const QString saved = preturn::saveReturn(h, &id);
+        const QString r = preturn::checkDj(id, saved, yes);
+        if (!r.isEmpty()) state.SkipWithError(qPrintable(r));
+    }
+}
+BENCHMARK(BM_ReturnSaveWithAudit200)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_ReturnPickerRestrictedList(benchmark::State &state)
+{
+    execSql(QStringLiteral("update jxc_xtcs set cs_ct='1',cs_kc='0'"));
+    loadSysParams();
+    for (auto _ : state) {
+        Params ps;
+        const ResultSet r = openSelect(preturn::pickerGoodsSql(QStringLiteral("100001"), QStringLiteral("100001"), false, ps), ps);
+        benchmark::DoNotOptimize(r.rowCount());
+    }
+}
+BENCHMARK(BM_ReturnPickerRestrictedList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_SaveWithAudit200Today(benchmark::State &state) { saveWithAudit(state, 0); }
 BENCHMARK(BM_SaveWithAudit200Today)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -175,10 +175,12 @@ QString pickerGoodsSql(const QString &ckSn, const QString &ghsSn, bool byClass, 
                               "where a.g_jy=0 and a.g_sn<>'00000000' ") + cls + order;
     }
     if (restricts) {
-        ps = {ckSn, ghsSn, ckSn};
-        return QStringLiteral("select a.*,d.kc_sl from jxc_goods a,(select distinct x.g_sn from jxc_jhsp x,jxc_jhd y where "
-                              "x.gl_djh=y.gl_djh and y.j_status=1 and y.ck_sn=? and y.ghs_sn=?) b,jxc_kcsp d where a.g_sn=b.g_sn "
-                              "and a.g_sn=d.g_sn and a.g_jy=0 and a.g_sn<>'00000000' and d.ck_sn=? and d.kc_sl>0 ") + cls + order;
+        // From the warehouse's stock rows (few), each product looked up on
+        // its own receipt lines.
+        ps = {ckSn, ckSn, ghsSn};
+        return QStringLiteral("select a.*,d.kc_sl from jxc_kcsp d join jxc_goods a on a.g_sn=d.g_sn where d.ck_sn=? and d.kc_sl>0 "
+                              "and a.g_jy=0 and a.g_sn<>'00000000' and exists (select 1 from jxc_jhsp x join jxc_jhd y on "
+                              "x.gl_djh=y.gl_djh where x.g_sn=a.g_sn and y.j_status=1 and y.ck_sn=? and y.ghs_sn=?) ") + cls + order;
     }
     ps = {ckSn};
     if (below)
