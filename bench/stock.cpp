@@ -15,7 +15,7 @@
 #include "books/doc_kinds.h"
 #include "engine/stock_repair.h"
 #include "shell/forms.h"
-#include "stock/doc_query.h"
+#include "reports/doc_query.h"
 #include "stock/stock_queries.h"
 #include "stock/tf_kccx.h"
 #include "ui/application.h"

@@ -1,5 +1,8 @@
 #include "reports/forms.h"
 #include "reports/stats_form.h"
+#include "reports/tf_bzqcx.h"
+#include "reports/tf_djcx.h"
+#include "reports/tf_spcx.h"
 #include "reports/tf_jxchz.h"
 #include "reports/tf_jxcmx.h"
 #include "reports/tf_ywyxstj.h"
@@ -8,6 +11,10 @@
 
 void registerReportsForms()
 {
+    // 单据查询, 保质期查询 and 批号跟踪, kept once created.
+    registerForm(QStringLiteral("TF_Djcx"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Djcx).showModal()); });
+    registerForm(QStringLiteral("TF_Bzqcx"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Bzqcx).showModal()); });
+    registerForm(QStringLiteral("TF_Spcx"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Spcx).showModal()); });
     // 进销存汇总, kept; a product code opens it on that product.
     registerForm(QStringLiteral("TF_Jxchz"), [](QWidget *, const QVariant &arg) {
         TF_Jxchz &f = keptForm(F_Jxchz);

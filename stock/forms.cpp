@@ -1,13 +1,10 @@
 #include "stock/forms.h"
-#include "stock/tf_bzqcx.h"
-#include "stock/tf_djcx.h"
 #include "stock/tf_jxctj_cehd.h"
 #include "stock/tf_bsby.h"
 #include "stock/tf_kccx.h"
 #include "stock/tf_kcdb.h"
 #include "stock/tf_kccx_hd.h"
 #include "stock/tf_modidate.h"
-#include "stock/tf_spcx.h"
 #include "ui/form_registry.h"
 #include "ui/query_form/query_args.h"
 
@@ -15,9 +12,6 @@ void registerStockForms()
 {
     // The query windows are kept once created.
     registerForm(QStringLiteral("TF_Kccx"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Kccx).showModal()); });
-    registerForm(QStringLiteral("TF_Djcx"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Djcx).showModal()); });
-    registerForm(QStringLiteral("TF_Bzqcx"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Bzqcx).showModal()); });
-    registerForm(QStringLiteral("TF_Spcx"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Spcx).showModal()); });
     // The stock transfer, kept once created.
     registerForm(QStringLiteral("TF_Kcdb"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Kcdb).showModal()); });
     // Damage and overflow, kept once created.

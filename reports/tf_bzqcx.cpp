@@ -1,4 +1,4 @@
-#include "stock/tf_bzqcx.h"
+#include "reports/tf_bzqcx.h"
 #include "base/clock.h"
 #include "base/text_safe.h"
 #include "books/batch_expiry.h"

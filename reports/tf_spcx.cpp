@@ -1,4 +1,4 @@
-#include "stock/tf_spcx.h"
+#include "reports/tf_spcx.h"
 #include "ui/data_grid.h"
 
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "stock/doc_query.h"
+#include "reports/doc_query.h"
 #include "books/combos.h"
 #include "books/doc_kinds.h"
 #include "ui/query_form/query_form.h"

@@ -1,5 +1,5 @@
-#include "stock/tf_djcx.h"
-#include "stock/doc_query.h"
+#include "reports/tf_djcx.h"
+#include "reports/doc_query.h"
 #include "ui/data_grid.h"
 #include "ui/query_form/stored_preview.h"
 
