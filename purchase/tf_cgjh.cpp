@@ -340,7 +340,7 @@ void TF_Cgjh::setTabHooks()
         Report rep;
         if (setPrinPara(rep, no, QStringLiteral("2"))) rep.preview(this);
     };
-    h.batchPrinting = [this](bool on) { m_batchPrinting = on; };
+    h.printStored = [this](const QStringList &numbers) { printStored(numbers); };
     pendingTab->setHooks(h);
     queryTab->setHooks(h);
 }
@@ -351,7 +351,7 @@ bool TF_Cgjh::acceptance() const { return isTrue(csCs007); }
 
 void TF_Cgjh::FormActivate()
 {
-    if (m_batchPrinting || batchPrinting()) return;
+    if (batchPrinting()) return;
     btnOK->setEnabled(true);
     m_handOff.clear();
     const bool acc = acceptance();

@@ -160,7 +160,6 @@ private:
     QVariantMap m_handOff;
     TF_Cgjh_Add *m_picker = nullptr;
     TF_Spxs_Clsele *m_kits = nullptr;
-    bool m_batchPrinting = false;
 };
 
 // The kept form of the main window's entries.

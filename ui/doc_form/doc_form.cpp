@@ -1,4 +1,5 @@
 #include "ui/doc_form/doc_form.h"
+#include "ui/doc_form/doc_tabs.h"
 #include "base/clock.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
@@ -267,22 +268,5 @@ void DocForm::printStored(const QStringList &numbers)
         bool &flag;
         ~Done() { flag = false; }
     } done{m_batchPrinting};
-    Report rep;
-    try {
-        rep.load(docTemplateFile(kind()));
-    } catch (const ReportError &e) {
-        Msg::info(e.message());
-        return;
-    }
-    for (const QString &no : numbers) {
-        openPrintLines(rep, printDocLines(no, QString::fromLatin1(kind().printLines ? kind().printLines : kind().prefix)));
-        printDocVars(rep, no, QString::fromLatin1(kind().printVars));
-        try {
-            rep.print();
-        } catch (const ReportError &e) {
-            Msg::info(e.message());
-            break;
-        }
-    }
-    dataModule()->Q_GoodsPrin.close();
+    printStoredDocuments(kind(), numbers);
 }

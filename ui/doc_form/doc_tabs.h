@@ -5,6 +5,7 @@
 // the action out where a kind has none of its own (audit, line editor,
 // picker).
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace docs {
@@ -51,7 +52,14 @@ struct DocTabHooks {
     // The query tab's conditions narrowed further by the form (its advanced
     // query, a kind's own exclusions); none: as typed.
     std::function<void(docs::DocFilter &f)> narrow;
-    // The continuous print runs (on) and ends (off): the form holds back
-    // what it would ask per document.
-    std::function<void(bool on)> batchPrinting;
+    // The continuous print of the listed documents, without preview
+    // (default printStoredDocuments); a form holds back meanwhile what it
+    // would ask per document.
+    std::function<void(const QStringList &numbers)> printStored;
 };
+
+struct DocKind;
+// Prints the stored documents of the kind with its template, lines and
+// stored header variables, one after another without preview; a template
+// that cannot be loaded or printed is named and the run stops.
+void printStoredDocuments(const DocKind &kind, const QStringList &numbers);

@@ -15,6 +15,7 @@
 #include "ui/form.h"
 #include "ui/form_registry.h"
 #include "ui/msg_box.h"
+#include "ui/query_form/stored_preview.h"
 #include "ui/typed_chars.h"
 #include "ui/widget_kit.h"
 
@@ -26,12 +27,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// A stored document of the kind shown with its template and stored
-// variables (what a form's own print frame does for flag "2").
-void previewStored(const DocKind &k, const QString &no, QWidget *parent)
+void printStoredDocuments(const DocKind &k, const QStringList &numbers)
 {
+    if (numbers.isEmpty()) return;
     Report rep;
     try {
         rep.load(docTemplateFile(k));
@@ -39,12 +37,18 @@ void previewStored(const DocKind &k, const QString &no, QWidget *parent)
         Msg::info(e.message());
         return;
     }
-    openPrintLines(rep, printDocLines(no, L(k.printLines)));
-    printDocVars(rep, no, L(k.printVars));
-    rep.preview(parent);
+    for (const QString &no : numbers) {
+        openPrintLines(rep, printDocLines(no, QString::fromLatin1(k.printLines ? k.printLines : k.prefix)));
+        printDocVars(rep, no, L(k.printVars));
+        try {
+            rep.print();
+        } catch (const ReportError &e) {
+            Msg::info(e.message());
+            break;
+        }
+    }
+    dataModule()->Q_GoodsPrin.close();
 }
-
-} // namespace
 
 DocPendingTab::DocPendingTab(const DocKind &kind, QWidget *parent) : QWidget(parent), m_kind(&kind)
 {
@@ -375,7 +379,7 @@ void DocPendingTab::preview()
     if (m_hooks.preview)
         m_hooks.preview(currentNo());
     else
-        previewStored(*m_kind, currentNo(), window());
+        previewStoredDocument(currentNo(), window());
     dataModule()->Q_GoodsPrin.close();
 }
 
@@ -399,34 +403,10 @@ void DocPendingTab::printContinuous()
 {
     if (qShdj.isEmpty()) return;
     if (!Msg::yesNo(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗?"))) return;
-    struct Batch {
-        const std::function<void(bool)> &hook;
-        Batch(const std::function<void(bool)> &h) : hook(h)
-        {
-            if (hook) hook(true);
-        }
-        ~Batch()
-        {
-            if (hook) hook(false);
-        }
-    } batch(m_hooks.batchPrinting);
-    Report rep;
-    try {
-        rep.load(docTemplateFile(*m_kind));
-    } catch (const ReportError &e) {
-        Msg::info(e.message());
-        return;
-    }
-    for (int r = 0; r < qShdj.recordCount(); ++r) {
-        const QString no = qShdj.textAt(r, L(m_kind->number));
-        openPrintLines(rep, printDocLines(no, L(m_kind->printLines)));
-        printDocVars(rep, no, L(m_kind->printVars));
-        try {
-            rep.print();
-        } catch (const ReportError &e) {
-            Msg::info(e.message());
-            break;
-        }
-    }
-    dataModule()->Q_GoodsPrin.close();
+    QStringList numbers;
+    for (int r = 0; r < qShdj.recordCount(); ++r) numbers << qShdj.textAt(r, L(m_kind->number));
+    if (m_hooks.printStored)
+        m_hooks.printStored(numbers);
+    else
+        printStoredDocuments(*m_kind, numbers);
 }

@@ -14,6 +14,7 @@
 #include "ui/doc_form/doc_lines.h"
 #include "ui/form.h"
 #include "ui/msg_box.h"
+#include "ui/query_form/stored_preview.h"
 #include "ui/typed_chars.h"
 #include "ui/widget_kit.h"
 
@@ -348,21 +349,10 @@ void DocQueryTab::preview()
         if (qGoodsList.isEmpty() || qGoodsList.currentRow() < 0) return;
         no = qGoodsList.text(QStringLiteral("gl_djh"));
     }
-    if (m_hooks.preview) {
+    if (m_hooks.preview)
         m_hooks.preview(no);
-        return;
-    }
-    Report rep;
-    try {
-        rep.load(docTemplateFile(*m_kind));
-    } catch (const ReportError &e) {
-        Msg::info(e.message());
-        return;
-    }
-    openPrintLines(rep, printDocLines(no, L(m_kind->printLines)));
-    printDocVars(rep, no, L(m_kind->printVars));
-    rep.preview(window());
-    dataModule()->Q_GoodsPrin.close();
+    else
+        previewStoredDocument(no, window());
 }
 
 void DocQueryTab::printView()
