@@ -7,6 +7,7 @@
 #include "masterdata/forms.h"
 #include "purchase/forms.h"
 #include "reports/forms.h"
+#include "sales/forms.h"
 #include "stock/forms.h"
 #include "shell/admin_support.h"
 #include "shell/tf_admin.h"
@@ -64,6 +65,7 @@ void registerAllForms()
 {
     registerMasterdataForms();
     registerPurchaseForms();
+    registerSalesForms();
     registerAccountsForms();
     registerMembersForms();
     registerPosForms();

@@ -23,6 +23,8 @@ bool LineVisibility::shows(LineVis v) const
     case LineVis::Discount: return discount;
     case LineVis::Shelf: return shelf;
     case LineVis::Acceptance: return acceptance;
+    case LineVis::Cost: return cost;
+    case LineVis::Order: return order;
     }
     return true;
 }
@@ -36,6 +38,20 @@ LineVisibility purchaseLineVisibility(const QString &priceKind)
     v.discount = isTrue(csJhzk) && showJj;
     v.shelf = isTrue(csCs012);
     v.acceptance = isTrue(csCs007);
+    return v;
+}
+
+LineVisibility salesLineVisibility(const QString &priceKind)
+{
+    LineVisibility v;
+    v.jj = showSj;
+    v.sj = showSj;
+    v.tax = priceVisible(csHs, priceKind);
+    v.discount = isTrue(csJhzk) && showSj;
+    v.shelf = isTrue(csCs012);
+    v.acceptance = isTrue(csCs008);
+    v.order = isTrue(csCs008);
+    v.cost = showCbj;
     return v;
 }
 

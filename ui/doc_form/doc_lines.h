@@ -21,6 +21,8 @@ enum class LineVis {
     Discount,   // cs_jhzk on and showJj
     Shelf,      // storage locations (cs_cs012)
     Acceptance, // acceptance columns (cs_cs007)
+    Cost,       // cost prices of sales lines (showCbj)
+    Order,      // the source order number of sales lines (cs_cs008)
 };
 
 // Which amounts a column holds (its display format).
@@ -44,10 +46,16 @@ struct LineColumn {
 
 struct LineVisibility {
     bool jj = false, sj = false, tax = false, discount = false, shelf = false, acceptance = false;
+    bool cost = false, order = false;
     bool shows(LineVis v) const;
 };
 // The visibility of the purchase kinds ("cj" for price visibility).
 LineVisibility purchaseLineVisibility(const QString &priceKind);
+// The visibility of the sales kinds ("xs" for price visibility): the
+// kind's price columns (Jj and Sj) by showSj, tax by priceVisible(cs_hs),
+// discount by cs_jhzk and showSj, cost by showCbj, the order number and
+// acceptance columns with check-out (cs_cs008).
+LineVisibility salesLineVisibility(const QString &priceKind = QStringLiteral("xs"));
 // The visibility of a kind by its price right (showJj for purchase kinds,
 // showSj for sales and stock kinds).
 LineVisibility kindLineVisibility(const DocKind &kind);

@@ -1,0 +1,6 @@
+#include "sales/forms.h"
+#include "ui/form_registry.h"
+
+void registerSalesForms()
+{
+}

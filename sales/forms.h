@@ -1,0 +1,3 @@
+#pragma once
+// Registers the sales forms with the form registry.
+void registerSalesForms();

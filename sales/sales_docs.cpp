@@ -1,0 +1,380 @@
+#include "sales/sales_docs.h"
+#include "base/clock.h"
+#include "base/numbers.h"
+#include "base/prompter.h"
+#include "base/refusal.h"
+#include "books/batch_expiry.h"
+#include "books/combos.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/doc_lines.h"
+#include "books/doc_refit.h"
+#include "books/login_state.h"
+#include "books/prices.h"
+#include "books/rights.h"
+#include "engine/balances.h"
+#include "engine/doc_pending.h"
+#include "engine/post_docs.h"
+#include "engine/stock_check.h"
+#include "engine/stock_rows.h"
+
+#include <cmath>
+
+namespace sale {
+
+namespace {
+bool spckOn() { return isTrue(csSpck); }
+bool xsjeOn() { return isTrue(csXsje); }
+QString r9(const QString &expr, int n) { return QStringLiteral("round(%1+0.000000001,%2)").arg(expr).arg(n); }
+} // namespace
+
+const DocKind &xs() { return *docKind(kPrefix); }
+
+QString linesSql() { return docs::entryLinesSql(xs()); }
+QString allLinesSql() { return docs::allLinesSql(xs()); }
+
+int unitPlaces() { return csXsws; }
+int linePlaces() { return isTrue(csZjews) ? strToIntDef(csJews, 0) : csXsws; }
+
+QString provisionalNo(const QString &date) { return docs::provisionalNo(xs(), date); }
+QString refitDocNo(const QString &docNo, const QString &date) { return ::refitDocNo(xs(), docNo, date); }
+QString redateDocNo(const QString &docNo, const QString &newDate) { return ::redateDocNo(xs(), docNo, newDate); }
+QString pendingRefusal(const QString &docNo) { return docs::pendingRefusal(xs(), docNo); }
+
+QString lowestDiscountMessage()
+{
+    return QStringLiteral("商品的最低折扣为：“") + csZdzk + QStringLiteral("”，\r\n\r\n打折率不能低于最低折扣！");
+}
+
+QString setChange(qint64 lineId, const QString &field, const QString &typed, bool *written, const QString &pendingNo)
+{
+    if (written) *written = false;
+    QString text = typed;
+    QString notice;
+    if (field == QLatin1String("dzl")) {
+        bool ok = false;
+        const double v = typed.trimmed().toDouble(&ok);
+        const double floor = strToFloatDef(csZdzk, 0);
+        if (ok && v > 0 && v < floor) {
+            text = QStringLiteral("1");
+            notice = lowestDiscountMessage() + QStringLiteral("\r\n\r\n已恢复到无折扣状态！");
+        }
+    }
+    std::function<QString()> refusal;
+    if (!pendingNo.isEmpty()) refusal = [&] { return docs::pendingLineRefusal(xs(), pendingNo, lineId); };
+    Transaction tx(db());
+    const QString r = editLineValue(docLineTable(xs()), lineId, field, text, LineRounding::TwoStep, refusal);
+    if (!r.isEmpty()) return r;
+    if (field == QLatin1String("sl"))
+        execSql(QStringLiteral("update jxc_lsxssp set ls_cksl=%1,ls_zcb=%2 where id=?")
+                    .arg(spckOn() ? QStringLiteral("0") : QStringLiteral("ls_sl"), r9(QStringLiteral("ls_cbj*ls_sl"), linePlaces())),
+                {lineId});
+    tx.commit();
+    if (written) *written = true;
+    return notice;
+}
+
+bool applyWholeDiscount(const QString &docNo, double rate)
+{
+    if (!(rate > 0)) return false;
+    if (isTrue(csZjews)) {
+        const int N = linePlaces();
+        execSql(QStringLiteral("update jxc_lsxssp set ls_dzl=?,ls_je=%1,ls_taxje=%2,ls_zje=%3 where gl_djh=?")
+                    .arg(r9(QStringLiteral("ls_dj*?*ls_sl"), N), r9(QStringLiteral("(ls_taxdj-ls_dj)*?*ls_sl"), N),
+                         r9(QStringLiteral("ls_dj*?*(1+ls_tax/100.00)*ls_sl"), N)),
+                {rate, rate, rate, rate, docNo});
+    } else {
+        execSql(QStringLiteral("update jxc_lsxssp set ls_dzl=?,ls_je=ls_dj*?*ls_sl,ls_taxje=(ls_taxdj-ls_dj)*?*ls_sl,"
+                               "ls_zje=ls_dj*?*(1+ls_tax/100.00)*ls_sl where gl_djh=?"),
+                {rate, rate, rate, rate, docNo});
+    }
+    return true;
+}
+
+double payable(const QString &docNo) { return docs::payable(xs(), docNo); }
+
+double customerPrice(const QString &khSn, const QString &gSn, const QString &unit)
+{
+    // The preset price (of the unit) stands where the customer's chain
+    // finds nothing but 0: a level without its price sells at the preset one.
+    const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sj from jxc_goods where g_sn=?"), {gSn});
+    if (g.isEmpty()) return 0;
+    const bool base = unit.isEmpty() || unit == g.text(0, 0);
+    double p = strToFloatDef(base ? khSalePrice(khSn, gSn) : khSalePriceDw(khSn, gSn, unit), 0);
+    if (p == 0)
+        p = base ? g.num(0, 1)
+                 : strToFloatDef(queryScalar(QStringLiteral("select g_sj from jxc_goodsdw where g_sn=? and dw_name=? order by id limit 1"),
+                                             {gSn, unit}),
+                                 0);
+    return roundN(p, unitPlaces());
+}
+
+QString saveRefusal(const SaleHeader &h, int operatorLines)
+{
+    if (operatorLines <= 0) return kSaveNoLines;
+    if (h.khName.trimmed().isEmpty()) return kSaveNoCustomer;
+    if (h.uName.isEmpty()) return kSaveNoHandler;
+    if (h.ckName.isEmpty()) return kSaveNoWarehouse;
+    return docs::linesRefusal(xs(), h.docNo);
+}
+
+bool stockAllows(const QString &docNo, const QString &ckSn, Prompter &prompter)
+{
+    return stockMessageAllows(checkStockEnough(docNo, ckSn, kPrefix), prompter);
+}
+
+QString prepaymentQuestion(const QString &khSn, int settle, double payable, double paid)
+{
+    if (settle != 1 || !isTrue(csCs001)) return QString();
+    const double balance = strToFloatDef(getYsyfkLjjeBefore(khSn, QStringLiteral("kh"), QStringLiteral("0"), QStringLiteral("9999-12-31")), 0);
+    const double prepaid = -balance;
+    if (!(prepaid < payable - paid - 1e-9)) return QString();
+    return QStringLiteral("该客户当前的预付款余额为：") + numText(prepaid) +
+           QStringLiteral("，\r\n\r\n不足以支付本单的金额。\r\n\r\n继续保存吗？");
+}
+
+bool auditOnSave() { return csShdj != QLatin1String("0") && csShdj != QLatin1String("False"); }
+
+QString saveConfirmation()
+{
+    if (!auditOnSave())
+        return QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的销售单，可以在“待审核销\r\n\r\n"
+                              "售单”面板中，进行修改及审核操作！");
+    return QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售退货查询”功能中取消审核！");
+}
+
+QString saveSale(const SaleHeader &h, qint64 *headerId)
+{
+    Transaction tx(db());
+    const QString no = refitDocNo(h.docNo, h.date);
+    if (queryScalar(QStringLiteral("select 1 from jxc_khxx where kh_sn=?"), {h.khSn}).isEmpty()) throw Refusal(kSaveCustomerGone);
+    if (queryScalar(QStringLiteral("select 1 from jxc_ckxx where ck_sn=?"), {h.ckSn}).isEmpty()) throw Refusal(kSaveWarehouseGone);
+    if (queryScalar(QStringLiteral("select 1 from jxc_user where u_sn=?"), {h.uSn}).isEmpty()) throw Refusal(kSaveHandlerGone);
+    if (!queryScalar(QStringLiteral("select 1 from jxc_lsxssp a left join jxc_goods b on a.g_sn=b.g_sn "
+                                    "where a.gl_djh=? and a.a_name=? and a.g_sn<>'00000000' and b.g_sn is null limit 1"),
+                     {no, adminName})
+             .isEmpty())
+        throw Refusal(kSaveGoodsGone);
+    const int lines = queryScalar(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=? and a_name=?"), {no, adminName}).toInt();
+    double paid = h.paid;
+    if (isTrue(csZjews)) paid = roundN(paid, strToIntDef(csJews, 0));
+    const double payableStored = (h.settle == 0 && csXsjgts == QLatin1String("0")) ? paid : h.payable;
+    const QString yffs = (h.freight > 0 || h.packing > 0) ? QStringLiteral("我方付运费") : QString();
+    execSql(QStringLiteral(
+                "insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,gl_djh2,ls_yhje,ls_fpno,"
+                "ls_fpje,ls_yf,ls_bzf,ls_status,ls_checker,ls_chkrq,ls_crk,ls_jsfs,ls_kmmc,ls_th,ls_hkje,ls_dhbz,ls_qk,ls_yffs,"
+                "ht_sn,ls_dzl) values (?,?,?,?,?,?,?,?,?,?,0,?,?,?,?,0,'','',1,?,?,0,0,0,1,?,?,?)"),
+            {no, h.khSn, h.ckSn, h.date + QLatin1Char(' ') + sysNow().toString(QStringLiteral("HH:mm")), payableStored, paid,
+             h.uSn, h.note.trimmed(), adminName, h.origNo.trimmed(), h.invoiceNo.trimmed(), h.invoiceAmount, h.freight,
+             h.packing, h.settle, h.account, yffs, h.contract, h.discount});
+    if (headerId) *headerId = db().lastInsertId();
+    if (!h.contract.isEmpty()) bindContract(h.contract, h.khSn, no);
+    if (h.settle == 0 && std::abs(h.payable - paid) > 1e-9) balanceXsLines(no, paid, h.payable);
+    if (!auditOnSave())
+        writeLog(QStringLiteral("增加未审核销售单") + no + QStringLiteral("，共") + QString::number(lines) + QStringLiteral("种商品"));
+    tx.commit();
+    return no;
+}
+
+QString checkDj(qint64 headerId, const QString &docNo, Prompter &prompter, bool *declined)
+{
+    if (declined) *declined = false;
+    const ResultSet h = openSelect(QStringLiteral("select ck_sn,kh_sn,ls_jsfs,ls_yfje,ls_sfje,ls_status from jxc_lsxsd where id=? and gl_djh=?"),
+                                   {headerId, docNo});
+    // Questions first: nothing is written before every answer is in.
+    if (!h.isEmpty() && strToIntDef(h.text(0, "ls_status"), 0) == 0) {
+        try {
+            if (!stockAllows(docNo, h.text(0, "ck_sn"), prompter)) {
+                if (declined) *declined = true;
+                return QString();
+            }
+        } catch (const Refusal &r) {
+            return r.text();
+        }
+        const QString q = prepaymentQuestion(h.text(0, "kh_sn"), strToIntDef(h.text(0, "ls_jsfs"), 0), h.num(0, "ls_yfje"),
+                                             h.num(0, "ls_sfje"));
+        if (!q.isEmpty() && !prompter.yesNo(q, kQuestionCaption)) {
+            if (declined) *declined = true;
+            return QString();
+        }
+    }
+    return docs::checkDoc(
+        xs(), headerId, docNo,
+        [&] {
+            // The discount of settlement 0: what was not received of the receivable.
+            execSql(QStringLiteral("update jxc_lsxsd set ls_yhje=case when ifnull(ls_jsfs,0)=0 then ifnull(ls_yfje,0)-ifnull(ls_sfje,0) "
+                                   "else 0 end where id=? and gl_djh=? and ifnull(ls_status,0)<>1"),
+                    {headerId, docNo});
+        },
+        [](qint64 id, const QString &no) { return auditXs(id, no); });
+}
+
+qint64 pendingHeaderId(const QString &docNo)
+{
+    return queryScalar(QStringLiteral("select id from jxc_lsxsd where gl_djh=? and ifnull(ls_status,0)=0 order by id limit 1"), {docNo})
+        .toLongLong();
+}
+
+void updatePendingTotals(qint64 headerId) { docs::updatePendingTotals(xs(), headerId, xsjeOn()); }
+
+QString deletePending(qint64 headerId)
+{
+    return docs::deletePending(xs(), headerId, [](qint64 id) {
+        const QString contract = queryScalar(QStringLiteral("select ht_sn from jxc_lsxsd where id=?"), {id});
+        if (!contract.isEmpty()) deleteContract(contract);
+    });
+}
+
+QString deletePendingLine(qint64 headerId, qint64 lineId) { return docs::deletePendingLine(xs(), headerId, lineId, xsjeOn()); }
+
+void discardOperatorLines(const QString &docNo)
+{
+    execSql(QStringLiteral("delete from jxc_lsxssp where gl_djh=? and a_name=?"), {docNo, adminName});
+}
+
+QString wholeReturnRefusal(const QString &docNo)
+{
+    const QString th = queryScalar(QStringLiteral("select ifnull(ls_th,0) from jxc_lsxsd where gl_djh=? and ls_status=1"), {docNo});
+    if (strToIntDef(th, 0) != 0) return kReturnedWhole;
+    return QString();
+}
+
+QString insertLines(const QString &docNo, const QString &date, const QVector<NewLine> &lines, const QString &handler)
+{
+    Transaction tx(db());
+    const QString no = refitDocNo(docNo, date);
+    const int P = unitPlaces(), N = linePlaces();
+    const bool zj = isTrue(csZjews);
+    const double rate = strToFloatDef(csTax, 0) / 100.0;
+    const QString today = todayText();
+    for (const NewLine &l : lines) {
+        const double p = l.gift ? 0 : roundN(l.price, P);
+        const double tax = l.gift ? 0 : rate * 100;
+        const double taxdj = roundN((1 + tax / 100.0) * p, P);
+        double je = p * l.qty, zje = taxdj * l.qty, taxje = (taxdj - p) * l.qty;
+        double cbj = l.cost * l.factor, zcb = cbj * l.qty;
+        if (zj) {
+            je = roundN(je, N);
+            zje = roundN(zje, N);
+            taxje = roundN(taxje, N);
+            zcb = roundN(zcb, N);
+        }
+        execSql(QStringLiteral(
+                    "insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_zsl,g_zhxs,dw_name,g_sptm,g_tmbz,ls_dzl,ls_zhje,"
+                    "ls_tax,ls_taxdj,ls_je,ls_taxje,ls_zje,ls_cbj,ls_zcb,ls_cbj2,ls_lsj,ls_cksl,t_zp,gl_djh3,idck,t_ph,t_yxq,"
+                    "t_scrq,t_mjph,t_jhrq,t_ysrq,t_zlzk,t_ccbg,t_ysjl,t_ysr) "
+                    "values (?,?,?,?,?,?,?,?,?,?,1,?,?,?,?,?,?,?,?,?,?,?,?,'',0,?,?,?,?,?,?,?,?,?,?)"),
+                {no, l.gSn, adminName, p, l.qty, l.qty * l.factor, l.factor, l.unit, l.barcode, l.barcodeNote, p, tax, taxdj, je,
+                 taxje, zje, cbj, zcb, l.cost, l.retail, spckOn() ? 0.0 : l.qty,
+                 l.gift ? QStringLiteral("(赠品)") : QString(), l.ph, l.yxq, l.scrq, l.mjph, today, today,
+                 QStringLiteral("良好"), QStringLiteral("有出厂报告"), QStringLiteral("验收合格"), handler});
+    }
+    tx.commit();
+    return no;
+}
+
+ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter &prompter)
+{
+    ScanResult r;
+    r.docNo = c.docNo;
+    const QString b = code.trimmed();
+    if (b.isEmpty()) return r;
+    const bool fzdw = isTrue(csFzdw);
+    QString inner = QStringLiteral("select g_sn from jxc_goods where g_sptm=?");
+    Params ps{b};
+    if (fzdw) {
+        inner += QStringLiteral(" union select g_sn from jxc_goodsdw where g_sptm=? union select g_sn from jxc_goodstm where g_sptm=?");
+        ps << b << b;
+    }
+    ps << c.ckSn;
+    const QString gSn = queryScalar(QStringLiteral("select a.g_sn from (%1) a,jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=?%2 "
+                                                   "order by a.g_sn limit 1")
+                                        .arg(inner, isTrue(csKc) ? QString() : QStringLiteral(" and b.kc_sl>0")),
+                                    ps);
+    if (gSn.isEmpty()) {
+        r.message = kScanNotFound;
+        return r;
+    }
+    if (c.noDuplicates &&
+        !queryScalar(QStringLiteral("select g_sn from jxc_lsxssp where g_sn=? and gl_djh=? limit 1"), {gSn, c.docNo}).isEmpty()) {
+        r.message = kScanDuplicate;
+        r.clearBox = true;
+        return r;
+    }
+    const ResultSet g = openSelect(QStringLiteral("select dw_name,g_lsj from jxc_goods where g_sn=?"), {gSn});
+    NewLine l;
+    l.gSn = gSn;
+    l.barcode = b;
+    l.unit = g.text(0, 0);
+    l.retail = g.num(0, 1);
+    const OutboundBatch batch = firstExpiringBatch(gSn, c.ckSn);
+    l.ph = batch.ph;
+    l.yxq = batch.yxq;
+    l.scrq = batch.scrq;
+    l.mjph = batch.mjph;
+    bool aux = false;
+    if (fzdw) {
+        const QString note = queryScalar(QStringLiteral("select g_tmbz from jxc_goodstm where g_sn=? and g_sptm=?"), {gSn, b});
+        if (!note.isEmpty()) {
+            l.barcodeNote = QLatin1Char(' ') + note;
+        } else {
+            const ResultSet u = openSelect(QStringLiteral("select dw_name,g_zhxs,g_lsj from jxc_goodsdw where g_sn=? and g_sptm=?"), {gSn, b});
+            if (!u.isEmpty()) {
+                aux = true;
+                l.unit = u.text(0, 0);
+                l.factor = strToFloatDef(u.text(0, 1), 1);
+                l.retail = u.num(0, 2);
+            }
+        }
+    }
+    l.price = customerPrice(c.khSn, gSn, aux ? l.unit : QString());
+    try {
+        if (!salesExpiryAllows(l.ph, l.yxq, sysNow().date(), prompter)) {
+            r.clearBox = true;
+            return r;
+        }
+    } catch (const Refusal &e) {
+        r.message = e.text();
+        r.clearBox = true;
+        return r;
+    }
+    const double stock = strToFloatDef(getKcsl(c.ckSn, gSn), 0);
+    if (stock < l.factor) {
+        if (!isTrue(csKc)) {
+            r.message = kShortRefused;
+            return r;
+        }
+        if (!prompter.yesNo(kShortAsk, kQuestionCaption)) return r;
+    }
+    l.cost = costPrice(gSn, c.ckSn, c.date);
+
+    Transaction tx(db());
+    r.docNo = refitDocNo(c.docNo, c.date);
+    if (isTrue(csPossk)) {
+        const qint64 id = queryScalar(QStringLiteral("select id from jxc_lsxssp where gl_djh=? and g_sn=? and g_sptm=? and a_name=?"),
+                                      {r.docNo, gSn, b, adminName})
+                              .toLongLong();
+        if (id) {
+            const int N = linePlaces(), P = unitPlaces();
+            // Every amount from the quantity the line will have (ls_sl+1).
+            execSql(QStringLiteral("update jxc_lsxssp set ls_je=%1,ls_taxje=%2,ls_zje=%3,ls_zcb=%4,ls_zsl=ls_zsl+g_zhxs%5,"
+                                   "ls_sl=ls_sl+1 where id=?")
+                        .arg(r9(QStringLiteral("round(ls_dj*ls_dzl+0.000000001,%1)*(ls_sl+1)").arg(P), N),
+                             r9(QStringLiteral("round((ls_taxdj-ls_dj)*ls_dzl+0.000000001,%1)*(ls_sl+1)").arg(P), N),
+                             r9(QStringLiteral("round(ls_taxdj*ls_dzl+0.000000001,%1)*(ls_sl+1)").arg(P), N),
+                             r9(QStringLiteral("ls_cbj*(ls_sl+1)"), N), spckOn() ? QString() : QStringLiteral(",ls_cksl=ls_cksl+1")),
+                    {id});
+            tx.commit();
+            r.clearBox = true;
+            r.lineId = id;
+            return r;
+        }
+    }
+    insertLines(r.docNo, c.date, {l}, c.handler);
+    r.lineId = queryScalar(QStringLiteral("select max(id) from jxc_lsxssp where gl_djh=? and a_name=?"), {r.docNo, adminName}).toLongLong();
+    tx.commit();
+    r.clearBox = true;
+    return r;
+}
+
+} // namespace sale

@@ -1,0 +1,149 @@
+#pragma once
+// Sales documents (XS, jxc_lsxsd / jxc_lsxssp): the operator's lines under a
+// provisional number, the in-place line edits with the lowest discount, the
+// whole-document discount, the customer's price of a line, barcode entry,
+// the receivable total, the save with its questions, the audit with its
+// stock and prepayment questions, and the pending documents' deletes. The
+// shared frames are the kit's (books/doc_rules.h, engine/doc_pending.h);
+// every value is bound; every change of several statements is one
+// transaction.
+#include "base/sql_conn.h"
+#include "books/doc_rules.h"
+
+#include <QString>
+
+class Prompter;
+struct DocKind;
+
+namespace sale {
+
+inline const QString kPrefix = QStringLiteral("XS");
+const DocKind &xs();
+
+// The selects of the entry grid (params: number, operator) and of every
+// line of a number (param: number).
+QString linesSql();
+QString allLinesSql();
+
+// Rounding places: the amount decimals (cs_xsws) and the line totals
+// (cs_jews with cs_zjews on, else cs_xsws).
+int unitPlaces();
+int linePlaces();
+
+QString provisionalNo(const QString &date);
+QString refitDocNo(const QString &docNo, const QString &date);
+QString redateDocNo(const QString &docNo, const QString &newDate);
+QString pendingRefusal(const QString &docNo);
+
+// The lowest discount's message (cs_zdzk quoted).
+QString lowestDiscountMessage();
+// One in-place edit of a line ("dj", "sl", "taxdj", "tax", "dzl"): a text
+// that is not a number is refused (`written` false, the message returned);
+// a discount below cs_zdzk stores 1 and returns the lowest-discount message
+// with "已恢复到无折扣状态！" (`written` true). A line of the pending
+// document `pendingNo` is written only while it is still pending.
+QString setChange(qint64 lineId, const QString &field, const QString &typed, bool *written,
+                  const QString &pendingNo = QString());
+
+// The whole-document discount `rate` over every line of the number (every
+// operator's, gift and discount lines included); nothing for a rate not
+// above 0. Returns true when written.
+bool applyWholeDiscount(const QString &docNo, double rate);
+
+// The receivable of the entry tab: every operator's lines of the number,
+// the discount line left out, rounded to cs_jews with cs_zjews on.
+double payable(const QString &docNo);
+
+// The price of a product for a customer in a unit ("" or the base unit:
+// khSalePrice, else khSalePriceDw), rounded to cs_xsws; 0 when none.
+double customerPrice(const QString &khSn, const QString &gSn, const QString &unit = QString());
+
+// The header a save writes.
+struct SaleHeader {
+    QString docNo, date;  // date "yyyy-MM-dd"
+    QString khSn, khName, ckSn, ckName, uSn, uName;
+    double payable = 0, paid = 0;
+    int settle = 0;       // 0 by the amount received, 1 remainder receivable
+    QString account;      // ls_kmmc
+    QString note, origNo, invoiceNo;
+    double invoiceAmount = 0, freight = 0, packing = 0, discount = 1;
+    QString contract;     // ht_sn
+};
+inline const QString kSaveNoLines = QStringLiteral("单据中没有业务发生，不能保存！");
+inline const QString kSaveNoCustomer = QStringLiteral("请选择客户！");
+inline const QString kSaveNoHandler = QStringLiteral("请选择经办人！");
+inline const QString kSaveNoWarehouse = QStringLiteral("请选择仓库！");
+inline const QString kSaveCustomerGone = QStringLiteral("该客户已被删除，不能保存！");
+inline const QString kSaveWarehouseGone = QStringLiteral("该仓库已被删除，不能保存！");
+inline const QString kSaveHandlerGone = QStringLiteral("该经办人已被删除，不能保存！");
+inline const QString kSaveGoodsGone = QStringLiteral("单据中有商品在商品资料中已不存在，不能保存！");
+// The first refusal of a save (header, then the lines), "" to go on.
+QString saveRefusal(const SaleHeader &h, int operatorLines);
+// The stock question of a save or audit: true to go on (checkStockEnough,
+// a product without stock row counting as 0; cs_kc on asks, off raises the
+// message as a Refusal).
+bool stockAllows(const QString &docNo, const QString &ckSn, Prompter &prompter);
+// The prepayment guard (settlement 1 with cs_cs001 on): the question when
+// the customer's prepayment does not cover payable − paid; "" none.
+QString prepaymentQuestion(const QString &khSn, int settle, double payable, double paid);
+// The save's confirmation by cs_shdj.
+QString saveConfirmation();
+// True when a save audits at once (cs_shdj other than "0"/"False").
+bool auditOnSave();
+// Writes the sale as pending: refit, header, contract, balancing of
+// settlement 0 and the log, in one transaction. Returns the final number;
+// `headerId` receives the header row. A customer, warehouse, handler or
+// product deleted meanwhile raises a Refusal and nothing is written.
+QString saveSale(const SaleHeader &h, qint64 *headerId = nullptr);
+
+// The audit of header `headerId` shown as `docNo`: the questions first
+// (stock by cs_kc, the prepayment guard), then in one transaction the
+// discount of settlement 0 (ls_yhje), the status and the posting (auditXs).
+// "" when audited, declined (`declined` set) or nothing to do; else the
+// refusal, the document left pending.
+QString checkDj(qint64 headerId, const QString &docNo, Prompter &prompter, bool *declined = nullptr);
+
+qint64 pendingHeaderId(const QString &docNo);
+// Recomputes the stored totals of a pending sale (received kept for
+// settlement 1 with cs_xsje on).
+void updatePendingTotals(qint64 headerId);
+// Deletes a pending sale (only while pending, checked in the transaction),
+// with its contract; the refusal when it was audited meanwhile.
+QString deletePending(qint64 headerId);
+QString deletePendingLine(qint64 headerId, qint64 lineId);
+void discardOperatorLines(const QString &docNo);
+
+inline const QString kReturnedWhole = QStringLiteral("该单据已经进行过整单退货，不能重复退货！");
+// The refusal of a whole return of an audited sale ("" when allowed).
+QString wholeReturnRefusal(const QString &docNo);
+
+// One line put on a sale (picker, barcode): the product in a unit with its
+// price, quantity, factor, the customer's batch and cost.
+struct NewLine {
+    QString gSn, unit, barcode, barcodeNote; // g_tmbz (" " + remark)
+    double price = 0, qty = 1, factor = 1, retail = 0, cost = 0; // cost per base unit
+    QString ph, yxq, scrq, mjph;
+    bool gift = false;
+};
+// Inserts the lines under the (refit) number in one transaction; returns
+// the number used. `handler` signs the acceptance.
+QString insertLines(const QString &docNo, const QString &date, const QVector<NewLine> &lines, const QString &handler);
+
+// One scan of the barcode box.
+struct ScanResult {
+    QString message;     // refusal to show ("" none)
+    bool clearBox = false;
+    QString docNo;       // the number after the scan
+    qint64 lineId = 0;   // the line added or raised (0 none)
+};
+inline const QString kScanNotFound = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
+inline const QString kScanDuplicate = QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
+inline const QString kShortRefused = QStringLiteral("库存数量小于销售数量，不能出库！");
+inline const QString kShortAsk = QStringLiteral("库存数量小于销售数量，销售后将产生负库存，继续销售吗?");
+struct ScanContext {
+    QString docNo, date, ckSn, khSn, handler;
+    bool noDuplicates = false;
+};
+ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter &prompter);
+
+} // namespace sale

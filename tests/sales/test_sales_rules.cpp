@@ -1,0 +1,276 @@
+// The rules of the sales documents: in-place edits, the whole-document
+// discount, the customer's price, the sales expiry rule, barcode entry, the
+// save with its balancing and the audit with its questions.
+#include "tests/sales/sales_fixture.h"
+#include "books/batch_expiry.h"
+#include "books/doc_kinds.h"
+#include "engine/post_docs.h"
+#include "sales/sales_docs.h"
+#include "tests/support/scripted_prompter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const QString NO = QStringLiteral("XS24063010001");
+
+sale::SaleHeader header(double payable, double paid, int settle = 0)
+{
+    sale::SaleHeader h;
+    h.docNo = NO;
+    h.date = QStringLiteral("2024-06-30");
+    h.khSn = KH;
+    h.khName = QStringLiteral("零售客户");
+    h.ckSn = WH;
+    h.ckName = QStringLiteral("主仓库");
+    h.uSn = QStringLiteral("100001");
+    h.uName = QStringLiteral("管理员");
+    h.payable = payable;
+    h.paid = paid;
+    h.settle = settle;
+    h.account = QStringLiteral("现金");
+    return h;
+}
+} // namespace
+
+using SalesRules = SalesTest;
+
+TEST_F(SalesRules, GridEditsFallBackAndKeepTheLowestDiscount)
+{
+    params({{"cs_zdzk", "0.8"}});
+    struct Case {
+        const char *field, *typed, *zjews;
+        const char *column;
+        double stored;
+        bool notice;
+    } cases[] = {
+        {"sl", "0", "0", "ls_sl", 1, false},      {"sl", "", "1", "ls_sl", 1, false},
+        {"sl", "-3", "0", "ls_sl", 1, false},     {"dj", "-5", "0", "ls_dj", 0, false},
+        {"tax", "", "1", "ls_tax", 0, false},     {"taxdj", "-1", "0", "ls_taxdj", 0, false},
+        {"dzl", "0", "0", "ls_dzl", 1, false},    {"dzl", "0.79", "1", "ls_dzl", 1, true},
+        {"dzl", "0.8", "0", "ls_dzl", 0.8, false}, {"sl", "3", "1", "ls_cksl", 3, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + "=" + c.typed + " zjews " + c.zjews);
+        params({{"cs_zjews", c.zjews}});
+        execSql("delete from jxc_lsxssp");
+        const qint64 id = line(NO, S1, 20, 2);
+        bool written = false;
+        const QString msg = sale::setChange(id, QString::fromLatin1(c.field), QString::fromLatin1(c.typed), &written);
+        EXPECT_TRUE(written);
+        EXPECT_EQ(msg.contains(QStringLiteral("打折率不能低于最低折扣！")), c.notice) << msg.toStdString();
+        EXPECT_DOUBLE_EQ(num(QStringLiteral("select %1 from jxc_lsxssp where id=?").arg(QLatin1String(c.column)), {id}), c.stored);
+    }
+    const qint64 id = line(NO, S1, 20, 2);
+    bool written = true;
+    EXPECT_FALSE(sale::setChange(id, QStringLiteral("sl"), QStringLiteral("abc"), &written).isEmpty());
+    EXPECT_FALSE(written);
+    // The quantity's cost follows it.
+    sale::setChange(id, QStringLiteral("sl"), QStringLiteral("4"), &written);
+    EXPECT_DOUBLE_EQ(num("select ls_zcb from jxc_lsxssp where id=?", {id}), 4);
+    EXPECT_DOUBLE_EQ(num("select ls_zje from jxc_lsxssp where id=?", {id}), 80);
+}
+
+TEST_F(SalesRules, WholeDiscountRewritesEveryLineOfTheNumber)
+{
+    line(NO, S1, 20, 2);
+    line(NO, S2, 8, 1, QStringLiteral("clerk"));
+    line(QStringLiteral("XS24063010002"), S2, 8, 1);
+    EXPECT_FALSE(sale::applyWholeDiscount(NO, 0));
+    EXPECT_DOUBLE_EQ(num("select sum(ls_zje) from jxc_lsxssp where gl_djh=?", {NO}), 48);
+    EXPECT_TRUE(sale::applyWholeDiscount(NO, 0.5));
+    EXPECT_DOUBLE_EQ(num("select sum(ls_zje) from jxc_lsxssp where gl_djh=?", {NO}), 24);
+    EXPECT_DOUBLE_EQ(num("select ls_zje from jxc_lsxssp where gl_djh='XS24063010002'"), 8);
+    EXPECT_DOUBLE_EQ(sale::payable(NO), 24);
+}
+
+TEST_F(SalesRules, CustomerPriceFollowsLevelAndUnit)
+{
+    EXPECT_DOUBLE_EQ(sale::customerPrice(KH, S1), 20);
+    EXPECT_DOUBLE_EQ(sale::customerPrice(KH2, S1), 18);
+    EXPECT_DOUBLE_EQ(sale::customerPrice(KH2, S2), 8); // no level price: the preset one
+    EXPECT_DOUBLE_EQ(sale::customerPrice(KH2, S3, QStringLiteral("箱")), 950);
+    EXPECT_DOUBLE_EQ(sale::customerPrice(KH, S3, QStringLiteral("箱")), 950);
+}
+
+TEST_F(SalesRules, ExpiryRuleByMonth)
+{
+    const QDate june(2024, 6, 30);
+    struct Case {
+        const char *ph, *yxq;
+        bool expired;
+    } cases[] = {{"B1", "2024-05-31", true}, {"B1", "2024-05", true}, {"B1", "2024-06-01", false}, {"B1", "2024-06", false},
+                 {"B1", "0000-00", false},   {"B1", "", false},       {"", "2020-01-01", false},   {"  ", "2020-01", false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(outboundBatchExpired(QString::fromLatin1(c.ph), QString::fromLatin1(c.yxq), june), c.expired) << c.yxq;
+    ScriptedPrompter ask;
+    ask.expect(QStringLiteral("已经过期"), false);
+    EXPECT_FALSE(salesExpiryAllows(QStringLiteral("B1"), QStringLiteral("2024-05"), june, ask));
+    params({{"cs_cs017", "1"}});
+    EXPECT_EQ(refusalOf([&] { salesExpiryAllows(QStringLiteral("B1"), QStringLiteral("2024-05"), june, ask); }),
+              kSaleExpiredRefused);
+
+    batch(S1, QStringLiteral("B2"), QStringLiteral("2025-01"), 4);
+    batch(S1, QStringLiteral("B1"), QStringLiteral("2024-12"), 0); // no stock left
+    batch(S1, QStringLiteral("B3"), QStringLiteral("2024-12"), 6);
+    const OutboundBatch b = firstExpiringBatch(S1, WH);
+    EXPECT_TRUE(b.found);
+    EXPECT_EQ(b.ph, QStringLiteral("B3"));
+    EXPECT_DOUBLE_EQ(b.sl, 6);
+    EXPECT_FALSE(firstExpiringBatch(S2, WH).found);
+}
+
+TEST_F(SalesRules, BarcodeEntry)
+{
+    params({{"cs_fzdw", "1"}});
+    ScriptedPrompter ask;
+    sale::ScanContext c{NO, QStringLiteral("2024-06-30"), WH, KH2, QStringLiteral("管理员"), false};
+    // A box of 10: one box, ten base units, the unit's customer price.
+    sale::ScanResult r = sale::scanBarcode(c, QStringLiteral("6913"), ask);
+    ASSERT_TRUE(r.message.isEmpty()) << r.message.toStdString();
+    EXPECT_EQ(text("select dw_name||'/'||ls_sl||'/'||ls_zsl||'/'||ls_dj from jxc_lsxssp where id=?", {r.lineId}),
+              QStringLiteral("箱/1/10/950"));
+    // The extra barcode sells in the base unit with its remark.
+    r = sale::scanBarcode(c, QStringLiteral("6923"), ask);
+    EXPECT_EQ(text("select dw_name||g_tmbz from jxc_lsxssp where id=?", {r.lineId}), QStringLiteral("台 礼盒"));
+    // Level price for the customer of level 1002.
+    r = sale::scanBarcode(c, QStringLiteral("6901"), ask);
+    EXPECT_DOUBLE_EQ(num("select ls_dj from jxc_lsxssp where id=?", {r.lineId}), 18);
+    // Repeat scans raise the line with cs_possk.
+    params({{"cs_possk", "1"}});
+    const sale::ScanResult again = sale::scanBarcode(c, QStringLiteral("6901"), ask);
+    EXPECT_EQ(again.lineId, r.lineId);
+    EXPECT_EQ(text("select ls_sl||'/'||ls_zje||'/'||ls_cksl from jxc_lsxssp where id=?", {r.lineId}), QStringLiteral("2/36/2"));
+    // Duplicate refused across operators.
+    line(NO, S2, 8, 1, QStringLiteral("clerk"));
+    c.noDuplicates = true;
+    r = sale::scanBarcode(c, QStringLiteral("6902"), ask);
+    EXPECT_EQ(r.message, sale::kScanDuplicate);
+    EXPECT_TRUE(r.clearBox);
+    // Unknown, or with a quote.
+    EXPECT_EQ(sale::scanBarcode(c, QStringLiteral("69'01"), ask).message, sale::kScanNotFound);
+    EXPECT_FALSE(sale::scanBarcode(c, QStringLiteral("69'01"), ask).clearBox);
+}
+
+TEST_F(SalesRules, BarcodeExpiryAndStock)
+{
+    ScriptedPrompter ask;
+    sale::ScanContext c{NO, QStringLiteral("2024-06-30"), WH, KH, QStringLiteral("管理员"), false};
+    batch(S1, QStringLiteral("OLD"), QStringLiteral("2024-05"), 3);
+    ask.expect(QStringLiteral("已经过期"), false);
+    sale::ScanResult r = sale::scanBarcode(c, QStringLiteral("6901"), ask);
+    EXPECT_TRUE(r.clearBox);
+    EXPECT_EQ(r.lineId, 0);
+    params({{"cs_cs017", "1"}});
+    EXPECT_EQ(sale::scanBarcode(c, QStringLiteral("6901"), ask).message, kSaleExpiredRefused);
+    execSql("update jxc_tkc set t_yxq='2024-06'");
+    r = sale::scanBarcode(c, QStringLiteral("6901"), ask);
+    EXPECT_EQ(text("select t_ph||'/'||t_yxq from jxc_lsxssp where id=?", {r.lineId}), QStringLiteral("OLD/2024-06"));
+    // No stock: not found with cs_kc off; asked with it on.
+    stock(S2, 0, 4);
+    EXPECT_EQ(sale::scanBarcode(c, QStringLiteral("6902"), ask).message, sale::kScanNotFound);
+    params({{"cs_kc", "1"}});
+    ask.expect(QStringLiteral("负库存"), false);
+    EXPECT_EQ(sale::scanBarcode(c, QStringLiteral("6902"), ask).lineId, 0);
+    EXPECT_EQ(ask.pending(), 0);
+}
+
+TEST_F(SalesRules, SaveRefusalsInOrder)
+{
+    sale::SaleHeader h = header(0, 0);
+    EXPECT_EQ(sale::saveRefusal(h, 0), sale::kSaveNoLines);
+    h.khName = QStringLiteral(" ");
+    EXPECT_EQ(sale::saveRefusal(h, 1), sale::kSaveNoCustomer);
+    h.khName = QStringLiteral("零售客户");
+    h.uName.clear();
+    EXPECT_EQ(sale::saveRefusal(h, 1), sale::kSaveNoHandler);
+    h.uName = QStringLiteral("管理员");
+    h.ckName.clear();
+    EXPECT_EQ(sale::saveRefusal(h, 1), sale::kSaveNoWarehouse);
+}
+
+TEST_F(SalesRules, SaveThenAuditSettlementZeroGivesTheDiscount)
+{
+    line(NO, S1, 20, 5); // 100
+    qint64 id = 0;
+    const QString no = sale::saveSale(header(100, 80), &id);
+    EXPECT_EQ(no, NO);
+    EXPECT_DOUBLE_EQ(num("select ls_yfje from jxc_lsxsd where id=?", {id}), 80); // cs_xsjgts 0: the received amount
+    EXPECT_DOUBLE_EQ(num("select sum(ls_zje) from jxc_lsxssp where gl_djh=?", {no}), 80);
+    ScriptedPrompter ask;
+    EXPECT_EQ(sale::checkDj(id, no, ask), QString());
+    EXPECT_EQ(text("select ls_status from jxc_lsxsd where id=?", {id}), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {S1, WH}), 5);
+    EXPECT_EQ(text("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='xs'", {no}), QStringLiteral("1"));
+    EXPECT_EQ(sale::wholeReturnRefusal(no), QString());
+    execSql("update jxc_lsxsd set ls_th=1 where id=?", {id});
+    EXPECT_EQ(sale::wholeReturnRefusal(no), sale::kReturnedWhole);
+}
+
+TEST_F(SalesRules, SettlementZeroOnAuditWritesTheUnreceivedRest)
+{
+    params({{"cs_xsjgts", "2"}}); // lines kept as they are
+    line(NO, S1, 20, 5);
+    qint64 id = 0;
+    sale::saveSale(header(100, 80), &id);
+    ScriptedPrompter ask;
+    EXPECT_EQ(sale::checkDj(id, NO, ask), QString());
+    EXPECT_DOUBLE_EQ(num("select ls_yhje from jxc_lsxsd where id=?", {id}), 20);
+}
+
+TEST_F(SalesRules, ShortStockAsksBeforeAnythingIsWritten)
+{
+    line(NO, S1, 20, 12); // 10 in stock
+    qint64 id = 0;
+    sale::saveSale(header(240, 240), &id);
+    const QString before = snapshot();
+    ScriptedPrompter ask;
+    // cs_kc off: refused, the document stays pending.
+    EXPECT_FALSE(sale::checkDj(id, NO, ask).isEmpty());
+    EXPECT_EQ(snapshot(), before);
+    // cs_kc on: asked; No leaves it pending and the book unchanged.
+    params({{"cs_kc", "1"}});
+    ask.expect(QStringLiteral("库存不足"), false);
+    bool declined = false;
+    EXPECT_EQ(sale::checkDj(id, NO, ask, &declined), QString());
+    EXPECT_TRUE(declined);
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(SalesRules, ProductWithoutStockRowCountsAsNone)
+{
+    execSql("delete from jxc_kcsp where g_sn=?", {S2});
+    line(NO, S2, 8, 1);
+    ScriptedPrompter ask;
+    EXPECT_FALSE(refusalOf([&] { sale::stockAllows(NO, WH, ask); }).isEmpty());
+    params({{"cs_kc", "1"}});
+    ask.expect(QStringLiteral("库存不足"), true);
+    EXPECT_TRUE(sale::stockAllows(NO, WH, ask));
+}
+
+TEST_F(SalesRules, FailureInsideTheAuditLeavesItPending)
+{
+    line(NO, S1, 20, 2);
+    qint64 id = 0;
+    sale::saveSale(header(40, 40), &id);
+    const QString before = snapshot();
+    // A product gone meanwhile: the engine refuses, nothing stays written.
+    execSql("update jxc_lsxssp set g_sn='99999999' where gl_djh=?", {NO});
+    const QString mid = snapshot();
+    ScriptedPrompter ask;
+    ask.answerAllYes(true);
+    EXPECT_FALSE(sale::checkDj(id, NO, ask).isEmpty());
+    EXPECT_EQ(snapshot(), mid);
+    EXPECT_EQ(text("select ls_status from jxc_lsxsd where id=?", {id}), QStringLiteral("0"));
+    Q_UNUSED(before);
+}
+
+TEST_F(SalesRules, PrepaymentGuard)
+{
+    params({{"cs_cs001", "1"}});
+    execSql("insert into jxc_ysyfk (gl_djh,k_ghskh,k_type,k_rq,k_yfje,k_sfje,k_ljje,k_flag) values ('SK1',?,'kh','2024-06-01',0,100,-100,1)",
+            {KH});
+    const QString q = sale::prepaymentQuestion(KH, 1, 120, 0);
+    EXPECT_TRUE(q.startsWith(QStringLiteral("该客户当前的预付款余额为：100"))) << q.toStdString();
+    EXPECT_EQ(sale::prepaymentQuestion(KH, 1, 100, 0), QString());
+    EXPECT_EQ(sale::prepaymentQuestion(KH, 0, 120, 0), QString());
+}
