@@ -148,6 +148,7 @@ QString writeLine(const DocKind &kind, LineEditMode mode, qint64 rowId, const QS
         put(QStringLiteral("t_ysrq"), v.ysrq);
         put(QStringLiteral("t_ysr"), v.ysr);
     }
+    for (const auto &e : v.extra) put(e.first, e.second);
     const QString &table = t.table;
     const auto insert = [&] {
         QStringList marks;

@@ -5,7 +5,10 @@
 // writes into the cart or the document's lines.
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <functional>
+#include <utility>
+#include <vector>
 
 struct DocKind;
 
@@ -55,6 +58,9 @@ struct LineValues {
     QString gSn;
     double dj = 0, sl = 0, zje = 0, je = 0, tax = 0, taxdj = 0, taxje = 0, zsl = 0, dzl = 1;
     QString dw, sptm, bz, ph, mjph, yxq, scrq, jhrq, zlzk, ccbg, ysjl, ysrq, ysr;
+    // Further columns of a kind's row (cost, retail price, delivered
+    // quantity ...), written where the table has them.
+    std::vector<std::pair<QString, QVariant>> extra;
 };
 
 // The row's amounts from price, tax-inclusive price, quantity and discount

@@ -401,6 +401,7 @@ void DocLineEditor::btnOKClick()
             return;
         }
     }
+    if (!confirmChecks()) return;
     if (calc.qty <= 0) {
         Msg::info(QStringLiteral("数量不能为0或负数，重新输入！"));
         return;
@@ -430,6 +431,7 @@ void DocLineEditor::btnOKClick()
     v.ysjl = tysjl->text().trimmed();
     v.ysrq = tysrq->date().toString(kDate);
     v.ysr = comYsr->currentIndex() >= 0 ? comYsr->currentText() : QString();
+    completeValues(v);
     QString refusal;
     {
         Transaction tx(db());

@@ -83,6 +83,12 @@ protected:
     // Discounts on for the kind (the total typed moves the discount);
     // default: the purchase discount setting cs_jhzk.
     virtual bool discountsOn() const;
+    // The kind's checks of a confirmation, after the numbers were read and
+    // before anything else (refusals shown, questions asked): false keeps
+    // the editor open and writes nothing; default: none.
+    virtual bool confirmChecks() { return true; }
+    // The kind's further values of the row written (LineValues::extra).
+    virtual void completeValues(LineValues &v) {}
 
 private:
     void fill();
