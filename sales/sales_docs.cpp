@@ -377,4 +377,58 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter &prom
     return r;
 }
 
+QString checkLine(const LineCheck &c, Prompter &prompter, bool *declined)
+{
+    if (declined) *declined = false;
+    auto no = [&] {
+        if (declined) *declined = true;
+        return QString();
+    };
+    if (c.discount <= 0) return QStringLiteral("打折率错误，重新输入！");
+    if (c.qty <= 0) return QStringLiteral("数量不能为0或负数，重新输入！");
+    if (c.discount < strToFloatDef(csZdzk, 0)) return lowestDiscountMessage();
+    const bool kc = isTrue(csKc);
+    const double base = c.qty * c.factor;
+    bool asked = false;
+    if (base > c.stock + 1e-9) {
+        if (!kc) return kShortRefused;
+        if (!prompter.yesNo(kShortAsk, kQuestionCaption)) return no();
+        asked = true;
+    }
+    if (!asked) {
+        const QString ph = c.ph.trimmed();
+        const QString yxq = ph.isEmpty() ? QString() : c.yxq, scrq = ph.isEmpty() ? QString() : c.scrq;
+        // The other rows of the same batch: the document's lines, or the
+        // operator's own cart rows.
+        const double others =
+            c.cart ? queryScalar(QStringLiteral("select sum(ts_zsl) from jxc_tempspxf2 where g_sn=? and t_ph=? and t_yxq=? "
+                                                "and t_scrq=? and a_name=? and id<>?"),
+                                 {c.gSn, ph, yxq, scrq, adminName, c.rowId})
+                         .toDouble()
+                   : queryScalar(QStringLiteral("select sum(ls_zsl) from jxc_lsxssp where g_sn=? and gl_djh=? and t_ph=? "
+                                                "and t_yxq=? and t_scrq=? and id<>?"),
+                                 {c.gSn, c.docNo, ph, yxq, scrq, c.rowId})
+                         .toDouble();
+        if (base + others > c.stock + 1e-9) {
+            const QString head = QStringLiteral("当前仓库中商品‘") + c.gSn + QStringLiteral("’库存不足，\r\n\r\n");
+            if (!kc) return head + QStringLiteral("不能销售。");
+            if (!prompter.yesNo(head + QStringLiteral("销售将会出现负库存，是否继续？"), kQuestionCaption)) return no();
+        }
+    }
+    try {
+        if (!salesExpiryAllows(c.ph, c.ph.trimmed().isEmpty() ? QString() : c.yxq, sysNow().date(), prompter)) return no();
+    } catch (const Refusal &r) {
+        return r.text();
+    }
+    const int P = unitPlaces();
+    const double sold = roundN(c.discount * c.price, P);
+    const double jj = queryScalar(QStringLiteral("select g_jj from jxc_goods where g_sn=?"), {c.gSn}).toDouble();
+    if (sold < roundN(jj * c.factor, P) && !prompter.yesNo(QStringLiteral("打折后售价小于进价，继续销售吗?"), kQuestionCaption))
+        return no();
+    if (sold < roundN(c.costPerBase * c.factor, P) &&
+        !prompter.yesNo(QStringLiteral("该商品销售价格低于其成本价格，是否继续销售?"), kQuestionCaption))
+        return no();
+    return QString();
+}
+
 } // namespace sale

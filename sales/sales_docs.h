@@ -146,4 +146,21 @@ struct ScanContext {
 };
 ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter &prompter);
 
+// The checks of the line editor's confirmation, in their order: the
+// discount, the quantity, the lowest discount, the stock shown, the same
+// batch on the other lines (the document's, or the operator's cart rows),
+// expiry, the purchase price and the cost. Returns "" to write; a refusal
+// to show; `declined` set when a question was answered No.
+struct LineCheck {
+    QString gSn;
+    double discount = 1, qty = 1, factor = 1, price = 0; // price before discount
+    double stock = 0;       // the figure shown (batch or warehouse)
+    double costPerBase = 0; // tcbj
+    QString ph, yxq, scrq;
+    bool cart = false;      // the cart (else the document's lines)
+    QString docNo;          // the lines' number
+    qint64 rowId = 0;       // the row edited (0 a new one)
+};
+QString checkLine(const LineCheck &c, Prompter &prompter, bool *declined);
+
 } // namespace sale

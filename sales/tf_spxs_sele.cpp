@@ -1,0 +1,228 @@
+#include "sales/tf_spxs_sele.h"
+#include "base/clock.h"
+#include "base/numbers.h"
+#include "books/batch_expiry.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/formats.h"
+#include "books/login_state.h"
+#include "books/prices.h"
+#include "engine/stock_rows.h"
+#include "sales/sales_docs.h"
+#include "sales/tf_price.h"
+#include "ui/data_grid.h"
+#include "ui/msg_box.h"
+#include "ui/keyed_combo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+const LineEditorStyle kStyle{"F_Spxs_Sele", "商品信息(商品销售)", true, "jxc_jhsp", "jxc_jhd", false};
+bool isCart(LineEditMode m) { return m == LineEditMode::CartAdd || m == LineEditMode::CartModi; }
+} // namespace
+
+TF_Spxs_Sele::TF_Spxs_Sele(const LineTarget &target, double docDiscount, QWidget *parent)
+    : DocLineEditor(*docKind(sale::kPrefix), kStyle, target, parent), m_docDiscount(docDiscount > 0 ? docDiscount : 1)
+{
+    tgpjjj->setObjectName(QStringLiteral("tgsj"));
+    if (auto *l = findChild<QLabel *>(QStringLiteral("l_tgpjjj"))) {
+        l->setObjectName(QStringLiteral("l_tgsj"));
+        l->setText(QStringLiteral("参考售价："));
+    }
+    auto *row = new QHBoxLayout;
+    btnSpsj = new QPushButton(QStringLiteral("价格选择"), this);
+    btnSpsj->setObjectName(QStringLiteral("btnSpsj"));
+    row->addWidget(btnSpsj);
+    auto *ll = new QLabel(QStringLiteral("零售价："), this);
+    ll->setObjectName(QStringLiteral("l_tlsj"));
+    row->addWidget(ll);
+    tlsj = new QLineEdit(this);
+    tlsj->setObjectName(QStringLiteral("tlsj"));
+    tlsj->setReadOnly(true);
+    row->addWidget(tlsj);
+    auto *lc = new QLabel(QStringLiteral("基本单位成本价："), this);
+    lc->setObjectName(QStringLiteral("l_tcbj"));
+    row->addWidget(lc);
+    tcbj = new QLineEdit(this);
+    tcbj->setObjectName(QStringLiteral("tcbj"));
+    tcbj->setReadOnly(true);
+    row->addWidget(tcbj);
+    row->addStretch();
+    auto *lay = static_cast<QVBoxLayout *>(layout());
+    lay->insertLayout(lay->indexOf(cxPage), row);
+    connect(btnSpsj, &QPushButton::clicked, this, &TF_Spxs_Sele::btnSpsjClick);
+
+    salesGrid = new DataGrid;
+    salesGrid->setObjectName(QStringLiteral("cxGridXsView"));
+    salesGrid->setDataset(&qXsLs);
+    NumberFormat je, sl, slFoot, jeFoot;
+    setJeColumnFormat(je);
+    setSlColumnFormat(sl);
+    setSlFooterFormat(slFoot);
+    setJeFooterFormat(jeFoot);
+    salesGrid->addColumn(QStringLiteral("ls_xsrq"), QStringLiteral("销售日期"), 130);
+    salesGrid->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120);
+    applyColumnFormat(salesGrid->addColumn(QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 80), je);
+    GridColumn &q = salesGrid->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 70);
+    applyColumnFormat(q, sl);
+    q.footer = GridColumn::Summary::Sum;
+    applyFooterFormat(q, slFoot);
+    GridColumn &z = salesGrid->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 90);
+    applyColumnFormat(z, je);
+    z.footer = GridColumn::Summary::Sum;
+    applyFooterFormat(z, jeFoot);
+    salesGrid->columnsChanged();
+    cxPage->insertTab(0, salesGrid, QStringLiteral("客户消费该商品记录"));
+    connect(salesGrid, &DataGrid::rowDoubleClicked, this, [this](int) {
+        if (qXsLs.isEmpty()) return;
+        comDw->setCurrentIndex(0);
+        calc.qty = qXsLs.value(QStringLiteral("ls_sl")).toDouble();
+        calc.setPrice(qXsLs.value(QStringLiteral("ls_dj")).toDouble());
+        showCalc();
+    });
+}
+
+void TF_Spxs_Sele::FormActivate()
+{
+    DocLineEditor::FormActivate();
+    const LineTarget &t = target();
+    const bool adding = t.mode == LineEditMode::CartAdd || t.mode == LineEditMode::DocNew;
+    // The default batch: the warehouse's first expiring one with stock.
+    if (adding) {
+        const OutboundBatch b = firstExpiringBatch(t.gSn, t.ckSn);
+        tph->setText(b.ph);
+        tmjph->setText(b.mjph);
+        chkYxq->setChecked(b.yxq.isEmpty() || b.yxq == QLatin1String("0000-00"));
+        if (!chkYxq->isChecked()) tyxq->setDate(storedDateOrToday(b.yxq.size() < 10 ? b.yxq + QStringLiteral("-01") : b.yxq));
+        tdate1->setDate(storedDateOrToday(b.scrq));
+    }
+    tlsj->setText(numText(roundN(queryScalar(QStringLiteral("select g_lsj from jxc_goods where g_sn=?"), {t.gSn}).toDouble(), csXsws)));
+    tcbj->setText(numText(roundN(costPrice(t.gSn, t.ckSn, t.date), csXsws)));
+    const bool cost = isTrue(csCs002) && showCbj;
+    tcbj->setVisible(cost);
+    findChild<QLabel *>(QStringLiteral("l_tcbj"))->setVisible(cost);
+    const bool lsj = isTrue(csLsj);
+    tlsj->setVisible(lsj);
+    findChild<QLabel *>(QStringLiteral("l_tlsj"))->setVisible(lsj);
+    btnSpsj->setVisible(showSj);
+    btnSpsj->setEnabled(isTrue(csXgdj));
+    tgpjjj->setEnabled(isTrue(csXgdj));
+    gscjj->setVisible(showJj);
+    if (auto *l = findChild<QLabel *>(QStringLiteral("l_gscjj"))) l->setVisible(showJj);
+    acceptanceBox->setVisible(isTrue(csCs008));
+    // A whole-document discount overrides the line's own.
+    if (m_docDiscount != 1) {
+        calc.discount = m_docDiscount;
+        calc.discountChanged();
+    }
+    // The customer's earlier purchases (every customer's with cs_activate off).
+    const bool byCustomer = csActivate != QLatin1String("0") && csActivate != QLatin1String("False");
+    QString sql = QStringLiteral("select b.ls_xsrq,a.*,c.kh_name,d.g_lsj from jxc_lsxssp a,jxc_lsxsd b,jxc_khxx c,jxc_goods d "
+                                 "where b.ls_status=1 and a.gl_djh=b.gl_djh and b.kh_sn=c.kh_sn and a.g_sn=d.g_sn and a.g_sn=?");
+    Params ps{t.gSn};
+    if (byCustomer) {
+        sql += QStringLiteral(" and b.kh_sn=?");
+        ps << t.ghsSn;
+    }
+    qXsLs.open(sql + QStringLiteral(" order by a.gl_djh desc,a.id desc limit 20"), ps);
+    cxPage->setCurrentIndex(0);
+    showCalc();
+}
+
+void TF_Spxs_Sele::btnSpsjClick()
+{
+    tgpjjj->setFocus();
+    if (const auto p = TF_Price::ask(target().gSn, this)) {
+        calc.setPrice(*p);
+        showCalc();
+    }
+}
+
+QString TF_Spxs_Sele::unitPrice(const QString &unit) const
+{
+    return numText(sale::customerPrice(target().ghsSn, target().gSn, unit));
+}
+
+QString TF_Spxs_Sele::stockText() const
+{
+    const LineTarget &t = target();
+    // A new line is tested against its batch: the first expiring one's stock.
+    if (t.mode == LineEditMode::CartAdd || t.mode == LineEditMode::DocNew) {
+        const OutboundBatch b = firstExpiringBatch(t.gSn, t.ckSn);
+        return numText(b.found ? b.sl : 0);
+    }
+    return getKcsl(t.ckSn, t.gSn);
+}
+
+bool TF_Spxs_Sele::discountsOn() const { return isTrue(csJhzk); }
+
+double TF_Spxs_Sele::factor() const { return isTrue(csFzdw) ? dwFactor(target().gSn, comDw->currentText()) : 1.0; }
+
+QString TF_Spxs_Sele::yxqText() const
+{
+    return chkYxq->isChecked() ? QString() : tyxq->date().toString(isTrue(csPosrq) ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM"));
+}
+
+bool TF_Spxs_Sele::confirmChecks()
+{
+    sale::LineCheck c;
+    c.gSn = target().gSn;
+    c.discount = calc.discount;
+    c.qty = calc.qty;
+    c.factor = factor();
+    c.price = calc.price;
+    c.stock = strToFloatDef(gkc->text(), 0);
+    c.costPerBase = strToFloatDef(tcbj->text(), 0);
+    c.ph = tph->text();
+    c.yxq = yxqText();
+    c.scrq = tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
+    c.cart = isCart(target().mode);
+    c.docNo = target().docNo;
+    c.rowId = target().mode == LineEditMode::CartAdd ? 0 : target().rowId;
+    Msg::BoxPrompter ask;
+    bool declined = false;
+    const QString refusal = sale::checkLine(c, ask, &declined);
+    if (!refusal.isEmpty()) {
+        Msg::info(refusal);
+        return false;
+    }
+    return !declined;
+}
+
+void TF_Spxs_Sele::completeValues(LineValues &v)
+{
+    const double f = factor();
+    const double cost2 = strToFloatDef(tcbj->text(), 0);
+    const double cbj = cost2 * f;
+    double zcb = v.sl * cbj;
+    if (isTrue(csZjews)) zcb = roundN(zcb, strToIntDef(csJews, 0));
+    const double lsj = strToFloatDef(tlsj->text(), 0);
+    if (isCart(target().mode)) {
+        v.extra = {{QStringLiteral("ts_cbj"), cbj},   {QStringLiteral("ts_zcb"), zcb}, {QStringLiteral("ts_cbj2"), cost2},
+                   {QStringLiteral("ts_lsj"), lsj},   {QStringLiteral("ts_zhdj"), f}};
+        if (target().mode == LineEditMode::CartAdd) v.extra.push_back({QStringLiteral("t_zp"), QString()});
+    } else {
+        v.extra = {{QStringLiteral("ls_cbj"), cbj}, {QStringLiteral("ls_zcb"), zcb}, {QStringLiteral("ls_cbj2"), cost2},
+                   {QStringLiteral("ls_lsj"), lsj}, {QStringLiteral("g_zhxs"), f},
+                   {QStringLiteral("ls_cksl"), isTrue(csSpck) ? 0.0 : v.sl}};
+        if (target().mode == LineEditMode::PendingModi) v.extra.push_back({QStringLiteral("a_name"), adminName});
+    }
+}
+
+QString TF_Spxs_Sele::writeRefusal() const
+{
+    if (target().mode != LineEditMode::PendingModi) return QString();
+    const QString refusal = sale::pendingRefusal(target().docNo);
+    if (!refusal.isEmpty()) return refusal;
+    if (queryScalar(QStringLiteral("select gl_djh from jxc_lsxssp where id=?"), {target().rowId}) != target().docNo)
+        return QStringLiteral("该记录已被删除，不能修改！");
+    return QString();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The sales line editor ("商品信息(商品销售)"): the kit's line editor with the
+// customer's price (level, quote, last price; a unit's own), the price-level
+// picker beside the price, retail price and cost, the customer's earlier
+// purchases of the product, the first-expiring batch of the warehouse as
+// the default, the sales checks of a confirmation (sale::checkLine) and
+// the sales columns written (cost, retail price, delivered quantity, unit
+// factor). Under a whole-document discount the line opens with and writes
+// the document's rate.
+#include "ui/doc_form/line_editor.h"
+
+class TF_Spxs_Sele : public DocLineEditor {
+    Q_OBJECT
+public:
+    // target.ghsSn is the customer; `docDiscount` the whole-document rate.
+    TF_Spxs_Sele(const LineTarget &target, double docDiscount = 1, QWidget *parent = nullptr);
+
+    void FormActivate() override;
+    void btnSpsjClick();
+
+    QLineEdit *tlsj, *tcbj;
+    QPushButton *btnSpsj;
+    DataGrid *salesGrid;
+    Dataset qXsLs{QStringLiteral("Q_XsLs")};
+
+protected:
+    QString unitPrice(const QString &unit) const override;
+    QString stockText() const override;
+    bool discountsOn() const override;
+    bool confirmChecks() override;
+    void completeValues(LineValues &v) override;
+    QString writeRefusal() const override;
+
+private:
+    double factor() const;
+    QString yxqText() const;
+    double m_docDiscount = 1;
+};

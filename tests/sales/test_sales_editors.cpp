@@ -1,0 +1,145 @@
+// The sales line editor's checks (which message comes first), the editor
+// on a cart row and on a line under a whole-document discount, and the
+// price-level picker.
+#include "tests/sales/sales_fixture.h"
+#include "books/doc_lines.h"
+#include "sales/sales_docs.h"
+#include "sales/tf_price.h"
+#include "sales/tf_spxs_sele.h"
+#include "tests/support/dialogs.h"
+#include "tests/support/scripted_prompter.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+const QString NO = QStringLiteral("XS24063010001");
+}
+
+using SalesEditors = SalesTest;
+
+TEST_F(SalesEditors, ChecksComeInTheirOrder)
+{
+    params({{"cs_zdzk", "0.8"}});
+    execSql("update jxc_goods set g_jj=15 where g_sn=?", {S1});
+    struct Case {
+        double discount, qty, stock, price;
+        const char *ph, *yxq;
+        const char *first; // the refusal, or the first question's part ("" none)
+        bool refusal;
+    } cases[] = {
+        {0, 0, 0, 20, "", "", "打折率错误", true},
+        {1, -1, 0, 20, "", "", "数量不能为0或负数", true},
+        {0.7, 1, 10, 20, "", "", "最低折扣为：“0.8”", true},
+        {1, 11, 10, 20, "", "", "库存数量小于销售数量，不能出库！", true},
+        {1, 1, 10, 20, "B1", "2024-05", "已经过期", false},
+        {1, 1, 10, 20, "B1", "2024-06", "", false},
+        {0.8, 1, 10, 18, "", "", "打折后售价小于进价", false},
+        {1, 1, 10, 9, "", "", "打折后售价小于进价", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.first);
+        sale::LineCheck lc;
+        lc.gSn = S1;
+        lc.discount = c.discount;
+        lc.qty = c.qty;
+        lc.stock = c.stock;
+        lc.price = c.price;
+        lc.ph = QString::fromLatin1(c.ph);
+        lc.yxq = QString::fromLatin1(c.yxq);
+        lc.docNo = NO;
+        ScriptedPrompter ask;
+        if (!c.refusal && *c.first) ask.expect(QString::fromUtf8(c.first), false);
+        bool declined = false;
+        const QString r = sale::checkLine(lc, ask, &declined);
+        if (c.refusal) {
+            EXPECT_TRUE(r.contains(QString::fromUtf8(c.first))) << r.toStdString();
+        } else {
+            EXPECT_EQ(r, QString());
+            EXPECT_EQ(declined, *c.first != 0);
+        }
+    }
+}
+
+TEST_F(SalesEditors, SameBatchCountsOtherLinesAndOnlyTheOperatorsCart)
+{
+    // Two lines of batch B1 (6 + 3) against a stock of 8.
+    execSql("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_sl,ls_zsl,t_ph,t_yxq,t_scrq) values (?,?,'clerk',6,6,'B1','2025-01','2023-01-01')",
+            {NO, S1});
+    sale::LineCheck c;
+    c.gSn = S1;
+    c.qty = 3;
+    c.stock = 8;
+    c.price = 20;
+    c.ph = QStringLiteral("B1");
+    c.yxq = QStringLiteral("2025-01");
+    c.scrq = QStringLiteral("2023-01-01");
+    c.docNo = NO;
+    ScriptedPrompter ask;
+    EXPECT_TRUE(sale::checkLine(c, ask, nullptr).contains(QStringLiteral("库存不足")));
+    // Another operator's cart rows of the batch do not count.
+    execSql("insert into jxc_tempspxf2 (g_sn,a_name,ts_sl,ts_zsl,t_ph,t_yxq,t_scrq,ts_dzl) values (?,'clerk',6,6,'B1','2025-01','2023-01-01',1)",
+            {S1});
+    c.cart = true;
+    EXPECT_EQ(sale::checkLine(c, ask, nullptr), QString());
+    execSql("insert into jxc_tempspxf2 (g_sn,a_name,ts_sl,ts_zsl,t_ph,t_yxq,t_scrq,ts_dzl) values (?,'admin',6,6,'B1','2025-01','2023-01-01',1)",
+            {S1});
+    EXPECT_TRUE(sale::checkLine(c, ask, nullptr).contains(QStringLiteral("库存不足")));
+}
+
+TEST_F(SalesEditors, PricePickerChoosesALevelOrNothing)
+{
+    execSql("update jxc_goods set g_sj3=16.5 where g_sn=?", {S1});
+    dialogs.expect("F_Price", [](QDialog *d) { ui::click(d, "btnSpsj3"); });
+    EXPECT_EQ(TF_Price::ask(S1, nullptr), std::optional<double>(16.5));
+    dialogs.expect("F_Price", [](QDialog *d) { ui::key(d, Qt::Key_Escape); });
+    EXPECT_FALSE(TF_Price::ask(S1, nullptr).has_value());
+}
+
+TEST_F(SalesEditors, EditorAddsACartRowAtTheCustomersLevelRepricedByThePicker)
+{
+    batch(S1, QStringLiteral("B7"), QStringLiteral("2026-01"), 10);
+    execSql("update jxc_goods set g_sj3=16.5 where g_sn=?", {S1});
+    LineTarget t;
+    t.mode = LineEditMode::CartAdd;
+    t.gSn = S1;
+    t.docNo = NO;
+    t.date = QStringLiteral("2024-06-30");
+    t.ckSn = WH;
+    t.ghsSn = KH2;
+    t.qty = 2;
+    TF_Spxs_Sele dlg(t);
+    dialogs.expect("F_Spxs_Sele", [](QDialog *d) {
+        EXPECT_EQ(ui::text(d, "tgsj"), QStringLiteral("18"));
+        EXPECT_EQ(ui::text(d, "tph"), QStringLiteral("B7"));
+        ui::click(d, "btnSpsj");
+        ui::setText(d, "tsl", QStringLiteral("2"));
+        ui::click(d, "btnOK");
+    });
+    dialogs.expect("F_Price", [](QDialog *d) { ui::click(d, "btnSpsj3"); });
+    dlg.showModal();
+    EXPECT_TRUE(dlg.written());
+    EXPECT_EQ(text("select ts_dj||'/'||ts_sl||'/'||ts_zje||'/'||t_ph||'/'||ts_cbj2||'/'||ifnull(t_zp,'-') from jxc_tempspxf2 where a_name='admin'"),
+              QStringLiteral("16.5/2/33/B7/10/"));
+    EXPECT_EQ(dialogs.pending(), 0);
+}
+
+TEST_F(SalesEditors, EditorOnALineUnderAWholeDiscountWritesTheDocumentsRate)
+{
+    const qint64 id = line(NO, S1, 20, 1);
+    LineTarget t;
+    t.mode = LineEditMode::DocModi;
+    t.gSn = S1;
+    t.rowId = id;
+    t.docNo = NO;
+    t.date = QStringLiteral("2024-06-30");
+    t.ckSn = WH;
+    t.ghsSn = KH;
+    TF_Spxs_Sele dlg(t, 0.9);
+    dialogs.expect("F_Spxs_Sele", [](QDialog *d) {
+        EXPECT_EQ(ui::text(d, "tdzl"), QStringLiteral("0.9"));
+        ui::click(d, "btnOK");
+    });
+    dlg.showModal();
+    EXPECT_EQ(text("select ls_dzl||'/'||ls_zje||'/'||ls_cksl from jxc_lsxssp where id=?", {id}), QStringLiteral("0.9/18/1"));
+}
