@@ -431,4 +431,42 @@ QString checkLine(const LineCheck &c, Prompter &prompter, bool *declined)
     return QString();
 }
 
+qint64 addCartRow(const CartAdd &a)
+{
+    const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm,g_lsj from jxc_goods where g_sn=?"), {a.gSn});
+    const OutboundBatch b = firstExpiringBatch(a.gSn, a.ckSn);
+    const int P = unitPlaces(), N = strToIntDef(csJews, 0);
+    const bool zj = isTrue(csZjews);
+    const double p = customerPrice(a.khSn, a.gSn);
+    const double c = costPrice(a.gSn, a.ckSn, a.date);
+    const double d = a.discount > 0 ? a.discount : 1;
+    const double t = strToFloatDef(csTax, 0) / 100.0;
+    const double q = a.qty > 0 ? a.qty : 1;
+    double zje = q * p * (1 + t) * d, je = q * p * d, taxje = q * p * t * d, zcb = q * c;
+    if (zj) {
+        zje = roundN(zje, N);
+        je = roundN(je, N);
+        taxje = roundN(taxje, N);
+        zcb = roundN(zcb, N);
+    }
+    const QString today = todayText();
+    execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_zp,ts_je,ts_tax,ts_taxdj,ts_taxje,"
+                           "ts_lsj,ts_zsl,dw_name,g_sptm,ts_cbj,ts_zcb,ts_cbj2,ts_zhdj,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph,"
+                           "t_jhrq,t_ysrq,t_zlzk,t_ccbg,t_ysjl,t_ysr) "
+                           "values (?,?,?,?,?,?,'',?,?,?,?,?,?,?,?,?,?,?,1,'',0,?,?,?,?,?,?,'良好','有出厂报告','验收合格',?)"),
+            {a.gSn, roundN(p, P), q, zje, d, adminName, je, t * 100, roundN((1 + t) * p, P), taxje,
+             g.isEmpty() ? 0.0 : g.num(0, 2), q, g.isEmpty() ? QString() : g.text(0, 0), g.isEmpty() ? QString() : g.text(0, 1),
+             c, zcb, c, b.ph, b.yxq, b.scrq, b.mjph, today, today, a.handler});
+    return db().lastInsertId();
+}
+
+QString pickStockRefusal(double qty, double stock, Prompter &prompter, bool *declined)
+{
+    if (declined) *declined = false;
+    if (qty <= stock + 1e-9) return QString();
+    if (!isTrue(csKc)) return kPickShortRefused;
+    if (!prompter.yesNo(kShortAsk, kQuestionCaption) && declined) *declined = true;
+    return QString();
+}
+
 } // namespace sale

@@ -163,4 +163,19 @@ struct LineCheck {
 };
 QString checkLine(const LineCheck &c, Prompter &prompter, bool *declined);
 
+// A quick add of the picker: one cart row of `qty` in the base unit at the
+// customer's price, the document's whole discount, cs_tax, the cost in the
+// warehouse at the date and the first-expiring batch (without one, unit,
+// barcode and retail price come from the product). Returns the row's id.
+struct CartAdd {
+    QString gSn, ckSn, khSn, date, handler;
+    double qty = 1, discount = 1;
+};
+qint64 addCartRow(const CartAdd &a);
+// The picker's stock answer of a quick add: "" to add; the refusal with
+// cs_kc off; the question with it on (asked through `prompter`, No: the
+// product is left out and `declined` set).
+inline const QString kPickShortRefused = QStringLiteral("库存数量小于销售数量，不能销售！");
+QString pickStockRefusal(double qty, double stock, Prompter &prompter, bool *declined);
+
 } // namespace sale

@@ -1,0 +1,40 @@
+#pragma once
+// The sales product picker ("增加商品(商品销售)"), kept by the sales form: the
+// kit's picker with the four sales lists (the customer's products, the
+// warehouse's stock, by cs_kc), the class tree, a single add through the
+// sales line editor, quick adds at the customer's price with the
+// document's whole discount, cost and the first-expiring batch (expiry and
+// stock answered per product), cart changes through the editor, and the
+// cart copied into the sale's lines with the sales columns.
+#include "ui/doc_form/goods_picker.h"
+
+class ClassTree;
+
+class TF_Spxs_Add : public DocGoodsPicker {
+    Q_OBJECT
+public:
+    explicit TF_Spxs_Add(QWidget *parent = nullptr);
+    void FormActivate() override;
+
+    // The whole-document discount new rows take (the entry tab's, or the
+    // pending document's).
+    void setDocDiscount(double d) { m_docDiscount = d > 0 ? d : 1; }
+
+    QCheckBox *chkKh;
+    ClassTree *DBTreeView;
+
+protected:
+    qint64 addToCart(const QString &gSn) override;
+    bool admitStock(const QString &gSn) override;
+    double cartPrice(const QString &gSn) override;
+    QString goodsSql(bool byPartner, bool byWarehouse, bool byClass, Params &ps) override;
+    bool warehouseBound() const override { return false; }
+    void editNewLine(const QString &gSn) override;
+    void editCartLine(qint64 id, const QString &gSn) override;
+    QString copyRefusal() const override;
+    void reloadClasses() override;
+    QString selectedClassSn() const override;
+
+private:
+    double m_docDiscount = 1;
+};
