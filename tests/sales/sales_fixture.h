@@ -18,6 +18,36 @@ inline const QString WH = QStringLiteral("100001");
 inline const QString KH = QStringLiteral("100001");
 inline const QString KH2 = QStringLiteral("100002");
 
+// The three products, the box of 10, the extra barcode and the customer of
+// level 1002 of the sales tests.
+inline void addSalesGoods()
+{
+    const struct {
+        const char *sn, *name, *code;
+        double sj, sj2, jj;
+    } goods[] = {{"10010001", "血压计", "6901", 20, 18, 10}, {"10010002", "体温计", "6902", 8, 0, 4},
+                 {"10010003", "轮椅", "6903", 100, 0, 60}};
+    for (const auto &g : goods)
+        execSql("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,gg_name,g_kc,g_pjjj,g_scjj,g_jj,g_sj,g_sj2,g_lsj,g_cgpl,"
+                "g_xspl,g_zhxs,g_jy,gc_sn,gc_cid,g_sptm,g_bzq) values (?,?,'',?,'标准',0,?,0,?,?,?,?,0,0,1,0,'1000',2,?,24)",
+                {QString::fromLatin1(g.sn), QString::fromUtf8(g.name), QStringLiteral("台"), g.jj, g.jj, g.sj, g.sj2,
+                 g.sj + 1, QString::fromLatin1(g.code)});
+    execSql("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm,g_sj,g_lsj,g_jj,g_pjjj,g_scjj) "
+            "values (?,'箱',10,'6913',950,990,600,0,0)",
+            {S3});
+    execSql("insert into jxc_goodstm (g_sn,g_sptm,g_tmbz) values (?,'6923','礼盒')", {S3});
+    execSql("insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_forbid,ck_sn,ck_name,kt_sn) "
+            "values ('100002','乙医院','YYY',0,'-1','所有仓库','1002')");
+}
+
+// Stock of a product in the main warehouse (one row, no batch).
+inline void salesStock(const QString &gSn, double sl, double cost)
+{
+    execSql("delete from jxc_kcsp where g_sn=? and ck_sn=?", {gSn, WH});
+    execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_zsl,kc_xssl,kc_zcb) values (?,?,?,?,?,0,?)",
+            {gSn, WH, sl, cost, sl, sl * cost});
+}
+
 class SalesTest : public AdminDbTest {
 protected:
     void SetUp() override
@@ -28,22 +58,7 @@ protected:
                 {"cs_xsjgts", "0"}, {"cs_cs007", "0"}, {"cs_cs008", "0"}, {"cs_cs017", "0"}, {"cs_spck", "0"},
                 {"cs_fzdw", "0"}, {"cs_possk", "0"}, {"cs_hs", "1"}, {"cs_jhzk", "1"}, {"cs_zdzk", "0"},
                 {"cs_tax", "0"}, {"cs_kc", "0"}, {"cs_xsdj", "0"}, {"cs_cs013", "1"}, {"cs_cs001", "0"}});
-        const struct {
-            const char *sn, *name, *code;
-            double sj, sj2, jj;
-        } goods[] = {{"10010001", "血压计", "6901", 20, 18, 10}, {"10010002", "体温计", "6902", 8, 0, 4},
-                     {"10010003", "轮椅", "6903", 100, 0, 60}};
-        for (const auto &g : goods)
-            execSql("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,gg_name,g_kc,g_pjjj,g_scjj,g_jj,g_sj,g_sj2,g_lsj,g_cgpl,"
-                    "g_xspl,g_zhxs,g_jy,gc_sn,gc_cid,g_sptm,g_bzq) values (?,?,'',?,'标准',0,?,0,?,?,?,?,0,0,1,0,'1000',2,?,24)",
-                    {QString::fromLatin1(g.sn), QString::fromUtf8(g.name), QStringLiteral("台"), g.jj, g.jj, g.sj, g.sj2,
-                     g.sj + 1, QString::fromLatin1(g.code)});
-        execSql("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm,g_sj,g_lsj,g_jj,g_pjjj,g_scjj) "
-                "values (?,'箱',10,'6913',950,990,600,0,0)",
-                {S3});
-        execSql("insert into jxc_goodstm (g_sn,g_sptm,g_tmbz) values (?,'6923','礼盒')", {S3});
-        execSql("insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_forbid,ck_sn,ck_name,kt_sn) "
-                "values ('100002','乙医院','YYY',0,'-1','所有仓库','1002')");
+        addSalesGoods();
         stock(S1, 10, 10);
         stock(S2, 5, 4);
         stock(S3, 30, 60);
@@ -60,12 +75,7 @@ protected:
         loadSysParams();
     }
     // Stock of a product in the main warehouse (one row, no batch).
-    void stock(const QString &gSn, double sl, double cost)
-    {
-        execSql("delete from jxc_kcsp where g_sn=? and ck_sn=?", {gSn, WH});
-        execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_zsl,kc_xssl,kc_zcb) values (?,?,?,?,?,0,?)",
-                {gSn, WH, sl, cost, sl, sl * cost});
-    }
+    void stock(const QString &gSn, double sl, double cost) { salesStock(gSn, sl, cost); }
     void batch(const QString &gSn, const QString &ph, const QString &yxq, double sl)
     {
         execSql("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl,t_dj,t_jhrq) values (?,?,?,?,'2023-01-01','M1',?,0,'')",

@@ -65,6 +65,9 @@
 #include "stock/tf_kcdb_cx.h"
 #include "stock/tf_bsby_sele.h"
 #include "stock/tf_kcdb_add.h"
+#include "sales/tf_price.h"
+#include "sales/tf_spxs_add.h"
+#include "sales/tf_spxs_sele.h"
 #include "stock/tf_kcdb_sele.h"
 #include "stock/tf_modidate.h"
 #include "ui/dataset.h"
@@ -229,6 +232,9 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"TF_Kcdb_Cx", [] { TF_Kcdb_Cx().showModal(); }},
         {"TF_Bsby_Cx", [] { TF_Bsby_Cx(true).showModal(); }},
         {"TF_Kcdb_Sele", [] { TF_Kcdb_Sele({stockdocs::TransferLineMode::CartAdd, 0, "100001", "100001", "2026-01-01"}).showModal(); }},
+        {"TF_Spxs_Add", [] { TF_Spxs_Add().showModal(); }},
+        {"TF_Spxs_Sele", [] { TF_Spxs_Sele(LineTarget{LineEditMode::CartAdd, "10010001", 0, "XS26010110001", "2026-01-01", "100001", "100001"}).showModal(); }},
+        {"TF_Price", [] { TF_Price("10010001").showModal(); }},
         {"TF_Bsby_Add", [] { TF_Bsby_Add(stockdocs::damageKind(true)).showModal(); }},
         {"TF_Bsby_Sele", [] { TF_Bsby_Sele({&stockdocs::damageKind(false), stockdocs::DamageLineMode::CartAdd, 0, "100001", "100001"}).showModal(); }},
         {"TF_Cgth_Add", [] { TF_Cgth_Add().showModal(); }},

@@ -1,0 +1,520 @@
+#include "sales/tf_spxs.h"
+#include "base/clock.h"
+#include "base/numbers.h"
+#include "base/prompter.h"
+#include "base/text_safe.h"
+#include "books/combos.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/doc_rules.h"
+#include "books/login_state.h"
+#include "books/rights.h"
+#include "engine/balances.h"
+#include "masterdata/tf_user2.h"
+#include "printing/print_lines.h"
+#include "printing/print_vars.h"
+#include "printing/report.h"
+#include "sales/sales_docs.h"
+#include "sales/tf_spxs_add.h"
+#include "sales/tf_spxs_sele.h"
+#include "ui/data_grid.h"
+#include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/entry_bar.h"
+#include "ui/doc_form/header_fields.h"
+#include "ui/doc_form/partner_panel.h"
+#include "ui/doc_form/print_choice.h"
+#include "ui/doc_form/tf_prinsele.h"
+#include "ui/keyed_combo.h"
+#include "ui/msg_box.h"
+#include "ui/widget_kit.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TF_Spxs *F_Spxs = nullptr;
+
+namespace {
+
+// The entry grid: price, quantity, tax, tax-inclusive price and discount
+// edited in place (sales::setChange).
+const LineColumn kCols[] = {
+    {"g_sn", "商品编号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_name", "商品名称", 150, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"dw_name", "单位", 50, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"gg_name", "规格型号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"ls_lsj", "零售价", 70, LineVis::Always, LineFmt::Amount, nullptr, false},
+    {"ls_dj", "单价", 70, LineVis::Sj, LineFmt::Amount, "dj", false},
+    {"ls_sl", "数量", 60, LineVis::Always, LineFmt::Qty, "sl", true},
+    {"ls_tax", "税率%", 55, LineVis::Tax, LineFmt::Rate, "tax", false},
+    {"ls_taxdj", "含税单价", 75, LineVis::Tax, LineFmt::Amount, "taxdj", false},
+    {"ls_dzl", "折扣", 55, LineVis::Discount, LineFmt::Rate, "dzl", false},
+    {"dj", "折后价", 70, LineVis::Discount, LineFmt::Amount, nullptr, false},
+    {"ls_je", "金额", 80, LineVis::Tax, LineFmt::Amount, nullptr, true},
+    {"ls_taxje", "税额", 70, LineVis::Tax, LineFmt::Amount, nullptr, true},
+    {"ls_zje", "总金额", 85, LineVis::Sj, LineFmt::Amount, nullptr, true},
+    {"t_ph", "产品批号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_scrq", "生产日期", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_yxq", "有效期至", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_mjph", "灭菌批号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"gl_djh2", "订单编号", 110, LineVis::Order, LineFmt::Text, nullptr, false},
+    {"t_jhrq", "交货日期", 80, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"t_zlzk", "质量状况", 70, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"t_ysjl", "验收结论", 70, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"t_ysr", "复核人员", 70, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"t_ysrq", "验收日期", 80, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"t_ccbg", "出厂检验报告", 90, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+    {"ls_bz", "备注", 100, LineVis::Always, LineFmt::Text, nullptr, false},
+};
+
+double numberOf(const QLineEdit *e) { return strToFloatDef(e->text().trimmed(), 0); }
+bool checkOut() { return isTrue(csCs008); }
+
+} // namespace
+
+TF_Spxs::TF_Spxs(QWidget *parent) : DocForm(*docKind(sale::kPrefix), parent)
+{
+    setObjectName(QStringLiteral("F_Spxs"));
+    dateEdit->setObjectName(QStringLiteral("dateCg"));
+    jsn->setObjectName(QStringLiteral("gldjh"));
+    resize(1100, 680);
+    applyFontSize();
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(Label1);
+    lay->addWidget(cxPage);
+    buildEntryTab();
+    setTabCaptions(QStringLiteral("商品销售"), QStringLiteral("待审核销售单"), QStringLiteral("商品销售查询"));
+}
+
+TF_Spxs::~TF_Spxs() { delete m_picker; }
+
+void TF_Spxs::buildEntryTab()
+{
+    auto *lay = new QVBoxLayout(cxTab1);
+    HeaderSpec spec = headerSpecOf(kind());
+    spec.freight = true;
+    header = new DocHeaderFields(cxTab1, spec);
+    header->warehousesBound = [] { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; };
+    header->pickHandler = [this]() -> std::optional<QString> {
+        if (const auto who = TF_User2::pick(this)) return who->name;
+        return std::nullopt;
+    };
+    comCk = header->comCk;
+    comUser = header->comUser;
+    comJsfs = header->comJsfs;
+    comYhzh = header->comYhzh;
+    tyfje = header->tyfje;
+    tssje = header->tsfje;
+    tnote = header->tnote;
+    tsn2 = header->tsn2;
+    tkh = partner->box;
+    RzPanelKh = partner->panel;
+    tdzl = new QLineEdit(QStringLiteral("1"), cxTab1);
+    tdzl->setObjectName(QStringLiteral("tdzl"));
+    tdzl->setMaximumWidth(70);
+    connect(tdzl, &QLineEdit::textEdited, this, &TF_Spxs::wholeDiscountTyped);
+
+    auto *head = new QGridLayout;
+    auto label = [this](const QString &t) { return new QLabel(t, cxTab1); };
+    auto pair = [this](QWidget *a, QWidget *b) {
+        auto *h = new QHBoxLayout;
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(a, 1);
+        if (b) h->addWidget(b);
+        return h;
+    };
+    head->addWidget(label(QStringLiteral("客        户：")), 0, 0);
+    head->addLayout(pair(tkh, partner->button), 0, 1);
+    head->addWidget(label(QStringLiteral("单据编号：")), 0, 2);
+    head->addWidget(jsn, 0, 3);
+    head->addWidget(label(QStringLiteral("开单日期：")), 0, 4);
+    head->addWidget(dateEdit, 0, 5);
+    head->addWidget(label(QStringLiteral("仓        库：")), 1, 0);
+    head->addWidget(comCk, 1, 1);
+    head->addWidget(label(QStringLiteral("经 办 人：")), 1, 2);
+    head->addLayout(pair(comUser, header->btnUser), 1, 3);
+    head->addWidget(label(QStringLiteral("结算方式：")), 1, 4);
+    head->addWidget(comJsfs, 1, 5);
+    head->addWidget(header->lYfje, 2, 0);
+    head->addWidget(tyfje, 2, 1);
+    head->addWidget(header->lSfje, 2, 2);
+    head->addWidget(tssje, 2, 3);
+    auto *ld = label(QStringLiteral("整单折扣："));
+    head->addWidget(ld, 2, 4);
+    auto *dz = new QHBoxLayout;
+    dz->addWidget(tdzl);
+    dz->addWidget(label(QStringLiteral("使用整单折扣会忽略商品折扣")));
+    head->addLayout(dz, 2, 5);
+    head->addWidget(label(QStringLiteral("备        注：")), 3, 0);
+    head->addLayout(pair(tnote, header->btnNote), 3, 1, 1, 3);
+    head->addWidget(header->lsn2, 3, 4);
+    head->addWidget(tsn2, 3, 5);
+    head->addWidget(header->lFp, 4, 0);
+    head->addWidget(header->tfpno, 4, 1);
+    head->addWidget(header->lFpje, 4, 2);
+    head->addWidget(header->tfpje, 4, 3);
+    auto *fr = new QHBoxLayout;
+    fr->addWidget(header->lYf);
+    fr->addWidget(header->tyf);
+    fr->addWidget(header->lBzf);
+    fr->addWidget(header->tbzf);
+    head->addLayout(fr, 4, 4, 1, 2);
+    lay->addLayout(head);
+    if (header->RzPanel_Yhzh) lay->addWidget(header->RzPanel_Yhzh);
+
+    cxGridView = new DataGrid(cxTab1);
+    cxGridView->setObjectName(QStringLiteral("cxGridView"));
+    cxGridView->setDataset(&qLsxssp);
+    setupLineGrid(cxGridView, kCols, salesLineVisibility());
+    bindLineEdits(
+        cxGridView, kCols, int(std::size(kCols)),
+        [this](qint64 id, const QString &key, const QString &typed) {
+            bool written = false;
+            const QString msg = sale::setChange(id, key, typed, &written);
+            if (written && !msg.isEmpty()) Msg::info(msg); // the lowest discount: 1 stored
+            return written ? QString() : msg;
+        },
+        [this](qint64 id) {
+            openGridViewData(docNo());
+            qLsxssp.locateId(id);
+        });
+
+    EntryBarSpec es;
+    es.addOldCaption = "商品添加(F2)";
+    es.addNewCaption = nullptr;
+    es.importCaption = "从Excel导入商品销售单(&E)";
+    es.importForm = "TF_Spxs_Import";
+    es.exportCaption = "导出商品销售单到Excel(&X)";
+    es.entryModule = "xsgl";
+    es.entryRight = 1;
+    entry = new DocEntryBar(this, cxTab1, cxGridView, qLsxssp, es);
+    entry->addOld = [this] { btnAddOldClick(); };
+    entry->modify = [this] { btnModiClick(); };
+    entry->afterDelete = [this] { openGridViewData(docNo()); };
+    entry->afterImport = [this] { openGridViewData(docNo()); };
+    entry->print = [this](bool preview) { printEntry(preview); };
+    entry->scanRule = [this](const QString &code, bool noDuplicates) {
+        Msg::BoxPrompter ask;
+        sale::ScanContext c{docNo(), docDate(), comCk->currentKey(), customerSn(), comUser->currentText(), noDuplicates};
+        const sale::ScanResult s = sale::scanBarcode(c, code, ask);
+        docs::ScanResult r;
+        r.message = s.message;
+        r.clearBox = s.clearBox;
+        r.docNo = s.docNo;
+        r.lineId = s.lineId;
+        return r;
+    };
+    entry->scanned = [this](qint64 lineId) {
+        openGridViewData(docNo());
+        qLsxssp.locateId(lineId);
+    };
+    RzGroupBox_Btns = entry->RzGroupBox_Btns;
+    RzPanel_Tm = entry->RzPanel_Tm;
+    btnAddOld = entry->btnAddOld;
+    btnModi = entry->btnModi;
+    btnDel = entry->btnDel;
+    btnPrin = entry->btnPrin;
+    tSptm = entry->tSptm;
+    lay->addWidget(RzGroupBox_Btns);
+    lay->addWidget(cxGridView, 1);
+    lay->addWidget(RzPanel_Tm);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    btnOK = addButton(cxTab1, bottom, "btnOK", QStringLiteral("保存(F5)"));
+    btnCancel = addButton(cxTab1, bottom, "btnCancel", QStringLiteral("退出(Esc)"));
+    lay->addLayout(bottom);
+    connect(btnOK, &QPushButton::clicked, this, &TF_Spxs::runSave);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
+}
+
+QString TF_Spxs::customerSn() const { return partner->code(); }
+
+void TF_Spxs::FormActivate()
+{
+    btnOK->setEnabled(true);
+    m_handOff.clear();
+    const bool co = checkOut();
+    setTabCaptions(co ? QStringLiteral("复核出库") : QStringLiteral("商品销售"),
+                   co ? QStringLiteral("待审核复核出库单") : QStringLiteral("待审核销售单"),
+                   co ? QStringLiteral("复核出库查询") : QStringLiteral("商品销售查询"));
+    header->fillLists();
+    header->applyVisibility(showSj);
+    partner->applyRights();
+    partner->search();
+    initTab();
+    entry->applyRights();
+    applyLineVisibility(cxGridView, kCols, int(std::size(kCols)), salesLineVisibility());
+    cxGridView->setColumnVisible(QStringLiteral("ls_lsj"), isTrue(csLsj));
+}
+
+void TF_Spxs::initTab()
+{
+    btnOK->setEnabled(true);
+    showTab(0);
+    header->reset();
+    partner->resetToDefault();
+    partner->hidePanels();
+    tdzl->setText(QStringLiteral("1"));
+    if (csDjrq == QLatin1String("0") || docDateText.isEmpty()) setDocDate(sysToday());
+    setDocNo(sale::provisionalNo(docDate()));
+    openGridViewData(docNo());
+}
+
+void TF_Spxs::FormClose()
+{
+    qLsxssp.close();
+    dataModule()->Q_GoodsPrin.close();
+    if (!contract.isEmpty()) {
+        deleteContract(contract);
+        contract.clear();
+    }
+}
+
+void TF_Spxs::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
+{
+    if (partner->keyDown(key)) return;
+    // Esc closes the form once no panel took it (the panels' own 退出(Esc)
+    // buttons are hidden).
+    if (key == Qt::Key_Escape) {
+        key = 0;
+        reject();
+        return;
+    }
+    DocForm::FormKeyDown(key, shift);
+}
+
+int TF_Spxs::operatorLineCount() const { return qLsxssp.recordCount(); }
+
+void TF_Spxs::openGridViewData(const QString &no)
+{
+    qLsxssp.open(sale::linesSql(), {no, adminName});
+    updateBottomJe();
+}
+
+void TF_Spxs::updateBottomJe()
+{
+    const bool lines = !qLsxssp.isEmpty();
+    entry->showLineButtons(lines);
+    comCk->setEnabled(!lines);
+    if (!lines) {
+        tkh->setEnabled(true);
+        partner->button->setEnabled(true);
+    }
+    const double pay = sale::payable(docNo());
+    header->setPayable(pay);
+    if (csXsje == QLatin1String("0")) header->setPaid(pay);
+}
+
+void TF_Spxs::wholeDiscountTyped()
+{
+    const double v = strToFloatDef(tdzl->text().trimmed(), 0);
+    if (!sale::applyWholeDiscount(docNo(), v)) return;
+    openGridViewData(docNo());
+}
+
+void TF_Spxs::tabShown(int index)
+{
+    if (index == 0) openGridViewData(docNo());
+}
+
+void TF_Spxs::f2OnEntryTab()
+{
+    if (btnAddOld->isEnabled() && entry->entryAllowed()) btnAddOldClick();
+}
+
+TF_Spxs_Add &TF_Spxs::picker()
+{
+    if (!m_picker) m_picker = new TF_Spxs_Add(this);
+    return *m_picker;
+}
+
+void TF_Spxs::btnAddOldClick()
+{
+    if (comCk->count() == 0) {
+        Msg::info(QStringLiteral("请添加仓库信息！"));
+        return;
+    }
+    PickTarget t;
+    t.docNo = docNo();
+    t.date = docDate();
+    t.ckSn = comCk->currentKey();
+    t.ghsSn = customerSn();
+    t.inspector = comUser->currentText();
+    picker().setDocDiscount(strToFloatDef(tdzl->text(), 1));
+    const QString no = picker().pick(t);
+    if (!no.isEmpty() && no != docNo()) setDocNo(no);
+    openGridViewData(docNo());
+}
+
+void TF_Spxs::btnModiClick()
+{
+    if (qLsxssp.isEmpty() || qLsxssp.currentRow() < 0) return;
+    const qint64 id = qLsxssp.integer(QStringLiteral("id"));
+    LineTarget t;
+    t.mode = LineEditMode::DocModi;
+    t.gSn = qLsxssp.text(QStringLiteral("g_sn"));
+    t.rowId = id;
+    t.docNo = docNo();
+    t.date = docDate();
+    t.ckSn = comCk->currentKey();
+    t.ghsSn = customerSn();
+    t.handler = comUser->currentText();
+    TF_Spxs_Sele dlg(t, strToFloatDef(tdzl->text(), 1), this);
+    dlg.showModal();
+    openGridViewData(docNo());
+    qLsxssp.locateId(id);
+}
+
+void TF_Spxs::saveDocument()
+{
+    sale::SaleHeader h;
+    h.docNo = docNo();
+    h.date = docDate();
+    h.khSn = customerSn();
+    h.khName = tkh->text();
+    h.ckSn = header->warehouseSn();
+    h.ckName = header->warehouseName();
+    h.uSn = header->handlerSn();
+    h.uName = header->handlerName();
+    const QString refusal = sale::saveRefusal(h, operatorLineCount());
+    if (!refusal.isEmpty()) {
+        Msg::info(refusal);
+        return;
+    }
+    h.payable = header->payable();
+    h.paid = header->paid();
+    h.settle = header->settleIndex() == 1 ? 1 : 0;
+    Msg::BoxPrompter ask;
+    try {
+        if (!sale::stockAllows(h.docNo, h.ckSn, ask)) return;
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+        return;
+    }
+    const QString prepay = sale::prepaymentQuestion(h.khSn, h.settle, h.payable, h.paid);
+    if (!prepay.isEmpty() && !Msg::yesNo(prepay)) return;
+    if (!Msg::yesNo(sale::saveConfirmation())) return;
+    btnOK->setEnabled(false);
+    QApplication::processEvents();
+    h.account = header->account();
+    h.note = header->note();
+    h.origNo = header->origNo();
+    h.invoiceNo = header->invoiceNo();
+    h.invoiceAmount = header->invoiceAmount();
+    h.freight = header->freight();
+    h.packing = header->packing();
+    h.discount = strToFloatDef(tdzl->text(), 1);
+    h.contract = contract;
+    qint64 headerId = 0;
+    QString no;
+    try {
+        no = sale::saveSale(h, &headerId);
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+        return;
+    }
+    setDocNo(no);
+    contract.clear();
+    if (sale::auditOnSave()) {
+        const QString veto = verifyDjDate(no, h.date);
+        if (veto != QLatin1String("ok")) {
+            Msg::info(veto);
+        } else {
+            // Stock and prepayment were answered before the save.
+            FixedAnswer yes(true);
+            const QString r = sale::checkDj(headerId, no, yes);
+            if (!r.isEmpty()) Msg::info(r);
+        }
+    }
+    if (isTrue(csDjzddy)) {
+        Report rep;
+        if (setPrinPara(rep, no, QStringLiteral("2"))) {
+            try {
+                rep.print();
+            } catch (const ReportError &e) {
+                Msg::info(e.message());
+            }
+        }
+        dataModule()->Q_GoodsPrin.close();
+    }
+    // Whatever the print did, the entry tab starts the next document.
+    initTab();
+}
+
+bool TF_Spxs::setPrinPara(Report &rep, const QString &no, const QString &flag)
+{
+    if (isTrue(csCs010)) {
+        TF_PrinSele dlg(QStringLiteral("spxs"), this);
+        dlg.showModal();
+    }
+    try {
+        rep.load(docTemplateFile(kind()));
+    } catch (const ReportError &e) {
+        Msg::info(e.message());
+        return false;
+    }
+    openPrintLines(rep, printDocLines(no, sale::kPrefix));
+    if (flag == QLatin1String("2")) {
+        printDocVars(rep, no, QStringLiteral("spxs"));
+        return true;
+    }
+    rep.clearVariables();
+    setCompanyVars(rep);
+    const QString kh = customerSn();
+    const ResultSet k = openSelect(QStringLiteral("select kh_lxr,kh_tele,kh_address,kh_note from jxc_khxx where kh_sn=?"), {kh});
+    const double pay = header->payable(), paid = header->paid();
+    const double balance = strToFloatDef(getYsyfkLjje(kh, QStringLiteral("kh")), 0);
+    auto cell = [&k](int c) { return k.rowCount() ? k.text(0, c) : QString(); };
+    const QList<QPair<QString, QString>> vars = {
+        {QStringLiteral("khName"), tkh->text().trimmed()},
+        {QStringLiteral("khLxr"), cell(0)},
+        {QStringLiteral("khTele"), cell(1)},
+        {QStringLiteral("khAddress"), cell(2)},
+        {QStringLiteral("khNote"), cell(3)},
+        {QStringLiteral("ckName"), comCk->currentText()},
+        {QStringLiteral("jhDate"), docDate()},
+        {QStringLiteral("Note"), tnote->text()},
+        {QStringLiteral("khqk"), amountText(balance)},
+        {QStringLiteral("aName"), adminName},
+        {QStringLiteral("gldjh2"), tsn2->text().trimmed()},
+        {QStringLiteral("uName"), comUser->currentText()},
+        {QStringLiteral("Kmmc"), comYhzh ? comYhzh->currentText() : QString()},
+        {QStringLiteral("yunfei"), amountText(header->freight())},
+        {QStringLiteral("baozfei"), amountText(header->packing())},
+        {QStringLiteral("fpno"), header->invoiceNo()},
+        {QStringLiteral("fpje"), amountText(header->invoiceAmount())},
+        {QStringLiteral("checker"), QString()},
+        {QStringLiteral("chkrq"), QString()},
+        {QStringLiteral("xxyh"), QString()},
+        {QStringLiteral("xxyf"), amountText(pay)},
+        {QStringLiteral("xxsf"), amountText(paid)},
+        {QStringLiteral("ljqkje"), amountText(balance + pay - paid)},
+        {QStringLiteral("yf"), moneyToChinese(formatFloat(QStringLiteral("#.00"), pay))},
+        {QStringLiteral("sf"), moneyToChinese(formatFloat(QStringLiteral("#.00"), paid))},
+        {QStringLiteral("yf2"), moneyToChinese(formatFloat(QStringLiteral("#.00"), pay - paid))},
+    };
+    for (const auto &v : vars) rep.setVariable(v.first, v.second);
+    return true;
+}
+
+void TF_Spxs::printEntry(bool preview)
+{
+    if (qLsxssp.isEmpty()) return;
+    Report rep;
+    if (preview) {
+        if (setPrinPara(rep, docNo(), QStringLiteral("1"))) rep.preview(this);
+    } else if (const auto choice = TF_PrintChoice::ask(this)) {
+        // A cancelled print dialog leaves nothing armed.
+        if (setPrinPara(rep, docNo(), QStringLiteral("1"))) printWithChoice(rep, *choice);
+    }
+    dataModule()->Q_GoodsPrin.close();
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The sales outbound document ("商品销售", with check-out on "复核出库"):
+// entry of the current sale with its customer, header, whole-document
+// discount, lines (grid edits, picker, editor, barcode panel), totals,
+// save with its questions, audit on save and print on save. Built on the
+// document-form kit (ui/doc_form); the rules are in sales/sales_docs.h.
+//
+// Opened from the main window and kept; its result (a QVariantMap) may name
+// a sale to return whole ("returnWhole").
+#include "ui/dataset.h"
+#include "ui/doc_form/doc_form.h"
+
+#include <QVariantMap>
+
+class DataGrid;
+class DocEntryBar;
+class KeyedCombo;
+class QLineEdit;
+class Report;
+class TF_Spxs_Add;
+
+class TF_Spxs : public DocForm {
+    Q_OBJECT
+public:
+    explicit TF_Spxs(QWidget *parent = nullptr);
+    ~TF_Spxs() override;
+
+    QVariantMap handOff() const { return m_handOff; }
+
+    void FormActivate() override;
+    void FormClose() override;
+    void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
+
+    void initTab();
+    void updateBottomJe();
+    void btnAddOldClick();
+    void btnModiClick();
+    void wholeDiscountTyped();
+    void printEntry(bool preview);
+    // The sale's printout: flag "1" the entry tab's document from the form,
+    // "2" a stored document.
+    bool setPrinPara(Report &rep, const QString &docNo, const QString &flag);
+
+    QLineEdit *tkh, *tdzl, *tyfje, *tssje, *tnote, *tsn2, *tSptm;
+    KeyedCombo *comCk, *comUser, *comJsfs, *comYhzh;
+    QWidget *RzGroupBox_Btns, *RzPanel_Tm, *RzPanelKh;
+    QPushButton *btnAddOld, *btnModi, *btnDel, *btnPrin, *btnCancel;
+    DataGrid *cxGridView;
+    DocEntryBar *entry;
+    Dataset qLsxssp{QStringLiteral("Q_Lsxssp")};
+    // A contract number attached to the unsaved document (ht_sn).
+    QString contract;
+
+protected:
+    int operatorLineCount() const override;
+    void saveDocument() override;
+    void openGridViewData(const QString &no) override;
+    void tabShown(int index) override;
+    void f2OnEntryTab() override;
+
+private:
+    void buildEntryTab();
+    QString customerSn() const;
+    TF_Spxs_Add &picker();
+    TF_Spxs_Add *m_picker = nullptr;
+    QVariantMap m_handOff;
+};
+
+extern TF_Spxs *F_Spxs;
