@@ -36,6 +36,26 @@ QString goodsFields(const QString &alias)
     return out.join(QLatin1Char(','));
 }
 
+// The product's fields of a line select; where the kind's lines carry a gift
+// mark, the name shown is followed by the line's barcode remark and mark
+// ("轮椅 礼盒(赠品)").
+QString lineGoodsSelect(const DocKind &k, const QString &goods, const QString &line)
+{
+    if (!tableHasColumn(L(k.lines), QStringLiteral("t_zp"))) return goodsFields(goods);
+    QStringList out;
+    for (const QString &f : lineGoodsFields()) {
+        if (f != QLatin1String("g_name")) {
+            out << goods + f;
+            continue;
+        }
+        QString name = goods + f;
+        if (tableHasColumn(L(k.lines), QStringLiteral("g_tmbz"))) name += QStringLiteral("||ifnull(%1g_tmbz,'')").arg(line);
+        name += QStringLiteral("||ifnull(%1t_zp,'') as g_name").arg(line);
+        out << name;
+    }
+    return out.join(QLatin1Char(','));
+}
+
 // "a.<column> as <alias>" when the header has the column, else "0 as <alias>".
 QString amountOr0(const DocKind &k, const char *suffix, const char *alias)
 {
@@ -101,13 +121,13 @@ const QStringList &lineGoodsFields()
 QString entryLinesSql(const DocKind &k)
 {
     return QStringLiteral("select b.*,%1 as dj,%2 from jxc_goods a,%3 b where a.g_sn=b.g_sn and b.%4=? and b.a_name=? order by b.id")
-        .arg(discounted(k, QStringLiteral("b.")), goodsFields(QStringLiteral("a.")), lines(k), L(k.number));
+        .arg(discounted(k, QStringLiteral("b.")), lineGoodsSelect(k, QStringLiteral("a."), QStringLiteral("b.")), lines(k), L(k.number));
 }
 
 QString allLinesSql(const DocKind &k)
 {
     return QStringLiteral("select a.*,%1 as dj,%2 from %3 a,jxc_goods b where a.g_sn=b.g_sn and a.%4=? order by a.id")
-        .arg(discounted(k, QStringLiteral("a.")), goodsFields(QStringLiteral("b.")), lines(k), L(k.number));
+        .arg(discounted(k, QStringLiteral("a.")), lineGoodsSelect(k, QStringLiteral("b."), QStringLiteral("a.")), lines(k), L(k.number));
 }
 
 QString pendingRefusal(const DocKind &k, const QString &docNo)
