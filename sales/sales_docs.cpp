@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/prompter.h"
 #include "base/refusal.h"
+#include "base/text_safe.h"
 #include "books/batch_expiry.h"
 #include "books/combos.h"
 #include "books/data_module.h"
@@ -466,6 +467,65 @@ QString pickStockRefusal(double qty, double stock, Prompter &prompter, bool *dec
     if (qty <= stock + 1e-9) return QString();
     if (!isTrue(csKc)) return kPickShortRefused;
     if (!prompter.yesNo(kShortAsk, kQuestionCaption) && declined) *declined = true;
+    return QString();
+}
+
+QString giftRefusal(double qty, double stock, Prompter &prompter, bool *declined)
+{
+    if (declined) *declined = false;
+    if (qty <= 0) return QStringLiteral("数量不能为0或负数，重新输入！");
+    if (qty > stock + 1e-9) {
+        if (!isTrue(csKc)) return kGiftShortRefused;
+        if (!prompter.yesNo(kShortAsk, kQuestionCaption) && declined) *declined = true;
+    }
+    return QString();
+}
+
+QString writeGift(const GiftLine &g, const QString &pendingNo)
+{
+    const double c = costPrice(g.gSn, g.ckSn, g.date);
+    double zcb = g.qty * c;
+    if (isTrue(csZjews)) zcb = roundN(zcb, strToIntDef(csJews, 0));
+    const QString ph = sqlSafe(g.ph.trimmed());
+    const bool noBatch = ph.isEmpty();
+    const QString yxq = noBatch ? QString() : g.yxq, scrq = noBatch ? QString() : g.scrq;
+    const QString mjph = noBatch ? QString() : sqlSafe(g.mjph.trimmed());
+    const QString note = sqlSafe(g.note.trimmed());
+    Transaction tx(db());
+    switch (g.target) {
+    case GiftTarget::CartAdd: {
+        const ResultSet p = openSelect(QStringLiteral("select dw_name from jxc_goods where g_sn=?"), {g.gSn});
+        const QString unit = p.isEmpty() ? QString() : p.text(0, 0);
+        const QString today = todayText();
+        execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,t_zp,ts_je,ts_tax,ts_taxdj,"
+                               "ts_taxje,ts_lsj,ts_zsl,dw_name,g_sptm,ts_cbj2,ts_cbj,ts_zcb,ts_zhdj,gl_djh2,idck,t_ph,t_yxq,t_scrq,"
+                               "t_mjph,t_jhrq,t_ysrq,t_zlzk,t_ccbg,t_ysjl,t_ysr) "
+                               "values (?,0,?,0,1,?,?,'(赠品)',0,0,0,0,0,?,?,?,?,?,?,1,'',0,?,?,?,?,?,?,'良好','有出厂报告','验收合格',?)"),
+                {g.gSn, g.qty, note, adminName, g.qty, unit, goodsBarcode(g.gSn, unit), c, c, zcb, ph, yxq, scrq, mjph, today,
+                 today, g.handler});
+        break;
+    }
+    case GiftTarget::CartModi:
+        execSql(QStringLiteral("update jxc_tempspxf2 set ts_dj=0,ts_sl=?,ts_zsl=?,ts_zje=0,ts_dzl=1,ts_note=?,ts_cbj2=?,ts_cbj=?,"
+                               "ts_zcb=?,t_ph=?,t_yxq=?,t_scrq=?,t_mjph=? where id=? and a_name=?"),
+                {g.qty, g.qty, note, c, c, zcb, ph, yxq, scrq, mjph, g.rowId, adminName});
+        break;
+    case GiftTarget::Line:
+    case GiftTarget::PendingLine: {
+        if (g.target == GiftTarget::PendingLine) {
+            const QString r = docs::pendingLineRefusal(xs(), pendingNo, g.rowId);
+            if (!r.isEmpty()) return r;
+        }
+        execSql(QStringLiteral("update jxc_lsxssp set ls_dj=0,ls_sl=?,ls_zsl=?,ls_zje=0,ls_je=0,ls_taxje=0,ls_dzl=1,ls_bz=?,"
+                               "ls_cksl=?,ls_cbj2=?,ls_cbj=?,ls_zcb=?,t_ph=?,t_yxq=?,t_scrq=?,t_mjph=?%1 where id=?")
+                    .arg(g.target == GiftTarget::PendingLine ? QStringLiteral(",a_name=?") : QString()),
+                g.target == GiftTarget::PendingLine
+                    ? Params{g.qty, g.qty, note, isTrue(csSpck) ? 0.0 : g.qty, c, c, zcb, ph, yxq, scrq, mjph, adminName, g.rowId}
+                    : Params{g.qty, g.qty, note, isTrue(csSpck) ? 0.0 : g.qty, c, c, zcb, ph, yxq, scrq, mjph, g.rowId});
+        break;
+    }
+    }
+    tx.commit();
     return QString();
 }
 

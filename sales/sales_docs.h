@@ -178,4 +178,21 @@ qint64 addCartRow(const CartAdd &a);
 inline const QString kPickShortRefused = QStringLiteral("库存数量小于销售数量，不能销售！");
 QString pickStockRefusal(double qty, double stock, Prompter &prompter, bool *declined);
 
+// Gift lines: price, totals, tax and retail price 0, discount 1, the base
+// unit, the cost in the warehouse at the date, the mark "(赠品)".
+enum class GiftTarget { CartAdd, CartModi, Line, PendingLine };
+struct GiftLine {
+    GiftTarget target = GiftTarget::CartAdd;
+    qint64 rowId = 0;
+    QString gSn, ckSn, date, handler, note;
+    double qty = 1;
+    QString ph, yxq, scrq, mjph;
+};
+inline const QString kGiftShortRefused = QStringLiteral("库存数量小于出库数量，不能出库！");
+// The gift's checks: the quantity, then the stock shown (cs_kc asks).
+QString giftRefusal(double qty, double stock, Prompter &prompter, bool *declined);
+// Writes the gift's row (cart or line); the pending document's line only
+// while it is pending. Returns the refusal ("" when written).
+QString writeGift(const GiftLine &g, const QString &pendingNo = QString());
+
 } // namespace sale

@@ -11,19 +11,18 @@
 #include "books/rights.h"
 #include "engine/balances.h"
 #include "masterdata/tf_user2.h"
-#include "printing/print_lines.h"
 #include "printing/print_vars.h"
 #include "printing/report.h"
 #include "sales/sales_docs.h"
 #include "sales/tf_spxs_add.h"
+#include "sales/tf_spxs_add2.h"
+#include "sales/tf_spxs_sele2.h"
 #include "sales/tf_spxs_sele.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/doc_lines.h"
 #include "ui/doc_form/entry_bar.h"
 #include "ui/doc_form/header_fields.h"
 #include "ui/doc_form/partner_panel.h"
-#include "ui/doc_form/print_choice.h"
-#include "ui/doc_form/tf_prinsele.h"
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
 #include "ui/widget_kit.h"
@@ -200,6 +199,8 @@ void TF_Spxs::buildEntryTab()
     entry->afterDelete = [this] { openGridViewData(docNo()); };
     entry->afterImport = [this] { openGridViewData(docNo()); };
     entry->print = [this](bool preview) { printEntry(preview); };
+    btnZpAdd = entry->addButton("btnZpAdd", QStringLiteral("添加赠品"));
+    connect(btnZpAdd, &QPushButton::clicked, this, &TF_Spxs::btnZpAddClick);
     entry->scanRule = [this](const QString &code, bool noDuplicates) {
         Msg::BoxPrompter ask;
         sale::ScanContext c{docNo(), docDate(), comCk->currentKey(), customerSn(), comUser->currentText(), noDuplicates};
@@ -355,10 +356,42 @@ void TF_Spxs::btnAddOldClick()
     openGridViewData(docNo());
 }
 
+void TF_Spxs::btnZpAddClick()
+{
+    if (comCk->count() == 0) {
+        Msg::info(QStringLiteral("请添加仓库信息！"));
+        return;
+    }
+    PickTarget t;
+    t.docNo = docNo();
+    t.date = docDate();
+    t.ckSn = comCk->currentKey();
+    t.ghsSn = customerSn();
+    t.inspector = comUser->currentText();
+    TF_Spxs_Add2 gifts(this);
+    const QString no = gifts.pick(t);
+    if (!no.isEmpty() && no != docNo()) setDocNo(no);
+    openGridViewData(docNo());
+}
+
 void TF_Spxs::btnModiClick()
 {
     if (qLsxssp.isEmpty() || qLsxssp.currentRow() < 0) return;
     const qint64 id = qLsxssp.integer(QStringLiteral("id"));
+    if (qLsxssp.text(QStringLiteral("t_zp")) == QLatin1String("(赠品)")) {
+        sale::GiftLine g;
+        g.target = sale::GiftTarget::Line;
+        g.rowId = id;
+        g.gSn = qLsxssp.text(QStringLiteral("g_sn"));
+        g.ckSn = comCk->currentKey();
+        g.date = docDate();
+        g.handler = comUser->currentText();
+        TF_Spxs_Sele2 dlg(g, customerSn(), QString(), this);
+        dlg.showModal();
+        openGridViewData(docNo());
+        qLsxssp.locateId(id);
+        return;
+    }
     LineTarget t;
     t.mode = LineEditMode::DocModi;
     t.gSn = qLsxssp.text(QStringLiteral("g_sn"));
@@ -437,7 +470,7 @@ void TF_Spxs::saveDocument()
     }
     if (isTrue(csDjzddy)) {
         Report rep;
-        if (setPrinPara(rep, no, QStringLiteral("2"))) {
+        if (preparePrint(rep, no, QStringLiteral("2"))) {
             try {
                 rep.print();
             } catch (const ReportError &e) {
@@ -450,25 +483,8 @@ void TF_Spxs::saveDocument()
     initTab();
 }
 
-bool TF_Spxs::setPrinPara(Report &rep, const QString &no, const QString &flag)
+void TF_Spxs::formPrintVars(Report &rep)
 {
-    if (isTrue(csCs010)) {
-        TF_PrinSele dlg(QStringLiteral("spxs"), this);
-        dlg.showModal();
-    }
-    try {
-        rep.load(docTemplateFile(kind()));
-    } catch (const ReportError &e) {
-        Msg::info(e.message());
-        return false;
-    }
-    openPrintLines(rep, printDocLines(no, sale::kPrefix));
-    if (flag == QLatin1String("2")) {
-        printDocVars(rep, no, QStringLiteral("spxs"));
-        return true;
-    }
-    rep.clearVariables();
-    setCompanyVars(rep);
     const QString kh = customerSn();
     const ResultSet k = openSelect(QStringLiteral("select kh_lxr,kh_tele,kh_address,kh_note from jxc_khxx where kh_sn=?"), {kh});
     const double pay = header->payable(), paid = header->paid();
@@ -503,18 +519,4 @@ bool TF_Spxs::setPrinPara(Report &rep, const QString &no, const QString &flag)
         {QStringLiteral("yf2"), moneyToChinese(formatFloat(QStringLiteral("#.00"), pay - paid))},
     };
     for (const auto &v : vars) rep.setVariable(v.first, v.second);
-    return true;
-}
-
-void TF_Spxs::printEntry(bool preview)
-{
-    if (qLsxssp.isEmpty()) return;
-    Report rep;
-    if (preview) {
-        if (setPrinPara(rep, docNo(), QStringLiteral("1"))) rep.preview(this);
-    } else if (const auto choice = TF_PrintChoice::ask(this)) {
-        // A cancelled print dialog leaves nothing armed.
-        if (setPrinPara(rep, docNo(), QStringLiteral("1"))) printWithChoice(rep, *choice);
-    }
-    dataModule()->Q_GoodsPrin.close();
 }

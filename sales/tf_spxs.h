@@ -13,7 +13,6 @@
 #include <QVariantMap>
 
 class DataGrid;
-class DocEntryBar;
 class KeyedCombo;
 class QLineEdit;
 class Report;
@@ -36,17 +35,13 @@ public:
     void btnAddOldClick();
     void btnModiClick();
     void wholeDiscountTyped();
-    void printEntry(bool preview);
-    // The sale's printout: flag "1" the entry tab's document from the form,
-    // "2" a stored document.
-    bool setPrinPara(Report &rep, const QString &docNo, const QString &flag);
+    void btnZpAddClick();
 
     QLineEdit *tkh, *tdzl, *tyfje, *tssje, *tnote, *tsn2, *tSptm;
     KeyedCombo *comCk, *comUser, *comJsfs, *comYhzh;
     QWidget *RzGroupBox_Btns, *RzPanel_Tm, *RzPanelKh;
-    QPushButton *btnAddOld, *btnModi, *btnDel, *btnPrin, *btnCancel;
+    QPushButton *btnAddOld, *btnZpAdd, *btnModi, *btnDel, *btnPrin, *btnCancel;
     DataGrid *cxGridView;
-    DocEntryBar *entry;
     Dataset qLsxssp{QStringLiteral("Q_Lsxssp")};
     // A contract number attached to the unsaved document (ht_sn).
     QString contract;
@@ -57,6 +52,7 @@ protected:
     void openGridViewData(const QString &no) override;
     void tabShown(int index) override;
     void f2OnEntryTab() override;
+    void formPrintVars(Report &rep) override;
 
 private:
     void buildEntryTab();

@@ -6,6 +6,7 @@
 #include "sales/sales_docs.h"
 #include "sales/tf_price.h"
 #include "sales/tf_spxs_sele.h"
+#include "sales/tf_spxs_sele2.h"
 #include "tests/support/dialogs.h"
 #include "tests/support/scripted_prompter.h"
 
@@ -142,4 +143,44 @@ TEST_F(SalesEditors, EditorOnALineUnderAWholeDiscountWritesTheDocumentsRate)
     });
     dlg.showModal();
     EXPECT_EQ(text("select ls_dzl||'/'||ls_zje||'/'||ls_cksl from jxc_lsxssp where id=?", {id}), QStringLiteral("0.9/18/1"));
+}
+
+TEST_F(SalesEditors, GiftLinesAreFreeWithTheirCost)
+{
+    ScriptedPrompter ask;
+    EXPECT_EQ(sale::giftRefusal(0, 10, ask, nullptr), QStringLiteral("数量不能为0或负数，重新输入！"));
+    EXPECT_EQ(sale::giftRefusal(3, 2, ask, nullptr), sale::kGiftShortRefused);
+    // A line priced before keeps price 0, total 0 and discount 1 as a gift.
+    const qint64 id = line(NO, S1, 20, 1);
+    execSql("update jxc_lsxssp set t_zp='(赠品)',ls_dzl=0.5 where id=?", {id});
+    sale::GiftLine g;
+    g.target = sale::GiftTarget::Line;
+    g.rowId = id;
+    g.gSn = S1;
+    g.ckSn = WH;
+    g.date = QStringLiteral("2024-06-30");
+    g.qty = 3;
+    EXPECT_EQ(sale::writeGift(g), QString());
+    EXPECT_EQ(text("select ls_dj||'/'||ls_zje||'/'||ls_dzl||'/'||ls_sl||'/'||ls_zcb from jxc_lsxssp where id=?", {id}),
+              QStringLiteral("0/0/1/3/30"));
+}
+
+TEST_F(SalesEditors, GiftEditorRefusesAnExpiredBatchWithTheExpiryRule)
+{
+    params({{"cs_cs017", "1"}});
+    batch(S1, QStringLiteral("OLD"), QStringLiteral("2024-05"), 5);
+    sale::GiftLine g;
+    g.gSn = S1;
+    g.ckSn = WH;
+    g.date = QStringLiteral("2024-06-30");
+    TF_Spxs_Sele2 dlg(g, KH);
+    dialogs.expect("F_Spxs_Sele2", [this](QDialog *d) {
+        EXPECT_EQ(ui::text(d, "tph"), QStringLiteral("OLD"));
+        boxes.expect(QStringLiteral("该批次商品已经过期，不能销售！"));
+        ui::click(d, "btnOK");
+        EXPECT_TRUE(d->isVisible());
+        ui::key(d, Qt::Key_Escape);
+    });
+    dlg.showModal();
+    EXPECT_EQ(text("select count(*) from jxc_tempspxf2"), QStringLiteral("0"));
 }

@@ -8,6 +8,7 @@
 #include "printing/report.h"
 #include "sales/tf_spxs.h"
 #include "sales/tf_spxs_add.h"
+#include "ui/doc_form/goods_picker.h"
 #include "shell/tf_main_form.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/entry_bar.h"
@@ -36,9 +37,12 @@ protected:
         execSql("update jxc_goods set g_sj3=16.5 where g_sn=?", {S1});
         salesStock(S1, 10, 10);
         salesStock(S2, 5, 4);
-        // Their batch rows (no batch number).
-        execSql("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl) values (?,?,'','','','',10),(?,?,'','','','',5)",
-                {S1, WH, S2, WH});
+        salesStock(S3, 30, 60);
+        execSql("update jxc_goods set g_iszp=1 where g_sn=?", {S3}); // a gift product
+        // Their batch rows (no batch number; the wheelchair's batch W1).
+        execSql("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl) values (?,?,'','','','',10),(?,?,'','','','',5),"
+                "(?,?,'W1','2026-05','2024-01-02','',30)",
+                {S1, WH, S2, WH, S3, WH});
         QDir().mkpath(dir() + "report");
         for (const char *t : {"spxs.fr3", "spxs2.fr3", "spxs4.fr3"})
             QFile::copy(QStringLiteral(HV_TEST_DATA "/../../dist/report/") + QLatin1String(t), dir() + "report/" + QLatin1String(t));
@@ -113,6 +117,24 @@ TEST_F(SalesFormTest, EndToEndFromTheMenuEntry)
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         EXPECT_EQ(f->tyfje->text().remove(QLatin1Char(',')), QStringLiteral("57.00"));
+        // A gift: the wheelchair through the gift picker and its editor.
+        dialogs.expect("F_Spxs_Add2", [this](QDialog *d) {
+            auto *p = static_cast<QDialog *>(d);
+            auto *picker = static_cast<DocGoodsPicker *>(p);
+            ASSERT_EQ(picker->openGoods().recordCount(), 1);
+            dialogs.expect("F_Spxs_Sele2", [](QDialog *e) {
+                EXPECT_EQ(ui::text(e, "tph"), QStringLiteral("W1"));
+                ui::setText(e, "tsl", QStringLiteral("1"));
+                ui::click(e, "btnOK");
+            });
+            ui::key(p, Qt::Key_F8);
+            ui::render(p);
+            ui::key(p, Qt::Key_F5);
+        });
+        ui::click(f, "btnZpAdd");
+        ASSERT_EQ(f->qLsxssp.recordCount(), 3);
+        EXPECT_EQ(f->cxGridView->cellText(2, "g_name"), QStringLiteral("轮椅(赠品)"));
+        EXPECT_EQ(f->tyfje->text().remove(QLatin1Char(',')), QStringLiteral("57.00"));
         // Settlement 1, nothing received; save with audit and print.
         ui::select(f, "comJsfs", QStringLiteral("余款记入应收帐"));
         ui::setText(f, "tssje", QStringLiteral("0"));
@@ -125,17 +147,22 @@ TEST_F(SalesFormTest, EndToEndFromTheMenuEntry)
     EXPECT_EQ(out.printed.size(), 1);
     EXPECT_EQ(queryScalar("select ls_status||'/'||kh_sn||'/'||ls_yfje||'/'||ls_jsfs from jxc_lsxsd where gl_djh=?", {NO}),
               QStringLiteral("1/100002/57/1"));
-    EXPECT_EQ(queryScalar("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='xs'", {NO}), QStringLiteral("2"));
+    EXPECT_EQ(queryScalar("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='xs'", {NO}), QStringLiteral("3"));
+    // The gift left stock at price 0 with its cost.
+    EXPECT_EQ(queryScalar("select ls_dj||'/'||ls_zje||'/'||ls_zcb||'/'||t_zp||'/'||t_ph from jxc_lsxssp where gl_djh=? and g_sn=?", {NO, S3}),
+              QStringLiteral("0/0/60/(赠品)/W1"));
+    EXPECT_EQ(queryScalar("select t_sl from jxc_tkc where g_sn=? and t_ph='W1'", {S3}).toDouble(), 29);
     EXPECT_EQ(rowsText(openSelect("select g_sn,kc_sl from jxc_kcsp where ck_sn=? and g_sn in (?,?) order by g_sn", {WH, S1, S2})),
               QStringLiteral("10010001|8\n10010002|2"));
     EXPECT_EQ(queryScalar("select k_ljje from jxc_ysyfk where k_type='kh' and k_ghskh=? order by id desc limit 1", {KH2}).toDouble(), 57);
     if (pdfToTextAvailable()) {
         Report rep;
-        ASSERT_TRUE(F_Spxs->setPrinPara(rep, NO, "2"));
+        ASSERT_TRUE(F_Spxs->preparePrint(rep, NO, "2"));
         const QString pdf = dir() + "xs.pdf";
         rep.exportPdf(pdf);
         const QString t = pdfText(pdf);
-        for (const QString &part : {NO, QStringLiteral("乙医院"), QStringLiteral("血压计"), QStringLiteral("体温计")})
+        for (const QString &part : {NO, QStringLiteral("乙医院"), QStringLiteral("血压计"), QStringLiteral("体温计"),
+                                    QStringLiteral("(赠品)"), QStringLiteral("W1"), moneyToChinese("57.00")})
             EXPECT_TRUE(t.contains(pdfGlyphText(part))) << part.toStdString();
     }
 }

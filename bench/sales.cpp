@@ -1,0 +1,205 @@
+// The sales document on the reference book (bench_posting generates it into
+// $HALVORA_BENCH_DIR, default /tmp/halvora-bench, the first time it runs):
+// opening the form the first time and again, save and audit of a 200-line
+// sale, the picker's list of the products with stock in each variant, a
+// search keystroke, a 300-row batch add, and the query views over the last
+// month.
+#include "base/clock.h"
+#include "base/paths.h"
+#include "base/prompter.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/doc_rules.h"
+#include "books/login_state.h"
+#include "sales/sales_docs.h"
+#include "sales/tf_spxs.h"
+#include "sales/tf_spxs_add.h"
+#include "shell/forms.h"
+#include "ui/application.h"
+#include "ui/data_grid.h"
+#include "ui/modal.h"
+#include "ui/msg_box.h"
+#include "bench/forms.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace book;
+
+QString workDir() { return benchDir() + QStringLiteral("/sales/"); }
+QString today() { return kToday.toString(QStringLiteral("yyyy-MM-dd")); }
+
+// 200 lines of the hottest products under a fresh number of today.
+QString pendingLines(int n = 200)
+{
+    const QString no = sale::provisionalNo(today());
+    QVector<sale::NewLine> lines;
+    for (const QString &g : cycled(hottest(50), n)) {
+        sale::NewLine l;
+        l.gSn = g;
+        l.unit = QStringLiteral("台");
+        l.price = 12.5;
+        l.cost = 8;
+        lines << l;
+    }
+    return sale::insertLines(no, today(), lines, QStringLiteral("默认员工"));
+}
+
+void BM_OpenSaleFirstTime(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TF_Spxs form;
+        form.showModal();
+    }
+}
+BENCHMARK(BM_OpenSaleFirstTime)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_OpenSaleAgain(benchmark::State &state)
+{
+    TF_Spxs form;
+    form.showModal();
+    for (auto _ : state) form.showModal();
+}
+BENCHMARK(BM_OpenSaleAgain)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_SaveWithAudit200(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString no = pendingLines();
+        sale::SaleHeader h;
+        h.docNo = no;
+        h.date = today();
+        h.khSn = QStringLiteral("100001");
+        h.khName = QStringLiteral("零售客户");
+        h.ckSn = QStringLiteral("100001");
+        h.ckName = QStringLiteral("主仓库");
+        h.uSn = QStringLiteral("100001");
+        h.uName = QStringLiteral("默认员工");
+        h.payable = h.paid = sale::payable(no);
+        h.settle = 1;
+        h.account = QStringLiteral("现金");
+        warm(hottest(50), today());
+        state.ResumeTiming();
+        qint64 id = 0;
+        const QString saved = sale::saveSale(h, &id);
+        FixedAnswer yes(true);
+        const QString r = sale::checkDj(id, saved, yes);
+        if (!r.isEmpty()) state.SkipWithError(qPrintable(r));
+    }
+}
+BENCHMARK(BM_SaveWithAudit200)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The picker's list: `kc` selling below zero, `customer` the customer's
+// products, `warehouse` only those with a stock row.
+void pickerList(benchmark::State &state, bool kc, bool customer, bool warehouse)
+{
+    csKc = kc ? QStringLiteral("1") : QStringLiteral("0");
+    TF_Spxs_Add picker;
+    PickTarget t;
+    t.docNo = sale::provisionalNo(today());
+    t.date = today();
+    t.ckSn = QStringLiteral("100001");
+    t.ghsSn = QStringLiteral("100001");
+    picker.setTarget(t);
+    picker.FormActivate();
+    picker.chkKh->setChecked(customer);
+    picker.chkCk->setChecked(warehouse);
+    for (auto _ : state) picker.loadGoods();
+    state.counters["products"] = picker.qGoods.recordCount();
+    csKc = QStringLiteral("0");
+}
+void BM_PickerListStock(benchmark::State &s) { pickerList(s, false, false, false); }
+BENCHMARK(BM_PickerListStock)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+void BM_PickerListStockCustomer(benchmark::State &s) { pickerList(s, false, true, false); }
+BENCHMARK(BM_PickerListStockCustomer)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+void BM_PickerListBelowZero(benchmark::State &s) { pickerList(s, true, false, false); }
+BENCHMARK(BM_PickerListBelowZero)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+void BM_PickerListBelowZeroWarehouse(benchmark::State &s) { pickerList(s, true, false, true); }
+BENCHMARK(BM_PickerListBelowZeroWarehouse)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+void BM_PickerListBelowZeroCustomer(benchmark::State &s) { pickerList(s, true, true, false); }
+BENCHMARK(BM_PickerListBelowZeroCustomer)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_PickerSearchKeystroke(benchmark::State &state)
+{
+    TF_Spxs_Add picker;
+    PickTarget t;
+    t.ckSn = QStringLiteral("100001");
+    picker.setTarget(t);
+    picker.FormActivate();
+    int i = 0;
+    for (auto _ : state) picker.tkey->setText(i++ % 2 ? QStringLiteral("1") : QStringLiteral("10"));
+}
+BENCHMARK(BM_PickerSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+void BM_PickerBatchAdd300(benchmark::State &state)
+{
+    TF_Spxs_Add picker;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PickTarget t;
+        t.docNo = sale::provisionalNo(today());
+        t.date = today();
+        t.ckSn = QStringLiteral("100001");
+        t.ghsSn = QStringLiteral("100001");
+        picker.setTarget(t);
+        picker.FormActivate();
+        QList<int> rows;
+        for (int r = 0; r < qMin(300, picker.qGoods.recordCount()); ++r) rows << r;
+        picker.cxGridView->selectRows(rows);
+        state.ResumeTiming();
+        picker.btnSeleClick();
+        state.PauseTiming();
+        execSql(QStringLiteral("delete from jxc_tempspxf2"));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PickerBatchAdd300)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void queryMonth(benchmark::State &state, docs::QueryView v)
+{
+    Dataset q;
+    docs::DocFilter f;
+    f.from = kToday.addMonths(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    f.toExclusive = kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    for (auto _ : state) {
+        Params ps;
+        q.open(docs::querySql(sale::xs(), v, f, ps), ps);
+    }
+    state.counters["rows"] = q.recordCount();
+}
+void BM_QueryDocumentsMonth(benchmark::State &state) { queryMonth(state, docs::QueryView::Documents); }
+BENCHMARK(BM_QueryDocumentsMonth)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+void BM_QuerySummaryMonth(benchmark::State &state) { queryMonth(state, docs::QueryView::Summary); }
+BENCHMARK(BM_QuerySummaryMonth)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+void BM_QueryLinesMonth(benchmark::State &state) { queryMonth(state, docs::QueryView::Lines); }
+BENCHMARK(BM_QueryLinesMonth)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    HvApplication app(argc, argv);
+    registerAllForms();
+    if (!haveReferenceBook()) return 1;
+    freshProgramFolder(workDir(), false);
+    openFreshCopy(basePath(), workDir() + QStringLiteral("data/jxc.mdb"));
+    loadSysParams();
+    setLogin();
+    adminSn = QStringLiteral("100001");
+    roleSn = QStringLiteral("100001");
+    loadSysParams();
+    AnswerAll answers;
+    Modal::setHandler(&answers);
+    Msg::setHandler(&answers);
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

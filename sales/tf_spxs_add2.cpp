@@ -1,0 +1,121 @@
+#include "sales/tf_spxs_add2.h"
+#include "base/clock.h"
+#include "base/prompter.h"
+#include "books/batch_expiry.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/login_state.h"
+#include "masterdata/class_tree.h"
+#include "sales/sales_docs.h"
+#include "sales/tf_spxs_sele2.h"
+#include "ui/msg_box.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QTabWidget>
+
+namespace {
+const PickerStyle kStyle{"F_Spxs_Add2", "增加商品(商品赠送)", cart::Rounding::TwoStep, true, "XS", false};
+}
+
+TF_Spxs_Add2::TF_Spxs_Add2(QWidget *parent) : DocGoodsPicker(*docKind(sale::kPrefix), kStyle, parent)
+{
+    chkGhs->hide();
+    chkCk->hide();
+    tsl->hide();
+    DBTreeView = new ClassTree(ClassTree::Place::ReadOnly);
+    DBTreeView->setObjectName(QStringLiteral("DBTreeView"));
+    DBTreeView->setMinimumWidth(160);
+    DBTreeView->setMaximumWidth(220);
+    setClassPanel(DBTreeView);
+    connect(DBTreeView, &ClassTree::classChosen, this, [this] {
+        if (cxPage->currentIndex() == 1) loadGoods();
+    });
+}
+
+void TF_Spxs_Add2::FormActivate()
+{
+    DocGoodsPicker::FormActivate();
+    chkGhs->hide();
+    chkCk->hide();
+}
+
+void TF_Spxs_Add2::reloadClasses()
+{
+    DBTreeView->reload();
+    DBTreeView->expandAll();
+    for (QTreeWidgetItemIterator it(DBTreeView); *it; ++it)
+        if ((*it)->childCount() == 0) {
+            DBTreeView->setCurrentItem(*it);
+            break;
+        }
+}
+
+QString TF_Spxs_Add2::selectedClassSn() const { return DBTreeView->currentItem() ? DBTreeView->selected().sn : QString(); }
+
+QString TF_Spxs_Add2::goodsSql(bool, bool, bool byClass, Params &ps)
+{
+    ps = {target().ckSn};
+    return QStringLiteral("select a.*,b.kc_sl from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_jy=0 and a.g_iszp<>0 "
+                          "and b.ck_sn=? %1%2order by a.g_xspl desc")
+        .arg(isTrue(csKc) ? QString() : QStringLiteral("and b.kc_sl>0 "), byClass ? QStringLiteral("and a.gc_sn=? ") : QString());
+}
+
+qint64 TF_Spxs_Add2::addToCart(const QString &gSn)
+{
+    // The quick add: one at once, its stock and its batch's expiry asked.
+    const double stock = queryScalar(QStringLiteral("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?"), {gSn, target().ckSn}).toDouble();
+    Msg::BoxPrompter ask;
+    bool declined = false;
+    const QString refusal = sale::giftRefusal(1, stock, ask, &declined);
+    if (!refusal.isEmpty()) {
+        Msg::info(refusal);
+        return 0;
+    }
+    if (declined) return 0;
+    const OutboundBatch b = firstExpiringBatch(gSn, target().ckSn);
+    try {
+        if (!salesExpiryAllows(b.ph, b.yxq, sysToday(), ask)) return 0;
+    } catch (const Refusal &r) {
+        Msg::info(r.text());
+        return 0;
+    }
+    sale::GiftLine g;
+    g.gSn = gSn;
+    g.ckSn = target().ckSn;
+    g.date = target().date;
+    g.handler = target().inspector;
+    g.ph = b.ph;
+    g.yxq = b.yxq;
+    g.scrq = b.scrq;
+    g.mjph = b.mjph;
+    sale::writeGift(g);
+    return db().lastInsertId();
+}
+
+void TF_Spxs_Add2::editNewLine(const QString &gSn)
+{
+    sale::GiftLine g;
+    g.target = sale::GiftTarget::CartAdd;
+    g.gSn = gSn;
+    g.ckSn = target().ckSn;
+    g.date = target().date;
+    g.handler = target().inspector;
+    TF_Spxs_Sele2 dlg(g, target().ghsSn, QString(), this);
+    dlg.showModal();
+}
+
+void TF_Spxs_Add2::editCartLine(qint64 id, const QString &gSn)
+{
+    sale::GiftLine g;
+    g.target = sale::GiftTarget::CartModi;
+    g.rowId = id;
+    g.gSn = gSn;
+    g.ckSn = target().ckSn;
+    g.date = target().date;
+    g.handler = target().inspector;
+    TF_Spxs_Sele2 dlg(g, target().ghsSn, QString(), this);
+    dlg.showModal();
+}
+
+QString TF_Spxs_Add2::copyRefusal() const { return target().saved ? sale::pendingRefusal(target().docNo) : QString(); }
