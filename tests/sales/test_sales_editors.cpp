@@ -7,6 +7,7 @@
 #include "sales/tf_price.h"
 #include "sales/tf_spxs_sele.h"
 #include "sales/tf_spxs_sele2.h"
+#include "ui/doc_form/tf_prinsele.h"
 #include "tests/support/dialogs.h"
 #include "tests/support/scripted_prompter.h"
 
@@ -183,4 +184,19 @@ TEST_F(SalesEditors, GiftEditorRefusesAnExpiredBatchWithTheExpiryRule)
     });
     dlg.showModal();
     EXPECT_EQ(text("select count(*) from jxc_tempspxf2"), QStringLiteral("0"));
+}
+
+TEST_F(SalesEditors, PrintStylePickerOfSales)
+{
+    spxsFr3 = QStringLiteral("spxs.fr3");
+    TF_PrinSele dlg(QStringLiteral("spxs"));
+    dialogs.expect("F_PrinSele", [](QDialog *d) {
+        EXPECT_TRUE(ui::isShown(d, "rPrin1"));
+        EXPECT_TRUE(ui::isShown(d, "rPrin2"));
+        EXPECT_TRUE(ui::isShown(d, "rPrin3"));
+        ui::click(d, "rPrin2");
+        ui::key(d, Qt::Key_Escape);
+    });
+    dlg.showModal();
+    EXPECT_EQ(spxsFr3, QStringLiteral("spxs4.fr3")); // the click holds, Esc only closes
 }
