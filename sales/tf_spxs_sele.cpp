@@ -11,6 +11,7 @@
 #include "sales/sales_docs.h"
 #include "sales/tf_price.h"
 #include "ui/data_grid.h"
+#include "ui/doc_form/batch_page.h"
 #include "ui/msg_box.h"
 #include "ui/keyed_combo.h"
 
@@ -81,6 +82,20 @@ TF_Spxs_Sele::TF_Spxs_Sele(const LineTarget &target, double docDiscount, QWidget
     applyFooterFormat(z, jeFoot);
     salesGrid->columnsChanged();
     cxPage->insertTab(0, salesGrid, QStringLiteral("客户消费该商品记录"));
+    batches = new DocBatchPage;
+    cxPage->addTab(batches, QStringLiteral("库存批次选择"));
+    connect(batches, &DocBatchPage::taken, this, [this](const StockBatch &b) {
+        // The batch clicked, one of it, its stock the figure compared.
+        tph->setText(b.ph);
+        tmjph->setText(b.mjph);
+        chkYxq->setChecked(b.yxq.isEmpty() || b.yxq == QLatin1String("0000-00"));
+        if (!chkYxq->isChecked()) tyxq->setDate(storedDateOrToday(b.yxq.size() < 10 ? b.yxq + QStringLiteral("-01") : b.yxq));
+        tdate1->setDate(storedDateOrToday(b.scrq));
+        gkc->setText(numText(b.sl));
+        calc.qty = 1;
+        calc.qtyChanged();
+        showCalc();
+    });
     connect(salesGrid, &DataGrid::rowDoubleClicked, this, [this](int) {
         if (qXsLs.isEmpty()) return;
         comDw->setCurrentIndex(0);
@@ -133,7 +148,8 @@ void TF_Spxs_Sele::FormActivate()
         ps << t.ghsSn;
     }
     qXsLs.open(sql + QStringLiteral(" order by a.gl_djh desc,a.id desc limit 20"), ps);
-    cxPage->setCurrentIndex(0);
+    batches->load(t.gSn, t.ckSn);
+    cxPage->setCurrentIndex(cxPage->indexOf(batches));
     showCalc();
 }
 

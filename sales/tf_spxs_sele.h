@@ -9,6 +9,8 @@
 // the document's rate.
 #include "ui/doc_form/line_editor.h"
 
+class DocBatchPage;
+
 class TF_Spxs_Sele : public DocLineEditor {
     Q_OBJECT
 public:
@@ -21,6 +23,7 @@ public:
     QLineEdit *tlsj, *tcbj;
     QPushButton *btnSpsj;
     DataGrid *salesGrid;
+    DocBatchPage *batches; // "库存批次选择": a click takes the batch
     Dataset qXsLs{QStringLiteral("Q_XsLs")};
 
 protected:

@@ -7,6 +7,7 @@
 #include "sales/tf_price.h"
 #include "sales/tf_spxs_sele.h"
 #include "sales/tf_spxs_sele2.h"
+#include "ui/doc_form/batch_page.h"
 #include "ui/doc_form/tf_prinsele.h"
 #include "tests/support/dialogs.h"
 #include "tests/support/scripted_prompter.h"
@@ -114,6 +115,12 @@ TEST_F(SalesEditors, EditorAddsACartRowAtTheCustomersLevelRepricedByThePicker)
     dialogs.expect("F_Spxs_Sele", [](QDialog *d) {
         EXPECT_EQ(ui::text(d, "tgsj"), QStringLiteral("18"));
         EXPECT_EQ(ui::text(d, "tph"), QStringLiteral("B7"));
+        // Another batch taken from the batch page, then back to B7.
+        auto *e = static_cast<TF_Spxs_Sele *>(d);
+        emit e->batches->taken(StockBatch{QStringLiteral("B8"), QStringLiteral("2027-01"), QStringLiteral("2025-01-01"), QString(), 3});
+        EXPECT_EQ(ui::text(d, "tph"), QStringLiteral("B8"));
+        EXPECT_EQ(e->gkc->text(), QStringLiteral("3"));
+        emit e->batches->taken(StockBatch{QStringLiteral("B7"), QStringLiteral("2026-01"), QString(), QString(), 10});
         ui::click(d, "btnSpsj");
         ui::setText(d, "tsl", QStringLiteral("2"));
         ui::click(d, "btnOK");
