@@ -274,3 +274,47 @@ TEST_F(SalesRules, PrepaymentGuard)
     EXPECT_EQ(sale::prepaymentQuestion(KH, 1, 100, 0), QString());
     EXPECT_EQ(sale::prepaymentQuestion(KH, 0, 120, 0), QString());
 }
+
+TEST_F(SalesRules, QuickAddWithoutABatchTakesTheProductsUnitAndPrices)
+{
+    sale::CartAdd a;
+    a.gSn = S2;
+    a.ckSn = WH;
+    a.khSn = KH;
+    a.date = QStringLiteral("2024-06-30");
+    a.handler = QStringLiteral("管理员");
+    a.qty = 2;
+    a.discount = 0.9;
+    const qint64 id = sale::addCartRow(a);
+    EXPECT_EQ(text("select dw_name||'/'||g_sptm||'/'||ts_lsj||'/'||ts_dj||'/'||ts_dzl||'/'||ts_zje||'/'||ifnull(t_ph,'')||'/'||t_zp "
+                   "from jxc_tempspxf2 where id=?",
+                   {id}),
+              QStringLiteral("台/6902/9/8/0.9/14.4//"));
+}
+
+TEST_F(SalesRules, AuditAllOverThreeWithTheSecondShortAndDeletesOfAuditedOnes)
+{
+    const QString nos[] = {QStringLiteral("XS24063010001"), QStringLiteral("XS24063010002"), QStringLiteral("XS24063010003")};
+    const double qty[] = {2, 50, 3};
+    qint64 ids[3];
+    for (int i = 0; i < 3; ++i) {
+        line(nos[i], S1, 20, qty[i]);
+        sale::SaleHeader h = header(20 * qty[i], 20 * qty[i]);
+        h.docNo = nos[i];
+        sale::saveSale(h, &ids[i]);
+    }
+    ScriptedPrompter ask;
+    QStringList refused;
+    for (int i = 0; i < 3; ++i)
+        if (!sale::checkDj(ids[i], nos[i], ask).isEmpty()) refused << nos[i];
+    EXPECT_EQ(refused, QStringList{nos[1]});
+    EXPECT_EQ(rowsText(openSelect("select gl_djh,ls_status from jxc_lsxsd order by gl_djh")),
+              nos[0] + "|1\n" + nos[1] + "|0\n" + nos[2] + "|1");
+    EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {S1, WH}), 5);
+    // A delete of an audited one takes nothing; the pending one goes whole.
+    EXPECT_FALSE(sale::deletePending(ids[0]).isEmpty());
+    EXPECT_EQ(text("select count(*) from jxc_lsxssp where gl_djh=?", {nos[0]}), QStringLiteral("1"));
+    EXPECT_EQ(sale::deletePending(ids[1]), QString());
+    EXPECT_EQ(text("select count(*) from jxc_lsxsd where gl_djh=?", {nos[1]}), QStringLiteral("0"));
+    EXPECT_EQ(text("select count(*) from jxc_lsxssp where gl_djh=?", {nos[1]}), QStringLiteral("0"));
+}
