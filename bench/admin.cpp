@@ -5,12 +5,14 @@
 // Backup: the online copy into a temporary file, quick_check and the core
 // tables, the rename. Restore: the safety backup of the set in use, then the
 // chosen backup copied into it. Log search: the viewer's select over a log of
-// 200,000 rows (added untimed to the working copy).
+// 200,000 rows (added untimed to the working copy). Passwords: the hash made
+// when one is set and the check at sign-in.
 #include "bench/book.h"
 #include "books/auto_backup.h"
 #include "books/book_copy.h"
 #include "books/log_search.h"
 #include "books/settlement.h"
+#include "base/password.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -111,6 +113,21 @@ void BM_SettlementYear3(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SettlementYear3)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// What a sign-in costs: the hash made when a password is set, the check at
+// login.
+void BM_PasswordHash(benchmark::State &state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(hashPassword(QStringLiteral("Se^cr`et!")));
+}
+BENCHMARK(BM_PasswordHash)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_PasswordCheck(benchmark::State &state)
+{
+    const QString h = hashPassword(QStringLiteral("Se^cr`et!"));
+    for (auto _ : state) benchmark::DoNotOptimize(verifyPassword(QStringLiteral("Se^cr`et!"), h));
+}
+BENCHMARK(BM_PasswordCheck)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 

@@ -6,7 +6,11 @@
 // adding a product under 50 ms, modifying one with 20,000 ledger rows under
 // 200 ms. On the reference book itself (4,000 products, given barcodes): a
 // keystroke in the label window's product box filters its panel under 50 ms.
+// Importing 10,000 products from a workbook into the 50,000, with and without
+// "商品名称不允许重复": under 2 s either way.
+#include "base/workbook/workbook_writer.h"
 #include "masterdata/labels.h"
+#include "masterdata/product_import.h"
 #include "masterdata/product_entry.h"
 #include "masterdata/products.h"
 #include "ui/dataset.h"
@@ -146,6 +150,42 @@ void BM_LabelPanelKeystroke(benchmark::State &state)
     state.counters["rows"] = q.recordCount();
 }
 BENCHMARK(BM_LabelPanelKeystroke)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_ImportTenThousand(benchmark::State &state)
+{
+    const QString path = benchDir() + QStringLiteral("/import-10000.xlsx");
+    if (!QFile::exists(path)) {
+        Workbook::ExportGrid g;
+        for (const char *caption : {"商品名称", "单位", "预设进价"}) {
+            Workbook::ExportColumn c;
+            c.caption = QString::fromUtf8(caption);
+            g.columns << c;
+        }
+        g.rowCount = 10000;
+        g.value = [](int r, int c) {
+            // Every tenth name is one the book already has.
+            return c == 0 ? QVariant(r % 10 == 0 ? QStringLiteral("商品%1号").arg(r) : QStringLiteral("导入品%1").arg(r))
+                 : c == 1 ? QVariant(QStringLiteral("盒"))
+                          : QVariant(1.5);
+        };
+        Workbook::exportGrid(path, g);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        openWork();
+        ProductImport imp;
+        imp.cls = {QStringLiteral("1000"), QStringLiteral("2"), QString()};
+        imp.autoNumber = true;
+        imp.uniqueNames = state.range(0) != 0;
+        imp.openWorkbook(path);
+        imp.fillList(true);
+        state.ResumeTiming();
+        QString error;
+        const ImportCounts r = imp.runWhole(&error);
+        state.counters["imported"] = r.imported;
+    }
+}
+BENCHMARK(BM_ImportTenThousand)->ArgName("unique_names")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

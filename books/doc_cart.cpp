@@ -1,4 +1,5 @@
 #include "books/doc_cart.h"
+#include "books/doc_lines.h"
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "base/sql_conn.h"
@@ -73,8 +74,9 @@ bool isDuplicateBatch(const DocKind &kind, const QString &docNo, const QString &
                 .isEmpty();
 }
 
-qint64 add(const QString &gSn, double qty, bool acceptance, const QString &inspector, const PriceOf &price)
+qint64 add(const QString &gSn, double typedQty, bool acceptance, const QString &inspector, const PriceOf &price)
 {
+    const double qty = lineQty(typedQty);
     const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {gSn});
     const double p = g.rowCount() ? roundN(price ? price(gSn) : purchasePrice(gSn), unitPlaces()) : 0;
     double je = qty * p;

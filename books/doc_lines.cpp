@@ -11,6 +11,9 @@
 
 double LineCalc::round(double x) const { return roundN(x, places); }
 
+double lineQty(double qty) { return std::isfinite(qty) ? roundN(qty, cbjsNum) : qty; }
+double baseQty(double q, double factor) { return lineQty(lineQty(q) * factor); }
+
 void LineCalc::setZje()
 {
     total = round(taxPrice * discount) * qty;
@@ -123,15 +126,16 @@ QString writeLine(const DocKind &kind, LineEditMode mode, qint64 rowId, const QS
         vals << x;
     };
     auto own = [&t](const char *s) { return t.prefix + QLatin1Char('_') + QLatin1String(s); };
+    const double sl = lineQty(v.sl), zsl = lineQty(v.zsl);
     put(own("dj"), v.dj);
-    put(own("sl"), v.sl);
+    put(own("sl"), sl);
     put(own("zje"), v.zje);
     put(own("je"), v.je);
     put(own("tax"), v.tax);
     put(own("taxdj"), v.taxdj);
     put(own("taxje"), v.taxje);
-    if (!t.received.isEmpty()) put(t.received, receivedAll ? v.sl : 0.0);
-    put(own("zsl"), v.zsl);
+    if (!t.received.isEmpty()) put(t.received, receivedAll ? sl : 0.0);
+    put(own("zsl"), zsl);
     put(QStringLiteral("dw_name"), v.dw);
     put(QStringLiteral("g_sptm"), v.sptm);
     put(own("dzl"), v.dzl);
@@ -237,11 +241,13 @@ QString editLineValue(const LineTable &t, qint64 id, const QString &field, const
             const ResultSet rs = openSelect(QStringLiteral("select g_sn,dw_name from %1 where id=?").arg(t.table), {id});
             if (rs.rowCount()) f = dwFactor(rs.text(0, 0), rs.text(0, 1));
         }
+        v = lineQty(v);
+        if (v <= 0) v = 1; // a quantity below the decimals kept
         QString sets = QStringLiteral("%sl=?");
         Params ps{v};
         if (has("zsl")) {
             sets += QStringLiteral(",%zsl=?");
-            ps << v * f;
+            ps << baseQty(v, f);
         }
         if (!t.received.isEmpty()) {
             sets += QLatin1Char(',') + t.received + QStringLiteral("=?");

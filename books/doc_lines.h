@@ -53,6 +53,14 @@ struct LineCalc {
 // the target month becomes its last day); one day less with cs_posrq on.
 QDate expiryFrom(const QDate &production, int months, bool posrq);
 
+// A quantity as a line stores it: rounded once to the quantity decimals
+// (cs_cbjs), half away from zero, where the line is written, so that the
+// stock row, the batch row and the ledger's running quantity (rounded to the
+// same decimals) agree. A quantity in base units is the line's quantity so
+// rounded times the unit's factor, rounded again.
+double lineQty(double qty);
+double baseQty(double lineQty, double factor);
+
 // The values of the one row written.
 struct LineValues {
     QString gSn;

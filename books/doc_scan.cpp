@@ -47,7 +47,8 @@ qint64 addToScannedLine(const DocKind &k, const QString &no, const QString &gSn,
     QStringList sets{sl + QStringLiteral("=") + sl + QStringLiteral("+1")};
     Params ps;
     if (!zsl.isEmpty()) {
-        sets << zsl + QStringLiteral("=") + zsl + QStringLiteral("+?");
+        // Rounded as every line's quantity (a unit factor may have more decimals).
+        sets << QStringLiteral("%1=round(%1+?+0.000000001,%2)").arg(zsl).arg(cbjsNum);
         ps << factor;
     }
     const QString received = docLineTable(k).received;

@@ -128,6 +128,7 @@ QString linesRefusal(const DocKind &k, const QString &docNo)
         const QString c = lineColumnIf(k, suffix);
         return c.isEmpty() ? 0.0 : rs.num(r, c);
     };
+    double sl = 0, zsl = 0, zje = 0, je = 0;
     for (int r = 0; r < rs.rowCount(); ++r) {
         const QString bad = lineNumbersRefusal(r + 1, {{"数量", value(r, "sl")},
                                                        {"数量", value(r, "zsl")},
@@ -135,8 +136,12 @@ QString linesRefusal(const DocKind &k, const QString &docNo)
                                                        {"金额", amount(r, "zje")},
                                                        {"金额", amount(r, "je")}});
         if (!bad.isEmpty()) return bad;
+        sl += value(r, "sl");
+        zsl += value(r, "zsl");
+        zje += amount(r, "zje");
+        je += amount(r, "je");
     }
-    return QString();
+    return totalsRefusal({{"合计数量", sl}, {"合计数量", zsl}, {"合计金额", zje}, {"合计金额", je}});
 }
 
 QString checkDoc(const DocKind &k, qint64 headerId, const QString &docNo, const std::function<void()> &before,

@@ -21,6 +21,24 @@ QString lineNumbersRefusal(int line, std::initializer_list<LineValue> values)
     return QString();
 }
 
+QString headerNumbersRefusal(std::initializer_list<LineValue> values)
+{
+    for (const LineValue &v : values) {
+        const QString bad = impossibleNumber(v.value, QString::fromUtf8(v.what));
+        if (!bad.isEmpty()) return bad + QStringLiteral("，不能保存！");
+    }
+    return QString();
+}
+
+QString totalsRefusal(std::initializer_list<LineValue> totals)
+{
+    for (const LineValue &v : totals) {
+        const QString bad = impossibleNumber(v.value, QStringLiteral("单据的") + QString::fromUtf8(v.what));
+        if (!bad.isEmpty()) return bad + QStringLiteral("，不能保存！");
+    }
+    return QString();
+}
+
 QString storedLineNumbersRefusal(const DocKind &kind, const QString &djh)
 {
     if (!*kind.lines || !*kind.lineCols) return QString();
@@ -36,6 +54,7 @@ QString storedLineNumbersRefusal(const DocKind &kind, const QString &djh)
     const ResultSet rs = openSelect(QStringLiteral("select %1 from %2 where gl_djh=? order by id")
                                         .arg(select.join(QLatin1Char(',')), QString::fromLatin1(kind.lines)),
                                     {djh});
+    double sums[std::size(cols)] = {};
     for (int r = 0; r < rs.rowCount(); ++r) {
         for (int c = 0; c < int(std::size(cols)); ++c) {
             const QVariant v = rs.value(r, c);
@@ -49,6 +68,27 @@ QString storedLineNumbersRefusal(const DocKind &kind, const QString &djh)
             if (!ok) continue;
             const QString bad = impossibleNumber(d, lineWhere(r + 1, QString::fromUtf8(cols[c].what)));
             if (!bad.isEmpty()) return QStringLiteral("单据%1").arg(djh) + bad + QStringLiteral("，不能审核！");
+            sums[c] += d;
+        }
+    }
+    // Every line storable, their sums still may not be (the payable is one).
+    static const char *const sumNames[] = {"合计数量", "合计数量", nullptr, "合计金额", "合计金额"};
+    for (int c = 0; c < int(std::size(cols)); ++c) {
+        if (!sumNames[c]) continue;
+        const QString bad = impossibleNumber(sums[c], QString::fromUtf8(sumNames[c]));
+        if (!bad.isEmpty()) return QStringLiteral("单据%1的").arg(djh) + bad + QStringLiteral("，不能审核！");
+    }
+    static const struct { const char *suffix, *what; } amounts[] = {
+        {"yfje", "应付金额"}, {"sfje", "实付金额"}, {"yf", "运费"}, {"bzf", "包装费"}, {"fpje", "发票金额"}};
+    for (const auto &a : amounts) {
+        const QString col = headerColumnIf(kind, a.suffix);
+        if (col.isEmpty()) continue;
+        const ResultSet h = openSelect(QStringLiteral("select %1 from %2 where %3=? and %1 is not null")
+                                           .arg(col, QString::fromLatin1(kind.header), QString::fromLatin1(kind.number)),
+                                       {djh});
+        for (int r = 0; r < h.rowCount(); ++r) {
+            const QString bad = impossibleNumber(h.num(r, 0), QString::fromUtf8(a.what));
+            if (!bad.isEmpty()) return QStringLiteral("单据%1的").arg(djh) + bad + QStringLiteral("，不能审核！");
         }
     }
     return QString();

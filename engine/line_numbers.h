@@ -21,9 +21,19 @@ struct LineValue {
 // refusal, e.g. "第3行的数量“Inf”不是有效的数值（绝对值须小于10的15次方），不能保存！".
 QString lineNumbersRefusal(int line, std::initializer_list<LineValue> values);
 
+// Save time, the header's own amounts (what it is: "实付金额", "运费", ...).
+// Returns "" or e.g. "运费“1e+21”不是有效的数值（绝对值须小于10的15次方），不能保存！".
+QString headerNumbersRefusal(std::initializer_list<LineValue> values);
+// Save time, the sums of the lines: a document whose every line is storable
+// may still total past the limit. `what` names the total ("合计金额").
+// Returns "" or "单据的合计金额“2.997e+15”不是有效的数值（绝对值须小于10的15次方），不能保存！".
+QString totalsRefusal(std::initializer_list<LineValue> totals);
+
 // Audit time: the stored lines of document `djh` of the kind (quantity,
 // quantity in base units, price, amount with and without tax), in line
 // order. Returns "" or the refusal naming the document and line, ending
 // "，不能审核！". A quantity or price without value (a NaN stored becomes
-// NULL) is refused as well.
+// NULL) is refused as well. Then the sums of the lines (合计数量, 合计金额)
+// and the header's amounts (应付/实付金额, 运费, 包装费, 发票金额), which
+// must be storable too.
 QString storedLineNumbersRefusal(const DocKind &kind, const QString &djh);

@@ -106,6 +106,12 @@ void ProductImport::beginRun(Connection &c)
     // what nextGoodsSn would read again from the table.
     m_running = autoNumber ? nextGoodsSn(cls.gcCid) : QString();
     m_nextOf.clear();
+    m_names.clear();
+    if (uniqueNames) {
+        const ResultSet given = c.select(QStringLiteral("select g_name from jxc_goods"));
+        m_names.reserve(given.rowCount());
+        for (int i = 0; i < given.rowCount(); ++i) m_names.insert(given.text(i, 0));
+    }
 }
 
 ImportRowOutcome ProductImport::importRow(Connection &c, int r)
@@ -141,9 +147,7 @@ ImportRowOutcome ProductImport::importRow(Connection &c, int r)
     if (uniqueBarcode && !c.scalar(QStringLiteral("select g_sn from jxc_goods where g_sptm=? limit 1"), {barcode}).isEmpty())
         return ImportRowOutcome::refused(QStringLiteral("导入失败,商品条码已经存在!"));
     const QString storedName = name.left(128).replace(QLatin1Char('\''), kQuoteMark);
-    if (uniqueNames &&
-        !c.scalar(QStringLiteral("select g_name from jxc_goods where g_name=? limit 1"), {QString(name).replace(QLatin1Char('\''), kQuoteMark)})
-             .isEmpty())
+    if (uniqueNames && m_names.contains(QString(name).replace(QLatin1Char('\''), kQuoteMark)))
         return ImportRowOutcome::refused(QStringLiteral("导入失败,商品名称已经存在!"));
     QHash<QString, QString> num;
     for (const auto &n : kNumberCells) {
@@ -173,5 +177,6 @@ ImportRowOutcome ProductImport::importRow(Connection &c, int r)
     if (autoNumber) m_running = nextCode(m_running);
     if (drawn) m_nextOf.insert(gcCid, nextCode(code));
     else m_nextOf.clear(); // a code of the sheet may stand in any series
+    if (uniqueNames) m_names.insert(storedName);
     return ImportRowOutcome::done();
 }

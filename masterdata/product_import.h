@@ -47,4 +47,7 @@ private:
     QString m_running;                 // the run's automatic code of the chosen class
     QHash<QString, QString> m_nextOf;  // a class's next automatic code, kept once drawn
     QString m_supplier, m_expiry;
+    // With "商品名称不允许重复": the names given, read once at the run's start
+    // and kept up with its rows (no index serves a test per row).
+    QSet<QString> m_names;
 };

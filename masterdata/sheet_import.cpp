@@ -3,12 +3,14 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "masterdata/workbook_sheet.h"
+#include "base/workbook/workbook.h"
 
 namespace {
 ResultSet readSheet(const QString &path, bool captionsOnly)
 {
-    std::optional<ResultSet> rs = readFirstSheet(path, captionsOnly);
-    if (!rs) throw ImportRefusal(kNotExcelMessage);
+    QString why;
+    std::optional<ResultSet> rs = readFirstSheet(path, captionsOnly, &why);
+    if (!rs) throw ImportRefusal(why);
     return std::move(*rs);
 }
 } // namespace
@@ -64,6 +66,13 @@ void SheetImport::loadMapping()
         const int col = m_rows.col(map.text(r, 1));
         if (!field.isEmpty() && col >= 0 && !m_colOf.contains(field)) m_colOf.insert(field, col);
     }
+}
+
+bool SheetImport::noFormulaResult(int row) const
+{
+    for (const int col : m_colOf)
+        if (Workbook::isNoFormulaResult(m_rows.value(row, col))) return true;
+    return false;
 }
 
 QString SheetImport::cell(int row, const QString &field) const
@@ -125,7 +134,10 @@ ImportCounts SheetImport::run()
         ImportRowOutcome out;
         {
             Transaction rowTx(c);
-            out = row >= 0 ? importRow(c, row) : ImportRowOutcome::refused(kImportEmptyList);
+            out = row < 0                 ? ImportRowOutcome::refused(kImportEmptyList)
+                  : noFormulaResult(row) ? ImportRowOutcome::refused(QStringLiteral("导入失败,") + Workbook::kNoFormulaResult +
+                                                                      QStringLiteral("!"))
+                                         : importRow(c, row);
             if (out.imported()) rowTx.commit();
         }
         c.exec(QStringLiteral("update jxc_importdata set id_image=?,id_status=? where id=?"), {out.image, out.status, id});

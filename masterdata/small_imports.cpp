@@ -7,6 +7,7 @@
 #include "books/serials.h"
 #include "masterdata/product_import.h"
 #include "masterdata/workbook_sheet.h"
+#include "base/workbook/workbook.h"
 
 #include <QList>
 
@@ -41,8 +42,9 @@ struct Finding {
 
 QString readAuxUnitSheet(const QString &path, SmallImportCounts &counts)
 {
-    const std::optional<ResultSet> sheet = readFirstSheet(path);
-    if (!sheet) return kNotExcelMessage;
+    QString why;
+    const std::optional<ResultSet> sheet = readFirstSheet(path, false, &why);
+    if (!sheet) return why;
     const ResultSet &rs = *sheet;
     counts = {};
     clearScratch();
@@ -84,6 +86,7 @@ QString readAuxUnitSheet(const QString &path, SmallImportCounts &counts)
                  .isEmpty())
             f.set(QStringLiteral("商品条码已存在"), QStringLiteral("2"));
         if (unit.isEmpty()) f.set(QStringLiteral("单位不能为空"), QStringLiteral("2")); // a unit without a name
+        if (hasNoFormulaResult(rs, r)) f.set(Workbook::kNoFormulaResult, QStringLiteral("2"));
         if (f.flag == QLatin1String("2")) ++counts.failures;
         c.exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_sl,ts_note,ghs_sn,a_name,dw_name,g_sptm) values (?,?,?,?,?,?,?)"),
                {code, factor, f.status, f.flag, adminName, unit, barcode});
@@ -140,8 +143,9 @@ QString importByRow(const QString &path, SmallImportCounts &counts,
                     const std::function<QString(Connection &, const ResultSet &, int, QVariant *)> &check,
                     const QString &update, bool priceLines)
 {
-    const std::optional<ResultSet> sheet = readFirstSheet(path);
-    if (!sheet) return kNotExcelMessage;
+    QString why;
+    const std::optional<ResultSet> sheet = readFirstSheet(path, false, &why);
+    if (!sheet) return why;
     const ResultSet &rs = *sheet;
     counts = {};
     clearScratch();
@@ -151,7 +155,7 @@ QString importByRow(const QString &path, SmallImportCounts &counts,
         for (int r = 0; r < rs.rowCount(); ++r) {
             const QString code = cell(rs, r, 0);
             QVariant value;
-            QString status = check(c, rs, r, &value);
+            QString status = hasNoFormulaResult(rs, r) ? Workbook::kNoFormulaResult : check(c, rs, r, &value);
             const bool ok = status.isEmpty();
             if (ok) {
                 c.exec(update, {value, code});

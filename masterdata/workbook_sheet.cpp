@@ -1,9 +1,11 @@
 #include "masterdata/workbook_sheet.h"
+#include "base/workbook/workbook.h"
 #include "books/data_module.h"
 
-std::optional<ResultSet> readFirstSheet(const QString &path, bool captionsOnly)
+std::optional<ResultSet> readFirstSheet(const QString &path, bool captionsOnly, QString *why)
 {
     std::optional<ResultSet> rs;
+    if (why) *why = kNotExcelMessage;
     try {
         openExcel(path);
         ExcelConnection &x = dataModule()->XLSConn;
@@ -11,9 +13,19 @@ std::optional<ResultSet> readFirstSheet(const QString &path, bool captionsOnly)
         if (!sheets.isEmpty())
             rs = x.select(QStringLiteral("select * from [") + sheets.first() +
                           (captionsOnly ? QStringLiteral("] where 1>2") : QStringLiteral("] ")));
+    } catch (const Workbook::Error &e) {
+        rs.reset();
+        if (why && (e.kind() == Workbook::ErrorKind::TooLarge || e.kind() == Workbook::ErrorKind::BadText)) *why = e.message();
     } catch (const std::exception &) {
         rs.reset();
     }
     closeExcel();
     return rs;
+}
+
+bool hasNoFormulaResult(const ResultSet &rs, int row)
+{
+    for (int c = 0; c < rs.colCount(); ++c)
+        if (Workbook::isNoFormulaResult(rs.value(row, c))) return true;
+    return false;
 }

@@ -7,5 +7,12 @@
 
 // The first sheet of the workbook at path (only its column captions when
 // captionsOnly), the workbook closed again; nothing when the file cannot be
-// read as a workbook or has no sheet.
-std::optional<ResultSet> readFirstSheet(const QString &path, bool captionsOnly = false);
+// read as a workbook or has no sheet. `why` then receives what to tell the
+// user: a sheet past the reader's budget says so ("Excel工作表太大…"),
+// anything else is kNotExcelMessage.
+std::optional<ResultSet> readFirstSheet(const QString &path, bool captionsOnly = false, QString *why = nullptr);
+
+// True when a cell of sheet row `row` is a formula the file holds without
+// its result (Workbook::kNoFormulaResult): the row is refused, never read
+// as empty or 0.
+bool hasNoFormulaResult(const ResultSet &rs, int row);

@@ -14,6 +14,7 @@
 #include "books/rights.h"
 #include "books/serials.h"
 #include "engine/doc_pending.h"
+#include "engine/line_numbers.h"
 #include "engine/post_docs.h"
 
 #include <cmath>
@@ -75,7 +76,10 @@ QString insertLines(const QString &docNo, const QString &date, const QVector<New
     const QString no = refitDocNo(docNo, date);
     const int P = unitPlaces(), N = linePlaces();
     const QString today = todayText();
-    for (const NewLine &l : lines) {
+    for (const NewLine &typed : lines) {
+        NewLine l = typed;
+        l.qty = lineQty(typed.qty);
+        const double zsl = baseQty(l.qty, l.factor);
         const double taxdj = roundN(l.price * (1 + l.tax / 100.0), P);
         const double je = roundN(roundN(l.price * l.discount, P) * l.qty, N);
         const double zje = roundN(roundN(taxdj * l.discount, P) * l.qty, N);
@@ -83,7 +87,7 @@ QString insertLines(const QString &docNo, const QString &date, const QVector<New
         execSql(QStringLiteral(
                     "insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_dj,jh_sl,jh_je,jh_zje,jh_tax,jh_taxdj,jh_taxje,jh_rksl,jh_zsl,"
                     "dw_name,g_sptm,jh_dzl,t_jhrq,t_zlzk,t_ccbg,t_ysjl,t_ysrq,t_ysr) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                {no, l.gSn, adminName, l.price, l.qty, je, zje, l.tax, taxdj, taxje, sprkOn() ? 0.0 : l.qty, l.qty * l.factor,
+                {no, l.gSn, adminName, l.price, l.qty, je, zje, l.tax, taxdj, taxje, sprkOn() ? 0.0 : l.qty, zsl,
                  l.unit, l.barcode, l.discount, today, QStringLiteral("良好"), QStringLiteral("有出厂报告"),
                  QStringLiteral("验收合格"), today, handler});
     }
@@ -95,13 +99,15 @@ QString insertKit(const QString &docNo, const QString &date, const QString &kitS
 {
     Transaction tx(db());
     const QString no = refitDocNo(docNo, date);
+    // Each part's quantity rounded once, as every line's.
+    const QString kitQty = QStringLiteral("round(c.pl_sl*?+0.000000001,%1)").arg(cbjsNum);
     execSql(QStringLiteral(
                 "insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,jh_je,jh_tax,jh_taxdj,jh_taxje,jh_rksl,jh_zsl,"
                 "dw_name,g_sptm,jh_dzl,jh_bz,t_jhrq,t_ccbg,t_zlzk,t_ysjl,t_ysr,t_ysrq) "
-                "select ?,d.g_jj,c.pl_sl*?,d.g_jj*c.pl_sl*?,c.pl_gsn,?,d.g_jj*c.pl_sl*?,0,d.g_jj,0,%1,c.pl_sl*?,d.dw_name,d.g_sptm,"
+                "select ?,d.g_jj,%2,d.g_jj*%2,c.pl_gsn,?,d.g_jj*%2,0,d.g_jj,0,%1,%2,d.dw_name,d.g_sptm,"
                 "1,'',?,'有出厂报告','良好','验收合格',?,? from jxc_plxx c,jxc_goods d where c.pl_gsn=d.g_sn and c.g_sn=? "
                 "order by c.id")
-                .arg(sprkOn() ? QStringLiteral("0") : QStringLiteral("c.pl_sl*?")),
+                .arg(sprkOn() ? QStringLiteral("0") : kitQty, kitQty),
             sprkOn() ? Params{no, kits, kits, adminName, kits, kits, date, handler, date, kitSn}
                      : Params{no, kits, kits, adminName, kits, kits, kits, date, handler, date, kitSn});
     execSql(QStringLiteral("update jxc_jhsp set jh_zje=round(jh_zje+0.000000001,%1) where gl_djh=?").arg(linePlaces()), {no});
@@ -141,6 +147,13 @@ bool auditOnSave() { return csShdj != QLatin1String("0") && csShdj != QLatin1Str
 
 QString saveReceipt(const ReceiptHeader &h, qint64 *headerId)
 {
+    if (const QString bad = headerNumbersRefusal({{"应付金额", h.payable},
+                                                  {"实付金额", h.paid},
+                                                  {"发票金额", h.invoiceAmount},
+                                                  {"运费", h.freight},
+                                                  {"包装费", h.packing}});
+        !bad.isEmpty())
+        throw Refusal(bad);
     Transaction tx(db());
     const QString no = refitDocNo(h.docNo, h.date);
     // Chosen from lists that another workstation may have changed since:

@@ -164,9 +164,22 @@ QString serialText(double serial, bool date1904, bool withTime, bool timeOnly)
 
 // ---------------------------------------------------------------- SheetBuilder
 
+bool isNoFormulaResult(const QVariant &cell) { return cell.typeId() == QMetaType::QByteArray; }
+
 void SheetBuilder::set(int row, int col, const QString &text)
 {
     if (text.isEmpty()) return;
+    if (hasLoneSurrogate(text)) throw Error(ErrorKind::BadText, errorMessage(ErrorKind::BadText));
+    place(row, col, text, text.size());
+}
+
+void SheetBuilder::setNoResult(int row, int col, const QByteArray &formula)
+{
+    place(row, col, QByteArray('=' + formula), formula.size() + 1);
+}
+
+void SheetBuilder::place(int row, int col, const QVariant &value, qint64 chars)
+{
     if (row < 0 || col < 0 || row >= 1048576 || col >= 16384)
         throw Error(ErrorKind::TooLarge, errorMessage(ErrorKind::TooLarge));
     const int minRow = m_minRow < 0 ? row : std::min(m_minRow, row);
@@ -175,8 +188,7 @@ void SheetBuilder::set(int row, int col, const QString &text)
     const int maxCol = std::max(m_maxCol, col);
     if (qint64(maxRow - minRow + 1) * qint64(maxCol - minCol + 1) > m_limits.maxCells)
         throw Error(ErrorKind::TooLarge, errorMessage(ErrorKind::TooLarge));
-    m_textChars += text.size();
-    if (hasLoneSurrogate(text)) throw Error(ErrorKind::BadText, errorMessage(ErrorKind::BadText));
+    m_textChars += chars;
     if (m_textChars > m_limits.maxTextChars) throw Error(ErrorKind::TooLarge, errorMessage(ErrorKind::TooLarge));
     m_minRow = minRow;
     m_maxRow = maxRow;
@@ -197,7 +209,7 @@ void SheetBuilder::set(int row, int col, const QString &text)
     }
     const int at = col - start;
     if (at >= r.size()) r.resize(at + 1);
-    r[at] = text;
+    r[at] = value;
 }
 
 SheetData SheetBuilder::take()

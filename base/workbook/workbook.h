@@ -71,6 +71,14 @@ public:
 // Opens a workbook file of either format. Throws Error.
 std::unique_ptr<Reader> openWorkbook(const QString &path, const Limits &limits = {});
 
+// A formula cell the file holds without its result (a sheet written by a
+// script and never opened in a spreadsheet program): its value is unknown,
+// so it reads neither as empty nor as 0 but as this marker, a QByteArray
+// holding "=" and the formula. An import fails such a row with
+// kNoFormulaResult, as it fails a text in a number cell.
+inline const QString kNoFormulaResult = QStringLiteral("公式没有计算结果");
+bool isNoFormulaResult(const QVariant &cell);
+
 // Text of a number as a cell shows it in the General format; a cell holding
 // a value that is not finite reads "NaN", "Inf" or "-Inf", which the imports
 // refuse (impossibleNumberText in base/numbers.h), never "0".
@@ -86,9 +94,12 @@ public:
     explicit SheetBuilder(const Limits &limits) : m_limits(limits) {}
     // Sets a cell; an empty text is no value. Throws Error(TooLarge).
     void set(int row, int col, const QString &text);
+    // A formula cell without its result (isNoFormulaResult).
+    void setNoResult(int row, int col, const QByteArray &formula);
     SheetData take();
 
 private:
+    void place(int row, int col, const QVariant &value, qint64 chars);
     Limits m_limits;
     // By sheet row: the cells from the row's own first column on (held that
     // way so a row far to the right costs only its used width).

@@ -321,7 +321,8 @@ SheetData XlsxReader::readSheet(int index)
     loadSharedStrings();
 
     SheetBuilder grid(m_limits);
-    QByteArray raw; // value of the current cell
+    QByteArray raw;     // value of the current cell
+    QByteArray formula; // its formula
     ZipReader::Stream stream(m_zip, *e);
     XmlScanner xml([&stream](char *d, qsizetype n) { return stream.read(d, n); });
     int row = -1, col = -1;
@@ -363,8 +364,9 @@ SheetData XlsxReader::readSheet(int index)
             const QByteArray type = typeRaw.toByteArray(); // the views end with the next token
 
             QString inlineText;
-            bool hasValue = false, hasInline = false;
+            bool hasValue = false, hasInline = false, hasFormula = false;
             raw.resize(0);
+            formula.resize(0);
             for (int depth = 1; depth > 0;) {
                 const auto t = xml.next();
                 if (t == XmlScanner::End) fail(ErrorKind::Corrupt);
@@ -377,10 +379,18 @@ SheetData XlsxReader::readSheet(int index)
                     } else if (xml.is("is")) {
                         inlineText = readStringItem(xml);
                         hasInline = true;
+                    } else if (xml.is("f")) {
+                        xml.readElementBytes(formula);
+                        hasFormula = true;
                     } else {
-                        xml.skipElement(); // formulas, extensions
+                        xml.skipElement(); // extensions
                     }
                 }
+            }
+            if (hasFormula && !hasValue) {
+                // Never calculated: its value is unknown, not empty.
+                grid.setNoResult(row, col, formula.left(256));
+                continue;
             }
             if (!hasValue && type != "inlineStr") continue;
             const QByteArrayView rawValue = QByteArrayView(raw).trimmed();

@@ -1,7 +1,6 @@
 #include "tests/support/test_support.h"
 #include "base/password.h"
 
-#include <QElapsedTimer>
 
 TEST(Password, HashAndVerify)
 {
@@ -74,14 +73,17 @@ TEST(Password, MalformedStoredValuesNeverMatch)
     EXPECT_FALSE(verifyPassword(QStringLiteral("abc"), flipped));
 }
 
-TEST(Password, SlowButUsableAtLogin)
+// What a sign-in costs is measured in bench/admin (BM_PasswordHash and
+// BM_PasswordCheck); here only the stored hash's parameters are held: the
+// interactive cost of argon2id (64 MiB, two passes), and they are part of
+// what the hash proves.
+TEST(Password, StoredHashCarriesTheInteractiveCost)
 {
-    QElapsedTimer t;
-    t.start();
     const QString h = hashPassword(QStringLiteral("abc"));
-    const qint64 hashMs = t.restart();
+    EXPECT_TRUE(h.startsWith(QLatin1String("$argon2id$v=19$m=65536,t=2,p=1$"))) << h.toStdString();
     EXPECT_TRUE(verifyPassword(QStringLiteral("abc"), h));
-    const qint64 checkMs = t.elapsed();
-    EXPECT_LT(checkMs, 1000); // about a tenth of that here; a loaded machine gets room
-    std::printf("hash: %lld ms, check: %lld ms\n", static_cast<long long>(hashMs), static_cast<long long>(checkMs));
+    QString cheaper = h;
+    cheaper.replace(QLatin1String("t=2,"), QLatin1String("t=1,"));
+    const PasswordCheck c = checkPassword(QStringLiteral("abc"), cheaper);
+    EXPECT_FALSE(c.ok);
 }

@@ -64,6 +64,24 @@ TEST(WorkbookRead, CellKindsOfHandWrittenPackage)
                         }));
 }
 
+// A formula the file holds without its result (written by a script, never
+// calculated) has no known value: it reads as its own marker, neither empty
+// nor 0; a formula with its stored result reads as that result.
+TEST(WorkbookRead, FormulaWithoutResultIsMarkedNotEmpty)
+{
+    const QByteArray sheet = "<row r=\"1\"><c r=\"A1\"><f>1+2</f><v>3</v></c><c r=\"B1\"><f>A1*2</f></c>"
+                             "<c r=\"C1\" t=\"str\"><f>A1&amp;\"x\"</f></c><c r=\"D1\"><f t=\"shared\" si=\"0\"/></c>"
+                             "<c r=\"E1\"><v>5</v></c></row>";
+    const SheetData s = readXlsx(makeZip(workbookParts(sheet)));
+    ASSERT_EQ(s.width, 5);
+    const QVector<QVariant> &r = s.rows.first();
+    EXPECT_EQ(r[0].toString(), "3");
+    EXPECT_FALSE(isNoFormulaResult(r[0]));
+    for (int c : {1, 2, 3}) EXPECT_TRUE(isNoFormulaResult(r[c])) << c;
+    EXPECT_EQ(r[1].toByteArray(), "=A1*2");
+    EXPECT_FALSE(isNoFormulaResult(r[4]));
+}
+
 TEST(WorkbookRead, DateSerialsAndNumbers)
 {
     struct Case { double serial; bool d1904; bool withTime; const char *want; };

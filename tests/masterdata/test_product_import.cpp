@@ -12,6 +12,7 @@
 #include "ui/dataset.h"
 #include "ui/form_registry.h"
 #include "tests/masterdata/import_support.h"
+#include "tests/base/zip_maker.h"
 #include "tests/support/test_support.h"
 
 #include <QCheckBox>
@@ -157,6 +158,55 @@ TEST_F(ProductImportTest, RowClassesOwnCodesAndPartialMapping)
     EXPECT_EQ(statuses(), "2导入成功/3导入失败,商品编号已经存在!/3导入失败,商品类别不存在!/3导入失败,商品类别不能为空!/"
                           "3导入失败,商品条码已经存在!/2导入成功");
     EXPECT_EQ(goods("g_sn||'|'||gc_sn||'|'||g_sptm||'|'||gg_name", "g_name in ('镊子','纱布')"), "A1|1001|691|/30000001|1001|692|");
+}
+
+// A sheet written by a script holds a price formula without its result: the
+// row fails with its own status instead of a price of 0; the name check
+// ("商品名称不允许重复") still finds names given earlier in the same run. A
+// sheet with a stray cell past the reader's budget says so.
+TEST_F(ProductImportTest, FormulaWithoutResultFailsItsRowAndNamesStayUnique)
+{
+    execSql("insert into jxc_goods (g_sn,g_name,dw_name) values ('A9','旧品','个')");
+    const QString path = dir() + "script.xlsx";
+    const auto text = [](const char *ref, const char *t) {
+        return QByteArray("<c r=\"") + ref + "\" t=\"inlineStr\"><is><t>" + t + "</t></is></c>";
+    };
+    const QByteArray sheet = "<row r=\"1\">" + text("A1", "商品名称") + text("B1", "单位") + text("C1", "预设进价") + "</row>" +
+                             "<row r=\"2\">" + text("A2", "纱布") + text("B2", "包") + "<c r=\"C2\"><f>D2*1.1</f></c></row>" +
+                             "<row r=\"3\">" + text("A3", "棉签") + text("B3", "包") + "<c r=\"C3\"><f>2*3</f><v>6</v></c></row>" +
+                             "<row r=\"4\">" + text("A4", "旧品") + text("B4", "个") + "</row>" +
+                             "<row r=\"5\">" + text("A5", "棉签") + text("B5", "包") + "</row>";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(makeZip(workbookParts(sheet)));
+    }
+    dialogs.expect("F_Spxxgl_Import", [&](QDialog *d) {
+        auto *w = static_cast<TF_Spxxgl_Import *>(d);
+        toList(w, path, "1001", true);
+        ui::check(w, "chkName", true);
+        boxes.expect("导入完毕\r\n\r\n共4条记录\r\n\r\n成功导入1条\r\n\r\n失败3条\r\n\r\n取消导入0条");
+        ui::click(w, "btnImport");
+        ui::key(w, Qt::Key_Escape);
+    });
+    openForm("TF_Spxxgl_Import");
+    EXPECT_EQ(statuses(), "3导入失败,公式没有计算结果!/2导入成功/3导入失败,商品名称已经存在!/3导入失败,商品名称已经存在!");
+    EXPECT_EQ(goods("g_name||'|'||g_jj", "gc_sn='1001'"), "棉签|6");
+
+    // One stray value far from the data: the reader's budget, said as such.
+    const QByteArray stray = "<row r=\"1\">" + text("A1", "商品名称") + "</row><row r=\"1048576\">" + text("XFD1048576", "x") +
+                             "</row>";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(makeZip(workbookParts(stray)));
+    f.close();
+    ProductImport imp;
+    try {
+        imp.openWorkbook(path);
+        ADD_FAILURE() << "read";
+    } catch (const ImportRefusal &r) {
+        EXPECT_EQ(r.message(), "Excel工作表太大，不能读取！");
+    }
 }
 
 TEST_F(ProductImportTest, EachRunKeepsItsOwnListAndAFailureHalfWayImportsNothing)

@@ -8,8 +8,13 @@
 #include "books/doc_refit.h"
 #include "books/serials.h"
 #include "engine/post_docs.h"
+#include "engine/un_check.h"
+#include "base/prompter.h"
 #include "purchase/receipts.h"
 #include "tests/purchase/receipt_fixture.h"
+
+#include <functional>
+#include <limits>
 
 using namespace receipt;
 
@@ -417,4 +422,138 @@ TEST_F(ReceiptTest, SaveRefusesWhatWasDeletedMeanwhile)
         }
         EXPECT_EQ(snapshot(), before);
     }
+}
+
+// A quantity with more decimals than cs_cbjs is rounded once where its line
+// is written, on every path, so the stock row, the batch row and the
+// ledger's running quantity agree: three receipts of 1.005 left kc_sl
+// 3.015 against a running quantity of 3.03 (after one cancel 2.01 / 2.02).
+TEST_F(ReceiptTest, QuantitiesRoundedToTheSettingWhereALineIsWritten)
+{
+    params({{"cs_cbjs", "2"}});
+    execSql("insert into jxc_goods (g_sn,g_name,dw_name,g_jy,gc_sn,g_jj) values ('10010009','套装','套',0,'1000',0)");
+    execSql("insert into jxc_plxx (g_sn,pl_gsn,pl_sl) values ('10010009',?,1.005)", {P1});
+    const QString date = "2024-06-30";
+    const struct {
+        const char *path;
+        std::function<void(const QString &no)> add;
+    } paths[] = {
+        {"insertLines", [&](const QString &no) { insertLines(no, date, {{P1, "台", "", 10, 1.005, 1}}, "默认员工"); }},
+        {"kit", [&](const QString &no) { insertKit(no, date, "10010009", 1, "默认员工"); }},
+        {"cart", [&](const QString &no) {
+             cart::clear();
+             cart::add(P1, 1.005, true, "默认员工");
+             cart::copyTo(cj(), no, date, true, true, true);
+         }},
+        {"grid edit", [&](const QString &no) {
+             const qint64 id = line(no, P1, 10, 2);
+             EXPECT_EQ(editLineValue(docLineTable(cj()), id, "sl", "1.005", LineRounding::TwoStep), "");
+         }},
+        {"editor", [&](const QString &no) {
+             LineValues v;
+             v.gSn = P1;
+             v.dj = 10;
+             v.sl = v.zsl = 1.005;
+             v.zje = v.je = 10.05;
+             writeLine(cj(), LineEditMode::DocNew, 0, no, date, v, true, true);
+         }},
+    };
+    int seq = 0;
+    QStringList audited;
+    for (const auto &p : paths) {
+        SCOPED_TRACE(p.path);
+        const QString no = QStringLiteral("CJ2406301%1").arg(++seq, 4, 10, QLatin1Char('0'));
+        p.add(no);
+        EXPECT_EQ(text("select group_concat(jh_sl||'/'||jh_zsl||'/'||jh_rksl) from jxc_jhsp where gl_djh=?", {no}),
+                  "1.01/1.01/1.01");
+        ReceiptHeader h;
+        h.docNo = no;
+        h.date = date;
+        h.ghsSn = "100002";
+        h.ghsName = "甲医疗器械";
+        h.ckSn = h.uSn = "100001";
+        h.ckName = "主仓库";
+        h.uName = "默认员工";
+        h.payable = h.paid = num("select sum(jh_zje) from jxc_jhsp where gl_djh=?", {no});
+        h.settle = 1;
+        const QString saved = saveReceipt(h);
+        ASSERT_EQ(checkDj(qint64(num("select id from jxc_jhd where gl_djh=?", {saved})), saved), "");
+        audited << saved;
+    }
+    const auto agree = [&](double expected) {
+        EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn='100001'", {P1}), expected);
+        EXPECT_DOUBLE_EQ(num("select gl_kc from jxc_goodslist where g_sn=? order by gl_kdrq desc,id desc limit 1", {P1}),
+                         expected);
+    };
+    agree(5.05);
+    FixedAnswer yes(true);
+    ASSERT_EQ(unCheckCj(audited.first(), yes, {false, false}), UnCheckResult::Cancelled);
+    agree(4.04);
+}
+
+// Every amount of the header must be one the columns carry, as the lines'
+// must, and so must the lines' total: each is refused by name before
+// anything is written (a paid amount of 10^20 saved a receipt no audit could
+// post; three storable lines totalled 2.994e15). The audit of a header stored
+// anyway refuses the same.
+TEST_F(ReceiptTest, SaveRefusesHeaderAmountsAndTotalsNoColumnCarries)
+{
+    const auto header = [] {
+        ReceiptHeader h;
+        h.docNo = NO1;
+        h.date = "2024-06-30";
+        h.ghsSn = "100002";
+        h.ghsName = "甲医疗器械";
+        h.ckSn = "100001";
+        h.ckName = "主仓库";
+        h.uSn = "100001";
+        h.uName = "默认员工";
+        h.payable = h.paid = 30;
+        return h;
+    };
+    line(NO1, P1, 10, 3);
+    const struct {
+        double ReceiptHeader::*field;
+        double value;
+        const char *shown;
+    } cases[] = {{&ReceiptHeader::paid, 123456789012345678901.0, "123456789012345680000"},
+                 {&ReceiptHeader::freight, 1e21, "1e+21"},
+                 {&ReceiptHeader::packing, -1e15, "-1e+15"},
+                 {&ReceiptHeader::invoiceAmount, std::numeric_limits<double>::infinity(), "Inf"},
+                 {&ReceiptHeader::payable, std::numeric_limits<double>::quiet_NaN(), "NaN"}};
+    const char *names[] = {"实付金额", "运费", "包装费", "发票金额", "应付金额"};
+    int i = 0;
+    for (const auto &c : cases) {
+        const QString what = QString::fromUtf8(names[i++]);
+        SCOPED_TRACE(what.toStdString());
+        ReceiptHeader h = header();
+        h.*c.field = c.value;
+        const QString before = snapshot();
+        try {
+            saveReceipt(h);
+            ADD_FAILURE() << "saved";
+        } catch (const Refusal &r) {
+            EXPECT_EQ(r.text(), what + "“" + c.shown + "”不是有效的数值（绝对值须小于10的15次方），不能保存！");
+        }
+        EXPECT_EQ(snapshot(), before);
+    }
+
+    // Stored anyway (an older program): the audit refuses it by name.
+    const QString no = saveReceipt(header());
+    execSql("update jxc_jhd set j_yf=1e21 where gl_djh=?", {no});
+    const qint64 id = qint64(num("select id from jxc_jhd where gl_djh=?", {no}));
+    EXPECT_EQ(checkDj(id, no), "单据" + no + "的运费“1e+21”不是有效的数值（绝对值须小于10的15次方），不能审核！");
+    EXPECT_EQ(num("select count(*) from jxc_goodslist"), 0);
+
+    // Three lines each storable, their total not: refused at save naming the
+    // total, and by the audit of the lines stored anyway.
+    execSql("delete from jxc_jhsp");
+    execSql("delete from jxc_jhd");
+    for (const QString &g : {P1, P2, P3}) line(NO1, g, 9.99e14, 0.999);
+    EXPECT_EQ(linesRefusal(NO1), "单据的合计金额“2.994003e+15”不是有效的数值（绝对值须小于10的15次方），不能保存！");
+    const QString stored = saveReceipt(header());
+    const qint64 storedId = qint64(num("select id from jxc_jhd where gl_djh=?", {stored}));
+    EXPECT_EQ(checkDj(storedId, stored),
+              "单据" + stored + "的合计金额“2.994003e+15”不是有效的数值（绝对值须小于10的15次方），不能审核！");
+    EXPECT_EQ(num("select count(*) from jxc_goodslist"), 0);
 }
