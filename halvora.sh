@@ -8,7 +8,7 @@ build="${HALVORA_BUILD:-$here/build}"
 progdir="${HALVORA_HOME:-$HOME/Halvora}"
 
 packages=(cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev libqt6sql6-sqlite qt6-serialport-dev qt6-multimedia-dev libsqlite3-dev
+  qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite qt6-serialport-dev qt6-multimedia-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev libfreexl-dev libsodium-dev libzint-dev zlib1g-dev
   python3 fonts-noto-cjk fonts-liberation2 poppler-utils)

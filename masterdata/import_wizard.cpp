@@ -23,7 +23,7 @@
 std::function<void(const QString &)> &documentOpener()
 {
     static std::function<void(const QString &)> opener = [](const QString &path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) Msg::info(QStringLiteral("无法打开文件：") + path);
     };
     return opener;
 }

@@ -1,4 +1,5 @@
 #include "masterdata/shell_open.h"
+#include "ui/msg_box.h"
 #include "base/paths.h"
 #include "base/workbook/workbook_writer.h"
 #include "books/data_module.h"
@@ -41,7 +42,8 @@ QStringList templateHeaders(ImportTemplate t)
 void shellOpen(const QString &path)
 {
     if (openerSlot()) openerSlot()(path);
-    else QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        Msg::info(QStringLiteral("无法打开文件：") + path); // no program on this desktop for it
 }
 
 void setShellOpener(std::function<void(const QString &)> opener) { openerSlot() = std::move(opener); }

@@ -6,6 +6,18 @@
 #include "base/instance_lock.h"
 #include "shell/tf_loading.h"
 #include "shell/tf_main_form.h"
+#include "base/paths.h"
+#include "ui/msg_box.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocalServer>
+#include <QLocale>
+#include <QTranslator>
+#include <QLocalSocket>
+#include <QRegularExpression>
+#include <unistd.h>
 
 
 bool startDataModule()
@@ -21,17 +33,77 @@ bool startDataModule()
     return true;
 }
 
+QString instanceName(const QString &programFolder)
+{
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty()) user = QString::number(qulonglong(getuid()));
+    user.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
+    const QByteArray folder = QDir::cleanPath(QDir(programFolder).absolutePath()).toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(12);
+    return kInstanceLockName + QLatin1Char('-') + user.left(32) + QLatin1Char('-') + QString::fromLatin1(hash);
+}
+
+QTranslator *installQtTranslations()
+{
+    auto *t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(t);
+    return t;
+}
+
+namespace {
+// The running copy's window to the front, asked for by a second start.
+bool askRunningCopyToShow(const QString &name)
+{
+    QLocalSocket s;
+    s.connectToServer(name);
+    if (!s.waitForConnected(1000)) return false;
+    s.write("show\n");
+    return s.waitForBytesWritten(1000);
+}
+
+void listenForSecondStarts(const QString &name, QObject *parent)
+{
+    auto *server = new QLocalServer(parent);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(name); // a socket a crashed copy left (we hold the lock)
+    if (!server->listen(name)) return;
+    QObject::connect(server, &QLocalServer::newConnection, server, [server] {
+        while (QLocalSocket *c = server->nextPendingConnection()) {
+            QObject::connect(c, &QLocalSocket::disconnected, c, &QObject::deleteLater);
+            if (F_MainForm) {
+                if (F_MainForm->isMinimized()) F_MainForm->showMaximized();
+                F_MainForm->raise();
+                F_MainForm->activateWindow();
+            }
+        }
+    });
+}
+} // namespace
+
 int halvoraMain(int argc, char **argv)
 {
-    // 1. another copy running: end at once, no window, no message
-    InstanceLock lock(kInstanceLockName, qEnvironmentVariable("HALVORA_LOCK_DIR"));
-    if (!lock.acquire()) return 0;
+    HvApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("HALVORA_HOME")) setExeDir(qEnvironmentVariable("HALVORA_HOME"));
+
+    // 1. another copy of this program folder running for this user: its
+    // window comes to the front, or the start says so
+    const QString name = instanceName(exeDir());
+    InstanceLock lock(name, qEnvironmentVariable("HALVORA_LOCK_DIR"));
+    if (!lock.acquire()) {
+        if (!askRunningCopyToShow(name)) Msg::info(kAlreadyRunning);
+        return 0;
+    }
+    listenForSecondStarts(name, &app);
 
     // 2.
-    HvApplication app(argc, argv);
+    installQtTranslations();
     HvApplication::setErrorHandler(&ApplicationEvents1Exception);
     registerAllForms();
-    if (qEnvironmentVariableIsSet("HALVORA_HOME")) setExeDir(qEnvironmentVariable("HALVORA_HOME"));
 
     // 3. splash
     {

@@ -219,9 +219,14 @@ void TF_MainForm::FormShow()
         }
     }
     setPanes();
-    RzStatusPane_LoginTime->setText(QStringLiteral("登录时间:") + sysNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    showLoginTime();
     Timer1->start(200);
     m_watcher->shown(); // the activation after the start-up sign-in
+}
+
+void TF_MainForm::showLoginTime()
+{
+    RzStatusPane_LoginTime->setText(QStringLiteral("登录时间:") + sysNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
 void TF_MainForm::setPanes()
@@ -255,9 +260,13 @@ void TF_MainForm::menuClick(int group)
 {
     if (group < 1 || group > 7) return;
     m_group = group;
+    // Another group's panel asks another minimum size: a maximised window
+    // stays maximised (with its status bar) whatever the panel asks.
+    const bool maximised = isMaximized();
     for (int g = 1; g <= 7; ++g) m_panels[g]->setVisible(g == group);
     m_menuBtn[group]->setChecked(true);
     applyModes();
+    if (maximised && !isMaximized()) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TF_MainForm::applyModes()
@@ -369,6 +378,7 @@ void TF_MainForm::relogin()
     if (!F_Login) F_Login = new TF_Login(LoginMode::Relogin);
     F_Login->setMode(LoginMode::Relogin);
     F_Login->showModal();
+    if (F_Login->loginAccepted()) showLoginTime(); // the new sign-in's time, not the first
     setPanes();
     m_watcher->shown(); // the activation at the end of every re-login
 }
@@ -383,6 +393,7 @@ void TF_MainForm::signInAgain()
             return;
         }
     }
+    showLoginTime();
     setPanes();
     m_watcher->shown();
 }

@@ -69,6 +69,8 @@ private:
     bool allowed(const MainEntry &e);
     void openEntry(const MainEntry &e);
     void setPanes();
+    // "登录时间:" with the time of the sign-in just made.
+    void showLoginTime();
     void endProgram(int code);
 
     ActivationWatcher *m_watcher;

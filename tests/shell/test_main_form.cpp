@@ -1,6 +1,7 @@
 // The main window: the start-up sign-in, groups and modes, every entry's
 // rights and refusal, the hand-offs of the receipt and the sale, re-login,
 // keys, timers and the exit.
+#include "base/clock.h"
 #include "shell/backup_hook.h"
 #include "shell/desktop_open.h"
 #include "shell/forms.h"
@@ -9,6 +10,8 @@
 #include "shell/tf_main_form.h"
 #include "ui/form_registry.h"
 #include "tests/shell/shell_fixture.h"
+
+#include <QStatusBar>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -252,12 +255,14 @@ TEST_F(MainFormTest, ReceiptAndSaleHandOnToTheirFollowUps)
     }
 }
 
-TEST_F(MainFormTest, ReloginKeepsTheLoginTimeAndActivatesAgain)
+// "登录时间" shows the sign-in just made: a re-login's own time, and a
+// cancelled one keeps the time shown.
+TEST_F(MainFormTest, ReloginShowsItsLoginTimeAndActivatesAgain)
 {
     TF_MainForm &m = signIn();
-    const QString loginTime = m.RzStatusPane_LoginTime->text();
     addOperator("100002", "op", "100001", "");
     m.Timer1->stop();
+    setFixedNow(QDateTime(QDate(2026, 5, 6), QTime(14, 30, 0)));
     dialogs.expect("F_Login", [](QDialog *d) {
         EXPECT_EQ(static_cast<TF_Login *>(d)->mode(), LoginMode::Relogin);
         ui::select(d, "comAdmin", "op");
@@ -265,15 +270,25 @@ TEST_F(MainFormTest, ReloginKeepsTheLoginTimeAndActivatesAgain)
     });
     ui::click(&m, "btn_Top_Cxdl");
     EXPECT_EQ(m.RzStatusPane_Admin->text(), "操作员：op");
-    EXPECT_EQ(m.RzStatusPane_LoginTime->text(), loginTime);
+    EXPECT_EQ(m.RzStatusPane_LoginTime->text(), "登录时间:2026-05-06 14:30:00");
     EXPECT_EQ(m.activationCount(), 2);
     EXPECT_FALSE(m.Timer1->isActive()) << "a re-login does not start the start-up timer again";
-    // cancelled: the operator stays, the window is activated all the same
+    // cancelled: the operator and the time stay, the window is activated all the same
+    setFixedNow(QDateTime(QDate(2026, 5, 6), QTime(15, 0, 0)));
     dialogs.expect("F_Login", [](QDialog *d) { ui::key(d, Qt::Key_Escape); });
     ui::click(&m, "btn_Top_Cxdl");
+    setFixedNow(QDateTime());
     EXPECT_EQ(adminName, "op");
+    EXPECT_EQ(m.RzStatusPane_LoginTime->text(), "登录时间:2026-05-06 14:30:00");
     EXPECT_EQ(m.activationCount(), 3);
     EXPECT_TRUE(m.isVisible());
+    // Another group's panel leaves the window maximised.
+    m.showMaximized();
+    for (int g : {3, 7, 1}) {
+        m.menuClick(g);
+        EXPECT_TRUE(m.isMaximized()) << g;
+        EXPECT_TRUE(m.statusBar()->isVisible());
+    }
 }
 
 TEST_F(MainFormTest, KeysHelpAndExit)

@@ -121,6 +121,15 @@ TEST_F(ShellFormsTest, ContactFormShowsItsSixLinesAndOpensTheWebSite)
     EXPECT_EQ(urls, QList<QUrl>{QUrl("https://www.example.com/")});
 }
 
+// A file the desktop has no program for (as here, offscreen) is said by name
+// instead of nothing happening.
+TEST_F(ShellFormsTest, AFileNoProgramOpensIsSaid)
+{
+    const QString path = dir() + "帮助.chm";
+    boxes.expect("无法打开文件：" + path);
+    openWithDesktop(QUrl::fromLocalFile(path));
+}
+
 TEST_F(ShellFormsTest, TipsOfTheDayOnTheDefaultRows)
 {
     setFixedNow(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));

@@ -16,15 +16,29 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
+#include <QTranslator>
 #include <QTemporaryDir>
 
-TEST(Startup, SecondInstanceIsRefused)
+// One running copy per program folder and user: a second start of the same
+// folder asks the running copy to show its window and ends; another program
+// folder starts (a copy beside it is no reason to refuse).
+TEST(Startup, SecondCopyBringsTheRunningWindowForward)
 {
-    QTemporaryDir dir;
-    InstanceLock first(kInstanceLockName, dir.path());
+    QTemporaryDir dir, other;
+    const QString name = instanceName(dir.path());
+    EXPECT_EQ(name, instanceName(dir.path() + "/"));
+    EXPECT_NE(name, instanceName(other.path()));
+    EXPECT_TRUE(name.startsWith(kInstanceLockName + "-"));
+    InstanceLock first(name, dir.path());
     ASSERT_TRUE(first.acquire());
-    // The real program, started while we hold the lock, ends at once with no window.
+    QLocalServer running;
+    QLocalServer::removeServer(name);
+    ASSERT_TRUE(running.listen(name));
+    // The real program, started while we hold the lock, asks us to show our
+    // window and ends with no window of its own.
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HALVORA_LOCK_DIR", dir.path());
@@ -35,6 +49,12 @@ TEST(Startup, SecondInstanceIsRefused)
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_FALSE(QFile::exists(dir.path() + "/data/jxc.mdb")) << "the second copy went on starting";
+    ASSERT_TRUE(running.waitForNewConnection(2000));
+    QLocalSocket *asked = running.nextPendingConnection();
+    ASSERT_TRUE(asked);
+    if (asked->bytesAvailable() == 0) asked->waitForReadyRead(2000);
+    EXPECT_EQ(asked->readAll(), "show\n");
+    running.close();
     first.release();
     // With the lock free the program starts and creates its default database.
     env.insert("HALVORA_QUIT_AFTER_START", "1");
@@ -43,6 +63,17 @@ TEST(Startup, SecondInstanceIsRefused)
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_TRUE(QFile::exists(dir.path() + "/data/jxc.mdb"));
+}
+
+// The standard dialogs speak Chinese: Qt's own translations are loaded.
+TEST(Startup, QtsOwnDialogsAreTranslated)
+{
+    QTranslator *t = installQtTranslations();
+    ASSERT_TRUE(t);
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
+    EXPECT_NE(QCoreApplication::translate("QPrintDialog", "Print"), "Print");
+    QCoreApplication::removeTranslator(t);
+    delete t;
 }
 
 TEST(Startup, DateFormatsAreFixedOnlyWhenTheyDiffer)
