@@ -302,6 +302,7 @@ private:
                 out += c;
             }
         }
+        if (out.size() > kReportTextBudget) throw ReportError(reportTextTooLong(src, out.size()));
         return out;
     }
 

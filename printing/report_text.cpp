@@ -62,9 +62,54 @@ QFont reportFont(const QString &family, double sizePt, bool bold, bool italic, b
     return f;
 }
 
+QString reportTextTooLong(const QString &templateText, qsizetype length)
+{
+    QString shown = templateText.left(40);
+    if (templateText.size() > 40) shown += QStringLiteral("…");
+    return QStringLiteral("报表项目“%1”的文字太长（%2个字符，最多%3个），不能打印！").arg(shown).arg(length).arg(kReportTextBudget);
+}
+
+namespace {
+// A zero-width break opportunity every kRunStep characters of a run longer
+// than kLongRun without blanks: Qt's word-boundary wrapping otherwise
+// searches each line back to the run's start (quadratic in its length).
+constexpr int kLongRun = 64, kRunStep = 8;
+
+// Blanks and CJK characters already give Qt a break opportunity.
+bool breaksAlready(QChar c) { return c.isSpace() || (c.unicode() >= 0x2E80 && c.unicode() <= 0xFFEF); }
+
+QString breakLongRuns(const QString &text)
+{
+    int run = 0;
+    bool longRun = false;
+    for (const QChar c : text) {
+        run = breaksAlready(c) ? 0 : run + 1;
+        if (run > kLongRun) {
+            longRun = true;
+            break;
+        }
+    }
+    if (!longRun) return text;
+    QString out;
+    out.reserve(text.size() + text.size() / kRunStep);
+    run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (breaksAlready(c)) {
+            run = 0;
+        } else {
+            if (run > 0 && run % kRunStep == 0 && !c.isLowSurrogate()) out += QChar(0x200B);
+            ++run;
+        }
+        out += c;
+    }
+    return out;
+}
+} // namespace
+
 double layOutReportText(QTextLayout &tl, const QString &text, bool wrap, Qt::Alignment align, double width)
 {
-    QString t = text;
+    QString t = wrap ? breakLongRuns(text) : text;
     t.replace(QLatin1Char('\n'), QChar::LineSeparator);
     tl.setText(t);
     QTextOption opt;

@@ -24,10 +24,19 @@ QFont reportFont(const QString &family, double sizePt, bool bold, bool italic, b
 inline constexpr double kTextPadX = 0.6;
 inline constexpr double kTextPadY = 0.3;
 
+// What one text object may hold once its fields are filled in: past that
+// the report is refused (reportTextTooLong), never laid out for minutes.
+inline constexpr int kReportTextBudget = 1'000'000;
+// "报表项目“[goods.g_note]”的文字太长（1200000个字符，最多1000000个），不能打印！"
+// naming the object by the start of its template text.
+QString reportTextTooLong(const QString &templateText, qsizetype length);
+
 // Puts the text (line feeds as line breaks) into the layout and breaks it
 // into lines of the given width (device pixels), wrapped or not, aligned,
 // one under the other from the top; returns their total height. Measuring
-// and painting both use it, so they break the lines alike.
+// and painting both use it, so they break the lines alike. A long run
+// without a break opportunity (a code, a line of dashes) gets one every few
+// characters, so the layout stays linear in the text's length.
 double layOutReportText(QTextLayout &tl, const QString &text, bool wrap, Qt::Alignment align, double width);
 
 // Height in mm that the text needs at the given width (mm), padding included.

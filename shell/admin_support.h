@@ -10,7 +10,7 @@ class QProgressBar;
 
 // A folder asked of the operator ("" when cancelled); answered like a file
 // question in tests.
-QString askFolder(const QString &caption);
+QString askFolder(const QString &caption, const QString &dir = {});
 // Installs the automatic backup (books/auto_backup.h) as the main window's
 // backup routine: a failure is shown as "数据备份失败：" + reason.
 void installBackupRoutine();

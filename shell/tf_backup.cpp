@@ -144,12 +144,14 @@ TF_Backup::TF_Backup(QWidget *parent) : HvForm(parent)
         pnlHelp->raise();
     });
     connect(btnHelpClose, &QPushButton::clicked, pnlHelp, &QWidget::hide);
+    // Both choosers start in the set's backup folder.
     connect(btnPath, &QToolButton::clicked, this, [this] {
-        const QString f = askFolder(QStringLiteral("选择备份目录"));
+        const QString f = askFolder(QStringLiteral("选择备份目录"), QDir::fromNativeSeparators(tPath->text().trimmed()));
         if (!f.isEmpty()) tPath->setText(QDir::toNativeSeparators(f));
     });
     connect(btnPath1, &QToolButton::clicked, this, [this] {
-        const QString f = Modal::askOpenFile(QString(), QString(), QStringLiteral("(*.dat) (*.dat);;(*.*) (*)"));
+        const QString f = Modal::askOpenFile(QString(), QDir::fromNativeSeparators(tPath->text().trimmed()),
+                                             QStringLiteral("(*.dat) (*.dat);;(*.*) (*)"));
         if (!f.isEmpty()) tPath1->setText(f);
     });
     connect(cxPage, &QTabWidget::currentChanged, this, [this](int i) {

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStyledItemDelegate>
@@ -222,8 +224,37 @@ protected:
             const QString t = m_g->m_footerTexts.value(m_g->m_cols[i].field);
             const QRect r(x0 + h->sectionViewportPosition(i), 0, h->sectionSize(i), height());
             p.drawRect(r.adjusted(0, 0, -1, -1));
-            if (!t.isEmpty()) p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignRight, t);
+            if (t.isEmpty()) continue;
+            // Never a cut number: a text wider than its column (narrowed by
+            // the user) shows its end after a visible ellipsis; the tooltip
+            // holds the whole value.
+            const QRect inner = r.adjusted(3, 0, -3, 0);
+            const QString shown = fontMetrics().horizontalAdvance(t) > inner.width()
+                                      ? fontMetrics().elidedText(t, Qt::ElideLeft, inner.width())
+                                      : t;
+            p.drawText(inner, Qt::AlignVCenter | Qt::AlignRight, shown);
         }
+    }
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::ToolTip) {
+            auto *he = static_cast<QHelpEvent *>(e);
+            const QString t = textAt(he->pos().x());
+            if (t.isEmpty()) QToolTip::hideText();
+            else QToolTip::showText(he->globalPos(), t, this);
+            return true;
+        }
+        return QWidget::event(e);
+    }
+
+public:
+    // The whole footer text of the column under x (footer coordinates).
+    QString textAt(int x) const
+    {
+        QHeaderView *h = m_g->m_table->horizontalHeader();
+        const int x0 = m_g->m_table->viewport()->mapTo(m_g, QPoint(0, 0)).x() - this->x();
+        const int i = h->logicalIndexAt(x - x0);
+        return i < 0 || i >= m_g->m_cols.size() ? QString() : m_g->m_footerTexts.value(m_g->m_cols[i].field);
     }
 
 private:
@@ -350,6 +381,7 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     m_footer = new GridFooter(this);
+    m_footer->setObjectName(QStringLiteral("gridFooter"));
     m_footer->hide();
     m_bands = new GridBands(this);
     m_bands->hide();
@@ -702,6 +734,15 @@ void DataGrid::recalcFooter()
         if (fmt.isEmpty() && col.footer != GridColumn::Summary::Count) fmt = col.displayFormat;
         if (fmt.isEmpty()) fmt = col.footer == GridColumn::Summary::Count ? QStringLiteral("0") : QString();
         m_footerTexts.insert(col.field, col.footerPrefix + formatFloat(fmt, value));
+    }
+    // A column narrower than its footer's text widens to show it whole.
+    QHeaderView *h = m_table->horizontalHeader();
+    const QFontMetrics fm = m_footer->fontMetrics();
+    for (int c = 0; c < m_cols.size(); ++c) {
+        const QString t = m_footerTexts.value(m_cols[c].field);
+        if (t.isEmpty() || h->isSectionHidden(c)) continue;
+        const int need = fm.horizontalAdvance(t) + 8;
+        if (h->sectionSize(c) < need) h->resizeSection(c, need);
     }
     m_footer->update();
 }

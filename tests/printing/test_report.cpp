@@ -256,6 +256,35 @@ TEST(ReportLayout, ValuesPrintAsTheyAreNeverEvaluated)
     EXPECT_EQ(grown, 2);
 }
 
+// A long text without blanks (a code, a line of dashes) wraps as a text with
+// blanks does, in time linear in its length (it took 20 s at 256,000
+// characters); a value past the layout's budget refuses the report naming
+// the object instead of hanging.
+TEST(ReportLayout, LongUnbrokenTextWrapsAndAValuePastTheBudgetIsRefused)
+{
+    const QString spaced = QString(QStringLiteral("ABCDEFG ")).repeated(40);
+    const QString unbroken = QString(320, QLatin1Char('A'));
+    const double h1 = reportTextHeight(spaced, reportFont(QString(), 9, false, false, false), 40, true);
+    const double h2 = reportTextHeight(unbroken, reportFont(QString(), 9, false, false, false), 40, true);
+    EXPECT_GT(h2, 20); // wrapped onto many lines, not one
+    EXPECT_NEAR(h2, h1, h1 * 0.5);
+
+    Report rep;
+    rep.setTemplate(parse(kList));
+    rep.setDataset(QStringLiteral("frxDBDataset1"), rows({"name", "je"}, {{QString(256000, QLatin1Char('x')), "1"}}));
+    const PreparedReport out = rep.prepare();
+    EXPECT_GT(out.pages.size(), 1);
+
+    rep.setDataset(QStringLiteral("frxDBDataset1"), rows({"name", "je"}, {{QString(kReportTextBudget + 1, QLatin1Char('x')), "1"}}));
+    try {
+        rep.prepare();
+        ADD_FAILURE() << "laid out";
+    } catch (const ReportError &e) {
+        EXPECT_EQ(e.message(), reportTextTooLong("[frxDBDataset1.name]", kReportTextBudget + 1));
+        EXPECT_TRUE(e.message().startsWith("报表项目“[frxDBDataset1.name]”的文字太长（1000001个字符"));
+    }
+}
+
 TEST(ReportLayout, PagesBreakWithHeadersFootersSumsAndLineNumbers)
 {
     Report rep;

@@ -117,6 +117,7 @@ TEST_F(BackupWindowTest, EmptyPathsAndTheExplanation)
 
 TEST_F(BackupWindowTest, RestoreAsksChecksAndSignsInAgain)
 {
+    execSql("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,1,7,?,0)", {dir() + "备份"});
     execSql("insert into jxc_goods (g_sn,g_name) values ('G1','甲')");
     backupBook(db(), dir() + "one.DAT");
     execSql("insert into jxc_goods (g_sn,g_name) values ('G2','乙')");
@@ -136,6 +137,8 @@ TEST_F(BackupWindowTest, RestoreAsksChecksAndSignsInAgain)
         ui::key(f, Qt::Key_F5);
         ui::click(f, "btnPath1");
         ui::key(f, Qt::Key_F5);
+        // The restore chooser starts in the backup folder, not the source folder.
+        EXPECT_EQ(dialogs.fileDirs().last(), dir() + "备份");
     });
     EXPECT_EQ(queryScalar("select count(*) from jxc_goods where g_sn like 'G%'"), "2");
 

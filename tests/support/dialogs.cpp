@@ -60,6 +60,7 @@ void ScriptedDialogs::shown(QDialog *dlg)
 
 QString ScriptedDialogs::fileName(const Modal::FileAsk &ask)
 {
+    m_fileDirs << ask.dir;
     if (m_files.empty()) {
         ADD_FAILURE() << "unexpected file question [" << ask.caption.toStdString() << "]";
         return {};

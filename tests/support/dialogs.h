@@ -37,12 +37,14 @@ public:
     QString fileName(const Modal::FileAsk &ask) override;
     int pending() const { return int(m_expected.size() + m_files.size()); }
     const QStringList &seen() const { return m_seen; }
+    // The folder each file question started in, in order.
+    const QStringList &fileDirs() const { return m_fileDirs; }
 
 private:
     struct Expected { QString name; Answer answer; };
     std::deque<Expected> m_expected;
     std::deque<QString> m_files;
-    QStringList m_seen;
+    QStringList m_seen, m_fileDirs;
     Modal::Handler *m_previous;
 };
 

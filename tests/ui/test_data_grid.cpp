@@ -9,6 +9,8 @@
 #include <QFile>
 #include "ui/keyed_combo.h"
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QTableView>
 
 namespace {
@@ -97,6 +99,30 @@ TEST_F(GridTest, ShowsFormatsFootersSortAndFilter)
     });
     const QModelIndex banana = grid.view()->model()->index(grid.viewRowOf(1), 0);
     EXPECT_EQ(grid.view()->model()->data(banana, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+}
+
+// A footer never shows a cut number ("110.00" read ".10.00"): a column too
+// narrow for its total widens; one the user narrows again shows the number
+// elided, and the tooltip holds it whole.
+TEST_F(GridTest, FooterTotalsAreShownWholeOrElidedWithTheirTooltip)
+{
+    execSql("update t_goods set g_je=123456789.5");
+    QHeaderView *h = grid.view()->horizontalHeader();
+    h->resizeSection(2, 20);
+    ds.refresh();
+    grid.resize(400, 200);
+    QWidget *footer = grid.findChild<QWidget *>("gridFooter");
+    ASSERT_TRUE(footer);
+    const QString total = grid.footerText("g_je");
+    EXPECT_EQ(total, "493,827,158.00");
+    EXPECT_GE(h->sectionSize(2), footer->fontMetrics().horizontalAdvance(total));
+    h->resizeSection(2, 20);
+    EXPECT_FALSE(ui::render(&grid).isNull());
+    const int x = grid.view()->viewport()->mapTo(&grid, QPoint(h->sectionViewportPosition(2) + 5, 0)).x() - footer->x();
+    QHelpEvent tip(QEvent::ToolTip, QPoint(x, 3), footer->mapToGlobal(QPoint(x, 3)));
+    QCoreApplication::sendEvent(footer, &tip);
+    EXPECT_EQ(QToolTip::text(), total);
+    QToolTip::hideText();
 }
 
 TEST_F(GridTest, CellEditsWriteThroughTheDataset)
