@@ -378,7 +378,7 @@ void TF_MainForm::relogin()
     if (!F_Login) F_Login = new TF_Login(LoginMode::Relogin);
     F_Login->setMode(LoginMode::Relogin);
     F_Login->showModal();
-    if (F_Login->loginAccepted()) showLoginTime(); // the new sign-in's time, not the first
+    if (F_Login->confirmed()) showLoginTime(); // the new sign-in's time, not the first
     setPanes();
     m_watcher->shown(); // the activation at the end of every re-login
 }

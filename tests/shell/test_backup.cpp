@@ -117,7 +117,7 @@ TEST_F(BackupWindowTest, EmptyPathsAndTheExplanation)
 
 TEST_F(BackupWindowTest, RestoreAsksChecksAndSignsInAgain)
 {
-    execSql("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,1,7,?,0)", {dir() + "备份"});
+    execSql("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,1,7,?,0)", {dir() + "数据备份"});
     execSql("insert into jxc_goods (g_sn,g_name) values ('G1','甲')");
     backupBook(db(), dir() + "one.DAT");
     execSql("insert into jxc_goods (g_sn,g_name) values ('G2','乙')");
@@ -131,14 +131,14 @@ TEST_F(BackupWindowTest, RestoreAsksChecksAndSignsInAgain)
     boxes.expect("恢复数据将覆盖当前帐套的全部数据，确定要恢复吗？", Msg::Answer::No)
         .expect("恢复数据将覆盖当前帐套的全部数据，确定要恢复吗？", Msg::Answer::Yes)
         .expect("恢复文件不是有效的帐套数据库文件！");
-    inBackup([](TF_Backup *f) {
+    inBackup([this](TF_Backup *f) {
         f->cxPage->setCurrentIndex(1);
         ui::click(f, "btnPath1");
         ui::key(f, Qt::Key_F5);
         ui::click(f, "btnPath1");
         ui::key(f, Qt::Key_F5);
         // The restore chooser starts in the backup folder, not the source folder.
-        EXPECT_EQ(dialogs.fileDirs().last(), dir() + "备份");
+        EXPECT_EQ(dialogs.fileDirs().last(), dir() + "数据备份");
     });
     EXPECT_EQ(queryScalar("select count(*) from jxc_goods where g_sn like 'G%'"), "2");
 

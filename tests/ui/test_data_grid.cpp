@@ -9,6 +9,7 @@
 #include <QFile>
 #include "ui/keyed_combo.h"
 #include <QHeaderView>
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QTableView>
