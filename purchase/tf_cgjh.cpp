@@ -235,14 +235,7 @@ void TF_Cgjh::buildEntryTab()
     lay->addWidget(cxGridView, 1);
     lay->addWidget(RzPanel_Tm);
 
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    btnOK = addButton(cxTab1, bottom, "btnOK", QStringLiteral("保存(F5)"));
-    btnCancel = addButton(cxTab1, bottom, "btnCancel", QStringLiteral("退出(Esc)"));
-    lay->addLayout(bottom);
-
-    connect(btnOK, &QPushButton::clicked, this, &TF_Cgjh::runSave);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    btnCancel = addSaveRow(lay);
     btnCgdImport->setEnabled(formRegistered(QStringLiteral("TF_Cgjh_ImportDD")));
     connect(btnCgdImport, &QPushButton::clicked, this, [this] {
         openForm(QStringLiteral("TF_Cgjh_ImportDD"), this, docNo());

@@ -146,13 +146,7 @@ void TF_Cgth::buildEntryTab()
     lay->addWidget(entry->RzGroupBox_Btns);
     lay->addWidget(cxGridView, 1);
 
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    btnOK = addButton(cxTab1, bottom, "btnOK", QStringLiteral("保存(F5)"));
-    btnCancel = addButton(cxTab1, bottom, "btnCancel", QStringLiteral("退出(Esc)"));
-    lay->addLayout(bottom);
-    connect(btnOK, &QPushButton::clicked, this, &TF_Cgth::runSave);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    btnCancel = addSaveRow(lay);
 }
 
 void TF_Cgth::buildPendingTab()

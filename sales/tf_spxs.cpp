@@ -227,13 +227,7 @@ void TF_Spxs::buildEntryTab()
     lay->addWidget(cxGridView, 1);
     lay->addWidget(RzPanel_Tm);
 
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    btnOK = addButton(cxTab1, bottom, "btnOK", QStringLiteral("保存(F5)"));
-    btnCancel = addButton(cxTab1, bottom, "btnCancel", QStringLiteral("退出(Esc)"));
-    lay->addLayout(bottom);
-    connect(btnOK, &QPushButton::clicked, this, &TF_Spxs::runSave);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    btnCancel = addSaveRow(lay);
     connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
 }
 

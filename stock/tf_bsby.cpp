@@ -200,15 +200,8 @@ void TF_Bsby::buildEntryTab()
     lay->addWidget(RzGroupBox_Btns);
     lay->addWidget(cxGridView, 1);
 
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    btnOK = addButton(cxTab1, bottom, "btnOK", QStringLiteral("保存(F5)"));
-    btnCancel = addButton(cxTab1, bottom, "btnCancel", QStringLiteral("退出(Esc)"));
-    lay->addLayout(bottom);
-
+    btnCancel = addSaveRow(lay);
     connect(comDjlx, &QComboBox::currentIndexChanged, this, [this] { comDjlxChange(); });
-    connect(btnOK, &QPushButton::clicked, this, &TF_Bsby::runSave);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
 }
 

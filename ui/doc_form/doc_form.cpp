@@ -1,5 +1,6 @@
 #include "ui/doc_form/doc_form.h"
 #include "ui/doc_form/doc_tabs.h"
+#include <QHBoxLayout>
 #include "base/clock.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
@@ -95,6 +96,18 @@ void DocForm::runSave()
     } enable{btnOK};
     commitOpenCellEdit(this);
     saveDocument();
+}
+
+QPushButton *DocForm::addSaveRow(QBoxLayout *entryLayout)
+{
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    btnOK = addButton(cxTab1, bottom, "btnOK", QStringLiteral("保存(F5)"));
+    QPushButton *close = addButton(cxTab1, bottom, "btnCancel", QStringLiteral("退出(Esc)"));
+    entryLayout->addLayout(bottom);
+    connect(btnOK, &QPushButton::clicked, this, &DocForm::runSave);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    return close;
 }
 
 void DocForm::discardOperatorLines(const QString &no)

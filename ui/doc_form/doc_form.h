@@ -40,6 +40,8 @@ class QDateEdit;
 class QLabel;
 class QTabWidget;
 
+class QBoxLayout;
+
 class DocForm : public HvForm {
     Q_OBJECT
 public:
@@ -67,6 +69,9 @@ public:
     // Runs the save as F5 does: the button disabled while it runs and
     // enabled again afterwards whatever happened.
     void runSave();
+    // The entry tab's bottom row: "保存(F5)" (btnOK, runs the save) and
+    // "退出(Esc)" (closes the form), which it returns.
+    QPushButton *addSaveRow(QBoxLayout *entryLayout);
 
     // Prepares the kind's report for document `no`: flag "1" the entry
     // tab's document (company variables, then formPrintVars), "2" a stored
