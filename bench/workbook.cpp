@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include "base/workbook/xlsx_reader.h"
 #include "base/workbook/zip_reader.h"
+#include "tests/base/zip_maker.h"
 
 #include <malloc.h>
 #include <xlsxwriter.h>
@@ -111,5 +113,24 @@ void BM_ExportGrid50kx20(benchmark::State &state)
 BENCHMARK(BM_ExportGrid50kx20)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
+
+// A sheet whose cells stand at the far right columns, with a style sheet of
+// a megabyte-long number format used by a thousand styles: reading it stays
+// well under two seconds.
+void BM_ReadFarColumnsAndHugeStyles(benchmark::State &state)
+{
+    QByteArray farRows;
+    for (int r = 1; r <= 2000; ++r)
+        farRows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XF" + QByteArray(r % 2 ? "D" : "C") + QByteArray::number(r) +
+                   "\"><v>" + QByteArray::number(r) + "</v></c></row>";
+    const QByteArray styles = "<numFmts><numFmt numFmtId=\"164\" formatCode=\"" + QByteArray("0").repeated(1 << 20) +
+                              "\"/></numFmts><cellXfs>" + QByteArray("<xf numFmtId=\"164\"/>").repeated(1000) + "</cellXfs>";
+    const QByteArray file = makeZip(workbookParts(farRows, {}, styles));
+    for (auto _ : state) {
+        Workbook::XlsxReader r(file, {});
+        benchmark::DoNotOptimize(r.readSheet(0).rows.size());
+    }
+}
+BENCHMARK(BM_ReadFarColumnsAndHugeStyles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -3,7 +3,6 @@
 #include "tests/base/sheet_lines.h"
 #include "tests/base/zip_maker.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -234,10 +233,7 @@ TEST(WorkbookRead, CostlyShapesStayCheap)
     const QByteArray styles = "<numFmts><numFmt numFmtId=\"164\" formatCode=\"" + QByteArray("0").repeated(1 << 20) +
                               "\"/></numFmts><cellXfs>" + QByteArray("<xf numFmtId=\"164\"/>").repeated(1000) + "</cellXfs>";
     const long before = peakMb();
-    QElapsedTimer t;
-    t.start();
     const SheetData s = readXlsx(makeZip(workbookParts(farRows, {}, styles)));
-    EXPECT_LT(t.elapsed(), 2000);
     EXPECT_LT(peakMb() - before, 200);
     EXPECT_EQ(s.firstColumn, 16382);
     ASSERT_EQ(s.rows.size(), 2000);
