@@ -17,6 +17,9 @@
 #include "printing/report.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/doc_tabs.h"
+#include "ui/doc_form/pending_tab.h"
+#include "ui/doc_form/query_tab.h"
 #include "ui/doc_form/entry_bar.h"
 #include "ui/doc_form/header_fields.h"
 #include "ui/doc_form/partner_panel.h"
@@ -52,7 +55,8 @@ HeaderSpec returnSpec()
 }
 } // namespace
 
-TF_Cgth::TF_Cgth(QWidget *parent) : DocForm(preturn::kind(), parent)
+TF_Cgth::TF_Cgth(QWidget *parent)
+    : DocForm(preturn::kind(), parent), pendingTab(new DocPendingTab(kind(), cxTab2)), queryTab(new DocQueryTab(kind(), cxTab3))
 {
     setObjectName(QStringLiteral("F_Cgth"));
     dateEdit->setObjectName(QStringLiteral("dateCg"));
@@ -62,8 +66,7 @@ TF_Cgth::TF_Cgth(QWidget *parent) : DocForm(preturn::kind(), parent)
     lay->addWidget(Label1);
     lay->addWidget(cxPage);
     buildEntryTab();
-    buildPendingTab();
-    buildQueryTab();
+    buildTabs();
     tghs = partner->box;
     partner->taken = [this] { comCk->setFocus(); };
     setTabCaptions(QStringLiteral("采购退货"), QStringLiteral("待审核退货单"), QStringLiteral("退货查询"));
@@ -149,58 +152,28 @@ void TF_Cgth::buildEntryTab()
     btnCancel = addSaveRow(lay);
 }
 
-void TF_Cgth::buildPendingTab()
-{
-    auto *lay = new QVBoxLayout(cxTab2);
-    auto *top = new QHBoxLayout;
-    btnSearch2 = addButton(cxTab2, top, "btnSearch2", QStringLiteral("查询(F2)"));
-    btn_Check = addButton(cxTab2, top, "btn_Check", QStringLiteral("审核单据"));
-    btn_CheckAll = addButton(cxTab2, top, "btn_CheckAll", QStringLiteral("审核全部"));
-    btn_Dele = addButton(cxTab2, top, "btn_Dele", QStringLiteral("删除单据"));
-    btnDele = addButton(cxTab2, top, "btnDele", QStringLiteral("删除商品"));
-    auto *btn_ChaKan = addButton(cxTab2, top, "btn_ChaKan", QStringLiteral("查看单据"));
-    connect(btn_ChaKan, &QPushButton::clicked, this, [this] {
-        if (!qShdj.isEmpty() && qShdj.currentRow() >= 0) previewStored(qShdj.text(QStringLiteral("gl_djh")));
-    });
-    top->addStretch();
-    lay->addLayout(top);
-    cxGrid2View = new DataGrid(cxTab2);
-    cxGrid2View->setObjectName(QStringLiteral("cxGrid2View"));
-    cxGrid2View->setDataset(&qShdj);
-    setupListGrid(cxGrid2View, pendingColumns(kind()), kindLineVisibility(kind()));
-    lay->addWidget(cxGrid2View, 1);
-    cxGrid3View = new DataGrid(cxTab2);
-    cxGrid3View->setObjectName(QStringLiteral("cxGrid3View"));
-    cxGrid3View->setDataset(&qShsp);
-    setupLineGrid(cxGrid3View, entryColumns(kind()), kindLineVisibility(kind()));
-    lay->addWidget(cxGrid3View, 1);
-    connect(btnSearch2, &QPushButton::clicked, this, &TF_Cgth::btnSearch2Click);
-    connect(cxGrid2View, &DataGrid::currentRowChanged, this, &TF_Cgth::setShspList);
-    connect(btn_Check, &QPushButton::clicked, this, &TF_Cgth::checkSelected);
-    connect(btn_CheckAll, &QPushButton::clicked, this, &TF_Cgth::checkAll);
-    connect(btn_Dele, &QPushButton::clicked, this, &TF_Cgth::deleteSelected);
-    connect(btnDele, &QPushButton::clicked, this, &TF_Cgth::pendingDeleteLine);
-}
+void TF_Cgth::f2OnPendingTab() { pendingTab->search(); }
 
-void TF_Cgth::buildQueryTab()
+void TF_Cgth::buildTabs()
 {
-    auto *lay = new QVBoxLayout(cxTab3);
-    auto *top = new QHBoxLayout;
-    btnSearch3 = addButton(cxTab3, top, "btnSearch3", QStringLiteral("查询"));
-    btn_UnChk = addButton(cxTab3, top, "btn_UnChk", QStringLiteral("取消审核"));
-    auto *btn_Chakan3 = addButton(cxTab3, top, "btn_Chakan3", QStringLiteral("查看单据"));
-    connect(btn_Chakan3, &QPushButton::clicked, this, [this] {
-        if (!qThd.isEmpty() && qThd.currentRow() >= 0) previewStored(qThd.text(QStringLiteral("djh")));
-    });
-    top->addStretch();
-    lay->addLayout(top);
-    cxGrid1View = new DataGrid(cxTab3);
-    cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
-    cxGrid1View->setDataset(&qThd);
-    setupListGrid(cxGrid1View, documentColumns(kind()), kindLineVisibility(kind()));
-    lay->addWidget(cxGrid1View, 1);
-    connect(btnSearch3, &QPushButton::clicked, this, &TF_Cgth::btnSearch3Click);
-    connect(btn_UnChk, &QPushButton::clicked, this, &TF_Cgth::unCheckSelected);
+    (new QVBoxLayout(cxTab2))->addWidget(pendingTab);
+    pendingTab->setDateForm(QStringLiteral("TF_ModiDateJh"));
+    connect(pendingTab, &DocPendingTab::exitRequested, this, &QDialog::reject);
+    (new QVBoxLayout(cxTab3))->addWidget(queryTab);
+    connect(queryTab, &DocQueryTab::exitRequested, this, &QDialog::reject);
+    partner->attachFilter(pendingTab->partnerBox(), pendingTab->partnerButton(), [this] { pendingTab->search(); });
+    partner->attachFilter(queryTab->partnerBox(), queryTab->partnerButton(), [this] { queryTab->search(); });
+    DocTabHooks h;
+    h.audit = [this](qint64 id, const QString &no) {
+        Msg::BoxPrompter ask;
+        return preturn::checkDj(id, no, ask);
+    };
+    // A return's delete frees the receipt it returned whole.
+    h.deletePending = [](qint64 id) { return preturn::deletePending(id); };
+    h.deleteLine = [](qint64 id, qint64 lineId) { return preturn::deletePendingLine(id, lineId); };
+    h.preview = [this](const QString &no) { previewStored(no); };
+    pendingTab->setHooks(h);
+    queryTab->setHooks(h);
 }
 
 // ---------------------------------------------------------------- entry
@@ -217,12 +190,12 @@ void TF_Cgth::FormActivate()
         initTab();
     entry->applyRights();
     partner->applyRights();
-    btn_Check->setEnabled(hasRight(QStringLiteral("cggl"), 5));
-    btn_CheckAll->setEnabled(btn_Check->isEnabled());
-    btn_UnChk->setEnabled(hasRight(QStringLiteral("cggl"), 6));
+    pendingTab->applyRights();
+    pendingTab->applyVisibility();
+    queryTab->applyRights();
+    queryTab->applyVisibility();
     const LineVisibility vis = kindLineVisibility(kind());
     applyLineVisibility(cxGridView, entryColumns(kind()), vis);
-    applyLineVisibility(cxGrid3View, entryColumns(kind()), vis);
     header->applyVisibility(kindPricesShown(kind()));
 }
 
@@ -404,7 +377,7 @@ void TF_Cgth::FormClose()
 {
     zdthDjh.clear();
     m_wholeLoaded.clear();
-    for (Dataset *d : {&qThsp, &qShdj, &qShsp, &qThd}) d->close();
+    qThsp.close();
 }
 
 void TF_Cgth::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
@@ -420,8 +393,8 @@ void TF_Cgth::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 
 void TF_Cgth::tabShown(int index)
 {
-    if (index == 1) btnSearch2Click();
-    else if (index == 2) btnSearch3Click();
+    if (index == 1) pendingTab->search();
+    else if (index == 2) queryTab->search();
 }
 
 void TF_Cgth::formPrintVars(Report &rep)
@@ -445,96 +418,4 @@ void TF_Cgth::formPrintVars(Report &rep)
         {QStringLiteral("sf"), moneyToChinese(formatFloat(QStringLiteral("#.00"), paid))},
     };
     for (const auto &v : vars) rep.setVariable(v.first, v.second);
-}
-
-// ---------------------------------------------------------------- pending tab
-
-void TF_Cgth::btnSearch2Click()
-{
-    docs::DocFilter f;
-    Params ps;
-    qShdj.open(docs::pendingSql(kind(), f, ps), ps);
-    setShspList();
-}
-
-void TF_Cgth::setShspList()
-{
-    if (qShdj.isEmpty() || qShdj.currentRow() < 0) {
-        qShsp.close();
-        return;
-    }
-    qShsp.open(docs::allLinesSql(kind()), {qShdj.text(QStringLiteral("gl_djh"))});
-}
-
-void TF_Cgth::checkSelected()
-{
-    if (!btn_Check->isEnabled() || qShdj.isEmpty() || qShdj.currentRow() < 0) return;
-    Msg::BoxPrompter ask;
-    try {
-        const QString r = preturn::checkDj(qShdj.integer(QStringLiteral("id")), qShdj.text(QStringLiteral("gl_djh")), ask);
-        if (!r.isEmpty()) Msg::info(r);
-    } catch (const Refusal &r) {
-        Msg::refused(r);
-    }
-    btnSearch2Click();
-}
-
-void TF_Cgth::checkAll()
-{
-    if (!btn_CheckAll->isEnabled() || qShdj.isEmpty()) return;
-    QList<QPair<qint64, QString>> docsToAudit;
-    for (int r = 0; r < qShdj.recordCount(); ++r)
-        docsToAudit.append({qShdj.valueAt(r, QStringLiteral("id")).toLongLong(), qShdj.textAt(r, QStringLiteral("gl_djh"))});
-    Msg::BoxPrompter ask;
-    for (const auto &d : docsToAudit) {
-        try {
-            const QString r = preturn::checkDj(d.first, d.second, ask);
-            if (!r.isEmpty()) Msg::info(r);
-        } catch (const Refusal &r) {
-            Msg::refused(r);
-        }
-    }
-    btnSearch2Click();
-}
-
-void TF_Cgth::deleteSelected()
-{
-    if (qShdj.isEmpty() || qShdj.currentRow() < 0) return;
-    if (Msg::yesNo(QStringLiteral("您确定要删除“待审核”单据吗！"))) {
-        const QString r = preturn::deletePending(qShdj.integer(QStringLiteral("id")));
-        if (!r.isEmpty()) Msg::info(r);
-    }
-    btnSearch2Click();
-}
-
-void TF_Cgth::pendingDeleteLine()
-{
-    if (qShdj.isEmpty() || qShdj.currentRow() < 0 || qShsp.isEmpty() || qShsp.currentRow() < 0) return;
-    if (!Msg::yesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-    const QString r = preturn::deletePendingLine(qShdj.integer(QStringLiteral("id")), qShsp.integer(QStringLiteral("id")));
-    if (!r.isEmpty()) Msg::info(r);
-    btnSearch2Click();
-}
-
-// ---------------------------------------------------------------- query tab
-
-void TF_Cgth::btnSearch3Click()
-{
-    docs::DocFilter f;
-    const QDate today = sysToday();
-    f.from = today.addMonths(-1).toString(QStringLiteral("yyyy-MM-01"));
-    f.toExclusive = today.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    Params ps;
-    qThd.open(docs::querySql(kind(), docs::QueryView::Documents, f, ps), ps);
-}
-
-void TF_Cgth::unCheckSelected()
-{
-    if (qThd.isEmpty() || qThd.currentRow() < 0 || !btn_UnChk->isEnabled()) return;
-    Msg::BoxPrompter ask;
-    try {
-        if (unCheckCt(qThd.text(QStringLiteral("djh")), ask) == UnCheckResult::Cancelled) btnSearch3Click();
-    } catch (const Refusal &r) {
-        Msg::refused(r);
-    }
 }

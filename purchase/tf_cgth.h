@@ -13,6 +13,8 @@
 
 class DataGrid;
 class DocEntryBar;
+class DocPendingTab;
+class DocQueryTab;
 class KeyedCombo;
 class QLineEdit;
 class QPushButton;
@@ -42,31 +44,15 @@ public:
     void btnDelClick();
     void btnOKClick() { runSave(); }
 
-    // Pending tab.
-    void btnSearch2Click();
-    void setShspList();
-    void checkSelected();
-    void checkAll();
-    void deleteSelected();
-    void pendingDeleteLine();
-    // Query tab.
-    void btnSearch3Click();
-    void unCheckSelected();
-
     DocEntryBar *entry;
     QLineEdit *tghs, *tyfje, *tsfje, *tnote, *tfpno, *tfpje;
     KeyedCombo *comCk, *comUser, *comYhzh;
     QPushButton *btnAddOld, *btnModi, *btnDel, *btnPrin, *btnCancel;
     DataGrid *cxGridView;
-    // Pending tab.
-    DataGrid *cxGrid2View, *cxGrid3View;
-    QPushButton *btnSearch2, *btn_Check, *btn_CheckAll, *btn_Dele, *btnDele;
-    // Query tab.
-    DataGrid *cxGrid1View;
-    QPushButton *btnSearch3, *btn_UnChk;
+    DocPendingTab *pendingTab;
+    DocQueryTab *queryTab;
 
-    Dataset qThsp{QStringLiteral("Q_Thsp")}, qShdj{QStringLiteral("Q_Shdj")}, qShsp{QStringLiteral("Q_Shsp")},
-        qThd{QStringLiteral("Q_Thd")};
+    Dataset qThsp{QStringLiteral("Q_Thsp")};
 
     QString ghsSn() const;
     // The receipt being returned whole ("" none).
@@ -78,13 +64,12 @@ protected:
     void openGridViewData(const QString &no) override;
     void tabShown(int index) override;
     void f2OnEntryTab() override { btnAddOldClick(); }
-    void f2OnPendingTab() override { btnSearch2Click(); }
+    void f2OnPendingTab() override;
     void formPrintVars(Report &rep) override;
 
 private:
     void buildEntryTab();
-    void buildPendingTab();
-    void buildQueryTab();
+    void buildTabs();
     TF_Cgth_Add &picker();
 
     TF_Cgth_Add *m_picker = nullptr;
