@@ -192,6 +192,7 @@ void TF_Cgth::FormActivate()
     partner->applyRights();
     pendingTab->applyRights();
     pendingTab->applyVisibility();
+    queryTab->reset();
     queryTab->applyRights();
     queryTab->applyVisibility();
     const LineVisibility vis = kindLineVisibility(kind());
@@ -393,8 +394,8 @@ void TF_Cgth::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 
 void TF_Cgth::tabShown(int index)
 {
-    if (index == 1) pendingTab->search();
-    else if (index == 2) queryTab->search();
+    if (index == 1) pendingTab->activate();
+    else if (index == 2) queryTab->activate();
 }
 
 void TF_Cgth::formPrintVars(Report &rep)

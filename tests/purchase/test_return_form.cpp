@@ -9,6 +9,8 @@
 #include "purchase/receipts.h"
 #include "purchase/returns.h"
 #include "purchase/tf_cgth.h"
+#include "ui/doc_form/pending_tab.h"
+#include "ui/doc_form/query_tab.h"
 #include "purchase/tf_cgth_add.h"
 #include "purchase/tf_cgth_sele.h"
 #include "shell/tf_main_form.h"
@@ -185,6 +187,14 @@ TEST_F(ReturnFormTest, ReturnFromTheMenuSavedAuditedAndCancelled)
         boxes.expect("单据保存后将直接审核", Msg::Answer::Yes);
         ui::key(f, Qt::Key_F5);
         EXPECT_EQ(f->jsn->text(), "CT24063010002");
+        ui::render(f);
+        // The kit's tabs: nothing pending, the audited return in the query.
+        f->showTab(1);
+        EXPECT_EQ(f->pendingTab->qShdj.recordCount(), 0);
+        ui::render(f);
+        f->showTab(2);
+        ASSERT_EQ(f->queryTab->qGhsDJ.recordCount(), 1);
+        EXPECT_EQ(f->queryTab->qGhsDJ.text("djh"), "CT24063010001");
         ui::render(f);
         ui::key(f, Qt::Key_Escape);
     });
