@@ -305,8 +305,11 @@ QString querySql(const DocKind &k, QueryView view, const DocFilter &f, Params &p
         return sql + QStringLiteral(" group by c.g_sn) b where a.g_sn=b.g_sn and a.gc_sn=g.gc_sn order by a.id");
     }
     case QueryView::Lines:
-        sql = QStringLiteral("select a.*,c.gc_name,b.hj_name from jxc_goodslist a,jxc_goods b,jxc_goodsclass c,jxc_ckxx d where a.g_sn=b.g_sn and "
-                             "b.gc_sn=c.gc_sn and a.ck_sn=d.ck_sn and gl_flag=? and a.gl_kdrq>=? and a.gl_kdrq<?");
+        // A return's ledger rows are negated; its lines read positive as "sl", "je", "taxje", "zje".
+        sql = QStringLiteral("select a.*,c.gc_name,b.hj_name%1 from jxc_goodslist a,jxc_goods b,jxc_goodsclass c,jxc_ckxx d where a.g_sn=b.g_sn and "
+                             "b.gc_sn=c.gc_sn and a.ck_sn=d.ck_sn and gl_flag=? and a.gl_kdrq>=? and a.gl_kdrq<?")
+                  .arg(k.negativeAmounts ? QStringLiteral(",(-1*a.gl_sl) as sl,(-1*a.gl_je) as je,(-1*a.gl_taxje) as taxje,(-1*a.gl_zje) as zje")
+                                         : QString());
         params = {L(k.flag), f.from, f.toExclusive};
         sql += own(f.ownWarehouses, QStringLiteral("d.ck_asn"), params);
         if (!s.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "purchase/tf_cgth_sele.h"
 #include "base/numbers.h"
+#include "base/text_safe.h"
 #include "books/data_module.h"
 #include "books/doc_rules.h"
 #include "books/prices.h"
@@ -33,6 +34,15 @@ void TF_Cgth_Sele::FormActivate()
 {
     batches->load(target().gSn, target().ckSn);
     DocLineEditor::FormActivate();
+    if (target().mode != LineEditMode::CartAdd && target().mode != LineEditMode::DocNew) {
+        const LineTable t = target().mode == LineEditMode::CartModi ? cartLineTable(preturn::kind()) : docLineTable(preturn::kind());
+        const ResultSet r = openSelect(QStringLiteral("select t_ph,t_yxq,t_scrq from %1 where id=?").arg(t.table), {target().rowId});
+        if (r.rowCount()) {
+            m_ph = r.text(0, 0);
+            m_yxq = r.text(0, 1);
+            m_scrq = r.text(0, 2);
+        }
+    }
     cxPage->setCurrentIndex(0);
     if (target().mode == LineEditMode::CartAdd) takeBatch();
 }
@@ -41,6 +51,9 @@ void TF_Cgth_Sele::takeBatch()
 {
     tph->clear();
     tmjph->clear();
+    m_ph.clear();
+    m_yxq.clear();
+    m_scrq.clear();
     tyxq->setDate(storedDateOrToday(QString()));
     tdate1->setDate(storedDateOrToday(QString()));
     chkYxq->setChecked(false);
@@ -50,6 +63,9 @@ void TF_Cgth_Sele::takeBatch()
         const StockBatch b = batches->current();
         tph->setText(b.ph);
         tmjph->setText(b.mjph);
+        m_ph = b.ph;
+        m_yxq = b.yxq;
+        m_scrq = b.scrq;
         if (b.yxq.isEmpty() || b.yxq == QLatin1String("0000-00"))
             chkYxq->setChecked(true);
         else
@@ -77,6 +93,14 @@ void TF_Cgth_Sele::confirm()
         }
     }
     btnOKClick();
+}
+
+void TF_Cgth_Sele::completeValues(LineValues &v)
+{
+    // A batch number typed over the one taken is no stored batch.
+    if (v.ph.isEmpty() || (v.ph != m_ph && v.ph != sqlSafe(m_ph))) return;
+    v.yxq = m_yxq;
+    v.scrq = m_scrq;
 }
 
 QString TF_Cgth_Sele::writeRefusal() const

@@ -3,7 +3,8 @@
 // with the warehouse's batches of the product in front (a click takes the
 // batch with quantity 1 and that batch's stock as the stock shown), the
 // quantity in base units tested against the stock shown (cs_kc: refused or
-// asked), and the product's audited receipt lines as its history.
+// asked), and the product's audited receipt lines as its history. The
+// expiry and production date are the batch's own texts.
 #include "ui/doc_form/line_editor.h"
 
 class DocBatchPage;
@@ -24,4 +25,10 @@ public:
 
 protected:
     QString writeRefusal() const override;
+    // The batch's expiry and production texts go as stored: they key the
+    // batch's stock, so a date picker's reading never replaces them.
+    void completeValues(LineValues &v) override;
+
+private:
+    QString m_ph, m_yxq, m_scrq; // the batch's stored texts
 };

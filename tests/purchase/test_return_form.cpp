@@ -39,7 +39,7 @@ protected:
                 "cs_bcqdy=0, cs_xjyh=0, cs_kc=0, cs_ct='0', cs_posrq=0");
         addReceiptGoodsAndSupplier();
         QDir().mkpath(dir() + "report");
-        for (const char *t : {"cgth.fr3", "cgth2.fr3"})
+        for (const char *t : {"cgth.fr3", "cgth2.fr3", "cgthdsh.fr3", "cgthdjb.fr3", "cgthhzb.fr3", "cgthmxb.fr3"})
             QFile::copy(QStringLiteral(HV_TEST_DATA "/../../dist/report/") + QLatin1String(t), dir() + "report/" + QLatin1String(t));
     }
     void TearDown() override
@@ -129,7 +129,9 @@ TEST_F(ReturnFormTest, PickerListShapesByParameters)
 TEST_F(ReturnFormTest, ReturnFromTheMenuSavedAuditedAndCancelled)
 {
     signIn();
-    receive("B2", "2026-01", 5);
+    // A batch whose expiry was stored by the day (cs_posrq on at the time):
+    // the return keys the batch by its stored texts, whatever the picker shows now.
+    receive("B2", "2026-01-14", 5);
     receive("", "", 2); // an undated batch comes first
     const QString ck = queryScalar("select ck_sn from jxc_ckxx order by id limit 1");
     EXPECT_EQ(preturn::firstBatch(P1, ck).ph, ""); // a batch without number: no batch
@@ -174,6 +176,8 @@ TEST_F(ReturnFormTest, ReturnFromTheMenuSavedAuditedAndCancelled)
         });
         f->btnModiClick();
         EXPECT_DOUBLE_EQ(f->qThsp.num("th_sl"), 3);
+        EXPECT_EQ(f->qThsp.text("t_yxq"), "2026-01-14");
+        EXPECT_EQ(f->qThsp.text("t_scrq"), "2024-01-01");
         EXPECT_EQ(f->tyfje->text(), "30.00");
         // The entry's preview: the form's supplier and amount in capitals.
         RecordingReportOutput out;
@@ -196,6 +200,19 @@ TEST_F(ReturnFormTest, ReturnFromTheMenuSavedAuditedAndCancelled)
         ASSERT_EQ(f->queryTab->qGhsDJ.recordCount(), 1);
         EXPECT_EQ(f->queryTab->qGhsDJ.text("djh"), "CT24063010001");
         ui::render(f);
+        // The list prints of the views: the documents as stored (negative),
+        // the lines read positive.
+        {
+            RecordingReportOutput lists;
+            f->queryTab->printView();
+            f->queryTab->showView(docs::QueryView::Lines);
+            f->queryTab->printView();
+            ASSERT_EQ(lists.previewed.size(), 2);
+            EXPECT_TRUE(lists.previewed[0].text().contains("-30.00")) << lists.previewed[0].text().toStdString();
+            EXPECT_TRUE(lists.previewed[1].text().contains("采购退货明细表"));
+            EXPECT_TRUE(lists.previewed[1].text().contains("30.00"));
+            EXPECT_FALSE(lists.previewed[1].text().contains("-30.00")) << lists.previewed[1].text().toStdString();
+        }
         ui::key(f, Qt::Key_Escape);
     });
 
@@ -232,6 +249,13 @@ TEST_F(ReturnFormTest, WholeReturnMarksTheReceiptAndDeletingItsLastLineFreesIt)
         boxes.expect("单据保存后处于“未审核”状态", Msg::Answer::Yes);
         ui::key(f, Qt::Key_F5);
         ui::render(f);
+        // The pending list's print.
+        f->showTab(1);
+        RecordingReportOutput list;
+        f->pendingTab->printList();
+        ASSERT_EQ(list.previewed.size(), 1);
+        EXPECT_TRUE(list.previewed[0].text().contains("待审核采购退货单"));
+        EXPECT_TRUE(list.previewed[0].text().contains("-50.00"));
         ui::key(f, Qt::Key_Escape);
     });
     openForm("TF_Cgth", main.get(), cj);
