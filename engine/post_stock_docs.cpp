@@ -20,15 +20,21 @@ namespace {
 
 const DocKind &kindNamed(const char *prefix) { return *docKind(QLatin1String(prefix)); }
 
-// The header of the number (the audited row first) with its handler's name
-// and the names of the warehouses in `ckColumns`; refused when the handler
-// or a warehouse is gone.
+// The header of the number (the audited row first) with its handler's name,
+// the names of the warehouses in `ckColumns` and, for a kind with a
+// department, its name (de_name); refused when the handler, a warehouse or
+// the department is gone.
 ResultSet readStockHeader(const DocKind &k, const QString &djh, const QStringList &ckColumns)
 {
     QString joins, names;
     for (int i = 0; i < ckColumns.size(); ++i) {
         joins += QStringLiteral(" join jxc_ckxx w%1 on w%1.ck_sn=a.%2").arg(i).arg(ckColumns[i]);
         names += QStringLiteral(",w%1.ck_name as ck_name%1").arg(i);
+    }
+    const bool dept = k.partnerKind == PartnerKind::Department;
+    if (dept) {
+        joins += QStringLiteral(" join jxc_dept d on d.de_sn=a.de_sn");
+        names += QStringLiteral(",d.de_name");
     }
     const ResultSet h = openSelect(QStringLiteral("select a.*,u.u_name%1 from %2 a join jxc_user u on u.u_sn=a.u_sn%3 "
                                                   "where a.gl_djh=? order by (a.%4=1) desc,a.id desc limit 1")
@@ -37,6 +43,7 @@ ResultSet readStockHeader(const DocKind &k, const QString &djh, const QStringLis
     if (!h.isEmpty()) return h;
     if (queryScalar(QStringLiteral("select gl_djh from %1 where gl_djh=? limit 1").arg(L(k.header)), {djh}).isEmpty())
         throw PostingRefused(QStringLiteral("单据%1不存在，不能审核！").arg(djh));
+    if (dept) throw PostingRefused(QStringLiteral("单据%1的经办人、仓库或部门资料已不存在，不能审核！").arg(djh));
     throw PostingRefused(QStringLiteral("单据%1的经办人或仓库资料已不存在，不能审核！").arg(djh));
 }
 
@@ -77,22 +84,25 @@ QVector<Posted> postedRows(const QString &djh)
     return rows;
 }
 
-// Per ledger row, in order: the warehouse's stock row raised (or created at
-// the row's price), the product's total (damage and overflow), the walk of
-// the product and warehouse (once each), the batch.
-void moveStock(const QVector<Posted> &rows, const QString &rq, bool productTotal)
+// Per ledger row, in order: the warehouse's stock row changed by sign × the
+// row's quantity (or created at the row's price), the product's total
+// (damage, overflow, requisitions), the walk of the product and warehouse
+// (once each), the batch (in for sign +1, out for -1).
+void moveStock(const QVector<Posted> &rows, const QString &rq, bool productTotal, int sign = 1)
 {
     PostingWalks walks;
     for (const Posted &r : rows) {
+        const double q = sign * r.q;
         if (execSql(QStringLiteral("update jxc_kcsp set kc_sl=ifnull(kc_sl,0)+(?),kc_zsl=ifnull(kc_zsl,0)+(?) "
                                    "where ck_sn=? and g_sn=?"),
-                    {r.q, r.q, r.ckSn, r.gSn}) == 0)
+                    {q, q, r.ckSn, r.gSn}) == 0)
             execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (?,?,0,?,?,?)"),
-                    {r.q, r.dj, r.gSn, r.ckSn, r.q});
+                    {q, r.dj, r.gSn, r.ckSn, q});
         if (productTotal)
-            execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)+(?) where g_sn=?"), {r.q, r.gSn});
+            execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)+(?) where g_sn=?"), {q, r.gSn});
         walks.walkFor(r.gSn, r.ckSn, rq);
-        addTkcsl(r.gSn, r.ckSn, r.sl, r.yxq, r.ph, r.mjph, r.scrq);
+        if (sign > 0) addTkcsl(r.gSn, r.ckSn, r.sl, r.yxq, r.ph, r.mjph, r.scrq);
+        else subTkcsl(r.gSn, r.ckSn, r.sl, r.yxq, r.ph, r.mjph, r.scrq);
     }
 }
 
@@ -157,6 +167,87 @@ void postDamage(const DamageSide &s, const QString &djh)
     tx.commit();
 }
 
+// ---------------------------------------------------------------- requisitions and department returns
+
+struct DeptSide {
+    const char *prefix;
+    const char *flag;     // gl_flag
+    const char *sign;     // "" (requisition: quantities as drawn) or "-1*" (return)
+    const char *logWhat;  // "增加已审核部门领用单"
+    const char *feeType;  // "费用" / "收入"
+    const char *feeFlag;  // "1" / "2"
+    const char *noteWord; // "领用单" / "退回单"
+    const char *noteEnd;  // "成本支出" / "成本收入"
+};
+
+const DeptSide kRequisition = {"LY", "ly", "", "增加已审核部门领用单", "费用", "1", "领用单", "成本支出"};
+const DeptSide kDeptReturn = {"LT", "lt", "-1*", "增加已审核部门退回单", "收入", "2", "退回单", "成本收入"};
+
+// Both write gl_sl so that the stock falls by it: the requisition's rows are
+// positive, the return's negative.
+void postDept(const DeptSide &s, const QString &djh)
+{
+    const DocKind &k = kindNamed(s.prefix);
+    Transaction tx(db());
+    const ResultSet h = readStockHeader(k, djh, {QStringLiteral("ck_sn")});
+    refuseBadLines(k, djh);
+    const QString noFactor = queryScalar(
+        QStringLiteral("select g_sn from jxc_bmlysp where gl_djh=? and ifnull(g_zhxs,1)<=0 order by id limit 1"), {djh});
+    if (!noFactor.isEmpty())
+        throw PostingRefused(QStringLiteral("单据%1中商品“%2”的单位换算系数无效，不能审核！").arg(djh, noFactor));
+    const bool requisition = QLatin1String(s.flag) == QLatin1String("ly");
+    if (requisition) {
+        // Counters of returns and write-offs stay across a cancel and a new audit.
+        execSql(QStringLiteral("update jxc_bmlysp set id2=id,ly_hhsl=ifnull(ly_hhsl,0),ly_qxsl=ifnull(ly_qxsl,0) "
+                               "where gl_djh=?"),
+                {djh});
+    } else {
+        const QString over = returnOverRefusal(djh, QStringLiteral("不能审核！"));
+        if (!over.isEmpty()) throw PostingRefused(over);
+    }
+    const QString rq = h.text(0, "ly_rq");
+    const QString ckSn = h.text(0, "ck_sn");
+    const QString deSn = h.text(0, "de_sn");
+    const QString sign = QString::fromLatin1(s.sign);
+    writeStockLedgerRows(
+        QStringLiteral("select ? as gl_flag,? as gl_djh,? as gl_kdrq,l.g_sn,g.g_name,g.g_jm,g.dw_name,g.gg_name,"
+                       "g.color_name,l.ly_dj*1.0/ifnull(l.g_zhxs,1) as gl_dj,l.ly_dj*1.0/ifnull(l.g_zhxs,1) as gl_taxdj,"
+                       "l.ly_dj*1.0/ifnull(l.g_zhxs,1) as gl_cbj,%1coalesce(l.ly_zsl,l.ly_sl*ifnull(l.g_zhxs,1)) as gl_sl,"
+                       "coalesce(l.ly_zsl,l.ly_sl*ifnull(l.g_zhxs,1)) as gl_sysl,%1l.ly_zje as gl_zje,"
+                       "%1l.ly_zje as gl_je,%1l.ly_zje as gl_zcb,0 as gl_lr,0 as gl_tax,0 as gl_taxje,0 as gl_lsj,"
+                       "1 as gl_dzl,? as u_name,l.a_name,? as ck_sn,? as ck_name,? as ghs_sn,? as ghs_name,"
+                       "'' as gl_fdmc,0 as gl_dqkc,0 as gl_kc,0 as gl_kczje,0 as gl_sqsl,0 as gl_sqje,"
+                       "g.g_pjjj as gl_pjjj,? as gl_checker,? as gl_chkrq,l.t_ph as gl_bz,? as gl_note,l.id2,"
+                       "l.t_yxq,l.t_ph2 as t_ph,l.t_scrq,l.t_mjph "
+                       "from jxc_bmlysp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id")
+            .arg(sign),
+        {L(s.flag), djh, rq, h.text(0, "u_name"), ckSn, h.text(0, "ck_name0"), deSn, h.text(0, "de_name"), adminName,
+         todayText(), h.text(0, "ly_note"), djh});
+
+    if (!requisition) {
+        // Each requisition line counts what came back, in its own unit.
+        execSql(QStringLiteral("update jxc_bmlysp set ly_hhsl=ifnull(ly_hhsl,0)+(select sum(r.ly_sl) from jxc_bmlysp r "
+                               "where r.gl_djh=? and r.id2=jxc_bmlysp.id) "
+                               "where id in (select id2 from jxc_bmlysp where gl_djh=?)"),
+                {djh, djh});
+    }
+
+    const QVector<Posted> rows = postedRows(djh);
+    double sum = 0;
+    for (const Posted &r : rows) sum += r.zje;
+    moveStock(rows, rq, true, -1);
+    writeLog(QString::fromUtf8(s.logWhat) + djh + QStringLiteral("，共") + countText(rows.size()) +
+             QStringLiteral("种商品"));
+    monthHooks(ckSn, rq);
+
+    execSql(QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_sc,fy_je,fy_flag,u_sn,fy_note,a_name,de_sn,"
+                           "fy_kmmc,fy_chk) values (?,?,?,?,?,?,?,?,?,?,'现金','1')"),
+            {djh, rq, QString::fromUtf8(s.feeType), QString::fromUtf8(s.feeType), -roundN(sum, postenv::totalDecimals()) + 0.0,
+             QString::fromUtf8(s.feeFlag), h.text(0, "u_sn"),
+             QString::fromUtf8(s.noteWord) + djh + QString::fromUtf8(s.noteEnd), adminName, deSn});
+    tx.commit();
+}
+
 // Before the question: the records the posting needs (a refusal here is
 // never preceded by a question the operator cannot act on), then the stock
 // of the warehouse the goods leave (`prompter` null: not checked).
@@ -168,6 +259,10 @@ bool mayPost(const char *prefix, qint64 id, Prompter *prompter)
     if (QLatin1String(prefix) == QLatin1String("DB")) warehouses << QStringLiteral("ck_in");
     readStockHeader(k, djh, warehouses);
     refuseBadLines(k, djh);
+    if (QLatin1String(prefix) == QLatin1String("LT")) {
+        const QString over = returnOverRefusal(djh, QStringLiteral("不能审核！"));
+        if (!over.isEmpty()) throw PostingRefused(over);
+    }
     if (!prompter) return true;
     const QString ckSn = queryScalar(QStringLiteral("select %1 from %2 where id=?").arg(L(k.warehouse), L(k.header)), {id});
     return stockMessageAllows(checkStockEnough(djh, ckSn, QLatin1String(prefix)), *prompter);
@@ -240,4 +335,42 @@ StockAudit auditBy(qint64 headerId, const QString &djh, Prompter &prompter)
 {
     Q_UNUSED(prompter);
     return audit("BY", headerId, djh, checkBy, nullptr);
+}
+
+// ---------------------------------------------------------------- requisitions and department returns
+
+QString returnOverRefusal(const QString &djh, const QString &verb)
+{
+    // Per requisition line the return names: its requisition must be audited,
+    // and what came back, was written off and comes now must fit.
+    const ResultSet rs = openSelect(
+        QStringLiteral("select r.g_sn,r.id2,q.id,q.ly_sl,ifnull(q.ly_hhsl,0)+ifnull(q.ly_qxsl,0),sum(r.ly_sl),h.gl_djh "
+                       "from jxc_bmlysp r left join jxc_bmlysp q on q.id=r.id2 "
+                       "left join jxc_bmlyd h on h.gl_djh=q.gl_djh and h.ly_flag=1 and h.ly_status=1 "
+                       "where r.gl_djh=? group by r.id2 order by min(r.id)"),
+        {djh});
+    for (int i = 0; i < rs.rowCount(); ++i) {
+        const QString gSn = rs.text(i, 0);
+        if (rs.text(i, 2).isEmpty() || rs.text(i, 6).isEmpty())
+            return QStringLiteral("商品“%1”的领用单已不存在或未审核，%2").arg(gSn, verb);
+        const double rest = rs.num(i, 3) - rs.num(i, 4);
+        if (rs.num(i, 5) > rest + 1e-9)
+            return QStringLiteral("商品“%1”的退回数量大于领用单%2的剩余数量%3，%4")
+                .arg(gSn, rs.text(i, 6), QString::number(rest < 0 ? 0 : rest, 'g', 15), verb);
+    }
+    return QString();
+}
+
+void checkLy(const QString &djh) { postDept(kRequisition, djh); }
+void checkLt(const QString &djh) { postDept(kDeptReturn, djh); }
+
+StockAudit auditLy(qint64 headerId, const QString &djh, Prompter &prompter)
+{
+    return audit("LY", headerId, djh, checkLy, &prompter);
+}
+
+StockAudit auditLt(qint64 headerId, const QString &djh, Prompter &prompter)
+{
+    Q_UNUSED(prompter);
+    return audit("LT", headerId, djh, checkLt, nullptr);
 }

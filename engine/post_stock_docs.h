@@ -1,8 +1,9 @@
 #pragma once
 // Posting of the warehouse documents entered on their own forms: stock
-// transfers (DB), damage (BS) and overflow (BY). Each audit is one
-// transaction with the header's status change; its cancel is unCheckDb,
-// unCheckBs or unCheckBy (un_check.h).
+// transfers (DB), damage (BS), overflow (BY), department requisitions (LY)
+// and department returns (LT). Each audit is one transaction with the
+// header's status change; its cancel is unCheckDb, unCheckBs, unCheckBy,
+// unCheckLy or unCheckLt (un_check.h).
 //
 // Rows a posting leaves, keyed by the document number N:
 //   jxc_goodslist gl_djh = N: a transfer writes all its in-rows (receiving
@@ -12,6 +13,11 @@
 //   jxc_yyfy      gl_djh = N: the cost difference of a damage (费用) or
 //                 overflow (收入) document whose ledger values do not sum to 0
 //   jxc_bysp      idck = id on the overflow's lines
+//   requisitions and returns: jxc_goods.g_kc; one jxc_yyfy row gl_djh = N
+//                 (LY 费用 −sum "领用单N成本支出", LT 收入 +sum "退回单N成本收入",
+//                 sum being the posted lines' amounts); LY lines id2 = id and
+//                 empty counters ly_hhsl/ly_qxsl 0; LT raises ly_hhsl of each
+//                 requisition line (its id2) by the return line's ly_sl
 #include <QString>
 
 class Prompter;
@@ -37,6 +43,17 @@ struct StockAudit {
 StockAudit auditDb(qint64 headerId, const QString &djh, Prompter &prompter);
 StockAudit auditBs(qint64 headerId, const QString &djh, Prompter &prompter);
 StockAudit auditBy(qint64 headerId, const QString &djh, Prompter &prompter);
+// Requisition: the warehouse's stock as for damage (verb 领用). Return: no
+// stock question; refused when a line's requisition line is gone or no longer
+// on an audited requisition, or when what was returned and written off plus
+// this return's quantities pass the quantity drawn (returnOverRefusal).
+StockAudit auditLy(qint64 headerId, const QString &djh, Prompter &prompter);
+StockAudit auditLt(qint64 headerId, const QString &djh, Prompter &prompter);
+
+// "" when every line of return `djh` (pending) still fits its requisition
+// line (ly_sl − ly_hhsl − ly_qxsl, in the line's unit), else why not.
+// `verb` ends the message: "不能审核！", "不能保存！".
+QString returnOverRefusal(const QString &djh, const QString &verb);
 
 // The postings themselves (no status change, no stock question), in one
 // transaction (a savepoint inside the caller's). PostingRefused or SqlError
@@ -44,3 +61,5 @@ StockAudit auditBy(qint64 headerId, const QString &djh, Prompter &prompter);
 void checkDb(const QString &djh);
 void checkBs(const QString &djh);
 void checkBy(const QString &djh);
+void checkLy(const QString &djh);
+void checkLt(const QString &djh);

@@ -329,7 +329,20 @@ UnCheckResult unCheckLy(const QString &djh, Prompter &prompter, const UnCheckOpt
         reverseRows(rows, +1, true, true);
         lastRowMonthHooks(rows);
     };
-    return cancelStockDoc(canceller("LY"), djh, [&] { return asked(a, djh); }, reverse);
+    // Goods an audited return brought back keep the requisition: the return
+    // is cancelled first.
+    const auto gate = [&] {
+        const QString lt = queryScalar(
+            QStringLiteral("select r.gl_djh from jxc_bmlysp r join jxc_bmlyd h on h.gl_djh=r.gl_djh and h.ly_status=1 "
+                           "and h.ly_flag=-1 where r.id2 in (select id from jxc_bmlysp where gl_djh=?) "
+                           "and r.gl_djh<>? order by r.gl_djh limit 1"),
+            {djh, djh});
+        if (!lt.isEmpty())
+            refuse(QStringLiteral("部门退回单") + lt + QStringLiteral("已退回该领用单的商品，\r\n\r\n请先取消该退回单的审核，") +
+                   djh + QStringLiteral(" 不能取消审核！"));
+        return asked(a, djh);
+    };
+    return cancelStockDoc(canceller("LY"), djh, gate, reverse);
 }
 
 UnCheckResult unCheckLt(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
@@ -339,11 +352,14 @@ UnCheckResult unCheckLt(const QString &djh, Prompter &prompter, const UnCheckOpt
     const auto gate = [&] { return stockAllowsThenAsked(a, canceller("LT"), djh, ckSn, rq); };
     const bool scrap = djh.startsWith(QLatin1String("LF"));
     const auto reverse = [&] {
-        // The requisition line the goods came back from counts them no more.
-        const RowStep back = [](const Row &r) {
-            execSql(QStringLiteral("update jxc_bmlysp set ly_hhsl=ifnull(ly_hhsl,0)+(?) where id=?"), {r.q, r.id2});
-        };
-        reverseRows(ledgerRows(djh), +1, true, true, scrap ? RowStep() : back);
+        reverseRows(ledgerRows(djh), +1, true, true);
+        // The requisition lines count no more what the audit added: each
+        // return line's quantity, in the line's unit.
+        if (!scrap)
+            execSql(QStringLiteral("update jxc_bmlysp set ly_hhsl=ifnull(ly_hhsl,0)-(select sum(r.ly_sl) from jxc_bmlysp r "
+                                   "where r.gl_djh=? and r.id2=jxc_bmlysp.id) "
+                                   "where id in (select id2 from jxc_bmlysp where gl_djh=?) and gl_djh<>?"),
+                    {djh, djh, djh});
         monthHooks(ckSn, rq);
     };
     return cancelStockDoc(canceller("LT"), djh, gate, reverse);

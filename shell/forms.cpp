@@ -9,6 +9,7 @@
 #include "reports/forms.h"
 #include "sales/forms.h"
 #include "stock/forms.h"
+#include "production/forms.h"
 #include "shell/admin_support.h"
 #include "shell/tf_admin.h"
 #include "shell/tf_nzjs.h"
@@ -71,6 +72,7 @@ void registerAllForms()
     registerPosForms();
     registerCareForms();
     registerStockForms();
+    registerProductionForms();
     registerReportsForms();
     registerShellForms();
     // The member side of sign-in and of cancelled till sales.

@@ -98,7 +98,11 @@ protected:
             execSql("update jxc_kcsp set kc_sl=kc_sl+?,kc_zsl=kc_zsl+? where ck_sn=? and g_sn=?", {s, s, m.ck, m.gSn});
             if (flag != "db") execSql("update jxc_goods set g_kc=g_kc+? where g_sn=?", {s, m.gSn});
             // Department returns count on their requisition line, loan returns on their loan line.
-            if (flag == "lt") execSql("update jxc_bmlysp set ly_hhsl=ly_hhsl-(?) where id=?", {m.q, m.id2});
+            // (the return line's own quantity, in its unit, as the audit counts it)
+            if (flag == "lt")
+                execSql("update jxc_bmlysp set ly_hhsl=ly_hhsl+ifnull((select sum(r.ly_sl) from jxc_bmlysp r "
+                        "where r.gl_djh=? and r.id2=?),0) where id=?",
+                        {djh, m.id2, m.id2});
             if (flag == "hh")
                 execSql(QStringLiteral("update jxc_khjhsp set %1=%1+? where id=?").arg(m.fdmc == "hh" ? "jh_hhsl" : "jh_xssl"),
                         {m.q, m.id2});
@@ -606,6 +610,10 @@ TEST_F(UnCheckTest, PostThenCancelGivesBackTheBookForEveryStockKind)
         if (QString(c.flag) == "pd") {
             execSql("update jxc_kcpd set pd_rq='2024-04-01',ck_sn=? where gl_djh=?", {W1, djh});
             execSql("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,id2) values (?,?,19,7)", {djh, P2});
+        }
+        if (QString(c.flag) == "lt") {
+            execSql("update jxc_bmlyd set ck_sn=? where gl_djh=?", {W2, djh});
+            execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,id2) values (?,?,1,?)", {djh, P2, lyLine});
         }
         if (QString(c.flag) == "db") {
             execSql("update jxc_kcdbd set ck_out=?,ck_in=? where gl_djh=?", {W1, W2, djh});

@@ -1,0 +1,4 @@
+#include "production/forms.h"
+#include "ui/form_registry.h"
+
+void registerProductionForms() {}
