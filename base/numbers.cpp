@@ -94,6 +94,11 @@ QString impossibleNumber(double v, const QString &where)
     return impossibleMessage(where, std::isfinite(v) ? QString::number(v, 'g', QLocale::FloatingPointShortest) : nonFiniteText(v));
 }
 
+QString notANumberText(const QString &text, const QString &where)
+{
+    return QStringLiteral("%1“%2”不是有效的数值，请重新输入！").arg(where, text.trimmed());
+}
+
 QString impossibleNumberText(const QString &text, const QString &where)
 {
     const QString t = text.trimmed();

@@ -48,5 +48,8 @@ QString nonFiniteText(double v);
 // `where` (e.g. "第3行的数量"), "" for a storable number or for text that is
 // no number at all (the caller judges that as it always did).
 QString impossibleNumberText(const QString &text, const QString &where);
+// The refusal of a typed text that is no number at all, naming `where`
+// (e.g. "数量"): "数量“1e”不是有效的数值，请重新输入！".
+QString notANumberText(const QString &text, const QString &where);
 // The refusal of an impossible value already converted: "" when storable.
 QString impossibleNumber(double v, const QString &where);

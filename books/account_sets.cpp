@@ -161,6 +161,26 @@ QString backupAccountSet(const QString &id, const QString &folder, const CopyPro
     return target;
 }
 
+QString setBackupFolder(const QString &id)
+{
+    QString folder;
+    try {
+        const QString dbName = setRow(id).text(0, QStringLiteral("zt_dbname"));
+        if (isSetInUse(dbName) && db().isOpen()) {
+            folder = db().scalar(QStringLiteral("select back_path from jxc_backup"));
+        } else if (QFileInfo::exists(setFilePath(dbName))) {
+            Connection c(QStringLiteral("setBackupFolder"));
+            c.open(setFilePath(dbName), false);
+            folder = c.scalar(QStringLiteral("select back_path from jxc_backup"));
+            c.close();
+        }
+    } catch (const std::exception &) {
+        folder.clear(); // a set without settings or a damaged file: the default
+    }
+    folder = QDir::fromNativeSeparators(folder.trimmed());
+    return folder.isEmpty() ? defaultBackupFolder() : folder;
+}
+
 QString restoreSetRefusal(const QString &id)
 {
     return isSetInUse(setRow(id).text(0, QStringLiteral("zt_dbname"))) ? kSetInUseRestoreHere : QString();

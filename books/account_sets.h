@@ -38,6 +38,10 @@ QString deleteSetRefusal(const QString &id);
 void deleteAccountSet(const QString &id);
 // Backs a set's file up into `folder` as <zt_name><stamp>.DAT; returns the path.
 QString backupAccountSet(const QString &id, const QString &folder, const CopyProgress &progress = {});
+// Where the manager's choosers for a set start: the set's own backup folder
+// (back_path of its jxc_backup, read from its file), else the default backup
+// folder, which also receives the copy a restore makes first.
+QString setBackupFolder(const QString &id);
 // Why the set may not be restored here ("" when it may): the set in use
 // (kSetInUseRestoreHere).
 QString restoreSetRefusal(const QString &id);

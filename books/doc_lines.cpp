@@ -206,8 +206,8 @@ QString editLineValue(const LineTable &t, qint64 id, const QString &field, const
     if (!text.isEmpty()) {
         try {
             v = strToFloat(text);
-        } catch (const ConvertError &e) {
-            return e.message();
+        } catch (const ConvertError &) {
+            return notANumberText(text, QString());
         }
     }
     const bool fixZero = field == QLatin1String("dj") || field == QLatin1String("taxdj") || field == QLatin1String("tax");

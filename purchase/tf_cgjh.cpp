@@ -380,10 +380,13 @@ void TF_Cgjh::applyRights()
     partner->applyRights();
     pendingTab->applyRights();
     queryTab->applyRights();
-    btn_Zdth->setEnabled((hasRight(QStringLiteral("cggl"), 4) || hasRight(QStringLiteral("cggl"), 5) ||
+    // A hand-off to a form this program does not have stays disabled.
+    btn_Zdth->setEnabled(formRegistered(QStringLiteral("TF_Cgth")) &&
+                         (hasRight(QStringLiteral("cggl"), 4) || hasRight(QStringLiteral("cggl"), 5) ||
                           hasRight(QStringLiteral("cggl"), 6)));
-    btn_Zdly->setEnabled(hasRight(QStringLiteral("xsgl"), 10) || hasRight(QStringLiteral("xsgl"), 11) ||
-                         hasRight(QStringLiteral("xsgl"), 12));
+    btn_Zdly->setEnabled(formRegistered(QStringLiteral("TF_Bmly")) &&
+                         (hasRight(QStringLiteral("xsgl"), 10) || hasRight(QStringLiteral("xsgl"), 11) ||
+                          hasRight(QStringLiteral("xsgl"), 12)));
 }
 
 void TF_Cgjh::initTab()

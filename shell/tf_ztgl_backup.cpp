@@ -70,7 +70,8 @@ void TF_Ztgl_BackUp::FormActivate()
 
 void TF_Ztgl_BackUp::browse()
 {
-    const QString f = askFolder(QStringLiteral("选择备份目录"));
+    const QString typed = QDir::fromNativeSeparators(tPath->text().trimmed());
+    const QString f = askFolder(QStringLiteral("选择备份目录"), typed.isEmpty() ? setBackupFolder(m_id) : typed);
     if (!f.isEmpty()) tPath->setText(f);
 }
 

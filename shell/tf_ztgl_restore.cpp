@@ -14,7 +14,7 @@ TF_Ztgl_Restore::TF_Ztgl_Restore(const QString &id, QWidget *parent) : TF_Ztgl_B
 
 void TF_Ztgl_Restore::browse()
 {
-    const QString f = Modal::askOpenFile(QString());
+    const QString f = Modal::askOpenFile(QString(), setBackupFolder(m_id), QStringLiteral("(*.dat) (*.dat);;(*.*) (*)"));
     if (!f.isEmpty()) tPath->setText(f);
 }
 

@@ -17,6 +17,7 @@
 #include "shell/tf_main_form.h"
 #include "ui/data_grid.h"
 #include "ui/keyed_combo.h"
+#include "ui/form_registry.h"
 #include "tests/purchase/receipt_fixture.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/report_support.h"
@@ -711,4 +712,71 @@ TEST_F(ReceiptFormTest, PendingPickerAndViewLeaveTheEntrySupplier)
         ui::key(f, Qt::Key_Escape);
     });
     EXPECT_EQ(queryScalar("select ghs_sn from jxc_jhd where gl_djh='CJ24063010002'"), "100001");
+}
+
+// 整单退货 and 整单领用 hand the receipt on to another form: while that form
+// is not part of the program the button stays disabled instead of closing
+// the receipt for nothing.
+TEST_F(ReceiptFormTest, WholeHandOffsAreDisabledWhileTheirFormIsMissing)
+{
+    struct Case {
+        const char *button, *form;
+    };
+    const Case cases[] = {{"btn_Zdth", "TF_Cgth"}, {"btn_Zdly", "TF_Bmly"}};
+    signIn();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        const bool had = formRegistered(QLatin1String(c.form));
+        inReceipt([&c, had](TF_Cgjh *f) {
+            EXPECT_EQ(f->findChild<QAbstractButton *>(QLatin1String(c.button))->isEnabled(), had);
+            ui::key(f, Qt::Key_Escape);
+        });
+        if (had) continue;
+        registerForm(QLatin1String(c.form), [](QWidget *, const QVariant &) { return QVariant(); });
+        inReceipt([&c](TF_Cgjh *f) {
+            EXPECT_TRUE(f->findChild<QAbstractButton *>(QLatin1String(c.button))->isEnabled());
+            ui::key(f, Qt::Key_Escape);
+        });
+    }
+}
+
+// A number typed wrong in the line editor is refused in the system's words,
+// naming the box, and nothing is written.
+TEST_F(ReceiptFormTest, LineEditorRefusesATextThatIsNoNumberInItsOwnWords)
+{
+    receipt::NewLine l;
+    l.gSn = "10010001";
+    l.unit = "台";
+    l.price = 10;
+    receipt::ReceiptHeader h;
+    h.date = "2024-06-30";
+    h.docNo = receipt::insertLines(NO1, h.date, {l}, "默认员工");
+    h.ghsSn = h.ckSn = h.uSn = "100001";
+    h.ghsName = "普通供货商";
+    h.ckName = "主仓库";
+    h.uName = "默认员工";
+    h.payable = h.paid = 10;
+    receipt::saveReceipt(h);
+    signIn();
+    inReceipt([this](TF_Cgjh *f) {
+        f->showTab(1);
+        ASSERT_EQ(f->qShdj.recordCount(), 1);
+        dialogs.expect("F_Cgjh_Sele", [this](QDialog *e) {
+            const struct {
+                const char *box, *typed, *said;
+            } cases[] = {{"tsl", "1e", "数量“1e”不是有效的数值，请重新输入！"},
+                         {"ttax", "1.2.3", "税率“1.2.3”不是有效的数值，请重新输入！"}};
+            for (const auto &c : cases) {
+                boxes.expect(QString::fromUtf8(c.said));
+                e->findChild<QLineEdit *>(QLatin1String(c.box))->setText(QLatin1String(c.typed));
+                ui::key(e, Qt::Key_F5);
+                ui::setText(e, c.box, "1");
+            }
+            ui::render(e);
+            ui::key(e, Qt::Key_Escape);
+        });
+        ui::click(f, "btnTab2Modi");
+        ui::key(f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(queryScalar("select jh_sl||'|'||jh_tax from jxc_jhsp where gl_djh=?", {NO1}), "1|0");
 }

@@ -357,3 +357,37 @@ TEST_F(AccountSetsTest, RestoreWhileAnotherProcessHasTheSetOpenChangesNothing)
     for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
     EXPECT_EQ(hashOf(setFile), before);
 }
+
+// Both choosers of another set start in that set's backup folder, or in the
+// default backup folder while the set has none (the restore's own copy goes
+// there too), never in the program's working folder.
+TEST_F(AccountSetsTest, ChoosersStartInTheSetsBackupFolder)
+{
+    addSet("100002", "乙", "jxc_100002.mdb");
+    const QString own = dir() + "乙的备份";
+    const struct {
+        QStringList statements;
+        QString expected;
+    } cases[] = {{{}, dir() + "数据备份/"},
+                 {{"insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,1,7,'" + own + "',0)"},
+                  own}};
+    for (const auto &c : cases) {
+        onSet("jxc_100002.mdb", c.statements);
+        dialogs.expectFile(QString()).expectFile(QString());
+        inList(
+            [](TF_Ztgl *f) {
+                focus(f, "100002");
+                f->backupClick();
+                f->restoreClick();
+            },
+            [this] {
+                for (const char *name : {"F_Ztgl_BackUp", "F_Ztgl_Restore"})
+                    dialogs.expect(name, [](QDialog *d) {
+                        ui::click(d, "btnPath");
+                        ui::key(d, Qt::Key_Escape);
+                    });
+            });
+        ASSERT_GE(dialogs.fileDirs().size(), 2);
+        EXPECT_EQ(dialogs.fileDirs().mid(dialogs.fileDirs().size() - 2), QStringList({c.expected, c.expected}));
+    }
+}

@@ -396,7 +396,11 @@ void DocLineEditor::btnOKClick()
     for (QLineEdit *e : {tsl, tgpjjj, ttax, ttaxdj, tdzl, tzje}) {
         double dummy = 0;
         if (!readNumber(e, dummy)) {
-            Msg::info(QStringLiteral("'%1' is not a valid floating point value").arg(e->text().trimmed()));
+            const QLabel *l = findChild<QLabel *>(QStringLiteral("l_") + e->objectName());
+            if (!l) l = findChild<QLabel *>(QStringLiteral("l_") + e->objectName() + QStringLiteral("Box"));
+            QString where = l ? l->text() : QString();
+            where.remove(QLatin1Char(' ')).remove(QStringLiteral("：")).remove(QLatin1Char(':'));
+            Msg::info(notANumberText(e->text(), where));
             e->setFocus();
             return;
         }
