@@ -1,6 +1,9 @@
 #include "purchase/forms.h"
 #include "purchase/tf_cgjh.h"
 #include "purchase/tf_cgth.h"
+#include "purchase/tf_cgd.h"
+#include "purchase/tf_cgd_modi.h"
+#include "purchase/tf_cgjh_importdd.h"
 #include "ui/form_registry.h"
 
 void registerPurchaseForms()
@@ -20,5 +23,35 @@ void registerPurchaseForms()
         form.setWholeReturn(arg.toString());
         form.showModal();
         return QVariant();
+    });
+    // The purchase order, kept once created.
+    registerForm(QStringLiteral("TF_Cgd"), [](QWidget *, const QVariant &) {
+        keptForm(F_Cgd).showModal();
+        return QVariant();
+    });
+    // The header edit of a pending order (argument: its number), made for
+    // one use; the number the order carries afterwards, nothing when left.
+    registerForm(QStringLiteral("TF_Cgd_Modi"), [](QWidget *parent, const QVariant &arg) {
+        TF_Cgd_Modi dlg(arg.toString(), parent);
+        dlg.showModal();
+        return dlg.savedNo().isEmpty() ? QVariant() : QVariant(dlg.savedNo());
+    });
+    // The import of order lines into a receipt, made for one use. Argument:
+    // the receipt's "no", "date" and "handler"; result: the number the lines
+    // went under ("no") and the order's header to fill, nothing when left.
+    registerForm(QStringLiteral("TF_Cgjh_ImportDD"), [](QWidget *parent, const QVariant &arg) {
+        const QVariantMap a = arg.toMap();
+        TF_Cgjh_ImportDD dlg({a.value(QStringLiteral("no")).toString(), a.value(QStringLiteral("date")).toString(),
+                              a.value(QStringLiteral("handler")).toString()},
+                             parent);
+        dlg.showModal();
+        const auto r = dlg.imported();
+        if (!r) return QVariant();
+        const porder::ImportedHeader &h = r->header;
+        return QVariant(QVariantMap{{QStringLiteral("no"), r->receiptNo}, {QStringLiteral("whole"), r->whole},
+                                    {QStringLiteral("orderNo"), h.orderNo}, {QStringLiteral("ghsSn"), h.ghsSn},
+                                    {QStringLiteral("ghsName"), h.ghsName}, {QStringLiteral("ckName"), h.ckName},
+                                    {QStringLiteral("uName"), h.uName}, {QStringLiteral("note"), h.note},
+                                    {QStringLiteral("account"), h.account}, {QStringLiteral("settle"), h.settle}});
     });
 }

@@ -237,11 +237,7 @@ void TF_Cgjh::buildEntryTab()
 
     btnCancel = addSaveRow(lay);
     btnCgdImport->setEnabled(formRegistered(QStringLiteral("TF_Cgjh_ImportDD")));
-    connect(btnCgdImport, &QPushButton::clicked, this, [this] {
-        openForm(QStringLiteral("TF_Cgjh_ImportDD"), this, docNo());
-        openGridViewData(docNo());
-        updateBottomJe();
-    });
+    connect(btnCgdImport, &QPushButton::clicked, this, &TF_Cgjh::importOrder);
 }
 
 void TF_Cgjh::buildPendingTab()
@@ -534,6 +530,32 @@ void TF_Cgjh::btnImportClClick()
     openGridViewData(no);
     updateBottomJe();
     if (!qJhsp.isEmpty()) showLineButtons();
+}
+
+void TF_Cgjh::importOrder()
+{
+    // The import takes the number, date and handler, and gives back the
+    // number its lines went under and the order whose header fills ours.
+    const QVariantMap arg{{QStringLiteral("no"), docNo()}, {QStringLiteral("date"), docDate()},
+                          {QStringLiteral("handler"), handlerName()}};
+    const QVariantMap r = openForm(QStringLiteral("TF_Cgjh_ImportDD"), this, arg).toMap();
+    if (!r.isEmpty()) {
+        setDocNo(r.value(QStringLiteral("no")).toString());
+        partner->setPartner(r.value(QStringLiteral("ghsSn")).toString(), r.value(QStringLiteral("ghsName")).toString());
+        tnote->setText(r.value(QStringLiteral("note")).toString());
+        if (comJsfs) comJsfs->setCurrentIndex(r.value(QStringLiteral("settle")).toInt());
+        comCk->selectText(r.value(QStringLiteral("ckName")).toString());
+        comUser->selectText(r.value(QStringLiteral("uName")).toString()); // a handler not listed stays as chosen
+        comYhzh->selectText(r.value(QStringLiteral("account")).toString());
+        if (r.value(QStringLiteral("whole")).toBool()) {
+            tsn2->setText(r.value(QStringLiteral("orderNo")).toString());
+            tfpno->clear();
+            for (QLineEdit *e : {tfpje, tyf, tbzf}) e->setText(QStringLiteral("0"));
+        }
+    }
+    openGridViewData(docNo());
+    if (!qJhsp.isEmpty()) showLineButtons();
+    updateBottomJe();
 }
 
 void TF_Cgjh::btnModiClick()

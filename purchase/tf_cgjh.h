@@ -57,6 +57,8 @@ public:
     // The kit receipt ("材料套料入库"): the components of a chosen kit as lines.
     void btnImportClClick();
     TF_Spxs_Clsele &kitChooser();
+    // "导入订单": lines of audited purchase orders (TF_Cgjh_ImportDD by name).
+    void importOrder();
     void btnModiClick();
     void btnDelClick();
     void scanBarcode();

@@ -15,7 +15,9 @@ namespace {
 const PickerStyle kStyle{"F_Cgjh_Add", "增加商品(采购进货)", cart::Rounding::TwoStep, true, "CJ", true};
 } // namespace
 
-TF_Cgjh_Add::TF_Cgjh_Add(QWidget *parent) : DocGoodsPicker(*docKind(QStringLiteral("CJ")), kStyle, parent)
+TF_Cgjh_Add::TF_Cgjh_Add(QWidget *parent) : TF_Cgjh_Add(*docKind(QStringLiteral("CJ")), kStyle, parent) {}
+
+TF_Cgjh_Add::TF_Cgjh_Add(const DocKind &kind, const PickerStyle &style, QWidget *parent) : DocGoodsPicker(kind, style, parent)
 {
     DBTreeView = new ClassTree(ClassTree::Place::ReadOnly);
     DBTreeView->setObjectName(QStringLiteral("DBTreeView"));

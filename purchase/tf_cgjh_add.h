@@ -16,6 +16,8 @@ public:
     ClassTree *DBTreeView; // the classes below the root
 
 protected:
+    // The same picker for another kind's lines (the order picker).
+    TF_Cgjh_Add(const DocKind &kind, const PickerStyle &style, QWidget *parent);
     void editNewLine(const QString &gSn) override;
     void editCartLine(qint64 id, const QString &gSn) override;
     QString newProduct() override;

@@ -55,6 +55,8 @@
 #include "pos/tf_posxs_thje.h"
 #include "pos/tf_xtsd.h"
 #include "shell/tf_main_form.h"
+#include "purchase/tf_cgd_add.h"
+#include "purchase/tf_cgd_sele.h"
 #include "purchase/tf_cgth_add.h"
 #include "purchase/tf_cgth_sele.h"
 #include "stock/tf_kccx_dphd.h"
@@ -242,6 +244,15 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"TF_Bsby_Add", [] { TF_Bsby_Add(stockdocs::damageKind(true)).showModal(); }},
         {"TF_Bsby_Sele", [] { TF_Bsby_Sele({&stockdocs::damageKind(false), stockdocs::DamageLineMode::CartAdd, 0, "100001", "100001"}).showModal(); }},
         {"TF_Cgth_Add", [] { TF_Cgth_Add().showModal(); }},
+        {"TF_Cgd_Add", [] { TF_Cgd_Add().showModal(); }},
+        {"TF_Cgd_Sele",
+         [] {
+             LineTarget t;
+             t.gSn = "100001";
+             t.ckSn = "100001";
+             t.ghsSn = "100001";
+             TF_Cgd_Sele(t).showModal();
+         }},
         {"TF_Cgth_Sele",
          [] {
              LineTarget t;

@@ -184,6 +184,8 @@ bool DocForm::setKind(const DocKind &k)
 
 bool DocForm::auditOnSave() const { return csShdj != QLatin1String("0") && csShdj != QLatin1String("False"); }
 
+bool DocForm::printOnSave() const { return isTrue(csCs016); }
+
 void DocForm::saveDocument()
 {
     const QString refusal = saveRefusal();
@@ -212,7 +214,7 @@ void DocForm::saveDocument()
             if (!r.isEmpty()) Msg::info(r);
         }
     }
-    if (isTrue(csCs016)) {
+    if (printOnSave()) {
         Report rep;
         if (preparePrint(rep, w.no, QStringLiteral("2"))) {
             try {

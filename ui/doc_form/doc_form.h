@@ -126,6 +126,8 @@ protected:
         qint64 headerId = 0;
     };
     virtual Written writeDocument() { return {}; }
+    // True when a save prints the stored document at once; default cs_cs016.
+    virtual bool printOnSave() const;
     // The kind's audit of the written header ("" done, else the refusal).
     virtual QString auditDocument(qint64 headerId, const QString &no) { return QString(); }
     // A new document on the entry tab (after a save, at activation).

@@ -1,0 +1,441 @@
+#include "purchase/tf_cgd.h"
+#include "base/clock.h"
+#include "base/numbers.h"
+#include "base/text_safe.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/login_state.h"
+#include "books/rights.h"
+#include "masterdata/tf_user2.h"
+#include "printing/report.h"
+#include "purchase/order_query_tab.h"
+#include "purchase/orders.h"
+#include "purchase/tf_cgd_add.h"
+#include "purchase/tf_cgd_sele.h"
+#include "ui/data_grid.h"
+#include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/entry_bar.h"
+#include "ui/doc_form/header_fields.h"
+#include "ui/doc_form/partner_panel.h"
+#include "ui/doc_form/pending_tab.h"
+#include "ui/form_registry.h"
+#include "ui/keyed_combo.h"
+#include "ui/msg_box.h"
+#include "ui/widget_kit.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TF_Cgd *F_Cgd = nullptr;
+
+namespace {
+double numberOf(const QLineEdit *e) { return strToFloatDef(e->text().trimmed(), 0); }
+
+HeaderSpec orderSpec()
+{
+    HeaderSpec s = headerSpecOf(porder::kind());
+    s.invoice = false;
+    s.freight = false;
+    return s;
+}
+} // namespace
+
+TF_Cgd::TF_Cgd(QWidget *parent)
+    : DocForm(porder::kind(), parent), pendingTab(new DocPendingTab(kind(), cxTab2)), queryTab(new OrderQueryTab(cxTab3))
+{
+    setObjectName(QStringLiteral("F_Cgd"));
+    dateEdit->setObjectName(QStringLiteral("dateCg"));
+    resize(1100, 700);
+    applyFontSize();
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(Label1);
+    lay->addWidget(cxPage);
+    buildEntryTab();
+    buildTabs();
+    tghs = partner->box;
+    partner->taken = [this] { comCk->setFocus(); };
+    setTabCaptions(QStringLiteral("采购进货"), QStringLiteral("待审核采购订单"), QStringLiteral("采购订单查询"));
+}
+
+void TF_Cgd::buildEntryTab()
+{
+    auto *lay = new QVBoxLayout(cxTab1);
+    header = new DocHeaderFields(cxTab1, orderSpec());
+    header->pickHandler = [this]() -> std::optional<QString> {
+        if (const auto who = TF_User2::pick(this)) return who->name;
+        return std::nullopt;
+    };
+    comCk = header->comCk;
+    comUser = header->comUser;
+    comJsfs = header->comJsfs;
+    comYhzh = header->comYhzh;
+    tyfje = header->tyfje;
+    tsfje = header->tsfje;
+    tnote = header->tnote;
+    tsn2 = header->tsn2;
+    auto *head = new QGridLayout;
+    head->addWidget(new QLabel(QStringLiteral("单据编号："), cxTab1), 0, 0);
+    head->addWidget(jsn, 0, 1);
+    head->addWidget(new QLabel(QStringLiteral("开单日期："), cxTab1), 0, 2);
+    head->addWidget(dateEdit, 0, 3);
+    head->addWidget(header->lsn2, 0, 4);
+    head->addWidget(tsn2, 0, 5);
+    head->addWidget(new QLabel(QStringLiteral("供 货 商："), cxTab1), 1, 0);
+    auto *ghsRow = new QHBoxLayout;
+    ghsRow->addWidget(partner->box);
+    ghsRow->addWidget(partner->button);
+    head->addLayout(ghsRow, 1, 1);
+    head->addWidget(new QLabel(QStringLiteral("收货仓库："), cxTab1), 1, 2);
+    head->addWidget(comCk, 1, 3);
+    head->addWidget(new QLabel(QStringLiteral("经 办 人："), cxTab1), 1, 4);
+    auto *userRow = new QHBoxLayout;
+    userRow->addWidget(comUser);
+    userRow->addWidget(header->btnUser);
+    head->addLayout(userRow, 1, 5);
+    head->addWidget(new QLabel(QStringLiteral("结算方式："), cxTab1), 2, 0);
+    head->addWidget(comJsfs, 2, 1);
+    head->addWidget(header->lYfje, 2, 2);
+    head->addWidget(tyfje, 2, 3);
+    head->addWidget(header->lSfje, 2, 4);
+    head->addWidget(tsfje, 2, 5);
+    head->addWidget(new QLabel(QStringLiteral("备    注："), cxTab1), 3, 0);
+    auto *noteRow = new QHBoxLayout;
+    noteRow->addWidget(tnote);
+    if (header->btnNote) {
+        noteRow->addWidget(header->btnNote);
+        header->btnNote->hide();
+    }
+    head->addLayout(noteRow, 3, 1, 1, 3);
+    if (header->RzPanel_Yhzh) head->addWidget(header->RzPanel_Yhzh, 3, 4, 1, 2);
+    lay->addLayout(head);
+
+    cxGridView = new DataGrid(cxTab1);
+    cxGridView->setObjectName(QStringLiteral("cxGridView"));
+    cxGridView->setDataset(&qJhsp);
+    setupLineGrid(cxGridView, entryColumns(kind()), kindLineVisibility(kind()));
+    bindLineEdits(
+        cxGridView, entryColumns(kind()),
+        [](qint64 id, const QString &key, const QString &typed) { return porder::setChange(id, key, typed); },
+        [this](qint64 id) {
+            openGridViewData(docNo());
+            qJhsp.locateId(id);
+            updateBottomJe();
+        });
+
+    EntryBarSpec spec;
+    spec.importCaption = "从Excel导入采购进货单(&E)";
+    spec.importForm = "TF_Cgd_Import";
+    spec.exportCaption = "导出采购进货单到Excel(&X)";
+    spec.entryRight = 18;
+    entry = new DocEntryBar(this, cxTab1, cxGridView, qJhsp, spec);
+    entry->addOld = [this] { btnAddOldClick(); };
+    entry->addNew = [this] { btnAddNewClick(); };
+    entry->modify = [this] { btnModiClick(); };
+    entry->afterDelete = [this] {
+        openGridViewData(docNo());
+        if (qJhsp.isEmpty()) entry->showLineButtons(false);
+        updateBottomJe();
+    };
+    entry->afterImport = [this] {
+        openGridViewData(docNo());
+        showLineButtons();
+        updateBottomJe();
+    };
+    entry->exportLines = [this] { exportGridAs(cxGridView, true); };
+    entry->print = [this](bool preview) { printEntry(preview); };
+    entry->scanRule = [this](const QString &code, bool noDuplicates) {
+        return porder::scanBarcode(docNo(), docDate(), code, noDuplicates);
+    };
+    entry->scanned = [this](qint64 lineId) {
+        openGridViewData(docNo());
+        qJhsp.locateId(lineId);
+        showLineButtons();
+        updateBottomJe();
+    };
+    btnAddOld = entry->btnAddOld;
+    btnAddNew = entry->btnAddNew;
+    btnModi = entry->btnModi;
+    btnDel = entry->btnDel;
+    btnPrin = entry->btnPrin;
+    lay->addWidget(entry->RzGroupBox_Btns);
+    lay->addWidget(cxGridView, 1);
+    lay->addWidget(entry->RzPanel_Tm);
+    btnCancel = addSaveRow(lay);
+}
+
+void TF_Cgd::buildTabs()
+{
+    (new QVBoxLayout(cxTab2))->addWidget(pendingTab);
+    pendingTab->setDateForm(QStringLiteral("TF_Cgd_Modi"));
+    connect(pendingTab, &DocPendingTab::exitRequested, this, &QDialog::reject);
+    (new QVBoxLayout(cxTab3))->addWidget(queryTab);
+    connect(queryTab, &OrderQueryTab::exitRequested, this, &QDialog::reject);
+    queryTab->preview = [this](const QString &no) { previewStored(no); };
+    partner->attachFilter(pendingTab->partnerBox(), pendingTab->partnerButton(), [this] { pendingTab->search(); });
+    DocTabHooks h;
+    h.audit = [](qint64 id, const QString &no) { return porder::checkDj(id, no); };
+    h.updateTotals = [](qint64 id) { porder::updatePendingTotals(id); };
+    h.keepPaid = [] { return porder::keepPaidOnCredit(); };
+    h.editLine = [](qint64 lineId, const QString &key, const QString &typed, const QString &no) {
+        return porder::setChange(lineId, key, typed, no);
+    };
+    h.addLines = [this](const PendingDoc &d) { return !pick(d.no, d.date, d.ckSn, d.partner, true).isEmpty(); };
+    h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &gSn) {
+        LineTarget t;
+        t.mode = LineEditMode::PendingModi;
+        t.gSn = gSn;
+        t.rowId = lineId;
+        t.docNo = d.no;
+        t.ckSn = d.ckSn;
+        t.ghsSn = d.partner;
+        TF_Cgd_Sele dlg(t, this);
+        return dlg.showModal() == QDialog::Accepted;
+    };
+    h.preview = [this](const QString &no) { previewStored(no); };
+    h.printStored = [this](const QStringList &numbers) { printStored(numbers); };
+    pendingTab->setHooks(h);
+}
+
+// ---------------------------------------------------------------- entry
+
+void TF_Cgd::FormActivate()
+{
+    if (batchPrinting()) return;
+    btnOK->setEnabled(true);
+    showTab(0);
+    setDocDate(sysToday());
+    docDateText = docDate();
+    header->fillLists();
+    partner->search();
+    queryTab->reset();
+    initTab();
+    entry->applyRights();
+    btnAddNew->setVisible(hasRight(QStringLiteral("qtcz"), 1) && hasRight(QStringLiteral("cggl"), 18));
+    btnAddNew->setEnabled(formRegistered(QStringLiteral("TF_Spxxgl_Add")));
+    partner->applyRights();
+    pendingTab->applyRights();
+    pendingTab->applyVisibility();
+    queryTab->applyVisibility();
+    applyLineVisibility(cxGridView, entryColumns(kind()), kindLineVisibility(kind()));
+    header->applyVisibility(kindPricesShown(kind()));
+}
+
+void TF_Cgd::initTab()
+{
+    btnOK->setEnabled(true);
+    showTab(0);
+    entry->showLineButtons(false);
+    partner->resetToDefault();
+    header->reset();
+    if (csDjrq == QLatin1String("0")) setDocDate(sysToday());
+    setDocNo(porder::provisionalNo(docDate()));
+    docDateText = docDate();
+    openGridViewData(docNo());
+    if (!qJhsp.isEmpty()) {
+        showLineButtons();
+        updateBottomJe();
+    }
+}
+
+void TF_Cgd::showLineButtons() { entry->showLineButtons(!qJhsp.isEmpty()); }
+
+void TF_Cgd::openGridViewData(const QString &no) { qJhsp.open(porder::linesSql(), {no, adminName}); }
+
+int TF_Cgd::operatorLineCount() const { return qJhsp.isActive() ? qJhsp.recordCount() : 0; }
+
+QString TF_Cgd::ghsSn() const { return partner->code(); }
+
+void TF_Cgd::updateBottomJe()
+{
+    const double pay = porder::payable(docNo());
+    header->setPayable(pay);
+    if (csCgje == QLatin1String("0")) header->setPaid(pay);
+}
+
+QString TF_Cgd::pick(const QString &no, const QString &date, const QString &ckSn, const QString &ghs, bool saved)
+{
+    PickTarget t;
+    t.docNo = no;
+    t.date = date;
+    t.ckSn = ckSn;
+    t.ghsSn = ghs;
+    t.saved = saved;
+    // Created for each use.
+    TF_Cgd_Add picker(this);
+    return picker.pick(t);
+}
+
+void TF_Cgd::btnAddOldClick()
+{
+    if (!entry->RzGroupBox_Btns->isEnabled()) return;
+    const QString no = pick(docNo(), docDate(), comCk->currentKey(), ghsSn(), false);
+    if (!no.isEmpty()) setDocNo(no);
+    openGridViewData(docNo());
+    showLineButtons();
+    updateBottomJe();
+}
+
+void TF_Cgd::btnAddNewClick()
+{
+    if (!btnAddNew->isVisible() || !btnAddNew->isEnabled()) return;
+    const QString gSn = openForm(QStringLiteral("TF_Spxxgl_Add"), this, QStringLiteral("cgjh")).toString();
+    if (!gSn.isEmpty()) {
+        LineTarget t;
+        t.mode = LineEditMode::DocNew;
+        t.gSn = gSn;
+        t.docNo = docNo();
+        t.date = docDate();
+        t.ckSn = comCk->currentKey();
+        t.ghsSn = ghsSn();
+        TF_Cgd_Sele dlg(t, this);
+        dlg.showModal();
+        if (dlg.written() && dlg.docNo() != docNo()) setDocNo(dlg.docNo());
+        openGridViewData(docNo());
+    }
+    showLineButtons();
+    updateBottomJe();
+}
+
+void TF_Cgd::btnModiClick()
+{
+    if (qJhsp.isEmpty() || qJhsp.currentRow() < 0) return;
+    LineTarget t;
+    t.mode = LineEditMode::DocModi;
+    t.gSn = qJhsp.text(QStringLiteral("g_sn"));
+    t.rowId = qJhsp.integer(QStringLiteral("id"));
+    t.docNo = docNo();
+    t.date = docDate();
+    t.ckSn = comCk->currentKey();
+    t.ghsSn = ghsSn();
+    TF_Cgd_Sele dlg(t, this);
+    dlg.showModal();
+    openGridViewData(docNo());
+    qJhsp.locateId(t.rowId);
+    updateBottomJe();
+}
+
+// ---------------------------------------------------------------- saving
+
+namespace {
+porder::OrderHeader headerOf(const TF_Cgd &f, const DocHeaderFields &h)
+{
+    porder::OrderHeader o;
+    o.docNo = f.docNo();
+    o.date = f.docDate();
+    o.ghsSn = f.ghsSn();
+    o.ghsName = f.tghs->text();
+    o.ckSn = h.warehouseSn();
+    o.ckName = h.warehouseName();
+    o.uSn = h.handlerSn();
+    o.uName = h.handlerName();
+    o.payable = h.payable();
+    o.paid = h.paid();
+    o.settle = h.settleIndex() == 1 ? 1 : 0;
+    o.account = h.account();
+    o.note = h.note();
+    o.origNo = h.origNo();
+    return o;
+}
+} // namespace
+
+QString TF_Cgd::saveRefusal() { return porder::saveRefusal(headerOf(*this, *header), operatorLineCount()); }
+
+bool TF_Cgd::auditOnSave() const { return porder::auditOnSave(); }
+
+QString TF_Cgd::saveQuestion(bool audit) const
+{
+    return audit ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“采购订单查询”功能中取消审核！")
+                 : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购订单，可以在“待审核\r\n\r\n采购订单”面板中，进行修改及审核操作！");
+}
+
+DocForm::Written TF_Cgd::writeDocument()
+{
+    Written w;
+    w.no = porder::saveOrder(headerOf(*this, *header), &w.headerId);
+    return w;
+}
+
+QString TF_Cgd::auditDocument(qint64 headerId, const QString &no) { return porder::checkDj(headerId, no); }
+
+bool TF_Cgd::printOnSave() const { return isTrue(csDjzddy); }
+
+// ---------------------------------------------------------------- tabs, keys, closing
+
+void TF_Cgd::tabShown(int index)
+{
+    if (index == 1)
+        pendingTab->activate();
+    else if (index == 2)
+        queryTab->search();
+}
+
+void TF_Cgd::f2OnEntryTab()
+{
+    if (hasRight(QStringLiteral("cggl"), 18)) btnAddOldClick();
+}
+
+void TF_Cgd::f2OnPendingTab() { pendingTab->search(); }
+
+void TF_Cgd::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
+{
+    if (partner->keyDown(key)) return;
+    if (key == Qt::Key_F9) {
+        key = 0;
+        if (hasRight(QStringLiteral("cggl"), 18)) btnAddNewClick();
+        return;
+    }
+    if (key == Qt::Key_F2 && currentTab() == 2) {
+        key = 0;
+        queryTab->search();
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        key = 0;
+        reject();
+        return;
+    }
+    DocForm::FormKeyDown(key, shift);
+}
+
+void TF_Cgd::FormClose()
+{
+    for (Dataset *d : {&partner->list, &qJhsp, &pendingTab->qShdj, &pendingTab->qShsp}) d->close();
+    queryTab->closeData();
+    dataModule()->Q_GoodsPrin.close();
+}
+
+// ---------------------------------------------------------------- printing
+
+void TF_Cgd::formPrintVars(Report &rep)
+{
+    const ResultSet g =
+        openSelect(QStringLiteral("select ghs_sn,ghs_lxr,ghs_tele,ghs_address from jxc_ghsxx where ghs_sn=?"), {ghsSn()});
+    const QString uTele = queryScalar(QStringLiteral("select u_tele from jxc_user where u_name=?"), {header->handlerName()});
+    const double pay = numberOf(tyfje), paid = numberOf(tsfje);
+    const QList<QPair<QString, QString>> vars = {
+        {QStringLiteral("ghsName"), tghs->text().trimmed()},
+        {QStringLiteral("ghsBh"), g.rowCount() ? g.text(0, 0) : QString()},
+        {QStringLiteral("ghsLxr"), g.rowCount() ? g.text(0, 1) : QString()},
+        {QStringLiteral("ghsTele"), g.rowCount() ? g.text(0, 2) : QString()},
+        {QStringLiteral("ghsAddress"), g.rowCount() ? g.text(0, 3) : QString()},
+        {QStringLiteral("ckName"), comCk->currentText()},
+        {QStringLiteral("jhDate"), docDate()},
+        {QStringLiteral("Note"), tnote->text()},
+        {QStringLiteral("uName"), header->handlerName()},
+        {QStringLiteral("uTele"), uTele},
+        {QStringLiteral("Kmmc"), comYhzh ? comYhzh->currentText() : QString()},
+        {QStringLiteral("gldjh2"), tsn2 ? tsn2->text().trimmed() : QString()},
+        {QStringLiteral("checker"), QString()},
+        {QStringLiteral("chkrq"), QString()},
+        {QStringLiteral("xxyf"), amountText(pay)},
+        {QStringLiteral("xxsf"), amountText(paid)},
+        {QStringLiteral("yf"), moneyToChinese(formatFloat(QStringLiteral("#.00"), pay))},
+        {QStringLiteral("sf"), moneyToChinese(formatFloat(QStringLiteral("#.00"), paid))},
+    };
+    for (const auto &v : vars) rep.setVariable(v.first, v.second);
+}

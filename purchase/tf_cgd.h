@@ -1,0 +1,72 @@
+#pragma once
+// The purchase order ("采购进货"): entry of the current order with its
+// supplier, warehouse, handler, amounts and lines through the order picker,
+// the line editor, barcode entry and in-place edits rounded once; the
+// pending orders with their lines, header edit, audit and deletion (the
+// kit's pending tab); the audited orders with their received and remaining
+// quantities, cancel and voiding (purchase/order_query_tab.h). Built on the
+// document-form kit (ui/doc_form); the rules are in purchase/orders.h.
+//
+// Opened from the main window and kept.
+#include "ui/dataset.h"
+#include "ui/doc_form/doc_form.h"
+
+class DataGrid;
+class DocPendingTab;
+class KeyedCombo;
+class OrderQueryTab;
+class QLineEdit;
+class QPushButton;
+class Report;
+
+class TF_Cgd : public DocForm {
+    Q_OBJECT
+public:
+    explicit TF_Cgd(QWidget *parent = nullptr);
+
+    void FormActivate() override;
+    void FormClose() override;
+    void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
+
+    void initTab();
+    void updateBottomJe();
+    void btnAddOldClick();
+    void btnAddNewClick();
+    void btnModiClick();
+
+    QLineEdit *tghs, *tyfje, *tsfje, *tnote, *tsn2;
+    KeyedCombo *comCk, *comUser, *comJsfs, *comYhzh;
+    QPushButton *btnAddOld, *btnAddNew, *btnModi, *btnDel, *btnPrin, *btnCancel;
+    DataGrid *cxGridView;
+    DocPendingTab *pendingTab;
+    OrderQueryTab *queryTab;
+
+    Dataset qJhsp{QStringLiteral("Q_Jhsp")};
+
+    // The supplier taken for the order (curGhsSn).
+    QString ghsSn() const;
+
+protected:
+    int operatorLineCount() const override;
+    void openGridViewData(const QString &no) override;
+    QString saveRefusal() override;
+    bool auditOnSave() const override;
+    QString saveQuestion(bool audit) const override;
+    Written writeDocument() override;
+    QString auditDocument(qint64 headerId, const QString &no) override;
+    bool printOnSave() const override;
+    void newDocument() override { initTab(); }
+    void formPrintVars(Report &rep) override;
+    void tabShown(int index) override;
+    void f2OnEntryTab() override;
+    void f2OnPendingTab() override;
+
+private:
+    void buildEntryTab();
+    void buildTabs();
+    void showLineButtons();
+    // The order picker for the entry (`saved` false) or a pending order.
+    QString pick(const QString &no, const QString &date, const QString &ckSn, const QString &ghsSn, bool saved);
+};
+
+extern TF_Cgd *F_Cgd;

@@ -1,0 +1,42 @@
+#include "purchase/tf_cgd_add.h"
+#include "books/doc_rules.h"
+#include "purchase/orders.h"
+#include "purchase/tf_cgd_sele.h"
+
+#include <QDoubleSpinBox>
+
+namespace {
+const PickerStyle kStyle{"F_Cgd_Add", "增加商品(采购订单)", cart::Rounding::OneStep, false, "CD", true};
+
+LineTarget lineTarget(const PickTarget &p, LineEditMode mode, const QString &gSn)
+{
+    LineTarget t;
+    t.mode = mode;
+    t.gSn = gSn;
+    t.docNo = p.docNo;
+    t.date = p.date;
+    t.ckSn = p.ckSn;
+    t.ghsSn = p.ghsSn;
+    return t;
+}
+} // namespace
+
+TF_Cgd_Add::TF_Cgd_Add(QWidget *parent) : TF_Cgjh_Add(porder::kind(), kStyle, parent) {}
+
+void TF_Cgd_Add::editNewLine(const QString &gSn)
+{
+    LineTarget t = lineTarget(target(), LineEditMode::CartAdd, gSn);
+    t.qty = tsl->value();
+    TF_Cgd_Sele dlg(t, this);
+    dlg.showModal();
+}
+
+void TF_Cgd_Add::editCartLine(qint64 id, const QString &gSn)
+{
+    LineTarget t = lineTarget(target(), LineEditMode::CartModi, gSn);
+    t.rowId = id;
+    TF_Cgd_Sele dlg(t, this);
+    dlg.showModal();
+}
+
+QString TF_Cgd_Add::copyRefusal() const { return target().saved ? docs::pendingRefusal(porder::kind(), target().docNo) : QString(); }
