@@ -5,16 +5,22 @@
 // keystroke, 200 products picked and copied, a grid edit on a 200-line
 // receipt, saving with audit today and 90 days back, each query view over a
 // year; the return: its picker's list restricted to the supplier's goods
-// over the book's years, saving with audit of a 200-line return.
+// over the book's years, saving with audit of a 200-line return, opening its
+// form the first time and again, its query views over a year; the orders
+// (made from the book's receipts): the import's search over a year, a
+// 200-line order imported into a receipt, the order query views over a year.
 #include "base/clock.h"
 #include "base/paths.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "base/prompter.h"
+#include "books/doc_rules.h"
+#include "purchase/orders.h"
 #include "purchase/receipts.h"
 #include "purchase/returns.h"
 #include "purchase/tf_cgjh.h"
 #include "purchase/tf_cgjh_add.h"
+#include "purchase/tf_cgth.h"
 #include "shell/forms.h"
 #include "ui/application.h"
 #include "ui/data_grid.h"
@@ -228,6 +234,122 @@ BENCHMARK(BM_QuerySummaryYear)->Unit(benchmark::kMillisecond)->Iterations(5)->Us
 void BM_QueryLinesYear(benchmark::State &state) { queryYear(state, receipt::QueryView::Lines); }
 BENCHMARK(BM_QueryLinesYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
+// ---------------------------------------------------------------- returns
+
+void BM_OpenReturnFirstTime(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TF_Cgth form;
+        form.showModal();
+    }
+}
+BENCHMARK(BM_OpenReturnFirstTime)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_OpenReturnAgain(benchmark::State &state)
+{
+    TF_Cgth form;
+    form.showModal();
+    for (auto _ : state) form.showModal();
+}
+BENCHMARK(BM_OpenReturnAgain)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void returnQueryYear(benchmark::State &state, docs::QueryView v)
+{
+    Dataset q;
+    docs::DocFilter f;
+    f.from = kToday.addYears(-1).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    f.toExclusive = kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    for (auto _ : state) {
+        Params ps;
+        q.open(docs::querySql(preturn::kind(), v, f, ps), ps);
+    }
+    state.counters["rows"] = q.recordCount();
+}
+void BM_ReturnQueryDocumentsYear(benchmark::State &state) { returnQueryYear(state, docs::QueryView::Documents); }
+BENCHMARK(BM_ReturnQueryDocumentsYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+void BM_ReturnQuerySummaryYear(benchmark::State &state) { returnQueryYear(state, docs::QueryView::Summary); }
+BENCHMARK(BM_ReturnQuerySummaryYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+void BM_ReturnQueryLinesYear(benchmark::State &state) { returnQueryYear(state, docs::QueryView::Lines); }
+BENCHMARK(BM_ReturnQueryLinesYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// ---------------------------------------------------------------- orders
+
+// An audited order for each receipt of the book (same supplier, warehouse,
+// date and lines, nothing received yet) and one of 200 lines today.
+QString addOrders()
+{
+    Transaction tx(db());
+    execSql(QStringLiteral("insert into jxc_cgd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,j_status,j_checker,"
+                           "j_chkrq,j_yhje,j_hkje,j_th,j_qk,j_jsfs,j_kmmc) select 'CD'||substr(gl_djh,3),ghs_sn,ck_sn,j_jhrq,j_yfje,"
+                           "j_sfje,u_sn,'',a_name,1,j_checker,j_chkrq,0,0,0,0,1,j_kmmc from jxc_jhd"));
+    execSql(QStringLiteral("insert into jxc_cgsp (gl_djh,g_sn,a_name,jh_dj,jh_sl,jh_zsl,jh_rksl,jh_qxsl,jh_je,jh_zje,jh_tax,jh_taxdj,"
+                           "jh_taxje,jh_dzl,dw_name,t_ph,t_yxq) select 'CD'||substr(gl_djh,3),g_sn,a_name,jh_dj,jh_sl,jh_zsl,0,0,"
+                           "jh_je,jh_zje,0,jh_taxdj,0,1,dw_name,t_ph,t_yxq from jxc_jhsp order by id"));
+    const QString no = porder::provisionalNo(today());
+    for (const QString &g : cycled(hottest(50), 200))
+        execSql(QStringLiteral("insert into jxc_cgsp (gl_djh,g_sn,a_name,jh_dj,jh_sl,jh_zsl,jh_rksl,jh_qxsl,jh_je,jh_zje,jh_tax,"
+                               "jh_taxdj,jh_taxje,jh_dzl,dw_name) values (?,?,'admin',12.5,2,2,0,0,25,25,0,12.5,0,1,'台')"),
+                {no, g});
+    execSql(QStringLiteral("insert into jxc_cgd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,a_name,j_status,j_qk,j_jsfs) "
+                           "values (?,'100001','100001',?,5000,5000,'100001','admin',1,0,1)"),
+            {no, today() + QStringLiteral(" 09:00")});
+    execSql(QStringLiteral("update jxc_cgsp set id2=id"));
+    tx.commit();
+    return no;
+}
+
+QString bigOrder;
+
+void BM_OrderImportSearchYear(benchmark::State &state)
+{
+    Dataset q;
+    const QString from = kToday.addYears(-1).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    for (auto _ : state) {
+        Params ps;
+        q.open(porder::importOrdersSql(from, today(), QStringLiteral("-1"), QString(), false, ps), ps);
+    }
+    state.counters["rows"] = q.recordCount();
+}
+BENCHMARK(BM_OrderImportSearchYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_OrderImportDetailYear(benchmark::State &state)
+{
+    Dataset q;
+    const QString from = kToday.addYears(-1).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    for (auto _ : state) {
+        Params ps;
+        q.open(porder::importDetailSql(from, today(), QStringLiteral("-1"), QString(), false, ps), ps);
+    }
+    state.counters["rows"] = q.recordCount();
+}
+BENCHMARK(BM_OrderImportDetailYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_OrderImport200Lines(benchmark::State &state)
+{
+    const porder::ImportTarget t{receipt::provisionalNo(today()), today(), QStringLiteral("默认员工")};
+    for (auto _ : state) {
+        const QString no = porder::importWholeOrder(t, bigOrder, false);
+        benchmark::DoNotOptimize(no);
+    }
+}
+BENCHMARK(BM_OrderImport200Lines)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void orderQueryYear(benchmark::State &state, porder::QueryView v)
+{
+    Dataset q;
+    const QString from = kToday.addYears(-1).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString to = kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    for (auto _ : state) {
+        Params ps;
+        q.open(porder::querySql(v, from, to, QStringLiteral("-1"), QString(), false, ps), ps);
+    }
+    state.counters["rows"] = q.recordCount();
+}
+void BM_OrderQueryDocumentsYear(benchmark::State &state) { orderQueryYear(state, porder::QueryView::Documents); }
+BENCHMARK(BM_OrderQueryDocumentsYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+void BM_OrderQueryLinesYear(benchmark::State &state) { orderQueryYear(state, porder::QueryView::Lines); }
+BENCHMARK(BM_OrderQueryLinesYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -244,6 +366,7 @@ int main(int argc, char **argv)
     roleSn = QStringLiteral("100001");
     loadSysParams();
     addReceiptDocs();
+    bigOrder = addOrders();
     AnswerAll answers;
     Modal::setHandler(&answers);
     Msg::setHandler(&answers);

@@ -147,9 +147,10 @@ QString querySql(QueryView view, const QString &from, const QString &toExclusive
     else
         sql = QStringLiteral("select a.*,b.ghs_name,c.ck_name,d.u_name,f.j_jhrq,f.j_kmmc,f.j_checker,f.j_chkrq,e.g_name,"
                              "e.gg_name,e.color_name,e.g_sccs,f.j_note,a.jh_sl-ifnull(a.jh_rksl,0) as dsl,f.j_qk "
-                             "from jxc_cgsp a,jxc_ghsxx b,jxc_ckxx c,jxc_user d,jxc_goods e,jxc_cgd f where a.gl_djh=f.gl_djh "
-                             "and f.ghs_sn=b.ghs_sn and f.ck_sn=c.ck_sn and f.u_sn=d.u_sn and a.g_sn=e.g_sn and f.j_status=1 "
-                             "and f.j_jhrq>=? and f.j_jhrq<? ");
+                             // The headers of the period first, then their lines.
+                             "from jxc_cgd f cross join jxc_cgsp a on a.gl_djh=f.gl_djh join jxc_ghsxx b on f.ghs_sn=b.ghs_sn "
+                             "join jxc_ckxx c on f.ck_sn=c.ck_sn join jxc_user d on f.u_sn=d.u_sn join jxc_goods e on a.g_sn=e.g_sn "
+                             "where f.j_status=1 and f.j_jhrq>=? and f.j_jhrq<? ");
     const QString h = view == QueryView::Documents ? QStringLiteral("a") : QStringLiteral("f");
     if (ckSn != QLatin1String("-1")) {
         sql += QStringLiteral("and c.ck_sn=? ");
@@ -215,9 +216,9 @@ QString importDetailSql(const QString &from, const QString &to, const QString &c
     params = {from, toExclusive};
     QString sql = QStringLiteral(
         "select a.*,b.j_jhrq,b.ck_sn,b.u_sn,b.ghs_sn,c.ck_name,d.u_name,e.ghs_name,f.g_name,f.gg_name,f.color_name,"
-        "a.jh_sl-ifnull(a.jh_rksl,0) as dsl from jxc_cgsp a,jxc_cgd b,jxc_ghsxx e,jxc_ckxx c,jxc_user d,jxc_goods f where "
-        "a.gl_djh=b.gl_djh and b.ck_sn=c.ck_sn and b.u_sn=d.u_sn and b.ghs_sn=e.ghs_sn and a.g_sn=f.g_sn and "
-        "b.j_status=1 and b.j_jhrq>=? and b.j_jhrq<? ");
+        "a.jh_sl-ifnull(a.jh_rksl,0) as dsl from jxc_cgd b cross join jxc_cgsp a on a.gl_djh=b.gl_djh "
+        "join jxc_ghsxx e on b.ghs_sn=e.ghs_sn join jxc_ckxx c on b.ck_sn=c.ck_sn join jxc_user d on b.u_sn=d.u_sn "
+        "join jxc_goods f on a.g_sn=f.g_sn where b.j_status=1 and b.j_jhrq>=? and b.j_jhrq<? ");
     if (!finished) sql += QStringLiteral("and a.jh_sl>ifnull(a.jh_rksl,0) and ifnull(b.j_qk,0)=0 ");
     if (ckSn != QLatin1String("-1")) {
         sql += QStringLiteral("and b.ck_sn=? ");

@@ -20,6 +20,7 @@
 #include "shell/tf_main_form.h"
 #include "tests/purchase/receipt_fixture.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/report_support.h"
 #include "tests/support/scripted_prompter.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/partner_panel.h"
@@ -29,6 +30,8 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTextEdit>
 
@@ -43,6 +46,9 @@ protected:
                 "cs_cs016=0, cs_djzddy=0, cs_cs011=0, cs_sprk=0, cs_fzdw=0, cs_hs=1, cs_jhzk=1, cs_cgdj=2, cs_djrq=0, "
                 "cs_bcqdy=0, cs_xjyh=0, cs_kc=0, cs_tax=0, cs_posrq=0");
         addReceiptGoodsAndSupplier();
+        QDir().mkpath(dir() + "report");
+        for (const char *t : {"cgd.fr3", "cgd2.fr3"})
+            QFile::copy(QStringLiteral(HV_TEST_DATA "/../../dist/report/") + QLatin1String(t), dir() + "report/" + QLatin1String(t));
     }
     void TearDown() override
     {
@@ -141,6 +147,16 @@ TEST_F(OrderFormTest, OrderEnteredRoundedOnceSavedAuditedVoidedFromTheMenu)
         f->btnModiClick();
         EXPECT_DOUBLE_EQ(f->qJhsp.num("jh_dj"), 8.5);
         EXPECT_DOUBLE_EQ(f->qJhsp.num("jh_zje"), 34);
+        // The entry's preview: the form's supplier, handler and amounts.
+        {
+            RecordingReportOutput out;
+            f->printEntry(true);
+            ASSERT_EQ(out.previewed.size(), 1);
+            const QStringList vars = out.variables.value(0);
+            EXPECT_TRUE(vars.contains("ghsBh=100002")) << vars.join(' ').toStdString();
+            EXPECT_TRUE(vars.contains("xxyf=34.00")) << vars.join(' ').toStdString();
+            EXPECT_TRUE(vars.contains("yf=叁拾肆元整")) << vars.join(' ').toStdString();
+        }
         // Saved pending.
         boxes.expect("单据保存后处于“未审核”状态", Msg::Answer::Yes);
         ui::key(f, Qt::Key_F5);
