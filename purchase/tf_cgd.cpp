@@ -132,6 +132,7 @@ void TF_Cgd::buildEntryTab()
     spec.importForm = "TF_Cgd_Import";
     spec.exportCaption = "导出采购进货单到Excel(&X)";
     spec.entryRight = 18;
+    spec.cutAtFullWidthComma = true;
     entry = new DocEntryBar(this, cxTab1, cxGridView, qJhsp, spec);
     entry->addOld = [this] { btnAddOldClick(); };
     entry->addNew = [this] { btnAddNewClick(); };

@@ -23,6 +23,7 @@
 #include "tests/support/report_support.h"
 #include "tests/support/scripted_prompter.h"
 #include "ui/data_grid.h"
+#include "ui/doc_form/entry_bar.h"
 #include "ui/doc_form/partner_panel.h"
 #include "ui/doc_form/pending_tab.h"
 #include "ui/form_registry.h"
@@ -351,4 +352,42 @@ TEST_F(OrderFormTest, OrderLinesChosenInTheDetailAreAddedAndVoidOrdersAreNotOffe
         ui::key(f, Qt::Key_Escape);
     });
     main->entryClick("btn_Menu1_BtnA");
+}
+
+TEST_F(OrderFormTest, ScannedCodeIsCutAtAFullWidthCommaAndDuplicatesRefusedWhenAsked)
+{
+    signIn();
+    dialogs.expect("F_Cgd", [this](QDialog *d) {
+        auto *f = static_cast<TF_Cgd *>(d);
+        f->entry->tSptm->setText(QStringLiteral("6901，B7，2026-01"));
+        f->entry->scan();
+        ASSERT_EQ(f->qJhsp.recordCount(), 1);
+        EXPECT_EQ(f->qJhsp.text("g_sn"), P1);
+        EXPECT_EQ(f->qJhsp.text("g_sptm"), "6901");
+        EXPECT_EQ(f->tyfje->text(), "10.00");
+        f->entry->btnPanelAdd->setChecked(true);
+        f->entry->tSptm->setText(QStringLiteral("6901"));
+        boxes.expect("该商品已添加，不能重复添加", Msg::Answer::Ok);
+        f->entry->scan();
+        EXPECT_EQ(f->qJhsp.recordCount(), 1);
+        ui::render(f);
+        boxes.expect("当前单据还未保存", Msg::Answer::No);
+        ui::key(f, Qt::Key_Escape);
+    });
+    main->entryClick("btn_Menu1_Btn7");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_cgsp"), "0");
+}
+
+TEST_F(OrderFormTest, LinesImportedUnderANumberAnotherOperatorHoldsTakeTheOperatorsEarlierLinesAlong)
+{
+    signIn();
+    const QString order = auditedOrder();
+    execSql("insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_dj,jh_sl,jh_zje) values ('CJ24063010001',?,'other',1,1,1),"
+            "('CJ24063010001',?,'admin',1,1,1)",
+            {P3, P3});
+    const qint64 p1 = queryScalar("select id from jxc_cgsp where gl_djh=? and g_sn=?", {order, P1}).toLongLong();
+    const QString no = porder::importOrderLines({"CJ24063010001", "2024-06-30", "张三"}, {p1}, false);
+    EXPECT_EQ(no, "CJ24063010002");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_jhsp where gl_djh=? and a_name='admin'", {no}), "2");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_jhsp where gl_djh='CJ24063010001'"), "1"); // the other's line stays
 }

@@ -55,3 +55,51 @@ TEST_F(OrderRulesTest, TwoPendingOrdersOnOneNumberSurviveTheAudit)
     EXPECT_EQ(text("select j_status from jxc_cgd where id=?", {theirs}), "0");
     EXPECT_EQ(text("select count(*) from jxc_cgsp where gl_djh=? and a_name='other'", {moved}), "1");
 }
+
+TEST_F(OrderRulesTest, SaveAuditsByParameterAndStoresThePaidAmountAsPayableForSettlementZero)
+{
+    const struct {
+        const char *shdj;
+        bool audits;
+    } shdj[] = {{"0", false}, {"False", false}, {"", true}, {"1", true}};
+    for (const auto &c : shdj) {
+        execSql("update jxc_xtcs set cs_shdj=?", {QString::fromLatin1(c.shdj)});
+        loadSysParams();
+        EXPECT_EQ(porder::auditOnSave(), c.audits) << c.shdj;
+    }
+    params({{"cs_shdj", "0"}});
+    const struct {
+        const char *xsjgts;
+        int settle;
+        double stored;
+    } cases[] = {{"0", 0, 25}, {"1", 0, 30}, {"0", 1, 30}};
+    int n = 0;
+    for (const auto &c : cases) {
+        execSql("update jxc_xtcs set cs_xsjgts=?", {QString::fromLatin1(c.xsjgts)});
+        loadSysParams();
+        const QString date = QStringLiteral("2024-06-30");
+        const QString no = porder::provisionalNo(date);
+        execSql("insert into jxc_cgsp (gl_djh,g_sn,a_name,jh_dj,jh_sl,jh_zsl,jh_je,jh_zje,jh_tax,jh_taxdj,jh_taxje,jh_dzl) "
+                "values (?,?,'admin',10,3,3,30,30,0,10,0,1)",
+                {no, P1});
+        porder::OrderHeader h;
+        h.docNo = no;
+        h.date = date;
+        h.ghsSn = "100002";
+        h.ghsName = "甲医疗器械";
+        h.ckSn = "001";
+        h.ckName = "x";
+        h.uSn = "001";
+        h.uName = "x";
+        h.payable = 30;
+        h.paid = 25;
+        h.settle = c.settle;
+        EXPECT_EQ(porder::saveRefusal(h, 1), "");
+        const QString saved = porder::saveOrder(h);
+        EXPECT_DOUBLE_EQ(num("select j_yfje from jxc_cgd where gl_djh=?", {saved}), c.stored) << ++n;
+        EXPECT_EQ(text("select j_status from jxc_cgd where gl_djh=?", {saved}), "0");
+    }
+    porder::OrderHeader none;
+    EXPECT_EQ(porder::saveRefusal(none, 0), "单据中没有业务发生，不能保存！");
+    EXPECT_EQ(porder::saveRefusal(none, 1), "请选择供货商！");
+}

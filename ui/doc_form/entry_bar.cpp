@@ -174,7 +174,13 @@ bool DocEntryBar::deleteCurrentLine()
 
 void DocEntryBar::scan()
 {
-    const QString code = tSptm->text().trimmed();
+    QString code = tSptm->text().trimmed();
+    if (m_spec.cutAtFullWidthComma) {
+        if (const int at = code.indexOf(QChar(0xFF0C)); at >= 0) {
+            code = code.left(at);
+            tSptm->setText(code);
+        }
+    }
     if (code.isEmpty() || !entryAllowed()) return;
     const docs::ScanResult r = [&] {
         if (scanRule) return scanRule(code, btnPanelAdd->isChecked());

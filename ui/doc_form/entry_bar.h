@@ -40,6 +40,9 @@ struct EntryBarSpec {
     const char *exportCaption = nullptr;        // "导出采购进货单到Excel(&X)"
     const char *entryModule = "cggl";           // rights module of the entry right (kind's)
     int entryRight = 1;
+    // A scanned text is cut before its first full-width comma "，" (codes
+    // read with further data after them); the box shows the cut code.
+    bool cutAtFullWidthComma = false;
 };
 
 class DocEntryBar : public QObject {
