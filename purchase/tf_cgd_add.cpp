@@ -3,6 +3,8 @@
 #include "purchase/orders.h"
 #include "purchase/tf_cgd_sele.h"
 
+#include "ui/data_grid.h"
+
 #include <QDoubleSpinBox>
 
 namespace {
@@ -22,6 +24,12 @@ LineTarget lineTarget(const PickTarget &p, LineEditMode mode, const QString &gSn
 } // namespace
 
 TF_Cgd_Add::TF_Cgd_Add(QWidget *parent) : TF_Cgjh_Add(porder::kind(), kStyle, parent) {}
+
+void TF_Cgd_Add::FormActivate()
+{
+    TF_Cgjh_Add::FormActivate();
+    for (const char *c : {"t_scrq", "t_ph", "t_yxq", "t_mjph"}) cxGrid1View->setColumnVisible(QString::fromLatin1(c), false);
+}
 
 void TF_Cgd_Add::editNewLine(const QString &gSn)
 {

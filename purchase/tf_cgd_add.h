@@ -9,6 +9,8 @@ class TF_Cgd_Add : public TF_Cgjh_Add {
     Q_OBJECT
 public:
     explicit TF_Cgd_Add(QWidget *parent = nullptr);
+    // The cart shows no batch columns.
+    void FormActivate() override;
 
 protected:
     void editNewLine(const QString &gSn) override;

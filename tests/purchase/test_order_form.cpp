@@ -117,6 +117,7 @@ TEST_F(OrderFormTest, OrderEnteredRoundedOnceSavedAuditedVoidedFromTheMenu)
             ASSERT_TRUE(p->qGoods.locate("g_sn", P1));
             p->autoSelect();
             ASSERT_EQ(p->qCart.recordCount(), 1);
+            EXPECT_FALSE(p->cxGrid1View->column("t_ph")->visible); // no batch columns in the cart
             const qint64 id = p->qCart.integer("id");
             // 1.005 × 3 rounded once: 3.02 (the receipt's two steps give 3.03).
             EXPECT_EQ(p->cartChange(id, "dj", "1.005"), "");
@@ -390,4 +391,23 @@ TEST_F(OrderFormTest, LinesImportedUnderANumberAnotherOperatorHoldsTakeTheOperat
     EXPECT_EQ(no, "CJ24063010002");
     EXPECT_EQ(queryScalar("select count(*) from jxc_jhsp where gl_djh=? and a_name='admin'", {no}), "2");
     EXPECT_EQ(queryScalar("select count(*) from jxc_jhsp where gl_djh='CJ24063010001'"), "1"); // the other's line stays
+}
+
+TEST_F(OrderFormTest, PendingTabsSupplierPickerLeavesTheEntrySupplier)
+{
+    signIn();
+    dialogs.expect("F_Cgd", [](QDialog *d) {
+        auto *f = static_cast<TF_Cgd *>(d);
+        f->partner->setPartner("100002", "甲医疗器械");
+        f->showTab(1);
+        f->pendingTab->partnerButton()->click();
+        ASSERT_TRUE(f->partner->list.locate("ghs_sn", "100001"));
+        ui::key(f, Qt::Key_F5);
+        EXPECT_EQ(f->pendingTab->tGhsName->text(), "普通供货商");
+        EXPECT_EQ(f->partner->code(), "100002");
+        EXPECT_EQ(f->tghs->text(), "甲医疗器械");
+        ui::render(f);
+        ui::key(f, Qt::Key_Escape);
+    });
+    main->entryClick("btn_Menu1_Btn7");
 }
