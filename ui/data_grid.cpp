@@ -15,6 +15,8 @@
 #include <QToolTip>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -386,6 +388,7 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     m_bands = new GridBands(this);
     m_bands->hide();
 
+    m_table->viewport()->installEventFilter(this);
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
@@ -412,6 +415,7 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     connect(h, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (m_applying || m_autoWidth || size <= 0 || logical < 0 || logical >= m_cols.size()) return;
         m_cols[logical].width = size;
+        m_cols[logical].widthKept = true;
     });
     connect(h, &QHeaderView::sectionMoved, this, repaintFooter);
     connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaintFooter);
@@ -497,14 +501,88 @@ void DataGrid::columnsChanged()
     recalcFooter();
 }
 
+namespace {
+// Rows whose values a column's width is fitted to, and the most a value (not
+// the caption) may widen a column: a long name elides past it.
+constexpr int kSampleRows = 40;
+constexpr int kValueWidthCap = 320;
+} // namespace
+
+int DataGrid::columnNeed(int c) const
+{
+    const GridColumn &col = m_cols[c];
+    if (col.widthKept) return col.width;
+    // the caption with the header's margins and the sort indicator
+    QStyleOptionHeader opt;
+    opt.initFrom(m_table->horizontalHeader());
+    const int margin = 2 * m_table->horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin, &opt) + 14;
+    const QFontMetrics hf = m_table->horizontalHeader()->fontMetrics();
+    int caption = 0;
+    for (const QString &line : col.caption.split(QLatin1Char('\n'))) caption = qMax(caption, hf.horizontalAdvance(line) + margin);
+    int values = 0;
+    if (!col.check) {
+        const QFontMetrics cf = m_table->fontMetrics();
+        const int shown = qMin(rowCount(), kSampleRows);
+        for (int v = 0; v < shown; ++v) values = qMax(values, cf.horizontalAdvance(displayText(rowAt(v), c)) + 10);
+        const QString foot = m_footerTexts.value(col.field);
+        if (!foot.isEmpty()) values = qMax(values, m_footer->fontMetrics().horizontalAdvance(foot) + 8);
+        values = qMin(values, qMax(col.width, kValueWidthCap));
+    }
+    return qMax(col.width, qMax(caption, values));
+}
+
+int DataGrid::columnNeed(const QString &field) const
+{
+    for (int i = 0; i < m_cols.size(); ++i)
+        if (m_cols[i].field.compare(field, Qt::CaseInsensitive) == 0) return columnNeed(i);
+    return 0;
+}
+
+// Automatic width: every shown column at least its need, the room left over
+// shared in proportion to the needs.
+void DataGrid::fitColumns()
+{
+    if (m_fitting) return;
+    m_fitting = true;
+    QHeaderView *h = m_table->horizontalHeader();
+    QVector<int> need(m_cols.size(), 0);
+    int total = 0, last = -1;
+    for (int i = 0; i < m_cols.size(); ++i) {
+        if (!m_cols[i].visible) continue;
+        need[i] = columnNeed(i);
+        total += need[i];
+        last = i;
+    }
+    const int room = m_table->viewport()->width();
+    int given = 0;
+    for (int i = 0; i < m_cols.size(); ++i) {
+        if (!m_cols[i].visible) continue;
+        int w = need[i];
+        if (total > 0 && total < room) w = i == last ? room - given : int(qint64(need[i]) * room / total);
+        given += w;
+        h->resizeSection(i, w);
+    }
+    m_fitting = false;
+}
+
+bool DataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize && m_autoWidth) {
+        Applying applying(m_applying);
+        fitColumns();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void DataGrid::applyColumns()
 {
     QHeaderView *h = m_table->horizontalHeader();
-    h->setSectionResizeMode(m_autoWidth ? QHeaderView::Stretch : QHeaderView::Interactive);
+    h->setSectionResizeMode(QHeaderView::Interactive);
     for (int i = 0; i < m_cols.size(); ++i) {
         m_table->setColumnHidden(i, !m_cols[i].visible);
-        if (!m_autoWidth) h->resizeSection(i, m_cols[i].width);
+        if (!m_autoWidth && m_cols[i].visible) h->resizeSection(i, columnNeed(i));
     }
+    if (m_autoWidth) fitColumns();
     m_footer->setVisible(m_footer->hasContent());
     m_footer->update();
     m_bands->setVisible(m_bands->hasContent());
@@ -526,6 +604,7 @@ void DataGrid::setColumnWidth(const QString &field, int width)
     for (int i = 0; i < m_cols.size(); ++i)
         if (m_cols[i].field.compare(field, Qt::CaseInsensitive) == 0) {
             m_cols[i].width = width;
+            m_cols[i].widthKept = true;
             m_table->horizontalHeader()->resizeSection(i, width);
         }
 }
@@ -568,7 +647,10 @@ void DataGrid::setAutoColumnWidth(bool on)
     if (!on) {
         // Keep the widths the columns have now.
         for (int i = 0; i < m_cols.size(); ++i)
-            if (h->sectionSize(i) > 0) m_cols[i].width = h->sectionSize(i);
+            if (h->sectionSize(i) > 0) {
+                m_cols[i].width = h->sectionSize(i);
+                m_cols[i].widthKept = true;
+            }
     }
     m_autoWidth = on;
     Applying applying(m_applying);
@@ -736,6 +818,10 @@ void DataGrid::recalcFooter()
         m_footerTexts.insert(col.field, col.footerPrefix + formatFloat(fmt, value));
     }
     // A column narrower than its footer's text widens to show it whole.
+    if (m_autoWidth) {
+        Applying applying(m_applying);
+        fitColumns();
+    }
     QHeaderView *h = m_table->horizontalHeader();
     const QFontMetrics fm = m_footer->fontMetrics();
     for (int c = 0; c < m_cols.size(); ++c) {
@@ -877,6 +963,7 @@ bool DataGrid::loadLayout(const QString &path)
             c = &m_cols.last();
         }
         c->width = s.width;
+        c->widthKept = true;
         c->visible = s.visible;
     }
     m_autoWidth = false;

@@ -45,6 +45,10 @@ struct GridColumn {
     Qt::Alignment align = {}; // default: numbers right, text left
     QString band;            // caption of the band over a run of neighbouring columns ("" none)
     bool fromLayout = false; // created by a loaded layout, not by the form
+    // The width was set by the operator, a layout file or the form
+    // (setColumnWidth) and is shown as it is; a design width grows to what
+    // the caption and the values shown need.
+    bool widthKept = false;
 };
 
 // The display formats of base/text_safe.h on a column:
@@ -90,8 +94,15 @@ public:
     void setEditable(bool on);
     bool editable() const { return m_editable; }
     void setMultiSelect(bool on);
+    // Automatic width fits the columns to the view: each column gets at least
+    // what its caption and values need (columnNeed) and the room left over is
+    // shared in proportion; when the view is narrower than that, a horizontal
+    // scroll bar instead of squeezed columns.
     void setAutoColumnWidth(bool on);
     bool autoColumnWidth() const { return m_autoWidth; }
+    // The width that shows the caption, the first rows' values (up to a
+    // bound) and the footer whole, never below the design width.
+    int columnNeed(const QString &field) const;
 
     // ---- rows as shown (filtered, sorted)
     // The rows shown, as a model over the dataset; a printout of what the
@@ -143,12 +154,17 @@ signals:
     void popupAboutToShow();
     void currentRowChanged(int row);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     friend class GridModel;
     friend class GridFooter;
     friend class GridBands;
     void rowsReset();
     void applyColumns();
+    void fitColumns();
+    int columnNeed(int c) const;
     void syncCurrentFromDataset();
     void recalcFooter();
     void captureDesign();
@@ -164,6 +180,7 @@ private:
     bool m_syncing = false;
     bool m_sorting = false; // only the order of the rows shown changes
     int m_applying = 0; // the grid itself sizes the sections (not the operator)
+    bool m_fitting = false;
     std::function<RowStyle(const Dataset &, int)> m_styler;
     std::function<bool(int, const GridColumn &, QVariant &)> m_validator;
     QHash<QString, QString> m_footerTexts;

@@ -126,6 +126,51 @@ TEST_F(GridTest, FooterTotalsAreShownWholeOrElidedWithTheirTooltip)
     QToolTip::hideText();
 }
 
+// Columns are never squeezed below what their caption and values need
+// ("30000…", "一次性…"): a narrow design width grows to its caption and its
+// values; a grid fitted to its view shares the room left over in proportion
+// and, in a view too narrow, keeps the needed widths behind a scroll bar.
+TEST_F(GridTest, ColumnsKeepWhatTheirCaptionAndValuesNeed)
+{
+    execSql("update t_goods set g_name='一次性使用无菌注射器（带针）' where g_name='梨'");
+    grid.addColumn("g_code", "注册人/备案", 30);
+    ds.refresh();
+    QHeaderView *h = grid.view()->horizontalHeader();
+    const QFontMetrics cf = grid.view()->fontMetrics(), hf = h->fontMetrics();
+    const int nameNeed = cf.horizontalAdvance("一次性使用无菌注射器（带针）");
+    EXPECT_GE(grid.columnWidth("g_name"), nameNeed);
+    EXPECT_GE(grid.columnWidth("g_code"), hf.horizontalAdvance("注册人/备案"));
+    EXPECT_GE(grid.columnWidth("g_je"), cf.horizontalAdvance("100.00"));
+
+    grid.setAutoColumnWidth(true);
+    const struct {
+        int width;
+        bool scrolls;
+    } views[] = {{1600, false}, {200, true}};
+    for (const auto &v : views) {
+        SCOPED_TRACE(v.width);
+        grid.resize(v.width, 200);
+        grid.show();
+        QCoreApplication::processEvents();
+        int total = 0;
+        for (const QString &f : grid.visibleFields()) {
+            EXPECT_GE(grid.columnWidth(f), grid.columnNeed(f)) << f.toStdString();
+            total += grid.columnWidth(f);
+        }
+        if (v.scrolls) EXPECT_GT(total, grid.view()->viewport()->width());
+        else EXPECT_EQ(total, grid.view()->viewport()->width());
+        // in proportion to the needs, not in equal parts
+        if (!v.scrolls) EXPECT_GT(grid.columnWidth("g_name"), grid.columnWidth("g_jy"));
+    }
+    grid.hide();
+    // the operator's width stays as dragged once automatic width is off
+    grid.setAutoColumnWidth(false);
+    const int dragged = h->minimumSectionSize() + 10;
+    h->resizeSection(5, dragged);
+    ds.refresh();
+    EXPECT_EQ(grid.columnWidth("g_code"), dragged);
+}
+
 TEST_F(GridTest, CellEditsWriteThroughTheDataset)
 {
     grid.setEditable(true);
