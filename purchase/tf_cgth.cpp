@@ -133,6 +133,7 @@ void TF_Cgth::buildEntryTab()
     spec.addOldCaption = "添加商品(F2)";
     spec.addNewCaption = nullptr;
     spec.entryRight = 4;
+    spec.barcodePanel = false;
     entry = new DocEntryBar(this, cxTab1, cxGridView, qThsp, spec);
     entry->addOld = [this] { btnAddOldClick(); };
     entry->modify = [this] { btnModiClick(); };

@@ -66,7 +66,8 @@ TF_Jxctj_Cehd::TF_Jxctj_Cehd(const CostDifferenceRows &rows, QWidget *parent) : 
     lay->addLayout(bar);
     connect(btnOK, &QPushButton::clicked, this, &TF_Jxctj_Cehd::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &TF_Jxctj_Cehd::reject);
-    resize(460, 340);
+    // As tall as the wrapped note needs at this width.
+    resize(460, qMax(340, lay->totalHeightForWidth(460)));
 }
 
 void TF_Jxctj_Cehd::FormActivate()

@@ -5,6 +5,49 @@
 //
 // With HALVORA_SHOTS=<folder> set, each form's image is written there as
 // <object name>.png (F_User.png): a gallery to look through.
+#include "accounts/cash_in_out_dialog.h"
+#include "accounts/tf_xjyh_zz.h"
+#include "accounts/tf_yhzh_add.h"
+#include "accounts/tf_yhzh_modi.h"
+#include "accounts/tf_yhzh_qcjz.h"
+#include "care/care_queries.h"
+#include "care/tf_azg_sele.h"
+#include "care/tf_fwcx_modi.h"
+#include "care/tf_fwjl_sele.h"
+#include "care/tf_yhjl_modi.h"
+#include "care/tf_yhjl_sele.h"
+#include "masterdata/tf_ckgl_add.h"
+#include "masterdata/tf_ckgl_modi.h"
+#include "masterdata/tf_ckgl_search.h"
+#include "masterdata/tf_dwgl_add.h"
+#include "masterdata/tf_hjxx_add.h"
+#include "masterdata/tf_spxxgl_class.h"
+#include "masterdata/tf_spxxgl_dele.h"
+#include "masterdata/tf_spxxgl_dw.h"
+#include "masterdata/tf_spxxgl_jmmodi.h"
+#include "masterdata/tf_spxxgl_move.h"
+#include "masterdata/tf_spxxgl_pfj.h"
+#include "masterdata/tf_spxxgl_tm.h"
+#include "masterdata/tf_spxxgl_zdkc.h"
+#include "members/tf_hygl_modi.h"
+#include "members/tf_hygl_sf.h"
+#include "purchase/tf_cgjh_add.h"
+#include "purchase/tf_cgjh_importdd.h"
+#include "purchase/tf_cgjh_sele.h"
+#include "shell/tf_admin_add.h"
+#include "shell/tf_admin_modi.h"
+#include "shell/tf_loading.h"
+#include "shell/tf_login.h"
+#include "shell/tf_role_add.h"
+#include "shell/tf_ztgl_add.h"
+#include "shell/tf_ztgl_backup.h"
+#include "shell/tf_ztgl_modi.h"
+#include "shell/tf_ztgl_restore.h"
+#include "stock/tf_kccx_cx.h"
+#include "ui/designer/report_designer.h"
+#include "ui/doc_form/print_choice.h"
+#include "ui/doc_form/tf_prinsele.h"
+#include "ui/doc_form/tf_spxs_clsele.h"
 #include "accounts/tf_yskdj_sele.h"
 #include "accounts/tf_yskgl_js.h"
 #include "accounts/tf_ysksk_sele.h"
@@ -77,9 +120,15 @@
 #include "ui/dataset.h"
 #include "ui/form_registry.h"
 #include "ui/tf_grid_msg.h"
+#include "tests/shell/gallery_accounts.h"
 #include "tests/support/test_support.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
+#include <QLabel>
+#include <QRadioButton>
+#include <QRegularExpression>
 
 namespace {
 // Sample rows in a table, each column filled by its declared type; codes
@@ -158,6 +207,36 @@ void fillSampleRows()
     execSql("insert into jxc_dept (de_sn,de_name) values ('100002','销售部'),('100003','财务部')");
 }
 
+// Labels and buttons of a shown window narrower than their text ("录数："
+// for "记录数：", "步骤三：…请点"): "object: text" each.
+QStringList cutTexts(QWidget *window)
+{
+    QStringList cut;
+    const auto textWidth = [](const QFontMetrics &fm, QString text) {
+        text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        int w = 0;
+        for (const QString &line : text.split(QLatin1Char('\n'))) w = qMax(w, fm.horizontalAdvance(line));
+        return w;
+    };
+    for (QLabel *l : window->findChildren<QLabel *>()) {
+        if (!l->isVisibleTo(window) || l->text().isEmpty()) continue;
+        if (l->wordWrap()) { // a wrapped text cut at its foot
+            if (l->height() < l->heightForWidth(l->width()) - 2) cut << l->objectName() + QLatin1String(": ") + l->text();
+            continue;
+        }
+        if (Qt::mightBeRichText(l->text())) continue;
+        if (l->contentsRect().width() < textWidth(l->fontMetrics(), l->text()) - 1)
+            cut << l->objectName() + QLatin1String(": ") + l->text();
+    }
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        if (!b->isVisibleTo(window) || b->text().isEmpty() || !b->icon().isNull()) continue;
+        int need = textWidth(b->fontMetrics(), b->text());
+        if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b)) need = b->sizeHint().width() - 2;
+        if (b->width() < need) cut << b->objectName() + QLatin1String(": ") + b->text();
+    }
+    return cut;
+}
+
 class EveryForm : public AdminDbTest {
 protected:
     void SetUp() override
@@ -174,6 +253,8 @@ protected:
         const QImage img = ui::render(w);
         EXPECT_FALSE(img.isNull()) << w->objectName().toStdString();
         EXPECT_FALSE(w->objectName().isEmpty()) << w->metaObject()->className();
+        const QStringList cut = cutTexts(w);
+        EXPECT_TRUE(cut.isEmpty()) << w->objectName().toStdString() << " cuts " << cut.join(" | ").toStdString();
         if (!shots.isEmpty()) EXPECT_TRUE(img.save(shots + '/' + w->objectName() + ".png"));
         shot << w->objectName();
     }
@@ -301,6 +382,85 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
              boxes.expect("图片不存在！"); // no photo named
              TF_Cgjh_Pic2("").showModal();
          }},
+        // Sign-in, administration and the account sets.
+        {"TF_Login", [] { TF_Login(LoginMode::StartUp).showModal(); }},
+        {"TF_Admin_Add", [] { TF_Admin_Add().showModal(); }},
+        {"TF_Admin_Modi", [] { TF_Admin_Modi("1").showModal(); }},
+        {"TF_Role_Add", [] { TF_Role_Add().showModal(); }},
+        {"TF_Ztgl_Add", [] { TF_Ztgl_Add().showModal(); }},
+        {"TF_Ztgl_Modi",
+         [] {
+             connectRegistryDb();
+             TF_Ztgl_Modi("1").showModal();
+             disconnectRegistryDb();
+         }},
+        {"TF_Ztgl_BackUp",
+         [] {
+             connectRegistryDb();
+             TF_Ztgl_BackUp("1").showModal();
+             disconnectRegistryDb();
+         }},
+        {"TF_Ztgl_Restore",
+         [] {
+             connectRegistryDb();
+             TF_Ztgl_Restore("1").showModal();
+             disconnectRegistryDb();
+         }},
+        // Products, warehouses, units and shelves.
+        {"TF_Ckgl_Add", [] { TF_Ckgl_Add().showModal(); }},
+        {"TF_Ckgl_Modi", [] { TF_Ckgl_Modi("100001").showModal(); }},
+        {"TF_Ckgl_Search", [] { TF_Ckgl_Search().showModal(); }},
+        {"TF_Dwgl_Add", [] { TF_Dwgl_Add().showModal(); }},
+        {"TF_Hjxx_Add", [] { TF_Hjxx_Add().showModal(); }},
+        {"TF_Spxxgl_Class", [] { TF_Spxxgl_Class(2).showModal(); }},
+        {"TF_Spxxgl_Dele", [] { TF_Spxxgl_Dele({1, 2}).showModal(); }},
+        {"TF_Spxxgl_Zdkc", [] { TF_Spxxgl_Zdkc({1, 2}).showModal(); }},
+        {"TF_Spxxgl_JmModi", [] { TF_Spxxgl_JmModi(1).showModal(); }},
+        {"TF_Spxxgl_Move", [] { TF_Spxxgl_Move(1).showModal(); }},
+        {"TF_Spxxgl_Pfj", [] { TF_Spxxgl_Pfj("1001", "医疗器械").showModal(); }},
+        {"TF_Spxxgl_Dw", [] { TF_Spxxgl_Dw(AuxUnitDlgArg{"spxxgl_add", "", "个", "", {}, -1}).showModal(); }},
+        {"TF_Spxxgl_Tm", [] { TF_Spxxgl_Tm(BarcodeDlgArg{"spxxgl_add", "", "", -1}).showModal(); }},
+        // Cash, bank accounts, expenses and incomes.
+        {"TF_Yhzh_Add", [] { TF_Yhzh_Add().showModal(); }},
+        {"TF_Yhzh_Modi", [] { TF_Yhzh_Modi(1).showModal(); }},
+        {"TF_Yhzh_Qcjz", [] { TF_Yhzh_Qcjz("现金").showModal(); }},
+        {"TF_Xjyh_Zz", [] { TF_Xjyh_Zz().showModal(); }},
+        {"F_Xjyh_Jk", [] { CashInOutDialog(true, DialogMode::Add, 0, nullptr).showModal(); }},
+        {"F_Xjyh_Ck", [] { CashInOutDialog(false, DialogMode::Add, 0, nullptr).showModal(); }},
+        // Members.
+        {"TF_Hygl_Modi", [] { TF_Hygl_Modi("100001").showModal(); }},
+        {"TF_Hygl_Sf", [] { TF_Hygl_Sf(100, true).showModal(); }},
+        // Care records.
+        {"TF_Azg_Sele", [] { TF_Azg_Sele(TF_Azg_Sele::Mode::Add).showModal(); }},
+        {"TF_Fwjl_Sele", [] { TF_Fwjl_Sele(TF_Fwjl_Sele::Mode::Add, CareBatch{"10010001", "P1", "", "2026-01-01", "2027-01-01"}, 2.0, 1).showModal(); }},
+        {"TF_Yhjl_Sele", [] { TF_Yhjl_Sele(TF_Yhjl_Sele::Mode::Add, "100001", CareBatch{"10010001", "P1", "", "2026-01-01", "2027-01-01"}, 1).showModal(); }},
+        {"TF_Fwcx_Modi",
+         [] {
+             Dataset q("Q_Yhdj");
+             searchServiceDetail(q, CareQuery{});
+             TF_Fwcx_Modi(q).showModal();
+         }},
+        {"TF_Yhjl_Modi",
+         [] {
+             Dataset q("Q_Yhdj");
+             searchMaintenanceDetail(q, CareQuery{});
+             TF_Yhjl_Modi(q).showModal();
+         }},
+        // The receipt's picker, line editor and order import; printing and the template designer.
+        {"TF_Cgjh_Add", [] { TF_Cgjh_Add().showModal(); }},
+        {"TF_Cgjh_Sele",
+         [] {
+             LineTarget t;
+             t.gSn = "10010001";
+             t.ckSn = "100001";
+             TF_Cgjh_Sele(t).showModal();
+         }},
+        {"TF_Cgjh_ImportDD", [] { TF_Cgjh_ImportDD(porder::ImportTarget{"CJ26011510001", "2026-01-15", "默认员工"}).showModal(); }},
+        {"TF_Kccx_Cx", [] { TF_Kccx_Cx().showModal(); }},
+        {"TF_Spxs_Clsele", [] { TF_Spxs_Clsele().showModal(); }},
+        {"TF_PrinSele", [] { TF_PrinSele("CJ").showModal(); }},
+        {"TF_PrintChoice", [] { TF_PrintChoice().showModal(); }},
+        {"F_ReportDesigner", [] { ReportDesigner(QStringLiteral(HV_TEST_DATA "/../../dist/report/cgjh.fr3")).showModal(); }},
         // The till's dialogs.
         {"TF_PosKey", [] { TF_PosKey().showModal(); }},
         {"TF_PosPrinSet", [] { TF_PosPrinSet(true).showModal(); }},
@@ -320,8 +480,11 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"TF_Posxs_Thje", [] { TF_Posxs_Thje("12.35", true).showModal(); }},
     };
     for (const auto &o : others) openAndShoot(QLatin1String(o.name), o.open);
+    for (const auto &o : expenseDialogOpeners()) openAndShoot(QLatin1String(o.first), o.second);
 
-    // The main window is no dialog: rendered as it stands.
+    // The main window and the start-up splash are no dialogs: rendered as they stand.
     TF_MainForm main;
     shoot(&main);
+    TF_Loading loading;
+    shoot(&loading);
 }

@@ -121,7 +121,7 @@ DocEntryBar::DocEntryBar(DocForm *form, QWidget *entryTab, DataGrid *grid, Datas
     btnRTm->setObjectName(QStringLiteral("btnRTm"));
     // The barcode panel adds lines: it is the entry right's, as the buttons are.
     connect(btnRTm, &QAction::triggered, this, [this] {
-        if (entryAllowed()) RzPanel_Tm->setVisible(!RzPanel_Tm->isVisible());
+        if (entryAllowed() && m_spec.barcodePanel) RzPanel_Tm->setVisible(!RzPanel_Tm->isVisible());
     });
     connect(grid, &DataGrid::popupAboutToShow, this, [this] {
         const bool entry = entryAllowed(), any = !m_lines.isEmpty();
@@ -152,8 +152,9 @@ void DocEntryBar::applyRights()
     const bool entry = entryAllowed();
     RzGroupBox_Btns->setEnabled(entry);
     btnRTm->setEnabled(entry);
-    RzPanel_Tm->setVisible(entry);
-    if (entry) tSptm->setFocus();
+    btnRTm->setVisible(m_spec.barcodePanel);
+    RzPanel_Tm->setVisible(entry && m_spec.barcodePanel);
+    if (entry && m_spec.barcodePanel) tSptm->setFocus();
 }
 
 void DocEntryBar::showLineButtons(bool lines)

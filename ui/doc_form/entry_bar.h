@@ -43,6 +43,8 @@ struct EntryBarSpec {
     // A scanned text is cut before its first full-width comma "，" (codes
     // read with further data after them); the box shows the cut code.
     bool cutAtFullWidthComma = false;
+    // A form without barcode entry: the panel and its popup command stay hidden.
+    bool barcodePanel = true;
 };
 
 class DocEntryBar : public QObject {
