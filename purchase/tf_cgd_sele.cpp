@@ -66,12 +66,7 @@ void TF_Cgd_Sele::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 void TF_Cgd_Sele::takeQuotation()
 {
     if (qZjbj.isEmpty() || qZjbj.currentRow() < 0) return;
-    comDw->setCurrentIndex(0);
-    dwname->setText(comDw->currentText());
-    calc.tax = 0;
-    calc.priceGuard = false;
-    calc.setPrice(qZjbj.num(QStringLiteral("gb_bj")));
-    showCalc();
+    takeBaseUnitPrice(qZjbj.num(QStringLiteral("gb_bj")));
 }
 
 QString TF_Cgd_Sele::writeRefusal() const

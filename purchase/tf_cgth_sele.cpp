@@ -6,6 +6,7 @@
 #include "books/prices.h"
 #include "books/login_state.h"
 #include "purchase/returns.h"
+#include "ui/data_grid.h"
 #include "ui/doc_form/batch_page.h"
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
@@ -28,6 +29,13 @@ TF_Cgth_Sele::TF_Cgth_Sele(const LineTarget &target, QWidget *parent) : DocLineE
     connect(batches, &DocBatchPage::taken, this, [this](const StockBatch &) { takeBatch(); });
     disconnect(btnOK, &QPushButton::clicked, nullptr, nullptr);
     connect(btnOK, &QPushButton::clicked, this, &TF_Cgth_Sele::confirm);
+    connect(historyGrid, &DataGrid::rowDoubleClicked, this, [this](int) { takeHistory(); });
+}
+
+void TF_Cgth_Sele::takeHistory()
+{
+    if (qJhLs.isEmpty() || qJhLs.currentRow() < 0) return;
+    takeBaseUnitPrice(qJhLs.num(QStringLiteral("jh_dj")), qJhLs.num(QStringLiteral("jh_sl")));
 }
 
 void TF_Cgth_Sele::FormActivate()

@@ -20,6 +20,8 @@ public:
     void takeBatch();
     // The stock test, then the kit's write.
     void confirm();
+    // A double click on a history line: its price and quantity, base unit, no tax.
+    void takeHistory();
 
     DocBatchPage *batches;
 

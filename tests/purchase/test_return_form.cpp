@@ -164,6 +164,12 @@ TEST_F(ReturnFormTest, ReturnFromTheMenuSavedAuditedAndCancelled)
         dialogs.expect("F_Cgth_Sele", [this](QDialog *d) {
             auto *e = static_cast<TF_Cgth_Sele *>(d);
             ui::render(e);
+            // A history line's price and quantity (the latest receipt first).
+            ASSERT_EQ(e->qJhLs.recordCount(), 2);
+            e->takeHistory();
+            EXPECT_DOUBLE_EQ(e->calc.price, 10);
+            EXPECT_DOUBLE_EQ(e->calc.qty, 2);
+            EXPECT_DOUBLE_EQ(e->calc.total, 20);
             e->tsl->setText("9");
             e->tsl->setModified(true);
             emit e->tsl->textEdited("9");

@@ -385,6 +385,17 @@ void DocLineEditor::FormKeyDown(int &key, Qt::KeyboardModifiers)
     }
 }
 
+void DocLineEditor::takeBaseUnitPrice(double price, double qty)
+{
+    comDw->setCurrentIndex(0);
+    dwname->setText(comDw->currentText());
+    if (qty > 0) calc.qty = qty;
+    calc.tax = 0;
+    calc.priceGuard = false;
+    calc.setPrice(price);
+    showCalc();
+}
+
 void DocLineEditor::btnPicClick()
 {
     if (formRegistered(QStringLiteral("TF_Spxxgl_Pic2")))

@@ -55,6 +55,9 @@ public:
 
     // Pushes the arithmetic to the inputs (without triggering them).
     void showCalc();
+    // A price taken from a list (history, quotation): the base unit, no tax,
+    // the price, and the quantity when `qty` is above 0.
+    void takeBaseUnitPrice(double price, double qty = 0);
 
     QLabel *gsn, *gname, *ggname, *dwname, *gsccs, *colorname, *gbz, *gkc, *gscjj;
     QLineEdit *tgpjjj, *tsl, *ttax, *ttaxdj, *tdzl, *tzje, *tph, *tmjph, *tnote;
