@@ -159,6 +159,16 @@ double payable(const DocKind &k, const QString &docNo)
     return v;
 }
 
+namespace {
+// A return's ledger rows are negated; its lines read positive as "sl",
+// "je", "taxje" and "zje" beside the stored columns.
+QString positiveLines(const DocKind &k)
+{
+    return k.negativeAmounts ? QStringLiteral(",(-1*a.gl_sl) as sl,(-1*a.gl_je) as je,(-1*a.gl_taxje) as taxje,(-1*a.gl_zje) as zje")
+                             : QString();
+}
+} // namespace
+
 QString pendingSql(const DocKind &k, const DocFilter &f, Params &params)
 {
     params.clear();
@@ -305,11 +315,9 @@ QString querySql(const DocKind &k, QueryView view, const DocFilter &f, Params &p
         return sql + QStringLiteral(" group by c.g_sn) b where a.g_sn=b.g_sn and a.gc_sn=g.gc_sn order by a.id");
     }
     case QueryView::Lines:
-        // A return's ledger rows are negated; its lines read positive as "sl", "je", "taxje", "zje".
         sql = QStringLiteral("select a.*,c.gc_name,b.hj_name%1 from jxc_goodslist a,jxc_goods b,jxc_goodsclass c,jxc_ckxx d where a.g_sn=b.g_sn and "
                              "b.gc_sn=c.gc_sn and a.ck_sn=d.ck_sn and gl_flag=? and a.gl_kdrq>=? and a.gl_kdrq<?")
-                  .arg(k.negativeAmounts ? QStringLiteral(",(-1*a.gl_sl) as sl,(-1*a.gl_je) as je,(-1*a.gl_taxje) as taxje,(-1*a.gl_zje) as zje")
-                                         : QString());
+                  .arg(positiveLines(k));
         params = {L(k.flag), f.from, f.toExclusive};
         sql += own(f.ownWarehouses, QStringLiteral("d.ck_asn"), params);
         if (!s.isEmpty()) {
@@ -341,8 +349,8 @@ QString productLinesSql(const DocKind &k, const QString &gSn, const DocFilter &f
         from = QStringLiteral("jxc_goodslist a,") + p.table + QStringLiteral(" b,jxc_ckxx c,jxc_goods d");
         where = QStringLiteral("a.g_sn=d.g_sn and a.ghs_sn=b.") + p.code + QStringLiteral(" and a.ck_sn=c.ck_sn and (a.gl_flag=?) ");
     }
-    QString sql = QStringLiteral("select a.*,d.hj_name,(select gc_name from jxc_goodsclass where gc_sn=d.gc_sn) as gc_name from %1 where %2")
-                      .arg(from, where);
+    QString sql = QStringLiteral("select a.*,d.hj_name,(select gc_name from jxc_goodsclass where gc_sn=d.gc_sn) as gc_name%3 from %1 where %2")
+                      .arg(from, where, positiveLines(k));
     params = {L(k.flag)};
     sql += own(f.ownWarehouses, QStringLiteral("c.ck_asn"), params);
     const QString t = like(partnerTyped(k, f.partner));

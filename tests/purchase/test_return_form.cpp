@@ -212,6 +212,8 @@ TEST_F(ReturnFormTest, ReturnFromTheMenuSavedAuditedAndCancelled)
             RecordingReportOutput lists;
             f->queryTab->printView();
             f->queryTab->showView(docs::QueryView::Lines);
+            ASSERT_EQ(f->queryTab->cxGrid35View->rowCount(), 1);
+            EXPECT_EQ(f->queryTab->cxGrid35View->cellText(0, "sl"), "3.00"); // lines read positive
             f->queryTab->printView();
             ASSERT_EQ(lists.previewed.size(), 2);
             EXPECT_TRUE(lists.previewed[0].text().contains("-30.00")) << lists.previewed[0].text().toStdString();

@@ -30,6 +30,20 @@
 
 namespace {
 const QString kDate = QStringLiteral("yyyy-MM-dd");
+
+// The lines view's columns: a return's lines read positive (the select's
+// "sl", "je", "taxje" and "zje" in place of the stored negated ones).
+std::vector<LineColumn> linesViewColumns(const DocKind &k)
+{
+    std::vector<LineColumn> cols = ledgerColumns(k);
+    if (!k.negativeAmounts) return cols;
+    static const std::pair<const char *, const char *> positive[] = {
+        {"gl_sl", "sl"}, {"gl_je", "je"}, {"gl_taxje", "taxje"}, {"gl_zje", "zje"}};
+    for (LineColumn &c : cols)
+        for (const auto &p : positive)
+            if (qstrcmp(c.field, p.first) == 0) c.field = p.second;
+    return cols;
+}
 } // namespace
 
 DocQueryTab::DocQueryTab(const DocKind &kind, QWidget *parent) : QWidget(parent), m_kind(&kind)
@@ -110,7 +124,7 @@ DocQueryTab::DocQueryTab(const DocKind &kind, QWidget *parent) : QWidget(parent)
     cxGrid35View = new DataGrid;
     cxGrid35View->setObjectName(QStringLiteral("cxGrid35View"));
     cxGrid35View->setDataset(&qGoodsList);
-    setupListGrid(cxGrid35View, ledgerColumns(kind), vis);
+    setupListGrid(cxGrid35View, linesViewColumns(kind), vis);
     views->addWidget(cxGrid35View);
     lay->addWidget(views, 1);
     m_buttons = new QHBoxLayout;
@@ -194,7 +208,8 @@ void DocQueryTab::applyVisibility()
     const LineVisibility vis = kindLineVisibility(*m_kind);
     applyLineVisibility(cxGrid1View, documentColumns(*m_kind), vis);
     applyLineVisibility(cxGrid21View, summaryColumns(), vis);
-    for (DataGrid *g : {cxGrid11View, cxGrid35View, cxGrid22View}) applyLineVisibility(g, ledgerColumns(*m_kind), vis);
+    for (DataGrid *g : {cxGrid11View, cxGrid22View}) applyLineVisibility(g, ledgerColumns(*m_kind), vis);
+    applyLineVisibility(cxGrid35View, linesViewColumns(*m_kind), vis);
     const bool kddy = isTrue(csKddy);
     for (const char *c : {"yf", "bzf"}) cxGrid1View->setColumnVisible(headerColumn(*m_kind, c), kddy);
     cxGrid1View->setColumnVisible(QStringLiteral("gl_djh2"), isTrue(csYsdh));
