@@ -134,31 +134,46 @@ DataGrid *orderListGrid(QWidget *parent, const char *name, Dataset *data, const 
     return g;
 }
 
+OrderFilterRow addOrderFilterRow(QWidget *parent, QHBoxLayout *top, const QString &periodCaption, const QString &keyCaption,
+                                 const std::function<void()> &search)
+{
+    OrderFilterRow f;
+    top->addWidget(new QLabel(periodCaption, parent));
+    f.tdate31 = dateEdit(parent, "tdate31");
+    top->addWidget(f.tdate31);
+    top->addWidget(new QLabel(QStringLiteral("至"), parent));
+    f.tdate32 = dateEdit(parent, "tdate32");
+    top->addWidget(f.tdate32);
+    f.btnDate = new QToolButton(parent);
+    f.btnDate->setObjectName(QStringLiteral("btnDate3"));
+    f.btnDate->setText(QStringLiteral("▼"));
+    f.btnDate->setPopupMode(QToolButton::InstantPopup);
+    attachDateMenu(f.btnDate, f.tdate31, f.tdate32, search);
+    top->addWidget(f.btnDate);
+    top->addWidget(new QLabel(QStringLiteral("收货仓库："), parent));
+    f.comCk3 = keyedCombo(parent, "comCk3");
+    top->addWidget(f.comCk3);
+    top->addWidget(new QLabel(keyCaption, parent));
+    f.tKey3 = lineEdit(parent, "tKey3");
+    dropTypedChars(f.tKey3);
+    top->addWidget(f.tKey3);
+    f.btnSearch3 = addButton(parent, top, "btnSearch3", QStringLiteral("查询(F2)"));
+    return f;
+}
+
 OrderQueryTab::OrderQueryTab(QWidget *parent) : QWidget(parent)
 {
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("日期："), this));
-    tdate31 = dateEdit(this, "tdate31");
-    top->addWidget(tdate31);
-    top->addWidget(new QLabel(QStringLiteral("至"), this));
-    tdate32 = dateEdit(this, "tdate32");
-    top->addWidget(tdate32);
-    btnDate = new QToolButton(this);
-    btnDate->setObjectName(QStringLiteral("btnDate3"));
-    btnDate->setText(QStringLiteral("▼"));
-    btnDate->setPopupMode(QToolButton::InstantPopup);
-    attachDateMenu(btnDate, tdate31, tdate32, [this] { search(); });
-    top->addWidget(btnDate);
-    top->addWidget(new QLabel(QStringLiteral("收货仓库："), this));
-    comCk3 = keyedCombo(this, "comCk3");
-    top->addWidget(comCk3);
-    top->addWidget(new QLabel(QStringLiteral("单据号/备注/供货商："), this));
-    tKey3 = lineEdit(this, "tKey3");
-    dropTypedChars(tKey3);
-    top->addWidget(tKey3);
-    btnSearch3 = addButton(this, top, "btnSearch3", QStringLiteral("查询(F2)"));
+    const OrderFilterRow f =
+        addOrderFilterRow(this, top, QStringLiteral("日期："), QStringLiteral("单据号/备注/供货商："), [this] { search(); });
+    tdate31 = f.tdate31;
+    tdate32 = f.tdate32;
+    btnDate = f.btnDate;
+    comCk3 = f.comCk3;
+    tKey3 = f.tKey3;
+    btnSearch3 = f.btnSearch3;
     rDjb = new QRadioButton(QStringLiteral("单据表"), this);
     rDjb->setObjectName(QStringLiteral("rDjb"));
     rMxb = new QRadioButton(QStringLiteral("明细表"), this);

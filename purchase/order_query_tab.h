@@ -16,6 +16,7 @@ class KeyedCombo;
 class QAction;
 class QCheckBox;
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,6 +34,20 @@ void fillOrderWarehouses(KeyedCombo &list, bool withAll);
 // purchase rules), the first counting its rows ("记录数："), the void flag
 // as a check box.
 DataGrid *orderListGrid(QWidget *parent, const char *name, Dataset *data, const LineColumn *cols, int n);
+
+// The filter row of the order windows: the period ("日期：" or the caller's
+// caption) with its preset menu running `search`, the receiving warehouse
+// `comCk3`, the key `tKey3` (dropped characters) captioned `keyCaption`,
+// and "查询(F2)".
+struct OrderFilterRow {
+    QDateEdit *tdate31, *tdate32;
+    QToolButton *btnDate;
+    KeyedCombo *comCk3;
+    QLineEdit *tKey3;
+    QPushButton *btnSearch3;
+};
+OrderFilterRow addOrderFilterRow(QWidget *parent, QHBoxLayout *row, const QString &periodCaption, const QString &keyCaption,
+                                 const std::function<void()> &search);
 
 class OrderQueryTab : public QWidget {
     Q_OBJECT
