@@ -264,6 +264,10 @@ UnCheckResult unCheckSplitBundle(const DocKind &s, const QString &djh, const Ask
                 productWithAverage(r, -1); // a part received: the average without it
             else
                 productBy(r, -1);
+            // The posting raised the month's figures of the warehouse: lowered by the same.
+            execSql(QStringLiteral("update jxc_kcjs set js_sl=ifnull(js_sl,0)-(?),js_zje=ifnull(js_zje,0)-(?) "
+                                   "where js_rq=? and ck_sn=?"),
+                    {r.q, r.zje, r.kdrq.left(7), r.ckSn});
             batchOut(r);
         }
         stock.finish();

@@ -106,7 +106,7 @@ protected:
             if (flag == "hh")
                 execSql(QStringLiteral("update jxc_khjhsp set %1=%1+? where id=?").arg(m.fdmc == "hh" ? "jh_hhsl" : "jh_xssl"),
                         {m.q, m.id2});
-            if (flag == "pd")
+            if (flag == "pd" || flag == "cf" || flag == "kb")
                 execSql("update jxc_kcjs set js_sl=js_sl+?,js_zje=js_zje+? where js_rq=? and ck_sn=?",
                         {m.q, m.je, date.left(7), m.ck});
             recalcGoodsList(id, "0");
