@@ -117,12 +117,12 @@ const DocKind kKinds[] = {
      .date = "cf_cfrq", .status = "cf_status", .checker = "cf_checker", .chkrq = "cf_chkrq",
      .ledgers = StockLedger | ExpenseLedger, .flag = "cf", .module = "kcgl", .auditRight = 15, .cancelRight = 16,
      .templateBase = "cfd", .templateAlt = TemplateAlt::NoPurchasePrice, .printVars = "spcf", .printLines = "CF",
-     .printLog = "打印商品拆分单", .cancel = DocCancel::Cf, .listTemplate = "cfd", .query = {.sort = 10, .bound = true}},
+     .printLog = "打印商品拆分单", .cancel = DocCancel::Cf, .copyExtras = "ck_sn=ghs_sn", .listTemplate = "cfd", .query = {.sort = 10, .bound = true}},
     {.prefix = "KB", .name = "商品捆绑单", .header = "jxc_kbd", .lines = "jxc_kbsp", .cols = "kb", .lineCols = "kb",
      .date = "kb_kbrq", .status = "kb_status", .checker = "kb_checker", .chkrq = "kb_chkrq",
      .ledgers = StockLedger | ExpenseLedger, .flag = "kb", .module = "kcgl", .auditRight = 15, .cancelRight = 16,
      .templateBase = "kbd", .templateAlt = TemplateAlt::NoPurchasePrice, .printVars = "spkb", .printLines = "KB",
-     .printLog = "打印商品捆绑单", .cancel = DocCancel::Kb, .listTemplate = "kbd", .query = {.sort = 11, .bound = true}},
+     .printLog = "打印商品捆绑单", .cancel = DocCancel::Kb, .copyExtras = "ck_sn=ghs_sn,gl_djh2,idck", .listTemplate = "kbd", .query = {.sort = 11, .bound = true}},
 
     // ---------------------------------------------------------------- production and requisitions
     // The department stands in the partner columns of their ledger rows.

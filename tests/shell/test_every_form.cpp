@@ -106,6 +106,13 @@
 #include "stock/tf_kccx_js.h"
 #include "stock/tf_kccx_tb.h"
 #include "stock/tf_bsby_add.h"
+#include "stock/tf_cfkb_add2.h"
+#include "stock/tf_cfkb_cx.h"
+#include "stock/tf_cfkb_sele.h"
+#include "stock/tf_cfkb_sele2.h"
+#include "stock/tf_qcjzxc_add.h"
+#include "stock/tf_qcjzxc_dele.h"
+#include "stock/tf_qcjzxc_pl.h"
 #include "stock/tf_bsby_cx.h"
 #include "stock/tf_kcdb_cx.h"
 #include "stock/tf_bsby_sele.h"
@@ -324,6 +331,14 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"TF_Spxs_Sele2", [] { TF_Spxs_Sele2(sale::GiftLine{sale::GiftTarget::CartAdd, 0, "10010001", "100001", "2026-01-01"}, "100001").showModal(); }},
         {"TF_Bsby_Add", [] { TF_Bsby_Add(stockdocs::damageKind(true)).showModal(); }},
         {"TF_Bsby_Sele", [] { TF_Bsby_Sele({&stockdocs::damageKind(false), stockdocs::DamageLineMode::CartAdd, 0, "100001", "100001"}).showModal(); }},
+        {"TF_Cfkb_Add", [] { TF_Cfkb_Add({"10010001", 2}).showModal(); }},
+        {"TF_Cfkb_Add2", [] { TF_Cfkb_Add2({"10010001", 0}).showModal(); }},
+        {"TF_Cfkb_Sele", [] { TF_Cfkb_Sele({splitdocs::LineMode::CartAdd, 0, "10010001", "10010002", 2}).showModal(); }},
+        {"TF_Cfkb_Sele2", [] { TF_Cfkb_Sele2({splitdocs::LineMode::CartAdd, 0, "10010001", "100001", "2026-01-01"}).showModal(); }},
+        {"TF_Cfkb_Cx", [] { TF_Cfkb_Cx(true).showModal(); }},
+        {"TF_QcjzXc_Add", [] { TF_QcjzXc_Add({"10010001", "100001", "主仓库"}).showModal(); }},
+        {"TF_QcjzXc_Dele", [] { TF_QcjzXc_Dele("100001", {}).showModal(); }},
+        {"TF_QcjzXc_Pl", [] { TF_QcjzXc_Pl("10010001", "100001").showModal(); }},
         {"TF_Cgth_Add", [] { TF_Cgth_Add().showModal(); }},
         {"TF_Cgd_Add", [] { TF_Cgd_Add().showModal(); }},
         {"TF_Cgd_Sele",

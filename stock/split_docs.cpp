@@ -1,0 +1,287 @@
+#include "stock/split_docs.h"
+#include "base/numbers.h"
+#include "base/refusal.h"
+#include "base/sql_conn.h"
+#include "base/text_safe.h"
+#include "books/combos.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/doc_lines.h"
+#include "books/doc_refit.h"
+#include "books/doc_rules.h"
+#include "books/login_state.h"
+#include "books/rights.h"
+#include "engine/line_numbers.h"
+#include "engine/post_split_docs.h"
+#include "engine/stock_rows.h"
+
+namespace splitdocs {
+
+namespace {
+
+QString p(const DocKind &k) { return L(k.cols); }
+
+// The batch texts as a line keeps them: none without a batch number.
+void dropEmptyBatch(QString &ph, QString &yxq, QString &scrq, QString &mjph)
+{
+    if (!ph.trimmed().isEmpty()) return;
+    ph.clear();
+    yxq.clear();
+    scrq.clear();
+    mjph.clear();
+}
+
+} // namespace
+
+const DocKind &splitKind() { return *docKind(QStringLiteral("CF")); }
+const DocKind &bundleKind() { return *docKind(QStringLiteral("KB")); }
+bool isSplit(const DocKind &kind) { return QLatin1String(kind.prefix) == QLatin1String("CF"); }
+
+bool ownWarehousesOnly() { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; }
+
+void fillWarehouses(KeyedList &list, bool allItem)
+{
+    list.clear();
+    const bool own = ownWarehousesOnly();
+    if (allItem && !own) list.add(QStringLiteral("所有仓库"), QStringLiteral("-1"));
+    const ResultSet rs = openSelect(QStringLiteral("select ck_name,ck_sn from jxc_ckxx%1 order by id")
+                                        .arg(own ? QStringLiteral(" where ") + operatorListedIn() : QString()),
+                                    own ? Params{adminSn} : Params{});
+    for (int r = 0; r < rs.rowCount(); ++r) list.add(rs.text(r, 0), rs.text(r, 1));
+}
+
+bool auditOnSave() { return csShdj != QLatin1String("0") && csShdj != QLatin1String("False"); }
+
+double lineAmount(double dj, double sl)
+{
+    const double v = dj * sl;
+    if (!isTrue(csZjews)) return v;
+    bool ok = false;
+    const int n = csJews.toInt(&ok);
+    return roundN(v, ok ? n : 2);
+}
+
+QString splitNextRefusal(const Head &h, int warehouses, double batchStock)
+{
+    if (warehouses == 0) return QStringLiteral("请添加仓库信息！");
+    if (h.gSn.isEmpty()) return QStringLiteral("被拆分商品不存在，请选择被拆分商品！");
+    if (h.sl <= 0) return QStringLiteral("拆分数量必须大于0！");
+    const double stock = queryScalar(QStringLiteral("select kc_sl from jxc_kcsp where ck_sn=? and g_sn=?"), {h.ckSn, h.gSn.trimmed()})
+                             .toDouble();
+    if (h.sl > batchStock || h.sl > stock) return QStringLiteral("拆分数量不允许大于库存数量！");
+    return QString();
+}
+
+QString bundleNextRefusal(const Head &h, int warehouses)
+{
+    if (warehouses == 0) return QStringLiteral("请添加仓库信息！");
+    if (h.gSn.isEmpty()) return QStringLiteral("捆绑成的商品不存在，请选择捆绑成的商品！");
+    if (h.sl <= 0) return QStringLiteral("捆绑数量必须大于0！");
+    return QString();
+}
+
+void fillPreview(const DocKind &k, const Head &h, double currentStock)
+{
+    const bool split = isSplit(k);
+    Transaction tx(db());
+    execSql(QStringLiteral("delete from jxc_cfsptmp where a_name=?"), {adminName});
+    const double amount = h.cbj * h.sl;
+    execSql(QStringLiteral("insert into jxc_cfsptmp (g_sn,g_name,%1,%2,tmp_currkc,tmp_kc,a_name) values (?,?,?,?,?,?,?)")
+                .arg(split ? QStringLiteral("tmp_cksl") : QStringLiteral("tmp_rksl"),
+                     split ? QStringLiteral("tmp_ckje") : QStringLiteral("tmp_rkje")),
+            {h.gSn, h.gName, h.sl, amount, currentStock, split ? currentStock - h.sl : currentStock + h.sl, adminName});
+    // Each line with its warehouse's stock before and after.
+    const QString sign = split ? QStringLiteral("+") : QStringLiteral("-");
+    execSql(QStringLiteral("insert into jxc_cfsptmp (g_sn,g_name,%1,%2,tmp_currkc,tmp_kc,a_name) "
+                           "select l.g_sn,g.g_name,l.%3_sl,l.%3_zje,ifnull(s.kc_sl,0),ifnull(s.kc_sl,0)%4l.%3_sl,? "
+                           "from %5 l join jxc_goods g on g.g_sn=l.g_sn left join jxc_kcsp s on s.g_sn=l.g_sn and s.ck_sn=l.ck_sn "
+                           "where l.gl_djh=? and l.a_name=? order by l.id")
+                .arg(split ? QStringLiteral("tmp_rksl") : QStringLiteral("tmp_cksl"),
+                     split ? QStringLiteral("tmp_rkje") : QStringLiteral("tmp_ckje"), p(k), sign, L(k.lines)),
+            {adminName, h.djh, adminName});
+    tx.commit();
+}
+
+Saved save(const DocKind &k, const Head &h, const QString &time)
+{
+    if (h.uSn.isEmpty()) throw Refusal(QStringLiteral("请选择经办人！"));
+    if (h.ckSn.isEmpty()) throw Refusal(QStringLiteral("请选择仓库！"));
+    const QString bad = docs::linesRefusal(k, h.djh);
+    if (!bad.isEmpty()) throw Refusal(bad);
+    const QString head = headerNumbersRefusal({{"成本价", h.cbj}, {"数量", h.sl}});
+    if (!head.isEmpty()) throw Refusal(head);
+    QString ph = h.ph.trimmed(), yxq = h.yxq, scrq = h.scrq, mjph = h.mjph.trimmed();
+    dropEmptyBatch(ph, yxq, scrq, mjph);
+    Saved s;
+    int lines = 0;
+    {
+        Transaction tx(db());
+        s.djh = refitDocNo(k, h.djh, h.date);
+        lines = queryScalar(QStringLiteral("select count(*) from %1 where gl_djh=? and a_name=?").arg(L(k.lines)), {s.djh, adminName})
+                    .toInt();
+        if (lines == 0) throw Refusal(QStringLiteral("单据中没有商品，不能保存！"));
+        execSql(QStringLiteral("insert into %1 (gl_djh,ck_sn,%2,g_sn,%3_cbj,%3_sl,%4,%5,%6,u_sn,a_name,%3_note,t_ph,t_scrq,"
+                               "t_yxq,t_mjph,idck,gl_djh2) values (?,?,?,?,?,?,0,'','',?,?,?,?,?,?,?,0,'')")
+                    .arg(L(k.header), L(k.date), p(k), L(k.status), L(k.checker), L(k.chkrq)),
+                {s.djh, h.ckSn, h.date + QLatin1Char(' ') + time, h.gSn.trimmed(), h.cbj, h.sl, h.uSn, adminName,
+                 h.note.trimmed().left(200), ph, scrq, yxq, mjph});
+        s.id = db().lastInsertId();
+        tx.commit();
+    }
+    if (auditOnSave()) {
+        s.notice = audit(k, s.id, s.djh, h.date);
+        s.audited = s.notice.isEmpty();
+    } else {
+        writeLog((isSplit(k) ? QStringLiteral("增加未审核拆分单") : QStringLiteral("增加未审核捆绑单")) + s.djh +
+                 QStringLiteral("，共") + QString::number(lines) + QStringLiteral("种商品"));
+    }
+    return s;
+}
+
+QString audit(const DocKind &k, qint64 headerId, const QString &djh, const QString &date)
+{
+    const QString veto = verifyDjDate(djh, date.left(10));
+    if (veto != QLatin1String("ok")) return veto;
+    return isSplit(k) ? auditCf(headerId, djh) : auditKb(headerId, djh);
+}
+
+void rescaleResults(const QString &djh, double coefficient, double qty)
+{
+    Transaction tx(db());
+    execSql(QStringLiteral("update jxc_cfsp set cf_sl=? where gl_djh=? and a_name=?"), {coefficient * qty, djh, adminName});
+    const ResultSet rs = openSelect(QStringLiteral("select id,cf_dj,cf_sl from jxc_cfsp where gl_djh=? and a_name=?"), {djh, adminName});
+    for (int i = 0; i < rs.rowCount(); ++i)
+        execSql(QStringLiteral("update jxc_cfsp set cf_zje=? where id=?"), {lineAmount(rs.num(i, 1), rs.num(i, 2)), rs.value(i, 0)});
+    tx.commit();
+}
+
+Totals bundleTotals(const QString &djh, double qty)
+{
+    Totals t;
+    const ResultSet rs = openSelect(QStringLiteral("select count(*),sum(kb_zje) from jxc_kbsp where gl_djh=? and a_name=?"), {djh, adminName});
+    if (rs.isEmpty() || rs.num(0, 0) == 0) return t;
+    t.zje = rs.num(0, 1);
+    t.cbj = t.zje / (qty > 0 ? qty : 1);
+    return t;
+}
+
+void updateBundleCost(qint64 headerId)
+{
+    Transaction tx(db());
+    const ResultSet h = openSelect(QStringLiteral("select gl_djh,kb_sl from jxc_kbd where id=? and ifnull(kb_status,0)=0"), {headerId});
+    if (h.isEmpty()) return;
+    const double q = h.num(0, 1) > 0 ? h.num(0, 1) : 1;
+    const double zje = queryScalar(QStringLiteral("select ifnull(sum(kb_zje),0) from jxc_kbsp where gl_djh=?"), {h.text(0, 0)}).toDouble();
+    execSql(QStringLiteral("update jxc_kbd set kb_cbj=? where id=?"), {zje / q, headerId});
+    tx.commit();
+}
+
+QString proposedExpiry(const QDate &production, int months)
+{
+    const bool day = isTrue(csPosrq);
+    return expiryFrom(production, months, day).toString(day ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM"));
+}
+
+QDate storedExpiry(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t == QLatin1String("0000-00")) return {};
+    return QDate::fromString(t.size() < 10 ? t + QStringLiteral("-01") : t.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+QString expiryText(const QDate &d, bool none)
+{
+    if (none || !d.isValid()) return QString();
+    return d.toString(isTrue(csPosrq) ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM"));
+}
+
+QString writeLine(const DocKind &k, LineMode mode, qint64 rowId, const Line &line)
+{
+    if (line.sl <= 0) return QStringLiteral("数量不能为0或负数，重新输入！");
+    const QString bad = lineNumbersRefusal(1, {{"数量", line.sl}, {"单价", line.dj}});
+    if (!bad.isEmpty()) return bad;
+    Line l = line;
+    dropEmptyBatch(l.ph, l.yxq, l.scrq, l.mjph);
+    l.mjph = sqlSafe(l.mjph.trimmed());
+    const double zje = lineAmount(l.dj, l.sl);
+    const bool split = isSplit(k);
+    Transaction tx(db());
+    switch (mode) {
+    case LineMode::CartAdd:
+        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,ghs_sn,t_yxq,t_scrq,t_ph,t_mjph,"
+                               "gl_djh2,idck) values (?,?,?,?,1,?,?,?,?,?,?,?,?)"),
+                {l.gSn, l.dj, l.sl, zje, adminName, l.ckSn, l.yxq, l.scrq, l.ph, l.mjph, split ? QString() : l.djh2,
+                 split ? 0 : l.idck});
+        break;
+    case LineMode::CartModi:
+        execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_zje=?,ghs_sn=?,t_yxq=?,t_scrq=?,t_ph=?,t_mjph=?,"
+                               "gl_djh2=?,idck=? where id=? and a_name=?"),
+                {l.dj, l.sl, zje, l.ckSn, l.yxq, l.scrq, l.ph, l.mjph, split ? QString() : l.djh2, split ? 0 : l.idck, rowId,
+                 adminName});
+        break;
+    case LineMode::Line:
+    case LineMode::PendingLine: {
+        if (mode == LineMode::PendingLine) {
+            const QString no = queryScalar(QStringLiteral("select gl_djh from %1 where id=?").arg(L(k.lines)), {rowId});
+            const QString refusal = docs::pendingLineRefusal(k, no, rowId);
+            if (!refusal.isEmpty()) return refusal;
+        }
+        QString set = QStringLiteral("%1_dj=?,%1_sl=?,%1_zje=?,ck_sn=?,t_yxq=?,t_scrq=?,t_ph=?,t_mjph=?").arg(p(k));
+        Params v{l.dj, l.sl, zje, l.ckSn, l.yxq, l.scrq, l.ph, l.mjph};
+        if (!split) {
+            set += QStringLiteral(",gl_djh2=?,idck=?");
+            v << l.djh2 << l.idck;
+        }
+        if (mode == LineMode::PendingLine) {
+            set += QStringLiteral(",a_name=?");
+            v << adminName;
+        }
+        v << rowId;
+        execSql(QStringLiteral("update %1 set %2 where id=?").arg(L(k.lines), set), v);
+        break;
+    }
+    }
+    tx.commit();
+    return QString();
+}
+
+Proposal resultProposal(const QString &source, double coefficient, const QString &gSn)
+{
+    Proposal r;
+    const ResultSet g = openSelect(QStringLiteral("select g_pjjj,g_scjj,g_jj from jxc_goods where g_sn=?"), {gSn});
+    if (!g.isEmpty())
+        r.dj = csCgdj == QLatin1String("1") ? g.num(0, 1) : csCgdj == QLatin1String("2") ? g.num(0, 2) : g.num(0, 0);
+    r.sl = coefficient;
+    if (coefficient != 0)
+        r.dj = queryScalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {source}).toDouble() / coefficient;
+    return r;
+}
+
+qint64 addResultCartRow(const QString &gSn, const QString &ckSn, const QString &date, double coefficient)
+{
+    const double q = coefficient == 0 ? 1 : coefficient;
+    const double cost = costPrice(gSn, ckSn, date);
+    execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,ghs_sn,t_ph,t_mjph,t_scrq,t_yxq,"
+                           "gl_djh2,idck) values (?,?,?,?,1,?,?,'','','','','',0)"),
+            {gSn, cost, q, lineAmount(cost, q), adminName, ckSn});
+    return db().lastInsertId();
+}
+
+QString addComponentCartRow(const QString &gSn, const QString &ckSn, const QString &date, double listStock)
+{
+    const QString shortage = QStringLiteral("被捆绑商品的数量不不足，不能添加！");
+    if (listStock < 1) return shortage;
+    const ResultSet b = openSelect(QStringLiteral("select t_ph,t_yxq,t_scrq,t_mjph,t_sl from jxc_tkc where t_sl>0 and g_sn=? "
+                                                  "and ck_sn=? order by t_yxq,id limit 1"),
+                                   {gSn, ckSn});
+    if (b.isEmpty() || b.num(0, 4) < 1) return shortage;
+    QString ph = b.text(0, 0), yxq = b.text(0, 1), scrq = b.text(0, 2), mjph = b.text(0, 3);
+    dropEmptyBatch(ph, yxq, scrq, mjph);
+    const double cost = costPrice(gSn, ckSn, date);
+    execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,ghs_sn,t_yxq,t_ph,t_scrq,t_mjph,"
+                           "gl_djh2,idck) values (?,?,1,?,1,?,?,?,?,?,?,'',0)"),
+            {gSn, cost, lineAmount(cost, 1), adminName, ckSn, yxq, ph, scrq, mjph});
+    return QString();
+}
+
+} // namespace splitdocs

@@ -1,0 +1,134 @@
+// The rules of the split ("CF") and bundle ("KB") form: the entry's checks,
+// the preview of the stock effect, the save with its number refit and the
+// audit after it, the split's rescaling of its results, the bundle's unit
+// cost from its components, the line and cart rows the pickers and line
+// dialogs write, and their proposals (cost, quantity, batch, expiry). Every
+// value is bound; batch texts are stored as typed or taken.
+#pragma once
+#include <QDate>
+#include <QString>
+
+struct DocKind;
+class KeyedList;
+
+namespace splitdocs {
+
+// Warehouses bound to operators (cs_cgyh "1", role not "100001"): the
+// lists and queries show only the operator's own.
+bool ownWarehousesOnly();
+// The warehouses by id ("所有仓库" key "-1" first when `allItem` and not bound).
+void fillWarehouses(KeyedList &list, bool allItem = false);
+
+const DocKind &splitKind();
+const DocKind &bundleKind();
+bool isSplit(const DocKind &kind);
+
+// The entry tab's header: the split's source (its batch as chosen) or the
+// bundle product (its batch as typed).
+struct Head {
+    QString djh;      // the provisional number
+    QString date;     // "yyyy-MM-dd"
+    QString ckSn;     // split: the stock-out warehouse; bundle: the stock-in one
+    QString uSn;      // the handler
+    QString gSn;      // the chosen product ("" none)
+    QString gName;
+    double cbj = 0;   // unit cost as shown
+    double sl = 0;    // quantity
+    QString note;     // as typed
+    QString ph, scrq, yxq, mjph;
+};
+
+// "下一步" of the split, in order: "请添加仓库信息！" (no warehouse:
+// `warehouses` 0), no source, quantity ≤ 0, above the chosen batch's stock
+// or above the warehouse's stock row. "" to go on.
+QString splitNextRefusal(const Head &h, int warehouses, double batchStock);
+// The same of the bundle: warehouses, product, quantity.
+QString bundleNextRefusal(const Head &h, int warehouses);
+
+// The preview rows in the operator's jxc_cfsptmp (emptied first): the
+// header's row (split: out of `currentStock`; bundle: in), then one per line
+// of the operator's under the number with the line warehouse's stock.
+void fillPreview(const DocKind &kind, const Head &h, double currentStock);
+
+// The save: handler and warehouse refused first ("请选择经办人！",
+// "请选择仓库！"), the operator's lines with impossible numbers and a
+// document without lines refused; then in one transaction the number
+// refitted (the operator's lines follow it) and the header appended,
+// pending, dated date + " " + `time`. With audit on save (cs_shdj neither
+// "0" nor "False") the date veto and the audit follow (a refusal stays
+// pending and comes back as notice); without, the pending log line.
+// A refusal of the save is raised (Refusal) and nothing is written.
+struct Saved {
+    QString djh;
+    qint64 id = 0;
+    bool audited = false;
+    QString notice;
+};
+Saved save(const DocKind &kind, const Head &h, const QString &time);
+bool auditOnSave();
+
+// The audit of a saved document after the date veto: "" when posted (or
+// audited already), else the refusal to show.
+QString audit(const DocKind &kind, qint64 headerId, const QString &djh, const QString &date);
+
+// The split quantity changed: every result line of the operator under the
+// number gets coefficient × quantity and its amount that times its cost.
+void rescaleResults(const QString &djh, double coefficient, double qty);
+
+// The bundle's total and unit cost from the operator's component lines
+// (the quantity ≤ 0 counts as 1); both 0 without lines.
+struct Totals {
+    double cbj = 0, zje = 0;
+};
+Totals bundleTotals(const QString &djh, double qty);
+// A pending bundle's stored unit cost from its lines (the stored quantity,
+// 0 counting as 1).
+void updateBundleCost(qint64 headerId);
+
+// A line amount: cost × quantity, to cs_jews with cs_zjews on.
+double lineAmount(double dj, double sl);
+
+// The expiry a production date proposes with a shelf life, as stored:
+// "yyyy-MM", or "yyyy-MM-dd" one day less with cs_posrq on.
+QString proposedExpiry(const QDate &production, int months);
+// A stored expiry as a date ("" and "0000-00": none, invalid).
+QDate storedExpiry(const QString &text);
+// The expiry text of a date picker ("" when none is ticked).
+QString expiryText(const QDate &d, bool none);
+
+// Where a line dialog writes.
+enum class LineMode {
+    CartAdd,     // a new row of the operator's cart (jxc_tempspxf)
+    CartModi,    // a cart row
+    Line,        // a line of the document being entered
+    PendingLine, // a line of a saved pending document (takes the operator's name)
+};
+struct Line {
+    QString gSn, ckSn;
+    double sl = 0, dj = 0;
+    QString ph, yxq, scrq, mjph; // an empty batch number empties the other three
+    QString djh2;                // bundle: the batch's source document
+    qint64 idck = 0;
+};
+// "" when written; the refusal of a quantity ≤ 0 or of an impossible
+// number, or of a pending line whose document is no longer pending.
+QString writeLine(const DocKind &kind, LineMode mode, qint64 rowId, const Line &l);
+
+// The proposals of a new result line: quantity the source's coefficient,
+// cost its average ÷ coefficient (coefficient 0: quantity 0, the product's
+// own preset cost by cs_cgdj).
+struct Proposal {
+    double sl = 0, dj = 0;
+};
+Proposal resultProposal(const QString &source, double coefficient, const QString &gSn);
+
+// The split picker's one-click add: the cost in the split's warehouse at
+// the date, quantity = the coefficient (0 counts as 1), the warehouse as
+// the line's, no batch. Returns the cart row's id.
+qint64 addResultCartRow(const QString &gSn, const QString &ckSn, const QString &date, double coefficient);
+// The bundle picker's one-click add: refused ("被捆绑商品的数量不不足，不能添加！")
+// with less than 1 in the warehouse or in its earliest-expiring batch;
+// else one unit of that batch at the cost. "" when added.
+QString addComponentCartRow(const QString &gSn, const QString &ckSn, const QString &date, double listStock);
+
+} // namespace splitdocs
