@@ -185,6 +185,14 @@ QString pendingSql(const DocKind &k, const DocFilter &f, Params &params)
         names = QStringLiteral("b.") + p.name + QLatin1Char(',') + names;
         where = QStringLiteral("a.%1=b.%2 and ").arg(L(k.partner), p.code) + where;
     }
+    // A header of one product (split, bundle) shows it and is found by it.
+    const bool product = tableHasColumn(header(k), QStringLiteral("g_sn"));
+    if (product) {
+        names += QStringLiteral(",(select g.g_name from jxc_goods g where g.g_sn=a.g_sn) as g_name");
+        const QString cbj = headerColumnIf(k, "cbj"), sl = headerColumnIf(k, "sl");
+        if (!cbj.isEmpty()) names += QStringLiteral(",a.%1 as hcbj").arg(cbj);
+        if (!sl.isEmpty()) names += QStringLiteral(",a.%1 as hsl").arg(sl);
+    }
     QString sql = QStringLiteral("select a.*,%1 as wfje,%2 from %3 where %4").arg(wfje, names, from, where);
     sql += ownPrefix(k, params);
     sql += own(f.ownWarehouses, QStringLiteral("c.ck_asn"), params);
@@ -194,10 +202,14 @@ QString pendingSql(const DocKind &k, const DocFilter &f, Params &params)
         params << like(s) << like(s) << like(s);
     }
     const QString note = headerColumnIf(k, "note");
-    sql += QStringLiteral(" and (a.%1 like ? or c.ck_name like ? or c.ck_sn like ?%2)")
-               .arg(L(k.number), note.isEmpty() ? QString() : QStringLiteral(" or a.") + note + QStringLiteral(" like ?"));
+    sql += QStringLiteral(" and (a.%1 like ? or c.ck_name like ? or c.ck_sn like ?%2%3)")
+               .arg(L(k.number), note.isEmpty() ? QString() : QStringLiteral(" or a.") + note + QStringLiteral(" like ?"),
+                    product ? QStringLiteral(" or a.g_sn in (select g_sn from jxc_goods where g_name like ? or g_jm like ? "
+                                             "or g_sn like ? or gg_name like ?)")
+                            : QString());
     params << like(key) << like(key) << like(key);
     if (!note.isEmpty()) params << like(key);
+    if (product) params << like(key) << like(key) << like(key) << like(key);
     sql += f.descending ? QStringLiteral(" order by a.%1 desc,a.%2 desc,a.id desc").arg(L(k.date), L(k.number))
                         : QStringLiteral(" order by a.%1,a.%2,a.id").arg(L(k.date), L(k.number));
     return sql;

@@ -281,6 +281,14 @@ TEST_F(SplitFormTest, BundleFromTwoWarehousesSavedPendingAndAuditedThere)
 
         f->cxPage->setCurrentIndex(3);
         ASSERT_EQ(f->pendingKb->qShdj.recordCount(), 1);
+        // The list shows the bundle product and finds the document by it.
+        EXPECT_EQ(f->pendingKb->qShdj.text("g_name") + "|" + f->pendingKb->qShdj.text("hsl"), "血糖仪套装|1");
+        f->pendingKb->tchkKey->setText("试纸");
+        f->pendingKb->search();
+        EXPECT_EQ(f->pendingKb->qShdj.recordCount(), 0);
+        f->pendingKb->tchkKey->setText("血糖仪套");
+        f->pendingKb->search();
+        ASSERT_EQ(f->pendingKb->qShdj.recordCount(), 1);
         boxes.answerAllYes(true);
         f->pendingKb->checkSelected();
         boxes.answerAllYes(false);

@@ -173,6 +173,11 @@ const LineColumn kPendingCols[] = {
     {"@date", "开单日期", 138, LineVis::Always, LineFmt::Text, nullptr, false},
     {"@partner", "@", 180, LineVis::Always, LineFmt::Text, nullptr, false},
     {"ck_name", "仓库名称", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    // A header of one product (split, bundle): the product, its cost and quantity.
+    {"g_sn", "商品编号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_name", "商品名称", 140, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"hcbj", "成本价", 70, LineVis::Jj, LineFmt::Amount, nullptr, false},
+    {"hsl", "数量", 60, LineVis::Always, LineFmt::Qty, nullptr, true},
     {"#_yfje", "应付金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
     {"#_sfje", "实付金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
     {"wfje", "欠款金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
@@ -324,6 +329,10 @@ const std::vector<LineColumn> &entryColumns(const DocKind &k)
 const std::vector<LineColumn> &pendingColumns(const DocKind &k)
 {
     return cached(kPendingCols, k, [&k](const QString &f) {
+        const bool product = tableHasColumn(QString::fromLatin1(k.header), QStringLiteral("g_sn"));
+        if (f == QLatin1String("g_name")) return product;
+        if (f == QLatin1String("hcbj")) return product && !headerColumnIf(k, "cbj").isEmpty();
+        if (f == QLatin1String("hsl")) return product && !headerColumnIf(k, "sl").isEmpty();
         return f == QLatin1String("wfje") || f == QLatin1String("ck_name") || f == QLatin1String("u_name") ||
                tableHasColumn(QString::fromLatin1(k.header), f);
     });
