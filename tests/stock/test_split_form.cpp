@@ -211,6 +211,12 @@ TEST_F(SplitFormTest, SplitQuantityRescalesEveryResultAndRefusalsBeforeThePrevie
     inForm([&](TF_Cfkb *f) {
         boxes.expect("被拆分商品不存在，请选择被拆分商品！");
         f->next(f->split);
+        // A warehouse without the chosen batch clears the choice.
+        chooseSource(f);
+        f->split.comCk->selectKey(W2);
+        EXPECT_TRUE(f->split.tsp->text().isEmpty());
+        EXPECT_TRUE(f->split.chosen.isEmpty());
+        f->split.comCk->selectKey(W1);
         chooseSource(f);
         dialogs.expect("F_Cfkb_Add", [this](QDialog *d) {
             auto *p = static_cast<TF_Cfkb_Add *>(d);
@@ -267,6 +273,14 @@ TEST_F(SplitFormTest, BundleFromTwoWarehousesSavedPendingAndAuditedThere)
             ASSERT_TRUE(p->qGoods.locate("g_sn", R1));
             p->autoSelect();
             ASSERT_EQ(p->qCart.recordCount(), 2);
+            // A cart row edited after the list moved back to the first warehouse reads its own warehouse's stock.
+            p->comCk->selectKey(W1);
+            ASSERT_TRUE(p->qCart.locate("g_sn", R1));
+            dialogs.expect("F_Cfkb_Sele2", [](QDialog *e) {
+                EXPECT_EQ(static_cast<TF_Cfkb_Sele2 *>(e)->labels->gkc->text(), "4");
+                e->reject();
+            });
+            ui::key(p, Qt::Key_F9);
             ui::render(p);
             ui::key(p, Qt::Key_F5);
         });
