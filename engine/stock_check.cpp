@@ -5,7 +5,10 @@
 #include "base/prompter.h"
 #include "base/refusal.h"
 
-QString checkStockEnough(const QString &djh, const QString &ckSn, const QString &kind)
+namespace {
+// The message for the first short product; `countBack` adds the document's
+// own quantities to the stock.
+QString stockMessage(const QString &djh, const QString &ckSn, const QString &kind, bool countBack)
 {
     // Names come from the kind; nothing of the caller's text reaches the
     // statement other than bound values.
@@ -14,14 +17,25 @@ QString checkStockEnough(const QString &djh, const QString &ckSn, const QString 
     const QString sql =
         QStringLiteral("select a.g_sn from (select g_sn,sum(%1) as sl from %2 where gl_djh=? and g_sn<>'00000000' "
                        "group by g_sn) a left join jxc_kcsp b on b.g_sn=a.g_sn and b.ck_sn=? "
-                       "where a.sl>coalesce(b.kc_sl,0) order by a.g_sn limit 1")
-            .arg(QLatin1String(k->baseQty), QLatin1String(k->lines));
+                       "where a.sl>coalesce(b.kc_sl,0)%3 order by a.g_sn limit 1")
+            .arg(QLatin1String(k->baseQty), QLatin1String(k->lines), countBack ? QStringLiteral("+a.sl") : QString());
     const QString gSn = queryScalar(sql, {djh, ckSn});
     if (gSn.isEmpty()) return {};
     const QString verb = QString::fromUtf8(k->shortVerb);
     return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + gSn +
            (isTrue(csKc) ? QStringLiteral("”：") + verb + QStringLiteral("将会出现负库存，是否继续？")
                          : QStringLiteral("”：不能") + verb + QStringLiteral("！"));
+}
+} // namespace
+
+QString checkStockEnough(const QString &djh, const QString &ckSn, const QString &kind)
+{
+    return stockMessage(djh, ckSn, kind, false);
+}
+
+QString checkStockEnoughCountingBack(const QString &djh, const QString &ckSn, const QString &kind, const QString &postedCkSn)
+{
+    return stockMessage(djh, ckSn, kind, ckSn == postedCkSn);
 }
 
 QString checkRklistEnough(const QString &djh, const QString &ckSn, const QString &kind)

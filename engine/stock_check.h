@@ -15,6 +15,11 @@ class Prompter;
 // verb of the message (books/doc_kinds.h: CJ, CT, XS, XT, DB, BS, LY, LT, SC, DH,
 // ST); any other kind: empty.
 QString checkStockEnough(const QString &djh, const QString &ckSn, const QString &kind);
+// The same for a posted document about to be posted again (a header
+// editor): when `ckSn` is the warehouse it was posted from (`postedCkSn`),
+// the document's own quantities, which its cancel gives back, count as
+// stock; another warehouse is checked as it stands.
+QString checkStockEnoughCountingBack(const QString &djh, const QString &ckSn, const QString &kind, const QString &postedCkSn);
 
 // Overflow documents ("BY"): empty when every line's receipt remainder in
 // jxc_rklist still holds the line's quantity; else the message for the first

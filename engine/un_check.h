@@ -41,6 +41,12 @@ class Prompter;
 struct UnCheckOptions {
     bool confirm = true;            // ask "…，确认吗？" before the document
     bool keepAuditedHeader = false; // the header date editor's cancel
+    // The tests and questions only (purchase receipts and returns): the
+    // refusals are raised and a No gives Declined as in the cancel, but
+    // nothing is written and Cancelled means the cancel would go on. A
+    // header editor asks so before its one transaction, then cancels in it
+    // with confirm off and a FixedAnswer.
+    bool askOnly = false;
 };
 
 enum class UnCheckResult {

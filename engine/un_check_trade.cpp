@@ -145,6 +145,7 @@ UnCheckResult unCheckCj(const QString &djh, Prompter &prompter, const UnCheckOpt
                                     f))
         return *stop;
     if (!a.stockAllows(checkStockEnough(djh, f.ckSn, L(k.prefix)))) return UnCheckResult::Declined;
+    if (options.askOnly) return UnCheckResult::Cancelled;
 
     Transaction tx(db());
     if (!startReversal(k, djh)) return UnCheckResult::NothingToCancel;
@@ -188,6 +189,7 @@ UnCheckResult unCheckCt(const QString &djh, Prompter &prompter, const UnCheckOpt
     Found f;
     // The date editor of the purchase query posts the return again at once.
     if (const auto stop = tradeGate(k, djh, a, !options.keepAuditedHeader, {}, {}, f)) return *stop;
+    if (options.askOnly) return UnCheckResult::Cancelled;
 
     Transaction tx(db());
     if (!startReversal(k, djh)) return UnCheckResult::NothingToCancel;

@@ -4,6 +4,9 @@
 #include "purchase/tf_cgd.h"
 #include "purchase/tf_cgd_modi.h"
 #include "purchase/tf_cgjh_importdd.h"
+#include "purchase/note_phrases.h"
+#include "purchase/tf_djbz.h"
+#include "purchase/tf_modidatejh.h"
 #include "ui/form_registry.h"
 
 void registerPurchaseForms()
@@ -53,5 +56,17 @@ void registerPurchaseForms()
                                     {QStringLiteral("ghsName"), h.ghsName}, {QStringLiteral("ckName"), h.ckName},
                                     {QStringLiteral("uName"), h.uName}, {QStringLiteral("note"), h.note},
                                     {QStringLiteral("account"), h.account}, {QStringLiteral("settle"), h.settle}});
+    });
+    // The note phrases; the argument is the opener's key ("jh", "th", "cgd",
+    // "xs"), the result the chosen text for the openers that take it back.
+    registerForm(QStringLiteral("TF_Djbz"), [](QWidget *parent, const QVariant &arg) {
+        const auto text = TF_Djbz::choose(parent);
+        return text && phrases::writesBack(arg.toString()) ? QVariant(*text) : QVariant();
+    });
+    // The header and date edit of a saved receipt or return; the argument is
+    // its number, the result the number written.
+    registerForm(QStringLiteral("TF_ModiDateJh"), [](QWidget *parent, const QVariant &arg) {
+        const auto no = TF_ModiDateJh::edit(parent, arg.toString());
+        return no ? QVariant(*no) : QVariant();
     });
 }
