@@ -1,6 +1,7 @@
 #include "accounts/forms.h"
 #include "accounts/tf_fyjsr.h"
 #include "accounts/tf_xjyh.h"
+#include "accounts/tf_yfkgl_fk.h"
 #include "accounts/tf_yhzh.h"
 #include "accounts/tf_yskdj.h"
 #include "accounts/tf_yskgl.h"
@@ -18,4 +19,10 @@ void registerAccountsForms()
     registerForm(QStringLiteral("TF_Yskgl"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Yskgl).showModal()); });
     registerForm(QStringLiteral("TF_Yfkgl"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Yfkgl).showModal()); });
     registerForm(QStringLiteral("TF_Yfkfk"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Yfkfk).showModal()); });
+    // A payment against one receipt or return: the argument is its number,
+    // the result the amount paid (after commit).
+    registerForm(QStringLiteral("TF_Yfkgl_Fk"), [](QWidget *parent, const QVariant &arg) {
+        const auto paid = TF_Yfkgl_Fk::payFor(parent, arg.toString());
+        return paid ? QVariant(*paid) : QVariant();
+    });
 }

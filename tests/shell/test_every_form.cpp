@@ -102,6 +102,7 @@
 #include "purchase/tf_cgd_sele.h"
 #include "purchase/tf_cgth_add.h"
 #include "purchase/tf_cgth_sele.h"
+#include "purchase/tf_djbz.h"
 #include "stock/tf_kccx_dphd.h"
 #include "stock/tf_kccx_js.h"
 #include "stock/tf_kccx_tb.h"
@@ -356,6 +357,7 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
              t.ckSn = "100001";
              TF_Cgth_Sele(t).showModal();
          }},
+        {"TF_Djbz_Add", [] { TF_Djbz_Add(-1, QString()).showModal(); }},
         {"TF_Ghsgl_Type", [] { TF_Ghsgl_Type().showModal(); }},
         {"TF_Ghsgl_Jm", [] { TF_Ghsgl_Jm("普通供货商", "PTGHS").showModal(); }},
         {"TF_Ghsgl_Copy", [] { TF_Ghsgl_Copy().showModal(); }},

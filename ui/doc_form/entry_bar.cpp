@@ -6,6 +6,7 @@
 #include "ui/data_grid.h"
 #include "ui/dataset.h"
 #include "ui/doc_form/doc_form.h"
+#include "ui/doc_form/line_import.h"
 #include "ui/form.h"
 #include "ui/form_registry.h"
 #include "ui/msg_box.h"
@@ -45,7 +46,11 @@ DocEntryBar::DocEntryBar(DocForm *form, QWidget *entryTab, DataGrid *grid, Datas
             const QString importForm = QString::fromLatin1(spec.importForm ? spec.importForm : "");
             fromExcel->setEnabled(formRegistered(importForm));
             connect(fromExcel, &QAction::triggered, this, [this, importForm] {
-                openForm(importForm, m_form, m_form->docNo());
+                // The import takes the document's number, date and handler
+                // and gives back the number its lines went under.
+                const QVariant used = openForm(importForm, m_form, importTarget(*m_form));
+                if (used.isValid() && !used.toString().isEmpty() && used.toString() != m_form->docNo())
+                    m_form->setDocNo(used.toString());
                 if (afterImport) afterImport();
             });
         }

@@ -1,0 +1,162 @@
+#include "ui/doc_form/line_import.h"
+#include "books/combos.h"
+#include "books/login_state.h"
+#include "ui/data_grid.h"
+#include "ui/doc_form/doc_form.h"
+#include "ui/doc_form/header_fields.h"
+#include "ui/modal.h"
+#include "ui/msg_box.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QVariantMap>
+
+QVariant importTarget(const DocForm &form)
+{
+    QVariantMap m;
+    m.insert(QStringLiteral("docNo"), form.docNo());
+    m.insert(QStringLiteral("date"), form.docDate());
+    m.insert(QStringLiteral("handler"), form.header ? form.header->handlerName() : QString());
+    return m;
+}
+
+LineImportTarget importTargetOf(const QVariant &v)
+{
+    const QVariantMap m = v.toMap();
+    if (m.isEmpty()) return {v.toString(), QString(), QString()};
+    return {m.value(QStringLiteral("docNo")).toString(), m.value(QStringLiteral("date")).toString(),
+            m.value(QStringLiteral("handler")).toString()};
+}
+
+DocLineImport::DocLineImport(const LineImportSpec &spec, const LineImportTarget &target, QWidget *parent)
+    : HvForm(parent), m_spec(spec), m_target(target)
+{
+    setObjectName(QLatin1String(spec.objectName));
+    setWindowTitle(QStringLiteral("采购单据导入"));
+    resize(760, 520);
+    auto *lay = new QVBoxLayout(this);
+    const auto panel = [this, lay](const char *name, const QString &title) {
+        auto *w = new QWidget(this);
+        w->setObjectName(QLatin1String(name));
+        auto *l = new QVBoxLayout(w);
+        auto *t = new QLabel(title, w);
+        QFont f = t->font();
+        f.setBold(true);
+        t->setFont(f);
+        l->addWidget(t);
+        lay->addWidget(w, 1);
+        return l;
+    };
+    QVBoxLayout *p3 = panel("RzPanel3", QStringLiteral("第一步：准备导入数据"));
+    RzPanel3 = p3->parentWidget();
+    p3->addWidget(new QLabel(QStringLiteral("请按照软件提供的Excel模板的格式准备要导入的数据，第一行为列标题。"), RzPanel3));
+    urlExcel = new QLabel(QStringLiteral("<a href=\"#\" style=\"color:blue\">软件提供的Excel模板</a>"), RzPanel3);
+    urlExcel->setObjectName(QStringLiteral("urlExcel"));
+    p3->addWidget(urlExcel);
+    connect(urlExcel, &QLabel::linkActivated, this, [this] {
+        if (m_spec.openTemplate) m_spec.openTemplate();
+    });
+    if (!spec.explanation.isEmpty()) p3->addWidget(new QLabel(spec.explanation, RzPanel3));
+    p3->addStretch();
+    auto *b3 = new QHBoxLayout;
+    b3->addStretch();
+    btnOpen = addButton(this, b3, "btnOpen", QStringLiteral("打开文件(F2)"));
+    btnNext3 = addButton(this, b3, "btnNext3", QStringLiteral("下一步(&N)"));
+    btnExit3 = addButton(this, b3, "btnExit3", QStringLiteral("取消(Esc)"));
+    p3->addLayout(b3);
+
+    QVBoxLayout *p4 = panel("RzPanel4", QStringLiteral("选择要导入的 商品"));
+    RzPanel4 = p4->parentWidget();
+    p4->addWidget(new QLabel(QStringLiteral("符号：0 表示数据正确　1 表示数据存在问题，但可导入　2 表示不可导入　“提示信息”列有详细说明"), RzPanel4));
+    cxGrid4View = new DataGrid(RzPanel4);
+    cxGrid4View->setObjectName(QStringLiteral("cxGrid4View"));
+    cxGrid4View->setDataset(&qJhImport);
+    cxGrid4View->addColumn(QStringLiteral("ts_dzl"), QStringLiteral("状态"), 40);
+    cxGrid4View->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90);
+    cxGrid4View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
+    cxGrid4View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    cxGrid4View->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
+    cxGrid4View->addColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 70);
+    cxGrid4View->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 70);
+    cxGrid4View->addColumn(QStringLiteral("ts_note"), QStringLiteral("提示信息"), 140);
+    cxGrid4View->columnsChanged();
+    cxGrid4View->setRowStyler([](const Dataset &q, int row) {
+        return q.textAt(row, QStringLiteral("ts_dzl")) == QLatin1String("2") ? RowStyle::red() : RowStyle();
+    });
+    p4->addWidget(cxGrid4View, 1);
+    if (!spec.explanation.isEmpty()) p4->addWidget(new QLabel(spec.explanation, RzPanel4));
+    auto *b4 = new QHBoxLayout;
+    b4->addStretch();
+    btnPrev4 = addButton(this, b4, "btnPrev4", QStringLiteral("上一步(&P)"));
+    btnImport = addButton(this, b4, "btnImport", QStringLiteral("导入(F5)"));
+    btnExit4 = addButton(this, b4, "btnExit4", QStringLiteral("取消(Esc)"));
+    p4->addLayout(b4);
+
+    bindKey(Qt::Key_F2, btnOpen);
+    bindKey(Qt::Key_F5, btnImport);
+    connect(btnOpen, &QPushButton::clicked, this, [this] { btnOpenClick(); });
+    connect(btnNext3, &QPushButton::clicked, this, &DocLineImport::btnNext3Click);
+    connect(btnPrev4, &QPushButton::clicked, this, &DocLineImport::btnPrev4Click);
+    connect(btnImport, &QPushButton::clicked, this, &DocLineImport::btnImportClick);
+    connect(btnExit3, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnExit4, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void DocLineImport::FormActivate() { btnPrev4Click(); }
+
+void DocLineImport::btnPrev4Click()
+{
+    counts = {};
+    RzPanel3->show();
+    RzPanel4->hide();
+    btnNext3->setEnabled(false);
+    qJhImport.close();
+    clearScratch();
+}
+
+void DocLineImport::FormClose()
+{
+    qJhImport.close();
+    clearScratch();
+}
+
+void DocLineImport::btnOpenClick(const QString &path)
+{
+    clearScratch();
+    const QString file = path.isEmpty() ? Modal::askOpenFile(QStringLiteral("打开"), QString(),
+                                                              QStringLiteral("Excel 工作簿 (*.xlsx);;Excel 97-2003 工作簿 (*.xls)"))
+                                         : path;
+    if (file.isEmpty()) return;
+    QString why;
+    const std::optional<ResultSet> sheet = m_spec.readSheet ? m_spec.readSheet(file, &why) : std::nullopt;
+    if (!sheet) {
+        Msg::info(why.isEmpty() ? kNotExcelMessage : why);
+        return;
+    }
+    counts = docimport::stage(*sheet, m_spec.columns, m_spec.extra ? m_spec.extra(m_target) : docimport::ExtraColumns());
+    btnNext3->setEnabled(true);
+}
+
+void DocLineImport::btnNext3Click()
+{
+    RzPanel3->hide();
+    RzPanel4->show();
+    qJhImport.open(docimport::previewSql(), {adminName});
+}
+
+void DocLineImport::btnImportClick()
+{
+    if (!RzPanel4->isVisible()) return;
+    if (counts.rows == 0) {
+        Msg::info(docimport::kEmptySheet);
+        return;
+    }
+    qJhImport.close();
+    const QString no = docimport::copyImportable(*m_spec.kind, m_target.docNo, m_target.date, m_spec.copy);
+    Msg::info(docimport::reportText(counts));
+    m_used = no;
+    counts = {};
+    accept();
+}
