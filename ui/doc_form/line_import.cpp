@@ -16,7 +16,7 @@
 QVariant importTarget(const DocForm &form)
 {
     QVariantMap m;
-    m.insert(QStringLiteral("docNo"), form.docNo());
+    m.insert(QStringLiteral("no"), form.docNo());
     m.insert(QStringLiteral("date"), form.docDate());
     m.insert(QStringLiteral("handler"), form.header ? form.header->handlerName() : QString());
     return m;
@@ -26,7 +26,7 @@ LineImportTarget importTargetOf(const QVariant &v)
 {
     const QVariantMap m = v.toMap();
     if (m.isEmpty()) return {v.toString(), QString(), QString()};
-    return {m.value(QStringLiteral("docNo")).toString(), m.value(QStringLiteral("date")).toString(),
+    return {m.value(QStringLiteral("no")).toString(), m.value(QStringLiteral("date")).toString(),
             m.value(QStringLiteral("handler")).toString()};
 }
 
