@@ -60,7 +60,7 @@ Header load(const QString &no, bool *found)
         h.invoiceAmount = n("j_fpje");
         h.freight = n("j_yf");
         h.packing = n("j_bzf");
-        h.wePayFreight = t("j_yffs") == QLatin1String("我方付运费");
+        h.wePayFreight = t("j_yffs") == QStringLiteral("我方付运费");
         h.origNo = t("gl_djh2");
         h.contract = t("ht_sn");
     } else {

@@ -1,4 +1,5 @@
 #include "purchase/tf_cgth.h"
+#include "purchase/tf_jthcx.h"
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "base/refusal.h"
@@ -146,6 +147,8 @@ void TF_Cgth::buildEntryTab()
     btnModi = entry->btnModi;
     btnDel = entry->btnDel;
     btnPrin = entry->btnPrin;
+    btnZdth = entry->addButton("btnZdth", QStringLiteral("整单退货"));
+    connect(btnZdth, &QPushButton::clicked, this, &TF_Cgth::btnZdthClick);
     entry->RzPanel_Tm->hide();
     lay->addWidget(entry->RzGroupBox_Btns);
     lay->addWidget(cxGridView, 1);
@@ -190,6 +193,7 @@ void TF_Cgth::FormActivate()
     else
         initTab();
     entry->applyRights();
+    btnZdth->setEnabled(hasRight(QStringLiteral("cggl"), 4));
     partner->applyRights();
     pendingTab->applyRights();
     pendingTab->applyVisibility();
@@ -420,4 +424,28 @@ void TF_Cgth::formPrintVars(Report &rep)
         {QStringLiteral("sf"), moneyToChinese(formatFloat(QStringLiteral("#.00"), paid))},
     };
     for (const auto &v : vars) rep.setVariable(v.first, v.second);
+}
+
+// ---------------------------------------------------------------- whole return from the purchase query
+
+void TF_Cgth::btnZdthClick()
+{
+    if (!btnZdth->isEnabled()) return;
+    if (!qThsp.isEmpty()) return Msg::info(QStringLiteral("请先保存本次的退货单据！"));
+    if (tghs->text().trimmed().isEmpty()) return Msg::info(QStringLiteral("请选择供货商！"));
+    if (comCk->count() == 0) return Msg::info(QStringLiteral("请选择仓库！"));
+    if (comUser->count() == 0) return Msg::info(QStringLiteral("请选择经办人！"));
+    if (TF_Jthcx::isShowing())
+        return Msg::info(QStringLiteral("“进退货查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！"));
+    const auto receiptNo = TF_Jthcx::pickWholeReturn(this);
+    if (!receiptNo) return;
+    // The receipt's lines with their batches under this return's number,
+    // dated today, with the receipt's header and invoice.
+    zdthDjh = *receiptNo;
+    loadWholeReturn();
+    const ResultSet r = openSelect(QStringLiteral("select j_fpno,j_fpje from jxc_jhd where gl_djh=? and j_status=1"), {zdthDjh});
+    if (!r.isEmpty()) {
+        if (tfpno) tfpno->setText(r.text(0, 0));
+        if (tfpje) tfpje->setText(amountText(r.num(0, 1)));
+    }
 }

@@ -43,11 +43,13 @@ public:
     void btnModiClick();
     void btnDelClick();
     void btnOKClick() { runSave(); }
+    // "整单退货": the purchase query, whose chosen receipt is returned whole.
+    void btnZdthClick();
 
     DocEntryBar *entry;
     QLineEdit *tghs, *tyfje, *tsfje, *tnote, *tfpno, *tfpje;
     KeyedCombo *comCk, *comUser, *comYhzh;
-    QPushButton *btnAddOld, *btnModi, *btnDel, *btnPrin, *btnCancel;
+    QPushButton *btnAddOld, *btnModi, *btnDel, *btnPrin, *btnCancel, *btnZdth;
     DataGrid *cxGridView;
     DocPendingTab *pendingTab;
     DocQueryTab *queryTab;

@@ -4,12 +4,15 @@
 // tabs; a hook left empty takes the kit's rule by the kind's row, or leaves
 // the action out where a kind has none of its own (audit, line editor,
 // picker).
+#include "base/sql_conn.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 namespace docs {
 struct DocFilter;
+enum class QueryView;
 }
 
 // The pending document a tab's action works on.
@@ -52,6 +55,12 @@ struct DocTabHooks {
     // The query tab's conditions narrowed further by the form (its advanced
     // query, a kind's own exclusions); none: as typed.
     std::function<void(docs::DocFilter &f)> narrow;
+    // The query tab's selects of a form that lists more than its kind (the
+    // purchase query's receipts and returns together): a view's, and the
+    // summary's product detail; the tab's conditions as typed are given.
+    // None: the kind's.
+    std::function<QString(docs::QueryView view, const docs::DocFilter &f, Params &params)> querySql;
+    std::function<QString(const QString &gSn, const docs::DocFilter &f, Params &params)> productLinesSql;
     // The continuous print of the listed documents, without preview
     // (default printStoredDocuments); a form holds back meanwhile what it
     // would ask per document.

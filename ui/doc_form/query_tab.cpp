@@ -51,7 +51,7 @@ DocQueryTab::DocQueryTab(const DocKind &kind, QWidget *parent) : QWidget(parent)
     const PartnerTable p = partnerTable(kind);
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    auto *top = new QHBoxLayout;
+    auto *top = m_top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("日期："), this));
     tdate1 = ::dateEdit(this, "tdate1");
     top->addWidget(tdate1);
@@ -170,6 +170,8 @@ QPushButton *DocQueryTab::addFormButton(const char *objectName, const QString &c
     return b;
 }
 
+void DocQueryTab::addFilterWidget(QWidget *w) { m_top->insertWidget(m_top->indexOf(btnSearch3), w); }
+
 QPushButton *DocQueryTab::addHandOffButton(const char *objectName, const QString &caption, const QString &wrongView,
                                            const QString &key, std::function<QString(const QString &no)> refusal)
 {
@@ -200,7 +202,7 @@ void DocQueryTab::applyRights()
     const bool unchk = m_kind->cancel != DocCancel::None && hasRight(L(m_kind->module), m_kind->cancelRight);
     btn_UnChk->setEnabled(unchk);
     btn_UnChkAll->setEnabled(unchk);
-    btn_Prin3->setEnabled(kindPricesShown(*m_kind) && m_kind->listTemplate);
+    btn_Prin3->setEnabled(kindPricesShown(*m_kind) && (m_kind->listTemplate || !m_lists.isEmpty()));
 }
 
 void DocQueryTab::applyVisibility()
@@ -280,17 +282,18 @@ void DocQueryTab::search()
     f.partner = sqlSafe(f.partner);
     f.key = sqlSafe(f.key);
     Params ps;
+    const QString sql = m_hooks.querySql ? m_hooks.querySql(m_view, f, ps) : docs::querySql(*m_kind, m_view, f, ps);
     switch (m_view) {
     case docs::QueryView::Documents:
-        qGhsDJ.open(docs::querySql(*m_kind, m_view, f, ps), ps);
+        qGhsDJ.open(sql, ps);
         showDocumentLines();
         break;
     case docs::QueryView::Summary:
-        qGoodsHZ.open(docs::querySql(*m_kind, m_view, f, ps), ps);
+        qGoodsHZ.open(sql, ps);
         showProductLines();
         break;
     case docs::QueryView::Lines:
-        qGoodsList.open(docs::querySql(*m_kind, m_view, f, ps), ps);
+        qGoodsList.open(sql, ps);
         break;
     }
 }
@@ -303,7 +306,9 @@ void DocQueryTab::showProductLines()
     if (qGoodsHZ.isEmpty() || qGoodsHZ.currentRow() < 0) return;
     gname->setText(qGoodsHZ.text(QStringLiteral("g_name")));
     Params ps;
-    const QString sql = docs::productLinesSql(*m_kind, qGoodsHZ.text(QStringLiteral("g_sn")), filter(), ps);
+    const QString gSn = qGoodsHZ.text(QStringLiteral("g_sn"));
+    const QString sql = m_hooks.productLinesSql ? m_hooks.productLinesSql(gSn, filter(), ps)
+                                                : docs::productLinesSql(*m_kind, gSn, filter(), ps);
     qGoodsList.open(sql, ps);
 }
 
@@ -372,9 +377,10 @@ void DocQueryTab::preview()
 
 void DocQueryTab::printView()
 {
-    if (!m_kind->listTemplate) return;
-    const char *suffix = m_view == docs::QueryView::Documents ? "djb" : m_view == docs::QueryView::Summary ? "hzb" : "mxb";
-    const QString set = QString::fromLatin1(m_kind->listTemplate) + QLatin1String(suffix);
+    if (!m_kind->listTemplate && m_lists.isEmpty()) return;
+    const int v = m_view == docs::QueryView::Documents ? 0 : m_view == docs::QueryView::Summary ? 1 : 2;
+    const char *suffix = v == 0 ? "djb" : v == 1 ? "hzb" : "mxb";
+    const QString set = m_lists.isEmpty() ? QString::fromLatin1(m_kind->listTemplate) + QLatin1String(suffix) : m_lists.at(v);
     DataGrid *g = viewGrid();
     if (m_view == docs::QueryView::Documents && g->rowCount() == 0) return;
     Report rep;

@@ -46,6 +46,14 @@ public:
 
     // A form's own button before "退出" (its advanced query).
     QPushButton *addFormButton(const char *objectName, const QString &caption);
+    // A form's own control in the filter row, before "查询(F2)".
+    void addFilterWidget(QWidget *w);
+    // The list templates of the three views (file stems, also the report's
+    // dataset names) instead of the kind's "…djb", "…hzb", "…mxb".
+    void setListTemplates(const QString &documents, const QString &summary, const QString &lines)
+    {
+        m_lists = {documents, summary, lines};
+    }
 
     void applyRights();
     void applyVisibility();
@@ -88,6 +96,7 @@ private:
     const DocKind *m_kind;
     DocTabHooks m_hooks;
     QString m_title;
-    QHBoxLayout *m_buttons;
+    QHBoxLayout *m_buttons, *m_top = nullptr;
+    QStringList m_lists;
     docs::QueryView m_view = docs::QueryView::Documents;
 };
