@@ -190,3 +190,10 @@ TEST_F(LineImportFormTest, TheReceiptShowsTheNumberTheImportUsed)
     documentOpener() = desktop;
     setFixedNow(QDateTime());
 }
+
+TEST_F(LineImportTest, TheShippedTemplateHasTheReceiptLayout)
+{
+    const auto sheet = readFirstSheet(QStringLiteral(HV_TEST_DATA "/../../dist/模板文件/采购进货单模板.xlsx"), true);
+    ASSERT_TRUE(sheet.has_value());
+    EXPECT_EQ(sheet->columns, (QStringList{"商品编号", "商品名称", "单位", "单价", "数量", "批号", "生产日期", "有效期", "灭菌批号"}));
+}
