@@ -56,7 +56,7 @@ const DocKind kKinds[] = {
      .copyExtras = "ls_zhje=ts_zje,t_zp,ls_lsj=ts_lsj,ls_cbj=ts_cbj,ls_zcb=ts_zcb,ls_cbj2=ts_cbj2,g_zhxs=ts_zhdj,"
                    "gl_djh3=gl_djh2,idck,g_tmbz='',"
                    "ls_cksl=case (select cs_spck from jxc_xtcs limit 1) when '1' then 0 when 'True' then 0 else ts_sl end",
-     .listTemplate = "spxs", .query = {.sort = 4, .partner = true, .number2 = "gl_djh2", .amounts = true, .bound = true, .lineUnit = true}},
+     .deleteRight = 17, .addLineRight = 19, .listTemplate = "spxs", .query = {.sort = 4, .partner = true, .number2 = "gl_djh2", .amounts = true, .bound = true, .lineUnit = true}},
     {.prefix = "XT", .name = "销售退货单", .header = "jxc_xsthd", .lines = "jxc_xsthsp", .cols = "th", .lineCols = "th",
      .date = "th_xsrq", .status = "th_status", .checker = "th_checker", .chkrq = "th_chkrq", .partner = "kh_sn",
      .partnerKind = PartnerKind::Customer, .ledgers = kTrade, .flag = "xt", .cashText = "顾客退货", .stockSign = 1, .negativeAmounts = true,

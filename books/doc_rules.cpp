@@ -92,7 +92,7 @@ QString partnerTyped(const DocKind &k, const QString &typed)
     const QString s = typed.trimmed();
     const PartnerTable p = partnerTable(k);
     if (!p.isEmpty() && (s == p.all || s == p.current)) return QString();
-    if (s == QLatin1String("全部供货商") || s == QLatin1String("当前供货商")) return QString();
+    if (s == QStringLiteral("全部供货商") || s == QStringLiteral("当前供货商")) return QString();
     return s;
 }
 
@@ -196,6 +196,7 @@ QString pendingSql(const DocKind &k, const DocFilter &f, Params &params)
     QString sql = QStringLiteral("select a.*,%1 as wfje,%2 from %3 where %4").arg(wfje, names, from, where);
     sql += ownPrefix(k, params);
     sql += own(f.ownWarehouses, QStringLiteral("c.ck_asn"), params);
+    if (f.hidePos && k.posMark) sql += QStringLiteral(" and not ifnull((a.%1),0) ").arg(L(k.posMark));
     const QString s = partnerTyped(k, f.partner), key = f.key.trimmed();
     if (!p.isEmpty()) {
         sql += QStringLiteral("and (b.%1 like ? or b.%2 like ? or b.%3 like ?)").arg(p.name, p.shortCode, p.code);

@@ -54,6 +54,7 @@ struct DocFilter {
     QString key;              // number, note, product ...
     bool descending = false;  // the pending list's order
     bool ownWarehouses = false; // only the operator's own warehouses
+    bool hidePos = false;       // the pending list leaves out the till's documents (the kind's posMark)
     QString from, toExclusive;  // the query period; dates compare below toExclusive
     // The advanced query's conditions on the audited headers ("" none): the
     // warehouse, a transfer's receiving warehouse, the handler, and a header

@@ -68,7 +68,7 @@ TF_Fwcx::TF_Fwcx(QWidget *parent) : CareQueryForm(parent)
         RzPanel_Kh2->show();
         chkKhAll->setChecked(false);
         const QString t = tkh->text().trimmed();
-        RzPanel_Kh2->filter(t == QLatin1String("全部客户") ? QString() : t);
+        RzPanel_Kh2->filter(t == QStringLiteral("全部客户") ? QString() : t);
     });
     connect(btnSearchGhs, &QPushButton::clicked, this, [this] {
         RzPanel_Kh2->show();

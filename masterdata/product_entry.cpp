@@ -41,7 +41,7 @@ QString productEntryRefusal(const ProductEntry &e, qlonglong exceptId)
     if (e.className.trimmed().isEmpty()) return kClassRequired;
     if (e.code.trimmed().isEmpty()) return kCodeRequired;
     if (e.name.trimmed().isEmpty()) return kNameRequired;
-    if (e.unit.isEmpty() || e.unit == QLatin1String("增加新单位...")) return kUnitRequired;
+    if (e.unit.isEmpty() || e.unit == QStringLiteral("增加新单位...")) return kUnitRequired;
     if (!queryScalar(QStringLiteral("select id from jxc_goods where g_sn=? and id<>? limit 1"), {e.code.trimmed(), exceptId}).isEmpty())
         return exceptId < 0 ? kCodeTakenAdd : kCodeTakenModi;
     return {};

@@ -23,6 +23,9 @@
 #include "ui/doc_form/entry_bar.h"
 #include "ui/doc_form/header_fields.h"
 #include "ui/doc_form/partner_panel.h"
+#include "ui/doc_form/pending_tab.h"
+#include "ui/doc_form/query_tab.h"
+#include "ui/form_registry.h"
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
 #include "ui/widget_kit.h"
@@ -73,8 +76,25 @@ const LineColumn kCols[] = {
     {"ls_bz", "备注", 100, LineVis::Always, LineFmt::Text, nullptr, false},
 };
 
-double numberOf(const QLineEdit *e) { return strToFloatDef(e->text().trimmed(), 0); }
 bool checkOut() { return isTrue(csCs008); }
+
+// One in-place edit of a sales line (entry grid, or the pending grid of
+// `pendingNo`): a discount below the lowest is stored as 1 and said.
+QString gridEdit(qint64 id, const QString &key, const QString &typed, const QString &pendingNo = QString())
+{
+    bool written = false;
+    const QString msg = sale::setChange(id, key, typed, &written, pendingNo);
+    if (written && !msg.isEmpty()) Msg::info(msg);
+    return written ? QString() : msg;
+}
+
+// The whole-document discount stored on a pending sale.
+double storedDiscount(qint64 headerId)
+{
+    const QString v = queryScalar(QStringLiteral("select ls_dzl from jxc_lsxsd where id=?"), {headerId});
+    const double d = strToFloatDef(v, 1);
+    return d > 0 ? d : 1;
+}
 
 } // namespace
 
@@ -89,6 +109,7 @@ TF_Spxs::TF_Spxs(QWidget *parent) : DocForm(*docKind(sale::kPrefix), parent)
     lay->addWidget(Label1);
     lay->addWidget(cxPage);
     buildEntryTab();
+    buildTabs();
     setTabCaptions(QStringLiteral("商品销售"), QStringLiteral("待审核销售单"), QStringLiteral("商品销售查询"));
 }
 
@@ -174,12 +195,7 @@ void TF_Spxs::buildEntryTab()
     setupLineGrid(cxGridView, kCols, salesLineVisibility());
     bindLineEdits(
         cxGridView, kCols, int(std::size(kCols)),
-        [this](qint64 id, const QString &key, const QString &typed) {
-            bool written = false;
-            const QString msg = sale::setChange(id, key, typed, &written);
-            if (written && !msg.isEmpty()) Msg::info(msg); // the lowest discount: 1 stored
-            return written ? QString() : msg;
-        },
+        [](qint64 id, const QString &key, const QString &typed) { return gridEdit(id, key, typed); },
         [this](qint64 id) {
             openGridViewData(docNo());
             qLsxssp.locateId(id);
@@ -201,6 +217,11 @@ void TF_Spxs::buildEntryTab()
     entry->print = [this](bool preview) { printEntry(preview); };
     btnZpAdd = entry->addButton("btnZpAdd", QStringLiteral("添加赠品"));
     connect(btnZpAdd, &QPushButton::clicked, this, &TF_Spxs::btnZpAddClick);
+    btnCgdImport = entry->addButton("btnCgdImport", QStringLiteral("导入订单"));
+    connect(btnCgdImport, &QPushButton::clicked, this, [this] {
+        openForm(QStringLiteral("TF_Spxs_ImportDD"), this, docNo());
+        openGridViewData(docNo());
+    });
     entry->scanRule = [this](const QString &code, bool noDuplicates) {
         Msg::BoxPrompter ask;
         sale::ScanContext c{docNo(), docDate(), comCk->currentKey(), customerSn(), comUser->currentText(), noDuplicates};
@@ -231,10 +252,132 @@ void TF_Spxs::buildEntryTab()
     connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
 }
 
+void TF_Spxs::buildTabs()
+{
+    pendingTab = new DocPendingTab(kind(), cxTab2);
+    (new QVBoxLayout(cxTab2))->addWidget(pendingTab);
+    pendingTab->setNotice(QStringLiteral("说明：“待审核”的销售单不会使库存减少，不影响帐务，且允许修改。“已审核”的单据会影响帐务，且不允许修改。"));
+    pendingTab->setDateForm(QStringLiteral("TF_ModiDateXs"));
+    pendingTab->setHidesPos(true);
+    btnZpAdd2 = pendingTab->addLineButton("btnZpAdd2", QStringLiteral("添加赠品"), [this](const PendingDoc &d) { return pendingGifts(d); });
+    connect(pendingTab, &DocPendingTab::exitRequested, this, &QDialog::reject);
+
+    queryTab = new DocQueryTab(kind(), cxTab3);
+    (new QVBoxLayout(cxTab3))->addWidget(queryTab);
+    // The documents list prints as the sales of the customer typed.
+    auto title = [this] {
+        const QString kh = queryTab->tGhsname3->text().trimmed();
+        queryTab->setDocumentsTitle((kh.isEmpty() ? QStringLiteral("所有客户") : kh) + QStringLiteral("销售单据"));
+    };
+    title();
+    connect(queryTab->tGhsname3, &QLineEdit::textChanged, this, title);
+    btn_Zdth = queryTab->addHandOffButton("btn_Zdth", QStringLiteral("整单退货"), QStringLiteral("整单退货只能在单据表进行！"),
+                                          QStringLiteral("returnWhole"), [](const QString &no) { return sale::wholeReturnRefusal(no); });
+    btn_Lxdy3 = queryTab->addFormButton("btn_Lxdy3", QStringLiteral("连续打印"));
+    connect(btn_Lxdy3, &QPushButton::clicked, this, &TF_Spxs::btnLxdy3Click);
+    connect(queryTab, &DocQueryTab::exitRequested, this, &QDialog::reject);
+    connect(queryTab, &DocQueryTab::handOff, this, [this](const QString &key, const QString &no) {
+        reject();
+        if (!isVisible()) m_handOff.insert(key, no);
+    });
+
+    partner->attachFilter(pendingTab->partnerBox(), pendingTab->partnerButton(), [this] { pendingTab->search(); });
+    // "查询全部客户" from the query tab: every customer's sales.
+    partner->attachFilter(queryTab->partnerBox(), queryTab->partnerButton(), [this] { queryTab->search(); },
+                          [this] {
+                              queryTab->tGhsname3->clear();
+                              queryTab->search();
+                          });
+
+    DocTabHooks h;
+    h.audit = [](qint64 id, const QString &no) {
+        Msg::BoxPrompter ask;
+        return sale::checkDj(id, no, ask);
+    };
+    h.deletePending = [](qint64 id) { return sale::deletePending(id); };
+    h.deleteLine = [](qint64 id, qint64 lineId) { return sale::deletePendingLine(id, lineId); };
+    h.updateTotals = [](qint64 id) { sale::updatePendingTotals(id); };
+    h.editLine = [](qint64 lineId, const QString &key, const QString &typed, const QString &no) {
+        return gridEdit(lineId, key, typed, no);
+    };
+    h.ownWarehouses = [] { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; };
+    h.addLines = [this](const PendingDoc &d) {
+        PickTarget t;
+        t.docNo = d.no;
+        t.date = d.date;
+        t.ckSn = d.ckSn;
+        t.ghsSn = d.partner;
+        t.inspector = comUser->currentText();
+        t.saved = true;
+        picker().setDocDiscount(storedDiscount(d.headerId));
+        return !picker().pick(t).isEmpty();
+    };
+    h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &gSn) { return pendingLineModified(d, lineId, gSn); };
+    h.preview = [this](const QString &no) { previewStored(no); };
+    h.printStored = [this](const QStringList &numbers) { printStored(numbers); };
+    pendingTab->setHooks(h);
+    queryTab->setHooks(h);
+}
+
+bool TF_Spxs::pendingGifts(const PendingDoc &d)
+{
+    PickTarget t;
+    t.docNo = d.no;
+    t.date = d.date;
+    t.ckSn = d.ckSn;
+    t.ghsSn = d.partner;
+    t.inspector = comUser->currentText();
+    t.saved = true;
+    TF_Spxs_Add2 gifts(this);
+    return !gifts.pick(t).isEmpty();
+}
+
+bool TF_Spxs::pendingLineModified(const PendingDoc &d, qint64 lineId, const QString &gSn)
+{
+    if (queryScalar(QStringLiteral("select t_zp from jxc_lsxssp where id=?"), {lineId}) == QStringLiteral("(赠品)")) {
+        sale::GiftLine g;
+        g.target = sale::GiftTarget::PendingLine;
+        g.rowId = lineId;
+        g.gSn = gSn;
+        g.ckSn = d.ckSn;
+        g.date = d.date;
+        g.handler = comUser->currentText();
+        TF_Spxs_Sele2 dlg(g, d.partner, d.no, this);
+        dlg.showModal();
+        return dlg.written();
+    }
+    LineTarget t;
+    t.mode = LineEditMode::PendingModi;
+    t.gSn = gSn;
+    t.rowId = lineId;
+    t.docNo = d.no;
+    t.date = d.date;
+    t.ckSn = d.ckSn;
+    t.ghsSn = d.partner;
+    t.handler = comUser->currentText();
+    TF_Spxs_Sele dlg(t, storedDiscount(d.headerId), this);
+    return dlg.showModal() == QDialog::Accepted;
+}
+
+void TF_Spxs::btnLxdy3Click()
+{
+    if (queryTab->view() != docs::QueryView::Documents) {
+        Msg::info(QStringLiteral("连续打印只能在“单据表”进行。"));
+        return;
+    }
+    const Dataset &list = queryTab->qGhsDJ;
+    if (list.isEmpty()) return;
+    if (!Msg::yesNo(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？"))) return;
+    QStringList numbers;
+    for (int r = 0; r < list.recordCount(); ++r) numbers << list.textAt(r, QStringLiteral("djh"));
+    printStored(numbers);
+}
+
 QString TF_Spxs::customerSn() const { return partner->code(); }
 
 void TF_Spxs::FormActivate()
 {
+    if (batchPrinting()) return;
     btnOK->setEnabled(true);
     m_handOff.clear();
     const bool co = checkOut();
@@ -249,6 +392,14 @@ void TF_Spxs::FormActivate()
     entry->applyRights();
     applyLineVisibility(cxGridView, kCols, int(std::size(kCols)), salesLineVisibility());
     cxGridView->setColumnVisible(QStringLiteral("ls_lsj"), isTrue(csLsj));
+    btnCgdImport->setVisible(co);
+    btnCgdImport->setEnabled(formRegistered(QStringLiteral("TF_Spxs_ImportDD")));
+    pendingTab->applyRights();
+    pendingTab->applyVisibility();
+    queryTab->reset();
+    queryTab->applyRights();
+    queryTab->applyVisibility();
+    btn_Zdth->setEnabled(formRegistered(QStringLiteral("TF_Xsth")));
 }
 
 void TF_Spxs::initTab()
@@ -318,8 +469,15 @@ void TF_Spxs::wholeDiscountTyped()
 
 void TF_Spxs::tabShown(int index)
 {
-    if (index == 0) openGridViewData(docNo());
+    if (index == 0)
+        openGridViewData(docNo());
+    else if (index == 1)
+        pendingTab->activate();
+    else if (index == 2)
+        queryTab->activate();
 }
+
+void TF_Spxs::f2OnPendingTab() { pendingTab->search(); }
 
 void TF_Spxs::f2OnEntryTab()
 {
@@ -372,7 +530,7 @@ void TF_Spxs::btnModiClick()
 {
     if (qLsxssp.isEmpty() || qLsxssp.currentRow() < 0) return;
     const qint64 id = qLsxssp.integer(QStringLiteral("id"));
-    if (qLsxssp.text(QStringLiteral("t_zp")) == QLatin1String("(赠品)")) {
+    if (qLsxssp.text(QStringLiteral("t_zp")) == QStringLiteral("(赠品)")) {
         sale::GiftLine g;
         g.target = sale::GiftTarget::Line;
         g.rowId = id;

@@ -2,17 +2,23 @@
 // The sales outbound document ("商品销售", with check-out on "复核出库"):
 // entry of the current sale with its customer, header, whole-document
 // discount, lines (grid edits, picker, editor, barcode panel), totals,
-// save with its questions, audit on save and print on save. Built on the
-// document-form kit (ui/doc_form); the rules are in sales/sales_docs.h.
+// save with its questions, audit on save and print on save; the pending
+// sales (the till's never listed) with their audit, lines and gifts; the
+// audited sales in three views with cancel, whole return, continuous print
+// and the list prints. Built on the document-form kit (ui/doc_form); the
+// rules are in sales/sales_docs.h.
 //
 // Opened from the main window and kept; its result (a QVariantMap) may name
 // a sale to return whole ("returnWhole").
 #include "ui/dataset.h"
 #include "ui/doc_form/doc_form.h"
+#include "ui/doc_form/doc_tabs.h"
 
 #include <QVariantMap>
 
 class DataGrid;
+class DocPendingTab;
+class DocQueryTab;
 class KeyedCombo;
 class QLineEdit;
 class Report;
@@ -36,12 +42,17 @@ public:
     void btnModiClick();
     void wholeDiscountTyped();
     void btnZpAddClick();
+    // The query tab's continuous print of the listed sales.
+    void btnLxdy3Click();
 
     QLineEdit *tkh, *tdzl, *tyfje, *tssje, *tnote, *tsn2, *tSptm;
     KeyedCombo *comCk, *comUser, *comJsfs, *comYhzh;
     QWidget *RzGroupBox_Btns, *RzPanel_Tm, *RzPanelKh;
-    QPushButton *btnAddOld, *btnZpAdd, *btnModi, *btnDel, *btnPrin, *btnCancel;
+    QPushButton *btnAddOld, *btnZpAdd, *btnModi, *btnDel, *btnPrin, *btnCancel, *btnCgdImport;
     DataGrid *cxGridView;
+    DocPendingTab *pendingTab;
+    DocQueryTab *queryTab;
+    QPushButton *btnZpAdd2, *btn_Zdth, *btn_Lxdy3;
     Dataset qLsxssp{QStringLiteral("Q_Lsxssp")};
     // A contract number attached to the unsaved document (ht_sn).
     QString contract;
@@ -52,10 +63,14 @@ protected:
     void openGridViewData(const QString &no) override;
     void tabShown(int index) override;
     void f2OnEntryTab() override;
+    void f2OnPendingTab() override;
     void formPrintVars(Report &rep) override;
 
 private:
     void buildEntryTab();
+    void buildTabs();
+    bool pendingGifts(const PendingDoc &d);
+    bool pendingLineModified(const PendingDoc &d, qint64 lineId, const QString &gSn);
     QString customerSn() const;
     TF_Spxs_Add &picker();
     TF_Spxs_Add *m_picker = nullptr;

@@ -312,7 +312,7 @@ void TF_Sjtx::queryExpiry()
 void TF_Sjtx::queryReceivables()
 {
     QString name = tKhName->text().trimmed();
-    if (name == QLatin1String("全部客户")) name.clear();
+    if (name == QStringLiteral("全部客户")) name.clear();
     const ReminderQuery q = receivablesQuery(name.isEmpty() ? QString() : m_curKhSn);
     qReceivables().open(q.sql, q.params);
     qktx->setText(QStringLiteral("%1 条").arg(qReceivables().recordCount()));

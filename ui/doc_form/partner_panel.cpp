@@ -162,6 +162,11 @@ void DocPartner::buildFilterPanel()
 
     connect(chkAll, &QCheckBox::clicked, this, [this](bool on) {
         if (!on || m_filters.empty()) return;
+        if (m_activeFilter < int(m_filters.size()) && m_filters[size_t(m_activeFilter)].onAll) {
+            filterPanel->hide();
+            m_filters[size_t(m_activeFilter)].onAll();
+            return;
+        }
         m_filters.front().box->setText(m_allText);
         filterPanel->hide();
         m_filters.front().runSearch();
@@ -281,10 +286,11 @@ void DocPartner::modify()
     list.locate(QString::fromLatin1(m_style->code), code);
 }
 
-void DocPartner::attachFilter(QLineEdit *filterBox, QAbstractButton *filterButton, std::function<void()> runSearch)
+void DocPartner::attachFilter(QLineEdit *filterBox, QAbstractButton *filterButton, std::function<void()> runSearch,
+                              std::function<void()> onAll)
 {
     const int index = int(m_filters.size());
-    m_filters.push_back({filterBox, std::move(runSearch)});
+    m_filters.push_back({filterBox, std::move(runSearch), std::move(onAll)});
     if (filterButton) connect(filterButton, &QAbstractButton::clicked, this, [this, index] { showFilter(index, QString()); });
     connect(filterBox, &QLineEdit::textEdited, this, [this, index](const QString &t) { showFilter(index, t); });
     connect(filterBox, &QLineEdit::returnPressed, filterPanel, &QWidget::hide);

@@ -16,8 +16,8 @@
 //    search. Typing in the box or clicking the button shows the picker;
 //    its take writes the partner's name into that box and searches; its
 //    "查询全部…" box writes the "all" text into the first filter box
-//    attached (the pending tab's). The picker never changes the entry
-//    tab's partner.
+//    attached (the pending tab's), unless the filter shown has its own
+//    "all" action. The picker never changes the entry tab's partner.
 // Both panels show one list (`list`, the form's "Q_Ghsxx" ...).
 #include "ui/dataset.h"
 
@@ -84,8 +84,11 @@ public:
     // Add and modify by the operator's rights and the registered forms.
     void applyRights();
 
-    // A tab's filter box, its picker button and its search.
-    void attachFilter(QLineEdit *box, QAbstractButton *button, std::function<void()> runSearch);
+    // A tab's filter box, its picker button and its search; `onAll`, when
+    // given, is what the "查询全部…" box does while this filter's picker is
+    // shown (the picker hides first).
+    void attachFilter(QLineEdit *box, QAbstractButton *button, std::function<void()> runSearch,
+                      std::function<void()> onAll = {});
     // Shows the filter picker for the attached filter `index`, searched by `text`.
     void showFilter(int index, const QString &text);
     void filterTake();
@@ -120,6 +123,7 @@ private:
     struct Filter {
         QLineEdit *box;
         std::function<void()> runSearch;
+        std::function<void()> onAll;
     };
     HvForm *m_form;
     const PartnerStyle *m_style;

@@ -98,6 +98,7 @@ DocPendingTab::DocPendingTab(const DocKind &kind, QWidget *parent) : QWidget(par
     ghsname = labelNamed(this, "ghsname", QString());
     lines->addWidget(ghsname);
     lines->addStretch();
+    m_lineButtons = lines;
     btnAdd = addButton(this, lines, "btnAdd", QStringLiteral("新增商品"));
     btnTab2Modi = addButton(this, lines, "btnTab2Modi", QStringLiteral("修改商品"));
     btnDele = addButton(this, lines, "btnDele", QStringLiteral("删除商品"));
@@ -186,6 +187,18 @@ void DocPendingTab::setNotice(const QString &text)
     notice->setVisible(!text.isEmpty());
 }
 
+QPushButton *DocPendingTab::addLineButton(const char *objectName, const QString &caption,
+                                          std::function<bool(const PendingDoc &)> add)
+{
+    auto *b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(objectName));
+    m_lineButtons->insertWidget(m_lineButtons->indexOf(btnAdd) + 1, b);
+    b->setEnabled(false);
+    connect(b, &QPushButton::clicked, this, [this, add = std::move(add)] { addLinesBy(add); });
+    m_extraAdd.push_back(b);
+    return b;
+}
+
 bool DocPendingTab::may(int right) const { return right == 0 || hasRight(L(m_kind->module), right); }
 
 void DocPendingTab::applyRights()
@@ -194,6 +207,7 @@ void DocPendingTab::applyRights()
     btnRChk->setEnabled(btn_Check->isEnabled());
     btn_Dele->setEnabled(may(m_kind->deleteRight));
     btnAdd->setEnabled(bool(m_hooks.addLines) && may(m_kind->addLineRight));
+    for (QPushButton *b : m_extraAdd) b->setEnabled(may(m_kind->addLineRight));
     btn_Date->setEnabled(canModiDate && !m_dateForm.isEmpty() && formRegistered(m_dateForm));
     btn_Prin->setEnabled(kindPricesShown(*m_kind) && m_kind->listTemplate);
 }
@@ -246,6 +260,7 @@ void DocPendingTab::search()
     f.key = sqlSafe(tchkKey->text().trimmed());
     f.descending = comSort->currentIndex() == 1;
     f.ownWarehouses = m_hooks.ownWarehouses && m_hooks.ownWarehouses();
+    f.hidePos = m_hidesPos;
     Params ps;
     const QString sql = docs::pendingSql(*m_kind, f, ps);
     qShdj.open(sql, ps);
@@ -259,11 +274,13 @@ void DocPendingTab::showLines()
     if (qShdj.isEmpty() || qShdj.currentRow() < 0) {
         ghsname->clear();
         btnAdd->setEnabled(false);
+        for (QPushButton *b : m_extraAdd) b->setEnabled(false);
         btnTab2Modi->setEnabled(false);
         btnDele->setEnabled(false);
         return;
     }
     btnAdd->setEnabled(bool(m_hooks.addLines) && may(m_kind->addLineRight));
+    for (QPushButton *b : m_extraAdd) b->setEnabled(may(m_kind->addLineRight));
     btnTab2Modi->setEnabled(bool(m_hooks.modifyLine));
     btnDele->setEnabled(btn_Dele->isEnabled());
     const PartnerTable p = partnerTable(*m_kind);
@@ -330,9 +347,14 @@ void DocPendingTab::deleteSelected()
 
 void DocPendingTab::addLines()
 {
-    if (qShdj.isEmpty() || qShdj.currentRow() < 0 || !m_hooks.addLines) return;
+    if (m_hooks.addLines) addLinesBy(m_hooks.addLines);
+}
+
+void DocPendingTab::addLinesBy(const std::function<bool(const PendingDoc &)> &add)
+{
+    if (qShdj.isEmpty() || qShdj.currentRow() < 0) return;
     const PendingDoc d = current();
-    if (m_hooks.addLines(d)) {
+    if (add(d)) {
         qShsp.refresh();
         updateTotals();
         showLines();

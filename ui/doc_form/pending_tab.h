@@ -12,11 +12,13 @@
 #include "ui/doc_form/doc_tabs.h"
 
 #include <QWidget>
+#include <vector>
 
 class DataGrid;
 class QAbstractButton;
 class QAction;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,6 +35,12 @@ public:
     // "修改" (its argument the number; "" leaves the button disabled).
     void setNotice(const QString &text);
     void setDateForm(const QString &formName) { m_dateForm = formName; }
+    // The till's documents (the kind's posMark) left out of the list.
+    void setHidesPos(bool hide) { m_hidesPos = hide; }
+    // A further button beside "新增商品" adding lines to the selected pending
+    // document its own way (a gift picker): enabled like "新增商品", `add`
+    // true when some were added.
+    QPushButton *addLineButton(const char *objectName, const QString &caption, std::function<bool(const PendingDoc &)> add);
 
     // The partner filter's box and button (nullptr for a kind without
     // partner), for the form's partner picker.
@@ -52,6 +60,7 @@ public:
     void checkSelected();
     void deleteSelected();
     void addLines();
+    void addLinesBy(const std::function<bool(const PendingDoc &)> &add);
     void modifyLine();
     void deleteLine();
     void preview();
@@ -82,4 +91,7 @@ private:
     const DocKind *m_kind;
     DocTabHooks m_hooks;
     QString m_dateForm;
+    bool m_hidesPos = false;
+    QHBoxLayout *m_lineButtons;
+    std::vector<QPushButton *> m_extraAdd;
 };
