@@ -3,7 +3,8 @@
 // opening the form the first time and again, save and audit of a 200-line
 // sale, the picker's list of the products with stock in each variant, a
 // search keystroke, a 300-row batch add, and the query views over the last
-// month.
+// month. The sales return: opening its form, save and audit of a 200-line
+// return, the picker's list of every product.
 #include "base/clock.h"
 #include "base/paths.h"
 #include "base/prompter.h"
@@ -12,6 +13,9 @@
 #include "books/doc_rules.h"
 #include "books/login_state.h"
 #include "sales/sales_docs.h"
+#include "sales/sales_returns.h"
+#include "sales/tf_xsth.h"
+#include "sales/tf_xsth_add.h"
 #include "sales/tf_spxs.h"
 #include "sales/tf_spxs_add.h"
 #include "shell/forms.h"
@@ -179,6 +183,75 @@ void BM_QuerySummaryMonth(benchmark::State &state) { queryMonth(state, docs::Que
 BENCHMARK(BM_QuerySummaryMonth)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 void BM_QueryLinesMonth(benchmark::State &state) { queryMonth(state, docs::QueryView::Lines); }
 BENCHMARK(BM_QueryLinesMonth)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_OpenReturnFirstTime(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TF_Xsth form;
+        form.showModal();
+    }
+}
+BENCHMARK(BM_OpenReturnFirstTime)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_OpenReturnAgain(benchmark::State &state)
+{
+    TF_Xsth form;
+    form.showModal();
+    for (auto _ : state) form.showModal();
+}
+BENCHMARK(BM_OpenReturnAgain)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_ReturnSaveWithAudit200(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString no = sreturn::provisionalNo(today());
+        for (const QString &g : cycled(hottest(50), 200))
+            execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_dj,th_sl,th_zje,th_dzl,th_je,th_tax,th_taxdj,"
+                                   "th_taxje,th_zsl,dw_name,g_zhxs,th_cbj,th_zcb) values (?,?,?,12.5,1,12.5,1,12.5,0,12.5,0,1,'台',1,8,8)"),
+                    {no, g, adminName});
+        sreturn::ReturnHeader h;
+        h.docNo = no;
+        h.date = today();
+        h.khSn = QStringLiteral("100001");
+        h.khName = QStringLiteral("零售客户");
+        h.ckSn = QStringLiteral("100001");
+        h.ckName = QStringLiteral("主仓库");
+        h.uSn = QStringLiteral("100001");
+        h.uName = QStringLiteral("默认员工");
+        h.payable = h.paid = sreturn::payable(no);
+        h.account = QStringLiteral("现金");
+        warm(hottest(50), today());
+        state.ResumeTiming();
+        qint64 id = 0;
+        const QString saved = sreturn::saveReturn(h, &id);
+        const QString r = sreturn::checkDj(id, saved);
+        if (!r.isEmpty()) state.SkipWithError(qPrintable(r));
+    }
+}
+BENCHMARK(BM_ReturnSaveWithAudit200)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The return picker's list: every product (cs_xt off), or the customer's
+// (cs_xt on).
+void returnPickerList(benchmark::State &state, bool xt)
+{
+    csXt = xt ? QStringLiteral("1") : QStringLiteral("0");
+    TF_Xsth_Add picker;
+    PickTarget t;
+    t.docNo = sreturn::provisionalNo(today());
+    t.date = today();
+    t.ckSn = QStringLiteral("100001");
+    t.ghsSn = QStringLiteral("100001");
+    picker.setTarget(t);
+    picker.FormActivate();
+    for (auto _ : state) picker.loadGoods();
+    state.counters["products"] = picker.qGoods.recordCount();
+    csXt = QStringLiteral("0");
+}
+void BM_ReturnPickerListAll(benchmark::State &s) { returnPickerList(s, false); }
+BENCHMARK(BM_ReturnPickerListAll)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+void BM_ReturnPickerListSold(benchmark::State &s) { returnPickerList(s, true); }
+BENCHMARK(BM_ReturnPickerListSold)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "sales/forms.h"
 #include "sales/tf_spxs.h"
+#include "sales/tf_xsth.h"
 #include "ui/form_registry.h"
 
 void registerSalesForms()
@@ -10,5 +11,12 @@ void registerSalesForms()
         TF_Spxs &form = keptForm(F_Spxs);
         form.showModal();
         return QVariant(form.handOff());
+    });
+    // The sales return, kept once created. Argument: a sale to return whole.
+    registerForm(QStringLiteral("TF_Xsth"), [](QWidget *, const QVariant &arg) {
+        TF_Xsth &form = keptForm(F_Xsth);
+        form.setWholeReturn(arg.toString());
+        form.showModal();
+        return QVariant();
     });
 }

@@ -529,4 +529,25 @@ QString writeGift(const GiftLine &g, const QString &pendingNo)
     return QString();
 }
 
+BatchTexts BatchTexts::stored(const QString &table, qint64 id)
+{
+    BatchTexts b;
+    const ResultSet r = openSelect(QStringLiteral("select t_ph,t_yxq,t_scrq from %1 where id=?").arg(table), {id});
+    if (r.rowCount()) {
+        b.ph = r.text(0, 0);
+        b.yxq = r.text(0, 1);
+        b.scrq = r.text(0, 2);
+    }
+    return b;
+}
+
+void BatchTexts::apply(LineValues &v, bool noExpiry, const QDate &expiryShown, const QDate &productionShown) const
+{
+    if (v.ph.isEmpty() || v.ph != ph) return;
+    const QString e = yxq.size() < 10 ? yxq + QStringLiteral("-01") : yxq;
+    if (!noExpiry && expiryShown == QDate::fromString(e, QStringLiteral("yyyy-MM-dd"))) v.yxq = yxq;
+    if (scrq.isEmpty() ? productionShown == sysToday() : productionShown == QDate::fromString(scrq.left(10), QStringLiteral("yyyy-MM-dd")))
+        v.scrq = scrq;
+}
+
 } // namespace sale

@@ -13,7 +13,9 @@
 #include <QString>
 
 class Prompter;
+class QDate;
 struct DocKind;
+struct LineValues;
 
 namespace sale {
 
@@ -194,5 +196,18 @@ QString giftRefusal(double qty, double stock, Prompter &prompter, bool *declined
 // Writes the gift's row (cart or line); the pending document's line only
 // while it is pending. Returns the refusal ("" when written).
 QString writeGift(const GiftLine &g, const QString &pendingNo = QString());
+
+// The batch texts a line editor took (from a batch or the stored row):
+// written back as they are unless changed on screen, so an empty
+// production date or expiry stays empty and a stored expiry keeps its
+// form (the goods stay in their batch).
+struct BatchTexts {
+    QString ph, yxq, scrq;
+    // Reads the row `id` of `table` (cart or lines).
+    static BatchTexts stored(const QString &table, qint64 id);
+    // `v` gets the texts when its batch number is this one and the dates
+    // shown are still these texts' ("空" ticked: no expiry).
+    void apply(LineValues &v, bool noExpiry, const QDate &expiryShown, const QDate &productionShown) const;
+};
 
 } // namespace sale

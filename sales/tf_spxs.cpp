@@ -302,15 +302,8 @@ void TF_Spxs::buildTabs()
     };
     h.ownWarehouses = [] { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; };
     h.addLines = [this](const PendingDoc &d) {
-        PickTarget t;
-        t.docNo = d.no;
-        t.date = d.date;
-        t.ckSn = d.ckSn;
-        t.ghsSn = d.partner;
-        t.inspector = comUser->currentText();
-        t.saved = true;
         picker().setDocDiscount(storedDiscount(d.headerId));
-        return !picker().pick(t).isEmpty();
+        return !picker().pick(pendingTarget(d)).isEmpty();
     };
     h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &gSn) { return pendingLineModified(d, lineId, gSn); };
     h.preview = [this](const QString &no) { previewStored(no); };
@@ -319,7 +312,7 @@ void TF_Spxs::buildTabs()
     queryTab->setHooks(h);
 }
 
-bool TF_Spxs::pendingGifts(const PendingDoc &d)
+PickTarget TF_Spxs::pendingTarget(const PendingDoc &d) const
 {
     PickTarget t;
     t.docNo = d.no;
@@ -328,8 +321,13 @@ bool TF_Spxs::pendingGifts(const PendingDoc &d)
     t.ghsSn = d.partner;
     t.inspector = comUser->currentText();
     t.saved = true;
+    return t;
+}
+
+bool TF_Spxs::pendingGifts(const PendingDoc &d)
+{
     TF_Spxs_Add2 gifts(this);
-    return !gifts.pick(t).isEmpty();
+    return !gifts.pick(pendingTarget(d)).isEmpty();
 }
 
 bool TF_Spxs::pendingLineModified(const PendingDoc &d, qint64 lineId, const QString &gSn)

@@ -13,6 +13,7 @@
 #include "ui/dataset.h"
 #include "ui/doc_form/doc_form.h"
 #include "ui/doc_form/doc_tabs.h"
+#include "ui/doc_form/goods_picker.h"
 
 #include <QVariantMap>
 
@@ -69,6 +70,7 @@ protected:
 private:
     void buildEntryTab();
     void buildTabs();
+    PickTarget pendingTarget(const PendingDoc &d) const;
     bool pendingGifts(const PendingDoc &d);
     bool pendingLineModified(const PendingDoc &d, qint64 lineId, const QString &gSn);
     QString customerSn() const;

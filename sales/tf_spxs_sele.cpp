@@ -9,6 +9,7 @@
 #include "books/prices.h"
 #include "engine/stock_rows.h"
 #include "sales/sales_docs.h"
+#include "sales/sales_history.h"
 #include "sales/tf_price.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/batch_page.h"
@@ -61,36 +62,19 @@ TF_Spxs_Sele::TF_Spxs_Sele(const LineTarget &target, double docDiscount, QWidget
     lay->insertLayout(lay->indexOf(cxPage), row);
     connect(btnSpsj, &QPushButton::clicked, this, &TF_Spxs_Sele::btnSpsjClick);
 
-    salesGrid = new DataGrid;
-    salesGrid->setObjectName(QStringLiteral("cxGridXsView"));
-    salesGrid->setDataset(&qXsLs);
-    NumberFormat je, sl, slFoot, jeFoot;
-    setJeColumnFormat(je);
-    setSlColumnFormat(sl);
-    setSlFooterFormat(slFoot);
-    setJeFooterFormat(jeFoot);
-    salesGrid->addColumn(QStringLiteral("ls_xsrq"), QStringLiteral("销售日期"), 130);
-    salesGrid->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120);
-    applyColumnFormat(salesGrid->addColumn(QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 80), je);
-    GridColumn &q = salesGrid->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 70);
-    applyColumnFormat(q, sl);
-    q.footer = GridColumn::Summary::Sum;
-    applyFooterFormat(q, slFoot);
-    GridColumn &z = salesGrid->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 90);
-    applyColumnFormat(z, je);
-    z.footer = GridColumn::Summary::Sum;
-    applyFooterFormat(z, jeFoot);
-    salesGrid->columnsChanged();
+    salesGrid = salesHistoryGrid(qXsLs);
     cxPage->insertTab(0, salesGrid, QStringLiteral("客户消费该商品记录"));
     batches = new DocBatchPage;
     cxPage->addTab(batches, QStringLiteral("库存批次选择"));
     connect(batches, &DocBatchPage::taken, this, [this](const StockBatch &b) {
         // The batch clicked, one of it, its stock the figure compared.
+        m_batch = {b.ph, b.yxq, b.scrq};
         tph->setText(b.ph);
         tmjph->setText(b.mjph);
         chkYxq->setChecked(b.yxq.isEmpty() || b.yxq == QLatin1String("0000-00"));
-        if (!chkYxq->isChecked()) tyxq->setDate(storedDateOrToday(b.yxq.size() < 10 ? b.yxq + QStringLiteral("-01") : b.yxq));
+        // The production date first: its change derives an expiry from the shelf life.
         tdate1->setDate(storedDateOrToday(b.scrq));
+        if (!chkYxq->isChecked()) tyxq->setDate(storedDateOrToday(b.yxq.size() < 10 ? b.yxq + QStringLiteral("-01") : b.yxq));
         gkc->setText(numText(b.sl));
         calc.qty = 1;
         calc.qtyChanged();
@@ -111,13 +95,16 @@ void TF_Spxs_Sele::FormActivate()
     const LineTarget &t = target();
     const bool adding = t.mode == LineEditMode::CartAdd || t.mode == LineEditMode::DocNew;
     // The default batch: the warehouse's first expiring one with stock.
+    if (!adding) m_batch = sale::BatchTexts::stored((isCart(t.mode) ? cartLineTable(*docKind(sale::kPrefix)) : docLineTable(*docKind(sale::kPrefix))).table, t.rowId);
     if (adding) {
         const OutboundBatch b = firstExpiringBatch(t.gSn, t.ckSn);
+        m_batch = {b.ph, b.yxq, b.scrq};
         tph->setText(b.ph);
         tmjph->setText(b.mjph);
         chkYxq->setChecked(b.yxq.isEmpty() || b.yxq == QLatin1String("0000-00"));
-        if (!chkYxq->isChecked()) tyxq->setDate(storedDateOrToday(b.yxq.size() < 10 ? b.yxq + QStringLiteral("-01") : b.yxq));
+        // The production date first: its change derives an expiry from the shelf life.
         tdate1->setDate(storedDateOrToday(b.scrq));
+        if (!chkYxq->isChecked()) tyxq->setDate(storedDateOrToday(b.yxq.size() < 10 ? b.yxq + QStringLiteral("-01") : b.yxq));
     }
     tlsj->setText(numText(roundN(queryScalar(QStringLiteral("select g_lsj from jxc_goods where g_sn=?"), {t.gSn}).toDouble(), csXsws)));
     tcbj->setText(numText(roundN(costPrice(t.gSn, t.ckSn, t.date), csXsws)));
@@ -139,15 +126,7 @@ void TF_Spxs_Sele::FormActivate()
         calc.discountChanged();
     }
     // The customer's earlier purchases (every customer's with cs_activate off).
-    const bool byCustomer = csActivate != QLatin1String("0") && csActivate != QLatin1String("False");
-    QString sql = QStringLiteral("select b.ls_xsrq,a.*,c.kh_name,d.g_lsj from jxc_lsxssp a,jxc_lsxsd b,jxc_khxx c,jxc_goods d "
-                                 "where b.ls_status=1 and a.gl_djh=b.gl_djh and b.kh_sn=c.kh_sn and a.g_sn=d.g_sn and a.g_sn=?");
-    Params ps{t.gSn};
-    if (byCustomer) {
-        sql += QStringLiteral(" and b.kh_sn=?");
-        ps << t.ghsSn;
-    }
-    qXsLs.open(sql + QStringLiteral(" order by a.gl_djh desc,a.id desc limit 20"), ps);
+    openSalesHistory(qXsLs, t.gSn, t.ghsSn);
     batches->load(t.gSn, t.ckSn);
     cxPage->setCurrentIndex(cxPage->indexOf(batches));
     showCalc();
@@ -215,6 +194,7 @@ bool TF_Spxs_Sele::confirmChecks()
 
 void TF_Spxs_Sele::completeValues(LineValues &v)
 {
+    m_batch.apply(v, chkYxq->isChecked(), tyxq->date(), tdate1->date());
     const double f = factor();
     const double cost2 = strToFloatDef(tcbj->text(), 0);
     const double cbj = cost2 * f;

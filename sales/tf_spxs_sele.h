@@ -7,6 +7,7 @@
 // the sales columns written (cost, retail price, delivered quantity, unit
 // factor). Under a whole-document discount the line opens with and writes
 // the document's rate.
+#include "sales/sales_docs.h"
 #include "ui/doc_form/line_editor.h"
 
 class DocBatchPage;
@@ -38,4 +39,5 @@ private:
     double factor() const;
     QString yxqText() const;
     double m_docDiscount = 1;
+    sale::BatchTexts m_batch; // the batch texts taken or stored
 };

@@ -7,6 +7,7 @@
 #include "base/clock.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
+#include "sales/sales_docs.h"
 #include "tests/support/test_support.h"
 
 #include <QStringList>
@@ -38,6 +39,25 @@ inline void addSalesGoods()
     execSql("insert into jxc_goodstm (g_sn,g_sptm,g_tmbz) values (?,'6923','礼盒')", {S3});
     execSql("insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_forbid,ck_sn,ck_name,kt_sn) "
             "values ('100002','乙医院','YYY',0,'-1','所有仓库','1002')");
+}
+
+// The header of a sale in the main warehouse on 2024-06-30, handled by 100001.
+inline sale::SaleHeader saleHeader(const QString &no, const QString &kh, double payable, double paid, int settle = 0)
+{
+    sale::SaleHeader h;
+    h.docNo = no;
+    h.date = QStringLiteral("2024-06-30");
+    h.khSn = kh;
+    h.khName = QStringLiteral("客户");
+    h.ckSn = QStringLiteral("100001");
+    h.ckName = QStringLiteral("主仓库");
+    h.uSn = QStringLiteral("100001");
+    h.uName = QStringLiteral("管理员");
+    h.payable = payable;
+    h.paid = paid;
+    h.settle = settle;
+    h.account = QStringLiteral("现金");
+    return h;
 }
 
 // Stock of a product in the main warehouse (one row, no batch).

@@ -1,17 +1,19 @@
 // The sales line editor's checks (which message comes first), the editor
 // on a cart row and on a line under a whole-document discount, and the
-// price-level picker.
+// price-level picker; the sales return's editor.
 #include "tests/sales/sales_fixture.h"
 #include "books/doc_lines.h"
 #include "sales/sales_docs.h"
 #include "sales/tf_price.h"
 #include "sales/tf_spxs_sele.h"
 #include "sales/tf_spxs_sele2.h"
+#include "sales/tf_xsth_sele.h"
 #include "ui/doc_form/batch_page.h"
 #include "ui/doc_form/tf_prinsele.h"
 #include "tests/support/dialogs.h"
 #include "tests/support/scripted_prompter.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -206,4 +208,67 @@ TEST_F(SalesEditors, PrintStylePickerOfSales)
     });
     dlg.showModal();
     EXPECT_EQ(spxsFr3, QStringLiteral("spxs4.fr3")); // the click holds, Esc only closes
+}
+
+TEST_F(SalesEditors, ReturnEditorKeepsBatchTextsAndRefusesOnlyTheQuantity)
+{
+    const QString XT = QStringLiteral("XT24063010001");
+    struct Case {
+        const char *ph, *yxq, *scrq; // stored
+        const char *qty;
+        bool tickEmpty;               // "空" ticked
+        const char *stored;           // sl/ph/yxq/scrq after, or the refusal
+    } cases[] = {
+        {"B1", "2025-03", "", "2", false, "2/B1/2025-03/"},
+        {"B1", "2025-03-15", "2024-01-02", "3", false, "3/B1/2025-03-15/2024-01-02"},
+        {"", "2025-03", "2024-01-02", "2", false, "2///"},
+        {"B1", "2025-03", "", "2", true, "2/B1//"},
+        {"B1", "0000-00", "", "2", false, "2/B1//"},
+        {"B1", "2025-03", "", "0", false, "数量不能为0或负数，重新输入！"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        execSql("delete from jxc_xsthsp");
+        execSql("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_dj,th_sl,th_zje,th_dzl,th_je,th_tax,th_taxdj,th_taxje,th_zsl,dw_name,"
+                "g_zhxs,t_ph,t_yxq,t_scrq,t_mjph,gl_djh2,idck,th_cbj) values (?,?,'admin',20,1,20,1,20,0,20,0,1,'台',1,?,?,?,'','XS1',7,0)",
+                {XT, S1, QString::fromLatin1(c.ph), QString::fromLatin1(c.yxq), QString::fromLatin1(c.scrq)});
+        LineTarget t;
+        t.mode = LineEditMode::DocModi;
+        t.gSn = S1;
+        t.rowId = db().lastInsertId();
+        t.docNo = XT;
+        t.date = QStringLiteral("2024-06-30");
+        t.ckSn = WH;
+        t.ghsSn = KH;
+        const bool refused = QString::fromUtf8(c.stored).startsWith(QStringLiteral("数量"));
+        if (refused) boxes.expect(QString::fromUtf8(c.stored));
+        dialogs.expect("F_Xsth_Sele", [&](QDialog *d) {
+            if (QByteArray(c.yxq) == "0000-00") EXPECT_TRUE(ui::find<QCheckBox>(d, "chkYxq")->isChecked());
+            if (c.tickEmpty) ui::check(d, "chkYxq", true);
+            ui::setText(d, "tsl", QString::fromLatin1(c.qty));
+            ui::click(d, "btnOK");
+            if (refused) ui::key(d, Qt::Key_Escape);
+        });
+        TF_Xsth_Sele dlg(t);
+        dlg.showModal();
+        const QString after = text("select th_sl||'/'||t_ph||'/'||t_yxq||'/'||t_scrq||'/'||gl_djh2||'/'||idck||'/'||th_cbj from jxc_xsthsp");
+        if (refused)
+            EXPECT_EQ(after, QStringLiteral("1/") + c.ph + "/" + c.yxq + "/" + c.scrq + "/XS1/7/0");
+        else
+            EXPECT_EQ(after, QString::fromUtf8(c.stored) + "/XS1/7/10");
+    }
+}
+
+TEST_F(SalesEditors, ABatchTakenKeepsItsExpiryOverTheShelfLife)
+{
+    // Produced 2023-01-01 with 24 months of shelf life, the batch says 2025-08.
+    batch(S1, QStringLiteral("B1"), QStringLiteral("2025-08"), 10);
+    execSql("update jxc_tkc set t_scrq='2023-01-01'");
+    LineTarget t{LineEditMode::CartAdd, S1, 0, NO, QStringLiteral("2024-06-30"), WH, KH};
+    dialogs.expect("F_Spxs_Sele", [](QDialog *d) {
+        EXPECT_EQ(ui::text(d, "tph"), QStringLiteral("B1"));
+        ui::click(d, "btnOK");
+    });
+    TF_Spxs_Sele(t).showModal();
+    EXPECT_EQ(text("select t_ph||'/'||t_yxq||'/'||t_scrq from jxc_tempspxf2 where g_sn=?", {S1}), QStringLiteral("B1/2025-08/2023-01-01"));
 }

@@ -2,12 +2,19 @@
 // 1002, a line through the picker and the editor re-priced by the
 // price-level picker, a grid edit, save with audit, settlement 1 and print
 // on save; the postings, stock, receivable and the printed document; the
-// check-out captions from 复核出库.
+// check-out captions from 复核出库. The sales return from its menu entry,
+// and the whole return of a sale handed over from the sales query.
 #include "tests/sales/sales_fixture.h"
 #include "base/text_safe.h"
 #include "printing/report.h"
 #include "sales/tf_spxs.h"
 #include "sales/tf_spxs_add.h"
+#include "sales/sales_docs.h"
+#include "sales/tf_xsth.h"
+#include "engine/balances.h"
+#include "tests/support/scripted_prompter.h"
+#include "ui/doc_form/pending_tab.h"
+#include "ui/doc_form/query_tab.h"
 #include "ui/doc_form/goods_picker.h"
 #include "shell/tf_main_form.h"
 #include "ui/data_grid.h"
@@ -52,6 +59,8 @@ protected:
         main.reset();
         delete F_Spxs;
         F_Spxs = nullptr;
+        delete F_Xsth;
+        F_Xsth = nullptr;
         setFixedNow(QDateTime());
         ShellTest::TearDown();
     }
@@ -71,6 +80,28 @@ protected:
             if (d->isVisible()) ui::render(d);
         });
         main->entryClick(entry);
+    }
+    // An audited sale to the second customer.
+    void auditedSale(const QString &no, const QVector<sale::NewLine> &lines, double payable, double paid, int settle)
+    {
+        sale::insertLines(no, "2024-06-30", lines, QStringLiteral("管理员"));
+        qint64 id = 0;
+        sale::saveSale(saleHeader(no, KH2, payable, paid, settle), &id);
+        ScriptedPrompter yes;
+        yes.answerAllYes(true);
+        ASSERT_EQ(sale::checkDj(id, no, yes), QString());
+    }
+    static sale::NewLine saleLine(const QString &gSn, double qty, double price, double cost, const char *ph = "", const char *yxq = "")
+    {
+        sale::NewLine l;
+        l.gSn = gSn;
+        l.unit = QStringLiteral("台");
+        l.qty = qty;
+        l.price = price;
+        l.cost = cost;
+        l.ph = QString::fromLatin1(ph);
+        l.yxq = QString::fromLatin1(yxq);
+        return l;
     }
     std::unique_ptr<TF_MainForm> main;
 };
@@ -184,4 +215,117 @@ TEST_F(SalesFormTest, CheckOutCaptions)
         EXPECT_EQ(f->Label1->text(), QStringLiteral("复核出库"));
         ui::key(f, Qt::Key_Escape);
     });
+}
+
+TEST_F(SalesFormTest, ReturnFromTheMenuSavedAuditedAndCancelled)
+{
+    // An audited sale of 2 of S1 (batch B1) to the second customer.
+    execSql("update jxc_xtcs set cs_xt=1, cs_djzddy=0");
+    signIn();
+    execSql("delete from jxc_tkc where g_sn=?", {S1});
+    execSql("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl) values (?,?,'B1','2026-05','2024-01-02','M1',10)", {S1, WH});
+    const QString XS = QStringLiteral("XS24063010001");
+    sale::NewLine l = saleLine(S1, 2, 20, 10, "B1", "2026-05");
+    l.scrq = QStringLiteral("2024-01-02");
+    l.mjph = QStringLiteral("M1");
+    auditedSale(XS, {l}, 40, 0, 1);
+    const QString receivable = getYsyfkLjje(KH2, "kh");
+    EXPECT_EQ(receivable.toDouble(), 40);
+    const QString XT = QStringLiteral("XT24063010001");
+    dialogs.expect("F_Xsth", [&](QDialog *d) {
+        auto *f = static_cast<TF_Xsth *>(d);
+        EXPECT_EQ(f->jsn->text(), XT);
+        ui::click(f, "btnSeleGhs");
+        ASSERT_TRUE(f->partner->list.locate("kh_sn", KH2));
+        ui::key(f, Qt::Key_F5);
+        // With cs_xt only the goods sold to the customer from the warehouse.
+        dialogs.expect("F_Xsth_Add", [this](QDialog *p) {
+            auto *picker = static_cast<DocGoodsPicker *>(p);
+            ASSERT_EQ(picker->openGoods().recordCount(), 1);
+            EXPECT_EQ(picker->openGoods().text("g_sn"), S1);
+            dialogs.expect("F_Xsth_Sele", [](QDialog *e) {
+                EXPECT_EQ(ui::text(e, "tph"), QStringLiteral("B1"));
+                EXPECT_EQ(ui::text(e, "tgsj"), QStringLiteral("18"));
+                ui::setText(e, "tsl", QStringLiteral("2"));
+                ui::click(e, "btnOK");
+            });
+            ui::key(p, Qt::Key_F8);
+            ui::render(p);
+            ui::key(p, Qt::Key_F5);
+        });
+        ui::key(f, Qt::Key_F2);
+        ASSERT_EQ(f->qXsth.recordCount(), 1);
+        EXPECT_EQ(f->tyfje->text().remove(QLatin1Char(',')), QStringLiteral("36.00"));
+        boxes.expect("单据保存后将直接审核", Msg::Answer::Yes);
+        ui::key(f, Qt::Key_F5);
+        EXPECT_EQ(f->jsn->text(), QStringLiteral("XT24063010002"));
+        ui::render(f);
+        EXPECT_EQ(queryScalar("select th_status||'/'||th_yfje||'/'||th_sfje||'/'||th_jsfs from jxc_xsthd where gl_djh=?", {XT}),
+                  QStringLiteral("1/-36/0/1"));
+        EXPECT_EQ(queryScalar("select t_sl from jxc_tkc where g_sn=? and t_ph='B1'", {S1}).toDouble(), 10);
+        EXPECT_EQ(queryScalar("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {S1, WH}).toDouble(), 10);
+        EXPECT_EQ(queryScalar("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='xt'", {XT}), QStringLiteral("1"));
+        // The batch as it is stored: the goods go back into it.
+        EXPECT_EQ(queryScalar("select t_ph||'/'||t_yxq||'/'||t_scrq||'/'||t_mjph from jxc_xsthsp where gl_djh=?", {XT}),
+                  QStringLiteral("B1/2026-05/2024-01-02/M1"));
+        EXPECT_EQ(getYsyfkLjje(KH2, "kh").toDouble(), 4);
+        // Cancelled from the query tab: every figure back.
+        f->showTab(2);
+        ASSERT_EQ(f->queryTab->qGhsDJ.recordCount(), 1);
+        boxes.expect("您的操作将取消当前选中的已审核单据：" + XT, Msg::Answer::Yes);
+        ui::click(f->queryTab, "btn_UnChk");
+        EXPECT_EQ(f->queryTab->qGhsDJ.recordCount(), 0);
+        ui::render(f);
+        ui::key(f, Qt::Key_Escape);
+    });
+    main->entryClick("btn_Menu2_Btn4");
+    EXPECT_EQ(queryScalar("select th_status from jxc_xsthd where gl_djh=?", {XT}), QStringLiteral("0"));
+    EXPECT_EQ(queryScalar("select t_sl from jxc_tkc where g_sn=? and t_ph='B1'", {S1}).toDouble(), 8);
+    EXPECT_EQ(queryScalar("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {S1, WH}).toDouble(), 8);
+    EXPECT_EQ(getYsyfkLjje(KH2, "kh"), receivable);
+}
+
+TEST_F(SalesFormTest, WholeReturnFromTheSalesQueryThroughTheMainWindow)
+{
+    execSql("update jxc_xtcs set cs_djzddy=0");
+    signIn();
+    // An audited sale with a batch line and a gift line.
+    const QString XS = QStringLiteral("XS24063010001");
+    sale::NewLine g = saleLine(S3, 1, 0, 60, "W1", "2026-05");
+    g.gift = true;
+    auditedSale(XS, {saleLine(S1, 2, 20, 10), g}, 40, 40, 0);
+    const QString XT = QStringLiteral("XT24063010001");
+    inSales("btn_Menu2_Btn1", [&](TF_Spxs *f) {
+        f->showTab(2);
+        ASSERT_TRUE(f->queryTab->qGhsDJ.locate("djh", XS));
+        // The main window opens the return with the sale's lines.
+        dialogs.expect("F_Xsth", [&](QDialog *d) {
+            auto *r = static_cast<TF_Xsth *>(d);
+            EXPECT_EQ(r->jsn->text(), XT);
+            EXPECT_EQ(r->tkh->text(), QStringLiteral("乙医院"));
+            EXPECT_FALSE(r->tkh->isEnabled());
+            ASSERT_EQ(r->qXsth.recordCount(), 2);
+            EXPECT_EQ(rowsText(openSelect("select g_sn,th_sl,t_ph,gl_djh2 from jxc_xsthsp where gl_djh=? order by id", {XT})),
+                      S1 + "|2||" + XS + "\n" + S3 + "|1|W1|" + XS);
+            // F7 with lines entered.
+            boxes.expect("请先保存本次的退货单据！");
+            ui::key(r, Qt::Key_F7);
+            execSql("update jxc_xtcs set cs_shdj=0");
+            loadSysParams();
+            boxes.expect("单据保存后处于“未审核”状态", Msg::Answer::Yes);
+            ui::key(r, Qt::Key_F5);
+            EXPECT_EQ(queryScalar("select ls_th||'/'||ls_fdmc from jxc_lsxsd where gl_djh=?", {XS}), "1/" + XT);
+            // The pending return deleted: the sale may be returned again.
+            r->showTab(1);
+            ASSERT_EQ(r->pendingTab->qShdj.recordCount(), 1);
+            EXPECT_DOUBLE_EQ(r->pendingTab->qShdj.num("th_yfje"), -40);
+            ui::render(r);
+            boxes.expect("您确定要删除“待审核”单据吗！", Msg::Answer::Yes);
+            ui::click(r->pendingTab, "btn_Dele");
+            EXPECT_EQ(queryScalar("select ls_th||'/'||ls_fdmc from jxc_lsxsd where gl_djh=?", {XS}), QStringLiteral("0/"));
+            ui::key(r, Qt::Key_Escape);
+        });
+        ui::click(f->queryTab, "btn_Zdth");
+    });
+    EXPECT_EQ(queryScalar("select count(*) from jxc_xsthd"), QStringLiteral("0"));
 }

@@ -32,19 +32,8 @@ protected:
     qint64 addSale(const QString &no, double qty, bool audit = false, const QString &kh = KH)
     {
         line(no, S1, 20, qty);
-        sale::SaleHeader h;
-        h.docNo = no;
-        h.date = QStringLiteral("2024-06-30");
-        h.khSn = kh;
-        h.khName = QStringLiteral("客户");
-        h.ckSn = WH;
-        h.ckName = QStringLiteral("主仓库");
-        h.uSn = QStringLiteral("100001");
-        h.uName = QStringLiteral("管理员");
-        h.payable = h.paid = 20 * qty;
-        h.account = QStringLiteral("现金");
         qint64 id = 0;
-        sale::saveSale(h, &id);
+        sale::saveSale(saleHeader(no, kh, 20 * qty, 20 * qty), &id);
         if (audit) {
             ScriptedPrompter ask;
             EXPECT_EQ(sale::checkDj(id, no, ask), QString());
@@ -133,8 +122,6 @@ TEST_F(SalesTabs, WholeReturnAllCustomersAndContinuousPrint)
     for (const char *t : {"spxs.fr3", "spxs2.fr3", "spxs4.fr3"})
         QFile::copy(QStringLiteral(HV_TEST_DATA "/../../dist/report/") + QLatin1String(t), dir() + "report/" + QLatin1String(t));
     RecordingReportOutput out;
-    // Disabled until the return form is there.
-    inForm<TF_Spxs>("F_Spxs", [](TF_Spxs *f) { EXPECT_FALSE(f->btn_Zdth->isEnabled()); });
     registerForm(QStringLiteral("TF_Xsth"), [](QWidget *, const QVariant &) { return QVariant(); });
     TF_Spxs form;
     dialogs.expect("F_Spxs", [&](QDialog *d) {

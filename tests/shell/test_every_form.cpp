@@ -124,6 +124,8 @@
 #include "sales/tf_spxs_add.h"
 #include "sales/tf_spxs_add2.h"
 #include "sales/tf_spxs_sele2.h"
+#include "sales/tf_xsth_add.h"
+#include "sales/tf_xsth_sele.h"
 #include "sales/tf_spxs_sele.h"
 #include "stock/tf_kcdb_sele.h"
 #include "stock/tf_modidate.h"
@@ -331,6 +333,8 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"TF_Spxs_Sele", [] { TF_Spxs_Sele(LineTarget{LineEditMode::CartAdd, "10010001", 0, "XS26010110001", "2026-01-01", "100001", "100001"}).showModal(); }},
         {"TF_Price", [] { TF_Price("10010001").showModal(); }},
         {"TF_Spxs_Add2", [] { TF_Spxs_Add2().showModal(); }},
+        {"TF_Xsth_Add", [] { TF_Xsth_Add().showModal(); }},
+        {"TF_Xsth_Sele", [] { TF_Xsth_Sele(LineTarget{LineEditMode::CartAdd, "10010001", 0, "XT26010110001", "2026-01-01", "100001", "100001"}).showModal(); }},
         {"TF_Spxs_Sele2", [] { TF_Spxs_Sele2(sale::GiftLine{sale::GiftTarget::CartAdd, 0, "10010001", "100001", "2026-01-01"}, "100001").showModal(); }},
         {"TF_Bsby_Add", [] { TF_Bsby_Add(stockdocs::damageKind(true)).showModal(); }},
         {"TF_Bsby_Sele", [] { TF_Bsby_Sele({&stockdocs::damageKind(false), stockdocs::DamageLineMode::CartAdd, 0, "100001", "100001"}).showModal(); }},

@@ -1,0 +1,229 @@
+#include "sales/sales_returns.h"
+#include "base/clock.h"
+#include "base/numbers.h"
+#include "base/refusal.h"
+#include "books/batch_expiry.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/doc_refit.h"
+#include "books/doc_rules.h"
+#include "books/doc_scan.h"
+#include "books/login_state.h"
+#include "books/rights.h"
+#include "engine/doc_pending.h"
+#include "engine/post_docs.h"
+#include "engine/stock_rows.h"
+#include "sales/sales_docs.h"
+
+namespace sreturn {
+
+namespace {
+int unitPlaces() { return csXsws; }
+double lineRound(double v) { return isTrue(csZjews) ? roundN(v, strToIntDef(csJews, 0)) : v; }
+
+// The sale returned whole through the return under `docNo` may be returned again.
+void freeSale(const QString &docNo)
+{
+    if (docNo.isEmpty()) return;
+    execSql(QStringLiteral("update jxc_lsxsd set ls_th=0,ls_fdmc='' where ls_fdmc=?"), {docNo});
+}
+
+bool xtOn() { return csXt != QLatin1String("0") && csXt != QLatin1String("False"); }
+
+// The products the customer bought from the warehouse in audited sales.
+const char *kSoldGoods = "select distinct x.g_sn from jxc_lsxssp x,jxc_lsxsd y where x.gl_djh=y.gl_djh and y.ls_status=1 "
+                         "and y.ck_sn=? and y.kh_sn=?";
+} // namespace
+
+const DocKind &kind() { return *docKind(kPrefix); }
+
+QString provisionalNo(const QString &date) { return docs::provisionalNo(kind(), date); }
+
+QString linesSql() { return docs::entryLinesSql(kind()); }
+
+double payable(const QString &docNo) { return docs::payable(kind(), docNo); }
+
+WholeSource wholeSource(const QString &saleNo)
+{
+    WholeSource s;
+    const ResultSet r = openSelect(QStringLiteral(
+        "select a.kh_sn,b.kh_name,a.ck_sn,c.ck_name,a.u_sn,d.u_name,a.ls_note,a.ls_yfje,a.ls_sfje from jxc_lsxsd a,jxc_khxx b,"
+        "jxc_ckxx c,jxc_user d where a.kh_sn=b.kh_sn and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.gl_djh=? "
+        "order by a.ls_status desc,a.id limit 1"),
+                                   {saleNo});
+    if (r.isEmpty()) return s;
+    s.found = true;
+    s.khSn = r.text(0, 0);
+    s.khName = r.text(0, 1);
+    s.ckSn = r.text(0, 2);
+    s.ckName = r.text(0, 3);
+    s.uSn = r.text(0, 4);
+    s.uName = r.text(0, 5);
+    s.note = r.text(0, 6);
+    s.payable = r.num(0, 7);
+    s.paid = r.num(0, 8);
+    return s;
+}
+
+QString copyWholeReturn(const QString &saleNo, const QString &docNo, const QString &date)
+{
+    Transaction tx(db());
+    const QString no = ::refitDocNo(kind(), docNo, date);
+    const bool copied = !queryScalar(QStringLiteral("select 1 from jxc_xsthsp where gl_djh=? and a_name=? and gl_djh2=? limit 1"),
+                                     {no, adminName, saleNo})
+                             .isEmpty();
+    if (!copied)
+        execSql(QStringLiteral(
+                    "insert into jxc_xsthsp (gl_djh,g_sn,th_dj,th_sl,th_dzl,th_zje,a_name,th_je,th_tax,th_taxdj,th_taxje,th_zsl,"
+                    "dw_name,g_sptm,th_lsj,th_cbj,th_zcb,g_zhxs,th_bz,id2,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph) select ?,g_sn,"
+                    "ls_dj,ls_sl,ls_dzl,ls_zje,?,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_zsl,dw_name,g_sptm,ls_lsj,ls_cbj,ls_zcb,g_zhxs,"
+                    "ls_bz,0,gl_djh,id2,t_yxq,t_ph,t_scrq,t_mjph from jxc_lsxssp where gl_djh=? order by id"),
+                {no, adminName, saleNo});
+    tx.commit();
+    return no;
+}
+
+QString saveRefusal(const ReturnHeader &h, int operatorLines)
+{
+    if (operatorLines <= 0) return kSaveNoLines;
+    if (h.khName.trimmed().isEmpty()) return kSaveNoCustomer;
+    if (h.uName.isEmpty()) return kSaveNoHandler;
+    if (h.ckName.isEmpty()) return kSaveNoWarehouse;
+    return docs::linesRefusal(kind(), h.docNo);
+}
+
+bool auditOnSave() { return csShdj != QLatin1String("0") && csShdj != QLatin1String("False"); }
+
+QString saveConfirmation()
+{
+    if (auditOnSave())
+        return QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售退货查询”功能中取消审核！");
+    return QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退货单，可以在“待审核\r\n\r\n"
+                          "退货单”面板中，进行修改及审核操作！");
+}
+
+QString saveReturn(const ReturnHeader &h, qint64 *headerId)
+{
+    Transaction tx(db());
+    const QString no = ::refitDocNo(kind(), h.docNo, h.date);
+    if (queryScalar(QStringLiteral("select 1 from jxc_khxx where kh_sn=?"), {h.khSn}).isEmpty()) throw Refusal(sale::kSaveCustomerGone);
+    if (queryScalar(QStringLiteral("select 1 from jxc_ckxx where ck_sn=?"), {h.ckSn}).isEmpty()) throw Refusal(sale::kSaveWarehouseGone);
+    if (queryScalar(QStringLiteral("select 1 from jxc_user where u_sn=?"), {h.uSn}).isEmpty()) throw Refusal(sale::kSaveHandlerGone);
+    const int lines = queryScalar(QStringLiteral("select count(*) from jxc_xsthsp where gl_djh=? and a_name=?"), {no, adminName}).toInt();
+    const double paid = lineRound(h.paid);
+    execSql(QStringLiteral(
+                "insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,u_sn,th_note,a_name,th_status,th_checker,"
+                "th_chkrq,th_fpno,th_fpje,th_jsfs,th_hkje,th_kmmc,th_qk) values (?,?,?,?,?,?,?,?,?,0,'','',?,?,1,0,?,0)"),
+            {no, h.khSn, h.ckSn, h.date + QLatin1Char(' ') + sysNow().toString(QStringLiteral("HH:mm")), -h.payable, -paid, h.uSn,
+             h.note.trimmed(), adminName, h.invoiceNo.trimmed(), -h.invoiceAmount, h.account});
+    if (headerId) *headerId = db().lastInsertId();
+    if (!auditOnSave())
+        writeLog(QStringLiteral("增加未审核销售退货单") + no + QStringLiteral("，共") + QString::number(lines) + QStringLiteral("种商品"));
+    if (!h.saleNo.isEmpty()) execSql(QStringLiteral("update jxc_lsxsd set ls_th=1,ls_fdmc=? where gl_djh=?"), {no, h.saleNo});
+    tx.commit();
+    return no;
+}
+
+QString checkDj(qint64 headerId, const QString &docNo)
+{
+    return docs::checkDoc(kind(), headerId, docNo, {}, [](qint64 id, const QString &no) { return auditXt(id, no); });
+}
+
+QString deletePending(qint64 headerId)
+{
+    return docs::deletePending(kind(), headerId, [](qint64 id) { freeSale(docs::headerNumber(kind(), id)); });
+}
+
+QString deletePendingLine(qint64 headerId, qint64 lineId)
+{
+    const QString no = docs::headerNumber(kind(), headerId);
+    const QString r = docs::deletePendingLine(kind(), headerId, lineId, isTrue(csXsje));
+    // The return went with its last line: its sale is free again.
+    if (r.isEmpty() && !no.isEmpty() && queryScalar(QStringLiteral("select 1 from jxc_xsthd where gl_djh=? limit 1"), {no}).isEmpty())
+        freeSale(no);
+    return r;
+}
+
+void updatePendingTotals(qint64 headerId) { docs::updatePendingTotals(kind(), headerId, isTrue(csXsje)); }
+
+double returnPrice(const QString &khSn, const QString &gSn, const QString &unit) { return sale::customerPrice(khSn, gSn, unit); }
+
+ScanResult scanBarcode(const ScanContext &c, const QString &code)
+{
+    docs::ScanHooks h;
+    h.noDuplicates = c.noDuplicates;
+    h.price = [&c](const QString &gSn, const QString &auxCode) {
+        const QString unit = auxCode.isEmpty() ? QString()
+                                               : queryScalar(QStringLiteral("select dw_name from jxc_goodsdw where g_sn=? and g_sptm=?"),
+                                                             {gSn, auxCode});
+        return returnPrice(c.khSn, gSn, unit);
+    };
+    if (isTrue(csXt))
+        h.stockRefusal = [&c](const QString &gSn) {
+            const QString sold = queryScalar(QLatin1String(kSoldGoods) + QStringLiteral(" and x.g_sn=? limit 1"), {c.ckSn, c.khSn, gSn});
+            return sold.isEmpty() ? kScanNotSold : QString();
+        };
+    h.insert = [&c](const QString &no, const docs::ScannedLine &l) {
+        const double rate = strToFloatDef(csTax, 0);
+        const double p = roundN(l.price, unitPlaces());
+        const double taxdj = roundN((1 + rate / 100.0) * p, unitPlaces());
+        const double cost = costPrice(l.gSn, c.ckSn, c.date) * l.factor;
+        const QString lsj =
+            l.factor == 1 ? queryScalar(QStringLiteral("select g_lsj from jxc_goods where g_sn=?"), {l.gSn})
+                          : queryScalar(QStringLiteral("select g_lsj from jxc_goodsdw where g_sn=? and dw_name=?"), {l.gSn, l.unit});
+        execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_dj,th_sl,th_zje,th_dzl,th_zhje,th_je,th_tax,th_taxdj,"
+                               "th_taxje,th_lsj,th_zsl,dw_name,g_sptm,th_cbj,th_zcb,g_zhxs,th_bz,gl_djh2,idck,id2,t_ph,t_yxq,t_scrq,"
+                               "t_mjph) values (?,?,?,?,1,?,1,?,?,?,?,?,?,?,?,?,?,?,?,'','',0,0,'','','','')"),
+                {no, l.gSn, adminName, p, lineRound(taxdj), p, lineRound(p), rate, taxdj, lineRound(taxdj - p),
+                 strToFloatDef(lsj, 0), l.factor, l.unit, l.barcode, cost, lineRound(cost), l.factor});
+    };
+    const docs::ScanResult s = docs::scanBarcode(kind(), c.docNo, c.date, code, h);
+    ScanResult r;
+    r.message = s.message == docs::kScanNoProduct ? kScanNotFound : s.message;
+    r.clearBox = s.clearBox;
+    r.docNo = s.docNo;
+    r.lineId = s.lineId;
+    return r;
+}
+
+QString pickerGoodsSql(const QString &ckSn, const QString &khSn, bool byClass, Params &ps)
+{
+    const QString cls = byClass ? QStringLiteral("and a.gc_sn=? ") : QString();
+    if (xtOn()) {
+        ps = {ckSn, khSn, ckSn};
+        return QStringLiteral("select a.*,d.kc_sl from jxc_goods a,(%1) b,jxc_kcsp d where a.g_sn=b.g_sn and a.g_sn=d.g_sn and "
+                              "a.g_jy=0 and a.g_sn<>'00000000' and d.ck_sn=? %2order by a.g_xspl desc,a.g_sn")
+            .arg(QLatin1String(kSoldGoods), cls);
+    }
+    ps.clear();
+    return QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where a.g_jy=0 and a.g_sn<>'00000000' %1"
+                          "order by a.g_xspl desc,a.g_sn")
+        .arg(cls);
+}
+
+qint64 addCartRow(const QString &gSn, const QString &ckSn, const QString &khSn, const QString &date)
+{
+    const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm,g_lsj from jxc_goods where g_sn=?"), {gSn});
+    if (g.isEmpty()) return 0;
+    const double p = returnPrice(khSn, gSn);
+    // The batch in stock that expires first (the stored text order).
+    const ResultSet b = openSelect(
+        QStringLiteral("select t_ph,t_yxq,t_scrq,t_mjph from jxc_tkc where t_sl>0 and g_sn=? and ck_sn=? order by t_yxq,id limit 1"),
+        {gSn, ckSn});
+    QString ph, yxq, scrq, mjph;
+    if (!b.isEmpty() && !b.text(0, 0).isEmpty()) {
+        ph = b.text(0, 0);
+        yxq = b.text(0, 1);
+        scrq = b.text(0, 2);
+        mjph = b.text(0, 3);
+    }
+    const double cost = costPrice(gSn, ckSn, date);
+    execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,a_name,ts_dj,ts_sl,ts_zje,ts_dzl,ts_je,ts_tax,ts_taxdj,ts_taxje,ts_lsj,"
+                           "ts_zsl,dw_name,g_sptm,ts_cbj,ts_zcb,ts_zhdj,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph) "
+                           "values (?,?,?,1,?,1,?,0,?,0,?,1,?,?,?,?,1,'',0,?,?,?,?)"),
+            {gSn, adminName, p, lineRound(p), lineRound(p), p, g.num(0, 2), g.text(0, 0), g.text(0, 1), cost, lineRound(cost),
+             yxq, ph, scrq, mjph});
+    return db().lastInsertId();
+}
+
+} // namespace sreturn

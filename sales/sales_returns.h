@@ -1,0 +1,113 @@
+#pragma once
+// Sales returns (XT, jxc_xsthd / jxc_xsthsp): the operator's lines under a
+// provisional number, the whole return of an audited sale, barcode entry,
+// the save (amounts stored negative) and the audit, the deletion of a
+// pending return and of its lines (a sale returned whole through it may be
+// returned again), and the picker's list and quick add. Every value is
+// bound; every change of several statements is one transaction.
+#include "base/sql_conn.h"
+
+#include <QString>
+
+class Prompter;
+struct DocKind;
+
+namespace sreturn {
+
+inline const QString kPrefix = QStringLiteral("XT");
+const DocKind &kind();
+
+// The provisional number of a new return dated `date` ("yyyy-MM-dd").
+QString provisionalNo(const QString &date);
+// The entry grid's select (params: number, operator).
+QString linesSql();
+// The total of every operator's lines under the number, the discount line
+// left out (cs_zjews rounding).
+double payable(const QString &docNo);
+
+// The sale a whole return copies: its header as the form shows it.
+struct WholeSource {
+    bool found = false;
+    QString khSn, khName, ckSn, ckName, uSn, uName, note;
+    double payable = 0, paid = 0;
+};
+WholeSource wholeSource(const QString &saleNo);
+// Copies every line of the sale (gift and discount lines too, with the
+// sold quantities and batches) as the operator's lines of the return
+// (`gl_djh2` the sale, `idck` its line's `id2`) under the refitted number,
+// in one transaction; returns the number used. Nothing is copied again
+// while the operator's lines under the number already name the sale.
+QString copyWholeReturn(const QString &saleNo, const QString &docNo, const QString &date);
+
+// The header a save writes (amounts as the form shows them, positive).
+struct ReturnHeader {
+    QString docNo, date;
+    QString khSn, khName, ckSn, ckName, uSn, uName;
+    double payable = 0, paid = 0, invoiceAmount = 0;
+    QString account, note, invoiceNo;
+    QString saleNo; // a whole return: the sale it returns
+};
+inline const QString kSaveNoLines = QStringLiteral("单据中没有业务发生，不能保存！");
+inline const QString kSaveNoCustomer = QStringLiteral("请选择客户！");
+inline const QString kSaveNoHandler = QStringLiteral("请选择经办人！");
+inline const QString kSaveNoWarehouse = QStringLiteral("请选择仓库！");
+// The first refusal of a save ("" to go on): lines, customer, handler,
+// warehouse, then numbers the columns cannot carry.
+QString saveRefusal(const ReturnHeader &h, int operatorLines);
+// True when a save audits at once (cs_shdj other than "0"/"False").
+bool auditOnSave();
+// The save's confirmation by cs_shdj.
+QString saveConfirmation();
+// Writes the return as pending: refit, header with the money negated,
+// the log line (unless audited on save) and the sale's whole-return mark,
+// in one transaction. Returns the final number; `headerId` receives the
+// header row. A customer, warehouse or handler gone meanwhile raises a
+// Refusal and nothing is written.
+QString saveReturn(const ReturnHeader &h, qint64 *headerId = nullptr);
+
+// Audits the return of header `headerId` shown as `docNo` (no stock
+// question: a return adds stock): the status and the posting in one
+// transaction. "" when audited or nothing to do, else the refusal.
+QString checkDj(qint64 headerId, const QString &docNo);
+
+// Deletes the pending return of header `headerId` with its lines and log
+// line; a sale returned whole through it becomes returnable again.
+QString deletePending(qint64 headerId);
+// Deletes one line of a pending return; with its last line the header
+// goes, and its sale's mark with it.
+QString deletePendingLine(qint64 headerId, qint64 lineId);
+// Recomputes the stored amounts of the pending return (negative; paid kept
+// for settlement 1 with cs_xsje on).
+void updatePendingTotals(qint64 headerId);
+
+// The price of a product for the customer in a unit ("" the base unit).
+double returnPrice(const QString &khSn, const QString &gSn, const QString &unit = QString());
+
+// One scan of the barcode box.
+struct ScanResult {
+    QString message;
+    bool clearBox = false;
+    QString docNo;
+    qint64 lineId = 0;
+};
+inline const QString kScanNotFound = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
+inline const QString kScanNotSold = QStringLiteral("当前客户销售的商品没有找到与该条码匹配的商品，请检查！");
+struct ScanContext {
+    QString docNo, date, ckSn, khSn;
+    bool noDuplicates = false;
+};
+// A line of quantity 1 at the customer's price (the unit's for a unit
+// barcode), cs_tax, the cost at the date and no batch; with cs_xt only a
+// product sold to the customer from the warehouse.
+ScanResult scanBarcode(const ScanContext &c, const QString &code);
+
+// The picker's goods list: with cs_xt (an empty value counts as on) the
+// goods the customer bought from the warehouse in audited sales with the
+// warehouse's stock as kc_sl, else every product with its total stock;
+// `byClass`: "and a.gc_sn=?" bound last by the caller.
+QString pickerGoodsSql(const QString &ckSn, const QString &khSn, bool byClass, Params &ps);
+// A quick add: one cart row of quantity 1 at the customer's price, tax 0,
+// the first-expiring batch in stock and the cost at the date; the row id.
+qint64 addCartRow(const QString &gSn, const QString &ckSn, const QString &khSn, const QString &date);
+
+} // namespace sreturn

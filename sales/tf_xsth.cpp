@@ -1,0 +1,471 @@
+#include "sales/tf_xsth.h"
+#include "base/clock.h"
+#include "base/numbers.h"
+#include "base/refusal.h"
+#include "base/text_safe.h"
+#include "books/doc_kinds.h"
+#include "books/doc_rules.h"
+#include "books/login_state.h"
+#include "books/rights.h"
+#include "engine/balances.h"
+#include "masterdata/tf_user2.h"
+#include "printing/report.h"
+#include "sales/sales_returns.h"
+#include "sales/tf_xsth_add.h"
+#include "sales/tf_xsth_sele.h"
+#include "ui/data_grid.h"
+#include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/entry_bar.h"
+#include "ui/doc_form/header_fields.h"
+#include "ui/doc_form/partner_panel.h"
+#include "ui/doc_form/pending_tab.h"
+#include "ui/doc_form/query_tab.h"
+#include "ui/form_registry.h"
+#include "ui/keyed_combo.h"
+#include "ui/msg_box.h"
+#include "ui/widget_kit.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TF_Xsth *F_Xsth = nullptr;
+
+namespace {
+HeaderSpec returnSpec(const DocKind &k)
+{
+    HeaderSpec s = headerSpecOf(k);
+    s.settle = "";
+    s.payableCaption = "应付金额：";
+    s.paidCaption = "实付金额：";
+    s.accountCaption = "同时选择付款账户：";
+    s.phraseKey = "xsth";
+    s.origNo = false;
+    return s;
+}
+} // namespace
+
+TF_Xsth::TF_Xsth(QWidget *parent) : DocForm(sreturn::kind(), parent)
+{
+    setObjectName(QStringLiteral("F_Xsth"));
+    dateEdit->setObjectName(QStringLiteral("dateCg"));
+    jsn->setObjectName(QStringLiteral("gldjh"));
+    resize(1100, 700);
+    applyFontSize();
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(Label1);
+    lay->addWidget(cxPage);
+    buildEntryTab();
+    buildTabs();
+    partner->taken = [this] { comCk->setFocus(); };
+    setTabCaptions(QStringLiteral("销售退货"), QStringLiteral("待审核退货单"), QStringLiteral("退货查询"));
+}
+
+TF_Xsth::~TF_Xsth() { delete m_picker; }
+
+void TF_Xsth::buildEntryTab()
+{
+    auto *lay = new QVBoxLayout(cxTab1);
+    header = new DocHeaderFields(cxTab1, returnSpec(kind()));
+    header->pickHandler = [this]() -> std::optional<QString> {
+        if (const auto who = TF_User2::pick(this)) return who->name;
+        return std::nullopt;
+    };
+    comCk = header->comCk;
+    comUser = header->comUser;
+    comYhzh = header->comYhzh;
+    tyfje = header->tyfje;
+    tssje = header->tsfje;
+    tnote = header->tnote;
+    tfpno = header->tfpno;
+    tfpje = header->tfpje;
+    tkh = partner->box;
+    auto *head = new QGridLayout;
+    auto pair = [](QWidget *a, QWidget *b) {
+        auto *h = new QHBoxLayout;
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(a, 1);
+        if (b) h->addWidget(b);
+        return h;
+    };
+    head->addWidget(new QLabel(QStringLiteral("客户："), cxTab1), 0, 0);
+    head->addLayout(pair(tkh, partner->button), 0, 1);
+    head->addWidget(new QLabel(QStringLiteral("单号："), cxTab1), 0, 2);
+    head->addWidget(jsn, 0, 3);
+    head->addWidget(new QLabel(QStringLiteral("退货日期："), cxTab1), 0, 4);
+    head->addWidget(dateEdit, 0, 5);
+    head->addWidget(new QLabel(QStringLiteral("收货仓库："), cxTab1), 1, 0);
+    head->addWidget(comCk, 1, 1);
+    head->addWidget(new QLabel(QStringLiteral("经办人："), cxTab1), 1, 2);
+    head->addLayout(pair(comUser, header->btnUser), 1, 3);
+    lay->addLayout(head);
+
+    cxGridView = new DataGrid(cxTab1);
+    cxGridView->setObjectName(QStringLiteral("cxGridView"));
+    cxGridView->setDataset(&qXsth);
+    setupLineGrid(cxGridView, entryColumns(kind()), kindLineVisibility(kind()));
+
+    EntryBarSpec spec;
+    spec.addOldCaption = "添加商品(F2)";
+    spec.addNewCaption = nullptr;
+    spec.entryModule = "xsgl";
+    spec.entryRight = 4;
+    entry = new DocEntryBar(this, cxTab1, cxGridView, qXsth, spec);
+    entry->addOld = [this] { btnAddOldClick(); };
+    entry->modify = [this] { btnModiClick(); };
+    entry->afterDelete = [this] { openGridViewData(docNo()); };
+    entry->print = [this](bool preview) { printEntry(preview); };
+    entry->scanRule = [this](const QString &code, bool noDuplicates) {
+        const sreturn::ScanResult s =
+            sreturn::scanBarcode({docNo(), docDate(), comCk->currentKey(), khSn(), noDuplicates}, code);
+        docs::ScanResult r;
+        r.message = s.message;
+        r.clearBox = s.clearBox;
+        r.docNo = s.docNo;
+        r.lineId = s.lineId;
+        return r;
+    };
+    entry->scanned = [this](qint64 lineId) {
+        openGridViewData(docNo());
+        qXsth.locateId(lineId);
+    };
+    btnAddOld = entry->btnAddOld;
+    btnModi = entry->btnModi;
+    btnDel = entry->btnDel;
+    btnPrin = entry->btnPrin;
+    tSptm = entry->tSptm;
+    lay->addWidget(entry->RzGroupBox_Btns);
+    lay->addWidget(cxGridView, 1);
+    lay->addWidget(entry->RzPanel_Tm);
+
+    auto *bottom = new QGridLayout;
+    bottom->addWidget(header->lYfje, 0, 0);
+    bottom->addWidget(tyfje, 0, 1);
+    bottom->addWidget(header->lSfje, 0, 2);
+    bottom->addWidget(tssje, 0, 3);
+    bottom->addWidget(new QLabel(QStringLiteral("备注："), cxTab1), 1, 0);
+    bottom->addLayout(pair(tnote, header->btnNote), 1, 1, 1, 3);
+    bottom->addWidget(header->lFp, 2, 0);
+    bottom->addWidget(tfpno, 2, 1);
+    bottom->addWidget(header->lFpje, 2, 2);
+    bottom->addWidget(tfpje, 2, 3);
+    lay->addLayout(bottom);
+    if (header->RzPanel_Yhzh) lay->addWidget(header->RzPanel_Yhzh);
+    btnCancel = addSaveRow(lay);
+}
+
+void TF_Xsth::buildTabs()
+{
+    pendingTab = new DocPendingTab(kind(), cxTab2);
+    (new QVBoxLayout(cxTab2))->addWidget(pendingTab);
+    pendingTab->setNotice(QStringLiteral("说明：“待审核”的退货单不会使库存变化，不影响帐务，且允许修改。“已审核”的单据会影响帐务，且不允许修改。"));
+    pendingTab->setDateForm(QStringLiteral("TF_ModiDateXs"));
+    connect(pendingTab, &DocPendingTab::exitRequested, this, &QDialog::reject);
+    queryTab = new DocQueryTab(kind(), cxTab3);
+    (new QVBoxLayout(cxTab3))->addWidget(queryTab);
+    queryTab->btn_UnChkAll->hide(); // one return at a time
+    connect(queryTab, &DocQueryTab::exitRequested, this, &QDialog::reject);
+    partner->attachFilter(pendingTab->partnerBox(), pendingTab->partnerButton(), [this] { pendingTab->search(); });
+    partner->attachFilter(queryTab->partnerBox(), queryTab->partnerButton(), [this] { queryTab->search(); });
+    DocTabHooks h;
+    h.audit = [](qint64 id, const QString &no) { return sreturn::checkDj(id, no); };
+    h.deletePending = [](qint64 id) { return sreturn::deletePending(id); };
+    h.deleteLine = [](qint64 id, qint64 lineId) { return sreturn::deletePendingLine(id, lineId); };
+    h.updateTotals = [](qint64 id) { sreturn::updatePendingTotals(id); };
+    h.ownWarehouses = [] { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; };
+    h.addLines = [this](const PendingDoc &d) {
+        PickTarget t;
+        t.docNo = d.no;
+        t.date = d.date;
+        t.ckSn = d.ckSn;
+        t.ghsSn = d.partner;
+        t.saved = true;
+        return !picker().pick(t).isEmpty();
+    };
+    h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &gSn) {
+        LineTarget t;
+        t.mode = LineEditMode::PendingModi;
+        t.gSn = gSn;
+        t.rowId = lineId;
+        t.docNo = d.no;
+        t.date = d.date;
+        t.ckSn = d.ckSn;
+        t.ghsSn = d.partner;
+        TF_Xsth_Sele dlg(t, this);
+        return dlg.showModal() == QDialog::Accepted;
+    };
+    h.preview = [this](const QString &no) { previewStored(no); };
+    h.printStored = [this](const QStringList &numbers) { printStored(numbers); };
+    pendingTab->setHooks(h);
+    queryTab->setHooks(h);
+}
+
+// ---------------------------------------------------------------- entry
+
+void TF_Xsth::FormActivate()
+{
+    if (batchPrinting()) return;
+    btnOK->setEnabled(true);
+    showTab(0);
+    header->fillLists();
+    partner->search();
+    if (!zdthDjh.isEmpty())
+        loadWholeReturn();
+    else
+        initTab();
+    entry->applyRights();
+    partner->applyRights();
+    pendingTab->applyRights();
+    pendingTab->applyVisibility();
+    queryTab->reset();
+    const QDate today = sysToday();
+    queryTab->tdate1->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
+    queryTab->applyRights();
+    queryTab->applyVisibility();
+    applyLineVisibility(cxGridView, entryColumns(kind()), kindLineVisibility(kind()));
+    header->applyVisibility(showSj);
+}
+
+void TF_Xsth::initTab()
+{
+    btnOK->setEnabled(true);
+    showTab(0);
+    partner->resetToDefault();
+    partner->hidePanels();
+    header->reset();
+    setDocDate(sysToday());
+    docDateText = docDate();
+    setDocNo(sreturn::provisionalNo(docDate()));
+    openGridViewData(docNo());
+}
+
+void TF_Xsth::loadWholeReturn()
+{
+    showTab(0);
+    header->reset();
+    setDocDate(sysToday());
+    docDateText = docDate();
+    setDocNo(sreturn::provisionalNo(docDate()));
+    const sreturn::WholeSource s = sreturn::wholeSource(zdthDjh);
+    if (!s.found) {
+        zdthDjh.clear();
+        initTab();
+        return;
+    }
+    partner->setPartner(s.khSn, s.khName);
+    comCk->selectKey(s.ckSn);
+    comUser->selectKey(s.uSn);
+    tnote->setText(s.note);
+    // Copied once per hand-off: the sale's amounts stand until the first
+    // change of a line.
+    if (m_wholeLoaded != zdthDjh) {
+        setDocNo(sreturn::copyWholeReturn(zdthDjh, docNo(), docDate()));
+        m_wholeLoaded = zdthDjh;
+    }
+    openGridViewData(docNo());
+    header->setPayable(s.payable);
+    header->setPaid(s.paid);
+}
+
+QString TF_Xsth::khSn() const { return partner->code(); }
+
+int TF_Xsth::operatorLineCount() const { return qXsth.isActive() ? qXsth.recordCount() : 0; }
+
+void TF_Xsth::openGridViewData(const QString &no)
+{
+    qXsth.open(sreturn::linesSql(), {no, adminName});
+    updateBottomJe();
+}
+
+void TF_Xsth::updateBottomJe()
+{
+    const bool lines = !qXsth.isEmpty();
+    entry->showLineButtons(lines);
+    comCk->setEnabled(!lines);
+    tkh->setEnabled(!lines);
+    partner->button->setEnabled(!lines);
+    partner->button->setVisible(zdthDjh.isEmpty());
+    const double pay = sreturn::payable(docNo());
+    header->setPayable(pay);
+    if (csXsje == QLatin1String("0")) header->setPaid(pay);
+}
+
+TF_Xsth_Add &TF_Xsth::picker()
+{
+    if (!m_picker) m_picker = new TF_Xsth_Add(this);
+    return *m_picker;
+}
+
+void TF_Xsth::btnAddOldClick()
+{
+    if (!btnAddOld->isEnabled()) return;
+    if (comCk->count() == 0) {
+        Msg::info(QStringLiteral("请添加仓库信息！"));
+        return;
+    }
+    if (tkh->text().trimmed().isEmpty()) {
+        Msg::info(sreturn::kSaveNoCustomer);
+        return;
+    }
+    PickTarget t;
+    t.docNo = docNo();
+    t.date = docDate();
+    t.ckSn = comCk->currentKey();
+    t.ghsSn = khSn();
+    const QString no = picker().pick(t);
+    if (!no.isEmpty()) setDocNo(no);
+    openGridViewData(docNo());
+}
+
+void TF_Xsth::btnModiClick()
+{
+    if (qXsth.isEmpty() || qXsth.currentRow() < 0) return;
+    LineTarget t;
+    t.mode = LineEditMode::DocModi;
+    t.gSn = qXsth.text(QStringLiteral("g_sn"));
+    t.rowId = qXsth.integer(QStringLiteral("id"));
+    t.docNo = docNo();
+    t.date = docDate();
+    t.ckSn = comCk->currentKey();
+    t.ghsSn = khSn();
+    TF_Xsth_Sele dlg(t, this);
+    dlg.showModal();
+    openGridViewData(docNo());
+    qXsth.locateId(t.rowId);
+}
+
+void TF_Xsth::btnZdthClick()
+{
+    if (!btnAddOld->isEnabled()) return;
+    if (comCk->count() == 0) {
+        Msg::info(QStringLiteral("请添加仓库信息！"));
+        return;
+    }
+    if (!qXsth.isEmpty()) {
+        Msg::info(QStringLiteral("请先保存本次的退货单据！"));
+        return;
+    }
+    if (tkh->text().trimmed().isEmpty()) {
+        Msg::info(sreturn::kSaveNoCustomer);
+        return;
+    }
+    // The sales document query gives back the sale chosen; its lines are
+    // copied here, and the save marks no sale on this road.
+    const QString sale = openForm(QStringLiteral("TF_Xsdjcx"), this, khSn()).toString();
+    if (sale.isEmpty()) return;
+    const sreturn::WholeSource s = sreturn::wholeSource(sale);
+    if (!s.found) return;
+    partner->setPartner(s.khSn, s.khName);
+    comCk->selectKey(s.ckSn);
+    comUser->selectKey(s.uSn);
+    tnote->setText(s.note);
+    setDocNo(sreturn::copyWholeReturn(sale, docNo(), docDate()));
+    openGridViewData(docNo());
+    header->setPayable(s.payable);
+    header->setPaid(s.paid);
+}
+
+QString TF_Xsth::saveRefusal()
+{
+    sreturn::ReturnHeader h;
+    h.docNo = docNo();
+    h.khName = tkh->text();
+    h.uName = header->handlerName();
+    h.ckName = header->warehouseName();
+    return sreturn::saveRefusal(h, operatorLineCount());
+}
+
+QString TF_Xsth::saveQuestion(bool) const { return sreturn::saveConfirmation(); }
+
+DocForm::Written TF_Xsth::writeDocument()
+{
+    sreturn::ReturnHeader h;
+    h.docNo = docNo();
+    h.date = docDate();
+    h.khSn = khSn();
+    h.khName = tkh->text();
+    h.ckSn = header->warehouseSn();
+    h.ckName = header->warehouseName();
+    h.uSn = header->handlerSn();
+    h.uName = header->handlerName();
+    h.payable = header->payable();
+    h.paid = header->paid();
+    h.account = header->account();
+    h.note = header->note();
+    h.invoiceNo = header->invoiceNo();
+    h.invoiceAmount = header->invoiceAmount();
+    h.saleNo = zdthDjh;
+    Written w;
+    w.no = sreturn::saveReturn(h, &w.headerId);
+    zdthDjh.clear();
+    m_wholeLoaded.clear();
+    return w;
+}
+
+QString TF_Xsth::auditDocument(qint64 headerId, const QString &no) { return sreturn::checkDj(headerId, no); }
+
+void TF_Xsth::FormClose()
+{
+    zdthDjh.clear();
+    m_wholeLoaded.clear();
+    qXsth.close();
+}
+
+void TF_Xsth::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
+{
+    if (partner->keyDown(key)) return;
+    if (key == Qt::Key_F7) {
+        key = 0;
+        btnZdthClick();
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        key = 0;
+        reject();
+        return;
+    }
+    DocForm::FormKeyDown(key, shift);
+}
+
+void TF_Xsth::f2OnPendingTab() { btnAddOldClick(); }
+
+void TF_Xsth::tabShown(int index)
+{
+    if (index == 0)
+        openGridViewData(docNo());
+    else if (index == 1)
+        pendingTab->activate();
+    else if (index == 2)
+        queryTab->activate();
+}
+
+void TF_Xsth::formPrintVars(Report &rep)
+{
+    const QString kh = khSn();
+    const ResultSet k = openSelect(QStringLiteral("select kh_lxr,kh_tele,kh_address from jxc_khxx where kh_sn=?"), {kh});
+    auto cell = [&k](int c) { return k.rowCount() ? k.text(0, c) : QString(); };
+    const double pay = header->payable(), paid = header->paid();
+    const double balance = strToFloatDef(getYsyfkLjje(kh, QStringLiteral("kh")), 0);
+    const QList<QPair<QString, QString>> vars = {
+        {QStringLiteral("khName"), tkh->text().trimmed()},
+        {QStringLiteral("khLxr"), cell(0)},
+        {QStringLiteral("khTele"), cell(1)},
+        {QStringLiteral("khAddress"), cell(2)},
+        {QStringLiteral("ckName"), comCk->currentText()},
+        {QStringLiteral("jhDate"), docDate()},
+        {QStringLiteral("Note"), tnote->text()},
+        {QStringLiteral("uName"), comUser->currentText()},
+        {QStringLiteral("Kmmc"), comYhzh ? comYhzh->currentText() : QString()},
+        {QStringLiteral("checker"), QString()},
+        {QStringLiteral("chkrq"), QString()},
+        {QStringLiteral("yf"), moneyToChinese(formatFloat(QStringLiteral("#.00"), pay))},
+        {QStringLiteral("sf"), moneyToChinese(formatFloat(QStringLiteral("#.00"), paid))},
+        {QStringLiteral("khqk"), amountText(balance)},
+        {QStringLiteral("ljqkje"), amountText(balance - pay + paid)},
+    };
+    for (const auto &v : vars) rep.setVariable(v.first, v.second);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The sales return ("销售退货"): entry of the current return with its
+// customer, warehouse, handler, amounts and lines (picker, line editor,
+// barcode panel); the whole return of an audited sale handed over by the
+// sales form, or chosen through the sales document query (F7); save with
+// audit on save; the pending returns with audit, lines and deletion; the
+// audited returns in three views with cancel. Built on the document-form
+// kit (ui/doc_form); the rules are in sales/sales_returns.h.
+//
+// Opened from the main window and kept; its argument may name a sale to
+// return whole.
+#include "ui/dataset.h"
+#include "ui/doc_form/doc_form.h"
+#include "ui/doc_form/doc_tabs.h"
+
+class DataGrid;
+class DocPendingTab;
+class DocQueryTab;
+class KeyedCombo;
+class QLineEdit;
+class Report;
+class TF_Xsth_Add;
+
+class TF_Xsth : public DocForm {
+    Q_OBJECT
+public:
+    explicit TF_Xsth(QWidget *parent = nullptr);
+    ~TF_Xsth() override;
+
+    // The sale the next showing returns whole ("" a new return).
+    void setWholeReturn(const QString &saleNo) { zdthDjh = saleNo; }
+
+    void FormActivate() override;
+    void FormClose() override;
+    void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
+
+    void initTab();
+    void loadWholeReturn();
+    void updateBottomJe();
+    void btnAddOldClick();
+    void btnModiClick();
+    // "整单退货(F7)": a sale chosen through the sales document query.
+    void btnZdthClick();
+
+    QLineEdit *tkh, *tyfje, *tssje, *tnote, *tfpno, *tfpje, *tSptm;
+    KeyedCombo *comCk, *comUser, *comYhzh;
+    QPushButton *btnAddOld, *btnModi, *btnDel, *btnPrin, *btnCancel;
+    DataGrid *cxGridView;
+    DocPendingTab *pendingTab;
+    DocQueryTab *queryTab;
+    Dataset qXsth{QStringLiteral("Q_Xsth")};
+
+    QString khSn() const;
+    // The sale being returned whole ("" none).
+    QString zdthDjh;
+
+protected:
+    int operatorLineCount() const override;
+    void openGridViewData(const QString &no) override;
+    QString saveRefusal() override;
+    QString saveQuestion(bool audit) const override;
+    Written writeDocument() override;
+    QString auditDocument(qint64 headerId, const QString &no) override;
+    void newDocument() override { initTab(); }
+    void tabShown(int index) override;
+    void f2OnEntryTab() override { btnAddOldClick(); }
+    void f2OnPendingTab() override;
+    void formPrintVars(Report &rep) override;
+
+private:
+    void buildEntryTab();
+    void buildTabs();
+    TF_Xsth_Add &picker();
+
+    TF_Xsth_Add *m_picker = nullptr;
+    QString m_wholeLoaded; // the sale whose lines were copied in this hand-off
+};
+
+extern TF_Xsth *F_Xsth;

@@ -1,0 +1,71 @@
+#include "sales/tf_xsth_add.h"
+#include "books/doc_kinds.h"
+#include "books/doc_rules.h"
+#include "masterdata/class_tree.h"
+#include "sales/sales_returns.h"
+#include "sales/tf_xsth_sele.h"
+
+#include <QCheckBox>
+#include <QTabWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+const PickerStyle kStyle{"F_Xsth_Add", "增加商品(销售退货)", cart::Rounding::TwoStep, false, "XS", false};
+} // namespace
+
+TF_Xsth_Add::TF_Xsth_Add(QWidget *parent) : DocGoodsPicker(sreturn::kind(), kStyle, parent)
+{
+    DBTreeView = new ClassTree(ClassTree::Place::ReadOnly);
+    DBTreeView->setObjectName(QStringLiteral("DBTreeView"));
+    DBTreeView->setMinimumWidth(160);
+    DBTreeView->setMaximumWidth(220);
+    setClassPanel(DBTreeView);
+    connect(DBTreeView, &ClassTree::classChosen, this, [this] {
+        if (cxPage->currentIndex() == 1) loadGoods();
+    });
+    // The list follows the return's customer and warehouse: no filter choice.
+    chkGhs->hide();
+    chkCk->hide();
+}
+
+void TF_Xsth_Add::reloadClasses()
+{
+    DBTreeView->reload();
+    for (QTreeWidgetItemIterator it(DBTreeView); *it; ++it)
+        if ((*it)->childCount() == 0) {
+            DBTreeView->setCurrentItem(*it);
+            break;
+        }
+}
+
+QString TF_Xsth_Add::selectedClassSn() const { return DBTreeView->currentItem() ? DBTreeView->selected().sn : QString(); }
+
+QString TF_Xsth_Add::goodsSql(bool, bool, bool byClass, Params &ps)
+{
+    return sreturn::pickerGoodsSql(target().ckSn, target().ghsSn, byClass, ps);
+}
+
+qint64 TF_Xsth_Add::addToCart(const QString &gSn)
+{
+    return sreturn::addCartRow(gSn, target().ckSn, target().ghsSn, target().date);
+}
+
+void TF_Xsth_Add::edit(LineEditMode mode, qint64 id, const QString &gSn)
+{
+    LineTarget t;
+    t.mode = mode;
+    t.gSn = gSn;
+    t.rowId = id;
+    t.docNo = target().docNo;
+    t.date = target().date;
+    t.ckSn = target().ckSn;
+    t.ghsSn = target().ghsSn;
+    TF_Xsth_Sele dlg(t, this);
+    dlg.showModal();
+}
+
+void TF_Xsth_Add::editNewLine(const QString &gSn) { edit(LineEditMode::CartAdd, 0, gSn); }
+
+void TF_Xsth_Add::editCartLine(qint64 id, const QString &gSn) { edit(LineEditMode::CartModi, id, gSn); }
+
+QString TF_Xsth_Add::copyRefusal() const { return target().saved ? docs::pendingRefusal(sreturn::kind(), target().docNo) : QString(); }

@@ -1,0 +1,32 @@
+#pragma once
+// The sales return's product picker ("增加商品(销售退货)"): the kit's picker
+// over the goods the return may take (with cs_xt only those the customer
+// bought from the warehouse), the class tree tab; a single add through the
+// return's line editor, a bulk add of any number of rows with quantity 1
+// at the customer's price and the first-expiring batch in stock; no stock
+// answer (a return adds stock).
+#include "ui/doc_form/goods_picker.h"
+
+class ClassTree;
+
+class TF_Xsth_Add : public DocGoodsPicker {
+    Q_OBJECT
+public:
+    explicit TF_Xsth_Add(QWidget *parent = nullptr);
+
+    ClassTree *DBTreeView;
+
+protected:
+    qint64 addToCart(const QString &gSn) override;
+    int bulkLimit() const override { return 0; }
+    QString goodsSql(bool byPartner, bool byWarehouse, bool byClass, Params &ps) override;
+    bool warehouseBound() const override { return false; }
+    void editNewLine(const QString &gSn) override;
+    void editCartLine(qint64 id, const QString &gSn) override;
+    QString copyRefusal() const override;
+    void reloadClasses() override;
+    QString selectedClassSn() const override;
+
+private:
+    void edit(LineEditMode mode, qint64 id, const QString &gSn);
+};
