@@ -165,6 +165,10 @@ TEST_F(SalesFormTest, EndToEndFromTheMenuEntry)
         ui::click(f, "btnZpAdd");
         ASSERT_EQ(f->qLsxssp.recordCount(), 3);
         EXPECT_EQ(f->cxGridView->cellText(2, "g_name"), QStringLiteral("轮椅(赠品)"));
+        // A gift line opens the gift editor.
+        ASSERT_TRUE(f->qLsxssp.locate("g_sn", S3));
+        dialogs.expect("F_Spxs_Sele2", [](QDialog *e) { ui::key(e, Qt::Key_Escape); });
+        ui::click(f, "btnModi");
         EXPECT_EQ(f->tyfje->text().remove(QLatin1Char(',')), QStringLiteral("57.00"));
         // Settlement 1, nothing received; save with audit and print.
         ui::select(f, "comJsfs", QStringLiteral("余款记入应收帐"));
