@@ -323,6 +323,11 @@ TEST_F(SalesFormTest, WholeReturnFromTheSalesQueryThroughTheMainWindow)
             r->showTab(1);
             ASSERT_EQ(r->pendingTab->qShdj.recordCount(), 1);
             EXPECT_DOUBLE_EQ(r->pendingTab->qShdj.num("th_yfje"), -40);
+            // The pending list prints with its own template.
+            QFile::copy(QStringLiteral(HV_TEST_DATA "/../../dist/report/xsthdsh.fr3"), dir() + "report/xsthdsh.fr3");
+            RecordingReportOutput out;
+            r->pendingTab->printList();
+            EXPECT_EQ(out.previewed.size(), 1);
             ui::render(r);
             boxes.expect("您确定要删除“待审核”单据吗！", Msg::Answer::Yes);
             ui::click(r->pendingTab, "btn_Dele");
