@@ -125,8 +125,10 @@ QString copyTo(const DocKind &kind, const QString &docNo, const QString &date, b
     copy(lineColumn(kind, "zsl"), QStringLiteral("ts_zsl"));
     for (const char *c : {"dw_name", "g_sptm"}) copy(QLatin1String(c), QLatin1String(c));
     copy(lineColumn(kind, "dzl"), QStringLiteral("ts_dzl"));
-    copy(tableHasColumn(lines, lineColumn(kind, "bz")) ? lineColumn(kind, "bz") : lineColumn(kind, "note"), QStringLiteral("ts_note"));
-    for (const char *c : {"t_yxq", "t_ph", "t_scrq", "t_mjph"}) copy(QLatin1String(c), QLatin1String(c));
+    if (kind.lineNote) copy(QLatin1String(kind.lineNote), QStringLiteral("ts_note"));
+    else copy(tableHasColumn(lines, lineColumn(kind, "bz")) ? lineColumn(kind, "bz") : lineColumn(kind, "note"), QStringLiteral("ts_note"));
+    copy(QLatin1String(kind.lineBatch), QStringLiteral("t_ph"));
+    for (const char *c : {"t_yxq", "t_scrq", "t_mjph"}) copy(QLatin1String(c), QLatin1String(c));
     // An extra "column=cart column" fills a line column from a cart column of another name.
     for (const QString &c : QString::fromLatin1(kind.copyExtras).split(QLatin1Char(','), Qt::SkipEmptyParts))
         copy(c.section(QLatin1Char('='), 0, 0), c.contains(QLatin1Char('=')) ? c.section(QLatin1Char('='), 1) : c);

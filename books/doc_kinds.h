@@ -144,6 +144,13 @@ struct DocKind {
 
     DocQuery query = {};
 
+    // Line columns of the line note and of the batch number where a kind
+    // keeps them apart from the others (requisitions and department returns:
+    // the note in t_ph, the batch in t_ph2); the cart's ts_note and t_ph go
+    // there. nullptr / "t_ph": the kind's note column and t_ph.
+    const char *lineNote = nullptr;
+    const char *lineBatch = "t_ph";
+
     QString nameText() const { return QString::fromUtf8(name); }
     QString cancelNameText() const { return QString::fromUtf8(cancelName ? cancelName : name); }
     QString cancelLogText() const { return cancelLog ? QString::fromUtf8(cancelLog) : cancelNameText(); }

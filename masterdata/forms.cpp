@@ -25,6 +25,11 @@ void registerMasterdataForms()
 {
     registerForm(QStringLiteral("TF_User"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_User>()); });
     registerForm(QStringLiteral("TF_Dept"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Dept>()); });
+    // The department list as a picker; result: the code of the department confirmed, or nothing.
+    registerForm(QStringLiteral("TF_Dept_Pick"), [](QWidget *parent, const QVariant &) {
+        const auto d = TF_Dept::pick(parent);
+        return d ? QVariant(d->sn) : QVariant();
+    });
     registerForm(QStringLiteral("TF_Ckgl"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Ckgl>()); });
     registerForm(QStringLiteral("TF_Tmdy"), [](QWidget *parent, const QVariant &) { return QVariant(showPerUse<TF_Tmdy>(parent)); });
     // Argument: the level's code (kt_sn); result: true when it was saved.

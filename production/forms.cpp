@@ -1,4 +1,24 @@
 #include "production/forms.h"
+#include "production/tf_bmly.h"
+#include "production/tf_bmth.h"
+#include "production/tf_modidately.h"
 #include "ui/form_registry.h"
 
-void registerProductionForms() {}
+void registerProductionForms()
+{
+    // The requisition form, kept once created; argument: a purchase receipt to requisition whole.
+    registerForm(QStringLiteral("TF_Bmly"), [](QWidget *, const QVariant &arg) {
+        TF_Bmly &f = keptForm(F_Bmly);
+        f.passDjh = arg.toString();
+        return QVariant(f.showModal());
+    });
+    // The department return form, kept once created.
+    registerForm(QStringLiteral("TF_Bmth"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Bmth).showModal()); });
+    // The header of a pending requisition, return or production document (argument: its number);
+    // result: the number it carries after a save, or nothing.
+    registerForm(QStringLiteral("TF_ModiDateLy"), [](QWidget *parent, const QVariant &arg) {
+        TF_ModiDateLy dlg(arg.toString(), parent);
+        dlg.showModal();
+        return dlg.saved() ? QVariant(*dlg.saved()) : QVariant();
+    });
+}

@@ -119,6 +119,10 @@
 #include "stock/tf_bsby_cx.h"
 #include "stock/tf_kcdb_cx.h"
 #include "stock/tf_bsby_sele.h"
+#include "production/tf_bmly_add.h"
+#include "production/tf_bmly_sele.h"
+#include "production/tf_bmth_add.h"
+#include "production/tf_bmth_sele.h"
 #include "stock/tf_kcdb_add.h"
 #include "sales/tf_price.h"
 #include "sales/tf_spxs_add.h"
@@ -346,6 +350,10 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"TF_QcjzXc_Add", [] { TF_QcjzXc_Add({"10010001", "100001", "主仓库"}).showModal(); }},
         {"TF_QcjzXc_Dele", [] { TF_QcjzXc_Dele("100001", {}).showModal(); }},
         {"TF_QcjzXc_Pl", [] { TF_QcjzXc_Pl("10010001", "100001").showModal(); }},
+        {"TF_Bmly_Add", [] { TF_Bmly_Add().showModal(); }},
+        {"TF_Bmly_Sele", [] { TF_Bmly_Sele({deptdocs::LineMode::CartAdd, 0, "10010001", "100001", "2026-01-01"}).showModal(); }},
+        {"TF_Bmth_Add", [] { TF_Bmth_Add().showModal(); }},
+        {"TF_Bmth_Sele", [] { TF_Bmth_Sele({deptdocs::LineMode::CartAdd, 0, 1, {}, "100001", "2026-01-01"}).showModal(); }},
         {"TF_Cgth_Add", [] { TF_Cgth_Add().showModal(); }},
         {"TF_Cgd_Add", [] { TF_Cgd_Add().showModal(); }},
         {"TF_Cgd_Sele",

@@ -82,6 +82,14 @@ void DocForm::setTabCaptions(const QString &entry, const QString &pending, const
 }
 
 int DocForm::currentTab() const { return cxPage->currentIndex(); }
+
+QWidget *DocForm::addFormTab(const char *objectName, const QString &caption)
+{
+    auto *tab = new QWidget;
+    tab->setObjectName(QLatin1String(objectName));
+    cxPage->addTab(tab, caption);
+    return tab;
+}
 void DocForm::showTab(int index) { cxPage->setCurrentIndex(index); }
 
 void DocForm::runSave()
@@ -144,6 +152,8 @@ void DocForm::FormKeyDown(int &key, Qt::KeyboardModifiers)
             f2OnEntryTab();
         else if (currentTab() == 1)
             f2OnPendingTab();
+        else if (currentTab() > 2)
+            f2OnFormTab(currentTab());
     }
 }
 

@@ -65,6 +65,9 @@ public:
     void setTabCaptions(const QString &entry, const QString &pending, const QString &query);
     int currentTab() const;
     void showTab(int index);
+    // A form's own tab after the query tab (index 3, 4 ...); F2 there runs
+    // f2OnFormTab(index), and showing it tabShown(index).
+    QWidget *addFormTab(const char *objectName, const QString &caption);
 
     // Runs the save as F5 does: the button disabled while it runs and
     // enabled again afterwards whatever happened.
@@ -139,6 +142,7 @@ protected:
     virtual void tabShown(int index) {}
     virtual void f2OnEntryTab() {}
     virtual void f2OnPendingTab() {}
+    virtual void f2OnFormTab(int index) {}
     // The operator's lines of the number go (No on closing).
     virtual void discardOperatorLines(const QString &no);
 

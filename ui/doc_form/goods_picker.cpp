@@ -290,7 +290,7 @@ void DocGoodsPicker::hcjSx()
 
 bool DocGoodsPicker::admitDuplicate(const QString &gSn)
 {
-    if (m_dup == DupAnswer::Add) return true;
+    if (m_dup == DupAnswer::Add || !m_style.duplicateQuestion) return true;
     if (!isDuplicate(gSn)) return true;
     if (m_dup == DupAnswer::LeaveOut) return false;
     const bool yes = Msg::yesNo(QStringLiteral("该商品已添加，需要重复添加吗？"));
@@ -343,7 +343,7 @@ void DocGoodsPicker::btnSeleClick()
     if (row < 0) return;
     const QString gSn = goods.textAt(row, QStringLiteral("g_sn"));
     m_rowBatch = m_style.batchKey ? goods.textAt(row, QString::fromLatin1(m_style.batchKey)) : QString();
-    if (isDuplicate(gSn) && !Msg::yesNo(QStringLiteral("该商品已添加，需要重复添加吗？"))) return;
+    if (m_style.duplicateQuestion && isDuplicate(gSn) && !Msg::yesNo(QStringLiteral("该商品已添加，需要重复添加吗？"))) return;
     if (!admitStock(gSn)) return;
     editNewLine(gSn);
     openCart();

@@ -44,6 +44,10 @@ struct PickerStyle {
     // is keyed by product and batch (the duplicate question compares
     // batches); nullptr: keyed by product.
     const char *batchKey = nullptr;
+    // False: a product (or batch) already in the cart or on the document is
+    // added again without the duplicate question (rows checked one by one
+    // elsewhere, e.g. department returns by requisition line).
+    bool duplicateQuestion = true;
 };
 
 class DocGoodsPicker : public HvForm {

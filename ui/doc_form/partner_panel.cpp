@@ -30,8 +30,8 @@ const PartnerStyle kStyles[] = {
      "cxGrid4View", "btnKh2OK", "btnKh2Exit", "查询全部客户", "TF_Khgl_Add", "TF_Khgl_Modi", 3, true, true,
      "kh_name,kh_jm,kh_sn,kh_tele,kh_lxr,kh_address", "客户名称", "kt_name", "客户类型"},
     {PartnerKind::Department, "jxc_dept", "de_sn", "de_name", "", "Q_Dept", "tdept", "RzPanelDept", "cxGridDeptView",
-     "部门名称或编号：", "btnDeptOK", "", "", "btnDeptClose", "", "RzPanel_Dept2", "chkDeptAll", "cxGrid4View",
-     "btnDept2OK", "btnDept2Close", "查询全部部门", "", "", 0, false, false, "de_name,de_sn", "部门名称", "", ""},
+     "部门名称或编号：", "btnDeptOK", "btnBmAdd", "", "btnDeptClose", "添加(F8)", "RzPanel_Dept2", "chkDeptAll", "cxGrid4View",
+     "btnDept2OK", "btnDept2Close", "查询全部部门", "TF_Dept_Pick", "", 0, true, false, "de_name,de_sn", "部门名称", "", ""},
 };
 
 QPushButton *namedButton(QWidget *parent, QBoxLayout *row, const char *name, const QString &caption)
@@ -211,7 +211,8 @@ void DocPartner::hidePanels()
 
 void DocPartner::applyRights()
 {
-    const bool may = m_style->partnerRight > 0 && hasRight(QStringLiteral("qtcz"), m_style->partnerRight);
+    // A kind whose partners need no right (departments) offers add to everyone.
+    const bool may = m_style->partnerRight <= 0 || hasRight(QStringLiteral("qtcz"), m_style->partnerRight);
     if (btnAdd) {
         btnAdd->setVisible(may);
         btnAdd->setEnabled(formRegistered(QString::fromLatin1(m_style->addForm)));

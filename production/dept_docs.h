@@ -1,0 +1,177 @@
+// The rules of the department requisition ("LY") and department return
+// ("LT") forms: the save with its refusals, stock question and number refit,
+// the audit after it, line amounts, the requisition's barcode entry, cart
+// rows and line writes of the pickers and editors, the receipt copied whole,
+// the return's open requisition lines, the whole return and the write-off.
+// Both kinds keep their lines in jxc_bmlysp: the line note in t_ph, the
+// batch number in t_ph2. Every value is bound.
+#pragma once
+#include "books/doc_scan.h"
+
+#include <QString>
+
+class Prompter;
+struct DocKind;
+
+namespace deptdocs {
+
+const DocKind &requisitionKind(); // LY
+const DocKind &returnKind();      // LT
+bool isReturn(const DocKind &k);
+
+// The entry tab's header.
+struct Head {
+    QString djh;  // the provisional number
+    QString date; // "yyyy-MM-dd"
+    QString ckSn, ckName;
+    QString deSn, deName; // the department
+    QString uSn, uName;   // the handler
+    QString note;         // as typed
+};
+
+// Save refusals in their order ("" none): no lines, handler, warehouse,
+// department.
+QString saveRefusal(const Head &h, int lines);
+// Audit on save: cs_shdj counts as on unless it is "0" or "False".
+bool auditOnSave();
+// The save's question (both kinds ask the requisition's texts).
+QString saveQuestion(bool audit);
+
+struct Saved {
+    QString djh;
+    qint64 id = 0;
+    bool declined = false; // No to the stock question: nothing written
+    bool audited = false;
+    QString notice; // a refusal of the audit to show ("" none)
+};
+// The save: impossible numbers refused; a requisition's stock question
+// (stockMessageAllows: a Refusal with cs_kc off, No declines); then in one
+// transaction the number refitted (the operator's lines follow it) and the
+// header appended, pending, dated date + `time` ("HH:mm"), its total the
+// sum of the document's own lines (negated for a return); then the audit
+// after the date veto, or the pending log line. A refusal is raised.
+Saved save(const DocKind &kind, const Head &h, const QString &time, Prompter &prompter);
+
+// The audit of a saved document after the date veto (verifyDjDate): ""
+// when posted, "-" when declined, else the refusal.
+QString audit(const DocKind &kind, qint64 headerId, const QString &djh, const QString &date, Prompter &prompter);
+
+// A line's amount: quantity × price, to cs_jews with cs_zjews on.
+double lineAmount(double sl, double dj);
+
+// The warehouse's batch with stock that expires first (an empty batch
+// number empties the other texts).
+struct Batch {
+    QString ph, yxq, scrq, mjph;
+    double sl = 0;
+};
+Batch earliestBatch(const QString &gSn, const QString &ckSn);
+
+// The requisition's barcode entry: the code cut before "，"; the product
+// among those stocked in the warehouse (above 0 unless cs_kc), also by unit
+// and extra barcodes with cs_fzdw; `noRepeat` refuses a product already on
+// the document; the stock of the warehouse below the unit's factor refused
+// (cs_kc off) or asked (No: nothing added); one line of 1 in the unit at the
+// cost × factor with the first-expiring batch, under the refitted number.
+docs::ScanResult scanRequisition(const QString &djh, const QString &date, const QString &ckSn, const QString &code,
+                                 bool noRepeat, Prompter &prompter);
+
+// A quick add of the requisition picker: a cart row of 1 base unit at the
+// cost in the warehouse at the date, with the first-expiring batch.
+qint64 addRequisitionCartRow(const QString &gSn, const QString &ckSn, const QString &date);
+
+// Where the requisition line editor writes.
+enum class LineMode {
+    CartAdd,     // a new row of the operator's cart
+    CartModi,    // a cart row
+    Line,        // a line of the entry document
+    PendingLine, // a line of a pending document (takes the operator's name)
+};
+struct Line {
+    QString gSn;
+    double sl = 0, dj = 0, factor = 1; // quantity and price in the line's unit
+    QString dw;                        // the line's unit
+    QString note;
+    QString djh2;
+    qint64 idck = 0;
+    QString ph, yxq, scrq, mjph;
+};
+// Writes the row of the mode: price to cs_xsws, amount by lineAmount, base
+// quantity by the factor, the unit's barcode; an empty batch number empties
+// the other batch texts; batch texts are stored as taken. A pending line of
+// a document no longer pending is refused (the text returned).
+QString writeRequisitionLine(LineMode mode, qint64 rowId, const Line &l);
+
+// The stock test of a requisition line: "" when quantity × factor fits
+// `stock`; with cs_kc on the question (No: "-"), off the refusal.
+QString lineStockRefusal(double baseQty, double stock, Prompter &prompter);
+
+// A purchase receipt copied whole into the entry document at the receipt's
+// purchase prices (lines of quantity 0 left out and counted).
+struct ReceiptCopy {
+    QString djh;      // the number the lines went under ("" nothing copied)
+    QString note, ckName, uName;
+    int copied = 0, skipped = 0;
+    QString message;  // what to tell the operator ("" nothing)
+};
+ReceiptCopy copyReceipt(const QString &receiptNo, const QString &djh, const QString &date);
+
+// ---------------------------------------------------------------- returns
+
+// The open requisition lines of audited requisitions of the warehouse and
+// department (ly_sl above returned + written off), with goods, handler and
+// the quantity still out (sysl); `byClass` adds "a.gc_sn=?" bound last.
+QString openLinesSql(bool byClass);
+// What is still out on a requisition line (ly_sl − ly_hhsl − ly_qxsl).
+double openQuantity(qint64 lyLineId);
+
+// A return line taken from requisition line `lyLineId`.
+struct ReturnLine {
+    qint64 lyLineId = 0;
+    double sl = 0, dj = 0;
+    QString note;
+};
+// Writes the row of the mode (the requisition line's unit, factor,
+// barcode, batch and source; amount by lineAmount); refused past what is
+// still out on the requisition line ("退回数量不能大于剩余数量！"), counting
+// the operator's cart and the document's other lines of it.
+QString writeReturnLine(LineMode mode, qint64 rowId, const QString &djh, const ReturnLine &l);
+// A quick add of the return picker: the rest still out at the cost × factor.
+qint64 addReturnCartRow(qint64 lyLineId, const QString &ckSn, const QString &date);
+// The cart's refusal before its copy into document `djh`: a requisition
+// line the cart and the document together return past what is still out.
+QString returnCartRefusal(const QString &djh);
+// Every open line of requisition `lyNo` as return lines of the entry
+// document (the refitted number returned); the operator's lines there
+// are replaced when `replace`.
+QString copyWholeRequisition(const QString &lyNo, const QString &djh, const QString &date, bool replace);
+// The requisition's department, warehouse and handler names.
+struct RequisitionHead {
+    QString deSn, deName, ckName, uName;
+};
+RequisitionHead requisitionHead(const QString &lyNo);
+// The rest of every open line of requisition `lyNo` written off as used
+// up; stock untouched.
+void writeOff(const QString &lyNo);
+
+// ---------------------------------------------------------------- the header of a saved document
+
+// The header edit of a pending requisition, return, production receipt or
+// production return (LY, LT, SC, ST).
+struct HeaderEdit {
+    QString djh;      // the stored number
+    QString proposed; // the number the dialog drew for a new day ("" unchanged)
+    QString date;     // "yyyy-MM-dd"
+    bool dateChanged = false;
+    QString ckSn, deSn, uSn;
+    QString note; // as typed
+};
+// Refusals: empty keys; a changed warehouse lacking a batch an outgoing or
+// returned line names; ST: a product without stock row in the warehouse
+// ("当前仓库中不存在商品：“<g_sn>”，不能更换仓库！"); LY and ST: the stock
+// question through the prompter (No: "" returned, nothing changed). Then
+// header and lines in one transaction (redateSavedDoc, books/doc_refit.h):
+// the number the document carries is returned. A refusal is raised.
+QString saveHeaderEdit(const HeaderEdit &e, Prompter &prompter);
+
+} // namespace deptdocs

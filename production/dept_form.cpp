@@ -1,0 +1,328 @@
+#include "production/dept_form.h"
+#include "base/clock.h"
+#include "base/refusal.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/doc_rules.h"
+#include "books/login_state.h"
+#include "books/rights.h"
+#include "masterdata/tf_user2.h"
+#include "printing/report.h"
+#include "ui/data_grid.h"
+#include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/entry_bar.h"
+#include "ui/doc_form/header_fields.h"
+#include "ui/doc_form/partner_panel.h"
+#include "ui/doc_form/pending_tab.h"
+#include "ui/doc_form/query_tab.h"
+#include "ui/keyed_combo.h"
+#include "ui/msg_box.h"
+#include "ui/widget_kit.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const LineColumn kCols[] = {
+    {"g_sn", "商品编号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_name", "商品名称", 140, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"dw_name", "单位", 50, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"gg_name", "规格型号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"ly_dj", "单价", 70, LineVis::Jj, LineFmt::Amount, nullptr, false},
+    {"ly_sl", "数量", 70, LineVis::Always, LineFmt::Qty, nullptr, true},
+    {"ly_zje", "总成本", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
+    {"t_scrq", "生产日期", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_ph2", "批号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_yxq", "有效期", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_mjph", "灭菌批号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_ph", "备注", 120, LineVis::Always, LineFmt::Text, nullptr, false},
+};
+
+bool ownWarehousesOnly() { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; }
+
+} // namespace
+
+DeptDocForm::DeptDocForm(const DocKind &kind, int entryRight, QWidget *parent)
+    : DocForm(kind, parent), pendingTab(new DocPendingTab(kind, cxTab2)), queryTab(new DocQueryTab(kind, cxTab3))
+{
+    dateEdit->setObjectName(QStringLiteral("dateCg"));
+    jsn->setObjectName(QStringLiteral("gldjh"));
+    resize(1000, 640);
+    applyFontSize();
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(cxPage);
+    buildEntryTab();
+
+    EntryBarSpec spec;
+    spec.addOldCaption = deptdocs::isReturn(kind) ? "商品添加(F2)" : "领用商品添加(F2)";
+    spec.addNewCaption = nullptr;
+    spec.entryModule = "xsgl";
+    spec.entryRight = entryRight;
+    entry = new DocEntryBar(this, cxTab1, cxGridView, qBmlysp, spec);
+    entry->addOld = [this] { btnAddOldClick(); };
+    entry->modify = [this] { btnModiClick(); };
+    entry->afterDelete = [this] { openGridViewData(docNo()); };
+    entry->print = [this](bool preview) {
+        m_skipActivation = !preview;
+        printEntry(preview);
+        m_skipActivation = false;
+        setButtons();
+    };
+    btnAddOld = entry->btnAddOld;
+    btnModi = entry->btnModi;
+    btnDel = entry->btnDel;
+    btnPrin = entry->btnPrin;
+    entryLayout->insertWidget(1, entry->RzGroupBox_Btns);
+    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
+
+    // Pending and query tabs of the kind; the department filters through the kit's picker.
+    auto *pl = new QVBoxLayout(cxTab2);
+    pl->addWidget(pendingTab);
+    auto *ql = new QVBoxLayout(cxTab3);
+    ql->addWidget(queryTab);
+    pendingTab->setDateForm(QStringLiteral("TF_ModiDateLy"));
+    partner->attachFilter(pendingTab->partnerBox(), pendingTab->partnerButton(), [this] { pendingTab->search(); });
+    partner->attachFilter(queryTab->partnerBox(), queryTab->partnerButton(), [this] { queryTab->search(); });
+    connect(pendingTab, &DocPendingTab::exitRequested, this, &QDialog::reject);
+    connect(queryTab, &DocQueryTab::exitRequested, this, &QDialog::reject);
+    setTabHooks();
+}
+
+void DeptDocForm::buildEntryTab()
+{
+    entryLayout = new QVBoxLayout(cxTab1);
+    QFont f = Label1->font();
+    f.setPointSize(f.pointSize() + 6);
+    f.setBold(true);
+    Label1->setFont(f);
+    entryLayout->addWidget(Label1);
+    HeaderSpec hs = headerSpecOf(kind());
+    hs.handlerRight = ""; // every active staff member
+    hs.phraseKey = nullptr;
+    header = new DocHeaderFields(cxTab1, hs);
+    header->warehousesBound = [] { return ownWarehousesOnly(); };
+    header->pickHandler = [this]() -> std::optional<QString> {
+        if (const auto who = TF_User2::pick(this)) return who->name;
+        return std::nullopt;
+    };
+    comCk = header->comCk;
+    comUser = header->comUser;
+    btnUser = header->btnUser;
+    tnote = header->tnote;
+    tnote->setMaxLength(100);
+    tBmmc = partner->box;
+    tBmmc->setObjectName(QStringLiteral("tBmmc"));
+    tBmmc->setMaxLength(16);
+    btnBm = partner->button;
+    btnBm->setObjectName(QStringLiteral("btnBm"));
+    partner->panel->setObjectName(QStringLiteral("cxPanelBm"));
+    partner->tkey->setObjectName(QStringLiteral("tbmkey"));
+    partner->taken = [this] { comUser->setFocus(); };
+    tsfje = lineEdit(cxTab1, "tsfje");
+    tsfje->setReadOnly(true);
+
+    const bool ret = deptdocs::isReturn(kind());
+    auto *head = new QGridLayout;
+    head->addWidget(new QLabel(ret ? QStringLiteral("退回仓库：") : QStringLiteral("领用仓库："), cxTab1), 0, 0);
+    head->addWidget(comCk, 0, 1);
+    head->addWidget(new QLabel(QStringLiteral("开单日期："), cxTab1), 0, 2);
+    head->addWidget(dateEdit, 0, 3);
+    head->addWidget(new QLabel(QStringLiteral("单号："), cxTab1), 0, 4);
+    head->addWidget(jsn, 0, 5);
+    head->addWidget(new QLabel(ret ? QStringLiteral("退回部门：") : QStringLiteral("领用部门："), cxTab1), 1, 0);
+    auto *deptRow = new QHBoxLayout;
+    deptRow->addWidget(tBmmc);
+    deptRow->addWidget(btnBm);
+    head->addLayout(deptRow, 1, 1);
+    entryLayout->addLayout(head);
+
+    cxGridView = new DataGrid(cxTab1);
+    cxGridView->setObjectName(QStringLiteral("cxGridView"));
+    cxGridView->setDataset(&qBmlysp);
+    setupLineGrid(cxGridView, kCols, kindLineVisibility(kind()));
+    entryLayout->addWidget(cxGridView, 1);
+
+    auto *foot = new QHBoxLayout;
+    foot->addWidget(new QLabel(QStringLiteral("经办人："), cxTab1));
+    foot->addWidget(comUser);
+    foot->addWidget(btnUser);
+    foot->addWidget(new QLabel(QStringLiteral("总金额："), cxTab1));
+    foot->addWidget(tsfje);
+    foot->addWidget(new QLabel(QStringLiteral("备　注："), cxTab1));
+    foot->addWidget(tnote, 1);
+    entryLayout->addLayout(foot);
+    btnCancel = addSaveRow(entryLayout);
+}
+
+void DeptDocForm::setTabHooks()
+{
+    DocTabHooks h;
+    const DocKind *k = &kind();
+    h.audit = [this, k](qint64 id, const QString &no) {
+        Msg::BoxPrompter ask;
+        const QString date = queryScalar(QStringLiteral("select ly_rq from jxc_bmlyd where id=?"), {id});
+        const QString r = deptdocs::audit(*k, id, no, date, ask);
+        return r == QLatin1String("-") ? QString() : r;
+    };
+    h.ownWarehouses = [] { return ownWarehousesOnly(); };
+    h.addLines = [this](const PendingDoc &d) { return addPendingLines(d); };
+    h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &) { return modifyPendingLine(d, lineId); };
+    h.printStored = [this](const QStringList &numbers) { printStored(numbers); };
+    pendingTab->setHooks(h);
+    queryTab->setHooks(h);
+}
+
+void DeptDocForm::FormActivate()
+{
+    if (batchPrinting()) return;
+    if (m_skipActivation) {
+        m_skipActivation = false;
+        return;
+    }
+    btnOK->setEnabled(true);
+    queryTab->reset();
+    header->fillLists();
+    initTab();
+    entry->applyRights();
+    partner->applyRights();
+    pendingTab->applyRights();
+    queryTab->applyRights();
+    applyLineVisibility(cxGridView, kCols, int(std::size(kCols)), kindLineVisibility(kind()));
+    pendingTab->applyVisibility();
+    queryTab->applyVisibility();
+    header->applyVisibility(kindPricesShown(kind()));
+    tsfje->setVisible(showJj);
+    activated();
+}
+
+void DeptDocForm::initTab()
+{
+    btnOK->setEnabled(true);
+    showTab(0);
+    header->reset();
+    partner->hidePanels();
+    // The department chosen last stays; the first one at the first start.
+    if (partner->code().isEmpty() ||
+        queryScalar(QStringLiteral("select de_sn from jxc_dept where de_sn=?"), {partner->code()}).isEmpty()) {
+        const ResultSet d = openSelect(QStringLiteral("select de_sn,de_name from jxc_dept order by id limit 1"));
+        partner->setPartner(d.isEmpty() ? QString() : d.text(0, 0), d.isEmpty() ? QString() : d.text(0, 1));
+    }
+    const QDate today = sysToday();
+    setDocDate(today);
+    docDateText = today.toString(QStringLiteral("yyyy-MM-dd"));
+    setDocNo(docs::provisionalNo(kind(), docDate()));
+    openGridViewData(docNo());
+}
+
+void DeptDocForm::reloadEntry() { openGridViewData(docNo()); }
+
+QString DeptDocForm::deptSn() const { return partner->code(); }
+QString DeptDocForm::deptName() const { return partner->name(); }
+
+void DeptDocForm::FormClose()
+{
+    qBmlysp.close();
+    dataModule()->Q_GoodsPrin.close();
+}
+
+int DeptDocForm::operatorLineCount() const { return qBmlysp.isActive() ? qBmlysp.recordCount() : 0; }
+
+void DeptDocForm::openGridViewData(const QString &no)
+{
+    qBmlysp.open(QStringLiteral("select a.*,b.g_name,b.gg_name from jxc_bmlysp a,jxc_goods b where a.g_sn=b.g_sn and "
+                                "a.gl_djh=? and a.a_name=? order by a.id"),
+                 {no, adminName});
+    setButtons();
+}
+
+void DeptDocForm::setButtons()
+{
+    const bool lines = operatorLineCount() > 0;
+    entry->showLineButtons(lines);
+    comCk->setEnabled(!lines);
+    const double total =
+        queryScalar(QStringLiteral("select sum(ly_zje) from jxc_bmlysp where gl_djh=? and a_name=?"), {docNo(), adminName}).toDouble();
+    tsfje->setText(amountText(total));
+}
+
+deptdocs::Head DeptDocForm::entryHead() const
+{
+    deptdocs::Head h;
+    h.djh = docNo();
+    h.date = docDate();
+    h.ckSn = comCk->currentKey();
+    h.ckName = comCk->currentText();
+    h.deSn = deptSn();
+    h.deName = tBmmc->text();
+    h.uSn = comUser->currentKey();
+    h.uName = comUser->currentText();
+    h.note = tnote->text();
+    return h;
+}
+
+void DeptDocForm::saveDocument()
+{
+    const deptdocs::Head h = entryHead();
+    const QString refusal = deptdocs::saveRefusal(h, operatorLineCount());
+    if (!refusal.isEmpty()) {
+        Msg::info(refusal);
+        return;
+    }
+    if (!Msg::yesNo(deptdocs::saveQuestion(deptdocs::auditOnSave()))) return;
+    Msg::BoxPrompter ask;
+    try {
+        const deptdocs::Saved s = deptdocs::save(kind(), h, sysNow().toString(QStringLiteral("HH:mm")), ask);
+        if (s.declined) return;
+        if (!s.notice.isEmpty()) Msg::info(s.notice);
+    } catch (const Refusal &r) {
+        // A shortage refused: the form stays with its lines.
+        Msg::refused(r);
+        return;
+    }
+    initTab();
+}
+
+void DeptDocForm::formPrintVars(Report &rep)
+{
+    const QList<QPair<QString, QString>> vars = {{QStringLiteral("ckName"), comCk->currentText()},
+                                                 {QStringLiteral("uName"), comUser->currentText()},
+                                                 {QStringLiteral("jhDate"), docDate()},
+                                                 {QStringLiteral("deName"), tBmmc->text()},
+                                                 {QStringLiteral("Note"), tnote->text()},
+                                                 {QStringLiteral("checker"), QString()},
+                                                 {QStringLiteral("chkrq"), QString()},
+                                                 {QStringLiteral("chker"), QString()}};
+    for (const auto &v : vars) rep.setVariable(v.first, QLatin1Char('\'') + v.second.trimmed() + QLatin1Char('\''));
+}
+
+void DeptDocForm::tabShown(int index)
+{
+    if (index == 0) openGridViewData(docNo());
+    else if (index == 1) pendingTab->activate();
+    else if (index == 2) queryTab->activate();
+    else formTabShown();
+}
+
+void DeptDocForm::f2OnEntryTab()
+{
+    if (btnAddOld->isEnabled() && entry->entryAllowed()) btnAddOldClick();
+}
+
+void DeptDocForm::f2OnPendingTab() { pendingTab->search(); }
+
+void DeptDocForm::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
+{
+    if (partner->keyDown(key)) return;
+    if (key == Qt::Key_Escape) {
+        key = 0;
+        reject();
+        return;
+    }
+    DocForm::FormKeyDown(key, shift);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// What the requisition form TF_Bmly and the department return form TF_Bmth
+// share, on the document-form kit: the entry tab (warehouse locked while
+// lines exist, the department through the kit's department panel, every
+// active staff member as handler, the total of the document's own lines,
+// the note), the save with the kind's refusals, questions and audit, the
+// entry print with the screen's variables, and the kit's pending and query
+// tabs with the kind's picker and line editor. Each form adds its fourth tab
+// and its own entry paths.
+#include "production/dept_docs.h"
+#include "ui/dataset.h"
+#include "ui/doc_form/doc_form.h"
+#include "ui/doc_form/doc_tabs.h"
+
+class DataGrid;
+class DocPendingTab;
+class DocQueryTab;
+class KeyedCombo;
+class QLineEdit;
+class QVBoxLayout;
+
+class DeptDocForm : public DocForm {
+    Q_OBJECT
+public:
+    // `entryRight`: the xsgl position of entering lines.
+    DeptDocForm(const DocKind &kind, int entryRight, QWidget *parent = nullptr);
+
+    void FormActivate() override;
+    void FormClose() override;
+    void setButtons();
+    void initTab();
+    // The department of the entry document.
+    QString deptSn() const;
+    QString deptName() const;
+
+    KeyedCombo *comCk, *comUser;
+    QLineEdit *tBmmc, *tsfje, *tnote;
+    QPushButton *btnBm, *btnUser, *btnAddOld, *btnModi, *btnDel, *btnPrin, *btnCancel;
+    DataGrid *cxGridView;
+    DocPendingTab *pendingTab;
+    DocQueryTab *queryTab;
+    Dataset qBmlysp{QStringLiteral("Q_Bmlysp")};
+
+protected:
+    int operatorLineCount() const override;
+    void openGridViewData(const QString &no) override;
+    void saveDocument() override;
+    void formPrintVars(Report &rep) override;
+    void tabShown(int index) override;
+    void f2OnEntryTab() override;
+    void f2OnPendingTab() override;
+    void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
+
+    // The form's entry paths and editors.
+    virtual void btnAddOldClick() = 0;
+    virtual void btnModiClick() = 0;
+    virtual bool addPendingLines(const PendingDoc &d) = 0;
+    virtual bool modifyPendingLine(const PendingDoc &d, qint64 lineId) = 0;
+    // The form's fourth tab shown, and its own activation steps.
+    virtual void formTabShown() {}
+    virtual void activated() {}
+
+    // The entry tab's layout, for the form's own controls (after the grid).
+    QVBoxLayout *entryLayout = nullptr;
+    // Lines of the entry document loaded for the operator: the number is
+    // kept, the department too.
+    void reloadEntry();
+    // The entry document's header as the save reads it.
+    deptdocs::Head entryHead() const;
+    // Activation is skipped once after the entry print's printer question.
+    bool m_skipActivation = false;
+
+private:
+    void buildEntryTab();
+    void setTabHooks();
+};

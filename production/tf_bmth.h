@@ -1,0 +1,45 @@
+#pragma once
+// The department return form ("部门退回"): the shared department document
+// frame (production/dept_form.h) with the return line picker TF_Bmth_Add and
+// dialog TF_Bmth_Sele, and the outstanding tab of audited requisitions that
+// still have goods out: a whole requisition returned into the entry
+// document, or its rest written off as used up.
+#include "production/dept_form.h"
+
+class QDateEdit;
+class TF_Bmth_Add;
+
+class TF_Bmth : public DeptDocForm {
+    Q_OBJECT
+public:
+    explicit TF_Bmth(QWidget *parent = nullptr);
+    ~TF_Bmth() override;
+
+    void btnSearch4Click();
+    void showOpenLines();
+    void btnZdrk4Click();
+    void btnQxckClick();
+
+    QWidget *cxTab4;
+    QDateEdit *tdate41, *tdate42;
+    QLineEdit *tKey4, *tBmmc4;
+    QPushButton *btnMenu4, *btnBm3, *btnSearch4, *btn_Zdrk4, *btn_Qxck, *btn_Export4, *btn_Exit4;
+    DataGrid *cxGrid41View, *cxGrid42View;
+    Dataset qBmlycx1{QStringLiteral("Q_Bmlycx1")}, qBmlycx2{QStringLiteral("Q_Bmlycx2")};
+
+protected:
+    void btnAddOldClick() override;
+    void btnModiClick() override;
+    bool addPendingLines(const PendingDoc &d) override;
+    bool modifyPendingLine(const PendingDoc &d, qint64 lineId) override;
+    void formTabShown() override;
+    void activated() override;
+    void f2OnFormTab(int index) override;
+    void FormClose() override;
+
+private:
+    TF_Bmth_Add &picker();
+    TF_Bmth_Add *m_picker = nullptr;
+};
+
+extern TF_Bmth *F_Bmth;
