@@ -64,6 +64,8 @@ DeptDocForm::DeptDocForm(const DocKind &kind, int entryRight, QWidget *parent)
     spec.addNewCaption = nullptr;
     spec.entryModule = "xsgl";
     spec.entryRight = entryRight;
+    // Returns are taken from requisition lines, never scanned.
+    spec.barcodePanel = !deptdocs::isReturn(kind);
     entry = new DocEntryBar(this, cxTab1, cxGridView, qBmlysp, spec);
     entry->addOld = [this] { btnAddOldClick(); };
     entry->modify = [this] { btnModiClick(); };
@@ -79,6 +81,7 @@ DeptDocForm::DeptDocForm(const DocKind &kind, int entryRight, QWidget *parent)
     btnDel = entry->btnDel;
     btnPrin = entry->btnPrin;
     entryLayout->insertWidget(1, entry->RzGroupBox_Btns);
+    entryLayout->insertWidget(entryLayout->indexOf(cxGridView) + 1, entry->RzPanel_Tm);
     connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
 
     // Pending and query tabs of the kind; the department filters through the kit's picker.
