@@ -164,6 +164,7 @@ void TF_Bmly::activated()
     tdate41->setDate(QDate(today.year(), today.month(), 1));
     tdate42->setDate(today);
     btn_Prin4->setEnabled(showJj);
+    btnImport->setEnabled(formRegistered(QStringLiteral("TF_Bmly_Import")));
     for (const Col &c : kCx)
         if (c.jj) cxGrid42View->column(QLatin1String(c.field))->visible = showJj;
     cxGrid42View->columnsChanged();

@@ -302,7 +302,9 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
     ASSERT_FALSE(registered.isEmpty());
     for (const QString &name : registered) {
         if (name == QLatin1String("TF_Spxxgl_Pic2")) boxes.expect("图片不存在！"); // no picture named
-        openAndShoot(name, [name] { openForm(name); });
+        // The department list opened as a picker.
+        const QString shown = name == QLatin1String("TF_Dept_Pick") ? QStringLiteral("TF_Dept") : name;
+        openAndShoot(shown, [name] { openForm(name); });
     }
     EXPECT_TRUE(shot.contains("F_User"));
 
