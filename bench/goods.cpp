@@ -1,7 +1,7 @@
 // The product list and editor on a book of 50,000 products: the reference
 // book of bench_posting (run it once first) with products added until there
 // are 50,000 (derived once, untimed). Targets: the list with its footer
-// under 800 ms, a type-as-you-go keystroke under 100 ms, an Enter search, a
+// under 800 ms, a type-as-you-go keystroke under 30 ms, an Enter search, a
 // class filter and a sort under 400 ms, the footer's stock sum under 30 ms,
 // adding a product under 50 ms, modifying one with 20,000 ledger rows under
 // 200 ms. On the reference book itself (4,000 products, given barcodes): a

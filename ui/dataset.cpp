@@ -614,10 +614,45 @@ bool RowFilterModel::identity() const
     return m_filter.isEmpty() && m_sortField.isEmpty() && (!m_base || m_base->identity());
 }
 
+namespace {
+// One key contains-tested on every field, OR-joined, nothing else: the filter
+// of a search box.
+bool isOneKeySearch(const RowFilter &f)
+{
+    if (f.custom || f.join != RowFilter::Or || f.conds.isEmpty()) return false;
+    for (const FilterCond &c : f.conds)
+        if (c.op != FilterCond::Contains || c.value != f.conds.first().value) return false;
+    return !f.conds.first().value.contains(QChar(0x1f));
+}
+} // namespace
+
 const std::function<bool(int)> &RowFilterModel::matcher() const
 {
     if (m_matchVersion != m_ds->version()) {
-        m_match = m_filter.isEmpty() ? std::function<bool(int)>() : m_filter.matcher(*m_ds);
+        if (isOneKeySearch(m_filter)) {
+            QStringList fields;
+            for (const FilterCond &c : m_filter.conds) fields << c.field.toLower();
+            if (m_haystackVersion != m_ds->version() || m_haystackFields != fields) {
+                QVector<int> cols;
+                for (const QString &f : std::as_const(fields)) cols << m_ds->fieldIndex(f);
+                const int rows = m_ds->rowCount();
+                m_haystack.resize(rows);
+                for (int r = 0; r < rows; ++r) {
+                    QString h;
+                    for (int c : std::as_const(cols)) {
+                        if (c >= 0) h += m_ds->textAt(r, c);
+                        h += QChar(0x1f);
+                    }
+                    m_haystack[r] = h.toLower();
+                }
+                m_haystackFields = fields;
+                m_haystackVersion = m_ds->version();
+            }
+            const QString key = m_filter.conds.first().value.toLower();
+            m_match = [this, key](int row) { return row < m_haystack.size() && m_haystack[row].contains(key); };
+        } else {
+            m_match = m_filter.isEmpty() ? std::function<bool(int)>() : m_filter.matcher(*m_ds);
+        }
         m_matchVersion = m_ds->version();
     }
     return m_match;

@@ -270,6 +270,12 @@ private:
     // Computed from the dataset's rows of one version.
     mutable std::function<bool(int)> m_match;
     mutable quint64 m_matchVersion = ~quint64(0);
+    // Type-as-you-go (a contains-test of one key on several fields): each
+    // row's texts of those fields, lower-cased and joined, read once per
+    // version of the rows and fields, so a keystroke only searches them.
+    mutable QVector<QString> m_haystack;
+    mutable QStringList m_haystackFields;
+    mutable quint64 m_haystackVersion = ~quint64(0);
     mutable std::vector<int> m_rank; // sort position of each dataset row
     mutable quint64 m_rankVersion = ~quint64(0);
     mutable QVector<int> m_cache; // datasetRows()

@@ -243,33 +243,35 @@ QString DocGoodsPicker::goodsSql(bool byPartner, bool byWarehouse, bool byClass,
     const QString cls = byClass ? QStringLiteral("and a.gc_sn=? ") : QString();
     // The partner's audited documents of the filter's kind.
     const QString audited = QStringLiteral("a.g_sn=c.g_sn and c.%1=d.%1 and d.%2=1 and d.%3=?").arg(L(f.number), L(f.status), L(f.partner));
+    // Only what the lists show and search: a product row holds some sixty columns.
+    const QString a = QStringLiteral("a.id,a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_sptm");
     if (byPartner && byWarehouse) {
         ps = {W, S};
-        return QStringLiteral("select distinct a.*,b.kc_sl from jxc_goods a,jxc_kcsp b,%1 c,%2 d where a.g_sn=b.g_sn and a.g_jy=0 "
+        return QStringLiteral("select distinct %6,b.kc_sl from jxc_goods a,jxc_kcsp b,%1 c,%2 d where a.g_sn=b.g_sn and a.g_jy=0 "
                               "and a.g_sn<>'00000000' and b.ck_sn=d.%3 and b.ck_sn=? and %4 %5order by a.g_cgpl desc,a.g_sn")
-            .arg(lines, heads, L(f.warehouse), audited, cls);
+            .arg(lines, heads, L(f.warehouse), audited, cls, a);
     }
     if (byPartner) {
         ps = {S};
-        return QStringLiteral("select distinct a.*,a.g_kc as kc_sl from jxc_goods a,%1 c,%2 d where a.g_jy=0 and a.g_sn<>'00000000' "
+        return QStringLiteral("select distinct %5,a.g_kc as kc_sl from jxc_goods a,%1 c,%2 d where a.g_jy=0 and a.g_sn<>'00000000' "
                               "and %3 %4order by a.g_cgpl desc,a.g_sn")
-            .arg(lines, heads, audited, cls);
+            .arg(lines, heads, audited, cls, a);
     }
     if (byWarehouse && warehouseBound()) {
         ps = {W};
-        return QStringLiteral("select a.*,b.kc_sl from jxc_goods a left outer join (select g_sn,kc_sl from jxc_kcsp where ck_sn=?) b "
+        return QStringLiteral("select %2,b.kc_sl from jxc_goods a left outer join (select g_sn,kc_sl from jxc_kcsp where ck_sn=?) b "
                               "on a.g_sn=b.g_sn where a.g_jy=0 and a.g_sn<>'00000000' %1order by a.g_cgpl desc,a.g_sn")
-            .arg(cls);
+            .arg(cls, a);
     }
     if (byWarehouse) {
         ps = {W};
-        return QStringLiteral("select a.*,b.kc_sl from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_jy=0 and "
+        return QStringLiteral("select %2,b.kc_sl from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_jy=0 and "
                               "a.g_sn<>'00000000' and b.ck_sn=? %1order by a.g_cgpl desc,a.g_sn")
-            .arg(cls);
+            .arg(cls, a);
     }
     ps.clear();
-    return QStringLiteral("select *,g_kc as kc_sl from jxc_goods where g_jy=0 and g_sn<>'00000000' %1order by g_cgpl desc,g_sn")
-        .arg(byClass ? QStringLiteral("and gc_sn=? ") : QString());
+    return QStringLiteral("select %2,a.g_kc as kc_sl from jxc_goods a where a.g_jy=0 and a.g_sn<>'00000000' %1order by a.g_cgpl desc,a.g_sn")
+        .arg(byClass ? QStringLiteral("and a.gc_sn=? ") : QString(), a);
 }
 
 void DocGoodsPicker::loadGoods()
