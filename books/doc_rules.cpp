@@ -4,6 +4,7 @@
 #include "books/doc_kinds.h"
 #include "books/login_state.h"
 #include "books/rights.h"
+#include "books/schema.h"
 #include "books/serials.h"
 
 namespace docs {
@@ -167,11 +168,11 @@ QString positiveLines(const DocKind &k)
     return k.negativeAmounts ? QStringLiteral(",(-1*a.gl_sl) as sl,(-1*a.gl_je) as je,(-1*a.gl_taxje) as taxje,(-1*a.gl_zje) as zje")
                              : QString();
 }
-} // namespace
 
-QString pendingSql(const DocKind &k, const DocFilter &f, Params &params)
+// The pending select of one kind: its header columns as `cols` lists them,
+// without order.
+QString pendingSelect(const DocKind &k, const QString &cols, const DocFilter &f, Params &params)
 {
-    params.clear();
     const PartnerTable p = partnerTable(k);
     const QString yf = headerColumnIf(k, "yfje"), sf = headerColumnIf(k, "sfje"), yh = headerColumnIf(k, "yhje");
     QString wfje = yf.isEmpty() ? QStringLiteral("0") : QStringLiteral("a.") + yf;
@@ -193,7 +194,7 @@ QString pendingSql(const DocKind &k, const DocFilter &f, Params &params)
         if (!cbj.isEmpty()) names += QStringLiteral(",a.%1 as hcbj").arg(cbj);
         if (!sl.isEmpty()) names += QStringLiteral(",a.%1 as hsl").arg(sl);
     }
-    QString sql = QStringLiteral("select a.*,%1 as wfje,%2 from %3 where %4").arg(wfje, names, from, where);
+    QString sql = QStringLiteral("select %5,%1 as wfje,%2 from %3 where %4").arg(wfje, names, from, where, cols);
     sql += ownPrefix(k, params);
     sql += own(f.ownWarehouses, QStringLiteral("c.ck_asn"), params);
     if (f.hidePos && k.posMark) sql += QStringLiteral(" and not ifnull((a.%1),0) ").arg(L(k.posMark));
@@ -211,9 +212,73 @@ QString pendingSql(const DocKind &k, const DocFilter &f, Params &params)
     params << like(key) << like(key) << like(key);
     if (!note.isEmpty()) params << like(key);
     if (product) params << like(key) << like(key) << like(key) << like(key);
+    return sql;
+}
+
+// The columns of `as`'s table (with id) taken from the same table of `k`:
+// the one of `k`'s prefix where `as` has its own ("by_byrq as bs_bsrq"),
+// null where `k` lacks it.
+QString columnsAs(const DocKind &k, const DocKind &as, bool lineTable, const QString &alias)
+{
+    const TableDef *t = findTableDef(L(lineTable ? as.lines : as.header));
+    QStringList out{alias + QStringLiteral("id")};
+    if (!t) return alias + QLatin1Char('*');
+    for (const ColumnDef &c : t->columns) {
+        const QString name = QLatin1String(c.name), own = kindColumnAs(as, k, name, lineTable);
+        if (!tableHasColumn(L(lineTable ? k.lines : k.header), own))
+            out << QStringLiteral("null as ") + name;
+        else
+            out << (own == name ? alias + name : alias + own + QStringLiteral(" as ") + name);
+    }
+    return out.join(QLatin1Char(','));
+}
+} // namespace
+
+QString kindColumnAs(const DocKind &from, const DocKind &to, const QString &column, bool lineTable)
+{
+    if (&from == &to) return column;
+    // Tables of the same layout pair their columns by position (bs_bsrq, by_byrq).
+    const TableDef *a = findTableDef(L(lineTable ? from.lines : from.header));
+    const TableDef *b = findTableDef(L(lineTable ? to.lines : to.header));
+    if (a && b && a->columns.size() == b->columns.size())
+        for (size_t i = 0; i < a->columns.size(); ++i)
+            if (column.compare(QLatin1String(a->columns[i].name), Qt::CaseInsensitive) == 0) return QLatin1String(b->columns[i].name);
+    const QString p = QLatin1String(lineTable ? from.lineCols : from.cols) + QLatin1Char('_');
+    if (!column.startsWith(p)) return column;
+    return QLatin1String(lineTable ? to.lineCols : to.cols) + QLatin1Char('_') + column.mid(p.size());
+}
+
+QString pendingSql(const DocKind &k, const DocFilter &f, Params &params)
+{
+    params.clear();
+    QString sql = pendingSelect(k, QStringLiteral("a.*"), f, params);
     sql += f.descending ? QStringLiteral(" order by a.%1 desc,a.%2 desc,a.id desc").arg(L(k.date), L(k.number))
                         : QStringLiteral(" order by a.%1,a.%2,a.id").arg(L(k.date), L(k.number));
     return sql;
+}
+
+QString mixedPendingSql(const QList<const DocKind *> &kinds, const DocFilter &f, Params &params)
+{
+    params.clear();
+    const DocKind &first = *kinds.front();
+    QStringList parts;
+    for (const DocKind *k : kinds) {
+        QString name = k->nameText();
+        if (name.endsWith(QStringLiteral("单"))) name.chop(1);
+        parts << pendingSelect(*k, columnsAs(*k, first, false, QStringLiteral("a.")) + QStringLiteral(",'") + name +
+                                       QStringLiteral("' as djlx"),
+                               f, params);
+    }
+    return QStringLiteral("select * from (") + parts.join(QStringLiteral(" union all ")) + QStringLiteral(") order by ") +
+           L(first.number) + (f.descending ? QStringLiteral(" desc") : QString());
+}
+
+QString allLinesSqlAs(const DocKind &k, const DocKind &as)
+{
+    if (&k == &as) return allLinesSql(k);
+    return QStringLiteral("select %1,%2 as dj,%3 from %4 a,jxc_goods b where a.g_sn=b.g_sn and a.%5=? order by a.id")
+        .arg(columnsAs(k, as, true, QStringLiteral("a.")), discounted(k, QStringLiteral("a.")),
+             lineGoodsSelect(k, QStringLiteral("b."), QStringLiteral("a.")), lines(k), L(k.number));
 }
 
 namespace {
@@ -249,6 +314,82 @@ QString ledgerConditions(const DocKind &k, const DocFilter &f, const QString &ro
     if (c.isEmpty()) return QString();
     params << ps;
     return QStringLiteral(" and %1.gl_djh in (select h.gl_djh from %2 h where h.%3=1%4)").arg(rows, header(k), L(k.status), c);
+}
+
+// The lines of the kind's audited headers in the period: "from ... where ..."
+// over the lines x, the header y and its warehouse w (with a transfer's
+// receiving warehouse v, whose binding lists it too).
+QString auditedLinesFrom(const DocKind &k, const DocFilter &f, Params &params, bool summary, const QString &joins = QString())
+{
+    const bool in = tableHasColumn(header(k), QStringLiteral("ck_in"));
+    QString sql = QStringLiteral(" from %1 x join %2 y on y.%3=x.%3 join jxc_ckxx w on w.ck_sn=y.%4%5%6 "
+                                 "where y.%7=1 and y.%8>=? and y.%8<?")
+                      .arg(lines(k), header(k), L(k.number), L(k.warehouse),
+                           in ? QStringLiteral(" left join jxc_ckxx v on v.ck_sn=y.ck_in") : QString(), joins, L(k.status), L(k.date));
+    params << f.from << f.toExclusive;
+    if (f.ownWarehouses) {
+        if (in) {
+            sql += QStringLiteral(" and (%1 or %2)").arg(operatorListedIn(QStringLiteral("w.ck_asn")), operatorListedIn(QStringLiteral("v.ck_asn")));
+            params << adminSn << adminSn;
+        } else {
+            sql += own(true, QStringLiteral("w.ck_asn"), params);
+        }
+    }
+    return sql + headerConditions(k, f, QStringLiteral("y"), params, summary);
+}
+
+// The key of the lines views: the number, the product or the line's note.
+QString linesKey(const DocKind &k, const QString &key, Params &params)
+{
+    if (key.isEmpty()) return QString();
+    QStringList ors{QStringLiteral("y.%1 like ?").arg(L(k.number)), QStringLiteral("x.g_sn like ?"),
+                    QStringLiteral("x.g_sn in (select g_sn from jxc_goods where g_name like ? or g_jm like ?)")};
+    const QString note = lineColumnIf(k, "note");
+    if (!note.isEmpty()) ors << QStringLiteral("x.") + note + QStringLiteral(" like ?");
+    for (int i = 0; i < ors.size() + 1; ++i) params << like(key); // the name's "or" holds two
+    return QStringLiteral(" and (") + ors.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+QString linesSummarySql(const DocKind &k, const DocFilter &f, Params &params)
+{
+    params.clear();
+    const bool unit = tableHasColumn(lines(k), QStringLiteral("dw_name"));
+    const QString zje = lineColumnIf(k, "zje");
+    QString sub = QStringLiteral("select x.g_sn%1,sum(x.%2) as sl,%3 as zje")
+                      .arg(unit ? QStringLiteral(",x.dw_name") : QString(), lineColumn(k, "sl"),
+                           zje.isEmpty() ? QStringLiteral("0") : QStringLiteral("sum(x.") + zje + QLatin1Char(')'));
+    sub += auditedLinesFrom(k, f, params, true);
+    sub += linesKey(k, f.key.trimmed(), params);
+    sub += unit ? QStringLiteral(" group by x.g_sn,x.dw_name") : QStringLiteral(" group by x.g_sn");
+    return QStringLiteral("select a.g_sn,a.g_name,%1 as dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.sl,b.zje,"
+                          "null as je,null as taxje,g.gc_name from (%2) b join jxc_goods a on a.g_sn=b.g_sn "
+                          "left join jxc_goodsclass g on g.gc_sn=a.gc_sn order by b.g_sn%3")
+        .arg(unit ? QStringLiteral("b.dw_name") : QStringLiteral("a.dw_name"), sub, unit ? QStringLiteral(",b.dw_name") : QString());
+}
+
+// The audited lines of one product in the period, under the ledger view's
+// column names.
+QString productDocLinesSql(const DocKind &k, const QString &gSn, const DocFilter &f, Params &params)
+{
+    params.clear();
+    const bool unit = tableHasColumn(lines(k), QStringLiteral("dw_name"));
+    QStringList cols{QStringLiteral("y.%1 as gl_kdrq").arg(L(k.date)), QStringLiteral("x.%1 as gl_djh").arg(L(k.number)),
+                     QStringLiteral("x.g_sn"), QStringLiteral("a.g_name"), QStringLiteral("a.gg_name"), QStringLiteral("a.color_name"),
+                     QStringLiteral("a.hj_name"), (unit ? QStringLiteral("x.") : QStringLiteral("a.")) + QStringLiteral("dw_name"),
+                     QStringLiteral("x.%1 as gl_sl").arg(lineColumn(k, "sl")), QStringLiteral("w.ck_name"),
+                     QStringLiteral("u.u_name"), QStringLiteral("y.%1 as gl_checker").arg(L(k.checker)),
+                     QStringLiteral("y.%1 as gl_chkrq").arg(L(k.chkrq)), QStringLiteral("y.a_name")};
+    for (const char *s : {"dj", "zje", "note"})
+        if (const QString c = lineColumnIf(k, s); !c.isEmpty())
+            cols << QStringLiteral("x.%1 as %2").arg(c, qstrcmp(s, "note") == 0 ? QStringLiteral("gl_bz") : QStringLiteral("gl_") + QLatin1String(s));
+    for (const char *s : {"t_ph", "t_scrq", "t_yxq", "t_mjph"})
+        if (tableHasColumn(lines(k), QLatin1String(s))) cols << QStringLiteral("x.") + QLatin1String(s);
+    QString sql = QStringLiteral("select ") + cols.join(QLatin1Char(','));
+    sql += auditedLinesFrom(k, f, params, false,
+                            QStringLiteral(" join jxc_goods a on a.g_sn=x.g_sn left join jxc_user u on u.u_sn=y.u_sn"));
+    sql += QStringLiteral(" and x.g_sn=?");
+    params << gSn;
+    return sql + QStringLiteral(" order by y.id desc,x.id");
 }
 } // namespace
 
@@ -303,6 +444,7 @@ QString querySql(const DocKind &k, QueryView view, const DocFilter &f, Params &p
         return sql + QStringLiteral(" order by a.%1 desc,a.gl_djh desc").arg(L(k.date));
     }
     case QueryView::Summary: {
+        if (f.summaryOfLines && *k.lines) return linesSummarySql(k, f, params);
         QString from = QStringLiteral("jxc_goodslist c,jxc_ckxx e");
         QString where = QStringLiteral("c.ck_sn=e.ck_sn ");
         if (!p.isEmpty()) {
@@ -355,6 +497,7 @@ QString documentLinesSql(const DocKind &k)
 
 QString productLinesSql(const DocKind &k, const QString &gSn, const DocFilter &f, Params &params)
 {
+    if (f.summaryOfLines && *k.lines) return productDocLinesSql(k, gSn, f, params);
     const PartnerTable p = partnerTable(k);
     QString from = QStringLiteral("jxc_goodslist a,jxc_ckxx c,jxc_goods d");
     QString where = QStringLiteral("a.g_sn=d.g_sn and a.ck_sn=c.ck_sn and (a.gl_flag=?) ");

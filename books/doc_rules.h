@@ -9,6 +9,7 @@
 // from the registry.
 #include "base/sql_conn.h"
 
+#include <QList>
 #include <QString>
 
 struct DocKind;
@@ -60,11 +61,26 @@ struct DocFilter {
     // warehouse, a transfer's receiving warehouse, the handler, and a header
     // note left out of the product summary (damage: "盘点库存报损").
     QString ckSn, ckIn, uSn, summaryNoteNot;
+    // The summary sums the kind's lines of the audited headers (per product,
+    // and per line unit where the lines carry one) instead of its ledger rows,
+    // and the summary's detail lists those lines: for kinds whose ledger rows
+    // go both ways (a transfer's in- and out-rows) or carry another sign.
+    bool summaryOfLines = false;
 };
 
 // The pending list: headers with the partner, warehouse and handler names
 // and the outstanding amount "wfje".
 QString pendingSql(const DocKind &kind, const DocFilter &f, Params &params);
+// One pending list of kinds that keep the same header layout under their
+// own prefixes (damage and overflow): each kind's headers under the first
+// kind's column names, with "djlx" the kind's name ("商品报损"), ordered by
+// number (reversed with `descending`).
+QString mixedPendingSql(const QList<const DocKind *> &kinds, const DocFilter &f, Params &params);
+// The lines of a number of `kind` under the column names of `as` (param: number).
+QString allLinesSqlAs(const DocKind &kind, const DocKind &as);
+// A column of `from`'s header (or line table) named as `to` names it
+// ("bs_sl" of damage is "by_sl" of overflow); others as they are.
+QString kindColumnAs(const DocKind &from, const DocKind &to, const QString &column, bool lineTable);
 
 enum class QueryView { Documents, Lines, Summary };
 // The audited documents (aliases djh, rq, yfje, sfje, wfje, yhje, hkje,

@@ -67,7 +67,7 @@ bool isDamage(const DocKind &k) { return QLatin1String(k.prefix) == QLatin1Strin
 } // namespace
 
 TF_Bsby::TF_Bsby(QWidget *parent)
-    : DocForm(kBs(), parent), pendingBs(new DocPendingTab(kBs())), pendingBy(new DocPendingTab(kBy())),
+    : DocForm(kBs(), parent), pendingTab(new DocPendingTab(kBs())),
       queryBs(new DocQueryTab(kBs())), queryBy(new DocQueryTab(kBy()))
 {
     setObjectName(QStringLiteral("F_Bsby"));
@@ -78,20 +78,15 @@ TF_Bsby::TF_Bsby(QWidget *parent)
     lay->addWidget(cxPage);
     buildEntryTab();
 
-    // Pending documents of both kinds.
+    // Pending documents of both kinds in one list.
     auto *pl = new QVBoxLayout(cxTab2);
-    auto *pendingKinds = new QTabWidget(cxTab2);
-    pendingKinds->setObjectName(QStringLiteral("cxPendingKinds"));
-    pendingKinds->addTab(pendingBs, QStringLiteral("商品报损"));
-    pendingKinds->addTab(pendingBy, QStringLiteral("商品报溢"));
-    pl->addWidget(pendingKinds);
-    for (DocPendingTab *t : {pendingBs, pendingBy}) {
-        t->setNotice(QStringLiteral("说明：“待审核”的报损报溢单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
-                                    "“已审核”状态的单据不允许再修改，“待审核”的允许修改。"));
-        t->setDateForm(QStringLiteral("TF_ModiDate"));
-        connect(t, &DocPendingTab::exitRequested, this, &QDialog::reject);
-    }
-    connect(pendingKinds, &QTabWidget::currentChanged, this, [this](int i) { (i == 0 ? pendingBs : pendingBy)->activate(); });
+    pendingTab->setParent(cxTab2);
+    pendingTab->listAlso(kBy());
+    pl->addWidget(pendingTab);
+    pendingTab->setNotice(QStringLiteral("说明：“待审核”的报损报溢单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
+                                         "“已审核”状态的单据不允许再修改，“待审核”的允许修改。"));
+    pendingTab->setDateForm(QStringLiteral("TF_ModiDate"));
+    connect(pendingTab, &DocPendingTab::exitRequested, this, &QDialog::reject);
 
     // Audited documents of the kind chosen.
     auto *ql = new QVBoxLayout(cxTab3);
@@ -122,8 +117,9 @@ TF_Bsby::TF_Bsby(QWidget *parent)
         queries->setCurrentIndex(i);
         (i == 0 ? queryBs : queryBy)->activate();
     });
-    setTabHooks(kBs(), pendingBs, queryBs);
-    setTabHooks(kBy(), pendingBy, queryBy);
+    pendingTab->setHooks(tabHooks(nullptr));
+    queryBs->setHooks(tabHooks(&kBs()));
+    queryBy->setHooks(tabHooks(&kBy()));
     setTabCaptions(QStringLiteral("报损/报溢"), QStringLiteral("报损/报溢审核"), QStringLiteral("报损/报溢查询"));
     setWindowTitle(QStringLiteral("商品报损/报溢"));
 }
@@ -205,18 +201,22 @@ void TF_Bsby::buildEntryTab()
     connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
 }
 
-void TF_Bsby::setTabHooks(const DocKind &k, DocPendingTab *pending, DocQueryTab *query)
+DocTabHooks TF_Bsby::tabHooks(const DocKind *fixed)
 {
     DocTabHooks h;
-    const DocKind *kind = &k;
-    h.audit = [kind](qint64 id, const QString &no) {
+    const auto kindOf = [fixed](const QString &no) { return fixed ? fixed : docKindOf(no); };
+    h.audit = [kindOf](qint64 id, const QString &no) {
+        const DocKind *kind = kindOf(no);
+        if (!kind) return QString();
         Msg::BoxPrompter ask;
         const QString date = queryScalar(QStringLiteral("select %1 from %2 where id=?").arg(L(kind->date), L(kind->header)), {id});
         const QString r = stockdocs::audit(*kind, id, no, date, ask);
         return r == QLatin1String("-") ? QString() : r;
     };
     h.ownWarehouses = [] { return ownWarehousesOnly(); };
-    h.addLines = [this, kind](const PendingDoc &d) {
+    h.addLines = [this, kindOf](const PendingDoc &d) {
+        const DocKind *kind = kindOf(d.no);
+        if (!kind) return false;
         PickTarget t;
         t.docNo = d.no;
         t.date = d.date;
@@ -225,7 +225,9 @@ void TF_Bsby::setTabHooks(const DocKind &k, DocPendingTab *pending, DocQueryTab 
         TF_Bsby_Add picker(*kind, this);
         return !picker.pick(t).isEmpty();
     };
-    h.modifyLine = [this, kind](const PendingDoc &d, qint64 lineId, const QString &gSn) {
+    h.modifyLine = [this, kindOf](const PendingDoc &d, qint64 lineId, const QString &gSn) {
+        const DocKind *kind = kindOf(d.no);
+        if (!kind) return false;
         TF_Bsby_Sele dlg({kind, stockdocs::DamageLineMode::PendingLine, lineId, gSn, d.ckSn}, this);
         return dlg.showModal() == QDialog::Accepted;
     };
@@ -235,13 +237,13 @@ void TF_Bsby::setTabHooks(const DocKind &k, DocPendingTab *pending, DocQueryTab 
         dataModule()->Q_GoodsPrin.close();
     };
     // Stocktake losses are booked as damage documents; the damage summary leaves them out.
-    h.narrow = [this, kind](docs::DocFilter &f) {
+    h.narrow = [this, fixed](docs::DocFilter &f) {
         f.ckSn = m_query.ckSn;
         f.uSn = m_query.uSn;
-        if (isDamage(*kind)) f.summaryNoteNot = QStringLiteral("盘点库存报损");
+        if (fixed && isDamage(*fixed)) f.summaryNoteNot = QStringLiteral("盘点库存报损");
+        f.summaryOfLines = true;
     };
-    pending->setHooks(h);
-    query->setHooks(h);
+    return h;
 }
 
 const DocKind *TF_Bsby::chosenKind() const
@@ -264,10 +266,8 @@ void TF_Bsby::FormActivate()
     entry->applyRights();
     entry->RzPanel_Tm->hide();
     applyColumns();
-    for (DocPendingTab *t : {pendingBs, pendingBy}) {
-        t->applyRights();
-        t->applyVisibility();
-    }
+    pendingTab->applyRights();
+    pendingTab->applyVisibility();
     for (DocQueryTab *t : {queryBs, queryBy}) {
         t->applyRights();
         t->applyVisibility();
@@ -333,8 +333,7 @@ void TF_Bsby::setButtons()
 void TF_Bsby::tabShown(int index)
 {
     if (index == 1) {
-        pendingBs->activate();
-        pendingBy->activate();
+        pendingTab->activate();
     } else if (index == 2) {
         {
             const QSignalBlocker quiet(comType);
@@ -355,11 +354,7 @@ void TF_Bsby::f2OnEntryTab()
     if (btnAddOld->isEnabled() && entry->entryAllowed()) btnAddOldClick();
 }
 
-void TF_Bsby::f2OnPendingTab()
-{
-    pendingBs->search();
-    pendingBy->search();
-}
+void TF_Bsby::f2OnPendingTab() { pendingTab->search(); }
 
 void TF_Bsby::btnAddOldClick()
 {

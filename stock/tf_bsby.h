@@ -7,6 +7,7 @@
 #include "stock/tf_kcdb_cx.h"
 #include "ui/dataset.h"
 #include "ui/doc_form/doc_form.h"
+#include "ui/doc_form/doc_tabs.h"
 
 class DataGrid;
 class DocEntryBar;
@@ -48,7 +49,7 @@ public:
     DataGrid *cxGridView;
     DocHeaderFields *header;
     DocEntryBar *entry;
-    DocPendingTab *pendingBs, *pendingBy;
+    DocPendingTab *pendingTab; // pending documents of both kinds
     DocQueryTab *queryBs, *queryBy;
     QStackedWidget *queries;
     Dataset qBsby{QStringLiteral("Q_Bsby")};
@@ -64,7 +65,9 @@ protected:
 private:
     void buildEntryTab();
     void applyColumns();
-    void setTabHooks(const DocKind &k, DocPendingTab *pending, DocQueryTab *query);
+    // The tabs' hooks for one kind, or (nullptr) for the kind of each
+    // document's number.
+    DocTabHooks tabHooks(const DocKind *fixed);
     StockDocQuery m_query; // the advanced query's conditions (cleared when the query tab is entered)
 };
 

@@ -224,6 +224,8 @@ void TF_Kcdb::setTabHooks()
         f.ckSn = m_query.ckSn;
         f.ckIn = m_query.ckIn;
         f.uSn = m_query.uSn;
+        // In- and out-rows of a transfer cancel out in the ledger: the summary sums the lines.
+        f.summaryOfLines = true;
     };
     pendingTab->setHooks(h);
     queryTab->setHooks(h);

@@ -156,14 +156,22 @@ TEST_F(DamageFormTest, PendingDocumentsOfBothKindsAndTheQueryByKind)
             boxes.expect("单据保存后处于“未审核”状态", Msg::Answer::Yes);
             ui::key(f, Qt::Key_F5);
         }
+        // One list of both kinds, by number; each row's lines and audit go to its own kind.
         f->showTab(1);
-        EXPECT_EQ(f->pendingBs->qShdj.recordCount(), 1);
-        EXPECT_EQ(f->pendingBy->qShdj.recordCount(), 1);
+        Dataset &list = f->pendingTab->qShdj;
+        ASSERT_EQ(list.recordCount(), 2);
+        EXPECT_EQ(list.textAt(0, "gl_djh") + list.textAt(0, "djlx") + list.textAt(1, "gl_djh") + list.textAt(1, "djlx"),
+                  "BS24063010001商品报损BY24063010001商品报溢");
+        list.setCurrentRow(1);
+        EXPECT_EQ(f->pendingTab->qShsp.text("bs_sl"), "1");
+        EXPECT_EQ(f->pendingTab->current().date, "2024-06-30");
         boxes.answerAllYes(true);
-        f->pendingBs->checkSelected();
-        f->pendingBy->checkSelected();
+        f->pendingTab->checkSelected();
+        EXPECT_EQ(queryScalar("select by_status from jxc_byd"), "1");
+        ASSERT_EQ(list.recordCount(), 1);
+        f->pendingTab->checkSelected();
         boxes.answerAllYes(false);
-        EXPECT_EQ(f->pendingBs->qShdj.recordCount(), 0);
+        EXPECT_EQ(list.recordCount(), 0);
         ui::render(f);
         f->showTab(2);
         f->queryBs->search();

@@ -198,3 +198,62 @@ TEST_F(StockDocRulesTest, AdvancedQueryNarrowsEveryViewAndTheDamageSummaryLeaves
 }
 
 } // namespace
+
+namespace {
+
+// The transfer and damage summaries sum the lines of the audited documents:
+// a transfer's ledger in- and out-rows cancel out, a damage row is negative.
+TEST_F(StockDocRulesTest, SummariesSumTheLinesOfAuditedDocumentsPerProductAndUnit)
+{
+    csShdj = "";
+    const auto transfer = [&](const QString &djh, double sl, const QString &unit, bool audit) {
+        csShdj = audit ? "" : "0";
+        line(djh, P3, sl);
+        execSql("update jxc_dbsp set dw_name=?,db_zsl=db_sl*? where gl_djh=?", {unit, unit == "箱" ? 10 : 1, djh});
+        EXPECT_EQ(save(db, head(djh), "09:00", ask).audited, audit);
+    };
+    transfer("DB24063010001", 2, "个", true);
+    transfer("DB24063010002", 1, "箱", true);
+    transfer("DB24063010003", 3, "个", true);
+    transfer("DB24063010004", 4, "个", false); // pending: not summed
+    const auto damage = [&](const QString &djh, const QString &note, double sl) {
+        csShdj = "";
+        Head h = head(djh);
+        h.note = note;
+        execSql("insert into jxc_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,a_name) values (?,?,?,5,?,'admin')", {djh, P3, sl, 5 * sl});
+        EXPECT_TRUE(save(bs, h, "09:00", ask).audited);
+    };
+    damage("BS24063010001", "盘点库存报损", 2);
+    damage("BS24063010002", "", 1);
+
+    docs::DocFilter f;
+    f.from = "2024-06-01";
+    f.toExclusive = "2024-07-01";
+    f.summaryOfLines = true;
+    Params ps;
+    const auto summary = [&](const DocKind &k) {
+        const ResultSet rs = openSelect(docs::querySql(k, docs::QueryView::Summary, f, ps), ps);
+        QStringList out;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << rs.text(r, "g_sn") + '/' + rs.text(r, "dw_name") + '/' + QString::number(rs.num(r, "sl")) + '/' +
+                       QString::number(rs.num(r, "zje"));
+        return out.join(' ');
+    };
+    EXPECT_EQ(summary(db), QString("%1/个/5/25 %1/箱/1/5").arg(P3));
+    // The stocktake loss is left out of the damage summary, not of its detail.
+    f.summaryNoteNot = "盘点库存报损";
+    EXPECT_EQ(summary(bs), QString("%1/%2/1/5").arg(P3, queryScalar("select dw_name from jxc_goods where g_sn=?", {P3})));
+    const ResultSet detail = openSelect(docs::productLinesSql(bs, P3, f, ps), ps);
+    ASSERT_EQ(detail.rowCount(), 2);
+    EXPECT_EQ(detail.text(0, "gl_djh"), "BS24063010002");
+    EXPECT_EQ(detail.num(1, "gl_sl"), 2);
+    EXPECT_EQ(openSelect(docs::productLinesSql(db, P3, f, ps), ps).rowCount(), 3);
+    // The key narrows by number, product or line note; the receiving warehouse by the advanced query.
+    f.key = "DB24063010002";
+    EXPECT_EQ(summary(db), QString("%1/箱/1/5").arg(P3));
+    f.key.clear();
+    f.ckIn = "nowhere";
+    EXPECT_EQ(summary(db), "");
+}
+
+} // namespace

@@ -50,7 +50,7 @@ void printStoredDocuments(const DocKind &k, const QStringList &numbers)
     dataModule()->Q_GoodsPrin.close();
 }
 
-DocPendingTab::DocPendingTab(const DocKind &kind, QWidget *parent) : QWidget(parent), m_kind(&kind)
+DocPendingTab::DocPendingTab(const DocKind &kind, QWidget *parent) : QWidget(parent), m_kind(&kind), m_kinds{&kind}
 {
     const PartnerTable p = partnerTable(kind);
     auto *lay = new QVBoxLayout(this);
@@ -115,8 +115,9 @@ DocPendingTab::DocPendingTab(const DocKind &kind, QWidget *parent) : QWidget(par
         [this](qint64 id, const QString &key, const QString &typed) {
             const QString no = currentNo();
             if (m_hooks.editLine) return m_hooks.editLine(id, key, typed, no);
-            return editLineValue(docLineTable(*m_kind), id, key, typed, LineRounding::TwoStep,
-                                 [&] { return docs::pendingLineRefusal(*m_kind, no, id); });
+            const DocKind &k = rowKind();
+            return editLineValue(docLineTable(k), id, docs::kindColumnAs(*m_kind, k, key, true), typed, LineRounding::TwoStep,
+                                 [&] { return docs::pendingLineRefusal(k, no, id); });
         },
         [this](qint64 id) {
             qShsp.refresh();
@@ -180,6 +181,23 @@ DocPendingTab::DocPendingTab(const DocKind &kind, QWidget *parent) : QWidget(par
 }
 
 QAbstractButton *DocPendingTab::partnerButton() const { return btnSearchGhs; }
+
+void DocPendingTab::listAlso(const DocKind &other)
+{
+    if (m_kinds.contains(&other)) return;
+    m_kinds << &other;
+    if (m_kinds.size() == 2) {
+        static const LineColumn kType[] = {{"djlx", "单据类型", 80, LineVis::Always, LineFmt::Text, nullptr, false}};
+        setupLineGrid(cxGrid2View, kType, LineVisibility());
+    }
+}
+
+const DocKind &DocPendingTab::rowKind() const
+{
+    if (m_kinds.size() > 1)
+        if (const DocKind *k = docKindOf(currentNo()); k && m_kinds.contains(k)) return *k;
+    return *m_kind;
+}
 
 void DocPendingTab::setNotice(const QString &text)
 {
@@ -262,7 +280,7 @@ void DocPendingTab::search()
     f.ownWarehouses = m_hooks.ownWarehouses && m_hooks.ownWarehouses();
     f.hidePos = m_hidesPos;
     Params ps;
-    const QString sql = docs::pendingSql(*m_kind, f, ps);
+    const QString sql = m_kinds.size() > 1 ? docs::mixedPendingSql(m_kinds, f, ps) : docs::pendingSql(*m_kind, f, ps);
     qShdj.open(sql, ps);
     showLines();
     if (isVisible()) cxGrid2View->setFocus();
@@ -285,7 +303,7 @@ void DocPendingTab::showLines()
     btnDele->setEnabled(btn_Dele->isEnabled());
     const PartnerTable p = partnerTable(*m_kind);
     ghsname->setText(p.isEmpty() ? QString() : qShdj.text(p.name));
-    qShsp.open(docs::allLinesSql(*m_kind), {currentNo()});
+    qShsp.open(docs::allLinesSqlAs(rowKind(), *m_kind), {currentNo()});
 }
 
 void DocPendingTab::updateTotals()
@@ -296,7 +314,7 @@ void DocPendingTab::updateTotals()
     if (m_hooks.updateTotals)
         m_hooks.updateTotals(id);
     else
-        docs::updatePendingTotals(*m_kind, id, m_hooks.keepPaid && m_hooks.keepPaid());
+        docs::updatePendingTotals(rowKind(), id, m_hooks.keepPaid && m_hooks.keepPaid());
     qShdj.refresh();
     qShdj.locateId(id);
 }
@@ -339,7 +357,7 @@ void DocPendingTab::deleteSelected()
     QString refusal;
     if (Msg::yesNo(QStringLiteral("您确定要删除“待审核”单据吗！"))) {
         const qint64 id = currentHeaderId();
-        refusal = m_hooks.deletePending ? m_hooks.deletePending(id) : docs::deletePending(*m_kind, id);
+        refusal = m_hooks.deletePending ? m_hooks.deletePending(id) : docs::deletePending(rowKind(), id);
     }
     if (!refusal.isEmpty()) Msg::info(refusal);
     search();
@@ -358,7 +376,7 @@ void DocPendingTab::addLinesBy(const std::function<bool(const PendingDoc &)> &ad
         qShsp.refresh();
         updateTotals();
         showLines();
-    } else if (!docs::pendingRefusal(*m_kind, d.no).isEmpty()) {
+    } else if (!docs::pendingRefusal(rowKind(), d.no).isEmpty()) {
         search(); // audited or deleted meanwhile
     }
 }
@@ -368,7 +386,7 @@ void DocPendingTab::modifyLine()
     if (qShsp.isEmpty() || qShsp.currentRow() < 0 || !m_hooks.modifyLine) return;
     const PendingDoc d = current();
     const qint64 lineId = qShsp.text(QStringLiteral("id")).toLongLong();
-    if (!m_hooks.modifyLine(d, lineId, qShsp.text(QStringLiteral("g_sn"))) && !docs::pendingRefusal(*m_kind, d.no).isEmpty()) {
+    if (!m_hooks.modifyLine(d, lineId, qShsp.text(QStringLiteral("g_sn"))) && !docs::pendingRefusal(rowKind(), d.no).isEmpty()) {
         search(); // audited or deleted meanwhile
         return;
     }
@@ -384,7 +402,7 @@ void DocPendingTab::deleteLine()
     const qint64 id = currentHeaderId(), lineId = qShsp.text(QStringLiteral("id")).toLongLong();
     const QString refusal = m_hooks.deleteLine
                                 ? m_hooks.deleteLine(id, lineId)
-                                : docs::deletePendingLine(*m_kind, id, lineId, m_hooks.keepPaid && m_hooks.keepPaid());
+                                : docs::deletePendingLine(rowKind(), id, lineId, m_hooks.keepPaid && m_hooks.keepPaid());
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
         search();
@@ -427,8 +445,15 @@ void DocPendingTab::printContinuous()
     if (!Msg::yesNo(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗?"))) return;
     QStringList numbers;
     for (int r = 0; r < qShdj.recordCount(); ++r) numbers << qShdj.textAt(r, L(m_kind->number));
-    if (m_hooks.printStored)
+    if (m_hooks.printStored) {
         m_hooks.printStored(numbers);
-    else
-        printStoredDocuments(*m_kind, numbers);
+        return;
+    }
+    // Each kind of a mixed list with its own template, in list order per kind.
+    for (const DocKind *k : m_kinds) {
+        QStringList own;
+        for (const QString &no : numbers)
+            if (m_kinds.size() == 1 || docKindOf(no) == k) own << no;
+        printStoredDocuments(*k, own);
+    }
 }

@@ -7,7 +7,8 @@
 // header may share its number), changing its date, viewing it, printing the
 // list with the kind's "…dsh" template, printing every listed document
 // without preview, and the list's export. A form may show two (split and
-// bundle show both kinds); its hooks are in ui/doc_form/doc_tabs.h.
+// bundle show both kinds) or list two kinds in one (listAlso); its hooks
+// are in ui/doc_form/doc_tabs.h.
 #include "ui/dataset.h"
 #include "ui/doc_form/doc_tabs.h"
 
@@ -29,6 +30,14 @@ class DocPendingTab : public QWidget {
 public:
     DocPendingTab(const DocKind &kind, QWidget *parent = nullptr);
     const DocKind &kind() const { return *m_kind; }
+    // Another kind listed in the same list, for kinds that keep the same
+    // header and line layout under their own prefixes (damage and
+    // overflow): its rows come under this kind's column names with a
+    // "单据类型" column, ordered by number; every action on a row (lines,
+    // totals, deletes, refusals, the hooks) goes to the row's own kind.
+    void listAlso(const DocKind &other);
+    // The kind of the selected row (the tab's kind when none).
+    const DocKind &rowKind() const;
     void setHooks(DocTabHooks hooks) { m_hooks = std::move(hooks); }
     const DocTabHooks &hooks() const { return m_hooks; }
     // The note under the list ("说明：…"), the date editor form opened by
@@ -89,6 +98,7 @@ signals:
 private:
     bool may(int right) const;
     const DocKind *m_kind;
+    QList<const DocKind *> m_kinds;
     DocTabHooks m_hooks;
     QString m_dateForm;
     bool m_hidesPos = false;
