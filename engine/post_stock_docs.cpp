@@ -318,6 +318,59 @@ void checkDb(const QString &djh)
     tx.commit();
 }
 
+// ---------------------------------------------------------------- stocktake
+
+void checkPd(const QString &djh)
+{
+    const DocKind &k = kindNamed("PD");
+    Transaction tx(db());
+    const ResultSet h = readStockHeader(k, djh, {QStringLiteral("ck_sn")});
+    refuseBadLines(k, djh);
+    const QString rq = h.text(0, "pd_rq");
+    const QString today = todayText();
+    execSql(QStringLiteral("update jxc_kcpdsp set id2=id where gl_djh=?"), {djh});
+    writeStockLedgerRows(
+        QStringLiteral("select 'pd' as gl_flag,? as gl_djh,? as gl_kdrq,l.g_sn,g.g_name,g.g_jm,g.dw_name,g.gg_name,g.color_name,"
+                       "l.pd_dj as gl_dj,l.pd_sl-l.kc_sl as gl_sl,l.pd_zje as gl_zje,0 as gl_lr,1 as gl_dzl,? as u_name,"
+                       "l.a_name,? as ck_sn,? as ck_name,'' as ghs_sn,'库存盘点' as ghs_name,l.pd_sl as gl_sysl,'' as gl_fdmc,"
+                       "0 as gl_dqkc,l.t_yxq,l.t_ph,l.t_scrq,l.t_mjph,0 as gl_kc,l.pd_dj as gl_pjjj,0 as gl_kczje,"
+                       "? as gl_checker,? as gl_chkrq,0 as gl_sqsl,0 as gl_sqje,? as gl_note,0 as gl_tax,l.pd_dj as gl_taxdj,"
+                       "0 as gl_taxje,l.pd_zje as gl_je,0 as gl_lsj,l.id2 from jxc_kcpdsp l join jxc_goods g on g.g_sn=l.g_sn "
+                       "where l.gl_djh=? and l.pd_sl<>l.kc_sl order by l.id"),
+        {djh, rq, h.text(0, "u_name"), h.text(0, "ck_sn"), h.text(0, "ck_name0"), adminName, today, h.text(0, "pd_note"), djh});
+
+    ensureYhspKcsp(rq.left(7));
+    const QVector<Posted> rows = postedRows(djh);
+    double sum = 0;
+    for (const Posted &r : rows) {
+        sum += r.zje;
+        execSql(QStringLiteral("update jxc_kcjs set js_sl=ifnull(js_sl,0)+(?),js_zje=ifnull(js_zje,0)+(?) where js_rq=? and ck_sn=?"),
+                {r.q, r.zje, rq.left(7), r.ckSn});
+    }
+    moveStock(rows, rq, true);
+    writeLog(QStringLiteral("库存盘点单通过") + djh + QStringLiteral("审核，共") + countText(rows.size()) + QStringLiteral("个商品"));
+    sum = roundN(sum, postenv::totalDecimals());
+    if (sum != 0) {
+        const QString lx = sum < 0 ? QStringLiteral("费用") : QStringLiteral("收入");
+        execSql(QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_sc,fy_je,fy_flag,u_sn,fy_note,a_name,de_sn,"
+                               "fy_kmmc,fy_chk) values (?,?,?,?,?,?,?,?,?,'100001','现金','1')"),
+                {djh, rq, lx, lx, sum, sum < 0 ? QStringLiteral("1") : QStringLiteral("2"), h.text(0, "u_sn"),
+                 QStringLiteral("商品盘点单") + djh + QStringLiteral("成本差额"), adminName});
+    }
+    tx.commit();
+}
+
+QString getPdMsg(const QString &djh, const QString &pdRq, const QString &ckSn)
+{
+    const QString later = queryScalar(
+        QStringLiteral("select gl_djh from jxc_goodslist where gl_djh<>'' and ck_sn=? and gl_kdrq>? and g_sn in "
+                       "(select distinct g_sn from jxc_kcpdsp where gl_djh=?) order by id limit 1"),
+        {ckSn, pdRq, djh});
+    if (later.isEmpty()) return QString();
+    return QStringLiteral("在【") + pdRq + QStringLiteral("】日期之后盘点的商品已发生业务，，\r\n\r\n单号为：【") + later +
+           QStringLiteral("】，\r\n\r\n不能盘点，该盘点单 ") + djh + QStringLiteral(" 已作废！");
+}
+
 void checkBs(const QString &djh) { postDamage(kDamage, djh); }
 void checkBy(const QString &djh) { postDamage(kOverflow, djh); }
 
@@ -330,6 +383,8 @@ StockAudit auditBs(qint64 headerId, const QString &djh, Prompter &prompter)
 {
     return audit("BS", headerId, djh, checkBs, &prompter);
 }
+
+StockAudit auditPd(qint64 headerId, const QString &djh) { return audit("PD", headerId, djh, checkPd, nullptr); }
 
 StockAudit auditBy(qint64 headerId, const QString &djh, Prompter &prompter)
 {

@@ -1,9 +1,9 @@
 #pragma once
 // Posting of the warehouse documents entered on their own forms: stock
-// transfers (DB), damage (BS), overflow (BY), department requisitions (LY)
-// and department returns (LT). Each audit is one transaction with the
-// header's status change; its cancel is unCheckDb, unCheckBs, unCheckBy,
-// unCheckLy or unCheckLt (un_check.h).
+// transfers (DB), damage (BS), overflow (BY), stocktakes (PD), department
+// requisitions (LY) and department returns (LT). Each audit is one
+// transaction with the header's status change; its cancel is unCheckDb,
+// unCheckBs, unCheckBy, unCheckPd, unCheckLy or unCheckLt (un_check.h).
 //
 // Rows a posting leaves, keyed by the document number N:
 //   jxc_goodslist gl_djh = N: a transfer writes all its in-rows (receiving
@@ -18,6 +18,12 @@
 //                 sum being the posted lines' amounts); LY lines id2 = id and
 //                 empty counters ly_hhsl/ly_qxsl 0; LT raises ly_hhsl of each
 //                 requisition line (its id2) by the return line's ly_sl
+//   stocktake:    one jxc_goodslist row per line whose count differs from
+//                 its book quantity (gl_sl = count - book, id2 = the line's
+//                 id2 = id), jxc_kcsp, jxc_tkc, jxc_goods.g_kc, the
+//                 warehouse's existing jxc_kcjs month row, and one net
+//                 jxc_yyfy voucher (费用 for a loss, 收入 for a gain, none
+//                 when the net is 0)
 #include <QString>
 
 class Prompter;
@@ -54,6 +60,15 @@ StockAudit auditLt(qint64 headerId, const QString &djh, Prompter &prompter);
 // line (ly_sl − ly_hhsl − ly_qxsl, in the line's unit), else why not.
 // `verb` ends the message: "不能审核！", "不能保存！".
 QString returnOverRefusal(const QString &djh, const QString &verb);
+// A stocktake asks nothing: counts replace the book.
+StockAudit auditPd(qint64 headerId, const QString &djh);
+
+// The stocktake's audit guard: "" when the counted products of the
+// warehouse have not moved after the sheet's stored date text `pdRq` (a
+// date with the saving time, or a bare date after a re-date); else the
+// message naming the first document that moved one ("…已作废！"). It only
+// reports.
+QString getPdMsg(const QString &djh, const QString &pdRq, const QString &ckSn);
 
 // The postings themselves (no status change, no stock question), in one
 // transaction (a savepoint inside the caller's). PostingRefused or SqlError
@@ -63,3 +78,4 @@ void checkBs(const QString &djh);
 void checkBy(const QString &djh);
 void checkLy(const QString &djh);
 void checkLt(const QString &djh);
+void checkPd(const QString &djh);
