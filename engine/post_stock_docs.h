@@ -60,6 +60,7 @@ StockAudit auditLt(qint64 headerId, const QString &djh, Prompter &prompter);
 // line (ly_sl − ly_hhsl − ly_qxsl, in the line's unit), else why not.
 // `verb` ends the message: "不能审核！", "不能保存！".
 QString returnOverRefusal(const QString &djh, const QString &verb);
+
 // A stocktake asks nothing: counts replace the book.
 StockAudit auditPd(qint64 headerId, const QString &djh);
 
