@@ -4,6 +4,7 @@
 #include "stock/tf_cfkb.h"
 #include "stock/tf_kccx.h"
 #include "stock/tf_kcdb.h"
+#include "stock/tf_kcpd.h"
 #include "stock/tf_kccx_hd.h"
 #include "stock/tf_modidate.h"
 #include "stock/tf_qcjzxc.h"
@@ -16,6 +17,8 @@ void registerStockForms()
     registerForm(QStringLiteral("TF_Kccx"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Kccx).showModal()); });
     // The stock transfer, kept once created.
     registerForm(QStringLiteral("TF_Kcdb"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Kcdb).showModal()); });
+    // The stocktake, kept once created.
+    registerForm(QStringLiteral("TF_Kcpd"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Kcpd).showModal()); });
     // Damage and overflow, kept once created.
     registerForm(QStringLiteral("TF_Bsby"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Bsby).showModal()); });
     // Split and bundle, kept once created.

@@ -116,6 +116,8 @@
 #include "stock/tf_qcjzxc_add.h"
 #include "stock/tf_qcjzxc_dele.h"
 #include "stock/tf_qcjzxc_pl.h"
+#include "stock/tf_kcpd_add.h"
+#include "stock/tf_kcpd_sele.h"
 #include "stock/tf_bsby_cx.h"
 #include "stock/tf_kcdb_cx.h"
 #include "stock/tf_bsby_sele.h"
@@ -343,6 +345,8 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"TF_Xsth_Sele", [] { TF_Xsth_Sele(LineTarget{LineEditMode::CartAdd, "10010001", 0, "XT26010110001", "2026-01-01", "100001", "100001"}).showModal(); }},
         {"TF_Spxs_Sele2", [] { TF_Spxs_Sele2(sale::GiftLine{sale::GiftTarget::CartAdd, 0, "10010001", "100001", "2026-01-01"}, "100001").showModal(); }},
         {"TF_Bsby_Add", [] { TF_Bsby_Add(stockdocs::damageKind(true)).showModal(); }},
+        {"TF_Kcpd_Add", [] { TF_Kcpd_Add().showModal(); }},
+        {"TF_Kcpd_Sele", [] { TF_Kcpd_Sele({stocktake::CountMode::CartAdd, 0, {"10010001", "", "", "", ""}, "100001"}).showModal(); }},
         {"TF_Bsby_Sele", [] { TF_Bsby_Sele({&stockdocs::damageKind(false), stockdocs::DamageLineMode::CartAdd, 0, "100001", "100001"}).showModal(); }},
         {"TF_Cfkb_Add", [] { TF_Cfkb_Add({"10010001", 2}).showModal(); }},
         {"TF_Cfkb_Add2", [] { TF_Cfkb_Add2({"10010001", 0}).showModal(); }},

@@ -28,6 +28,9 @@ struct DocTabHooks {
     // The audit of one pending header shown as `no`: the refusal, "" when
     // audited. None: the tab offers no audit.
     std::function<QString(qint64 headerId, const QString &no)> audit;
+    // "审核全部" shows the audit's refusals joined in one box after the run
+    // (default: each as it comes).
+    bool joinAuditRefusals = false;
     // Deleting the pending document of a header (default the kit's delete
     // by the header id).
     std::function<QString(qint64 headerId)> deletePending;

@@ -294,6 +294,12 @@ bool DocGoodsPicker::admitDuplicate(const QString &gSn)
 {
     if (m_dup == DupAnswer::Add || !m_style.duplicateQuestion) return true;
     if (!isDuplicate(gSn)) return true;
+    if (!duplicateRefusal().isEmpty()) {
+        // Refused once per add action, the duplicates left out.
+        if (m_dup == DupAnswer::Ask) Msg::info(duplicateRefusal());
+        m_dup = DupAnswer::LeaveOut;
+        return false;
+    }
     if (m_dup == DupAnswer::LeaveOut) return false;
     const bool yes = Msg::yesNo(QStringLiteral("该商品已添加，需要重复添加吗？"));
     m_dup = yes ? DupAnswer::Add : DupAnswer::LeaveOut;
@@ -335,6 +341,7 @@ void DocGoodsPicker::btnSeleClick()
         for (int r : rows) {
             const QString gSn = goods.textAt(r, QStringLiteral("g_sn"));
             m_rowBatch = m_style.batchKey ? goods.textAt(r, QString::fromLatin1(m_style.batchKey)) : QString();
+            m_row = r;
             if (admit(gSn)) addToCart(gSn);
         }
         tx.commit();
@@ -345,7 +352,14 @@ void DocGoodsPicker::btnSeleClick()
     if (row < 0) return;
     const QString gSn = goods.textAt(row, QStringLiteral("g_sn"));
     m_rowBatch = m_style.batchKey ? goods.textAt(row, QString::fromLatin1(m_style.batchKey)) : QString();
-    if (m_style.duplicateQuestion && isDuplicate(gSn) && !Msg::yesNo(QStringLiteral("该商品已添加，需要重复添加吗？"))) return;
+    m_row = row;
+    if (isDuplicate(gSn)) {
+        if (!duplicateRefusal().isEmpty()) {
+            Msg::info(duplicateRefusal());
+            return;
+        }
+        if (m_style.duplicateQuestion && !Msg::yesNo(QStringLiteral("该商品已添加，需要重复添加吗？"))) return;
+    }
     if (!admitStock(gSn)) return;
     editNewLine(gSn);
     openCart();
@@ -364,6 +378,7 @@ void DocGoodsPicker::autoSelect()
     if (openList()->rowCount() == 0 || goods.currentRow() < 0) return;
     const QString gSn = goods.textAt(goods.currentRow(), QStringLiteral("g_sn"));
     m_rowBatch = m_style.batchKey ? goods.textAt(goods.currentRow(), QString::fromLatin1(m_style.batchKey)) : QString();
+    m_row = goods.currentRow();
     if (admit(gSn)) addToCart(gSn);
     openCart();
 }
@@ -421,8 +436,7 @@ void DocGoodsPicker::btnOKClick()
         Transaction tx(db());
         refusal = copyRefusal();
         if (refusal.isEmpty()) {
-            m_confirmed = cart::copyTo(*m_kind, m_target.docNo, m_target.date, !m_target.saved,
-                                       m_style.receivedAll && !isTrue(csSprk), m_style.acceptance, cartTable());
+            m_confirmed = copyCart();
             tx.commit();
         }
     }
@@ -434,6 +448,12 @@ void DocGoodsPicker::btnOKClick()
     openCart();
     m_asked = true;
     accept();
+}
+
+QString DocGoodsPicker::copyCart()
+{
+    return cart::copyTo(*m_kind, m_target.docNo, m_target.date, !m_target.saved, m_style.receivedAll && !isTrue(csSprk),
+                        m_style.acceptance, cartTable());
 }
 
 void DocGoodsPicker::FormKeyDown(int &key, Qt::KeyboardModifiers)

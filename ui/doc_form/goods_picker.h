@@ -102,10 +102,19 @@ protected:
     bool admitDuplicate(const QString &gSn);
     // True when the product (and, keyed by batch, the batch of the goods
     // row being added) is in the cart or on the document.
-    bool isDuplicate(const QString &gSn) const;
+    virtual bool isDuplicate(const QString &gSn) const;
+    // A duplicate refused with this text instead of the question ("" ask).
+    virtual QString duplicateRefusal() const { return QString(); }
     // Keyed by batch: the batch of the goods row being added (for
     // addToCart and the answers); "" otherwise.
     QString rowBatch() const { return m_rowBatch; }
+    // The row of the open goods list being added (a list keyed by batch
+    // reads the whole batch there); -1 none.
+    int rowOfAdd() const { return m_row; }
+    // The confirmation's copy of the cart into the target, inside its
+    // transaction; the number the lines went under. Default: the kit's copy
+    // after the number refit.
+    virtual QString copyCart();
     // Both answers of one add action.
     bool admit(const QString &gSn) { return admitDuplicate(gSn) && admitStock(gSn); }
     // Puts the product into the cart with the default quantity and
@@ -153,6 +162,7 @@ protected:
     PickTarget m_target;
     DupAnswer m_dup = DupAnswer::Ask;
     QString m_rowBatch;
+    int m_row = -1;
     QString m_confirmed;
     bool m_asked = false;
 };

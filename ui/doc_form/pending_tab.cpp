@@ -330,6 +330,7 @@ void DocPendingTab::checkAll()
         dates << qShdj.textAt(r, L(m_kind->date));
         ids << qShdj.textAt(r, QStringLiteral("id")).toLongLong();
     }
+    QString joined;
     for (int i = 0; i < numbers.size(); ++i) {
         const QString veto = verifyDjDate(numbers[i], dates[i].left(10));
         if (veto != QLatin1String("ok")) {
@@ -337,9 +338,14 @@ void DocPendingTab::checkAll()
             continue;
         }
         const QString r = m_hooks.audit(ids[i], numbers[i]);
-        if (!r.isEmpty()) Msg::info(r);
+        if (r.isEmpty()) continue;
+        if (m_hooks.joinAuditRefusals)
+            joined += r;
+        else
+            Msg::info(r);
     }
     search();
+    if (!joined.isEmpty()) Msg::info(joined);
 }
 
 void DocPendingTab::checkSelected()

@@ -1,0 +1,329 @@
+#include "stock/tf_kcpd.h"
+#include "base/clock.h"
+#include "base/prompter.h"
+#include "base/refusal.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/login_state.h"
+#include "books/rights.h"
+#include "masterdata/tf_user2.h"
+#include "printing/print_vars.h"
+#include "printing/report.h"
+#include "stock/stock_docs.h"
+#include "stock/stocktake.h"
+#include "stock/tf_kcpd_add.h"
+#include "stock/tf_kcpd_sele.h"
+#include "ui/data_grid.h"
+#include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/entry_bar.h"
+#include "ui/doc_form/header_fields.h"
+#include "ui/doc_form/pending_tab.h"
+#include "ui/doc_form/query_tab.h"
+#include "ui/keyed_combo.h"
+#include "ui/msg_box.h"
+#include "ui/widget_kit.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TF_Kcpd *F_Kcpd = nullptr;
+
+namespace {
+
+// The entry grid; cost and amount hidden.
+const LineColumn kCols[] = {
+    {"g_sn", "商品编号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_name", "商品名称", 140, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"dw_name", "单位", 50, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"gg_name", "规格型号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"pd_sl", "盘点数量", 70, LineVis::Always, LineFmt::Qty, nullptr, true},
+    {"kc_sl", "库存数量", 70, LineVis::Always, LineFmt::Qty, nullptr, true},
+    {"cysl", "差异数量", 70, LineVis::Always, LineFmt::Qty, nullptr, true},
+    {"t_ph", "生产批号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_scrq", "生产日期", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_yxq", "有效期至", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_mjph", "灭菌批号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_sccs", "生产厂商", 120, LineVis::Always, LineFmt::Text, nullptr, false},
+};
+
+const DocKind &kPd() { return *docKind(QStringLiteral("PD")); }
+bool ownWarehousesOnly() { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; }
+QString qty(double v) { return QString::number(v, 'g', 15); }
+
+} // namespace
+
+TF_Kcpd::TF_Kcpd(QWidget *parent)
+    : DocForm(kPd(), parent), pendingTab(new DocPendingTab(kPd(), cxTab2)), queryTab(new DocQueryTab(kPd(), cxTab3))
+{
+    setObjectName(QStringLiteral("F_Kcpd"));
+    dateEdit->setObjectName(QStringLiteral("dateCg"));
+    resize(1000, 640);
+    applyFontSize();
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(Label1);
+    lay->addWidget(cxPage);
+    buildEntryTab();
+    auto *pl = new QVBoxLayout(cxTab2);
+    pl->addWidget(pendingTab);
+    pendingTab->setDateForm(QStringLiteral("TF_ModiDate"));
+    connect(pendingTab, &DocPendingTab::exitRequested, this, &QDialog::reject);
+    auto *ql = new QVBoxLayout(cxTab3);
+    ql->addWidget(queryTab);
+    queryTab->setDocumentsTitle(QStringLiteral("库存盘点单据表"));
+    // Documents and lines only; the bulk cancel is the stocktake's own.
+    queryTab->btnView2->hide();
+    queryTab->btn_UnChkAll->hide();
+    btn_CancelAfter = queryTab->addFormButton("btn_CancelAfter", QStringLiteral("取消盘点之后的全部单据"));
+    connect(btn_CancelAfter, &QPushButton::clicked, this, &TF_Kcpd::cancelAfterLastStocktake);
+    connect(queryTab, &DocQueryTab::exitRequested, this, &QDialog::reject);
+    setTabHooks();
+    setTabCaptions(QStringLiteral("库存盘点单"), QStringLiteral("待审核盘点单"), QStringLiteral("库存盘点查询"));
+    setWindowTitle(QStringLiteral("库存盘点"));
+}
+
+void TF_Kcpd::buildEntryTab()
+{
+    auto *lay = new QVBoxLayout(cxTab1);
+    header = new DocHeaderFields(cxTab1, headerSpecOf(kind()));
+    header->warehousesBound = [] { return ownWarehousesOnly(); };
+    header->pickHandler = [this]() -> std::optional<QString> {
+        if (const auto who = TF_User2::pick(this)) return who->name;
+        return std::nullopt;
+    };
+    comCk = header->comCk;
+    comUser = header->comUser;
+    btnUser = header->btnUser;
+    tnote = header->tnote;
+    tnote->setMaxLength(100);
+    tkcsl = labelNamed(cxTab1, "tkcsl");
+    tpdsl = labelNamed(cxTab1, "tpdsl");
+    auto *head = new QGridLayout;
+    head->addWidget(new QLabel(QStringLiteral("单据编号："), cxTab1), 0, 0);
+    head->addWidget(jsn, 0, 1);
+    head->addWidget(new QLabel(QStringLiteral("盘点日期："), cxTab1), 0, 2);
+    head->addWidget(dateEdit, 0, 3);
+    head->addWidget(new QLabel(QStringLiteral("盘点仓库："), cxTab1), 0, 4);
+    head->addWidget(comCk, 0, 5);
+    head->addWidget(new QLabel(QStringLiteral("经 办 人："), cxTab1), 1, 0);
+    auto *userRow = new QHBoxLayout;
+    userRow->addWidget(comUser);
+    userRow->addWidget(btnUser);
+    head->addLayout(userRow, 1, 1);
+    head->addWidget(new QLabel(QStringLiteral("库存数量："), cxTab1), 1, 2);
+    head->addWidget(tkcsl, 1, 3);
+    head->addWidget(new QLabel(QStringLiteral("盘点数量："), cxTab1), 1, 4);
+    head->addWidget(tpdsl, 1, 5);
+    head->addWidget(new QLabel(QStringLiteral("备    注："), cxTab1), 2, 0);
+    auto *noteRow = new QHBoxLayout;
+    noteRow->addWidget(tnote);
+    if (header->btnNote) noteRow->addWidget(header->btnNote);
+    head->addLayout(noteRow, 2, 1, 1, 5);
+    lay->addLayout(head);
+
+    cxGridView = new DataGrid(cxTab1);
+    cxGridView->setObjectName(QStringLiteral("cxGridView"));
+    cxGridView->setDataset(&qKcpdsp);
+    setupListGrid(cxGridView, std::vector<LineColumn>(std::begin(kCols), std::end(kCols)), LineVisibility());
+
+    EntryBarSpec spec;
+    spec.addOldCaption = "产品添加(F2)";
+    spec.addNewCaption = nullptr;
+    spec.entryModule = "kcgl";
+    spec.entryRight = 5;
+    entry = new DocEntryBar(this, cxTab1, cxGridView, qKcpdsp, spec);
+    entry->addOld = [this] { btnAddOldClick(); };
+    entry->modify = [this] { btnModiClick(); };
+    entry->afterDelete = [this] { openGridViewData(docNo()); };
+    entry->print = [this](bool preview) { DocForm::printEntry(preview); };
+    RzGroupBox_Btns = entry->RzGroupBox_Btns;
+    btnAddOld = entry->btnAddOld;
+    btnModi = entry->btnModi;
+    btnDel = entry->btnDel;
+    btnPrin = entry->btnPrin;
+    // Counted batches are picked, not scanned.
+    entry->RzPanel_Tm->hide();
+    lay->addWidget(RzGroupBox_Btns);
+    lay->addWidget(cxGridView, 1);
+    btnCancel = addSaveRow(lay);
+    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
+}
+
+void TF_Kcpd::setTabHooks()
+{
+    DocTabHooks h;
+    // The guard first: a counted product moved after the sheet's date leaves it pending.
+    h.audit = [](qint64 id, const QString &no) { return stocktake::auditGuarded(id, no); };
+    h.joinAuditRefusals = true;
+    h.ownWarehouses = [] { return ownWarehousesOnly(); };
+    h.addLines = [this](const PendingDoc &d) {
+        PickTarget t;
+        t.docNo = d.no;
+        t.date = d.date;
+        t.ckSn = d.ckSn;
+        t.saved = true;
+        TF_Kcpd_Add picker(this);
+        return !picker.pick(t).isEmpty();
+    };
+    h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &) {
+        TF_Kcpd_Sele dlg({stocktake::CountMode::PendingLine, lineId, {}, d.ckSn}, this);
+        return dlg.showModal() == QDialog::Accepted;
+    };
+    h.updateTotals = [](qint64 headerId) {
+        stocktake::updatePdsl(queryScalar(QStringLiteral("select gl_djh from jxc_kcpd where id=?"), {headerId}));
+    };
+    pendingTab->setHooks(h);
+    queryTab->setHooks(h);
+}
+
+void TF_Kcpd::FormActivate()
+{
+    btnOK->setEnabled(true);
+    header->fillLists();
+    initTab();
+    entry->applyRights();
+    pendingTab->applyRights();
+    pendingTab->applyVisibility();
+    queryTab->applyRights();
+    queryTab->applyVisibility();
+    btn_CancelAfter->setEnabled(hasRight(QStringLiteral("kcgl"), 7));
+}
+
+void TF_Kcpd::initTab()
+{
+    btnOK->setEnabled(true);
+    showTab(0);
+    header->reset();
+    setDocDate(sysToday());
+    // Lines left under the drawn number are shown again, not deleted.
+    setDocNo(docs::provisionalNo(kind(), docDate()));
+    openGridViewData(docNo());
+    queryTab->reset();
+}
+
+void TF_Kcpd::FormClose()
+{
+    qKcpdsp.close();
+    dataModule()->Q_GoodsPrin.close();
+}
+
+int TF_Kcpd::operatorLineCount() const { return qKcpdsp.recordCount(); }
+
+void TF_Kcpd::openGridViewData(const QString &no)
+{
+    qKcpdsp.open(QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sccs,a.pd_sl-a.kc_sl as cysl "
+                                "from jxc_kcpdsp a,jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=? and a.a_name=? order by a.id"),
+                 {no, adminName});
+    updateBottomJe();
+}
+
+void TF_Kcpd::updateBottomJe()
+{
+    const bool lines = !qKcpdsp.isEmpty();
+    entry->showLineButtons(lines);
+    comCk->setEnabled(!lines);
+    const stocktake::Totals t = stocktake::totals(docNo());
+    tpdsl->setText(qty(t.pdsl));
+    tkcsl->setText(qty(t.kcsl));
+}
+
+void TF_Kcpd::tabShown(int index)
+{
+    if (index == 1)
+        pendingTab->activate();
+    else if (index == 2)
+        queryTab->activate();
+    else
+        openGridViewData(docNo());
+}
+
+void TF_Kcpd::f2OnEntryTab()
+{
+    if (btnAddOld->isEnabled() && entry->entryAllowed()) btnAddOldClick();
+}
+
+void TF_Kcpd::f2OnPendingTab() { pendingTab->search(); }
+
+void TF_Kcpd::btnAddOldClick()
+{
+    if (comCk->count() == 0) {
+        Msg::info(QStringLiteral("请添加仓库信息！"));
+        return;
+    }
+    PickTarget t;
+    t.docNo = docNo();
+    t.date = docDate();
+    t.ckSn = comCk->currentKey();
+    TF_Kcpd_Add picker(this);
+    const QString no = picker.pick(t);
+    if (!no.isEmpty() && no != docNo()) setDocNo(no);
+    openGridViewData(docNo());
+}
+
+void TF_Kcpd::btnModiClick()
+{
+    if (qKcpdsp.isEmpty() || qKcpdsp.currentRow() < 0) return;
+    const qint64 id = qKcpdsp.integer(QStringLiteral("id"));
+    TF_Kcpd_Sele dlg({stocktake::CountMode::Line, id, {}, comCk->currentKey()}, this);
+    dlg.showModal();
+    openGridViewData(docNo());
+    qKcpdsp.locateId(id);
+}
+
+void TF_Kcpd::saveDocument()
+{
+    stocktake::Head h;
+    h.djh = docNo();
+    h.date = docDate();
+    h.ckSn = comCk->currentKey();
+    h.uSn = comUser->currentKey();
+    h.note = tnote->text();
+    const QString refusal = stocktake::saveRefusal(h, qKcpdsp.recordCount());
+    if (!refusal.isEmpty()) {
+        Msg::info(refusal);
+        return;
+    }
+    const QString confirm = stockdocs::auditOnSave()
+                                ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存盘点查询”功能中取消审核！")
+                                : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核\r\n\r\n"
+                                                 "单据”面板中，进行修改及审核操作！");
+    if (!Msg::yesNo(confirm)) return;
+    try {
+        const stocktake::Saved s = stocktake::save(h, sysNow().toString(QStringLiteral("HH:mm")));
+        if (!s.notice.isEmpty()) Msg::info(s.notice);
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+        return;
+    }
+    initTab();
+}
+
+void TF_Kcpd::formPrintVars(Report &rep)
+{
+    const QList<QPair<QString, QString>> vars = {{QStringLiteral("ckName"), comCk->currentText()},
+                                                 {QStringLiteral("jhDate"), docDate()},
+                                                 {QStringLiteral("Note"), tnote->text()}};
+    for (const auto &v : vars) rep.setVariable(v.first, QLatin1Char('\'') + v.second.trimmed() + QLatin1Char('\''));
+}
+
+void TF_Kcpd::cancelAfterLastStocktake()
+{
+    if (!btn_CancelAfter->isEnabled()) return;
+    const stocktake::LastStocktake pd = stocktake::lastStocktake();
+    if (pd.djh.isEmpty()) {
+        Msg::info(QStringLiteral("没有已审核的盘点单！"));
+        return;
+    }
+    if (!Msg::yesNo(QStringLiteral("您的操作将取消审核最后一笔库存盘点单：\r\n\r\n单号：") + pd.djh + QStringLiteral("，开单日期：") +
+                    pd.date + QStringLiteral("，\r\n\r\n之后的所有其他业务单据，确认吗？")))
+        return;
+    Msg::BoxPrompter ask;
+    const stocktake::BulkResult r = stocktake::cancelAfter(pd, ask, [](int, int) { QApplication::processEvents(); });
+    queryTab->search();
+    Msg::info(stocktake::bulkReport(r));
+}

@@ -1,0 +1,127 @@
+#include "stock/tf_kcpd_sele.h"
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "ui/msg_box.h"
+#include "ui/widget_kit.h"
+
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace stocktake;
+
+TF_Kcpd_Sele::TF_Kcpd_Sele(const CountArgs &args, QWidget *parent) : HvForm(parent), m_args(args)
+{
+    setObjectName(QStringLiteral("F_Kcpd_Sele"));
+    setWindowTitle(QStringLiteral("盘点商品设置"));
+    setEnterMovesFocus(true);
+    auto *lay = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    int row = 0, col = 0;
+    auto place = [&](const QString &caption, QWidget *w) {
+        grid->addWidget(new QLabel(caption, this), row, col);
+        grid->addWidget(w, row, col + 1);
+        col += 2;
+        if (col >= 4) {
+            col = 0;
+            ++row;
+        }
+    };
+    place(QStringLiteral("商品编号："), gsn = labelNamed(this, "gsn"));
+    place(QStringLiteral("商品名称："), gname = labelNamed(this, "gname"));
+    place(QStringLiteral("规格型号："), ggname = labelNamed(this, "ggname"));
+    place(QStringLiteral("单        位："), dwname = labelNamed(this, "dwname"));
+    place(QStringLiteral("注册证号："), colorname = labelNamed(this, "colorname"));
+    place(QStringLiteral("生产厂商："), gsccs = labelNamed(this, "gsccs"));
+    place(QStringLiteral("当前库存："), gkc = labelNamed(this, "gkc"));
+    place(QStringLiteral("备        注："), gbz = labelNamed(this, "gbz"));
+    place(QStringLiteral("盘点数量："), tsl = lineEdit(this, "tsl"));
+    place(QStringLiteral("成本价："), tcbj = lineEdit(this, "tcbj"));
+    place(QStringLiteral("产品批号："), tph = lineEdit(this, "tph"));
+    place(QStringLiteral("灭菌批号："), tmjph = lineEdit(this, "tmjph"));
+    place(QStringLiteral("生产日期："), tscrq = labelNamed(this, "tscrq"));
+    place(QStringLiteral("有效期至："), tyxq = labelNamed(this, "tyxq"));
+    tsl->setMaxLength(9);
+    tsl->setValidator(new QDoubleValidator(tsl));
+    tcbj->setReadOnly(true);
+    tmjph->setReadOnly(true);
+    tph->setMaxLength(32);
+    lay->addLayout(grid);
+    lay->addWidget(new QLabel(QStringLiteral("批号为空时，生产日期、有效期、灭菌批号自动置空"), this));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnOK = addButton(this, buttons, "btnOK", QStringLiteral("确定(F5)"));
+    btnCancel = addButton(this, buttons, "btnCancel", QStringLiteral("退出(Esc)"));
+    lay->addLayout(buttons);
+    connect(btnOK, &QPushButton::clicked, this, &TF_Kcpd_Sele::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    resize(560, 260);
+}
+
+void TF_Kcpd_Sele::FormActivate()
+{
+    // The batch shown: a new cart row's, else the edited row's.
+    BatchKey b = m_args.batch;
+    double count = 0;
+    bool haveCount = false;
+    if (m_args.mode != CountMode::CartAdd) {
+        const bool cart = m_args.mode == CountMode::CartModi;
+        const ResultSet r = openSelect(QStringLiteral("select g_sn,t_ph,t_yxq,t_scrq,t_mjph,%1 from %2 where id=?")
+                                           .arg(cart ? QStringLiteral("ts_sl,ts_dj") : QStringLiteral("pd_sl,kc_sl"),
+                                                cart ? QStringLiteral("jxc_tempspxf") : QStringLiteral("jxc_kcpdsp")),
+                                       {m_args.rowId});
+        if (!r.isEmpty()) {
+            b = {r.text(0, 0), r.text(0, 1), r.text(0, 2), r.text(0, 3), r.text(0, 4)};
+            count = r.num(0, 5);
+            m_book = r.num(0, 6);
+            haveCount = true;
+        }
+    }
+    m_args.batch = b;
+    const ResultSet g = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {b.gSn});
+    if (!g.isEmpty()) {
+        gsn->setText(g.text(0, "g_sn"));
+        gname->setText(g.text(0, "g_name"));
+        ggname->setText(g.text(0, "gg_name"));
+        dwname->setText(g.text(0, "dw_name"));
+        colorname->setText(g.text(0, "color_name"));
+        gsccs->setText(g.text(0, "g_sccs"));
+        gbz->setText(g.text(0, "g_bz"));
+    }
+    const BatchBook book = batchBook(m_args.ckSn, b);
+    if (m_args.mode == CountMode::CartAdd) m_book = book.sl;
+    gkc->setText(book.found ? QString::number(book.sl, 'g', 15) : QString());
+    tsl->setText(QString::number(haveCount ? count : book.sl, 'g', 15));
+    tcbj->setText(QString::number(book.cost, 'f', 2));
+    tph->setText(b.ph);
+    tmjph->setText(b.mjph);
+    tscrq->setText(b.scrq);
+    tyxq->setText(b.yxq);
+    tsl->setFocus();
+    tsl->selectAll();
+}
+
+void TF_Kcpd_Sele::btnOKClick()
+{
+    bool ok = false;
+    const double count = tsl->text().trimmed().toDouble(&ok);
+    if (!ok) {
+        Msg::info(QStringLiteral("数量不能为负数！"));
+        tsl->setFocus();
+        return;
+    }
+    BatchKey b = m_args.batch;
+    b.ph = tph->text();
+    b.mjph = tmjph->text();
+    const QString refusal = writeCountLine(m_args.mode, m_args.rowId, {b, m_book, count, tcbj->text().toDouble()});
+    if (!refusal.isEmpty()) {
+        Msg::info(refusal);
+        tsl->setFocus();
+        return;
+    }
+    accept();
+}

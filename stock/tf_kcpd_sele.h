@@ -1,0 +1,33 @@
+#pragma once
+// The stocktake's count editor ("盘点商品设置"): one batch of the counted
+// warehouse with its book quantity and the warehouse's cost, the counted
+// quantity and the batch number; writes a cart row, an entry line or a
+// pending line through stocktake::writeCountLine.
+#include "stock/stocktake.h"
+#include "ui/form.h"
+
+class QLabel;
+class QLineEdit;
+
+struct CountArgs {
+    stocktake::CountMode mode = stocktake::CountMode::CartAdd;
+    qint64 rowId = 0;             // the cart row or line edited
+    stocktake::BatchKey batch;    // the batch (new cart rows)
+    QString ckSn;                 // the counted warehouse
+};
+
+class TF_Kcpd_Sele : public HvForm {
+    Q_OBJECT
+public:
+    TF_Kcpd_Sele(const CountArgs &args, QWidget *parent = nullptr);
+    void FormActivate() override;
+    void btnOKClick();
+
+    QLabel *gsn, *gname, *ggname, *dwname, *colorname, *gsccs, *gkc, *gbz, *tscrq, *tyxq;
+    QLineEdit *tsl, *tcbj, *tph, *tmjph;
+    QPushButton *btnOK, *btnCancel;
+
+private:
+    CountArgs m_args;
+    double m_book = 0;
+};
