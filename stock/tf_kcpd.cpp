@@ -72,6 +72,14 @@ TF_Kcpd::TF_Kcpd(QWidget *parent)
     auto *pl = new QVBoxLayout(cxTab2);
     pl->addWidget(pendingTab);
     pendingTab->setDateForm(QStringLiteral("TF_ModiDate"));
+    // The count beside the book in both grids, the cost and difference amount by the price right.
+    static const LineColumn kBook[] = {{"pd_sl", "盘点数量", 70, LineVis::Always, LineFmt::Qty, nullptr, true},
+                                       {"kc_sl", "库存数量", 70, LineVis::Always, LineFmt::Qty, nullptr, true}};
+    setupLineGrid(pendingTab->cxGrid2View, kBook, LineVisibility());
+    setupLineGrid(pendingTab->cxGrid3View, kBook + 1, 1, LineVisibility());
+    for (const auto &c : {std::pair{"pd_sl", "盘点数量"}, std::pair{"pd_dj", "核算单价"}, std::pair{"pd_zje", "盈亏金额"}})
+        if (GridColumn *g = pendingTab->cxGrid3View->column(QLatin1String(c.first))) g->caption = QString::fromUtf8(c.second);
+    pendingTab->cxGrid3View->columnsChanged();
     connect(pendingTab, &DocPendingTab::exitRequested, this, &QDialog::reject);
     auto *ql = new QVBoxLayout(cxTab3);
     ql->addWidget(queryTab);
@@ -173,6 +181,17 @@ void TF_Kcpd::setTabHooks()
     h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &) {
         TF_Kcpd_Sele dlg({stocktake::CountMode::PendingLine, lineId, {}, d.ckSn}, this);
         return dlg.showModal() == QDialog::Accepted;
+    };
+    // A count typed into the pending lines grid goes through the count rule (the amount on the frozen book).
+    h.editLine = [](qint64 lineId, const QString &key, const QString &typed, const QString &) -> QString {
+        if (key != QLatin1String("sl")) return QString();
+        bool ok = false;
+        const double n = typed.trimmed().toDouble(&ok);
+        if (!ok) return QStringLiteral("数量不能为负数！");
+        const ResultSet l = openSelect(QStringLiteral("select g_sn,t_ph,t_yxq,t_scrq,t_mjph,kc_sl,pd_dj from jxc_kcpdsp where id=?"), {lineId});
+        if (l.isEmpty()) return QStringLiteral("该记录已被删除，不能修改！");
+        return stocktake::writeCountLine(stocktake::CountMode::PendingLine, lineId,
+                                         {{l.text(0, 0), l.text(0, 1), l.text(0, 2), l.text(0, 3), l.text(0, 4)}, l.num(0, 5), n, l.num(0, 6)});
     };
     h.updateTotals = [](qint64 headerId) {
         stocktake::updatePdsl(queryScalar(QStringLiteral("select gl_djh from jxc_kcpd where id=?"), {headerId}));

@@ -97,7 +97,8 @@ std::optional<QString> TF_ModiDate::redate(QWidget *parent, const QString &djh)
     const auto r = ask(parent, {djh, QDate::fromString(stored.left(10), kFmt), h.isEmpty() ? QString() : h.text(0, 1)});
     if (!r || !k || !*k->status) return std::nullopt;
     QString date = r->date.toString(kFmt);
-    if (stored.size() > 10) date += sysNow().toString(QStringLiteral(" HH:mm"));
+    // A stocktake's new date is the day alone (its guard then reads the whole day).
+    if (stored.size() > 10 && QLatin1String(k->prefix) != QLatin1String("PD")) date += sysNow().toString(QStringLiteral(" HH:mm"));
     try {
         return redateSavedDoc(*k, djh, r->djh, date, r->note);
     } catch (const Refusal &e) {

@@ -108,6 +108,15 @@ TEST_F(ModiDateTest, ThePendingListsRedateThroughTheRegisteredDialog)
     dialogs.expect("F_ModiDate", [](QDialog *d) { ui::click(d, "btnSave"); });
     EXPECT_FALSE(openForm("TF_ModiDate", nullptr, QString("BS24040210001")).isValid());
     EXPECT_EQ(rowsText(openSelect("select gl_djh,bs_note from jxc_bsd")), "BS24040210001|新");
+
+    // A stocktake takes the day alone.
+    execSql("insert into jxc_kcpd (gl_djh,pd_rq,pd_status,pd_note,a_name) values ('PD24040110001','2024-04-01 09:00',0,'','admin')");
+    dialogs.expect("F_ModiDate", [](QDialog *d) {
+        ui::find<QDateEdit>(d, "dateCg")->setDate(QDate(2024, 4, 2));
+        ui::click(d, "btnSave");
+    });
+    EXPECT_EQ(openForm("TF_ModiDate", nullptr, QString("PD24040110001")).toString(), "PD24040210001");
+    EXPECT_EQ(queryScalar("select pd_rq from jxc_kcpd"), "2024-04-02");
 }
 
 TEST_F(ModiDateTest, AdvancedQueriesGiveTheirConditions)
