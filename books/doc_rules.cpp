@@ -367,16 +367,21 @@ QString linesSummarySql(const DocKind &k, const DocFilter &f, Params &params)
         .arg(unit ? QStringLiteral("b.dw_name") : QStringLiteral("a.dw_name"), sub, unit ? QStringLiteral(",b.dw_name") : QString());
 }
 
-// The audited lines of one product in the period, under the ledger view's
-// column names.
+// The audited lines of one product in the period (every product by the key
+// when `gSn` is empty), under the ledger view's column names; a count's lines
+// (with a book quantity kc_sl) give the difference as gl_sl, as their ledger
+// rows do, the count as gl_sysl and the book as kc_sl.
 QString productDocLinesSql(const DocKind &k, const QString &gSn, const DocFilter &f, Params &params)
 {
     params.clear();
     const bool unit = tableHasColumn(lines(k), QStringLiteral("dw_name"));
+    const bool book = tableHasColumn(lines(k), QStringLiteral("kc_sl"));
     QStringList cols{QStringLiteral("y.%1 as gl_kdrq").arg(L(k.date)), QStringLiteral("x.%1 as gl_djh").arg(L(k.number)),
                      QStringLiteral("x.g_sn"), QStringLiteral("a.g_name"), QStringLiteral("a.gg_name"), QStringLiteral("a.color_name"),
                      QStringLiteral("a.hj_name"), (unit ? QStringLiteral("x.") : QStringLiteral("a.")) + QStringLiteral("dw_name"),
-                     QStringLiteral("x.%1 as gl_sl").arg(lineColumn(k, "sl")), QStringLiteral("w.ck_name"),
+                     book ? QStringLiteral("x.%1-x.kc_sl as gl_sl,x.%1 as gl_sysl,x.kc_sl").arg(lineColumn(k, "sl"))
+                          : QStringLiteral("x.%1 as gl_sl").arg(lineColumn(k, "sl")),
+                     QStringLiteral("w.ck_name"),
                      QStringLiteral("u.u_name"), QStringLiteral("y.%1 as gl_checker").arg(L(k.checker)),
                      QStringLiteral("y.%1 as gl_chkrq").arg(L(k.chkrq)), QStringLiteral("y.a_name")};
     for (const char *s : {"dj", "zje", "note"})
@@ -387,6 +392,10 @@ QString productDocLinesSql(const DocKind &k, const QString &gSn, const DocFilter
     QString sql = QStringLiteral("select ") + cols.join(QLatin1Char(','));
     sql += auditedLinesFrom(k, f, params, false,
                             QStringLiteral(" join jxc_goods a on a.g_sn=x.g_sn left join jxc_user u on u.u_sn=y.u_sn"));
+    if (gSn.isEmpty()) {
+        sql += linesKey(k, f.key.trimmed(), params);
+        return sql + QStringLiteral(" order by y.%1 desc,x.id").arg(L(k.number));
+    }
     sql += QStringLiteral(" and x.g_sn=?");
     params << gSn;
     return sql + QStringLiteral(" order by y.id desc,x.id");
@@ -470,6 +479,7 @@ QString querySql(const DocKind &k, QueryView view, const DocFilter &f, Params &p
         return sql + QStringLiteral(" group by c.g_sn) b where a.g_sn=b.g_sn and a.gc_sn=g.gc_sn order by a.id");
     }
     case QueryView::Lines:
+        if (f.linesOfDocuments && *k.lines) return productDocLinesSql(k, QString(), f, params);
         sql = QStringLiteral("select a.*,c.gc_name,b.hj_name%1 from jxc_goodslist a,jxc_goods b,jxc_goodsclass c,jxc_ckxx d where a.g_sn=b.g_sn and "
                              "b.gc_sn=c.gc_sn and a.ck_sn=d.ck_sn and gl_flag=? and a.gl_kdrq>=? and a.gl_kdrq<?")
                   .arg(positiveLines(k));

@@ -66,6 +66,9 @@ struct DocFilter {
     // and the summary's detail lists those lines: for kinds whose ledger rows
     // go both ways (a transfer's in- and out-rows) or carry another sign.
     bool summaryOfLines = false;
+    // The lines view lists the kind's lines of the audited headers (every
+    // line, also those that posted nothing) instead of its ledger rows.
+    bool linesOfDocuments = false;
 };
 
 // The pending list: headers with the partner, warehouse and handler names

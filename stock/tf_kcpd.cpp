@@ -90,6 +90,11 @@ TF_Kcpd::TF_Kcpd(QWidget *parent)
     btn_CancelAfter = queryTab->addFormButton("btn_CancelAfter", QStringLiteral("取消盘点之后的全部单据"));
     connect(btn_CancelAfter, &QPushButton::clicked, this, &TF_Kcpd::cancelAfterLastStocktake);
     connect(queryTab, &DocQueryTab::exitRequested, this, &QDialog::reject);
+    static const LineColumn kCount[] = {{"gl_sysl", "盘点数量", 70, LineVis::Always, LineFmt::Qty, nullptr, true},
+                                        {"kc_sl", "库存数量", 70, LineVis::Always, LineFmt::Qty, nullptr, true}};
+    setupLineGrid(queryTab->cxGrid35View, kCount, LineVisibility());
+    if (GridColumn *g = queryTab->cxGrid35View->column(QStringLiteral("gl_sl"))) g->caption = QStringLiteral("差异数量");
+    queryTab->cxGrid35View->columnsChanged();
     setTabHooks();
     setTabCaptions(QStringLiteral("库存盘点单"), QStringLiteral("待审核盘点单"), QStringLiteral("库存盘点查询"));
     setWindowTitle(QStringLiteral("库存盘点"));
@@ -193,6 +198,8 @@ void TF_Kcpd::setTabHooks()
         return stocktake::writeCountLine(stocktake::CountMode::PendingLine, lineId,
                                          {{l.text(0, 0), l.text(0, 1), l.text(0, 2), l.text(0, 3), l.text(0, 4)}, l.num(0, 5), n, l.num(0, 6)});
     };
+    // The lines view lists every counted batch, equal ones too.
+    h.narrow = [](docs::DocFilter &f) { f.linesOfDocuments = true; };
     h.updateTotals = [](qint64 headerId) {
         stocktake::updatePdsl(queryScalar(QStringLiteral("select gl_djh from jxc_kcpd where id=?"), {headerId}));
     };

@@ -118,8 +118,16 @@ TEST_F(StocktakeFormTest, ThreeBatchesCountedSavedAuditedAndCancelledFromTheQuer
         EXPECT_EQ(figures(), "18/B1|12\nB2|2\nB3|4/18/-1|-10/1");
         EXPECT_EQ(rows("select fy_lx,fy_je,fy_note from jxc_yyfy"), "费用|-10|商品盘点单PD24063010001成本差额");
 
-        // Cancelled from the query tab's documents view.
+        // The lines view lists every counted batch, the equal one too.
         f->showTab(2);
+        f->queryTab->showView(docs::QueryView::Lines);
+        QStringList got;
+        const Dataset &q = f->queryTab->qGoodsList;
+        for (int r = 0; r < q.recordCount(); ++r)
+            got << q.textAt(r, "t_ph") + "|" + q.textAt(r, "gl_sysl") + "|" + q.textAt(r, "kc_sl") + "|" + q.textAt(r, "gl_sl");
+        EXPECT_EQ(got.join(' '), "B1|12|10|2 B2|2|5|-3 B3|4|4|0");
+        f->queryTab->showView(docs::QueryView::Documents);
+        // Cancelled from the query tab's documents view.
         ASSERT_EQ(f->queryTab->qGhsDJ.recordCount(), 1);
         ui::render(f);
         boxes.expect("您的操作将取消当前的单据，确认吗？", Msg::Answer::Yes);
@@ -154,4 +162,28 @@ TEST_F(StocktakeFormTest, PendingAuditAllRunsTheGuardAndShowsItsMessagesTogether
         f->reject();
     });
     main->entryClick("btn_Menu3_Btn4");
+}
+
+TEST_F(StocktakeFormTest, LinesLeftUnderTheNumberAreShownAndDeletingOneBatchKeepsTheOthers)
+{
+    // A line the operator left under the number the form draws is shown again, not deleted.
+    execSql("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,pd_dj,pd_zje,a_name,t_ph,t_yxq,t_scrq,t_mjph) "
+            "values ('PD24063010001',?,9,10,10,-10,'admin','B1','2026-01','','')",
+            {P});
+    signIn();
+    dialogs.expect("F_Kcpd", [&](QDialog *d) {
+        auto *f = static_cast<TF_Kcpd *>(d);
+        ASSERT_EQ(f->qKcpdsp.recordCount(), 1);
+        count(f, 1, "5", "5");
+        ASSERT_EQ(f->qKcpdsp.recordCount(), 2);
+        f->qKcpdsp.setCurrentRow(0);
+        boxes.expect("您确定要删除当前选中的商品吗！", Msg::Answer::Yes);
+        ui::click(f, "btnDel");
+        EXPECT_EQ(rows("select t_ph from jxc_kcpdsp"), "B2");
+        ui::render(f);
+        boxes.expect("当前单据还未保存，是否保存？", Msg::Answer::No);
+        f->reject();
+    });
+    main->entryClick("btn_Menu3_Btn4");
+    EXPECT_EQ(rows("select count(*) from jxc_kcpdsp"), "0");
 }
