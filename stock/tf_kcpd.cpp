@@ -149,6 +149,8 @@ void TF_Kcpd::buildEntryTab()
     spec.addNewCaption = nullptr;
     spec.entryModule = "kcgl";
     spec.entryRight = 5;
+    // Counted batches are picked, not scanned.
+    spec.barcodePanel = false;
     entry = new DocEntryBar(this, cxTab1, cxGridView, qKcpdsp, spec);
     entry->addOld = [this] { btnAddOldClick(); };
     entry->modify = [this] { btnModiClick(); };
@@ -159,8 +161,6 @@ void TF_Kcpd::buildEntryTab()
     btnModi = entry->btnModi;
     btnDel = entry->btnDel;
     btnPrin = entry->btnPrin;
-    // Counted batches are picked, not scanned.
-    entry->RzPanel_Tm->hide();
     lay->addWidget(RzGroupBox_Btns);
     lay->addWidget(cxGridView, 1);
     btnCancel = addSaveRow(lay);
