@@ -1,11 +1,13 @@
 // The rules of the sales documents: in-place edits, the whole-document
 // discount, the customer's price, the sales expiry rule, barcode entry, the
-// save with its balancing and the audit with its questions.
+// save with its balancing and the audit with its questions; a sales return
+// saved as the whole return of a sale and gone with its last line.
 #include "tests/sales/sales_fixture.h"
 #include "books/batch_expiry.h"
 #include "books/doc_kinds.h"
 #include "engine/post_docs.h"
 #include "sales/sales_docs.h"
+#include "sales/sales_returns.h"
 #include "tests/support/scripted_prompter.h"
 
 #include <gtest/gtest.h>
@@ -317,4 +319,30 @@ TEST_F(SalesRules, AuditAllOverThreeWithTheSecondShortAndDeletesOfAuditedOnes)
     EXPECT_EQ(sale::deletePending(ids[1]), QString());
     EXPECT_EQ(text("select count(*) from jxc_lsxsd where gl_djh=?", {nos[1]}), QStringLiteral("0"));
     EXPECT_EQ(text("select count(*) from jxc_lsxssp where gl_djh=?", {nos[1]}), QStringLiteral("0"));
+}
+
+TEST_F(SalesRules, AReturnGoneWithItsLastLineFreesTheSaleItReturnedWhole)
+{
+    const QString XT = QStringLiteral("XT24063010001");
+    execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_status,ls_th,ls_fdmc) values (?,?,?,'2024-06-30',1,0,'')", {NO, KH, WH});
+    execSql("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_dj,th_sl,th_zje,th_zsl,gl_djh2) values (?,?,'admin',20,1,20,1,?)", {XT, S1, NO});
+    const qint64 lineId = db().lastInsertId();
+    sreturn::ReturnHeader h;
+    h.docNo = XT;
+    h.date = QStringLiteral("2024-06-30");
+    h.khSn = KH;
+    h.khName = QStringLiteral("零售客户");
+    h.ckSn = WH;
+    h.ckName = QStringLiteral("主仓库");
+    h.uSn = QStringLiteral("100001");
+    h.uName = QStringLiteral("管理员");
+    h.payable = h.paid = 20;
+    h.saleNo = NO;
+    qint64 id = 0;
+    EXPECT_EQ(sreturn::saveReturn(h, &id), XT);
+    EXPECT_EQ(text("select ls_th||'/'||ls_fdmc from jxc_lsxsd where gl_djh=?", {NO}), "1/" + XT);
+    EXPECT_EQ(text("select th_yfje||'/'||th_sfje||'/'||th_jsfs from jxc_xsthd where id=?", {id}), QStringLiteral("-20/-20/1"));
+    EXPECT_EQ(sreturn::deletePendingLine(id, lineId), QString());
+    EXPECT_EQ(text("select count(*) from jxc_xsthd"), QStringLiteral("0"));
+    EXPECT_EQ(text("select ls_th||'/'||ls_fdmc from jxc_lsxsd where gl_djh=?", {NO}), QStringLiteral("0/"));
 }
