@@ -77,9 +77,16 @@ TF_Jthcx::TF_Jthcx(QWidget *parent) : HvForm(parent)
     auto *whole = query->cxGrid1View->popupMenu()->addAction(QStringLiteral("整单退货(&X)"));
     whole->setObjectName(QStringLiteral("btnRZdth"));
     connect(whole, &QAction::triggered, btn_Zdth, &QPushButton::click);
-    // Receipts returned whole read in red.
-    query->cxGrid1View->setRowStyler([](const Dataset &q, int row) {
-        return q.textAt(row, QStringLiteral("j_th")) == QLatin1String("1") ? RowStyle::red() : RowStyle();
+    // The kind of a receipt returned whole reads in red, an amount paid
+    // later in blue, an open amount in red.
+    query->cxGrid1View->setCellStyler([](const Dataset &q, int row, const QString &field) {
+        if (field == QLatin1String("gtype"))
+            return q.textAt(row, QStringLiteral("j_th")) == QLatin1String("1") ? RowStyle::red() : RowStyle();
+        if (field == QLatin1String("hkje") || field == QLatin1String("wfje")) {
+            if (q.numAt(row, field) == 0) return RowStyle();
+            return field == QLatin1String("hkje") ? RowStyle{QColor(Qt::blue), {}, false} : RowStyle::red();
+        }
+        return RowStyle();
     });
 
     DocTabHooks h;

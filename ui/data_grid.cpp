@@ -89,8 +89,9 @@ public:
         case Qt::ForegroundRole:
         case Qt::BackgroundRole:
         case Qt::FontRole: {
-            if (!m_g->m_styler) return {};
-            const RowStyle s = m_g->m_styler(*m_g->m_ds, row);
+            if (!m_g->m_styler && !m_g->m_cellStyler) return {};
+            RowStyle s = m_g->m_cellStyler ? m_g->m_cellStyler(*m_g->m_ds, row, col.field) : RowStyle();
+            if (s.isNull() && m_g->m_styler) s = m_g->m_styler(*m_g->m_ds, row);
             if (role == Qt::ForegroundRole && s.foreground.isValid()) return s.foreground;
             if (role == Qt::BackgroundRole && s.background.isValid()) return s.background;
             if (role == Qt::FontRole && s.bold) {
@@ -850,6 +851,12 @@ double DataGrid::footerValue(const QString &field) const
 void DataGrid::setRowStyler(std::function<RowStyle(const Dataset &, int)> styler)
 {
     m_styler = std::move(styler);
+    m_table->viewport()->update();
+}
+
+void DataGrid::setCellStyler(std::function<RowStyle(const Dataset &, int, const QString &)> styler)
+{
+    m_cellStyler = std::move(styler);
     m_table->viewport()->update();
 }
 

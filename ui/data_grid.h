@@ -129,6 +129,8 @@ public:
 
     // ---- row styles, editing hooks
     void setRowStyler(std::function<RowStyle(const Dataset &, int row)> styler);
+    // A style per cell (row, field), over the row's style where it sets one.
+    void setCellStyler(std::function<RowStyle(const Dataset &, int row, const QString &field)> styler);
     // Asked before an in-place edit is written: may change the value or refuse (false).
     void setCellValidator(std::function<bool(int row, const GridColumn &, QVariant &value)> v);
     // Writes a cell as its in-place editor would (also used by tests).
@@ -182,6 +184,7 @@ private:
     int m_applying = 0; // the grid itself sizes the sections (not the operator)
     bool m_fitting = false;
     std::function<RowStyle(const Dataset &, int)> m_styler;
+    std::function<RowStyle(const Dataset &, int, const QString &)> m_cellStyler;
     std::function<bool(int, const GridColumn &, QVariant &)> m_validator;
     QHash<QString, QString> m_footerTexts;
     QHash<QString, double> m_footerValues;

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 
 namespace {
 // Audited documents of supplier 100002 in the first warehouse, P1 at 10.
@@ -176,6 +177,22 @@ TEST_F(PurchaseQueryFormTest, FromTheReturnEntryTheQueryPaysAndReturnsAReceiptWh
             j->query->showView(docs::QueryView::Summary);
             EXPECT_EQ(j->query->qGoodsHZ.recordCount(), 0);
             j->query->showView(docs::QueryView::Documents);
+            // Colours: the unpaid receipt's open amount in red.
+            {
+                auto *view = j->query->cxGrid1View->findChild<QTableView *>();
+                ASSERT_TRUE(view);
+                int wf = -1, hk = -1;
+                for (int c = 0; c < view->model()->columnCount(); ++c) {
+                    const QString cap = view->model()->headerData(c, Qt::Horizontal).toString();
+                    if (cap == "欠款金额") wf = c;
+                    if (cap == "付款金额") hk = c;
+                }
+                ASSERT_GE(wf, 0);
+                ASSERT_TRUE(j->query->qGhsDJ.locate("djh", r1));
+                const int r = j->query->cxGrid1View->viewRowOf(j->query->qGhsDJ.recNo());
+                EXPECT_EQ(view->model()->data(view->model()->index(r, wf), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+                if (hk >= 0) EXPECT_FALSE(view->model()->data(view->model()->index(r, hk), Qt::ForegroundRole).isValid());
+            }
             // A payment against the unpaid receipt.
             ASSERT_TRUE(j->query->qGhsDJ.locate("djh", r1));
             dialogs.expect("F_Yfkgl_Fk", [](QDialog *p) { ui::key(p, Qt::Key_F5); });
