@@ -75,7 +75,9 @@ const DocKind kKinds[] = {
      .date = "ls_xsrq", .status = "ls_status", .checker = "ls_checker", .chkrq = "ls_chkrq", .partner = "kh_sn",
      .partnerKind = PartnerKind::Customer, .module = "xsgl", .auditRight = 19, .cancelRight = 20,
      .templateBase = "xsd", .templateAlt = TemplateAlt::NoSalesPrice, .printVars = "spdd", .printHeader = kSpddVars,
-     .printLines = "XD", .printLog = "打印销售订单"},
+     .printLines = "XD", .printLog = "打印销售订单", .received = "cksl",
+     .copyExtras = "ls_zhje=ts_zje,t_zp,ls_lsj=ts_lsj,ls_cbj=ts_cbj,ls_zcb=ts_zcb,ls_cbj2=ts_cbj2,g_zhxs=ts_zhdj",
+     .entryRight = 18},
     // Customer goods loans and their returns: no entry form, so no audit right.
     {.prefix = "JH", .name = "客户借货单", .header = "jxc_khjh", .lines = "jxc_khjhsp", .cols = "jh", .lineCols = "jh",
      .date = "jh_rq", .status = "jh_status", .checker = "jh_checker", .chkrq = "jh_chkrq", .partner = "kh_sn",

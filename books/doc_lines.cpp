@@ -119,9 +119,14 @@ QString writeLine(const DocKind &kind, LineEditMode mode, qint64 rowId, const QS
     const LineTable t = cart ? cartLineTable(kind) : docLineTable(kind);
     QStringList cols;
     Params vals;
-    // Only the columns the table has: a kind's lines keep what they keep.
+    // Only the columns the table has: a kind's lines keep what they keep; a
+    // column put again (a kind's extra value) takes the later value.
     auto put = [&cols, &vals, &t](const QString &c, const QVariant &x) {
         if (c.isEmpty() || !tableHasColumn(t.table, c)) return;
+        if (const int i = int(cols.indexOf(c)); i >= 0) {
+            vals[i] = x;
+            return;
+        }
         cols << c;
         vals << x;
     };

@@ -67,7 +67,8 @@ struct LineValues {
     double dj = 0, sl = 0, zje = 0, je = 0, tax = 0, taxdj = 0, taxje = 0, zsl = 0, dzl = 1;
     QString dw, sptm, bz, ph, mjph, yxq, scrq, jhrq, zlzk, ccbg, ysjl, ysrq, ysr;
     // Further columns of a kind's row (cost, retail price, delivered
-    // quantity ...), written where the table has them.
+    // quantity ...), written where the table has them; one the kit writes
+    // too takes the value given here.
     std::vector<std::pair<QString, QVariant>> extra;
 };
 

@@ -86,9 +86,9 @@ ScanResult scanBarcode(const DocKind &k, const QString &docNo, const QString &da
         sql += QStringLiteral(" union select g_sn from jxc_goodsdw where g_sptm=? union select g_sn from jxc_goodstm where g_sptm=?");
         ps << c << c;
     }
-    const QString gSn = queryScalar(sql, ps);
+    const QString gSn = hooks.find ? hooks.find(c) : queryScalar(sql, ps);
     if (gSn.isEmpty()) {
-        r.message = kScanNoProduct;
+        r.message = hooks.notFound.isEmpty() ? kScanNoProduct : hooks.notFound;
         return r;
     }
     if (hooks.noDuplicates &&
@@ -103,6 +103,10 @@ ScanResult scanBarcode(const DocKind &k, const QString &docNo, const QString &da
             r.clearBox = true;
             return r;
         }
+    }
+    if (hooks.admit && !hooks.admit(gSn, r.message)) {
+        r.clearBox = true;
+        return r;
     }
     ScannedLine l;
     l.gSn = gSn;
@@ -121,7 +125,7 @@ ScanResult scanBarcode(const DocKind &k, const QString &docNo, const QString &da
 
     Transaction tx(db());
     r.docNo = refitDocNo(k, docNo, date);
-    if (isTrue(csPossk)) {
+    if (isTrue(csPossk) && !hooks.newLineEachScan) {
         if (const qint64 id = addToScannedLine(k, r.docNo, gSn, c, l.factor)) {
             tx.commit();
             r.clearBox = true;

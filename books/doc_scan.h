@@ -23,6 +23,16 @@ struct ScannedLine {
 
 struct ScanHooks {
     bool noDuplicates = false;
+    // Every scan a line of its own (cs_possk not applied).
+    bool newLineEachScan = false;
+    // The product of a code ("" none found; default: the product's own
+    // barcode, with auxiliary units on also the unit and further barcodes).
+    std::function<QString(const QString &code)> find;
+    // The message when `find` finds nothing (default kScanNoProduct).
+    QString notFound;
+    // The kind's answers for the product found (an expiry question ...):
+    // false leaves it out and clears the box, `message` shown when set.
+    std::function<bool(const QString &gSn, QString &message)> admit;
     // The price of the product (`auxCode` the unit barcode scanned, "" for
     // the base unit); default: the purchase price by cs_cgdj.
     std::function<double(const QString &gSn, const QString &auxCode)> price;

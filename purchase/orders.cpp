@@ -11,6 +11,7 @@
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "books/serials.h"
+#include "engine/doc_orders.h"
 #include "engine/doc_pending.h"
 #include "engine/line_numbers.h"
 
@@ -85,31 +86,11 @@ QString saveOrder(const OrderHeader &h, qint64 *headerId)
     return no;
 }
 
-QString checkDj(qint64 headerId, const QString &docNo)
-{
-    return docs::checkDoc(kind(), headerId, docNo, {}, [](qint64 id, const QString &no) -> QString {
-        if (execSql(QStringLiteral("update jxc_cgd set j_status=1,j_checker=?,j_chkrq=? where id=? and ifnull(j_status,0)=0"),
-                    {adminName, todayText(), id}) == 0)
-            return QStringLiteral("该单据已审核或已被删除！");
-        execSql(QStringLiteral("update jxc_cgsp set jh_qxsl=0,jh_rksl=0,id2=id where gl_djh=?"), {no});
-        return QString();
-    });
-}
+QString checkDj(qint64 headerId, const QString &docNo) { return docs::checkOrder(kind(), headerId, docNo); }
 
-QString unCheck(const QString &docNo)
-{
-    Transaction tx(db());
-    if (!queryScalar(QStringLiteral("select 1 from jxc_cgsp where gl_djh=? and ifnull(jh_rksl,0)>0 limit 1"), {docNo}).isEmpty())
-        return kReceivedAgainst;
-    execSql(QStringLiteral("update jxc_cgd set j_status=0,j_chkrq='',j_checker='' where gl_djh=? and j_status=1"), {docNo});
-    tx.commit();
-    return QString();
-}
+QString unCheck(const QString &docNo) { return docs::unCheckOrder(kind(), docNo, kReceivedAgainst); }
 
-void setVoid(const QString &docNo, bool isVoid)
-{
-    execSql(QStringLiteral("update jxc_cgd set j_qk=? where gl_djh=? and j_status=1"), {isVoid ? 1 : 0, docNo});
-}
+void setVoid(const QString &docNo, bool isVoid) { docs::setOrderVoid(kind(), docNo, isVoid); }
 
 QString numberForDate(const QString &date) { return nextDocNo(QStringLiteral("jxc_cgsp"), QStringLiteral("gl_djh"), kPrefix, date); }
 

@@ -1,4 +1,5 @@
 #include "sales/forms.h"
+#include "sales/tf_spdd.h"
 #include "sales/tf_spxs.h"
 #include "sales/tf_xsth.h"
 #include "ui/form_registry.h"
@@ -17,6 +18,11 @@ void registerSalesForms()
         TF_Xsth &form = keptForm(F_Xsth);
         form.setWholeReturn(arg.toString());
         form.showModal();
+        return QVariant();
+    });
+    // The sales order, kept once created.
+    registerForm(QStringLiteral("TF_Spdd"), [](QWidget *, const QVariant &) {
+        keptForm(F_Spdd).showModal();
         return QVariant();
     });
 }

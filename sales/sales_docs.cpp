@@ -390,8 +390,8 @@ QString checkLine(const LineCheck &c, Prompter &prompter, bool *declined)
     if (c.discount < strToFloatDef(csZdzk, 0)) return lowestDiscountMessage();
     const bool kc = isTrue(csKc);
     const double base = c.qty * c.factor;
-    bool asked = false;
-    if (base > c.stock + 1e-9) {
+    bool asked = !c.goodsLeave;
+    if (c.goodsLeave && base > c.stock + 1e-9) {
         if (!kc) return kShortRefused;
         if (!prompter.yesNo(kShortAsk, kQuestionCaption)) return no();
         asked = true;
@@ -417,11 +417,12 @@ QString checkLine(const LineCheck &c, Prompter &prompter, bool *declined)
         }
     }
     try {
-        if (!salesExpiryAllows(c.ph, c.ph.trimmed().isEmpty() ? QString() : c.yxq, sysNow().date(), prompter)) return no();
+        if (c.goodsLeave && !salesExpiryAllows(c.ph, c.ph.trimmed().isEmpty() ? QString() : c.yxq, sysNow().date(), prompter))
+            return no();
     } catch (const Refusal &r) {
         return r.text();
     }
-    const int P = unitPlaces();
+    const int P = c.goodsLeave ? unitPlaces() : 2;
     const double sold = roundN(c.discount * c.price, P);
     const double jj = queryScalar(QStringLiteral("select g_jj from jxc_goods where g_sn=?"), {c.gSn}).toDouble();
     if (sold < roundN(jj * c.factor, P) && !prompter.yesNo(QStringLiteral("打折后售价小于进价，继续销售吗?"), kQuestionCaption))

@@ -162,6 +162,10 @@ struct LineCheck {
     bool cart = false;      // the cart (else the document's lines)
     QString docNo;          // the lines' number
     qint64 rowId = 0;       // the row edited (0 a new one)
+    // Goods leave the warehouse (a sale): stock, batch and expiry checked,
+    // margins at the amount decimals. An order moves no stock: only the
+    // discount, quantity and margin checks, the margins at 2 decimals.
+    bool goodsLeave = true;
 };
 QString checkLine(const LineCheck &c, Prompter &prompter, bool *declined);
 

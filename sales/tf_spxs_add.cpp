@@ -18,7 +18,9 @@ namespace {
 const PickerStyle kStyle{"F_Spxs_Add", "增加商品(商品销售)", cart::Rounding::TwoStep, true, "XS", false};
 }
 
-TF_Spxs_Add::TF_Spxs_Add(QWidget *parent) : DocGoodsPicker(*docKind(sale::kPrefix), kStyle, parent)
+TF_Spxs_Add::TF_Spxs_Add(QWidget *parent) : TF_Spxs_Add(*docKind(sale::kPrefix), kStyle, parent) {}
+
+TF_Spxs_Add::TF_Spxs_Add(const DocKind &kind, const PickerStyle &style, QWidget *parent) : DocGoodsPicker(kind, style, parent)
 {
     chkKh = chkGhs;
     chkKh->setObjectName(QStringLiteral("chkKh"));
@@ -137,8 +139,7 @@ void TF_Spxs_Add::editNewLine(const QString &gSn)
     t.ghsSn = target().ghsSn;
     t.handler = target().inspector;
     t.qty = tsl->value();
-    TF_Spxs_Sele dlg(t, m_docDiscount, this);
-    dlg.showModal();
+    editLine(t);
 }
 
 void TF_Spxs_Add::editCartLine(qint64 id, const QString &gSn)
@@ -152,6 +153,11 @@ void TF_Spxs_Add::editCartLine(qint64 id, const QString &gSn)
     t.ckSn = target().ckSn;
     t.ghsSn = target().ghsSn;
     t.handler = target().inspector;
+    editLine(t);
+}
+
+void TF_Spxs_Add::editLine(const LineTarget &t)
+{
     TF_Spxs_Sele dlg(t, m_docDiscount, this);
     dlg.showModal();
 }

@@ -7,6 +7,7 @@
 // stock answered per product), cart changes through the editor, and the
 // cart copied into the sale's lines with the sales columns.
 #include "ui/doc_form/goods_picker.h"
+#include "ui/doc_form/line_editor.h"
 
 class ClassTree;
 
@@ -24,6 +25,11 @@ public:
     ClassTree *DBTreeView;
 
 protected:
+    // A kind's picker on the sales picker (the order's): its kind and style.
+    TF_Spxs_Add(const DocKind &kind, const PickerStyle &style, QWidget *parent);
+    // The kind's line editor on the cart row of `t` (default the sales one).
+    virtual void editLine(const LineTarget &t);
+    double docDiscount() const { return m_docDiscount; }
     qint64 addToCart(const QString &gSn) override;
     bool admitStock(const QString &gSn) override;
     double cartPrice(const QString &gSn) override;

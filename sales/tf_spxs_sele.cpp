@@ -32,7 +32,13 @@ bool isCart(LineEditMode m) { return m == LineEditMode::CartAdd || m == LineEdit
 } // namespace
 
 TF_Spxs_Sele::TF_Spxs_Sele(const LineTarget &target, double docDiscount, QWidget *parent)
-    : DocLineEditor(*docKind(sale::kPrefix), kStyle, target, parent), m_docDiscount(docDiscount > 0 ? docDiscount : 1)
+    : TF_Spxs_Sele(*docKind(sale::kPrefix), kStyle, target, docDiscount, parent)
+{
+}
+
+TF_Spxs_Sele::TF_Spxs_Sele(const DocKind &kind, const LineEditorStyle &style, const LineTarget &target, double docDiscount,
+                           QWidget *parent)
+    : DocLineEditor(kind, style, target, parent), m_docDiscount(docDiscount > 0 ? docDiscount : 1)
 {
     tgpjjj->setObjectName(QStringLiteral("tgsj"));
     if (auto *l = findChild<QLabel *>(QStringLiteral("l_tgpjjj"))) {

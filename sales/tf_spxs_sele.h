@@ -28,6 +28,11 @@ public:
     Dataset qXsLs{QStringLiteral("Q_XsLs")};
 
 protected:
+    // A kind's editor on the sales editor (the order's): its kind and style.
+    TF_Spxs_Sele(const DocKind &kind, const LineEditorStyle &style, const LineTarget &target, double docDiscount,
+                 QWidget *parent);
+    double factor() const;
+    QString yxqText() const;
     QString unitPrice(const QString &unit) const override;
     QString stockText() const override;
     bool discountsOn() const override;
@@ -36,8 +41,6 @@ protected:
     QString writeRefusal() const override;
 
 private:
-    double factor() const;
-    QString yxqText() const;
     double m_docDiscount = 1;
     sale::BatchTexts m_batch; // the batch texts taken or stored
 };

@@ -127,6 +127,8 @@
 #include "production/tf_bmth_sele.h"
 #include "stock/tf_kcdb_add.h"
 #include "sales/tf_price.h"
+#include "sales/tf_spdd_add.h"
+#include "sales/tf_spdd_sele.h"
 #include "sales/tf_spxs_add.h"
 #include "sales/tf_spxs_add2.h"
 #include "sales/tf_spxs_sele2.h"
@@ -338,6 +340,8 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"TF_Bsby_Cx", [] { TF_Bsby_Cx(true).showModal(); }},
         {"TF_Kcdb_Sele", [] { TF_Kcdb_Sele({stockdocs::TransferLineMode::CartAdd, 0, "100001", "100001", "2026-01-01"}).showModal(); }},
         {"TF_Spxs_Add", [] { TF_Spxs_Add().showModal(); }},
+        {"TF_Spdd_Add", [] { TF_Spdd_Add().showModal(); }},
+        {"TF_Spdd_Sele", [] { TF_Spdd_Sele(LineTarget{LineEditMode::CartAdd, "10010001", 0, "XD26010110001", "2026-01-01", "100001", "100001"}).showModal(); }},
         {"TF_Spxs_Sele", [] { TF_Spxs_Sele(LineTarget{LineEditMode::CartAdd, "10010001", 0, "XS26010110001", "2026-01-01", "100001", "100001"}).showModal(); }},
         {"TF_Price", [] { TF_Price("10010001").showModal(); }},
         {"TF_Spxs_Add2", [] { TF_Spxs_Add2().showModal(); }},

@@ -360,7 +360,7 @@ void DocGoodsPicker::btnSeleClick()
         }
         if (m_style.duplicateQuestion && !Msg::yesNo(QStringLiteral("该商品已添加，需要重复添加吗？"))) return;
     }
-    if (!admitStock(gSn)) return;
+    if (m_style.stockOnSingleAdd && !admitStock(gSn)) return;
     editNewLine(gSn);
     openCart();
     tkey->setFocus();
@@ -477,7 +477,8 @@ void DocGoodsPicker::FormKeyDown(int &key, Qt::KeyboardModifiers)
 void DocGoodsPicker::done(int r)
 {
     if (!m_asked && isVisible() && cart::count(cartTable()) > 0) {
-        const Msg::Answer a = Msg::yesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"));
+        const Msg::Answer a = Msg::yesNoCancel(m_style.closeQuestion ? QString::fromUtf8(m_style.closeQuestion)
+                                                                     : QStringLiteral("当前单据还未保存，是否保存？"));
         if (a == Msg::Answer::Cancel) return;
         if (a == Msg::Answer::Yes) {
             btnOKClick();

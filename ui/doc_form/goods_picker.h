@@ -48,6 +48,11 @@ struct PickerStyle {
     // added again without the duplicate question (rows checked one by one
     // elsewhere, e.g. department returns by requisition line).
     bool duplicateQuestion = true;
+    // The question when the picker closes with rows in the cart (nullptr:
+    // "当前单据还未保存，是否保存？").
+    const char *closeQuestion = nullptr;
+    // A single add (through the line editor) answers the stock question too.
+    bool stockOnSingleAdd = true;
 };
 
 class DocGoodsPicker : public HvForm {

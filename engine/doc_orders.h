@@ -1,0 +1,32 @@
+#pragma once
+// Orders (kinds that post nothing: purchase orders CD, sales orders XD):
+// the audit releases an order for delivery, its cancel and voiding are
+// status updates of the header. Every change of several statements is one
+// transaction; the kind's row names the tables and columns (the delivered
+// or received quantity is the kind's `received` line column, the void flag
+// its header column "qk").
+#include <QString>
+
+struct DocKind;
+
+namespace docs {
+
+// Audits the pending order of header `headerId` shown as `docNo`: the
+// number repair (another workstation's pending order under the number keeps
+// its lines and moves to a number of its own), then the header audited and
+// its lines' delivery reset (delivered and cancelled quantities 0, the
+// delivered mark 0, id2 = id), in one transaction. "" when audited or
+// nothing to do, else the refusal.
+QString checkOrder(const DocKind &kind, qint64 headerId, const QString &docNo);
+
+// Cancels the audit of the order `docNo`: refused with `delivered` while a
+// line has goods delivered (received) against it, since the next audit
+// would reset the quantities and the goods could go twice. "" when
+// cancelled.
+QString unCheckOrder(const DocKind &kind, const QString &docNo, const QString &delivered);
+
+// Voids (true) or restores (false) an audited order: a void order is no
+// longer offered for import.
+void setOrderVoid(const DocKind &kind, const QString &docNo, bool isVoid);
+
+} // namespace docs

@@ -1,0 +1,184 @@
+#include "sales/orders.h"
+#include "base/clock.h"
+#include "base/numbers.h"
+#include "base/prompter.h"
+#include "base/refusal.h"
+#include "books/batch_expiry.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/doc_lines.h"
+#include "books/doc_refit.h"
+#include "books/doc_rules.h"
+#include "books/login_state.h"
+#include "books/rights.h"
+#include "engine/doc_orders.h"
+#include "engine/doc_pending.h"
+#include "engine/stock_rows.h"
+#include "sales/sales_docs.h"
+
+namespace sorder {
+
+namespace {
+int linePlaces() { return isTrue(csZjews) ? strToIntDef(csJews, 0) : csXsws; }
+QString r9(const QString &expr, int n) { return QStringLiteral("round(%1+0.000000001,%2)").arg(expr).arg(n); }
+} // namespace
+
+const DocKind &xd() { return *docKind(kPrefix); }
+
+QString provisionalNo(const QString &date) { return docs::provisionalNo(xd(), date); }
+
+QString setChange(qint64 lineId, const QString &field, const QString &typed, bool *written, const QString &pendingNo)
+{
+    if (written) *written = false;
+    QString text = typed;
+    QString notice;
+    if (field == QLatin1String("dzl")) {
+        bool ok = false;
+        const double v = typed.trimmed().toDouble(&ok);
+        if (ok && v > 0 && v < strToFloatDef(csZdzk, 0)) {
+            text = QStringLiteral("1");
+            notice = sale::lowestDiscountMessage() + QStringLiteral("\r\n\r\n已恢复到无折扣状态！");
+        }
+    }
+    std::function<QString()> refusal;
+    if (!pendingNo.isEmpty()) refusal = [&] { return docs::pendingLineRefusal(xd(), pendingNo, lineId); };
+    Transaction tx(db());
+    const QString r = editLineValue(docLineTable(xd()), lineId, field, text, LineRounding::OneStep, refusal);
+    if (!r.isEmpty()) return r;
+    if (field == QLatin1String("sl"))
+        execSql(QStringLiteral("update jxc_xssp set ls_cksl=%1,ls_zcb=%2 where id=?")
+                    .arg(isTrue(csSpck) ? QStringLiteral("0") : QStringLiteral("ls_sl"), r9(QStringLiteral("ls_cbj*ls_sl"), linePlaces())),
+                {lineId});
+    tx.commit();
+    if (written) *written = true;
+    return notice;
+}
+
+double payable(const QString &docNo) { return docs::payable(xd(), docNo); }
+
+QString saveRefusal(const OrderHeader &h, int operatorLines)
+{
+    if (operatorLines <= 0) return sale::kSaveNoLines;
+    if (h.khName.trimmed().isEmpty()) return sale::kSaveNoCustomer;
+    if (h.uName.isEmpty()) return sale::kSaveNoHandler;
+    if (h.ckName.isEmpty()) return sale::kSaveNoWarehouse;
+    return docs::linesRefusal(xd(), h.docNo);
+}
+
+QString saveConfirmation(bool audit)
+{
+    if (audit)
+        return QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售订单查询”功能中取消审核！");
+    return QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的销售订单，可以在“待审核\r\n\r\n"
+                          "销售订单”面板中，进行修改及审核操作！");
+}
+
+QString saveOrder(const OrderHeader &h, bool audit, qint64 *headerId)
+{
+    Transaction tx(db());
+    const QString no = ::refitDocNo(xd(), h.docNo, h.date);
+    if (queryScalar(QStringLiteral("select 1 from jxc_khxx where kh_sn=?"), {h.khSn}).isEmpty()) throw Refusal(sale::kSaveCustomerGone);
+    if (queryScalar(QStringLiteral("select 1 from jxc_ckxx where ck_sn=?"), {h.ckSn}).isEmpty()) throw Refusal(sale::kSaveWarehouseGone);
+    if (queryScalar(QStringLiteral("select 1 from jxc_user where u_sn=?"), {h.uSn}).isEmpty()) throw Refusal(sale::kSaveHandlerGone);
+    double paid = h.paid;
+    if (isTrue(csZjews)) paid = roundN(paid, strToIntDef(csJews, 0));
+    const double payableStored = (h.settle == 0 && csXsjgts == QLatin1String("0")) ? paid : h.payable;
+    execSql(QStringLiteral("insert into jxc_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_qk,ls_status,"
+                           "ls_checker,ls_chkrq,ls_jsfs,ls_kmmc,ls_th,ls_dhbz,gl_djh2) values (?,?,?,?,?,?,?,?,?,0,0,'','',?,?,0,0,?)"),
+            {no, h.khSn, h.ckSn, h.date + QLatin1Char(' ') + sysNow().toString(QStringLiteral("HH:mm")), payableStored, paid, h.uSn,
+             h.note.trimmed(), adminName, h.settle, h.account, h.origNo.trimmed()});
+    if (headerId) *headerId = db().lastInsertId();
+    if (!audit) {
+        const int lines = queryScalar(QStringLiteral("select count(*) from jxc_xssp where gl_djh=? and a_name=?"), {no, adminName}).toInt();
+        writeLog(QStringLiteral("增加未审核销售订单") + no + QStringLiteral("，共") + QString::number(lines) + QStringLiteral("种商品"));
+    }
+    tx.commit();
+    return no;
+}
+
+QString checkDj(qint64 headerId, const QString &docNo) { return docs::checkOrder(xd(), headerId, docNo); }
+
+QString unCheck(const QString &docNo) { return docs::unCheckOrder(xd(), docNo, kDeliveredAgainst); }
+
+void setVoid(const QString &docNo, bool isVoid) { docs::setOrderVoid(xd(), docNo, isVoid); }
+
+bool keepPaid() { return isTrue(csXsje); }
+
+QString scanCode(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    const int comma = int(t.indexOf(QStringLiteral("，")));
+    return (comma >= 0 ? t.left(comma) : t).trimmed();
+}
+
+docs::ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter &prompter)
+{
+    const QString b = scanCode(code);
+    docs::ScanHooks h;
+    h.noDuplicates = c.noDuplicates;
+    h.newLineEachScan = true;
+    h.notFound = kScanNotFound;
+    h.find = [&c](const QString &b) {
+        QString inner = QStringLiteral("select g_sn from jxc_goods where g_sptm=?");
+        Params ps{b};
+        if (isTrue(csFzdw)) {
+            inner += QStringLiteral(" union select g_sn from jxc_goodsdw where g_sptm=? union select g_sn from jxc_goodstm where g_sptm=?");
+            ps << b << b;
+        }
+        ps << c.ckSn;
+        return queryScalar(QStringLiteral("select a.g_sn from (%1) a,jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=?%2 order by a.g_sn limit 1")
+                               .arg(inner, isTrue(csKc) ? QString() : QStringLiteral(" and b.kc_sl>0")),
+                           ps);
+    };
+    OutboundBatch batch;
+    h.admit = [&](const QString &gSn, QString &message) {
+        batch = firstExpiringBatch(gSn, c.ckSn);
+        try {
+            return salesExpiryAllows(batch.ph, batch.yxq, sysToday(), prompter);
+        } catch (const Refusal &r) {
+            message = r.text();
+            return false;
+        }
+    };
+    h.price = [&c](const QString &gSn, const QString &auxCode) {
+        QString unit;
+        if (!auxCode.isEmpty())
+            unit = queryScalar(QStringLiteral("select dw_name from jxc_goodsdw where g_sn=? and g_sptm=?"), {gSn, auxCode});
+        return sale::customerPrice(c.khSn, gSn, unit);
+    };
+    h.insert = [&](const QString &no, const docs::ScannedLine &l) {
+        const int P = csXsws, N = strToIntDef(csJews, 0);
+        const bool zj = isTrue(csZjews);
+        const double t = strToFloatDef(csTax, 0) / 100.0;
+        const double p = roundN(l.price, P);
+        const double cost = costPrice(l.gSn, c.ckSn, c.date);
+        QString retail = queryScalar(QStringLiteral("select g_lsj from jxc_goodsdw where g_sn=? and g_sptm=?"), {l.gSn, l.barcode});
+        if (l.factor == 1 || retail.isEmpty()) retail = queryScalar(QStringLiteral("select g_lsj from jxc_goods where g_sn=?"), {l.gSn});
+        double je = l.price, zje = (1 + t) * p, taxje = p * t, zcb = cost * l.factor;
+        if (zj) {
+            je = roundN(je, N);
+            zje = roundN(zje, N);
+            taxje = roundN(taxje, N);
+            zcb = roundN(zcb, N);
+        }
+        const bool noBatch = batch.ph.isEmpty();
+        execSql(QStringLiteral("insert into jxc_xssp (gl_djh,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,g_sn,a_name,t_zp,ls_je,ls_tax,ls_taxdj,"
+                               "ls_taxje,ls_lsj,ls_cksl,ls_zsl,dw_name,g_sptm,ls_cbj,ls_zcb,ls_cbj2,g_zhxs,t_ph,t_yxq,t_scrq,t_mjph) "
+                               "values (?,?,1,?,1,?,?,?,'',?,?,?,?,?,1,?,?,?,?,?,?,?,?,?,?,?)"),
+                {no, p, zje, p, l.gSn, adminName, je, t * 100, roundN((1 + t) * p, P), taxje, strToFloatDef(retail, 0), l.factor,
+                 l.unit, l.barcode, cost * l.factor, zcb, cost, l.factor, batch.ph, noBatch ? QString() : batch.yxq,
+                 noBatch ? QString() : batch.scrq, noBatch ? QString() : batch.mjph});
+    };
+    return docs::scanBarcode(xd(), c.docNo, c.date, b, h);
+}
+
+QString pickStockRefusal(double stock, Prompter &prompter, bool *declined)
+{
+    if (declined) *declined = false;
+    if (stock >= 1) return QString();
+    if (!isTrue(csKc)) return sale::kPickShortRefused;
+    if (!prompter.yesNo(sale::kShortAsk, kQuestionCaption) && declined) *declined = true;
+    return QString();
+}
+
+} // namespace sorder
