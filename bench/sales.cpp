@@ -4,7 +4,9 @@
 // sale, the picker's list of the products with stock in each variant, a
 // search keystroke, a 300-row batch add, and the query views over the last
 // month. The sales return: opening its form, save and audit of a 200-line
-// return, the picker's list of every product.
+// return, the picker's list of every product. The sales order: opening,
+// save and audit of a 200-line order, the picker's list and a keystroke,
+// the query's line view over a year.
 #include "base/clock.h"
 #include "base/paths.h"
 #include "base/prompter.h"
@@ -12,8 +14,11 @@
 #include "books/doc_kinds.h"
 #include "books/doc_rules.h"
 #include "books/login_state.h"
+#include "sales/orders.h"
 #include "sales/sales_docs.h"
 #include "sales/sales_returns.h"
+#include "sales/tf_spdd.h"
+#include "sales/tf_spdd_add.h"
 #include "sales/tf_xsth.h"
 #include "sales/tf_xsth_add.h"
 #include "sales/tf_spxs.h"
@@ -21,11 +26,14 @@
 #include "shell/forms.h"
 #include "ui/application.h"
 #include "ui/data_grid.h"
+#include "ui/doc_form/order_query_tab.h"
 #include "ui/modal.h"
 #include "ui/msg_box.h"
 #include "bench/forms.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QRadioButton>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
@@ -70,6 +78,99 @@ void BM_OpenSaleAgain(benchmark::State &state)
     for (auto _ : state) form.showModal();
 }
 BENCHMARK(BM_OpenSaleAgain)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+// ---------------------------------------------------------------- sales orders
+
+void BM_OpenOrderFirstTime(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TF_Spdd form;
+        form.showModal();
+    }
+}
+BENCHMARK(BM_OpenOrderFirstTime)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_OpenOrderAgain(benchmark::State &state)
+{
+    TF_Spdd form;
+    form.showModal();
+    for (auto _ : state) form.showModal();
+}
+BENCHMARK(BM_OpenOrderAgain)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_OrderSaveWithAudit200(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString no = sorder::provisionalNo(today());
+        for (const QString &g : cycled(hottest(50), 200))
+            execSql(QStringLiteral("insert into jxc_xssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_zsl,g_zhxs,dw_name,ls_dzl,ls_tax,ls_taxdj,"
+                                   "ls_je,ls_taxje,ls_zje,ls_cksl) values (?,?,?,12.5,1,1,1,'台',1,0,12.5,12.5,0,12.5,1)"),
+                    {no, g, adminName});
+        sorder::OrderHeader h;
+        h.docNo = no;
+        h.date = today();
+        h.khSn = QStringLiteral("100001");
+        h.khName = QStringLiteral("零售客户");
+        h.ckSn = QStringLiteral("100001");
+        h.ckName = QStringLiteral("主仓库");
+        h.uSn = QStringLiteral("100001");
+        h.uName = QStringLiteral("默认员工");
+        h.payable = h.paid = 2500;
+        state.ResumeTiming();
+        qint64 id = 0;
+        const QString saved = sorder::saveOrder(h, true, &id);
+        sorder::checkDj(id, saved);
+    }
+}
+BENCHMARK(BM_OrderSaveWithAudit200)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_OrderPickerList(benchmark::State &state)
+{
+    csKc = QStringLiteral("1");
+    TF_Spdd_Add picker;
+    PickTarget t;
+    t.docNo = sorder::provisionalNo(today());
+    t.date = today();
+    t.ckSn = QStringLiteral("100001");
+    t.ghsSn = QStringLiteral("100001");
+    picker.setTarget(t);
+    picker.FormActivate();
+    for (auto _ : state) picker.loadGoods();
+    state.counters["products"] = picker.qGoods.recordCount();
+    csKc = QStringLiteral("0");
+}
+BENCHMARK(BM_OrderPickerList)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_OrderPickerKeystroke(benchmark::State &state)
+{
+    csKc = QStringLiteral("1");
+    TF_Spdd_Add picker;
+    PickTarget t;
+    t.docNo = sorder::provisionalNo(today());
+    t.date = today();
+    t.ckSn = QStringLiteral("100001");
+    t.ghsSn = QStringLiteral("100001");
+    picker.setTarget(t);
+    picker.FormActivate();
+    int i = 0;
+    for (auto _ : state) picker.tkey->setText(i++ % 2 ? QStringLiteral("10") : QStringLiteral("1"));
+    csKc = QStringLiteral("0");
+}
+BENCHMARK(BM_OrderPickerKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+void BM_OrderQueryLinesYear(benchmark::State &state)
+{
+    TF_Spdd form;
+    form.showModal();
+    DocOrderQueryTab &q = *form.queryTab;
+    q.tdate31->setDate(kToday.addYears(-1));
+    q.tdate32->setDate(kToday);
+    q.rbMxb->setChecked(true);
+    for (auto _ : state) q.search();
+    state.counters["rows"] = q.qCgsp2.recordCount();
+}
+BENCHMARK(BM_OrderQueryLinesYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_SaveWithAudit200(benchmark::State &state)
 {

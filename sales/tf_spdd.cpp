@@ -445,6 +445,8 @@ DocForm::Written TF_Spdd::writeDocument()
     return w;
 }
 
+bool TF_Spdd::printOnSave() const { return isTrue(csDjzddy); }
+
 QString TF_Spdd::auditDocument(qint64 headerId, const QString &no) { return sorder::checkDj(headerId, no); }
 
 void TF_Spdd::formPrintVars(Report &rep)
