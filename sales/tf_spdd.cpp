@@ -213,6 +213,7 @@ void TF_Spdd::buildTabs()
 {
     (new QVBoxLayout(cxTab2))->addWidget(pendingTab);
     pendingTab->setDateForm(QStringLiteral("TF_Spdd_Modi"));
+    pendingTab->setAuditOneQuestion(QStringLiteral("您确定审核选中的单据吗？"));
     // Orders have no list prints.
     pendingTab->btn_Prin->hide();
     pendingTab->btn_Lxdy->hide();

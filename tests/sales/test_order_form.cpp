@@ -6,7 +6,9 @@
 // voiding hides the order until "显示作废单据".
 #include "tests/sales/sales_fixture.h"
 #include "engine/post_docs.h"
+#include "base/prompter.h"
 #include "sales/orders.h"
+#include "sales/sales_docs.h"
 #include "sales/tf_spdd.h"
 #include "sales/tf_spdd_add.h"
 #include "shell/tf_main_form.h"
@@ -121,9 +123,29 @@ TEST_F(OrderFormTest, EntryAuditDeliveryCancelAndVoidFromTheMenu)
     // Nothing posted.
     EXPECT_EQ(queryScalar("select count(*) from jxc_goodslist"), QStringLiteral("0"));
 
-    // A sale delivers 3 of the first line.
+    // A sale delivers 3 of the first line: its line carries the order line's key.
     const qint64 lineId = queryScalar("select min(id) from jxc_xssp where gl_djh=?", {NO}).toLongLong();
-    execSql("update jxc_xssp set ls_cksl=3 where id=?", {lineId});
+    sale::NewLine l;
+    l.gSn = S1;
+    l.unit = QStringLiteral("台");
+    l.price = 9;
+    l.qty = 3;
+    sale::SaleHeader h;
+    h.docNo = sale::insertLines(sale::provisionalNo("2024-06-30"), "2024-06-30", {l}, "管理员");
+    execSql("update jxc_lsxssp set id3=?,gl_djh2=? where gl_djh=?", {lineId, NO, h.docNo});
+    h.date = QStringLiteral("2024-06-30");
+    h.khSn = KH2;
+    h.khName = QStringLiteral("乙医院");
+    h.ckSn = WH;
+    h.ckName = QStringLiteral("主仓库");
+    h.uSn = queryScalar("select min(u_sn) from jxc_user");
+    h.uName = QStringLiteral("默认员工");
+    h.payable = h.paid = 27;
+    qint64 saleId = 0;
+    const QString XS = sale::saveSale(h, &saleId);
+    FixedAnswer yes(true);
+    ASSERT_EQ(sale::checkDj(saleId, XS, yes), QString());
+    EXPECT_EQ(queryScalar("select ls_cksl||'/'||ls_dhbz from jxc_xssp where id=?", {lineId}), QStringLiteral("3/0"));
     inOrders([&](TF_Spdd *f) {
         f->showTab(2);
         DocOrderQueryTab *q = f->queryTab;

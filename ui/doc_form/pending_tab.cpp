@@ -351,7 +351,7 @@ void DocPendingTab::checkAll()
 void DocPendingTab::checkSelected()
 {
     if (qShdj.isEmpty() || qShdj.currentRow() < 0 || !btnRChk->isEnabled() || !m_hooks.audit) return;
-    if (!Msg::yesNo(QStringLiteral("您的操作将审核当前选中的单据，确认吗？"))) return;
+    if (!Msg::yesNo(m_auditOne)) return;
     const QString r = m_hooks.audit(currentHeaderId(), currentNo());
     if (!r.isEmpty()) Msg::info(r);
     search();

@@ -50,6 +50,9 @@ public:
     // document its own way (a gift picker): enabled like "新增商品", `add`
     // true when some were added.
     QPushButton *addLineButton(const char *objectName, const QString &caption, std::function<bool(const PendingDoc &)> add);
+    // The question before the audit of the selected document (the popup's
+    // "单据审核(&W)"), in the kind's words.
+    void setAuditOneQuestion(const QString &text) { m_auditOne = text; }
 
     // The partner filter's box and button (nullptr for a kind without
     // partner), for the form's partner picker.
@@ -104,4 +107,5 @@ private:
     bool m_hidesPos = false;
     QHBoxLayout *m_lineButtons;
     std::vector<QPushButton *> m_extraAdd;
+    QString m_auditOne = QStringLiteral("您的操作将审核当前选中的单据，确认吗？");
 };
