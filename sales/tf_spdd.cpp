@@ -164,6 +164,7 @@ void TF_Spdd::buildEntryTab()
     es.exportCaption = "导出商品销售单到Excel(&X)";
     es.entryModule = "xsgl";
     es.entryRight = 18;
+    es.cutAtFullWidthComma = true;
     entry = new DocEntryBar(this, cxTab1, cxGridView, qLsxssp, es);
     entry->addOld = [this] { btnAddOldClick(); };
     entry->modify = [this] { btnModiClick(); };
@@ -171,7 +172,6 @@ void TF_Spdd::buildEntryTab()
     entry->afterImport = [this] { openGridViewData(docNo()); };
     entry->print = [this](bool preview) { printEntry(preview); };
     entry->scanRule = [this](const QString &code, bool noDuplicates) {
-        tSptm->setText(sorder::scanCode(code));
         Msg::BoxPrompter ask;
         const sorder::ScanContext c{docNo(), docDate(), comCk->currentKey(), partner->code(), noDuplicates};
         return sorder::scanBarcode(c, code, ask);
