@@ -188,6 +188,9 @@ QString pendingSelect(const DocKind &k, const QString &cols, const DocFilter &f,
     }
     // A header of one product (split, bundle) shows it and is found by it.
     const bool product = tableHasColumn(header(k), QStringLiteral("g_sn"));
+    // A transfer names its receiving warehouse beside the source.
+    if (tableHasColumn(header(k), QStringLiteral("ck_in")))
+        names += QStringLiteral(",(select e.ck_name from jxc_ckxx e where e.ck_sn=a.ck_in) as drck");
     if (product) {
         names += QStringLiteral(",(select g.g_name from jxc_goods g where g.g_sn=a.g_sn) as g_name");
         const QString cbj = headerColumnIf(k, "cbj"), sl = headerColumnIf(k, "sl");
@@ -428,6 +431,8 @@ QString querySql(const DocKind &k, QueryView view, const DocFilter &f, Params &p
                                 L(k.chkrq), amountOr0(k, "hkje", "hkje"), ownColumn(k, "yf"))
                            .arg(ownColumn(k, "bzf"), ownColumn(k, "yffs"),
                                 tableHasColumn(header(k), QStringLiteral("ht_sn")) ? QStringLiteral(",a.ht_sn") : QString());
+        if (tableHasColumn(header(k), QStringLiteral("ck_in")))
+            cols += QStringLiteral(",(select e.ck_name from jxc_ckxx e where e.ck_sn=a.ck_in) as drck");
         QString from = header(k) + QStringLiteral(" a,jxc_user c,jxc_ckxx d");
         QString where = QStringLiteral("a.u_sn=c.u_sn and a.%1=d.ck_sn ").arg(L(k.warehouse));
         if (!p.isEmpty()) {

@@ -186,7 +186,12 @@ TEST_F(StockDocRulesTest, AdvancedQueryNarrowsEveryViewAndTheDamageSummaryLeaves
     Params ps;
     EXPECT_EQ(openSelect(docs::querySql(db, docs::QueryView::Documents, f, ps), ps).rowCount(), 2);
     f.ckIn = "100003";
-    EXPECT_EQ(rowsText(openSelect(docs::querySql(db, docs::QueryView::Documents, f, ps), ps)).section('|', 0, 0), "DB24063010002");
+    {
+        const ResultSet rs = openSelect(docs::querySql(db, docs::QueryView::Documents, f, ps), ps);
+        EXPECT_EQ(rowsText(rs).section('|', 0, 0), "DB24063010002");
+        // the documents list names the receiving warehouse beside the source
+        EXPECT_EQ(rs.value(0, "drck").toString(), "三号仓库");
+    }
     EXPECT_EQ(openSelect(docs::querySql(db, docs::QueryView::Lines, f, ps), ps).rowCount(), 2);
     f.ckIn.clear();
     f.uSn = "999999";

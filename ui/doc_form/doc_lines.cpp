@@ -173,6 +173,7 @@ const LineColumn kPendingCols[] = {
     {"@date", "开单日期", 138, LineVis::Always, LineFmt::Text, nullptr, false},
     {"@partner", "@", 180, LineVis::Always, LineFmt::Text, nullptr, false},
     {"ck_name", "仓库名称", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"drck", "调入仓库", 90, LineVis::Always, LineFmt::Text, nullptr, false},
     // A header of one product (split, bundle): the product, its cost and quantity.
     {"g_sn", "商品编号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
     {"g_name", "商品名称", 140, LineVis::Always, LineFmt::Text, nullptr, false},
@@ -198,6 +199,7 @@ const LineColumn kDocCols[] = {
     {"rq", "开单日期", 130, LineVis::Always, LineFmt::Text, nullptr, false},
     {"@partner", "@名称", 160, LineVis::Always, LineFmt::Text, nullptr, false},
     {"ck_name", "仓库名称", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"drck", "调入仓库", 90, LineVis::Always, LineFmt::Text, nullptr, false},
     {"yfje", "应付金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
     {"sfje", "实付金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
     {"wfje", "欠款金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
@@ -333,6 +335,7 @@ const std::vector<LineColumn> &pendingColumns(const DocKind &k)
         if (f == QLatin1String("g_name")) return product;
         if (f == QLatin1String("hcbj")) return product && !headerColumnIf(k, "cbj").isEmpty();
         if (f == QLatin1String("hsl")) return product && !headerColumnIf(k, "sl").isEmpty();
+        if (f == QLatin1String("drck")) return tableHasColumn(QString::fromLatin1(k.header), QStringLiteral("ck_in"));
         return f == QLatin1String("wfje") || f == QLatin1String("ck_name") || f == QLatin1String("u_name") ||
                tableHasColumn(QString::fromLatin1(k.header), f);
     });
@@ -341,6 +344,7 @@ const std::vector<LineColumn> &pendingColumns(const DocKind &k)
 const std::vector<LineColumn> &documentColumns(const DocKind &k)
 {
     return cached(kDocCols, k, [&k](const QString &f) {
+        if (f == QLatin1String("drck")) return tableHasColumn(QString::fromLatin1(k.header), QStringLiteral("ck_in"));
         return (f != QLatin1String("gl_djh2") && f != QLatin1String("ht_sn")) || tableHasColumn(QString::fromLatin1(k.header), f);
     });
 }
