@@ -291,32 +291,44 @@ inline void addStockDocs()
                                            "t(j) as (select 1 union all select 2), l(k) as (select 1 union all select k+1 from l where k<5) ");
     const QString day = QStringLiteral("date(?,'-'||d.i||' days')");
     const QString no = QStringLiteral("strftime('%y%m%d',%1)").arg(day);
-    execSql(numbers + QStringLiteral("insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,db_status,db_checker,db_chkrq,u_sn,db_note,a_name) "
+    // kToday for every placeholder the statement holds
+    const auto today = [](const QString &sql) {
+        return QVariantList(sql.count(QLatin1Char('?')), kToday.toString(QStringLiteral("yyyy-MM-dd")));
+    };
+    {
+        const QString sql = numbers + QStringLiteral("insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,db_status,db_checker,db_chkrq,u_sn,db_note,a_name) "
                                      "select 'DB'||%1||(80000+t.j),case t.j when 1 then '100001' else '100002' end,"
                                      "case t.j when 1 then '100002' else '100001' end,%2||' 10:0'||t.j,1,'admin',%2,'100001',"
                                      "'调拨'||d.i,'admin' from d,t")
-                          .arg(no, day),
-            {kToday.toString(QStringLiteral("yyyy-MM-dd"))});
-    execSql(numbers + QStringLiteral("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_zsl,db_dj,db_sj,db_zje,dw_name,a_name,t_ph,t_yxq,t_scrq,"
+                          .arg(no, day);
+        execSql(sql, today(sql));
+    }
+    {
+        const QString sql = numbers + QStringLiteral("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_zsl,db_dj,db_sj,db_zje,dw_name,a_name,t_ph,t_yxq,t_scrq,"
                                      "t_mjph,idck,gl_djh2) select 'DB'||%1||(80000+t.j),"
                                      "(select g_sn from jxc_goods where rowid=1+(d.i*7+t.j*3+l.k*11)%4000),l.k,l.k,30,0,30*l.k,'个','admin',"
                                      "'','','','',0,'' from d,t,l")
-                          .arg(no),
-            {kToday.toString(QStringLiteral("yyyy-MM-dd"))});
+                          .arg(no);
+        execSql(sql, today(sql));
+    }
     execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,dw_name,gl_dj,gl_sl,gl_zje,ck_sn) "
                            "select 'db',x.gl_djh,y.db_dbrq,x.g_sn,g.g_name,x.dw_name,x.db_dj,s.sign*x.db_sl,s.sign*x.db_zje,"
                            "case s.sign when 1 then y.ck_in else y.ck_out end from jxc_dbsp x join jxc_kcdbd y on y.gl_djh=x.gl_djh "
                            "join jxc_goods g on g.g_sn=x.g_sn,(select 1 as sign union all select -1) s order by x.id,s.sign"));
-    execSql(numbers + QStringLiteral("insert into jxc_bsd (gl_djh,ck_sn,bs_bsrq,bs_status,bs_checker,bs_chkrq,u_sn,bs_note,a_name) "
+    {
+        const QString sql = numbers + QStringLiteral("insert into jxc_bsd (gl_djh,ck_sn,bs_bsrq,bs_status,bs_checker,bs_chkrq,u_sn,bs_note,a_name) "
                                      "select 'BS'||%1||'80001','100001',%2||' 11:00',1,'admin',%2,'100001',"
                                      "case when d.i%30=0 then '盘点库存报损' else '报损'||d.i end,'admin' from d")
-                          .arg(no, day),
-            {kToday.toString(QStringLiteral("yyyy-MM-dd"))});
-    execSql(numbers + QStringLiteral("insert into jxc_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,bs_note,idck,gl_djh2,a_name,t_ph,t_yxq,t_scrq,t_mjph) "
+                          .arg(no, day);
+        execSql(sql, today(sql));
+    }
+    {
+        const QString sql = numbers + QStringLiteral("insert into jxc_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,bs_note,idck,gl_djh2,a_name,t_ph,t_yxq,t_scrq,t_mjph) "
                                      "select 'BS'||%1||'80001',(select g_sn from jxc_goods where rowid=1+(d.i*13+l.k*17)%4000),1,30,30,'',"
                                      "0,'','admin','','','','' from d,l where l.k<=3")
-                          .arg(no),
-            {kToday.toString(QStringLiteral("yyyy-MM-dd"))});
+                          .arg(no);
+        execSql(sql, today(sql));
+    }
     execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,dw_name,gl_dj,gl_sl,gl_zje,ck_sn) "
                            "select 'bs',x.gl_djh,y.bs_bsrq,x.g_sn,g.g_name,g.dw_name,x.bs_dj,-x.bs_sl,-x.bs_zje,y.ck_sn "
                            "from jxc_bssp x join jxc_bsd y on y.gl_djh=x.gl_djh join jxc_goods g on g.g_sn=x.g_sn order by x.id"));
