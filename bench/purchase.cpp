@@ -18,19 +18,23 @@
 #include "purchase/orders.h"
 #include "purchase/receipts.h"
 #include "purchase/returns.h"
+#include "purchase/tf_cgd.h"
 #include "purchase/tf_cgjh.h"
 #include "purchase/tf_cgjh_add.h"
 #include "purchase/tf_cgth.h"
 #include "shell/forms.h"
 #include "ui/application.h"
 #include "ui/data_grid.h"
+#include "ui/doc_form/order_query_tab.h"
 #include "ui/modal.h"
 #include "ui/msg_box.h"
 #include "bench/forms.h"
 
+#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -334,20 +338,21 @@ void BM_OrderImport200Lines(benchmark::State &state)
 }
 BENCHMARK(BM_OrderImport200Lines)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
-void orderQueryYear(benchmark::State &state, porder::QueryView v)
+// The order form's query tab (the kit's order query) over a year, in either view.
+void orderQueryYear(benchmark::State &state, bool lines)
 {
-    Dataset q;
-    const QString from = kToday.addYears(-1).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    const QString to = kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    for (auto _ : state) {
-        Params ps;
-        q.open(porder::querySql(v, from, to, QStringLiteral("-1"), QString(), false, ps), ps);
-    }
-    state.counters["rows"] = q.recordCount();
+    TF_Cgd form;
+    form.showModal();
+    DocOrderQueryTab &q = *form.queryTab;
+    q.tdate31->setDate(kToday.addYears(-1).addDays(1));
+    q.tdate32->setDate(kToday);
+    (lines ? q.rbMxb : q.rbDjb)->setChecked(true);
+    for (auto _ : state) q.search();
+    state.counters["rows"] = (lines ? q.qCgsp2 : q.qCgd).recordCount();
 }
-void BM_OrderQueryDocumentsYear(benchmark::State &state) { orderQueryYear(state, porder::QueryView::Documents); }
+void BM_OrderQueryDocumentsYear(benchmark::State &state) { orderQueryYear(state, false); }
 BENCHMARK(BM_OrderQueryDocumentsYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-void BM_OrderQueryLinesYear(benchmark::State &state) { orderQueryYear(state, porder::QueryView::Lines); }
+void BM_OrderQueryLinesYear(benchmark::State &state) { orderQueryYear(state, true); }
 BENCHMARK(BM_OrderQueryLinesYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace

@@ -116,51 +116,6 @@ QString modifyHeader(const HeaderEdit &e)
 
 bool ownWarehousesOnly() { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; }
 
-QString querySql(QueryView view, const QString &from, const QString &toExclusive, const QString &ckSn, const QString &key,
-                 bool withVoid, Params &params)
-{
-    params = {from, toExclusive};
-    QString sql;
-    if (view == QueryView::Documents)
-        sql = QStringLiteral("select a.*,c.ck_name,d.u_name,b.ghs_name from jxc_cgd a,jxc_ghsxx b,jxc_ckxx c,jxc_user d "
-                             "where a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.ghs_sn=b.ghs_sn and a.j_status=1 "
-                             "and a.j_jhrq>=? and a.j_jhrq<? ");
-    else
-        sql = QStringLiteral("select a.*,b.ghs_name,c.ck_name,d.u_name,f.j_jhrq,f.j_kmmc,f.j_checker,f.j_chkrq,e.g_name,"
-                             "e.gg_name,e.color_name,e.g_sccs,f.j_note,a.jh_sl-ifnull(a.jh_rksl,0) as dsl,f.j_qk "
-                             // The headers of the period first, then their lines.
-                             "from jxc_cgd f cross join jxc_cgsp a on a.gl_djh=f.gl_djh join jxc_ghsxx b on f.ghs_sn=b.ghs_sn "
-                             "join jxc_ckxx c on f.ck_sn=c.ck_sn join jxc_user d on f.u_sn=d.u_sn join jxc_goods e on a.g_sn=e.g_sn "
-                             "where f.j_status=1 and f.j_jhrq>=? and f.j_jhrq<? ");
-    const QString h = view == QueryView::Documents ? QStringLiteral("a") : QStringLiteral("f");
-    if (ckSn != QLatin1String("-1")) {
-        sql += QStringLiteral("and c.ck_sn=? ");
-        params << ckSn;
-    }
-    if (ownWarehousesOnly()) {
-        sql += QStringLiteral("and ") + operatorListedIn(QStringLiteral("c.ck_asn")) + QLatin1Char(' ');
-        params << adminSn;
-    }
-    if (!withVoid) sql += QStringLiteral("and ifnull(%1.j_qk,0)=0 ").arg(h);
-    if (!key.trimmed().isEmpty()) {
-        const QStringList fields =
-            view == QueryView::Documents
-                ? QStringList{"a.gl_djh", "a.j_note", "b.ghs_name", "b.ghs_jm", "b.ghs_sn"}
-                : QStringList{"a.gl_djh", "f.j_note", "b.ghs_sn", "b.ghs_name", "b.ghs_jm", "a.jh_bz", "e.g_name", "e.g_jm",
-                              "a.g_sn", "e.gg_name"};
-        sql += QStringLiteral("and (") + fields.join(QStringLiteral(" like ? or ")) + QStringLiteral(" like ?) ");
-        for (int i = 0; i < fields.size(); ++i) params << like(key);
-    }
-    return sql + (view == QueryView::Documents ? QStringLiteral("order by a.id desc") : QStringLiteral("order by a.gl_djh desc,a.id desc"));
-}
-
-QString orderLinesSql()
-{
-    return QStringLiteral("select a.*,a.jh_dj*a.jh_dzl as dj,b.g_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz,"
-                          "a.jh_sl-ifnull(a.jh_rksl,0) as dsl,b.hj_name from jxc_cgsp a,jxc_goods b where a.g_sn=b.g_sn "
-                          "and a.gl_djh=? order by a.id");
-}
-
 // ---------------------------------------------------------------- import into a receipt
 
 QString importOrdersSql(const QString &from, const QString &to, const QString &ckSn, const QString &key, bool finished,

@@ -95,16 +95,6 @@ QString numberForDate(const QString &date);
 // the administrator's role).
 bool ownWarehousesOnly();
 
-// The query of audited orders: the headers (documents) or every line
-// (lines, with the remaining quantity "dsl") of the period `from` ..
-// `toExclusive`, of the warehouse ("-1" all), matching the key; void orders
-// only with `withVoid`.
-enum class QueryView { Documents, Lines };
-QString querySql(QueryView view, const QString &from, const QString &toExclusive, const QString &ckSn, const QString &key,
-                 bool withVoid, Params &params);
-// The lines of one audited order with the remaining quantity (param: number).
-QString orderLinesSql();
-
 // ---------------------------------------------------------------- import into a receipt
 
 // The orders and order lines the receipt's import offers: audited orders of

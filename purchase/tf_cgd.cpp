@@ -8,7 +8,8 @@
 #include "books/rights.h"
 #include "masterdata/tf_user2.h"
 #include "printing/report.h"
-#include "purchase/order_query_tab.h"
+#include "purchase/orders.h"
+#include "ui/doc_form/order_query_tab.h"
 #include "purchase/orders.h"
 #include "purchase/tf_cgd_add.h"
 #include "purchase/tf_cgd_sele.h"
@@ -46,7 +47,7 @@ HeaderSpec orderSpec()
 } // namespace
 
 TF_Cgd::TF_Cgd(QWidget *parent)
-    : DocForm(porder::kind(), parent), pendingTab(new DocPendingTab(kind(), cxTab2)), queryTab(new OrderQueryTab(cxTab3))
+    : DocForm(porder::kind(), parent), pendingTab(new DocPendingTab(kind(), cxTab2)), queryTab(new DocOrderQueryTab(porder::kind(), cxTab3))
 {
     setObjectName(QStringLiteral("F_Cgd"));
     dateEdit->setObjectName(QStringLiteral("dateCg"));
@@ -175,8 +176,14 @@ void TF_Cgd::buildTabs()
     pendingTab->setDateForm(QStringLiteral("TF_Cgd_Modi"));
     connect(pendingTab, &DocPendingTab::exitRequested, this, &QDialog::reject);
     (new QVBoxLayout(cxTab3))->addWidget(queryTab);
-    connect(queryTab, &OrderQueryTab::exitRequested, this, &QDialog::reject);
-    queryTab->preview = [this](const QString &no) { previewStored(no); };
+    queryTab->setCaptions(QStringLiteral("入库数量"), QStringLiteral("收货仓库："));
+    connect(queryTab, &DocOrderQueryTab::exitRequested, this, &QDialog::reject);
+    OrderQueryHooks q;
+    q.unCheck = [](const QString &no) { return porder::unCheck(no); };
+    q.setVoid = [](const QString &no, bool isVoid) { porder::setVoid(no, isVoid); };
+    q.preview = [this](const QString &no) { previewStored(no); };
+    q.ownWarehouses = [] { return porder::ownWarehousesOnly(); };
+    queryTab->setHooks(q);
     partner->attachFilter(pendingTab->partnerBox(), pendingTab->partnerButton(), [this] { pendingTab->search(); });
     DocTabHooks h;
     h.audit = [](qint64 id, const QString &no) { return porder::checkDj(id, no); };
@@ -221,6 +228,7 @@ void TF_Cgd::FormActivate()
     partner->applyRights();
     pendingTab->applyRights();
     pendingTab->applyVisibility();
+    queryTab->applyRights();
     queryTab->applyVisibility();
     applyLineVisibility(cxGridView, entryColumns(kind()), kindLineVisibility(kind()));
     header->applyVisibility(kindPricesShown(kind()));
@@ -406,7 +414,7 @@ void TF_Cgd::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 void TF_Cgd::FormClose()
 {
     for (Dataset *d : {&partner->list, &qJhsp, &pendingTab->qShdj, &pendingTab->qShsp}) d->close();
-    queryTab->closeData();
+    for (Dataset *d : {&queryTab->qCgd, &queryTab->qCgsp, &queryTab->qCgsp2}) d->close();
     dataModule()->Q_GoodsPrin.close();
 }
 

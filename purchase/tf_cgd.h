@@ -14,7 +14,7 @@
 class DataGrid;
 class DocPendingTab;
 class KeyedCombo;
-class OrderQueryTab;
+class DocOrderQueryTab;
 class QLineEdit;
 class QPushButton;
 class Report;
@@ -39,7 +39,7 @@ public:
     QPushButton *btnAddOld, *btnAddNew, *btnModi, *btnDel, *btnPrin, *btnCancel;
     DataGrid *cxGridView;
     DocPendingTab *pendingTab;
-    OrderQueryTab *queryTab;
+    DocOrderQueryTab *queryTab;
 
     Dataset qJhsp{QStringLiteral("Q_Jhsp")};
 

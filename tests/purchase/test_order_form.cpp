@@ -9,7 +9,8 @@
 #include "books/doc_kinds.h"
 #include "books/login_state.h"
 #include "engine/un_check.h"
-#include "purchase/order_query_tab.h"
+#include "purchase/orders.h"
+#include "ui/doc_form/order_query_tab.h"
 #include "purchase/orders.h"
 #include "purchase/receipts.h"
 #include "purchase/tf_cgd.h"
@@ -173,23 +174,23 @@ TEST_F(OrderFormTest, OrderEnteredRoundedOnceSavedAuditedVoidedFromTheMenu)
         EXPECT_EQ(f->pendingTab->qShdj.recordCount(), 0);
         // The query: voided, hidden unless void orders are asked for, restored.
         f->showTab(2);
-        OrderQueryTab *q = f->queryTab;
+        DocOrderQueryTab *q = f->queryTab;
         ASSERT_EQ(q->qCgd.recordCount(), 1);
         EXPECT_DOUBLE_EQ(q->qCgsp.num("dsl"), 4);
         ui::render(f);
         boxes.expect("单据作废后不能继续导入到采购进货", Msg::Answer::Yes);
         q->toggleVoid();
         EXPECT_EQ(q->qCgd.recordCount(), 0);
-        q->chkZf->click();
+        q->chkQk->click();
         ASSERT_EQ(q->qCgd.recordCount(), 1);
         boxes.expect("您的操作将取消该单据的作废状态", Msg::Answer::Yes);
         q->toggleVoid();
         // The cancel refuses in the lines view, then goes through (nothing received).
-        q->showView(porder::QueryView::Lines);
+        q->showView(true);
         EXPECT_EQ(q->qCgsp2.recordCount(), 1);
         boxes.expect("取消审核操作只能在“单据表”进行。", Msg::Answer::Ok);
         q->unCheckSelected();
-        q->showView(porder::QueryView::Documents);
+        q->showView(false);
         boxes.expect("您的操作将取消审核当前的单据", Msg::Answer::Yes);
         q->unCheckSelected();
         EXPECT_EQ(q->qCgd.recordCount(), 0);

@@ -215,6 +215,7 @@ DocOrderQueryTab::DocOrderQueryTab(const DocKind &kind, QWidget *parent) : QWidg
     lay->addLayout(buttons);
 
     connect(btnSearch3, &QPushButton::clicked, this, &DocOrderQueryTab::search);
+    connect(chkQk, &QCheckBox::clicked, this, &DocOrderQueryTab::search); // void orders shown or hidden at once
     connect(tKey3, &QLineEdit::returnPressed, this, &DocOrderQueryTab::search);
     connect(rbDjb, &QRadioButton::toggled, this, [this](bool on) {
         if (on) showView(false);
@@ -325,7 +326,9 @@ void DocOrderQueryTab::search()
     } else {
         const QString sl = lineColumn(k, "sl"), recv = lineColumn(k, k.received);
         sql = QStringLiteral("select a.*,%1 as dj,a.%2 as ysl,a.%3-ifnull(a.%2,0) as dsl,c.ck_name,d.u_name,f.%4,f.%5,f.%6,f.%7,f.%8,"
-                             "e.g_name,e.gg_name,e.color_name,e.g_sccs%9 from %10 a,%11 f%12,jxc_ckxx c,jxc_user d,jxc_goods e "
+                             // The headers of the period first, then their lines.
+                             "e.g_name,e.gg_name,e.color_name,e.g_sccs%9 from %11 f cross join %10 a on a.%13=f.%13%12,"
+                             "jxc_ckxx c,jxc_user d,jxc_goods e "
                              "where a.%13=f.%13 and a.g_sn=e.g_sn and f.ck_sn=c.ck_sn and f.u_sn=d.u_sn%14 and f.%15=1 "
                              "and f.%4>=? and f.%4<?")
                   .arg(discounted(k), recv, sl, date, L(k.checker), L(k.chkrq), note, qk,
