@@ -287,10 +287,13 @@ inline void addStockDocs()
 {
     if (queryScalar(QStringLiteral("select count(*) from jxc_kcdbd")).toInt() > 0) return;
     Transaction tx(db());
+    // The generated products carry no class; the query views join the class.
+    execSql(QStringLiteral("update jxc_goods set gc_sn='1000' where ifnull(gc_sn,'')=''"));
     const QString numbers = QStringLiteral("with recursive d(i) as (select 0 union all select i+1 from d where i<364), "
                                            "t(j) as (select 1 union all select 2), l(k) as (select 1 union all select k+1 from l where k<5) ");
     const QString day = QStringLiteral("date(?,'-'||d.i||' days')");
-    const QString no = QStringLiteral("strftime('%y%m%d',%1)").arg(day);
+    // yymmdd (strftime has no two-digit year)
+    const QString no = QStringLiteral("substr(strftime('%Y%m%d',%1),3)").arg(day);
     // kToday for every placeholder the statement holds
     const auto today = [](const QString &sql) {
         return QVariantList(sql.count(QLatin1Char('?')), kToday.toString(QStringLiteral("yyyy-MM-dd")));

@@ -41,6 +41,18 @@ const DocKind &kBs() { return *docKind(QStringLiteral("BS")); }
 
 FixedAnswer g_yes(true);
 
+// Closes every window at once and says yes; an opened picker's goods list
+// is counted before it closes (closing empties it).
+int g_listed = 0;
+class Answers : public AnswerAll {
+public:
+    void shown(QDialog *dlg) override
+    {
+        if (auto *p = qobject_cast<DocGoodsPicker *>(dlg)) g_listed = p->qGoods.recordCount();
+        AnswerAll::shown(dlg);
+    }
+};
+
 template <class Form> void openFirst(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -75,15 +87,19 @@ PickTarget mainWarehouse(const DocKind &k)
 template <class Picker> void pickerOpen(benchmark::State &state, Picker &picker, const DocKind &k)
 {
     const PickTarget t = mainWarehouse(k);
+    g_listed = 0;
     for (auto _ : state) picker.pick(t);
-    state.counters["products"] = picker.qGoods.recordCount();
+    state.counters["products"] = g_listed;
+    if (g_listed == 0) state.SkipWithError("the picker listed nothing");
 }
 template <class Picker> void keystroke(benchmark::State &state, Picker &picker, const DocKind &k)
 {
     picker.setTarget(mainWarehouse(k));
     picker.FormActivate();
+    if (picker.qGoods.recordCount() == 0) state.SkipWithError("the picker listed nothing");
     int i = 0;
     for (auto _ : state) picker.tkey->setText(i++ % 2 ? QStringLiteral("1") : QStringLiteral("10"));
+    state.counters["products"] = picker.qGoods.recordCount();
 }
 void BM_TransferPickerOpen(benchmark::State &state)
 {
@@ -194,6 +210,7 @@ void queryYear(benchmark::State &state, const DocKind &k, docs::QueryView v)
         rows = openSelect(docs::querySql(k, v, f, ps), ps).rowCount();
     }
     state.counters["rows"] = rows;
+    if (rows == 0) state.SkipWithError("the view listed nothing");
 }
 void BM_TransferQueryDocumentsYear(benchmark::State &state) { queryYear(state, kDb(), docs::QueryView::Documents); }
 void BM_TransferQuerySummaryYear(benchmark::State &state) { queryYear(state, kDb(), docs::QueryView::Summary); }
@@ -224,7 +241,7 @@ int main(int argc, char **argv)
     roleSn = kAdminRole;
     csKc = QStringLiteral("1");
     addStockDocs();
-    AnswerAll answers;
+    Answers answers;
     Modal::setHandler(&answers);
     Msg::setHandler(&answers);
     ::benchmark::Initialize(&argc, argv);
