@@ -5,6 +5,7 @@
 
 #include "base/paths.h"
 #include "bench/book.h"
+#include "ui/doc_form/goods_picker.h"
 #include "ui/modal.h"
 #include "ui/msg_box.h"
 
@@ -20,6 +21,22 @@ public:
     void shown(QDialog *dlg) override { dlg->reject(); }
     QString fileName(const Modal::FileAsk &) override { return {}; }
     Msg::Answer show(const Msg::Box &) override { return Msg::Answer::Yes; }
+};
+
+// AnswerAll that counts the goods list of each picker it closes (closing
+// empties the list): pickerListed() after a pick().
+inline int &pickerListed()
+{
+    static int n = 0;
+    return n;
+}
+class PickerCountingAnswers : public AnswerAll {
+public:
+    void shown(QDialog *dlg) override
+    {
+        if (auto *p = qobject_cast<DocGoodsPicker *>(dlg)) pickerListed() = p->qGoods.recordCount();
+        AnswerAll::shown(dlg);
+    }
 };
 
 // `dir` emptied and made the program's folder; with `copyBook` the reference

@@ -41,18 +41,6 @@ const DocKind &kBs() { return *docKind(QStringLiteral("BS")); }
 
 FixedAnswer g_yes(true);
 
-// Closes every window at once and says yes; an opened picker's goods list
-// is counted before it closes (closing empties it).
-int g_listed = 0;
-class Answers : public AnswerAll {
-public:
-    void shown(QDialog *dlg) override
-    {
-        if (auto *p = qobject_cast<DocGoodsPicker *>(dlg)) g_listed = p->qGoods.recordCount();
-        AnswerAll::shown(dlg);
-    }
-};
-
 template <class Form> void openFirst(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -87,10 +75,10 @@ PickTarget mainWarehouse(const DocKind &k)
 template <class Picker> void pickerOpen(benchmark::State &state, Picker &picker, const DocKind &k)
 {
     const PickTarget t = mainWarehouse(k);
-    g_listed = 0;
+    pickerListed() = 0;
     for (auto _ : state) picker.pick(t);
-    state.counters["products"] = g_listed;
-    if (g_listed == 0) state.SkipWithError("the picker listed nothing");
+    state.counters["products"] = pickerListed();
+    if (pickerListed() == 0) state.SkipWithError("the picker listed nothing");
 }
 template <class Picker> void keystroke(benchmark::State &state, Picker &picker, const DocKind &k)
 {
@@ -241,7 +229,7 @@ int main(int argc, char **argv)
     roleSn = kAdminRole;
     csKc = QStringLiteral("1");
     addStockDocs();
-    Answers answers;
+    PickerCountingAnswers answers;
     Modal::setHandler(&answers);
     Msg::setHandler(&answers);
     ::benchmark::Initialize(&argc, argv);

@@ -111,8 +111,10 @@ void BM_PickerEveryBatch(benchmark::State &state)
     t.date = day(0);
     t.docNo = docs::provisionalNo(kPd(), t.date);
     t.ckSn = QStringLiteral("100001");
+    pickerListed() = 0;
     for (auto _ : state) picker.pick(t);
-    state.counters["batches"] = picker.qGoods.recordCount();
+    state.counters["batches"] = pickerListed();
+    if (pickerListed() == 0) state.SkipWithError("the picker listed nothing");
 }
 BENCHMARK(BM_PickerEveryBatch)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
@@ -124,6 +126,7 @@ void BM_PickerKeystroke(benchmark::State &state)
     t.ckSn = QStringLiteral("100001");
     picker.setTarget(t);
     picker.FormActivate();
+    if (picker.qGoods.recordCount() == 0) state.SkipWithError("the picker listed nothing");
     int i = 0;
     for (auto _ : state) picker.tkey->setText(i++ % 2 ? QStringLiteral("1") : QStringLiteral("10"));
 }
@@ -145,6 +148,7 @@ BENCHMARK(BM_SaveAndAuditGuards)->Unit(benchmark::kMillisecond)->Iterations(10)-
 void queryYear(benchmark::State &state, docs::QueryView v)
 {
     docs::DocFilter f;
+    f.linesOfDocuments = true; // as the form's query tab
     f.from = kToday.addYears(-1).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
     f.toExclusive = kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
     int rows = 0;
@@ -153,6 +157,7 @@ void queryYear(benchmark::State &state, docs::QueryView v)
         rows = openSelect(docs::querySql(kPd(), v, f, ps), ps).rowCount();
     }
     state.counters["rows"] = rows;
+    if (rows == 0) state.SkipWithError("the view listed nothing");
 }
 void BM_QueryDocumentsYear(benchmark::State &state) { queryYear(state, docs::QueryView::Documents); }
 void BM_QueryLinesYear(benchmark::State &state) { queryYear(state, docs::QueryView::Lines); }
@@ -195,7 +200,7 @@ int main(int argc, char **argv)
     adminSn = QStringLiteral("100001");
     roleSn = kAdminRole;
     csKc = QStringLiteral("1");
-    AnswerAll answers;
+    PickerCountingAnswers answers;
     Modal::setHandler(&answers);
     Msg::setHandler(&answers);
     ::benchmark::Initialize(&argc, argv);
