@@ -12,6 +12,7 @@
 #include "engine/post_docs.h"
 #include "engine/stock_check.h"
 #include "engine/un_check.h"
+#include "masterdata/photos.h"
 
 #include <cmath>
 
@@ -171,6 +172,8 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
     // The payments registered against the document follow its number.
     if (no != open.no) execSql(QStringLiteral("update jxc_ysyfk_dj set gl_djh2=? where gl_djh2=?"), {no, open.no});
     tx.commit();
+    // The document's photos follow its number.
+    if (no != open.no) renamePhotos(open.no, no);
     return no;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/doc_pending.h"
 #include "engine/line_numbers.h"
 #include "engine/post_docs.h"
+#include "masterdata/photos.h"
 
 #include <cmath>
 #include <limits>
@@ -203,10 +204,14 @@ QString checkDj(qint64 headerId, const QString &docNo)
 
 QString deletePending(qint64 headerId)
 {
-    return docs::deletePending(cj(), headerId, [](qint64 id) {
+    const QString no = queryScalar(QStringLiteral("select gl_djh from jxc_jhd where id=?"), {headerId});
+    const QString refusal = docs::deletePending(cj(), headerId, [](qint64 id) {
         const QString contract = queryScalar(QStringLiteral("select ht_sn from jxc_jhd where id=?"), {id});
         if (!contract.isEmpty()) deleteContract(contract);
     });
+    // The photos of the number go with the last header holding it, after the commit.
+    if (refusal.isEmpty()) removeDocumentPhotos(QStringLiteral("jxc_jhd"), no);
+    return refusal;
 }
 
 QString deletePending(const QString &docNo)
@@ -222,7 +227,11 @@ QString deletePending(const QString &docNo)
 
 QString deletePendingLine(qint64 headerId, qint64 lineId)
 {
-    return docs::deletePendingLine(cj(), headerId, lineId, keepPaidOnCredit());
+    const QString no = queryScalar(QStringLiteral("select gl_djh from jxc_jhd where id=?"), {headerId});
+    const QString refusal = docs::deletePendingLine(cj(), headerId, lineId, keepPaidOnCredit());
+    // The last line took the header, and with it the number's photos.
+    if (refusal.isEmpty()) removeDocumentPhotos(QStringLiteral("jxc_jhd"), no);
+    return refusal;
 }
 
 QString deletePendingLine(const QString &docNo, qint64 lineId)

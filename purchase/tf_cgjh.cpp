@@ -257,6 +257,8 @@ void TF_Cgjh::buildPendingTab()
     btnAdd = t->btnAdd;
     btn_Prin = t->btn_Prin;
     btnRChk = t->btnRChk;
+    t->addPopupAction(QStringLiteral("单据拍照(&P)"),
+                      [this](const PendingDoc &d) { openForm(QStringLiteral("TF_Cgjh_Pic"), this, d.no); });
     connect(t, &DocPendingTab::exitRequested, this, &QDialog::reject);
 }
 
@@ -286,6 +288,8 @@ void TF_Cgjh::buildQueryTab()
                                    QStringLiteral("returnWhole"), [](const QString &no) { return receipt::wholeReturnRefusal(no); });
     btn_Zdly = t->addHandOffButton("btn_Zdly", QStringLiteral("整单领用"), QStringLiteral("整单领用只能在单据表进行！"),
                                    QStringLiteral("issueWhole"));
+    t->addDocumentsPopupAction(QStringLiteral("查看照片(&P)"),
+                               [this](const QString &no) { openForm(QStringLiteral("TF_Cgjh_PicView"), this, no); });
     connect(t, &DocQueryTab::exitRequested, this, &QDialog::reject);
     connect(t, &DocQueryTab::handOff, this, [this](const QString &key, const QString &no) {
         reject();

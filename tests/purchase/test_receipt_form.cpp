@@ -3,7 +3,8 @@
 // audit on the pending tab, the query tab's three views and preview, the
 // stored document as PDF; the close question of two operators on one
 // number; cancelling all audits with one refused; the kit receipt; the
-// picker's second tab listing the goods of the class chosen in its tree.
+// picker's second tab listing the goods of the class chosen in its tree;
+// a pending receipt's photos taken, renumbered, removed and viewed.
 #include "base/clock.h"
 #include "base/text_safe.h"
 #include "books/login_state.h"
@@ -12,7 +13,9 @@
 #include "purchase/receipts.h"
 #include "purchase/tf_cgjh.h"
 #include "purchase/tf_cgjh_add.h"
+#include "masterdata/camera.h"
 #include "masterdata/class_tree.h"
+#include "masterdata/photos.h"
 #include "ui/doc_form/tf_spxs_clsele.h"
 #include "shell/tf_main_form.h"
 #include "ui/data_grid.h"
@@ -34,6 +37,10 @@
 #include <QTableView>
 #include <QTest>
 #include <QApplication>
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <limits>
 
 namespace {
@@ -779,4 +786,118 @@ TEST_F(ReceiptFormTest, LineEditorRefusesATextThatIsNoNumberInItsOwnWords)
         ui::key(f, Qt::Key_Escape);
     });
     EXPECT_EQ(queryScalar("select jh_sl||'|'||jh_tax from jxc_jhsp where gl_djh=?", {NO1}), "1|0");
+}
+
+namespace {
+class NoCamera : public CameraBackend {
+public:
+    bool hasDevice() override { return false; }
+    QWidget *start(QWidget *) override { return nullptr; }
+    void capture(std::function<void(const QImage &)>, std::function<void()> failed) override { failed(); }
+};
+
+void popup(DataGrid *grid, const QString &caption)
+{
+    for (QAction *a : grid->popupMenu()->actions())
+        if (a->text() == caption) {
+            ASSERT_TRUE(a->isEnabled()) << caption.toStdString();
+            a->trigger();
+            return;
+        }
+    FAIL() << "no popup item " << caption.toStdString();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+// A pending receipt's photos are taken from the pending list under its
+// number, follow the number when the date edit renumbers it, go when the
+// document goes (by its popup or with its last line), and show from the
+// query's documents table once it is audited.
+TEST_F(ReceiptFormTest, PhotosOfAReceiptFollowItsNumberAndGoWithIt)
+{
+    setCameraFactory([] { return std::unique_ptr<CameraBackend>(new NoCamera); });
+    const auto save = [](const QString &no, const char *when) {
+        execSql("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,a_name,j_status,j_jsfs,j_kmmc,j_yhje,j_hkje) "
+                "values (?,'100001','100001',?,10,10,'100001','admin',0,1,'现金',0,0)",
+                {no, QString::fromLatin1(when)});
+        execSql("insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_dj,jh_sl,jh_zsl,jh_rksl,jh_je,jh_zje,jh_tax,jh_taxdj,jh_taxje,"
+                "jh_dzl,dw_name) values (?,'10010001','admin',10,1,1,1,10,10,0,10,0,1,'台')",
+                {no});
+    };
+    const QString a = "CJ24062910001", b = "CJ24062910002", c = "CJ24062910003", moved = "CJ24060110001";
+    save(a, "2024-06-29 09:00");
+    save(b, "2024-06-29 09:10");
+    save(c, "2024-06-29 09:20");
+    QImage img(16, 12, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    ASSERT_TRUE(img.save(dir() + "shot.jpg", "JPEG"));
+    const QByteArray jpeg = fileBytes(dir() + "shot.jpg");
+    const auto put = [](const QString &name) {
+        QFile f(picturePath(name));
+        ASSERT_TRUE(QDir().mkpath(pictureDir(true)) && f.open(QIODevice::WriteOnly));
+        f.write("photo");
+    };
+    signIn();
+    inReceipt([&](TF_Cgjh *f) {
+        f->showTab(1);
+        ASSERT_TRUE(f->qShdj.locate("gl_djh", a));
+        dialogs.expect("F_Cgjh_Pic", [this](QDialog *p) {
+            EXPECT_FALSE(ui::find<QPushButton>(p, "btnGet")->isEnabled()); // no camera
+            dialogs.expectFile(dir() + "shot.jpg");
+            ui::click(p, "btnLl");
+            ui::click(p, "btnSave");
+            ui::key(p, Qt::Key_Escape);
+        });
+        popup(f->cxGrid2View, "单据拍照(&P)");
+        EXPECT_EQ(fileBytes(picturePath(a + "_1.jpg")), jpeg);
+
+        // The date edit renumbers it: the photo moves to the new number.
+        ASSERT_TRUE(f->qShdj.locate("gl_djh", a));
+        dialogs.expect("F_ModiDateJh", [](QDialog *d) {
+            ui::find<QDateEdit>(d, "dateCg")->setDate(QDate(2024, 6, 1));
+            ui::key(d, Qt::Key_F5);
+        });
+        popup(f->cxGrid2View, "更改日期(&Z)");
+        EXPECT_EQ(queryScalar("select count(*) from jxc_jhd where gl_djh=?", {moved}), "1");
+        EXPECT_FALSE(QFile::exists(picturePath(a + "_1.jpg")));
+        EXPECT_EQ(fileBytes(picturePath(moved + "_1.jpg")), jpeg);
+
+        // Deleted by the popup, and through its only line: the photos go.
+        put(b + "_2.jpg");
+        put(c + "_3.jpg");
+        f->pendingTab->search();
+        ASSERT_TRUE(f->qShdj.locate("gl_djh", b));
+        boxes.expect("您确定要删除“待审核”单据吗！", Msg::Answer::Yes);
+        popup(f->cxGrid2View, "删除单据(&Y)");
+        EXPECT_FALSE(QFile::exists(picturePath(b + "_2.jpg")));
+        ASSERT_TRUE(f->qShdj.locate("gl_djh", c));
+        f->pendingTab->showLines();
+        boxes.expect("您确定要删除当前选中的商品吗！", Msg::Answer::Yes);
+        f->pendingTab->deleteLine();
+        EXPECT_EQ(queryScalar("select count(*) from jxc_jhd where gl_djh=?", {c}), "0");
+        EXPECT_FALSE(QFile::exists(picturePath(c + "_3.jpg")));
+        EXPECT_EQ(fileBytes(picturePath(moved + "_1.jpg")), jpeg);
+
+        // Audited, its photos show from the query's documents table.
+        ASSERT_TRUE(f->qShdj.locate("gl_djh", moved));
+        boxes.expect("您的操作将审核当前选中的单据", Msg::Answer::Yes);
+        f->checkSelected();
+        f->showTab(2);
+        ui::find<QDateEdit>(f, "tdate1")->setDate(QDate(2024, 6, 1));
+        f->queryTab->search();
+        ASSERT_TRUE(f->queryTab->qGhsDJ.locate("djh", moved));
+        dialogs.expect("F_Cgjh_PicView", [](QDialog *v) {
+            EXPECT_FALSE(ui::find<QLabel>(v, "Image_Pic1")->pixmap().isNull());
+            EXPECT_TRUE(ui::find<QLabel>(v, "Image_Pic2")->pixmap().isNull());
+            ui::key(v, Qt::Key_Escape);
+        });
+        popup(f->cxGrid1View, "查看照片(&P)");
+        ui::key(f, Qt::Key_Escape);
+    });
+    setCameraFactory(nullptr);
 }

@@ -161,7 +161,8 @@ DocPendingTab::DocPendingTab(const DocKind &kind, QWidget *parent) : QWidget(par
     btnRDate = cxGrid2View->popupMenu()->addAction(QStringLiteral("更改日期(&Z)"));
     btnRDate->setObjectName(QStringLiteral("btnRDate"));
     connect(btnRDate, &QAction::triggered, btn_Date, &QPushButton::click);
-    connect(cxGrid2View->popupMenu()->addAction(QStringLiteral("导出Excel表(&E)")), &QAction::triggered, btn_Export, &QPushButton::click);
+    btnRExport = cxGrid2View->popupMenu()->addAction(QStringLiteral("导出Excel表(&E)"));
+    connect(btnRExport, &QAction::triggered, btn_Export, &QPushButton::click);
     connect(cxGrid2View, &DataGrid::popupAboutToShow, this, [this] {
         btnRDel2->setEnabled(btn_Dele->isEnabled());
         btnRDate->setEnabled(btn_Date->isEnabled());
@@ -247,6 +248,16 @@ void DocPendingTab::activate()
     if (tGhsName) tGhsName->clear();
     tchkKey->clear();
     search();
+}
+
+QAction *DocPendingTab::addPopupAction(const QString &caption, std::function<void(const PendingDoc &)> act)
+{
+    auto *a = new QAction(caption, cxGrid2View->popupMenu());
+    cxGrid2View->popupMenu()->insertAction(btnRExport, a);
+    connect(a, &QAction::triggered, this, [this, act = std::move(act)] {
+        if (const PendingDoc d = current(); !d.no.isEmpty()) act(d);
+    });
+    return a;
 }
 
 QString DocPendingTab::currentNo() const

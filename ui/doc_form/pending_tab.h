@@ -53,6 +53,9 @@ public:
     // The question before the audit of the selected document (the popup's
     // "单据审核(&W)"), in the kind's words.
     void setAuditOneQuestion(const QString &text) { m_auditOne = text; }
+    // A form's own item on the list's popup, before "导出Excel表(&E)": it acts
+    // on the selected pending document and does nothing on an empty list.
+    QAction *addPopupAction(const QString &caption, std::function<void(const PendingDoc &)> act);
 
     // The partner filter's box and button (nullptr for a kind without
     // partner), for the form's partner picker.
@@ -90,7 +93,7 @@ public:
     QLabel *ghsname, *notice;
     QPushButton *btnSearchGhs = nullptr, *btnSearch2, *btn_Check, *btn_Dele, *btn_Date, *btnAdd, *btnTab2Modi, *btnDele,
         *btn_ChaKan, *btn_Prin, *btn_Lxdy, *btn_Export, *btn_Exit;
-    QAction *btnRChk, *btnRDel2, *btnRDate;
+    QAction *btnRChk, *btnRDel2, *btnRDate, *btnRExport;
 
     Dataset qShdj{QStringLiteral("Q_Shdj")}, qShsp{QStringLiteral("Q_Shsp")};
 

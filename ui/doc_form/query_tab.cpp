@@ -162,6 +162,16 @@ DocQueryTab::DocQueryTab(const DocKind &kind, QWidget *parent) : QWidget(parent)
 
 QAbstractButton *DocQueryTab::partnerButton() const { return btnGhsSele; }
 
+QAction *DocQueryTab::addDocumentsPopupAction(const QString &caption, std::function<void(const QString &no)> act)
+{
+    QAction *a = cxGrid1View->popupMenu()->addAction(caption);
+    connect(a, &QAction::triggered, this, [this, act = std::move(act)] {
+        if (qGhsDJ.isEmpty() || qGhsDJ.currentRow() < 0) return;
+        act(qGhsDJ.text(QStringLiteral("djh")));
+    });
+    return a;
+}
+
 QPushButton *DocQueryTab::addFormButton(const char *objectName, const QString &caption)
 {
     auto *b = new QPushButton(caption, this);

@@ -17,6 +17,7 @@
 
 class DataGrid;
 class QAbstractButton;
+class QAction;
 class QDateEdit;
 class QHBoxLayout;
 class QLabel;
@@ -44,6 +45,9 @@ public:
     QPushButton *addHandOffButton(const char *objectName, const QString &caption, const QString &wrongView,
                                   const QString &key, std::function<QString(const QString &no)> refusal = {});
 
+    // A form's own item on the documents table's popup, acting on the
+    // selected document's number (nothing on an empty table).
+    QAction *addDocumentsPopupAction(const QString &caption, std::function<void(const QString &no)> act);
     // A form's own button before "退出" (its advanced query).
     QPushButton *addFormButton(const char *objectName, const QString &caption);
     // A form's own control in the filter row, before "查询(F2)".
