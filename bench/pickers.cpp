@@ -1,10 +1,13 @@
 // The receipt's product picker on the book of 50,000 products that
 // bench_goods derives from the reference book (run bench_posting, then
 // bench_goods once first): opening it the first time in a run and again, a
-// type-as-you-go keystroke in its search box. Targets: an opening under
-// 150 ms, the first one too; a keystroke under 30 ms.
+// type-as-you-go keystroke in its search box; a keystroke in the receipt's
+// supplier box (the panel searched by what is typed). Targets: an opening
+// under 150 ms, the first one too; a keystroke under 30 ms; the supplier
+// box under 50 ms.
 #include "books/login_state.h"
 #include "purchase/receipts.h"
+#include "purchase/tf_cgjh.h"
 #include "purchase/tf_cgjh_add.h"
 #include "shell/forms.h"
 #include "ui/application.h"
@@ -70,6 +73,23 @@ void BM_PickerKeystroke(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PickerKeystroke)->Unit(benchmark::kMillisecond)->Iterations(24)->UseRealTime();
+
+// Typing a supplier's code and name into the receipt's supplier box, one
+// character after the other and back.
+void BM_SupplierBoxKeystroke(benchmark::State &state)
+{
+    TF_Cgjh form;
+    const QString word = QStringLiteral("供货商1");
+    int i = 0, listed = 0;
+    for (auto _ : state) {
+        const int n = i % (2 * word.size());
+        emit form.tghs->textEdited(word.left(n < word.size() ? n + 1 : 2 * word.size() - n));
+        listed = form.qGhsxx.recordCount();
+        ++i;
+    }
+    state.counters["suppliers"] = listed;
+}
+BENCHMARK(BM_SupplierBoxKeystroke)->Unit(benchmark::kMillisecond)->Iterations(24)->UseRealTime();
 
 } // namespace
 

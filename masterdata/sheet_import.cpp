@@ -37,9 +37,9 @@ void SheetImport::clearRows() const
 
 int SheetImport::openWorkbook(const QString &path)
 {
-    const ResultSet head = readSheet(path, true);
-    m_path = path;
-    m_rows = ResultSet();
+    // The sheet is read once, here: the later steps (and going back and
+    // forth between them) work on these rows.
+    ResultSet head = readSheet(path, false);
     m_sheetRow.clear();
     m_colOf.clear();
     Connection &c = db();
@@ -51,7 +51,8 @@ int SheetImport::openWorkbook(const QString &path)
                {field, caption, field.isEmpty() ? 0 : 1, owner()});
     }
     tx.commit();
-    return head.columns.size();
+    m_rows = std::move(head);
+    return m_rows.columns.size();
 }
 
 // Field -> sheet column; the first mapping row of a field wins.
@@ -83,7 +84,6 @@ QString SheetImport::cell(int row, const QString &field) const
 
 int SheetImport::fillList(bool ticked)
 {
-    m_rows = readSheet(m_path, false);
     m_sheetRow.clear();
     loadMapping();
     if (const QString refusal = mappingRefusal(); !refusal.isEmpty()) throw ImportRefusal(refusal);

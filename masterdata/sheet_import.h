@@ -60,13 +60,14 @@ public:
     // run and undoes every row (ImportRefusal with stoppedMessage()).
     std::function<bool(int)> progress;
 
-    // Reads the first sheet's column captions and fills the operator's
-    // mapping anew: a caption of the vocabulary maps to its field, ticked.
-    // Returns the number of columns. Throws ImportRefusal.
+    // Reads the first sheet (kept for the later steps) and fills the
+    // operator's mapping anew from its column captions: a caption of the
+    // vocabulary maps to its field, ticked. Returns the number of columns.
+    // Throws ImportRefusal.
     int openWorkbook(const QString &path);
-    // Reads the sheet and offers each row whose name cell is not empty, with
-    // the tick given. Returns the number of rows offered. Throws ImportRefusal
-    // (also the kind's refusal of the mapping).
+    // Offers each row of the sheet read by openWorkbook whose name cell is
+    // not empty, with the tick given. Returns the number of rows offered.
+    // Throws ImportRefusal (also the kind's refusal of the mapping).
     int fillList(bool ticked);
     // Imports the ticked rows, each from the sheet row it was offered from,
     // in one transaction, and writes each row's status. Throws ImportRefusal
@@ -109,8 +110,7 @@ protected:
 
 private:
     void loadMapping();
-    QString m_path;
-    ResultSet m_rows;                 // the sheet read by fillList
+    ResultSet m_rows;                 // the sheet read by openWorkbook
     QHash<QString, int> m_colOf;      // field -> sheet column
     QHash<qlonglong, int> m_sheetRow; // list row id -> sheet row
 };

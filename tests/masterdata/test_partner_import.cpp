@@ -231,3 +231,15 @@ TEST_F(ImportTest, TemplatesCarryTheVocabulary)
                               {QLatin1String(table)}));
     }
 }
+
+// The sheet is read once, when the workbook is opened: the list and going
+// back to it work on those rows (a sheet with a stray cell far below is not
+// read again at every step), even when the file changed meanwhile.
+TEST_F(ImportTest, TheSheetReadWhenOpenedServesEveryLaterStep)
+{
+    PartnerImport imp(PartnerKind::Customer);
+    ASSERT_EQ(imp.openWorkbook(path), 6);
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(imp.fillList(true), 7);
+    EXPECT_EQ(imp.fillList(false), 7);
+}
