@@ -6,6 +6,7 @@
 // under 150 ms, the first one too; a keystroke under 30 ms; the supplier
 // box under 50 ms.
 #include "books/login_state.h"
+#include "books/schema_upgrade.h"
 #include "purchase/receipts.h"
 #include "purchase/tf_cgjh.h"
 #include "purchase/tf_cgjh_add.h"
@@ -104,6 +105,7 @@ int main(int argc, char **argv)
     }
     freshProgramFolder(workDir(), false);
     openFreshCopy(goodsBookPath(), workDir() + QStringLiteral("data/jxc.mdb"));
+    upgradeDatabase(); // as at a sign-in: a book derived by an older build gets the current indexes
     setLogin();
     adminSn = QStringLiteral("100001");
     roleSn = QStringLiteral("100001");

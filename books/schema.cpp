@@ -29,16 +29,30 @@ QString createTableSql(const TableDef &t)
     return sql;
 }
 
+QString indexName(const QString &table, const QString &columns)
+{
+    QString cols = columns;
+    cols.replace(QLatin1Char(','), QLatin1Char('_')).replace(QLatin1Char(' '), QLatin1Char('_'));
+    return QStringLiteral("ix_") + table + QLatin1Char('_') + cols;
+}
+
+QString indexColumnsSql(const QString &columns)
+{
+    QStringList out;
+    for (const QString &c : columns.split(QLatin1Char(','))) {
+        const QString name = c.section(QLatin1Char(' '), 0, 0), order = c.section(QLatin1Char(' '), 1);
+        out << QLatin1Char('[') + name + QLatin1Char(']') + (order.isEmpty() ? QString() : QLatin1Char(' ') + order);
+    }
+    return out.join(QLatin1Char(','));
+}
+
 QStringList createIndexSql(const TableDef &t)
 {
     QStringList out;
     const QString table = QString::fromLatin1(t.name);
     auto add = [&](const QString &cols, bool unique) {
-        QString name = QStringLiteral("ix_") + table + QLatin1Char('_') + QString(cols).replace(QLatin1Char(','), QLatin1Char('_'));
-        QStringList bracketed;
-        for (const QString &c : cols.split(QLatin1Char(','))) bracketed << QLatin1Char('[') + c + QLatin1Char(']');
         out << QStringLiteral("create %1index [%2] on [%3] (%4)")
-                   .arg(unique ? QStringLiteral("unique ") : QString(), name, table, bracketed.join(QLatin1Char(',')));
+                   .arg(unique ? QStringLiteral("unique ") : QString(), indexName(table, cols), table, indexColumnsSql(cols));
     };
     for (const IndexDef &ix : indexDefs())
         if (table.compare(QLatin1String(ix.table), Qt::CaseInsensitive) == 0) add(QString::fromLatin1(ix.columns), ix.unique);

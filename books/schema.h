@@ -32,12 +32,16 @@ struct TableDef {
 // only speed up the lookups, ledgers and joins and never change a result).
 struct IndexDef {
     const char *table;   // "jxc_goodslist"
-    const char *columns; // "g_sn,ck_sn,gl_kdrq"
+    const char *columns; // "g_sn,ck_sn,gl_kdrq"; a column may be followed by " desc"
     bool unique = false; // master codes that may never be stored twice
 };
 // The explicit indexes; besides them every table with a document number
 // column gl_djh gets an index on it.
 const std::vector<IndexDef> &indexDefs();
+// The name an index on columns ("g_sn,ck_sn", "g_cgpl desc,g_sn") gets, and
+// its column list as a statement names it.
+QString indexName(const QString &table, const QString &columns);
+QString indexColumnsSql(const QString &columns);
 // CREATE INDEX statements for a table (explicit ones, then gl_djh).
 QStringList createIndexSql(const TableDef &t);
 

@@ -15,6 +15,8 @@ const std::vector<IndexDef> &indexDefs()
         {"jxc_dept", "de_sn", true},
         // other master codes and barcodes
         {"jxc_goods", "g_sptm"},
+        // products as the pickers list them, the most purchased first
+        {"jxc_goods", "g_cgpl desc,g_sn"},
         {"jxc_goodsclass", "gc_sn"},
         {"jxc_goodsdw", "g_sn"},
         {"jxc_goodsdw", "g_sptm"},

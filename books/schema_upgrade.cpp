@@ -35,10 +35,8 @@ void addMissingIndexes(std::initializer_list<AddedIndex> indexes)
     for (const AddedIndex &ix : indexes) {
         const QString table = QString::fromLatin1(ix.table), columns = QString::fromLatin1(ix.column);
         if (!c.tableExists(table)) continue;
-        QStringList bracketed;
-        for (const QString &col : columns.split(QLatin1Char(','))) bracketed << QLatin1Char('[') + col + QLatin1Char(']');
-        c.execScript(QStringLiteral("create index if not exists [ix_%1_%2] on [%1] (%3)")
-                         .arg(table, QString(columns).replace(QLatin1Char(','), QLatin1Char('_')), bracketed.join(QLatin1Char(','))));
+        c.execScript(QStringLiteral("create index if not exists [%1] on [%2] (%3)")
+                         .arg(indexName(table, columns), table, indexColumnsSql(columns)));
     }
 }
 
@@ -169,6 +167,12 @@ void step20261217()
     addMissingIndexes({{"jxc_posxssp", "g_sn"}});
 }
 
+// Products in the order the pickers list them, the most purchased first.
+void step20261218()
+{
+    addMissingIndexes({{"jxc_goods", "g_cgpl desc,g_sn"}});
+}
+
 struct Step {
     const char *date;
     void (*apply)();
@@ -185,6 +189,7 @@ const Step kSteps[] = {
     {"2026-12-15", step20261215},
     {"2026-12-16", step20261216},
     {"2026-12-17", step20261217},
+    {"2026-12-18", step20261218},
 };
 
 } // namespace

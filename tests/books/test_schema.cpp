@@ -210,7 +210,8 @@ TEST(SchemaLists, OrderKeepListAndIndexesAgreeWithTheDefinitions)
     for (const IndexDef &ix : indexDefs()) {
         const TableDef *t = findTableDef(QString::fromLatin1(ix.table));
         if (!t) continue; // defined with its group
-        for (const QString &col : QString::fromLatin1(ix.columns).split(QLatin1Char(','))) {
+        for (QString col : QString::fromLatin1(ix.columns).split(QLatin1Char(','))) {
+            col = col.section(QLatin1Char(' '), 0, 0); // " desc"
             bool found = false;
             for (const ColumnDef &c : t->columns) found = found || col == QLatin1String(c.name);
             EXPECT_TRUE(found) << ix.table << "." << col.toStdString();
