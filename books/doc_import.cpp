@@ -4,6 +4,7 @@
 #include "books/data_module.h"
 #include "books/doc_cart.h"
 #include "books/doc_kinds.h"
+#include "books/doc_lines.h"
 #include "books/login_state.h"
 
 #include <QDate>
@@ -59,6 +60,8 @@ Counts stage(const ResultSet &sheet, const SheetColumns &cols, const ExtraColumn
         if (priceText.isEmpty()) priceText = QStringLiteral("0");
         double price = 0, qty = 0;
         const bool numbers = isNumber(priceText, &price) & isNumber(qtyText.isEmpty() ? QStringLiteral("0") : qtyText, &qty);
+        // Kept to the quantity decimals, as a line typed or picked is.
+        if (numbers) qty = lineQty(qty);
         QString status = kOk;
         if (g.isEmpty()) status = kNoGoods;
         if (qtyText.isEmpty())

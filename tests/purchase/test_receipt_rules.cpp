@@ -3,6 +3,7 @@
 // two operators, barcode entry, saving, the audit with its discount,
 // deleting a pending receipt and a posting that fails half-way.
 #include "books/doc_cart.h"
+#include "books/doc_import.h"
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
 #include "books/doc_refit.h"
@@ -425,9 +426,10 @@ TEST_F(ReceiptTest, SaveRefusesWhatWasDeletedMeanwhile)
 }
 
 // A quantity with more decimals than cs_cbjs is rounded once where its line
-// is written, on every path, so the stock row, the batch row and the
-// ledger's running quantity agree: three receipts of 1.005 left kc_sl
-// 3.015 against a running quantity of 3.03 (after one cancel 2.01 / 2.02).
+// is written, on every path (a workbook import too), so the stock row, the
+// batch row and the ledger's running quantity agree: three receipts of 1.005
+// left kc_sl 3.015 against a running quantity of 3.03 (after one cancel 2.01
+// / 2.02).
 TEST_F(ReceiptTest, QuantitiesRoundedToTheSettingWhereALineIsWritten)
 {
     params({{"cs_cbjs", "2"}});
@@ -444,6 +446,14 @@ TEST_F(ReceiptTest, QuantitiesRoundedToTheSettingWhereALineIsWritten)
              cart::clear();
              cart::add(P1, 1.005, true, "默认员工");
              cart::copyTo(cj(), no, date, true, true, true);
+         }},
+        {"import", [&](const QString &no) {
+             ResultSet sheet; // 商品编号, 商品名称, 单位, 单价, 数量
+             sheet.columns = {"code", "name", "unit", "price", "qty"};
+             sheet.declTypes = QVector<QByteArray>(5, "text");
+             sheet.rows = {{P1, "", "台", "10", "1.005"}};
+             EXPECT_EQ(docimport::stage(sheet, {}, {}).failed, 0);
+             docimport::copyImportable(cj(), no, date, {});
          }},
         {"grid edit", [&](const QString &no) {
              const qint64 id = line(no, P1, 10, 2);
@@ -485,10 +495,10 @@ TEST_F(ReceiptTest, QuantitiesRoundedToTheSettingWhereALineIsWritten)
         EXPECT_DOUBLE_EQ(num("select gl_kc from jxc_goodslist where g_sn=? order by gl_kdrq desc,id desc limit 1", {P1}),
                          expected);
     };
-    agree(5.05);
+    agree(6.06);
     FixedAnswer yes(true);
     ASSERT_EQ(unCheckCj(audited.first(), yes, {false, false}), UnCheckResult::Cancelled);
-    agree(4.04);
+    agree(5.05);
 }
 
 // Every amount of the header must be one the columns carry, as the lines'
