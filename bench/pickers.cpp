@@ -42,7 +42,7 @@ void BM_PickerOpenFirstTime(benchmark::State &state)
     for (auto _ : state) {
         auto picker = std::make_unique<TF_Cgjh_Add>();
         picker->pick(target());
-        products = picker->qGoods.recordCount();
+        products = pickerListed();
         state.PauseTiming();
         picker.reset();
         state.ResumeTiming();
@@ -56,7 +56,7 @@ void BM_PickerOpenAgain(benchmark::State &state)
     TF_Cgjh_Add picker;
     picker.pick(target());
     for (auto _ : state) picker.pick(target());
-    state.counters["products"] = picker.qGoods.recordCount();
+    state.counters["products"] = pickerListed();
 }
 BENCHMARK(BM_PickerOpenAgain)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -110,7 +110,7 @@ int main(int argc, char **argv)
     adminSn = QStringLiteral("100001");
     roleSn = QStringLiteral("100001");
     loadSysParams();
-    AnswerAll answers;
+    PickerCountingAnswers answers; // the list counted while the picker is open
     Modal::setHandler(&answers);
     Msg::setHandler(&answers);
     ::benchmark::Initialize(&argc, argv);
