@@ -6,7 +6,8 @@
 // month. The sales return: opening its form, save and audit of a 200-line
 // return, the picker's list of every product. The sales order: opening,
 // save and audit of a 200-line order, the picker's list and a keystroke,
-// the query's line view over a year.
+// the query's line view over a year. The sales document query: its
+// documents view and its daily chart over a year.
 #include "base/clock.h"
 #include "base/paths.h"
 #include "base/prompter.h"
@@ -20,6 +21,7 @@
 #include "sales/tf_spdd.h"
 #include "sales/tf_spdd_add.h"
 #include "sales/tf_xsth.h"
+#include "sales/tf_xsdjcx.h"
 #include "sales/tf_xsth_add.h"
 #include "sales/tf_spxs.h"
 #include "sales/tf_spxs_add.h"
@@ -27,6 +29,7 @@
 #include "ui/application.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/order_query_tab.h"
+#include "ui/doc_form/query_tab.h"
 #include "ui/modal.h"
 #include "ui/msg_box.h"
 #include "bench/forms.h"
@@ -355,6 +358,24 @@ void BM_ReturnPickerListSold(benchmark::State &s) { returnPickerList(s, true); }
 BENCHMARK(BM_ReturnPickerListSold)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 } // namespace
+
+// ---------------------------------------------------------------- sales document query
+
+void salesQueryYear(benchmark::State &state, bool chart)
+{
+    TF_Xsdjcx form;
+    form.showModal();
+    DocQueryTab &q = *form.query;
+    q.tdate1->setDate(kToday.addYears(-1));
+    q.tdate2->setDate(kToday);
+    if (chart) q.showOwnView();
+    for (auto _ : state) q.search();
+    state.counters["rows"] = chart ? form.qChart.recordCount() : q.qGhsDJ.recordCount();
+}
+void BM_SalesQueryDocumentsYear(benchmark::State &state) { salesQueryYear(state, false); }
+BENCHMARK(BM_SalesQueryDocumentsYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+void BM_SalesQueryChartYear(benchmark::State &state) { salesQueryYear(state, true); }
+BENCHMARK(BM_SalesQueryChartYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 int main(int argc, char **argv)
 {

@@ -357,19 +357,7 @@ bool TF_Spxs::pendingLineModified(const PendingDoc &d, qint64 lineId, const QStr
     return dlg.showModal() == QDialog::Accepted;
 }
 
-void TF_Spxs::btnLxdy3Click()
-{
-    if (queryTab->view() != docs::QueryView::Documents) {
-        Msg::info(QStringLiteral("连续打印只能在“单据表”进行。"));
-        return;
-    }
-    const Dataset &list = queryTab->qGhsDJ;
-    if (list.isEmpty()) return;
-    if (!Msg::yesNo(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？"))) return;
-    QStringList numbers;
-    for (int r = 0; r < list.recordCount(); ++r) numbers << list.textAt(r, QStringLiteral("djh"));
-    printStored(numbers);
-}
+void TF_Spxs::btnLxdy3Click() { queryTab->printListed(QStringLiteral("连续打印只能在“单据表”进行。")); }
 
 QString TF_Spxs::customerSn() const { return partner->code(); }
 

@@ -11,6 +11,7 @@
 #include "masterdata/tf_user2.h"
 #include "printing/report.h"
 #include "sales/sales_returns.h"
+#include "sales/tf_xsdjcx.h"
 #include "sales/tf_xsth_add.h"
 #include "sales/tf_xsth_sele.h"
 #include "ui/data_grid.h"
@@ -133,6 +134,10 @@ void TF_Xsth::buildEntryTab()
         openGridViewData(docNo());
         qXsth.locateId(lineId);
     };
+    // "整单退货(F7)" stays hidden: F7 acts while lines may be added.
+    btnZdth = entry->addButton("btnZdth", QStringLiteral("整单退货(F7)"));
+    btnZdth->hide();
+    connect(btnZdth, &QPushButton::clicked, this, &TF_Xsth::btnZdthClick);
     btnAddOld = entry->btnAddOld;
     btnModi = entry->btnModi;
     btnDel = entry->btnDel;
@@ -353,20 +358,17 @@ void TF_Xsth::btnZdthClick()
         Msg::info(sreturn::kSaveNoCustomer);
         return;
     }
+    if (TF_Xsdjcx::isShowing()) {
+        Msg::info(QStringLiteral("“销售单据查询”已经打开，请先关闭“顾客退货”窗口再选择退货单据！"));
+        return;
+    }
     // The sales document query gives back the sale chosen; its lines are
-    // copied here, and the save marks no sale on this road.
-    const QString sale = openForm(QStringLiteral("TF_Xsdjcx"), this, khSn()).toString();
-    if (sale.isEmpty()) return;
-    const sreturn::WholeSource s = sreturn::wholeSource(sale);
-    if (!s.found) return;
-    partner->setPartner(s.khSn, s.khName);
-    comCk->selectKey(s.ckSn);
-    comUser->selectKey(s.uSn);
-    tnote->setText(s.note);
-    setDocNo(sreturn::copyWholeReturn(sale, docNo(), docDate()));
-    openGridViewData(docNo());
-    header->setPayable(s.payable);
-    header->setPaid(s.paid);
+    // copied here (with their batches) and the sale keeps its number on the
+    // form until the save marks it returned whole.
+    const auto sale = TF_Xsdjcx::pickWholeReturn(this);
+    if (!sale) return;
+    zdthDjh = *sale;
+    loadWholeReturn();
 }
 
 QString TF_Xsth::saveRefusal()

@@ -44,7 +44,7 @@ public:
 
     QLineEdit *tkh, *tyfje, *tssje, *tnote, *tfpno, *tfpje, *tSptm;
     KeyedCombo *comCk, *comUser, *comYhzh;
-    QPushButton *btnAddOld, *btnModi, *btnDel, *btnPrin, *btnCancel;
+    QPushButton *btnAddOld, *btnModi, *btnDel, *btnPrin, *btnCancel, *btnZdth;
     DataGrid *cxGridView;
     DocPendingTab *pendingTab;
     DocQueryTab *queryTab;

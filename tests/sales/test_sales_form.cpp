@@ -10,6 +10,7 @@
 #include "sales/tf_spxs.h"
 #include "sales/tf_spxs_add.h"
 #include "sales/sales_docs.h"
+#include "sales/tf_xsdjcx.h"
 #include "sales/tf_xsth.h"
 #include "engine/balances.h"
 #include "tests/support/scripted_prompter.h"
@@ -28,6 +29,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -337,4 +339,60 @@ TEST_F(SalesFormTest, WholeReturnFromTheSalesQueryThroughTheMainWindow)
         ui::click(f->queryTab, "btn_Zdth");
     });
     EXPECT_EQ(queryScalar("select count(*) from jxc_xsthd"), QStringLiteral("0"));
+}
+
+TEST_F(SalesFormTest, WholeReturnThroughTheSalesQueryFromTheReturnEntry)
+{
+    // An audited sale of 2 of S1 from batch B1 to the second customer.
+    execSql("update jxc_xtcs set cs_djzddy=0");
+    signIn();
+    execSql("delete from jxc_tkc where g_sn=?", {S1});
+    execSql("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl) values (?,?,'B1','2026-05','2024-01-02','M1',10)", {S1, WH});
+    const QString XS = QStringLiteral("XS24063010001");
+    sale::NewLine l = saleLine(S1, 2, 20, 10, "B1", "2026-05");
+    l.scrq = QStringLiteral("2024-01-02");
+    l.mjph = QStringLiteral("M1");
+    auditedSale(XS, {l}, 40, 0, 1);
+    ASSERT_EQ(queryScalar("select t_sl from jxc_tkc where g_sn=? and t_ph='B1'", {S1}).toDouble(), 8);
+    const QString XT = QStringLiteral("XT24063010001");
+    dialogs.expect("F_Xsth", [&](QDialog *d) {
+        auto *f = static_cast<TF_Xsth *>(d);
+        EXPECT_FALSE(f->btnZdth->isVisible());
+        // F7 opens the query; its 整单退货 brings the sale's lines and batches.
+        dialogs.expect("F_Xsdjcx", [&](QDialog *q) {
+            EXPECT_EQ(q->windowTitle(), QStringLiteral("销售退货查询"));
+            auto *j = static_cast<TF_Xsdjcx *>(q);
+            ASSERT_TRUE(j->query->qGhsDJ.locate("djh", XS));
+            ui::render(q);
+            ui::click(q, "btn_Zdth");
+        });
+        ui::key(f, Qt::Key_F7);
+        EXPECT_EQ(f->jsn->text(), XT);
+        EXPECT_EQ(f->tkh->text(), QStringLiteral("乙医院"));
+        ASSERT_EQ(f->qXsth.recordCount(), 1);
+        EXPECT_EQ(queryScalar("select t_ph||'/'||t_yxq||'/'||t_scrq||'/'||t_mjph||'/'||gl_djh2 from jxc_xsthsp where gl_djh=?", {XT}),
+                  "B1/2026-05/2024-01-02/M1/" + XS);
+        boxes.expect("请先保存本次的退货单据！");
+        ui::key(f, Qt::Key_F7);
+        boxes.expect("单据保存后将直接审核", Msg::Answer::Yes);
+        ui::key(f, Qt::Key_F5);
+        // Saved and audited: the goods back into their batch, the sale marked.
+        EXPECT_EQ(queryScalar("select th_status from jxc_xsthd where gl_djh=?", {XT}), QStringLiteral("1"));
+        EXPECT_EQ(queryScalar("select t_sl from jxc_tkc where g_sn=? and t_ph='B1'", {S1}).toDouble(), 10);
+        EXPECT_EQ(queryScalar("select ls_th||'/'||ls_fdmc from jxc_lsxsd where gl_djh=?", {XS}), "1/" + XT);
+        // A second whole return of the sale is refused.
+        dialogs.expect("F_Xsdjcx", [&](QDialog *q) {
+            auto *j = static_cast<TF_Xsdjcx *>(q);
+            ASSERT_TRUE(j->query->qGhsDJ.locate("djh", XS));
+            boxes.expect(sale::kReturnedWhole);
+            ui::click(q, "btn_Zdth");
+            q->reject();
+        });
+        ui::key(f, Qt::Key_F7);
+        EXPECT_EQ(f->qXsth.recordCount(), 0);
+        ui::render(f);
+        ui::key(f, Qt::Key_Escape);
+    });
+    main->entryClick("btn_Menu2_Btn4");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_xsthd"), QStringLiteral("1"));
 }

@@ -132,7 +132,9 @@
 #include "sales/tf_spxs_add.h"
 #include "sales/tf_spxs_add2.h"
 #include "sales/tf_spxs_sele2.h"
+#include "sales/tf_xsdjcx.h"
 #include "sales/tf_xsth_add.h"
+#include "sales/tf_xsth_search.h"
 #include "sales/tf_xsth_sele.h"
 #include "sales/tf_spxs_sele.h"
 #include "stock/tf_kcdb_sele.h"
@@ -384,6 +386,9 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"TF_Djbz_Add", [] { TF_Djbz_Add(-1, QString()).showModal(); }},
         {"TF_Jthcx", [] { TF_Jthcx().showModal(); }},
         {"TF_Cgth_Zdth_Search", [] { TF_Cgth_Zdth_Search().showModal(); }},
+        {"TF_Xsdjcx", [] { TF_Xsdjcx().showModal(); }},
+        {"TF_Xsth_Search", [] { TF_Xsth_Search().showModal(); }},
+        {"TF_Xsth_Search_KhSele", [] { TF_Xsth_Search_KhSele().showModal(); }},
         {"TF_Ghsgl_Type", [] { TF_Ghsgl_Type().showModal(); }},
         {"TF_Ghsgl_Jm", [] { TF_Ghsgl_Jm("普通供货商", "PTGHS").showModal(); }},
         {"TF_Ghsgl_Copy", [] { TF_Ghsgl_Copy().showModal(); }},

@@ -79,7 +79,7 @@ DocQueryTab::DocQueryTab(const DocKind &kind, QWidget *parent) : QWidget(parent)
     top->addWidget(tKey3);
     btnSearch3 = addButton(this, top, "btnSearch3", QStringLiteral("查询(F2)"));
     lay->addLayout(top);
-    auto *viewRow = new QHBoxLayout;
+    auto *viewRow = m_viewRow = new QHBoxLayout;
     btnView1 = addButton(this, viewRow, "btnView1", QStringLiteral("单据表"));
     btnView2 = addButton(this, viewRow, "btnView2", QStringLiteral("汇总表"));
     btnView3 = addButton(this, viewRow, "btnView3", QStringLiteral("明细表"));
@@ -151,7 +151,7 @@ DocQueryTab::DocQueryTab(const DocKind &kind, QWidget *parent) : QWidget(parent)
     connect(btn_Chakan3, &QPushButton::clicked, this, &DocQueryTab::preview);
     connect(btn_Prin3, &QPushButton::clicked, this, &DocQueryTab::printView);
     connect(btn_Export3, &QPushButton::clicked, this, [this] {
-        if (viewGrid()->rowCount() > 0) exportGridAs(viewGrid());
+        if (!m_ownShown && viewGrid()->rowCount() > 0) exportGridAs(viewGrid());
     });
     connect(btn_Exit3, &QPushButton::clicked, this, &DocQueryTab::exitRequested);
     auto *unChk = cxGrid1View->popupMenu()->addAction(QStringLiteral("取消审核(&Z)"));
@@ -182,6 +182,46 @@ QPushButton *DocQueryTab::addFormButton(const char *objectName, const QString &c
 
 void DocQueryTab::addFilterWidget(QWidget *w) { m_top->insertWidget(m_top->indexOf(btnSearch3), w); }
 
+QPushButton *DocQueryTab::addOwnView(const char *buttonName, const QString &caption, QWidget *page, std::function<void()> search)
+{
+    m_ownButton = new QPushButton(caption, this);
+    m_ownButton->setObjectName(QString::fromLatin1(buttonName));
+    m_ownButton->setCheckable(true);
+    m_viewRow->insertWidget(m_viewRow->indexOf(btnView3) + 1, m_ownButton);
+    views->addWidget(page);
+    m_ownSearch = std::move(search);
+    connect(m_ownButton, &QPushButton::clicked, this, &DocQueryTab::showOwnView);
+    return m_ownButton;
+}
+
+void DocQueryTab::showOwnView()
+{
+    if (!m_ownButton) return;
+    m_ownShown = true;
+    views->setCurrentIndex(3);
+    for (QPushButton *b : {btnView1, btnView2, btnView3}) b->setChecked(false);
+    m_ownButton->setChecked(true);
+    search();
+}
+
+void DocQueryTab::printListed(const QString &wrongView)
+{
+    if (m_ownShown || m_view != docs::QueryView::Documents) {
+        Msg::info(wrongView);
+        return;
+    }
+    if (qGhsDJ.isEmpty()) return;
+    if (!Msg::yesNo(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？"))) return;
+    QStringList numbers;
+    for (int r = 0; r < qGhsDJ.recordCount(); ++r) numbers << qGhsDJ.textAt(r, QStringLiteral("djh"));
+    if (m_hooks.printStored) {
+        m_hooks.printStored(numbers);
+        return;
+    }
+    for (const QString &no : numbers)
+        if (const DocKind *k = docKindOf(no)) printStoredDocuments(*k, {no});
+}
+
 QPushButton *DocQueryTab::addHandOffButton(const char *objectName, const QString &caption, const QString &wrongView,
                                            const QString &key, std::function<QString(const QString &no)> refusal)
 {
@@ -189,7 +229,7 @@ QPushButton *DocQueryTab::addHandOffButton(const char *objectName, const QString
     b->setObjectName(QString::fromLatin1(objectName));
     m_buttons->insertWidget(m_buttons->indexOf(btn_Exit3), b);
     connect(b, &QPushButton::clicked, this, [this, wrongView, key, refusal] {
-        if (m_view != docs::QueryView::Documents) {
+        if (m_ownShown || m_view != docs::QueryView::Documents) {
             Msg::info(wrongView);
             return;
         }
@@ -265,6 +305,8 @@ docs::DocFilter DocQueryTab::filter() const
 void DocQueryTab::showView(docs::QueryView v)
 {
     m_view = v;
+    m_ownShown = false;
+    if (m_ownButton) m_ownButton->setChecked(false);
     views->setCurrentIndex(v == docs::QueryView::Documents ? 0 : v == docs::QueryView::Summary ? 1 : 2);
     btnView1->setChecked(v == docs::QueryView::Documents);
     btnView2->setChecked(v == docs::QueryView::Summary);
@@ -286,6 +328,10 @@ void DocQueryTab::showDocumentLines()
 
 void DocQueryTab::search()
 {
+    if (m_ownShown) {
+        if (m_ownSearch) m_ownSearch();
+        return;
+    }
     ldjmsg->clear();
     cxGrid1View->clearFilter();
     docs::DocFilter f = filter();
@@ -324,7 +370,7 @@ void DocQueryTab::showProductLines()
 
 void DocQueryTab::unCheckSelected()
 {
-    if (m_view != docs::QueryView::Documents) {
+    if (m_ownShown || m_view != docs::QueryView::Documents) {
         Msg::info(QStringLiteral("批量取消只能在单据表进行！"));
         return;
     }
@@ -340,7 +386,7 @@ void DocQueryTab::unCheckSelected()
 void DocQueryTab::unCheckAll()
 {
     if (!btn_UnChk->isEnabled()) return;
-    if (m_view != docs::QueryView::Documents) {
+    if (m_ownShown || m_view != docs::QueryView::Documents) {
         Msg::info(QStringLiteral("取消审核只能在单据表进行！"));
         return;
     }
@@ -371,6 +417,7 @@ void DocQueryTab::unCheckAll()
 
 void DocQueryTab::preview()
 {
+    if (m_ownShown) return;
     QString no;
     if (m_view == docs::QueryView::Documents) {
         if (qGhsDJ.isEmpty() || qGhsDJ.currentRow() < 0) return;
@@ -387,7 +434,7 @@ void DocQueryTab::preview()
 
 void DocQueryTab::printView()
 {
-    if (!m_kind->listTemplate && m_lists.isEmpty()) return;
+    if (m_ownShown || (!m_kind->listTemplate && m_lists.isEmpty())) return;
     const int v = m_view == docs::QueryView::Documents ? 0 : m_view == docs::QueryView::Summary ? 1 : 2;
     const char *suffix = v == 0 ? "djb" : v == 1 ? "hzb" : "mxb";
     const QString set = m_lists.isEmpty() ? QString::fromLatin1(m_kind->listTemplate) + QLatin1String(suffix) : m_lists.at(v);

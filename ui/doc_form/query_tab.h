@@ -52,6 +52,16 @@ public:
     QPushButton *addFormButton(const char *objectName, const QString &caption);
     // A form's own control in the filter row, before "查询(F2)".
     void addFilterWidget(QWidget *w);
+    // A form's own view after "明细表" (a chart): its button, its page among
+    // the views and its query, which the tab's searches (presets, "查询(F2)")
+    // run while it shows. The tab's own commands do nothing there.
+    QPushButton *addOwnView(const char *buttonName, const QString &caption, QWidget *page, std::function<void()> search);
+    void showOwnView();
+    bool ownViewShown() const { return m_ownShown; }
+    // "连续打印": every listed document printed without preview after one
+    // question (the documents view only, `wrongView` otherwise), through the
+    // hook printStored or each by its own kind's template.
+    void printListed(const QString &wrongView);
     // The list templates of the three views (file stems, also the report's
     // dataset names) instead of the kind's "…djb", "…hzb", "…mxb".
     void setListTemplates(const QString &documents, const QString &summary, const QString &lines)
@@ -100,7 +110,10 @@ private:
     const DocKind *m_kind;
     DocTabHooks m_hooks;
     QString m_title;
-    QHBoxLayout *m_buttons, *m_top = nullptr;
+    QHBoxLayout *m_buttons, *m_top = nullptr, *m_viewRow = nullptr;
     QStringList m_lists;
     docs::QueryView m_view = docs::QueryView::Documents;
+    QPushButton *m_ownButton = nullptr;
+    std::function<void()> m_ownSearch;
+    bool m_ownShown = false;
 };

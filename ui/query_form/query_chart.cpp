@@ -78,7 +78,7 @@ QRect QueryChart::plotRect() const
 {
     if (m_labels.isEmpty()) return {};
     QRect r(kMargin, kTitleH, width() - 2 * kMargin, height() - kTitleH - kMargin);
-    if (m_kind == Kind::Bar) r.adjust(kAxisW, 0, 0, -kLegendRow); // axis title left, labels below
+    if (m_kind != Kind::Pie) r.adjust(kAxisW, 0, 0, -kLegendRow); // axis title left, labels below
     else r.setRight(legendRect().left() - kMargin);
     return r;
 }
@@ -107,7 +107,7 @@ void QueryChart::paint(QPainter &p, const QRect &area) const
         return;
     }
     const int n = int(m_values.size());
-    if (m_kind == Kind::Bar) {
+    if (m_kind != Kind::Pie) {
         // The axis title, turned, left of the bars.
         p.save();
         p.translate(area.left() + kMargin + kAxisW / 2, plot.center().y());
@@ -123,6 +123,24 @@ void QueryChart::paint(QPainter &p, const QRect &area) const
         p.setPen(Qt::gray);
         p.drawLine(bars.left(), int(zeroY), bars.right(), int(zeroY));
         const double slot = double(bars.width()) / n;
+        if (m_kind == Kind::Line) {
+            // One line through the points, a dot on each, the labels below.
+            QPolygonF line;
+            for (int i = 0; i < n; ++i) line << QPointF(bars.left() + (i + 0.5) * slot, zeroY - bars.height() * (m_values[i] / span));
+            p.setPen(QPen(pointColor(0), 2));
+            p.drawPolyline(line);
+            for (int i = 0; i < n; ++i) {
+                p.setBrush(pointColor(0));
+                p.drawEllipse(line[i], 2.5, 2.5);
+                p.setPen(Qt::black);
+                if (slot >= 12)
+                    p.drawText(QRectF(bars.left() + i * slot, plot.bottom() + 2, slot, kLegendRow), Qt::AlignCenter,
+                               p.fontMetrics().elidedText(m_labels[i], Qt::ElideRight, int(slot)));
+                p.setPen(QPen(pointColor(0), 2));
+            }
+            p.restore();
+            return;
+        }
         for (int i = 0; i < n; ++i) {
             const double h = bars.height() * (m_values[i] / span);
             const QRectF bar(bars.left() + i * slot + slot * 0.15, h >= 0 ? zeroY - h : zeroY, std::max(slot * 0.7, 1.0), std::abs(h));

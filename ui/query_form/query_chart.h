@@ -1,8 +1,9 @@
 #pragma once
-// The chart pane of the query windows: a bar or pie chart of one value
-// column over a label column of a result, painted with QPainter. A title
-// above, the axis title beside the bars, the value on every point, one
-// colour per point, a legend with the pie only. Put beside a page's grid
+// The chart pane of the query and statistics windows: a bar, line or pie
+// chart of one value column over a label column of a result, painted with
+// QPainter. A title above, the axis title beside the bars or the line, the
+// value on every bar and slice, one colour per point, a legend with the pie
+// only. Put beside a page's grid
 // with QueryForm::setSidePane; it renders offscreen like any widget.
 #include "base/sql_conn.h"
 
@@ -14,7 +15,7 @@ class QPainter;
 class QueryChart : public QWidget {
     Q_OBJECT
 public:
-    enum class Kind { Bar, Pie };
+    enum class Kind { Bar, Line, Pie };
     explicit QueryChart(QWidget *parent = nullptr);
 
     // The points: one per row, labelled by `labelField`, sized by `valueField`.
@@ -27,6 +28,8 @@ public:
     QString title() const { return m_title; }
     QString axisTitle() const { return m_axis; }
     int pointCount() const { return int(m_labels.size()); }
+    const QStringList &labels() const { return m_labels; }
+    const QVector<double> &values() const { return m_values; }
 
     // The colour of point i (the same in bars, slices and legend).
     static QColor pointColor(int i);
