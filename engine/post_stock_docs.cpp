@@ -1,4 +1,5 @@
 #include "engine/post_stock_docs.h"
+#include "engine/post_production.h"
 #include "engine/ledger_walk.h"
 #include "engine/line_numbers.h"
 #include "engine/post_docs.h"
@@ -248,6 +249,48 @@ void postDept(const DeptSide &s, const QString &djh)
     tx.commit();
 }
 
+// ---------------------------------------------------------------- production receipts and returns
+
+void postProduction(const char *prefix, const QString &djh)
+{
+    const DocKind &k = kindNamed(prefix);
+    const bool ret = QLatin1String(prefix) == QLatin1String("ST");
+    Transaction tx(db());
+    const ResultSet h = readStockHeader(k, djh, {QStringLiteral("ck_sn")});
+    refuseBadLines(k, djh);
+    const QString rq = h.text(0, "sc_rq");
+    const QString ckSn = h.text(0, "ck_sn");
+    const QString sign = ret ? QStringLiteral("-1*") : QString();
+    writeStockLedgerRows(
+        QStringLiteral("select ? as gl_flag,l.gl_djh,? as gl_kdrq,l.g_sn,g.g_name,g.g_jm,g.dw_name,l.sc_dj as gl_dj,"
+                       "%1l.sc_sl as gl_sl,%1l.sc_zje as gl_zje,0 as gl_lr,1 as gl_dzl,? as u_name,l.a_name,? as ck_sn,"
+                       "? as ck_name,? as ghs_sn,? as ghs_name,g.gg_name,g.color_name,l.sc_sl as gl_sysl,'' as gl_fdmc,"
+                       "0 as gl_dqkc,0 as gl_kc,g.g_pjjj as gl_pjjj,0 as gl_kczje,? as gl_checker,? as gl_chkrq,"
+                       "0 as gl_sqsl,0 as gl_sqje,l.sc_bz as gl_bz,? as gl_note,0 as gl_tax,l.sc_dj as gl_taxdj,"
+                       "0 as gl_taxje,%1l.sc_zje as gl_je,0 as gl_lsj,l.t_yxq,l.t_ph,l.t_scrq,l.t_mjph "
+                       "from jxc_scrksp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id")
+            .arg(sign),
+        {L(k.flag), rq, h.text(0, "u_name"), ckSn, h.text(0, "ck_name0"), h.text(0, "de_sn"), h.text(0, "de_name"),
+         adminName, todayText(), h.text(0, "sc_note"), djh});
+
+    const QVector<Posted> rows = postedRows(djh);
+    PostingWalks walks;
+    for (const Posted &r : rows) {
+        if (execSql(QStringLiteral("update jxc_kcsp set kc_sl=ifnull(kc_sl,0)+(?),kc_zsl=ifnull(kc_zsl,0)+(?) "
+                                   "where ck_sn=? and g_sn=?"),
+                    {r.q, r.q, r.ckSn, r.gSn}) == 0)
+            execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (?,?,0,?,?,?)"),
+                    {r.q, r.dj, r.gSn, r.ckSn, r.q});
+        walks.walkFor(r.gSn, r.ckSn, rq);
+        setAverage(r.gSn, r.dj, QStringLiteral("g_kc=ifnull(g_kc,0)+(?)"), {r.q});
+        addTkcsl(r.gSn, r.ckSn, r.sl, r.yxq, r.ph, r.mjph, r.scrq);
+    }
+    writeLog((ret ? QStringLiteral("增加生产退库单") : QStringLiteral("增加生产加入库商品")) + djh + QStringLiteral("，共") +
+             countText(rows.size()) + QStringLiteral("种商品"));
+    monthHooks(ckSn, rq);
+    tx.commit();
+}
+
 // Before the question: the records the posting needs (a refusal here is
 // never preceded by a question the operator cannot act on), then the stock
 // of the warehouse the goods leave (`prompter` null: not checked).
@@ -418,6 +461,21 @@ QString returnOverRefusal(const QString &djh, const QString &verb)
 
 void checkLy(const QString &djh) { postDept(kRequisition, djh); }
 void checkLt(const QString &djh) { postDept(kDeptReturn, djh); }
+
+void checkSc(const QString &djh) { postProduction("SC", djh); }
+void checkSt(const QString &djh) { postProduction("ST", djh); }
+
+bool productionAudited(qint64 id)
+{
+    return queryScalar(QStringLiteral("select ifnull(sc_status,0) from jxc_scrkd where id=?"), {id}).toInt() == 1;
+}
+
+StockAudit auditSc(qint64 headerId, const QString &djh) { return audit("SC", headerId, djh, checkSc, nullptr); }
+
+StockAudit auditSt(qint64 headerId, const QString &djh, Prompter &prompter)
+{
+    return audit("ST", headerId, djh, checkSt, &prompter);
+}
 
 StockAudit auditLy(qint64 headerId, const QString &djh, Prompter &prompter)
 {

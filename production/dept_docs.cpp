@@ -11,6 +11,7 @@
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "books/rights.h"
+#include "engine/post_production.h"
 #include "engine/post_stock_docs.h"
 #include "engine/stock_check.h"
 #include "engine/stock_rows.h"
@@ -47,21 +48,30 @@ QString pendingLineCheck(qint64 lineId)
 
 const DocKind &requisitionKind() { return *docKind(QStringLiteral("LY")); }
 const DocKind &returnKind() { return *docKind(QStringLiteral("LT")); }
-bool isReturn(const DocKind &k) { return QLatin1String(k.prefix) == QLatin1String("LT"); }
+const DocKind &productionKind() { return *docKind(QStringLiteral("SC")); }
+const DocKind &productionReturnKind() { return *docKind(QStringLiteral("ST")); }
+bool isReturn(const DocKind &k) { return QLatin1String(k.prefix) == QLatin1String("LT") || QLatin1String(k.prefix) == QLatin1String("ST"); }
+bool isProduction(const DocKind &k) { return QLatin1String(k.prefix) == QLatin1String("SC") || QLatin1String(k.prefix) == QLatin1String("ST"); }
 
-QString saveRefusal(const Head &h, int lines)
+QString saveRefusal(const Head &h, int lines, const DocKind &k)
 {
     if (lines <= 0) return QStringLiteral("单据中没有业务发生，不能保存！");
     if (h.uName.trimmed().isEmpty() || h.uSn.isEmpty()) return QStringLiteral("请选择经办人！");
     if (h.ckName.trimmed().isEmpty() || h.ckSn.isEmpty()) return QStringLiteral("请选择仓库！");
-    if (h.deName.trimmed().isEmpty() || h.deSn.isEmpty()) return QStringLiteral("请选择领用部门！");
+    if (h.deName.trimmed().isEmpty() || h.deSn.isEmpty())
+        return isProduction(k) ? QStringLiteral("请选择生产部门！") : QStringLiteral("请选择领用部门！");
     return QString();
 }
 
 bool auditOnSave() { return csShdj != QLatin1String("0") && csShdj != QLatin1String("False"); }
 
-QString saveQuestion(bool audit)
+QString saveQuestion(bool audit, const DocKind &k)
 {
+    if (isProduction(k) && !audit)
+        return isReturn(k) ? QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退库单，可以在“待审核退\r\n\r\n"
+                                            "库单”面板中，进行修改及审核操作！")
+                           : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的入库单，可以在“待审核入\r\n\r\n"
+                                            "库单”面板中，进行修改及审核操作！");
     return audit ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“生产查询”功能中取消审核！")
                  : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的领用单，可以在“待审核领\r\n\r\n"
                                   "用单”面板中，进行修改及审核操作！");
@@ -71,7 +81,13 @@ QString audit(const DocKind &kind, qint64 headerId, const QString &djh, const QS
 {
     const QString veto = verifyDjDate(djh, date.left(10));
     if (veto != QLatin1String("ok")) return veto;
-    const StockAudit a = isReturn(kind) ? auditLt(headerId, djh, prompter) : auditLy(headerId, djh, prompter);
+    const QString p = L(kind.prefix);
+    // An audited production document is left as it is, without a word.
+    if (isProduction(kind) && productionAudited(headerId)) return QStringLiteral("-");
+    const StockAudit a = p == QLatin1String("SC")   ? auditSc(headerId, djh)
+                         : p == QLatin1String("ST") ? auditSt(headerId, djh, prompter)
+                         : p == QLatin1String("LT") ? auditLt(headerId, djh, prompter)
+                                                    : auditLy(headerId, djh, prompter);
     if (a.declined) return QStringLiteral("-");
     return a.refusal;
 }
@@ -81,21 +97,31 @@ Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &promp
     const QString bad = docs::linesRefusal(k, h.djh);
     if (!bad.isEmpty()) throw Refusal(bad);
     Saved s;
-    if (!isReturn(k) && !stockMessageAllows(checkStockEnough(h.djh, h.ckSn, QStringLiteral("LY")), prompter)) {
+    if (L(k.prefix) == QLatin1String("LY") &&
+        !stockMessageAllows(checkStockEnough(h.djh, h.ckSn, QStringLiteral("LY")), prompter)) {
         s.declined = true;
         return s;
     }
+    const bool production = isProduction(k);
+    const QString lines = L(k.lines), zje = lineColumn(k, "zje");
     {
         Transaction tx(db());
         s.djh = refitDocNo(k, h.djh, h.date);
-        const double total = roundN(
-            queryScalar(QStringLiteral("select sum(ly_zje) from jxc_bmlysp where gl_djh=? and a_name=?"), {s.djh, adminName})
+        // The document's own lines, after the refit moved them all.
+        const double own = roundN(
+            queryScalar(QStringLiteral("select sum(%1) from %2 where gl_djh=? and a_name=?").arg(zje, lines), {s.djh, adminName})
                 .toDouble(),
             jews());
-        execSql(QStringLiteral("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_checker,"
-                               "ly_chkrq,ly_flag) values (?,?,?,?,?,?,?,?,0,'','',?)"),
-                {s.djh, h.ckSn, h.deSn, h.uSn, adminName, h.date + QLatin1Char(' ') + time,
-                 (isReturn(k) ? -total : total) + 0.0, sqlSafe(h.note.trimmed()).left(100), isReturn(k) ? -1 : 1});
+        const double total = (isReturn(k) ? -own : own) + 0.0;
+        const QString rq = h.date + QLatin1Char(' ') + time, note = sqlSafe(h.note.trimmed()).left(100);
+        if (production)
+            execSql(QStringLiteral("insert into jxc_scrkd (gl_djh,ghs_sn,ck_sn,de_sn,u_sn,a_name,sc_flag,sc_rq,sc_note,sc_yfje,"
+                                   "sc_sfje,sc_status,sc_checker,sc_chkrq) values (?,'',?,?,?,?,?,?,?,?,?,0,'','')"),
+                    {s.djh, h.ckSn, h.deSn, h.uSn, adminName, isReturn(k) ? -1 : 1, rq, note, total, total});
+        else
+            execSql(QStringLiteral("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,"
+                                   "ly_checker,ly_chkrq,ly_flag) values (?,?,?,?,?,?,?,?,0,'','',?)"),
+                    {s.djh, h.ckSn, h.deSn, h.uSn, adminName, rq, total, note, isReturn(k) ? -1 : 1});
         s.id = db().lastInsertId();
         tx.commit();
     }
@@ -104,10 +130,12 @@ Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &promp
         s.audited = r.isEmpty();
         if (r != QLatin1String("-")) s.notice = r;
     } else {
-        const int n = queryScalar(QStringLiteral("select count(*) from jxc_bmlysp where gl_djh=? and a_name=?"), {s.djh, adminName})
-                          .toInt();
-        writeLog(QStringLiteral("增加未审核部门领用单") + s.djh + QStringLiteral("，共") + QString::number(n) +
-                 QStringLiteral("种商品"));
+        const int n =
+            queryScalar(QStringLiteral("select count(*) from %1 where gl_djh=? and a_name=?").arg(lines), {s.djh, adminName}).toInt();
+        const QString what = !production          ? QStringLiteral("增加未审核部门领用单")
+                             : isReturn(k)        ? QStringLiteral("增加未审核生产退库单")
+                                                  : QStringLiteral("增加未审核生产入库单");
+        writeLog(what + s.djh + QStringLiteral("，共") + QString::number(n) + QStringLiteral("种商品"));
     }
     return s;
 }
@@ -116,6 +144,72 @@ double lineAmount(double sl, double dj)
 {
     const double x = sl * dj;
     return isTrue(csZjews) ? roundN(x, jews()) : x;
+}
+
+// ---------------------------------------------------------------- production
+
+docs::ScanResult scanProduction(const QString &djh, const QString &date, const QString &code, bool noRepeat)
+{
+    docs::ScanHooks hooks;
+    hooks.noDuplicates = noRepeat;
+    hooks.newLineEachScan = true;
+    hooks.find = [](const QString &c) { return queryScalar(QStringLiteral("select g_sn from jxc_goods where g_sptm=? order by id limit 1"), {c}); };
+    hooks.price = [](const QString &gSn, const QString &) { return purchasePrice(gSn); };
+    hooks.insert = [](const QString &no, const docs::ScannedLine &l) {
+        execSql(QStringLiteral("insert into jxc_scrksp (gl_djh,g_sn,sc_dj,sc_sl,sc_zje,sc_flag,a_name,sc_bz,t_ph,t_yxq,t_scrq,t_mjph,"
+                               "idck,gl_djh2) values (?,?,?,1,?,1,?,'','','','','',0,'')"),
+                {no, l.gSn, l.price, lineAmount(1, l.price), adminName});
+    };
+    return docs::scanBarcode(productionKind(), djh, date, code, hooks);
+}
+
+Batch firstFullBatch(const QString &gSn, const QString &ckSn)
+{
+    const ResultSet r = openSelect(QStringLiteral("select t_ph,t_yxq,t_scrq,t_mjph,t_sl from jxc_tkc where t_sl>=1 and ck_sn=? "
+                                                  "and g_sn=? order by t_yxq,id limit 1"),
+                                   {ckSn, gSn});
+    Batch b;
+    if (r.isEmpty() || r.text(0, 0).trimmed().isEmpty()) return b;
+    b.ph = r.text(0, 0);
+    b.yxq = r.text(0, 1);
+    b.scrq = r.text(0, 2);
+    b.mjph = r.text(0, 3);
+    b.sl = r.num(0, 4);
+    return b;
+}
+
+qint64 addProductionCartRow(const DocKind &kind, const QString &gSn, const QString &ckSn)
+{
+    const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {gSn});
+    if (g.isEmpty()) return 0;
+    const double p = purchasePrice(gSn);
+    const Batch b = isReturn(kind) ? firstFullBatch(gSn, ckSn) : Batch();
+    execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_zje,ts_je,ts_dzl,ts_tax,ts_taxdj,ts_taxje,a_name,"
+                           "dw_name,g_sptm,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) values (?,?,1,1,?,?,1,0,?,0,?,?,?,'',0,?,?,?,?)"),
+            {gSn, p, lineAmount(1, p), lineAmount(1, p), p, adminName, g.text(0, 0), g.text(0, 1), b.ph, b.yxq, b.scrq, b.mjph});
+    return db().lastInsertId();
+}
+
+void negateReturnTotals(qint64 headerId)
+{
+    execSql(QStringLiteral("update jxc_scrkd set sc_yfje=-abs(ifnull(sc_yfje,0)),sc_sfje=-abs(ifnull(sc_sfje,0)) "
+                           "where id=? and ifnull(sc_status,0)=0 and sc_flag=-1"),
+            {headerId});
+}
+
+QString productionGoodsSql(const DocKind &kind, bool byClass)
+{
+    const QString cls = byClass ? QStringLiteral("and a.gc_sn=? ") : QString();
+    const QString a = QStringLiteral("a.id,a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_sptm");
+    if (!isReturn(kind))
+        return QStringLiteral("select %1,a.g_kc as kc_sl from jxc_goods a where a.g_jy=0 and a.g_sn<>'00000000' %2"
+                              "order by a.g_cgpl desc,a.g_sn")
+            .arg(a, cls);
+    return QStringLiteral("select %1,d.kc_sl,d.kc_cbj from jxc_goods a join jxc_kcsp d on d.g_sn=a.g_sn and d.ck_sn=? "
+                          "where a.g_jy=0 and a.g_sn<>'00000000' and exists (select 1 from jxc_scrksp b join jxc_scrkd c "
+                          "on c.gl_djh=b.gl_djh where b.g_sn=a.g_sn and c.ck_sn=? and c.sc_status=1 and c.sc_flag=1 "
+                          "and c.gl_djh like 'SC%') %2order by a.g_sn")
+        .arg(a, cls);
 }
 
 Batch earliestBatch(const QString &gSn, const QString &ckSn)

@@ -1,10 +1,14 @@
 // The rules of the department requisition ("LY") and department return
-// ("LT") forms: the save with its refusals, stock question and number refit,
+// ("LT") forms, and of the production receipt ("SC") and production return
+// ("ST") forms on the same frame: the save with its refusals, stock
+// question and number refit,
 // the audit after it, line amounts, the requisition's barcode entry, cart
 // rows and line writes of the pickers and editors, the receipt copied whole,
 // the return's open requisition lines, the whole return and the write-off.
-// Both kinds keep their lines in jxc_bmlysp: the line note in t_ph, the
-// batch number in t_ph2. Every value is bound.
+// Requisitions and returns keep their lines in jxc_bmlysp: the line note in
+// t_ph, the batch number in t_ph2; production documents in jxc_scrksp
+// (positive quantities, sc_flag 1 / -1), the batch number in t_ph. Every
+// value is bound.
 #pragma once
 #include "books/doc_scan.h"
 
@@ -17,7 +21,12 @@ namespace deptdocs {
 
 const DocKind &requisitionKind(); // LY
 const DocKind &returnKind();      // LT
+const DocKind &productionKind();  // SC
+const DocKind &productionReturnKind(); // ST
+// LT and ST: goods come back (LT) or go back (ST) against earlier documents.
 bool isReturn(const DocKind &k);
+// SC and ST.
+bool isProduction(const DocKind &k);
 
 // The entry tab's header.
 struct Head {
@@ -30,12 +39,13 @@ struct Head {
 };
 
 // Save refusals in their order ("" none): no lines, handler, warehouse,
-// department.
-QString saveRefusal(const Head &h, int lines);
+// department (the production forms: "请选择生产部门！").
+QString saveRefusal(const Head &h, int lines, const DocKind &kind = requisitionKind());
 // Audit on save: cs_shdj counts as on unless it is "0" or "False".
 bool auditOnSave();
-// The save's question (both kinds ask the requisition's texts).
-QString saveQuestion(bool audit);
+// The save's question (requisitions and their returns ask the
+// requisition's texts; production receipts and returns their own).
+QString saveQuestion(bool audit, const DocKind &kind = requisitionKind());
 
 struct Saved {
     QString djh;
@@ -50,6 +60,8 @@ struct Saved {
 // header appended, pending, dated date + `time` ("HH:mm"), its total the
 // sum of the document's own lines (negated for a return); then the audit
 // after the date veto, or the pending log line. A refusal is raised.
+// Production documents are not stock-checked at save (a return's audit
+// checks); their header has no partner (ghs_sn empty) and both totals.
 Saved save(const DocKind &kind, const Head &h, const QString &time, Prompter &prompter);
 
 // The audit of a saved document after the date veto (verifyDjDate): ""
@@ -66,6 +78,32 @@ struct Batch {
     double sl = 0;
 };
 Batch earliestBatch(const QString &gSn, const QString &ckSn);
+
+// ---------------------------------------------------------------- production
+
+// The production receipt's barcode entry: the code cut before "，" by the
+// entry bar; the product by its main barcode only; `noRepeat` refuses a
+// product already on the document; always a new line of 1 at the purchase
+// price by cs_cgdj (to cs_xsws), sc_flag 1, under the refitted number.
+docs::ScanResult scanProduction(const QString &djh, const QString &date, const QString &code, bool noRepeat);
+// The warehouse's batch holding at least 1 that expires first, then the
+// oldest (an empty batch number empties the other texts).
+Batch firstFullBatch(const QString &gSn, const QString &ckSn);
+// A quick add of the production picker: a cart row of 1 at the price by
+// cs_cgdj (to cs_xsws, the amount by lineAmount); a return takes
+// firstFullBatch. Returns the row id (0 for a product that is gone).
+qint64 addProductionCartRow(const DocKind &kind, const QString &gSn, const QString &ckSn);
+// A pending production return's header totals from its lines (the
+// discount product left out), negated as the return stores them: after the
+// kit's recomputation, which stores them as its lines read.
+void negateReturnTotals(qint64 headerId);
+
+// The production picker's goods list: a receipt every enabled product, most
+// purchased first (total stock as kc_sl); a return the products audited
+// production receipts brought into the warehouse that has a stock row of
+// them, by code (that stock as kc_sl; params: the warehouse twice).
+// `byClass`: "a.gc_sn=?" bound last.
+QString productionGoodsSql(const DocKind &kind, bool byClass);
 
 // The requisition's barcode entry: the code cut before "，"; the product
 // among those stocked in the warehouse (above 0 unless cs_kc), also by unit

@@ -6,6 +6,7 @@
 #include "books/doc_rules.h"
 #include "books/login_state.h"
 #include "books/rights.h"
+#include "engine/doc_pending.h"
 #include "masterdata/tf_user2.h"
 #include "printing/report.h"
 #include "ui/data_grid.h"
@@ -44,12 +45,51 @@ const LineColumn kCols[] = {
     {"t_ph", "备注", 120, LineVis::Always, LineFmt::Text, nullptr, false},
 };
 
+// Production lines keep the batch number in t_ph and the note in sc_bz.
+const LineColumn kProductionCols[] = {
+    {"g_sn", "商品编号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_name", "商品名称", 140, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"dw_name", "单位", 50, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"gg_name", "规格型号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"color_name", "注册证号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"sc_dj", "单价", 70, LineVis::Jj, LineFmt::Amount, nullptr, false},
+    {"sc_sl", "数量", 70, LineVis::Always, LineFmt::Qty, nullptr, true},
+    {"sc_zje", "总成本", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
+    {"t_scrq", "生产日期", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_ph", "批号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_yxq", "有效期", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_mjph", "灭菌批号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"sc_bz", "备注", 120, LineVis::Always, LineFmt::Text, nullptr, false},
+};
+
+// What the entry tab of each kind shows.
+struct EntryLook {
+    const char *prefix;
+    const char *addOld, *warehouse, *department;
+    bool barcode;        // the barcode panel
+    bool lockWarehouse;  // the warehouse fixed while lines exist
+};
+const EntryLook kLooks[] = {
+    {"LY", "领用商品添加(F2)", "领用仓库：", "领用部门：", true, true},
+    {"LT", "商品添加(F2)", "退回仓库：", "退回部门：", false, true},
+    {"SC", "产品添加(F2)", "收货仓库：", "生产部门：", true, false},
+    // A return's lines were chosen from the warehouse's batches.
+    {"ST", "产品添加(F2)", "退货仓库：", "生产部门：", false, true},
+};
+const EntryLook &lookOf(const DocKind &k)
+{
+    for (const EntryLook &l : kLooks)
+        if (qstrcmp(l.prefix, k.prefix) == 0) return l;
+    return kLooks[0];
+}
+
 bool ownWarehousesOnly() { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; }
 
 } // namespace
 
 DeptDocForm::DeptDocForm(const DocKind &kind, int entryRight, QWidget *parent)
-    : DocForm(kind, parent), pendingTab(new DocPendingTab(kind, cxTab2)), queryTab(new DocQueryTab(kind, cxTab3))
+    : DocForm(kind, parent), m_cols(deptdocs::isProduction(kind) ? kProductionCols : kCols),
+      m_colCount(deptdocs::isProduction(kind) ? int(std::size(kProductionCols)) : int(std::size(kCols))), pendingTab(new DocPendingTab(kind, cxTab2)), queryTab(new DocQueryTab(kind, cxTab3))
 {
     dateEdit->setObjectName(QStringLiteral("dateCg"));
     jsn->setObjectName(QStringLiteral("gldjh"));
@@ -59,13 +99,15 @@ DeptDocForm::DeptDocForm(const DocKind &kind, int entryRight, QWidget *parent)
     lay->addWidget(cxPage);
     buildEntryTab();
 
+    const EntryLook &look = lookOf(kind);
     EntryBarSpec spec;
-    spec.addOldCaption = deptdocs::isReturn(kind) ? "商品添加(F2)" : "领用商品添加(F2)";
+    spec.addOldCaption = look.addOld;
     spec.addNewCaption = nullptr;
-    spec.entryModule = "xsgl";
+    spec.entryModule = kind.module;
     spec.entryRight = entryRight;
-    // Returns are taken from requisition lines, never scanned.
-    spec.barcodePanel = !deptdocs::isReturn(kind);
+    // Returns are taken from earlier documents, never scanned.
+    spec.barcodePanel = look.barcode;
+    spec.cutAtFullWidthComma = true;
     entry = new DocEntryBar(this, cxTab1, cxGridView, qBmlysp, spec);
     entry->addOld = [this] { btnAddOldClick(); };
     entry->modify = [this] { btnModiClick(); };
@@ -130,15 +172,15 @@ void DeptDocForm::buildEntryTab()
     tsfje = lineEdit(cxTab1, "tsfje");
     tsfje->setReadOnly(true);
 
-    const bool ret = deptdocs::isReturn(kind());
+    const EntryLook &look = lookOf(kind());
     auto *head = new QGridLayout;
-    head->addWidget(new QLabel(ret ? QStringLiteral("退回仓库：") : QStringLiteral("领用仓库："), cxTab1), 0, 0);
+    head->addWidget(new QLabel(QString::fromUtf8(look.warehouse), cxTab1), 0, 0);
     head->addWidget(comCk, 0, 1);
     head->addWidget(new QLabel(QStringLiteral("开单日期："), cxTab1), 0, 2);
     head->addWidget(dateEdit, 0, 3);
     head->addWidget(new QLabel(QStringLiteral("单号："), cxTab1), 0, 4);
     head->addWidget(jsn, 0, 5);
-    head->addWidget(new QLabel(ret ? QStringLiteral("退回部门：") : QStringLiteral("领用部门："), cxTab1), 1, 0);
+    head->addWidget(new QLabel(QString::fromUtf8(look.department), cxTab1), 1, 0);
     auto *deptRow = new QHBoxLayout;
     deptRow->addWidget(tBmmc);
     deptRow->addWidget(btnBm);
@@ -148,7 +190,7 @@ void DeptDocForm::buildEntryTab()
     cxGridView = new DataGrid(cxTab1);
     cxGridView->setObjectName(QStringLiteral("cxGridView"));
     cxGridView->setDataset(&qBmlysp);
-    setupLineGrid(cxGridView, kCols, kindLineVisibility(kind()));
+    setupLineGrid(cxGridView, m_cols, m_colCount, kindLineVisibility(kind()));
     entryLayout->addWidget(cxGridView, 1);
 
     auto *foot = new QHBoxLayout;
@@ -167,13 +209,29 @@ void DeptDocForm::setTabHooks()
 {
     DocTabHooks h;
     const DocKind *k = &kind();
-    h.audit = [this, k](qint64 id, const QString &no) {
+    h.audit = [k](qint64 id, const QString &no) {
         Msg::BoxPrompter ask;
-        const QString date = queryScalar(QStringLiteral("select ly_rq from jxc_bmlyd where id=?"), {id});
+        const QString date = queryScalar(QStringLiteral("select %1 from %2 where id=?").arg(L(k->date), L(k->header)), {id});
         const QString r = deptdocs::audit(*k, id, no, date, ask);
         return r == QLatin1String("-") ? QString() : r;
     };
     h.ownWarehouses = [] { return ownWarehousesOnly(); };
+    if (QLatin1String(k->prefix) == QLatin1String("ST")) {
+        // A production return stores its header totals negated.
+        h.updateTotals = [k](qint64 id) {
+            Transaction tx(db());
+            docs::updatePendingTotals(*k, id, false);
+            deptdocs::negateReturnTotals(id);
+            tx.commit();
+        };
+        h.deleteLine = [k](qint64 id, qint64 lineId) {
+            Transaction tx(db());
+            const QString refusal = docs::deletePendingLine(*k, id, lineId, false);
+            if (refusal.isEmpty()) deptdocs::negateReturnTotals(id);
+            tx.commit();
+            return refusal;
+        };
+    }
     h.addLines = [this](const PendingDoc &d) { return addPendingLines(d); };
     h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &) { return modifyPendingLine(d, lineId); };
     h.printStored = [this](const QStringList &numbers) { printStored(numbers); };
@@ -196,7 +254,7 @@ void DeptDocForm::FormActivate()
     partner->applyRights();
     pendingTab->applyRights();
     queryTab->applyRights();
-    applyLineVisibility(cxGridView, kCols, int(std::size(kCols)), kindLineVisibility(kind()));
+    applyLineVisibility(cxGridView, m_cols, m_colCount, kindLineVisibility(kind()));
     pendingTab->applyVisibility();
     queryTab->applyVisibility();
     header->applyVisibility(kindPricesShown(kind()));
@@ -238,8 +296,10 @@ int DeptDocForm::operatorLineCount() const { return qBmlysp.isActive() ? qBmlysp
 
 void DeptDocForm::openGridViewData(const QString &no)
 {
-    qBmlysp.open(QStringLiteral("select a.*,b.g_name,b.gg_name from jxc_bmlysp a,jxc_goods b where a.g_sn=b.g_sn and "
-                                "a.gl_djh=? and a.a_name=? order by a.id"),
+    // Requisition lines keep their own unit; production lines show the product's.
+    qBmlysp.open(QStringLiteral("select a.*,b.g_name,b.gg_name%1 from %2 a,jxc_goods b where a.g_sn=b.g_sn and "
+                                "a.gl_djh=? and a.a_name=? order by a.id")
+                     .arg(deptdocs::isProduction(kind()) ? QStringLiteral(",b.dw_name,b.color_name") : QString(), L(kind().lines)),
                  {no, adminName});
     setButtons();
 }
@@ -248,9 +308,11 @@ void DeptDocForm::setButtons()
 {
     const bool lines = operatorLineCount() > 0;
     entry->showLineButtons(lines);
-    comCk->setEnabled(!lines);
-    const double total =
-        queryScalar(QStringLiteral("select sum(ly_zje) from jxc_bmlysp where gl_djh=? and a_name=?"), {docNo(), adminName}).toDouble();
+    comCk->setEnabled(!lines || !lookOf(kind()).lockWarehouse);
+    const double total = queryScalar(QStringLiteral("select sum(%1) from %2 where gl_djh=? and a_name=?")
+                                         .arg(lineColumn(kind(), "zje"), L(kind().lines)),
+                                     {docNo(), adminName})
+                             .toDouble();
     tsfje->setText(amountText(total));
 }
 
@@ -272,12 +334,12 @@ deptdocs::Head DeptDocForm::entryHead() const
 void DeptDocForm::saveDocument()
 {
     const deptdocs::Head h = entryHead();
-    const QString refusal = deptdocs::saveRefusal(h, operatorLineCount());
+    const QString refusal = deptdocs::saveRefusal(h, operatorLineCount(), kind());
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
         return;
     }
-    if (!Msg::yesNo(deptdocs::saveQuestion(deptdocs::auditOnSave()))) return;
+    if (!Msg::yesNo(deptdocs::saveQuestion(deptdocs::auditOnSave(), kind()))) return;
     Msg::BoxPrompter ask;
     try {
         const deptdocs::Saved s = deptdocs::save(kind(), h, sysNow().toString(QStringLiteral("HH:mm")), ask);

@@ -1,6 +1,7 @@
 #pragma once
-// What the requisition form TF_Bmly and the department return form TF_Bmth
-// share, on the document-form kit: the entry tab (warehouse locked while
+// What the requisition form TF_Bmly, the department return form TF_Bmth and
+// the production receipt and return form TF_Scrk share, on the
+// document-form kit: the entry tab (warehouse locked while
 // lines exist, the department through the kit's department panel, every
 // active staff member as handler, the total of the document's own lines,
 // the note), the save with the kind's refusals, questions and audit, the
@@ -13,6 +14,7 @@
 #include "ui/doc_form/doc_tabs.h"
 
 class DataGrid;
+struct LineColumn;
 class DocPendingTab;
 class DocQueryTab;
 class KeyedCombo;
@@ -21,6 +23,10 @@ class QVBoxLayout;
 
 class DeptDocForm : public DocForm {
     Q_OBJECT
+    // The entry grid's columns by kind.
+    const LineColumn *m_cols;
+    int m_colCount;
+
 public:
     // `entryRight`: the xsgl position of entering lines.
     DeptDocForm(const DocKind &kind, int entryRight, QWidget *parent = nullptr);

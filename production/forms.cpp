@@ -2,6 +2,8 @@
 #include "production/tf_bmly.h"
 #include "production/tf_bmth.h"
 #include "production/tf_modidately.h"
+#include "production/tf_scrk.h"
+#include "books/doc_kinds.h"
 #include "ui/form_registry.h"
 
 void registerProductionForms()
@@ -14,6 +16,15 @@ void registerProductionForms()
     });
     // The department return form, kept once created.
     registerForm(QStringLiteral("TF_Bmth"), [](QWidget *, const QVariant &) { return QVariant(keptForm(F_Bmth).showModal()); });
+    // The production receipt and return forms: one class, kept once created, each with its own datasets.
+    registerForm(QStringLiteral("TF_Scrk"), [](QWidget *, const QVariant &) {
+        if (!F_Scrk) F_Scrk = new TF_Scrk(*docKind(QStringLiteral("SC")));
+        return QVariant(F_Scrk->showModal());
+    });
+    registerForm(QStringLiteral("TF_Sctk"), [](QWidget *, const QVariant &) {
+        if (!F_Sctk) F_Sctk = new TF_Scrk(*docKind(QStringLiteral("ST")));
+        return QVariant(F_Sctk->showModal());
+    });
     // The header of a pending requisition, return or production document (argument: its number);
     // result: the number it carries after a save, or nothing.
     registerForm(QStringLiteral("TF_ModiDateLy"), [](QWidget *parent, const QVariant &arg) {

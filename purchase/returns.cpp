@@ -1,4 +1,5 @@
 #include "purchase/returns.h"
+#include "books/prices.h"
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "base/refusal.h"
@@ -213,8 +214,7 @@ qint64 addCartRow(const QString &gSn, const QString &ckSn)
 {
     const ResultSet g = openSelect(QStringLiteral("select g_scjj,g_jj,g_pjjj,dw_name,g_sptm from jxc_goods where g_sn=?"), {gSn});
     if (g.isEmpty()) return 0;
-    const int col = csCgdj == QLatin1String("1") ? 0 : csCgdj == QLatin1String("2") ? 1 : 2;
-    const double p = roundN(g.num(0, col), csXsws);
+    const double p = purchasePrice(gSn);
     const double zje = isTrue(csZjews) ? roundN(p, strToIntDef(csJews, 0)) : p;
     const Batch b = firstBatch(gSn, ckSn);
     execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_je,ts_zje,ts_dzl,ts_tax,ts_taxje,ts_taxdj,a_name,"

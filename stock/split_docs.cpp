@@ -1,4 +1,5 @@
 #include "stock/split_docs.h"
+#include "books/prices.h"
 #include "base/numbers.h"
 #include "base/refusal.h"
 #include "base/sql_conn.h"
@@ -248,9 +249,7 @@ QString writeLine(const DocKind &k, LineMode mode, qint64 rowId, const Line &lin
 Proposal resultProposal(const QString &source, double coefficient, const QString &gSn)
 {
     Proposal r;
-    const ResultSet g = openSelect(QStringLiteral("select g_pjjj,g_scjj,g_jj from jxc_goods where g_sn=?"), {gSn});
-    if (!g.isEmpty())
-        r.dj = csCgdj == QLatin1String("1") ? g.num(0, 1) : csCgdj == QLatin1String("2") ? g.num(0, 2) : g.num(0, 0);
+    r.dj = strToFloatDef(purchasePriceOfUnit(gSn, QString()), 0);
     r.sl = coefficient;
     if (coefficient != 0)
         r.dj = queryScalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {source}).toDouble() / coefficient;

@@ -141,8 +141,30 @@ def statistics():
                                                   C('毛利率', 'lrl', 13, 'money')))
 
 
+def production_lists():
+    """The pending list and the three query views of production receipts and returns."""
+    for base, word, dept, date, qty, cost in (('scrk', '生产入库', '生产部门', '生产日期', '生产数量', '生产成本'),
+                                              ('sctk', '次品返工', '返工部门', '返工日期', '返工数量', '退库成本')):
+        listing(base + 'dsh.fr3', '待审核' + word + '单', base + 'dsh',
+                [C('单据号', 'gl_djh', 30), C(date, 'sc_rq', 28), C(cost, 'sc_yfje', 20, 'money', True),
+                 C('仓库名称', 'ck_name', 26), C(dept, 'de_name', 26), C('经办人', 'u_name', 18), C('操作员', 'a_name', 18),
+                 C('备注', 'sc_note', 40)], sub='待审核单据')
+        listing(base + 'djb.fr3', word + '单据表', base + 'djb',
+                [C('单据号', 'djh', 30), C(date, 'rq', 28), C(cost, 'yfje', 20, 'money', True), C(dept, 'de_name', 26),
+                 C('仓库名称', 'ck_name', 26), C('经办人', 'u_name', 18), C('操作员', 'a_name', 18), C('审核人', 'checker', 18),
+                 C('审核日期', 'chkrq', 20), C('备注', 'dnote', 36)])
+        listing(base + 'hzb.fr3', word + '汇总表', base + 'hzb',
+                goods(C('注册证号', 'color_name', 24), C(qty, 'sl', 16, 'qty', True), C('总成本', 'zje', 20, 'money', True)))
+        listing(base + 'mxb.fr3', word + '明细表', base + 'mxb',
+                [C('单据号', 'gl_djh', 28), C('开单日期', 'gl_kdrq', 26)] +
+                goods(C('单价', 'gl_dj', 14, 'price'), C('数量', 'gl_sl', 13, 'qty', True),
+                      C('总成本', 'gl_zje', 17, 'money', True), C(dept, 'ghs_name', 22), C('仓库名称', 'ck_name', 20),
+                      C('批号', 't_ph', 18), C('有效期', 't_yxq', 14)))
+
+
 if __name__ == '__main__':
     os.makedirs(OUT, exist_ok=True)
     summaries()
     salesmen()
     statistics()
+    production_lists()

@@ -125,6 +125,8 @@
 #include "production/tf_bmly_sele.h"
 #include "production/tf_bmth_add.h"
 #include "production/tf_bmth_sele.h"
+#include "production/tf_scrk_add.h"
+#include "production/tf_scrk_sele.h"
 #include "stock/tf_kcdb_add.h"
 #include "sales/tf_price.h"
 #include "sales/tf_spdd_add.h"
@@ -366,6 +368,14 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"TF_Bmly_Sele", [] { TF_Bmly_Sele({deptdocs::LineMode::CartAdd, 0, "10010001", "100001", "2026-01-01"}).showModal(); }},
         {"TF_Bmth_Add", [] { TF_Bmth_Add().showModal(); }},
         {"TF_Bmth_Sele", [] { TF_Bmth_Sele({deptdocs::LineMode::CartAdd, 0, 1, {}, "100001", "2026-01-01"}).showModal(); }},
+        {"TF_Scrk_Add", [] { TF_Scrk_Add(deptdocs::productionReturnKind()).showModal(); }},
+        {"TF_Scrk_Sele",
+         [] {
+             LineTarget t;
+             t.gSn = "10010001";
+             t.ckSn = "100001";
+             TF_Scrk_Sele(deptdocs::productionReturnKind(), t).showModal();
+         }},
         {"TF_Cgth_Add", [] { TF_Cgth_Add().showModal(); }},
         {"TF_Cgd_Add", [] { TF_Cgd_Add().showModal(); }},
         {"TF_Cgd_Sele",
