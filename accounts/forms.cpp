@@ -3,6 +3,7 @@
 #include "accounts/tf_xjyh.h"
 #include "accounts/tf_yfkgl_fk.h"
 #include "accounts/tf_yhzh.h"
+#include "accounts/tf_yskgl_sk.h"
 #include "accounts/tf_yskdj.h"
 #include "accounts/tf_yskgl.h"
 #include "accounts/tf_ysksk.h"
@@ -24,5 +25,11 @@ void registerAccountsForms()
     registerForm(QStringLiteral("TF_Yfkgl_Fk"), [](QWidget *parent, const QVariant &arg) {
         const auto paid = TF_Yfkgl_Fk::payFor(parent, arg.toString());
         return paid ? QVariant(*paid) : QVariant();
+    });
+    // A receipt against one sale or sales return: the argument is its
+    // number, the result the amount received (after commit).
+    registerForm(QStringLiteral("TF_Yskgl_Sk"), [](QWidget *parent, const QVariant &arg) {
+        const auto received = TF_Yskgl_Sk::receiveFor(parent, arg.toString());
+        return received ? QVariant(*received) : QVariant();
     });
 }

@@ -9,7 +9,7 @@
 #include "books/doc_import.h"
 #include "books/doc_kinds.h"
 #include "masterdata/workbook_sheet.h"
-#include "purchase/header_edit.h"
+#include "engine/header_edit.h"
 #include "purchase/purchase_import.h"
 #include "purchase/purchase_query.h"
 #include "purchase/receipts.h"

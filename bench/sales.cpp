@@ -7,14 +7,17 @@
 // return, the picker's list of every product. The sales order: opening,
 // save and audit of a 200-line order, the picker's list and a keystroke,
 // the query's line view over a year. The sales document query: its
-// documents view and its daily chart over a year.
+// documents view and its daily chart over a year. The header edit: an
+// audited 200-line sale re-dated 90 days back (cancelled and posted again).
 #include "base/clock.h"
 #include "base/paths.h"
 #include "base/prompter.h"
+#include "base/refusal.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/doc_rules.h"
 #include "books/login_state.h"
+#include "engine/header_edit.h"
 #include "sales/orders.h"
 #include "sales/sales_docs.h"
 #include "sales/sales_returns.h"
@@ -202,6 +205,44 @@ void BM_SaveWithAudit200(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SaveWithAudit200)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// An audited 200-line sale of today.
+QString auditedSale()
+{
+    const QString no = pendingLines();
+    sale::SaleHeader h;
+    h.docNo = no;
+    h.date = today();
+    h.khSn = h.ckSn = h.uSn = QStringLiteral("100001");
+    h.payable = h.paid = sale::payable(no);
+    h.settle = 1;
+    h.account = QStringLiteral("现金");
+    qint64 id = 0;
+    const QString saved = sale::saveSale(h, &id);
+    FixedAnswer yes(true);
+    sale::checkDj(id, saved, yes);
+    return saved;
+}
+
+void BM_RedateAuditedSale200Lines90DaysBack(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const hedit::Header open = hedit::load(auditedSale());
+        if (!open.audited) state.SkipWithError("not audited");
+        hedit::Header e = open;
+        e.storedDate = kToday.addDays(-90).toString(QStringLiteral("yyyy-MM-dd"));
+        e.no = hedit::numberForDate(open, e.storedDate);
+        FixedAnswer yes(true);
+        state.ResumeTiming();
+        try {
+            if (hedit::save(open, e, yes).isEmpty()) state.SkipWithError("declined");
+        } catch (const Refusal &r) {
+            state.SkipWithError(qPrintable(r.text()));
+        }
+    }
+}
+BENCHMARK(BM_RedateAuditedSale200Lines90DaysBack)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The picker's list: `kc` selling below zero, `customer` the customer's
 // products, `warehouse` only those with a stock row.

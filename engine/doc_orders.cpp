@@ -4,6 +4,11 @@
 #include "books/doc_kinds.h"
 #include "books/login_state.h"
 #include "engine/doc_pending.h"
+#include "base/refusal.h"
+#include "base/text_safe.h"
+#include "books/doc_refit.h"
+#include "books/serials.h"
+#include "engine/line_numbers.h"
 
 #include <QStringList>
 
@@ -45,6 +50,34 @@ void setOrderVoid(const DocKind &kind, const QString &docNo, bool isVoid)
     execSql(QStringLiteral("update %1 set %2=? where %3=? and %4=1")
                 .arg(L(kind.header), headerColumn(kind, "qk"), L(kind.number), L(kind.status)),
             {isVoid ? 1 : 0, docNo});
+}
+
+QString orderNumberForDate(const DocKind &kind, const QString &date)
+{
+    return nextDocNo(L(kind.lines), L(kind.number), L(kind.prefix), date);
+}
+
+QString modifyOrderHeader(const DocKind &k, const OrderHeaderEdit &e)
+{
+    const bool sales = k.partnerKind == PartnerKind::Customer;
+    if (const QString bad = headerNumbersRefusal({{sales ? "实收金额" : "实付金额", e.paid}}); !bad.isEmpty()) throw Refusal(bad);
+    const auto c = [&k](const char *suffix) { return headerColumn(k, suffix); };
+    Transaction tx(db());
+    const qint64 id = queryScalar(QStringLiteral("select id from %1 where %2=? and ifnull(%3,0)=0 order by id limit 1")
+                                      .arg(L(k.header), L(k.number), L(k.status)),
+                                  {e.formerNo})
+                          .toLongLong();
+    if (id == 0) throw Refusal(QStringLiteral("该单据已审核或已被删除！"));
+    const bool redated = e.date != e.formerDate;
+    const QString when = redated ? e.date + QLatin1Char(' ') + sysNow().toString(QStringLiteral("HH:mm")) : e.formerDateText;
+    // The note as typed is cut to what the column holds.
+    const QString note = sqlSafeName(e.note.trimmed()).left(200);
+    const QString no = redated ? redateSavedDoc(k, e.formerNo, e.newNo, when, note) : e.formerNo;
+    execSql(QStringLiteral("update %1 set %2=?,ck_sn=?,u_sn=?,%3=?,%4=?,%5=?,%6=?,%7=?,%8=?,gl_djh2=? where id=?")
+                .arg(L(k.header), L(k.partner), L(k.date), c("note"), c("yfje"), c("sfje"), c("jsfs"), c("kmmc")),
+            {e.partnerSn, e.ckSn, e.uSn, when, note, e.payable, e.paid, e.settle, e.account, e.origNo.trimmed(), id});
+    tx.commit();
+    return no;
 }
 
 } // namespace docs

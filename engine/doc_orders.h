@@ -29,4 +29,24 @@ QString unCheckOrder(const DocKind &kind, const QString &docNo, const QString &d
 // longer offered for import.
 void setOrderVoid(const DocKind &kind, const QString &docNo, bool isVoid);
 
+// The header edit of a pending order (its date, and with it its number,
+// partner, warehouse, handler, note, settlement, account, amounts and
+// source number). `formerNo` names the order, `newNo` the number shown for
+// the date chosen, `formerDateText` its date as stored (kept while the day
+// stays). With a new date the number is refitted when another document
+// holds it; every operator's lines follow the order. The note is cut to
+// 200 characters. One transaction; returns the number the order went
+// under. A Refusal when the order is no longer pending or an amount cannot
+// be stored.
+struct OrderHeaderEdit {
+    QString formerNo, newNo, date, formerDate, formerDateText; // dates "yyyy-MM-dd"
+    QString partnerSn, ckSn, uSn, note, account, origNo;
+    int settle = 0;
+    double payable = 0, paid = 0;
+};
+QString modifyOrderHeader(const DocKind &kind, const OrderHeaderEdit &e);
+// The number an order edited to `date` shows: the next over the order
+// lines of that day.
+QString orderNumberForDate(const DocKind &kind, const QString &date);
+
 } // namespace docs

@@ -235,6 +235,7 @@ UnCheckResult unCheckXs(const QString &djh, Prompter &prompter, const UnCheckOpt
                                         QStringLiteral("已有出库信息，不能取消审核！\r\n\r\n请在商品出库单中删除该单据的所有信息，\r\n\r\n然后再取消审核！"),
                                     f))
         return *stop;
+    if (options.askOnly) return UnCheckResult::Cancelled;
 
     Transaction tx(db());
     if (!startReversal(k, djh)) return UnCheckResult::NothingToCancel;
@@ -278,6 +279,7 @@ UnCheckResult unCheckXt(const QString &djh, Prompter &prompter, const UnCheckOpt
     Found f;
     if (const auto stop = tradeGate(k, djh, a, true, {}, {}, f)) return *stop;
     if (!a.stockAllows(checkStockEnough(djh, f.ckSn, L(k.prefix)))) return UnCheckResult::Declined;
+    if (options.askOnly) return UnCheckResult::Cancelled;
 
     Transaction tx(db());
     if (!startReversal(k, djh)) return UnCheckResult::NothingToCancel;

@@ -92,28 +92,6 @@ QString unCheck(const QString &docNo) { return docs::unCheckOrder(kind(), docNo,
 
 void setVoid(const QString &docNo, bool isVoid) { docs::setOrderVoid(kind(), docNo, isVoid); }
 
-QString numberForDate(const QString &date) { return nextDocNo(QStringLiteral("jxc_cgsp"), QStringLiteral("gl_djh"), kPrefix, date); }
-
-QString modifyHeader(const HeaderEdit &e)
-{
-    if (const QString bad = headerNumbersRefusal({{"实付金额", e.paid}}); !bad.isEmpty()) throw Refusal(bad);
-    Transaction tx(db());
-    const qint64 id = queryScalar(QStringLiteral("select id from jxc_cgd where gl_djh=? and ifnull(j_status,0)=0 order by id limit 1"),
-                                  {e.formerNo})
-                          .toLongLong();
-    if (id == 0) throw Refusal(QStringLiteral("该单据已审核或已被删除！"));
-    const bool redated = e.date != e.formerDate;
-    const QString jhrq = redated ? e.date + QLatin1Char(' ') + sysNow().toString(QStringLiteral("HH:mm")) : e.formerJhrq;
-    // The note as typed is cut to what the column holds.
-    const QString note = sqlSafeName(e.note.trimmed()).left(200);
-    const QString no = redated ? redateSavedDoc(kind(), e.formerNo, e.newNo, jhrq, note) : e.formerNo;
-    execSql(QStringLiteral("update jxc_cgd set ghs_sn=?,ck_sn=?,u_sn=?,j_jhrq=?,j_note=?,j_yfje=?,j_sfje=?,j_jsfs=?,j_kmmc=?,"
-                           "gl_djh2=? where id=?"),
-            {e.ghsSn, e.ckSn, e.uSn, jhrq, note, e.payable, e.paid, e.settle, e.account, e.origNo.trimmed(), id});
-    tx.commit();
-    return no;
-}
-
 bool ownWarehousesOnly() { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; }
 
 // ---------------------------------------------------------------- import into a receipt

@@ -2,9 +2,10 @@
 // Purchase orders (CD, jxc_cgd / jxc_cgsp): the operator's lines under a
 // provisional number with their one-step rounding, barcode entry, the
 // payable, the save, the audit, which posts nothing and prepares the lines
-// for receiving, its cancel, voiding, the header edit of a pending order,
-// and the import of audited order lines into a purchase receipt. Every
-// value is bound; every change of several statements is one transaction.
+// for receiving, its cancel, voiding and the import of audited order lines
+// into a purchase receipt (the header edit of a pending order is the kit's,
+// engine/doc_orders.h). Every value is bound; every change of several
+// statements is one transaction.
 #include "base/sql_conn.h"
 #include "books/doc_scan.h"
 
@@ -72,24 +73,6 @@ QString unCheck(const QString &docNo);
 // Voids (true) or restores (false) an audited order: a void order is no
 // longer offered for import into receipts.
 void setVoid(const QString &docNo, bool isVoid);
-
-// The header edit of a pending order (its date, and with it its number,
-// supplier, warehouse, handler, note, settlement, account, paid amount and
-// source number). `formerNo` names the order; `newNo` the number shown for
-// the date chosen. With a new date the number is refitted when another
-// operator's lines hold it; every operator's lines follow the order. One
-// transaction; returns the number the order went under. A Refusal when the
-// order is no longer pending.
-struct HeaderEdit {
-    QString formerNo, newNo, date, formerDate, formerJhrq;
-    QString ghsSn, ckSn, uSn, note, account, origNo;
-    int settle = 0;
-    double payable = 0, paid = 0;
-};
-QString modifyHeader(const HeaderEdit &e);
-// The number an order edited to `date` shows: the next over the order
-// lines of that day.
-QString numberForDate(const QString &date);
 
 // Orders restricted to the operator's own warehouses (cs_cgyh "1", not
 // the administrator's role).

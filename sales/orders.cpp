@@ -102,6 +102,15 @@ QString unCheck(const QString &docNo) { return docs::unCheckOrder(xd(), docNo, k
 
 void setVoid(const QString &docNo, bool isVoid) { docs::setOrderVoid(xd(), docNo, isVoid); }
 
+QString warehouseRefusal(const QString &docNo, const QString &ckSn)
+{
+    const QString gSn = queryScalar(QStringLiteral("select g_sn from jxc_xssp where g_sn<>'00000000' and gl_djh=? and g_sn not in "
+                                                   "(select g_sn from jxc_kcsp where ck_sn=?) order by id limit 1"),
+                                    {docNo, ckSn});
+    if (gSn.isEmpty()) return {};
+    return QStringLiteral("当前仓库中不存在商品：“") + gSn + QStringLiteral("”，不能更换仓库！");
+}
+
 bool keepPaid() { return isTrue(csXsje); }
 
 QString scanCode(const QString &typed)

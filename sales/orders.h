@@ -60,6 +60,12 @@ inline const QString kDeliveredAgainst = QStringLiteral("该订单已有出库�
 QString unCheck(const QString &docNo);
 void setVoid(const QString &docNo, bool isVoid);
 
+// The header edit of a pending order may move it to a warehouse only where
+// every product of its lines has a stock row (the quantity is not tested;
+// the discount line "00000000" never): "" when it may, else the refusal
+// naming the first product without one.
+QString warehouseRefusal(const QString &docNo, const QString &ckSn);
+
 // Pending orders: the stored totals (received kept for settlement 1 with
 // cs_xsje on).
 bool keepPaid();

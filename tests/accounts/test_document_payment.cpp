@@ -1,10 +1,13 @@
 // A payment against one receipt or return: the proposed amount, the FK
 // voucher and its audit with audit on save, the document's later payments
 // and note (cut at 200), a refund against a return, the refusals, and the
-// dialog's date that only the right changes.
+// dialog's date that only the right changes; a receipt against a sale (SK
+// voucher, ls_hkje, note) on the same rules, in one transaction.
 #include "accounts/document_payments.h"
 #include "accounts/forms.h"
 #include "accounts/tf_yfkgl_fk.h"
+#include "accounts/tf_yskgl_sk.h"
+#include "base/sql_conn.h"
 #include "books/rights.h"
 #include "tests/accounts/cash_fixture.h"
 #include "ui/form_registry.h"
@@ -101,4 +104,55 @@ TEST_F(DocumentPaymentTest, TheDialogProposesTheOpenAmountAndKeepsTheDateWithout
     });
     EXPECT_EQ(openForm("TF_Yfkgl_Fk", nullptr, QString("CJ26061010001")).toDouble(), 20);
     EXPECT_EQ(queryScalar("select j_hkje from jxc_jhd"), "20");
+}
+
+// Sale 1000, 600 received at once and 100 later: 300 is proposed; the
+// receipt writes an audited SK voucher, raises ls_hkje and adds the note
+// line (cut at 200); the dialog hands the amount back.
+TEST_F(DocumentPaymentTest, AReceiptAgainstASaleRaisesItsLaterReceiptsAndNote)
+{
+    auditOnSave(true);
+    execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_hkje,ls_note,ls_status,ls_kmmc,a_name) "
+            "values ('XS26061010001','100001','100001','100002','2026-06-10 09:00',1000,600,100,?,1,'','admin')",
+            {QString(195, QChar(u'注'))});
+    dialogs.expect("F_Yskgl_Sk", [](QDialog *d) {
+        auto *f = static_cast<TF_Yskgl_Sk *>(d);
+        EXPECT_EQ(f->windowTitle(), "单据收款");
+        EXPECT_EQ(f->tje->text().toDouble(), 300);
+        EXPECT_EQ(f->thkje->text().toDouble(), 100);
+        EXPECT_FALSE(f->kh_name->text().isEmpty());
+        EXPECT_EQ(f->comUser->currentText(), "张三");
+        ui::key(d, Qt::Key_F5);
+    });
+    EXPECT_EQ(openForm("TF_Yskgl_Sk", nullptr, QString("XS26061010001")).toDouble(), 300);
+    EXPECT_EQ(queryScalar("select gl_djh||'|'||gl_djh2||'|'||k_type||'|'||k_djlx||'|'||k_djtxt||'|'||k_sfje||'|'||k_check||'|'||k_note "
+                          "from jxc_ysyfk_dj"),
+              "SK26061510001|XS26061010001|kh|SK|单据收款|300|1|单据【XS26061010001】收款 ");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_ysyfk where gl_djh='SK26061510001'"), "1");
+    EXPECT_EQ(queryScalar("select ls_hkje||'|'||length(ls_note)||'|'||substr(ls_note,196) from jxc_lsxsd"), "400|200|  收款:");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_log where log_note like '增加收款，客户：%，金额：300'"), "1");
+
+    // A short note shows the whole line.
+    execSql("update jxc_lsxsd set ls_note='首批'");
+    docpay::pay({"XS26061010001", QDate(2026, 6, 15), 50, "100002", "", "尾款"});
+    EXPECT_EQ(queryScalar("select ls_hkje||'|'||ls_note from jxc_lsxsd"),
+              "450|首批  收款:SK26061510002金额:50，收款日期：2026-06-15 10:30 尾款");
+}
+
+// A failure after the voucher was written (here the document's update)
+// takes the voucher and its postings back: nothing is written and nothing
+// is handed back.
+TEST_F(DocumentPaymentTest, AFailureAfterTheVoucherLeavesNothing)
+{
+    auditOnSave(true);
+    execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_hkje,ls_note,ls_status,a_name) "
+            "values ('XS26061010001','100001','100001','100002','2026-06-10 09:00',1000,600,100,'',1,'admin')");
+    const QString before = queryScalar("select count(*) from jxc_ysyfk") + "|" + queryScalar("select count(*) from jxc_xjyh");
+    execSql("create trigger fail_lsxsd before update on jxc_lsxsd begin select raise(abort,'injected'); end");
+    EXPECT_THROW(docpay::pay({"XS26061010001", QDate(2026, 6, 15), 300, "100002", "", ""}), SqlError);
+    EXPECT_EQ(db().txDepth(), 0);
+    EXPECT_EQ(queryScalar("select count(*) from jxc_ysyfk_dj"), "0");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_ysyfk") + "|" + queryScalar("select count(*) from jxc_xjyh"), before);
+    EXPECT_EQ(queryScalar("select ls_hkje from jxc_lsxsd"), "100");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_log where log_note like '增加收款%'"), "0");
 }

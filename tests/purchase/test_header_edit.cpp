@@ -7,12 +7,12 @@
 // put while a transaction is open; the dialog's future date and refusals.
 #include "base/prompter.h"
 #include "engine/un_check.h"
-#include "purchase/header_edit.h"
+#include "engine/header_edit.h"
 #include "purchase/receipts.h"
 #include "purchase/returns.h"
 #include "purchase/tf_modidatejh.h"
 #include "tests/purchase/receipt_fixture.h"
-#include "tests/support/scripted_prompter.h"
+#include "tests/support/outside_tx_prompter.h"
 #include "ui/doc_form/header_fields.h"
 #include "ui/doc_form/partner_panel.h"
 #include "ui/form_registry.h"
@@ -22,16 +22,6 @@
 #include <QLineEdit>
 
 namespace {
-// Answers as scripted, and fails when asked inside a transaction.
-class OutsideTxPrompter : public ScriptedPrompter {
-public:
-    bool yesNo(const QString &text, const QString &caption) override
-    {
-        EXPECT_EQ(db().txDepth(), 0) << "asked inside a transaction: " << text.toStdString();
-        return ScriptedPrompter::yesNo(text, caption);
-    }
-};
-
 class HeaderEditTest : public ReceiptTest {
 protected:
     void SetUp() override

@@ -3,7 +3,8 @@
 // line by a unit barcode typed with a comma-cut tail, save with audit (the
 // lines released for delivery); a sale delivering part of a line shows the
 // remainder in the line view and the cancel of the audit is refused;
-// voiding hides the order until "显示作废单据".
+// voiding hides the order until "显示作废单据"; the pending order's header
+// edit (warehouse test, renumbering, amounts by the sales price right).
 #include "tests/sales/sales_fixture.h"
 #include "engine/post_docs.h"
 #include "base/prompter.h"
@@ -11,6 +12,7 @@
 #include "sales/sales_docs.h"
 #include "sales/tf_spdd.h"
 #include "sales/tf_spdd_add.h"
+#include "sales/tf_spdd_modi.h"
 #include "shell/tf_main_form.h"
 #include "tests/shell/shell_fixture.h"
 #include "ui/data_grid.h"
@@ -20,6 +22,7 @@
 #include "ui/doc_form/partner_panel.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QCoreApplication>
 #include "ui/keyed_combo.h"
 #include <QLineEdit>
@@ -211,4 +214,49 @@ TEST_F(OrderFormTest, PendingOrderAuditedFromItsTabAndCancelledWithoutDeliveries
     EXPECT_EQ(queryScalar("select ls_cksl||'/'||(id2=id) from jxc_xssp where gl_djh=?", {NO}), QStringLiteral("0/1"));
     EXPECT_EQ(queryScalar("select count(*) from jxc_log where log_note like '增加未审核销售订单XD24063010001，共1种商品%'"),
               QStringLiteral("1"));
+}
+
+// The header edit from the pending tab's 修改: a warehouse without a stock
+// row of one of the order's products is refused naming it (the discount
+// line never counts); a new date renumbers the order and every line; the
+// amounts follow the sales price right; the entry keeps its number.
+TEST_F(OrderFormTest, PendingOrderHeaderEditTestsTheWarehouseAndRenumbers)
+{
+    const QString NO = QStringLiteral("XD24063010001");
+    execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_asn) values ('100002','二号库','')");
+    salesStock(S1, 10, 10);
+    execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_zsl,kc_xssl,kc_zcb) values (?,'100002',0,0,0,0,0)", {S1});
+    execSql("insert into jxc_xssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_zje,ls_zsl) values (?,?,'admin',20,1,20,1),(?,?,'other',8,1,8,1),"
+            "(?,'00000000','admin',-1,1,-1,1)",
+            {NO, S1, NO, S2, NO});
+    execSql("insert into jxc_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,a_name,ls_status,ls_qk,ls_jsfs) "
+            "values (?,'100001',?,'2024-06-30 09:15',28,28,'100001','admin',0,0,0)",
+            {NO, WH});
+    signIn();
+    showSj = false;
+    inOrders([&](TF_Spdd *f) {
+        const QString entryNo = f->jsn->text();
+        f->showTab(1);
+        ASSERT_EQ(f->pendingTab->qShdj.recordCount(), 1);
+        dialogs.expect("F_Spdd_Modi", [&](QDialog *d) {
+            auto *m = static_cast<TF_Spdd_Modi *>(d);
+            EXPECT_EQ(m->comKh->currentKey(), KH);
+            EXPECT_FALSE(m->tyfje->isVisible());
+            m->comCk2->setCurrentIndex(m->comCk2->indexOfText("二号库"));
+            boxes.expect(QStringLiteral("当前仓库中不存在商品：“%1”，不能更换仓库！").arg(S2));
+            ui::key(d, Qt::Key_F5);
+            EXPECT_TRUE(d->isVisible());
+            m->comCk2->setCurrentIndex(m->comCk2->indexOfText("主仓库"));
+            m->dateCg->setDate(QDate(2024, 6, 28));
+            EXPECT_EQ(ui::text(d, "gldjh"), "XD24062810001");
+            ui::key(d, Qt::Key_F5);
+        });
+        ui::click(f->pendingTab, "btn_Date");
+        EXPECT_EQ(f->pendingTab->qShdj.text("gl_djh"), "XD24062810001");
+        EXPECT_EQ(f->jsn->text(), entryNo);
+        ui::render(f);
+        ui::key(f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(queryScalar("select count(*) from jxc_xssp where gl_djh='XD24062810001'"), "3");
+    EXPECT_EQ(queryScalar("select ck_sn||'|'||ls_xsrq from jxc_xsd"), WH + "|2024-06-28 10:00");
 }

@@ -1,0 +1,196 @@
+#include "engine/header_edit.h"
+#include "base/clock.h"
+#include "base/prompter.h"
+#include "base/refusal.h"
+#include "base/text_safe.h"
+#include "books/combos.h"
+#include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/doc_rules.h"
+#include "books/login_state.h"
+#include "books/serials.h"
+#include "engine/line_numbers.h"
+#include "engine/post_docs.h"
+#include "engine/stock_check.h"
+#include "engine/un_check.h"
+
+#include <cmath>
+
+namespace hedit {
+
+namespace {
+const DocKind &kindOf(const QString &prefix) { return *docKind(prefix); }
+QString col(const DocKind &k, const char *suffix) { return headerColumn(k, suffix); }
+
+// The cancel of the kind: the questions only with askOnly, else the cancel.
+UnCheckResult cancelOf(const QString &prefix, const QString &no, Prompter &prompter, const UnCheckOptions &o)
+{
+    if (prefix == QLatin1String("CJ")) return unCheckCj(no, prompter, o);
+    if (prefix == QLatin1String("CT")) return unCheckCt(no, prompter, o);
+    if (prefix == QLatin1String("XS")) return unCheckXs(no, prompter, o);
+    return unCheckXt(no, prompter, o);
+}
+
+void postAgain(const QString &prefix, const QString &no)
+{
+    if (prefix == QLatin1String("CJ")) checkCj(no);
+    else if (prefix == QLatin1String("CT")) checkCt(no);
+    else if (prefix == QLatin1String("XS")) checkXs(no);
+    else checkXt(no);
+}
+} // namespace
+
+bool edits(const QString &no)
+{
+    const QString p = no.left(2);
+    return p == QLatin1String("CJ") || p == QLatin1String("CT") || p == QLatin1String("XS") || p == QLatin1String("XT");
+}
+
+bool Header::isReturn() const { return prefix == QLatin1String("CT") || prefix == QLatin1String("XT"); }
+
+Header load(const QString &no, bool *found)
+{
+    Header h;
+    h.no = no;
+    h.prefix = edits(no) ? no.left(2) : QStringLiteral("CJ");
+    const DocKind &k = kindOf(h.prefix);
+    const PartnerTable pt = partnerTable(k);
+    const ResultSet r = openSelect(
+        QStringLiteral("select a.*,b.%1 as partner_name,c.ck_name,d.u_name from %2 a left join %3 b on a.%4=b.%4 "
+                       "left join jxc_ckxx c on a.ck_sn=c.ck_sn left join jxc_user d on a.u_sn=d.u_sn "
+                       "where a.gl_djh=? order by (a.%5=1) desc,a.id limit 1")
+            .arg(pt.name, L(k.header), pt.table, L(k.partner), L(k.status)),
+        {no});
+    if (found) *found = !r.isEmpty();
+    if (r.isEmpty()) return h;
+    const auto t = [&r](const QString &c) { return r.text(0, c); };
+    const auto n = [&r](const QString &c) { return r.num(0, c); };
+    const double sign = h.isReturn() ? -1 : 1;
+    h.id = r.value(0, QStringLiteral("id")).toLongLong();
+    h.partnerSn = t(L(k.partner));
+    h.partnerName = t(QStringLiteral("partner_name"));
+    h.ckSn = t(QStringLiteral("ck_sn"));
+    h.ckName = t(QStringLiteral("ck_name"));
+    h.uSn = t(QStringLiteral("u_sn"));
+    h.uName = t(QStringLiteral("u_name"));
+    h.audited = t(L(k.status)) == QLatin1String("1");
+    h.storedDate = t(L(k.date));
+    h.settle = int(n(col(k, "jsfs")));
+    h.account = t(col(k, "kmmc"));
+    h.payable = sign * n(col(k, "yfje"));
+    h.paid = sign * n(col(k, "sfje"));
+    h.note = t(col(k, "note"));
+    h.invoiceNo = t(col(k, "fpno"));
+    h.invoiceAmount = sign * n(col(k, "fpje")); // a return's stored negated as its money
+    if (!h.isReturn()) {
+        h.freight = n(col(k, "yf"));
+        h.packing = n(col(k, "bzf"));
+        h.wePayFreight = t(col(k, "yffs")) == QStringLiteral("我方付运费");
+        h.origNo = t(QStringLiteral("gl_djh2"));
+        h.contract = t(QStringLiteral("ht_sn"));
+    }
+    return h;
+}
+
+QString numberForDate(const Header &open, const QString &date)
+{
+    if (date == open.date()) return open.no;
+    const DocKind &k = kindOf(open.prefix);
+    return nextDocNo(L(k.lines), QStringLiteral("gl_djh"), open.prefix, date);
+}
+
+QString save(const Header &open, const Header &e, Prompter &prompter)
+{
+    if (e.ckSn.isEmpty()) throw Refusal(kNoWarehouse);
+    if (e.uSn.isEmpty()) throw Refusal(kNoHandler);
+    const bool sales = open.prefix.startsWith(QLatin1Char('X'));
+    if (const QString bad = headerNumbersRefusal({{sales ? "应收金额" : "应付金额", e.payable},
+                                                  {sales ? "实收金额" : "实付金额", e.paid},
+                                                  {"发票金额", e.invoiceAmount},
+                                                  {"运费", e.freight},
+                                                  {"包装费", e.packing}});
+        !bad.isEmpty())
+        throw Refusal(bad);
+    const DocKind &k = kindOf(open.prefix);
+    const QString prefix = open.prefix, lines = L(k.lines), header = L(k.header);
+    const QString date = e.storedDate.left(10);
+
+    // Every question before anything is written. Goods that leave: the
+    // stock of the chosen warehouse, the document's own counted back while
+    // it stays; an audited document: the cancel's questions.
+    if (k.stockSign < 0) {
+        const QString msg = open.audited ? checkStockEnoughCountingBack(open.no, e.ckSn, prefix, open.ckSn)
+                                         : checkStockEnough(open.no, e.ckSn, prefix);
+        if (!stockMessageAllows(msg, prompter)) return {};
+    }
+    UnCheckOptions cancel;
+    cancel.keepAuditedHeader = true;
+    if (open.audited) {
+        UnCheckOptions ask = cancel;
+        ask.askOnly = true;
+        const UnCheckResult r = cancelOf(prefix, open.no, prompter, ask);
+        if (r == UnCheckResult::Declined) return {};
+        if (r == UnCheckResult::NothingToCancel)
+            throw Refusal(QStringLiteral("单据") + open.no + QStringLiteral("已不是已审核状态，请刷新后再修改！"));
+    }
+
+    Transaction tx(db());
+    // The state asked about must still hold.
+    if (queryScalar(QStringLiteral("select ifnull(%1,0) from %2 where id=? and gl_djh=?").arg(L(k.status), header), {open.id, open.no}) !=
+        (open.audited ? QLatin1String("1") : QLatin1String("0")))
+        throw Refusal(QStringLiteral("单据") + open.no + QStringLiteral("已被其他操作员修改，请刷新后再修改！"));
+    if (open.audited) {
+        FixedAnswer yes(true);
+        cancel.confirm = false;
+        cancelOf(prefix, open.no, yes, cancel);
+    }
+    QString no = e.no.isEmpty() ? open.no : e.no;
+    if (date != open.date()) {
+        if (no == open.no || docNoTaken(lines, QStringLiteral("gl_djh"), no) ||
+            !queryScalar(QStringLiteral("select 1 from %1 where gl_djh=? limit 1").arg(header), {no}).isEmpty())
+            no = nextDocNo(lines, QStringLiteral("gl_djh"), prefix, date);
+    } else {
+        no = open.no;
+    }
+    const QString when =
+        date == open.date() ? open.storedDate : date + QLatin1Char(' ') + sysNow().toString(QStringLiteral("HH:mm"));
+    const QString note = sqlSafeName(e.note.trimmed()).left(200);
+    const QString common = QStringLiteral("gl_djh=?,%1=?,ck_sn=?,u_sn=?,%2=?,%3=?,%4=?,%5=?,%6=?,%7=?,%8=?,%9=?")
+                               .arg(L(k.partner), L(k.date), col(k, "fpno"), col(k, "fpje"), col(k, "yfje"), col(k, "sfje"),
+                                    col(k, "note"), col(k, "jsfs"), col(k, "kmmc"));
+    if (!open.isReturn()) {
+        QString yffs;
+        if (e.freight > 0 || e.packing > 0) yffs = e.wePayFreight ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
+        execSql(QStringLiteral("update %1 set %2,%3=?,%4=?,gl_djh2=?,%5=? where id=?")
+                    .arg(header, common, col(k, "yf"), col(k, "bzf"), col(k, "yffs")),
+                {no, e.partnerSn, e.ckSn, e.uSn, when, e.invoiceNo.trimmed(), e.invoiceAmount, e.payable, e.paid, note, e.settle,
+                 e.account, e.freight, e.packing, e.origNo.trimmed(), yffs, open.id});
+        execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(lines), {no, open.no});
+        if (e.settle == 0 && std::abs(e.payable - e.paid) > 1e-9) {
+            if (sales)
+                balanceXsLines(no, e.paid, e.payable);
+            else
+                balanceCjLines(no, e.paid, e.payable);
+            if (csXsjgts == QLatin1String("0"))
+                execSql(QStringLiteral("update %1 set %2=%3 where id=?").arg(header, col(k, "yfje"), col(k, "sfje")), {open.id});
+        }
+        if (!open.contract.isEmpty()) bindContract(open.contract, e.partnerSn, no);
+        if (open.audited)
+            // The discount of settlement 0, as the audit sets it.
+            execSql(QStringLiteral("update %1 set %2=case when ifnull(%3,0)=0 then ifnull(%4,0)-ifnull(%5,0) else 0 end where id=?")
+                        .arg(header, col(k, "yhje"), col(k, "jsfs"), col(k, "yfje"), col(k, "sfje")),
+                    {open.id});
+    } else {
+        execSql(QStringLiteral("update %1 set %2 where id=?").arg(header, common),
+                {no, e.partnerSn, e.ckSn, e.uSn, when, e.invoiceNo.trimmed(), -e.invoiceAmount, -e.payable, -e.paid, note,
+                 e.settle, e.account, open.id});
+        execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(lines), {no, open.no});
+    }
+    if (open.audited) postAgain(prefix, no);
+    // The payments registered against the document follow its number.
+    if (no != open.no) execSql(QStringLiteral("update jxc_ysyfk_dj set gl_djh2=? where gl_djh2=?"), {no, open.no});
+    tx.commit();
+    return no;
+}
+
+} // namespace hedit

@@ -1,0 +1,61 @@
+#pragma once
+// The header and date edit of a saved trading document: a purchase
+// receipt (CJ) or return (CT), a sale (XS) or sales return (XT), pending or
+// audited: the header as stored, the number a new date gives, and the save.
+// The save asks every question first: for a kind whose goods leave (a
+// purchase return, a sale) the stock question of the lines in the chosen
+// warehouse, an audited document's own goods counted back while the
+// warehouse stays; for an audited document the cancel's confirmation and,
+// for a kind whose goods came in, the cancel's own stock question. Then it
+// writes in one transaction: the cancel keeping the header audited, the
+// header and the lines of every operator under the new number, the
+// balancing of a receipt or sale settled by the amount paid, its contract,
+// and the posting again. A refusal, a No or an error writes nothing.
+#include <QString>
+
+class Prompter;
+
+namespace hedit {
+
+inline const QString kNoWarehouse = QStringLiteral("请选择仓库！");
+inline const QString kNoHandler = QStringLiteral("请选择经办人！");
+
+// Whether the number's prefix is a kind the editor edits (CJ, CT, XS, XT).
+bool edits(const QString &no);
+
+struct Header {
+    QString no;           // the number
+    QString prefix;       // its kind: CJ, CT, XS, XT
+    bool audited = false;
+    qint64 id = 0;        // the header row
+    QString storedDate;   // the header's date as stored (may carry a time)
+    QString partnerSn, partnerName, ckSn, ckName, uSn, uName;
+    int settle = 0;       // settlement item index
+    QString account;      // the account's name
+    double payable = 0, paid = 0; // as shown: a return's positive
+    QString note, invoiceNo;
+    double invoiceAmount = 0, freight = 0, packing = 0; // a return's invoice as shown
+    bool wePayFreight = false; // "我方付运费"
+    QString origNo;       // gl_djh2
+    QString contract;     // ht_sn
+    QString date() const { return storedDate.left(10); }
+    // A return (CT, XT): amounts stored negated, no freight, packing,
+    // original number or contract.
+    bool isReturn() const;
+};
+
+// The stored header of the number (its kind by the prefix); found false
+// when there is none.
+Header load(const QString &no, bool *found = nullptr);
+
+// The number shown for a date: the opening number on the opening date,
+// else the next number of that date over the kind's line table.
+QString numberForDate(const Header &open, const QString &date);
+
+// Asks and writes (see above); `edit` holds the new values, its `no` the
+// number shown (a further one is drawn when another's lines took it
+// meanwhile), its date in storedDate ("yyyy-MM-dd"). Returns the number
+// written, "" when the operator said No. Raises Refusal.
+QString save(const Header &open, const Header &edit, Prompter &prompter);
+
+} // namespace hedit
