@@ -64,8 +64,7 @@ const DocKind kKinds[] = {
      .templateVar = "xsthFr3", .printVars = "xsth", .printHeader = kXsthVars, .printLines = "XT",
      .printLog = "打印销售退货单", .cancel = DocCancel::Xt, .cancelLog = "商品退货单",
      .posMark = "th_qk<>0 and th_qk is not null",
-     .copyExtras = "gl_djh2,idck,th_zhje=ts_zje,th_lsj=ts_lsj,th_cbj=ts_cbj,th_zcb=ts_zcb,g_zhxs=ts_zhdj", .listTemplate = "xsth", .query = {.sort = 5, .partner = true, .amounts = true, .bound = true, .lineUnit = true},
-     .payableWithDiscountGoods = true},
+     .copyExtras = "gl_djh2,idck,th_zhje=ts_zje,th_lsj=ts_lsj,th_cbj=ts_cbj,th_zcb=ts_zcb,g_zhxs=ts_zhdj", .listTemplate = "xsth", .query = {.sort = 5, .partner = true, .amounts = true, .bound = true, .lineUnit = true}},
     // Exchanges have no rights of their own: they are guarded like sales.
     {.prefix = "XH", .name = "商品换货单", .header = "jxc_xshhd", .lines = "jxc_xshhsp", .cols = "ls", .lineCols = "ls",
      .date = "ls_xsrq", .status = "ls_status", .checker = "ls_checker", .chkrq = "ls_chkrq", .partner = "kh_sn",

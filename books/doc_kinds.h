@@ -150,10 +150,6 @@ struct DocKind {
     // there. nullptr / "t_ph": the kind's note column and t_ph.
     const char *lineNote = nullptr;
     const char *lineBatch = "t_ph";
-    // The stored payable of a pending document counts the discount product
-    // "00000000" too (sales returns); else it is left out of the payable
-    // and counted only in the paid amount.
-    bool payableWithDiscountGoods = false;
 
     QString nameText() const { return QString::fromUtf8(name); }
     QString cancelNameText() const { return QString::fromUtf8(cancelName ? cancelName : name); }

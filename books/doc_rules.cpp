@@ -451,8 +451,6 @@ QString querySql(const DocKind &k, QueryView view, const DocFilter &f, Params &p
             QStringList ors{QStringLiteral("a.gl_djh like ?")};
             if (tableHasColumn(header(k), QStringLiteral("gl_djh2"))) ors << QStringLiteral("a.gl_djh2 like ?");
             if (!note.isEmpty()) ors << QStringLiteral("a.") + note + QStringLiteral(" like ?");
-            if (f.keyPartner && !p.isEmpty())
-                for (const QString &c : {p.code, p.name, p.shortCode}) ors << QStringLiteral("b.") + c + QStringLiteral(" like ?");
             sql += QStringLiteral(" and (") + ors.join(QStringLiteral(" or ")) + QStringLiteral(") ");
             for (int i = 0; i < ors.size(); ++i) params << like(key);
         }

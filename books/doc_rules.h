@@ -53,7 +53,6 @@ QString linesRefusal(const DocKind &kind, const QString &docNo);
 struct DocFilter {
     QString partner;          // partner typed (the kind's "全部…"/"当前…" words: none)
     QString key;              // number, note, product ...
-    bool keyPartner = false;  // the documents' key matches the partner (code, name, short code) too
     bool descending = false;  // the pending list's order
     bool ownWarehouses = false; // only the operator's own warehouses
     bool hidePos = false;       // the pending list leaves out the till's documents (the kind's posMark)

@@ -9,9 +9,12 @@
 namespace orderimport {
 
 namespace {
+// "yyyy-MM-dd" of the next day; after 9999-12-31 (所有时间), a text after
+// every stored date.
 QString dayAfter(const QString &date)
 {
-    return QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QDate next = QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).addDays(1);
+    return next.isValid() && next.year() <= 9999 ? next.toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("9999-12-32");
 }
 QString like(const QString &key) { return QLatin1Char('%') + key.trimmed() + QLatin1Char('%'); }
 

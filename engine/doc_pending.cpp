@@ -32,9 +32,8 @@ void writeTotals(const DocKind &k, qint64 id, const QString &no, bool keepPaid)
     const QString zje = lineColumnIf(k, "zje"), yf = headerColumnIf(k, "yfje"), sf = headerColumnIf(k, "sfje");
     if (zje.isEmpty() || yf.isEmpty()) return;
     const QString sum = QStringLiteral("select sum(%1) from %2 where %3%4=?").arg(zje, L(k.lines));
+    double pay = sumOf(queryScalar(sum.arg(QStringLiteral("g_sn<>? and "), L(k.number)), {kDiscountGoods, no}));
     double paid = sumOf(queryScalar(sum.arg(QString(), L(k.number)), {no}));
-    double pay = k.payableWithDiscountGoods ? paid
-                                            : sumOf(queryScalar(sum.arg(QStringLiteral("g_sn<>? and "), L(k.number)), {kDiscountGoods, no}));
     if (isTrue(csZjews)) {
         pay = roundN(pay, strToIntDef(csJews, 0));
         paid = roundN(paid, strToIntDef(csJews, 0));

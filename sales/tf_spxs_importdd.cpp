@@ -96,7 +96,13 @@ TF_Spxs_ImportDD::TF_Spxs_ImportDD(const simport::SaleTarget &target, QWidget *p
     btnDate->setObjectName(QStringLiteral("btnDate"));
     btnDate->setText(QStringLiteral("▼"));
     btnDate->setPopupMode(QToolButton::InstantPopup);
-    attachDateMenu(btnDate, tdate1, tdate2, [this] { btnSearch1Click(); }, QStringLiteral("2010-01-01"));
+    attachDateMenu(btnDate, tdate1, tdate2, [this] {
+        // 所有时间 starts in 2010 here.
+        const DateRange all = datePresetRange(DatePreset::AllTime, sysToday());
+        if (tdate1->date().toString(kDate) == all.from && tdate2->date().toString(kDate) == all.to)
+            tdate1->setDate(QDate(2010, 1, 1));
+        btnSearch1Click();
+    });
     top->addWidget(btnDate);
     top->addWidget(new QLabel(QStringLiteral("客户/单据号："), this));
     tkey = lineEdit(this, "tkey");

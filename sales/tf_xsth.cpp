@@ -180,7 +180,7 @@ void TF_Xsth::buildTabs()
     h.deleteLine = [](qint64 id, qint64 lineId) { return sreturn::deletePendingLine(id, lineId); };
     h.updateTotals = [](qint64 id) { sreturn::updatePendingTotals(id); };
     h.ownWarehouses = [] { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; };
-    h.narrow = [](docs::DocFilter &f) { f.keyPartner = true; };
+    h.querySql = [](docs::QueryView view, const docs::DocFilter &f, Params &ps) { return sreturn::querySql(view, f, ps); };
     h.addLines = [this](const PendingDoc &d) {
         PickTarget t;
         t.docNo = d.no;

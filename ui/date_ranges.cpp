@@ -63,8 +63,7 @@ bool applyDatePreset(const QString &caption, QDateEdit *from, QDateEdit *to)
     return true;
 }
 
-QMenu *datePresetMenu(QWidget *parent, QDateEdit *from, QDateEdit *to, const std::function<void()> &run,
-                      const QString &allTimeFrom)
+QMenu *datePresetMenu(QWidget *parent, QDateEdit *from, QDateEdit *to, const std::function<void()> &run)
 {
     auto *menu = new QMenu(parent);
     const QStringList names = datePresetNames();
@@ -72,26 +71,21 @@ QMenu *datePresetMenu(QWidget *parent, QDateEdit *from, QDateEdit *to, const std
     for (int i = 0; i < names.size(); ++i) {
         const QString name = names[i];
         QAction *a = menu->addAction(name + QStringLiteral("(&") + keys.at(i % keys.size()) + QLatin1Char(')'));
-        QObject::connect(a, &QAction::triggered, menu, [name, from, to, run, allTimeFrom] {
-            if (!applyDatePreset(name, from, to)) return;
-            if (!allTimeFrom.isEmpty() && name == datePresetNames().constLast())
-                from->setDate(QDate::fromString(allTimeFrom, QStringLiteral("yyyy-MM-dd")));
-            if (run) run();
+        QObject::connect(a, &QAction::triggered, menu, [name, from, to, run] {
+            if (applyDatePreset(name, from, to) && run) run();
         });
     }
     return menu;
 }
 
-void attachDateMenu(QPushButton *button, QDateEdit *from, QDateEdit *to, const std::function<void()> &run,
-                    const QString &allTimeFrom)
+void attachDateMenu(QPushButton *button, QDateEdit *from, QDateEdit *to, const std::function<void()> &run)
 {
-    button->setMenu(datePresetMenu(button, from, to, run, allTimeFrom));
+    button->setMenu(datePresetMenu(button, from, to, run));
 }
 
-void attachDateMenu(QToolButton *button, QDateEdit *from, QDateEdit *to, const std::function<void()> &run,
-                    const QString &allTimeFrom)
+void attachDateMenu(QToolButton *button, QDateEdit *from, QDateEdit *to, const std::function<void()> &run)
 {
-    button->setMenu(datePresetMenu(button, from, to, run, allTimeFrom));
+    button->setMenu(datePresetMenu(button, from, to, run));
 }
 
 QString DateRange::dayAfter(const QString &date)

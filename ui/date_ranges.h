@@ -43,12 +43,8 @@ void applyDatePreset(const QComboBox *combo, QDateEdit *from, QDateEdit *to);
 // access key ("上月" or "上月(&Z)"); false (nothing set) when it is no preset.
 bool applyDatePreset(const QString &caption, QDateEdit *from, QDateEdit *to);
 // The preset menu of the query screens: "今天(&T)" .. "所有时间(&A)", in list
-// order; choosing one sets the two editors and runs `run`. `allTimeFrom`
-// ("yyyy-MM-dd"): where 所有时间 starts on this screen (else 2000-01-01).
-QMenu *datePresetMenu(QWidget *parent, QDateEdit *from, QDateEdit *to, const std::function<void()> &run,
-                      const QString &allTimeFrom = QString());
+// order; choosing one sets the two editors and runs `run`.
+QMenu *datePresetMenu(QWidget *parent, QDateEdit *from, QDateEdit *to, const std::function<void()> &run);
 // The same menu on a button.
-void attachDateMenu(QPushButton *button, QDateEdit *from, QDateEdit *to, const std::function<void()> &run,
-                    const QString &allTimeFrom = QString());
-void attachDateMenu(QToolButton *button, QDateEdit *from, QDateEdit *to, const std::function<void()> &run,
-                    const QString &allTimeFrom = QString());
+void attachDateMenu(QPushButton *button, QDateEdit *from, QDateEdit *to, const std::function<void()> &run);
+void attachDateMenu(QToolButton *button, QDateEdit *from, QDateEdit *to, const std::function<void()> &run);

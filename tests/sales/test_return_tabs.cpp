@@ -68,9 +68,8 @@ TEST_F(ReturnTabs, TheQueryKeyFindsCustomerOrNumberAndCancelIsOnlyInTheDocuments
         f.from = "2024-06-01";
         f.toExclusive = "2024-07-01";
         f.key = key;
-        f.keyPartner = true;
         Params ps;
-        EXPECT_EQ(openSelect(docs::querySql(*docKind("XT"), docs::QueryView::Documents, f, ps), ps).rowCount(),
+        EXPECT_EQ(openSelect(sreturn::querySql(docs::QueryView::Documents, f, ps), ps).rowCount(),
                   key == QStringLiteral("甲") ? 0 : 1)
             << key.toStdString();
     }

@@ -29,6 +29,8 @@
 #include "ui/keyed_combo.h"
 
 #include <QAction>
+#include <QDateEdit>
+#include <QToolButton>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -417,6 +419,9 @@ TEST_F(SalesImportFormTest, AWholeOrderFillsTheSalesForm)
             EXPECT_EQ(imp->cxGrid1View->rowCount(), 1);
             EXPECT_EQ(imp->cxGrid11View->rowCount(), 2);
             EXPECT_EQ(imp->ghsname->text(), XD1 + " 乙医院");
+            imp->btnDate->menu()->actions().constLast()->trigger(); // 所有时间, here from 2010
+            EXPECT_EQ(imp->tdate1->date(), QDate(2010, 1, 1));
+            EXPECT_EQ(imp->cxGrid1View->rowCount(), 1);
             ui::click(w, "rMxb");
             EXPECT_EQ(imp->cxGrid21View->rowCount(), 2);
             ui::click(w, "rDjb");
