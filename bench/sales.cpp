@@ -9,17 +9,23 @@
 // the query's line view over a year. The sales document query: its
 // documents view and its daily chart over a year. The header edit: an
 // audited 200-line sale re-dated 90 days back (cancelled and posted again).
+// The workbook import of sale lines: a 10,000-row sheet read and checked,
+// and copied into a sale.
 #include "base/clock.h"
 #include "base/paths.h"
 #include "base/prompter.h"
 #include "base/refusal.h"
 #include "books/data_module.h"
+#include "base/workbook/workbook_writer.h"
+#include "books/doc_import.h"
 #include "books/doc_kinds.h"
 #include "books/doc_rules.h"
 #include "books/login_state.h"
 #include "engine/header_edit.h"
 #include "sales/orders.h"
+#include "masterdata/workbook_sheet.h"
 #include "sales/sales_docs.h"
+#include "sales/sales_import.h"
 #include "sales/sales_returns.h"
 #include "sales/tf_spdd.h"
 #include "sales/tf_spdd_add.h"
@@ -42,6 +48,7 @@
 #include <QRadioButton>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 
@@ -397,6 +404,63 @@ void BM_ReturnPickerListAll(benchmark::State &s) { returnPickerList(s, false); }
 BENCHMARK(BM_ReturnPickerListAll)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 void BM_ReturnPickerListSold(benchmark::State &s) { returnPickerList(s, true); }
 BENCHMARK(BM_ReturnPickerListSold)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+// A sales sheet of 10,000 lines of the book's products (商品编号, 商品名称,
+// 单价, 打折率, 数量, 备注), every tenth at price 0 (the customer's price).
+QString bigSalesSheet()
+{
+    const QString path = workDir() + QStringLiteral("sales10000.xlsx");
+    if (QFile::exists(path)) return path;
+    const std::vector<QString> goods = cycled(hottest(200), 10000);
+    Workbook::ExportGrid g;
+    for (int c = 0; c < 6; ++c) g.columns << Workbook::ExportColumn{QString::number(c)};
+    g.rowCount = 10000;
+    g.value = [&goods](int r, int c) -> QVariant {
+        switch (c) {
+        case 0: return goods[size_t(r)];
+        case 2: return r % 10 == 0 ? 0 : 12.5;
+        case 3: return 0.95;
+        case 4: return 2;
+        case 5: return QStringLiteral("N%1").arg(r % 50);
+        default: return QVariant();
+        }
+    };
+    Workbook::exportGrid(path, g);
+    return path;
+}
+
+const LineImportTarget kSaleTarget{QString(), kToday.toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("默认员工"),
+                                   QStringLiteral("100001"), QStringLiteral("100001")};
+
+void BM_SaleImportReadAndCheck10000(benchmark::State &state)
+{
+    const QString path = bigSalesSheet();
+    const LineImportSpec spec = simport::saleSpec();
+    for (auto _ : state) {
+        const auto sheet = readFirstSheet(path);
+        if (!sheet) {
+            state.SkipWithError("sheet");
+            break;
+        }
+        docimport::stage(*sheet, stageRulesOf(spec, kSaleTarget), spec.extra(kSaleTarget));
+        const ResultSet preview = openSelect(docimport::previewSql(), {adminName});
+        benchmark::DoNotOptimize(preview.rowCount());
+    }
+}
+BENCHMARK(BM_SaleImportReadAndCheck10000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BM_SaleImportCopy10000(benchmark::State &state)
+{
+    const QString path = bigSalesSheet();
+    const LineImportSpec spec = simport::saleSpec();
+    for (auto _ : state) {
+        state.PauseTiming();
+        docimport::stage(*readFirstSheet(path), stageRulesOf(spec, kSaleTarget), spec.extra(kSaleTarget));
+        state.ResumeTiming();
+        docimport::copyImportable(*docKind(QStringLiteral("XS")), sale::provisionalNo(today()), today(), spec.copy);
+    }
+}
+BENCHMARK(BM_SaleImportCopy10000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace
 

@@ -38,52 +38,77 @@ QString dateCell(QString text)
     return {};
 }
 
-Counts stage(const ResultSet &sheet, const SheetColumns &cols, const ExtraColumns &extra)
+Counts stage(const ResultSet &sheet, const StageRules &rules, const ExtraColumns &extra)
 {
     Counts c;
+    const SheetColumns &cols = rules.columns;
     const bool round = isTrue(csZjews);
     const int places = strToIntDef(csJews, 0);
+    const auto rounded = [round, places](double v) { return round ? roundN(v, places) : v; };
     Transaction tx(db());
     execSql(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {adminName});
-    const QString byCode = QStringLiteral("select g_sn,dw_name,g_sptm from jxc_goods where g_sn=? and ifnull(g_jy,0)=0 "
-                                          "and g_sn<>'00000000' limit 1");
-    const QString byName = QStringLiteral("select g_sn,dw_name,g_sptm from jxc_goods where g_name=? and ifnull(g_jy,0)=0 "
-                                          "and g_sn<>'00000000' order by id limit 1");
+    const QString goods = QStringLiteral("select a.g_sn,a.dw_name,a.g_sptm from jxc_goods a where ifnull(a.g_jy,0)=0 "
+                                         "and a.g_sn<>'00000000' ");
+    const QString stocked = rules.stockedIn.isEmpty()
+                                ? QString()
+                                : QStringLiteral("and exists (select 1 from jxc_kcsp b where b.g_sn=a.g_sn and b.ck_sn=?) ");
+    const QString byCode = goods + QStringLiteral("and a.g_sn=? ") + stocked + QStringLiteral("limit 1");
+    const QString byName = goods + QStringLiteral("and a.g_name=? ") + stocked + QStringLiteral("order by a.id limit 1");
+    const auto find = [&](const QString &sql, const QString &key) {
+        Params ps{key};
+        if (!stocked.isEmpty()) ps << rules.stockedIn;
+        return openSelect(sql, ps);
+    };
+    const QStringList names{QStringLiteral("g_sn"), QStringLiteral("ts_dj"), QStringLiteral("ts_sl"), QStringLiteral("ts_dzl"),
+                            QStringLiteral("ts_tax"), QStringLiteral("ts_taxdj"), QStringLiteral("ts_je"), QStringLiteral("ts_taxje"),
+                            QStringLiteral("ts_zje"), QStringLiteral("ts_zsl"), QStringLiteral("ts_note"), QStringLiteral("ghs_sn"),
+                            QStringLiteral("a_name"), QStringLiteral("dw_name"), QStringLiteral("g_sptm")};
     for (int r = 0; r < sheet.rowCount(); ++r) {
         ++c.rows;
-        QStringList cells;
-        for (int k = 0; k < sheet.colCount(); ++k) cells << cellText(sheet, r, k);
+        StagedRow row;
+        for (int k = 0; k < sheet.colCount(); ++k) row.cells << cellText(sheet, r, k);
         const QString code = cellText(sheet, r, cols.code), name = cellText(sheet, r, cols.name);
-        ResultSet g = code.isEmpty() ? ResultSet() : openSelect(byCode, {code});
-        if (g.isEmpty() && !name.isEmpty()) g = openSelect(byName, {name});
-        QString priceText = cellText(sheet, r, cols.price), qtyText = cellText(sheet, r, cols.qty);
-        if (priceText.isEmpty()) priceText = QStringLiteral("0");
-        double price = 0, qty = 0;
-        const bool numbers = isNumber(priceText, &price) & isNumber(qtyText.isEmpty() ? QStringLiteral("0") : qtyText, &qty);
+        ResultSet g = code.isEmpty() ? ResultSet() : find(byCode, code);
+        if (g.isEmpty() && !name.isEmpty()) g = find(byName, name);
+        const QString rawPrice = cellText(sheet, r, cols.price), qtyText = cellText(sheet, r, cols.qty);
+        const QString priceText = rawPrice.isEmpty() ? QStringLiteral("0") : rawPrice;
+        const bool numbers = isNumber(priceText, &row.price) & isNumber(qtyText.isEmpty() ? QStringLiteral("0") : qtyText, &row.qty);
         // Kept to the quantity decimals, as a line typed or picked is.
-        if (numbers) qty = lineQty(qty);
+        if (numbers) row.qty = lineQty(row.qty);
+        const QString discountText = cellText(sheet, r, cols.discount);
+        if (!isNumber(discountText, &row.discount) || row.discount == 0) row.discount = 1;
+        // The checks in order; the last failing one is the row's verdict.
         QString status = kOk;
         if (g.isEmpty()) status = kNoGoods;
         if (qtyText.isEmpty())
             status = kNoQty;
         else if (!numbers)
             status = kNotNumber;
-        else if (qty <= 0)
+        else if (row.qty <= 0)
             status = kBadQty;
-        if (!numbers) price = qty = 0;
-        const bool ok = status == kOk;
-        if (!ok) ++c.failed;
-        double amount = qty * price;
-        if (round) amount = roundN(amount, places);
-        QStringList names{QStringLiteral("g_sn"), QStringLiteral("ts_dj"), QStringLiteral("ts_sl"), QStringLiteral("ts_zje"),
-                          QStringLiteral("ts_dzl"), QStringLiteral("ts_note"), QStringLiteral("a_name"), QStringLiteral("dw_name"),
-                          QStringLiteral("g_sptm")};
-        Params values{g.isEmpty() ? QString() : g.text(0, 0), price, qty, amount, ok ? 0 : 2, status, adminName,
+        if (numbers) {
+            if (rules.price == PriceCheck::NotNegative && row.price < 0) status = kNegativePrice;
+            if (rules.price == PriceCheck::Positive && rawPrice.isEmpty()) status = kNoPrice;
+            else if (rules.price == PriceCheck::Positive && row.price <= 0) status = kBadPrice;
+        } else {
+            row.price = row.qty = 0;
+        }
+        if (!g.isEmpty()) row.gSn = g.text(0, 0);
+        if (numbers && row.price == 0 && !row.gSn.isEmpty() && rules.zeroPrice) row.price = rules.zeroPrice(row.gSn);
+        row.ok = status == kOk;
+        if (!row.ok) ++c.failed;
+        const double rate = rules.taxRate / 100.0;
+        const double je = rounded(row.price * row.qty * row.discount);
+        const double taxje = rounded(row.price * rate * row.qty * row.discount);
+        const double zje = rounded(row.price * (1 + rate) * row.qty * row.discount);
+        QStringList columns = names;
+        Params values{row.gSn, row.price, row.qty, row.discount, rules.taxRate, row.price * (1 + rate), je, taxje, zje, row.qty,
+                      status, row.ok ? QStringLiteral("0") : QStringLiteral("2"), adminName,
                       g.isEmpty() ? QString() : g.text(0, 1), g.isEmpty() ? QString() : g.text(0, 2)};
-        if (extra) extra(cells, names, values);
+        if (extra) extra(row, columns, values);
         QStringList marks;
-        for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-        execSql(QStringLiteral("insert into jxc_tempspxf2 (%1) values (%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+        for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+        execSql(QStringLiteral("insert into jxc_tempspxf2 (%1) values (%2)").arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                 values);
     }
     tx.commit();
@@ -99,15 +124,13 @@ QString previewSql()
 QString copyImportable(const DocKind &kind, const QString &docNo, const QString &date, const CopySpec &spec)
 {
     Transaction tx(db());
-    // Only the importable rows, in the form the cart copy takes: the base
-    // unit, no tax, no discount, the line note from the kind's column.
-    execSql(QStringLiteral("delete from jxc_tempspxf2 where a_name=? and not (ts_dzl=0 or ts_dzl=1)"), {adminName});
+    // Only the importable rows, with the line note from the kind's column.
+    execSql(QStringLiteral("delete from jxc_tempspxf2 where a_name=? and not (ghs_sn='0' or ghs_sn='1')"), {adminName});
     const QString note = spec.noteFrom.isEmpty() ? QStringLiteral("''") : spec.noteFrom;
-    execSql(QStringLiteral("update jxc_tempspxf2 set ts_je=ts_zje,ts_tax=0,ts_taxdj=ts_dj,ts_taxje=0,ts_zsl=ts_sl,ts_dzl=1,"
-                           "ts_note=%1%2 where a_name=?")
+    execSql(QStringLiteral("update jxc_tempspxf2 set ts_note=%1%2 where a_name=?")
                 .arg(note, spec.noteFrom == QLatin1String("t_ph") ? QStringLiteral(",t_ph=''") : QString()),
             {adminName});
-    const QString no = cart::copyTo(kind, docNo, date, true, !isTrue(csSprk), spec.acceptance);
+    const QString no = cart::copyTo(kind, docNo, date, true, spec.receivedAll || !isTrue(csSprk), spec.acceptance);
     clearScratch();
     tx.commit();
     return no;

@@ -2,16 +2,17 @@
 // Importing a document's lines from a workbook sheet (the kit's frame of
 // every line import: purchase receipts and orders, sales, requisitions,
 // production). The sheet's rows are staged as the operator's rows of the
-// scratch table jxc_tempspxf2, each with a status: ts_dzl 0 importable,
-// 2 not importable, ts_note the status text. The importable rows are then
+// scratch table jxc_tempspxf2, each with a status: ghs_sn "0" importable,
+// "2" not importable, ts_note the status text. The importable rows are then
 // copied as the document's lines under its (refitted) number, and the
 // staged rows cleared, in one transaction.
 //
 // Every cell reaches the statements as a bound value. A product is looked
 // up by code, then by name (the first in entry order), never a disabled
-// product nor the pseudo product "00000000". A price or quantity that is
-// not a number stages its row as not importable ("数量或单价不是数字") and
-// the reading goes on.
+// product nor the pseudo product "00000000" (sales: only products with a
+// stock row in the document's warehouse). A price or quantity that is not
+// a number stages its row as not importable ("数量或单价不是数字") and the
+// reading goes on.
 #include "base/sql_conn.h"
 
 #include <QString>
@@ -27,16 +28,42 @@ inline const QString kNoGoods = QStringLiteral("商品不存在");
 inline const QString kNoQty = QStringLiteral("数量不能为空");
 inline const QString kBadQty = QStringLiteral("数量不能为零或负数");
 inline const QString kNotNumber = QStringLiteral("数量或单价不是数字");
+inline const QString kNegativePrice = QStringLiteral("单价不能为负数");
+inline const QString kNoPrice = QStringLiteral("单价不能为空");
+inline const QString kBadPrice = QStringLiteral("单价不能为零或负数");
 inline const QString kEmptySheet = QStringLiteral("模板中没有数据，不能进行导入操作！");
 
-// The sheet positions of the common cells.
+// The sheet positions of the common cells (discount -1: none, 1).
 struct SheetColumns {
-    int code = 0, name = 1, price = 3, qty = 4;
+    int code = 0, name = 1, price = 3, qty = 4, discount = -1;
 };
 
-// The kind's own staged columns of a row (batch, dates, acceptance ...):
-// given the row's trimmed cells, it appends column names and their values.
-using ExtraColumns = std::function<void(const QStringList &cells, QStringList &columns, Params &values)>;
+// What the price must be: anything, not below 0 ("单价不能为负数"), or
+// given and above 0 ("单价不能为空", "单价不能为零或负数").
+enum class PriceCheck { Any, NotNegative, Positive };
+
+// How a kind stages its rows.
+struct StageRules {
+    SheetColumns columns;
+    QString stockedIn;                // products only with a stock row in this warehouse ("" any)
+    PriceCheck price = PriceCheck::Any;
+    double taxRate = 0;               // percent, on every row
+    // The price of a found product whose price is 0 or empty (nothing: 0).
+    std::function<double(const QString &gSn)> zeroPrice;
+};
+
+// One row as staged: its trimmed cells, the product found ("" none), the
+// price, quantity and discount read, and whether it imports.
+struct StagedRow {
+    QStringList cells;
+    QString gSn;
+    double price = 0, qty = 0, discount = 1;
+    bool ok = false;
+};
+
+// The kind's own staged columns of a row (batch, dates, acceptance, cost
+// ...): it appends column names and their values.
+using ExtraColumns = std::function<void(const StagedRow &row, QStringList &columns, Params &values)>;
 
 struct Counts {
     int rows = 0;   // rows in the sheet
@@ -45,7 +72,17 @@ struct Counts {
 
 // Clears the operator's staged rows, then stages every row of the sheet,
 // in one transaction.
-Counts stage(const ResultSet &sheet, const SheetColumns &cols, const ExtraColumns &extra = {});
+// Each row: ts_dj, ts_sl, ts_dzl (discount), ts_tax (the rate), ts_taxdj,
+// ts_je = price x qty x discount, ts_taxje, ts_zje = ts_je + ts_taxje,
+// ts_zsl = qty (amounts to cs_jews places with cs_zjews), the product's
+// unit and barcode.
+Counts stage(const ResultSet &sheet, const StageRules &rules, const ExtraColumns &extra = {});
+inline Counts stage(const ResultSet &sheet, const SheetColumns &cols, const ExtraColumns &extra = {})
+{
+    StageRules r;
+    r.columns = cols;
+    return stage(sheet, r, extra);
+}
 // The preview select of the staged rows (param: the operator).
 QString previewSql();
 
@@ -53,11 +90,12 @@ QString previewSql();
 struct CopySpec {
     bool acceptance = false;    // the acceptance columns (receipts)
     QString noteFrom;           // staged column that becomes the line note ("" none)
+    bool receivedAll = false;   // the received quantity follows the quantity (else unless cs_sprk)
 };
 // Copies the importable staged rows, in staging order, as the kind's lines
 // under the refitted number (the operator's earlier lines move with it),
-// each a line in the product's base unit at the sheet's price without tax
-// or discount, received in full unless goods are received separately
+// each a line in the product's base unit at the staged price, tax and
+// discount, received in full unless goods are received separately
 // (cs_sprk); clears the staged rows. One transaction; returns the number
 // used.
 QString copyImportable(const DocKind &kind, const QString &docNo, const QString &date, const CopySpec &spec);

@@ -67,6 +67,10 @@ qint64 addToScannedLine(const DocKind &k, const QString &no, const QString &gSn,
         amounts << zje + QLatin1Char('=') + amount(taxdj.isEmpty() ? dj : taxdj);
     if (const QString taxje = col(k, "taxje"); !taxje.isEmpty() && !taxdj.isEmpty())
         amounts << taxje + QLatin1Char('=') + amount(QLatin1Char('(') + taxdj + QLatin1Char('-') + dj + QLatin1Char(')'));
+    // The cost total follows too, where the line keeps one (its cost is per
+    // unit of the line).
+    if (const QString zcb = col(k, "zcb"), cbj = col(k, "cbj"); !zcb.isEmpty() && !cbj.isEmpty())
+        amounts << zcb + QStringLiteral("=round(%1*%2+0.000000001,%3)").arg(cbj, sl).arg(N);
     if (!amounts.isEmpty())
         execSql(QStringLiteral("update %1 set %2 where id=?").arg(L(k.lines), amounts.join(',')), {id.toLongLong()});
     return id.toLongLong();

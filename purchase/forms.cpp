@@ -70,16 +70,7 @@ void registerPurchaseForms()
         const auto no = TF_ModiDateJh::edit(parent, arg.toString());
         return no ? QVariant(*no) : QVariant();
     });
-    // The workbook imports of receipt and order lines; the argument is the
-    // form's target (number, date, handler), the result the number used.
-    const auto lineImport = [](auto *tag) {
-        using Wizard = std::remove_pointer_t<decltype(tag)>;
-        return [](QWidget *parent, const QVariant &arg) {
-            Wizard dlg(importTargetOf(arg), parent);
-            dlg.showModal();
-            return dlg.usedNo() ? QVariant(*dlg.usedNo()) : QVariant();
-        };
-    };
-    registerForm(QStringLiteral("TF_Cgjh_Import"), lineImport(static_cast<TF_Cgjh_Import *>(nullptr)));
-    registerForm(QStringLiteral("TF_Cgd_Import"), lineImport(static_cast<TF_Cgd_Import *>(nullptr)));
+    // The workbook imports of receipt and order lines (ui/doc_form/line_import.h).
+    registerLineImport<TF_Cgjh_Import>(QStringLiteral("TF_Cgjh_Import"));
+    registerLineImport<TF_Cgd_Import>(QStringLiteral("TF_Cgd_Import"));
 }

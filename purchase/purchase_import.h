@@ -11,9 +11,6 @@ namespace pimport {
 
 // 模板文件/采购进货单模板.xlsx beside the program.
 QString templatePath();
-// Writes the template (captions of the receipt layout) when missing and
-// opens it.
-void openTemplate();
 
 // The receipt's batch cells: production date and expiry read as dates
 // ("/" as "-"; an expiry without its day gets "-01", kept to the month

@@ -2,9 +2,14 @@
 #include "sales/tf_modidatexs.h"
 #include "sales/tf_spdd.h"
 #include "sales/tf_spdd_modi.h"
+#include "sales/tf_spdd_import.h"
 #include "sales/tf_spxs.h"
+#include "sales/tf_spxs_import.h"
+#include "sales/tf_spxs_importdd.h"
 #include "sales/tf_xsth.h"
 #include "ui/form_registry.h"
+
+#include <QVariantMap>
 
 void registerSalesForms()
 {
@@ -40,4 +45,25 @@ void registerSalesForms()
         dlg.showModal();
         return dlg.savedNo().isEmpty() ? QVariant() : QVariant(dlg.savedNo());
     });
+    // The import of order lines into a sale, made for one use. Argument: the
+    // sale's target ("no", "date", "handler"); result: the number the lines
+    // went under ("no") and the order's header to fill, nothing when left.
+    registerForm(QStringLiteral("TF_Spxs_ImportDD"), [](QWidget *parent, const QVariant &arg) {
+        const QVariantMap a = arg.toMap();
+        TF_Spxs_ImportDD dlg({a.value(QStringLiteral("no")).toString(), a.value(QStringLiteral("date")).toString(),
+                              a.value(QStringLiteral("handler")).toString()},
+                             parent);
+        dlg.showModal();
+        const auto r = dlg.imported();
+        if (!r) return QVariant();
+        const orderimport::Header &h = r->header;
+        return QVariant(QVariantMap{{QStringLiteral("no"), r->saleNo}, {QStringLiteral("whole"), r->whole},
+                                    {QStringLiteral("orderNo"), h.orderNo}, {QStringLiteral("khSn"), h.partnerSn},
+                                    {QStringLiteral("khName"), h.partnerName}, {QStringLiteral("ckName"), h.ckName},
+                                    {QStringLiteral("uName"), h.uName}, {QStringLiteral("note"), h.note},
+                                    {QStringLiteral("account"), h.account}, {QStringLiteral("settle"), h.settle}});
+    });
+    // The workbook imports of sale and order lines (ui/doc_form/line_import.h).
+    registerLineImport<TF_Spxs_Import>(QStringLiteral("TF_Spxs_Import"));
+    registerLineImport<TF_Spdd_Import>(QStringLiteral("TF_Spdd_Import"));
 }

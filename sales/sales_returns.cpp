@@ -134,17 +134,52 @@ QString deletePending(qint64 headerId)
     return docs::deletePending(kind(), headerId, [](qint64 id) { freeSale(docs::headerNumber(kind(), id)); });
 }
 
+namespace {
+// A pending return's payable is minus the sum of all its line totals, the
+// discount product's included (the kit leaves it out of the payable).
+void payableWithDiscountGoods(qint64 headerId)
+{
+    const QString no = docs::headerNumber(kind(), headerId);
+    if (no.isEmpty()) return;
+    double total = -queryScalar(QStringLiteral("select ifnull(sum(th_zje),0) from jxc_xsthsp where gl_djh=?"), {no}).toDouble();
+    if (isTrue(csZjews)) total = -roundN(-total, strToIntDef(csJews, 0));
+    execSql(QStringLiteral("update jxc_xsthd set th_yfje=? where id=? and ifnull(th_status,0)=0"), {total, headerId});
+}
+} // namespace
+
 QString deletePendingLine(qint64 headerId, qint64 lineId)
 {
     const QString no = docs::headerNumber(kind(), headerId);
+    Transaction tx(db());
     const QString r = docs::deletePendingLine(kind(), headerId, lineId, isTrue(csXsje));
+    if (r.isEmpty()) payableWithDiscountGoods(headerId);
     // The return went with its last line: its sale is free again.
     if (r.isEmpty() && !no.isEmpty() && queryScalar(QStringLiteral("select 1 from jxc_xsthd where gl_djh=? limit 1"), {no}).isEmpty())
         freeSale(no);
+    tx.commit();
     return r;
 }
 
-void updatePendingTotals(qint64 headerId) { docs::updatePendingTotals(kind(), headerId, isTrue(csXsje)); }
+void updatePendingTotals(qint64 headerId)
+{
+    Transaction tx(db());
+    docs::updatePendingTotals(kind(), headerId, isTrue(csXsje));
+    payableWithDiscountGoods(headerId);
+    tx.commit();
+}
+
+QString querySql(docs::QueryView view, const docs::DocFilter &f, Params &params)
+{
+    const QString key = f.key.trimmed();
+    if (view != docs::QueryView::Documents || key.isEmpty()) return docs::querySql(kind(), view, f, params);
+    docs::DocFilter all = f;
+    all.key.clear();
+    const QString documents = docs::querySql(kind(), view, all, params);
+    for (int i = 0; i < 5; ++i) params << QLatin1Char('%') + key + QLatin1Char('%');
+    return QStringLiteral("select * from (%1) where djh like ? or dnote like ? or kh_sn like ? or kh_name like ? or kh_jm like ? "
+                          "order by rq desc,djh desc")
+        .arg(documents);
+}
 
 double returnPrice(const QString &khSn, const QString &gSn, const QString &unit) { return sale::customerPrice(khSn, gSn, unit); }
 

@@ -6,6 +6,7 @@
 // returned again), and the picker's list and quick add. Every value is
 // bound; every change of several statements is one transaction.
 #include "base/sql_conn.h"
+#include "books/doc_rules.h"
 
 #include <QString>
 
@@ -100,6 +101,10 @@ struct ScanContext {
 // barcode), cs_tax, the cost at the date and no batch; with cs_xt only a
 // product sold to the customer from the warehouse.
 ScanResult scanBarcode(const ScanContext &c, const QString &code);
+
+// The query tab's views; in 单据表 the key finds the customer (code, name,
+// short code), the number or the note.
+QString querySql(docs::QueryView view, const docs::DocFilter &f, Params &params);
 
 // The picker's goods list: with cs_xt (an empty value counts as on) the
 // goods the customer bought from the warehouse in audited sales with the

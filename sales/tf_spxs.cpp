@@ -22,6 +22,7 @@
 #include "ui/doc_form/doc_lines.h"
 #include "ui/doc_form/entry_bar.h"
 #include "ui/doc_form/header_fields.h"
+#include "ui/doc_form/line_import.h"
 #include "ui/doc_form/partner_panel.h"
 #include "ui/doc_form/pending_tab.h"
 #include "ui/doc_form/query_tab.h"
@@ -218,10 +219,7 @@ void TF_Spxs::buildEntryTab()
     btnZpAdd = entry->addButton("btnZpAdd", QStringLiteral("添加赠品"));
     connect(btnZpAdd, &QPushButton::clicked, this, &TF_Spxs::btnZpAddClick);
     btnCgdImport = entry->addButton("btnCgdImport", QStringLiteral("导入订单"));
-    connect(btnCgdImport, &QPushButton::clicked, this, [this] {
-        openForm(QStringLiteral("TF_Spxs_ImportDD"), this, docNo());
-        openGridViewData(docNo());
-    });
+    connect(btnCgdImport, &QPushButton::clicked, this, &TF_Spxs::importOrder);
     entry->scanRule = [this](const QString &code, bool noDuplicates) {
         Msg::BoxPrompter ask;
         sale::ScanContext c{docNo(), docDate(), comCk->currentKey(), customerSn(), comUser->currentText(), noDuplicates};
@@ -425,6 +423,24 @@ void TF_Spxs::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 }
 
 int TF_Spxs::operatorLineCount() const { return qLsxssp.recordCount(); }
+
+void TF_Spxs::importOrder()
+{
+    // The import takes the number, date and handler, and gives back the
+    // number its lines went under and the order whose header fills ours.
+    const QVariantMap r = openForm(QStringLiteral("TF_Spxs_ImportDD"), this, importTarget(*this)).toMap();
+    if (!r.isEmpty()) {
+        setDocNo(r.value(QStringLiteral("no")).toString());
+        partner->setPartner(r.value(QStringLiteral("khSn")).toString(), r.value(QStringLiteral("khName")).toString());
+        tnote->setText(r.value(QStringLiteral("note")).toString());
+        comJsfs->setCurrentIndex(r.value(QStringLiteral("settle")).toInt());
+        comCk->selectText(r.value(QStringLiteral("ckName")).toString());
+        comUser->selectText(r.value(QStringLiteral("uName")).toString()); // a handler not listed stays as chosen
+        comYhzh->selectText(r.value(QStringLiteral("account")).toString());
+        if (r.value(QStringLiteral("whole")).toBool()) tsn2->setText(r.value(QStringLiteral("orderNo")).toString());
+    }
+    openGridViewData(docNo());
+}
 
 void TF_Spxs::openGridViewData(const QString &no)
 {

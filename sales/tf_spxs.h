@@ -43,6 +43,8 @@ public:
     void btnModiClick();
     void wholeDiscountTyped();
     void btnZpAddClick();
+    // "导入订单": the order import (TF_Spxs_ImportDD) and the header it hands back.
+    void importOrder();
     // The query tab's continuous print of the listed sales.
     void btnLxdy3Click();
 

@@ -173,6 +173,9 @@ void TF_Xsth::buildTabs()
     queryTab = new DocQueryTab(kind(), cxTab3);
     (new QVBoxLayout(cxTab3))->addWidget(queryTab);
     queryTab->btn_UnChkAll->hide(); // one return at a time
+    // The key finds the customer or the return's number.
+    queryTab->setDocumentsKeyCaption(QStringLiteral("客户/单据号："));
+    queryTab->setCancelViewRefusal(QStringLiteral("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）"));
     connect(queryTab, &DocQueryTab::exitRequested, this, &QDialog::reject);
     partner->attachFilter(pendingTab->partnerBox(), pendingTab->partnerButton(), [this] { pendingTab->search(); });
     partner->attachFilter(queryTab->partnerBox(), queryTab->partnerButton(), [this] { queryTab->search(); });
@@ -182,6 +185,7 @@ void TF_Xsth::buildTabs()
     h.deleteLine = [](qint64 id, qint64 lineId) { return sreturn::deletePendingLine(id, lineId); };
     h.updateTotals = [](qint64 id) { sreturn::updatePendingTotals(id); };
     h.ownWarehouses = [] { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; };
+    h.querySql = [](docs::QueryView view, const docs::DocFilter &f, Params &ps) { return sreturn::querySql(view, f, ps); };
     h.addLines = [this](const PendingDoc &d) {
         PickTarget t;
         t.docNo = d.no;

@@ -90,7 +90,7 @@ TEST_F(LineImportTest, RowsAreStagedWithTheirStatusesAndDates)
         const docimport::Counts c = stageSheet();
         EXPECT_EQ(c.rows, 7);
         EXPECT_EQ(c.failed, 5);
-        const ResultSet r = openSelect("select g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,t_ph,t_scrq,t_yxq,t_mjph,t_ysr "
+        const ResultSet r = openSelect("select g_sn,ts_dj,ts_sl,ts_zje,ghs_sn,ts_note,t_ph,t_scrq,t_yxq,t_mjph,t_ysr "
                                        "from jxc_tempspxf2 where a_name='admin' order by id");
         ASSERT_EQ(r.rowCount(), 7);
         const QStringList expected[] = {

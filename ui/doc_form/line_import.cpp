@@ -1,12 +1,19 @@
 #include "ui/doc_form/line_import.h"
+#include "base/paths.h"
+#include "base/workbook/workbook_writer.h"
 #include "books/combos.h"
 #include "books/login_state.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/doc_form.h"
 #include "ui/doc_form/header_fields.h"
+#include "ui/doc_form/partner_panel.h"
+#include "ui/keyed_combo.h"
 #include "ui/modal.h"
 #include "ui/msg_box.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -19,22 +26,57 @@ QVariant importTarget(const DocForm &form)
     m.insert(QStringLiteral("no"), form.docNo());
     m.insert(QStringLiteral("date"), form.docDate());
     m.insert(QStringLiteral("handler"), form.header ? form.header->handlerName() : QString());
+    m.insert(QStringLiteral("ck"), form.header && form.header->comCk ? form.header->comCk->currentKey() : QString());
+    m.insert(QStringLiteral("partner"), form.partner ? form.partner->code() : QString());
     return m;
 }
 
 LineImportTarget importTargetOf(const QVariant &v)
 {
     const QVariantMap m = v.toMap();
-    if (m.isEmpty()) return {v.toString(), QString(), QString()};
+    if (m.isEmpty()) return {v.toString(), QString(), QString(), QString(), QString()};
     return {m.value(QStringLiteral("no")).toString(), m.value(QStringLiteral("date")).toString(),
-            m.value(QStringLiteral("handler")).toString()};
+            m.value(QStringLiteral("handler")).toString(), m.value(QStringLiteral("ck")).toString(),
+            m.value(QStringLiteral("partner")).toString()};
+}
+
+QString lineTemplatePath(const LineImportSpec &spec) { return exeDir() + spec.templateFile; }
+
+void openLineTemplate(const LineImportSpec &spec)
+{
+    const QString path = lineTemplatePath(spec);
+    if (!QFile::exists(path)) {
+        Workbook::ExportGrid g;
+        for (const QString &h : spec.templateHeadings) {
+            Workbook::ExportColumn c;
+            c.caption = h;
+            g.columns << c;
+        }
+        g.rowCount = 0;
+        g.value = [](int, int) { return QVariant(); };
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        try {
+            Workbook::exportGrid(path, g);
+        } catch (const Workbook::Error &e) {
+            Msg::info(e.message());
+            return;
+        }
+    }
+    if (spec.openFile) spec.openFile(path);
+}
+
+docimport::StageRules stageRulesOf(const LineImportSpec &spec, const LineImportTarget &target)
+{
+    docimport::StageRules r = spec.rules ? spec.rules(target) : docimport::StageRules();
+    r.columns = spec.columns;
+    return r;
 }
 
 DocLineImport::DocLineImport(const LineImportSpec &spec, const LineImportTarget &target, QWidget *parent)
     : HvForm(parent), m_spec(spec), m_target(target)
 {
     setObjectName(QLatin1String(spec.objectName));
-    setWindowTitle(QStringLiteral("采购单据导入"));
+    setWindowTitle(spec.caption);
     resize(760, 520);
     auto *lay = new QVBoxLayout(this);
     const auto panel = [this, lay](const char *name, const QString &title) {
@@ -56,7 +98,7 @@ DocLineImport::DocLineImport(const LineImportSpec &spec, const LineImportTarget 
     urlExcel->setObjectName(QStringLiteral("urlExcel"));
     p3->addWidget(urlExcel);
     connect(urlExcel, &QLabel::linkActivated, this, [this] {
-        if (m_spec.openTemplate) m_spec.openTemplate();
+        openLineTemplate(m_spec);
     });
     if (!spec.explanation.isEmpty()) p3->addWidget(new QLabel(spec.explanation, RzPanel3));
     p3->addStretch();
@@ -73,7 +115,7 @@ DocLineImport::DocLineImport(const LineImportSpec &spec, const LineImportTarget 
     cxGrid4View = new DataGrid(RzPanel4);
     cxGrid4View->setObjectName(QStringLiteral("cxGrid4View"));
     cxGrid4View->setDataset(&qJhImport);
-    cxGrid4View->addColumn(QStringLiteral("ts_dzl"), QStringLiteral("状态"), 40);
+    cxGrid4View->addColumn(QStringLiteral("ghs_sn"), QStringLiteral("状态"), 40);
     cxGrid4View->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90);
     cxGrid4View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
     cxGrid4View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
@@ -83,7 +125,7 @@ DocLineImport::DocLineImport(const LineImportSpec &spec, const LineImportTarget 
     cxGrid4View->addColumn(QStringLiteral("ts_note"), QStringLiteral("提示信息"), 140);
     cxGrid4View->columnsChanged();
     cxGrid4View->setRowStyler([](const Dataset &q, int row) {
-        return q.textAt(row, QStringLiteral("ts_dzl")) == QLatin1String("2") ? RowStyle::red() : RowStyle();
+        return q.textAt(row, QStringLiteral("ghs_sn")) == QLatin1String("2") ? RowStyle::red() : RowStyle();
     });
     p4->addWidget(cxGrid4View, 1);
     if (!spec.explanation.isEmpty()) p4->addWidget(new QLabel(spec.explanation, RzPanel4));
@@ -135,7 +177,7 @@ void DocLineImport::btnOpenClick(const QString &path)
         Msg::info(why.isEmpty() ? kNotExcelMessage : why);
         return;
     }
-    counts = docimport::stage(*sheet, m_spec.columns, m_spec.extra ? m_spec.extra(m_target) : docimport::ExtraColumns());
+    counts = docimport::stage(*sheet, stageRulesOf(m_spec, m_target), m_spec.extra ? m_spec.extra(m_target) : docimport::ExtraColumns());
     btnNext3->setEnabled(true);
 }
 

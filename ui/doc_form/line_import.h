@@ -2,13 +2,15 @@
 // The line import wizard of the document forms ("从Excel导入…"): the first
 // step (instructions, the template link, 打开文件(F2), 下一步), the preview
 // of the staged rows with their statuses (上一步, 导入(F5)), the report.
-// The rules are books/doc_import.h; a kind's wizard gives its sheet
-// positions, its staged columns and what the copy takes. The feature hands
-// in how a workbook is read and how the template is opened.
+// The rules are books/doc_import.h; a kind's wizard gives its caption, its
+// staging rules, its staged columns and what the copy takes. The feature
+// hands in how a workbook is read and how a file is opened; the template
+// workbook (its headings only) is written beside the program when missing.
 #include "base/sql_conn.h"
 #include "books/doc_import.h"
 #include "ui/dataset.h"
 #include "ui/form.h"
+#include "ui/form_registry.h"
 
 #include <QVariant>
 #include <functional>
@@ -20,17 +22,22 @@ class QLabel;
 class QWidget;
 struct DocKind;
 
-// What the document form hands its import: number, date, handler.
+// What the document form hands its import: number, date, handler,
+// warehouse and partner.
 struct LineImportTarget {
-    QString docNo, date, handler;
+    QString docNo, date, handler, ckSn, partner;
 };
 QVariant importTarget(const DocForm &form);
 LineImportTarget importTargetOf(const QVariant &v);
 
 struct LineImportSpec {
     const char *objectName;          // "F_Cgjh_Import"
+    QString caption;                 // "采购单据导入"
     const DocKind *kind;
     docimport::SheetColumns columns;
+    // The kind's further staging rules for the target (warehouse, price
+    // check, tax, default price); nothing: the columns alone.
+    std::function<docimport::StageRules(const LineImportTarget &)> rules;
     // The kind's staged columns; the target is the document's (handler).
     std::function<docimport::ExtraColumns(const LineImportTarget &)> extra;
     docimport::CopySpec copy;
@@ -38,8 +45,19 @@ struct LineImportSpec {
     // Reads the first sheet of a workbook; nothing, with what to say, when
     // it cannot.
     std::function<std::optional<ResultSet>(const QString &path, QString *why)> readSheet;
-    std::function<void()> openTemplate;
+    // The template: its file under the program's folder
+    // ("模板文件/采购进货单模板.xlsx"), its headings, and how a file is opened.
+    QString templateFile;
+    QStringList templateHeadings;
+    std::function<void(const QString &path)> openFile;
 };
+
+// The template's path beside the program.
+QString lineTemplatePath(const LineImportSpec &spec);
+// Writes the template when it is missing (a failure is shown) and opens it.
+void openLineTemplate(const LineImportSpec &spec);
+// The spec's staging rules for a target.
+docimport::StageRules stageRulesOf(const LineImportSpec &spec, const LineImportTarget &target);
 
 class DocLineImport : public HvForm {
     Q_OBJECT
@@ -69,3 +87,16 @@ private:
     LineImportTarget m_target;
     std::optional<QString> m_used;
 };
+
+// Registers a wizard by name: the argument is the form's target
+// (importTarget), the result the number the lines went under, nothing when
+// left.
+template <class Wizard>
+void registerLineImport(const QString &name)
+{
+    registerForm(name, [](QWidget *parent, const QVariant &arg) {
+        Wizard dlg(importTargetOf(arg), parent);
+        dlg.showModal();
+        return dlg.usedNo() ? QVariant(*dlg.usedNo()) : QVariant();
+    });
+}

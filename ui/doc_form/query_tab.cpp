@@ -274,7 +274,13 @@ void DocQueryTab::reset()
     tdate1->setDate(QDate(today.year(), today.month(), 1));
     tdate2->setDate(today);
     tKey3->clear();
-    lKey3->setText(QStringLiteral("单据编号或备注："));
+    lKey3->setText(m_docKeyCaption);
+}
+
+void DocQueryTab::setDocumentsKeyCaption(const QString &caption)
+{
+    m_docKeyCaption = caption;
+    if (m_view == docs::QueryView::Documents) lKey3->setText(caption);
 }
 
 void DocQueryTab::activate()
@@ -311,7 +317,7 @@ void DocQueryTab::showView(docs::QueryView v)
     btnView1->setChecked(v == docs::QueryView::Documents);
     btnView2->setChecked(v == docs::QueryView::Summary);
     btnView3->setChecked(v == docs::QueryView::Lines);
-    lKey3->setText(v == docs::QueryView::Documents ? QStringLiteral("单据编号或备注：") : QStringLiteral("商品名称或编码："));
+    lKey3->setText(v == docs::QueryView::Documents ? m_docKeyCaption : QStringLiteral("商品名称或编码："));
     search();
 }
 
@@ -371,7 +377,7 @@ void DocQueryTab::showProductLines()
 void DocQueryTab::unCheckSelected()
 {
     if (m_ownShown || m_view != docs::QueryView::Documents) {
-        Msg::info(QStringLiteral("批量取消只能在单据表进行！"));
+        Msg::info(m_cancelViewRefusal);
         return;
     }
     if (qGhsDJ.isEmpty() || qGhsDJ.currentRow() < 0 || !btn_UnChk->isEnabled()) return;

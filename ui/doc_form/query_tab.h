@@ -35,6 +35,11 @@ public:
     void setHooks(DocTabHooks hooks) { m_hooks = std::move(hooks); }
     // The title of the documents view's print ("供货商采购业务单据表").
     void setDocumentsTitle(const QString &title) { m_title = title; }
+    // The key's caption in the documents view (default "单据编号或备注：").
+    void setDocumentsKeyCaption(const QString &caption);
+    // What a cancel outside the documents view says (default
+    // "批量取消只能在单据表进行！").
+    void setCancelViewRefusal(const QString &text) { m_cancelViewRefusal = text; }
 
     QLineEdit *partnerBox() const { return tGhsname3; }
     QAbstractButton *partnerButton() const;
@@ -110,6 +115,8 @@ private:
     const DocKind *m_kind;
     DocTabHooks m_hooks;
     QString m_title;
+    QString m_docKeyCaption = QStringLiteral("单据编号或备注：");
+    QString m_cancelViewRefusal = QStringLiteral("批量取消只能在单据表进行！");
     QHBoxLayout *m_buttons, *m_top = nullptr, *m_viewRow = nullptr;
     QStringList m_lists;
     docs::QueryView m_view = docs::QueryView::Documents;
