@@ -52,6 +52,9 @@ public:
     QPushButton *addFormButton(const char *objectName, const QString &caption);
     // A form's own control in the filter row, before "查询(F2)".
     void addFilterWidget(QWidget *w);
+    // The detail grids (a document's lines, a product's lines) keep the
+    // detail height of `form` (ui/doc_form/detail_height.h).
+    void setDetailFollowsForm(QWidget *form);
     // The list templates of the three views (file stems, also the report's
     // dataset names) instead of the kind's "…djb", "…hzb", "…mxb".
     void setListTemplates(const QString &documents, const QString &summary, const QString &lines)
