@@ -91,6 +91,7 @@ TF_Kcpd::TF_Kcpd(QWidget *parent)
     // Documents and lines only; the bulk cancel is the stocktake's own.
     queryTab->btnView2->hide();
     queryTab->btn_UnChkAll->hide();
+    queryTab->setUnCheckViewRefusal(QStringLiteral("取消审核操作只能在“单据表”进行。"));
     btn_CancelAfter = queryTab->addFormButton("btn_CancelAfter", QStringLiteral("取消盘点之后的全部单据"));
     connect(btn_CancelAfter, &QPushButton::clicked, this, &TF_Kcpd::cancelAfterLastStocktake);
     connect(queryTab, &DocQueryTab::exitRequested, this, &QDialog::reject);

@@ -126,6 +126,8 @@ TEST_F(StocktakeFormTest, ThreeBatchesCountedSavedAuditedAndCancelledFromTheQuer
         for (int r = 0; r < q.recordCount(); ++r)
             got << q.textAt(r, "t_ph") + "|" + q.textAt(r, "gl_sysl") + "|" + q.textAt(r, "kc_sl") + "|" + q.textAt(r, "gl_sl");
         EXPECT_EQ(got.join(' '), "B1|12|10|2 B2|2|5|-3 B3|4|4|0");
+        boxes.expect("取消审核操作只能在“单据表”进行。");
+        f->queryTab->unCheckSelected();
         f->queryTab->showView(docs::QueryView::Documents);
         // The documents view: the sheet's totals and difference, its lines every counted batch.
         ASSERT_EQ(f->queryTab->qGhsDJ.recordCount(), 1);

@@ -328,7 +328,7 @@ void DocQueryTab::showProductLines()
 void DocQueryTab::unCheckSelected()
 {
     if (m_view != docs::QueryView::Documents) {
-        Msg::info(QStringLiteral("批量取消只能在单据表进行！"));
+        Msg::info(m_unCheckView);
         return;
     }
     if (qGhsDJ.isEmpty() || qGhsDJ.currentRow() < 0 || !btn_UnChk->isEnabled()) return;

@@ -52,6 +52,8 @@ public:
     QPushButton *addFormButton(const char *objectName, const QString &caption);
     // A form's own control in the filter row, before "查询(F2)".
     void addFilterWidget(QWidget *w);
+    // The text "取消审核" shows outside the documents view (a kind's own words).
+    void setUnCheckViewRefusal(const QString &text) { m_unCheckView = text; }
     // The detail grids (a document's lines, a product's lines) keep the
     // detail height of `form` (ui/doc_form/detail_height.h).
     void setDetailFollowsForm(QWidget *form);
@@ -105,5 +107,6 @@ private:
     QString m_title;
     QHBoxLayout *m_buttons, *m_top = nullptr;
     QStringList m_lists;
+    QString m_unCheckView = QStringLiteral("批量取消只能在单据表进行！");
     docs::QueryView m_view = docs::QueryView::Documents;
 };
