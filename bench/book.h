@@ -338,4 +338,45 @@ inline void addStockDocs()
     tx.commit();
 }
 
+// A batch row per stock row of the main warehouse (the book's stock has no
+// batch numbers), so the lists by batch have as many rows as the warehouse
+// has products.
+inline void addMainWarehouseBatches()
+{
+    if (queryScalar(QStringLiteral("select count(*) from jxc_tkc where ck_sn='100001'")).toInt() >= 2000) return;
+    execSql(QStringLiteral("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_jhrq,t_sl) select g_sn,ck_sn,'P'||id,'','','','',"
+                           "kc_sl from jxc_kcsp where ck_sn='100001' and g_sn<>'00000000'"));
+}
+
+// A year of audited splits and bundles (untimed, headers and lines only):
+// every day up to kToday one split of a product into three results and one
+// bundle of three components, in the main warehouse.
+inline void addSplitDocs()
+{
+    if (queryScalar(QStringLiteral("select count(*) from jxc_cfd")).toInt() > 0) return;
+    Transaction tx(db());
+    const QString numbers = QStringLiteral("with recursive d(i) as (select 0 union all select i+1 from d where i<364), "
+                                           "l(k) as (select 1 union all select k+1 from l where k<3) ");
+    const QString day = QStringLiteral("date(?,'-'||d.i||' days')");
+    const QString no = QStringLiteral("substr(strftime('%Y%m%d',%1),3)").arg(day);
+    const auto today = [](const QString &sql) {
+        return QVariantList(sql.count(QLatin1Char('?')), kToday.toString(QStringLiteral("yyyy-MM-dd")));
+    };
+    for (const QString p : {QStringLiteral("cf"), QStringLiteral("kb")}) {
+        const QString prefix = p.toUpper(), date = p == QLatin1String("cf") ? QStringLiteral("cf_cfrq") : QStringLiteral("kb_kbrq");
+        const QString h = numbers + QStringLiteral("insert into jxc_%1d (gl_djh,ck_sn,%2,g_sn,%1_cbj,%1_sl,%1_status,%1_checker,%1_chkrq,"
+                                                   "u_sn,a_name,%1_note,t_ph,t_scrq,t_yxq,t_mjph,gl_djh2) select '%3'||%4||'80001',"
+                                                   "'100001',%5||' 11:00',(select g_sn from jxc_goods where rowid=1+(d.i*7)%4000),"
+                                                   "30,1,1,'admin',%5,'100001','admin','','','','','','' from d")
+                                .arg(p, date, prefix, no, day);
+        execSql(h, today(h));
+        const QString l = numbers + QStringLiteral("insert into jxc_%1sp (gl_djh,g_sn,%1_dj,%1_sl,%1_zje,ck_sn,a_name,t_ph,t_scrq,t_yxq,"
+                                                   "t_mjph,gl_djh2) select '%2'||%3||'80001',(select g_sn from jxc_goods where "
+                                                   "rowid=1+(d.i*13+l.k*17)%4000),10,1,10,'100001','admin','','','','','' from d,l")
+                                .arg(p, prefix, no);
+        execSql(l, today(l));
+    }
+    tx.commit();
+}
+
 } // namespace book

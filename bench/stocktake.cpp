@@ -36,15 +36,6 @@ const DocKind &kPd() { return *docKind(QStringLiteral("PD")); }
 
 FixedAnswer g_yes(true);
 
-// A batch row per stock row of the main warehouse (the book's stock has no
-// batch numbers), so a count has as many batches as the warehouse has products.
-void batchesOfTheMainWarehouse()
-{
-    if (queryScalar(QStringLiteral("select count(*) from jxc_tkc where ck_sn='100001'")).toInt() >= 2000) return;
-    execSql(QStringLiteral("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_jhrq,t_sl) select g_sn,ck_sn,'P'||id,'','','','',"
-                           "kc_sl from jxc_kcsp where ck_sn='100001' and g_sn<>'00000000'"));
-}
-
 // Twelve audited stocktakes of the year, 20 lines each.
 void aYearOfStocktakes()
 {
@@ -68,7 +59,7 @@ void freshBook()
 {
     openFreshCopy(basePath(), bookFile());
     setLogin();
-    batchesOfTheMainWarehouse();
+    addMainWarehouseBatches();
     aYearOfStocktakes();
 }
 

@@ -30,6 +30,26 @@ QString discounted(const DocKind &k, const QString &alias)
     return dzl.isEmpty() ? alias + dj : alias + dj + QLatin1Char('*') + alias + dzl;
 }
 
+// A count's difference (count − book) as "cysl" on the alias, for a table
+// carrying the book quantity kc_sl beside its count; "" for other kinds.
+QString countDifference(const DocKind &k, const QString &table, const QString &count, const QString &alias)
+{
+    if (count.isEmpty() || !tableHasColumn(table, QStringLiteral("kc_sl"))) return QString();
+    return QStringLiteral(",%1%2-%1kc_sl as cysl").arg(alias, count);
+}
+
+// The product of a one-product header `a` (split, bundle): its name, cost,
+// quantity and their amount (hcbj, hsl, hzje).
+QString headerProduct(const DocKind &k)
+{
+    QString out = QStringLiteral(",(select g.g_name from jxc_goods g where g.g_sn=a.g_sn) as g_name");
+    const QString cbj = headerColumnIf(k, "cbj"), sl = headerColumnIf(k, "sl");
+    if (!cbj.isEmpty()) out += QStringLiteral(",a.%1 as hcbj").arg(cbj);
+    if (!sl.isEmpty()) out += QStringLiteral(",a.%1 as hsl").arg(sl);
+    if (!cbj.isEmpty() && !sl.isEmpty()) out += QStringLiteral(",a.%1*a.%2 as hzje").arg(cbj, sl);
+    return out;
+}
+
 QString goodsFields(const QString &alias)
 {
     QStringList out;
@@ -127,8 +147,9 @@ QString entryLinesSql(const DocKind &k)
 
 QString allLinesSql(const DocKind &k)
 {
-    return QStringLiteral("select a.*,%1 as dj,%2 from %3 a,jxc_goods b where a.g_sn=b.g_sn and a.%4=? order by a.id")
-        .arg(discounted(k, QStringLiteral("a.")), lineGoodsSelect(k, QStringLiteral("b."), QStringLiteral("a.")), lines(k), L(k.number));
+    return QStringLiteral("select a.*,%1 as dj,%2%5 from %3 a,jxc_goods b where a.g_sn=b.g_sn and a.%4=? order by a.id")
+        .arg(discounted(k, QStringLiteral("a.")), lineGoodsSelect(k, QStringLiteral("b."), QStringLiteral("a.")), lines(k), L(k.number),
+             countDifference(k, lines(k), lineColumnIf(k, "sl"), QStringLiteral("a.")));
 }
 
 QString pendingRefusal(const DocKind &k, const QString &docNo)
@@ -191,12 +212,8 @@ QString pendingSelect(const DocKind &k, const QString &cols, const DocFilter &f,
     // A transfer names its receiving warehouse beside the source.
     if (tableHasColumn(header(k), QStringLiteral("ck_in")))
         names += QStringLiteral(",(select e.ck_name from jxc_ckxx e where e.ck_sn=a.ck_in) as drck");
-    if (product) {
-        names += QStringLiteral(",(select g.g_name from jxc_goods g where g.g_sn=a.g_sn) as g_name");
-        const QString cbj = headerColumnIf(k, "cbj"), sl = headerColumnIf(k, "sl");
-        if (!cbj.isEmpty()) names += QStringLiteral(",a.%1 as hcbj").arg(cbj);
-        if (!sl.isEmpty()) names += QStringLiteral(",a.%1 as hsl").arg(sl);
-    }
+    names += countDifference(k, header(k), headerColumnIf(k, "sl"), QStringLiteral("a."));
+    if (product) names += headerProduct(k);
     QString sql = QStringLiteral("select %5,%1 as wfje,%2 from %3 where %4").arg(wfje, names, from, where, cols);
     sql += ownPrefix(k, params);
     sql += own(f.ownWarehouses, QStringLiteral("c.ck_asn"), params);
@@ -370,13 +387,12 @@ QString linesSummarySql(const DocKind &k, const DocFilter &f, Params &params)
         .arg(unit ? QStringLiteral("b.dw_name") : QStringLiteral("a.dw_name"), sub, unit ? QStringLiteral(",b.dw_name") : QString());
 }
 
-// The audited lines of one product in the period (every product by the key
-// when `gSn` is empty), under the ledger view's column names; a count's lines
-// (with a book quantity kc_sl) give the difference as gl_sl, as their ledger
-// rows do, the count as gl_sysl and the book as kc_sl.
-QString productDocLinesSql(const DocKind &k, const QString &gSn, const DocFilter &f, Params &params)
+// The columns of a kind's lines (x, with header y, warehouse w, product a
+// and handler u) under the ledger view's names; a count's lines (with a book
+// quantity kc_sl) give the difference as gl_sl, as their ledger rows do, the
+// count as gl_sysl and the book as kc_sl.
+QString docLineColumns(const DocKind &k)
 {
-    params.clear();
     const bool unit = tableHasColumn(lines(k), QStringLiteral("dw_name"));
     const bool book = tableHasColumn(lines(k), QStringLiteral("kc_sl"));
     QStringList cols{QStringLiteral("y.%1 as gl_kdrq").arg(L(k.date)), QStringLiteral("x.%1 as gl_djh").arg(L(k.number)),
@@ -392,7 +408,15 @@ QString productDocLinesSql(const DocKind &k, const QString &gSn, const DocFilter
             cols << QStringLiteral("x.%1 as %2").arg(c, qstrcmp(s, "note") == 0 ? QStringLiteral("gl_bz") : QStringLiteral("gl_") + QLatin1String(s));
     for (const char *s : {"t_ph", "t_scrq", "t_yxq", "t_mjph"})
         if (tableHasColumn(lines(k), QLatin1String(s))) cols << QStringLiteral("x.") + QLatin1String(s);
-    QString sql = QStringLiteral("select ") + cols.join(QLatin1Char(','));
+    return cols.join(QLatin1Char(','));
+}
+
+// The audited lines of one product in the period (every product by the key
+// when `gSn` is empty).
+QString productDocLinesSql(const DocKind &k, const QString &gSn, const DocFilter &f, Params &params)
+{
+    params.clear();
+    QString sql = QStringLiteral("select ") + docLineColumns(k);
     sql += auditedLinesFrom(k, f, params, false,
                             QStringLiteral(" join jxc_goods a on a.g_sn=x.g_sn left join jxc_user u on u.u_sn=y.u_sn"));
     if (gSn.isEmpty()) {
@@ -433,6 +457,12 @@ QString querySql(const DocKind &k, QueryView view, const DocFilter &f, Params &p
                                 tableHasColumn(header(k), QStringLiteral("ht_sn")) ? QStringLiteral(",a.ht_sn") : QString());
         if (tableHasColumn(header(k), QStringLiteral("ck_in")))
             cols += QStringLiteral(",(select e.ck_name from jxc_ckxx e where e.ck_sn=a.ck_in) as drck");
+        // A header of one product shows it and is found by it.
+        const bool product = tableHasColumn(header(k), QStringLiteral("g_sn"));
+        if (product) cols += QStringLiteral(",a.g_sn") + headerProduct(k);
+        // A count sheet shows its totals and their difference.
+        if (const QString d = countDifference(k, header(k), headerColumnIf(k, "sl"), QStringLiteral("a.")); !d.isEmpty())
+            cols += QStringLiteral(",a.%1,a.kc_sl").arg(headerColumnIf(k, "sl")) + d;
         QString from = header(k) + QStringLiteral(" a,jxc_user c,jxc_ckxx d");
         QString where = QStringLiteral("a.u_sn=c.u_sn and a.%1=d.ck_sn ").arg(L(k.warehouse));
         if (!p.isEmpty()) {
@@ -451,8 +481,14 @@ QString querySql(const DocKind &k, QueryView view, const DocFilter &f, Params &p
             QStringList ors{QStringLiteral("a.gl_djh like ?")};
             if (tableHasColumn(header(k), QStringLiteral("gl_djh2"))) ors << QStringLiteral("a.gl_djh2 like ?");
             if (!note.isEmpty()) ors << QStringLiteral("a.") + note + QStringLiteral(" like ?");
+            int n = ors.size();
+            if (product) {
+                ors << QStringLiteral("a.g_sn in (select g_sn from jxc_goods where g_name like ? or g_jm like ? or g_sn like ? "
+                                      "or gg_name like ?)");
+                n += 4;
+            }
             sql += QStringLiteral(" and (") + ors.join(QStringLiteral(" or ")) + QStringLiteral(") ");
-            for (int i = 0; i < ors.size(); ++i) params << like(key);
+            for (int i = 0; i < n; ++i) params << like(key);
         }
         sql += headerConditions(k, f, QStringLiteral("a"), params, false);
         return sql + QStringLiteral(" order by a.%1 desc,a.gl_djh desc").arg(L(k.date));
@@ -508,6 +544,15 @@ QString documentLinesSql(const DocKind &k)
 {
     if (!*k.flag) return allLinesSql(k);
     return QStringLiteral("select a.*,b.hj_name from jxc_goodslist a,jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id");
+}
+
+QString documentLinesSql(const DocKind &k, const DocFilter &f)
+{
+    if (!f.linesOfDocuments || !*k.lines) return documentLinesSql(k);
+    return QStringLiteral("select %1 from %2 x join %3 y on y.%4=x.%4 join jxc_ckxx w on w.ck_sn=y.%5 "
+                          "join jxc_goods a on a.g_sn=x.g_sn left join jxc_user u on u.u_sn=y.u_sn "
+                          "where x.%4=? and y.%6=1 order by x.id")
+        .arg(docLineColumns(k), lines(k), header(k), L(k.number), L(k.warehouse), L(k.status));
 }
 
 QString productLinesSql(const DocKind &k, const QString &gSn, const DocFilter &f, Params &params)

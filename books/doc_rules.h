@@ -93,6 +93,10 @@ QString querySql(const DocKind &kind, QueryView view, const DocFilter &f, Params
 // The lines of one audited document (the query tab's detail; param: number):
 // its ledger rows, or its lines for a kind without ledger rows.
 QString documentLinesSql(const DocKind &kind);
+// The same as the lines view lists them: with `f.linesOfDocuments` every
+// line of the document under the ledger view's names (a count's equal
+// batches too), else its ledger rows (param: number).
+QString documentLinesSql(const DocKind &kind, const DocFilter &f);
 // The ledger rows of one product in the period (the summary's detail).
 QString productLinesSql(const DocKind &kind, const QString &gSn, const DocFilter &f, Params &params);
 

@@ -113,6 +113,10 @@ TF_Bsby::TF_Bsby(QWidget *parent)
     }
     queryBs->setDocumentsTitle(QStringLiteral("商品报损单据表"));
     queryBy->setDocumentsTitle(QStringLiteral("商品报溢单据表"));
+    // The lower panels follow the form's height.
+    pendingTab->setDetailFollowsForm(this);
+    queryBs->setDetailFollowsForm(this);
+    queryBy->setDetailFollowsForm(this);
     connect(comType, &QComboBox::currentIndexChanged, this, [this](int i) {
         queries->setCurrentIndex(i);
         (i == 0 ? queryBs : queryBy)->activate();

@@ -124,6 +124,12 @@ TF_Cfkb::TF_Cfkb(QWidget *parent)
     }
     queryCf->setDocumentsTitle(QStringLiteral("商品拆分单据表"));
     queryKb->setDocumentsTitle(QStringLiteral("商品捆绑单据表"));
+    // The query lists print as "拆分查询"/"捆绑查询".
+    queryCf->setListTemplates(QStringLiteral("cfdcx"), QStringLiteral("cfdhzb"), QStringLiteral("cfdmxb"));
+    queryKb->setListTemplates(QStringLiteral("kbdcx"), QStringLiteral("kbdhzb"), QStringLiteral("kbdmxb"));
+    // The lower panels of tabs 3 to 6 follow the form's height.
+    for (DocPendingTab *t : {pendingCf, pendingKb}) t->setDetailFollowsForm(this);
+    for (DocQueryTab *t : {queryCf, queryKb}) t->setDetailFollowsForm(this);
     setTabHooks(splitKind(), pendingCf, queryCf);
     setTabHooks(bundleKind(), pendingKb, queryKb);
     connect(cxPage, &QTabWidget::currentChanged, this, &TF_Cfkb::tabChanged);
@@ -879,7 +885,8 @@ bool TF_Cfkb::setPrinPara(Report &rep, const QString &no, bool stored)
         {QStringLiteral("tYxq"), isSplit(*k) ? e.tyxqShown->text() : e.tyxq->date().toString(QStringLiteral("yyyy-MM"))},
         {QStringLiteral("tPh"), isSplit(*k) ? e.tphShown->text() : e.tph->text().trimmed()},
         {QStringLiteral("tSccs"), e.tsccs->text()}};
-    for (const auto &v : vars) rep.setVariable(v.first, QLatin1Char('\'') + v.second + QLatin1Char('\''));
+    // Variables print as they stand (no quotes around them).
+    for (const auto &v : vars) rep.setVariable(v.first, v.second);
     return true;
 }
 

@@ -96,6 +96,9 @@ TF_Kcdb::TF_Kcdb(QWidget *parent)
     auto *ql = new QVBoxLayout(cxTab3);
     ql->addWidget(queryTab);
     queryTab->setDocumentsTitle(QStringLiteral("库存调拨单据表"));
+    // The lower panels follow the form's height.
+    pendingTab->setDetailFollowsForm(this);
+    queryTab->setDetailFollowsForm(this);
     connect(queryTab->addFormButton("btn_Gjcx", QStringLiteral("高级查询")), &QPushButton::clicked, this, [this] {
         if (const auto q = TF_Kcdb_Cx::ask(this)) {
             m_query = *q;

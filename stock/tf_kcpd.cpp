@@ -74,9 +74,10 @@ TF_Kcpd::TF_Kcpd(QWidget *parent)
     pendingTab->setDateForm(QStringLiteral("TF_ModiDate"));
     // The count beside the book in both grids, the cost and difference amount by the price right.
     static const LineColumn kBook[] = {{"pd_sl", "盘点数量", 70, LineVis::Always, LineFmt::Qty, nullptr, true},
-                                       {"kc_sl", "库存数量", 70, LineVis::Always, LineFmt::Qty, nullptr, true}};
+                                       {"kc_sl", "库存数量", 70, LineVis::Always, LineFmt::Qty, nullptr, true},
+                                       {"cysl", "差异数量", 70, LineVis::Always, LineFmt::Qty, nullptr, true}};
     setupLineGrid(pendingTab->cxGrid2View, kBook, LineVisibility());
-    setupLineGrid(pendingTab->cxGrid3View, kBook + 1, 1, LineVisibility());
+    setupLineGrid(pendingTab->cxGrid3View, kBook + 1, 2, LineVisibility());
     for (const auto &c : {std::pair{"pd_sl", "盘点数量"}, std::pair{"pd_dj", "核算单价"}, std::pair{"pd_zje", "盈亏金额"}})
         if (GridColumn *g = pendingTab->cxGrid3View->column(QLatin1String(c.first))) g->caption = QString::fromUtf8(c.second);
     pendingTab->cxGrid3View->columnsChanged();
@@ -84,17 +85,25 @@ TF_Kcpd::TF_Kcpd(QWidget *parent)
     auto *ql = new QVBoxLayout(cxTab3);
     ql->addWidget(queryTab);
     queryTab->setDocumentsTitle(QStringLiteral("库存盘点单据表"));
+    // The lower panels follow the form's height.
+    pendingTab->setDetailFollowsForm(this);
+    queryTab->setDetailFollowsForm(this);
     // Documents and lines only; the bulk cancel is the stocktake's own.
     queryTab->btnView2->hide();
     queryTab->btn_UnChkAll->hide();
+    queryTab->setCancelViewRefusal(QStringLiteral("取消审核操作只能在“单据表”进行。"));
     btn_CancelAfter = queryTab->addFormButton("btn_CancelAfter", QStringLiteral("取消盘点之后的全部单据"));
     connect(btn_CancelAfter, &QPushButton::clicked, this, &TF_Kcpd::cancelAfterLastStocktake);
     connect(queryTab, &DocQueryTab::exitRequested, this, &QDialog::reject);
     static const LineColumn kCount[] = {{"gl_sysl", "盘点数量", 70, LineVis::Always, LineFmt::Qty, nullptr, true},
                                         {"kc_sl", "库存数量", 70, LineVis::Always, LineFmt::Qty, nullptr, true}};
-    setupLineGrid(queryTab->cxGrid35View, kCount, LineVisibility());
-    if (GridColumn *g = queryTab->cxGrid35View->column(QStringLiteral("gl_sl"))) g->caption = QStringLiteral("差异数量");
-    queryTab->cxGrid35View->columnsChanged();
+    // The documents with their totals; their lines and the lines view list every counted batch.
+    setupLineGrid(queryTab->cxGrid1View, kBook, LineVisibility());
+    for (DataGrid *g : {queryTab->cxGrid11View, queryTab->cxGrid35View}) {
+        setupLineGrid(g, kCount, LineVisibility());
+        if (GridColumn *c = g->column(QStringLiteral("gl_sl"))) c->caption = QStringLiteral("差异数量");
+        g->columnsChanged();
+    }
     setTabHooks();
     setTabCaptions(QStringLiteral("库存盘点单"), QStringLiteral("待审核盘点单"), QStringLiteral("库存盘点查询"));
     setWindowTitle(QStringLiteral("库存盘点"));

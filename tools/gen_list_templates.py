@@ -160,6 +160,39 @@ def production_lists():
                 goods(C('单价', 'gl_dj', 14, 'price'), C('数量', 'gl_sl', 13, 'qty', True),
                       C('总成本', 'gl_zje', 17, 'money', True), C(dept, 'ghs_name', 22), C('仓库名称', 'ck_name', 20),
                       C('批号', 't_ph', 18), C('有效期', 't_yxq', 14)))
+def stock_documents():
+    """The stocktake's lists and the split and bundle lists (pending, query and its views)."""
+    pending = '待审核单据'
+    listing('kcpddsh.fr3', '待审核库存盘点单', 'kcpddsh',
+            [C('单据号', 'gl_djh', 26), C('盘点日期', 'pd_rq', 24), C('盘点数量', 'pd_sl', 15, 'qty', True),
+             C('库存数量', 'kc_sl', 15, 'qty', True), C('差异数量', 'cysl', 15, 'qty', True), C('仓库名称', 'ck_name', 20),
+             C('操作员', 'a_name', 14), C('备注', 'pd_note', 30)], sub=pending)
+    listing('kcpddjb.fr3', '库存盘点单据表', 'kcpddjb',
+            [C('单据号', 'djh', 26), C('盘点日期', 'rq', 24), C('盘点数量', 'pd_sl', 15, 'qty', True),
+             C('库存数量', 'kc_sl', 15, 'qty', True), C('差异数量', 'cysl', 15, 'qty', True), C('仓库名称', 'ck_name', 20),
+             C('操作员', 'a_name', 14), C('审核人', 'checker', 14), C('审核日期', 'chkrq', 22), C('备注', 'dnote', 26)])
+    listing('kcpdmxb.fr3', '库存盘点明细表', 'kcpdmxb',
+            [C('单据号', 'gl_djh', 26), C('盘点日期', 'gl_kdrq', 22)] +
+            goods(C('盘点数量', 'gl_sysl', 14, 'qty', True), C('库存数量', 'kc_sl', 14, 'qty', True),
+                  C('差异数量', 'gl_sl', 14, 'qty', True), C('核算单价', 'gl_dj', 14, 'price'),
+                  C('盈亏金额', 'gl_zje', 16, 'money', True), C('仓库名称', 'ck_name', 18), C('审核人', 'gl_checker', 14)))
+    for p, name, day, ck, lines_ck in (('cf', '商品拆分', '拆分日期', '出库仓库', '入库仓库'),
+                                       ('kb', '商品捆绑', '捆绑日期', '入库仓库', '出库仓库')):
+        head = [C('商品编号', 'g_sn', 20), C('商品名称', 'g_name', 34), C('成本价', 'hcbj', 15, 'price'),
+                C('数量', 'hsl', 13, 'qty', True), C('总金额', 'hzje', 17, 'money', True)]
+        listing('%sddsh.fr3' % p, '待审核%s单' % name, '%sddsh' % p,
+                [C('单据号', 'gl_djh', 26), C(day, '%s_%srq' % (p, p), 22), C(ck, 'ck_name', 18)] + head +
+                [C('经办人', 'u_name', 14), C('操作员', 'a_name', 14), C('备注', '%s_note' % p, 24)], sub=pending)
+        checked = [C('审核人', 'checker', 14), C('审核日期', 'chkrq', 22)] if p == 'cf' else []
+        listing('%sdcx.fr3' % p, '%s查询表' % name, '%sdcx' % p,
+                [C('单据号', 'djh', 26), C(day, 'rq', 22), C(ck, 'ck_name', 18)] + head + checked +
+                [C('经办人', 'u_name', 14), C('操作员', 'a_name', 14), C('备注', 'dnote', 24)])
+        listing('%sdhzb.fr3' % p, '%s汇总表' % name, '%sdhzb' % p,
+                goods(C('数量', 'sl', 15, 'qty', True), C('总金额', 'zje', 18, 'money', True)))
+        listing('%sdmxb.fr3' % p, '%s明细表' % name, '%sdmxb' % p,
+                [C('单据号', 'gl_djh', 26), C('日期', 'gl_kdrq', 22)] +
+                goods(C('单价', 'gl_dj', 14, 'price'), C('数量', 'gl_sl', 13, 'qty', True),
+                      C('总金额', 'gl_zje', 17, 'money', True), C(lines_ck, 'ck_name', 18), C('经办人', 'u_name', 14)))
 
 
 if __name__ == '__main__':
@@ -168,3 +201,4 @@ if __name__ == '__main__':
     salesmen()
     statistics()
     production_lists()
+    stock_documents()

@@ -363,29 +363,44 @@ def stock():
             goods_cols('sl', None, None, reg=False, extra=[C('说明', 'dnote', 18)]),
             [['备注：[dNote]']], signs, variables=[('title', '商品报损报溢单')])
 
-    for fname, title, p, label, prices in (('cfd.fr3', '商品拆分单', 'cf', '拆分商品', True),
-                                            ('cfd2.fr3', '商品拆分单', 'cf', '拆分商品', False),
-                                            ('kbd.fr3', '商品捆绑单', 'kb', '捆绑商品', True),
-                                            ('kbd2.fr3', '商品捆绑单', 'kb', '捆绑商品', False)):
+    # Split and bundle: the header's product in a framed block above the
+    # lines (split: the source and its results; bundle: the bundle product
+    # and its components).
+    for fname, title, p, label, lines_label, ck, lines_ck, prices in (
+            ('cfd.fr3', '商品拆分单', 'cf', '被拆分商品', '拆分结果', '出库仓库', '入库仓库', True),
+            ('cfd2.fr3', '商品拆分单', 'cf', '被拆分商品', '拆分结果', '出库仓库', '入库仓库', False),
+            ('kbd.fr3', '商品捆绑单', 'kb', '捆绑商品', '被捆绑商品', '入库仓库', '出库仓库', True),
+            ('kbd2.fr3', '商品捆绑单', 'kb', '捆绑商品', '被捆绑商品', '入库仓库', '出库仓库', False)):
         w = SHEET_W
-        body = text(0, 1, w, 5, '%s：[gSn] [gName]  规格型号：[ggName]  单位：[dwName]  注册证号：[colorName]' % label,
-                    bold='true', stretch='true')
-        body += text(0, 6, w * 0.4, 5, '生产厂商：[tSccs]')
-        body += text(w * 0.4, 6, w * 0.3, 5, '批号：[tPh]')
-        body += text(w * 0.7, 6, w * 0.3, 5, '有效期至：[tYxq]', format=DATE)
-        if prices:
-            body += text(0, 11, w * 0.4, 5, '数量：[cfSl]', format=QTY)
-            body += text(w * 0.4, 11, w * 0.3, 5, '成本价：[cfCbj]', format=PRICE)
-            body += text(w * 0.7, 11, w * 0.3, 5, '金额：[cfZje]', format=MONEY)
-        else:
-            body += text(0, 11, w * 0.4, 5, '数量：[cfSl]', format=QTY)
-        body += text(0, 16, w, 5, '说明：[cfNote]', stretch='true')
-        product = band('reportTitle', 22, body)
-        voucher(fname, title, [['仓库：[ckName]', DATEV, NO], ['经手人：[uName]', '制单：[aName]', '']],
+        cap_w, lab_w = 22, 17
+        val_w = (w - cap_w - 4 * lab_w) / 4
+        cells = [[('商品编号', '[gSn]', {}), ('商品名称', '[gName]', {}), ('规格型号', '[ggName]', {}),
+                  ('单位', '[dwName]', {})],
+                 [('生产厂商', '[tSccs]', {}), ('批号', '[tPh]', {}), ('有效期至', '[tYxq]', {'format': DATE}),
+                  ('注册证号', '[colorName]', {})],
+                 [('数量', '[cfSl]', {'format': QTY, 'align': 'right'})] +
+                 ([('成本价', '[cfCbj]', {'format': PRICE, 'align': 'right'}),
+                   ('金额', '[cfZje]', {'format': MONEY, 'align': 'right'})] if prices else [])]
+        row_h = 6
+        body = text(0, 0, cap_w, row_h * len(cells), label, align='center', bold='true', frame='ltrb',
+                    fill='#eeeeee')
+        y = 0
+        for r in cells:
+            x = cap_w
+            for i, (lab, value, a) in enumerate(r):
+                body += text(x, y, lab_w, row_h, lab, align='center', frame='ltrb', fill='#f6f6f6', size='8')
+                # the last cell of a short row reaches the right edge
+                vw = val_w if i < len(r) - 1 else w - x - lab_w
+                body += text(x + lab_w, y, vw, row_h, value, frame='ltrb', size='8', **a)
+                x += lab_w + val_w
+            y += row_h
+        body += text(0, y + 1, w, 6, '%s：' % lines_label, bold='true')
+        product = band('reportTitle', y + 7, body)
+        voucher(fname, title, [['%s：[ckName]' % ck, DATEV, NO], ['经手人：[uName]', '制单：[aName]', '']],
                 goods_cols('%s_sl' % p, ('单价', '%s_dj' % p) if prices else None,
                            ('金额', '%s_zje' % p) if prices else None, reg=False,
-                           extra=[C('仓库', 'ck_name', 16)]),
-                None, signs, extra_bands=[product])
+                           extra=[C(lines_ck, 'ck_name', 16)]),
+                [['说明：[cfNote]']], signs, extra_bands=[product])
 
 
 # ---------------------------------------------------------------- requisition and production

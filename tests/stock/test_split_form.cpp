@@ -49,7 +49,7 @@ protected:
         receipt("CJ24060110001", W1, {{SRC, 10, 30, "B1"}, {R2, 5, 20, ""}});
         receipt("CJ24060110002", W2, {{R1, 4, 10, "C1"}});
         QDir().mkpath(dir() + "report");
-        for (const char *t : {"cfd.fr3", "kbd.fr3"})
+        for (const char *t : {"cfd.fr3", "kbd.fr3", "cfddsh.fr3", "cfdcx.fr3", "kbddsh.fr3", "kbdcx.fr3"})
             QFile::copy(QStringLiteral(HV_TEST_DATA "/../../dist/report/") + QLatin1String(t), dir() + "report/" + QLatin1String(t));
     }
     void TearDown() override
@@ -169,7 +169,13 @@ TEST_F(SplitFormTest, SplitFromTheMenuEntrySavedAuditedPrintedAndCancelled)
 
         dialogs.expect("F_PrintChoice", [](QDialog *d) { ui::click(d, "btnOK"); });
         f->printEntry(f->split, false);
-        EXPECT_EQ(out.printed.size(), 1u);
+        ASSERT_EQ(out.printed.size(), 1u);
+        // The source in its block, the results below it.
+        const QString page = out.printed[0].text();
+        for (const char *t : {"商品拆分单", "被拆分商品", "血糖仪套装", "拆分结果", "试纸", "N-1/2"})
+            EXPECT_TRUE(page.contains(QString::fromUtf8(t))) << t << "\n" << page.toStdString();
+        // The entry's values print as they stand.
+        EXPECT_FALSE(page.contains("'血糖仪套装'")) << page.toStdString();
 
         ui::click(f, "btnNextCf2");
         ASSERT_TRUE(f->split.step3->isVisible());
@@ -193,12 +199,36 @@ TEST_F(SplitFormTest, SplitFromTheMenuEntrySavedAuditedPrintedAndCancelled)
     inForm([&](TF_Cfkb *f) {
         f->cxPage->setCurrentIndex(4);
         ASSERT_EQ(f->queryCf->qGhsDJ.recordCount(), 1);
+        // The documents show the source product, its cost, quantity and amount, and are found by it.
+        const Dataset &d = f->queryCf->qGhsDJ;
+        EXPECT_EQ(d.text("g_sn") + "|" + d.text("g_name") + "|" + d.text("hcbj") + "|" + d.text("hsl") + "|" + d.text("hzje"),
+                  SRC + "|血糖仪套装|30|2|60");
+        EXPECT_TRUE(f->queryCf->cxGrid1View->column("g_name"));
+        f->queryCf->tKey3->setText("试纸");
+        f->queryCf->search();
+        EXPECT_EQ(d.recordCount(), 0);
+        f->queryCf->tKey3->setText("血糖仪套");
+        f->queryCf->search();
+        ASSERT_EQ(d.recordCount(), 1);
+        // The query list prints as 拆分查询 with the product.
+        f->queryCf->printView();
+        ASSERT_EQ(out.previewed.size(), 1u);
+        EXPECT_TRUE(out.previewed[0].text().contains("血糖仪套装")) << out.previewed[0].text().toStdString();
         boxes.answerAllYes(true);
         f->queryCf->unCheckSelected();
         boxes.answerAllYes(false);
         EXPECT_EQ(f->queryCf->qGhsDJ.recordCount(), 0);
         f->cxPage->setCurrentIndex(2);
         EXPECT_EQ(f->pendingCf->qShdj.recordCount(), 1);
+        f->pendingCf->printList();
+        ASSERT_EQ(out.previewed.size(), 2u);
+        EXPECT_TRUE(out.previewed[1].text().contains("CF24063010001")) << out.previewed[1].text().toStdString();
+        // The lower panels follow the form's height: 245 up to 650, then half of (height − 260); grids 36 less.
+        f->resize(1100, 600);
+        EXPECT_EQ(f->pendingCf->cxGrid3View->height(), 209);
+        f->resize(1100, 900);
+        EXPECT_EQ(f->pendingCf->cxGrid3View->height(), 284);
+        EXPECT_EQ(f->queryKb->cxGrid11View->height(), 284);
         ui::render(f);
     });
     EXPECT_EQ(book(), before);

@@ -126,9 +126,20 @@ TEST_F(StocktakeFormTest, ThreeBatchesCountedSavedAuditedAndCancelledFromTheQuer
         for (int r = 0; r < q.recordCount(); ++r)
             got << q.textAt(r, "t_ph") + "|" + q.textAt(r, "gl_sysl") + "|" + q.textAt(r, "kc_sl") + "|" + q.textAt(r, "gl_sl");
         EXPECT_EQ(got.join(' '), "B1|12|10|2 B2|2|5|-3 B3|4|4|0");
+        boxes.expect("取消审核操作只能在“单据表”进行。");
+        f->queryTab->unCheckSelected();
         f->queryTab->showView(docs::QueryView::Documents);
-        // Cancelled from the query tab's documents view.
+        // The documents view: the sheet's totals and difference, its lines every counted batch.
         ASSERT_EQ(f->queryTab->qGhsDJ.recordCount(), 1);
+        EXPECT_EQ(f->queryTab->qGhsDJ.text("pd_sl") + "|" + f->queryTab->qGhsDJ.text("kc_sl") + "|" +
+                      f->queryTab->qGhsDJ.text("cysl"),
+                  "18|19|-1");
+        EXPECT_TRUE(f->queryTab->cxGrid1View->column("cysl"));
+        got.clear();
+        const Dataset &l = f->queryTab->qJhsp2;
+        for (int r = 0; r < l.recordCount(); ++r) got << l.textAt(r, "t_ph") + "|" + l.textAt(r, "gl_sysl") + "|" + l.textAt(r, "gl_sl");
+        EXPECT_EQ(got.join(' '), "B1|12|2 B2|2|-3 B3|4|0");
+        // Cancelled from the query tab's documents view.
         ui::render(f);
         boxes.expect("您的操作将取消当前的单据，确认吗？", Msg::Answer::Yes);
         f->queryTab->unCheckSelected();
@@ -153,6 +164,10 @@ TEST_F(StocktakeFormTest, PendingAuditAllRunsTheGuardAndShowsItsMessagesTogether
                 {P});
         f->showTab(1);
         ASSERT_EQ(f->pendingTab->qShdj.recordCount(), 1);
+        // The pending list and its lines show the difference of count and book.
+        EXPECT_EQ(f->pendingTab->qShdj.text("cysl"), "-1");
+        EXPECT_EQ(f->pendingTab->qShsp.text("cysl"), "-1");
+        EXPECT_TRUE(f->pendingTab->cxGrid2View->column("cysl"));
         boxes.expect("您的操作将审核当前列表中所有未审核的单据", Msg::Answer::Yes);
         boxes.expect("该盘点单 PD24063010001 已作废！");
         f->pendingTab->checkAll();

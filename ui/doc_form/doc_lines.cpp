@@ -179,6 +179,7 @@ const LineColumn kPendingCols[] = {
     {"g_name", "商品名称", 140, LineVis::Always, LineFmt::Text, nullptr, false},
     {"hcbj", "成本价", 70, LineVis::Jj, LineFmt::Amount, nullptr, false},
     {"hsl", "数量", 60, LineVis::Always, LineFmt::Qty, nullptr, true},
+    {"hzje", "总金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
     {"#_yfje", "应付金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
     {"#_sfje", "实付金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
     {"wfje", "欠款金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
@@ -200,6 +201,12 @@ const LineColumn kDocCols[] = {
     {"@partner", "@名称", 160, LineVis::Always, LineFmt::Text, nullptr, false},
     {"ck_name", "仓库名称", 90, LineVis::Always, LineFmt::Text, nullptr, false},
     {"drck", "调入仓库", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    // A header of one product (split, bundle): the product, its cost and quantity.
+    {"g_sn", "商品编号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_name", "商品名称", 140, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"hcbj", "成本价", 70, LineVis::Jj, LineFmt::Amount, nullptr, false},
+    {"hsl", "数量", 60, LineVis::Always, LineFmt::Qty, nullptr, true},
+    {"hzje", "总金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
     {"yfje", "应付金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
     {"sfje", "实付金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
     {"wfje", "欠款金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
@@ -335,6 +342,7 @@ const std::vector<LineColumn> &pendingColumns(const DocKind &k)
         if (f == QLatin1String("g_name")) return product;
         if (f == QLatin1String("hcbj")) return product && !headerColumnIf(k, "cbj").isEmpty();
         if (f == QLatin1String("hsl")) return product && !headerColumnIf(k, "sl").isEmpty();
+        if (f == QLatin1String("hzje")) return product && !headerColumnIf(k, "cbj").isEmpty() && !headerColumnIf(k, "sl").isEmpty();
         if (f == QLatin1String("drck")) return tableHasColumn(QString::fromLatin1(k.header), QStringLiteral("ck_in"));
         return f == QLatin1String("wfje") || f == QLatin1String("ck_name") || f == QLatin1String("u_name") ||
                tableHasColumn(QString::fromLatin1(k.header), f);
@@ -344,6 +352,11 @@ const std::vector<LineColumn> &pendingColumns(const DocKind &k)
 const std::vector<LineColumn> &documentColumns(const DocKind &k)
 {
     return cached(kDocCols, k, [&k](const QString &f) {
+        const bool product = tableHasColumn(QString::fromLatin1(k.header), QStringLiteral("g_sn"));
+        if (f == QLatin1String("g_sn") || f == QLatin1String("g_name")) return product;
+        if (f == QLatin1String("hcbj")) return product && !headerColumnIf(k, "cbj").isEmpty();
+        if (f == QLatin1String("hsl")) return product && !headerColumnIf(k, "sl").isEmpty();
+        if (f == QLatin1String("hzje")) return product && !headerColumnIf(k, "cbj").isEmpty() && !headerColumnIf(k, "sl").isEmpty();
         if (f == QLatin1String("drck")) return tableHasColumn(QString::fromLatin1(k.header), QStringLiteral("ck_in"));
         return (f != QLatin1String("gl_djh2") && f != QLatin1String("ht_sn")) || tableHasColumn(QString::fromLatin1(k.header), f);
     });

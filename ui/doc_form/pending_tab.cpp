@@ -11,6 +11,7 @@
 #include "printing/print_vars.h"
 #include "printing/report.h"
 #include "ui/data_grid.h"
+#include "ui/doc_form/detail_height.h"
 #include "ui/doc_form/doc_lines.h"
 #include "ui/form.h"
 #include "ui/form_registry.h"
@@ -182,6 +183,8 @@ DocPendingTab::DocPendingTab(const DocKind &kind, QWidget *parent) : QWidget(par
 }
 
 QAbstractButton *DocPendingTab::partnerButton() const { return btnSearchGhs; }
+
+void DocPendingTab::setDetailFollowsForm(QWidget *form) { followFormHeight(form, {cxGrid3View}); }
 
 void DocPendingTab::listAlso(const DocKind &other)
 {

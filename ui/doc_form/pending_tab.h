@@ -56,6 +56,8 @@ public:
     // A form's own item on the list's popup, before "导出Excel表(&E)": it acts
     // on the selected pending document and does nothing on an empty list.
     QAction *addPopupAction(const QString &caption, std::function<void(const PendingDoc &)> act);
+    // The lines grid keeps the detail height of `form` (ui/doc_form/detail_height.h).
+    void setDetailFollowsForm(QWidget *form);
 
     // The partner filter's box and button (nullptr for a kind without
     // partner), for the form's partner picker.

@@ -11,6 +11,7 @@
 #include "printing/report.h"
 #include "ui/data_grid.h"
 #include "ui/date_ranges.h"
+#include "ui/doc_form/detail_height.h"
 #include "ui/doc_form/doc_lines.h"
 #include "ui/form.h"
 #include "ui/msg_box.h"
@@ -221,6 +222,7 @@ void DocQueryTab::printListed(const QString &wrongView)
     for (const QString &no : numbers)
         if (const DocKind *k = docKindOf(no)) printStoredDocuments(*k, {no});
 }
+void DocQueryTab::setDetailFollowsForm(QWidget *form) { followFormHeight(form, {cxGrid11View, cxGrid22View}); }
 
 QPushButton *DocQueryTab::addHandOffButton(const char *objectName, const QString &caption, const QString &wrongView,
                                            const QString &key, std::function<QString(const QString &no)> refusal)
@@ -329,7 +331,7 @@ void DocQueryTab::showDocumentLines()
     const QString no = qGhsDJ.text(QStringLiteral("djh"));
     const PartnerTable p = partnerTable(*m_kind);
     ldjmsg->setText(p.isEmpty() ? no : no + QLatin1Char(' ') + qGhsDJ.text(p.name));
-    qJhsp2.open(docs::documentLinesSql(*m_kind), {no});
+    qJhsp2.open(docs::documentLinesSql(*m_kind, filter()), {no});
 }
 
 void DocQueryTab::search()

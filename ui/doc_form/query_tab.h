@@ -67,6 +67,9 @@ public:
     // question (the documents view only, `wrongView` otherwise), through the
     // hook printStored or each by its own kind's template.
     void printListed(const QString &wrongView);
+    // The detail grids (a document's lines, a product's lines) keep the
+    // detail height of `form` (ui/doc_form/detail_height.h).
+    void setDetailFollowsForm(QWidget *form);
     // The list templates of the three views (file stems, also the report's
     // dataset names) instead of the kind's "…djb", "…hzb", "…mxb".
     void setListTemplates(const QString &documents, const QString &summary, const QString &lines)
