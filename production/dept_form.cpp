@@ -297,11 +297,5 @@ void DeptDocForm::f2OnEntryTab()
 
 void DeptDocForm::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 {
-    if (partner->keyDown(key)) return;
-    if (key == Qt::Key_Escape) {
-        key = 0;
-        reject();
-        return;
-    }
     DocForm::FormKeyDown(key, shift);
 }
