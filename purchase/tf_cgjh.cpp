@@ -304,6 +304,11 @@ void TF_Cgjh::setTabHooks()
         TF_Cgjh_Sele dlg(t, this);
         return dlg.showModal() == QDialog::Accepted;
     };
+    // The stored receipt previewed with its print lines left open.
+    h.preview = [this](const QString &no) {
+        Report rep;
+        if (setPrinPara(rep, no, QStringLiteral("2"))) rep.preview(this);
+    };
     setDocTabHooks(h);
 }
 

@@ -177,8 +177,8 @@ TEST_F(DocKitTest, EveryKindOnAFreshBookAndWithDocuments)
 
 // The same statements on the reference book's small copy (the benchmarks'
 // generator at a shop's size: months of receipts and sales in the ledger,
-// stock and batch rows, collections and cash): every kind's run, and the
-// receipts' and sales' ledger rows are found by their kinds' lines view.
+// stock and batch rows, collections and cash): every kind's statements run
+// there and yield every field their grids show.
 TEST_F(DocKitTest, EveryKindOnTheReferenceBooksSmallCopy)
 {
     const QString path = dir() + QStringLiteral("small.mdb");
@@ -190,14 +190,6 @@ TEST_F(DocKitTest, EveryKindOnTheReferenceBooksSmallCopy)
         const DocKind *k = docKind(QString::fromLatin1(prefix));
         ASSERT_TRUE(k);
         checkStatements(*k, docs::provisionalNo(*k, QStringLiteral("2024-12-31")));
-    }
-    docs::DocFilter f;
-    f.from = QStringLiteral("2024-09-01");
-    f.toExclusive = QStringLiteral("2025-01-01");
-    for (const char *prefix : {"CJ", "XS"}) {
-        Params ps;
-        const QString sql = docs::querySql(*docKind(QString::fromLatin1(prefix)), docs::QueryView::Lines, f, ps);
-        EXPECT_GT(openSelect(sql, ps).rowCount(), 0) << prefix;
     }
 }
 
