@@ -2,6 +2,7 @@
 #include "books/combos.h"
 #include "ui/data_grid.h"
 #include "ui/form.h"
+#include "ui/date_ranges.h"
 #include "ui/widget_kit.h"
 
 #include <QHBoxLayout>
@@ -111,16 +112,10 @@ PartnerFilterRow partnerFilterRow(QWidget *form, QBoxLayout *row, LedgerSide sid
     const bool kh = side == LedgerSide::Receivable;
     PartnerFilterRow r;
     row->addWidget(new QLabel(QStringLiteral("开单日期："), form));
-    r.from = dateEdit(form, "tdate11");
-    row->addWidget(r.from);
-    row->addWidget(new QLabel(QStringLiteral("至"), form));
-    r.to = dateEdit(form, "tdate12");
-    row->addWidget(r.to);
-    r.presets = new QToolButton(form);
-    r.presets->setObjectName(QStringLiteral("btnMenu1"));
-    r.presets->setText(QStringLiteral("..."));
-    r.presets->setPopupMode(QToolButton::InstantPopup);
-    row->addWidget(r.presets);
+    const PeriodControls period = addPeriodControls(form, row, "tdate11", "tdate12", "btnMenu1", QStringLiteral("..."), {});
+    r.from = period.from;
+    r.to = period.to;
+    r.presets = period.presets;
     row->addWidget(new QLabel(kh ? QStringLiteral("客户名称：") : QStringLiteral("供货商名称："), form));
     r.partnerBox = lineEdit(form, kh ? "tKhName1" : "tkey");
     row->addWidget(r.partnerBox);

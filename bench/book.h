@@ -9,6 +9,7 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "engine/post_docs.h"
+#include "bench/book_gen.h"
 
 #include <QDate>
 #include <QDir>
@@ -20,9 +21,6 @@
 #include <vector>
 
 namespace book {
-
-constexpr quint64 kSeed = 20241231;
-const QDate kToday(2024, 12, 31);
 
 inline QString benchDir()
 {

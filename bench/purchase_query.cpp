@@ -2,8 +2,9 @@
 // book (bench_posting generates it into $HALVORA_BENCH_DIR the first time it
 // runs), with the headers and lines of its receipts: the documents of
 // receipts and returns over a month, a year and all time, the summary over
-// a year; re-dating an audited 200-line receipt 90 days back; a 10,000-row
-// line sheet staged and previewed, and its rows copied into a receipt.
+// a year; re-dating an audited 200-line receipt 90 days back; "全部取消"
+// over 300 listed receipts; a 10,000-row line sheet staged and previewed,
+// and its rows copied into a receipt.
 #include "base/prompter.h"
 #include "base/workbook/workbook_writer.h"
 #include "books/doc_import.h"
@@ -13,6 +14,8 @@
 #include "purchase/purchase_import.h"
 #include "purchase/purchase_query.h"
 #include "purchase/receipts.h"
+#include "purchase/tf_jthcx.h"
+#include "ui/doc_form/query_tab.h"
 #include "shell/forms.h"
 #include "ui/application.h"
 #include "bench/forms.h"
@@ -56,12 +59,13 @@ void BM_QuerySummaryYear(benchmark::State &state)
 }
 BENCHMARK(BM_QuerySummaryYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-// An audited receipt of 200 lines of the hottest products dated today.
-QString auditedReceipt()
+// An audited receipt of the products (200 lines of the hottest by default)
+// dated `daysBack` days before today.
+QString auditedReceipt(const std::vector<QString> &products = {}, int daysBack = 0, const QString &note = QString())
 {
-    const QString date = kToday.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString date = kToday.addDays(-daysBack).toString(QStringLiteral("yyyy-MM-dd"));
     QVector<receipt::NewLine> lines;
-    for (const QString &g : cycled(hottest(50), 200)) {
+    for (const QString &g : products.empty() ? cycled(hottest(50), 200) : products) {
         receipt::NewLine l;
         l.gSn = g;
         l.unit = QStringLiteral("台");
@@ -75,6 +79,7 @@ QString auditedReceipt()
     h.ghsSn = h.ckSn = h.uSn = QStringLiteral("100001");
     h.payable = h.paid = receipt::payable(no);
     h.settle = 1;
+    h.note = note;
     qint64 id = 0;
     const QString saved = receipt::saveReceipt(h, &id);
     receipt::checkDj(id, saved);
@@ -95,6 +100,39 @@ void BM_RedateAudited200Lines90DaysBack(benchmark::State &state)
     }
 }
 BENCHMARK(BM_RedateAudited200Lines90DaysBack)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// "全部取消" of the purchase query over 300 audited receipts of three lines
+// of busy products, spread over the last 30 days and listed by their note
+// (target: under 30 s).
+void BM_QueryCancelAll300(benchmark::State &state)
+{
+    const QString note = QStringLiteral("全部取消测量");
+    int listed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::vector<QString> hot = hottest(300);
+        for (int i = 0; i < 300; ++i)
+            auditedReceipt({hot[size_t(i)], hot[size_t((i + 100) % 300)], hot[size_t((i + 200) % 300)]}, i / 10, note);
+        TF_Jthcx form;
+        form.query->tdate1->setDate(kToday.addDays(-30));
+        form.query->tdate2->setDate(kToday);
+        form.query->tKey3->setText(note);
+        form.query->search();
+        listed = form.query->qGhsDJ.recordCount();
+        state.ResumeTiming();
+        form.query->unCheckAll();
+        state.PauseTiming();
+        const int left = queryScalar(QStringLiteral("select count(*) from jxc_jhd where j_note=? and j_status=1"), {note}).toInt();
+        if (listed != 300 || left != 0) {
+            state.SkipWithError("not every listed receipt was cancelled");
+            break;
+        }
+        execSql(QStringLiteral("update jxc_jhd set j_note='' where j_note=?"), {note});
+        state.ResumeTiming();
+    }
+    state.counters["listed"] = listed;
+}
+BENCHMARK(BM_QueryCancelAll300)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // A sheet of 10,000 lines of the book's products.
 QString bigSheet()

@@ -29,8 +29,6 @@ FixedAnswer g_yes(true);
 QString workPath() { return benchDir() + QStringLiteral("/work-stock-docs.mdb"); }
 void openFreshCopy() { book::openFreshCopy(basePath(), workPath()); }
 
-QString productSn(int i) { return QString::number(10000000 + i); }
-
 std::vector<QString> spread(int n)
 {
     std::vector<QString> products;

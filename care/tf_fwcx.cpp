@@ -1,5 +1,5 @@
 #include "care/tf_fwcx.h"
-#include "care/customer_panel.h"
+#include "books/doc_kinds.h"
 #include "care/query_columns.h"
 #include "care/tf_fwcx_modi.h"
 #include "ui/data_grid.h"
@@ -54,10 +54,13 @@ TF_Fwcx::TF_Fwcx(QWidget *parent) : CareQueryForm(parent)
     placeRow->addWidget(comMX);
     placeRow->addStretch();
 
-    RzPanel_Kh2 = new CustomerPanel(this);
-    gridKh = RzPanel_Kh2->gridKh;
-    btnOK2 = RzPanel_Kh2->btnOK2;
-    btnExit2 = RzPanel_Kh2->btnExit2;
+    // The form's own keys keep their meaning while the list shows.
+    RzPanel_Kh2 = new PartnerList(this, PartnerKind::Customer, m_khxx,
+                                  {"RzPanel_Kh2", "gridKh", "btnOK2", QStringLiteral("确定"), "btnExit2", QStringLiteral("退出")});
+    RzPanel_Kh2->setMinimumHeight(200);
+    gridKh = RzPanel_Kh2->grid;
+    btnOK2 = RzPanel_Kh2->btnOK;
+    btnExit2 = RzPanel_Kh2->btnClose;
     static_cast<QVBoxLayout *>(layout())->insertWidget(2, RzPanel_Kh2);
 
     addCareColumns(gridMx, kDetail);
@@ -74,7 +77,7 @@ TF_Fwcx::TF_Fwcx(QWidget *parent) : CareQueryForm(parent)
         RzPanel_Kh2->show();
         chkKhAll->setChecked(false);
     });
-    connect(RzPanel_Kh2, &CustomerPanel::chosen, this, [this](const QString &sn, const QString &name) {
+    connect(RzPanel_Kh2, &PartnerList::chosen, this, [this](const QString &sn, const QString &name) {
         m_khSn = sn;
         tkh->setText(name);
         btnSearch2Click();
@@ -88,7 +91,8 @@ TF_Fwcx::TF_Fwcx(QWidget *parent) : CareQueryForm(parent)
     connect(comMX, &QComboBox::currentIndexChanged, this, [this](int) { btnSearch2Click(); });
 }
 
-TF_Fwcx::~TF_Fwcx() = default;
+// The customer list goes before the rows it shows.
+TF_Fwcx::~TF_Fwcx() { delete RzPanel_Kh2; }
 
 void TF_Fwcx::FormActivate()
 {
@@ -100,7 +104,7 @@ void TF_Fwcx::FormActivate()
     tkh->clear();
     RzPanel_Kh2->hide();
     showView(false);
-    RzPanel_Kh2->reload();
+    RzPanel_Kh2->loadAll();
     btnSearch2Click();
 }
 

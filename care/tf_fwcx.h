@@ -1,8 +1,8 @@
 #pragma once
 // The service record query ("售后服务记录查询"): detail and summary views over
 // the service records, by customer, correction and deletion of a record.
-#include "care/customer_panel.h"
 #include "care/query_form.h"
+#include "ui/doc_form/partner_panel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -19,7 +19,7 @@ public:
     QPushButton *btnSearchGhs, *btnOK2, *btnExit2;
     QCheckBox *chkKhAll;
     QComboBox *comMX;
-    CustomerPanel *RzPanel_Kh2;
+    PartnerList *RzPanel_Kh2;
     DataGrid *gridKh;
 
 protected:
@@ -37,6 +37,7 @@ protected:
 
 private:
     QString m_khSn;
+    Dataset m_khxx{QStringLiteral("Q_Khxx")};
 };
 
 extern TF_Fwcx *F_Fwcx;

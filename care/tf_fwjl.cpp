@@ -1,5 +1,5 @@
 #include "care/tf_fwjl.h"
-#include "care/customer_panel.h"
+#include "books/doc_kinds.h"
 #include "care/tf_fwjl_sele.h"
 #include "care/tf_yhjl.h"
 #include "base/clock.h"
@@ -37,11 +37,13 @@ TF_Fwjl::TF_Fwjl(QWidget *parent) : CareRecordForm(parent)
     btnSeleGhs = addButton(this, kh, "btnSeleGhs", QStringLiteral("..."));
     contextLayout->addLayout(kh);
 
-    RzPanel_Kh2 = new CustomerPanel(this);
+    // The form's own keys keep their meaning while the list shows.
+    RzPanel_Kh2 = new PartnerList(this, PartnerKind::Customer, m_khxx,
+                                  {"RzPanel_Kh2", "gridKh", "btnOK2", QStringLiteral("确定"), "btnExit2", QStringLiteral("退出")});
     RzPanel_Kh2->setMinimumHeight(220);
-    gridKh = RzPanel_Kh2->gridKh;
-    btnOK2 = RzPanel_Kh2->btnOK2;
-    btnExit2 = RzPanel_Kh2->btnExit2;
+    gridKh = RzPanel_Kh2->grid;
+    btnOK2 = RzPanel_Kh2->btnOK;
+    btnExit2 = RzPanel_Kh2->btnClose;
     leftTopLayout->addWidget(RzPanel_Kh2);
 
     int row = 0;
@@ -77,7 +79,7 @@ TF_Fwjl::TF_Fwjl(QWidget *parent) : CareRecordForm(parent)
         showCustomerPanel();
         RzPanel_Kh2->filter(tkh->text().trimmed());
     });
-    connect(RzPanel_Kh2, &CustomerPanel::chosen, this, [this](const QString &sn, const QString &name) {
+    connect(RzPanel_Kh2, &PartnerList::chosen, this, [this](const QString &sn, const QString &name) {
         m_khSn = sn;
         m_khName = name;
         tkh->setText(name);
@@ -85,7 +87,8 @@ TF_Fwjl::TF_Fwjl(QWidget *parent) : CareRecordForm(parent)
     });
 }
 
-TF_Fwjl::~TF_Fwjl() = default;
+// The customer list goes before the rows it shows.
+TF_Fwjl::~TF_Fwjl() { delete RzPanel_Kh2; }
 
 void TF_Fwjl::activateContext()
 {
@@ -99,7 +102,7 @@ void TF_Fwjl::activateContext()
     tkh->setText(m_khName);
     tkh->setEnabled(true);
     btnSeleGhs->setEnabled(true);
-    RzPanel_Kh2->reload();
+    RzPanel_Kh2->loadAll();
 }
 
 void TF_Fwjl::showCustomerPanel() { RzPanel_Kh2->show(); }
@@ -143,5 +146,5 @@ void TF_Fwjl::setContextLocked(bool locked)
 void TF_Fwjl::FormClose()
 {
     CareRecordForm::FormClose();
-    RzPanel_Kh2->closeData();
+    m_khxx.close();
 }

@@ -2,8 +2,8 @@
 // The after-sales service form ("售后服务管理"): batches sold to one customer
 // taken into the cart and saved as service records with the date, the
 // worker, the service content and the result.
-#include "care/customer_panel.h"
 #include "care/record_form.h"
+#include "ui/doc_form/partner_panel.h"
 #include "ui/dataset.h"
 
 class KeyedCombo;
@@ -22,7 +22,7 @@ public:
 
     QLineEdit *tkh;
     QPushButton *btnSeleGhs, *btnOK2, *btnExit2;
-    CustomerPanel *RzPanel_Kh2;
+    PartnerList *RzPanel_Kh2;
     DataGrid *gridKh;
     KeyedCombo *comAzg;
     QDateEdit *dateCg;
@@ -42,6 +42,7 @@ protected:
 
 private:
     QString m_khSn, m_khName; // the customer chosen, whose batches are listed
+    Dataset m_khxx{QStringLiteral("Q_Khxx")};
 };
 
 extern TF_Fwjl *F_Fwjl;

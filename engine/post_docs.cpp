@@ -46,6 +46,19 @@ void postframe::refuseMissingProducts(const QString &lineTable, const QString &d
                                  .arg(djh, gone.mid(1)));
 }
 
+QVector<postframe::PostedRow> postframe::postedRows(const QString &djh)
+{
+    const ResultSet rs = openSelect(QStringLiteral("select g_sn,ck_sn,gl_sl,gl_dj,gl_zje,t_yxq,t_ph,t_mjph,t_scrq "
+                                                   "from jxc_goodslist where gl_djh=? order by id"),
+                                    {djh});
+    QVector<PostedRow> rows;
+    rows.reserve(rs.rowCount());
+    for (int i = 0; i < rs.rowCount(); ++i)
+        rows << PostedRow{rs.text(i, 0), rs.text(i, 1), rs.text(i, 2), rs.text(i, 5), rs.text(i, 6), rs.text(i, 7),
+                          rs.text(i, 8), rs.num(i, 2), rs.num(i, 3), rs.num(i, 4)};
+    return rows;
+}
+
 namespace {
 using postframe::refuseMissingProducts;
 

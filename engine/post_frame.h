@@ -1,7 +1,10 @@
 #pragma once
-// What the postings share (post_docs.cpp, post_stock_docs.cpp): the audit
-// frame around a posting and the check that every line names a product.
+// What the postings share (post_docs.cpp, post_stock_docs.cpp,
+// post_split_docs.cpp): the audit frame around a posting, the check that
+// every line names a product and the reader of a posted document's ledger
+// rows.
 #include <QString>
+#include <QVector>
 #include <functional>
 
 struct DocKind;
@@ -22,5 +25,15 @@ QString auditDoc(const DocKind &k, qint64 id, const QString &djh, void (*post)(c
 // Every line must name an existing product: a line that would post nothing
 // is refused (PostingRefused), not skipped.
 void refuseMissingProducts(const QString &lineTable, const QString &djh);
+
+// One stock-ledger row of a posted document as the per-row steps of the
+// stock postings read it: product, warehouse, quantity (as stored and as a
+// number), price, total and the batch texts.
+struct PostedRow {
+    QString gSn, ckSn, sl, yxq, ph, mjph, scrq;
+    double q = 0, dj = 0, zje = 0;
+};
+// The ledger rows of `djh`, in the order they were written.
+QVector<PostedRow> postedRows(const QString &djh);
 
 } // namespace postframe

@@ -62,23 +62,8 @@ void refuseBadLines(const DocKind &k, const QString &djh)
     if (!impossible.isEmpty()) throw PostingRefused(impossible);
 }
 
-struct Posted {
-    QString gSn, ckSn, sl, yxq, ph, mjph, scrq;
-    double q = 0, dj = 0, zje = 0;
-};
-
-QVector<Posted> postedRows(const QString &djh)
-{
-    const ResultSet rs = openSelect(QStringLiteral("select g_sn,ck_sn,gl_sl,gl_dj,gl_zje,t_yxq,t_ph,t_mjph,t_scrq "
-                                                   "from jxc_goodslist where gl_djh=? order by id"),
-                                    {djh});
-    QVector<Posted> rows;
-    rows.reserve(rs.rowCount());
-    for (int i = 0; i < rs.rowCount(); ++i)
-        rows << Posted{rs.text(i, 0), rs.text(i, 1), rs.text(i, 2), rs.text(i, 5), rs.text(i, 6), rs.text(i, 7),
-                       rs.text(i, 8), rs.num(i, 2), rs.num(i, 3), rs.num(i, 4)};
-    return rows;
-}
+using postframe::PostedRow;
+using postframe::postedRows;
 
 void post(const Side &s, const QString &djh)
 {
@@ -119,10 +104,10 @@ void post(const Side &s, const QString &djh)
 
     const QString month = rq.left(7);
     ensureYhspKcsp(month);
-    const QVector<Posted> posted = postedRows(djh);
+    const QVector<PostedRow> posted = postedRows(djh);
     PostingWalks walks;
     double d = 0;
-    for (const Posted &r : posted) {
+    for (const PostedRow &r : posted) {
         d += r.zje;
         if (execSql(QStringLiteral("update jxc_kcsp set kc_sl=ifnull(kc_sl,0)+(?),kc_zsl=ifnull(kc_zsl,0)+(?) "
                                    "where ck_sn=? and g_sn=?"),

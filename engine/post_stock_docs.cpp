@@ -55,44 +55,17 @@ void refuseBadLines(const DocKind &k, const QString &djh)
     if (!impossible.isEmpty()) throw PostingRefused(impossible);
 }
 
-// One ledger row as the per-row steps need it.
-struct Posted {
-    QString gSn, ckSn, sl, yxq, ph, mjph, scrq;
-    double q = 0, dj = 0, zje = 0;
-};
-
-QVector<Posted> postedRows(const QString &djh)
-{
-    const ResultSet rs = openSelect(QStringLiteral("select g_sn,ck_sn,gl_sl,gl_dj,gl_zje,t_yxq,t_ph,t_mjph,t_scrq "
-                                                   "from jxc_goodslist where gl_djh=? order by id"),
-                                    {djh});
-    QVector<Posted> rows;
-    rows.reserve(rs.rowCount());
-    for (int i = 0; i < rs.rowCount(); ++i) {
-        Posted p;
-        p.gSn = rs.text(i, 0);
-        p.ckSn = rs.text(i, 1);
-        p.sl = rs.text(i, 2);
-        p.q = rs.num(i, 2);
-        p.dj = rs.num(i, 3);
-        p.zje = rs.num(i, 4);
-        p.yxq = rs.text(i, 5);
-        p.ph = rs.text(i, 6);
-        p.mjph = rs.text(i, 7);
-        p.scrq = rs.text(i, 8);
-        rows << p;
-    }
-    return rows;
-}
+using postframe::PostedRow;
+using postframe::postedRows;
 
 // Per ledger row, in order: the warehouse's stock row changed by sign × the
 // row's quantity (or created at the row's price), the product's total
 // (damage, overflow, requisitions), the walk of the product and warehouse
 // (once each), the batch (in for sign +1, out for -1).
-void moveStock(const QVector<Posted> &rows, const QString &rq, bool productTotal, int sign = 1)
+void moveStock(const QVector<PostedRow> &rows, const QString &rq, bool productTotal, int sign = 1)
 {
     PostingWalks walks;
-    for (const Posted &r : rows) {
+    for (const PostedRow &r : rows) {
         const double q = sign * r.q;
         if (execSql(QStringLiteral("update jxc_kcsp set kc_sl=ifnull(kc_sl,0)+(?),kc_zsl=ifnull(kc_zsl,0)+(?) "
                                    "where ck_sn=? and g_sn=?"),
@@ -152,9 +125,9 @@ void postDamage(const DamageSide &s, const QString &djh)
          QString::fromUtf8(s.ghsName), adminName, today, note, djh});
 
     ensureYhspKcsp(rq.left(7));
-    const QVector<Posted> rows = postedRows(djh);
+    const QVector<PostedRow> rows = postedRows(djh);
     double sum = 0;
-    for (const Posted &r : rows) sum += r.zje;
+    for (const PostedRow &r : rows) sum += r.zje;
     moveStock(rows, rq, true);
     writeLog(QString::fromUtf8(s.logWhat) + djh + QStringLiteral("，共") + countText(rows.size()) +
              QStringLiteral("种商品"));
@@ -233,9 +206,9 @@ void postDept(const DeptSide &s, const QString &djh)
                 {djh, djh});
     }
 
-    const QVector<Posted> rows = postedRows(djh);
+    const QVector<PostedRow> rows = postedRows(djh);
     double sum = 0;
-    for (const Posted &r : rows) sum += r.zje;
+    for (const PostedRow &r : rows) sum += r.zje;
     moveStock(rows, rq, true, -1);
     writeLog(QString::fromUtf8(s.logWhat) + djh + QStringLiteral("，共") + countText(rows.size()) +
              QStringLiteral("种商品"));
@@ -354,7 +327,7 @@ void checkDb(const QString &djh)
     rowsOf(false);
 
     ensureYhspKcsp(rq.left(7));
-    const QVector<Posted> rows = postedRows(djh);
+    const QVector<PostedRow> rows = postedRows(djh);
     moveStock(rows, rq, false);
     writeLog(QStringLiteral("增加已审核库存调拨单") + djh + QStringLiteral("，共") + countText(rows.size() / 2.0) +
              QStringLiteral("种商品"));
@@ -383,9 +356,9 @@ void checkPd(const QString &djh)
         {djh, rq, h.text(0, "u_name"), h.text(0, "ck_sn"), h.text(0, "ck_name0"), adminName, today, h.text(0, "pd_note"), djh});
 
     ensureYhspKcsp(rq.left(7));
-    const QVector<Posted> rows = postedRows(djh);
+    const QVector<PostedRow> rows = postedRows(djh);
     double sum = 0;
-    for (const Posted &r : rows) {
+    for (const PostedRow &r : rows) {
         sum += r.zje;
         execSql(QStringLiteral("update jxc_kcjs set js_sl=ifnull(js_sl,0)+(?),js_zje=ifnull(js_zje,0)+(?) where js_rq=? and ck_sn=?"),
                 {r.q, r.zje, rq.left(7), r.ckSn});

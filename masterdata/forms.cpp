@@ -18,6 +18,7 @@
 #include "masterdata/tf_spxxgl_pic2.h"
 #include "masterdata/tf_tmdy.h"
 #include "masterdata/tf_user.h"
+#include "masterdata/tf_user2.h"
 #include "books/data_module.h"
 #include "ui/form_registry.h"
 
@@ -29,6 +30,11 @@ void registerMasterdataForms()
     registerForm(QStringLiteral("TF_Dept_Pick"), [](QWidget *parent, const QVariant &) {
         const auto d = TF_Dept::pick(parent);
         return d ? QVariant(d->sn) : QVariant();
+    });
+    // The staff picker of the document forms; result: the name of the person confirmed, or nothing.
+    registerForm(QStringLiteral("TF_User2"), [](QWidget *parent, const QVariant &) {
+        const auto who = TF_User2::pick(parent);
+        return who ? QVariant(who->name) : QVariant();
     });
     registerForm(QStringLiteral("TF_Ckgl"), [](QWidget *, const QVariant &) { return QVariant(showPerUse<TF_Ckgl>()); });
     registerForm(QStringLiteral("TF_Tmdy"), [](QWidget *parent, const QVariant &) { return QVariant(showPerUse<TF_Tmdy>(parent)); });

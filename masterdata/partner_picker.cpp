@@ -1,5 +1,7 @@
 #include "masterdata/partner_picker.h"
+#include "books/combos.h"
 #include "ui/data_grid.h"
+#include "ui/form_registry.h"
 #include "ui/typed_chars.h"
 
 #include <QHBoxLayout>
@@ -18,7 +20,8 @@ TF_PartnerPick::TF_PartnerPick(PartnerKind kind, bool departments, QWidget *pare
     resize(640, 420);
     auto *lay = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("查找："), this));
+    lFind = new QLabel(QStringLiteral("查找："), this);
+    top->addWidget(lFind);
     tFind = new QLineEdit(this);
     tFind->setObjectName(QStringLiteral("tFind"));
     dropTypedChars(tFind);
@@ -33,7 +36,7 @@ TF_PartnerPick::TF_PartnerPick(PartnerKind kind, bool departments, QWidget *pare
     grid->addColumn(QStringLiteral("tele"), QStringLiteral("联系电话"), 100);
     grid->addColumn(QStringLiteral("address"), QStringLiteral("联系地址"), 180);
     lay->addWidget(grid, 1);
-    auto *bar = new QHBoxLayout;
+    auto *bar = m_bar = new QHBoxLayout;
     bar->addStretch();
     btnOK = addButton(this, bar, kh ? "btnKhOK" : "btnGhs2OK", QStringLiteral("确定(F5)"));
     btnExit = addButton(this, bar, kh ? "btnKhExit" : "btnGhs2Exit", QStringLiteral("退出(Esc)"));
@@ -42,27 +45,49 @@ TF_PartnerPick::TF_PartnerPick(PartnerKind kind, bool departments, QWidget *pare
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(grid, &DataGrid::rowDoubleClicked, this, &TF_PartnerPick::btnOKClick);
     connect(tFind, &QLineEdit::textChanged, this, &TF_PartnerPick::filter);
+    m_findFields = {QStringLiteral("name"), QStringLiteral("jm")};
+    if (kind == PartnerKind::Supplier) m_findFields << QStringLiteral("sn");
+}
+
+void TF_PartnerPick::addModify(const char *objectName, const QString &modiForm)
+{
+    m_modiForm = modiForm;
+    btnModi = new QPushButton(QStringLiteral("修改(F9)"), this);
+    btnModi->setObjectName(QLatin1String(objectName));
+    m_bar->insertWidget(m_bar->indexOf(btnOK), btnModi);
+    connect(btnModi, &QPushButton::clicked, this, [this] {
+        if (grid->rowCount() == 0 || rows.currentRow() < 0 || !formRegistered(m_modiForm)) return;
+        const QString sn = rows.text(QStringLiteral("sn"));
+        openForm(m_modiForm, this, sn);
+        reload();
+        rows.locate(QStringLiteral("sn"), sn);
+    });
 }
 
 void TF_PartnerPick::FormActivate()
+{
+    reload();
+    tFind->setFocus();
+}
+
+void TF_PartnerPick::reload()
 {
     const PartnerSide &s = partnerSide(m_kind);
     QString sql = QStringLiteral("select %1 as sn,%2 as name,%3 as tele,%4 as address,%5 as lxr,%6 as jm from %7 where %8=0")
                       .arg(s.col("sn"), s.col("name"), s.col("tele"), s.col("address"), s.col("lxr"), s.col("jm"),
                            s.table, s.col("forbid"));
+    Params ps;
+    if (m_ownWarehouses && warehouseRestricted()) {
+        sql += QStringLiteral(" and ") + warehouseClause();
+        ps << warehouseClauseParam();
+    }
     if (m_departments)
         sql += QStringLiteral(" union all select 'd'||de_sn,de_name,'','','','' from jxc_dept");
-    rows.open(sql + QStringLiteral(" order by sn"));
+    rows.open(sql + QStringLiteral(" order by sn"), ps);
     filter();
-    tFind->setFocus();
 }
 
-void TF_PartnerPick::filter()
-{
-    QStringList fields = {QStringLiteral("name"), QStringLiteral("jm")};
-    if (m_kind == PartnerKind::Supplier) fields << QStringLiteral("sn");
-    grid->setFilter(RowFilter::containsAny(fields, tFind->text().trimmed()));
-}
+void TF_PartnerPick::filter() { grid->setFilter(RowFilter::containsAny(m_findFields, tFind->text().trimmed())); }
 
 void TF_PartnerPick::btnOKClick()
 {

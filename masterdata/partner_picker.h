@@ -10,6 +10,8 @@
 #include "ui/query_form/query_form.h"
 
 class DataGrid;
+class QBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -22,15 +24,31 @@ public:
     // The chosen partner, after an accepted showing.
     QueryPartner chosen() const { return m_chosen; }
 
+    // A picker of a dialog of its own: "修改(F9)" (`btnModi`) opening the
+    // master-data form `modiForm` by name on the current partner's code
+    // while the grid has rows, the list read again after it.
+    void addModify(const char *objectName, const QString &modiForm);
+    // Only the partners of the operator's warehouses under the binding rule.
+    void setOwnWarehousesOnly(bool on) { m_ownWarehouses = on; }
+    // The fields the find box searches (of sn, name, jm, tele, address,
+    // lxr); by default the name and short code, a supplier's code too.
+    void setFindFields(const QStringList &fields) { m_findFields = fields; }
+
     QLineEdit *tFind;
+    QLabel *lFind;
     DataGrid *grid;
-    QPushButton *btnOK, *btnExit;
+    QPushButton *btnOK, *btnExit, *btnModi = nullptr;
     Dataset rows;
 
 private:
     void filter();
+    void reload();
     PartnerKind m_kind;
     bool m_departments;
+    bool m_ownWarehouses = false;
+    QBoxLayout *m_bar;
+    QString m_modiForm;
+    QStringList m_findFields;
     QueryPartner m_chosen;
 };
 

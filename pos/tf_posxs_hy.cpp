@@ -108,17 +108,11 @@ TF_Posxs_Hy::TF_Posxs_Hy(QWidget *parent) : QueryForm(parent)
     // One filter row over both pages.
     auto *filters = new QHBoxLayout;
     filters->addWidget(new QLabel(QStringLiteral("查询日期："), this));
-    period.from = dateEdit(this, "tdate1");
-    period.to = dateEdit(this, "tdate2");
-    period.presets = new QToolButton(this);
-    period.presets->setObjectName(QStringLiteral("btnMenu"));
-    period.presets->setText(QStringLiteral("..."));
-    period.presets->setPopupMode(QToolButton::InstantPopup);
-    attachDateMenu(period.presets, period.from, period.to, [this] { searchShown(); });
-    filters->addWidget(period.from);
-    filters->addWidget(new QLabel(QStringLiteral("至"), this));
-    filters->addWidget(period.to);
-    filters->addWidget(period.presets);
+    const PeriodControls c =
+        addPeriodControls(this, filters, "tdate1", "tdate2", "btnMenu", QStringLiteral("..."), [this] { searchShown(); });
+    period.from = c.from;
+    period.to = c.to;
+    period.presets = c.presets;
     filters->addWidget(new QLabel(QStringLiteral("会员级别："), this));
     comLb = keyedCombo(this, "comLb");
     filters->addWidget(comLb);

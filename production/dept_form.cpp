@@ -89,7 +89,8 @@ bool ownWarehousesOnly() { return csCgyh == QLatin1String("1") && roleSn != kAdm
 
 DeptDocForm::DeptDocForm(const DocKind &kind, int entryRight, QWidget *parent)
     : DocForm(kind, parent), m_cols(deptdocs::isProduction(kind) ? kProductionCols : kCols),
-      m_colCount(deptdocs::isProduction(kind) ? int(std::size(kProductionCols)) : int(std::size(kCols))), pendingTab(new DocPendingTab(kind, cxTab2)), queryTab(new DocQueryTab(kind, cxTab3))
+      m_colCount(deptdocs::isProduction(kind) ? int(std::size(kProductionCols)) : int(std::size(kCols))),
+      pendingTab(addPendingTab()), queryTab(addQueryTab())
 {
     dateEdit->setObjectName(QStringLiteral("dateCg"));
     jsn->setObjectName(QStringLiteral("gldjh"));
@@ -126,16 +127,7 @@ DeptDocForm::DeptDocForm(const DocKind &kind, int entryRight, QWidget *parent)
     entryLayout->insertWidget(entryLayout->indexOf(cxGridView) + 1, entry->RzPanel_Tm);
     connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
 
-    // Pending and query tabs of the kind; the department filters through the kit's picker.
-    auto *pl = new QVBoxLayout(cxTab2);
-    pl->addWidget(pendingTab);
-    auto *ql = new QVBoxLayout(cxTab3);
-    ql->addWidget(queryTab);
     pendingTab->setDateForm(QStringLiteral("TF_ModiDateLy"));
-    partner->attachFilter(pendingTab->partnerBox(), pendingTab->partnerButton(), [this] { pendingTab->search(); });
-    partner->attachFilter(queryTab->partnerBox(), queryTab->partnerButton(), [this] { queryTab->search(); });
-    connect(pendingTab, &DocPendingTab::exitRequested, this, &QDialog::reject);
-    connect(queryTab, &DocQueryTab::exitRequested, this, &QDialog::reject);
     setTabHooks();
 }
 
@@ -152,10 +144,6 @@ void DeptDocForm::buildEntryTab()
     hs.phraseKey = nullptr;
     header = new DocHeaderFields(cxTab1, hs);
     header->warehousesBound = [] { return ownWarehousesOnly(); };
-    header->pickHandler = [this]() -> std::optional<QString> {
-        if (const auto who = TF_User2::pick(this)) return who->name;
-        return std::nullopt;
-    };
     comCk = header->comCk;
     comUser = header->comUser;
     btnUser = header->btnUser;
@@ -234,9 +222,7 @@ void DeptDocForm::setTabHooks()
     }
     h.addLines = [this](const PendingDoc &d) { return addPendingLines(d); };
     h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &) { return modifyPendingLine(d, lineId); };
-    h.printStored = [this](const QStringList &numbers) { printStored(numbers); };
-    pendingTab->setHooks(h);
-    queryTab->setHooks(h);
+    setDocTabHooks(h);
 }
 
 void DeptDocForm::FormActivate()
@@ -247,16 +233,12 @@ void DeptDocForm::FormActivate()
         return;
     }
     btnOK->setEnabled(true);
-    queryTab->reset();
     header->fillLists();
     initTab();
     entry->applyRights();
     partner->applyRights();
-    pendingTab->applyRights();
-    queryTab->applyRights();
+    activateDocTabs();
     applyLineVisibility(cxGridView, m_cols, m_colCount, kindLineVisibility(kind()));
-    pendingTab->applyVisibility();
-    queryTab->applyVisibility();
     header->applyVisibility(kindPricesShown(kind()));
     tsfje->setVisible(showJj);
     activated();
@@ -369,9 +351,7 @@ void DeptDocForm::formPrintVars(Report &rep)
 void DeptDocForm::tabShown(int index)
 {
     if (index == 0) openGridViewData(docNo());
-    else if (index == 1) pendingTab->activate();
-    else if (index == 2) queryTab->activate();
-    else formTabShown();
+    else if (index > 2) formTabShown();
 }
 
 void DeptDocForm::f2OnEntryTab()
@@ -379,15 +359,7 @@ void DeptDocForm::f2OnEntryTab()
     if (btnAddOld->isEnabled() && entry->entryAllowed()) btnAddOldClick();
 }
 
-void DeptDocForm::f2OnPendingTab() { pendingTab->search(); }
-
 void DeptDocForm::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 {
-    if (partner->keyDown(key)) return;
-    if (key == Qt::Key_Escape) {
-        key = 0;
-        reject();
-        return;
-    }
     DocForm::FormKeyDown(key, shift);
 }

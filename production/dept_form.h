@@ -54,7 +54,6 @@ protected:
     void formPrintVars(Report &rep) override;
     void tabShown(int index) override;
     void f2OnEntryTab() override;
-    void f2OnPendingTab() override;
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
 
     // The form's entry paths and editors.

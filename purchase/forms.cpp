@@ -9,6 +9,7 @@
 #include "purchase/tf_djbz.h"
 #include "purchase/tf_modidatejh.h"
 #include "ui/form_registry.h"
+#include "ui/kept_form.h"
 
 void registerPurchaseForms()
 {
@@ -16,7 +17,7 @@ void registerPurchaseForms()
     // name a receipt to return whole ("returnWhole") or to issue whole to a
     // department ("issueWhole").
     registerForm(QStringLiteral("TF_Cgjh"), [](QWidget *, const QVariant &) {
-        TF_Cgjh &form = keptForm(F_Cgjh);
+        TF_Cgjh &form = keptForm<TF_Cgjh>();
         form.showModal();
         return QVariant(form.handOff());
     });

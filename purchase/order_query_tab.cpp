@@ -60,17 +60,10 @@ OrderFilterRow addOrderFilterRow(QWidget *parent, QHBoxLayout *top, const QStrin
 {
     OrderFilterRow f;
     top->addWidget(new QLabel(periodCaption, parent));
-    f.tdate31 = dateEdit(parent, "tdate31");
-    top->addWidget(f.tdate31);
-    top->addWidget(new QLabel(QStringLiteral("至"), parent));
-    f.tdate32 = dateEdit(parent, "tdate32");
-    top->addWidget(f.tdate32);
-    f.btnDate = new QToolButton(parent);
-    f.btnDate->setObjectName(QStringLiteral("btnDate3"));
-    f.btnDate->setText(QStringLiteral("▼"));
-    f.btnDate->setPopupMode(QToolButton::InstantPopup);
-    attachDateMenu(f.btnDate, f.tdate31, f.tdate32, search);
-    top->addWidget(f.btnDate);
+    const PeriodControls period = addPeriodControls(parent, top, "tdate31", "tdate32", "btnDate3", QStringLiteral("▼"), search);
+    f.tdate31 = period.from;
+    f.tdate32 = period.to;
+    f.btnDate = period.presets;
     top->addWidget(new QLabel(QStringLiteral("收货仓库："), parent));
     f.comCk3 = keyedCombo(parent, "comCk3");
     top->addWidget(f.comCk3);

@@ -6,7 +6,6 @@
 #include "books/doc_kinds.h"
 #include "books/login_state.h"
 #include "books/rights.h"
-#include "masterdata/tf_user2.h"
 #include "printing/report.h"
 #include "purchase/orders.h"
 #include "ui/doc_form/order_query_tab.h"
@@ -47,7 +46,7 @@ HeaderSpec orderSpec()
 } // namespace
 
 TF_Cgd::TF_Cgd(QWidget *parent)
-    : DocForm(porder::kind(), parent), pendingTab(new DocPendingTab(kind(), cxTab2)), queryTab(new DocOrderQueryTab(porder::kind(), cxTab3))
+    : DocForm(porder::kind(), parent), pendingTab(addPendingTab()), queryTab(addOrderQueryTab())
 {
     setObjectName(QStringLiteral("F_Cgd"));
     dateEdit->setObjectName(QStringLiteral("dateCg"));
@@ -67,10 +66,6 @@ void TF_Cgd::buildEntryTab()
 {
     auto *lay = new QVBoxLayout(cxTab1);
     header = new DocHeaderFields(cxTab1, orderSpec());
-    header->pickHandler = [this]() -> std::optional<QString> {
-        if (const auto who = TF_User2::pick(this)) return who->name;
-        return std::nullopt;
-    };
     comCk = header->comCk;
     comUser = header->comUser;
     comJsfs = header->comJsfs;
@@ -172,19 +167,14 @@ void TF_Cgd::buildEntryTab()
 
 void TF_Cgd::buildTabs()
 {
-    (new QVBoxLayout(cxTab2))->addWidget(pendingTab);
     pendingTab->setDateForm(QStringLiteral("TF_Cgd_Modi"));
-    connect(pendingTab, &DocPendingTab::exitRequested, this, &QDialog::reject);
-    (new QVBoxLayout(cxTab3))->addWidget(queryTab);
     queryTab->setCaptions(QStringLiteral("入库数量"), QStringLiteral("收货仓库："));
-    connect(queryTab, &DocOrderQueryTab::exitRequested, this, &QDialog::reject);
     OrderQueryHooks q;
     q.unCheck = [](const QString &no) { return porder::unCheck(no); };
     q.setVoid = [](const QString &no, bool isVoid) { porder::setVoid(no, isVoid); };
     q.preview = [this](const QString &no) { previewStored(no); };
     q.ownWarehouses = [] { return porder::ownWarehousesOnly(); };
     queryTab->setHooks(q);
-    partner->attachFilter(pendingTab->partnerBox(), pendingTab->partnerButton(), [this] { pendingTab->search(); });
     DocTabHooks h;
     h.audit = [](qint64 id, const QString &no) { return porder::checkDj(id, no); };
     h.updateTotals = [](qint64 id) { porder::updatePendingTotals(id); };
@@ -194,19 +184,11 @@ void TF_Cgd::buildTabs()
     };
     h.addLines = [this](const PendingDoc &d) { return !pick(d.no, d.date, d.ckSn, d.partner, true).isEmpty(); };
     h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &gSn) {
-        LineTarget t;
-        t.mode = LineEditMode::PendingModi;
-        t.gSn = gSn;
-        t.rowId = lineId;
-        t.docNo = d.no;
-        t.ckSn = d.ckSn;
-        t.ghsSn = d.partner;
+        LineTarget t = pendingLineTarget(d, lineId, gSn);
         TF_Cgd_Sele dlg(t, this);
         return dlg.showModal() == QDialog::Accepted;
     };
-    h.preview = [this](const QString &no) { previewStored(no); };
-    h.printStored = [this](const QStringList &numbers) { printStored(numbers); };
-    pendingTab->setHooks(h);
+    setDocTabHooks(h);
 }
 
 // ---------------------------------------------------------------- entry
@@ -220,16 +202,12 @@ void TF_Cgd::FormActivate()
     docDateText = docDate();
     header->fillLists();
     partner->search();
-    queryTab->reset();
     initTab();
     entry->applyRights();
     btnAddNew->setVisible(hasRight(QStringLiteral("qtcz"), 1) && hasRight(QStringLiteral("cggl"), 18));
     btnAddNew->setEnabled(formRegistered(QStringLiteral("TF_Spxxgl_Add")));
     partner->applyRights();
-    pendingTab->applyRights();
-    pendingTab->applyVisibility();
-    queryTab->applyRights();
-    queryTab->applyVisibility();
+    activateDocTabs();
     applyLineVisibility(cxGridView, entryColumns(kind()), kindLineVisibility(kind()));
     header->applyVisibility(kindPricesShown(kind()));
 }
@@ -312,19 +290,11 @@ void TF_Cgd::btnAddNewClick()
 
 void TF_Cgd::btnModiClick()
 {
-    if (qJhsp.isEmpty() || qJhsp.currentRow() < 0) return;
-    LineTarget t;
-    t.mode = LineEditMode::DocModi;
-    t.gSn = qJhsp.text(QStringLiteral("g_sn"));
-    t.rowId = qJhsp.integer(QStringLiteral("id"));
-    t.docNo = docNo();
-    t.date = docDate();
-    t.ckSn = comCk->currentKey();
-    t.ghsSn = ghsSn();
-    TF_Cgd_Sele dlg(t, this);
+    const auto t = entryLineTarget(qJhsp);
+    if (!t) return;
+    TF_Cgd_Sele dlg(*t, this);
     dlg.showModal();
-    openGridViewData(docNo());
-    qJhsp.locateId(t.rowId);
+    reloadEntryAt(qJhsp, t->rowId);
     updateBottomJe();
 }
 
@@ -375,20 +345,10 @@ bool TF_Cgd::printOnSave() const { return isTrue(csDjzddy); }
 
 // ---------------------------------------------------------------- tabs, keys, closing
 
-void TF_Cgd::tabShown(int index)
-{
-    if (index == 1)
-        pendingTab->activate();
-    else if (index == 2)
-        queryTab->search();
-}
-
 void TF_Cgd::f2OnEntryTab()
 {
     if (hasRight(QStringLiteral("cggl"), 18)) btnAddOldClick();
 }
-
-void TF_Cgd::f2OnPendingTab() { pendingTab->search(); }
 
 void TF_Cgd::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 {
@@ -396,16 +356,6 @@ void TF_Cgd::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
     if (key == Qt::Key_F9) {
         key = 0;
         if (hasRight(QStringLiteral("cggl"), 18)) btnAddNewClick();
-        return;
-    }
-    if (key == Qt::Key_F2 && currentTab() == 2) {
-        key = 0;
-        queryTab->search();
-        return;
-    }
-    if (key == Qt::Key_Escape) {
-        key = 0;
-        reject();
         return;
     }
     DocForm::FormKeyDown(key, shift);

@@ -57,9 +57,7 @@ protected:
     bool printOnSave() const override;
     void newDocument() override { initTab(); }
     void formPrintVars(Report &rep) override;
-    void tabShown(int index) override;
     void f2OnEntryTab() override;
-    void f2OnPendingTab() override;
 
 private:
     void buildEntryTab();

@@ -12,7 +12,6 @@
 #include "engine/balances.h"
 #include "engine/un_check.h"
 #include "masterdata/staff.h"
-#include "masterdata/tf_user2.h"
 #include "printing/print_lines.h"
 #include "printing/print_vars.h"
 #include "printing/report.h"
@@ -55,8 +54,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-TF_Cgjh *F_Cgjh = nullptr;
-
 namespace {
 const QString kDate = QStringLiteral("yyyy-MM-dd");
 
@@ -65,8 +62,8 @@ double numberOf(const QLineEdit *e) { return strToFloatDef(e->text().trimmed(), 
 } // namespace
 
 TF_Cgjh::TF_Cgjh(QWidget *parent)
-    : DocForm(*docKind(QStringLiteral("CJ")), parent), qGhsxx(partner->list), pendingTab(new DocPendingTab(kind(), cxTab2)),
-      queryTab(new DocQueryTab(kind(), cxTab3)), qShdj(pendingTab->qShdj), qShsp(pendingTab->qShsp),
+    : DocForm(*docKind(QStringLiteral("CJ")), parent), qGhsxx(partner->list), pendingTab(addPendingTab()),
+      queryTab(addQueryTab()), qShdj(pendingTab->qShdj), qShsp(pendingTab->qShsp),
       qGhsDJ(queryTab->qGhsDJ), qJhsp2(queryTab->qJhsp2), qGoodsHZ(queryTab->qGoodsHZ), qGoodsList(queryTab->qGoodsList)
 {
     setObjectName(QStringLiteral("F_Cgjh"));
@@ -91,8 +88,6 @@ TF_Cgjh::TF_Cgjh(QWidget *parent)
     RzPanelGhs = partner->panel;
     RzPanel_Ghs2 = partner->filterPanel;
     partner->taken = [this] { comCk->setFocus(); };
-    partner->attachFilter(pendingTab->partnerBox(), pendingTab->partnerButton(), [this] { pendingTab->search(); });
-    partner->attachFilter(queryTab->partnerBox(), queryTab->partnerButton(), [this] { queryTab->search(); });
     setTabCaptions(QStringLiteral("采购进货"), QStringLiteral("待审核采购单"), QStringLiteral("采购进货查询"));
 }
 
@@ -105,10 +100,6 @@ void TF_Cgjh::buildEntryTab()
     auto *lay = new QVBoxLayout(cxTab1);
     header = new DocHeaderFields(cxTab1, headerSpecOf(kind()));
     header->warehousesBound = [] { return receipt::ownWarehousesOnly(); };
-    header->pickHandler = [this]() -> std::optional<QString> {
-        if (const auto who = TF_User2::pick(this)) return who->name;
-        return std::nullopt;
-    };
     comCk = header->comCk;
     comUser = header->comUser;
     comJsfs = header->comJsfs;
@@ -242,8 +233,6 @@ void TF_Cgjh::buildEntryTab()
 
 void TF_Cgjh::buildPendingTab()
 {
-    auto *lay = new QVBoxLayout(cxTab2);
-    lay->addWidget(pendingTab);
     DocPendingTab *t = pendingTab;
     t->setNotice(QStringLiteral("说明：“待审核”的采购单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。“已审核”状态的单据不允许再修改，“待审核”的允许修改。"));
     t->setDateForm(QStringLiteral("TF_ModiDateJh"));
@@ -259,13 +248,10 @@ void TF_Cgjh::buildPendingTab()
     btnRChk = t->btnRChk;
     t->addPopupAction(QStringLiteral("单据拍照(&P)"),
                       [this](const PendingDoc &d) { openForm(QStringLiteral("TF_Cgjh_Pic"), this, d.no); });
-    connect(t, &DocPendingTab::exitRequested, this, &QDialog::reject);
 }
 
 void TF_Cgjh::buildQueryTab()
 {
-    auto *lay = new QVBoxLayout(cxTab3);
-    lay->addWidget(queryTab);
     DocQueryTab *t = queryTab;
     t->setDocumentsTitle(QStringLiteral("供货商采购业务单据表"));
     tdate1 = t->tdate1;
@@ -290,11 +276,6 @@ void TF_Cgjh::buildQueryTab()
                                    QStringLiteral("issueWhole"));
     t->addDocumentsPopupAction(QStringLiteral("查看照片(&P)"),
                                [this](const QString &no) { openForm(QStringLiteral("TF_Cgjh_PicView"), this, no); });
-    connect(t, &DocQueryTab::exitRequested, this, &QDialog::reject);
-    connect(t, &DocQueryTab::handOff, this, [this](const QString &key, const QString &no) {
-        reject();
-        if (!isVisible()) m_handOff.insert(key, no);
-    });
 }
 
 void TF_Cgjh::setTabHooks()
@@ -319,23 +300,16 @@ void TF_Cgjh::setTabHooks()
         return !picker().pick(t).isEmpty();
     };
     h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &gSn) {
-        LineTarget t;
-        t.mode = LineEditMode::PendingModi;
-        t.gSn = gSn;
-        t.rowId = lineId;
-        t.docNo = d.no;
-        t.ckSn = d.ckSn;
-        t.ghsSn = d.partner;
+        LineTarget t = pendingLineTarget(d, lineId, gSn);
         TF_Cgjh_Sele dlg(t, this);
         return dlg.showModal() == QDialog::Accepted;
     };
+    // The stored receipt previewed with its print lines left open.
     h.preview = [this](const QString &no) {
         Report rep;
         if (setPrinPara(rep, no, QStringLiteral("2"))) rep.preview(this);
     };
-    h.printStored = [this](const QStringList &numbers) { printStored(numbers); };
-    pendingTab->setHooks(h);
-    queryTab->setHooks(h);
+    setDocTabHooks(h);
 }
 
 // ---------------------------------------------------------------- activation and a new document
@@ -346,14 +320,12 @@ void TF_Cgjh::FormActivate()
 {
     if (batchPrinting()) return;
     btnOK->setEnabled(true);
-    m_handOff.clear();
     const bool acc = acceptance();
     if (acc)
         setTabCaptions(QStringLiteral("验收入库"), QStringLiteral("待审核验收入库单"), QStringLiteral("验收入库查询"));
     else
         setTabCaptions(QStringLiteral("采购进货"), QStringLiteral("待审核采购单"), QStringLiteral("采购进货查询"));
     const QDate today = sysToday();
-    queryTab->reset();
     btnCgdImport->setVisible(acc);
     showTab(0);
     setDocDate(today);
@@ -365,8 +337,6 @@ void TF_Cgjh::FormActivate()
     // Visibility by parameter and right.
     const LineVisibility vis = kindLineVisibility(kind());
     applyLineVisibility(cxGridView, entryColumns(kind()), vis);
-    pendingTab->applyVisibility();
-    queryTab->applyVisibility();
     header->applyVisibility(kindPricesShown(kind()));
     const bool fit = !(isTrue(csBarcode) && isTrue(csHs));
     cxGridView->setAutoColumnWidth(fit);
@@ -378,8 +348,7 @@ void TF_Cgjh::applyRights()
     btnAddNew->setVisible(hasRight(QStringLiteral("cggl"), 17) && entry->entryAllowed());
     btnAddNew->setEnabled(formRegistered(QStringLiteral("TF_Spxxgl_Add")));
     partner->applyRights();
-    pendingTab->applyRights();
-    queryTab->applyRights();
+    activateDocTabs();
     // A hand-off to a form this program does not have stays disabled.
     btn_Zdth->setEnabled(formRegistered(QStringLiteral("TF_Cgth")) &&
                          (hasRight(QStringLiteral("cggl"), 4) || hasRight(QStringLiteral("cggl"), 5) ||
@@ -443,11 +412,6 @@ void TF_Cgjh::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
         if (hasRight(QStringLiteral("cggl"), 1)) btnAddNewClick();
         return;
     }
-    if (key == Qt::Key_Escape) {
-        key = 0;
-        reject();
-        return;
-    }
     DocForm::FormKeyDown(key, shift);
 }
 
@@ -456,15 +420,6 @@ void TF_Cgjh::f2OnEntryTab()
     if (hasRight(QStringLiteral("cggl"), 1)) btnAddOldClick();
 }
 
-void TF_Cgjh::f2OnPendingTab() { btnSearch2Click(); }
-
-void TF_Cgjh::tabShown(int index)
-{
-    if (index == 1)
-        pendingTab->activate();
-    else if (index == 2)
-        queryTab->activate();
-}
 
 // ---------------------------------------------------------------- supplier and handler
 
@@ -564,19 +519,11 @@ void TF_Cgjh::importOrder()
 
 void TF_Cgjh::btnModiClick()
 {
-    if (qJhsp.isEmpty() || qJhsp.currentRow() < 0) return;
-    LineTarget t;
-    t.mode = LineEditMode::DocModi;
-    t.gSn = qJhsp.text(QStringLiteral("g_sn"));
-    t.rowId = qJhsp.integer(QStringLiteral("id"));
-    t.docNo = docNo();
-    t.date = docDate();
-    t.ckSn = comCk->currentKey();
-    t.ghsSn = ghsSn();
-    TF_Cgjh_Sele dlg(t, this);
+    const auto t = entryLineTarget(qJhsp);
+    if (!t) return;
+    TF_Cgjh_Sele dlg(*t, this);
     dlg.showModal();
-    openGridViewData(docNo());
-    qJhsp.locateId(t.rowId);
+    reloadEntryAt(qJhsp, t->rowId);
     updateBottomJe();
 }
 

@@ -38,9 +38,6 @@ public:
     explicit TF_Cgjh(QWidget *parent = nullptr);
     ~TF_Cgjh() override;
 
-    // The typed result of the last showing (returnWhole / issueWhole).
-    QVariantMap handOff() const { return m_handOff; }
-
     void FormActivate() override;
     void FormClose() override;
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
@@ -143,9 +140,7 @@ protected:
     void newDocument() override;
     void formPrintVars(Report &rep) override;
     void openGridViewData(const QString &no) override;
-    void tabShown(int index) override;
     void f2OnEntryTab() override;
-    void f2OnPendingTab() override;
 
 private:
     void buildEntryTab();
@@ -159,10 +154,6 @@ private:
     QString pendingNo() const;
     receipt::ReceiptHeader headerOfForm() const;
 
-    QVariantMap m_handOff;
     TF_Cgjh_Add *m_picker = nullptr;
     TF_Spxs_Clsele *m_kits = nullptr;
 };
-
-// The kept form of the main window's entries.
-extern TF_Cgjh *F_Cgjh;

@@ -9,7 +9,6 @@
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "engine/un_check.h"
-#include "masterdata/tf_user2.h"
 #include "purchase/returns.h"
 #include "purchase/tf_cgth_add.h"
 #include "purchase/tf_cgth_sele.h"
@@ -57,7 +56,7 @@ HeaderSpec returnSpec()
 } // namespace
 
 TF_Cgth::TF_Cgth(QWidget *parent)
-    : DocForm(preturn::kind(), parent), pendingTab(new DocPendingTab(kind(), cxTab2)), queryTab(new DocQueryTab(kind(), cxTab3))
+    : DocForm(preturn::kind(), parent), pendingTab(addPendingTab()), queryTab(addQueryTab())
 {
     setObjectName(QStringLiteral("F_Cgth"));
     dateEdit->setObjectName(QStringLiteral("dateCg"));
@@ -79,10 +78,6 @@ void TF_Cgth::buildEntryTab()
 {
     auto *lay = new QVBoxLayout(cxTab1);
     header = new DocHeaderFields(cxTab1, returnSpec());
-    header->pickHandler = [this]() -> std::optional<QString> {
-        if (const auto who = TF_User2::pick(this)) return who->name;
-        return std::nullopt;
-    };
     comCk = header->comCk;
     comUser = header->comUser;
     comYhzh = header->comYhzh;
@@ -156,17 +151,9 @@ void TF_Cgth::buildEntryTab()
     btnCancel = addSaveRow(lay);
 }
 
-void TF_Cgth::f2OnPendingTab() { pendingTab->search(); }
-
 void TF_Cgth::buildTabs()
 {
-    (new QVBoxLayout(cxTab2))->addWidget(pendingTab);
     pendingTab->setDateForm(QStringLiteral("TF_ModiDateJh"));
-    connect(pendingTab, &DocPendingTab::exitRequested, this, &QDialog::reject);
-    (new QVBoxLayout(cxTab3))->addWidget(queryTab);
-    connect(queryTab, &DocQueryTab::exitRequested, this, &QDialog::reject);
-    partner->attachFilter(pendingTab->partnerBox(), pendingTab->partnerButton(), [this] { pendingTab->search(); });
-    partner->attachFilter(queryTab->partnerBox(), queryTab->partnerButton(), [this] { queryTab->search(); });
     DocTabHooks h;
     h.audit = [this](qint64 id, const QString &no) {
         Msg::BoxPrompter ask;
@@ -175,9 +162,7 @@ void TF_Cgth::buildTabs()
     // A return's delete frees the receipt it returned whole.
     h.deletePending = [](qint64 id) { return preturn::deletePending(id); };
     h.deleteLine = [](qint64 id, qint64 lineId) { return preturn::deletePendingLine(id, lineId); };
-    h.preview = [this](const QString &no) { previewStored(no); };
-    pendingTab->setHooks(h);
-    queryTab->setHooks(h);
+    setDocTabHooks(h);
 }
 
 // ---------------------------------------------------------------- entry
@@ -195,11 +180,7 @@ void TF_Cgth::FormActivate()
     entry->applyRights();
     btnZdth->setEnabled(hasRight(QStringLiteral("cggl"), 4));
     partner->applyRights();
-    pendingTab->applyRights();
-    pendingTab->applyVisibility();
-    queryTab->reset();
-    queryTab->applyRights();
-    queryTab->applyVisibility();
+    activateDocTabs();
     const LineVisibility vis = kindLineVisibility(kind());
     applyLineVisibility(cxGridView, entryColumns(kind()), vis);
     header->applyVisibility(kindPricesShown(kind()));
@@ -297,19 +278,11 @@ void TF_Cgth::btnAddOldClick()
 
 void TF_Cgth::btnModiClick()
 {
-    if (qThsp.isEmpty() || qThsp.currentRow() < 0) return;
-    LineTarget t;
-    t.mode = LineEditMode::DocModi;
-    t.gSn = qThsp.text(QStringLiteral("g_sn"));
-    t.rowId = qThsp.integer(QStringLiteral("id"));
-    t.docNo = docNo();
-    t.date = docDate();
-    t.ckSn = comCk->currentKey();
-    t.ghsSn = ghsSn();
-    TF_Cgth_Sele dlg(t, this);
+    const auto t = entryLineTarget(qThsp);
+    if (!t) return;
+    TF_Cgth_Sele dlg(*t, this);
     dlg.showModal();
-    openGridViewData(docNo());
-    qThsp.locateId(t.rowId);
+    reloadEntryAt(qThsp, t->rowId);
     updateBottomJe();
 }
 
@@ -384,23 +357,6 @@ void TF_Cgth::FormClose()
     zdthDjh.clear();
     m_wholeLoaded.clear();
     qThsp.close();
-}
-
-void TF_Cgth::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
-{
-    if (partner->keyDown(key)) return;
-    if (key == Qt::Key_Escape) {
-        key = 0;
-        reject();
-        return;
-    }
-    DocForm::FormKeyDown(key, shift);
-}
-
-void TF_Cgth::tabShown(int index)
-{
-    if (index == 1) pendingTab->activate();
-    else if (index == 2) queryTab->activate();
 }
 
 void TF_Cgth::formPrintVars(Report &rep)

@@ -32,7 +32,6 @@ public:
 
     void FormActivate() override;
     void FormClose() override;
-    void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
 
     void initTab();
     void loadWholeReturn();
@@ -64,9 +63,7 @@ protected:
     int operatorLineCount() const override;
     void saveDocument() override;
     void openGridViewData(const QString &no) override;
-    void tabShown(int index) override;
     void f2OnEntryTab() override { btnAddOldClick(); }
-    void f2OnPendingTab() override;
     void formPrintVars(Report &rep) override;
 
 private:

@@ -2,8 +2,8 @@
 #include "base/clock.h"
 #include "books/combos.h"
 #include "masterdata/class_tree.h"
-#include "masterdata/partner_picker.h"
 #include "purchase/receipts.h"
+#include "purchase/tf_cgth_zdth_search_ghssele.h"
 #include "ui/keyed_combo.h"
 #include "ui/query_form/query_form.h"
 #include "ui/typed_chars.h"
@@ -97,8 +97,7 @@ void TF_Cgth_Zdth_Search::FormShow()
 
 void TF_Cgth_Zdth_Search::btnGhsClick()
 {
-    TF_PartnerPick pick(PartnerKind::Supplier, false, this);
-    if (pick.showModal() == QDialog::Accepted && !pick.chosen().name.isEmpty()) tghs->setText(pick.chosen().name);
+    if (const auto name = TF_Cgth_Zdth_Search_GhsSele::pickName(this)) tghs->setText(*name);
 }
 
 void TF_Cgth_Zdth_Search::chooseClass()

@@ -34,6 +34,9 @@ TF_Jthcx::TF_Jthcx(QWidget *parent) : HvForm(parent)
     lay->addWidget(query);
     query->setDocumentsTitle(QStringLiteral("采购进退货单据表"));
     query->setListTemplates(QStringLiteral("jthcxdjb"), QStringLiteral("jthcxhzb"), QStringLiteral("jthmxb"));
+    query->btn_Export3->setObjectName(QStringLiteral("btn_Export"));
+    query->setExportMenus(QStringLiteral("采购单据表(&Y)"), QStringLiteral("单据的详细信息(&Z)"), QStringLiteral("汇总表(&Y)"),
+                          QStringLiteral("商品采购明细表(&Z)"));
     comRq = new QComboBox(this);
     comRq->setObjectName(QStringLiteral("comRq"));
     comRq->addItems({QStringLiteral("开单日期"), QStringLiteral("审核日期")});

@@ -184,18 +184,12 @@ QueryForm::Period periodRow(QWidget *parent, QBoxLayout *row, const char *fromNa
 {
     caption(parent, row, QStringLiteral("查询日期："));
     const QDate today = sysToday();
+    const PeriodControls c = addPeriodControls(parent, row, fromName, toName, menuName, QStringLiteral("..."), run,
+                                               QDate(today.year(), today.month(), 1), today);
     QueryForm::Period p;
-    p.from = dateEdit(parent, fromName, QDate(today.year(), today.month(), 1));
-    p.to = dateEdit(parent, toName, today);
-    p.presets = new QToolButton(parent);
-    p.presets->setObjectName(QString::fromLatin1(menuName));
-    p.presets->setText(QStringLiteral("..."));
-    p.presets->setPopupMode(QToolButton::InstantPopup);
-    attachDateMenu(p.presets, p.from, p.to, run);
-    row->addWidget(p.from);
-    caption(parent, row, QStringLiteral("至"));
-    row->addWidget(p.to);
-    row->addWidget(p.presets);
+    p.from = c.from;
+    p.to = c.to;
+    p.presets = c.presets;
     return p;
 }
 

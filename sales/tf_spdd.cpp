@@ -10,7 +10,6 @@
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "engine/balances.h"
-#include "masterdata/tf_user2.h"
 #include "printing/print_vars.h"
 #include "printing/report.h"
 #include "sales/orders.h"
@@ -86,8 +85,8 @@ TF_Spdd::TF_Spdd(QWidget *parent) : DocForm(*docKind(sorder::kPrefix), parent)
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(Label1);
     lay->addWidget(cxPage);
-    pendingTab = new DocPendingTab(kind(), cxTab2);
-    queryTab = new DocOrderQueryTab(kind(), cxTab3);
+    pendingTab = addPendingTab();
+    queryTab = addOrderQueryTab();
     buildEntryTab();
     buildTabs();
     setTabCaptions(QStringLiteral("销售订单"), QStringLiteral("待审核销售单"), QStringLiteral("商品销售查询"));
@@ -106,10 +105,6 @@ void TF_Spdd::buildEntryTab()
     spec.phraseKey = nullptr; // the note is typed
     header = new DocHeaderFields(cxTab1, spec);
     header->warehousesBound = [] { return ownWarehouses(); };
-    header->pickHandler = [this]() -> std::optional<QString> {
-        if (const auto who = TF_User2::pick(this)) return who->name;
-        return std::nullopt;
-    };
     comCk = header->comCk;
     comUser = header->comUser;
     comJsfs = header->comJsfs;
@@ -211,17 +206,12 @@ void TF_Spdd::buildEntryTab()
 
 void TF_Spdd::buildTabs()
 {
-    (new QVBoxLayout(cxTab2))->addWidget(pendingTab);
     pendingTab->setDateForm(QStringLiteral("TF_Spdd_Modi"));
     pendingTab->setAuditOneQuestion(QStringLiteral("您确定审核选中的单据吗？"));
     // Orders have no list prints.
     pendingTab->btn_Prin->hide();
     pendingTab->btn_Lxdy->hide();
-    connect(pendingTab, &DocPendingTab::exitRequested, this, &QDialog::reject);
-    (new QVBoxLayout(cxTab3))->addWidget(queryTab);
     queryTab->setCaptions(QStringLiteral("销售数量"), QStringLiteral("收货仓库："));
-    connect(queryTab, &DocOrderQueryTab::exitRequested, this, &QDialog::reject);
-    partner->attachFilter(pendingTab->partnerBox(), pendingTab->partnerButton(), [this] { pendingTab->search(); });
     DocTabHooks h;
     h.audit = [](qint64 id, const QString &no) { return sorder::checkDj(id, no); };
     h.keepPaid = [] { return sorder::keepPaid(); };
@@ -233,8 +223,7 @@ void TF_Spdd::buildTabs()
     };
     h.addLines = [this](const PendingDoc &d) { return addPendingLines(d); };
     h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &gSn) { return modifyPendingLine(d, lineId, gSn); };
-    h.preview = [this](const QString &no) { previewStored(no); };
-    pendingTab->setHooks(h);
+    setDocTabHooks(h);
     OrderQueryHooks q;
     q.unCheck = [](const QString &no) { return sorder::unCheck(no); };
     q.setVoid = [](const QString &no, bool isVoid) { sorder::setVoid(no, isVoid); };
@@ -247,17 +236,13 @@ void TF_Spdd::FormActivate()
 {
     btnOK->setEnabled(true);
     tsn2->clear();
-    queryTab->reset();
     header->fillLists();
     header->applyVisibility(showSj);
     partner->applyRights();
     partner->search();
     initTab();
     entry->applyRights();
-    pendingTab->applyRights();
-    pendingTab->applyVisibility();
-    queryTab->applyRights();
-    queryTab->applyVisibility();
+    activateDocTabs();
     applyLineVisibility(cxGridView, kCols, int(std::size(kCols)), salesLineVisibility());
     cxGridView->setColumnVisible(QStringLiteral("ls_lsj"), isTrue(csLsj) && showSj);
 }
@@ -287,22 +272,6 @@ void TF_Spdd::FormClose()
     dataModule()->Q_GoodsPrin.close();
 }
 
-void TF_Spdd::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
-{
-    if (partner->keyDown(key)) return;
-    if (key == Qt::Key_Escape) {
-        key = 0;
-        reject();
-        return;
-    }
-    if (key == Qt::Key_F2 && currentTab() == 2) {
-        key = 0;
-        queryTab->search();
-        return;
-    }
-    DocForm::FormKeyDown(key, shift);
-}
-
 int TF_Spdd::operatorLineCount() const { return qLsxssp.recordCount(); }
 
 void TF_Spdd::openGridViewData(const QString &no)
@@ -328,12 +297,7 @@ void TF_Spdd::updateBottomJe()
 
 void TF_Spdd::tabShown(int index)
 {
-    if (index == 0)
-        openGridViewData(docNo());
-    else if (index == 1)
-        pendingTab->activate();
-    else if (index == 2)
-        queryTab->activate();
+    if (index == 0) openGridViewData(docNo());
 }
 
 void TF_Spdd::f2OnEntryTab()
@@ -341,7 +305,6 @@ void TF_Spdd::f2OnEntryTab()
     if (btnAddOld->isEnabled() && entry->entryAllowed()) btnAddOldClick();
 }
 
-void TF_Spdd::f2OnPendingTab() { pendingTab->search(); }
 
 TF_Spdd_Add &TF_Spdd::picker()
 {
@@ -369,21 +332,11 @@ void TF_Spdd::btnAddOldClick()
 
 void TF_Spdd::btnModiClick()
 {
-    if (qLsxssp.isEmpty() || qLsxssp.currentRow() < 0) return;
-    const qint64 id = qLsxssp.integer(QStringLiteral("id"));
-    LineTarget t;
-    t.mode = LineEditMode::DocModi;
-    t.gSn = qLsxssp.text(QStringLiteral("g_sn"));
-    t.rowId = id;
-    t.docNo = docNo();
-    t.date = docDate();
-    t.ckSn = comCk->currentKey();
-    t.ghsSn = partner->code();
-    t.handler = comUser->currentText();
-    TF_Spdd_Sele dlg(t, this);
+    const auto t = entryLineTarget(qLsxssp);
+    if (!t) return;
+    TF_Spdd_Sele dlg(*t, this);
     dlg.showModal();
-    openGridViewData(docNo());
-    qLsxssp.locateId(id);
+    reloadEntryAt(qLsxssp, t->rowId);
 }
 
 bool TF_Spdd::addPendingLines(const PendingDoc &d)
@@ -399,14 +352,7 @@ bool TF_Spdd::addPendingLines(const PendingDoc &d)
 
 bool TF_Spdd::modifyPendingLine(const PendingDoc &d, qint64 lineId, const QString &gSn)
 {
-    LineTarget t;
-    t.mode = LineEditMode::PendingModi;
-    t.gSn = gSn;
-    t.rowId = lineId;
-    t.docNo = d.no;
-    t.date = d.date;
-    t.ckSn = d.ckSn;
-    t.ghsSn = d.partner;
+    LineTarget t = pendingLineTarget(d, lineId, gSn);
     TF_Spdd_Sele dlg(t, this);
     dlg.showModal();
     return dlg.written();

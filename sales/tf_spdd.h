@@ -27,7 +27,6 @@ public:
 
     void FormActivate() override;
     void FormClose() override;
-    void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
 
     void initTab();
     void updateBottomJe();
@@ -54,7 +53,6 @@ protected:
     void openGridViewData(const QString &no) override;
     void tabShown(int index) override;
     void f2OnEntryTab() override;
-    void f2OnPendingTab() override;
     void formPrintVars(Report &rep) override;
 
 private:

@@ -10,7 +10,6 @@
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "engine/balances.h"
-#include "masterdata/tf_user2.h"
 #include "printing/print_vars.h"
 #include "printing/report.h"
 #include "sales/sales_docs.h"
@@ -123,10 +122,6 @@ void TF_Spxs::buildEntryTab()
     spec.freight = true;
     header = new DocHeaderFields(cxTab1, spec);
     header->warehousesBound = [] { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; };
-    header->pickHandler = [this]() -> std::optional<QString> {
-        if (const auto who = TF_User2::pick(this)) return who->name;
-        return std::nullopt;
-    };
     comCk = header->comCk;
     comUser = header->comUser;
     comJsfs = header->comJsfs;
@@ -252,16 +247,17 @@ void TF_Spxs::buildEntryTab()
 
 void TF_Spxs::buildTabs()
 {
-    pendingTab = new DocPendingTab(kind(), cxTab2);
-    (new QVBoxLayout(cxTab2))->addWidget(pendingTab);
+    pendingTab = addPendingTab();
     pendingTab->setNotice(QStringLiteral("说明：“待审核”的销售单不会使库存减少，不影响帐务，且允许修改。“已审核”的单据会影响帐务，且不允许修改。"));
     pendingTab->setDateForm(QStringLiteral("TF_ModiDateXs"));
     pendingTab->setHidesPos(true);
     btnZpAdd2 = pendingTab->addLineButton("btnZpAdd2", QStringLiteral("添加赠品"), [this](const PendingDoc &d) { return pendingGifts(d); });
-    connect(pendingTab, &DocPendingTab::exitRequested, this, &QDialog::reject);
 
-    queryTab = new DocQueryTab(kind(), cxTab3);
-    (new QVBoxLayout(cxTab3))->addWidget(queryTab);
+    // "查询全部客户" from the query tab: every customer's sales.
+    queryTab = addQueryTab([this] {
+        queryTab->tGhsname3->clear();
+        queryTab->search();
+    });
     // The documents list prints as the sales of the customer typed.
     auto title = [this] {
         const QString kh = queryTab->tGhsname3->text().trimmed();
@@ -273,19 +269,6 @@ void TF_Spxs::buildTabs()
                                           QStringLiteral("returnWhole"), [](const QString &no) { return sale::wholeReturnRefusal(no); });
     btn_Lxdy3 = queryTab->addFormButton("btn_Lxdy3", QStringLiteral("连续打印"));
     connect(btn_Lxdy3, &QPushButton::clicked, this, &TF_Spxs::btnLxdy3Click);
-    connect(queryTab, &DocQueryTab::exitRequested, this, &QDialog::reject);
-    connect(queryTab, &DocQueryTab::handOff, this, [this](const QString &key, const QString &no) {
-        reject();
-        if (!isVisible()) m_handOff.insert(key, no);
-    });
-
-    partner->attachFilter(pendingTab->partnerBox(), pendingTab->partnerButton(), [this] { pendingTab->search(); });
-    // "查询全部客户" from the query tab: every customer's sales.
-    partner->attachFilter(queryTab->partnerBox(), queryTab->partnerButton(), [this] { queryTab->search(); },
-                          [this] {
-                              queryTab->tGhsname3->clear();
-                              queryTab->search();
-                          });
 
     DocTabHooks h;
     h.audit = [](qint64 id, const QString &no) {
@@ -304,10 +287,7 @@ void TF_Spxs::buildTabs()
         return !picker().pick(pendingTarget(d)).isEmpty();
     };
     h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &gSn) { return pendingLineModified(d, lineId, gSn); };
-    h.preview = [this](const QString &no) { previewStored(no); };
-    h.printStored = [this](const QStringList &numbers) { printStored(numbers); };
-    pendingTab->setHooks(h);
-    queryTab->setHooks(h);
+    setDocTabHooks(h);
 }
 
 PickTarget TF_Spxs::pendingTarget(const PendingDoc &d) const
@@ -342,14 +322,7 @@ bool TF_Spxs::pendingLineModified(const PendingDoc &d, qint64 lineId, const QStr
         dlg.showModal();
         return dlg.written();
     }
-    LineTarget t;
-    t.mode = LineEditMode::PendingModi;
-    t.gSn = gSn;
-    t.rowId = lineId;
-    t.docNo = d.no;
-    t.date = d.date;
-    t.ckSn = d.ckSn;
-    t.ghsSn = d.partner;
+    LineTarget t = pendingLineTarget(d, lineId, gSn);
     t.handler = comUser->currentText();
     TF_Spxs_Sele dlg(t, storedDiscount(d.headerId), this);
     return dlg.showModal() == QDialog::Accepted;
@@ -363,7 +336,6 @@ void TF_Spxs::FormActivate()
 {
     if (batchPrinting()) return;
     btnOK->setEnabled(true);
-    m_handOff.clear();
     const bool co = checkOut();
     setTabCaptions(co ? QStringLiteral("复核出库") : QStringLiteral("商品销售"),
                    co ? QStringLiteral("待审核复核出库单") : QStringLiteral("待审核销售单"),
@@ -378,11 +350,7 @@ void TF_Spxs::FormActivate()
     cxGridView->setColumnVisible(QStringLiteral("ls_lsj"), isTrue(csLsj));
     btnCgdImport->setVisible(co);
     btnCgdImport->setEnabled(formRegistered(QStringLiteral("TF_Spxs_ImportDD")));
-    pendingTab->applyRights();
-    pendingTab->applyVisibility();
-    queryTab->reset();
-    queryTab->applyRights();
-    queryTab->applyVisibility();
+    activateDocTabs();
     btn_Zdth->setEnabled(formRegistered(QStringLiteral("TF_Xsth")));
 }
 
@@ -407,19 +375,6 @@ void TF_Spxs::FormClose()
         deleteContract(contract);
         contract.clear();
     }
-}
-
-void TF_Spxs::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
-{
-    if (partner->keyDown(key)) return;
-    // Esc closes the form once no panel took it (the panels' own 退出(Esc)
-    // buttons are hidden).
-    if (key == Qt::Key_Escape) {
-        key = 0;
-        reject();
-        return;
-    }
-    DocForm::FormKeyDown(key, shift);
 }
 
 int TF_Spxs::operatorLineCount() const { return qLsxssp.recordCount(); }
@@ -471,15 +426,8 @@ void TF_Spxs::wholeDiscountTyped()
 
 void TF_Spxs::tabShown(int index)
 {
-    if (index == 0)
-        openGridViewData(docNo());
-    else if (index == 1)
-        pendingTab->activate();
-    else if (index == 2)
-        queryTab->activate();
+    if (index == 0) openGridViewData(docNo());
 }
-
-void TF_Spxs::f2OnPendingTab() { pendingTab->search(); }
 
 void TF_Spxs::f2OnEntryTab()
 {
@@ -542,23 +490,14 @@ void TF_Spxs::btnModiClick()
         g.handler = comUser->currentText();
         TF_Spxs_Sele2 dlg(g, customerSn(), QString(), this);
         dlg.showModal();
-        openGridViewData(docNo());
-        qLsxssp.locateId(id);
+        reloadEntryAt(qLsxssp, id);
         return;
     }
-    LineTarget t;
-    t.mode = LineEditMode::DocModi;
-    t.gSn = qLsxssp.text(QStringLiteral("g_sn"));
-    t.rowId = id;
-    t.docNo = docNo();
-    t.date = docDate();
-    t.ckSn = comCk->currentKey();
-    t.ghsSn = customerSn();
-    t.handler = comUser->currentText();
-    TF_Spxs_Sele dlg(t, strToFloatDef(tdzl->text(), 1), this);
+    const auto t = entryLineTarget(qLsxssp);
+    if (!t) return;
+    TF_Spxs_Sele dlg(*t, strToFloatDef(tdzl->text(), 1), this);
     dlg.showModal();
-    openGridViewData(docNo());
-    qLsxssp.locateId(id);
+    reloadEntryAt(qLsxssp, id);
 }
 
 void TF_Spxs::saveDocument()

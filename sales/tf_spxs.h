@@ -31,11 +31,8 @@ public:
     explicit TF_Spxs(QWidget *parent = nullptr);
     ~TF_Spxs() override;
 
-    QVariantMap handOff() const { return m_handOff; }
-
     void FormActivate() override;
     void FormClose() override;
-    void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
 
     void initTab();
     void updateBottomJe();
@@ -66,7 +63,6 @@ protected:
     void openGridViewData(const QString &no) override;
     void tabShown(int index) override;
     void f2OnEntryTab() override;
-    void f2OnPendingTab() override;
     void formPrintVars(Report &rep) override;
 
 private:
@@ -78,7 +74,6 @@ private:
     QString customerSn() const;
     TF_Spxs_Add &picker();
     TF_Spxs_Add *m_picker = nullptr;
-    QVariantMap m_handOff;
 };
 
 extern TF_Spxs *F_Spxs;

@@ -8,7 +8,6 @@
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "engine/balances.h"
-#include "masterdata/tf_user2.h"
 #include "printing/report.h"
 #include "sales/sales_returns.h"
 #include "sales/tf_xsdjcx.h"
@@ -72,10 +71,6 @@ void TF_Xsth::buildEntryTab()
 {
     auto *lay = new QVBoxLayout(cxTab1);
     header = new DocHeaderFields(cxTab1, returnSpec(kind()));
-    header->pickHandler = [this]() -> std::optional<QString> {
-        if (const auto who = TF_User2::pick(this)) return who->name;
-        return std::nullopt;
-    };
     comCk = header->comCk;
     comUser = header->comUser;
     comYhzh = header->comYhzh;
@@ -165,20 +160,14 @@ void TF_Xsth::buildEntryTab()
 
 void TF_Xsth::buildTabs()
 {
-    pendingTab = new DocPendingTab(kind(), cxTab2);
-    (new QVBoxLayout(cxTab2))->addWidget(pendingTab);
+    pendingTab = addPendingTab();
     pendingTab->setNotice(QStringLiteral("说明：“待审核”的退货单不会使库存变化，不影响帐务，且允许修改。“已审核”的单据会影响帐务，且不允许修改。"));
     pendingTab->setDateForm(QStringLiteral("TF_ModiDateXs"));
-    connect(pendingTab, &DocPendingTab::exitRequested, this, &QDialog::reject);
-    queryTab = new DocQueryTab(kind(), cxTab3);
-    (new QVBoxLayout(cxTab3))->addWidget(queryTab);
+    queryTab = addQueryTab();
     queryTab->btn_UnChkAll->hide(); // one return at a time
     // The key finds the customer or the return's number.
     queryTab->setDocumentsKeyCaption(QStringLiteral("客户/单据号："));
     queryTab->setCancelViewRefusal(QStringLiteral("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）"));
-    connect(queryTab, &DocQueryTab::exitRequested, this, &QDialog::reject);
-    partner->attachFilter(pendingTab->partnerBox(), pendingTab->partnerButton(), [this] { pendingTab->search(); });
-    partner->attachFilter(queryTab->partnerBox(), queryTab->partnerButton(), [this] { queryTab->search(); });
     DocTabHooks h;
     h.audit = [](qint64 id, const QString &no) { return sreturn::checkDj(id, no); };
     h.deletePending = [](qint64 id) { return sreturn::deletePending(id); };
@@ -196,21 +185,11 @@ void TF_Xsth::buildTabs()
         return !picker().pick(t).isEmpty();
     };
     h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &gSn) {
-        LineTarget t;
-        t.mode = LineEditMode::PendingModi;
-        t.gSn = gSn;
-        t.rowId = lineId;
-        t.docNo = d.no;
-        t.date = d.date;
-        t.ckSn = d.ckSn;
-        t.ghsSn = d.partner;
+        LineTarget t = pendingLineTarget(d, lineId, gSn);
         TF_Xsth_Sele dlg(t, this);
         return dlg.showModal() == QDialog::Accepted;
     };
-    h.preview = [this](const QString &no) { previewStored(no); };
-    h.printStored = [this](const QStringList &numbers) { printStored(numbers); };
-    pendingTab->setHooks(h);
-    queryTab->setHooks(h);
+    setDocTabHooks(h);
 }
 
 // ---------------------------------------------------------------- entry
@@ -228,13 +207,9 @@ void TF_Xsth::FormActivate()
         initTab();
     entry->applyRights();
     partner->applyRights();
-    pendingTab->applyRights();
-    pendingTab->applyVisibility();
-    queryTab->reset();
+    activateDocTabs();
     const QDate today = sysToday();
     queryTab->tdate1->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
-    queryTab->applyRights();
-    queryTab->applyVisibility();
     applyLineVisibility(cxGridView, entryColumns(kind()), kindLineVisibility(kind()));
     header->applyVisibility(showSj);
 }
@@ -332,19 +307,11 @@ void TF_Xsth::btnAddOldClick()
 
 void TF_Xsth::btnModiClick()
 {
-    if (qXsth.isEmpty() || qXsth.currentRow() < 0) return;
-    LineTarget t;
-    t.mode = LineEditMode::DocModi;
-    t.gSn = qXsth.text(QStringLiteral("g_sn"));
-    t.rowId = qXsth.integer(QStringLiteral("id"));
-    t.docNo = docNo();
-    t.date = docDate();
-    t.ckSn = comCk->currentKey();
-    t.ghsSn = khSn();
-    TF_Xsth_Sele dlg(t, this);
+    const auto t = entryLineTarget(qXsth);
+    if (!t) return;
+    TF_Xsth_Sele dlg(*t, this);
     dlg.showModal();
-    openGridViewData(docNo());
-    qXsth.locateId(t.rowId);
+    reloadEntryAt(qXsth, t->rowId);
 }
 
 void TF_Xsth::btnZdthClick()
@@ -429,11 +396,6 @@ void TF_Xsth::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
         btnZdthClick();
         return;
     }
-    if (key == Qt::Key_Escape) {
-        key = 0;
-        reject();
-        return;
-    }
     DocForm::FormKeyDown(key, shift);
 }
 
@@ -441,12 +403,7 @@ void TF_Xsth::f2OnPendingTab() { btnAddOldClick(); }
 
 void TF_Xsth::tabShown(int index)
 {
-    if (index == 0)
-        openGridViewData(docNo());
-    else if (index == 1)
-        pendingTab->activate();
-    else if (index == 2)
-        queryTab->activate();
+    if (index == 0) openGridViewData(docNo());
 }
 
 void TF_Xsth::formPrintVars(Report &rep)

@@ -7,7 +7,6 @@
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "masterdata/staff.h"
-#include "masterdata/tf_user2.h"
 #include "printing/print_lines.h"
 #include "printing/print_vars.h"
 #include "printing/report.h"
@@ -140,10 +139,6 @@ void TF_Bsby::buildEntryTab()
     lay->addWidget(LabelTitle);
     header = new DocHeaderFields(cxTab1, headerSpecOf(kind()));
     header->warehousesBound = [] { return ownWarehousesOnly(); };
-    header->pickHandler = [this]() -> std::optional<QString> {
-        if (const auto who = TF_User2::pick(this)) return who->name;
-        return std::nullopt;
-    };
     comCk = header->comCk;
     comUser = header->comUser;
     btnUser = header->btnUser;

@@ -8,7 +8,6 @@
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "masterdata/staff.h"
-#include "masterdata/tf_user2.h"
 #include "printing/print_lines.h"
 #include "printing/print_vars.h"
 #include "printing/report.h"
@@ -77,7 +76,7 @@ const DocKind &kDb() { return *docKind(QStringLiteral("DB")); }
 } // namespace
 
 TF_Kcdb::TF_Kcdb(QWidget *parent)
-    : DocForm(kDb(), parent), pendingTab(new DocPendingTab(kind(), cxTab2)), queryTab(new DocQueryTab(kind(), cxTab3))
+    : DocForm(kDb(), parent), pendingTab(addPendingTab()), queryTab(addQueryTab())
 {
     setObjectName(QStringLiteral("F_Kcdb"));
     dateEdit->setObjectName(QStringLiteral("dateCg"));
@@ -87,14 +86,9 @@ TF_Kcdb::TF_Kcdb(QWidget *parent)
     lay->addWidget(Label1);
     lay->addWidget(cxPage);
     buildEntryTab();
-    auto *pl = new QVBoxLayout(cxTab2);
-    pl->addWidget(pendingTab);
     pendingTab->setNotice(QStringLiteral("说明：“待审核”的库存调拨单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
                                          "“已审核”状态的单据不允许再修改，“待审核”的允许修改。"));
     pendingTab->setDateForm(QStringLiteral("TF_ModiDate"));
-    connect(pendingTab, &DocPendingTab::exitRequested, this, &QDialog::reject);
-    auto *ql = new QVBoxLayout(cxTab3);
-    ql->addWidget(queryTab);
     queryTab->setDocumentsTitle(QStringLiteral("库存调拨单据表"));
     // The lower panels follow the form's height.
     pendingTab->setDetailFollowsForm(this);
@@ -105,7 +99,6 @@ TF_Kcdb::TF_Kcdb(QWidget *parent)
             queryTab->search();
         }
     });
-    connect(queryTab, &DocQueryTab::exitRequested, this, &QDialog::reject);
     setTabHooks();
     setTabCaptions(QStringLiteral("库存调拨单"), QStringLiteral("待审核调拨单"), QStringLiteral("库存调拨查询"));
     setWindowTitle(QStringLiteral("库存调拨"));
@@ -118,10 +111,6 @@ void TF_Kcdb::buildEntryTab()
     auto *lay = new QVBoxLayout(cxTab1);
     header = new DocHeaderFields(cxTab1, headerSpecOf(kind()));
     header->warehousesBound = [] { return ownWarehousesOnly(); };
-    header->pickHandler = [this]() -> std::optional<QString> {
-        if (const auto who = TF_User2::pick(this)) return who->name;
-        return std::nullopt;
-    };
     comCk = header->comCk;
     comUser = header->comUser;
     btnUser = header->btnUser;
@@ -230,8 +219,7 @@ void TF_Kcdb::setTabHooks()
         // In- and out-rows of a transfer cancel out in the ledger: the summary sums the lines.
         f.summaryOfLines = true;
     };
-    pendingTab->setHooks(h);
-    queryTab->setHooks(h);
+    setDocTabHooks(h);
 }
 
 void TF_Kcdb::fillReceiving()
@@ -253,10 +241,7 @@ void TF_Kcdb::FormActivate()
     fillReceiving();
     initTab();
     entry->applyRights();
-    pendingTab->applyRights();
-    pendingTab->applyVisibility();
-    queryTab->applyRights();
-    queryTab->applyVisibility();
+    activateDocTabs();
     applyLineVisibility(cxGridView, kCols, int(std::size(kCols)), transferVisibility());
     cxGridView->setColumnVisible(QStringLiteral("db_zje"), csDbdj == QLatin1String("1") ? showSj : showJj);
 }
@@ -297,20 +282,13 @@ void TF_Kcdb::setButtons()
 
 void TF_Kcdb::tabShown(int index)
 {
-    if (index == 1)
-        pendingTab->activate();
-    else if (index == 2)
-        queryTab->activate();
-    else
-        openGridViewData(docNo());
+    if (index == 0) openGridViewData(docNo());
 }
 
 void TF_Kcdb::f2OnEntryTab()
 {
     if (btnAddOld->isEnabled() && entry->entryAllowed()) btnAddOldClick();
 }
-
-void TF_Kcdb::f2OnPendingTab() { pendingTab->search(); }
 
 TF_Kcdb_Add &TF_Kcdb::picker()
 {

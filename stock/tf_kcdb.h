@@ -58,7 +58,6 @@ protected:
     void openGridViewData(const QString &no) override;
     void tabShown(int index) override;
     void f2OnEntryTab() override;
-    void f2OnPendingTab() override;
 
 private:
     void buildEntryTab();

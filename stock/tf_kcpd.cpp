@@ -6,7 +6,6 @@
 #include "books/doc_kinds.h"
 #include "books/login_state.h"
 #include "books/rights.h"
-#include "masterdata/tf_user2.h"
 #include "printing/print_vars.h"
 #include "printing/report.h"
 #include "stock/stock_docs.h"
@@ -59,7 +58,7 @@ QString qty(double v) { return QString::number(v, 'g', 15); }
 } // namespace
 
 TF_Kcpd::TF_Kcpd(QWidget *parent)
-    : DocForm(kPd(), parent), pendingTab(new DocPendingTab(kPd(), cxTab2)), queryTab(new DocQueryTab(kPd(), cxTab3))
+    : DocForm(kPd(), parent), pendingTab(addPendingTab()), queryTab(addQueryTab())
 {
     setObjectName(QStringLiteral("F_Kcpd"));
     dateEdit->setObjectName(QStringLiteral("dateCg"));
@@ -69,8 +68,6 @@ TF_Kcpd::TF_Kcpd(QWidget *parent)
     lay->addWidget(Label1);
     lay->addWidget(cxPage);
     buildEntryTab();
-    auto *pl = new QVBoxLayout(cxTab2);
-    pl->addWidget(pendingTab);
     pendingTab->setDateForm(QStringLiteral("TF_ModiDate"));
     // The count beside the book in both grids, the cost and difference amount by the price right.
     static const LineColumn kBook[] = {{"pd_sl", "盘点数量", 70, LineVis::Always, LineFmt::Qty, nullptr, true},
@@ -81,9 +78,6 @@ TF_Kcpd::TF_Kcpd(QWidget *parent)
     for (const auto &c : {std::pair{"pd_sl", "盘点数量"}, std::pair{"pd_dj", "核算单价"}, std::pair{"pd_zje", "盈亏金额"}})
         if (GridColumn *g = pendingTab->cxGrid3View->column(QLatin1String(c.first))) g->caption = QString::fromUtf8(c.second);
     pendingTab->cxGrid3View->columnsChanged();
-    connect(pendingTab, &DocPendingTab::exitRequested, this, &QDialog::reject);
-    auto *ql = new QVBoxLayout(cxTab3);
-    ql->addWidget(queryTab);
     queryTab->setDocumentsTitle(QStringLiteral("库存盘点单据表"));
     // The lower panels follow the form's height.
     pendingTab->setDetailFollowsForm(this);
@@ -94,7 +88,6 @@ TF_Kcpd::TF_Kcpd(QWidget *parent)
     queryTab->setCancelViewRefusal(QStringLiteral("取消审核操作只能在“单据表”进行。"));
     btn_CancelAfter = queryTab->addFormButton("btn_CancelAfter", QStringLiteral("取消盘点之后的全部单据"));
     connect(btn_CancelAfter, &QPushButton::clicked, this, &TF_Kcpd::cancelAfterLastStocktake);
-    connect(queryTab, &DocQueryTab::exitRequested, this, &QDialog::reject);
     static const LineColumn kCount[] = {{"gl_sysl", "盘点数量", 70, LineVis::Always, LineFmt::Qty, nullptr, true},
                                         {"kc_sl", "库存数量", 70, LineVis::Always, LineFmt::Qty, nullptr, true}};
     // The documents with their totals; their lines and the lines view list every counted batch.
@@ -114,10 +107,6 @@ void TF_Kcpd::buildEntryTab()
     auto *lay = new QVBoxLayout(cxTab1);
     header = new DocHeaderFields(cxTab1, headerSpecOf(kind()));
     header->warehousesBound = [] { return ownWarehousesOnly(); };
-    header->pickHandler = [this]() -> std::optional<QString> {
-        if (const auto who = TF_User2::pick(this)) return who->name;
-        return std::nullopt;
-    };
     comCk = header->comCk;
     comUser = header->comUser;
     btnUser = header->btnUser;
@@ -212,8 +201,7 @@ void TF_Kcpd::setTabHooks()
     h.updateTotals = [](qint64 headerId) {
         stocktake::updatePdsl(queryScalar(QStringLiteral("select gl_djh from jxc_kcpd where id=?"), {headerId}));
     };
-    pendingTab->setHooks(h);
-    queryTab->setHooks(h);
+    setDocTabHooks(h);
 }
 
 void TF_Kcpd::FormActivate()
@@ -222,10 +210,7 @@ void TF_Kcpd::FormActivate()
     header->fillLists();
     initTab();
     entry->applyRights();
-    pendingTab->applyRights();
-    pendingTab->applyVisibility();
-    queryTab->applyRights();
-    queryTab->applyVisibility();
+    activateDocTabs();
     btn_CancelAfter->setEnabled(hasRight(QStringLiteral("kcgl"), 7));
 }
 
@@ -269,20 +254,13 @@ void TF_Kcpd::updateBottomJe()
 
 void TF_Kcpd::tabShown(int index)
 {
-    if (index == 1)
-        pendingTab->activate();
-    else if (index == 2)
-        queryTab->activate();
-    else
-        openGridViewData(docNo());
+    if (index == 0) openGridViewData(docNo());
 }
 
 void TF_Kcpd::f2OnEntryTab()
 {
     if (btnAddOld->isEnabled() && entry->entryAllowed()) btnAddOldClick();
 }
-
-void TF_Kcpd::f2OnPendingTab() { pendingTab->search(); }
 
 void TF_Kcpd::btnAddOldClick()
 {

@@ -51,7 +51,6 @@ protected:
     void formPrintVars(Report &rep) override;
     void tabShown(int index) override;
     void f2OnEntryTab() override;
-    void f2OnPendingTab() override;
 
 private:
     void buildEntryTab();

@@ -1,8 +1,11 @@
 #include "ui/date_ranges.h"
 #include "base/clock.h"
+#include "ui/widget_kit.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -94,4 +97,23 @@ QString DateRange::dayAfter(const QString &date)
     const QDate next = d.isValid() ? d.addDays(1) : QDate();
     if (!next.isValid() || next.year() > 9999) return QStringLiteral("9999-12-32");
     return next.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+PeriodControls addPeriodControls(QWidget *parent, QBoxLayout *row, const char *fromName, const char *toName,
+                                 const char *presetsName, const QString &presetsText, const std::function<void()> &run,
+                                 const QDate &from, const QDate &to)
+{
+    PeriodControls p;
+    p.from = dateEdit(parent, fromName, from);
+    p.to = dateEdit(parent, toName, to);
+    p.presets = new QToolButton(parent);
+    p.presets->setObjectName(QLatin1String(presetsName));
+    p.presets->setText(presetsText);
+    p.presets->setPopupMode(QToolButton::InstantPopup);
+    if (run) attachDateMenu(p.presets, p.from, p.to, run);
+    row->addWidget(p.from);
+    row->addWidget(new QLabel(QStringLiteral("至"), parent));
+    row->addWidget(p.to);
+    row->addWidget(p.presets);
+    return p;
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+class QBoxLayout;
 class QComboBox;
 class QDateEdit;
 class QMenu;
@@ -48,3 +49,15 @@ QMenu *datePresetMenu(QWidget *parent, QDateEdit *from, QDateEdit *to, const std
 // The same menu on a button.
 void attachDateMenu(QPushButton *button, QDateEdit *from, QDateEdit *to, const std::function<void()> &run);
 void attachDateMenu(QToolButton *button, QDateEdit *from, QDateEdit *to, const std::function<void()> &run);
+
+// A period on a row of filters: the two date editors (widget_kit.h's, set to
+// `from` and `to` when given) with "至" between them and the preset button
+// (`presetsText`, "..." or "▼") whose menu sets both and runs `run` (no menu
+// when `run` is empty); added to `row` in that order.
+struct PeriodControls {
+    QDateEdit *from, *to;
+    QToolButton *presets;
+};
+PeriodControls addPeriodControls(QWidget *parent, QBoxLayout *row, const char *fromName, const char *toName,
+                                 const char *presetsName, const QString &presetsText, const std::function<void()> &run,
+                                 const QDate &from = QDate(), const QDate &to = QDate());

@@ -13,6 +13,7 @@
 #include "purchase/purchase_import.h"
 #include "purchase/receipts.h"
 #include "purchase/tf_cgjh.h"
+#include "ui/kept_form.h"
 #include "purchase/tf_cgjh_import.h"
 #include "masterdata/import_wizard.h"
 #include "masterdata/workbook_sheet.h"
@@ -75,8 +76,7 @@ protected:
     void TearDown() override
     {
         main.reset();
-        delete F_Cgjh;
-        F_Cgjh = nullptr;
+        dropKeptForm<TF_Cgjh>();
         ShellTest::TearDown();
     }
     std::unique_ptr<TF_MainForm> main;

@@ -4,6 +4,7 @@
 // the note as it was, and the order's key that takes nothing back.
 #include "purchase/note_phrases.h"
 #include "purchase/tf_cgjh.h"
+#include "ui/kept_form.h"
 #include "purchase/tf_cgth.h"
 #include "purchase/tf_djbz.h"
 #include "shell/tf_main_form.h"
@@ -34,8 +35,7 @@ protected:
     void TearDown() override
     {
         main.reset();
-        delete F_Cgjh;
-        F_Cgjh = nullptr;
+        dropKeptForm<TF_Cgjh>();
         delete F_Cgth;
         F_Cgth = nullptr;
         setFixedNow(QDateTime());

@@ -17,6 +17,7 @@
 #include "purchase/tf_cgd_add.h"
 #include "purchase/tf_cgd_sele.h"
 #include "purchase/tf_cgjh.h"
+#include "ui/kept_form.h"
 #include "purchase/tf_cgjh_importdd.h"
 #include "shell/tf_main_form.h"
 #include "tests/purchase/receipt_fixture.h"
@@ -57,8 +58,7 @@ protected:
         main.reset();
         delete F_Cgd;
         F_Cgd = nullptr;
-        delete F_Cgjh;
-        F_Cgjh = nullptr;
+        dropKeptForm<TF_Cgjh>();
         setFixedNow(QDateTime());
         ShellTest::TearDown();
     }

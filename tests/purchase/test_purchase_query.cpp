@@ -11,6 +11,7 @@
 #include "purchase/returns.h"
 #include "purchase/tf_cgth.h"
 #include "purchase/tf_cgth_zdth_search.h"
+#include "purchase/tf_cgth_zdth_search_ghssele.h"
 #include "purchase/tf_jthcx.h"
 #include "shell/tf_main_form.h"
 #include "tests/purchase/receipt_fixture.h"
@@ -19,7 +20,9 @@
 #include "ui/doc_form/query_tab.h"
 #include "ui/keyed_combo.h"
 
+#include <QAction>
 #include <QDateEdit>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -165,6 +168,26 @@ TEST_F(PurchaseQueryFormTest, FromTheReturnEntryTheQueryPaysAndReturnsAReceiptWh
         dialogs.expect("F_Jthcx", [&](QDialog *q) {
             auto *j = static_cast<TF_Jthcx *>(q);
             EXPECT_EQ(j->query->qGhsDJ.recordCount(), 2);
+            // The advanced filter's supplier picker: 修改(F9) edits the
+            // current supplier, 确定(F5) writes its name.
+            dialogs.expect("F_Cgth_Zdth_Search", [this](QDialog *s) {
+                dialogs.expect("F_Cgth_Zdth_Search_GhsSele", [this](QDialog *g) {
+                    auto *p = static_cast<TF_Cgth_Zdth_Search_GhsSele *>(g);
+                    ui::setText(g, "tkey", "JYLQ");
+                    ASSERT_EQ(p->grid->rowCount(), 1);
+                    dialogs.expect("F_Ghsgl_Modi", [](QDialog *m) {
+                        EXPECT_EQ(ui::text(m, "ghs_name"), "甲医疗器械");
+                        ui::key(m, Qt::Key_Escape);
+                    });
+                    ui::key(g, Qt::Key_F9);
+                    ui::key(g, Qt::Key_F5);
+                });
+                ui::click(s, "btnGhs");
+                EXPECT_EQ(ui::text(s, "tghs"), "甲医疗器械");
+                ui::key(s, Qt::Key_Escape);
+            });
+            ui::click(q, "btn_ChaZhao");
+            EXPECT_EQ(j->query->tKey3->text(), "");
             // The advanced filter by class: another class lists nothing in the summary.
             dialogs.expect("F_Cgth_Zdth_Search", [](QDialog *s) {
                 auto *a = static_cast<TF_Cgth_Zdth_Search *>(s);
@@ -176,7 +199,19 @@ TEST_F(PurchaseQueryFormTest, FromTheReturnEntryTheQueryPaysAndReturnsAReceiptWh
             EXPECT_EQ(j->filter().classSn, "1000100");
             j->query->showView(docs::QueryView::Summary);
             EXPECT_EQ(j->query->qGoodsHZ.recordCount(), 0);
+            // Export: a menu of the view's two lists in the documents and
+            // summary views, the ledger rows at once in the lines view.
+            ASSERT_TRUE(j->query->btn_Export3->menu());
+            EXPECT_EQ(j->query->btn_Export3->menu()->actions().value(1)->text(), "商品采购明细表(&Z)");
+            j->query->showView(docs::QueryView::Lines);
+            EXPECT_FALSE(j->query->btn_Export3->menu());
             j->query->showView(docs::QueryView::Documents);
+            ASSERT_TRUE(j->query->btn_Export3->menu());
+            ASSERT_EQ(ui::find<QPushButton>(q, "btn_Export"), j->query->btn_Export3);
+            const QString xlsx = dir() + "docs.xlsx";
+            dialogs.expectFile(xlsx);
+            j->query->btn_Export3->menu()->actions().value(0)->trigger();
+            EXPECT_TRUE(QFile::exists(xlsx));
             // Colours: the unpaid receipt's open amount in red.
             {
                 auto *view = j->query->cxGrid1View->findChild<QTableView *>();

@@ -12,6 +12,7 @@
 #include "printing/report.h"
 #include "purchase/receipts.h"
 #include "purchase/tf_cgjh.h"
+#include "ui/kept_form.h"
 #include "purchase/tf_cgjh_add.h"
 #include "masterdata/camera.h"
 #include "masterdata/class_tree.h"
@@ -61,8 +62,7 @@ protected:
     void TearDown() override
     {
         main.reset();
-        delete F_Cgjh; // kept per book: the next test opens a fresh one
-        F_Cgjh = nullptr;
+        dropKeptForm<TF_Cgjh>(); // kept per book: the next test opens a fresh one
         setFixedNow(QDateTime());
         ShellTest::TearDown();
     }
@@ -189,7 +189,7 @@ TEST_F(ReceiptFormTest, EndToEndFromTheMenuEntry)
 
     if (pdfToTextAvailable()) {
         Report rep;
-        ASSERT_TRUE(F_Cgjh->setPrinPara(rep, NO1, "2"));
+        ASSERT_TRUE(keptForm<TF_Cgjh>().setPrinPara(rep, NO1, "2"));
         const QString pdf = dir() + "cj.pdf";
         rep.exportPdf(pdf);
         const QString t = pdfText(pdf);
@@ -597,8 +597,7 @@ TEST_F(ReceiptFormTest, PendingLinesOfAReceiptAuditedMeanwhileAndTheBarcodeRight
     execSql("insert into jxc_role (r_sn,r_name,cggl) values ('100002','审核',?)", {QStringLiteral("0") + QString(59, '1')});
     execSql("insert into jxc_admin (a_sn,a_name,r_sn,a_jyt) values ('100002','clerk','100002',0)");
     main.reset();
-    delete F_Cgjh;
-    F_Cgjh = nullptr;
+    dropKeptForm<TF_Cgjh>();
     signIn("clerk");
     inReceipt([](TF_Cgjh *f) {
         EXPECT_FALSE(f->RzPanel_Tm->isVisible());

@@ -103,6 +103,7 @@
 #include "purchase/tf_cgth_add.h"
 #include "purchase/tf_cgth_sele.h"
 #include "purchase/tf_cgth_zdth_search.h"
+#include "purchase/tf_cgth_zdth_search_ghssele.h"
 #include "purchase/tf_djbz.h"
 #include "purchase/tf_jthcx.h"
 #include "stock/tf_kccx_dphd.h"
@@ -399,6 +400,7 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
         {"TF_Xsdjcx", [] { TF_Xsdjcx().showModal(); }},
         {"TF_Xsth_Search", [] { TF_Xsth_Search().showModal(); }},
         {"TF_Xsth_Search_KhSele", [] { TF_Xsth_Search_KhSele().showModal(); }},
+        {"TF_Cgth_Zdth_Search_GhsSele", [] { TF_Cgth_Zdth_Search_GhsSele().showModal(); }},
         {"TF_Ghsgl_Type", [] { TF_Ghsgl_Type().showModal(); }},
         {"TF_Ghsgl_Jm", [] { TF_Ghsgl_Jm("普通供货商", "PTGHS").showModal(); }},
         {"TF_Ghsgl_Copy", [] { TF_Ghsgl_Copy().showModal(); }},

@@ -1,9 +1,11 @@
 // The document-form kit over every document kind the entry forms serve: the
 // kit builds the entry, pending and query columns and the pending, query
 // and lines statements from the kind's row; every statement runs, on a
-// fresh book and on a book holding one pending and one audited document of
-// the kind, and yields every field its grid shows. The cart, the line writer
+// fresh book, on a book holding one pending and one audited document of
+// the kind and on the reference book's small copy, and yields every field
+// its grid shows. The cart, the line writer
 // and the in-place edit write the kind's own line columns.
+#include "bench/book_gen.h"
 #include "books/doc_cart.h"
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
@@ -170,6 +172,24 @@ TEST_F(DocKitTest, EveryKindOnAFreshBookAndWithDocuments)
         EXPECT_EQ(queryScalar(QStringLiteral("select %1 from %2 where id=?").arg(sl, L(k->lines)), {line}), "5");
         if (const QString zje = lineColumnIf(*k, "zje"); !zje.isEmpty())
             EXPECT_EQ(queryScalar(QStringLiteral("select %1 from %2 where id=?").arg(zje, L(k->lines)), {line}), "20");
+    }
+}
+
+// The same statements on the reference book's small copy (the benchmarks'
+// generator at a shop's size: months of receipts and sales in the ledger,
+// stock and batch rows, collections and cash): every kind's statements run
+// there and yield every field their grids show.
+TEST_F(DocKitTest, EveryKindOnTheReferenceBooksSmallCopy)
+{
+    const QString path = dir() + QStringLiteral("small.mdb");
+    book::generateBook(path, book::kSmallSize);
+    db().open(path, false);
+    loadSysParams();
+    for (const char *prefix : kKinds) {
+        SCOPED_TRACE(prefix);
+        const DocKind *k = docKind(QString::fromLatin1(prefix));
+        ASSERT_TRUE(k);
+        checkStatements(*k, docs::provisionalNo(*k, QStringLiteral("2024-12-31")));
     }
 }
 

@@ -12,7 +12,11 @@
 #include "printing/print_vars.h"
 #include "printing/report.h"
 #include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/order_query_tab.h"
+#include "ui/doc_form/pending_tab.h"
+#include "ui/doc_form/query_tab.h"
 #include "ui/doc_form/entry_bar.h"
+#include "ui/doc_form/header_fields.h"
 #include "ui/doc_form/print_choice.h"
 #include "ui/doc_form/tf_prinsele.h"
 #include "ui/doc_form/partner_panel.h"
@@ -23,6 +27,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 bool confirmDocDate(const QDate &d)
 {
@@ -57,7 +62,10 @@ DocForm::DocForm(const DocKind &kind, QWidget *parent) : HvForm(parent), m_kind(
     dateEdit->setCalendarPopup(true);
     btnOK = nullptr;
     if (partnerStyle(kind.partnerKind)) partner = new DocPartner(this, cxTab1, kind);
-    connect(cxPage, &QTabWidget::currentChanged, this, [this](int i) { tabShown(i); });
+    connect(cxPage, &QTabWidget::currentChanged, this, [this](int i) {
+        activateShownTab(i);
+        tabShown(i);
+    });
     connect(dateEdit, &QDateEdit::dateChanged, this, &DocForm::dateChanged);
 }
 
@@ -91,6 +99,106 @@ QWidget *DocForm::addFormTab(const char *objectName, const QString &caption)
     return tab;
 }
 void DocForm::showTab(int index) { cxPage->setCurrentIndex(index); }
+
+DocPendingTab *DocForm::addPendingTab()
+{
+    m_pendingTab = new DocPendingTab(kind(), cxTab2);
+    (new QVBoxLayout(cxTab2))->addWidget(m_pendingTab);
+    connect(m_pendingTab, &DocPendingTab::exitRequested, this, &QDialog::reject);
+    if (partner && m_pendingTab->partnerBox())
+        partner->attachFilter(m_pendingTab->partnerBox(), m_pendingTab->partnerButton(), [this] { m_pendingTab->search(); });
+    return m_pendingTab;
+}
+
+DocQueryTab *DocForm::addQueryTab(std::function<void()> onAllPartners)
+{
+    m_queryTab = new DocQueryTab(kind(), cxTab3);
+    (new QVBoxLayout(cxTab3))->addWidget(m_queryTab);
+    connect(m_queryTab, &DocQueryTab::exitRequested, this, &QDialog::reject);
+    connect(m_queryTab, &DocQueryTab::handOff, this, [this](const QString &key, const QString &no) {
+        reject();
+        if (!isVisible()) m_handOff.insert(key, no);
+    });
+    if (partner && m_queryTab->partnerBox())
+        partner->attachFilter(m_queryTab->partnerBox(), m_queryTab->partnerButton(), [this] { m_queryTab->search(); },
+                              std::move(onAllPartners));
+    return m_queryTab;
+}
+
+DocOrderQueryTab *DocForm::addOrderQueryTab()
+{
+    m_orderQueryTab = new DocOrderQueryTab(kind(), cxTab3);
+    (new QVBoxLayout(cxTab3))->addWidget(m_orderQueryTab);
+    connect(m_orderQueryTab, &DocOrderQueryTab::exitRequested, this, &QDialog::reject);
+    return m_orderQueryTab;
+}
+
+std::optional<LineTarget> DocForm::entryLineTarget(const Dataset &lines) const
+{
+    if (lines.isEmpty() || lines.currentRow() < 0) return std::nullopt;
+    LineTarget t;
+    t.mode = LineEditMode::DocModi;
+    t.gSn = lines.text(QStringLiteral("g_sn"));
+    t.rowId = lines.integer(QStringLiteral("id"));
+    t.docNo = docNo();
+    t.date = docDate();
+    if (header) {
+        t.ckSn = header->warehouseSn();
+        t.handler = header->handlerName();
+    }
+    if (partner) t.ghsSn = partner->code();
+    return t;
+}
+
+void DocForm::reloadEntryAt(Dataset &lines, qint64 lineId)
+{
+    openGridViewData(docNo());
+    lines.locateId(lineId);
+}
+
+void DocForm::setDocTabHooks(DocTabHooks h)
+{
+    if (!h.preview) h.preview = [this](const QString &no) { previewStored(no); };
+    if (!h.printStored) h.printStored = [this](const QStringList &numbers) { printStored(numbers); };
+    if (m_pendingTab) m_pendingTab->setHooks(h);
+    if (m_queryTab) m_queryTab->setHooks(h);
+}
+
+void DocForm::activateDocTabs()
+{
+    m_handOff.clear();
+    if (m_pendingTab) {
+        m_pendingTab->applyRights();
+        m_pendingTab->applyVisibility();
+    }
+    if (m_queryTab) {
+        m_queryTab->reset();
+        m_queryTab->applyRights();
+        m_queryTab->applyVisibility();
+    }
+    if (m_orderQueryTab) {
+        m_orderQueryTab->reset();
+        m_orderQueryTab->applyRights();
+        m_orderQueryTab->applyVisibility();
+    }
+}
+
+void DocForm::activateShownTab(int index)
+{
+    if (index == 1 && m_pendingTab) m_pendingTab->activate();
+    if (index == 2 && m_queryTab) m_queryTab->activate();
+    if (index == 2 && m_orderQueryTab) m_orderQueryTab->activate();
+}
+
+void DocForm::f2OnPendingTab()
+{
+    if (m_pendingTab) m_pendingTab->search();
+}
+
+void DocForm::f2OnQueryTab()
+{
+    if (m_orderQueryTab) m_orderQueryTab->search();
+}
 
 void DocForm::runSave()
 {
@@ -143,7 +251,12 @@ void DocForm::done(int r)
 void DocForm::FormKeyDown(int &key, Qt::KeyboardModifiers)
 {
     if (partner && partner->keyDown(key)) return;
-    if (key == Qt::Key_F5) {
+    // Esc closes the form once no panel took it, whatever 退出(Esc) button of
+    // a hidden panel the caption keys bound.
+    if (key == Qt::Key_Escape) {
+        key = 0;
+        reject();
+    } else if (key == Qt::Key_F5) {
         key = 0;
         runSave();
     } else if (key == Qt::Key_F2) {
@@ -152,6 +265,8 @@ void DocForm::FormKeyDown(int &key, Qt::KeyboardModifiers)
             f2OnEntryTab();
         else if (currentTab() == 1)
             f2OnPendingTab();
+        else if (currentTab() == 2)
+            f2OnQueryTab();
         else if (currentTab() > 2)
             f2OnFormTab(currentTab());
     }

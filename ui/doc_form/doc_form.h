@@ -11,6 +11,7 @@
 //    renumbers the operator's lines atomically, No restores date and number;
 //  - keys: F5 saves on any tab, F2 by tab (entry: old-product button while
 //    enabled; pending: the list's query), Esc closes;
+//  - the kit's pending and query tabs, wired the same way in every form;
 //  - the close question "当前单据还未保存，是否保存？" while the entry grid shows
 //    lines: Yes saves and closes whatever the save did, No deletes only the
 //    operator's lines of the number, Cancel stays;
@@ -27,11 +28,19 @@
 //    two kinds): number, tables and captions follow.
 // A form derives from DocForm, builds its tab contents and implements the
 // hooks.
+#include "ui/doc_form/line_editor.h"
 #include "ui/form.h"
 
 #include <QDate>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
 
 struct DocKind;
+struct DocTabHooks;
+class DocPendingTab;
+class DocQueryTab;
+class DocOrderQueryTab;
 class DocHeaderFields;
 class DocEntryBar;
 class DocPartner;
@@ -68,6 +77,34 @@ public:
     // A form's own tab after the query tab (index 3, 4 ...); F2 there runs
     // f2OnFormTab(index), and showing it tabShown(index).
     QWidget *addFormTab(const char *objectName, const QString &caption);
+
+    // The kit's tabs of the form's kind, made once by the form's
+    // constructor: the pending tab in cxTab2, the query tab (or an order
+    // kind's order query tab) in cxTab3. Each fills its tab, its "退出"
+    // closes the form, the partner's filter picker serves the pending and
+    // query tabs, showing a tab activates it before tabShown(), F2 searches
+    // the pending tab (and an order query tab), and a hand-off of the query
+    // tab closes the form and becomes its result (handOff()).
+    // `onAllPartners`: what the filter picker's "查询全部…" does while the
+    // query tab's filter is shown (default: the pending tab's "all" text).
+    DocPendingTab *addPendingTab();
+    DocQueryTab *addQueryTab(std::function<void()> onAllPartners = {});
+    DocOrderQueryTab *addOrderQueryTab();
+    // The pending and query tabs take one set of hooks; a preview or a
+    // continuous print left empty is the form's (previewStored, printStored).
+    void setDocTabHooks(DocTabHooks hooks);
+    // At activation: the tabs' rights and column visibility, the query's
+    // period back to this month, the last hand-off forgotten.
+    void activateDocTabs();
+    // The query tab's hand-offs of the last showing ("returnWhole" -> number).
+    QVariantMap handOff() const { return m_handOff; }
+
+    // The entry grid's current line of `lines` for the kind's line editor:
+    // the entry document's number, date, warehouse, partner and handler;
+    // nothing on an empty grid.
+    std::optional<LineTarget> entryLineTarget(const Dataset &lines) const;
+    // After the editor: the entry lines read again, the line edited current.
+    void reloadEntryAt(Dataset &lines, qint64 lineId);
 
     // Runs the save as F5 does: the button disabled while it runs and
     // enabled again afterwards whatever happened.
@@ -141,7 +178,8 @@ protected:
     virtual void kindChanged() {}
     virtual void tabShown(int index) {}
     virtual void f2OnEntryTab() {}
-    virtual void f2OnPendingTab() {}
+    virtual void f2OnPendingTab();
+    virtual void f2OnQueryTab();
     virtual void f2OnFormTab(int index) {}
     // The operator's lines of the number go (No on closing).
     virtual void discardOperatorLines(const QString &no);
@@ -151,11 +189,16 @@ protected:
 
 private:
     void dateChanged(const QDate &d);
+    void activateShownTab(int index);
 
     const DocKind *m_kind;
     bool m_batchPrinting = false;
     bool m_settingDate = false;
     bool m_closingAsked = false;
+    DocPendingTab *m_pendingTab = nullptr;
+    DocQueryTab *m_queryTab = nullptr;
+    DocOrderQueryTab *m_orderQueryTab = nullptr;
+    QVariantMap m_handOff;
 };
 
 // The future-date question of a document date; true when the date may stay.

@@ -64,8 +64,13 @@ DocHeaderFields::DocHeaderFields(QWidget *parent, const HeaderSpec &spec) : QObj
     btnUser = new QPushButton(QStringLiteral("..."), parent);
     btnUser->setObjectName(QStringLiteral("btnUser"));
     connect(btnUser, &QPushButton::clicked, this, [this] {
-        if (!pickHandler) return;
-        if (const auto who = pickHandler()) {
+        std::optional<QString> who;
+        if (pickHandler) {
+            who = pickHandler();
+        } else if (const QVariant name = openForm(QStringLiteral("TF_User2"), m_parent->window()); name.isValid()) {
+            who = name.toString();
+        }
+        if (who) {
             fillUserCombo(*comUser, QString::fromLatin1(m_spec.handlerRight), QString());
             comUser->setCurrentIndex(comUser->indexOfText(*who));
         }

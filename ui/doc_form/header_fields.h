@@ -4,8 +4,8 @@
 // them before building):
 //  - warehouse `comCk`: the warehouses, only the operator's own where the
 //    kind binds him (by default the purchase binding, cs_cgyh);
-//  - handler `comUser` with the staff picker button `btnUser` (the form
-//    hands the picker in: `pickHandler` returns the chosen name);
+//  - handler `comUser` with the staff picker button `btnUser` (the staff
+//    picker "TF_User2" opened by name, or the form's `pickHandler`);
 //  - settlement `comJsfs` ("cg"/"xs"), its first choice by cs_activatets;
 //  - payable `tyfje` (read-only) and paid `tsfje`/`tssje`: amounts take
 //    digits and one point only, the paid amount shown in the amount format
@@ -79,7 +79,8 @@ public:
     double freight() const;
     double packing() const;
 
-    // The staff picker: the chosen name, or nothing when left.
+    // The staff picker: the chosen name, or nothing when left (default:
+    // "TF_User2" by name).
     std::function<std::optional<QString>()> pickHandler;
     // True when the operator only sees his own warehouses (default: the
     // purchase binding, cs_cgyh for a role other than the administrator's).

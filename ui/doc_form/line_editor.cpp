@@ -11,6 +11,7 @@
 #include "books/doc_lines.h"
 #include "engine/stock_rows.h"
 #include "ui/data_grid.h"
+#include "ui/doc_form/doc_tabs.h"
 #include "ui/form_registry.h"
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
@@ -465,4 +466,17 @@ void DocLineEditor::btnOKClick()
     }
     m_written = true;
     accept();
+}
+
+LineTarget pendingLineTarget(const PendingDoc &d, qint64 lineId, const QString &gSn)
+{
+    LineTarget t;
+    t.mode = LineEditMode::PendingModi;
+    t.gSn = gSn;
+    t.rowId = lineId;
+    t.docNo = d.no;
+    t.date = d.date;
+    t.ckSn = d.ckSn;
+    t.ghsSn = d.partner;
+    return t;
 }

@@ -32,6 +32,11 @@ struct LineTarget {
     double qty = 1;      // default quantity of a new cart row
 };
 
+struct PendingDoc;
+// A line of a pending document changed from the pending tab (its
+// modifyLine hook): the document's number, date, warehouse and partner.
+LineTarget pendingLineTarget(const PendingDoc &d, qint64 lineId, const QString &gSn);
+
 struct LineEditorStyle {
     const char *objectName; // "F_Cgjh_Sele"
     const char *caption;    // "商品信息(采购进货)"

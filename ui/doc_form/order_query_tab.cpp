@@ -127,18 +127,12 @@ DocOrderQueryTab::DocOrderQueryTab(const DocKind &kind, QWidget *parent) : QWidg
     lay->setContentsMargins(0, 0, 0, 0);
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("查询时间："), this));
-    tdate31 = ::dateEdit(this, "tdate31");
-    top->addWidget(tdate31);
-    top->addWidget(new QLabel(QStringLiteral("至"), this));
-    tdate32 = ::dateEdit(this, "tdate32");
-    top->addWidget(tdate32);
-    btnDate = new QToolButton(this);
-    btnDate->setObjectName(QStringLiteral("btnDate"));
-    btnDate->setText(QStringLiteral("▼"));
-    btnDate->setPopupMode(QToolButton::InstantPopup);
-    attachDateMenu(btnDate, tdate31, tdate32, [this] { search(); });
+    const PeriodControls period =
+        addPeriodControls(this, top, "tdate31", "tdate32", "btnDate", QStringLiteral("▼"), [this] { search(); });
+    tdate31 = period.from;
+    tdate32 = period.to;
+    btnDate = period.presets;
     btnDate->menu()->setObjectName(QStringLiteral("PopupMenu_Date"));
-    top->addWidget(btnDate);
     lCk3 = labelNamed(this, "lCk3", QStringLiteral("收货仓库："));
     top->addWidget(lCk3);
     comCk3 = keyedCombo(this, "comCk3");

@@ -129,36 +129,70 @@ void DocPartner::buildPanel(QWidget *entryTab)
     if (btnModi) connect(btnModi, &QPushButton::clicked, this, &DocPartner::modify);
 }
 
-void DocPartner::buildFilterPanel()
+PartnerList::PartnerList(QWidget *parent, PartnerKind kind, Dataset &rows, const Names &names)
+    : QFrame(parent), m_style(partnerStyle(kind)), m_rows(rows)
 {
-    filterPanel = new QFrame(m_form);
-    filterPanel->setObjectName(QString::fromLatin1(m_style->filterPanel));
-    filterPanel->setFrameShape(QFrame::Box);
-    filterPanel->setAutoFillBackground(true);
-    auto *l = new QVBoxLayout(filterPanel);
-    chkAll = new QCheckBox(QString::fromUtf8(m_style->allCaption), filterPanel);
-    chkAll->setObjectName(QString::fromLatin1(m_style->filterAll));
-    l->addWidget(chkAll);
-    filterGrid = new DataGrid(filterPanel);
-    filterGrid->setObjectName(QString::fromLatin1(m_style->filterGrid));
-    filterGrid->setDataset(&list);
+    setObjectName(QString::fromLatin1(names.panel));
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    auto *l = new QVBoxLayout(this);
+    grid = new DataGrid(this);
+    grid->setObjectName(QString::fromLatin1(names.grid));
+    grid->setDataset(&rows);
     const QString pre = QString::fromLatin1(m_style->code).section(QLatin1Char('_'), 0, 0) + QLatin1Char('_');
-    filterGrid->addColumn(QString::fromLatin1(m_style->code), QStringLiteral("编号"), 70);
-    filterGrid->addColumn(QString::fromLatin1(m_style->name), QString::fromUtf8(m_style->nameCaption), 200);
+    grid->addColumn(QString::fromLatin1(m_style->code), QStringLiteral("编号"), 70);
+    grid->addColumn(QString::fromLatin1(m_style->name), QString::fromUtf8(m_style->nameCaption), 200);
     if (m_style->kind != PartnerKind::Department) {
-        filterGrid->addColumn(pre + QStringLiteral("lxr"), QStringLiteral("联系人"), 70);
-        filterGrid->addColumn(pre + QStringLiteral("tele"), QStringLiteral("联系电话"), 100);
-        filterGrid->addColumn(pre + QStringLiteral("address"), QStringLiteral("联系地址"), 160);
+        grid->addColumn(pre + QStringLiteral("lxr"), QStringLiteral("联系人"), 70);
+        grid->addColumn(pre + QStringLiteral("tele"), QStringLiteral("联系电话"), 100);
+        grid->addColumn(pre + QStringLiteral("address"), QStringLiteral("联系地址"), 160);
     }
-    filterGrid->columnsChanged();
-    l->addWidget(filterGrid);
+    grid->columnsChanged();
+    l->addWidget(grid);
     auto *b = new QHBoxLayout;
     b->addStretch();
-    btnFilterOK = addButton(filterPanel, b, m_style->filterOk, QStringLiteral("确定(F5)"));
-    btnFilterClose = addButton(filterPanel, b, m_style->filterClose, QStringLiteral("退出(Esc)"));
+    btnOK = addButton(this, b, names.ok, names.okCaption);
+    btnClose = addButton(this, b, names.close, names.closeCaption);
     l->addLayout(b);
+    hide();
+    connect(btnOK, &QPushButton::clicked, this, &PartnerList::choose);
+    connect(grid, &DataGrid::rowDoubleClicked, this, [this](int) { choose(); });
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void PartnerList::loadAll()
+{
+    QString sql = QStringLiteral("select * from ") + L(m_style->table);
+    if (*m_style->forbid) sql += QStringLiteral(" where ifnull(") + L(m_style->forbid) + QStringLiteral(",0)=0");
+    m_rows.open(sql + QStringLiteral(" order by id"));
+    grid->setFilter(RowFilter());
+}
+
+void PartnerList::filter(const QString &text)
+{
+    grid->setFilter(RowFilter::containsAny(QString::fromLatin1(m_style->searchFields).split(QLatin1Char(',')), text));
+}
+
+void PartnerList::choose()
+{
+    if (grid->rowCount() == 0 || m_rows.isEmpty() || m_rows.currentRow() < 0) return;
+    const QString code = m_rows.text(QString::fromLatin1(m_style->code)), name = m_rows.text(QString::fromLatin1(m_style->name));
+    hide();
+    emit chosen(code, name);
+}
+
+void DocPartner::buildFilterPanel()
+{
+    filterPanel = new PartnerList(m_form, m_style->kind, list,
+                                  {m_style->filterPanel, m_style->filterGrid, m_style->filterOk, QStringLiteral("确定(F5)"),
+                                   m_style->filterClose, QStringLiteral("退出(Esc)")});
+    chkAll = new QCheckBox(QString::fromUtf8(m_style->allCaption), filterPanel);
+    chkAll->setObjectName(QString::fromLatin1(m_style->filterAll));
+    static_cast<QVBoxLayout *>(filterPanel->layout())->insertWidget(0, chkAll);
+    filterGrid = filterPanel->grid;
+    btnFilterOK = filterPanel->btnOK;
+    btnFilterClose = filterPanel->btnClose;
     filterPanel->setGeometry(120, 90, 560, 300);
-    filterPanel->hide();
 
     connect(chkAll, &QCheckBox::clicked, this, [this](bool on) {
         if (!on || m_filters.empty()) return;
@@ -171,9 +205,12 @@ void DocPartner::buildFilterPanel()
         filterPanel->hide();
         m_filters.front().runSearch();
     });
-    connect(btnFilterOK, &QPushButton::clicked, this, &DocPartner::filterTake);
-    connect(filterGrid, &DataGrid::rowDoubleClicked, this, [this](int) { filterTake(); });
-    connect(btnFilterClose, &QPushButton::clicked, filterPanel, &QWidget::hide);
+    connect(filterPanel, &PartnerList::chosen, this, [this](const QString &, const QString &name) {
+        if (m_activeFilter >= int(m_filters.size())) return;
+        const Filter &f = m_filters[size_t(m_activeFilter)];
+        f.box->setText(name);
+        f.runSearch();
+    });
 }
 
 QString DocPartner::defaultName() const
@@ -309,12 +346,7 @@ void DocPartner::showFilter(int index, const QString &text)
 
 void DocPartner::filterTake()
 {
-    if (list.isEmpty() || list.currentRow() < 0 || m_activeFilter >= int(m_filters.size())) return;
-    const QString n = list.text(QString::fromLatin1(m_style->name));
-    filterPanel->hide();
-    const Filter &f = m_filters[size_t(m_activeFilter)];
-    f.box->setText(n);
-    f.runSearch();
+    if (m_activeFilter < int(m_filters.size())) filterPanel->choose();
 }
 
 bool DocPartner::keyDown(int &key)

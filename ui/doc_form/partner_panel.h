@@ -21,6 +21,7 @@
 // Both panels show one list (`list`, the form's "Q_Ghsxx" ...).
 #include "ui/dataset.h"
 
+#include <QFrame>
 #include <QObject>
 #include <functional>
 #include <vector>
@@ -56,6 +57,43 @@ struct PartnerStyle {
     const char *nameCaption, *typeField, *typeCaption; // grid columns
 };
 const PartnerStyle *partnerStyle(PartnerKind kind);
+
+// A list of one kind's partners with its two buttons, in a frame: the grid
+// (编号, name, and but for departments 联系人, 联系电话, 联系地址) over the rows
+// handed in; the first button or a double click on a row hides the frame
+// and gives the row's partner (chosen), the second hides it. The filter
+// picker of the document forms is one; other windows place one of their own
+// (the service forms' customer list).
+class PartnerList : public QFrame {
+    Q_OBJECT
+public:
+    struct Names {
+        const char *panel, *grid, *ok;
+        QString okCaption;
+        const char *close;
+        QString closeCaption;
+    };
+    PartnerList(QWidget *parent, PartnerKind kind, Dataset &rows, const Names &names);
+
+    // Every partner of the kind that is not disabled, in the order entered,
+    // the filter dropped.
+    void loadAll();
+    // The rows loaded narrowed to those whose searched fields (the kind's)
+    // contain `text`; every row for an empty text.
+    void filter(const QString &text);
+    // Takes the current row as the first button does.
+    void choose();
+
+    DataGrid *grid;
+    QPushButton *btnOK, *btnClose;
+
+signals:
+    void chosen(const QString &code, const QString &name);
+
+private:
+    const PartnerStyle *m_style;
+    Dataset &m_rows;
+};
 
 class DocPartner : public QObject {
     Q_OBJECT
@@ -108,7 +146,7 @@ public:
     QComboBox *comSx;
     DataGrid *grid;
     QPushButton *btnAdd, *btnModi, *btnOK, *btnClose;
-    QFrame *filterPanel;
+    PartnerList *filterPanel;
     QCheckBox *chkAll;
     DataGrid *filterGrid;
     QPushButton *btnFilterOK, *btnFilterClose;

@@ -54,18 +54,12 @@ DocQueryTab::DocQueryTab(const DocKind &kind, QWidget *parent) : QWidget(parent)
     lay->setContentsMargins(0, 0, 0, 0);
     auto *top = m_top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("日期："), this));
-    tdate1 = ::dateEdit(this, "tdate1");
-    top->addWidget(tdate1);
-    top->addWidget(new QLabel(QStringLiteral("至"), this));
-    tdate2 = ::dateEdit(this, "tdate2");
-    top->addWidget(tdate2);
-    btnDate = new QToolButton(this);
-    btnDate->setObjectName(QStringLiteral("btnDate"));
-    btnDate->setText(QStringLiteral("▼"));
-    btnDate->setPopupMode(QToolButton::InstantPopup);
-    attachDateMenu(btnDate, tdate1, tdate2, [this] { search(); });
+    const PeriodControls period =
+        addPeriodControls(this, top, "tdate1", "tdate2", "btnDate", QStringLiteral("▼"), [this] { search(); });
+    tdate1 = period.from;
+    tdate2 = period.to;
+    btnDate = period.presets;
     btnDate->menu()->setObjectName(QStringLiteral("PopupMenu_Date"));
-    top->addWidget(btnDate);
     if (!p.isEmpty()) {
         top->addWidget(new QLabel(p.word + QStringLiteral("："), this));
         tGhsname3 = lineEdit(this, "tGhsname3");
@@ -152,7 +146,7 @@ DocQueryTab::DocQueryTab(const DocKind &kind, QWidget *parent) : QWidget(parent)
     connect(btn_Chakan3, &QPushButton::clicked, this, &DocQueryTab::preview);
     connect(btn_Prin3, &QPushButton::clicked, this, &DocQueryTab::printView);
     connect(btn_Export3, &QPushButton::clicked, this, [this] {
-        if (!m_ownShown && viewGrid()->rowCount() > 0) exportGridAs(viewGrid());
+        if (!m_ownShown && !btn_Export3->menu()) exportShown(viewGrid());
     });
     connect(btn_Exit3, &QPushButton::clicked, this, &DocQueryTab::exitRequested);
     auto *unChk = cxGrid1View->popupMenu()->addAction(QStringLiteral("取消审核(&Z)"));
@@ -162,6 +156,32 @@ DocQueryTab::DocQueryTab(const DocKind &kind, QWidget *parent) : QWidget(parent)
 }
 
 QAbstractButton *DocQueryTab::partnerButton() const { return btnGhsSele; }
+
+void DocQueryTab::exportShown(DataGrid *grid)
+{
+    if (grid->rowCount() > 0) exportGridAs(grid);
+}
+
+void DocQueryTab::setExportMenus(const QString &documents, const QString &documentLines, const QString &summary,
+                                 const QString &productLines)
+{
+    auto menu = [this](const QString &upper, DataGrid *upperGrid, const QString &lower, DataGrid *lowerGrid) {
+        auto *m = new QMenu(btn_Export3);
+        connect(m->addAction(upper), &QAction::triggered, this, [this, upperGrid] { exportShown(upperGrid); });
+        connect(m->addAction(lower), &QAction::triggered, this, [this, lowerGrid] { exportShown(lowerGrid); });
+        return m;
+    };
+    m_exportDocuments = menu(documents, cxGrid1View, documentLines, cxGrid11View);
+    m_exportSummary = menu(summary, cxGrid21View, productLines, cxGrid22View);
+    btn_Export3->setMenu(exportMenu());
+}
+
+QMenu *DocQueryTab::exportMenu() const
+{
+    return m_view == docs::QueryView::Documents ? m_exportDocuments
+           : m_view == docs::QueryView::Summary ? m_exportSummary
+                                                : nullptr;
+}
 
 QAction *DocQueryTab::addDocumentsPopupAction(const QString &caption, std::function<void(const QString &no)> act)
 {
@@ -320,6 +340,7 @@ void DocQueryTab::showView(docs::QueryView v)
     btnView2->setChecked(v == docs::QueryView::Summary);
     btnView3->setChecked(v == docs::QueryView::Lines);
     lKey3->setText(v == docs::QueryView::Documents ? m_docKeyCaption : QStringLiteral("商品名称或编码："));
+    if (m_exportDocuments) btn_Export3->setMenu(exportMenu());
     search();
 }
 

@@ -22,6 +22,7 @@ class QDateEdit;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -76,6 +77,12 @@ public:
     {
         m_lists = {documents, summary, lines};
     }
+    // "导出" as a menu in the documents and summary views: the first item
+    // exports the view's list, the second the lines below it (the selected
+    // document's, the selected product's); the lines view exports at once.
+    // Without it "导出" exports the view's list.
+    void setExportMenus(const QString &documents, const QString &documentLines, const QString &summary,
+                        const QString &productLines);
 
     void applyRights();
     void applyVisibility();
@@ -115,7 +122,10 @@ signals:
 
 private:
     void showDocumentLines();
+    void exportShown(DataGrid *grid);
+    QMenu *exportMenu() const;
     const DocKind *m_kind;
+    QMenu *m_exportDocuments = nullptr, *m_exportSummary = nullptr;
     DocTabHooks m_hooks;
     QString m_title;
     QString m_docKeyCaption = QStringLiteral("单据编号或备注：");

@@ -173,19 +173,12 @@ QueryForm::Period QueryForm::addPeriod(Page &p, const char *fromName, const char
 {
     addLabel(p.filters, p.widget, label);
     const QDate today = sysToday();
+    const PeriodControls c = addPeriodControls(p.widget, p.filters, fromName, toName, presetName, QStringLiteral("..."),
+                                               searchOnChange(m_pages.indexOf(&p)), QDate(today.year(), today.month(), 1), today);
     Period d;
-    d.from = dateEdit(p.widget, fromName, QDate(today.year(), today.month(), 1));
-    d.to = dateEdit(p.widget, toName, today);
-    d.presets = new QToolButton(p.widget);
-    d.presets->setObjectName(QString::fromLatin1(presetName));
-    d.presets->setText(QStringLiteral("..."));
-    d.presets->setPopupMode(QToolButton::InstantPopup);
-    const int page = m_pages.indexOf(&p);
-    attachDateMenu(d.presets, d.from, d.to, searchOnChange(page));
-    p.filters->addWidget(d.from);
-    p.filters->addWidget(new QLabel(QStringLiteral("至"), p.widget));
-    p.filters->addWidget(d.to);
-    p.filters->addWidget(d.presets);
+    d.from = c.from;
+    d.to = c.to;
+    d.presets = c.presets;
     return d;
 }
 
