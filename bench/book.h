@@ -336,6 +336,57 @@ inline void addStockDocs()
     tx.commit();
 }
 
+// A year of audited requisitions from the main warehouse to the default
+// department (two a day, five lines each) with their ledger rows, and
+// audited returns of one piece of every tenth line (the requisition lines
+// counting it back).
+inline void addDeptDocs()
+{
+    if (queryScalar(QStringLiteral("select count(*) from jxc_bmlyd")).toInt() > 0) return;
+    Transaction tx(db());
+    execSql(QStringLiteral("update jxc_goods set gc_sn='1000' where ifnull(gc_sn,'')=''"));
+    const QString numbers = QStringLiteral("with recursive d(i) as (select 0 union all select i+1 from d where i<364), "
+                                           "t(j) as (select 1 union all select 2), l(k) as (select 1 union all select k+1 from l where k<5) ");
+    const QString day = QStringLiteral("date(?,'-'||d.i||' days')");
+    const QString no = QStringLiteral("substr(strftime('%Y%m%d',%1),3)").arg(day);
+    const auto today = [](const QString &sql) {
+        return QVariantList(sql.count(QLatin1Char('?')), kToday.toString(QStringLiteral("yyyy-MM-dd")));
+    };
+    const QString dept = queryScalar(QStringLiteral("select de_sn from jxc_dept order by id limit 1"));
+    const QString deptName = queryScalar(QStringLiteral("select de_name from jxc_dept where de_sn=?"), {dept});
+    {
+        const QString sql = numbers + QStringLiteral("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,ly_rq,ly_zje,ly_status,ly_checker,ly_chkrq,"
+                                     "u_sn,ly_note,ly_flag,a_name) select 'LY'||%1||(80000+t.j),'100001','%3',%2||' 10:0'||t.j,0,1,"
+                                     "'admin',%2,'100001','领用'||d.i,1,'admin' from d,t")
+                              .arg(no, day, dept);
+        execSql(sql, today(sql));
+    }
+    {
+        const QString sql = numbers + QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,g_zhxs,ly_dj,ly_zje,ly_hhsl,ly_qxsl,"
+                                     "ly_flag,dw_name,a_name,t_ph,t_ph2,idck,gl_djh2) select 'LY'||%1||(80000+t.j),"
+                                     "(select g_sn from jxc_goods where rowid=1+(d.i*5+t.j*7+l.k*13)%4000),l.k,l.k,1,30,30*l.k,0,0,1,"
+                                     "'个','admin','','',0,'' from d,t,l")
+                              .arg(no);
+        execSql(sql, today(sql));
+    }
+    // Returns of one piece of every tenth line of more than one.
+    execSql(QStringLiteral("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,ly_rq,ly_zje,ly_status,ly_checker,ly_chkrq,u_sn,ly_note,"
+                           "ly_flag,a_name) select 'LT'||substr(y.gl_djh,3),y.ck_sn,y.de_sn,substr(y.ly_rq,1,10)||' 16:00',0,1,"
+                           "'admin',y.ly_chkrq,y.u_sn,'退回',-1,'admin' from jxc_bmlyd y where y.ly_flag=1 and exists (select 1 "
+                           "from jxc_bmlysp x where x.gl_djh=y.gl_djh and x.id%10=0 and x.ly_sl>1)"));
+    execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,g_zhxs,ly_dj,ly_zje,ly_hhsl,ly_qxsl,ly_flag,id2,dw_name,"
+                           "a_name,t_ph,t_ph2,idck,gl_djh2) select 'LT'||substr(x.gl_djh,3),x.g_sn,1,1,1,x.ly_dj,x.ly_dj,0,0,-1,x.id,"
+                           "x.dw_name,'admin','','',0,x.gl_djh from jxc_bmlysp x where x.ly_flag=1 and x.id%10=0 and x.ly_sl>1"));
+    execSql(QStringLiteral("update jxc_bmlysp set ly_hhsl=1 where ly_flag=1 and id%10=0 and ly_sl>1"));
+    execSql(QStringLiteral("update jxc_bmlyd set ly_zje=ly_flag*(select sum(ly_zje) from jxc_bmlysp x where x.gl_djh=jxc_bmlyd.gl_djh)"));
+    execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,dw_name,gl_dj,gl_sl,gl_zje,ck_sn,ghs_sn,"
+                           "ghs_name,gl_bz,t_ph) select case y.ly_flag when 1 then 'ly' else 'lt' end,x.gl_djh,y.ly_rq,x.g_sn,g.g_name,"
+                           "x.dw_name,x.ly_dj,y.ly_flag*x.ly_zsl,y.ly_flag*x.ly_zje,y.ck_sn,y.de_sn,?,'','' from jxc_bmlysp x "
+                           "join jxc_bmlyd y on y.gl_djh=x.gl_djh join jxc_goods g on g.g_sn=x.g_sn order by y.ly_rq,x.id"),
+            {deptName});
+    tx.commit();
+}
+
 // A batch row per stock row of the main warehouse (the book's stock has no
 // batch numbers), so the lists by batch have as many rows as the warehouse
 // has products.

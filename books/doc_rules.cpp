@@ -463,6 +463,7 @@ QString querySql(const DocKind &k, QueryView view, const DocFilter &f, Params &p
         // A count sheet shows its totals and their difference.
         if (const QString d = countDifference(k, header(k), headerColumnIf(k, "sl"), QStringLiteral("a.")); !d.isEmpty())
             cols += QStringLiteral(",a.%1,a.kc_sl").arg(headerColumnIf(k, "sl")) + d;
+        if (!headerColumnIf(k, "zje").isEmpty()) cols += QStringLiteral(",a.") + headerColumn(k, "zje") + QStringLiteral(" as zje");
         QString from = header(k) + QStringLiteral(" a,jxc_user c,jxc_ckxx d");
         QString where = QStringLiteral("a.u_sn=c.u_sn and a.%1=d.ck_sn ").arg(L(k.warehouse));
         if (!p.isEmpty()) {
@@ -536,6 +537,20 @@ QString querySql(const DocKind &k, QueryView view, const DocFilter &f, Params &p
         }
         sql += ledgerConditions(k, f, QStringLiteral("a"), params, false);
         return sql + QStringLiteral(" order by a.gl_kdrq,a.gl_djh,a.id");
+    case QueryView::Partners: {
+        if (p.isEmpty()) return QString();
+        sql = QStringLiteral("select b.%1,b.%2,sum(c.gl_sl) as sl,sum(c.gl_zje) as zje from jxc_goodslist c,%3 b,jxc_ckxx e "
+                             "where c.ghs_sn=b.%1 and c.ck_sn=e.ck_sn and c.gl_flag=? and c.gl_kdrq>=? and c.gl_kdrq<? ")
+                  .arg(p.code, p.name, p.table);
+        params = {L(k.flag), f.from, f.toExclusive};
+        sql += own(f.ownWarehouses, QStringLiteral("e.ck_asn"), params);
+        if (!s.isEmpty() && s != QLatin1String("-1")) {
+            sql += QStringLiteral(" and (b.%1 like ? or b.%2 like ? or b.%3 like ?) ").arg(p.code, p.name, p.shortCode);
+            params << like(s) << like(s) << like(s);
+        }
+        sql += ledgerConditions(k, f, QStringLiteral("c"), params, true);
+        return sql + QStringLiteral(" group by b.%1,b.%2 order by b.%1").arg(p.code, p.name);
+    }
     }
     return QString();
 }

@@ -85,10 +85,11 @@ QString allLinesSqlAs(const DocKind &kind, const DocKind &as);
 // ("bs_sl" of damage is "by_sl" of overflow); others as they are.
 QString kindColumnAs(const DocKind &from, const DocKind &to, const QString &column, bool lineTable);
 
-enum class QueryView { Documents, Lines, Summary };
+enum class QueryView { Documents, Lines, Summary, Partners };
 // The audited documents (aliases djh, rq, yfje, sfje, wfje, yhje, hkje,
-// gtype, dnote, checker, chkrq), the summary by product and the ledger lines
-// of the period.
+// gtype, dnote, checker, chkrq), the summary by product, the ledger lines
+// and the totals per partner (its code and name, sl, zje; the key unused, a
+// partner typed as "-1" meaning every one) of the period.
 QString querySql(const DocKind &kind, QueryView view, const DocFilter &f, Params &params);
 // The lines of one audited document (the query tab's detail; param: number):
 // its ledger rows, or its lines for a kind without ledger rows.

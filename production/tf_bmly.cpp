@@ -59,6 +59,8 @@ TF_Bmly::TF_Bmly(QWidget *parent) : DeptDocForm(deptdocs::requisitionKind(), 7, 
     setTabCaptions(QStringLiteral("部门领用单"), QStringLiteral("待审核领用单"), QStringLiteral("部门领用查询"));
     setWindowTitle(QStringLiteral("部门领用"));
     queryTab->setDocumentsTitle(QStringLiteral("部门领用单据表"));
+    queryTab->addPartnersView(QStringLiteral("部门表"), QStringLiteral("领用单位"), QStringLiteral("总成本"),
+                              QStringLiteral("bmlyhzbbm"));
 
     entry->scanRule = [this](const QString &code, bool noDup) {
         Msg::BoxPrompter ask;

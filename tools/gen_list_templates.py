@@ -160,6 +160,8 @@ def production_lists():
                 goods(C('单价', 'gl_dj', 14, 'price'), C('数量', 'gl_sl', 13, 'qty', True),
                       C('总成本', 'gl_zje', 17, 'money', True), C(dept, 'ghs_name', 22), C('仓库名称', 'ck_name', 20),
                       C('批号', 't_ph', 18), C('有效期', 't_yxq', 14)))
+
+
 def stock_documents():
     """The stocktake's lists and the split and bundle lists (pending, query and its views)."""
     pending = '待审核单据'
@@ -195,6 +197,33 @@ def stock_documents():
                       C('总金额', 'gl_zje', 17, 'money', True), C(lines_ck, 'ck_name', 18), C('经办人', 'u_name', 14)))
 
 
+def requisitions():
+    """The lists of the department requisition and return forms."""
+    for stem, word, dept in (('bmly', '领用', '领用部门'), ('bmth', '退回', '退回部门')):
+        listing(stem + 'dsh.fr3', '待审核部门%s单' % word, stem + 'dsh',
+                [C('单据号', 'gl_djh', 26), C('开单日期', 'ly_rq', 24), C(dept, 'de_name', 26), C('仓库名称', 'ck_name', 20),
+                 C('总成本', 'ly_zje', 20, 'money', True), C('经办人', 'u_name', 16), C('操作员', 'a_name', 16),
+                 C('备注', 'ly_note', 40)], sub='')
+        listing(stem + 'djb.fr3', '[bTitle]', stem + 'djb',
+                [C('单据号', 'djh', 26), C('%s日期' % word, 'rq', 24), C(dept, 'de_name', 26), C('仓库名称', 'ck_name', 20),
+                 C('总成本', 'zje', 20, 'money', True), C('审核人', 'checker', 16), C('审核日期', 'chkrq', 18), C('经办人', 'u_name', 16), C('操作员', 'a_name', 16),
+                 C('备注', 'dnote', 40)], variables=('bTitle',))
+        listing(stem + 'hzb.fr3', '部门%s汇总表' % word, stem + 'hzb',
+                goods(C('注册证号', 'color_name', 24), C('总数量', 'sl', 16, 'qty', True), C('总成本', 'zje', 20, 'money', True)))
+        listing(stem + 'mxb.fr3', '部门%s明细表' % word, stem + 'mxb',
+                [C('单据号', 'gl_djh', 24), C('%s日期' % word, 'gl_kdrq', 22), C(dept, 'ghs_name', 20)] +
+                goods(C('单价', 'gl_dj', 14, 'price'), C('数量', 'gl_sl', 13, 'qty', True),
+                      C('总成本', 'gl_zje', 17, 'money', True), C('仓库', 'ck_name', 16), C('批号', 't_ph', 16),
+                      C('备注', 'gl_bz', 20)))
+    listing('bmlyhzbbm.fr3', '部门领用部门汇总表', 'bmlyhzbbm',
+            [C('领用单位', 'de_name', 60), C('总数量', 'sl', 30, 'qty', True), C('总成本', 'zje', 30, 'money', True)])
+    listing('bmlycx.fr3', '部门领用综合查询', 'bmlycx',
+            [C('单据号', 'gl_djh', 24), C('领用日期', 'ly_rq', 22), C('领用部门', 'de_name', 18)] +
+            goods(C('单价', 'ly_dj', 13, 'price'), C('领用数量', 'ly_sl', 13, 'qty', True),
+                  C('退回数量', 'ly_hhsl', 13, 'qty', True), C('消耗数量', 'ly_qxsl', 13, 'qty', True),
+                  C('总金额', 'ly_zje', 16, 'money', True), C('说明', 't_ph', 18)))
+
+
 if __name__ == '__main__':
     os.makedirs(OUT, exist_ok=True)
     summaries()
@@ -202,3 +231,4 @@ if __name__ == '__main__':
     statistics()
     production_lists()
     stock_documents()
+    requisitions()

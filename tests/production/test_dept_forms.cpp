@@ -26,11 +26,15 @@
 #include "ui/doc_form/query_tab.h"
 #include "ui/form_registry.h"
 #include "ui/keyed_combo.h"
+#include "printing/report.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/report_support.h"
 #include "tests/support/scripted_prompter.h"
 
 #include <QAction>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -272,6 +276,71 @@ TEST_F(DeptFormTest, WholeReturnFromTheOutstandingTabThenWriteOff)
     main->entryClick("btn_Menu2_Btn2");
     EXPECT_EQ(rows("select ly_hhsl,ly_qxsl from jxc_bmlysp where id=?", {lyLine}), "4|6");
     EXPECT_EQ(figures(), before);
+}
+
+TEST_F(DeptFormTest, QueryViewsCountBaseUnitsPendingSearchTakesNumberOrNoteAndTheDocumentPrintsToPdf)
+{
+    requisition(); // 10 boxes of 10 for 维修部
+    QDir().mkpath(dir() + "report");
+    const QString dist = QStringLiteral(HV_TEST_DATA "/../../dist/report/");
+    for (const QString &t : QDir(dist).entryList({"bmly*.fr3"})) QFile::copy(dist + t, dir() + "report/" + t);
+    for (const auto &p : {std::pair{"LY24062810001", "急用"}, std::pair{"LY24062810002", "常规"}}) {
+        execSql("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,ly_rq,ly_zje,ly_status,u_sn,ly_note,ly_flag,a_name) "
+                "values (?,'100001','100002','2024-06-28 09:00',9,0,'100001',?,1,'admin')",
+                {p.first, p.second});
+        execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,g_zhxs,ly_dj,ly_zje,ly_flag,a_name) values (?,?,1,1,1,9,9,1,'admin')",
+                {p.first, P2});
+    }
+    signIn();
+    RecordingReportOutput out;
+    dialogs.expect("F_Bmly", [&](QDialog *d) {
+        auto *f = static_cast<TF_Bmly *>(d);
+        // Pending: the key found in the number or in the note.
+        f->showTab(1);
+        EXPECT_EQ(f->pendingTab->qShdj.recordCount(), 2);
+        for (const auto &[key, no] : {std::pair{"急用", "LY24062810001"}, std::pair{"10002", "LY24062810002"}}) {
+            f->pendingTab->tchkKey->setText(key);
+            f->pendingTab->search();
+            ASSERT_EQ(f->pendingTab->qShdj.recordCount(), 1) << key;
+            EXPECT_EQ(f->pendingTab->qShdj.text("gl_djh"), no);
+        }
+        // Query: the summary and the departments count base units (10 boxes: 100).
+        f->showTab(2);
+        DocQueryTab *q = f->queryTab;
+        EXPECT_EQ(q->qGhsDJ.recordCount(), 1);
+        q->showView(docs::QueryView::Summary);
+        ASSERT_EQ(q->qGoodsHZ.recordCount(), 1);
+        EXPECT_EQ(q->qGoodsHZ.num("sl"), 100);
+        ui::click(q, "btnView4");
+        EXPECT_EQ(q->view(), docs::QueryView::Partners);
+        ASSERT_EQ(q->qPartners.recordCount(), 1);
+        EXPECT_EQ(q->qPartners.text("de_name") + "|" + q->qPartners.text("sl") + "|" + q->qPartners.text("zje"), "维修部|100|500");
+        for (const auto &[typed, count] : {std::pair{"-1", 1}, std::pair{"维修", 1}, std::pair{"财务", 0}}) {
+            q->tGhsname3->setText(typed);
+            q->search();
+            EXPECT_EQ(q->qPartners.recordCount(), count) << typed;
+        }
+        q->tGhsname3->clear();
+        q->search();
+        boxes.expect("批量取消只能在单据表进行！");
+        q->unCheckSelected();
+        ui::click(q, "btn_Prin3");
+        ASSERT_EQ(out.previewed.size(), 1);
+        EXPECT_TRUE(out.previewed.back().text().contains("维修部"));
+        ui::render(f);
+        f->reject();
+    });
+    main->entryClick("btn_Menu2_Btn5");
+
+    if (pdfToTextAvailable()) {
+        Report rep;
+        ASSERT_TRUE(F_Bmly->preparePrint(rep, "LY24062010001", "2"));
+        const QString pdf = dir() + "ly.pdf";
+        rep.exportPdf(pdf);
+        const QString t = pdfText(pdf);
+        for (const QString &part : {QStringLiteral("LY24062010001"), QStringLiteral("维修部"), QStringLiteral("轮椅")})
+            EXPECT_TRUE(t.contains(pdfGlyphText(part))) << part.toStdString();
+    }
 }
 
 // ---------------------------------------------------------------- rules

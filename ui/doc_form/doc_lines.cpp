@@ -212,6 +212,7 @@ const LineColumn kDocCols[] = {
     {"wfje", "欠款金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
     {"hkje", "付款金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
     {"yhje", "优惠金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
+    {"zje", "总金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
     {"gtype", "单据类型", 70, LineVis::Always, LineFmt::Text, nullptr, false},
     {"#_yf", "运费", 60, LineVis::Always, LineFmt::Amount, nullptr, false},
     {"#_bzf", "包装费", 60, LineVis::Always, LineFmt::Amount, nullptr, false},
@@ -358,6 +359,13 @@ const std::vector<LineColumn> &documentColumns(const DocKind &k)
         if (f == QLatin1String("hsl")) return product && !headerColumnIf(k, "sl").isEmpty();
         if (f == QLatin1String("hzje")) return product && !headerColumnIf(k, "cbj").isEmpty() && !headerColumnIf(k, "sl").isEmpty();
         if (f == QLatin1String("drck")) return tableHasColumn(QString::fromLatin1(k.header), QStringLiteral("ck_in"));
+        // A kind's own amounts: what it owes and paid where its header keeps
+        // them, else its header's total (a requisition's cost).
+        const bool owes = !headerColumnIf(k, "yfje").isEmpty();
+        if (f == QLatin1String("yfje") || f == QLatin1String("wfje")) return owes;
+        for (const char *c : {"sfje", "hkje", "yhje"})
+            if (f == QLatin1String(c)) return !headerColumnIf(k, c).isEmpty();
+        if (f == QLatin1String("zje")) return !owes && !headerColumnIf(k, "zje").isEmpty();
         return (f != QLatin1String("gl_djh2") && f != QLatin1String("ht_sn")) || tableHasColumn(QString::fromLatin1(k.header), f);
     });
 }

@@ -201,6 +201,29 @@ QPushButton *DocQueryTab::addFormButton(const char *objectName, const QString &c
     return b;
 }
 
+void DocQueryTab::addPartnersView(const QString &caption, const QString &nameCaption, const QString &amountCaption,
+                                  const QString &listTemplate)
+{
+    const PartnerTable p = partnerTable(*m_kind);
+    m_partnersList = listTemplate;
+    for (const QString &t : {p.name, nameCaption, amountCaption}) m_partnerTexts.push_back(t.toUtf8());
+    m_partnerCols = {
+        {m_partnerTexts[0].constData(), m_partnerTexts[1].constData(), 200, LineVis::Always, LineFmt::Text, nullptr, false},
+        {"sl", "总数量", 90, LineVis::Always, LineFmt::Qty, nullptr, true},
+        {"zje", m_partnerTexts[2].constData(), 100, LineVis::Jj, LineFmt::Amount, nullptr, true},
+    };
+    btnView4 = new QPushButton(caption, this);
+    btnView4->setObjectName(QStringLiteral("btnView4"));
+    btnView4->setCheckable(true);
+    m_viewRow->insertWidget(m_viewRow->indexOf(btnView3) + 1, btnView4);
+    cxGrid36View = new DataGrid;
+    cxGrid36View->setObjectName(QStringLiteral("cxGrid36View"));
+    cxGrid36View->setDataset(&qPartners);
+    setupListGrid(cxGrid36View, m_partnerCols, kindLineVisibility(*m_kind));
+    views->addWidget(cxGrid36View);
+    connect(btnView4, &QPushButton::clicked, this, [this] { showView(docs::QueryView::Partners); });
+}
+
 void DocQueryTab::addFilterWidget(QWidget *w) { m_top->insertWidget(m_top->indexOf(btnSearch3), w); }
 
 QPushButton *DocQueryTab::addOwnView(const char *buttonName, const QString &caption, QWidget *page, std::function<void()> search)
@@ -284,6 +307,7 @@ void DocQueryTab::applyVisibility()
     applyLineVisibility(cxGrid21View, summaryColumns(), vis);
     for (DataGrid *g : {cxGrid11View, cxGrid22View}) applyLineVisibility(g, ledgerColumns(*m_kind), vis);
     applyLineVisibility(cxGrid35View, linesViewColumns(*m_kind), vis);
+    if (cxGrid36View) applyLineVisibility(cxGrid36View, m_partnerCols, vis);
     const bool kddy = isTrue(csKddy);
     for (const char *c : {"yf", "bzf"}) cxGrid1View->setColumnVisible(headerColumn(*m_kind, c), kddy);
     cxGrid1View->setColumnVisible(QStringLiteral("gl_djh2"), isTrue(csYsdh));
@@ -313,7 +337,13 @@ void DocQueryTab::activate()
 
 DataGrid *DocQueryTab::viewGrid() const
 {
-    return m_view == docs::QueryView::Documents ? cxGrid1View : m_view == docs::QueryView::Summary ? cxGrid21View : cxGrid35View;
+    switch (m_view) {
+    case docs::QueryView::Documents: return cxGrid1View;
+    case docs::QueryView::Summary: return cxGrid21View;
+    case docs::QueryView::Lines: return cxGrid35View;
+    case docs::QueryView::Partners: return cxGrid36View;
+    }
+    return cxGrid1View;
 }
 
 docs::DocFilter DocQueryTab::filter() const
@@ -335,11 +365,13 @@ void DocQueryTab::showView(docs::QueryView v)
     m_view = v;
     m_ownShown = false;
     if (m_ownButton) m_ownButton->setChecked(false);
-    views->setCurrentIndex(v == docs::QueryView::Documents ? 0 : v == docs::QueryView::Summary ? 1 : 2);
+    views->setCurrentWidget(viewGrid() == cxGrid1View ? views->widget(0) : viewGrid() == cxGrid21View ? views->widget(1) : viewGrid());
     btnView1->setChecked(v == docs::QueryView::Documents);
     btnView2->setChecked(v == docs::QueryView::Summary);
     btnView3->setChecked(v == docs::QueryView::Lines);
-    lKey3->setText(v == docs::QueryView::Documents ? m_docKeyCaption : QStringLiteral("商品名称或编码："));
+    if (btnView4) btnView4->setChecked(v == docs::QueryView::Partners);
+    lKey3->setText(v == docs::QueryView::Documents || v == docs::QueryView::Partners ? m_docKeyCaption
+                                                                                       : QStringLiteral("商品名称或编码："));
     if (m_exportDocuments) btn_Export3->setMenu(exportMenu());
     search();
 }
@@ -364,7 +396,8 @@ void DocQueryTab::search()
     ldjmsg->clear();
     cxGrid1View->clearFilter();
     docs::DocFilter f = filter();
-    f.partner = sqlSafe(f.partner);
+    // "-1" on the partners view names every partner.
+    if (!(m_view == docs::QueryView::Partners && f.partner == QLatin1String("-1"))) f.partner = sqlSafe(f.partner);
     f.key = sqlSafe(f.key);
     Params ps;
     const QString sql = m_hooks.querySql ? m_hooks.querySql(m_view, f, ps) : docs::querySql(*m_kind, m_view, f, ps);
@@ -379,6 +412,9 @@ void DocQueryTab::search()
         break;
     case docs::QueryView::Lines:
         qGoodsList.open(sql, ps);
+        break;
+    case docs::QueryView::Partners:
+        qPartners.open(sql, ps);
         break;
     }
 }
@@ -448,6 +484,7 @@ void DocQueryTab::preview()
 {
     if (m_ownShown) return;
     QString no;
+    if (m_view == docs::QueryView::Partners) return; // no document behind a partner's totals
     if (m_view == docs::QueryView::Documents) {
         if (qGhsDJ.isEmpty() || qGhsDJ.currentRow() < 0) return;
         no = qGhsDJ.text(QStringLiteral("djh"));
@@ -466,9 +503,10 @@ void DocQueryTab::printView()
     if (m_ownShown || (!m_kind->listTemplate && m_lists.isEmpty())) return;
     const int v = m_view == docs::QueryView::Documents ? 0 : m_view == docs::QueryView::Summary ? 1 : 2;
     const char *suffix = v == 0 ? "djb" : v == 1 ? "hzb" : "mxb";
-    const QString set = m_lists.isEmpty() ? QString::fromLatin1(m_kind->listTemplate) + QLatin1String(suffix) : m_lists.at(v);
+    QString set = m_lists.isEmpty() ? QString::fromLatin1(m_kind->listTemplate) + QLatin1String(suffix) : m_lists.at(v);
+    if (m_view == docs::QueryView::Partners) set = m_partnersList;
     DataGrid *g = viewGrid();
-    if (m_view == docs::QueryView::Documents && g->rowCount() == 0) return;
+    if ((m_view == docs::QueryView::Documents || m_view == docs::QueryView::Partners) && g->rowCount() == 0) return;
     Report rep;
     try {
         rep.load(set + QStringLiteral(".fr3"));

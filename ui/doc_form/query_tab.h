@@ -11,6 +11,7 @@
 // its hooks are in ui/doc_form/doc_tabs.h.
 #include "books/doc_rules.h"
 #include "ui/dataset.h"
+#include "ui/doc_form/doc_lines.h"
 #include "ui/doc_form/doc_tabs.h"
 
 #include <QWidget>
@@ -83,6 +84,11 @@ public:
     // Without it "导出" exports the view's list.
     void setExportMenus(const QString &documents, const QString &documentLines, const QString &summary,
                         const QString &productLines);
+    // A fourth view, the totals per partner of the period (quantity in the
+    // ledger's base units, amount), printed with `listTemplate` (also the
+    // report's dataset name); the key is not used there.
+    void addPartnersView(const QString &caption, const QString &nameCaption, const QString &amountCaption,
+                         const QString &listTemplate);
 
     void applyRights();
     void applyVisibility();
@@ -109,12 +115,12 @@ public:
     QLineEdit *tGhsname3 = nullptr, *tKey3;
     QLabel *lKey3, *ldjmsg, *gname;
     QStackedWidget *views;
-    DataGrid *cxGrid1View, *cxGrid11View, *cxGrid21View, *cxGrid22View, *cxGrid35View;
-    QPushButton *btnGhsSele = nullptr, *btnSearch3, *btnView1, *btnView2, *btnView3, *btn_UnChk, *btn_UnChkAll,
+    DataGrid *cxGrid1View, *cxGrid11View, *cxGrid21View, *cxGrid22View, *cxGrid35View, *cxGrid36View = nullptr;
+    QPushButton *btnGhsSele = nullptr, *btnSearch3, *btnView1, *btnView2, *btnView3, *btnView4 = nullptr, *btn_UnChk, *btn_UnChkAll,
                 *btn_Chakan3, *btn_Prin3, *btn_Export3, *btn_Exit3;
 
     Dataset qGhsDJ{QStringLiteral("Q_GhsDJ")}, qJhsp2{QStringLiteral("Q_Jhsp2")}, qGoodsHZ{QStringLiteral("Q_GoodsHZ")},
-        qGoodsList{QStringLiteral("Q_GoodsList")};
+        qGoodsList{QStringLiteral("Q_GoodsList")}, qPartners{QStringLiteral("Q_GhsDjFk")};
 
 signals:
     void exitRequested();
@@ -132,6 +138,9 @@ private:
     QString m_cancelViewRefusal = QStringLiteral("批量取消只能在单据表进行！");
     QHBoxLayout *m_buttons, *m_top = nullptr, *m_viewRow = nullptr;
     QStringList m_lists;
+    QString m_partnersList;
+    std::vector<QByteArray> m_partnerTexts;
+    std::vector<LineColumn> m_partnerCols;
     docs::QueryView m_view = docs::QueryView::Documents;
     QPushButton *m_ownButton = nullptr;
     std::function<void()> m_ownSearch;
