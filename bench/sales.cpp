@@ -442,7 +442,7 @@ void BM_SaleImportReadAndCheck10000(benchmark::State &state)
             state.SkipWithError("sheet");
             break;
         }
-        docimport::stage(*sheet, stageRulesOf(spec, kSaleTarget), spec.extra(kSaleTarget));
+        docimport::stageWith(*sheet, stageRulesOf(spec, kSaleTarget), spec.extra(kSaleTarget));
         const ResultSet preview = openSelect(docimport::previewSql(), {adminName});
         benchmark::DoNotOptimize(preview.rowCount());
     }
@@ -455,7 +455,7 @@ void BM_SaleImportCopy10000(benchmark::State &state)
     const LineImportSpec spec = simport::saleSpec();
     for (auto _ : state) {
         state.PauseTiming();
-        docimport::stage(*readFirstSheet(path), stageRulesOf(spec, kSaleTarget), spec.extra(kSaleTarget));
+        docimport::stageWith(*readFirstSheet(path), stageRulesOf(spec, kSaleTarget), spec.extra(kSaleTarget));
         state.ResumeTiming();
         docimport::copyImportable(*docKind(QStringLiteral("XS")), sale::provisionalNo(today()), today(), spec.copy);
     }

@@ -38,7 +38,7 @@ QString dateCell(QString text)
     return {};
 }
 
-Counts stage(const ResultSet &sheet, const StageRules &rules, const ExtraColumns &extra)
+Counts stageWith(const ResultSet &sheet, const StageRules &rules, const ExtraColumns &extra)
 {
     Counts c;
     const SheetColumns &cols = rules.columns;

@@ -76,12 +76,12 @@ struct Counts {
 // ts_je = price x qty x discount, ts_taxje, ts_zje = ts_je + ts_taxje,
 // ts_zsl = qty (amounts to cs_jews places with cs_zjews), the product's
 // unit and barcode.
-Counts stage(const ResultSet &sheet, const StageRules &rules, const ExtraColumns &extra = {});
+Counts stageWith(const ResultSet &sheet, const StageRules &rules, const ExtraColumns &extra = {});
 inline Counts stage(const ResultSet &sheet, const SheetColumns &cols, const ExtraColumns &extra = {})
 {
     StageRules r;
     r.columns = cols;
-    return stage(sheet, r, extra);
+    return stageWith(sheet, r, extra);
 }
 // The preview select of the staged rows (param: the operator).
 QString previewSql();

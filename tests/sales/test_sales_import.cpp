@@ -88,7 +88,7 @@ protected:
         const auto sheet = readFirstSheet(path);
         EXPECT_TRUE(sheet.has_value());
         const LineImportTarget t{no, "2024-06-30", "管理员", WH, KH2};
-        return docimport::stage(*sheet, stageRulesOf(s, t), s.extra(t));
+        return docimport::stageWith(*sheet, stageRulesOf(s, t), s.extra(t));
     }
     QStringList staged()
     {

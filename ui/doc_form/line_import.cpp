@@ -177,7 +177,7 @@ void DocLineImport::btnOpenClick(const QString &path)
         Msg::info(why.isEmpty() ? kNotExcelMessage : why);
         return;
     }
-    counts = docimport::stage(*sheet, stageRulesOf(m_spec, m_target), m_spec.extra ? m_spec.extra(m_target) : docimport::ExtraColumns());
+    counts = docimport::stageWith(*sheet, stageRulesOf(m_spec, m_target), m_spec.extra ? m_spec.extra(m_target) : docimport::ExtraColumns());
     btnNext3->setEnabled(true);
 }
 
