@@ -246,9 +246,9 @@ void postProduction(const char *prefix, const QString &djh)
         {L(k.flag), rq, h.text(0, "u_name"), ckSn, h.text(0, "ck_name0"), h.text(0, "de_sn"), h.text(0, "de_name"),
          adminName, todayText(), h.text(0, "sc_note"), djh});
 
-    const QVector<Posted> rows = postedRows(djh);
+    const QVector<PostedRow> rows = postedRows(djh);
     PostingWalks walks;
-    for (const Posted &r : rows) {
+    for (const PostedRow &r : rows) {
         if (execSql(QStringLiteral("update jxc_kcsp set kc_sl=ifnull(kc_sl,0)+(?),kc_zsl=ifnull(kc_zsl,0)+(?) "
                                    "where ck_sn=? and g_sn=?"),
                     {r.q, r.q, r.ckSn, r.gSn}) == 0)
