@@ -312,7 +312,10 @@ TEST_F(EveryForm, OpensAndRendersEveryForm)
     for (const QString &name : registered) {
         if (name == QLatin1String("TF_Spxxgl_Pic2")) boxes.expect("图片不存在！"); // no picture named
         // The department list opened as a picker.
-        const QString shown = name == QLatin1String("TF_Dept_Pick") ? QStringLiteral("TF_Dept") : name;
+        // The production return is the receipt's class, known by its object name.
+        const QString shown = name == QLatin1String("TF_Dept_Pick") ? QStringLiteral("TF_Dept")
+                              : name == QLatin1String("TF_Sctk")    ? QStringLiteral("F_Sctk")
+                                                                    : name;
         openAndShoot(shown, [name] { openForm(name); });
     }
     EXPECT_TRUE(shot.contains("F_User"));
