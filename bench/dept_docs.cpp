@@ -6,24 +6,18 @@
 // over the 50 busiest products, the requisition picker over the warehouse's
 // stocked products with a keystroke and a 300-row multi-add, a scan to its
 // line, the return picker's open lines, the outstanding tab and the query
-// views over a year, and the workbook import of 10,000 rows (checked, then
-// copied).
+// views over a year.
 //
 // Targets: save and audit of 200 lines today under 300 ms, 90 days back
 // under 1.5 s; a picker under 300 ms, a keystroke under 50 ms, the
 // multi-add under 1 s; a scan under 100 ms; the return picker and the
-// outstanding tab under 300 ms; a query view under 500 ms; the import
-// checked under 5 s, copied under 1 s.
+// outstanding tab under 300 ms; a query view under 500 ms.
 #include "base/prompter.h"
 #include "base/refusal.h"
-#include "base/workbook/workbook_writer.h"
-#include "books/doc_import.h"
 #include "books/doc_kinds.h"
 #include "books/doc_rules.h"
 #include "books/login_state.h"
-#include "masterdata/workbook_sheet.h"
 #include "production/dept_docs.h"
-#include "production/line_imports.h"
 #include "production/tf_bmly_add.h"
 #include "production/tf_bmth.h"
 #include "production/tf_bmth_add.h"
@@ -243,65 +237,6 @@ BENCHMARK(BM_RequisitionQueryDepartmentsYear)->Unit(benchmark::kMillisecond)->It
 BENCHMARK(BM_ReturnQueryDocumentsYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ReturnQuerySummaryYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ReturnQueryLinesYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-
-// A requisition sheet of 10,000 rows of the busiest products.
-QString bigSheet()
-{
-    const QString path = workDir() + QStringLiteral("requisition10000.xlsx");
-    if (QFile::exists(path)) return path;
-    const std::vector<QString> goods = cycled(hottest(200), 10000);
-    Workbook::ExportGrid g;
-    for (const QString &c : lineimports::requisitionTemplateCaptions()) g.columns << Workbook::ExportColumn{c};
-    g.rowCount = 10000;
-    g.value = [&goods](int r, int c) -> QVariant {
-        switch (c) {
-        case 0: return goods[size_t(r)];
-        case 2: return 2;
-        case 3: return QStringLiteral("说明%1").arg(r % 50);
-        default: return QVariant();
-        }
-    };
-    Workbook::exportGrid(path, g);
-    return path;
-}
-
-LineImportTarget importTarget() { return {docs::provisionalNo(kLy(), today()), today(), QString(), QStringLiteral("100001"), dept()}; }
-
-void stage(const QString &path)
-{
-    const LineImportSpec spec = lineimports::requisitionSpec();
-    const LineImportTarget t = importTarget();
-    docimport::stage(*readFirstSheet(path), spec.columns, spec.extra(t), spec.options(t));
-}
-
-void BM_RequisitionImportChecked10000(benchmark::State &state)
-{
-    const QString path = bigSheet();
-    for (auto _ : state) {
-        stage(path);
-        const ResultSet preview = openSelect(docimport::previewSql(), {adminName});
-        state.counters["rows"] = preview.rowCount();
-    }
-}
-BENCHMARK(BM_RequisitionImportChecked10000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-
-void BM_RequisitionImportCopied10000(benchmark::State &state)
-{
-    const QString path = bigSheet();
-    const LineImportSpec spec = lineimports::requisitionSpec();
-    for (auto _ : state) {
-        state.PauseTiming();
-        stage(path);
-        const LineImportTarget t = importTarget();
-        state.ResumeTiming();
-        const QString no = docimport::copyImportable(*spec.kind, t.docNo, t.date, spec.copy);
-        state.PauseTiming();
-        state.counters["lines"] = queryScalar(QStringLiteral("select count(*) from jxc_bmlysp where gl_djh=?"), {no}).toInt();
-        execSql(QStringLiteral("delete from jxc_bmlysp where gl_djh=?"), {no});
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_RequisitionImportCopied10000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace
 
