@@ -21,6 +21,8 @@
 #include "bench/forms.h"
 
 #include <benchmark/benchmark.h>
+#include <QDateEdit>
+#include <QLineEdit>
 
 namespace {
 
