@@ -203,7 +203,6 @@ QString writeLine(const DocKind &k, LineMode mode, qint64 rowId, const Line &lin
     if (!bad.isEmpty()) return bad;
     Line l = line;
     dropEmptyBatch(l.ph, l.yxq, l.scrq, l.mjph);
-    l.mjph = sqlSafe(l.mjph.trimmed());
     const double zje = lineAmount(l.dj, l.sl);
     const bool split = isSplit(k);
     Transaction tx(db());

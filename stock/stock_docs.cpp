@@ -163,9 +163,10 @@ QString writeTransferLine(TransferLineMode mode, qint64 rowId, const TransferLin
 {
     const double dj = roundN(l.dj, csXsws), sj = roundN(l.sj, csXsws);
     const double zje = transferAmount(l.sl, dj, sj);
-    const QString ph = sqlSafe(l.ph.trimmed());
-    const bool batch = !ph.isEmpty();
-    const Params batchValues{batch ? l.yxq : QString(), ph, batch ? l.scrq : QString(), batch ? sqlSafe(l.mjph.trimmed()) : QString()};
+    // Batch texts as taken from the batch row (or typed): the ledger finds its batch by them.
+    const bool batch = !l.ph.trimmed().isEmpty();
+    const Params batchValues{batch ? l.yxq : QString(), batch ? l.ph : QString(), batch ? l.scrq : QString(),
+                             batch ? l.mjph : QString()};
     const QString sptm = goodsBarcode(l.gSn, l.dw);
     Transaction tx(db());
     if (mode == TransferLineMode::CartAdd) {
@@ -206,10 +207,10 @@ QString writeDamageLine(const DocKind &k, DamageLineMode mode, qint64 rowId, con
     const bool damage = QLatin1String(k.prefix) == QLatin1String("BS");
     const double dj = roundN(l.dj, csXsws);
     const double zje = damageAmount(l.sl, dj);
-    const QString ph = sqlSafeName(l.ph.trimmed());
-    const bool batch = !ph.isEmpty();
-    const Params batchValues{batch ? l.yxq : QString(), ph, batch ? l.scrq : QString(),
-                             batch ? sqlSafeName(l.mjph.trimmed()) : QString()};
+    // Batch texts verbatim: a damage line names the batch row it came from.
+    const bool batch = !l.ph.trimmed().isEmpty();
+    const Params batchValues{batch ? l.yxq : QString(), batch ? l.ph : QString(), batch ? l.scrq : QString(),
+                             batch ? l.mjph : QString()};
     const QString note = sqlSafeName(l.note.trimmed());
     Transaction tx(db());
     if (mode == DamageLineMode::CartAdd || mode == DamageLineMode::CartModi) {

@@ -18,13 +18,12 @@ namespace stocktake {
 namespace {
 const DocKind &kPd() { return *docKind(QStringLiteral("PD")); }
 
-// The batch texts as a line keeps them: an empty batch number empties the others.
+// The batch texts as a line keeps them, verbatim (the posting finds the
+// batch row by them): an empty batch number empties the others.
 BatchKey kept(const BatchKey &b)
 {
     BatchKey k = b;
-    k.ph = sqlSafe(b.ph.trimmed());
-    k.mjph = sqlSafe(b.mjph.trimmed());
-    if (k.ph.isEmpty()) k.yxq = k.scrq = k.mjph = QString();
+    if (k.ph.trimmed().isEmpty()) k.ph = k.yxq = k.scrq = k.mjph = QString();
     return k;
 }
 

@@ -67,11 +67,11 @@ TEST_F(SplitRulesTest, QuickPicksAndLineWrites)
     // Batch texts are kept as typed; an empty batch number empties the rest.
     l.sl = 3;
     l.ph = "A-1/2";
-    l.mjph = "M'1";
+    l.mjph = "M'1-2";
     l.yxq = "2026-01";
     EXPECT_EQ(writeLine(splitKind(), LineMode::CartModi, id, l), "");
-    EXPECT_EQ(text("select ts_sl||'|'||ts_zje||'|'||t_ph||'|'||t_yxq||'|'||ghs_sn from jxc_tempspxf where id=?", {id}),
-              "3|6|A-1/2|2026-01|" + W1);
+    EXPECT_EQ(text("select ts_sl||'|'||ts_zje||'|'||t_ph||'|'||t_yxq||'|'||t_mjph||'|'||ghs_sn from jxc_tempspxf where id=?", {id}),
+              "3|6|A-1/2|2026-01|M'1-2|" + W1);
     l.ph = " ";
     EXPECT_EQ(writeLine(splitKind(), LineMode::CartModi, id, l), "");
     EXPECT_EQ(text("select t_ph||t_yxq||t_mjph from jxc_tempspxf where id=?", {id}), "");

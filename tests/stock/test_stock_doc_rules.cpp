@@ -161,6 +161,49 @@ TEST_F(StockDocRulesTest, BarcodeEntry)
     EXPECT_EQ(num("select sum(db_sl) from jxc_dbsp"), 3);
 }
 
+TEST_F(StockDocRulesTest, DamageOverTheBatchsStockIsRefusedOrAskedByCsKc)
+{
+    const struct { const char *kc; double qty; int ask; const char *want; } cases[] = {
+        {"0", 5, -1, ""}, {"0", 5.01, -1, "库存数量小于报损数量，不能报损！"}, {"1", 6, 1, ""}, {"1", 6, 0, "-"}};
+    for (const auto &c : cases) {
+        csKc = QLatin1String(c.kc);
+        if (c.ask >= 0) ask.expect("报损后将产生负库存，继续报损吗?", c.ask == 1);
+        EXPECT_EQ(damageBatchRefusal(c.qty, 5, ask), QString::fromUtf8(c.want)) << c.kc << " " << c.qty;
+    }
+}
+
+TEST_F(StockDocRulesTest, BatchTextsAreKeptAsTakenSoThePostingsMoveThatBatch)
+{
+    // A batch number with marks a cleaned text would change.
+    addReceipt({"CJ24030210001", "2024-03-02 09:00", W1, {}, 100, 100}, {{P3, 10, 10, 5, 50, -1, "A-1/2", "2026-01-01"}});
+    ASSERT_EQ(auditCj("CJ24030210001"), "");
+    csShdj = "";
+    line("DB24063010001", P3, 1);
+    TransferLine t;
+    t.gSn = P3;
+    t.sl = 2;
+    t.dj = 5;
+    t.ph = "A-1/2";
+    t.yxq = "2026-01-01";
+    ASSERT_EQ(writeTransferLine(TransferLineMode::Line, num("select id from jxc_dbsp"), t), "");
+    execSql("insert into jxc_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,a_name) values ('BS24063010001',?,1,5,5,'admin')", {P3});
+    DamageLine d;
+    d.gSn = P3;
+    d.sl = 3;
+    d.dj = 5;
+    d.ph = "A-1/2";
+    d.yxq = "2026-01-01";
+    ASSERT_EQ(writeDamageLine(bs, DamageLineMode::Line, num("select id from jxc_bssp"), d), "");
+    EXPECT_EQ(text("select t_ph from jxc_dbsp") + text("select t_ph from jxc_bssp"), "A-1/2A-1/2");
+    ASSERT_TRUE(save(db, head("DB24063010001"), "09:00", ask).audited);
+    ASSERT_TRUE(save(bs, head("BS24063010001"), "09:01", ask).audited);
+    // The source batch gave 2 and 3, the receiving warehouse holds the same batch; no stray batch rows.
+    EXPECT_EQ(text("select group_concat(b,' ') from (select ck_sn||':'||t_ph||':'||t_sl as b from jxc_tkc where g_sn=? and "
+                   "t_ph<>'' order by id)",
+                   {P3}),
+              W1 + ":A-1/2:5 " + W2 + ":A-1/2:2");
+}
+
 TEST_F(StockDocRulesTest, AdvancedQueryNarrowsEveryViewAndTheDamageSummaryLeavesOutStocktakeLosses)
 {
     csShdj = "";

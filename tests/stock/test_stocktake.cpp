@@ -170,6 +170,16 @@ TEST_F(StocktakeTest, LinesOfThePickerAndTheEditor)
     EXPECT_EQ(writeCountLine(CountMode::PendingLine, line, {{P1, "B1", "", "", ""}, 0, 1, 1}), "该单据已被审核，不能修改！");
 }
 
+TEST_F(StocktakeTest, ABatchNumberWithMarksIsCountedInItsOwnRow)
+{
+    addReceipt({"CJ24030210001", "2024-03-02 09:00", W1, {}, 50, 50}, {{P3, 5, 5, 10, 50, -1, "A-1/2", "2026-01-01"}});
+    ASSERT_EQ(auditCj("CJ24030210001"), "");
+    count("PD24063010001", P3, "A-1/2", "2026-01-01", 3);
+    const qint64 id = save(head("PD24063010001"), "10:00").id;
+    ASSERT_TRUE(auditPd(id, "PD24063010001").posted());
+    EXPECT_EQ(text("select group_concat(t_ph||':'||t_sl) from jxc_tkc where g_sn=? and ck_sn=?", {P3, W1}), "A-1/2:3");
+}
+
 TEST_F(StocktakeTest, AuditRefusesMissingRecordsAndAFailureChangesNothing)
 {
     count("PD24063010001", P1, "B1", "2026-01-01", 9);
