@@ -107,8 +107,9 @@ BatchBook batchBook(const QString &ckSn, const BatchKey &b)
 {
     BatchBook r;
     const ResultSet t = openSelect(QStringLiteral("select t_sl from jxc_tkc where ck_sn=? and g_sn=? and ifnull(t_ph,'')=? and "
-                                                  "ifnull(t_yxq,'')=? order by id limit 1"),
-                                   {ckSn, b.gSn, b.ph, b.yxq});
+                                                  "ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and ifnull(t_mjph,'')=? "
+                                                  "order by id limit 1"),
+                                   {ckSn, b.gSn, b.ph, b.yxq, b.scrq, b.mjph});
     r.found = !t.isEmpty();
     r.sl = r.found ? t.num(0, 0) : 0;
     r.cost = queryScalar(QStringLiteral("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?"), {b.gSn, ckSn}).toDouble();
@@ -169,8 +170,9 @@ qint64 quickAdd(const QString &ckSn, const BatchKey &b)
     // Read whatever the batch's sign: a negative batch counts as it stands.
     const ResultSet r = openSelect(QStringLiteral("select a.t_sl,b.kc_cbj from jxc_tkc a join jxc_kcsp b on b.g_sn=a.g_sn and "
                                                   "b.ck_sn=a.ck_sn where a.g_sn=? and a.ck_sn=? and ifnull(a.t_ph,'')=? and "
-                                                  "ifnull(a.t_yxq,'')=? order by a.id limit 1"),
-                                   {b.gSn, ckSn, b.ph, b.yxq});
+                                                  "ifnull(a.t_yxq,'')=? and ifnull(a.t_scrq,'')=? and ifnull(a.t_mjph,'')=? "
+                                                  "order by a.id limit 1"),
+                                   {b.gSn, ckSn, b.ph, b.yxq, b.scrq, b.mjph});
     const double q = r.isEmpty() ? 0 : r.num(0, 0), c = r.isEmpty() ? 0 : r.num(0, 1);
     const BatchKey k = kept(b);
     execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_dzl,ts_zje,ts_je,a_name,t_ph,t_yxq,t_scrq,t_mjph) "

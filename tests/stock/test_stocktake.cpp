@@ -180,6 +180,23 @@ TEST_F(StocktakeTest, ABatchNumberWithMarksIsCountedInItsOwnRow)
     EXPECT_EQ(text("select group_concat(t_ph||':'||t_sl) from jxc_tkc where g_sn=? and ck_sn=?", {P3, W1}), "A-1/2:3");
 }
 
+TEST_F(StocktakeTest, TwoBatchesOfOneNumberDifferingInTheSterilisationBatchAreCountedApart)
+{
+    execSql("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl) values (?,?,'B1','2026-01-01','','M2',7)", {P1, W1});
+    const BatchKey m2{P1, "B1", "2026-01-01", "", "M2"};
+    EXPECT_EQ(batchBook(W1, m2).sl, 7);
+    quickAdd(W1, m2);
+    EXPECT_EQ(text("select ts_dj||'/'||ts_sl||'/'||t_mjph from jxc_tempspxf"), "7/7/M2");
+    ASSERT_EQ(writeCountLine(CountMode::CartModi, num("select id from jxc_tempspxf"), {m2, 7, 4, 100}), "");
+    copyCart("PD24063010001");
+    const qint64 id = save(head("PD24063010001"), "10:00").id;
+    ASSERT_TRUE(auditPd(id, "PD24063010001").posted());
+    EXPECT_EQ(text("select group_concat(b,' ') from (select ifnull(t_mjph,'')||':'||t_sl as b from jxc_tkc where g_sn=? and "
+                   "t_ph='B1' order by id)",
+                   {P1}),
+              ":10 M2:4");
+}
+
 TEST_F(StocktakeTest, AuditRefusesMissingRecordsAndAFailureChangesNothing)
 {
     count("PD24063010001", P1, "B1", "2026-01-01", 9);
