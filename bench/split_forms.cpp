@@ -181,6 +181,8 @@ int main(int argc, char **argv)
     addStockDocs(); // the products' class
     addMainWarehouseBatches();
     addSplitDocs();
+    // The chooser lists products that split (a coefficient above 0): every one of the book's here.
+    execSql(QStringLiteral("update jxc_goods set g_clxs=2 where ifnull(g_clxs,0)<=0 and g_sn<>'00000000'"));
     PickerCountingAnswers answers;
     Modal::setHandler(&answers);
     Msg::setHandler(&answers);

@@ -123,18 +123,23 @@ void BM_PickerKeystroke(benchmark::State &state)
 }
 BENCHMARK(BM_PickerKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
-// The guards over a 2,000-batch sheet dated 90 days back.
-void BM_SaveAndAuditGuards(benchmark::State &state)
+// Each guard over a 2,000-batch sheet dated 90 days back.
+void guard(benchmark::State &state, bool save)
 {
     const QString no = countLines(day(90));
     const stocktake::Head h{no, day(90), QStringLiteral("100001"), QStringLiteral("100001"), QString()};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(stocktake::saveRefusal(h, 2000));
-        benchmark::DoNotOptimize(getPdMsg(no, daysBack(90), QStringLiteral("100001")));
+        if (save)
+            benchmark::DoNotOptimize(stocktake::saveRefusal(h, 2000));
+        else
+            benchmark::DoNotOptimize(getPdMsg(no, daysBack(90), QStringLiteral("100001")));
     }
     execSql(QStringLiteral("delete from jxc_kcpdsp where gl_djh=?"), {no});
 }
-BENCHMARK(BM_SaveAndAuditGuards)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+void BM_SaveGuard(benchmark::State &state) { guard(state, true); }
+void BM_AuditGuard(benchmark::State &state) { guard(state, false); }
+BENCHMARK(BM_SaveGuard)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_AuditGuard)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 void queryYear(benchmark::State &state, docs::QueryView v)
 {
