@@ -14,7 +14,10 @@
 #include "engine/stock_check.h"
 #include "engine/un_check.h"
 
+#include <QStringList>
+#include <QVector>
 #include <cmath>
+#include <optional>
 
 namespace hedit {
 
@@ -38,6 +41,83 @@ void postAgain(const QString &prefix, const QString &no)
     else if (prefix == QLatin1String("XS")) checkXs(no);
     else checkXt(no);
 }
+
+// The receipt or sale a return (CT, XT) was taken from.
+bool isPurchaseReturn(const DocKind &ret) { return qstrcmp(ret.prefix, "CT") == 0; }
+const DocKind &sourceOf(const DocKind &ret) { return *docKind(isPurchaseReturn(ret) ? QStringLiteral("CJ") : QStringLiteral("XS")); }
+// The source header's column naming the return that took it back whole.
+QString wholeReturnColumn(const DocKind &ret) { return isPurchaseReturn(ret) ? QStringLiteral("j_dhdid") : QStringLiteral("ls_fdmc"); }
+
+// What ties an audited return to the lines it was taken from while its
+// ledger rows carry the link: the cancel unties it (the return lines' link,
+// the source lines' returned quantity, the source open for returns again)
+// and leaves the quantity on hand of such rows, the posting again moves
+// it. The editor keeps the tie and the stock: taken before the cancel,
+// put back after the posting, in the editor's transaction.
+class ReturnLinks {
+public:
+    ReturnLinks(const DocKind &ret, const QString &no) : m_ret(ret), m_src(sourceOf(ret))
+    {
+        const ResultSet ledger = openSelect(QStringLiteral("select ifnull(id2,0) from jxc_goodslist where gl_djh=? order by id"), {no});
+        bool any = false;
+        for (int i = 0; i < ledger.rowCount(); ++i) {
+            m_ledger << ledger.value(i, 0).toLongLong();
+            any = any || m_ledger.back() != 0;
+        }
+        if (!any) {
+            m_ledger.clear();
+            return;
+        }
+        const ResultSet lines = openSelect(
+            QStringLiteral("select id,id2 from %1 where gl_djh=? and ifnull(id2,0)<>0").arg(L(m_ret.lines)), {no});
+        for (int i = 0; i < lines.rowCount(); ++i) {
+            m_lines << qMakePair(lines.value(i, 0).toLongLong(), lines.value(i, 1));
+            const ResultSet src = openSelect(QStringLiteral("select id,%1,gl_djh from %2 where id2=?")
+                                                 .arg(lineColumn(m_src, "qxsl"), L(m_src.lines)),
+                                             {lines.value(i, 1)});
+            for (int j = 0; j < src.rowCount(); ++j) {
+                m_sourceLines << qMakePair(src.value(j, 0).toLongLong(), src.value(j, 1));
+                if (!m_sourceNos.contains(src.text(j, 2))) m_sourceNos << src.text(j, 2);
+            }
+        }
+        for (const QString &srcNo : std::as_const(m_sourceNos)) {
+            const ResultSet h = openSelect(
+                QStringLiteral("select id,%1 from %2 where gl_djh=?").arg(headerColumn(m_src, "crk"), L(m_src.header)), {srcNo});
+            for (int j = 0; j < h.rowCount(); ++j) m_sourceHeaders << qMakePair(h.value(j, 0).toLongLong(), h.value(j, 1));
+        }
+    }
+
+    // After the posting again under `no`.
+    void restore(const QString &no) const
+    {
+        if (m_ledger.isEmpty()) return;
+        for (const auto &l : m_lines) execSql(QStringLiteral("update %1 set id2=? where id=?").arg(L(m_ret.lines)), {l.second, l.first});
+        for (const auto &l : m_sourceLines)
+            execSql(QStringLiteral("update %1 set %2=? where id=?").arg(L(m_src.lines), lineColumn(m_src, "qxsl")), {l.second, l.first});
+        for (const auto &h : m_sourceHeaders)
+            execSql(QStringLiteral("update %1 set %2=? where id=?").arg(L(m_src.header), headerColumn(m_src, "crk")), {h.second, h.first});
+        const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,ck_sn,gl_sl from jxc_goodslist where gl_djh=? order by id"), {no});
+        // The posting writes a row per line as the first one did.
+        if (rows.rowCount() != m_ledger.size()) return;
+        // A purchase return's posting moves the quantity on hand by gl_sl,
+        // a sales return's by −gl_sl: a linked row gets that move back.
+        const double sign = isPurchaseReturn(m_ret) ? -1 : 1;
+        for (int i = 0; i < rows.rowCount(); ++i) {
+            if (m_ledger[i] == 0) continue;
+            const QString gSn = rows.text(i, 1);
+            const double move = sign * rows.num(i, 3);
+            execSql(QStringLiteral("update jxc_goodslist set id2=? where id=?"), {m_ledger[i], rows.value(i, 0)});
+            execSql(QStringLiteral("update jxc_kcsp set kc_sl=ifnull(kc_sl,0)+(?) where g_sn=? and ck_sn=?"), {move, gSn, rows.text(i, 2)});
+            execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)+(?) where g_sn=?"), {move, gSn});
+        }
+    }
+
+private:
+    const DocKind &m_ret, &m_src;
+    QVector<qint64> m_ledger; // the rows' id2 in their order; empty when none is linked
+    QVector<QPair<qint64, QVariant>> m_lines, m_sourceLines, m_sourceHeaders;
+    QStringList m_sourceNos;
+};
 } // namespace
 
 bool edits(const QString &no)
@@ -139,7 +219,9 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
     if (queryScalar(QStringLiteral("select ifnull(%1,0) from %2 where id=? and gl_djh=?").arg(L(k.status), header), {open.id, open.no}) !=
         (open.audited ? QLatin1String("1") : QLatin1String("0")))
         throw Refusal(QStringLiteral("单据") + open.no + QStringLiteral("已被其他操作员修改，请刷新后再修改！"));
+    std::optional<ReturnLinks> links;
     if (open.audited) {
+        if (open.isReturn()) links.emplace(k, open.no);
         FixedAnswer yes(true);
         cancel.confirm = false;
         cancelOf(prefix, open.no, yes, cancel);
@@ -187,6 +269,20 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
         execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(lines), {no, open.no});
     }
     if (open.audited) postAgain(prefix, no);
+    if (links) links->restore(no);
+    if (no != open.no) {
+        if (open.isReturn()) {
+            // The receipt or sale returned whole through the return names it.
+            execSql(QStringLiteral("update %1 set %2=? where %2=?").arg(L(sourceOf(k).header), wholeReturnColumn(k)), {no, open.no});
+        } else {
+            // The return lines taken from the receipt or sale name it, and so
+            // do their ledger rows.
+            const DocKind &ret = *docKind(sales ? QStringLiteral("XT") : QStringLiteral("CT"));
+            execSql(QStringLiteral("update %1 set gl_djh2=? where gl_djh2=?").arg(L(ret.lines)), {no, open.no});
+            execSql(QStringLiteral("update jxc_goodslist set gl_djh2=? where gl_djh2=? and gl_flag=?"),
+                    {no, open.no, L(ret.prefix).toLower()});
+        }
+    }
     // The payments registered against the document follow its number.
     if (no != open.no) execSql(QStringLiteral("update jxc_ysyfk_dj set gl_djh2=? where gl_djh2=?"), {no, open.no});
     tx.commit();

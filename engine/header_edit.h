@@ -11,6 +11,10 @@
 // header and the lines of every operator under the new number, the
 // balancing of a receipt or sale settled by the amount paid, its contract,
 // and the posting again. A refusal, a No or an error writes nothing.
+// What ties a return to its receipt or sale survives: the link of its lines
+// and ledger rows, the source's returned quantities and its returned-whole
+// mark, which follows the return to a new number; the return lines taken
+// from a renumbered receipt or sale name its new number.
 #include <QString>
 
 class Prompter;

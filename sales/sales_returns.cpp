@@ -109,6 +109,13 @@ QString saveReturn(const ReturnHeader &h, qint64 *headerId)
     if (queryScalar(QStringLiteral("select 1 from jxc_khxx where kh_sn=?"), {h.khSn}).isEmpty()) throw Refusal(sale::kSaveCustomerGone);
     if (queryScalar(QStringLiteral("select 1 from jxc_ckxx where ck_sn=?"), {h.ckSn}).isEmpty()) throw Refusal(sale::kSaveWarehouseGone);
     if (queryScalar(QStringLiteral("select 1 from jxc_user where u_sn=?"), {h.uSn}).isEmpty()) throw Refusal(sale::kSaveHandlerGone);
+    // Another return of the whole sale saved meanwhile (another workstation,
+    // or a form opened before it) would return its goods twice.
+    if (!h.saleNo.isEmpty() &&
+        !queryScalar(QStringLiteral("select 1 from jxc_lsxsd where gl_djh=? and ifnull(ls_th,0)<>0 and ifnull(ls_fdmc,'')<>? limit 1"),
+                     {h.saleNo, no})
+             .isEmpty())
+        throw Refusal(sale::kReturnedWhole);
     const int lines = queryScalar(QStringLiteral("select count(*) from jxc_xsthsp where gl_djh=? and a_name=?"), {no, adminName}).toInt();
     const double paid = lineRound(h.paid);
     execSql(QStringLiteral(

@@ -62,7 +62,8 @@ QString saveConfirmation();
 // Writes the return as pending: refit, header with the money negated,
 // the log line (unless audited on save) and the sale's whole-return mark,
 // in one transaction. Returns the final number; `headerId` receives the
-// header row. A customer, warehouse or handler gone meanwhile raises a
+// header row. A customer, warehouse or handler gone meanwhile, or a whole
+// return of a sale another return took back whole meanwhile, raises a
 // Refusal and nothing is written.
 QString saveReturn(const ReturnHeader &h, qint64 *headerId = nullptr);
 

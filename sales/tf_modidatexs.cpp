@@ -1,6 +1,6 @@
 #include "sales/tf_modidatexs.h"
 
-TF_ModiDateXs::TF_ModiDateXs(const QString &no, QWidget *parent) : DocHeaderEditForm(no, parent)
+TF_ModiDateXs::TF_ModiDateXs(const QString &no, QWidget *parent) : DocHeaderEditForm(no, parent, QStringLiteral("XS"))
 {
     setObjectName(QStringLiteral("F_ModiDateXs"));
 }

@@ -8,6 +8,7 @@
 #include "engine/balances.h"
 #include "engine/collections.h"
 #include "engine/fix_doc_no.h"
+#include "engine/header_edit.h"
 #include "engine/ledger_walk.h"
 #include "engine/post_docs.h"
 #include "engine/stock_rows.h"
@@ -15,6 +16,7 @@
 #include "engine/un_check_common.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <limits>
 
@@ -542,6 +544,89 @@ TEST_F(UnCheckTest, CancelledReturnOpensItsSourceForReturnsAgain)
         EXPECT_EQ(num(QStringLiteral("select id2 from %1 where gl_djh=?").arg(c.retLines), {c.ret}), 0);
         EXPECT_EQ(text(QStringLiteral("select th_note from %1 where gl_djh=?").arg(c.retHeader), {c.ret}), "");
         EXPECT_EQ(num(QStringLiteral("select %1+0 from %2 where gl_djh=?").arg(c.crk, c.srcHeader), {c.source}), c.crkAfter);
+    }
+}
+
+// The header editor cancels and posts a return again in one go: a return
+// taken from a receipt's (sale's) line keeps its link, the source's returned
+// quantity, its returned-whole mark and the stock as they were, and the mark
+// follows the return to the number of a new date, audited or pending.
+TEST_F(UnCheckTest, HeaderEditKeepsAReturnsLinkToItsSource)
+{
+    struct Case {
+        const char *source, *ret, *srcHeader, *srcLines, *crk, *qxsl, *th, *fdmc, *retHeader, *retLines, *newNo;
+        bool audited;
+    };
+    const Case cases[] = {
+        {"CJ24040110001", "CT24040210001", "jxc_jhd", "jxc_jhsp", "j_crk", "jh_qxsl", "j_th", "j_dhdid", "jxc_thd",
+         "jxc_thsp", "CT24040510001", true},
+        {"XS24040110001", "XT24040210001", "jxc_lsxsd", "jxc_lsxssp", "ls_crk", "ls_qxsl", "ls_th", "ls_fdmc", "jxc_xsthd",
+         "jxc_xsthsp", "XT24040510001", true},
+        {"CJ24040110002", "CT24040210002", "jxc_jhd", "jxc_jhsp", "j_crk", "jh_qxsl", "j_th", "j_dhdid", "jxc_thd",
+         "jxc_thsp", "CT24040510002", false},
+        {"XS24040110002", "XT24040210002", "jxc_lsxsd", "jxc_lsxssp", "ls_crk", "ls_qxsl", "ls_th", "ls_fdmc", "jxc_xsthd",
+         "jxc_xsthsp", "XT24040510002", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ret);
+        const bool purchase = QString::fromLatin1(c.source).startsWith("CJ");
+        const Line line{P1, 10, 10, 10, 100, -1, {}, {}, 50, 4};
+        if (purchase) {
+            addReceipt({c.source, "2024-04-01 09:00", W1, {}, 100, 100}, {line});
+            ASSERT_EQ(auditCj(c.source), "");
+            addPurchaseReturn({c.ret, "2024-04-02 09:00", W1, {}, -20, -20}, {{P1, 2, 2, 10, 20}});
+        } else {
+            addSale({c.source, "2024-04-01 09:00", W1, {}, 100, 100}, {line});
+            ASSERT_EQ(auditXs(c.source), "");
+            addSalesReturn({c.ret, "2024-04-02 09:00", W1, {}, -20, -20}, {{P1, 2, 2, 10, 20, -1, {}, {}, 10}});
+        }
+        const qint64 id2 = qint64(num(QStringLiteral("select id2 from %1 where gl_djh=?").arg(c.srcLines), {c.source}));
+        ASSERT_GT(id2, 0);
+        execSql(QStringLiteral("update %1 set id2=?,gl_djh2=?,idck=? where gl_djh=?").arg(c.retLines), {id2, c.source, id2, c.ret});
+        execSql(QStringLiteral("update %1 set %2=1,%3=1,%4=? where gl_djh=?").arg(c.srcHeader, c.crk, c.th, c.fdmc),
+                {c.ret, c.source});
+        execSql(QStringLiteral("update %1 set %2=2 where gl_djh=?").arg(c.srcLines, c.qxsl), {c.source});
+        if (c.audited) {
+            ASSERT_EQ(purchase ? auditCt(c.ret) : auditXt(c.ret), "");
+            // A ledger row written linked to the source line, as the cancel knows them.
+            execSql("update jxc_goodslist set id2=? where gl_djh=?", {id2, c.ret});
+        }
+        const auto links = [&](const QString &no) {
+            return text(QStringLiteral("select (select group_concat(%1||'/'||%2||'/'||ifnull(%3,0)||'/'||%4) from %5 where gl_djh=?)"
+                                       "||'|'||(select group_concat(%6) from %7 where gl_djh=?)"
+                                       "||'|'||(select group_concat(id2||'/'||gl_djh2||'/'||idck) from %8 where gl_djh=?)"
+                                       "||'|'||ifnull((select group_concat(ifnull(id2,0)) from jxc_goodslist where gl_djh=?),'')")
+                            .arg(c.th, c.fdmc, c.crk, "gl_djh", c.srcHeader, c.qxsl, c.srcLines, c.retLines),
+                        {c.source, c.source, no, no});
+        };
+        const QString linked = QStringLiteral("1/%1/1/%2|2|%3/%2/%3|%4")
+                                   .arg(c.ret, c.source, QString::number(id2), c.audited ? QString::number(id2) : QString());
+        ASSERT_EQ(links(c.ret), linked);
+        const QString before = book();
+
+        // Saved as it stands: the number stays, and so does everything else.
+        hedit::Header open = hedit::load(c.ret);
+        ASSERT_EQ(open.audited, c.audited);
+        hedit::Header e = open;
+        if (c.audited) ask.expect(QStringLiteral("确认吗？"), true);
+        EXPECT_EQ(hedit::save(open, e, ask), c.ret);
+        EXPECT_EQ(links(c.ret), linked);
+        // A sales return posted again counts once more as a sale of the
+        // product, as a cancel and audit do.
+        if (c.audited && !purchase) execSql("update jxc_goods set g_xspl=g_xspl-1 where g_sn=?", {P1});
+        // The rows posted again are new rows.
+        const auto withoutIds = [](QString b) { return b.replace(QRegularExpression(QStringLiteral(":id=\\d+\\|")), ":"); };
+        EXPECT_EQ(bookDiff(withoutIds(book()), withoutIds(before)), "");
+
+        // A new date: the source's mark names the new number.
+        open = hedit::load(c.ret);
+        e = open;
+        e.storedDate = QStringLiteral("2024-04-05");
+        e.no = hedit::numberForDate(open, e.storedDate);
+        ASSERT_EQ(e.no, c.newNo);
+        if (c.audited) ask.expect(QStringLiteral("确认吗？"), true);
+        EXPECT_EQ(hedit::save(open, e, ask), c.newNo);
+        EXPECT_EQ(links(c.newNo), QString(linked).replace(c.ret, c.newNo));
     }
 }
 

@@ -1,6 +1,6 @@
 // The header and date edit of sales and sales returns: an audited sale
-// moved to another date from the query's road (its number, lines and
-// ledger rows follow, stock unchanged); a note-only edit of an audited sale
+// moved to another date from the query's road (its number, lines, ledger
+// rows and the return lines taken from it follow, stock unchanged); a note-only edit of an audited sale
 // that took the last units (its own goods counted back); No to the cancel
 // and a refused warehouse leave everything as it was, and no question is
 // put while a transaction is open; a return's amounts shown positive and
@@ -17,6 +17,7 @@
 #include "ui/keyed_combo.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -55,6 +56,8 @@ TEST_F(SalesHeaderEdit, AnAuditedSaleMovedToAnotherDateTakesItsRowsAlong)
     const QString no = auditedSale(S1, 20, 3);
     ASSERT_EQ(stockOf(S1), 7);
     const QString goodsBefore = text("select g_kc from jxc_goods where g_sn=?", {S1});
+    // A return line taken from the sale names it.
+    execSql("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_sl,th_zsl,gl_djh2) values ('XT24070110001',?,'admin',1,1,?)", {S1, no});
     dialogs.expect("F_ModiDateXs", [&](QDialog *d) {
         auto *f = static_cast<TF_ModiDateXs *>(d);
         EXPECT_EQ(f->gldjh->text(), no);
@@ -77,6 +80,7 @@ TEST_F(SalesHeaderEdit, AnAuditedSaleMovedToAnotherDateTakesItsRowsAlong)
     EXPECT_EQ(text("select count(*) from jxc_ysyfk where gl_djh='XS24062010001'"), "1");
     EXPECT_EQ(stockOf(S1), 7);
     EXPECT_EQ(text("select g_kc from jxc_goods where g_sn=?", {S1}), goodsBefore);
+    EXPECT_EQ(text("select gl_djh2 from jxc_xsthsp"), "XS24062010001");
 }
 
 // A sale that took the last units: the stock of its warehouse is 0, yet a
@@ -151,4 +155,23 @@ TEST_F(SalesHeaderEdit, APendingReturnShowsItsAmountsPositive)
     EXPECT_EQ(hedit::save(open, e, ask), "XT24062910001");
     EXPECT_EQ(text("select th_yfje||'|'||th_sfje||'|'||th_fpje||'|'||th_status from jxc_xsthd"), "-20|-15|-20|0");
     EXPECT_EQ(text("select count(*) from jxc_xsthsp where gl_djh='XT24062910001'"), "1");
+}
+
+// Opened without a number the editor still is the sales one: customer,
+// outgoing warehouse and the receiving captions, nothing of the purchase side.
+TEST_F(SalesHeaderEdit, OpenedWithoutANumberItShowsTheSalesCaptions)
+{
+    dialogs.expect("F_ModiDateXs", [&](QDialog *d) {
+        auto *f = static_cast<TF_ModiDateXs *>(d);
+        EXPECT_EQ(f->gldjh->text(), "");
+        EXPECT_EQ(f->partner->box->objectName(), "tKhName");
+        QStringList captions;
+        for (const QLabel *l : d->findChildren<QLabel *>()) captions << l->text();
+        for (const char *c : {"客户名称：", "出货仓库：", "收款账户："})
+            EXPECT_TRUE(captions.contains(QString::fromUtf8(c))) << c;
+        for (const char *c : {"供货商名称：", "进货仓库：", "付款账户："})
+            EXPECT_FALSE(captions.contains(QString::fromUtf8(c))) << c;
+        ui::key(d, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(openForm("TF_ModiDateXs", nullptr, QString()).isValid());
 }

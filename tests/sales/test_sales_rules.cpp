@@ -321,7 +321,7 @@ TEST_F(SalesRules, AuditAllOverThreeWithTheSecondShortAndDeletesOfAuditedOnes)
     EXPECT_EQ(text("select count(*) from jxc_lsxssp where gl_djh=?", {nos[1]}), QStringLiteral("0"));
 }
 
-TEST_F(SalesRules, AReturnGoneWithItsLastLineFreesTheSaleItReturnedWhole)
+TEST_F(SalesRules, AWholeReturnMarksTheSaleOnceAndFreesItWithItsLastLine)
 {
     const QString XT = QStringLiteral("XT24063010001");
     execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_status,ls_th,ls_fdmc) values (?,?,?,'2024-06-30',1,0,'')", {NO, KH, WH});
@@ -342,6 +342,18 @@ TEST_F(SalesRules, AReturnGoneWithItsLastLineFreesTheSaleItReturnedWhole)
     EXPECT_EQ(sreturn::saveReturn(h, &id), XT);
     EXPECT_EQ(text("select ls_th||'/'||ls_fdmc from jxc_lsxsd where gl_djh=?", {NO}), "1/" + XT);
     EXPECT_EQ(text("select th_yfje||'/'||th_sfje||'/'||th_jsfs from jxc_xsthd where id=?", {id}), QStringLiteral("-20/-20/1"));
+    // A second whole return of the sale, from a form that loaded it before
+    // the first was saved, is refused and writes nothing.
+    {
+        sreturn::ReturnHeader again = h;
+        again.docNo = QStringLiteral("XT24063010002");
+        execSql("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_dj,th_sl,th_zje,th_zsl,gl_djh2) values (?,?,'admin',20,1,20,1,?)",
+                {again.docNo, S1, NO});
+        const QString before = snapshot();
+        EXPECT_EQ(refusalOf([&] { sreturn::saveReturn(again); }), sale::kReturnedWhole);
+        EXPECT_EQ(snapshot(), before);
+        execSql("delete from jxc_xsthsp where gl_djh=?", {again.docNo});
+    }
     EXPECT_EQ(sreturn::deletePendingLine(id, lineId), QString());
     EXPECT_EQ(text("select count(*) from jxc_xsthd"), QStringLiteral("0"));
     EXPECT_EQ(text("select ls_th||'/'||ls_fdmc from jxc_lsxsd where gl_djh=?", {NO}), QStringLiteral("0/"));

@@ -22,7 +22,8 @@
 namespace {
 const QString kDate = QStringLiteral("yyyy-MM-dd");
 
-const DocKind &kindOfNo(const QString &no) { return *docKind(hedit::edits(no) ? no.left(2) : QStringLiteral("CJ")); }
+// The kind of the number, else the editor's own.
+QString prefixOf(const QString &no, const QString &kindPrefix) { return hedit::edits(no) ? no.left(2) : kindPrefix; }
 
 bool isSales(const DocKind &k) { return k.partnerKind == PartnerKind::Customer; }
 bool isReturn(const DocKind &k) { return k.negativeAmounts; }
@@ -44,10 +45,11 @@ QString warehouseCaption(const DocKind &k)
 }
 } // namespace
 
-DocHeaderEditForm::DocHeaderEditForm(const QString &no, QWidget *parent) : HvForm(parent), m_no(no)
+DocHeaderEditForm::DocHeaderEditForm(const QString &no, QWidget *parent, const QString &kindPrefix)
+    : HvForm(parent), m_no(no), m_prefix(prefixOf(no, kindPrefix))
 {
     setWindowTitle(QStringLiteral("修改开单日期"));
-    const DocKind &k = kindOfNo(no);
+    const DocKind &k = *docKind(m_prefix);
     auto *lay = new QVBoxLayout(this);
     auto *g = new QGridLayout;
     gldjh = lineEdit(this, "gldjh");
@@ -131,7 +133,7 @@ void DocHeaderEditForm::FormShow()
     partner->search();
     partner->applyRights();
     partner->hidePanels();
-    header->applyVisibility(kindPricesShown(kindOfNo(m_no)));
+    header->applyVisibility(kindPricesShown(*docKind(m_prefix)));
     bool found = false;
     m_open = hedit::load(m_no, &found);
     if (!found) return;

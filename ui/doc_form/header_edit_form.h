@@ -21,7 +21,9 @@ class QLineEdit;
 class DocHeaderEditForm : public HvForm {
     Q_OBJECT
 public:
-    explicit DocHeaderEditForm(const QString &no, QWidget *parent = nullptr);
+    // `kindPrefix`: the kind shown while the number names none the editor
+    // edits (an empty number): CJ on the purchase side, XS on the sales side.
+    explicit DocHeaderEditForm(const QString &no, QWidget *parent = nullptr, const QString &kindPrefix = QStringLiteral("CJ"));
 
     void FormShow() override;
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
@@ -44,5 +46,6 @@ protected:
 private:
     hedit::Header m_open;
     QString m_no;
+    QString m_prefix; // the kind shown
     std::optional<QString> m_saved;
 };
