@@ -15,6 +15,7 @@
 #include "books/login_state.h"
 #include "engine/post_production.h"
 #include "production/dept_docs.h"
+#include "production/production_query.h"
 #include "bench/book.h"
 
 #include <QCoreApplication>
@@ -129,9 +130,14 @@ void BM_BulkAdd300(benchmark::State &state)
 }
 BENCHMARK(BM_BulkAdd300)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
+// The query views as the form runs them (documents and summary by the
+// production rules, the ledger lines by the kit's), over a year of receipts.
 void queryView(benchmark::State &state, docs::QueryView view)
 {
     openFreshCopy();
+    // The generated products have no class; the ledger lines view lists
+    // classed products only.
+    execSql(QStringLiteral("update jxc_goods set gc_sn=(select min(gc_sn) from jxc_goodsclass) where ifnull(gc_sn,'')=''"));
     receiptsOfAYear();
     docs::DocFilter f;
     f.from = kToday.addDays(-365).toString(QStringLiteral("yyyy-MM-dd"));
@@ -139,7 +145,10 @@ void queryView(benchmark::State &state, docs::QueryView view)
     int rows = 0;
     for (auto _ : state) {
         Params ps;
-        const QString sql = docs::querySql(deptdocs::productionKind(), view, f, ps);
+        const DocKind &k = deptdocs::productionKind();
+        const QString sql = view == docs::QueryView::Documents ? prodquery::documentsSql(k, f, ps)
+                            : view == docs::QueryView::Summary ? prodquery::summarySql(k, f, ps)
+                                                               : docs::querySql(k, view, f, ps);
         rows = openSelect(sql, ps).rowCount();
     }
     state.counters["rows"] = rows;

@@ -47,8 +47,8 @@ Counts stageWith(const ResultSet &sheet, const StageRules &rules, const ExtraCol
     const auto rounded = [round, places](double v) { return round ? roundN(v, places) : v; };
     Transaction tx(db());
     execSql(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {adminName});
-    const QString goods = QStringLiteral("select a.g_sn,a.dw_name,a.g_sptm from jxc_goods a where ifnull(a.g_jy,0)=0 "
-                                         "and a.g_sn<>'00000000' ");
+    const QString goods = QStringLiteral("select a.g_sn,a.dw_name,a.g_sptm from jxc_goods a where a.g_sn<>'00000000' ") +
+                          (rules.disabledGoods ? QString() : QStringLiteral("and ifnull(a.g_jy,0)=0 "));
     const QString stocked = rules.stockedIn.isEmpty()
                                 ? QString()
                                 : QStringLiteral("and exists (select 1 from jxc_kcsp b where b.g_sn=a.g_sn and b.ck_sn=?) ");

@@ -8,9 +8,10 @@
 // staged rows cleared, in one transaction.
 //
 // Every cell reaches the statements as a bound value. A product is looked
-// up by code, then by name (the first in entry order), never a disabled
-// product nor the pseudo product "00000000" (sales: only products with a
-// stock row in the document's warehouse). A price or quantity that is not
+// up by code, then by name (the first in entry order), never the pseudo
+// product "00000000" nor, unless the import asks for them, a disabled
+// product (sales: only products with a stock row in the document's
+// warehouse). A price or quantity that is not
 // a number stages its row as not importable ("数量或单价不是数字") and the
 // reading goes on.
 #include "base/sql_conn.h"
@@ -46,6 +47,7 @@ enum class PriceCheck { Any, NotNegative, Positive };
 struct StageRules {
     SheetColumns columns;
     QString stockedIn;                // products only with a stock row in this warehouse ("" any)
+    bool disabledGoods = false;       // disabled products are found too
     PriceCheck price = PriceCheck::Any;
     double taxRate = 0;               // percent, on every row
     // The price of a found product whose price is 0 or empty (nothing: 0).

@@ -8,6 +8,7 @@
 #include "books/rights.h"
 #include "engine/doc_pending.h"
 #include "masterdata/tf_user2.h"
+#include "production/production_query.h"
 #include "printing/report.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/doc_lines.h"
@@ -125,7 +126,7 @@ DeptDocForm::DeptDocForm(const DocKind &kind, int entryRight, QWidget *parent)
     btnPrin = entry->btnPrin;
     entryLayout->insertWidget(1, entry->RzGroupBox_Btns);
     entryLayout->insertWidget(entryLayout->indexOf(cxGridView) + 1, entry->RzPanel_Tm);
-    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
+    // A double click on a line modifies it through the entry bar's modify.
 
     pendingTab->setDateForm(QStringLiteral("TF_ModiDateLy"));
     setTabHooks();
@@ -140,7 +141,8 @@ void DeptDocForm::buildEntryTab()
     Label1->setFont(f);
     entryLayout->addWidget(Label1);
     HeaderSpec hs = headerSpecOf(kind());
-    hs.handlerRight = ""; // every active staff member
+    // Production: the purchasing staff; requisitions: every active staff member.
+    hs.handlerRight = deptdocs::isProduction(kind()) ? "u_cg" : "";
     hs.phraseKey = nullptr;
     header = new DocHeaderFields(cxTab1, hs);
     header->warehousesBound = [] { return ownWarehousesOnly(); };
@@ -218,6 +220,17 @@ void DeptDocForm::setTabHooks()
             if (refusal.isEmpty()) deptdocs::negateReturnTotals(id);
             tx.commit();
             return refusal;
+        };
+    }
+    if (deptdocs::isProduction(*k)) {
+        // The documents with their quantity, the summary per product and department.
+        h.querySql = [k](docs::QueryView v, const docs::DocFilter &f, Params &ps) {
+            if (v == docs::QueryView::Documents) return prodquery::documentsSql(*k, f, ps);
+            if (v == docs::QueryView::Summary) return prodquery::summarySql(*k, f, ps);
+            return docs::querySql(*k, v, f, ps);
+        };
+        h.productLinesSql = [this, k](const QString &gSn, const docs::DocFilter &f, Params &ps) {
+            return prodquery::summaryLinesSql(*k, gSn, queryTab->qGoodsHZ.text(QStringLiteral("de_sn")), f, ps);
         };
     }
     h.addLines = [this](const PendingDoc &d) { return addPendingLines(d); };

@@ -1,8 +1,10 @@
 #include "production/forms.h"
 #include "production/tf_bmly.h"
+#include "production/tf_bmly_import.h"
 #include "production/tf_bmth.h"
 #include "production/tf_modidately.h"
 #include "production/tf_scrk.h"
+#include "production/tf_scrk_import.h"
 #include "books/doc_kinds.h"
 #include "ui/form_registry.h"
 
@@ -32,4 +34,8 @@ void registerProductionForms()
         dlg.showModal();
         return dlg.saved() ? QVariant(*dlg.saved()) : QVariant();
     });
+    // The workbook imports of requisition and production receipt lines; the
+    // argument is the form's target, the result the number the lines went under.
+    registerLineImport<TF_Bmly_Import>(QStringLiteral("TF_Bmly_Import"));
+    registerLineImport<TF_Scrk_Import>(QStringLiteral("TF_Scrk_Import"));
 }

@@ -88,7 +88,8 @@ void TF_ModiDateLy::FormActivate()
         const ResultSet rs = openSelect(sql + QStringLiteral(" order by id"), ps);
         for (int r = 0; r < rs.rowCount(); ++r) comCk2->addKeyed(rs.text(r, 0), rs.text(r, 1));
     }
-    fillUserCombo(*comUser, QString(), QString());
+    // The entry form's staff list: production the purchasing staff, requisitions everyone.
+    fillUserCombo(*comUser, k && deptdocs::isProduction(*k) ? QStringLiteral("u_cg") : QString(), QString());
     if (!h.isEmpty()) {
         m_stored = QDate::fromString(h.text(0, 0).left(10), kFmt);
         dateCg->setDate(m_stored);

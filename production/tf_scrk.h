@@ -30,6 +30,9 @@ protected:
 
 private:
     void importLines();
+    // The query and pending columns in production (or rework) words.
+    void setQueryColumns();
+    DataGrid *grid(int g) const;
     TF_Scrk_Add *m_picker = nullptr;
 };
 

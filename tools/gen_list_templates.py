@@ -150,10 +150,12 @@ def production_lists():
                  C('仓库名称', 'ck_name', 26), C(dept, 'de_name', 26), C('经办人', 'u_name', 18), C('操作员', 'a_name', 18),
                  C('备注', 'sc_note', 40)], sub='待审核单据')
         listing(base + 'djb.fr3', word + '单据表', base + 'djb',
-                [C('单据号', 'djh', 30), C(date, 'rq', 28), C(cost, 'yfje', 20, 'money', True), C(dept, 'de_name', 26),
+                [C('单据号', 'djh', 30), C(date, 'rq', 28), C(qty, 'zsl', 16, 'qty', True), C(cost, 'yfje', 20, 'money', True),
+                 C(dept, 'de_name', 26),
                  C('仓库名称', 'ck_name', 26), C('经办人', 'u_name', 18), C('操作员', 'a_name', 18), C('审核人', 'checker', 18),
                  C('审核日期', 'chkrq', 20), C('备注', 'dnote', 36)])
         listing(base + 'hzb.fr3', word + '汇总表', base + 'hzb',
+                [C(dept, 'de_name', 26)] +
                 goods(C('注册证号', 'color_name', 24), C(qty, 'sl', 16, 'qty', True), C('总成本', 'zje', 20, 'money', True)))
         listing(base + 'mxb.fr3', word + '明细表', base + 'mxb',
                 [C('单据号', 'gl_djh', 28), C('开单日期', 'gl_kdrq', 26)] +

@@ -16,6 +16,7 @@
 #include "engine/un_check.h"
 #include "printing/report.h"
 #include "production/dept_docs.h"
+#include "production/production_query.h"
 #include "production/tf_scrk.h"
 #include "production/tf_scrk_add.h"
 #include "production/tf_scrk_sele.h"
@@ -32,10 +33,12 @@
 #include "tests/support/scripted_prompter.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -129,11 +132,15 @@ protected:
 
 TEST_F(ProductionFormTest, ReceiptsEnteredAuditedQueriedAndCancelled)
 {
+    // Handlers are the purchasing staff.
+    execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_jy) values ('100002','库管员',0,0,1,0)");
     signIn();
     const QString before = figures();
     dialogs.expect("F_Scrk", [&](QDialog *d) {
         auto *f = static_cast<TF_Scrk *>(d);
         EXPECT_EQ(f->windowTitle(), "生产入库");
+        EXPECT_EQ(f->comUser->findText("库管员"), -1);
+        EXPECT_NE(f->comUser->findText("默认员工"), -1);
         EXPECT_EQ(f->docNo(), "SC24063010001");
         EXPECT_EQ(f->btnInOut->isEnabled(), formRegistered("TF_Scrk_Import"));
         dialogs.expect("F_Scrk_Add", [this](QDialog *d) {
@@ -213,6 +220,7 @@ TEST_F(ProductionFormTest, ReceiptsEnteredAuditedQueriedAndCancelled)
         ASSERT_EQ(f->pendingTab->qShdj.recordCount(), 1);
         EXPECT_TRUE(f->pendingTab->btn_Date->isEnabled());
         dialogs.expect("F_ModiDateLy", [](QDialog *e) {
+            EXPECT_EQ(ui::find<QComboBox>(e, "comUser")->findText("库管员"), -1);
             ui::find<QDateEdit>(e, "dateCg")->setDate(QDate(2024, 6, 29));
             ui::click(e, "btnSave");
         });
@@ -224,12 +232,16 @@ TEST_F(ProductionFormTest, ReceiptsEnteredAuditedQueriedAndCancelled)
         EXPECT_EQ(f->pendingTab->qShdj.recordCount(), 0);
         f->showTab(2);
         EXPECT_EQ(f->queryTab->qGhsDJ.recordCount(), 2);
+        EXPECT_EQ(f->queryTab->qGhsDJ.textAt(0, "zsl"), "5");
+        EXPECT_EQ(f->queryTab->cxGrid1View->visibleFields().mid(0, 3), (QStringList{"djh", "rq", "zsl"}));
+        EXPECT_EQ(f->queryTab->cxGrid1View->column("zsl")->caption, "生产数量");
         f->queryTab->showView(docs::QueryView::Summary);
         EXPECT_EQ(f->queryTab->qGoodsHZ.recordCount(), 3);
+        EXPECT_EQ(f->queryTab->cxGrid21View->visibleFields().first(), "de_name");
         f->queryTab->showView(docs::QueryView::Lines);
         EXPECT_EQ(f->queryTab->qGoodsList.recordCount(), 5);
         // Cancels only from the documents view.
-        boxes.expect("批量取消只能在单据表进行！");
+        boxes.expect("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）");
         f->queryTab->unCheckSelected();
         f->queryTab->showView(docs::QueryView::Documents);
         f->queryTab->unCheckSelected();
@@ -263,6 +275,8 @@ TEST_F(ProductionFormTest, ReturnOfReceivedGoodsRefusedShortThenAskedAndCancelle
         EXPECT_EQ(f->windowTitle(), "生产退库");
         EXPECT_EQ(f->docNo(), "ST24063010001");
         EXPECT_EQ(f->btnInOut, nullptr);
+        // No right-click menu on the return's lines.
+        EXPECT_EQ(f->cxGridView->view()->contextMenuPolicy(), Qt::NoContextMenu);
         dialogs.expect("F_Scrk_Add", [this](QDialog *d) {
             auto *p = static_cast<TF_Scrk_Add *>(d);
             ASSERT_EQ(p->cxGridView->rowCount(), 2);
@@ -286,6 +300,10 @@ TEST_F(ProductionFormTest, ReturnOfReceivedGoodsRefusedShortThenAskedAndCancelle
             ui::click(e, "btnOK");
         });
         ui::click(f, "btnModi");
+        // A double click opens the dialog once.
+        dialogs.expect("F_Scrk_Sele", [](QDialog *e) { ui::click(e, "btnCancel"); });
+        emit f->cxGridView->rowDoubleClicked(0);
+        EXPECT_EQ(dialogs.pending(), 0);
         csShdj = "0";
         execSql("update jxc_xtcs set cs_shdj=0");
         boxes.expect("处于“未审核”状态的退库单", Msg::Answer::Yes);
@@ -316,6 +334,13 @@ TEST_F(ProductionFormTest, ReturnOfReceivedGoodsRefusedShortThenAskedAndCancelle
         EXPECT_EQ(f->pendingTab->qShdj.recordCount(), 0);
         f->showTab(2);
         ASSERT_EQ(f->queryTab->qGhsDJ.recordCount(), 1);
+        EXPECT_EQ(f->queryTab->qGhsDJ.textAt(0, "zsl"), "-7");
+        for (const auto &[g, field, caption] : {std::tuple{f->queryTab->cxGrid1View, "zsl", "返工数量"},
+                                                 std::tuple{f->queryTab->cxGrid1View, "rq", "返工日期"},
+                                                 std::tuple{f->queryTab->cxGrid21View, "sl", "返工数量"},
+                                                 std::tuple{f->queryTab->cxGrid35View, "ghs_name", "退回部门"},
+                                                 std::tuple{f->pendingTab->cxGrid2View, "sc_yfje", "退库成本"}})
+            EXPECT_EQ(g->column(field)->caption, QString::fromUtf8(caption)) << field;
         f->queryTab->showView(docs::QueryView::Lines);
         EXPECT_EQ(f->queryTab->qGoodsList.recordCount(), 2);
         EXPECT_LT(f->queryTab->qGoodsList.textAt(0, "gl_sl").toDouble(), 0);
@@ -389,6 +414,60 @@ TEST_F(ProductionFormTest, PostingRefusalsChangeNothing)
     ASSERT_TRUE(a.posted()) << a.refusal.toStdString();
     EXPECT_EQ(rows("select g_sn from jxc_goodslist where gl_djh='SC24062010001'"), P2);
     EXPECT_EQ(rows("select count(*) from jxc_scrkd where sc_status=0 and a_name='other'"), "1");
+}
+
+TEST_F(ProductionFormTest, QueryViewsCountQuantitiesAndSumPerProductAndDepartment)
+{
+    signInRules();
+    csKc = "1";
+    FixedAnswer yes(true);
+    // Two receipts of P1 by two departments, one return of P1 by the first.
+    const qint64 a = stored("SC24062010001", "100001", {{P1, 2, 30, "", ""}, {P2, 1, 5, "", ""}});
+    const qint64 b = stored("SC24062010002", "100001", {{P1, 3, 30, "", ""}});
+    execSql("update jxc_scrkd set de_sn='100001' where id=?", {b});
+    const qint64 c = stored("ST24062010001", "100001", {{P1, 1, 30, "", ""}});
+    ASSERT_TRUE(auditSc(a, "SC24062010001").posted());
+    ASSERT_TRUE(auditSc(b, "SC24062010002").posted());
+    ASSERT_TRUE(auditSt(c, "ST24062010001", yes).posted());
+    // A pending receipt counts nowhere.
+    stored("SC24062010003", "100001", {{P1, 9, 30, "", ""}});
+    docs::DocFilter f;
+    f.from = "2024-06-01";
+    f.toExclusive = "2024-07-01";
+    const auto documents = [&](const DocKind &k) {
+        Params ps;
+        const ResultSet r = openSelect(prodquery::documentsSql(k, f, ps), ps);
+        QStringList out;
+        for (int i = 0; i < r.rowCount(); ++i) out << r.text(i, "djh") + "|" + r.text(i, "zsl") + "|" + r.text(i, "sfje");
+        return out.join('\n');
+    };
+    EXPECT_EQ(documents(deptdocs::productionKind()), "SC24062010002|3|90\nSC24062010001|3|65");
+    EXPECT_EQ(documents(deptdocs::productionReturnKind()), "ST24062010001|-1|-30");
+    const auto summary = [&](const DocKind &k) {
+        Params ps;
+        const ResultSet r = openSelect(prodquery::summarySql(k, f, ps), ps);
+        QStringList out;
+        for (int i = 0; i < r.rowCount(); ++i)
+            out << r.text(i, "de_sn") + "|" + r.text(i, "g_sn") + "|" + r.text(i, "sl") + "|" + r.text(i, "zje");
+        return out.join('\n');
+    };
+    EXPECT_EQ(summary(deptdocs::productionKind()), "100001|" + P1 + "|3|90\n100002|" + P1 + "|2|60\n100002|" + P2 + "|1|5");
+    EXPECT_EQ(summary(deptdocs::productionReturnKind()), "100002|" + P1 + "|-1|-30");
+    // Narrowed by department and key.
+    f.partner = "默认";
+    EXPECT_EQ(summary(deptdocs::productionKind()), "100001|" + P1 + "|3|90");
+    f.partner.clear();
+    f.key = P2;
+    EXPECT_EQ(summary(deptdocs::productionKind()), "100002|" + P2 + "|1|5");
+    f.key.clear();
+    // A summary row's detail: its department's ledger rows, each with its own cost.
+    Params ps;
+    EXPECT_EQ(rowsText(openSelect("select gl_djh,gl_sl,gl_zje from (" +
+                                      prodquery::summaryLinesSql(deptdocs::productionKind(), P1, "100002", f, ps) + ")",
+                                  ps)),
+              "SC24062010001|2|60");
+    Params all;
+    EXPECT_EQ(openSelect(prodquery::summaryLinesSql(deptdocs::productionKind(), P1, "-1", f, all), all).rowCount(), 2);
 }
 
 TEST_F(ProductionFormTest, PriceByParameterAndSaveRules)

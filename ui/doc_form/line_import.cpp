@@ -15,8 +15,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionHeader>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QVariantMap>
 
@@ -33,12 +37,52 @@ QVariant importTarget(const DocForm &form)
 
 LineImportTarget importTargetOf(const QVariant &v)
 {
+    if (v.typeId() == QMetaType::QStringList) {
+        const QStringList l = v.toStringList();
+        const auto at = [&l](int i) { return i < l.size() ? l.at(i) : QString(); };
+        return {at(0), at(1), QString(), at(2), QString()};
+    }
     const QVariantMap m = v.toMap();
     if (m.isEmpty()) return {v.toString(), QString(), QString(), QString(), QString()};
     return {m.value(QStringLiteral("no")).toString(), m.value(QStringLiteral("date")).toString(),
             m.value(QStringLiteral("handler")).toString(), m.value(QStringLiteral("ck")).toString(),
             m.value(QStringLiteral("partner")).toString()};
 }
+
+namespace {
+// The numbers of the preview's rows from 1, drawn as header cells; the
+// current row's in bold red.
+class RowNumbers : public QHeaderView {
+public:
+    explicit RowNumbers(QTableView *view) : QHeaderView(Qt::Vertical, view), m_view(view)
+    {
+        setSectionResizeMode(QHeaderView::Fixed);
+        setDefaultSectionSize(view->verticalHeader()->defaultSectionSize());
+        setFixedWidth(30);
+    }
+
+protected:
+    void paintSection(QPainter *p, const QRect &rect, int section) const override
+    {
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = rect;
+        opt.section = section;
+        p->save();
+        style()->drawControl(QStyle::CE_HeaderSection, &opt, p, this);
+        const bool current = m_view->currentIndex().isValid() && m_view->currentIndex().row() == section;
+        QFont f = font();
+        f.setBold(current);
+        p->setFont(f);
+        p->setPen(current ? QColor(Qt::red) : palette().color(QPalette::ButtonText));
+        p->drawText(rect, Qt::AlignCenter, QString::number(section + 1));
+        p->restore();
+    }
+
+private:
+    QTableView *m_view;
+};
+} // namespace
 
 QString lineTemplatePath(const LineImportSpec &spec) { return exeDir() + spec.templateFile; }
 
@@ -109,7 +153,7 @@ DocLineImport::DocLineImport(const LineImportSpec &spec, const LineImportTarget 
     btnExit3 = addButton(this, b3, "btnExit3", QStringLiteral("取消(Esc)"));
     p3->addLayout(b3);
 
-    QVBoxLayout *p4 = panel("RzPanel4", QStringLiteral("选择要导入的 商品"));
+    QVBoxLayout *p4 = panel("RzPanel4", spec.rowsCaption);
     RzPanel4 = p4->parentWidget();
     p4->addWidget(new QLabel(QStringLiteral("符号：0 表示数据正确　1 表示数据存在问题，但可导入　2 表示不可导入　“提示信息”列有详细说明"), RzPanel4));
     cxGrid4View = new DataGrid(RzPanel4);
@@ -127,6 +171,12 @@ DocLineImport::DocLineImport(const LineImportSpec &spec, const LineImportTarget 
     cxGrid4View->setRowStyler([](const Dataset &q, int row) {
         return q.textAt(row, QStringLiteral("ghs_sn")) == QLatin1String("2") ? RowStyle::red() : RowStyle();
     });
+    if (spec.rowNumbers) {
+        auto *numbers = new RowNumbers(cxGrid4View->view());
+        cxGrid4View->view()->setVerticalHeader(numbers);
+        numbers->show();
+        connect(cxGrid4View, &DataGrid::currentRowChanged, numbers->viewport(), [numbers] { numbers->viewport()->update(); });
+    }
     p4->addWidget(cxGrid4View, 1);
     if (!spec.explanation.isEmpty()) p4->addWidget(new QLabel(spec.explanation, RzPanel4));
     auto *b4 = new QHBoxLayout;

@@ -28,11 +28,15 @@ struct LineImportTarget {
     QString docNo, date, handler, ckSn, partner;
 };
 QVariant importTarget(const DocForm &form);
+// The target handed over: importTarget's, a list of number, date and
+// warehouse, or the number alone.
 LineImportTarget importTargetOf(const QVariant &v);
 
 struct LineImportSpec {
     const char *objectName;          // "F_Cgjh_Import"
     QString caption;                 // "采购单据导入"
+    QString rowsCaption = QStringLiteral("选择要导入的 商品"); // the preview step's title
+    bool rowNumbers = false;         // each row's number beside the preview
     const DocKind *kind;
     docimport::SheetColumns columns;
     // The kind's further staging rules for the target (warehouse, price
