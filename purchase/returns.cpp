@@ -1,4 +1,5 @@
 #include "purchase/returns.h"
+#include "purchase/receipts.h"
 #include "books/prices.h"
 #include "base/clock.h"
 #include "base/numbers.h"
@@ -104,6 +105,13 @@ QString saveReturn(const ReturnHeader &h, qint64 *headerId)
         throw Refusal(QStringLiteral("该仓库已被删除，不能保存！"));
     if (queryScalar(QStringLiteral("select 1 from jxc_user where u_sn=?"), {h.uSn}).isEmpty())
         throw Refusal(QStringLiteral("该经办人已被删除，不能保存！"));
+    // Another return of the whole receipt saved meanwhile (another workstation,
+    // or a form opened before it) would return its goods twice.
+    if (!h.receiptNo.isEmpty() &&
+        !queryScalar(QStringLiteral("select 1 from jxc_jhd where gl_djh=? and ifnull(j_th,0)<>0 and ifnull(j_dhdid,'')<>? limit 1"),
+                     {h.receiptNo, no})
+             .isEmpty())
+        throw Refusal(receipt::kReturnedWhole);
     const int lines = queryScalar(QStringLiteral("select count(*) from jxc_thsp where gl_djh=? and a_name=?"), {no, adminName}).toInt();
     double paid = h.paid;
     if (isTrue(csZjews)) paid = roundN(paid, strToIntDef(csJews, 0));

@@ -271,6 +271,20 @@ TEST_F(ReturnFormTest, WholeReturnMarksTheReceiptAndDeletingItsLastLineFreesIt)
     EXPECT_EQ(queryScalar("select j_dhdid from jxc_jhd where gl_djh=?", {cj}), "CT24063010001");
     const qint64 head = preturn::pendingHeaderId("CT24063010001");
     ASSERT_GT(head, 0);
+    // A second whole return of the receipt, from a form that loaded it before
+    // the first was saved, is refused and writes nothing.
+    {
+        preturn::ReturnHeader again;
+        again.docNo = "CT24063010002";
+        again.date = "2024-06-30";
+        again.receiptNo = cj;
+        again.ghsSn = queryScalar("select ghs_sn from jxc_jhd where gl_djh=?", {cj});
+        again.ckSn = queryScalar("select ck_sn from jxc_jhd where gl_djh=?", {cj});
+        again.uSn = queryScalar("select u_sn from jxc_jhd where gl_djh=?", {cj});
+        EXPECT_EQ(refusalOf([&] { preturn::saveReturn(again); }), receipt::kReturnedWhole);
+        EXPECT_EQ(queryScalar("select count(*) from jxc_thd"), "1");
+        EXPECT_EQ(queryScalar("select j_dhdid from jxc_jhd where gl_djh=?", {cj}), "CT24063010001");
+    }
     EXPECT_DOUBLE_EQ(num("select th_yfje from jxc_thd where id=?", {head}), -50);
     const ResultSet lines = openSelect("select id from jxc_thsp where gl_djh='CT24063010001' order by id");
     EXPECT_EQ(preturn::deletePendingLine(head, lines.value(0, 0).toLongLong()), "");
