@@ -1,9 +1,23 @@
 #include "stock/stock_form.h"
 #include "base/refusal.h"
-#include "stock/stock_docs.h"
+#include "ui/doc_form/doc_form.h"
+#include "ui/doc_form/header_fields.h"
 #include "ui/msg_box.h"
 
 namespace stockform {
+
+stockdocs::Head entryHead(const DocForm &form)
+{
+    stockdocs::Head h;
+    h.djh = form.docNo();
+    h.date = form.docDate();
+    h.ckSn = form.header->warehouseSn();
+    h.ckName = form.header->warehouseName();
+    h.uSn = form.header->handlerSn();
+    h.uName = form.header->handlerName();
+    h.note = form.header->note();
+    return h;
+}
 
 bool save(const QString &refusal, const SaveTexts &texts, const std::function<QString()> &write,
           const std::function<bool()> &before)

@@ -346,14 +346,7 @@ void TF_Bsby::btnModiClick()
 
 void TF_Bsby::saveDocument()
 {
-    stockdocs::Head h;
-    h.djh = docNo();
-    h.date = docDate();
-    h.ckSn = comCk->currentKey();
-    h.ckName = comCk->currentText();
-    h.uSn = comUser->currentKey();
-    h.uName = comUser->currentText();
-    h.note = tnote->text();
+    const stockdocs::Head h = stockform::entryHead(*this);
     const stockform::SaveTexts texts{
         QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以取消审核！"),
         QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的报损报溢单，可以在“待审核报损\r\n\r\n"

@@ -46,8 +46,6 @@ public:
     QWidget *RzGroupBox_Btns;
     QPushButton *btnAddOld, *btnModi, *btnDel, *btnPrin, *btnUser, *btnCancel;
     DataGrid *cxGridView;
-    DocHeaderFields *header;
-    DocEntryBar *entry;
     DocPendingTab *pendingTab; // pending documents of both kinds
     DocQueryTab *queryBs, *queryBy; // by the kind chosen in comType
     Dataset qBsby{QStringLiteral("Q_Bsby")};

@@ -323,16 +323,9 @@ void TF_Kcdb::btnModiClick()
 
 void TF_Kcdb::saveDocument()
 {
-    stockdocs::Head h;
-    h.djh = docNo();
-    h.date = docDate();
-    h.ckSn = comCk->currentKey();
-    h.ckName = comCk->currentText();
+    stockdocs::Head h = stockform::entryHead(*this);
     h.ckIn = comCk2->currentKey();
     h.ckInName = comCk2->currentText();
-    h.uSn = comUser->currentKey();
-    h.uName = comUser->currentText();
-    h.note = tnote->text();
     Msg::BoxPrompter ask;
     const stockform::SaveTexts texts{
         QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存调拨查询”功能中取消审核！"),
