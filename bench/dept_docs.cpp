@@ -210,19 +210,7 @@ void BM_OutstandingYear(benchmark::State &state)
 }
 BENCHMARK(BM_OutstandingYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-void queryYear(benchmark::State &state, const DocKind &k, docs::QueryView v)
-{
-    docs::DocFilter f;
-    f.from = kToday.addYears(-1).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    f.toExclusive = kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    int rows = 0;
-    for (auto _ : state) {
-        Params ps;
-        rows = openSelect(docs::querySql(k, v, f, ps), ps).rowCount();
-    }
-    state.counters["rows"] = rows;
-    if (rows == 0) state.SkipWithError("the view listed nothing");
-}
+void queryYear(benchmark::State &state, const DocKind &k, docs::QueryView v) { queryViewYear(state, k, v); }
 void BM_RequisitionQueryDocumentsYear(benchmark::State &state) { queryYear(state, kLy(), docs::QueryView::Documents); }
 void BM_RequisitionQuerySummaryYear(benchmark::State &state) { queryYear(state, kLy(), docs::QueryView::Summary); }
 void BM_RequisitionQueryLinesYear(benchmark::State &state) { queryYear(state, kLy(), docs::QueryView::Lines); }
@@ -242,23 +230,7 @@ BENCHMARK(BM_ReturnQueryLinesYear)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    HvApplication app(argc, argv);
-    registerAllForms();
-    if (!haveReferenceBook()) return 1;
-    freshProgramFolder(workDir(), false);
-    openFreshCopy(basePath(), workDir() + QStringLiteral("data/jxc.mdb"));
-    loadSysParams();
-    setLogin();
-    adminSn = QStringLiteral("100001");
-    roleSn = kAdminRole;
-    csKc = QStringLiteral("1");
-    addDeptDocs();
-    PickerCountingAnswers answers;
-    Modal::setHandler(&answers);
-    Msg::setHandler(&answers);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return book::runFormBenchmarks(argc, argv, workDir(), [] {
+        addDeptDocs();
+    });
 }

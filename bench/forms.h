@@ -5,6 +5,10 @@
 
 #include "base/paths.h"
 #include "bench/book.h"
+#include "books/doc_rules.h"
+#include "books/login_state.h"
+#include "shell/forms.h"
+#include "ui/application.h"
 #include "ui/doc_form/goods_picker.h"
 #include "ui/modal.h"
 #include "ui/msg_box.h"
@@ -12,7 +16,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 
 namespace book {
 
@@ -51,6 +57,58 @@ inline bool freshProgramFolder(const QString &dir, bool copyBook = true)
         return false;
     }
     return true;
+}
+
+// The conditions of a query tab over the year up to kToday.
+inline docs::DocFilter yearFilter()
+{
+    docs::DocFilter f;
+    f.from = kToday.addYears(-1).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    f.toExclusive = kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    return f;
+}
+
+// A query view of kind `k` over the year (yearFilter, then `narrow`): the
+// rows it lists are counted; an empty view is an error.
+inline void queryViewYear(benchmark::State &state, const DocKind &k, docs::QueryView v,
+                          const std::function<void(docs::DocFilter &)> &narrow = {})
+{
+    docs::DocFilter f = yearFilter();
+    if (narrow) narrow(f);
+    int rows = 0;
+    for (auto _ : state) {
+        Params ps;
+        rows = openSelect(docs::querySql(k, v, f, ps), ps).rowCount();
+    }
+    state.counters["rows"] = rows;
+    if (rows == 0) state.SkipWithError("the view listed nothing");
+}
+
+// The main of a form benchmark: the program folder `dir` with a fresh copy
+// of the reference book, the administrator working with negative stock
+// allowed, `addDocs` adding what the benchmarks need, every window closed
+// at once and every question answered yes; then the benchmarks named.
+inline int runFormBenchmarks(int argc, char **argv, const QString &dir, const std::function<void()> &addDocs)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    HvApplication app(argc, argv);
+    registerAllForms();
+    if (!haveReferenceBook()) return 1;
+    freshProgramFolder(dir, false);
+    openFreshCopy(basePath(), dir + QStringLiteral("data/jxc.mdb"));
+    loadSysParams();
+    setLogin();
+    adminSn = QStringLiteral("100001");
+    roleSn = kAdminRole;
+    csKc = QStringLiteral("1");
+    addDocs();
+    PickerCountingAnswers answers;
+    Modal::setHandler(&answers);
+    Msg::setHandler(&answers);
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace book

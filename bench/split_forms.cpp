@@ -108,9 +108,7 @@ BENCHMARK(BM_ComponentPickerKeystroke)->Unit(benchmark::kMillisecond)->Iteration
 // The query tab's documents over a year and the lines of the first.
 void queryYear(benchmark::State &state, const DocKind &k)
 {
-    docs::DocFilter f;
-    f.from = kToday.addYears(-1).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    f.toExclusive = kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    const docs::DocFilter f = yearFilter();
     int rows = 0;
     for (auto _ : state) {
         Params ps;
@@ -167,27 +165,11 @@ BENCHMARK(BM_OpeningDelete500)->Unit(benchmark::kMillisecond)->Iterations(2)->Us
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    HvApplication app(argc, argv);
-    registerAllForms();
-    if (!haveReferenceBook()) return 1;
-    freshProgramFolder(workDir(), false);
-    openFreshCopy(basePath(), workDir() + QStringLiteral("data/jxc.mdb"));
-    loadSysParams();
-    setLogin();
-    adminSn = QStringLiteral("100001");
-    roleSn = kAdminRole;
-    csKc = QStringLiteral("1");
-    addStockDocs(); // the products' class
-    addMainWarehouseBatches();
-    addSplitDocs();
-    // The chooser lists products that split (a coefficient above 0): every one of the book's here.
-    execSql(QStringLiteral("update jxc_goods set g_clxs=2 where ifnull(g_clxs,0)<=0 and g_sn<>'00000000'"));
-    PickerCountingAnswers answers;
-    Modal::setHandler(&answers);
-    Msg::setHandler(&answers);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return book::runFormBenchmarks(argc, argv, workDir(), [] {
+        addStockDocs(); // the products' class
+        addMainWarehouseBatches();
+        addSplitDocs();
+        // The chooser lists products that split (a coefficient above 0): every one of the book's here.
+        execSql(QStringLiteral("update jxc_goods set g_clxs=2 where ifnull(g_clxs,0)<=0 and g_sn<>'00000000'"));
+    });
 }

@@ -187,18 +187,10 @@ BENCHMARK(BM_DamageSaveWithAudit200NinetyDaysBack)->Unit(benchmark::kMillisecond
 // A query view over the year with the form's conditions (the summaries over the lines).
 void queryYear(benchmark::State &state, const DocKind &k, docs::QueryView v)
 {
-    docs::DocFilter f;
-    f.from = kToday.addYears(-1).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    f.toExclusive = kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    f.summaryOfLines = true;
-    if (&k == &kBs()) f.summaryNoteNot = QStringLiteral("盘点库存报损");
-    int rows = 0;
-    for (auto _ : state) {
-        Params ps;
-        rows = openSelect(docs::querySql(k, v, f, ps), ps).rowCount();
-    }
-    state.counters["rows"] = rows;
-    if (rows == 0) state.SkipWithError("the view listed nothing");
+    queryViewYear(state, k, v, [&k](docs::DocFilter &f) {
+        f.summaryOfLines = true;
+        if (&k == &kBs()) f.summaryNoteNot = QStringLiteral("盘点库存报损");
+    });
 }
 void BM_TransferQueryDocumentsYear(benchmark::State &state) { queryYear(state, kDb(), docs::QueryView::Documents); }
 void BM_TransferQuerySummaryYear(benchmark::State &state) { queryYear(state, kDb(), docs::QueryView::Summary); }
@@ -217,23 +209,7 @@ BENCHMARK(BM_DamageQueryLinesYear)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    HvApplication app(argc, argv);
-    registerAllForms();
-    if (!haveReferenceBook()) return 1;
-    freshProgramFolder(workDir(), false);
-    openFreshCopy(basePath(), workDir() + QStringLiteral("data/jxc.mdb"));
-    loadSysParams();
-    setLogin();
-    adminSn = QStringLiteral("100001");
-    roleSn = kAdminRole;
-    csKc = QStringLiteral("1");
-    addStockDocs();
-    PickerCountingAnswers answers;
-    Modal::setHandler(&answers);
-    Msg::setHandler(&answers);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return book::runFormBenchmarks(argc, argv, workDir(), [] {
+        addStockDocs();
+    });
 }

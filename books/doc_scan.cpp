@@ -149,4 +149,33 @@ ScanResult scanBarcode(const DocKind &k, const QString &docNo, const QString &da
     return r;
 }
 
+QString scannedCode(const QString &typed)
+{
+    QString code = typed.trimmed();
+    const qsizetype cut = code.indexOf(QChar(0xFF0C));
+    if (cut >= 0) code = code.left(cut).trimmed();
+    return code;
+}
+
+QString stockedProductOf(const QString &code, const QString &ckSn)
+{
+    QString codes = QStringLiteral("select g_sn from jxc_goods where g_sptm=?");
+    Params ps{code};
+    if (isTrue(csFzdw)) {
+        codes += QStringLiteral(" union select g_sn from jxc_goodsdw where g_sptm=? union select g_sn from jxc_goodstm where g_sptm=?");
+        ps << code << code;
+    }
+    ps << ckSn;
+    return queryScalar(QStringLiteral("select a.g_sn from (%1) a,jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=?%2 "
+                                      "order by a.g_sn limit 1")
+                           .arg(codes, isTrue(csKc) ? QString() : QStringLiteral(" and b.kc_sl>0")),
+                       ps);
+}
+
+bool scannedBefore(const DocKind &k, const QString &gSn, const QString &docNo)
+{
+    return !queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and %2=? limit 1").arg(L(k.lines), L(k.number)), {gSn, docNo})
+                .isEmpty();
+}
+
 } // namespace docs

@@ -57,4 +57,16 @@ inline const QString kScanDuplicate = QStringLiteral("该商品已添加，不�
 ScanResult scanBarcode(const DocKind &kind, const QString &docNo, const QString &date, const QString &code,
                        const ScanHooks &hooks = {});
 
+// The code of a barcode box: the text before "，" (a scanner's appended
+// description), trimmed.
+QString scannedCode(const QString &typed);
+// The product of a code (its own barcode; with auxiliary units on also the
+// unit and further barcodes) holding a stock row in the warehouse, with
+// stock above 0 unless negative stock is allowed (cs_kc); the first by
+// product number, "" for none. For the stock-out documents' scans.
+QString stockedProductOf(const QString &code, const QString &ckSn);
+// True when the product already stands on the document's lines (the
+// no-duplicate option of a scan).
+bool scannedBefore(const DocKind &kind, const QString &gSn, const QString &docNo);
+
 } // namespace docs

@@ -236,27 +236,15 @@ docs::ScanResult scanRequisition(const QString &djh, const QString &date, const 
 {
     docs::ScanResult r;
     r.docNo = djh;
-    QString code = typed.trimmed();
-    const qsizetype cut = code.indexOf(QChar(0xFF0C));
-    if (cut >= 0) code = code.left(cut).trimmed();
+    const QString code = docs::scannedCode(typed);
     if (code.isEmpty()) return r;
     const bool fzdw = isTrue(csFzdw);
-    QString codes = QStringLiteral("select g_sn from jxc_goods where g_sptm=?");
-    Params ps{code};
-    if (fzdw) {
-        codes += QStringLiteral(" union select g_sn from jxc_goodsdw where g_sptm=? union select g_sn from jxc_goodstm where g_sptm=?");
-        ps << code << code;
-    }
-    ps << ckSn;
-    const QString gSn = queryScalar(QStringLiteral("select a.g_sn from (%1) a,jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=?%2 "
-                                                   "order by a.g_sn limit 1")
-                                        .arg(codes, isTrue(csKc) ? QString() : QStringLiteral(" and b.kc_sl>0")),
-                                    ps);
+    const QString gSn = docs::stockedProductOf(code, ckSn);
     if (gSn.isEmpty()) {
         r.message = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
         return r;
     }
-    if (noRepeat && !queryScalar(QStringLiteral("select g_sn from jxc_bmlysp where g_sn=? and gl_djh=? limit 1"), {gSn, djh}).isEmpty()) {
+    if (noRepeat && docs::scannedBefore(requisitionKind(), gSn, djh)) {
         r.message = docs::kScanDuplicate;
         r.clearBox = true;
         return r;

@@ -6,6 +6,7 @@
 #include "books/doc_rules.h"
 #include "books/login_state.h"
 #include "books/rights.h"
+#include "ui/date_ranges.h"
 #include "engine/doc_pending.h"
 #include "masterdata/tf_user2.h"
 #include "production/production_query.h"
@@ -19,6 +20,7 @@
 #include "ui/doc_form/query_tab.h"
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
+#include "ui/typed_chars.h"
 #include "ui/widget_kit.h"
 
 #include <QDateEdit>
@@ -84,7 +86,6 @@ const EntryLook &lookOf(const DocKind &k)
     return kLooks[0];
 }
 
-bool ownWarehousesOnly() { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; }
 
 } // namespace
 
@@ -145,7 +146,7 @@ void DeptDocForm::buildEntryTab()
     hs.handlerRight = deptdocs::isProduction(kind()) ? "u_cg" : "";
     hs.phraseKey = nullptr;
     header = new DocHeaderFields(cxTab1, hs);
-    header->warehousesBound = [] { return ownWarehousesOnly(); };
+    header->warehousesBound = [] { return boundToWarehouses(); };
     comCk = header->comCk;
     comUser = header->comUser;
     btnUser = header->btnUser;
@@ -205,7 +206,7 @@ void DeptDocForm::setTabHooks()
         const QString r = deptdocs::audit(*k, id, no, date, ask);
         return r == QLatin1String("-") ? QString() : r;
     };
-    h.ownWarehouses = [] { return ownWarehousesOnly(); };
+    h.ownWarehouses = [] { return boundToWarehouses(); };
     if (QLatin1String(k->prefix) == QLatin1String("ST")) {
         // A production return stores its header totals negated.
         h.updateTotals = [k](qint64 id) {
@@ -375,4 +376,68 @@ void DeptDocForm::f2OnEntryTab()
 void DeptDocForm::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 {
     DocForm::FormKeyDown(key, shift);
+}
+
+QVBoxLayout *DeptDocForm::addSearchTab(const SearchTabLook &look)
+{
+    cxTab4 = addFormTab("cxTab4", QString::fromUtf8(look.tab));
+    auto *lay = new QVBoxLayout(cxTab4);
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QString::fromUtf8(look.dates), cxTab4));
+    tdate41 = ::dateEdit(cxTab4, "tdate41", sysToday());
+    tdate42 = ::dateEdit(cxTab4, "tdate42", sysToday());
+    row->addWidget(tdate41);
+    row->addWidget(new QLabel(QStringLiteral("至"), cxTab4));
+    row->addWidget(tdate42);
+    btnMenu4 = addButton(cxTab4, row, "btnMenu4", QStringLiteral("..."));
+    attachDateMenu(btnMenu4, tdate41, tdate42, [this] { btnSearch4Click(); });
+    const auto key = [&] {
+        row->addWidget(new QLabel(QString::fromUtf8(look.key), cxTab4));
+        tKey4 = lineEdit(cxTab4, "tKey4");
+        dropTypedChars(tKey4);
+        row->addWidget(tKey4);
+    };
+    if (look.keyFirst) key();
+    row->addWidget(new QLabel(QString::fromUtf8(look.department), cxTab4));
+    tBmmc4 = lineEdit(cxTab4, "tBmmc4");
+    row->addWidget(tBmmc4);
+    btnBm3 = addButton(cxTab4, row, "btnBm3", QStringLiteral("..."));
+    if (!look.keyFirst) key();
+    btnSearch4 = addButton(cxTab4, row, "btnSearch4", QStringLiteral("查询(F2)"));
+    row->addStretch();
+    lay->addLayout(row);
+    partner->attachFilter(tBmmc4, btnBm3, [this] { btnSearch4Click(); });
+    connect(btnSearch4, &QPushButton::clicked, this, [this] { btnSearch4Click(); });
+    connect(tKey4, &QLineEdit::returnPressed, this, [this] { btnSearch4Click(); });
+    return lay;
+}
+
+Params DeptDocForm::searchParams(int keys) const
+{
+    Params ps{tdate41->date().toString(QStringLiteral("yyyy-MM-dd")),
+              tdate42->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"))};
+    const QString key = QLatin1Char('%') + tKey4->text().trimmed() + QLatin1Char('%');
+    for (int i = 0; i < keys; ++i) ps << key;
+    return ps;
+}
+
+void DeptDocForm::narrowSearch(QString &sql, Params &ps) const
+{
+    if (boundToWarehouses()) {
+        sql += QStringLiteral(" and e.ck_asn like ?");
+        ps << QLatin1Char('%') + adminSn + QLatin1Char('%');
+    }
+    if (!tBmmc4->text().trimmed().isEmpty()) {
+        sql += QStringLiteral(" and c.de_name like ?");
+        ps << QLatin1Char('%') + tBmmc4->text().trimmed() + QLatin1Char('%');
+    }
+}
+
+void DeptDocForm::resetSearchTab()
+{
+    tKey4->clear();
+    tBmmc4->clear();
+    const QDate today = sysToday();
+    tdate41->setDate(QDate(today.year(), today.month(), 1));
+    tdate42->setDate(today);
 }

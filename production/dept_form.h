@@ -15,6 +15,7 @@
 
 class DataGrid;
 struct LineColumn;
+class QDateEdit;
 class DocPendingTab;
 class DocQueryTab;
 class KeyedCombo;
@@ -47,6 +48,15 @@ public:
     DocQueryTab *queryTab;
     Dataset qBmlysp{QStringLiteral("Q_Bmlysp")};
 
+    // The form's own search tab after the query tab (addSearchTab): the
+    // period with its preset menu, the department filter with the
+    // department picker, the key, and 查询(F2) running btnSearch4Click().
+    QWidget *cxTab4 = nullptr;
+    QDateEdit *tdate41 = nullptr, *tdate42 = nullptr;
+    QLineEdit *tKey4 = nullptr, *tBmmc4 = nullptr;
+    QPushButton *btnMenu4 = nullptr, *btnBm3 = nullptr, *btnSearch4 = nullptr;
+    virtual void btnSearch4Click() {}
+
 protected:
     int operatorLineCount() const override;
     void openGridViewData(const QString &no) override;
@@ -72,6 +82,22 @@ protected:
     void reloadEntry();
     // The entry document's header as the save reads it.
     deptdocs::Head entryHead() const;
+
+    struct SearchTabLook {
+        const char *tab, *dates, *department, *key;
+        bool keyFirst; // the key before the department
+    };
+    // Builds the search tab's filter row; returns the tab's layout, for its
+    // grids and buttons.
+    QVBoxLayout *addSearchTab(const SearchTabLook &look);
+    // The search's first values: the period (from, the day after the last)
+    // and the key as "%key%" `keys` times.
+    Params searchParams(int keys) const;
+    // The search narrowed to the operator's own warehouses (e.ck_asn) and to
+    // the department typed (c.de_name).
+    void narrowSearch(QString &sql, Params &ps) const;
+    // The filters of a new showing: this month, no key, no department.
+    void resetSearchTab();
     // Activation is skipped once after the entry print's printer question.
     bool m_skipActivation = false;
 

@@ -4,6 +4,7 @@
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/login_state.h"
+#include "books/rights.h"
 #include "printing/print_vars.h"
 #include "printing/report.h"
 #include "production/tf_bmly_add.h"
@@ -50,7 +51,6 @@ const Col kCx[] = {
     {"ly_checker", "审核人", 70, LineFmt::Text, false, false}, {"ly_chkrq", "审核日期", 80, LineFmt::Text, false, false},
     {"ly_note", "单据备注", 120, LineFmt::Text, false, false},
 };
-bool ownWarehousesOnly() { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; }
 } // namespace
 
 TF_Bmly::TF_Bmly(QWidget *parent) : DeptDocForm(deptdocs::requisitionKind(), 7, parent)
@@ -80,28 +80,7 @@ TF_Bmly::TF_Bmly(QWidget *parent) : DeptDocForm(deptdocs::requisitionKind(), 7, 
     });
 
     // The comprehensive tab: audited requisition lines with what came back and what was used up.
-    cxTab4 = addFormTab("cxTab4", QStringLiteral("综合查询"));
-    auto *l4 = new QVBoxLayout(cxTab4);
-    auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("开单日期："), cxTab4));
-    tdate41 = ::dateEdit(cxTab4, "tdate41", sysToday());
-    tdate42 = ::dateEdit(cxTab4, "tdate42", sysToday());
-    row->addWidget(tdate41);
-    row->addWidget(new QLabel(QStringLiteral("至"), cxTab4));
-    row->addWidget(tdate42);
-    btnMenu4 = addButton(cxTab4, row, "btnMenu4", QStringLiteral("..."));
-    attachDateMenu(btnMenu4, tdate41, tdate42, [this] { btnSearch4Click(); });
-    row->addWidget(new QLabel(QStringLiteral("单据号/商品信息/备注："), cxTab4));
-    tKey4 = lineEdit(cxTab4, "tKey4");
-    dropTypedChars(tKey4);
-    row->addWidget(tKey4);
-    row->addWidget(new QLabel(QStringLiteral("领用部门："), cxTab4));
-    tBmmc4 = lineEdit(cxTab4, "tBmmc4");
-    row->addWidget(tBmmc4);
-    btnBm3 = addButton(cxTab4, row, "btnBm3", QStringLiteral("..."));
-    btnSearch4 = addButton(cxTab4, row, "btnSearch4", QStringLiteral("查询(F2)"));
-    row->addStretch();
-    l4->addLayout(row);
+    auto *l4 = addSearchTab({"综合查询", "开单日期：", "领用部门：", "单据号/商品信息/备注：", true});
     cxGrid42View = new DataGrid(cxTab4);
     cxGrid42View->setObjectName(QStringLiteral("cxGrid42View"));
     cxGrid42View->setDataset(&qBmlycx2);
@@ -120,9 +99,6 @@ TF_Bmly::TF_Bmly(QWidget *parent) : DeptDocForm(deptdocs::requisitionKind(), 7, 
     btn_Export4 = addButton(cxTab4, b4, "btn_Export4", QStringLiteral("导出"));
     btn_Exit4 = addButton(cxTab4, b4, "btn_Exit4", QStringLiteral("退出"));
     l4->addLayout(b4);
-    partner->attachFilter(tBmmc4, btnBm3, [this] { btnSearch4Click(); });
-    connect(btnSearch4, &QPushButton::clicked, this, &TF_Bmly::btnSearch4Click);
-    connect(tKey4, &QLineEdit::returnPressed, this, &TF_Bmly::btnSearch4Click);
     const auto view = [this] {
         if (qBmlycx2.isEmpty() || qBmlycx2.currentRow() < 0) return;
         previewStored(qBmlycx2.text(QStringLiteral("gl_djh")));
@@ -160,11 +136,7 @@ TF_Bmly_Add &TF_Bmly::picker()
 
 void TF_Bmly::activated()
 {
-    tKey4->clear();
-    tBmmc4->clear();
-    const QDate today = sysToday();
-    tdate41->setDate(QDate(today.year(), today.month(), 1));
-    tdate42->setDate(today);
+    resetSearchTab();
     btn_Prin4->setEnabled(showJj);
     btnImport->setEnabled(formRegistered(QStringLiteral("TF_Bmly_Import")));
     for (const Col &c : kCx)
@@ -248,17 +220,8 @@ void TF_Bmly::btnSearch4Click()
         "jxc_ckxx e,jxc_user f where a.de_sn=c.de_sn and a.gl_djh=b.gl_djh and a.ck_sn=e.ck_sn and a.u_sn=f.u_sn and "
         "b.g_sn=d.g_sn and a.ly_flag=1 and a.ly_status=1 and a.ly_rq>=? and a.ly_rq<? and (a.gl_djh like ? or "
         "a.ly_note like ? or d.g_sn like ? or d.g_jm like ? or d.g_name like ?)");
-    const QString key = QLatin1Char('%') + tKey4->text().trimmed() + QLatin1Char('%');
-    Params ps{tdate41->date().toString(QStringLiteral("yyyy-MM-dd")),
-              tdate42->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd")), key, key, key, key, key};
-    if (ownWarehousesOnly()) {
-        sql += QStringLiteral(" and e.ck_asn like ?");
-        ps << QLatin1Char('%') + adminSn + QLatin1Char('%');
-    }
-    if (!tBmmc4->text().trimmed().isEmpty()) {
-        sql += QStringLiteral(" and c.de_name like ?");
-        ps << QLatin1Char('%') + tBmmc4->text().trimmed() + QLatin1Char('%');
-    }
+    Params ps = searchParams(5);
+    narrowSearch(sql, ps);
     sql += QStringLiteral(" order by a.ly_rq desc,b.gl_djh desc,b.id");
     qBmlycx2.open(sql, ps);
 }

@@ -6,7 +6,6 @@
 // requisition lines with their returned and consumed quantities.
 #include "production/dept_form.h"
 
-class QDateEdit;
 class TF_Bmly_Add;
 
 class TF_Bmly : public DeptDocForm {
@@ -19,12 +18,9 @@ public:
     // next activation.
     QString passDjh;
 
-    void btnSearch4Click();
+    void btnSearch4Click() override;
 
-    QWidget *cxTab4;
-    QDateEdit *tdate41, *tdate42;
-    QLineEdit *tKey4, *tBmmc4;
-    QPushButton *btnMenu4, *btnBm3, *btnSearch4, *btn_ChaKan4, *btn_Prin4, *btn_Export4, *btn_Exit4, *btnImport;
+    QPushButton *btn_ChaKan4, *btn_Prin4, *btn_Export4, *btn_Exit4, *btnImport;
     DataGrid *cxGrid42View;
     Dataset qBmlycx2{QStringLiteral("Q_Bmlycx2")};
 

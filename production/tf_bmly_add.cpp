@@ -17,32 +17,11 @@ namespace {
 const PickerStyle kStyle{"F_Bmly_Add", "领用商品添加", cart::Rounding::TwoStep, false, "LY", false};
 } // namespace
 
-TF_Bmly_Add::TF_Bmly_Add(QWidget *parent) : DocGoodsPicker(deptdocs::requisitionKind(), kStyle, parent)
+TF_Bmly_Add::TF_Bmly_Add(QWidget *parent) : ClassTreePicker(deptdocs::requisitionKind(), kStyle, parent)
 {
     chkGhs->hide();
     chkCk->hide();
-    DBTreeView = new ClassTree(ClassTree::Place::ReadOnly);
-    DBTreeView->setObjectName(QStringLiteral("DBTreeView"));
-    DBTreeView->setMinimumWidth(160);
-    DBTreeView->setMaximumWidth(220);
-    setClassPanel(DBTreeView);
-    connect(DBTreeView, &ClassTree::classChosen, this, [this] {
-        if (cxPage->currentIndex() == 1) loadGoods();
-    });
 }
-
-void TF_Bmly_Add::reloadClasses()
-{
-    DBTreeView->reload();
-    DBTreeView->expandAll();
-    for (QTreeWidgetItemIterator it(DBTreeView); *it; ++it)
-        if ((*it)->childCount() == 0) {
-            DBTreeView->setCurrentItem(*it);
-            break;
-        }
-}
-
-QString TF_Bmly_Add::selectedClassSn() const { return DBTreeView->currentItem() ? DBTreeView->selected().sn : QString(); }
 
 QString TF_Bmly_Add::goodsSql(bool, bool, bool byClass, Params &ps)
 {

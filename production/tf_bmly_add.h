@@ -4,16 +4,12 @@
 // a quick add takes 1 base unit at the cost with the first-expiring batch,
 // a product short of stock is refused or asked once per add; a single add
 // and cart changes go through the line editor TF_Bmly_Sele.
-#include "ui/doc_form/goods_picker.h"
+#include "masterdata/class_tree_picker.h"
 
-class ClassTree;
-
-class TF_Bmly_Add : public DocGoodsPicker {
+class TF_Bmly_Add : public ClassTreePicker {
     Q_OBJECT
 public:
     explicit TF_Bmly_Add(QWidget *parent = nullptr);
-
-    ClassTree *DBTreeView;
 
 protected:
     qint64 addToCart(const QString &gSn) override;
@@ -23,8 +19,6 @@ protected:
     void editNewLine(const QString &gSn) override;
     void editCartLine(qint64 id, const QString &gSn) override;
     QString copyRefusal() const override;
-    void reloadClasses() override;
-    QString selectedClassSn() const override;
 
 private:
     enum class Short { Ask, LeaveOut, Add };

@@ -5,56 +5,26 @@
 #include "books/prices.h"
 #include "engine/stock_rows.h"
 #include "masterdata/tf_spxxgl_pic2.h"
-#include "ui/doc_form/batch_page.h"
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
 #include "ui/widget_kit.h"
 
 #include <QDoubleValidator>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 using namespace deptdocs;
 
-TF_Bmly_Sele::TF_Bmly_Sele(const RequisitionLineArgs &args, QWidget *parent) : HvForm(parent), m_args(args)
+TF_Bmly_Sele::TF_Bmly_Sele(const RequisitionLineArgs &args, QWidget *parent)
+    : DocLineDialog("F_Bmly_Sele", QStringLiteral("领用商品设置"), true, parent), m_args(args)
 {
-    setObjectName(QStringLiteral("F_Bmly_Sele"));
-    setWindowTitle(QStringLiteral("领用商品设置"));
-    setEnterMovesFocus(true);
-    auto *lay = new QVBoxLayout(this);
-    cxPage = new QTabWidget(this);
-    cxPage->setObjectName(QStringLiteral("cxPage"));
-    auto *info = new QWidget;
-    auto *grid = new QGridLayout(info);
-    int row = 0, col = 0;
-    auto place = [&](const QString &caption, QWidget *w, QLabel **captionOut = nullptr) {
-        auto *l = new QLabel(caption, info);
-        if (captionOut) *captionOut = l;
-        grid->addWidget(l, row, col);
-        grid->addWidget(w, row, col + 1);
-        col += 2;
-        if (col >= 4) {
-            col = 0;
-            ++row;
-        }
-    };
-    place(QStringLiteral("商品编号："), gsn = labelNamed(info, "gsn"));
-    place(QStringLiteral("商品名称："), gname = labelNamed(info, "gname"));
-    place(QStringLiteral("单        位："), dwname = labelNamed(info, "dwname"));
-    place(QStringLiteral("规格型号："), ggname = labelNamed(info, "ggname"));
-    place(QStringLiteral("注册证号："), colorname = labelNamed(info, "colorname"));
-    place(QStringLiteral("生产厂商："), gsccs = labelNamed(info, "gsccs"));
-    place(QStringLiteral("备        注："), gbz = labelNamed(info, "gbz"));
-    place(QStringLiteral("当前库存："), gkc = labelNamed(info, "gkc"));
-    place(QStringLiteral("成本价："), tgpjjj = lineEdit(info, "tgpjjj"), &lCbj);
+    QWidget *info = page();
+    placeGoods(GoodsLabels::Order::Transfer);
+    lCbj = place(QStringLiteral("成本价："), tgpjjj = lineEdit(info, "tgpjjj"));
     place(QStringLiteral("数量："), tsl = lineEdit(info, "tsl"));
     comDw = keyedCombo(info, "comDw");
-    place(QStringLiteral("单位："), comDw, &lDw);
+    lDw = place(QStringLiteral("单位："), comDw);
     place(QStringLiteral("备　注："), tph = lineEdit(info, "tph"));
     tph->setMaxLength(32);
     place(QStringLiteral("产品批号："), tph2 = lineEdit(info, "tph2"));
@@ -66,24 +36,14 @@ TF_Bmly_Sele::TF_Bmly_Sele(const RequisitionLineArgs &args, QWidget *parent) : H
         e->setMaxLength(64);
     }
     for (QLineEdit *e : {tgpjjj, tsl}) e->setValidator(new QDoubleValidator(e));
-    cxPage->addTab(info, QStringLiteral("商品信息"));
-    batches = new DocBatchPage;
-    cxPage->addTab(batches, QStringLiteral("库存批次选择"));
-    lay->addWidget(cxPage);
-    auto *buttons = new QHBoxLayout;
-    btnPic = addButton(this, buttons, "btnPic", QStringLiteral("查看图片(F4)"));
-    buttons->addStretch();
-    btnOK = addButton(this, buttons, "btnOK", QStringLiteral("确定(F5)"));
-    btnCancel = addButton(this, buttons, "btnCancel", QStringLiteral("退出(Esc)"));
-    lay->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &TF_Bmly_Sele::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    addBatchPage();
+    btnPic = new QPushButton(this);
+    btnPic->setObjectName(QStringLiteral("btnPic"));
+    btnPic->setText(QStringLiteral("查看图片(F4)"));
+    addButtons(btnPic);
     connect(btnPic, &QPushButton::clicked, this, &TF_Bmly_Sele::btnPicClick);
     connect(comDw, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_filling) unitChanged();
-    });
-    connect(batches, &DocBatchPage::taken, this, [this] {
-        if (!m_filling) takeBatch();
     });
     resize(640, 400);
 }
@@ -91,21 +51,8 @@ TF_Bmly_Sele::TF_Bmly_Sele(const RequisitionLineArgs &args, QWidget *parent) : H
 void TF_Bmly_Sele::FormActivate()
 {
     m_filling = true;
-    const bool fzdw = isTrue(csFzdw);
-    comDw->clear();
-    fillDwCombo(*comDw, m_args.gSn);
-    comDw->setVisible(fzdw);
-    lDw->setVisible(fzdw);
-    const ResultSet g = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {m_args.gSn});
-    if (!g.isEmpty()) {
-        gsn->setText(g.text(0, "g_sn"));
-        gname->setText(g.text(0, "g_name"));
-        ggname->setText(g.text(0, "gg_name"));
-        dwname->setText(g.text(0, "dw_name"));
-        gsccs->setText(g.text(0, "g_sccs"));
-        colorname->setText(g.text(0, "color_name"));
-        gbz->setText(g.text(0, "g_bz"));
-    }
+    fillUnits(comDw, lDw, m_args.gSn);
+    showRow(openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {m_args.gSn}));
     tsl->setText(QStringLiteral("1"));
     tph->clear();
     gkc->setText(getKcsl(m_args.ckSn, m_args.gSn));
@@ -124,8 +71,7 @@ void TF_Bmly_Sele::FormActivate()
         tmjph->setText(r.text(0, "t_mjph"));
         tyxq->setText(r.text(0, "t_yxq"));
         tscrq->setText(r.text(0, "t_scrq"));
-        m_djh2 = r.text(0, "gl_djh2");
-        m_idck = r.value(0, "idck").toLongLong();
+        keepOrigin(r);
     };
     switch (m_args.mode) {
     case LineMode::CartAdd:
@@ -163,8 +109,7 @@ void TF_Bmly_Sele::btnPicClick()
 
 void TF_Bmly_Sele::unitChanged()
 {
-    const QString unit = comDw->currentIndex() <= 0 ? QString() : comDw->currentText();
-    const double factor = isTrue(csFzdw) && !unit.isEmpty() ? dwFactor(m_args.gSn, unit) : 1.0;
+    const double factor = unitFactor(m_args.gSn, chosenUnit(comDw));
     tgpjjj->setText(roundText(costPrice(m_args.gSn, m_args.ckSn, m_args.date) * factor, csXsws));
 }
 
@@ -175,44 +120,30 @@ void TF_Bmly_Sele::takeBatch()
     tmjph->clear();
     tyxq->clear();
     tscrq->clear();
-    gkc->setText(QStringLiteral("0"));
-    if (batches->isEmpty()) {
+    StockBatch b;
+    if (!currentBatch(b)) {
         // No batch with stock: the warehouse's stock is what the quantity is compared with.
         gkc->setText(getKcsl(m_args.ckSn, m_args.gSn));
         return;
     }
-    const StockBatch b = batches->current();
     tph2->setText(b.ph);
     tmjph->setText(b.mjph);
     tyxq->setText(b.yxq);
     tscrq->setText(b.scrq);
     tsl->setText(QStringLiteral("1"));
-    gkc->setText(roundText(b.sl, 8));
 }
 
 void TF_Bmly_Sele::btnOKClick()
 {
-    bool ok = false;
-    const double q = tsl->text().trimmed().toDouble(&ok);
-    if (!ok || !(q > 0)) {
-        Msg::info(QStringLiteral("数量不能为0或负数，重新输入！"));
-        tsl->setFocus();
-        return;
-    }
-    bool priceOk = false;
-    const double price = tgpjjj->text().trimmed().toDouble(&priceOk);
-    if (!priceOk || price < 0) {
-        Msg::info(QStringLiteral("成本价必须是不小于0的数值，重新输入！"));
-        tgpjjj->setFocus();
-        return;
-    }
-    const QString unit = comDw->currentIndex() <= 0 ? QString() : comDw->currentText();
+    double q = 0, price = 0;
+    if (!readQuantity(tsl, q) || !readCost(tgpjjj, price)) return;
+    const QString unit = chosenUnit(comDw);
     Line l;
     l.gSn = m_args.gSn;
     l.sl = q;
     l.dj = price;
     l.dw = comDw->currentText().isEmpty() ? dwname->text() : comDw->currentText();
-    l.factor = isTrue(csFzdw) && !unit.isEmpty() ? dwFactor(m_args.gSn, unit) : 1.0;
+    l.factor = unitFactor(m_args.gSn, unit);
     l.note = tph->text();
     l.djh2 = m_djh2;
     l.idck = m_idck;

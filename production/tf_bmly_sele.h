@@ -4,13 +4,11 @@
 // quantity in base units is compared with the stock (the taken batch's, else
 // the warehouse's). Writes one row through deptdocs::writeRequisitionLine.
 #include "production/dept_docs.h"
-#include "ui/form.h"
+#include "ui/doc_form/line_dialog.h"
 
-class DocBatchPage;
 class KeyedCombo;
 class QLabel;
 class QLineEdit;
-class QTabWidget;
 
 struct RequisitionLineArgs {
     deptdocs::LineMode mode = deptdocs::LineMode::CartAdd;
@@ -20,29 +18,24 @@ struct RequisitionLineArgs {
     QString date;     // its date "yyyy-MM-dd"
 };
 
-class TF_Bmly_Sele : public HvForm {
+class TF_Bmly_Sele : public DocLineDialog {
     Q_OBJECT
 public:
     TF_Bmly_Sele(const RequisitionLineArgs &args, QWidget *parent = nullptr);
     void FormActivate() override;
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
     void unitChanged();
-    void takeBatch();
-    void btnOKClick();
+    void takeBatch() override;
+    void btnOKClick() override;
     void btnPicClick();
     bool written() const { return m_written; }
 
-    QLabel *gsn, *gname, *dwname, *ggname, *colorname, *gsccs, *gbz, *gkc, *lDw, *lCbj, *tyxq, *tscrq;
+    QLabel *lDw, *lCbj, *tyxq, *tscrq;
     KeyedCombo *comDw;
     QLineEdit *tgpjjj, *tsl, *tph, *tph2, *tmjph;
-    QTabWidget *cxPage;
-    DocBatchPage *batches;
-    QPushButton *btnOK, *btnCancel, *btnPic;
+    QPushButton *btnPic;
 
 private:
     RequisitionLineArgs m_args;
-    QString m_djh2;
-    qint64 m_idck = 0;
-    bool m_filling = false;
     bool m_written = false;
 };

@@ -3,6 +3,7 @@
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/login_state.h"
+#include "books/rights.h"
 #include "production/tf_bmth_add.h"
 #include "production/tf_bmth_sele.h"
 #include "ui/data_grid.h"
@@ -45,7 +46,6 @@ const Col kLines[] = {
     {"ly_zje", "总金额", 80, true, true},       {"t_scrq", "生产日期", 80, false, false},  {"t_ph2", "批号", 90, false, false},
     {"t_yxq", "有效期", 80, false, false},      {"t_mjph", "灭菌批号", 90, false, false},  {"t_ph", "备注", 100, false, false},
 };
-bool ownWarehousesOnly() { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; }
 
 template <size_t N> void columns(DataGrid *g, const Col (&cols)[N])
 {
@@ -68,28 +68,7 @@ TF_Bmth::TF_Bmth(QWidget *parent) : DeptDocForm(deptdocs::returnKind(), 10, pare
     // No barcode entry on this form.
     entry->RzPanel_Tm->hide();
 
-    cxTab4 = addFormTab("cxTab4", QStringLiteral("待退回单据查询"));
-    auto *l4 = new QVBoxLayout(cxTab4);
-    auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("领用日期："), cxTab4));
-    tdate41 = ::dateEdit(cxTab4, "tdate41", sysToday());
-    tdate42 = ::dateEdit(cxTab4, "tdate42", sysToday());
-    row->addWidget(tdate41);
-    row->addWidget(new QLabel(QStringLiteral("至"), cxTab4));
-    row->addWidget(tdate42);
-    btnMenu4 = addButton(cxTab4, row, "btnMenu4", QStringLiteral("..."));
-    attachDateMenu(btnMenu4, tdate41, tdate42, [this] { btnSearch4Click(); });
-    row->addWidget(new QLabel(QStringLiteral("部门名称："), cxTab4));
-    tBmmc4 = lineEdit(cxTab4, "tBmmc4");
-    row->addWidget(tBmmc4);
-    btnBm3 = addButton(cxTab4, row, "btnBm3", QStringLiteral("..."));
-    row->addWidget(new QLabel(QStringLiteral("单据号/单据备注查询："), cxTab4));
-    tKey4 = lineEdit(cxTab4, "tKey4");
-    dropTypedChars(tKey4);
-    row->addWidget(tKey4);
-    btnSearch4 = addButton(cxTab4, row, "btnSearch4", QStringLiteral("查询(F2)"));
-    row->addStretch();
-    l4->addLayout(row);
+    auto *l4 = addSearchTab({"待退回单据查询", "领用日期：", "部门名称：", "单据号/单据备注查询：", false});
     auto *split = new QSplitter(Qt::Vertical, cxTab4);
     cxGrid41View = new DataGrid(split);
     cxGrid41View->setObjectName(QStringLiteral("cxGrid41View"));
@@ -107,9 +86,6 @@ TF_Bmth::TF_Bmth(QWidget *parent) : DeptDocForm(deptdocs::returnKind(), 10, pare
     btn_Export4 = addButton(cxTab4, b4, "btn_Export4", QStringLiteral("导出"));
     btn_Exit4 = addButton(cxTab4, b4, "btn_Exit4", QStringLiteral("退出"));
     l4->addLayout(b4);
-    partner->attachFilter(tBmmc4, btnBm3, [this] { btnSearch4Click(); });
-    connect(btnSearch4, &QPushButton::clicked, this, &TF_Bmth::btnSearch4Click);
-    connect(tKey4, &QLineEdit::returnPressed, this, &TF_Bmth::btnSearch4Click);
     connect(&qBmlycx1, &Dataset::currentChanged, this, [this] { showOpenLines(); });
     connect(btn_Zdrk4, &QPushButton::clicked, this, &TF_Bmth::btnZdrk4Click);
     connect(btn_Qxck, &QPushButton::clicked, this, &TF_Bmth::btnQxckClick);
@@ -130,11 +106,7 @@ TF_Bmth_Add &TF_Bmth::picker()
 void TF_Bmth::activated()
 {
     entry->RzPanel_Tm->hide();
-    tKey4->clear();
-    tBmmc4->clear();
-    const QDate today = sysToday();
-    tdate41->setDate(QDate(today.year(), today.month(), 1));
-    tdate42->setDate(today);
+    resetSearchTab();
     for (const Col &c : kLines)
         if (c.jj) cxGrid42View->column(QLatin1String(c.field))->visible = showJj;
     cxGrid42View->columnsChanged();
@@ -220,17 +192,8 @@ void TF_Bmth::btnSearch4Click()
         "group by m.gl_djh) b on b.gl_djh=a.gl_djh join jxc_dept c on c.de_sn=a.de_sn join jxc_ckxx e on e.ck_sn=a.ck_sn "
         "left join jxc_user f on f.u_sn=a.u_sn where a.ly_status=1 and a.ly_flag=1 and a.ly_rq>=? and a.ly_rq<? "
         "and (a.gl_djh like ? or a.ly_note like ?)");
-    const QString key = QLatin1Char('%') + tKey4->text().trimmed() + QLatin1Char('%');
-    Params ps{tdate41->date().toString(QStringLiteral("yyyy-MM-dd")),
-              tdate42->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd")), key, key};
-    if (ownWarehousesOnly()) {
-        sql += QStringLiteral(" and e.ck_asn like ?");
-        ps << QLatin1Char('%') + adminSn + QLatin1Char('%');
-    }
-    if (!tBmmc4->text().trimmed().isEmpty()) {
-        sql += QStringLiteral(" and c.de_name like ?");
-        ps << QLatin1Char('%') + tBmmc4->text().trimmed() + QLatin1Char('%');
-    }
+    Params ps = searchParams(2);
+    narrowSearch(sql, ps);
     sql += QStringLiteral(" order by a.id desc");
     qBmlycx1.open(sql, ps);
     showOpenLines();

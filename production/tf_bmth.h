@@ -6,7 +6,6 @@
 // document, or its rest written off as used up.
 #include "production/dept_form.h"
 
-class QDateEdit;
 class TF_Bmth_Add;
 
 class TF_Bmth : public DeptDocForm {
@@ -15,15 +14,12 @@ public:
     explicit TF_Bmth(QWidget *parent = nullptr);
     ~TF_Bmth() override;
 
-    void btnSearch4Click();
+    void btnSearch4Click() override;
     void showOpenLines();
     void btnZdrk4Click();
     void btnQxckClick();
 
-    QWidget *cxTab4;
-    QDateEdit *tdate41, *tdate42;
-    QLineEdit *tKey4, *tBmmc4;
-    QPushButton *btnMenu4, *btnBm3, *btnSearch4, *btn_Zdrk4, *btn_Qxck, *btn_Export4, *btn_Exit4;
+    QPushButton *btn_Zdrk4, *btn_Qxck, *btn_Export4, *btn_Exit4;
     DataGrid *cxGrid41View, *cxGrid42View;
     Dataset qBmlycx1{QStringLiteral("Q_Bmlycx1")}, qBmlycx2{QStringLiteral("Q_Bmlycx2")};
 

@@ -26,18 +26,10 @@ PickerStyle returnPickerStyle()
 }
 } // namespace
 
-TF_Bmth_Add::TF_Bmth_Add(QWidget *parent) : DocGoodsPicker(deptdocs::returnKind(), returnPickerStyle(), parent)
+TF_Bmth_Add::TF_Bmth_Add(QWidget *parent) : ClassTreePicker(deptdocs::returnKind(), returnPickerStyle(), parent)
 {
     chkGhs->hide();
     chkCk->hide();
-    DBTreeView = new ClassTree(ClassTree::Place::ReadOnly);
-    DBTreeView->setObjectName(QStringLiteral("DBTreeView"));
-    DBTreeView->setMinimumWidth(160);
-    DBTreeView->setMaximumWidth(220);
-    setClassPanel(DBTreeView);
-    connect(DBTreeView, &ClassTree::classChosen, this, [this] {
-        if (cxPage->currentIndex() == 1) loadGoods();
-    });
     // The lists show requisition lines.
     for (DataGrid *g : {cxGridView, cxGridGoods2View}) {
         for (const char *f : {"g_jj", "kc_sl"})
@@ -58,19 +50,6 @@ TF_Bmth_Add::TF_Bmth_Add(QWidget *parent) : DocGoodsPicker(deptdocs::returnKind(
     row->addWidget(btnZdrk);
     connect(btnZdrk, &QPushButton::clicked, this, &TF_Bmth_Add::btnZdrkClick);
 }
-
-void TF_Bmth_Add::reloadClasses()
-{
-    DBTreeView->reload();
-    DBTreeView->expandAll();
-    for (QTreeWidgetItemIterator it(DBTreeView); *it; ++it)
-        if ((*it)->childCount() == 0) {
-            DBTreeView->setCurrentItem(*it);
-            break;
-        }
-}
-
-QString TF_Bmth_Add::selectedClassSn() const { return DBTreeView->currentItem() ? DBTreeView->selected().sn : QString(); }
 
 QString TF_Bmth_Add::goodsSql(bool, bool, bool byClass, Params &ps)
 {

@@ -4,11 +4,9 @@
 // quick add takes what is still out at the cost × factor, a single add and
 // cart changes go through the return line dialog TF_Bmth_Sele; "整单退回"
 // takes every open line of the focused requisition into the entry document.
-#include "ui/doc_form/goods_picker.h"
+#include "masterdata/class_tree_picker.h"
 
-class ClassTree;
-
-class TF_Bmth_Add : public DocGoodsPicker {
+class TF_Bmth_Add : public ClassTreePicker {
     Q_OBJECT
 public:
     explicit TF_Bmth_Add(QWidget *parent = nullptr);
@@ -21,7 +19,6 @@ public:
     QString wholeNo;
     void btnZdrkClick();
 
-    ClassTree *DBTreeView;
     QPushButton *btnZdrk;
 
 protected:
@@ -30,6 +27,4 @@ protected:
     void editNewLine(const QString &gSn) override;
     void editCartLine(qint64 id, const QString &gSn) override;
     QString copyRefusal() const override;
-    void reloadClasses() override;
-    QString selectedClassSn() const override;
 };

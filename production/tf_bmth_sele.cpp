@@ -7,42 +7,15 @@
 #include "ui/widget_kit.h"
 
 #include <QDoubleValidator>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace deptdocs;
 
-TF_Bmth_Sele::TF_Bmth_Sele(const ReturnLineArgs &args, QWidget *parent) : HvForm(parent), m_args(args)
+TF_Bmth_Sele::TF_Bmth_Sele(const ReturnLineArgs &args, QWidget *parent)
+    : DocLineDialog("F_Bmth_Sele", QStringLiteral("退回商品设置"), false, parent), m_args(args)
 {
-    setObjectName(QStringLiteral("F_Bmth_Sele"));
-    setWindowTitle(QStringLiteral("退回商品设置"));
-    setEnterMovesFocus(true);
-    auto *lay = new QVBoxLayout(this);
-    auto *grid = new QGridLayout;
-    int row = 0, col = 0;
-    auto place = [&](const QString &caption, QWidget *w, QLabel **captionOut = nullptr) {
-        auto *l = new QLabel(caption, this);
-        if (captionOut) *captionOut = l;
-        grid->addWidget(l, row, col);
-        grid->addWidget(w, row, col + 1);
-        col += 2;
-        if (col >= 4) {
-            col = 0;
-            ++row;
-        }
-    };
-    place(QStringLiteral("商品编号："), gsn = labelNamed(this, "gsn"));
-    place(QStringLiteral("商品名称："), gname = labelNamed(this, "gname"));
-    place(QStringLiteral("规格型号："), ggname = labelNamed(this, "ggname"));
-    place(QStringLiteral("单        位："), dwname = labelNamed(this, "dwname"));
-    place(QStringLiteral("生产厂商："), gsccs = labelNamed(this, "gsccs"));
-    place(QStringLiteral("注册证号："), colorname = labelNamed(this, "colorname"));
-    place(QStringLiteral("备        注："), gbz = labelNamed(this, "gbz"));
-    place(QStringLiteral("当前库存："), gkc = labelNamed(this, "gkc"));
+    placeGoods(GoodsLabels::Order::Receipt);
     place(QStringLiteral("领用单号："), lydjh = labelNamed(this, "lydjh"));
     place(QStringLiteral("领用数量："), lysl = labelNamed(this, "lysl"));
     place(QStringLiteral("已退回数："), hhsl = labelNamed(this, "hhsl"));
@@ -51,18 +24,11 @@ TF_Bmth_Sele::TF_Bmth_Sele(const ReturnLineArgs &args, QWidget *parent) : HvForm
     place(QStringLiteral("有效期至："), tyxq = labelNamed(this, "tyxq"));
     place(QStringLiteral("生产日期："), tscrq = labelNamed(this, "tscrq"));
     place(QStringLiteral("退回数量："), tsl = lineEdit(this, "tsl"));
-    place(QStringLiteral("成本价："), tgpjjj = lineEdit(this, "tgpjjj"), &lCbj);
+    lCbj = place(QStringLiteral("成本价："), tgpjjj = lineEdit(this, "tgpjjj"));
     place(QStringLiteral("备　注："), tnote = lineEdit(this, "tnote"));
     tnote->setMaxLength(60);
     for (QLineEdit *e : {tsl, tgpjjj}) e->setValidator(new QDoubleValidator(e));
-    lay->addLayout(grid);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnOK = addButton(this, buttons, "btnOK", QStringLiteral("确定(F5)"));
-    btnCancel = addButton(this, buttons, "btnCancel", QStringLiteral("退出(Esc)"));
-    lay->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &TF_Bmth_Sele::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    addButtons();
     resize(560, 320);
 }
 
@@ -73,13 +39,7 @@ void TF_Bmth_Sele::FormActivate()
                                                   "and b.id=?"),
                                    {m_args.lyLineId});
     if (!r.isEmpty()) {
-        gsn->setText(r.text(0, "g_sn"));
-        gname->setText(r.text(0, "g_name"));
-        ggname->setText(r.text(0, "gg_name"));
-        dwname->setText(r.text(0, "dw_name"));
-        gsccs->setText(r.text(0, "g_sccs"));
-        colorname->setText(r.text(0, "color_name"));
-        gbz->setText(r.text(0, "g_bz"));
+        showRow(r);
         lydjh->setText(r.text(0, "gl_djh"));
         lysl->setText(r.text(0, "ly_sl"));
         hhsl->setText(QString::number(r.num(0, "ly_hhsl") + r.num(0, "ly_qxsl"), 'g', 15));
@@ -124,20 +84,8 @@ void TF_Bmth_Sele::FormActivate()
 
 void TF_Bmth_Sele::btnOKClick()
 {
-    bool ok = false;
-    const double q = tsl->text().trimmed().toDouble(&ok);
-    if (!ok || !(q > 0)) {
-        Msg::info(QStringLiteral("数量不能为0或负数，重新输入！"));
-        tsl->setFocus();
-        return;
-    }
-    bool priceOk = false;
-    const double price = tgpjjj->text().trimmed().toDouble(&priceOk);
-    if (!priceOk || price < 0) {
-        Msg::info(QStringLiteral("成本价必须是不小于0的数值，重新输入！"));
-        tgpjjj->setFocus();
-        return;
-    }
+    double q = 0, price = 0;
+    if (!readQuantity(tsl, q) || !readCost(tgpjjj, price)) return;
     ReturnLine l;
     l.lyLineId = m_args.lyLineId;
     l.sl = q;

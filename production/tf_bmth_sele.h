@@ -4,7 +4,7 @@
 // note; the requisition line's unit, factor and batch are kept. Writes one
 // row through deptdocs::writeReturnLine.
 #include "production/dept_docs.h"
-#include "ui/form.h"
+#include "ui/doc_form/line_dialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,17 +17,15 @@ struct ReturnLineArgs {
     QString ckSn, date;  // the context warehouse and date
 };
 
-class TF_Bmth_Sele : public HvForm {
+class TF_Bmth_Sele : public DocLineDialog {
     Q_OBJECT
 public:
     TF_Bmth_Sele(const ReturnLineArgs &args, QWidget *parent = nullptr);
     void FormActivate() override;
-    void btnOKClick();
+    void btnOKClick() override;
 
-    QLabel *gsn, *gname, *ggname, *dwname, *gsccs, *colorname, *gbz, *gkc, *lydjh, *lysl, *hhsl, *tph, *tmjph, *tyxq, *tscrq,
-        *lCbj;
+    QLabel *lydjh, *lysl, *hhsl, *tph, *tmjph, *tyxq, *tscrq, *lCbj;
     QLineEdit *tsl, *tgpjjj, *tnote;
-    QPushButton *btnOK, *btnCancel;
 
 private:
     ReturnLineArgs m_args;

@@ -38,12 +38,10 @@ const DocKind &splitKind() { return *docKind(QStringLiteral("CF")); }
 const DocKind &bundleKind() { return *docKind(QStringLiteral("KB")); }
 bool isSplit(const DocKind &kind) { return QLatin1String(kind.prefix) == QLatin1String("CF"); }
 
-bool ownWarehousesOnly() { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; }
-
 void fillWarehouses(KeyedList &list, bool allItem)
 {
     list.clear();
-    const bool own = ownWarehousesOnly();
+    const bool own = boundToWarehouses();
     if (allItem && !own) list.add(QStringLiteral("所有仓库"), QStringLiteral("-1"));
     const ResultSet rs = openSelect(QStringLiteral("select ck_name,ck_sn from jxc_ckxx%1 order by id")
                                         .arg(own ? QStringLiteral(" where ") + operatorListedIn() : QString()),

@@ -13,10 +13,8 @@ class KeyedList;
 
 namespace splitdocs {
 
-// Warehouses bound to operators (cs_cgyh "1", role not "100001"): the
-// lists and queries show only the operator's own.
-bool ownWarehousesOnly();
-// The warehouses by id ("所有仓库" key "-1" first when `allItem` and not bound).
+// The warehouses by id, only the operator's own where he is bound to them
+// (boundToWarehouses); "所有仓库" (key "-1") first when `allItem` and not bound.
 void fillWarehouses(KeyedList &list, bool allItem = false);
 
 const DocKind &splitKind();

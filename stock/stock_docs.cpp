@@ -1,4 +1,5 @@
 #include "stock/stock_docs.h"
+#include "books/doc_scan.h"
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "base/prompter.h"
@@ -274,13 +275,7 @@ QString damageBatchRefusal(double qty, double batchStock, Prompter &prompter)
                : QStringLiteral("-");
 }
 
-QString scanCode(const QString &typed)
-{
-    QString code = typed.trimmed();
-    const qsizetype cut = code.indexOf(QChar(0xFF0C));
-    if (cut >= 0) code = code.left(cut);
-    return code;
-}
+QString scanCode(const QString &typed) { return docs::scannedCode(typed); }
 
 ScanResult scanTransfer(const QString &djh, const QString &date, const QString &ckSn, const QString &typed, bool noRepeat,
                         Prompter &prompter)
@@ -290,23 +285,14 @@ ScanResult scanTransfer(const QString &djh, const QString &date, const QString &
     const QString code = scanCode(typed);
     if (code.isEmpty()) return r;
     const bool fzdw = isTrue(csFzdw);
-    QString codes = QStringLiteral("select g_sn from jxc_goods where g_sptm=?");
-    Params ps{code};
-    if (fzdw) {
-        codes += QStringLiteral(" union select g_sn from jxc_goodsdw where g_sptm=? union select g_sn from jxc_goodstm where g_sptm=?");
-        ps << code << code;
-    }
-    ps << ckSn;
-    const QString gSn = queryScalar(QStringLiteral("select a.g_sn from (%1) a,jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=?%2 "
-                                                   "order by a.g_sn limit 1")
-                                        .arg(codes, isTrue(csKc) ? QString() : QStringLiteral(" and b.kc_sl>0")),
-                                    ps);
+    const DocKind &k = *docKind(QStringLiteral("DB"));
+    const QString gSn = docs::stockedProductOf(code, ckSn);
     if (gSn.isEmpty()) {
         r.message = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
         return r;
     }
-    if (noRepeat && !queryScalar(QStringLiteral("select g_sn from jxc_dbsp where g_sn=? and gl_djh=? limit 1"), {gSn, djh}).isEmpty()) {
-        r.message = QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
+    if (noRepeat && docs::scannedBefore(k, gSn, djh)) {
+        r.message = docs::kScanDuplicate;
         r.clearBox = true;
         return r;
     }
@@ -331,7 +317,6 @@ ScanResult scanTransfer(const QString &djh, const QString &date, const QString &
     }
     const Batch b = earliestBatch(gSn, ckSn);
     const double price = transferPrice(gSn, unit, ckSn, date);
-    const DocKind &k = *docKind(QStringLiteral("DB"));
     Transaction tx(db());
     r.djh = refitDocNo(k, djh, date);
     const QString same = isTrue(csPossk) ? queryScalar(QStringLiteral("select id from jxc_dbsp where gl_djh=? and g_sn=? and "

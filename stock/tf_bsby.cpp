@@ -11,16 +11,19 @@
 #include "printing/print_vars.h"
 #include "printing/report.h"
 #include "stock/stock_docs.h"
+#include "stock/stock_form.h"
 #include "stock/tf_bsby_add.h"
 #include "stock/tf_bsby_cx.h"
 #include "stock/tf_bsby_sele.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/doc_tab_set.h"
 #include "ui/doc_form/entry_bar.h"
 #include "ui/doc_form/header_fields.h"
+#include "ui/doc_form/header_rows.h"
 #include "ui/doc_form/pending_tab.h"
-#include "ui/doc_form/query_tab.h"
 #include "ui/doc_form/print_choice.h"
+#include "ui/doc_form/query_tab.h"
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
 #include "ui/typed_chars.h"
@@ -34,7 +37,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -60,14 +62,11 @@ const LineColumn kCols[] = {
 
 const DocKind &kBs() { return *docKind(QStringLiteral("BS")); }
 const DocKind &kBy() { return *docKind(QStringLiteral("BY")); }
-bool ownWarehousesOnly() { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; }
 bool isDamage(const DocKind &k) { return QLatin1String(k.prefix) == QLatin1String("BS"); }
 
 } // namespace
 
-TF_Bsby::TF_Bsby(QWidget *parent)
-    : DocForm(kBs(), parent), pendingTab(new DocPendingTab(kBs())),
-      queryBs(new DocQueryTab(kBs())), queryBy(new DocQueryTab(kBy()))
+TF_Bsby::TF_Bsby(QWidget *parent) : DocForm(kBs(), parent)
 {
     setObjectName(QStringLiteral("F_Bsby"));
     dateEdit->setObjectName(QStringLiteral("dateCg"));
@@ -77,32 +76,17 @@ TF_Bsby::TF_Bsby(QWidget *parent)
     lay->addWidget(cxPage);
     buildEntryTab();
 
-    // Pending documents of both kinds in one list.
-    auto *pl = new QVBoxLayout(cxTab2);
-    pendingTab->setParent(cxTab2);
-    pendingTab->listAlso(kBy());
-    pl->addWidget(pendingTab);
+    // Pending documents of both kinds in one list, audited ones by the kind chosen.
+    pendingTab = docTabs()->addPending(kBs(), cxTab2, nullptr, &kBy());
     pendingTab->setNotice(QStringLiteral("说明：“待审核”的报损报溢单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
                                          "“已审核”状态的单据不允许再修改，“待审核”的允许修改。"));
     pendingTab->setDateForm(QStringLiteral("TF_ModiDate"));
-    connect(pendingTab, &DocPendingTab::exitRequested, this, &QDialog::reject);
-
-    // Audited documents of the kind chosen.
-    auto *ql = new QVBoxLayout(cxTab3);
-    auto *typeRow = new QHBoxLayout;
-    typeRow->addWidget(new QLabel(QStringLiteral("单据类型："), cxTab3));
-    comType = new QComboBox(cxTab3);
-    comType->setObjectName(QStringLiteral("comType"));
-    comType->addItems({QStringLiteral("商品报损"), QStringLiteral("商品报溢")});
-    typeRow->addWidget(comType);
-    typeRow->addStretch();
-    ql->addLayout(typeRow);
-    queries = new QStackedWidget(cxTab3);
-    queries->addWidget(queryBs);
-    queries->addWidget(queryBy);
-    ql->addWidget(queries);
-    for (DocQueryTab *t : {queryBs, queryBy}) {
-        connect(t, &DocQueryTab::exitRequested, this, &QDialog::reject);
+    const QList<DocQueryTab *> queries =
+        docTabs()->addQueriesByKind({&kBs(), &kBy()}, {QStringLiteral("商品报损"), QStringLiteral("商品报溢")}, cxTab3);
+    queryBs = queries.at(0);
+    queryBy = queries.at(1);
+    comType = docTabs()->kindChooser();
+    for (DocQueryTab *t : queries) {
         connect(t->addFormButton("btn_Gjcx", QStringLiteral("高级查询")), &QPushButton::clicked, this, [this, t] {
             if (const auto q = TF_Bsby_Cx::ask(this, t == queryBy)) {
                 m_query = *q;
@@ -116,13 +100,7 @@ TF_Bsby::TF_Bsby(QWidget *parent)
     pendingTab->setDetailFollowsForm(this);
     queryBs->setDetailFollowsForm(this);
     queryBy->setDetailFollowsForm(this);
-    connect(comType, &QComboBox::currentIndexChanged, this, [this](int i) {
-        queries->setCurrentIndex(i);
-        (i == 0 ? queryBs : queryBy)->activate();
-    });
-    pendingTab->setHooks(tabHooks(nullptr));
-    queryBs->setHooks(tabHooks(&kBs()));
-    queryBy->setHooks(tabHooks(&kBy()));
+    setDocTabHooks([this](const DocKind *fixed) { return tabHooks(fixed); });
     setTabCaptions(QStringLiteral("报损/报溢"), QStringLiteral("报损/报溢审核"), QStringLiteral("报损/报溢查询"));
     setWindowTitle(QStringLiteral("商品报损/报溢"));
 }
@@ -138,7 +116,7 @@ void TF_Bsby::buildEntryTab()
     LabelTitle->setText(QStringLiteral("商品报损"));
     lay->addWidget(LabelTitle);
     header = new DocHeaderFields(cxTab1, headerSpecOf(kind()));
-    header->warehousesBound = [] { return ownWarehousesOnly(); };
+    header->warehousesBound = [] { return boundToWarehouses(); };
     comCk = header->comCk;
     comUser = header->comUser;
     btnUser = header->btnUser;
@@ -160,15 +138,9 @@ void TF_Bsby::buildEntryTab()
     head->addWidget(LabelRq, 1, 2);
     head->addWidget(dateEdit, 1, 3);
     head->addWidget(new QLabel(QStringLiteral("经办人："), cxTab1), 2, 0);
-    auto *userRow = new QHBoxLayout;
-    userRow->addWidget(comUser);
-    userRow->addWidget(btnUser);
-    head->addLayout(userRow, 2, 1);
+    head->addLayout(handlerRow(*header), 2, 1);
     head->addWidget(new QLabel(QStringLiteral("备         注："), cxTab1), 2, 2);
-    auto *noteRow = new QHBoxLayout;
-    noteRow->addWidget(tnote);
-    if (header->btnNote) noteRow->addWidget(header->btnNote);
-    head->addLayout(noteRow, 2, 3);
+    head->addLayout(noteRow(*header), 2, 3);
     lay->addLayout(head);
 
     cxGridView = new DataGrid(cxTab1);
@@ -212,7 +184,7 @@ DocTabHooks TF_Bsby::tabHooks(const DocKind *fixed)
         const QString r = stockdocs::audit(*kind, id, no, date, ask);
         return r == QLatin1String("-") ? QString() : r;
     };
-    h.ownWarehouses = [] { return ownWarehousesOnly(); };
+    h.ownWarehouses = [] { return boundToWarehouses(); };
     h.addLines = [this, kindOf](const PendingDoc &d) {
         const DocKind *kind = kindOf(d.no);
         if (!kind) return false;
@@ -265,18 +237,14 @@ void TF_Bsby::FormActivate()
     entry->applyRights();
     entry->RzPanel_Tm->hide();
     applyColumns();
-    pendingTab->applyRights();
-    pendingTab->applyVisibility();
-    for (DocQueryTab *t : {queryBs, queryBy}) {
-        t->applyRights();
-        t->applyVisibility();
-    }
+    activateDocTabs();
 }
 
 void TF_Bsby::applyColumns() { applyLineVisibility(cxGridView, kCols, int(std::size(kCols)), kindLineVisibility(kind())); }
 
 void TF_Bsby::initTab()
 {
+    m_query = {};
     btnOK->setEnabled(true);
     showTab(0);
     header->reset();
@@ -331,21 +299,9 @@ void TF_Bsby::setButtons()
 
 void TF_Bsby::tabShown(int index)
 {
-    if (index == 1) {
-        pendingTab->activate();
-    } else if (index == 2) {
-        {
-            const QSignalBlocker quiet(comType);
-            comType->setCurrentIndex(0);
-        }
-        queries->setCurrentIndex(0);
-        m_query = {};
-        queryBy->reset();
-        queryBs->reset();
-        queryBs->activate();
-    } else {
-        openGridViewData(docNo());
-    }
+    // The advanced query's conditions hold while the query tab shows.
+    if (index != 2) m_query = {};
+    if (index == 0) openGridViewData(docNo());
 }
 
 void TF_Bsby::f2OnEntryTab()
@@ -353,7 +309,6 @@ void TF_Bsby::f2OnEntryTab()
     if (btnAddOld->isEnabled() && entry->entryAllowed()) btnAddOldClick();
 }
 
-void TF_Bsby::f2OnPendingTab() { pendingTab->search(); }
 
 void TF_Bsby::btnAddOldClick()
 {
@@ -391,34 +346,15 @@ void TF_Bsby::btnModiClick()
 
 void TF_Bsby::saveDocument()
 {
-    stockdocs::Head h;
-    h.djh = docNo();
-    h.date = docDate();
-    h.ckSn = comCk->currentKey();
-    h.ckName = comCk->currentText();
-    h.uSn = comUser->currentKey();
-    h.uName = comUser->currentText();
-    h.note = tnote->text();
-    const QString refusal = stockdocs::damageRefusal(chosenKind(), h, qBsby.recordCount());
-    if (!refusal.isEmpty()) {
-        Msg::info(refusal);
-        return;
-    }
-    const QString confirm =
-        stockdocs::auditOnSave()
-            ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以取消审核！")
-            : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的报损报溢单，可以在“待审核报损\r\n\r\n"
-                             "报溢单”面板中，进行修改及审核操作！");
-    if (!Msg::yesNo(confirm)) return;
+    const stockdocs::Head h = stockform::entryHead(*this);
+    const stockform::SaveTexts texts{
+        QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以取消审核！"),
+        QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的报损报溢单，可以在“待审核报损\r\n\r\n"
+                       "报溢单”面板中，进行修改及审核操作！")};
     Msg::BoxPrompter ask;
-    try {
-        const stockdocs::Saved s = stockdocs::save(kind(), h, sysNow().toString(QStringLiteral("HH:mm")), ask);
-        if (!s.notice.isEmpty()) Msg::info(s.notice);
-    } catch (const Refusal &r) {
-        Msg::refused(r);
-        return;
-    }
-    initTab();
+    if (stockform::save(stockdocs::damageRefusal(chosenKind(), h, qBsby.recordCount()), texts,
+                        [&] { return stockdocs::save(kind(), h, sysNow().toString(QStringLiteral("HH:mm")), ask).notice; }))
+        initTab();
 }
 
 bool TF_Bsby::setPrinPara(Report &rep, const QString &no, const QString &flag)

@@ -18,7 +18,6 @@ class KeyedCombo;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QStackedWidget;
 class Report;
 
 class TF_Bsby : public DocForm {
@@ -47,11 +46,8 @@ public:
     QWidget *RzGroupBox_Btns;
     QPushButton *btnAddOld, *btnModi, *btnDel, *btnPrin, *btnUser, *btnCancel;
     DataGrid *cxGridView;
-    DocHeaderFields *header;
-    DocEntryBar *entry;
     DocPendingTab *pendingTab; // pending documents of both kinds
-    DocQueryTab *queryBs, *queryBy;
-    QStackedWidget *queries;
+    DocQueryTab *queryBs, *queryBy; // by the kind chosen in comType
     Dataset qBsby{QStringLiteral("Q_Bsby")};
 
 protected:
@@ -60,7 +56,6 @@ protected:
     void openGridViewData(const QString &no) override;
     void tabShown(int index) override;
     void f2OnEntryTab() override;
-    void f2OnPendingTab() override;
 
 private:
     void buildEntryTab();

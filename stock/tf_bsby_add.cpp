@@ -16,32 +16,11 @@ const PickerStyle kOverflow{"F_Bsby_Add", "增加商品(商品报溢)", cart::Ro
 } // namespace
 
 TF_Bsby_Add::TF_Bsby_Add(const DocKind &kind, QWidget *parent)
-    : DocGoodsPicker(kind, QLatin1String(kind.prefix) == QLatin1String("BY") ? kOverflow : kDamage, parent)
+    : ClassTreePicker(kind, QLatin1String(kind.prefix) == QLatin1String("BY") ? kOverflow : kDamage, parent)
 {
     chkGhs->hide();
     chkCk->hide();
-    DBTreeView = new ClassTree(ClassTree::Place::ReadOnly);
-    DBTreeView->setObjectName(QStringLiteral("DBTreeView"));
-    DBTreeView->setMinimumWidth(160);
-    DBTreeView->setMaximumWidth(220);
-    setClassPanel(DBTreeView);
-    connect(DBTreeView, &ClassTree::classChosen, this, [this] {
-        if (cxPage->currentIndex() == 1) loadGoods();
-    });
 }
-
-void TF_Bsby_Add::reloadClasses()
-{
-    DBTreeView->reload();
-    DBTreeView->expandAll();
-    for (QTreeWidgetItemIterator it(DBTreeView); *it; ++it)
-        if ((*it)->childCount() == 0) {
-            DBTreeView->setCurrentItem(*it);
-            break;
-        }
-}
-
-QString TF_Bsby_Add::selectedClassSn() const { return DBTreeView->currentItem() ? DBTreeView->selected().sn : QString(); }
 
 QString TF_Bsby_Add::goodsSql(bool, bool, bool byClass, Params &ps)
 {

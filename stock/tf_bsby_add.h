@@ -4,16 +4,12 @@
 // in the document's warehouse, its cart in the operator's jxc_tempspxf; a
 // quick pick takes one unit at the warehouse's cost (damage: the batch that
 // expires first), a single add and cart changes go through the line editor.
-#include "ui/doc_form/goods_picker.h"
+#include "masterdata/class_tree_picker.h"
 
-class ClassTree;
-
-class TF_Bsby_Add : public DocGoodsPicker {
+class TF_Bsby_Add : public ClassTreePicker {
     Q_OBJECT
 public:
     TF_Bsby_Add(const DocKind &kind, QWidget *parent = nullptr);
-
-    ClassTree *DBTreeView;
 
 protected:
     qint64 addToCart(const QString &gSn) override;
@@ -21,6 +17,4 @@ protected:
     void editNewLine(const QString &gSn) override;
     void editCartLine(qint64 id, const QString &gSn) override;
     QString copyRefusal() const override;
-    void reloadClasses() override;
-    QString selectedClassSn() const override;
 };

@@ -6,7 +6,6 @@
 #include "books/doc_lines.h"
 #include "books/login_state.h"
 #include "engine/stock_rows.h"
-#include "ui/doc_form/batch_page.h"
 #include "ui/doc_form/line_editor.h"
 #include "ui/msg_box.h"
 #include "ui/typed_chars.h"
@@ -15,13 +14,9 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDoubleValidator>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 using namespace stockdocs;
 
@@ -30,38 +25,17 @@ const QString kDay = QStringLiteral("yyyy-MM-dd");
 QString expiryFormat() { return isTrue(csPosrq) ? kDay : QStringLiteral("yyyy-MM"); }
 } // namespace
 
-TF_Bsby_Sele::TF_Bsby_Sele(const DamageLineArgs &args, QWidget *parent) : HvForm(parent), m_args(args)
+TF_Bsby_Sele::TF_Bsby_Sele(const DamageLineArgs &args, QWidget *parent)
+    : DocLineDialog("F_Bsby_Sele",
+                    args.kind && QLatin1String(args.kind->prefix) == QLatin1String("BS") ? QStringLiteral("商品信息(商品报损)")
+                                                                                         : QStringLiteral("商品信息(商品报溢)"),
+                    true, parent),
+      m_args(args)
 {
-    setObjectName(QStringLiteral("F_Bsby_Sele"));
-    setWindowTitle(damage() ? QStringLiteral("商品信息(商品报损)") : QStringLiteral("商品信息(商品报溢)"));
-    setEnterMovesFocus(true);
-    auto *lay = new QVBoxLayout(this);
-    cxPage = new QTabWidget(this);
-    cxPage->setObjectName(QStringLiteral("cxPage"));
-    auto *info = new QWidget;
-    auto *grid = new QGridLayout(info);
-    int row = 0, col = 0;
-    auto place = [&](const QString &caption, QWidget *w, QLabel **captionOut = nullptr) {
-        auto *l = new QLabel(caption, info);
-        if (captionOut) *captionOut = l;
-        grid->addWidget(l, row, col);
-        grid->addWidget(w, row, col + 1);
-        col += 2;
-        if (col >= 4) {
-            col = 0;
-            ++row;
-        }
-    };
-    place(QStringLiteral("商品编号："), gsn = labelNamed(info, "gsn"));
-    place(QStringLiteral("商品名称："), gname = labelNamed(info, "gname"));
-    place(QStringLiteral("规格型号："), ggname = labelNamed(info, "ggname"));
-    place(QStringLiteral("单        位："), dwname = labelNamed(info, "dwname"));
-    place(QStringLiteral("生产厂商："), gsccs = labelNamed(info, "gsccs"));
-    place(QStringLiteral("注册证号："), colorname = labelNamed(info, "colorname"));
-    place(QStringLiteral("备        注："), gbz = labelNamed(info, "gbz"));
-    place(QStringLiteral("当前库存："), gkc = labelNamed(info, "gkc"));
+    QWidget *info = page();
+    placeGoods(GoodsLabels::Order::Receipt);
     place(QStringLiteral("数量："), tsl = lineEdit(info, "tsl"));
-    place(QStringLiteral("单价："), tcbj = lineEdit(info, "tcbj"), &lCbj);
+    lCbj = place(QStringLiteral("单价："), tcbj = lineEdit(info, "tcbj"));
     place(QStringLiteral("产品批号："), tph = lineEdit(info, "tph"));
     place(QStringLiteral("灭菌批号："), tmjph = lineEdit(info, "tmjph"));
     place(QStringLiteral("生产日期："), tdate1 = dateEdit(info, "tdate1", sysToday()));
@@ -79,22 +53,9 @@ TF_Bsby_Sele::TF_Bsby_Sele(const DamageLineArgs &args, QWidget *parent) : HvForm
     dropTypedChars(tnote);
     for (QLineEdit *e : {tph, tmjph}) e->setMaxLength(32);
     for (QLineEdit *e : {tsl, tcbj}) e->setValidator(new QDoubleValidator(e));
-    grid->addWidget(new QLabel(QStringLiteral("批号为空时，生产日期、有效期、灭菌批号自动置空"), info), row + 1, 0, 1, 4);
-    cxPage->addTab(info, QStringLiteral("商品信息"));
-    batches = new DocBatchPage;
-    if (damage()) cxPage->addTab(batches, QStringLiteral("库存批次选择"));
-    else batches->hide();
-    lay->addWidget(cxPage);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnOK = addButton(this, buttons, "btnOK", QStringLiteral("确定(F5)"));
-    btnCancel = addButton(this, buttons, "btnCancel", QStringLiteral("退出(Esc)"));
-    lay->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &TF_Bsby_Sele::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(batches, &DocBatchPage::taken, this, [this] {
-        if (!m_filling) takeBatch();
-    });
+    placeNote(QStringLiteral("批号为空时，生产日期、有效期、灭菌批号自动置空"));
+    addBatchPage(damage());
+    addButtons();
     connect(tdate1, &QDateEdit::dateChanged, this, [this] {
         if (!m_filling) productionChanged();
     });
@@ -118,18 +79,7 @@ void TF_Bsby_Sele::FormActivate()
 {
     m_filling = true;
     tyxq->setDisplayFormat(expiryFormat());
-    const ResultSet g = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {m_args.gSn});
-    if (!g.isEmpty()) {
-        gsn->setText(g.text(0, "g_sn"));
-        gname->setText(g.text(0, "g_name"));
-        ggname->setText(g.text(0, "gg_name"));
-        dwname->setText(g.text(0, "dw_name"));
-        gsccs->setText(g.text(0, "g_sccs"));
-        colorname->setText(g.text(0, "color_name"));
-        gbz->setText(g.text(0, "g_bz"));
-        m_shelfMonths = g.value(0, "g_bzq").toInt();
-    }
-    gkc->setText(getKcsl(m_args.ckSn, m_args.gSn));
+    m_shelfMonths = showGoods(m_args.gSn, getKcsl(m_args.ckSn, m_args.gSn));
     m_batchStock = gkc->text().toDouble();
     tsl->setText(QStringLiteral("1"));
     tcbj->setText(QStringLiteral("0"));
@@ -152,8 +102,7 @@ void TF_Bsby_Sele::FormActivate()
         m_scrqText = r.text(0, "t_scrq");
         setYxq(m_yxqText);
         tdate1->setDate(storedDateOrToday(m_scrqText));
-        m_djh2 = r.colCount() && r.col(QStringLiteral("gl_djh2")) >= 0 ? r.text(0, "gl_djh2") : QString();
-        m_idck = r.col(QStringLiteral("idck")) >= 0 ? r.value(0, "idck").toLongLong() : 0;
+        keepOrigin(r);
     };
     switch (m_args.mode) {
     case DamageLineMode::CartAdd:
@@ -190,10 +139,9 @@ void TF_Bsby_Sele::takeBatch()
     m_yxqText.clear();
     m_scrqText.clear();
     tsl->setText(QStringLiteral("0"));
-    gkc->setText(QStringLiteral("0"));
     m_batchStock = 0;
-    if (batches->isEmpty()) return;
-    const StockBatch b = batches->current();
+    StockBatch b;
+    if (!currentBatch(b)) return;
     tph->setText(b.ph);
     tmjph->setText(b.mjph);
     m_yxqText = b.yxq;
@@ -202,7 +150,6 @@ void TF_Bsby_Sele::takeBatch()
     tdate1->setDate(storedDateOrToday(b.scrq));
     tsl->setText(QStringLiteral("1"));
     m_batchStock = b.sl;
-    gkc->setText(roundText(b.sl, 8));
 }
 
 void TF_Bsby_Sele::productionChanged()
@@ -214,13 +161,8 @@ void TF_Bsby_Sele::productionChanged()
 
 void TF_Bsby_Sele::btnOKClick()
 {
-    bool ok = false;
-    const double q = tsl->text().trimmed().toDouble(&ok);
-    if (!ok || !(q > 0)) {
-        Msg::info(QStringLiteral("数量不能为0或负数，重新输入！"));
-        tsl->setFocus();
-        return;
-    }
+    double q = 0;
+    if (!readQuantity(tsl, q)) return;
     if (damage() && m_args.mode != DamageLineMode::CartModi) {
         Msg::BoxPrompter ask;
         const QString r = damageBatchRefusal(q, m_batchStock, ask);

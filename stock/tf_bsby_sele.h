@@ -6,14 +6,12 @@
 // typed price and batch with the expiry from the production date and the
 // shelf life. Writes one row through stockdocs::writeDamageLine.
 #include "stock/stock_docs.h"
-#include "ui/form.h"
+#include "ui/doc_form/line_dialog.h"
 
-class DocBatchPage;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QTabWidget;
 
 struct DamageLineArgs {
     const DocKind *kind = nullptr; // BS or BY
@@ -22,31 +20,25 @@ struct DamageLineArgs {
     QString gSn, ckSn;
 };
 
-class TF_Bsby_Sele : public HvForm {
+class TF_Bsby_Sele : public DocLineDialog {
     Q_OBJECT
 public:
     TF_Bsby_Sele(const DamageLineArgs &args, QWidget *parent = nullptr);
     void FormActivate() override;
-    void takeBatch();
+    void takeBatch() override;
     void productionChanged();
-    void btnOKClick();
+    void btnOKClick() override;
 
-    QLabel *gsn, *gname, *ggname, *dwname, *gsccs, *colorname, *gbz, *gkc, *lCbj;
+    QLabel *lCbj;
     QLineEdit *tsl, *tcbj, *tnote, *tph, *tmjph;
     QDateEdit *tdate1, *tyxq;
     QCheckBox *chkYxq;
-    QTabWidget *cxPage;
-    DocBatchPage *batches;
-    QPushButton *btnOK, *btnCancel;
 
 private:
     bool damage() const;
     void setYxq(const QString &stored);
     DamageLineArgs m_args;
     int m_shelfMonths = 0;
-    QString m_djh2;
-    qint64 m_idck = 0;
     QString m_yxqText, m_scrqText; // a damage batch's texts as stored
     double m_batchStock = 0;
-    bool m_filling = false;
 };

@@ -24,6 +24,7 @@
 #include "stock/tf_cfkb_sele2.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/doc_form.h"
+#include "ui/doc_form/doc_tab_set.h"
 #include "ui/doc_form/pending_tab.h"
 #include "ui/doc_form/print_choice.h"
 #include "ui/doc_form/query_tab.h"
@@ -73,9 +74,7 @@ void countFooter(DataGrid *g, const char *field)
 }
 } // namespace
 
-TF_Cfkb::TF_Cfkb(QWidget *parent)
-    : HvForm(parent), pendingCf(new DocPendingTab(splitKind())), pendingKb(new DocPendingTab(bundleKind())),
-      queryCf(new DocQueryTab(splitKind())), queryKb(new DocQueryTab(bundleKind()))
+TF_Cfkb::TF_Cfkb(QWidget *parent) : HvForm(parent)
 {
     setObjectName(QStringLiteral("F_Cfkb"));
     setWindowTitle(QStringLiteral("商品拆分捆绑"));
@@ -84,10 +83,10 @@ TF_Cfkb::TF_Cfkb(QWidget *parent)
     cxPage = new QTabWidget(this);
     cxPage->setObjectName(QStringLiteral("cxPage"));
     lay->addWidget(cxPage);
-    const struct { QWidget **tab; const char *name, *caption; } tabs[] = {
+    const struct { QWidget **tab; const char *name, *caption; } pages[] = {
         {&cxTab1, "cxTab1", "商品拆分"},     {&cxTab2, "cxTab2", "商品捆绑"}, {&cxTab3, "cxTab3", "待审核拆分单"},
         {&cxTab4, "cxTab4", "待审核捆绑单"}, {&cxTab5, "cxTab5", "拆分查询"}, {&cxTab6, "cxTab6", "捆绑查询"}};
-    for (const auto &t : tabs) {
+    for (const auto &t : pages) {
         *t.tab = new QWidget;
         (*t.tab)->setObjectName(QLatin1String(t.name));
         cxPage->addTab(*t.tab, QString::fromUtf8(t.caption));
@@ -107,16 +106,16 @@ TF_Cfkb::TF_Cfkb(QWidget *parent)
 
     const QString notice = QStringLiteral("说明：“待审核”的商品%1单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
                                           "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
-    const struct { QWidget *tab; QWidget *w; } hosts[] = {{cxTab3, pendingCf}, {cxTab4, pendingKb}, {cxTab5, queryCf}, {cxTab6, queryKb}};
-    for (const auto &h : hosts) (new QVBoxLayout(h.tab))->addWidget(h.w);
+    tabs = new DocTabSet(this, cxPage);
+    tabs->setQueriesResetOnShow(true);
+    pendingCf = tabs->addPending(splitKind(), cxTab3);
+    pendingKb = tabs->addPending(bundleKind(), cxTab4);
+    queryCf = tabs->addQuery(splitKind(), cxTab5);
+    queryKb = tabs->addQuery(bundleKind(), cxTab6);
     pendingCf->setNotice(notice.arg(QStringLiteral("拆分")));
     pendingKb->setNotice(notice.arg(QStringLiteral("捆绑")));
-    for (DocPendingTab *t : {pendingCf, pendingKb}) {
-        t->setDateForm(QStringLiteral("TF_ModiDate"));
-        connect(t, &DocPendingTab::exitRequested, this, &QDialog::reject);
-    }
+    for (DocPendingTab *t : {pendingCf, pendingKb}) t->setDateForm(QStringLiteral("TF_ModiDate"));
     for (DocQueryTab *t : {queryCf, queryKb}) {
-        connect(t, &DocQueryTab::exitRequested, this, &QDialog::reject);
         connect(t->addFormButton("btn_Gjcx", QStringLiteral("高级查询")), &QPushButton::clicked, this, [this, t] {
             m_query = TF_Cfkb_Cx::ask(this, t == queryKb);
             t->search();
@@ -130,8 +129,7 @@ TF_Cfkb::TF_Cfkb(QWidget *parent)
     // The lower panels of tabs 3 to 6 follow the form's height.
     for (DocPendingTab *t : {pendingCf, pendingKb}) t->setDetailFollowsForm(this);
     for (DocQueryTab *t : {queryCf, queryKb}) t->setDetailFollowsForm(this);
-    setTabHooks(splitKind(), pendingCf, queryCf);
-    setTabHooks(bundleKind(), pendingKb, queryKb);
+    tabs->setHooks([this](const DocKind *k) { return tabHooks(*k); });
     connect(cxPage, &QTabWidget::currentChanged, this, &TF_Cfkb::tabChanged);
 }
 
@@ -341,7 +339,7 @@ void TF_Cfkb::buildEntry(Entry &e, bool isSplit)
     for (QPushButton *c : {cancel2, cancel3}) connect(c, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TF_Cfkb::setTabHooks(const DocKind &k, DocPendingTab *pending, DocQueryTab *query)
+DocTabHooks TF_Cfkb::tabHooks(const DocKind &k)
 {
     DocTabHooks h;
     const DocKind *kind = &k;
@@ -350,7 +348,7 @@ void TF_Cfkb::setTabHooks(const DocKind &k, DocPendingTab *pending, DocQueryTab 
         const QString date = queryScalar(QStringLiteral("select %1 from %2 where id=?").arg(L(kind->date), L(kind->header)), {id});
         return splitdocs::audit(*kind, id, no, date);
     };
-    h.ownWarehouses = [] { return ownWarehousesOnly(); };
+    h.ownWarehouses = [] { return boundToWarehouses(); };
     h.addLines = [this, kind, isBundle](const PendingDoc &d) {
         const QString product = queryScalar(QStringLiteral("select g_sn from %1 where id=?").arg(L(kind->header)), {d.headerId});
         PickTarget t;
@@ -403,8 +401,7 @@ void TF_Cfkb::setTabHooks(const DocKind &k, DocPendingTab *pending, DocQueryTab 
         f.ckSn = m_query.ckSn;
         f.uSn = m_query.uSn;
     };
-    pending->setHooks(h);
-    query->setHooks(h);
+    return h;
 }
 
 void TF_Cfkb::FormActivate()
@@ -428,14 +425,7 @@ void TF_Cfkb::FormActivate()
     }
     initTab(split);
     initTab(bundle);
-    for (DocPendingTab *t : {pendingCf, pendingKb}) {
-        t->applyRights();
-        t->applyVisibility();
-    }
-    for (DocQueryTab *t : {queryCf, queryKb}) {
-        t->applyRights();
-        t->applyVisibility();
-    }
+    tabs->activate();
 }
 
 void TF_Cfkb::FormClose()
@@ -457,12 +447,7 @@ void TF_Cfkb::FormKeyDown(int &key, Qt::KeyboardModifiers)
     if (!e) {
         if (key == Qt::Key_F2) {
             key = 0;
-            switch (cxPage->currentIndex()) {
-            case 2: pendingCf->search(); break;
-            case 3: pendingKb->search(); break;
-            case 4: queryCf->search(); break;
-            default: queryKb->search(); break;
-            }
+            tabs->search(cxPage->currentIndex());
         }
         return;
     }
@@ -501,10 +486,7 @@ void TF_Cfkb::tabChanged(int index)
         initTab(e);
         break;
     }
-    case 2: pendingCf->activate(); break;
-    case 3: pendingKb->activate(); break;
-    case 4: queryCf->reset(); queryCf->activate(); break;
-    default: queryKb->reset(); queryKb->activate(); break;
+    default: tabs->shown(index); break;
     }
 }
 

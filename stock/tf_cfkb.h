@@ -8,10 +8,12 @@
 #include "stock/split_docs.h"
 #include "stock/tf_kcdb_cx.h"
 #include "ui/dataset.h"
+#include "ui/doc_form/doc_tabs.h"
 #include "ui/form.h"
 
 class DataGrid;
 class DocPendingTab;
+class DocTabSet;
 class DocQueryTab;
 class KeyedCombo;
 class QCheckBox;
@@ -82,6 +84,7 @@ public:
     QTabWidget *cxPage;
     QWidget *cxTab1, *cxTab2, *cxTab3, *cxTab4, *cxTab5, *cxTab6;
     Entry split, bundle;
+    DocTabSet *tabs;
     DocPendingTab *pendingCf, *pendingKb;
     DocQueryTab *queryCf, *queryKb;
     Dataset qGoods3{QStringLiteral("Q_Goods3")}, qGoods4{QStringLiteral("Q_Goods3")};
@@ -90,7 +93,7 @@ public:
 
 private:
     void buildEntry(Entry &e, bool isSplit);
-    void setTabHooks(const DocKind &k, DocPendingTab *pending, DocQueryTab *query);
+    DocTabHooks tabHooks(const DocKind &k);
     void tabChanged(int index);
     bool setPrinPara(Report &rep, const QString &no, bool stored);
     Entry *shownEntry();

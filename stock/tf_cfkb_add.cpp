@@ -19,33 +19,12 @@ const PickerStyle kResults{"F_Cfkb_Add", "增加商品(拆分商品)", cart::Rou
 TF_Cfkb_Add::TF_Cfkb_Add(const SplitPick &pick, QWidget *parent) : TF_Cfkb_Add(splitKind(), kResults, pick, parent) {}
 
 TF_Cfkb_Add::TF_Cfkb_Add(const DocKind &kind, const PickerStyle &style, const SplitPick &pick, QWidget *parent)
-    : DocGoodsPicker(kind, style, parent), m_pick(pick)
+    : ClassTreePicker(kind, style, parent), m_pick(pick)
 {
     chkGhs->hide();
     chkCk->hide();
     tsl->hide();
-    DBTreeView = new ClassTree(ClassTree::Place::ReadOnly);
-    DBTreeView->setObjectName(QStringLiteral("DBTreeView"));
-    DBTreeView->setMinimumWidth(160);
-    DBTreeView->setMaximumWidth(220);
-    setClassPanel(DBTreeView);
-    connect(DBTreeView, &ClassTree::classChosen, this, [this] {
-        if (cxPage->currentIndex() == 1) loadGoods();
-    });
 }
-
-void TF_Cfkb_Add::reloadClasses()
-{
-    DBTreeView->reload();
-    DBTreeView->expandAll();
-    for (QTreeWidgetItemIterator it(DBTreeView); *it; ++it)
-        if ((*it)->childCount() == 0) {
-            DBTreeView->setCurrentItem(*it);
-            break;
-        }
-}
-
-QString TF_Cfkb_Add::selectedClassSn() const { return DBTreeView->currentItem() ? DBTreeView->selected().sn : QString(); }
 
 QString TF_Cfkb_Add::goodsSql(bool, bool, bool byClass, Params &ps)
 {

@@ -5,9 +5,7 @@
 // split's warehouse and the source's coefficient as quantity, a single add
 // and cart changes go through the result line dialog. The bundle's
 // component picker (tf_cfkb_add2.h) is this picker over one warehouse's stock.
-#include "ui/doc_form/goods_picker.h"
-
-class ClassTree;
+#include "masterdata/class_tree_picker.h"
 
 // What the split or bundle picker works for besides the kit's target.
 struct SplitPick {
@@ -15,12 +13,10 @@ struct SplitPick {
     double coefficient = 0; // the split's coefficient (0 counts as 1 in a quick pick)
 };
 
-class TF_Cfkb_Add : public DocGoodsPicker {
+class TF_Cfkb_Add : public ClassTreePicker {
     Q_OBJECT
 public:
     TF_Cfkb_Add(const SplitPick &pick, QWidget *parent = nullptr);
-
-    ClassTree *DBTreeView;
 
 protected:
     TF_Cfkb_Add(const DocKind &kind, const PickerStyle &style, const SplitPick &pick, QWidget *parent);
@@ -29,8 +25,6 @@ protected:
     void editNewLine(const QString &gSn) override;
     void editCartLine(qint64 id, const QString &gSn) override;
     QString copyRefusal() const override;
-    void reloadClasses() override;
-    QString selectedClassSn() const override;
     int bulkLimit() const override { return 0; }
 
     SplitPick m_pick;

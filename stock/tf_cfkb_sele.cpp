@@ -23,40 +23,6 @@
 
 using namespace splitdocs;
 
-GoodsLabels::GoodsLabels(QWidget *parent, QGridLayout *grid, int &row)
-{
-    const struct { const char *caption, *name; QLabel **out; } items[] = {
-        {"商品编号：", "gsn", &gsn},        {"商品名称：", "gname", &gname},      {"规格型号：", "ggname", &ggname},
-        {"单        位：", "dwname", &dwname}, {"生产厂商：", "gsccs", &gsccs},    {"注册证号：", "colorname", &colorname},
-        {"备        注：", "gbz", &gbz},     {"当前库存：", "gkc", &gkc}};
-    int col = 0;
-    for (const auto &i : items) {
-        grid->addWidget(new QLabel(QString::fromUtf8(i.caption), parent), row, col);
-        *i.out = labelNamed(parent, i.name);
-        grid->addWidget(*i.out, row, col + 1);
-        col += 2;
-        if (col == 4) {
-            col = 0;
-            ++row;
-        }
-    }
-}
-
-int GoodsLabels::show(const QString &gSn, const QString &stock)
-{
-    const ResultSet g = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {gSn});
-    gkc->setText(stock);
-    if (g.isEmpty()) return 0;
-    gsn->setText(g.text(0, "g_sn"));
-    gname->setText(g.text(0, "g_name"));
-    ggname->setText(g.text(0, "gg_name"));
-    dwname->setText(g.text(0, "dw_name"));
-    gsccs->setText(g.text(0, "g_sccs"));
-    colorname->setText(g.text(0, "color_name"));
-    gbz->setText(g.text(0, "g_bz"));
-    return g.value(0, "g_bzq").toInt();
-}
-
 TF_Cfkb_Sele::TF_Cfkb_Sele(const ResultLineArgs &args, QWidget *parent) : HvForm(parent), m_args(args)
 {
     setObjectName(QStringLiteral("F_Cfkb_Sele"));
@@ -128,7 +94,7 @@ void TF_Cfkb_Sele::FormActivate()
 {
     m_filling = true;
     tyxq->setDisplayFormat(isTrue(csPosrq) ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM"));
-    m_shelfMonths = labels->show(m_args.gSn, queryScalar(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {m_args.gSn}));
+    m_shelfMonths = labels->showGoods(m_args.gSn, queryScalar(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {m_args.gSn}));
     gscjj->setText(csHbfh + queryScalar(QStringLiteral("select g_scjj from jxc_goods where g_sn=?"), {m_args.gSn}) +
                    QStringLiteral("元"));
     fillWarehouses(*comCk);

@@ -4,9 +4,9 @@
 // line proposes the source's coefficient as quantity and its average ÷ the
 // coefficient as cost, the expiry from the production date and the shelf
 // life. Writes one row through splitdocs::writeLine. The product labels it
-// shows are shared with the bundle's component dialog (GoodsLabels).
+// shows are the kit's (GoodsLabels).
 #include "stock/split_docs.h"
-#include "ui/form.h"
+#include "ui/doc_form/line_dialog.h"
 
 class KeyedCombo;
 class QCheckBox;
@@ -14,15 +14,6 @@ class QDateEdit;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
-
-// The read-only product labels of the split and bundle line dialogs:
-// 商品编号 .. 当前库存, laid out two pairs a row from `row` on.
-struct GoodsLabels {
-    QLabel *gsn, *gname, *ggname, *dwname, *gsccs, *colorname, *gbz, *gkc;
-    GoodsLabels(QWidget *parent, QGridLayout *grid, int &row);
-    // Fills them from the product; returns its shelf life in months.
-    int show(const QString &gSn, const QString &stock);
-};
 
 struct ResultLineArgs {
     splitdocs::LineMode mode = splitdocs::LineMode::CartAdd;

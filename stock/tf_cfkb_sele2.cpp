@@ -61,7 +61,7 @@ TF_Cfkb_Sele2::TF_Cfkb_Sele2(const ComponentLineArgs &args, QWidget *parent) : H
 void TF_Cfkb_Sele2::FormActivate()
 {
     const QString stock = getKcsl(m_args.ckSn, m_args.gSn);
-    labels->show(m_args.gSn, stock);
+    labels->showGoods(m_args.gSn, stock);
     m_stock = stock.toDouble();
     tgpjjj->setText(queryScalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {m_args.gSn}));
     m_djh2.clear();

@@ -12,15 +12,17 @@
 #include "printing/print_vars.h"
 #include "printing/report.h"
 #include "stock/stock_docs.h"
+#include "stock/stock_form.h"
 #include "stock/tf_kcdb_add.h"
 #include "stock/tf_kcdb_sele.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/doc_lines.h"
 #include "ui/doc_form/entry_bar.h"
 #include "ui/doc_form/header_fields.h"
+#include "ui/doc_form/header_rows.h"
 #include "ui/doc_form/pending_tab.h"
-#include "ui/doc_form/query_tab.h"
 #include "ui/doc_form/print_choice.h"
+#include "ui/doc_form/query_tab.h"
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
 #include "ui/typed_chars.h"
@@ -69,7 +71,6 @@ LineVisibility transferVisibility()
     return v;
 }
 
-bool ownWarehousesOnly() { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; }
 
 const DocKind &kDb() { return *docKind(QStringLiteral("DB")); }
 
@@ -110,7 +111,7 @@ void TF_Kcdb::buildEntryTab()
 {
     auto *lay = new QVBoxLayout(cxTab1);
     header = new DocHeaderFields(cxTab1, headerSpecOf(kind()));
-    header->warehousesBound = [] { return ownWarehousesOnly(); };
+    header->warehousesBound = [] { return boundToWarehouses(); };
     comCk = header->comCk;
     comUser = header->comUser;
     btnUser = header->btnUser;
@@ -124,19 +125,13 @@ void TF_Kcdb::buildEntryTab()
     head->addWidget(new QLabel(QStringLiteral("开单日期："), cxTab1), 0, 2);
     head->addWidget(dateEdit, 0, 3);
     head->addWidget(new QLabel(QStringLiteral("经 办 人："), cxTab1), 0, 4);
-    auto *userRow = new QHBoxLayout;
-    userRow->addWidget(comUser);
-    userRow->addWidget(btnUser);
-    head->addLayout(userRow, 0, 5);
+    head->addLayout(handlerRow(*header), 0, 5);
     head->addWidget(new QLabel(QStringLiteral("调出仓库："), cxTab1), 1, 0);
     head->addWidget(comCk, 1, 1);
     head->addWidget(new QLabel(QStringLiteral("调入仓库："), cxTab1), 1, 2);
     head->addWidget(comCk2, 1, 3);
     head->addWidget(new QLabel(QStringLiteral("备    注："), cxTab1), 2, 0);
-    auto *noteRow = new QHBoxLayout;
-    noteRow->addWidget(tnote);
-    if (header->btnNote) noteRow->addWidget(header->btnNote);
-    head->addLayout(noteRow, 2, 1, 1, 5);
+    head->addLayout(noteRow(*header), 2, 1, 1, 5);
     lay->addLayout(head);
 
     cxGridView = new DataGrid(cxTab1);
@@ -194,7 +189,7 @@ void TF_Kcdb::setTabHooks()
         const QString r = stockdocs::audit(kind(), id, no, date, ask);
         return r == QLatin1String("-") ? QString() : r;
     };
-    h.ownWarehouses = [] { return ownWarehousesOnly(); };
+    h.ownWarehouses = [] { return boundToWarehouses(); };
     h.addLines = [this](const PendingDoc &d) {
         PickTarget t;
         t.docNo = d.no;
@@ -328,37 +323,19 @@ void TF_Kcdb::btnModiClick()
 
 void TF_Kcdb::saveDocument()
 {
-    stockdocs::Head h;
-    h.djh = docNo();
-    h.date = docDate();
-    h.ckSn = comCk->currentKey();
-    h.ckName = comCk->currentText();
+    stockdocs::Head h = stockform::entryHead(*this);
     h.ckIn = comCk2->currentKey();
     h.ckInName = comCk2->currentText();
-    h.uSn = comUser->currentKey();
-    h.uName = comUser->currentText();
-    h.note = tnote->text();
-    const QString refusal = stockdocs::transferRefusal(h, qDbsp.recordCount());
-    if (!refusal.isEmpty()) {
-        Msg::info(refusal);
-        return;
-    }
     Msg::BoxPrompter ask;
-    try {
-        if (!stockdocs::transferStockAllows(h.djh, h.ckSn, ask)) return;
-        const QString confirm =
-            stockdocs::auditOnSave()
-                ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存调拨查询”功能中取消审核！")
-                : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的调拨单，可以在“待审核调\r\n\r\n"
-                                 "拨单”面板中，进行修改及审核操作！");
-        if (!Msg::yesNo(confirm)) return;
-        const stockdocs::Saved s = stockdocs::save(kind(), h, sysNow().toString(QStringLiteral("HH:mm")), ask);
-        if (!s.notice.isEmpty()) Msg::info(s.notice);
-    } catch (const Refusal &r) {
-        Msg::refused(r);
-        return;
-    }
-    initTab();
+    const stockform::SaveTexts texts{
+        QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存调拨查询”功能中取消审核！"),
+        QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的调拨单，可以在“待审核调\r\n\r\n"
+                       "拨单”面板中，进行修改及审核操作！")};
+    if (stockform::save(
+            stockdocs::transferRefusal(h, qDbsp.recordCount()), texts,
+            [&] { return stockdocs::save(kind(), h, sysNow().toString(QStringLiteral("HH:mm")), ask).notice; },
+            [&] { return stockdocs::transferStockAllows(h.djh, h.ckSn, ask); }))
+        initTab();
 }
 
 bool TF_Kcdb::setPrinPara(Report &rep, const QString &no, const QString &flag)

@@ -43,8 +43,6 @@ public:
     QPushButton *btnAddOld, *btnModi, *btnDel, *btnPrin, *btnUser, *btnCancel;
     QAction *btnPanelAdd, *btnPanelModi;
     DataGrid *cxGridView;
-    DocHeaderFields *header;
-    DocEntryBar *entry;
     DocPendingTab *pendingTab;
     DocQueryTab *queryTab;
     Dataset qDbsp{QStringLiteral("Q_Dbsp")};

@@ -17,19 +17,11 @@ namespace {
 const PickerStyle kStyle{"F_Kcdb_Add", "增加商品(库存调拨)", cart::Rounding::TwoStep, false, "DB", false};
 } // namespace
 
-TF_Kcdb_Add::TF_Kcdb_Add(QWidget *parent) : DocGoodsPicker(*docKind(QStringLiteral("DB")), kStyle, parent)
+TF_Kcdb_Add::TF_Kcdb_Add(QWidget *parent) : ClassTreePicker(*docKind(QStringLiteral("DB")), kStyle, parent)
 {
     // Only the source warehouse's products are offered.
     chkGhs->hide();
     chkCk->hide();
-    DBTreeView = new ClassTree(ClassTree::Place::ReadOnly);
-    DBTreeView->setObjectName(QStringLiteral("DBTreeView"));
-    DBTreeView->setMinimumWidth(160);
-    DBTreeView->setMaximumWidth(220);
-    setClassPanel(DBTreeView);
-    connect(DBTreeView, &ClassTree::classChosen, this, [this] {
-        if (cxPage->currentIndex() == 1) loadGoods();
-    });
 }
 
 void TF_Kcdb_Add::FormActivate()
@@ -38,19 +30,6 @@ void TF_Kcdb_Add::FormActivate()
     DocGoodsPicker::FormActivate();
     tsl->setValue(1);
 }
-
-void TF_Kcdb_Add::reloadClasses()
-{
-    DBTreeView->reload();
-    DBTreeView->expandAll();
-    for (QTreeWidgetItemIterator it(DBTreeView); *it; ++it)
-        if ((*it)->childCount() == 0) {
-            DBTreeView->setCurrentItem(*it);
-            break;
-        }
-}
-
-QString TF_Kcdb_Add::selectedClassSn() const { return DBTreeView->currentItem() ? DBTreeView->selected().sn : QString(); }
 
 QString TF_Kcdb_Add::goodsSql(bool, bool, bool byClass, Params &ps)
 {

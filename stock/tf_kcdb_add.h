@@ -4,17 +4,13 @@
 // stock shown), a quick add at the transfer price with the earliest-
 // expiring batch, the low-stock memory of one opening, the transfer line
 // editor for a single add and for cart changes.
-#include "ui/doc_form/goods_picker.h"
+#include "masterdata/class_tree_picker.h"
 
-class ClassTree;
-
-class TF_Kcdb_Add : public DocGoodsPicker {
+class TF_Kcdb_Add : public ClassTreePicker {
     Q_OBJECT
 public:
     explicit TF_Kcdb_Add(QWidget *parent = nullptr);
     void FormActivate() override;
-
-    ClassTree *DBTreeView;
 
 protected:
     qint64 addToCart(const QString &gSn) override;
@@ -23,8 +19,6 @@ protected:
     void editNewLine(const QString &gSn) override;
     void editCartLine(qint64 id, const QString &gSn) override;
     QString copyRefusal() const override;
-    void reloadClasses() override;
-    QString selectedClassSn() const override;
 
 private:
     bool m_lowStockRefused = false;

@@ -5,54 +5,23 @@
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "engine/stock_rows.h"
-#include "ui/doc_form/batch_page.h"
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
 #include "ui/widget_kit.h"
 
 #include <QDoubleValidator>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 using namespace stockdocs;
 
-TF_Kcdb_Sele::TF_Kcdb_Sele(const TransferLineArgs &args, QWidget *parent) : HvForm(parent), m_args(args)
+TF_Kcdb_Sele::TF_Kcdb_Sele(const TransferLineArgs &args, QWidget *parent)
+    : DocLineDialog("F_Kcdb_Sele", QStringLiteral("商品信息(库存调拨)"), true, parent), m_args(args)
 {
-    setObjectName(QStringLiteral("F_Kcdb_Sele"));
-    setWindowTitle(QStringLiteral("商品信息(库存调拨)"));
-    setEnterMovesFocus(true);
-    auto *lay = new QVBoxLayout(this);
-    cxPage = new QTabWidget(this);
-    cxPage->setObjectName(QStringLiteral("cxPage"));
-    auto *info = new QWidget;
-    auto *grid = new QGridLayout(info);
-    int row = 0, col = 0;
-    auto place = [&](const QString &caption, QWidget *w, QLabel **captionOut = nullptr) {
-        auto *l = new QLabel(caption, info);
-        if (captionOut) *captionOut = l;
-        grid->addWidget(l, row, col);
-        grid->addWidget(w, row, col + 1);
-        col += 2;
-        if (col >= 4) {
-            col = 0;
-            ++row;
-        }
-    };
-    place(QStringLiteral("商品编号："), gsn = labelNamed(info, "gsn"));
-    place(QStringLiteral("商品名称："), gname = labelNamed(info, "gname"));
-    place(QStringLiteral("单        位："), dwname = labelNamed(info, "dwname"));
-    place(QStringLiteral("规格型号："), ggname = labelNamed(info, "ggname"));
-    place(QStringLiteral("注册证号："), colorname = labelNamed(info, "colorname"));
-    place(QStringLiteral("生产厂商："), gsccs = labelNamed(info, "gsccs"));
-    place(QStringLiteral("备        注："), gbz = labelNamed(info, "gbz"));
-    place(QStringLiteral("当前库存："), gkc = labelNamed(info, "gkc"));
+    QWidget *info = page();
+    placeGoods(GoodsLabels::Order::Transfer);
     comDw = keyedCombo(info, "comDw");
-    place(QStringLiteral("单位："), comDw, &lDw);
+    lDw = place(QStringLiteral("单位："), comDw);
     place(QStringLiteral("单价："), tgpjjj = lineEdit(info, "tgpjjj"));
     tgpjjj->setMaxLength(9);
     tgsj = lineEdit(info, "tgsj");
@@ -68,22 +37,10 @@ TF_Kcdb_Sele::TF_Kcdb_Sele(const TransferLineArgs &args, QWidget *parent) : HvFo
         e->setMaxLength(32);
     }
     for (QLineEdit *e : {tgpjjj, tsl}) e->setValidator(new QDoubleValidator(e));
-    cxPage->addTab(info, QStringLiteral("商品信息"));
-    batches = new DocBatchPage;
-    cxPage->addTab(batches, QStringLiteral("库存批次选择"));
-    lay->addWidget(cxPage);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnOK = addButton(this, buttons, "btnOK", QStringLiteral("确定(F5)"));
-    btnCancel = addButton(this, buttons, "btnCancel", QStringLiteral("退出(Esc)"));
-    lay->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &TF_Kcdb_Sele::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    addBatchPage();
+    addButtons();
     connect(comDw, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_filling) unitChanged();
-    });
-    connect(batches, &DocBatchPage::taken, this, [this] {
-        if (!m_filling) takeBatch();
     });
     resize(620, 380);
 }
@@ -91,20 +48,10 @@ TF_Kcdb_Sele::TF_Kcdb_Sele(const TransferLineArgs &args, QWidget *parent) : HvFo
 void TF_Kcdb_Sele::FormActivate()
 {
     m_filling = true;
-    const bool fzdw = isTrue(csFzdw);
-    comDw->clear();
-    fillDwCombo(*comDw, m_args.gSn);
-    comDw->setVisible(fzdw);
-    lDw->setVisible(fzdw);
+    fillUnits(comDw, lDw, m_args.gSn);
     const ResultSet g = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {m_args.gSn});
+    showRow(g);
     if (!g.isEmpty()) {
-        gsn->setText(g.text(0, "g_sn"));
-        gname->setText(g.text(0, "g_name"));
-        ggname->setText(g.text(0, "gg_name"));
-        dwname->setText(g.text(0, "dw_name"));
-        gsccs->setText(g.text(0, "g_sccs"));
-        colorname->setText(g.text(0, "color_name"));
-        gbz->setText(g.text(0, "g_bz"));
         tgpjjj->setText(g.text(0, "g_jj"));
         tgsj->setText(g.text(0, "g_sj"));
     }
@@ -118,8 +65,7 @@ void TF_Kcdb_Sele::FormActivate()
         tmjph->setText(r.text(0, "t_mjph"));
         tyxq->setText(r.text(0, "t_yxq"));
         tscrq->setText(r.text(0, "t_scrq"));
-        m_djh2 = r.text(0, "gl_djh2");
-        m_idck = r.value(0, "idck").toLongLong();
+        keepOrigin(r);
     };
     switch (m_args.mode) {
     case TransferLineMode::CartAdd:
@@ -158,7 +104,7 @@ void TF_Kcdb_Sele::FormActivate()
 
 void TF_Kcdb_Sele::unitChanged()
 {
-    const QString unit = comDw->currentIndex() <= 0 ? QString() : comDw->currentText();
+    const QString unit = chosenUnit(comDw);
     tgsj->setText(unit.isEmpty()
                       ? queryScalar(QStringLiteral("select g_sj from jxc_goods where g_sn=?"), {m_args.gSn})
                       : queryScalar(QStringLiteral("select g_sj from jxc_goodsdw where g_sn=? and dw_name=?"), {m_args.gSn, unit}));
@@ -171,34 +117,27 @@ void TF_Kcdb_Sele::takeBatch()
     tmjph->clear();
     tyxq->clear();
     tscrq->clear();
-    gkc->setText(QStringLiteral("0"));
-    if (batches->isEmpty()) return;
-    const StockBatch b = batches->current();
+    StockBatch b;
+    if (!currentBatch(b)) return;
     tph->setText(b.ph);
     tmjph->setText(b.mjph);
     tyxq->setText(b.yxq);
     tscrq->setText(b.scrq);
     tsl->setText(QStringLiteral("1"));
-    gkc->setText(roundText(b.sl, 8));
 }
 
 void TF_Kcdb_Sele::btnOKClick()
 {
-    bool ok = false;
-    const double q = tsl->text().trimmed().toDouble(&ok);
-    if (!ok || !(q > 0)) {
-        Msg::info(QStringLiteral("数量不能为0或负数，重新输入！"));
-        tsl->setFocus();
-        return;
-    }
-    const QString unit = comDw->currentIndex() <= 0 ? QString() : comDw->currentText();
+    double q = 0;
+    if (!readQuantity(tsl, q)) return;
+    const QString unit = chosenUnit(comDw);
     TransferLine l;
     l.gSn = m_args.gSn;
     l.sl = q;
     l.dj = tgpjjj->text().trimmed().toDouble();
     l.sj = tgsj->text().trimmed().toDouble();
     l.dw = comDw->currentText().isEmpty() ? dwname->text() : comDw->currentText();
-    l.factor = isTrue(csFzdw) && !unit.isEmpty() ? dwFactor(m_args.gSn, unit) : 1.0;
+    l.factor = unitFactor(m_args.gSn, unit);
     l.djh2 = m_djh2;
     l.idck = m_idck;
     l.ph = tph->text();

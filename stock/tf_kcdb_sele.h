@@ -5,13 +5,11 @@
 // when adding, the warehouse's when modifying). Writes one row through
 // stockdocs::writeTransferLine and closes.
 #include "stock/stock_docs.h"
-#include "ui/form.h"
+#include "ui/doc_form/line_dialog.h"
 
-class DocBatchPage;
 class KeyedCombo;
 class QLabel;
 class QLineEdit;
-class QTabWidget;
 
 struct TransferLineArgs {
     stockdocs::TransferLineMode mode = stockdocs::TransferLineMode::CartAdd;
@@ -21,27 +19,21 @@ struct TransferLineArgs {
     QString date;     // the document's date
 };
 
-class TF_Kcdb_Sele : public HvForm {
+class TF_Kcdb_Sele : public DocLineDialog {
     Q_OBJECT
 public:
     TF_Kcdb_Sele(const TransferLineArgs &args, QWidget *parent = nullptr);
     void FormActivate() override;
     void unitChanged();
-    void takeBatch();
-    void btnOKClick();
+    void takeBatch() override;
+    void btnOKClick() override;
     bool written() const { return m_written; }
 
-    QLabel *gsn, *gname, *dwname, *ggname, *colorname, *gsccs, *gbz, *gkc, *lDw, *tyxq, *tscrq;
+    QLabel *lDw, *tyxq, *tscrq;
     KeyedCombo *comDw;
     QLineEdit *tgpjjj, *tgsj, *tsl, *tph, *tmjph;
-    QTabWidget *cxPage;
-    DocBatchPage *batches;
-    QPushButton *btnOK, *btnCancel;
 
 private:
     TransferLineArgs m_args;
-    QString m_djh2;
-    qint64 m_idck = 0;
-    bool m_filling = false;
     bool m_written = false;
 };

@@ -9,6 +9,7 @@
 #include "printing/print_vars.h"
 #include "printing/report.h"
 #include "stock/stock_docs.h"
+#include "stock/stock_form.h"
 #include "stock/stocktake.h"
 #include "stock/tf_kcpd_add.h"
 #include "stock/tf_kcpd_sele.h"
@@ -16,6 +17,7 @@
 #include "ui/doc_form/doc_lines.h"
 #include "ui/doc_form/entry_bar.h"
 #include "ui/doc_form/header_fields.h"
+#include "ui/doc_form/header_rows.h"
 #include "ui/doc_form/pending_tab.h"
 #include "ui/doc_form/query_tab.h"
 #include "ui/keyed_combo.h"
@@ -52,7 +54,6 @@ const LineColumn kCols[] = {
 };
 
 const DocKind &kPd() { return *docKind(QStringLiteral("PD")); }
-bool ownWarehousesOnly() { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; }
 QString qty(double v) { return QString::number(v, 'g', 15); }
 
 } // namespace
@@ -106,7 +107,7 @@ void TF_Kcpd::buildEntryTab()
 {
     auto *lay = new QVBoxLayout(cxTab1);
     header = new DocHeaderFields(cxTab1, headerSpecOf(kind()));
-    header->warehousesBound = [] { return ownWarehousesOnly(); };
+    header->warehousesBound = [] { return boundToWarehouses(); };
     comCk = header->comCk;
     comUser = header->comUser;
     btnUser = header->btnUser;
@@ -122,19 +123,13 @@ void TF_Kcpd::buildEntryTab()
     head->addWidget(new QLabel(QStringLiteral("盘点仓库："), cxTab1), 0, 4);
     head->addWidget(comCk, 0, 5);
     head->addWidget(new QLabel(QStringLiteral("经 办 人："), cxTab1), 1, 0);
-    auto *userRow = new QHBoxLayout;
-    userRow->addWidget(comUser);
-    userRow->addWidget(btnUser);
-    head->addLayout(userRow, 1, 1);
+    head->addLayout(handlerRow(*header), 1, 1);
     head->addWidget(new QLabel(QStringLiteral("库存数量："), cxTab1), 1, 2);
     head->addWidget(tkcsl, 1, 3);
     head->addWidget(new QLabel(QStringLiteral("盘点数量："), cxTab1), 1, 4);
     head->addWidget(tpdsl, 1, 5);
     head->addWidget(new QLabel(QStringLiteral("备    注："), cxTab1), 2, 0);
-    auto *noteRow = new QHBoxLayout;
-    noteRow->addWidget(tnote);
-    if (header->btnNote) noteRow->addWidget(header->btnNote);
-    head->addLayout(noteRow, 2, 1, 1, 5);
+    head->addLayout(noteRow(*header), 2, 1, 1, 5);
     lay->addLayout(head);
 
     cxGridView = new DataGrid(cxTab1);
@@ -171,7 +166,7 @@ void TF_Kcpd::setTabHooks()
     // The guard first: a counted product moved after the sheet's date leaves it pending.
     h.audit = [](qint64 id, const QString &no) { return stocktake::auditGuarded(id, no); };
     h.joinAuditRefusals = true;
-    h.ownWarehouses = [] { return ownWarehousesOnly(); };
+    h.ownWarehouses = [] { return boundToWarehouses(); };
     h.addLines = [this](const PendingDoc &d) {
         PickTarget t;
         t.docNo = d.no;
@@ -296,24 +291,13 @@ void TF_Kcpd::saveDocument()
     h.ckSn = comCk->currentKey();
     h.uSn = comUser->currentKey();
     h.note = tnote->text();
-    const QString refusal = stocktake::saveRefusal(h, qKcpdsp.recordCount());
-    if (!refusal.isEmpty()) {
-        Msg::info(refusal);
-        return;
-    }
-    const QString confirm = stockdocs::auditOnSave()
-                                ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存盘点查询”功能中取消审核！")
-                                : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核\r\n\r\n"
-                                                 "单据”面板中，进行修改及审核操作！");
-    if (!Msg::yesNo(confirm)) return;
-    try {
-        const stocktake::Saved s = stocktake::save(h, sysNow().toString(QStringLiteral("HH:mm")));
-        if (!s.notice.isEmpty()) Msg::info(s.notice);
-    } catch (const Refusal &r) {
-        Msg::refused(r);
-        return;
-    }
-    initTab();
+    const stockform::SaveTexts texts{
+        QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存盘点查询”功能中取消审核！"),
+        QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核\r\n\r\n"
+                       "单据”面板中，进行修改及审核操作！")};
+    if (stockform::save(stocktake::saveRefusal(h, qKcpdsp.recordCount()), texts,
+                        [&] { return stocktake::save(h, sysNow().toString(QStringLiteral("HH:mm"))).notice; }))
+        initTab();
 }
 
 void TF_Kcpd::formPrintVars(Report &rep)

@@ -32,7 +32,7 @@ void addBatchColumns(DataGrid *g)
 }
 } // namespace
 
-TF_Kcpd_Add::TF_Kcpd_Add(QWidget *parent) : DocGoodsPicker(*docKind(QStringLiteral("PD")), kStyle, parent)
+TF_Kcpd_Add::TF_Kcpd_Add(QWidget *parent) : ClassTreePicker(*docKind(QStringLiteral("PD")), kStyle, parent)
 {
     chkGhs->hide();
     chkCk->hide();
@@ -56,28 +56,7 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget *parent) : DocGoodsPicker(*docKind(QStringLiter
     }
     c->column(QStringLiteral("ts_dj"))->visible = true;
     c->columnsChanged();
-    DBTreeView = new ClassTree(ClassTree::Place::ReadOnly);
-    DBTreeView->setObjectName(QStringLiteral("DBTreeView"));
-    DBTreeView->setMinimumWidth(160);
-    DBTreeView->setMaximumWidth(220);
-    setClassPanel(DBTreeView);
-    connect(DBTreeView, &ClassTree::classChosen, this, [this] {
-        if (cxPage->currentIndex() == 1) loadGoods();
-    });
 }
-
-void TF_Kcpd_Add::reloadClasses()
-{
-    DBTreeView->reload();
-    DBTreeView->expandAll();
-    for (QTreeWidgetItemIterator it(DBTreeView); *it; ++it)
-        if ((*it)->childCount() == 0) {
-            DBTreeView->setCurrentItem(*it);
-            break;
-        }
-}
-
-QString TF_Kcpd_Add::selectedClassSn() const { return DBTreeView->currentItem() ? DBTreeView->selected().sn : QString(); }
 
 // Every batch of the warehouse whatever its quantity.
 QString TF_Kcpd_Add::goodsSql(bool, bool, bool byClass, Params &ps)

@@ -4,16 +4,12 @@
 // batch already in the cart refused, a quick add counting the batch's book
 // quantity, the count editor for a single add and for cart changes, and
 // the copy that skips batches already on the document.
-#include "ui/doc_form/goods_picker.h"
+#include "masterdata/class_tree_picker.h"
 
-class ClassTree;
-
-class TF_Kcpd_Add : public DocGoodsPicker {
+class TF_Kcpd_Add : public ClassTreePicker {
     Q_OBJECT
 public:
     explicit TF_Kcpd_Add(QWidget *parent = nullptr);
-
-    ClassTree *DBTreeView;
 
 protected:
     bool isDuplicate(const QString &gSn) const override;
@@ -24,6 +20,4 @@ protected:
     void editCartLine(qint64 id, const QString &gSn) override;
     QString copyRefusal() const override;
     QString copyCart() override;
-    void reloadClasses() override;
-    QString selectedClassSn() const override;
 };

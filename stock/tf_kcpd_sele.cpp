@@ -5,40 +5,15 @@
 #include "ui/widget_kit.h"
 
 #include <QDoubleValidator>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace stocktake;
 
-TF_Kcpd_Sele::TF_Kcpd_Sele(const CountArgs &args, QWidget *parent) : HvForm(parent), m_args(args)
+TF_Kcpd_Sele::TF_Kcpd_Sele(const CountArgs &args, QWidget *parent)
+    : DocLineDialog("F_Kcpd_Sele", QStringLiteral("盘点商品设置"), false, parent), m_args(args)
 {
-    setObjectName(QStringLiteral("F_Kcpd_Sele"));
-    setWindowTitle(QStringLiteral("盘点商品设置"));
-    setEnterMovesFocus(true);
-    auto *lay = new QVBoxLayout(this);
-    auto *grid = new QGridLayout;
-    int row = 0, col = 0;
-    auto place = [&](const QString &caption, QWidget *w) {
-        grid->addWidget(new QLabel(caption, this), row, col);
-        grid->addWidget(w, row, col + 1);
-        col += 2;
-        if (col >= 4) {
-            col = 0;
-            ++row;
-        }
-    };
-    place(QStringLiteral("商品编号："), gsn = labelNamed(this, "gsn"));
-    place(QStringLiteral("商品名称："), gname = labelNamed(this, "gname"));
-    place(QStringLiteral("规格型号："), ggname = labelNamed(this, "ggname"));
-    place(QStringLiteral("单        位："), dwname = labelNamed(this, "dwname"));
-    place(QStringLiteral("注册证号："), colorname = labelNamed(this, "colorname"));
-    place(QStringLiteral("生产厂商："), gsccs = labelNamed(this, "gsccs"));
-    place(QStringLiteral("当前库存："), gkc = labelNamed(this, "gkc"));
-    place(QStringLiteral("备        注："), gbz = labelNamed(this, "gbz"));
+    placeGoods(GoodsLabels::Order::Count);
     place(QStringLiteral("盘点数量："), tsl = lineEdit(this, "tsl"));
     place(QStringLiteral("成本价："), tcbj = lineEdit(this, "tcbj"));
     place(QStringLiteral("产品批号："), tph = lineEdit(this, "tph"));
@@ -50,15 +25,8 @@ TF_Kcpd_Sele::TF_Kcpd_Sele(const CountArgs &args, QWidget *parent) : HvForm(pare
     tcbj->setReadOnly(true);
     tmjph->setReadOnly(true);
     tph->setMaxLength(32);
-    lay->addLayout(grid);
-    lay->addWidget(new QLabel(QStringLiteral("批号为空时，生产日期、有效期、灭菌批号自动置空"), this));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnOK = addButton(this, buttons, "btnOK", QStringLiteral("确定(F5)"));
-    btnCancel = addButton(this, buttons, "btnCancel", QStringLiteral("退出(Esc)"));
-    lay->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &TF_Kcpd_Sele::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    placeNote(QStringLiteral("批号为空时，生产日期、有效期、灭菌批号自动置空"));
+    addButtons();
     resize(560, 260);
 }
 
@@ -82,16 +50,7 @@ void TF_Kcpd_Sele::FormActivate()
         }
     }
     m_args.batch = b;
-    const ResultSet g = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {b.gSn});
-    if (!g.isEmpty()) {
-        gsn->setText(g.text(0, "g_sn"));
-        gname->setText(g.text(0, "g_name"));
-        ggname->setText(g.text(0, "gg_name"));
-        dwname->setText(g.text(0, "dw_name"));
-        colorname->setText(g.text(0, "color_name"));
-        gsccs->setText(g.text(0, "g_sccs"));
-        gbz->setText(g.text(0, "g_bz"));
-    }
+    showRow(openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {b.gSn}));
     const BatchBook book = batchBook(m_args.ckSn, b);
     if (m_args.mode == CountMode::CartAdd) m_book = book.sl;
     gkc->setText(book.found ? QString::number(book.sl, 'g', 15) : QString());

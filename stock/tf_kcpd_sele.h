@@ -4,7 +4,7 @@
 // quantity and the batch number; writes a cart row, an entry line or a
 // pending line through stocktake::writeCountLine.
 #include "stock/stocktake.h"
-#include "ui/form.h"
+#include "ui/doc_form/line_dialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -16,16 +16,15 @@ struct CountArgs {
     QString ckSn;                 // the counted warehouse
 };
 
-class TF_Kcpd_Sele : public HvForm {
+class TF_Kcpd_Sele : public DocLineDialog {
     Q_OBJECT
 public:
     TF_Kcpd_Sele(const CountArgs &args, QWidget *parent = nullptr);
     void FormActivate() override;
-    void btnOKClick();
+    void btnOKClick() override;
 
-    QLabel *gsn, *gname, *ggname, *dwname, *colorname, *gsccs, *gkc, *gbz, *tscrq, *tyxq;
+    QLabel *tscrq, *tyxq;
     QLineEdit *tsl, *tcbj, *tph, *tmjph;
-    QPushButton *btnOK, *btnCancel;
 
 private:
     CountArgs m_args;

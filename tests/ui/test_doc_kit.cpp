@@ -17,6 +17,7 @@
 #include "ui/data_grid.h"
 #include "ui/doc_form/doc_lines.h"
 #include "ui/doc_form/doc_form.h"
+#include "ui/doc_form/doc_tab_set.h"
 #include "ui/doc_form/goods_picker.h"
 #include "ui/doc_form/pending_tab.h"
 #include "ui/doc_form/query_tab.h"
@@ -26,6 +27,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QMenu>
@@ -520,3 +522,47 @@ TEST_F(DocKitTest, PickerKeyedByBatch)
     EXPECT_EQ(queryScalar("select count(*) from jxc_tempspxf2"), "2");
     cart::clear();
 }
+
+// A form of two kinds on the kit's tab set: one pending list of both kinds
+// takes the hooks of no kind, each query tab its own kind's; the query page
+// shows behind the kind chooser and, shown again, starts from the first
+// kind; F2 searches the tab shown on its page and no other.
+TEST_F(DocKitTest, TabSetOfTwoKinds)
+{
+    const DocKind &bs = *docKind("BS"), &by = *docKind("BY");
+    HvForm form;
+    auto *page = new QTabWidget(&form);
+    QWidget *pages[3];
+    for (QWidget *&w : pages) {
+        w = new QWidget;
+        page->addTab(w, QString());
+    }
+    DocTabSet set(&form, page);
+    DocPendingTab *pending = set.addPending(bs, pages[1], nullptr, &by);
+    const QList<DocQueryTab *> queries = set.addQueriesByKind({&bs, &by}, {"商品报损", "商品报溢"}, pages[2]);
+    ASSERT_EQ(queries.size(), 2);
+    QStringList hooked, searched;
+    set.setHooks([&](const DocKind *kind) {
+        const QString name = kind ? QString::fromLatin1(kind->prefix) : QStringLiteral("-");
+        hooked << name;
+        DocTabHooks h;
+        h.narrow = [&searched, name](docs::DocFilter &) { searched << name; };
+        return h;
+    });
+    EXPECT_EQ(hooked, QStringList({"-", "BS", "BY"}));
+    EXPECT_EQ(set.pendingTabs(), QList<DocPendingTab *>{pending});
+    set.activate();
+
+    set.kindChooser()->setCurrentIndex(1);
+    EXPECT_EQ(searched.takeLast(), "BY");
+    searched.clear();
+    set.shown(2);
+    EXPECT_EQ(set.kindChooser()->currentIndex(), 0);
+    EXPECT_EQ(searched, QStringList{"BS"});
+    page->setCurrentIndex(2);
+    searched.clear();
+    EXPECT_TRUE(set.search(2));
+    EXPECT_EQ(searched, QStringList{"BS"});
+    EXPECT_FALSE(set.search(0));
+}
+

@@ -1,4 +1,5 @@
 #include "ui/doc_form/doc_form.h"
+#include "ui/doc_form/doc_tab_set.h"
 #include "ui/doc_form/doc_tabs.h"
 #include <QHBoxLayout>
 #include "base/clock.h"
@@ -62,6 +63,11 @@ DocForm::DocForm(const DocKind &kind, QWidget *parent) : HvForm(parent), m_kind(
     dateEdit->setCalendarPopup(true);
     btnOK = nullptr;
     if (partnerStyle(kind.partnerKind)) partner = new DocPartner(this, cxTab1, kind);
+    m_tabs = new DocTabSet(this, cxPage);
+    connect(m_tabs, &DocTabSet::handOff, this, [this](const QString &key, const QString &no) {
+        reject();
+        if (!isVisible()) m_handOff.insert(key, no);
+    });
     connect(cxPage, &QTabWidget::currentChanged, this, [this](int i) {
         activateShownTab(i);
         tabShown(i);
@@ -102,26 +108,13 @@ void DocForm::showTab(int index) { cxPage->setCurrentIndex(index); }
 
 DocPendingTab *DocForm::addPendingTab()
 {
-    m_pendingTab = new DocPendingTab(kind(), cxTab2);
-    (new QVBoxLayout(cxTab2))->addWidget(m_pendingTab);
-    connect(m_pendingTab, &DocPendingTab::exitRequested, this, &QDialog::reject);
-    if (partner && m_pendingTab->partnerBox())
-        partner->attachFilter(m_pendingTab->partnerBox(), m_pendingTab->partnerButton(), [this] { m_pendingTab->search(); });
+    m_pendingTab = m_tabs->addPending(kind(), cxTab2, partner);
     return m_pendingTab;
 }
 
 DocQueryTab *DocForm::addQueryTab(std::function<void()> onAllPartners)
 {
-    m_queryTab = new DocQueryTab(kind(), cxTab3);
-    (new QVBoxLayout(cxTab3))->addWidget(m_queryTab);
-    connect(m_queryTab, &DocQueryTab::exitRequested, this, &QDialog::reject);
-    connect(m_queryTab, &DocQueryTab::handOff, this, [this](const QString &key, const QString &no) {
-        reject();
-        if (!isVisible()) m_handOff.insert(key, no);
-    });
-    if (partner && m_queryTab->partnerBox())
-        partner->attachFilter(m_queryTab->partnerBox(), m_queryTab->partnerButton(), [this] { m_queryTab->search(); },
-                              std::move(onAllPartners));
+    m_queryTab = m_tabs->addQuery(kind(), cxTab3, partner, std::move(onAllPartners));
     return m_queryTab;
 }
 
@@ -160,22 +153,15 @@ void DocForm::setDocTabHooks(DocTabHooks h)
 {
     if (!h.preview) h.preview = [this](const QString &no) { previewStored(no); };
     if (!h.printStored) h.printStored = [this](const QStringList &numbers) { printStored(numbers); };
-    if (m_pendingTab) m_pendingTab->setHooks(h);
-    if (m_queryTab) m_queryTab->setHooks(h);
+    m_tabs->setHooks([&h](const DocKind *) { return h; });
 }
+
+void DocForm::setDocTabHooks(const std::function<DocTabHooks(const DocKind *)> &hooksOf) { m_tabs->setHooks(hooksOf); }
 
 void DocForm::activateDocTabs()
 {
     m_handOff.clear();
-    if (m_pendingTab) {
-        m_pendingTab->applyRights();
-        m_pendingTab->applyVisibility();
-    }
-    if (m_queryTab) {
-        m_queryTab->reset();
-        m_queryTab->applyRights();
-        m_queryTab->applyVisibility();
-    }
+    m_tabs->activate();
     if (m_orderQueryTab) {
         m_orderQueryTab->reset();
         m_orderQueryTab->applyRights();
@@ -185,15 +171,11 @@ void DocForm::activateDocTabs()
 
 void DocForm::activateShownTab(int index)
 {
-    if (index == 1 && m_pendingTab) m_pendingTab->activate();
-    if (index == 2 && m_queryTab) m_queryTab->activate();
+    m_tabs->shown(index);
     if (index == 2 && m_orderQueryTab) m_orderQueryTab->activate();
 }
 
-void DocForm::f2OnPendingTab()
-{
-    if (m_pendingTab) m_pendingTab->search();
-}
+void DocForm::f2OnPendingTab() { m_tabs->searchPending(1); }
 
 void DocForm::f2OnQueryTab()
 {

@@ -38,6 +38,7 @@
 
 struct DocKind;
 struct DocTabHooks;
+class DocTabSet;
 class DocPendingTab;
 class DocQueryTab;
 class DocOrderQueryTab;
@@ -93,6 +94,12 @@ public:
     // The pending and query tabs take one set of hooks; a preview or a
     // continuous print left empty is the form's (previewStored, printStored).
     void setDocTabHooks(DocTabHooks hooks);
+    // Hooks by kind, for a form holding tabs of two kinds (DocTabSet::setHooks),
+    // taken as given: an empty preview or continuous print is the tab's own.
+    void setDocTabHooks(const std::function<DocTabHooks(const DocKind *kind)> &hooksOf);
+    // The form's pending and query tabs (ui/doc_form/doc_tab_set.h): a form
+    // of two kinds adds its further tabs there.
+    DocTabSet *docTabs() const { return m_tabs; }
     // At activation: the tabs' rights and column visibility, the query's
     // period back to this month, the last hand-off forgotten.
     void activateDocTabs();
@@ -195,6 +202,7 @@ private:
     bool m_batchPrinting = false;
     bool m_settingDate = false;
     bool m_closingAsked = false;
+    DocTabSet *m_tabs;
     DocPendingTab *m_pendingTab = nullptr;
     DocQueryTab *m_queryTab = nullptr;
     DocOrderQueryTab *m_orderQueryTab = nullptr;

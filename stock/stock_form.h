@@ -1,0 +1,29 @@
+#pragma once
+// The save of the stock document forms (transfer, damage and overflow,
+// stocktake): the form's refusal shown and nothing written; the form's
+// checks before the question (a Refusal raised there is shown); the
+// question in the form's words by whether the save audits at once; the
+// write, a refusal of its audit shown as a notice, a Refusal shown.
+#include "stock/stock_docs.h"
+
+#include <QString>
+#include <functional>
+
+class DocForm;
+
+namespace stockform {
+
+// The entry document's header as its header fields show it: number, date,
+// warehouse, handler and note (a transfer adds its receiving warehouse).
+stockdocs::Head entryHead(const DocForm &form);
+
+struct SaveTexts {
+    QString audit;   // the question when the save audits at once
+    QString pending; // when it leaves the document pending
+};
+
+// True when the document was written (the form starts a new one).
+bool save(const QString &refusal, const SaveTexts &texts, const std::function<QString()> &write,
+          const std::function<bool()> &before = {});
+
+} // namespace stockform
