@@ -25,6 +25,7 @@ LineImportSpec deptSpec(const char *objectName, const char *kind, int noteColumn
         };
     };
     s.copy.noteFrom = QStringLiteral("t_ph");
+    s.numberedGuide = true;
     return s;
 }
 } // namespace

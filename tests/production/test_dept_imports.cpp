@@ -181,6 +181,12 @@ TEST_F(DeptImportTest, TheRequisitionFormImportsItsLines)
         dialogs.expect("F_Bmly_Import", [&](QDialog *w) {
             auto *imp = static_cast<TF_Bmly_Import *>(w);
             EXPECT_EQ(w->windowTitle(), "部门领用单数据导入");
+            // The first step explains the import in four numbered steps, the template's link in the first.
+            EXPECT_TRUE(imp->urlExcel->text().startsWith("1、编辑处理您要导入的Excel文件。格式必须和"));
+            QStringList guide;
+            for (QLabel *l : imp->RzPanel3->findChildren<QLabel *>()) guide << l->text();
+            EXPECT_TRUE(guide.contains("操作说明："));
+            EXPECT_TRUE(guide.contains("4、导入操作完成。点击“完成”按钮，结束当前导入操作。"));
             imp->urlExcel->linkActivated("#");
             // Headings only: nothing to import, the wizard stays.
             imp->btnOpenClick(headingsPath);

@@ -137,10 +137,27 @@ DocLineImport::DocLineImport(const LineImportSpec &spec, const LineImportTarget 
     };
     QVBoxLayout *p3 = panel("RzPanel3", QStringLiteral("第一步：准备导入数据"));
     RzPanel3 = p3->parentWidget();
-    p3->addWidget(new QLabel(QStringLiteral("请按照软件提供的Excel模板的格式准备要导入的数据，第一行为列标题。"), RzPanel3));
-    urlExcel = new QLabel(QStringLiteral("<a href=\"#\" style=\"color:blue\">软件提供的Excel模板</a>"), RzPanel3);
+    const QString link = QStringLiteral("<a href=\"#\" style=\"color:blue\">软件提供的Excel模板</a>");
+    if (spec.numberedGuide) {
+        auto *head = new QLabel(QStringLiteral("操作说明："), RzPanel3);
+        head->setStyleSheet(QStringLiteral("color:red"));
+        p3->addWidget(head);
+        urlExcel = new QLabel(QStringLiteral("1、编辑处理您要导入的Excel文件。格式必须和") + link +
+                                  QStringLiteral("中的数据格式一致。<br>否则，会导致导入操作失败。"),
+                              RzPanel3);
+    } else {
+        p3->addWidget(new QLabel(QStringLiteral("请按照软件提供的Excel模板的格式准备要导入的数据，第一行为列标题。"), RzPanel3));
+        urlExcel = new QLabel(link, RzPanel3);
+    }
     urlExcel->setObjectName(QStringLiteral("urlExcel"));
     p3->addWidget(urlExcel);
+    if (spec.numberedGuide)
+        for (const QString &step :
+             {QStringLiteral("2、点击“打开文件”按钮，浏览打开整理好的Excel数据文件，点击“下一步”按钮，进入下个\n操作步骤的面板。"),
+              QStringLiteral("3、在该面板上，每行数据第一列的符号，将标示出哪些数据记录可以导入，哪些是有问题的。\n"
+                             "此时，用户可以点击“上一步”按钮，返回本面板重新编辑数据文件，或者点击“导入”按钮\n导入正确的数据记录。"),
+              QStringLiteral("4、导入操作完成。点击“完成”按钮，结束当前导入操作。")})
+            p3->addWidget(new QLabel(step, RzPanel3));
     connect(urlExcel, &QLabel::linkActivated, this, [this] {
         openLineTemplate(m_spec);
     });

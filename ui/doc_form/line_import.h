@@ -37,6 +37,7 @@ struct LineImportSpec {
     QString caption;                 // "采购单据导入"
     QString rowsCaption = QStringLiteral("选择要导入的 商品"); // the preview step's title
     bool rowNumbers = false;         // each row's number beside the preview
+    bool numberedGuide = false;      // the first step explains the import in four numbered steps
     const DocKind *kind;
     docimport::SheetColumns columns;
     // The kind's further staging rules for the target (warehouse, price
