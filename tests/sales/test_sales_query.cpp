@@ -21,6 +21,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -258,6 +259,15 @@ TEST_F(SalesQuery, WholeReturnRefusalsAndTheDailyChart)
         f->tTjtKey->setText(QString());
         QTest::keyClicks(f->tTjtKey, S1);
         EXPECT_TRUE(f->RzPanel_Goods->isVisible());
+        // Sorting the goods list by a column reads it again in that order
+        // (a second click: descending); a name not of the list keeps its own order.
+        {
+            QHeaderView *h = f->cxGrid6View->view()->horizontalHeader();
+            emit h->sectionClicked(1);
+            emit h->sectionClicked(1);
+            EXPECT_EQ(f->qGoodsCX.textAt(0, "g_name"), queryScalar("select g_name from jxc_goods order by g_name desc,id limit 1"));
+            EXPECT_TRUE(squery::chartGoodsSql(QStringLiteral("g_name;drop table jxc_goods"), true).endsWith(" order by a.id"));
+        }
         ASSERT_TRUE(f->qGoodsCX.locate("g_sn", S1));
         ui::key(d, Qt::Key_F5);
         EXPECT_FALSE(f->RzPanel_Goods->isVisible());
