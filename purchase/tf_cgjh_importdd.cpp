@@ -83,8 +83,7 @@ OrderImportSpec spec()
 }
 } // namespace
 
-TF_Cgjh_ImportDD::TF_Cgjh_ImportDD(const porder::ImportTarget &target, QWidget *parent)
-    : DocOrderImportForm(spec(), parent), m_target(target)
+TF_Cgjh_ImportDD::TF_Cgjh_ImportDD(const porder::ImportTarget &target, QWidget *parent) : DocOrderImportForm(spec(), parent)
 {
     auto *top = new QHBoxLayout;
     const OrderFilterRow f = addOrderFilterRow(this, top, QStringLiteral("查询时间："), QStringLiteral("供货商/单据号："), [this] { search(); });
@@ -103,41 +102,24 @@ TF_Cgjh_ImportDD::TF_Cgjh_ImportDD(const porder::ImportTarget &target, QWidget *
     connect(comCk3, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_holding) search();
     });
-}
-
-void TF_Cgjh_ImportDD::resetFilters()
-{
-    fillOrderWarehouses(*comCk3, true);
-    const QDate today = sysToday();
-    tdate31->setDate(QDate(today.year(), today.month(), 1));
-    tdate32->setDate(today);
-    tKey3->clear();
-}
-
-QString TF_Cgjh_ImportDD::ordersSql(Params &ps)
-{
-    const QString ck = comCk3->currentKey().isEmpty() ? QStringLiteral("-1") : comCk3->currentKey();
-    return porder::importOrdersSql(tdate31->date().toString(kDate), tdate32->date().toString(kDate), ck, tKey3->text(),
-                                   chkDr->isChecked(), ps);
-}
-
-QString TF_Cgjh_ImportDD::detailSql(Params &ps)
-{
-    const QString ck = comCk3->currentKey().isEmpty() ? QStringLiteral("-1") : comCk3->currentKey();
-    return porder::importDetailSql(tdate31->date().toString(kDate), tdate32->date().toString(kDate), ck, tKey3->text(),
-                                   chkDr->isChecked(), ps);
-}
-
-QString TF_Cgjh_ImportDD::orderLinesSql() { return porder::importOrderLinesSql(); }
-
-QString TF_Cgjh_ImportDD::importWhole(const QString &order, bool original)
-{
-    return porder::importWholeOrder(m_target, order, original);
-}
-
-QString TF_Cgjh_ImportDD::importLines(const QList<qint64> &lineIds, bool original)
-{
-    return porder::importOrderLines(m_target, lineIds, original);
+    OrderImportRules r;
+    r.resetFilters = [this] {
+        fillOrderWarehouses(*comCk3, true);
+        const QDate today = sysToday();
+        tdate31->setDate(QDate(today.year(), today.month(), 1));
+        tdate32->setDate(today);
+        tKey3->clear();
+    };
+    r.select = [this](bool detail, Params &ps) {
+        const QString ck = comCk3->currentKey().isEmpty() ? QStringLiteral("-1") : comCk3->currentKey();
+        const QString from = tdate31->date().toString(kDate), to = tdate32->date().toString(kDate);
+        return detail ? porder::importDetailSql(from, to, ck, tKey3->text(), chkDr->isChecked(), ps)
+                      : porder::importOrdersSql(from, to, ck, tKey3->text(), chkDr->isChecked(), ps);
+    };
+    r.orderLinesSql = porder::importOrderLinesSql;
+    r.importWhole = [target](const QString &order, bool original) { return porder::importWholeOrder(target, order, original); };
+    r.importLines = [target](const QList<qint64> &ids, bool original) { return porder::importOrderLines(target, ids, original); };
+    setRules(r);
 }
 
 std::optional<OrderImport> TF_Cgjh_ImportDD::imported() const

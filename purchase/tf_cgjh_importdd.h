@@ -39,15 +39,4 @@ public:
     QLabel *LMsg;
     QPushButton *btnSearch3, *btn_Export3, *btn_Exit3;
     Dataset &qCgd3 = qOrders, &qCgsp3 = qOrderLines;
-
-protected:
-    void resetFilters() override;
-    QString ordersSql(Params &ps) override;
-    QString detailSql(Params &ps) override;
-    QString orderLinesSql() override;
-    QString importWhole(const QString &order, bool original) override;
-    QString importLines(const QList<qint64> &lineIds, bool original) override;
-
-private:
-    porder::ImportTarget m_target;
 };

@@ -82,8 +82,7 @@ OrderImportSpec spec()
 }
 } // namespace
 
-TF_Spxs_ImportDD::TF_Spxs_ImportDD(const simport::SaleTarget &target, QWidget *parent)
-    : DocOrderImportForm(spec(), parent), m_target(target)
+TF_Spxs_ImportDD::TF_Spxs_ImportDD(const simport::SaleTarget &target, QWidget *parent) : DocOrderImportForm(spec(), parent)
 {
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("查询时间："), this));
@@ -115,40 +114,25 @@ TF_Spxs_ImportDD::TF_Spxs_ImportDD(const simport::SaleTarget &target, QWidget *p
     btn_Exit = exitButton;
     connect(btnSearch1, &QPushButton::clicked, this, &TF_Spxs_ImportDD::search);
     connect(tkey, &QLineEdit::returnPressed, this, &TF_Spxs_ImportDD::search);
-}
-
-void TF_Spxs_ImportDD::resetFilters()
-{
-    const QDate today = sysToday();
-    tdate1->setDate(QDate(today.year(), today.month(), 1));
-    tdate2->setDate(today);
-    tkey->clear();
-}
-
-orderimport::Filter TF_Spxs_ImportDD::filter() const
-{
-    orderimport::Filter f;
-    f.from = tdate1->date().toString(kDate);
-    f.to = tdate2->date().toString(kDate);
-    f.key = tkey->text();
-    f.finished = chkDr->isChecked();
-    return f;
-}
-
-QString TF_Spxs_ImportDD::ordersSql(Params &ps) { return simport::ordersSql(filter(), ps); }
-
-QString TF_Spxs_ImportDD::detailSql(Params &ps) { return simport::detailSql(filter(), ps); }
-
-QString TF_Spxs_ImportDD::orderLinesSql() { return simport::orderLinesSql(); }
-
-QString TF_Spxs_ImportDD::importWhole(const QString &order, bool original)
-{
-    return simport::importWholeOrder(m_target, order, original);
-}
-
-QString TF_Spxs_ImportDD::importLines(const QList<qint64> &lineIds, bool original)
-{
-    return simport::importOrderLines(m_target, lineIds, original);
+    OrderImportRules r;
+    r.resetFilters = [this] {
+        const QDate today = sysToday();
+        tdate1->setDate(QDate(today.year(), today.month(), 1));
+        tdate2->setDate(today);
+        tkey->clear();
+    };
+    r.select = [this](bool detail, Params &ps) {
+        orderimport::Filter f;
+        f.from = tdate1->date().toString(kDate);
+        f.to = tdate2->date().toString(kDate);
+        f.key = tkey->text();
+        f.finished = chkDr->isChecked();
+        return detail ? simport::detailSql(f, ps) : simport::ordersSql(f, ps);
+    };
+    r.orderLinesSql = simport::orderLinesSql;
+    r.importWhole = [target](const QString &order, bool original) { return simport::importWholeOrder(target, order, original); };
+    r.importLines = [target](const QList<qint64> &ids, bool original) { return simport::importOrderLines(target, ids, original); };
+    setRules(r);
 }
 
 std::optional<SaleOrderImport> TF_Spxs_ImportDD::imported() const

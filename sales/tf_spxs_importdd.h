@@ -37,16 +37,4 @@ public:
     QLabel *ghsname;
     QPushButton *btnSearch1, *btn_Export, *btn_Exit;
     Dataset &qCgd = qOrders, &qCgsp2 = qOrderLines;
-
-protected:
-    void resetFilters() override;
-    QString ordersSql(Params &ps) override;
-    QString detailSql(Params &ps) override;
-    QString orderLinesSql() override;
-    QString importWhole(const QString &order, bool original) override;
-    QString importLines(const QList<qint64> &lineIds, bool original) override;
-
-private:
-    orderimport::Filter filter() const;
-    simport::SaleTarget m_target;
 };

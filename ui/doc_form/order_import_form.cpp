@@ -107,7 +107,7 @@ void DocOrderImportForm::setFilterRow(QHBoxLayout *row)
 void DocOrderImportForm::FormActivate()
 {
     m_holding = true;
-    resetFilters();
+    if (m_rules.resetFilters) m_rules.resetFilters();
     chkYs->setChecked(false);
     chkDr->setChecked(false);
     rDjb->setChecked(true);
@@ -136,16 +136,12 @@ void DocOrderImportForm::FormKeyDown(int &key, Qt::KeyboardModifiers)
 
 void DocOrderImportForm::search()
 {
-    if (m_holding) return;
+    if (m_holding || !m_rules.select) return;
     Params ps;
-    if (rMxb->isChecked()) {
-        const QString sql = detailSql(ps);
-        qZjjh.open(sql, ps);
-    } else {
-        const QString sql = ordersSql(ps);
-        qOrders.open(sql, ps);
-        setCgsp();
-    }
+    const bool detail = rMxb->isChecked();
+    const QString sql = m_rules.select(detail, ps);
+    (detail ? qZjjh : qOrders).open(sql, ps);
+    if (!detail) setCgsp();
 }
 
 void DocOrderImportForm::setCgsp()
@@ -156,7 +152,7 @@ void DocOrderImportForm::setCgsp()
         return;
     }
     orderLabel->setText(qOrders.text(QStringLiteral("gl_djh")) + QLatin1Char(' ') + qOrders.text(QLatin1String(m_spec.labelField)));
-    qOrderLines.open(orderLinesSql(), {qOrders.text(QStringLiteral("gl_djh"))});
+    qOrderLines.open(m_rules.orderLinesSql(), {qOrders.text(QStringLiteral("gl_djh"))});
 }
 
 void DocOrderImportForm::showView(bool detail)
@@ -175,7 +171,7 @@ void DocOrderImportForm::btn_OK3Click()
     }
     if (qOrders.isEmpty() || qOrders.currentRow() < 0) return;
     const QString order = qOrders.text(QStringLiteral("gl_djh"));
-    m_done = Done{importWhole(order, chkYs->isChecked()), order, true};
+    m_done = Done{m_rules.importWhole(order, chkYs->isChecked()), order, true};
     accept();
 }
 
@@ -186,6 +182,6 @@ bool DocOrderImportForm::btnRAddClick()
     if (rows.isEmpty()) return false;
     QList<qint64> ids;
     for (int row : rows) ids << qZjjh.textAt(row, QStringLiteral("id")).toLongLong();
-    m_done = Done{importLines(ids, chkYs->isChecked()), qZjjh.textAt(rows.first(), QStringLiteral("gl_djh")), false};
+    m_done = Done{m_rules.importLines(ids, chkYs->isChecked()), qZjjh.textAt(rows.first(), QStringLiteral("gl_djh")), false};
     return true;
 }

@@ -43,6 +43,18 @@ struct OrderImportSpec {
     bool closeWithoutChoice = false;
 };
 
+// What a form supplies: its filters back to their defaults at the opening,
+// the orders' (or with `detail` every order line's) select under its
+// filters, the select of one order's lines (param: the number), and the
+// copies, which give the number the lines went under.
+struct OrderImportRules {
+    std::function<void()> resetFilters;
+    std::function<QString(bool detail, Params &ps)> select;
+    std::function<QString()> orderLinesSql;
+    std::function<QString(const QString &order, bool original)> importWhole;
+    std::function<QString(const QList<qint64> &lineIds, bool original)> importLines;
+};
+
 class DocOrderImportForm : public HvForm {
     Q_OBJECT
 public:
@@ -79,18 +91,12 @@ public:
 protected:
     // The form's filter row, put first; "显示已完成单据" joins its end.
     void setFilterRow(QHBoxLayout *row);
-    // The form's filters back to their defaults at the opening.
-    virtual void resetFilters() {}
-    virtual QString ordersSql(Params &ps) = 0;
-    virtual QString detailSql(Params &ps) = 0;
-    virtual QString orderLinesSql() = 0;
-    // The copies: the number the lines went under.
-    virtual QString importWhole(const QString &order, bool original) = 0;
-    virtual QString importLines(const QList<qint64> &lineIds, bool original) = 0;
+    void setRules(OrderImportRules rules) { m_rules = std::move(rules); }
     bool m_holding = false;
 
 private:
     OrderImportSpec m_spec;
+    OrderImportRules m_rules;
     QVBoxLayout *m_layout;
     std::optional<Done> m_done;
 };
