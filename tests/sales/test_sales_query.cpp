@@ -13,6 +13,7 @@
 #include "sales/tf_xsth_search.h"
 #include "tests/support/scripted_prompter.h"
 #include "ui/data_grid.h"
+#include "ui/doc_form/detail_height.h"
 #include "ui/doc_form/query_tab.h"
 #include "ui/keyed_combo.h"
 #include "ui/query_form/query_chart.h"
@@ -278,6 +279,8 @@ TEST_F(SalesQuery, WholeReturnRefusalsAndTheDailyChart)
         // Back to the documents: the searches list them again.
         ui::click(d, "btnView1");
         EXPECT_EQ(t->qGhsDJ.recordCount(), 4);
+        // The lower grids keep the window's detail height.
+        EXPECT_EQ(t->cxGrid11View->height(), detailPanelHeight(d->height()) - 36);
         d->reject();
     });
     q.showModal();
