@@ -191,25 +191,4 @@ BENCHMARK(BM_Copy10000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTi
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    HvApplication app(argc, argv);
-    registerAllForms();
-    if (!haveReferenceBook()) return 1;
-    freshProgramFolder(workDir(), false);
-    openFreshCopy(basePath(), workDir() + QStringLiteral("data/jxc.mdb"));
-    loadSysParams();
-    setLogin();
-    adminSn = QStringLiteral("100001");
-    roleSn = QStringLiteral("100001");
-    loadSysParams();
-    addReceiptDocs();
-    AnswerAll answers;
-    Modal::setHandler(&answers);
-    Msg::setHandler(&answers);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return book::runFormBenchmarks(argc, argv, workDir(), [] { book::addReceiptDocs(); }); }

@@ -466,8 +466,25 @@ BENCHMARK(BM_SaleImportCopy10000)->Unit(benchmark::kMillisecond)->Iterations(2)-
 
 // ---------------------------------------------------------------- sales document query
 
+// Headers of the book's sales, made from their ledger rows (untimed; the
+// book has the rows only): one audited header per sale number with the
+// customer, warehouse, date, amount and margin of its rows.
+void addSaleDocs()
+{
+    if (queryScalar(QStringLiteral("select count(*) from jxc_lsxsd where ls_status=1")).toInt() > 1000) return;
+    Transaction tx(db());
+    execSql(QStringLiteral("update jxc_goods set gc_sn='1000' where ifnull(gc_sn,'')=''"));
+    execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_status,ls_checker,"
+                           "ls_chkrq,ls_yhje,ls_hkje,ls_th,ls_crk,ls_qk,ls_jsfs,ls_kmmc,ls_yf,ls_bzf,ls_lr) "
+                           "select gl_djh,min(ghs_sn),min(ck_sn),min(gl_kdrq),sum(gl_zje),sum(gl_zje),'100001','','admin',1,'admin',"
+                           "substr(min(gl_kdrq),1,10),0,0,0,1,1,1,'现金',0,0,sum(gl_lr) from jxc_goodslist where gl_flag='xs' "
+                           "and gl_djh not in (select gl_djh from jxc_lsxsd) group by gl_djh"));
+    tx.commit();
+}
+
 void salesQueryYear(benchmark::State &state, bool chart)
 {
+    addSaleDocs();
     TF_Xsdjcx form;
     form.showModal();
     DocQueryTab &q = *form.query;
@@ -482,24 +499,4 @@ BENCHMARK(BM_SalesQueryDocumentsYear)->Unit(benchmark::kMillisecond)->Iterations
 void BM_SalesQueryChartYear(benchmark::State &state) { salesQueryYear(state, true); }
 BENCHMARK(BM_SalesQueryChartYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-int main(int argc, char **argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    HvApplication app(argc, argv);
-    registerAllForms();
-    if (!haveReferenceBook()) return 1;
-    freshProgramFolder(workDir(), false);
-    openFreshCopy(basePath(), workDir() + QStringLiteral("data/jxc.mdb"));
-    loadSysParams();
-    setLogin();
-    adminSn = QStringLiteral("100001");
-    roleSn = QStringLiteral("100001");
-    loadSysParams();
-    AnswerAll answers;
-    Modal::setHandler(&answers);
-    Msg::setHandler(&answers);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return book::runFormBenchmarks(argc, argv, workDir()); }

@@ -5,26 +5,18 @@
 // kind ("cj", "ct", or "qk": documents with an open balance), the date
 // compared (made or audited), the supplier and key typed, the advanced
 // filter (warehouse, operator, product class) and the warehouse binding.
-// Periods are half-open; every value is bound.
-#include "base/sql_conn.h"
+// Periods are half-open; every value is bound (books/pair_query.h).
+#include "books/pair_query.h"
 
 #include <QString>
 
 namespace pquery {
 
-struct Filter {
-    QString type;             // "", "cj", "ct", "qk"
-    bool byCheckDate = false; // 审核日期 instead of 开单日期
-    bool descending = true;   // 倒序
-    QString from, toExclusive;
-    QString supplier, key;    // as typed (sqlSafe applied by the caller)
-    QString ckSn, operatorName, classSn; // the advanced filter ("" none)
-    bool ownWarehouses = false;
-};
+using Filter = pairq::Filter; // partner: the supplier typed
 
-// The documents: djh, rq, yfje, sfje, wfje, yhje, hkje, gtype, dnote,
-// gl_djh2, j_th, dsort, ht_sn, checker, chkrq, j_yf, j_bzf, j_yffs,
-// ghs_sn, ghs_name, ghs_jm, ck_sn, ck_name, u_sn, u_name, a_name.
+// The receipts and returns on the kit's pair query.
+const pairq::Pair &pair();
+
 QString documentsSql(const Filter &f, Params &ps);
 QString summarySql(const Filter &f, Params &ps);
 QString linesSql(const Filter &f, Params &ps);

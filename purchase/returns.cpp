@@ -10,6 +10,7 @@
 #include "books/doc_rules.h"
 #include "books/login_state.h"
 #include "books/rights.h"
+#include "books/whole_return.h"
 #include "engine/doc_pending.h"
 #include "engine/post_docs.h"
 #include "engine/post_frame.h"
@@ -41,42 +42,13 @@ double payable(const QString &docNo) { return docs::payable(kind(), docNo); }
 
 WholeSource wholeSource(const QString &receiptNo)
 {
-    WholeSource s;
-    const ResultSet r = openSelect(QStringLiteral(
-        "select a.ghs_sn,b.ghs_name,a.ck_sn,c.ck_name,a.u_sn,d.u_name,a.j_note,a.j_yfje,a.j_sfje from jxc_jhd a,jxc_ghsxx b,"
-        "jxc_ckxx c,jxc_user d where a.ghs_sn=b.ghs_sn and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.gl_djh=? "
-        "order by a.j_status desc,a.id limit 1"),
-                                   {receiptNo});
-    if (r.isEmpty()) return s;
-    s.found = true;
-    s.ghsSn = r.text(0, 0);
-    s.ghsName = r.text(0, 1);
-    s.ckSn = r.text(0, 2);
-    s.ckName = r.text(0, 3);
-    s.uSn = r.text(0, 4);
-    s.uName = r.text(0, 5);
-    s.note = r.text(0, 6);
-    s.payable = r.num(0, 7);
-    s.paid = r.num(0, 8);
-    return s;
+    const wholereturn::Source w = wholereturn::source(*docKind(QStringLiteral("CJ")), receiptNo);
+    return {w.found, w.partnerSn, w.partnerName, w.ckSn, w.ckName, w.uSn, w.uName, w.note, w.payable, w.paid};
 }
 
 QString copyWholeReturn(const QString &receiptNo, const QString &docNo, const QString &date)
 {
-    Transaction tx(db());
-    const QString no = ::refitDocNo(kind(), docNo, date);
-    if (!queryScalar(QStringLiteral("select 1 from jxc_thsp where gl_djh=? and a_name=? and gl_djh2=? limit 1"),
-                     {no, adminName, receiptNo})
-             .isEmpty())
-        return no;
-    execSql(QStringLiteral(
-                "insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name,th_je,th_tax,th_taxdj,th_taxje,th_zsl,dw_name,"
-                "g_sptm,th_dzl,th_bz,id2,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph) select ?,g_sn,jh_dj,jh_sl,jh_zje,?,jh_je,"
-                "jh_tax,jh_taxdj,jh_taxje,jh_zsl,dw_name,g_sptm,jh_dzl,jh_bz,0,gl_djh,id2,t_yxq,t_ph,t_scrq,t_mjph "
-                "from jxc_jhsp where gl_djh=? order by id"),
-            {no, adminName, receiptNo});
-    tx.commit();
-    return no;
+    return wholereturn::copyLines(*docKind(QStringLiteral("CJ")), kind(), receiptNo, docNo, date);
 }
 
 QString saveRefusal(const ReturnHeader &h, int operatorLines)

@@ -8,20 +8,11 @@
 // one use by the receipt form, which hands in its number, date and
 // handler and takes back the number used and the header to fill.
 #include "purchase/orders.h"
-#include "ui/dataset.h"
-#include "ui/form.h"
+#include "ui/doc_form/order_import_form.h"
 
-#include <optional>
-
-class DataGrid;
 class KeyedCombo;
-class QAction;
-class QCheckBox;
 class QDateEdit;
-class QLabel;
 class QLineEdit;
-class QRadioButton;
-class QStackedWidget;
 class QToolButton;
 
 // What an import gives the receipt: the number its lines are under and the
@@ -33,38 +24,19 @@ struct OrderImport {
     bool whole = false;
 };
 
-class TF_Cgjh_ImportDD : public HvForm {
+class TF_Cgjh_ImportDD : public DocOrderImportForm {
     Q_OBJECT
 public:
     TF_Cgjh_ImportDD(const porder::ImportTarget &target, QWidget *parent = nullptr);
 
-    void FormActivate() override;
-    void FormClose() override;
-    void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
-
-    void btnSearch3Click();
-    void setCgsp();
-    void showView(bool detail);
-    void btn_OK3Click();
-    // The chosen detail lines added; false when none was chosen.
-    bool btnRAddClick();
-    std::optional<OrderImport> imported() const { return m_result; }
+    void btnSearch3Click() { search(); }
+    std::optional<OrderImport> imported() const;
 
     QDateEdit *tdate31, *tdate32;
     QToolButton *btnDate;
     KeyedCombo *comCk3;
     QLineEdit *tKey3;
-    QCheckBox *chkDr, *chkYs;
-    QRadioButton *rDjb, *rMxb;
     QLabel *LMsg;
-    QStackedWidget *views;
-    DataGrid *cxGrid1View, *cxGrid11View, *cxGrid21View;
-    QPushButton *btnSearch3, *btn_OK3, *btn_Export3, *btn_Exit3;
-    QAction *btnRAdd;
-    Dataset qCgd3{QStringLiteral("Q_Cgd3")}, qCgsp3{QStringLiteral("Q_Cgsp3")}, qZjjh{QStringLiteral("Q_Zjjh")};
-
-private:
-    porder::ImportTarget m_target;
-    std::optional<OrderImport> m_result;
-    bool m_holding = false;
+    QPushButton *btnSearch3, *btn_Export3, *btn_Exit3;
+    Dataset &qCgd3 = qOrders, &qCgsp3 = qOrderLines;
 };

@@ -7,21 +7,16 @@
 // (customer, number or note), the advanced filter (warehouse, operator,
 // product class) and the warehouse binding. Periods are half-open; every
 // value is bound.
-#include "base/sql_conn.h"
+#include "books/pair_query.h"
 
 #include <QString>
 
 namespace squery {
 
-struct Filter {
-    QString type;             // "", "xs", "xt", "qk"
-    bool byCheckDate = false; // 审核日期 instead of 开单日期
-    bool descending = true;   // 倒序
-    QString from, toExclusive;
-    QString key;              // as typed (sqlSafe applied by the caller)
-    QString ckSn, operatorName, classSn; // the advanced filter ("" none)
-    bool ownWarehouses = false;
-};
+using Filter = pairq::Filter; // partner: unused (the key searches the customer)
+
+// The sales and returns on the kit's pair query.
+const pairq::Pair &pair();
 
 // The documents: djh (also gl_djh), rq, yfje, sfje, wfje, yhje, hkje, gtype,
 // dnote, gl_djh2, ls_th, dsort, ht_sn, checker, chkrq, ls_yf, ls_bzf,
@@ -45,8 +40,10 @@ QString chartSql(const Filter &f, Params &ps);
 // audited or not, from `from` up to `toDay` ("yyyy-MM-dd"; a sale of that
 // day carrying a time is past it).
 QString productChartSql(const QString &gSn, const QString &from, const QString &toDay, Params &ps);
-// The products of the chart's goods list.
-QString chartGoodsSql();
+// The products of the chart's goods list, in the order of one of its
+// columns (g_sn, g_name, gc_name, dw_name, gg_name, color_name, g_bz; any
+// other: the products' own order).
+QString chartGoodsSql(const QString &orderField = QString(), bool descending = false);
 
 // The refusal of a receipt against a listed document ("" none): a sale
 // received, discounted or received later up to its receivable, a return

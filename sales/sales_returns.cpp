@@ -10,6 +10,7 @@
 #include "books/doc_scan.h"
 #include "books/login_state.h"
 #include "books/rights.h"
+#include "books/whole_return.h"
 #include "engine/doc_pending.h"
 #include "engine/post_docs.h"
 #include "engine/stock_rows.h"
@@ -45,42 +46,13 @@ double payable(const QString &docNo) { return docs::payable(kind(), docNo); }
 
 WholeSource wholeSource(const QString &saleNo)
 {
-    WholeSource s;
-    const ResultSet r = openSelect(QStringLiteral(
-        "select a.kh_sn,b.kh_name,a.ck_sn,c.ck_name,a.u_sn,d.u_name,a.ls_note,a.ls_yfje,a.ls_sfje from jxc_lsxsd a,jxc_khxx b,"
-        "jxc_ckxx c,jxc_user d where a.kh_sn=b.kh_sn and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.gl_djh=? "
-        "order by a.ls_status desc,a.id limit 1"),
-                                   {saleNo});
-    if (r.isEmpty()) return s;
-    s.found = true;
-    s.khSn = r.text(0, 0);
-    s.khName = r.text(0, 1);
-    s.ckSn = r.text(0, 2);
-    s.ckName = r.text(0, 3);
-    s.uSn = r.text(0, 4);
-    s.uName = r.text(0, 5);
-    s.note = r.text(0, 6);
-    s.payable = r.num(0, 7);
-    s.paid = r.num(0, 8);
-    return s;
+    const wholereturn::Source w = wholereturn::source(*docKind(QStringLiteral("XS")), saleNo);
+    return {w.found, w.partnerSn, w.partnerName, w.ckSn, w.ckName, w.uSn, w.uName, w.note, w.payable, w.paid};
 }
 
 QString copyWholeReturn(const QString &saleNo, const QString &docNo, const QString &date)
 {
-    Transaction tx(db());
-    const QString no = ::refitDocNo(kind(), docNo, date);
-    const bool copied = !queryScalar(QStringLiteral("select 1 from jxc_xsthsp where gl_djh=? and a_name=? and gl_djh2=? limit 1"),
-                                     {no, adminName, saleNo})
-                             .isEmpty();
-    if (!copied)
-        execSql(QStringLiteral(
-                    "insert into jxc_xsthsp (gl_djh,g_sn,th_dj,th_sl,th_dzl,th_zje,a_name,th_je,th_tax,th_taxdj,th_taxje,th_zsl,"
-                    "dw_name,g_sptm,th_lsj,th_cbj,th_zcb,g_zhxs,th_bz,id2,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph) select ?,g_sn,"
-                    "ls_dj,ls_sl,ls_dzl,ls_zje,?,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_zsl,dw_name,g_sptm,ls_lsj,ls_cbj,ls_zcb,g_zhxs,"
-                    "ls_bz,0,gl_djh,id2,t_yxq,t_ph,t_scrq,t_mjph from jxc_lsxssp where gl_djh=? order by id"),
-                {no, adminName, saleNo});
-    tx.commit();
-    return no;
+    return wholereturn::copyLines(*docKind(QStringLiteral("XS")), kind(), saleNo, docNo, date);
 }
 
 QString saveRefusal(const ReturnHeader &h, int operatorLines)

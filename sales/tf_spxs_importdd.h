@@ -9,19 +9,10 @@
 // its number, date and handler and takes back the number used and the
 // order whose header fills its own. The rules are sales/sales_order_import.h.
 #include "sales/sales_order_import.h"
-#include "ui/dataset.h"
-#include "ui/form.h"
+#include "ui/doc_form/order_import_form.h"
 
-#include <optional>
-
-class DataGrid;
-class QAction;
-class QCheckBox;
 class QDateEdit;
-class QLabel;
 class QLineEdit;
-class QRadioButton;
-class QStackedWidget;
 class QToolButton;
 
 // What an import gives the sale: the number its lines are under and the
@@ -32,37 +23,18 @@ struct SaleOrderImport {
     bool whole = false;
 };
 
-class TF_Spxs_ImportDD : public HvForm {
+class TF_Spxs_ImportDD : public DocOrderImportForm {
     Q_OBJECT
 public:
     TF_Spxs_ImportDD(const simport::SaleTarget &target, QWidget *parent = nullptr);
 
-    void FormActivate() override;
-    void FormClose() override;
-    void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
-
-    void btnSearch1Click();
-    void setCgsp();
-    void showView(bool detail);
-    void btn_OK3Click();
-    // The chosen lines added; false when none was chosen.
-    bool btnRAddClick();
-    std::optional<SaleOrderImport> imported() const { return m_result; }
+    void btnSearch1Click() { search(); }
+    std::optional<SaleOrderImport> imported() const;
 
     QDateEdit *tdate1, *tdate2;
     QToolButton *btnDate;
     QLineEdit *tkey;
-    QCheckBox *chkDr, *chkYs;
-    QRadioButton *rDjb, *rMxb;
     QLabel *ghsname;
-    QStackedWidget *views;
-    DataGrid *cxGrid1View, *cxGrid11View, *cxGrid21View;
-    QPushButton *btnSearch1, *btn_OK3, *btn_Export, *btn_Exit;
-    QAction *btnRAdd;
-    Dataset qCgd{QStringLiteral("Q_Cgd")}, qCgsp2{QStringLiteral("Q_Cgsp2")}, qZjjh{QStringLiteral("Q_Zjjh")};
-
-private:
-    simport::SaleTarget m_target;
-    std::optional<SaleOrderImport> m_result;
-    bool m_holding = false;
+    QPushButton *btnSearch1, *btn_Export, *btn_Exit;
+    Dataset &qCgd = qOrders, &qCgsp2 = qOrderLines;
 };

@@ -1,27 +1,23 @@
 #include "sales/tf_xsdjcx.h"
-#include "base/text_safe.h"
-#include "books/doc_kinds.h"
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "sales/sales_returns.h"
 #include "sales/tf_xsth_search.h"
 #include "ui/data_grid.h"
-#include "ui/doc_form/doc_tabs.h"
 #include "ui/doc_form/query_tab.h"
-#include "ui/form_registry.h"
-#include "ui/msg_box.h"
 #include "ui/query_form/query_chart.h"
 #include "ui/query_form/query_columns.h"
 #include "ui/typed_chars.h"
 #include "ui/widget_kit.h"
 
 #include <QComboBox>
-#include <QSignalBlocker>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
+#include <QSignalBlocker>
+#include <QTableView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -31,9 +27,7 @@
 namespace {
 // The kind filter lasts while the program runs; the advanced filter only
 // until the next opening.
-QString g_type;
-QString g_ckSn, g_operator, g_classSn;
-bool g_showing = false;
+PairQueryMemory g_memory;
 
 const QString kDate = QStringLiteral("yyyy-MM-dd");
 
@@ -66,36 +60,51 @@ const QueryColumn kGoodsCols[] = {
 const struct {
     const char *caption, *field;
 } kContents[] = {{"销售总数量", "xssl"}, {"销售总金额", "xsje"}, {"销售总毛利", "xslr"}};
+
+PairQuerySpec spec()
+{
+    PairQuerySpec s;
+    s.pair = &squery::pair();
+    s.memory = &g_memory;
+    s.objectName = "F_Xsdjcx";
+    s.title = "销售退货查询";
+    s.width = 1100;
+    s.height = 680;
+    s.documentsTitle = QStringLiteral("销售退货单据表");
+    s.lists[0] = QStringLiteral("xsdjcxdjb");
+    s.lists[1] = QStringLiteral("xsdjcxhzb");
+    s.lists[2] = QStringLiteral("xsthmxb");
+    s.exportMenus[0] = QStringLiteral("单据表(&Y)");
+    s.exportMenus[1] = QStringLiteral("单据的详细信息(&Z)");
+    s.exportMenus[2] = QStringLiteral("汇总表(&Y)");
+    s.exportMenus[3] = QStringLiteral("单据明细表(&Z)");
+    s.filterCaptions[0] = QStringLiteral("所有单据(&W)");
+    s.filterCaptions[1] = QStringLiteral("销售单(&X)");
+    s.filterCaptions[2] = QStringLiteral("退货单(&Y)");
+    s.filterCaptions[3] = QStringLiteral("欠款单据查询(&Z)");
+    s.keepType = true;
+    s.partnerBox = false;
+    s.cancelViewRefusal = QStringLiteral("取消审核操作只能在“单据表”进行。");
+    s.module = "xsgl";
+    s.cancelRights = {11, 12, 16};
+    s.payCaption = QStringLiteral("销售收款");
+    s.payPopup = QStringLiteral("单据收款(&Y)");
+    s.payWrongView = QStringLiteral("收款只能在“单据表”进行！");
+    s.payForm = QStringLiteral("TF_Yskgl_Sk");
+    s.payAllowed = [] { return isTrue(csZerocost) && hasRight(QStringLiteral("wlzk"), 2); };
+    s.payRefusal = squery::receiptRefusal;
+    s.modiForm = QStringLiteral("TF_ModiDateXs");
+    s.wholeRefusal = squery::wholeReturnRefusal;
+    s.wholeFound = [](const QString &no) { return sreturn::wholeSource(no).found; };
+    s.wholeFromLines = true;
+    s.search = [](QWidget *parent) { return TF_Xsth_Search::ask(parent); };
+    return s;
+}
 } // namespace
 
-TF_Xsdjcx::TF_Xsdjcx(QWidget *parent) : HvForm(parent)
+TF_Xsdjcx::TF_Xsdjcx(QWidget *parent) : DocPairQueryForm(spec(), parent)
 {
-    setObjectName(QStringLiteral("F_Xsdjcx"));
-    setWindowTitle(QStringLiteral("销售退货查询"));
-    resize(1100, 680);
     applyFontSize();
-    auto *lay = new QVBoxLayout(this);
-    query = new DocQueryTab(*docKind(QStringLiteral("XS")), this);
-    lay->addWidget(query);
-    query->setDocumentsTitle(QStringLiteral("销售退货单据表"));
-    query->setListTemplates(QStringLiteral("xsdjcxdjb"), QStringLiteral("xsdjcxhzb"), QStringLiteral("xsthmxb"));
-    // One search box for customer, number and note.
-    if (query->tGhsname3) query->tGhsname3->hide();
-    if (query->partnerButton()) query->partnerButton()->hide();
-    for (QLabel *l : query->findChildren<QLabel *>())
-        if (l->text() == QStringLiteral("客户：")) l->hide();
-    query->tKey3->setObjectName(QStringLiteral("tchkKey"));
-    comRq = new QComboBox(this);
-    comRq->setObjectName(QStringLiteral("comRq"));
-    comRq->addItems({QStringLiteral("开单日期"), QStringLiteral("审核日期")});
-    comSort = new QComboBox(this);
-    comSort->setObjectName(QStringLiteral("comSort"));
-    comSort->addItems({QStringLiteral("倒序"), QStringLiteral("顺序")});
-    query->addFilterWidget(comRq);
-    query->addFilterWidget(comSort);
-    connect(comRq, &QComboBox::currentIndexChanged, query, &DocQueryTab::search);
-    connect(comSort, &QComboBox::currentIndexChanged, query, &DocQueryTab::search);
-
     // The documents table: the sales words and the columns of both kinds.
     DataGrid *docGrid = query->cxGrid1View;
     const std::pair<const char *, const char *> captions[] = {{"yfje", "应收金额"}, {"sfje", "实收金额"}, {"hkje", "回款金额"}};
@@ -103,72 +112,6 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget *parent) : HvForm(parent)
         if (GridColumn *col = docGrid->column(QLatin1String(c.first))) col->caption = QString::fromUtf8(c.second);
     addQueryColumns(docGrid, kDocExtra);
     addQueryColumns(query->cxGrid35View, kLineExtra);
-
-    btn_GuoLv = query->addFormButton("btn_GuoLv", QStringLiteral("数据过滤"));
-    PopupMenu_Filter = new QMenu(btn_GuoLv);
-    PopupMenu_Filter->setObjectName(QStringLiteral("PopupMenu_Filter"));
-    const struct {
-        const char *caption, *type;
-    } types[] = {{"所有单据(&W)", ""}, {"销售单(&X)", "xs"}, {"退货单(&Y)", "xt"}, {"欠款单据查询(&Z)", "qk"}};
-    for (const auto &t : types) {
-        const QString type = QString::fromLatin1(t.type);
-        connect(PopupMenu_Filter->addAction(QString::fromUtf8(t.caption)), &QAction::triggered, this, [this, type] { setType(type); });
-    }
-    btn_GuoLv->setMenu(PopupMenu_Filter);
-    btn_ChaZhao = query->addFormButton("btn_ChaZhao", QStringLiteral("高级查询"));
-    btn_Lxdy = query->addFormButton("btn_Lxdy", QStringLiteral("连续打印"));
-    btn_Zdth = query->addFormButton("btn_Zdth", QStringLiteral("整单退货"));
-    btn_Fukuan = query->addFormButton("btn_Fukuan", QStringLiteral("销售收款"));
-    btn_Date = query->addFormButton("btn_Date", QStringLiteral("修改"));
-    connect(btn_ChaZhao, &QPushButton::clicked, this, &TF_Xsdjcx::btnChaZhaoClick);
-    connect(btn_Lxdy, &QPushButton::clicked, this, [this] { query->printListed(QStringLiteral("连续打印只能在“单据表”进行。")); });
-    connect(btn_Zdth, &QPushButton::clicked, this, &TF_Xsdjcx::btnZdthClick);
-    connect(btn_Fukuan, &QPushButton::clicked, this, &TF_Xsdjcx::btnFukuanClick);
-    connect(btn_Date, &QPushButton::clicked, this, &TF_Xsdjcx::btnDateClick);
-    connect(query, &DocQueryTab::exitRequested, this, &QDialog::reject);
-    // Cancel one and export speak this window's words.
-    disconnect(query->btn_UnChk, &QPushButton::clicked, query, nullptr);
-    connect(query->btn_UnChk, &QPushButton::clicked, this, &TF_Xsdjcx::btnUnChkClick);
-    disconnect(query->btn_Export3, &QPushButton::clicked, query, nullptr);
-    connect(query->btn_Export3, &QPushButton::clicked, this, &TF_Xsdjcx::btnExportClick);
-    PopupMenu_Export = new QMenu(this);
-    PopupMenu_Export->setObjectName(QStringLiteral("PopupMenu_Export"));
-    auto *exportMain = PopupMenu_Export->addAction(QString());
-    exportMain->setObjectName(QStringLiteral("btnExportMain"));
-    auto *exportDetail = PopupMenu_Export->addAction(QString());
-    exportDetail->setObjectName(QStringLiteral("btnExportDetail"));
-    connect(exportMain, &QAction::triggered, this, [this] {
-        DataGrid *g = query->view() == docs::QueryView::Documents ? query->cxGrid1View : query->cxGrid21View;
-        if (g->rowCount() > 0) exportGridAs(g);
-    });
-    connect(exportDetail, &QAction::triggered, this, [this] {
-        DataGrid *g = query->view() == docs::QueryView::Documents ? query->cxGrid11View : query->cxGrid22View;
-        if (g->rowCount() > 0) exportGridAs(g);
-    });
-
-    QMenu *popup = docGrid->popupMenu();
-    btnRUnChk = popup->addAction(QStringLiteral("取消审核(&W)"));
-    btnRUnChk->setObjectName(QStringLiteral("btnRUnChk2"));
-    connect(btnRUnChk, &QAction::triggered, this, &TF_Xsdjcx::btnUnChkClick);
-    btnRZdth = popup->addAction(QStringLiteral("整单退货(&X)"));
-    btnRZdth->setObjectName(QStringLiteral("btnRZdth"));
-    connect(btnRZdth, &QAction::triggered, this, &TF_Xsdjcx::btnZdthClick);
-    btnRSk = popup->addAction(QStringLiteral("单据收款(&Y)"));
-    btnRSk->setObjectName(QStringLiteral("btnRSk"));
-    connect(btnRSk, &QAction::triggered, this, &TF_Xsdjcx::btnFukuanClick);
-    // A sale returned whole reads red in its type, an amount received later
-    // blue, an open amount red.
-    docGrid->setCellStyler([](const Dataset &q, int row, const QString &field) {
-        if (field == QLatin1String("gtype"))
-            return q.textAt(row, QStringLiteral("ls_th")) == QLatin1String("1") && q.textAt(row, field) == QStringLiteral("商品销售")
-                       ? RowStyle::red()
-                       : RowStyle();
-        if (field == QLatin1String("hkje") || field == QLatin1String("wfje")) {
-            if (q.numAt(row, field) == 0) return RowStyle();
-            return field == QLatin1String("hkje") ? RowStyle{QColor(Qt::blue), {}, false} : RowStyle::red();
-        }
-        return RowStyle();
-    });
 
     // The daily chart.
     auto *chartPage = new QWidget;
@@ -228,95 +171,42 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget *parent) : HvForm(parent)
     connect(cxGrid6View, &DataGrid::rowDoubleClicked, this, [this](int) { takeChartGoods(); });
     connect(btnGoodsExit, &QPushButton::clicked, RzPanel_Goods, &QWidget::hide);
 
-    DocTabHooks h;
-    h.ownWarehouses = [] { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; };
-    h.querySql = [this](docs::QueryView v, const docs::DocFilter &, Params &ps) {
-        const squery::Filter f = filter();
-        return v == docs::QueryView::Documents ? squery::documentsSql(f, ps)
-               : v == docs::QueryView::Summary ? squery::summarySql(f, ps)
-                                               : squery::linesSql(f, ps);
-    };
-    h.productLinesSql = [this](const QString &gSn, const docs::DocFilter &, Params &ps) {
-        return squery::productLinesSql(gSn, filter(), ps);
-    };
-    // Each document prints with its own kind's template (a sale with the
-    // print-style choice when set).
-    h.printStored = [](const QStringList &numbers) {
-        for (const QString &no : numbers)
-            if (const DocKind *k = docKindOf(no)) printStoredDocuments(*k, {no});
-    };
-    query->setHooks(h);
+    connect(cxGrid6View->view()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this] {
+        const QString field = cxGrid6View->sortField();
+        if (!field.isEmpty()) sortChartGoods(field, cxGrid6View->rows()->sortFieldOrder() == Qt::DescendingOrder);
+    });
 }
 
 TF_Xsdjcx::~TF_Xsdjcx() = default;
 
-QString TF_Xsdjcx::type() { return g_type; }
+QString TF_Xsdjcx::type() { return g_memory.type; }
 
-void TF_Xsdjcx::resetType() { g_type.clear(); }
+void TF_Xsdjcx::resetType() { g_memory.type.clear(); }
 
-squery::Filter TF_Xsdjcx::filter() const
+void TF_Xsdjcx::resetOwn()
 {
-    const docs::DocFilter d = query->filter();
-    squery::Filter f;
-    f.type = g_type;
-    f.byCheckDate = comRq->currentIndex() == 1;
-    f.descending = comSort->currentIndex() == 0;
-    f.from = d.from;
-    f.toExclusive = d.toExclusive;
-    f.key = sqlSafe(d.key);
-    f.ownWarehouses = d.ownWarehouses;
-    f.ckSn = g_ckSn;
-    f.operatorName = g_operator;
-    f.classSn = g_classSn;
-    return f;
+    const QSignalBlocker b1(comContent), b2(rBar), b3(rLine), b4(comRq), b5(comSort);
+    comContent->setCurrentIndex(0);
+    rBar->setChecked(true);
+    comRq->setCurrentIndex(0);
+    comSort->setCurrentIndex(0);
+    RzPanel_Goods->hide();
 }
 
-void TF_Xsdjcx::FormActivate()
+void TF_Xsdjcx::applyOwnRights()
 {
-    g_showing = true;
-    m_whole.reset();
-    g_ckSn.clear();
-    g_operator.clear();
-    g_classSn.clear();
-    {
-        const QSignalBlocker b1(comContent), b2(rBar), b3(rLine), b4(comRq), b5(comSort);
-        comContent->setCurrentIndex(0);
-        rBar->setChecked(true);
-        comRq->setCurrentIndex(0);
-        comSort->setCurrentIndex(0);
-    }
-    RzPanel_Goods->hide();
-    query->reset();
-    query->applyRights();
-    query->applyVisibility();
-    // The query's own rights: cancel one with any of xsgl 11, 12, 16, all with the three.
-    const bool r11 = hasRight(QStringLiteral("xsgl"), 11), r12 = hasRight(QStringLiteral("xsgl"), 12),
-               r16 = hasRight(QStringLiteral("xsgl"), 16);
-    query->btn_UnChk->setEnabled(r11 || r12 || r16);
-    query->btn_UnChkAll->setEnabled(r11 && r12 && r16);
-    btnRUnChk->setEnabled(query->btn_UnChk->isEnabled());
-    btn_Zdth->setEnabled(hasRight(QStringLiteral("xsgl"), 2));
-    btnRZdth->setEnabled(btn_Zdth->isEnabled());
-    btn_Date->setEnabled(canModiDate && formRegistered(QStringLiteral("TF_ModiDateXs")));
-    const bool receipt = isTrue(csZerocost) && hasRight(QStringLiteral("wlzk"), 2);
-    btn_Fukuan->setVisible(receipt);
-    btn_Fukuan->setEnabled(receipt && formRegistered(QStringLiteral("TF_Yskgl_Sk")));
-    btnRSk->setVisible(receipt);
-    btnRSk->setEnabled(btn_Fukuan->isEnabled());
     DataGrid *docGrid = query->cxGrid1View;
     applyColumnRights(docGrid, kDocExtra);
     applyColumnRights(query->cxGrid35View, kLineExtra);
-    docGrid->setColumnVisible(QStringLiteral("hkje"), receipt && showSj);
     docGrid->setColumnVisible(QStringLiteral("ls_yffs"), isTrue(csKddy));
     docGrid->setColumnVisible(QStringLiteral("ht_sn"), isTrue(csHt));
     query->cxGrid35View->setColumnVisible(QStringLiteral("gl_djh2"), isTrue(csYsdh));
     query->btn_Prin3->setEnabled(showJj && showSj);
-    query->activate();
 }
 
 void TF_Xsdjcx::FormClose()
 {
-    g_showing = false;
+    DocPairQueryForm::FormClose();
     qChart.close();
     qGoodsCX.close();
     query->qGhsDJ.close();
@@ -338,112 +228,6 @@ void TF_Xsdjcx::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
     HvForm::FormKeyDown(key, shift);
 }
 
-void TF_Xsdjcx::setType(const QString &type)
-{
-    g_type = type;
-    query->search();
-}
-
-void TF_Xsdjcx::btnChaZhaoClick()
-{
-    if (query->ownViewShown()) return;
-    const auto s = TF_Xsth_Search::ask(this);
-    if (!s) return;
-    query->tdate1->setDate(s->from);
-    query->tdate2->setDate(s->to);
-    query->tKey3->setText(s->customer);
-    g_ckSn = s->ckSn;
-    g_operator = s->operatorName;
-    g_classSn = s->classSn;
-    query->search();
-}
-
-void TF_Xsdjcx::btnUnChkClick()
-{
-    if (!query->btn_UnChk->isEnabled()) return;
-    if (query->ownViewShown() || query->view() != docs::QueryView::Documents) {
-        Msg::info(QStringLiteral("取消审核操作只能在“单据表”进行。"));
-        return;
-    }
-    query->unCheckSelected();
-}
-
-void TF_Xsdjcx::btnFukuanClick()
-{
-    if (!btn_Fukuan->isVisible() || !btn_Fukuan->isEnabled()) return;
-    if (query->ownViewShown() || query->view() != docs::QueryView::Documents) {
-        Msg::info(QStringLiteral("收款只能在“单据表”进行！"));
-        return;
-    }
-    Dataset &q = query->qGhsDJ;
-    if (q.isEmpty() || q.currentRow() < 0) return;
-    const QString no = q.text(QStringLiteral("djh"));
-    if (no.startsWith(QLatin1String("XH"))) return;
-    const QString refusal = squery::receiptRefusal(no, q.num(QStringLiteral("yfje")), q.num(QStringLiteral("sfje")),
-                                                   q.num(QStringLiteral("yhje")), q.num(QStringLiteral("hkje")));
-    if (!refusal.isEmpty()) {
-        Msg::info(refusal);
-        return;
-    }
-    if (openForm(QStringLiteral("TF_Yskgl_Sk"), this, no).isValid()) {
-        query->search();
-        q.locate(QStringLiteral("djh"), no);
-    }
-}
-
-void TF_Xsdjcx::btnDateClick()
-{
-    if (!btn_Date->isEnabled() || query->ownViewShown() || query->view() != docs::QueryView::Documents) return;
-    Dataset &q = query->qGhsDJ;
-    if (q.isEmpty() || q.currentRow() < 0) return;
-    const QVariant no = openForm(QStringLiteral("TF_ModiDateXs"), this, q.text(QStringLiteral("djh")));
-    if (no.isValid()) {
-        query->search();
-        q.locate(QStringLiteral("djh"), no.toString());
-    }
-}
-
-void TF_Xsdjcx::btnZdthClick()
-{
-    if (!btn_Zdth->isEnabled()) return;
-    if (query->ownViewShown()) {
-        Msg::info(QStringLiteral("整单退货不能在统计图界面完成！"));
-        return;
-    }
-    QString no;
-    if (query->view() == docs::QueryView::Documents) {
-        Dataset &q = query->qGhsDJ;
-        if (q.isEmpty() || q.currentRow() < 0) return;
-        no = q.text(QStringLiteral("djh"));
-    } else {
-        Dataset &q = query->qGoodsList;
-        if (q.isEmpty() || q.currentRow() < 0) return;
-        no = q.text(QStringLiteral("gl_djh"));
-    }
-    const QString refusal = squery::wholeReturnRefusal(no);
-    if (!refusal.isEmpty()) {
-        Msg::info(refusal);
-        return;
-    }
-    if (!sreturn::wholeSource(no).found) return;
-    m_whole = no;
-    accept();
-}
-
-void TF_Xsdjcx::btnExportClick()
-{
-    if (query->ownViewShown()) return;
-    if (query->view() == docs::QueryView::Lines) {
-        if (query->cxGrid35View->rowCount() > 0) exportGridAs(query->cxGrid35View);
-        return;
-    }
-    const bool documents = query->view() == docs::QueryView::Documents;
-    const QList<QAction *> items = PopupMenu_Export->actions();
-    items[0]->setText(documents ? QStringLiteral("单据表(&Y)") : QStringLiteral("汇总表(&Y)"));
-    items[1]->setText(documents ? QStringLiteral("单据的详细信息(&Z)") : QStringLiteral("单据明细表(&Z)"));
-    PopupMenu_Export->popup(query->btn_Export3->mapToGlobal(QPoint(0, query->btn_Export3->height())));
-}
-
 // ---------------------------------------------------------------- chart
 
 void TF_Xsdjcx::searchChart()
@@ -453,7 +237,7 @@ void TF_Xsdjcx::searchChart()
     tTjtKey->clear();
     DBChart_Tjh->setTitle(QStringLiteral("日销售统计图"));
     setChartValue();
-    qGoodsCX.open(squery::chartGoodsSql());
+    qGoodsCX.open(squery::chartGoodsSql(m_goodsOrderField, m_goodsDescending));
 }
 
 void TF_Xsdjcx::setChartValue()
@@ -470,8 +254,17 @@ void TF_Xsdjcx::setChartValue()
 
 void TF_Xsdjcx::openGoodsPanel()
 {
-    if (!qGoodsCX.isActive()) qGoodsCX.open(squery::chartGoodsSql());
+    if (!qGoodsCX.isActive()) qGoodsCX.open(squery::chartGoodsSql(m_goodsOrderField, m_goodsDescending));
     RzPanel_Goods->show();
+}
+
+void TF_Xsdjcx::sortChartGoods(const QString &field, bool descending)
+{
+    m_goodsOrderField = field;
+    m_goodsDescending = descending;
+    const QString gSn = qGoodsCX.isActive() && qGoodsCX.currentRow() >= 0 ? qGoodsCX.text(QStringLiteral("g_sn")) : QString();
+    qGoodsCX.open(squery::chartGoodsSql(field, descending));
+    if (!gSn.isEmpty()) qGoodsCX.locate(QStringLiteral("g_sn"), gSn);
 }
 
 void TF_Xsdjcx::takeChartGoods()
@@ -496,4 +289,4 @@ std::optional<QString> TF_Xsdjcx::pickWholeReturn(QWidget *parent)
     return dlg.wholeReturn();
 }
 
-bool TF_Xsdjcx::isShowing() { return g_showing; }
+bool TF_Xsdjcx::isShowing() { return g_memory.showing; }

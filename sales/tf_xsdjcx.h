@@ -10,58 +10,43 @@
 // the query. The statements are in sales/sales_query.h.
 #include "sales/sales_query.h"
 #include "ui/dataset.h"
-#include "ui/form.h"
-
-#include <optional>
+#include "ui/doc_form/pair_query_form.h"
 
 class DataGrid;
-class DocQueryTab;
-class QComboBox;
 class QLineEdit;
-class QMenu;
 class QRadioButton;
 class QToolButton;
 class QueryChart;
 
-class TF_Xsdjcx : public HvForm {
+class TF_Xsdjcx : public DocPairQueryForm {
     Q_OBJECT
 public:
     explicit TF_Xsdjcx(QWidget *parent = nullptr);
     ~TF_Xsdjcx() override;
 
-    void FormActivate() override;
     void FormClose() override;
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
 
-    // The kind filter: "", "xs", "xt", "qk"; kept for the next opening; searches.
-    void setType(const QString &type);
+    // The kind filter ("", "xs", "xt", "qk"), kept for the next opening.
     static QString type();
     // Forgets the kind filter: every document at the next opening.
     static void resetType();
-    void btnChaZhaoClick();
-    void btnUnChkClick();
-    void btnFukuanClick();
-    void btnDateClick();
-    void btnZdthClick();
-    void btnExportClick();
     // The chart: drawn from the chart's rows by the content list and style.
     void setChartValue();
     void searchChart();
     // The goods panel's product taken: the chart of that product alone.
     void takeChartGoods();
+    // The goods list read again in the order of its column (the class name
+    // by the class table's); "" the list's own order.
+    void sortChartGoods(const QString &field, bool descending);
 
-    // The sale chosen for a whole return; nothing when closed otherwise.
-    std::optional<QString> wholeReturn() const { return m_whole; }
     // Shows the query for the return form; the sale to return whole.
     static std::optional<QString> pickWholeReturn(QWidget *parent);
     // True while a query is showing.
     static bool isShowing();
 
-    DocQueryTab *query;
-    QComboBox *comSort, *comRq, *comContent;
-    QPushButton *btn_GuoLv, *btn_ChaZhao, *btn_Lxdy, *btn_Fukuan, *btn_Date, *btn_Zdth, *btnView4;
-    QMenu *PopupMenu_Filter, *PopupMenu_Export;
-    QAction *btnRUnChk, *btnRZdth, *btnRSk;
+    QComboBox *comContent;
+    QPushButton *btnView4;
     // The chart view.
     QueryChart *DBChart_Tjh;
     QRadioButton *rBar, *rLine;
@@ -72,10 +57,12 @@ public:
     QPushButton *btnGoodsOK, *btnGoodsExit;
     Dataset qChart{QStringLiteral("Q_ChartXsdjcs")}, qGoodsCX{QStringLiteral("Q_GoodsCX")};
 
-    // The filter of the shown conditions (tests read it).
-    squery::Filter filter() const;
+protected:
+    void resetOwn() override;
+    void applyOwnRights() override;
 
 private:
     void openGoodsPanel();
-    std::optional<QString> m_whole;
+    QString m_goodsOrderField;
+    bool m_goodsDescending = false;
 };

@@ -141,6 +141,20 @@ TEST_F(PurchaseQueryTest, KindFiltersByViews)
         EXPECT_EQ(sum.isEmpty() ? 0.0 : sum.num(0, "sl"), c.summaryQty);
         EXPECT_EQ(openSelect(pquery::linesSql(f, ps), ps).rowCount(), c.lines);
     }
+    // The supplier typed (here its short code) narrows the three views alike.
+    {
+        execSql("update jxc_ghsxx set ghs_jm='JYLQX' where ghs_sn='100002'");
+        pquery::Filter f;
+        f.from = "2024-06-01";
+        f.toExclusive = "2024-07-01";
+        f.partner = "JYLQX";
+        Params ps;
+        EXPECT_EQ(openSelect(pquery::documentsSql(f, ps), ps).rowCount(), 5);
+        EXPECT_EQ(openSelect(pquery::summarySql(f, ps), ps).num(0, "sl"), 8);
+        EXPECT_EQ(openSelect(pquery::linesSql(f, ps), ps).rowCount(), 5);
+        f.partner = "nobody";
+        EXPECT_EQ(openSelect(pquery::linesSql(f, ps), ps).rowCount(), 0);
+    }
     // Receipts before returns on a day; the later day after the period is out.
     pquery::Filter f;
     f.from = "2024-06-30";

@@ -13,6 +13,7 @@
 #include "sales/tf_xsth_search.h"
 #include "tests/support/scripted_prompter.h"
 #include "ui/data_grid.h"
+#include "ui/doc_form/detail_height.h"
 #include "ui/doc_form/query_tab.h"
 #include "ui/keyed_combo.h"
 #include "ui/query_form/query_chart.h"
@@ -21,6 +22,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -258,6 +260,15 @@ TEST_F(SalesQuery, WholeReturnRefusalsAndTheDailyChart)
         f->tTjtKey->setText(QString());
         QTest::keyClicks(f->tTjtKey, S1);
         EXPECT_TRUE(f->RzPanel_Goods->isVisible());
+        // Sorting the goods list by a column reads it again in that order
+        // (a second click: descending); a name not of the list keeps its own order.
+        {
+            QHeaderView *h = f->cxGrid6View->view()->horizontalHeader();
+            emit h->sectionClicked(1);
+            emit h->sectionClicked(1);
+            EXPECT_EQ(f->qGoodsCX.textAt(0, "g_name"), queryScalar("select g_name from jxc_goods order by g_name desc,id limit 1"));
+            EXPECT_TRUE(squery::chartGoodsSql(QStringLiteral("g_name;drop table jxc_goods"), true).endsWith(" order by a.id"));
+        }
         ASSERT_TRUE(f->qGoodsCX.locate("g_sn", S1));
         ui::key(d, Qt::Key_F5);
         EXPECT_FALSE(f->RzPanel_Goods->isVisible());
@@ -268,6 +279,8 @@ TEST_F(SalesQuery, WholeReturnRefusalsAndTheDailyChart)
         // Back to the documents: the searches list them again.
         ui::click(d, "btnView1");
         EXPECT_EQ(t->qGhsDJ.recordCount(), 4);
+        // The lower grids keep the window's detail height.
+        EXPECT_EQ(t->cxGrid11View->height(), detailPanelHeight(d->height()) - 36);
         d->reject();
     });
     q.showModal();

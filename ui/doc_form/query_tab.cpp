@@ -242,6 +242,8 @@ void DocQueryTab::showOwnView()
 {
     if (!m_ownButton) return;
     m_ownShown = true;
+    // "导出" has nothing to offer on a form's own view.
+    if (m_exportDocuments) btn_Export3->setMenu(nullptr);
     views->setCurrentIndex(3);
     for (QPushButton *b : {btnView1, btnView2, btnView3}) b->setChecked(false);
     m_ownButton->setChecked(true);
