@@ -88,7 +88,8 @@ inline void queryViewYear(benchmark::State &state, const DocKind &k, docs::Query
 // of the reference book, the administrator working with negative stock
 // allowed, `addDocs` adding what the benchmarks need, every window closed
 // at once and every question answered yes; then the benchmarks named.
-inline int runFormBenchmarks(int argc, char **argv, const QString &dir, const std::function<void()> &addDocs)
+// 1 without the reference book.
+inline int runFormBenchmarks(int argc, char **argv, const QString &dir, const std::function<void()> &addDocs = {})
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     HvApplication app(argc, argv);
@@ -101,47 +102,8 @@ inline int runFormBenchmarks(int argc, char **argv, const QString &dir, const st
     adminSn = QStringLiteral("100001");
     roleSn = kAdminRole;
     csKc = QStringLiteral("1");
-    addDocs();
+    if (addDocs) addDocs();
     PickerCountingAnswers answers;
-    Modal::setHandler(&answers);
-    Msg::setHandler(&answers);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
-
-} // namespace book
-
-// ---------------------------------------------------------------- a forms benchmark's main
-#include "shell/forms.h"
-#include "ui/application.h"
-
-#include <benchmark/benchmark.h>
-#include <functional>
-
-namespace book {
-
-// The main of a program of form benchmarks: offscreen unless told
-// otherwise, every form registered, a fresh copy of the reference book in
-// `workDir` with the administrator logged in, `prepare` run on it, then
-// the benchmarks with every window closed at once and every question
-// answered yes. 1 without the reference book.
-inline int runFormBenchmarks(int argc, char **argv, const QString &workDir, const std::function<void()> &prepare = {})
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    HvApplication app(argc, argv);
-    registerAllForms();
-    if (!haveReferenceBook()) return 1;
-    freshProgramFolder(workDir, false);
-    openFreshCopy(basePath(), workDir + QStringLiteral("data/jxc.mdb"));
-    loadSysParams();
-    setLogin();
-    adminSn = QStringLiteral("100001");
-    roleSn = QStringLiteral("100001");
-    loadSysParams();
-    if (prepare) prepare();
-    AnswerAll answers;
     Modal::setHandler(&answers);
     Msg::setHandler(&answers);
     ::benchmark::Initialize(&argc, argv);
