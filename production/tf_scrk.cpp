@@ -44,13 +44,9 @@ TF_Scrk::TF_Scrk(const DocKind &kind, QWidget *parent)
     }
 }
 
-TF_Scrk::~TF_Scrk() { delete m_picker; }
+TF_Scrk::~TF_Scrk() = default;
 
-TF_Scrk_Add &TF_Scrk::picker()
-{
-    if (!m_picker) m_picker = new TF_Scrk_Add(kind(), this);
-    return *m_picker;
-}
+DocGoodsPicker *TF_Scrk::makePicker() { return new TF_Scrk_Add(kind(), this); }
 
 void TF_Scrk::activated()
 {
@@ -66,20 +62,7 @@ void TF_Scrk::importLines()
     openGridViewData(docNo());
 }
 
-void TF_Scrk::btnAddOldClick()
-{
-    if (comCk->count() == 0) {
-        Msg::info(QStringLiteral("请添加仓库信息！"));
-        return;
-    }
-    PickTarget t;
-    t.docNo = docNo();
-    t.date = docDate();
-    t.ckSn = comCk->currentKey();
-    const QString no = picker().pick(t);
-    if (!no.isEmpty() && no != docNo()) setDocNo(no);
-    openGridViewData(docNo());
-}
+
 
 void TF_Scrk::btnModiClick()
 {

@@ -19,14 +19,7 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget *parent) : TF_Cgjh_Add(*docKind(QStringLiteral(
 
 TF_Cgjh_Add::TF_Cgjh_Add(const DocKind &kind, const PickerStyle &style, QWidget *parent) : DocGoodsPicker(kind, style, parent)
 {
-    DBTreeView = new ClassTree(ClassTree::Place::ReadOnly);
-    DBTreeView->setObjectName(QStringLiteral("DBTreeView"));
-    DBTreeView->setMinimumWidth(160);
-    DBTreeView->setMaximumWidth(220);
-    setClassPanel(DBTreeView);
-    connect(DBTreeView, &ClassTree::classChosen, this, [this] {
-        if (cxPage->currentIndex() == 1) loadGoods();
-    });
+    DBTreeView = setClassTree(new ClassTree(ClassTree::Place::ReadOnly));
 }
 
 void TF_Cgjh_Add::reloadClasses()
@@ -47,11 +40,7 @@ void TF_Cgjh_Add::reloadClasses()
         DBTreeView->expandAll();
     }
     // The first class without sub-classes, in tree order.
-    for (QTreeWidgetItemIterator it(DBTreeView); *it; ++it)
-        if ((*it)->childCount() == 0) {
-            DBTreeView->setCurrentItem(*it);
-            break;
-        }
+    selectFirstLeaf(DBTreeView);
 }
 
 QString TF_Cgjh_Add::selectedClassSn() const { return DBTreeView->currentItem() ? DBTreeView->selected().sn : QString(); }

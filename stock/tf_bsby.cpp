@@ -344,37 +344,22 @@ void TF_Bsby::tabShown(int index)
         queryBs->reset();
         queryBs->activate();
     } else {
-        openGridViewData(docNo());
+        DocForm::tabShown(index);
     }
-}
-
-void TF_Bsby::f2OnEntryTab()
-{
-    if (btnAddOld->isEnabled() && entry->entryAllowed()) btnAddOldClick();
 }
 
 void TF_Bsby::f2OnPendingTab() { pendingTab->search(); }
 
-void TF_Bsby::btnAddOldClick()
+DocGoodsPicker *TF_Bsby::makePicker() { return new TF_Bsby_Add(*chosenKind(), this); }
+
+bool TF_Bsby::pickRefused()
 {
-    const DocKind *k = chosenKind();
-    if (!k) {
+    if (!chosenKind()) {
         Msg::info(QStringLiteral("请选择单据类型！"));
         comDjlx->setFocus();
-        return;
+        return true;
     }
-    if (comCk->count() == 0) {
-        Msg::info(QStringLiteral("请添加仓库信息！"));
-        return;
-    }
-    PickTarget t;
-    t.docNo = docNo();
-    t.date = docDate();
-    t.ckSn = comCk->currentKey();
-    TF_Bsby_Add picker(*k, this);
-    const QString no = picker.pick(t);
-    if (!no.isEmpty() && no != docNo()) setDocNo(no);
-    openGridViewData(docNo());
+    return warehouseMissing();
 }
 
 void TF_Bsby::btnModiClick()

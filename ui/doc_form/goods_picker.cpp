@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -225,6 +227,24 @@ void DocGoodsPicker::FormActivate()
 void DocGoodsPicker::setClassPanel(QWidget *tree)
 {
     static_cast<QHBoxLayout *>(cxTab2->layout())->insertWidget(0, tree);
+}
+
+void DocGoodsPicker::placeClassTree(QTreeWidget *tree)
+{
+    tree->setObjectName(QStringLiteral("DBTreeView"));
+    tree->setMinimumWidth(160);
+    tree->setMaximumWidth(220);
+    setClassPanel(tree);
+}
+
+void DocGoodsPicker::selectFirstLeaf(QTreeWidget *tree, bool expand)
+{
+    if (expand) tree->expandAll();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->childCount() == 0) {
+            tree->setCurrentItem(*it);
+            break;
+        }
 }
 
 DataGrid *DocGoodsPicker::openList() const { return cxPage->currentIndex() == 1 ? cxGridGoods2View : cxGridView; }

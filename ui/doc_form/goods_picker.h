@@ -20,6 +20,7 @@ class QCheckBox;
 class QDoubleSpinBox;
 class QLineEdit;
 class QTabWidget;
+class QTreeWidget;
 struct DocKind;
 
 // Where the picked lines go.
@@ -157,6 +158,21 @@ protected:
     // The class tree of the second tab: put beside its goods list, read
     // again at each opening (reloadClasses), its selected class code.
     void setClassPanel(QWidget *tree);
+    // The read-only class tree as that panel ("DBTreeView", 160 to 220
+    // wide); its `classChosen` reloads the list while that tab shows.
+    template <class Tree>
+    Tree *setClassTree(Tree *tree)
+    {
+        placeClassTree(tree);
+        connect(tree, &Tree::classChosen, this, [this] {
+            if (cxPage->currentIndex() == 1) loadGoods();
+        });
+        return tree;
+    }
+    void placeClassTree(QTreeWidget *tree);
+    // The first class without sub-classes made current (after a reload;
+    // the tree expanded first with `expand`).
+    static void selectFirstLeaf(QTreeWidget *tree, bool expand = false);
     virtual void reloadClasses() {}
     virtual QString selectedClassSn() const { return QString(); }
 
