@@ -134,8 +134,7 @@ void TF_Cgd::buildEntryTab()
         return porder::scanBarcode(docNo(), docDate(), code, noDuplicates);
     };
     entry->scanned = [this](qint64 lineId) {
-        openGridViewData(docNo());
-        qJhsp.locateId(lineId);
+        reloadEntryAt(qJhsp, lineId);
         showLineButtons();
         updateBottomJe();
     };
@@ -241,20 +240,11 @@ void TF_Cgd::goodsPicked(const QString &)
 void TF_Cgd::btnAddNewClick()
 {
     if (!btnAddNew->isVisible() || !btnAddNew->isEnabled()) return;
-    const QString gSn = openForm(QStringLiteral("TF_Spxxgl_Add"), this, QStringLiteral("cgjh")).toString();
-    if (!gSn.isEmpty()) {
-        LineTarget t;
-        t.mode = LineEditMode::DocNew;
-        t.gSn = gSn;
-        t.docNo = docNo();
-        t.date = docDate();
-        t.ckSn = comCk->currentKey();
-        t.ghsSn = ghsSn();
+    addNewProductLine(QStringLiteral("cgjh"), [this](const LineTarget &t) {
         TF_Cgd_Sele dlg(t, this);
         dlg.showModal();
-        if (dlg.written() && dlg.docNo() != docNo()) setDocNo(dlg.docNo());
-        openGridViewData(docNo());
-    }
+        return dlg.written() ? dlg.docNo() : QString();
+    });
     showLineButtons();
     updateBottomJe();
 }

@@ -192,8 +192,7 @@ void TF_Cgjh::buildEntryTab()
         return receipt::scanBarcode(docNo(), docDate(), code, noDuplicates, handlerName());
     };
     entry->scanned = [this](qint64 lineId) {
-        openGridViewData(docNo());
-        qJhsp.locateId(lineId);
+        reloadEntryAt(qJhsp, lineId);
         showLineButtons();
         updateBottomJe();
     };
@@ -420,20 +419,11 @@ void TF_Cgjh::goodsPicked(const QString &no)
 void TF_Cgjh::btnAddNewClick()
 {
     if (!btnAddNew->isVisible() || !btnAddNew->isEnabled()) return;
-    const QString gSn = openForm(QStringLiteral("TF_Spxxgl_Add"), this, QStringLiteral("cgjh")).toString();
-    if (!gSn.isEmpty()) {
-        LineTarget t;
-        t.mode = LineEditMode::DocNew;
-        t.gSn = gSn;
-        t.docNo = docNo();
-        t.date = docDate();
-        t.ckSn = comCk->currentKey();
-        t.ghsSn = ghsSn();
+    addNewProductLine(QStringLiteral("cgjh"), [this](const LineTarget &t) {
         TF_Cgjh_Sele dlg(t, this);
         dlg.showModal();
-        if (dlg.written() && dlg.docNo() != docNo()) setDocNo(dlg.docNo());
-        openGridViewData(docNo());
-    }
+        return dlg.written() ? dlg.docNo() : QString();
+    });
     if (!qJhsp.isEmpty()) showLineButtons();
     updateBottomJe();
 }

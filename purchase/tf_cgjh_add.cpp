@@ -47,14 +47,7 @@ QString TF_Cgjh_Add::selectedClassSn() const { return DBTreeView->currentItem() 
 
 void TF_Cgjh_Add::editNewLine(const QString &gSn)
 {
-    LineTarget t;
-    t.mode = LineEditMode::CartAdd;
-    t.gSn = gSn;
-    t.docNo = target().docNo;
-    t.date = target().date;
-    t.ckSn = target().ckSn;
-    t.ghsSn = target().ghsSn;
-    t.handler = target().inspector;
+    LineTarget t = cartLineTarget(LineEditMode::CartAdd, gSn);
     t.qty = tsl->value();
     TF_Cgjh_Sele dlg(t, this);
     dlg.showModal();
@@ -62,16 +55,7 @@ void TF_Cgjh_Add::editNewLine(const QString &gSn)
 
 void TF_Cgjh_Add::editCartLine(qint64 id, const QString &gSn)
 {
-    LineTarget t;
-    t.mode = LineEditMode::CartModi;
-    t.gSn = gSn;
-    t.rowId = id;
-    t.docNo = target().docNo;
-    t.date = target().date;
-    t.ckSn = target().ckSn;
-    t.ghsSn = target().ghsSn;
-    t.handler = target().inspector;
-    TF_Cgjh_Sele dlg(t, this);
+    TF_Cgjh_Sele dlg(cartLineTarget(LineEditMode::CartModi, gSn, id), this);
     dlg.showModal();
 }
 

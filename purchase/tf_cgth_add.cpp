@@ -54,28 +54,13 @@ qint64 TF_Cgth_Add::addToCart(const QString &gSn) { return preturn::addCartRow(g
 
 void TF_Cgth_Add::editNewLine(const QString &gSn)
 {
-    LineTarget t;
-    t.mode = LineEditMode::CartAdd;
-    t.gSn = gSn;
-    t.docNo = target().docNo;
-    t.date = target().date;
-    t.ckSn = target().ckSn;
-    t.ghsSn = target().ghsSn;
-    TF_Cgth_Sele dlg(t, this);
+    TF_Cgth_Sele dlg(cartLineTarget(LineEditMode::CartAdd, gSn), this);
     dlg.showModal();
 }
 
 void TF_Cgth_Add::editCartLine(qint64 id, const QString &gSn)
 {
-    LineTarget t;
-    t.mode = LineEditMode::CartModi;
-    t.gSn = gSn;
-    t.rowId = id;
-    t.docNo = target().docNo;
-    t.date = target().date;
-    t.ckSn = target().ckSn;
-    t.ghsSn = target().ghsSn;
-    TF_Cgth_Sele dlg(t, this);
+    TF_Cgth_Sele dlg(cartLineTarget(LineEditMode::CartModi, gSn, id), this);
     dlg.showModal();
 }
 

@@ -154,10 +154,6 @@ void TF_Spdd::buildEntryTab()
         const sorder::ScanContext c{docNo(), docDate(), comCk->currentKey(), partner->code(), noDuplicates};
         return sorder::scanBarcode(c, code, ask);
     };
-    entry->scanned = [this](qint64 lineId) {
-        openGridViewData(docNo());
-        qLsxssp.locateId(lineId);
-    };
     RzGroupBox_Btns = entry->RzGroupBox_Btns;
     RzPanel_Tm = entry->RzPanel_Tm;
     btnAddOld = entry->btnAddOld;

@@ -209,10 +209,6 @@ void TF_Spxs::buildEntryTab()
         r.lineId = s.lineId;
         return r;
     };
-    entry->scanned = [this](qint64 lineId) {
-        openGridViewData(docNo());
-        qLsxssp.locateId(lineId);
-    };
     RzGroupBox_Btns = entry->RzGroupBox_Btns;
     RzPanel_Tm = entry->RzPanel_Tm;
     btnAddOld = entry->btnAddOld;

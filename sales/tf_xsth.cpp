@@ -114,10 +114,6 @@ void TF_Xsth::buildEntryTab()
         r.lineId = s.lineId;
         return r;
     };
-    entry->scanned = [this](qint64 lineId) {
-        openGridViewData(docNo());
-        qXsth.locateId(lineId);
-    };
     // "整单退货(F7)" stays hidden: F7 acts while lines may be added.
     btnZdth = entry->addButton("btnZdth", QStringLiteral("整单退货(F7)"));
     btnZdth->hide();

@@ -41,15 +41,7 @@ qint64 TF_Xsth_Add::addToCart(const QString &gSn)
 
 void TF_Xsth_Add::edit(LineEditMode mode, qint64 id, const QString &gSn)
 {
-    LineTarget t;
-    t.mode = mode;
-    t.gSn = gSn;
-    t.rowId = id;
-    t.docNo = target().docNo;
-    t.date = target().date;
-    t.ckSn = target().ckSn;
-    t.ghsSn = target().ghsSn;
-    TF_Xsth_Sele dlg(t, this);
+    TF_Xsth_Sele dlg(cartLineTarget(mode, gSn, id), this);
     dlg.showModal();
 }
 

@@ -13,6 +13,7 @@
 #include "printing/report.h"
 #include "ui/doc_form/doc_lines.h"
 #include "ui/doc_form/goods_picker.h"
+#include "ui/form_registry.h"
 #include "ui/data_grid.h"
 #include "ui/dataset.h"
 #include "ui/keyed_combo.h"
@@ -221,6 +222,22 @@ DocGoodsPicker &DocForm::picker()
 {
     if (!m_picker) m_picker = makePicker();
     return *m_picker;
+}
+
+void DocForm::addNewProductLine(const QString &source, const std::function<QString(const LineTarget &)> &edit)
+{
+    const QString gSn = openForm(QStringLiteral("TF_Spxxgl_Add"), this, source).toString();
+    if (gSn.isEmpty()) return;
+    LineTarget t;
+    t.mode = LineEditMode::DocNew;
+    t.gSn = gSn;
+    t.docNo = docNo();
+    t.date = docDate();
+    if (header) t.ckSn = header->warehouseSn();
+    if (partner) t.ghsSn = partner->code();
+    const QString no = edit(t);
+    if (!no.isEmpty() && no != docNo()) setDocNo(no);
+    openGridViewData(docNo());
 }
 
 bool DocForm::warehouseMissing() const

@@ -138,6 +138,11 @@ public:
     // supplier or customer and the handler), the number the lines went
     // under taken, then goodsPicked().
     void btnAddOldClick();
+    // "新商品添加": a product added through "TF_Spxxgl_Add" (argument
+    // `source`), then `edit(target)`, the kind's line editor on it as a new
+    // line of the entry document, giving the number its line went under
+    // ("" nothing written); that number taken and the lines reloaded.
+    void addNewProductLine(const QString &source, const std::function<QString(const LineTarget &)> &edit);
     // The pending tab's "新增商品": the kind's picker on pending document
     // `d` (its number, date, warehouse and partner); true when lines were
     // added.

@@ -1,4 +1,5 @@
 #include "ui/doc_form/goods_picker.h"
+#include "ui/doc_form/line_editor.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/formats.h"
@@ -235,6 +236,25 @@ void DocGoodsPicker::placeClassTree(QTreeWidget *tree)
     tree->setMinimumWidth(160);
     tree->setMaximumWidth(220);
     setClassPanel(tree);
+}
+
+LineTarget DocGoodsPicker::cartLineTarget(LineEditMode mode, const QString &gSn, qint64 rowId) const
+{
+    LineTarget t;
+    t.mode = mode;
+    t.gSn = gSn;
+    t.rowId = rowId;
+    t.docNo = m_target.docNo;
+    t.date = m_target.date;
+    t.ckSn = m_target.ckSn;
+    t.ghsSn = m_target.ghsSn;
+    t.handler = m_target.inspector;
+    return t;
+}
+
+void DocGoodsPicker::classChosen()
+{
+    if (cxPage->currentIndex() == 1) loadGoods();
 }
 
 void DocGoodsPicker::selectFirstLeaf(QTreeWidget *tree, bool expand)

@@ -21,6 +21,8 @@ class QDoubleSpinBox;
 class QLineEdit;
 class QTabWidget;
 class QTreeWidget;
+struct LineTarget;
+enum class LineEditMode;
 struct DocKind;
 
 // Where the picked lines go.
@@ -146,6 +148,9 @@ protected:
     // Purchases restricted to the operator's own warehouses (cs_cgyh): the
     // warehouse filter is on and fixed.
     virtual bool warehouseBound() const;
+    // The line editor's target for cart row `rowId` (0 a new one) of
+    // product `gSn`: the picker's document, warehouse, partner and handler.
+    LineTarget cartLineTarget(LineEditMode mode, const QString &gSn, qint64 rowId = 0) const;
     // Changes a cart row with the line editor; default: nothing.
     virtual void editCartLine(qint64 id, const QString &gSn) {}
     // The new-product dialog; the new product's code or "" (default "").
@@ -164,12 +169,12 @@ protected:
     Tree *setClassTree(Tree *tree)
     {
         placeClassTree(tree);
-        connect(tree, &Tree::classChosen, this, [this] {
-            if (cxPage->currentIndex() == 1) loadGoods();
-        });
+        connect(tree, &Tree::classChosen, this, [this] { classChosen(); });
         return tree;
     }
     void placeClassTree(QTreeWidget *tree);
+    // A class chosen in the tree: the class list read again while it shows.
+    void classChosen();
     // The first class without sub-classes made current (after a reload;
     // the tree expanded first with `expand`).
     static void selectFirstLeaf(QTreeWidget *tree, bool expand = false);
