@@ -39,8 +39,6 @@ protected:
     void activated() override;
     void f2OnFormTab(int index) override;
     void FormClose() override;
-
-private:
 };
 
 extern TF_Bmth *F_Bmth;

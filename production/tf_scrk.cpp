@@ -62,8 +62,6 @@ void TF_Scrk::importLines()
     openGridViewData(docNo());
 }
 
-
-
 void TF_Scrk::btnModiClick()
 {
     if (qBmlysp.isEmpty() || qBmlysp.currentRow() < 0) return;
