@@ -8,6 +8,7 @@
 
 #include "base/paths.h"
 #include "bench/book.h"
+#include "books/doc_rules.h"
 #include "ui/doc_form/goods_picker.h"
 #include "ui/modal.h"
 #include "ui/msg_box.h"
@@ -129,6 +130,29 @@ void saveAuditRuns(benchmark::State &state, Prepare prepare, SaveAndAudit saveAn
         const QString r = saveAndAudit(h);
         if (!r.isEmpty()) state.SkipWithError(qPrintable(r));
     }
+}
+
+// Each run opens the select `sql(ps)` builds (binding into ps); the rows
+// of the last run counted.
+template <class Select>
+void selectRuns(benchmark::State &state, Select sql)
+{
+    Dataset q;
+    for (auto _ : state) {
+        Params ps;
+        const QString s = sql(ps);
+        q.open(s, ps);
+    }
+    state.counters["rows"] = q.recordCount();
+}
+
+// The period of a query benchmark: from `from` to the end of kToday.
+inline docs::DocFilter periodToToday(const QDate &from)
+{
+    docs::DocFilter f;
+    f.from = from.toString(QStringLiteral("yyyy-MM-dd"));
+    f.toExclusive = kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    return f;
 }
 
 } // namespace book

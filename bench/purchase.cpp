@@ -191,14 +191,8 @@ BENCHMARK(BM_SaveWithAudit200NinetyDaysBack)->Unit(benchmark::kMillisecond)->Ite
 
 void queryYear(benchmark::State &state, receipt::QueryView v)
 {
-    Dataset q;
-    const QString from = kToday.addYears(-1).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    const QString to = kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    for (auto _ : state) {
-        Params ps;
-        q.open(receipt::querySql(v, from, to, QString(), QString(), ps), ps);
-    }
-    state.counters["rows"] = q.recordCount();
+    const docs::DocFilter f = periodToToday(kToday.addYears(-1).addDays(1));
+    selectRuns(state, [&](Params &ps) { return receipt::querySql(v, f.from, f.toExclusive, QString(), QString(), ps); });
 }
 void BM_QueryDocumentsYear(benchmark::State &state) { queryYear(state, receipt::QueryView::Documents); }
 BENCHMARK(BM_QueryDocumentsYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
@@ -217,15 +211,8 @@ BENCHMARK(BM_OpenReturnAgain)->Unit(benchmark::kMillisecond)->Iterations(10)->Us
 
 void returnQueryYear(benchmark::State &state, docs::QueryView v)
 {
-    Dataset q;
-    docs::DocFilter f;
-    f.from = kToday.addYears(-1).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    f.toExclusive = kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    for (auto _ : state) {
-        Params ps;
-        q.open(docs::querySql(preturn::kind(), v, f, ps), ps);
-    }
-    state.counters["rows"] = q.recordCount();
+    const docs::DocFilter f = periodToToday(kToday.addYears(-1).addDays(1));
+    selectRuns(state, [&](Params &ps) { return docs::querySql(preturn::kind(), v, f, ps); });
 }
 void BM_ReturnQueryDocumentsYear(benchmark::State &state) { returnQueryYear(state, docs::QueryView::Documents); }
 BENCHMARK(BM_ReturnQueryDocumentsYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

@@ -265,15 +265,8 @@ BENCHMARK(BM_PickerBatchAdd300)->Unit(benchmark::kMillisecond)->Iterations(3)->U
 
 void queryMonth(benchmark::State &state, docs::QueryView v)
 {
-    Dataset q;
-    docs::DocFilter f;
-    f.from = kToday.addMonths(-1).toString(QStringLiteral("yyyy-MM-dd"));
-    f.toExclusive = kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    for (auto _ : state) {
-        Params ps;
-        q.open(docs::querySql(sale::xs(), v, f, ps), ps);
-    }
-    state.counters["rows"] = q.recordCount();
+    const docs::DocFilter f = periodToToday(kToday.addMonths(-1));
+    selectRuns(state, [&](Params &ps) { return docs::querySql(sale::xs(), v, f, ps); });
 }
 void BM_QueryDocumentsMonth(benchmark::State &state) { queryMonth(state, docs::QueryView::Documents); }
 BENCHMARK(BM_QueryDocumentsMonth)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
