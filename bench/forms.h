@@ -1,6 +1,9 @@
 // What the benchmarks that open forms share: a program folder of their own
-// holding a copy of the reference book, and an operator who closes every
-// window at once and says yes.
+// holding a copy of the reference book, an operator who closes every
+// window at once and says yes, the form opened the first time and again,
+// and the trade documents' fixtures (a header and a picker's target on the
+// book's main warehouse, first partner and default handler, lines put in
+// by one statement, the save-and-audit loop).
 #pragma once
 
 #include "base/paths.h"
@@ -59,14 +62,106 @@ inline bool freshProgramFolder(const QString &dir, bool copyBook = true)
     return true;
 }
 
-// The conditions of a query tab over the year up to kToday.
-inline docs::DocFilter yearFilter()
+// A form made, shown (closed at once by AnswerAll) and destroyed in each run.
+template <class Form>
+void openFirstTime(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Form form;
+        form.showModal();
+    }
+}
+
+// A form made and shown once, then shown again in each run.
+template <class Form>
+void openAgain(benchmark::State &state)
+{
+    Form form;
+    form.showModal();
+    for (auto _ : state) form.showModal();
+}
+
+// A trade header (receipt, return, order, sale) of number `no` and `date`
+// with the book's first supplier or customer, main warehouse and default
+// handler.
+template <class H>
+void benchHead(H &h, const QString &no, const QString &date)
+{
+    h.docNo = no;
+    h.date = date;
+    if constexpr (requires { h.ghsSn; }) {
+        h.ghsSn = QStringLiteral("100001");
+        h.ghsName = QStringLiteral("普通供货商");
+    } else {
+        h.khSn = QStringLiteral("100001");
+        h.khName = QStringLiteral("零售客户");
+    }
+    h.ckSn = QStringLiteral("100001");
+    h.ckName = QStringLiteral("主仓库");
+    h.uSn = QStringLiteral("100001");
+    h.uName = QStringLiteral("默认员工");
+}
+
+// A picker's target: document `no` of `date` on the main warehouse, with
+// the first partner unless `partner` is false.
+inline PickTarget benchTarget(const QString &no, const QString &date, bool partner = true)
+{
+    PickTarget t;
+    t.docNo = no;
+    t.date = date;
+    t.ckSn = QStringLiteral("100001");
+    if (partner) t.ghsSn = QStringLiteral("100001");
+    return t;
+}
+
+// `n` lines of the 50 hottest products under `no` for the operator, each
+// row `values` (SQL literals) in `columns` after gl_djh, g_sn, a_name.
+inline void insertBenchLines(const char *table, const char *columns, const char *values, const QString &no, int n = 200)
+{
+    const QString sql = QStringLiteral("insert into %1 (gl_djh,g_sn,a_name,%2) values (?,?,?,%3)")
+                            .arg(QLatin1String(table), QLatin1String(columns), QLatin1String(values));
+    for (const QString &g : cycled(hottest(50), n)) execSql(sql, {no, g, adminName});
+}
+
+// Each run: `prepare()` (untimed) gives the header, `saveAndAudit(h)`
+// (timed) saves and audits it and gives the audit's refusal ("" done).
+template <class Prepare, class SaveAndAudit>
+void saveAuditRuns(benchmark::State &state, Prepare prepare, SaveAndAudit saveAndAudit)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto h = prepare();
+        state.ResumeTiming();
+        const QString r = saveAndAudit(h);
+        if (!r.isEmpty()) state.SkipWithError(qPrintable(r));
+    }
+}
+
+// Each run opens the select `sql(ps)` builds (binding into ps); the rows
+// of the last run counted.
+template <class Select>
+void selectRuns(benchmark::State &state, Select sql)
+{
+    Dataset q;
+    for (auto _ : state) {
+        Params ps;
+        const QString s = sql(ps);
+        q.open(s, ps);
+    }
+    state.counters["rows"] = q.recordCount();
+}
+
+// The period of a query benchmark: from `from` to the end of kToday.
+inline docs::DocFilter periodToToday(const QDate &from)
 {
     docs::DocFilter f;
-    f.from = kToday.addYears(-1).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    f.from = from.toString(QStringLiteral("yyyy-MM-dd"));
     f.toExclusive = kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
     return f;
 }
+
+// The conditions of a query tab over the year up to kToday.
+inline docs::DocFilter yearFilter() { return periodToToday(kToday.addYears(-1).addDays(1)); }
 
 // A query view of kind `k` over the year (yearFilter, then `narrow`): the
 // rows it lists are counted; an empty view is an error.

@@ -59,30 +59,16 @@ QString pendingLines(const QString &date, int n = 200)
     return receipt::insertLines(no, date, lines, QStringLiteral("默认员工"));
 }
 
-void BM_OpenReceiptFirstTime(benchmark::State &state)
-{
-    for (auto _ : state) {
-        TF_Cgjh form;
-        form.showModal();
-    }
-}
+void BM_OpenReceiptFirstTime(benchmark::State &state) { openFirstTime<TF_Cgjh>(state); }
 BENCHMARK(BM_OpenReceiptFirstTime)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-void BM_OpenReceiptAgain(benchmark::State &state)
-{
-    TF_Cgjh form;
-    form.showModal();
-    for (auto _ : state) form.showModal();
-}
+void BM_OpenReceiptAgain(benchmark::State &state) { openAgain<TF_Cgjh>(state); }
 BENCHMARK(BM_OpenReceiptAgain)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 void BM_PickerOpen(benchmark::State &state)
 {
     TF_Cgjh_Add picker;
-    PickTarget t;
-    t.docNo = receipt::provisionalNo(today());
-    t.date = today();
-    t.ckSn = QStringLiteral("100001");
+    const PickTarget t = benchTarget(receipt::provisionalNo(today()), today(), false);
     for (auto _ : state) picker.pick(t);
     state.counters["products"] = picker.qGoods.recordCount();
 }
@@ -101,10 +87,7 @@ void BM_Pick200F8F5(benchmark::State &state)
 {
     TF_Cgjh_Add picker;
     for (auto _ : state) {
-        PickTarget t;
-        t.docNo = receipt::provisionalNo(today());
-        t.date = today();
-        t.ckSn = QStringLiteral("100001");
+        const PickTarget t = benchTarget(receipt::provisionalNo(today()), today(), false);
         picker.setTarget(t);
         picker.FormActivate();
         QList<int> rows;
@@ -142,28 +125,22 @@ BENCHMARK(BM_GridEditOn200Lines)->Unit(benchmark::kMillisecond)->Iterations(20)-
 void saveWithAudit(benchmark::State &state, int daysAgo)
 {
     const QString date = kToday.addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString no = pendingLines(date);
-        receipt::ReceiptHeader h;
-        h.docNo = no;
-        h.date = date;
-        h.ghsSn = QStringLiteral("100001");
-        h.ghsName = QStringLiteral("普通供货商");
-        h.ckSn = QStringLiteral("100001");
-        h.ckName = QStringLiteral("主仓库");
-        h.uSn = QStringLiteral("100001");
-        h.uName = QStringLiteral("默认员工");
-        h.payable = h.paid = receipt::payable(no);
-        h.settle = 1;
-        h.account = QStringLiteral("现金");
-        warm(hottest(50), date);
-        state.ResumeTiming();
-        qint64 id = 0;
-        const QString saved = receipt::saveReceipt(h, &id);
-        const QString r = receipt::checkDj(id, saved);
-        if (!r.isEmpty()) state.SkipWithError(qPrintable(r));
-    }
+    saveAuditRuns(
+        state,
+        [&] {
+            receipt::ReceiptHeader h;
+            benchHead(h, pendingLines(date), date);
+            h.payable = h.paid = receipt::payable(h.docNo);
+            h.settle = 1;
+            h.account = QStringLiteral("现金");
+            warm(hottest(50), date);
+            return h;
+        },
+        [](const receipt::ReceiptHeader &h) {
+            qint64 id = 0;
+            const QString saved = receipt::saveReceipt(h, &id);
+            return receipt::checkDj(id, saved);
+        });
 }
 
 // Answers every stock question Yes (a return may go below zero).
@@ -175,31 +152,23 @@ public:
 void BM_ReturnSaveWithAudit200(benchmark::State &state)
 {
     YesPrompter yes;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString no = preturn::provisionalNo(today());
-        for (const QString &g : cycled(hottest(50), 200))
-            execSql(QStringLiteral("insert into jxc_thsp (gl_djh,g_sn,a_name,th_dj,th_sl,th_je,th_zje,th_tax,th_taxdj,th_taxje,"
-                                   "th_zsl,dw_name,th_dzl,idck) values (?,?,?,12.5,1,12.5,12.5,0,12.5,0,1,'台',1,0)"),
-                    {no, g, adminName});
-        preturn::ReturnHeader h;
-        h.docNo = no;
-        h.date = today();
-        h.ghsSn = QStringLiteral("100001");
-        h.ghsName = QStringLiteral("普通供货商");
-        h.ckSn = QStringLiteral("100001");
-        h.ckName = QStringLiteral("主仓库");
-        h.uSn = QStringLiteral("100001");
-        h.uName = QStringLiteral("默认员工");
-        h.payable = h.paid = preturn::payable(no);
-        h.account = QStringLiteral("现金");
-        warm(hottest(50), today());
-        state.ResumeTiming();
-        qint64 id = 0;
-        const QString saved = preturn::saveReturn(h, &id);
-        const QString r = preturn::checkDj(id, saved, yes);
-        if (!r.isEmpty()) state.SkipWithError(qPrintable(r));
-    }
+    saveAuditRuns(
+        state,
+        [] {
+            preturn::ReturnHeader h;
+            benchHead(h, preturn::provisionalNo(today()), today());
+            insertBenchLines("jxc_thsp", "th_dj,th_sl,th_je,th_zje,th_tax,th_taxdj,th_taxje,th_zsl,dw_name,th_dzl,idck",
+                             "12.5,1,12.5,12.5,0,12.5,0,1,'台',1,0", h.docNo);
+            h.payable = h.paid = preturn::payable(h.docNo);
+            h.account = QStringLiteral("现金");
+            warm(hottest(50), today());
+            return h;
+        },
+        [&yes](const preturn::ReturnHeader &h) {
+            qint64 id = 0;
+            const QString saved = preturn::saveReturn(h, &id);
+            return preturn::checkDj(id, saved, yes);
+        });
 }
 BENCHMARK(BM_ReturnSaveWithAudit200)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -222,14 +191,8 @@ BENCHMARK(BM_SaveWithAudit200NinetyDaysBack)->Unit(benchmark::kMillisecond)->Ite
 
 void queryYear(benchmark::State &state, receipt::QueryView v)
 {
-    Dataset q;
-    const QString from = kToday.addYears(-1).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    const QString to = kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    for (auto _ : state) {
-        Params ps;
-        q.open(receipt::querySql(v, from, to, QString(), QString(), ps), ps);
-    }
-    state.counters["rows"] = q.recordCount();
+    const docs::DocFilter f = periodToToday(kToday.addYears(-1).addDays(1));
+    selectRuns(state, [&](Params &ps) { return receipt::querySql(v, f.from, f.toExclusive, QString(), QString(), ps); });
 }
 void BM_QueryDocumentsYear(benchmark::State &state) { queryYear(state, receipt::QueryView::Documents); }
 BENCHMARK(BM_QueryDocumentsYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
@@ -240,34 +203,16 @@ BENCHMARK(BM_QueryLinesYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseR
 
 // ---------------------------------------------------------------- returns
 
-void BM_OpenReturnFirstTime(benchmark::State &state)
-{
-    for (auto _ : state) {
-        TF_Cgth form;
-        form.showModal();
-    }
-}
+void BM_OpenReturnFirstTime(benchmark::State &state) { openFirstTime<TF_Cgth>(state); }
 BENCHMARK(BM_OpenReturnFirstTime)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-void BM_OpenReturnAgain(benchmark::State &state)
-{
-    TF_Cgth form;
-    form.showModal();
-    for (auto _ : state) form.showModal();
-}
+void BM_OpenReturnAgain(benchmark::State &state) { openAgain<TF_Cgth>(state); }
 BENCHMARK(BM_OpenReturnAgain)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 void returnQueryYear(benchmark::State &state, docs::QueryView v)
 {
-    Dataset q;
-    docs::DocFilter f;
-    f.from = kToday.addYears(-1).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    f.toExclusive = kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    for (auto _ : state) {
-        Params ps;
-        q.open(docs::querySql(preturn::kind(), v, f, ps), ps);
-    }
-    state.counters["rows"] = q.recordCount();
+    const docs::DocFilter f = periodToToday(kToday.addYears(-1).addDays(1));
+    selectRuns(state, [&](Params &ps) { return docs::querySql(preturn::kind(), v, f, ps); });
 }
 void BM_ReturnQueryDocumentsYear(benchmark::State &state) { returnQueryYear(state, docs::QueryView::Documents); }
 BENCHMARK(BM_ReturnQueryDocumentsYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

@@ -75,66 +75,38 @@ QString pendingLines(int n = 200)
     return sale::insertLines(no, today(), lines, QStringLiteral("默认员工"));
 }
 
-void BM_OpenSaleFirstTime(benchmark::State &state)
-{
-    for (auto _ : state) {
-        TF_Spxs form;
-        form.showModal();
-    }
-}
+void BM_OpenSaleFirstTime(benchmark::State &state) { openFirstTime<TF_Spxs>(state); }
 BENCHMARK(BM_OpenSaleFirstTime)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-void BM_OpenSaleAgain(benchmark::State &state)
-{
-    TF_Spxs form;
-    form.showModal();
-    for (auto _ : state) form.showModal();
-}
+void BM_OpenSaleAgain(benchmark::State &state) { openAgain<TF_Spxs>(state); }
 BENCHMARK(BM_OpenSaleAgain)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 // ---------------------------------------------------------------- sales orders
 
-void BM_OpenOrderFirstTime(benchmark::State &state)
-{
-    for (auto _ : state) {
-        TF_Spdd form;
-        form.showModal();
-    }
-}
+void BM_OpenOrderFirstTime(benchmark::State &state) { openFirstTime<TF_Spdd>(state); }
 BENCHMARK(BM_OpenOrderFirstTime)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-void BM_OpenOrderAgain(benchmark::State &state)
-{
-    TF_Spdd form;
-    form.showModal();
-    for (auto _ : state) form.showModal();
-}
+void BM_OpenOrderAgain(benchmark::State &state) { openAgain<TF_Spdd>(state); }
 BENCHMARK(BM_OpenOrderAgain)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 void BM_OrderSaveWithAudit200(benchmark::State &state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString no = sorder::provisionalNo(today());
-        for (const QString &g : cycled(hottest(50), 200))
-            execSql(QStringLiteral("insert into jxc_xssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_zsl,g_zhxs,dw_name,ls_dzl,ls_tax,ls_taxdj,"
-                                   "ls_je,ls_taxje,ls_zje,ls_cksl) values (?,?,?,12.5,1,1,1,'台',1,0,12.5,12.5,0,12.5,1)"),
-                    {no, g, adminName});
-        sorder::OrderHeader h;
-        h.docNo = no;
-        h.date = today();
-        h.khSn = QStringLiteral("100001");
-        h.khName = QStringLiteral("零售客户");
-        h.ckSn = QStringLiteral("100001");
-        h.ckName = QStringLiteral("主仓库");
-        h.uSn = QStringLiteral("100001");
-        h.uName = QStringLiteral("默认员工");
-        h.payable = h.paid = 2500;
-        state.ResumeTiming();
-        qint64 id = 0;
-        const QString saved = sorder::saveOrder(h, true, &id);
-        sorder::checkDj(id, saved);
-    }
+    saveAuditRuns(
+        state,
+        [] {
+            sorder::OrderHeader h;
+            benchHead(h, sorder::provisionalNo(today()), today());
+            insertBenchLines("jxc_xssp", "ls_dj,ls_sl,ls_zsl,g_zhxs,dw_name,ls_dzl,ls_tax,ls_taxdj,ls_je,ls_taxje,ls_zje,ls_cksl",
+                             "12.5,1,1,1,'台',1,0,12.5,12.5,0,12.5,1", h.docNo);
+            h.payable = h.paid = 2500;
+            return h;
+        },
+        [](const sorder::OrderHeader &h) {
+            qint64 id = 0;
+            const QString saved = sorder::saveOrder(h, true, &id);
+            sorder::checkDj(id, saved);
+            return QString();
+        });
 }
 BENCHMARK(BM_OrderSaveWithAudit200)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -142,12 +114,7 @@ void BM_OrderPickerList(benchmark::State &state)
 {
     csKc = QStringLiteral("1");
     TF_Spdd_Add picker;
-    PickTarget t;
-    t.docNo = sorder::provisionalNo(today());
-    t.date = today();
-    t.ckSn = QStringLiteral("100001");
-    t.ghsSn = QStringLiteral("100001");
-    picker.setTarget(t);
+    picker.setTarget(benchTarget(sorder::provisionalNo(today()), today()));
     picker.FormActivate();
     for (auto _ : state) picker.loadGoods();
     state.counters["products"] = picker.qGoods.recordCount();
@@ -159,12 +126,7 @@ void BM_OrderPickerKeystroke(benchmark::State &state)
 {
     csKc = QStringLiteral("1");
     TF_Spdd_Add picker;
-    PickTarget t;
-    t.docNo = sorder::provisionalNo(today());
-    t.date = today();
-    t.ckSn = QStringLiteral("100001");
-    t.ghsSn = QStringLiteral("100001");
-    picker.setTarget(t);
+    picker.setTarget(benchTarget(sorder::provisionalNo(today()), today()));
     picker.FormActivate();
     int i = 0;
     for (auto _ : state) picker.tkey->setText(i++ % 2 ? QStringLiteral("10") : QStringLiteral("1"));
@@ -187,29 +149,23 @@ BENCHMARK(BM_OrderQueryLinesYear)->Unit(benchmark::kMillisecond)->Iterations(5)-
 
 void BM_SaveWithAudit200(benchmark::State &state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString no = pendingLines();
-        sale::SaleHeader h;
-        h.docNo = no;
-        h.date = today();
-        h.khSn = QStringLiteral("100001");
-        h.khName = QStringLiteral("零售客户");
-        h.ckSn = QStringLiteral("100001");
-        h.ckName = QStringLiteral("主仓库");
-        h.uSn = QStringLiteral("100001");
-        h.uName = QStringLiteral("默认员工");
-        h.payable = h.paid = sale::payable(no);
-        h.settle = 1;
-        h.account = QStringLiteral("现金");
-        warm(hottest(50), today());
-        state.ResumeTiming();
-        qint64 id = 0;
-        const QString saved = sale::saveSale(h, &id);
-        FixedAnswer yes(true);
-        const QString r = sale::checkDj(id, saved, yes);
-        if (!r.isEmpty()) state.SkipWithError(qPrintable(r));
-    }
+    saveAuditRuns(
+        state,
+        [] {
+            sale::SaleHeader h;
+            benchHead(h, pendingLines(), today());
+            h.payable = h.paid = sale::payable(h.docNo);
+            h.settle = 1;
+            h.account = QStringLiteral("现金");
+            warm(hottest(50), today());
+            return h;
+        },
+        [](const sale::SaleHeader &h) {
+            qint64 id = 0;
+            const QString saved = sale::saveSale(h, &id);
+            FixedAnswer yes(true);
+            return sale::checkDj(id, saved, yes);
+        });
 }
 BENCHMARK(BM_SaveWithAudit200)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -257,12 +213,7 @@ void pickerList(benchmark::State &state, bool kc, bool customer, bool warehouse)
 {
     csKc = kc ? QStringLiteral("1") : QStringLiteral("0");
     TF_Spxs_Add picker;
-    PickTarget t;
-    t.docNo = sale::provisionalNo(today());
-    t.date = today();
-    t.ckSn = QStringLiteral("100001");
-    t.ghsSn = QStringLiteral("100001");
-    picker.setTarget(t);
+    picker.setTarget(benchTarget(sale::provisionalNo(today()), today()));
     picker.FormActivate();
     picker.chkKh->setChecked(customer);
     picker.chkCk->setChecked(warehouse);
@@ -298,12 +249,7 @@ void BM_PickerBatchAdd300(benchmark::State &state)
     TF_Spxs_Add picker;
     for (auto _ : state) {
         state.PauseTiming();
-        PickTarget t;
-        t.docNo = sale::provisionalNo(today());
-        t.date = today();
-        t.ckSn = QStringLiteral("100001");
-        t.ghsSn = QStringLiteral("100001");
-        picker.setTarget(t);
+        picker.setTarget(benchTarget(sale::provisionalNo(today()), today()));
         picker.FormActivate();
         QList<int> rows;
         for (int r = 0; r < qMin(300, picker.qGoods.recordCount()); ++r) rows << r;
@@ -319,15 +265,8 @@ BENCHMARK(BM_PickerBatchAdd300)->Unit(benchmark::kMillisecond)->Iterations(3)->U
 
 void queryMonth(benchmark::State &state, docs::QueryView v)
 {
-    Dataset q;
-    docs::DocFilter f;
-    f.from = kToday.addMonths(-1).toString(QStringLiteral("yyyy-MM-dd"));
-    f.toExclusive = kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    for (auto _ : state) {
-        Params ps;
-        q.open(docs::querySql(sale::xs(), v, f, ps), ps);
-    }
-    state.counters["rows"] = q.recordCount();
+    const docs::DocFilter f = periodToToday(kToday.addMonths(-1));
+    selectRuns(state, [&](Params &ps) { return docs::querySql(sale::xs(), v, f, ps); });
 }
 void BM_QueryDocumentsMonth(benchmark::State &state) { queryMonth(state, docs::QueryView::Documents); }
 BENCHMARK(BM_QueryDocumentsMonth)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
@@ -336,50 +275,31 @@ BENCHMARK(BM_QuerySummaryMonth)->Unit(benchmark::kMillisecond)->Iterations(5)->U
 void BM_QueryLinesMonth(benchmark::State &state) { queryMonth(state, docs::QueryView::Lines); }
 BENCHMARK(BM_QueryLinesMonth)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-void BM_OpenReturnFirstTime(benchmark::State &state)
-{
-    for (auto _ : state) {
-        TF_Xsth form;
-        form.showModal();
-    }
-}
+void BM_OpenReturnFirstTime(benchmark::State &state) { openFirstTime<TF_Xsth>(state); }
 BENCHMARK(BM_OpenReturnFirstTime)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-void BM_OpenReturnAgain(benchmark::State &state)
-{
-    TF_Xsth form;
-    form.showModal();
-    for (auto _ : state) form.showModal();
-}
+void BM_OpenReturnAgain(benchmark::State &state) { openAgain<TF_Xsth>(state); }
 BENCHMARK(BM_OpenReturnAgain)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 void BM_ReturnSaveWithAudit200(benchmark::State &state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString no = sreturn::provisionalNo(today());
-        for (const QString &g : cycled(hottest(50), 200))
-            execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_dj,th_sl,th_zje,th_dzl,th_je,th_tax,th_taxdj,"
-                                   "th_taxje,th_zsl,dw_name,g_zhxs,th_cbj,th_zcb) values (?,?,?,12.5,1,12.5,1,12.5,0,12.5,0,1,'台',1,8,8)"),
-                    {no, g, adminName});
-        sreturn::ReturnHeader h;
-        h.docNo = no;
-        h.date = today();
-        h.khSn = QStringLiteral("100001");
-        h.khName = QStringLiteral("零售客户");
-        h.ckSn = QStringLiteral("100001");
-        h.ckName = QStringLiteral("主仓库");
-        h.uSn = QStringLiteral("100001");
-        h.uName = QStringLiteral("默认员工");
-        h.payable = h.paid = sreturn::payable(no);
-        h.account = QStringLiteral("现金");
-        warm(hottest(50), today());
-        state.ResumeTiming();
-        qint64 id = 0;
-        const QString saved = sreturn::saveReturn(h, &id);
-        const QString r = sreturn::checkDj(id, saved);
-        if (!r.isEmpty()) state.SkipWithError(qPrintable(r));
-    }
+    saveAuditRuns(
+        state,
+        [] {
+            sreturn::ReturnHeader h;
+            benchHead(h, sreturn::provisionalNo(today()), today());
+            insertBenchLines("jxc_xsthsp", "th_dj,th_sl,th_zje,th_dzl,th_je,th_tax,th_taxdj,th_taxje,th_zsl,dw_name,g_zhxs,th_cbj,th_zcb",
+                             "12.5,1,12.5,1,12.5,0,12.5,0,1,'台',1,8,8", h.docNo);
+            h.payable = h.paid = sreturn::payable(h.docNo);
+            h.account = QStringLiteral("现金");
+            warm(hottest(50), today());
+            return h;
+        },
+        [](const sreturn::ReturnHeader &h) {
+            qint64 id = 0;
+            const QString saved = sreturn::saveReturn(h, &id);
+            return sreturn::checkDj(id, saved);
+        });
 }
 BENCHMARK(BM_ReturnSaveWithAudit200)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -389,12 +309,7 @@ void returnPickerList(benchmark::State &state, bool xt)
 {
     csXt = xt ? QStringLiteral("1") : QStringLiteral("0");
     TF_Xsth_Add picker;
-    PickTarget t;
-    t.docNo = sreturn::provisionalNo(today());
-    t.date = today();
-    t.ckSn = QStringLiteral("100001");
-    t.ghsSn = QStringLiteral("100001");
-    picker.setTarget(t);
+    picker.setTarget(benchTarget(sreturn::provisionalNo(today()), today()));
     picker.FormActivate();
     for (auto _ : state) picker.loadGoods();
     state.counters["products"] = picker.qGoods.recordCount();

@@ -364,13 +364,8 @@ void DeptDocForm::formPrintVars(Report &rep)
 
 void DeptDocForm::tabShown(int index)
 {
-    if (index == 0) openGridViewData(docNo());
-    else if (index > 2) formTabShown();
-}
-
-void DeptDocForm::f2OnEntryTab()
-{
-    if (btnAddOld->isEnabled() && entry->entryAllowed()) btnAddOldClick();
+    DocForm::tabShown(index);
+    if (index > 2) formTabShown();
 }
 
 void DeptDocForm::FormKeyDown(int &key, Qt::KeyboardModifiers shift)

@@ -63,11 +63,9 @@ protected:
     void saveDocument() override;
     void formPrintVars(Report &rep) override;
     void tabShown(int index) override;
-    void f2OnEntryTab() override;
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
 
     // The form's entry paths and editors.
-    virtual void btnAddOldClick() = 0;
     virtual void btnModiClick() = 0;
     virtual bool addPendingLines(const PendingDoc &d) = 0;
     virtual bool modifyPendingLine(const PendingDoc &d, qint64 lineId) = 0;

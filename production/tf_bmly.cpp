@@ -126,13 +126,9 @@ TF_Bmly::TF_Bmly(QWidget *parent) : DeptDocForm(deptdocs::requisitionKind(), 7, 
     connect(btn_Exit4, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TF_Bmly::~TF_Bmly() { delete m_picker; }
+TF_Bmly::~TF_Bmly() = default;
 
-TF_Bmly_Add &TF_Bmly::picker()
-{
-    if (!m_picker) m_picker = new TF_Bmly_Add(this);
-    return *m_picker;
-}
+DocGoodsPicker *TF_Bmly::makePicker() { return new TF_Bmly_Add(this); }
 
 void TF_Bmly::activated()
 {
@@ -163,21 +159,6 @@ void TF_Bmly::FormClose()
 {
     qBmlycx2.close();
     DeptDocForm::FormClose();
-}
-
-void TF_Bmly::btnAddOldClick()
-{
-    if (comCk->count() == 0) {
-        Msg::info(QStringLiteral("请添加仓库信息！"));
-        return;
-    }
-    PickTarget t;
-    t.docNo = docNo();
-    t.date = docDate();
-    t.ckSn = comCk->currentKey();
-    const QString no = picker().pick(t);
-    if (!no.isEmpty() && no != docNo()) setDocNo(no);
-    openGridViewData(docNo());
 }
 
 void TF_Bmly::btnModiClick()

@@ -25,7 +25,7 @@ public:
     Dataset qBmlycx2{QStringLiteral("Q_Bmlycx2")};
 
 protected:
-    void btnAddOldClick() override;
+    DocGoodsPicker *makePicker() override;
     void btnModiClick() override;
     bool addPendingLines(const PendingDoc &d) override;
     bool modifyPendingLine(const PendingDoc &d, qint64 lineId) override;
@@ -35,9 +35,7 @@ protected:
     void FormClose() override;
 
 private:
-    TF_Bmly_Add &picker();
     void takeReceipt();
-    TF_Bmly_Add *m_picker = nullptr;
 };
 
 extern TF_Bmly *F_Bmly;

@@ -95,13 +95,9 @@ TF_Bmth::TF_Bmth(QWidget *parent) : DeptDocForm(deptdocs::returnKind(), 10, pare
     connect(btn_Exit4, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TF_Bmth::~TF_Bmth() { delete m_picker; }
+TF_Bmth::~TF_Bmth() = default;
 
-TF_Bmth_Add &TF_Bmth::picker()
-{
-    if (!m_picker) m_picker = new TF_Bmth_Add(this);
-    return *m_picker;
-}
+DocGoodsPicker *TF_Bmth::makePicker() { return new TF_Bmth_Add(this); }
 
 void TF_Bmth::activated()
 {
@@ -119,25 +115,15 @@ void TF_Bmth::FormClose()
     DeptDocForm::FormClose();
 }
 
-void TF_Bmth::btnAddOldClick()
+QString TF_Bmth::runPicker(DocGoodsPicker &picker, const PickTarget &t)
 {
-    if (comCk->count() == 0) {
-        Msg::info(QStringLiteral("请添加仓库信息！"));
-        return;
-    }
-    TF_Bmth_Add &p = picker();
+    auto &p = static_cast<TF_Bmth_Add &>(picker);
     p.deSn = deptSn();
     p.entryNo = docNo();
     p.entryDate = docDate();
     p.wholeNo.clear();
-    PickTarget t;
-    t.docNo = docNo();
-    t.date = docDate();
-    t.ckSn = comCk->currentKey();
-    QString no = p.pick(t);
-    if (!p.wholeNo.isEmpty()) no = p.wholeNo;
-    if (!no.isEmpty() && no != docNo()) setDocNo(no);
-    openGridViewData(docNo());
+    const QString no = p.pick(t);
+    return p.wholeNo.isEmpty() ? no : p.wholeNo;
 }
 
 void TF_Bmth::btnModiClick()
@@ -153,7 +139,7 @@ void TF_Bmth::btnModiClick()
 
 bool TF_Bmth::addPendingLines(const PendingDoc &d)
 {
-    TF_Bmth_Add &p = picker();
+    auto &p = pickerAs<TF_Bmth_Add>();
     p.deSn = d.partner;
     p.entryNo = docNo();
     p.entryDate = docDate();

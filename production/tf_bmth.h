@@ -24,7 +24,10 @@ public:
     Dataset qBmlycx1{QStringLiteral("Q_Bmlycx1")}, qBmlycx2{QStringLiteral("Q_Bmlycx2")};
 
 protected:
-    void btnAddOldClick() override;
+    DocGoodsPicker *makePicker() override;
+    // The department and the entry document go to the picker; a whole
+    // requisition taken gives its number.
+    QString runPicker(DocGoodsPicker &p, const PickTarget &t) override;
     void btnModiClick() override;
     bool addPendingLines(const PendingDoc &d) override;
     bool modifyPendingLine(const PendingDoc &d, qint64 lineId) override;
@@ -32,10 +35,6 @@ protected:
     void activated() override;
     void f2OnFormTab(int index) override;
     void FormClose() override;
-
-private:
-    TF_Bmth_Add &picker();
-    TF_Bmth_Add *m_picker = nullptr;
 };
 
 extern TF_Bmth *F_Bmth;

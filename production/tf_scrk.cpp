@@ -126,13 +126,9 @@ void TF_Scrk::setQueryColumns()
     });
 }
 
-TF_Scrk::~TF_Scrk() { delete m_picker; }
+TF_Scrk::~TF_Scrk() = default;
 
-TF_Scrk_Add &TF_Scrk::picker()
-{
-    if (!m_picker) m_picker = new TF_Scrk_Add(kind(), this);
-    return *m_picker;
-}
+DocGoodsPicker *TF_Scrk::makePicker() { return new TF_Scrk_Add(kind(), this); }
 
 void TF_Scrk::activated()
 {
@@ -149,21 +145,6 @@ void TF_Scrk::importLines()
     const QVariant no = openForm(kImport, this, importTarget(*this));
     if (no.isValid() && !no.toString().isEmpty()) setDocNo(no.toString());
     // Total and buttons follow what the import wrote.
-    openGridViewData(docNo());
-}
-
-void TF_Scrk::btnAddOldClick()
-{
-    if (comCk->count() == 0) {
-        Msg::info(QStringLiteral("请添加仓库信息！"));
-        return;
-    }
-    PickTarget t;
-    t.docNo = docNo();
-    t.date = docDate();
-    t.ckSn = comCk->currentKey();
-    const QString no = picker().pick(t);
-    if (!no.isEmpty() && no != docNo()) setDocNo(no);
     openGridViewData(docNo());
 }
 

@@ -19,10 +19,9 @@ public:
     ~TF_Scrk() override;
 
     QPushButton *btnInOut = nullptr; // "单据导入", receipts only
-    TF_Scrk_Add &picker();
 
 protected:
-    void btnAddOldClick() override;
+    DocGoodsPicker *makePicker() override;
     void btnModiClick() override;
     bool addPendingLines(const PendingDoc &d) override;
     bool modifyPendingLine(const PendingDoc &d, qint64 lineId) override;
@@ -33,7 +32,6 @@ private:
     // The query and pending columns in production (or rework) words.
     void setQueryColumns();
     DataGrid *grid(int g) const;
-    TF_Scrk_Add *m_picker = nullptr;
 };
 
 extern TF_Scrk *F_Scrk;

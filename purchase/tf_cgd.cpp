@@ -14,6 +14,7 @@
 #include "purchase/tf_cgd_sele.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/entry_head.h"
 #include "ui/doc_form/entry_bar.h"
 #include "ui/doc_form/header_fields.h"
 #include "ui/doc_form/partner_panel.h"
@@ -48,13 +49,7 @@ HeaderSpec orderSpec()
 TF_Cgd::TF_Cgd(QWidget *parent)
     : DocForm(porder::kind(), parent), pendingTab(addPendingTab()), queryTab(addOrderQueryTab())
 {
-    setObjectName(QStringLiteral("F_Cgd"));
-    dateEdit->setObjectName(QStringLiteral("dateCg"));
-    resize(1100, 700);
-    applyFontSize();
-    auto *lay = new QVBoxLayout(this);
-    lay->addWidget(Label1);
-    lay->addWidget(cxPage);
+    layOutFrame("F_Cgd", 1100, 700);
     buildEntryTab();
     buildTabs();
     tghs = partner->box;
@@ -110,18 +105,9 @@ void TF_Cgd::buildEntryTab()
     if (header->RzPanel_Yhzh) head->addWidget(header->RzPanel_Yhzh, 3, 4, 1, 2);
     lay->addLayout(head);
 
-    cxGridView = new DataGrid(cxTab1);
-    cxGridView->setObjectName(QStringLiteral("cxGridView"));
-    cxGridView->setDataset(&qJhsp);
-    setupLineGrid(cxGridView, entryColumns(kind()), kindLineVisibility(kind()));
-    bindLineEdits(
-        cxGridView, entryColumns(kind()),
-        [](qint64 id, const QString &key, const QString &typed) { return porder::setChange(id, key, typed); },
-        [this](qint64 id) {
-            openGridViewData(docNo());
-            qJhsp.locateId(id);
-            updateBottomJe();
-        });
+    cxGridView = makeEntryGrid(
+        qJhsp, [](qint64 id, const QString &key, const QString &typed) { return porder::setChange(id, key, typed); },
+        [this] { updateBottomJe(); });
 
     EntryBarSpec spec;
     spec.importCaption = "从Excel导入采购进货单(&E)";
@@ -130,7 +116,6 @@ void TF_Cgd::buildEntryTab()
     spec.entryRight = 18;
     spec.cutAtFullWidthComma = true;
     entry = new DocEntryBar(this, cxTab1, cxGridView, qJhsp, spec);
-    entry->addOld = [this] { btnAddOldClick(); };
     entry->addNew = [this] { btnAddNewClick(); };
     entry->modify = [this] { btnModiClick(); };
     entry->afterDelete = [this] {
@@ -149,8 +134,7 @@ void TF_Cgd::buildEntryTab()
         return porder::scanBarcode(docNo(), docDate(), code, noDuplicates);
     };
     entry->scanned = [this](qint64 lineId) {
-        openGridViewData(docNo());
-        qJhsp.locateId(lineId);
+        reloadEntryAt(qJhsp, lineId);
         showLineButtons();
         updateBottomJe();
     };
@@ -182,7 +166,7 @@ void TF_Cgd::buildTabs()
     h.editLine = [](qint64 lineId, const QString &key, const QString &typed, const QString &no) {
         return porder::setChange(lineId, key, typed, no);
     };
-    h.addLines = [this](const PendingDoc &d) { return !pick(d.no, d.date, d.ckSn, d.partner, true).isEmpty(); };
+    h.addLines = [this](const PendingDoc &d) { return addPendingGoods(d); };
     h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &gSn) {
         LineTarget t = pendingLineTarget(d, lineId, gSn);
         TF_Cgd_Sele dlg(t, this);
@@ -239,29 +223,15 @@ QString TF_Cgd::ghsSn() const { return partner->code(); }
 
 void TF_Cgd::updateBottomJe()
 {
-    const double pay = porder::payable(docNo());
-    header->setPayable(pay);
-    if (csCgje == QLatin1String("0")) header->setPaid(pay);
+    showPayable();
 }
 
-QString TF_Cgd::pick(const QString &no, const QString &date, const QString &ckSn, const QString &ghs, bool saved)
-{
-    PickTarget t;
-    t.docNo = no;
-    t.date = date;
-    t.ckSn = ckSn;
-    t.ghsSn = ghs;
-    t.saved = saved;
-    // Created for each use.
-    TF_Cgd_Add picker(this);
-    return picker.pick(t);
-}
+DocGoodsPicker *TF_Cgd::makePicker() { return new TF_Cgd_Add(this); }
 
-void TF_Cgd::btnAddOldClick()
+bool TF_Cgd::pickRefused() { return !entry->RzGroupBox_Btns->isEnabled(); }
+
+void TF_Cgd::goodsPicked(const QString &)
 {
-    if (!entry->RzGroupBox_Btns->isEnabled()) return;
-    const QString no = pick(docNo(), docDate(), comCk->currentKey(), ghsSn(), false);
-    if (!no.isEmpty()) setDocNo(no);
     openGridViewData(docNo());
     showLineButtons();
     updateBottomJe();
@@ -270,20 +240,11 @@ void TF_Cgd::btnAddOldClick()
 void TF_Cgd::btnAddNewClick()
 {
     if (!btnAddNew->isVisible() || !btnAddNew->isEnabled()) return;
-    const QString gSn = openForm(QStringLiteral("TF_Spxxgl_Add"), this, QStringLiteral("cgjh")).toString();
-    if (!gSn.isEmpty()) {
-        LineTarget t;
-        t.mode = LineEditMode::DocNew;
-        t.gSn = gSn;
-        t.docNo = docNo();
-        t.date = docDate();
-        t.ckSn = comCk->currentKey();
-        t.ghsSn = ghsSn();
+    addNewProductLine(QStringLiteral("cgjh"), [this](const LineTarget &t) {
         TF_Cgd_Sele dlg(t, this);
         dlg.showModal();
-        if (dlg.written() && dlg.docNo() != docNo()) setDocNo(dlg.docNo());
-        openGridViewData(docNo());
-    }
+        return dlg.written() ? dlg.docNo() : QString();
+    });
     showLineButtons();
     updateBottomJe();
 }
@@ -304,14 +265,7 @@ namespace {
 porder::OrderHeader headerOf(const TF_Cgd &f, const DocHeaderFields &h)
 {
     porder::OrderHeader o;
-    o.docNo = f.docNo();
-    o.date = f.docDate();
-    o.ghsSn = f.ghsSn();
-    o.ghsName = f.tghs->text();
-    o.ckSn = h.warehouseSn();
-    o.ckName = h.warehouseName();
-    o.uSn = h.handlerSn();
-    o.uName = h.handlerName();
+    fillEntryHead(f, o);
     o.payable = h.payable();
     o.paid = h.paid();
     o.settle = h.settleIndex() == 1 ? 1 : 0;
@@ -345,10 +299,6 @@ bool TF_Cgd::printOnSave() const { return isTrue(csDjzddy); }
 
 // ---------------------------------------------------------------- tabs, keys, closing
 
-void TF_Cgd::f2OnEntryTab()
-{
-    if (hasRight(QStringLiteral("cggl"), 18)) btnAddOldClick();
-}
 
 void TF_Cgd::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 {

@@ -30,7 +30,6 @@ public:
 
     void initTab();
     void updateBottomJe();
-    void btnAddOldClick();
     void btnAddNewClick();
     void btnModiClick();
 
@@ -57,14 +56,16 @@ protected:
     bool printOnSave() const override;
     void newDocument() override { initTab(); }
     void formPrintVars(Report &rep) override;
-    void f2OnEntryTab() override;
+    // The order picker, made for each use.
+    DocGoodsPicker *makePicker() override;
+    bool keepsPicker() const override { return false; }
+    bool pickRefused() override;
+    void goodsPicked(const QString &no) override;
 
 private:
     void buildEntryTab();
     void buildTabs();
     void showLineButtons();
-    // The order picker for the entry (`saved` false) or a pending order.
-    QString pick(const QString &no, const QString &date, const QString &ckSn, const QString &ghsSn, bool saved);
 };
 
 extern TF_Cgd *F_Cgd;

@@ -9,18 +9,6 @@
 
 namespace {
 const PickerStyle kStyle{"F_Cgd_Add", "增加商品(采购订单)", cart::Rounding::OneStep, false, "CD", true};
-
-LineTarget lineTarget(const PickTarget &p, LineEditMode mode, const QString &gSn)
-{
-    LineTarget t;
-    t.mode = mode;
-    t.gSn = gSn;
-    t.docNo = p.docNo;
-    t.date = p.date;
-    t.ckSn = p.ckSn;
-    t.ghsSn = p.ghsSn;
-    return t;
-}
 } // namespace
 
 TF_Cgd_Add::TF_Cgd_Add(QWidget *parent) : TF_Cgjh_Add(porder::kind(), kStyle, parent) {}
@@ -33,7 +21,7 @@ void TF_Cgd_Add::FormActivate()
 
 void TF_Cgd_Add::editNewLine(const QString &gSn)
 {
-    LineTarget t = lineTarget(target(), LineEditMode::CartAdd, gSn);
+    LineTarget t = cartLineTarget(LineEditMode::CartAdd, gSn);
     t.qty = tsl->value();
     TF_Cgd_Sele dlg(t, this);
     dlg.showModal();
@@ -41,9 +29,7 @@ void TF_Cgd_Add::editNewLine(const QString &gSn)
 
 void TF_Cgd_Add::editCartLine(qint64 id, const QString &gSn)
 {
-    LineTarget t = lineTarget(target(), LineEditMode::CartModi, gSn);
-    t.rowId = id;
-    TF_Cgd_Sele dlg(t, this);
+    TF_Cgd_Sele dlg(cartLineTarget(LineEditMode::CartModi, gSn, id), this);
     dlg.showModal();
 }
 

@@ -21,6 +21,7 @@
 #include "ui/date_ranges.h"
 #include "ui/doc_form/doc_lines.h"
 #include "ui/doc_form/entry_bar.h"
+#include "ui/doc_form/entry_head.h"
 #include "ui/doc_form/header_fields.h"
 #include "ui/doc_form/partner_panel.h"
 #include "ui/doc_form/print_choice.h"
@@ -91,7 +92,7 @@ TF_Cgjh::TF_Cgjh(QWidget *parent)
     setTabCaptions(QStringLiteral("采购进货"), QStringLiteral("待审核采购单"), QStringLiteral("采购进货查询"));
 }
 
-TF_Cgjh::~TF_Cgjh() { delete m_picker; }
+TF_Cgjh::~TF_Cgjh() = default;
 
 // ---------------------------------------------------------------- building
 
@@ -165,25 +166,15 @@ void TF_Cgjh::buildEntryTab()
     head->addLayout(feeRow, r, 4, 1, 2);
     lay->addLayout(head);
 
-    cxGridView = new DataGrid(cxTab1);
-    cxGridView->setObjectName(QStringLiteral("cxGridView"));
-    cxGridView->setDataset(&qJhsp);
-    setupLineGrid(cxGridView, entryColumns(kind()), kindLineVisibility(kind()));
-    bindLineEdits(
-        cxGridView, entryColumns(kind()),
-        [](qint64 id, const QString &key, const QString &typed) { return receipt::setChange(id, key, typed); },
-        [this](qint64 id) {
-            openGridViewData(docNo());
-            qJhsp.locateId(id);
-            updateBottomJe();
-        });
+    cxGridView = makeEntryGrid(
+        qJhsp, [](qint64 id, const QString &key, const QString &typed) { return receipt::setChange(id, key, typed); },
+        [this] { updateBottomJe(); });
 
     EntryBarSpec spec;
     spec.importCaption = "从Excel导入采购进货单(&E)";
     spec.importForm = "TF_Cgjh_Import";
     spec.exportCaption = "导出采购进货单到Excel(&X)";
     entry = new DocEntryBar(this, cxTab1, cxGridView, qJhsp, spec);
-    entry->addOld = [this] { btnAddOldClick(); };
     entry->addNew = [this] { btnAddNewClick(); };
     entry->modify = [this] { btnModiClick(); };
     entry->afterDelete = [this] {
@@ -201,8 +192,7 @@ void TF_Cgjh::buildEntryTab()
         return receipt::scanBarcode(docNo(), docDate(), code, noDuplicates, handlerName());
     };
     entry->scanned = [this](qint64 lineId) {
-        openGridViewData(docNo());
-        qJhsp.locateId(lineId);
+        reloadEntryAt(qJhsp, lineId);
         showLineButtons();
         updateBottomJe();
     };
@@ -289,16 +279,7 @@ void TF_Cgjh::setTabHooks()
         return receipt::setChange(lineId, key, typed, no);
     };
     h.ownWarehouses = [] { return receipt::ownWarehousesOnly(); };
-    h.addLines = [this](const PendingDoc &d) {
-        PickTarget t;
-        t.docNo = d.no;
-        t.date = d.date;
-        t.ckSn = d.ckSn;
-        t.ghsSn = d.partner;
-        t.inspector = handlerName();
-        t.saved = true;
-        return !picker().pick(t).isEmpty();
-    };
+    h.addLines = [this](const PendingDoc &d) { return addPendingGoods(d); };
     h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &gSn) {
         LineTarget t = pendingLineTarget(d, lineId, gSn);
         TF_Cgjh_Sele dlg(t, this);
@@ -385,9 +366,7 @@ QString TF_Cgjh::handlerName() const { return header->handlerName(); }
 
 void TF_Cgjh::updateBottomJe()
 {
-    const double pay = receipt::payable(docNo());
-    tyfje->setText(amountText(pay));
-    if (csCgje == QLatin1String("0")) tsfje->setText(amountText(pay));
+    showPayable();
 }
 
 void TF_Cgjh::updateCheckShdjYfje() { pendingTab->updateTotals(); }
@@ -415,10 +394,6 @@ void TF_Cgjh::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
     DocForm::FormKeyDown(key, shift);
 }
 
-void TF_Cgjh::f2OnEntryTab()
-{
-    if (hasRight(QStringLiteral("cggl"), 1)) btnAddOldClick();
-}
 
 
 // ---------------------------------------------------------------- supplier and handler
@@ -427,24 +402,13 @@ QString TF_Cgjh::ghsSn() const { return partner->code(); }
 
 // ---------------------------------------------------------------- lines
 
-TF_Cgjh_Add &TF_Cgjh::picker()
-{
-    if (!m_picker) m_picker = new TF_Cgjh_Add(this);
-    return *m_picker;
-}
+DocGoodsPicker *TF_Cgjh::makePicker() { return new TF_Cgjh_Add(this); }
 
-void TF_Cgjh::btnAddOldClick()
+bool TF_Cgjh::pickRefused() { return !RzGroupBox_Btns->isEnabled(); }
+
+void TF_Cgjh::goodsPicked(const QString &no)
 {
-    if (!RzGroupBox_Btns->isEnabled()) return;
-    PickTarget t;
-    t.docNo = docNo();
-    t.date = docDate();
-    t.ckSn = comCk->currentKey();
-    t.ghsSn = ghsSn();
-    t.inspector = handlerName();
-    const QString no = picker().pick(t);
     if (!no.isEmpty()) {
-        setDocNo(no);
         openGridViewData(no);
         comUser->setFocus();
         if (!qJhsp.isEmpty()) showLineButtons();
@@ -455,20 +419,11 @@ void TF_Cgjh::btnAddOldClick()
 void TF_Cgjh::btnAddNewClick()
 {
     if (!btnAddNew->isVisible() || !btnAddNew->isEnabled()) return;
-    const QString gSn = openForm(QStringLiteral("TF_Spxxgl_Add"), this, QStringLiteral("cgjh")).toString();
-    if (!gSn.isEmpty()) {
-        LineTarget t;
-        t.mode = LineEditMode::DocNew;
-        t.gSn = gSn;
-        t.docNo = docNo();
-        t.date = docDate();
-        t.ckSn = comCk->currentKey();
-        t.ghsSn = ghsSn();
+    addNewProductLine(QStringLiteral("cgjh"), [this](const LineTarget &t) {
         TF_Cgjh_Sele dlg(t, this);
         dlg.showModal();
-        if (dlg.written() && dlg.docNo() != docNo()) setDocNo(dlg.docNo());
-        openGridViewData(docNo());
-    }
+        return dlg.written() ? dlg.docNo() : QString();
+    });
     if (!qJhsp.isEmpty()) showLineButtons();
     updateBottomJe();
 }
@@ -546,14 +501,7 @@ void TF_Cgjh::btnOKClick() { runSave(); }
 receipt::ReceiptHeader TF_Cgjh::headerOfForm() const
 {
     receipt::ReceiptHeader h;
-    h.docNo = docNo();
-    h.date = docDate();
-    h.ghsSn = ghsSn();
-    h.ghsName = tghs->text();
-    h.ckSn = header->warehouseSn();
-    h.ckName = header->warehouseName();
-    h.uSn = header->handlerSn();
-    h.uName = handlerName();
+    fillEntryHead(*this, h);
     h.payable = header->payable();
     h.paid = header->paid();
     h.settle = header->settleIndex() == 1 ? 1 : 0;

@@ -49,7 +49,6 @@ public:
     void showLineButtons();
 
     // Entry tab.
-    void btnAddOldClick();
     void btnAddNewClick();
     // The kit receipt ("材料套料入库"): the components of a chosen kit as lines.
     void btnImportClClick();
@@ -140,7 +139,9 @@ protected:
     void newDocument() override;
     void formPrintVars(Report &rep) override;
     void openGridViewData(const QString &no) override;
-    void f2OnEntryTab() override;
+    DocGoodsPicker *makePicker() override;
+    bool pickRefused() override;
+    void goodsPicked(const QString &no) override;
 
 private:
     void buildEntryTab();
@@ -149,11 +150,9 @@ private:
     void applyRights();
     void setTabHooks();
     QString handlerName() const;
-    TF_Cgjh_Add &picker();
     bool acceptance() const;
     QString pendingNo() const;
     receipt::ReceiptHeader headerOfForm() const;
 
-    TF_Cgjh_Add *m_picker = nullptr;
     TF_Spxs_Clsele *m_kits = nullptr;
 };

@@ -19,14 +19,7 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget *parent) : TF_Cgjh_Add(*docKind(QStringLiteral(
 
 TF_Cgjh_Add::TF_Cgjh_Add(const DocKind &kind, const PickerStyle &style, QWidget *parent) : DocGoodsPicker(kind, style, parent)
 {
-    DBTreeView = new ClassTree(ClassTree::Place::ReadOnly);
-    DBTreeView->setObjectName(QStringLiteral("DBTreeView"));
-    DBTreeView->setMinimumWidth(160);
-    DBTreeView->setMaximumWidth(220);
-    setClassPanel(DBTreeView);
-    connect(DBTreeView, &ClassTree::classChosen, this, [this] {
-        if (cxPage->currentIndex() == 1) loadGoods();
-    });
+    DBTreeView = setClassTree(new ClassTree(ClassTree::Place::ReadOnly));
 }
 
 void TF_Cgjh_Add::reloadClasses()
@@ -47,25 +40,14 @@ void TF_Cgjh_Add::reloadClasses()
         DBTreeView->expandAll();
     }
     // The first class without sub-classes, in tree order.
-    for (QTreeWidgetItemIterator it(DBTreeView); *it; ++it)
-        if ((*it)->childCount() == 0) {
-            DBTreeView->setCurrentItem(*it);
-            break;
-        }
+    selectFirstLeaf(DBTreeView);
 }
 
 QString TF_Cgjh_Add::selectedClassSn() const { return DBTreeView->currentItem() ? DBTreeView->selected().sn : QString(); }
 
 void TF_Cgjh_Add::editNewLine(const QString &gSn)
 {
-    LineTarget t;
-    t.mode = LineEditMode::CartAdd;
-    t.gSn = gSn;
-    t.docNo = target().docNo;
-    t.date = target().date;
-    t.ckSn = target().ckSn;
-    t.ghsSn = target().ghsSn;
-    t.handler = target().inspector;
+    LineTarget t = cartLineTarget(LineEditMode::CartAdd, gSn);
     t.qty = tsl->value();
     TF_Cgjh_Sele dlg(t, this);
     dlg.showModal();
@@ -73,16 +55,7 @@ void TF_Cgjh_Add::editNewLine(const QString &gSn)
 
 void TF_Cgjh_Add::editCartLine(qint64 id, const QString &gSn)
 {
-    LineTarget t;
-    t.mode = LineEditMode::CartModi;
-    t.gSn = gSn;
-    t.rowId = id;
-    t.docNo = target().docNo;
-    t.date = target().date;
-    t.ckSn = target().ckSn;
-    t.ghsSn = target().ghsSn;
-    t.handler = target().inspector;
-    TF_Cgjh_Sele dlg(t, this);
+    TF_Cgjh_Sele dlg(cartLineTarget(LineEditMode::CartModi, gSn, id), this);
     dlg.showModal();
 }
 

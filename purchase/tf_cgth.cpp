@@ -17,6 +17,7 @@
 #include "printing/report.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/entry_head.h"
 #include "ui/doc_form/doc_tabs.h"
 #include "ui/doc_form/pending_tab.h"
 #include "ui/doc_form/query_tab.h"
@@ -58,21 +59,13 @@ HeaderSpec returnSpec()
 TF_Cgth::TF_Cgth(QWidget *parent)
     : DocForm(preturn::kind(), parent), pendingTab(addPendingTab()), queryTab(addQueryTab())
 {
-    setObjectName(QStringLiteral("F_Cgth"));
-    dateEdit->setObjectName(QStringLiteral("dateCg"));
-    resize(1100, 700);
-    applyFontSize();
-    auto *lay = new QVBoxLayout(this);
-    lay->addWidget(Label1);
-    lay->addWidget(cxPage);
+    layOutFrame("F_Cgth", 1100, 700);
     buildEntryTab();
     buildTabs();
     tghs = partner->box;
     partner->taken = [this] { comCk->setFocus(); };
     setTabCaptions(QStringLiteral("采购退货"), QStringLiteral("待审核退货单"), QStringLiteral("退货查询"));
 }
-
-TF_Cgth::~TF_Cgth() { delete m_picker; }
 
 void TF_Cgth::buildEntryTab()
 {
@@ -120,10 +113,7 @@ void TF_Cgth::buildEntryTab()
     head->addWidget(tfpje, 4, 3);
     lay->addLayout(head);
 
-    cxGridView = new DataGrid(cxTab1);
-    cxGridView->setObjectName(QStringLiteral("cxGridView"));
-    cxGridView->setDataset(&qThsp);
-    setupLineGrid(cxGridView, entryColumns(kind()), kindLineVisibility(kind()));
+    cxGridView = makeEntryGrid(qThsp);
 
     EntryBarSpec spec;
     spec.addOldCaption = "添加商品(F2)";
@@ -131,7 +121,6 @@ void TF_Cgth::buildEntryTab()
     spec.entryRight = 4;
     spec.barcodePanel = false;
     entry = new DocEntryBar(this, cxTab1, cxGridView, qThsp, spec);
-    entry->addOld = [this] { btnAddOldClick(); };
     entry->modify = [this] { btnModiClick(); };
     entry->afterDelete = [this] {
         openGridViewData(docNo());
@@ -247,31 +236,21 @@ QString TF_Cgth::ghsSn() const { return partner->code(); }
 void TF_Cgth::updateBottomJe()
 {
     setButtons();
-    const double pay = preturn::payable(docNo());
-    header->setPayable(pay);
-    if (csCgje == QLatin1String("0")) header->setPaid(pay);
+    showPayable();
 }
 
-TF_Cgth_Add &TF_Cgth::picker()
+DocGoodsPicker *TF_Cgth::makePicker() { return new TF_Cgth_Add(this); }
+
+bool TF_Cgth::pickRefused()
 {
-    if (!m_picker) m_picker = new TF_Cgth_Add(this);
-    return *m_picker;
+    if (!btnAddOld->isEnabled()) return true;
+    if (!tghs->text().trimmed().isEmpty()) return false;
+    Msg::info(QStringLiteral("请选择供货商！"));
+    return true;
 }
 
-void TF_Cgth::btnAddOldClick()
+void TF_Cgth::goodsPicked(const QString &)
 {
-    if (!btnAddOld->isEnabled()) return;
-    if (tghs->text().trimmed().isEmpty()) {
-        Msg::info(QStringLiteral("请选择供货商！"));
-        return;
-    }
-    PickTarget t;
-    t.docNo = docNo();
-    t.date = docDate();
-    t.ckSn = comCk->currentKey();
-    t.ghsSn = ghsSn();
-    const QString no = picker().pick(t);
-    if (!no.isEmpty()) setDocNo(no);
     openGridViewData(docNo());
     updateBottomJe();
 }
@@ -291,14 +270,7 @@ void TF_Cgth::btnDelClick() { entry->deleteCurrentLine(); }
 void TF_Cgth::saveDocument()
 {
     preturn::ReturnHeader h;
-    h.docNo = docNo();
-    h.date = docDate();
-    h.ghsSn = ghsSn();
-    h.ghsName = tghs->text();
-    h.ckSn = header->warehouseSn();
-    h.ckName = header->warehouseName();
-    h.uSn = header->handlerSn();
-    h.uName = header->handlerName();
+    fillEntryHead(*this, h);
     const QString refusal = preturn::saveRefusal(h, operatorLineCount());
     if (!refusal.isEmpty()) {
         Msg::info(refusal);

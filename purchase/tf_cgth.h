@@ -25,7 +25,6 @@ class TF_Cgth : public DocForm {
     Q_OBJECT
 public:
     explicit TF_Cgth(QWidget *parent = nullptr);
-    ~TF_Cgth() override;
 
     // The receipt the next showing returns whole ("" a new return).
     void setWholeReturn(const QString &receiptNo) { zdthDjh = receiptNo; }
@@ -38,14 +37,12 @@ public:
     void updateBottomJe();
     void setButtons();
 
-    void btnAddOldClick();
     void btnModiClick();
     void btnDelClick();
     void btnOKClick() { runSave(); }
     // "整单退货": the purchase query, whose chosen receipt is returned whole.
     void btnZdthClick();
 
-    DocEntryBar *entry;
     QLineEdit *tghs, *tyfje, *tsfje, *tnote, *tfpno, *tfpje;
     KeyedCombo *comCk, *comUser, *comYhzh;
     QPushButton *btnAddOld, *btnModi, *btnDel, *btnPrin, *btnCancel, *btnZdth;
@@ -63,15 +60,14 @@ protected:
     int operatorLineCount() const override;
     void saveDocument() override;
     void openGridViewData(const QString &no) override;
-    void f2OnEntryTab() override { btnAddOldClick(); }
+    bool pickRefused() override;
+    DocGoodsPicker *makePicker() override;
+    void goodsPicked(const QString &no) override;
     void formPrintVars(Report &rep) override;
 
 private:
     void buildEntryTab();
     void buildTabs();
-    TF_Cgth_Add &picker();
-
-    TF_Cgth_Add *m_picker = nullptr;
     QString m_wholeLoaded; // the receipt whose lines were copied in this hand-off
 };
 

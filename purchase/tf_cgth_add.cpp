@@ -17,14 +17,7 @@ const PickerStyle kStyle{"F_Cgth_Add", "增加商品(采购退货)", cart::Round
 
 TF_Cgth_Add::TF_Cgth_Add(QWidget *parent) : DocGoodsPicker(preturn::kind(), kStyle, parent)
 {
-    DBTreeView = new ClassTree(ClassTree::Place::ReadOnly);
-    DBTreeView->setObjectName(QStringLiteral("DBTreeView"));
-    DBTreeView->setMinimumWidth(160);
-    DBTreeView->setMaximumWidth(220);
-    setClassPanel(DBTreeView);
-    connect(DBTreeView, &ClassTree::classChosen, this, [this] {
-        if (cxPage->currentIndex() == 1) loadGoods();
-    });
+    DBTreeView = setClassTree(new ClassTree(ClassTree::Place::ReadOnly));
     // The list follows the return's supplier and warehouse: no filter choice.
     chkGhs->hide();
     chkCk->hide();
@@ -33,11 +26,7 @@ TF_Cgth_Add::TF_Cgth_Add(QWidget *parent) : DocGoodsPicker(preturn::kind(), kSty
 void TF_Cgth_Add::reloadClasses()
 {
     DBTreeView->reload();
-    for (QTreeWidgetItemIterator it(DBTreeView); *it; ++it)
-        if ((*it)->childCount() == 0) {
-            DBTreeView->setCurrentItem(*it);
-            break;
-        }
+    selectFirstLeaf(DBTreeView);
 }
 
 QString TF_Cgth_Add::selectedClassSn() const { return DBTreeView->currentItem() ? DBTreeView->selected().sn : QString(); }
@@ -65,28 +54,13 @@ qint64 TF_Cgth_Add::addToCart(const QString &gSn) { return preturn::addCartRow(g
 
 void TF_Cgth_Add::editNewLine(const QString &gSn)
 {
-    LineTarget t;
-    t.mode = LineEditMode::CartAdd;
-    t.gSn = gSn;
-    t.docNo = target().docNo;
-    t.date = target().date;
-    t.ckSn = target().ckSn;
-    t.ghsSn = target().ghsSn;
-    TF_Cgth_Sele dlg(t, this);
+    TF_Cgth_Sele dlg(cartLineTarget(LineEditMode::CartAdd, gSn), this);
     dlg.showModal();
 }
 
 void TF_Cgth_Add::editCartLine(qint64 id, const QString &gSn)
 {
-    LineTarget t;
-    t.mode = LineEditMode::CartModi;
-    t.gSn = gSn;
-    t.rowId = id;
-    t.docNo = target().docNo;
-    t.date = target().date;
-    t.ckSn = target().ckSn;
-    t.ghsSn = target().ghsSn;
-    TF_Cgth_Sele dlg(t, this);
+    TF_Cgth_Sele dlg(cartLineTarget(LineEditMode::CartModi, gSn, id), this);
     dlg.showModal();
 }
 

@@ -17,6 +17,7 @@
 #include "sales/tf_spdd_sele.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/entry_head.h"
 #include "ui/doc_form/entry_bar.h"
 #include "ui/doc_form/header_fields.h"
 #include "ui/doc_form/order_query_tab.h"
@@ -77,14 +78,8 @@ QString editAnswer(const QString &msg, bool written)
 
 TF_Spdd::TF_Spdd(QWidget *parent) : DocForm(*docKind(sorder::kPrefix), parent)
 {
-    setObjectName(QStringLiteral("F_Spdd"));
-    dateEdit->setObjectName(QStringLiteral("dateCg"));
+    layOutFrame("F_Spdd", 1100, 680);
     jsn->setObjectName(QStringLiteral("gldjh"));
-    resize(1100, 680);
-    applyFontSize();
-    auto *lay = new QVBoxLayout(this);
-    lay->addWidget(Label1);
-    lay->addWidget(cxPage);
     pendingTab = addPendingTab();
     queryTab = addOrderQueryTab();
     buildEntryTab();
@@ -93,8 +88,6 @@ TF_Spdd::TF_Spdd(QWidget *parent) : DocForm(*docKind(sorder::kPrefix), parent)
     // The form's caption is the sales one (the menu names it 销售订单).
     setWindowTitle(QStringLiteral("商品销售"));
 }
-
-TF_Spdd::~TF_Spdd() { delete m_picker; }
 
 void TF_Spdd::buildEntryTab()
 {
@@ -135,21 +128,12 @@ void TF_Spdd::buildEntryTab()
     head->addWidget(comCk, 1, 1);
     lay->addLayout(head);
 
-    cxGridView = new DataGrid(cxTab1);
-    cxGridView->setObjectName(QStringLiteral("cxGridView"));
-    cxGridView->setDataset(&qLsxssp);
-    setupLineGrid(cxGridView, kCols, salesLineVisibility());
-    bindLineEdits(
-        cxGridView, kCols, int(std::size(kCols)),
-        [](qint64 id, const QString &key, const QString &typed) {
-            bool written = false;
-            const QString msg = sorder::setChange(id, key, typed, &written);
-            return editAnswer(msg, written);
-        },
-        [this](qint64 id) {
-            openGridViewData(docNo());
-            qLsxssp.locateId(id);
-        });
+    cxGridView = makeEntryGrid(qLsxssp, kCols, int(std::size(kCols)), salesLineVisibility(),
+                               [](qint64 id, const QString &key, const QString &typed) {
+                                   bool written = false;
+                                   const QString msg = sorder::setChange(id, key, typed, &written);
+                                   return editAnswer(msg, written);
+                               });
 
     EntryBarSpec es;
     es.addOldCaption = "商品添加(F2)";
@@ -161,7 +145,6 @@ void TF_Spdd::buildEntryTab()
     es.entryRight = 18;
     es.cutAtFullWidthComma = true;
     entry = new DocEntryBar(this, cxTab1, cxGridView, qLsxssp, es);
-    entry->addOld = [this] { btnAddOldClick(); };
     entry->modify = [this] { btnModiClick(); };
     entry->afterDelete = [this] { openGridViewData(docNo()); };
     entry->afterImport = [this] { openGridViewData(docNo()); };
@@ -170,10 +153,6 @@ void TF_Spdd::buildEntryTab()
         Msg::BoxPrompter ask;
         const sorder::ScanContext c{docNo(), docDate(), comCk->currentKey(), partner->code(), noDuplicates};
         return sorder::scanBarcode(c, code, ask);
-    };
-    entry->scanned = [this](qint64 lineId) {
-        openGridViewData(docNo());
-        qLsxssp.locateId(lineId);
     };
     RzGroupBox_Btns = entry->RzGroupBox_Btns;
     RzPanel_Tm = entry->RzPanel_Tm;
@@ -221,7 +200,7 @@ void TF_Spdd::buildTabs()
         const QString msg = sorder::setChange(lineId, key, typed, &written, no);
         return editAnswer(msg, written);
     };
-    h.addLines = [this](const PendingDoc &d) { return addPendingLines(d); };
+    h.addLines = [this](const PendingDoc &d) { return addPendingGoods(d); };
     h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &gSn) { return modifyPendingLine(d, lineId, gSn); };
     setDocTabHooks(h);
     OrderQueryHooks q;
@@ -290,42 +269,13 @@ void TF_Spdd::updateBottomJe()
         tkh->setEnabled(true);
         partner->button->setEnabled(true);
     }
-    const double pay = sorder::payable(docNo());
-    header->setPayable(pay);
-    if (csXsje == QLatin1String("0")) header->setPaid(pay);
+    showPayable();
 }
 
-void TF_Spdd::tabShown(int index)
-{
-    if (index == 0) openGridViewData(docNo());
-}
+DocGoodsPicker *TF_Spdd::makePicker() { return new TF_Spdd_Add(this); }
 
-void TF_Spdd::f2OnEntryTab()
+void TF_Spdd::goodsPicked(const QString &no)
 {
-    if (btnAddOld->isEnabled() && entry->entryAllowed()) btnAddOldClick();
-}
-
-
-TF_Spdd_Add &TF_Spdd::picker()
-{
-    if (!m_picker) m_picker = new TF_Spdd_Add(this);
-    return *m_picker;
-}
-
-void TF_Spdd::btnAddOldClick()
-{
-    if (comCk->count() == 0) {
-        Msg::info(QStringLiteral("请添加仓库信息！"));
-        return;
-    }
-    PickTarget t;
-    t.docNo = docNo();
-    t.date = docDate();
-    t.ckSn = comCk->currentKey();
-    t.ghsSn = partner->code();
-    t.inspector = comUser->currentText();
-    const QString no = picker().pick(t);
-    if (!no.isEmpty() && no != docNo()) setDocNo(no);
     openGridViewData(docNo());
     if (!no.isEmpty()) comUser->setFocus();
 }
@@ -339,17 +289,6 @@ void TF_Spdd::btnModiClick()
     reloadEntryAt(qLsxssp, t->rowId);
 }
 
-bool TF_Spdd::addPendingLines(const PendingDoc &d)
-{
-    PickTarget t;
-    t.docNo = d.no;
-    t.date = d.date;
-    t.ckSn = d.ckSn;
-    t.ghsSn = d.partner;
-    t.saved = true;
-    return !picker().pick(t).isEmpty();
-}
-
 bool TF_Spdd::modifyPendingLine(const PendingDoc &d, qint64 lineId, const QString &gSn)
 {
     LineTarget t = pendingLineTarget(d, lineId, gSn);
@@ -361,10 +300,7 @@ bool TF_Spdd::modifyPendingLine(const PendingDoc &d, qint64 lineId, const QStrin
 QString TF_Spdd::saveRefusal()
 {
     sorder::OrderHeader h;
-    h.docNo = docNo();
-    h.khName = tkh->text();
-    h.uName = header->handlerName();
-    h.ckName = header->warehouseName();
+    fillEntryHead(*this, h);
     return sorder::saveRefusal(h, operatorLineCount());
 }
 
@@ -373,14 +309,7 @@ QString TF_Spdd::saveQuestion(bool audit) const { return sorder::saveConfirmatio
 DocForm::Written TF_Spdd::writeDocument()
 {
     sorder::OrderHeader h;
-    h.docNo = docNo();
-    h.date = docDate();
-    h.khSn = partner->code();
-    h.khName = tkh->text();
-    h.ckSn = header->warehouseSn();
-    h.ckName = header->warehouseName();
-    h.uSn = header->handlerSn();
-    h.uName = header->handlerName();
+    fillEntryHead(*this, h);
     h.payable = header->payable();
     h.paid = header->paid();
     h.settle = header->settleIndex();

@@ -23,14 +23,12 @@ class TF_Spdd : public DocForm {
     Q_OBJECT
 public:
     explicit TF_Spdd(QWidget *parent = nullptr);
-    ~TF_Spdd() override;
 
     void FormActivate() override;
     void FormClose() override;
 
     void initTab();
     void updateBottomJe();
-    void btnAddOldClick();
     void btnModiClick();
 
     QLineEdit *tkh, *tyfje, *tssje, *tnote, *tsn2, *tSptm;
@@ -51,17 +49,14 @@ protected:
     bool printOnSave() const override;
     void newDocument() override { initTab(); }
     void openGridViewData(const QString &no) override;
-    void tabShown(int index) override;
-    void f2OnEntryTab() override;
+    DocGoodsPicker *makePicker() override;
+    void goodsPicked(const QString &no) override;
     void formPrintVars(Report &rep) override;
 
 private:
     void buildEntryTab();
     void buildTabs();
-    bool addPendingLines(const PendingDoc &d);
     bool modifyPendingLine(const PendingDoc &d, qint64 lineId, const QString &gSn);
-    TF_Spdd_Add &picker();
-    TF_Spdd_Add *m_picker = nullptr;
 };
 
 extern TF_Spdd *F_Spdd;

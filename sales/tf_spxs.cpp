@@ -19,6 +19,7 @@
 #include "sales/tf_spxs_sele.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/entry_head.h"
 #include "ui/doc_form/entry_bar.h"
 #include "ui/doc_form/header_fields.h"
 #include "ui/doc_form/line_import.h"
@@ -100,20 +101,12 @@ double storedDiscount(qint64 headerId)
 
 TF_Spxs::TF_Spxs(QWidget *parent) : DocForm(*docKind(sale::kPrefix), parent)
 {
-    setObjectName(QStringLiteral("F_Spxs"));
-    dateEdit->setObjectName(QStringLiteral("dateCg"));
+    layOutFrame("F_Spxs", 1100, 680);
     jsn->setObjectName(QStringLiteral("gldjh"));
-    resize(1100, 680);
-    applyFontSize();
-    auto *lay = new QVBoxLayout(this);
-    lay->addWidget(Label1);
-    lay->addWidget(cxPage);
     buildEntryTab();
     buildTabs();
     setTabCaptions(QStringLiteral("商品销售"), QStringLiteral("待审核销售单"), QStringLiteral("商品销售查询"));
 }
-
-TF_Spxs::~TF_Spxs() { delete m_picker; }
 
 void TF_Spxs::buildEntryTab()
 {
@@ -185,17 +178,8 @@ void TF_Spxs::buildEntryTab()
     lay->addLayout(head);
     if (header->RzPanel_Yhzh) lay->addWidget(header->RzPanel_Yhzh);
 
-    cxGridView = new DataGrid(cxTab1);
-    cxGridView->setObjectName(QStringLiteral("cxGridView"));
-    cxGridView->setDataset(&qLsxssp);
-    setupLineGrid(cxGridView, kCols, salesLineVisibility());
-    bindLineEdits(
-        cxGridView, kCols, int(std::size(kCols)),
-        [](qint64 id, const QString &key, const QString &typed) { return gridEdit(id, key, typed); },
-        [this](qint64 id) {
-            openGridViewData(docNo());
-            qLsxssp.locateId(id);
-        });
+    cxGridView = makeEntryGrid(qLsxssp, kCols, int(std::size(kCols)), salesLineVisibility(),
+                               [](qint64 id, const QString &key, const QString &typed) { return gridEdit(id, key, typed); });
 
     EntryBarSpec es;
     es.addOldCaption = "商品添加(F2)";
@@ -206,7 +190,6 @@ void TF_Spxs::buildEntryTab()
     es.entryModule = "xsgl";
     es.entryRight = 1;
     entry = new DocEntryBar(this, cxTab1, cxGridView, qLsxssp, es);
-    entry->addOld = [this] { btnAddOldClick(); };
     entry->modify = [this] { btnModiClick(); };
     entry->afterDelete = [this] { openGridViewData(docNo()); };
     entry->afterImport = [this] { openGridViewData(docNo()); };
@@ -225,10 +208,6 @@ void TF_Spxs::buildEntryTab()
         r.docNo = s.docNo;
         r.lineId = s.lineId;
         return r;
-    };
-    entry->scanned = [this](qint64 lineId) {
-        openGridViewData(docNo());
-        qLsxssp.locateId(lineId);
     };
     RzGroupBox_Btns = entry->RzGroupBox_Btns;
     RzPanel_Tm = entry->RzPanel_Tm;
@@ -283,29 +262,17 @@ void TF_Spxs::buildTabs()
     };
     h.ownWarehouses = [] { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; };
     h.addLines = [this](const PendingDoc &d) {
-        picker().setDocDiscount(storedDiscount(d.headerId));
-        return !picker().pick(pendingTarget(d)).isEmpty();
+        pickerAs<TF_Spxs_Add>().setDocDiscount(storedDiscount(d.headerId));
+        return addPendingGoods(d);
     };
     h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &gSn) { return pendingLineModified(d, lineId, gSn); };
     setDocTabHooks(h);
 }
 
-PickTarget TF_Spxs::pendingTarget(const PendingDoc &d) const
-{
-    PickTarget t;
-    t.docNo = d.no;
-    t.date = d.date;
-    t.ckSn = d.ckSn;
-    t.ghsSn = d.partner;
-    t.inspector = comUser->currentText();
-    t.saved = true;
-    return t;
-}
-
 bool TF_Spxs::pendingGifts(const PendingDoc &d)
 {
     TF_Spxs_Add2 gifts(this);
-    return !gifts.pick(pendingTarget(d)).isEmpty();
+    return !gifts.pick(pendingPickTarget(d)).isEmpty();
 }
 
 bool TF_Spxs::pendingLineModified(const PendingDoc &d, qint64 lineId, const QString &gSn)
@@ -412,9 +379,7 @@ void TF_Spxs::updateBottomJe()
         tkh->setEnabled(true);
         partner->button->setEnabled(true);
     }
-    const double pay = sale::payable(docNo());
-    header->setPayable(pay);
-    if (csXsje == QLatin1String("0")) header->setPaid(pay);
+    showPayable();
 }
 
 void TF_Spxs::wholeDiscountTyped()
@@ -424,54 +389,20 @@ void TF_Spxs::wholeDiscountTyped()
     openGridViewData(docNo());
 }
 
-void TF_Spxs::tabShown(int index)
-{
-    if (index == 0) openGridViewData(docNo());
-}
+DocGoodsPicker *TF_Spxs::makePicker() { return new TF_Spxs_Add(this); }
 
-void TF_Spxs::f2OnEntryTab()
+QString TF_Spxs::runPicker(DocGoodsPicker &p, const PickTarget &t)
 {
-    if (btnAddOld->isEnabled() && entry->entryAllowed()) btnAddOldClick();
-}
-
-TF_Spxs_Add &TF_Spxs::picker()
-{
-    if (!m_picker) m_picker = new TF_Spxs_Add(this);
-    return *m_picker;
-}
-
-void TF_Spxs::btnAddOldClick()
-{
-    if (comCk->count() == 0) {
-        Msg::info(QStringLiteral("请添加仓库信息！"));
-        return;
-    }
-    PickTarget t;
-    t.docNo = docNo();
-    t.date = docDate();
-    t.ckSn = comCk->currentKey();
-    t.ghsSn = customerSn();
-    t.inspector = comUser->currentText();
-    picker().setDocDiscount(strToFloatDef(tdzl->text(), 1));
-    const QString no = picker().pick(t);
-    if (!no.isEmpty() && no != docNo()) setDocNo(no);
-    openGridViewData(docNo());
+    // The entry's whole discount; a pending sale's is set by its hook.
+    if (!t.saved) static_cast<TF_Spxs_Add &>(p).setDocDiscount(strToFloatDef(tdzl->text(), 1));
+    return p.pick(t);
 }
 
 void TF_Spxs::btnZpAddClick()
 {
-    if (comCk->count() == 0) {
-        Msg::info(QStringLiteral("请添加仓库信息！"));
-        return;
-    }
-    PickTarget t;
-    t.docNo = docNo();
-    t.date = docDate();
-    t.ckSn = comCk->currentKey();
-    t.ghsSn = customerSn();
-    t.inspector = comUser->currentText();
+    if (warehouseMissing()) return;
     TF_Spxs_Add2 gifts(this);
-    const QString no = gifts.pick(t);
+    const QString no = gifts.pick(pickTarget());
     if (!no.isEmpty() && no != docNo()) setDocNo(no);
     openGridViewData(docNo());
 }
@@ -503,14 +434,7 @@ void TF_Spxs::btnModiClick()
 void TF_Spxs::saveDocument()
 {
     sale::SaleHeader h;
-    h.docNo = docNo();
-    h.date = docDate();
-    h.khSn = customerSn();
-    h.khName = tkh->text();
-    h.ckSn = header->warehouseSn();
-    h.ckName = header->warehouseName();
-    h.uSn = header->handlerSn();
-    h.uName = header->handlerName();
+    fillEntryHead(*this, h);
     const QString refusal = sale::saveRefusal(h, operatorLineCount());
     if (!refusal.isEmpty()) {
         Msg::info(refusal);

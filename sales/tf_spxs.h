@@ -29,14 +29,12 @@ class TF_Spxs : public DocForm {
     Q_OBJECT
 public:
     explicit TF_Spxs(QWidget *parent = nullptr);
-    ~TF_Spxs() override;
 
     void FormActivate() override;
     void FormClose() override;
 
     void initTab();
     void updateBottomJe();
-    void btnAddOldClick();
     void btnModiClick();
     void wholeDiscountTyped();
     void btnZpAddClick();
@@ -61,19 +59,16 @@ protected:
     int operatorLineCount() const override;
     void saveDocument() override;
     void openGridViewData(const QString &no) override;
-    void tabShown(int index) override;
-    void f2OnEntryTab() override;
+    DocGoodsPicker *makePicker() override;
+    QString runPicker(DocGoodsPicker &p, const PickTarget &t) override;
     void formPrintVars(Report &rep) override;
 
 private:
     void buildEntryTab();
     void buildTabs();
-    PickTarget pendingTarget(const PendingDoc &d) const;
     bool pendingGifts(const PendingDoc &d);
     bool pendingLineModified(const PendingDoc &d, qint64 lineId, const QString &gSn);
     QString customerSn() const;
-    TF_Spxs_Add &picker();
-    TF_Spxs_Add *m_picker = nullptr;
 };
 
 extern TF_Spxs *F_Spxs;

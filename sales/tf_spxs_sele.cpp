@@ -40,32 +40,10 @@ TF_Spxs_Sele::TF_Spxs_Sele(const DocKind &kind, const LineEditorStyle &style, co
                            QWidget *parent)
     : DocLineEditor(kind, style, target, parent), m_docDiscount(docDiscount > 0 ? docDiscount : 1)
 {
-    tgpjjj->setObjectName(QStringLiteral("tgsj"));
-    if (auto *l = findChild<QLabel *>(QStringLiteral("l_tgpjjj"))) {
-        l->setObjectName(QStringLiteral("l_tgsj"));
-        l->setText(QStringLiteral("参考售价："));
-    }
-    auto *row = new QHBoxLayout;
-    btnSpsj = new QPushButton(QStringLiteral("价格选择"), this);
-    btnSpsj->setObjectName(QStringLiteral("btnSpsj"));
-    row->addWidget(btnSpsj);
-    auto *ll = new QLabel(QStringLiteral("零售价："), this);
-    ll->setObjectName(QStringLiteral("l_tlsj"));
-    row->addWidget(ll);
-    tlsj = new QLineEdit(this);
-    tlsj->setObjectName(QStringLiteral("tlsj"));
-    tlsj->setReadOnly(true);
-    row->addWidget(tlsj);
-    auto *lc = new QLabel(QStringLiteral("基本单位成本价："), this);
-    lc->setObjectName(QStringLiteral("l_tcbj"));
-    row->addWidget(lc);
-    tcbj = new QLineEdit(this);
-    tcbj->setObjectName(QStringLiteral("tcbj"));
-    tcbj->setReadOnly(true);
-    row->addWidget(tcbj);
-    row->addStretch();
-    auto *lay = static_cast<QVBoxLayout *>(layout());
-    lay->insertLayout(lay->indexOf(cxPage), row);
+    const PriceRow r = addSalesPriceRow(QStringLiteral("参考售价："), true);
+    btnSpsj = r.btnSpsj;
+    tlsj = r.tlsj;
+    tcbj = r.tcbj;
     connect(btnSpsj, &QPushButton::clicked, this, &TF_Spxs_Sele::btnSpsjClick);
 
     salesGrid = salesHistoryGrid(qXsLs);

@@ -15,6 +15,7 @@
 #include "sales/tf_xsth_sele.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/entry_head.h"
 #include "ui/doc_form/entry_bar.h"
 #include "ui/doc_form/header_fields.h"
 #include "ui/doc_form/partner_panel.h"
@@ -51,21 +52,13 @@ HeaderSpec returnSpec(const DocKind &k)
 
 TF_Xsth::TF_Xsth(QWidget *parent) : DocForm(sreturn::kind(), parent)
 {
-    setObjectName(QStringLiteral("F_Xsth"));
-    dateEdit->setObjectName(QStringLiteral("dateCg"));
+    layOutFrame("F_Xsth", 1100, 700);
     jsn->setObjectName(QStringLiteral("gldjh"));
-    resize(1100, 700);
-    applyFontSize();
-    auto *lay = new QVBoxLayout(this);
-    lay->addWidget(Label1);
-    lay->addWidget(cxPage);
     buildEntryTab();
     buildTabs();
     partner->taken = [this] { comCk->setFocus(); };
     setTabCaptions(QStringLiteral("销售退货"), QStringLiteral("待审核退货单"), QStringLiteral("退货查询"));
 }
-
-TF_Xsth::~TF_Xsth() { delete m_picker; }
 
 void TF_Xsth::buildEntryTab()
 {
@@ -100,10 +93,7 @@ void TF_Xsth::buildEntryTab()
     head->addLayout(pair(comUser, header->btnUser), 1, 3);
     lay->addLayout(head);
 
-    cxGridView = new DataGrid(cxTab1);
-    cxGridView->setObjectName(QStringLiteral("cxGridView"));
-    cxGridView->setDataset(&qXsth);
-    setupLineGrid(cxGridView, entryColumns(kind()), kindLineVisibility(kind()));
+    cxGridView = makeEntryGrid(qXsth);
 
     EntryBarSpec spec;
     spec.addOldCaption = "添加商品(F2)";
@@ -111,7 +101,6 @@ void TF_Xsth::buildEntryTab()
     spec.entryModule = "xsgl";
     spec.entryRight = 4;
     entry = new DocEntryBar(this, cxTab1, cxGridView, qXsth, spec);
-    entry->addOld = [this] { btnAddOldClick(); };
     entry->modify = [this] { btnModiClick(); };
     entry->afterDelete = [this] { openGridViewData(docNo()); };
     entry->print = [this](bool preview) { printEntry(preview); };
@@ -124,10 +113,6 @@ void TF_Xsth::buildEntryTab()
         r.docNo = s.docNo;
         r.lineId = s.lineId;
         return r;
-    };
-    entry->scanned = [this](qint64 lineId) {
-        openGridViewData(docNo());
-        qXsth.locateId(lineId);
     };
     // "整单退货(F7)" stays hidden: F7 acts while lines may be added.
     btnZdth = entry->addButton("btnZdth", QStringLiteral("整单退货(F7)"));
@@ -175,15 +160,7 @@ void TF_Xsth::buildTabs()
     h.updateTotals = [](qint64 id) { sreturn::updatePendingTotals(id); };
     h.ownWarehouses = [] { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; };
     h.querySql = [](docs::QueryView view, const docs::DocFilter &f, Params &ps) { return sreturn::querySql(view, f, ps); };
-    h.addLines = [this](const PendingDoc &d) {
-        PickTarget t;
-        t.docNo = d.no;
-        t.date = d.date;
-        t.ckSn = d.ckSn;
-        t.ghsSn = d.partner;
-        t.saved = true;
-        return !picker().pick(t).isEmpty();
-    };
+    h.addLines = [this](const PendingDoc &d) { return addPendingGoods(d); };
     h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &gSn) {
         LineTarget t = pendingLineTarget(d, lineId, gSn);
         TF_Xsth_Sele dlg(t, this);
@@ -273,36 +250,17 @@ void TF_Xsth::updateBottomJe()
     tkh->setEnabled(!lines);
     partner->button->setEnabled(!lines);
     partner->button->setVisible(zdthDjh.isEmpty());
-    const double pay = sreturn::payable(docNo());
-    header->setPayable(pay);
-    if (csXsje == QLatin1String("0")) header->setPaid(pay);
+    showPayable();
 }
 
-TF_Xsth_Add &TF_Xsth::picker()
-{
-    if (!m_picker) m_picker = new TF_Xsth_Add(this);
-    return *m_picker;
-}
+DocGoodsPicker *TF_Xsth::makePicker() { return new TF_Xsth_Add(this); }
 
-void TF_Xsth::btnAddOldClick()
+bool TF_Xsth::pickRefused()
 {
-    if (!btnAddOld->isEnabled()) return;
-    if (comCk->count() == 0) {
-        Msg::info(QStringLiteral("请添加仓库信息！"));
-        return;
-    }
-    if (tkh->text().trimmed().isEmpty()) {
-        Msg::info(sreturn::kSaveNoCustomer);
-        return;
-    }
-    PickTarget t;
-    t.docNo = docNo();
-    t.date = docDate();
-    t.ckSn = comCk->currentKey();
-    t.ghsSn = khSn();
-    const QString no = picker().pick(t);
-    if (!no.isEmpty()) setDocNo(no);
-    openGridViewData(docNo());
+    if (!btnAddOld->isEnabled() || warehouseMissing()) return true;
+    if (!tkh->text().trimmed().isEmpty()) return false;
+    Msg::info(sreturn::kSaveNoCustomer);
+    return true;
 }
 
 void TF_Xsth::btnModiClick()
@@ -345,10 +303,7 @@ void TF_Xsth::btnZdthClick()
 QString TF_Xsth::saveRefusal()
 {
     sreturn::ReturnHeader h;
-    h.docNo = docNo();
-    h.khName = tkh->text();
-    h.uName = header->handlerName();
-    h.ckName = header->warehouseName();
+    fillEntryHead(*this, h);
     return sreturn::saveRefusal(h, operatorLineCount());
 }
 
@@ -357,14 +312,7 @@ QString TF_Xsth::saveQuestion(bool) const { return sreturn::saveConfirmation(); 
 DocForm::Written TF_Xsth::writeDocument()
 {
     sreturn::ReturnHeader h;
-    h.docNo = docNo();
-    h.date = docDate();
-    h.khSn = khSn();
-    h.khName = tkh->text();
-    h.ckSn = header->warehouseSn();
-    h.ckName = header->warehouseName();
-    h.uSn = header->handlerSn();
-    h.uName = header->handlerName();
+    fillEntryHead(*this, h);
     h.payable = header->payable();
     h.paid = header->paid();
     h.account = header->account();
@@ -400,11 +348,6 @@ void TF_Xsth::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 }
 
 void TF_Xsth::f2OnPendingTab() { btnAddOldClick(); }
-
-void TF_Xsth::tabShown(int index)
-{
-    if (index == 0) openGridViewData(docNo());
-}
 
 void TF_Xsth::formPrintVars(Report &rep)
 {

@@ -25,7 +25,6 @@ class TF_Xsth : public DocForm {
     Q_OBJECT
 public:
     explicit TF_Xsth(QWidget *parent = nullptr);
-    ~TF_Xsth() override;
 
     // The sale the next showing returns whole ("" a new return).
     void setWholeReturn(const QString &saleNo) { zdthDjh = saleNo; }
@@ -37,7 +36,6 @@ public:
     void initTab();
     void loadWholeReturn();
     void updateBottomJe();
-    void btnAddOldClick();
     void btnModiClick();
     // "整单退货(F7)": a sale chosen through the sales document query.
     void btnZdthClick();
@@ -62,17 +60,14 @@ protected:
     Written writeDocument() override;
     QString auditDocument(qint64 headerId, const QString &no) override;
     void newDocument() override { initTab(); }
-    void tabShown(int index) override;
-    void f2OnEntryTab() override { btnAddOldClick(); }
+    DocGoodsPicker *makePicker() override;
+    bool pickRefused() override;
     void f2OnPendingTab() override;
     void formPrintVars(Report &rep) override;
 
 private:
     void buildEntryTab();
     void buildTabs();
-    TF_Xsth_Add &picker();
-
-    TF_Xsth_Add *m_picker = nullptr;
     QString m_wholeLoaded; // the sale whose lines were copied in this hand-off
 };
 

@@ -15,14 +15,7 @@ const PickerStyle kStyle{"F_Xsth_Add", "增加商品(销售退货)", cart::Round
 
 TF_Xsth_Add::TF_Xsth_Add(QWidget *parent) : DocGoodsPicker(sreturn::kind(), kStyle, parent)
 {
-    DBTreeView = new ClassTree(ClassTree::Place::ReadOnly);
-    DBTreeView->setObjectName(QStringLiteral("DBTreeView"));
-    DBTreeView->setMinimumWidth(160);
-    DBTreeView->setMaximumWidth(220);
-    setClassPanel(DBTreeView);
-    connect(DBTreeView, &ClassTree::classChosen, this, [this] {
-        if (cxPage->currentIndex() == 1) loadGoods();
-    });
+    DBTreeView = setClassTree(new ClassTree(ClassTree::Place::ReadOnly));
     // The list follows the return's customer and warehouse: no filter choice.
     chkGhs->hide();
     chkCk->hide();
@@ -31,11 +24,7 @@ TF_Xsth_Add::TF_Xsth_Add(QWidget *parent) : DocGoodsPicker(sreturn::kind(), kSty
 void TF_Xsth_Add::reloadClasses()
 {
     DBTreeView->reload();
-    for (QTreeWidgetItemIterator it(DBTreeView); *it; ++it)
-        if ((*it)->childCount() == 0) {
-            DBTreeView->setCurrentItem(*it);
-            break;
-        }
+    selectFirstLeaf(DBTreeView);
 }
 
 QString TF_Xsth_Add::selectedClassSn() const { return DBTreeView->currentItem() ? DBTreeView->selected().sn : QString(); }
@@ -52,15 +41,7 @@ qint64 TF_Xsth_Add::addToCart(const QString &gSn)
 
 void TF_Xsth_Add::edit(LineEditMode mode, qint64 id, const QString &gSn)
 {
-    LineTarget t;
-    t.mode = mode;
-    t.gSn = gSn;
-    t.rowId = id;
-    t.docNo = target().docNo;
-    t.date = target().date;
-    t.ckSn = target().ckSn;
-    t.ghsSn = target().ghsSn;
-    TF_Xsth_Sele dlg(t, this);
+    TF_Xsth_Sele dlg(cartLineTarget(mode, gSn, id), this);
     dlg.showModal();
 }
 

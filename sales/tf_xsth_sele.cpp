@@ -28,25 +28,9 @@ bool isCart(LineEditMode m) { return m == LineEditMode::CartAdd || m == LineEdit
 
 TF_Xsth_Sele::TF_Xsth_Sele(const LineTarget &target, QWidget *parent) : DocLineEditor(sreturn::kind(), kStyle, target, parent)
 {
-    tgpjjj->setObjectName(QStringLiteral("tgsj"));
-    if (auto *l = findChild<QLabel *>(QStringLiteral("l_tgpjjj"))) {
-        l->setObjectName(QStringLiteral("l_tgsj"));
-        l->setText(QStringLiteral("退货单价："));
-    }
-    auto *row = new QHBoxLayout;
-    btnSpsj = new QPushButton(QStringLiteral("价格选择"), this);
-    btnSpsj->setObjectName(QStringLiteral("btnSpsj"));
-    row->addWidget(btnSpsj);
-    auto *ll = new QLabel(QStringLiteral("零售价："), this);
-    ll->setObjectName(QStringLiteral("l_tlsj"));
-    row->addWidget(ll);
-    tlsj = new QLineEdit(this);
-    tlsj->setObjectName(QStringLiteral("tlsj"));
-    tlsj->setReadOnly(true);
-    row->addWidget(tlsj);
-    row->addStretch();
-    auto *lay = static_cast<QVBoxLayout *>(layout());
-    lay->insertLayout(lay->indexOf(cxPage), row);
+    const PriceRow r = addSalesPriceRow(QStringLiteral("退货单价："), false);
+    btnSpsj = r.btnSpsj;
+    tlsj = r.tlsj;
     connect(btnSpsj, &QPushButton::clicked, this, &TF_Xsth_Sele::btnSpsjClick);
 
     // The customer's purchases and the batches, no purchase history.

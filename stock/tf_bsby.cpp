@@ -304,32 +304,17 @@ void TF_Bsby::tabShown(int index)
     if (index == 0) openGridViewData(docNo());
 }
 
-void TF_Bsby::f2OnEntryTab()
-{
-    if (btnAddOld->isEnabled() && entry->entryAllowed()) btnAddOldClick();
-}
 
+DocGoodsPicker *TF_Bsby::makePicker() { return new TF_Bsby_Add(*chosenKind(), this); }
 
-void TF_Bsby::btnAddOldClick()
+bool TF_Bsby::pickRefused()
 {
-    const DocKind *k = chosenKind();
-    if (!k) {
+    if (!chosenKind()) {
         Msg::info(QStringLiteral("请选择单据类型！"));
         comDjlx->setFocus();
-        return;
+        return true;
     }
-    if (comCk->count() == 0) {
-        Msg::info(QStringLiteral("请添加仓库信息！"));
-        return;
-    }
-    PickTarget t;
-    t.docNo = docNo();
-    t.date = docDate();
-    t.ckSn = comCk->currentKey();
-    TF_Bsby_Add picker(*k, this);
-    const QString no = picker.pick(t);
-    if (!no.isEmpty() && no != docNo()) setDocNo(no);
-    openGridViewData(docNo());
+    return warehouseMissing();
 }
 
 void TF_Bsby::btnModiClick()

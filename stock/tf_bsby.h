@@ -32,7 +32,6 @@ public:
     void setButtons();
     // A kind chosen in comDjlx (0 damage, 1 overflow).
     void comDjlxChange();
-    void btnAddOldClick();
     void btnModiClick();
     void printEntry(bool preview);
     bool setPrinPara(Report &rep, const QString &docNo, const QString &flag);
@@ -55,7 +54,10 @@ protected:
     void saveDocument() override;
     void openGridViewData(const QString &no) override;
     void tabShown(int index) override;
-    void f2OnEntryTab() override;
+    // The picker of the chosen kind, made for each use.
+    DocGoodsPicker *makePicker() override;
+    bool keepsPicker() const override { return false; }
+    bool pickRefused() override;
 
 private:
     void buildEntryTab();

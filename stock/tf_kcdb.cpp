@@ -105,8 +105,6 @@ TF_Kcdb::TF_Kcdb(QWidget *parent)
     setWindowTitle(QStringLiteral("库存调拨"));
 }
 
-TF_Kcdb::~TF_Kcdb() { delete m_picker; }
-
 void TF_Kcdb::buildEntryTab()
 {
     auto *lay = new QVBoxLayout(cxTab1);
@@ -275,34 +273,10 @@ void TF_Kcdb::setButtons()
     comCk->setEnabled(!lines);
 }
 
-void TF_Kcdb::tabShown(int index)
-{
-    if (index == 0) openGridViewData(docNo());
-}
+DocGoodsPicker *TF_Kcdb::makePicker() { return new TF_Kcdb_Add(this); }
 
-void TF_Kcdb::f2OnEntryTab()
+void TF_Kcdb::goodsPicked(const QString &)
 {
-    if (btnAddOld->isEnabled() && entry->entryAllowed()) btnAddOldClick();
-}
-
-TF_Kcdb_Add &TF_Kcdb::picker()
-{
-    if (!m_picker) m_picker = new TF_Kcdb_Add(this);
-    return *m_picker;
-}
-
-void TF_Kcdb::btnAddOldClick()
-{
-    if (comCk->count() == 0) {
-        Msg::info(QStringLiteral("请添加仓库信息！"));
-        return;
-    }
-    PickTarget t;
-    t.docNo = docNo();
-    t.date = docDate();
-    t.ckSn = comCk->currentKey();
-    const QString no = picker().pick(t);
-    if (!no.isEmpty() && no != docNo()) setDocNo(no);
     openGridViewData(docNo());
     if (!qDbsp.isEmpty()) comUser->setFocus();
 }

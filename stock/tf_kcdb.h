@@ -23,14 +23,12 @@ class TF_Kcdb : public DocForm {
     Q_OBJECT
 public:
     explicit TF_Kcdb(QWidget *parent = nullptr);
-    ~TF_Kcdb() override;
 
     void FormActivate() override;
     void FormClose() override;
 
     void initTab();
     void setButtons();
-    void btnAddOldClick();
     void btnModiClick();
     void printEntry(bool preview);
     // The transfer's printout: flag "1" the entry tab's document from the
@@ -54,8 +52,8 @@ protected:
     int operatorLineCount() const override;
     void saveDocument() override;
     void openGridViewData(const QString &no) override;
-    void tabShown(int index) override;
-    void f2OnEntryTab() override;
+    DocGoodsPicker *makePicker() override;
+    void goodsPicked(const QString &no) override;
 
 private:
     void buildEntryTab();
@@ -63,8 +61,6 @@ private:
     void setTabHooks();
     // The advanced query's conditions (cleared with a new document).
     StockDocQuery m_query;
-    TF_Kcdb_Add &picker();
-    TF_Kcdb_Add *m_picker = nullptr;
 };
 
 extern TF_Kcdb *F_Kcdb;

@@ -247,31 +247,7 @@ void TF_Kcpd::updateBottomJe()
     tkcsl->setText(qty(t.kcsl));
 }
 
-void TF_Kcpd::tabShown(int index)
-{
-    if (index == 0) openGridViewData(docNo());
-}
-
-void TF_Kcpd::f2OnEntryTab()
-{
-    if (btnAddOld->isEnabled() && entry->entryAllowed()) btnAddOldClick();
-}
-
-void TF_Kcpd::btnAddOldClick()
-{
-    if (comCk->count() == 0) {
-        Msg::info(QStringLiteral("请添加仓库信息！"));
-        return;
-    }
-    PickTarget t;
-    t.docNo = docNo();
-    t.date = docDate();
-    t.ckSn = comCk->currentKey();
-    TF_Kcpd_Add picker(this);
-    const QString no = picker.pick(t);
-    if (!no.isEmpty() && no != docNo()) setDocNo(no);
-    openGridViewData(docNo());
-}
+DocGoodsPicker *TF_Kcpd::makePicker() { return new TF_Kcpd_Add(this); }
 
 void TF_Kcpd::btnModiClick()
 {

@@ -29,7 +29,6 @@ public:
     void initTab();
     // The totals of every operator's lines and the entry buttons.
     void updateBottomJe();
-    void btnAddOldClick();
     void btnModiClick();
     // "取消盘点之后的全部单据".
     void cancelAfterLastStocktake();
@@ -49,8 +48,9 @@ protected:
     void saveDocument() override;
     void openGridViewData(const QString &no) override;
     void formPrintVars(Report &rep) override;
-    void tabShown(int index) override;
-    void f2OnEntryTab() override;
+    // The stocktake picker, made for each use.
+    DocGoodsPicker *makePicker() override;
+    bool keepsPicker() const override { return false; }
 
 private:
     void buildEntryTab();

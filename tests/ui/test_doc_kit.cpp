@@ -19,6 +19,10 @@
 #include "ui/doc_form/doc_form.h"
 #include "ui/doc_form/doc_tab_set.h"
 #include "ui/doc_form/goods_picker.h"
+#include "ui/doc_form/doc_tabs.h"
+#include "ui/doc_form/header_fields.h"
+#include "ui/doc_form/partner_panel.h"
+#include "ui/keyed_combo.h"
 #include "ui/doc_form/pending_tab.h"
 #include "ui/doc_form/query_tab.h"
 #include "engine/post_docs.h"
@@ -566,3 +570,81 @@ TEST_F(DocKitTest, TabSetOfTwoKinds)
     EXPECT_FALSE(set.search(0));
 }
 
+
+namespace {
+// A sale entry on the kit's goods path: the picker is never shown, the
+// target it would get is recorded and a number handed back.
+class PickingForm : public DocForm {
+public:
+    PickingForm(bool keep) : DocForm(*docKind("XS")), m_keep(keep)
+    {
+        header = new DocHeaderFields(cxTab1, headerSpecOf(kind()));
+        header->fillLists();
+        setDocNo(QStringLiteral("XS24063010001"));
+        setDocDate(QDate(2024, 6, 30));
+    }
+    QList<PickTarget> targets;
+    int made = 0, reloads = 0;
+    QString answer = QStringLiteral("XS24063010002");
+
+protected:
+    int operatorLineCount() const override { return 0; }
+    void openGridViewData(const QString &) override { ++reloads; }
+    DocGoodsPicker *makePicker() override
+    {
+        ++made;
+        return new DocGoodsPicker(kind(), PickerStyle{"F_Test_Add", "增加商品", cart::Rounding::TwoStep, false, "XS", false}, this);
+    }
+    bool keepsPicker() const override { return m_keep; }
+    QString runPicker(DocGoodsPicker &, const PickTarget &t) override
+    {
+        targets << t;
+        return answer;
+    }
+
+private:
+    bool m_keep;
+};
+} // namespace
+
+// "老商品添加" on the kit: refused without warehouses; else the picker gets
+// the entry document (number, date, warehouse, customer, handler) and the
+// number the lines went under is taken; a pending document's target is its
+// own and saved. A kept picker is made once, a per-pick one each time.
+TEST_F(DocKitTest, AddOldGoodsTargetsTheEntryAndPendingDocuments)
+{
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        PickingForm f(keep);
+        ASSERT_GT(f.header->comCk->count(), 0);
+        f.partner->setPartner(QStringLiteral("100001"), QStringLiteral("零售客户"));
+        f.btnAddOldClick();
+        ASSERT_EQ(f.targets.size(), 1);
+        const PickTarget &t = f.targets[0];
+        EXPECT_EQ(QStringList({t.docNo, t.date, t.ckSn, t.ghsSn, t.inspector}),
+                  QStringList({"XS24063010001", "2024-06-30", f.header->warehouseSn(), "100001", f.header->handlerName()}));
+        EXPECT_FALSE(t.saved);
+        EXPECT_EQ(f.docNo(), "XS24063010002");
+        EXPECT_EQ(f.reloads, 1);
+
+        PendingDoc d;
+        d.no = QStringLiteral("XS24062910001");
+        d.date = QStringLiteral("2024-06-29");
+        d.ckSn = QStringLiteral("100002");
+        d.partner = QStringLiteral("100003");
+        f.answer.clear();
+        EXPECT_FALSE(f.addPendingGoods(d));
+        ASSERT_EQ(f.targets.size(), 2);
+        const PickTarget &p = f.targets[1];
+        EXPECT_EQ(QStringList({p.docNo, p.date, p.ckSn, p.ghsSn}), QStringList({d.no, d.date, d.ckSn, d.partner}));
+        EXPECT_TRUE(p.saved);
+        EXPECT_EQ(f.docNo(), "XS24063010002"); // the entry's number stays
+        EXPECT_EQ(f.made, keep ? 1 : 2);
+
+        f.header->comCk->clear();
+        boxes.expect("请添加仓库信息！");
+        f.btnAddOldClick();
+        EXPECT_EQ(f.targets.size(), 2);
+        EXPECT_EQ(f.reloads, 1);
+    }
+}

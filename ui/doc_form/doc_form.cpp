@@ -13,6 +13,11 @@
 #include "printing/print_vars.h"
 #include "printing/report.h"
 #include "ui/doc_form/doc_lines.h"
+#include "ui/doc_form/goods_picker.h"
+#include "ui/form_registry.h"
+#include "ui/data_grid.h"
+#include "ui/dataset.h"
+#include "ui/keyed_combo.h"
 #include "ui/doc_form/order_query_tab.h"
 #include "ui/doc_form/pending_tab.h"
 #include "ui/doc_form/query_tab.h"
@@ -29,6 +34,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 bool confirmDocDate(const QDate &d)
 {
@@ -74,6 +80,8 @@ DocForm::DocForm(const DocKind &kind, QWidget *parent) : HvForm(parent), m_kind(
     });
     connect(dateEdit, &QDateEdit::dateChanged, this, &DocForm::dateChanged);
 }
+
+DocForm::~DocForm() { delete m_picker; }
 
 QString DocForm::docNo() const { return jsn->text(); }
 void DocForm::setDocNo(const QString &no) { jsn->setText(no); }
@@ -180,6 +188,137 @@ void DocForm::f2OnPendingTab() { m_tabs->searchPending(1); }
 void DocForm::f2OnQueryTab()
 {
     if (m_orderQueryTab) m_orderQueryTab->search();
+}
+
+void DocForm::tabShown(int index)
+{
+    if (index == 0) openGridViewData(docNo());
+}
+
+void DocForm::f2OnEntryTab()
+{
+    if (entry && entry->btnAddOld->isEnabled() && entry->entryAllowed()) btnAddOldClick();
+}
+
+DocGoodsPicker &DocForm::picker()
+{
+    if (!m_picker) m_picker = makePicker();
+    return *m_picker;
+}
+
+void DocForm::addNewProductLine(const QString &source, const std::function<QString(const LineTarget &)> &edit)
+{
+    const QString gSn = openForm(QStringLiteral("TF_Spxxgl_Add"), this, source).toString();
+    if (gSn.isEmpty()) return;
+    LineTarget t;
+    t.mode = LineEditMode::DocNew;
+    t.gSn = gSn;
+    t.docNo = docNo();
+    t.date = docDate();
+    if (header) t.ckSn = header->warehouseSn();
+    if (partner) t.ghsSn = partner->code();
+    const QString no = edit(t);
+    if (!no.isEmpty() && no != docNo()) setDocNo(no);
+    openGridViewData(docNo());
+}
+
+bool DocForm::warehouseMissing() const
+{
+    if (header && header->comCk && header->comCk->count() > 0) return false;
+    Msg::info(QStringLiteral("请添加仓库信息！"));
+    return true;
+}
+
+static bool pickedByPartner(const DocKind &k)
+{
+    return k.partnerKind == PartnerKind::Supplier || k.partnerKind == PartnerKind::Customer;
+}
+
+PickTarget DocForm::pickTarget() const
+{
+    PickTarget t;
+    t.docNo = docNo();
+    t.date = docDate();
+    if (header) {
+        t.ckSn = header->warehouseSn();
+        t.inspector = header->handlerName();
+    }
+    if (partner && pickedByPartner(kind())) t.ghsSn = partner->code();
+    return t;
+}
+
+QString DocForm::runPicker(DocGoodsPicker &p, const PickTarget &t) { return p.pick(t); }
+
+QString DocForm::pickWith(const PickTarget &t)
+{
+    if (keepsPicker()) return runPicker(picker(), t);
+    const std::unique_ptr<DocGoodsPicker> once(makePicker());
+    return runPicker(*once, t);
+}
+
+void DocForm::goodsPicked(const QString &) { openGridViewData(docNo()); }
+
+void DocForm::btnAddOldClick()
+{
+    if (pickRefused()) return;
+    const QString no = pickWith(pickTarget());
+    if (!no.isEmpty() && no != docNo()) setDocNo(no);
+    goodsPicked(no);
+}
+
+PickTarget DocForm::pendingPickTarget(const PendingDoc &d) const
+{
+    PickTarget t = pickTarget();
+    t.docNo = d.no;
+    t.date = d.date;
+    t.ckSn = d.ckSn;
+    t.ghsSn = pickedByPartner(kind()) ? d.partner : QString();
+    t.saved = true;
+    return t;
+}
+
+bool DocForm::addPendingGoods(const PendingDoc &d) { return !pickWith(pendingPickTarget(d)).isEmpty(); }
+
+void DocForm::layOutFrame(const char *objectName, int width, int height)
+{
+    setObjectName(QLatin1String(objectName));
+    dateEdit->setObjectName(QStringLiteral("dateCg"));
+    resize(width, height);
+    applyFontSize();
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(Label1);
+    lay->addWidget(cxPage);
+}
+
+DataGrid *DocForm::makeEntryGrid(Dataset &lines, LineEditFn apply, std::function<void()> after)
+{
+    const std::vector<LineColumn> &cols = entryColumns(kind());
+    return makeEntryGrid(lines, cols.data(), int(cols.size()), kindLineVisibility(kind()), std::move(apply), std::move(after));
+}
+
+DataGrid *DocForm::makeEntryGrid(Dataset &lines, const LineColumn *cols, int n, const LineVisibility &vis, LineEditFn apply,
+                                 std::function<void()> after)
+{
+    auto *grid = new DataGrid(cxTab1);
+    grid->setObjectName(QStringLiteral("cxGridView"));
+    grid->setDataset(&lines);
+    setupLineGrid(grid, cols, n, vis);
+    if (apply)
+        bindLineEdits(grid, cols, n, std::move(apply), [this, &lines, after = std::move(after)](qint64 id) {
+            openGridViewData(docNo());
+            lines.locateId(id);
+            if (after) after();
+        });
+    return grid;
+}
+
+void DocForm::showPayable()
+{
+    const double pay = docs::payable(kind(), docNo());
+    if (!header) return;
+    header->setPayable(pay);
+    const QString &manual = kind().partnerKind == PartnerKind::Supplier ? csCgje : csXsje;
+    if (manual == QLatin1String("0")) header->setPaid(pay);
 }
 
 void DocForm::runSave()

@@ -10,7 +10,10 @@
 //  - the document date with its future-date question; a change of date
 //    renumbers the operator's lines atomically, No restores date and number;
 //  - keys: F5 saves on any tab, F2 by tab (entry: old-product button while
-//    enabled; pending: the list's query), Esc closes;
+//    enabled with the entry right; pending: the list's query), Esc closes;
+//  - the kind's goods picker ("老商品添加" and the pending tab's added
+//    lines) on the entry or a pending document; showing the entry tab again
+//    reloads its lines;
 //  - the kit's pending and query tabs, wired the same way in every form;
 //  - the close question "当前单据还未保存，是否保存？" while the entry grid shows
 //    lines: Yes saves and closes whatever the save did, No deletes only the
@@ -39,6 +42,13 @@
 struct DocKind;
 struct DocTabHooks;
 class DocTabSet;
+struct PendingDoc;
+struct PickTarget;
+struct LineColumn;
+struct LineVisibility;
+class DataGrid;
+class Dataset;
+class DocGoodsPicker;
 class DocPendingTab;
 class DocQueryTab;
 class DocOrderQueryTab;
@@ -56,6 +66,7 @@ class DocForm : public HvForm {
     Q_OBJECT
 public:
     DocForm(const DocKind &kind, QWidget *parent = nullptr);
+    ~DocForm() override;
     const DocKind &kind() const { return *m_kind; }
     // Another kind for the entry document (one form for two kinds, e.g.
     // damage and overflow) while the entry tab shows no lines: numbers are
@@ -106,12 +117,46 @@ public:
     // The query tab's hand-offs of the last showing ("returnWhole" -> number).
     QVariantMap handOff() const { return m_handOff; }
 
+    // The form's frame: object name, the date box "dateCg", the size, the
+    // font size, the title Label1 above the tabs.
+    void layOutFrame(const char *objectName, int width, int height);
+    // The entry tab's lines grid `cxGridView` on `lines`: the kind's entry
+    // columns and visibility, or the form's own. With `apply` the in-place
+    // edits write through it (its text a refusal shown, "" written); after
+    // each the lines are read again, the line edited current, then `after`.
+    using LineEditFn = std::function<QString(qint64 id, const QString &key, const QString &typed)>;
+    DataGrid *makeEntryGrid(Dataset &lines, LineEditFn apply = {}, std::function<void()> after = {});
+    DataGrid *makeEntryGrid(Dataset &lines, const LineColumn *cols, int n, const LineVisibility &vis, LineEditFn apply = {},
+                            std::function<void()> after = {});
+    // The entry document's payable (docs::payable of the kind) in the
+    // header; the paid amount follows it where the operator does not type
+    // it (purchase kinds cs_cgje, sales kinds cs_xsje "0").
+    void showPayable();
+
     // The entry grid's current line of `lines` for the kind's line editor:
     // the entry document's number, date, warehouse, partner and handler;
     // nothing on an empty grid.
     std::optional<LineTarget> entryLineTarget(const Dataset &lines) const;
     // After the editor: the entry lines read again, the line edited current.
     void reloadEntryAt(Dataset &lines, qint64 lineId);
+
+    // "老商品添加": nothing when the form refuses (pickRefused()), else the
+    // kind's picker on the entry document (number, date, warehouse, the
+    // supplier or customer and the handler), the number the lines went
+    // under taken, then goodsPicked().
+    void btnAddOldClick();
+    // "新商品添加": a product added through "TF_Spxxgl_Add" (argument
+    // `source`), then `edit(target)`, the kind's line editor on it as a new
+    // line of the entry document, giving the number its line went under
+    // ("" nothing written); that number taken and the lines reloaded.
+    void addNewProductLine(const QString &source, const std::function<QString(const LineTarget &)> &edit);
+    // The pending tab's "新增商品": the kind's picker on pending document
+    // `d` (its number, date, warehouse and partner); true when lines were
+    // added.
+    bool addPendingGoods(const PendingDoc &d);
+    // The kind's goods picker made by makePicker(), kept with the form.
+    DocGoodsPicker &picker();
+    template <class P> P &pickerAs() { return static_cast<P &>(picker()); }
 
     // Runs the save as F5 does: the button disabled while it runs and
     // enabled again afterwards whatever happened.
@@ -183,8 +228,31 @@ protected:
     virtual void formPrintVars(Report &rep) {}
     // After setKind: captions, grids and lists of the new kind.
     virtual void kindChanged() {}
-    virtual void tabShown(int index) {}
-    virtual void f2OnEntryTab() {}
+    // A tab shown; default: the entry tab's lines reloaded.
+    virtual void tabShown(int index);
+    // Default: "老商品添加" while its button is enabled and the operator
+    // holds the entry right.
+    virtual void f2OnEntryTab();
+    // The kind's goods picker, new; keepsPicker() false: one for each pick
+    // (a picker bound to a kind the form may change).
+    virtual DocGoodsPicker *makePicker() { return nullptr; }
+    virtual bool keepsPicker() const { return true; }
+    // True (its message shown) when "老商品添加" may not pick now; default:
+    // refused without warehouses ("请添加仓库信息！", warehouseMissing()).
+    virtual bool pickRefused() { return warehouseMissing(); }
+    bool warehouseMissing() const;
+    // The entry document as the picker's target; default: number, date,
+    // the header's warehouse and handler, the partner of a supplier or
+    // customer kind.
+    virtual PickTarget pickTarget() const;
+    // Pending document `d` as the target: its number, date, warehouse and
+    // partner, saved (no refit), the entry tab's handler.
+    PickTarget pendingPickTarget(const PendingDoc &d) const;
+    // Runs the picker on the target; the number the lines went under ("" none).
+    virtual QString runPicker(DocGoodsPicker &p, const PickTarget &t);
+    // After "老商品添加" (the number already taken); default: the lines
+    // reloaded.
+    virtual void goodsPicked(const QString &no);
     virtual void f2OnPendingTab();
     virtual void f2OnQueryTab();
     virtual void f2OnFormTab(int index) {}
@@ -207,6 +275,9 @@ private:
     DocQueryTab *m_queryTab = nullptr;
     DocOrderQueryTab *m_orderQueryTab = nullptr;
     QVariantMap m_handOff;
+    DocGoodsPicker *m_picker = nullptr;
+    // The picker of one pick: the kept one, or one made for it.
+    QString pickWith(const PickTarget &t);
 };
 
 // The future-date question of a document date; true when the date may stay.

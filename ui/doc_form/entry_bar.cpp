@@ -24,6 +24,10 @@
 DocEntryBar::DocEntryBar(DocForm *form, QWidget *entryTab, DataGrid *grid, Dataset &lines, const EntryBarSpec &spec)
     : QObject(form), m_form(form), m_grid(grid), m_lines(lines), m_spec(spec)
 {
+    // The form's "老商品添加" unless the form hands its own.
+    addOld = [form] { form->btnAddOldClick(); };
+    // After a scan: the lines read again, the scanned line current.
+    scanned = [form, &lines](qint64 lineId) { form->reloadEntryAt(lines, lineId); };
     RzGroupBox_Btns = new QWidget(entryTab);
     RzGroupBox_Btns->setObjectName(QStringLiteral("RzGroupBox_Btns"));
     m_row = new QHBoxLayout(RzGroupBox_Btns);

@@ -67,7 +67,8 @@ public:
     bool deleteCurrentLine();
     void scan();
 
-    // The form's actions.
+    // The form's actions (addOld: the form's btnAddOldClick(), scanned: the
+    // lines reloaded at the scanned line, unless set).
     std::function<void()> addOld, addNew, modify, afterDelete, afterImport, exportLines;
     std::function<void(bool preview)> print;
     std::function<void(qint64 lineId)> scanned;

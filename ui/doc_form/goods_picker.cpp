@@ -1,4 +1,5 @@
 #include "ui/doc_form/goods_picker.h"
+#include "ui/doc_form/line_editor.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/formats.h"
@@ -20,6 +21,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -225,6 +228,43 @@ void DocGoodsPicker::FormActivate()
 void DocGoodsPicker::setClassPanel(QWidget *tree)
 {
     static_cast<QHBoxLayout *>(cxTab2->layout())->insertWidget(0, tree);
+}
+
+void DocGoodsPicker::placeClassTree(QTreeWidget *tree)
+{
+    tree->setObjectName(QStringLiteral("DBTreeView"));
+    tree->setMinimumWidth(160);
+    tree->setMaximumWidth(220);
+    setClassPanel(tree);
+}
+
+LineTarget DocGoodsPicker::cartLineTarget(LineEditMode mode, const QString &gSn, qint64 rowId) const
+{
+    LineTarget t;
+    t.mode = mode;
+    t.gSn = gSn;
+    t.rowId = rowId;
+    t.docNo = m_target.docNo;
+    t.date = m_target.date;
+    t.ckSn = m_target.ckSn;
+    t.ghsSn = m_target.ghsSn;
+    t.handler = m_target.inspector;
+    return t;
+}
+
+void DocGoodsPicker::classChosen()
+{
+    if (cxPage->currentIndex() == 1) loadGoods();
+}
+
+void DocGoodsPicker::selectFirstLeaf(QTreeWidget *tree, bool expand)
+{
+    if (expand) tree->expandAll();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->childCount() == 0) {
+            tree->setCurrentItem(*it);
+            break;
+        }
 }
 
 DataGrid *DocGoodsPicker::openList() const { return cxPage->currentIndex() == 1 ? cxGridGoods2View : cxGridView; }

@@ -20,6 +20,9 @@ class QCheckBox;
 class QDoubleSpinBox;
 class QLineEdit;
 class QTabWidget;
+class QTreeWidget;
+struct LineTarget;
+enum class LineEditMode;
 struct DocKind;
 
 // Where the picked lines go.
@@ -145,6 +148,9 @@ protected:
     // Purchases restricted to the operator's own warehouses (cs_cgyh): the
     // warehouse filter is on and fixed.
     virtual bool warehouseBound() const;
+    // The line editor's target for cart row `rowId` (0 a new one) of
+    // product `gSn`: the picker's document, warehouse, partner and handler.
+    LineTarget cartLineTarget(LineEditMode mode, const QString &gSn, qint64 rowId = 0) const;
     // Changes a cart row with the line editor; default: nothing.
     virtual void editCartLine(qint64 id, const QString &gSn) {}
     // The new-product dialog; the new product's code or "" (default "").
@@ -157,6 +163,21 @@ protected:
     // The class tree of the second tab: put beside its goods list, read
     // again at each opening (reloadClasses), its selected class code.
     void setClassPanel(QWidget *tree);
+    // The read-only class tree as that panel ("DBTreeView", 160 to 220
+    // wide); its `classChosen` reloads the list while that tab shows.
+    template <class Tree>
+    Tree *setClassTree(Tree *tree)
+    {
+        placeClassTree(tree);
+        connect(tree, &Tree::classChosen, this, [this] { classChosen(); });
+        return tree;
+    }
+    void placeClassTree(QTreeWidget *tree);
+    // A class chosen in the tree: the class list read again while it shows.
+    void classChosen();
+    // The first class without sub-classes made current (after a reload;
+    // the tree expanded first with `expand`).
+    static void selectFirstLeaf(QTreeWidget *tree, bool expand = false);
     virtual void reloadClasses() {}
     virtual QString selectedClassSn() const { return QString(); }
 

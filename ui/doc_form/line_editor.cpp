@@ -480,3 +480,33 @@ LineTarget pendingLineTarget(const PendingDoc &d, qint64 lineId, const QString &
     t.ghsSn = d.partner;
     return t;
 }
+
+DocLineEditor::PriceRow DocLineEditor::addSalesPriceRow(const QString &priceCaption, bool withCost)
+{
+    tgpjjj->setObjectName(QStringLiteral("tgsj"));
+    if (auto *l = findChild<QLabel *>(QStringLiteral("l_tgpjjj"))) {
+        l->setObjectName(QStringLiteral("l_tgsj"));
+        l->setText(priceCaption);
+    }
+    PriceRow r;
+    auto *row = new QHBoxLayout;
+    r.btnSpsj = new QPushButton(QStringLiteral("价格选择"), this);
+    r.btnSpsj->setObjectName(QStringLiteral("btnSpsj"));
+    row->addWidget(r.btnSpsj);
+    auto readOnlyBox = [this, row](const QString &label, const char *labelName, const char *name) {
+        auto *l = new QLabel(label, this);
+        l->setObjectName(QLatin1String(labelName));
+        row->addWidget(l);
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(true);
+        row->addWidget(e);
+        return e;
+    };
+    r.tlsj = readOnlyBox(QStringLiteral("零售价："), "l_tlsj", "tlsj");
+    if (withCost) r.tcbj = readOnlyBox(QStringLiteral("基本单位成本价："), "l_tcbj", "tcbj");
+    row->addStretch();
+    auto *lay = static_cast<QVBoxLayout *>(layout());
+    lay->insertLayout(lay->indexOf(cxPage), row);
+    return r;
+}

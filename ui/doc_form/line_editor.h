@@ -97,6 +97,15 @@ protected:
     virtual bool confirmChecks() { return true; }
     // The kind's further values of the row written (LineValues::extra).
     virtual void completeValues(LineValues &v) {}
+    // The sales editors' price row, put above the pages: the line price box
+    // renamed `tgsj` with `priceCaption`, "价格选择" (btnSpsj), the retail
+    // price `tlsj` and, with `withCost`, the base unit's cost `tcbj`
+    // ("基本单位成本价："), both read-only.
+    struct PriceRow {
+        QPushButton *btnSpsj = nullptr;
+        QLineEdit *tlsj = nullptr, *tcbj = nullptr;
+    };
+    PriceRow addSalesPriceRow(const QString &priceCaption, bool withCost);
 
 private:
     void fill();
