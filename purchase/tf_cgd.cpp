@@ -196,21 +196,9 @@ void TF_Cgd::FormActivate()
     header->applyVisibility(kindPricesShown(kind()));
 }
 
-void TF_Cgd::initTab()
+void TF_Cgd::entryOpened()
 {
-    btnOK->setEnabled(true);
-    showTab(0);
-    entry->showLineButtons(false);
-    partner->resetToDefault();
-    header->reset();
-    if (csDjrq == QLatin1String("0")) setDocDate(sysToday());
-    setDocNo(porder::provisionalNo(docDate()));
-    docDateText = docDate();
-    openGridViewData(docNo());
-    if (!qJhsp.isEmpty()) {
-        showLineButtons();
-        updateBottomJe();
-    }
+    if (!qJhsp.isEmpty()) updateBottomJe();
 }
 
 void TF_Cgd::showLineButtons() { entry->showLineButtons(!qJhsp.isEmpty()); }

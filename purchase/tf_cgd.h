@@ -28,7 +28,6 @@ public:
     void FormClose() override;
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
 
-    void initTab();
     void updateBottomJe();
     void btnAddNewClick();
     void btnModiClick();
@@ -46,6 +45,7 @@ public:
     QString ghsSn() const;
 
 protected:
+    void entryOpened() override;
     int operatorLineCount() const override;
     void openGridViewData(const QString &no) override;
     QString saveRefusal() override;

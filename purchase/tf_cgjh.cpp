@@ -339,21 +339,9 @@ void TF_Cgjh::applyRights()
                           hasRight(QStringLiteral("xsgl"), 12)));
 }
 
-void TF_Cgjh::initTab()
+void TF_Cgjh::entryOpened()
 {
-    btnOK->setEnabled(true);
-    showTab(0);
-    entry->showLineButtons(false);
-    partner->resetToDefault();
-    header->reset();
-    if (csDjrq == QLatin1String("0")) setDocDate(sysToday());
-    setDocNo(receipt::provisionalNo(docDate()));
-    docDateText = docDate();
-    openGridViewData(docNo());
-    if (!qJhsp.isEmpty()) {
-        showLineButtons();
-        updateBottomJe();
-    }
+    if (!qJhsp.isEmpty()) updateBottomJe();
 }
 
 void TF_Cgjh::showLineButtons() { entry->showLineButtons(true); }

@@ -42,7 +42,6 @@ public:
     void FormClose() override;
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
 
-    void initTab();
     void updateBottomJe();
     void updateCheckShdjYfje();
     void setShspList();
@@ -130,6 +129,7 @@ public:
     QString contract;
 
 protected:
+    void entryOpened() override;
     int operatorLineCount() const override;
     QString saveRefusal() override;
     bool auditOnSave() const override;

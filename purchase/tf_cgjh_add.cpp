@@ -17,10 +17,7 @@ const PickerStyle kStyle{"F_Cgjh_Add", "增加商品(采购进货)", cart::Round
 
 TF_Cgjh_Add::TF_Cgjh_Add(QWidget *parent) : TF_Cgjh_Add(*docKind(QStringLiteral("CJ")), kStyle, parent) {}
 
-TF_Cgjh_Add::TF_Cgjh_Add(const DocKind &kind, const PickerStyle &style, QWidget *parent) : DocGoodsPicker(kind, style, parent)
-{
-    DBTreeView = setClassTree(new ClassTree(ClassTree::Place::ReadOnly));
-}
+TF_Cgjh_Add::TF_Cgjh_Add(const DocKind &kind, const PickerStyle &style, QWidget *parent) : ClassTreePicker(kind, style, parent) {}
 
 void TF_Cgjh_Add::reloadClasses()
 {
@@ -42,8 +39,6 @@ void TF_Cgjh_Add::reloadClasses()
     // The first class without sub-classes, in tree order.
     selectFirstLeaf(DBTreeView);
 }
-
-QString TF_Cgjh_Add::selectedClassSn() const { return DBTreeView->currentItem() ? DBTreeView->selected().sn : QString(); }
 
 void TF_Cgjh_Add::editNewLine(const QString &gSn)
 {

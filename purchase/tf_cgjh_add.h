@@ -4,16 +4,12 @@
 // suppliers' audited receipts as the supplier filter, the line editor for a
 // single add and for cart changes, the new-product dialog, and the product
 // classes as the tree of the second goods tab.
-#include "ui/doc_form/goods_picker.h"
+#include "masterdata/class_tree_picker.h"
 
-class ClassTree;
-
-class TF_Cgjh_Add : public DocGoodsPicker {
+class TF_Cgjh_Add : public ClassTreePicker {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Add(QWidget *parent = nullptr);
-
-    ClassTree *DBTreeView; // the classes below the root
 
 protected:
     // The same picker for another kind's lines (the order picker).
@@ -23,6 +19,6 @@ protected:
     QString newProduct() override;
     QString copyRefusal() const override;
     bool canAddProduct() const override;
+    // The classes below the root.
     void reloadClasses() override;
-    QString selectedClassSn() const override;
 };

@@ -175,16 +175,11 @@ void TF_Cgth::FormActivate()
     header->applyVisibility(kindPricesShown(kind()));
 }
 
-void TF_Cgth::initTab()
+// A fresh return is dated today.
+QDate TF_Cgth::newEntryDate() const { return sysToday(); }
+
+void TF_Cgth::entryOpened()
 {
-    btnOK->setEnabled(true);
-    showTab(0);
-    partner->resetToDefault();
-    header->reset();
-    setDocDate(sysToday());
-    setDocNo(preturn::provisionalNo(docDate()));
-    docDateText = docDate();
-    openGridViewData(docNo());
     setButtons();
     if (!qThsp.isEmpty()) updateBottomJe();
 }

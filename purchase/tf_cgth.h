@@ -32,7 +32,6 @@ public:
     void FormActivate() override;
     void FormClose() override;
 
-    void initTab();
     void loadWholeReturn();
     void updateBottomJe();
     void setButtons();
@@ -57,6 +56,8 @@ public:
     QString zdthDjh;
 
 protected:
+    QDate newEntryDate() const override;
+    void entryOpened() override;
     int operatorLineCount() const override;
     void saveDocument() override;
     void openGridViewData(const QString &no) override;

@@ -2,7 +2,6 @@
 #include "books/doc_kinds.h"
 #include "books/doc_rules.h"
 #include "books/login_state.h"
-#include "masterdata/class_tree.h"
 #include "purchase/returns.h"
 #include "purchase/tf_cgth_sele.h"
 #include "ui/msg_box.h"
@@ -15,21 +14,12 @@ namespace {
 const PickerStyle kStyle{"F_Cgth_Add", "增加商品(采购退货)", cart::Rounding::TwoStep, false, "CJ", false};
 } // namespace
 
-TF_Cgth_Add::TF_Cgth_Add(QWidget *parent) : DocGoodsPicker(preturn::kind(), kStyle, parent)
+TF_Cgth_Add::TF_Cgth_Add(QWidget *parent) : ClassTreePicker(preturn::kind(), kStyle, parent)
 {
-    DBTreeView = setClassTree(new ClassTree(ClassTree::Place::ReadOnly));
     // The list follows the return's supplier and warehouse: no filter choice.
     chkGhs->hide();
     chkCk->hide();
 }
-
-void TF_Cgth_Add::reloadClasses()
-{
-    DBTreeView->reload();
-    selectFirstLeaf(DBTreeView);
-}
-
-QString TF_Cgth_Add::selectedClassSn() const { return DBTreeView->currentItem() ? DBTreeView->selected().sn : QString(); }
 
 QString TF_Cgth_Add::goodsSql(bool, bool, bool byClass, Params &ps)
 {

@@ -4,16 +4,12 @@
 // return's warehouse), one stock answer per add action, each product with
 // quantity 1 at the purchase price and the batch that expires first; cart
 // rows change only through the return's line editor.
-#include "ui/doc_form/goods_picker.h"
+#include "masterdata/class_tree_picker.h"
 
-class ClassTree;
-
-class TF_Cgth_Add : public DocGoodsPicker {
+class TF_Cgth_Add : public ClassTreePicker {
     Q_OBJECT
 public:
     explicit TF_Cgth_Add(QWidget *parent = nullptr);
-
-    ClassTree *DBTreeView;
 
 protected:
     qint64 addToCart(const QString &gSn) override;
@@ -24,8 +20,6 @@ protected:
     void editNewLine(const QString &gSn) override;
     void editCartLine(qint64 id, const QString &gSn) override;
     QString copyRefusal() const override;
-    void reloadClasses() override;
-    QString selectedClassSn() const override;
 
 private:
     int m_stockAnswer = 0; // 0 ask, 1 leave out, 2 add

@@ -226,20 +226,6 @@ void TF_Spdd::FormActivate()
     cxGridView->setColumnVisible(QStringLiteral("ls_lsj"), isTrue(csLsj) && showSj);
 }
 
-void TF_Spdd::initTab()
-{
-    btnOK->setEnabled(true);
-    showTab(0);
-    header->reset();
-    partner->resetToDefault();
-    partner->hidePanels();
-    if (csDjrq == QLatin1String("0") || docDateText.isEmpty()) setDocDate(sysToday());
-    setDocNo(sorder::provisionalNo(docDate()));
-    docDateText = docDate();
-    comCk->setEnabled(true);
-    openGridViewData(docNo());
-}
-
 void TF_Spdd::FormClose()
 {
     qLsxssp.close();

@@ -27,7 +27,6 @@ public:
     void FormActivate() override;
     void FormClose() override;
 
-    void initTab();
     void updateBottomJe();
     void btnModiClick();
 

@@ -321,18 +321,7 @@ void TF_Spxs::FormActivate()
     btn_Zdth->setEnabled(formRegistered(QStringLiteral("TF_Xsth")));
 }
 
-void TF_Spxs::initTab()
-{
-    btnOK->setEnabled(true);
-    showTab(0);
-    header->reset();
-    partner->resetToDefault();
-    partner->hidePanels();
-    tdzl->setText(QStringLiteral("1"));
-    if (csDjrq == QLatin1String("0") || docDateText.isEmpty()) setDocDate(sysToday());
-    setDocNo(sale::provisionalNo(docDate()));
-    openGridViewData(docNo());
-}
+void TF_Spxs::entryOpened() { tdzl->setText(QStringLiteral("1")); }
 
 void TF_Spxs::FormClose()
 {

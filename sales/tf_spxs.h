@@ -33,7 +33,6 @@ public:
     void FormActivate() override;
     void FormClose() override;
 
-    void initTab();
     void updateBottomJe();
     void btnModiClick();
     void wholeDiscountTyped();
@@ -56,6 +55,7 @@ public:
     QString contract;
 
 protected:
+    void entryOpened() override;
     int operatorLineCount() const override;
     void saveDocument() override;
     void openGridViewData(const QString &no) override;

@@ -5,7 +5,6 @@
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/login_state.h"
-#include "masterdata/class_tree.h"
 #include "sales/sales_docs.h"
 #include "sales/tf_spxs_sele.h"
 #include "ui/msg_box.h"
@@ -20,20 +19,12 @@ const PickerStyle kStyle{"F_Spxs_Add", "增加商品(商品销售)", cart::Round
 
 TF_Spxs_Add::TF_Spxs_Add(QWidget *parent) : TF_Spxs_Add(*docKind(sale::kPrefix), kStyle, parent) {}
 
-TF_Spxs_Add::TF_Spxs_Add(const DocKind &kind, const PickerStyle &style, QWidget *parent) : DocGoodsPicker(kind, style, parent)
+TF_Spxs_Add::TF_Spxs_Add(const DocKind &kind, const PickerStyle &style, QWidget *parent) : ClassTreePicker(kind, style, parent)
 {
     chkKh = chkGhs;
     chkKh->setObjectName(QStringLiteral("chkKh"));
     chkKh->setText(QStringLiteral("显示当前客户的商品"));
     chkCk->setText(QStringLiteral("显示当前仓库的商品"));
-    DBTreeView = new ClassTree(ClassTree::Place::ReadOnly);
-    DBTreeView->setObjectName(QStringLiteral("DBTreeView"));
-    DBTreeView->setMinimumWidth(160);
-    DBTreeView->setMaximumWidth(220);
-    setClassPanel(DBTreeView);
-    connect(DBTreeView, &ClassTree::classChosen, this, [this] {
-        if (cxPage->currentIndex() == 1) loadGoods();
-    });
 }
 
 void TF_Spxs_Add::FormActivate()
@@ -41,19 +32,6 @@ void TF_Spxs_Add::FormActivate()
     DocGoodsPicker::FormActivate();
     chkCk->setVisible(isTrue(csKc));
 }
-
-void TF_Spxs_Add::reloadClasses()
-{
-    DBTreeView->reload();
-    DBTreeView->expandAll();
-    for (QTreeWidgetItemIterator it(DBTreeView); *it; ++it)
-        if ((*it)->childCount() == 0) {
-            DBTreeView->setCurrentItem(*it);
-            break;
-        }
-}
-
-QString TF_Spxs_Add::selectedClassSn() const { return DBTreeView->currentItem() ? DBTreeView->selected().sn : QString(); }
 
 QString TF_Spxs_Add::goodsSql(bool byCustomer, bool byWarehouse, bool byClass, Params &ps)
 {

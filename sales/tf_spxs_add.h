@@ -6,12 +6,10 @@
 // document's whole discount, cost and the first-expiring batch (expiry and
 // stock answered per product), cart changes through the editor, and the
 // cart copied into the sale's lines with the sales columns.
-#include "ui/doc_form/goods_picker.h"
+#include "masterdata/class_tree_picker.h"
 #include "ui/doc_form/line_editor.h"
 
-class ClassTree;
-
-class TF_Spxs_Add : public DocGoodsPicker {
+class TF_Spxs_Add : public ClassTreePicker {
     Q_OBJECT
 public:
     explicit TF_Spxs_Add(QWidget *parent = nullptr);
@@ -22,7 +20,6 @@ public:
     void setDocDiscount(double d) { m_docDiscount = d > 0 ? d : 1; }
 
     QCheckBox *chkKh;
-    ClassTree *DBTreeView;
 
 protected:
     // A kind's picker on the sales picker (the order's): its kind and style.
@@ -38,8 +35,6 @@ protected:
     void editNewLine(const QString &gSn) override;
     void editCartLine(qint64 id, const QString &gSn) override;
     QString copyRefusal() const override;
-    void reloadClasses() override;
-    QString selectedClassSn() const override;
 
 private:
     double m_docDiscount = 1;

@@ -5,7 +5,6 @@
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/login_state.h"
-#include "masterdata/class_tree.h"
 #include "sales/sales_docs.h"
 #include "sales/tf_spxs_sele2.h"
 #include "ui/msg_box.h"
@@ -18,19 +17,11 @@ namespace {
 const PickerStyle kStyle{"F_Spxs_Add2", "增加商品(商品赠送)", cart::Rounding::TwoStep, true, "XS", false};
 }
 
-TF_Spxs_Add2::TF_Spxs_Add2(QWidget *parent) : DocGoodsPicker(*docKind(sale::kPrefix), kStyle, parent)
+TF_Spxs_Add2::TF_Spxs_Add2(QWidget *parent) : ClassTreePicker(*docKind(sale::kPrefix), kStyle, parent)
 {
     chkGhs->hide();
     chkCk->hide();
     tsl->hide();
-    DBTreeView = new ClassTree(ClassTree::Place::ReadOnly);
-    DBTreeView->setObjectName(QStringLiteral("DBTreeView"));
-    DBTreeView->setMinimumWidth(160);
-    DBTreeView->setMaximumWidth(220);
-    setClassPanel(DBTreeView);
-    connect(DBTreeView, &ClassTree::classChosen, this, [this] {
-        if (cxPage->currentIndex() == 1) loadGoods();
-    });
 }
 
 void TF_Spxs_Add2::FormActivate()
@@ -39,19 +30,6 @@ void TF_Spxs_Add2::FormActivate()
     chkGhs->hide();
     chkCk->hide();
 }
-
-void TF_Spxs_Add2::reloadClasses()
-{
-    DBTreeView->reload();
-    DBTreeView->expandAll();
-    for (QTreeWidgetItemIterator it(DBTreeView); *it; ++it)
-        if ((*it)->childCount() == 0) {
-            DBTreeView->setCurrentItem(*it);
-            break;
-        }
-}
-
-QString TF_Spxs_Add2::selectedClassSn() const { return DBTreeView->currentItem() ? DBTreeView->selected().sn : QString(); }
 
 QString TF_Spxs_Add2::goodsSql(bool, bool, bool byClass, Params &ps)
 {

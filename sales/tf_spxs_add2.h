@@ -4,17 +4,13 @@
 // through the gift editor (a double click with cs_tmzdsc adds one at once,
 // an expired batch only asked); the cart's gift rows are copied into the
 // sale with their mark.
-#include "ui/doc_form/goods_picker.h"
+#include "masterdata/class_tree_picker.h"
 
-class ClassTree;
-
-class TF_Spxs_Add2 : public DocGoodsPicker {
+class TF_Spxs_Add2 : public ClassTreePicker {
     Q_OBJECT
 public:
     explicit TF_Spxs_Add2(QWidget *parent = nullptr);
     void FormActivate() override;
-
-    ClassTree *DBTreeView;
 
 protected:
     qint64 addToCart(const QString &gSn) override;
@@ -24,6 +20,4 @@ protected:
     void editNewLine(const QString &gSn) override;
     void editCartLine(qint64 id, const QString &gSn) override;
     QString copyRefusal() const override;
-    void reloadClasses() override;
-    QString selectedClassSn() const override;
 };

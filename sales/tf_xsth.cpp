@@ -191,18 +191,8 @@ void TF_Xsth::FormActivate()
     header->applyVisibility(showSj);
 }
 
-void TF_Xsth::initTab()
-{
-    btnOK->setEnabled(true);
-    showTab(0);
-    partner->resetToDefault();
-    partner->hidePanels();
-    header->reset();
-    setDocDate(sysToday());
-    docDateText = docDate();
-    setDocNo(sreturn::provisionalNo(docDate()));
-    openGridViewData(docNo());
-}
+// A fresh return is dated today.
+QDate TF_Xsth::newEntryDate() const { return sysToday(); }
 
 void TF_Xsth::loadWholeReturn()
 {

@@ -33,7 +33,6 @@ public:
     void FormClose() override;
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
 
-    void initTab();
     void loadWholeReturn();
     void updateBottomJe();
     void btnModiClick();
@@ -53,6 +52,7 @@ public:
     QString zdthDjh;
 
 protected:
+    QDate newEntryDate() const override;
     int operatorLineCount() const override;
     void openGridViewData(const QString &no) override;
     QString saveRefusal() override;

@@ -1,33 +1,22 @@
 #include "sales/tf_xsth_add.h"
 #include "books/doc_kinds.h"
 #include "books/doc_rules.h"
-#include "masterdata/class_tree.h"
 #include "sales/sales_returns.h"
 #include "sales/tf_xsth_sele.h"
 
 #include <QCheckBox>
 #include <QTabWidget>
-#include <QTreeWidgetItemIterator>
 
 namespace {
 const PickerStyle kStyle{"F_Xsth_Add", "增加商品(销售退货)", cart::Rounding::TwoStep, false, "XS", false};
 } // namespace
 
-TF_Xsth_Add::TF_Xsth_Add(QWidget *parent) : DocGoodsPicker(sreturn::kind(), kStyle, parent)
+TF_Xsth_Add::TF_Xsth_Add(QWidget *parent) : ClassTreePicker(sreturn::kind(), kStyle, parent)
 {
-    DBTreeView = setClassTree(new ClassTree(ClassTree::Place::ReadOnly));
     // The list follows the return's customer and warehouse: no filter choice.
     chkGhs->hide();
     chkCk->hide();
 }
-
-void TF_Xsth_Add::reloadClasses()
-{
-    DBTreeView->reload();
-    selectFirstLeaf(DBTreeView);
-}
-
-QString TF_Xsth_Add::selectedClassSn() const { return DBTreeView->currentItem() ? DBTreeView->selected().sn : QString(); }
 
 QString TF_Xsth_Add::goodsSql(bool, bool, bool byClass, Params &ps)
 {

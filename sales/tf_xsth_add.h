@@ -5,16 +5,12 @@
 // return's line editor, a bulk add of any number of rows with quantity 1
 // at the customer's price and the first-expiring batch in stock; no stock
 // answer (a return adds stock).
-#include "ui/doc_form/goods_picker.h"
+#include "masterdata/class_tree_picker.h"
 
-class ClassTree;
-
-class TF_Xsth_Add : public DocGoodsPicker {
+class TF_Xsth_Add : public ClassTreePicker {
     Q_OBJECT
 public:
     explicit TF_Xsth_Add(QWidget *parent = nullptr);
-
-    ClassTree *DBTreeView;
 
 protected:
     qint64 addToCart(const QString &gSn) override;
@@ -24,8 +20,6 @@ protected:
     void editNewLine(const QString &gSn) override;
     void editCartLine(qint64 id, const QString &gSn) override;
     QString copyRefusal() const override;
-    void reloadClasses() override;
-    QString selectedClassSn() const override;
 
 private:
     void edit(LineEditMode mode, qint64 id, const QString &gSn);

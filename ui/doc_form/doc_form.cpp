@@ -312,6 +312,23 @@ DataGrid *DocForm::makeEntryGrid(Dataset &lines, const LineColumn *cols, int n, 
     return grid;
 }
 
+void DocForm::initTab()
+{
+    btnOK->setEnabled(true);
+    showTab(0);
+    header->reset();
+    if (partner) partner->resetToDefault();
+    const QDate d = newEntryDate();
+    if (d.isValid()) setDocDate(d);
+    setDocNo(docs::provisionalNo(kind(), docDate()));
+    docDateText = docDate();
+    openGridViewData(docNo());
+    entry->showLineButtons(operatorLineCount() > 0);
+    entryOpened();
+}
+
+QDate DocForm::newEntryDate() const { return csDjrq == QLatin1String("0") || docDateText.isEmpty() ? sysToday() : QDate(); }
+
 void DocForm::showPayable()
 {
     const double pay = docs::payable(kind(), docNo());

@@ -224,6 +224,17 @@ protected:
     virtual QString auditDocument(qint64 headerId, const QString &no) { return QString(); }
     // A new document on the entry tab (after a save, at activation).
     virtual void newDocument() {}
+    // A fresh entry tab: saving enabled, the entry tab shown, the header
+    // and the partner at their defaults, the date newEntryDate() gives, a
+    // provisional number of the kind for that date, the operator's lines
+    // under it read, the line buttons by those lines, then entryOpened().
+    void initTab();
+    // The date a fresh entry takes; an invalid date keeps the shown one.
+    // Default: today with cs_djrq "0" or before any date was drawn, else
+    // the date the entry shows.
+    virtual QDate newEntryDate() const;
+    // After initTab: what the form adds to a fresh entry.
+    virtual void entryOpened() {}
     // The entry tab's header variables of a print with flag "1".
     virtual void formPrintVars(Report &rep) {}
     // After setKind: captions, grids and lists of the new kind.
