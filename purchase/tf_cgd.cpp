@@ -115,9 +115,8 @@ void TF_Cgd::buildEntryTab()
     spec.exportCaption = "导出采购进货单到Excel(&X)";
     spec.entryRight = 18;
     spec.cutAtFullWidthComma = true;
-    entry = new DocEntryBar(this, cxTab1, cxGridView, qJhsp, spec);
+    makeEntryBar(cxGridView, qJhsp, spec, lay);
     entry->addNew = [this] { btnAddNewClick(); };
-    entry->modify = [this] { btnModiClick(); };
     entry->afterDelete = [this] {
         openGridViewData(docNo());
         if (qJhsp.isEmpty()) entry->showLineButtons(false);
@@ -129,7 +128,6 @@ void TF_Cgd::buildEntryTab()
         updateBottomJe();
     };
     entry->exportLines = [this] { exportGridAs(cxGridView, true); };
-    entry->print = [this](bool preview) { printEntry(preview); };
     entry->scanRule = [this](const QString &code, bool noDuplicates) {
         return porder::scanBarcode(docNo(), docDate(), code, noDuplicates);
     };
@@ -143,9 +141,6 @@ void TF_Cgd::buildEntryTab()
     btnModi = entry->btnModi;
     btnDel = entry->btnDel;
     btnPrin = entry->btnPrin;
-    lay->addWidget(entry->RzGroupBox_Btns);
-    lay->addWidget(cxGridView, 1);
-    lay->addWidget(entry->RzPanel_Tm);
     btnCancel = addSaveRow(lay);
 }
 

@@ -30,7 +30,7 @@ public:
 
     void updateBottomJe();
     void btnAddNewClick();
-    void btnModiClick();
+    void btnModiClick() override;
 
     QLineEdit *tghs, *tyfje, *tsfje, *tnote, *tsn2;
     KeyedCombo *comCk, *comUser, *comJsfs, *comYhzh;

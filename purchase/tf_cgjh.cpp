@@ -174,9 +174,8 @@ void TF_Cgjh::buildEntryTab()
     spec.importCaption = "从Excel导入采购进货单(&E)";
     spec.importForm = "TF_Cgjh_Import";
     spec.exportCaption = "导出采购进货单到Excel(&X)";
-    entry = new DocEntryBar(this, cxTab1, cxGridView, qJhsp, spec);
+    makeEntryBar(cxGridView, qJhsp, spec, lay);
     entry->addNew = [this] { btnAddNewClick(); };
-    entry->modify = [this] { btnModiClick(); };
     entry->afterDelete = [this] {
         openGridViewData(docNo());
         if (qJhsp.isEmpty()) entry->showLineButtons(false);
@@ -187,7 +186,6 @@ void TF_Cgjh::buildEntryTab()
         updateBottomJe();
     };
     entry->exportLines = [this] { exportLines(); };
-    entry->print = [this](bool preview) { printEntry(preview); };
     entry->scanRule = [this](const QString &code, bool noDuplicates) {
         return receipt::scanBarcode(docNo(), docDate(), code, noDuplicates, handlerName());
     };
@@ -212,9 +210,6 @@ void TF_Cgjh::buildEntryTab()
     btnImportCl = entry->addButton("btnImportCl", QStringLiteral("材料套料入库"));
     btnImportCl->hide();
     connect(btnImportCl, &QPushButton::clicked, this, &TF_Cgjh::btnImportClClick);
-    lay->addWidget(RzGroupBox_Btns);
-    lay->addWidget(cxGridView, 1);
-    lay->addWidget(RzPanel_Tm);
 
     btnCancel = addSaveRow(lay);
     btnCgdImport->setEnabled(formRegistered(QStringLiteral("TF_Cgjh_ImportDD")));

@@ -54,7 +54,7 @@ public:
     TF_Spxs_Clsele &kitChooser();
     // "导入订单": lines of audited purchase orders (TF_Cgjh_ImportDD by name).
     void importOrder();
-    void btnModiClick();
+    void btnModiClick() override;
     void btnDelClick();
     void scanBarcode();
     void btnOKClick();

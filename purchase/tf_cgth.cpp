@@ -120,13 +120,11 @@ void TF_Cgth::buildEntryTab()
     spec.addNewCaption = nullptr;
     spec.entryRight = 4;
     spec.barcodePanel = false;
-    entry = new DocEntryBar(this, cxTab1, cxGridView, qThsp, spec);
-    entry->modify = [this] { btnModiClick(); };
+    makeEntryBar(cxGridView, qThsp, spec, lay);
     entry->afterDelete = [this] {
         openGridViewData(docNo());
         updateBottomJe();
     };
-    entry->print = [this](bool preview) { printEntry(preview); };
     btnAddOld = entry->btnAddOld;
     btnModi = entry->btnModi;
     btnDel = entry->btnDel;
@@ -134,8 +132,6 @@ void TF_Cgth::buildEntryTab()
     btnZdth = entry->addButton("btnZdth", QStringLiteral("整单退货"));
     connect(btnZdth, &QPushButton::clicked, this, &TF_Cgth::btnZdthClick);
     entry->RzPanel_Tm->hide();
-    lay->addWidget(entry->RzGroupBox_Btns);
-    lay->addWidget(cxGridView, 1);
 
     btnCancel = addSaveRow(lay);
 }

@@ -36,7 +36,7 @@ public:
     void updateBottomJe();
     void setButtons();
 
-    void btnModiClick();
+    void btnModiClick() override;
     void btnDelClick();
     void btnOKClick() { runSave(); }
     // "整单退货": the purchase query, whose chosen receipt is returned whole.

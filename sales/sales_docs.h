@@ -9,6 +9,7 @@
 // transaction.
 #include "base/sql_conn.h"
 #include "books/doc_rules.h"
+#include "books/doc_scan.h"
 
 #include <QString>
 
@@ -132,12 +133,7 @@ struct NewLine {
 QString insertLines(const QString &docNo, const QString &date, const QVector<NewLine> &lines, const QString &handler);
 
 // One scan of the barcode box.
-struct ScanResult {
-    QString message;     // refusal to show ("" none)
-    bool clearBox = false;
-    QString docNo;       // the number after the scan
-    qint64 lineId = 0;   // the line added or raised (0 none)
-};
+using ScanResult = docs::ScanResult;
 inline const QString kScanNotFound = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
 inline const QString kScanDuplicate = QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
 inline const QString kShortRefused = QStringLiteral("库存数量小于销售数量，不能出库！");

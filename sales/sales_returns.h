@@ -7,6 +7,7 @@
 // bound; every change of several statements is one transaction.
 #include "base/sql_conn.h"
 #include "books/doc_rules.h"
+#include "books/doc_scan.h"
 
 #include <QString>
 
@@ -86,12 +87,7 @@ void updatePendingTotals(qint64 headerId);
 double returnPrice(const QString &khSn, const QString &gSn, const QString &unit = QString());
 
 // One scan of the barcode box.
-struct ScanResult {
-    QString message;
-    bool clearBox = false;
-    QString docNo;
-    qint64 lineId = 0;
-};
+using ScanResult = docs::ScanResult;
 inline const QString kScanNotFound = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
 inline const QString kScanNotSold = QStringLiteral("当前客户销售的商品没有找到与该条码匹配的商品，请检查！");
 struct ScanContext {

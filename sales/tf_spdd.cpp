@@ -26,6 +26,7 @@
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
 #include "ui/widget_kit.h"
+#include "ui/doc_form/field_pair.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -111,15 +112,8 @@ void TF_Spdd::buildEntryTab()
 
     auto *head = new QGridLayout;
     auto label = [this](const QString &t) { return new QLabel(t, cxTab1); };
-    auto pair = [](QWidget *a, QWidget *b) {
-        auto *h = new QHBoxLayout;
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(a, 1);
-        if (b) h->addWidget(b);
-        return h;
-    };
     head->addWidget(label(QStringLiteral("客        户：")), 0, 0);
-    head->addLayout(pair(tkh, partner->button), 0, 1);
+    head->addLayout(fieldPair(tkh, partner->button), 0, 1);
     head->addWidget(label(QStringLiteral("单号")), 0, 2);
     head->addWidget(jsn, 0, 3);
     head->addWidget(label(QStringLiteral("开单日期：")), 0, 4);
@@ -144,11 +138,7 @@ void TF_Spdd::buildEntryTab()
     es.entryModule = "xsgl";
     es.entryRight = 18;
     es.cutAtFullWidthComma = true;
-    entry = new DocEntryBar(this, cxTab1, cxGridView, qLsxssp, es);
-    entry->modify = [this] { btnModiClick(); };
-    entry->afterDelete = [this] { openGridViewData(docNo()); };
-    entry->afterImport = [this] { openGridViewData(docNo()); };
-    entry->print = [this](bool preview) { printEntry(preview); };
+    makeEntryBar(cxGridView, qLsxssp, es, lay);
     entry->scanRule = [this](const QString &code, bool noDuplicates) {
         Msg::BoxPrompter ask;
         const sorder::ScanContext c{docNo(), docDate(), comCk->currentKey(), partner->code(), noDuplicates};
@@ -161,9 +151,6 @@ void TF_Spdd::buildEntryTab()
     btnDel = entry->btnDel;
     btnPrin = entry->btnPrin;
     tSptm = entry->tSptm;
-    lay->addWidget(RzGroupBox_Btns);
-    lay->addWidget(cxGridView, 1);
-    lay->addWidget(RzPanel_Tm);
 
     auto *bottom = new QGridLayout;
     bottom->addWidget(header->lYfje, 0, 0);
@@ -172,7 +159,7 @@ void TF_Spdd::buildEntryTab()
     bottom->addWidget(tssje, 0, 3);
     bottom->addWidget(comJsfs, 0, 4);
     bottom->addWidget(label(QStringLiteral("经办人：")), 0, 5);
-    bottom->addLayout(pair(comUser, header->btnUser), 0, 6);
+    bottom->addLayout(fieldPair(comUser, header->btnUser), 0, 6);
     bottom->addWidget(label(QStringLiteral("备         注：")), 1, 0);
     bottom->addWidget(tnote, 1, 1, 1, 3);
     bottom->addWidget(header->lsn2, 1, 4);

@@ -28,7 +28,7 @@ public:
     void FormClose() override;
 
     void updateBottomJe();
-    void btnModiClick();
+    void btnModiClick() override;
 
     QLineEdit *tkh, *tyfje, *tssje, *tnote, *tsn2, *tSptm;
     KeyedCombo *comCk, *comUser, *comJsfs, *comYhzh;

@@ -30,6 +30,7 @@
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
 #include "ui/widget_kit.h"
+#include "ui/doc_form/field_pair.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -132,15 +133,8 @@ void TF_Spxs::buildEntryTab()
 
     auto *head = new QGridLayout;
     auto label = [this](const QString &t) { return new QLabel(t, cxTab1); };
-    auto pair = [this](QWidget *a, QWidget *b) {
-        auto *h = new QHBoxLayout;
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(a, 1);
-        if (b) h->addWidget(b);
-        return h;
-    };
     head->addWidget(label(QStringLiteral("客        户：")), 0, 0);
-    head->addLayout(pair(tkh, partner->button), 0, 1);
+    head->addLayout(fieldPair(tkh, partner->button), 0, 1);
     head->addWidget(label(QStringLiteral("单据编号：")), 0, 2);
     head->addWidget(jsn, 0, 3);
     head->addWidget(label(QStringLiteral("开单日期：")), 0, 4);
@@ -148,7 +142,7 @@ void TF_Spxs::buildEntryTab()
     head->addWidget(label(QStringLiteral("仓        库：")), 1, 0);
     head->addWidget(comCk, 1, 1);
     head->addWidget(label(QStringLiteral("经 办 人：")), 1, 2);
-    head->addLayout(pair(comUser, header->btnUser), 1, 3);
+    head->addLayout(fieldPair(comUser, header->btnUser), 1, 3);
     head->addWidget(label(QStringLiteral("结算方式：")), 1, 4);
     head->addWidget(comJsfs, 1, 5);
     head->addWidget(header->lYfje, 2, 0);
@@ -162,7 +156,7 @@ void TF_Spxs::buildEntryTab()
     dz->addWidget(label(QStringLiteral("使用整单折扣会忽略商品折扣")));
     head->addLayout(dz, 2, 5);
     head->addWidget(label(QStringLiteral("备        注：")), 3, 0);
-    head->addLayout(pair(tnote, header->btnNote), 3, 1, 1, 3);
+    head->addLayout(fieldPair(tnote, header->btnNote), 3, 1, 1, 3);
     head->addWidget(header->lsn2, 3, 4);
     head->addWidget(tsn2, 3, 5);
     head->addWidget(header->lFp, 4, 0);
@@ -189,11 +183,7 @@ void TF_Spxs::buildEntryTab()
     es.exportCaption = "导出商品销售单到Excel(&X)";
     es.entryModule = "xsgl";
     es.entryRight = 1;
-    entry = new DocEntryBar(this, cxTab1, cxGridView, qLsxssp, es);
-    entry->modify = [this] { btnModiClick(); };
-    entry->afterDelete = [this] { openGridViewData(docNo()); };
-    entry->afterImport = [this] { openGridViewData(docNo()); };
-    entry->print = [this](bool preview) { printEntry(preview); };
+    makeEntryBar(cxGridView, qLsxssp, es, lay);
     btnZpAdd = entry->addButton("btnZpAdd", QStringLiteral("添加赠品"));
     connect(btnZpAdd, &QPushButton::clicked, this, &TF_Spxs::btnZpAddClick);
     btnCgdImport = entry->addButton("btnCgdImport", QStringLiteral("导入订单"));
@@ -201,13 +191,7 @@ void TF_Spxs::buildEntryTab()
     entry->scanRule = [this](const QString &code, bool noDuplicates) {
         Msg::BoxPrompter ask;
         sale::ScanContext c{docNo(), docDate(), comCk->currentKey(), customerSn(), comUser->currentText(), noDuplicates};
-        const sale::ScanResult s = sale::scanBarcode(c, code, ask);
-        docs::ScanResult r;
-        r.message = s.message;
-        r.clearBox = s.clearBox;
-        r.docNo = s.docNo;
-        r.lineId = s.lineId;
-        return r;
+        return sale::scanBarcode(c, code, ask);
     };
     RzGroupBox_Btns = entry->RzGroupBox_Btns;
     RzPanel_Tm = entry->RzPanel_Tm;
@@ -216,9 +200,6 @@ void TF_Spxs::buildEntryTab()
     btnDel = entry->btnDel;
     btnPrin = entry->btnPrin;
     tSptm = entry->tSptm;
-    lay->addWidget(RzGroupBox_Btns);
-    lay->addWidget(cxGridView, 1);
-    lay->addWidget(RzPanel_Tm);
 
     btnCancel = addSaveRow(lay);
     connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });

@@ -34,7 +34,7 @@ public:
     void FormClose() override;
 
     void updateBottomJe();
-    void btnModiClick();
+    void btnModiClick() override;
     void wholeDiscountTyped();
     void btnZpAddClick();
     // "导入订单": the order import (TF_Spxs_ImportDD) and the header it hands back.

@@ -25,6 +25,7 @@
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
 #include "ui/widget_kit.h"
+#include "ui/doc_form/field_pair.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -74,15 +75,8 @@ void TF_Xsth::buildEntryTab()
     tfpje = header->tfpje;
     tkh = partner->box;
     auto *head = new QGridLayout;
-    auto pair = [](QWidget *a, QWidget *b) {
-        auto *h = new QHBoxLayout;
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(a, 1);
-        if (b) h->addWidget(b);
-        return h;
-    };
     head->addWidget(new QLabel(QStringLiteral("客户："), cxTab1), 0, 0);
-    head->addLayout(pair(tkh, partner->button), 0, 1);
+    head->addLayout(fieldPair(tkh, partner->button), 0, 1);
     head->addWidget(new QLabel(QStringLiteral("单号："), cxTab1), 0, 2);
     head->addWidget(jsn, 0, 3);
     head->addWidget(new QLabel(QStringLiteral("退货日期："), cxTab1), 0, 4);
@@ -90,7 +84,7 @@ void TF_Xsth::buildEntryTab()
     head->addWidget(new QLabel(QStringLiteral("收货仓库："), cxTab1), 1, 0);
     head->addWidget(comCk, 1, 1);
     head->addWidget(new QLabel(QStringLiteral("经办人："), cxTab1), 1, 2);
-    head->addLayout(pair(comUser, header->btnUser), 1, 3);
+    head->addLayout(fieldPair(comUser, header->btnUser), 1, 3);
     lay->addLayout(head);
 
     cxGridView = makeEntryGrid(qXsth);
@@ -100,19 +94,9 @@ void TF_Xsth::buildEntryTab()
     spec.addNewCaption = nullptr;
     spec.entryModule = "xsgl";
     spec.entryRight = 4;
-    entry = new DocEntryBar(this, cxTab1, cxGridView, qXsth, spec);
-    entry->modify = [this] { btnModiClick(); };
-    entry->afterDelete = [this] { openGridViewData(docNo()); };
-    entry->print = [this](bool preview) { printEntry(preview); };
+    makeEntryBar(cxGridView, qXsth, spec, lay);
     entry->scanRule = [this](const QString &code, bool noDuplicates) {
-        const sreturn::ScanResult s =
-            sreturn::scanBarcode({docNo(), docDate(), comCk->currentKey(), khSn(), noDuplicates}, code);
-        docs::ScanResult r;
-        r.message = s.message;
-        r.clearBox = s.clearBox;
-        r.docNo = s.docNo;
-        r.lineId = s.lineId;
-        return r;
+        return sreturn::scanBarcode({docNo(), docDate(), comCk->currentKey(), khSn(), noDuplicates}, code);
     };
     // "整单退货(F7)" stays hidden: F7 acts while lines may be added.
     btnZdth = entry->addButton("btnZdth", QStringLiteral("整单退货(F7)"));
@@ -123,9 +107,6 @@ void TF_Xsth::buildEntryTab()
     btnDel = entry->btnDel;
     btnPrin = entry->btnPrin;
     tSptm = entry->tSptm;
-    lay->addWidget(entry->RzGroupBox_Btns);
-    lay->addWidget(cxGridView, 1);
-    lay->addWidget(entry->RzPanel_Tm);
 
     auto *bottom = new QGridLayout;
     bottom->addWidget(header->lYfje, 0, 0);
@@ -133,7 +114,7 @@ void TF_Xsth::buildEntryTab()
     bottom->addWidget(header->lSfje, 0, 2);
     bottom->addWidget(tssje, 0, 3);
     bottom->addWidget(new QLabel(QStringLiteral("备注："), cxTab1), 1, 0);
-    bottom->addLayout(pair(tnote, header->btnNote), 1, 1, 1, 3);
+    bottom->addLayout(fieldPair(tnote, header->btnNote), 1, 1, 1, 3);
     bottom->addWidget(header->lFp, 2, 0);
     bottom->addWidget(tfpno, 2, 1);
     bottom->addWidget(header->lFpje, 2, 2);

@@ -35,7 +35,7 @@ public:
 
     void loadWholeReturn();
     void updateBottomJe();
-    void btnModiClick();
+    void btnModiClick() override;
     // "整单退货(F7)": a sale chosen through the sales document query.
     void btnZdthClick();
 

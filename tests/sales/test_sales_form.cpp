@@ -25,6 +25,7 @@
 #include "tests/support/report_support.h"
 
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -219,6 +220,22 @@ TEST_F(SalesFormTest, CheckOutCaptions)
     inSales("btn_Menu2_BtnC", [](TF_Spxs *f) {
         EXPECT_EQ(f->windowTitle(), QStringLiteral("复核出库"));
         EXPECT_EQ(f->Label1->text(), QStringLiteral("复核出库"));
+        ui::key(f, Qt::Key_Escape);
+    });
+}
+
+// A later date refused at the question leaves the fresh sale as it was:
+// its date back in the box and the number drawn for it.
+TEST_F(SalesFormTest, RefusedLaterDateKeepsTheEntryDate)
+{
+    signIn();
+    inSales("btn_Menu2_Btn1", [this](TF_Spxs *f) {
+        const QString no = f->jsn->text();
+        boxes.expect("大于计算机的当前日期", Msg::Answer::No);
+        f->dateEdit->setDate(QDate(2024, 7, 5));
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(f->dateEdit->date(), QDate(2024, 6, 30));
+        EXPECT_EQ(f->jsn->text(), no);
         ui::key(f, Qt::Key_Escape);
     });
 }

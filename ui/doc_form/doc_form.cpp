@@ -312,6 +312,21 @@ DataGrid *DocForm::makeEntryGrid(Dataset &lines, const LineColumn *cols, int n, 
     return grid;
 }
 
+DocEntryBar *DocForm::makeEntryBar(DataGrid *grid, Dataset &lines, const EntryBarSpec &spec, QBoxLayout *entryLayout)
+{
+    entry = new DocEntryBar(this, cxTab1, grid, lines, spec);
+    entry->modify = [this] { btnModiClick(); };
+    entry->afterDelete = [this] { openGridViewData(docNo()); };
+    entry->afterImport = [this] { openGridViewData(docNo()); };
+    entry->print = [this](bool preview) { printEntry(preview); };
+    if (entryLayout) {
+        entryLayout->addWidget(entry->RzGroupBox_Btns);
+        entryLayout->addWidget(grid, 1);
+        entryLayout->addWidget(entry->RzPanel_Tm);
+    }
+    return entry;
+}
+
 void DocForm::initTab()
 {
     btnOK->setEnabled(true);

@@ -41,6 +41,7 @@
 
 struct DocKind;
 struct DocTabHooks;
+struct EntryBarSpec;
 class DocTabSet;
 struct PendingDoc;
 struct PickTarget;
@@ -164,6 +165,14 @@ public:
     // The entry tab's bottom row: "保存(F5)" (btnOK, runs the save) and
     // "退出(Esc)" (closes the form), which it returns.
     QPushButton *addSaveRow(QBoxLayout *entryLayout);
+    // The entry tab's commands (ui/doc_form/entry_bar.h) on the entry grid
+    // and its lines, made as `entry`: "修改" runs btnModiClick(), a delete
+    // or an import reads the lines again, the print is printEntry(). With
+    // `entryLayout` the buttons, the grid (stretched) and the barcode panel
+    // stack in it.
+    DocEntryBar *makeEntryBar(DataGrid *grid, Dataset &lines, const EntryBarSpec &spec, QBoxLayout *entryLayout = nullptr);
+    // "修改": the kind's line editor on the entry grid's current line.
+    virtual void btnModiClick() {}
 
     // Prepares the kind's report for document `no`: flag "1" the entry
     // tab's document (company variables, then formPrintVars), "2" a stored
