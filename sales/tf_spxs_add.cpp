@@ -108,31 +108,12 @@ qint64 TF_Spxs_Add::addToCart(const QString &gSn)
 
 void TF_Spxs_Add::editNewLine(const QString &gSn)
 {
-    LineTarget t;
-    t.mode = LineEditMode::CartAdd;
-    t.gSn = gSn;
-    t.docNo = target().docNo;
-    t.date = target().date;
-    t.ckSn = target().ckSn;
-    t.ghsSn = target().ghsSn;
-    t.handler = target().inspector;
+    LineTarget t = cartLineTarget(LineEditMode::CartAdd, gSn);
     t.qty = tsl->value();
     editLine(t);
 }
 
-void TF_Spxs_Add::editCartLine(qint64 id, const QString &gSn)
-{
-    LineTarget t;
-    t.mode = LineEditMode::CartModi;
-    t.gSn = gSn;
-    t.rowId = id;
-    t.docNo = target().docNo;
-    t.date = target().date;
-    t.ckSn = target().ckSn;
-    t.ghsSn = target().ghsSn;
-    t.handler = target().inspector;
-    editLine(t);
-}
+void TF_Spxs_Add::editCartLine(qint64 id, const QString &gSn) { editLine(cartLineTarget(LineEditMode::CartModi, gSn, id)); }
 
 void TF_Spxs_Add::editLine(const LineTarget &t)
 {
