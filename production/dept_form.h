@@ -67,7 +67,7 @@ protected:
 
     // The form's entry paths and editors.
     virtual void btnModiClick() = 0;
-    virtual bool addPendingLines(const PendingDoc &d) = 0;
+    virtual bool addPendingLines(const PendingDoc &d) { return addPendingGoods(d); }
     virtual bool modifyPendingLine(const PendingDoc &d, qint64 lineId) = 0;
     // The form's fourth tab shown, and its own activation steps.
     virtual void formTabShown() {}

@@ -106,13 +106,7 @@ TF_Kcpd::TF_Kcpd(QWidget *parent)
 void TF_Kcpd::buildEntryTab()
 {
     auto *lay = new QVBoxLayout(cxTab1);
-    header = new DocHeaderFields(cxTab1, headerSpecOf(kind()));
-    header->warehousesBound = [] { return boundToWarehouses(); };
-    comCk = header->comCk;
-    comUser = header->comUser;
-    btnUser = header->btnUser;
-    tnote = header->tnote;
-    tnote->setMaxLength(100);
+    header = makeHeader(cxTab1, kind());
     tkcsl = labelNamed(cxTab1, "tkcsl");
     tpdsl = labelNamed(cxTab1, "tpdsl");
     auto *head = new QGridLayout;
@@ -132,9 +126,7 @@ void TF_Kcpd::buildEntryTab()
     head->addLayout(noteRow(*header), 2, 1, 1, 5);
     lay->addLayout(head);
 
-    cxGridView = new DataGrid(cxTab1);
-    cxGridView->setObjectName(QStringLiteral("cxGridView"));
-    cxGridView->setDataset(&qKcpdsp);
+    makeGrid(cxTab1, qKcpdsp);
     setupListGrid(cxGridView, std::vector<LineColumn>(std::begin(kCols), std::end(kCols)), LineVisibility());
 
     EntryBarSpec spec;
@@ -144,16 +136,8 @@ void TF_Kcpd::buildEntryTab()
     spec.entryRight = 5;
     // Counted batches are picked, not scanned.
     spec.barcodePanel = false;
-    entry = new DocEntryBar(this, cxTab1, cxGridView, qKcpdsp, spec);
-    entry->addOld = [this] { btnAddOldClick(); };
-    entry->modify = [this] { btnModiClick(); };
-    entry->afterDelete = [this] { openGridViewData(docNo()); };
-    entry->print = [this](bool preview) { DocForm::printEntry(preview); };
-    RzGroupBox_Btns = entry->RzGroupBox_Btns;
-    btnAddOld = entry->btnAddOld;
-    btnModi = entry->btnModi;
-    btnDel = entry->btnDel;
-    btnPrin = entry->btnPrin;
+    entry = makeEntryBar(*this, cxTab1, qKcpdsp, spec, [this] { btnModiClick(); }, [this] { openGridViewData(docNo()); },
+                         [this](bool preview) { DocForm::printEntry(preview); });
     lay->addWidget(RzGroupBox_Btns);
     lay->addWidget(cxGridView, 1);
     btnCancel = addSaveRow(lay);
@@ -167,15 +151,7 @@ void TF_Kcpd::setTabHooks()
     h.audit = [](qint64 id, const QString &no) { return stocktake::auditGuarded(id, no); };
     h.joinAuditRefusals = true;
     h.ownWarehouses = [] { return boundToWarehouses(); };
-    h.addLines = [this](const PendingDoc &d) {
-        PickTarget t;
-        t.docNo = d.no;
-        t.date = d.date;
-        t.ckSn = d.ckSn;
-        t.saved = true;
-        TF_Kcpd_Add picker(this);
-        return !picker.pick(t).isEmpty();
-    };
+    h.addLines = [this](const PendingDoc &d) { return addPendingGoods(d); };
     h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &) {
         TF_Kcpd_Sele dlg({stocktake::CountMode::PendingLine, lineId, {}, d.ckSn}, this);
         return dlg.showModal() == QDialog::Accepted;
