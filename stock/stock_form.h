@@ -9,39 +9,9 @@
 #include <QString>
 #include <functional>
 
-class DataGrid;
-class Dataset;
-class DocEntryBar;
 class DocForm;
-class DocHeaderFields;
-class KeyedCombo;
-class QLineEdit;
-class QPushButton;
-class QWidget;
-struct DocKind;
-struct EntryBarSpec;
 
 namespace stockform {
-
-// The controls a stock document form names on its entry tab, taken from
-// the kit's header fields and entry bar.
-struct EntryControls {
-    KeyedCombo *comCk = nullptr, *comUser = nullptr;
-    QLineEdit *tnote = nullptr;
-    QWidget *RzGroupBox_Btns = nullptr;
-    QPushButton *btnAddOld = nullptr, *btnModi = nullptr, *btnDel = nullptr, *btnPrin = nullptr, *btnUser = nullptr;
-    DataGrid *cxGridView = nullptr;
-
-    // The kind's header fields on `tab`: the operator's own warehouses where
-    // bound, a note of up to 100 characters.
-    DocHeaderFields *makeHeader(QWidget *tab, const DocKind &kind);
-    // The lines grid `cxGridView` on `lines`; the form sets its columns.
-    DataGrid *makeGrid(QWidget *tab, Dataset &lines);
-    // The entry bar under `spec` over the grid: adding goods through the
-    // form's picker, `modify` for "修改", `reload` after a delete, `print`.
-    DocEntryBar *makeEntryBar(DocForm &form, QWidget *tab, Dataset &lines, const EntryBarSpec &spec,
-                              std::function<void()> modify, std::function<void()> reload, std::function<void(bool)> print);
-};
 
 // The entry document's header as its header fields show it: number, date,
 // warehouse, handler and note (a transfer adds its receiving warehouse).

@@ -115,7 +115,7 @@ void TF_Bsby::buildEntryTab()
     LabelTitle->setFont(f);
     LabelTitle->setText(QStringLiteral("商品报损"));
     lay->addWidget(LabelTitle);
-    header = makeHeader(cxTab1, kind());
+    header = makeHeader(cxTab1, headerSpecOf(kind()));
     auto *head = new QGridLayout;
     head->addWidget(new QLabel(QStringLiteral("单据类型："), cxTab1), 0, 0);
     comDjlx = new QComboBox(cxTab1);

@@ -6,7 +6,7 @@
 // stock/stock_docs.h.
 #include "stock/tf_kcdb_cx.h"
 #include "ui/dataset.h"
-#include "stock/stock_form.h"
+#include "ui/doc_form/entry_controls.h"
 #include "ui/doc_form/doc_form.h"
 #include "ui/doc_form/doc_tabs.h"
 
@@ -21,7 +21,7 @@ class QLabel;
 class QLineEdit;
 class Report;
 
-class TF_Bsby : public DocForm, protected stockform::EntryControls {
+class TF_Bsby : public DocForm, protected DocEntryControls {
     Q_OBJECT
 public:
     explicit TF_Bsby(QWidget *parent = nullptr);

@@ -108,7 +108,7 @@ TF_Kcdb::TF_Kcdb(QWidget *parent)
 void TF_Kcdb::buildEntryTab()
 {
     auto *lay = new QVBoxLayout(cxTab1);
-    header = makeHeader(cxTab1, kind());
+    header = makeHeader(cxTab1, headerSpecOf(kind()));
     // The receiving warehouse: every warehouse, whatever the binding.
     comCk2 = keyedCombo(cxTab1, "comCk2");
     auto *head = new QGridLayout;

@@ -6,7 +6,7 @@
 // document-form kit (ui/doc_form); the rules are in stock/stock_docs.h.
 #include "stock/tf_kcdb_cx.h"
 #include "ui/dataset.h"
-#include "stock/stock_form.h"
+#include "ui/doc_form/entry_controls.h"
 #include "ui/doc_form/doc_form.h"
 
 class DataGrid;
@@ -20,7 +20,7 @@ class QLineEdit;
 class Report;
 class TF_Kcdb_Add;
 
-class TF_Kcdb : public DocForm, public stockform::EntryControls {
+class TF_Kcdb : public DocForm, public DocEntryControls {
     Q_OBJECT
 public:
     explicit TF_Kcdb(QWidget *parent = nullptr);

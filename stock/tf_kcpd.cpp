@@ -106,7 +106,7 @@ TF_Kcpd::TF_Kcpd(QWidget *parent)
 void TF_Kcpd::buildEntryTab()
 {
     auto *lay = new QVBoxLayout(cxTab1);
-    header = makeHeader(cxTab1, kind());
+    header = makeHeader(cxTab1, headerSpecOf(kind()));
     tkcsl = labelNamed(cxTab1, "tkcsl");
     tpdsl = labelNamed(cxTab1, "tpdsl");
     auto *head = new QGridLayout;

@@ -7,7 +7,7 @@
 // last stocktake, prints) on the kit's tabs. Built on the document-form kit
 // (ui/doc_form); the rules are in stock/stocktake.h.
 #include "ui/dataset.h"
-#include "stock/stock_form.h"
+#include "ui/doc_form/entry_controls.h"
 #include "ui/doc_form/doc_form.h"
 
 class DataGrid;
@@ -19,7 +19,7 @@ class KeyedCombo;
 class QLabel;
 class QLineEdit;
 
-class TF_Kcpd : public DocForm, public stockform::EntryControls {
+class TF_Kcpd : public DocForm, public DocEntryControls {
     Q_OBJECT
 public:
     explicit TF_Kcpd(QWidget *parent = nullptr);
