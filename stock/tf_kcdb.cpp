@@ -111,20 +111,9 @@ void TF_Kcdb::buildEntryTab()
     header = makeHeader(cxTab1, headerSpecOf(kind()));
     // The receiving warehouse: every warehouse, whatever the binding.
     comCk2 = keyedCombo(cxTab1, "comCk2");
-    auto *head = new QGridLayout;
-    head->addWidget(new QLabel(QStringLiteral("单据编号："), cxTab1), 0, 0);
-    head->addWidget(jsn, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("开单日期："), cxTab1), 0, 2);
-    head->addWidget(dateEdit, 0, 3);
-    head->addWidget(new QLabel(QStringLiteral("经 办 人："), cxTab1), 0, 4);
-    head->addLayout(handlerRow(*header), 0, 5);
-    head->addWidget(new QLabel(QStringLiteral("调出仓库："), cxTab1), 1, 0);
-    head->addWidget(comCk, 1, 1);
-    head->addWidget(new QLabel(QStringLiteral("调入仓库："), cxTab1), 1, 2);
-    head->addWidget(comCk2, 1, 3);
-    head->addWidget(new QLabel(QStringLiteral("备    注："), cxTab1), 2, 0);
-    head->addLayout(noteRow(*header), 2, 1, 1, 5);
-    lay->addLayout(head);
+    lay->addLayout(stockform::headGrid(cxTab1, *header,
+                                       {{{"单据编号：", jsn}, {"开单日期：", dateEdit}, {"经 办 人：", nullptr, handlerRow(*header)}},
+                                        {{"调出仓库：", comCk}, {"调入仓库：", comCk2}}}));
 
     makeGrid(cxTab1, qDbsp);
     setupLineGrid(cxGridView, kCols, transferVisibility());

@@ -109,22 +109,9 @@ void TF_Kcpd::buildEntryTab()
     header = makeHeader(cxTab1, headerSpecOf(kind()));
     tkcsl = labelNamed(cxTab1, "tkcsl");
     tpdsl = labelNamed(cxTab1, "tpdsl");
-    auto *head = new QGridLayout;
-    head->addWidget(new QLabel(QStringLiteral("单据编号："), cxTab1), 0, 0);
-    head->addWidget(jsn, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("盘点日期："), cxTab1), 0, 2);
-    head->addWidget(dateEdit, 0, 3);
-    head->addWidget(new QLabel(QStringLiteral("盘点仓库："), cxTab1), 0, 4);
-    head->addWidget(comCk, 0, 5);
-    head->addWidget(new QLabel(QStringLiteral("经 办 人："), cxTab1), 1, 0);
-    head->addLayout(handlerRow(*header), 1, 1);
-    head->addWidget(new QLabel(QStringLiteral("库存数量："), cxTab1), 1, 2);
-    head->addWidget(tkcsl, 1, 3);
-    head->addWidget(new QLabel(QStringLiteral("盘点数量："), cxTab1), 1, 4);
-    head->addWidget(tpdsl, 1, 5);
-    head->addWidget(new QLabel(QStringLiteral("备    注："), cxTab1), 2, 0);
-    head->addLayout(noteRow(*header), 2, 1, 1, 5);
-    lay->addLayout(head);
+    lay->addLayout(stockform::headGrid(cxTab1, *header,
+                                       {{{"单据编号：", jsn}, {"盘点日期：", dateEdit}, {"盘点仓库：", comCk}},
+                                        {{"经 办 人：", nullptr, handlerRow(*header)}, {"库存数量：", tkcsl}, {"盘点数量：", tpdsl}}}));
 
     makeGrid(cxTab1, qKcpdsp);
     setupListGrid(cxGridView, std::vector<LineColumn>(std::begin(kCols), std::end(kCols)), LineVisibility());
