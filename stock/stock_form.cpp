@@ -4,13 +4,27 @@
 #include "ui/doc_form/header_fields.h"
 #include "ui/doc_form/header_rows.h"
 #include "ui/msg_box.h"
+#include "ui/widget_kit.h"
 
+#include <QDialog>
 #include <QGridLayout>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <algorithm>
 
 namespace stockform {
+
+void addOkExitRow(QDialog &dlg, QBoxLayout *lay, QPushButton *&btnOK, QPushButton *&btnExit)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    btnOK = addButton(&dlg, row, "btnOK", QStringLiteral("确定(F5)"));
+    btnExit = addButton(&dlg, row, "btnExit", QStringLiteral("退出(Esc)"));
+    lay->addLayout(row);
+    QObject::connect(btnOK, &QPushButton::clicked, &dlg, &QDialog::accept);
+    QObject::connect(btnExit, &QPushButton::clicked, &dlg, &QDialog::reject);
+}
 
 QGridLayout *headGrid(QWidget *tab, const DocHeaderFields &header, std::initializer_list<std::initializer_list<HeadCell>> rows)
 {

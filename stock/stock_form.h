@@ -12,11 +12,18 @@
 
 class DocForm;
 class DocHeaderFields;
+class QBoxLayout;
+class QDialog;
+class QPushButton;
 class QGridLayout;
 class QLayout;
 class QWidget;
 
 namespace stockform {
+
+// A conditions dialog's closing row under `lay`: 确定(F5) `btnOK` accepting
+// and 退出(Esc) `btnExit` rejecting `dlg`, to the right.
+void addOkExitRow(QDialog &dlg, QBoxLayout *lay, QPushButton *&btnOK, QPushButton *&btnExit);
 
 // One caption and its field (a widget, or a layout such as handlerRow's)
 // of an entry tab's header grid.
