@@ -21,7 +21,7 @@ class QLabel;
 class QLineEdit;
 class Report;
 
-class TF_Bsby : public DocForm, protected DocEntryControls {
+class TF_Bsby : public DocForm, public DocEntryControls {
     Q_OBJECT
 public:
     explicit TF_Bsby(QWidget *parent = nullptr);
