@@ -62,6 +62,14 @@ inline std::vector<QString> hottest(int n)
     return out;
 }
 
+// `n` products spread over the book (every 17th from the 100th).
+inline std::vector<QString> spread(int n)
+{
+    std::vector<QString> products;
+    for (int i = 0; i < n; ++i) products.push_back(productSn(100 + i * 17));
+    return products;
+}
+
 // `count` lines cycling through `products`.
 inline std::vector<QString> cycled(const std::vector<QString> &products, int count)
 {
@@ -426,6 +434,38 @@ inline void addSplitDocs()
         execSql(l, today(l));
     }
     tx.commit();
+}
+
+// An audit's refusal as the runs report it: "" posted; a stock audit's
+// refusal, or "declined" when the stock question was answered No.
+inline QString auditRefusal(const QString &r) { return r; }
+template <class A>
+QString auditRefusal(const A &a)
+{
+    return a.posted() ? QString() : a.refusal.isEmpty() ? QStringLiteral("declined") : a.refusal;
+}
+
+// Each run on a fresh copy (`fresh()`, untimed): `insert(djh, date, products)`
+// puts a pending document numbered prefix + yyMMdd + "99999", dated
+// `daysBackN` days back, of `products()` and gives its header id, the
+// pages warmed; then `audit(id, djh)` is timed, a refusal (auditRefusal)
+// an error.
+template <class Fresh, class Products, class Insert, class Audit>
+void auditRuns(benchmark::State &state, const QString &prefix, int daysBackN, Fresh fresh, Products products, Insert insert,
+               Audit audit)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        fresh();
+        const std::vector<QString> ps = products();
+        const QString date = daysBack(daysBackN);
+        const QString djh = prefix + kToday.addDays(-daysBackN).toString(QStringLiteral("yyMMdd")) + QStringLiteral("99999");
+        const qint64 id = insert(djh, date, ps);
+        warm(ps, date);
+        state.ResumeTiming();
+        const QString r = auditRefusal(audit(id, djh));
+        if (!r.isEmpty()) state.SkipWithError(qPrintable(r));
+    }
 }
 
 } // namespace book

@@ -87,19 +87,9 @@ QString returnLines(const QString &date)
 void saveWithAudit(benchmark::State &state, const DocKind &k, int daysAgo)
 {
     const QString date = dayText(daysAgo);
-    csShdj = QStringLiteral("1");
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString no = &k == &kLy() ? requisitionLines(date) : returnLines(date);
-        warm(hottest(50), date);
-        state.ResumeTiming();
-        try {
-            const deptdocs::Saved s = deptdocs::save(k, head(no, date), QStringLiteral("09:00"), g_yes);
-            if (!s.audited) state.SkipWithError(s.notice.isEmpty() ? "not audited" : qPrintable(s.notice));
-        } catch (const Refusal &r) {
-            state.SkipWithError(qPrintable(r.message()));
-        }
-    }
+    saveOnAuditRuns(
+        state, date, [&] { return head(&k == &kLy() ? requisitionLines(date) : returnLines(date), date); },
+        [&k](const deptdocs::Head &h) { return deptdocs::save(k, h, QStringLiteral("09:00"), g_yes); });
 }
 void BM_RequisitionSaveWithAudit200Today(benchmark::State &state) { saveWithAudit(state, kLy(), 0); }
 void BM_RequisitionSaveWithAudit200NinetyDaysBack(benchmark::State &state) { saveWithAudit(state, kLy(), 90); }
@@ -110,35 +100,19 @@ BENCHMARK(BM_RequisitionSaveWithAudit200NinetyDaysBack)->Unit(benchmark::kMillis
 BENCHMARK(BM_ReturnSaveWithAudit200Today)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ReturnSaveWithAudit200NinetyDaysBack)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-PickTarget mainWarehouse(const DocKind &k)
-{
-    PickTarget t;
-    t.date = today();
-    t.docNo = docs::provisionalNo(k, t.date);
-    t.ckSn = QStringLiteral("100001");
-    return t;
-}
+PickTarget mainWarehouse(const DocKind &k) { return newDocTarget(k); }
 
 void BM_RequisitionPickerOpen(benchmark::State &state)
 {
     TF_Bmly_Add picker;
-    const PickTarget t = mainWarehouse(kLy());
-    pickerListed() = 0;
-    for (auto _ : state) picker.pick(t);
-    state.counters["products"] = pickerListed();
-    if (pickerListed() == 0) state.SkipWithError("the picker listed nothing");
+    pickerOpenRuns(state, picker, mainWarehouse(kLy()));
 }
 BENCHMARK(BM_RequisitionPickerOpen)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 void BM_RequisitionPickerKeystroke(benchmark::State &state)
 {
     TF_Bmly_Add picker;
-    picker.setTarget(mainWarehouse(kLy()));
-    picker.FormActivate();
-    if (picker.qGoods.recordCount() == 0) state.SkipWithError("the picker listed nothing");
-    int i = 0;
-    for (auto _ : state) picker.tkey->setText(i++ % 2 ? QStringLiteral("1") : QStringLiteral("10"));
-    state.counters["products"] = picker.qGoods.recordCount();
+    pickerKeystrokeRuns(state, picker, mainWarehouse(kLy()));
 }
 BENCHMARK(BM_RequisitionPickerKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 

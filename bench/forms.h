@@ -7,6 +7,7 @@
 #pragma once
 
 #include "base/paths.h"
+#include "base/refusal.h"
 #include "bench/book.h"
 #include "books/doc_rules.h"
 #include "books/login_state.h"
@@ -205,6 +206,60 @@ inline int runFormBenchmarks(int argc, char **argv, const QString &dir, const st
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();
     return 0;
+}
+
+// A picker's target: a new document of kind `k` today on the main
+// warehouse, no partner.
+inline PickTarget newDocTarget(const DocKind &k)
+{
+    const QString today = kToday.toString(QStringLiteral("yyyy-MM-dd"));
+    return benchTarget(docs::provisionalNo(k, today), today, false);
+}
+
+// Each run opens `picker` on `t`; the products it listed are counted (none:
+// an error).
+template <class Picker>
+void pickerOpenRuns(benchmark::State &state, Picker &picker, const PickTarget &t)
+{
+    pickerListed() = 0;
+    for (auto _ : state) picker.pick(t);
+    state.counters["products"] = pickerListed();
+    if (pickerListed() == 0) state.SkipWithError("the picker listed nothing");
+}
+
+// `picker` shown on `t`; each run a keystroke in its search box ("1" and
+// "10" in turn).
+template <class Picker>
+void pickerKeystrokeRuns(benchmark::State &state, Picker &picker, const PickTarget &t)
+{
+    picker.setTarget(t);
+    picker.FormActivate();
+    if (picker.qGoods.recordCount() == 0) state.SkipWithError("the picker listed nothing");
+    int i = 0;
+    for (auto _ : state) picker.tkey->setText(i++ % 2 ? QStringLiteral("1") : QStringLiteral("10"));
+    state.counters["products"] = picker.qGoods.recordCount();
+}
+
+// Each run (audit on save): `prepare()` (untimed) gives the header of a
+// document of the 50 busiest products dated `date`, their pages read;
+// `save(h)` (timed) saves it and gives what was saved. Not audited (its
+// notice) or refused is an error.
+template <class Prepare, class Save>
+void saveOnAuditRuns(benchmark::State &state, const QString &date, Prepare prepare, Save save)
+{
+    csShdj = QStringLiteral("1");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto h = prepare();
+        warm(hottest(50), date);
+        state.ResumeTiming();
+        try {
+            const auto s = save(h);
+            if (!s.audited) state.SkipWithError(s.notice.isEmpty() ? "not audited" : qPrintable(s.notice));
+        } catch (const Refusal &r) {
+            state.SkipWithError(qPrintable(r.message()));
+        }
+    }
 }
 
 } // namespace book

@@ -32,13 +32,6 @@ FixedAnswer g_yes(true);
 QString workPath() { return benchDir() + QStringLiteral("/work-production.mdb"); }
 void openFreshCopy() { book::openFreshCopy(basePath(), workPath()); }
 
-std::vector<QString> spread(int n)
-{
-    std::vector<QString> products;
-    for (int i = 0; i < n; ++i) products.push_back(QString::number(10000000 + 100 + i * 17));
-    return products;
-}
-
 // A pending production document (SC or ST by the number) into the main warehouse; its header id.
 qint64 insertProduction(const QString &djh, const QString &date, const std::vector<QString> &products)
 {
@@ -58,19 +51,10 @@ qint64 insertProduction(const QString &djh, const QString &date, const std::vect
 
 void run(benchmark::State &state, bool ret, int daysBackN, bool hot)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        openFreshCopy();
-        const std::vector<QString> products = hot ? cycled(hottest(50), 200) : spread(200);
-        const QString date = daysBack(daysBackN);
-        const QString djh = (ret ? QStringLiteral("ST") : QStringLiteral("SC")) +
-                            kToday.addDays(-daysBackN).toString(QStringLiteral("yyMMdd")) + QStringLiteral("99999");
-        const qint64 id = insertProduction(djh, date, products);
-        warm(products, date);
-        state.ResumeTiming();
-        const StockAudit a = ret ? auditSt(id, djh, g_yes) : auditSc(id, djh);
-        if (!a.posted()) state.SkipWithError(a.refusal.isEmpty() ? "declined" : qPrintable(a.refusal));
-    }
+    auditRuns(
+        state, ret ? QStringLiteral("ST") : QStringLiteral("SC"), daysBackN, [] { openFreshCopy(); },
+        [hot] { return hot ? cycled(hottest(50), 200) : spread(200); }, insertProduction,
+        [ret](qint64 id, const QString &djh) { return ret ? auditSt(id, djh, g_yes) : auditSc(id, djh); });
 }
 
 void BM_Receipt200LinesToday(benchmark::State &state) { run(state, false, 0, false); }

@@ -47,19 +47,13 @@ qint64 insertDoc(bool split, const QString &djh, const QString &date, const std:
 
 void run(benchmark::State &state, bool split, int lines, int daysBackN)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        openFreshCopy();
-        const std::vector<QString> products = cycled(hottest(lines + 1), lines + 1);
-        const QString date = daysBack(daysBackN);
-        const QString djh = (split ? QStringLiteral("CF") : QStringLiteral("KB")) +
-                            kToday.addDays(-daysBackN).toString(QStringLiteral("yyMMdd")) + QStringLiteral("99999");
-        const qint64 id = insertDoc(split, djh, date, products);
-        warm(products, date);
-        state.ResumeTiming();
-        const QString r = split ? auditCf(id, djh) : auditKb(id, djh);
-        if (!r.isEmpty()) state.SkipWithError(qPrintable(r));
-    }
+    auditRuns(
+        state, split ? QStringLiteral("CF") : QStringLiteral("KB"), daysBackN, [] { openFreshCopy(); },
+        [lines] { return cycled(hottest(lines + 1), lines + 1); },
+        [split](const QString &djh, const QString &date, const std::vector<QString> &products) {
+            return insertDoc(split, djh, date, products);
+        },
+        [split](qint64 id, const QString &djh) { return split ? auditCf(id, djh) : auditKb(id, djh); });
 }
 
 void BM_Split20ResultsToday(benchmark::State &state) { run(state, true, 20, 0); }

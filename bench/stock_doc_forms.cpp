@@ -41,53 +41,22 @@ const DocKind &kBs() { return *docKind(QStringLiteral("BS")); }
 
 FixedAnswer g_yes(true);
 
-template <class Form> void openFirst(benchmark::State &state)
-{
-    for (auto _ : state) {
-        Form form;
-        form.showModal();
-    }
-}
-template <class Form> void openAgain(benchmark::State &state)
-{
-    Form form;
-    form.showModal();
-    for (auto _ : state) form.showModal();
-}
-void BM_OpenTransferFirstTime(benchmark::State &state) { openFirst<TF_Kcdb>(state); }
+void BM_OpenTransferFirstTime(benchmark::State &state) { openFirstTime<TF_Kcdb>(state); }
 void BM_OpenTransferAgain(benchmark::State &state) { openAgain<TF_Kcdb>(state); }
-void BM_OpenDamageFirstTime(benchmark::State &state) { openFirst<TF_Bsby>(state); }
+void BM_OpenDamageFirstTime(benchmark::State &state) { openFirstTime<TF_Bsby>(state); }
 void BM_OpenDamageAgain(benchmark::State &state) { openAgain<TF_Bsby>(state); }
 BENCHMARK(BM_OpenTransferFirstTime)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_OpenTransferAgain)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_OpenDamageFirstTime)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_OpenDamageAgain)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
-PickTarget mainWarehouse(const DocKind &k)
-{
-    PickTarget t;
-    t.date = today();
-    t.docNo = docs::provisionalNo(k, t.date);
-    t.ckSn = QStringLiteral("100001");
-    return t;
-}
-
 template <class Picker> void pickerOpen(benchmark::State &state, Picker &picker, const DocKind &k)
 {
-    const PickTarget t = mainWarehouse(k);
-    pickerListed() = 0;
-    for (auto _ : state) picker.pick(t);
-    state.counters["products"] = pickerListed();
-    if (pickerListed() == 0) state.SkipWithError("the picker listed nothing");
+    pickerOpenRuns(state, picker, newDocTarget(k));
 }
 template <class Picker> void keystroke(benchmark::State &state, Picker &picker, const DocKind &k)
 {
-    picker.setTarget(mainWarehouse(k));
-    picker.FormActivate();
-    if (picker.qGoods.recordCount() == 0) state.SkipWithError("the picker listed nothing");
-    int i = 0;
-    for (auto _ : state) picker.tkey->setText(i++ % 2 ? QStringLiteral("1") : QStringLiteral("10"));
-    state.counters["products"] = picker.qGoods.recordCount();
+    pickerKeystrokeRuns(state, picker, newDocTarget(k));
 }
 void BM_TransferPickerOpen(benchmark::State &state)
 {
@@ -153,27 +122,21 @@ QString entryLines(const DocKind &k, const QString &date)
 void saveWithAudit(benchmark::State &state, const DocKind &k, int daysAgo)
 {
     const QString date = kToday.addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd"));
-    csShdj = QStringLiteral("1");
-    for (auto _ : state) {
-        state.PauseTiming();
-        stockdocs::Head h;
-        h.djh = entryLines(k, date);
-        h.date = date;
-        h.ckSn = QStringLiteral("100001");
-        h.ckName = QStringLiteral("主仓库");
-        h.ckIn = QStringLiteral("100002");
-        h.ckInName = QStringLiteral("二号仓库");
-        h.uSn = QStringLiteral("100001");
-        h.uName = QStringLiteral("默认员工");
-        warm(hottest(50), date);
-        state.ResumeTiming();
-        try {
-            const stockdocs::Saved s = stockdocs::save(k, h, QStringLiteral("09:00"), g_yes);
-            if (!s.audited) state.SkipWithError(s.notice.isEmpty() ? "not audited" : qPrintable(s.notice));
-        } catch (const Refusal &r) {
-            state.SkipWithError(qPrintable(r.message()));
-        }
-    }
+    saveOnAuditRuns(
+        state, date,
+        [&] {
+            stockdocs::Head h;
+            h.djh = entryLines(k, date);
+            h.date = date;
+            h.ckSn = QStringLiteral("100001");
+            h.ckName = QStringLiteral("主仓库");
+            h.ckIn = QStringLiteral("100002");
+            h.ckInName = QStringLiteral("二号仓库");
+            h.uSn = QStringLiteral("100001");
+            h.uName = QStringLiteral("默认员工");
+            return h;
+        },
+        [&k](const stockdocs::Head &h) { return stockdocs::save(k, h, QStringLiteral("09:00"), g_yes); });
 }
 void BM_TransferSaveWithAudit200Today(benchmark::State &state) { saveWithAudit(state, kDb(), 0); }
 void BM_TransferSaveWithAudit200NinetyDaysBack(benchmark::State &state) { saveWithAudit(state, kDb(), 90); }

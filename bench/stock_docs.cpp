@@ -29,13 +29,6 @@ FixedAnswer g_yes(true);
 QString workPath() { return benchDir() + QStringLiteral("/work-stock-docs.mdb"); }
 void openFreshCopy() { book::openFreshCopy(basePath(), workPath()); }
 
-std::vector<QString> spread(int n)
-{
-    std::vector<QString> products;
-    for (int i = 0; i < n; ++i) products.push_back(productSn(100 + i * 17));
-    return products;
-}
-
 // A pending transfer from the main warehouse to the second, one of each product a line; its header id.
 qint64 insertTransfer(const QString &djh, const QString &date, const std::vector<QString> &products)
 {
@@ -69,19 +62,13 @@ qint64 insertDamage(const QString &djh, const QString &date, const std::vector<Q
 
 void run(benchmark::State &state, bool transfer, int daysBackN, bool hot)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        openFreshCopy();
-        const std::vector<QString> products = hot ? cycled(hottest(50), 200) : spread(200);
-        const QString date = daysBack(daysBackN);
-        const QString djh = (transfer ? QStringLiteral("DB") : QStringLiteral("BS")) +
-                            kToday.addDays(-daysBackN).toString(QStringLiteral("yyMMdd")) + QStringLiteral("99999");
-        const qint64 id = transfer ? insertTransfer(djh, date, products) : insertDamage(djh, date, products);
-        warm(products, date);
-        state.ResumeTiming();
-        const StockAudit a = transfer ? auditDb(id, djh, g_yes) : auditBs(id, djh, g_yes);
-        if (!a.posted()) state.SkipWithError(a.refusal.isEmpty() ? "declined" : qPrintable(a.refusal));
-    }
+    auditRuns(
+        state, transfer ? QStringLiteral("DB") : QStringLiteral("BS"), daysBackN, [] { openFreshCopy(); },
+        [hot] { return hot ? cycled(hottest(50), 200) : spread(200); },
+        [transfer](const QString &djh, const QString &date, const std::vector<QString> &products) {
+            return transfer ? insertTransfer(djh, date, products) : insertDamage(djh, date, products);
+        },
+        [transfer](qint64 id, const QString &djh) { return transfer ? auditDb(id, djh, g_yes) : auditBs(id, djh, g_yes); });
 }
 
 void BM_Transfer200LinesToday(benchmark::State &state) { run(state, true, 0, false); }

@@ -36,14 +36,7 @@ Params batchValues(const QString &ph, const QString &yxq, const QString &scrq, c
     return {batch ? yxq : QString(), p, batch ? scrq : QString(), batch ? mjph.trimmed() : QString()};
 }
 
-QString pendingLineCheck(qint64 lineId)
-{
-    const QString no = queryScalar(QStringLiteral("select gl_djh from jxc_bmlysp where id=?"), {lineId});
-    const DocKind *k = docKindOf(no);
-    const QString refusal = k ? docs::pendingRefusal(*k, no) : QString();
-    if (no.isEmpty() || !refusal.isEmpty()) return refusal.isEmpty() ? QStringLiteral("该单据已被审核，不能修改！") : refusal;
-    return QString();
-}
+QString pendingLineCheck(qint64 lineId) { return stocklines::pendingLineRefusal(QStringLiteral("jxc_bmlysp"), lineId, nullptr); }
 } // namespace
 
 const DocKind &requisitionKind() { return *docKind(QStringLiteral("LY")); }
@@ -62,8 +55,6 @@ QString saveRefusal(const Head &h, int lines, const DocKind &k)
         return isProduction(k) ? QStringLiteral("请选择生产部门！") : QStringLiteral("请选择领用部门！");
     return QString();
 }
-
-bool auditOnSave() { return csShdj != QLatin1String("0") && csShdj != QLatin1String("False"); }
 
 QString saveQuestion(bool audit, const DocKind &k)
 {
@@ -125,18 +116,13 @@ Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &promp
         s.id = db().lastInsertId();
         tx.commit();
     }
-    if (auditOnSave()) {
-        const QString r = audit(k, s.id, s.djh, h.date, prompter);
-        s.audited = r.isEmpty();
-        if (r != QLatin1String("-")) s.notice = r;
-    } else {
-        const int n =
-            queryScalar(QStringLiteral("select count(*) from %1 where gl_djh=? and a_name=?").arg(lines), {s.djh, adminName}).toInt();
-        const QString what = !production          ? QStringLiteral("增加未审核部门领用单")
-                             : isReturn(k)        ? QStringLiteral("增加未审核生产退库单")
-                                                  : QStringLiteral("增加未审核生产入库单");
-        writeLog(what + s.djh + QStringLiteral("，共") + QString::number(n) + QStringLiteral("种商品"));
-    }
+    const QString what = !production   ? QStringLiteral("增加未审核部门领用单")
+                         : isReturn(k) ? QStringLiteral("增加未审核生产退库单")
+                                       : QStringLiteral("增加未审核生产入库单");
+    const stocklines::AfterSave a =
+        stocklines::afterSave(auditOnSave(), s.djh, lines, what, [&] { return audit(k, s.id, s.djh, h.date, prompter); });
+    s.audited = a.audited;
+    s.notice = a.notice;
     return s;
 }
 
@@ -214,20 +200,8 @@ QString productionGoodsSql(const DocKind &kind, bool byClass)
 
 Batch earliestBatch(const QString &gSn, const QString &ckSn)
 {
-    const ResultSet r = openSelect(QStringLiteral("select t_ph,t_yxq,t_scrq,t_mjph,t_sl from jxc_tkc where t_sl>0 and g_sn=? "
-                                                  "and ck_sn=? order by t_yxq,id limit 1"),
-                                   {gSn, ckSn});
-    Batch b;
-    if (r.isEmpty()) return b;
-    b.sl = r.num(0, 4);
-    b.ph = r.text(0, 0);
-    if (b.ph.trimmed().isEmpty()) {
-        b.ph.clear();
-        return b;
-    }
-    b.yxq = r.text(0, 1);
-    b.scrq = r.text(0, 2);
-    b.mjph = r.text(0, 3);
+    Batch b = stocklines::earliestBatch(gSn, ckSn);
+    if (b.ph.trimmed().isEmpty()) b.ph.clear();
     return b;
 }
 
@@ -307,17 +281,10 @@ QString writeRequisitionLine(LineMode mode, qint64 rowId, const Line &l)
     if (mode == LineMode::CartAdd || mode == LineMode::CartModi) {
         Params p{l.sl, dj, zje, note, factor, l.sl * factor, l.dw, sptm, l.djh2, l.idck};
         p << batch;
-        if (mode == LineMode::CartAdd) {
-            p << l.gSn << adminName;
-            execSql(QStringLiteral("insert into jxc_tempspxf2 (ts_sl,ts_dj,ts_zje,ts_note,ts_zhdj,ts_zsl,dw_name,g_sptm,gl_djh2,"
-                                   "idck,t_yxq,t_ph,t_scrq,t_mjph,g_sn,a_name,ts_dzl) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,1)"),
-                    p);
-        } else {
-            p << rowId << adminName;
-            execSql(QStringLiteral("update jxc_tempspxf2 set ts_sl=?,ts_dj=?,ts_zje=?,ts_note=?,ts_zhdj=?,ts_zsl=?,dw_name=?,"
-                                   "g_sptm=?,gl_djh2=?,idck=?,t_yxq=?,t_ph=?,t_scrq=?,t_mjph=? where id=? and a_name=?"),
-                    p);
-        }
+        stocklines::writeCartRow(QStringLiteral("jxc_tempspxf2"), mode == LineMode::CartAdd ? 0 : rowId, l.gSn,
+                                 QStringLiteral("ts_sl,ts_dj,ts_zje,ts_note,ts_zhdj,ts_zsl,dw_name,g_sptm,gl_djh2,idck,t_yxq,"
+                                                "t_ph,t_scrq,t_mjph"),
+                                 p);
     } else {
         const bool pending = mode == LineMode::PendingLine;
         if (pending) {
@@ -326,12 +293,10 @@ QString writeRequisitionLine(LineMode mode, qint64 rowId, const Line &l)
         }
         Params p{l.sl, dj, zje, note, factor, l.sl * factor, l.dw, sptm, l.djh2, l.idck};
         p << batch;
-        if (pending) p << adminName;
-        p << rowId;
-        execSql(QStringLiteral("update jxc_bmlysp set ly_sl=?,ly_dj=?,ly_zje=?,t_ph=?,g_zhxs=?,ly_zsl=?,dw_name=?,g_sptm=?,"
-                               "gl_djh2=?,idck=?,t_yxq=?,t_ph2=?,t_scrq=?,t_mjph=?%1 where id=?")
-                    .arg(pending ? QStringLiteral(",a_name=?") : QString()),
-                p);
+        stocklines::updateDocLine(QStringLiteral("jxc_bmlysp"),
+                                  QStringLiteral("ly_sl=?,ly_dj=?,ly_zje=?,t_ph=?,g_zhxs=?,ly_zsl=?,dw_name=?,g_sptm=?,gl_djh2=?,"
+                                                 "idck=?,t_yxq=?,t_ph2=?,t_scrq=?,t_mjph=?"),
+                                  p, rowId, pending);
     }
     tx.commit();
     return QString();
@@ -443,13 +408,10 @@ QString writeReturnLine(LineMode mode, qint64 rowId, const QString &djh, const R
             const QString refusal = pendingLineCheck(rowId);
             if (!refusal.isEmpty()) return refusal;
         }
-        Params p{l.sl, dj, zje, note, l.sl * factor, factor, q.text(0, "dw_name"), q.text(0, "g_sptm")};
-        if (pending) p << adminName;
-        p << rowId;
-        execSql(QStringLiteral("update jxc_bmlysp set ly_sl=?,ly_dj=?,ly_zje=?,t_ph=?,ly_zsl=?,g_zhxs=?,dw_name=?,g_sptm=?%1 "
-                               "where id=?")
-                    .arg(pending ? QStringLiteral(",a_name=?") : QString()),
-                p);
+        stocklines::updateDocLine(QStringLiteral("jxc_bmlysp"),
+                                  QStringLiteral("ly_sl=?,ly_dj=?,ly_zje=?,t_ph=?,ly_zsl=?,g_zhxs=?,dw_name=?,g_sptm=?"),
+                                  {l.sl, dj, zje, note, l.sl * factor, factor, q.text(0, "dw_name"), q.text(0, "g_sptm")}, rowId,
+                                  pending);
     }
     tx.commit();
     return QString();

@@ -10,6 +10,7 @@
 // (positive quantities, sc_flag 1 / -1), the batch number in t_ph. Every
 // value is bound.
 #pragma once
+#include "books/stock_lines.h"
 #include "books/doc_scan.h"
 
 #include <QString>
@@ -42,7 +43,7 @@ struct Head {
 // department (the production forms: "请选择生产部门！").
 QString saveRefusal(const Head &h, int lines, const DocKind &kind = requisitionKind());
 // Audit on save: cs_shdj counts as on unless it is "0" or "False".
-bool auditOnSave();
+using stocklines::auditOnSave;
 // The save's question (requisitions and their returns ask the
 // requisition's texts; production receipts and returns their own).
 QString saveQuestion(bool audit, const DocKind &kind = requisitionKind());
@@ -72,11 +73,8 @@ QString audit(const DocKind &kind, qint64 headerId, const QString &djh, const QS
 double lineAmount(double sl, double dj);
 
 // The warehouse's batch with stock that expires first (an empty batch
-// number empties the other texts).
-struct Batch {
-    QString ph, yxq, scrq, mjph;
-    double sl = 0;
-};
+// number empties the other texts, itself too).
+using stocklines::Batch;
 Batch earliestBatch(const QString &gSn, const QString &ckSn);
 
 // ---------------------------------------------------------------- production

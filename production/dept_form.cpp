@@ -111,20 +111,13 @@ DeptDocForm::DeptDocForm(const DocKind &kind, int entryRight, QWidget *parent)
     // Returns are taken from earlier documents, never scanned.
     spec.barcodePanel = look.barcode;
     spec.cutAtFullWidthComma = true;
-    entry = new DocEntryBar(this, cxTab1, cxGridView, qBmlysp, spec);
-    entry->addOld = [this] { btnAddOldClick(); };
-    entry->modify = [this] { btnModiClick(); };
-    entry->afterDelete = [this] { openGridViewData(docNo()); };
-    entry->print = [this](bool preview) {
-        m_skipActivation = !preview;
-        printEntry(preview);
-        m_skipActivation = false;
-        setButtons();
-    };
-    btnAddOld = entry->btnAddOld;
-    btnModi = entry->btnModi;
-    btnDel = entry->btnDel;
-    btnPrin = entry->btnPrin;
+    entry = makeEntryBar(*this, cxTab1, qBmlysp, spec, [this] { btnModiClick(); }, [this] { openGridViewData(docNo()); },
+                         [this](bool preview) {
+                             m_skipActivation = !preview;
+                             printEntry(preview);
+                             m_skipActivation = false;
+                             setButtons();
+                         });
     entryLayout->insertWidget(1, entry->RzGroupBox_Btns);
     entryLayout->insertWidget(entryLayout->indexOf(cxGridView) + 1, entry->RzPanel_Tm);
     // A double click on a line modifies it through the entry bar's modify.
@@ -145,13 +138,7 @@ void DeptDocForm::buildEntryTab()
     // Production: the purchasing staff; requisitions: every active staff member.
     hs.handlerRight = deptdocs::isProduction(kind()) ? "u_cg" : "";
     hs.phraseKey = nullptr;
-    header = new DocHeaderFields(cxTab1, hs);
-    header->warehousesBound = [] { return boundToWarehouses(); };
-    comCk = header->comCk;
-    comUser = header->comUser;
-    btnUser = header->btnUser;
-    tnote = header->tnote;
-    tnote->setMaxLength(100);
+    header = makeHeader(cxTab1, hs);
     tBmmc = partner->box;
     tBmmc->setObjectName(QStringLiteral("tBmmc"));
     tBmmc->setMaxLength(16);
@@ -178,9 +165,7 @@ void DeptDocForm::buildEntryTab()
     head->addLayout(deptRow, 1, 1);
     entryLayout->addLayout(head);
 
-    cxGridView = new DataGrid(cxTab1);
-    cxGridView->setObjectName(QStringLiteral("cxGridView"));
-    cxGridView->setDataset(&qBmlysp);
+    makeGrid(cxTab1, qBmlysp);
     setupLineGrid(cxGridView, m_cols, m_colCount, kindLineVisibility(kind()));
     entryLayout->addWidget(cxGridView, 1);
 

@@ -11,6 +11,7 @@
 #include "production/dept_docs.h"
 #include "ui/dataset.h"
 #include "ui/doc_form/doc_form.h"
+#include "ui/doc_form/entry_controls.h"
 #include "ui/doc_form/doc_tabs.h"
 
 class DataGrid;
@@ -22,7 +23,7 @@ class KeyedCombo;
 class QLineEdit;
 class QVBoxLayout;
 
-class DeptDocForm : public DocForm {
+class DeptDocForm : public DocForm, public DocEntryControls {
     Q_OBJECT
     // The entry grid's columns by kind.
     const LineColumn *m_cols;
@@ -40,10 +41,8 @@ public:
     QString deptSn() const;
     QString deptName() const;
 
-    KeyedCombo *comCk, *comUser;
-    QLineEdit *tBmmc, *tsfje, *tnote;
-    QPushButton *btnBm, *btnUser, *btnAddOld, *btnModi, *btnDel, *btnPrin, *btnCancel;
-    DataGrid *cxGridView;
+    QLineEdit *tBmmc, *tsfje;
+    QPushButton *btnBm, *btnCancel;
     DocPendingTab *pendingTab;
     DocQueryTab *queryTab;
     Dataset qBmlysp{QStringLiteral("Q_Bmlysp")};
@@ -67,7 +66,7 @@ protected:
 
     // The form's entry paths and editors.
     virtual void btnModiClick() = 0;
-    virtual bool addPendingLines(const PendingDoc &d) = 0;
+    virtual bool addPendingLines(const PendingDoc &d) { return addPendingGoods(d); }
     virtual bool modifyPendingLine(const PendingDoc &d, qint64 lineId) = 0;
     // The form's fourth tab shown, and its own activation steps.
     virtual void formTabShown() {}

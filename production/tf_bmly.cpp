@@ -171,16 +171,6 @@ void TF_Bmly::btnModiClick()
     qBmlysp.locateId(id);
 }
 
-bool TF_Bmly::addPendingLines(const PendingDoc &d)
-{
-    PickTarget t;
-    t.docNo = d.no;
-    t.date = d.date;
-    t.ckSn = d.ckSn;
-    t.saved = true;
-    return !picker().pick(t).isEmpty();
-}
-
 bool TF_Bmly::modifyPendingLine(const PendingDoc &d, qint64 lineId)
 {
     const QString gSn = queryScalar(QStringLiteral("select g_sn from jxc_bmlysp where id=?"), {lineId});

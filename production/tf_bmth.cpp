@@ -115,15 +115,23 @@ void TF_Bmth::FormClose()
     DeptDocForm::FormClose();
 }
 
-QString TF_Bmth::runPicker(DocGoodsPicker &picker, const PickTarget &t)
+QString TF_Bmth::pickReturns(DocGoodsPicker &picker, const QString &deSn, const PickTarget &t, QString &wholeNo)
 {
     auto &p = static_cast<TF_Bmth_Add &>(picker);
-    p.deSn = deptSn();
+    p.deSn = deSn;
     p.entryNo = docNo();
     p.entryDate = docDate();
     p.wholeNo.clear();
     const QString no = p.pick(t);
-    return p.wholeNo.isEmpty() ? no : p.wholeNo;
+    wholeNo = p.wholeNo;
+    return no;
+}
+
+QString TF_Bmth::runPicker(DocGoodsPicker &picker, const PickTarget &t)
+{
+    QString wholeNo;
+    const QString no = pickReturns(picker, deptSn(), t, wholeNo);
+    return wholeNo.isEmpty() ? no : wholeNo;
 }
 
 void TF_Bmth::btnModiClick()
@@ -139,20 +147,11 @@ void TF_Bmth::btnModiClick()
 
 bool TF_Bmth::addPendingLines(const PendingDoc &d)
 {
-    auto &p = pickerAs<TF_Bmth_Add>();
-    p.deSn = d.partner;
-    p.entryNo = docNo();
-    p.entryDate = docDate();
-    p.wholeNo.clear();
-    PickTarget t;
-    t.docNo = d.no;
-    t.date = d.date;
-    t.ckSn = d.ckSn;
-    t.saved = true;
-    const bool added = !p.pick(t).isEmpty();
+    QString wholeNo;
+    const bool added = !pickReturns(picker(), d.partner, pendingPickTarget(d), wholeNo).isEmpty();
     // A whole requisition always goes to the entry document.
-    if (!p.wholeNo.isEmpty()) {
-        setDocNo(p.wholeNo);
+    if (!wholeNo.isEmpty()) {
+        setDocNo(wholeNo);
         openGridViewData(docNo());
     }
     return added;

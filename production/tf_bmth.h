@@ -28,6 +28,9 @@ protected:
     // The department and the entry document go to the picker; a whole
     // requisition taken gives its number.
     QString runPicker(DocGoodsPicker &p, const PickTarget &t) override;
+    // The picker for department deSn's returns on target t; wholeNo: the
+    // number a whole requisition went under, "" when lines were picked.
+    QString pickReturns(DocGoodsPicker &p, const QString &deSn, const PickTarget &t, QString &wholeNo);
     void btnModiClick() override;
     bool addPendingLines(const PendingDoc &d) override;
     bool modifyPendingLine(const PendingDoc &d, qint64 lineId) override;

@@ -164,17 +164,6 @@ void TF_Scrk::btnModiClick()
     qBmlysp.locateId(t.rowId);
 }
 
-bool TF_Scrk::addPendingLines(const PendingDoc &d)
-{
-    // The number of the chosen header, lines or none.
-    PickTarget t;
-    t.docNo = d.no;
-    t.date = d.date;
-    t.ckSn = d.ckSn;
-    t.saved = true;
-    return !picker().pick(t).isEmpty();
-}
-
 bool TF_Scrk::modifyPendingLine(const PendingDoc &d, qint64 lineId)
 {
     LineTarget t;

@@ -23,7 +23,6 @@ public:
 protected:
     DocGoodsPicker *makePicker() override;
     void btnModiClick() override;
-    bool addPendingLines(const PendingDoc &d) override;
     bool modifyPendingLine(const PendingDoc &d, qint64 lineId) override;
     void activated() override;
 

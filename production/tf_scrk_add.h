@@ -8,16 +8,12 @@
 // changes go through the line dialog TF_Scrk_Sele. The copy carries the
 // kind's sign (sc_flag) under the refitted number, or under the chosen
 // pending document's own number.
-#include "ui/doc_form/goods_picker.h"
+#include "masterdata/class_tree_picker.h"
 
-class ClassTree;
-
-class TF_Scrk_Add : public DocGoodsPicker {
+class TF_Scrk_Add : public ClassTreePicker {
     Q_OBJECT
 public:
     explicit TF_Scrk_Add(const DocKind &kind, QWidget *parent = nullptr);
-
-    ClassTree *DBTreeView;
 
 protected:
     qint64 addToCart(const QString &gSn) override;
@@ -25,6 +21,4 @@ protected:
     void editNewLine(const QString &gSn) override;
     void editCartLine(qint64 id, const QString &gSn) override;
     QString copyRefusal() const override;
-    void reloadClasses() override;
-    QString selectedClassSn() const override;
 };

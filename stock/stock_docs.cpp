@@ -57,8 +57,6 @@ bool transferStockAllows(const QString &djh, const QString &ckSn, Prompter &prom
     return stockMessageAllows(checkStockEnough(djh, ckSn, QStringLiteral("DB")), prompter);
 }
 
-bool auditOnSave() { return csShdj != QLatin1String("0") && csShdj != QLatin1String("False"); }
-
 QString audit(const DocKind &kind, qint64 headerId, const QString &djh, const QString &date, Prompter &prompter)
 {
     const QString veto = verifyDjDate(djh, date.left(10));
@@ -93,17 +91,12 @@ Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &promp
         s.id = db().lastInsertId();
         tx.commit();
     }
-    if (auditOnSave()) {
-        const QString r = audit(k, s.id, s.djh, h.date, prompter);
-        s.audited = r.isEmpty();
-        if (r != QLatin1String("-")) s.notice = r;
-    } else {
-        const int n = queryScalar(QStringLiteral("select count(*) from %1 where gl_djh=? and a_name=?").arg(L(k.lines)),
-                                  {s.djh, adminName})
-                          .toInt();
-        writeLog(QStringLiteral("增加未审核") + (isDb(k) ? QStringLiteral("库存调拨单") : k.nameText()) + s.djh +
-                 QStringLiteral("，共") + QString::number(n) + QStringLiteral("种商品"));
-    }
+    const stocklines::AfterSave a =
+        stocklines::afterSave(auditOnSave(), s.djh, L(k.lines),
+                              QStringLiteral("增加未审核") + (isDb(k) ? QStringLiteral("库存调拨单") : k.nameText()),
+                              [&] { return audit(k, s.id, s.djh, h.date, prompter); });
+    s.audited = a.audited;
+    s.notice = a.notice;
     return s;
 }
 
@@ -129,22 +122,6 @@ double transferPrice(const QString &gSn, const QString &unit, const QString &ckS
         return roundN(jj.toDouble(), csXsws);
     }
     return roundN(costPrice(gSn, ckSn, date) * (aux ? dwFactor(gSn, unit) : 1.0), csXsws);
-}
-
-Batch earliestBatch(const QString &gSn, const QString &ckSn)
-{
-    const ResultSet r = openSelect(QStringLiteral("select t_ph,t_yxq,t_scrq,t_mjph,t_sl from jxc_tkc where t_sl>0 and g_sn=? "
-                                                  "and ck_sn=? order by t_yxq,id limit 1"),
-                                   {gSn, ckSn});
-    Batch b;
-    if (r.isEmpty()) return b;
-    b.ph = r.text(0, 0);
-    b.sl = r.num(0, 4);
-    if (b.ph.trimmed().isEmpty()) return b;
-    b.yxq = r.text(0, 1);
-    b.scrq = r.text(0, 2);
-    b.mjph = r.text(0, 3);
-    return b;
 }
 
 qint64 addTransferCartRow(const QString &gSn, const QString &ckSn, const QString &date, double qty)
@@ -185,19 +162,15 @@ QString writeTransferLine(TransferLineMode mode, qint64 rowId, const TransferLin
     } else {
         const bool pending = mode == TransferLineMode::PendingLine;
         if (pending) {
-            const QString no = queryScalar(QStringLiteral("select gl_djh from jxc_dbsp where id=?"), {rowId});
-            const QString refusal = docs::pendingRefusal(*docKind(QStringLiteral("DB")), no);
-            if (no.isEmpty() || !refusal.isEmpty())
-                return refusal.isEmpty() ? QStringLiteral("该单据已被审核，不能修改！") : refusal;
+            const QString refusal = stocklines::pendingLineRefusal(QStringLiteral("jxc_dbsp"), rowId, docKind(QStringLiteral("DB")));
+            if (!refusal.isEmpty()) return refusal;
         }
         Params p{l.sl, dj, sj, zje, l.sl * l.factor, l.dw, sptm, l.djh2, l.idck};
         p << batchValues;
-        if (pending) p << adminName;
-        p << rowId;
-        execSql(QStringLiteral("update jxc_dbsp set db_sl=?,db_dj=?,db_sj=?,db_zje=?,db_zsl=?,dw_name=?,g_sptm=?,gl_djh2=?,idck=?,"
-                               "t_yxq=?,t_ph=?,t_scrq=?,t_mjph=?%1 where id=?")
-                    .arg(pending ? QStringLiteral(",a_name=?") : QString()),
-                p);
+        stocklines::updateDocLine(QStringLiteral("jxc_dbsp"),
+                                  QStringLiteral("db_sl=?,db_dj=?,db_sj=?,db_zje=?,db_zsl=?,dw_name=?,g_sptm=?,gl_djh2=?,idck=?,"
+                                                 "t_yxq=?,t_ph=?,t_scrq=?,t_mjph=?"),
+                                  p, rowId, pending);
     }
     tx.commit();
     return QString();
@@ -217,39 +190,24 @@ QString writeDamageLine(const DocKind &k, DamageLineMode mode, qint64 rowId, con
     if (mode == DamageLineMode::CartAdd || mode == DamageLineMode::CartModi) {
         Params p{l.sl, dj, zje, note, l.djh2, l.idck};
         p << batchValues;
-        if (mode == DamageLineMode::CartAdd) {
-            p << l.gSn << adminName;
-            execSql(QStringLiteral("insert into jxc_tempspxf (ts_sl,ts_dj,ts_zje,ts_note,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph,g_sn,"
-                                   "a_name,ts_dzl) values (?,?,?,?,?,?,?,?,?,?,?,?,1)"),
-                    p);
-        } else {
-            p << rowId << adminName;
-            execSql(QStringLiteral("update jxc_tempspxf set ts_sl=?,ts_dj=?,ts_zje=?,ts_note=?,gl_djh2=?,idck=?,t_yxq=?,t_ph=?,"
-                                   "t_scrq=?,t_mjph=? where id=? and a_name=?"),
-                    p);
-        }
+        stocklines::writeCartRow(QStringLiteral("jxc_tempspxf"), mode == DamageLineMode::CartAdd ? 0 : rowId, l.gSn,
+                                 QStringLiteral("ts_sl,ts_dj,ts_zje,ts_note,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph"), p);
     } else {
         const bool pending = mode == DamageLineMode::PendingLine;
         if (pending) {
-            const QString no = queryScalar(QStringLiteral("select gl_djh from %1 where id=?").arg(L(k.lines)), {rowId});
-            const QString refusal = docs::pendingRefusal(k, no);
-            if (no.isEmpty() || !refusal.isEmpty())
-                return refusal.isEmpty() ? QStringLiteral("该单据已被审核，不能修改！") : refusal;
+            const QString refusal = stocklines::pendingLineRefusal(L(k.lines), rowId, &k);
+            if (!refusal.isEmpty()) return refusal;
         }
         const QString p = L(k.lineCols);
         Params v{l.sl, dj, zje, note};
         QString sets = QStringLiteral("%1_sl=?,%1_dj=?,%1_zje=?,%1_note=?").arg(p);
-        if (pending) {
-            sets += QStringLiteral(",a_name=?");
-            v << adminName;
-        }
         if (damage) {
             sets += QStringLiteral(",gl_djh2=?,idck=?");
             v << l.djh2 << l.idck;
         }
         sets += QStringLiteral(",t_yxq=?,t_ph=?,t_scrq=?,t_mjph=?");
-        v << batchValues << rowId;
-        execSql(QStringLiteral("update %1 set %2 where id=?").arg(L(k.lines), sets), v);
+        v << batchValues;
+        stocklines::updateDocLine(L(k.lines), sets, v, rowId, pending);
     }
     tx.commit();
     return QString();

@@ -4,6 +4,8 @@
 // of a quick add and the transfer's barcode entry. Every value is bound;
 // tables and columns come from the kinds' registry rows.
 #pragma once
+#include "books/stock_lines.h"
+
 #include <QString>
 
 class Prompter;
@@ -38,7 +40,7 @@ QString damageRefusal(const DocKind *kind, const Head &h, int lines);
 bool transferStockAllows(const QString &djh, const QString &ckSn, Prompter &prompter);
 
 // Audit on save: cs_shdj counts as on unless it is "0" or "False".
-bool auditOnSave();
+using stocklines::auditOnSave;
 
 // What a save did.
 struct Saved {
@@ -73,11 +75,8 @@ double transferPrice(const QString &gSn, const QString &unit, const QString &ckS
 
 // The batch a line takes by default: the warehouse's batch with stock that
 // expires first (an empty batch number empties the other texts).
-struct Batch {
-    QString ph, yxq, scrq, mjph;
-    double sl = 0;
-};
-Batch earliestBatch(const QString &gSn, const QString &ckSn);
+using stocklines::Batch;
+using stocklines::earliestBatch;
 
 // A quick add of a transfer picker (several products at once): a cart row
 // of `qty` base units at the transfer price of the base unit, with the

@@ -8,10 +8,33 @@
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 class DocForm;
+class DocHeaderFields;
+class QBoxLayout;
+class QDialog;
+class QPushButton;
+class QGridLayout;
+class QLayout;
+class QWidget;
 
 namespace stockform {
+
+// A conditions dialog's closing row under `lay`: 确定(F5) `btnOK` accepting
+// and 退出(Esc) `btnExit` rejecting `dlg`, to the right.
+void addOkExitRow(QDialog &dlg, QBoxLayout *lay, QPushButton *&btnOK, QPushButton *&btnExit);
+
+// One caption and its field (a widget, or a layout such as handlerRow's)
+// of an entry tab's header grid.
+struct HeadCell {
+    const char *caption;
+    QWidget *field = nullptr;
+    QLayout *row = nullptr;
+};
+// The header grid on `tab`: the rows of caption-field pairs, then the note
+// row (noteRow) across the grid.
+QGridLayout *headGrid(QWidget *tab, const DocHeaderFields &header, std::initializer_list<std::initializer_list<HeadCell>> rows);
 
 // The entry document's header as its header fields show it: number, date,
 // warehouse, handler and note (a transfer adds its receiving warehouse).

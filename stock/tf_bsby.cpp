@@ -115,13 +115,7 @@ void TF_Bsby::buildEntryTab()
     LabelTitle->setFont(f);
     LabelTitle->setText(QStringLiteral("商品报损"));
     lay->addWidget(LabelTitle);
-    header = new DocHeaderFields(cxTab1, headerSpecOf(kind()));
-    header->warehousesBound = [] { return boundToWarehouses(); };
-    comCk = header->comCk;
-    comUser = header->comUser;
-    btnUser = header->btnUser;
-    tnote = header->tnote;
-    tnote->setMaxLength(100);
+    header = makeHeader(cxTab1, headerSpecOf(kind()));
     auto *head = new QGridLayout;
     head->addWidget(new QLabel(QStringLiteral("单据类型："), cxTab1), 0, 0);
     comDjlx = new QComboBox(cxTab1);
@@ -143,25 +137,15 @@ void TF_Bsby::buildEntryTab()
     head->addLayout(noteRow(*header), 2, 3);
     lay->addLayout(head);
 
-    cxGridView = new DataGrid(cxTab1);
-    cxGridView->setObjectName(QStringLiteral("cxGridView"));
-    cxGridView->setDataset(&qBsby);
+    makeGrid(cxTab1, qBsby);
     setupLineGrid(cxGridView, kCols, kindLineVisibility(kBs()));
     EntryBarSpec spec;
     spec.addOldCaption = "添加商品(F2)";
     spec.addNewCaption = nullptr;
     spec.entryModule = "kcgl";
     spec.entryRight = 8;
-    entry = new DocEntryBar(this, cxTab1, cxGridView, qBsby, spec);
-    entry->addOld = [this] { btnAddOldClick(); };
-    entry->modify = [this] { btnModiClick(); };
-    entry->afterDelete = [this] { openGridViewData(docNo()); };
-    entry->print = [this](bool preview) { printEntry(preview); };
-    RzGroupBox_Btns = entry->RzGroupBox_Btns;
-    btnAddOld = entry->btnAddOld;
-    btnModi = entry->btnModi;
-    btnDel = entry->btnDel;
-    btnPrin = entry->btnPrin;
+    entry = makeEntryBar(*this, cxTab1, qBsby, spec, [this] { btnModiClick(); }, [this] { openGridViewData(docNo()); },
+                         [this](bool preview) { printEntry(preview); });
     // No barcode entry on this form.
     entry->RzPanel_Tm->hide();
     lay->addWidget(RzGroupBox_Btns);
@@ -188,13 +172,9 @@ DocTabHooks TF_Bsby::tabHooks(const DocKind *fixed)
     h.addLines = [this, kindOf](const PendingDoc &d) {
         const DocKind *kind = kindOf(d.no);
         if (!kind) return false;
-        PickTarget t;
-        t.docNo = d.no;
-        t.date = d.date;
-        t.ckSn = d.ckSn;
-        t.saved = true;
+        // The pending document's own kind, whichever the entry tab shows.
         TF_Bsby_Add picker(*kind, this);
-        return !picker.pick(t).isEmpty();
+        return !picker.pick(pendingPickTarget(d)).isEmpty();
     };
     h.modifyLine = [this, kindOf](const PendingDoc &d, qint64 lineId, const QString &gSn) {
         const DocKind *kind = kindOf(d.no);

@@ -6,6 +6,7 @@
 // stock/stock_docs.h.
 #include "stock/tf_kcdb_cx.h"
 #include "ui/dataset.h"
+#include "ui/doc_form/entry_controls.h"
 #include "ui/doc_form/doc_form.h"
 #include "ui/doc_form/doc_tabs.h"
 
@@ -20,7 +21,7 @@ class QLabel;
 class QLineEdit;
 class Report;
 
-class TF_Bsby : public DocForm {
+class TF_Bsby : public DocForm, public DocEntryControls {
     Q_OBJECT
 public:
     explicit TF_Bsby(QWidget *parent = nullptr);
@@ -40,11 +41,7 @@ public:
 
     QComboBox *comDjlx, *comType;
     QLabel *LabelTitle, *LabelRq;
-    KeyedCombo *comCk, *comUser;
-    QLineEdit *tnote;
-    QWidget *RzGroupBox_Btns;
-    QPushButton *btnAddOld, *btnModi, *btnDel, *btnPrin, *btnUser, *btnCancel;
-    DataGrid *cxGridView;
+    QPushButton *btnCancel;
     DocPendingTab *pendingTab; // pending documents of both kinds
     DocQueryTab *queryBs, *queryBy; // by the kind chosen in comType
     Dataset qBsby{QStringLiteral("Q_Bsby")};

@@ -1,6 +1,7 @@
 #include "stock/tf_bsby_cx.h"
 #include "books/combos.h"
 #include "ui/keyed_combo.h"
+#include "stock/stock_form.h"
 #include "ui/widget_kit.h"
 
 #include <QGridLayout>
@@ -20,13 +21,7 @@ TF_Bsby_Cx::TF_Bsby_Cx(bool overflow, QWidget *parent) : HvForm(parent)
     grid->addWidget(new QLabel(QStringLiteral("经 办 人："), this), 1, 0);
     grid->addWidget(comUser = keyedCombo(this, "comUser"), 1, 1);
     lay->addLayout(grid);
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    btnOK = addButton(this, row, "btnOK", QStringLiteral("确定(F5)"));
-    btnExit = addButton(this, row, "btnExit", QStringLiteral("退出(Esc)"));
-    lay->addLayout(row);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    stockform::addOkExitRow(*this, lay, btnOK, btnExit);
 }
 
 void TF_Bsby_Cx::FormActivate()

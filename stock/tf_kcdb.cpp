@@ -108,33 +108,14 @@ TF_Kcdb::TF_Kcdb(QWidget *parent)
 void TF_Kcdb::buildEntryTab()
 {
     auto *lay = new QVBoxLayout(cxTab1);
-    header = new DocHeaderFields(cxTab1, headerSpecOf(kind()));
-    header->warehousesBound = [] { return boundToWarehouses(); };
-    comCk = header->comCk;
-    comUser = header->comUser;
-    btnUser = header->btnUser;
-    tnote = header->tnote;
-    tnote->setMaxLength(100);
+    header = makeHeader(cxTab1, headerSpecOf(kind()));
     // The receiving warehouse: every warehouse, whatever the binding.
     comCk2 = keyedCombo(cxTab1, "comCk2");
-    auto *head = new QGridLayout;
-    head->addWidget(new QLabel(QStringLiteral("单据编号："), cxTab1), 0, 0);
-    head->addWidget(jsn, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("开单日期："), cxTab1), 0, 2);
-    head->addWidget(dateEdit, 0, 3);
-    head->addWidget(new QLabel(QStringLiteral("经 办 人："), cxTab1), 0, 4);
-    head->addLayout(handlerRow(*header), 0, 5);
-    head->addWidget(new QLabel(QStringLiteral("调出仓库："), cxTab1), 1, 0);
-    head->addWidget(comCk, 1, 1);
-    head->addWidget(new QLabel(QStringLiteral("调入仓库："), cxTab1), 1, 2);
-    head->addWidget(comCk2, 1, 3);
-    head->addWidget(new QLabel(QStringLiteral("备    注："), cxTab1), 2, 0);
-    head->addLayout(noteRow(*header), 2, 1, 1, 5);
-    lay->addLayout(head);
+    lay->addLayout(stockform::headGrid(cxTab1, *header,
+                                       {{{"单据编号：", jsn}, {"开单日期：", dateEdit}, {"经 办 人：", nullptr, handlerRow(*header)}},
+                                        {{"调出仓库：", comCk}, {"调入仓库：", comCk2}}}));
 
-    cxGridView = new DataGrid(cxTab1);
-    cxGridView->setObjectName(QStringLiteral("cxGridView"));
-    cxGridView->setDataset(&qDbsp);
+    makeGrid(cxTab1, qDbsp);
     setupLineGrid(cxGridView, kCols, transferVisibility());
 
     EntryBarSpec spec;
@@ -142,11 +123,8 @@ void TF_Kcdb::buildEntryTab()
     spec.addNewCaption = nullptr;
     spec.entryModule = "kcgl";
     spec.entryRight = 2;
-    entry = new DocEntryBar(this, cxTab1, cxGridView, qDbsp, spec);
-    entry->addOld = [this] { btnAddOldClick(); };
-    entry->modify = [this] { btnModiClick(); };
-    entry->afterDelete = [this] { openGridViewData(docNo()); };
-    entry->print = [this](bool preview) { printEntry(preview); };
+    entry = makeEntryBar(*this, cxTab1, qDbsp, spec, [this] { btnModiClick(); }, [this] { openGridViewData(docNo()); },
+                         [this](bool preview) { printEntry(preview); });
     entry->scanRule = [this](const QString &code, bool noDuplicates) {
         Msg::BoxPrompter ask;
         const stockdocs::ScanResult s = stockdocs::scanTransfer(docNo(), docDate(), comCk->currentKey(), code, noDuplicates, ask);
@@ -161,12 +139,7 @@ void TF_Kcdb::buildEntryTab()
         openGridViewData(docNo());
         qDbsp.locateId(lineId);
     };
-    RzGroupBox_Btns = entry->RzGroupBox_Btns;
     RzPanel_Tm = entry->RzPanel_Tm;
-    btnAddOld = entry->btnAddOld;
-    btnModi = entry->btnModi;
-    btnDel = entry->btnDel;
-    btnPrin = entry->btnPrin;
     tSptm = entry->tSptm;
     btnPanelAdd = entry->btnPanelAdd;
     btnPanelModi = entry->btnPanelModi;
@@ -188,14 +161,7 @@ void TF_Kcdb::setTabHooks()
         return r == QLatin1String("-") ? QString() : r;
     };
     h.ownWarehouses = [] { return boundToWarehouses(); };
-    h.addLines = [this](const PendingDoc &d) {
-        PickTarget t;
-        t.docNo = d.no;
-        t.date = d.date;
-        t.ckSn = d.ckSn;
-        t.saved = true;
-        return !picker().pick(t).isEmpty();
-    };
+    h.addLines = [this](const PendingDoc &d) { return addPendingGoods(d); };
     h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &gSn) {
         TF_Kcdb_Sele dlg({stockdocs::TransferLineMode::PendingLine, lineId, gSn, d.ckSn, d.date}, this);
         return dlg.showModal() == QDialog::Accepted;

@@ -6,6 +6,7 @@
 // document-form kit (ui/doc_form); the rules are in stock/stock_docs.h.
 #include "stock/tf_kcdb_cx.h"
 #include "ui/dataset.h"
+#include "ui/doc_form/entry_controls.h"
 #include "ui/doc_form/doc_form.h"
 
 class DataGrid;
@@ -19,7 +20,7 @@ class QLineEdit;
 class Report;
 class TF_Kcdb_Add;
 
-class TF_Kcdb : public DocForm {
+class TF_Kcdb : public DocForm, public DocEntryControls {
     Q_OBJECT
 public:
     explicit TF_Kcdb(QWidget *parent = nullptr);
@@ -35,12 +36,11 @@ public:
     // form, "2" a stored document.
     bool setPrinPara(Report &rep, const QString &docNo, const QString &flag);
 
-    QLineEdit *tnote, *tSptm;
-    KeyedCombo *comCk, *comCk2, *comUser;
-    QWidget *RzGroupBox_Btns, *RzPanel_Tm;
-    QPushButton *btnAddOld, *btnModi, *btnDel, *btnPrin, *btnUser, *btnCancel;
+    QLineEdit *tSptm;
+    KeyedCombo *comCk2;
+    QWidget *RzPanel_Tm;
+    QPushButton *btnCancel;
     QAction *btnPanelAdd, *btnPanelModi;
-    DataGrid *cxGridView;
     DocPendingTab *pendingTab;
     DocQueryTab *queryTab;
     Dataset qDbsp{QStringLiteral("Q_Dbsp")};

@@ -4,6 +4,7 @@
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "ui/keyed_combo.h"
+#include "stock/stock_form.h"
 #include "ui/widget_kit.h"
 
 #include <QGridLayout>
@@ -47,13 +48,7 @@ TF_Kcdb_Cx::TF_Kcdb_Cx(QWidget *parent) : HvForm(parent)
     grid->addWidget(new QLabel(QStringLiteral("经 办 人："), this), 2, 0);
     grid->addWidget(comUser = keyedCombo(this, "comUser"), 2, 1);
     lay->addLayout(grid);
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    btnOK = addButton(this, row, "btnOK", QStringLiteral("确定(F5)"));
-    btnExit = addButton(this, row, "btnExit", QStringLiteral("退出(Esc)"));
-    lay->addLayout(row);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    stockform::addOkExitRow(*this, lay, btnOK, btnExit);
 }
 
 void TF_Kcdb_Cx::FormActivate()

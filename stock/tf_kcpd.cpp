@@ -106,35 +106,14 @@ TF_Kcpd::TF_Kcpd(QWidget *parent)
 void TF_Kcpd::buildEntryTab()
 {
     auto *lay = new QVBoxLayout(cxTab1);
-    header = new DocHeaderFields(cxTab1, headerSpecOf(kind()));
-    header->warehousesBound = [] { return boundToWarehouses(); };
-    comCk = header->comCk;
-    comUser = header->comUser;
-    btnUser = header->btnUser;
-    tnote = header->tnote;
-    tnote->setMaxLength(100);
+    header = makeHeader(cxTab1, headerSpecOf(kind()));
     tkcsl = labelNamed(cxTab1, "tkcsl");
     tpdsl = labelNamed(cxTab1, "tpdsl");
-    auto *head = new QGridLayout;
-    head->addWidget(new QLabel(QStringLiteral("单据编号："), cxTab1), 0, 0);
-    head->addWidget(jsn, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("盘点日期："), cxTab1), 0, 2);
-    head->addWidget(dateEdit, 0, 3);
-    head->addWidget(new QLabel(QStringLiteral("盘点仓库："), cxTab1), 0, 4);
-    head->addWidget(comCk, 0, 5);
-    head->addWidget(new QLabel(QStringLiteral("经 办 人："), cxTab1), 1, 0);
-    head->addLayout(handlerRow(*header), 1, 1);
-    head->addWidget(new QLabel(QStringLiteral("库存数量："), cxTab1), 1, 2);
-    head->addWidget(tkcsl, 1, 3);
-    head->addWidget(new QLabel(QStringLiteral("盘点数量："), cxTab1), 1, 4);
-    head->addWidget(tpdsl, 1, 5);
-    head->addWidget(new QLabel(QStringLiteral("备    注："), cxTab1), 2, 0);
-    head->addLayout(noteRow(*header), 2, 1, 1, 5);
-    lay->addLayout(head);
+    lay->addLayout(stockform::headGrid(cxTab1, *header,
+                                       {{{"单据编号：", jsn}, {"盘点日期：", dateEdit}, {"盘点仓库：", comCk}},
+                                        {{"经 办 人：", nullptr, handlerRow(*header)}, {"库存数量：", tkcsl}, {"盘点数量：", tpdsl}}}));
 
-    cxGridView = new DataGrid(cxTab1);
-    cxGridView->setObjectName(QStringLiteral("cxGridView"));
-    cxGridView->setDataset(&qKcpdsp);
+    makeGrid(cxTab1, qKcpdsp);
     setupListGrid(cxGridView, std::vector<LineColumn>(std::begin(kCols), std::end(kCols)), LineVisibility());
 
     EntryBarSpec spec;
@@ -144,16 +123,8 @@ void TF_Kcpd::buildEntryTab()
     spec.entryRight = 5;
     // Counted batches are picked, not scanned.
     spec.barcodePanel = false;
-    entry = new DocEntryBar(this, cxTab1, cxGridView, qKcpdsp, spec);
-    entry->addOld = [this] { btnAddOldClick(); };
-    entry->modify = [this] { btnModiClick(); };
-    entry->afterDelete = [this] { openGridViewData(docNo()); };
-    entry->print = [this](bool preview) { DocForm::printEntry(preview); };
-    RzGroupBox_Btns = entry->RzGroupBox_Btns;
-    btnAddOld = entry->btnAddOld;
-    btnModi = entry->btnModi;
-    btnDel = entry->btnDel;
-    btnPrin = entry->btnPrin;
+    entry = makeEntryBar(*this, cxTab1, qKcpdsp, spec, [this] { btnModiClick(); }, [this] { openGridViewData(docNo()); },
+                         [this](bool preview) { DocForm::printEntry(preview); });
     lay->addWidget(RzGroupBox_Btns);
     lay->addWidget(cxGridView, 1);
     btnCancel = addSaveRow(lay);
@@ -167,15 +138,7 @@ void TF_Kcpd::setTabHooks()
     h.audit = [](qint64 id, const QString &no) { return stocktake::auditGuarded(id, no); };
     h.joinAuditRefusals = true;
     h.ownWarehouses = [] { return boundToWarehouses(); };
-    h.addLines = [this](const PendingDoc &d) {
-        PickTarget t;
-        t.docNo = d.no;
-        t.date = d.date;
-        t.ckSn = d.ckSn;
-        t.saved = true;
-        TF_Kcpd_Add picker(this);
-        return !picker.pick(t).isEmpty();
-    };
+    h.addLines = [this](const PendingDoc &d) { return addPendingGoods(d); };
     h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &) {
         TF_Kcpd_Sele dlg({stocktake::CountMode::PendingLine, lineId, {}, d.ckSn}, this);
         return dlg.showModal() == QDialog::Accepted;

@@ -7,6 +7,7 @@
 // last stocktake, prints) on the kit's tabs. Built on the document-form kit
 // (ui/doc_form); the rules are in stock/stocktake.h.
 #include "ui/dataset.h"
+#include "ui/doc_form/entry_controls.h"
 #include "ui/doc_form/doc_form.h"
 
 class DataGrid;
@@ -18,7 +19,7 @@ class KeyedCombo;
 class QLabel;
 class QLineEdit;
 
-class TF_Kcpd : public DocForm {
+class TF_Kcpd : public DocForm, public DocEntryControls {
     Q_OBJECT
 public:
     explicit TF_Kcpd(QWidget *parent = nullptr);
@@ -33,12 +34,8 @@ public:
     // "取消盘点之后的全部单据".
     void cancelAfterLastStocktake();
 
-    QLineEdit *tnote;
     QLabel *tkcsl, *tpdsl;
-    KeyedCombo *comCk, *comUser;
-    QWidget *RzGroupBox_Btns;
-    QPushButton *btnAddOld, *btnModi, *btnDel, *btnPrin, *btnUser, *btnCancel, *btn_CancelAfter;
-    DataGrid *cxGridView;
+    QPushButton *btnCancel, *btn_CancelAfter;
     DocPendingTab *pendingTab;
     DocQueryTab *queryTab;
     Dataset qKcpdsp{QStringLiteral("Q_Kcpdsp")};

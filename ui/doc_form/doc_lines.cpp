@@ -12,6 +12,7 @@
 
 #include <list>
 #include <map>
+#include <optional>
 
 bool LineVisibility::shows(LineVis v) const
 {
@@ -168,18 +169,26 @@ const LineColumn kEntryCols[] = {
     {"t_ccbg", "出厂检验报告", 90, LineVis::Acceptance, LineFmt::Text, nullptr, false},
 };
 
-const LineColumn kPendingCols[] = {
-    {"gl_djh", "单据号", 124, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"@date", "开单日期", 138, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"@partner", "@", 180, LineVis::Always, LineFmt::Text, nullptr, false},
+// The warehouses of a pending or audited header (a transfer's receiving
+// one too) and a header of one product (split, bundle): the product, its
+// cost and quantity.
+const LineColumn kHeaderStockCols[] = {
     {"ck_name", "仓库名称", 90, LineVis::Always, LineFmt::Text, nullptr, false},
     {"drck", "调入仓库", 90, LineVis::Always, LineFmt::Text, nullptr, false},
-    // A header of one product (split, bundle): the product, its cost and quantity.
     {"g_sn", "商品编号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
     {"g_name", "商品名称", 140, LineVis::Always, LineFmt::Text, nullptr, false},
     {"hcbj", "成本价", 70, LineVis::Jj, LineFmt::Amount, nullptr, false},
     {"hsl", "数量", 60, LineVis::Always, LineFmt::Qty, nullptr, true},
     {"hzje", "总金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
+};
+
+const LineColumn kPendingHead[] = {
+    {"gl_djh", "单据号", 124, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"@date", "开单日期", 138, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"@partner", "@", 180, LineVis::Always, LineFmt::Text, nullptr, false},
+};
+
+const LineColumn kPendingTail[] = {
     {"#_yfje", "应付金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
     {"#_sfje", "实付金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
     {"wfje", "欠款金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
@@ -195,18 +204,13 @@ const LineColumn kPendingCols[] = {
     {"#_note", "备注", 120, LineVis::Always, LineFmt::Text, nullptr, false},
 };
 
-const LineColumn kDocCols[] = {
+const LineColumn kDocHead[] = {
     {"djh", "单据号", 124, LineVis::Always, LineFmt::Text, nullptr, false},
     {"rq", "开单日期", 130, LineVis::Always, LineFmt::Text, nullptr, false},
     {"@partner", "@名称", 160, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"ck_name", "仓库名称", 90, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"drck", "调入仓库", 90, LineVis::Always, LineFmt::Text, nullptr, false},
-    // A header of one product (split, bundle): the product, its cost and quantity.
-    {"g_sn", "商品编号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"g_name", "商品名称", 140, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"hcbj", "成本价", 70, LineVis::Jj, LineFmt::Amount, nullptr, false},
-    {"hsl", "数量", 60, LineVis::Always, LineFmt::Qty, nullptr, true},
-    {"hzje", "总金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
+};
+
+const LineColumn kDocTail[] = {
     {"yfje", "应付金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
     {"sfje", "实付金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
     {"wfje", "欠款金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
@@ -285,13 +289,60 @@ const char *keep(const QString &s)
     return store.back().constData();
 }
 
+template <class... Parts>
+std::vector<LineColumn> joined(const Parts &...parts)
+{
+    std::vector<LineColumn> v;
+    (v.insert(v.end(), std::begin(parts), std::end(parts)), ...);
+    return v;
+}
+
+const std::vector<LineColumn> &pendingTable()
+{
+    static const std::vector<LineColumn> cols = joined(kPendingHead, kHeaderStockCols, kPendingTail);
+    return cols;
+}
+
+const std::vector<LineColumn> &documentTable()
+{
+    static const std::vector<LineColumn> cols = joined(kDocHead, kHeaderStockCols, kDocTail);
+    return cols;
+}
+
+// A table's columns for kind k, worked out once per table and kind.
+const std::vector<LineColumn> &cached(const LineColumn *cols, int n, const DocKind &k,
+                                      const std::function<bool(const QString &)> &known)
+{
+    static std::map<std::pair<const LineColumn *, const DocKind *>, std::vector<LineColumn>> cache;
+    const auto key = std::make_pair(cols, &k);
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, kindColumns(k, cols, n, known)).first;
+    return it->second;
+}
+
 template <int N>
 const std::vector<LineColumn> &cached(const LineColumn (&cols)[N], const DocKind &k, const std::function<bool(const QString &)> &known)
 {
-    static std::map<const DocKind *, std::vector<LineColumn>> cache;
-    auto it = cache.find(&k);
-    if (it == cache.end()) it = cache.emplace(&k, kindColumns(k, cols, N, known)).first;
-    return it->second;
+    return cached(cols, N, k, known);
+}
+
+const std::vector<LineColumn> &cached(const std::vector<LineColumn> &cols, const DocKind &k,
+                                      const std::function<bool(const QString &)> &known)
+{
+    return cached(cols.data(), int(cols.size()), k, known);
+}
+
+// Whether kind k shows a column of kHeaderStockCols (nullopt: another
+// column).
+std::optional<bool> headerStockShown(const DocKind &k, const QString &f)
+{
+    const bool product = tableHasColumn(QString::fromLatin1(k.header), QStringLiteral("g_sn"));
+    if (f == QLatin1String("g_sn") || f == QLatin1String("g_name")) return product;
+    if (f == QLatin1String("hcbj")) return product && !headerColumnIf(k, "cbj").isEmpty();
+    if (f == QLatin1String("hsl")) return product && !headerColumnIf(k, "sl").isEmpty();
+    if (f == QLatin1String("hzje")) return product && !headerColumnIf(k, "cbj").isEmpty() && !headerColumnIf(k, "sl").isEmpty();
+    if (f == QLatin1String("drck")) return tableHasColumn(QString::fromLatin1(k.header), QStringLiteral("ck_in"));
+    return std::nullopt;
 }
 } // namespace
 
@@ -338,13 +389,8 @@ const std::vector<LineColumn> &entryColumns(const DocKind &k)
 
 const std::vector<LineColumn> &pendingColumns(const DocKind &k)
 {
-    return cached(kPendingCols, k, [&k](const QString &f) {
-        const bool product = tableHasColumn(QString::fromLatin1(k.header), QStringLiteral("g_sn"));
-        if (f == QLatin1String("g_name")) return product;
-        if (f == QLatin1String("hcbj")) return product && !headerColumnIf(k, "cbj").isEmpty();
-        if (f == QLatin1String("hsl")) return product && !headerColumnIf(k, "sl").isEmpty();
-        if (f == QLatin1String("hzje")) return product && !headerColumnIf(k, "cbj").isEmpty() && !headerColumnIf(k, "sl").isEmpty();
-        if (f == QLatin1String("drck")) return tableHasColumn(QString::fromLatin1(k.header), QStringLiteral("ck_in"));
+    return cached(pendingTable(), k, [&k](const QString &f) {
+        if (const std::optional<bool> shown = headerStockShown(k, f)) return *shown;
         return f == QLatin1String("wfje") || f == QLatin1String("ck_name") || f == QLatin1String("u_name") ||
                tableHasColumn(QString::fromLatin1(k.header), f);
     });
@@ -352,13 +398,8 @@ const std::vector<LineColumn> &pendingColumns(const DocKind &k)
 
 const std::vector<LineColumn> &documentColumns(const DocKind &k)
 {
-    return cached(kDocCols, k, [&k](const QString &f) {
-        const bool product = tableHasColumn(QString::fromLatin1(k.header), QStringLiteral("g_sn"));
-        if (f == QLatin1String("g_sn") || f == QLatin1String("g_name")) return product;
-        if (f == QLatin1String("hcbj")) return product && !headerColumnIf(k, "cbj").isEmpty();
-        if (f == QLatin1String("hsl")) return product && !headerColumnIf(k, "sl").isEmpty();
-        if (f == QLatin1String("hzje")) return product && !headerColumnIf(k, "cbj").isEmpty() && !headerColumnIf(k, "sl").isEmpty();
-        if (f == QLatin1String("drck")) return tableHasColumn(QString::fromLatin1(k.header), QStringLiteral("ck_in"));
+    return cached(documentTable(), k, [&k](const QString &f) {
+        if (const std::optional<bool> shown = headerStockShown(k, f)) return *shown;
         // A kind's own amounts: what it owes and paid where its header keeps
         // them, else its header's total (a requisition's cost).
         const bool owes = !headerColumnIf(k, "yfje").isEmpty();

@@ -1,0 +1,54 @@
+#pragma once
+// What the stock and production document rules share: the default batch of
+// an outbound line, the writes of a line dialog (the operator's cart row, a
+// saved document's line with the pending check) and the step after a save
+// (audit at once or the log line).
+#include "base/sql_conn.h"
+
+#include <QString>
+#include <functional>
+
+struct DocKind;
+
+namespace stocklines {
+
+// The warehouse's batch with stock that expires first (the oldest row first
+// within one expiry). A blank batch number comes back as stored, the other
+// texts empty; no batch with stock: all empty, sl 0.
+struct Batch {
+    QString ph, yxq, scrq, mjph;
+    double sl = 0;
+};
+Batch earliestBatch(const QString &gSn, const QString &ckSn);
+
+// Audit on save: cs_shdj counts as on unless it is "0" or "False".
+bool auditOnSave();
+
+// The refusal to change line `lineId` of `linesTable` on the pending tab
+// ("" it may): the kind's pending refusal of the line's document (`kind`
+// nullptr: the kind its number names), "该单据已被审核，不能修改！" when the
+// line is gone.
+QString pendingLineRefusal(const QString &linesTable, qint64 lineId, const DocKind *kind);
+
+// The operator's cart row in `table` written with `cols` ("ts_sl,ts_dj,...")
+// = `values`: rowId 0 inserts it for product gSn (ts_dzl 1), else updates
+// row rowId when it is the operator's.
+void writeCartRow(const QString &table, qint64 rowId, const QString &gSn, const QString &cols, Params values);
+
+// A saved document's line rowId in `table` updated with `sets`
+// ("ly_sl=?,...") = `values`; a pending document's line also takes the
+// operator as its writer.
+void updateDocLine(const QString &table, const QString &sets, Params values, qint64 rowId, bool pending);
+
+// After a document was saved under djh: `audit` when auditNow ("" posted,
+// "-" declined without a word, else the refusal to show as the notice);
+// otherwise the log line what + djh + "，共n种商品" (n: the operator's lines
+// in `lines`).
+struct AfterSave {
+    bool audited = false;
+    QString notice;
+};
+AfterSave afterSave(bool auditNow, const QString &djh, const QString &lines, const QString &what,
+                    const std::function<QString()> &audit);
+
+} // namespace stocklines
