@@ -111,7 +111,7 @@ DeptDocForm::DeptDocForm(const DocKind &kind, int entryRight, QWidget *parent)
     // Returns are taken from earlier documents, never scanned.
     spec.barcodePanel = look.barcode;
     spec.cutAtFullWidthComma = true;
-    entry = makeEntryBar(*this, cxTab1, qBmlysp, spec, [this] { btnModiClick(); }, [this] { openGridViewData(docNo()); },
+    entry = DocEntryControls::makeEntryBar(*this, cxTab1, qBmlysp, spec, [this] { btnModiClick(); }, [this] { openGridViewData(docNo()); },
                          [this](bool preview) {
                              m_skipActivation = !preview;
                              printEntry(preview);

@@ -144,7 +144,7 @@ void TF_Bsby::buildEntryTab()
     spec.addNewCaption = nullptr;
     spec.entryModule = "kcgl";
     spec.entryRight = 8;
-    entry = makeEntryBar(*this, cxTab1, qBsby, spec, [this] { btnModiClick(); }, [this] { openGridViewData(docNo()); },
+    entry = DocEntryControls::makeEntryBar(*this, cxTab1, qBsby, spec, [this] { btnModiClick(); }, [this] { openGridViewData(docNo()); },
                          [this](bool preview) { printEntry(preview); });
     // No barcode entry on this form.
     entry->RzPanel_Tm->hide();

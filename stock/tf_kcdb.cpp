@@ -123,7 +123,7 @@ void TF_Kcdb::buildEntryTab()
     spec.addNewCaption = nullptr;
     spec.entryModule = "kcgl";
     spec.entryRight = 2;
-    entry = makeEntryBar(*this, cxTab1, qDbsp, spec, [this] { btnModiClick(); }, [this] { openGridViewData(docNo()); },
+    entry = DocEntryControls::makeEntryBar(*this, cxTab1, qDbsp, spec, [this] { btnModiClick(); }, [this] { openGridViewData(docNo()); },
                          [this](bool preview) { printEntry(preview); });
     entry->scanRule = [this](const QString &code, bool noDuplicates) {
         Msg::BoxPrompter ask;

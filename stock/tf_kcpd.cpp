@@ -123,7 +123,7 @@ void TF_Kcpd::buildEntryTab()
     spec.entryRight = 5;
     // Counted batches are picked, not scanned.
     spec.barcodePanel = false;
-    entry = makeEntryBar(*this, cxTab1, qKcpdsp, spec, [this] { btnModiClick(); }, [this] { openGridViewData(docNo()); },
+    entry = DocEntryControls::makeEntryBar(*this, cxTab1, qKcpdsp, spec, [this] { btnModiClick(); }, [this] { openGridViewData(docNo()); },
                          [this](bool preview) { DocForm::printEntry(preview); });
     lay->addWidget(RzGroupBox_Btns);
     lay->addWidget(cxGridView, 1);
