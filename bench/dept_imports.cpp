@@ -106,23 +106,4 @@ BENCHMARK(BM_ProductionImportCopy10000)->Unit(benchmark::kMillisecond)->Iteratio
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    HvApplication app(argc, argv);
-    registerAllForms();
-    if (!haveReferenceBook()) return 1;
-    freshProgramFolder(workDir(), false);
-    openFreshCopy(basePath(), workDir() + QStringLiteral("data/jxc.mdb"));
-    loadSysParams();
-    setLogin();
-    adminSn = QStringLiteral("100001");
-    roleSn = kAdminRole;
-    AnswerAll answers;
-    Modal::setHandler(&answers);
-    Msg::setHandler(&answers);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return book::runFormBenchmarks(argc, argv, workDir()); }

@@ -1,7 +1,7 @@
 #pragma once
 // The workbook imports of requisition lines (TF_Bmly_Import,
 // "部门领用单数据导入") and of production receipt lines (TF_Scrk_Import,
-// "采购单据导入"): the kit's line import wizard with the specs below.
+// "采购单据导入"): the kit's line import wizard with the LineImportSpec values below.
 //
 // Requisition: 商品编号, 商品名称, 数量, 备注 by position; a product is found
 // (by code, then by name) among those with a stock row in the requisition's

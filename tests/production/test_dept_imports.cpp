@@ -20,6 +20,7 @@
 #include "production/tf_scrk_import.h"
 #include "shell/tf_main_form.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/main_window.h"
 #include "ui/data_grid.h"
 
 #include <QHeaderView>
@@ -108,11 +109,7 @@ protected:
     void signIn()
     {
         main = std::make_unique<TF_MainForm>();
-        dialogs.expect("F_Login", [](QDialog *d) {
-            ui::select(d, "comAdmin", "admin");
-            ui::click(d, "btnOK");
-        });
-        main->FormShow();
+        signInToMain(*main, dialogs);
     }
     docimport::Counts stage(const LineImportSpec &s, const QString &path, const LineImportTarget &t)
     {

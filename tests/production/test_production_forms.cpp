@@ -29,6 +29,7 @@
 #include "ui/form_registry.h"
 #include "ui/keyed_combo.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/main_window.h"
 #include "tests/support/report_support.h"
 #include "tests/support/scripted_prompter.h"
 
@@ -82,11 +83,7 @@ protected:
     void signIn()
     {
         main = std::make_unique<TF_MainForm>();
-        dialogs.expect("F_Login", [](QDialog *d) {
-            ui::select(d, "comAdmin", "admin");
-            ui::click(d, "btnOK");
-        });
-        main->FormShow();
+        signInToMain(*main, dialogs);
     }
     QString rows(const QString &sql, const Params &p = {}) { return rowsText(openSelect(sql, p)); }
     // The rules without the main window: the administrator with the book's parameters.

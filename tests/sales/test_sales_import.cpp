@@ -22,6 +22,7 @@
 #include "sales/tf_spxs_importdd.h"
 #include "shell/tf_main_form.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/main_window.h"
 #include "tests/support/scripted_prompter.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/entry_bar.h"
@@ -121,11 +122,7 @@ protected:
         path = dir() + "lines.xlsx";
         writeSheet(path);
         main = std::make_unique<TF_MainForm>();
-        dialogs.expect("F_Login", [](QDialog *d) {
-            ui::select(d, "comAdmin", "admin");
-            ui::click(d, "btnOK");
-        });
-        main->FormShow();
+        signInToMain(*main, dialogs);
     }
     void TearDown() override
     {

@@ -61,7 +61,7 @@ struct LineImportSpec {
 QString lineTemplatePath(const LineImportSpec &spec);
 // Writes the template when it is missing (a failure is shown) and opens it.
 void openLineTemplate(const LineImportSpec &spec);
-// The spec's staging rules for a target.
+// The staging rules an import's LineImportSpec gives for a target.
 docimport::StageRules stageRulesOf(const LineImportSpec &spec, const LineImportTarget &target);
 
 class DocLineImport : public HvForm {
