@@ -28,8 +28,30 @@ inline QString benchDir()
     return env.isEmpty() ? QStringLiteral("/tmp/halvora-bench") : QString::fromLocal8Bit(env);
 }
 
+// A file shipped with the program (`rel` under dist/, "report/posxp.fr3"),
+// from the source tree, wherever the benchmark runs.
+inline QString shippedFile(const QString &rel)
+{
+    return QStringLiteral(HV_SOURCE_DIR "/dist/") + rel;
+}
+
+// Copies the shipped templates `names` into the bench folder's report/, where
+// the program looks for them.
+inline void installTemplates(std::initializer_list<const char *> names)
+{
+    QDir().mkpath(benchDir() + QStringLiteral("/report"));
+    for (const char *t : names) {
+        const QString to = benchDir() + QStringLiteral("/report/") + QLatin1String(t);
+        QFile::remove(to);
+        if (!QFile::copy(shippedFile(QStringLiteral("report/") + QLatin1String(t)), to)) {
+            std::fprintf(stderr, "cannot copy the template %s\n", t);
+            std::exit(1);
+        }
+    }
+}
+
 // The book as bench_posting generates it.
-inline QString basePath() { return benchDir() + QStringLiteral("/book-%1-v2.mdb").arg(kSeed); }
+inline QString basePath() { return benchDir() + QStringLiteral("/book-%1-v3.mdb").arg(kSeed); }
 
 // A fresh copy of `bookFile` at `workFile`, opened as the account set, the clock at noon of kToday.
 inline void openFreshCopy(const QString &bookFile, const QString &workFile)
@@ -143,6 +165,14 @@ inline bool haveReferenceBook(const QString &path = basePath())
     if (QFile::exists(path)) return true;
     std::fprintf(stderr, "no reference book at %s: run bench_posting once to generate it\n", qPrintable(path));
     return false;
+}
+
+// The rows a query benchmark returned, as its counter "rows"; a query that
+// returned nothing measured nothing, so the benchmark fails.
+inline void countRows(benchmark::State &state, qint64 rows)
+{
+    state.counters["rows"] = double(rows);
+    if (rows == 0) state.SkipWithError("the query returned no rows");
 }
 
 // Runs the benchmarks the command line names, then closes the book and

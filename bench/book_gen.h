@@ -1,7 +1,8 @@
 // The reference book of the benchmarks, generated from a fixed seed: a
 // small medical device trader's years of receipts and sales (stock-ledger
-// rows), collections and payments, cash rows, stock and batch rows, every
-// pair walked once. bench_posting makes the full book (kReferenceSize) once
+// rows), a year of purchase returns (documents and ledger rows), products
+// in eight classes, collections and payments, cash rows, stock and batch
+// rows, every pair walked once. bench_posting makes the full book (kReferenceSize) once
 // and keeps it; the tests make a small copy of the same shape (a few dozen
 // products, a few hundred documents) to run statements on a book that looks
 // like a trader's.
@@ -199,6 +200,54 @@ inline void generateBook(const QString &path, const BookSize &size = kReferenceS
             xj.run();
         }
     }
+    // A year of purchase returns (their own seed, so that the rows above stay
+    // those of every earlier book): one a day of one to three lines of the
+    // product mix, audited, with its ledger rows.
+    {
+        std::mt19937_64 rr(kSeed + 1);
+        auto rint = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rr); };
+        FastStmt th(db(), "insert into jxc_thd (gl_djh,ghs_sn,ck_sn,th_thrq,th_yfje,th_sfje,th_hkje,u_sn,th_note,th_status,"
+                          "th_checker,th_chkrq,th_jsfs,th_kmmc,th_fpno,th_fpje,a_name,th_qk) "
+                          "values (?,?,?,?,?,0,0,'100001','',1,'admin',?,1,'现金','',0,'admin',0)");
+        FastStmt ts(db(), "insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_dzl,th_bz,th_je,th_tax,th_taxdj,th_taxje,th_zje,"
+                          "th_zsl,dw_name,a_name,t_ph,t_scrq,t_yxq,t_mjph) values (?,?,?,?,1,'',?,0,?,0,?,?,'个','admin','','','','')");
+        for (int d = 364; d >= 0; --d) {
+            const QDate day = kToday.addDays(-d);
+            if (day < size.firstDay) continue;
+            const QString dayText = day.toString(QStringLiteral("yyyy-MM-dd"));
+            const QString when = dayText + QStringLiteral(" 16:%1").arg(rint(0, 59), 2, 10, QLatin1Char('0'));
+            const QString djh = QStringLiteral("CT") + day.toString(QStringLiteral("yyMMdd")) + QStringLiteral("10001");
+            const int supplier = rint(1, size.suppliers - 1), w = rint(0, 9) < 8 ? 0 : 1;
+            double total = 0;
+            const int lines = rint(1, 3);
+            for (int l = 0; l < lines; ++l) {
+                const int p = picker.pick(rr);
+                const double qty = rint(1, 5), price = cost[p], amount = std::round(qty * price * 100) / 100;
+                total += amount;
+                ts.reset();
+                ts.bind(1, djh).bind(2, productSn(p)).bind(3, price).bind(4, qty).bind(5, amount).bind(6, price);
+                ts.bind(7, amount).bind(8, qty);
+                ts.run();
+                gl.reset();
+                gl.bind(1, QStringLiteral("ct")).bind(2, djh).bind(3, when).bind(4, productSn(p));
+                gl.bind(5, QStringLiteral("器械%1").arg(p)).bind(6, price).bind(7, -qty).bind(8, -amount).bind(9, -amount);
+                gl.bind(10, 0.0).bind(11, 0.0).bind(12, 0.0);
+                gl.bind(13, QString::fromLatin1(kWarehouses[w])).bind(14, partnerSn(supplier)).bind(15, dayText);
+                gl.bind(16, -qty);
+                gl.run();
+            }
+            th.reset();
+            th.bind(1, djh).bind(2, partnerSn(supplier)).bind(3, QString::fromLatin1(kWarehouses[w])).bind(4, when);
+            th.bind(5, -total).bind(6, dayText);
+            th.run();
+        }
+    }
+    // Product classes: eight classes under the root, the products spread over them.
+    for (int c = 0; c < 8; ++c)
+        execSql(QStringLiteral("insert into jxc_goodsclass (gc_name,gc_pid,gc_cid,gc_sn,gc_jm,gc_key) values (?,1,?,?,?,?)"),
+                {QStringLiteral("器械类%1").arg(c + 1), c + 3, QString::number(1001 + c), QStringLiteral("QXL%1").arg(c + 1), c + 3});
+    execSql(QStringLiteral("update jxc_goods set gc_sn=cast(1001+(cast(g_sn as integer)%8) as text),"
+                           "gc_cid=3+(cast(g_sn as integer)%8) where g_sn<>'00000000'"));
     // The opening cash rows of a new book are dated the day it was created: move them to the start.
     execSql(QStringLiteral("update jxc_xjyh set xj_rq='2019-12-31' where xj_dlx='期初金额'"));
     for (int c = 0; c < size.customers; ++c)

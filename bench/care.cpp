@@ -32,7 +32,7 @@ constexpr int kBatches = 30000;
 constexpr int kMaintenance = 20000;
 constexpr int kService = 10000;
 
-QString careBookPath() { return benchDir() + QStringLiteral("/book-%1-care-v2.mdb").arg(kSeed); }
+QString careBookPath() { return benchDir() + QStringLiteral("/book-%1-v3-care-v2.mdb").arg(kSeed); }
 QString workPath() { return benchDir() + QStringLiteral("/work-care.mdb"); }
 
 void openFreshCopy()
@@ -120,7 +120,7 @@ void BM_WarehouseBatchList(benchmark::State &state)
     openFreshCopy();
     Dataset q;
     for (auto _ : state) openStockBatches(q, QStringLiteral("100001"));
-    state.counters["rows"] = q.recordCount();
+    countRows(state, q.recordCount());
 }
 BENCHMARK(BM_WarehouseBatchList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -130,7 +130,7 @@ void BM_CustomerSoldBatches(benchmark::State &state)
     const QString kh = busiestCustomer();
     Dataset q;
     for (auto _ : state) openSoldBatches(q, kh);
-    state.counters["rows"] = q.recordCount();
+    countRows(state, q.recordCount());
 }
 BENCHMARK(BM_CustomerSoldBatches)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -145,7 +145,7 @@ void BM_MaintenanceFormActivate(benchmark::State &state)
         form.FormActivate();
         QCoreApplication::processEvents();
     }
-    state.counters["rows"] = form.gridJh->rowCount();
+    countRows(state, form.gridJh->rowCount());
 }
 BENCHMARK(BM_MaintenanceFormActivate)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -215,7 +215,7 @@ void BM_QueryYear(benchmark::State &state)
     void (*const views[])(Dataset &, const CareQuery &) = {searchMaintenanceDetail, searchMaintenanceSummary,
                                                             searchServiceDetail, searchServiceSummary};
     for (auto _ : state) views[state.range(0)](q, f);
-    state.counters["rows"] = q.recordCount();
+    countRows(state, q.recordCount());
 }
 BENCHMARK(BM_QueryYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->ArgName("view")->DenseRange(0, 3);
 
@@ -231,7 +231,7 @@ void BM_QueryYearNarrowed(benchmark::State &state)
     void (*const views[])(Dataset &, const CareQuery &) = {searchMaintenanceDetail, searchMaintenanceSummary,
                                                             searchServiceDetail, searchServiceSummary};
     for (auto _ : state) views[state.range(0)](q, f);
-    state.counters["rows"] = q.recordCount();
+    countRows(state, q.recordCount());
 }
 BENCHMARK(BM_QueryYearNarrowed)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->ArgName("view")->DenseRange(0, 3);
 

@@ -26,7 +26,7 @@ namespace {
 
 using namespace book;
 
-QString cashBookPath() { return benchDir() + QStringLiteral("/book-%1-cash-v1.mdb").arg(kSeed); }
+QString cashBookPath() { return benchDir() + QStringLiteral("/book-%1-v3-cash-v1.mdb").arg(kSeed); }
 QString workPath() { return benchDir() + QStringLiteral("/work-cash.mdb"); }
 
 void openFreshCopy() { book::openFreshCopy(cashBookPath(), workPath()); }
@@ -149,7 +149,7 @@ void BM_JournalDetail(benchmark::State &state)
         openJournalDetail(q, f);
         rows = q.recordCount();
     }
-    state.counters["rows"] = rows;
+    countRows(state, rows);
 }
 BENCHMARK(BM_JournalDetail)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->ArgName("years")->Arg(1)->Arg(5);
 
@@ -193,7 +193,7 @@ void BM_ExpenseDetailYear(benchmark::State &state)
     const RecordFilter f{kToday.addYears(-1).toString(QStringLiteral("yyyy-MM-dd")), kToday.toString(QStringLiteral("yyyy-MM-dd")),
                          kAllTypes, QStringLiteral("-1"), QString()};
     for (auto _ : state) openRecordDetail(q, f);
-    state.counters["rows"] = q.recordCount();
+    countRows(state, q.recordCount());
 }
 BENCHMARK(BM_ExpenseDetailYear)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -204,7 +204,7 @@ void BM_ExpenseSummaryFiveYears(benchmark::State &state)
     const RecordFilter f{kToday.addYears(-5).toString(QStringLiteral("yyyy-MM-dd")), kToday.toString(QStringLiteral("yyyy-MM-dd")),
                          kAllTypes, QStringLiteral("-1"), QString()};
     for (auto _ : state) openRecordSummary(q, f);
-    state.counters["rows"] = q.recordCount();
+    countRows(state, q.recordCount());
 }
 BENCHMARK(BM_ExpenseSummaryFiveYears)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -8,6 +8,7 @@
 #include "ui/designer/design_canvas.h"
 #include "ui/designer/design_model.h"
 #include "ui/designer/report_designer.h"
+#include "bench/book.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,12 +23,12 @@ namespace {
 
 QString g_dir;
 
-// The shipped templates: HALVORA_REPORT_DIR, else dist/report beside the build folder.
+// The shipped templates: HALVORA_REPORT_DIR, else the source tree's.
 QString shippedDir()
 {
     const QByteArray env = qgetenv("HALVORA_REPORT_DIR");
     if (!env.isEmpty()) return QString::fromLocal8Bit(env) + QLatin1Char('/');
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../dist/report/");
+    return book::shippedFile(QStringLiteral("report/"));
 }
 
 QString largestTemplate()

@@ -67,7 +67,7 @@ void runQuery(benchmark::State &state, const ReminderQuery &q)
 {
     int rows = 0;
     for (auto _ : state) rows = openSelect(q.sql, q.params).rowCount();
-    state.counters["rows"] = rows;
+    countRows(state, rows);
 }
 
 void BM_StockAlarmAllWarehouses(benchmark::State &state) { runQuery(state, stockAlarmQuery(QStringLiteral("-1"), {})); }

@@ -33,7 +33,7 @@ void run(benchmark::State &state, const DocKind &k, const std::function<QString(
             return;
         }
     }
-    state.counters["rows"] = rows;
+    countRows(state, rows);
 }
 
 docs::DocFilter yearFilter()

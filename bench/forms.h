@@ -149,7 +149,7 @@ void selectRuns(benchmark::State &state, Select sql)
         const QString s = sql(ps);
         q.open(s, ps);
     }
-    state.counters["rows"] = q.recordCount();
+    countRows(state, q.recordCount());
 }
 
 // The period of a query benchmark: from `from` to the end of kToday.
@@ -176,8 +176,7 @@ inline void queryViewYear(benchmark::State &state, const DocKind &k, docs::Query
         Params ps;
         rows = openSelect(docs::querySql(k, v, f, ps), ps).rowCount();
     }
-    state.counters["rows"] = rows;
-    if (rows == 0) state.SkipWithError("the view listed nothing");
+    countRows(state, rows);
 }
 
 // The main of a form benchmark: the program folder `dir` with a fresh copy

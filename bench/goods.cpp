@@ -24,7 +24,7 @@ namespace {
 
 using namespace book;
 
-QString goodsBookPath() { return benchDir() + QStringLiteral("/book-%1-goods-v1.mdb").arg(kSeed); }
+QString goodsBookPath() { return benchDir() + QStringLiteral("/book-%1-v3-goods-v1.mdb").arg(kSeed); }
 QString workPath() { return benchDir() + QStringLiteral("/work-goods.mdb"); }
 
 void deriveGoodsBook()
@@ -53,7 +53,7 @@ void BM_ListWithFooter(benchmark::State &state)
         openGoodsList(q, QString(), false, QString());
         benchmark::DoNotOptimize(goodsStockTotal(QString(), QString()));
     }
-    state.counters["rows"] = q.recordCount();
+    countRows(state, q.recordCount());
 }
 BENCHMARK(BM_ListWithFooter)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -147,7 +147,7 @@ void BM_LabelPanelKeystroke(benchmark::State &state)
         benchmark::DoNotOptimize(panel.rowCount());
         panel.setRowFilter(RowFilter());
     }
-    state.counters["rows"] = q.recordCount();
+    countRows(state, q.recordCount());
 }
 BENCHMARK(BM_LabelPanelKeystroke)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 

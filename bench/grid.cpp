@@ -67,7 +67,7 @@ void BM_OpenWithFooters(benchmark::State &state)
         setUpGrid(grid, ds);
         ds.open("select * from t_goods order by id");
         benchmark::DoNotOptimize(grid.footerText("g_je"));
-        state.counters["rows"] = grid.rowCount();
+        countRows(state, grid.rowCount());
         static double mb = -1; // the first open: later ones reuse the freed pages
         if (mb < 0) mb = double(rssKb() - before) / 1024.0;
         state.counters["MB"] = mb;

@@ -27,7 +27,7 @@ namespace {
 
 using namespace book;
 
-QString statsBookPath() { return benchDir() + QStringLiteral("/book-%1-stats-v1.mdb").arg(kSeed); }
+QString statsBookPath() { return benchDir() + QStringLiteral("/book-%1-v3-stats-v1.mdb").arg(kSeed); }
 QString workPath() { return benchDir() + QStringLiteral("/work-stats.mdb"); }
 
 // Copies the rows of one kind as rows of another: every `step`-th row,
@@ -96,7 +96,7 @@ void BM_Window(benchmark::State &state)
         rows = f.cxGrid1->rowCount();
     }
     state.SetLabel(f.facts.form);
-    state.counters["rows"] = rows;
+    countRows(state, rows);
 }
 BENCHMARK(BM_Window)
     ->Unit(benchmark::kMillisecond)
@@ -118,7 +118,7 @@ void BM_Summary(benchmark::State &state)
     }
     f.rDjb->setChecked(true);
     state.SetLabel(f.facts.form);
-    state.counters["rows"] = rows;
+    countRows(state, rows);
 }
 BENCHMARK(BM_Summary)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->Arg(6)->Arg(7);
 
@@ -142,19 +142,28 @@ void BM_KindFilter(benchmark::State &state)
 }
 BENCHMARK(BM_KindFilter)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-class NullOutput : public ReportOutput {
+// Takes the prepared pages instead of showing them.
+class CountingOutput : public ReportOutput {
 public:
-    void preview(Report &, const PreparedReport &, QWidget *) override {}
+    int pages = 0;
+    void preview(Report &, const PreparedReport &p, QWidget *) override { pages = int(p.pages.size()); }
     void print(const PreparedReport &, const QString &) override {}
 };
 
+// A stored receipt prepared for the preview: its template loaded, its lines
+// read and laid out (the pages counted; none is an error).
 void BM_Preview(benchmark::State &state)
 {
     const QString djh = queryScalar(QStringLiteral("select gl_djh from jxc_jhd order by id desc limit 1"));
-    NullOutput out;
+    CountingOutput out;
     ReportOutput *was = setReportOutput(&out);
-    for (auto _ : state) benchmark::DoNotOptimize(previewStoredDocument(djh));
+    for (auto _ : state) {
+        out.pages = 0;
+        previewStoredDocument(djh);
+    }
     setReportOutput(was);
+    state.counters["pages"] = out.pages;
+    if (out.pages == 0) state.SkipWithError("the preview prepared no page");
 }
 BENCHMARK(BM_Preview)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -165,15 +174,15 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     workAsAdministrator();
-    showJj = showSj = true;
     if (!haveReferenceBook()) return 1;
     if (!QFile::exists(statsBookPath())) deriveStatsBook();
-    // The receipt templates the preview loads, from the program's own set.
-    const QDir shipped(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../dist/report")));
-    QDir().mkpath(benchDir() + QStringLiteral("/report"));
-    for (const char *t : {"cgjh.fr3", "cgjh2.fr3"})
-        QFile::copy(shipped.filePath(QLatin1String(t)), benchDir() + QStringLiteral("/report/") + QLatin1String(t));
+    // The receipt templates the preview loads, from the program's own set,
+    // and the template names of the account set, as a sign-in reads them.
+    installTemplates({"cgjh.fr3", "cgjh2.fr3"});
     book::openFreshCopy(statsBookPath(), workPath());
+    loadSysParams();
+    setLogin();
+    showJj = showSj = true;
     const int rc = runBenchmarks(argc, argv, workPath());
     dropStatsForms();
     return rc;

@@ -24,7 +24,7 @@ namespace {
 
 using namespace book;
 
-QString voucherBookPath() { return benchDir() + QStringLiteral("/book-%1-vouchers-v1.mdb").arg(kSeed); }
+QString voucherBookPath() { return benchDir() + QStringLiteral("/book-%1-v3-vouchers-v1.mdb").arg(kSeed); }
 QString workPath() { return benchDir() + QStringLiteral("/work-vouchers.mdb"); }
 
 void openFreshCopy() { book::openFreshCopy(voucherBookPath(), workPath()); }
@@ -129,7 +129,7 @@ void BM_VoucherListFiveYears(benchmark::State &state)
     const VoucherListFilter f{kToday.addYears(-5).toString(QStringLiteral("yyyy-MM-dd")), kToday.toString(QStringLiteral("yyyy-MM-dd")),
                               QString(), QString()};
     for (auto _ : state) openVoucherList(q, voucherKindOf(LedgerSide::Receivable, true), f);
-    state.counters["rows"] = q.recordCount();
+    countRows(state, q.recordCount());
 }
 BENCHMARK(BM_VoucherListFiveYears)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -149,7 +149,7 @@ void BM_LedgerRows(benchmark::State &state)
     Dataset q;
     const LedgerFilter f = period(int(state.range(0)), state.range(1) == 1);
     for (auto _ : state) openLedgerRows(q, LedgerSide::Receivable, f);
-    state.counters["rows"] = q.recordCount();
+    countRows(state, q.recordCount());
 }
 BENCHMARK(BM_LedgerRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->ArgNames({"days", "one"})
     ->Args({365, 0})->Args({1826, 0})->Args({1826, 1});
@@ -161,7 +161,7 @@ void BM_LedgerSummaryFiveYearsAllCustomers(benchmark::State &state)
     LedgerFilter f = period(1826, false);
     f.allPartners = true;
     for (auto _ : state) openLedgerSummary(q, LedgerSide::Receivable, f);
-    state.counters["rows"] = q.recordCount();
+    countRows(state, q.recordCount());
 }
 BENCHMARK(BM_LedgerSummaryFiveYearsAllCustomers)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -172,7 +172,7 @@ void BM_LedgerDetail(benchmark::State &state)
     Dataset q;
     const LedgerFilter f = period(int(state.range(0)), state.range(1) == 1);
     for (auto _ : state) openLedgerDetail(q, LedgerSide::Receivable, f);
-    state.counters["rows"] = q.recordCount();
+    countRows(state, q.recordCount());
 }
 BENCHMARK(BM_LedgerDetail)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->ArgNames({"days", "one"})
     ->Args({30, 0})->Args({1826, 1});

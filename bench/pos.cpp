@@ -56,7 +56,7 @@ using namespace book;
 
 const QString kHotCode = QStringLiteral("6900000000001");
 
-QString tillBookPath() { return benchDir() + QStringLiteral("/book-%1-till-v3.mdb").arg(kSeed); }
+QString tillBookPath() { return benchDir() + QStringLiteral("/book-%1-v3-till-v3.mdb").arg(kSeed); }
 QString workPath() { return benchDir() + QStringLiteral("/work-till.mdb"); }
 
 void deriveTillBook()
@@ -358,13 +358,15 @@ BENCHMARK(BM_ReturnConfirm20Lines)->Unit(benchmark::kMillisecond)->Iterations(10
 void BM_SalePickerMonth(benchmark::State &state)
 {
     Session s;
+    int rows = 0;
     for (auto _ : state) {
         TF_Posxs_ThImport picker;
         picker.tdate1->setDate(kToday.addDays(-30));
         picker.tdate2->setDate(kToday);
         picker.btnSearch2Click();
-        benchmark::DoNotOptimize(picker.cxGrid->rowCount());
+        rows = picker.cxGrid->rowCount();
     }
+    countRows(state, rows);
 }
 BENCHMARK(BM_SalePickerMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -383,7 +385,9 @@ void BM_CashierDetailMonth(benchmark::State &state)
     Session s;
     const QString from = kToday.addDays(-30).toString(QStringLiteral("yyyy-MM-dd"));
     const QString to = kToday.toString(QStringLiteral("yyyy-MM-dd"));
-    for (auto _ : state) benchmark::DoNotOptimize(pos::cashierDetail(QStringLiteral("admin"), from, to).run());
+    int rows = 0;
+    for (auto _ : state) rows = pos::cashierDetail(QStringLiteral("admin"), from, to).run().rowCount();
+    countRows(state, rows);
 }
 BENCHMARK(BM_CashierDetailMonth)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -392,10 +396,12 @@ void BM_TakingsMonth(benchmark::State &state)
     Session s;
     const QString from = kToday.addDays(-30).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
     const QString to = kToday.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
-    for (auto _ : state) {
-        if (state.range(0) == 0) benchmark::DoNotOptimize(pos::takingsDetail(from, to, QString()).run());
-        else benchmark::DoNotOptimize(pos::takingsSummary(from, to, QString()).run());
-    }
+    int rows = 0;
+    for (auto _ : state)
+        rows = (state.range(0) == 0 ? pos::takingsDetail(from, to, QString()) : pos::takingsSummary(from, to, QString()))
+                   .run()
+                   .rowCount();
+    countRows(state, rows);
 }
 BENCHMARK(BM_TakingsMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -409,9 +415,6 @@ int main(int argc, char **argv)
     if (!haveReferenceBook()) return 1;
     if (!QFile::exists(tillBookPath())) deriveTillBook();
     // The receipt template as shipped.
-    QDir().mkpath(benchDir() + QStringLiteral("/report"));
-    QFile::remove(benchDir() + QStringLiteral("/report/posxp.fr3"));
-    QFile::copy(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../dist/report/posxp.fr3")),
-                benchDir() + QStringLiteral("/report/posxp.fr3"));
+    installTemplates({"posxp.fr3"});
     return runBenchmarks(argc, argv, workPath());
 }

@@ -29,7 +29,7 @@ namespace {
 
 using namespace book;
 
-QString tillBookPath() { return benchDir() + QStringLiteral("/book-%1-till-v3.mdb").arg(kSeed); }
+QString tillBookPath() { return benchDir() + QStringLiteral("/book-%1-v3-till-v3.mdb").arg(kSeed); }
 
 // A period ending with kToday: a month, or all the book holds (days 0).
 DateRange period(int days)
@@ -47,7 +47,7 @@ void measure(benchmark::State &state, Make make)
     const DateRange r = period(int(state.range(0)));
     int rows = 0;
     for (auto _ : state) rows = rowsOf(make(r.from, r.endExclusive()));
-    state.counters["rows"] = rows;
+    countRows(state, rows);
 }
 
 void BM_JournalBills(benchmark::State &state)
@@ -110,7 +110,7 @@ void BM_LinesOfTheBusiestProduct(benchmark::State &state)
     const DateRange r = period(kAll);
     int rows = 0;
     for (auto _ : state) rows = rowsOf(pos::productLinesSql(g, r.from, r.endExclusive(), QString()));
-    state.counters["rows"] = rows;
+    countRows(state, rows);
 }
 BENCHMARK(BM_LinesOfTheBusiestProduct)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -123,7 +123,7 @@ void BM_TillCommission(benchmark::State &state)
     q.pseudoAndGiftProfit = true;
     int rows = 0;
     for (auto _ : state) rows = rowsOf(commissionSummarySql(q));
-    state.counters["rows"] = rows;
+    countRows(state, rows);
 }
 BENCHMARK(BM_TillCommission)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -135,7 +135,7 @@ void queryView(benchmark::State &state, docs::QueryView view)
                                                                : docs::querySql(k, view, f, ps);
         rows = openSelect(sql, ps).rowCount();
     }
-    state.counters["rows"] = rows;
+    countRows(state, rows);
 }
 void BM_QueryDocumentsYear(benchmark::State &state) { queryView(state, docs::QueryView::Documents); }
 void BM_QuerySummaryYear(benchmark::State &state) { queryView(state, docs::QueryView::Summary); }

@@ -257,7 +257,7 @@ void BM_OrderImportSearchYear(benchmark::State &state)
         Params ps;
         q.open(porder::importOrdersSql(from, today(), QStringLiteral("-1"), QString(), false, ps), ps);
     }
-    state.counters["rows"] = q.recordCount();
+    countRows(state, q.recordCount());
 }
 BENCHMARK(BM_OrderImportSearchYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -269,7 +269,7 @@ void BM_OrderImportDetailYear(benchmark::State &state)
         Params ps;
         q.open(porder::importDetailSql(from, today(), QStringLiteral("-1"), QString(), false, ps), ps);
     }
-    state.counters["rows"] = q.recordCount();
+    countRows(state, q.recordCount());
 }
 BENCHMARK(BM_OrderImportDetailYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -293,7 +293,7 @@ void orderQueryYear(benchmark::State &state, bool lines)
     q.tdate32->setDate(kToday);
     (lines ? q.rbMxb : q.rbDjb)->setChecked(true);
     for (auto _ : state) q.search();
-    state.counters["rows"] = (lines ? q.qCgsp2 : q.qCgd).recordCount();
+    countRows(state, (lines ? q.qCgsp2 : q.qCgd).recordCount());
 }
 void BM_OrderQueryDocumentsYear(benchmark::State &state) { orderQueryYear(state, false); }
 BENCHMARK(BM_OrderQueryDocumentsYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

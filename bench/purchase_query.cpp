@@ -35,11 +35,12 @@ void queryDocuments(benchmark::State &state, int days)
     pquery::Filter f;
     f.from = days < 0 ? QStringLiteral("2000-01-01") : kToday.addDays(-days).toString(QStringLiteral("yyyy-MM-dd"));
     f.toExclusive = kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    int rows = 0;
     for (auto _ : state) {
         Params ps;
-        const ResultSet rs = openSelect(pquery::documentsSql(f, ps), ps);
-        benchmark::DoNotOptimize(rs.rowCount());
+        rows = openSelect(pquery::documentsSql(f, ps), ps).rowCount();
     }
+    countRows(state, rows);
 }
 void BM_QueryDocumentsMonth(benchmark::State &state) { queryDocuments(state, 30); }
 BENCHMARK(BM_QueryDocumentsMonth)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
@@ -53,11 +54,12 @@ void BM_QuerySummaryYear(benchmark::State &state)
     pquery::Filter f;
     f.from = kToday.addDays(-365).toString(QStringLiteral("yyyy-MM-dd"));
     f.toExclusive = kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    int rows = 0;
     for (auto _ : state) {
         Params ps;
-        const ResultSet rs = openSelect(pquery::summarySql(f, ps), ps);
-        benchmark::DoNotOptimize(rs.rowCount());
+        rows = openSelect(pquery::summarySql(f, ps), ps).rowCount();
     }
+    countRows(state, rows);
 }
 BENCHMARK(BM_QuerySummaryYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 

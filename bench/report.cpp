@@ -83,7 +83,7 @@ BENCHMARK(BM_FilledLines)->Unit(benchmark::kMillisecond);
 
 void BM_Labels(benchmark::State &state)
 {
-    const QString shipped = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../dist/report/txm.fr3"));
+    const QString shipped = book::shippedFile(QStringLiteral("report/txm.fr3"));
     QTemporaryDir dir;
     int labels = 0, pages = 0;
     for (auto _ : state) {

@@ -52,6 +52,27 @@
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 
+// Headers and lines of the book's sales, made from their ledger rows
+// (untimed; the book has the rows only): one audited header per sale number
+// with the customer, warehouse, date, amount and margin of its rows, one
+// line per row.
+void addSaleDocs()
+{
+    if (queryScalar(QStringLiteral("select count(*) from jxc_lsxsd where ls_status=1")).toInt() > 1000) return;
+    Transaction tx(db());
+    execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_status,ls_checker,"
+                           "ls_chkrq,ls_yhje,ls_hkje,ls_th,ls_crk,ls_qk,ls_jsfs,ls_kmmc,ls_yf,ls_bzf,ls_lr) "
+                           "select gl_djh,min(ghs_sn),min(ck_sn),min(gl_kdrq),sum(gl_zje),sum(gl_zje),'100001','','admin',1,'admin',"
+                           "substr(min(gl_kdrq),1,10),0,0,0,1,1,1,'现金',0,0,sum(gl_lr) from jxc_goodslist where gl_flag='xs' "
+                           "and gl_djh not in (select gl_djh from jxc_lsxsd) group by gl_djh"));
+    execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_sl,ls_zsl,g_zhxs,ls_dj,ls_je,ls_zje,ls_zcb,ls_cbj,ls_lsj,"
+                           "ls_taxdj,ls_taxje,ls_tax,ls_dzl,ls_cksl,ls_qxsl,a_name,t_zp,g_tmbz,t_ph,t_yxq,t_scrq,t_mjph,dw_name) "
+                           "select gl_djh,g_sn,gl_sl,gl_sl,1,gl_dj,gl_je,gl_zje,gl_zcb,gl_cbj,0,gl_dj,0,0,1,gl_sl,0,'admin','','',"
+                           "t_ph,t_yxq,t_scrq,t_mjph,dw_name from jxc_goodslist where gl_flag='xs' and "
+                           "gl_djh not in (select gl_djh from jxc_lsxssp) order by id"));
+    tx.commit();
+}
+
 namespace {
 
 using namespace book;
@@ -143,7 +164,7 @@ void BM_OrderQueryLinesYear(benchmark::State &state)
     q.tdate32->setDate(kToday);
     q.rbMxb->setChecked(true);
     for (auto _ : state) q.search();
-    state.counters["rows"] = q.qCgsp2.recordCount();
+    countRows(state, q.qCgsp2.recordCount());
 }
 BENCHMARK(BM_OrderQueryLinesYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -381,25 +402,8 @@ BENCHMARK(BM_SaleImportCopy10000)->Unit(benchmark::kMillisecond)->Iterations(2)-
 
 // ---------------------------------------------------------------- sales document query
 
-// Headers of the book's sales, made from their ledger rows (untimed; the
-// book has the rows only): one audited header per sale number with the
-// customer, warehouse, date, amount and margin of its rows.
-void addSaleDocs()
-{
-    if (queryScalar(QStringLiteral("select count(*) from jxc_lsxsd where ls_status=1")).toInt() > 1000) return;
-    Transaction tx(db());
-    execSql(QStringLiteral("update jxc_goods set gc_sn='1000' where ifnull(gc_sn,'')=''"));
-    execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_status,ls_checker,"
-                           "ls_chkrq,ls_yhje,ls_hkje,ls_th,ls_crk,ls_qk,ls_jsfs,ls_kmmc,ls_yf,ls_bzf,ls_lr) "
-                           "select gl_djh,min(ghs_sn),min(ck_sn),min(gl_kdrq),sum(gl_zje),sum(gl_zje),'100001','','admin',1,'admin',"
-                           "substr(min(gl_kdrq),1,10),0,0,0,1,1,1,'现金',0,0,sum(gl_lr) from jxc_goodslist where gl_flag='xs' "
-                           "and gl_djh not in (select gl_djh from jxc_lsxsd) group by gl_djh"));
-    tx.commit();
-}
-
 void salesQueryYear(benchmark::State &state, bool chart)
 {
-    addSaleDocs();
     TF_Xsdjcx form;
     form.showModal();
     DocQueryTab &q = *form.query;
@@ -407,11 +411,11 @@ void salesQueryYear(benchmark::State &state, bool chart)
     q.tdate2->setDate(kToday);
     if (chart) q.showOwnView();
     for (auto _ : state) q.search();
-    state.counters["rows"] = chart ? form.qChart.recordCount() : q.qGhsDJ.recordCount();
+    countRows(state, chart ? form.qChart.recordCount() : q.qGhsDJ.recordCount());
 }
 void BM_SalesQueryDocumentsYear(benchmark::State &state) { salesQueryYear(state, false); }
 BENCHMARK(BM_SalesQueryDocumentsYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 void BM_SalesQueryChartYear(benchmark::State &state) { salesQueryYear(state, true); }
 BENCHMARK(BM_SalesQueryChartYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-int main(int argc, char **argv) { return book::runFormBenchmarks(argc, argv, workDir()); }
+int main(int argc, char **argv) { return book::runFormBenchmarks(argc, argv, workDir(), addSaleDocs); }

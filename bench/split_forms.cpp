@@ -116,7 +116,7 @@ void queryYear(benchmark::State &state, const DocKind &k)
         rows = docsOfYear.rowCount();
         if (rows > 0) benchmark::DoNotOptimize(openSelect(docs::documentLinesSql(k, f), {docsOfYear.text(0, 0)}).rowCount());
     }
-    state.counters["rows"] = rows;
+    countRows(state, rows);
     if (rows == 0) state.SkipWithError("the view listed nothing");
 }
 void BM_SplitQueryYear(benchmark::State &state) { queryYear(state, kCf()); }

@@ -33,7 +33,7 @@ namespace {
 
 using namespace book;
 
-QString statsBookPath() { return benchDir() + QStringLiteral("/book-%1-statistics-v3.mdb").arg(kSeed); }
+QString statsBookPath() { return benchDir() + QStringLiteral("/book-%1-v3-statistics-v3.mdb").arg(kSeed); }
 QString workPath() { return benchDir() + QStringLiteral("/work-statistics.mdb"); }
 
 void deriveStatisticsBook()
@@ -142,7 +142,7 @@ void BM_Summary(benchmark::State &state)
     q.costView = state.range(1) != 0;
     int rows = 0;
     for (auto _ : state) rows = rowsOf(stockSummarySql(q));
-    state.counters["rows"] = rows;
+    countRows(state, rows);
 }
 BENCHMARK(BM_Summary)
     ->ArgsProduct({{kMonth, kYear, kAll}, {0, 1}})
@@ -159,7 +159,7 @@ void BM_DetailOfOneProductFiveYears(benchmark::State &state)
     f.exact = true;
     int rows = 0;
     for (auto _ : state) rows = rowsOf(stockMovesSql(f));
-    state.counters["rows"] = rows;
+    countRows(state, rows);
 }
 BENCHMARK(BM_DetailOfOneProductFiveYears)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -168,7 +168,7 @@ void BM_DetailOfEveryProductAMonth(benchmark::State &state)
     const LedgerFilter f = period<LedgerFilter>(kMonth);
     int rows = 0;
     for (auto _ : state) rows = rowsOf(stockMovesSql(f));
-    state.counters["rows"] = rows;
+    countRows(state, rows);
 }
 BENCHMARK(BM_DetailOfEveryProductAMonth)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -203,7 +203,7 @@ void BM_CommissionSummary(benchmark::State &state)
     const CommissionQuery q = period<CommissionQuery>(int(state.range(0)));
     int rows = 0;
     for (auto _ : state) rows = rowsOf(commissionSummarySql(q));
-    state.counters["rows"] = rows;
+    countRows(state, rows);
 }
 BENCHMARK(BM_CommissionSummary)->Arg(kMonth)->Arg(kYear)->ArgName("days")->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -212,7 +212,7 @@ void BM_CommissionDetail(benchmark::State &state)
     const CommissionQuery q = period<CommissionQuery>(int(state.range(0)));
     int rows = 0;
     for (auto _ : state) rows = rowsOf(commissionDetailSql(q));
-    state.counters["rows"] = rows;
+    countRows(state, rows);
 }
 BENCHMARK(BM_CommissionDetail)->Arg(kMonth)->Arg(kYear)->ArgName("days")->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -231,7 +231,7 @@ void BM_SalesmanDocuments(benchmark::State &state)
         rows = rs.rowCount();
         if (rows) benchmark::DoNotOptimize(rowsOf(salesmanDocumentLinesSql(rs.text(0, "djh"))));
     }
-    state.counters["rows"] = rows;
+    countRows(state, rows);
 }
 
 void BM_SalesmanGoodsSummary(benchmark::State &state)
@@ -245,7 +245,7 @@ void BM_SalesmanGoodsSummary(benchmark::State &state)
         rows = rs.rowCount();
         if (rows) benchmark::DoNotOptimize(rowsOf(salesmanGoodsLinesSql(f, rs.text(0, "g_sn"))));
     }
-    state.counters["rows"] = rows;
+    countRows(state, rows);
 }
 
 void BM_SalesmanGoodsDetail(benchmark::State &state)
@@ -254,7 +254,7 @@ void BM_SalesmanGoodsDetail(benchmark::State &state)
     if (state.range(1)) f.salesmanName = QStringLiteral("业务员3");
     int rows = 0;
     for (auto _ : state) rows = rowsOf(salesmanGoodsDetailSql(f));
-    state.counters["rows"] = rows;
+    countRows(state, rows);
 }
 
 #define SALESMAN_TAB(fn)                                                                                                     \

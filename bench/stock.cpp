@@ -29,7 +29,7 @@ namespace {
 
 using namespace book;
 
-QString stockBookPath() { return benchDir() + QStringLiteral("/book-%1-stock-v1.mdb").arg(kSeed); }
+QString stockBookPath() { return benchDir() + QStringLiteral("/book-%1-v3-stock-v1.mdb").arg(kSeed); }
 QString workPath() { return benchDir() + QStringLiteral("/work-stock.mdb"); }
 QString readPath() { return benchDir() + QStringLiteral("/read-stock.mdb"); }
 
@@ -132,7 +132,7 @@ void BM_CurrentStockActivationToPaintedGrid(benchmark::State &state)
         static_cast<HvForm &>(f).FormActivate(); // as the window becomes active
         f.cxGrid1->grab();
     }
-    state.counters["rows"] = f.Q_Kccx1.recordCount();
+    countRows(state, f.Q_Kccx1.recordCount());
 }
 BENCHMARK(BM_CurrentStockActivationToPaintedGrid)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -143,7 +143,7 @@ void BM_StockAtDateAYearBack(benchmark::State &state)
         const StockSelect s = stockAtDateSelect(QStringLiteral("100001"), day(365), QString(), QString());
         rows = rowsOf(s.sql, s.params);
     }
-    state.counters["rows"] = rows;
+    countRows(state, rows);
 }
 BENCHMARK(BM_StockAtDateAYearBack)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -154,7 +154,7 @@ void BM_BatchPage(benchmark::State &state)
         const StockSelect s = batchStockSelect(QStringLiteral("-1"), QString(), QString(), false);
         rows = rowsOf(s.sql, s.params);
     }
-    state.counters["rows"] = rows;
+    countRows(state, rows);
 }
 BENCHMARK(BM_BatchPage)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -167,7 +167,7 @@ void BM_CheckList(benchmark::State &state)
         const RepairSelect s = stockCheckSelect(QStringLiteral("-1"), QString());
         rows = rowsOf(s.sql, s.params);
     }
-    state.counters["rows"] = rows;
+    countRows(state, rows);
 }
 BENCHMARK(BM_CheckList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -240,7 +240,7 @@ void BM_DocumentQuery(benchmark::State &state)
         const DocQuerySelect s = documentQuerySelect(day(int(state.range(0))), day(-1), QString());
         rows = rowsOf(s.sql, s.params);
     }
-    state.counters["rows"] = rows;
+    countRows(state, rows);
 }
 BENCHMARK(BM_DocumentQuery)->Arg(30)->Arg(365)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -251,7 +251,7 @@ void BM_Expiry(benchmark::State &state)
         const BatchExpirySelect s = batchExpirySelect(QStringLiteral("-1"), QString(), 60, kToday);
         rows = rowsOf(s.sql, s.params);
     }
-    state.counters["rows"] = rows;
+    countRows(state, rows);
 }
 BENCHMARK(BM_Expiry)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -267,7 +267,7 @@ void BM_TraceByBatchNumber(benchmark::State &state)
                                 sql, params);
         rows = rowsOf(sql + QStringLiteral(" order by id desc"), params);
     }
-    state.counters["rows"] = rows;
+    countRows(state, rows);
 }
 BENCHMARK(BM_TraceByBatchNumber)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 

@@ -152,7 +152,7 @@ void queryYear(benchmark::State &state, docs::QueryView v)
         Params ps;
         rows = openSelect(docs::querySql(kPd(), v, f, ps), ps).rowCount();
     }
-    state.counters["rows"] = rows;
+    countRows(state, rows);
     if (rows == 0) state.SkipWithError("the view listed nothing");
 }
 void BM_QueryDocumentsYear(benchmark::State &state) { queryYear(state, docs::QueryView::Documents); }
