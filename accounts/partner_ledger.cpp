@@ -165,13 +165,13 @@ void openLedgerDetail(Dataset &q, LedgerSide side, const LedgerFilter &f)
                        "0 as gl_dj,0 as gl_taxje,0 as gl_je,%2 as djlx,a.k_rq,a.gl_djh,a.a_name,c.u_name,$P,2 as dsort "
                        "from jxc_ysyfk a join pb b on b.$K=a.k_ghskh left join jxc_user c on c.u_sn=a.u_sn "
                        "where a.k_type=?1 and a.k_djlx=%3 and a.k_rq>=?2 and a.k_rq<?3") +
-        staffRows + keyTerm(f, "a.gl_djh", "a.k_note");
+        partnerTerm(f, "a.k_ghskh") + staffRows + keyTerm(f, "a.gl_djh", "a.k_note");
     const QString goodsPart =
         QStringLiteral(" union all select g.id,g.ghs_sn,g.g_sn,g.g_name,g.dw_name,g.gg_name,g.color_name,g.gl_bz,g.gl_sl,"
                        "g.gl_taxdj,g.gl_zje,g.gl_dzl,g.gl_tax,g.gl_dj,g.gl_taxje,g.gl_je,%1 as djlx,g.gl_kdrq,g.gl_djh,"
                        "g.a_name,g.u_name,$P,2 as dsort from jxc_goodslist g join pb b on b.$K=g.ghs_sn "
                        "where g.gl_flag=%2 and g.gl_kdrq>=?2 and g.gl_kdrq<?3") +
-        (allStaff(f) ? QString() : QStringLiteral(" and g.u_name=?20")) + keyTerm(f, "g.gl_djh", "g.gl_bz");
+        partnerTerm(f, "g.ghs_sn") + (allStaff(f) ? QString() : QStringLiteral(" and g.u_name=?20")) + keyTerm(f, "g.gl_djh", "g.gl_bz");
     const QString balancePart =
         QStringLiteral("select 0 as id,b.$K as k_ghskh,'' as g_sn,'' as g_name,'' as dw_name,'' as gg_name,"
                        "'' as color_name,'' as gl_bz,0 as gl_sl,0 as gl_taxdj,a.k_ljje as gl_zje,0 as gl_dzl,0 as gl_tax,"

@@ -10,6 +10,7 @@
 //    naming products of the book (target: under 2 s each);
 //  - renaming the main warehouse over the ledger (target: under 3 s).
 #include "base/workbook/workbook_writer.h"
+#include "base/workbook/workbook.h"
 #include "masterdata/product_import.h"
 #include "masterdata/small_imports.h"
 #include "masterdata/warehouses.h"

@@ -6,6 +6,7 @@
 //
 // Targets: read and check under 5 s, the copy under 1 s.
 #include "base/clock.h"
+#include "base/workbook/workbook.h"
 #include "base/workbook/workbook_writer.h"
 #include "books/doc_import.h"
 #include "books/doc_kinds.h"

@@ -9,6 +9,7 @@
 // Importing 10,000 products from a workbook into the 50,000, with and without
 // "商品名称不允许重复": under 2 s either way.
 #include "base/workbook/workbook_writer.h"
+#include "base/workbook/workbook.h"
 #include "masterdata/labels.h"
 #include "masterdata/product_import.h"
 #include "masterdata/product_entry.h"

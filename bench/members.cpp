@@ -20,6 +20,7 @@
 // measured beside it; a batch top-up of 1,000 members with their messages queued under 5 s;
 // a transfer under 50 ms.
 #include "bench/book.h"
+#include "base/workbook/workbook.h"
 #include "books/schema_upgrade.h"
 #include "engine/member_postings.h"
 #include "members/card_services.h"

@@ -4,6 +4,7 @@
 // keystroke, and the customer import of a 10,000-row sheet with opening
 // amounts (filling the list, importing).
 #include "base/paths.h"
+#include "base/workbook/workbook.h"
 #include "base/workbook/workbook_writer.h"
 #include "books/data_module.h"
 #include "books/login_state.h"

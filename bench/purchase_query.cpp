@@ -6,6 +6,7 @@
 // over 300 listed receipts; a 10,000-row line sheet staged and previewed,
 // and its rows copied into a receipt.
 #include "base/prompter.h"
+#include "base/workbook/workbook.h"
 #include "base/workbook/workbook_writer.h"
 #include "books/doc_import.h"
 #include "books/doc_kinds.h"

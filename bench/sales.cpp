@@ -12,6 +12,7 @@
 // The workbook import of sale lines: a 10,000-row sheet read and checked,
 // and copied into a sale.
 #include "base/clock.h"
+#include "base/workbook/workbook.h"
 #include "base/paths.h"
 #include "base/prompter.h"
 #include "base/refusal.h"

@@ -1,6 +1,10 @@
 #include "books/excel_conn.h"
+#include "base/workbook/workbook.h"
 
 #include <QRegularExpression>
+
+ExcelConnection::ExcelConnection() = default;
+ExcelConnection::~ExcelConnection() = default;
 
 void ExcelConnection::setPath(const QString &path)
 {

@@ -3,13 +3,19 @@
 // is a table whose first row gives the column names; every cell reads as
 // text (see base/workbook/workbook.h for how cells show).
 #include "base/sql_conn.h"
-#include "base/workbook/workbook.h"
 
 #include <QHash>
 #include <memory>
 
+namespace Workbook {
+class Reader;
+}
+
 class ExcelConnection {
 public:
+    ExcelConnection();
+    ~ExcelConnection();
+
     // Points the connection at a workbook; nothing is read yet.
     void setPath(const QString &path);
     QString path() const { return m_path; }
@@ -17,7 +23,7 @@ public:
     void close();
 
     // Worksheet names in workbook order; connects when needed.
-    // Throws Workbook::Error when the file cannot be read as a workbook.
+    // Throws Workbook::Error (base/workbook/workbook.h) when the file cannot be read as a workbook.
     QStringList tableNames();
 
     // Runs "select * from [<sheet>]", optionally followed by "where 1>2"

@@ -1,4 +1,5 @@
 #include "masterdata/partner_list.h"
+#include "base/workbook/workbook.h"
 #include "base/text_safe.h"
 #include "books/login_state.h"
 #include "masterdata/tf_ghsgl_jm.h"

@@ -1,4 +1,5 @@
 #include "masterdata/shell_open.h"
+#include "base/workbook/workbook.h"
 #include "ui/msg_box.h"
 #include "base/paths.h"
 #include "base/workbook/workbook_writer.h"

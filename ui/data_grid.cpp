@@ -1,4 +1,6 @@
 #include "ui/data_grid.h"
+#include "base/workbook/workbook_writer.h"
+#include "base/workbook/workbook.h"
 #include "base/text_safe.h"
 #include "ui/keyed_combo.h"
 

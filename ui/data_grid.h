@@ -10,13 +10,16 @@
 // filter. The table view shows them through the grid's columns.
 #include "base/text_safe.h"
 #include "ui/dataset.h"
-#include "base/workbook/workbook_writer.h"
 
 #include <QColor>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
+
+namespace Workbook {
+struct ExportGrid;
+}
 
 class QMenu;
 class QTableView;
@@ -147,7 +150,8 @@ public:
     // ---- export: the shown columns (screen order, captions, formats, footers)
     // and rows (filtered, sorted) as the workbook writer takes them.
     Workbook::ExportGrid exportGrid() const;
-    // Writes the grid to an .xlsx or .xls file (by the extension). Throws Workbook::Error.
+    // Writes the grid to an .xlsx or .xls file (by the extension). Throws Workbook::Error
+    // (base/workbook/workbook.h).
     void exportTo(const QString &path) const;
 
 signals:

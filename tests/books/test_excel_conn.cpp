@@ -1,4 +1,5 @@
 #include "tests/support/test_support.h"
+#include "base/workbook/workbook.h"
 #include "books/data_module.h"
 
 #include <QFile>

@@ -3,6 +3,7 @@
 // summary), automatic numbering, the mapping a card number needs, .xls
 // workbooks, hashed passwords and a failure half-way.
 #include "tests/members/member_form_fixture.h"
+#include "base/workbook/workbook.h"
 #include "tests/masterdata/import_support.h"
 #include "books/card_passwords.h"
 #include "masterdata/import_wizard.h"

@@ -6,6 +6,7 @@
 // their forms' menu entries: a sheet with only its headings, the template,
 // the import and the form's lines and total after it; the shipped templates.
 #include "base/clock.h"
+#include "base/workbook/workbook.h"
 #include "base/paths.h"
 #include "base/workbook/workbook_writer.h"
 #include "books/doc_import.h"

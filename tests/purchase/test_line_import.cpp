@@ -6,6 +6,7 @@
 // too; the wizard from the receipt form showing the new number; a file
 // that is no workbook.
 #include "base/workbook/workbook_writer.h"
+#include "base/workbook/workbook.h"
 #include "books/doc_import.h"
 #include "books/doc_kinds.h"
 #include "ui/data_grid.h"

@@ -3,6 +3,7 @@
 // document of every kind of the union (stored directly in its tables), one
 // pending, one at 23:59:30 on the last day, a till sale.
 #include "base/clock.h"
+#include "base/workbook/workbook_writer.h"
 #include "books/doc_kinds.h"
 #include "books/login_state.h"
 #include "shell/tf_main_form.h"

@@ -6,6 +6,7 @@
 // and a department return, and a sale at 23:59:30 of the last day. Every
 // row and footer below is counted by hand from these rows.
 #include "books/login_state.h"
+#include "base/workbook/workbook_writer.h"
 #include "books/movement_stats.h"
 #include "engine/post_docs.h"
 #include "masterdata/class_tree.h"

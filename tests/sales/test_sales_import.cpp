@@ -7,6 +7,7 @@
 // another operator holds; the order's from the order form; the shipped
 // template.
 #include "tests/sales/sales_fixture.h"
+#include "base/workbook/workbook.h"
 #include "base/workbook/workbook_writer.h"
 #include "books/doc_import.h"
 #include "books/doc_kinds.h"

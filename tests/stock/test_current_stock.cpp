@@ -2,6 +2,7 @@
 // (two warehouses, four products, one with batches in both, a stock row never
 // moved, the pseudo-product): every figure computed by hand here.
 #include "base/clock.h"
+#include "base/workbook/workbook_writer.h"
 #include "base/workbook/workbook.h"
 #include "books/data_module.h"
 #include "books/login_state.h"

@@ -3,6 +3,7 @@
 // leaves them out, the warehouse binding, key and class conditions, a
 // missing template named; the banded header paints with the form.
 #include "base/text_safe.h"
+#include "base/workbook/workbook_writer.h"
 #include "books/login_state.h"
 #include "ui/data_grid.h"
 #include "ui/dataset.h"

@@ -1,4 +1,5 @@
 #include "ui/doc_form/line_import.h"
+#include "base/workbook/workbook.h"
 #include "base/paths.h"
 #include "base/workbook/workbook_writer.h"
 #include "books/combos.h"
