@@ -7,6 +7,7 @@
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/doc_refit.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "books/serials.h"
@@ -79,8 +80,7 @@ qint64 add(const QString &gSn, double typedQty, bool acceptance, const QString &
     const double qty = lineQty(typedQty);
     const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {gSn});
     const double p = g.rowCount() ? roundN(price ? price(gSn) : purchasePrice(gSn), unitPlaces()) : 0;
-    double je = qty * p;
-    if (isTrue(csZjews)) je = roundN(je, strToIntDef(csJews, 0));
+    const double je = roundTotal(qty * p);
     const QString today = todayText();
     const QString unit = g.rowCount() ? g.text(0, 0) : QString();
     const QString code = g.rowCount() ? g.text(0, 1) : QString();

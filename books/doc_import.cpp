@@ -5,6 +5,7 @@
 #include "books/doc_cart.h"
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 
 #include <QDate>
@@ -42,9 +43,6 @@ Counts stageWith(const ResultSet &sheet, const StageRules &rules, const ExtraCol
 {
     Counts c;
     const SheetColumns &cols = rules.columns;
-    const bool round = isTrue(csZjews);
-    const int places = strToIntDef(csJews, 0);
-    const auto rounded = [round, places](double v) { return round ? roundN(v, places) : v; };
     Transaction tx(db());
     execSql(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {adminName});
     const QString goods = QStringLiteral("select a.g_sn,a.dw_name,a.g_sptm from jxc_goods a where a.g_sn<>'00000000' ") +
@@ -98,9 +96,9 @@ Counts stageWith(const ResultSet &sheet, const StageRules &rules, const ExtraCol
         row.ok = status == kOk;
         if (!row.ok) ++c.failed;
         const double rate = rules.taxRate / 100.0;
-        const double je = rounded(row.price * row.qty * row.discount);
-        const double taxje = rounded(row.price * rate * row.qty * row.discount);
-        const double zje = rounded(row.price * (1 + rate) * row.qty * row.discount);
+        const double je = roundTotal(row.price * row.qty * row.discount);
+        const double taxje = roundTotal(row.price * rate * row.qty * row.discount);
+        const double zje = roundTotal(row.price * (1 + rate) * row.qty * row.discount);
         QStringList columns = names;
         Params values{row.gSn, row.price, row.qty, row.discount, rules.taxRate, row.price * (1 + rate), je, taxje, zje, row.qty,
                       status, row.ok ? QStringLiteral("0") : QStringLiteral("2"), adminName,

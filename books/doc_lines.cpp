@@ -4,6 +4,7 @@
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/doc_refit.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/prices.h"
 
@@ -13,6 +14,7 @@ double LineCalc::round(double x) const { return roundN(x, places); }
 
 double lineQty(double qty) { return std::isfinite(qty) ? roundN(qty, cbjsNum) : qty; }
 double baseQty(double q, double factor) { return lineQty(lineQty(q) * factor); }
+bool lineQtyValid(double typed) { return std::isfinite(typed) && lineQty(typed) > 0; }
 
 void LineCalc::setZje()
 {
@@ -221,12 +223,12 @@ QString editLineValue(const LineTable &t, qint64 id, const QString &field, const
     } else if (text.isEmpty() || v <= 0) {
         v = 1;
     }
-    const int P = csXsws, N = isTrue(csZjews) ? strToIntDef(csJews, 0) : csXsws;
+    const int P = csXsws, N = linePlaces();
     // Column names: "dj" -> "jh_dj"; a statement with %dj ... placeholders.
     const auto col = [&t](const char *s) { return t.prefix + QLatin1Char('_') + QLatin1String(s); };
     const auto has = [&t, &col](const char *s) { return tableHasColumn(t.table, col(s)); };
     const auto stmt = [&t, &col](QString sql) {
-        for (const char *s : {"taxdj", "taxje", "dzl", "tax", "zje", "zsl", "dj", "je", "sl"})
+        for (const char *s : {"zcb", "cbj", "taxdj", "taxje", "dzl", "tax", "zje", "zsl", "dj", "je", "sl"})
             sql.replace(QLatin1Char('%') + QLatin1String(s), col(s));
         return QStringLiteral("update ") + t.table + QStringLiteral(" set ") + sql + QStringLiteral(" where id=?");
     };
@@ -257,6 +259,11 @@ QString editLineValue(const LineTable &t, qint64 id, const QString &field, const
         if (!t.received.isEmpty()) {
             sets += QLatin1Char(',') + t.received + QStringLiteral("=?");
             ps << (isTrue(csSprk) ? 0.0 : v);
+        }
+        // A line that carries its cost keeps its total cost with the quantity.
+        if (has("cbj") && has("zcb")) {
+            sets += QStringLiteral(",%zcb=") + lineCostSql(QStringLiteral("?"), QStringLiteral("ifnull(%cbj,0)"));
+            ps << v;
         }
         run(stmt(sets), ps);
     }

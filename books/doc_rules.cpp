@@ -2,6 +2,7 @@
 #include "base/numbers.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "books/schema.h"
@@ -177,7 +178,7 @@ double payable(const DocKind &k, const QString &docNo)
     if (zje.isEmpty()) return 0;
     double v = sumOf(queryScalar(QStringLiteral("select sum(%1) from %2 where g_sn<>? and %3=?").arg(zje, lines(k), L(k.number)),
                                  {kDiscountGoods, docNo}));
-    if (isTrue(csZjews)) v = roundN(v, strToIntDef(csJews, 0));
+    v = roundTotal(v);
     return v;
 }
 

@@ -5,6 +5,7 @@
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
 #include "books/doc_refit.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/prices.h"
 
@@ -12,7 +13,6 @@ namespace docs {
 
 namespace {
 int unitPlaces() { return csXsws; }
-int linePlaces() { return isTrue(csZjews) ? strToIntDef(csJews, 0) : csXsws; }
 
 // The line columns the kind has of these suffixes.
 QString col(const DocKind &k, const char *suffix) { return lineColumnIf(k, suffix); }

@@ -3,6 +3,7 @@
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/doc_rules.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "engine/fix_doc_no.h"
@@ -32,12 +33,8 @@ void writeTotals(const DocKind &k, qint64 id, const QString &no, bool keepPaid)
     const QString zje = lineColumnIf(k, "zje"), yf = headerColumnIf(k, "yfje"), sf = headerColumnIf(k, "sfje");
     if (zje.isEmpty() || yf.isEmpty()) return;
     const QString sum = QStringLiteral("select sum(%1) from %2 where %3%4=?").arg(zje, L(k.lines));
-    double pay = sumOf(queryScalar(sum.arg(QStringLiteral("g_sn<>? and "), L(k.number)), {kDiscountGoods, no}));
-    double paid = sumOf(queryScalar(sum.arg(QString(), L(k.number)), {no}));
-    if (isTrue(csZjews)) {
-        pay = roundN(pay, strToIntDef(csJews, 0));
-        paid = roundN(paid, strToIntDef(csJews, 0));
-    }
+    double pay = roundTotal(sumOf(queryScalar(sum.arg(QStringLiteral("g_sn<>? and "), L(k.number)), {kDiscountGoods, no})));
+    double paid = roundTotal(sumOf(queryScalar(sum.arg(QString(), L(k.number)), {no})));
     // Returns keep their header money negative, their lines positive.
     if (k.negativeAmounts) {
         pay = -pay;

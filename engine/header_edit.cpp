@@ -7,11 +7,13 @@
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/doc_rules.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/serials.h"
 #include "engine/line_numbers.h"
 #include "engine/post_docs.h"
 #include "engine/stock_check.h"
+#include "engine/stock_rows.h"
 #include "engine/un_check.h"
 
 #include <QStringList>
@@ -40,6 +42,31 @@ void postAgain(const QString &prefix, const QString &no)
     else if (prefix == QLatin1String("CT")) checkCt(no);
     else if (prefix == QLatin1String("XS")) checkXs(no);
     else checkXt(no);
+}
+
+// A sale's or sales return's lines costed as lines entered at `when` in the
+// warehouse are: the product's cost there and then per base unit, times the
+// line's unit factor. A return line taken from a sale keeps the cost that
+// sale's line left at; the discount line has none.
+void recostLines(const QString &prefix, const QString &no, const QString &ckSn, const QString &when)
+{
+    const bool sale = prefix == QLatin1String("XS");
+    if (!sale && prefix != QLatin1String("XT")) return;
+    const DocKind &k = kindOf(prefix);
+    const QString lines = L(k.lines), own = sale ? QString() : QStringLiteral(" and ifnull(gl_djh2,'')=''");
+    const ResultSet goods =
+        openSelect(QStringLiteral("select distinct g_sn from %1 where gl_djh=? and g_sn<>'00000000'%2 order by g_sn").arg(lines, own),
+                   {no});
+    const QString unitCost = QStringLiteral("ifnull(g_zhxs,1)*?");
+    const QString sets = sale ? QStringLiteral("ls_cbj2=?,ls_cbj=%1,ls_zcb=%2").arg(unitCost, lineCostSql(QStringLiteral("ls_sl"), unitCost))
+                              : QStringLiteral("th_cbj=%1,th_zcb=%2").arg(unitCost, lineCostSql(QStringLiteral("th_sl"), unitCost));
+    for (int i = 0; i < goods.rowCount(); ++i) {
+        const QString gSn = goods.text(i, 0);
+        const double x = costPrice(gSn, ckSn, when);
+        Params ps = sale ? Params{x, x, x} : Params{x, x};
+        ps << no << gSn;
+        execSql(QStringLiteral("update %1 set %2 where gl_djh=? and g_sn=?%3").arg(lines, sets, own), ps);
+    }
 }
 
 // The receipt or sale a return (CT, XT) was taken from.
@@ -268,6 +295,8 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
                  e.settle, e.account, open.id});
         execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(lines), {no, open.no});
     }
+    // Moved to another day or warehouse, the lines cost what they cost there.
+    if (date != open.date() || e.ckSn != open.ckSn) recostLines(prefix, no, e.ckSn, when);
     if (open.audited) postAgain(prefix, no);
     if (links) links->restore(no);
     if (no != open.no) {

@@ -11,6 +11,9 @@
 // header and the lines of every operator under the new number, the
 // balancing of a receipt or sale settled by the amount paid, its contract,
 // and the posting again. A refusal, a No or an error writes nothing.
+// A sale or sales return moved to another date or warehouse has its lines
+// costed there and then, as lines entered there are (a return line taken
+// from a sale keeps the cost it left at).
 // What ties a return to its receipt or sale survives: the link of its lines
 // and ledger rows, the source's returned quantities and its returned-whole
 // mark, which follows the return to a new number; the return lines taken

@@ -5,6 +5,7 @@
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/doc_refit.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "engine/member_postings.h"
 #include "engine/post_docs.h"
@@ -62,8 +63,9 @@ Posted postSale(const Sale &s)
     const Params scope = {djh, adminName};
     const QString khSn = defaultKhSn();
     const QString uSn = s.uSn == QLatin1String("-1") ? QString() : s.uSn;
-    db().exec(QStringLiteral("update jxc_lsxssp set ls_cksl=ls_sl,ls_zcb=ls_cbj*ls_sl,ls_zsl=ls_sl*g_zhxs,ls_je=ls_zje,"
-                             "ls_taxdj=ls_dj,ls_cbj2=ls_cbj/g_zhxs where gl_djh=? and a_name=?"),
+    db().exec(QStringLiteral("update jxc_lsxssp set ls_cksl=ls_sl,ls_zcb=%1,ls_zsl=ls_sl*g_zhxs,ls_je=ls_zje,"
+                             "ls_taxdj=ls_dj,ls_cbj2=ls_cbj/g_zhxs where gl_djh=? and a_name=?")
+                  .arg(tillLineCostSql(QStringLiteral("ls_sl"), QStringLiteral("ls_cbj"))),
               scope);
     const QString hySn =
         s.cardNo.isEmpty() ? QString() : db().scalar(QStringLiteral("select hy_sn from jxc_hyxx where hy_bh=?"), {s.cardNo});

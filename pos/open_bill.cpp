@@ -5,7 +5,9 @@
 #include "books/card_passwords.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
+#include "books/doc_lines.h"
 #include "books/doc_refit.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "books/serials.h"
@@ -200,19 +202,21 @@ qint64 addLine(Till &till, const ResultSet &rows, int r)
             // A repeated scan adds one to the line it scanned before.
             db().exec(QStringLiteral("update jxc_lsxssp set ls_sl=ls_sl+1,ls_cksl=ls_sl+1,ls_zsl=(ls_sl+1)*g_zhxs,"
                                      "ls_zje=ls_dhdj*(ls_sl+1),ls_je=ls_dhdj*(ls_sl+1),ls_zhje=ls_dhdj*(ls_sl+1),"
-                                     "ls_zcb=ls_cbj*(ls_sl+1) where id=?"),
+                                     "ls_zcb=%1 where id=?")
+                          .arg(tillLineCostSql(QStringLiteral("ls_sl+1"), QStringLiteral("ls_cbj"))),
                       {id});
             tx.commit();
             return id.toLongLong();
         }
     }
     const double amount = p.price * p.rate;
+    const double cbj = lineUnitCost(p.cost, p.factor);
     db().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_taxdj,ls_dzl,ls_dhdj,ls_zje,ls_zhje,ls_je,ls_sl,"
                              "ls_cksl,ls_tax,ls_taxje,ls_lsj,ls_zsl,g_zhxs,dw_name,g_sptm,ls_cbj2,ls_cbj,ls_zcb,g_tmbz,t_zp,"
                              "t_yxq,t_ph,t_scrq,t_mjph,a_name,gl_djh3,idck) values "
                              "(?,?,?,?,?,?,?,?,?,1,1,0,0,?,?,?,?,?,?,?,?,?,'',?,?,?,?,?,'',0)"),
               {till.djh, gSn, p.price, p.price, p.rate, amount, amount, amount, amount, p.retail, p.factor, p.factor,
-               p.unit, p.barcode, p.cost, p.cost * p.factor, p.cost * p.factor, p.remark, rows.text(r, "t_yxq"),
+               p.unit, p.barcode, p.cost, cbj, tillLineCost(1, cbj), p.remark, rows.text(r, "t_yxq"),
                rows.text(r, "t_ph"), rows.text(r, "t_scrq"), rows.text(r, "t_mjph"), adminName});
     const qint64 id = db().lastInsertId();
     tx.commit();
@@ -226,7 +230,9 @@ double rateOfPrice(double spyj, double spdj) { return spyj > 0 ? roundN(spdj / s
 QString confirmPanel(const QString &djh, PanelInput in)
 {
     if (in.spdj < 0) return QStringLiteral("单价不能为负数，请重新输入！");
-    if (in.xsl <= 0) return QStringLiteral("数量必须大于0，请重新输入！");
+    // The quantity box's text as a line keeps it: to the quantity decimals.
+    if (!lineQtyValid(in.xsl)) return QStringLiteral("数量必须大于0，请重新输入！");
+    in.xsl = lineQty(in.xsl);
     if (in.tdzl < numOf(csZdzk, 0))
         return QStringLiteral("商品的最低折扣为：“") + (csZdzk.isEmpty() ? QStringLiteral("0") : csZdzk) +
                QStringLiteral("”，\r\n\r\n打折率不能低于最低折扣！");
@@ -235,7 +241,8 @@ QString confirmPanel(const QString &djh, PanelInput in)
     const double amount = in.spdj * in.xsl;
     Transaction tx(db());
     db().exec(QStringLiteral("update jxc_lsxssp set ls_dhdj=?,ls_sl=?,ls_cksl=?,ls_dj=?,ls_dzl=?,ls_zje=?,ls_taxdj=?,ls_je=?,"
-                             "ls_zcb=ls_cbj*?,ls_zhje=?,ls_zsl=?*g_zhxs where id=? and a_name=?"),
+                             "ls_zcb=%1,ls_zhje=?,ls_zsl=?*g_zhxs where id=? and a_name=?")
+                  .arg(tillLineCostSql(QStringLiteral("?"), QStringLiteral("ls_cbj"))),
               {in.spdj, in.xsl, in.xsl, in.spyj, in.tdzl, amount, in.spyj, amount, in.xsl, amount, in.xsl, in.id, adminName});
     if (in.wholeBill)
         db().exec(QStringLiteral("update jxc_lsxssp set ls_dhdj=ls_dj*?,ls_je=ls_dj*ls_sl*?,ls_zje=ls_taxdj*ls_sl*?,"

@@ -4,7 +4,9 @@
 #include "base/text_safe.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
+#include "books/doc_lines.h"
 #include "books/doc_refit.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/serials.h"
 #include "engine/member_postings.h"
@@ -125,15 +127,17 @@ Query returnLines(const QString &thDjh)
 
 QString quantityRefusal(double current, double n)
 {
-    if (n <= 0) return kQtyNotPositive;
+    if (!lineQtyValid(n)) return kQtyNotPositive;
     if (n > current + kEps) return kQtyAboveSold;
     return {};
 }
 
-void setReturnQuantity(qint64 id, double n)
+void setReturnQuantity(qint64 id, double typed)
 {
+    const double n = lineQty(typed);
     execSql(QStringLiteral("update jxc_xsthsp set th_sl=?,th_zje=th_dj*th_dzl*?,th_je=th_dj*th_dzl*?,th_zsl=?*g_zhxs,"
-                           "th_zcb=th_cbj*? where id=? and a_name=?"),
+                           "th_zcb=%1 where id=? and a_name=?")
+                .arg(tillLineCostSql(QStringLiteral("?"), QStringLiteral("th_cbj"))),
             {n, n, n, n, n, id, adminName});
 }
 

@@ -6,8 +6,10 @@
 #include "base/text_safe.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
+#include "books/doc_lines.h"
 #include "books/doc_refit.h"
 #include "books/doc_rules.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "books/rights.h"
@@ -128,8 +130,7 @@ Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &promp
 
 double lineAmount(double sl, double dj)
 {
-    const double x = sl * dj;
-    return isTrue(csZjews) ? roundN(x, jews()) : x;
+    return roundTotal(sl * dj);
 }
 
 // ---------------------------------------------------------------- production
@@ -269,8 +270,12 @@ qint64 addRequisitionCartRow(const QString &gSn, const QString &ckSn, const QStr
     return db().lastInsertId();
 }
 
-QString writeRequisitionLine(LineMode mode, qint64 rowId, const Line &l)
+QString writeRequisitionLine(LineMode mode, qint64 rowId, const Line &typed)
 {
+    // The quantity as the line keeps it (the quantity decimals).
+    if (!lineQtyValid(typed.sl)) return QStringLiteral("数量不能为0或负数，重新输入！");
+    Line l = typed;
+    l.sl = lineQty(typed.sl);
     const double dj = roundN(l.dj, csXsws);
     const double factor = l.factor > 0 ? l.factor : 1.0;
     const double zje = lineAmount(l.sl, dj);
@@ -378,8 +383,12 @@ double otherwiseReturned(qint64 lyLineId, const QString &djh, bool cartRow, qint
 }
 } // namespace
 
-QString writeReturnLine(LineMode mode, qint64 rowId, const QString &djh, const ReturnLine &l)
+QString writeReturnLine(LineMode mode, qint64 rowId, const QString &djh, const ReturnLine &typed)
 {
+    // The quantity as the line keeps it (the quantity decimals).
+    if (!lineQtyValid(typed.sl)) return QStringLiteral("数量不能为0或负数，重新输入！");
+    ReturnLine l = typed;
+    l.sl = lineQty(typed.sl);
     const ResultSet q = openSelect(QStringLiteral("select * from jxc_bmlysp where id=?"), {l.lyLineId});
     if (q.isEmpty()) return QStringLiteral("领用单中的该商品已不存在，不能退回！");
     const bool cartRow = mode == LineMode::CartAdd || mode == LineMode::CartModi;

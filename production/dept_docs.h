@@ -132,7 +132,8 @@ struct Line {
     qint64 idck = 0;
     QString ph, yxq, scrq, mjph;
 };
-// Writes the row of the mode: price to cs_xsws, amount by lineAmount, base
+// Writes the row of the mode: quantity to the quantity decimals (one that
+// rounds to 0 refused), price to cs_xsws, amount by lineAmount, base
 // quantity by the factor, the unit's barcode; an empty batch number empties
 // the other batch texts; batch texts are stored as taken. A pending line of
 // a document no longer pending is refused (the text returned).
@@ -167,8 +168,9 @@ struct ReturnLine {
     double sl = 0, dj = 0;
     QString note;
 };
-// Writes the row of the mode (the requisition line's unit, factor,
-// barcode, batch and source; amount by lineAmount); refused past what is
+// Writes the row of the mode (quantity to the quantity decimals, one that
+// rounds to 0 refused; the requisition line's unit, factor, barcode, batch
+// and source; amount by lineAmount); refused past what is
 // still out on the requisition line ("退回数量不能大于剩余数量！"), counting
 // the operator's cart and the document's other lines of it.
 QString writeReturnLine(LineMode mode, qint64 rowId, const QString &djh, const ReturnLine &l);

@@ -8,6 +8,7 @@
 #include "books/doc_lines.h"
 #include "books/doc_refit.h"
 #include "books/doc_rules.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/order_import.h"
 #include "books/rights.h"
@@ -70,7 +71,7 @@ QString saveOrder(const OrderHeader &h, qint64 *headerId)
         throw Refusal(QStringLiteral("该供货商已被删除，不能保存！"));
     const int lines = queryScalar(QStringLiteral("select count(*) from jxc_cgsp where gl_djh=? and a_name=?"), {no, adminName}).toInt();
     double paid = h.paid;
-    if (isTrue(csZjews)) paid = roundN(paid, strToIntDef(csJews, 0));
+    paid = roundTotal(paid);
     const double payableStored = (h.settle == 0 && csXsjgts == QLatin1String("0")) ? paid : h.payable;
     execSql(QStringLiteral("insert into jxc_cgd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,j_qk,j_status,"
                            "j_checker,j_chkrq,j_yhje,j_jsfs,j_kmmc,j_hkje,j_th,gl_djh2) values (?,?,?,?,?,?,?,?,?,0,0,'','',0,?,?,0,0,?)"),

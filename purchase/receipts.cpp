@@ -9,6 +9,7 @@
 #include "books/doc_refit.h"
 #include "books/doc_rules.h"
 #include "books/doc_scan.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "books/rights.h"
@@ -42,7 +43,6 @@ Params linesParams(const QString &docNo) { return {docNo, adminName}; }
 QString allLinesSql() { return docs::allLinesSql(cj()); }
 
 int unitPlaces() { return csXsws; }
-int linePlaces() { return isTrue(csZjews) ? strToIntDef(csJews, 0) : csXsws; }
 
 QString provisionalNo(const QString &date) { return docs::provisionalNo(cj(), date); }
 
@@ -169,7 +169,7 @@ QString saveReceipt(const ReceiptHeader &h, qint64 *headerId)
         throw Refusal(kSaveGoodsGone);
     const int lines = queryScalar(QStringLiteral("select count(*) from jxc_jhsp where gl_djh=? and a_name=?"), {no, adminName}).toInt();
     double paid = h.paid;
-    if (isTrue(csZjews)) paid = roundN(paid, strToIntDef(csJews, 0));
+    paid = roundTotal(paid);
     const double payableStored = (h.settle == 0 && csXsjgts == QLatin1String("0")) ? paid : h.payable;
     const QString yffs = (h.freight > 0 || h.packing > 0) ? QStringLiteral("我方付运费") : QString();
     execSql(QStringLiteral(

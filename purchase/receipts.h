@@ -28,10 +28,9 @@ QString allLinesSql();
 // not the administrator's role).
 bool ownWarehousesOnly();
 
-// Rounding places: P the amount decimals (cs_xsws), N the line totals
-// (cs_jews with cs_zjews on, else P).
+// Rounding places of unit prices: the amount decimals (cs_xsws); the line
+// totals' are linePlaces() of books/line_cost.h.
 int unitPlaces();
-int linePlaces();
 
 // The provisional number of a new document dated `date` ("yyyy-MM-dd"):
 // the next number after the saved headers.

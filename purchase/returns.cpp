@@ -1,5 +1,6 @@
 #include "purchase/returns.h"
 #include "purchase/receipts.h"
+#include "books/line_cost.h"
 #include "books/prices.h"
 #include "base/clock.h"
 #include "base/numbers.h"
@@ -86,7 +87,7 @@ QString saveReturn(const ReturnHeader &h, qint64 *headerId)
         throw Refusal(receipt::kReturnedWhole);
     const int lines = queryScalar(QStringLiteral("select count(*) from jxc_thsp where gl_djh=? and a_name=?"), {no, adminName}).toInt();
     double paid = h.paid;
-    if (isTrue(csZjews)) paid = roundN(paid, strToIntDef(csJews, 0));
+    paid = roundTotal(paid);
     execSql(QStringLiteral(
                 "insert into jxc_thd (gl_djh,ghs_sn,ck_sn,th_thrq,th_yfje,th_sfje,u_sn,th_note,a_name,th_status,th_checker,"
                 "th_chkrq,th_fpno,th_fpje,th_jsfs,th_hkje,th_kmmc,th_qk) values (?,?,?,?,?,?,?,?,?,0,'','',?,?,1,0,?,0)"),
@@ -195,7 +196,7 @@ qint64 addCartRow(const QString &gSn, const QString &ckSn)
     const ResultSet g = openSelect(QStringLiteral("select g_scjj,g_jj,g_pjjj,dw_name,g_sptm from jxc_goods where g_sn=?"), {gSn});
     if (g.isEmpty()) return 0;
     const double p = purchasePrice(gSn);
-    const double zje = isTrue(csZjews) ? roundN(p, strToIntDef(csJews, 0)) : p;
+    const double zje = roundTotal(p);
     const Batch b = firstBatch(gSn, ckSn);
     execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_je,ts_zje,ts_dzl,ts_tax,ts_taxje,ts_taxdj,a_name,"
                            "dw_name,g_sptm,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) values (?,?,1,1,?,?,1,0,0,?,?,?,?,'',0,?,?,?,?)"),

@@ -9,6 +9,7 @@
 #include "books/doc_lines.h"
 #include "books/doc_refit.h"
 #include "books/doc_rules.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "engine/doc_orders.h"
@@ -17,11 +18,6 @@
 #include "sales/sales_docs.h"
 
 namespace sorder {
-
-namespace {
-int linePlaces() { return isTrue(csZjews) ? strToIntDef(csJews, 0) : csXsws; }
-QString r9(const QString &expr, int n) { return QStringLiteral("round(%1+0.000000001,%2)").arg(expr).arg(n); }
-} // namespace
 
 const DocKind &xd() { return *docKind(kPrefix); }
 
@@ -46,8 +42,7 @@ QString setChange(qint64 lineId, const QString &field, const QString &typed, boo
     const QString r = editLineValue(docLineTable(xd()), lineId, field, text, LineRounding::OneStep, refusal);
     if (!r.isEmpty()) return r;
     if (field == QLatin1String("sl"))
-        execSql(QStringLiteral("update jxc_xssp set ls_cksl=%1,ls_zcb=%2 where id=?")
-                    .arg(isTrue(csSpck) ? QStringLiteral("0") : QStringLiteral("ls_sl"), r9(QStringLiteral("ls_cbj*ls_sl"), linePlaces())),
+        execSql(QStringLiteral("update jxc_xssp set ls_cksl=%1 where id=?").arg(isTrue(csSpck) ? QStringLiteral("0") : QStringLiteral("ls_sl")),
                 {lineId});
     tx.commit();
     if (written) *written = true;
@@ -81,7 +76,7 @@ QString saveOrder(const OrderHeader &h, bool audit, qint64 *headerId)
     if (queryScalar(QStringLiteral("select 1 from jxc_ckxx where ck_sn=?"), {h.ckSn}).isEmpty()) throw Refusal(sale::kSaveWarehouseGone);
     if (queryScalar(QStringLiteral("select 1 from jxc_user where u_sn=?"), {h.uSn}).isEmpty()) throw Refusal(sale::kSaveHandlerGone);
     double paid = h.paid;
-    if (isTrue(csZjews)) paid = roundN(paid, strToIntDef(csJews, 0));
+    paid = roundTotal(paid);
     const double payableStored = (h.settle == 0 && csXsjgts == QLatin1String("0")) ? paid : h.payable;
     execSql(QStringLiteral("insert into jxc_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_qk,ls_status,"
                            "ls_checker,ls_chkrq,ls_jsfs,ls_kmmc,ls_th,ls_dhbz,gl_djh2) values (?,?,?,?,?,?,?,?,?,0,0,'','',?,?,0,0,?)"),
@@ -156,26 +151,20 @@ docs::ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter
         return sale::customerPrice(c.khSn, gSn, unit);
     };
     h.insert = [&](const QString &no, const docs::ScannedLine &l) {
-        const int P = csXsws, N = strToIntDef(csJews, 0);
-        const bool zj = isTrue(csZjews);
+        const int P = csXsws;
         const double t = strToFloatDef(csTax, 0) / 100.0;
         const double p = roundN(l.price, P);
         const double cost = costPrice(l.gSn, c.ckSn, c.date);
         QString retail = queryScalar(QStringLiteral("select g_lsj from jxc_goodsdw where g_sn=? and g_sptm=?"), {l.gSn, l.barcode});
         if (l.factor == 1 || retail.isEmpty()) retail = queryScalar(QStringLiteral("select g_lsj from jxc_goods where g_sn=?"), {l.gSn});
-        double je = l.price, zje = (1 + t) * p, taxje = p * t, zcb = cost * l.factor;
-        if (zj) {
-            je = roundN(je, N);
-            zje = roundN(zje, N);
-            taxje = roundN(taxje, N);
-            zcb = roundN(zcb, N);
-        }
+        const double je = roundTotal(l.price), zje = roundTotal((1 + t) * p), taxje = roundTotal(p * t);
+        const double zcb = lineCost(1, lineUnitCost(cost, l.factor));
         const bool noBatch = batch.ph.isEmpty();
         execSql(QStringLiteral("insert into jxc_xssp (gl_djh,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,g_sn,a_name,t_zp,ls_je,ls_tax,ls_taxdj,"
                                "ls_taxje,ls_lsj,ls_cksl,ls_zsl,dw_name,g_sptm,ls_cbj,ls_zcb,ls_cbj2,g_zhxs,t_ph,t_yxq,t_scrq,t_mjph) "
                                "values (?,?,1,?,1,?,?,?,'',?,?,?,?,?,1,?,?,?,?,?,?,?,?,?,?,?)"),
                 {no, p, zje, p, l.gSn, adminName, je, t * 100, roundN((1 + t) * p, P), taxje, strToFloatDef(retail, 0), l.factor,
-                 l.unit, l.barcode, cost * l.factor, zcb, cost, l.factor, batch.ph, noBatch ? QString() : batch.yxq,
+                 l.unit, l.barcode, lineUnitCost(cost, l.factor), zcb, cost, l.factor, batch.ph, noBatch ? QString() : batch.yxq,
                  noBatch ? QString() : batch.scrq, noBatch ? QString() : batch.mjph});
     };
     return docs::scanBarcode(xd(), c.docNo, c.date, b, h);

@@ -10,6 +10,7 @@
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
 #include "books/doc_refit.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "books/rights.h"
@@ -35,7 +36,6 @@ QString linesSql() { return docs::entryLinesSql(xs()); }
 QString allLinesSql() { return docs::allLinesSql(xs()); }
 
 int unitPlaces() { return csXsws; }
-int linePlaces() { return isTrue(csZjews) ? strToIntDef(csJews, 0) : csXsws; }
 
 QString provisionalNo(const QString &date) { return docs::provisionalNo(xs(), date); }
 QString refitDocNo(const QString &docNo, const QString &date) { return ::refitDocNo(xs(), docNo, date); }
@@ -67,8 +67,7 @@ QString setChange(qint64 lineId, const QString &field, const QString &typed, boo
     const QString r = editLineValue(docLineTable(xs()), lineId, field, text, LineRounding::TwoStep, refusal);
     if (!r.isEmpty()) return r;
     if (field == QLatin1String("sl"))
-        execSql(QStringLiteral("update jxc_lsxssp set ls_cksl=%1,ls_zcb=%2 where id=?")
-                    .arg(spckOn() ? QStringLiteral("0") : QStringLiteral("ls_sl"), r9(QStringLiteral("ls_cbj*ls_sl"), linePlaces())),
+        execSql(QStringLiteral("update jxc_lsxssp set ls_cksl=%1 where id=?").arg(spckOn() ? QStringLiteral("0") : QStringLiteral("ls_sl")),
                 {lineId});
     tx.commit();
     if (written) *written = true;
@@ -158,7 +157,7 @@ QString saveSale(const SaleHeader &h, qint64 *headerId)
         throw Refusal(kSaveGoodsGone);
     const int lines = queryScalar(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=? and a_name=?"), {no, adminName}).toInt();
     double paid = h.paid;
-    if (isTrue(csZjews)) paid = roundN(paid, strToIntDef(csJews, 0));
+    paid = roundTotal(paid);
     const double payableStored = (h.settle == 0 && csXsjgts == QLatin1String("0")) ? paid : h.payable;
     const QString yffs = (h.freight > 0 || h.packing > 0) ? QStringLiteral("我方付运费") : QString();
     execSql(QStringLiteral(
@@ -244,22 +243,15 @@ QString insertLines(const QString &docNo, const QString &date, const QVector<New
 {
     Transaction tx(db());
     const QString no = refitDocNo(docNo, date);
-    const int P = unitPlaces(), N = linePlaces();
-    const bool zj = isTrue(csZjews);
+    const int P = unitPlaces();
     const double rate = strToFloatDef(csTax, 0) / 100.0;
     const QString today = todayText();
     for (const NewLine &l : lines) {
         const double p = l.gift ? 0 : roundN(l.price, P);
         const double tax = l.gift ? 0 : rate * 100;
         const double taxdj = roundN((1 + tax / 100.0) * p, P);
-        double je = p * l.qty, zje = taxdj * l.qty, taxje = (taxdj - p) * l.qty;
-        double cbj = l.cost * l.factor, zcb = cbj * l.qty;
-        if (zj) {
-            je = roundN(je, N);
-            zje = roundN(zje, N);
-            taxje = roundN(taxje, N);
-            zcb = roundN(zcb, N);
-        }
+        const double je = roundTotal(p * l.qty), zje = roundTotal(taxdj * l.qty), taxje = roundTotal((taxdj - p) * l.qty);
+        const double cbj = lineUnitCost(l.cost, l.factor), zcb = lineCost(l.qty, cbj);
         execSql(QStringLiteral(
                     "insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_zsl,g_zhxs,dw_name,g_sptm,g_tmbz,ls_dzl,ls_zhje,"
                     "ls_tax,ls_taxdj,ls_je,ls_taxje,ls_zje,ls_cbj,ls_zcb,ls_cbj2,ls_lsj,ls_cksl,t_zp,gl_djh3,idck,t_ph,t_yxq,"
@@ -363,7 +355,7 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter &prom
                         .arg(r9(QStringLiteral("round(ls_dj*ls_dzl+0.000000001,%1)*(ls_sl+1)").arg(P), N),
                              r9(QStringLiteral("round((ls_taxdj-ls_dj)*ls_dzl+0.000000001,%1)*(ls_sl+1)").arg(P), N),
                              r9(QStringLiteral("round(ls_taxdj*ls_dzl+0.000000001,%1)*(ls_sl+1)").arg(P), N),
-                             r9(QStringLiteral("ls_cbj*(ls_sl+1)"), N), spckOn() ? QString() : QStringLiteral(",ls_cksl=ls_cksl+1")),
+                             lineCostSql(QStringLiteral("ls_sl+1"), QStringLiteral("ls_cbj")), spckOn() ? QString() : QStringLiteral(",ls_cksl=ls_cksl+1")),
                     {id});
             tx.commit();
             r.clearBox = true;
@@ -386,7 +378,7 @@ QString checkLine(const LineCheck &c, Prompter &prompter, bool *declined)
         return QString();
     };
     if (c.discount <= 0) return QStringLiteral("打折率错误，重新输入！");
-    if (c.qty <= 0) return QStringLiteral("数量不能为0或负数，重新输入！");
+    if (!lineQtyValid(c.qty)) return QStringLiteral("数量不能为0或负数，重新输入！");
     if (c.discount < strToFloatDef(csZdzk, 0)) return lowestDiscountMessage();
     const bool kc = isTrue(csKc);
     const double base = c.qty * c.factor;
@@ -437,20 +429,14 @@ qint64 addCartRow(const CartAdd &a)
 {
     const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm,g_lsj from jxc_goods where g_sn=?"), {a.gSn});
     const OutboundBatch b = firstExpiringBatch(a.gSn, a.ckSn);
-    const int P = unitPlaces(), N = strToIntDef(csJews, 0);
-    const bool zj = isTrue(csZjews);
+    const int P = unitPlaces();
     const double p = customerPrice(a.khSn, a.gSn);
     const double c = costPrice(a.gSn, a.ckSn, a.date);
     const double d = a.discount > 0 ? a.discount : 1;
     const double t = strToFloatDef(csTax, 0) / 100.0;
-    const double q = a.qty > 0 ? a.qty : 1;
-    double zje = q * p * (1 + t) * d, je = q * p * d, taxje = q * p * t * d, zcb = q * c;
-    if (zj) {
-        zje = roundN(zje, N);
-        je = roundN(je, N);
-        taxje = roundN(taxje, N);
-        zcb = roundN(zcb, N);
-    }
+    const double q = lineQty(a.qty) > 0 ? lineQty(a.qty) : 1;
+    const double zje = roundTotal(q * p * (1 + t) * d), je = roundTotal(q * p * d), taxje = roundTotal(q * p * t * d);
+    const double zcb = lineCost(q, c);
     const QString today = todayText();
     execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_zp,ts_je,ts_tax,ts_taxdj,ts_taxje,"
                            "ts_lsj,ts_zsl,dw_name,g_sptm,ts_cbj,ts_zcb,ts_cbj2,ts_zhdj,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph,"
@@ -474,7 +460,7 @@ QString pickStockRefusal(double qty, double stock, Prompter &prompter, bool *dec
 QString giftRefusal(double qty, double stock, Prompter &prompter, bool *declined)
 {
     if (declined) *declined = false;
-    if (qty <= 0) return QStringLiteral("数量不能为0或负数，重新输入！");
+    if (!lineQtyValid(qty)) return QStringLiteral("数量不能为0或负数，重新输入！");
     if (qty > stock + 1e-9) {
         if (!isTrue(csKc)) return kGiftShortRefused;
         if (!prompter.yesNo(kShortAsk, kQuestionCaption) && declined) *declined = true;
@@ -485,8 +471,7 @@ QString giftRefusal(double qty, double stock, Prompter &prompter, bool *declined
 QString writeGift(const GiftLine &g, const QString &pendingNo)
 {
     const double c = costPrice(g.gSn, g.ckSn, g.date);
-    double zcb = g.qty * c;
-    if (isTrue(csZjews)) zcb = roundN(zcb, strToIntDef(csJews, 0));
+    const double qty = lineQty(g.qty), zcb = lineCost(qty, c);
     const QString ph = sqlSafe(g.ph.trimmed());
     const bool noBatch = ph.isEmpty();
     const QString yxq = noBatch ? QString() : g.yxq, scrq = noBatch ? QString() : g.scrq;
@@ -502,14 +487,14 @@ QString writeGift(const GiftLine &g, const QString &pendingNo)
                                "ts_taxje,ts_lsj,ts_zsl,dw_name,g_sptm,ts_cbj2,ts_cbj,ts_zcb,ts_zhdj,gl_djh2,idck,t_ph,t_yxq,t_scrq,"
                                "t_mjph,t_jhrq,t_ysrq,t_zlzk,t_ccbg,t_ysjl,t_ysr) "
                                "values (?,0,?,0,1,?,?,'(赠品)',0,0,0,0,0,?,?,?,?,?,?,1,'',0,?,?,?,?,?,?,'良好','有出厂报告','验收合格',?)"),
-                {g.gSn, g.qty, note, adminName, g.qty, unit, goodsBarcode(g.gSn, unit), c, c, zcb, ph, yxq, scrq, mjph, today,
+                {g.gSn, qty, note, adminName, qty, unit, goodsBarcode(g.gSn, unit), c, c, zcb, ph, yxq, scrq, mjph, today,
                  today, g.handler});
         break;
     }
     case GiftTarget::CartModi:
         execSql(QStringLiteral("update jxc_tempspxf2 set ts_dj=0,ts_sl=?,ts_zsl=?,ts_zje=0,ts_dzl=1,ts_note=?,ts_cbj2=?,ts_cbj=?,"
                                "ts_zcb=?,t_ph=?,t_yxq=?,t_scrq=?,t_mjph=? where id=? and a_name=?"),
-                {g.qty, g.qty, note, c, c, zcb, ph, yxq, scrq, mjph, g.rowId, adminName});
+                {qty, qty, note, c, c, zcb, ph, yxq, scrq, mjph, g.rowId, adminName});
         break;
     case GiftTarget::Line:
     case GiftTarget::PendingLine: {
@@ -521,8 +506,8 @@ QString writeGift(const GiftLine &g, const QString &pendingNo)
                                "ls_cksl=?,ls_cbj2=?,ls_cbj=?,ls_zcb=?,t_ph=?,t_yxq=?,t_scrq=?,t_mjph=?%1 where id=?")
                     .arg(g.target == GiftTarget::PendingLine ? QStringLiteral(",a_name=?") : QString()),
                 g.target == GiftTarget::PendingLine
-                    ? Params{g.qty, g.qty, note, isTrue(csSpck) ? 0.0 : g.qty, c, c, zcb, ph, yxq, scrq, mjph, adminName, g.rowId}
-                    : Params{g.qty, g.qty, note, isTrue(csSpck) ? 0.0 : g.qty, c, c, zcb, ph, yxq, scrq, mjph, g.rowId});
+                    ? Params{qty, qty, note, isTrue(csSpck) ? 0.0 : qty, c, c, zcb, ph, yxq, scrq, mjph, adminName, g.rowId}
+                    : Params{qty, qty, note, isTrue(csSpck) ? 0.0 : qty, c, c, zcb, ph, yxq, scrq, mjph, g.rowId});
         break;
     }
     }

@@ -28,10 +28,9 @@ const DocKind &xs();
 QString linesSql();
 QString allLinesSql();
 
-// Rounding places: the amount decimals (cs_xsws) and the line totals
-// (cs_jews with cs_zjews on, else cs_xsws).
+// Rounding places of unit prices: the amount decimals (cs_xsws); the line
+// totals' are linePlaces() of books/line_cost.h.
 int unitPlaces();
-int linePlaces();
 
 QString provisionalNo(const QString &date);
 QString refitDocNo(const QString &docNo, const QString &date);

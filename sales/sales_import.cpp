@@ -2,6 +2,7 @@
 #include "base/numbers.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "engine/stock_rows.h"
@@ -26,16 +27,13 @@ LineImportSpec salesSpec(const char *objectName, const char *caption, const char
     for (const char *h : {"商品编号", "商品名称", "单价", "打折率", "数量", "备注"}) s.templateHeadings << QString::fromUtf8(h);
     s.openFile = [](const QString &path) { documentOpener()(path); };
     s.extra = [](const LineImportTarget &t) -> docimport::ExtraColumns {
-        const bool round = isTrue(csZjews);
-        const int places = strToIntDef(csJews, 0);
         const QString ck = t.ckSn, date = t.date;
-        return [round, places, ck, date](const docimport::StagedRow &row, QStringList &cols, Params &values) {
+        return [ck, date](const docimport::StagedRow &row, QStringList &cols, Params &values) {
             const double lsj = row.gSn.isEmpty()
                                    ? 0
                                    : queryScalar(QStringLiteral("select ifnull(g_lsj,0) from jxc_goods where g_sn=?"), {row.gSn}).toDouble();
             const double cost = row.ok ? costPrice(row.gSn, ck, date) : 0;
-            double total = cost * row.qty;
-            if (round) total = roundN(total, places);
+            const double total = lineCost(row.qty, cost);
             cols << QStringLiteral("ts_lsj") << QStringLiteral("ts_cbj") << QStringLiteral("ts_cbj2") << QStringLiteral("ts_zcb")
                  << QStringLiteral("ts_zhdj") << QStringLiteral("t_zp") << QStringLiteral("idck") << QStringLiteral("t_ph");
             values << lsj << cost << cost << total << 1 << QString() << 0 << (row.cells.size() > 5 ? row.cells.at(5) : QString());

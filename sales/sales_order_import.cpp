@@ -1,6 +1,7 @@
 #include "sales/sales_order_import.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "engine/stock_rows.h"
 
@@ -35,8 +36,9 @@ void setCbj(const QString &no, qint64 afterId, const QString &ckSn, const QStrin
     for (int i = 0; i < goods.rowCount(); ++i) {
         const QString gSn = goods.text(i, 0);
         const double x = costPrice(gSn, ckSn, date);
-        execSql(QStringLiteral("update jxc_lsxssp set ls_cbj2=?,ls_cbj=g_zhxs*?,ls_zcb=ls_sl*g_zhxs*?,gl_djh3='',idck=0 "
-                               "where gl_djh=? and g_sn=? and id>?"),
+        execSql(QStringLiteral("update jxc_lsxssp set ls_cbj2=?,ls_cbj=g_zhxs*?,ls_zcb=%1,gl_djh3='',idck=0 "
+                               "where gl_djh=? and g_sn=? and id>?")
+                    .arg(lineCostSql(QStringLiteral("ls_sl"), QStringLiteral("g_zhxs*?"))),
                 {x, x, x, no, gSn, afterId});
     }
 }

@@ -8,6 +8,7 @@
 #include "books/doc_refit.h"
 #include "books/doc_rules.h"
 #include "books/doc_scan.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "books/whole_return.h"
@@ -20,7 +21,7 @@ namespace sreturn {
 
 namespace {
 int unitPlaces() { return csXsws; }
-double lineRound(double v) { return isTrue(csZjews) ? roundN(v, strToIntDef(csJews, 0)) : v; }
+double lineRound(double v) { return roundTotal(v); }
 
 // The sale returned whole through the return under `docNo` may be returned again.
 void freeSale(const QString &docNo)
@@ -121,7 +122,7 @@ void payableWithDiscountGoods(qint64 headerId)
     const QString no = docs::headerNumber(kind(), headerId);
     if (no.isEmpty()) return;
     double total = -queryScalar(QStringLiteral("select ifnull(sum(th_zje),0) from jxc_xsthsp where gl_djh=?"), {no}).toDouble();
-    if (isTrue(csZjews)) total = -roundN(-total, strToIntDef(csJews, 0));
+    total = -roundTotal(-total);
     execSql(QStringLiteral("update jxc_xsthd set th_yfje=? where id=? and ifnull(th_status,0)=0"), {total, headerId});
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/formats.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "engine/stock_rows.h"
@@ -181,9 +182,7 @@ void TF_Spxs_Sele::completeValues(LineValues &v)
     m_batch.apply(v, chkYxq->isChecked(), tyxq->date(), tdate1->date());
     const double f = factor();
     const double cost2 = strToFloatDef(tcbj->text(), 0);
-    const double cbj = cost2 * f;
-    double zcb = v.sl * cbj;
-    if (isTrue(csZjews)) zcb = roundN(zcb, strToIntDef(csJews, 0));
+    const double cbj = lineUnitCost(cost2, f), zcb = lineCost(v.sl, cbj);
     const double lsj = strToFloatDef(tlsj->text(), 0);
     if (isCart(target().mode)) {
         v.extra = {{QStringLiteral("ts_cbj"), cbj},   {QStringLiteral("ts_zcb"), zcb}, {QStringLiteral("ts_cbj2"), cost2},

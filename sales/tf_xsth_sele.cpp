@@ -2,6 +2,7 @@
 #include "base/numbers.h"
 #include "books/doc_kinds.h"
 #include "books/doc_rules.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "engine/stock_rows.h"
@@ -113,9 +114,7 @@ void TF_Xsth_Sele::completeValues(LineValues &v)
 {
     m_batch.apply(v, chkYxq->isChecked(), tyxq->date(), tdate1->date());
     const double f = isTrue(csFzdw) ? dwFactor(target().gSn, comDw->currentText()) : 1.0;
-    const double cbj = costPrice(target().gSn, target().ckSn, target().date) * f;
-    double zcb = v.sl * cbj;
-    if (isTrue(csZjews)) zcb = roundN(zcb, strToIntDef(csJews, 0));
+    const double cbj = lineUnitCost(costPrice(target().gSn, target().ckSn, target().date), f), zcb = lineCost(v.sl, cbj);
     const double lsj = strToFloatDef(tlsj->text(), 0);
     if (isCart(target().mode)) {
         v.extra = {{QStringLiteral("ts_cbj"), cbj}, {QStringLiteral("ts_zcb"), zcb}, {QStringLiteral("ts_lsj"), lsj},

@@ -1,4 +1,5 @@
 #include "stock/split_docs.h"
+#include "books/line_cost.h"
 #include "books/prices.h"
 #include "base/numbers.h"
 #include "base/refusal.h"
@@ -53,18 +54,14 @@ bool auditOnSave() { return csShdj != QLatin1String("0") && csShdj != QLatin1Str
 
 double lineAmount(double dj, double sl)
 {
-    const double v = dj * sl;
-    if (!isTrue(csZjews)) return v;
-    bool ok = false;
-    const int n = csJews.toInt(&ok);
-    return roundN(v, ok ? n : 2);
+    return roundTotal(dj * sl);
 }
 
 QString splitNextRefusal(const Head &h, int warehouses, double batchStock)
 {
     if (warehouses == 0) return QStringLiteral("请添加仓库信息！");
     if (h.gSn.isEmpty()) return QStringLiteral("被拆分商品不存在，请选择被拆分商品！");
-    if (h.sl <= 0) return QStringLiteral("拆分数量必须大于0！");
+    if (!lineQtyValid(h.sl)) return QStringLiteral("拆分数量必须大于0！");
     const double stock = queryScalar(QStringLiteral("select kc_sl from jxc_kcsp where ck_sn=? and g_sn=?"), {h.ckSn, h.gSn.trimmed()})
                              .toDouble();
     if (h.sl > batchStock || h.sl > stock) return QStringLiteral("拆分数量不允许大于库存数量！");
@@ -75,7 +72,7 @@ QString bundleNextRefusal(const Head &h, int warehouses)
 {
     if (warehouses == 0) return QStringLiteral("请添加仓库信息！");
     if (h.gSn.isEmpty()) return QStringLiteral("捆绑成的商品不存在，请选择捆绑成的商品！");
-    if (h.sl <= 0) return QStringLiteral("捆绑数量必须大于0！");
+    if (!lineQtyValid(h.sl)) return QStringLiteral("捆绑数量必须大于0！");
     return QString();
 }
 
@@ -196,10 +193,11 @@ QString expiryText(const QDate &d, bool none)
 
 QString writeLine(const DocKind &k, LineMode mode, qint64 rowId, const Line &line)
 {
-    if (line.sl <= 0) return QStringLiteral("数量不能为0或负数，重新输入！");
+    if (!lineQtyValid(line.sl)) return QStringLiteral("数量不能为0或负数，重新输入！");
     const QString bad = lineNumbersRefusal(1, {{"数量", line.sl}, {"单价", line.dj}});
     if (!bad.isEmpty()) return bad;
     Line l = line;
+    l.sl = lineQty(line.sl);
     dropEmptyBatch(l.ph, l.yxq, l.scrq, l.mjph);
     const double zje = lineAmount(l.dj, l.sl);
     const bool split = isSplit(k);

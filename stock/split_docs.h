@@ -108,8 +108,9 @@ struct Line {
     QString djh2;                // bundle: the batch's source document
     qint64 idck = 0;
 };
-// "" when written; the refusal of a quantity ≤ 0 or of an impossible
-// number, or of a pending line whose document is no longer pending.
+// "" when written, the quantity to the quantity decimals; the refusal of a
+// quantity that is 0 or less so rounded or of an impossible number, or of a
+// pending line whose document is no longer pending.
 QString writeLine(const DocKind &kind, LineMode mode, qint64 rowId, const Line &l);
 
 // The proposals of a new result line: quantity the source's coefficient,

@@ -7,7 +7,9 @@
 #include "base/text_safe.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
+#include "books/doc_lines.h"
 #include "books/doc_refit.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "books/rights.h"
@@ -21,14 +23,6 @@ namespace stockdocs {
 
 namespace {
 bool isDb(const DocKind &k) { return QLatin1String(k.prefix) == QLatin1String("DB"); }
-
-double roundTotal(double x)
-{
-    if (!isTrue(csZjews)) return x;
-    bool ok = false;
-    const int n = csJews.toInt(&ok);
-    return roundN(x, ok ? n : 2);
-}
 } // namespace
 
 const DocKind &damageKind(bool overflow) { return *docKind(overflow ? QStringLiteral("BY") : QStringLiteral("BS")); }
@@ -124,8 +118,9 @@ double transferPrice(const QString &gSn, const QString &unit, const QString &ckS
     return roundN(costPrice(gSn, ckSn, date) * (aux ? dwFactor(gSn, unit) : 1.0), csXsws);
 }
 
-qint64 addTransferCartRow(const QString &gSn, const QString &ckSn, const QString &date, double qty)
+qint64 addTransferCartRow(const QString &gSn, const QString &ckSn, const QString &date, double typedQty)
 {
+    const double qty = lineQty(typedQty);
     const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm,g_sj from jxc_goods where g_sn=?"), {gSn});
     const double price = transferPrice(gSn, QString(), ckSn, date);
     const double sj = g.isEmpty() ? 0 : g.num(0, 2);
@@ -139,8 +134,11 @@ qint64 addTransferCartRow(const QString &gSn, const QString &ckSn, const QString
 
 QString writeTransferLine(TransferLineMode mode, qint64 rowId, const TransferLine &l)
 {
+    // The quantity as the line keeps it (the quantity decimals).
+    if (!lineQtyValid(l.sl)) return QStringLiteral("数量不能为0或负数，重新输入！");
+    const double sl = lineQty(l.sl), zsl = baseQty(sl, l.factor);
     const double dj = roundN(l.dj, csXsws), sj = roundN(l.sj, csXsws);
-    const double zje = transferAmount(l.sl, dj, sj);
+    const double zje = transferAmount(sl, dj, sj);
     // Batch texts as taken from the batch row (or typed): the ledger finds its batch by them.
     const bool batch = !l.ph.trimmed().isEmpty();
     const Params batchValues{batch ? l.yxq : QString(), batch ? l.ph : QString(), batch ? l.scrq : QString(),
@@ -148,13 +146,13 @@ QString writeTransferLine(TransferLineMode mode, qint64 rowId, const TransferLin
     const QString sptm = goodsBarcode(l.gSn, l.dw);
     Transaction tx(db());
     if (mode == TransferLineMode::CartAdd) {
-        Params p{l.gSn, l.sl, dj, sj, zje, l.sl * l.factor, l.dw, sptm, l.djh2, l.idck, adminName};
+        Params p{l.gSn, sl, dj, sj, zje, zsl, l.dw, sptm, l.djh2, l.idck, adminName};
         p << batchValues;
         execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_sl,ts_dj,ts_lsj,ts_zje,ts_zsl,dw_name,g_sptm,gl_djh2,idck,"
                                "a_name,t_yxq,t_ph,t_scrq,t_mjph,ts_dzl) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,1)"),
                 p);
     } else if (mode == TransferLineMode::CartModi) {
-        Params p{l.sl, dj, l.sj, zje, l.sl * l.factor, l.dw, sptm, l.djh2, l.idck};
+        Params p{sl, dj, l.sj, zje, zsl, l.dw, sptm, l.djh2, l.idck};
         p << batchValues << rowId;
         execSql(QStringLiteral("update jxc_tempspxf2 set ts_sl=?,ts_dj=?,ts_lsj=?,ts_zje=?,ts_zsl=?,dw_name=?,g_sptm=?,gl_djh2=?,"
                                "idck=?,t_yxq=?,t_ph=?,t_scrq=?,t_mjph=? where id=?"),
@@ -165,7 +163,7 @@ QString writeTransferLine(TransferLineMode mode, qint64 rowId, const TransferLin
             const QString refusal = stocklines::pendingLineRefusal(QStringLiteral("jxc_dbsp"), rowId, docKind(QStringLiteral("DB")));
             if (!refusal.isEmpty()) return refusal;
         }
-        Params p{l.sl, dj, sj, zje, l.sl * l.factor, l.dw, sptm, l.djh2, l.idck};
+        Params p{sl, dj, sj, zje, zsl, l.dw, sptm, l.djh2, l.idck};
         p << batchValues;
         stocklines::updateDocLine(QStringLiteral("jxc_dbsp"),
                                   QStringLiteral("db_sl=?,db_dj=?,db_sj=?,db_zje=?,db_zsl=?,dw_name=?,g_sptm=?,gl_djh2=?,idck=?,"
@@ -179,8 +177,11 @@ QString writeTransferLine(TransferLineMode mode, qint64 rowId, const TransferLin
 QString writeDamageLine(const DocKind &k, DamageLineMode mode, qint64 rowId, const DamageLine &l)
 {
     const bool damage = QLatin1String(k.prefix) == QLatin1String("BS");
+    // The quantity as the line keeps it (the quantity decimals).
+    if (!lineQtyValid(l.sl)) return QStringLiteral("数量不能为0或负数，重新输入！");
+    const double sl = lineQty(l.sl);
     const double dj = roundN(l.dj, csXsws);
-    const double zje = damageAmount(l.sl, dj);
+    const double zje = damageAmount(sl, dj);
     // Batch texts verbatim: a damage line names the batch row it came from.
     const bool batch = !l.ph.trimmed().isEmpty();
     const Params batchValues{batch ? l.yxq : QString(), batch ? l.ph : QString(), batch ? l.scrq : QString(),
@@ -188,7 +189,7 @@ QString writeDamageLine(const DocKind &k, DamageLineMode mode, qint64 rowId, con
     const QString note = sqlSafeName(l.note.trimmed());
     Transaction tx(db());
     if (mode == DamageLineMode::CartAdd || mode == DamageLineMode::CartModi) {
-        Params p{l.sl, dj, zje, note, l.djh2, l.idck};
+        Params p{sl, dj, zje, note, l.djh2, l.idck};
         p << batchValues;
         stocklines::writeCartRow(QStringLiteral("jxc_tempspxf"), mode == DamageLineMode::CartAdd ? 0 : rowId, l.gSn,
                                  QStringLiteral("ts_sl,ts_dj,ts_zje,ts_note,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph"), p);
@@ -199,7 +200,7 @@ QString writeDamageLine(const DocKind &k, DamageLineMode mode, qint64 rowId, con
             if (!refusal.isEmpty()) return refusal;
         }
         const QString p = L(k.lineCols);
-        Params v{l.sl, dj, zje, note};
+        Params v{sl, dj, zje, note};
         QString sets = QStringLiteral("%1_sl=?,%1_dj=?,%1_zje=?,%1_note=?").arg(p);
         if (damage) {
             sets += QStringLiteral(",gl_djh2=?,idck=?");

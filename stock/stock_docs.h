@@ -115,8 +115,9 @@ struct TransferLine {
     qint64 idck = 0;                             // source line
     QString ph, yxq, scrq, mjph;
 };
-// Writes the row of the mode (price and sale price to the amount decimals,
-// amount by transferAmount, base quantity by the unit's factor, the unit's
+// Writes the row of the mode (quantity to the quantity decimals, one that
+// rounds to 0 refused; price and sale price to the amount decimals, amount
+// by transferAmount, base quantity by the unit's factor, the unit's
 // barcode; an empty batch number empties the other batch texts). A pending
 // line of a document audited or deleted meanwhile is refused (the text
 // returned, nothing written); "" when written.
@@ -131,7 +132,8 @@ struct DamageLine {
     qint64 idck = 0;
     QString ph, yxq, scrq, mjph; // carried verbatim (an empty expiry stays empty)
 };
-// Writes the row of the mode: the cart is the operator's jxc_tempspxf; a
+// Writes the row of the mode (quantity to the quantity decimals, one that
+// rounds to 0 refused): the cart is the operator's jxc_tempspxf; a
 // damage line keeps its source (gl_djh2, idck), an overflow line has none;
 // the amount is price × quantity to cs_jews; an empty batch number empties
 // the other batch texts; a pending line takes the operator's name and is

@@ -7,6 +7,7 @@
 #include "books/doc_kinds.h"
 #include "books/doc_refit.h"
 #include "books/doc_rules.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "engine/post_stock_docs.h"
@@ -96,11 +97,7 @@ QString auditGuarded(qint64 headerId, const QString &djh)
 
 double countAmount(double count, double book, double cost)
 {
-    const double v = (count - book) * cost;
-    if (!isTrue(csZjews)) return v;
-    bool ok = false;
-    const int n = csJews.toInt(&ok);
-    return roundN(v, ok ? n : 2);
+    return roundTotal((count - book) * cost);
 }
 
 BatchBook batchBook(const QString &ckSn, const BatchKey &b)

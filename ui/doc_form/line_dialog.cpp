@@ -1,6 +1,7 @@
 #include "ui/doc_form/line_dialog.h"
 #include "base/numbers.h"
 #include "books/data_module.h"
+#include "books/doc_lines.h"
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "ui/keyed_combo.h"
@@ -133,7 +134,11 @@ bool DocLineDialog::readQuantity(QLineEdit *e, double &q)
 {
     bool ok = false;
     q = e->text().trimmed().toDouble(&ok);
-    if (ok && q > 0) return true;
+    // As the line keeps it: rounded to the quantity decimals.
+    if (ok && lineQtyValid(q)) {
+        q = lineQty(q);
+        return true;
+    }
     Msg::info(QStringLiteral("数量不能为0或负数，重新输入！"));
     e->setFocus();
     return false;

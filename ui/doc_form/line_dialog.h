@@ -66,7 +66,8 @@ protected:
     // Closes the layout: pages, then the button row (`leading` first, at the left).
     void addButtons(QPushButton *leading = nullptr);
 
-    // The quantity typed in `e`, above 0; false after saying
+    // The quantity typed in `e`, rounded to the quantity decimals as the
+    // line keeps it and above 0 so; false after saying
     // "数量不能为0或负数，重新输入！" with the focus on it.
     static bool readQuantity(QLineEdit *e, double &q);
     // The cost price typed in `e`, 0 or more; false after saying so.

@@ -417,11 +417,19 @@ void DocLineEditor::btnOKClick()
             return;
         }
     }
-    if (!confirmChecks()) return;
-    if (calc.qty <= 0) {
+    // The quantity as the line will keep it (the quantity decimals); one
+    // that rounds to 0 is refused as 0 is, before any question.
+    if (!lineQtyValid(calc.qty)) {
         Msg::info(QStringLiteral("数量不能为0或负数，重新输入！"));
+        tsl->setFocus();
         return;
     }
+    if (lineQty(calc.qty) != calc.qty) {
+        calc.qty = lineQty(calc.qty);
+        if (calc.price != 0) calc.qtyChanged(); // a total typed alone keeps it
+        showCalc();
+    }
+    if (!confirmChecks()) return;
     if (calc.total > 0 && calc.price == 0) calc.deriveFromTotal();
     const bool posrq = isTrue(csPosrq);
     LineValues v;

@@ -1,0 +1,36 @@
+#pragma once
+// A document line's totals and cost, the one rule every path that writes a
+// line follows (editors, pickers and their carts, scans, gifts, imports,
+// the header editor's re-post, the till).
+//
+// Totals setting: with cs_zjews on, a line's amounts and total cost are
+// rounded to the total decimals cs_jews (R(x, n) of base/numbers.h); with
+// it off they keep what the arithmetic gives and are rounded where they are
+// added up. The places a statement rounds a line total to are the total
+// decimals then: cs_jews with cs_zjews on, else the amount decimals cs_xsws.
+#include <QString>
+
+// cs_jews with cs_zjews on, else cs_xsws.
+int linePlaces();
+
+// A line's amount or total cost, or a document's total, by the totals
+// setting: R(v, cs_jews) with cs_zjews on, v otherwise.
+double roundTotal(double v);
+// The same inside a statement: "round((expr)+0.000000001,n)" with cs_zjews
+// on, "(expr)" otherwise.
+QString roundTotalSql(const QString &expr);
+
+// The cost of one unit of the line's unit: the cost per base unit times the
+// unit's factor (units of the base unit in one line unit).
+double lineUnitCost(double costPerBase, double factor);
+
+// The line's total cost: quantity (in the line's unit) times the unit cost,
+// rounded by the totals setting.
+double lineCost(double qty, double unitCost);
+// The same inside a statement, of two column expressions.
+QString lineCostSql(const QString &qtyExpr, const QString &unitCostExpr);
+
+// The till's completion of its lines keeps the product unrounded whatever
+// the totals setting.
+double tillLineCost(double qty, double unitCost);
+QString tillLineCostSql(const QString &qtyExpr, const QString &unitCostExpr);
