@@ -23,16 +23,46 @@ QDate batchExpiryHorizon(int days, const QDate &today);
 
 class Prompter;
 
-// The batch an outbound line takes by default: the warehouse's batch with
-// stock that expires first (the newest row first within one expiry). An
-// empty batch number empties the other texts; `found` is false when the
-// warehouse has no batch with stock.
+// The order the batches of a product in a warehouse are proposed to an
+// outbound line in (scan, quick add, pickers, editors of every kind that
+// takes stock out): first the batches that hold stock and have not
+// expired (with `wanted` above 0 those holding that much before those
+// holding less), dated before undated (no expiry, "0000-00" or no batch
+// number), the earliest expiry first and the oldest row within one
+// expiry; then expired batches with stock, in the same order; batches
+// without stock last. An order clause on the jxc_tkc columns of `alias`
+// ("c." or ""); its bound values go after every other value of the
+// statement.
+struct BatchOrder {
+    QString sql; // "order by ..."
+    Params params;
+};
+BatchOrder batchProposalOrder(const QString &alias, const QDate &today, double wanted = 0);
+
+// The batch an outbound line takes by default: the first batch with stock
+// in the order above, its texts exactly as the batch row holds them (so the
+// line moves that row and no other); `found` is false when the warehouse
+// has no batch with stock.
 struct OutboundBatch {
     QString ph, yxq, scrq, mjph;
     double sl = 0;
     bool found = false;
 };
-OutboundBatch firstExpiringBatch(const QString &gSn, const QString &ckSn);
+OutboundBatch firstExpiringBatch(const QString &gSn, const QString &ckSn, double wanted = 0);
+
+// The batch texts a line writes for product gSn from what its editor shows
+// (batch number and sterilisation batch as typed or taken, expiry and
+// production date in the editor's format). A batch number that a batch row
+// of the product holds is kept exactly as that row holds it, and so are the
+// row's sterilisation batch, expiry and production date when the editor
+// shows the same (a stored "2026-12" shown as 2026-12-01 stays "2026-12"),
+// so the line moves that row and no other. A batch number no row holds is
+// a new batch: it and its sterilisation batch are kept through sqlSafe, as
+// typed batch numbers are. An empty batch number empties the other texts.
+struct LineBatchTexts {
+    QString ph, mjph, yxq, scrq;
+};
+LineBatchTexts lineBatchTexts(const QString &gSn, const LineBatchTexts &shown);
 
 // An outbound line's batch is expired when it has a batch number and an
 // expiry other than "" and "0000-00" that sorts before the month of `today`

@@ -57,21 +57,27 @@ bool isDuplicate(const DocKind &kind, const QString &docNo, const QString &gSn, 
                 .isEmpty();
 }
 
-bool isDuplicateBatch(const DocKind &kind, const QString &docNo, const QString &gSn, const QString &batchColumn,
-                      const QString &batch, const QString &table)
+bool isDuplicateBatch(const DocKind &kind, const QString &docNo, const QString &gSn, const Key &key, const QString &value,
+                      const QString &table)
 {
     requireName(table);
-    requireName(batchColumn);
-    if (!queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and ifnull(%2,'')=? and a_name=?").arg(table, batchColumn),
-                     {gSn, batch, adminName})
+    const QString cartColumn = QString::fromLatin1(key.cart ? key.cart : key.list);
+    const QString lineColumn = QString::fromLatin1(key.lines ? key.lines : key.list);
+    requireName(cartColumn);
+    requireName(lineColumn);
+    // Keys compared as text: a line id kept in a text column of the cart
+    // and in a number column of the lines is one key.
+    if (!queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and ifnull(cast(%2 as text),'')=? and a_name=?")
+                         .arg(table, cartColumn),
+                     {gSn, value, adminName})
              .isEmpty())
         return true;
     const QString lines = QString::fromLatin1(kind.lines);
-    const bool byBatch = tableHasColumn(lines, batchColumn);
+    const bool byKey = tableHasColumn(lines, lineColumn);
     return !queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and %2=?%3 limit 1")
                             .arg(lines, QString::fromLatin1(kind.number),
-                                 byBatch ? QStringLiteral(" and ifnull(%1,'')=?").arg(batchColumn) : QString()),
-                        byBatch ? Params{gSn, docNo, batch} : Params{gSn, docNo})
+                                 byKey ? QStringLiteral(" and ifnull(cast(%1 as text),'')=?").arg(lineColumn) : QString()),
+                        byKey ? Params{gSn, docNo, value} : Params{gSn, docNo})
                 .isEmpty();
 }
 

@@ -30,11 +30,22 @@ int count(const QString &table = kTable);
 // True when the product is in the operator's cart or on the document
 // (lines of any operator).
 bool isDuplicate(const DocKind &kind, const QString &docNo, const QString &gSn, const QString &table = kTable);
-// The same keyed by product and batch: a row of the product with the batch
-// `batch` in `batchColumn` ("t_ph"; the lines compared only where their
-// table has the column).
-bool isDuplicateBatch(const DocKind &kind, const QString &docNo, const QString &gSn, const QString &batchColumn,
-                      const QString &batch, const QString &table = kTable);
+// What keys a cart row beside its product: the goods list's column naming
+// the key of the row being added, the cart's column and the document
+// lines' column holding it. A batch: {"t_ph", "t_ph", "t_ph"}; a department
+// return's requisition line: {"lyid", "ghs_sn", "id2"}.
+struct Key {
+    const char *list = nullptr;
+    const char *cart = nullptr;
+    const char *lines = nullptr;
+    explicit operator bool() const { return list != nullptr; }
+};
+
+// The same keyed by product and `key`: a row of the product whose key
+// column holds `value` (the lines compared only where their table has the
+// key's column, else by product).
+bool isDuplicateBatch(const DocKind &kind, const QString &docNo, const QString &gSn, const Key &key, const QString &value,
+                      const QString &table = kTable);
 
 // Appends one row for a product: price by `price` (default: the purchase
 // price by cs_cgdj, books/prices.h) rounded to the amount decimals, quantity

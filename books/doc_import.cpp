@@ -1,4 +1,5 @@
 #include "books/doc_import.h"
+#include "books/batch_expiry.h"
 #include "base/numbers.h"
 #include "books/combos.h"
 #include "books/data_module.h"
@@ -128,6 +129,17 @@ QString copyImportable(const DocKind &kind, const QString &docNo, const QString 
     execSql(QStringLiteral("update jxc_tempspxf2 set ts_note=%1%2 where a_name=?")
                 .arg(note, spec.noteFrom == QLatin1String("t_ph") ? QStringLiteral(",t_ph=''") : QString()),
             {adminName});
+    if (!spec.batchesFrom.isEmpty() && kind.stockSign < 0) {
+        const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,coalesce(ts_zsl,ts_sl) from jxc_tempspxf2 where a_name=? and "
+                                                         "ifnull(t_ph,'')='' order by id"),
+                                          {adminName});
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const OutboundBatch b = firstExpiringBatch(rows.text(r, 1), spec.batchesFrom, rows.num(r, 2));
+            if (!b.found || b.ph.trimmed().isEmpty()) continue;
+            execSql(QStringLiteral("update jxc_tempspxf2 set t_ph=?,t_yxq=?,t_scrq=?,t_mjph=? where id=?"),
+                    {b.ph, b.yxq, b.scrq, b.mjph, rows.value(r, 0)});
+        }
+    }
     const QString no = cart::copyTo(kind, docNo, date, true, spec.receivedAll || !isTrue(csSprk), spec.acceptance);
     clearScratch();
     tx.commit();

@@ -93,6 +93,11 @@ struct CopySpec {
     bool acceptance = false;    // the acceptance columns (receipts)
     QString noteFrom;           // staged column that becomes the line note ("" none)
     bool receivedAll = false;   // the received quantity follows the quantity (else unless cs_sprk)
+    // The warehouse goods leave from: a kind that takes stock out gives each
+    // row without batch the batch an outbound line takes by default
+    // (books/batch_expiry.h, one holding the row's quantity where one does);
+    // "" none.
+    QString batchesFrom;
 };
 // Copies the importable staged rows, in staging order, as the kind's lines
 // under the refitted number (the operator's earlier lines move with it),

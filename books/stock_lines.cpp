@@ -1,4 +1,5 @@
 #include "books/stock_lines.h"
+#include "books/batch_expiry.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/doc_rules.h"
@@ -9,20 +10,26 @@
 
 namespace stocklines {
 
-Batch earliestBatch(const QString &gSn, const QString &ckSn)
+Batch earliestBatch(const QString &gSn, const QString &ckSn, double wanted)
 {
-    const ResultSet r = openSelect(QStringLiteral("select t_ph,t_yxq,t_scrq,t_mjph,t_sl from jxc_tkc where t_sl>0 and g_sn=? "
-                                                  "and ck_sn=? order by t_yxq,id limit 1"),
-                                   {gSn, ckSn});
+    const OutboundBatch o = firstExpiringBatch(gSn, ckSn, wanted);
     Batch b;
-    if (r.isEmpty()) return b;
-    b.ph = r.text(0, 0);
-    b.sl = r.num(0, 4);
-    if (b.ph.trimmed().isEmpty()) return b;
-    b.yxq = r.text(0, 1);
-    b.scrq = r.text(0, 2);
-    b.mjph = r.text(0, 3);
+    b.ph = o.ph;
+    b.yxq = o.yxq;
+    b.scrq = o.scrq;
+    b.mjph = o.mjph;
+    b.sl = o.sl;
     return b;
+}
+
+double batchStock(const QString &gSn, const QString &ckSn, const QString &ph, const QString &yxq, const QString &scrq,
+                  const QString &mjph)
+{
+    const bool none = ph.isEmpty();
+    return queryScalar(QStringLiteral("select coalesce(sum(t_sl),0) from jxc_tkc where g_sn=? and ck_sn=? and ifnull(t_ph,'')=? "
+                                      "and ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and ifnull(t_mjph,'')=?"),
+                       {gSn, ckSn, ph, none ? QString() : yxq, none ? QString() : scrq, none ? QString() : mjph})
+        .toDouble();
 }
 
 bool auditOnSave() { return csShdj != QLatin1String("0") && csShdj != QLatin1String("False"); }

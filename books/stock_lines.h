@@ -12,14 +12,21 @@ struct DocKind;
 
 namespace stocklines {
 
-// The warehouse's batch with stock that expires first (the oldest row first
-// within one expiry). A blank batch number comes back as stored, the other
-// texts empty; no batch with stock: all empty, sl 0.
+// The batch an outbound line takes by default (books/batch_expiry.h,
+// firstExpiringBatch: not expired and holding stock, `wanted` if one holds
+// that much, earliest expiry first), its texts as the row holds them; no
+// batch with stock: all empty, sl 0.
 struct Batch {
     QString ph, yxq, scrq, mjph;
     double sl = 0;
 };
-Batch earliestBatch(const QString &gSn, const QString &ckSn);
+Batch earliestBatch(const QString &gSn, const QString &ckSn, double wanted = 0);
+
+// What the batch row a line names holds in the warehouse (0 without one):
+// the row with the same batch texts, a line without batch number naming
+// the stock without one.
+double batchStock(const QString &gSn, const QString &ckSn, const QString &ph, const QString &yxq, const QString &scrq,
+                  const QString &mjph);
 
 // Audit on save: cs_shdj counts as on unless it is "0" or "False".
 bool auditOnSave();

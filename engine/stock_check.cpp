@@ -6,6 +6,51 @@
 #include "base/refusal.h"
 
 namespace {
+// The batch short first (by product and batch) or an empty result: each
+// line's batch is the row of jxc_tkc with the same batch texts (a line
+// without batch number takes the row without one), summed per batch. A
+// product with no batch row in the warehouse at all is kept by its total
+// only.
+struct ShortBatch {
+    QString gSn, ph;
+};
+ShortBatch shortBatch(const DocKind &k, const QString &djh, const QString &ckSn, bool countBack)
+{
+    const QString lines = QLatin1String(k.lines);
+    // Lines without a batch column leave the batches to their posting.
+    if (!tableHasColumn(lines, QLatin1String(k.lineBatch))) return {};
+    const QString ph = QStringLiteral("ifnull(%1,'')").arg(QLatin1String(k.lineBatch));
+    // The other texts count only with a batch number, as the batch rows keep them.
+    auto text = [&](const char *c) {
+        return tableHasColumn(lines, QLatin1String(c)) ? QStringLiteral("case when %1='' then '' else ifnull(%2,'') end").arg(ph, QLatin1String(c))
+                                                       : QStringLiteral("''");
+    };
+    const QString sql =
+        QStringLiteral("select a.g_sn,a.ph from (select g_sn,%1 as ph,%2 as yxq,%3 as scrq,%4 as mjph,sum(%5) as sl from %6 "
+                       "where gl_djh=? and g_sn<>'00000000' group by 1,2,3,4,5) a "
+                       "where a.sl>(select coalesce(sum(b.t_sl),0) from jxc_tkc b where b.g_sn=a.g_sn and b.ck_sn=? and "
+                       "ifnull(b.t_ph,'')=a.ph and ifnull(b.t_yxq,'')=a.yxq and ifnull(b.t_scrq,'')=a.scrq and "
+                       "ifnull(b.t_mjph,'')=a.mjph)%7 and exists (select 1 from jxc_tkc c where c.g_sn=a.g_sn and c.ck_sn=?) "
+                       "order by a.g_sn,a.ph limit 1")
+            .arg(ph, text("t_yxq"), text("t_scrq"), text("t_mjph"), QLatin1String(k.baseQty), lines,
+                 countBack ? QStringLiteral("+a.sl") : QString());
+    const ResultSet r = openSelect(sql, {djh, ckSn, ckSn});
+    if (r.isEmpty()) return {};
+    return {r.text(0, 0), r.text(0, 1)};
+}
+
+// The refusal for the first short batch ("" none): goods leaving name the
+// verb of the kind, a cancel of goods that came in is refused as such.
+QString batchMessage(const DocKind &k, const QString &djh, const QString &ckSn, bool countBack)
+{
+    const ShortBatch b = shortBatch(k, djh, ckSn, countBack);
+    if (b.gSn.isEmpty()) return {};
+    const QString named = QStringLiteral("“") + b.gSn + QStringLiteral("”批号“") + b.ph + QStringLiteral("”");
+    if (k.stockSign > 0) return QStringLiteral("该单据中商品") + named + QStringLiteral("库存不足，不能取消审核！");
+    return QStringLiteral("该单据中至少一种商品库存批次不足，\r\n\r\n") + named + QStringLiteral("：不能") +
+           QString::fromUtf8(k.shortVerb) + QStringLiteral("！");
+}
+
 // The message for the first short product; `countBack` adds the document's
 // own quantities to the stock.
 QString stockMessage(const QString &djh, const QString &ckSn, const QString &kind, bool countBack)
@@ -20,7 +65,7 @@ QString stockMessage(const QString &djh, const QString &ckSn, const QString &kin
                        "where a.sl>coalesce(b.kc_sl,0)%3 order by a.g_sn limit 1")
             .arg(QLatin1String(k->baseQty), QLatin1String(k->lines), countBack ? QStringLiteral("+a.sl") : QString());
     const QString gSn = queryScalar(sql, {djh, ckSn});
-    if (gSn.isEmpty()) return {};
+    if (gSn.isEmpty()) return isTrue(csKc) ? QString() : batchMessage(*k, djh, ckSn, countBack);
     const QString verb = QString::fromUtf8(k->shortVerb);
     return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + gSn +
            (isTrue(csKc) ? QStringLiteral("”：") + verb + QStringLiteral("将会出现负库存，是否继续？")
@@ -36,6 +81,13 @@ QString checkStockEnough(const QString &djh, const QString &ckSn, const QString 
 QString checkStockEnoughCountingBack(const QString &djh, const QString &ckSn, const QString &kind, const QString &postedCkSn)
 {
     return stockMessage(djh, ckSn, kind, ckSn == postedCkSn);
+}
+
+QString checkBatchStockEnough(const QString &djh, const QString &ckSn, const QString &kind)
+{
+    const DocKind *k = docKind(kind);
+    if (!k || !k->baseQty || !*k->lines) return {};
+    return batchMessage(*k, djh, ckSn, false);
 }
 
 QString checkRklistEnough(const QString &djh, const QString &ckSn, const QString &kind)

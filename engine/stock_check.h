@@ -10,7 +10,9 @@ class Prompter;
 // Empty when the warehouse holds at least the document's quantity of every
 // product (summed per product, in base units, the pseudo product "00000000"
 // left out); else the message for the first short product in code order. A
-// product without stock row in the warehouse counts as stock 0.
+// product without stock row in the warehouse counts as stock 0. Where
+// negative stock is refused (cs_kc off) each line's batch is tested too
+// (checkBatchStockEnough) once the products' totals suffice.
 // kind: a prefix whose document kind names the quantity to check and the
 // verb of the message (books/doc_kinds.h: CJ, CT, XS, XT, DB, BS, LY, LT, SC, DH,
 // ST); any other kind: empty.
@@ -20,6 +22,15 @@ QString checkStockEnough(const QString &djh, const QString &ckSn, const QString 
 // the document's own quantities, which its cancel gives back, count as
 // stock; another warehouse is checked as it stands.
 QString checkStockEnoughCountingBack(const QString &djh, const QString &ckSn, const QString &kind, const QString &postedCkSn);
+
+// Empty when every batch the document's lines name holds their quantity
+// (summed per product and batch texts, in base units; a line without batch
+// number takes the stock without one; a product without any batch row in
+// the warehouse is left to its total); else the refusal for the first short
+// batch, naming it: "该单据中至少一种商品库存批次不足，…“code”批号“batch”：
+// 不能<verb>！", for the cancel of a kind that brought goods in "该单据中
+// 商品“code”批号“batch”库存不足，不能取消审核！".
+QString checkBatchStockEnough(const QString &djh, const QString &ckSn, const QString &kind);
 
 // Overflow documents ("BY"): empty when every line's receipt remainder in
 // jxc_rklist still holds the line's quantity; else the message for the first

@@ -4,6 +4,7 @@
 #include "base/prompter.h"
 #include "base/refusal.h"
 #include "base/text_safe.h"
+#include "books/batch_expiry.h"
 #include "books/combos.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
@@ -116,10 +117,12 @@ struct BatchPart {
 QVector<BatchPart> batchParts(const QString &gSn, const QString &ckSn, double qty)
 {
     QVector<BatchPart> parts;
+    const BatchOrder order = batchProposalOrder(QString(), sysToday());
     const ResultSet rs = db().select(
         QStringLiteral("select t_sl,t_yxq,t_ph,t_mjph,t_scrq from jxc_tkc where g_sn=? and ck_sn=? and t_sl>0 and "
-                       "coalesce(t_ph,'')<>'' order by case when coalesce(t_yxq,'')='' then 1 else 0 end,t_yxq,id"),
-        {gSn, ckSn});
+                       "coalesce(t_ph,'')<>'' %1")
+            .arg(order.sql),
+        Params{gSn, ckSn} + order.params);
     double left = qty;
     for (int r = 0; r < rs.rowCount() && left > 1e-9; ++r) {
         const double take = std::min(left, rs.num(r, 0));

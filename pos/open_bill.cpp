@@ -2,6 +2,7 @@
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "base/text_safe.h"
+#include "books/batch_expiry.h"
 #include "books/card_passwords.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
@@ -85,27 +86,29 @@ Lookup lookupGoods(const QString &key, const QString &ckSn)
     Lookup out;
     const QString base = QStringLiteral(" from jxc_goods a,jxc_tkc c");
     const QString where = QStringLiteral(" where a.g_sn=c.g_sn and a.g_sn<>'00000000' and a.g_jy=0 and c.ck_sn=?");
-    const QString order = QStringLiteral(" order by a.g_sn,c.t_yxq");
+    // Within a product, its batches in the order an outbound line takes them.
+    const BatchOrder batches = batchProposalOrder(QStringLiteral("c."), sysToday());
+    const QString order = QLatin1Char(' ') + QString(batches.sql).replace(QStringLiteral("order by "), QStringLiteral("order by a.g_sn,"));
     if (isTrue(csFzdw)) {
         out.rows = db().select(QStringLiteral("select ") + kGoodsCols + QStringLiteral(",d.dw_name as dwname,d.g_sptm as sptm") +
                                    base + QStringLiteral(",jxc_goodsdw d") + where +
                                    QStringLiteral(" and a.g_sn=d.g_sn and d.g_sptm=?") + stockCond() + order +
                                    QStringLiteral(" limit 1"),
-                               {ckSn, key});
+                               Params{ckSn, key} + batches.params);
         if (out.rows.isEmpty())
             out.rows = db().select(QStringLiteral("select ") + kGoodsCols +
                                        QStringLiteral(",a.dw_name as dwname,d.g_sptm as sptm") + base +
                                        QStringLiteral(",jxc_goodstm d") + where +
                                        QStringLiteral(" and a.g_sn=d.g_sn and d.g_sptm=?") + stockCond() + order +
                                        QStringLiteral(" limit 1"),
-                                   {ckSn, key});
+                                   Params{ckSn, key} + batches.params);
     }
     const QString plain = QStringLiteral("select distinct ") + kGoodsCols +
                           QStringLiteral(",a.dw_name as dwname,a.g_sptm as sptm") + base + where;
     if (out.rows.isEmpty())
     if (out.rows.isEmpty()) {
         out.sql = plain + QStringLiteral(" and a.g_sptm=?") + stockCond() + order;
-        out.params = {ckSn, key};
+        out.params = Params{ckSn, key} + batches.params;
         out.rows = db().select(out.sql, out.params);
     }
     out.barcode = !out.rows.isEmpty();
@@ -115,7 +118,7 @@ Lookup lookupGoods(const QString &key, const QString &ckSn)
                   QStringLiteral(" and (a.g_sn like ? escape '\\' or a.g_name like ? escape '\\' or "
                                  "a.g_jm like ? escape '\\' or a.g_sptm like ? escape '\\')") +
                   stockCond() + order;
-        out.params = {ckSn, p, p, p, p};
+        out.params = Params{ckSn, p, p, p, p} + batches.params;
         out.rows = db().select(out.sql, out.params);
     }
     return out;

@@ -152,16 +152,9 @@ docs::ScanResult scanProduction(const QString &djh, const QString &date, const Q
 
 Batch firstFullBatch(const QString &gSn, const QString &ckSn)
 {
-    const ResultSet r = openSelect(QStringLiteral("select t_ph,t_yxq,t_scrq,t_mjph,t_sl from jxc_tkc where t_sl>=1 and ck_sn=? "
-                                                  "and g_sn=? order by t_yxq,id limit 1"),
-                                   {ckSn, gSn});
-    Batch b;
-    if (r.isEmpty() || r.text(0, 0).trimmed().isEmpty()) return b;
-    b.ph = r.text(0, 0);
-    b.yxq = r.text(0, 1);
-    b.scrq = r.text(0, 2);
-    b.mjph = r.text(0, 3);
-    b.sl = r.num(0, 4);
+    // A batch that holds the line's first unit, or none.
+    const Batch b = stocklines::earliestBatch(gSn, ckSn, 1);
+    if (b.sl < 1 || b.ph.trimmed().isEmpty()) return Batch();
     return b;
 }
 
@@ -199,9 +192,9 @@ QString productionGoodsSql(const DocKind &kind, bool byClass)
         .arg(a, cls);
 }
 
-Batch earliestBatch(const QString &gSn, const QString &ckSn)
+Batch earliestBatch(const QString &gSn, const QString &ckSn, double wanted)
 {
-    Batch b = stocklines::earliestBatch(gSn, ckSn);
+    Batch b = stocklines::earliestBatch(gSn, ckSn, wanted);
     if (b.ph.trimmed().isEmpty()) b.ph.clear();
     return b;
 }
@@ -241,7 +234,7 @@ docs::ScanResult scanRequisition(const QString &djh, const QString &date, const 
         }
         if (!prompter.yesNo(QStringLiteral("库存数量小于领用数量，销售后将产生负库存，继续领用吗?"), kInfo)) return r;
     }
-    const Batch b = earliestBatch(gSn, ckSn);
+    const Batch b = earliestBatch(gSn, ckSn, factor);
     const double price = roundN(costPrice(gSn, ckSn, date) * factor, csXsws);
     Transaction tx(db());
     r.docNo = refitDocNo(requisitionKind(), djh, date);
@@ -260,7 +253,7 @@ qint64 addRequisitionCartRow(const QString &gSn, const QString &ckSn, const QStr
 {
     const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {gSn});
     const double price = roundN(costPrice(gSn, ckSn, date), csXsws);
-    const Batch b = earliestBatch(gSn, ckSn);
+    const Batch b = earliestBatch(gSn, ckSn, 1);
     Params p{gSn, price, lineAmount(1, price), adminName, g.isEmpty() ? QString() : g.text(0, 0),
              g.isEmpty() ? QString() : g.text(0, 1)};
     p << batchValues(b.ph, b.yxq, b.scrq, b.mjph);

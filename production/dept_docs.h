@@ -75,7 +75,7 @@ double lineAmount(double sl, double dj);
 // The warehouse's batch with stock that expires first (an empty batch
 // number empties the other texts, itself too).
 using stocklines::Batch;
-Batch earliestBatch(const QString &gSn, const QString &ckSn);
+Batch earliestBatch(const QString &gSn, const QString &ckSn, double wanted = 0);
 
 // ---------------------------------------------------------------- production
 

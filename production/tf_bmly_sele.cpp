@@ -3,6 +3,7 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/prices.h"
+#include "books/stock_lines.h"
 #include "engine/stock_rows.h"
 #include "masterdata/tf_spxxgl_pic2.h"
 #include "ui/keyed_combo.h"
@@ -152,7 +153,9 @@ void TF_Bmly_Sele::btnOKClick()
     l.yxq = tyxq->text();
     l.scrq = tscrq->text();
     Msg::BoxPrompter ask;
-    const QString stock = lineStockRefusal(q * l.factor, gkc->text().toDouble(), ask);
+    // The line's batch is what it may take, in every mode.
+    const QString stock =
+        lineStockRefusal(q * l.factor, stocklines::batchStock(l.gSn, m_args.ckSn, l.ph, l.yxq, l.scrq, l.mjph), ask);
     if (stock == QLatin1String("-")) return;
     if (!stock.isEmpty()) {
         Msg::info(stock);

@@ -20,7 +20,9 @@ namespace {
 PickerStyle returnPickerStyle()
 {
     PickerStyle s{"F_Bmth_Add", "退回商品添加", cart::Rounding::TwoStep, false, "LT", false};
-    s.batchKey = "lyid"; // the requisition line of the row being added
+    // The requisition line of the row being added: the list's lyid, kept in
+    // the cart's ghs_sn and in the return line's id2.
+    s.batchKey = {"lyid", "ghs_sn", "id2"};
     s.duplicateQuestion = false;
     return s;
 }

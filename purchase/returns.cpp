@@ -58,7 +58,26 @@ QString saveRefusal(const ReturnHeader &h, int operatorLines)
     if (h.ghsName.trimmed().isEmpty()) return kSaveNoSupplier;
     if (h.uName.isEmpty()) return kSaveNoHandler;
     if (h.ckName.isEmpty()) return kSaveNoWarehouse;
-    return docs::linesRefusal(kind(), h.docNo);
+    const QString lines = docs::linesRefusal(kind(), h.docNo);
+    return lines.isEmpty() ? suppliedRefusal(h.docNo, h.ghsSn) : lines;
+}
+
+bool returnsOnlySupplied() { return csCt != QLatin1String("0") && csCt != QLatin1String("False"); }
+
+QString suppliedRefusal(const QString &docNo, const QString &ghsSn)
+{
+    if (!returnsOnlySupplied()) return QString();
+    // Per product, in base units: what the document returns against what the
+    // supplier's audited receipts brought less its other audited returns.
+    const QString gSn = queryScalar(
+        QStringLiteral("select a.g_sn from (select g_sn,sum(th_zsl) as sl from jxc_thsp where gl_djh=? and g_sn<>'00000000' "
+                       "group by g_sn) a where a.sl>(select coalesce(sum(x.jh_zsl),0) from jxc_jhsp x join jxc_jhd y on "
+                       "y.gl_djh=x.gl_djh where y.j_status=1 and y.ghs_sn=? and x.g_sn=a.g_sn)-(select coalesce(sum(x.th_zsl),0) "
+                       "from jxc_thsp x join jxc_thd y on y.gl_djh=x.gl_djh where y.th_status=1 and y.ghs_sn=? and x.g_sn=a.g_sn "
+                       "and x.gl_djh<>?)+1e-9 order by a.g_sn limit 1"),
+        {docNo, ghsSn, ghsSn, docNo});
+    if (gSn.isEmpty()) return QString();
+    return QStringLiteral("商品“%1”的退货数量大于该供货商的供货数量，不能退货！").arg(gSn);
 }
 
 bool stockAllows(const QString &docNo, const QString &ckSn, Prompter &prompter)
@@ -105,8 +124,9 @@ QString saveReturn(const ReturnHeader &h, qint64 *headerId)
 QString checkDj(qint64 headerId, const QString &docNo, Prompter &prompter, bool *declined)
 {
     const auto gate = [headerId, &prompter] {
-        const ResultSet h = openSelect(QStringLiteral("select gl_djh,ck_sn from jxc_thd where id=?"), {headerId});
+        const ResultSet h = openSelect(QStringLiteral("select gl_djh,ck_sn,ghs_sn from jxc_thd where id=?"), {headerId});
         if (h.isEmpty()) return true; // the frame refuses a header gone
+        if (const QString r = suppliedRefusal(h.text(0, 0), h.text(0, 2)); !r.isEmpty()) throw Refusal(r);
         return stockAllows(h.text(0, 0), h.text(0, 1), prompter);
     };
     return postframe::auditDoc(kind(), headerId, docNo, checkCt, gate, declined);
@@ -145,7 +165,7 @@ namespace preturn {
 
 QString pickerGoodsSql(const QString &ckSn, const QString &ghsSn, bool byClass, Params &ps)
 {
-    const bool restricts = csCt != QLatin1String("0") && csCt != QLatin1String("False");
+    const bool restricts = returnsOnlySupplied();
     const bool below = isTrue(csKc);
     const QString cls = byClass ? QStringLiteral("and a.gc_sn=? ") : QString();
     const QString order = QStringLiteral("order by a.g_cgpl desc,a.g_sn");

@@ -5,6 +5,7 @@
 #include "books/doc_rules.h"
 #include "books/prices.h"
 #include "books/login_state.h"
+#include "books/stock_lines.h"
 #include "purchase/returns.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/batch_page.h"
@@ -44,11 +45,14 @@ void TF_Cgth_Sele::FormActivate()
     DocLineEditor::FormActivate();
     if (target().mode != LineEditMode::CartAdd && target().mode != LineEditMode::DocNew) {
         const LineTable t = target().mode == LineEditMode::CartModi ? cartLineTable(preturn::kind()) : docLineTable(preturn::kind());
-        const ResultSet r = openSelect(QStringLiteral("select t_ph,t_yxq,t_scrq from %1 where id=?").arg(t.table), {target().rowId});
+        const ResultSet r =
+            openSelect(QStringLiteral("select t_ph,t_yxq,t_scrq,t_mjph from %1 where id=?").arg(t.table), {target().rowId});
         if (r.rowCount()) {
             m_ph = r.text(0, 0);
             m_yxq = r.text(0, 1);
             m_scrq = r.text(0, 2);
+            // The line's own batch is what it may take back to the supplier.
+            gkc->setText(roundText(stocklines::batchStock(target().gSn, target().ckSn, m_ph, m_yxq, m_scrq, r.text(0, 3)), 8));
         }
     }
     cxPage->setCurrentIndex(0);

@@ -136,7 +136,7 @@ docs::ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter
     };
     OutboundBatch batch;
     h.admit = [&](const QString &gSn, QString &message) {
-        batch = firstExpiringBatch(gSn, c.ckSn);
+        batch = firstExpiringBatch(gSn, c.ckSn, 1);
         try {
             return salesExpiryAllows(batch.ph, batch.yxq, sysToday(), prompter);
         } catch (const Refusal &r) {

@@ -300,7 +300,7 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter &prom
     l.barcode = b;
     l.unit = g.text(0, 0);
     l.retail = g.num(0, 1);
-    const OutboundBatch batch = firstExpiringBatch(gSn, c.ckSn);
+    const OutboundBatch batch = firstExpiringBatch(gSn, c.ckSn, 1);
     l.ph = batch.ph;
     l.yxq = batch.yxq;
     l.scrq = batch.scrq;
@@ -428,7 +428,7 @@ QString checkLine(const LineCheck &c, Prompter &prompter, bool *declined)
 qint64 addCartRow(const CartAdd &a)
 {
     const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm,g_lsj from jxc_goods where g_sn=?"), {a.gSn});
-    const OutboundBatch b = firstExpiringBatch(a.gSn, a.ckSn);
+    const OutboundBatch b = firstExpiringBatch(a.gSn, a.ckSn, a.qty);
     const int P = unitPlaces();
     const double p = customerPrice(a.khSn, a.gSn);
     const double c = costPrice(a.gSn, a.ckSn, a.date);
@@ -472,10 +472,9 @@ QString writeGift(const GiftLine &g, const QString &pendingNo)
 {
     const double c = costPrice(g.gSn, g.ckSn, g.date);
     const double qty = lineQty(g.qty), zcb = lineCost(qty, c);
-    const QString ph = sqlSafe(g.ph.trimmed());
-    const bool noBatch = ph.isEmpty();
-    const QString yxq = noBatch ? QString() : g.yxq, scrq = noBatch ? QString() : g.scrq;
-    const QString mjph = noBatch ? QString() : sqlSafe(g.mjph.trimmed());
+    // A batch the product holds is written as its row keeps it.
+    const LineBatchTexts batch = lineBatchTexts(g.gSn, {g.ph, g.mjph, g.yxq, g.scrq});
+    const QString ph = batch.ph, yxq = batch.yxq, scrq = batch.scrq, mjph = batch.mjph;
     const QString note = sqlSafe(g.note.trimmed());
     Transaction tx(db());
     switch (g.target) {

@@ -9,7 +9,7 @@
 
 namespace {
 const PickerStyle kStyle{"F_Spdd_Add", "增加商品(销售订单)", cart::Rounding::OneStep, false, "XS", true,
-                         "jxc_tempspxf2", nullptr, true, "所选商品还未保存，是否保存？", false};
+                         "jxc_tempspxf2", {}, true, "所选商品还未保存，是否保存？", false};
 }
 
 TF_Spdd_Add::TF_Spdd_Add(QWidget *parent) : TF_Spxs_Add(*docKind(sorder::kPrefix), kStyle, parent) {}

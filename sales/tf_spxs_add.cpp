@@ -87,7 +87,7 @@ bool TF_Spxs_Add::admitStock(const QString &gSn)
 qint64 TF_Spxs_Add::addToCart(const QString &gSn)
 {
     // The expiry of the batch the row will take.
-    const OutboundBatch b = firstExpiringBatch(gSn, target().ckSn);
+    const OutboundBatch b = firstExpiringBatch(gSn, target().ckSn, tsl->value());
     Msg::BoxPrompter ask;
     try {
         if (!salesExpiryAllows(b.ph, b.yxq, sysToday(), ask)) return 0;

@@ -51,7 +51,7 @@ qint64 TF_Spxs_Add2::addToCart(const QString &gSn)
         return 0;
     }
     if (declined) return 0;
-    const OutboundBatch b = firstExpiringBatch(gSn, target().ckSn);
+    const OutboundBatch b = firstExpiringBatch(gSn, target().ckSn, 1);
     try {
         if (!salesExpiryAllows(b.ph, b.yxq, sysToday(), ask)) return 0;
     } catch (const Refusal &r) {

@@ -7,6 +7,7 @@
 #include "books/formats.h"
 #include "books/line_cost.h"
 #include "books/login_state.h"
+#include "books/stock_lines.h"
 #include "books/prices.h"
 #include "engine/stock_rows.h"
 #include "sales/sales_docs.h"
@@ -139,7 +140,11 @@ QString TF_Spxs_Sele::stockText() const
         const OutboundBatch b = firstExpiringBatch(t.gSn, t.ckSn);
         return numText(b.found ? b.sl : 0);
     }
-    return getKcsl(t.ckSn, t.gSn);
+    // A line changed is tested against its own batch.
+    const LineTable lines = isCart(t.mode) ? cartLineTable(*docKind(sale::kPrefix)) : docLineTable(*docKind(sale::kPrefix));
+    const ResultSet r = openSelect(QStringLiteral("select t_ph,t_yxq,t_scrq,t_mjph from %1 where id=?").arg(lines.table), {t.rowId});
+    if (r.isEmpty()) return getKcsl(t.ckSn, t.gSn);
+    return numText(stocklines::batchStock(t.gSn, t.ckSn, r.text(0, 0), r.text(0, 1), r.text(0, 2), r.text(0, 3)));
 }
 
 bool TF_Spxs_Sele::discountsOn() const { return isTrue(csJhzk); }

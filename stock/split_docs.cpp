@@ -1,6 +1,7 @@
 #include "stock/split_docs.h"
 #include "books/line_cost.h"
 #include "books/prices.h"
+#include "books/batch_expiry.h"
 #include "base/numbers.h"
 #include "base/refusal.h"
 #include "base/sql_conn.h"
@@ -265,11 +266,9 @@ QString addComponentCartRow(const QString &gSn, const QString &ckSn, const QStri
 {
     const QString shortage = QStringLiteral("被捆绑商品的数量不不足，不能添加！");
     if (listStock < 1) return shortage;
-    const ResultSet b = openSelect(QStringLiteral("select t_ph,t_yxq,t_scrq,t_mjph,t_sl from jxc_tkc where t_sl>0 and g_sn=? "
-                                                  "and ck_sn=? order by t_yxq,id limit 1"),
-                                   {gSn, ckSn});
-    if (b.isEmpty() || b.num(0, 4) < 1) return shortage;
-    QString ph = b.text(0, 0), yxq = b.text(0, 1), scrq = b.text(0, 2), mjph = b.text(0, 3);
+    const OutboundBatch b = firstExpiringBatch(gSn, ckSn, 1);
+    if (!b.found || b.sl < 1) return shortage;
+    QString ph = b.ph, yxq = b.yxq, scrq = b.scrq, mjph = b.mjph;
     dropEmptyBatch(ph, yxq, scrq, mjph);
     const double cost = costPrice(gSn, ckSn, date);
     execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,ghs_sn,t_yxq,t_ph,t_scrq,t_mjph,"

@@ -124,7 +124,7 @@ qint64 addTransferCartRow(const QString &gSn, const QString &ckSn, const QString
     const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm,g_sj from jxc_goods where g_sn=?"), {gSn});
     const double price = transferPrice(gSn, QString(), ckSn, date);
     const double sj = g.isEmpty() ? 0 : g.num(0, 2);
-    const Batch b = earliestBatch(gSn, ckSn);
+    const Batch b = earliestBatch(gSn, ckSn, qty);
     execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_lsj,a_name,ts_zsl,dw_name,g_sptm,gl_djh2,"
                            "idck,t_yxq,t_ph,t_scrq,t_mjph,ts_dzl) values (?,?,?,?,?,?,?,?,?,'',0,?,?,?,?,1)"),
             {gSn, price, qty, transferAmount(qty, price, sj), sj, adminName, qty, g.isEmpty() ? QString() : g.text(0, 0),
@@ -218,7 +218,7 @@ qint64 addDamageCartRow(const DocKind &k, const QString &gSn, const QString &ckS
 {
     const double price = roundN(
         queryScalar(QStringLiteral("select kc_cbj from jxc_kcsp where ck_sn=? and g_sn=?"), {ckSn, gSn}).toDouble(), csXsws);
-    const Batch b = QLatin1String(k.prefix) == QLatin1String("BS") ? earliestBatch(gSn, ckSn) : Batch();
+    const Batch b = QLatin1String(k.prefix) == QLatin1String("BS") ? earliestBatch(gSn, ckSn, 1) : Batch();
     execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,gl_djh2,idck,t_yxq,t_ph,"
                            "t_scrq,t_mjph) values (?,?,1,?,1,'',?,'',0,?,?,?,?)"),
             {gSn, price, damageAmount(1, price), adminName, b.yxq, b.ph, b.scrq, b.mjph});
@@ -274,7 +274,7 @@ ScanResult scanTransfer(const QString &djh, const QString &date, const QString &
         }
         if (!prompter.yesNo(QStringLiteral("库存数量小于出库数量，调拨后将产生负库存，继续调拨??"), QStringLiteral("信息提醒"))) return r;
     }
-    const Batch b = earliestBatch(gSn, ckSn);
+    const Batch b = earliestBatch(gSn, ckSn, factor);
     const double price = transferPrice(gSn, unit, ckSn, date);
     Transaction tx(db());
     r.djh = refitDocNo(k, djh, date);

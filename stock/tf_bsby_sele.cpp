@@ -4,6 +4,7 @@
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
+#include "books/stock_lines.h"
 #include "books/login_state.h"
 #include "engine/stock_rows.h"
 #include "ui/doc_form/line_editor.h"
@@ -103,6 +104,8 @@ void TF_Bsby_Sele::FormActivate()
         setYxq(m_yxqText);
         tdate1->setDate(storedDateOrToday(m_scrqText));
         keepOrigin(r);
+        // The line's own batch is what it may take.
+        m_batchStock = stocklines::batchStock(m_args.gSn, m_args.ckSn, tph->text(), m_yxqText, m_scrqText, tmjph->text());
     };
     switch (m_args.mode) {
     case DamageLineMode::CartAdd:
@@ -163,7 +166,7 @@ void TF_Bsby_Sele::btnOKClick()
 {
     double q = 0;
     if (!readQuantity(tsl, q)) return;
-    if (damage() && m_args.mode != DamageLineMode::CartModi) {
+    if (damage()) {
         Msg::BoxPrompter ask;
         const QString r = damageBatchRefusal(q, m_batchStock, ask);
         if (r == QLatin1String("-")) return;

@@ -4,6 +4,7 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/prices.h"
+#include "books/stock_lines.h"
 #include "engine/stock_rows.h"
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
@@ -144,7 +145,8 @@ void TF_Kcdb_Sele::btnOKClick()
     l.mjph = tmjph->text();
     l.yxq = tyxq->text();
     l.scrq = tscrq->text();
-    const double stock = gkc->text().toDouble();
+    // The line's batch is what it may take, in every mode.
+    const double stock = stocklines::batchStock(l.gSn, m_args.ckSn, l.ph, l.yxq, l.scrq, l.mjph);
     if (q * l.factor > stock) {
         if (!isTrue(csKc)) {
             Msg::info(QStringLiteral("调拨数量不能大于库存数量，重新输入！"));

@@ -24,11 +24,10 @@ protected:
         roleSn = kAdminRole;
         csKc = "0";
         execSql("insert into jxc_dept (de_sn,de_name) values ('100002','维修部')");
-        // P3 also by the box of 10. 100 of P3 in W1, 60 of them in batch B1 (earliest), 40 in B2.
+        // P3 also by the box of 10. 100 of P3 in W1, in batch B1.
         execSql("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm) values (?,'箱',10,'6900003X')", {P3});
         addReceipt({"CJ24030110001", "2024-03-01 09:00", W1, {}, 600, 600},
-                   {{P3, 60, 60, 5, 300, -1, "B1", "2025-01"}, {P3, 40, 40, 5, 200, -1, "B2", "2026-01"},
-                    {P2, 20, 20, 5, 100}});
+                   {{P3, 100, 100, 5, 500, -1, "B1", "2025-01"}, {P2, 20, 20, 5, 100}});
         ASSERT_EQ(auditCj("CJ24030110001"), "");
     }
     void TearDown() override
@@ -112,7 +111,7 @@ TEST_F(DeptDocTest, RequisitionPostsBaseQuantitiesAtTheBaseCostAndCancelsBack)
     EXPECT_EQ(r.value(0, "id2").toLongLong(), lineId(ly));
     EXPECT_EQ(kc(P3), 70);
     EXPECT_EQ(gkc(P3), 70);
-    EXPECT_EQ(batch(P3, "B1"), 30);
+    EXPECT_EQ(batch(P3, "B1"), 70);
     EXPECT_EQ(kc(P2), 18);
     EXPECT_EQ(num("select count(*) from jxc_bmlysp where gl_djh=? and id2=id and ly_hhsl=0 and ly_qxsl=0", {ly}), 2);
     EXPECT_EQ(text("select fy_lx||'/'||fy_sc||'/'||fy_je||'/'||fy_flag||'/'||fy_note||'/'||de_sn||'/'||fy_kmmc||'/'||fy_chk||'/'||fy_rq "
@@ -167,7 +166,7 @@ TEST_F(DeptDocTest, ReturnRaisesStockAndTheRequisitionLineInItsUnitAndCancelsBac
     EXPECT_EQ(r.num(0, "gl_sysl"), 30);
     EXPECT_EQ(r.value(0, "id2").toLongLong(), lyLine);
     EXPECT_EQ(kc(P3), 0 + 100 - 100 + 30);
-    EXPECT_EQ(batch(P3, "B1"), 60 - 100 + 30);
+    EXPECT_EQ(batch(P3, "B1"), 100 - 100 + 30);
     EXPECT_EQ(hhsl(lyLine), 7);
     EXPECT_EQ(text("select fy_lx||'/'||fy_je||'/'||fy_flag||'/'||fy_note from jxc_yyfy where gl_djh=?", {lt}),
               "收入/150/2/退回单" + lt + "成本收入");

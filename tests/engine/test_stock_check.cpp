@@ -6,6 +6,8 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_support.h"
 
+#include <vector>
+
 namespace {
 
 class StockCheckTest : public DbTest {
@@ -138,6 +140,75 @@ TEST_F(StockCheckTest, OverflowComparesWithReceiptRemainders)
     csKc = "1";
     EXPECT_EQ(checkRklistEnough("BY1", "W1", "BY"), "该单据中至少一种商品库存批次不足，\r\n\r\n“G1”：出库将会出现负库存，是否继续？");
     EXPECT_EQ(checkRklistEnough("BY1", "W1", "DB"), "");
+}
+
+// Where negative stock is refused, each line's batch is tested once the
+// products' totals suffice: a batch is the row with the line's batch texts
+// (texts compared exactly), lines of one batch are summed, a line without
+// batch number takes the stock kept without one, and the cancel of a kind
+// that brought goods in is refused naming the batch. With cs_kc on only the
+// totals are asked about; a product without batch rows is kept by its total.
+TEST_F(StockCheckTest, EachLinesBatchWhereNegativeStockIsRefused)
+{
+    const QString weird = QStringLiteral("A-1/2(甲),\"x\"'，（乙）");
+    stock("G1", "W1", 10);
+    for (const auto &b : {std::pair{QStringLiteral("B1"), 2.0}, std::pair{QStringLiteral("B2"), 8.0}})
+        execSql("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl) values ('G1','W1',?,'2026-12','','',?)",
+                {b.first, b.second});
+    stock("G2", "W1", 5);
+    execSql("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl) values ('G2','W1',?,'2026-12','2024-01-01','M1',5)",
+            {weird});
+    stock("G3", "W1", 5); // kept without batch rows
+    const QString batchHead = QStringLiteral("该单据中至少一种商品库存批次不足，\r\n\r\n");
+    struct Line {
+        const char *g;
+        QString ph;
+        double sl;
+        const char *yxq = "2026-12";
+    };
+    struct Case {
+        const char *what;
+        const char *kind;
+        std::vector<Line> lines;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"one batch holds the line", "XS", {{"G1", "B1", 2}}, ""},
+        {"two lines of one batch", "XS", {{"G1", "B1", 2}, {"G1", "B1", 2}}, batchHead + "“G1”批号“B1”：不能销售！"},
+        {"each batch its own", "XS", {{"G1", "B1", 2}, {"G1", "B2", 8}}, ""},
+        {"a batch nobody holds", "XS", {{"G1", "B9", 1}}, batchHead + "“G1”批号“B9”：不能销售！"},
+        {"another expiry is another row", "XS", {{"G1", "B1", 1, "2027-01"}}, batchHead + "“G1”批号“B1”：不能销售！"},
+        {"no batch number, stock only in batches", "BS", {{"G1", "", 1, ""}}, batchHead + "“G1”批号“”：不能报损！"},
+        {"the batch's texts exactly", "XS", {{"G2", weird, 5}}, ""},
+        {"full-width look-alike", "XS", {{"G2", QStringLiteral("A－1／2（甲），“x”‘，（乙）"), 1}},
+         batchHead + "“G2”批号“A－1／2（甲），“x”‘，（乙）”：不能销售！"},
+        {"no batch rows at all", "XS", {{"G3", "", 5, ""}}, ""},
+        {"cancel of a receipt", "CJ", {{"G1", "B1", 3}}, "该单据中商品“G1”批号“B1”库存不足，不能取消审核！"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString djh = QString::fromLatin1(c.kind) + QString::number(++n);
+        for (const Line &l : c.lines) {
+            const bool g2 = QLatin1String(l.g) == QLatin1String("G2");
+            const QString cols = QLatin1String(c.kind) == QLatin1String("XS")   ? "ls_sl,ls_zsl"
+                                 : QLatin1String(c.kind) == QLatin1String("CJ") ? "jh_sl,jh_zsl"
+                                                                               : "bs_sl,bs_sl";
+            const QString table = QLatin1String(c.kind) == QLatin1String("XS")   ? "jxc_lsxssp"
+                                  : QLatin1String(c.kind) == QLatin1String("CJ") ? "jxc_jhsp"
+                                                                                : "jxc_bssp";
+            const QString sl = cols.section(',', 0, 0), zsl = cols.section(',', 1, 1);
+            execSql(QStringLiteral("insert into %1 (gl_djh,g_sn,%2%3,t_ph,t_yxq,t_scrq,t_mjph) values (?,?,?%4,?,?,?,?)")
+                        .arg(table, sl, sl == zsl ? QString() : "," + zsl, sl == zsl ? QString() : ",?"),
+                    sl == zsl ? Params{djh, l.g, l.sl, l.ph, l.yxq, g2 ? "2024-01-01" : "", g2 ? "M1" : ""}
+                              : Params{djh, l.g, l.sl, l.sl, l.ph, l.yxq, g2 ? "2024-01-01" : "", g2 ? "M1" : ""});
+        }
+        csKc = "0";
+        EXPECT_EQ(checkStockEnough(djh, "W1", c.kind), c.expected);
+        EXPECT_EQ(checkBatchStockEnough(djh, "W1", c.kind), c.expected);
+        csKc = "1";
+        EXPECT_EQ(checkStockEnough(djh, "W1", c.kind), "");
+    }
 }
 
 } // namespace

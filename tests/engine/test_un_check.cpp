@@ -527,7 +527,7 @@ TEST_F(UnCheckTest, CancelledReturnOpensItsSourceForReturnsAgain)
         } else {
             addSale({c.source, "2024-04-01 09:00", W1, {}, 100, 100}, {line});
             ASSERT_EQ(auditXs(c.source), "");
-            addSalesReturn({c.ret, "2024-04-02 09:00", W1, {}, -20, -20}, {{P1, 2, 2, 10, 20, -1, {}, {}, 10}});
+            addSalesReturn({c.ret, "2024-04-02 09:00", W1, {}, -20, -20}, {{P1, 2, 2, 10, 20, -1, "B1", {}, 10}});
         }
         const qint64 id2 = qint64(num(QStringLiteral("select id2 from %1 where gl_djh=?").arg(c.srcLines), {c.source}));
         ASSERT_GT(id2, 0);
@@ -570,7 +570,8 @@ TEST_F(UnCheckTest, HeaderEditKeepsAReturnsLinkToItsSource)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.ret);
         const bool purchase = QString::fromLatin1(c.source).startsWith("CJ");
-        const Line line{P1, 10, 10, 10, 100, -1, {}, {}, 50, 4};
+        // A sale takes the seeded batch B1, which its return brings back.
+        const Line line{P1, 10, 10, 10, 100, -1, purchase ? QString() : QStringLiteral("B1"), {}, 50, 4};
         if (purchase) {
             addReceipt({c.source, "2024-04-01 09:00", W1, {}, 100, 100}, {line});
             ASSERT_EQ(auditCj(c.source), "");
@@ -578,7 +579,7 @@ TEST_F(UnCheckTest, HeaderEditKeepsAReturnsLinkToItsSource)
         } else {
             addSale({c.source, "2024-04-01 09:00", W1, {}, 100, 100}, {line});
             ASSERT_EQ(auditXs(c.source), "");
-            addSalesReturn({c.ret, "2024-04-02 09:00", W1, {}, -20, -20}, {{P1, 2, 2, 10, 20, -1, {}, {}, 10}});
+            addSalesReturn({c.ret, "2024-04-02 09:00", W1, {}, -20, -20}, {{P1, 2, 2, 10, 20, -1, "B1", {}, 10}});
         }
         const qint64 id2 = qint64(num(QStringLiteral("select id2 from %1 where gl_djh=?").arg(c.srcLines), {c.source}));
         ASSERT_GT(id2, 0);
@@ -702,7 +703,7 @@ TEST_F(UnCheckTest, PostThenCancelGivesBackTheBookForEveryStockKind)
         }
         if (QString(c.flag) == "db") {
             execSql("update jxc_kcdbd set ck_out=?,ck_in=? where gl_djh=?", {W1, W2, djh});
-            execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_zsl) values (?,?,2,2)", {djh, P1});
+            execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_zsl,t_ph) values (?,?,2,2,'B1')", {djh, P1});
         }
         const QString before = book();
         audit(c.table, c.prefix, djh);
@@ -734,6 +735,25 @@ TEST_F(UnCheckTest, TransferBackIsShortWhenTheReceivingWarehouseSold)
     EXPECT_EQ(unCheckDb(db, ask, quiet), kCancelled);
     EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P2, W2}), -2);
     EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P2, W1}), 20);
+}
+
+// Receive 6 in B2 and 4 in B3, return 3 of B2: the receipt's cancel would
+// leave B2 at -3 while the product's total still covers it. Where negative
+// stock is refused the cancel is refused naming the batch and nothing
+// changes; where it is allowed the total decides.
+TEST_F(UnCheckTest, ReceiptCancelIsRefusedWhenItsBatchWasPartlyReturned)
+{
+    const QString cj = "CJ24040110001";
+    seedReceipt(cj, "2024-04-01 09:00", W1, {{P1, 6, 6, 100, 600, -1, "B2"}, {P1, 4, 4, 100, 400, -1, "B3"}});
+    addPurchaseReturn({"CT24040210001", "2024-04-02", W1, {}, 300, 300}, {{P1, 3, 3, 100, 300, -1, "B2"}});
+    ASSERT_EQ(auditCt("CT24040210001"), "");
+    const QString before = snapshot();
+    csKc = "0";
+    EXPECT_EQ(refusalOf([&] { unCheckCj(cj, ask, quiet); }), "该单据中商品“" + P1 + "”批号“B2”库存不足，不能取消审核！");
+    EXPECT_EQ(snapshot(), before);
+    csKc = "1";
+    EXPECT_EQ(unCheckCj(cj, ask, quiet), kCancelled);
+    EXPECT_EQ(num("select t_sl from jxc_tkc where g_sn=? and ck_sn=? and t_ph='B2'", {P1, W1}), -3);
 }
 
 TEST_F(UnCheckTest, StocktakeIsKeptOnlyByLaterMovementsOfItsProductsInItsWarehouse)

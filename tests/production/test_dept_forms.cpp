@@ -18,6 +18,7 @@
 #include "production/tf_bmly_add.h"
 #include "production/tf_bmly_sele.h"
 #include "production/tf_bmth.h"
+#include "production/tf_bmth_add.h"
 #include "production/tf_bmth_sele.h"
 #include "shell/tf_main_form.h"
 #include "ui/data_grid.h"
@@ -37,6 +38,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QTableView>
+#include <functional>
 
 namespace {
 const QString BOX = QStringLiteral("10010003"); // 轮椅, a box of 10
@@ -453,4 +456,58 @@ TEST_F(DeptFormTest, ReturnLinesStayWithinWhatIsOut)
             {BOX, lyLine});
     EXPECT_EQ(deptdocs::returnCartRefusal("LT24063010001"), "商品“" + BOX + "”的退回数量不能大于剩余数量！");
     EXPECT_EQ(deptdocs::returnCartRefusal("LT24063010002"), "");
+}
+
+// The return picker adds a requisition line by each of its ways: the
+// button "加入所选商品", F8 and Enter on the list, each through the return
+// line dialog; the three lines go into the return, which saves and audits
+// with each line's batch back in stock.
+TEST_F(DeptFormTest, ReturnPickerAddsByButtonF8AndEnter)
+{
+    execSql("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,ly_rq,ly_zje,ly_status,ly_checker,ly_chkrq,u_sn,ly_note,ly_flag,a_name) "
+            "values ('LY24062010001','100001','100001','2024-06-20 09:00',0,1,'admin','2024-06-20','100001','',1,'admin')");
+    const struct { QString g; const char *ph; } out[] = {{BOX, "B1"}, {BOX, "B2"}, {P2, "C1"}};
+    for (const auto &o : out)
+        execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,g_zhxs,ly_dj,ly_zje,dw_name,a_name,ly_flag,t_ph,t_ph2,t_yxq,idck,"
+                "gl_djh2,ly_hhsl,ly_qxsl) values ('LY24062010001',?,2,2,1,5,10,'台','admin',1,'',?,'',0,'',0,0)",
+                {o.g, o.ph});
+    execSql("update jxc_bmlysp set id2=id");
+    signIn();
+    dialogs.expect("F_Bmth", [&](QDialog *d) {
+        auto *f = static_cast<TF_Bmth *>(d);
+        dialogs.expect("F_Bmth_Add", [this](QDialog *d) {
+            auto *p = static_cast<TF_Bmth_Add *>(d);
+            ASSERT_EQ(p->qGoods.recordCount(), 3);
+            const std::function<void()> ways[] = {
+                [p] { ui::click(p, "btnSele"); },
+                [p] { ui::key(p, Qt::Key_F8); },
+                [p] {
+                    p->cxGridView->view()->setFocus();
+                    ui::key(p, Qt::Key_Return);
+                },
+            };
+            for (int i = 0; i < 3; ++i) {
+                SCOPED_TRACE(i);
+                p->cxGridView->selectRows({i});
+                p->qGoods.moveTo(i);
+                dialogs.expect("F_Bmth_Sele", [](QDialog *e) { ui::click(e, "btnOK"); });
+                ways[i]();
+                EXPECT_EQ(p->qCart.recordCount(), i + 1);
+            }
+            ui::key(p, Qt::Key_F5);
+        });
+        ui::key(f, Qt::Key_F2);
+        ASSERT_EQ(f->qBmlysp.recordCount(), 3);
+        boxes.expect("单据保存后将直接审核", Msg::Answer::Yes);
+        ui::key(f, Qt::Key_F5);
+        EXPECT_EQ(f->qBmlysp.recordCount(), 0);
+        ui::render(f);
+        f->reject();
+    });
+    main->entryClick("btn_Menu2_Btn2");
+    EXPECT_EQ(rows("select ly_status from jxc_bmlyd where gl_djh='LT24063010001'"), "1");
+    EXPECT_EQ(rows("select g_sn,t_ph,gl_sl from jxc_goodslist where gl_djh='LT24063010001' order by t_ph"),
+              BOX + "|B1|-2\n" + BOX + "|B2|-2\n" + P2 + "|C1|-2");
+    EXPECT_EQ(rows("select t_ph,t_sl from jxc_tkc where t_ph in ('B1','B2','C1') order by t_ph"), "B1|62\nB2|42\nC1|22");
+    EXPECT_EQ(rows("select ly_hhsl from jxc_bmlysp where gl_djh='LY24062010001' order by id"), "2\n2\n2");
 }

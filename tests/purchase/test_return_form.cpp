@@ -294,3 +294,110 @@ TEST_F(ReturnFormTest, WholeReturnMarksTheReceiptAndDeletingItsLastLineFreesIt)
     EXPECT_EQ(queryScalar("select count(*) from jxc_thd"), "0");
     EXPECT_EQ(queryScalar("select j_th from jxc_jhd where gl_djh=?", {cj}), "0");
 }
+
+// Receive 6 in B1 and 4 in B2: a line of B1 may take 6 and no more in
+// every mode of the editor, whatever the warehouse holds in all (10).
+TEST_F(ReturnFormTest, EditorCapsALineAtItsBatchInEveryMode)
+{
+    signIn();
+    receive("B1", "2026-01", 6);
+    receive("B2", "2026-02", 4);
+    const QString ck = queryScalar("select ck_sn from jxc_ckxx order by id limit 1");
+    const QString no = QStringLiteral("CT24063010001");
+    // The line of B1 each mode edits: a cart row, an entry line, a pending line.
+    execSql("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_zje,ts_dzl,a_name,t_ph,t_yxq,t_scrq,t_mjph) "
+            "values (?,10,1,1,10,1,'admin','B1','2026-01','2024-01-01','')",
+            {P1});
+    const qint64 cartRow = db().lastInsertId();
+    execSql("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zsl,th_zje,th_dzl,a_name,t_ph,t_yxq,t_scrq,t_mjph) "
+            "values (?,?,10,1,1,10,1,'admin','B1','2026-01','2024-01-01','')",
+            {no, P1});
+    const qint64 line = db().lastInsertId();
+    execSql("insert into jxc_thd (gl_djh,ghs_sn,ck_sn,th_thrq,th_status,a_name,u_sn) values ('CT24062910001','100002',?,"
+            "'2024-06-29 10:00',0,'admin','100001')",
+            {ck});
+    execSql("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zsl,th_zje,th_dzl,a_name,t_ph,t_yxq,t_scrq,t_mjph) "
+            "values ('CT24062910001',?,10,1,1,10,1,'admin','B1','2026-01','2024-01-01','')",
+            {P1});
+    const qint64 pendingLine = db().lastInsertId();
+    const struct {
+        LineEditMode mode;
+        qint64 row;
+        QString docNo;
+        const char *table, *sl;
+    } modes[] = {
+        {LineEditMode::CartModi, cartRow, no, "jxc_tempspxf2", "ts_sl"},
+        {LineEditMode::DocModi, line, no, "jxc_thsp", "th_sl"},
+        {LineEditMode::PendingModi, pendingLine, "CT24062910001", "jxc_thsp", "th_sl"},
+    };
+    for (const auto &m : modes) {
+        SCOPED_TRACE(int(m.mode));
+        TF_Cgth_Sele dlg(LineTarget{m.mode, P1, m.row, m.docNo, "2024-06-30", ck, "100002"});
+        dialogs.expect("F_Cgth_Sele", [this](QDialog *d) {
+            auto *e = static_cast<TF_Cgth_Sele *>(d);
+            EXPECT_EQ(e->gkc->text(), "6");
+            e->tsl->setText("8");
+            emit e->tsl->textEdited("8");
+            boxes.expect("库存数量小于退货数量，不能退货！", Msg::Answer::Ok);
+            ui::click(e, "btnOK");
+            ASSERT_TRUE(e->isVisible());
+            e->tsl->setText("6");
+            emit e->tsl->textEdited("6");
+            ui::click(e, "btnOK");
+        });
+        dlg.showModal();
+        EXPECT_EQ(queryScalar(QStringLiteral("select %1 from %2 where id=?").arg(m.sl, m.table), {m.row}), "6");
+        EXPECT_EQ(queryScalar(QStringLiteral("select t_ph||'|'||t_yxq from %1 where id=?").arg(m.table), {m.row}), "B1|2026-01");
+    }
+}
+
+// Returns only of what the supplier supplied (cs_ct): a return of more
+// than its audited receipts brought, less what went back already, is
+// refused at save and at audit; within it the return goes through.
+TEST_F(ReturnFormTest, ReturnBeyondWhatTheSupplierSuppliedIsRefused)
+{
+    signIn();
+    receive("B1", "2026-01", 5);
+    const QString ck = queryScalar("select ck_sn from jxc_ckxx order by id limit 1");
+    // Stock of P1 from another supplier: the warehouse holds more than 100002 supplied.
+    execSql("update jxc_kcsp set kc_sl=kc_sl+20,kc_zsl=kc_zsl+20 where g_sn=?", {P1});
+    execSql("update jxc_tkc set t_sl=t_sl+20 where g_sn=? and t_ph='B1'", {P1});
+    const auto returnOf = [&](const QString &no, double qty) {
+        execSql("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zsl,th_zje,th_dzl,a_name,t_ph,t_yxq,t_scrq,t_mjph) "
+                "values (?,?,10,?,?,?,1,'admin','B1','2026-01','2024-01-01','')",
+                {no, P1, qty, qty, qty * 10});
+        preturn::ReturnHeader h;
+        h.docNo = no;
+        h.date = "2024-06-30";
+        h.ghsSn = "100002";
+        h.ghsName = "甲医疗器械";
+        h.ckSn = ck;
+        h.ckName = h.uName = "x";
+        h.uSn = "100001";
+        h.payable = qty * 10;
+        return h;
+    };
+    const QString refused = "商品“" + P1 + "”的退货数量大于该供货商的供货数量，不能退货！";
+    for (const char *ct : {"0", "1"}) {
+        execSql("update jxc_xtcs set cs_ct=?", {QString::fromLatin1(ct)});
+        loadSysParams();
+        EXPECT_EQ(preturn::saveRefusal(returnOf("CT24063010001", 8), 1), QLatin1String(ct) == QLatin1String("1") ? refused : QString())
+            << ct;
+        execSql("delete from jxc_thsp");
+    }
+    // 3 go back and are audited.
+    FixedAnswer yes(true);
+    qint64 id = 0;
+    const QString first = preturn::saveReturn(returnOf("CT24063010001", 3), &id);
+    ASSERT_EQ(preturn::checkDj(id, first, yes), "");
+    // 3 more are more than the 2 left: refused at save and, saved
+    // meanwhile elsewhere, at audit; 2 go through.
+    const preturn::ReturnHeader more = returnOf("CT24063010002", 3);
+    EXPECT_EQ(preturn::saveRefusal(more, 1), refused);
+    const QString second = preturn::saveReturn(more, &id);
+    EXPECT_EQ(preturn::checkDj(id, second, yes), refused);
+    EXPECT_EQ(queryScalar("select th_status from jxc_thd where id=?", {id}), "0");
+    execSql("update jxc_thsp set th_sl=2,th_zsl=2,th_zje=20 where gl_djh=?", {second});
+    EXPECT_EQ(preturn::checkDj(id, second, yes), "");
+    EXPECT_DOUBLE_EQ(num("select t_sl from jxc_tkc where t_ph='B1'"), 20);
+}

@@ -294,6 +294,46 @@ TEST_F(SalesRules, QuickAddWithoutABatchTakesTheProductsUnitAndPrices)
               QStringLiteral("台/6902/9/8/0.9/14.4//"));
 }
 
+// A quick add takes the first-expiring batch that holds its quantity: 5
+// pass SOON (2) for LATE (10), 2 take SOON; an expired batch with stock is
+// passed while a valid one holds stock.
+TEST_F(SalesRules, QuickAddTakesTheFirstExpiringBatchThatHoldsTheQuantity)
+{
+    batch(S2, QStringLiteral("OLD"), QStringLiteral("2024-05"), 20);
+    batch(S2, QStringLiteral("SOON"), QStringLiteral("2024-09"), 2);
+    batch(S2, QStringLiteral("LATE"), QStringLiteral("2025-06"), 10);
+    sale::CartAdd a;
+    a.gSn = S2;
+    a.ckSn = WH;
+    a.khSn = KH;
+    a.date = QStringLiteral("2024-06-30");
+    for (const auto &c : {std::pair{5.0, "LATE"}, std::pair{2.0, "SOON"}, std::pair{12.0, "SOON"}}) {
+        a.qty = c.first;
+        const qint64 id = sale::addCartRow(a);
+        EXPECT_EQ(text("select t_ph from jxc_tempspxf2 where id=?", {id}), QString::fromLatin1(c.second)) << c.first;
+    }
+}
+
+// A gift keeps the texts of the batch it names, punctuation and all
+// (they passed sqlSafe before and named a batch nobody holds).
+TEST_F(SalesRules, GiftKeepsTheBatchItNames)
+{
+    const QString odd = QStringLiteral("2405-01/(甲),\"q\"'，");
+    batch(S2, odd, QStringLiteral("2026-12"), 5);
+    sale::GiftLine g;
+    g.target = sale::GiftTarget::CartAdd;
+    g.gSn = S2;
+    g.ckSn = WH;
+    g.date = QStringLiteral("2024-06-30");
+    g.qty = 2;
+    g.ph = odd;
+    g.yxq = QStringLiteral("2026-12");
+    g.scrq = QStringLiteral("2023-01-01");
+    g.mjph = QStringLiteral("M1");
+    ASSERT_EQ(sale::writeGift(g), "");
+    EXPECT_EQ(text("select t_ph||'|'||t_yxq||'|'||t_scrq||'|'||t_mjph from jxc_tempspxf2"), odd + "|2026-12|2023-01-01|M1");
+}
+
 TEST_F(SalesRules, AuditAllOverThreeWithTheSecondShortAndDeletesOfAuditedOnes)
 {
     const QString nos[] = {QStringLiteral("XS24063010001"), QStringLiteral("XS24063010002"), QStringLiteral("XS24063010003")};

@@ -184,3 +184,46 @@ TEST_F(DamageFormTest, PendingDocumentsOfBothKindsAndTheQueryByKind)
     main->entryClick("btn_Menu3_Btn3");
     EXPECT_EQ(queryScalar("select count(*) from jxc_goodslist where gl_flag in ('bs','by')"), "2");
 }
+
+// With B1 at 6 and B2 at 4 a damage line of B1 may take 6 and no more in
+// every mode of the editor (the warehouse's 10 in all is not its cap).
+TEST_F(DamageFormTest, EditorCapsALineAtItsBatchInEveryMode)
+{
+    signIn();
+    execSql("update jxc_tkc set t_sl=6 where t_ph='B1'");
+    execSql("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl) values (?,'100001','B2','2026-02','','',4)", {P});
+    execSql("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) "
+            "values (?,10,1,10,1,'','admin','',0,'B1','2026-01','','')",
+            {P});
+    const qint64 cartRow = db().lastInsertId();
+    execSql("insert into jxc_bsd (gl_djh,ck_sn,bs_bsrq,bs_status,a_name,u_sn) values ('BS24062910001','100001','2024-06-29 10:00',0,"
+            "'admin','100001')");
+    for (const char *no : {"BS24063010001", "BS24062910001"})
+        execSql("insert into jxc_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,bs_note,a_name,t_ph,t_yxq,t_scrq,t_mjph,idck,gl_djh2) "
+                "values (?,?,1,10,10,'','admin','B1','2026-01','','',0,'')",
+                {QString::fromLatin1(no), P});
+    const qint64 pendingLine = db().lastInsertId(), line = pendingLine - 1;
+    const struct {
+        stockdocs::DamageLineMode mode;
+        qint64 row;
+        const char *sql;
+    } modes[] = {
+        {stockdocs::DamageLineMode::CartModi, cartRow, "select ts_sl from jxc_tempspxf where id=?"},
+        {stockdocs::DamageLineMode::Line, line, "select bs_sl from jxc_bssp where id=?"},
+        {stockdocs::DamageLineMode::PendingLine, pendingLine, "select bs_sl from jxc_bssp where id=?"},
+    };
+    for (const auto &m : modes) {
+        SCOPED_TRACE(int(m.mode));
+        TF_Bsby_Sele dlg({&stockdocs::damageKind(false), m.mode, m.row, P, "100001"});
+        dialogs.expect("F_Bsby_Sele", [this](QDialog *e) {
+            ui::setText(e, "tsl", "7");
+            boxes.expect("库存数量小于报损数量，不能报损！", Msg::Answer::Ok);
+            ui::click(e, "btnOK");
+            ASSERT_TRUE(e->isVisible());
+            ui::setText(e, "tsl", "6");
+            ui::click(e, "btnOK");
+        });
+        dlg.showModal();
+        EXPECT_EQ(queryScalar(m.sql, {m.row}), "6");
+    }
+}

@@ -21,6 +21,7 @@
 #include "ui/doc_form/goods_picker.h"
 #include "ui/doc_form/doc_tabs.h"
 #include "ui/doc_form/header_fields.h"
+#include "ui/doc_form/line_editor.h"
 #include "ui/doc_form/partner_panel.h"
 #include "ui/keyed_combo.h"
 #include "ui/doc_form/pending_tab.h"
@@ -34,6 +35,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
@@ -196,6 +198,46 @@ TEST_F(DocKitTest, EveryKindOnTheReferenceBooksSmallCopy)
         const DocKind *k = docKind(QString::fromLatin1(prefix));
         ASSERT_TRUE(k);
         checkStatements(*k, docs::provisionalNo(*k, QStringLiteral("2024-12-31")));
+    }
+}
+
+// A stored batch whose texts hold "-", "/", "(", ",", quotes and full-width
+// marks, taken in the kit's line editor of every kind with a batch column
+// (expiry shown by the day, stored by the month): the line keeps the batch
+// row's texts exactly, so its posting moves that batch and no other; a
+// batch no row holds is a new one, kept as typed batches are.
+TEST_F(DocKitTest, LineEditorKeepsAStoredBatchOfEveryKind)
+{
+    execSql("update jxc_xtcs set cs_posrq=1, cs_fzdw=0");
+    loadSysParams();
+    const QString odd = QStringLiteral("2405-01/A(甲),\"q\"'，（乙）");
+    execSql("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl) values (?,'100001',?,'2026-12','2024-01-05','M-1/2',5)",
+            {kProduct, odd});
+    const LineEditorStyle style{"F_Test_Sele", "商品信息", false, "jxc_jhsp", "jxc_jhd", false};
+    for (const char *prefix : kKinds) {
+        const DocKind &k = *docKind(QString::fromLatin1(prefix));
+        if (QLatin1String(k.lineBatch) != QLatin1String("t_ph") || !tableHasColumn(L(k.lines), "t_yxq")) continue;
+        SCOPED_TRACE(prefix);
+        for (const QString &typed : {odd, QStringLiteral("N-2/3")}) {
+            const QString no = QString::fromLatin1(prefix) + QStringLiteral("24063010005");
+            DocLineEditor editor(k, style, LineTarget{LineEditMode::DocNew, kProduct, 0, no, "2024-06-30", "100001", "100001"});
+            dialogs.expect("F_Test_Sele", [&](QDialog *d) {
+                auto *e = static_cast<DocLineEditor *>(d);
+                e->tph->setText(typed);
+                e->tmjph->setText("M-1/2");
+                e->chkYxq->setChecked(false);
+                e->tdate1->setDate(QDate(2024, 1, 5)); // first: its change derives an expiry
+                e->tyxq->setDate(QDate(2026, 12, 1));
+                ui::click(d, "btnOK");
+            });
+            editor.showModal();
+            ASSERT_TRUE(editor.written());
+            const bool stored = typed == odd;
+            EXPECT_EQ(rowsText(openSelect(QStringLiteral("select t_ph,t_mjph,t_yxq,t_scrq from %1 where %2=?").arg(L(k.lines), L(k.number)),
+                                          {editor.docNo()})),
+                      stored ? odd + "|M-1/2|2026-12|2024-01-05" : QStringLiteral("N－2／3|M－1／2|2026-12-01|2024-01-05"));
+            execSql(QStringLiteral("delete from %1").arg(L(k.lines)));
+        }
     }
 }
 
@@ -506,7 +548,7 @@ TEST_F(DocKitTest, PickerKeyedByBatch)
 {
     const DocKind &k = *docKind("PD");
     PickerStyle style{"F_Test_Add", "增加商品", cart::Rounding::TwoStep, false, "PD", false};
-    style.batchKey = "t_ph";
+    style.batchKey = {"t_ph", "t_ph", "t_ph"};
     BatchPicker picker(k, style);
     PickTarget t;
     t.docNo = QStringLiteral("PD24063010001");

@@ -1,4 +1,6 @@
 #include "ui/doc_form/batch_page.h"
+#include "base/clock.h"
+#include "books/batch_expiry.h"
 #include "books/formats.h"
 #include "ui/data_grid.h"
 
@@ -33,10 +35,15 @@ DocBatchPage::DocBatchPage(QWidget *parent) : QWidget(parent)
 
 void DocBatchPage::load(const QString &gSn, const QString &ckSn, bool newestFirst)
 {
+    // The batch proposed first is the one an outbound line takes by default.
+    const BatchOrder order = newestFirst ? BatchOrder{QStringLiteral("order by a.id desc"), {}}
+                                         : batchProposalOrder(QStringLiteral("a."), sysToday());
+    Params ps{gSn, ckSn};
+    ps += order.params;
     qTkcpc.open(QStringLiteral("select a.*,b.g_name from jxc_tkc a,jxc_goods b where a.g_sn=b.g_sn and a.t_sl>0 and a.g_sn=? "
-                               "and a.ck_sn=? order by %1")
-                    .arg(newestFirst ? QStringLiteral("a.id desc") : QStringLiteral("a.t_yxq,a.id desc")),
-                {gSn, ckSn});
+                               "and a.ck_sn=? %1")
+                    .arg(order.sql),
+                ps);
 }
 
 StockBatch DocBatchPage::current() const

@@ -349,7 +349,7 @@ bool DocGoodsPicker::admitDuplicate(const QString &gSn)
 bool DocGoodsPicker::isDuplicate(const QString &gSn) const
 {
     if (m_style.batchKey)
-        return cart::isDuplicateBatch(*m_kind, m_target.docNo, gSn, QString::fromLatin1(m_style.batchKey), m_rowBatch, cartTable());
+        return cart::isDuplicateBatch(*m_kind, m_target.docNo, gSn, m_style.batchKey, m_rowBatch, cartTable());
     return cart::isDuplicate(*m_kind, m_target.docNo, gSn, cartTable());
 }
 
@@ -380,7 +380,7 @@ void DocGoodsPicker::btnSeleClick()
         Transaction tx(db());
         for (int r : rows) {
             const QString gSn = goods.textAt(r, QStringLiteral("g_sn"));
-            m_rowBatch = m_style.batchKey ? goods.textAt(r, QString::fromLatin1(m_style.batchKey)) : QString();
+            m_rowBatch = m_style.batchKey ? goods.textAt(r, QString::fromLatin1(m_style.batchKey.list)) : QString();
             m_row = r;
             if (admit(gSn)) addToCart(gSn);
         }
@@ -391,7 +391,7 @@ void DocGoodsPicker::btnSeleClick()
     const int row = goods.currentRow();
     if (row < 0) return;
     const QString gSn = goods.textAt(row, QStringLiteral("g_sn"));
-    m_rowBatch = m_style.batchKey ? goods.textAt(row, QString::fromLatin1(m_style.batchKey)) : QString();
+    m_rowBatch = m_style.batchKey ? goods.textAt(row, QString::fromLatin1(m_style.batchKey.list)) : QString();
     m_row = row;
     if (isDuplicate(gSn)) {
         if (!duplicateRefusal().isEmpty()) {
@@ -417,7 +417,7 @@ void DocGoodsPicker::autoSelect()
     Dataset &goods = openGoods();
     if (openList()->rowCount() == 0 || goods.currentRow() < 0) return;
     const QString gSn = goods.textAt(goods.currentRow(), QStringLiteral("g_sn"));
-    m_rowBatch = m_style.batchKey ? goods.textAt(goods.currentRow(), QString::fromLatin1(m_style.batchKey)) : QString();
+    m_rowBatch = m_style.batchKey ? goods.textAt(goods.currentRow(), QString::fromLatin1(m_style.batchKey.list)) : QString();
     m_row = goods.currentRow();
     if (admit(gSn)) addToCart(gSn);
     openCart();

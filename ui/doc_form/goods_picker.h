@@ -43,10 +43,11 @@ struct PickerStyle {
     const char *partnerFilter;   // the kind whose audited documents the partner filter reads ("CJ")
     bool receivedAll;            // the copy's received quantity follows the quantity
     const char *cart = "jxc_tempspxf2"; // the operator's scratch table the cart lives in
-    // The goods list's column naming a row's batch ("t_ph") when the cart
-    // is keyed by product and batch (the duplicate question compares
-    // batches); nullptr: keyed by product.
-    const char *batchKey = nullptr;
+    // The key beside the product when the cart is keyed by product and
+    // batch (the duplicate question compares batches): the goods list's,
+    // the cart's and the lines' columns holding it (books/doc_cart.h);
+    // empty: keyed by product.
+    cart::Key batchKey = {};
     // False: a product (or batch) already in the cart or on the document is
     // added again without the duplicate question (rows checked one by one
     // elsewhere, e.g. department returns by requisition line).

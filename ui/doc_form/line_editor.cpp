@@ -1,4 +1,5 @@
 #include "ui/doc_form/line_editor.h"
+#include "books/batch_expiry.h"
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "base/text_safe.h"
@@ -434,10 +435,14 @@ void DocLineEditor::btnOKClick()
     const bool posrq = isTrue(csPosrq);
     LineValues v;
     v.gSn = m_target.gSn;
-    v.yxq = chkYxq->isChecked() ? QString() : tyxq->date().toString(posrq ? kDate : QStringLiteral("yyyy-MM"));
-    v.scrq = tdate1->date().toString(kDate);
-    v.ph = sqlSafe(tph->text().trimmed());
-    v.mjph = sqlSafe(tmjph->text().trimmed());
+    // A batch the product holds is written as its row keeps it.
+    const LineBatchTexts batch = lineBatchTexts(
+        m_target.gSn, {tph->text(), tmjph->text(), chkYxq->isChecked() ? QString() : tyxq->date().toString(posrq ? kDate : QStringLiteral("yyyy-MM")),
+                       tdate1->date().toString(kDate)});
+    v.yxq = batch.yxq;
+    v.scrq = batch.scrq;
+    v.ph = batch.ph;
+    v.mjph = batch.mjph;
     if (v.ph.isEmpty()) {
         tmjph->clear();
         v.mjph.clear();

@@ -264,7 +264,9 @@ void DocLineImport::btnImportClick()
         return;
     }
     qJhImport.close();
-    const QString no = docimport::copyImportable(*m_spec.kind, m_target.docNo, m_target.date, m_spec.copy);
+    docimport::CopySpec copy = m_spec.copy;
+    copy.batchesFrom = m_target.ckSn;
+    const QString no = docimport::copyImportable(*m_spec.kind, m_target.docNo, m_target.date, copy);
     Msg::info(docimport::reportText(counts));
     m_used = no;
     counts = {};

@@ -1,0 +1,136 @@
+// The batch an outbound line is offered and the batch texts a line keeps:
+// one order for every scan, quick add, picker and editor (not expired and
+// holding stock, dated before undated, the earliest expiry first; expired
+// only when nothing else holds stock), and the texts of a stored batch
+// written exactly as its row holds them.
+#include "base/clock.h"
+#include "books/batch_expiry.h"
+#include "books/login_state.h"
+#include "books/stock_lines.h"
+#include "base/prompter.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/test_support.h"
+
+#include <vector>
+
+namespace {
+
+class BatchProposalTest : public SchemaDbTest {
+protected:
+    void SetUp() override
+    {
+        SchemaDbTest::SetUp();
+        setFixedNow(QDateTime(QDate(2024, 6, 30), QTime(10, 0)));
+    }
+    void TearDown() override
+    {
+        setFixedNow(QDateTime());
+        resetLoginState();
+        SchemaDbTest::TearDown();
+    }
+    void batch(const QString &ph, const QString &yxq, double sl, const QString &ck = QStringLiteral("W1"))
+    {
+        execSql("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl) values ('G1',?,?,?,'2024-01-01','M',?)",
+                {ck, ph, yxq, sl});
+    }
+};
+
+} // namespace
+
+TEST_F(BatchProposalTest, FirstExpiringBatchThatHoldsStockAndHasNotExpired)
+{
+    struct Batch {
+        const char *ph, *yxq;
+        double sl;
+    };
+    struct Case {
+        const char *what;
+        std::vector<Batch> batches;
+        double wanted;
+        const char *proposed; // nullptr: none
+    };
+    const Case cases[] = {
+        {"dated before undated", {{"NONE", "", 5}, {"ZERO", "0000-00", 5}, {"LATE", "2026-01", 5}}, 0, "LATE"},
+        {"no batch number counts as undated", {{"", "", 5}, {"LATE", "2026-01", 1}}, 0, "LATE"},
+        {"earliest expiry first", {{"LATE", "2026-01", 5}, {"SOON", "2024-09", 5}}, 0, "SOON"},
+        {"this month has not expired", {{"LATE", "2026-01", 5}, {"JUNE", "2024-06", 5}}, 0, "JUNE"},
+        {"a day of this month neither", {{"LATE", "2026-01", 5}, {"JUNE", "2024-06-15", 5}}, 0, "JUNE"},
+        {"expired after undated", {{"OLD", "2024-05", 5}, {"NONE", "", 5}}, 0, "NONE"},
+        {"expired day", {{"OLD", "2024-05-31", 5}, {"LATE", "2026-01", 5}}, 0, "LATE"},
+        {"empty batches are passed", {{"SOON", "2024-09", 0}, {"NEG", "2024-08", -2}, {"LATE", "2026-01", 3}}, 0, "LATE"},
+        {"expired only when nothing else holds stock", {{"OLD", "2024-05", 2}, {"LATE", "2026-01", 0}}, 0, "OLD"},
+        {"one that holds the quantity", {{"SOON", "2024-09", 2}, {"LATE", "2026-01", 10}}, 5, "LATE"},
+        {"the earliest of those holding it", {{"SOON", "2024-09", 2}, {"LATE", "2026-01", 10}}, 2, "SOON"},
+        {"none holds it: the earliest with stock", {{"SOON", "2024-09", 2}, {"LATE", "2026-01", 3}}, 5, "SOON"},
+        {"nothing with stock", {{"SOON", "2024-09", 0}}, 0, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        execSql("delete from jxc_tkc");
+        for (const Batch &b : c.batches) batch(QString::fromUtf8(b.ph), QString::fromUtf8(b.yxq), b.sl);
+        batch("OTHER", "2024-07", 50, "W2"); // another warehouse's batch is never offered
+        const OutboundBatch o = firstExpiringBatch("G1", "W1", c.wanted);
+        EXPECT_EQ(o.found, c.proposed != nullptr);
+        EXPECT_EQ(o.ph, c.proposed ? QString::fromUtf8(c.proposed) : QString());
+        // The stock documents' proposal is the same.
+        EXPECT_EQ(stocklines::earliestBatch("G1", "W1", c.wanted).ph, o.ph);
+    }
+    // Within one expiry the older row first.
+    execSql("delete from jxc_tkc");
+    batch("B-2", "2025-01", 1);
+    batch("B-1", "2025-01", 1);
+    EXPECT_EQ(firstExpiringBatch("G1", "W1").ph, "B-2");
+    // The order clause of the lists: expired with stock after the rest, empty last.
+    execSql("delete from jxc_tkc");
+    batch("EMPTY", "2024-07", 0);
+    batch("OLD", "2024-01", 4);
+    batch("NONE", "", 4);
+    batch("SOON", "2024-08", 4);
+    const BatchOrder order = batchProposalOrder("t.", sysToday());
+    EXPECT_EQ(rowsText(openSelect(QStringLiteral("select t.t_ph from jxc_tkc t where t.ck_sn=? %1").arg(order.sql),
+                                  Params{QStringLiteral("W1")} + order.params)),
+              "SOON\nNONE\nOLD\nEMPTY");
+}
+
+// An expired batch offered because nothing else holds stock is refused
+// with cs_cs017 on, as any expired batch of a sale.
+TEST_F(BatchProposalTest, ExpiredProposalStillRefusedBySalesRule)
+{
+    batch("OLD", "2024-05", 2);
+    csCs017 = QStringLiteral("1");
+    const OutboundBatch o = firstExpiringBatch("G1", "W1");
+    ASSERT_EQ(o.ph, "OLD");
+    FixedAnswer yes(true);
+    EXPECT_EQ(refusalOf([&] { salesExpiryAllows(o.ph, o.yxq, sysToday(), yes); }), kSaleExpiredRefused);
+}
+
+// The texts a line writes: a stored batch keeps its row's texts, whatever
+// its punctuation, and a date shown in another format keeps the row's
+// form; a batch nobody holds is new and kept as typed batches are.
+TEST_F(BatchProposalTest, LineBatchTextsKeepTheStoredBatch)
+{
+    const QString odd = QStringLiteral("2405-01/A(甲),\"q\"'，（乙）");
+    execSql("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl) values ('G1','W1',?,'2026-12','2024-01-05','M-1/2',3)",
+            {odd});
+    struct Case {
+        const char *what;
+        LineBatchTexts shown, stored;
+    };
+    const Case cases[] = {
+        {"taken as stored", {odd, "M-1/2", "2026-12", "2024-01-05"}, {odd, "M-1/2", "2026-12", "2024-01-05"}},
+        {"expiry shown as a day", {odd, "M-1/2", "2026-12-01", "2024-01-05"}, {odd, "M-1/2", "2026-12", "2024-01-05"}},
+        {"padded", {" " + odd + " ", " M-1/2 ", "2026-12", "2024-01-05"}, {odd, "M-1/2", "2026-12", "2024-01-05"}},
+        {"another expiry typed", {odd, "M-1/2", "2027-03-01", "2024-01-05"}, {odd, "M-1/2", "2027-03-01", "2024-01-05"}},
+        {"a new batch", {"N-1/2", "M-3", "2027-01", ""}, {QStringLiteral("N－1／2"), QStringLiteral("M－3"), "2027-01", ""}},
+        {"no batch number", {"", "M-1", "2027-01", "2024-01-01"}, {"", "", "", ""}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const LineBatchTexts t = lineBatchTexts("G1", c.shown);
+        EXPECT_EQ(QStringList({t.ph, t.mjph, t.yxq, t.scrq}), QStringList({c.stored.ph, c.stored.mjph, c.stored.yxq, c.stored.scrq}));
+    }
+    // What the batch row holds for a line naming it.
+    EXPECT_EQ(stocklines::batchStock("G1", "W1", odd, "2026-12", "2024-01-05", "M-1/2"), 3);
+    EXPECT_EQ(stocklines::batchStock("G1", "W1", odd, "2026-12-01", "2024-01-05", "M-1/2"), 0);
+    EXPECT_EQ(stocklines::batchStock("G1", "W2", odd, "2026-12", "2024-01-05", "M-1/2"), 0);
+}
