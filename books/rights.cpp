@@ -35,6 +35,7 @@ struct RightsCache {
     bool boundKnown = false;
     bool bound = false;
     bool roleRead = false;
+    bool operatorRead = false;
     QHash<QString, QString> strings; // module -> rights string
 };
 
@@ -75,6 +76,17 @@ bool hasRight(const QString &module, int position)
 {
     const QString m = checkedModule(module);
     RightsCache &c = currentCache();
+    if (!c.operatorRead) {
+        // The role is read with the rights: an operator moved to another role
+        // at another workstation has the new role's rights at his next test.
+        const ResultSet op = adminSn.isEmpty() ? ResultSet()
+                                               : db().select(QStringLiteral("select r_sn from jxc_admin where a_sn=?"), {adminSn});
+        if (!op.isEmpty() && !op.text(0, 0).isEmpty() && op.text(0, 0) != roleSn) {
+            roleSn = op.text(0, 0);
+            c.role = roleSn;
+        }
+        c.operatorRead = true;
+    }
     if (csCgyh == QLatin1String("1") && roleSn != kAdminRole) {
         if (!c.boundKnown) {
             // The operator's code must be a whole entry of a warehouse's

@@ -8,9 +8,10 @@
 // "whgl", "qtcz"): the character at that position of the role's string is "1".
 // With operators bound to warehouses (csCgyh "1") an operator listed in no
 // warehouse's ck_asn has no right at all; the administrator role is exempt.
-// The role's strings and the binding are read once and kept until the
-// database changes (a write through any connection, on any workstation) or
-// rightsChanged() is called.
+// The operator's role (jxc_admin.r_sn, which becomes roleSn), the role's
+// strings and the binding are read once and kept until the database changes
+// (a write through any connection, on any workstation) or rightsChanged() is
+// called: a role changed at another workstation holds at the next test.
 bool hasRight(const QString &module, int position);
 // The same for the role of the named operator (no warehouse condition).
 bool hasRightOf(const QString &module, int position, const QString &operatorName);

@@ -1,4 +1,5 @@
 #include "engine/doc_orders.h"
+#include "books/rights.h"
 #include "base/clock.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
@@ -32,6 +33,9 @@ QString checkOrder(const DocKind &kind, qint64 headerId, const QString &docNo)
 
 QString unCheckOrder(const DocKind &kind, const QString &docNo, const QString &delivered)
 {
+    // The right as it stands now, whatever the button showed: the role may have changed since.
+    if (kind.cancelRight && !hasRight(L(kind.module), kind.cancelRight))
+        return QStringLiteral("您没有取消审核") + kind.cancelNameText() + QStringLiteral("的权限！");
     Transaction tx(db());
     if (!queryScalar(QStringLiteral("select 1 from %1 where %2=? and ifnull(%3,0)>0 limit 1")
                          .arg(L(kind.lines), L(kind.number), lineColumn(kind, kind.received)),

@@ -19,10 +19,11 @@ namespace docs {
 // nothing to do, else the refusal.
 QString checkOrder(const DocKind &kind, qint64 headerId, const QString &docNo);
 
-// Cancels the audit of the order `docNo`: refused with `delivered` while a
-// line has goods delivered (received) against it, since the next audit
-// would reset the quantities and the goods could go twice. "" when
-// cancelled.
+// Cancels the audit of the order `docNo`: refused without the kind's cancel
+// right as the operator's role holds it now ("您没有取消审核…的权限！"), and
+// with `delivered` while a line has goods delivered (received) against it,
+// since the next audit would reset the quantities and the goods could go
+// twice. "" when cancelled.
 QString unCheckOrder(const DocKind &kind, const QString &docNo, const QString &delivered);
 
 // Voids (true) or restores (false) an audited order: a void order is no

@@ -4,6 +4,7 @@
 #include "engine/fix_doc_no.h"
 #include "engine/ledger_walk.h"
 #include "engine/line_numbers.h"
+#include "engine/stock_check.h"
 #include "engine/stock_ledger.h"
 #include "engine/stock_rows.h"
 #include "books/data_module.h"
@@ -44,6 +45,13 @@ void postframe::refuseMissingProducts(const QString &lineTable, const QString &d
     if (!gone.isEmpty())
         throw PostingRefused(QStringLiteral("单据%1中的商品“%2”在商品资料中已不存在，不能审核！\r\n\r\n请先修改或删除该商品。")
                                  .arg(djh, gone.mid(1)));
+}
+
+void postframe::refuseShortStock(const QString &djh, const QString &ckSn, const char *prefix)
+{
+    if (isTrue(csKc)) return;
+    const QString shortage = checkStockEnough(djh, ckSn, QLatin1String(prefix));
+    if (!shortage.isEmpty()) throw PostingRefused(shortage);
 }
 
 QVector<postframe::PostedRow> postframe::postedRows(const QString &djh)
@@ -382,6 +390,7 @@ void checkCt(const QString &djh)
     Transaction tx(db());
     const DocHead d = openDoc(k, djh);
     const QString &rq = d.rq, &uSn = d.uSn, &ckSn = d.ckSn;
+    postframe::refuseShortStock(djh, ckSn, "CT");
 
     updateUserCgpl(uSn);
 
@@ -427,6 +436,7 @@ void checkXs(const QString &djh)
     const ResultSet &h = d.h;
     const QString &rq = d.rq, &khSn = d.partnerSn, &khName = d.partnerName, &uSn = d.uSn, &uName = d.uName;
     const QString &ckSn = d.ckSn, &kmmc = d.kmmc;
+    postframe::refuseShortStock(djh, ckSn, "XS");
 
     updateUserXspl(uSn);
 

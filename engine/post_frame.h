@@ -22,6 +22,14 @@ namespace postframe {
 QString auditDoc(const DocKind &k, qint64 id, const QString &djh, void (*post)(const QString &),
                  const std::function<bool()> &gate = {}, bool *declined = nullptr);
 
+// Made again inside a posting's transaction, before any row is written:
+// where negative stock is not allowed (cs_kc off) a document whose goods
+// the warehouse `ckSn` no longer holds is refused (PostingRefused with the
+// sufficiency message, checkStockEnough of kind `prefix`), whatever was
+// answered before the write; another workstation may have taken the goods
+// between the question and the write.
+void refuseShortStock(const QString &djh, const QString &ckSn, const char *prefix);
+
 // Every line must name an existing product: a line that would post nothing
 // is refused (PostingRefused), not skipped.
 void refuseMissingProducts(const QString &lineTable, const QString &djh);

@@ -62,6 +62,26 @@ void refuseBadLines(const DocKind &k, const QString &djh)
     if (!impossible.isEmpty()) throw PostingRefused(impossible);
 }
 
+// Made again inside the posting: the goods that leave (the split's source,
+// the bundle's components, per product and warehouse) must still be in
+// stock, negative stock or not; another workstation may have taken them
+// since the lines were entered.
+void refuseShortStock(const Side &s, const DocKind &k, qint64 headerId, const QString &djh)
+{
+    const QString p = L(k.cols);
+    const QString out = s.headerSign < 0
+                            ? QStringLiteral("select %1_sl as sl,g_sn,ck_sn from %2 where id=?").arg(p, L(k.header))
+                            : QStringLiteral("select sum(%1_sl) as sl,g_sn,ck_sn from %2 where gl_djh=? group by g_sn,ck_sn")
+                                  .arg(p, L(k.lines));
+    const QString gSn = queryScalar(QStringLiteral("select a.g_sn from (%1) a left join jxc_kcsp b on b.g_sn=a.g_sn and "
+                                                   "b.ck_sn=a.ck_sn where a.sl>coalesce(b.kc_sl,0)+1e-9 order by a.g_sn limit 1")
+                                        .arg(out),
+                                    {s.headerSign < 0 ? QVariant(headerId) : QVariant(djh)});
+    if (gSn.isEmpty()) return;
+    throw PostingRefused(QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + gSn +
+                         (s.headerSign < 0 ? QStringLiteral("”：不能拆分！") : QStringLiteral("”：不能捆绑！")));
+}
+
 using postframe::PostedRow;
 using postframe::postedRows;
 
@@ -73,6 +93,7 @@ void post(const Side &s, const QString &djh)
     const ResultSet h = readHeader(k, djh);
     refuseBadLines(k, djh);
     const qint64 headerId = h.value(0, "id").toLongLong();
+    refuseShortStock(s, k, headerId, djh);
     const QString rq = h.text(0, L(k.date));
     const QString note = h.text(0, headerColumn(k, "note"));
     const QString today = todayText();

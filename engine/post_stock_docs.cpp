@@ -105,6 +105,7 @@ void postDamage(const DamageSide &s, const QString &djh)
     Transaction tx(db());
     const ResultSet h = readStockHeader(k, djh, {QStringLiteral("ck_sn")});
     refuseBadLines(k, djh);
+    if (s.sign < 0) postframe::refuseShortStock(djh, h.text(0, "ck_sn"), s.prefix);
     const QString rq = h.text(0, L(k.date));
     const QString note = h.text(0, headerColumn(k, "note"));
     const QString today = todayText();
@@ -182,6 +183,7 @@ void postDept(const DeptSide &s, const QString &djh)
     const QString rq = h.text(0, "ly_rq");
     const QString ckSn = h.text(0, "ck_sn");
     const QString deSn = h.text(0, "de_sn");
+    if (requisition) postframe::refuseShortStock(djh, ckSn, s.prefix);
     const QString sign = QString::fromLatin1(s.sign);
     writeStockLedgerRows(
         QStringLiteral("select ? as gl_flag,? as gl_djh,? as gl_kdrq,l.g_sn,g.g_name,g.g_jm,g.dw_name,g.gg_name,"
@@ -233,6 +235,7 @@ void postProduction(const char *prefix, const QString &djh)
     refuseBadLines(k, djh);
     const QString rq = h.text(0, "sc_rq");
     const QString ckSn = h.text(0, "ck_sn");
+    if (ret) postframe::refuseShortStock(djh, ckSn, prefix);
     const QString sign = ret ? QStringLiteral("-1*") : QString();
     writeStockLedgerRows(
         QStringLiteral("select ? as gl_flag,l.gl_djh,? as gl_kdrq,l.g_sn,g.g_name,g.g_jm,g.dw_name,l.sc_dj as gl_dj,"
@@ -302,6 +305,7 @@ void checkDb(const QString &djh)
     Transaction tx(db());
     const ResultSet h = readStockHeader(k, djh, {QStringLiteral("ck_in"), QStringLiteral("ck_out")});
     refuseBadLines(k, djh);
+    postframe::refuseShortStock(djh, h.text(0, "ck_out"), "DB");
     const QString rq = h.text(0, "db_dbrq");
     const QString note = h.text(0, "db_note");
     const QString uName = h.text(0, "u_name");

@@ -13,6 +13,7 @@
 #include "books/rights.h"
 #include "books/serials.h"
 #include "engine/ledger_walk.h"
+#include "engine/post_frame.h"
 #include "engine/stock_check.h"
 #include "engine/stock_ledger.h"
 #include "engine/stock_rows.h"
@@ -135,43 +136,72 @@ QVector<BatchPart> batchParts(const QString &gSn, const QString &ckSn, double qt
 
 } // namespace
 
-RedeemOutcome confirmRedemption(Redemption &r, Prompter &prompter)
+namespace {
+
+// What the confirmation checks, in order, on the operator's lines of the
+// number as they stand: no lines (nothing), the walk-in customer's points,
+// the member, his points, his period limit (refusals thrown as Refusal).
+struct RedemptionChecked {
+    bool noLines = false;
+    qint64 points = 0;
+    double qty = 0, jf = 0;
+    QString hySn = QStringLiteral("100001"), hyName;
+};
+RedemptionChecked checkRedemption(const Redemption &r)
 {
-    if (r.limited) throw Refusal(QStringLiteral("当前会员在规则时间段内已经兑换过赠品，不能重复兑换！"));
-    Transaction tx(db());
-    const Params mine = {r.djh, adminName};
+    RedemptionChecked c;
     const ResultSet totals = db().select(
         QStringLiteral("select count(*),coalesce(sum(dh_jf),0),coalesce(sum(dh_sl),0) from jxc_dhzp where gl_djh=? and "
                        "a_name=?"),
-        mine);
-    if (totals.num(0, 0) == 0) return RedeemOutcome::NoLines;
-    const qint64 points = qint64(std::trunc(totals.num(0, 1) + 1e-9));
-    QString hySn = QStringLiteral("100001");
-    QString hyName;
-    if (r.walkIn) {
-        if (points != 0) throw Refusal(QStringLiteral("您只能兑换积分为0的商品！"));
-    } else {
-        if (r.hyBh.trimmed().isEmpty()) throw Refusal(QStringLiteral("请选择会员！"));
-        const ResultSet m =
-            db().select(QStringLiteral("select hy_sn,hy_name,hy_jf from jxc_hyxx where hy_bh=? limit 1"), {r.hyBh});
-        if (m.isEmpty()) throw Refusal(QStringLiteral("请选择会员！"));
-        if (qint64(std::trunc(m.num(0, "hy_jf") + 1e-9)) < points) throw Refusal(QStringLiteral("积分不足，不能兑换！"));
-        hySn = m.text(0, "hy_sn");
-        hyName = m.text(0, "hy_name");
+        {r.djh, adminName});
+    if (totals.num(0, 0) == 0) {
+        c.noLines = true;
+        return c;
     }
+    c.jf = totals.num(0, 1);
+    c.qty = totals.num(0, 2);
+    c.points = qint64(std::trunc(c.jf + 1e-9));
+    if (r.walkIn) {
+        if (c.points != 0) throw Refusal(QStringLiteral("您只能兑换积分为0的商品！"));
+        return c;
+    }
+    if (r.hyBh.trimmed().isEmpty()) throw Refusal(QStringLiteral("请选择会员！"));
+    const ResultSet m = db().select(QStringLiteral("select hy_sn,hy_name,hy_jf from jxc_hyxx where hy_bh=? limit 1"), {r.hyBh});
+    if (m.isEmpty()) throw Refusal(QStringLiteral("请选择会员！"));
+    if (qint64(std::trunc(m.num(0, "hy_jf") + 1e-9)) < c.points) throw Refusal(QStringLiteral("积分不足，不能兑换！"));
+    c.hySn = m.text(0, "hy_sn");
+    c.hyName = m.text(0, "hy_name");
+    // The limit flag was set when the member was chosen; another workstation may have redeemed since.
+    if (!redemptionLimitMessage(c.hySn).isEmpty()) throw Refusal(kRedemptionLimited);
+    return c;
+}
+
+} // namespace
+
+RedeemOutcome confirmRedemption(Redemption &r, Prompter &prompter)
+{
+    if (r.limited) throw Refusal(kRedemptionLimited);
+    // Every question before the write: the checks, then the stock of the
+    // warehouse the gifts leave, as for any stock out.
+    if (checkRedemption(r).noLines) return RedeemOutcome::NoLines;
+    if (!stockMessageAllows(checkStockEnough(r.djh, r.ckSn, QStringLiteral("DH")), prompter)) return RedeemOutcome::Declined;
+    Transaction tx(db());
+    // Made again under the write lock: points, limit and stock may have moved at another workstation.
+    const RedemptionChecked c = checkRedemption(r);
+    if (c.noLines) return RedeemOutcome::NoLines;
+    const qint64 points = c.points;
+    const QString hySn = c.hySn;
+    QString hyName = c.hyName;
     if (hyName.isEmpty())
         hyName = db().scalar(QStringLiteral("select hy_name from jxc_hyxx where hy_sn=?"), {hySn});
     // A number saved meanwhile at another workstation: the lines move to a free one.
     const QString today = todayText();
     r.djh = refitDocNo(dhKind(), r.djh, today);
-    const Params lines = {r.djh, adminName};
-    // Goods leave the warehouse: the same sufficiency check as any stock out.
-    if (!stockMessageAllows(checkStockEnough(r.djh, r.ckSn, QStringLiteral("DH")), prompter))
-        return RedeemOutcome::Declined;
+    postframe::refuseShortStock(r.djh, r.ckSn, "DH");
 
     db().exec(QStringLiteral("insert into jxc_dhd (gl_djh,hy_sn,dh_dhrq,dh_sl,dh_jf,a_name,ck_sn,dh_note) values "
                              "(?,?,?,?,?,?,?,'兑换')"),
-              {r.djh, hySn, nowText(), totals.num(0, 2), totals.num(0, 1), adminName, r.ckSn});
+              {r.djh, hySn, nowText(), c.qty, c.jf, adminName, r.ckSn});
     db().exec(QStringLiteral("update jxc_hyxx set hy_jf=coalesce(hy_jf,0)-? where hy_sn=?"), {points, hySn});
 
     const ResultSet rows = db().select(

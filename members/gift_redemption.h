@@ -52,12 +52,16 @@ struct Redemption {
     bool limited = false; // the member's limit message was shown
     QString ckSn;
 };
+inline const QString kRedemptionLimited = QStringLiteral("当前会员在规则时间段内已经兑换过赠品，不能重复兑换！");
 enum class RedeemOutcome { Done, NoLines, Declined };
-// The checks in order (refusals thrown as Refusal), the stock check of the
-// lines in base units (a question or a refusal by cs_kc), then header,
+// The limit shown (`limited`), then the stock check of the lines in base
+// units (a question or a refusal by cs_kc), asked before anything is
+// written; then in one transaction the checks again as they stand now
+// (lines, the member and his points, the period limit, the stock where
+// negative stock is not allowed: refusals thrown as Refusal), header,
 // points, expense, ledger rows by batch (earliest expiry first), stock rows,
-// product totals, the walks and the log, in one transaction. `djh` may be
-// refitted to a free number.
+// product totals, the walks and the log. `djh` may be refitted to a free
+// number.
 RedeemOutcome confirmRedemption(Redemption &r, Prompter &prompter);
 
 } // namespace members

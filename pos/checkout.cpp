@@ -69,6 +69,12 @@ Posted postSale(const Sale &s)
               scope);
     const QString hySn =
         s.cardNo.isEmpty() ? QString() : db().scalar(QStringLiteral("select hy_sn from jxc_hyxx where hy_bh=?"), {s.cardNo});
+    if (p.card > kEps) {
+        // The balance shown was read when the member was chosen; another till may have spent it since.
+        const double balance =
+            db().scalar(QStringLiteral("select coalesce(hy_zhje,0) from jxc_hyxx where hy_sn=?"), {hySn}).toDouble();
+        if (hySn.isEmpty() || p.card > balance + kEps) throw PostingRefused(kCardSpent.arg(numText(balance)));
+    }
     db().exec(QStringLiteral("delete from jxc_posxssp where gl_djh=?"), {djh});
     db().exec(QStringLiteral("delete from jxc_posxsd where gl_djh=?"), {djh});
     db().exec(QStringLiteral("delete from jxc_lsxssp where gl_djh=? and a_name=? and ls_sl=0"), scope);

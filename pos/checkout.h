@@ -31,6 +31,11 @@ inline QString belowCostQuestion(const QString &line)
     return QStringLiteral("至少有一种商品： ") + line + QStringLiteral(" 销售价格低于其成本价格，是否继续销售？");
 }
 
+// The stored-value part refused in the write: another till spent the card
+// since its balance was read ("%1" the balance now).
+inline const QString kCardSpent =
+    QStringLiteral("该会员卡余额不足，当前余额为：%1，\r\n\r\n请收取现金，或使用联合结账完成结算。");
+
 struct Sale {
     QString djh, ckSn, uSn, checker, cardNo, note, question;
     Payment pay;
@@ -40,8 +45,11 @@ struct Posted {
     QString hySn; // its member, "" for a walk-in customer
 };
 // Posts the paid bill in one transaction (the number is refitted inside it
-// when another till took it). A refusal raises PostingRefused, a database
-// error SqlError; either leaves every table as it was.
+// when another till took it). Under the write lock the card part is
+// checked against the member's stored value as it is now (kCardSpent) and
+// the stock of the sale again (as every sale's posting checks it). A refusal
+// raises PostingRefused, a database error SqlError; either leaves every
+// table as it was.
 Posted postSale(const Sale &s);
 
 // The purchase message to the member after a sale (installed by the program

@@ -191,6 +191,22 @@ QString postReturn(const QString &thDjhIn, const ReturnSale &sale, const Refund 
     Transaction tx(db());
     const QString djh = refitDocNo(*docKind(QStringLiteral("XT")), thDjhIn, todayText());
     const Params scope = {djh, adminName};
+    // Read again under the write lock: another till may have returned the same sale since it was loaded.
+    const QString over = db().scalar(
+        QStringLiteral("select a.id from jxc_xsthsp a left join jxc_lsxssp s on s.id=a.idck and s.gl_djh=a.gl_djh2 "
+                       "where a.gl_djh=? and a.a_name=? and (s.id is null or a.th_sl>s.ls_sl-ifnull((%1),0)+0.000001) limit 1")
+            .arg(QString::fromLatin1(kReturnedSql).replace(QStringLiteral("r.gl_djh2=? and r.idck=?"),
+                                                           QStringLiteral("r.gl_djh2=s.gl_djh and r.idck=s.id"))),
+        scope);
+    if (!over.isEmpty()) {
+        const QString left = db().scalar(
+            QStringLiteral("select 1 from jxc_lsxssp s where s.gl_djh=? and s.ls_sl-ifnull((%1),0)>0.000001 limit 1")
+                .arg(QString::fromLatin1(kReturnedSql).replace(QStringLiteral("r.gl_djh2=? and r.idck=?"),
+                                                               QStringLiteral("r.gl_djh2=s.gl_djh and r.idck=s.id"))),
+            {sale.saleNo});
+        throw PostingRefused(left.isEmpty() ? kAllReturned : kQtyAboveSold);
+    }
+    if (const double cap = refundLeft(sale.saleNo); r.due > cap + kEps) throw PostingRefused(kRefundAboveLeft.arg(numText(cap)));
     db().exec(QStringLiteral("insert into jxc_posxssp (gl_djh,g_sn,pos_dj,pos_sl,pos_zje,pos_dzl,pos_zhje,a_name,t_yxq,t_ph,"
                              "t_scrq,t_mjph,pos_cbj,pos_zcb,pos_lsj,pos_zsl,dw_name,g_sptm,g_zhxs,t_zp,g_tmbz,gl_djh2,idck) "
                              "select gl_djh,g_sn,th_dj,-th_sl,-th_zje,th_dzl,-th_zje,a_name,t_yxq,t_ph,t_scrq,t_mjph,th_cbj,"

@@ -69,8 +69,15 @@ struct Refund {
 };
 inline const QString kRefundShort = QStringLiteral("付款金额不足，不能保存！");
 
+// The refund refused in the write: more than the sale has left ("%1").
+inline const QString kRefundAboveLeft = QStringLiteral("该销售单可退金额为：%1，退款金额不能超过这一数值！");
+
 // Writes the return in one transaction (the number refitted inside it when
-// another till took it): POS return bill and lines, audited sales return,
+// another till took it). What is left to return of each line and the
+// refund cap are read again inside it: a line another till returned
+// meanwhile is refused (kAllReturned when nothing of the sale is left, else
+// kQtyAboveSold), and so is a refund above refundLeft (kRefundAboveLeft).
+// Then: POS return bill and lines, audited sales return,
 // member posting and stored value, its posting, ledger rows marked as the
 // till's. Returns the number used. A refusal raises PostingRefused, a
 // database error SqlError; either leaves every table as it was.

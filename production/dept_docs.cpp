@@ -85,6 +85,13 @@ QString audit(const DocKind &kind, qint64 headerId, const QString &djh, const QS
     return a.refusal;
 }
 
+bool saveStockAllows(const DocKind &k, const Head &h, bool audit, Prompter &prompter)
+{
+    const QString p = L(k.prefix);
+    if (p != QLatin1String("LY") && !(audit && p == QLatin1String("ST"))) return true;
+    return stockMessageAllows(checkStockEnough(h.djh, h.ckSn, p), prompter);
+}
+
 Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &prompter)
 {
     const QString bad = docs::linesRefusal(k, h.djh);

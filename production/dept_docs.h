@@ -55,6 +55,12 @@ struct Saved {
     bool audited = false;
     QString notice; // a refusal of the audit to show ("" none)
 };
+// The stock question of a save, asked before anything is written
+// (stockMessageAllows): a requisition's, and a production return's when the
+// save audits it at once; true to go on. The audit checks again in its
+// write.
+bool saveStockAllows(const DocKind &kind, const Head &h, bool audit, Prompter &prompter);
+
 // The save: impossible numbers refused; a requisition's stock question
 // (stockMessageAllows: a Refusal with cs_kc off, No declines); then in one
 // transaction the number refitted (the operator's lines follow it) and the

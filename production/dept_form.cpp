@@ -312,26 +312,26 @@ deptdocs::Head DeptDocForm::entryHead() const
     return h;
 }
 
-void DeptDocForm::saveDocument()
+QString DeptDocForm::saveRefusal() { return deptdocs::saveRefusal(entryHead(), operatorLineCount(), kind()); }
+
+bool DeptDocForm::auditOnSave() const { return deptdocs::auditOnSave(); }
+
+bool DeptDocForm::askBeforeSave(bool audit, Prompter &ask) { return deptdocs::saveStockAllows(kind(), entryHead(), audit, ask); }
+
+QString DeptDocForm::saveQuestion(bool audit) const { return deptdocs::saveQuestion(audit, kind()); }
+
+DocForm::Written DeptDocForm::writeDocument()
 {
-    const deptdocs::Head h = entryHead();
-    const QString refusal = deptdocs::saveRefusal(h, operatorLineCount(), kind());
-    if (!refusal.isEmpty()) {
-        Msg::info(refusal);
-        return;
-    }
-    if (!Msg::yesNo(deptdocs::saveQuestion(deptdocs::auditOnSave(), kind()))) return;
-    Msg::BoxPrompter ask;
-    try {
-        const deptdocs::Saved s = deptdocs::save(kind(), h, sysNow().toString(QStringLiteral("HH:mm")), ask);
-        if (s.declined) return;
-        if (!s.notice.isEmpty()) Msg::info(s.notice);
-    } catch (const Refusal &r) {
-        // A shortage refused: the form stays with its lines.
-        Msg::refused(r);
-        return;
-    }
-    initTab();
+    // The stock was answered before the save; the save and its audit check it again.
+    FixedAnswer yes(true);
+    const deptdocs::Saved s = deptdocs::save(kind(), entryHead(), sysNow().toString(QStringLiteral("HH:mm")), yes);
+    Written w;
+    if (s.declined) return w;
+    w.no = s.djh;
+    w.headerId = s.id;
+    w.audited = true;
+    w.notice = s.notice;
+    return w;
 }
 
 void DeptDocForm::formPrintVars(Report &rep)

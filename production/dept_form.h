@@ -59,7 +59,13 @@ public:
 protected:
     int operatorLineCount() const override;
     void openGridViewData(const QString &no) override;
-    void saveDocument() override;
+    QString saveRefusal() override;
+    bool auditOnSave() const override;
+    bool askBeforeSave(bool audit, Prompter &ask) override;
+    QString saveQuestion(bool audit) const override;
+    Written writeDocument() override;
+    bool printOnSave() const override { return false; }
+    void newDocument() override { initTab(); }
     void formPrintVars(Report &rep) override;
     void tabShown(int index) override;
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;

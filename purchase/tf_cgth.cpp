@@ -2,6 +2,7 @@
 #include "purchase/tf_jthcx.h"
 #include "base/clock.h"
 #include "base/numbers.h"
+#include "base/prompter.h"
 #include "base/refusal.h"
 #include "base/text_safe.h"
 #include "books/doc_kinds.h"
@@ -258,29 +259,30 @@ void TF_Cgth::btnModiClick()
 
 void TF_Cgth::btnDelClick() { entry->deleteCurrentLine(); }
 
-void TF_Cgth::saveDocument()
+QString TF_Cgth::saveRefusal()
 {
     preturn::ReturnHeader h;
     fillEntryHead(*this, h);
-    const QString refusal = preturn::saveRefusal(h, operatorLineCount());
-    if (!refusal.isEmpty()) {
-        Msg::info(refusal);
-        return;
-    }
-    Msg::BoxPrompter ask;
-    try {
-        if (!preturn::stockAllows(h.docNo, h.ckSn, ask)) return;
-    } catch (const Refusal &r) {
-        Msg::refused(r);
-        return;
-    }
-    const bool audit = preturn::auditOnSave();
-    const QString question =
-        audit ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！")
-              : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退货单，可以在“待审核\r\n\r\n退货单”面板中，进行修改及审核操作！");
-    if (!Msg::yesNo(question)) return;
-    btnOK->setEnabled(false);
-    QApplication::processEvents();
+    return preturn::saveRefusal(h, operatorLineCount());
+}
+
+bool TF_Cgth::askBeforeSave(bool, Prompter &ask)
+{
+    preturn::ReturnHeader h;
+    fillEntryHead(*this, h);
+    return preturn::stockAllows(h.docNo, h.ckSn, ask);
+}
+
+QString TF_Cgth::saveQuestion(bool audit) const
+{
+    return audit ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！")
+                 : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退货单，可以在“待审核\r\n\r\n退货单”面板中，进行修改及审核操作！");
+}
+
+DocForm::Written TF_Cgth::writeDocument()
+{
+    preturn::ReturnHeader h;
+    fillEntryHead(*this, h);
     h.payable = numberOf(tyfje);
     h.paid = numberOf(tsfje);
     h.account = header->account();
@@ -288,31 +290,22 @@ void TF_Cgth::saveDocument()
     h.invoiceNo = tfpno->text();
     h.invoiceAmount = numberOf(tfpje);
     h.receiptNo = zdthDjh;
-    qint64 headerId = 0;
-    QString no;
-    try {
-        no = preturn::saveReturn(h, &headerId);
-    } catch (const Refusal &r) {
-        Msg::refused(r);
-        return;
-    }
-    setDocNo(no);
+    Written w;
+    w.no = preturn::saveReturn(h, &w.headerId);
     zdthDjh.clear();
     m_wholeLoaded.clear();
-    if (audit) {
-        const QString veto = verifyDjDate(no, h.date);
-        if (veto != QLatin1String("ok")) {
-            Msg::info(veto);
-        } else {
-            try {
-                const QString r = preturn::checkDj(headerId, no, ask);
-                if (!r.isEmpty()) Msg::info(r);
-            } catch (const Refusal &r) {
-                Msg::refused(r);
-            }
-        }
+    return w;
+}
+
+QString TF_Cgth::auditDocument(qint64 headerId, const QString &no)
+{
+    // The stock was answered before the save; the audit checks it again in its write.
+    FixedAnswer yes(true);
+    try {
+        return preturn::checkDj(headerId, no, yes);
+    } catch (const Refusal &r) {
+        return r.text();
     }
-    initTab();
 }
 
 void TF_Cgth::FormClose()

@@ -59,7 +59,13 @@ protected:
     QDate newEntryDate() const override;
     void entryOpened() override;
     int operatorLineCount() const override;
-    void saveDocument() override;
+    QString saveRefusal() override;
+    bool askBeforeSave(bool audit, Prompter &ask) override;
+    QString saveQuestion(bool audit) const override;
+    Written writeDocument() override;
+    QString auditDocument(qint64 headerId, const QString &no) override;
+    bool printOnSave() const override { return false; }
+    void newDocument() override { initTab(); }
     void openGridViewData(const QString &no) override;
     bool pickRefused() override;
     DocGoodsPicker *makePicker() override;

@@ -401,30 +401,31 @@ void TF_Spxs::btnModiClick()
     reloadEntryAt(qLsxssp, id);
 }
 
-void TF_Spxs::saveDocument()
+sale::SaleHeader TF_Spxs::entryHeader() const
 {
     sale::SaleHeader h;
     fillEntryHead(*this, h);
-    const QString refusal = sale::saveRefusal(h, operatorLineCount());
-    if (!refusal.isEmpty()) {
-        Msg::info(refusal);
-        return;
-    }
     h.payable = header->payable();
     h.paid = header->paid();
     h.settle = header->settleIndex() == 1 ? 1 : 0;
-    Msg::BoxPrompter ask;
-    try {
-        if (!sale::stockAllows(h.docNo, h.ckSn, ask)) return;
-    } catch (const Refusal &r) {
-        Msg::refused(r);
-        return;
-    }
+    return h;
+}
+
+QString TF_Spxs::saveRefusal() { return sale::saveRefusal(entryHeader(), operatorLineCount()); }
+
+bool TF_Spxs::askBeforeSave(bool, Prompter &ask)
+{
+    const sale::SaleHeader h = entryHeader();
+    if (!sale::stockAllows(h.docNo, h.ckSn, ask)) return false;
     const QString prepay = sale::prepaymentQuestion(h.khSn, h.settle, h.payable, h.paid);
-    if (!prepay.isEmpty() && !Msg::yesNo(prepay)) return;
-    if (!Msg::yesNo(sale::saveConfirmation())) return;
-    btnOK->setEnabled(false);
-    QApplication::processEvents();
+    return prepay.isEmpty() || Msg::yesNo(prepay);
+}
+
+QString TF_Spxs::saveQuestion(bool) const { return sale::saveConfirmation(); }
+
+DocForm::Written TF_Spxs::writeDocument()
+{
+    sale::SaleHeader h = entryHeader();
     h.account = header->account();
     h.note = header->note();
     h.origNo = header->origNo();
@@ -434,41 +435,20 @@ void TF_Spxs::saveDocument()
     h.packing = header->packing();
     h.discount = strToFloatDef(tdzl->text(), 1);
     h.contract = contract;
-    qint64 headerId = 0;
-    QString no;
-    try {
-        no = sale::saveSale(h, &headerId);
-    } catch (const Refusal &r) {
-        Msg::refused(r);
-        return;
-    }
-    setDocNo(no);
+    Written w;
+    w.no = sale::saveSale(h, &w.headerId);
     contract.clear();
-    if (sale::auditOnSave()) {
-        const QString veto = verifyDjDate(no, h.date);
-        if (veto != QLatin1String("ok")) {
-            Msg::info(veto);
-        } else {
-            // Stock and prepayment were answered before the save.
-            FixedAnswer yes(true);
-            const QString r = sale::checkDj(headerId, no, yes);
-            if (!r.isEmpty()) Msg::info(r);
-        }
-    }
-    if (isTrue(csDjzddy)) {
-        Report rep;
-        if (preparePrint(rep, no, QStringLiteral("2"))) {
-            try {
-                rep.print();
-            } catch (const ReportError &e) {
-                Msg::info(e.message());
-            }
-        }
-        dataModule()->Q_GoodsPrin.close();
-    }
-    // Whatever the print did, the entry tab starts the next document.
-    initTab();
+    return w;
 }
+
+QString TF_Spxs::auditDocument(qint64 headerId, const QString &no)
+{
+    // Stock and prepayment were answered before the save; the audit checks them again in its write.
+    FixedAnswer yes(true);
+    return sale::checkDj(headerId, no, yes);
+}
+
+bool TF_Spxs::printOnSave() const { return isTrue(csDjzddy); }
 
 void TF_Spxs::formPrintVars(Report &rep)
 {

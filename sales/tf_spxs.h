@@ -10,6 +10,7 @@
 //
 // Opened from the main window and kept; its result (a QVariantMap) may name
 // a sale to return whole ("returnWhole").
+#include "sales/sales_docs.h"
 #include "ui/dataset.h"
 #include "ui/doc_form/doc_form.h"
 #include "ui/doc_form/doc_tabs.h"
@@ -57,13 +58,21 @@ public:
 protected:
     void entryOpened() override;
     int operatorLineCount() const override;
-    void saveDocument() override;
+    QString saveRefusal() override;
+    bool askBeforeSave(bool audit, Prompter &ask) override;
+    QString saveQuestion(bool audit) const override;
+    Written writeDocument() override;
+    QString auditDocument(qint64 headerId, const QString &no) override;
+    bool printOnSave() const override;
+    void newDocument() override { initTab(); }
     void openGridViewData(const QString &no) override;
     DocGoodsPicker *makePicker() override;
     QString runPicker(DocGoodsPicker &p, const PickTarget &t) override;
     void formPrintVars(Report &rep) override;
 
 private:
+    // The entry tab's header as the save writes it.
+    sale::SaleHeader entryHeader() const;
     void buildEntryTab();
     void buildTabs();
     bool pendingGifts(const PendingDoc &d);

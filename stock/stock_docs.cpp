@@ -51,6 +51,14 @@ bool transferStockAllows(const QString &djh, const QString &ckSn, Prompter &prom
     return stockMessageAllows(checkStockEnough(djh, ckSn, QStringLiteral("DB")), prompter);
 }
 
+bool saveStockAllows(const DocKind &kind, const Head &h, bool audit, Prompter &prompter)
+{
+    const QString p = L(kind.prefix);
+    if (p == QLatin1String("DB")) return transferStockAllows(h.djh, h.ckSn, prompter);
+    if (p == QLatin1String("BS") && audit) return stockMessageAllows(checkStockEnough(h.djh, h.ckSn, p), prompter);
+    return true;
+}
+
 QString audit(const DocKind &kind, qint64 headerId, const QString &djh, const QString &date, Prompter &prompter)
 {
     const QString veto = verifyDjDate(djh, date.left(10));

@@ -42,6 +42,12 @@ bool transferStockAllows(const QString &djh, const QString &ckSn, Prompter &prom
 // Audit on save: cs_shdj counts as on unless it is "0" or "False".
 using stocklines::auditOnSave;
 
+// The stock question of a save, asked before anything is written: a
+// transfer's always (transferStockAllows), a damage document's when the
+// save audits it at once; true to go on. The audit checks again in its
+// write.
+bool saveStockAllows(const DocKind &kind, const Head &h, bool audit, Prompter &prompter);
+
 // What a save did.
 struct Saved {
     QString djh;          // the number the document was saved under

@@ -1,9 +1,7 @@
 #include "stock/stock_form.h"
-#include "base/refusal.h"
 #include "ui/doc_form/doc_form.h"
 #include "ui/doc_form/header_fields.h"
 #include "ui/doc_form/header_rows.h"
-#include "ui/msg_box.h"
 #include "ui/widget_kit.h"
 
 #include <QDialog>
@@ -59,25 +57,6 @@ stockdocs::Head entryHead(const DocForm &form)
     h.uName = form.header->handlerName();
     h.note = form.header->note();
     return h;
-}
-
-bool save(const QString &refusal, const SaveTexts &texts, const std::function<QString()> &write,
-          const std::function<bool()> &before)
-{
-    if (!refusal.isEmpty()) {
-        Msg::info(refusal);
-        return false;
-    }
-    try {
-        if (before && !before()) return false;
-        if (!Msg::yesNo(stockdocs::auditOnSave() ? texts.audit : texts.pending)) return false;
-        const QString notice = write();
-        if (!notice.isEmpty()) Msg::info(notice);
-    } catch (const Refusal &r) {
-        Msg::refused(r);
-        return false;
-    }
-    return true;
 }
 
 } // namespace stockform

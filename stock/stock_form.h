@@ -1,9 +1,7 @@
 #pragma once
-// The save of the stock document forms (transfer, damage and overflow,
-// stocktake): the form's refusal shown and nothing written; the form's
-// checks before the question (a Refusal raised there is shown); the
-// question in the form's words by whether the save audits at once; the
-// write, a refusal of its audit shown as a notice, a Refusal shown.
+// What the stock document forms (transfer, damage and overflow, stocktake)
+// share beside the document frame: the conditions dialogs' closing row,
+// the header grid, the entry header and the save as the frame takes it.
 #include "stock/stock_docs.h"
 
 #include <QString>
@@ -40,13 +38,18 @@ QGridLayout *headGrid(QWidget *tab, const DocHeaderFields &header, std::initiali
 // warehouse, handler and note (a transfer adds its receiving warehouse).
 stockdocs::Head entryHead(const DocForm &form);
 
-struct SaveTexts {
-    QString audit;   // the question when the save audits at once
-    QString pending; // when it leaves the document pending
-};
-
-// True when the document was written (the form starts a new one).
-bool save(const QString &refusal, const SaveTexts &texts, const std::function<QString()> &write,
-          const std::function<bool()> &before = {});
+// A stock document's save as the document frame takes it (DocForm's
+// Written): its number and header row, audited by the save itself, the
+// audit's refusal as the notice.
+template <class Written, class Saved>
+Written written(const Saved &s)
+{
+    Written w;
+    w.no = s.djh;
+    w.headerId = s.id;
+    w.audited = true;
+    w.notice = s.notice;
+    return w;
+}
 
 } // namespace stockform

@@ -309,17 +309,26 @@ void TF_Bsby::btnModiClick()
 
 
 
-void TF_Bsby::saveDocument()
+QString TF_Bsby::saveRefusal() { return stockdocs::damageRefusal(chosenKind(), stockform::entryHead(*this), qBsby.recordCount()); }
+
+bool TF_Bsby::askBeforeSave(bool audit, Prompter &ask)
 {
-    const stockdocs::Head h = stockform::entryHead(*this);
-    const stockform::SaveTexts texts{
-        QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以取消审核！"),
-        QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的报损报溢单，可以在“待审核报损\r\n\r\n"
-                       "报溢单”面板中，进行修改及审核操作！")};
-    Msg::BoxPrompter ask;
-    if (stockform::save(stockdocs::damageRefusal(chosenKind(), h, qBsby.recordCount()), texts,
-                        [&] { return stockdocs::save(kind(), h, sysNow().toString(QStringLiteral("HH:mm")), ask).notice; }))
-        initTab();
+    return stockdocs::saveStockAllows(kind(), stockform::entryHead(*this), audit, ask);
+}
+
+QString TF_Bsby::saveQuestion(bool audit) const
+{
+    return audit ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以取消审核！")
+                 : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的报损报溢单，可以在“待审核报损\r\n\r\n"
+                                  "报溢单”面板中，进行修改及审核操作！");
+}
+
+DocForm::Written TF_Bsby::writeDocument()
+{
+    // The stock was answered before the save; its audit checks it again in the write.
+    FixedAnswer yes(true);
+    return stockform::written<Written>(
+        stockdocs::save(kind(), stockform::entryHead(*this), sysNow().toString(QStringLiteral("HH:mm")), yes));
 }
 
 bool TF_Bsby::setPrinPara(Report &rep, const QString &no, const QString &flag)

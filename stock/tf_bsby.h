@@ -48,7 +48,12 @@ public:
 
 protected:
     int operatorLineCount() const override;
-    void saveDocument() override;
+    QString saveRefusal() override;
+    bool askBeforeSave(bool audit, Prompter &ask) override;
+    QString saveQuestion(bool audit) const override;
+    Written writeDocument() override;
+    bool printOnSave() const override { return false; }
+    void newDocument() override { initTab(); }
     void openGridViewData(const QString &no) override;
     void tabShown(int index) override;
     // The picker of the chosen kind, made for each use.

@@ -261,21 +261,30 @@ void TF_Kcdb::btnModiClick()
 
 
 
-void TF_Kcdb::saveDocument()
+stockdocs::Head TF_Kcdb::entryHead() const
 {
     stockdocs::Head h = stockform::entryHead(*this);
     h.ckIn = comCk2->currentKey();
     h.ckInName = comCk2->currentText();
-    Msg::BoxPrompter ask;
-    const stockform::SaveTexts texts{
-        QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存调拨查询”功能中取消审核！"),
-        QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的调拨单，可以在“待审核调\r\n\r\n"
-                       "拨单”面板中，进行修改及审核操作！")};
-    if (stockform::save(
-            stockdocs::transferRefusal(h, qDbsp.recordCount()), texts,
-            [&] { return stockdocs::save(kind(), h, sysNow().toString(QStringLiteral("HH:mm")), ask).notice; },
-            [&] { return stockdocs::transferStockAllows(h.djh, h.ckSn, ask); }))
-        initTab();
+    return h;
+}
+
+QString TF_Kcdb::saveRefusal() { return stockdocs::transferRefusal(entryHead(), qDbsp.recordCount()); }
+
+bool TF_Kcdb::askBeforeSave(bool audit, Prompter &ask) { return stockdocs::saveStockAllows(kind(), entryHead(), audit, ask); }
+
+QString TF_Kcdb::saveQuestion(bool audit) const
+{
+    return audit ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存调拨查询”功能中取消审核！")
+                 : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的调拨单，可以在“待审核调\r\n\r\n"
+                                  "拨单”面板中，进行修改及审核操作！");
+}
+
+DocForm::Written TF_Kcdb::writeDocument()
+{
+    // The stock was answered before the save; its audit checks it again in the write.
+    FixedAnswer yes(true);
+    return stockform::written<Written>(stockdocs::save(kind(), entryHead(), sysNow().toString(QStringLiteral("HH:mm")), yes));
 }
 
 bool TF_Kcdb::setPrinPara(Report &rep, const QString &no, const QString &flag)
@@ -313,8 +322,13 @@ void TF_Kcdb::printEntry(bool preview)
     if (preview) {
         if (setPrinPara(rep, docNo(), QStringLiteral("1"))) rep.preview(this);
     } else {
-        // The activation that follows a print starts no new document.
+        // An activation while the print runs starts no new document; the
+        // hold ends with the print, so the next opening is a full one.
         skipActivate = QStringLiteral("1");
+        struct Release {
+            QString &flag;
+            ~Release() { flag = QStringLiteral("0"); }
+        } release{skipActivate};
         if (const auto choice = TF_PrintChoice::ask(this))
             if (setPrinPara(rep, docNo(), QStringLiteral("1"))) printWithChoice(rep, *choice);
     }

@@ -4,6 +4,7 @@
 // pending transfers (lines, audit, deletion, date) and the audited ones
 // (three views, cancel, prints) on the kit's tabs. Built on the
 // document-form kit (ui/doc_form); the rules are in stock/stock_docs.h.
+#include "stock/stock_docs.h"
 #include "stock/tf_kcdb_cx.h"
 #include "ui/dataset.h"
 #include "ui/doc_form/entry_controls.h"
@@ -45,17 +46,24 @@ public:
     DocQueryTab *queryTab;
     Dataset qDbsp{QStringLiteral("Q_Dbsp")};
 
-    // Set before a print from the entry tab: the next activation does not start a new document.
+    // "1" while a print from the entry tab runs: an activation meanwhile does not start a new document.
     QString skipActivate = QStringLiteral("0");
 
 protected:
     int operatorLineCount() const override;
-    void saveDocument() override;
+    QString saveRefusal() override;
+    bool askBeforeSave(bool audit, Prompter &ask) override;
+    QString saveQuestion(bool audit) const override;
+    Written writeDocument() override;
+    bool printOnSave() const override { return false; }
+    void newDocument() override { initTab(); }
     void openGridViewData(const QString &no) override;
     DocGoodsPicker *makePicker() override;
     void goodsPicked(const QString &no) override;
 
 private:
+    // The entry document's header with its receiving warehouse.
+    stockdocs::Head entryHead() const;
     void buildEntryTab();
     void fillReceiving();
     void setTabHooks();

@@ -222,7 +222,7 @@ void TF_Kcpd::btnModiClick()
     qKcpdsp.locateId(id);
 }
 
-void TF_Kcpd::saveDocument()
+stocktake::Head TF_Kcpd::entryHead() const
 {
     stocktake::Head h;
     h.djh = docNo();
@@ -230,13 +230,21 @@ void TF_Kcpd::saveDocument()
     h.ckSn = comCk->currentKey();
     h.uSn = comUser->currentKey();
     h.note = tnote->text();
-    const stockform::SaveTexts texts{
-        QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存盘点查询”功能中取消审核！"),
-        QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核\r\n\r\n"
-                       "单据”面板中，进行修改及审核操作！")};
-    if (stockform::save(stocktake::saveRefusal(h, qKcpdsp.recordCount()), texts,
-                        [&] { return stocktake::save(h, sysNow().toString(QStringLiteral("HH:mm"))).notice; }))
-        initTab();
+    return h;
+}
+
+QString TF_Kcpd::saveRefusal() { return stocktake::saveRefusal(entryHead(), qKcpdsp.recordCount()); }
+
+QString TF_Kcpd::saveQuestion(bool audit) const
+{
+    return audit ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存盘点查询”功能中取消审核！")
+                 : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核\r\n\r\n"
+                                  "单据”面板中，进行修改及审核操作！");
+}
+
+DocForm::Written TF_Kcpd::writeDocument()
+{
+    return stockform::written<Written>(stocktake::save(entryHead(), sysNow().toString(QStringLiteral("HH:mm"))));
 }
 
 void TF_Kcpd::formPrintVars(Report &rep)

@@ -6,6 +6,7 @@
 // (documents and lines, cancel, the bulk cancel of everything after the
 // last stocktake, prints) on the kit's tabs. Built on the document-form kit
 // (ui/doc_form); the rules are in stock/stocktake.h.
+#include "stock/stocktake.h"
 #include "ui/dataset.h"
 #include "ui/doc_form/entry_controls.h"
 #include "ui/doc_form/doc_form.h"
@@ -42,7 +43,11 @@ public:
 
 protected:
     int operatorLineCount() const override;
-    void saveDocument() override;
+    QString saveRefusal() override;
+    QString saveQuestion(bool audit) const override;
+    Written writeDocument() override;
+    bool printOnSave() const override { return false; }
+    void newDocument() override { initTab(); }
     void openGridViewData(const QString &no) override;
     void formPrintVars(Report &rep) override;
     // The stocktake picker, made for each use.
@@ -50,6 +55,7 @@ protected:
     bool keepsPicker() const override { return false; }
 
 private:
+    stocktake::Head entryHead() const;
     void buildEntryTab();
     void setTabHooks();
 };

@@ -9,6 +9,8 @@ TEST_F(RightsTest, PositionsRolesAndWarehouseBinding)
     addRole("100002", "10100000000000000001"); // 20 characters: rights 1, 3 and 20
     addRole("100003", "");
     addOperator("10001", "li", "100002");
+    addOperator("10002", "zhao", "100099");
+    addOperator("10003", "qian", "100003");
     addOperator("100010", "wang", "100002");
     addWarehouse("100001", "100010,100011,");
     addWarehouse("100002", " 100012, 100013,");
@@ -25,8 +27,8 @@ TEST_F(RightsTest, PositionsRolesAndWarehouseBinding)
         {"last position", "10001", "100002", "0", 20, true},
         {"past the end", "10001", "100002", "0", 25, false},
         {"position 0", "10001", "100002", "0", 0, false},
-        {"missing role", "10001", "100099", "0", 1, false},
-        {"empty string", "10001", "100003", "0", 1, false},
+        {"missing role", "10002", "100099", "0", 1, false},
+        {"empty string", "10003", "100003", "0", 1, false},
         {"unbound while binding is off", "10001", "100002", "0", 3, true},
         // "10001" occurs inside "100010," but is no entry of the list
         {"code inside a longer code", "10001", "100002", "1", 1, false},
@@ -85,6 +87,25 @@ TEST_F(RightsTest, KeptRightsFollowAnotherWorkstationsChanges)
         if (*s.sql) other.exec(QString::fromUtf8(s.sql));
         EXPECT_EQ(hasRight("xsgl", 1), s.want);
     }
+}
+
+// Another workstation moves the signed-in operator to an empty role: the
+// move holds at his next rights test, not at his next sign-in; and so does
+// a move back.
+TEST_F(RightsTest, AnOperatorMovedToAnotherRoleElsewhereHasItsRightsAtOnce)
+{
+    addRole("100002", "1");
+    addRole("100003", "");
+    addOperator("100002", "li", "100002");
+    loginAs("100002", "li", "100002");
+    Connection other(QStringLiteral("other workstation"));
+    other.open(db().path(), false);
+    EXPECT_TRUE(hasRight("xsgl", 1));
+    other.exec("update jxc_admin set r_sn='100003' where a_sn='100002'");
+    EXPECT_FALSE(hasRight("xsgl", 1));
+    EXPECT_EQ(roleSn, "100003");
+    other.exec("update jxc_admin set r_sn='100002' where a_sn='100002'");
+    EXPECT_TRUE(hasRight("xsgl", 1));
 }
 
 TEST_F(RightsTest, RightOfANamedOperator)

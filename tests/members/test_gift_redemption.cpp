@@ -4,6 +4,7 @@
 // the window from the member window and by name.
 #include "tests/members/member_form_fixture.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/workstation.h"
 #include "base/refusal.h"
 #include "members/gift_redemption.h"
 #include "members/tf_dhzp.h"
@@ -243,4 +244,28 @@ TEST_F(GiftTest, RedemptionWindowFromTheMemberWindowAndByName)
     });
     openForm("TF_Dhzp", nullptr, QVariant());
     EXPECT_EQ(queryScalar("select count(*) from jxc_dhd where hy_sn='100001'"), "1");
+}
+
+// The limit flag is set when the member is chosen: two workstations choose
+// him while he has not redeemed this week; the one confirming second is
+// refused in its write, and his points go once.
+TEST_F(GiftTest, ThePeriodLimitIsCheckedAgainInTheWrite)
+{
+    QString mine = newRedemptionNumber();
+    addLine(mine, "G1");
+    Redemption a = forMember(mine);
+    ASSERT_TRUE(redemptionLimitMessage("100002").isEmpty());
+    Workstation b;
+    b.run([&] {
+        QString theirs = newRedemptionNumber();
+        addLine(theirs, "G3");
+        Redemption r = forMember(theirs);
+        ScriptedPrompter none;
+        EXPECT_EQ(confirmRedemption(r, none), RedeemOutcome::Done);
+    });
+    const QString points = queryScalar("select hy_jf from jxc_hyxx where hy_sn='100002'");
+    ScriptedPrompter ask;
+    EXPECT_EQ(refusalOf([&] { confirmRedemption(a, ask); }), kRedemptionLimited);
+    EXPECT_EQ(queryScalar("select count(*) from jxc_dhd"), "1");
+    EXPECT_EQ(queryScalar("select hy_jf from jxc_hyxx where hy_sn='100002'"), points);
 }

@@ -7,6 +7,8 @@
 #include "pos/shift.h"
 #include "pos/takings.h"
 #include "tests/pos/pos_fixture.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/workstation.h"
 
 using namespace pos;
 
@@ -194,10 +196,12 @@ TEST_F(TillReturns, TwoTillsNeverStoreOneReturnNumber)
     Refund r;
     r.due = 20;
     r.cash = 20;
-    // The second till drew the same number before the first saved.
+    // The second till drew the same number before the first saved; each takes back its own line.
     signIn("100002", "李四", "100001");
     const LoadedSale b = loadSale(sale, th);
+    deleteReturnLine(text("select min(id) from jxc_xsthsp where gl_djh=? and a_name='李四'", {b.thDjh}).toLongLong());
     signIn("100001", "admin", "100001");
+    deleteReturnLine(text("select max(id) from jxc_xsthsp where gl_djh=? and a_name='admin'", {a.thDjh}).toLongLong());
     const QString first = postReturn(a.thDjh, a.sale, r);
     signIn("100002", "李四", "100001");
     const QString second = postReturn(b.thDjh, b.sale, r);
@@ -309,4 +313,68 @@ TEST_F(TillReturns, CashierDetailAndTakings)
     EXPECT_EQ(takingsDetail(from, to, "A").run().rowCount(), 2);
     EXPECT_EQ(takingsDetail(from, to, "AB").run().rowCount(), 1); // listed without its salesman
     EXPECT_EQ(takingsDetail(from, to, "").run().rowCount(), 3);
+}
+
+// Two tills load one sale of 20.00; the second returns it first. What is
+// left to return and the refund cap are read again in the first till's
+// write: refused, refunded once, the stock back once.
+TEST_F(TillReturns, ASaleReturnedAtAnotherTillMeanwhileIsNotReturnedTwice)
+{
+    const QString sale = sell({"6900002"});
+    const double stock = num("select kc_sl from jxc_kcsp where g_sn='10010002'");
+    const LoadedSale a = loadSale(sale, newReturnNo());
+    ASSERT_EQ(a.refusal, "");
+    Refund r;
+    r.due = 20;
+    r.cash = 20;
+    Workstation b(QStringLiteral("李四"));
+    b.run([&] {
+        const LoadedSale l = loadSale(sale, newReturnNo());
+        ASSERT_EQ(l.refusal, "");
+        postReturn(l.thDjh, l.sale, r);
+    });
+    const QString before = tables();
+    EXPECT_EQ(refusalOf([&] { postReturn(a.thDjh, a.sale, r); }), kAllReturned);
+    EXPECT_EQ(tables(), before);
+    EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn='10010002'"), stock + 1);
+    EXPECT_DOUBLE_EQ(num("select -sum(pos_sfje) from jxc_posxsd where gl_djh like 'XT%'"), 20);
+    EXPECT_DOUBLE_EQ(refundLeft(sale), 0);
+}
+
+// Of a sale of two lines the other till returned one, and more money than
+// that line: the first till's line still fits, its refund no longer does.
+TEST_F(TillReturns, TheRefundCapIsReadAgainInTheWrite)
+{
+    const QString sale = sell({"6900002", "6900001"}); // 20 + 100
+    const LoadedSale a = loadSale(sale, newReturnNo());
+    deleteReturnLine(text("select max(id) from jxc_xsthsp where gl_djh=?", {a.thDjh}).toLongLong()); // 体温计 stays
+    Workstation b(QStringLiteral("李四"));
+    b.run([&] {
+        const LoadedSale l = loadSale(sale, newReturnNo());
+        deleteReturnLine(text("select min(id) from jxc_xsthsp where gl_djh=? and a_name='李四'", {l.thDjh}).toLongLong());
+        Refund all;
+        all.due = all.cash = 110;
+        postReturn(l.thDjh, l.sale, all);
+    });
+    Refund r;
+    r.due = r.cash = 20;
+    const QString before = tables();
+    EXPECT_EQ(refusalOf([&] { postReturn(a.thDjh, a.sale, r); }), kRefundAboveLeft.arg("10"));
+    EXPECT_EQ(tables(), before);
+    r.due = r.cash = 10;
+    EXPECT_NE(postReturn(a.thDjh, a.sale, r), "");
+    EXPECT_DOUBLE_EQ(refundLeft(sale), 0);
+}
+
+// Two tills each take 100 from a card holding 100: the stored value is
+// checked under the write lock, so the second sale is refused, never -100.
+TEST_F(TillReturns, OneCardIsNotSpentTwiceAtTwoTills)
+{
+    Workstation b(QStringLiteral("李四"));
+    b.run([&] { sell({"6900001"}, "2024-001", 90); }); // 100.00: 90 by card, 10 cash
+    ASSERT_DOUBLE_EQ(num("select hy_zhje from jxc_hyxx where hy_sn='100002'"), 10);
+    const QString before = tables();
+    EXPECT_EQ(refusalOf([&] { sell({"6900001"}, "2024-001", 90); }), kCardSpent.arg("10"));
+    EXPECT_EQ(tables(), before);
+    EXPECT_DOUBLE_EQ(num("select hy_zhje from jxc_hyxx where hy_sn='100002'"), 10);
 }

@@ -23,6 +23,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 
@@ -126,6 +127,7 @@ TEST_F(TransferFormTest, EndToEndFromTheMenuEntry)
         f->printEntry(false);
         EXPECT_EQ(out.printed.size(), 1u);
         EXPECT_EQ(f->qDbsp.recordCount(), 1);
+        EXPECT_EQ(f->skipActivate, "0") << "nothing of the print holds over to the next activation";
         // Saved and audited at once.
         csShdj = "";
         boxes.expect("单据保存后将直接审核", Msg::Answer::Yes);
@@ -168,6 +170,39 @@ TEST_F(TransferFormTest, BarcodeAndSaveRefusals)
         boxes.expect("当前单据还未保存，是否保存？", Msg::Answer::No);
     });
     EXPECT_EQ(queryScalar("select count(*) from jxc_dbsp"), "0");
+}
+
+// The operator is moved at another workstation to a role without the
+// audit right while his pending tab shows 审核全部 enabled: the audit tests
+// the right as it runs and posts nothing.
+TEST_F(TransferFormTest, TheAuditTestsItsRightAsItRuns)
+{
+    addRole("100002", {{"kcgl", {1, 2, 3}}});
+    addRole("100003", {{"kcgl", {1, 2}}});
+    addOperator("100002", "op", "100002", "");
+    main = std::make_unique<TF_MainForm>();
+    dialogs.expect("F_Login", [](QDialog *d) {
+        ui::select(d, "comAdmin", "op");
+        ui::click(d, "btnOK");
+    });
+    main->FormShow();
+    inTransfer([&](TF_Kcdb *f) {
+        f->tSptm->setText("6913");
+        QTest::keyClick(f->tSptm, Qt::Key_Return);
+        boxes.expect("单据保存后处于“未审核”状态", Msg::Answer::Yes);
+        ui::key(f, Qt::Key_F5);
+        f->showTab(1);
+        ASSERT_EQ(f->pendingTab->qShdj.recordCount(), 1);
+        ASSERT_TRUE(ui::find<QPushButton>(f->pendingTab, "btn_Check")->isEnabled());
+        Connection other(QStringLiteral("other workstation"));
+        other.open(db().path(), false);
+        other.exec("update jxc_admin set r_sn='100003' where a_sn='100002'");
+        boxes.expect("您没有审核库存调拨单的权限！");
+        ui::click(f->pendingTab, "btn_Check");
+        EXPECT_FALSE(ui::find<QPushButton>(f->pendingTab, "btn_Check")->isEnabled());
+    });
+    EXPECT_EQ(queryScalar("select db_status from jxc_kcdbd"), "0");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_goodslist where gl_djh like 'DB%'"), "0");
 }
 
 TEST_F(TransferFormTest, PendingTabRedatesAndAuditsAndTheQueryTabCancels)

@@ -8,13 +8,23 @@ ScriptedPrompter &ScriptedPrompter::expect(const QString &textPart, bool yes)
     return *this;
 }
 
+ScriptedPrompter &ScriptedPrompter::meanwhile(std::function<void()> step)
+{
+    if (m_expected.empty())
+        ADD_FAILURE() << "meanwhile without an expected question";
+    else
+        m_expected.back().meanwhile = std::move(step);
+    return *this;
+}
+
 bool ScriptedPrompter::yesNo(const QString &text, const QString &caption)
 {
     m_asked.push_back({text, caption});
     if (!m_expected.empty() && text.contains(m_expected.front().part)) {
-        const bool yes = m_expected.front().yes;
+        const Expected e = m_expected.front();
         m_expected.pop_front();
-        return yes;
+        if (e.meanwhile) e.meanwhile();
+        return e.yes;
     }
     if (m_allYes) return true;
     ADD_FAILURE() << "unexpected question [" << caption.toStdString() << "] " << text.toStdString()

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <vector>
 
 class ScriptedPrompter : public Prompter {
@@ -24,6 +25,9 @@ public:
         QString caption;
     };
     ScriptedPrompter &expect(const QString &textPart, bool yes);
+    // What happens while the last expected question is open, before its
+    // answer (another workstation's write: tests/support/workstation.h).
+    ScriptedPrompter &meanwhile(std::function<void()> step);
     // Answers every question Yes (for tests that do not care).
     void answerAllYes(bool on) { m_allYes = on; }
     bool yesNo(const QString &text, const QString &caption) override;
@@ -35,6 +39,7 @@ private:
     struct Expected {
         QString part;
         bool yes;
+        std::function<void()> meanwhile = {};
     };
     std::deque<Expected> m_expected;
     std::vector<Question> m_asked;

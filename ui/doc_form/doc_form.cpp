@@ -472,6 +472,13 @@ void DocForm::saveDocument()
         return;
     }
     const bool audit = auditOnSave();
+    Msg::BoxPrompter ask;
+    try {
+        if (!askBeforeSave(audit, ask)) return;
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+        return;
+    }
     if (!Msg::yesNo(saveQuestion(audit))) return;
     if (btnOK) btnOK->setEnabled(false);
     QApplication::processEvents();
@@ -482,8 +489,10 @@ void DocForm::saveDocument()
         Msg::refused(r);
         return;
     }
+    if (w.no.isEmpty()) return;
     setDocNo(w.no);
-    if (audit) {
+    if (!w.notice.isEmpty()) Msg::info(w.notice);
+    if (audit && !w.audited) {
         const QString veto = verifyDjDate(w.no, docDate());
         if (veto != QLatin1String("ok")) {
             Msg::info(veto);

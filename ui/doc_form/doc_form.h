@@ -20,10 +20,13 @@
 //    operator's lines of the number, Cancel stays;
 //  - the save button enabled again after any failure of a save;
 //  - the save frame: the form's refusal shown and nothing written, the
+//    kind's own questions (stock, prepayment) through the prompter, the
 //    question in the form's words by whether the save audits, the write
 //    (a Refusal shown), the number it went under shown, with the audit the
 //    date check (verifyDjDate) and the kind's audit, the stored document
-//    printed with cs_cs016, then a new document;
+//    printed with cs_cs016, then a new document. Every question comes
+//    before the write and none inside a transaction; the write and the
+//    audit make their checks again inside their own;
 //  - the print frame: the style picker where the kind has one, the kind's
 //    template and lines, the header variables of a stored document or the
 //    form's own for the entry tab, the printer question, the batch guard;
@@ -62,6 +65,7 @@ class QLabel;
 class QTabWidget;
 
 class QBoxLayout;
+class Prompter;
 
 class DocForm : public HvForm {
     Q_OBJECT
@@ -218,13 +222,23 @@ protected:
     virtual QString saveRefusal() { return QString(); }
     // True when a save audits at once; default cs_shdj.
     virtual bool auditOnSave() const;
+    // The kind's questions before the save's own (the stock of the goods
+    // that leave, a customer's prepayment ...), asked through `ask` before
+    // anything is written, `audit` as the save will: false when one was
+    // answered No (nothing is written); a Refusal raised is shown. The write
+    // and the audit check again what they must inside their transactions.
+    virtual bool askBeforeSave(bool audit, Prompter &ask) { return true; }
     // The save's question in the kind's words.
     virtual QString saveQuestion(bool audit) const { return QString(); }
     // Writes the document as pending; its number and header row. A Refusal
-    // raised is shown and the entry stays as it is.
+    // raised is shown and the entry stays as it is; no number: nothing was
+    // written. A kind whose write audits by itself (`audited`) skips the
+    // frame's audit and gives its refusal back as `notice`, shown.
     struct Written {
         QString no;
         qint64 headerId = 0;
+        bool audited = false;
+        QString notice;
     };
     virtual Written writeDocument() { return {}; }
     // True when a save prints the stored document at once; default cs_cs016.

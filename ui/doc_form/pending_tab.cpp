@@ -223,6 +223,14 @@ QPushButton *DocPendingTab::addLineButton(const char *objectName, const QString 
 
 bool DocPendingTab::may(int right) const { return right == 0 || hasRight(L(m_kind->module), right); }
 
+bool DocPendingTab::mayAudit()
+{
+    if (may(m_kind->auditRight)) return true;
+    Msg::info(QStringLiteral("您没有审核") + m_kind->nameText() + QStringLiteral("的权限！"));
+    applyRights();
+    return false;
+}
+
 void DocPendingTab::applyRights()
 {
     btn_Check->setEnabled(bool(m_hooks.audit) && may(m_kind->auditRight));
@@ -335,7 +343,7 @@ void DocPendingTab::updateTotals()
 
 void DocPendingTab::checkAll()
 {
-    if (qShdj.isEmpty() || !m_hooks.audit) return;
+    if (qShdj.isEmpty() || !m_hooks.audit || !mayAudit()) return;
     if (!Msg::yesNo(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）"))) return;
     QStringList numbers, dates;
     QVector<qint64> ids;
@@ -364,7 +372,7 @@ void DocPendingTab::checkAll()
 
 void DocPendingTab::checkSelected()
 {
-    if (qShdj.isEmpty() || qShdj.currentRow() < 0 || !btnRChk->isEnabled() || !m_hooks.audit) return;
+    if (qShdj.isEmpty() || qShdj.currentRow() < 0 || !btnRChk->isEnabled() || !m_hooks.audit || !mayAudit()) return;
     if (!Msg::yesNo(m_auditOne)) return;
     const QString r = m_hooks.audit(currentHeaderId(), currentNo());
     if (!r.isEmpty()) Msg::info(r);

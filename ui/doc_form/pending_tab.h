@@ -105,6 +105,10 @@ signals:
 
 private:
     bool may(int right) const;
+    // The audit right tested as the audit runs (the role may have changed
+    // since the buttons were enabled): false with "您没有审核…的权限！"
+    // shown and the buttons set again.
+    bool mayAudit();
     const DocKind *m_kind;
     QList<const DocKind *> m_kinds;
     DocTabHooks m_hooks;

@@ -1,0 +1,156 @@
+// Several workstations on one book: whatever was checked before the write,
+// each posting that takes goods out of a warehouse checks the stock again
+// inside its own transaction. Another workstation takes the stock first;
+// the posting then refuses in the system's words, naming the product, and
+// leaves the book as it was.
+#include "tests/support/posting_fixture.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/workstation.h"
+#include "books/data_module.h"
+#include "books/login_state.h"
+#include "engine/post_docs.h"
+#include "engine/post_production.h"
+#include "engine/post_split_docs.h"
+#include "engine/post_stock_docs.h"
+
+#include <functional>
+
+namespace {
+
+class WriteRecheckTest : public PostingTest {
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        adminSn = "100001";
+        roleSn = kAdminRole;
+        csKc = "0";
+        execSql("insert into jxc_dept (de_sn,de_name) values ('100002','维修部')");
+        // 20 of P2 in the first warehouse, nothing else of it anywhere; P3 to bundle into.
+        addReceipt({"CJ24030110001", "2024-03-01 09:00", W1, {}, 100, 100}, {{P2, 20, 20, 5, 100}});
+        ASSERT_EQ(auditCj("CJ24030110001"), "");
+        for (const QString &ck : {W1, W2}) execSql("insert into jxc_kcjs (js_rq,ck_sn,js_sl,js_zje) values ('2024-04',?,0,0)", {ck});
+    }
+    void TearDown() override
+    {
+        resetLoginState();
+        PostingTest::TearDown();
+    }
+    // A pending damage document of `sl` of P2 in the first warehouse.
+    qint64 damage(const QString &djh, double sl)
+    {
+        execSql("insert into jxc_bsd (gl_djh,ck_sn,bs_bsrq,bs_status,bs_checker,bs_chkrq,u_sn,bs_note,a_name) "
+                "values (?,?,'2024-04-01 09:00',0,'','',?,'',?)",
+                {djh, W1, STAFF, adminName});
+        const qint64 id = db().lastInsertId();
+        execSql("insert into jxc_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,bs_note,idck,gl_djh2,a_name,t_ph,t_yxq,t_scrq,t_mjph) "
+                "values (?,?,?,5,?,'',0,'',?,'','','','')",
+                {djh, P2, sl, 5 * sl, adminName});
+        return id;
+    }
+};
+
+// Each kind that takes goods out, its pending document of all 20 of P2
+// and its posting. Another workstation's damage takes 5 of them first.
+TEST_F(WriteRecheckTest, EveryStockOutPostingRefusesWhatTheWarehouseNoLongerHolds)
+{
+    struct Case {
+        const char *djh;
+        std::function<void(const QString &)> add;
+        void (*post)(const QString &);
+        const char *verb;
+    };
+    const auto stockDoc = [this](const char *sql, const char *lineSql) {
+        return [=](const QString &djh) {
+            execSql(QString::fromUtf8(sql), {djh, W1, STAFF});
+            execSql(QString::fromUtf8(lineSql), {djh, P2});
+        };
+    };
+    const Case cases[] = {
+        {"XS24040110001", [this](const QString &djh) { addSale({djh, "2024-04-01 09:00", W1, {}, 200, 200}, {{P2, 20, 20, 10, 200}}); },
+         checkXs, "不能销售！"},
+        {"CT24040110001",
+         [this](const QString &djh) { addPurchaseReturn({djh, "2024-04-01 09:00", W1, {}, 100, 100}, {{P2, 20, 20, 5, 100}}); },
+         checkCt, "”："},
+        {"DB24040110001",
+         [this](const QString &djh) {
+             execSql("insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,db_status,db_checker,db_chkrq,u_sn,db_note,a_name) "
+                     "values (?,?,?,'2024-04-01 09:00',0,'','',?,'','admin')",
+                     {djh, W1, W2, STAFF});
+             execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_zsl,db_dj,db_sj,db_zje,dw_name,a_name,t_ph,t_yxq,t_scrq,t_mjph,"
+                     "idck,gl_djh2) values (?,?,20,20,5,0,100,'台','admin','','','','',0,'')",
+                     {djh, P2});
+         },
+         checkDb, "”："},
+        {"BS24040110001", [this](const QString &djh) { damage(djh, 20); }, checkBs, "”："},
+        {"LY24040110001",
+         stockDoc("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,ly_rq,ly_zje,ly_status,ly_checker,ly_chkrq,u_sn,ly_note,ly_flag,"
+                  "a_name) values (?,?,'100002','2024-04-01 09:00',100,0,'','',?,'',1,'admin')",
+                  "insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,g_zhxs,ly_dj,ly_zje,dw_name,a_name,ly_flag,t_ph,t_ph2,t_yxq,"
+                  "t_scrq,t_mjph,idck,gl_djh2) values (?,?,20,20,1,5,100,'台','admin',1,'','','','','',0,'')"),
+         checkLy, "”："},
+        {"ST24040110001",
+         stockDoc("insert into jxc_scrkd (gl_djh,ghs_sn,ck_sn,de_sn,u_sn,a_name,sc_flag,sc_rq,sc_note,sc_yfje,sc_sfje,sc_status,"
+                  "sc_checker,sc_chkrq) values (?,'',?,'100002',?,'admin',-1,'2024-04-01 09:00','',100,100,0,'','')",
+                  "insert into jxc_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name,sc_bz,t_ph,t_yxq,t_scrq,t_mjph,idck) "
+                  "values (?,?,20,5,100,-1,'admin','','','','','',0)"),
+         checkSt, "”："},
+        {"CF24040110001",
+         [this](const QString &djh) {
+             execSql("insert into jxc_cfd (gl_djh,ck_sn,cf_cfrq,g_sn,cf_cbj,cf_sl,cf_status,cf_checker,cf_chkrq,u_sn,a_name,"
+                     "cf_note,t_ph,t_scrq,t_yxq,t_mjph,gl_djh2) values (?,?,'2024-04-01 09:00',?,5,20,0,'','',?,'admin','','','','','','')",
+                     {djh, W1, P2, STAFF});
+             execSql("insert into jxc_cfsp (gl_djh,g_sn,cf_dj,cf_sl,cf_zje,ck_sn,a_name,t_ph,t_scrq,t_yxq,t_mjph,gl_djh2) "
+                     "values (?,?,50,2,100,?,'admin','','','','','')",
+                     {djh, P1, W1});
+         },
+         checkCf, "不能拆分！"},
+        {"KB24040110001",
+         [this](const QString &djh) {
+             execSql("insert into jxc_kbd (gl_djh,ck_sn,kb_kbrq,g_sn,kb_cbj,kb_sl,kb_status,kb_checker,kb_chkrq,u_sn,a_name,"
+                     "kb_note,t_ph,t_scrq,t_yxq,t_mjph,gl_djh2) values (?,?,'2024-04-01 09:00',?,100,1,0,'','',?,'admin','','','','','','')",
+                     {djh, W1, P3, STAFF});
+             execSql("insert into jxc_kbsp (gl_djh,g_sn,kb_dj,kb_sl,kb_zje,ck_sn,a_name,t_ph,t_scrq,t_yxq,t_mjph,gl_djh2) "
+                     "values (?,?,5,20,100,?,'admin','','','','','')",
+                     {djh, P2, W1});
+         },
+         checkKb, "不能捆绑！"},
+    };
+    Workstation b;
+    ScriptedPrompter yes;
+    yes.answerAllYes(true);
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.djh);
+        const QString djh = QString::fromLatin1(c.djh);
+        c.add(djh);
+        // A's check before the write: the 20 are there.
+        ASSERT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P2, W1}), 20);
+        // B's damage of 5 is audited at the other workstation.
+        const QString bs = QStringLiteral("BS2404019%1").arg(++n, 4, 10, QLatin1Char('0'));
+        const qint64 bsId = damage(bs, 5);
+        ASSERT_TRUE(b.run([&] { return auditBs(bsId, bs, yes); }).posted());
+        // A's write: refused, nothing of it written.
+        const QString before = snapshot();
+        const QString refusal = refusalOf([&] { c.post(djh); });
+        EXPECT_TRUE(refusal.startsWith(QStringLiteral("该单据中至少一种商品库存不足"))) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(P2 + "”：") && refusal.contains(QString::fromUtf8(c.verb))) << refusal.toStdString();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P2, W1}), 15);
+        // The stock back for the next kind.
+        execSql("update jxc_kcsp set kc_sl=20,kc_zsl=20 where g_sn=? and ck_sn=?", {P2, W1});
+        execSql("update jxc_tkc set t_sl=20 where g_sn=? and ck_sn=?", {P2, W1});
+    }
+}
+
+// With negative stock allowed (cs_kc on) the book takes the posting below
+// zero, as the operator's answer to the question before the write allows.
+TEST_F(WriteRecheckTest, NegativeStockAllowedPostsBelowZero)
+{
+    csKc = "1";
+    addSale({"XS24040110001", "2024-04-01 09:00", W1, {}, 250, 250}, {{P2, 25, 25, 10, 250}});
+    EXPECT_EQ(refusalOf([] { checkXs("XS24040110001"); }), "");
+    EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P2, W1}), -5);
+}
+
+} // namespace
