@@ -1,9 +1,11 @@
 #include "base/file_use.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -47,18 +49,44 @@ struct flock firstByteLock(short type)
 
 QString fileUseMarkPath(const QString &path) { return key(path) + QStringLiteral("-use"); }
 
-void markFileInUse(const QString &path)
+QString noFileLocksMessage(const QString &path)
 {
-    Mark &m = marks()[key(path)];
-    ++m.count;
+    return QStringLiteral("文件夹“%1”不支持文件锁，不能在此打开帐套：多台工作站同时使用时会损坏数据。请把帐套放在支持文件锁的文件夹中。")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+}
+
+bool markFileInUse(const QString &path)
+{
+    const QString k = key(path);
 #ifdef Q_OS_UNIX
-    if (m.fd >= 0) return;
+    auto it = marks().find(k);
+    if (it != marks().end() && it->fd >= 0) {
+        ++it->count;
+        return true;
+    }
     const QByteArray p = QFile::encodeName(fileUseMarkPath(path));
-    m.fd = ::open(p.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m.fd < 0) return; // a read-only folder: nobody can be warned, the file still opens
+    const int fd = ::open(p.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // A read-only folder: nobody can be warned, the file still opens.
+        if (errno == EROFS || errno == EACCES || errno == EPERM) {
+            ++marks()[k].count;
+            return true;
+        }
+        return false;
+    }
     struct flock fl = firstByteLock(F_RDLCK);
-    ::fcntl(m.fd, F_SETLK, &fl);
+    if (::fcntl(fd, F_SETLK, &fl) != 0 && errno != EAGAIN && errno != EACCES) {
+        // ENOLCK, EOPNOTSUPP, ENOSYS ...: the folder's file system keeps no locks.
+        ::close(fd);
+        return false;
+    }
+    Mark &m = marks()[k];
+    m.fd = fd;
+    ++m.count;
+#else
+    ++marks()[k].count;
 #endif
+    return true;
 }
 
 void unmarkFileInUse(const QString &path)

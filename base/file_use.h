@@ -7,7 +7,14 @@
 #include <QString>
 
 // Marks the file as used by this process (counted: one mark per open).
-void markFileInUse(const QString &path);
+// Returns false when the folder cannot hold a file lock (a shared folder
+// mounted without working locks): the mark is then not counted, and the book
+// must not be opened there, since two workstations could write it at once.
+// A folder where the mark file cannot be written at all (read-only) is no
+// such case: the file opens unmarked.
+bool markFileInUse(const QString &path);
+// The refusal for a book in a folder without working file locks.
+QString noFileLocksMessage(const QString &path);
 // Drops one mark; the lock goes with the last one.
 void unmarkFileInUse(const QString &path);
 // True when another process has the file marked in use.

@@ -3,11 +3,14 @@
 #include "base/numbers.h"
 #include "base/clock.h"
 #include "base/file_use.h"
+#include "base/lock_wait.h"
 #include "base/journal_buffer.h"
 #include "base/text_safe.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QMutex>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -16,6 +19,8 @@
 #include <QUuid>
 #include <sqlite3.h>
 #include <charconv>
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -268,7 +273,100 @@ void Connection::registerFunctions()
 
 // ---------------------------------------------------------------- Connection
 
-Connection::Connection(const QString &name) : m_name(name) {}
+namespace {
+LockWaitObserver &lockWaitObserver()
+{
+    static LockWaitObserver o;
+    return o;
+}
+
+qint64 monotonicNs()
+{
+    static QElapsedTimer t = [] {
+        QElapsedTimer e;
+        e.start();
+        return e;
+    }();
+    return t.nsecsElapsed();
+}
+
+// The wait of one connection, kept beside its handle (the busy handler gets
+// it as its argument; connections of other threads have their own).
+struct WaitState {
+    const Connection *conn = nullptr;
+    qint64 startNs = 0;
+    qint64 lastToldMs = 0;
+    std::atomic<qint64> longestMs{0};
+};
+
+struct WaitStates {
+    QMutex mutex;
+    QHash<const sqlite3 *, WaitState *> byHandle;
+};
+WaitStates &waitStates()
+{
+    static WaitStates w;
+    return w;
+}
+
+WaitState *addWaitState(const sqlite3 *handle, const Connection *conn)
+{
+    auto *w = new WaitState;
+    w->conn = conn;
+    QMutexLocker lock(&waitStates().mutex);
+    delete waitStates().byHandle.value(handle);
+    waitStates().byHandle.insert(handle, w);
+    return w;
+}
+
+void dropWaitState(const sqlite3 *handle)
+{
+    QMutexLocker lock(&waitStates().mutex);
+    delete waitStates().byHandle.take(handle);
+}
+
+// SQLite calls this while another connection holds the lock a statement
+// needs; it answers whether to try again. Short sleeps: a file lock has no
+// queue, so a waiter that looks often gets the book in the short gap another
+// workstation's long work leaves between its commits.
+int busyHandler(void *state, int count)
+{
+    WaitState &w = *static_cast<WaitState *>(state);
+    const qint64 now = monotonicNs();
+    if (count == 0) {
+        w.startNs = now;
+        w.lastToldMs = 0;
+    }
+    const qint64 waited = (now - w.startNs) / 1000000;
+    if (waited > w.longestMs) w.longestMs = waited;
+    const int limit = w.conn->busyTimeout();
+    if (waited >= limit) return 0;
+    if (waited - w.lastToldMs >= 100) {
+        w.lastToldMs = waited;
+        if (const LockWaitObserver &o = lockWaitObserver()) o(waited);
+    }
+    static const int kSleepMs[] = {1, 2, 2, 5, 5};
+    const int ms = count < int(std::size(kSleepMs)) ? kSleepMs[count] : 8;
+    sqlite3_sleep(int(std::min<qint64>(ms, std::max<qint64>(1, limit - waited))));
+    return 1;
+}
+} // namespace
+
+LockWaitObserver setLockWaitObserver(LockWaitObserver observer)
+{
+    LockWaitObserver old = std::move(lockWaitObserver());
+    lockWaitObserver() = std::move(observer);
+    return old;
+}
+
+qint64 longestLockWaitMs(const Connection &c)
+{
+    QMutexLocker lock(&waitStates().mutex);
+    const WaitState *w = waitStates().byHandle.value(c.handle());
+    return w ? w->longestMs.load() : 0;
+}
+
+Connection::Connection(const QString &name) : m_name(name) { m_busyMs = kLockWaitMs; }
 
 Connection::~Connection() { close(); }
 
@@ -319,8 +417,20 @@ void Connection::open(const QString &path, bool create)
     m_qtName = qtName;
     ++m_openSerial;
     m_path = fi.absoluteFilePath();
-    markFileInUse(m_path); // other processes can tell the file is open (base/file_use.h)
-    sqlite3_busy_timeout(m_db, m_busyMs);
+    // Other processes can tell the file is open (base/file_use.h); a folder
+    // that takes no lock is refused before anything is read or written.
+    if (!markFileInUse(m_path)) {
+        const QString refusal = noFileLocksMessage(m_path);
+        m_db = nullptr;
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
+            if (db.isOpen()) db.close();
+        }
+        QSqlDatabase::removeDatabase(m_qtName);
+        m_path.clear();
+        throw SqlError(SQLITE_CANTOPEN, SQLITE_IOERR_LOCK, refusal);
+    }
+    sqlite3_busy_handler(m_db, busyHandler, addWaitState(m_db, this));
     sqlite3_extended_result_codes(m_db, 1);
     registerFunctions();
     try {
@@ -347,6 +457,8 @@ void Connection::close()
 {
     clearCache();
     if (m_db) {
+        sqlite3_busy_handler(m_db, nullptr, nullptr);
+        dropWaitState(m_db);
         m_db = nullptr;
         {
             QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
@@ -359,11 +471,7 @@ void Connection::close()
     m_path.clear();
 }
 
-void Connection::setBusyTimeout(int ms)
-{
-    m_busyMs = ms;
-    if (m_db) sqlite3_busy_timeout(m_db, ms);
-}
+void Connection::setBusyTimeout(int ms) { m_busyMs = ms; }
 
 void Connection::checkTransactionAlive(const QString &sql)
 {

@@ -3,6 +3,7 @@
 #include "base/text_safe.h"
 #include "books/data_module.h"
 #include "books/rights.h"
+#include "books/row_stamp.h"
 #include "books/serials.h"
 
 namespace
@@ -56,19 +57,31 @@ QString renameInOperatorList(const QString &list, const QString &oldName, const 
     return entries.join(QLatin1Char(','));
 }
 
-QString modifyOperator(const QString &id, const OperatorFields &f)
+namespace {
+const EditedRow kEdited{QStringLiteral("jxc_admin"),
+                        {QStringLiteral("a_name"), QStringLiteral("r_sn"), QStringLiteral("a_zreoje"),
+                         QStringLiteral("a_pwd"), QStringLiteral("a_jy"), QStringLiteral("a_jyt")},
+                        QStringLiteral("id")};
+} // namespace
+
+QString operatorStamp(const QString &id) { return kEdited.stamp(id); }
+
+QString modifyOperator(const QString &id, const OperatorFields &f, const QString &seen)
 {
     const QString refusal = checkFields(f, id);
     if (!refusal.isEmpty()) return refusal;
+    Transaction tx(db());
     const ResultSet row = openSelect(QStringLiteral("select a_sn,a_name,r_sn,a_pwd from jxc_admin where id=?"), {id});
     if (row.isEmpty()) return QStringLiteral("该操作员已被删除！");
+    // A role move or a disabling another workstation saved meanwhile is not undone.
+    const QString changed = kEdited.changedRefusal(seen, id);
+    if (!changed.isEmpty()) return changed;
     const bool builtIn = row.text(0, 0) == kBuiltInOperator;
     const QString oldName = row.text(0, 1);
     const QString newName = sqlSafeName(f.name.trimmed());
     const QString roleSn = builtIn ? row.text(0, 2) : f.roleSn;
     const bool disabled = !builtIn && f.disabled;
     const QString pwd = f.pwd1.trimmed().isEmpty() ? row.text(0, 3) : hashPassword(f.pwd1);
-    Transaction tx(db());
     const QString gone = roleGoneRefusal(roleSn);
     if (!gone.isEmpty()) return gone;
     execSql(QStringLiteral("update jxc_admin set a_name=?,r_sn=?,a_zreoje=?,a_pwd=?,a_jy=?,a_jyt=? where id=?"),

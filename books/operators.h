@@ -21,7 +21,12 @@ QString addOperator(const OperatorFields &f);
 // Saves the operator of row `id` in one transaction with the rename of his
 // entries in the warehouses' lists. An empty password field keeps the stored
 // password; the built-in operator keeps his role and is never disabled.
-QString modifyOperator(const QString &id, const OperatorFields &f);
+// `seen` is operatorStamp as the dialog showed the operator ("" checks
+// nothing): when another workstation changed him meanwhile (moved to another
+// role, disabled, renamed) the save is refused with kRowChangedElsewhere.
+QString modifyOperator(const QString &id, const OperatorFields &f, const QString &seen = {});
+// The stamp of the columns the operator dialog writes back.
+QString operatorStamp(const QString &id);
 // The comma-terminated name list with every entry equal to oldName (letter
 // case ignored) replaced by newName; other entries stay as they are.
 QString renameInOperatorList(const QString &list, const QString &oldName, const QString &newName);

@@ -1,4 +1,5 @@
 #include "books/roles.h"
+#include "books/row_stamp.h"
 #include "base/text_safe.h"
 #include "books/data_module.h"
 #include "books/rights.h"
@@ -83,7 +84,18 @@ const std::vector<const char *> &rightsModules()
     return m;
 }
 
-QString saveRole(const QString &id, const QString &name, const RoleRights &rights)
+namespace {
+EditedRow editedRole()
+{
+    EditedRow e{QStringLiteral("jxc_role"), {QStringLiteral("r_name")}, QStringLiteral("id")};
+    for (const char *m : rightsModules()) e.columns << QLatin1String(m);
+    return e;
+}
+} // namespace
+
+QString roleStamp(const QString &id) { return editedRole().stamp(id); }
+
+QString saveRole(const QString &id, const QString &name, const RoleRights &rights, const QString &seen)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) return QStringLiteral("角色名称必须填写！");
@@ -100,6 +112,8 @@ QString saveRole(const QString &id, const QString &name, const RoleRights &right
         values << rights.value(QLatin1String(m));
     }
     Transaction tx(db());
+    if (!id.isEmpty() && !queryScalar(QStringLiteral("select id from jxc_role where id=?"), {id}).isEmpty())
+        if (const QString r = editedRole().changedRefusal(seen, id); !r.isEmpty()) return r;
     if (id.isEmpty()) {
         const QString sn = nextSerial(QStringLiteral("jxc_role"), QStringLiteral("r_sn"));
         execSql(QStringLiteral("insert into jxc_role (r_sn) values (?)"), {sn});

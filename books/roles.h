@@ -24,7 +24,11 @@ const std::vector<const char *> &rightsModules();
 using RoleRights = QHash<QString, QString>;
 
 // Saves a role (id empty: a new one); returns the refusal ("" when saved).
-QString saveRole(const QString &id, const QString &name, const RoleRights &rights);
+// `seen`: roleStamp as the dialog showed the role ("" checks nothing); a role
+// whose name or rights another workstation changed meanwhile is refused
+// (kRowChangedElsewhere), nothing written.
+QString saveRole(const QString &id, const QString &name, const RoleRights &rights, const QString &seen = {});
+QString roleStamp(const QString &id);
 // Why the role may not be deleted ("" when it may): in use, or the administrator's.
 QString roleDeleteRefusal(const QString &sn);
 // Deletes the role after the same checks; returns the refusal ("" when deleted

@@ -188,7 +188,7 @@ public:
     }
 
     bool walk(const QByteArray &g, const QByteArray &ck, const QByteArray &from, bool skipOwn = false,
-              const QByteArray &skip = QByteArray())
+              const QByteArray &skip = QByteArray(), const WalkTick &tick = {})
     {
         WalkState s;
         const bool opened = open(g, ck, from, s);
@@ -198,6 +198,7 @@ public:
         if (skipOwn) sel.bind(4, skip);
         buf.clear();
         while (sel.step()) {
+            if (tick && (buf.size() & 63) == 63) tick();
             Row r;
             r.id = sel.int64(0);
             int flen = 0;
@@ -214,7 +215,9 @@ public:
             buf.push_back(r);
         }
         sel.reset();
-        for (const Row &r : buf) {
+        for (size_t i = 0; i < buf.size(); ++i) {
+            const Row &r = buf[i];
+            if (tick && (i & 63) == 63) tick();
             const double before[2] = {s.Q, s.V};
             walkRow(s, r.kind, r.q, r.a, r.p, r.c, dec);
             const double now[5] = {before[0], before[1], s.A, s.Q, s.V};
@@ -244,11 +247,11 @@ private:
 };
 
 bool recalcGoodsListPair(const QString &gSn, const QString &ckSn, const QString &fromDate, const QString &skipDjh,
-                         WalkState *end)
+                         WalkState *end, const WalkTick &tick)
 {
     Transaction tx(db());
     LedgerWalker w(db());
-    bool opened = w.walk(gSn.toUtf8(), ckSn.toUtf8(), fromDate.toUtf8(), !skipDjh.isEmpty(), skipDjh.toUtf8());
+    bool opened = w.walk(gSn.toUtf8(), ckSn.toUtf8(), fromDate.toUtf8(), !skipDjh.isEmpty(), skipDjh.toUtf8(), tick);
     tx.commit();
     if (end) *end = w.last;
     return opened;
@@ -447,7 +450,89 @@ void rewriteSourceLines(const QString &table, const QString &key, const QString 
 
 } // namespace
 
-void recalcGoodsListCost(const QString &id, const QString &updateDocs)
+namespace {
+
+// The kinds the cost walk treats apart, from the row's gl_flag.
+enum class CostFlag : quint8 { Other, Xs, Xt, Ly, Lt, Dh, Db, Issue };
+
+CostFlag costFlag(const char *f, int len, char *lower)
+{
+    lower[0] = lower[1] = 0;
+    if (len != 2 || !f) return CostFlag::Other;
+    lower[0] = char(f[0] | 0x20);
+    lower[1] = char(f[1] | 0x20);
+    const auto is = [lower](const char *x) { return lower[0] == x[0] && lower[1] == x[1]; };
+    if (is("xs")) return CostFlag::Xs;
+    if (is("xt")) return CostFlag::Xt;
+    if (is("ly")) return CostFlag::Ly;
+    if (is("lt")) return CostFlag::Lt;
+    if (is("dh")) return CostFlag::Dh;
+    if (is("db")) return CostFlag::Db;
+    for (const char *x : {"bs", "by", "pd", "bh", "cf", "kb", "pl", "wp", "wt"})
+        if (is(x)) return CostFlag::Issue;
+    return CostFlag::Other;
+}
+
+// Columns of the cost walk's rows, as read.
+enum CostCol { cSl, cJe, cZcb, cSqsl, cSqje, cPjjj, cKc, cKczje, cCbj, cLr, cDj, cZje, cCount };
+
+struct CostRow {
+    qint64 id;
+    CostFlag flag;
+    char lower[2];
+    double v[cCount];
+    bool null[cCount];
+    QString djh;
+};
+
+// A transfer out-row whose cost the walk moved: its in-row in the receiving
+// warehouse takes the same cost.
+struct MovedTransfer {
+    qint64 outId;
+    QString djh;
+    double price;  // per base unit
+    double amount; // of the out-row (below 0)
+};
+
+int &costWalkDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
+// The in-row that pairs with transfer out-row `m` (the same rank among the
+// document's in-rows of the product as the out-row among its out-rows), set
+// to the out-row's cost; with updateDocs the transfer line's price too.
+// Returns the in-row's id when its cost changed, else 0.
+qint64 costTransferIn(const MovedTransfer &m, const QString &gSn, bool docs)
+{
+    const qint64 rank =
+        queryScalar(QStringLiteral("select count(*) from jxc_goodslist where gl_djh=? and g_sn=? and lower(gl_flag)='db' "
+                                   "and gl_sl<0 and id<?"),
+                    {m.djh, gSn, m.outId})
+            .toLongLong();
+    if (docs) {
+        // The line's price is per line unit: db_dj = base price x (db_zsl / db_sl).
+        execSql(QStringLiteral("update jxc_dbsp set db_dj=?*ifnull(db_zsl*1.0/nullif(db_sl,0),1),"
+                               "db_zje=case when ? then db_zje else ?*db_zsl end "
+                               "where id=(select id from jxc_dbsp where gl_djh=? and g_sn=? order by id limit 1 offset ?)"),
+                {m.price, isTrue(csDbdj) ? 1 : 0, m.price, m.djh, gSn, rank});
+    }
+    const ResultSet in = openSelect(QStringLiteral("select id,gl_dj,gl_je,gl_zje from jxc_goodslist where gl_djh=? and g_sn=? "
+                                                   "and lower(gl_flag)='db' and gl_sl>0 order by id limit 1 offset ?"),
+                                    {m.djh, gSn, rank});
+    if (in.isEmpty()) return 0;
+    const double amount = -m.amount;
+    const auto same = [&in](int col, double x) { return !in.isNull(0, col) && std::fabs(in.num(0, col) - x) < 1e-9; };
+    if (same(1, m.price) && same(2, amount) && same(3, amount)) return 0;
+    const qint64 id = in.value(0, 0).toLongLong();
+    execSql(QStringLiteral("update jxc_goodslist set gl_dj=?,gl_je=?,gl_zje=? where id=?"), {m.price, amount, amount, id});
+    return id;
+}
+
+} // namespace
+
+void recalcGoodsListCost(const QString &id, const QString &updateDocs, const WalkTick &tick)
 {
     const ResultSet start = openSelect(
         QStringLiteral("select gl_djh,g_sn,gl_kdrq,ck_sn from jxc_goodslist where id=?"), {id.trimmed().toLongLong()});
@@ -466,40 +551,63 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs)
         isTrue(queryScalar(QStringLiteral("select g_gdcbj from jxc_goods where g_sn=?"), {gSn}));
     double Q = s.Q, A = s.A, V = s.V, P = s.A;
 
-    const ResultSet rows = openSelect(
-        QStringLiteral("select id,gl_djh,gl_flag,gl_sl,gl_je,gl_zcb,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje,gl_cbj,gl_lr,"
-                       "gl_dj,gl_zje from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=? order by gl_kdrq,id"),
-        {gSn, ckSn, from});
+    std::vector<CostRow> rows;
+    {
+        FastStmt sel(db(), "select id,gl_djh,gl_flag,gl_sl,gl_je,gl_zcb,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje,gl_cbj,gl_lr,"
+                           "gl_dj,gl_zje from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=? order by gl_kdrq,id");
+        sel.bind(1, gSn).bind(2, ckSn).bind(3, from);
+        while (sel.step()) {
+            if (tick && (rows.size() & 63) == 63) tick();
+            CostRow r;
+            r.id = sel.int64(0);
+            int flen = 0;
+            const char *f = sel.rawText(2, &flen);
+            r.flag = costFlag(f, flen, r.lower);
+            for (int c = 0; c < cCount; ++c) {
+                r.v[c] = sel.num(3 + c);
+                r.null[c] = sel.isNull(3 + c);
+            }
+            if (docs || r.flag == CostFlag::Db) r.djh = sel.text(1);
+            rows.push_back(std::move(r));
+        }
+    }
     // A row is written only where a figure changes: a repair of a book that
     // is mostly right rewrites little.
-    auto same = [&rows](int i, int col, double x) {
-        const QVariant v = rows.value(i, col);
-        return !v.isNull() && std::fabs(v.toDouble() - x) < 1e-9;
-    };
+    auto same = [](const CostRow &r, int col, double x) { return !r.null[col] && std::fabs(r.v[col] - x) < 1e-9; };
     FastStmt upd(db(), "update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?");
     FastStmt updSale(db(), "update jxc_goodslist set gl_cbj=?,gl_zcb=?,gl_lr=ifnull(gl_je,0)-? where id=?");
     FastStmt updIssue(db(), "update jxc_goodslist set gl_dj=?,gl_je=?,gl_zje=? where id=?");
+    std::vector<MovedTransfer> moved;
 
-    auto isOneOf = [](const QString &f, std::initializer_list<const char *> list) {
-        for (const char *x : list)
-            if (f == QLatin1String(x)) return true;
-        return false;
-    };
-
-    for (int i = 0; i < rows.rowCount(); ++i) {
-        const qint64 rid = rows.value(i, 0).toLongLong();
-        const QString djh = rows.text(i, 1);
-        const QString f = rows.text(i, 2).toLower();
-        const double stored = rows.num(i, 3), a = rows.num(i, 4), c = rows.num(i, 5);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const CostRow &r = rows[i];
+        if (tick && (i & 63) == 63) tick();
+        const qint64 rid = r.id;
+        const QString &djh = r.djh;
+        const CostFlag f = r.flag;
+        const double stored = r.v[cSl], c = r.v[cZcb];
+        double a = r.v[cJe];
+        if (f == CostFlag::Db && stored < 0) {
+            // A transfer leaves at the running average, as any issue does.
+            const double e = roundN(stored * P, d.total);
+            if (!same(r, cDj, P) || !same(r, cJe, e) || !same(r, cZje, e)) {
+                updIssue.reset();
+                updIssue.bind(1, P).bind(2, e).bind(3, e).bind(4, rid);
+                updIssue.run();
+                moved.push_back({rid, djh, P, e});
+            }
+            a = e;
+        }
         const double sqsl = Q, sqje = V;
         double q = stored;
         double SQ = Q, Sq = q, SV = V, Sa = a;
-        const bool outFlow = isOneOf(f, {"xt", "lt", "xs", "ly", "dh"});
+        const bool sale = f == CostFlag::Xs || f == CostFlag::Xt;
+        const bool outFlow = sale || f == CostFlag::Ly || f == CostFlag::Lt || f == CostFlag::Dh;
         if (outFlow) q = -q;
         double dv;
-        if (isOneOf(f, {"xt", "lt", "xs", "ly"}))
-            dv = (fixedCost && (f == QLatin1String("xs") || f == QLatin1String("xt"))) ? -c : q * P;
-        else if (f == QLatin1String("dh"))
+        if (sale || f == CostFlag::Ly || f == CostFlag::Lt)
+            dv = (fixedCost && sale) ? -c : q * P;
+        else if (f == CostFlag::Dh)
             dv = -a; // a gift's cost leaves the stock value
         else
             dv = a;
@@ -528,20 +636,20 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs)
         A = roundN(A, d.amount);
         const double e = roundN(stored * P, d.total);
         V = Q == 0 ? 0 : roundN(V, d.total);
-        if (!same(i, 6, sqsl) || !same(i, 7, sqje) || !same(i, 8, A) || !same(i, 9, Q) || !same(i, 10, V)) {
+        if (!same(r, cSqsl, sqsl) || !same(r, cSqje, sqje) || !same(r, cPjjj, A) || !same(r, cKc, Q) ||
+            !same(r, cKczje, V)) {
             upd.reset();
             upd.bind(1, sqsl).bind(2, sqje).bind(3, A).bind(4, Q).bind(5, V).bind(6, rid);
             upd.run();
         }
 
-        const bool sale = f == QLatin1String("xs") || f == QLatin1String("xt");
-        if (sale && !fixedCost && (!same(i, 11, P) || !same(i, 5, e) || !same(i, 12, rows.num(i, 4) - e))) {
+        if (sale && !fixedCost && (!same(r, cCbj, P) || !same(r, cZcb, e) || !same(r, cLr, r.v[cJe] - e))) {
             updSale.reset();
             updSale.bind(1, P).bind(2, e).bind(3, e).bind(4, rid);
             updSale.run();
         }
-        if (isOneOf(f, {"ly", "lt", "bs", "by", "pd", "bh", "cf", "kb", "pl", "wp", "wt"}) &&
-            (!same(i, 13, P) || !same(i, 4, e) || !same(i, 14, e))) {
+        if ((f == CostFlag::Ly || f == CostFlag::Lt || f == CostFlag::Issue) &&
+            (!same(r, cDj, P) || !same(r, cJe, e) || !same(r, cZje, e))) {
             updIssue.reset();
             updIssue.bind(1, P).bind(2, e).bind(3, e).bind(4, rid);
             updIssue.run();
@@ -551,36 +659,62 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs)
             // amounts: their cost is written as a magnitude. Cost prices of a
             // line are per unit of the line (factor g_zhxs).
             const double cost = std::fabs(e);
+            const QString flagText = QString::fromLatin1(r.lower, 2);
             auto lines = [&](const char *table, const char *key, const char *set, Params values) {
                 rewriteSourceLines(QString::fromLatin1(table), QString::fromLatin1(key), QString::fromLatin1(set),
-                                   values, djh, gSn, f, rid);
+                                   values, djh, gSn, flagText, rid);
             };
-            if (f == QLatin1String("xs") && !fixedCost) {
+            const auto is = [&r](const char *x) { return r.lower[0] == x[0] && r.lower[1] == x[1]; };
+            if (f == CostFlag::Xs && !fixedCost) {
                 lines("jxc_lsxssp", "g_sn", "ls_cbj=?*ifnull(nullif(g_zhxs,0),1),ls_cbj2=?,ls_zcb=?", {P, P, e});
                 const QString lr =
                     queryScalar(QStringLiteral("select sum(ls_je-ls_zcb) from jxc_lsxssp where gl_djh=?"), {djh});
                 execSql(QStringLiteral("update jxc_lsxsd set ls_lr=? where gl_djh=?"), {lr.isEmpty() ? 0.0 : lr.toDouble(), djh});
-            } else if (f == QLatin1String("xt") && !fixedCost) {
+            } else if (f == CostFlag::Xt && !fixedCost) {
                 lines("jxc_xsthsp", "g_sn", "th_cbj=?*ifnull(nullif(g_zhxs,0),1),th_zcb=?", {P, cost});
                 const QString lr =
                     queryScalar(QStringLiteral("select sum(th_zcb-th_je) from jxc_xsthsp where gl_djh=?"), {djh});
                 execSql(QStringLiteral("update jxc_xsthd set th_lr=? where gl_djh=?"), {lr.isEmpty() ? 0.0 : lr.toDouble(), djh});
-            } else if (f == QLatin1String("ly") || f == QLatin1String("lt")) {
+            } else if (f == CostFlag::Ly || f == CostFlag::Lt) {
                 lines("jxc_bmlysp", "g_sn", "ly_dj=?,ly_zje=?", {P, cost});
-            } else if (f == QLatin1String("bs")) {
+            } else if (is("bs")) {
                 lines("jxc_bssp", "g_sn", "bs_dj=?,bs_zje=?", {P, cost});
-            } else if (f == QLatin1String("by")) {
+            } else if (is("by")) {
                 lines("jxc_bysp", "g_sn", "by_dj=?,by_zje=?", {P, e});
-            } else if (f == QLatin1String("pd")) {
+            } else if (is("pd")) {
                 lines("jxc_kcpdsp", "g_sn", "pd_dj=?,pd_zje=?", {P, e});
-            } else if (f == QLatin1String("pl")) {
+            } else if (is("pl")) {
                 lines("jxc_scjgdpl", "pl_gsn", "pl_dj=?,pl_zcb=?", {P, e});
-            } else if (f == QLatin1String("wp")) {
+            } else if (is("wp")) {
                 lines("jxc_wfjgdpl", "pl_gsn", "pl_dj=?,pl_zcb=?", {P, e});
             }
         }
         P = A;
     }
     execSql(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_zcb=? where g_sn=? and ck_sn=?"), {A, V, gSn, ckSn});
+
+    // The receiving warehouses of the transfers whose cost moved, each walked
+    // again from its first in-row that changed. A chain of transfers (and one
+    // back) is followed a few steps deep; each step starts no earlier than
+    // the one before, so it ends once the costs hold.
+    QHash<QString, qint64> walkFrom; // receiving warehouse -> in-row
+    for (const MovedTransfer &m : moved) {
+        const qint64 in = costTransferIn(m, gSn, docs);
+        if (!in) continue;
+        const QString ck = queryScalar(QStringLiteral("select ck_sn from jxc_goodslist where id=?"), {in});
+        if (ck.compare(ckSn, Qt::CaseInsensitive) == 0) continue;
+        if (!walkFrom.contains(ck)) walkFrom.insert(ck, in);
+    }
+    if (!walkFrom.isEmpty() && costWalkDepth() < 8) {
+        ++costWalkDepth();
+        try {
+            for (auto it = walkFrom.cbegin(); it != walkFrom.cend(); ++it)
+                recalcGoodsListCost(QString::number(it.value()), updateDocs, tick);
+        } catch (...) {
+            --costWalkDepth();
+            throw;
+        }
+        --costWalkDepth();
+    }
     tx.commit();
 }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <memory>
 
 // Running state of one product in one warehouse.
@@ -38,10 +39,18 @@ void walkRow(WalkState &s, unsigned kind, double q, double a, double p, double c
 // Runs in its own transaction (a savepoint inside a caller's).
 void recalcGoodsList(const QString &id, const QString &skipOwnDoc);
 
+// Called now and then during a long walk (every few dozen rows), so that
+// long work can show progress and take a cancel; it may throw to stop the
+// walk, whose transaction then undoes it.
+using WalkTick = std::function<void()>;
+
 // recalcGoodsListCost: the walk of the purchase-sales-stock difference check;
 // also rewrites the cost of outgoing rows at the running average and, with
-// updateDocs "1", the cost columns of their source documents.
-void recalcGoodsListCost(const QString &id, const QString &updateDocs);
+// updateDocs "1", the cost columns of their source documents. A transfer
+// leaves the warehouse at its running average and enters the receiving
+// warehouse at that cost: the receiving warehouse is walked again from it
+// when its cost moved.
+void recalcGoodsListCost(const QString &id, const QString &updateDocs, const WalkTick &tick = {});
 
 // Walks one product and warehouse from `fromDate` (rows dated on or after it),
 // leaving out the rows of document skipDjh when it is not empty. Returns true
@@ -50,7 +59,7 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs);
 // after the last row walked: the quantity the ledger holds of the product in
 // the warehouse (without the rows left out).
 bool recalcGoodsListPair(const QString &gSn, const QString &ckSn, const QString &fromDate,
-                         const QString &skipDjh = QString(), WalkState *end = nullptr);
+                         const QString &skipDjh = QString(), WalkState *end = nullptr, const WalkTick &tick = {});
 
 // Every product and warehouse walked from its first row (the stock
 // recalculation). Returns the number of pairs walked.

@@ -8,8 +8,12 @@
 #include "engine/ledger_walk.h"
 #include "engine/stock_ledger.h"
 #include "engine/stock_rows.h"
+#include "base/file_use.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <cmath>
+#include <optional>
 
 bool separateReceiving() { return isTrue(csSprk) || isTrue(csSpck); }
 
@@ -18,21 +22,83 @@ namespace {
 const char *kLatestRow = "select id,gl_kc,gl_kczje from jxc_goodslist where g_sn=? and ck_sn=? "
                          "order by gl_kdrq desc,id desc limit 1";
 
-// Runs the steps pair by pair, each in its own transaction; the progress
-// callback may stop it before any pair.
+// Work goes in commits of about this long: each a whole number of pairs, so
+// every commit leaves the book consistent, and few enough that the disk's
+// sync per commit does not dominate.
+constexpr qint64 kGroupMs = 100;
+// Progress (and with it a cancel) at least this often, inside a pair too.
+constexpr qint64 kTellMs = 100;
+// After each commit, while other workstations have the book open, the work
+// pauses this long: a workstation waiting for the lock looks again every few
+// milliseconds (base/sql_conn) and gets it in the gap.
+constexpr int kGapMs = 20;
+
+struct Cancelled {};
+
+void letOthersIn()
+{
+    if (fileUsedByOtherProcess(db().path())) QThread::msleep(kGapMs);
+}
+
+// Runs the steps pair by pair, each pair whole inside a commit of about
+// kGroupMs; the progress callback may stop it before a pair or, on a long
+// pair, inside it (that pair is then undone, those before it kept).
 template <class Pair, class Step>
 RepairResult eachPair(const QList<Pair> &pairs, const RepairProgressFn &progress, Step step,
                       std::function<QString(const Pair &)> gSn, std::function<QString(const Pair &)> ckSn)
 {
     RepairResult r;
     r.total = int(pairs.size());
+    int pending = 0; // pairs done in the open commit
+    std::optional<Transaction> group;
+    QElapsedTimer groupTime, sinceTold;
+    sinceTold.start();
+    const auto commitGroup = [&] {
+        if (!group) return;
+        group->commit();
+        group.reset();
+        r.done += pending;
+        pending = 0;
+    };
     for (const Pair &p : pairs) {
-        if (progress && !progress({r.done, r.total, gSn(p), ckSn(p)})) return r;
-        Transaction tx(db());
-        step(p);
-        tx.commit();
-        ++r.done;
+        if (progress) {
+            sinceTold.restart();
+            if (!progress({r.done + pending, r.total, gSn(p), ckSn(p)})) {
+                commitGroup();
+                return r;
+            }
+        }
+        if (!group) {
+            group.emplace(db());
+            groupTime.start();
+        }
+        const WalkTick tick = [&] {
+            if (!progress || sinceTold.elapsed() < kTellMs) return;
+            sinceTold.restart();
+            if (!progress({r.done + pending, r.total, gSn(p), ckSn(p)})) throw Cancelled{};
+        };
+        try {
+            Transaction one(db());
+            step(p, tick);
+            one.commit();
+        } catch (const Cancelled &) {
+            commitGroup();
+            return r;
+        } catch (...) {
+            // The pairs finished before the failing one stay done.
+            try {
+                commitGroup();
+            } catch (...) {
+            }
+            throw;
+        }
+        ++pending;
+        if (groupTime.elapsed() >= kGroupMs) {
+            commitGroup();
+            letOthersIn();
+        }
     }
+    commitGroup();
     if (progress) progress({r.done, r.total, QString(), QString()});
     return r;
 }
@@ -97,7 +163,7 @@ RepairResult recalcStock(const QString &ckSn, const QString &fromDate, const Rep
     const QString S = fromDate.left(10);
     RepairResult res = eachPair<StockPair>(
         pairs, progress,
-        [&S](const StockPair &p) {
+        [&S](const StockPair &p, const WalkTick &tick) {
             deleteRepairRows(p.gSn, p.ckSn, S);
             // Duplicate stock rows: the lowest id keeps the quantities of all.
             const ResultSet dup =
@@ -112,7 +178,7 @@ RepairResult recalcStock(const QString &ckSn, const QString &fromDate, const Rep
                         {p.gSn, p.ckSn, p.gSn, p.ckSn, p.gSn, p.ckSn, keep});
                 execSql(QStringLiteral("delete from jxc_kcsp where g_sn=? and ck_sn=? and id<>?"), {p.gSn, p.ckSn, keep});
             }
-            if (!firstRowFrom(p.gSn, p.ckSn, S).isEmpty()) recalcGoodsListPair(p.gSn, p.ckSn, S);
+            if (!firstRowFrom(p.gSn, p.ckSn, S).isEmpty()) recalcGoodsListPair(p.gSn, p.ckSn, S, QString(), nullptr, tick);
             setProductStock(p.gSn);
             execSql(QStringLiteral("update jxc_kcsp set kc_xssl=coalesce((select sum(gl_sl) from jxc_goodslist l where "
                                    "l.g_sn=jxc_kcsp.g_sn and l.ck_sn=jxc_kcsp.ck_sn and l.gl_flag in ('xs','xt')),0) "
@@ -146,7 +212,7 @@ QStringList syncModeNames(bool separate)
 namespace {
 // The "qc" row that moves the ledger balance by D to `target`, walked from it.
 void writeSyncRow(const QString &gSn, const QString &ckSn, const QString &ckName, double D, double target,
-                  double glKc, double glKczje)
+                  double glKc, double glKczje, const WalkTick &tick)
 {
     const ResultSet g = openSelect(QStringLiteral("select g_name,g_jm,dw_name,gg_name,color_name from jxc_goods where g_sn=?"), {gSn});
     if (g.isEmpty()) return; // a product gone from the list gets no row
@@ -191,7 +257,7 @@ void writeSyncRow(const QString &gSn, const QString &ckSn, const QString &ckName
     row.lsj = 0;
     insertStockLedgerRow(row);
     // Rows dated later than now (or later in the same minute) follow it.
-    recalcGoodsListPair(gSn, ckSn, now);
+    recalcGoodsListPair(gSn, ckSn, now, QString(), nullptr, tick);
 }
 } // namespace
 
@@ -199,7 +265,7 @@ RepairResult syncStock(const QList<StockPair> &pairs, int mode, bool separate, c
 {
     return eachPair<StockPair>(
         pairs, progress,
-        [mode, separate](const StockPair &p) {
+        [mode, separate](const StockPair &p, const WalkTick &tick) {
             // The list may be minutes old: read the pair again.
             const ResultSet k = openSelect(
                 QStringLiteral("select coalesce(kc_sl,0),coalesce(kc_zsl,0) from jxc_kcsp where g_sn=? and ck_sn=? order by id limit 1"),
@@ -219,12 +285,12 @@ RepairResult syncStock(const QList<StockPair> &pairs, int mode, bool separate, c
                 setProductStock(p.gSn);
             } else if (!separate && mode == 1) {
                 setStock("kc_zsl=kc_sl", {});
-                writeSyncRow(p.gSn, p.ckSn, p.ckName, kcSl - glKc, kcSl, glKc, glKczje);
+                writeSyncRow(p.gSn, p.ckSn, p.ckName, kcSl - glKc, kcSl, glKc, glKczje, tick);
             } else if (separate && mode == 0) {
                 setStock("kc_zsl=?", {glKc});
                 setProductStock(p.gSn);
             } else if (separate && mode == 1) {
-                writeSyncRow(p.gSn, p.ckSn, p.ckName, kcZsl - glKc, kcZsl, glKc, glKczje);
+                writeSyncRow(p.gSn, p.ckSn, p.ckName, kcZsl - glKc, kcZsl, glKc, glKczje, tick);
             } else if (separate && mode == 2) {
                 setStock("kc_zsl=?", {kcSl});
             } else if (separate && mode == 3) {
@@ -274,10 +340,10 @@ RepairResult repairCostDifferences(const QList<CostRepairRow> &rows, const QStri
     const QString flag = updateDocs ? QStringLiteral("1") : QStringLiteral("0");
     return eachPair<StockPair>(
         pairs, progress,
-        [&S, &flag](const StockPair &p) {
+        [&S, &flag](const StockPair &p, const WalkTick &tick) {
             deleteRepairRows(p.gSn, p.ckSn, S);
             const QString first = firstRowFrom(p.gSn, p.ckSn, S);
-            if (!first.isEmpty()) recalcGoodsListCost(first, flag);
+            if (!first.isEmpty()) recalcGoodsListCost(first, flag, tick);
         },
         [](const StockPair &p) { return p.gSn; }, [](const StockPair &p) { return p.ckSn; });
 }

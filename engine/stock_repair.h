@@ -4,12 +4,14 @@
 // synchronisation of one side with the other, the single-batch correction and
 // the cost difference repair.
 //
-// Long work goes pair by pair (product and warehouse): each pair is one short
-// transaction that leaves it consistent (its repair rows, merged stock rows,
-// walk, g_kc, kc_xssl), so other workstations keep working meanwhile. A
-// cancel (the progress callback answers false) or a failure stops at a pair
-// boundary: pairs done stay done, the others untouched, and running the work
-// again completes it.
+// Long work goes pair by pair (product and warehouse), each pair done whole
+// (its repair rows, merged stock rows, walk, g_kc, kc_xssl), in commits of
+// about 100 ms that each hold whole pairs: every commit leaves the book
+// consistent. Between commits other workstations get the book (the work
+// leaves them a short gap), so a workstation that wants to write waits about
+// one commit. A cancel (the progress callback answers false) or a failure
+// stops at a pair boundary: pairs done stay done, the pair under way and
+// those after it untouched, and running the work again completes it.
 #include "base/sql_conn.h"
 
 #include <QList>
@@ -40,7 +42,8 @@ struct RepairProgress {
     int total = 0; // pairs to do
     QString gSn, ckSn; // the pair about to be done
 };
-// Called before each pair and once at the end; false stops the work there.
+// Called before each pair, about every 100 ms inside a long pair, and once
+// at the end; false stops the work there (inside a pair: that pair undone).
 using RepairProgressFn = std::function<bool(const RepairProgress &)>;
 
 struct RepairResult {

@@ -1,4 +1,6 @@
 #include "masterdata/depts.h"
+#include "base/refusal.h"
+#include "books/row_stamp.h"
 #include "books/data_module.h"
 #include "books/serials.h"
 #include "base/text_safe.h"
@@ -26,6 +28,10 @@ void renameDept(Dataset &q, const QString &name)
     const QString oldName = q.text(QStringLiteral("de_name"));
     const QString newName = sqlSafe(name.trimmed());
     writeCurrentRow(q, [&] {
+        // The name the dialog showed must still be the stored one: a rename
+        // (or a deletion) another workstation saved meanwhile is not undone.
+        if (q.connection().scalar(QStringLiteral("select de_name from jxc_dept where de_sn=?"), {sn}) != oldName)
+            throw Refusal(kRowChangedElsewhere);
         q.edit();
         q.setValue(QStringLiteral("de_name"), newName);
         q.post();

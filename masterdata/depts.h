@@ -15,7 +15,9 @@ void searchDepts(Dataset &q, const QString &key);
 // becomes the dataset's current row. Returns the code.
 QString addDept(Dataset &q, const QString &name);
 // Renames the current department and its name on the stock-ledger rows that
-// carry both its code and its old name, in one transaction.
+// carry both its code and its old name, in one transaction. When the stored
+// name is no longer the one the list shows (renamed or deleted at another
+// workstation meanwhile) it throws Refusal kRowChangedElsewhere, nothing written.
 void renameDept(Dataset &q, const QString &name);
 // The refusal of deleting the department, or "".
 QString deptDeleteRefusal(const QString &sn);

@@ -3,6 +3,8 @@
 #include "books/combos.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
+#include "books/row_stamp.h"
+#include "base/refusal.h"
 #include "printing/report.h"
 #include "printing/print_vars.h"
 #include "base/pinyin.h"
@@ -106,13 +108,17 @@ void refillStaffList(KeyedList &list, const QString &rightColumn, const QString 
     list.setCurrentIndex(indexOf(chosenName));
 }
 
-void modifyStaff(Dataset &q, const StaffEntry &e)
+QString staffStamp(qlonglong id) { return rowStamp(QStringLiteral("jxc_user"), entryColumns(), QStringLiteral("id"), id); }
+
+void modifyStaff(Dataset &q, const StaffEntry &e, const QString &seen)
 {
     const qlonglong id = q.idAt(q.currentRow());
     const QString oldName = q.text(QStringLiteral("u_name"));
     const QString newName = stored(e.name);
     Connection &c = q.connection();
     writeCurrentRow(q, [&] {
+        if (!rowUnchanged(seen, QStringLiteral("jxc_user"), entryColumns(), QStringLiteral("id"), id))
+            throw Refusal(kRowChangedElsewhere);
         const QStringList cols = entryColumns();
         const Params values = entryValues(e);
         q.edit();

@@ -42,7 +42,12 @@ QString addStaff(Dataset &q, const StaffEntry &e);
 // Writes the entry to the dataset's current row and carries a changed name
 // into the stock ledger, cash journal, staff money records and the customers'
 // staff lists, all in one transaction; then reopens the dataset on that row.
-void modifyStaff(Dataset &q, const StaffEntry &e);
+// `seen` is staffStamp as the dialog showed the row ("" checks nothing): a
+// row another workstation changed meanwhile is refused (Refusal
+// kRowChangedElsewhere), nothing written.
+void modifyStaff(Dataset &q, const StaffEntry &e, const QString &seen = {});
+// The stamp of the columns the staff dialog writes back.
+QString staffStamp(qlonglong id);
 // The refusal of deleting the member, or "" when it may be deleted.
 QString staffDeleteRefusal(const QString &sn, const QString &name);
 // Prints the staff list (report\user.fr3) over the rows a list shows (a

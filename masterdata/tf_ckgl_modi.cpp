@@ -1,5 +1,7 @@
 #include "masterdata/tf_ckgl_modi.h"
 #include "ui/msg_box.h"
+#include "books/row_stamp.h"
+#include "masterdata/warehouses.h"
 #include "books/data_module.h"
 #include "ui/dataset.h"
 
@@ -16,6 +18,7 @@ TF_Ckgl_Modi::TF_Ckgl_Modi(const QString &code, QWidget *parent)
 
 void TF_Ckgl_Modi::FormShow()
 {
+    m_seen = warehouseStamp(m_code);
     const ResultSet rs = openSelect(QStringLiteral("select * from jxc_ckxx where ck_sn=?"), {m_code});
     if (rs.isEmpty()) {
         fillTree(QString());
@@ -36,9 +39,10 @@ void TF_Ckgl_Modi::btnOKClick()
 {
     const WarehouseEntry e = entry();
     if (!entryAccepted(e)) return;
-    const QString refusal = modifyWarehouse(dmSet(QStringLiteral("Q_Ckxx")), m_code, e);
+    const QString refusal = modifyWarehouse(dmSet(QStringLiteral("Q_Ckxx")), m_code, e, m_seen);
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
+        if (refusal == kRowChangedElsewhere) reject(); // to be opened again on the stored row
         return;
     }
     accept();

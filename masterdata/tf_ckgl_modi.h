@@ -11,4 +11,5 @@ public:
 
 private:
     QString m_code;
+    QString m_seen; // the stamp of the row as shown
 };

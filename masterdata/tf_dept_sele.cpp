@@ -1,4 +1,5 @@
 #include "masterdata/tf_dept_sele.h"
+#include "base/refusal.h"
 #include "masterdata/depts.h"
 #include "ui/dataset.h"
 #include "ui/msg_box.h"
@@ -48,7 +49,13 @@ void TF_Dept_Sele::btnSaveClick()
         addDept(q, tname->text());
     } else {
         if (q.currentRow() < 0) return;
-        renameDept(q, tname->text());
+        try {
+            renameDept(q, tname->text());
+        } catch (const Refusal &r) {
+            Msg::refused(r);
+            reject(); // to be opened again on the stored row
+            return;
+        }
     }
     accept();
 }

@@ -1,4 +1,6 @@
 #include "masterdata/tf_user_modi.h"
+#include "base/refusal.h"
+#include "masterdata/staff.h"
 #include "ui/dataset.h"
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
@@ -19,7 +21,12 @@ void TF_User_Modi::FormShow()
 {
     Dataset &q = dmSet(QStringLiteral("Q_User"));
     fillWarehouses();
+    // The row as stored now, not as the list read it: the save refuses when
+    // it moves again.
     m_id = q.idAt(q.currentRow());
+    q.refresh();
+    q.locateId(m_id); // gone meanwhile: the save says so
+    m_seen = staffStamp(m_id);
     tname->setText(q.text(QStringLiteral("u_name")));
     tduty->setText(q.text(QStringLiteral("u_duty")));
     ttc->setText(QString::number(q.num(QStringLiteral("u_tc")), 'f', 2));
@@ -61,6 +68,12 @@ void TF_User_Modi::btnOKClick()
         q.refresh();
         if (!q.locateId(m_id)) return;
     }
-    modifyStaff(q, e);
+    try {
+        modifyStaff(q, e, m_seen);
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+        reject(); // to be opened again on the stored row
+        return;
+    }
     accept();
 }

@@ -11,4 +11,5 @@ public:
 
 private:
     qlonglong m_id = -1;
+    QString m_seen; // the stamp of the row as shown
 };

@@ -1,4 +1,5 @@
 #include "masterdata/warehouses.h"
+#include "books/row_stamp.h"
 #include "base/pinyin.h"
 #include "base/text_safe.h"
 #include "books/data_module.h"
@@ -117,13 +118,26 @@ QString addWarehouse(Dataset &q, const WarehouseEntry &e)
     return code;
 }
 
-QString modifyWarehouse(Dataset &q, const QString &code, const WarehouseEntry &e)
+namespace {
+const EditedRow kEdited{QStringLiteral("jxc_ckxx"),
+                        {QStringLiteral("ck_name"), QStringLiteral("ck_fzr"), QStringLiteral("ck_aname"),
+                         QStringLiteral("ck_asn"), QStringLiteral("ck_tele"), QStringLiteral("ck_address"),
+                         QStringLiteral("ck_note"), QStringLiteral("ck_default"), QStringLiteral("ck_pos")},
+                        QStringLiteral("ck_sn")};
+} // namespace
+
+QString warehouseStamp(const QString &code) { return kEdited.stamp(code); }
+
+QString modifyWarehouse(Dataset &q, const QString &code, const WarehouseEntry &e, const QString &seen)
 {
     Connection &c = db();
     {
         Transaction tx(c);
         const ResultSet old = c.select(QStringLiteral("select ck_name,ck_asn from jxc_ckxx where ck_sn=?"), {code});
         if (old.isEmpty()) return kCkGone; // deleted at another workstation meanwhile
+        // A binding or name another workstation changed meanwhile is not put back.
+        const QString changed = kEdited.changedRefusal(seen, code);
+        if (!changed.isEmpty()) return changed;
         const QString oldName = old.text(0, 0);
         clearDefaults(c, e);
         const QString name = e.name.trimmed();

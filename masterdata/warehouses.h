@@ -42,8 +42,12 @@ QString addWarehouse(Dataset &q, const WarehouseEntry &e);
 // Saves the warehouse `code`; a new name is carried into the stock ledger and
 // the cash journal in the same transaction, in the form the row stores it.
 // The kept rights are forgotten when the operator binding changed.
-// Returns kCkGone (nothing written) for a warehouse deleted meanwhile, or "".
-QString modifyWarehouse(Dataset &q, const QString &code, const WarehouseEntry &e);
+// Returns kCkGone (nothing written) for a warehouse deleted meanwhile,
+// kRowChangedElsewhere when the columns the dialog writes no longer hold
+// `seen` (warehouseStamp when it showed the row; "" checks nothing), or "".
+QString modifyWarehouse(Dataset &q, const QString &code, const WarehouseEntry &e, const QString &seen = {});
+// The stamp of the columns the warehouse dialog writes back.
+QString warehouseStamp(const QString &code);
 // Deletes the warehouse, the refusal checked again in the transaction;
 // returns it, or "".
 QString deleteWarehouse(Dataset &q, const QString &code);

@@ -1,10 +1,15 @@
 #include "ui/application.h"
+#include "ui/lock_wait_notice.h"
 #include "ui/msg_box.h"
 #include "ui/report_preview.h"
 
 static std::function<bool(const std::exception &)> g_handler;
 
-HvApplication::HvApplication(int &argc, char **argv) : QApplication(argc, argv) { installScreenReportOutput(); }
+HvApplication::HvApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    installScreenReportOutput();
+    installLockWaitNotice();
+}
 
 void HvApplication::setErrorHandler(std::function<bool(const std::exception &)> h) { g_handler = std::move(h); }
 

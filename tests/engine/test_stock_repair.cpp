@@ -8,6 +8,8 @@
 #include "engine/stock_repair.h"
 #include "tests/support/test_support.h"
 
+#include <QThread>
+
 namespace {
 class StockRepairTest : public AdminDbTest {
 protected:
@@ -181,4 +183,59 @@ TEST_F(StockRepairTest, CostRepairTakesDifferencesAboveOneAndNeverThePseudoProdu
     seen.clear();
     repairCostDifferences(rows, {"100001", "100002"}, "2026-03-01", true, false, track);
     EXPECT_EQ(seen, QStringList({"1001/100001", "1002/100001", "1003/100001", "1001/100002", "1002/100002", "1003/100002"}));
+}
+
+// A long pair tells its progress from inside; a cancel there undoes that
+// pair only, and the next run completes the work.
+TEST_F(StockRepairTest, ACancelInsideALongPairUndoesThatPairOnly)
+{
+    row("1001", "100001", "qc", "2026-03-01 08:00", 10, 99);
+    stock("1001", "100001", 10, 10);
+    execSql("with recursive n(i) as (select 1 union all select i+1 from n where i<6000) "
+            "insert into jxc_goodslist (g_sn,ck_sn,ck_name,gl_flag,gl_kdrq,gl_sl,gl_dj,gl_je,gl_zje,gl_kc,gl_pjjj,"
+            "gl_kczje,ghs_name,g_name) select '1002','100001','仓','qc','2026-03-02 08:00',1,5,5,5,99,5,99,'','x' from n");
+    stock("1002", "100001", 6000, 6000);
+    row("1003", "100001", "qc", "2026-03-01 08:00", 3, 99);
+    stock("1003", "100001", 3, 3);
+    int toldOfLongPair = 0;
+    RepairResult r = recalcStock("100001", "2026-03-01", [&](const RepairProgress &p) {
+        if (p.gSn != "1002") return true;
+        if (++toldOfLongPair == 1) {
+            QThread::msleep(150); // a slow screen before the long pair: its walk tells again soon
+            return true;
+        }
+        return false; // 取消, clicked while the long pair is walked
+    });
+    EXPECT_EQ(toldOfLongPair, 2);
+    EXPECT_EQ(r.done, 1);
+    EXPECT_EQ(latestKc("1001", "100001"), 10);
+    EXPECT_EQ(latestKc("1002", "100001"), 99); // undone, whole
+    EXPECT_EQ(queryScalar("select count(*) from jxc_goodslist where g_sn='1002' and gl_kc<>99"), "0");
+    EXPECT_EQ(latestKc("1003", "100001"), 99);
+    r = recalcStock("100001", "2026-03-01");
+    EXPECT_TRUE(r.completed());
+    EXPECT_EQ(latestKc("1002", "100001"), 6000);
+    EXPECT_EQ(latestKc("1003", "100001"), 3);
+}
+
+// A transfer leaves the source at the source's average, and the receiving
+// warehouse takes it at that cost: its later sale is costed from it.
+TEST_F(StockRepairTest, CostRepairCarriesATransfersCostIntoTheReceivingWarehouse)
+{
+    const auto put = [](const char *ck, const char *flag, const char *djh, const char *date, double sl, double dj) {
+        execSql("insert into jxc_goodslist (g_sn,ck_sn,ck_name,gl_flag,gl_djh,gl_kdrq,gl_sl,gl_dj,gl_je,gl_zje,gl_zcb,"
+                "g_name) values ('1001',?,'仓',?,?,?,?,?,?,?,0,'x')",
+                {ck, flag, djh, date, sl, dj, sl * dj, sl * dj});
+    };
+    put("100001", "cj", "CJ1", "2026-03-01 08:00", 10, 10);
+    put("100002", "db", "DB1", "2026-03-02 08:00", 5, 8); // the audit writes the in-row first
+    put("100001", "db", "DB1", "2026-03-02 08:00", -5, 8); // priced at 8, the source's average is 10
+    put("100002", "xs", "XS1", "2026-03-03 08:00", 5, 20);
+    stock("1001", "100001", 5, 5);
+    stock("1001", "100002", 0, 0);
+    repairCostDifferences({{"1001", 10}}, {"100001"}, "2026-03-01", false, false);
+    EXPECT_EQ(rowsText(openSelect("select ck_sn,gl_sl,gl_dj,gl_je,gl_zje from jxc_goodslist where gl_flag='db' order by id")),
+              "100002|5|10|50|50\n100001|-5|10|-50|-50");
+    EXPECT_EQ(queryScalar("select kc_cbj||'/'||kc_zcb from jxc_kcsp where ck_sn='100001'"), "10/50");
+    EXPECT_EQ(queryScalar("select gl_zcb from jxc_goodslist where gl_flag='xs'"), "50");
 }

@@ -88,3 +88,20 @@ QString rowsText(const ResultSet &rs);
 
 // Readable QString values in test failures.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+// Another workstation on the open book: a second connection to the same file,
+// for races driven step by step (A reads and asks, B writes, A saves).
+class OtherWorkstation {
+public:
+    OtherWorkstation() : m_conn(QStringLiteral("other workstation"))
+    {
+        m_conn.setBusyTimeout(2000);
+        m_conn.open(db().path(), false);
+    }
+    int exec(const QString &sql, const Params &params = {}) { return m_conn.exec(sql, params); }
+    QString scalar(const QString &sql, const Params &params = {}) { return m_conn.scalar(sql, params); }
+    Connection &connection() { return m_conn; }
+
+private:
+    Connection m_conn;
+};
