@@ -75,19 +75,32 @@ bool sodiumReady()
 
 } // namespace
 
-QString hashPassword(const QString &typed)
+namespace {
+// Argon2id passes and memory of each cost.
+struct Limits {
+    unsigned long long ops;
+    size_t mem;
+};
+Limits limitsOf(PasswordCost cost)
+{
+    if (cost == PasswordCost::Card) return {2, 4u << 20};
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+} // namespace
+
+QString hashPassword(const QString &typed, PasswordCost cost)
 {
     const QByteArray text = typed.trimmed().toUtf8();
     if (text.isEmpty()) return QString();
     if (!sodiumReady()) throw std::runtime_error("password hashing is not available");
+    const Limits l = limitsOf(cost);
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, text.constData(), quint64(text.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (crypto_pwhash_str_alg(out, text.constData(), quint64(text.size()), l.ops, l.mem, crypto_pwhash_ALG_ARGON2ID13) != 0)
         throw std::runtime_error("out of memory while hashing a password");
     return QString::fromLatin1(out);
 }
 
-PasswordCheck checkPassword(const QString &typed, const QString &stored)
+PasswordCheck checkPassword(const QString &typed, const QString &stored, PasswordCost cost)
 {
     if (stored.isEmpty()) return {typed.trimmed().isEmpty(), false};
     if (typed.trimmed().isEmpty()) return {};
@@ -96,8 +109,8 @@ PasswordCheck checkPassword(const QString &typed, const QString &stored)
         const QByteArray hash = stored.toLatin1();
         const QByteArray text = typed.trimmed().toUtf8();
         const bool ok = crypto_pwhash_str_verify(hash.constData(), text.constData(), quint64(text.size())) == 0;
-        return {ok, ok && crypto_pwhash_str_needs_rehash(hash.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                                         crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0};
+        const Limits l = limitsOf(cost);
+        return {ok, ok && crypto_pwhash_str_needs_rehash(hash.constData(), l.ops, l.mem) != 0};
     }
     if (legacyMatches(typed, stored)) return {true, true};
     return {};

@@ -23,13 +23,20 @@
 // differ (fresh salt each time); compare with checkPassword, never with '='.
 #include <QString>
 
-QString hashPassword(const QString &typed);
+// How costly the hash of a password is. A login password protects the whole
+// book and takes the full interactive cost; a member card password is a short
+// code typed at the till and imported by the ten thousand, and takes a
+// lighter cost (still salted Argon2id) so that neither the till nor an
+// import waits on it.
+enum class PasswordCost { Login, Card };
+
+QString hashPassword(const QString &typed, PasswordCost cost = PasswordCost::Login);
 
 struct PasswordCheck {
     bool ok = false;     // the typed text is the password
-    bool rehash = false; // ok, and the stored value is of the older form
+    bool rehash = false; // ok, and the stored value is of the older form (or of a higher cost than `cost` asks)
 };
-PasswordCheck checkPassword(const QString &typed, const QString &stored);
+PasswordCheck checkPassword(const QString &typed, const QString &stored, PasswordCost cost = PasswordCost::Login);
 inline bool verifyPassword(const QString &typed, const QString &stored) { return checkPassword(typed, stored).ok; }
 inline bool passwordIsSet(const QString &stored) { return !stored.isEmpty(); }
 

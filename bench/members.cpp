@@ -15,9 +15,9 @@
 // Card settings and services: the settings window with the book's 4,000
 // products opens under 300 ms; a five-line gift redemption is confirmed under
 // 100 ms; an import of 10,000 sheet rows (row list and import, automatic
-// numbers, no password column) under 10 s, and 1,000 rows each with a card
-// password (one slow hash each, spread over the cores before the write lock)
-// measured beside it; a batch top-up of 1,000 members with their messages queued under 5 s;
+// numbers, no password column) under 10 s, and 10,000 rows each with a card
+// password (one hash each, spread over the cores before the write lock) under
+// 60 s on two cores, 1,000 such rows measured beside it; a batch top-up of 1,000 members with their messages queued under 5 s;
 // a transfer under 50 ms.
 #include "bench/book.h"
 #include "base/workbook/workbook.h"
@@ -393,6 +393,10 @@ BENCHMARK(BM_Import10000Rows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Import1000RowsWithPasswords(benchmark::State &state) { importSheet(state, 1000, true); }
 BENCHMARK(BM_Import1000RowsWithPasswords)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Target: under 60 s on two cores (run it as `taskset -c 0,1 bench_members`).
+void BM_Import10000RowsWithPasswords(benchmark::State &state) { importSheet(state, 10000, true); }
+BENCHMARK(BM_Import10000RowsWithPasswords)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BatchTopUp1000(benchmark::State &state)
 {

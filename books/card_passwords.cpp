@@ -5,7 +5,7 @@
 
 namespace members {
 
-QString cardPasswordValue(const QString &typed) { return hashPassword(typed); }
+QString cardPasswordValue(const QString &typed) { return hashPassword(typed, PasswordCost::Card); }
 
 bool checkCardPassword(const QString &hySn, const QString &typed)
 {
@@ -13,7 +13,7 @@ bool checkCardPassword(const QString &hySn, const QString &typed)
     bool ok = false;
     bool rewrite = false;
     if (stored.startsWith(QLatin1Char('$'))) {
-        const PasswordCheck c = checkPassword(typed, stored);
+        const PasswordCheck c = checkPassword(typed, stored, PasswordCost::Card);
         ok = c.ok;
         rewrite = c.rehash;
     }
@@ -24,7 +24,7 @@ bool checkCardPassword(const QString &hySn, const QString &typed)
         rewrite = ok;
     }
     if (ok && rewrite)
-        db().exec(QStringLiteral("update jxc_hyxx set hy_mm=? where hy_sn=?"), {hashPassword(typed), hySn});
+        db().exec(QStringLiteral("update jxc_hyxx set hy_mm=? where hy_sn=?"), {cardPasswordValue(typed), hySn});
     return ok;
 }
 

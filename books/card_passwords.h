@@ -6,7 +6,7 @@
 
 namespace members {
 
-// The value stored for a typed password (salted hash; "" for no password).
+// The value stored for a typed password (salted hash of the card cost; "" for no password).
 QString cardPasswordValue(const QString &typed);
 // The one check of a card password: a stored value not in hash form is
 // compared as it stands once and rewritten.

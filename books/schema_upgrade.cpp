@@ -173,6 +173,12 @@ void step20261218()
     addMissingIndexes({{"jxc_goods", "g_cgpl desc,g_sn"}});
 }
 
+// The till's bill lines carry the identity card and prescription numbers its grid shows.
+void step20261219()
+{
+    addMissingColumns({{"jxc_lsxssp", "ls_cardno", "varchar(32)"}, {"jxc_lsxssp", "t_cfhm", "nvarchar(32)"}});
+}
+
 struct Step {
     const char *date;
     void (*apply)();
@@ -190,6 +196,7 @@ const Step kSteps[] = {
     {"2026-12-16", step20261216},
     {"2026-12-17", step20261217},
     {"2026-12-18", step20261218},
+    {"2026-12-19", step20261219},
 };
 
 } // namespace

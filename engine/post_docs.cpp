@@ -195,7 +195,11 @@ void postMoney(const DocKind &k, const DocHead &d, const QString &djh, const QSt
     const double cashSign = k.partnerKind == PartnerKind::Supplier ? -1 : 1;
     const bool isReturn = k.negativeAmounts;
     const QString &kind = d.kind;
-    insertCashRow(d.rq, djh, QString::fromUtf8(k.cashText), cashSign * d.sfje, d.uName, d.partnerName, d.partnerSn, d.ckName,
+    double cash = d.sfje;
+    // The stored-value part of a till sale is no cash taken: it was booked as
+    // cash when the card was topped up.
+    if (QLatin1String(k.prefix) == QLatin1String("XS") && d.h.num(0, "ls_dhbz") == 1) cash -= d.h.num(0, "pos_czk");
+    insertCashRow(d.rq, djh, QString::fromUtf8(k.cashText), cashSign * cash, d.uName, d.partnerName, d.partnerSn, d.ckName,
                   d.kmmc, d.note, d.admin);
     recalcXjyh(d.kmmc, d.rq);
 

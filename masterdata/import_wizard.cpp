@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QUrl>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 std::function<void(const QString &)> &documentOpener()
@@ -285,6 +286,14 @@ void ImportWizard::chkAllClick()
 
 void ImportWizard::btnImportClick()
 {
+    // A run lets the window paint (progress, a stop): never a second one inside it.
+    if (m_running) return;
+    m_running = true;
+    btnImport->setEnabled(false);
+    const auto over = qScopeGuard([this] {
+        m_running = false;
+        btnImport->setEnabled(chkAll->isChecked());
+    });
     ImportCounts counts;
     m_import->autoNumber = chkAuto && chkAuto->isChecked();
     m_import->uniqueNames = chkName && chkName->isChecked();

@@ -76,4 +76,5 @@ private:
     ImportWizardTexts m_texts;
     QWidget *m_lead = nullptr;
     int m_imported = -1;
+    bool m_running = false;
 };

@@ -30,8 +30,10 @@ QString signed_(const QString &text) { return text + QStringLiteral("【") + sms
 
 // ---------------------------------------------------------------- batch top-up
 
-QString batchTopUp(const QStringList &hySns, double amount, const QString &note, BatchTopUp *out)
+QString batchTopUp(const QStringList &hySns, double typedAmount, const QString &note, BatchTopUp *out)
 {
+    // The card holds whole cents, as a single top-up books them.
+    const double amount = roundN(typedAmount, 2);
     if (amount <= 0) return QStringLiteral("储值金额不能为零或负数！");
     BatchTopUp done;
     const bool sending = isTrue(csSms);
@@ -83,6 +85,8 @@ QString transferStoredValue(const TransferRequest &req, QString *djh)
     if (req.takenBh.trimmed().isEmpty()) return QStringLiteral("请选择转入会员！");
     // Card numbers are stored through sqlSafeName: the typed one is looked up in that form.
     const QString typed = sqlSafeName(req.typedBh.trimmed());
+    // The money goes only to the card shown as taken.
+    if (typed != req.takenBh.trimmed()) return QStringLiteral("请选择转入会员！");
     if (typed == sourceBh) return QStringLiteral("转入会员不能与转出会员相同，请重新输入！");
     Transaction tx(db());
     const ResultSet dst = db().select(QStringLiteral("select hy_sn,hy_bh,hy_name,hy_mobile from jxc_hyxx where hy_bh=? and "

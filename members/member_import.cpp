@@ -1,13 +1,18 @@
 #include "members/member_import.h"
 #include "base/clock.h"
+#include "base/numbers.h"
 #include "base/pinyin.h"
+#include "base/text_safe.h"
 #include "books/serials.h"
 #include "engine/member_postings.h"
 #include "members/member_records.h"
 
+#include <QDate>
+#include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <cmath>
 #include <thread>
@@ -30,6 +35,36 @@ double figure(const QString &cell)
     return ok && std::isfinite(v) ? v : 0.0;
 }
 
+// The refusal of a figure cell, "" when it may be stored: an empty cell or
+// one that is no number at all stands for 0; a number the column cannot
+// carry, or below 0, refuses the row.
+QString figureRefusal(const QString &cell, const QString &caption)
+{
+    const QString t = cell.trimmed();
+    if (t.isEmpty()) return {};
+    if (!impossibleNumberText(t, caption).isEmpty())
+        return QStringLiteral("导入失败,%1不是有效的数值!").arg(caption);
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (ok && v < 0) return QStringLiteral("导入失败,%1不能为负数!").arg(caption);
+    return {};
+}
+
+// A date cell as "yyyy-MM-dd" ("" when it is no date of the calendar); a
+// time after the day is dropped.
+QString dayOf(const QString &cell)
+{
+    const QString day = cell.trimmed().section(QRegularExpression(QStringLiteral("[ T]")), 0, 0);
+    for (const char *f : {"yyyy-M-d", "yyyy/M/d", "yyyy.M.d"}) {
+        const QDate d = QDate::fromString(day, QLatin1String(f));
+        if (d.isValid()) return d.toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    return {};
+}
+
+// The card number as enrolment stores it (and the till looks it up).
+QString cardOf(const QString &cell) { return sqlSafeName(cell.trimmed()).left(32); }
+
 const QString kInsert = QStringLiteral(
     "insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hy_jm,hl_sn,hh_sn,hy_mm,hy_jf,hy_zjf,hy_zhje,hy_zje,hy_status,hy_sj,hy_qx,"
     "hy_dqrq,hy_sr,hy_jrrq,hy_fsn,hy_sex,hy_tele,hy_mobile,hy_email,hy_zjlx,hy_zjhm,hy_dwzy,hy_address,hy_qtxx,hy_note,"
@@ -51,14 +86,15 @@ void MemberImport::beginList()
 QString MemberImport::listText(int row, const QString &name) const
 {
     // The automatic number shown goes up with every sheet row, named or not.
-    const QString card = autoNumber ? QString::number(m_firstShown + row) : cell(row, QStringLiteral("hy_bh")).trimmed();
+    const QString card = autoNumber ? QString::number(m_firstShown + row) : cardOf(cell(row, QStringLiteral("hy_bh")));
     return QLatin1Char('[') + card + QLatin1Char(']') + name.trimmed();
 }
 
 void MemberImport::prepareRun(const QList<int> &rows)
 {
     // A password's stored value is a slow hash by design: the sheet's are
-    // worked out on every core before the run takes the write lock.
+    // worked out on every core before the run takes the write lock, while this
+    // thread tells how far they got and takes a stop.
     m_passwords.clear();
     QList<int> withPassword;
     QStringList typed;
@@ -69,23 +105,38 @@ void MemberImport::prepareRun(const QList<int> &rows)
         typed << t;
     }
     if (typed.isEmpty()) return;
-    std::vector<QString> hashed(typed.size());
-    std::atomic<int> next{0};
-    const int threads = std::max(1, std::min(QThread::idealThreadCount(), int(typed.size())));
+    const int n = int(typed.size());
+    std::vector<QString> hashed(n);
+    std::atomic<int> next{0}, done{0};
+    std::atomic<bool> stop{false};
+    const int threads = std::max(1, std::min(QThread::idealThreadCount(), n));
     std::vector<std::thread> pool;
     std::vector<std::exception_ptr> failures(threads);
     for (int t = 0; t < threads; ++t)
         pool.emplace_back([&, t] {
             try {
-                for (int i = next++; i < typed.size(); i = next++) hashed[i] = cardPasswordValue(typed[i]);
+                for (int i = next++; i < n && !stop; i = next++) {
+                    hashed[i] = cardPasswordValue(typed[i]);
+                    ++done;
+                }
             } catch (...) {
                 failures[t] = std::current_exception();
-                next = int(typed.size());
+                stop = true;
             }
         });
+    bool stopped = false;
+    while (done < n && !stop) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (hashProgress && !hashProgress(done, n)) {
+            stopped = true;
+            stop = true;
+        }
+    }
     for (std::thread &t : pool) t.join();
     for (const std::exception_ptr &f : failures)
         if (f) std::rethrow_exception(f);
+    if (stopped) throw ImportRefusal(stoppedMessage());
+    if (hashProgress) hashProgress(n, n);
     for (int i = 0; i < withPassword.size(); ++i) m_passwords.insert(withPassword[i], hashed[i]);
 }
 
@@ -118,7 +169,7 @@ ImportRowOutcome MemberImport::importRow(Connection &c, int row)
             ++m_number;
         card = QString::number(m_number);
     } else {
-        card = text("hy_bh").left(32);
+        card = cardOf(text("hy_bh"));
         if (card.isEmpty()) return ImportRowOutcome::refused(QStringLiteral("导入失败,会员卡号不能为空!"));
         if (!c.scalar(QStringLiteral("select 1 from jxc_hyxx where hy_bh=? limit 1"), {card}).isEmpty())
             return ImportRowOutcome::refused(QStringLiteral("导入失败,会员卡号不能重复!"));
@@ -126,14 +177,24 @@ ImportRowOutcome MemberImport::importRow(Connection &c, int row)
     if (uniqueNames && !c.scalar(QStringLiteral("select 1 from jxc_hyxx where hy_name=? limit 1"), {name}).isEmpty())
         return ImportRowOutcome::refused(QStringLiteral("导入失败,会员名称已经存在!"));
 
+    for (const auto &f : {std::pair{"hy_jf", "会员积分"}, std::pair{"hy_zhje", "卡内金额"}, std::pair{"hy_zje", "累计消费"}})
+        if (const QString bad = figureRefusal(text(f.first), QString::fromUtf8(f.second)); !bad.isEmpty())
+            return ImportRowOutcome::refused(bad);
+    QString birthday = text("hy_sr");
+    QString joined = text("hy_jrrq");
+    for (const auto &d : {std::pair{&birthday, "出生日期"}, std::pair{&joined, "加入日期"}}) {
+        if (d.first->isEmpty()) continue;
+        *d.first = dayOf(*d.first);
+        if (d.first->isEmpty())
+            return ImportRowOutcome::refused(QStringLiteral("导入失败,%1不是有效的日期!").arg(QString::fromUtf8(d.second)));
+    }
+
     // Points are whole, cut toward zero; money in whole cents.
     const double points = std::trunc(figure(text("hy_jf")));
     const double stored = std::round(figure(text("hy_zhje")) * 100) / 100;
     const double spend = std::round(figure(text("hy_zje")) * 100) / 100;
     const QString sex = text("hy_sex");
-    QString birthday = text("hy_sr").left(16);
     if (birthday.isEmpty()) birthday = todayPlusMonthsText(-360);
-    QString joined = text("hy_jrrq").left(16);
     if (joined.isEmpty()) joined = todayText();
     Params values{m_sn,
                   card,

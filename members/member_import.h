@@ -13,6 +13,10 @@ public:
     QString table() const override { return QStringLiteral("jxc_hyxx"); }
     // The level and offer scheme every imported member gets.
     QString hlSn, hhSn;
+    // Called about every 50 ms while the sheet's passwords are hashed (before
+    // the run writes anything) with the passwords done and their number;
+    // returning false stops the import (ImportRefusal, nothing written).
+    std::function<bool(int done, int total)> hashProgress;
 
 protected:
     QString nameField() const override { return QStringLiteral("hy_name"); }

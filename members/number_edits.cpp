@@ -1,5 +1,6 @@
 #include "members/number_edits.h"
 #include "books/login_state.h"
+#include "ui/widget_kit.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -10,14 +11,7 @@ namespace members {
 
 QString dayText(const QDateEdit *d) { return d->date().toString(QStringLiteral("yyyy-MM-dd")); }
 
-void takeAmounts(QLineEdit *e)
-{
-    // As many decimals as amounts are kept with (the amount-decimals parameter).
-    const int decimals = csXsws >= 0 && csXsws <= 8 ? csXsws : 2;
-    const QString pattern = decimals > 0 ? QStringLiteral("[0-9]{0,15}(\\.[0-9]{0,%1})?").arg(decimals)
-                                         : QStringLiteral("[0-9]{0,15}");
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
-}
+void takeAmounts(QLineEdit *e) { takeCents(e); }
 
 void takeWholeNumbers(QLineEdit *e)
 {

@@ -9,8 +9,8 @@ class QLineEdit;
 
 namespace members {
 
-// An amount of money: up to 15 digits, a point and the amount decimals of the
-// login state, no sign (stored value, top-up amounts, the parts of a payment).
+// An amount of money in whole cents: up to 15 digits, a point and two
+// decimals, no sign (stored value, top-up amounts, the parts of a payment).
 void takeAmounts(QLineEdit *e);
 // Points: a whole number of up to 12 digits, no sign.
 void takeWholeNumbers(QLineEdit *e);

@@ -3,7 +3,9 @@
 #include "members/member_import.h"
 #include "ui/keyed_combo.h"
 
+#include <QApplication>
 #include <QFormLayout>
+#include <QLabel>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -36,6 +38,24 @@ TF_Hygl_Import::TF_Hygl_Import(QWidget *parent)
     btnCancel1 = addButton(pageChoice, b, "btnCancel1", QStringLiteral("取消"));
     v->addLayout(b);
     setLeadPage(pageChoice);
+
+    // The passwords' hashing: how far it got, and a stop before anything is written.
+    auto *run = new QHBoxLayout;
+    lprogress = new QLabel(pageList);
+    lprogress->setObjectName(QStringLiteral("lprogress"));
+    run->addWidget(lprogress, 1);
+    btnStop = addButton(pageList, run, "btnStop", QStringLiteral("停止"));
+    btnStop->hide();
+    static_cast<QBoxLayout *>(pageList->layout())->addLayout(run);
+    connect(btnImport, &QPushButton::pressed, this, [this] { m_stop = false; });
+    connect(btnStop, &QPushButton::clicked, this, [this] { m_stop = true; });
+    memberImport().hashProgress = [this](int done, int total) {
+        const bool going = done < total && !m_stop;
+        btnStop->setVisible(going);
+        lprogress->setText(going ? QStringLiteral("正在处理会员密码：%1/%2").arg(done).arg(total) : QString());
+        QApplication::processEvents();
+        return !m_stop;
+    };
     connect(btnNext1, &QPushButton::clicked, this, &TF_Hygl_Import::btnNext1Click);
     connect(btnCancel1, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -4,6 +4,7 @@
 #include "masterdata/import_wizard.h"
 
 class KeyedCombo;
+class QLabel;
 namespace members {
 class MemberImport;
 }
@@ -18,10 +19,13 @@ public:
     QWidget *pageChoice;
     KeyedCombo *comHyfl, *comHyyh;
     QPushButton *btnNext1, *btnCancel1;
+    QLabel *lprogress;  // the passwords hashed so far while an import prepares
+    QPushButton *btnStop; // "停止", shown meanwhile
 
 protected:
     void imported() override;
 
 private:
     members::MemberImport &memberImport();
+    bool m_stop = false;
 };

@@ -99,6 +99,8 @@ TF_Hygl_Zz2::TF_Hygl_Zz2(const QString &hySn, QWidget *parent)
     connect(grid, &DataGrid::rowDoubleClicked, this, [this](int) { takeTarget(); });
     connect(hide, &QPushButton::clicked, listPanel, &QWidget::hide);
     connect(tzrbh, &QLineEdit::textChanged, this, [this](const QString &t) {
+        // Another card typed: the target taken before is no longer the one asked for.
+        for (QLabel *l : {lbh2, lname2, lye2, lzje2}) l->clear();
         grid->setFilter(RowFilter::containsAny({QStringLiteral("hy_bh"), QStringLiteral("hy_name"), QStringLiteral("hy_sn")},
                                                t.trimmed()));
     });

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include "ui/widget_kit.h"
 
 TF_Hyzs_Sele::TF_Hyzs_Sele(qint64 id, QWidget *parent) : HvForm(parent), m_id(id)
 {
@@ -24,7 +25,7 @@ TF_Hyzs_Sele::TF_Hyzs_Sele(qint64 id, QWidget *parent) : HvForm(parent), m_id(id
     auto amount = [this](const char *name) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,13}(\\.[0-9]{0,4})?")), e));
+        takeCents(e, true);
         return e;
     };
     tczje = amount("tczje");

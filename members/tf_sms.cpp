@@ -427,6 +427,22 @@ void TF_Sms::sendNext()
                                                        {QStringLiteral("{zjf}"), rows.text(r, "hy_jf")}});
     const QString mobile = rows.text(r, "hy_mobile");
     const QVariant id = rows.value(r, "id");
+    // The attempt is on record before the request leaves: a run killed
+    // meanwhile leaves the message in the history as "发送结果未知".
+    try {
+        Transaction tx(db());
+        if (hasOutcome())
+            db().exec(QStringLiteral("update jxc_smshy set sms_rq=?,sms_note=?,sms_zt=? where id=?"),
+                      {nowText(), msg, sms::kUnknownOutcome, id});
+        else
+            db().exec(QStringLiteral("update jxc_smshy set sms_rq=?,sms_note=? where id=?"), {nowText(), msg, id});
+        tx.commit();
+    } catch (const SqlError &e) {
+        m_run.stop = true;
+        m_run.error = e.message();
+        finishSending();
+        return;
+    }
     QPointer<TF_Sms> self(this);
     sms::sendSmsAsync(msg, mobile, [self, id, msg, mobile](const sms::Result &res) {
         if (!self) return;

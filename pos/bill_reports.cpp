@@ -82,8 +82,9 @@ BoundSql rankingSql(RankingBy by, const QString &from, const QString &until, con
     BoundSql b;
     const QString sums = QStringLiteral("sum(a.gl_sl) as sl,sum(a.gl_zje) as zje,sum(a.gl_lr) as lr,case when sum(a.gl_zje)<>0 then "
                                         "round(sum(a.gl_lr)*100.0/sum(a.gl_zje),2) else 0 end as lrl");
-    const QString joins = by == RankingBy::ProductClass ? QStringLiteral(" join jxc_goods g on g.g_sn=a.g_sn join jxc_goodsclass c on "
-                                                                         "c.gc_sn=g.gc_sn")
+    // A product without a class (or of a class deleted meanwhile) counts under "未分类".
+    const QString joins = by == RankingBy::ProductClass ? QStringLiteral(" left join jxc_goods g on g.g_sn=a.g_sn left join "
+                                                                         "jxc_goodsclass c on c.gc_sn=g.gc_sn")
                                                         : QString();
     const QString rows = QStringLiteral(" from jxc_goodslist a join jxc_ckxx d on d.ck_sn=a.ck_sn%1 where a.gl_flag in ('xs','xt') and "
                                         "a.gl_fdmc='99' and a.gl_kdrq>=%2 and a.gl_kdrq<%3 ")
@@ -100,9 +101,9 @@ BoundSql rankingSql(RankingBy by, const QString &from, const QString &until, con
                 QStringLiteral(" group by a.a_name) s join jxc_admin m on m.a_name=s.a_name order by s.lrl desc,s.a_name");
         break;
     case RankingBy::ProductClass:
-        b.sql = QStringLiteral("select c.gc_sn,max(c.gc_name) as gcname,") + sums + rows +
+        b.sql = QStringLiteral("select ifnull(c.gc_sn,'') as gc_sn,ifnull(max(c.gc_name),'未分类') as gcname,") + sums + rows +
                 (filter.isEmpty() ? QString() : QStringLiteral(" and c.gc_sn like ") + b.bind(filter + QLatin1Char('%'))) +
-                QStringLiteral(" group by c.gc_sn order by lrl desc,c.gc_sn");
+                QStringLiteral(" group by ifnull(c.gc_sn,'') order by lrl desc,1");
         break;
     }
     return b;

@@ -9,6 +9,8 @@
 #include "books/login_state.h"
 #include "engine/member_postings.h"
 #include "engine/post_docs.h"
+#include "base/refusal.h"
+#include "pos/open_bill.h"
 
 namespace pos {
 namespace {
@@ -59,6 +61,8 @@ Posted postSale(const Sale &s)
     const QString now = nowText();
     const QString nowShort = now.left(16);
     Transaction tx(db());
+    // A paid bill is never posted again, nor its lines moved by the refit.
+    if (billSaved(s.djh)) throw Refusal(kBillSaved);
     const QString djh = refitDocNo(*docKind(QStringLiteral("XS")), s.djh, todayText());
     const Params scope = {djh, adminName};
     const QString khSn = defaultKhSn();

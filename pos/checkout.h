@@ -53,7 +53,8 @@ struct Posted {
 Posted postSale(const Sale &s);
 
 // The purchase message to the member after a sale (installed by the program
-// with the members' SMS client); nothing when none is installed.
+// with the members' SMS client): put on record at once and sent beside the
+// window; nothing when none is installed. Never throws.
 using SaleSmsHook = std::function<void(const QString &djh, const QString &hySn, double amount)>;
 void setSaleSmsHook(SaleSmsHook hook);
 void sendSaleSms(const QString &djh, const QString &hySn, double amount);

@@ -4,6 +4,8 @@
 #include "base/text_safe.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
+#include "base/refusal.h"
+#include "pos/open_bill.h"
 
 namespace pos {
 
@@ -12,6 +14,7 @@ ResultSet Query::run() const { return db().select(sql, params); }
 void holdBill(const QString &djh, const QString &cardNo, const QString &total, const QString &uSn, const QString &ckSn)
 {
     Transaction tx(db());
+    if (billSaved(djh)) throw Refusal(kBillSaved);
     const QString hySn =
         cardNo.isEmpty() ? QString() : db().scalar(QStringLiteral("select hy_sn from jxc_hyxx where hy_bh=?"), {cardNo});
     db().exec(QStringLiteral("insert into jxc_posxssp (gl_djh,g_sn,pos_dj,pos_sl,pos_zje,pos_dzl,pos_zhje,a_name,t_yxq,t_ph,"
@@ -24,7 +27,7 @@ void holdBill(const QString &djh, const QString &cardNo, const QString &total, c
                              "values (?,?,?,?,0,'gd',?,?,?)"),
               {djh, hySn, todayText(), strToFloatDef(total, 0), adminName, uSn == QLatin1String("-1") ? QString() : uSn,
                ckSn});
-    db().exec(QStringLiteral("delete from jxc_lsxssp where gl_djh=? and a_name=?"), {djh, adminName});
+    db().exec(QStringLiteral("delete from jxc_lsxssp where gl_djh=? and a_name=?") + kOpenLinesOnly, {djh, adminName});
     tx.commit();
 }
 

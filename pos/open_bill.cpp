@@ -48,6 +48,12 @@ bool specialActive(const ResultSet &g)
 
 QString newBillNo() { return nextDocNoToday(QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("XS")); }
 
+bool billSaved(const QString &djh)
+{
+    return !db().scalar(QStringLiteral("select 1 from jxc_lsxsd where gl_djh=? and a_name=? limit 1"), {djh, adminName})
+                .isEmpty();
+}
+
 int lineCount(const QString &djh)
 {
     return db().scalar(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=? and a_name=?"), {djh, adminName})
@@ -195,6 +201,8 @@ qint64 addLine(Till &till, const ResultSet &rows, int r)
     const Priced p = priceRow(rows, r, till);
     const QString gSn = rows.text(r, "g_sn");
     Transaction tx(db());
+    // A paid number is never refitted: that would move the sale's lines.
+    if (billSaved(till.djh)) till.djh = newBillNo();
     if (docNoTaken(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), till.djh))
         till.djh = refitDocNo(*docKind(QStringLiteral("XS")), till.djh, todayText());
     if (isTrue(csPossk)) {
@@ -264,11 +272,14 @@ void makeGift(qint64 id)
               {id, adminName});
 }
 
-void deleteLine(qint64 id) { db().exec(QStringLiteral("delete from jxc_lsxssp where id=? and a_name=?"), {id, adminName}); }
+void deleteLine(qint64 id)
+{
+    db().exec(QStringLiteral("delete from jxc_lsxssp where id=? and a_name=?") + kOpenLinesOnly, {id, adminName});
+}
 
 void deleteAll(const QString &djh)
 {
-    db().exec(QStringLiteral("delete from jxc_lsxssp where gl_djh=? and a_name=?"), {djh, adminName});
+    db().exec(QStringLiteral("delete from jxc_lsxssp where gl_djh=? and a_name=?") + kOpenLinesOnly, {djh, adminName});
 }
 
 MemberFound findMember(const QString &key, const QString &password)
@@ -276,12 +287,16 @@ MemberFound findMember(const QString &key, const QString &password)
     MemberFound m;
     // The card number is matched as enrolment stored it.
     const QString k = sqlSafeName(key.trimmed());
-    const ResultSet cands = db().select(QStringLiteral("select hy_sn from jxc_hyxx where hy_status<>0 and (hy_bh=? or "
-                                                       "hy_tele=? or hy_mobile=? or hy_jm=? or hy_name=?) order by id"),
-                                        {k, k, k, k, k});
-    QString hySn;
-    for (int r = 0; r < cands.rowCount() && hySn.isEmpty(); ++r)
-        if (members::checkCardPassword(cands.text(r, 0), password)) hySn = cands.text(r, 0);
+    // The member the key names is found first: by card number, else by
+    // mobile or telephone number, else by initials, else by name (the first
+    // of several by id). Only that member's password is checked: a check is
+    // slow by design.
+    QString hySn = db().scalar(
+        QStringLiteral("select hy_sn from jxc_hyxx where hy_status<>0 and (hy_bh=? or hy_tele=? or hy_mobile=? or hy_jm=? "
+                       "or hy_name=?) order by case when hy_bh=? then 0 when hy_mobile=? or hy_tele=? then 1 "
+                       "when hy_jm=? then 2 else 3 end,id limit 1"),
+        {k, k, k, k, k, k, k, k, k});
+    if (!hySn.isEmpty() && !members::checkCardPassword(hySn, password)) hySn.clear();
     if (hySn.isEmpty()) {
         m.refusal = kNoMember;
         return m;

@@ -23,6 +23,14 @@ struct Till {
 
 // A fresh bill number (XS, today).
 QString newBillNo();
+// True when the operator's sale under the number is saved: from then on its
+// lines are the sale's, and nothing on the till deletes or moves them.
+bool billSaved(const QString &djh);
+inline const QString kBillSaved = QStringLiteral("该单已经结账，不能再修改！");
+// The condition on jxc_lsxssp rows that keeps a saved sale's lines out of a
+// till statement.
+inline const QString kOpenLinesOnly = QStringLiteral(
+    " and not exists (select 1 from jxc_lsxsd h where h.gl_djh=jxc_lsxssp.gl_djh and h.a_name=jxc_lsxssp.a_name)");
 // Number of the operator's lines under the bill.
 int lineCount(const QString &djh);
 // Rounds the operator's lines when totals use the total decimals (cs_zjews)

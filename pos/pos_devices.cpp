@@ -2,8 +2,23 @@
 #include "base/settings_store.h"
 #include "books/data_module.h"
 
-#include <QFile>
-#include <QSerialPort>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace pos {
 namespace {
@@ -15,13 +30,182 @@ QString devicePath(const QString &key, const QString &def)
     return v.isEmpty() ? def : v;
 }
 
-bool writeRaw(const QString &path, const QByteArray &bytes)
+std::atomic<int> g_timeoutMs{1500};
+
+std::function<void(const QString &)> &failureHandler()
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    const bool ok = f.write(bytes) == bytes.size();
-    f.close();
-    return ok;
+    static std::function<void(const QString &)> h;
+    return h;
+}
+
+speed_t speedOf(int baud)
+{
+    switch (baud) {
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B9600;
+    }
+}
+
+// One write to a device: what to write where, and what the cashier reads
+// when it fails.
+struct Job {
+    QString path;
+    QByteArray bytes;
+    int baud = 0;       // a serial port's speed; 0 for a printer port
+    bool close = false; // closes the kept port of `path` instead of writing
+    QString what;
+};
+
+// The writer thread. It keeps the serial ports open between writes and
+// opens a printer port for each write.
+class Writer {
+public:
+    static Writer &instance()
+    {
+        // Never destroyed: the thread waits for work until the program ends.
+        static Writer *w = new Writer;
+        return *w;
+    }
+    void add(Job job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            // A device that takes nothing would let the queue grow: a few
+            // writes waiting for one device are enough.
+            int waiting = 0;
+            for (const Job &j : m_queue)
+                if (j.path == job.path) ++waiting;
+            if (waiting >= 8 && !job.close) return;
+            m_queue.push_back(std::move(job));
+        }
+        m_cv.notify_one();
+    }
+    bool idle()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_queue.empty() && !m_busy;
+    }
+
+private:
+    Writer()
+    {
+        std::thread([this] { run(); }).detach();
+    }
+    void run()
+    {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_cv.wait(lock, [this] { return !m_queue.empty(); });
+                job = std::move(m_queue.front());
+                m_queue.pop_front();
+                m_busy = true;
+            }
+            const QString failure = job.close ? (closePort(job.path), QString()) : write(job);
+            if (!failure.isEmpty()) tell(job.what + QStringLiteral("（") + failure + QStringLiteral("）"));
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_busy = false;
+        }
+    }
+    void closePort(const QString &path)
+    {
+        auto it = m_ports.find(path);
+        if (it == m_ports.end()) return;
+        ::close(it->second);
+        m_ports.erase(it);
+    }
+    int openPort(const Job &job)
+    {
+        if (job.baud > 0) {
+            auto it = m_ports.find(job.path);
+            if (it != m_ports.end()) return it->second;
+        }
+        const int fd = ::open(job.path.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0 || job.baud <= 0) return fd;
+        termios t{};
+        if (tcgetattr(fd, &t) == 0) {
+            cfmakeraw(&t);
+            cfsetospeed(&t, speedOf(job.baud));
+            cfsetispeed(&t, speedOf(job.baud));
+            t.c_cflag |= CLOCAL | CS8;
+            t.c_cflag &= ~(PARENB | CSTOPB);
+            tcsetattr(fd, TCSANOW, &t);
+        }
+        m_ports[job.path] = fd;
+        return fd;
+    }
+    // "" when every byte was taken within the time-out.
+    QString write(const Job &job)
+    {
+        const int fd = openPort(job);
+        if (fd < 0) return QStringLiteral("设备无法打开");
+        QElapsedTimer clock;
+        clock.start();
+        const char *p = job.bytes.constData();
+        qsizetype left = job.bytes.size();
+        QString failure;
+        while (left > 0) {
+            const ssize_t n = ::write(fd, p, size_t(left));
+            if (n > 0) {
+                p += n;
+                left -= n;
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+                failure = QStringLiteral("设备写入出错");
+                break;
+            }
+            const int rest = g_timeoutMs - int(clock.elapsed());
+            pollfd pf{fd, POLLOUT, 0};
+            if (rest <= 0 || ::poll(&pf, 1, rest) <= 0) {
+                failure = QStringLiteral("设备没有响应");
+                break;
+            }
+            if (pf.revents & (POLLERR | POLLHUP | POLLNVAL)) {
+                failure = QStringLiteral("设备已断开");
+                break;
+            }
+        }
+        if (job.baud <= 0)
+            ::close(fd);
+        else if (!failure.isEmpty())
+            closePort(job.path); // opened again at the next write
+        return failure;
+    }
+    static void tell(const QString &text)
+    {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app) return;
+        QMetaObject::invokeMethod(
+            app,
+            [text] {
+                if (failureHandler()) failureHandler()(text);
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::deque<Job> m_queue;
+    bool m_busy = false;
+    std::map<QString, int> m_ports; // the writer thread's own
+};
+
+void hand(const QString &path, const QByteArray &bytes, int baud, const QString &what)
+{
+    Job j;
+    j.path = path;
+    j.bytes = bytes;
+    j.baud = baud;
+    j.what = what;
+    Writer::instance().add(std::move(j));
 }
 } // namespace
 
@@ -53,56 +237,54 @@ QByteArray poleFrame(const QString &amount)
 
 QByteArray drawerCommand() { return QByteArray("\x1b\x70\x00\x80\x80", 5); }
 
+void setDeviceTimeoutMs(int ms) { g_timeoutMs = ms > 0 ? ms : 1500; }
+
+void setDeviceFailureHandler(std::function<void(const QString &)> handler) { failureHandler() = std::move(handler); }
+
+bool waitForDevices(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!Writer::instance().idle() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The failures told meanwhile reach their handler.
+    QCoreApplication::processEvents();
+    return Writer::instance().idle();
+}
+
 PoleDisplay::PoleDisplay() = default;
 PoleDisplay::~PoleDisplay() { close(); }
 
 void PoleDisplay::setup(int kxjk, const QString &baud)
 {
-    if (kxjk != m_port) close();
-    m_port = (kxjk >= 1 && kxjk <= 8) ? kxjk : 0;
-    m_baud = baud.toInt() > 0 ? baud.toInt() : 9600;
-    if (m_serial && m_serial->isOpen()) m_serial->setBaudRate(m_baud);
-}
-
-bool PoleDisplay::ensureOpen()
-{
-    if (m_port == 0) return false;
-    if (m_serial && m_serial->isOpen()) return true;
-    m_serial = std::make_unique<QSerialPort>();
-    m_serial->setPortName(comDevice(m_port));
-    if (!m_serial->open(QIODevice::ReadWrite)) {
-        m_serial.reset();
-        return false;
-    }
-    m_serial->setBaudRate(m_baud);
-    m_serial->setDataBits(QSerialPort::Data8);
-    m_serial->setParity(QSerialPort::NoParity);
-    m_serial->setStopBits(QSerialPort::OneStop);
-    return true;
+    const int port = (kxjk >= 1 && kxjk <= 8) ? kxjk : 0;
+    const int speed = baud.toInt() > 0 ? baud.toInt() : 9600;
+    if (port != m_port || speed != m_baud) close(); // opened again with the new setting
+    m_port = port;
+    m_baud = speed;
 }
 
 bool PoleDisplay::show(const QString &amount)
 {
-    if (!ensureOpen()) return false;
-    const QByteArray frame = poleFrame(amount);
-    if (m_serial->write(frame) != frame.size() || !m_serial->waitForBytesWritten(200)) {
-        close(); // opened again at the next amount
-        return false;
-    }
+    if (m_port == 0) return false;
+    hand(comDevice(m_port), poleFrame(amount), m_baud, QStringLiteral("客显写入失败：COM%1").arg(m_port));
     return true;
 }
 
 void PoleDisplay::close()
 {
-    if (m_serial) m_serial->close();
-    m_serial.reset();
+    if (m_port == 0) return;
+    Job j;
+    j.path = comDevice(m_port);
+    j.close = true;
+    Writer::instance().add(std::move(j));
 }
 
 bool kickDrawer(int qxjk)
 {
-    if (qxjk == 1) return writeRaw(receiptPrinterDevice(), drawerCommand());
-    if (qxjk == 2) return writeRaw(lptDevice(), drawerCommand());
-    return false;
+    if (qxjk == 1) hand(receiptPrinterDevice(), drawerCommand(), 0, QStringLiteral("钱箱打开失败：小票打印机"));
+    else if (qxjk == 2) hand(lptDevice(), drawerCommand(), 0, QStringLiteral("钱箱打开失败：LPT1"));
+    else return false;
+    return true;
 }
 
 } // namespace pos

@@ -2,13 +2,16 @@
 // The till's devices: the customer pole display on a serial port, the cash
 // drawer through the receipt printer or the parallel port. Which device
 // stands behind COM1-COM8, the receipt printer's port and LPT1 is a setting
-// of the workstation (group "pos" of the settings store). Device failures are
-// silent: they never reach the cashier and never touch the sale.
+// of the workstation (group "pos" of the settings store).
+//
+// Every device write goes to one writer thread beside the window, in order:
+// the device is opened without blocking and each write has a short time-out,
+// so a printer that is offline, out of paper or unplugged never holds the
+// till. A write that fails is told to the failure handler on the window's
+// thread (the till's status line); it never touches the sale.
 #include <QByteArray>
 #include <QString>
-#include <memory>
-
-class QSerialPort;
+#include <functional>
 
 namespace pos {
 
@@ -33,6 +36,14 @@ QByteArray poleFrame(const QString &amount);
 // ESC "p", pin 0, pulses 128 and 128.
 QByteArray drawerCommand();
 
+// Time a device has to take one write (tests shorten it).
+void setDeviceTimeoutMs(int ms);
+// Where failed writes are told, on the window's thread ("" texts never come).
+void setDeviceFailureHandler(std::function<void(const QString &text)> handler);
+// Waits (window events running) until every write handed over is done, at
+// most `ms`; true when none is left.
+bool waitForDevices(int ms = 3000);
+
 // The pole display: the port stays open while the till is open and is
 // opened again after a failure.
 class PoleDisplay {
@@ -41,18 +52,16 @@ public:
     ~PoleDisplay();
     // Port 0 writes nothing; baud from csCs004.
     void setup(int kxjk, const QString &baud);
-    // Shows an amount ("" shows "0.00"); false when nothing was written.
+    // Hands an amount ("" shows "0.00") to the writer; false when no port is set.
     bool show(const QString &amount);
     void close();
 
 private:
-    bool ensureOpen();
     int m_port = 0;
     int m_baud = 9600;
-    std::unique_ptr<QSerialPort> m_serial;
 };
 
-// Kicks the drawer by the setting; false when nothing was written.
+// Hands the drawer kick of the setting to the writer; false when none is set.
 bool kickDrawer(int qxjk);
 
 } // namespace pos

@@ -30,6 +30,7 @@
 #include "ui/keyed_combo.h"
 #include "ui/modal.h"
 #include "ui/msg_box.h"
+#include "ui/widget_kit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,6 +43,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -153,6 +156,8 @@ TF_PosMainForm::TF_PosMainForm()
         cxGrid2->addColumn(QStringLiteral("t_ph"), QStringLiteral("批号"), 80);
         cxGrid2->addColumn(QStringLiteral("t_yxq"), QStringLiteral("有效期至"), 80);
         cxGrid2->addColumn(QStringLiteral("t_mjph"), QStringLiteral("灭菌批号"), 80);
+        cxGrid2->addColumn(QStringLiteral("ls_cardno"), QStringLiteral("身份证号"), 130);
+        cxGrid2->addColumn(QStringLiteral("t_cfhm"), QStringLiteral("处方号码"), 90);
         cxGrid2->addColumn(QStringLiteral("hj_name"), QStringLiteral("库位"), 70);
         cxGrid2->columnsChanged();
     }
@@ -190,6 +195,7 @@ TF_PosMainForm::TF_PosMainForm()
         spyj = namedEdit(RzPanel_Spsl, "spyj");
         spyj->setReadOnly(true);
         spdj = namedEdit(RzPanel_Spsl, "spdj");
+        takeCents(spdj);
         tdzl = namedEdit(RzPanel_Spsl, "tdzl");
         chkDj = new QCheckBox(QStringLiteral("永久改变该商品的价格(F7)"), RzPanel_Spsl);
         chkDj->setObjectName(QStringLiteral("chkDj"));
@@ -268,12 +274,17 @@ TF_PosMainForm::TF_PosMainForm()
     pos_Status = namedLabel(this, "pos_Status");
     RzStatusPane_Soft = namedLabel(this, "RzStatusPane_Soft");
     status->addWidget(pos_Status);
-    status->addStretch();
+    RzStatusPane_Msg = namedLabel(this, "RzStatusPane_Msg");
+    status->addWidget(RzStatusPane_Msg, 1);
     status->addWidget(RzStatusPane_Soft);
     lay->addLayout(status);
 
     buildPopup();
     resize(1024, 700);
+    QPointer<QLabel> msg(RzStatusPane_Msg);
+    pos::setDeviceFailureHandler([msg](const QString &text) {
+        if (msg) msg->setText(text);
+    });
 
     connect(btnSave, &QPushButton::clicked, this, &TF_PosMainForm::btnSaveClick);
     connect(btnExit, &QPushButton::clicked, this, &TF_PosMainForm::btnExitClick);
@@ -348,9 +359,13 @@ void TF_PosMainForm::buildPopup()
     });
     item("N_Jg", QStringLiteral("挂账查询(&R)"), [this] { posJG(); });
     item("N_Dhzp", QStringLiteral("兑换赠品(&S)"), [this] {
-        // The card balance on the till stays as typed; the member is chosen again to pay by card.
-        pickMode.clear();
+        // A redemption spends points, never the stored value: the card balance
+        // of the member on the bill stays usable.
         runPopupForm(QStringLiteral("TF_Dhzp"), QString());
+        if (!hy_bh->text().isEmpty()) {
+            const QString hySn = queryScalar(QStringLiteral("select hy_sn from jxc_hyxx where hy_bh=?"), {hy_bh->text()});
+            if (!hySn.isEmpty()) hy_jf->setText(numText(pos::memberPanel(hySn).points));
+        }
     });
     item("N_Hy", QStringLiteral("增加会员(&T)"), [this] {
         if (!openForm(QStringLiteral("TF_Hygl_Add"), this).toString().isEmpty()) Msg::info(QStringLiteral("会员添加成功！"));
@@ -462,7 +477,21 @@ void TF_PosMainForm::FormActivate()
     if (comShr->count() > 0) comShr->setCurrentIndex(0);
     setInitValue(QString());
     const bool barcode = isTrue(csBarcode);
-    Q_UNUSED(barcode);
+    cxGrid2->setColumnVisible(QStringLiteral("ls_cardno"), barcode);
+    cxGrid2->setColumnVisible(QStringLiteral("t_cfhm"), barcode);
+    // The amount and quantity formats of the account set, as on every grid.
+    NumberFormat je, jeFoot, sl, slFoot;
+    setJeColumnFormat(je);
+    setJeFooterFormat(jeFoot);
+    setSlColumnFormat(sl);
+    setSlFooterFormat(slFoot);
+    for (const char *f : {"ls_dj", "ls_dhdj", "ls_zje"}) applyColumnFormat(*cxGrid2->column(QLatin1String(f)), je);
+    applyFooterFormat(*cxGrid2->column(QStringLiteral("ls_zje")), jeFoot);
+    applyColumnFormat(*cxGrid2->column(QStringLiteral("ls_sl")), sl);
+    applyFooterFormat(*cxGrid2->column(QStringLiteral("ls_sl")), slFoot);
+    applyColumnFormat(*cxGrid1->column(QStringLiteral("g_sj")), je);
+    cxGrid2->columnsChanged();
+    cxGrid1->columnsChanged();
     cxGrid2->setColumnVisible(QStringLiteral("ls_dzl"), isTrue(csPosdj));
     cxGrid2->setColumnVisible(QStringLiteral("ls_dhdj"), isTrue(csPosdj));
     cxGrid2->setAutoColumnWidth(width() >= 1100);
@@ -787,11 +816,7 @@ void TF_PosMainForm::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
         }
     }
     if (match(k.xzhy)) posHy();
-    if ((match(k.fk) || match(pos::KeyCodes::fk2)) && hasLines() && !m_posPaying) {
-        m_posPaying = true;
-        posFk();
-        m_posPaying = false;
-    }
+    if ((match(k.fk) || match(pos::KeyCodes::fk2)) && hasLines()) checkout();
     if (match(k.sj)) suoJi();
     if (match(k.qx)) openQx();
     match(k.zyfs);
@@ -824,16 +849,48 @@ bool TF_PosMainForm::posFk()
     TF_Posxs_Fk dlg(c, this);
     dlg.showModal();
     if (!dlg.posted()) return false;
-    const pos::Posted done = dlg.result();
-    if (dlg.printReceipt()) {
-        Report rep;
-        printPosXp(rep, done.djh, dlg.copies());
-    }
-    setInitValue(QString());
-    const double amount = dlg.paidAmount();
-    // The purchase message goes out after the till is ready for the next customer.
-    QTimer::singleShot(0, qApp, [done, amount] { pos::sendSaleSms(done.djh, done.hySn, amount); });
+    afterPayment(dlg.result(), dlg.paidAmount(), dlg.printReceipt(), dlg.copies());
     return true;
+}
+
+bool TF_PosMainForm::checkout()
+{
+    if (m_posPaying) return false;
+    // Released on every way out, an exception included.
+    m_posPaying = true;
+    const auto release = qScopeGuard([this] { m_posPaying = false; });
+    try {
+        return posFk();
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+    } catch (const std::exception &e) {
+        Msg::warning(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+void TF_PosMainForm::afterPayment(const pos::Posted &done, double amount, bool print, int copies)
+{
+    // The sale is on the books: from here nothing may stop the till or touch
+    // the sale. The member's message is on record before anything else runs.
+    pos::sendSaleSms(done.djh, done.hySn, amount);
+    QString problem;
+    if (print) {
+        try {
+            Report rep;
+            printPosXp(rep, done.djh, copies);
+        } catch (const std::exception &e) {
+            problem = QString::fromUtf8(e.what());
+        }
+    }
+    try {
+        setInitValue(QString());
+    } catch (const std::exception &e) {
+        // The next bill could not be started: the paid number leaves the till all the same.
+        gldjh->clear();
+        if (problem.isEmpty()) problem = QString::fromUtf8(e.what());
+    }
+    if (!problem.isEmpty()) Msg::warning(problem);
 }
 
 void TF_PosMainForm::showMember(const pos::MemberPanel &m, double balance)
@@ -879,7 +936,13 @@ void TF_PosMainForm::posHy()
 
 void TF_PosMainForm::posGD()
 {
-    pos::holdBill(gldjh->text(), hy_bh->text(), hjje->text(), comUser->currentKey(), comCk->currentKey());
+    try {
+        pos::holdBill(gldjh->text(), hy_bh->text(), hjje->text(), comUser->currentKey(), comCk->currentKey());
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+        setInitValue(QString());
+        return;
+    }
     openGridViewData();
     Msg::info(QStringLiteral("挂单成功！"));
     setInitValue(QString());
@@ -922,11 +985,7 @@ bool TF_PosMainForm::tryClose()
         if (a == Msg::Answer::Cancel) return false;
         if (a == Msg::Answer::Yes) {
             // A checkout that does not complete keeps the till open with its lines.
-            if (m_posPaying) return false;
-            m_posPaying = true;
-            const bool paid = posFk();
-            m_posPaying = false;
-            if (!paid) return false;
+            if (!checkout()) return false;
         } else {
             pos::deleteAll(gldjh->text());
         }

@@ -3,6 +3,7 @@
 // discount panel, key legend and the system menu. Kept for the life of the
 // program; its rules live in open_bill, checkout, held_bills, pos_keys and
 // pos_devices.
+#include "pos/checkout.h"
 #include "pos/held_bills.h"
 #include "pos/open_bill.h"
 #include "pos/pos_devices.h"
@@ -44,6 +45,9 @@ public:
     void btnCloseClick();
     // Checkout; true when the bill was paid.
     bool posFk();
+    // The checkout of the F5 key and of closing: one at a time, its errors
+    // shown; true when the bill was paid.
+    bool checkout();
     void posHy();
     void posGD();
     void posJG();
@@ -58,6 +62,7 @@ public:
     static void setExitHandler(std::function<void()> handler);
 
     QLabel *gldjh, *pos_Name, *compName, *hjje, *pos_Status, *RzStatusPane_Soft;
+    QLabel *RzStatusPane_Msg; // device failures
     KeyedCombo *comUser, *comCk, *comShr;
     QLineEdit *tbh;
     DataGrid *cxGrid2, *cxGrid1;
@@ -87,6 +92,7 @@ private:
     void showMember(const pos::MemberPanel &m, double balance);
     void runPopupForm(const QString &form, const QVariant &arg = {});
     bool authorise(const QString &caption, QString *name = nullptr, QString *role = nullptr);
+    void afterPayment(const pos::Posted &done, double amount, bool print, int copies);
 
     QString m_panelMode;
     QString m_level;

@@ -5,6 +5,7 @@
 #include "books/login_state.h"
 #include "engine/post_docs.h"
 #include "ui/msg_box.h"
+#include "ui/widget_kit.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -83,6 +84,8 @@ TF_Posxs_Fk::TF_Posxs_Fk(const Context &c, QWidget *parent) : HvForm(parent), m_
     connect(btnSave, &QPushButton::clicked, this, &TF_Posxs_Fk::btnSaveClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnWxzf, &QPushButton::clicked, this, [] { /* no online payment: the amount stays as typed */ });
+    // Money in whole cents: a fraction of a cent is never typed.
+    for (QLineEdit *e : {tfkje, tczk, tyhk, tdjq, twxje, tzfbje, tmlje}) takeCents(e);
     for (QLineEdit *e : family()) {
         e->installEventFilter(this);
         connect(e, &QLineEdit::textEdited, this, [this, e] { typed(e); });

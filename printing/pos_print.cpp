@@ -100,7 +100,7 @@ void printPosXp(Report &rep, const QString &docNo, int copies)
     // Customer and handler are looked up, not required: a receipt whose
     // customer or handler row is gone still prints its amounts.
     const ResultSet h = openSelect(
-        QStringLiteral("select a.*,ifnull(a.pos_bcjf,0)+ifnull(a.pos_zjf,0) as zjf,"
+        QStringLiteral("select a.*,ifnull(a.pos_zjf,0) as zjf,"
                        "ifnull(a.pos_xj,0)+ifnull(a.pos_czk,0)+ifnull(a.pos_yhk,0)+ifnull(a.pos_djq,0)+"
                        "ifnull(a.pos_wxje,0)+ifnull(a.pos_zfbje,0) as fkje,b.kh_name,c.u_name from jxc_posxsd a "
                        "left join jxc_khxx b on a.kh_sn=b.kh_sn left join jxc_user c on a.u_sn=c.u_sn "
@@ -121,6 +121,7 @@ void printPosXp(Report &rep, const QString &docNo, int copies)
                                        colText(h, "pos_yhk").toDouble(), colText(h, "pos_djq").toDouble(),
                                        colText(h, "pos_wxje").toDouble(), colText(h, "pos_zfbje").toDouble()));
     setVar(rep, "uName", colText(h, "u_name"));
+    setVar(rep, "aName", colText(h, "a_name")); // the cashier
     const QString member = colText(h, "hy_sn");
     setVar(rep, "bcjf", member.isEmpty() ? QString() : colText(h, "pos_bcjf"));
     setVar(rep, "zjf", member.isEmpty() ? QString() : colText(h, "zjf"));

@@ -92,6 +92,7 @@ void registerAllForms()
                                                            {QStringLiteral("{bcjf}"), numText(bcjf.toDouble())},
                                                            {QStringLiteral("{czkje}"), m.text(0, "hy_zhje")},
                                                            {QStringLiteral("{zjf}"), m.text(0, "hy_jf")}});
-        sms::sendMemberSms(hySn, m.text(0, "hy_mobile").trimmed(), text);
+        // On record at once, sent beside the till, its outcome stored when known.
+        sms::sendMemberSmsLater(hySn, m.text(0, "hy_mobile").trimmed(), text);
     });
 }

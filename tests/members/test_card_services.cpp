@@ -58,6 +58,11 @@ TEST_F(CardServicesTest, BatchTopUpBonusesByKindCashRowsAndOneSmsBatch)
     EXPECT_EQ(QString::fromUtf8(server.requests[0].rawValue("msg")), "甲充值500，余额650【康达】");
     EXPECT_EQ(rowsText(openSelect("select distinct gl_djh from jxc_smshy")), done.smDjh);
 
+    // Whole cents, as a single top-up.
+    EXPECT_EQ(batchTopUp({"100004"}, 10.005, "", &done), "");
+    EXPECT_EQ(queryScalar("select hy_zhje from jxc_hyxx where hy_sn='100004'"), "510.01");
+    EXPECT_EQ(queryScalar("select xf_je from jxc_hyxf order by id desc limit 1"), "10.01");
+
     // A plan in instalments: the amount now, the bonus recorded for later.
     EXPECT_EQ(batchTopUp({"100003"}, 1000, "", &done), "");
     EXPECT_EQ(queryScalar("select hy_zhje from jxc_hyxx where hy_sn='100003'"), "1570");
@@ -96,9 +101,11 @@ TEST_F(CardServicesTest, TransferChecksInOrderMovesTheAmountAndTellsBoth)
         EXPECT_EQ(transferStoredValue({"100002", c.typed, c.taken, c.amount}), c.refusal) << c.refusal.toStdString();
     EXPECT_EQ(queryScalar("select count(*) from jxc_hyxf"), "0");
 
-    // The money goes to the card typed and checked, not to another one shown.
+    // The money goes only to the card shown as taken: another card typed after the take is refused.
+    EXPECT_EQ(transferStoredValue({"100002", "8003", "8002", 30.5}), "请选择转入会员！");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_hyxf"), "0");
     QString djh;
-    EXPECT_EQ(transferStoredValue({"100002", "8003", "8002", 30.5}, &djh), "");
+    EXPECT_EQ(transferStoredValue({"100002", "8003", "8003", 30.5}, &djh), "");
     EXPECT_EQ(balances(), "100002|69.5\n100003|20\n100004|30.5");
     EXPECT_EQ(rowsText(openSelect("select gl_djh=?,hy_sn,xf_je,xf_xj,xf_zt,substr(xf_note,21) from jxc_hyxf order by id", {djh})),
               "1|100002|-30.5|-30.5|会员转帐|向会员8003转出30.5元\n1|100004|30.5|30.5|会员转帐|由会员8001转入30.5元");

@@ -246,7 +246,8 @@ TEST_F(MemberFormTest, BulkSmsRecordsAsItGoesAndStopsOnRequest)
         d->reject();
     });
     form.showModal();
-    EXPECT_EQ(seen.join('|'), ",,|已发送,,");
+    // Each attempt is on record before its request leaves.
+    EXPECT_EQ(seen.join('|'), "发送结果未知,,|已发送,发送结果未知,");
     EXPECT_EQ(rowsText(openSelect("select hy_mobile,sms_zt from jxc_smshy order by id")),
               "13800000001|已发送\n13800000002|发送结果未知");
     EXPECT_EQ(server.requests.size(), 2);

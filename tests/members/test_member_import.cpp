@@ -10,6 +10,7 @@
 #include "members/member_import.h"
 #include "members/member_records.h"
 #include "members/tf_hygl_import.h"
+#include "pos/open_bill.h"
 #include "ui/data_grid.h"
 #include "ui/dataset.h"
 #include "ui/keyed_combo.h"
@@ -170,6 +171,72 @@ TEST_F(MemberImportTest, AFailureHalfWayWritesNothingAndALevelGoneIsRefused)
         ADD_FAILURE() << "no refusal";
     } catch (const ImportRefusal &r) {
         EXPECT_EQ(r.message(), kLevelGone);
+    }
+    EXPECT_EQ(queryScalar("select count(*) from jxc_hyxx"), "2");
+}
+
+// A figure or date no member can have refuses its row with its own status;
+// a card number is stored as enrolment stores it, so the till finds it.
+TEST_F(MemberImportTest, ImpossibleFiguresAndDatesRefuseTheirRowAndCardsAreStoredAsEnrolled)
+{
+    struct Row {
+        const char *card, *name, *points, *stored, *birthday, *joined, *status;
+    };
+    const Row rows[] = {
+        {"7001", "负储值", "", "-50", "", "", "导入失败,卡内金额不能为负数!"},
+        {"7002", "巨储值", "", "1e20", "", "", "导入失败,卡内金额不是有效的数值!"},
+        {"7003", "巨积分", "1e308", "", "", "", "导入失败,会员积分不是有效的数值!"},
+        {"7004", "负积分", "-7", "", "", "", "导入失败,会员积分不能为负数!"},
+        {"7005", "坏生日", "", "", "1990-13-45", "2020-01-01", "导入失败,出生日期不是有效的日期!"},
+        {"7006", "坏日期", "", "", "1990-01-01", "not a date", "导入失败,加入日期不是有效的日期!"},
+        {"7007", "无数字", "abc", "", "1990/7/1", "2020-01-02 08:30", "导入成功"}, // no number at all stands for 0
+        {"VIP@01", "符号卡", "5", "12.5", "1990-07-01", "2020-01-01", "导入成功"},
+        {"A&B-7", "和号卡", "", "", "1990-07-01", "2020-01-01", "导入成功"},
+    };
+    QList<QStringList> cells;
+    for (const Row &r : rows) cells << QStringList{r.card, r.name, "1234", "男", r.birthday, r.points, r.stored, r.joined};
+    const QString sheet = dir() + "bad.xlsx";
+    writeSheet(sheet, {"会员卡号", "会员姓名", "会员密码", "性别", "出生日期", "会员积分", "卡内金额", "加入日期"}, cells);
+    MemberImport imp;
+    imp.hlSn = "100001";
+    imp.hhSn = "100001";
+    imp.openWorkbook(sheet);
+    ASSERT_EQ(imp.fillList(true), int(std::size(rows)));
+    int progressCalls = 0;
+    imp.hashProgress = [&](int done, int total) {
+        ++progressCalls;
+        EXPECT_LE(done, total);
+        return true;
+    };
+    EXPECT_EQ(imp.run().imported, 3);
+    EXPECT_GT(progressCalls, 0);
+    const ResultSet st = openSelect("select id_status from jxc_importdata where a_name=? order by id", {adminName});
+    for (int i = 0; i < int(std::size(rows)); ++i) EXPECT_EQ(st.text(i, 0), rows[i].status) << rows[i].name;
+    EXPECT_EQ(rowsText(openSelect("select hy_name,hy_jf,hy_zhje,hy_sr,hy_jrrq from jxc_hyxx where hy_sn>'100002' order by hy_sn")),
+              "无数字|0|0|1990-07-01|2020-01-02\n符号卡|5|12.5|1990-07-01|2020-01-01\n和号卡|0|0|1990-07-01|2020-01-01");
+    // The till finds the imported cards as typed.
+    for (const char *card : {"VIP@01", "A&B-7"}) EXPECT_EQ(pos::findMember(card, "1234").refusal, "") << card;
+}
+
+// The passwords are hashed before anything is written; a stop meanwhile writes nothing.
+TEST_F(MemberImportTest, AStopWhileThePasswordsAreHashedWritesNothing)
+{
+    QList<QStringList> cells;
+    for (int i = 0; i < 200; ++i)
+        cells << QStringList{QString::number(6000 + i), QString("会员%1").arg(i), "pw" + QString::number(i), "男", "", "", "", ""};
+    const QString sheet = dir() + "many.xlsx";
+    writeSheet(sheet, kHeaders.mid(0, 8), cells);
+    MemberImport imp;
+    imp.hlSn = "100001";
+    imp.hhSn = "100001";
+    imp.openWorkbook(sheet);
+    imp.fillList(true);
+    imp.hashProgress = [](int, int) { return false; };
+    try {
+        imp.run();
+        ADD_FAILURE() << "no stop";
+    } catch (const ImportRefusal &r) {
+        EXPECT_EQ(r.message(), "导入已中止");
     }
     EXPECT_EQ(queryScalar("select count(*) from jxc_hyxx"), "2");
 }

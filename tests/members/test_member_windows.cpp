@@ -1,7 +1,17 @@
 // Details of the member windows: held bills are no consumption, a batch
 // number moves only the operator's unsent batch, an edit keeps what the
-// operator did not change, a receipt shows its own history row.
+// operator did not change, a receipt shows its own history row, money boxes
+// take whole cents.
 #include "tests/members/member_fixture.h"
+#include "members/tf_hygl_add.h"
+#include "members/tf_hygl_je.h"
+#include "members/tf_hygl_sf.h"
+#include "members/tf_hygl_zz2.h"
+#include "members/tf_hyksz.h"
+#include "members/tf_hyxf.h"
+#include "members/tf_hyxf_pl.h"
+#include "members/tf_hyzs_sele.h"
+#include "tests/support/dialogs.h"
 #include "tests/support/report_support.h"
 #include "members/tf_hygl.h"
 #include "members/tf_hygl_modi.h"
@@ -9,6 +19,7 @@
 #include "ui/data_grid.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -107,4 +118,40 @@ TEST_F(MemberWindowTest, EditKeepsAnEmptyBirthdayTheJoinDateAndASchemeSharingIts
     EXPECT_EQ(rowsText(openSelect("select hy_name,coalesce(hy_sr,''),hy_jrrq,hh_sn,hl_sn from jxc_hyxx where "
                                   "hy_sn='100002'")),
               "甲乙||2019-05-06|100002|100003");
+}
+
+// Every money box of the member windows takes whole cents: a fraction of a
+// cent is never typed, so none reaches a balance.
+TEST_F(MemberWindowTest, MoneyBoxesTakeWholeCents)
+{
+    addMember("100002", "8001", "甲", 100);
+    csXsws = 4; // amounts shown with four decimals still take whole cents
+    TF_Hyxf topUp("100002");
+    TF_Hyxf_pl batch;
+    TF_Hygl_Zz2 transfer("100002");
+    TF_Hygl_Sf pay(50, false);
+    TF_Hyzs_Sele plan(0);
+    TF_Hygl_Je adjust("100002");
+    TF_Hyksz settings;
+    TF_Hygl_Add enrol;
+    const struct {
+        QWidget *form;
+        const char *box;
+        bool sign;
+    } boxes_[] = {{&topUp, "tje", false},  {&batch, "tje", false},    {&transfer, "tje", false}, {&pay, "tfkje", false},
+                  {&pay, "tyhk", false},   {&pay, "tzfb", false},     {&pay, "twx", false},      {&plan, "tczje", true},
+                  {&plan, "tzsje", true},  {&plan, "tmyje", true},    {&adjust, "tje", true},    {&settings, "tmfje", false},
+                  {&enrol, "tczje", false}};
+    const struct {
+        const char *typed, *kept, *keptSigned;
+    } typed[] = {{"10.01", "10.01", "10.01"}, {"10.001", "", ""}, {"7.999", "", ""},
+                 {"12", "12", "12"},         {"0.5", "0.5", "0.5"}, {"-3.25", "", "-3.25"}};
+    for (const auto &b : boxes_) {
+        ui::find<QLineEdit>(b.form, b.box)->setEnabled(true);
+        for (const auto &t : typed) {
+            ui::setText(b.form, b.box, t.typed);
+            EXPECT_EQ(ui::text(b.form, b.box), b.sign ? t.keptSigned : t.kept)
+                << b.form->objectName().toStdString() << "." << b.box << " typed " << t.typed;
+        }
+    }
 }

@@ -327,10 +327,13 @@ TEST_F(PosRankingTest, RankingNetsReturnsLeavesWholesaleOutAndDrawsItsCharts)
     RecordingReportOutput out;
     TF_MainForm main;
     signInToMain(main, dialogs);
+    // P2 sold once more below its cost, and it has no class.
+    row("xs", "AB", P2, 1, 5, -6, QStringLiteral("99"));
+    execSql("update jxc_goods set gc_sn='' where g_sn=?", {P2});
     dialogs.expect("F_Posxs_Ph", [&](QDialog *d) {
         auto *f = static_cast<TF_Posxs_Ph *>(d);
         EXPECT_EQ(fields(f->ph[0].rows.result(), {"g_sn", "sl", "zje", "lr", "lrl"}),
-                  P1 + "|4|40|16|40\n" + P2 + "|2|10|1|10");
+                  P1 + "|4|40|16|40\n" + P2 + "|3|15|-5|-33.33");
         // The chart: a bar per row, then a pie with its legend.
         f->ph[0].view->setCurrentIndex(1);
         EXPECT_EQ(f->ph[0].chart->pointCount(), 2);
@@ -338,18 +341,25 @@ TEST_F(PosRankingTest, RankingNetsReturnsLeavesWholesaleOutAndDrawsItsCharts)
         EXPECT_TRUE(f->ph[0].chart->legendRect().isEmpty());
         ui::click(d, "rPie1");
         EXPECT_FALSE(f->ph[0].chart->legendRect().isEmpty());
+        EXPECT_NEAR(f->ph[0].chart->pieSweeps().value(0), 360.0 * 40 / 55, 1e-9);
+        // A loss has no slice: the margin's pie is all P1's.
+        f->ph[0].content->setCurrentIndex(2);
+        EXPECT_EQ(f->ph[0].chart->values(), (QVector<double>{16, -5}));
+        EXPECT_EQ(f->ph[0].chart->pieSweeps(), (QVector<double>{360, 0}));
         d->grab();
         ui::click(d, "btn_Prin1");
         EXPECT_EQ(out.previewed.size(), 1);
         // The cashiers, best margin first; exactly A.
         f->tabs()->setCurrentIndex(1);
-        EXPECT_EQ(fields(f->ph[1].rows.result(), {"a_name", "lrl"}), "A|40\nAB|10");
+        EXPECT_EQ(fields(f->ph[1].rows.result(), {"a_name", "lrl"}), "A|40\nAB|-33.33");
         ui::select(d, "comAdmin", QStringLiteral("A"));
         ui::key(d, Qt::Key_F2);
         EXPECT_EQ(f->ph[1].rows.recordCount(), 1);
         // The classes.
         f->tabs()->setCurrentIndex(2);
-        EXPECT_EQ(fields(f->ph[2].rows.result(), {"gc_sn", "sl"}), QStringLiteral("1000|6"));
+        // The products without a class under "未分类".
+        EXPECT_EQ(fields(f->ph[2].rows.result(), {"gc_sn", "gcname", "sl"}),
+                  QStringLiteral("1000|%1|4\n|未分类|3").arg(queryScalar("select gc_name from jxc_goodsclass where gc_sn='1000'")));
         // 最近一月 ends yesterday on this window.
         for (QAction *a : f->ph[2].period.presets->menu()->actions())
             if (a->text() == QStringLiteral("最近一月(&X)")) a->trigger();

@@ -4,6 +4,7 @@
 #include "pos/held_bills.h"
 #include "pos/open_bill.h"
 #include "pos/pos_keys.h"
+#include "base/refusal.h"
 #include "tests/pos/pos_fixture.h"
 
 #include <Qt>
@@ -209,6 +210,12 @@ TEST_F(TillRules, MemberChoice)
     EXPECT_EQ(findMember("2024-002", "1").refusal, kNoMember);
     EXPECT_EQ(findMember("2024-003", "1").refusal, kMemberExpired);
     EXPECT_EQ(findMember("2024-004", "1").refusal, "");
+    // The key names one member before any password is checked: a card number
+    // before another member's mobile number, even when that one is older.
+    execSql("update jxc_hyxx set hy_mobile='2024-004' where hy_sn='100002'");
+    EXPECT_EQ(findMember("2024-004", "1234").refusal, kNoMember);
+    EXPECT_EQ(findMember("2024-004", "1").cardNo, "2024-004");
+    execSql("update jxc_hyxx set hy_mobile='' where hy_sn='100002'");
     // One due monthly instalment counts in the balance.
     execSql("insert into jxc_hyxf (gl_djh,hy_sn,xf_zsrq,hs_zsfs,hs_myje,hs_zsje) values ('XF1','100002','2024-03-01',2,20,100)");
     EXPECT_DOUBLE_EQ(findMember("王五", "1234").balance, 120);
@@ -311,7 +318,20 @@ TEST_F(TillRules, MemberSaleIsPostedOnceWhole)
     EXPECT_DOUBLE_EQ(num("select t_sl from jxc_tkc where g_sn='10010001' and t_ph='A0'"), 4);
     EXPECT_DOUBLE_EQ(num("select hy_zhje from jxc_hyxx where hy_sn='100002'"), 0);
     EXPECT_GT(num("select hy_jf from jxc_hyxx where hy_sn='100002'"), 0);
-    EXPECT_DOUBLE_EQ(num("select sum(xj_je) from jxc_xjyh where gl_djh=?", {p.djh}), 107.7);
+    // The card's part was cash when the card was topped up: the cash journal takes the rest.
+    EXPECT_DOUBLE_EQ(num("select sum(xj_je) from jxc_xjyh where gl_djh=?", {p.djh}), 7.7);
+
+    // Nothing on the till deletes or moves the paid sale's lines, nor posts it again.
+    const QString lines = text("select group_concat(id) from jxc_lsxssp where gl_djh=?", {p.djh});
+    deleteAll(p.djh);
+    deleteLine(text("select min(id) from jxc_lsxssp where gl_djh=?", {p.djh}).toLongLong());
+    EXPECT_THROW(holdBill(p.djh, QString(), "108", "100001", kCk), Refusal);
+    EXPECT_THROW(postSale(s), Refusal);
+    Till after = walkIn(p.djh); // a till still showing the paid number
+    scan(after, "6900002");
+    EXPECT_NE(after.djh, p.djh);
+    EXPECT_EQ(text("select group_concat(id) from jxc_lsxssp where gl_djh=?", {p.djh}), lines);
+    EXPECT_EQ(lineCount(after.djh), 1);
 }
 
 TEST_F(TillRules, HoldAndRecallOnAnotherTill)

@@ -1,8 +1,20 @@
 // The till from the main window's "POS销售": a member sale from scan to
-// receipt, the missing right, a checkout cancelled at closing.
+// receipt, the missing right, a checkout cancelled at closing, the faults
+// after (and during) a payment that must never stop the till, and the money
+// boxes that take whole cents.
 #include "tests/pos/till_window_fixture.h"
+#include "base/sql_conn.h"
+#include "pos/tf_posxs_crk.h"
+#include "pos/tf_posxs_fk.h"
+#include "pos/tf_posxs_hb.h"
+#include "pos/tf_posxs_rk.h"
+#include "pos/tf_posxs_thje.h"
+#include "printing/report_template.h"
 
 #include <QAction>
+#include <QRegularExpression>
+#include <memory>
+#include <sys/stat.h>
 
 TEST_F(TillWindow, MemberSaleFromScanToReceipt)
 {
@@ -74,7 +86,8 @@ TEST_F(TillWindow, MemberSaleFromScanToReceipt)
     EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn='10010003'"), 90);
     EXPECT_DOUBLE_EQ(num("select t_sl from jxc_tkc where g_sn='10010001' and t_ph='A0'"), 3);
     EXPECT_DOUBLE_EQ(num("select g_kc from jxc_goods where g_sn='10010001'"), 13);
-    EXPECT_DOUBLE_EQ(num("select sum(xj_je) from jxc_xjyh where gl_djh=?", {djh}), 431.7);
+    // The card's 100 was cash at its top-up: the cash journal takes the rest.
+    EXPECT_DOUBLE_EQ(num("select sum(xj_je) from jxc_xjyh where gl_djh=?", {djh}), 331.7);
     EXPECT_EQ(queryScalar("select count(*) from jxc_ysyfk where gl_djh=?", {djh}), "1");
     EXPECT_DOUBLE_EQ(num("select hy_zhje from jxc_hyxx where hy_sn='100002'"), 0);
     const double points = num("select hy_jf from jxc_hyxx where hy_sn='100002'");
@@ -86,6 +99,10 @@ TEST_F(TillWindow, MemberSaleFromScanToReceipt)
     EXPECT_TRUE(receipt.contains("轮椅")) << receipt.toStdString();
     EXPECT_TRUE(receipt.contains("联合结账"));
     EXPECT_TRUE(receipt.contains("2024-001"));
+
+    // The receipt's cashier and the member's points after this bill.
+    EXPECT_TRUE(receipt.contains("收银员：admin")) << receipt.toStdString();
+    EXPECT_EQ(out.variables[0].filter(QRegularExpression("^zjf=")), QStringList{QString("zjf=%1").arg(points)});
 
     waitFor([this] { return !server.requests.isEmpty(); });
     ASSERT_EQ(server.requests.size(), 1);
@@ -158,4 +175,177 @@ TEST_F(TillWindow, GiftRedemptionFromTheTillMenuLeavesTheCardBalance)
     till.showModal();
     EXPECT_EQ(dialogs.pending(), 0);
     EXPECT_DOUBLE_EQ(num("select hy_zhje from jxc_hyxx where hy_sn='100002'"), 80);
+}
+
+namespace {
+// A receipt printer that takes no bytes: a pipe whose buffer is already full.
+struct StuckPort {
+    QString path;
+    int reader = -1, writer = -1;
+    explicit StuckPort(const QString &p) : path(p)
+    {
+        mkfifo(path.toLocal8Bit().constData(), 0600);
+        reader = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
+        writer = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+        const QByteArray block(4096, 'x');
+        while (::write(writer, block.constData(), size_t(block.size())) > 0) {
+        }
+    }
+    ~StuckPort()
+    {
+        ::close(writer);
+        ::close(reader);
+    }
+};
+
+// No default printer.
+struct NoPrinter : RecordingReportOutput {
+    void print(const PreparedReport &, const QString &) override
+    {
+        throw ReportError(QStringLiteral("没有安装默认打印机，无法打印。"));
+    }
+};
+} // namespace
+
+// Whatever goes wrong after the payment (or makes the payment fail), the till
+// is free at once for the next bill, and the paid sale keeps every line.
+TEST_F(TillWindow, FaultsAroundThePaymentNeverStopTheTillNorTouchThePaidSale)
+{
+    execSql("update jxc_poscs set pos_kxjk=0");
+    pos::setDeviceTimeoutMs(300);
+    std::unique_ptr<StuckPort> stuck;
+    std::unique_ptr<NoPrinter> noPrinter;
+    std::unique_ptr<Connection> other;
+    struct Case {
+        const char *fault;
+        std::function<void()> arrange;
+        const char *box;                       // shown after each payment ("" none)
+        std::function<void(QDialog *)> paying; // inside the payment dialog, before its F5
+        std::function<void()> undo;
+    };
+    const QString report = dir() + "report/posxp.fr3";
+    const Case cases[] = {
+        {"printer missing", [&] { noPrinter = std::make_unique<NoPrinter>(); }, "没有安装默认打印机", {},
+         [&] { noPrinter.reset(); }},
+        {"template missing", [&] { QFile::rename(report, report + ".away"); }, "报表文件不存在", {},
+         [&] { QFile::rename(report + ".away", report); }},
+        {"busy database inside the payment", [] {}, "", [&](QDialog *f) {
+             other = std::make_unique<Connection>("other");
+             other->open(db().path(), false);
+             other->exec("begin immediate");
+             db().setBusyTimeout(100);
+             boxes.expect(""); // the database's own words
+             ui::key(f, Qt::Key_F5);
+             EXPECT_TRUE(f->isVisible());
+             other->exec("rollback");
+             other.reset();
+             db().setBusyTimeout(2000);
+         }, [] {}},
+        {"device that takes no bytes", [&] { stuck = std::make_unique<StuckPort>(dir() + "lp0"); pos::setReceiptPrinterDevice(stuck->path); },
+         "", {}, [&] { stuck.reset(); }},
+        {"device unplugged", [&] { pos::setReceiptPrinterDevice(dir() + "gone/lp0"); }, "", {}, [] {}},
+        {"hanging gateway", [&] { server.status = [](int, const GatewayRequest &) { return -1; }; }, "", {},
+         [&] {
+             waitFor([] { return sms::queuedSms() == 0; }, 6000); // its time-out passed
+             server.status = [](int, const GatewayRequest &) { return 200; };
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        waitFor([] { return sms::queuedSms() == 0; }, 6000);
+        pos::setReceiptPrinterDevice(printer.name);
+        c.arrange();
+        QStringList paid;
+        QString deviceLine;
+        dialogs.expect("F_PosMainForm", [&](QDialog *d) {
+            auto *till = static_cast<TF_PosMainForm *>(d);
+            for (int bill = 0; bill < 2; ++bill) {
+                type(d, "6900002");
+                paid << till->gldjh->text();
+                if (bill == 0) { // with the member on the bill: the message goes out
+                    dialogs.expect("F_Posxs_SeleHy", [](QDialog *m) {
+                        ui::setText(m, "tbh", "2024-001");
+                        ui::setText(m, "tpwd", "1234");
+                        ui::key(m, Qt::Key_F5);
+                    });
+                    ui::key(d, Qt::Key_F2);
+                }
+                dialogs.expect("F_Posxs_Fk", [&](QDialog *f) {
+                    if (c.paying) c.paying(f);
+                    ui::setText(f, "tfkje", "20");
+                    ui::key(f, Qt::Key_F5);
+                });
+                if (*c.box) boxes.expect(c.box);
+                QElapsedTimer t;
+                t.start();
+                ui::key(d, Qt::Key_F5);
+                EXPECT_LT(t.elapsed(), 1500) << "the till waited";
+                EXPECT_NE(till->gldjh->text(), paid.last());
+                EXPECT_EQ(ui::text(d, "pos_Status"), "待销售状态");
+                EXPECT_EQ(ui::text(d, "hy_bh"), "");
+            }
+            pos::waitForDevices();
+            deviceLine = till->RzStatusPane_Msg->text();
+            boxes.expect("是否要退出POS系统？", Msg::Answer::Yes);
+            ui::key(d, Qt::Key_Escape);
+        });
+        {
+            TF_PosMainForm till;
+            till.showModal();
+        }
+        EXPECT_EQ(dialogs.pending(), 0);
+        for (const QString &djh : paid) {
+            EXPECT_EQ(text("select count(*) from jxc_lsxssp where gl_djh=?", {djh}), "1") << djh.toStdString();
+            EXPECT_EQ(text("select count(*) from jxc_posxssp where gl_djh=?", {djh}), "1");
+            EXPECT_EQ(text("select ls_status from jxc_lsxsd where gl_djh=?", {djh}), "1");
+        }
+        // The member's message is on record at once, whatever the gateway does.
+        EXPECT_EQ(text("select count(*) from jxc_smshy where hy_sn='100002' and sms_rq>=?", {"2024-05-15"}),
+                  text("select count(*) from jxc_posxsd where hy_sn='100002'"));
+        if (QString(c.fault).startsWith("device"))
+            EXPECT_TRUE(deviceLine.startsWith("钱箱打开失败：小票打印机")) << deviceLine.toStdString();
+        else
+            EXPECT_EQ(deviceLine, "");
+        c.undo();
+        pos::waitForDevices();
+        printer.take();
+    }
+    // Each message's outcome is stored when known; the one the gateway never answered stays unknown.
+    waitFor([] { return sms::queuedSms() == 0; }, 10000);
+    EXPECT_EQ(rowsText(openSelect("select sms_zt,count(*) from jxc_smshy group by sms_zt order by 1")),
+              QString("发送结果未知|1\n已发送|%1").arg(std::size(cases) - 1));
+    pos::setDeviceTimeoutMs(1500);
+}
+
+// Every money box of the till takes whole cents: a fraction of a cent is never typed.
+TEST_F(TillWindow, MoneyBoxesTakeWholeCents)
+{
+    TF_Posxs_Fk::Context c;
+    c.due = "200";
+    c.balance = "500";
+    TF_Posxs_Fk fk(c);
+    fk.tmlje2->setText("1000"); // the write-off limit
+    TF_Posxs_Thje thje("200", true);
+    TF_Posxs_Rk rk;
+    TF_Posxs_Crk_Add crk(true);
+    TF_Posxs_Hb hb{QString()};
+    TF_PosMainForm till;
+    const struct {
+        QWidget *form;
+        const char *box;
+        bool sign;
+    } boxes_[] = {{&fk, "tfkje", false}, {&fk, "tczk", false},  {&fk, "tyhk", false},   {&fk, "tdjq", false},
+                  {&fk, "twxje", false}, {&fk, "tzfbje", false}, {&fk, "tmlje", false}, {&thje, "tfkje", false},
+                  {&thje, "tczk", false}, {&thje, "tyhk", false}, {&rk, "tje", true},     {&crk, "tje", true},
+                  {&hb, "tsjje", true},  {&till, "spdj", false}};
+    const struct {
+        const char *typed, *kept, *keptSigned;
+    } typed[] = {{"10.01", "10.01", "10.01"}, {"10.001", "", ""}, {"7.999", "", ""},
+                 {"12", "12", "12"},         {"0.5", "0.5", "0.5"}, {"-3.25", "", "-3.25"}};
+    for (const auto &b : boxes_)
+        for (const auto &t : typed) {
+            ui::setText(b.form, b.box, t.typed);
+            EXPECT_EQ(ui::text(b.form, b.box), b.sign ? t.keptSigned : t.kept)
+                << b.form->objectName().toStdString() << "." << b.box << " typed " << t.typed;
+        }
 }

@@ -44,9 +44,10 @@ struct Pty {
         ::close(master);
         ::close(slave);
     }
-    // What arrived since the last read.
+    // What arrived since the last read (the till's device writes done first).
     QByteArray take()
     {
+        pos::waitForDevices();
         QCoreApplication::processEvents();
         QByteArray all;
         char b[512];

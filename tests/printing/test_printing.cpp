@@ -546,7 +546,8 @@ TEST_F(PrintTest, ReceiptVariablesCopiesAndPaperWidth)
     insert(QStringLiteral("jxc_posxsd"), {{"gl_djh", "XS2406300001"}, {"kh_sn", "100001"}, {"u_sn", "100001"},
                                           {"pos_xsrq", "2024-06-30 10:01:02"}, {"pos_yfje", 48.5}, {"pos_sfje", 48.5},
                                           {"pos_zlje", 1.5}, {"pos_xj", 40}, {"pos_czk", 8.5}, {"hy_sn", "200001"},
-                                          {"pos_bcjf", 48}, {"pos_zjf", 252}, {"pos_note", "请保留小票"}});
+                                          {"pos_bcjf", 48}, {"pos_zjf", 300}, {"pos_note", "请保留小票"},
+                                          {"a_name", "收银甲"}});
     insert(QStringLiteral("jxc_posxssp"), {{"gl_djh", "XS2406300001"}, {"g_sn", G1}, {"pos_sl", 2}, {"pos_dj", 24.25},
                                            {"pos_dzl", 1}, {"pos_zje", 48.5}, {"g_tmbz", ""}, {"t_zp", "(赠)"}});
     insert(QStringLiteral("jxc_posxsd"), {{"gl_djh", "XT2406300001"}, {"kh_sn", "100001"}, {"u_sn", "100001"},
@@ -561,11 +562,11 @@ TEST_F(PrintTest, ReceiptVariablesCopiesAndPaperWidth)
     EXPECT_TRUE(rep.filePath().endsWith(QStringLiteral("posxp.fr3")));
     struct V { const char *name, *value; };
     for (const V &v : {V{"sfje", "50"}, V{"zlje", "1.5"}, V{"zffs", "联合结账"}, V{"fkje", "48.5"}, V{"bcjf", "48"},
-                       V{"zjf", "300"}, V{"hybh", "VIP0001"}, V{"hyjf", "88"}, V{"hyye", "520"}, V{"uName", "默认员工"},
+                       V{"zjf", "300"}, V{"hybh", "VIP0001"}, V{"hyjf", "88"}, V{"hyye", "520"}, V{"uName", "默认员工"}, V{"aName", "收银甲"},
                        V{"khName", "O'Neil 社区医院"}, V{"jhDate", "2024-06-30 10:01:02"}})
         EXPECT_EQ(rep.variable(QString::fromLatin1(v.name)), QString::fromUtf8(v.value)) << v.name;
     const QString receipt = rec.printed[0].text();
-    for (const char *s : {"一次性使用无菌注射器(赠)", "￥48.50", "￥50.00", "联合结账", "VIP0001", "请保留小票"})
+    for (const char *s : {"一次性使用无菌注射器(赠)", "￥48.50", "￥50.00", "联合结账", "VIP0001", "请保留小票", "收银员：收银甲"})
         EXPECT_TRUE(receipt.contains(QString::fromUtf8(s))) << s << "\n" << receipt.toStdString();
     EXPECT_FALSE(dataModule()->Q_GoodsPrin.isActive());
     EXPECT_DOUBLE_EQ(rec.printed[0].pages[0].size.width(), 80);

@@ -67,6 +67,17 @@ QColor QueryChart::pointColor(int i)
     return QColor::fromHsv(int(std::fmod(i * 137.508, 360.0)), 170, 225);
 }
 
+QVector<double> QueryChart::pieSweeps() const
+{
+    double total = 0;
+    for (double v : m_values)
+        if (v > 0) total += v;
+    QVector<double> out;
+    out.reserve(m_values.size());
+    for (double v : m_values) out << (total > 0 && v > 0 ? 360.0 * v / total : 0.0);
+    return out;
+}
+
 QRect QueryChart::legendRect() const
 {
     if (m_kind != Kind::Pie || m_labels.isEmpty()) return {};
@@ -154,13 +165,16 @@ void QueryChart::paint(QPainter &p, const QRect &area) const
             }
         }
     } else {
-        double total = 0;
-        for (double v : m_values) total += std::abs(v);
+        const QVector<double> sweeps = pieSweeps();
         const int d = std::min(plot.width(), plot.height()) - 2 * p.fontMetrics().height();
         const QRect pie(plot.center().x() - d / 2, plot.center().y() - d / 2, d, d);
+        p.setPen(Qt::lightGray);
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(pie);
         double start = 90;
         for (int i = 0; i < n; ++i) {
-            const double sweep = total > 0 ? 360.0 * std::abs(m_values[i]) / total : 360.0 / n;
+            const double sweep = sweeps[i];
+            if (sweep <= 0) continue;
             p.setBrush(pointColor(i));
             p.setPen(Qt::white);
             p.drawPie(pie, int(start * 16), int(-sweep * 16));
@@ -179,8 +193,10 @@ void QueryChart::paint(QPainter &p, const QRect &area) const
             const QRect box(legend.left() + 4, legend.top() + 4 + i * kLegendRow, 12, 12);
             p.fillRect(box, pointColor(i));
             p.setPen(Qt::black);
+            // A point without a slice tells its value in the legend.
+            const QString text = sweeps[i] > 0 ? m_labels[i] : m_labels[i] + QStringLiteral("：") + valueText(m_values[i]);
             p.drawText(QRect(box.right() + 4, box.top() - 2, legend.width() - 24, kLegendRow), Qt::AlignLeft | Qt::AlignVCenter,
-                       p.fontMetrics().elidedText(m_labels[i], Qt::ElideRight, legend.width() - 24));
+                       p.fontMetrics().elidedText(text, Qt::ElideRight, legend.width() - 24));
         }
     }
     p.restore();

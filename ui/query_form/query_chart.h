@@ -31,6 +31,11 @@ public:
     const QStringList &labels() const { return m_labels; }
     const QVector<double> &values() const { return m_values; }
 
+    // The degrees of each point's pie slice: a share of the positive values;
+    // a value of 0 or below has no slice (a pie cannot show less than nothing:
+    // the legend shows its value instead).
+    QVector<double> pieSweeps() const;
+
     // The colour of point i (the same in bars, slices and legend).
     static QColor pointColor(int i);
     // Where the parts go in a widget of this size (empty when not drawn).
