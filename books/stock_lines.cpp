@@ -25,6 +25,10 @@ Batch earliestBatch(const QString &gSn, const QString &ckSn, double wanted)
 double batchStock(const QString &gSn, const QString &ckSn, const QString &ph, const QString &yxq, const QString &scrq,
                   const QString &mjph)
 {
+    // Stock kept without any batch row is the warehouse's total, as the
+    // audit's batch test has it.
+    if (queryScalar(QStringLiteral("select 1 from jxc_tkc where g_sn=? and ck_sn=? limit 1"), {gSn, ckSn}).isEmpty())
+        return queryScalar(QStringLiteral("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?"), {gSn, ckSn}).toDouble();
     const bool none = ph.isEmpty();
     return queryScalar(QStringLiteral("select coalesce(sum(t_sl),0) from jxc_tkc where g_sn=? and ck_sn=? and ifnull(t_ph,'')=? "
                                       "and ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and ifnull(t_mjph,'')=?"),

@@ -24,7 +24,8 @@ Batch earliestBatch(const QString &gSn, const QString &ckSn, double wanted = 0);
 
 // What the batch row a line names holds in the warehouse (0 without one):
 // the row with the same batch texts, a line without batch number naming
-// the stock without one.
+// the stock without one; a product with no batch row in the warehouse at
+// all is kept by its total (kc_sl), as the audit's batch test has it.
 double batchStock(const QString &gSn, const QString &ckSn, const QString &ph, const QString &yxq, const QString &scrq,
                   const QString &mjph);
 

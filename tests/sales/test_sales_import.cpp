@@ -204,6 +204,24 @@ TEST_F(SalesImportTest, CopiesCarryTaxDiscountCostAndNoteAndImportingTwiceDouble
               "25|2|0|25|45|2|10|急用;8|1|0|8|8|1|4|");
 }
 
+// An imported sale line names no batch: it takes the batch an outbound
+// line takes by default (one holding its quantity, here the later of two),
+// its texts exactly as the batch row holds them.
+TEST_F(SalesImportTest, ImportedSaleLinesTakeTheProposedBatchAsStored)
+{
+    const QString odd = QStringLiteral("2405-01/(甲),\"q\"'，");
+    batch(S1, QStringLiteral("SOON"), QStringLiteral("2024-09"), 1);
+    batch(S1, odd, QStringLiteral("2025-06"), 9);
+    stageWith(simport::saleSpec(), XS1);
+    docimport::CopySpec copy = simport::saleSpec().copy;
+    copy.batchesFrom = WH;
+    ASSERT_EQ(docimport::copyImportable(*docKind("XS"), XS1, "2024-06-30", copy), XS1);
+    EXPECT_EQ(text("select g_sn||'|'||ls_sl||'|'||t_ph||'|'||t_yxq||'|'||t_mjph||'|'||ls_bz from jxc_lsxssp where gl_djh=? "
+                   "order by id limit 1",
+                   {XS1}),
+              S1 + "|2|" + odd + "|2025-06|M1|急用");
+}
+
 TEST_F(SalesImportFormTest, TheSaleImportMovesTheOperatorsLinesOffANumberAnotherOperatorHolds)
 {
     QStringList opened;
