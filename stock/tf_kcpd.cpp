@@ -135,7 +135,10 @@ void TF_Kcpd::setTabHooks()
 {
     DocTabHooks h;
     // The guard first: a counted product moved after the sheet's date leaves it pending.
-    h.audit = [](qint64 id, const QString &no) { return stocktake::auditGuarded(id, no); };
+    h.audit = [](qint64 id, const QString &no) {
+        Msg::BoxPrompter ask;
+        return stocktake::auditGuarded(id, no, ask);
+    };
     h.joinAuditRefusals = true;
     h.ownWarehouses = [] { return boundToWarehouses(); };
     h.addLines = [this](const PendingDoc &d) { return addPendingGoods(d); };
@@ -235,7 +238,10 @@ void TF_Kcpd::saveDocument()
         QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核\r\n\r\n"
                        "单据”面板中，进行修改及审核操作！")};
     if (stockform::save(stocktake::saveRefusal(h, qKcpdsp.recordCount()), texts,
-                        [&] { return stocktake::save(h, sysNow().toString(QStringLiteral("HH:mm"))).notice; }))
+                        [&] {
+                            Msg::BoxPrompter ask;
+                            return stocktake::save(h, sysNow().toString(QStringLiteral("HH:mm")), ask).notice;
+                        }))
         initTab();
 }
 
