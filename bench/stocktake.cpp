@@ -89,7 +89,8 @@ void BM_SaveWithAudit2000Batches(benchmark::State &state)
             state.SkipWithError(qPrintable(refusal));
             break;
         }
-        const stocktake::Saved s = stocktake::save(h, QStringLiteral("23:00"));
+        FixedAnswer yes(true);
+        const stocktake::Saved s = stocktake::save(h, QStringLiteral("23:00"), yes);
         if (!s.audited) state.SkipWithError(s.notice.isEmpty() ? "not audited" : qPrintable(s.notice));
     }
 }

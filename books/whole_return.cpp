@@ -1,4 +1,6 @@
 #include "books/whole_return.h"
+#include "base/numbers.h"
+#include "base/refusal.h"
 #include "base/sql_conn.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
@@ -6,10 +8,120 @@
 #include "books/login_state.h"
 
 #include <QStringList>
+#include <cmath>
 
 namespace wholereturn {
 
-Source source(const DocKind &from, const QString &no)
+namespace {
+
+constexpr double kEps = 0.000001;
+
+// The line columns a return takes over where both kinds keep them: the
+// quantity is what is left, the amounts follow it, prices and rates stay.
+const char *const kAmounts[] = {"sl", "zje", "je", "taxje", "zcb", "zsl"};
+const char *const kKept[] = {"dj", "dzl", "tax", "taxdj", "lsj", "cbj", "bz"};
+const char *const kPlain[] = {"dw_name", "g_sptm", "g_zhxs"};
+
+struct Column {
+    QString read, target;
+    bool scaled;
+    const char *suffix;
+};
+
+QVector<Column> sharedColumns(const DocKind &from, const DocKind &to)
+{
+    QVector<Column> out;
+    const auto add = [&](const char *s, bool scaled) {
+        const QString a = lineColumnIf(from, s), b = lineColumnIf(to, s);
+        if (!a.isEmpty() && !b.isEmpty()) out.push_back({a, b, scaled, s});
+    };
+    for (const char *s : kAmounts) add(s, true);
+    for (const char *s : kKept) add(s, false);
+    for (const char *p : kPlain)
+        if (tableHasColumn(L(from.lines), L(p)) && tableHasColumn(L(to.lines), L(p))) out.push_back({L(p), L(p), false, p});
+    return out;
+}
+
+// One source line with what saved returns of kind `to` (pending or audited,
+// the till's too) already took of it: their lines name it by gl_djh2 and
+// idck (the source line's id2).
+struct SourceLine {
+    QVariantList values; // the shared columns' values as read
+    QString gSn, yxq, ph, scrq, mjph;
+    qint64 id2 = 0;
+    double sl = 0, back = 0, zje = 0;
+    bool discount() const { return gSn == QLatin1String("00000000"); }
+    double left() const { return sl - back; }
+};
+
+QVector<SourceLine> sourceLines(const DocKind &from, const DocKind &to, const QVector<Column> &cols, const QString &no)
+{
+    QStringList read;
+    for (const Column &c : cols) read << QStringLiteral("s.") + c.read;
+    const QString sl = lineColumn(from, "sl"), zje = lineColumn(from, "zje");
+    const ResultSet rs = openSelect(
+        QStringLiteral("select s.g_sn,s.t_yxq,s.t_ph,s.t_scrq,s.t_mjph,s.id2,ifnull(s.%1,0),ifnull(s.%2,0),"
+                       "ifnull((select sum(r.%3) from %4 r where r.gl_djh2=s.gl_djh and r.idck=s.id2 and "
+                       "exists (select 1 from %5 h where h.gl_djh=r.gl_djh)),0)%6 from %7 s where s.gl_djh=? order by s.id")
+            .arg(sl, zje, lineColumn(to, "sl"), L(to.lines), L(to.header),
+                 read.isEmpty() ? QString() : QLatin1Char(',') + read.join(QLatin1Char(',')), L(from.lines)),
+        {no});
+    QVector<SourceLine> out;
+    for (int i = 0; i < rs.rowCount(); ++i) {
+        SourceLine l;
+        l.gSn = rs.text(i, 0);
+        l.yxq = rs.text(i, 1);
+        l.ph = rs.text(i, 2);
+        l.scrq = rs.text(i, 3);
+        l.mjph = rs.text(i, 4);
+        l.id2 = rs.value(i, 5).toLongLong();
+        l.sl = rs.num(i, 6);
+        l.zje = rs.num(i, 7);
+        l.back = rs.num(i, 8);
+        for (int c = 0; c < cols.size(); ++c) l.values << rs.value(i, 9 + c);
+        out.push_back(l);
+    }
+    return out;
+}
+
+// What is left to return, line by line: the share of each line still out;
+// a line without a quantity (the discount line) follows the goods' amounts.
+struct Left {
+    QVector<double> share; // 1 for a line nothing was taken of
+    bool anyBack = false, anyLeft = false, discount = false;
+    double total = 0;      // the totals of what is left, the discount line's share included
+};
+
+Left leftOf(const QVector<SourceLine> &lines)
+{
+    Left r;
+    double sold = 0, still = 0;
+    for (const SourceLine &l : lines) {
+        if (l.discount()) r.discount = true;
+        if (l.back > kEps) r.anyBack = true;
+        if (l.sl > kEps) {
+            sold += l.zje;
+            still += l.zje * std::max(0.0, l.left()) / l.sl;
+            if (l.left() > kEps) r.anyLeft = true;
+        }
+    }
+    const double goodsShare = std::fabs(sold) > kEps ? still / sold : (r.anyBack ? 0.0 : 1.0);
+    for (const SourceLine &l : lines) {
+        double s = 1;
+        if (l.sl > kEps) s = l.back > kEps ? std::max(0.0, l.left()) / l.sl : 1.0;
+        else if (r.anyBack) s = goodsShare;
+        r.share << s;
+        r.total += l.zje * s;
+    }
+    return r;
+}
+
+double amountRound(double v) { return isTrue(csZjews) ? roundN(v, strToIntDef(csJews, 2)) : roundN(v, 8); }
+
+} // namespace
+
+namespace {
+Source header(const DocKind &from, const QString &no)
 {
     Source s;
     const PartnerTable t = partnerTable(from);
@@ -33,30 +145,66 @@ Source source(const DocKind &from, const QString &no)
     return s;
 }
 
+} // namespace
+
+Source source(const DocKind &from, const DocKind &to, const QString &no)
+{
+    Source s = header(from, no);
+    if (!s.found) return s;
+    const Left left = leftOf(sourceLines(from, to, {}, no));
+    // A discount line took its part off what the document charged; a part
+    // returned before took its goods: what is given back is what is left.
+    if (left.discount || left.anyBack) {
+        s.payable = amountRound(left.total);
+        if (std::fabs(s.paid) > std::fabs(s.payable)) s.paid = s.payable;
+    }
+    return s;
+}
+
+bool nothingLeft(const DocKind &from, const DocKind &to, const QString &no)
+{
+    const QVector<SourceLine> lines = sourceLines(from, to, {}, no);
+    if (lines.isEmpty()) return false;
+    const Left left = leftOf(lines);
+    return left.anyBack && !left.anyLeft;
+}
+
 QString copyLines(const DocKind &from, const DocKind &to, const QString &sourceNo, const QString &docNo, const QString &date)
 {
-    // The line columns a return takes over where both kinds keep them.
-    static const char *const kSuffixes[] = {"dj", "sl", "dzl", "zje", "je", "tax", "taxdj", "taxje", "zsl", "lsj", "cbj", "zcb", "bz"};
-    static const char *const kPlain[] = {"dw_name", "g_sptm", "g_zhxs"};
-    QStringList target, read;
-    for (const char *s : kSuffixes) {
-        const QString a = lineColumnIf(from, s), b = lineColumnIf(to, s);
-        if (a.isEmpty() || b.isEmpty()) continue;
-        target << b;
-        read << a;
-    }
-    for (const char *p : kPlain)
-        if (tableHasColumn(L(from.lines), L(p)) && tableHasColumn(L(to.lines), L(p))) target << L(p), read << L(p);
+    const QVector<Column> cols = sharedColumns(from, to);
+    QStringList target, marks;
+    for (const Column &c : cols) target << c.target, marks << QStringLiteral("?");
     Transaction tx(db());
     const QString no = ::refitDocNo(to, docNo, date);
     const bool copied = !queryScalar(QStringLiteral("select 1 from %1 where gl_djh=? and a_name=? and gl_djh2=? limit 1").arg(L(to.lines)),
                                      {no, adminName, sourceNo})
                              .isEmpty();
-    if (!copied)
-        execSql(QStringLiteral("insert into %1 (gl_djh,g_sn,%2,a_name,id2,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph) select ?,g_sn,%3,?,0,"
-                               "gl_djh,id2,t_yxq,t_ph,t_scrq,t_mjph from %4 where gl_djh=? order by id")
-                    .arg(L(to.lines), target.join(QLatin1Char(',')), read.join(QLatin1Char(',')), L(from.lines)),
-                {no, adminName, sourceNo});
+    if (!copied) {
+        const QVector<SourceLine> lines = sourceLines(from, to, cols, sourceNo);
+        const Left left = leftOf(lines);
+        if (left.anyBack && !left.anyLeft) throw Refusal(kAllReturned);
+        const QString insert = QStringLiteral("insert into %1 (gl_djh,g_sn,%2,a_name,id2,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph) "
+                                              "values (?,?,%3,?,0,?,?,?,?,?,?)")
+                                   .arg(L(to.lines), target.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        for (int i = 0; i < lines.size(); ++i) {
+            const SourceLine &l = lines[i];
+            const double share = left.share[i];
+            // Lines taken back whole before stay out.
+            if (l.sl > kEps && l.left() <= kEps) continue;
+            if (l.discount() && std::fabs(l.zje * share) <= kEps && left.anyBack) continue;
+            Params p{no, l.gSn};
+            for (int c = 0; c < cols.size(); ++c) {
+                const QVariant v = l.values[c];
+                const QLatin1String suffix(cols[c].suffix);
+                if (share == 1.0 || v.isNull() || !cols[c].scaled) p << v;
+                else if (suffix == QLatin1String("sl")) p << roundN(l.left(), 8);
+                else if (suffix == QLatin1String("zsl")) p << roundN(v.toDouble() * share, 8);
+                else p << amountRound(v.toDouble() * share);
+            }
+            p << adminName << sourceNo << l.id2 << l.yxq << l.ph << l.scrq << l.mjph;
+            execSql(insert, p);
+        }
+    }
     tx.commit();
     return no;
 }

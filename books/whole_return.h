@@ -15,14 +15,27 @@ struct Source {
     QString partnerSn, partnerName, ckSn, ckName, uSn, uName, note;
     double payable = 0, paid = 0;
 };
-// The header of the document `no` of kind `from` (the audited one first).
-Source source(const DocKind &from, const QString &no);
+// The header of the document `no` of kind `from` (the audited one first),
+// returned as kind `to`. Where a discount line took its part off what the
+// document charged, or returns of kind `to` already took part of it, the
+// payable is what is left to give back (the lines' totals, the discount
+// line's share included) and the paid amount at most that.
+Source source(const DocKind &from, const DocKind &to, const QString &no);
+
+inline const QString kAllReturned = QStringLiteral("该单据的商品已全部退货，不能重复退货！");
+// True when saved returns of kind `to` (pending or audited, the till's
+// too) already took every line of `no` back.
+bool nothingLeft(const DocKind &from, const DocKind &to, const QString &no);
 
 // Copies every line of `sourceNo` as the operator's lines of the return of
 // kind `to` (`gl_djh2` the source, `idck` its line's `id2`, `id2` 0, the
 // columns both line tables have, batches too) under the refitted number,
-// in one transaction; returns the number used. Nothing is copied again
-// while the operator's lines under the number already name the source.
+// in one transaction; returns the number used. Saved returns linked to a
+// line took their part already: a line comes with what is left of it (its
+// amounts in proportion, the discount line with the goods' share), a line
+// taken back whole stays out, and with nothing left at all the copy is
+// refused (kAllReturned). Nothing is copied again while the operator's
+// lines under the number already name the source.
 QString copyLines(const DocKind &from, const DocKind &to, const QString &sourceNo, const QString &docNo, const QString &date);
 
 } // namespace wholereturn

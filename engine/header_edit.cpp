@@ -134,8 +134,8 @@ public:
             const QString gSn = rows.text(i, 1);
             const double move = sign * rows.num(i, 3);
             execSql(QStringLiteral("update jxc_goodslist set id2=? where id=?"), {m_ledger[i], rows.value(i, 0)});
-            execSql(QStringLiteral("update jxc_kcsp set kc_sl=ifnull(kc_sl,0)+(?) where g_sn=? and ck_sn=?"), {move, gSn, rows.text(i, 2)});
-            execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)+(?) where g_sn=?"), {move, gSn});
+            execSql(QStringLiteral("update jxc_kcsp set kc_sl=round(ifnull(kc_sl,0)+(?),8) where g_sn=? and ck_sn=?"), {move, gSn, rows.text(i, 2)});
+            execSql(QStringLiteral("update jxc_goods set g_kc=round(ifnull(g_kc,0)+(?),8) where g_sn=?"), {move, gSn});
         }
     }
 

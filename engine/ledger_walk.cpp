@@ -79,6 +79,7 @@ unsigned walkKind(const char *flag, int len)
 void walkRow(WalkState &s, unsigned k, double q, double a, double p, double c, const WalkDecimals &d)
 {
     double Q = s.Q, A = s.A, V = s.V;
+    const double found = roundN(s.A, d.amount); // the average before the row
     double SQ = Q, Sq = q, SV = V, Sa = a;
     if (k & kIn) {
         if ((q > 0 && Q < 0) || (q < 0 && Q > 0)) {
@@ -113,6 +114,12 @@ void walkRow(WalkState &s, unsigned k, double q, double a, double p, double c, c
             // Out of stock or value, or below: the goods still cost what they
             // cost; the selling amount never enters the average.
             A = prevA;
+            V = A * Q;
+        } else if ((k & kIn) && q < 0) {
+            // An out-flow at a price of its own (a purchase or production
+            // return, damage, a transfer's or split's out leg) that takes
+            // all the value or more: what stays costs what it cost before.
+            A = found;
             V = A * Q;
         } else if (k & kIn) {
             // The row is already in SQ and SV (once).
@@ -622,9 +629,10 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
         Q = roundN(Q, d.qty);
         if (Q > 0 && V >= 0) A = std::fabs(V / Q);
         if (Q != 0 && (Q < 0 || V <= 0)) {
-            if (outFlow) {
+            if (outFlow || q < 0) {
                 // Out of stock or value, or below: the goods keep the cost
-                // they had; a selling amount never enters the average.
+                // they had; a selling amount, or the price of a return
+                // that takes more than the value, never enters the average.
                 A = P;
             } else {
                 SQ = std::fabs(SQ) + std::fabs(Sq);

@@ -372,9 +372,9 @@ void checkCj(const QString &djh)
     for (int i = 0; i < rows.rowCount(); ++i) {
         const QString gSn = rows.text(i, 1);
         const double sl = rows.num(i, 2), dj = rows.num(i, 3), rk = rows.num(i, 8);
-        moveKcsp(ckSn, gSn, QStringLiteral("kc_sl=ifnull(kc_sl,0)+?,kc_zsl=ifnull(kc_zsl,0)+?"), {rk, sl}, rk, dj, 0, sl);
+        moveKcsp(ckSn, gSn, QStringLiteral("kc_sl=round(ifnull(kc_sl,0)+(?),8),kc_zsl=round(ifnull(kc_zsl,0)+(?),8)"), {rk, sl}, rk, dj, 0, sl);
         walks.walkFor(gSn, ckSn, rq);
-        setAverage(gSn, dj, QStringLiteral("g_kc=ifnull(g_kc,0)+(?),g_cgpl=ifnull(g_cgpl,0)+1,g_scjj=?,ghs_sn=?"),
+        setAverage(gSn, dj, QStringLiteral("g_kc=round(ifnull(g_kc,0)+(?),8),g_cgpl=ifnull(g_cgpl,0)+1,g_scjj=?,ghs_sn=?"),
                    {rk, dj, ghsSn});
         addTkcsl(gSn, ckSn, rows.text(i, 2), rows.text(i, 4), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7));
     }
@@ -420,9 +420,9 @@ void checkCt(const QString &djh)
     for (int i = 0; i < rows.rowCount(); ++i) {
         const QString gSn = rows.text(i, 1);
         const double sl = rows.num(i, 2), dj = rows.num(i, 3);
-        moveKcsp(ckSn, gSn, QStringLiteral("kc_sl=ifnull(kc_sl,0)+?,kc_zsl=ifnull(kc_zsl,0)+?"), {sl, sl}, sl, dj, 0, sl);
+        moveKcsp(ckSn, gSn, QStringLiteral("kc_sl=round(ifnull(kc_sl,0)+(?),8),kc_zsl=round(ifnull(kc_zsl,0)+(?),8)"), {sl, sl}, sl, dj, 0, sl);
         walks.walkFor(gSn, ckSn, rq);
-        setAverage(gSn, dj, QStringLiteral("g_kc=ifnull(g_kc,0)+(?),g_cgpl=ifnull(g_cgpl,0)-1"), {sl});
+        setAverage(gSn, dj, QStringLiteral("g_kc=round(ifnull(g_kc,0)+(?),8),g_cgpl=ifnull(g_cgpl,0)-1"), {sl});
         addTkcsl(gSn, ckSn, rows.text(i, 2), rows.text(i, 4), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7));
     }
     writeLog(logLine("增加采购退货单", djh, rows.rowCount()));
@@ -478,9 +478,9 @@ void checkXs(const QString &djh)
         const QString gSn = rows.text(i, 1);
         const double sl = rows.num(i, 2), cbj = rows.num(i, 3), k = rows.num(i, 4);
         moveKcsp(ckSn, gSn,
-                 QStringLiteral("kc_xssl=ifnull(kc_xssl,0)+?,kc_sl=ifnull(kc_sl,0)-?,kc_zsl=ifnull(kc_zsl,0)-?"),
+                 QStringLiteral("kc_xssl=round(ifnull(kc_xssl,0)+(?),8),kc_sl=round(ifnull(kc_sl,0)-(?),8),kc_zsl=round(ifnull(kc_zsl,0)-(?),8)"),
                  {sl, k, sl}, -k, cbj, sl, -sl);
-        execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)-(?),g_xspl=ifnull(g_xspl,0)+1 where g_sn=?"),
+        execSql(QStringLiteral("update jxc_goods set g_kc=round(ifnull(g_kc,0)-(?),8),g_xspl=ifnull(g_xspl,0)+1 where g_sn=?"),
                 {k, gSn});
         walks.walkFor(gSn, ckSn, rq);
         subTkcsl(gSn, ckSn, rows.text(i, 2), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7), rows.text(i, 8));
@@ -528,9 +528,9 @@ void checkXt(const QString &djh)
         const QString gSn = rows.text(i, 1);
         const double sl = rows.num(i, 2), cbj = rows.num(i, 3);
         moveKcsp(ckSn, gSn,
-                 QStringLiteral("kc_sl=ifnull(kc_sl,0)-(?),kc_zsl=ifnull(kc_zsl,0)-(?),kc_xssl=ifnull(kc_xssl,0)+(?)"),
+                 QStringLiteral("kc_sl=round(ifnull(kc_sl,0)-(?),8),kc_zsl=round(ifnull(kc_zsl,0)-(?),8),kc_xssl=round(ifnull(kc_xssl,0)+(?),8)"),
                  {sl, sl, sl}, -1 * sl, cbj, sl, -1 * sl);
-        execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)-(?),g_xspl=ifnull(g_xspl,0)+1 where g_sn=?"),
+        execSql(QStringLiteral("update jxc_goods set g_kc=round(ifnull(g_kc,0)-(?),8),g_xspl=ifnull(g_xspl,0)+1 where g_sn=?"),
                 {sl, gSn});
         walks.walkFor(gSn, ckSn, rq);
         subTkcsl(gSn, ckSn, rows.text(i, 2), rows.text(i, 4), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7));

@@ -130,7 +130,7 @@ void post(const Side &s, const QString &djh)
     double d = 0;
     for (const PostedRow &r : posted) {
         d += r.zje;
-        if (execSql(QStringLiteral("update jxc_kcsp set kc_sl=ifnull(kc_sl,0)+(?),kc_zsl=ifnull(kc_zsl,0)+(?) "
+        if (execSql(QStringLiteral("update jxc_kcsp set kc_sl=round(ifnull(kc_sl,0)+(?),8),kc_zsl=round(ifnull(kc_zsl,0)+(?),8) "
                                    "where ck_sn=? and g_sn=?"),
                     {r.q, r.q, r.ckSn, r.gSn}) == 0)
             execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (?,?,0,?,?,?)"),
@@ -140,10 +140,10 @@ void post(const Side &s, const QString &djh)
         // A split recomputes the average of what it receives, a bundle of what it takes apart from stock.
         const bool averaged = s.headerSign < 0 ? r.q > 0 : r.q < 0;
         if (averaged)
-            setAverage(r.gSn, r.dj, QStringLiteral("g_kc=ifnull(g_kc,0)+(?)"), {r.q});
+            setAverage(r.gSn, r.dj, QStringLiteral("g_kc=round(ifnull(g_kc,0)+(?),8)"), {r.q});
         else
-            execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)+(?) where g_sn=?"), {r.q, r.gSn});
-        execSql(QStringLiteral("update jxc_kcjs set js_sl=ifnull(js_sl,0)+(?),js_zje=ifnull(js_zje,0)+(?) "
+            execSql(QStringLiteral("update jxc_goods set g_kc=round(ifnull(g_kc,0)+(?),8) where g_sn=?"), {r.q, r.gSn});
+        execSql(QStringLiteral("update jxc_kcjs set js_sl=round(ifnull(js_sl,0)+(?),8),js_zje=round(ifnull(js_zje,0)+(?),8) "
                                "where js_rq=? and ck_sn=?"),
                 {r.q, r.zje, month, r.ckSn});
         addTkcsl(r.gSn, r.ckSn, r.sl, r.yxq, r.ph, r.mjph, r.scrq);

@@ -1,4 +1,5 @@
 #include "engine/post_stock_docs.h"
+#include "base/prompter.h"
 #include "engine/post_production.h"
 #include "engine/ledger_walk.h"
 #include "engine/line_numbers.h"
@@ -67,13 +68,13 @@ void moveStock(const QVector<PostedRow> &rows, const QString &rq, bool productTo
     PostingWalks walks;
     for (const PostedRow &r : rows) {
         const double q = sign * r.q;
-        if (execSql(QStringLiteral("update jxc_kcsp set kc_sl=ifnull(kc_sl,0)+(?),kc_zsl=ifnull(kc_zsl,0)+(?) "
+        if (execSql(QStringLiteral("update jxc_kcsp set kc_sl=round(ifnull(kc_sl,0)+(?),8),kc_zsl=round(ifnull(kc_zsl,0)+(?),8) "
                                    "where ck_sn=? and g_sn=?"),
                     {q, q, r.ckSn, r.gSn}) == 0)
             execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (?,?,0,?,?,?)"),
                     {q, r.dj, r.gSn, r.ckSn, q});
         if (productTotal)
-            execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)+(?) where g_sn=?"), {q, r.gSn});
+            execSql(QStringLiteral("update jxc_goods set g_kc=round(ifnull(g_kc,0)+(?),8) where g_sn=?"), {q, r.gSn});
         walks.walkFor(r.gSn, r.ckSn, rq);
         if (sign > 0) addTkcsl(r.gSn, r.ckSn, r.sl, r.yxq, r.ph, r.mjph, r.scrq);
         else subTkcsl(r.gSn, r.ckSn, r.sl, r.yxq, r.ph, r.mjph, r.scrq);
@@ -252,13 +253,13 @@ void postProduction(const char *prefix, const QString &djh)
     const QVector<PostedRow> rows = postedRows(djh);
     PostingWalks walks;
     for (const PostedRow &r : rows) {
-        if (execSql(QStringLiteral("update jxc_kcsp set kc_sl=ifnull(kc_sl,0)+(?),kc_zsl=ifnull(kc_zsl,0)+(?) "
+        if (execSql(QStringLiteral("update jxc_kcsp set kc_sl=round(ifnull(kc_sl,0)+(?),8),kc_zsl=round(ifnull(kc_zsl,0)+(?),8) "
                                    "where ck_sn=? and g_sn=?"),
                     {r.q, r.q, r.ckSn, r.gSn}) == 0)
             execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (?,?,0,?,?,?)"),
                     {r.q, r.dj, r.gSn, r.ckSn, r.q});
         walks.walkFor(r.gSn, r.ckSn, rq);
-        setAverage(r.gSn, r.dj, QStringLiteral("g_kc=ifnull(g_kc,0)+(?)"), {r.q});
+        setAverage(r.gSn, r.dj, QStringLiteral("g_kc=round(ifnull(g_kc,0)+(?),8)"), {r.q});
         addTkcsl(r.gSn, r.ckSn, r.sl, r.yxq, r.ph, r.mjph, r.scrq);
     }
     writeLog((ret ? QStringLiteral("增加生产退库单") : QStringLiteral("增加生产加入库商品")) + djh + QStringLiteral("，共") +
@@ -340,6 +341,50 @@ void checkDb(const QString &djh)
 
 // ---------------------------------------------------------------- stocktake
 
+namespace {
+
+// The batch's book quantity in the warehouse now, beside the one the line froze.
+const char *const kCountedBatches =
+    "select l.id,l.g_sn,ifnull(l.t_ph,''),ifnull(l.kc_sl,0),ifnull((select t.t_sl from jxc_tkc t where t.ck_sn=h.ck_sn "
+    "and t.g_sn=l.g_sn and ifnull(t.t_ph,'')=ifnull(l.t_ph,'') and ifnull(t.t_yxq,'')=ifnull(l.t_yxq,'') and "
+    "ifnull(t.t_scrq,'')=ifnull(l.t_scrq,'') and ifnull(t.t_mjph,'')=ifnull(l.t_mjph,'') order by t.id limit 1),0),"
+    "ifnull(l.pd_sl,0),ifnull(l.pd_dj,0) from jxc_kcpdsp l join (select gl_djh,ck_sn from jxc_kcpd where gl_djh=? "
+    "order by (pd_status=1) desc,id desc limit 1) h on h.gl_djh=l.gl_djh order by l.id";
+
+struct MovedBatch {
+    qint64 lineId;
+    QString text; // "product batch: frozen -> now"
+    double now, count, cost;
+};
+
+QVector<MovedBatch> movedBatches(const QString &djh)
+{
+    QVector<MovedBatch> out;
+    const ResultSet rs = openSelect(QString::fromLatin1(kCountedBatches), {djh});
+    for (int i = 0; i < rs.rowCount(); ++i) {
+        const double frozen = rs.num(i, 3), now = rs.num(i, 4);
+        if (std::fabs(frozen - now) < 1e-9) continue;
+        const QString batch = rs.text(i, 2).isEmpty() ? QString() : QStringLiteral(" 批号") + rs.text(i, 2);
+        out.push_back({rs.value(i, 0).toLongLong(),
+                       QStringLiteral("“%1”%2：%3 → %4").arg(rs.text(i, 1), batch, countText(frozen), countText(now)), now,
+                       rs.num(i, 5), rs.num(i, 6)});
+    }
+    return out;
+}
+
+QString movedList(const QVector<MovedBatch> &moved)
+{
+    QStringList texts;
+    for (const MovedBatch &m : moved) texts << m.text;
+    return texts.join(QStringLiteral("\r\n"));
+}
+
+// The moves the operator agreed to before the audit's transaction (null:
+// nobody was asked, the posting counts against the book as it finds it).
+thread_local const QVector<MovedBatch> *tAgreedMoves = nullptr;
+
+} // namespace
+
 void checkPd(const QString &djh)
 {
     const DocKind &k = kindNamed("PD");
@@ -348,6 +393,31 @@ void checkPd(const QString &djh)
     refuseBadLines(k, djh);
     const QString rq = h.text(0, "pd_rq");
     const QString today = todayText();
+    // A counted batch ends at its count: each line is posted against the
+    // book quantity its batch holds now, which another sheet or document
+    // may have moved since the line was made.
+    const QVector<MovedBatch> moved = movedBatches(djh);
+    if (tAgreedMoves) {
+        QVector<MovedBatch> unasked;
+        for (const MovedBatch &m : moved) {
+            bool agreed = false;
+            for (const MovedBatch &a : *tAgreedMoves) agreed = agreed || (a.lineId == m.lineId && a.now == m.now);
+            if (!agreed) unasked.push_back(m);
+        }
+        if (!unasked.isEmpty())
+            throw PostingRefused(QStringLiteral("盘点单%1中以下批次的账面数量刚刚又发生了变化：\r\n\r\n%2\r\n\r\n请重新审核！")
+                                     .arg(djh, movedList(unasked)));
+    }
+    for (const MovedBatch &m : moved) {
+        // The line's amount as the count editor writes it.
+        const double v = (m.count - m.now) * m.cost;
+        const double amount = isTrue(csZjews) ? roundN(v, strToIntDef(csJews, 2)) : v;
+        execSql(QStringLiteral("update jxc_kcpdsp set kc_sl=?,kc_zsl=?,pd_zje=? where id=?"), {m.now, m.now, amount, m.lineId});
+    }
+    if (!moved.isEmpty())
+        execSql(QStringLiteral("update jxc_kcpd set kc_sl=(select ifnull(sum(kc_sl),0) from jxc_kcpdsp where gl_djh=?) "
+                               "where gl_djh=?"),
+                {djh, djh});
     execSql(QStringLiteral("update jxc_kcpdsp set id2=id where gl_djh=?"), {djh});
     writeStockLedgerRows(
         QStringLiteral("select 'pd' as gl_flag,? as gl_djh,? as gl_kdrq,l.g_sn,g.g_name,g.g_jm,g.dw_name,g.gg_name,g.color_name,"
@@ -364,7 +434,7 @@ void checkPd(const QString &djh)
     double sum = 0;
     for (const PostedRow &r : rows) {
         sum += r.zje;
-        execSql(QStringLiteral("update jxc_kcjs set js_sl=ifnull(js_sl,0)+(?),js_zje=ifnull(js_zje,0)+(?) where js_rq=? and ck_sn=?"),
+        execSql(QStringLiteral("update jxc_kcjs set js_sl=round(ifnull(js_sl,0)+(?),8),js_zje=round(ifnull(js_zje,0)+(?),8) where js_rq=? and ck_sn=?"),
                 {r.q, r.zje, rq.left(7), r.ckSn});
     }
     moveStock(rows, rq, true);
@@ -404,7 +474,26 @@ StockAudit auditBs(qint64 headerId, const QString &djh, Prompter &prompter)
     return audit("BS", headerId, djh, checkBs, &prompter);
 }
 
-StockAudit auditPd(qint64 headerId, const QString &djh) { return audit("PD", headerId, djh, checkPd, nullptr); }
+StockAudit auditPd(qint64 headerId, const QString &djh, Prompter &prompter)
+{
+    QVector<MovedBatch> agreed;
+    const auto gate = [&]() {
+        mayPost("PD", headerId, nullptr);
+        agreed = movedBatches(djh);
+        if (agreed.isEmpty()) return true;
+        return prompter.yesNo(QStringLiteral("盘点单%1中以下批次的账面数量在盘点后已发生变化：\r\n\r\n%2\r\n\r\n"
+                                             "审核后这些批次的库存将调整为盘点数量，是否继续？")
+                                  .arg(djh, movedList(agreed)),
+                              QStringLiteral("信息提醒"));
+    };
+    struct Agreed {
+        explicit Agreed(const QVector<MovedBatch> *m) { tAgreedMoves = m; }
+        ~Agreed() { tAgreedMoves = nullptr; }
+    } scope(&agreed);
+    StockAudit a;
+    a.refusal = postframe::auditDoc(kindNamed("PD"), headerId, djh, checkPd, gate, &a.declined);
+    return a;
+}
 
 StockAudit auditBy(qint64 headerId, const QString &djh, Prompter &prompter)
 {

@@ -61,8 +61,12 @@ StockAudit auditLt(qint64 headerId, const QString &djh, Prompter &prompter);
 // `verb` ends the message: "不能审核！", "不能保存！".
 QString returnOverRefusal(const QString &djh, const QString &verb);
 
-// A stocktake asks nothing: counts replace the book.
-StockAudit auditPd(qint64 headerId, const QString &djh);
+// A stocktake: each counted batch ends at its count. The posting re-reads
+// every batch's book quantity in its transaction and posts the difference
+// to the count (the line's book rewritten to it); batches whose book moved
+// since their line was made are named in a question first (No: declined),
+// and one that moved again after the answer refuses the audit.
+StockAudit auditPd(qint64 headerId, const QString &djh, Prompter &prompter);
 
 // The stocktake's audit guard: "" when the counted products of the
 // warehouse have not moved after the sheet's stored date text `pdRq` (a

@@ -82,8 +82,8 @@ void moveTkc(TkcMode mode, const QString &gSn, const QString &ckSn, const QStrin
         QStringLiteral(" where ck_sn=? and g_sn=? and ifnull(t_yxq,'')=? and ifnull(t_ph,'')=? and ifnull(t_scrq,'')=? "
                        "and ifnull(t_mjph,'')=?");
     if (mode != TkcMode::Insert) {
-        const QString sql = mode == TkcMode::Add ? QStringLiteral("update jxc_tkc set t_sl=ifnull(t_sl,0)+?")
-                                                 : QStringLiteral("update jxc_tkc set t_sl=ifnull(t_sl,0)-(?)");
+        const QString sql = mode == TkcMode::Add ? QStringLiteral("update jxc_tkc set t_sl=round(ifnull(t_sl,0)+(?),8)")
+                                                 : QStringLiteral("update jxc_tkc set t_sl=round(ifnull(t_sl,0)-(?),8)");
         Params p = {qty};
         p += key;
         if (execSql(sql + where, p) > 0) return;

@@ -184,9 +184,9 @@ void ReverseStock::move(int i)
     --p.left;
     if (p.rowid < 0) {
         // No stock row, or several: each moves by the amounts.
-        execSql(m_sold ? QStringLiteral("update jxc_kcsp set kc_sl=ifnull(kc_sl,0)+(?),kc_zsl=ifnull(kc_zsl,0)+(?),"
-                                        "kc_xssl=ifnull(kc_xssl,0)+(?) where ck_sn=? and g_sn=?")
-                       : QStringLiteral("update jxc_kcsp set kc_sl=ifnull(kc_sl,0)+(?),kc_zsl=ifnull(kc_zsl,0)+(?) "
+        execSql(m_sold ? QStringLiteral("update jxc_kcsp set kc_sl=round(ifnull(kc_sl,0)+(?),8),kc_zsl=round(ifnull(kc_zsl,0)+(?),8),"
+                                        "kc_xssl=round(ifnull(kc_xssl,0)+(?),8) where ck_sn=? and g_sn=?")
+                       : QStringLiteral("update jxc_kcsp set kc_sl=round(ifnull(kc_sl,0)+(?),8),kc_zsl=round(ifnull(kc_zsl,0)+(?),8) "
                                         "where ck_sn=? and g_sn=?"),
                 m_sold ? Params{m.sl, m.zsl, m.xssl, m.ckSn, m.gSn} : Params{m.sl, m.zsl, m.ckSn, m.gSn});
         return;
@@ -208,8 +208,8 @@ void ReverseStock::move(int i)
                                              "and lower(gl_flag) in ('xs','xt') and ifnull(gl_djh,'')<>?"),
                               {p.gSn, p.ckSn, m_djh});
     }
-    execSql(m_sold ? QStringLiteral("update jxc_kcsp set kc_sl=?,kc_zsl=?,kc_xssl=? where rowid=?")
-                   : QStringLiteral("update jxc_kcsp set kc_sl=?,kc_zsl=? where rowid=?"),
+    execSql(m_sold ? QStringLiteral("update jxc_kcsp set kc_sl=round(?,8),kc_zsl=round(?,8),kc_xssl=round(?,8) where rowid=?")
+                   : QStringLiteral("update jxc_kcsp set kc_sl=round(?,8),kc_zsl=round(?,8) where rowid=?"),
             m_sold ? Params{p.sl, p.zsl, p.xssl, p.rowid} : Params{p.sl, p.zsl, p.rowid});
 }
 

@@ -88,12 +88,12 @@ QVector<StockMove> movesOf(const QVector<Row> &rows, int sign, bool productTotal
 
 void productBy(const Row &r, int sign)
 {
-    execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)+(?) where g_sn=?"), {sign * r.q, r.gSn});
+    execSql(QStringLiteral("update jxc_goods set g_kc=round(ifnull(g_kc,0)+(?),8) where g_sn=?"), {sign * r.q, r.gSn});
 }
 
 void productWithAverage(const Row &r, int sign)
 {
-    setAverage(r.gSn, r.dj, QStringLiteral("g_kc=ifnull(g_kc,0)+(?)"), {sign * r.q});
+    setAverage(r.gSn, r.dj, QStringLiteral("g_kc=round(ifnull(g_kc,0)+(?),8)"), {sign * r.q});
 }
 
 void batchOut(const Row &r) { subTkcsl(r.gSn, r.ckSn, r.sl, r.yxq, r.ph, r.mjph, r.scrq); }
@@ -238,7 +238,7 @@ UnCheckResult unCheckPd(const QString &djh, Prompter &prompter, const UnCheckOpt
                        "and a.id2=b.id2 and a.gl_djh=? order by a.id"),
         djh);
     reverseRows(rows, -1, true, true, [](const Row &r) {
-        execSql(QStringLiteral("update jxc_kcjs set js_sl=ifnull(js_sl,0)-(?),js_zje=ifnull(js_zje,0)-(?) "
+        execSql(QStringLiteral("update jxc_kcjs set js_sl=round(ifnull(js_sl,0)-(?),8),js_zje=round(ifnull(js_zje,0)-(?),8) "
                                "where js_rq=? and ck_sn=?"),
                 {r.q, r.zje, r.kdrq.left(7), r.ckSn});
     });
@@ -265,7 +265,7 @@ UnCheckResult unCheckSplitBundle(const DocKind &s, const QString &djh, const Ask
             else
                 productBy(r, -1);
             // The posting raised the month's figures of the warehouse: lowered by the same.
-            execSql(QStringLiteral("update jxc_kcjs set js_sl=ifnull(js_sl,0)-(?),js_zje=ifnull(js_zje,0)-(?) "
+            execSql(QStringLiteral("update jxc_kcjs set js_sl=round(ifnull(js_sl,0)-(?),8),js_zje=round(ifnull(js_zje,0)-(?),8) "
                                    "where js_rq=? and ck_sn=?"),
                     {r.q, r.zje, r.kdrq.left(7), r.ckSn});
             batchOut(r);

@@ -167,7 +167,7 @@ UnCheckResult unCheckCj(const QString &djh, Prompter &prompter, const UnCheckOpt
         const double dj = rows.num(i, 4), onHand = rows.num(i, 9);
         walks.walk(rows.text(i, 0), gSn, ckSn);
         stock.move(i);
-        setAverage(gSn, dj, QStringLiteral("g_kc=ifnull(g_kc,0)-(?),g_cgpl=ifnull(g_cgpl,0)-1"), {onHand});
+        setAverage(gSn, dj, QStringLiteral("g_kc=round(ifnull(g_kc,0)-(?),8),g_cgpl=ifnull(g_cgpl,0)-1"), {onHand});
         subTkcsl(gSn, ckSn, rows.text(i, 3), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7), rows.text(i, 8));
     }
     stock.finish();
@@ -211,7 +211,7 @@ UnCheckResult unCheckCt(const QString &djh, Prompter &prompter, const UnCheckOpt
         if (id2 != 0) execSql(QStringLiteral("update jxc_jhsp set jh_qxsl=0 where id2=?"), {id2});
         walks.walk(rows.text(i, 0), gSn, ckSn);
         stock.move(i);
-        setAverage(gSn, dj, QStringLiteral("g_kc=ifnull(g_kc,0)-(?),g_cgpl=ifnull(g_cgpl,0)+1"), {onHandOf(i)});
+        setAverage(gSn, dj, QStringLiteral("g_kc=round(ifnull(g_kc,0)-(?),8),g_cgpl=ifnull(g_cgpl,0)+1"), {onHandOf(i)});
         subTkcsl(gSn, ckSn, rows.text(i, 3), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7), rows.text(i, 8));
     }
     stock.finish();
@@ -254,7 +254,7 @@ UnCheckResult unCheckXs(const QString &djh, Prompter &prompter, const UnCheckOpt
     ReverseStock stock(djh, walks, moves, true);
     for (int i = 0; i < rows.rowCount(); ++i) {
         const QString gSn = rows.text(i, 1), ckSn = rows.text(i, 2);
-        execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)+(?),g_xspl=ifnull(g_xspl,0)-1 where g_sn=?"),
+        execSql(QStringLiteral("update jxc_goods set g_kc=round(ifnull(g_kc,0)+(?),8),g_xspl=ifnull(g_xspl,0)-1 where g_sn=?"),
                 {rows.num(i, 8), gSn});
         walks.walk(rows.text(i, 0), gSn, ckSn);
         stock.move(i);
@@ -299,7 +299,7 @@ UnCheckResult unCheckXt(const QString &djh, Prompter &prompter, const UnCheckOpt
         const qint64 id2 = rows.value(i, 8).toLongLong();
         if (id2 != 0) execSql(QStringLiteral("update jxc_lsxssp set ls_qxsl=0 where id2=?"), {id2});
         // The product's sales count keeps the return, as the staff counters do.
-        execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)+(?) where g_sn=?"), {onHandOf(i), gSn});
+        execSql(QStringLiteral("update jxc_goods set g_kc=round(ifnull(g_kc,0)+(?),8) where g_sn=?"), {onHandOf(i), gSn});
         walks.walk(rows.text(i, 0), gSn, ckSn);
         stock.move(i);
         addTkcsl(gSn, ckSn, rows.text(i, 3), rows.text(i, 4), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7));
@@ -336,7 +336,7 @@ UnCheckResult unCheckXh(const QString &djh, Prompter &prompter, const UnCheckOpt
     ReverseStock stock(djh, walks, moves, true);
     for (int i = 0; i < rows.rowCount(); ++i) {
         const QString gSn = rows.text(i, 1), ckSn = rows.text(i, 2);
-        execSql(QStringLiteral("update jxc_goods set g_kc=ifnull(g_kc,0)+(?),g_xspl=ifnull(g_xspl,0)-1 where g_sn=?"),
+        execSql(QStringLiteral("update jxc_goods set g_kc=round(ifnull(g_kc,0)+(?),8),g_xspl=ifnull(g_xspl,0)-1 where g_sn=?"),
                 {rows.num(i, 3), gSn});
         walks.walk(rows.text(i, 0), gSn, ckSn);
         stock.move(i);

@@ -367,6 +367,13 @@ double openQuantity(qint64 lyLineId)
         .toDouble();
 }
 
+double returnPrice(qint64 lyLineId, const QString &gSn, double factor, const QString &ckSn, const QString &date)
+{
+    const QString left = queryScalar(QStringLiteral("select ly_dj from jxc_bmlysp where id=?"), {lyLineId});
+    if (!left.isEmpty()) return left.toDouble();
+    return costPrice(gSn, ckSn, date) * (factor > 0 ? factor : 1.0);
+}
+
 namespace {
 // What else already returns the requisition line: the operator's cart and
 // the document's lines, without the row being written.
@@ -436,7 +443,7 @@ qint64 addReturnCartRow(qint64 lyLineId, const QString &ckSn, const QString &dat
     ReturnLine l;
     l.lyLineId = lyLineId;
     l.sl = rest;
-    l.dj = costPrice(q.text(0, 0), ckSn, date) * factor;
+    l.dj = returnPrice(lyLineId, q.text(0, 0), factor, ckSn, date);
     if (!writeReturnLine(LineMode::CartAdd, 0, QString(), l).isEmpty()) return 0;
     return db().lastInsertId();
 }

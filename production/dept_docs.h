@@ -167,6 +167,10 @@ ReceiptCopy copyReceipt(const QString &receiptNo, const QString &djh, const QStr
 QString openLinesSql(bool byClass);
 // What is still out on a requisition line (ly_sl − ly_hhsl − ly_qxsl).
 double openQuantity(qint64 lyLineId);
+// The price a return of requisition line `lyLineId` comes back at, per unit
+// of that line: the cost the line left at (its ly_dj); without such a line,
+// the cost of product `gSn` in the warehouse at the date × `factor`.
+double returnPrice(qint64 lyLineId, const QString &gSn, double factor, const QString &ckSn, const QString &date);
 
 // A return line taken from requisition line `lyLineId`.
 struct ReturnLine {
@@ -180,7 +184,7 @@ struct ReturnLine {
 // still out on the requisition line ("退回数量不能大于剩余数量！"), counting
 // the operator's cart and the document's other lines of it.
 QString writeReturnLine(LineMode mode, qint64 rowId, const QString &djh, const ReturnLine &l);
-// A quick add of the return picker: the rest still out at the cost × factor.
+// A quick add of the return picker: the rest still out at returnPrice.
 qint64 addReturnCartRow(qint64 lyLineId, const QString &ckSn, const QString &date);
 // The cart's refusal before its copy into document `djh`: a requisition
 // line the cart and the document together return past what is still out.

@@ -54,7 +54,9 @@ void TF_Bmth_Sele::FormActivate()
     case LineMode::CartAdd:
         tsl->setText(QString::number(openQuantity(m_args.lyLineId), 'g', 15));
         tgpjjj->setText(r.isEmpty() ? QString()
-                                    : roundText(costPrice(r.text(0, "g_sn"), m_args.ckSn, m_args.date) * factor, csXsws));
+                                    : roundText(returnPrice(m_args.lyLineId, r.text(0, "g_sn"), factor, m_args.ckSn,
+                                                            m_args.date),
+                                                csXsws));
         tnote->clear();
         break;
     case LineMode::CartModi: {

@@ -11,6 +11,7 @@
 #include "books/doc_scan.h"
 #include "books/line_cost.h"
 #include "books/login_state.h"
+#include "books/whole_return.h"
 #include "books/prices.h"
 #include "books/rights.h"
 #include "books/serials.h"
@@ -284,6 +285,7 @@ QString wholeReturnRefusal(const QString &docNo)
 {
     const QString th = queryScalar(QStringLiteral("select ifnull(j_th,0) from jxc_jhd where gl_djh=? and j_status=1"), {docNo});
     if (strToIntDef(th, 0) != 0) return kReturnedWhole;
+    if (wholereturn::nothingLeft(*docKind(QStringLiteral("CJ")), *docKind(QStringLiteral("CT")), docNo)) return wholereturn::kAllReturned;
     return QString();
 }
 

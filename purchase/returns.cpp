@@ -43,7 +43,7 @@ double payable(const QString &docNo) { return docs::payable(kind(), docNo); }
 
 WholeSource wholeSource(const QString &receiptNo)
 {
-    const wholereturn::Source w = wholereturn::source(*docKind(QStringLiteral("CJ")), receiptNo);
+    const wholereturn::Source w = wholereturn::source(*docKind(QStringLiteral("CJ")), kind(), receiptNo);
     return {w.found, w.partnerSn, w.partnerName, w.ckSn, w.ckName, w.uSn, w.uName, w.note, w.payable, w.paid};
 }
 

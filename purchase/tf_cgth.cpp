@@ -201,7 +201,16 @@ void TF_Cgth::loadWholeReturn()
     // Copied once per hand-off: the receipt's payable and paid stand until
     // the first change of a line.
     if (m_wholeLoaded != zdthDjh) {
-        setDocNo(preturn::copyWholeReturn(zdthDjh, docNo(), docDate()));
+        try {
+            setDocNo(preturn::copyWholeReturn(zdthDjh, docNo(), docDate()));
+        } catch (const Refusal &r) {
+            // Returned meanwhile by another workstation.
+            Msg::refused(r);
+            zdthDjh.clear();
+            openGridViewData(docNo());
+            setButtons();
+            return;
+        }
         m_wholeLoaded = zdthDjh;
     }
     header->setPayable(s.payable);

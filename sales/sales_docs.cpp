@@ -12,6 +12,7 @@
 #include "books/doc_refit.h"
 #include "books/line_cost.h"
 #include "books/login_state.h"
+#include "books/whole_return.h"
 #include "books/prices.h"
 #include "books/rights.h"
 #include "engine/balances.h"
@@ -236,6 +237,7 @@ QString wholeReturnRefusal(const QString &docNo)
 {
     const QString th = queryScalar(QStringLiteral("select ifnull(ls_th,0) from jxc_lsxsd where gl_djh=? and ls_status=1"), {docNo});
     if (strToIntDef(th, 0) != 0) return kReturnedWhole;
+    if (wholereturn::nothingLeft(*docKind(QStringLiteral("XS")), *docKind(QStringLiteral("XT")), docNo)) return wholereturn::kAllReturned;
     return QString();
 }
 

@@ -47,7 +47,7 @@ double payable(const QString &docNo) { return docs::payable(kind(), docNo); }
 
 WholeSource wholeSource(const QString &saleNo)
 {
-    const wholereturn::Source w = wholereturn::source(*docKind(QStringLiteral("XS")), saleNo);
+    const wholereturn::Source w = wholereturn::source(*docKind(QStringLiteral("XS")), kind(), saleNo);
     return {w.found, w.partnerSn, w.partnerName, w.ckSn, w.ckName, w.uSn, w.uName, w.note, w.payable, w.paid};
 }
 

@@ -195,7 +195,15 @@ void TF_Xsth::loadWholeReturn()
     // Copied once per hand-off: the sale's amounts stand until the first
     // change of a line.
     if (m_wholeLoaded != zdthDjh) {
-        setDocNo(sreturn::copyWholeReturn(zdthDjh, docNo(), docDate()));
+        try {
+            setDocNo(sreturn::copyWholeReturn(zdthDjh, docNo(), docDate()));
+        } catch (const Refusal &r) {
+            // Returned meanwhile by another workstation.
+            Msg::refused(r);
+            zdthDjh.clear();
+            initTab();
+            return;
+        }
         m_wholeLoaded = zdthDjh;
     }
     openGridViewData(docNo());

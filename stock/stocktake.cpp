@@ -59,7 +59,7 @@ void updatePdsl(const QString &djh)
     execSql(QStringLiteral("update jxc_kcpd set pd_sl=?,kc_sl=? where gl_djh=? and pd_status=0"), {t.pdsl, t.kcsl, djh});
 }
 
-Saved save(const Head &h, const QString &time)
+Saved save(const Head &h, const QString &time, Prompter &prompter)
 {
     const QString bad = docs::linesRefusal(kPd(), h.djh);
     if (!bad.isEmpty()) throw Refusal(bad);
@@ -76,7 +76,7 @@ Saved save(const Head &h, const QString &time)
         tx.commit();
     }
     if (stockdocs::auditOnSave()) {
-        const StockAudit a = auditPd(s.id, s.djh);
+        const StockAudit a = auditPd(s.id, s.djh, prompter);
         s.audited = a.posted();
         s.notice = a.refusal;
     } else {
@@ -86,13 +86,13 @@ Saved save(const Head &h, const QString &time)
     return s;
 }
 
-QString auditGuarded(qint64 headerId, const QString &djh)
+QString auditGuarded(qint64 headerId, const QString &djh, Prompter &prompter)
 {
     const ResultSet h = openSelect(QStringLiteral("select pd_rq,ck_sn from jxc_kcpd where id=?"), {headerId});
     if (h.isEmpty()) return QStringLiteral("单据%1不存在，不能审核！").arg(djh);
     const QString msg = getPdMsg(djh, h.text(0, 0), h.text(0, 1));
     if (!msg.isEmpty()) return msg;
-    return auditPd(headerId, djh).refusal;
+    return auditPd(headerId, djh, prompter).refusal;
 }
 
 double countAmount(double count, double book, double cost)

@@ -35,14 +35,14 @@ struct Saved {
 // The save after saveRefusal: the operator's lines with impossible numbers
 // refused (Refusal); in one transaction the number refitted and the header
 // appended with both totals, dated date + " " + time; then with audit on
-// save (cs_shdj neither "0" nor "False") the audit without the guard,
-// otherwise the pending log line.
-Saved save(const Head &h, const QString &time);
+// save (cs_shdj neither "0" nor "False") the audit without the guard
+// (its question through `prompter`), otherwise the pending log line.
+Saved save(const Head &h, const QString &time, Prompter &prompter);
 
 // The audit of a pending sheet from the pending tab: the guard first
 // (getPdMsg over the stored date; its message returned and nothing
 // changed), then auditPd; "" when audited.
-QString auditGuarded(qint64 headerId, const QString &djh);
+QString auditGuarded(qint64 headerId, const QString &djh, Prompter &prompter);
 
 // The header's totals rewritten from every line of the number.
 void updatePdsl(const QString &djh);

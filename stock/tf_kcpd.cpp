@@ -135,7 +135,10 @@ void TF_Kcpd::setTabHooks()
 {
     DocTabHooks h;
     // The guard first: a counted product moved after the sheet's date leaves it pending.
-    h.audit = [](qint64 id, const QString &no) { return stocktake::auditGuarded(id, no); };
+    h.audit = [](qint64 id, const QString &no) {
+        Msg::BoxPrompter ask;
+        return stocktake::auditGuarded(id, no, ask);
+    };
     h.joinAuditRefusals = true;
     h.ownWarehouses = [] { return boundToWarehouses(); };
     h.addLines = [this](const PendingDoc &d) { return addPendingGoods(d); };
@@ -244,7 +247,8 @@ QString TF_Kcpd::saveQuestion(bool audit) const
 
 DocForm::Written TF_Kcpd::writeDocument()
 {
-    return stockform::written<Written>(stocktake::save(entryHead(), sysNow().toString(QStringLiteral("HH:mm"))));
+    Msg::BoxPrompter ask;
+    return stockform::written<Written>(stocktake::save(entryHead(), sysNow().toString(QStringLiteral("HH:mm")), ask));
 }
 
 void TF_Kcpd::formPrintVars(Report &rep)

@@ -1,4 +1,5 @@
 #include "stock/tf_kcpd_sele.h"
+#include "base/numbers.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "ui/msg_box.h"
@@ -55,7 +56,8 @@ void TF_Kcpd_Sele::FormActivate()
     if (m_args.mode == CountMode::CartAdd) m_book = book.sl;
     gkc->setText(book.found ? QString::number(book.sl, 'g', 15) : QString());
     tsl->setText(QString::number(haveCount ? count : book.sl, 'g', 15));
-    tcbj->setText(QString::number(book.cost, 'f', 2));
+    // The warehouse's cost at the price decimals, as the quick add keeps it.
+    tcbj->setText(roundText(book.cost, csXsws));
     tph->setText(b.ph);
     tmjph->setText(b.mjph);
     tscrq->setText(b.scrq);

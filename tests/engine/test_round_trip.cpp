@@ -1,7 +1,8 @@
 // Every document kind whose audit the engine posts and cancels: post, then
 // cancel, gives back the whole book, header amounts included. The trading
 // kinds are cancelled through the kinds' own dispatch (unCheckDoc), the cash
-// vouchers and expense records through theirs.
+// vouchers and expense records through theirs; the stock kinds compared to
+// the last digit stored.
 #include "tests/support/posting_fixture.h"
 #include "tests/support/scripted_prompter.h"
 #include "books/data_module.h"
@@ -11,6 +12,9 @@
 #include "engine/cash_vouchers.h"
 #include "engine/expense_audit.h"
 #include "engine/post_docs.h"
+#include "engine/post_production.h"
+#include "engine/post_split_docs.h"
+#include "engine/post_stock_docs.h"
 #include "engine/un_check.h"
 
 #include <QSet>
@@ -176,5 +180,169 @@ TEST_F(RoundTripTest, EveryKindTheEnginePostsComesBackWhole)
         const bool trading = k.cancel != DocCancel::None && k.posts(PartnerLedger) && prefix != QLatin1String("XH");
         if (trading || isCashVoucherNo(prefix + QStringLiteral("0")) || isExpenseRecordNo(prefix + QStringLiteral("0")))
             EXPECT_TRUE(covered.contains(prefix)) << k.prefix;
+    }
+}
+
+namespace {
+
+// Every row of every table but the log, each stored value with its type and
+// every digit it holds: a cancel must give back the very numbers.
+QString exactBook(const QSet<QString> &skip)
+{
+    QString out;
+    const ResultSet tables =
+        openSelect("select name from sqlite_master where type='table' and name like 'jxc%' and name<>'jxc_log' order by name");
+    for (int t = 0; t < tables.rowCount(); ++t) {
+        const QString name = tables.text(t, 0);
+        const ResultSet rs = openSelect(QStringLiteral("select * from [%1] order by id").arg(name));
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            out += name + QLatin1Char(':');
+            for (int c = 0; c < rs.colCount(); ++c) {
+                if (skip.contains(name + "." + rs.columns[c])) continue;
+                const QVariant v = rs.value(r, c);
+                out += rs.columns[c] + "=";
+                if (v.isNull()) out += "null";
+                else if (v.typeId() == QMetaType::Double) out += "r" + QString::number(v.toDouble(), 'g', 17);
+                else out += v.toString();
+                out += "|";
+            }
+            out += QLatin1Char('\n');
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// The stock, production and requisition kinds audited by the engine and
+// cancelled: every stored figure comes back exactly, also where the audit
+// added amounts that leave residues in binary sums (a stocktake's -37.2 and
+// +12.4 on the month row, tenths of a unit on the stock rows).
+TEST_F(RoundTripTest, EveryStockKindComesBackToTheDigit)
+{
+    setParam("cs_cbjs", "4");
+    setParam("cs_zjews", "1");
+    for (const QString &ck : {W1, W2}) execSql("insert into jxc_kcjs (js_rq,ck_sn,js_sl,js_zje) values ('2024-04',?,0,0)", {ck});
+    // A requisition the department return takes back.
+    execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,g_zhxs,ly_dj,ly_zje,dw_name,a_name,ly_flag,t_ph,t_ph2,id2,idck,"
+            "gl_djh2) values ('LY24030510001',?,3,3,1,12.4,37.2,'台','admin',1,'','',null,0,'')",
+            {P2});
+    execSql("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,ly_rq,ly_zje,ly_status,ly_checker,ly_chkrq,u_sn,ly_note,ly_flag,a_name) "
+            "values ('LY24030510001',?,'100001','2024-03-05 09:00',37.2,0,'','',?,'',1,'admin')",
+            {W1, STAFF});
+    ASSERT_TRUE(auditLy(db().lastInsertId(), "LY24030510001", ask).posted());
+    const qint64 lyLine = qint64(num("select id from jxc_bmlysp where gl_djh='LY24030510001'"));
+
+    const auto header = [](const char *sql, const Params &p) {
+        execSql(QString::fromLatin1(sql), p);
+        return db().lastInsertId();
+    };
+    struct Case {
+        const char *djh;
+        std::function<qint64()> make;
+        std::function<StockAudit(qint64, const QString &)> audit;
+    };
+    const auto dept = [&](const char *djh, int flag, double sl, double dj, qint64 id2) {
+        execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,g_zhxs,ly_dj,ly_zje,dw_name,a_name,ly_flag,t_ph,t_ph2,id2,idck,"
+                "gl_djh2) values (?,?,?,?,1,?,?,'台','admin',?,'','',?,0,'')",
+                {QString::fromLatin1(djh), P2, sl, sl, dj, sl * dj, flag, id2 ? QVariant(id2) : QVariant()});
+        return header("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,ly_rq,ly_zje,ly_status,ly_checker,ly_chkrq,u_sn,ly_note,ly_flag,"
+                      "a_name) values (?,?,'100001','2024-04-01 09:00',?,0,'','',?,'',?,'admin')",
+                      {QString::fromLatin1(djh), W1, flag * sl * dj, STAFF, flag});
+    };
+    const auto production = [&](const char *djh, int flag, double sl, double dj) {
+        execSql("insert into jxc_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name,sc_bz,t_ph,t_yxq,t_scrq,t_mjph,idck) "
+                "values (?,?,?,?,?,?,'admin','','','','','',0)",
+                {QString::fromLatin1(djh), P3, sl, dj, sl * dj, flag});
+        return header("insert into jxc_scrkd (gl_djh,ghs_sn,ck_sn,de_sn,u_sn,a_name,sc_flag,sc_rq,sc_note,sc_yfje,sc_sfje,"
+                      "sc_status,sc_checker,sc_chkrq) values (?,'',?,'100001',?,'admin',?,'2024-04-01 09:00','',?,?,0,'','')",
+                      {QString::fromLatin1(djh), W1, STAFF, flag, flag * sl * dj, flag * sl * dj});
+    };
+    const auto split = [&](const char *djh, const QString &g, double sl, double cbj, const std::vector<std::pair<QString, double>> &parts) {
+        const bool cf = QByteArray(djh).startsWith("CF");
+        const QString p = cf ? "cf" : "kb";
+        const qint64 id = header(QStringLiteral("insert into %1 (gl_djh,ck_sn,%2_%3,g_sn,%2_cbj,%2_sl,%2_status,%2_checker,"
+                                                "%2_chkrq,u_sn,a_name,%2_note,t_ph,t_scrq,t_yxq,t_mjph,gl_djh2) values "
+                                                "(?,?,'2024-04-01 09:00',?,?,?,0,'','',?,'admin','','','','','','')")
+                                     .arg(cf ? "jxc_cfd" : "jxc_kbd", p, cf ? "cfrq" : "kbrq")
+                                     .toLatin1()
+                                     .constData(),
+                                 {QString::fromLatin1(djh), W1, g, cbj, sl, STAFF});
+        for (const auto &[part, q] : parts)
+            execSql(QStringLiteral("insert into %1 (gl_djh,g_sn,%2_dj,%2_sl,%2_zje,ck_sn,a_name,t_ph,t_scrq,t_yxq,t_mjph,gl_djh2) "
+                                   "values (?,?,12.4,?,?,?,'admin','','','','','')")
+                        .arg(cf ? "jxc_cfsp" : "jxc_kbsp", p),
+                    {QString::fromLatin1(djh), part, q, q * 12.4, W1});
+        return id;
+    };
+    const auto posted = [](const QString &refusal) { return StockAudit{refusal}; };
+    const Case cases[] = {
+        {"DB24040110001",
+         [&] {
+             execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_zsl,db_dj,db_sj,db_zje,dw_name,a_name,t_ph,t_yxq,t_scrq,t_mjph,"
+                     "idck,gl_djh2) values ('DB24040110001',?,0.1,0.1,12.4,0,1.24,'台','admin','','','','',0,'')",
+                     {P2});
+             return header("insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,db_status,db_checker,db_chkrq,u_sn,db_note,a_name) "
+                           "values ('DB24040110001',?,?,'2024-04-01 09:00',0,'','',?,'','admin')",
+                           {W1, W2, STAFF});
+         },
+         [&](qint64 id, const QString &n) { return auditDb(id, n, ask); }},
+        {"BS24040110001",
+         [&] {
+             execSql("insert into jxc_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,bs_note,idck,gl_djh2,a_name,t_ph,t_yxq,t_scrq,t_mjph) "
+                     "values ('BS24040110001',?,0.3,12.4,3.72,'',0,'','admin','','','','')",
+                     {P2});
+             return header("insert into jxc_bsd (gl_djh,ck_sn,bs_bsrq,bs_status,bs_checker,bs_chkrq,u_sn,bs_note,a_name) "
+                           "values ('BS24040110001',?,'2024-04-01 09:00',0,'','',?,'','admin')",
+                           {W1, STAFF});
+         },
+         [&](qint64 id, const QString &n) { return auditBs(id, n, ask); }},
+        {"BY24040110001",
+         [&] {
+             execSql("insert into jxc_bysp (gl_djh,g_sn,by_sl,by_dj,by_zje,by_note,idck,gl_djh2,a_name,t_ph,t_yxq,t_scrq,t_mjph) "
+                     "values ('BY24040110001',?,0.7,37.2,26.04,'',0,'','admin','','','','')",
+                     {P3});
+             return header("insert into jxc_byd (gl_djh,ck_sn,by_byrq,by_status,by_checker,by_chkrq,u_sn,by_note,a_name) "
+                           "values ('BY24040110001',?,'2024-04-01 09:00',0,'','',?,'','admin')",
+                           {W1, STAFF});
+         },
+         [&](qint64 id, const QString &n) { return auditBy(id, n, ask); }},
+        {"PD24040110001",
+         [&] {
+             execSql("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,kc_zsl,pd_dj,pd_zje,a_name,t_ph,t_yxq,t_scrq,t_mjph) values "
+                     "('PD24040110001',?,14,17,17,12.4,-37.2,'admin','','','',''),('PD24040110001',?,11,10,10,12.4,12.4,'admin',"
+                     "'','','','')",
+                     {P2, P3});
+             return header("insert into jxc_kcpd (gl_djh,pd_sl,kc_sl,pd_status,pd_rq,pd_note,pd_checker,pd_chkrq,ck_sn,u_sn,a_name) "
+                           "values ('PD24040110001',25,27,0,'2024-04-01 09:00','','','',?,?,'admin')",
+                           {W1, STAFF});
+         },
+         [&](qint64 id, const QString &n) { return auditPd(id, n, ask); }},
+        {"CF24040110001", [&] { return split("CF24040110001", P3, 1, 50, {{P2, 0.3}, {P2, 3}}); },
+         [&](qint64 id, const QString &n) { return posted(auditCf(id, n)); }},
+        {"KB24040110001", [&] { return split("KB24040110001", P3, 0.1, 37.2, {{P2, 0.3}}); },
+         [&](qint64 id, const QString &n) { return posted(auditKb(id, n)); }},
+        {"LY24040110001", [&] { return dept("LY24040110001", 1, 0.3, 12.4, 0); },
+         [&](qint64 id, const QString &n) { return auditLy(id, n, ask); }},
+        {"LT24040110001", [&] { return dept("LT24040110001", -1, 0.1, 12.4, lyLine); },
+         [&](qint64 id, const QString &n) { return auditLt(id, n, ask); }},
+        {"SC24040110001", [&] { return production("SC24040110001", 1, 0.3, 37.2); },
+         [&](qint64 id, const QString &n) { return auditSc(id, n); }},
+        {"ST24040110001", [&] { return production("ST24040110001", -1, 0.1, 37.2); },
+         [&](qint64 id, const QString &n) { return auditSt(id, n, ask); }},
+    };
+    static const QSet<QString> skip = {"jxc_kcpdsp.id2", "jxc_bysp.idck", "jxc_cfd.idck", "jxc_cfsp.idck", "jxc_kbd.idck",
+                                       "jxc_kbsp.idck", "jxc_bmlysp.id2"};
+    for (const Case &c : cases) {
+        const QString djh = QString::fromLatin1(c.djh);
+        SCOPED_TRACE(c.djh);
+        const qint64 id = c.make();
+        const QString before = exactBook(skip);
+        const StockAudit a = c.audit(id, djh);
+        ASSERT_TRUE(a.posted()) << a.refusal.toStdString();
+        ASSERT_NE(exactBook(skip), before);
+        ASSERT_EQ(unCheckDoc(djh, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+        // The stock and batch rows a posting created stay, at 0.
+        EXPECT_EQ(bookDiff(exactBook(skip), before), "");
     }
 }

@@ -40,6 +40,16 @@ TEST(WalkRow, MovementKindsByHand)
         {"gift redemption lowers the value by its stored cost", {10, 10, 100}, "dh", 3, 30, 10, 0, {7, 10, 70}},
         {"zero quantity sale changes nothing", {10, 10, 100}, "xs", 0, 0, 0, 0, {10, 10, 100}},
         {"a kind the walk does not know only adds its amount", {10, 10, 100}, "zz", 5, 20, 4, 0, {10, 12, 120}},
+        // Out-flows at a price of their own that would take all the value or
+        // more while stock stays: what stays keeps the average it had.
+        {"production return above the average", {10, 12, 120}, "st", -4, -120, 30, 0, {6, 12, 72}},
+        {"purchase return taking exactly the value", {10, 12, 120}, "ct", -4, -120, 30, 0, {6, 12, 72}},
+        {"purchase return taking more than the value", {10, 12, 120}, "ct", -5, -150, 30, 0, {5, 12, 60}},
+        {"damage priced above the value", {3, 10, 30}, "bs", -2, -40, 20, 0, {1, 10, 10}},
+        {"production return past the stock", {2, 12, 24}, "st", -4, -120, 30, 0, {-2, 12, -24}},
+        {"production return below the average averages as before", {10, 12, 120}, "st", -4, -20, 5, 0,
+         {6, 100.0 / 6, 100}},
+        {"department return at a price of its own adds its value", {6, 15, 90}, "lt", -4, -60, 15, -60, {10, 15, 150}},
         {"whole-number totals keep decimal averages", {0, 0, 0}, "cj", 3, 10.4, 0, 0, {3, 10.4 / 3, 10}, {2, 2, 0}},
     };
     for (const WalkCase &w : cases) {

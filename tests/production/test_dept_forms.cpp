@@ -9,6 +9,7 @@
 #include "base/clock.h"
 #include "base/prompter.h"
 #include "base/refusal.h"
+#include "books/doc_cart.h"
 #include "books/login_state.h"
 #include "engine/post_docs.h"
 #include "engine/post_stock_docs.h"
@@ -510,4 +511,51 @@ TEST_F(DeptFormTest, ReturnPickerAddsByButtonF8AndEnter)
               BOX + "|B1|-2\n" + BOX + "|B2|-2\n" + P2 + "|C1|-2");
     EXPECT_EQ(rows("select t_ph,t_sl from jxc_tkc where t_ph in ('B1','B2','C1') order by t_ph"), "B1|62\nB2|42\nC1|22");
     EXPECT_EQ(rows("select ly_hhsl from jxc_bmlysp where gl_djh='LY24062010001' order by id"), "2\n2\n2");
+}
+
+// The requisition left 10 boxes at 50 a box; a receipt at 8 a unit then
+// makes the cost now 80 a box. Every box back, by the picker's quick add or
+// by the whole return, comes back at 50: the department nets 0 and the
+// warehouse holds 100 at 8 plus 100 at 5. The cancel gives back the book.
+TEST_F(DeptFormTest, ReturnComesBackAtTheCostItsRequisitionLineLeftAtOnBothRoads)
+{
+    const qint64 lyLine = requisition();
+    execSql("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,a_name,j_status,j_jsfs,j_kmmc,j_note) values "
+            "('CJ24062510001','100001','100001','2024-06-25 09:00',800,800,'100001','admin',0,1,'现金','')");
+    execSql("insert into jxc_jhsp (gl_djh,g_sn,jh_sl,jh_zsl,jh_dj,jh_je,jh_zje,jh_tax,jh_taxje,jh_dzl,jh_rksl,a_name,t_ph,t_yxq,"
+            "t_scrq,dw_name) values ('CJ24062510001',?,100,100,8,800,800,0,0,1,100,'admin','B3','2027-01','','台')",
+            {BOX});
+    ASSERT_EQ(auditCj("CJ24062510001"), "");
+    ASSERT_EQ(rows("select kc_sl,kc_cbj,kc_zcb from jxc_kcsp where g_sn=? and ck_sn='100001'", {BOX}), "100|8|800");
+    adminName = "admin";
+    const QString before = figures() + rows("select kc_cbj,kc_zcb from jxc_kcsp where g_sn=?", {BOX});
+    const deptdocs::Head h{"LT24063010001", "2024-06-30", "100001", "主仓库", "100002", "维修部", "100001", "默认员工", ""};
+    struct Road {
+        const char *what;
+        std::function<void()> lines;
+    };
+    const Road roads[] = {
+        {"picker",
+         [&] {
+             ASSERT_NE(deptdocs::addReturnCartRow(lyLine, "100001", "2024-06-30"), 0);
+             cart::copyTo(deptdocs::returnKind(), h.djh, h.date, true, false, false);
+         }},
+        {"whole return", [&] { deptdocs::copyWholeRequisition("LY24062010001", h.djh, h.date, true); }},
+    };
+    for (const Road &r : roads) {
+        SCOPED_TRACE(r.what);
+        r.lines();
+        EXPECT_EQ(rows("select ly_sl,ly_dj,ly_zje from jxc_bmlysp where gl_djh=?", {h.djh}), "10|50|500");
+        ScriptedPrompter ask;
+        const deptdocs::Saved s = deptdocs::save(deptdocs::returnKind(), h, "10:00", ask);
+        ASSERT_TRUE(s.audited) << s.notice.toStdString();
+        EXPECT_EQ(rows("select gl_sl,gl_dj,gl_zje from jxc_goodslist where gl_djh=?", {s.djh}), "-100|5|-500");
+        EXPECT_EQ(rows("select kc_sl,kc_cbj,kc_zcb from jxc_kcsp where g_sn=? and ck_sn='100001'", {BOX}), "200|6.5|1300");
+        EXPECT_EQ(rows("select sum(fy_je) from jxc_yyfy where de_sn='100002'"), "0");
+        FixedAnswer yes(true);
+        ASSERT_EQ(unCheckDoc(s.djh, yes, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+        execSql("delete from jxc_bmlysp where gl_djh=?", {s.djh});
+        execSql("delete from jxc_bmlyd where gl_djh=?", {s.djh});
+        EXPECT_EQ(figures() + rows("select kc_cbj,kc_zcb from jxc_kcsp where g_sn=?", {BOX}), before);
+    }
 }

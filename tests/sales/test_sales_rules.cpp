@@ -5,6 +5,7 @@
 #include "tests/sales/sales_fixture.h"
 #include "books/batch_expiry.h"
 #include "books/doc_kinds.h"
+#include "books/whole_return.h"
 #include "engine/post_docs.h"
 #include "sales/sales_docs.h"
 #include "sales/sales_returns.h"
@@ -397,4 +398,91 @@ TEST_F(SalesRules, AWholeReturnMarksTheSaleOnceAndFreesItWithItsLastLine)
     EXPECT_EQ(sreturn::deletePendingLine(id, lineId), QString());
     EXPECT_EQ(text("select count(*) from jxc_xsthd"), QStringLiteral("0"));
     EXPECT_EQ(text("select ls_th||'/'||ls_fdmc from jxc_lsxsd where gl_djh=?", {NO}), QStringLiteral("0/"));
+}
+
+namespace {
+// A return of the lines under `xt` saved and audited.
+QString auditedReturn(const QString &xt, double payable, double paid, const QString &saleNo = {})
+{
+    sreturn::ReturnHeader h;
+    h.docNo = xt;
+    h.date = QStringLiteral("2024-06-30");
+    h.khSn = KH;
+    h.khName = QStringLiteral("零售客户");
+    h.ckSn = WH;
+    h.ckName = QStringLiteral("主仓库");
+    h.uSn = QStringLiteral("100001");
+    h.uName = QStringLiteral("管理员");
+    h.payable = payable;
+    h.paid = paid;
+    h.account = QStringLiteral("现金");
+    h.saleNo = saleNo;
+    qint64 id = 0;
+    const QString no = sreturn::saveReturn(h, &id);
+    EXPECT_EQ(sreturn::checkDj(id, no), QString());
+    return no;
+}
+} // namespace
+
+// The whole return gives back what the sale charged and only what is left
+// of it: a sale of 100 settled at 90 with a discount line of -10 comes back
+// at 90 with the customer owing what he owed before; after a part came back
+// linked to its lines (the till's way) the rest comes back; once all came
+// back the whole return is refused.
+TEST_F(SalesRules, AWholeReturnGivesBackWhatTheSaleChargedAndOnlyWhatIsLeft)
+{
+    const auto owed = [this] { return num("select ifnull(sum(k_yfje-k_sfje),0) from jxc_ysyfk where k_ghskh=?", {KH}); };
+    const auto stockOf = [this](const QString &g) { return num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {g, WH}); };
+    const double owedBefore = owed();
+    params({{"cs_xsjgts", "1"}});
+    line(NO, S1, 20, 5); // 100
+    qint64 id = 0;
+    sale::saveSale(header(100, 90), &id);
+    ScriptedPrompter ask;
+    ASSERT_EQ(sale::checkDj(id, NO, ask), QString());
+    ASSERT_EQ(num("select sum(ls_zje) from jxc_lsxssp where gl_djh=?", {NO}), 90);
+    const sreturn::WholeSource w = sreturn::wholeSource(NO);
+    EXPECT_EQ(w.payable, 90);
+    EXPECT_EQ(w.paid, 90);
+    const QString xt = sreturn::copyWholeReturn(NO, QStringLiteral("XT24063010001"), QStringLiteral("2024-06-30"));
+    EXPECT_EQ(text("select group_concat(g_sn||':'||th_sl||':'||th_zje,' ') from jxc_xsthsp where gl_djh=?", {xt}),
+              S1 + ":5:100 00000000:0:-10");
+    auditedReturn(xt, w.payable, w.paid, NO);
+    EXPECT_EQ(owed(), owedBefore);
+    EXPECT_EQ(stockOf(S1), 10);
+
+    // Sold 6 with 3 given away; 3 sold come back linked to their line.
+    const QString sale2 = QStringLiteral("XS24063010002");
+    params({{"cs_xsjgts", "0"}});
+    const qint64 sold = line(sale2, S1, 20, 6);
+    const qint64 gift = line(sale2, S2, 0, 3);
+    execSql("update jxc_lsxssp set t_zp='(赠品)' where id=?", {gift});
+    sale::SaleHeader h2 = header(120, 120);
+    h2.docNo = sale2;
+    sale::saveSale(h2, &id);
+    ASSERT_EQ(sale::checkDj(id, sale2, ask), QString());
+    const auto back = [&](const QString &xt, qint64 lineId, const QString &g, double sl, double dj) {
+        execSql("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_dj,th_sl,th_je,th_zje,th_zsl,g_zhxs,th_dzl,th_cbj,th_zcb,gl_djh2,"
+                "idck) values (?,?,'admin',?,?,?,?,?,1,1,10,?,?,?)",
+                {xt, g, dj, sl, dj * sl, dj * sl, sl, 10 * sl, sale2, lineId});
+    };
+    back("XT24063010002", sold, S1, 3, 20);
+    auditedReturn("XT24063010002", 60, 60);
+    EXPECT_EQ(sale::wholeReturnRefusal(sale2), QString());
+    const sreturn::WholeSource w2 = sreturn::wholeSource(sale2);
+    EXPECT_EQ(w2.payable, 60);
+    EXPECT_EQ(w2.paid, 60);
+    const QString xt3 = sreturn::copyWholeReturn(sale2, QStringLiteral("XT24063010003"), QStringLiteral("2024-06-30"));
+    EXPECT_EQ(text("select group_concat(g_sn||':'||th_sl||':'||th_zje||':'||th_zsl,' ') from jxc_xsthsp where gl_djh=?", {xt3}),
+              S1 + ":3:60:3 " + S2 + ":3:0:3");
+    // Taken back by the till meanwhile: nothing is left, the whole return is refused.
+    back("XT24063010004", sold, S1, 3, 20);
+    back("XT24063010004", gift, S2, 3, 0);
+    auditedReturn("XT24063010004", 60, 60);
+    execSql("delete from jxc_xsthsp where gl_djh=?", {xt3});
+    EXPECT_EQ(sale::wholeReturnRefusal(sale2), wholereturn::kAllReturned);
+    EXPECT_EQ(refusalOf([&] { sreturn::copyWholeReturn(sale2, QStringLiteral("XT24063010005"), QStringLiteral("2024-06-30")); }),
+              wholereturn::kAllReturned);
+    EXPECT_EQ(stockOf(S1), 10);
+    EXPECT_EQ(stockOf(S2), 5);
 }

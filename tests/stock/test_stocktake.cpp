@@ -6,6 +6,7 @@
 #include "tests/support/scripted_prompter.h"
 #include "base/prompter.h"
 #include "base/refusal.h"
+#include "base/sql_conn.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "engine/post_docs.h"
@@ -71,10 +72,10 @@ TEST_F(StocktakeTest, GainLossAndEqualBatchesPostOneNetVoucherAndCancelBack)
               "12/10/100/200 2/5/100/-300 20/20/5/0");
     const double gkc = num("select g_kc from jxc_goods where g_sn=?", {P1});
     ASSERT_EQ(saveRefusal(head(n), 3), "");
-    const Saved s = save(head(n), "10:00");
+    const Saved s = save(head(n), "10:00", ask);
     EXPECT_EQ(text("select pd_sl||'/'||kc_sl||'/'||pd_status||'/'||pd_rq||'/'||pd_note from jxc_kcpd"), "34/35/0/2024-06-30 10:00/盘点‘");
     const QString before = book();
-    ASSERT_TRUE(auditPd(s.id, n).posted());
+    ASSERT_TRUE(auditPd(s.id, n, ask).posted());
     EXPECT_EQ(text("select group_concat(gl_sl||'/'||gl_zje||'/'||gl_sysl||'/'||t_ph||'/'||ghs_name,' ') from jxc_goodslist "
                    "where gl_djh=? and id2 in (select id from jxc_kcpdsp)",
                    {n}),
@@ -108,8 +109,8 @@ TEST_F(StocktakeTest, EqualCountsAndNettingDifferencesWriteNoVoucher)
         SCOPED_TRACE(c.djh);
         count(c.djh, P1, "B1", "2026-01-01", c.b1);
         count(c.djh, P1, "B2", "2026-06-01", c.b2);
-        const qint64 id = save(head(c.djh), "10:00").id;
-        EXPECT_TRUE(auditPd(id, c.djh).posted());
+        const qint64 id = save(head(c.djh), "10:00", ask).id;
+        EXPECT_TRUE(auditPd(id, c.djh, ask).posted());
         EXPECT_EQ(num("select pd_status from jxc_kcpd where id=?", {id}), 1);
         EXPECT_EQ(num("select count(*) from jxc_goodslist where gl_djh=?", {c.djh}), c.rows);
         EXPECT_EQ(num("select count(*) from jxc_yyfy"), 0);
@@ -117,22 +118,64 @@ TEST_F(StocktakeTest, EqualCountsAndNettingDifferencesWriteNoVoucher)
     EXPECT_EQ(kc(P1), 15);
 }
 
+// Two operators count batch B1 (book 10) as 8 on two sheets of one day: the
+// first audit posts -2; the second names the batch whose book moved and,
+// once agreed, posts against the book it finds, so B1 ends at its count. A
+// move by another workstation after the answer refuses the audit unchanged.
+TEST_F(StocktakeTest, TwoSheetsCountingOneBatchLeaveItAtTheCount)
+{
+    count("PD24063010001", P1, "B1", "2026-01-01", 8);
+    const qint64 first = save(head("PD24063010001"), "10:00", ask).id;
+    count("PD24063010002", P1, "B1", "2026-01-01", 8);
+    const qint64 second = save(head("PD24063010002"), "10:05", ask).id;
+    ASSERT_TRUE(auditPd(first, "PD24063010001", ask).posted());
+    EXPECT_EQ(batch(P1, "B1"), 8);
+
+    const QString pending = snapshot();
+    ask.expect("“10010001” 批号B1：10 → 8", false);
+    EXPECT_TRUE(auditPd(second, "PD24063010002", ask).declined);
+    EXPECT_EQ(snapshot(), pending);
+
+    Connection other(QStringLiteral("other"));
+    other.open(db().path(), false);
+    class TakenMeanwhile : public Prompter {
+    public:
+        explicit TakenMeanwhile(Connection &c) : c(c) {}
+        bool yesNo(const QString &, const QString &) override
+        {
+            c.exec("update jxc_tkc set t_sl=t_sl-1 where t_ph='B1'");
+            return true;
+        }
+        Connection &c;
+    } meanwhile(other);
+    const QString refusal = auditPd(second, "PD24063010002", meanwhile).refusal;
+    EXPECT_TRUE(refusal.contains("“10010001” 批号B1：8 → 7")) << refusal.toStdString();
+    EXPECT_EQ(num("select pd_status from jxc_kcpd where id=?", {second}), 0);
+    EXPECT_EQ(num("select count(*) from jxc_goodslist where gl_djh='PD24063010002'"), 0);
+
+    ask.expect("“10010001” 批号B1：10 → 7", true);
+    ASSERT_TRUE(auditPd(second, "PD24063010002", ask).posted());
+    EXPECT_EQ(batch(P1, "B1"), 8);
+    EXPECT_EQ(text("select pd_sl||'/'||kc_sl||'/'||pd_zje from jxc_kcpdsp where gl_djh='PD24063010002'"), "8/7/100");
+    EXPECT_EQ(text("select gl_sl||'/'||gl_zje from jxc_goodslist where gl_djh='PD24063010002'"), "1/100");
+}
+
 TEST_F(StocktakeTest, SaveRefusalsAndTheGuardBeforeAPendingAudit)
 {
     EXPECT_EQ(saveRefusal(head("PD24063010001"), 0), "单据中没有业务发生，不能保存！");
     // A later stocktake of the warehouse, even pending, blocks the save.
     count("PD24070110001", P2, "", "", 19);
-    save(head("PD24070110001", "2024-07-01"), "08:00");
+    save(head("PD24070110001", "2024-07-01"), "08:00", ask);
     count("PD24063010001", P1, "B1", "2026-01-01", 9);
     EXPECT_EQ(saveRefusal(head("PD24063010001"), 1), "在【2024-06-30】日期之后已有盘点单，不能再次盘点！");
     execSql("delete from jxc_kcpd");
     execSql("delete from jxc_kcpdsp where gl_djh='PD24070110001'");
     // A sale of a counted product later the same day does not block the save, but blocks the pending audit.
-    const qint64 id = save(head("PD24063010001"), "10:00").id;
+    const qint64 id = save(head("PD24063010001"), "10:00", ask).id;
     addSale({"XS24063010001", "2024-06-30 15:00", W1, CUS, 100, 100}, {{P1, 1, 1, 100, 100, -1, "B1", "2026-01-01"}});
     ASSERT_EQ(auditXs("XS24063010001"), "");
     const QString pending = snapshot();
-    const QString msg = auditGuarded(id, "PD24063010001");
+    const QString msg = auditGuarded(id, "PD24063010001", ask);
     EXPECT_TRUE(msg.endsWith("该盘点单 PD24063010001 已作废！")) << msg.toStdString();
     EXPECT_TRUE(msg.contains("XS24063010001"));
     EXPECT_EQ(snapshot(), pending);
@@ -175,8 +218,8 @@ TEST_F(StocktakeTest, ABatchNumberWithMarksIsCountedInItsOwnRow)
     addReceipt({"CJ24030210001", "2024-03-02 09:00", W1, {}, 50, 50}, {{P3, 5, 5, 10, 50, -1, "A-1/2", "2026-01-01"}});
     ASSERT_EQ(auditCj("CJ24030210001"), "");
     count("PD24063010001", P3, "A-1/2", "2026-01-01", 3);
-    const qint64 id = save(head("PD24063010001"), "10:00").id;
-    ASSERT_TRUE(auditPd(id, "PD24063010001").posted());
+    const qint64 id = save(head("PD24063010001"), "10:00", ask).id;
+    ASSERT_TRUE(auditPd(id, "PD24063010001", ask).posted());
     EXPECT_EQ(text("select group_concat(t_ph||':'||t_sl) from jxc_tkc where g_sn=? and ck_sn=?", {P3, W1}), "A-1/2:3");
 }
 
@@ -189,8 +232,8 @@ TEST_F(StocktakeTest, TwoBatchesOfOneNumberDifferingInTheSterilisationBatchAreCo
     EXPECT_EQ(text("select ts_dj||'/'||ts_sl||'/'||t_mjph from jxc_tempspxf"), "7/7/M2");
     ASSERT_EQ(writeCountLine(CountMode::CartModi, num("select id from jxc_tempspxf"), {m2, 7, 4, 100}), "");
     copyCart("PD24063010001");
-    const qint64 id = save(head("PD24063010001"), "10:00").id;
-    ASSERT_TRUE(auditPd(id, "PD24063010001").posted());
+    const qint64 id = save(head("PD24063010001"), "10:00", ask).id;
+    ASSERT_TRUE(auditPd(id, "PD24063010001", ask).posted());
     EXPECT_EQ(text("select group_concat(b,' ') from (select ifnull(t_mjph,'')||':'||t_sl as b from jxc_tkc where g_sn=? and "
                    "t_ph='B1' order by id)",
                    {P1}),
@@ -200,15 +243,15 @@ TEST_F(StocktakeTest, TwoBatchesOfOneNumberDifferingInTheSterilisationBatchAreCo
 TEST_F(StocktakeTest, AuditRefusesMissingRecordsAndAFailureChangesNothing)
 {
     count("PD24063010001", P1, "B1", "2026-01-01", 9);
-    const qint64 id = save(head("PD24063010001"), "10:00").id;
+    const qint64 id = save(head("PD24063010001"), "10:00", ask).id;
     execSql("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,pd_dj,pd_zje,a_name) values ('PD24063010001','99999999',1,0,1,1,'admin')");
     QString before = snapshot();
-    EXPECT_FALSE(auditPd(id, "PD24063010001").posted());
+    EXPECT_FALSE(auditPd(id, "PD24063010001", ask).posted());
     EXPECT_EQ(snapshot(), before);
     execSql("delete from jxc_kcpdsp where g_sn='99999999'");
     execSql("create trigger boom before insert on jxc_yyfy begin select raise(abort,'boom'); end");
     before = snapshot();
-    EXPECT_THROW(auditPd(id, "PD24063010001"), SqlError);
+    EXPECT_THROW(auditPd(id, "PD24063010001", ask), SqlError);
     execSql("drop trigger boom");
     EXPECT_EQ(snapshot(), before);
 }
@@ -220,7 +263,7 @@ TEST_F(StocktakeTest, BulkCancelAfterTheLastStocktakeNewestFirst)
     ASSERT_EQ(auditCj("CJ24062910001"), "");
     count("PD24063010001", P2, "", "", 30);
     csShdj = "1";
-    ASSERT_TRUE(save(head("PD24063010001"), "10:00").audited);
+    ASSERT_TRUE(save(head("PD24063010001"), "10:00", ask).audited);
     addReceipt({"CJ24070110001", "2024-07-01 09:00", W1, {}, 50, 50}, {{P2, 10, 10, 5, 50}});
     ASSERT_EQ(auditCj("CJ24070110001"), "");
     addSale({"XS24070210001", "2024-07-02 09:00", W1, CUS, 20, 20}, {{P2, 2, 2, 10, 20}});

@@ -202,3 +202,21 @@ TEST_F(StocktakeFormTest, LinesLeftUnderTheNumberAreShownAndDeletingOneBatchKeep
     main->entryClick("btn_Menu3_Btn4");
     EXPECT_EQ(rows("select count(*) from jxc_kcpdsp"), "0");
 }
+
+// The count editor takes the warehouse's cost at the price decimals, as the
+// quick add does: 10.0067 with four of them, not 10.01.
+TEST_F(StocktakeFormTest, TheCountEditorKeepsTheCostAtThePriceDecimals)
+{
+    execSql("update jxc_xtcs set cs_xsws=4, cs_shdj=0");
+    execSql("update jxc_kcsp set kc_cbj=10.0067 where g_sn=?", {P});
+    signIn();
+    dialogs.expect("F_Kcpd", [&](QDialog *d) {
+        auto *f = static_cast<TF_Kcpd *>(d);
+        count(f, 0, "9", "10");
+        EXPECT_EQ(rows("select pd_dj,pd_zje from jxc_kcpdsp"), "10.0067|-10.0067");
+        ui::render(f);
+        boxes.expect("当前单据还未保存，是否保存？", Msg::Answer::No);
+        f->reject();
+    });
+    main->entryClick("btn_Menu3_Btn4");
+}
