@@ -4,6 +4,7 @@
 #include "engine/line_numbers.h"
 #include "engine/post_docs.h"
 #include "books/data_module.h"
+#include "books/login_state.h"
 
 #include <QFile>
 #include <cmath>
@@ -123,6 +124,7 @@ TEST_F(PostDocsTest, PurchaseReturnOfBoxesAndOfThePseudoProduct)
 TEST_F(PostDocsTest, SaleWithBoxesGiftDiscountMissingStockRowAndOrder)
 {
     setParam("cs_cs008", "1");
+    csKc = "1"; // the sale takes more than the warehouse holds
     stock("CJ24060110001", "2024-06-01", {{P3, 3, 30, 50, 150, -1, "B3"}, {P1, 2, 2, 100, 200}});
     execSql("insert into jxc_xssp (gl_djh,g_sn,ls_sl,ls_cksl,ls_dhbz) values ('XD24060110001',?,2,0,0)", {P3});
     const qint64 orderLine = db().lastInsertId();
@@ -451,6 +453,7 @@ TEST_F(PostDocsTest, CostWalkRewritesTheCostOfSalesAndTheirDocuments)
 TEST_F(PostDocsTest, MoneyRowsPerKindAndSettlementMode)
 {
     setParam("cs_kp", "1");
+    csKc = "1"; // returns and sales without stock: the money rows are what counts here
     execSql("insert into jxc_cgsp (gl_djh,g_sn,jh_sl,jh_rksl,jh_qxsl) values ('CD24050110001',?,10,0,0)", {P1});
     execSql("insert into jxc_xssp (gl_djh,g_sn,ls_sl,ls_cksl,ls_dhbz) values ('XD24050110001',?,10,0,0)", {P2});
     execSql("update jxc_cgsp set id2=id");
