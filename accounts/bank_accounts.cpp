@@ -1,4 +1,5 @@
 #include "accounts/bank_accounts.h"
+#include "books/row_stamp.h"
 #include "accounts/cash_journal_queries.h"
 #include "engine/balances.h"
 #include "engine/cash_kinds.h"
@@ -96,11 +97,21 @@ bool accountHasBusiness(const QString &name)
                 .isEmpty();
 }
 
-void modifyBankAccount(qlonglong id, const BankAccountInput &in, bool withAmount)
+namespace {
+const EditedRow kEdited{QStringLiteral("jxc_yhzh"),
+                        {QStringLiteral("yh_type"), QStringLiteral("yh_name"), QStringLiteral("yh_note"),
+                         QStringLiteral("yh_zje")},
+                        QStringLiteral("id")};
+} // namespace
+
+QString bankAccountStamp(qlonglong id) { return kEdited.stamp(id); }
+
+void modifyBankAccount(qlonglong id, const BankAccountInput &in, bool withAmount, const QString &seen)
 {
     Transaction tx(db());
     const ResultSet cur = db().select(QStringLiteral("select yh_name from jxc_yhzh where id=?"), {id});
     if (cur.isEmpty()) throw PostingRefused(kAccountGone);
+    if (const QString r = kEdited.changedRefusal(seen, id); !r.isEmpty()) throw PostingRefused(r);
     checkTexts(in);
     const QString oldName = cur.text(0, 0);
     if (oldName == kCashAccount) throw PostingRefused(kCashNoModify);

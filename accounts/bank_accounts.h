@@ -59,8 +59,11 @@ void requireStorableAmount(double amount, const QString &where);
 // amount when withAmount (the amount was changed in the dialog, which offers
 // it only while the account has no business: business that came meanwhile
 // refuses it); the journal rows follow a new name, the account is
-// recalculated from its opening date. An account deleted meanwhile is refused.
-void modifyBankAccount(qlonglong id, const BankAccountInput &in, bool withAmount);
+// recalculated from its opening date. An account deleted meanwhile is refused;
+// so is one changed meanwhile (kRowChangedElsewhere) when `seen`, the stamp
+// bankAccountStamp gave as the dialog showed it, no longer holds.
+void modifyBankAccount(qlonglong id, const BankAccountInput &in, bool withAmount, const QString &seen = {});
+QString bankAccountStamp(qlonglong id);
 // Sets the opening amount: later balances shift by the change.
 void setOpeningAmount(const QString &name, double amount);
 // The refusal of deleting the account, or "": "现金", and an account with

@@ -1,4 +1,5 @@
 #include "accounts/expenses.h"
+#include "books/row_stamp.h"
 #include "accounts/bank_accounts.h"
 #include "accounts/record_queries.h"
 #include "accounts/vouchers.h"
@@ -110,11 +111,19 @@ void addType(int fx, const QString &name, const QString &note)
     tx.commit();
 }
 
-void modifyType(qlonglong id, const QString &name, const QString &note)
+namespace {
+const EditedRow kTypeRow{QStringLiteral("jxc_fylx"), {QStringLiteral("fy_lx"), QStringLiteral("fy_note")},
+                         QStringLiteral("id")};
+} // namespace
+
+QString typeStamp(qlonglong id) { return kTypeRow.stamp(id); }
+
+void modifyType(qlonglong id, const QString &name, const QString &note, const QString &seen)
 {
     const QString stored = sqlSafe(name.trimmed());
     if (stored == kAllTypes) throw PostingRefused(kTypeExists);
     Transaction tx(db());
+    if (const QString r = kTypeRow.changedRefusal(seen, id); !r.isEmpty()) throw PostingRefused(r);
     if (!db().scalar(QStringLiteral("select id from jxc_fylx where fy_lx=? and id<>? limit 1"), {stored, id}).isEmpty())
         throw PostingRefused(kTypeExists);
     const QString old = db().scalar(QStringLiteral("select fy_lx from jxc_fylx where id=?"), {id});

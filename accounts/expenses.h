@@ -40,6 +40,9 @@ QString recordId(const QString &djh);
 // Types: fx 0 expense, 1 income.
 void addType(int fx, const QString &name, const QString &note);
 // The two built-in types and a type any record uses keep their name.
-void modifyType(qlonglong id, const QString &name, const QString &note);
+// `seen`: typeStamp as the dialog showed the type ("" checks nothing); a type
+// changed meanwhile is refused (kRowChangedElsewhere), nothing written.
+void modifyType(qlonglong id, const QString &name, const QString &note, const QString &seen = {});
+QString typeStamp(qlonglong id);
 QString typeDeleteRefusal(const QString &name);
 void deleteType(qlonglong id);

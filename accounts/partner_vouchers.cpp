@@ -1,4 +1,5 @@
 #include "accounts/partner_vouchers.h"
+#include "books/row_stamp.h"
 #include "accounts/bank_accounts.h"
 #include "accounts/vouchers.h"
 #include "engine/balances.h"
@@ -125,14 +126,27 @@ QString addPartnerVoucher(const PartnerVoucherKind &k, const VoucherEntry &e)
     return djh;
 }
 
-void modifyPartnerVoucher(const PartnerVoucherKind &k, qlonglong id, const VoucherEntry &e)
+namespace {
+// What the voucher dialog shows and writes back.
+const EditedRow kVoucherRow{QStringLiteral("jxc_ysyfk_dj"),
+                            {QStringLiteral("k_rq"), QStringLiteral("u_sn"), QStringLiteral("k_fkfs"),
+                             QStringLiteral("k_note"), QStringLiteral("k_yfje"), QStringLiteral("k_sfje"),
+                             QStringLiteral("k_mlje"), QStringLiteral("k_check")},
+                            QStringLiteral("id")};
+} // namespace
+
+QString partnerVoucherStamp(qlonglong id) { return kVoucherRow.stamp(id); }
+
+void modifyPartnerVoucher(const PartnerVoucherKind &k, qlonglong id, const VoucherEntry &e, const QString &seen)
 {
     checkEntry(k, e);
     const KindTexts &t = texts(k);
     Transaction tx(db());
     const ResultSet r = openSelect(QStringLiteral("select * from jxc_ysyfk_dj where id=?"), {id});
-    if (r.isEmpty()) return;
+    // Deleted at another workstation meanwhile: nothing is saved, and the user is told.
+    if (r.isEmpty()) throw PostingRefused(kVoucherGone);
     if (r.num(0, "k_check") != 0) throw PostingRefused(kAuditedNoModify);
+    if (const QString changed = kVoucherRow.changedRefusal(seen, id); !changed.isEmpty()) throw PostingRefused(changed);
     const QString rq = voucherDateTime(e.date);
     if (k.money) {
         execSql(QStringLiteral("update jxc_ysyfk_dj set a_name=?,k_fkfs=?,u_sn=?,k_sfje=?,k_note=?,k_rq=?,k_mlje=? "

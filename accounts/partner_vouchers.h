@@ -47,6 +47,7 @@ QString zeroAmountRefusal(const PartnerVoucherKind &k);
 inline const QString kHandlerRequired = QStringLiteral("经办人不能为空！");
 inline const QString kAuditedNoModify = QStringLiteral("该单据已审核，不能修改！");
 inline const QString kAuditedNoDelete = QStringLiteral("该单据已审核，不能删除！");
+inline const QString kVoucherGone = QStringLiteral("单据已不存在");
 
 // Saves a new pending voucher, numbered for its date over the ledger and
 // the vouchers; returns the number. Logs "增加应收款，客户：…".
@@ -55,7 +56,11 @@ QString addPartnerVoucher(const PartnerVoucherKind &k, const VoucherEntry &e);
 // saving), amount, write-off, handler, account and note; operator := the
 // editing one. Number and partner stay. A voucher made against a document
 // moves the document's later-settled amount by the change (never below 0).
-void modifyPartnerVoucher(const PartnerVoucherKind &k, qlonglong id, const VoucherEntry &e);
+// Refused (nothing written): a voucher deleted meanwhile (kVoucherGone), or
+// changed meanwhile when `seen`, partnerVoucherStamp as the dialog showed it,
+// no longer holds (kRowChangedElsewhere).
+void modifyPartnerVoucher(const PartnerVoucherKind &k, qlonglong id, const VoucherEntry &e, const QString &seen = {});
+QString partnerVoucherStamp(qlonglong id);
 // Deletes the pending voucher jxc_ysyfk_dj.id. A collection or payment made
 // against a document gives back what it added to the document's
 // later-settled amount (on the table of the document's kind, never below 0)

@@ -1,4 +1,6 @@
 #include "accounts/tf_fylx_sele.h"
+#include "base/refusal.h"
+#include "books/row_stamp.h"
 #include "accounts/form_kit.h"
 #include "books/data_module.h"
 
@@ -36,6 +38,7 @@ TF_Fylx_Sele::TF_Fylx_Sele(RecordSide side, qlonglong typeId, QWidget *parent)
 void TF_Fylx_Sele::FormActivate()
 {
     if (!m_id) return;
+    m_seen = typeStamp(m_id);
     const ResultSet r = openSelect(QStringLiteral("select fy_lx,fy_note from jxc_fylx where id=?"), {m_id});
     if (r.isEmpty()) return;
     tname->setText(r.text(0, 0));
@@ -46,11 +49,18 @@ void TF_Fylx_Sele::btnOKClick()
 {
     // An empty name saves nothing and says nothing.
     if (tname->text().trimmed().isEmpty()) return;
+    bool changedElsewhere = false;
     const bool ok = guarded([&] {
-        if (m_id)
-            modifyType(m_id, tname->text(), tnote->text());
-        else
-            addType(m_side == RecordSide::Expense ? 0 : 1, tname->text(), tnote->text());
+        try {
+            if (m_id)
+                modifyType(m_id, tname->text(), tnote->text(), m_seen);
+            else
+                addType(m_side == RecordSide::Expense ? 0 : 1, tname->text(), tnote->text());
+        } catch (const Refusal &r) {
+            changedElsewhere = r.text() == kRowChangedElsewhere;
+            throw;
+        }
     });
     if (ok) accept();
+    else if (changedElsewhere) reject(); // to be opened again on the stored row
 }

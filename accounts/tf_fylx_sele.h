@@ -19,4 +19,5 @@ public:
 private:
     RecordSide m_side;
     qlonglong m_id;
+    QString m_seen; // the stamp of the type as shown
 };

@@ -2,6 +2,8 @@
 #include "accounts/bank_accounts.h"
 #include "accounts/form_kit.h"
 #include "books/data_module.h"
+#include "books/row_stamp.h"
+#include "base/refusal.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -47,6 +49,7 @@ TF_Yhzh_Modi::TF_Yhzh_Modi(qlonglong accountId, QWidget *parent) : HvForm(parent
 
 void TF_Yhzh_Modi::FormActivate()
 {
+    m_seen = bankAccountStamp(m_id);
     const ResultSet r = openSelect(QStringLiteral("select * from jxc_yhzh where id=?"), {m_id});
     if (r.isEmpty()) return;
     ttype->setText(r.text(0, "yh_type"));
@@ -65,5 +68,15 @@ void TF_Yhzh_Modi::btnOkClick()
     BankAccountInput in{ttype->text(), tname->text(), tnote->text(), amountOf(tje), QString()};
     // The opening amount is written only when it was changed here.
     const bool withAmount = !tje->isHidden() && tje->text() != m_shownAmount;
-    if (guarded([&] { modifyBankAccount(m_id, in, withAmount); })) accept();
+    bool changedElsewhere = false;
+    const bool saved = guarded([&] {
+        try {
+            modifyBankAccount(m_id, in, withAmount, m_seen);
+        } catch (const Refusal &r) {
+            changedElsewhere = r.text() == kRowChangedElsewhere;
+            throw;
+        }
+    });
+    if (saved) accept();
+    else if (changedElsewhere) reject(); // to be opened again on the stored row
 }

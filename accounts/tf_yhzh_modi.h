@@ -21,4 +21,5 @@ public:
 private:
     qlonglong m_id;
     QString m_shownAmount;
+    QString m_seen; // the stamp of the account as shown
 };

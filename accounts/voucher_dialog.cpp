@@ -1,4 +1,6 @@
 #include "accounts/voucher_dialog.h"
+#include "base/refusal.h"
+#include "books/row_stamp.h"
 #include "accounts/form_kit.h"
 #include "ui/date_ranges.h"
 #include "ui/widget_kit.h"
@@ -122,6 +124,7 @@ void VoucherDialog::FormActivate()
         dateCg->setDate(sysToday());
         previewNumber();
     } else {
+        m_seen = partnerVoucherStamp(m_id);
         const ResultSet r = openSelect(QStringLiteral("select * from jxc_ysyfk_dj where id=?"), {m_id});
         if (r.isEmpty()) return;
         partner = r.text(0, "k_ghskh");
@@ -154,11 +157,18 @@ void VoucherDialog::btnOKClick()
     e.staff = comUser->currentKey();
     e.account = comYhzh ? comYhzh->currentText() : QString();
     e.note = tnote->text();
+    bool stale = false;
     const bool ok = guarded([&] {
-        if (m_mode == DialogMode::Add)
-            m_saved = addPartnerVoucher(m_kind, e);
-        else
-            modifyPartnerVoucher(m_kind, m_id, e);
+        try {
+            if (m_mode == DialogMode::Add)
+                m_saved = addPartnerVoucher(m_kind, e);
+            else
+                modifyPartnerVoucher(m_kind, m_id, e, m_seen);
+        } catch (const Refusal &r) {
+            stale = r.text() == kVoucherGone || r.text() == kRowChangedElsewhere;
+            throw;
+        }
     });
     if (ok) accept();
+    else if (stale) reject(); // nothing to save on: the list shows what is stored
 }

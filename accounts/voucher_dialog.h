@@ -35,5 +35,6 @@ private:
     DialogMode m_mode;
     QString m_partner;
     qlonglong m_id;
+    QString m_seen; // the stamp of the voucher as shown
     QString m_saved;
 };

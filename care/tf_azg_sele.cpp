@@ -1,4 +1,5 @@
 #include "care/tf_azg_sele.h"
+#include "books/row_stamp.h"
 #include "care/workers.h"
 #include "ui/dataset.h"
 #include "ui/msg_box.h"
@@ -42,10 +43,14 @@ void TF_Azg_Sele::FormShow()
     Dataset &q = dmSet(QStringLiteral("Q_Azg"));
     const bool modi = m_mode == Mode::Modi && q.currentRow() >= 0;
     m_id = modi ? q.integer(QStringLiteral("id")) : -1;
-    tname->setText(modi ? q.text(QStringLiteral("az_name")) : QString());
-    tduty->setText(modi ? q.text(QStringLiteral("az_duty")) : QString());
-    ttele->setText(modi ? q.text(QStringLiteral("az_tele")) : QString());
-    taddress->setText(modi ? q.text(QStringLiteral("az_address")) : QString());
+    // The row as stored now, not as the list read it: the save refuses when
+    // it moves again.
+    WorkerFields f;
+    m_seen = modi ? readWorker(m_id, &f) : QString();
+    tname->setText(f.name);
+    tduty->setText(f.duty);
+    ttele->setText(f.tele);
+    taddress->setText(f.address);
     tname->setFocus();
 }
 
@@ -53,9 +58,10 @@ void TF_Azg_Sele::btnOKClick()
 {
     const WorkerFields f{tname->text(), tduty->text(), ttele->text(), taddress->text()};
     Dataset &q = dmSet(QStringLiteral("Q_Azg"));
-    const QString refusal = m_mode == Mode::Add ? addWorker(q, f) : modifyWorker(q, m_id, f);
+    const QString refusal = m_mode == Mode::Add ? addWorker(q, f) : modifyWorker(q, m_id, f, m_seen);
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
+        if (refusal == kRowChangedElsewhere) reject(); // to be opened again on the stored row
         return;
     }
     accept();

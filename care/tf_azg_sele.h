@@ -21,4 +21,5 @@ public:
 private:
     Mode m_mode;
     qlonglong m_id = -1;
+    QString m_seen; // the stamp of the row as shown
 };

@@ -2,6 +2,7 @@
 #include "base/pinyin.h"
 #include "base/text_safe.h"
 #include "books/data_module.h"
+#include "books/row_stamp.h"
 #include "books/serials.h"
 #include "care/care_records.h"
 #include "printing/print_vars.h"
@@ -57,7 +58,22 @@ QString addWorker(Dataset &q, const WorkerFields &f)
     return {};
 }
 
-QString modifyWorker(Dataset &q, qlonglong id, const WorkerFields &f)
+namespace {
+const EditedRow kEdited{kTable,
+                        {QStringLiteral("az_name"), QStringLiteral("az_duty"), QStringLiteral("az_tele"),
+                         QStringLiteral("az_address")},
+                        QStringLiteral("id")};
+} // namespace
+
+QString readWorker(qlonglong id, WorkerFields *f)
+{
+    ResultSet row;
+    const QString stamp = kEdited.read(id, &row);
+    *f = row.isEmpty() ? WorkerFields{} : WorkerFields{row.text(0, 0), row.text(0, 1), row.text(0, 2), row.text(0, 3)};
+    return stamp;
+}
+
+QString modifyWorker(Dataset &q, qlonglong id, const WorkerFields &f, const QString &seen)
 {
     if (f.name.trimmed().isEmpty()) return kAzgNameRequired;
     const Stored s = storedForm(f);
@@ -67,6 +83,8 @@ QString modifyWorker(Dataset &q, qlonglong id, const WorkerFields &f)
         if (nameTaken(c, s.name, id)) return kAzgNameTaken;
         const ResultSet old = c.select(QStringLiteral("select az_name from jxc_azg where id=?"), {id});
         if (old.isEmpty()) return kAzgGone;
+        const QString changed = kEdited.changedRefusal(seen, id);
+        if (!changed.isEmpty()) return changed;
         const QString oldName = old.text(0, 0);
         c.exec(QStringLiteral("update jxc_azg set az_name=?,az_jm=?,az_duty=?,az_tele=?,az_address=? where id=?"),
                {s.name, s.jm, s.duty, s.tele, s.address, id});

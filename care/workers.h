@@ -29,7 +29,13 @@ QString addWorker(Dataset &q, const WorkerFields &f);
 // maintenance and service records in the same transaction. Returns the
 // refusal, or "" when stored; a worker deleted meanwhile is refused and no
 // record is touched.
-QString modifyWorker(Dataset &q, qlonglong id, const WorkerFields &f);
+// `seen` is the stamp the dialog read the worker with (readWorker; "" checks
+// nothing): a worker another workstation changed meanwhile is refused with
+// kRowChangedElsewhere, nothing written.
+QString modifyWorker(Dataset &q, qlonglong id, const WorkerFields &f, const QString &seen = {});
+// The worker `id` as stored now (name, duty, phone, address; empty when
+// gone) for the dialog, returning its stamp.
+QString readWorker(qlonglong id, WorkerFields *f);
 // The refusal of deleting the worker, or "".
 QString workerDeleteRefusal(const QString &sn, const QString &name);
 // Deletes the dataset's current worker after the guards, tested again under

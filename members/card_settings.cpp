@@ -1,4 +1,5 @@
 #include "members/card_settings.h"
+#include "books/row_stamp.h"
 #include "base/numbers.h"
 #include "base/sql_conn.h"
 #include "base/text_safe.h"
@@ -44,7 +45,21 @@ PointsRules loadPointsRules()
     return r;
 }
 
-QString savePointsRules(const PointsRules &r)
+namespace {
+// The one row of the rules.
+const EditedRow kRulesRow{QStringLiteral("jxc_jfsz"),
+                          {QStringLiteral("jf_yelj"), QStringLiteral("jf_jfgz"), QStringLiteral("jf_icktype"),
+                           QStringLiteral("jf_mfje"), QStringLiteral("jf_dbjf"), QStringLiteral("jf_dbrq1"),
+                           QStringLiteral("jf_dbrq2"), QStringLiteral("jf_srjflx"), QStringLiteral("jf_srjfbs"),
+                           QStringLiteral("jf_srjfts"), QStringLiteral("jf_hyr"), QStringLiteral("jf_hyrzk"),
+                           QStringLiteral("jf_hyrmy1"), QStringLiteral("jf_hyrmy2"), QStringLiteral("jf_hyr1"),
+                           QStringLiteral("jf_hyr2")},
+                          QStringLiteral("1")};
+} // namespace
+
+QString pointsRulesStamp() { return kRulesRow.stamp(1); }
+
+QString savePointsRules(const PointsRules &r, const QString &seen)
 {
     if (r.hyrzk < 0 || r.hyrzk > 1) return QStringLiteral("折扣必须是0--1之间的数字！");
     if (r.hyr == 1 && r.hyrmy1 > r.hyrmy2) return QStringLiteral("每月的会员日截止日期不能小于起始日期！");
@@ -54,6 +69,7 @@ QString savePointsRules(const PointsRules &r)
     const bool memberDay = r.hyrzk > 0 && r.hyrzk <= 1 && (r.hyr == 1 || r.hyr == 2);
     const int hyr = memberDay ? r.hyr : 0;
     Transaction tx(db());
+    if (const QString changed = kRulesRow.changedRefusal(seen, 1); !changed.isEmpty()) return changed;
     if (db().scalar(QStringLiteral("select count(*) from jxc_jfsz")) == QLatin1String("0"))
         db().exec(QStringLiteral("insert into jxc_jfsz (jf_jfgz) values (1)"));
     db().exec(QStringLiteral("update jxc_jfsz set jf_yelj=?,jf_jfgz=?,jf_icktype=?,jf_mfje=?,jf_dbjf=?,jf_dbrq1=?,"
@@ -91,12 +107,37 @@ QString addLevel(const LevelInput &in)
     return {};
 }
 
-QString modifyLevel(const QString &hlSn, const LevelInput &in)
+namespace {
+const EditedRow kLevelRow{QStringLiteral("jxc_hyfl"),
+                          {QStringLiteral("hl_name"), QStringLiteral("hl_zk"), QStringLiteral("hl_jfxx"),
+                           QStringLiteral("hl_jfsx")},
+                          QStringLiteral("hl_sn")};
+} // namespace
+
+QString readLevel(const QString &hlSn, LevelInput *in)
+{
+    ResultSet rs;
+    const QString stamp = kLevelRow.read(hlSn, &rs);
+    *in = LevelInput();
+    if (!rs.isEmpty()) {
+        in->name = rs.text(0, 0);
+        in->discount = numText(rs.num(0, 1));
+        in->lower = qint64(rs.num(0, 2));
+        in->upper = qint64(rs.num(0, 3));
+    }
+    return stamp;
+}
+
+QString modifyLevel(const QString &hlSn, const LevelInput &in, const QString &seen)
 {
     if (hlSn == kDefaultCode) return QStringLiteral("该会员等级是系统默认，不能修改！");
     if (const QString r = levelRefusal(in); !r.isEmpty()) return r;
+    Transaction tx(db());
+    // A discount another workstation set meanwhile is not put back.
+    if (const QString r = kLevelRow.changedRefusal(seen, hlSn); !r.isEmpty()) return r;
     db().exec(QStringLiteral("update jxc_hyfl set hl_name=?,hl_zk=?,hl_jfxx=?,hl_jfsx=? where hl_sn=?"),
               {sqlSafeName(in.name.trimmed()), roundN(in.discount.trimmed().toDouble(), 2), in.lower, in.upper, hlSn});
+    tx.commit();
     return {};
 }
 
@@ -208,11 +249,21 @@ QString addScheme(const SchemeInput &in, bool *openPlans)
     return {};
 }
 
-QString modifyScheme(const QString &hhSn, const SchemeInput &in, bool *openPlans)
+namespace {
+const EditedRow kSchemeRow{QStringLiteral("jxc_hyyh"),
+                           {QStringLiteral("hh_name"), QStringLiteral("hh_zl"), QStringLiteral("hh_yh1"),
+                            QStringLiteral("hh_yh2"), QStringLiteral("hh_yh3")},
+                           QStringLiteral("hh_sn")};
+} // namespace
+
+QString schemeStamp(const QString &hhSn) { return kSchemeRow.stamp(hhSn); }
+
+QString modifyScheme(const QString &hhSn, const SchemeInput &in, bool *openPlans, const QString &seen)
 {
     if (hhSn == kDefaultCode) return QStringLiteral("该优惠选项是系统默认，不能修改！");
     if (const QString r = schemeRefusal(in); !r.isEmpty()) return r;
     Transaction tx(db());
+    if (const QString r = kSchemeRow.changedRefusal(seen, hhSn); !r.isEmpty()) return r;
     const QString name = sqlSafeName(in.name.trimmed()).left(32);
     if (found(QStringLiteral("select id from jxc_hyyh where hh_name=? and hh_sn<>? limit 1"), {name, hhSn}))
         return QStringLiteral("优惠名称已经存在，不能重复！");
@@ -270,7 +321,16 @@ QString planNote(const PlanInput &in)
     }
 }
 
-QString savePlan(qint64 id, const PlanInput &input)
+namespace {
+const EditedRow kPlanRow{QStringLiteral("jxc_hyczzs"),
+                         {QStringLiteral("hs_czje"), QStringLiteral("hs_zsje"), QStringLiteral("hs_myje"),
+                          QStringLiteral("hs_zsfs")},
+                         QStringLiteral("id")};
+} // namespace
+
+QString planStamp(qint64 id) { return kPlanRow.stamp(id); }
+
+QString savePlan(qint64 id, const PlanInput &input, const QString &seen)
 {
     PlanInput in = input;
     if (in.czje < 0 || in.zsje < 0) return QStringLiteral("充值金额 赠送金额不能为负数！");
@@ -287,6 +347,7 @@ QString savePlan(qint64 id, const PlanInput &input)
                          {"hs_czje", "hs_zsje", "hs_note", "hs_myje", "hs_zsfs", "hs_txt"},
                          {in.czje, in.zsje, planNote(in), in.myje, in.mode, planModeText(in.mode)});
     } else {
+        if (const QString r = kPlanRow.changedRefusal(seen, id); !r.isEmpty()) return r;
         if (found(QStringLiteral("select id from jxc_hyczzs where %1 and id<>? limit 1").arg(QLatin1String(kSameAmount)),
                   {in.czje, id}))
             return QStringLiteral("充值金额不能重复，请重新输入！");

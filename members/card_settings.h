@@ -30,7 +30,10 @@ PointsRules loadPointsRules();
 // The three checks in order, then the row as stored (a member day with
 // discount 0 is stored as none; dates of the multiple only with a multiple),
 // then the rules held in memory are loaded again.
-QString savePointsRules(const PointsRules &r);
+// `seen`: pointsRulesStamp as the form showed the rules ("" checks nothing);
+// rules another workstation saved meanwhile: kRowChangedElsewhere.
+QString savePointsRules(const PointsRules &r, const QString &seen = {});
+QString pointsRulesStamp();
 
 // ---------------------------------------------------------------- levels
 struct LevelInput {
@@ -39,7 +42,12 @@ struct LevelInput {
     qint64 lower = 0, upper = 0;
 };
 QString addLevel(const LevelInput &in);
-QString modifyLevel(const QString &hlSn, const LevelInput &in);
+// `seen`: levelStamp as the dialog showed the level ("" checks nothing); a
+// level another workstation changed meanwhile is refused with
+// kRowChangedElsewhere and nothing written.
+QString modifyLevel(const QString &hlSn, const LevelInput &in, const QString &seen = {});
+// The level's stored name, discount and limits, returning their stamp.
+QString readLevel(const QString &hlSn, LevelInput *in);
 // Refusal for the built-in level and for a level a member carries.
 QString levelDeletionRefusal(const QString &hlSn);
 QString deleteLevel(const QString &hlSn);
@@ -64,7 +72,10 @@ QString schemeNote(const SchemeInput &in);
 bool topUpGiftSchemeExists(const QString &exceptSn = {});
 // `*openPlans` is set for a top-up gift scheme: its bonus plans come next.
 QString addScheme(const SchemeInput &in, bool *openPlans = nullptr);
-QString modifyScheme(const QString &hhSn, const SchemeInput &in, bool *openPlans = nullptr);
+// `seen`: schemeStamp as the dialog showed the scheme ("" checks nothing);
+// changed elsewhere meanwhile: kRowChangedElsewhere, nothing written.
+QString modifyScheme(const QString &hhSn, const SchemeInput &in, bool *openPlans = nullptr, const QString &seen = {});
+QString schemeStamp(const QString &hhSn);
 QString schemeDeletionRefusal(const QString &hhSn);
 QString deleteScheme(const QString &hhSn);
 
@@ -76,8 +87,10 @@ struct PlanInput {
 QString planModeText(int mode);
 // "充值500元赠送50元" and the mode's suffix.
 QString planNote(const PlanInput &in);
-// id < 0 adds.
-QString savePlan(qint64 id, const PlanInput &in);
+// id < 0 adds. `seen`: planStamp as the dialog showed the plan ("" checks
+// nothing); changed elsewhere meanwhile: kRowChangedElsewhere.
+QString savePlan(qint64 id, const PlanInput &in, const QString &seen = {});
+QString planStamp(qint64 id);
 void deletePlan(qint64 id);
 
 } // namespace members

@@ -1,5 +1,6 @@
 #include "members/tf_hyfl_add.h"
 #include "members/card_settings.h"
+#include "books/row_stamp.h"
 #include "ui/msg_box.h"
 
 #include <QFormLayout>
@@ -53,9 +54,10 @@ void TF_Hyfl_Add::btnSaveClick()
     in.discount = tzk->text();
     in.lower = tjfxx->text().toLongLong();
     in.upper = tjfsx->text().toLongLong();
-    const QString refusal = m_hlSn.isEmpty() ? members::addLevel(in) : members::modifyLevel(m_hlSn, in);
+    const QString refusal = m_hlSn.isEmpty() ? members::addLevel(in) : members::modifyLevel(m_hlSn, in, m_seen);
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
+        if (refusal == kRowChangedElsewhere) reject(); // to be opened again on the stored row
         return;
     }
     accept();

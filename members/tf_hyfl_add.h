@@ -17,4 +17,5 @@ public:
 protected:
     // The level edited; empty when adding.
     QString m_hlSn;
+    QString m_seen; // the stamp of the level as shown (modify)
 };

@@ -1,4 +1,5 @@
 #include "members/tf_hyksz.h"
+#include "books/row_stamp.h"
 #include "base/numbers.h"
 #include "base/clock.h"
 #include "books/data_module.h"
@@ -278,6 +279,7 @@ void TF_Hyksz::FormClose()
 
 void TF_Hyksz::loadRules()
 {
+    m_rulesSeen = members::pointsRulesStamp();
     const members::PointsRules r = members::loadPointsRules();
     comJfgz->setCurrentIndex(r.jfgz);
     comSR->setCurrentIndex(r.srjflx);
@@ -317,8 +319,13 @@ void TF_Hyksz::btnSave1Click()
     r.hyr2 = members::dayText(thyr2);
     r.hyrzk = strToFloatDef(tzk->text().trimmed(), 0);
     r.icktype = comZpdh->currentIndex();
-    const QString refusal = members::savePointsRules(r);
+    const QString refusal = members::savePointsRules(r, m_rulesSeen);
     Msg::info(refusal.isEmpty() ? QStringLiteral("保存成功！") : refusal);
+    if (refusal.isEmpty())
+        m_rulesSeen = members::pointsRulesStamp(); // the next save checks against what this one stored
+    else if (refusal == kRowChangedElsewhere)
+        loadRules(); // shown as another workstation saved them
+
 }
 
 // ---------------------------------------------------------------- levels

@@ -49,6 +49,7 @@ public:
 
 private:
     void loadRules();
+    QString m_rulesSeen; // the stamp of the rules as shown
     void afterSchemeDialog(bool openPlans);
     Dataset *m_goods, *m_special;
     QString m_classSn; // the class chosen in the chooser ("" none)

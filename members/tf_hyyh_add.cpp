@@ -1,4 +1,5 @@
 #include "members/tf_hyyh_add.h"
+#include "books/row_stamp.h"
 #include "base/numbers.h"
 #include "members/card_settings.h"
 #include "ui/msg_box.h"
@@ -104,9 +105,10 @@ void TF_Hyyh_Add::btnSaveClick()
     in.spend = strToFloatDef(tyh2->text().trimmed(), 0);
     in.cash = strToFloatDef(tyh3->text().trimmed(), 0);
     bool plans = false;
-    const QString refusal = m_hhSn.isEmpty() ? members::addScheme(in, &plans) : members::modifyScheme(m_hhSn, in, &plans);
+    const QString refusal = m_hhSn.isEmpty() ? members::addScheme(in, &plans) : members::modifyScheme(m_hhSn, in, &plans, m_seen);
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
+        if (refusal == kRowChangedElsewhere) reject(); // to be opened again on the stored row
         return;
     }
     m_result = plans ? SchemeDialogResult::OpenPlans : SchemeDialogResult::Nothing;

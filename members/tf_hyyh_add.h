@@ -28,6 +28,7 @@ public:
 protected:
     void showKind(int kind);
     QString m_hhSn;          // the scheme edited; empty when adding
+    QString m_seen;          // its stamp as shown
     bool m_giftExists = false; // a top-up gift scheme exists: the button only opens the plans
     SchemeDialogResult m_result = SchemeDialogResult::Nothing;
 };

@@ -13,6 +13,7 @@ TF_Hyyh_Modi::TF_Hyyh_Modi(const QString &hhSn, QWidget *parent) : TF_Hyyh_Add(p
 {
     setObjectName(QStringLiteral("F_Hyyh_Modi"));
     m_hhSn = hhSn;
+    m_seen = members::schemeStamp(hhSn);
     const ResultSet rs = db().select(QStringLiteral("select * from jxc_hyyh where hh_sn=?"), {hhSn});
     if (rs.isEmpty()) return;
     tname->setText(rs.text(0, "hh_name"));

@@ -1,4 +1,5 @@
 #include "members/tf_hyzs_sele.h"
+#include "books/row_stamp.h"
 #include "base/numbers.h"
 #include "base/sql_conn.h"
 #include "books/data_module.h"
@@ -59,6 +60,7 @@ TF_Hyzs_Sele::TF_Hyzs_Sele(qint64 id, QWidget *parent) : HvForm(parent), m_id(id
     tzsje->setText(QStringLiteral("0"));
     tmyje->setText(QStringLiteral("0"));
     if (id >= 0) {
+        m_seen = members::planStamp(id);
         const ResultSet rs = db().select(QStringLiteral("select * from jxc_hyczzs where id=?"), {id});
         if (!rs.isEmpty()) {
             tczje->setText(numText(rs.num(0, "hs_czje")));
@@ -83,9 +85,10 @@ void TF_Hyzs_Sele::btnOKClick()
     in.zsje = strToFloatDef(tzsje->text().trimmed(), 0);
     in.myje = strToFloatDef(tmyje->text().trimmed(), 0);
     in.mode = comFs->currentIndex();
-    const QString refusal = members::savePlan(m_id, in);
+    const QString refusal = members::savePlan(m_id, in, m_seen);
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
+        if (refusal == kRowChangedElsewhere) reject(); // to be opened again on the stored row
         return;
     }
     accept();

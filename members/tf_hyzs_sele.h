@@ -22,4 +22,5 @@ public:
 
 private:
     qint64 m_id;
+    QString m_seen; // the stamp of the plan as shown
 };

@@ -20,4 +20,5 @@ public:
 
 private:
     bool m_fromTill;
+    QString m_seen; // the stamp of the settings as shown
 };

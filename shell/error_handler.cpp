@@ -17,6 +17,12 @@ bool ApplicationEvents1Exception(const std::exception &e)
             Msg::plain(kFatalDbMessage);
             return true;
         }
+        // A file that cannot be opened is named as it is spelled: a folder's
+        // name in lower case would name another folder.
+        if (se->isCantOpen()) {
+            Msg::plain(se->message());
+            return false;
+        }
         Msg::plain(asciiLower(se->message()));
         return false;
     }

@@ -2,6 +2,7 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/operators.h"
+#include "books/row_stamp.h"
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
 
@@ -21,6 +22,7 @@ void TF_Admin_Modi::FormActivate()
     fillRoles();
     tpwd1->clear();
     tpwd2->clear();
+    m_seen = operatorStamp(m_id);
     const ResultSet rs = openSelect(
         QStringLiteral(
             "select a.a_sn,a.a_name,a.a_zreoje,a.a_pos,a.a_jy,b.r_name from jxc_admin a left join jxc_role b "
@@ -41,9 +43,11 @@ void TF_Admin_Modi::FormActivate()
 void TF_Admin_Modi::saveValue()
 {
     const QString refusal = modifyOperator(m_id, {tname->text(), comRole->currentKey(), tpwd1->text(), tpwd2->text(),
-                                                  tzreoje->value(), chkJy->isChecked()});
+                                                  tzreoje->value(), chkJy->isChecked()},
+                                           m_seen);
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
+        if (refusal == kRowChangedElsewhere) reject(); // to be opened again on the stored row
         return;
     }
     accept();

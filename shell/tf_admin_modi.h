@@ -12,4 +12,5 @@ public:
 
 private:
     QString m_id;
+    QString m_seen; // the stamp of the row as shown
 };

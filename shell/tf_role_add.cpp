@@ -1,4 +1,5 @@
 #include "shell/tf_role_add.h"
+#include "books/row_stamp.h"
 #include "books/data_module.h"
 #include "books/roles.h"
 #include "ui/msg_box.h"
@@ -80,6 +81,7 @@ void TF_Role_Add::FormActivate()
         checkAll(true);
     } else {
         chkAll->setChecked(false);
+        m_seen = roleStamp(m_id);
         const ResultSet rs = openSelect(QStringLiteral("select * from jxc_role where id=?"), {m_id});
         if (!rs.isEmpty()) {
             tname->setText(rs.text(0, QStringLiteral("r_name")));
@@ -106,9 +108,10 @@ void TF_Role_Add::btnOKClick()
             s += group->child(i)->checkState(0) == Qt::Checked ? QLatin1Char('1') : QLatin1Char('0');
         rights.insert(QLatin1String(tree[size_t(g)].module), s);
     }
-    const QString refusal = saveRole(m_id, tname->text(), rights);
+    const QString refusal = saveRole(m_id, tname->text(), rights, m_seen);
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
+        if (refusal == kRowChangedElsewhere) reject(); // to be opened again on the stored row
         return;
     }
     accept();

@@ -25,4 +25,5 @@ public:
 
 private:
     QString m_id;
+    QString m_seen; // the stamp of the role as shown
 };

@@ -162,6 +162,10 @@ Deleted deleteBatches(const QString &ckSn, const QVector<qint64> &batchIds)
 {
     Deleted d;
     const int total = postenv::totalDecimals();
+    // One transaction for the whole selection: a commit per row made a
+    // long selection wait on the disk once per row. The in-use checks run
+    // inside it, so a document another workstation audits meanwhile counts.
+    Transaction all(db());
     for (qint64 id : batchIds) {
         const ResultSet t = openSelect(QStringLiteral("select a.g_sn,b.g_name,a.t_sl from jxc_tkc a join jxc_goods b on a.g_sn=b.g_sn "
                                                       "where a.id=? and a.ck_sn=?"),
@@ -187,7 +191,6 @@ Deleted deleteBatches(const QString &ckSn, const QVector<qint64> &batchIds)
             d.inUse << QStringLiteral("商品编号：%1 商品名称：%2  已发生过业务，单据号：%3 不能删除！").arg(gSn, name, inUse);
             continue;
         }
-        Transaction tx(db());
         writeLog(QStringLiteral("删除期初建账商品数据商品编号：%1，商品名称：%2，操作员：%3，仓库编号：%4，库存数量：%5")
                      .arg(gSn, name, adminName, ckSn, numText(sl)));
         const double before = stockRow(gSn, ckSn);
@@ -211,9 +214,9 @@ Deleted deleteBatches(const QString &ckSn, const QVector<qint64> &batchIds)
         const double after = stockRow(gSn, ckSn);
         const double p = queryScalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {gSn}).toDouble();
         setAverage(gSn, p, QStringLiteral("g_kc=ifnull(g_kc,0)+(?)"), {after - before});
-        tx.commit();
         ++d.count;
     }
+    all.commit();
     return d;
 }
 

@@ -1,8 +1,8 @@
 // Opening stock by batch: per product and warehouse one opening row in the
 // stock ledger (kind "qc", no number, dated 1 January five years back),
 // one batch row per batch entered, the stock row rebuilt from the opening
-// row and the product's stock and preset prices. Each save, each deleted
-// batch and a whole batch fill is one transaction. Quantities and costs
+// row and the product's stock and preset prices. Each save, each deletion
+// of selected batches and a whole batch fill is one transaction. Quantities and costs
 // below 0 are refused; the product's stock changes by exactly what its
 // stock row in the warehouse changes; its average cost is weighted over
 // all warehouses.
@@ -35,8 +35,8 @@ QString addBatch(const QString &gSn, const QString &ckSn, const Batch &b);
 // The batch row `batchId` replaced by `b`; "" or the refusal.
 QString changeBatch(const QString &gSn, const QString &ckSn, qint64 batchId, const Batch &b);
 
-// Deletes the batch rows (by id) of the warehouse, each in its own
-// transaction; a product in use in the warehouse is reported and kept.
+// Deletes the batch rows (by id) of the warehouse in one transaction; a
+// product in use in the warehouse is reported and kept.
 struct Deleted {
     int count = 0;
     QStringList inUse; // one line per row kept

@@ -3,6 +3,7 @@
 // transfer checks, the account and type rules, amount boxes, and postings
 // that fail half-way.
 #include "accounts/bank_accounts.h"
+#include "books/row_stamp.h"
 #include "accounts/cash_journal_queries.h"
 #include "ui/dataset.h"
 #include "accounts/expenses.h"
@@ -411,4 +412,32 @@ TEST_F(CashTest, APeriodHoldsTheWholeOfItsLastDay)
     openJournalSummary(q, {QStringLiteral("2026-06-14"), QStringLiteral("2026-06-14"), QString(), QString()});
     ASSERT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.num(QStringLiteral("sfje")), 10);
+}
+
+// A shows an account or a type, B saves a change to it on the same book:
+// A's save is refused and B's change stays; shown again, A saves.
+TEST_F(CashTest, AccountsAndTypesChangedAtAnotherWorkstationAreNotUndone)
+{
+    addBankAccount({"农行", "农行一", "旧备注", 100, "2026-01-01"});
+    addType(0, "房租", "每月");
+    const qlonglong account = queryScalar("select id from jxc_yhzh where yh_name='农行一'").toLongLong();
+    const qlonglong type = queryScalar("select id from jxc_fylx where fy_lx='房租'").toLongLong();
+    OtherWorkstation b;
+
+    QString seen = bankAccountStamp(account);
+    b.exec("update jxc_yhzh set yh_note='对公' where yh_name='农行一'");
+    EXPECT_EQ(refusalOf([&] { modifyBankAccount(account, {"农行", "农行一", "旧备注", 0, ""}, false, seen); }),
+              kRowChangedElsewhere);
+    EXPECT_EQ(queryScalar("select yh_note from jxc_yhzh where id=?", {account}), "对公");
+    seen = bankAccountStamp(account);
+    EXPECT_EQ(refusalOf([&] { modifyBankAccount(account, {"工行", "农行一", "对公", 0, ""}, false, seen); }), "");
+
+    seen = typeStamp(type);
+    b.exec("update jxc_fylx set fy_note='每季' where fy_lx='房租'");
+    EXPECT_EQ(refusalOf([&] { modifyType(type, "房租", "每月一次", seen); }), kRowChangedElsewhere);
+    EXPECT_EQ(queryScalar("select fy_note from jxc_fylx where id=?", {type}), "每季");
+    EXPECT_EQ(refusalOf([&] { modifyType(type, "房租", "每月一次", typeStamp(type)); }), "");
+    EXPECT_EQ(queryScalar("select yh_type||'/'||fy_note from jxc_yhzh,jxc_fylx where jxc_yhzh.id=? and jxc_fylx.id=?",
+                          {account, type}),
+              "工行/每月一次");
 }

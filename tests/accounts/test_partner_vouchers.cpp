@@ -4,6 +4,7 @@
 #include "accounts/forms.h"
 #include "accounts/partner_panel.h"
 #include "accounts/partner_vouchers.h"
+#include "books/row_stamp.h"
 #include "accounts/tf_yskdj.h"
 #include "accounts/tf_ysksk.h"
 #include "engine/balances.h"
@@ -341,4 +342,24 @@ TEST_F(PartnerVoucherTest, PaymentWindowWithoutDateAndAuditRights)
         EXPECT_FALSE(f->btnRCheck->isEnabled());
         EXPECT_TRUE(f->btnRModi->isEnabled());
     });
+}
+
+// A shows a pending voucher; B changes or deletes it on the same book; A's
+// save says so and writes nothing.
+TEST_F(PartnerVoucherTest, AVoucherChangedOrDeletedMeanwhileIsNotSaved)
+{
+    const PartnerVoucherKind &ys = voucherKindOf(LedgerSide::Receivable, false);
+    const QString djh = addPartnerVoucher(ys, entry(100));
+    const qlonglong id = queryScalar("select id from jxc_ysyfk_dj where gl_djh=?", {djh}).toLongLong();
+    OtherWorkstation b;
+    QString seen = partnerVoucherStamp(id);
+    b.exec("update jxc_ysyfk_dj set k_yfje=150 where id=?", {id});
+    EXPECT_EQ(refusalOf([&] { modifyPartnerVoucher(ys, id, entry(120), seen); }), kRowChangedElsewhere);
+    EXPECT_EQ(queryScalar("select k_yfje from jxc_ysyfk_dj where id=?", {id}), "150");
+    seen = partnerVoucherStamp(id);
+    b.exec("delete from jxc_ysyfk_dj where id=?", {id});
+    const QString logs = queryScalar("select count(*) from jxc_log");
+    EXPECT_EQ(refusalOf([&] { modifyPartnerVoucher(ys, id, entry(120), seen); }), kVoucherGone);
+    EXPECT_EQ(queryScalar("select count(*) from jxc_ysyfk_dj"), "0");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_log"), logs); // no "修改应收款" line for nothing
 }

@@ -7,6 +7,7 @@
 #include "care/tf_azg.h"
 #include "care/tf_azg_sele.h"
 #include "care/workers.h"
+#include "books/row_stamp.h"
 #include "ui/data_grid.h"
 #include "ui/dataset.h"
 #include "ui/form_registry.h"
@@ -190,4 +191,36 @@ TEST_F(WorkerTest, SearchBeginsWithOverFiveColumnsAndPrints)
     EXPECT_TRUE(text.contains("测试公司维护员信息")) << text.toStdString();
     EXPECT_TRUE(text.contains("王二"));
     EXPECT_FALSE(text.contains("张一"));
+}
+
+// The phone another workstation set is never blanked: set before the dialog
+// opened, the dialog shows and keeps it; set while it is open, the save is
+// refused and the dialog closes to be opened again.
+TEST_F(WorkerTest, APhoneSetAtAnotherWorkstationIsNeverBlanked)
+{
+    execSql("insert into jxc_azg (az_sn,az_name) values ('100002','李明')");
+    OtherWorkstation b;
+    inList([&](TF_Azg *list) {
+        dmSet("Q_Azg").locate("az_sn", "100002");
+        b.exec("update jxc_azg set az_tele='111' where az_sn='100002'"); // after the list was read
+        dialogs.expect("F_Azg_Sele", [](QDialog *d) {
+            EXPECT_EQ(ui::text(d, "ttele"), "111");
+            ui::setText(d, "tname", "李明明");
+            ui::key(d, Qt::Key_F5);
+            EXPECT_FALSE(d->isVisible());
+        });
+        ui::click(list, "btn_Modi");
+        EXPECT_EQ(worker("az_name||'/'||az_tele", "100002"), "李明明/111");
+
+        dmSet("Q_Azg").locate("az_sn", "100002");
+        boxes.expect(kRowChangedElsewhere);
+        dialogs.expect("F_Azg_Sele", [&b](QDialog *d) {
+            b.exec("update jxc_azg set az_tele='222' where az_sn='100002'"); // while it is open
+            ui::setText(d, "tname", "李小明");
+            ui::key(d, Qt::Key_F5);
+            EXPECT_FALSE(d->isVisible());
+        });
+        ui::click(list, "btn_Modi");
+        EXPECT_EQ(worker("az_name||'/'||az_tele", "100002"), "李明明/222");
+    });
 }

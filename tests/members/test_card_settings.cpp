@@ -3,6 +3,7 @@
 // settings window from the member window.
 #include "tests/members/member_form_fixture.h"
 #include "members/card_settings.h"
+#include "books/row_stamp.h"
 #include "members/tf_hyksz.h"
 #include "members/tf_hyzs.h"
 #include "ui/data_grid.h"
@@ -234,4 +235,55 @@ TEST_F(CardSettingsFormTest, SettingsFromTheMemberWindowLevelsSchemesPlansAndRul
               "金卡|0.9|1000|4999");
     EXPECT_EQ(queryScalar("select count(*) from jxc_hyczzs"), "2");
     EXPECT_EQ(queryScalar("select count(*) from jxc_goods where g_tssp=1 and g_tsjf=5"), "1");
+}
+
+// A shows a level, scheme, plan or the rules; B saves a change to it on the
+// same book; A's save is refused and B's change stays. Unchanged, A saves.
+TEST_F(CardSettingsTest, SettingsChangedAtAnotherWorkstationAreNotUndone)
+{
+    ASSERT_EQ(addLevel({"金卡", "0.9", 1000, 4999}), "");
+    ASSERT_EQ(addScheme({"存一", Deposit, 1.1, 0, 0}), "");
+    ASSERT_EQ(savePlan(-1, {500, 50, 0, 0}), "");
+    ASSERT_EQ(savePointsRules(PointsRules{}), "");
+    const QString level = queryScalar("select hl_sn from jxc_hyfl where hl_name='金卡'");
+    const QString scheme = queryScalar("select hh_sn from jxc_hyyh where hh_name='存一'");
+    const qint64 plan = queryScalar("select id from jxc_hyczzs").toLongLong();
+    struct Case {
+        const char *what;
+        std::function<QString()> shown;   // A opens the editor: the stamp
+        const char *meanwhile;             // B saves
+        std::function<QString(const QString &seen)> save;
+        const char *check, *kept;          // what B saved, still stored after A's refusal
+    } cases[] = {
+        {"a level's discount", [&] { LevelInput in; return readLevel(level, &in); },
+         "update jxc_hyfl set hl_zk=0.8 where hl_name='金卡'",
+         [&](const QString &seen) { return modifyLevel(level, {"金卡", "0.95", 1000, 5999}, seen); },
+         "select hl_zk||'/'||hl_jfsx from jxc_hyfl where hl_name='金卡'", "0.8/4999"},
+        {"a scheme's factor", [&] { return schemeStamp(scheme); },
+         "update jxc_hyyh set hh_yh1=1.2 where hh_name='存一'",
+         [&](const QString &seen) { return modifyScheme(scheme, {"存一号", Deposit, 1.1, 0, 0}, nullptr, seen); },
+         "select hh_yh1 from jxc_hyyh where hh_name='存一'", "1.2"},
+        {"a plan's bonus", [&] { return planStamp(plan); },
+         "update jxc_hyczzs set hs_zsje=80",
+         [&](const QString &seen) { return savePlan(plan, {500, 60, 0, 0}, seen); },
+         "select hs_zsje from jxc_hyczzs", "80"},
+        {"the points rules", [] { return pointsRulesStamp(); },
+         "update jxc_jfsz set jf_mfje=20",
+         [](const QString &seen) {
+             PointsRules r;
+             r.mfje = 5;
+             return savePointsRules(r, seen);
+         },
+         "select jf_mfje from jxc_jfsz", "20"},
+    };
+    OtherWorkstation b;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString seen = c.shown();
+        b.exec(c.meanwhile);
+        EXPECT_EQ(c.save(seen), kRowChangedElsewhere);
+        EXPECT_EQ(queryScalar(c.check), c.kept);
+        EXPECT_EQ(c.save(c.shown()), ""); // reopened on the stored row
+    }
+    EXPECT_EQ(queryScalar("select hh_name||'/'||hh_yh1 from jxc_hyyh where hh_sn=?", {scheme}), "存一号/1.1");
 }

@@ -2,6 +2,7 @@
 #include "base/password.h"
 #include "books/operators.h"
 #include "books/roles.h"
+#include "books/row_stamp.h"
 #include "shell/forms.h"
 #include "shell/tf_admin.h"
 #include "shell/tf_admin_add.h"
@@ -267,4 +268,42 @@ TEST_F(OperatorsRolesTest, ChangesMeanwhileAtAnotherWorkstationAreRefused)
     EXPECT_EQ(refusal, kRoleGoneMessage);
     EXPECT_EQ(rowsText(openSelect("select a_name,r_sn from jxc_admin order by a_sn")), "admin|100001\nzhao|100004");
     EXPECT_EQ(rowsText(openSelect("select r_sn from jxc_role order by r_sn")), "100001\n100004");
+}
+
+// The operator editor is open at A while B, on the same book, moves the
+// operator to an empty role and disables him: A's save puts nothing back, the
+// dialog says so and closes. The role editor likewise.
+TEST_F(OperatorsRolesTest, AnEditorNeverUndoesARevokeSavedAtAnotherWorkstation)
+{
+    addRole("100002", {{"cggl", {1}}});
+    addRole("100003", {});
+    addOperator("100002", "li", "100002", "");
+    OtherWorkstation b;
+    boxes.expect(kRowChangedElsewhere);
+    fromEntry(
+        "btn_Menu6_Btn6", "F_Admin",
+        [](QDialog *d) {
+            focus(d, "a_name", "li");
+            ui::click(d, "btnModi");
+        },
+        [&] {
+            dialogs.expect("F_Admin_Modi", [&b](QDialog *d) {
+                b.exec("update jxc_admin set r_sn='100003',a_jy=1,a_jyt=1 where a_name='li'");
+                ui::setText(d, "tname", "li2");
+                ui::key(d, Qt::Key_F5);
+                EXPECT_FALSE(d->isVisible());
+            });
+        });
+    EXPECT_EQ(queryScalar("select a_name||'/'||r_sn||'/'||a_jy from jxc_admin where a_sn='100002'"), "li/100003/1");
+
+    const QString id = queryScalar("select id from jxc_admin where a_sn='100002'");
+    EXPECT_EQ(modifyOperator(id, {"li", "100003", "", "", 2, true}, operatorStamp(id)), ""); // reopened
+    EXPECT_EQ(queryScalar("select (a_zreoje=2)||'/'||r_sn||'/'||a_jy from jxc_admin where a_sn='100002'"), "1/100003/1");
+
+    const QString roleId = queryScalar("select id from jxc_role where r_sn='100002'");
+    const QString seen = roleStamp(roleId);
+    b.exec("update jxc_role set cggl='0' where r_sn='100002'");
+    EXPECT_EQ(saveRole(roleId, "采购", {{"cggl", "1"}}, seen), kRowChangedElsewhere);
+    EXPECT_EQ(queryScalar("select cggl from jxc_role where r_sn='100002'"), "0");
+    EXPECT_EQ(saveRole(roleId, "采购", {{"cggl", "1"}}, roleStamp(roleId)), "");
 }
