@@ -1,4 +1,5 @@
 #include "ui/data_grid.h"
+#include "ui/date_box.h"
 #include "base/text_safe.h"
 #include "ui/keyed_combo.h"
 
@@ -299,7 +300,7 @@ public:
             return e;
         }
         case GridColumn::Editor::Date: {
-            auto *e = new QDateEdit(parent);
+            auto *e = new DateBox(parent);
             e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
             e->setCalendarPopup(true);
             return e;
