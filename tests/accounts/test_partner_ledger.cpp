@@ -259,7 +259,7 @@ TEST_F(PartnerLedgerTest, TheDetailClosesAtItsOpeningPlusItsLines)
         execSql("insert into jxc_ysyfk (k_ghskh,k_type,k_rq,k_yfje,k_sfje,k_qcje,k_ljje,gl_djh,u_sn,k_djlx) values "
                 "('100001',?,'2026-05-01 09:00',500,0,0,500,'X','100001','X')",
                 {s.type});
-        const QString djh = QStringLiteral("%1260610100%2").arg(s.prefix).arg(1);
+        const QString djh = QStringLiteral("%126061010001").arg(s.prefix);
         execSql("insert into jxc_ysyfk_dj (gl_djh,k_type,k_ghskh,k_rq,k_fkfs,k_sfje,k_yfje,k_mlje,k_flag,k_djlx,k_djtxt,"
                 "k_check,u_sn,a_name) values (?,?,'100001','2026-06-10 09:00','现金',100,0,2,-1,?,?,0,'100001','admin')",
                 {djh, s.type, s.prefix, s.djlx});

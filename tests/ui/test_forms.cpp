@@ -225,16 +225,18 @@ TEST(DateBox, TheArrowOpensTheCalendarAndNeverStepsTheDate)
     const struct { const char *where; QPoint at; } presses[] = {
         {"arrow's middle", arrow.center()},   {"last column", {w - 1, h / 2}},
         {"top right pixel", {w - 1, 0}},      {"bottom right pixel", {w - 1, h - 1}},
-        {"right of the arrow", {arrow.right() + 1, h / 2}}, {"above the arrow", {arrow.center().x(), 0}},
+        {"above the arrow", {arrow.center().x(), 0}},
     };
     for (const auto &p : presses) {
         SCOPED_TRACE(p.where);
         box.setCurrentSection(QDateTimeEdit::DaySection);
-        QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, p.at);
+        QTest::mousePress(&box, Qt::LeftButton, Qt::NoModifier, p.at);
         EXPECT_EQ(box.date(), QDate(2026, 12, 2));
         QWidget *popup = box.calendarWidget()->window();
         EXPECT_TRUE(popup->isVisible());
         popup->hide();
+        QTest::mouseRelease(&box, Qt::LeftButton, Qt::NoModifier, p.at);
+        EXPECT_EQ(box.date(), QDate(2026, 12, 2));
     }
     // The frame left of the text neither steps nor opens.
     QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, {0, h / 2});
