@@ -164,8 +164,14 @@ void openLedgerDetail(Dataset &q, LedgerSide side, const LedgerFilter &f)
                        "'' as color_name,a.k_note as gl_bz,0 as gl_sl,0 as gl_taxdj,%1 as gl_zje,0 as gl_dzl,0 as gl_tax,"
                        "0 as gl_dj,0 as gl_taxje,0 as gl_je,%2 as djlx,a.k_rq,a.gl_djh,a.a_name,c.u_name,$P,2 as dsort "
                        "from jxc_ysyfk a join pb b on b.$K=a.k_ghskh left join jxc_user c on c.u_sn=a.u_sn "
-                       "where a.k_type=?1 and a.k_djlx=%3 and a.k_rq>=?2 and a.k_rq<?3") +
+                       "where a.k_type=?1 and a.k_djlx=%3 and a.k_rq>=?2 and a.k_rq<?3%4") +
         partnerTerm(f, "a.k_ghskh") + staffRows + keyTerm(f, "a.gl_djh", "a.k_note");
+    // A collection's or payment's write-off is a registration row and a goods
+    // line of the pseudo product under the same number: the statement lists
+    // it once, as the goods line, so that the closing balance is the opening
+    // plus the lines.
+    const QString writeOffOnce =
+        QStringLiteral(" and not exists (select 1 from jxc_goodslist w where w.gl_djh=a.gl_djh and w.gl_flag in (?12,?13))");
     const QString goodsPart =
         QStringLiteral(" union all select g.id,g.ghs_sn,g.g_sn,g.g_name,g.dw_name,g.gg_name,g.color_name,g.gl_bz,g.gl_sl,"
                        "g.gl_taxdj,g.gl_zje,g.gl_dzl,g.gl_tax,g.gl_dj,g.gl_taxje,g.gl_je,%1 as djlx,g.gl_kdrq,g.gl_djh,"
@@ -187,8 +193,8 @@ void openLedgerDetail(Dataset &q, LedgerSide side, const LedgerFilter &f)
         QStringLiteral(" join act on act.p=b.$K) select * from (") +
         balancePart.arg(QStringLiteral("?9"), QStringLiteral("?2"), QStringLiteral("1"),
                         latestId(QStringLiteral("b.$K"), "<", "?2")) +
-        ledgerPart.arg(QStringLiteral("ifnull(a.k_yfje,0)"), QStringLiteral("?16"), QStringLiteral("?14")) +
-        ledgerPart.arg(QStringLiteral("-ifnull(a.k_sfje,0)"), QStringLiteral("?17"), QStringLiteral("?15")) +
+        ledgerPart.arg(QStringLiteral("ifnull(a.k_yfje,0)"), QStringLiteral("?16"), QStringLiteral("?14"), writeOffOnce) +
+        ledgerPart.arg(QStringLiteral("-ifnull(a.k_sfje,0)"), QStringLiteral("?17"), QStringLiteral("?15"), QString()) +
         goodsPart.arg(QStringLiteral("?18"), QStringLiteral("?12")) + goodsPart.arg(QStringLiteral("?19"), QStringLiteral("?13")) +
         QStringLiteral(" union all ") +
         balancePart.arg(QStringLiteral("?10"), QStringLiteral("?11"), QStringLiteral("3"),

@@ -25,13 +25,14 @@ struct KindTexts {
     const char *fkfs;     // k_fkfs of a registration ("" : the account)
     int flag;             // k_flag
     const char *addLog, *modiLog;
-    const char *deleteLog; // "" : none
+    const char *deleteLog;
     const char *listTemplate;
 };
 
 const KindTexts kTexts[] = {
-    {"YS", "增加应收款", "应收款", 1, "增加应收款，客户：", "修改应收款，客户：", "", "yskdj"},
-    {"YF", "增加应付款", "应付款", 1, "增加未审核应付款，供货商：", "修改未审核应付款，供货商：", "", "yfkdj"},
+    {"YS", "增加应收款", "应收款", 1, "增加应收款，客户：", "修改应收款，客户：", "删除应收款，单据号：%1，客户：", "yskdj"},
+    {"YF", "增加应付款", "应付款", 1, "增加未审核应付款，供货商：", "修改未审核应付款，供货商：",
+     "删除未审核应付款，单据号：%1，供货商：", "yfkdj"},
     {"SK", "收款", "", -1, "增加收款，客户：", "修改收款，客户：", "删除收款，单据号：%1，客户：", "ysksk"},
     {"FK", "付款", "", -1, "增加付款，供货商：", "修改付款，供货商：", "删除付款，单据号：%1，供货商：", "yfkfk"},
 };
@@ -145,6 +146,8 @@ void modifyPartnerVoucher(const PartnerVoucherKind &k, qlonglong id, const Vouch
     const ResultSet r = openSelect(QStringLiteral("select * from jxc_ysyfk_dj where id=?"), {id});
     // Deleted at another workstation meanwhile: nothing is saved, and the user is told.
     if (r.isEmpty()) throw PostingRefused(kVoucherGone);
+    const QString opening = openingVoucherRefusal(k, r.text(0, "k_djtxt"));
+    if (!opening.isEmpty()) throw PostingRefused(opening);
     if (r.num(0, "k_check") != 0) throw PostingRefused(kAuditedNoModify);
     if (const QString changed = kVoucherRow.changedRefusal(seen, id); !changed.isEmpty()) throw PostingRefused(changed);
     const QString rq = voucherDateTime(e.date);
@@ -167,14 +170,14 @@ bool deletePartnerVoucher(const PartnerVoucherKind &k, qlonglong id)
     Transaction tx(db());
     const ResultSet r = openSelect(QStringLiteral("select * from jxc_ysyfk_dj where id=?"), {id});
     if (r.isEmpty()) return false;
+    const QString opening = openingVoucherRefusal(k, r.text(0, "k_djtxt"));
+    if (!opening.isEmpty()) throw PostingRefused(opening);
     if (r.num(0, "k_check") != 0) throw PostingRefused(kAuditedNoDelete);
-    execSql(QStringLiteral("delete from jxc_ysyfk_dj where id=? and k_check=0"), {id});
-    if (k.money) {
-        const double amount = r.num(0, "k_sfje");
-        settleAgainst(r.text(0, "gl_djh2"), -amount);
-        writeLog(u(t.deleteLog).replace(QLatin1String("%1"), r.text(0, "gl_djh")) + partnerName(k, r.text(0, "k_ghskh")) +
-                 QStringLiteral("，金额：") + numText(amount));
-    }
+    if (execSql(QStringLiteral("delete from jxc_ysyfk_dj where id=? and k_check=0"), {id}) == 0) return false;
+    const double amount = r.num(0, k.amountCol);
+    if (k.money) settleAgainst(r.text(0, "gl_djh2"), -amount);
+    writeLog(u(t.deleteLog).replace(QLatin1String("%1"), r.text(0, "gl_djh")) + partnerName(k, r.text(0, "k_ghskh")) +
+             QStringLiteral("，金额：") + numText(amount));
     tx.commit();
     return true;
 }

@@ -63,8 +63,10 @@ void modifyPartnerVoucher(const PartnerVoucherKind &k, qlonglong id, const Vouch
 QString partnerVoucherStamp(qlonglong id);
 // Deletes the pending voucher jxc_ysyfk_dj.id. A collection or payment made
 // against a document gives back what it added to the document's
-// later-settled amount (on the table of the document's kind, never below 0)
-// and is logged. Returns false when it is gone.
+// later-settled amount (on the table of the document's kind, never below 0).
+// Every delete is logged ("删除应收款，单据号：…，客户：…，金额：…"). The
+// partner's opening voucher is refused (openingVoucherRefusal), also by the
+// change. Returns false when it is gone.
 bool deletePartnerVoucher(const PartnerVoucherKind &k, qlonglong id);
 
 // The printout of one voucher (ysyfysk / ysyfyfk / ysyfskd / ysyffkd): comName,

@@ -205,6 +205,10 @@ void VoucherWindow::btnModiClick()
 {
     Dataset &q = qList();
     if (q.currentRow() < 0) return;
+    if (const QString opening = openingVoucherRefusal(m_kind, q.text(QStringLiteral("k_djtxt"))); !opening.isEmpty()) {
+        Msg::info(opening);
+        return;
+    }
     if (!pendingRow()) {
         Msg::info(kAuditedNoModify);
         return;
@@ -225,6 +229,10 @@ void VoucherWindow::btnDeleClick()
 {
     Dataset &q = qList();
     if (q.currentRow() < 0) return;
+    if (const QString opening = openingVoucherRefusal(m_kind, q.text(QStringLiteral("k_djtxt"))); !opening.isEmpty()) {
+        Msg::info(opening);
+        return;
+    }
     if (!pendingRow()) {
         Msg::info(kAuditedNoDelete);
         return;

@@ -1,4 +1,5 @@
 #include "books/doc_rules.h"
+#include "books/doc_margin.h"
 #include "base/numbers.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
@@ -189,6 +190,15 @@ QString positiveLines(const DocKind &k)
 {
     return k.negativeAmounts ? QStringLiteral(",(-1*a.gl_sl) as sl,(-1*a.gl_je) as je,(-1*a.gl_taxje) as taxje,(-1*a.gl_zje) as zje")
                              : QString();
+}
+
+QString marginLines(const DocKind &k)
+{
+    if (!listsMargin(k)) return QString();
+    return QStringLiteral(",a.gl_lr as lr,(case when ifnull(a.gl_zje,0)<>0 then a.gl_lr*100.0/a.gl_zje else 0 end) as lrl,"
+                          "(select x.kh_lxr from jxc_khxx x where x.kh_sn=a.ghs_sn) as kh_lxr,"
+                          "(select x.kh_address from jxc_khxx x where x.kh_sn=a.ghs_sn) as kh_address,"
+                          "(select x.kh_tele from jxc_khxx x where x.kh_sn=a.ghs_sn) as kh_tele");
 }
 
 // The pending select of one kind: its header columns as `cols` lists them,
@@ -430,6 +440,8 @@ QString productDocLinesSql(const DocKind &k, const QString &gSn, const DocFilter
 }
 } // namespace
 
+bool listsMargin(const DocKind &k) { return qstrcmp(k.flag, "xs") == 0; }
+
 QString querySql(const DocKind &k, QueryView view, const DocFilter &f, Params &params)
 {
     const PartnerTable p = partnerTable(k);
@@ -465,6 +477,7 @@ QString querySql(const DocKind &k, QueryView view, const DocFilter &f, Params &p
         if (const QString d = countDifference(k, header(k), headerColumnIf(k, "sl"), QStringLiteral("a.")); !d.isEmpty())
             cols += QStringLiteral(",a.%1,a.kc_sl").arg(headerColumnIf(k, "sl")) + d;
         if (!headerColumnIf(k, "zje").isEmpty()) cols += QStringLiteral(",a.") + headerColumn(k, "zje") + QStringLiteral(" as zje");
+        if (listsMargin(k)) cols += ownColumn(k, "lr");
         QString from = header(k) + QStringLiteral(" a,jxc_user c,jxc_ckxx d");
         QString where = QStringLiteral("a.u_sn=c.u_sn and a.%1=d.ck_sn ").arg(L(k.warehouse));
         if (!p.isEmpty()) {
@@ -525,7 +538,7 @@ QString querySql(const DocKind &k, QueryView view, const DocFilter &f, Params &p
         if (f.linesOfDocuments && *k.lines) return productDocLinesSql(k, QString(), f, params);
         sql = QStringLiteral("select a.*,c.gc_name,b.hj_name%1 from jxc_goodslist a,jxc_goods b,jxc_goodsclass c,jxc_ckxx d where a.g_sn=b.g_sn and "
                              "b.gc_sn=c.gc_sn and a.ck_sn=d.ck_sn and gl_flag=? and a.gl_kdrq>=? and a.gl_kdrq<?")
-                  .arg(positiveLines(k));
+                  .arg(positiveLines(k) + marginLines(k));
         params = {L(k.flag), f.from, f.toExclusive};
         sql += own(f.ownWarehouses, QStringLiteral("d.ck_asn"), params);
         if (!s.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "care/tf_fwcx_modi.h"
+#include "ui/date_box.h"
 #include "care/care_queries.h"
 #include "care/line_dialog.h"
 #include "care/tf_yhjl.h"
@@ -28,7 +29,7 @@ TF_Fwcx_Modi::TF_Fwcx_Modi(Dataset &records, QWidget *parent) : HvForm(parent), 
     tsl = new QLineEdit(this);
     tsl->setObjectName(QStringLiteral("tsl"));
     tsl->setMaxLength(9);
-    dateCg = new QDateEdit(this);
+    dateCg = new DateBox(this);
     dateCg->setObjectName(QStringLiteral("dateCg"));
     dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dateCg->setCalendarPopup(true);

@@ -1,4 +1,5 @@
 #include "care/tf_fwjl.h"
+#include "ui/date_box.h"
 #include "books/doc_kinds.h"
 #include "care/tf_fwjl_sele.h"
 #include "care/tf_yhjl.h"
@@ -47,7 +48,7 @@ TF_Fwjl::TF_Fwjl(QWidget *parent) : CareRecordForm(parent)
     leftTopLayout->addWidget(RzPanel_Kh2);
 
     int row = 0;
-    dateCg = new QDateEdit(this);
+    dateCg = new DateBox(this);
     dateCg->setObjectName(QStringLiteral("dateCg"));
     dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dateCg->setCalendarPopup(true);

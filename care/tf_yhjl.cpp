@@ -1,4 +1,5 @@
 #include "care/tf_yhjl.h"
+#include "ui/date_box.h"
 #include "care/tf_yhjl_sele.h"
 #include "base/clock.h"
 #include "books/combos.h"
@@ -64,7 +65,7 @@ TF_Yhjl::TF_Yhjl(QWidget *parent) : CareRecordForm(parent)
         fieldsLayout->addWidget(new QLabel(label, this), row, col);
         fieldsLayout->addWidget(w, row, col + 1, 1, span);
     };
-    dateCg = new QDateEdit(this);
+    dateCg = new DateBox(this);
     dateCg->setObjectName(QStringLiteral("dateCg"));
     dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dateCg->setCalendarPopup(true);

@@ -1,4 +1,5 @@
 #include "care/tf_yhjl_modi.h"
+#include "ui/date_box.h"
 #include "care/care_queries.h"
 #include "care/care_records.h"
 #include "care/line_dialog.h"
@@ -34,7 +35,7 @@ TF_Yhjl_Modi::TF_Yhjl_Modi(Dataset &records, QWidget *parent) : HvForm(parent), 
         return e;
     };
     tsl = line("tsl", 9);
-    dateCg = new QDateEdit(this);
+    dateCg = new DateBox(this);
     dateCg->setObjectName(QStringLiteral("dateCg"));
     dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dateCg->setCalendarPopup(true);

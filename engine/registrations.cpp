@@ -12,13 +12,13 @@ namespace {
 
 const PartnerVoucherKind kKinds[] = {
     {"YS", "kh", false, "应收款", "客户", "jxc_khxx", "kh_sn", "kh_name", "k_yfje", "审核应收款，客户：",
-     "取消审核应收款，客户："},
+     "取消审核应收款，客户：", "期初应收款", "客户信息"},
     {"YF", "ghs", false, "应付款", "供货商", "jxc_ghsxx", "ghs_sn", "ghs_name", "k_yfje", "审核应付款，供货商：",
-     "取消审核应付款，供货商："},
+     "取消审核应付款，供货商：", "期初应付款", "供货商信息"},
     {"SK", "kh", true, "收款", "客户", "jxc_khxx", "kh_sn", "kh_name", "k_sfje", "审核收款，客户：",
-     "取消审核收款，单据号：%1，客户："},
+     "取消审核收款，单据号：%1，客户：", "", ""},
     {"FK", "ghs", true, "付款", "供货商", "jxc_ghsxx", "ghs_sn", "ghs_name", "k_sfje", "审核付款，供货商：",
-     "取消审核付款，供货商："},
+     "取消审核付款，供货商：", "", ""},
 };
 
 QString u(const char *s) { return QString::fromUtf8(s); }
@@ -39,6 +39,12 @@ const PartnerVoucherKind *partnerVoucherKind(const QString &djhOrPrefix)
     for (const PartnerVoucherKind &k : kKinds)
         if (djhOrPrefix.startsWith(QLatin1String(k.prefix))) return &k;
     return nullptr;
+}
+
+QString openingVoucherRefusal(const PartnerVoucherKind &k, const QString &djtxt)
+{
+    if (!*k.openingText || djtxt != u(k.openingText)) return QString();
+    return u(k.openingText) + QStringLiteral("只能在") + u(k.openingHome) + QStringLiteral("中修改！");
 }
 
 bool checkRegistration(const QString &djh)
@@ -79,8 +85,13 @@ UnCheckResult unCheckPartnerVoucher(const QString &djh, Prompter &ask)
     const QString caption = QStringLiteral("信息提醒");
     // A collection or payment asks before it looks; a registration asks only
     // when there is something to cancel.
+    const ResultSet seen = voucherRow(*k, djh);
+    if (!seen.isEmpty()) {
+        const QString opening = openingVoucherRefusal(*k, seen.text(0, "k_djtxt"));
+        if (!opening.isEmpty()) throw PostingRefused(opening);
+    }
     if (k->money && !ask.yesNo(question, caption)) return UnCheckResult::Declined;
-    if (voucherRow(*k, djh).isEmpty() ||
+    if (seen.isEmpty() ||
         queryScalar(QStringLiteral("select count(*) from jxc_ysyfk_dj where gl_djh=? and k_check=1"), {djh}).toInt() == 0)
         return UnCheckResult::NothingToCancel;
     if (!k->money && !ask.yesNo(question, caption)) return UnCheckResult::Declined;
@@ -91,6 +102,8 @@ UnCheckResult unCheckPartnerVoucher(const QString &djh, Prompter &ask)
                 {djh, u(k->prefix)}) == 0)
         return UnCheckResult::NothingToCancel; // cancelled elsewhere meanwhile
     const ResultSet r = voucherRow(*k, djh);
+    const QString opening = openingVoucherRefusal(*k, r.text(0, "k_djtxt"));
+    if (!opening.isEmpty()) throw PostingRefused(opening);
     const QString kind = u(k->kind), partner = r.text(0, "k_ghskh"), rq = r.text(0, "k_rq");
     if (k->money) {
         // The money row and its write-off row, the cash row and the write-off movement.

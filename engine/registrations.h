@@ -29,9 +29,16 @@ struct PartnerVoucherKind {
     const char *amountCol;    // k_yfje (registrations) / k_sfje
     const char *auditLog;     // "审核应收款，客户："
     const char *cancelLog;    // "取消审核应收款，客户：" (a collection adds its number)
+    const char *openingText;  // k_djtxt of the partner's opening voucher ("期初应收款"), "" for money
+    const char *openingHome;  // the window that keeps it ("客户信息")
 };
 // The kind of a number or prefix (YS, YF, SK, FK); nullptr for any other.
 const PartnerVoucherKind *partnerVoucherKind(const QString &djhOrPrefix);
+
+// The opening voucher of a customer or supplier is written and changed by the
+// customer or supplier window alone: "期初应收款只能在客户信息中修改！" for a
+// voucher of that text (k_djtxt), "" for any other.
+QString openingVoucherRefusal(const PartnerVoucherKind &k, const QString &djtxt);
 
 // Audits the registration N (YS or YF). Returns false when it is already
 // audited or not there (nothing written). A registration whose partner or
@@ -43,5 +50,6 @@ bool checkRegistration(const QString &djh);
 // audited; a collection or payment first). A registration: its ledger row
 // goes and the partner's balances are recomputed. A collection or payment:
 // its ledger row and write-off row, the write-off movement and the cash row
-// go, and both running balances are recomputed.
+// go, and both running balances are recomputed. The opening voucher is
+// refused (openingVoucherRefusal).
 UnCheckResult unCheckPartnerVoucher(const QString &djh, Prompter &ask);

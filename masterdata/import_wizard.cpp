@@ -4,13 +4,13 @@
 #include "base/workbook/workbook_writer.h"
 #include "books/login_state.h"
 #include "ui/data_grid.h"
+#include "ui/desktop_open.h"
 #include "ui/modal.h"
 #include "ui/msg_box.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,9 +23,7 @@
 
 std::function<void(const QString &)> &documentOpener()
 {
-    static std::function<void(const QString &)> opener = [](const QString &path) {
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) Msg::info(QStringLiteral("无法打开文件：") + path);
-    };
+    static std::function<void(const QString &)> opener = [](const QString &path) { openFileWithDesktop(path); };
     return opener;
 }
 

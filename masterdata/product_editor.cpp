@@ -1,4 +1,5 @@
 #include "masterdata/product_editor.h"
+#include "ui/date_box.h"
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "books/combos.h"
@@ -107,7 +108,7 @@ ProductEditor::ProductEditor(const QString &caption, bool adding, QWidget *paren
     comYjlx->addItems({QStringLiteral("一类"), QStringLiteral("二类"), QStringLiteral("三类"), QStringLiteral("其他"), QStringLiteral("无")});
     place(QStringLiteral("器械类型："), comYjlx);
     edit(color_name, "color_name", 64, QStringLiteral("注册证号："));
-    g_zczhyxq = new QDateEdit(basic);
+    g_zczhyxq = new DateBox(basic);
     g_zczhyxq->setObjectName(QStringLiteral("g_zczhyxq"));
     g_zczhyxq->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     g_zczhyxq->setCalendarPopup(true);

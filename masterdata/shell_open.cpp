@@ -1,22 +1,16 @@
 #include "masterdata/shell_open.h"
 #include "base/workbook/workbook.h"
 #include "ui/msg_box.h"
+#include "ui/desktop_open.h"
 #include "base/paths.h"
 #include "base/workbook/workbook_writer.h"
 #include "books/data_module.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QUrl>
 
 namespace {
-std::function<void(const QString &)> &openerSlot()
-{
-    static std::function<void(const QString &)> f;
-    return f;
-}
-
 QStringList templateHeaders(ImportTemplate t)
 {
     switch (t) {
@@ -40,14 +34,13 @@ QStringList templateHeaders(ImportTemplate t)
 }
 } // namespace
 
-void shellOpen(const QString &path)
-{
-    if (openerSlot()) openerSlot()(path);
-    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        Msg::info(QStringLiteral("无法打开文件：") + path); // no program on this desktop for it
-}
+void shellOpen(const QString &path) { openFileWithDesktop(path); }
 
-void setShellOpener(std::function<void(const QString &)> opener) { openerSlot() = std::move(opener); }
+void setShellOpener(std::function<void(const QString &)> opener)
+{
+    if (!opener) setDesktopOpener(nullptr);
+    else setDesktopOpener([opener](const QUrl &url) { opener(url.toLocalFile()); });
+}
 
 QString importTemplatePath(ImportTemplate t)
 {

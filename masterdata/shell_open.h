@@ -1,6 +1,7 @@
 #pragma once
 // Opening a file with the program the desktop associates with it (the
-// import templates). Tests replace the opener.
+// import templates), through the desktop opener of ui/desktop_open.h, which
+// says when it cannot. Tests replace the opener.
 #include <QString>
 #include <functional>
 

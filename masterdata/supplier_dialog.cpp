@@ -1,4 +1,5 @@
 #include "masterdata/supplier_dialog.h"
+#include "ui/date_box.h"
 #include "base/clock.h"
 #include "books/combos.h"
 #include "books/data_module.h"
@@ -68,7 +69,7 @@ SupplierDialog::SupplierDialog(bool brief, const QString &caption, QWidget *pare
             row->addWidget(btnZone);
             w = box;
         } else if (f.date) {
-            auto *d = new QDateEdit(this);
+            auto *d = new DateBox(this);
             d->setObjectName(col);
             d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
             d->setCalendarPopup(true);

@@ -75,8 +75,10 @@ QString audit(const DocKind &kind, qint64 headerId, const QString &djh, const QS
     const QString veto = verifyDjDate(djh, date.left(10));
     if (veto != QLatin1String("ok")) return veto;
     const QString p = L(kind.prefix);
-    // An audited production document is left as it is, without a word.
-    if (isProduction(kind) && productionAudited(headerId)) return QStringLiteral("-");
+    // An audited document is left as it is, without a word.
+    if (queryScalar(QStringLiteral("select ifnull(%1,0) from %2 where id=?").arg(L(kind.status), L(kind.header)), {headerId})
+            .toInt() == 1)
+        return QStringLiteral("-");
     const StockAudit a = p == QLatin1String("SC")   ? auditSc(headerId, djh)
                          : p == QLatin1String("ST") ? auditSt(headerId, djh, prompter)
                          : p == QLatin1String("LT") ? auditLt(headerId, djh, prompter)

@@ -71,9 +71,11 @@ struct EntryLook {
     const char *addOld, *warehouse, *department;
     bool barcode;        // the barcode panel
     bool lockWarehouse;  // the warehouse fixed while lines exist
+    const char *qtyCaption = nullptr;     // the lines' quantity ("数量" unless named)
+    const char *barcodeCaption = nullptr; // the barcode panel's label (the kit's unless named)
 };
 const EntryLook kLooks[] = {
-    {"LY", "领用商品添加(F2)", "领用仓库：", "领用部门：", true, true},
+    {"LY", "领用商品添加(F2)", "领用仓库：", "领用部门：", true, true, "领用数量", "条码："},
     {"LT", "商品添加(F2)", "退回仓库：", "退回部门：", false, true},
     {"SC", "产品添加(F2)", "收货仓库：", "生产部门：", true, false},
     // A return's lines were chosen from the warehouse's batches.
@@ -120,9 +122,12 @@ DeptDocForm::DeptDocForm(const DocKind &kind, int entryRight, QWidget *parent)
                          });
     entryLayout->insertWidget(1, entry->RzGroupBox_Btns);
     entryLayout->insertWidget(entryLayout->indexOf(cxGridView) + 1, entry->RzPanel_Tm);
+    if (look.barcodeCaption)
+        entry->RzPanel_Tm->findChild<QLabel *>(QStringLiteral("lTm"))->setText(QString::fromUtf8(look.barcodeCaption));
     // A double click on a line modifies it through the entry bar's modify.
 
     pendingTab->setDateForm(QStringLiteral("TF_ModiDateLy"));
+    pendingTab->btn_Date->setText(QStringLiteral("更改"));
     setTabHooks();
 }
 
@@ -167,6 +172,10 @@ void DeptDocForm::buildEntryTab()
 
     makeGrid(cxTab1, qBmlysp);
     setupLineGrid(cxGridView, m_cols, m_colCount, kindLineVisibility(kind()));
+    if (const char *qty = lookOf(kind()).qtyCaption) {
+        cxGridView->column(QStringLiteral("ly_sl"))->caption = QString::fromUtf8(qty);
+        cxGridView->columnsChanged();
+    }
     entryLayout->addWidget(cxGridView, 1);
 
     auto *foot = new QHBoxLayout;

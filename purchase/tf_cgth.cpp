@@ -140,6 +140,8 @@ void TF_Cgth::buildEntryTab()
 void TF_Cgth::buildTabs()
 {
     pendingTab->setDateForm(QStringLiteral("TF_ModiDateJh"));
+    pendingTab->btn_Date->setText(QStringLiteral("更改"));
+    queryTab->setDocumentsKeyCaption(QStringLiteral("供货商/单据号："));
     DocTabHooks h;
     h.audit = [this](qint64 id, const QString &no) {
         Msg::BoxPrompter ask;

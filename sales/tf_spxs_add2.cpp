@@ -7,6 +7,7 @@
 #include "books/login_state.h"
 #include "sales/sales_docs.h"
 #include "sales/tf_spxs_sele2.h"
+#include "ui/data_grid.h"
 #include "ui/msg_box.h"
 
 #include <QCheckBox>
@@ -14,14 +15,23 @@
 #include <QTabWidget>
 
 namespace {
-const PickerStyle kStyle{"F_Spxs_Add2", "增加商品(商品赠送)", cart::Rounding::TwoStep, true, "XS", false};
+// A gift is added through the gift editor, without the duplicate question.
+PickerStyle giftStyle()
+{
+    PickerStyle s{"F_Spxs_Add2", "增加商品(商品赠送)", cart::Rounding::TwoStep, true, "XS", false};
+    s.duplicateQuestion = false;
+    return s;
+}
+const PickerStyle kStyle = giftStyle();
 }
 
 TF_Spxs_Add2::TF_Spxs_Add2(QWidget *parent) : ClassTreePicker(*docKind(sale::kPrefix), kStyle, parent)
 {
     chkGhs->hide();
     chkCk->hide();
-    tsl->hide();
+    // One gift at a time: no multi-select, nor its hint and default quantity.
+    for (const char *w : {"tsl", "lSl", "lStep2"}) findChild<QWidget *>(QLatin1String(w))->hide();
+    for (DataGrid *list : {cxGridView, cxGridGoods2View}) list->setMultiSelect(false);
 }
 
 void TF_Spxs_Add2::FormActivate()

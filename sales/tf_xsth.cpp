@@ -129,6 +129,7 @@ void TF_Xsth::buildTabs()
     pendingTab = addPendingTab();
     pendingTab->setNotice(QStringLiteral("说明：“待审核”的退货单不会使库存变化，不影响帐务，且允许修改。“已审核”的单据会影响帐务，且不允许修改。"));
     pendingTab->setDateForm(QStringLiteral("TF_ModiDateXs"));
+    pendingTab->btn_Date->setText(QStringLiteral("更改"));
     queryTab = addQueryTab();
     queryTab->btn_UnChkAll->hide(); // one return at a time
     // The key finds the customer or the return's number.

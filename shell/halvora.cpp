@@ -55,6 +55,8 @@ QTranslator *installQtTranslations()
     return t;
 }
 
+void useChineseLocale() { QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); }
+
 namespace {
 // The running copy's window to the front, asked for by a second start.
 bool askRunningCopyToShow(const QString &name)
@@ -88,6 +90,7 @@ void listenForSecondStarts(const QString &name, QObject *parent)
 int halvoraMain(int argc, char **argv)
 {
     HvApplication app(argc, argv);
+    useChineseLocale();
     if (qEnvironmentVariableIsSet("HALVORA_HOME")) setExeDir(qEnvironmentVariable("HALVORA_HOME"));
 
     // 1. another copy of this program folder running for this user: its

@@ -20,6 +20,12 @@ int halvoraMain(int argc, char **argv);
 class QTranslator;
 QTranslator *installQtTranslations();
 
+// The program speaks Chinese (China) whatever the machine's locale: month
+// and weekday names, the first day of the week (Sunday) of every calendar and
+// date box, and Qt's dialogs. Set before any window. Number and date formats
+// stay those of the system settings (base/date_formats.h).
+void useChineseLocale();
+
 // Start-up step 5: creates F_DataModule on data/jxc.mdb. An error is shown by
 // the application-wide handler; returns false when the program must end (the
 // default file is not a database, or cannot be opened or made at all). A file

@@ -1,7 +1,7 @@
 #include "shell/tf_lxwm.h"
 #include "books/para.h"
 #include "printing/barcode.h"
-#include "shell/desktop_open.h"
+#include "ui/desktop_open.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 #include "books/rights.h"
 #include "engine/stock_rows.h"
 #include "shell/backup_hook.h"
-#include "shell/desktop_open.h"
+#include "ui/desktop_open.h"
 #include "shell/error_handler.h"
 #include "shell/flow_panel.h"
 #include "shell/main_entries.h"
@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -98,14 +99,16 @@ TF_MainForm::TF_MainForm(QWidget *parent) : QMainWindow(parent)
     }
     left->addStretch();
     body->addLayout(left);
-    auto *stack = new QVBoxLayout;
+    // One group's panel shows at a time, and the window asks the same
+    // minimum size whichever it is: a switch never resizes the window.
+    m_stack = new QStackedWidget(central);
+    m_stack->setObjectName(QStringLiteral("panels"));
     for (int g = 1; g <= 7; ++g) {
         QWidget *panel = buildPanel(g);
-        panel->setParent(central);
         m_panels[g] = panel;
-        stack->addWidget(panel);
+        m_stack->addWidget(panel);
     }
-    body->addLayout(stack, 1);
+    body->addWidget(m_stack, 1);
     outer->addLayout(body, 1);
     setCentralWidget(central);
 
@@ -260,10 +263,10 @@ void TF_MainForm::menuClick(int group)
 {
     if (group < 1 || group > 7) return;
     m_group = group;
-    // Another group's panel asks another minimum size: a maximised window
-    // stays maximised (with its status bar) whatever the panel asks.
+    // A maximised window stays maximised (with its status bar) whatever the
+    // panel's buttons ask.
     const bool maximised = isMaximized();
-    for (int g = 1; g <= 7; ++g) m_panels[g]->setVisible(g == group);
+    m_stack->setCurrentWidget(m_panels[group]);
     m_menuBtn[group]->setChecked(true);
     applyModes();
     if (maximised && !isMaximized()) setWindowState(windowState() | Qt::WindowMaximized);

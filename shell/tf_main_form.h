@@ -15,6 +15,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QStackedWidget;
 class QTimer;
 class TF_Login;
 struct MainEntry;
@@ -81,6 +82,7 @@ private:
     QHash<QString, QAction *> m_actions;
     QPushButton *m_menuBtn[8] = {};
     QWidget *m_panels[8] = {};
+    QStackedWidget *m_stack = nullptr;
 };
 
 extern TF_MainForm *F_MainForm;

@@ -1,4 +1,5 @@
 #include "shell/tf_nzjs.h"
+#include "ui/date_box.h"
 #include "base/clock.h"
 #include "books/book_copy.h"
 #include "books/data_module.h"
@@ -48,7 +49,7 @@ TF_Nzjs::TF_Nzjs(QWidget *parent) : HvForm(parent)
     auto *lay = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("结算日期："), this));
-    dateCg = new QDateEdit(this);
+    dateCg = new DateBox(this);
     dateCg->setObjectName(QStringLiteral("dateCg"));
     dateCg->setDisplayFormat(kDateFormat);
     dateCg->setCalendarPopup(true);

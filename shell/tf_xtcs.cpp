@@ -1,7 +1,7 @@
 #include "shell/tf_xtcs.h"
 #include "base/paths.h"
 #include "books/login_state.h"
-#include "shell/desktop_open.h"
+#include "ui/desktop_open.h"
 #include "ui/msg_box.h"
 
 #include <QCheckBox>

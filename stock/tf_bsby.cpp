@@ -81,6 +81,7 @@ TF_Bsby::TF_Bsby(QWidget *parent) : DocForm(kBs(), parent)
     pendingTab->setNotice(QStringLiteral("说明：“待审核”的报损报溢单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
                                          "“已审核”状态的单据不允许再修改，“待审核”的允许修改。"));
     pendingTab->setDateForm(QStringLiteral("TF_ModiDate"));
+    pendingTab->btn_Date->setText(QStringLiteral("更改日期"));
     const QList<DocQueryTab *> queries =
         docTabs()->addQueriesByKind({&kBs(), &kBy()}, {QStringLiteral("商品报损"), QStringLiteral("商品报溢")}, cxTab3);
     queryBs = queries.at(0);

@@ -114,7 +114,10 @@ TF_Cfkb::TF_Cfkb(QWidget *parent) : HvForm(parent)
     queryKb = tabs->addQuery(bundleKind(), cxTab6);
     pendingCf->setNotice(notice.arg(QStringLiteral("拆分")));
     pendingKb->setNotice(notice.arg(QStringLiteral("捆绑")));
-    for (DocPendingTab *t : {pendingCf, pendingKb}) t->setDateForm(QStringLiteral("TF_ModiDate"));
+    for (DocPendingTab *t : {pendingCf, pendingKb}) {
+        t->setDateForm(QStringLiteral("TF_ModiDate"));
+        t->btn_Date->setText(QStringLiteral("更改日期"));
+    }
     for (DocQueryTab *t : {queryCf, queryKb}) {
         connect(t->addFormButton("btn_Gjcx", QStringLiteral("高级查询")), &QPushButton::clicked, this, [this, t] {
             m_query = TF_Cfkb_Cx::ask(this, t == queryKb);

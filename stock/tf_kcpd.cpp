@@ -70,6 +70,7 @@ TF_Kcpd::TF_Kcpd(QWidget *parent)
     lay->addWidget(cxPage);
     buildEntryTab();
     pendingTab->setDateForm(QStringLiteral("TF_ModiDate"));
+    pendingTab->btn_Date->setText(QStringLiteral("更改日期"));
     // The count beside the book in both grids, the cost and difference amount by the price right.
     static const LineColumn kBook[] = {{"pd_sl", "盘点数量", 70, LineVis::Always, LineFmt::Qty, nullptr, true},
                                        {"kc_sl", "库存数量", 70, LineVis::Always, LineFmt::Qty, nullptr, true},

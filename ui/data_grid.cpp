@@ -1,6 +1,7 @@
 #include "ui/data_grid.h"
 #include "base/workbook/workbook_writer.h"
 #include "base/workbook/workbook.h"
+#include "ui/date_box.h"
 #include "base/text_safe.h"
 #include "ui/keyed_combo.h"
 
@@ -301,7 +302,7 @@ public:
             return e;
         }
         case GridColumn::Editor::Date: {
-            auto *e = new QDateEdit(parent);
+            auto *e = new DateBox(parent);
             e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
             e->setCalendarPopup(true);
             return e;

@@ -3,6 +3,7 @@
 #include "base/workbook/workbook.h"
 #include "books/login_state.h"
 #include "ui/data_grid.h"
+#include "ui/date_box.h"
 #include "ui/keyed_combo.h"
 #include "ui/modal.h"
 #include "ui/msg_box.h"
@@ -38,10 +39,8 @@ QLabel *labelNamed(QWidget *parent, const char *name, const QString &text)
 
 QDateEdit *dateEdit(QWidget *parent, const char *name, const QDate &date)
 {
-    auto *d = new QDateEdit(parent);
+    auto *d = new DateBox(parent);
     d->setObjectName(QString::fromLatin1(name));
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
     if (date.isValid()) d->setDate(date);
     return d;
 }

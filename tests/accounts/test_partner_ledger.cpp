@@ -242,3 +242,43 @@ TEST_F(PartnerLedgerTest, PayableTwinReadsSuppliers)
     EXPECT_EQ(lines(q, {"djlx", "gl_zje"}),
               QStringList({"上期应付|500", "付款|-200", "应付款|-20", "采购退货|-30", "期末应付|280"}));
 }
+
+// A collection or payment with a write-off: the statement's closing balance
+// is its opening plus its lines, the write-off counted once (as the pseudo
+// product's goods line), on both sides.
+TEST_F(PartnerLedgerTest, TheDetailClosesAtItsOpeningPlusItsLines)
+{
+    const struct { LedgerSide side; const char *type, *prefix, *djlx, *goodsText; bool (*audit)(const QString &); } sides[] = {
+        {LedgerSide::Receivable, "kh", "SK", "收款", "商品销售", checkSk},
+        {LedgerSide::Payable, "ghs", "FK", "付款", "采购进货", checkFk},
+    };
+    for (const auto &s : sides) {
+        SCOPED_TRACE(s.prefix);
+        execSql("delete from jxc_ysyfk");
+        execSql("delete from jxc_goodslist");
+        execSql("insert into jxc_ysyfk (k_ghskh,k_type,k_rq,k_yfje,k_sfje,k_qcje,k_ljje,gl_djh,u_sn,k_djlx) values "
+                "('100001',?,'2026-05-01 09:00',500,0,0,500,'X','100001','X')",
+                {s.type});
+        const QString djh = QStringLiteral("%126061010001").arg(s.prefix);
+        execSql("insert into jxc_ysyfk_dj (gl_djh,k_type,k_ghskh,k_rq,k_fkfs,k_sfje,k_yfje,k_mlje,k_flag,k_djlx,k_djtxt,"
+                "k_check,u_sn,a_name) values (?,?,'100001','2026-06-10 09:00','现金',100,0,2,-1,?,?,0,'100001','admin')",
+                {djh, s.type, s.prefix, s.djlx});
+        ASSERT_TRUE(s.audit(djh));
+        LedgerFilter f = june();
+        f.partner = "100001";
+        openLedgerDetail(q, s.side, f);
+        double opening = 0, lines = 0, closing = 0;
+        int writeOffs = 0;
+        for (int r = 0; r < q.recordCount(); ++r) {
+            const int sort = int(q.numAt(r, "dsort"));
+            (sort == 1 ? opening : sort == 3 ? closing : lines) += q.numAt(r, "gl_zje");
+            if (q.numAt(r, "gl_zje") == -2) ++writeOffs;
+        }
+        EXPECT_EQ(opening, 500);
+        EXPECT_EQ(closing, 398);
+        EXPECT_EQ(opening + lines, closing);
+        EXPECT_EQ(writeOffs, 1);
+        ASSERT_TRUE(q.locate("g_sn", "00000000"));
+        EXPECT_EQ(q.text("djlx"), QString::fromUtf8(s.goodsText));
+    }
+}

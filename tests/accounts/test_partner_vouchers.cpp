@@ -9,6 +9,7 @@
 #include "accounts/tf_ysksk.h"
 #include "engine/balances.h"
 #include "engine/post_docs.h"
+#include "masterdata/partners.h"
 #include "books/rights.h"
 #include "ui/data_grid.h"
 #include "ui/dataset.h"
@@ -172,6 +173,49 @@ TEST_F(PartnerVoucherTest, VouchersAgainstDocumentsGiveBackOnTheirTable)
     EXPECT_TRUE(deletePartnerVoucher(*partnerVoucherKind("SK"), id));
     EXPECT_EQ(queryScalar("select ls_hkje from jxc_lsxsd where gl_djh='XS26061010002'"), "0");
     EXPECT_EQ(queryScalar("select ls_hkje from jxc_lsxsd where gl_djh='XS26061010001'"), "0");
+}
+
+// The opening balance a customer or supplier window wrote is kept by that
+// window: the registration window neither cancels, changes nor deletes it,
+// and says where it is changed; the ledger keeps it.
+TEST_F(PartnerVoucherTest, TheOpeningVoucherIsKeptByThePartnerWindow)
+{
+    const struct { PartnerKind partner; const char *prefix, *type, *refusal; } sides[] = {
+        {PartnerKind::Customer, "YS", "kh", "期初应收款只能在客户信息中修改！"},
+        {PartnerKind::Supplier, "YF", "ghs", "期初应付款只能在供货商信息中修改！"},
+    };
+    for (const auto &s : sides) {
+        SCOPED_TRACE(s.prefix);
+        writeOpeningVoucher(s.partner, CUS, 1000, "opening");
+        const PartnerVoucherKind &k = *partnerVoucherKind(s.prefix);
+        const QString djh = queryScalar("select gl_djh from jxc_ysyfk_dj where k_type=? and k_ghskh=?", {s.type, CUS});
+        const qlonglong id = queryScalar("select id from jxc_ysyfk_dj where gl_djh=?", {djh}).toLongLong();
+        const QString ledger = balances(s.type);
+        ScriptedPrompter ask; // refused before any question
+        EXPECT_EQ(refusalOf([&] { unCheckPartnerVoucher(djh, ask); }), s.refusal);
+        EXPECT_EQ(refusalOf([&] { modifyPartnerVoucher(k, id, entry(5)); }), s.refusal);
+        EXPECT_EQ(refusalOf([&] { deletePartnerVoucher(k, id); }), s.refusal);
+        // A book where it was cancelled before: still not changed or deleted here.
+        execSql("update jxc_ysyfk_dj set k_check=0 where id=?", {id});
+        EXPECT_EQ(refusalOf([&] { deletePartnerVoucher(k, id); }), s.refusal);
+        execSql("update jxc_ysyfk_dj set k_check=1 where id=?", {id});
+        EXPECT_EQ(balances(s.type), ledger);
+        EXPECT_EQ(queryScalar("select k_yfje||'|'||k_check from jxc_ysyfk_dj where id=?", {id}), "1000|1");
+        EXPECT_TRUE(ask.asked().empty());
+    }
+    // Another registration is cancelled and deleted as before, and the delete is logged.
+    const PartnerVoucherKind &ys = *partnerVoucherKind("YS");
+    const QString djh = addPartnerVoucher(ys, entry(40));
+    ASSERT_TRUE(checkRegistration(djh));
+    ScriptedPrompter ask;
+    ask.expect("您确定要取消审核该应收款信息吗！", true);
+    EXPECT_EQ(unCheckPartnerVoucher(djh, ask), UnCheckResult::Cancelled);
+    EXPECT_TRUE(deletePartnerVoucher(ys, queryScalar("select id from jxc_ysyfk_dj where gl_djh=?", {djh}).toLongLong()));
+    EXPECT_EQ(lastLog(), "删除应收款，单据号：" + djh + "，客户：普通客户，金额：40");
+    const QString yf = addPartnerVoucher(*partnerVoucherKind("YF"), entry(-7, SUP));
+    EXPECT_TRUE(deletePartnerVoucher(*partnerVoucherKind("YF"),
+                                     queryScalar("select id from jxc_ysyfk_dj where gl_djh=?", {yf}).toLongLong()));
+    EXPECT_EQ(lastLog(), "删除未审核应付款，单据号：" + yf + "，供货商：普通供货商，金额：-7");
 }
 
 TEST_F(PartnerVoucherTest, RegistrationFromItsMenuEntry)

@@ -12,9 +12,12 @@
 #include "printing/pos_print.h"
 #include "printing/print_lines.h"
 #include "printing/print_vars.h"
+#include "printing/report_text.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -879,4 +882,41 @@ TEST_F(PrintTest, EveryLineFieldATemplateShowsComesFromItsSelect)
         }
     }
     EXPECT_GE(checked, 30);
+}
+
+// A caption a shipped template prints (a text without fields that does not
+// grow) fits its box in its font: no "序" over a cut "号", no "拾亿" broken
+// into two lines of a one-line box.
+TEST(ShippedTemplates, EveryFixedCaptionFitsItsBox)
+{
+    QStringList cut;
+    const QDir dir(templatesDir());
+    for (const QString &file : dir.entryList({QStringLiteral("*.fr3")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        const ReportTemplate t = ReportTemplate::parse(f.readAll(), file);
+        for (const ReportBand &b : t.bands)
+            for (const ReportObject &o : b.objects) {
+                if (o.kind != ReportObjectKind::Text || o.stretch || o.text.trimmed().isEmpty() ||
+                    o.text.contains(QLatin1Char('[')))
+                    continue;
+                const QFont font = reportFont(o.family.isEmpty() ? t.fontFamily : o.family, o.fontSize > 0 ? o.fontSize : t.fontSize,
+                                              o.bold, o.italic, o.underline);
+                // A text that does not wrap must fit across; one that wraps
+                // may take more lines than on one run only while they fit down.
+                const double need = reportTextHeight(o.text, font, o.rect.width(), o.wrap);
+                bool fits = need <= qMax(o.rect.height(), reportTextHeight(o.text, font, 10000, o.wrap)) + 0.05;
+                if (!o.wrap) {
+                    QImage pointScale(1, 1, QImage::Format_RGB32); // one pixel a point
+                    pointScale.setDotsPerMeterX(qRound(72 / 0.0254));
+                    pointScale.setDotsPerMeterY(qRound(72 / 0.0254));
+                    double widest = 0;
+                    for (const QString &line : o.text.split(QLatin1Char('\n')))
+                        widest = qMax(widest, QFontMetricsF(font, &pointScale).horizontalAdvance(line) * 25.4 / 72);
+                    fits = fits && widest + 2 * kTextPadX <= o.rect.width() + 0.05;
+                }
+                if (!fits) cut << file + QLatin1String(": ") + o.text;
+            }
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1String(" | ")).toStdString();
 }

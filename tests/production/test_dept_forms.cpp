@@ -11,10 +11,12 @@
 #include "base/refusal.h"
 #include "books/doc_cart.h"
 #include "books/login_state.h"
+#include "books/doc_kinds.h"
 #include "engine/post_docs.h"
 #include "engine/post_stock_docs.h"
 #include "engine/un_check.h"
 #include "production/dept_docs.h"
+#include "production/dept_form.h"
 #include "production/tf_bmly.h"
 #include "production/tf_bmly_add.h"
 #include "production/tf_bmly_sele.h"
@@ -557,5 +559,37 @@ TEST_F(DeptFormTest, ReturnComesBackAtTheCostItsRequisitionLineLeftAtOnBothRoads
         execSql("delete from jxc_bmlysp where gl_djh=?", {s.djh});
         execSql("delete from jxc_bmlyd where gl_djh=?", {s.djh});
         EXPECT_EQ(figures() + rows("select kc_cbj,kc_zcb from jxc_kcsp where g_sn=?", {BOX}), before);
+    }
+}
+
+// A requisition names its quantity 领用数量 and its scan box 条码：, and
+// both department kinds say "更改" for the header editor; a second audit of
+// an audited requisition leaves it as it is, without a word, as production
+// does.
+TEST_F(DeptFormTest, RequisitionWordsAndASilentSecondAudit)
+{
+    signIn();
+    requisition();
+    const QString ly = "LY24062010001";
+    const qint64 headerId = queryScalar("select id from jxc_bmlyd where gl_djh=?", {ly}).toLongLong();
+    const QString posted = figures();
+    FixedAnswer yes(true);
+    EXPECT_EQ(deptdocs::audit(*docKindOf(ly), headerId, ly, "2024-06-20", yes), "-");
+    EXPECT_EQ(figures(), posted);
+
+    const struct { const char *entry, *form; } forms[] = {{"btn_Menu2_Btn5", "F_Bmly"}, {"btn_Menu2_Btn2", "F_Bmth"}};
+    for (const auto &e : forms) {
+        SCOPED_TRACE(e.form);
+        dialogs.expect(e.form, [&](QDialog *d) {
+            auto *f = dynamic_cast<DeptDocForm *>(d);
+            ASSERT_TRUE(f);
+            EXPECT_EQ(ui::text(f->pendingTab, "btn_Date"), "更改");
+            if (QLatin1String(f->kind().prefix) == QLatin1String("LY")) {
+                EXPECT_EQ(ui::find<DataGrid>(f, "cxGridView")->column("ly_sl")->caption, "领用数量");
+                EXPECT_EQ(ui::text(f->entry->RzPanel_Tm, "lTm"), "条码：");
+            }
+            f->reject();
+        });
+        main->entryClick(e.entry);
     }
 }

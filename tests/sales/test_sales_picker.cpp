@@ -4,6 +4,7 @@
 // cs_kc off; confirmation copying the sales columns.
 #include "tests/sales/sales_fixture.h"
 #include "sales/tf_spxs_add.h"
+#include "sales/tf_spxs_add2.h"
 #include "ui/data_grid.h"
 #include "tests/support/dialogs.h"
 
@@ -108,4 +109,49 @@ TEST_F(SalesPicker, ThreeHundredAtOnceAndNoMore)
         ui::key(p, Qt::Key_Escape);
     });
     p.pick(pickTarget());
+}
+
+// The sales picker lists the preset sale price (shown with the sale-price
+// right) and names the sale in its tooltip; the gift picker adds one gift at
+// a time: no default quantity, no multi-select hint, one row selectable, and
+// a product already in the cart added again without the duplicate question.
+TEST_F(SalesPicker, PriceColumnAndTheGiftPickersSingleAdd)
+{
+    execSql("update jxc_goods set g_iszp=1,g_sj=25 where g_sn=?", {S1});
+    for (bool sj : {true, false}) {
+        showSj = sj;
+        TF_Spxs_Add p;
+        dialogs.expect("F_Spxs_Add", [&](QDialog *d) {
+            auto *p = static_cast<TF_Spxs_Add *>(d);
+            const GridColumn *price = p->cxGridView->column("g_sj");
+            ASSERT_TRUE(price);
+            EXPECT_EQ(price->caption, "预设售价");
+            EXPECT_EQ(price->visible, sj);
+            EXPECT_FALSE(p->cxGridView->column("g_jj"));
+            ASSERT_TRUE(p->qGoods.locate("g_sn", S1));
+            EXPECT_EQ(p->qGoods.num("g_sj"), 25);
+            EXPECT_TRUE(p->btnSele->toolTip().contains("商品销售单"));
+            EXPECT_TRUE(ui::isShown(p, "tsl") && ui::isShown(p, "lSl") && ui::isShown(p, "lStep2"));
+            p->reject();
+        });
+        p.pick(pickTarget());
+    }
+    showSj = true;
+
+    TF_Spxs_Add2 g;
+    dialogs.expect("F_Spxs_Add2", [&](QDialog *d) {
+        auto *g = static_cast<TF_Spxs_Add2 *>(d);
+        EXPECT_FALSE(ui::isShown(g, "tsl") || ui::isShown(g, "lSl") || ui::isShown(g, "lStep2"));
+        EXPECT_EQ(g->cxGridView->column("g_sj")->caption, "预设售价");
+        ASSERT_EQ(g->cxGridView->rowCount(), 1);
+        g->cxGridView->selectRows({0});
+        for (int i = 0; i < 2; ++i) { // the second time without a question
+            dialogs.expect("F_Spxs_Sele2", [](QDialog *e) { ui::key(e, Qt::Key_F5); });
+            ui::click(g, "btnSele");
+        }
+        EXPECT_EQ(g->qCart.recordCount(), 2);
+        boxes.expect("当前单据还未保存，是否保存？", Msg::Answer::No);
+        g->reject();
+    });
+    g.pick(pickTarget());
 }

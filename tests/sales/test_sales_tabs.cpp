@@ -162,3 +162,51 @@ TEST_F(SalesTabs, WholeReturnAllCustomersAndContinuousPrint)
     form.showModal();
     EXPECT_EQ(form.handOff().value("returnWhole").toString(), nth(2));
 }
+
+// The query lists a sale's profit: 毛利 on the documents, cost price and
+// total cost on their lines, and on the lines view the profit, its rate on
+// the total with tax (0 for a total of 0) and the customer's contact; costs
+// hide without the purchase-price right, the profit without either right.
+TEST_F(SalesTabs, QueryListsTheProfitUnderTheRightsThatHideCosts)
+{
+    addSale(nth(1), 2, true);
+    addSale(nth(2), 1, true);
+    execSql("update jxc_goodslist set gl_cbj=6,gl_zcb=12,gl_lr=28 where gl_djh=?", {nth(1)});
+    execSql("update jxc_goodslist set gl_zje=0,gl_lr=-5 where gl_djh=?", {nth(2)});
+    execSql("update jxc_lsxsd set ls_lr=28 where gl_djh=?", {nth(1)});
+    execSql("update jxc_khxx set kh_lxr='王五',kh_address='河西路1号',kh_tele='0571-1234' where kh_sn=?", {KH});
+    inForm<TF_Spxs>("F_Spxs", [&](TF_Spxs *f) {
+        f->showTab(2);
+        DocQueryTab *q = f->queryTab;
+        ASSERT_TRUE(q->qGhsDJ.locate("djh", nth(1)));
+        EXPECT_EQ(q->qGhsDJ.num("ls_lr"), 28);
+        EXPECT_EQ(q->cxGrid1View->column("ls_lr")->caption, "毛利");
+        ASSERT_TRUE(q->cxGrid11View->column("gl_zcb"));
+        ui::click(q, "btnView3");
+        Dataset &lines = q->qGoodsList;
+        ASSERT_TRUE(lines.locate("gl_djh", nth(1)));
+        EXPECT_EQ(lines.num("lr"), 28);
+        EXPECT_EQ(lines.num("lrl"), 70); // 28 of 40
+        EXPECT_EQ(lines.text("kh_lxr") + "|" + lines.text("kh_address") + "|" + lines.text("kh_tele"), "王五|河西路1号|0571-1234");
+        ASSERT_TRUE(lines.locate("gl_djh", nth(2)));
+        EXPECT_EQ(lines.num("lrl"), 0);
+        QStringList captions;
+        for (const char *c : {"gl_cbj", "gl_zcb", "lr", "lrl", "kh_lxr", "kh_address", "kh_tele"})
+            captions << q->cxGrid35View->column(QLatin1String(c))->caption;
+        EXPECT_EQ(captions.join('|'), "成本价|总成本|毛利|毛利率|客户联系人|客户地址|联系电话");
+
+        const struct { bool jj, sj, cost, margin; } rights[] = {
+            {true, true, true, true}, {false, true, false, false}, {true, false, true, false}};
+        for (const auto &r : rights) {
+            SCOPED_TRACE(QStringLiteral("jj %1 sj %2").arg(r.jj).arg(r.sj).toStdString());
+            showJj = r.jj;
+            showSj = r.sj;
+            q->applyVisibility();
+            EXPECT_EQ(q->cxGrid1View->column("ls_lr")->visible, r.margin);
+            EXPECT_EQ(q->cxGrid11View->column("gl_cbj")->visible, r.cost);
+            for (const char *c : {"gl_cbj", "gl_zcb"}) EXPECT_EQ(q->cxGrid35View->column(QLatin1String(c))->visible, r.cost) << c;
+            for (const char *c : {"lr", "lrl"}) EXPECT_EQ(q->cxGrid35View->column(QLatin1String(c))->visible, r.margin) << c;
+            EXPECT_TRUE(q->cxGrid35View->column("kh_tele")->visible);
+        }
+    });
+}

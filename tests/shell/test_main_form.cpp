@@ -3,7 +3,7 @@
 // keys, timers and the exit.
 #include "base/clock.h"
 #include "shell/backup_hook.h"
-#include "shell/desktop_open.h"
+#include "ui/desktop_open.h"
 #include "shell/forms.h"
 #include "shell/main_entries.h"
 #include "shell/tf_login.h"

@@ -1,7 +1,7 @@
 // Change password, the maintenance panel, the contact form and the tips of
 // the day.
 #include "base/clock.h"
-#include "shell/desktop_open.h"
+#include "ui/desktop_open.h"
 #include "shell/main_entries.h"
 #include "shell/tf_lxwm.h"
 #include "shell/tf_mryt.h"
@@ -12,6 +12,10 @@
 #include "tests/shell/shell_fixture.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -121,13 +125,51 @@ TEST_F(ShellFormsTest, ContactFormShowsItsSixLinesAndOpensTheWebSite)
     EXPECT_EQ(urls, QList<QUrl>{QUrl("https://www.example.com/")});
 }
 
-// A file the desktop has no program for (as here, offscreen) is said by name
-// instead of nothing happening.
+// A file the desktop has no program for is said by name instead of nothing
+// happening: the opener's exit code is read (xdg-open ends with 3 when no
+// program takes the file), and so is the lack of any opener.
 TEST_F(ShellFormsTest, AFileNoProgramOpensIsSaid)
 {
     const QString path = dir() + "帮助.chm";
-    boxes.expect("无法打开文件：" + path);
-    openWithDesktop(QUrl::fromLocalFile(path));
+    const QString bin = dir() + "bin/", marker = dir() + "opened.txt";
+    QDir().mkpath(bin);
+    const QByteArray oldPath = qgetenv("PATH");
+    const struct { const char *opener; bool said; } cases[] = {
+        {"#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n", true},
+        {"#!/bin/sh\nprintf '%s' \"$1\" > \"$MARKER\"\nexit 0\n", false},
+        {nullptr, true}, // no opener on this desktop at all
+    };
+    qputenv("MARKER", marker.toLocal8Bit());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.opener ? c.opener : "none");
+        QFile::remove(bin + "xdg-open");
+        QFile::remove(marker);
+        if (c.opener) {
+            QFile f(bin + "xdg-open");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.opener);
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", QFile::encodeName(bin) + ":/usr/bin/none");
+        if (c.said) boxes.expect("无法打开文件：" + path);
+        openWithDesktop(QUrl::fromLocalFile(path));
+        qputenv("PATH", oldPath);
+        // The window is not held while the opener runs: its end is awaited here.
+        QDeadlineTimer limit(10000);
+        while (!qApp->findChildren<QProcess *>().isEmpty() && !limit.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        ASSERT_TRUE(qApp->findChildren<QProcess *>().isEmpty());
+        EXPECT_EQ(boxes.pending(), 0);
+        if (!c.said) {
+            QFile m(marker);
+            ASSERT_TRUE(m.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QString::fromUtf8(m.readAll()), path);
+        }
+    }
+    EXPECT_EQ(boxes.shown().size(), 2u);
 }
 
 TEST_F(ShellFormsTest, TipsOfTheDayOnTheDefaultRows)

@@ -7,6 +7,7 @@
 #include "shell/tf_loading.h"
 #include "shell/tf_main_form.h"
 #include "books/login_state.h"
+#include "ui/date_box.h"
 
 #include <QEventLoop>
 #include <QLabel>
@@ -14,6 +15,7 @@
 
 #include <QDir>
 
+#include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLocalServer>
@@ -74,6 +76,23 @@ TEST(Startup, QtsOwnDialogsAreTranslated)
     EXPECT_NE(QCoreApplication::translate("QPrintDialog", "Print"), "Print");
     QCoreApplication::removeTranslator(t);
     delete t;
+}
+
+// Calendars speak Chinese and start the week on Sunday whatever the machine's
+// locale says (here an English one, as with no LANG set).
+TEST(Startup, CalendarsAreChineseOnAnyMachine)
+{
+    for (const QLocale &machine : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c(),
+                                   QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(machine);
+        useChineseLocale();
+        DateBox box;
+        QCalendarWidget *cal = box.calendarWidget();
+        EXPECT_EQ(cal->firstDayOfWeek(), Qt::Sunday) << machine.name().toStdString();
+        EXPECT_EQ(cal->locale().standaloneMonthName(12), "十二月");
+        EXPECT_EQ(cal->locale().dayName(7, QLocale::ShortFormat), "周日");
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST(Startup, DateFormatsAreFixedOnlyWhenTheyDiffer)

@@ -690,3 +690,42 @@ TEST_F(DocKitTest, AddOldGoodsTargetsTheEntryAndPendingDocuments)
         EXPECT_EQ(f.reloads, 1);
     }
 }
+
+// Each kind's lists speak its own words and its entry grid shows its own
+// columns: who pays names the amounts, goods coming in show their shelf,
+// registrant and order, an order shows what is ordered, a sale its profit.
+TEST_F(DocKitTest, CaptionsAndColumnsOfEachKind)
+{
+    const auto caption = [](const std::vector<LineColumn> &cols, const QString &field) {
+        for (const LineColumn &c : cols)
+            if (QLatin1String(c.field) == field) return QString::fromUtf8(c.caption);
+        return QStringLiteral("-"); // not shown
+    };
+    const struct {
+        const char *kind;
+        const char *pending; // 应付金额|实付金额 of the pending list
+        const char *documents; // yfje|sfje|hkje|ls_lr of the query's documents
+        const char *entry;   // hj_name|g_zczh5|gl_djh2|g_yjlx|quantity of the entry grid
+    } cases[] = {
+        {"CJ", "应付金额|实付金额", "应付金额|实付金额|付款金额|-", "货架|注册人/备案|订单编号|器械类型|数量"},
+        {"CT", "应收金额|实收金额", "应付金额|实付金额|付款金额|-", "-|-|-|器械类型|数量"},
+        {"CD", "应付金额|实付金额", "应付金额|实付金额|付款金额|-", "-|-|-|-|订单数量"},
+        {"XS", "应收金额|实收金额", "应收金额|实收金额|回款金额|毛利", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const DocKind &k = *docKind(QLatin1String(c.kind));
+        EXPECT_EQ(caption(pendingColumns(k), headerColumn(k, "yfje")) + "|" + caption(pendingColumns(k), headerColumn(k, "sfje")),
+                  QString::fromUtf8(c.pending));
+        const std::vector<LineColumn> &docs = documentColumns(k);
+        EXPECT_EQ(QStringList({caption(docs, "yfje"), caption(docs, "sfje"), caption(docs, "hkje"), caption(docs, "ls_lr")})
+                      .join('|'),
+                  QString::fromUtf8(c.documents));
+        if (!c.entry) continue;
+        const std::vector<LineColumn> &entry = entryColumns(k);
+        EXPECT_EQ(QStringList({caption(entry, "hj_name"), caption(entry, "g_zczh5"), caption(entry, "gl_djh2"),
+                               caption(entry, "g_yjlx"), caption(entry, lineColumn(k, "sl"))})
+                      .join('|'),
+                  QString::fromUtf8(c.entry));
+    }
+}

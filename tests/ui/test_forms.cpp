@@ -1,13 +1,18 @@
-// The form base: the activation rule, keys, the modal runner; keyed combos
-// and the date presets.
+// The form base: the activation rule, keys, the modal runner; keyed combos,
+// the date box and the date presets.
 #include "base/clock.h"
 #include "ui/date_ranges.h"
 #include "ui/form.h"
 #include "ui/keyed_combo.h"
 #include "ui/modal.h"
+#include "ui/date_box.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QStyleFactory>
+#include <QStyleOptionComboBox>
+#include <QTest>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
@@ -197,6 +202,46 @@ TEST(KeyedCombo, KeysRideOnItems)
     EXPECT_EQ(c.currentIndex(), 2);
     c.clear();
     EXPECT_EQ(c.currentKey(), "");
+}
+
+// A press anywhere on the date box's arrow, to its last pixels, opens the
+// calendar and leaves the date as it was (in the program's style, where the
+// pixels beside the arrow would step the selected part of the date).
+TEST(DateBox, TheArrowOpensTheCalendarAndNeverStepsTheDate)
+{
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    ASSERT_TRUE(fusion);
+    DateBox box;
+    box.setStyle(fusion.get());
+    box.resize(140, 24);
+    box.setDate(QDate(2026, 12, 2));
+    box.show();
+    QStyleOptionComboBox opt;
+    opt.initFrom(&box);
+    opt.editable = true;
+    opt.subControls = QStyle::SC_All;
+    const QRect arrow = fusion->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, &box);
+    const int w = box.width(), h = box.height();
+    const struct { const char *where; QPoint at; } presses[] = {
+        {"arrow's middle", arrow.center()},   {"last column", {w - 1, h / 2}},
+        {"top right pixel", {w - 1, 0}},      {"bottom right pixel", {w - 1, h - 1}},
+        {"above the arrow", {arrow.center().x(), 0}},
+    };
+    for (const auto &p : presses) {
+        SCOPED_TRACE(p.where);
+        box.setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::mousePress(&box, Qt::LeftButton, Qt::NoModifier, p.at);
+        EXPECT_EQ(box.date(), QDate(2026, 12, 2));
+        QWidget *popup = box.calendarWidget()->window();
+        EXPECT_TRUE(popup->isVisible());
+        popup->hide();
+        QTest::mouseRelease(&box, Qt::LeftButton, Qt::NoModifier, p.at);
+        EXPECT_EQ(box.date(), QDate(2026, 12, 2));
+    }
+    // The frame left of the text neither steps nor opens.
+    QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, {0, h / 2});
+    EXPECT_EQ(box.date(), QDate(2026, 12, 2));
+    EXPECT_FALSE(box.calendarWidget()->window()->isVisible());
 }
 
 TEST(DatePresets, Ranges)

@@ -1,4 +1,5 @@
 #include "ui/doc_form/doc_form.h"
+#include "ui/date_box.h"
 #include "ui/doc_form/doc_tab_set.h"
 #include "ui/doc_form/doc_tabs.h"
 #include <QHBoxLayout>
@@ -64,7 +65,7 @@ DocForm::DocForm(const DocKind &kind, QWidget *parent) : HvForm(parent), m_kind(
     jsn = new QLabel(this);
     jsn->setObjectName(QStringLiteral("jsn"));
     jsn->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    dateEdit = new QDateEdit(this);
+    dateEdit = new DateBox(this);
     dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dateEdit->setCalendarPopup(true);
     btnOK = nullptr;

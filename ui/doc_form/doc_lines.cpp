@@ -1,5 +1,6 @@
 #include "ui/doc_form/doc_lines.h"
 #include "books/doc_kinds.h"
+#include "books/doc_margin.h"
 #include "books/doc_rules.h"
 #include "books/formats.h"
 #include "books/login_state.h"
@@ -131,6 +132,7 @@ LineVisibility kindLineVisibility(const DocKind &kind)
     v.discount = (!purchase || isTrue(csJhzk)) && v.jj;
     v.shelf = isTrue(csCs012);
     v.acceptance = isTrue(csCs007);
+    v.cost = showJj;
     return v;
 }
 
@@ -216,6 +218,7 @@ const LineColumn kDocTail[] = {
     {"wfje", "欠款金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
     {"hkje", "付款金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
     {"yhje", "优惠金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
+    {"ls_lr", "毛利", 80, LineVis::Cost, LineFmt::Amount, nullptr, true},
     {"zje", "总金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
     {"gtype", "单据类型", 70, LineVis::Always, LineFmt::Text, nullptr, false},
     {"#_yf", "运费", 60, LineVis::Always, LineFmt::Amount, nullptr, false},
@@ -346,12 +349,33 @@ std::optional<bool> headerStockShown(const DocKind &k, const QString &f)
 }
 } // namespace
 
+namespace {
+// The amounts a kind's lists name by who pays: a sale and a sales order
+// receive (应收金额, 实收金额, 回款金额); a purchase return's pending list
+// names what the supplier pays back (应收金额, 实收金额), its query the
+// amounts as stored (应付金额, 实付金额). Other kinds keep the kit's words.
+const char *amountCaption(const DocKind &k, const char *field, const char *caption)
+{
+    const bool pendingList = field[0] == '#';
+    const char *f = pendingList ? field + 2 : field;
+    const bool receives = k.partnerKind == PartnerKind::Customer ? !k.negativeAmounts
+                                                                  : k.partnerKind == PartnerKind::Supplier &&
+                                                                        k.negativeAmounts && pendingList;
+    if (!receives) return caption;
+    if (qstrcmp(f, "yfje") == 0) return "应收金额";
+    if (qstrcmp(f, "sfje") == 0) return "实收金额";
+    if (qstrcmp(f, "hkje") == 0 && !pendingList) return "回款金额";
+    return caption;
+}
+} // namespace
+
 std::vector<LineColumn> kindColumns(const DocKind &k, const LineColumn *cols, int n, const std::function<bool(const QString &)> &known)
 {
     const PartnerTable p = partnerTable(k);
     std::vector<LineColumn> out;
     for (int i = 0; i < n; ++i) {
         LineColumn c = cols[i];
+        c.caption = amountCaption(k, c.field, c.caption);
         const QString f = QString::fromLatin1(c.field);
         QString name = f;
         bool ok = true;
@@ -381,10 +405,25 @@ std::vector<LineColumn> kindColumns(const DocKind &k, const LineColumn *cols, in
 
 const std::vector<LineColumn> &entryColumns(const DocKind &k)
 {
-    return cached(kEntryCols, k, [&k](const QString &f) {
+    static std::map<const DocKind *, std::vector<LineColumn>> cache;
+    if (const auto it = cache.find(&k); it != cache.end()) return it->second;
+    // The grid follows the kind's row: goods coming into the warehouse show
+    // where they are shelved, the registrant and the order they were
+    // received against; an order (no stock moves, receipts count against its
+    // lines) shows what is ordered, without device type and maker.
+    const bool incoming = k.stockSign > 0, order = k.stockSign == 0 && *k.received;
+    std::vector<LineColumn> cols = kindColumns(k, kEntryCols, int(std::size(kEntryCols)), [&](const QString &f) {
+        if (f == QLatin1String("hj_name") || f == QLatin1String("g_zczh5") || f == QLatin1String("gl_djh2")) {
+            if (!incoming) return false;
+        }
+        if ((f == QLatin1String("g_yjlx") || f == QLatin1String("g_sccs")) && order) return false;
         return f == QLatin1String("dj") || f == QLatin1String("g_sn") || docs::lineGoodsFields().contains(f) ||
                tableHasColumn(QString::fromLatin1(k.lines), f);
     });
+    const QString qty = lineColumnIf(k, "sl");
+    for (LineColumn &c : cols)
+        if (order && !qty.isEmpty() && QLatin1String(c.field) == qty) c.caption = "订单数量";
+    return cache.emplace(&k, std::move(cols)).first->second;
 }
 
 const std::vector<LineColumn> &pendingColumns(const DocKind &k)
@@ -407,6 +446,7 @@ const std::vector<LineColumn> &documentColumns(const DocKind &k)
         for (const char *c : {"sfje", "hkje", "yhje"})
             if (f == QLatin1String(c)) return !headerColumnIf(k, c).isEmpty();
         if (f == QLatin1String("zje")) return !owes && !headerColumnIf(k, "zje").isEmpty();
+        if (f == QLatin1String("ls_lr")) return docs::listsMargin(k);
         return (f != QLatin1String("gl_djh2") && f != QLatin1String("ht_sn")) || tableHasColumn(QString::fromLatin1(k.header), f);
     });
 }

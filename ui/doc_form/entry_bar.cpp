@@ -84,7 +84,9 @@ DocEntryBar::DocEntryBar(DocForm *form, QWidget *entryTab, DataGrid *grid, Datas
     RzPanel_Tm = new QFrame(entryTab);
     RzPanel_Tm->setObjectName(QStringLiteral("RzPanel_Tm"));
     auto *tm = new QHBoxLayout(RzPanel_Tm);
-    tm->addWidget(new QLabel(QStringLiteral("商品条码："), RzPanel_Tm));
+    auto *lTm = new QLabel(QStringLiteral("商品条码："), RzPanel_Tm);
+    lTm->setObjectName(QStringLiteral("lTm"));
+    tm->addWidget(lTm);
     tSptm = lineEdit(RzPanel_Tm, "tSptm");
     tm->addWidget(tSptm);
     auto *tmMenuButton = new QToolButton(RzPanel_Tm);

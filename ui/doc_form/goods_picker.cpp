@@ -44,7 +44,12 @@ const LineColumn kCartCols[] = {
     {"t_mjph", "灭菌批号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
 };
 
-void setupGoodsGrid(DataGrid *g)
+// A customer's kinds list the preset sale price, the others the reference
+// purchase price.
+bool listsSalePrice(const DocKind &k) { return k.partnerKind == PartnerKind::Customer; }
+QString listPriceField(const DocKind &k) { return listsSalePrice(k) ? QStringLiteral("g_sj") : QStringLiteral("g_jj"); }
+
+void setupGoodsGrid(DataGrid *g, const DocKind &k)
 {
     g->setMultiSelect(true);
     NumberFormat je, sl;
@@ -56,7 +61,8 @@ void setupGoodsGrid(DataGrid *g)
     g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
     g->addColumn(QStringLiteral("color_name"), QStringLiteral("注册证号"), 100);
-    applyColumnFormat(g->addColumn(QStringLiteral("g_jj"), QStringLiteral("参考进价"), 70), je);
+    applyColumnFormat(g->addColumn(listPriceField(k), listsSalePrice(k) ? QStringLiteral("预设售价") : QStringLiteral("参考进价"), 70),
+                      je);
     applyColumnFormat(g->addColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"), 60), sl);
     g->addColumn(QStringLiteral("g_jm"), QStringLiteral("g_jm")).visible = false;
     g->addColumn(QStringLiteral("g_sptm"), QStringLiteral("g_sptm")).visible = false;
@@ -83,7 +89,9 @@ DocGoodsPicker::DocGoodsPicker(const DocKind &kind, const PickerStyle &style, QW
     auto *left = new QGroupBox(QStringLiteral("查询商品列表"), split);
     auto *ll = new QVBoxLayout(left);
     ll->addWidget(new QLabel(QStringLiteral("步骤一：请输入商品编号或名称查询商品,双击列表或按回车键可以选择商品"), left));
-    ll->addWidget(new QLabel(QStringLiteral("步骤二：可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"), left));
+    auto *lStep2 = new QLabel(QStringLiteral("步骤二：可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"), left);
+    lStep2->setObjectName(QStringLiteral("lStep2"));
+    ll->addWidget(lStep2);
     auto *keyRow = new QHBoxLayout;
     auto *lKey = new QLabel(QStringLiteral("输入商品编号或名称查询商品："), left);
     lKey->setObjectName(QStringLiteral("lKey"));
@@ -101,18 +109,22 @@ DocGoodsPicker::DocGoodsPicker(const DocKind &kind, const PickerStyle &style, QW
     chkCk->setObjectName(QStringLiteral("chkCk"));
     optRow->addWidget(chkGhs);
     optRow->addWidget(chkCk);
-    optRow->addWidget(new QLabel(QStringLiteral("默认添加数量："), left));
+    // The default quantity serves the add of several rows at once.
+    auto *lSl = new QLabel(QStringLiteral("默认添加数量："), left);
+    lSl->setObjectName(QStringLiteral("lSl"));
+    optRow->addWidget(lSl);
     tsl = new QDoubleSpinBox(left);
     tsl->setObjectName(QStringLiteral("tsl"));
     tsl->setRange(-1e9, 1e9);
     optRow->addWidget(tsl);
+
     ll->addLayout(optRow);
     cxPage = new QTabWidget(left);
     cxPage->setObjectName(QStringLiteral("cxPage"));
     cxGridView = new DataGrid;
     cxGridView->setObjectName(QStringLiteral("cxGridView"));
     cxGridView->setDataset(&qGoods);
-    setupGoodsGrid(cxGridView);
+    setupGoodsGrid(cxGridView, kind);
     cxPage->addTab(cxGridView, QStringLiteral("商品清单"));
     cxTab2 = new QWidget;
     cxTab2->setObjectName(QStringLiteral("cxTab2"));
@@ -121,14 +133,19 @@ DocGoodsPicker::DocGoodsPicker(const DocKind &kind, const PickerStyle &style, QW
     cxGridGoods2View = new DataGrid(cxTab2);
     cxGridGoods2View->setObjectName(QStringLiteral("cxGridGoods2View"));
     cxGridGoods2View->setDataset(&qGoods2);
-    setupGoodsGrid(cxGridGoods2View);
+    setupGoodsGrid(cxGridGoods2View, kind);
     t2->addWidget(cxGridGoods2View, 1);
     cxPage->addTab(cxTab2, QStringLiteral("商品列表"));
     ll->addWidget(cxPage);
     auto *lb = new QHBoxLayout;
     btnSele = addButton(left, lb, "btnSele", QStringLiteral("加入所选商品"));
-    btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8"));
-    lb->addWidget(new QLabel(QStringLiteral("步骤三：如果是新的商品,即商品名称不在列表中,请点"), left));
+    btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的%1上!--快捷键 F8")
+                            .arg(kind.priceRight == PriceRight::Purchase ? QStringLiteral("采购单据") : kind.nameText()));
+    // The hint breaks into lines where the list is narrow, never cut.
+    auto *lStep3 = new QLabel(QStringLiteral("步骤三：如果是新的商品,即商品名称不在列表中,请点"), left);
+    lStep3->setObjectName(QStringLiteral("lStep3"));
+    lStep3->setWordWrap(true);
+    lb->addWidget(lStep3, 1);
     btnAdd = addButton(left, lb, "btnAdd", QStringLiteral("添加新商品"));
     ll->addLayout(lb);
 
@@ -221,8 +238,8 @@ void DocGoodsPicker::FormActivate()
     openCart();
     btnAdd->setVisible(canAddProduct() && hasRight(QStringLiteral("qtcz"), 1));
     applyLineVisibility(cxGrid1View, kCartCols, int(std::size(kCartCols)), kindLineVisibility(*m_kind));
-    cxGridView->setColumnVisible(QStringLiteral("g_jj"), showJj);
-    cxGridGoods2View->setColumnVisible(QStringLiteral("g_jj"), showJj);
+    for (DataGrid *list : {cxGridView, cxGridGoods2View})
+        list->setColumnVisible(listPriceField(*m_kind), listsSalePrice(*m_kind) ? showSj : showJj);
 }
 
 void DocGoodsPicker::setClassPanel(QWidget *tree)
@@ -284,7 +301,7 @@ QString DocGoodsPicker::goodsSql(bool byPartner, bool byWarehouse, bool byClass,
     // The partner's audited documents of the filter's kind.
     const QString audited = QStringLiteral("a.g_sn=c.g_sn and c.%1=d.%1 and d.%2=1 and d.%3=?").arg(L(f.number), L(f.status), L(f.partner));
     // Only what the lists show and search: a product row holds some sixty columns.
-    const QString a = QStringLiteral("a.id,a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_sptm");
+    const QString a = QStringLiteral("a.id,a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_sj,a.g_sptm");
     if (byPartner && byWarehouse) {
         ps = {W, S};
         return QStringLiteral("select distinct %6,b.kc_sl from jxc_goods a,jxc_kcsp b,%1 c,%2 d where a.g_sn=b.g_sn and a.g_jy=0 "

@@ -75,7 +75,11 @@ DocHeaderFields::DocHeaderFields(QWidget *parent, const HeaderSpec &spec) : QObj
             comUser->setCurrentIndex(comUser->indexOfText(*who));
         }
     });
-    if (*spec.settle) comJsfs = keyedCombo(parent, "comJsfs");
+    if (*spec.settle) {
+        comJsfs = keyedCombo(parent, "comJsfs");
+        // Filled after the form is shown: as wide as its longest item then.
+        comJsfs->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    }
     if (spec.amounts) {
         lYfje = labelNamed(parent, "lYfje", QString::fromUtf8(spec.payableCaption));
         tyfje = lineEdit(parent, "tyfje");

@@ -264,7 +264,9 @@ void DocLineEditor::fill()
         colorname->setText(g.text(0, QStringLiteral("color_name")));
         gsccs->setText(g.text(0, QStringLiteral("g_sccs")));
         gbz->setText(g.text(0, QStringLiteral("g_bz")));
-        gscjj->setText(csHbfh + g.text(0, QStringLiteral("g_scjj")) + QStringLiteral("元"));
+        // No purchase yet: nothing to show, not a currency sign alone.
+        const QString last = g.text(0, QStringLiteral("g_scjj"));
+        gscjj->setText(last.isEmpty() ? QString() : csHbfh + last + QStringLiteral("元"));
         calc.price = strToFloatDef(unitPrice(QString()), 0);
         m_shelfMonths = strToIntDef(g.text(0, QStringLiteral("g_bzq")), 0);
     }

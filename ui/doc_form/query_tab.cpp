@@ -3,6 +3,8 @@
 #include "base/text_safe.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
+#include "books/doc_margin.h"
+#include "books/doc_rules.h"
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "engine/un_check.h"
@@ -29,14 +31,41 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 const QString kDate = QStringLiteral("yyyy-MM-dd");
 
-// The lines view's columns: a return's lines read positive (the select's
-// "sl", "je", "taxje" and "zje" in place of the stored negated ones).
-std::vector<LineColumn> linesViewColumns(const DocKind &k)
+void insertAfter(std::vector<LineColumn> &cols, const char *field, std::initializer_list<LineColumn> added, int offset = 1)
+{
+    auto at = std::find_if(cols.begin(), cols.end(), [field](const LineColumn &c) { return qstrcmp(c.field, field) == 0; });
+    cols.insert(at == cols.end() ? at : at + offset, added);
+}
+
+// A document's ledger lines; a sale's show its cost price before the price
+// and its total cost after the quantity.
+std::vector<LineColumn> detailColumns(const DocKind &k)
 {
     std::vector<LineColumn> cols = ledgerColumns(k);
+    if (!docs::listsMargin(k)) return cols;
+    insertAfter(cols, "gl_dj", {{"gl_cbj", "成本价", 70, LineVis::Cost, LineFmt::Amount, nullptr, false}}, 0);
+    insertAfter(cols, "gl_sl", {{"gl_zcb", "总成本", 80, LineVis::Cost, LineFmt::Amount, nullptr, true}});
+    return cols;
+}
+
+// The lines view's columns: a sale's with its profit, profit rate and the
+// customer's contact; a return's lines read positive (the select's "sl",
+// "je", "taxje" and "zje" in place of the stored negated ones).
+std::vector<LineColumn> linesViewColumns(const DocKind &k)
+{
+    std::vector<LineColumn> cols = detailColumns(k);
+    if (docs::listsMargin(k)) {
+        insertAfter(cols, "gl_zje", {{"lr", "毛利", 80, LineVis::Cost, LineFmt::Amount, nullptr, true},
+                                     {"lrl", "毛利率", 60, LineVis::Cost, LineFmt::Amount, nullptr, false}});
+        insertAfter(cols, "gl_chkrq", {{"kh_lxr", "客户联系人", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+                                       {"kh_address", "客户地址", 140, LineVis::Always, LineFmt::Text, nullptr, false},
+                                       {"kh_tele", "联系电话", 90, LineVis::Always, LineFmt::Text, nullptr, false}});
+    }
     if (!k.negativeAmounts) return cols;
     static const std::pair<const char *, const char *> positive[] = {
         {"gl_sl", "sl"}, {"gl_je", "je"}, {"gl_taxje", "taxje"}, {"gl_zje", "zje"}};
@@ -97,7 +126,7 @@ DocQueryTab::DocQueryTab(const DocKind &kind, QWidget *parent) : QWidget(parent)
     cxGrid11View = new DataGrid(docPage);
     cxGrid11View->setObjectName(QStringLiteral("cxGrid11View"));
     cxGrid11View->setDataset(&qJhsp2);
-    setupListGrid(cxGrid11View, ledgerColumns(kind), vis);
+    setupListGrid(cxGrid11View, detailColumns(kind), vis);
     dl->addWidget(cxGrid11View, 1);
     views->addWidget(docPage);
     auto *sumPage = new QWidget;
@@ -307,8 +336,15 @@ void DocQueryTab::applyVisibility()
     const LineVisibility vis = kindLineVisibility(*m_kind);
     applyLineVisibility(cxGrid1View, documentColumns(*m_kind), vis);
     applyLineVisibility(cxGrid21View, summaryColumns(), vis);
-    for (DataGrid *g : {cxGrid11View, cxGrid22View}) applyLineVisibility(g, ledgerColumns(*m_kind), vis);
+    applyLineVisibility(cxGrid11View, detailColumns(*m_kind), vis);
+    applyLineVisibility(cxGrid22View, ledgerColumns(*m_kind), vis);
     applyLineVisibility(cxGrid35View, linesViewColumns(*m_kind), vis);
+    // A sale's profit shows to who may see both its cost and its price.
+    if (docs::listsMargin(*m_kind)) {
+        const bool margin = showJj && showSj;
+        cxGrid1View->setColumnVisible(QStringLiteral("ls_lr"), margin);
+        for (const char *c : {"lr", "lrl"}) cxGrid35View->setColumnVisible(QLatin1String(c), margin);
+    }
     if (cxGrid36View) applyLineVisibility(cxGrid36View, m_partnerCols, vis);
     const bool kddy = isTrue(csKddy);
     for (const char *c : {"yf", "bzf"}) cxGrid1View->setColumnVisible(headerColumn(*m_kind, c), kddy);
