@@ -14,7 +14,6 @@ double LineCalc::round(double x) const { return roundN(x, places); }
 
 double lineQty(double qty) { return std::isfinite(qty) ? roundN(qty, cbjsNum) : qty; }
 double baseQty(double q, double factor) { return lineQty(lineQty(q) * factor); }
-bool lineQtyValid(double typed) { return std::isfinite(typed) && lineQty(typed) > 0; }
 
 void LineCalc::setZje()
 {

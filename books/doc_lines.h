@@ -60,9 +60,6 @@ QDate expiryFrom(const QDate &production, int months, bool posrq);
 // rounded times the unit's factor, rounded again.
 double lineQty(double qty);
 double baseQty(double lineQty, double factor);
-// A typed quantity a line may carry: above 0 once so rounded (0.001 with two
-// quantity decimals is refused where it is typed, as 0 is).
-bool lineQtyValid(double typed);
 
 // The values of the one row written.
 struct LineValues {

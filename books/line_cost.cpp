@@ -1,6 +1,9 @@
 #include "books/line_cost.h"
 #include "base/numbers.h"
+#include "books/doc_lines.h"
 #include "books/login_state.h"
+
+#include <cmath>
 
 namespace {
 bool totalsRounded() { return isTrue(csZjews); }
@@ -25,6 +28,8 @@ QString lineCostSql(const QString &qtyExpr, const QString &unitCostExpr)
 {
     return roundTotalSql(QStringLiteral("(%1)*(%2)").arg(unitCostExpr, qtyExpr));
 }
+
+bool lineQtyValid(double typed) { return std::isfinite(typed) && lineQty(typed) > 0; }
 
 double tillLineCost(double qty, double unitCost) { return qty * unitCost; }
 

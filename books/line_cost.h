@@ -1,7 +1,7 @@
 #pragma once
-// A document line's totals and cost, the one rule every path that writes a
-// line follows (editors, pickers and their carts, scans, gifts, imports,
-// the header editor's re-post, the till).
+// A document line's totals, cost and typed quantity: the one rule every
+// path that writes a line follows (editors, pickers and their carts, scans,
+// gifts, imports, the header editor's re-post, the till).
 //
 // Totals setting: with cs_zjews on, a line's amounts and total cost are
 // rounded to the total decimals cs_jews (R(x, n) of base/numbers.h); with
@@ -29,6 +29,11 @@ double lineUnitCost(double costPerBase, double factor);
 double lineCost(double qty, double unitCost);
 // The same inside a statement, of two column expressions.
 QString lineCostSql(const QString &qtyExpr, const QString &unitCostExpr);
+
+// A typed quantity a line may carry: above 0 once rounded to the quantity
+// decimals as the line keeps it (lineQty of books/doc_lines.h): 0.001 with
+// two quantity decimals is refused where it is typed, as 0 is.
+bool lineQtyValid(double typed);
 
 // The till's completion of its lines keeps the product unrounded whatever
 // the totals setting.

@@ -18,7 +18,9 @@
 #include "sales/sales_order_import.h"
 #include "sales/sales_returns.h"
 #include "stock/split_docs.h"
+#include "sales/tf_spxs_sele.h"
 #include "stock/stock_docs.h"
+#include "tests/support/dialogs.h"
 #include "tests/support/outside_tx_prompter.h"
 #include "ui/doc_form/line_dialog.h"
 
@@ -187,8 +189,9 @@ const CostCase kCostCases[] = {
          sale::SaleHeader h = saleHeader(no, KH, 60, 60);
          h.date = QStringLiteral("2024-06-20");
          qint64 id = 0;
+         const QString saved = sale::saveSale(h, &id);
          ScriptedPrompter yes;
-         EXPECT_EQ(sale::checkDj(id, sale::saveSale(h, &id), yes), "");
+         EXPECT_EQ(sale::checkDj(id, saved, yes), "");
          EXPECT_EQ(t.num("select ls_zcb from jxc_lsxssp where gl_djh=?", {no}), 35);
          const hedit::Header open = hedit::load(no);
          hedit::Header e = open;
@@ -237,6 +240,7 @@ const QString kZero = QStringLiteral("数量不能为0或负数，重新输入�
 TEST_F(LineQuantities, TypedQuantitiesKeptToTheQuantityDecimalsOrRefused)
 {
     params({{"cs_cbjs", "2"}, {"cs_kc", "1"}});
+    batch(S1, QStringLiteral("E1"), QStringLiteral("2026-12"), 20);
     ScriptedPrompter yes;
     yes.answerAllYes(true);
     // Each road writes what is typed and tells what it kept, or its refusal.
@@ -245,7 +249,28 @@ TEST_F(LineQuantities, TypedQuantitiesKeptToTheQuantityDecimalsOrRefused)
         std::function<QString(double)> write;
         QString kept;    // of 1.005
         QString refusal; // of 0.001
+        bool box = false; // said in a message box
     } roads[] = {
+        {"sale line editor",
+         [&](double q) {
+             const QString before = text("select count(*) from jxc_tempspxf2");
+             dialogs.expect("F_Spxs_Sele", [&](QDialog *d) {
+                 ui::setText(d, "tsl", QString::number(q));
+                 ui::click(d, "btnOK");
+                 if (d->isVisible()) ui::key(d, Qt::Key_Escape);
+             });
+             LineTarget t;
+             t.mode = LineEditMode::CartAdd;
+             t.gSn = S1;
+             t.docNo = NO;
+             t.date = DAY;
+             t.ckSn = WH;
+             t.ghsSn = KH;
+             TF_Spxs_Sele(t).showModal();
+             if (text("select count(*) from jxc_tempspxf2") == before) return QStringLiteral("nothing written");
+             return text("select ts_sl||'/'||ts_zsl||'/'||ts_zje||'/'||ts_zcb from jxc_tempspxf2 order by id desc limit 1");
+         },
+         "1.01/1.01/20/10", "nothing written", true},
         {"sale line check",
          [&](double q) {
              sale::LineCheck c;
@@ -321,7 +346,7 @@ TEST_F(LineQuantities, TypedQuantitiesKeptToTheQuantityDecimalsOrRefused)
              if (!QtyReader::readQuantity(&e, kept)) return kZero;
              return QString::number(kept);
          },
-         "1.01", kZero},
+         "1.01", kZero, true},
         {"till quantity box",
          [&](double q) {
              batch(S1, QStringLiteral("T") + QString::number(q), QStringLiteral("2026-12"), 20);
@@ -340,7 +365,7 @@ TEST_F(LineQuantities, TypedQuantitiesKeptToTheQuantityDecimalsOrRefused)
     };
     for (const auto &r : roads) {
         EXPECT_EQ(r.write(1.005), r.kept) << r.road;
-        if (QLatin1String(r.road) == QLatin1String("stock line dialog")) boxes.expect(kZero);
+        if (r.box) boxes.expect(kZero);
         EXPECT_EQ(r.write(0.001), r.refusal) << r.road;
     }
     EXPECT_EQ(boxes.pending(), 0);

@@ -2,6 +2,7 @@
 #include "base/numbers.h"
 #include "books/data_module.h"
 #include "books/doc_lines.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "ui/keyed_combo.h"

@@ -7,6 +7,7 @@
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/formats.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "books/doc_lines.h"
