@@ -175,8 +175,9 @@ RepairResult recalcStock(const QString &ckSn, const QString &fromDate, const Rep
     QHash<QString, double> sold;
     const qint64 soldAt = db().dataVersion();
     {
-        const ResultSet s = openSelect(QStringLiteral("select g_sn,ck_sn,sum(gl_sl) from jxc_goodslist where gl_flag in "
-                                                      "('xs','xt') group by g_sn,ck_sn"));
+        // One pass in table order: through the pair index it would fetch every row apart.
+        const ResultSet s = openSelect(QStringLiteral("select g_sn,ck_sn,sum(gl_sl) from jxc_goodslist not indexed "
+                                                      "where gl_flag in ('xs','xt') group by g_sn,ck_sn"));
         for (int r = 0; r < s.rowCount(); ++r) sold.insert(pairKey(s.text(r, 0), s.text(r, 1)), s.num(r, 2));
     }
     RepairResult res = eachPair<StockPair>(
