@@ -161,9 +161,28 @@ RepairResult recalcStock(const QString &ckSn, const QString &fromDate, const Rep
     QList<StockPair> pairs;
     for (int r = 0; r < rs.rowCount(); ++r) pairs.append({rs.text(r, 0), rs.text(r, 1), QString()});
     const QString S = fromDate.left(10);
+    // The sold quantities (xs and xt rows) of every pair, read in one pass:
+    // summed pair by pair they would read every year of every pair again.
+    // They hold while no other workstation commits (the work itself never
+    // changes a row's kind or quantity); after that a pair's sum is read
+    // afresh inside its step.
+    const auto pairKey = [](const QString &g, const QString &ck) {
+        QString k = g + QChar(1) + ck;
+        for (QChar &c : k)
+            if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + 32); // as the columns compare
+        return k;
+    };
+    QHash<QString, double> sold;
+    const qint64 soldAt = db().dataVersion();
+    {
+        // One pass in table order: through the pair index it would fetch every row apart.
+        const ResultSet s = openSelect(QStringLiteral("select g_sn,ck_sn,sum(gl_sl) from jxc_goodslist not indexed "
+                                                      "where gl_flag in ('xs','xt') group by g_sn,ck_sn"));
+        for (int r = 0; r < s.rowCount(); ++r) sold.insert(pairKey(s.text(r, 0), s.text(r, 1)), s.num(r, 2));
+    }
     RepairResult res = eachPair<StockPair>(
         pairs, progress,
-        [&S](const StockPair &p, const WalkTick &tick) {
+        [&S, &sold, soldAt, &pairKey](const StockPair &p, const WalkTick &tick) {
             deleteRepairRows(p.gSn, p.ckSn, S);
             // Duplicate stock rows: the lowest id keeps the quantities of all.
             const ResultSet dup =
@@ -180,10 +199,14 @@ RepairResult recalcStock(const QString &ckSn, const QString &fromDate, const Rep
             }
             if (!firstRowFrom(p.gSn, p.ckSn, S).isEmpty()) recalcGoodsListPair(p.gSn, p.ckSn, S, QString(), nullptr, tick);
             setProductStock(p.gSn);
-            execSql(QStringLiteral("update jxc_kcsp set kc_xssl=coalesce((select sum(gl_sl) from jxc_goodslist l where "
-                                   "l.g_sn=jxc_kcsp.g_sn and l.ck_sn=jxc_kcsp.ck_sn and l.gl_flag in ('xs','xt')),0) "
-                                   "where g_sn=? and ck_sn=?"),
-                    {p.gSn, p.ckSn});
+            if (db().dataVersion() == soldAt)
+                execSql(QStringLiteral("update jxc_kcsp set kc_xssl=? where g_sn=? and ck_sn=?"),
+                        {sold.value(pairKey(p.gSn, p.ckSn), 0.0), p.gSn, p.ckSn});
+            else
+                execSql(QStringLiteral("update jxc_kcsp set kc_xssl=coalesce((select sum(gl_sl) from jxc_goodslist l where "
+                                       "l.g_sn=jxc_kcsp.g_sn and l.ck_sn=jxc_kcsp.ck_sn and l.gl_flag in ('xs','xt')),0) "
+                                       "where g_sn=? and ck_sn=?"),
+                        {p.gSn, p.ckSn});
         },
         [](const StockPair &p) { return p.gSn; }, [](const StockPair &p) { return p.ckSn; });
     if (res.completed())

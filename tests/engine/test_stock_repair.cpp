@@ -239,3 +239,26 @@ TEST_F(StockRepairTest, CostRepairCarriesATransfersCostIntoTheReceivingWarehouse
     EXPECT_EQ(queryScalar("select kc_cbj||'/'||kc_zcb from jxc_kcsp where ck_sn='100001'"), "10/50");
     EXPECT_EQ(queryScalar("select gl_zcb from jxc_goodslist where gl_flag='xs'"), "50");
 }
+
+// The sold quantities are read for every pair at once; a sale another
+// workstation posts once the recalculation has begun still counts.
+TEST_F(StockRepairTest, ASaleAnotherWorkstationPostsDuringTheRecalculationCountsInTheSoldQuantity)
+{
+    for (const char *g : {"1001", "1002"}) {
+        row(g, "100001", "qc", "2026-03-01 08:00", 10, 10);
+        row(g, "100001", "xs", "2026-03-05 08:00", 4, 6);
+        stock(g, "100001", 6, 6);
+    }
+    OtherWorkstation b;
+    bool posted = false;
+    const RepairResult r = recalcStock("100001", "2026-03-01", [&](const RepairProgress &) {
+        if (!posted) // before the first pair: no step holds the book yet
+            b.exec("insert into jxc_goodslist (g_sn,ck_sn,ck_name,gl_flag,gl_kdrq,gl_sl,gl_dj,gl_je,gl_zje,gl_kc,gl_pjjj,"
+                   "gl_kczje,ghs_name,g_name) values ('1002','100001','仓','xs','2026-03-06 08:00',2,5,10,10,4,5,20,'','x')");
+        posted = true;
+        return true;
+    });
+    EXPECT_TRUE(r.completed());
+    EXPECT_EQ(rowsText(openSelect("select g_sn,kc_xssl from jxc_kcsp order by g_sn")), "1001|4\n1002|6");
+    EXPECT_EQ(latestKc("1002", "100001"), 4);
+}
