@@ -125,12 +125,13 @@ void MemberImport::prepareRun(const QList<int> &rows)
             }
         });
     bool stopped = false;
-    while (done < n && !stop) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (;;) {
         if (hashProgress && !hashProgress(done, n)) {
             stopped = true;
             stop = true;
         }
+        if (done >= n || stop) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     for (std::thread &t : pool) t.join();
     for (const std::exception_ptr &f : failures)

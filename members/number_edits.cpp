@@ -1,6 +1,6 @@
 #include "members/number_edits.h"
 #include "books/login_state.h"
-#include "ui/widget_kit.h"
+#include "ui/money_box.h"
 
 #include <QDateEdit>
 #include <QLineEdit>

@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-#include "ui/widget_kit.h"
+#include "ui/money_box.h"
 
 TF_Hyzs_Sele::TF_Hyzs_Sele(qint64 id, QWidget *parent) : HvForm(parent), m_id(id)
 {

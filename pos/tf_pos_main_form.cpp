@@ -30,7 +30,7 @@
 #include "ui/keyed_combo.h"
 #include "ui/modal.h"
 #include "ui/msg_box.h"
-#include "ui/widget_kit.h"
+#include "ui/money_box.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "books/login_state.h"
 #include "engine/post_docs.h"
 #include "ui/msg_box.h"
-#include "ui/widget_kit.h"
+#include "ui/money_box.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -12,8 +12,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <cmath>
 
 QLineEdit *lineEdit(QWidget *parent, const char *name)
@@ -49,12 +47,6 @@ QString amountText(double v)
 {
     if (!std::isfinite(v)) return nonFiniteText(v);
     return QString::number(roundN(v, csXsws), 'f', csXsws);
-}
-
-void takeCents(QLineEdit *e, bool negative)
-{
-    const QString pattern = QStringLiteral("%1[0-9]{0,15}(\\.[0-9]{0,2})?").arg(negative ? QStringLiteral("-?") : QString());
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
 }
 
 void exportGridAs(DataGrid *grid, bool xlsOnly, const QString &caption)

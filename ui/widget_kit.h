@@ -22,10 +22,6 @@ QDateEdit *dateEdit(QWidget *parent, const char *name, const QDate &date = QDate
 // An amount rounded to the amount decimals of the login state and shown with
 // exactly that many ("12.50"); an infinite or NaN value shows as such.
 QString amountText(double v);
-// A box of money that takes whole cents only: up to 15 digits, a point and
-// two decimals, a leading minus only with `negative`. What it refuses is never
-// typed, so no fraction of a cent reaches a payment or a balance.
-void takeCents(QLineEdit *e, bool negative = false);
 
 // Asks for a workbook file (.xlsx or .xls, or .xls only; the question's
 // caption is "导出" unless one is given) and writes the grid with

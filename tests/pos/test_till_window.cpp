@@ -167,6 +167,7 @@ TEST_F(TillWindow, GiftRedemptionFromTheTillMenuLeavesTheCardBalance)
         action->trigger();
         EXPECT_EQ(ui::text(d, "hy_bh"), "2024-001");
         EXPECT_EQ(ui::text(d, "hy_zhye"), balance);
+        EXPECT_EQ(static_cast<TF_PosMainForm *>(d)->pickMode, balance) << "the card stays usable for the payment";
         ui::render(d);
         boxes.expect("是否要退出POS系统？", Msg::Answer::Yes);
         ui::key(d, Qt::Key_Escape);
