@@ -60,7 +60,6 @@ protected:
     int operatorLineCount() const override;
     void openGridViewData(const QString &no) override;
     void saveDocument() override;
-    void formPrintVars(Report &rep) override;
     void tabShown(int index) override;
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
 

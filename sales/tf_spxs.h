@@ -61,7 +61,6 @@ protected:
     void openGridViewData(const QString &no) override;
     DocGoodsPicker *makePicker() override;
     QString runPicker(DocGoodsPicker &p, const PickTarget &t) override;
-    void formPrintVars(Report &rep) override;
 
 private:
     void buildEntryTab();

@@ -239,14 +239,6 @@ void TF_Kcpd::saveDocument()
         initTab();
 }
 
-void TF_Kcpd::formPrintVars(Report &rep)
-{
-    const QList<QPair<QString, QString>> vars = {{QStringLiteral("ckName"), comCk->currentText()},
-                                                 {QStringLiteral("jhDate"), docDate()},
-                                                 {QStringLiteral("Note"), tnote->text()}};
-    for (const auto &v : vars) rep.setVariable(v.first, QLatin1Char('\'') + v.second.trimmed() + QLatin1Char('\''));
-}
-
 void TF_Kcpd::cancelAfterLastStocktake()
 {
     if (!btn_CancelAfter->isEnabled()) return;

@@ -44,7 +44,6 @@ protected:
     int operatorLineCount() const override;
     void saveDocument() override;
     void openGridViewData(const QString &no) override;
-    void formPrintVars(Report &rep) override;
     // The stocktake picker, made for each use.
     DocGoodsPicker *makePicker() override;
     bool keepsPicker() const override { return false; }
