@@ -84,7 +84,7 @@ QString nonFiniteText(double v)
 namespace {
 QString impossibleMessage(const QString &where, const QString &shown)
 {
-    return QStringLiteral("%1“%2”不是有效的数值（绝对值须小于10的15次方）").arg(where, shown);
+    return QStringLiteral("%1“%2”不是有效的数值（绝对值须小于%3）").arg(where, shown, kNumberLimitText);
 }
 } // namespace
 

@@ -31,12 +31,14 @@ int intOfText(const QString &s);
 
 // Quantities, prices and amounts are kept as doubles (SQLite REAL). A double
 // holds every whole number below 2^53 (about 9.007e15) exactly; past that,
-// 1e17 + 1 is stored as 1e17. Below 1e15 a whole quantity, and a sum of many
-// such lines, stays exact, and an amount still keeps its cents (15 digits to
-// the left leave one or two to the right within the double's 15-17).
-// Anything at or past the limit, and NaN or an infinity, is not a number a
-// document may carry: it is refused before it is written.
-inline constexpr double kNumberLimit = 1e15;
+// 1e17 + 1 is stored as 1e17. An amount keeps its cents exactly while it
+// counts fewer than 2^53 cents (about 9.007e13): 99,999,999,999,999.99 is
+// already stored as ...984. So every figure a document, a partner's balance
+// or a card carries stays below 9e13 (90万亿) in size; anything at or past
+// the limit, and NaN or an infinity, is refused before it is written.
+inline constexpr double kNumberLimit = 9e13;
+// The limit as the refusals state it.
+inline const QString kNumberLimitText = QStringLiteral("90万亿");
 // Finite and |v| < kNumberLimit.
 bool isStorableNumber(double v);
 // The visible text of a value that is not finite: "NaN", "Inf", "-Inf"

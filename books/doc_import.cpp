@@ -1,6 +1,8 @@
 #include "books/doc_import.h"
 #include "books/batch_expiry.h"
+#include "base/workbook/cell_marks.h"
 #include "base/numbers.h"
+#include "base/workbook/workbook.h"
 #include "books/combos.h"
 #include "books/data_module.h"
 #include "books/doc_cart.h"
@@ -27,6 +29,11 @@ bool isNumber(const QString &s, double *v)
     *v = s.toDouble(&ok);
     return ok && std::isfinite(*v);
 }
+
+struct LineFigure {
+    const char *what;
+    double value;
+};
 } // namespace
 
 QString dateCell(QString text)
@@ -69,31 +76,18 @@ Counts stageWith(const ResultSet &sheet, const StageRules &rules, const ExtraCol
         const QString code = cellText(sheet, r, cols.code), name = cellText(sheet, r, cols.name);
         ResultSet g = code.isEmpty() ? ResultSet() : find(byCode, code);
         if (g.isEmpty() && !name.isEmpty()) g = find(byName, name);
-        const QString rawPrice = cellText(sheet, r, cols.price), qtyText = cellText(sheet, r, cols.qty);
-        const QString priceText = rawPrice.isEmpty() ? QStringLiteral("0") : rawPrice;
-        const bool numbers = isNumber(priceText, &row.price) & isNumber(qtyText.isEmpty() ? QStringLiteral("0") : qtyText, &row.qty);
-        // Kept to the quantity decimals, as a line typed or picked is.
-        if (numbers) row.qty = lineQty(row.qty);
-        const QString discountText = cellText(sheet, r, cols.discount);
-        if (!isNumber(discountText, &row.discount) || row.discount == 0) row.discount = 1;
-        // The checks in order; the last failing one is the row's verdict.
-        QString status = kOk;
-        if (g.isEmpty()) status = kNoGoods;
-        if (qtyText.isEmpty())
-            status = kNoQty;
-        else if (!numbers)
-            status = kNotNumber;
-        else if (row.qty <= 0)
-            status = kBadQty;
-        if (numbers) {
-            if (rules.price == PriceCheck::NotNegative && row.price < 0) status = kNegativePrice;
-            if (rules.price == PriceCheck::Positive && rawPrice.isEmpty()) status = kNoPrice;
-            else if (rules.price == PriceCheck::Positive && row.price <= 0) status = kBadPrice;
-        } else {
-            row.price = row.qty = 0;
-        }
+        QString status = figuresStatus(cellText(sheet, r, cols.price), cellText(sheet, r, cols.qty),
+                                       cellText(sheet, r, cols.discount), rules, row);
+        if (g.isEmpty() && status == kOk) status = kNoGoods;
+        // A cell without a value the workbook could give: the row's verdict.
+        for (int k = 0; k < sheet.colCount(); ++k)
+            if (const QString why = Workbook::cellRefusal(sheet.value(r, k)); !why.isEmpty()) {
+                status = why;
+                row.cells[k].clear();
+                break;
+            }
         if (!g.isEmpty()) row.gSn = g.text(0, 0);
-        if (numbers && row.price == 0 && !row.gSn.isEmpty() && rules.zeroPrice) row.price = rules.zeroPrice(row.gSn);
+        if (status == kOk && row.price == 0 && !row.gSn.isEmpty() && rules.zeroPrice) row.price = rules.zeroPrice(row.gSn);
         row.ok = status == kOk;
         if (!row.ok) ++c.failed;
         const double rate = rules.taxRate / 100.0;
@@ -112,6 +106,64 @@ Counts stageWith(const ResultSet &sheet, const StageRules &rules, const ExtraCol
     }
     tx.commit();
     return c;
+}
+
+QString figuresStatus(const QString &priceText, const QString &qtyText, const QString &discountText,
+                      const StageRules &rules, StagedRow &row)
+{
+    const bool numbers = isNumber(priceText.isEmpty() ? QStringLiteral("0") : priceText, &row.price) &
+                         isNumber(qtyText.isEmpty() ? QStringLiteral("0") : qtyText, &row.qty);
+    // Kept to the quantity decimals, as a line typed or picked is.
+    if (numbers) row.qty = lineQty(row.qty);
+    const bool discountRead = isNumber(discountText, &row.discount);
+    if (!discountRead || row.discount == 0) row.discount = 1;
+    // The checks in order; the last failing one is the verdict.
+    QString status = kOk;
+    if (qtyText.isEmpty())
+        status = kNoQty;
+    else if (!numbers)
+        status = kNotNumber;
+    else if (row.qty <= 0)
+        status = kBadQty;
+    if (!numbers) {
+        row.price = row.qty = 0;
+        return status;
+    }
+    if (rules.price == PriceCheck::NotNegative && row.price < 0) status = kNegativePrice;
+    if (rules.price == PriceCheck::Positive && priceText.isEmpty()) status = kNoPrice;
+    else if (rules.price == PriceCheck::Positive && row.price <= 0) status = kBadPrice;
+    if (discountRead && (row.discount < 0 || row.discount > 1)) {
+        // A discount the import cannot take: 1 until the row is mended.
+        status = kBadDiscount;
+        row.discount = 1;
+    }
+    // What a line can hold: each figure, and the amount they make.
+    const double rate = rules.taxRate / 100.0;
+    const LineFigure figures[] = {{"单价", row.price},
+                                  {"数量", row.qty},
+                                  {"金额", row.price * row.qty * row.discount},
+                                  {"价税合计", row.price * (1 + rate) * row.qty * row.discount}};
+    for (const LineFigure &f : figures)
+        if (const QString bad = impossibleNumber(f.value, QString::fromUtf8(f.what)); !bad.isEmpty()) {
+            // Named in the status; the staged row keeps no figure it cannot hold.
+            row.price = row.qty = 0;
+            return bad;
+        }
+    return status;
+}
+
+QString headingsRefusal(const QStringList &sheetHeadings, const QStringList &templateHeadings)
+{
+    for (int i = 0; i < templateHeadings.size(); ++i) {
+        const QString want = templateHeadings.at(i).trimmed();
+        const QString got = sheetHeadings.value(i).trimmed();
+        if (got == want) continue;
+        return QStringLiteral("导入文件第%1列的标题是“%2”，模板中该列是“%3”，列的顺序或标题与模板不一致，"
+                              "不能进行导入操作！")
+            .arg(i + 1)
+            .arg(got, want);
+    }
+    return {};
 }
 
 QString previewSql()

@@ -33,6 +33,7 @@ inline const QString kNegativePrice = QStringLiteral("单价不能为负数");
 inline const QString kNoPrice = QStringLiteral("单价不能为空");
 inline const QString kBadPrice = QStringLiteral("单价不能为零或负数");
 inline const QString kEmptySheet = QStringLiteral("模板中没有数据，不能进行导入操作！");
+inline const QString kBadDiscount = QStringLiteral("折扣必须是0--1之间的数字");
 
 // The sheet positions of the common cells (discount -1: none, 1).
 struct SheetColumns {
@@ -77,7 +78,11 @@ struct Counts {
 // Each row: ts_dj, ts_sl, ts_dzl (discount), ts_tax (the rate), ts_taxdj,
 // ts_je = price x qty x discount, ts_taxje, ts_zje = ts_je + ts_taxje,
 // ts_zsl = qty (amounts to cs_jews places with cs_zjews), the product's
-// unit and barcode.
+// unit and barcode. A row with a cell the workbook could not read as a value
+// (Workbook::cellRefusal: a formula without its result, a text that cannot
+// be stored) is not importable, with that reason; so is a row whose figures
+// a line cannot hold (figuresStatus).
+
 Counts stageWith(const ResultSet &sheet, const StageRules &rules, const ExtraColumns &extra = {});
 inline Counts stage(const ResultSet &sheet, const SheetColumns &cols, const ExtraColumns &extra = {})
 {
@@ -85,6 +90,23 @@ inline Counts stage(const ResultSet &sheet, const SheetColumns &cols, const Extr
     r.columns = cols;
     return stageWith(sheet, r, extra);
 }
+// The verdict on a row's figures, the one check of what a staged line may
+// hold: the texts of price, quantity and discount as read ("" empty) fill
+// row.price, row.qty (to the quantity decimals) and row.discount (empty, 0 or
+// no number: 1). Returns kOk or the status: the quantity given, a number,
+// above 0; the price as the rules ask; a discount within 0..1 (kBadDiscount); price,
+// quantity and the line's amount (with the rules' tax) within the storable
+// range (base/numbers.h), e.g. "数量“1e+16”不是有效的数值（…）". A price or
+// quantity that is no number leaves both 0.
+QString figuresStatus(const QString &priceText, const QString &qtyText, const QString &discountText,
+                      const StageRules &rules, StagedRow &row);
+
+// The sheet's headings against the template's: "" when each of the
+// template's columns has its heading in the same place (blanks around a
+// heading ignored; further columns may follow), else the refusal naming the
+// first column that differs.
+QString headingsRefusal(const QStringList &sheetHeadings, const QStringList &templateHeadings);
+
 // The preview select of the staged rows (param: the operator).
 QString previewSql();
 

@@ -38,7 +38,7 @@ QString deletePendingLine(const DocKind &kind, qint64 headerId, qint64 lineId, b
 
 // The operator's first line under the number whose quantity, price or
 // amount is not a number the columns carry: e.g.
-// "第2行的数量“1e+17”不是有效的数值（绝对值须小于10的15次方），不能保存！"; "".
+// "第2行的数量“1e+17”不是有效的数值（绝对值须小于90万亿），不能保存！"; "".
 QString linesRefusal(const DocKind &kind, const QString &docNo);
 
 // The audit frame of header `headerId` shown as `docNo`: nothing without

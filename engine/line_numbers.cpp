@@ -60,8 +60,8 @@ QString storedLineNumbersRefusal(const DocKind &kind, const QString &djh)
             const QVariant v = rs.value(r, c);
             if (v.isNull()) {
                 if (!cols[c].required) continue;
-                return QStringLiteral("单据%1%2“空”不是有效的数值（绝对值须小于10的15次方），不能审核！")
-                    .arg(djh, lineWhere(r + 1, QString::fromUtf8(cols[c].what)));
+                return QStringLiteral("单据%1%2“空”不是有效的数值（绝对值须小于%3），不能审核！")
+                    .arg(djh, lineWhere(r + 1, QString::fromUtf8(cols[c].what)), kNumberLimitText);
             }
             bool ok = false;
             const double d = v.toDouble(&ok);

@@ -18,15 +18,15 @@ struct LineValue {
 
 // Save time: the form calls it for each line (numbered from 1 as the grid
 // shows it) before its save transaction writes anything. Returns "" or the
-// refusal, e.g. "第3行的数量“Inf”不是有效的数值（绝对值须小于10的15次方），不能保存！".
+// refusal, e.g. "第3行的数量“Inf”不是有效的数值（绝对值须小于90万亿），不能保存！".
 QString lineNumbersRefusal(int line, std::initializer_list<LineValue> values);
 
 // Save time, the header's own amounts (what it is: "实付金额", "运费", ...).
-// Returns "" or e.g. "运费“1e+21”不是有效的数值（绝对值须小于10的15次方），不能保存！".
+// Returns "" or e.g. "运费“1e+21”不是有效的数值（绝对值须小于90万亿），不能保存！".
 QString headerNumbersRefusal(std::initializer_list<LineValue> values);
 // Save time, the sums of the lines: a document whose every line is storable
 // may still total past the limit. `what` names the total ("合计金额").
-// Returns "" or "单据的合计金额“2.997e+15”不是有效的数值（绝对值须小于10的15次方），不能保存！".
+// Returns "" or "单据的合计金额“2.997e+15”不是有效的数值（绝对值须小于90万亿），不能保存！".
 QString totalsRefusal(std::initializer_list<LineValue> totals);
 
 // Audit time: the stored lines of document `djh` of the kind (quantity,

@@ -1,4 +1,5 @@
 #include "masterdata/sheet_import.h"
+#include "base/workbook/cell_marks.h"
 #include "books/combos.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
@@ -69,11 +70,11 @@ void SheetImport::loadMapping()
     }
 }
 
-bool SheetImport::noFormulaResult(int row) const
+QString SheetImport::badCell(int row) const
 {
     for (const int col : m_colOf)
-        if (Workbook::isNoFormulaResult(m_rows.value(row, col))) return true;
-    return false;
+        if (const QString why = Workbook::cellRefusal(m_rows.value(row, col)); !why.isEmpty()) return why;
+    return {};
 }
 
 QString SheetImport::cell(int row, const QString &field) const
@@ -134,10 +135,10 @@ ImportCounts SheetImport::run()
         ImportRowOutcome out;
         {
             Transaction rowTx(c);
-            out = row < 0                 ? ImportRowOutcome::refused(kImportEmptyList)
-                  : noFormulaResult(row) ? ImportRowOutcome::refused(QStringLiteral("导入失败,") + Workbook::kNoFormulaResult +
-                                                                      QStringLiteral("!"))
-                                         : importRow(c, row);
+            const QString bad = row < 0 ? QString() : badCell(row);
+            out = row < 0           ? ImportRowOutcome::refused(kImportEmptyList)
+                  : !bad.isEmpty() ? ImportRowOutcome::refused(QStringLiteral("导入失败,") + bad + QStringLiteral("!"))
+                                   : importRow(c, row);
             if (out.imported()) rowTx.commit();
         }
         c.exec(QStringLiteral("update jxc_importdata set id_image=?,id_status=? where id=?"), {out.image, out.status, id});

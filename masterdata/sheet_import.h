@@ -100,9 +100,9 @@ protected:
     virtual ImportRowOutcome importRow(Connection &c, int row) = 0;
     virtual QString stoppedMessage() const { return QStringLiteral("导入已中止"); }
 
-    // True when a cell feeding a field is a formula without its result: the
-    // row is refused ("导入失败,公式没有计算结果!") before the kind sees it.
-    bool noFormulaResult(int row) const;
+    // The Workbook::cellRefusal of a cell feeding a field ("" none): the row
+    // is refused ("导入失败,公式没有计算结果!") before the kind sees it.
+    QString badCell(int row) const;
     // The cell of a sheet row feeding the field ("" when no column feeds it).
     QString cell(int row, const QString &field) const;
     bool mapped(const QString &field) const { return m_colOf.contains(field); }

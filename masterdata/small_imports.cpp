@@ -86,7 +86,7 @@ QString readAuxUnitSheet(const QString &path, SmallImportCounts &counts)
                  .isEmpty())
             f.set(QStringLiteral("商品条码已存在"), QStringLiteral("2"));
         if (unit.isEmpty()) f.set(QStringLiteral("单位不能为空"), QStringLiteral("2")); // a unit without a name
-        if (hasNoFormulaResult(rs, r)) f.set(Workbook::kNoFormulaResult, QStringLiteral("2"));
+        if (const QString why = rowCellRefusal(rs, r); !why.isEmpty()) f.set(why, QStringLiteral("2"));
         if (f.flag == QLatin1String("2")) ++counts.failures;
         c.exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_sl,ts_note,ghs_sn,a_name,dw_name,g_sptm) values (?,?,?,?,?,?,?)"),
                {code, factor, f.status, f.flag, adminName, unit, barcode});
@@ -155,7 +155,8 @@ QString importByRow(const QString &path, SmallImportCounts &counts,
         for (int r = 0; r < rs.rowCount(); ++r) {
             const QString code = cell(rs, r, 0);
             QVariant value;
-            QString status = hasNoFormulaResult(rs, r) ? Workbook::kNoFormulaResult : check(c, rs, r, &value);
+            QString status = rowCellRefusal(rs, r);
+            if (status.isEmpty()) status = check(c, rs, r, &value);
             const bool ok = status.isEmpty();
             if (ok) {
                 c.exec(update, {value, code});

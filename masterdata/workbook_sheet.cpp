@@ -1,4 +1,5 @@
 #include "masterdata/workbook_sheet.h"
+#include "base/workbook/cell_marks.h"
 #include "base/workbook/workbook.h"
 #include "books/data_module.h"
 
@@ -23,9 +24,9 @@ std::optional<ResultSet> readFirstSheet(const QString &path, bool captionsOnly, 
     return rs;
 }
 
-bool hasNoFormulaResult(const ResultSet &rs, int row)
+QString rowCellRefusal(const ResultSet &rs, int row)
 {
     for (int c = 0; c < rs.colCount(); ++c)
-        if (Workbook::isNoFormulaResult(rs.value(row, c))) return true;
-    return false;
+        if (const QString why = Workbook::cellRefusal(rs.value(row, c)); !why.isEmpty()) return why;
+    return {};
 }

@@ -12,7 +12,8 @@
 // anything else is kNotExcelMessage.
 std::optional<ResultSet> readFirstSheet(const QString &path, bool captionsOnly = false, QString *why = nullptr);
 
-// True when a cell of sheet row `row` is a formula the file holds without
-// its result (Workbook::kNoFormulaResult): the row is refused, never read
-// as empty or 0.
-bool hasNoFormulaResult(const ResultSet &rs, int row);
+// The refusal of sheet row `row` when one of its cells is a formula the file
+// holds without its result (Workbook::kNoFormulaResult) or a text that
+// cannot be stored (Workbook::kUnstorableCell): the row is refused, never
+// read as empty or 0. "" for a row the import may read.
+QString rowCellRefusal(const ResultSet &rs, int row);

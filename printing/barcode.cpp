@@ -4,6 +4,17 @@
 #include <QPainter>
 #include <zint.h>
 
+namespace {
+// Code 39 carries digits, capitals and " -.$/+%" only; a reader of a
+// lowercase code would see it in capitals, so such a code goes out as Code 128.
+bool fitsCode39(const QString &data)
+{
+    for (const QChar ch : data)
+        if (ch.isLower()) return false;
+    return true;
+}
+} // namespace
+
 BarcodeShape encodeBarcode(const QString &type, const QString &data)
 {
     BarcodeShape out;
@@ -17,7 +28,7 @@ BarcodeShape encodeBarcode(const QString &type, const QString &data)
         return out;
     }
     if (type == QLatin1String("ean13")) sym->symbology = BARCODE_EANX;
-    else if (type == QLatin1String("code39")) sym->symbology = BARCODE_CODE39;
+    else if (type == QLatin1String("code39") && fitsCode39(data)) sym->symbology = BARCODE_CODE39;
     else if (type == QLatin1String("qr")) sym->symbology = BARCODE_QRCODE;
     else sym->symbology = BARCODE_CODE128;
     sym->input_mode = UNICODE_MODE;

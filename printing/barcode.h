@@ -15,6 +15,8 @@ struct BarcodeShape {
 };
 
 // type: "code128", "code39", "ean13" or "qr". Text goes in as UTF-8 (QR keeps Chinese).
+// A Code 39 whose data holds lowercase letters is drawn as Code 128, which
+// carries them: Code 39 would scan as the capitals.
 BarcodeShape encodeBarcode(const QString &type, const QString &data);
 
 // Draws the barcode into target (device units) with the data as a line of text

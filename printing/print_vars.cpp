@@ -3,6 +3,7 @@
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/login_state.h"
+#include "books/schema.h"
 #include "base/text_safe.h"
 #include "printing/report.h"
 #include "printing/report_text.h"
@@ -26,6 +27,48 @@ QString colText(const ResultSet &rs, const char *col)
 }
 
 void setVar(Report &rep, const char *name, const QString &value) { rep.setVariable(QString::fromLatin1(name), value); }
+
+// Where the header row comes from, as the alias "a" of a select: the stored
+// header of the number, or the entry tab's values as a one-row subselect
+// (each column bound), so both go through the same joins and rules.
+struct HeaderSource {
+    QString from;
+    Params params;
+};
+
+HeaderSource storedHeader(const DocKind &k, const QString &docNo)
+{
+    return {QStringLiteral("(select * from %1 where gl_djh=?)").arg(QString::fromLatin1(k.header)), {docNo}};
+}
+
+HeaderSource entryHeader(const DocKind &k, const EntryHeader &h)
+{
+    HeaderSource src;
+    QStringList cols{QStringLiteral("null as id")};
+    // Every column of the header table, in its order, as a stored row has
+    // them: what the entry does not hold reads as NULL.
+    if (const TableDef *t = findTableDef(QString::fromLatin1(k.header))) {
+        for (const ColumnDef &c : t->columns) {
+            const QString name = QString::fromLatin1(c.name);
+            const auto v = h.constFind(name);
+            if (v == h.constEnd()) {
+                cols << QStringLiteral("null as ") + name;
+            } else {
+                cols << QStringLiteral("? as ") + name;
+                src.params << *v;
+            }
+        }
+    }
+    src.from = QStringLiteral("(select ") + cols.join(QLatin1Char(',')) + QLatin1Char(')');
+    return src;
+}
+
+// The header row with joins: "select <what> from <source> a <joins>".
+ResultSet headerRow(const HeaderSource &src, const QString &what, const QString &joins)
+{
+    return openSelect(QStringLiteral("select ") + what + QStringLiteral(" from ") + src.from + QStringLiteral(" a ") + joins,
+                      src.params);
+}
 
 void setCols(Report &rep, const ResultSet &rs, const std::vector<VarCol> &cols)
 {
@@ -88,7 +131,7 @@ QString partnerVarColumn(const QString &var)
 // its order. The partner's balance before and after the document follows
 // the posting's rule on kinds that post to the partner ledger; other kinds
 // show the current balance.
-void tradeVars(Report &rep, const QString &docNo, const DocKind &k)
+void tradeVars(Report &rep, const QString &docNo, const DocKind &k, const HeaderSource &src)
 {
     const QStringList vars = QString::fromLatin1(k.printHeader).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     rep.clearVariables();
@@ -96,12 +139,8 @@ void tradeVars(Report &rep, const QString &docNo, const DocKind &k)
     // The names behind the codes are looked up, not required: a document
     // whose warehouse or handler was deleted still prints its header.
     const bool uTele = vars.contains(QStringLiteral("uTele"));
-    const ResultSet h = openSelect(QStringLiteral("select a.*,b.ck_name,c.u_name%1 from %2 a "
-                                                  "left join jxc_ckxx b on a.ck_sn=b.ck_sn "
-                                                  "left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=?")
-                                       .arg(uTele ? QStringLiteral(",c.u_tele") : QString(),
-                                            QString::fromLatin1(k.header)),
-                                   {docNo});
+    const ResultSet h = headerRow(src, QStringLiteral("a.*,b.ck_name,c.u_name") + (uTele ? QStringLiteral(",c.u_tele") : QString()),
+                                  QStringLiteral("left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn"));
     const auto col = [&h](const QString &c) {
         if (h.isEmpty()) return QString();
         const int i = h.col(c);
@@ -161,16 +200,13 @@ void setCustomer(Report &rep, const ResultSet &kh, bool withNote)
 QByteArray colOf(const DocKind &k, const char *suffix) { return headerColumn(k, suffix).toLatin1(); }
 QString tableOf(const char *t) { return QString::fromLatin1(t); }
 
-void loanVars(Report &rep, const QString &docNo, const DocKind &k)
+void loanVars(Report &rep, const QString &docNo, const DocKind &k, const HeaderSource &src)
 {
     rep.clearVariables();
     setCompanyVars(rep);
-    const ResultSet h = openSelect(QStringLiteral("select a.*,b.ck_name as ckname,c.u_name,d.* from %1 a "
-                                                  "left join jxc_ckxx b on a.ck_sn=b.ck_sn "
-                                                  "left join jxc_user c on a.u_sn=c.u_sn "
-                                                  "left join jxc_khxx d on a.kh_sn=d.kh_sn where a.gl_djh=?")
-                                       .arg(tableOf(k.header)),
-                                   {docNo});
+    const ResultSet h = headerRow(src, QStringLiteral("a.*,b.ck_name as ckname,c.u_name,d.*"),
+                                  QStringLiteral("left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn "
+                                                 "left join jxc_khxx d on a.kh_sn=d.kh_sn"));
     const QByteArray note = colOf(k, "note");
     setCols(rep, h, {{"ckName", "ckname"}, {"jhDate", k.date}, {"uName", "u_name"}, {"Note", note.constData()}});
     setCustomer(rep, h, false);
@@ -180,60 +216,48 @@ void loanVars(Report &rep, const QString &docNo, const DocKind &k)
 
 // ---------------------------------------------------------------- stock, requisition and production documents
 
-void transferVars(Report &rep, const QString &docNo, const DocKind &k)
+void transferVars(Report &rep, const QString &docNo, const DocKind &k, const HeaderSource &src)
 {
     const QString value = queryScalar(QStringLiteral("select sum(a.%1*b.g_sj) as zje from %2 a "
                                                      "left join jxc_goods b on a.g_sn=b.g_sn where a.gl_djh=?")
                                           .arg(lineColumn(k, "sl"), tableOf(k.lines)),
                                       {docNo});
-    const ResultSet h = openSelect(QStringLiteral("select b.ck_name as dcck,c.ck_name as drck,d.u_name,a.* from %1 a "
-                                                  "left join jxc_ckxx b on a.ck_out=b.ck_sn "
-                                                  "left join jxc_ckxx c on a.ck_in=c.ck_sn "
-                                                  "left join jxc_user d on a.u_sn=d.u_sn where a.gl_djh=?")
-                                       .arg(tableOf(k.header)),
-                                   {docNo});
+    const ResultSet h = headerRow(src, QStringLiteral("b.ck_name as dcck,c.ck_name as drck,d.u_name,a.*"),
+                                  QStringLiteral("left join jxc_ckxx b on a.ck_out=b.ck_sn left join jxc_ckxx c on a.ck_in=c.ck_sn "
+                                                 "left join jxc_user d on a.u_sn=d.u_sn"));
     const QByteArray note = colOf(k, "note");
     setCols(rep, h, {{"jhDate", k.date}, {"ckOut", "dcck"}, {"ckIn", "drck"}, {"uName", "u_name"}, {"Note", note.constData()}});
     setVar(rep, "yf", moneyToChinese(value));
     setCompanyVars(rep);
 }
 
-void stocktakingVars(Report &rep, const QString &docNo, const DocKind &k)
+void stocktakingVars(Report &rep, const QString &, const DocKind &k, const HeaderSource &src)
 {
-    const ResultSet h = openSelect(QStringLiteral("select a.*,b.ck_name from %1 a "
-                                                  "left join jxc_ckxx b on a.ck_sn=b.ck_sn where a.gl_djh=?")
-                                       .arg(tableOf(k.header)),
-                                   {docNo});
+    const ResultSet h = headerRow(src, QStringLiteral("a.*,b.ck_name"), QStringLiteral("left join jxc_ckxx b on a.ck_sn=b.ck_sn"));
     const QByteArray note = colOf(k, "note");
     setCols(rep, h, {{"jhDate", k.date}, {"ckName", "ck_name"}, {"Note", note.constData()}});
     setCompanyVars(rep);
 }
 
 // Damage and overflow; the title is the kind's name.
-void lossVars(Report &rep, const QString &docNo, const DocKind &k)
+void lossVars(Report &rep, const QString &, const DocKind &k, const HeaderSource &src)
 {
-    const ResultSet h = openSelect(QStringLiteral("select a.%1 as rq,a.%2 as dnote,a.a_name,b.ck_name,c.u_name "
-                                                  "from %3 a left join jxc_ckxx b on a.ck_sn=b.ck_sn "
-                                                  "left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=?")
-                                       .arg(tableOf(k.date), headerColumn(k, "note"), tableOf(k.header)),
-                                   {docNo});
+    const ResultSet h = headerRow(src, QStringLiteral("a.%1 as rq,a.%2 as dnote,a.a_name,b.ck_name,c.u_name").arg(tableOf(k.date), headerColumn(k, "note")),
+                                  QStringLiteral("left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn"));
     setCols(rep, h, {{"jhDate", "rq"}, {"ckName", "ck_name"}, {"uName", "u_name"}, {"aName", "a_name"}, {"dNote", "dnote"}});
     setVar(rep, "title", k.nameText());
     setCompanyVars(rep);
 }
 
 // Split and bundle: the header is also the product split or made up.
-void splitVars(Report &rep, const QString &docNo, const DocKind &k)
+void splitVars(Report &rep, const QString &, const DocKind &k, const HeaderSource &src)
 {
     setCompanyVars(rep);
     const QString cbjCol = headerColumn(k, "cbj"), slCol = headerColumn(k, "sl");
-    const ResultSet h = openSelect(QStringLiteral("select a.*,b.g_name,b.g_jm,c.ck_name,b.dw_name,b.gg_name,b.color_name,"
-                                                  "a.%1*a.%2 as zje,d.u_name,b.g_sccs from %3 a "
-                                                  "left join jxc_goods b on a.g_sn=b.g_sn "
-                                                  "left join jxc_ckxx c on a.ck_sn=c.ck_sn "
-                                                  "left join jxc_user d on a.u_sn=d.u_sn where a.gl_djh=? order by a.id desc")
-                                       .arg(cbjCol, slCol, tableOf(k.header)),
-                                   {docNo});
+    const ResultSet h = headerRow(src, QStringLiteral("a.*,b.g_name,b.g_jm,c.ck_name,b.dw_name,b.gg_name,b.color_name,"
+                                                      "a.%1*a.%2 as zje,d.u_name,b.g_sccs").arg(cbjCol, slCol),
+                                  QStringLiteral("left join jxc_goods b on a.g_sn=b.g_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn "
+                                                 "left join jxc_user d on a.u_sn=d.u_sn order by a.id desc"));
     const QByteArray cbj = cbjCol.toLatin1(), sl = slCol.toLatin1(), note = colOf(k, "note");
     setCols(rep, h, {{"jhDate", k.date}, {"ckName", "ck_name"}, {"uName", "u_name"}, {"aName", "a_name"},
                      {"gSn", "g_sn"}, {"gName", "g_name"}, {"dwName", "dw_name"}, {"ggName", "gg_name"},
@@ -243,20 +267,35 @@ void splitVars(Report &rep, const QString &docNo, const DocKind &k)
 
 // Production receipts and returns ("SC": two company values stay as they
 // are), requisitions, department returns and scrap ("LY").
-void productionVars(Report &rep, const QString &docNo, const DocKind &k)
+void productionVars(Report &rep, const QString &, const DocKind &k, const HeaderSource &src)
 {
     const bool requisition = QLatin1String(k.printVars) == QLatin1String("LY");
     if (requisition) setCompanyVars(rep);
-    const ResultSet h = openSelect(QStringLiteral("select a.*,b.ck_name,c.de_name,d.u_name from %1 a "
-                                                  "left join jxc_ckxx b on a.ck_sn=b.ck_sn "
-                                                  "left join jxc_dept c on a.de_sn=c.de_sn "
-                                                  "left join jxc_user d on a.u_sn=d.u_sn where a.gl_djh=?")
-                                       .arg(tableOf(k.header)),
-                                   {docNo});
+    const ResultSet h = headerRow(src, QStringLiteral("a.*,b.ck_name,c.de_name,d.u_name"),
+                                  QStringLiteral("left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_dept c on a.de_sn=c.de_sn "
+                                                 "left join jxc_user d on a.u_sn=d.u_sn"));
     const QByteArray note = colOf(k, "note");
     setCols(rep, h, {{"jhDate", k.date}, {"ckName", "ck_name"}, {"uName", "u_name"}, {"Note", note.constData()},
                      {"deName", "de_name"}, {"checker", k.checker}, {"chkrq", k.chkrq}});
     if (!requisition) setCompanyVars(rep, false);
+}
+
+// False for a kind without header variables of its own.
+bool docVars(Report &rep, const QString &docNo, const DocKind &k, const HeaderSource &src)
+{
+    if (k.printHeader) {
+        tradeVars(rep, docNo, k, src);
+        return true;
+    }
+    const QLatin1String key(k.printVars ? k.printVars : "");
+    if (key == QLatin1String("khjh")) loanVars(rep, docNo, k, src);
+    else if (key == QLatin1String("kcdb")) transferVars(rep, docNo, k, src);
+    else if (key == QLatin1String("kcpd")) stocktakingVars(rep, docNo, k, src);
+    else if (key == QLatin1String("spbs") || key == QLatin1String("spby")) lossVars(rep, docNo, k, src);
+    else if (key == QLatin1String("spcf") || key == QLatin1String("spkb")) splitVars(rep, docNo, k, src);
+    else if (key == QLatin1String("SC") || key == QLatin1String("LY")) productionVars(rep, docNo, k, src);
+    else return false;
+    return true;
 }
 
 } // namespace
@@ -264,13 +303,11 @@ void productionVars(Report &rep, const QString &docNo, const DocKind &k)
 void printDocVars(Report &rep, const QString &docNo, const QString &kind)
 {
     const DocKind *k = docKindByPrintVars(kind);
-    if (!k) return;
-    if (k->printHeader) return tradeVars(rep, docNo, *k);
-    const QLatin1String key(k->printVars);
-    if (key == QLatin1String("khjh")) loanVars(rep, docNo, *k);
-    else if (key == QLatin1String("kcdb")) transferVars(rep, docNo, *k);
-    else if (key == QLatin1String("kcpd")) stocktakingVars(rep, docNo, *k);
-    else if (key == QLatin1String("spbs") || key == QLatin1String("spby")) lossVars(rep, docNo, *k);
-    else if (key == QLatin1String("spcf") || key == QLatin1String("spkb")) splitVars(rep, docNo, *k);
-    else if (key == QLatin1String("SC") || key == QLatin1String("LY")) productionVars(rep, docNo, *k);
+    if (k) docVars(rep, docNo, *k, storedHeader(*k, docNo));
+}
+
+bool printEntryVars(Report &rep, const QString &docNo, const QString &prefix, const EntryHeader &h)
+{
+    const DocKind *k = docKind(prefix);
+    return k && docVars(rep, docNo, *k, entryHeader(*k, h));
 }

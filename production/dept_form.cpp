@@ -343,19 +343,6 @@ DocForm::Written DeptDocForm::writeDocument()
     return w;
 }
 
-void DeptDocForm::formPrintVars(Report &rep)
-{
-    const QList<QPair<QString, QString>> vars = {{QStringLiteral("ckName"), comCk->currentText()},
-                                                 {QStringLiteral("uName"), comUser->currentText()},
-                                                 {QStringLiteral("jhDate"), docDate()},
-                                                 {QStringLiteral("deName"), tBmmc->text()},
-                                                 {QStringLiteral("Note"), tnote->text()},
-                                                 {QStringLiteral("checker"), QString()},
-                                                 {QStringLiteral("chkrq"), QString()},
-                                                 {QStringLiteral("chker"), QString()}};
-    for (const auto &v : vars) rep.setVariable(v.first, QLatin1Char('\'') + v.second.trimmed() + QLatin1Char('\''));
-}
-
 void DeptDocForm::tabShown(int index)
 {
     DocForm::tabShown(index);

@@ -66,7 +66,6 @@ protected:
     Written writeDocument() override;
     bool printOnSave() const override { return false; }
     void newDocument() override { initTab(); }
-    void formPrintVars(Report &rep) override;
     void tabShown(int index) override;
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
 

@@ -76,6 +76,11 @@ LineImportSpec orderSpec()
         };
     };
     s.copy.noteFrom = QStringLiteral("t_ph");
+    // Its own layout (no unit, no batch; the note after the quantity), so
+    // its own template: the receipt's would put the unit where the price is read.
+    s.templateFile = QStringLiteral("模板文件/采购订单模板.xlsx");
+    s.templateHeadings.clear();
+    for (const char *h : {"商品编号", "商品名称", "单价", "数量", "备注"}) s.templateHeadings << QString::fromUtf8(h);
     return s;
 }
 

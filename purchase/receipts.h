@@ -113,7 +113,7 @@ inline const QString kSaveNoHandler = QStringLiteral("请选择经办人！");
 inline const QString kSaveNoWarehouse = QStringLiteral("请选择仓库！");
 // The operator's first line under the number (as the entry grid numbers
 // them) whose quantity, price or amount is not a number the columns carry:
-// e.g. "第2行的数量“1e+17”不是有效的数值（绝对值须小于10的15次方），不能保存！";
+// e.g. "第2行的数量“1e+17”不是有效的数值（绝对值须小于90万亿），不能保存！";
 // "" when there is none.
 QString linesRefusal(const QString &docNo);
 // The first refusal of a save (the header, then the lines), "" when it may

@@ -1,4 +1,5 @@
 #include "purchase/returns.h"
+#include "engine/line_numbers.h"
 #include "purchase/receipts.h"
 #include "books/line_cost.h"
 #include "books/prices.h"
@@ -89,6 +90,10 @@ bool auditOnSave() { return csShdj != QLatin1String("0") && csShdj != QLatin1Str
 
 QString saveReturn(const ReturnHeader &h, qint64 *headerId)
 {
+    if (const QString bad =
+            headerNumbersRefusal({{"应付金额", h.payable}, {"实付金额", h.paid}, {"发票金额", h.invoiceAmount}});
+        !bad.isEmpty())
+        throw Refusal(bad);
     Transaction tx(db());
     const QString no = ::refitDocNo(kind(), h.docNo, h.date);
     if (queryScalar(QStringLiteral("select 1 from jxc_ghsxx where ghs_sn=?"), {h.ghsSn}).isEmpty())

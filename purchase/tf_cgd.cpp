@@ -303,31 +303,3 @@ void TF_Cgd::FormClose()
 
 // ---------------------------------------------------------------- printing
 
-void TF_Cgd::formPrintVars(Report &rep)
-{
-    const ResultSet g =
-        openSelect(QStringLiteral("select ghs_sn,ghs_lxr,ghs_tele,ghs_address from jxc_ghsxx where ghs_sn=?"), {ghsSn()});
-    const QString uTele = queryScalar(QStringLiteral("select u_tele from jxc_user where u_name=?"), {header->handlerName()});
-    const double pay = numberOf(tyfje), paid = numberOf(tsfje);
-    const QList<QPair<QString, QString>> vars = {
-        {QStringLiteral("ghsName"), tghs->text().trimmed()},
-        {QStringLiteral("ghsBh"), g.rowCount() ? g.text(0, 0) : QString()},
-        {QStringLiteral("ghsLxr"), g.rowCount() ? g.text(0, 1) : QString()},
-        {QStringLiteral("ghsTele"), g.rowCount() ? g.text(0, 2) : QString()},
-        {QStringLiteral("ghsAddress"), g.rowCount() ? g.text(0, 3) : QString()},
-        {QStringLiteral("ckName"), comCk->currentText()},
-        {QStringLiteral("jhDate"), docDate()},
-        {QStringLiteral("Note"), tnote->text()},
-        {QStringLiteral("uName"), header->handlerName()},
-        {QStringLiteral("uTele"), uTele},
-        {QStringLiteral("Kmmc"), comYhzh ? comYhzh->currentText() : QString()},
-        {QStringLiteral("gldjh2"), tsn2 ? tsn2->text().trimmed() : QString()},
-        {QStringLiteral("checker"), QString()},
-        {QStringLiteral("chkrq"), QString()},
-        {QStringLiteral("xxyf"), amountText(pay)},
-        {QStringLiteral("xxsf"), amountText(paid)},
-        {QStringLiteral("yf"), moneyToChinese(formatFloat(QStringLiteral("#.00"), pay))},
-        {QStringLiteral("sf"), moneyToChinese(formatFloat(QStringLiteral("#.00"), paid))},
-    };
-    for (const auto &v : vars) rep.setVariable(v.first, v.second);
-}

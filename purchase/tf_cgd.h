@@ -55,7 +55,6 @@ protected:
     QString auditDocument(qint64 headerId, const QString &no) override;
     bool printOnSave() const override;
     void newDocument() override { initTab(); }
-    void formPrintVars(Report &rep) override;
     // The order picker, made for each use.
     DocGoodsPicker *makePicker() override;
     bool keepsPicker() const override { return false; }

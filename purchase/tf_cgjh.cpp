@@ -538,39 +538,6 @@ void TF_Cgjh::printContinuous() { pendingTab->printContinuous(); }
 
 bool TF_Cgjh::setPrinPara(Report &rep, const QString &no, const QString &flag) { return preparePrint(rep, no, flag); }
 
-void TF_Cgjh::formPrintVars(Report &rep)
-{
-    const ResultSet g = openSelect(QStringLiteral("select ghs_lxr,ghs_tele,ghs_address from jxc_ghsxx where ghs_sn=?"), {ghsSn()});
-    const double pay = numberOf(tyfje), paid = numberOf(tsfje);
-    const double balance = strToFloatDef(getYsyfkLjje(ghsSn(), QStringLiteral("ghs")), 0);
-    const QList<QPair<QString, QString>> vars = {
-        {QStringLiteral("ghsName"), tghs->text().trimmed()},
-        {QStringLiteral("ghsLxr"), g.rowCount() ? g.text(0, 0) : QString()},
-        {QStringLiteral("ghsTele"), g.rowCount() ? g.text(0, 1) : QString()},
-        {QStringLiteral("ghsAddress"), g.rowCount() ? g.text(0, 2) : QString()},
-        {QStringLiteral("ckName"), comCk->currentText()},
-        {QStringLiteral("jhDate"), docDate()},
-        {QStringLiteral("Note"), tnote->text()},
-        {QStringLiteral("khqk"), amountText(balance)},
-        {QStringLiteral("aName"), adminName},
-        {QStringLiteral("gldjh2"), tsn2->text().trimmed()},
-        {QStringLiteral("uName"), handlerName()},
-        {QStringLiteral("Kmmc"), comYhzh->currentText()},
-        {QStringLiteral("yunfei"), tyf->text()},
-        {QStringLiteral("baozfei"), tbzf->text()},
-        {QStringLiteral("fpno"), tfpno->text().trimmed()},
-        {QStringLiteral("checker"), QString()},
-        {QStringLiteral("chkrq"), QString()},
-        {QStringLiteral("xxyh"), QString()},
-        {QStringLiteral("xxyf"), amountText(pay)},
-        {QStringLiteral("xxsf"), amountText(paid)},
-        {QStringLiteral("ljqkje"), amountText(balance + pay - paid)},
-        {QStringLiteral("yf"), moneyToChinese(formatFloat(QStringLiteral("#.00"), pay))},
-        {QStringLiteral("sf"), moneyToChinese(formatFloat(QStringLiteral("#.00"), paid))},
-    };
-    for (const auto &v : vars) rep.setVariable(v.first, v.second);
-}
-
 // ---------------------------------------------------------------- query tab
 
 void TF_Cgjh::showView(receipt::QueryView v) { queryTab->showView(v); }

@@ -137,7 +137,6 @@ protected:
     Written writeDocument() override;
     QString auditDocument(qint64 headerId, const QString &no) override;
     void newDocument() override;
-    void formPrintVars(Report &rep) override;
     void openGridViewData(const QString &no) override;
     DocGoodsPicker *makePicker() override;
     bool pickRefused() override;

@@ -326,29 +326,6 @@ void TF_Cgth::FormClose()
     qThsp.close();
 }
 
-void TF_Cgth::formPrintVars(Report &rep)
-{
-    const ResultSet g =
-        openSelect(QStringLiteral("select ghs_lxr,ghs_tele,ghs_address from jxc_ghsxx where ghs_sn=?"), {ghsSn()});
-    const double pay = numberOf(tyfje), paid = numberOf(tsfje);
-    const QList<QPair<QString, QString>> vars = {
-        {QStringLiteral("ghsName"), tghs->text().trimmed()},
-        {QStringLiteral("ghsLxr"), g.rowCount() ? g.text(0, 0) : QString()},
-        {QStringLiteral("ghsTele"), g.rowCount() ? g.text(0, 1) : QString()},
-        {QStringLiteral("ghsAddress"), g.rowCount() ? g.text(0, 2) : QString()},
-        {QStringLiteral("ckName"), comCk->currentText()},
-        {QStringLiteral("jhDate"), docDate()},
-        {QStringLiteral("Note"), tnote->text()},
-        {QStringLiteral("uName"), header->handlerName()},
-        {QStringLiteral("Kmmc"), comYhzh ? comYhzh->currentText() : QString()},
-        {QStringLiteral("checker"), QString()},
-        {QStringLiteral("chkrq"), QString()},
-        {QStringLiteral("yf"), moneyToChinese(formatFloat(QStringLiteral("#.00"), pay))},
-        {QStringLiteral("sf"), moneyToChinese(formatFloat(QStringLiteral("#.00"), paid))},
-    };
-    for (const auto &v : vars) rep.setVariable(v.first, v.second);
-}
-
 // ---------------------------------------------------------------- whole return from the purchase query
 
 void TF_Cgth::btnZdthClick()

@@ -70,7 +70,6 @@ protected:
     bool pickRefused() override;
     DocGoodsPicker *makePicker() override;
     void goodsPicked(const QString &no) override;
-    void formPrintVars(Report &rep) override;
 
 private:
     void buildEntryTab();

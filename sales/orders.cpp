@@ -1,4 +1,5 @@
 #include "sales/orders.h"
+#include "engine/line_numbers.h"
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "base/prompter.h"
@@ -70,6 +71,8 @@ QString saveConfirmation(bool audit)
 
 QString saveOrder(const OrderHeader &h, bool audit, qint64 *headerId)
 {
+    if (const QString bad = headerNumbersRefusal({{"应收金额", h.payable}, {"实收金额", h.paid}}); !bad.isEmpty())
+        throw Refusal(bad);
     Transaction tx(db());
     const QString no = ::refitDocNo(xd(), h.docNo, h.date);
     if (queryScalar(QStringLiteral("select 1 from jxc_khxx where kh_sn=?"), {h.khSn}).isEmpty()) throw Refusal(sale::kSaveCustomerGone);

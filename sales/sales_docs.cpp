@@ -1,4 +1,5 @@
 #include "sales/sales_docs.h"
+#include "engine/line_numbers.h"
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "base/prompter.h"
@@ -146,6 +147,13 @@ QString saveConfirmation()
 
 QString saveSale(const SaleHeader &h, qint64 *headerId)
 {
+    if (const QString bad = headerNumbersRefusal({{"应收金额", h.payable},
+                                                  {"实收金额", h.paid},
+                                                  {"发票金额", h.invoiceAmount},
+                                                  {"运费", h.freight},
+                                                  {"包装费", h.packing}});
+        !bad.isEmpty())
+        throw Refusal(bad);
     Transaction tx(db());
     const QString no = refitDocNo(h.docNo, h.date);
     if (queryScalar(QStringLiteral("select 1 from jxc_khxx where kh_sn=?"), {h.khSn}).isEmpty()) throw Refusal(kSaveCustomerGone);

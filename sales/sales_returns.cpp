@@ -1,4 +1,5 @@
 #include "sales/sales_returns.h"
+#include "engine/line_numbers.h"
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "base/refusal.h"
@@ -77,6 +78,10 @@ QString saveConfirmation()
 
 QString saveReturn(const ReturnHeader &h, qint64 *headerId)
 {
+    if (const QString bad =
+            headerNumbersRefusal({{"应收金额", h.payable}, {"实收金额", h.paid}, {"发票金额", h.invoiceAmount}});
+        !bad.isEmpty())
+        throw Refusal(bad);
     Transaction tx(db());
     const QString no = ::refitDocNo(kind(), h.docNo, h.date);
     if (queryScalar(QStringLiteral("select 1 from jxc_khxx where kh_sn=?"), {h.khSn}).isEmpty()) throw Refusal(sale::kSaveCustomerGone);

@@ -298,33 +298,3 @@ bool TF_Spdd::printOnSave() const { return isTrue(csDjzddy); }
 
 QString TF_Spdd::auditDocument(qint64 headerId, const QString &no) { return sorder::checkDj(headerId, no); }
 
-void TF_Spdd::formPrintVars(Report &rep)
-{
-    const QString kh = partner->code();
-    const ResultSet k = openSelect(QStringLiteral("select kh_lxr,kh_tele,kh_address,kh_note from jxc_khxx where kh_sn=?"), {kh});
-    const double pay = header->payable(), paid = header->paid();
-    const QString balance = amountText(strToFloatDef(getYsyfkLjje(kh, QStringLiteral("kh")), 0));
-    auto cell = [&k](int c) { return k.rowCount() ? k.text(0, c) : QString(); };
-    const QList<QPair<QString, QString>> vars = {
-        {QStringLiteral("khName"), tkh->text().trimmed()},
-        {QStringLiteral("khLxr"), cell(0)},
-        {QStringLiteral("khTele"), cell(1)},
-        {QStringLiteral("khAddress"), cell(2)},
-        {QStringLiteral("khNote"), cell(3)},
-        {QStringLiteral("ckName"), comCk->currentText()},
-        {QStringLiteral("khqk"), balance},
-        {QStringLiteral("ljqkje"), balance},
-        {QStringLiteral("jhDate"), docDate()},
-        {QStringLiteral("Note"), tnote->text()},
-        {QStringLiteral("uName"), comUser->currentText()},
-        {QStringLiteral("Kmmc"), comYhzh ? comYhzh->currentText() : QString()},
-        {QStringLiteral("gldjh2"), tsn2->text().trimmed()},
-        {QStringLiteral("checker"), QString()},
-        {QStringLiteral("chkrq"), QString()},
-        {QStringLiteral("xxyf"), amountText(pay)},
-        {QStringLiteral("xxsf"), amountText(paid)},
-        {QStringLiteral("yf"), moneyToChinese(formatFloat(QStringLiteral("#.00"), pay))},
-        {QStringLiteral("sf"), moneyToChinese(formatFloat(QStringLiteral("#.00"), paid))},
-    };
-    for (const auto &v : vars) rep.setVariable(v.first, v.second);
-}

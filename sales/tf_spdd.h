@@ -50,7 +50,6 @@ protected:
     void openGridViewData(const QString &no) override;
     DocGoodsPicker *makePicker() override;
     void goodsPicked(const QString &no) override;
-    void formPrintVars(Report &rep) override;
 
 private:
     void buildEntryTab();

@@ -68,7 +68,6 @@ protected:
     void openGridViewData(const QString &no) override;
     DocGoodsPicker *makePicker() override;
     QString runPicker(DocGoodsPicker &p, const PickTarget &t) override;
-    void formPrintVars(Report &rep) override;
 
 private:
     // The entry tab's header as the save writes it.

@@ -329,29 +329,3 @@ void TF_Xsth::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 
 void TF_Xsth::f2OnPendingTab() { btnAddOldClick(); }
 
-void TF_Xsth::formPrintVars(Report &rep)
-{
-    const QString kh = khSn();
-    const ResultSet k = openSelect(QStringLiteral("select kh_lxr,kh_tele,kh_address from jxc_khxx where kh_sn=?"), {kh});
-    auto cell = [&k](int c) { return k.rowCount() ? k.text(0, c) : QString(); };
-    const double pay = header->payable(), paid = header->paid();
-    const double balance = strToFloatDef(getYsyfkLjje(kh, QStringLiteral("kh")), 0);
-    const QList<QPair<QString, QString>> vars = {
-        {QStringLiteral("khName"), tkh->text().trimmed()},
-        {QStringLiteral("khLxr"), cell(0)},
-        {QStringLiteral("khTele"), cell(1)},
-        {QStringLiteral("khAddress"), cell(2)},
-        {QStringLiteral("ckName"), comCk->currentText()},
-        {QStringLiteral("jhDate"), docDate()},
-        {QStringLiteral("Note"), tnote->text()},
-        {QStringLiteral("uName"), comUser->currentText()},
-        {QStringLiteral("Kmmc"), comYhzh ? comYhzh->currentText() : QString()},
-        {QStringLiteral("checker"), QString()},
-        {QStringLiteral("chkrq"), QString()},
-        {QStringLiteral("yf"), moneyToChinese(formatFloat(QStringLiteral("#.00"), pay))},
-        {QStringLiteral("sf"), moneyToChinese(formatFloat(QStringLiteral("#.00"), paid))},
-        {QStringLiteral("khqk"), amountText(balance)},
-        {QStringLiteral("ljqkje"), amountText(balance - pay + paid)},
-    };
-    for (const auto &v : vars) rep.setVariable(v.first, v.second);
-}

@@ -63,7 +63,6 @@ protected:
     DocGoodsPicker *makePicker() override;
     bool pickRefused() override;
     void f2OnPendingTab() override;
-    void formPrintVars(Report &rep) override;
 
 private:
     void buildEntryTab();

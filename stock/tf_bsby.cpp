@@ -347,15 +347,13 @@ bool TF_Bsby::setPrinPara(Report &rep, const QString &no, const QString &flag)
         printDocVars(rep, no, isDamage(*k) ? QStringLiteral("spbs") : QStringLiteral("spby"));
         return true;
     }
-    rep.clearVariables();
-    setCompanyVars(rep, false);
-    const QList<QPair<QString, QString>> vars = {{QStringLiteral("title"), k->nameText()},
-                                                 {QStringLiteral("jhDate"), docDate()},
-                                                 {QStringLiteral("aName"), adminName},
-                                                 {QStringLiteral("ckName"), comCk->currentText()},
-                                                 {QStringLiteral("uName"), comUser->currentText()},
-                                                 {QStringLiteral("dNote"), tnote->text()}};
-    for (const auto &v : vars) rep.setVariable(v.first, QLatin1Char('\'') + v.second.trimmed() + QLatin1Char('\''));
+    // As the stored document prints, from the entry tab's header.
+    const EntryHeader h{{L(k->date), docDate()},
+                        {headerColumn(*k, "note"), tnote->text().trimmed()},
+                        {QStringLiteral("a_name"), adminName},
+                        {QStringLiteral("ck_sn"), comCk->currentKey()},
+                        {QStringLiteral("u_sn"), comUser->currentKey()}};
+    printEntryVars(rep, no, L(k->prefix), h);
     return true;
 }
 

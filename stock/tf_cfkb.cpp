@@ -849,29 +849,19 @@ bool TF_Cfkb::setPrinPara(Report &rep, const QString &no, bool stored)
         printDocVars(rep, no, isSplit(*k) ? QStringLiteral("spcf") : QStringLiteral("spkb"));
         return true;
     }
+    // As the stored document prints, from the entry tab's header.
     const Entry &e = isSplit(*k) ? split : bundle;
-    rep.clearVariables();
-    setCompanyVars(rep, isSplit(*k));
-    const QString gSn = e.chosen;
-    const QList<QPair<QString, QString>> vars = {
-        {QStringLiteral("jhDate"), e.date->date().toString(kDay)},
-        {QStringLiteral("aName"), adminName},
-        {QStringLiteral("ckName"), e.comCk->currentText()},
-        {QStringLiteral("uName"), e.comUser->currentText()},
-        {QStringLiteral("gName"), e.tname->text()},
-        {QStringLiteral("gSn"), gSn},
-        {QStringLiteral("dwName"), e.tdw->text()},
-        {QStringLiteral("ggName"), e.tgg->text()},
-        {QStringLiteral("colorName"), QString()},
-        {QStringLiteral("cfCbj"), e.tcbj->text()},
-        {QStringLiteral("cfSl"), e.tsl->text()},
-        {QStringLiteral("cfZje"), isSplit(*k) ? amount(numberOf(e.tcbj) * numberOf(e.tsl)) : e.tzje->text()},
-        {QStringLiteral("cfNote"), e.tnote->text()},
-        {QStringLiteral("tYxq"), isSplit(*k) ? e.tyxqShown->text() : e.tyxq->date().toString(QStringLiteral("yyyy-MM"))},
-        {QStringLiteral("tPh"), isSplit(*k) ? e.tphShown->text() : e.tph->text().trimmed()},
-        {QStringLiteral("tSccs"), e.tsccs->text()}};
-    // Variables print as they stand (no quotes around them).
-    for (const auto &v : vars) rep.setVariable(v.first, v.second);
+    const EntryHeader h{{L(k->date), e.date->date().toString(kDay)},
+                        {QStringLiteral("a_name"), adminName},
+                        {QStringLiteral("ck_sn"), e.comCk->currentKey()},
+                        {QStringLiteral("u_sn"), e.comUser->currentKey()},
+                        {QStringLiteral("g_sn"), e.chosen},
+                        {headerColumn(*k, "cbj"), numberOf(e.tcbj)},
+                        {headerColumn(*k, "sl"), numberOf(e.tsl)},
+                        {headerColumn(*k, "note"), e.tnote->text()},
+                        {QStringLiteral("t_ph"), isSplit(*k) ? e.tphShown->text() : e.tph->text().trimmed()},
+                        {QStringLiteral("t_yxq"), isSplit(*k) ? e.tyxqShown->text() : e.tyxq->date().toString(QStringLiteral("yyyy-MM"))}};
+    printEntryVars(rep, no, L(k->prefix), h);
     return true;
 }
 

@@ -300,14 +300,15 @@ bool TF_Kcdb::setPrinPara(Report &rep, const QString &no, const QString &flag)
         printDocVars(rep, no, QStringLiteral("kcdb"));
         return true;
     }
-    rep.clearVariables();
-    setCompanyVars(rep);
-    const QList<QPair<QString, QString>> vars = {{QStringLiteral("jhDate"), docDate()},
-                                                 {QStringLiteral("uName"), comUser->currentText()},
-                                                 {QStringLiteral("ckOut"), comCk->currentText()},
-                                                 {QStringLiteral("ckIn"), comCk2->currentText()},
-                                                 {QStringLiteral("Note"), tnote->text()}};
-    for (const auto &v : vars) rep.setVariable(v.first, QLatin1Char('\'') + v.second.trimmed() + QLatin1Char('\''));
+    // As the stored document prints, from the entry tab's header.
+    const DocKind &k = kind();
+    const EntryHeader h{{QString::fromLatin1(k.date), docDate()},
+                        {headerColumn(k, "note"), tnote->text().trimmed()},
+                        {QStringLiteral("a_name"), adminName},
+                        {QStringLiteral("ck_out"), comCk->currentKey()},
+                        {QStringLiteral("ck_in"), comCk2->currentKey()},
+                        {QStringLiteral("u_sn"), comUser->currentKey()}};
+    printEntryVars(rep, no, QString::fromLatin1(k.prefix), h);
     return true;
 }
 

@@ -252,14 +252,6 @@ DocForm::Written TF_Kcpd::writeDocument()
     return stockform::written<Written>(stocktake::save(entryHead(), sysNow().toString(QStringLiteral("HH:mm")), ask));
 }
 
-void TF_Kcpd::formPrintVars(Report &rep)
-{
-    const QList<QPair<QString, QString>> vars = {{QStringLiteral("ckName"), comCk->currentText()},
-                                                 {QStringLiteral("jhDate"), docDate()},
-                                                 {QStringLiteral("Note"), tnote->text()}};
-    for (const auto &v : vars) rep.setVariable(v.first, QLatin1Char('\'') + v.second.trimmed() + QLatin1Char('\''));
-}
-
 void TF_Kcpd::cancelAfterLastStocktake()
 {
     if (!btn_CancelAfter->isEnabled()) return;

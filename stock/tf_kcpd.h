@@ -49,7 +49,6 @@ protected:
     bool printOnSave() const override { return false; }
     void newDocument() override { initTab(); }
     void openGridViewData(const QString &no) override;
-    void formPrintVars(Report &rep) override;
     // The stocktake picker, made for each use.
     DocGoodsPicker *makePicker() override;
     bool keepsPicker() const override { return false; }

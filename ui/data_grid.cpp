@@ -2,6 +2,7 @@
 #include "base/workbook/workbook_writer.h"
 #include "base/workbook/workbook.h"
 #include "ui/date_box.h"
+#include "base/workbook/sheet_extras.h"
 #include "base/text_safe.h"
 #include "ui/keyed_combo.h"
 
@@ -679,6 +680,25 @@ bool DataGrid::isNumericColumn(int c) const
            t.startsWith("money") || t.startsWith("real") || t.startsWith("decimal");
 }
 
+namespace {
+// A computed field (no declared type) whose every value is a number.
+bool holdsOnlyNumbers(const Dataset *ds, int f)
+{
+    if (!ds || f < 0) return false;
+    const ResultSet &rs = ds->result();
+    if (f < rs.declTypes.size() && !rs.declTypes[f].isEmpty()) return false;
+    bool any = false;
+    for (const auto &row : rs.rows) {
+        const QVariant &v = row[f];
+        if (v.isNull()) continue;
+        const int t = v.typeId();
+        if (t != QMetaType::Double && t != QMetaType::LongLong && t != QMetaType::Int) return false;
+        any = true;
+    }
+    return any;
+}
+} // namespace
+
 QString DataGrid::displayText(int row, int c) const
 {
     const int f = fieldIndex(c);
@@ -771,6 +791,17 @@ void DataGrid::syncCurrentFromDataset()
     }
 }
 
+namespace {
+// The picture a column's summary is shown with.
+QString footerPicture(const GridColumn &col)
+{
+    QString fmt = col.footerFormat;
+    if (fmt.isEmpty() && col.footer != GridColumn::Summary::Count) fmt = col.displayFormat;
+    if (fmt.isEmpty()) fmt = col.footer == GridColumn::Summary::Count ? QStringLiteral("0") : QString();
+    return fmt;
+}
+} // namespace
+
 void DataGrid::recalcFooter()
 {
     m_footerTexts.clear();
@@ -816,10 +847,7 @@ void DataGrid::recalcFooter()
             else if (col.footer == GridColumn::Summary::Max) value = mx;
         }
         m_footerValues.insert(col.field, value);
-        QString fmt = col.footerFormat;
-        if (fmt.isEmpty() && col.footer != GridColumn::Summary::Count) fmt = col.displayFormat;
-        if (fmt.isEmpty()) fmt = col.footer == GridColumn::Summary::Count ? QStringLiteral("0") : QString();
-        m_footerTexts.insert(col.field, col.footerPrefix + formatFloat(fmt, value));
+        m_footerTexts.insert(col.field, col.footerPrefix + formatFloat(footerPicture(col), value));
     }
     // A column narrower than its footer's text widens to show it whole.
     if (m_autoWidth) {
@@ -1006,7 +1034,7 @@ Workbook::ExportGrid DataGrid::exportGrid() const
         e.caption = c.caption;
         if (c.check) {
             e.kind = Workbook::ExportColumn::Kind::Boolean;
-        } else if (isNumericColumn(i)) {
+        } else if (isNumericColumn(i) || holdsOnlyNumbers(m_ds, fieldIndex(i))) {
             e.kind = Workbook::ExportColumn::Kind::Number;
             pictureDigits(c.displayFormat, &e.decimals, &e.thousands);
         }
@@ -1034,4 +1062,24 @@ Workbook::ExportGrid DataGrid::exportGrid() const
     return g;
 }
 
-void DataGrid::exportTo(const QString &path) const { Workbook::exportGrid(path, exportGrid()); }
+void DataGrid::exportTo(const QString &path) const
+{
+    // Beside exportGrid's columns, in its order: the bands, and each summary
+    // as its figure in the footer's format.
+    QVector<Workbook::ColumnExtras> extras;
+    QHeaderView *h = m_table->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int i = h->logicalIndex(v);
+        if (i < 0 || i >= m_cols.size() || h->isSectionHidden(i)) continue;
+        const GridColumn &c = m_cols[i];
+        Workbook::ColumnExtras x;
+        x.band = c.band;
+        if (const auto f = m_footerValues.constFind(c.field); f != m_footerValues.constEnd()) {
+            x.footerValue = *f;
+            x.footerPrefix = c.footerPrefix;
+            pictureDigits(footerPicture(c), &x.footerDecimals, &x.footerThousands);
+        }
+        extras << x;
+    }
+    Workbook::exportGrid(path, exportGrid(), extras);
+}

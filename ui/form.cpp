@@ -160,22 +160,42 @@ void HvForm::unbindKey(int key)
     if (!m_unbound.contains(key)) m_unbound << key;
 }
 
+namespace {
+// The key a caption's closing "(F5)" or "(Esc)" names; 0 for none.
+int captionKey(const QString &name)
+{
+    if (name == QLatin1String("Esc")) return Qt::Key_Escape;
+    const int n = name.size() >= 2 && name[0] == u'F' ? name.mid(1).toInt() : 0;
+    return n >= 1 && n <= 12 ? Qt::Key_F1 + n - 1 : 0;
+}
+} // namespace
+
 void HvForm::bindCaptionKeys()
 {
     for (QAbstractButton *b : findChildren<QAbstractButton *>()) {
         const QString t = b->text();
         const int open = t.lastIndexOf(u'(');
         if (open < 0 || !t.endsWith(u')')) continue;
-        const QString name = t.mid(open + 1, t.size() - open - 2);
-        int key = 0;
-        if (name == QLatin1String("Esc")) key = Qt::Key_Escape;
-        else if (name.size() >= 2 && name[0] == u'F' && name.mid(1).toInt() >= 1 && name.mid(1).toInt() <= 12)
-            key = Qt::Key_F1 + name.mid(1).toInt() - 1;
+        const int key = captionKey(t.mid(open + 1, t.size() - open - 2));
         if (key && !m_keys.contains(key) && !m_unbound.contains(key)) m_keys.insert(key, b);
     }
     for (QPushButton *b : findChildren<QPushButton *>())
         if (!b->isDefault()) b->setAutoDefault(false);
 }
+
+namespace {
+// A button of the form shown (within the form) whose caption names the key.
+QAbstractButton *shownCaptionButton(const QWidget *form, int key)
+{
+    for (QAbstractButton *b : form->findChildren<QAbstractButton *>()) {
+        if (!b->isVisibleTo(form)) continue;
+        const QString t = b->text();
+        const int open = t.lastIndexOf(u'(');
+        if (open >= 0 && t.endsWith(u')') && captionKey(t.mid(open + 1, t.size() - open - 2)) == key) return b;
+    }
+    return nullptr;
+}
+} // namespace
 
 bool HvForm::pressKey(int key, Qt::KeyboardModifiers shift)
 {
@@ -185,8 +205,14 @@ bool HvForm::pressKey(int key, Qt::KeyboardModifiers shift)
     auto it = m_keys.constFind(k);
     if (it != m_keys.constEnd()) {
         QAbstractButton *b = it.value();
-        if (b && b->isVisible() && b->isEnabled()) b->click();
-        return true; // a bound key never reaches the controls
+        // A button on a panel that is hidden now hands its key to another
+        // shown button whose caption names it; with none, Esc is the form's.
+        if (!b || !b->isVisibleTo(this)) b = shownCaptionButton(this, k);
+        if (b) {
+            if (b->isVisible() && b->isEnabled()) b->click();
+            return true; // a bound key never reaches the controls
+        }
+        if (k != Qt::Key_Escape) return true;
     }
     if (k == Qt::Key_Escape) {
         if (!m_unbound.contains(k)) reject();

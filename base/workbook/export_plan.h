@@ -1,7 +1,7 @@
 #pragma once
 // What both workbook writers share: the shown columns with their number
 // formats and widths, and the conversion of grid values to cells.
-#include "base/workbook/workbook_writer.h"
+#include "base/workbook/sheet_extras.h"
 
 namespace Workbook::detail {
 
@@ -13,8 +13,10 @@ struct CellOut {
 
 struct ColumnPlan {
     const ExportColumn *col = nullptr;
+    const ColumnExtras *extras = nullptr; // none: nullptr
     int index = 0;          // into ExportGrid::columns
     QString numFormat;      // empty: General
+    QString footFormat;     // the footer's, with its prefix as literal text
     double width = 10;      // characters
 };
 
@@ -22,12 +24,16 @@ struct Plan {
     QString sheetName;
     QVector<ColumnPlan> cols;
     bool hasFooter = false;
-    int sheetRows = 0;      // caption + rows + footer
+    // The band row: runs of neighbouring columns (plan indexes) under one band.
+    struct Band { int first = 0, last = 0; QString caption; };
+    QVector<Band> bands;
+    int headRows = 1;       // band row (when any) + caption row
+    int sheetRows = 0;      // band + caption + rows + footer
 };
 
 // Throws Error(TooManyRows) when the sheet would have more than maxRows rows
 // or maxColumns columns.
-Plan makePlan(const ExportGrid &g, int maxRows, int maxColumns);
+Plan makePlan(const ExportGrid &g, const QVector<ColumnExtras> &extras, int maxRows, int maxColumns);
 CellOut cellFor(const ColumnPlan &c, const QVariant &v);
 CellOut footerFor(const ColumnPlan &c);
 // Text as a cell can hold it: no NUL, a lone surrogate replaced, at most

@@ -1,4 +1,5 @@
 #include "base/workbook/workbook.h"
+#include "base/workbook/cell_marks.h"
 #include "base/numbers.h"
 #include "base/text_safe.h"
 #include "base/workbook/xls_reader.h"
@@ -164,12 +165,26 @@ QString serialText(double serial, bool date1904, bool withTime, bool timeOnly)
 
 // ---------------------------------------------------------------- SheetBuilder
 
-bool isNoFormulaResult(const QVariant &cell) { return cell.typeId() == QMetaType::QByteArray; }
+// The markers are byte arrays: "=" and the formula for a formula without its
+// result, "!" for a text that cannot be stored.
+bool isNoFormulaResult(const QVariant &cell)
+{
+    return cell.typeId() == QMetaType::QByteArray && !cell.toByteArray().startsWith('!');
+}
+
+QString cellRefusal(const QVariant &cell)
+{
+    if (cell.typeId() != QMetaType::QByteArray) return {};
+    return isNoFormulaResult(cell) ? kNoFormulaResult : kUnstorableCell;
+}
 
 void SheetBuilder::set(int row, int col, const QString &text)
 {
     if (text.isEmpty()) return;
-    if (hasLoneSurrogate(text)) throw Error(ErrorKind::BadText, errorMessage(ErrorKind::BadText));
+    if (hasLoneSurrogate(text)) {
+        place(row, col, QByteArray("!"), 1);
+        return;
+    }
     place(row, col, text, text.size());
 }
 

@@ -40,6 +40,25 @@ QString displayText(const CellOut &c)
     return {};
 }
 
+QString digitsFormat(int decimals, bool thousands)
+{
+    if (decimals < 0) return thousands ? QStringLiteral("#,##0.##########") : QString();
+    return QString::fromLatin1(thousands ? "#,##0" : "0") +
+           (decimals > 0 ? QLatin1Char('.') + QString(std::min(decimals, 15), u'0') : QString());
+}
+
+// A footer figure's format: its prefix as quoted literal text before the
+// digits ("General" when the figure has no fixed decimals).
+QString footerFormat(const ColumnExtras &c)
+{
+    QString digits = digitsFormat(c.footerDecimals, c.footerThousands);
+    QString prefix = c.footerPrefix;
+    prefix.remove(QLatin1Char('"'));
+    if (prefix.isEmpty()) return digits;
+    if (digits.isEmpty()) digits = QStringLiteral("General");
+    return QLatin1Char('"') + prefix + QLatin1Char('"') + digits;
+}
+
 QString sheetNameOf(const QString &name)
 {
     QString s;
@@ -81,7 +100,7 @@ double dateSerial(const QDate &d)
     return double(QDate(1899, 12, 30).daysTo(d));
 }
 
-Plan makePlan(const ExportGrid &g, int maxRows, int maxColumns)
+Plan makePlan(const ExportGrid &g, const QVector<ColumnExtras> &extras, int maxRows, int maxColumns)
 {
     Plan p;
     p.sheetName = sheetNameOf(g.sheetName);
@@ -90,22 +109,32 @@ Plan makePlan(const ExportGrid &g, int maxRows, int maxColumns)
         if (!c.visible) continue;
         ColumnPlan cp;
         cp.col = &c;
+        cp.extras = i < extras.size() ? &extras[i] : nullptr;
         cp.index = i;
         switch (c.kind) {
         case ExportColumn::Kind::Number:
-            if (c.decimals >= 0)
-                cp.numFormat = QString::fromLatin1(c.thousands ? "#,##0" : "0") +
-                               (c.decimals > 0 ? QLatin1Char('.') + QString(std::min(c.decimals, 15), u'0') : QString());
+            if (c.decimals >= 0) cp.numFormat = digitsFormat(c.decimals, c.thousands);
             break;
         case ExportColumn::Kind::Date: cp.numFormat = QStringLiteral("yyyy-mm-dd"); break;
         case ExportColumn::Kind::DateTime: cp.numFormat = QStringLiteral("yyyy-mm-dd hh:mm:ss"); break;
         default: break;
         }
-        if (!c.footer.isEmpty()) p.hasFooter = true;
+        const ColumnExtras *x = cp.extras;
+        if (!c.footer.isEmpty() || (x && x->footerValue)) p.hasFooter = true;
+        if (x && x->footerValue) cp.footFormat = footerFormat(*x);
+        if (x && !x->band.isEmpty()) {
+            const int at = int(p.cols.size());
+            if (!p.bands.isEmpty() && p.bands.last().last == at - 1 && p.bands.last().caption == x->band)
+                p.bands.last().last = at;
+            else
+                p.bands.append({at, at, x->band});
+        }
         p.cols.append(cp);
     }
-    if (g.rowCount < 0 || qint64(g.rowCount) + 2 > maxRows || p.cols.size() > maxColumns) fail(ErrorKind::TooManyRows);
-    p.sheetRows = 1 + g.rowCount + (p.hasFooter ? 1 : 0);
+    p.headRows = p.bands.isEmpty() ? 1 : 2;
+    if (g.rowCount < 0 || qint64(g.rowCount) + p.headRows + 1 > maxRows || p.cols.size() > maxColumns)
+        fail(ErrorKind::TooManyRows);
+    p.sheetRows = p.headRows + g.rowCount + (p.hasFooter ? 1 : 0);
 
     // Widths: given, or fitted to the caption, the footer and the first rows.
     const int sample = std::min(g.rowCount, 500);
@@ -115,6 +144,8 @@ Plan makePlan(const ExportGrid &g, int maxRows, int maxColumns)
             continue;
         }
         int w = std::max(textWidth(cp.col->caption), textWidth(cp.col->footer));
+        if (cp.extras && cp.extras->footerValue)
+            w = std::max(w, textWidth(cp.extras->footerPrefix + numberText(*cp.extras->footerValue)) + 3);
         for (int r = 0; r < sample && g.value; ++r) w = std::max(w, textWidth(displayText(cellFor(cp, g.value(r, cp.index)))));
         if (cp.col->kind == ExportColumn::Kind::Date) w = std::max(w, 10);
         if (cp.col->kind == ExportColumn::Kind::DateTime) w = std::max(w, 19);
@@ -186,6 +217,12 @@ CellOut cellFor(const ColumnPlan &c, const QVariant &v)
 
 CellOut footerFor(const ColumnPlan &c)
 {
+    if (c.extras && c.extras->footerValue && std::isfinite(*c.extras->footerValue)) {
+        CellOut out;
+        out.type = CellOut::Number;
+        out.num = *c.extras->footerValue;
+        return out;
+    }
     if (c.col->footer.isEmpty()) return {};
     if (c.col->kind == ExportColumn::Kind::Number) return cellFor(c, c.col->footer);
     CellOut out;
@@ -271,8 +308,16 @@ void writeXlsx(const QString &path, const ExportGrid &g, const Plan &plan)
     QVector<Fmts> fmts;
     for (int c = 0; c < plan.cols.size(); ++c) {
         const ColumnPlan &cp = plan.cols[c];
-        fmts.append({xlsxFormat(wb, cp, true, false), xlsxFormat(wb, cp, false, true), xlsxFormat(wb, cp, true, true)});
+        lxw_format *foot = xlsxFormat(wb, cp, true, true);
+        if (!cp.footFormat.isEmpty()) format_set_num_format(foot, cp.footFormat.toUtf8().constData());
+        fmts.append({xlsxFormat(wb, cp, true, false), xlsxFormat(wb, cp, false, true), foot});
         worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), cp.width, nullptr);
+    }
+    lxw_format *bandFmt = nullptr;
+    if (!plan.bands.isEmpty()) {
+        bandFmt = workbook_add_format(wb);
+        format_set_bold(bandFmt);
+        format_set_align(bandFmt, LXW_ALIGN_CENTER);
     }
 
     lxw_error err = LXW_NO_ERROR;
@@ -286,17 +331,26 @@ void writeXlsx(const QString &path, const ExportGrid &g, const Plan &plan)
         }
         if (e != LXW_NO_ERROR && err == LXW_NO_ERROR) err = e;
     };
+    for (const Plan::Band &b : plan.bands) {
+        const QByteArray text = xlsxText(b.caption);
+        const lxw_error e = b.first == b.last
+                                ? worksheet_write_string(ws, 0, lxw_col_t(b.first), text.constData(), bandFmt)
+                                : worksheet_merge_range(ws, 0, lxw_col_t(b.first), 0, lxw_col_t(b.last), text.constData(), bandFmt);
+        if (e != LXW_NO_ERROR && err == LXW_NO_ERROR) err = e;
+    }
+    const int head = plan.headRows - 1;
     for (int c = 0; c < plan.cols.size(); ++c) {
         CellOut h;
         h.type = CellOut::Text;
         h.text = plan.cols[c].col->caption;
-        if (!h.text.isEmpty()) put(0, lxw_col_t(c), h, fmts[c].head);
+        if (!h.text.isEmpty()) put(lxw_row_t(head), lxw_col_t(c), h, fmts[c].head);
     }
     for (int r = 0; r < g.rowCount; ++r)
         for (int c = 0; c < plan.cols.size(); ++c)
-            put(lxw_row_t(r + 1), lxw_col_t(c), cellFor(plan.cols[c], g.value(r, plan.cols[c].index)), fmts[c].body);
+            put(lxw_row_t(r + plan.headRows), lxw_col_t(c), cellFor(plan.cols[c], g.value(r, plan.cols[c].index)), fmts[c].body);
     if (plan.hasFooter)
-        for (int c = 0; c < plan.cols.size(); ++c) put(lxw_row_t(g.rowCount + 1), lxw_col_t(c), footerFor(plan.cols[c]), fmts[c].foot);
+        for (int c = 0; c < plan.cols.size(); ++c)
+            put(lxw_row_t(g.rowCount + plan.headRows), lxw_col_t(c), footerFor(plan.cols[c]), fmts[c].foot);
     const lxw_error closed = workbook_close(wb);
     if (err != LXW_NO_ERROR || closed != LXW_NO_ERROR) fail(ErrorKind::WriteFailed);
 }
@@ -305,9 +359,11 @@ void writeXlsx(const QString &path, const ExportGrid &g, const Plan &plan)
 
 void exportGrid(const QString &path, const ExportGrid &grid) { exportGrid(path, grid, exportFormatFor(path)); }
 
-void exportGrid(const QString &path, const ExportGrid &grid, ExportFormat format)
+namespace {
+void exportWith(const QString &path, const ExportGrid &grid, const QVector<ColumnExtras> &extras, ExportFormat format)
 {
-    const Plan plan = format == ExportFormat::Xls ? makePlan(grid, 65536, 256) : makePlan(grid, LXW_ROW_MAX, LXW_COL_MAX);
+    const Plan plan = format == ExportFormat::Xls ? makePlan(grid, extras, 65536, 256)
+                                                  : makePlan(grid, extras, LXW_ROW_MAX, LXW_COL_MAX);
     // Written beside the target, then moved over it.
     const QFileInfo target(path);
     const QString tmp = target.absolutePath() + QStringLiteral("/.~") + target.fileName() + QStringLiteral(".part");
@@ -327,6 +383,14 @@ void exportGrid(const QString &path, const ExportGrid &grid, ExportFormat format
         QFile::remove(tmp);
         fail(ErrorKind::WriteFailed);
     }
+}
+} // namespace
+
+void exportGrid(const QString &path, const ExportGrid &grid, ExportFormat format) { exportWith(path, grid, {}, format); }
+
+void exportGrid(const QString &path, const ExportGrid &grid, const QVector<ColumnExtras> &extras)
+{
+    exportWith(path, grid, extras, exportFormatFor(path));
 }
 
 } // namespace Workbook

@@ -220,8 +220,10 @@ void writeXls(const QString &path, const ExportGrid &g, const Plan &plan)
     QVector<ColXf> colXf;
     for (const ColumnPlan &cp : plan.cols) {
         const int a = alignCode(cp.col->alignment);
-        colXf.append({xfFor(true, QString(), a), xfFor(false, cp.numFormat, a), xfFor(true, cp.numFormat, a)});
+        colXf.append({xfFor(true, QString(), a), xfFor(false, cp.numFormat, a),
+                      xfFor(true, cp.footFormat.isEmpty() ? cp.numFormat : cp.footFormat, a)});
     }
+    const int bandXf = plan.bands.isEmpty() ? 0 : xfFor(true, QString(), 2);
 
     // The worksheet, collecting the shared strings as it goes.
     QVector<QString> strings;
@@ -283,17 +285,34 @@ void writeXls(const QString &path, const ExportGrid &g, const Plan &plan)
         case CellOut::Empty: break;
         }
     };
+    // The band row: the caption in the run's first cell, blanks styled alike
+    // under the rest of the run (merged below).
+    for (const Plan::Band &b : plan.bands) {
+        CellOut t;
+        t.type = CellOut::Text;
+        t.text = b.caption;
+        put(0, b.first, t, bandXf);
+        for (int c = b.first + 1; c <= b.last; ++c) {
+            QByteArray blank;
+            put16(blank, 0);
+            put16(blank, quint32(c));
+            put16(blank, quint32(bandXf));
+            record(sheet, 0x0201, blank); // BLANK
+        }
+    }
+    const int head = plan.headRows - 1;
     for (int c = 0; c < plan.cols.size(); ++c) {
         CellOut h;
         h.type = plan.cols[c].col->caption.isEmpty() ? CellOut::Empty : CellOut::Text;
         h.text = plan.cols[c].col->caption;
-        put(0, c, h, colXf[c].head);
+        put(head, c, h, colXf[c].head);
     }
     for (int r = 0; r < g.rowCount; ++r)
         for (int c = 0; c < plan.cols.size(); ++c)
-            put(r + 1, c, cellFor(plan.cols[c], g.value(r, plan.cols[c].index)), colXf[c].body);
+            put(r + plan.headRows, c, cellFor(plan.cols[c], g.value(r, plan.cols[c].index)), colXf[c].body);
     if (plan.hasFooter)
-        for (int c = 0; c < plan.cols.size(); ++c) put(g.rowCount + 1, c, footerFor(plan.cols[c]), colXf[c].foot);
+        for (int c = 0; c < plan.cols.size(); ++c)
+            put(g.rowCount + plan.headRows, c, footerFor(plan.cols[c]), colXf[c].foot);
     {
         QByteArray w2;
         put16(w2, 0x06B6); // grid lines, headers, zeros, selected, active
@@ -304,6 +323,24 @@ void writeXls(const QString &path, const ExportGrid &g, const Plan &plan)
         put16(w2, 0);
         put32(w2, 0);
         record(sheet, 0x023E, w2);
+    }
+    {
+        QVector<const Plan::Band *> merged;
+        for (const Plan::Band &b : plan.bands)
+            if (b.last > b.first) merged << &b;
+        // At most 1027 ranges a record.
+        for (qsizetype at = 0; at < merged.size(); at += 1027) {
+            const qsizetype n = std::min<qsizetype>(1027, merged.size() - at);
+            QByteArray m;
+            put16(m, quint32(n));
+            for (qsizetype i = at; i < at + n; ++i) {
+                put16(m, 0);
+                put16(m, 0);
+                put16(m, quint32(merged[i]->first));
+                put16(m, quint32(merged[i]->last));
+            }
+            record(sheet, 0x00E5, m); // MERGEDCELLS
+        }
     }
     record(sheet, 0x000A, {});
 

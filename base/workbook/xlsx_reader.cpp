@@ -387,8 +387,9 @@ SheetData XlsxReader::readSheet(int index)
                     }
                 }
             }
-            if (hasFormula && !hasValue) {
-                // Never calculated: its value is unknown, not empty.
+            // Never calculated (no value, or an empty one as scripts write
+            // it; only a text result may be empty): its value is unknown.
+            if (hasFormula && (!hasValue || (type != "str" && QByteArrayView(raw).trimmed().isEmpty()))) {
                 grid.setNoResult(row, col, formula.left(256));
                 continue;
             }

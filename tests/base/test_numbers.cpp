@@ -21,18 +21,22 @@ TEST(Numbers, NonFiniteAndOutOfRangeValuesAreVisibleAndRefused)
         EXPECT_FALSE(isStorableNumber(s.v));
     }
 
-    EXPECT_TRUE(isStorableNumber(999999999999999.0));
-    EXPECT_TRUE(isStorableNumber(-999999999999999.0));
-    EXPECT_FALSE(isStorableNumber(1e15));
-    EXPECT_FALSE(isStorableNumber(-1e15));
+    // Below 9e13 an amount keeps its cents; 99,999,999,999,999.99 would not.
+    EXPECT_TRUE(isStorableNumber(89999999999999.99));
+    EXPECT_TRUE(isStorableNumber(-89999999999999.99));
+    EXPECT_FALSE(isStorableNumber(9e13));
+    EXPECT_FALSE(isStorableNumber(-9e13));
+    EXPECT_FALSE(isStorableNumber(99999999999999.99));
+    EXPECT_FALSE(isStorableNumber(999999999999999.0));
     EXPECT_EQ(impossibleNumber(12.5, "数量"), "");
-    EXPECT_EQ(impossibleNumber(1e17 + 1, "第1行的数量"), "第1行的数量“1e+17”不是有效的数值（绝对值须小于10的15次方）");
-    EXPECT_EQ(impossibleNumber(-inf, "单价"), "单价“-Inf”不是有效的数值（绝对值须小于10的15次方）");
+    EXPECT_EQ(impossibleNumber(1e17 + 1, "第1行的数量"), "第1行的数量“1e+17”不是有效的数值（绝对值须小于90万亿）");
+    EXPECT_EQ(impossibleNumber(-inf, "单价"), "单价“-Inf”不是有效的数值（绝对值须小于90万亿）");
 
     // Text: numbers past the limit and the words of NaN and infinity are
     // refused; storable numbers and text that is no number pass to the caller.
     const struct { const char *text; bool refused; } texts[] = {
-        {"12.5", false},  {" -3 ", false},     {"999999999999999", false}, {"1e14", false}, {"abc", false},
+        {"12.5", false},  {" -3 ", false},     {"89999999999999.99", false}, {"1e14", true}, {"abc", false},
+        {"999999999999999", true},             {"99999999999999.99", true},
         {"", false},      {"1,000", false},    {"1e15", true},             {"1E400", true}, {"-1e400", true},
         {"100000000000000001", true},          {"nan", true},              {"INF", true},   {"-Infinity", true},
         {" +inf ", true}, {"12e", false},
@@ -41,6 +45,6 @@ TEST(Numbers, NonFiniteAndOutOfRangeValuesAreVisibleAndRefused)
         SCOPED_TRACE(t.text);
         const QString r = impossibleNumberText(QString::fromLatin1(t.text), QStringLiteral("单价"));
         EXPECT_EQ(!r.isEmpty(), t.refused) << r.toStdString();
-        if (t.refused) EXPECT_EQ(r, "单价“" + QString::fromLatin1(t.text).trimmed() + "”不是有效的数值（绝对值须小于10的15次方）");
+        if (t.refused) EXPECT_EQ(r, "单价“" + QString::fromLatin1(t.text).trimmed() + "”不是有效的数值（绝对值须小于90万亿）");
     }
 }

@@ -1,4 +1,5 @@
 #include "base/workbook/workbook.h"
+#include "base/workbook/cell_marks.h"
 #include "base/workbook/xlsx_reader.h"
 #include "tests/base/sheet_lines.h"
 #include "tests/base/zip_maker.h"
@@ -68,17 +69,25 @@ TEST(WorkbookRead, CellKindsOfHandWrittenPackage)
 // nor 0; a formula with its stored result reads as that result.
 TEST(WorkbookRead, FormulaWithoutResultIsMarkedNotEmpty)
 {
+    // Without <v>, and with an empty <v></v> as scripts write it; a text
+    // result alone may be empty.
     const QByteArray sheet = "<row r=\"1\"><c r=\"A1\"><f>1+2</f><v>3</v></c><c r=\"B1\"><f>A1*2</f></c>"
                              "<c r=\"C1\" t=\"str\"><f>A1&amp;\"x\"</f></c><c r=\"D1\"><f t=\"shared\" si=\"0\"/></c>"
-                             "<c r=\"E1\"><v>5</v></c></row>";
+                             "<c r=\"E1\"><v>5</v></c><c r=\"F1\"><f>A1*3</f><v></v></c><c r=\"G1\"><f>A1</f><v/></c>"
+                             "<c r=\"H1\" t=\"str\"><f>\"\"</f><v></v></c><c r=\"I1\" t=\"b\"><f>A1&gt;1</f><v></v></c></row>";
     const SheetData s = readXlsx(makeZip(workbookParts(sheet)));
-    ASSERT_EQ(s.width, 5);
+    ASSERT_EQ(s.width, 9);
     const QVector<QVariant> &r = s.rows.first();
     EXPECT_EQ(r[0].toString(), "3");
     EXPECT_FALSE(isNoFormulaResult(r[0]));
-    for (int c : {1, 2, 3}) EXPECT_TRUE(isNoFormulaResult(r[c])) << c;
+    for (int c : {1, 2, 3, 5, 6, 8}) {
+        EXPECT_TRUE(isNoFormulaResult(r[c])) << c;
+        EXPECT_EQ(cellRefusal(r[c]), kNoFormulaResult) << c;
+    }
     EXPECT_EQ(r[1].toByteArray(), "=A1*2");
+    EXPECT_EQ(r[5].toByteArray(), "=A1*3");
     EXPECT_FALSE(isNoFormulaResult(r[4]));
+    EXPECT_TRUE(r[7].isNull()); // an empty text result
 }
 
 TEST(WorkbookRead, DateSerialsAndNumbers)
@@ -240,17 +249,20 @@ TEST(WorkbookRead, CostlyShapesStayCheap)
     EXPECT_EQ(lines(s).mid(0, 2), QStringList({"~|1", "2|~"}));
 }
 
-// Half of a surrogate pair cannot be stored as it is: a cell holding one is
-// refused, so an import never turns two codes into one "?".
-TEST(WorkbookRead, LoneSurrogateIsRefused)
+// Half of a surrogate pair cannot be stored as it is: the cell reads as a
+// marker its row is refused by, so an import never turns two codes into one
+// "?", and the rest of the sheet still reads.
+TEST(WorkbookRead, LoneSurrogateMarksItsCell)
 {
     SheetBuilder b(Limits{});
     b.set(0, 0, QStringLiteral("A1"));
     b.set(0, 1, QString::fromUtf16(u"\U0001F600")); // a whole pair is fine
-    try {
-        b.set(1, 0, QStringLiteral("x") + QChar(0xD800));
-        ADD_FAILURE() << "stored a lone surrogate";
-    } catch (const Error &e) {
-        EXPECT_EQ(int(e.kind()), int(ErrorKind::BadText));
-    }
+    b.set(1, 0, QStringLiteral("x") + QChar(0xD800));
+    b.set(1, 1, QStringLiteral("B2"));
+    const SheetData s = b.take();
+    ASSERT_EQ(s.rows.size(), 2);
+    EXPECT_EQ(cellRefusal(s.rows[0][1]), "");
+    EXPECT_EQ(cellRefusal(s.rows[1][0]), kUnstorableCell);
+    EXPECT_FALSE(isNoFormulaResult(s.rows[1][0]));
+    EXPECT_EQ(s.rows[1][1].toString(), "B2");
 }

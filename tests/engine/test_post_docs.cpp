@@ -314,7 +314,7 @@ TEST_F(PostDocsTest, ImpossibleQuantitiesAndPricesAreRefusedAtSaveAndAudit)
         SCOPED_TRACE(std::string(c.kind) + " " + c.shown);
         const QString kind = QString::fromLatin1(c.kind);
         const QString line = QStringLiteral("第2行的") + QString::fromUtf8(c.what) + QStringLiteral("“") +
-                             QString::fromLatin1(c.shown) + QStringLiteral("”不是有效的数值（绝对值须小于10的15次方）");
+                             QString::fromLatin1(c.shown) + QStringLiteral("”不是有效的数值（绝对值须小于90万亿）");
         // Save: the first line is fine, the second is refused.
         EXPECT_EQ(lineNumbersRefusal(1, {{"数量", 1}, {"单价", 10}}), "");
         EXPECT_EQ(lineNumbersRefusal(2, {{"数量", c.sl}, {"单价", c.dj}}), line + "，不能保存！");

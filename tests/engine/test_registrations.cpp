@@ -161,3 +161,29 @@ TEST_F(RegistrationTest, FailingHalfWayChangesNothing)
     EXPECT_THROW(checkRegistration("YS24061010002"), PostingRefused);
     EXPECT_EQ(snapshot(), refused);
 }
+
+// Each registration is within the storable range, but the second would take
+// the customer's running balance (and kh_lwje) past it: refused, nothing
+// written; a back-dated one that pushes later balances past it likewise.
+TEST_F(RegistrationTest, RunningBalancePastTheStorableRangeIsRefused)
+{
+    someBusiness();
+    registration("YS24061010001", CUS, "2024-06-10 08:30", 5e13);
+    ASSERT_TRUE(checkRegistration("YS24061010001"));
+    const QString lwje = text("select kh_lwje from jxc_khxx where kh_sn=?", {CUS});
+    for (const char *rq : {"2024-06-30 08:30", "2024-06-05 08:30"}) {
+        SCOPED_TRACE(rq);
+        registration("YS24061010002", CUS, QString::fromLatin1(rq), 4.5e13);
+        const QString before = snapshot();
+        try {
+            checkRegistration("YS24061010002");
+            ADD_FAILURE() << "posted past the range";
+        } catch (const Refusal &r) {
+            EXPECT_TRUE(r.text().startsWith("累计欠款“")) << r.text().toStdString();
+            EXPECT_TRUE(r.text().endsWith("”不是有效的数值（绝对值须小于90万亿），不能保存！")) << r.text().toStdString();
+        }
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(text("select kh_lwje from jxc_khxx where kh_sn=?", {CUS}), lwje);
+        execSql("delete from jxc_ysyfk_dj where gl_djh='YS24061010002'");
+    }
+}

@@ -215,3 +215,25 @@ TEST_F(LabelTest, DesignStartsOnTheBuiltInLayoutAndSavesTheTemplate)
     const ReportTemplate saved = readTemplateFile(dir() + "report/" + kLabelTemplate);
     EXPECT_EQ(saved.toXml(), builtInLabelTemplate().toXml());
 }
+
+// Esc takes the product panel's "退出(Esc)" while the panel shows; once it is
+// hidden, Esc closes the window.
+TEST_F(LabelTest, EscClosesTheWindowOnceThePanelIsHidden)
+{
+    inForm<TF_Xtwh>("F_Xtwh", [this](TF_Xtwh *w) {
+        bool closed = false;
+        dialogs.expect("F_Tmdy", [&closed](QDialog *d) {
+            auto *f = static_cast<TF_Tmdy *>(d);
+            f->showPanel();
+            ASSERT_TRUE(f->panel->isVisible());
+            ui::key(f, Qt::Key_Escape);
+            EXPECT_FALSE(f->panel->isVisible());
+            EXPECT_TRUE(f->isVisible());
+            ui::key(f, Qt::Key_Escape);
+            closed = !f->isVisible();
+            if (!closed) ui::click(d, "btnExit");
+        });
+        ui::click(w, "btn_Menu6_BtnB");
+        EXPECT_TRUE(closed);
+    });
+}

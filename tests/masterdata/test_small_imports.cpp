@@ -149,8 +149,8 @@ TEST_F(SmallImportTest, PricesAndLocations)
         EXPECT_EQ(w->grid->cellText(4, "t_zp"), "单价必须为数字");
         EXPECT_EQ(w->grid->cellText(5, "t_zp"), "单价不能为空");
         // A cell that reads as a number no column carries is refused, not stored as 0.
-        EXPECT_EQ(w->grid->cellText(6, "t_zp"), "单价“1e400”不是有效的数值（绝对值须小于10的15次方）");
-        EXPECT_EQ(w->grid->cellText(7, "t_zp"), "单价“NaN”不是有效的数值（绝对值须小于10的15次方）");
+        EXPECT_EQ(w->grid->cellText(6, "t_zp"), "单价“1e400”不是有效的数值（绝对值须小于90万亿）");
+        EXPECT_EQ(w->grid->cellText(7, "t_zp"), "单价“NaN”不是有效的数值（绝对值须小于90万亿）");
         d->grab();
         ui::key(d, Qt::Key_Escape);
     });

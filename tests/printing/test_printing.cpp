@@ -5,6 +5,7 @@
 #include "tests/support/test_support.h"
 
 #include "base/clock.h"
+#include "books/doc_kinds.h"
 #include "books/login_state.h"
 #include "books/schema.h"
 #include "base/text_safe.h"
@@ -126,6 +127,65 @@ protected:
 } // namespace
 
 // ---------------------------------------------------------------- header variables
+
+// Every kind's entry-tab print takes the stored print's variables by the same
+// rules: a pending header read back as the entry tab would hand it gives the
+// same names and values (the amount in words the lines' sum, the balance
+// before and after, the names behind the codes).
+TEST_F(PrintTest, EntryVariablesAreTheStoredPrintsForEveryKind)
+{
+    balance(QStringLiteral("ghs"), QStringLiteral("100001"), 5000);
+    balance(QStringLiteral("kh"), QStringLiteral("100001"), 1000);
+    int kinds = 0;
+    for (const DocKind &k : docKinds()) {
+        if (!k.printVars || !*k.lines) continue;
+        SCOPED_TRACE(k.prefix);
+        const QString no = QString::fromLatin1(k.prefix) + QStringLiteral("2406300001");
+        const QString table = QString::fromLatin1(k.header);
+        QVariantMap head{{"gl_djh", no}, {"a_name", "admin"}};
+        head.insert(QString::fromLatin1(k.date), QStringLiteral("2024-06-30 09:30"));
+        if (*k.status) head.insert(QString::fromLatin1(k.status), 0);
+        if (*k.partner) head.insert(QString::fromLatin1(k.partner), QStringLiteral("100001"));
+        const QList<QPair<const char *, QVariant>> fixed = {{"ck_sn", "100001"}, {"ck_out", "100001"}, {"ck_in", "100002"},
+                                                           {"u_sn", "100001"}, {"g_sn", G1}, {"gl_djh2", "YS-7"},
+                                                           {"t_ph", "B7"}, {"t_yxq", "2027-05"}};
+        for (const auto &f : fixed)
+            if (tableHasColumn(table, QString::fromLatin1(f.first))) head.insert(QString::fromLatin1(f.first), f.second);
+        const QList<QPair<const char *, QVariant>> bySuffix = {{"note", "备注"}, {"yfje", 8641.5}, {"sfje", 3877.57},
+                                                              {"jsfs", 1},       {"kmmc", "现金"}, {"yf", 12},
+                                                              {"bzf", 3},        {"fpno", "F001"}, {"fpje", 100},
+                                                              {"cbj", 2.5},      {"sl", 4}};
+        for (const auto &f : bySuffix)
+            if (const QString c = headerColumnIf(k, f.first); !c.isEmpty()) head.insert(c, f.second);
+        insert(table, head);
+        QVariantMap line{{"gl_djh", no}, {"g_sn", G1}, {"a_name", "admin"}};
+        for (const auto &f : QList<QPair<const char *, double>>{{"sl", 5}, {"je", 8641.5}, {"zje", 8641.5}})
+            if (const QString c = lineColumnIf(k, f.first); !c.isEmpty()) line.insert(c, f.second);
+        insert(QString::fromLatin1(k.lines), line);
+
+        // The header as the entry tab holds it: the row's columns, no id.
+        const ResultSet row = openSelect(QStringLiteral("select * from %1 where gl_djh=?").arg(table), {no});
+        ASSERT_EQ(row.rowCount(), 1);
+        EntryHeader h;
+        for (int c = 0; c < row.colCount(); ++c)
+            if (row.columns[c] != QLatin1String("id")) h.insert(row.columns[c], row.value(0, c));
+        Report stored, entry;
+        const bool printed = printEntryVars(entry, no, QString::fromLatin1(k.prefix), h);
+        if (printed) printDocVars(stored, no, QString::fromLatin1(k.printVars));
+        execSql(QStringLiteral("delete from %1 where gl_djh=?").arg(table), {no});
+        execSql(QStringLiteral("delete from %1 where gl_djh=?").arg(QString::fromLatin1(k.lines)), {no});
+        if (!printed) continue; // a kind without header variables of its own
+        QStringList names = stored.variableNames(), entryNames = entry.variableNames();
+        names.sort();
+        entryNames.sort();
+        EXPECT_EQ(entryNames, names);
+        EXPECT_GT(names.size(), 3);
+        for (const QString &v : names) EXPECT_EQ(entry.variable(v), stored.variable(v)) << v.toStdString();
+        if (stored.hasVariable(QStringLiteral("yf2"))) EXPECT_EQ(entry.variable("yf2"), moneyToChinese("8641.50"));
+        ++kinds;
+    }
+    EXPECT_GE(kinds, 18);
+}
 
 TEST_F(PrintTest, BalanceBeforeAndAfterTheDocument)
 {

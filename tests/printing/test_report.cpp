@@ -416,6 +416,16 @@ TEST(ReportBarcode, EncodesEveryKind)
     EXPECT_FALSE(encodeBarcode(QStringLiteral("code39"), QStringLiteral("条码")).ok);
     EXPECT_GT(encodeBarcode(QStringLiteral("code39"), QStringLiteral("1234")).size.width(),
               encodeBarcode(QStringLiteral("code128"), QStringLiteral("1234")).size.width()); // not a second Code 128
+    // Lowercase cannot be carried by Code 39 (it would scan as capitals): Code 128.
+    for (const char *code : {"ab12", "Ab-12"}) {
+        const BarcodeShape as39 = encodeBarcode(QStringLiteral("code39"), QString::fromLatin1(code));
+        const BarcodeShape as128 = encodeBarcode(QStringLiteral("code128"), QString::fromLatin1(code));
+        EXPECT_TRUE(as39.ok) << code;
+        EXPECT_EQ(as39.size, as128.size) << code;
+        EXPECT_EQ(as39.bars, as128.bars) << code;
+    }
+    EXPECT_NE(encodeBarcode(QStringLiteral("code39"), QStringLiteral("AB12")).bars,
+              encodeBarcode(QStringLiteral("code128"), QStringLiteral("AB12")).bars);
     const BarcodeShape ean = encodeBarcode(QStringLiteral("ean13"), QStringLiteral("6901234567892"));
     EXPECT_TRUE(ean.ok) << ean.error.toStdString();
     EXPECT_GT(ean.bars.size(), 20);

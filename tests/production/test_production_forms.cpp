@@ -156,12 +156,21 @@ TEST_F(ProductionFormTest, ReceiptsEnteredAuditedQueriedAndCancelled)
                 s->tdate1->setDate(QDate(2024, 1, 31));
                 EXPECT_EQ(s->tyxq->date(), QDate(2026, 1, 31));
                 EXPECT_EQ(s->tyxq->displayFormat(), "yyyy-MM");
+                // Figures no line can hold are refused where typed.
+                ui::setText(e, "tsl", "1e300");
+                ui::click(e, "btnOK");
                 ui::setText(e, "tsl", "0");
                 ui::click(e, "btnOK");
                 ui::setText(e, "tsl", "2");
+                ui::setText(e, "tgpjjj", "1e15");
+                ui::click(e, "btnOK");
+                EXPECT_TRUE(e->isVisible());
+                ui::setText(e, "tgpjjj", "40");
                 ui::click(e, "btnOK");
             });
+            boxes.expect("数量“1e300”不是有效的数值（绝对值须小于90万亿），请重新输入！");
             boxes.expect("数量不能为0或负数，重新输入！");
+            boxes.expect("“1e15”不是有效的数值（绝对值须小于90万亿），请重新输入！");
             ui::click(p, "btnSele");
             p->cxGridView->selectRows({1, 2});
             ui::click(p, "btnSele");

@@ -145,6 +145,47 @@ TEST_F(LineImportTest, AFileThatIsNoWorkbookIsSaidAndStagesNothing)
     EXPECT_EQ(text("select count(*) from jxc_tempspxf2"), "0");
 }
 
+// Columns are read by position: a sheet whose headings are not the
+// template's (two columns swapped, the receipt's layout given to the order)
+// is refused naming the first column that differs, and nothing is staged.
+TEST_F(LineImportTest, ASheetWhoseHeadingsDifferFromTheTemplateIsRefused)
+{
+    struct Case { const char *form; QStringList headings; const char *says; };
+    const QStringList receipt{"商品编号", "商品名称", "单位", "单价", "数量", "批号", "生产日期", "有效期", "灭菌批号"};
+    QStringList swapped = receipt;
+    swapped.swapItemsAt(4, 5);
+    const Case cases[] = {
+        {"TF_Cgjh_Import", swapped, "导入文件第5列的标题是“批号”，模板中该列是“数量”"},
+        {"TF_Cgjh_Import", receipt.mid(0, 4), "导入文件第5列的标题是“”，模板中该列是“数量”"},
+        {"TF_Cgd_Import", receipt, "导入文件第3列的标题是“单位”，模板中该列是“单价”"},
+        {"TF_Cgjh_Import", receipt + QStringList{"说明"}, nullptr}, // further columns are no matter
+        {"TF_Cgd_Import", {"商品编号", " 商品名称 ", "单价", "数量", "备注"}, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.form);
+        Workbook::ExportGrid g;
+        for (const QString &h : c.headings) {
+            Workbook::ExportColumn col;
+            col.caption = h;
+            g.columns << col;
+        }
+        g.rowCount = 1;
+        g.value = [](int, int col) { return QVariant(col == 0 ? QString(P1) : QStringLiteral("1")); };
+        Workbook::exportGrid(path, g);
+        const QString form = QString::fromLatin1(c.form);
+        dialogs.expect(form.mid(1), [&](QDialog *d) {
+            auto *w = static_cast<DocLineImport *>(d);
+            if (c.says)
+                boxes.expect(QString::fromUtf8(c.says) + "，列的顺序或标题与模板不一致，不能进行导入操作！");
+            w->btnOpenClick(path);
+            EXPECT_EQ(w->btnNext3->isEnabled(), !c.says);
+            EXPECT_EQ(text("select count(*) from jxc_tempspxf2"), c.says ? "0" : "1");
+            d->reject();
+        });
+        openForm(form, nullptr, QString(NO1));
+    }
+}
+
 TEST_F(LineImportFormTest, TheReceiptShowsTheNumberTheImportUsed)
 {
     setFixedNow(QDateTime(QDate(2024, 6, 30), QTime(10, 0, 0)));

@@ -256,7 +256,7 @@ TEST_F(ReceiptFormTest, SaveRefusesAnImpossibleQuantityNamingTheLine)
         EXPECT_EQ(f->cxGridView->cellText(1, "jh_zje"), "Inf");
         EXPECT_EQ(f->tyfje->text(), "Inf");
         const int logs = queryScalar("select count(*) from jxc_log").toInt();
-        boxes.expect("第2行的数量“1e+17”不是有效的数值（绝对值须小于10的15次方），不能保存！");
+        boxes.expect("第2行的数量“1e+17”不是有效的数值（绝对值须小于90万亿），不能保存！");
         ui::key(f, Qt::Key_F5);
         EXPECT_EQ(boxes.pending(), 0);
         EXPECT_EQ(queryScalar("select count(*) from jxc_jhd"), "0");

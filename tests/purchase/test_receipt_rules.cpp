@@ -543,7 +543,7 @@ TEST_F(ReceiptTest, SaveRefusesHeaderAmountsAndTotalsNoColumnCarries)
             saveReceipt(h);
             ADD_FAILURE() << "saved";
         } catch (const Refusal &r) {
-            EXPECT_EQ(r.text(), what + "“" + c.shown + "”不是有效的数值（绝对值须小于10的15次方），不能保存！");
+            EXPECT_EQ(r.text(), what + "“" + c.shown + "”不是有效的数值（绝对值须小于90万亿），不能保存！");
         }
         EXPECT_EQ(snapshot(), before);
     }
@@ -552,18 +552,18 @@ TEST_F(ReceiptTest, SaveRefusesHeaderAmountsAndTotalsNoColumnCarries)
     const QString no = saveReceipt(header());
     execSql("update jxc_jhd set j_yf=1e21 where gl_djh=?", {no});
     const qint64 id = qint64(num("select id from jxc_jhd where gl_djh=?", {no}));
-    EXPECT_EQ(checkDj(id, no), "单据" + no + "的运费“1e+21”不是有效的数值（绝对值须小于10的15次方），不能审核！");
+    EXPECT_EQ(checkDj(id, no), "单据" + no + "的运费“1e+21”不是有效的数值（绝对值须小于90万亿），不能审核！");
     EXPECT_EQ(num("select count(*) from jxc_goodslist"), 0);
 
     // Three lines each storable, their total not: refused at save naming the
     // total, and by the audit of the lines stored anyway.
     execSql("delete from jxc_jhsp");
     execSql("delete from jxc_jhd");
-    for (const QString &g : {P1, P2, P3}) line(NO1, g, 9.99e14, 0.999);
-    EXPECT_EQ(linesRefusal(NO1), "单据的合计金额“2.994003e+15”不是有效的数值（绝对值须小于10的15次方），不能保存！");
+    for (const QString &g : {P1, P2, P3}) line(NO1, g, 3e13, 1);
+    EXPECT_EQ(linesRefusal(NO1), "单据的合计金额“9e+13”不是有效的数值（绝对值须小于90万亿），不能保存！");
     const QString stored = saveReceipt(header());
     const qint64 storedId = qint64(num("select id from jxc_jhd where gl_djh=?", {stored}));
     EXPECT_EQ(checkDj(storedId, stored),
-              "单据" + stored + "的合计金额“2.994003e+15”不是有效的数值（绝对值须小于10的15次方），不能审核！");
+              "单据" + stored + "的合计金额“9e+13”不是有效的数值（绝对值须小于90万亿），不能审核！");
     EXPECT_EQ(num("select count(*) from jxc_goodslist"), 0);
 }

@@ -96,6 +96,37 @@ TEST_F(OrderRules, TypedTotalWithPriceZeroAndTheDeliveredQuantity)
               QStringLiteral("15/3/1/0/15/45/3"));
 }
 
+// A figure no line can hold is refused where it is typed, the line as it was.
+TEST_F(OrderRules, TheEditorRefusesImpossibleFiguresWhereTyped)
+{
+    execSql("insert into jxc_xssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_zsl,g_zhxs,dw_name,ls_dzl,ls_tax,ls_taxdj,ls_je,ls_taxje,"
+            "ls_zje,ls_cksl) values (?,?,'admin',20,1,1,1,'台',1,0,20,20,0,20,1)",
+            {NO, S1});
+    const qint64 lineId = db().lastInsertId();
+    struct Case { const char *price, *qty, *says; };
+    const Case cases[] = {
+        {"20", "1e15", "“1e15”不是有效的数值"},
+        {"1e300", "1", "“1e300”不是有效的数值"},
+        {"20", "1e300", "“1e300”不是有效的数值"},
+        {"5e13", "2", "金额“1e+14”不是有效的数值"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.price + std::string("x") + c.qty);
+        LineTarget t{LineEditMode::DocModi, S1, lineId, NO, QStringLiteral("2024-06-30"), WH, KH};
+        TF_Spdd_Sele e(t);
+        dialogs.expect("F_Spdd_Sele", [this, &c](QDialog *d) {
+            ui::setText(d, "tgsj", QString::fromLatin1(c.price));
+            ui::setText(d, "tsl", QString::fromLatin1(c.qty));
+            boxes.expect(QString::fromUtf8(c.says));
+            ui::click(d, "btnOK");
+            EXPECT_TRUE(d->isVisible());
+            d->reject();
+        });
+        e.showModal();
+        EXPECT_EQ(text("select ls_dj||'/'||ls_sl||'/'||ls_zje from jxc_xssp where id=?", {lineId}), QStringLiteral("20/1/20"));
+    }
+}
+
 TEST_F(OrderRules, PickerAnswersHoldForOneAddAction)
 {
     // Less than one in stock: with cs_kc off one refusal, then silent skips.

@@ -21,6 +21,8 @@
 #include "ui/data_grid.h"
 #include "ui/doc_form/entry_bar.h"
 #include "ui/doc_form/partner_panel.h"
+#include "ui/doc_form/header_fields.h"
+#include "ui/keyed_combo.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/report_support.h"
 
@@ -211,6 +213,44 @@ TEST_F(SalesFormTest, EndToEndFromTheMenuEntry)
                                     QStringLiteral("(赠品)"), QStringLiteral("W1"), moneyToChinese("57.00")})
             EXPECT_TRUE(t.contains(pdfGlyphText(part))) << part.toStdString();
     }
+}
+
+// The entry tab's print states what the stored document prints: the amount
+// in words is the lines' sum (not the unpaid rest), paid in full or not.
+TEST_F(SalesFormTest, TheEntryPrintCarriesTheStoredPrintsFigures)
+{
+    signIn();
+    inSales("btn_Menu2_Btn1", [&](TF_Spxs *f) {
+        const QString no = f->docNo();
+        sale::insertLines(no, "2024-06-30", {saleLine(S1, 5, 1728.3, 10)}, QStringLiteral("管理员"));
+        f->header->comJsfs->setCurrentIndex(1); // the rest receivable: the save keeps the lines as they are
+        for (const double paid : {8641.5, 3877.57}) {
+            SCOPED_TRACE(paid);
+            f->header->setPayable(8641.5);
+            f->header->setPaid(paid);
+            Report entry;
+            ASSERT_TRUE(f->preparePrint(entry, no, "1"));
+            EXPECT_EQ(entry.variable("yf2"), moneyToChinese("8641.50"));
+            EXPECT_EQ(entry.variable("yf"), moneyToChinese("8641.50"));
+            EXPECT_EQ(entry.variable("sf"), moneyToChinese(QString::number(paid, 'f', 2)));
+
+            // Saved as it stands (pending), the stored print gives the same.
+            qint64 id = 0;
+            sale::SaleHeader h = saleHeader(no, f->partner->code(), 8641.5, paid, f->header->settleIndex());
+            h.ckSn = f->header->warehouseSn();
+            h.uSn = f->header->handlerSn();
+            h.account = f->header->account();
+            ASSERT_EQ(sale::saveSale(h, &id), no);
+            Report stored;
+            ASSERT_TRUE(f->preparePrint(stored, no, "2"));
+            for (const char *v : {"yf", "sf", "yf2", "xxyf", "xxsf", "khName", "khLxr", "khTele", "khAddress", "khNote", "khqk",
+                                  "ljqkje", "ckName", "uName", "Kmmc", "aName", "checker", "chkrq", "comName"})
+                EXPECT_EQ(entry.variable(v), stored.variable(v)) << v;
+            execSql("delete from jxc_lsxsd where id=?", {id});
+        }
+        execSql("delete from jxc_lsxssp where gl_djh=?", {no});
+        ui::key(f, Qt::Key_Escape);
+    });
 }
 
 TEST_F(SalesFormTest, CheckOutCaptions)

@@ -8,6 +8,7 @@
 // template.
 #include "tests/sales/sales_fixture.h"
 #include "base/workbook/workbook.h"
+#include "tests/base/zip_maker.h"
 #include "base/workbook/workbook_writer.h"
 #include "books/doc_import.h"
 #include "books/doc_kinds.h"
@@ -31,6 +32,7 @@
 #include "ui/keyed_combo.h"
 
 #include <QAction>
+#include <QFile>
 #include <QDateEdit>
 #include <QToolButton>
 #include <QLabel>
@@ -178,6 +180,80 @@ TEST_F(SalesImportTest, BothWizardsStageTheSheetWithTheirVerdicts)
                             "10010002|2|数量或单价不是数字|0|1|0|0|0|9|",
                             "|2|商品不存在|8|1|0|8|0|0|",
                         }));
+}
+
+// Figures no line can hold, discounts out of their range and cells the
+// workbook gives no value for fail their own row, in both wizards; the
+// other rows stage as ever and only they are copied.
+TEST_F(SalesImportTest, ImpossibleFiguresAndUnreadableCellsFailTheirRow)
+{
+    // 商品编号, 商品名称, 单价, 打折率, 数量, 备注. "=f" a formula written with an
+    // empty <v></v>, "=!f" one without <v>, "~" a text holding half a surrogate pair.
+    struct Row { const char *cells[6]; const char *status; };
+    const QString limit = "”不是有效的数值（绝对值须小于90万亿）";
+    const Row rows[] = {
+        {{"10010001", "", "25", "", "1e16", ""}, "数量“1e+16"},
+        {{"10010001", "", "1e300", "", "1e300", ""}, "单价“1e+300"},
+        {{"10010001", "", "99999999999999.99", "", "1", ""}, "单价“"}, // its cents no longer exact
+        {{"10010001", "", "5e13", "", "2", ""}, "金额“1e+14"},
+        {{"10010001", "", "25", "-0.5", "2", ""}, "折扣必须是0--1之间的数字"},
+        {{"10010001", "", "25", "1.5", "2", ""}, "折扣必须是0--1之间的数字"},
+        {{"10010001", "", "25", "", "=E1*2", ""}, "公式没有计算结果"},
+        {{"10010001", "", "=!C1", "", "2", ""}, "公式没有计算结果"},
+        {{"=A1", "", "25", "", "2", ""}, "公式没有计算结果"},
+        {{"10010001", "", "25", "", "2", "=!F1&\"x\""}, "公式没有计算结果"},
+        {{"10010001", "", "25", "", "2", "~"}, "含有不能保存的字符"},
+        {{"10010001", "", "25", "0.5", "2", "好"}, "可顺利导入"},
+    };
+    QByteArray xml = "<row r=\"1\">";
+    const char *heads[] = {"商品编号", "商品名称", "单价", "打折率", "数量", "备注"};
+    for (int c = 0; c < 6; ++c)
+        xml += QByteArray("<c t=\"inlineStr\"><is><t>") + heads[c] + "</t></is></c>";
+    xml += "</row>";
+    for (const Row &r : rows) {
+        xml += "<row>";
+        for (const char *cell : r.cells) {
+            const QByteArray v(cell);
+            if (v.startsWith("=!"))
+                xml += "<c><f>" + v.mid(2).replace("&", "&amp;").replace("\"", "&quot;") + "</f></c>";
+            else if (v.startsWith("="))
+                xml += "<c><f>" + v.mid(1) + "</f><v></v></c>";
+            else if (v == "~")
+                xml += "<c t=\"inlineStr\"><is><t>x_xD800_</t></is></c>";
+            else
+                xml += "<c t=\"inlineStr\"><is><t>" + v + "</t></is></c>";
+        }
+        xml += "</row>";
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(makeZip(workbookParts(xml)));
+    f.close();
+    for (const LineImportSpec &spec : {simport::saleSpec(), simport::orderSpec()}) {
+        SCOPED_TRACE(spec.objectName);
+        const docimport::Counts c = stageWith(spec, XS1);
+        EXPECT_EQ(c.rows, int(std::size(rows)));
+        EXPECT_EQ(c.failed, int(std::size(rows)) - 1);
+        const ResultSet st = openSelect("select ghs_sn,ts_note,ts_dj,ts_sl,ts_dzl,t_ph from jxc_tempspxf2 where a_name='admin' order by id");
+        ASSERT_EQ(st.rowCount(), int(std::size(rows)));
+        for (int i = 0; i < st.rowCount(); ++i) {
+            const QString want = QString::fromUtf8(rows[i].status);
+            EXPECT_TRUE(st.text(i, 1).startsWith(want)) << i << " " << st.text(i, 1).toStdString();
+            if (want.contains("“")) EXPECT_TRUE(st.text(i, 1).endsWith(limit)) << i;
+            EXPECT_EQ(st.text(i, 0), i + 1 < st.rowCount() ? "2" : "0") << i;
+            // Nothing staged that a line cannot hold, no formula text as a note.
+            EXPECT_LT(std::abs(st.num(i, 2) * st.num(i, 3)), 9e13) << i;
+            EXPECT_GT(st.num(i, 4), 0) << i;
+            EXPECT_FALSE(st.text(i, 5).startsWith("=")) << i;
+        }
+        const QString no = docimport::copyImportable(*spec.kind, QByteArray(spec.kind->prefix) == "XS" ? XS1 : XD1,
+                                                     "2024-06-30", spec.copy);
+        const DocKind &k = *spec.kind;
+        EXPECT_EQ(text(QStringLiteral("select group_concat(%1||'|'||%2,';') from %3 where gl_djh=?")
+                           .arg(lineColumn(k, "sl"), lineColumn(k, "dzl"), QString::fromLatin1(k.lines)),
+                       {no}),
+                  "2|0.5");
+    }
 }
 
 TEST_F(SalesImportTest, CopiesCarryTaxDiscountCostAndNoteAndImportingTwiceDoublesTheLines)

@@ -8,6 +8,7 @@
 #include "books/whole_return.h"
 #include "engine/post_docs.h"
 #include "sales/sales_docs.h"
+#include "sales/orders.h"
 #include "sales/sales_returns.h"
 #include "tests/support/scripted_prompter.h"
 
@@ -485,4 +486,73 @@ TEST_F(SalesRules, AWholeReturnGivesBackWhatTheSaleChargedAndOnlyWhatIsLeft)
               wholereturn::kAllReturned);
     EXPECT_EQ(stockOf(S1), 10);
     EXPECT_EQ(stockOf(S2), 5);
+}
+
+// Each kind's header amounts are within the storable range before anything
+// is written: a sale, a sales return and a sales order with 1e21 in a box.
+TEST_F(SalesRules, HeaderAmountsPastTheStorableRangeAreRefusedBeforeAnyWrite)
+{
+    line(NO, S1, 20, 5);
+    struct Case { const char *kind, *what; std::function<QString()> save; };
+    const auto sale = [](double sale::SaleHeader::*field) {
+        return [field] {
+            sale::SaleHeader h = header(100, 100);
+            h.*field = 1e21;
+            qint64 id = 0;
+            return sale::saveSale(h, &id);
+        };
+    };
+    const auto ret = [](double sreturn::ReturnHeader::*field) {
+        return [field] {
+            sreturn::ReturnHeader h;
+            h.docNo = QStringLiteral("XT24063010001");
+            h.date = QStringLiteral("2024-06-30");
+            h.khSn = KH;
+            h.ckSn = WH;
+            h.uSn = QStringLiteral("100001");
+            h.*field = 1e21;
+            qint64 id = 0;
+            return sreturn::saveReturn(h, &id);
+        };
+    };
+    const auto order = [](double sorder::OrderHeader::*field) {
+        return [field] {
+            sorder::OrderHeader h;
+            h.docNo = QStringLiteral("XD24063010001");
+            h.date = QStringLiteral("2024-06-30");
+            h.khSn = KH;
+            h.ckSn = WH;
+            h.uSn = QStringLiteral("100001");
+            h.*field = 1e21;
+            qint64 id = 0;
+            return sorder::saveOrder(h, false, &id);
+        };
+    };
+    const Case cases[] = {
+        {"XS", "应收金额", sale(&sale::SaleHeader::payable)},
+        {"XS", "实收金额", sale(&sale::SaleHeader::paid)},
+        {"XS", "发票金额", sale(&sale::SaleHeader::invoiceAmount)},
+        {"XS", "运费", sale(&sale::SaleHeader::freight)},
+        {"XS", "包装费", sale(&sale::SaleHeader::packing)},
+        {"XT", "应收金额", ret(&sreturn::ReturnHeader::payable)},
+        {"XT", "实收金额", ret(&sreturn::ReturnHeader::paid)},
+        {"XT", "发票金额", ret(&sreturn::ReturnHeader::invoiceAmount)},
+        {"XD", "应收金额", order(&sorder::OrderHeader::payable)},
+        {"XD", "实收金额", order(&sorder::OrderHeader::paid)},
+    };
+    const auto written = [this] {
+        return snapshot() + text("select (select count(*) from jxc_xsthd)||'|'||(select count(*) from jxc_xsd)||'|'||"
+                                 "(select count(*) from jxc_log)");
+    };
+    const QString before = written();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.what);
+        try {
+            c.save();
+            ADD_FAILURE() << "saved";
+        } catch (const Refusal &r) {
+            EXPECT_EQ(r.text(), QString::fromUtf8(c.what) + "“1e+21”不是有效的数值（绝对值须小于90万亿），不能保存！");
+        }
+        EXPECT_EQ(written(), before);
+    }
 }

@@ -3,6 +3,7 @@
 #include "ui/data_grid.h"
 #include "base/text_safe.h"
 #include "base/workbook/workbook.h"
+#include "base/workbook/zip_reader.h"
 #include "tests/support/test_support.h"
 
 #include <QDateEdit>
@@ -274,7 +275,57 @@ TEST_F(GridTest, ExportsShownColumnsRowsAndFooters)
     EXPECT_EQ(row(0), (QStringList{"商品名称", "数量", "金额"}));
     EXPECT_EQ(row(1), (QStringList{"香蕉", "1", "2.25"}));
     EXPECT_EQ(row(2), (QStringList{"梨", "2", ""}));
-    EXPECT_EQ(row(5), (QStringList{"记录数：4", "16", "112.75"}));
+    // Footers are figures; "记录数：" stays in the cell's format.
+    EXPECT_EQ(row(5), (QStringList{"4", "16", "112.75"}));
+}
+
+// Every row goes out as numbers, footers too (a total past 1,000 read back
+// as 1375.25, not the text "1,375.25"), a computed column of figures as well,
+// and bands as a merged row above the captions; in both formats.
+TEST_F(GridTest, ExportsFiguresAndBandsInBothFormats)
+{
+    execSql("update t_goods set g_je=1262.5 where g_name='Apple pie'");
+    ds.open("select *,g_sl*2 as g_sl2 from t_goods order by id");
+    grid.addColumn("g_sl2", "双倍");
+    grid.column("g_sl")->band = "入库";
+    grid.column("g_je")->band = "入库";
+    grid.column("g_sl2")->band = "出库";
+    grid.columnsChanged();
+    ASSERT_EQ(grid.footerText("g_je"), "1,375.25");
+    for (const char *file : {"bands.xlsx", "bands.xls"}) {
+        SCOPED_TRACE(file);
+        const QString path = dir() + file;
+        grid.exportTo(path);
+        const Workbook::SheetData sheet = Workbook::openWorkbook(path)->readSheet(0);
+        auto row = [&](int r) {
+            QStringList out;
+            for (const QVariant &v : sheet.rows.value(r)) out << v.toString();
+            return out;
+        };
+        ASSERT_EQ(sheet.rows.size(), 7); // bands, captions, 4 rows, footer
+        EXPECT_EQ(sheet.firstRow, 0);
+        // freexl gives the check column's booleans as numbers
+        const QString no = QString::fromLatin1(QByteArray(file).endsWith(".xls") ? "0" : "FALSE");
+        EXPECT_EQ(row(0), (QStringList{"", "入库", "", "", "出库"}));
+        EXPECT_EQ(row(1), (QStringList{"商品名称", "数量", "金额", "禁用", "双倍"}));
+        EXPECT_EQ(row(2), (QStringList{"苹果", "3", "10.5", no, "6"}));
+        EXPECT_EQ(row(6), (QStringList{"4", "16", "1375.25", "", ""}));
+    }
+    // The cells themselves: numbers (no shared-string type), the footer's
+    // prefix in its number format, the band merged over its two columns.
+    QFile f(dir() + "bands.xlsx");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const Workbook::ZipReader zip(f.readAll(), 1 << 24);
+    const QString xml = QString::fromUtf8(zip.readAll(*zip.find("xl/worksheets/sheet1.xml")));
+    const QString styles = QString::fromUtf8(zip.readAll(*zip.find("xl/styles.xml")));
+    EXPECT_TRUE(xml.contains("<mergeCell ref=\"B1:C1\"/>")) << xml.toStdString();
+    for (const char *cell : {"C7", "E3", "A7"}) {
+        const qsizetype at = xml.indexOf(QStringLiteral("<c r=\"%1\"").arg(QLatin1String(cell)));
+        ASSERT_GE(at, 0) << cell;
+        EXPECT_FALSE(xml.mid(at, xml.indexOf('>', at) - at).contains("t=\"s\"")) << cell;
+    }
+    EXPECT_TRUE(styles.contains("&quot;记录数：&quot;0")) << styles.toStdString();
+    EXPECT_TRUE(styles.contains("#,##0.00")) << styles.toStdString();
 }
 
 // One dataset feeds two grids and a printout: each grid filters and sorts on

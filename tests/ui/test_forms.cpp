@@ -173,6 +173,59 @@ TEST(FormKeys, CaptionKeysFormKeyDownAndHiddenButtons)
     EXPECT_EQ(second.log, (QStringList{"show", "activate", "add", "close"}));
 }
 
+// A panel of the form with its own "(F5)"/"(Esc)" buttons takes those keys
+// while it shows; once hidden, the form's own button of the key takes it,
+// and Esc without one closes the form.
+TEST(FormKeys, HiddenPanelHandsItsKeysBack)
+{
+    struct Case { bool ownQuit; bool panelShown; int key; const char *log; bool closes; };
+    const Case cases[] = {
+        {true, true, Qt::Key_Escape, "panelQuit", false},
+        {true, false, Qt::Key_Escape, "quit", true},
+        {false, false, Qt::Key_Escape, "close", true},
+        {true, true, Qt::Key_F5, "panelOK", false},
+        {true, false, Qt::Key_F5, "save", false},
+    };
+    ScriptedDialogs dialogs;
+    for (const Case &c : cases) {
+        TestForm form;
+        auto *panel = new QWidget(&form);
+        auto *pl = new QVBoxLayout(panel);
+        auto *ok = new QPushButton(QStringLiteral("确定(F5)"), panel);
+        auto *cancel = new QPushButton(QStringLiteral("退出(Esc)"), panel);
+        pl->addWidget(ok);
+        pl->addWidget(cancel);
+        form.layout()->addWidget(panel);
+        QObject::connect(ok, &QPushButton::clicked, &form, [&form] { form.log << "panelOK"; });
+        QObject::connect(cancel, &QPushButton::clicked, &form, [&form, panel] {
+            form.log << "panelQuit";
+            panel->hide();
+        });
+        // Made after the panel, the form's own buttons are found after its buttons.
+        form.quit->setParent(nullptr);
+        form.save->setParent(nullptr);
+        form.save->setParent(&form);
+        form.layout()->addWidget(form.save);
+        if (c.ownQuit) {
+            form.quit->setParent(&form);
+            form.layout()->addWidget(form.quit);
+        }
+        bool shown = false;
+        dialogs.expect("F_Test", [&](QDialog *d) {
+            panel->setVisible(c.panelShown);
+            form.log.clear();
+            ui::key(d, c.key);
+            shown = d->isVisible();
+            if (shown) d->accept();
+        });
+        form.showModal();
+        if (!c.ownQuit) delete form.quit;
+        const QString what = QString::fromLatin1(c.log);
+        EXPECT_EQ(form.log.value(0), what) << c.ownQuit << c.panelShown << c.key;
+        EXPECT_EQ(!shown, c.closes) << c.ownQuit << c.panelShown << c.key;
+    }
+}
+
 TEST(FormFont, AppliedOnActivation)
 {
     int size = 13;

@@ -516,6 +516,38 @@ void DocForm::saveDocument()
     newDocument();
 }
 
+namespace {
+// The entry tab's header as the save writes it, for the print's variables.
+EntryHeader entryPrintHeader(const DocForm &f)
+{
+    const DocKind &k = f.kind();
+    EntryHeader h;
+    h.insert(QStringLiteral("gl_djh"), f.docNo());
+    h.insert(QStringLiteral("a_name"), adminName);
+    if (*k.date) h.insert(QString::fromLatin1(k.date), f.docDate());
+    if (*k.status) h.insert(QString::fromLatin1(k.status), QStringLiteral("0"));
+    if (*k.partner && f.partner) h.insert(QString::fromLatin1(k.partner), f.partner->code());
+    const DocHeaderFields *hf = f.header;
+    if (!hf) return h;
+    if (hf->comCk) h.insert(QStringLiteral("ck_sn"), hf->warehouseSn());
+    if (hf->comUser) h.insert(QStringLiteral("u_sn"), hf->handlerSn());
+    const auto put = [&h, &k](const char *suffix, const QVariant &v) {
+        if (const QString c = headerColumnIf(k, suffix); !c.isEmpty()) h.insert(c, v);
+    };
+    if (hf->tnote) put("note", hf->note());
+    if (hf->tyfje) put("yfje", hf->payable());
+    if (hf->tsfje) put("sfje", hf->paid());
+    if (hf->comJsfs) put("jsfs", hf->settleIndex());
+    if (hf->comYhzh) put("kmmc", hf->account());
+    if (hf->tfpno) put("fpno", hf->invoiceNo());
+    if (hf->tfpje) put("fpje", hf->invoiceAmount());
+    if (hf->tyf) put("yf", hf->freight());
+    if (hf->tbzf) put("bzf", hf->packing());
+    if (hf->tsn2) h.insert(QStringLiteral("gl_djh2"), hf->origNo().trimmed());
+    return h;
+}
+} // namespace
+
 bool DocForm::preparePrint(Report &rep, const QString &no, const QString &flag)
 {
     if (const QString style = printStyleOf(kind()); !style.isEmpty() && !m_batchPrinting) {
@@ -533,8 +565,12 @@ bool DocForm::preparePrint(Report &rep, const QString &no, const QString &flag)
         printDocVars(rep, no, QString::fromLatin1(kind().printVars));
         return true;
     }
-    rep.clearVariables();
-    setCompanyVars(rep);
+    // The stored print's variables by the same rules, from the entry tab's
+    // header; then what the form alone holds.
+    if (!printEntryVars(rep, no, QString::fromLatin1(kind().prefix), entryPrintHeader(*this))) {
+        rep.clearVariables();
+        setCompanyVars(rep);
+    }
     formPrintVars(rep);
     return true;
 }

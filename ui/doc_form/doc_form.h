@@ -179,8 +179,10 @@ public:
     virtual void btnModiClick() {}
 
     // Prepares the kind's report for document `no`: flag "1" the entry
-    // tab's document (company variables, then formPrintVars), "2" a stored
-    // document (the kind's header variables). The style picker first where
+    // tab's document, "2" a stored document; both take the kind's header
+    // variables by the same rules (printing/print_vars.h), the entry's from
+    // the header fields and partner as the save writes them, then
+    // formPrintVars. The style picker first where
     // the kind has one, not while a batch prints. False when the template
     // cannot be loaded (shown).
     bool preparePrint(Report &rep, const QString &no, const QString &flag);
@@ -258,7 +260,7 @@ protected:
     virtual QDate newEntryDate() const;
     // After initTab: what the form adds to a fresh entry.
     virtual void entryOpened() {}
-    // The entry tab's header variables of a print with flag "1".
+    // What a print with flag "1" adds to the kind's header variables.
     virtual void formPrintVars(Report &rep) {}
     // After setKind: captions, grids and lists of the new kind.
     virtual void kindChanged() {}

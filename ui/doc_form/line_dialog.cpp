@@ -131,8 +131,21 @@ void DocLineDialog::addButtons(QPushButton *leading)
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+namespace {
+// A typed figure no line can hold (1e15, 1e300, Inf): told, the box focused.
+bool refusedAsImpossible(QLineEdit *e, const QString &what)
+{
+    const QString bad = impossibleNumberText(e->text(), what);
+    if (bad.isEmpty()) return false;
+    Msg::info(bad + QStringLiteral("，请重新输入！"));
+    e->setFocus();
+    return true;
+}
+} // namespace
+
 bool DocLineDialog::readQuantity(QLineEdit *e, double &q)
 {
+    if (refusedAsImpossible(e, QStringLiteral("数量"))) return false;
     bool ok = false;
     q = e->text().trimmed().toDouble(&ok);
     // As the line keeps it: rounded to the quantity decimals.
@@ -147,6 +160,7 @@ bool DocLineDialog::readQuantity(QLineEdit *e, double &q)
 
 bool DocLineDialog::readCost(QLineEdit *e, double &price)
 {
+    if (refusedAsImpossible(e, QStringLiteral("成本价"))) return false;
     bool ok = false;
     price = e->text().trimmed().toDouble(&ok);
     if (ok && price >= 0) return true;

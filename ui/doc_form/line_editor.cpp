@@ -407,16 +407,31 @@ void DocLineEditor::btnPicClick()
         openForm(QStringLiteral("TF_Spxxgl_Pic2"), this, m_target.gSn + QStringLiteral(".jpg"));
 }
 
+namespace {
+// The caption of an editor's box as its label reads, without the colon.
+QString captionOf(const QWidget *form, const QLineEdit *e)
+{
+    const QLabel *l = form->findChild<QLabel *>(QStringLiteral("l_") + e->objectName());
+    if (!l) l = form->findChild<QLabel *>(QStringLiteral("l_") + e->objectName() + QStringLiteral("Box"));
+    QString where = l ? l->text() : QString();
+    where.remove(QLatin1Char(' ')).remove(QStringLiteral("：")).remove(QLatin1Char(':'));
+    return where;
+}
+} // namespace
+
 void DocLineEditor::btnOKClick()
 {
+    const auto fieldCaption = [this](const QLineEdit *e) { return captionOf(this, e); };
     for (QLineEdit *e : {tsl, tgpjjj, ttax, ttaxdj, tdzl, tzje}) {
         double dummy = 0;
         if (!readNumber(e, dummy)) {
-            const QLabel *l = findChild<QLabel *>(QStringLiteral("l_") + e->objectName());
-            if (!l) l = findChild<QLabel *>(QStringLiteral("l_") + e->objectName() + QStringLiteral("Box"));
-            QString where = l ? l->text() : QString();
-            where.remove(QLatin1Char(' ')).remove(QStringLiteral("：")).remove(QLatin1Char(':'));
-            Msg::info(notANumberText(e->text(), where));
+            Msg::info(notANumberText(e->text(), fieldCaption(e)));
+            e->setFocus();
+            return;
+        }
+        // A figure no line can hold is refused where it is typed, not at the save.
+        if (const QString bad = impossibleNumberText(e->text(), fieldCaption(e)); !bad.isEmpty()) {
+            Msg::info(bad + QStringLiteral("，请重新输入！"));
             e->setFocus();
             return;
         }
@@ -435,6 +450,12 @@ void DocLineEditor::btnOKClick()
     }
     if (!confirmChecks()) return;
     if (calc.total > 0 && calc.price == 0) calc.deriveFromTotal();
+    // Each figure may be storable and their amount not.
+    if (const QString bad = impossibleNumber(calc.price * calc.qty, QStringLiteral("金额")); !bad.isEmpty()) {
+        Msg::info(bad + QStringLiteral("，请重新输入！"));
+        tsl->setFocus();
+        return;
+    }
     const bool posrq = isTrue(csPosrq);
     LineValues v;
     v.gSn = m_target.gSn;

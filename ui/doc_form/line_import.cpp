@@ -245,6 +245,12 @@ void DocLineImport::btnOpenClick(const QString &path)
         Msg::info(why.isEmpty() ? kNotExcelMessage : why);
         return;
     }
+    // Columns are read by position: a sheet laid out otherwise than the
+    // template would put one column's figures in another's place.
+    if (const QString bad = docimport::headingsRefusal(sheet->columns, m_spec.templateHeadings); !bad.isEmpty()) {
+        Msg::info(bad);
+        return;
+    }
     counts = docimport::stageWith(*sheet, stageRulesOf(m_spec, m_target), m_spec.extra ? m_spec.extra(m_target) : docimport::ExtraColumns());
     btnNext3->setEnabled(true);
 }

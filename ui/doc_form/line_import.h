@@ -52,6 +52,8 @@ struct LineImportSpec {
     std::function<std::optional<ResultSet>(const QString &path, QString *why)> readSheet;
     // The template: its file under the program's folder
     // ("模板文件/采购进货单模板.xlsx"), its headings, and how a file is opened.
+    // A sheet whose headings differ from these is refused before staging
+    // (docimport::headingsRefusal).
     QString templateFile;
     QStringList templateHeadings;
     std::function<void(const QString &path)> openFile;

@@ -1,0 +1,17 @@
+#pragma once
+// Cells a workbook holds without a value an import may take. The reader
+// (SheetBuilder) marks them instead of failing the file; an import fails the
+// row that holds one, with the mark's reason, and reads the rest:
+//  - a formula without its result (Workbook::isNoFormulaResult: "=" and
+//    the formula), the file's <v> missing or empty;
+//  - a text holding half of a surrogate pair (stored, it would become "?"
+//    and two codes could become one): the mark "!".
+#include "base/workbook/workbook.h"
+
+namespace Workbook {
+
+inline const QString kUnstorableCell = QStringLiteral("含有不能保存的字符");
+// "" for an ordinary cell, else kNoFormulaResult or kUnstorableCell.
+QString cellRefusal(const QVariant &cell);
+
+} // namespace Workbook
