@@ -60,12 +60,15 @@ inline sale::SaleHeader saleHeader(const QString &no, const QString &kh, double 
     return h;
 }
 
-// Stock of a product in the main warehouse (one row, no batch).
+// Stock of a product in the main warehouse (one row, kept without batch
+// number as a receipt without one leaves it).
 inline void salesStock(const QString &gSn, double sl, double cost)
 {
     execSql("delete from jxc_kcsp where g_sn=? and ck_sn=?", {gSn, WH});
     execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_zsl,kc_xssl,kc_zcb) values (?,?,?,?,?,0,?)",
             {gSn, WH, sl, cost, sl, sl * cost});
+    execSql("delete from jxc_tkc where g_sn=? and ck_sn=? and ifnull(t_ph,'')=''", {gSn, WH});
+    execSql("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl) values (?,?,'','','','',?)", {gSn, WH, sl});
 }
 
 class SalesTest : public AdminDbTest {
