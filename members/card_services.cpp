@@ -85,14 +85,14 @@ QString transferStoredValue(const TransferRequest &req, QString *djh)
     if (req.takenBh.trimmed().isEmpty()) return QStringLiteral("请选择转入会员！");
     // Card numbers are stored through sqlSafeName: the typed one is looked up in that form.
     const QString typed = sqlSafeName(req.typedBh.trimmed());
-    // The money goes only to the card shown as taken.
-    if (typed != req.takenBh.trimmed()) return QStringLiteral("请选择转入会员！");
     if (typed == sourceBh) return QStringLiteral("转入会员不能与转出会员相同，请重新输入！");
     Transaction tx(db());
     const ResultSet dst = db().select(QStringLiteral("select hy_sn,hy_bh,hy_name,hy_mobile from jxc_hyxx where hy_bh=? and "
                                                      "hy_bh<>? and hy_sn<>'100001' limit 1"),
                                       {typed, sourceBh});
     if (dst.isEmpty()) return QStringLiteral("转入会员不存在，请重新输入！");
+    // The money goes only to the card shown as taken.
+    if (dst.text(0, "hy_bh") != req.takenBh.trimmed()) return QStringLiteral("请选择转入会员！");
     if (req.amount <= 0) return QStringLiteral("转账金额必须大于0！");
     // A card cannot pay out more than it holds.
     const double stored = strToFloatDef(

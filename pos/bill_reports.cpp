@@ -84,7 +84,7 @@ BoundSql rankingSql(RankingBy by, const QString &from, const QString &until, con
                                         "round(sum(a.gl_lr)*100.0/sum(a.gl_zje),2) else 0 end as lrl");
     // A product without a class (or of a class deleted meanwhile) counts under "未分类".
     const QString joins = by == RankingBy::ProductClass ? QStringLiteral(" left join jxc_goods g on g.g_sn=a.g_sn left join "
-                                                                         "jxc_goodsclass c on c.gc_sn=g.gc_sn")
+                                                                         "jxc_goodsclass c on c.gc_sn=g.gc_sn and c.gc_sn<>''")
                                                         : QString();
     const QString rows = QStringLiteral(" from jxc_goodslist a join jxc_ckxx d on d.ck_sn=a.ck_sn%1 where a.gl_flag in ('xs','xt') and "
                                         "a.gl_fdmc='99' and a.gl_kdrq>=%2 and a.gl_kdrq<%3 ")

@@ -102,7 +102,7 @@ TEST_F(TillWindow, MemberSaleFromScanToReceipt)
 
     // The receipt's cashier and the member's points after this bill.
     EXPECT_TRUE(receipt.contains("收银员：admin")) << receipt.toStdString();
-    EXPECT_EQ(out.variables[0].filter(QRegularExpression("^zjf=")), QStringList{QString("zjf=%1").arg(points)});
+    EXPECT_TRUE(receipt.contains(QRegularExpression(QString("累计积分：\\s*%1\\b").arg(points)))) << receipt.toStdString();
 
     waitFor([this] { return !server.requests.isEmpty(); });
     ASSERT_EQ(server.requests.size(), 1);
