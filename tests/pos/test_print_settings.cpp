@@ -10,7 +10,8 @@ class PrintSettingsTest : public AdminDbTest {};
 
 TEST_F(PrintSettingsTest, SettingsSavedAtAnotherWorkstationMeanwhileAreNotUndone)
 {
-    execSql("insert into jxc_posprint (pp_bt1,pp_khs,pp_fs) values ('甲店','5','1')");
+    execSql("update jxc_posprint set pp_bt1='甲店',pp_jz1='欢迎光临'"); // the book's one settings row
+    ASSERT_EQ(queryScalar("select count(*) from jxc_posprint"), "1");
     OtherWorkstation b;
     boxes.expect(kRowChangedElsewhere);
     dialogs.expect("F_PosPrinSet", [&b](QDialog *d) {
@@ -20,7 +21,7 @@ TEST_F(PrintSettingsTest, SettingsSavedAtAnotherWorkstationMeanwhileAreNotUndone
         EXPECT_FALSE(d->isVisible());
     });
     TF_PosPrinSet(false).showModal();
-    EXPECT_EQ(queryScalar("select pp_bt1||'/'||ifnull(pp_jz1,'') from jxc_posprint"), "乙店/");
+    EXPECT_EQ(queryScalar("select pp_bt1||'/'||pp_jz1 from jxc_posprint"), "乙店/欢迎光临");
 
     boxes.expect("保存成功！");
     dialogs.expect("F_PosPrinSet", [](QDialog *d) {

@@ -234,13 +234,14 @@ TEST_F(StockToolsTest, RecalculationFailingHalfWayKeepsThePairsDoneAndARerunComp
 
 TEST_F(StockToolsTest, AnotherWorkstationWritesBetweenTwoPairs)
 {
-    // No lock is held between two pairs: another connection, not willing to
-    // wait, writes a sale of the last pair meanwhile, and the walk takes it in.
+    // The work holds no lock before its first step (later ones run in short
+    // commits, which a waiting workstation waits out): another connection, not
+    // willing to wait, writes a sale of the last pair then, and the walk takes it in.
     Connection other(QStringLiteral("other"));
     other.open(db().path(), false);
     other.setBusyTimeout(0);
     const RepairResult r = recalcStock("-1", "2026-03-01", [&](const RepairProgress &p) {
-        if (p.done == 1)
+        if (p.done == 0)
             other.exec("insert into jxc_goodslist (g_sn,ck_sn,ck_name,gl_flag,gl_kdrq,gl_sl,gl_dj,gl_je,gl_zje,gl_kc,gl_pjjj,"
                        "gl_kczje,ghs_name,g_name) values ('1003','100002','仓','xs','2026-03-12 08:00',1,5,5,5,0,5,0,'','x')");
         return true;
