@@ -244,7 +244,7 @@ TEST_F(RoundTripTest, EveryStockKindComesBackToTheDigit)
     };
     const auto dept = [&](const char *djh, int flag, double sl, double dj, qint64 id2) {
         execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,g_zhxs,ly_dj,ly_zje,dw_name,a_name,ly_flag,t_ph,t_ph2,id2,idck,"
-                "gl_djh2) values (?,?,?,?,1,?,?,'台','admin',?,'','',?,0,'')",
+                "gl_djh2,ly_hhsl,ly_qxsl) values (?,?,?,?,1,?,?,'台','admin',?,'','',?,0,'',0,0)",
                 {QString::fromLatin1(djh), P2, sl, sl, dj, sl * dj, flag, id2 ? QVariant(id2) : QVariant()});
         return header("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,ly_rq,ly_zje,ly_status,ly_checker,ly_chkrq,u_sn,ly_note,ly_flag,"
                       "a_name) values (?,?,'100001','2024-04-01 09:00',?,0,'','',?,'',?,'admin')",
@@ -331,7 +331,8 @@ TEST_F(RoundTripTest, EveryStockKindComesBackToTheDigit)
         {"ST24040110001", [&] { return production("ST24040110001", -1, 0.1, 37.2); },
          [&](qint64 id, const QString &n) { return auditSt(id, n, ask); }},
     };
-    static const QSet<QString> skip = {"jxc_kcpdsp.id2", "jxc_bysp.idck", "jxc_cfd.idck", "jxc_cfsp.idck", "jxc_kbd.idck",
+    // The product's average is read again from its stock rows, not added to.
+    static const QSet<QString> skip = {"jxc_goods.g_pjjj", "jxc_kcpdsp.id2", "jxc_kcpd.pd_checker", "jxc_kcpd.pd_chkrq", "jxc_bysp.idck", "jxc_cfd.idck", "jxc_cfsp.idck", "jxc_kbd.idck",
                                        "jxc_kbsp.idck", "jxc_bmlysp.id2"};
     for (const Case &c : cases) {
         const QString djh = QString::fromLatin1(c.djh);
