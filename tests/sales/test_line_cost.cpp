@@ -171,14 +171,14 @@ const CostCase kCostCases[] = {
          s.pay.due = s.pay.cash = 60;
          return t.num("select ls_zcb from jxc_lsxssp where gl_djh=?", {pos::postSale(s).djh});
      }},
-    // Received 10 at 10.25 on 06-01 and 10 at 12.75 on 06-10; 3 sold on
+    // Received 10 at 10.20 on 06-01 and 10 at 12.80 on 06-10; 3 sold on
     // 06-20 at the average 11.50 (34.5), then moved back to 06-05, where
-    // the average was 10.25: 30.75.
+    // the average was 10.20: 30.6.
     {"header editor re-post at an earlier date", 31,
      [](LineCost &t) {
          execSql("delete from jxc_kcsp where g_sn=?", {S2});
-         t.receipt("CJ24060110001", "2024-06-01 09:00", S2, 10, 10.25);
-         t.receipt("CJ24061010001", "2024-06-10 09:00", S2, 10, 12.75);
+         t.receipt("CJ24060110001", "2024-06-01 09:00", S2, 10, 10.2);
+         t.receipt("CJ24061010001", "2024-06-10 09:00", S2, 10, 12.8);
          sale::NewLine l;
          l.gSn = S2;
          l.qty = 3;
@@ -200,7 +200,7 @@ const CostCase kCostCases[] = {
          OutsideTxPrompter ask;
          ask.expect(QStringLiteral("确认吗？"), true);
          const QString moved = hedit::save(open, e, ask);
-         EXPECT_EQ(t.text("select ls_cbj||'|'||ls_cbj2 from jxc_lsxssp where gl_djh=?", {moved}), "10.25|10.25");
+         EXPECT_EQ(t.text("select ls_cbj||'|'||ls_cbj2 from jxc_lsxssp where gl_djh=?", {moved}), "10.2|10.2");
          // The margin and the ledger follow the line.
          EXPECT_EQ(t.num("select ls_lr from jxc_lsxsd where gl_djh=?", {moved}), 60 - 31);
          EXPECT_EQ(t.num("select gl_zcb from jxc_goodslist where gl_djh=?", {moved}), 31);
