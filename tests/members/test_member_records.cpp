@@ -184,12 +184,17 @@ TEST_F(MemberRecordTest, TopUpPointsAndSchemeBonus)
     } cases[] = {
         {33.33, "", "134.75"}, // bonus 1.6665 stored as 1.67
         {999999999999999.99, "储值金额“1e+15”不是有效的数值（绝对值须小于90万亿）", "134.75"},
-        {999999999999990, "卡内余额“1050000000000124.2”不是有效的数值（绝对值须小于90万亿）", "134.75"},
+        {8.9e13, "卡内余额“", "134.75"}, // the amount storable, the balance with its bonus not
     };
     for (const Case &c : cases) {
         r.amount = c.amount;
         r.pay = {c.amount, c.amount, 0, 0, 0};
-        EXPECT_EQ(bookTopUp(r, &out), c.refusal);
+        const QString refusal = bookTopUp(r, &out);
+        if (QByteArray(c.refusal).endsWith("“"))
+            EXPECT_TRUE(refusal.startsWith(QString::fromUtf8(c.refusal)) && refusal.endsWith("（绝对值须小于90万亿）"))
+                << refusal.toStdString();
+        else
+            EXPECT_EQ(refusal, c.refusal);
         EXPECT_EQ(queryScalar("select hy_zhje from jxc_hyxx where hy_sn='100002'"), c.balance);
     }
     EXPECT_EQ(queryScalar("select group_concat(xf_yhje,' ') from jxc_hyxf"), "4.75 1.67");

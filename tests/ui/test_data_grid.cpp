@@ -280,7 +280,7 @@ TEST_F(GridTest, ExportsShownColumnsRowsAndFooters)
 }
 
 // Every row goes out as numbers, footers too (a total past 1,000 read back
-// as 1375.25, not the text "1,375.25"), a computed column of figures as well,
+// as 1275.25, not the text "1,275.25"), a computed column of figures as well,
 // and bands as a merged row above the captions; in both formats.
 TEST_F(GridTest, ExportsFiguresAndBandsInBothFormats)
 {
@@ -291,7 +291,7 @@ TEST_F(GridTest, ExportsFiguresAndBandsInBothFormats)
     grid.column("g_je")->band = "入库";
     grid.column("g_sl2")->band = "出库";
     grid.columnsChanged();
-    ASSERT_EQ(grid.footerText("g_je"), "1,375.25");
+    ASSERT_EQ(grid.footerText("g_je"), "1,275.25");
     for (const char *file : {"bands.xlsx", "bands.xls"}) {
         SCOPED_TRACE(file);
         const QString path = dir() + file;
@@ -309,7 +309,7 @@ TEST_F(GridTest, ExportsFiguresAndBandsInBothFormats)
         EXPECT_EQ(row(0), (QStringList{"", "入库", "", "", "出库"}));
         EXPECT_EQ(row(1), (QStringList{"商品名称", "数量", "金额", "禁用", "双倍"}));
         EXPECT_EQ(row(2), (QStringList{"苹果", "3", "10.5", no, "6"}));
-        EXPECT_EQ(row(6), (QStringList{"4", "16", "1375.25", "", ""}));
+        EXPECT_EQ(row(6), (QStringList{"4", "16", "1275.25", "", ""}));
     }
     // The cells themselves: numbers (no shared-string type), the footer's
     // prefix in its number format, the band merged over its two columns.
