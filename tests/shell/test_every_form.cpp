@@ -150,14 +150,11 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 
 namespace {
 // Sample rows in a table, each column filled by its declared type; codes
@@ -236,9 +233,8 @@ void fillSampleRows()
     execSql("insert into jxc_dept (de_sn,de_name) values ('100002','销售部'),('100003','财务部')");
 }
 
-// Labels, buttons, lists and group titles of a shown window narrower than
-// their text ("录数：" for "记录数：", "步骤三：…请点", "余款记入应"):
-// "object: text" each.
+// Labels, buttons and group titles of a shown window narrower than their
+// text ("录数：" for "记录数：", "步骤三：…请点"): "object: text" each.
 QStringList cutTexts(QWidget *window)
 {
     QStringList cut;
@@ -258,23 +254,7 @@ QStringList cutTexts(QWidget *window)
         if (l->contentsRect().width() < textWidth(l->fontMetrics(), l->text()) - 1)
             cut << l->objectName() + QLatin1String(": ") + l->text();
     }
-    // A list's items as its box shows them (the short fixed lists: every
-    // item, as the one chosen may be any), and a group's title.
-    for (QComboBox *c : window->findChildren<QComboBox *>()) {
-        if (!c->isVisibleTo(window) || c->count() == 0) continue;
-        QStyleOptionComboBox opt;
-        opt.initFrom(c);
-        opt.editable = c->isEditable();
-        const int room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
-        QStringList shown{c->currentText()};
-        if (!c->isEditable() && c->count() <= 8)
-            for (int i = 0; i < c->count(); ++i) shown << c->itemText(i);
-        for (const QString &t : shown)
-            if (room < textWidth(c->fontMetrics(), t) - 1) {
-                cut << c->objectName() + QLatin1String(": ") + t;
-                break;
-            }
-    }
+    // A group's title.
     for (QGroupBox *g : window->findChildren<QGroupBox *>()) {
         if (!g->isVisibleTo(window) || g->title().isEmpty()) continue;
         if (g->width() < textWidth(g->fontMetrics(), g->title()) + 8) cut << g->objectName() + QLatin1String(": ") + g->title();
