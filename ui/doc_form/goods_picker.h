@@ -47,7 +47,7 @@ struct PickerStyle {
     // batch (the duplicate question compares batches): the goods list's,
     // the cart's and the lines' columns holding it (books/doc_cart.h);
     // empty: keyed by product.
-    cart::Key batchKey = {};
+    ::cart::Key batchKey = {};
     // False: a product (or batch) already in the cart or on the document is
     // added again without the duplicate question (rows checked one by one
     // elsewhere, e.g. department returns by requisition line).
