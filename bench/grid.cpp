@@ -2,6 +2,7 @@
 // Run offscreen: QT_QPA_PLATFORM=offscreen ./build/bench_grid
 #include "books/data_module.h"
 #include "ui/data_grid.h"
+#include "bench/book.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -67,7 +68,7 @@ void BM_OpenWithFooters(benchmark::State &state)
         setUpGrid(grid, ds);
         ds.open("select * from t_goods order by id");
         benchmark::DoNotOptimize(grid.footerText("g_je"));
-        countRows(state, grid.rowCount());
+        book::countRows(state, grid.rowCount());
         static double mb = -1; // the first open: later ones reuse the freed pages
         if (mb < 0) mb = double(rssKb() - before) / 1024.0;
         state.counters["MB"] = mb;

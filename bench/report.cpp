@@ -8,6 +8,7 @@
 #include "masterdata/labels.h"
 #include "printing/report.h"
 #include "printing/print_lines.h"
+#include "bench/book.h"
 
 #include <QDir>
 #include <QFileInfo>
