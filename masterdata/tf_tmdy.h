@@ -32,12 +32,13 @@ public:
     DataGrid *grid;      // the queue
     QFrame *panel;       // the product panel
     DataGrid *goodsGrid; // its products
+    // Shows the product panel (as 选择商品 does).
+    void showPanel();
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    void showPanel();
     void hidePanel();
     void afterQueueChange();
     int count();
