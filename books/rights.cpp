@@ -79,8 +79,12 @@ bool hasRight(const QString &module, int position)
     if (!c.operatorRead) {
         // The role is read with the rights: an operator moved to another role
         // at another workstation has the new role's rights at his next test.
-        const ResultSet op = adminSn.isEmpty() ? ResultSet()
-                                               : db().select(QStringLiteral("select r_sn from jxc_admin where a_sn=?"), {adminSn});
+        ResultSet op;
+        try {
+            if (!adminSn.isEmpty()) op = db().select(QStringLiteral("select r_sn from jxc_admin where a_sn=?"), {adminSn});
+        } catch (const SqlError &) {
+            // A set without its operator table keeps the role read at sign-in.
+        }
         if (!op.isEmpty() && !op.text(0, 0).isEmpty() && op.text(0, 0) != roleSn) {
             roleSn = op.text(0, 0);
             c.role = roleSn;
