@@ -353,8 +353,9 @@ const char *const kCountedBatches =
 
 struct MovedBatch {
     qint64 lineId;
-    QString text; // "product batch: frozen -> now"
-    double now, count, cost;
+    QString name; // "product batch"
+    double frozen, now, count, cost;
+    QString text(double from) const { return QStringLiteral("%1：%2 → %3").arg(name, countText(from), countText(now)); }
 };
 
 QVector<MovedBatch> movedBatches(const QString &djh)
@@ -365,8 +366,7 @@ QVector<MovedBatch> movedBatches(const QString &djh)
         const double frozen = rs.num(i, 3), now = rs.num(i, 4);
         if (std::fabs(frozen - now) < 1e-9) continue;
         const QString batch = rs.text(i, 2).isEmpty() ? QString() : QStringLiteral(" 批号") + rs.text(i, 2);
-        out.push_back({rs.value(i, 0).toLongLong(),
-                       QStringLiteral("“%1”%2：%3 → %4").arg(rs.text(i, 1), batch, countText(frozen), countText(now)), now,
+        out.push_back({rs.value(i, 0).toLongLong(), QStringLiteral("“%1”%2").arg(rs.text(i, 1), batch), frozen, now,
                        rs.num(i, 5), rs.num(i, 6)});
     }
     return out;
@@ -375,7 +375,7 @@ QVector<MovedBatch> movedBatches(const QString &djh)
 QString movedList(const QVector<MovedBatch> &moved)
 {
     QStringList texts;
-    for (const MovedBatch &m : moved) texts << m.text;
+    for (const MovedBatch &m : moved) texts << m.text(m.frozen);
     return texts.join(QStringLiteral("\r\n"));
 }
 
@@ -398,15 +398,21 @@ void checkPd(const QString &djh)
     // may have moved since the line was made.
     const QVector<MovedBatch> moved = movedBatches(djh);
     if (tAgreedMoves) {
-        QVector<MovedBatch> unasked;
+        // A batch moved again since the answer names the book it was agreed at.
+        QStringList unasked;
         for (const MovedBatch &m : moved) {
+            double from = m.frozen;
             bool agreed = false;
-            for (const MovedBatch &a : *tAgreedMoves) agreed = agreed || (a.lineId == m.lineId && a.now == m.now);
-            if (!agreed) unasked.push_back(m);
+            for (const MovedBatch &a : *tAgreedMoves) {
+                if (a.lineId != m.lineId) continue;
+                agreed = a.now == m.now;
+                from = a.now;
+            }
+            if (!agreed) unasked << m.text(from);
         }
         if (!unasked.isEmpty())
             throw PostingRefused(QStringLiteral("盘点单%1中以下批次的账面数量刚刚又发生了变化：\r\n\r\n%2\r\n\r\n请重新审核！")
-                                     .arg(djh, movedList(unasked)));
+                                     .arg(djh, unasked.join(QStringLiteral("\r\n"))));
     }
     for (const MovedBatch &m : moved) {
         // The line's amount as the count editor writes it.

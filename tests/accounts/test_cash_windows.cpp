@@ -431,8 +431,7 @@ TEST_F(CashWindowTest, AuditCommandsNeedTheirRightAndDatePresetsRunTheQuery)
     wlzk[11] = QLatin1Char('1'); // 费用及收入 without 费用及收入审核
     execSql("insert into jxc_role (r_sn,r_name,cggl,xsgl,whgl,kcgl,wlzk,tjgl,rcgl,qtcz) values ('100002','出纳','','','','',?,'','','')",
             {wlzk});
-    roleSn = QStringLiteral("100002");
-    rightsChanged();
+    useRole("100002");
     posted("现金", "2024-03-01 09:00", 10);
     inWindow("TF_Xjyh", "F_Xjyh", [](QDialog *w) {
         auto *f = static_cast<TF_Xjyh *>(w);

@@ -361,8 +361,7 @@ TEST_F(PartnerVoucherTest, PaymentWindowWithoutDateAndAuditRights)
     wlzk[4] = QLatin1Char('1'); // 付款登记 without 付款登记审核 and 修改收付款日期
     execSql("insert into jxc_role (r_sn,r_name,cggl,xsgl,whgl,kcgl,wlzk,tjgl,rcgl,qtcz) values ('100002','出纳','','','','',?,'','','')",
             {wlzk});
-    roleSn = QStringLiteral("100002");
-    rightsChanged();
+    useRole("100002");
     inWindow("TF_Yfkfk", "F_Yfkfk", [this](QDialog *w) {
         auto *f = static_cast<TF_Yfkfk *>(w);
         EXPECT_FALSE(f->btn_Check->isEnabled());

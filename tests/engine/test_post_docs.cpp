@@ -435,7 +435,9 @@ TEST_F(PostDocsTest, CostWalkRewritesTheCostOfSalesAndTheirDocuments)
     EXPECT_EQ(kcsp(P1).section('|', 3), "10|60");
 
     // The product on two lines of one sale (two batches): each line gets the
-    // cost of its own ledger row.
+    // cost of its own ledger row. The batches were never received, so the
+    // book allows negative stock for it.
+    setParam("cs_kc", "1");
     addSale({"XS24060310001", "2024-06-03", W1, {}, 100, 100},
             {{P1, 3, 3, 20, 60, -1, "B1", {}, 99}, {P1, 2, 2, 20, 40, -1, "B2", {}, 99}});
     ASSERT_EQ(auditXs("XS24060310001"), "");

@@ -570,12 +570,12 @@ TEST_F(UnCheckTest, HeaderEditKeepsAReturnsLinkToItsSource)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.ret);
         const bool purchase = QString::fromLatin1(c.source).startsWith("CJ");
-        // A sale takes the seeded batch B1, which its return brings back.
-        const Line line{P1, 10, 10, 10, 100, -1, purchase ? QString() : QStringLiteral("B1"), {}, 50, 4};
+        // Every line moves the seeded batch B1, so the later sales find it in stock.
+        const Line line{P1, 10, 10, 10, 100, -1, QStringLiteral("B1"), {}, 50, 4};
         if (purchase) {
             addReceipt({c.source, "2024-04-01 09:00", W1, {}, 100, 100}, {line});
             ASSERT_EQ(auditCj(c.source), "");
-            addPurchaseReturn({c.ret, "2024-04-02 09:00", W1, {}, -20, -20}, {{P1, 2, 2, 10, 20}});
+            addPurchaseReturn({c.ret, "2024-04-02 09:00", W1, {}, -20, -20}, {{P1, 2, 2, 10, 20, -1, "B1"}});
         } else {
             addSale({c.source, "2024-04-01 09:00", W1, {}, 100, 100}, {line});
             ASSERT_EQ(auditXs(c.source), "");

@@ -113,8 +113,7 @@ TEST_F(User2Test, RightsSearchAndAdd)
 {
     // An operator without qtcz 4 sees neither button, and F8/F9 do nothing.
     execSql("insert into jxc_role (r_sn,r_name,cggl,xsgl,whgl,kcgl,wlzk,tjgl,rcgl,qtcz) values ('100002','店员','1','1','1','1','1','1','1','11101111')");
-    roleSn = "100002";
-    rightsChanged();
+    useRole("100002");
     dialogs.expect("F_User2", [](QDialog *d) {
         EXPECT_EQ(d->windowTitle(), "选择经办人");
         EXPECT_FALSE(ui::isShown(d, "btnAdd"));
@@ -141,8 +140,7 @@ TEST_F(User2Test, RightsSearchAndAdd)
     }
 
     // With the right, F8 adds a member who shows in the grid at once.
-    roleSn = "100001";
-    rightsChanged();
+    useRole("100001");
     dialogs.expect("F_User2", [this](QDialog *d) {
         dialogs.expect("F_User_Add", [](QDialog *a) {
             ui::setText(a, "tname", "赵六");

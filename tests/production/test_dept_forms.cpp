@@ -102,8 +102,11 @@ protected:
                rows("select count(*) from jxc_goodslist where gl_flag in ('ly','lt')");
     }
     // An audited requisition of 10 boxes from batch B1 at 50 a box; its line.
+    // B1 holds 6 boxes: the book lets that batch go below zero for it.
     qint64 requisition(const QString &ly = "LY24062010001")
     {
+        const QString kc = csKc;
+        csKc = QStringLiteral("1");
         execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,g_zhxs,ly_dj,ly_zje,dw_name,g_sptm,a_name,ly_flag,t_ph,t_ph2,"
                 "t_yxq,idck,gl_djh2) values (?,?,10,100,10,50,500,'箱','6913','admin',1,'领用备注','B1','2025-01',0,'')",
                 {ly, BOX});
@@ -113,6 +116,7 @@ protected:
         const qint64 id = db().lastInsertId();
         FixedAnswer yes(true);
         EXPECT_TRUE(auditLy(id, ly, yes).posted());
+        csKc = kc;
         return qint64(queryScalar("select id from jxc_bmlysp where gl_djh=?", {ly}).toLongLong());
     }
     std::unique_ptr<TF_MainForm> main;
@@ -225,6 +229,8 @@ TEST_F(DeptFormTest, WholeReturnFromTheOutstandingTabThenWriteOff)
 {
     const qint64 lyLine = requisition();
     execSql("update jxc_bmlysp set ly_hhsl=4 where id=?", {lyLine});
+    // B1 stays below zero after the return, so its cancel needs a book that allows it.
+    execSql("update jxc_xtcs set cs_kc=1");
     signIn();
     const QString before = figures();
     dialogs.expect("F_Bmth", [&](QDialog *d) {
@@ -469,11 +475,12 @@ TEST_F(DeptFormTest, ReturnPickerAddsByButtonF8AndEnter)
 {
     execSql("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,ly_rq,ly_zje,ly_status,ly_checker,ly_chkrq,u_sn,ly_note,ly_flag,a_name) "
             "values ('LY24062010001','100001','100001','2024-06-20 09:00',0,1,'admin','2024-06-20','100001','',1,'admin')");
-    const struct { QString g; const char *ph; } out[] = {{BOX, "B1"}, {BOX, "B2"}, {P2, "C1"}};
+    // Each line took its batch as the stock row keeps it.
+    const struct { QString g; const char *ph, *yxq; } out[] = {{BOX, "B1", "2025-01"}, {BOX, "B2", "2026-01"}, {P2, "C1", "2025-06"}};
     for (const auto &o : out)
         execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,g_zhxs,ly_dj,ly_zje,dw_name,a_name,ly_flag,t_ph,t_ph2,t_yxq,idck,"
-                "gl_djh2,ly_hhsl,ly_qxsl) values ('LY24062010001',?,2,2,1,5,10,'台','admin',1,'',?,'',0,'',0,0)",
-                {o.g, o.ph});
+                "gl_djh2,ly_hhsl,ly_qxsl) values ('LY24062010001',?,2,2,1,5,10,'台','admin',1,'',?,?,0,'',0,0)",
+                {o.g, o.ph, o.yxq});
     execSql("update jxc_bmlysp set id2=id");
     signIn();
     dialogs.expect("F_Bmth", [&](QDialog *d) {
@@ -530,6 +537,8 @@ TEST_F(DeptFormTest, ReturnComesBackAtTheCostItsRequisitionLineLeftAtOnBothRoads
     ASSERT_EQ(auditCj("CJ24062510001"), "");
     ASSERT_EQ(rows("select kc_sl,kc_cbj,kc_zcb from jxc_kcsp where g_sn=? and ck_sn='100001'", {BOX}), "100|8|800");
     adminName = "admin";
+    roleSn = kAdminRole;
+    csKc = QStringLiteral("1"); // B1 stays below zero after each road's return is cancelled
     const QString before = figures() + rows("select kc_cbj,kc_zcb from jxc_kcsp where g_sn=?", {BOX});
     const deptdocs::Head h{"LT24063010001", "2024-06-30", "100001", "主仓库", "100002", "维修部", "100001", "默认员工", ""};
     struct Road {

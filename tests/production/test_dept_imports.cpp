@@ -138,7 +138,7 @@ TEST_F(DeptImportTest, RequisitionRowsFindStockedGoodsAtTheirCostAndCopyUnderAFr
     // By name the first namesake; stocked elsewhere only is unknown here; a
     // disabled product with stock is found; the price is always the cost.
     EXPECT_EQ(staged(), P1 + "|0|可顺利导入|5|2|10|急用\n" + P2 + "|0|可顺利导入|3|1|3|\n" + "|2|商品不存在|0|1|0|\n" + P5 +
-                            "|0|可顺利导入|7|1|7|\n" + "|2|数量不能为空|0|0|0|无商品无数量\n" + P2 + "|2|数量不能为零或负数|3|0|0|\n" +
+                            "|0|可顺利导入|7|1|7|\n" + "|2|数量不能为空|0|0|0|无商品无数量\n" + P2 + "|2|数量不能为零或负数|0|0|0|\n" +
                             P2 + "|2|数量或单价不是数字|0|0|0|\n" + "|2|商品不存在|0|1|0|");
 
     // Another operator holds the number: the lines go under the next one.

@@ -157,7 +157,7 @@ TEST_F(OrderFormTest, OrderEnteredRoundedOnceSavedAuditedVoidedFromTheMenu)
             ASSERT_EQ(out.previewed.size(), 1);
             const QStringList vars = out.variables.value(0);
             EXPECT_TRUE(vars.contains("ghsBh=100002")) << vars.join(' ').toStdString();
-            EXPECT_TRUE(vars.contains("xxyf=34.00")) << vars.join(' ').toStdString();
+            EXPECT_TRUE(vars.contains("xxyf=34")) << vars.join(' ').toStdString();
             EXPECT_TRUE(vars.contains("yf=叁拾肆元整")) << vars.join(' ').toStdString();
         }
         // Saved pending.

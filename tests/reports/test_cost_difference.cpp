@@ -19,7 +19,9 @@ protected:
         execSql("update jxc_goods set gc_sn='1000'");
         addReceipt({"CJ24060110001", "2024-06-01 09:00:00", W1, {}, 100, 100}, {{P1, 10, 10, 10, 100}});
         ASSERT_EQ(auditCj(QStringLiteral("CJ24060110001")), QString());
-        // 20 sold against the 10 in stock: 10 a unit, 200.
+        // 20 sold against the 10 in stock (the book allows negative stock): 10 a unit, 200.
+        execSql("update jxc_xtcs set cs_kc=1");
+        csKc = QStringLiteral("1");
         addSale({"XS24060310001", "2024-06-03 10:00:00", W1, {}, 600, 600}, {{P1, 20, 20, 30, 600, -1, {}, {}, 200}});
         ASSERT_EQ(auditXs(QStringLiteral("XS24060310001")), QString());
         // Entered afterwards, dated the day before the sale.

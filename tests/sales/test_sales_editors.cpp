@@ -178,6 +178,8 @@ TEST_F(SalesEditors, GiftLinesAreFreeWithTheirCost)
 TEST_F(SalesEditors, GiftEditorRefusesAnExpiredBatchWithTheExpiryRule)
 {
     params({{"cs_cs017", "1"}});
+    // Only an expired batch holds the product.
+    execSql("delete from jxc_tkc where g_sn=?", {S1});
     batch(S1, QStringLiteral("OLD"), QStringLiteral("2024-05"), 5);
     sale::GiftLine g;
     g.gSn = S1;

@@ -51,10 +51,10 @@ protected:
         salesStock(S2, 5, 4);
         salesStock(S3, 30, 60);
         execSql("update jxc_goods set g_iszp=1 where g_sn=?", {S3}); // a gift product
-        // Their batch rows (no batch number; the wheelchair's batch W1).
-        execSql("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl) values (?,?,'','','','',10),(?,?,'','','','',5),"
-                "(?,?,'W1','2026-05','2024-01-02','',30)",
-                {S1, WH, S2, WH, S3, WH});
+        // The wheelchair's stock is all in its batch W1.
+        execSql("delete from jxc_tkc where g_sn=?", {S3});
+        execSql("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl) values (?,?,'W1','2026-05','2024-01-02','',30)",
+                {S3, WH});
         QDir().mkpath(dir() + "report");
         for (const char *t : {"spxs.fr3", "spxs2.fr3", "spxs4.fr3"})
             QFile::copy(QStringLiteral(HV_TEST_DATA "/../../dist/report/") + QLatin1String(t), dir() + "report/" + QLatin1String(t));
@@ -355,6 +355,7 @@ TEST_F(SalesFormTest, WholeReturnFromTheSalesQueryThroughTheMainWindow)
     // An audited sale with a batch line and a gift line.
     const QString XS = QStringLiteral("XS24063010001");
     sale::NewLine g = saleLine(S3, 1, 0, 60, "W1", "2026-05");
+    g.scrq = QStringLiteral("2024-01-02");
     g.gift = true;
     auditedSale(XS, {saleLine(S1, 2, 20, 10), g}, 40, 40, 0);
     const QString XT = QStringLiteral("XT24063010001");

@@ -120,6 +120,11 @@ TEST_F(SalesRules, ExpiryRuleByMonth)
     EXPECT_TRUE(b.found);
     EXPECT_EQ(b.ph, QStringLiteral("B3"));
     EXPECT_DOUBLE_EQ(b.sl, 6);
+    // Stock kept without a batch number is offered as such; no stock, nothing.
+    const OutboundBatch plain = firstExpiringBatch(S2, WH);
+    EXPECT_TRUE(plain.found);
+    EXPECT_EQ(plain.ph, QString());
+    execSql("delete from jxc_tkc where g_sn=?", {S2});
     EXPECT_FALSE(firstExpiringBatch(S2, WH).found);
 }
 
@@ -159,6 +164,8 @@ TEST_F(SalesRules, BarcodeExpiryAndStock)
 {
     ScriptedPrompter ask;
     sale::ScanContext c{NO, QStringLiteral("2024-06-30"), WH, KH, QStringLiteral("管理员"), false};
+    // Only an expired batch holds the product.
+    execSql("delete from jxc_tkc where g_sn=?", {S1});
     batch(S1, QStringLiteral("OLD"), QStringLiteral("2024-05"), 3);
     ask.expect(QStringLiteral("已经过期"), false);
     sale::ScanResult r = sale::scanBarcode(c, QStringLiteral("6901"), ask);

@@ -48,7 +48,7 @@ protected:
     QString figures()
     {
         return text("select group_concat(f,' ') from (select ck_sn||':'||kc_sl||'/'||kc_zcb as f from jxc_kcsp where g_sn=? "
-                    "order by ck_sn)",
+                    "and (kc_sl<>0 or kc_zcb<>0) order by ck_sn)",
                     {P1}) +
                " | " +
                text("select group_concat(f,' ') from (select ck_sn||':'||t_ph||'='||t_sl as f from jxc_tkc where g_sn=? "
@@ -148,7 +148,7 @@ TEST_F(BookChainTest, EveryStepAndEveryCancelKeepsStockBatchesAndLedgerTogether)
              const stocktake::Saved s = stocktake::save({"PD24060610001", "2024-06-06", W1, STAFF, ""}, "09:00", ask);
              ASSERT_TRUE(s.audited) << s.notice.toStdString();
          },
-         "100001:9/103.5 | 100001:B1=3 100001:B2=6 100002:B2=4"},
+         "100001:9/103.5 100002:4/46 | 100001:B1=3 100001:B2=6 100002:B2=4"},
         {"LY24060710001",
          [&] {
              execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,g_zhxs,ly_dj,ly_zje,dw_name,a_name,ly_flag,t_ph,t_ph2,t_yxq,"

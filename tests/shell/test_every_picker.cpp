@@ -47,9 +47,10 @@ protected:
                 "cs_cs007=0, cs_cs008=0, cs_sprk=0, cs_spck=0, cs_bcqdy=0, cs_posrq=0, cs_cs017=0");
         QStringList all = kGoods;
         all << kSource;
+        // Every product may also be given away, so the gift picker lists it.
         for (const QString &g : all)
             execSql("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,gg_name,g_kc,g_pjjj,g_jj,g_sj,g_lsj,g_zhxs,g_jy,gc_sn,g_sptm,"
-                    "g_clxs) values (?,'样品','YP','台','标准',0,0,4,9,9,1,0,'1000',?,1)",
+                    "g_clxs,g_iszp) values (?,'样品','YP','台','标准',0,0,4,9,9,1,0,'1000',?,1,1)",
                     {g, g.right(4)});
         // 20 of each in batch B<n>, received from the default supplier.
         execSql("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,a_name,j_status,j_jsfs,j_kmmc) values "

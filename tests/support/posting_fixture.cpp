@@ -37,6 +37,7 @@ void PostingTest::setParam(const QString &key, const QString &value)
     else if (key == "cs_cs009") csCs009 = value;
     else if (key == "cs_xsjgts") csXsjgts = value;
     else if (key == "adminName") adminName = value;
+    else if (key == "cs_kc") csKc = value;
     else ADD_FAILURE() << "unknown parameter " << key.toStdString();
 }
 

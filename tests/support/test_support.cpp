@@ -1,5 +1,6 @@
 #include "tests/support/test_support.h"
 #include "base/clock.h"
+#include "books/doc_kinds.h"
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "books/schema.h"
@@ -96,6 +97,14 @@ void signIn(const QString &sn, const QString &name, const QString &role)
     s.adminName = name;
     s.roleSn = role;
     setLoginState(s);
+}
+
+void useRole(const QString &role)
+{
+    roleSn = role;
+    if (tableHasColumn(QStringLiteral("jxc_admin"), QStringLiteral("r_sn")))
+        execSql(QStringLiteral("update jxc_admin set r_sn=? where a_sn=?"), {role, adminSn});
+    rightsChanged();
 }
 
 void AdminDbTest::TearDown()

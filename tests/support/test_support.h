@@ -83,6 +83,10 @@ protected:
 // login state fresh (and the rights cache cleared).
 void signIn(const QString &adminSn, const QString &adminName, const QString &roleSn);
 
+// Moves the signed-in operator to that role, in the book as well (the rights
+// re-read the operator's role), and clears the rights cache.
+void useRole(const QString &roleSn);
+
 // The rows as lines of '|'-joined canonical texts, joined by '\n'.
 QString rowsText(const ResultSet &rs);
 

@@ -535,12 +535,14 @@ EntryHeader entryPrintHeader(const DocForm &f)
         if (const QString c = headerColumnIf(k, suffix); !c.isEmpty()) h.insert(c, v);
     };
     if (hf->tnote) put("note", hf->note());
-    if (hf->tyfje) put("yfje", hf->payable());
-    if (hf->tsfje) put("sfje", hf->paid());
+    // A return keeps its amounts negated, as its save writes them.
+    const double sign = k.negativeAmounts ? -1 : 1;
+    if (hf->tyfje) put("yfje", sign * hf->payable());
+    if (hf->tsfje) put("sfje", sign * hf->paid());
     if (hf->comJsfs) put("jsfs", hf->settleIndex());
     if (hf->comYhzh) put("kmmc", hf->account());
     if (hf->tfpno) put("fpno", hf->invoiceNo());
-    if (hf->tfpje) put("fpje", hf->invoiceAmount());
+    if (hf->tfpje) put("fpje", sign * hf->invoiceAmount());
     if (hf->tyf) put("yf", hf->freight());
     if (hf->tbzf) put("bzf", hf->packing());
     if (hf->tsn2) h.insert(QStringLiteral("gl_djh2"), hf->origNo().trimmed());

@@ -517,7 +517,7 @@ void DocGoodsPicker::FormKeyDown(int &key, Qt::KeyboardModifiers)
 {
     // Enter on a goods list adds the selected goods (the Enter that moved
     // the focus there from the search box is the box's own).
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && openList()->isAncestorOf(QApplication::focusWidget())) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && openList()->isAncestorOf(focusWidget())) {
         key = 0;
         btnSeleClick();
         return;
