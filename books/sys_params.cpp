@@ -3,6 +3,7 @@
 #include "base/text_safe.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
+#include "books/row_stamp.h"
 #include "books/schema.h"
 
 namespace
@@ -12,6 +13,19 @@ const char *const C = "jxc_company";
 const char *const X = "jxc_xtcs";
 const char *const P = "jxc_poscs";
 const char *const E = "jxc_email";
+
+// The columns the form writes back of each table's one row, that row being
+// the table's first (as the save updates it).
+QString tableStamp(const char *table)
+{
+    QStringList columns;
+    for (const ParamControl &c : paramControls())
+        if (qstrcmp(c.table, table) == 0) columns << QLatin1String(c.column);
+    const QString t = QLatin1String(table);
+    const QString id = queryScalar(QStringLiteral("select min(id) from %1").arg(t));
+    // "-" marks a table without its row, which another workstation may add
+    return id.isEmpty() ? QStringLiteral("-") : EditedRow{t, columns, QStringLiteral("id")}.stamp(id.toLongLong());
+}
 } // namespace
 
 const std::vector<ParamControl> &paramControls()
@@ -169,6 +183,13 @@ ParamValues readParams()
     return v;
 }
 
+QString paramsStamp()
+{
+    QStringList stamps;
+    for (const char *t : {C, X, P, E}) stamps << tableStamp(t);
+    return stamps.join(QChar(0x1e));
+}
+
 QString paramsRefusal(const ParamValues &v)
 {
     auto text = [&v](const char *c) { return v.value(QLatin1String(c)).toString().trimmed(); };
@@ -189,7 +210,7 @@ QString paramsRefusal(const ParamValues &v)
     return {};
 }
 
-void saveParams(ParamValues v)
+QString saveParams(ParamValues v, const QString &seen)
 {
     auto on = [&v](const char *c) { return v.value(QLatin1String(c)).toBool(); };
     auto clamp = [&v](const char *c, int lo, int hi) {
@@ -253,6 +274,8 @@ void saveParams(ParamValues v)
 
     {
         Transaction tx(db());
+        // Parameters another workstation saved since the form showed them are not undone.
+        if (!seen.isEmpty() && paramsStamp() != seen) return kRowChangedElsewhere;
         for (const char *t : {C, X, P, E}) {
             const QString table = QLatin1String(t);
             // one row per table: the first one is kept and updated in place
@@ -265,6 +288,7 @@ void saveParams(ParamValues v)
         tx.commit();
     }
     loadSysParams();
+    return {};
 }
 
 void restoreDefaultParams()

@@ -36,12 +36,18 @@ using ParamValues = QHash<QString, QVariant>;
 
 // The stored values of every control's column.
 ParamValues readParams();
+// The stamp of every column the form writes back (books/row_stamp.h), taken
+// when the form shows the values.
+QString paramsStamp();
 // The first refusal of the checks, "" when the values may be saved.
 QString paramsRefusal(const ParamValues &v);
 // Applies the rules (clamps, switched-off values, the e-mail flags) and saves
 // in one transaction. e_sqpwd: a non-empty value is stored as its hash, an
-// empty one keeps the stored value. Then loadSysParams.
-void saveParams(ParamValues v);
+// empty one keeps the stored value. Then loadSysParams. Returns "" when
+// saved; kRowChangedElsewhere, with nothing written, when `seen` (a stamp of
+// paramsStamp, "" for none) no longer matches inside the write: another
+// workstation saved parameters meanwhile, which this save would undo.
+QString saveParams(ParamValues v, const QString &seen = {});
 // Rebuilds jxc_xtcs and jxc_email with their defaults in one transaction and
 // resets the upgrade stamp; then loadSysParams.
 void restoreDefaultParams();

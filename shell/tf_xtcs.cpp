@@ -240,6 +240,7 @@ void TF_Xtcs::FormActivate()
 {
     grpEmail->setVisible(roleSn == kAdminRole);
     pages->setCurrentIndex(0);
+    m_seen = paramsStamp();
     showValues(readParams());
 }
 
@@ -251,7 +252,11 @@ bool TF_Xtcs::saveValue()
         Msg::info(refusal);
         return false;
     }
-    saveParams(v);
+    if (const QString changed = saveParams(v, m_seen); !changed.isEmpty()) {
+        Msg::info(changed);
+        reject(); // to be opened again on the stored parameters
+        return false;
+    }
     return true;
 }
 

@@ -16,7 +16,9 @@ class TF_Xtcs : public HvForm {
 public:
     explicit TF_Xtcs(QWidget *parent = nullptr);
     void FormActivate() override;
-    // Checks and saves; false when a check refused.
+    // Checks and saves; false when a check refused, or when another
+    // workstation saved parameters since they were shown (the form closes,
+    // to be opened again on what is stored).
     bool saveValue();
     void btnOKClick();
     void btnDefaultClick();
@@ -33,6 +35,7 @@ private:
     void showValues(const ParamValues &v);
     void emailTypeChanged();
     QHash<QString, QWidget *> m_controls;
+    QString m_seen; // the stamp of the stored parameters the form shows
     bool m_loading = false;
     class QHBoxLayout *m_smtpRow = nullptr;
 };

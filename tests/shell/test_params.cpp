@@ -1,7 +1,8 @@
 // The parameters form from its main-window entry: every column round trip,
 // the rules of a save as one table, the e-mail checks, the restore of the
-// defaults.
+// defaults, a save raced by another workstation.
 #include "base/password.h"
+#include "books/row_stamp.h"
 #include "books/sys_params.h"
 #include "shell/forms.h"
 #include "shell/tf_main_form.h"
@@ -251,4 +252,50 @@ TEST_F(ParamsTest, RestoringTheDefaultsAndTheMailGroupOfOthers)
         ui::key(f, Qt::Key_F5);
     });
     EXPECT_EQ(rowsText(openSelect("select e_lx,e_email,e_fj3,e_send from jxc_email")), "2|a@b.cn|True|True");
+}
+
+// Another workstation saves parameters while the form is open: the save
+// refuses rather than put back what it showed, and writes nothing; a column
+// the form does not write (the upgrade stamp) does not count.
+TEST_F(ParamsTest, ParametersSavedAtAnotherWorkstationMeanwhileAreNotUndone)
+{
+    struct Case {
+        const char *what, *other, *check;
+        bool refused;
+        const char *stored;
+    } cases[] = {
+        {"a parameter", "update jxc_xtcs set cs_xsws=5", "select cs_xsws||'/'||ifnull(cs_hbfh,'') from jxc_xtcs", true,
+         "5/"},
+        {"the company header", "update jxc_company set c_tele='0571-1'",
+         "select c_tele||'/'||ifnull(c_note,'') from jxc_company", true, "0571-1/"},
+        {"a till parameter", "update jxc_poscs set pos_jzqz='7'", "select pos_jzqz from jxc_poscs", true, "7"},
+        {"a column the form does not write", "update jxc_xtcs set cs_employdate='2025-02-02'",
+         "select cs_employdate||'/'||ifnull(cs_hbfh,'') from jxc_xtcs", false, "2025-02-02/$"},
+    };
+    execSql("update jxc_xtcs set cs_hbfh=''");
+    execSql("update jxc_company set c_note=''");
+    OtherWorkstation b;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.refused) boxes.expect(kRowChangedElsewhere);
+        inParams([&](TF_Xtcs *f) {
+            b.exec(QString::fromUtf8(c.other));
+            set(f, "cs_hbfh", "$");
+            set(f, "c_note", "A");
+            ui::key(f, Qt::Key_F5);
+            EXPECT_FALSE(f->isVisible());
+        });
+        EXPECT_EQ(queryScalar(QString::fromUtf8(c.check)), QString::fromUtf8(c.stored));
+        EXPECT_EQ(col("jxc_company", "c_note"), c.refused ? "" : "A");
+        execSql("update jxc_xtcs set cs_hbfh=''");
+        execSql("update jxc_company set c_note=''");
+    }
+    // opened again, the form shows what the other workstation saved and saves
+    inParams([&](TF_Xtcs *f) {
+        EXPECT_EQ(ui::find<QSpinBox>(f, "cs_xsws")->value(), 5);
+        set(f, "c_note", "B");
+        ui::key(f, Qt::Key_F5);
+    });
+    EXPECT_EQ(col("jxc_company", "c_note"), "B");
+    EXPECT_EQ(col("jxc_xtcs", "cs_xsws"), "5");
 }
