@@ -109,10 +109,11 @@ const DocKind kKinds[] = {
      .templateAlt = TemplateAlt::NoPurchasePrice, .printVars = "spbs", .printLines = "BS",
      .printLog = "打印商品报损单", .cancel = DocCancel::Bs, .priceRight = PriceRight::Purchase,
      .copyExtras = "gl_djh2,idck", .entryRight = 8, .listTemplate = "bsby", .query = {.sort = 8, .bound = true}},
-    // The overflow's check is on the receipt remainders (checkRklistEnough).
+    // The overflow's cancel checks the receipt remainders (checkRklistEnough), then the warehouse.
     {.prefix = "BY", .name = "商品报溢单", .header = "jxc_byd", .lines = "jxc_bysp", .cols = "by", .lineCols = "by",
      .date = "by_byrq", .status = "by_status", .checker = "by_checker", .chkrq = "by_chkrq",
-     .ledgers = StockLedger | ExpenseLedger, .flag = "by", .stockSign = 1, .module = "kcgl", .auditRight = 9,
+     .ledgers = StockLedger | ExpenseLedger, .flag = "by", .stockSign = 1, .baseQty = "by_sl", .shortVerb = "出库",
+     .module = "kcgl", .auditRight = 9,
      .cancelRight = 10, .templateBase = "bsby", .templateAlt = TemplateAlt::NoPurchasePrice, .printVars = "spby",
      .printLines = "BY", .printLog = "打印商品报溢单", .cancel = DocCancel::By, .priceRight = PriceRight::Purchase,
      .entryRight = 8, .listTemplate = "bsby", .query = {.sort = 9, .bound = true}},

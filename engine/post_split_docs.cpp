@@ -4,6 +4,7 @@
 #include "engine/post_docs.h"
 #include "engine/post_env.h"
 #include "engine/post_frame.h"
+#include "engine/stock_check.h"
 #include "engine/stock_ledger.h"
 #include "engine/stock_rows.h"
 #include "base/clock.h"
@@ -65,7 +66,8 @@ void refuseBadLines(const DocKind &k, const QString &djh)
 // Made again inside the posting: the goods that leave (the split's source,
 // the bundle's components, per product and warehouse) must still be in
 // stock, negative stock or not; another workstation may have taken them
-// since the lines were entered.
+// since the lines were entered. Where negative stock is refused each batch
+// that leaves must hold its quantity too.
 void refuseShortStock(const Side &s, const DocKind &k, qint64 headerId, const QString &djh)
 {
     const QString p = L(k.cols);
@@ -77,9 +79,11 @@ void refuseShortStock(const Side &s, const DocKind &k, qint64 headerId, const QS
                                                    "b.ck_sn=a.ck_sn where a.sl>coalesce(b.kc_sl,0)+1e-9 order by a.g_sn limit 1")
                                         .arg(out),
                                     {s.headerSign < 0 ? QVariant(headerId) : QVariant(djh)});
-    if (gSn.isEmpty()) return;
-    throw PostingRefused(QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + gSn +
-                         (s.headerSign < 0 ? QStringLiteral("”：不能拆分！") : QStringLiteral("”：不能捆绑！")));
+    if (!gSn.isEmpty())
+        throw PostingRefused(QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + gSn +
+                             (s.headerSign < 0 ? QStringLiteral("”：不能拆分！") : QStringLiteral("”：不能捆绑！")));
+    if (isTrue(csKc)) return;
+    if (const QString batch = checkBatchStockEnough(djh, {}, L(k.prefix)); !batch.isEmpty()) throw PostingRefused(batch);
 }
 
 using postframe::PostedRow;

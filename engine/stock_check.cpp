@@ -14,30 +14,78 @@ namespace {
 struct ShortBatch {
     QString gSn, ph;
 };
+// The batch texts of a table as the batch rows keep them: the number
+// ("" for NULL), the other texts only with a number; a text the table lacks
+// is "".
+QString batchTexts(const QString &table, const QString &phColumn, const QString &alias = {})
+{
+    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    const QString ph = QStringLiteral("ifnull(%1%2,'')").arg(a, phColumn);
+    auto text = [&](const char *c) {
+        return tableHasColumn(table, QLatin1String(c))
+                   ? QStringLiteral("case when %1='' then '' else ifnull(%2%3,'') end").arg(ph, a, QLatin1String(c))
+                   : QStringLiteral("''");
+    };
+    return QStringLiteral("%1 as ph,%2 as yxq,%3 as scrq,%4 as mjph").arg(ph, text("t_yxq"), text("t_scrq"), text("t_mjph"));
+}
+
+// The first short batch of `leaving`, a select of the goods that leave, one
+// row per line: g_sn, ck_sn, the batch texts (batchTexts) and sl in base
+// units. Lines of one batch are summed; `countBack` adds their quantity to
+// the batch's stock.
+ShortBatch firstShortBatch(const QString &leaving, const Params &params, bool countBack)
+{
+    const QString sql =
+        QStringLiteral("select a.g_sn,a.ph from (select g_sn,ck_sn,ph,yxq,scrq,mjph,sum(sl) as sl from (%1) "
+                       "where g_sn<>'00000000' group by 1,2,3,4,5,6) a "
+                       "where a.sl>(select coalesce(sum(b.t_sl),0) from jxc_tkc b where b.g_sn=a.g_sn and b.ck_sn=a.ck_sn and "
+                       "ifnull(b.t_ph,'')=a.ph and ifnull(b.t_yxq,'')=a.yxq and ifnull(b.t_scrq,'')=a.scrq and "
+                       "ifnull(b.t_mjph,'')=a.mjph)%2 and exists (select 1 from jxc_tkc c where c.g_sn=a.g_sn and c.ck_sn=a.ck_sn) "
+                       "order by a.g_sn,a.ph limit 1")
+            .arg(leaving, countBack ? QStringLiteral("+a.sl") : QString());
+    const ResultSet r = openSelect(sql, params);
+    if (r.isEmpty()) return {};
+    return {r.text(0, 0), r.text(0, 1)};
+}
+
 ShortBatch shortBatch(const DocKind &k, const QString &djh, const QString &ckSn, bool countBack)
 {
     const QString lines = QLatin1String(k.lines);
     // Lines without a batch column leave the batches to their posting.
     if (!tableHasColumn(lines, QLatin1String(k.lineBatch))) return {};
-    const QString ph = QStringLiteral("ifnull(%1,'')").arg(QLatin1String(k.lineBatch));
-    // The other texts count only with a batch number, as the batch rows keep them.
-    auto text = [&](const char *c) {
-        return tableHasColumn(lines, QLatin1String(c)) ? QStringLiteral("case when %1='' then '' else ifnull(%2,'') end").arg(ph, QLatin1String(c))
-                                                       : QStringLiteral("''");
-    };
-    const QString sql =
-        QStringLiteral("select a.g_sn,a.ph from (select g_sn,%1 as ph,%2 as yxq,%3 as scrq,%4 as mjph,sum(%5) as sl from %6 "
-                       "where gl_djh=? and g_sn<>'00000000' group by 1,2,3,4,5) a "
-                       "where a.sl>(select coalesce(sum(b.t_sl),0) from jxc_tkc b where b.g_sn=a.g_sn and b.ck_sn=? and "
-                       "ifnull(b.t_ph,'')=a.ph and ifnull(b.t_yxq,'')=a.yxq and ifnull(b.t_scrq,'')=a.scrq and "
-                       "ifnull(b.t_mjph,'')=a.mjph)%7 and exists (select 1 from jxc_tkc c where c.g_sn=a.g_sn and c.ck_sn=?) "
-                       "order by a.g_sn,a.ph limit 1")
-            .arg(ph, text("t_yxq"), text("t_scrq"), text("t_mjph"), QLatin1String(k.baseQty), lines,
-                 countBack ? QStringLiteral("+a.sl") : QString());
-    const ResultSet r = openSelect(sql, {djh, ckSn, ckSn});
-    if (r.isEmpty()) return {};
-    return {r.text(0, 0), r.text(0, 1)};
+    const QString leaving = QStringLiteral("select g_sn,? as ck_sn,%1,%2 as sl from %3 where gl_djh=?")
+                                .arg(batchTexts(lines, QLatin1String(k.lineBatch)), QLatin1String(k.baseQty), lines);
+    return firstShortBatch(leaving, {ckSn, djh}, countBack);
 }
+
+// What a split or bundle takes out of stock: at its audit the split's
+// product (the header row) or the bundle's parts (the lines, each in its own
+// warehouse); at its cancel what the audit brought in (its ledger rows that
+// entered stock). Columns: g_sn, ck_sn, the batch texts, sl; bound: the number.
+QString splitBundleLeaving(const DocKind &k, bool cancel)
+{
+    if (cancel)
+        return QStringLiteral("select g_sn,ck_sn,%1,gl_sl as sl from jxc_goodslist where gl_djh=? and gl_sl>0")
+            .arg(batchTexts(QStringLiteral("jxc_goodslist"), QStringLiteral("t_ph")));
+    const bool split = QLatin1String(k.prefix) == QLatin1String("CF");
+    const QString table = QLatin1String(split ? k.header : k.lines);
+    // Of the header only the row the audit posts (the audited one, else the last).
+    const QString where = split ? QStringLiteral("id=(select id from %1 where gl_djh=? order by (%2=1) desc,id desc limit 1)")
+                                      .arg(table, QLatin1String(k.status))
+                                : QStringLiteral("gl_djh=?");
+    return QStringLiteral("select g_sn,ck_sn,%1,%2_sl as sl from %3 where %4")
+        .arg(batchTexts(table, QStringLiteral("t_ph")), QLatin1String(k.cols), table, where);
+}
+
+bool isSplitOrBundle(const QString &kind) { return kind == QLatin1String("CF") || kind == QLatin1String("KB"); }
+
+QString namedBatch(const ShortBatch &b)
+{
+    return QStringLiteral("“") + b.gSn + QStringLiteral("”批号“") + b.ph + QStringLiteral("”");
+}
+
+const QString kCancelShort = QStringLiteral("库存不足，不能取消审核！");
+const QString kBatchShortHead = QStringLiteral("该单据中至少一种商品库存批次不足，\r\n\r\n");
 
 // The refusal for the first short batch ("" none): goods leaving name the
 // verb of the kind, a cancel of goods that came in is refused as such.
@@ -45,10 +93,8 @@ QString batchMessage(const DocKind &k, const QString &djh, const QString &ckSn, 
 {
     const ShortBatch b = shortBatch(k, djh, ckSn, countBack);
     if (b.gSn.isEmpty()) return {};
-    const QString named = QStringLiteral("“") + b.gSn + QStringLiteral("”批号“") + b.ph + QStringLiteral("”");
-    if (k.stockSign > 0) return QStringLiteral("该单据中商品") + named + QStringLiteral("库存不足，不能取消审核！");
-    return QStringLiteral("该单据中至少一种商品库存批次不足，\r\n\r\n") + named + QStringLiteral("：不能") +
-           QString::fromUtf8(k.shortVerb) + QStringLiteral("！");
+    if (k.stockSign > 0) return QStringLiteral("该单据中商品") + namedBatch(b) + kCancelShort;
+    return kBatchShortHead + namedBatch(b) + QStringLiteral("：不能") + QString::fromUtf8(k.shortVerb) + QStringLiteral("！");
 }
 
 // The message for the first short product; `countBack` adds the document's
@@ -85,9 +131,35 @@ QString checkStockEnoughCountingBack(const QString &djh, const QString &ckSn, co
 
 QString checkBatchStockEnough(const QString &djh, const QString &ckSn, const QString &kind)
 {
+    if (isSplitOrBundle(kind)) {
+        // Its goods leave from the warehouses of their own rows.
+        const DocKind &k = *docKind(kind);
+        const ShortBatch b = firstShortBatch(splitBundleLeaving(k, false), {djh}, false);
+        if (b.gSn.isEmpty()) return {};
+        return kBatchShortHead + namedBatch(b) +
+               (kind == QLatin1String("CF") ? QStringLiteral("：不能拆分！") : QStringLiteral("：不能捆绑！"));
+    }
     const DocKind *k = docKind(kind);
     if (!k || !k->baseQty || !*k->lines) return {};
     return batchMessage(*k, djh, ckSn, false);
+}
+
+QString checkSplitBundleCancel(const QString &djh, const QString &kind)
+{
+    if (!isSplitOrBundle(kind)) return {};
+    const QString leaving = splitBundleLeaving(*docKind(kind), true);
+    const QString gSn = queryScalar(QStringLiteral("select a.g_sn from (select g_sn,ck_sn,sum(sl) as sl from (%1) "
+                                                   "where g_sn<>'00000000' group by 1,2) a left join jxc_kcsp b on "
+                                                   "b.g_sn=a.g_sn and b.ck_sn=a.ck_sn where a.sl>coalesce(b.kc_sl,0) "
+                                                   "order by a.g_sn limit 1")
+                                        .arg(leaving),
+                                    {djh});
+    if (!gSn.isEmpty())
+        return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + gSn +
+               (isTrue(csKc) ? QStringLiteral("”：出库将会出现负库存，是否继续？") : QStringLiteral("”：不能出库！"));
+    if (isTrue(csKc)) return {};
+    const ShortBatch b = firstShortBatch(leaving, {djh}, false);
+    return b.gSn.isEmpty() ? QString() : QStringLiteral("该单据中商品") + namedBatch(b) + kCancelShort;
 }
 
 QString checkRklistEnough(const QString &djh, const QString &ckSn, const QString &kind)

@@ -30,7 +30,18 @@ QString checkStockEnoughCountingBack(const QString &djh, const QString &ckSn, co
 // batch, naming it: "该单据中至少一种商品库存批次不足，…“code”批号“batch”：
 // 不能<verb>！", for the cancel of a kind that brought goods in "该单据中
 // 商品“code”批号“batch”库存不足，不能取消审核！".
+// Split and bundle ("CF", "KB"), whose goods leave from the warehouses of
+// their own rows (`ckSn` unused): the goods their audit takes out, the
+// split's product or the bundle's parts, "…：不能拆分！" / "…：不能捆绑！".
 QString checkBatchStockEnough(const QString &djh, const QString &ckSn, const QString &kind);
+
+// The cancel of an audited split or bundle ("CF", "KB") takes out what its
+// audit brought in (the split's parts, the bundle's product): empty when the
+// warehouses still hold it, per product ("该单据中至少一种商品库存不足，…
+// “code”：不能出库！", with cs_kc on "…出库将会出现负库存，是否继续？") and,
+// where negative stock is refused, per batch ("该单据中商品“code”批号“batch”
+// 库存不足，不能取消审核！"). Any other kind: empty.
+QString checkSplitBundleCancel(const QString &djh, const QString &kind);
 
 // Overflow documents ("BY"): empty when every line's receipt remainder in
 // jxc_rklist still holds the line's quantity; else the message for the first

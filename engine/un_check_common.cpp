@@ -72,6 +72,12 @@ bool startReversal(const DocKind &k, const QString &djh)
     return true;
 }
 
+void refuseShortStockAgain(const std::function<QString()> &check)
+{
+    if (isTrue(csKc)) return;
+    if (const QString shortage = check(); !shortage.isEmpty()) refuse(shortage);
+}
+
 void resetHeader(const DocKind &k, const QString &djh, const QString &extraSet)
 {
     execSql(QStringLiteral("update %1 set %2%3=0,%4='',%5='' where gl_djh=?")

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <QVector>
+#include <functional>
 
 namespace uncheck {
 
@@ -47,6 +48,13 @@ bool hasLedgerRows(const QString &djh);
 // else a pending header saved under the same number by another operator is
 // renumbered with its lines (fix_doc_no.h) and the reversal may begin.
 bool startReversal(const DocKind &k, const QString &djh);
+
+// Made again inside the cancel's transaction, before anything is reversed:
+// where negative stock is refused (cs_kc off) a cancel whose goods the
+// warehouse no longer holds is refused with the message of `check` (the
+// check asked before the transaction), whatever was answered before; another
+// workstation may have taken the goods between the question and the write.
+void refuseShortStockAgain(const std::function<QString()> &check);
 
 // Header back to pending: status 0, checker and check date cleared, plus the
 // extra assignments (plain SQL of fixed text).

@@ -155,24 +155,27 @@ bool asked(const Asking &a, const QString &djh) { return a.confirmed(confirmText
 using StockCheck = QString (*)(const QString &djh, const QString &ckSn, const QString &kind);
 
 // The question, then `check` of the warehouse `ckColumn` of the kind's
-// header (the audited one first).
-bool askedAndStockAllows(const Asking &a, const QString &djh, const DocKind &k, const char *ckColumn, StockCheck check)
+// header (the audited one first), kept in `ckSn`.
+bool askedAndStockAllows(const Asking &a, const QString &djh, const DocKind &k, const char *ckColumn, StockCheck check,
+                         QString &ckSn)
 {
     if (!asked(a, djh)) return false;
-    const QString ckSn = queryScalar(QStringLiteral("select %1 from %2 where gl_djh=? order by (%3=1) desc,id limit 1")
-                                         .arg(L(ckColumn), L(k.header), L(k.status)),
-                                     {djh});
+    ckSn = queryScalar(QStringLiteral("select %1 from %2 where gl_djh=? order by (%3=1) desc,id limit 1")
+                           .arg(L(ckColumn), L(k.header), L(k.status)),
+                       {djh});
     return a.stockAllows(check(djh, ckSn, L(k.prefix)));
 }
 
 // The frame every stock cancel shares: the right and something posted, the
 // owner's veto, `gate` (the question and any stock check, in the document's
-// order; false: declined), then in one transaction `reverse`, the header back
-// to pending, the ledger rows (and the expense rows of a kind that writes
-// them) gone,
+// order; false: declined), then in one transaction the stock check made
+// again (`shortage`, the message of the gate's check; none for a kind whose
+// cancel takes nothing out), `reverse`, the header back to pending, the
+// ledger rows (and the expense rows of a kind that writes them) gone,
 // `afterLedger` and the log line.
 UnCheckResult cancelStockDoc(const DocKind &s, const QString &djh, const std::function<bool()> &gate,
-                             const std::function<void()> &reverse, const std::function<void()> &afterLedger = {})
+                             const std::function<QString()> &shortage, const std::function<void()> &reverse,
+                             const std::function<void()> &afterLedger = {})
 {
     const DocKind &k = kindOf(djh, s);
     if (!rightAndPosted(s, k, djh)) return UnCheckResult::NothingToCancel;
@@ -180,6 +183,7 @@ UnCheckResult cancelStockDoc(const DocKind &s, const QString &djh, const std::fu
     if (!gate()) return UnCheckResult::Declined;
     Transaction tx(db());
     if (!startReversal(k, djh)) return UnCheckResult::NothingToCancel;
+    if (shortage) refuseShortStockAgain(shortage);
     reverse();
     resetHeader(k, djh);
     deleteLedger(djh, k.posts(ExpenseLedger));
@@ -206,9 +210,11 @@ bool stockAllowsThenAsked(const Asking &a, const DocKind &s, const QString &djh,
 UnCheckResult unCheckDb(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
     const Asking a{prompter, options};
-    const auto gate = [&] { return askedAndStockAllows(a, djh, canceller("DB"), "ck_in", checkStockEnough); };
+    QString ckIn;
+    const auto gate = [&] { return askedAndStockAllows(a, djh, canceller("DB"), "ck_in", checkStockEnough, ckIn); };
+    const auto shortage = [&] { return checkStockEnough(djh, ckIn, QStringLiteral("DB")); };
     // The source warehouse gets its quantity back, the receiving one loses it.
-    return cancelStockDoc(canceller("DB"), djh, gate, [&djh] { reverseRows(ledgerRows(djh), -1, false, true); });
+    return cancelStockDoc(canceller("DB"), djh, gate, shortage, [&djh] { reverseRows(ledgerRows(djh), -1, false, true); });
 }
 
 UnCheckResult unCheckPd(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
@@ -272,7 +278,10 @@ UnCheckResult unCheckSplitBundle(const DocKind &s, const QString &djh, const Ask
         }
         stock.finish();
     };
-    return cancelStockDoc(s, djh, [&] { return asked(a, djh); }, reverse);
+    // What the audit brought in must still be there.
+    const auto shortage = [&] { return checkSplitBundleCancel(djh, L(s.prefix)); };
+    const auto gate = [&] { return asked(a, djh) && a.stockAllows(shortage()); };
+    return cancelStockDoc(s, djh, gate, shortage, reverse);
 }
 
 } // namespace
@@ -290,15 +299,26 @@ UnCheckResult unCheckKb(const QString &djh, Prompter &prompter, const UnCheckOpt
 UnCheckResult unCheckBs(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
     const Asking a{prompter, options};
-    return cancelStockDoc(canceller("BS"), djh, [&] { return asked(a, djh); },
+    return cancelStockDoc(canceller("BS"), djh, [&] { return asked(a, djh); }, {},
                           [&djh] { reverseRows(ledgerRows(djh), -1, true, true); });
 }
+
+namespace {
+// The overflow's goods must still be in its receipt remainders and in the warehouse.
+QString overflowShortage(const QString &djh, const QString &ckSn, const QString &kind)
+{
+    const QString remainders = checkRklistEnough(djh, ckSn, kind);
+    return remainders.isEmpty() ? checkStockEnough(djh, ckSn, kind) : remainders;
+}
+} // namespace
 
 UnCheckResult unCheckBy(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
     const Asking a{prompter, options};
-    const auto gate = [&] { return askedAndStockAllows(a, djh, canceller("BY"), "ck_sn", checkRklistEnough); };
-    return cancelStockDoc(canceller("BY"), djh, gate, [&djh] { reverseRows(ledgerRows(djh), -1, true, true); });
+    QString ckSn;
+    const auto gate = [&] { return askedAndStockAllows(a, djh, canceller("BY"), "ck_sn", overflowShortage, ckSn); };
+    const auto shortage = [&] { return overflowShortage(djh, ckSn, QStringLiteral("BY")); };
+    return cancelStockDoc(canceller("BY"), djh, gate, shortage, [&djh] { reverseRows(ledgerRows(djh), -1, true, true); });
 }
 
 // ---------------------------------------------------------------- production, requisition, loans
@@ -308,7 +328,8 @@ UnCheckResult unCheckSc(const QString &djh, Prompter &prompter, const UnCheckOpt
     const Asking a{prompter, options};
     QString ckSn, rq;
     const auto gate = [&] { return stockAllowsThenAsked(a, canceller("SC"), djh, ckSn, rq); };
-    return cancelStockDoc(canceller("SC"), djh, gate, [&djh] { reverseWithAverage(ledgerRows(djh)); },
+    const auto shortage = [&] { return checkStockEnough(djh, ckSn, QStringLiteral("SC")); };
+    return cancelStockDoc(canceller("SC"), djh, gate, shortage, [&djh] { reverseWithAverage(ledgerRows(djh)); },
                           [&] { monthHooks(ckSn, rq); });
 }
 
@@ -317,7 +338,7 @@ UnCheckResult unCheckSt(const QString &djh, Prompter &prompter, const UnCheckOpt
     const Asking a{prompter, options};
     QVector<Row> rows;
     return cancelStockDoc(
-        canceller("ST"), djh, [&] { return asked(a, djh); },
+        canceller("ST"), djh, [&] { return asked(a, djh); }, {},
         [&] {
             rows = ledgerRows(djh);
             reverseWithAverage(rows);
@@ -346,7 +367,7 @@ UnCheckResult unCheckLy(const QString &djh, Prompter &prompter, const UnCheckOpt
                    djh + QStringLiteral(" 不能取消审核！"));
         return asked(a, djh);
     };
-    return cancelStockDoc(canceller("LY"), djh, gate, reverse);
+    return cancelStockDoc(canceller("LY"), djh, gate, {}, reverse);
 }
 
 UnCheckResult unCheckLt(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
@@ -366,13 +387,14 @@ UnCheckResult unCheckLt(const QString &djh, Prompter &prompter, const UnCheckOpt
                     {djh, djh, djh});
         monthHooks(ckSn, rq);
     };
-    return cancelStockDoc(canceller("LT"), djh, gate, reverse);
+    const auto shortage = [&] { return checkStockEnough(djh, ckSn, QStringLiteral("LT")); };
+    return cancelStockDoc(canceller("LT"), djh, gate, shortage, reverse);
 }
 
 UnCheckResult unCheckJh(const QString &djh, Prompter &prompter, const UnCheckOptions &options)
 {
     const Asking a{prompter, options};
-    return cancelStockDoc(canceller("JH"), djh, [&] { return asked(a, djh); },
+    return cancelStockDoc(canceller("JH"), djh, [&] { return asked(a, djh); }, {},
                           [&djh] { reverseRows(ledgerRows(djh), +1, true, false); });
 }
 
@@ -387,7 +409,7 @@ UnCheckResult unCheckHh(const QString &djh, Prompter &prompter, const UnCheckOpt
         execSql(QStringLiteral("update jxc_khjhsp set %1=0 where %1<0 and id=?").arg(L(col)), {r.id2});
     };
     // The return stays as a pending document of its own.
-    return cancelStockDoc(canceller("HH"), djh, [&] { return asked(a, djh); },
+    return cancelStockDoc(canceller("HH"), djh, [&] { return asked(a, djh); }, {},
                           [&] { reverseRows(ledgerRows(djh), -1, true, false, {}, loanLines); });
 }
 

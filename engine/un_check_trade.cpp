@@ -149,6 +149,7 @@ UnCheckResult unCheckCj(const QString &djh, Prompter &prompter, const UnCheckOpt
 
     Transaction tx(db());
     if (!startReversal(k, djh)) return UnCheckResult::NothingToCancel;
+    refuseShortStockAgain([&] { return checkStockEnough(djh, f.ckSn, L(k.prefix)); });
     const ResultSet rows = openSelect(
         QStringLiteral("select a.id,a.g_sn,a.ck_sn,a.gl_sl,a.gl_dj,a.t_yxq,a.t_ph,a.t_mjph,a.t_scrq,"
                        "case when b.jh_rksl=0 then b.jh_rksl else b.jh_zsl end "
@@ -283,6 +284,7 @@ UnCheckResult unCheckXt(const QString &djh, Prompter &prompter, const UnCheckOpt
 
     Transaction tx(db());
     if (!startReversal(k, djh)) return UnCheckResult::NothingToCancel;
+    refuseShortStockAgain([&] { return checkStockEnough(djh, f.ckSn, L(k.prefix)); });
     // Every row the posting moved, the pseudo product's included.
     const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,ck_sn,gl_sl,t_yxq,t_ph,t_mjph,t_scrq,ifnull(id2,0) "
                                                      "from jxc_goodslist where gl_djh=? order by id"),

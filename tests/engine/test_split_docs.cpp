@@ -206,18 +206,18 @@ TEST_F(SplitDocTest, AverageAfterTheWalkAndRoundedCostDifference)
 {
     // P2 holds 20 at 5 in each warehouse; 20 more at 15 into the second: that
     // warehouse's cost is 10, the average over both (100 + 400) / 60.
-    const qint64 a = doc("CF24040110001", {P1, W1, 1, 300, 0, "A-1/2"}, {{P2, W2, 20, 15, 300}});
+    const qint64 a = doc("CF24040110001", {P1, W1, 1, 300, 0, "A-1/2", "2026-01"}, {{P2, W2, 20, 15, 300}});
     ASSERT_EQ(auditCf(a, "CF24040110001"), "");
     EXPECT_EQ(num("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?", {P2, W2}), 10);
     EXPECT_EQ(pjjj(P2), 8.33);
 
     // 3 at 3.333 is 9.999 against 10.00 of results: dust below the total decimals books nothing.
-    const qint64 b = doc("CF24040110002", {P1, W1, 3, 3.333, 0, "A-1/2"}, {{P3, W1, 2, 5, 10}});
+    const qint64 b = doc("CF24040110002", {P1, W1, 3, 3.333, 0, "A-1/2", "2026-01"}, {{P3, W1, 2, 5, 10}});
     ASSERT_EQ(auditCf(b, "CF24040110002"), "");
     EXPECT_EQ(num("select count(*) from jxc_yyfy where gl_djh='CF24040110002'"), 0);
 
     // A month without figures for the warehouse is left without them.
-    const qint64 c = doc("CF24050110001", {P1, W1, 1, 30, 0, "A-1/2"}, {{P3, W1, 6, 5, 30}}, "admin", "2024-05-01 09:00");
+    const qint64 c = doc("CF24050110001", {P1, W1, 1, 30, 0, "A-1/2", "2026-01"}, {{P3, W1, 6, 5, 30}}, "admin", "2024-05-01 09:00");
     ASSERT_EQ(auditCf(c, "CF24050110001"), "");
     EXPECT_EQ(num("select count(*) from jxc_kcjs where js_rq='2024-05'"), 0);
 }
@@ -240,7 +240,7 @@ TEST_F(SplitDocTest, MissingRecordsAreRefusedAndOnlyTheIdentifiedDocumentPosts)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.djh);
         const QString n = c.djh;
-        const qint64 id = doc(n, {P1, W1, 1, 30, 0}, {{P2, W1, 1, 30, 30}});
+        const qint64 id = doc(n, {P1, W1, 1, 30, 0, "A-1/2", "2026-01"}, {{P2, W1, 1, 30, 30}});
         execSql(c.breakIt);
         const QString before = snapshot();
         const QString refusal = auditOf(n, id);
@@ -250,7 +250,7 @@ TEST_F(SplitDocTest, MissingRecordsAreRefusedAndOnlyTheIdentifiedDocumentPosts)
 
     // Two operators saved a split under one number: only the audited one's lines post.
     const QString n = "CF24040210001";
-    const qint64 mine = doc(n, {P1, W1, 1, 30, 0}, {{P2, W1, 6, 5, 30}});
+    const qint64 mine = doc(n, {P1, W1, 1, 30, 0, "A-1/2", "2026-01"}, {{P2, W1, 6, 5, 30}});
     doc(n, {P3, W1, 1, 5, 0}, {{P2, W1, 1, 5, 5}}, "clerk");
     ASSERT_EQ(auditCf(mine, n), "");
     EXPECT_EQ(text("select group_concat(g_sn||':'||gl_sl) from jxc_goodslist where gl_djh=?", {n}), P1 + ":-1," + P2 + ":6");
@@ -266,13 +266,57 @@ TEST_F(SplitDocTest, AFailureHalfWayLeavesTheBookAsItWas)
     for (const char *when : whens) {
         SCOPED_TRACE(when);
         const QString n = QStringLiteral("CF2404011000%1").arg(++i);
-        const qint64 id = doc(n, {P1, W1, 1, 30, 0, "A-1/2"}, {{P2, W1, 1, 40, 40}});
+        const qint64 id = doc(n, {P1, W1, 1, 30, 0, "A-1/2", "2026-01"}, {{P2, W1, 1, 40, 40}});
         execSql(QStringLiteral("create trigger boom %1 begin select raise(abort,'boom'); end").arg(when));
         const QString before = snapshot();
         EXPECT_THROW(auditCf(id, n), SqlError);
         execSql("drop trigger boom");
         EXPECT_EQ(snapshot(), before);
     }
+}
+
+// Where negative stock is refused, what leaves is tested batch by batch, as
+// for every other kind: at the audit the split's product and the bundle's
+// parts, at the cancel what the audit brought in. The products' totals
+// would allow each of them.
+TEST_F(SplitDocTest, BatchesAreTestedAtTheAuditAndTheCancelWhereNegativeStockIsRefused)
+{
+    csKc = "0";
+    const QString head = QStringLiteral("该单据中至少一种商品库存批次不足，\r\n\r\n“");
+    struct Case {
+        const char *djh;
+        Part head;
+        std::vector<Part> lines;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"CF24040110001", {P1, W1, 2, 30, 0, "X9", "2026-01"}, {{P2, W1, 4, 15, 60}}, head + P1 + "”批号“X9”：不能拆分！"},
+        {"CF24040110002", {P1, W1, 2, 30, 0, "A-1/2"}, {{P2, W1, 4, 15, 60}}, head + P1 + "”批号“A-1/2”：不能拆分！"},
+        {"KB24040110001", {P3, W1, 1, 50, 0}, {{P2, W1, 5, 5, 25, "Q"}}, head + P2 + "”批号“Q”：不能捆绑！"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.djh);
+        const qint64 id = doc(c.djh, c.head, c.lines);
+        const QString before = snapshot();
+        EXPECT_EQ(auditOf(c.djh, id), c.refusal);
+        EXPECT_EQ(snapshot(), before);
+        csKc = "1";
+        EXPECT_EQ(auditOf(c.djh, id), "");
+        csKc = "0";
+    }
+
+    // A split's part partly sold from its batch: its cancel would leave the batch at -3.
+    const QString n = "CF24040210001";
+    const qint64 id = doc(n, {P1, W1, 1, 30, 0, "A-1/2", "2026-01"}, {{P2, W1, 5, 6, 30, "R-1"}});
+    ASSERT_EQ(auditCf(id, n), "");
+    addSale({"XS24040310001", "2024-04-03 09:00", W1, {}, 30, 30}, {{P2, 3, 3, 10, 30, -1, "R-1"}});
+    ASSERT_EQ(auditXs("XS24040310001"), "");
+    const QString before = snapshot();
+    EXPECT_EQ(refusalOf([&] { unCheckCf(n, ask, quiet); }), "该单据中商品“" + P2 + "”批号“R-1”库存不足，不能取消审核！");
+    EXPECT_EQ(snapshot(), before);
+    csKc = "1";
+    EXPECT_EQ(unCheckCf(n, ask, quiet), UnCheckResult::Cancelled);
+    EXPECT_EQ(batch(P2, W1, "R-1"), -3);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_support.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -84,6 +85,7 @@ TEST_F(StockCheckTest, EveryKindReadsItsLinesAndSuffix)
         {"XT", "insert into jxc_xsthsp (gl_djh,g_sn,th_sl,th_zsl) values (?,'G1',1,5)", "出库将会出现负库存，是否继续？", "不能出库！"},
         {"DB", "insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_zsl) values (?,'G1',1,5)", "出库将会出现负库存，是否继续？", "不能出库！"},
         {"BS", "insert into jxc_bssp (gl_djh,g_sn,bs_sl) values (?,'G1',5)", "报损将会出现负库存，是否继续？", "不能报损！"},
+        {"BY", "insert into jxc_bysp (gl_djh,g_sn,by_sl) values (?,'G1',5)", "出库将会出现负库存，是否继续？", "不能出库！"},
         {"LY", "insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl) values (?,'G1',1,5)", "领用将会出现负库存，是否继续？", "不能领用！"},
         {"LT", "insert into jxc_bmlysp (gl_djh,g_sn,ly_sl) values (?,'G1',5)", "出库将会出现负库存，是否继续？", "不能出库！"},
         {"SC", "insert into jxc_scrksp (gl_djh,g_sn,sc_sl) values (?,'G1',5)", "出库将会出现负库存，是否继续？", "不能出库！"},
@@ -184,30 +186,62 @@ TEST_F(StockCheckTest, EachLinesBatchWhereNegativeStockIsRefused)
          batchHead + "“G2”批号“A－1／2（甲），“x”‘，（乙）”：不能销售！"},
         {"no batch rows at all", "XS", {{"G3", "", 5, ""}}, ""},
         {"cancel of a receipt", "CJ", {{"G1", "B1", 3}}, "该单据中商品“G1”批号“B1”库存不足，不能取消审核！"},
+        // A split takes out its product (the header), a bundle its parts,
+        // each line in its own warehouse; their cancels what the audit brought in.
+        {"a split's product", "CF", {{"G1", "B1", 2}}, ""},
+        {"a split's product beyond its batch", "CF", {{"G1", "B1", 3}}, batchHead + "“G1”批号“B1”：不能拆分！"},
+        {"a bundle's parts each in its batch", "KB", {{"G1", "B1", 2}, {"G1", "B2", 8}}, ""},
+        {"a bundle's parts of one batch", "KB", {{"G1", "B2", 5}, {"G1", "B2", 4}}, batchHead + "“G1”批号“B2”：不能捆绑！"},
+        {"cancel of a split", "CF-", {{"G1", "B2", 8}, {"G2", weird, 5}}, ""},
+        {"cancel of a bundle beyond its batch", "KB-", {{"G1", "B1", 3}},
+         "该单据中商品“G1”批号“B1”库存不足，不能取消审核！"},
+    };
+    // Where each kind keeps what leaves: table, quantity columns (the first
+    // stored, the second in base units), the warehouse's column.
+    struct Where {
+        const char *kind, *table, *sl, *zsl, *ck;
+    };
+    const Where where[] = {
+        {"XS", "jxc_lsxssp", "ls_sl", "ls_zsl", nullptr}, {"CJ", "jxc_jhsp", "jh_sl", "jh_zsl", nullptr},
+        {"BS", "jxc_bssp", "bs_sl", nullptr, nullptr},    {"CF", "jxc_cfd", "cf_sl", nullptr, "ck_sn"},
+        {"KB", "jxc_kbsp", "kb_sl", nullptr, "ck_sn"},    {"CF-", "jxc_goodslist", "gl_sl", nullptr, "ck_sn"},
+        {"KB-", "jxc_goodslist", "gl_sl", nullptr, "ck_sn"},
     };
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const QString djh = QString::fromLatin1(c.kind) + QString::number(++n);
+        const QString kind = QString::fromLatin1(c.kind).left(2);
+        const bool cancel = QLatin1String(c.kind).size() > 2;
+        const QString djh = kind + QString::number(++n);
+        const Where *w = std::find_if(std::begin(where), std::end(where),
+                                      [&](const Where &x) { return qstrcmp(x.kind, c.kind) == 0; });
         for (const Line &l : c.lines) {
             const bool g2 = QLatin1String(l.g) == QLatin1String("G2");
-            const QString cols = QLatin1String(c.kind) == QLatin1String("XS")   ? "ls_sl,ls_zsl"
-                                 : QLatin1String(c.kind) == QLatin1String("CJ") ? "jh_sl,jh_zsl"
-                                                                               : "bs_sl,bs_sl";
-            const QString table = QLatin1String(c.kind) == QLatin1String("XS")   ? "jxc_lsxssp"
-                                  : QLatin1String(c.kind) == QLatin1String("CJ") ? "jxc_jhsp"
-                                                                                : "jxc_bssp";
-            const QString sl = cols.section(',', 0, 0), zsl = cols.section(',', 1, 1);
-            execSql(QStringLiteral("insert into %1 (gl_djh,g_sn,%2%3,t_ph,t_yxq,t_scrq,t_mjph) values (?,?,?%4,?,?,?,?)")
-                        .arg(table, sl, sl == zsl ? QString() : "," + zsl, sl == zsl ? QString() : ",?"),
-                    sl == zsl ? Params{djh, l.g, l.sl, l.ph, l.yxq, g2 ? "2024-01-01" : "", g2 ? "M1" : ""}
-                              : Params{djh, l.g, l.sl, l.sl, l.ph, l.yxq, g2 ? "2024-01-01" : "", g2 ? "M1" : ""});
+            QString cols = QStringLiteral("gl_djh,g_sn,%1").arg(QLatin1String(w->sl));
+            Params params{djh, l.g, l.sl};
+            if (w->zsl) {
+                cols += QLatin1Char(',') + QLatin1String(w->zsl);
+                params << l.sl;
+            }
+            if (w->ck) {
+                cols += QLatin1Char(',') + QLatin1String(w->ck);
+                params << "W1";
+            }
+            params << l.ph << l.yxq << (g2 ? "2024-01-01" : "") << (g2 ? "M1" : "");
+            execSql(QStringLiteral("insert into %1 (%2,t_ph,t_yxq,t_scrq,t_mjph) values (?%3)")
+                        .arg(QLatin1String(w->table), cols, QStringLiteral(",?").repeated(int(params.size()) - 1)),
+                    params);
         }
         csKc = "0";
-        EXPECT_EQ(checkStockEnough(djh, "W1", c.kind), c.expected);
-        EXPECT_EQ(checkBatchStockEnough(djh, "W1", c.kind), c.expected);
+        if (cancel) {
+            EXPECT_EQ(checkSplitBundleCancel(djh, kind), c.expected);
+        } else {
+            // a split's or bundle's totals are its posting's own refusal
+            if (kind != "CF" && kind != "KB") EXPECT_EQ(checkStockEnough(djh, "W1", kind), c.expected);
+            EXPECT_EQ(checkBatchStockEnough(djh, "W1", kind), c.expected);
+        }
         csKc = "1";
-        EXPECT_EQ(checkStockEnough(djh, "W1", c.kind), "");
+        EXPECT_EQ(cancel ? checkSplitBundleCancel(djh, kind) : checkStockEnough(djh, "W1", kind), "");
     }
 }
 

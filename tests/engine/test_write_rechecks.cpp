@@ -1,6 +1,7 @@
 // Several workstations on one book: whatever was checked before the write,
-// each posting that takes goods out of a warehouse checks the stock again
-// inside its own transaction. Another workstation takes the stock first;
+// each posting that takes goods out of a warehouse, and each cancel of a
+// document that brought goods in, checks the stock again inside its own
+// transaction. Another workstation takes the stock first;
 // the posting then refuses in the system's words, naming the product, and
 // leaves the book as it was.
 #include "tests/support/posting_fixture.h"
@@ -12,10 +13,14 @@
 #include "engine/post_production.h"
 #include "engine/post_split_docs.h"
 #include "engine/post_stock_docs.h"
+#include "engine/un_check.h"
+#include "base/lock_wait.h"
 
 #include <functional>
 
 namespace {
+
+using Cancel = UnCheckResult (*)(const QString &, Prompter &, const UnCheckOptions &);
 
 class WriteRecheckTest : public PostingTest {
 protected:
@@ -36,16 +41,16 @@ protected:
         resetLoginState();
         PostingTest::TearDown();
     }
-    // A pending damage document of `sl` of P2 in the first warehouse.
-    qint64 damage(const QString &djh, double sl)
+    // A pending damage document of `sl` of a product (P2) in a warehouse (the first).
+    qint64 damage(const QString &djh, double sl, const QString &gSn = P2, const QString &ckSn = W1)
     {
         execSql("insert into jxc_bsd (gl_djh,ck_sn,bs_bsrq,bs_status,bs_checker,bs_chkrq,u_sn,bs_note,a_name) "
                 "values (?,?,'2024-04-01 09:00',0,'','',?,'',?)",
-                {djh, W1, STAFF, adminName});
+                {djh, ckSn, STAFF, adminName});
         const qint64 id = db().lastInsertId();
         execSql("insert into jxc_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,bs_note,idck,gl_djh2,a_name,t_ph,t_yxq,t_scrq,t_mjph) "
                 "values (?,?,?,5,?,'',0,'',?,'','','','')",
-                {djh, P2, sl, 5 * sl, adminName});
+                {djh, gSn, sl, 5 * sl, adminName});
         return id;
     }
 };
@@ -151,6 +156,175 @@ TEST_F(WriteRecheckTest, NegativeStockAllowedPostsBelowZero)
     addSale({"XS24040110001", "2024-04-01 09:00", W1, {}, 250, 250}, {{P2, 25, 25, 10, 250}});
     EXPECT_EQ(refusalOf([] { checkXs("XS24040110001"); }), "");
     EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P2, W1}), -5);
+}
+
+// Each kind that brought goods in, an audited document of it and its
+// cancel, which takes them out again. Another workstation's damage takes
+// them first: while A's cancel asks its question, or while A waits for the
+// lock to write (after A's checks passed). A's cancel is refused naming the
+// product, and leaves the book as it was.
+TEST_F(WriteRecheckTest, EveryGoodsInCancelRefusesWhatTheWarehouseNoLongerHolds)
+{
+    ScriptedPrompter yes;
+    yes.answerAllYes(true);
+    const auto header = [this](const char *sql, const QString &djh, const QString &ck) {
+        execSql(QString::fromUtf8(sql), {djh, ck, STAFF});
+        return db().lastInsertId();
+    };
+    // A requisition of 10 of P2 from the first warehouse, for the department return.
+    const auto requisition = [&](const QString &djh) {
+        const qint64 id = header("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,ly_rq,ly_zje,ly_status,ly_checker,ly_chkrq,u_sn,"
+                                 "ly_note,ly_flag,a_name) values (?,?,'100002','2024-04-01 08:00',50,0,'','',?,'',1,'admin')",
+                                 djh, W1);
+        execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,g_zhxs,ly_dj,ly_zje,dw_name,a_name,ly_flag,t_ph,t_ph2,t_yxq,"
+                "t_scrq,t_mjph,idck,gl_djh2) values (?,?,10,10,1,5,50,'台','admin',1,'','','','','',0,'')",
+                {djh, P2});
+        const qint64 line = db().lastInsertId();
+        EXPECT_TRUE(auditLy(id, djh, yes).posted());
+        return line;
+    };
+    struct Case {
+        const char *prefix;
+        // Makes and audits the document `djh`, which brings `qty` of `gSn` into `ckSn`.
+        std::function<void(const QString &)> audited;
+        Cancel cancel;
+        QString gSn = P2, ckSn = W1;
+        double qty = 10;
+    };
+    const Case cases[] = {
+        {"CJ",
+         [&](const QString &djh) {
+             addReceipt({djh, "2024-04-01 09:00", W1, {}, 50, 50}, {{P2, 10, 10, 5, 50}});
+             ASSERT_EQ(auditCj(djh), "");
+         },
+         unCheckCj},
+        {"XT",
+         [&](const QString &djh) {
+             addSalesReturn({djh, "2024-04-01 09:00", W1, {}, 100, 100}, {{P2, 10, 10, 10, 100, -1, {}, {}, 50}});
+             ASSERT_EQ(auditXt(djh), "");
+         },
+         unCheckXt},
+        {"BY",
+         [&](const QString &djh) {
+             const qint64 id = header("insert into jxc_byd (gl_djh,ck_sn,by_byrq,by_status,by_checker,by_chkrq,u_sn,by_note,"
+                                      "a_name) values (?,?,'2024-04-01 09:00',0,'','',?,'','admin')",
+                                      djh, W1);
+             execSql("insert into jxc_bysp (gl_djh,g_sn,by_sl,by_dj,by_zje,by_note,idck,gl_djh2,a_name,t_ph,t_yxq,t_scrq,"
+                     "t_mjph) values (?,?,10,5,50,'',0,'','admin','','','','')",
+                     {djh, P2});
+             ASSERT_TRUE(auditBy(id, djh, yes).posted());
+         },
+         unCheckBy},
+        {"SC",
+         [&](const QString &djh) {
+             const qint64 id = header("insert into jxc_scrkd (gl_djh,ghs_sn,ck_sn,de_sn,u_sn,a_name,sc_flag,sc_rq,sc_note,"
+                                      "sc_yfje,sc_sfje,sc_status,sc_checker,sc_chkrq) values (?,'',?,'100002',?,'admin',1,"
+                                      "'2024-04-01 09:00','',50,50,0,'','')",
+                                      djh, W1);
+             execSql("insert into jxc_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name,sc_bz,t_ph,t_yxq,t_scrq,t_mjph,"
+                     "idck) values (?,?,10,5,50,1,'admin','','','','','',0)",
+                     {djh, P2});
+             ASSERT_TRUE(auditSc(id, djh).posted());
+         },
+         unCheckSc},
+        {"LT",
+         [&](const QString &djh) {
+             const qint64 line = requisition("LY" + djh.mid(2));
+             const qint64 id = header("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,ly_rq,ly_zje,ly_status,ly_checker,ly_chkrq,"
+                                      "u_sn,ly_note,ly_flag,a_name) values (?,?,'100002','2024-04-01 09:00',50,0,'','',?,'',"
+                                      "-1,'admin')",
+                                      djh, W1);
+             execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,g_zhxs,ly_dj,ly_zje,dw_name,a_name,ly_flag,t_ph,t_ph2,"
+                     "t_yxq,t_scrq,t_mjph,idck,gl_djh2,id2) values (?,?,10,10,1,5,50,'台','admin',-1,'','','','','',0,'',?)",
+                     {djh, P2, line});
+             ASSERT_TRUE(auditLt(id, djh, yes).posted());
+         },
+         unCheckLt},
+        {"DB",
+         [&](const QString &djh) {
+             execSql("insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,db_status,db_checker,db_chkrq,u_sn,db_note,a_name) "
+                     "values (?,?,?,'2024-04-01 09:00',0,'','',?,'','admin')",
+                     {djh, W1, W2, STAFF});
+             const qint64 id = db().lastInsertId();
+             execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_zsl,db_dj,db_sj,db_zje,dw_name,a_name,t_ph,t_yxq,t_scrq,t_mjph,"
+                     "idck,gl_djh2) values (?,?,10,10,5,0,50,'台','admin','','','','',0,'')",
+                     {djh, P2});
+             ASSERT_TRUE(auditDb(id, djh, yes).posted());
+         },
+         unCheckDb, P2, W2},
+        {"CF", // 2 of P2 split into 1 of P1
+         [&](const QString &djh) {
+             const qint64 id = header("insert into jxc_cfd (gl_djh,ck_sn,cf_cfrq,g_sn,cf_cbj,cf_sl,cf_status,cf_checker,"
+                                      "cf_chkrq,u_sn,a_name,cf_note,t_ph,t_scrq,t_yxq,t_mjph,gl_djh2) values (?,?,"
+                                      "'2024-04-01 09:00','10010002',5,2,0,'','',?,'admin','','','','','','')",
+                                      djh, W1);
+             execSql("insert into jxc_cfsp (gl_djh,g_sn,cf_dj,cf_sl,cf_zje,ck_sn,a_name,t_ph,t_scrq,t_yxq,t_mjph,gl_djh2) "
+                     "values (?,?,10,1,10,?,'admin','','','','','')",
+                     {djh, P1, W1});
+             ASSERT_EQ(auditCf(id, djh), "");
+         },
+         unCheckCf, P1, W1, 1},
+        {"KB", // 10 of P2 bundled into 1 of P3
+         [&](const QString &djh) {
+             const qint64 id = header("insert into jxc_kbd (gl_djh,ck_sn,kb_kbrq,g_sn,kb_cbj,kb_sl,kb_status,kb_checker,"
+                                      "kb_chkrq,u_sn,a_name,kb_note,t_ph,t_scrq,t_yxq,t_mjph,gl_djh2) values (?,?,"
+                                      "'2024-04-01 09:00','10010003',50,1,0,'','',?,'admin','','','','','','')",
+                                      djh, W1);
+             execSql("insert into jxc_kbsp (gl_djh,g_sn,kb_dj,kb_sl,kb_zje,ck_sn,a_name,t_ph,t_scrq,t_yxq,t_mjph,gl_djh2) "
+                     "values (?,?,5,10,50,?,'admin','','','','','')",
+                     {djh, P2, W1});
+             ASSERT_EQ(auditKb(id, djh), "");
+         },
+         unCheckKb, P3, W1, 1},
+    };
+    Workstation b;
+    int n = 0;
+    for (const Case &c : cases) {
+        for (const bool whileWaiting : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.prefix, whileWaiting ? "waiting for the lock" : "asking").toStdString());
+            const QString djh = QStringLiteral("%1240401%2").arg(c.prefix).arg(++n, 5, 10, QLatin1Char('0'));
+            c.audited(djh);
+            if (HasFatalFailure()) return;
+            // B's damage leaves one unit less than the cancel takes out.
+            const auto stock = [&] { return num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {c.gSn, c.ckSn}); };
+            const QString bs = QStringLiteral("BS2404019%1").arg(n, 4, 10, QLatin1Char('0'));
+            const qint64 bsId = damage(bs, stock() - (c.qty - 1), c.gSn, c.ckSn);
+            QString before;
+            QString refusal;
+            if (!whileWaiting) {
+                // A asks; meanwhile B's damage is audited; A answers Yes.
+                ScriptedPrompter ask;
+                ask.expect("确认吗？", true).meanwhile([&] {
+                    ASSERT_TRUE(b.run([&] { return auditBs(bsId, bs, yes); }).posted());
+                    before = snapshot();
+                });
+                refusal = refusalOf([&] { c.cancel(djh, ask, {}); });
+                EXPECT_EQ(ask.pending(), 0);
+            } else {
+                // A's checks pass while B's damage is not yet committed; B
+                // commits while A waits for the lock.
+                Transaction held(b.connection());
+                ASSERT_TRUE(b.run([&] { return auditBs(bsId, bs, yes); }).posted());
+                bool committed = false;
+                const LockWaitObserver old = setLockWaitObserver([&](qint64) {
+                    if (committed) return;
+                    committed = true;
+                    held.commit();
+                    before = b.run([&] { return snapshot(); });
+                });
+                refusal = refusalOf([&] { c.cancel(djh, yes, {.confirm = false}); });
+                setLockWaitObserver(old);
+                EXPECT_TRUE(committed);
+                if (!committed) held.commit();
+            }
+            EXPECT_TRUE(refusal.startsWith(QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + c.gSn + "”：不能出库！"))
+                << refusal.toStdString();
+            EXPECT_EQ(snapshot(), before);
+            EXPECT_DOUBLE_EQ(stock(), c.qty - 1);
+            // B's damage cancelled: the stock back for the next case.
+            ASSERT_EQ(unCheckBs(bs, yes, {.confirm = false}), UnCheckResult::Cancelled);
+        }
+    }
 }
 
 } // namespace
