@@ -31,6 +31,28 @@ QString lineCostSql(const QString &qtyExpr, const QString &unitCostExpr)
 
 bool lineQtyValid(double typed) { return std::isfinite(typed) && lineQty(typed) > 0; }
 
+namespace {
+const QString kTryAgain = QStringLiteral("，请重新输入！");
+} // namespace
+
+QString lineQtyRefusal(double typed, const QString &notAbove0)
+{
+    if (std::isfinite(typed) && typed > 0)
+        if (const QString bad = impossibleNumber(typed, QStringLiteral("数量")); !bad.isEmpty()) return bad + kTryAgain;
+    return lineQtyValid(typed) ? QString() : notAbove0;
+}
+
+QString typedQtyRefusal(const QString &text, double *qty, const QString &notAbove0)
+{
+    const QString t = text.trimmed();
+    if (const QString bad = impossibleNumberText(t, QStringLiteral("数量")); !bad.isEmpty()) return bad + kTryAgain;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (const QString r = lineQtyRefusal(ok ? v : 0.0, notAbove0); !r.isEmpty()) return r;
+    *qty = lineQty(v);
+    return {};
+}
+
 double tillLineCost(double qty, double unitCost) { return qty * unitCost; }
 
 QString tillLineCostSql(const QString &qtyExpr, const QString &unitCostExpr)

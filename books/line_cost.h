@@ -35,6 +35,18 @@ QString lineCostSql(const QString &qtyExpr, const QString &unitCostExpr);
 // two quantity decimals is refused where it is typed, as 0 is.
 bool lineQtyValid(double typed);
 
+// The document editors' words for a quantity not above 0.
+inline const QString kQtyNotAbove0 = QStringLiteral("数量不能为0或负数，重新输入！");
+// The one reading of a typed quantity, of every box where a line's quantity
+// is typed: "" when a line may carry it; else the refusal: a figure no line
+// can hold ("数量“1e20”超过…，请重新输入！" of impossibleNumberText), or
+// `notAbove0` (the window's own words) for 0, a negative or one that rounds
+// to 0 at the quantity decimals (lineQtyValid).
+QString lineQtyRefusal(double typed, const QString &notAbove0 = kQtyNotAbove0);
+// The same of a box's text (no number at all counts as 0); *qty gets the
+// quantity as the line keeps it (lineQty) when it is taken.
+QString typedQtyRefusal(const QString &text, double *qty, const QString &notAbove0 = kQtyNotAbove0);
+
 // The till's completion of its lines keeps the product unrounded whatever
 // the totals setting.
 double tillLineCost(double qty, double unitCost);

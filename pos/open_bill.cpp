@@ -241,8 +241,8 @@ double rateOfPrice(double spyj, double spdj) { return spyj > 0 ? roundN(spdj / s
 QString confirmPanel(const QString &djh, PanelInput in)
 {
     if (in.spdj < 0) return QStringLiteral("单价不能为负数，请重新输入！");
-    // The quantity box's text as a line keeps it: to the quantity decimals.
-    if (!lineQtyValid(in.xsl)) return QStringLiteral("数量必须大于0，请重新输入！");
+    // The new quantity as a line keeps it: to the quantity decimals.
+    if (const QString r = lineQtyRefusal(in.xsl, kPanelQtyNotAbove0); !r.isEmpty()) return r;
     in.xsl = lineQty(in.xsl);
     if (in.tdzl < numOf(csZdzk, 0))
         return QStringLiteral("商品的最低折扣为：“") + (csZdzk.isEmpty() ? QStringLiteral("0") : csZdzk) +

@@ -76,6 +76,8 @@ Priced priceRow(const ResultSet &rows, int r, const Till &till);
 qint64 addLine(Till &till, const ResultSet &rows, int r);
 
 // ---------------------------------------------------------------- panel, gifts, deletions
+// The panel's words for a new quantity not above 0 (books/line_cost.h).
+inline const QString kPanelQtyNotAbove0 = QStringLiteral("数量必须大于0，请重新输入！");
 struct PanelInput {
     qint64 id = 0;
     QString gSn;

@@ -31,6 +31,7 @@
 #include "ui/modal.h"
 #include "ui/msg_box.h"
 #include "ui/money_box.h"
+#include "books/line_cost.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -192,6 +193,7 @@ TF_PosMainForm::TF_PosMainForm()
         g_name = namedLabel(RzPanel_Spsl, "g_name");
         ls_sl = namedLabel(RzPanel_Spsl, "ls_sl");
         xsl = namedEdit(RzPanel_Spsl, "xsl");
+        takeQuantity(xsl);
         spyj = namedEdit(RzPanel_Spsl, "spyj");
         spyj->setReadOnly(true);
         spdj = namedEdit(RzPanel_Spsl, "spdj");
@@ -684,7 +686,13 @@ void TF_PosMainForm::btnSaveClick()
     in.spyj = num(spyj);
     in.spdj = num(spdj);
     in.tdzl = num(tdzl);
-    in.xsl = num(xsl);
+    // The box's text by the one reading of a typed quantity.
+    if (const QString r = typedQtyRefusal(xsl->text(), &in.xsl, pos::kPanelQtyNotAbove0); !r.isEmpty()) {
+        Msg::info(r);
+        xsl->setFocus();
+        xsl->selectAll();
+        return;
+    }
     in.wholeBill = chkZdzk->isEnabled() && chkZdzk->isChecked();
     in.keepPrice = chkDj->isEnabled() && chkDj->isChecked();
     const QString refusal = pos::confirmPanel(gldjh->text(), in);

@@ -6,3 +6,9 @@
 class QLineEdit;
 
 void takeCents(QLineEdit *e, bool negative = false);
+
+// A box where a line's quantity is typed (the till's new quantity): digits
+// and a point only, at most 13 digits before it. A negative or impossible
+// figure is never typed; what is typed is read by typedQtyRefusal
+// (books/line_cost.h), which refuses one that rounds to 0.
+void takeQuantity(QLineEdit *e);

@@ -1,7 +1,7 @@
 // The till from the main window's "POS销售": a member sale from scan to
 // receipt, the missing right, a checkout cancelled at closing, the faults
-// after (and during) a payment that must never stop the till, and the money
-// boxes that take whole cents.
+// after (and during) a payment that must never stop the till, the money
+// boxes that take whole cents and the quantity box that takes a quantity.
 #include "tests/pos/till_window_fixture.h"
 #include "base/sql_conn.h"
 #include "pos/tf_posxs_crk.h"
@@ -349,4 +349,40 @@ TEST_F(TillWindow, MoneyBoxesTakeWholeCents)
             EXPECT_EQ(ui::text(b.form, b.box), b.sign ? t.keptSigned : t.kept)
                 << b.form->objectName().toStdString() << "." << b.box << " typed " << t.typed;
         }
+}
+
+// The new quantity box takes a quantity only (no sign, no exponent, no
+// figure past 13 digits) and is read by the one rule of a typed quantity:
+// one that rounds to 0 at the quantity decimals is refused where it is
+// typed, the panel stays open and the line keeps its quantity.
+TEST_F(TillWindow, TheNewQuantityBoxTakesAQuantityOnly)
+{
+    ASSERT_EQ(cbjsNum, 2); // the quantity decimals of a new book
+    dialogs.expect("F_PosMainForm", [&](QDialog *d) {
+        type(d, "6900002");
+        const QString line = queryScalar("select ls_sl||'/'||ls_zje from jxc_lsxssp");
+        ui::key(d, Qt::Key_F4);
+        ASSERT_TRUE(ui::isShown(d, "RzPanel_Spsl"));
+        const struct {
+            const char *typed, *kept;
+        } typed[] = {{"-3", ""}, {"1e5", ""}, {"12345678901234", ""}, {"1234567890123.5", "1234567890123.5"},
+                     {"2.5", "2.5"}, {"0.001", "0.001"}};
+        for (const auto &t : typed) {
+            ui::setText(d, "xsl", t.typed);
+            EXPECT_EQ(ui::text(d, "xsl"), t.kept) << t.typed;
+        }
+        boxes.expect(pos::kPanelQtyNotAbove0);
+        ui::key(d, Qt::Key_F5);
+        EXPECT_TRUE(ui::isShown(d, "RzPanel_Spsl"));
+        EXPECT_EQ(queryScalar("select ls_sl||'/'||ls_zje from jxc_lsxssp"), line);
+        ui::setText(d, "xsl", "2.004");
+        ui::key(d, Qt::Key_F5);
+        EXPECT_FALSE(ui::isShown(d, "RzPanel_Spsl"));
+        EXPECT_EQ(queryScalar("select ls_sl from jxc_lsxssp"), "2");
+        boxes.expect("所选商品还未保存，是否保存？", Msg::Answer::No);
+        boxes.expect("是否要退出POS系统？", Msg::Answer::Yes);
+        ui::key(d, Qt::Key_Escape);
+    });
+    TF_PosMainForm till;
+    till.showModal();
 }

@@ -8,6 +8,7 @@
 #include "tests/sales/sales_fixture.h"
 #include "books/doc_cart.h"
 #include "books/doc_kinds.h"
+#include "books/line_cost.h"
 #include "engine/header_edit.h"
 #include "engine/post_docs.h"
 #include "engine/stock_rows.h"
@@ -369,4 +370,40 @@ TEST_F(LineQuantities, TypedQuantitiesKeptToTheQuantityDecimalsOrRefused)
         EXPECT_EQ(r.write(0.001), r.refusal) << r.road;
     }
     EXPECT_EQ(boxes.pending(), 0);
+}
+
+// A typed quantity's text, as every quantity box reads it: kept to the
+// quantity decimals, or refused by the window's words for one not above 0,
+// or as a figure no line can hold.
+TEST_F(LineQuantities, ATypedQuantityIsReadByOneRule)
+{
+    params({{"cs_cbjs", "2"}});
+    const QString impossible = QStringLiteral("，请重新输入！");
+    const struct {
+        const char *typed;
+        const char *kept; // "" refused
+        bool notAbove0;
+    } cases[] = {
+        {"1.005", "1.01", false}, {" 3 ", "3", false}, {"0.001", "", true}, {"0", "", true}, {"-2", "", true},
+        {"", "", true},           {"abc", "", true},   {"1e20", "", false}, {"Inf", "", false}, {"99999999999999", "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        double q = -7;
+        const QString r = typedQtyRefusal(QString::fromUtf8(c.typed), &q, pos::kPanelQtyNotAbove0);
+        if (*c.kept) {
+            EXPECT_EQ(r, "");
+            EXPECT_EQ(QString::number(q), c.kept);
+        } else if (c.notAbove0) {
+            EXPECT_EQ(r, pos::kPanelQtyNotAbove0);
+            EXPECT_EQ(q, -7);
+        } else {
+            EXPECT_TRUE(r.startsWith(QStringLiteral("数量")) && r.endsWith(impossible)) << r.toStdString();
+            EXPECT_EQ(q, -7);
+        }
+    }
+    // the routines below the windows, given a figure
+    EXPECT_EQ(lineQtyRefusal(0.004), kZero);
+    EXPECT_TRUE(lineQtyRefusal(1e20).endsWith(impossible));
+    EXPECT_EQ(lineQtyRefusal(0.006), "");
 }

@@ -145,17 +145,13 @@ bool refusedAsImpossible(QLineEdit *e, const QString &what)
 
 bool DocLineDialog::readQuantity(QLineEdit *e, double &q)
 {
-    if (refusedAsImpossible(e, QStringLiteral("数量"))) return false;
-    bool ok = false;
-    q = e->text().trimmed().toDouble(&ok);
     // As the line keeps it: rounded to the quantity decimals.
-    if (ok && lineQtyValid(q)) {
-        q = lineQty(q);
-        return true;
+    if (const QString refusal = typedQtyRefusal(e->text(), &q); !refusal.isEmpty()) {
+        Msg::info(refusal);
+        e->setFocus();
+        return false;
     }
-    Msg::info(QStringLiteral("数量不能为0或负数，重新输入！"));
-    e->setFocus();
-    return false;
+    return true;
 }
 
 bool DocLineDialog::readCost(QLineEdit *e, double &price)
