@@ -18,11 +18,15 @@
 #include <QUrl>
 #include <QUuid>
 #include <sqlite3.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <charconv>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -274,6 +278,24 @@ void Connection::registerFunctions()
 // ---------------------------------------------------------------- Connection
 
 namespace {
+// Lists are read whole (a detail of 100,000 rows is some 100 MB of rows and
+// texts). Freed, the C library gives the top of its heap back to the system
+// at once, and the next list faults every page of it in again: on a virtual
+// machine that costs more than the query itself. The process keeps up to
+// 256 MB of freed heap for the next list; only single blocks above 32 MB are
+// mapped apart and given back when freed.
+void keepHeapForTheNextList()
+{
+#if defined(__GLIBC__)
+    static const bool done = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(done);
+#endif
+}
+
 LockWaitObserver &lockWaitObserver()
 {
     static LockWaitObserver o;
@@ -385,6 +407,7 @@ void Connection::raise(int rc, const QString &sql) { throw errorOf(rc, sql); }
 void Connection::open(const QString &path, bool create)
 {
     close();
+    keepHeapForTheNextList();
     // Journal appends gathered until SQLite syncs them (base/journal_buffer.h),
     // on this connection only: it is named in the file's URI.
     const char *vfs = installJournalBuffer();
@@ -584,6 +607,12 @@ ResultSet Connection::select(const QString &sql, const Params &params)
 {
     sqlite3_stmt *st = prepare(sql);
     ResultSet rs;
+    struct LastText {
+        std::string bytes;
+        QString text;
+        bool valid = false;
+    };
+    std::vector<LastText> lastText;
     try {
         bindAll(st, params, sql);
         int nc = -1;
@@ -604,15 +633,27 @@ ResultSet Connection::select(const QString &sql, const Params &params)
             }
             if (rc == SQLITE_DONE) break;
             if (rc != SQLITE_ROW) raise(rc, sql);
+            if (lastText.empty()) lastText.resize(nc);
             QVector<QVariant> row(nc);
             for (int c = 0; c < nc; ++c) {
                 switch (sqlite3_column_type(st, c)) {
                 case SQLITE_INTEGER: row[c] = QVariant(qlonglong(sqlite3_column_int64(st, c))); break;
                 case SQLITE_FLOAT: row[c] = QVariant(sqlite3_column_double(st, c)); break;
-                case SQLITE_TEXT:
-                    row[c] = QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
-                                                        sqlite3_column_bytes(st, c)));
+                case SQLITE_TEXT: {
+                    // A text the column held in the row before (a product's
+                    // name down years of its rows) shares that row's string:
+                    // a long list allocates only the texts that change.
+                    const char *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+                    const int n = sqlite3_column_bytes(st, c);
+                    LastText &l = lastText[size_t(c)];
+                    if (!l.valid || l.bytes.size() != size_t(n) || std::memcmp(l.bytes.data(), utf8, size_t(n)) != 0) {
+                        l.bytes.assign(utf8, size_t(n));
+                        l.text = QString::fromUtf8(utf8, n);
+                        l.valid = true;
+                    }
+                    row[c] = QVariant(l.text);
                     break;
+                }
                 case SQLITE_BLOB:
                     row[c] = QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, c)),
                                                  sqlite3_column_bytes(st, c)));

@@ -14,6 +14,7 @@
 #include "engine/collections.h"
 #include "engine/registrations.h"
 #include "base/prompter.h"
+#include "books/schema_upgrade.h"
 #include "ui/dataset.h"
 #include "bench/book.h"
 
@@ -27,7 +28,13 @@ using namespace book;
 QString voucherBookPath() { return benchDir() + QStringLiteral("/book-%1-v3-vouchers-v1.mdb").arg(kSeed); }
 QString workPath() { return benchDir() + QStringLiteral("/work-vouchers.mdb"); }
 
-void openFreshCopy() { book::openFreshCopy(voucherBookPath(), workPath()); }
+// A fresh copy of the voucher book as at a sign-in: a book derived by an
+// older build gets the current indexes.
+void openFreshCopy()
+{
+    book::openFreshCopy(voucherBookPath(), workPath());
+    upgradeDatabase();
+}
 
 void deriveVoucherBook()
 {

@@ -139,7 +139,7 @@ void BM_OpeningStockLists(benchmark::State &state)
 }
 BENCHMARK(BM_OpeningStockLists)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-// 500 opening rows of a filled new warehouse deleted, each in its own transaction.
+// 500 opening rows of a filled new warehouse deleted (one transaction).
 void BM_OpeningDelete500(benchmark::State &state)
 {
     const QString ck = QStringLiteral("100009");

@@ -1,6 +1,7 @@
 #include "books/commission.h"
 #include "books/movement_kinds.h"
 
+#include <QMap>
 #include <QStringList>
 
 namespace {
@@ -60,13 +61,24 @@ struct Sources {
                (returns ? QString() : QStringLiteral(" and ifnull(l.t_zp,'')='' ")) + period(date) + moneyScheme() +
                ownWarehousesCondition(b, QStringLiteral("d.ck_sn")) + ofSalesman(QStringLiteral("d.u_sn"));
     }
-    // Ledger rows of sales and returns, matched to the staff by name.
+    // Ledger rows of sales and returns, matched to the staff by name. They
+    // are read from the ledger once into "sold", which every kind that pays
+    // on them reads: a year of sales is not looked up once per kind.
     QString ledger(const QString &extra)
     {
-        return QStringLiteral(" from jxc_goodslist x join jxc_goods g on g.g_sn=x.g_sn join jxc_user u on u.u_name=x.u_name "
-                              "where x.gl_flag in ('xs','xt') ") +
-               period(QStringLiteral("x.gl_kdrq")) + extra + ownWarehousesCondition(b, QStringLiteral("x.ck_sn")) +
-               ofSalesman(QStringLiteral("u.u_sn"));
+        if (!with.contains(QLatin1String("sold")))
+            with[QStringLiteral("sold")] =
+                QStringLiteral("sold as materialized (select x.g_sn,x.g_name,x.dw_name,x.gg_name,x.color_name,x.gl_djh,x.gl_kdrq,"
+                               "x.ghs_sn,x.ghs_name,x.gl_sl,x.gl_taxdj,x.gl_zje,x.gl_lr,x.gl_cbj,x.gl_zcb,x.gl_dj,x.gl_dzl,"
+                               "x.gl_flag,x.u_name from jxc_goodslist x where x.gl_flag in ('xs','xt') ") +
+                period(QStringLiteral("x.gl_kdrq")) + ownWarehousesCondition(b, QStringLiteral("x.ck_sn")) + QLatin1Char(')');
+        return QStringLiteral(" from sold x join jxc_goods g on g.g_sn=x.g_sn join jxc_user u on u.u_name=x.u_name where 1=1 ") +
+               extra + ofSalesman(QStringLiteral("u.u_sn"));
+    }
+    // The common table expressions the parts read ("with a as (...),b as (...) "), "" for none.
+    QString withClause() const
+    {
+        return with.isEmpty() ? QString() : QStringLiteral("with ") + QStringList(with.values()).join(QLatin1Char(',')) + QLatin1Char(' ');
     }
     // The profit per unit the profit scheme pays on, and the minimum it must pass.
     static QString unitPrice() { return QStringLiteral("x.gl_dj*x.gl_dzl"); }
@@ -93,6 +105,7 @@ struct Sources {
     const CommissionQuery &q;
     BoundSql &b;
     QString from, until, salesman;
+    QMap<QString, QString> with; // name -> "name as (...)"
 };
 
 // The working rows of the sales-money scheme: salesman, due and received.
@@ -120,9 +133,8 @@ BoundSql commissionSummarySql(const CommissionQuery &q)
     QStringList parts;
     const QString cols = QStringLiteral(" as g_sn,%1 as hz_txt1,'%2' as hz_txt2,'%3' as hz_flag,");
     // The money rows feed two kinds: read once.
-    QString with;
     if (builds(q, CommissionKinds::SalesMoney)) {
-        with = QStringLiteral("with money as materialized (") + moneyRows(s) + QStringLiteral(") ");
+        s.with[QStringLiteral("money")] = QStringLiteral("money as materialized (") + moneyRows(s) + QLatin1Char(')');
         const QString w = QStringLiteral("money");
         parts << QStringLiteral("select u_sn") + cols.arg(QStringLiteral("u_name"), QStringLiteral("业务员按销售额提成"), kCommissionSales) +
                      QStringLiteral("sum(due),sum(received),0,0,0,sum(received)*max(u_tc)*0.01,0,max(u_tc) from ") + w +
@@ -153,7 +165,7 @@ BoundSql commissionSummarySql(const CommissionQuery &q)
         parts << goodsHead.arg(QStringLiteral("u.u_name"), QStringLiteral("商品按利润提成"), kCommissionGoodsProfit) +
                      QStringLiteral("0,0,sum(x.gl_lr),sum(x.gl_lr),0,sum(x.gl_lr*g.g_tc)*0.01,0,0") + s.goodsRows(3, true) +
                      QStringLiteral(" group by u.u_sn");
-    b.sql = with + QStringLiteral("select g_sn,hz_txt1,hz_txt2,hz_flag,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,hz_glkc,hz_glkczje "
+    b.sql = s.withClause() + QStringLiteral("select g_sn,hz_txt1,hz_txt2,hz_flag,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,hz_glkc,hz_glkczje "
                            "from (select '' as g_sn,'' as hz_txt1,'' as hz_txt2,'' as hz_flag,0 as hz_kc,0 as hz_kczje,"
                            "0 as hz_rksl,0 as hz_rkzje,0 as hz_cksl,0 as hz_ckzje,0 as hz_glkc,0 as hz_glkczje where 0");
     for (const QString &p : parts) b.sql += QStringLiteral(" union all ") + p;
@@ -215,7 +227,7 @@ BoundSql commissionDetailSql(const CommissionQuery &q)
     if (builds(q, CommissionKinds::GoodsProfit))
         parts << head.arg(QStringLiteral("商品按利润提成"), kCommissionGoodsProfit) + ledgerCols +
                      QStringLiteral("x.gl_lr,x.gl_cbj,x.gl_zcb,g.g_tc,0,x.gl_lr*g.g_tc*0.01") + s.goodsRows(3, true);
-    b.sql = QStringLiteral("select * from (select '' as u_sn,'' as u_name,'' as tcfs,'' as dsort,'' as g_sn,'' as g_name,"
+    b.sql = s.withClause() + QStringLiteral("select * from (select '' as u_sn,'' as u_name,'' as tcfs,'' as dsort,'' as g_sn,'' as g_name,"
                            "'' as dw_name,'' as gg_name,'' as color_name,'' as gl_djh,'' as gl_kdrq,'' as ghs_sn,'' as ghs_name,"
                            "0 as gl_sl,0 as gl_taxdj,0 as gl_zje,0 as gl_lr,0 as gl_cbj,0 as gl_zcb,0 as u_tc,0 as u_zdlr,"
                            "0 as tcje where 0");

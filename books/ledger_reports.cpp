@@ -2,6 +2,7 @@
 #include "books/movement_kinds.h"
 #include "base/text_safe.h"
 
+#include <QMap>
 #include <QStringList>
 
 namespace {
@@ -152,33 +153,78 @@ struct DetailColumns {
     QString select, listed;
 };
 
+// The condition within its kind that a row falls under case `c` and is
+// listed ("" when every row of the kind does).
+QString rowsCondition(const MoveCase &c, const QString &t)
+{
+    QStringList parts;
+    if (c.rows == MoveRows::Positive) parts << t + QStringLiteral("gl_sl>0");
+    if (c.rows == MoveRows::Negative) parts << t + QStringLiteral("gl_sl<0");
+    if (!c.listsZero) parts << t + QStringLiteral("gl_sl<>0");
+    return parts.join(QStringLiteral(" and "));
+}
+
+// The kind is told by one look at gl_flag ("case x.gl_flag when 'xs' then
+// ..."), and only the kinds of two cases test the quantity's sign: a detail
+// of years of one product evaluates these expressions for every row.
 DetailColumns detailColumns(const QString &t)
 {
-    QString label, price[2], qty[2], amount[2];
-    QStringList listed;
+    enum Col { Label, PriceIn, QtyIn, AmountIn, PriceOut, QtyOut, AmountOut, Cols };
+    const QString none[Cols] = {QStringLiteral("''"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                                QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+    QString whens[Cols];
+    QStringList listedAll;               // kinds whose every row is listed
+    QMap<QString, QStringList> listedIf; // the other kinds, by their condition
     for (const MovementKind &k : movementKinds()) {
+        QList<QPair<QString, QString>> inner[Cols]; // (condition, value) per column
+        QStringList kindListed;
+        bool everyRow = false;
         for (int i = 0; i < k.caseCount; ++i) {
             const MoveCase &c = k.cases[i];
             if (!c.label) continue;
-            QString when = moveCaseCondition(k, c, t);
-            if (!c.listsZero) when += QStringLiteral(" and ") + t + QStringLiteral("gl_sl<>0");
-            listed << QLatin1Char('(') + when + QLatin1Char(')');
-            const QString w = QStringLiteral(" when ") + when + QStringLiteral(" then ");
-            label += w + QLatin1Char('\'') + QString::fromUtf8(c.label) + QLatin1Char('\'');
-            const int s = c.side == MoveSide::In ? 0 : 1;
-            price[s] += w + t + QLatin1String(c.price);
-            qty[s] += w + (c.qtySign < 0 ? QLatin1Char('-') + t : t) + QStringLiteral("gl_sl");
-            amount[s] += w + shownAmount(c, t);
+            const QString cond = rowsCondition(c, t);
+            everyRow = everyRow || cond.isEmpty();
+            kindListed << cond;
+            const int s = c.side == MoveSide::In ? 0 : 3;
+            inner[Label] << qMakePair(cond, QLatin1Char('\'') + QString::fromUtf8(c.label) + QLatin1Char('\''));
+            inner[PriceIn + s] << qMakePair(cond, t + QLatin1String(c.price));
+            inner[QtyIn + s] << qMakePair(cond, (c.qtySign < 0 ? QLatin1Char('-') + t : t) + QStringLiteral("gl_sl"));
+            inner[AmountIn + s] << qMakePair(cond, shownAmount(c, t));
         }
+        if (kindListed.isEmpty()) continue;
+        for (int col = 0; col < Cols; ++col) {
+            if (inner[col].isEmpty()) continue;
+            QString v;
+            if (inner[col].size() == 1 && inner[col].front().first.isEmpty()) {
+                v = inner[col].front().second;
+            } else {
+                v = QStringLiteral("case");
+                for (const auto &[cond, value] : inner[col])
+                    v += (cond.isEmpty() ? QStringLiteral(" when 1") : QStringLiteral(" when ") + cond) + QStringLiteral(" then ") + value;
+                v += QStringLiteral(" else ") + none[col] + QStringLiteral(" end");
+            }
+            whens[col] += QStringLiteral(" when '") + QLatin1String(k.flag) + QStringLiteral("' then ") + v;
+        }
+        const QString flag = QLatin1Char('\'') + QLatin1String(k.flag) + QLatin1Char('\'');
+        if (everyRow)
+            listedAll << flag;
+        else
+            listedIf[QLatin1Char('(') + kindListed.join(QStringLiteral(") or (")) + QLatin1Char(')')] << flag;
     }
-    auto cased = [](const QString &whens, const char *alias) {
-        return QStringLiteral("case") + whens + QStringLiteral(" else 0 end as ") + QLatin1String(alias);
+    auto cased = [&](Col col, const char *alias) {
+        return QStringLiteral("case ") + t + QStringLiteral("gl_flag") + whens[col] + QStringLiteral(" else ") + none[col] +
+               QStringLiteral(" end as ") + QLatin1String(alias);
     };
     DetailColumns d;
-    d.select = QStringLiteral("case") + label + QStringLiteral(" else '' end as dnote,") + t + QStringLiteral("gl_sqsl,") + t +
-               QStringLiteral("gl_sqje,") + cased(price[0], "rkdj") + QLatin1Char(',') + cased(qty[0], "rksl") +
-               QLatin1Char(',') + cased(amount[0], "rkje") + QLatin1Char(',') + cased(price[1], "ckdj") + QLatin1Char(',') +
-               cased(qty[1], "cksl") + QLatin1Char(',') + cased(amount[1], "ckje");
+    d.select = cased(Label, "dnote") + QLatin1Char(',') + t + QStringLiteral("gl_sqsl,") + t + QStringLiteral("gl_sqje,") +
+               cased(PriceIn, "rkdj") + QLatin1Char(',') + cased(QtyIn, "rksl") + QLatin1Char(',') + cased(AmountIn, "rkje") +
+               QLatin1Char(',') + cased(PriceOut, "ckdj") + QLatin1Char(',') + cased(QtyOut, "cksl") + QLatin1Char(',') +
+               cased(AmountOut, "ckje");
+    QStringList listed;
+    if (!listedAll.isEmpty()) listed << t + QStringLiteral("gl_flag in (") + listedAll.join(QLatin1Char(',')) + QLatin1Char(')');
+    for (auto it = listedIf.cbegin(); it != listedIf.cend(); ++it)
+        listed << QStringLiteral("(") + t + QStringLiteral("gl_flag in (") + it.value().join(QLatin1Char(',')) +
+                      QStringLiteral(") and (") + it.key() + QStringLiteral("))");
     d.listed = QLatin1Char('(') + listed.join(QStringLiteral(" or ")) + QLatin1Char(')');
     return d;
 }

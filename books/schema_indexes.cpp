@@ -58,6 +58,8 @@ const std::vector<IndexDef> &indexDefs()
         {"jxc_scrksp", "g_sn"},
         // a customer's sales (the batches sold to him)
         {"jxc_lsxsd", "kh_sn"},
+        // purchase orders by date (the order query's lines, the order import)
+        {"jxc_cgd", "j_jhrq"},
         // sales and returns by date (salesman statistics, commission)
         {"jxc_lsxsd", "ls_xsrq"},
         {"jxc_xsthd", "th_xsrq"},
@@ -65,6 +67,7 @@ const std::vector<IndexDef> &indexDefs()
         {"jxc_goodslist", "g_sn,ck_sn,gl_kdrq"},
         {"jxc_goodslist", "gl_kdrq"},
         {"jxc_goodslist", "u_name,gl_kdrq"}, // a salesman's sales (statistics, commission)
+        {"jxc_goodslist", "ghs_sn,gl_kdrq"}, // a partner's goods rows (the receivable and payable ledger's detail)
         {"jxc_kcsp", "g_sn,ck_sn"},
         {"jxc_tkc", "g_sn,ck_sn,t_ph"},
         {"jxc_rklist", "g_sn,ck_sn"},

@@ -179,6 +179,14 @@ void step20261219()
     addMissingColumns({{"jxc_lsxssp", "ls_cardno", "varchar(32)"}, {"jxc_lsxssp", "t_cfhm", "nvarchar(32)"}});
 }
 
+// A partner's goods rows by date (the receivable and payable ledger's
+// detail of one customer or supplier), purchase orders by date (the order
+// query's lines and the order import).
+void step20261220()
+{
+    addMissingIndexes({{"jxc_goodslist", "ghs_sn,gl_kdrq"}, {"jxc_cgd", "j_jhrq"}});
+}
+
 struct Step {
     const char *date;
     void (*apply)();
@@ -197,6 +205,7 @@ const Step kSteps[] = {
     {"2026-12-17", step20261217},
     {"2026-12-18", step20261218},
     {"2026-12-19", step20261219},
+    {"2026-12-20", step20261220},
 };
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "books/login_state.h"
 #include "books/movement_kinds.h"
 
+#include <QMap>
 #include <QSet>
+#include <cmath>
 
 namespace {
 
@@ -235,6 +237,38 @@ TEST_F(LedgerReportsTest, DetailLabelsOfEveryListedKind)
     EXPECT_TRUE(got.contains(QStringLiteral("xs 销售退货单 in")));
     EXPECT_TRUE(got.contains(QStringLiteral("lt 部门退回单 in")));
     EXPECT_TRUE(got.contains(QStringLiteral("db 库存调拨出库 out")));
+}
+
+TEST_F(LedgerReportsTest, DetailShowsEveryKindAndSignAsTheKindsTableSays)
+{
+    // Every kind with a quantity of 2, 0 and -2: listed, labelled and put on
+    // its side with its price, quantity and amount exactly as the row's case
+    // in the kinds table says (movementCase), or not listed at all.
+    QMap<QString, QString> expected;
+    int n = 0;
+    for (const MovementKind &k : movementKinds())
+        for (double sl : {2.0, 0.0, -2.0}) {
+            const QString date = QStringLiteral("2024-06-10 %1:%2:00").arg(10 + n / 60).arg(n % 60, 2, 10, QLatin1Char('0'));
+            ++n;
+            row(QLatin1String(k.flag), date, P1, W1, sl, sl * 5, 0, 0, sl * 4, 5, 4);
+            const MoveCase *c = movementCase(QLatin1String(k.flag), sl);
+            if (!c || !c->label || (!c->listsZero && sl == 0)) continue;
+            const double stored = QLatin1String(c->amount) == QLatin1String("gl_zcb") ? sl * 4 : sl * 5;
+            const double amount = c->shown == ShownAmount::Negated ? -stored : c->shown == ShownAmount::Absolute ? std::abs(stored) : stored;
+            const QStringList side = {QString::number(QLatin1String(c->price) == QLatin1String("gl_cbj") ? 4 : 5),
+                                      QString::number(sl * c->qtySign + 0.0), QString::number(amount + 0.0)};
+            const QStringList none = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+            expected.insert(date, QString::fromUtf8(c->label) + QLatin1Char(' ') +
+                                      (c->side == MoveSide::In ? side + none : none + side).join(QLatin1Char(' ')));
+        }
+    const ResultSet rs = selectBound(stockMovesSql(june()));
+    QMap<QString, QString> got;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        QStringList cols{rs.text(r, "dnote")};
+        for (const char *c : {"rkdj", "rksl", "rkje", "ckdj", "cksl", "ckje"}) cols << QString::number(rs.num(r, c) + 0.0);
+        got.insert(rs.text(r, "gl_kdrq"), cols.join(QLatin1Char(' ')));
+    }
+    EXPECT_EQ(got, expected);
 }
 
 TEST_F(LedgerReportsTest, OpeningEntriesIgnoreThePeriod)
