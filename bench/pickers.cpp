@@ -10,6 +10,7 @@
 #include "purchase/receipts.h"
 #include "purchase/tf_cgjh.h"
 #include "purchase/tf_cgjh_add.h"
+#include "ui/doc_form/partner_panel.h"
 #include "shell/forms.h"
 #include "ui/application.h"
 #include "bench/forms.h"
@@ -84,8 +85,8 @@ void BM_SupplierBoxKeystroke(benchmark::State &state)
     int i = 0, listed = 0;
     for (auto _ : state) {
         const int n = i % (2 * word.size());
-        emit form.tghs->textEdited(word.left(n < word.size() ? n + 1 : 2 * word.size() - n));
-        listed = form.qGhsxx.recordCount();
+        emit form.partner->box->textEdited(word.left(n < word.size() ? n + 1 : 2 * word.size() - n));
+        listed = form.partner->list.recordCount();
         ++i;
     }
     state.counters["suppliers"] = listed;

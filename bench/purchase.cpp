@@ -117,7 +117,7 @@ void BM_GridEditOn200Lines(benchmark::State &state)
         receipt::setChange(id, QStringLiteral("sl"), QString::number(2 + i++ % 5));
         q.open(receipt::linesSql(), receipt::linesParams(no));
         q.locateId(id);
-        form.updateBottomJe();
+        form.showPayable();
     }
     execSql(QStringLiteral("delete from jxc_jhsp where gl_djh=?"), {no});
 }

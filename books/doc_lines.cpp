@@ -113,6 +113,18 @@ void completeLineAmounts(LineValues &v, const LineCalc &c)
     }
 }
 
+void discardOperatorLines(const DocKind &kind, const QString &docNo)
+{
+    execSql(QStringLiteral("delete from %1 where %2=? and a_name=?")
+                .arg(QString::fromLatin1(kind.lines), QString::fromLatin1(kind.number)),
+            {docNo, adminName});
+}
+
+void deleteOperatorLine(const DocKind &kind, qint64 lineId)
+{
+    execSql(QStringLiteral("delete from %1 where id=? and a_name=?").arg(QString::fromLatin1(kind.lines)), {lineId, adminName});
+}
+
 QString writeLine(const DocKind &kind, LineEditMode mode, qint64 rowId, const QString &docNo, const QString &date,
                   const LineValues &v, bool acceptance, bool receivedAll)
 {

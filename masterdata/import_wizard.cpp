@@ -277,7 +277,7 @@ void ImportWizard::btnPrev4Click() { pages->setCurrentWidget(pageMap); }
 
 void ImportWizard::chkAllClick()
 {
-    execSql(QStringLiteral("update jxc_importdata set id_sele=? where a_name=?"), {chkAll->isChecked() ? 1 : 0, m_import->owner()});
+    m_import->tickAll(chkAll->isChecked());
     openList();
     btnImport->setEnabled(chkAll->isChecked());
 }

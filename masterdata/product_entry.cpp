@@ -72,6 +72,15 @@ bool productInUse(const QString &code)
     return false;
 }
 
+void clearScratchCodes()
+{
+    Connection &c = db();
+    Transaction tx(c);
+    c.exec(QStringLiteral("delete from jxc_goodsdwtmp where a_name=?"), {adminName});
+    c.exec(QStringLiteral("delete from jxc_goodstmp where a_name=?"), {adminName});
+    tx.commit();
+}
+
 QString addProduct(const ProductEntry &e, const QString &mainBarcode, QString *refusal)
 {
     Connection &c = db();

@@ -46,6 +46,9 @@ bool productNameTaken(const QString &name, qlonglong exceptId);
 // transaction. Returns the code. A code another workstation stored meanwhile
 // is refused with kCodeTakenAdd (returned in *refusal), nothing written.
 QString addProduct(const ProductEntry &e, const QString &mainBarcode, QString *refusal);
+// Empties the operator's scratch auxiliary units and extra barcodes, as a
+// new product starts, in one transaction.
+void clearScratchCodes();
 // Modifies the product: the row, the log line, renumbered units and barcodes,
 // the packing fields, the ledger copies and (sameCommission) the class's
 // commission, in one transaction. The last purchase price and average cost

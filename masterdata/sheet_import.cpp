@@ -36,6 +36,11 @@ void SheetImport::clearRows() const
     tx.commit();
 }
 
+void SheetImport::tickAll(bool ticked) const
+{
+    db().exec(QStringLiteral("update jxc_importdata set id_sele=? where a_name=?"), {ticked ? 1 : 0, owner()});
+}
+
 int SheetImport::openWorkbook(const QString &path)
 {
     // The sheet is read once, here: the later steps (and going back and

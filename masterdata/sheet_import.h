@@ -75,6 +75,8 @@ public:
     ImportCounts run();
     // Removes the owner's mapping and list rows.
     void clearRows() const;
+    // Ticks (or unticks) every row of the owner's list.
+    void tickAll(bool ticked) const;
     // The a_name of the mapping and list rows: the operator by default.
     virtual QString owner() const;
 

@@ -134,8 +134,7 @@ void TF_Spxxgl_Add::reset()
     // A scratch picture an earlier, unsaved product left would pass for this one's.
     QFile::remove(picturePath(QStringLiteral("jxc.jpg")));
     m_captured.clear();
-    execSql(QStringLiteral("delete from jxc_goodsdwtmp where a_name=?"), {adminName});
-    execSql(QStringLiteral("delete from jxc_goodstmp where a_name=?"), {adminName});
+    clearScratchCodes();
     dmSet(QStringLiteral("Q_GoodsDw")).setTable(QStringLiteral("jxc_goodsdwtmp"));
     dmSet(QStringLiteral("Q_GoodsDw")).open(QStringLiteral("select * from jxc_goodsdwtmp where a_name=?"), {adminName});
     dmSet(QStringLiteral("Q_GoodsTmp")).setTable(QStringLiteral("jxc_goodstmp"));

@@ -288,7 +288,7 @@ void TF_Spxxgl_Import::btnNext3Click()
 
 void TF_Spxxgl_Import::chkAllClick()
 {
-    execSql(QStringLiteral("update jxc_importdata set id_sele=? where a_name=?"), {chkAll->isChecked() ? 1 : 0, importRunTag()});
+    m_import.tickAll(chkAll->isChecked());
     openList();
     btnImport->setEnabled(chkAll->isChecked());
 }

@@ -30,6 +30,32 @@ QString signed_(const QString &text) { return text + QStringLiteral("【") + sms
 
 // ---------------------------------------------------------------- batch top-up
 
+namespace {
+const char *const kTicks = "temp.hv_hyplxf";
+QString ticks() { return QLatin1String(kTicks); }
+} // namespace
+
+void fillBatchTicks()
+{
+    Transaction tx(db());
+    db().exec(QStringLiteral("drop table if exists %1").arg(ticks()));
+    db().exec(QStringLiteral("create table %1 (id integer primary key,hy_sn varchar(8),hy_bh varchar(32),"
+                             "hy_name nvarchar(32),hy_jf numeric(28,8),hy_zje numeric(28,8),hy_zhje numeric(28,8),"
+                             "hy_chk bit,hl_name nvarchar(32),hh_name nvarchar(32),hy_mobile varchar(16))")
+                  .arg(ticks()));
+    db().exec(QStringLiteral("insert into %1 select a.id,a.hy_sn,a.hy_bh,a.hy_name,a.hy_jf,a.hy_zje,a.hy_zhje,0,b.hl_name,"
+                             "c.hh_name,a.hy_mobile from jxc_hyxx a,jxc_hyfl b,jxc_hyyh c where a.hl_sn=b.hl_sn and "
+                             "a.hh_sn=c.hh_sn and a.hy_sn<>'100001'")
+                  .arg(ticks()));
+    tx.commit();
+}
+
+void tickAllBatch(bool ticked) { db().exec(QStringLiteral("update %1 set hy_chk=?").arg(ticks()), {ticked ? 1 : 0}); }
+
+void dropBatchTicks() { db().exec(QStringLiteral("drop table if exists %1").arg(ticks())); }
+
+QString batchTicksSql() { return QStringLiteral("select * from %1 order by id desc").arg(ticks()); }
+
 QString batchTopUp(const QStringList &hySns, double typedAmount, const QString &note, BatchTopUp *out)
 {
     // The card holds whole cents, as a single top-up books them.

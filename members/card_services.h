@@ -23,6 +23,16 @@ struct BatchTopUp {
 // mobile number.
 // Refuses an amount of 0 or less.
 QString batchTopUp(const QStringList &hySns, double amount, const QString &note, BatchTopUp *out);
+// The batch dialog's copy of the member list (every member but the walk-in
+// one, with level and scheme) and its ticks: a table of this connection
+// only, so another workstation's batch never changes who is topped up here.
+// Filled afresh unticked, in one transaction; every tick set or cleared;
+// dropped; the select of its rows and the table the grid's ticks write.
+void fillBatchTicks();
+void tickAllBatch(bool ticked);
+void dropBatchTicks();
+QString batchTicksSql();
+inline const QString kBatchTicksTable = QStringLiteral("hv_hyplxf");
 
 // ---------------------------------------------------------------- transfer
 struct TransferRequest {

@@ -141,23 +141,40 @@ QString modifyLevel(const QString &hlSn, const LevelInput &in, const QString &se
     return {};
 }
 
-QString levelDeletionRefusal(const QString &hlSn)
+namespace {
+// A level or an offer scheme as a member carries it: its table, its code
+// column (in its table and in jxc_hyxx), and the refusals of a deletion.
+struct MemberGrouping {
+    QString table, column, builtIn, carried;
+};
+const MemberGrouping kLevels{QStringLiteral("jxc_hyfl"), QStringLiteral("hl_sn"),
+                             QStringLiteral("该会员等级是系统默认，不能删除！"), QStringLiteral("该等级已存在会员信息，不能删除！")};
+const MemberGrouping kSchemes{QStringLiteral("jxc_hyyh"), QStringLiteral("hh_sn"),
+                              QStringLiteral("该优惠选项是系统默认，不能删除！"),
+                              QStringLiteral("该优惠选项已存在会员信息，不能删除！")};
+
+// The built-in row and a row a member carries do not go.
+QString deletionRefusal(const MemberGrouping &g, const QString &code)
 {
-    if (hlSn == kDefaultCode) return QStringLiteral("该会员等级是系统默认，不能删除！");
-    if (found(QStringLiteral("select id from jxc_hyxx where hl_sn=? limit 1"), {hlSn}))
-        return QStringLiteral("该等级已存在会员信息，不能删除！");
+    if (code == kDefaultCode) return g.builtIn;
+    if (found(QStringLiteral("select id from jxc_hyxx where %1=? limit 1").arg(g.column), {code})) return g.carried;
     return {};
 }
 
-QString deleteLevel(const QString &hlSn)
+QString deleteGrouping(const MemberGrouping &g, const QString &code)
 {
-    // Asked again under the write lock: a member may have been given the level meanwhile.
+    // Asked again under the write lock: a member may have been given it meanwhile.
     Transaction tx(db());
-    if (const QString r = levelDeletionRefusal(hlSn); !r.isEmpty()) return r;
-    db().exec(QStringLiteral("delete from jxc_hyfl where hl_sn=?"), {hlSn});
+    if (const QString r = deletionRefusal(g, code); !r.isEmpty()) return r;
+    db().exec(QStringLiteral("delete from %1 where %2=?").arg(g.table, g.column), {code});
     tx.commit();
     return {};
 }
+} // namespace
+
+QString levelDeletionRefusal(const QString &hlSn) { return deletionRefusal(kLevels, hlSn); }
+
+QString deleteLevel(const QString &hlSn) { return deleteGrouping(kLevels, hlSn); }
 
 // ---------------------------------------------------------------- special-points products
 
@@ -277,22 +294,9 @@ QString modifyScheme(const QString &hhSn, const SchemeInput &in, bool *openPlans
     return {};
 }
 
-QString schemeDeletionRefusal(const QString &hhSn)
-{
-    if (hhSn == kDefaultCode) return QStringLiteral("该优惠选项是系统默认，不能删除！");
-    if (found(QStringLiteral("select id from jxc_hyxx where hh_sn=? limit 1"), {hhSn}))
-        return QStringLiteral("该优惠选项已存在会员信息，不能删除！");
-    return {};
-}
+QString schemeDeletionRefusal(const QString &hhSn) { return deletionRefusal(kSchemes, hhSn); }
 
-QString deleteScheme(const QString &hhSn)
-{
-    Transaction tx(db());
-    if (const QString r = schemeDeletionRefusal(hhSn); !r.isEmpty()) return r;
-    db().exec(QStringLiteral("delete from jxc_hyyh where hh_sn=?"), {hhSn});
-    tx.commit();
-    return {};
-}
+QString deleteScheme(const QString &hhSn) { return deleteGrouping(kSchemes, hhSn); }
 
 // ---------------------------------------------------------------- bonus plans
 

@@ -18,12 +18,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-// The dialog's copy of the member list with its ticks: a table of this
-// connection only.
-const char *const kTicks = "temp.hv_hyplxf";
-} // namespace
-
 TF_Hyxf_pl::TF_Hyxf_pl(QWidget *parent) : HvForm(parent), m_list(new Dataset({}, this))
 {
     setObjectName(QStringLiteral("F_Hyxf_pl"));
@@ -76,19 +70,11 @@ TF_Hyxf_pl::TF_Hyxf_pl(QWidget *parent) : HvForm(parent), m_list(new Dataset({},
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TF_Hyxf_pl::~TF_Hyxf_pl() { db().exec(QStringLiteral("drop table if exists %1").arg(QLatin1String(kTicks))); }
+TF_Hyxf_pl::~TF_Hyxf_pl() { members::dropBatchTicks(); }
 
 void TF_Hyxf_pl::FormShow()
 {
-    db().exec(QStringLiteral("drop table if exists %1").arg(QLatin1String(kTicks)));
-    db().exec(QStringLiteral("create table %1 (id integer primary key,hy_sn varchar(8),hy_bh varchar(32),"
-                             "hy_name nvarchar(32),hy_jf numeric(28,8),hy_zje numeric(28,8),hy_zhje numeric(28,8),"
-                             "hy_chk bit,hl_name nvarchar(32),hh_name nvarchar(32),hy_mobile varchar(16))")
-                  .arg(QLatin1String(kTicks)));
-    db().exec(QStringLiteral("insert into %1 select a.id,a.hy_sn,a.hy_bh,a.hy_name,a.hy_jf,a.hy_zje,a.hy_zhje,0,b.hl_name,"
-                             "c.hh_name,a.hy_mobile from jxc_hyxx a,jxc_hyfl b,jxc_hyyh c where a.hl_sn=b.hl_sn and "
-                             "a.hh_sn=c.hh_sn and a.hy_sn<>'100001'")
-                  .arg(QLatin1String(kTicks)));
+    members::fillBatchTicks();
     reopen();
     tje->setText(QStringLiteral("0"));
     tnote->clear();
@@ -101,8 +87,8 @@ void TF_Hyxf_pl::FormClose() { m_list->close(); }
 
 void TF_Hyxf_pl::reopen()
 {
-    m_list->setTable(QStringLiteral("hv_hyplxf"));
-    m_list->open(QStringLiteral("select * from %1 order by id desc").arg(QLatin1String(kTicks)));
+    m_list->setTable(members::kBatchTicksTable);
+    m_list->open(members::batchTicksSql());
 }
 
 void TF_Hyxf_pl::FormKeyDown(int &key, Qt::KeyboardModifiers)
@@ -116,7 +102,7 @@ void TF_Hyxf_pl::FormKeyDown(int &key, Qt::KeyboardModifiers)
 
 void TF_Hyxf_pl::chkAllClick()
 {
-    db().exec(QStringLiteral("update %1 set hy_chk=?").arg(QLatin1String(kTicks)), {chkAll->isChecked() ? 1 : 0});
+    members::tickAllBatch(chkAll->isChecked());
     reopen();
 }
 

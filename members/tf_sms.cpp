@@ -6,6 +6,7 @@
 #include "books/rights.h"
 #include "books/serials.h"
 #include "members/number_edits.h"
+#include "members/sms_messages.h"
 #include "ui/widget_kit.h"
 #include "members/sms_send.h"
 #include "members/tf_sms_cs.h"
@@ -38,7 +39,7 @@ namespace {
 Dataset &qSms() { return dmSet(QStringLiteral("Q_Sms")); }
 Dataset &qSmsList() { return dmSet(QStringLiteral("Q_SmsList")); }
 Dataset &qPicker() { return dmSet(QStringLiteral("Q_GoodsThxs")); }
-bool hasOutcome() { return db().columnExists(QStringLiteral("jxc_smshy"), QStringLiteral("sms_zt")); }
+using members::smsHasOutcome;
 } // namespace
 
 TF_Sms::TF_Sms(QWidget *parent) : HvForm(parent)
@@ -207,7 +208,7 @@ void TF_Sms::newBatch()
 
 void TF_Sms::reopenBatch()
 {
-    const QString zt = hasOutcome() ? QStringLiteral("a.sms_zt") : QStringLiteral("'' as sms_zt");
+    const QString zt = smsHasOutcome() ? QStringLiteral("a.sms_zt") : QStringLiteral("'' as sms_zt");
     qSms().open(QStringLiteral("select a.id,a.gl_djh,a.hy_sn,a.hy_mobile,%1,b.hy_bh,b.hy_name,b.hy_sr,b.hy_address,"
                                "b.hy_zhje,b.hy_jf from jxc_smshy a join jxc_hyxx b on a.hy_sn=b.hy_sn where a.gl_djh=? "
                                "and a.a_name=? and coalesce(a.sms_rq,'')='' order by a.id")
@@ -254,11 +255,7 @@ void TF_Sms::done(int r)
             m_closeAfterSending = btnSendClick();
             return;
         } else {
-            Transaction tx(db());
-            db().exec(QStringLiteral("delete from jxc_smshy where gl_djh=? and a_name=? and coalesce(sms_rq,'')=''"),
-                      {m_djh, adminName});
-            db().exec(QStringLiteral("delete from jxc_sms where gl_djh=? and a_name=?"), {m_djh, adminName});
-            tx.commit();
+            members::discardSmsBatch(m_djh);
             qSms().close();
         }
     }
@@ -320,15 +317,7 @@ void TF_Sms::pickerOK()
     QStringList codes;
     for (int r : rows) codes << qPicker().textAt(r, QStringLiteral("hy_sn"));
     codes.sort();
-    Transaction tx(db());
-    claimNumber();
-    // A member already in the batch is not added twice (the message would go out twice).
-    for (const QString &sn : codes)
-        db().exec(QStringLiteral("insert into jxc_smshy (gl_djh,hy_sn,hy_mobile,a_name) select ?,hy_sn,hy_mobile,? from "
-                                 "jxc_hyxx where hy_sn=? and not exists (select 1 from jxc_smshy where gl_djh=? and "
-                                 "hy_sn=? and a_name=? and coalesce(sms_rq,'')='')"),
-                  {m_djh, adminName, sn, m_djh, sn, adminName});
-    tx.commit();
+    takeNumber(members::addSmsMembers(m_djh, dayText(tdate), codes));
     reopenBatch();
     pickerPanel->hide();
 }
@@ -337,30 +326,13 @@ void TF_Sms::btnDeleClick()
 {
     if (gridSms->rowCount() == 0 || qSms().currentRow() < 0) return;
     if (Msg::yesNoCancel(QStringLiteral("您确定要删除当前选中的会员吗！")) == Msg::Answer::No) return;
-    db().exec(QStringLiteral("delete from jxc_smshy where id=?"), {qSms().value(QStringLiteral("id"))});
+    members::removeSmsMember(qSms().value(QStringLiteral("id")));
     reopenBatch();
 }
 
-void TF_Sms::claimNumber()
+void TF_Sms::takeNumber(const QString &no)
 {
-    // The number was drawn when the window opened; another workstation's
-    // batch or a single message may have taken it since. The operator's own
-    // unsent rows then move to a new number of the batch date.
-    const bool taken =
-        !db().scalar(QStringLiteral("select 1 from jxc_smshy where gl_djh=? and (a_name<>? or coalesce(sms_rq,'')<>'') "
-                                    "limit 1"),
-                     {m_djh, adminName})
-             .isEmpty() ||
-        !db().scalar(QStringLiteral("select 1 from jxc_sms where gl_djh=? limit 1"), {m_djh}).isEmpty();
-    if (taken) renumberBatch();
-}
-
-void TF_Sms::renumberBatch()
-{
-    const QString next = nextDocNo(QStringLiteral("jxc_smshy"), QStringLiteral("gl_djh"), QStringLiteral("SM"), dayText(tdate));
-    db().exec(QStringLiteral("update jxc_smshy set gl_djh=? where gl_djh=? and a_name=? and coalesce(sms_rq,'')=''"),
-              {next, m_djh, adminName});
-    m_djh = next;
+    m_djh = no;
     ldjh->setText(m_djh);
 }
 
@@ -368,9 +340,7 @@ void TF_Sms::dateChanged()
 {
     if (m_filling || m_djh.isEmpty()) return;
     // Only the operator's batch being composed moves to the new number.
-    Transaction tx(db());
-    renumberBatch();
-    tx.commit();
+    takeNumber(members::redateSmsBatch(m_djh, dayText(tdate)));
     reopenBatch();
 }
 
@@ -390,15 +360,7 @@ bool TF_Sms::btnSendClick()
         Msg::info(QStringLiteral("您还没有定义短信参数，\r\n\r\n请在“已发短信”界面定义短信参数！"));
         return false;
     }
-    {
-        Transaction tx(db());
-        claimNumber();
-        db().exec(QStringLiteral("insert into jxc_sms (gl_djh,sms_rq,sms_note,a_name) values (?,?,?,?)"),
-                  {m_djh, dayText(tdate), text, adminName});
-        writeLog(QStringLiteral("增加短信单") + m_djh + QStringLiteral("，共") + QString::number(n) +
-                 QStringLiteral("个会员"));
-        tx.commit();
-    }
+    takeNumber(members::startSmsBatch(m_djh, dayText(tdate), text, n));
     m_run = Run();
     m_run.rows = qSms().result();
     m_run.text = text;
@@ -430,13 +392,7 @@ void TF_Sms::sendNext()
     // The attempt is on record before the request leaves: a run killed
     // meanwhile leaves the message in the history as "发送结果未知".
     try {
-        Transaction tx(db());
-        if (hasOutcome())
-            db().exec(QStringLiteral("update jxc_smshy set sms_rq=?,sms_note=?,sms_zt=? where id=?"),
-                      {nowText(), msg, sms::kUnknownOutcome, id});
-        else
-            db().exec(QStringLiteral("update jxc_smshy set sms_rq=?,sms_note=? where id=?"), {nowText(), msg, id});
-        tx.commit();
+        members::recordSmsMessage(id, msg, sms::kUnknownOutcome);
     } catch (const SqlError &e) {
         m_run.stop = true;
         m_run.error = e.message();
@@ -463,14 +419,9 @@ void TF_Sms::recordOutcome(const QVariant &id, const QString &msg, const QString
     else
         ++m_run.unsent;
     try {
-        Transaction tx(db());
-        if (hasOutcome())
-            db().exec(QStringLiteral("update jxc_smshy set sms_rq=?,sms_note=?,sms_zt=? where id=?"),
-                      {nowText(), msg, res.statusText(), id});
-        else
-            db().exec(QStringLiteral("update jxc_smshy set sms_rq=?,sms_note=? where id=?"), {nowText(), msg, id});
-        if (res.failed()) writeLog(QStringLiteral("短信发送失败：") + mobile + QStringLiteral("，") + res.reason);
-        tx.commit();
+        members::recordSmsMessage(id, msg, res.statusText(),
+                                  res.failed() ? QStringLiteral("短信发送失败：") + mobile + QStringLiteral("，") + res.reason
+                                               : QString());
     } catch (const SqlError &e) {
         // The book is locked or gone: no further message leaves unrecorded.
         m_run.stop = true;
@@ -492,10 +443,7 @@ void TF_Sms::finishSending()
     if (left > 0) {
         // Stopped: the messages not sent leave the batch, as an unsent batch does.
         try {
-            Transaction tx(db());
-            db().exec(QStringLiteral("delete from jxc_smshy where gl_djh=? and a_name=? and coalesce(sms_rq,'')=''"),
-                      {m_djh, adminName});
-            tx.commit();
+            members::dropUnsentSms(m_djh);
         } catch (const SqlError &) {
         }
     }
@@ -522,7 +470,7 @@ void TF_Sms::searchHistory()
 {
     // Names and card numbers are stored through sqlSafeName: looked up in that form.
     const QString key = sqlSafeName(tkey2->text().trimmed());
-    const QString zt = hasOutcome() ? QStringLiteral("a.sms_zt") : QStringLiteral("'' as sms_zt");
+    const QString zt = smsHasOutcome() ? QStringLiteral("a.sms_zt") : QStringLiteral("'' as sms_zt");
     QString sql = QStringLiteral("select a.id,a.gl_djh,a.hy_sn,a.hy_mobile,a.sms_rq,a.sms_note,a.a_name,%1,b.hy_bh,"
                                  "b.hy_name,b.hy_jm from jxc_smshy a join jxc_hyxx b on a.hy_sn=b.hy_sn where "
                                  "a.sms_rq>=? and a.sms_rq<?")
@@ -543,23 +491,14 @@ void TF_Sms::btnDele2Click()
 {
     if (gridList->rowCount() == 0 || qSmsList().currentRow() < 0) return;
     if (Msg::yesNoCancel(QStringLiteral("您确定要删除选中的信息吗！")) == Msg::Answer::No) return;
-    const QString djh = qSmsList().text(QStringLiteral("gl_djh"));
-    Transaction tx(db());
-    db().exec(QStringLiteral("delete from jxc_smshy where id=?"), {qSmsList().value(QStringLiteral("id"))});
-    if (db().scalar(QStringLiteral("select count(*) from jxc_smshy where gl_djh=?"), {djh}) == QLatin1String("0"))
-        db().exec(QStringLiteral("delete from jxc_sms where gl_djh=?"), {djh});
-    tx.commit();
+    members::deleteSentSms(qSmsList().value(QStringLiteral("id")), qSmsList().text(QStringLiteral("gl_djh")));
     searchHistory();
 }
 
 void TF_Sms::btnDeleAllClick()
 {
     if (Msg::yesNoCancel(QStringLiteral("您的操作将删除全部短信信息！确认吗？")) == Msg::Answer::No) return;
-    Transaction tx(db());
-    // The batch being composed is not history.
-    db().exec(QStringLiteral("delete from jxc_smshy where coalesce(sms_rq,'')<>''"));
-    db().exec(QStringLiteral("delete from jxc_sms"));
-    tx.commit();
+    members::deleteSmsHistory();
     searchHistory();
 }
 

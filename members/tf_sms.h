@@ -62,9 +62,8 @@ public:
 
 private:
     void newBatch();
-    void claimNumber();
-    // Moves the operator's unsent rows to the next number of the batch date.
-    void renumberBatch();
+    // The batch's number as the rules gave it back (shown).
+    void takeNumber(const QString &no);
     void sendNext();
     void recordOutcome(const QVariant &id, const QString &msg, const QString &mobile, const sms::Result &res);
     void finishSending();

@@ -1,6 +1,7 @@
 #include "members/tf_sms_cs.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
+#include "members/sms_messages.h"
 #include "ui/msg_box.h"
 
 #include <QComboBox>
@@ -75,21 +76,9 @@ void TF_Sms_Cs::btnOKClick()
         Msg::info(QStringLiteral("密码必须填写！"));
         return;
     }
-    Transaction tx(db());
-    db().exec(QStringLiteral("delete from jxc_smscs"));
-    const bool extra = db().columnExists(QStringLiteral("jxc_smscs"), QStringLiteral("sms_host"));
-    if (extra)
-        db().exec(QStringLiteral("insert into jxc_smscs (sms_sign,sms_user,sms_pwd,sms_cznote,sms_xfnote,sms_host,"
-                                 "sms_charset) values (?,?,?,?,?,?,?)"),
-                  {tsign->text().trimmed(), tuser->text().trimmed(), tpwd->text().trimmed(),
-                   tcznote->toPlainText().trimmed(), txfnote->toPlainText().trimmed(), thost->text().trimmed(),
-                   comCharset->currentText()});
-    else
-        db().exec(QStringLiteral("insert into jxc_smscs (sms_sign,sms_user,sms_pwd,sms_cznote,sms_xfnote) values "
-                                 "(?,?,?,?,?)"),
-                  {tsign->text().trimmed(), tuser->text().trimmed(), tpwd->text().trimmed(),
-                   tcznote->toPlainText().trimmed(), txfnote->toPlainText().trimmed()});
-    tx.commit();
+    members::saveSmsAccount({tsign->text().trimmed(), tuser->text().trimmed(), tpwd->text().trimmed(),
+                             tcznote->toPlainText().trimmed(), txfnote->toPlainText().trimmed(), thost->text().trimmed(),
+                             comCharset->currentText()});
     loadSmsParams();
     accept();
 }

@@ -23,6 +23,7 @@
 #include "pos/tf_posxs_jg.h"
 #include "pos/tf_posxs_login.h"
 #include "pos/tf_posxs_sele_hy.h"
+#include "pos/till_settings.h"
 #include "pos/tf_xtsd.h"
 #include "ui/data_grid.h"
 #include "ui/dataset.h"
@@ -335,10 +336,7 @@ void TF_PosMainForm::buildPopup()
         QFontDialog dlg(cxGrid2->font(), this);
         if (Modal::run(&dlg) != QDialog::Accepted) return;
         const int size = dlg.selectedFont().pointSize();
-        Transaction tx(db());
-        execSql(QStringLiteral("delete from jxc_posfont"));
-        execSql(QStringLiteral("insert into jxc_posfont (font_size) values (?)"), {QString::number(size)});
-        tx.commit();
+        pos::saveFontSize(size);
         QFont f = cxGrid2->font();
         f.setPointSize(size);
         cxGrid2->setFont(f);

@@ -1,5 +1,5 @@
 #include "pos/tf_pos_prin_set.h"
-#include "books/row_stamp.h"
+#include "pos/till_settings.h"
 #include "base/numbers.h"
 #include "books/data_module.h"
 #include "ui/msg_box.h"
@@ -74,25 +74,13 @@ TF_PosPrinSet::TF_PosPrinSet(bool fromTill, QWidget *parent) : HvForm(parent), m
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-namespace {
-// The one row of the settings, as the dialog writes it back.
-const EditedRow kSettingsRow{QStringLiteral("jxc_posprint"),
-                             {QStringLiteral("pp_zjdy"), QStringLiteral("pp_dkqx"), QStringLiteral("pp_zdqz"),
-                              QStringLiteral("pp_dyfs"), QStringLiteral("pp_dyj"), QStringLiteral("pp_kd"),
-                              QStringLiteral("pp_bt1"), QStringLiteral("pp_bt2"), QStringLiteral("pp_jz1"),
-                              QStringLiteral("pp_jz2"), QStringLiteral("pp_khs"), QStringLiteral("pp_fs"),
-                              QStringLiteral("pp_xfjf"), QStringLiteral("pp_fkfs"), QStringLiteral("pp_jedx"),
-                              QStringLiteral("pp_bzxx")},
-                             QStringLiteral("1")};
-} // namespace
-
 void TF_PosPrinSet::FormActivate()
 {
     comDyfs->setCurrentIndex(0);
     comDyj->clear();
     comDyj->addItems(QPrinterInfo::availablePrinterNames());
     pp_zjdy->setEnabled(m_fromTill);
-    m_seen = kSettingsRow.stamp(1);
+    m_seen = pos::receiptPrintStamp();
     const ResultSet rs = openSelect(QStringLiteral("select * from jxc_posprint limit 1"));
     // The receipts print at 80 mm while no width is stored: the dialog says so.
     comKd->setCurrentIndex(1);
@@ -118,24 +106,24 @@ void TF_PosPrinSet::FormActivate()
 
 void TF_PosPrinSet::btnSaveClick()
 {
-    const QString khs = pp_khs->text().trimmed().isEmpty() ? QStringLiteral("5") : pp_khs->text().trimmed();
-    QString changed;
-    {
-        Transaction tx(db());
-        // Settings another workstation saved meanwhile are not undone.
-        changed = kSettingsRow.changedRefusal(m_seen, 1);
-        if (changed.isEmpty()) {
-            execSql(QStringLiteral("delete from jxc_posprint"));
-            execSql(QStringLiteral("insert into jxc_posprint (pp_zjdy,pp_dkqx,pp_zdqz,pp_dyfs,pp_dyj,pp_kd,pp_bt1,pp_bt2,pp_jz1,"
-                                   "pp_jz2,pp_khs,pp_fs,pp_xfjf,pp_fkfs,pp_jedx,pp_bzxx) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                    {int(pp_zjdy->isChecked()), int(pp_dkqx->isChecked()), int(pp_zdqz->isChecked()), comDyfs->currentIndex(),
-                     std::max(0, comDyj->currentIndex()), comKd->currentIndex(), pp_bt1->text().trimmed(), pp_bt2->text().trimmed(),
-                     pp_jz1->text().trimmed(), pp_jz2->text().trimmed(), khs, QString::number(strToIntDef(pp_fs->text().trimmed(), 1)),
-                     int(pp_xfjf->isChecked()), int(pp_fkfs->isChecked()), int(pp_jedx->isChecked()), int(pp_bzxx->isChecked())});
-            tx.commit();
-        }
-    }
-    if (!changed.isEmpty()) {
+    pos::ReceiptPrintSettings s;
+    s.zjdy = pp_zjdy->isChecked();
+    s.dkqx = pp_dkqx->isChecked();
+    s.zdqz = pp_zdqz->isChecked();
+    s.dyfs = comDyfs->currentIndex();
+    s.dyj = std::max(0, comDyj->currentIndex());
+    s.kd = comKd->currentIndex();
+    s.bt1 = pp_bt1->text().trimmed();
+    s.bt2 = pp_bt2->text().trimmed();
+    s.jz1 = pp_jz1->text().trimmed();
+    s.jz2 = pp_jz2->text().trimmed();
+    if (!pp_khs->text().trimmed().isEmpty()) s.khs = pp_khs->text().trimmed();
+    s.fs = QString::number(strToIntDef(pp_fs->text().trimmed(), 1));
+    s.xfjf = pp_xfjf->isChecked();
+    s.fkfs = pp_fkfs->isChecked();
+    s.jedx = pp_jedx->isChecked();
+    s.bzxx = pp_bzxx->isChecked();
+    if (const QString changed = pos::saveReceiptPrint(s, m_seen); !changed.isEmpty()) {
         Msg::info(changed);
         reject(); // to be opened again on the stored settings
         return;

@@ -127,7 +127,6 @@ void TF_Cgd::buildEntryTab()
         showLineButtons();
         updateBottomJe();
     };
-    entry->exportLines = [this] { exportGridAs(cxGridView, true); };
     entry->scanRule = [this](const QString &code, bool noDuplicates) {
         return porder::scanBarcode(docNo(), docDate(), code, noDuplicates);
     };

@@ -57,15 +57,10 @@
 
 namespace {
 const QString kDate = QStringLiteral("yyyy-MM-dd");
-
-double numberOf(const QLineEdit *e) { return strToFloatDef(e->text().trimmed(), 0); }
-
 } // namespace
 
 TF_Cgjh::TF_Cgjh(QWidget *parent)
-    : DocForm(*docKind(QStringLiteral("CJ")), parent), qGhsxx(partner->list), pendingTab(addPendingTab()),
-      queryTab(addQueryTab()), qShdj(pendingTab->qShdj), qShsp(pendingTab->qShsp),
-      qGhsDJ(queryTab->qGhsDJ), qJhsp2(queryTab->qJhsp2), qGoodsHZ(queryTab->qGoodsHZ), qGoodsList(queryTab->qGoodsList)
+    : DocForm(*docKind(QStringLiteral("CJ")), parent), pendingTab(addPendingTab()), queryTab(addQueryTab())
 {
     setObjectName(QStringLiteral("F_Cgjh"));
     dateEdit->setObjectName(QStringLiteral("dateCg"));
@@ -85,10 +80,7 @@ TF_Cgjh::TF_Cgjh(QWidget *parent)
     buildPendingTab();
     buildQueryTab();
     setTabHooks();
-    tghs = partner->box;
-    RzPanelGhs = partner->panel;
-    RzPanel_Ghs2 = partner->filterPanel;
-    partner->taken = [this] { comCk->setFocus(); };
+    partner->taken = [this] { header->comCk->setFocus(); };
     setTabCaptions(QStringLiteral("采购进货"), QStringLiteral("待审核采购单"), QStringLiteral("采购进货查询"));
 }
 
@@ -101,30 +93,15 @@ void TF_Cgjh::buildEntryTab()
     auto *lay = new QVBoxLayout(cxTab1);
     header = new DocHeaderFields(cxTab1, headerSpecOf(kind()));
     header->warehousesBound = [] { return receipt::ownWarehousesOnly(); };
-    comCk = header->comCk;
-    comUser = header->comUser;
-    comJsfs = header->comJsfs;
-    comYhzh = header->comYhzh;
-    btnUser = header->btnUser;
-    btnNote = header->btnNote;
-    tyfje = header->tyfje;
-    tsfje = header->tsfje;
-    tnote = header->tnote;
-    tfpno = header->tfpno;
-    tfpje = header->tfpje;
-    tyf = header->tyf;
-    tbzf = header->tbzf;
-    tsn2 = header->tsn2;
-    chkYf = header->chkYf;
-    RzPanel_Yhzh = header->RzPanel_Yhzh;
+    DocHeaderFields &h = *header;
     auto *head = new QGridLayout;
     int r = 0;
     head->addWidget(new QLabel(QStringLiteral("单据编号："), cxTab1), r, 0);
     head->addWidget(jsn, r, 1);
     head->addWidget(new QLabel(QStringLiteral("开单日期："), cxTab1), r, 2);
     head->addWidget(dateEdit, r, 3);
-    head->addWidget(header->lsn2, r, 4);
-    head->addWidget(tsn2, r, 5);
+    head->addWidget(h.lsn2, r, 4);
+    head->addWidget(h.tsn2, r, 5);
     ++r;
     head->addWidget(new QLabel(QStringLiteral("供 货 商："), cxTab1), r, 0);
     auto *ghsRow = new QHBoxLayout;
@@ -132,86 +109,73 @@ void TF_Cgjh::buildEntryTab()
     ghsRow->addWidget(partner->button);
     head->addLayout(ghsRow, r, 1);
     head->addWidget(new QLabel(QStringLiteral("仓    库："), cxTab1), r, 2);
-    head->addWidget(comCk, r, 3);
+    head->addWidget(h.comCk, r, 3);
     head->addWidget(new QLabel(QStringLiteral("经 办 人："), cxTab1), r, 4);
     auto *userRow = new QHBoxLayout;
-    userRow->addWidget(comUser);
-    userRow->addWidget(btnUser);
+    userRow->addWidget(h.comUser);
+    userRow->addWidget(h.btnUser);
     head->addLayout(userRow, r, 5);
     ++r;
     head->addWidget(new QLabel(QStringLiteral("结算方式："), cxTab1), r, 0);
-    head->addWidget(comJsfs, r, 1);
-    head->addWidget(header->lYfje, r, 2);
-    head->addWidget(tyfje, r, 3);
-    head->addWidget(header->lSfje, r, 4);
-    head->addWidget(tsfje, r, 5);
+    head->addWidget(h.comJsfs, r, 1);
+    head->addWidget(h.lYfje, r, 2);
+    head->addWidget(h.tyfje, r, 3);
+    head->addWidget(h.lSfje, r, 4);
+    head->addWidget(h.tsfje, r, 5);
     ++r;
-    head->addWidget(RzPanel_Yhzh, r, 4, 1, 2);
+    head->addWidget(h.RzPanel_Yhzh, r, 4, 1, 2);
     head->addWidget(new QLabel(QStringLiteral("备    注："), cxTab1), r, 0);
     auto *noteRow = new QHBoxLayout;
-    noteRow->addWidget(tnote);
-    noteRow->addWidget(btnNote);
+    noteRow->addWidget(h.tnote);
+    noteRow->addWidget(h.btnNote);
     head->addLayout(noteRow, r, 1, 1, 3);
     ++r;
-    head->addWidget(header->lFp, r, 0);
-    head->addWidget(tfpno, r, 1);
-    head->addWidget(header->lFpje, r, 2);
-    head->addWidget(tfpje, r, 3);
+    head->addWidget(h.lFp, r, 0);
+    head->addWidget(h.tfpno, r, 1);
+    head->addWidget(h.lFpje, r, 2);
+    head->addWidget(h.tfpje, r, 3);
     auto *feeRow = new QHBoxLayout;
-    feeRow->addWidget(header->lYf);
-    feeRow->addWidget(tyf);
-    feeRow->addWidget(header->lBzf);
-    feeRow->addWidget(tbzf);
-    feeRow->addWidget(chkYf);
+    feeRow->addWidget(h.lYf);
+    feeRow->addWidget(h.tyf);
+    feeRow->addWidget(h.lBzf);
+    feeRow->addWidget(h.tbzf);
+    feeRow->addWidget(h.chkYf);
     head->addLayout(feeRow, r, 4, 1, 2);
     lay->addLayout(head);
 
-    cxGridView = makeEntryGrid(
+    DataGrid *grid = makeEntryGrid(
         qJhsp, [](qint64 id, const QString &key, const QString &typed) { return receipt::setChange(id, key, typed); },
-        [this] { updateBottomJe(); });
+        [this] { showPayable(); });
 
     EntryBarSpec spec;
     spec.importCaption = "从Excel导入采购进货单(&E)";
     spec.importForm = "TF_Cgjh_Import";
     spec.exportCaption = "导出采购进货单到Excel(&X)";
-    makeEntryBar(cxGridView, qJhsp, spec, lay);
+    makeEntryBar(grid, qJhsp, spec, lay);
     entry->addNew = [this] { btnAddNewClick(); };
     entry->afterDelete = [this] {
         openGridViewData(docNo());
         if (qJhsp.isEmpty()) entry->showLineButtons(false);
-        updateBottomJe();
+        showPayable();
     };
     entry->afterImport = [this] {
         openGridViewData(docNo());
-        updateBottomJe();
+        showPayable();
     };
-    entry->exportLines = [this] { exportLines(); };
     entry->scanRule = [this](const QString &code, bool noDuplicates) {
         return receipt::scanBarcode(docNo(), docDate(), code, noDuplicates, handlerName());
     };
     entry->scanned = [this](qint64 lineId) {
         reloadEntryAt(qJhsp, lineId);
-        showLineButtons();
-        updateBottomJe();
+        entry->showLineButtons(true);
+        showPayable();
     };
-    RzGroupBox_Btns = entry->RzGroupBox_Btns;
-    RzPanel_Tm = entry->RzPanel_Tm;
-    btnAddOld = entry->btnAddOld;
-    btnAddNew = entry->btnAddNew;
-    btnImport = entry->btnImport;
-    btnModi = entry->btnModi;
-    btnDel = entry->btnDel;
-    btnPrin = entry->btnPrin;
-    tSptm = entry->tSptm;
-    btnPanelAdd = entry->btnPanelAdd;
-    btnPanelModi = entry->btnPanelModi;
-    btnRTm = entry->btnRTm;
     btnCgdImport = entry->addButton("btnCgdImport", QStringLiteral("导入订单"));
     btnImportCl = entry->addButton("btnImportCl", QStringLiteral("材料套料入库"));
     btnImportCl->hide();
     connect(btnImportCl, &QPushButton::clicked, this, &TF_Cgjh::btnImportClClick);
 
-    btnCancel = addSaveRow(lay);
+    addSaveRow(lay);
     btnCgdImport->setEnabled(formRegistered(QStringLiteral("TF_Cgjh_ImportDD")));
     connect(btnCgdImport, &QPushButton::clicked, this, &TF_Cgjh::importOrder);
 }
@@ -221,16 +185,6 @@ void TF_Cgjh::buildPendingTab()
     DocPendingTab *t = pendingTab;
     t->setNotice(QStringLiteral("说明：“待审核”的采购单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。“已审核”状态的单据不允许再修改，“待审核”的允许修改。"));
     t->setDateForm(QStringLiteral("TF_ModiDateJh"));
-    tGhsName = t->tGhsName;
-    tchkKey = t->tchkKey;
-    cxGrid2View = t->cxGrid2View;
-    cxGrid3View = t->cxGrid3View;
-    btnSearchGhs = t->btnSearchGhs;
-    btn_Check = t->btn_Check;
-    btn_Dele = t->btn_Dele;
-    btnAdd = t->btnAdd;
-    btn_Prin = t->btn_Prin;
-    btnRChk = t->btnRChk;
     t->addPopupAction(QStringLiteral("单据拍照(&P)"),
                       [this](const PendingDoc &d) { openForm(QStringLiteral("TF_Cgjh_Pic"), this, d.no); });
 }
@@ -239,22 +193,6 @@ void TF_Cgjh::buildQueryTab()
 {
     DocQueryTab *t = queryTab;
     t->setDocumentsTitle(QStringLiteral("供货商采购业务单据表"));
-    tdate1 = t->tdate1;
-    tdate2 = t->tdate2;
-    tGhsname3 = t->tGhsname3;
-    tKey3 = t->tKey3;
-    lKey3 = t->lKey3;
-    ldjmsg = t->ldjmsg;
-    gname = t->gname;
-    cxGrid1View = t->cxGrid1View;
-    cxGrid11View = t->cxGrid11View;
-    cxGrid21View = t->cxGrid21View;
-    cxGrid22View = t->cxGrid22View;
-    cxGrid35View = t->cxGrid35View;
-    btnGhsSele = t->btnGhsSele;
-    btn_UnChk = t->btn_UnChk;
-    btn_UnChkAll = t->btn_UnChkAll;
-    btn_Prin3 = t->btn_Prin3;
     btn_Zdth = t->addHandOffButton("btn_Zdth", QStringLiteral("整单退货"), QStringLiteral("整单退货只能在单据表进行！"),
                                    QStringLiteral("returnWhole"), [](const QString &no) { return receipt::wholeReturnRefusal(no); });
     btn_Zdly = t->addHandOffButton("btn_Zdly", QStringLiteral("整单领用"), QStringLiteral("整单领用只能在单据表进行！"),
@@ -283,7 +221,7 @@ void TF_Cgjh::setTabHooks()
     // The stored receipt previewed with its print lines left open.
     h.preview = [this](const QString &no) {
         Report rep;
-        if (setPrinPara(rep, no, QStringLiteral("2"))) rep.preview(this);
+        if (preparePrint(rep, no, QStringLiteral("2"))) rep.preview(this);
     };
     setDocTabHooks(h);
 }
@@ -312,17 +250,17 @@ void TF_Cgjh::FormActivate()
     applyRights();
     // Visibility by parameter and right.
     const LineVisibility vis = kindLineVisibility(kind());
-    applyLineVisibility(cxGridView, entryColumns(kind()), vis);
+    applyLineVisibility(entryGrid(), entryColumns(kind()), vis);
     header->applyVisibility(kindPricesShown(kind()));
     const bool fit = !(isTrue(csBarcode) && isTrue(csHs));
-    cxGridView->setAutoColumnWidth(fit);
+    entryGrid()->setAutoColumnWidth(fit);
 }
 
 void TF_Cgjh::applyRights()
 {
     entry->applyRights();
-    btnAddNew->setVisible(hasRight(QStringLiteral("cggl"), 17) && entry->entryAllowed());
-    btnAddNew->setEnabled(formRegistered(QStringLiteral("TF_Spxxgl_Add")));
+    entry->btnAddNew->setVisible(hasRight(QStringLiteral("cggl"), 17) && entry->entryAllowed());
+    entry->btnAddNew->setEnabled(formRegistered(QStringLiteral("TF_Spxxgl_Add")));
     partner->applyRights();
     activateDocTabs();
     // A hand-off to a form this program does not have stays disabled.
@@ -336,10 +274,8 @@ void TF_Cgjh::applyRights()
 
 void TF_Cgjh::entryOpened()
 {
-    if (!qJhsp.isEmpty()) updateBottomJe();
+    if (!qJhsp.isEmpty()) showPayable();
 }
-
-void TF_Cgjh::showLineButtons() { entry->showLineButtons(true); }
 
 void TF_Cgjh::openGridViewData(const QString &no) { qJhsp.open(receipt::linesSql(), {no, adminName}); }
 
@@ -347,22 +283,15 @@ int TF_Cgjh::operatorLineCount() const { return qJhsp.isActive() ? qJhsp.recordC
 
 QString TF_Cgjh::handlerName() const { return header->handlerName(); }
 
-void TF_Cgjh::updateBottomJe()
-{
-    showPayable();
-}
-
-void TF_Cgjh::updateCheckShdjYfje() { pendingTab->updateTotals(); }
-
-QString TF_Cgjh::pendingNo() const { return pendingTab->currentNo(); }
-
 void TF_Cgjh::FormClose()
 {
-    for (Dataset *d : {&qGhsxx, &qJhsp, &qShdj, &qShsp, &qGhsDJ, &qJhsp2, &qGoodsHZ, &qGoodsList}) d->close();
+    for (Dataset *d : {&partner->list, &qJhsp, &pendingTab->qShdj, &pendingTab->qShsp, &queryTab->qGhsDJ, &queryTab->qJhsp2,
+                       &queryTab->qGoodsHZ, &queryTab->qGoodsList})
+        d->close();
     dataModule()->Q_GoodsPrin.close();
-    if (!contract.isEmpty()) {
-        deleteContract(contract);
-        contract.clear();
+    if (!m_contract.isEmpty()) {
+        deleteContract(m_contract);
+        m_contract.clear();
     }
 }
 
@@ -377,38 +306,32 @@ void TF_Cgjh::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
     DocForm::FormKeyDown(key, shift);
 }
 
-
-
-// ---------------------------------------------------------------- supplier and handler
-
-QString TF_Cgjh::ghsSn() const { return partner->code(); }
-
 // ---------------------------------------------------------------- lines
 
 DocGoodsPicker *TF_Cgjh::makePicker() { return new TF_Cgjh_Add(this); }
 
-bool TF_Cgjh::pickRefused() { return !RzGroupBox_Btns->isEnabled(); }
+bool TF_Cgjh::pickRefused() { return !entry->RzGroupBox_Btns->isEnabled(); }
 
 void TF_Cgjh::goodsPicked(const QString &no)
 {
     if (!no.isEmpty()) {
         openGridViewData(no);
-        comUser->setFocus();
-        if (!qJhsp.isEmpty()) showLineButtons();
+        header->comUser->setFocus();
+        if (!qJhsp.isEmpty()) entry->showLineButtons(true);
     }
-    updateBottomJe();
+    showPayable();
 }
 
 void TF_Cgjh::btnAddNewClick()
 {
-    if (!btnAddNew->isVisible() || !btnAddNew->isEnabled()) return;
+    if (!entry->btnAddNew->isVisible() || !entry->btnAddNew->isEnabled()) return;
     addNewProductLine(QStringLiteral("cgjh"), [this](const LineTarget &t) {
         TF_Cgjh_Sele dlg(t, this);
         dlg.showModal();
         return dlg.written() ? dlg.docNo() : QString();
     });
-    if (!qJhsp.isEmpty()) showLineButtons();
-    updateBottomJe();
+    if (!qJhsp.isEmpty()) entry->showLineButtons(true);
+    showPayable();
 }
 
 TF_Spxs_Clsele &TF_Cgjh::kitChooser()
@@ -423,10 +346,10 @@ void TF_Cgjh::btnImportClClick()
     if (!kitChooser().choose(QStringLiteral("spxs"), &kit)) return;
     const QString no = receipt::insertKit(docNo(), docDate(), kit.gSn, kit.qty, handlerName());
     setDocNo(no);
-    tnote->setText(kit.gName + QStringLiteral("：【数量：") + QString::number(kit.qty, 'g', 15) + QStringLiteral("】  配料入库。"));
+    header->tnote->setText(kit.gName + QStringLiteral("：【数量：") + QString::number(kit.qty, 'g', 15) + QStringLiteral("】  配料入库。"));
     openGridViewData(no);
-    updateBottomJe();
-    if (!qJhsp.isEmpty()) showLineButtons();
+    showPayable();
+    if (!qJhsp.isEmpty()) entry->showLineButtons(true);
 }
 
 void TF_Cgjh::importOrder()
@@ -439,20 +362,21 @@ void TF_Cgjh::importOrder()
     if (!r.isEmpty()) {
         setDocNo(r.value(QStringLiteral("no")).toString());
         partner->setPartner(r.value(QStringLiteral("ghsSn")).toString(), r.value(QStringLiteral("ghsName")).toString());
-        tnote->setText(r.value(QStringLiteral("note")).toString());
-        if (comJsfs) comJsfs->setCurrentIndex(r.value(QStringLiteral("settle")).toInt());
-        comCk->selectText(r.value(QStringLiteral("ckName")).toString());
-        comUser->selectText(r.value(QStringLiteral("uName")).toString()); // a handler not listed stays as chosen
-        comYhzh->selectText(r.value(QStringLiteral("account")).toString());
+        DocHeaderFields &h = *header;
+        h.tnote->setText(r.value(QStringLiteral("note")).toString());
+        if (h.comJsfs) h.comJsfs->setCurrentIndex(r.value(QStringLiteral("settle")).toInt());
+        h.comCk->selectText(r.value(QStringLiteral("ckName")).toString());
+        h.comUser->selectText(r.value(QStringLiteral("uName")).toString()); // a handler not listed stays as chosen
+        h.comYhzh->selectText(r.value(QStringLiteral("account")).toString());
         if (r.value(QStringLiteral("whole")).toBool()) {
-            tsn2->setText(r.value(QStringLiteral("orderNo")).toString());
-            tfpno->clear();
-            for (QLineEdit *e : {tfpje, tyf, tbzf}) e->setText(QStringLiteral("0"));
+            h.tsn2->setText(r.value(QStringLiteral("orderNo")).toString());
+            h.tfpno->clear();
+            for (QLineEdit *e : {h.tfpje, h.tyf, h.tbzf}) e->setText(QStringLiteral("0"));
         }
     }
     openGridViewData(docNo());
-    if (!qJhsp.isEmpty()) showLineButtons();
-    updateBottomJe();
+    if (!qJhsp.isEmpty()) entry->showLineButtons(true);
+    showPayable();
 }
 
 void TF_Cgjh::btnModiClick()
@@ -462,24 +386,10 @@ void TF_Cgjh::btnModiClick()
     TF_Cgjh_Sele dlg(*t, this);
     dlg.showModal();
     reloadEntryAt(qJhsp, t->rowId);
-    updateBottomJe();
-}
-
-void TF_Cgjh::btnDelClick() { entry->deleteCurrentLine(); }
-
-void TF_Cgjh::scanBarcode() { entry->scan(); }
-
-void TF_Cgjh::exportLines(const QString &path)
-{
-    if (path.isEmpty())
-        exportGridAs(cxGridView, true);
-    else
-        exportGridTo(cxGridView, path, true);
+    showPayable();
 }
 
 // ---------------------------------------------------------------- saving
-
-void TF_Cgjh::btnOKClick() { runSave(); }
 
 receipt::ReceiptHeader TF_Cgjh::headerOfForm() const
 {
@@ -495,7 +405,7 @@ receipt::ReceiptHeader TF_Cgjh::headerOfForm() const
     h.invoiceAmount = header->invoiceAmount();
     h.freight = header->freight();
     h.packing = header->packing();
-    h.contract = contract;
+    h.contract = m_contract;
     return h;
 }
 
@@ -513,40 +423,10 @@ DocForm::Written TF_Cgjh::writeDocument()
 {
     Written w;
     w.no = receipt::saveReceipt(headerOfForm(), &w.headerId);
-    contract.clear();
+    m_contract.clear();
     return w;
 }
 
 QString TF_Cgjh::auditDocument(qint64 headerId, const QString &no) { return receipt::checkDj(headerId, no); }
 
 void TF_Cgjh::newDocument() { initTab(); }
-
-// ---------------------------------------------------------------- pending tab
-
-void TF_Cgjh::btnSearch2Click() { pendingTab->search(); }
-void TF_Cgjh::setShspList() { pendingTab->showLines(); }
-void TF_Cgjh::checkAll() { pendingTab->checkAll(); }
-void TF_Cgjh::checkSelected() { pendingTab->checkSelected(); }
-void TF_Cgjh::deleteSelected() { pendingTab->deleteSelected(); }
-void TF_Cgjh::pendingAddLines() { pendingTab->addLines(); }
-void TF_Cgjh::pendingDeleteLine() { pendingTab->deleteLine(); }
-void TF_Cgjh::previewPending() { pendingTab->preview(); }
-void TF_Cgjh::printPendingList() { pendingTab->printList(); }
-void TF_Cgjh::printContinuous() { pendingTab->printContinuous(); }
-
-// ---------------------------------------------------------------- printing
-
-bool TF_Cgjh::setPrinPara(Report &rep, const QString &no, const QString &flag) { return preparePrint(rep, no, flag); }
-
-// ---------------------------------------------------------------- query tab
-
-void TF_Cgjh::showView(receipt::QueryView v) { queryTab->showView(v); }
-receipt::QueryView TF_Cgjh::view() const { return queryTab->view(); }
-void TF_Cgjh::btnSearch3Click() { queryTab->search(); }
-void TF_Cgjh::setProductDetail() { queryTab->showProductLines(); }
-void TF_Cgjh::unCheckSelected() { queryTab->unCheckSelected(); }
-void TF_Cgjh::unCheckAll() { queryTab->unCheckAll(); }
-void TF_Cgjh::previewQuery() { queryTab->preview(); }
-void TF_Cgjh::printQueryView() { queryTab->printView(); }
-void TF_Cgjh::wholeReturn() { btn_Zdth->click(); }
-void TF_Cgjh::wholeIssue() { btn_Zdly->click(); }

@@ -17,19 +17,7 @@
 
 #include <QVariantMap>
 
-class DataGrid;
-class DocEntryBar;
-class KeyedCombo;
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QLineEdit;
-class QMenu;
-class QToolButton;
-class Report;
-class TF_Cgjh_Add;
+class QPushButton;
 class TF_Spxs_Clsele;
 
 class TF_Cgjh : public DocForm {
@@ -42,91 +30,25 @@ public:
     void FormClose() override;
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
 
-    void updateBottomJe();
-    void updateCheckShdjYfje();
-    void setShspList();
-    void showLineButtons();
-
-    // Entry tab.
+    // "新商品添加(F9)": a new product, then the line editor on it.
     void btnAddNewClick();
     // The kit receipt ("材料套料入库"): the components of a chosen kit as lines.
     void btnImportClClick();
     TF_Spxs_Clsele &kitChooser();
     // "导入订单": lines of audited purchase orders (TF_Cgjh_ImportDD by name).
     void importOrder();
+    // "修改": the receipt's line editor (TF_Cgjh_Sele) on the current line.
     void btnModiClick() override;
-    void btnDelClick();
-    void scanBarcode();
-    void btnOKClick();
-    void exportLines(const QString &path = QString());
 
-    // Pending tab (the kit's DocPendingTab).
-    void btnSearch2Click();
-    void checkAll();
-    void checkSelected();
-    void deleteSelected();
-    void pendingAddLines();
-    void pendingDeleteLine();
-    void previewPending();
-    void printPendingList();
-    void printContinuous();
+    // The receipt's own commands beside the kit's (the entry bar `entry`,
+    // the header fields `header`, the supplier `partner`, the tabs below).
+    QPushButton *btnCgdImport, *btnImportCl, *btn_Zdth, *btn_Zdly;
 
-    // Query tab (the kit's DocQueryTab).
-    void btnSearch3Click();
-    // The ledger rows of the summary's selected product (the summary's detail).
-    void setProductDetail();
-    void showView(receipt::QueryView v);
-    receipt::QueryView view() const;
-    void unCheckSelected();
-    void unCheckAll();
-    void previewQuery();
-    void printQueryView();
-    void wholeReturn();
-    void wholeIssue();
-
-    // Prepares the receipt report (the kit's print frame): flag "1" the
-    // entry tab's document from the form, "2" a stored document.
-    bool setPrinPara(Report &rep, const QString &docNo, const QString &flag);
-
-    // Entry tab controls (the kit's commands and barcode panel are `entry`,
-    // ui/doc_form/entry_bar.h).
-    QLineEdit *tsfje, *tyfje, *tsn2, *tnote, *tfpno, *tfpje, *tyf, *tbzf, *tSptm;
-    KeyedCombo *comCk, *comUser, *comJsfs, *comYhzh;
-    QCheckBox *chkYf;
-    QWidget *RzGroupBox_Btns, *RzPanel_Tm, *RzPanel_Yhzh;
-    QPushButton *btnAddOld, *btnAddNew, *btnImport, *btnModi, *btnDel, *btnPrin, *btnCgdImport, *btnImportCl, *btnUser,
-        *btnNote, *btnCancel;
-    QAction *btnPanelAdd, *btnPanelModi, *btnRTm;
-    DataGrid *cxGridView;
-    // The supplier (the kit's partner, ui/doc_form/partner_panel.h): the
-    // entry tab's box and panel, the pending and query tabs' picker.
-    QLineEdit *tghs;
-    QWidget *RzPanelGhs, *RzPanel_Ghs2;
-    Dataset &qGhsxx;
-    QPushButton *btnSearchGhs, *btnGhsSele;
-    // Pending tab.
-    QLineEdit *tGhsName, *tchkKey;
-    DataGrid *cxGrid2View, *cxGrid3View;
-    QPushButton *btn_Check, *btn_Dele, *btnAdd;
-    QAction *btnRChk;
-    // Query tab.
-    QDateEdit *tdate1, *tdate2;
-    QLineEdit *tGhsname3, *tKey3;
-    QLabel *lKey3, *ldjmsg, *gname;
-    DataGrid *cxGrid1View, *cxGrid11View, *cxGrid21View, *cxGrid22View, *cxGrid35View;
-    QPushButton *btn_UnChk, *btn_UnChkAll, *btn_Prin, *btn_Prin3, *btn_Zdth, *btn_Zdly;
-
-    // The form's datasets.
+    // The entry tab's lines.
     Dataset qJhsp{QStringLiteral("Q_Jhsp")};
-    // The kit's pending and query tabs and their datasets.
+    // The kit's pending and query tabs.
     DocPendingTab *const pendingTab;
     DocQueryTab *const queryTab;
-    Dataset &qShdj, &qShsp, &qGhsDJ, &qJhsp2, &qGoodsHZ, &qGoodsList;
-
-    // The supplier taken for the document (curGhsSn).
-    QString ghsSn() const;
-    // The contract number held for the unsaved document.
-    QString contract;
 
 protected:
     void entryOpened() override;
@@ -150,8 +72,9 @@ private:
     void setTabHooks();
     QString handlerName() const;
     bool acceptance() const;
-    QString pendingNo() const;
     receipt::ReceiptHeader headerOfForm() const;
 
+    // The contract number held for the unsaved document.
+    QString m_contract;
     TF_Spxs_Clsele *m_kits = nullptr;
 };

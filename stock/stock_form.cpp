@@ -1,4 +1,6 @@
 #include "stock/stock_form.h"
+#include "base/clock.h"
+#include "base/prompter.h"
 #include "ui/doc_form/doc_form.h"
 #include "ui/doc_form/header_fields.h"
 #include "ui/doc_form/header_rows.h"
@@ -60,3 +62,17 @@ stockdocs::Head entryHead(const DocForm &form)
 }
 
 } // namespace stockform
+
+stockdocs::Head StockDocForm::stockHead() const { return stockform::entryHead(*this); }
+
+bool StockDocForm::askBeforeSave(bool audit, Prompter &ask)
+{
+    return stockdocs::saveStockAllows(kind(), stockHead(), audit, ask);
+}
+
+DocForm::Written StockDocForm::writeDocument()
+{
+    // The stock was answered before the save; its audit checks it again in the write.
+    FixedAnswer yes(true);
+    return stockform::written<Written>(stockdocs::save(kind(), stockHead(), sysNow().toString(QStringLiteral("HH:mm")), yes));
+}

@@ -1,14 +1,15 @@
 #pragma once
 // What the stock document forms (transfer, damage and overflow, stocktake)
 // share beside the document frame: the conditions dialogs' closing row,
-// the header grid, the entry header and the save as the frame takes it.
+// the header grid, the entry header and the save as the frame takes it,
+// and the save hooks of the kinds the stock rules save (StockDocForm).
 #include "stock/stock_docs.h"
+#include "ui/doc_form/doc_form.h"
 
 #include <QString>
 #include <functional>
 #include <initializer_list>
 
-class DocForm;
 class DocHeaderFields;
 class QBoxLayout;
 class QDialog;
@@ -53,3 +54,20 @@ Written written(const Saved &s)
 }
 
 } // namespace stockform
+
+// A form of a kind the stock rules save (transfer, damage and overflow): the
+// stock question through the frame's prompter before anything is written
+// (stockdocs::saveStockAllows), then the write, which audits by itself
+// (stockdocs::save) with the stock already answered and checks it again in
+// its transaction; both on the header stockHead() gives.
+class StockDocForm : public DocForm {
+    Q_OBJECT
+public:
+    using DocForm::DocForm;
+
+protected:
+    // The entry document's header; default stockform::entryHead.
+    virtual stockdocs::Head stockHead() const;
+    bool askBeforeSave(bool audit, Prompter &ask) override;
+    Written writeDocument() override;
+};

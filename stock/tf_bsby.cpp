@@ -66,7 +66,7 @@ bool isDamage(const DocKind &k) { return QLatin1String(k.prefix) == QLatin1Strin
 
 } // namespace
 
-TF_Bsby::TF_Bsby(QWidget *parent) : DocForm(kBs(), parent)
+TF_Bsby::TF_Bsby(QWidget *parent) : StockDocForm(kBs(), parent)
 {
     setObjectName(QStringLiteral("F_Bsby"));
     dateEdit->setObjectName(QStringLiteral("dateCg"));
@@ -312,24 +312,11 @@ void TF_Bsby::btnModiClick()
 
 QString TF_Bsby::saveRefusal() { return stockdocs::damageRefusal(chosenKind(), stockform::entryHead(*this), qBsby.recordCount()); }
 
-bool TF_Bsby::askBeforeSave(bool audit, Prompter &ask)
-{
-    return stockdocs::saveStockAllows(kind(), stockform::entryHead(*this), audit, ask);
-}
-
 QString TF_Bsby::saveQuestion(bool audit) const
 {
     return audit ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以取消审核！")
                  : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的报损报溢单，可以在“待审核报损\r\n\r\n"
                                   "报溢单”面板中，进行修改及审核操作！");
-}
-
-DocForm::Written TF_Bsby::writeDocument()
-{
-    // The stock was answered before the save; its audit checks it again in the write.
-    FixedAnswer yes(true);
-    return stockform::written<Written>(
-        stockdocs::save(kind(), stockform::entryHead(*this), sysNow().toString(QStringLiteral("HH:mm")), yes));
 }
 
 bool TF_Bsby::setPrinPara(Report &rep, const QString &no, const QString &flag)

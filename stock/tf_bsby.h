@@ -4,6 +4,7 @@
 // the document has lines, and the document's number and tables follow the
 // kind. Built on the document-form kit (ui/doc_form); the rules are in
 // stock/stock_docs.h.
+#include "stock/stock_form.h"
 #include "stock/tf_kcdb_cx.h"
 #include "ui/dataset.h"
 #include "ui/doc_form/entry_controls.h"
@@ -21,7 +22,7 @@ class QLabel;
 class QLineEdit;
 class Report;
 
-class TF_Bsby : public DocForm, public DocEntryControls {
+class TF_Bsby : public StockDocForm, public DocEntryControls {
     Q_OBJECT
 public:
     explicit TF_Bsby(QWidget *parent = nullptr);
@@ -49,9 +50,7 @@ public:
 protected:
     int operatorLineCount() const override;
     QString saveRefusal() override;
-    bool askBeforeSave(bool audit, Prompter &ask) override;
     QString saveQuestion(bool audit) const override;
-    Written writeDocument() override;
     bool printOnSave() const override { return false; }
     void newDocument() override { initTab(); }
     void openGridViewData(const QString &no) override;

@@ -524,7 +524,7 @@ void TF_Cfkb::initTab(Entry &e)
         e.tdate1->setDate(sysToday());
         e.chkYxq->setChecked(false);
     }
-    execSql(QStringLiteral("delete from %1 where gl_djh=? and a_name=?").arg(L(e.kind->lines)), {e.gldjh->text(), adminName});
+    discardOperatorLines(*e.kind, e.gldjh->text());
     openLines(e);
     for (QWidget *w : {static_cast<QWidget *>(e.comCk), static_cast<QWidget *>(e.tsl), static_cast<QWidget *>(e.date),
                        static_cast<QWidget *>(e.btnGoods)})
@@ -748,8 +748,7 @@ void TF_Cfkb::deleteLine(Entry &e)
 {
     if (e.lines->isEmpty() || e.lines->currentRow() < 0) return;
     if (!Msg::yesNo(QStringLiteral("您确定要删除该商品信息吗！"))) return;
-    execSql(QStringLiteral("delete from %1 where id=? and a_name=?").arg(L(e.kind->lines)),
-            {e.lines->integer(QStringLiteral("id")), adminName});
+    deleteOperatorLine(*e.kind, e.lines->integer(QStringLiteral("id")));
     openLines(e);
 }
 

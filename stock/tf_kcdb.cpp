@@ -77,7 +77,7 @@ const DocKind &kDb() { return *docKind(QStringLiteral("DB")); }
 } // namespace
 
 TF_Kcdb::TF_Kcdb(QWidget *parent)
-    : DocForm(kDb(), parent), pendingTab(addPendingTab()), queryTab(addQueryTab())
+    : StockDocForm(kDb(), parent), pendingTab(addPendingTab()), queryTab(addQueryTab())
 {
     setObjectName(QStringLiteral("F_Kcdb"));
     dateEdit->setObjectName(QStringLiteral("dateCg"));
@@ -261,7 +261,7 @@ void TF_Kcdb::btnModiClick()
 
 
 
-stockdocs::Head TF_Kcdb::entryHead() const
+stockdocs::Head TF_Kcdb::stockHead() const
 {
     stockdocs::Head h = stockform::entryHead(*this);
     h.ckIn = comCk2->currentKey();
@@ -269,22 +269,13 @@ stockdocs::Head TF_Kcdb::entryHead() const
     return h;
 }
 
-QString TF_Kcdb::saveRefusal() { return stockdocs::transferRefusal(entryHead(), qDbsp.recordCount()); }
-
-bool TF_Kcdb::askBeforeSave(bool audit, Prompter &ask) { return stockdocs::saveStockAllows(kind(), entryHead(), audit, ask); }
+QString TF_Kcdb::saveRefusal() { return stockdocs::transferRefusal(stockHead(), qDbsp.recordCount()); }
 
 QString TF_Kcdb::saveQuestion(bool audit) const
 {
     return audit ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存调拨查询”功能中取消审核！")
                  : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的调拨单，可以在“待审核调\r\n\r\n"
                                   "拨单”面板中，进行修改及审核操作！");
-}
-
-DocForm::Written TF_Kcdb::writeDocument()
-{
-    // The stock was answered before the save; its audit checks it again in the write.
-    FixedAnswer yes(true);
-    return stockform::written<Written>(stockdocs::save(kind(), entryHead(), sysNow().toString(QStringLiteral("HH:mm")), yes));
 }
 
 bool TF_Kcdb::setPrinPara(Report &rep, const QString &no, const QString &flag)

@@ -4,7 +4,7 @@
 // pending transfers (lines, audit, deletion, date) and the audited ones
 // (three views, cancel, prints) on the kit's tabs. Built on the
 // document-form kit (ui/doc_form); the rules are in stock/stock_docs.h.
-#include "stock/stock_docs.h"
+#include "stock/stock_form.h"
 #include "stock/tf_kcdb_cx.h"
 #include "ui/dataset.h"
 #include "ui/doc_form/entry_controls.h"
@@ -21,7 +21,7 @@ class QLineEdit;
 class Report;
 class TF_Kcdb_Add;
 
-class TF_Kcdb : public DocForm, public DocEntryControls {
+class TF_Kcdb : public StockDocForm, public DocEntryControls {
     Q_OBJECT
 public:
     explicit TF_Kcdb(QWidget *parent = nullptr);
@@ -52,9 +52,9 @@ public:
 protected:
     int operatorLineCount() const override;
     QString saveRefusal() override;
-    bool askBeforeSave(bool audit, Prompter &ask) override;
     QString saveQuestion(bool audit) const override;
-    Written writeDocument() override;
+    // The entry document's header with its receiving warehouse.
+    stockdocs::Head stockHead() const override;
     bool printOnSave() const override { return false; }
     void newDocument() override { initTab(); }
     void openGridViewData(const QString &no) override;
@@ -62,8 +62,6 @@ protected:
     void goodsPicked(const QString &no) override;
 
 private:
-    // The entry document's header with its receiving warehouse.
-    stockdocs::Head entryHead() const;
     void buildEntryTab();
     void fillReceiving();
     void setTabHooks();

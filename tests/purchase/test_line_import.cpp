@@ -10,6 +10,7 @@
 #include "books/doc_import.h"
 #include "books/doc_kinds.h"
 #include "ui/data_grid.h"
+#include "ui/doc_form/entry_bar.h"
 #include "ui/form_registry.h"
 #include "purchase/purchase_import.h"
 #include "purchase/receipts.h"
@@ -217,7 +218,7 @@ TEST_F(LineImportFormTest, TheReceiptShowsTheNumberTheImportUsed)
             ui::key(w, Qt::Key_F5);
         });
         QAction *fromExcel = nullptr;
-        for (QAction *a : f->btnImport->menu()->actions())
+        for (QAction *a : f->entry->btnImport->menu()->actions())
             if (a->text() == "从Excel导入采购进货单(&E)") fromExcel = a;
         ASSERT_TRUE(fromExcel && fromExcel->isEnabled());
         fromExcel->trigger();

@@ -26,6 +26,7 @@
 #include "tests/support/scripted_prompter.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/entry_bar.h"
+#include "ui/doc_form/header_fields.h"
 #include "ui/doc_form/partner_panel.h"
 #include "ui/doc_form/pending_tab.h"
 #include "ui/form_registry.h"
@@ -268,10 +269,10 @@ TEST_F(OrderFormTest, WholeOrderImportedIntoAReceiptCountsBackOntoTheOrder)
         ui::click(f, "btnCgdImport");
         EXPECT_EQ(f->jsn->text(), "CJ24063010002");
         ASSERT_EQ(f->qJhsp.recordCount(), 2);
-        EXPECT_EQ(f->tghs->text(), "甲医疗器械");
-        EXPECT_EQ(f->tsn2->text(), order);
-        EXPECT_EQ(f->tnote->text(), "订单备注");
-        EXPECT_EQ(f->tyfje->text(), "40.00");
+        EXPECT_EQ(f->partner->box->text(), "甲医疗器械");
+        EXPECT_EQ(f->header->tsn2->text(), order);
+        EXPECT_EQ(f->header->tnote->text(), "订单备注");
+        EXPECT_EQ(f->header->tyfje->text(), "40.00");
         EXPECT_EQ(f->qJhsp.text("gl_djh2"), order);
         EXPECT_EQ(f->qJhsp.text("t_ph"), "OB");
         EXPECT_EQ(f->qJhsp.text("t_ysjl"), "验收合格");
@@ -347,8 +348,8 @@ TEST_F(OrderFormTest, OrderLinesChosenInTheDetailAreAddedAndVoidOrdersAreNotOffe
             ui::click(i, "btn_OK3");
         });
         ui::click(f, "btnCgdImport");
-        EXPECT_EQ(f->tghs->text(), "甲医疗器械");
-        EXPECT_TRUE(f->tsn2->text().isEmpty()); // lines only: the source number stays
+        EXPECT_EQ(f->partner->box->text(), "甲医疗器械");
+        EXPECT_TRUE(f->header->tsn2->text().isEmpty()); // lines only: the source number stays
         ui::render(f);
         boxes.expect("当前单据还未保存", Msg::Answer::No);
         ui::key(f, Qt::Key_Escape);

@@ -20,6 +20,9 @@
 #include "ui/doc_form/tf_spxs_clsele.h"
 #include "shell/tf_main_form.h"
 #include "ui/data_grid.h"
+#include "ui/doc_form/entry_bar.h"
+#include "ui/doc_form/header_fields.h"
+#include "ui/doc_form/partner_panel.h"
 #include "ui/keyed_combo.h"
 #include "ui/form_registry.h"
 #include "tests/purchase/receipt_fixture.h"
@@ -27,6 +30,8 @@
 #include "tests/support/report_support.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
@@ -101,13 +106,13 @@ TEST_F(ReceiptFormTest, EndToEndFromTheMenuEntry)
     inReceipt([this, &out](TF_Cgjh *f) {
         EXPECT_EQ(f->windowTitle(), "采购进货");
         EXPECT_EQ(f->jsn->text(), NO1);
-        EXPECT_EQ(f->tghs->text(), "普通供货商");
+        EXPECT_EQ(f->partner->box->text(), "普通供货商");
         // The supplier from the panel.
         ui::click(f, "btnSeleGhs");
-        ASSERT_TRUE(f->qGhsxx.locate("ghs_sn", "100002"));
+        ASSERT_TRUE(f->partner->list.locate("ghs_sn", "100002"));
         ui::key(f, Qt::Key_F5);
-        EXPECT_FALSE(f->RzPanelGhs->isVisible());
-        EXPECT_EQ(f->tghs->text(), "甲医疗器械");
+        EXPECT_FALSE(f->partner->panel->isVisible());
+        EXPECT_EQ(f->partner->box->text(), "甲医疗器械");
         // Two products through the picker: both selected, F8, the quantity
         // of one cart line, F5.
         dialogs.expect("F_Cgjh_Add", [](QDialog *d) {
@@ -126,16 +131,16 @@ TEST_F(ReceiptFormTest, EndToEndFromTheMenuEntry)
         });
         ui::key(f, Qt::Key_F2);
         EXPECT_EQ(f->qJhsp.recordCount(), 2);
-        EXPECT_TRUE(f->btnModi->isVisible());
+        EXPECT_TRUE(f->entry->btnModi->isVisible());
         // The third by barcode, then its price in the grid.
-        f->tSptm->setText("6903");
-        QTest::keyClick(f->tSptm, Qt::Key_Return);
-        EXPECT_EQ(f->tSptm->text(), "");
+        f->entry->tSptm->setText("6903");
+        QTest::keyClick(f->entry->tSptm, Qt::Key_Return);
+        EXPECT_EQ(f->entry->tSptm->text(), "");
         ASSERT_EQ(f->qJhsp.recordCount(), 3);
-        editCell(f->cxGridView, 2, "jh_dj", "90");
-        EXPECT_EQ(f->cxGridView->cellText(2, "jh_zje").remove(QRegularExpression("[^0-9.]")), "90.00");
-        EXPECT_EQ(f->tyfje->text(), "115.00");
-        EXPECT_EQ(f->tsfje->text(), "115.00");
+        editCell(f->entryGrid(), 2, "jh_dj", "90");
+        EXPECT_EQ(f->entryGrid()->cellText(2, "jh_zje").remove(QRegularExpression("[^0-9.]")), "90.00");
+        EXPECT_EQ(f->header->tyfje->text(), "115.00");
+        EXPECT_EQ(f->header->tsfje->text(), "115.00");
         // Save pending: a new empty document follows.
         boxes.expect("单据保存后处于“未审核”状态", Msg::Answer::Yes);
         ui::key(f, Qt::Key_F5);
@@ -144,27 +149,27 @@ TEST_F(ReceiptFormTest, EndToEndFromTheMenuEntry)
         EXPECT_TRUE(f->btnOK->isEnabled());
         // Pending tab: listed with its lines, printed, audited.
         f->showTab(1);
-        ASSERT_EQ(f->qShdj.recordCount(), 1);
-        EXPECT_EQ(f->qShsp.recordCount(), 3);
-        EXPECT_EQ(f->qShdj.text("ghs_name"), "甲医疗器械");
+        ASSERT_EQ(f->pendingTab->qShdj.recordCount(), 1);
+        EXPECT_EQ(f->pendingTab->qShsp.recordCount(), 3);
+        EXPECT_EQ(f->pendingTab->qShdj.text("ghs_name"), "甲医疗器械");
         boxes.expect("您的操作将打印当前查询中的所有单据", Msg::Answer::Yes);
         ui::click(f, "btn_Lxdy");
         EXPECT_EQ(out.printed.size(), 1);
         boxes.expect("您的操作将审核当前选中的单据", Msg::Answer::Yes);
-        f->checkSelected();
-        EXPECT_EQ(f->qShdj.recordCount(), 0);
+        f->pendingTab->checkSelected();
+        EXPECT_EQ(f->pendingTab->qShdj.recordCount(), 0);
         // Query tab: the three views show it; the document previews.
         f->showTab(2);
-        ASSERT_EQ(f->qGhsDJ.recordCount(), 1);
-        EXPECT_EQ(f->qGhsDJ.text("djh"), NO1);
-        EXPECT_EQ(f->qJhsp2.recordCount(), 3);
+        ASSERT_EQ(f->queryTab->qGhsDJ.recordCount(), 1);
+        EXPECT_EQ(f->queryTab->qGhsDJ.text("djh"), NO1);
+        EXPECT_EQ(f->queryTab->qJhsp2.recordCount(), 3);
         ui::click(f, "btn_Chakan3");
         EXPECT_EQ(out.previewed.size(), 1);
-        f->showView(receipt::QueryView::Summary);
-        EXPECT_EQ(f->qGoodsHZ.recordCount(), 3);
-        f->showView(receipt::QueryView::Lines);
-        EXPECT_EQ(f->qGoodsList.recordCount(), 3);
-        EXPECT_EQ(f->lKey3->text(), "商品名称或编码：");
+        f->queryTab->showView(receipt::QueryView::Summary);
+        EXPECT_EQ(f->queryTab->qGoodsHZ.recordCount(), 3);
+        f->queryTab->showView(receipt::QueryView::Lines);
+        EXPECT_EQ(f->queryTab->qGoodsList.recordCount(), 3);
+        EXPECT_EQ(f->queryTab->lKey3->text(), "商品名称或编码：");
         ui::click(f, "btn_Prin3");
         EXPECT_EQ(out.previewed.size(), 2);
         // With the style choice on, printing asks for the style first.
@@ -189,7 +194,7 @@ TEST_F(ReceiptFormTest, EndToEndFromTheMenuEntry)
 
     if (pdfToTextAvailable()) {
         Report rep;
-        ASSERT_TRUE(keptForm<TF_Cgjh>().setPrinPara(rep, NO1, "2"));
+        ASSERT_TRUE(keptForm<TF_Cgjh>().preparePrint(rep, NO1, "2"));
         const QString pdf = dir() + "cj.pdf";
         rep.exportPdf(pdf);
         const QString t = pdfText(pdf);
@@ -207,15 +212,15 @@ TEST_F(ReceiptFormTest, TwoOperatorsAndTheCloseQuestion)
     inReceipt([this](TF_Cgjh *f) {
         EXPECT_EQ(f->jsn->text(), NO1);
         EXPECT_EQ(f->qJhsp.recordCount(), 0); // not mine
-        f->tSptm->setText("6901");
-        QTest::keyClick(f->tSptm, Qt::Key_Return);
+        f->entry->tSptm->setText("6901");
+        QTest::keyClick(f->entry->tSptm, Qt::Key_Return);
         EXPECT_EQ(f->jsn->text(), "CJ24063010002"); // moved away from the other's lines
         EXPECT_EQ(f->qJhsp.recordCount(), 1);
         // Cancel stays; a refused save (no handler) closes with the lines kept.
         boxes.expect("当前单据还未保存，是否保存？", Msg::Answer::Cancel);
         ui::key(f, Qt::Key_Escape);
         EXPECT_TRUE(f->isVisible());
-        f->comUser->setCurrentIndex(-1);
+        f->header->comUser->setCurrentIndex(-1);
         boxes.expect("当前单据还未保存，是否保存？", Msg::Answer::Yes);
         boxes.expect(receipt::kSaveNoHandler);
         ui::key(f, Qt::Key_Escape);
@@ -229,7 +234,7 @@ TEST_F(ReceiptFormTest, TwoOperatorsAndTheCloseQuestion)
     execSql("insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_dj,jh_sl,jh_zje,jh_dzl) values ('CJ24063010009','10010002','op2',5,1,5,1)");
     inReceipt([this](TF_Cgjh *f) {
         EXPECT_EQ(f->qJhsp.recordCount(), 1);
-        EXPECT_TRUE(f->btnDel->isVisible());
+        EXPECT_TRUE(f->entry->btnDel->isVisible());
         // A future date asks; No restores date and number.
         boxes.expect("大于计算机的当前日期：2024-06-30", Msg::Answer::No);
         f->dateEdit->setDate(QDate(2024, 7, 2));
@@ -253,8 +258,8 @@ TEST_F(ReceiptFormTest, SaveRefusesAnImpossibleQuantityNamingTheLine)
     signIn();
     inReceipt([this](TF_Cgjh *f) {
         ASSERT_EQ(f->qJhsp.recordCount(), 2);
-        EXPECT_EQ(f->cxGridView->cellText(1, "jh_zje"), "Inf");
-        EXPECT_EQ(f->tyfje->text(), "Inf");
+        EXPECT_EQ(f->entryGrid()->cellText(1, "jh_zje"), "Inf");
+        EXPECT_EQ(f->header->tyfje->text(), "Inf");
         const int logs = queryScalar("select count(*) from jxc_log").toInt();
         boxes.expect("第2行的数量“1e+17”不是有效的数值（绝对值须小于90万亿），不能保存！");
         ui::key(f, Qt::Key_F5);
@@ -292,26 +297,26 @@ TEST_F(ReceiptFormTest, AuditFromThePendingTabPostsTheOperatorsOwnReceipt)
     signIn();
     inReceipt([this, &other, &mine](TF_Cgjh *f) {
         f->showTab(1);
-        ASSERT_EQ(f->qShdj.recordCount(), 4);
+        ASSERT_EQ(f->pendingTab->qShdj.recordCount(), 4);
         // The other operator saved first: refused with the own receipt's new number.
-        ASSERT_TRUE(f->qShdj.locate("id", 2));
+        ASSERT_TRUE(f->pendingTab->qShdj.locate("id", 2));
         boxes.expect("您的操作将审核当前选中的单据", Msg::Answer::Yes);
         boxes.expect("单据号" + NO1 + "已被其他操作员的单据使用，您的单据已改为CJ24063010002，请核对后按新单号审核！");
-        f->checkSelected();
+        f->pendingTab->checkSelected();
         EXPECT_EQ(queryScalar("select count(*) from jxc_goodslist"), "0");
-        ASSERT_TRUE(f->qShdj.locate("gl_djh", "CJ24063010002"));
-        EXPECT_EQ(f->qShdj.text("a_name"), "admin");
+        ASSERT_TRUE(f->pendingTab->qShdj.locate("gl_djh", "CJ24063010002"));
+        EXPECT_EQ(f->pendingTab->qShdj.text("a_name"), "admin");
         boxes.expect("您的操作将审核当前选中的单据", Msg::Answer::Yes);
-        f->checkSelected();
+        f->pendingTab->checkSelected();
         EXPECT_EQ(queryScalar("select kc_sl from jxc_kcsp where g_sn='10010001' and ck_sn='100001'"), "1");
         // The own receipt saved first: posted; the other's moves to a free number.
-        ASSERT_TRUE(f->qShdj.locate("id", 3));
+        ASSERT_TRUE(f->pendingTab->qShdj.locate("id", 3));
         boxes.expect("您的操作将审核当前选中的单据", Msg::Answer::Yes);
-        f->checkSelected();
+        f->pendingTab->checkSelected();
         EXPECT_EQ(queryScalar("select kc_sl from jxc_kcsp where g_sn='10010001' and ck_sn='100001'"), "3");
         EXPECT_EQ(rowsText(openSelect("select gl_djh,a_name,j_status from jxc_jhd order by id")),
                   NO1 + "|opB|0\nCJ24063010002|admin|1\n" + other + "|admin|1\n" + mine + "|opB|0");
-        EXPECT_EQ(f->qShdj.recordCount(), 2);
+        EXPECT_EQ(f->pendingTab->qShdj.recordCount(), 2);
         ui::render(f);
         ui::key(f, Qt::Key_Escape);
     });
@@ -336,12 +341,12 @@ TEST_F(ReceiptFormTest, CancelAllReportsTheCountsWithOneRefused)
     execSql("update jxc_goods set g_kc=0 where g_sn='10010002'");
     inReceipt([this](TF_Cgjh *f) {
         f->showTab(2);
-        ASSERT_EQ(f->qGhsDJ.recordCount(), 3);
+        ASSERT_EQ(f->queryTab->qGhsDJ.recordCount(), 3);
         boxes.answerAllYes(true);
-        f->unCheckAll();
+        f->queryTab->unCheckAll();
         boxes.answerAllYes(false);
         EXPECT_TRUE(boxes.sawText("取消审核完成，共 3 个单据，\r\n\r\n取消审核 2 个单据，"));
-        EXPECT_EQ(f->qGhsDJ.recordCount(), 1);
+        EXPECT_EQ(f->queryTab->qGhsDJ.recordCount(), 1);
         ui::key(f, Qt::Key_Escape);
     });
 }
@@ -362,7 +367,7 @@ TEST_F(ReceiptFormTest, KitReceiptAddsTheComponentsOfTheChosenKits)
         f->btnImportClClick();
         EXPECT_EQ(f->qJhsp.recordCount(), 0);
         EXPECT_EQ(f->jsn->text(), NO1);
-        EXPECT_EQ(f->tnote->text(), "");
+        EXPECT_EQ(f->header->tnote->text(), "");
 
         TF_Spxs_Clsele *chooser = &f->kitChooser();
         dialogs.expect("F_Spxs_Clsele", [chooser](QDialog *d) {
@@ -381,17 +386,17 @@ TEST_F(ReceiptFormTest, KitReceiptAddsTheComponentsOfTheChosenKits)
         f->btnImportClClick();
         EXPECT_EQ(f->jsn->text(), "CJ24063010002"); // moved off the other operator's number
         EXPECT_EQ(f->qJhsp.recordCount(), 2);
-        EXPECT_EQ(f->tnote->text(), "急救包：【数量：4】  配料入库。");
-        EXPECT_EQ(f->tyfje->text(), "140.00");
-        EXPECT_TRUE(f->btnModi->isVisible());
-        EXPECT_TRUE(f->btnDel->isVisible());
+        EXPECT_EQ(f->header->tnote->text(), "急救包：【数量：4】  配料入库。");
+        EXPECT_EQ(f->header->tyfje->text(), "140.00");
+        EXPECT_TRUE(f->entry->btnModi->isVisible());
+        EXPECT_TRUE(f->entry->btnDel->isVisible());
         boxes.expect("当前单据还未保存，是否保存？", Msg::Answer::No);
         EXPECT_EQ(rowsText(openSelect("select g_sn,jh_dj,jh_sl,jh_zje,jh_je,jh_taxdj,jh_rksl,jh_zsl,dw_name,jh_dzl,t_jhrq,t_ccbg,"
                                       "t_zlzk,t_ysjl,t_ysrq from jxc_jhsp where a_name='admin' order by id")),
                   "10010002|5|12|60|60|5|12|12|台|1|2024-06-30|有出厂报告|良好|验收合格|2024-06-30\n"
                   "10010001|10|8|80|80|10|8|8|台|1|2024-06-30|有出厂报告|良好|验收合格|2024-06-30");
         EXPECT_EQ(queryScalar("select count(*) from jxc_jhsp where a_name='admin' and t_ysr=? and gl_djh='CJ24063010002'",
-                              {f->comUser->currentText()}),
+                              {f->header->comUser->currentText()}),
                   "2");
         ui::key(f, Qt::Key_Escape);
     });
@@ -488,30 +493,30 @@ TEST_F(ReceiptFormTest, SummaryDetailSupplierSearchAndExports)
     }
     signIn();
     inReceipt([this, &out](TF_Cgjh *f) {
-        f->tghs->selectAll();
-        QTest::keyClicks(f->tghs, "8888");
-        EXPECT_TRUE(f->RzPanelGhs->isVisible());
-        ASSERT_EQ(f->qGhsxx.recordCount(), 1);
+        f->partner->box->selectAll();
+        QTest::keyClicks(f->partner->box, "8888");
+        EXPECT_TRUE(f->partner->panel->isVisible());
+        ASSERT_EQ(f->partner->list.recordCount(), 1);
         ui::key(f, Qt::Key_F5);
-        EXPECT_EQ(f->tghs->text(), "甲医疗器械");
+        EXPECT_EQ(f->partner->box->text(), "甲医疗器械");
 
         f->showTab(2);
         ui::click(f, "btnGhsSele"); // the supplier picker of the query tab
-        ASSERT_TRUE(f->qGhsxx.locate("ghs_sn", "100002"));
+        ASSERT_TRUE(f->partner->list.locate("ghs_sn", "100002"));
         ui::key(f, Qt::Key_F5);
-        EXPECT_FALSE(f->RzPanel_Ghs2->isVisible());
-        EXPECT_EQ(f->tGhsname3->text(), "甲医疗器械");
-        EXPECT_EQ(f->qGhsDJ.recordCount(), 2);
-        f->showView(receipt::QueryView::Lines);
-        ASSERT_EQ(f->qGoodsList.recordCount(), 2);
-        EXPECT_EQ(f->qGoodsList.text("gl_djh"), NO1);
-        f->showView(receipt::QueryView::Summary);
-        ASSERT_EQ(f->qGoodsHZ.recordCount(), 2);
-        const int p2 = f->qGoodsHZ.textAt(0, "g_sn") == "10010002" ? 0 : 1; // the operator picks it
-        f->cxGrid21View->view()->setCurrentIndex(f->cxGrid21View->view()->model()->index(f->cxGrid21View->viewRowOf(p2), 0));
-        EXPECT_EQ(f->gname->text(), "体温计");
-        ASSERT_EQ(f->cxGrid22View->rowCount(), 1);
-        EXPECT_EQ(f->qGoodsList.text("gl_djh"), "CJ24063010002");
+        EXPECT_FALSE(f->partner->filterPanel->isVisible());
+        EXPECT_EQ(f->queryTab->tGhsname3->text(), "甲医疗器械");
+        EXPECT_EQ(f->queryTab->qGhsDJ.recordCount(), 2);
+        f->queryTab->showView(receipt::QueryView::Lines);
+        ASSERT_EQ(f->queryTab->qGoodsList.recordCount(), 2);
+        EXPECT_EQ(f->queryTab->qGoodsList.text("gl_djh"), NO1);
+        f->queryTab->showView(receipt::QueryView::Summary);
+        ASSERT_EQ(f->queryTab->qGoodsHZ.recordCount(), 2);
+        const int p2 = f->queryTab->qGoodsHZ.textAt(0, "g_sn") == "10010002" ? 0 : 1; // the operator picks it
+        f->queryTab->cxGrid21View->view()->setCurrentIndex(f->queryTab->cxGrid21View->view()->model()->index(f->queryTab->cxGrid21View->viewRowOf(p2), 0));
+        EXPECT_EQ(f->queryTab->gname->text(), "体温计");
+        ASSERT_EQ(f->queryTab->cxGrid22View->rowCount(), 1);
+        EXPECT_EQ(f->queryTab->qGoodsList.text("gl_djh"), "CJ24063010002");
         ui::click(f, "btn_Chakan3");
         ASSERT_EQ(out.previewed.size(), 1);
         EXPECT_EQ(rowsText(dataModule()->Q_GoodsPrin.result()).contains("10010002"), true) << rowsText(dataModule()->Q_GoodsPrin.result()).toStdString();
@@ -522,13 +527,14 @@ TEST_F(ReceiptFormTest, SummaryDetailSupplierSearchAndExports)
         ui::click(f, "btn_Export3");
         EXPECT_TRUE(QFile::exists(dir() + "summary.xlsx"));
         f->showTab(0);
-        f->tSptm->setText("6901");
-        QTest::keyClick(f->tSptm, Qt::Key_Return);
-        f->tsfje->clear();
-        QTest::keyClicks(f->tsfje, "-9o.5"); // a paid amount takes digits and one point only
-        EXPECT_EQ(f->tsfje->text(), "9.5");
+        f->entry->tSptm->setText("6901");
+        QTest::keyClick(f->entry->tSptm, Qt::Key_Return);
+        f->header->tsfje->clear();
+        QTest::keyClicks(f->header->tsfje, "-9o.5"); // a paid amount takes digits and one point only
+        EXPECT_EQ(f->header->tsfje->text(), "9.5");
         dialogs.expectFile(dir() + "lines.xlsx");
-        f->exportLines();
+        for (QAction *a : f->entry->btnImport->menu()->actions())
+            if (a->text() == "导出采购进货单到Excel(&X)") a->trigger();
         EXPECT_TRUE(QFile::exists(dir() + "lines.xlsx.xls"));
         ui::render(f);
         boxes.expect("当前单据还未保存，是否保存？", Msg::Answer::No);
@@ -560,7 +566,7 @@ TEST_F(ReceiptFormTest, PendingLinesOfAReceiptAuditedMeanwhileAndTheBarcodeRight
     signIn();
     inReceipt([this, header](TF_Cgjh *f) {
         f->showTab(1);
-        ASSERT_EQ(f->qShdj.recordCount(), 1);
+        ASSERT_EQ(f->pendingTab->qShdj.recordCount(), 1);
         // The line editor on a line of a receipt deleted meanwhile writes nothing.
         dialogs.expect("F_Cgjh_Sele", [this](QDialog *e) {
             execSql("create temp table kept as select * from jxc_jhd");
@@ -571,11 +577,11 @@ TEST_F(ReceiptFormTest, PendingLinesOfAReceiptAuditedMeanwhileAndTheBarcodeRight
             ui::key(e, Qt::Key_F5);
         });
         ui::click(f, "btnTab2Modi");
-        EXPECT_EQ(f->qShdj.recordCount(), 0);
+        EXPECT_EQ(f->pendingTab->qShdj.recordCount(), 0);
         EXPECT_EQ(queryScalar("select jh_sl from jxc_jhsp where gl_djh=?", {NO1}), "1");
         execSql("insert into jxc_jhd select * from kept");
-        f->btnSearch2Click();
-        ASSERT_EQ(f->qShdj.recordCount(), 1);
+        f->pendingTab->search();
+        ASSERT_EQ(f->pendingTab->qShdj.recordCount(), 1);
         dialogs.expect("F_Cgjh_Add", [this, header](QDialog *d) {
             auto *p = static_cast<TF_Cgjh_Add *>(d);
             p->cxGridView->selectRows({1, 2});
@@ -587,7 +593,7 @@ TEST_F(ReceiptFormTest, PendingLinesOfAReceiptAuditedMeanwhileAndTheBarcodeRight
             ui::key(p, Qt::Key_F5);
         });
         ui::click(f, "btnAdd");
-        EXPECT_EQ(f->qShdj.recordCount(), 0);
+        EXPECT_EQ(f->pendingTab->qShdj.recordCount(), 0);
         ui::render(f);
         ui::key(f, Qt::Key_Escape);
     });
@@ -600,13 +606,13 @@ TEST_F(ReceiptFormTest, PendingLinesOfAReceiptAuditedMeanwhileAndTheBarcodeRight
     dropKeptForm<TF_Cgjh>();
     signIn("clerk");
     inReceipt([](TF_Cgjh *f) {
-        EXPECT_FALSE(f->RzPanel_Tm->isVisible());
-        emit f->cxGridView->popupAboutToShow();
-        EXPECT_FALSE(f->btnRTm->isEnabled());
-        f->btnRTm->trigger();
-        EXPECT_FALSE(f->RzPanel_Tm->isVisible());
-        f->tSptm->setText("6901");
-        f->scanBarcode();
+        EXPECT_FALSE(f->entry->RzPanel_Tm->isVisible());
+        emit f->entryGrid()->popupAboutToShow();
+        EXPECT_FALSE(f->entry->btnRTm->isEnabled());
+        f->entry->btnRTm->trigger();
+        EXPECT_FALSE(f->entry->RzPanel_Tm->isVisible());
+        f->entry->tSptm->setText("6901");
+        f->entry->scan();
         EXPECT_EQ(f->qJhsp.recordCount(), 0);
         ui::key(f, Qt::Key_Escape);
     });
@@ -619,10 +625,10 @@ TEST_F(ReceiptFormTest, SaveWithACellStillBeingEditedSavesWhatWasTyped)
 {
     signIn();
     inReceipt([this](TF_Cgjh *f) {
-        f->tSptm->setText("6901");
-        QTest::keyClick(f->tSptm, Qt::Key_Return);
+        f->entry->tSptm->setText("6901");
+        QTest::keyClick(f->entry->tSptm, Qt::Key_Return);
         ASSERT_EQ(f->qJhsp.recordCount(), 1);
-        QTableView *v = f->cxGridView->view();
+        QTableView *v = f->entryGrid()->view();
         int col = 0;
         while (col < v->model()->columnCount() && v->model()->headerData(col, Qt::Horizontal).toString() != "数量") ++col;
         v->setFocus();
@@ -649,8 +655,8 @@ TEST_F(ReceiptFormTest, PrintStyleChoiceSetsTheTemplate)
     execSql("update jxc_xtcs set cs_cs011=1");
     signIn();
     inReceipt([this, &out](TF_Cgjh *f) {
-        f->tSptm->setText("6901");
-        QTest::keyClick(f->tSptm, Qt::Key_Return);
+        f->entry->tSptm->setText("6901");
+        QTest::keyClick(f->entry->tSptm, Qt::Key_Return);
         ASSERT_EQ(f->qJhsp.recordCount(), 1);
         dialogs.expect("F_PrinSele", [](QDialog *d) {
             EXPECT_FALSE(ui::isShown(d, "rPrin3"));
@@ -696,22 +702,22 @@ TEST_F(ReceiptFormTest, PendingPickerAndViewLeaveTheEntrySupplier)
     receipt::saveReceipt(h);
     signIn();
     inReceipt([this, &out](TF_Cgjh *f) {
-        EXPECT_EQ(f->ghsSn(), "100001");
+        EXPECT_EQ(f->partner->code(), "100001");
         f->showTab(1);
         ui::click(f, "btnSearchGhs");
-        ASSERT_TRUE(f->qGhsxx.locate("ghs_sn", "100002"));
+        ASSERT_TRUE(f->partner->list.locate("ghs_sn", "100002"));
         ui::key(f, Qt::Key_F5);
-        EXPECT_EQ(f->tGhsName->text(), "甲医疗器械");
-        ASSERT_EQ(f->qShdj.recordCount(), 1);
+        EXPECT_EQ(f->pendingTab->tGhsName->text(), "甲医疗器械");
+        ASSERT_EQ(f->pendingTab->qShdj.recordCount(), 1);
         ui::click(f, "btn_ChaKan");
         EXPECT_EQ(out.previewed.size(), 1);
         dialogs.expect("F_Cgjh_Add", [](QDialog *d) { ui::key(d, Qt::Key_Escape); });
         ui::click(f, "btnAdd");
         f->showTab(0);
-        EXPECT_EQ(f->tghs->text(), "普通供货商");
-        EXPECT_EQ(f->ghsSn(), "100001");
-        f->tSptm->setText("6901");
-        QTest::keyClick(f->tSptm, Qt::Key_Return);
+        EXPECT_EQ(f->partner->box->text(), "普通供货商");
+        EXPECT_EQ(f->partner->code(), "100001");
+        f->entry->tSptm->setText("6901");
+        QTest::keyClick(f->entry->tSptm, Qt::Key_Return);
         boxes.expect("单据保存后处于“未审核”状态", Msg::Answer::Yes);
         ui::key(f, Qt::Key_F5);
         ui::render(f);
@@ -766,7 +772,7 @@ TEST_F(ReceiptFormTest, LineEditorRefusesATextThatIsNoNumberInItsOwnWords)
     signIn();
     inReceipt([this](TF_Cgjh *f) {
         f->showTab(1);
-        ASSERT_EQ(f->qShdj.recordCount(), 1);
+        ASSERT_EQ(f->pendingTab->qShdj.recordCount(), 1);
         dialogs.expect("F_Cgjh_Sele", [this](QDialog *e) {
             const struct {
                 const char *box, *typed, *said;
@@ -844,7 +850,7 @@ TEST_F(ReceiptFormTest, PhotosOfAReceiptFollowItsNumberAndGoWithIt)
     signIn();
     inReceipt([&](TF_Cgjh *f) {
         f->showTab(1);
-        ASSERT_TRUE(f->qShdj.locate("gl_djh", a));
+        ASSERT_TRUE(f->pendingTab->qShdj.locate("gl_djh", a));
         dialogs.expect("F_Cgjh_Pic", [this](QDialog *p) {
             EXPECT_FALSE(ui::find<QPushButton>(p, "btnGet")->isEnabled()); // no camera
             dialogs.expectFile(dir() + "shot.jpg");
@@ -852,16 +858,16 @@ TEST_F(ReceiptFormTest, PhotosOfAReceiptFollowItsNumberAndGoWithIt)
             ui::click(p, "btnSave");
             ui::key(p, Qt::Key_Escape);
         });
-        popup(f->cxGrid2View, "单据拍照(&P)");
+        popup(f->pendingTab->cxGrid2View, "单据拍照(&P)");
         EXPECT_EQ(fileBytes(picturePath(a + "_1.jpg")), jpeg);
 
         // The date edit renumbers it: the photo moves to the new number.
-        ASSERT_TRUE(f->qShdj.locate("gl_djh", a));
+        ASSERT_TRUE(f->pendingTab->qShdj.locate("gl_djh", a));
         dialogs.expect("F_ModiDateJh", [](QDialog *d) {
             ui::find<QDateEdit>(d, "dateCg")->setDate(QDate(2024, 6, 1));
             ui::key(d, Qt::Key_F5);
         });
-        popup(f->cxGrid2View, "更改日期(&Z)");
+        popup(f->pendingTab->cxGrid2View, "更改日期(&Z)");
         EXPECT_EQ(queryScalar("select count(*) from jxc_jhd where gl_djh=?", {moved}), "1");
         EXPECT_FALSE(QFile::exists(picturePath(a + "_1.jpg")));
         EXPECT_EQ(fileBytes(picturePath(moved + "_1.jpg")), jpeg);
@@ -870,11 +876,11 @@ TEST_F(ReceiptFormTest, PhotosOfAReceiptFollowItsNumberAndGoWithIt)
         put(b + "_2.jpg");
         put(c + "_3.jpg");
         f->pendingTab->search();
-        ASSERT_TRUE(f->qShdj.locate("gl_djh", b));
+        ASSERT_TRUE(f->pendingTab->qShdj.locate("gl_djh", b));
         boxes.expect("您确定要删除“待审核”单据吗！", Msg::Answer::Yes);
-        popup(f->cxGrid2View, "删除单据(&Y)");
+        popup(f->pendingTab->cxGrid2View, "删除单据(&Y)");
         EXPECT_FALSE(QFile::exists(picturePath(b + "_2.jpg")));
-        ASSERT_TRUE(f->qShdj.locate("gl_djh", c));
+        ASSERT_TRUE(f->pendingTab->qShdj.locate("gl_djh", c));
         f->pendingTab->showLines();
         boxes.expect("您确定要删除当前选中的商品吗！", Msg::Answer::Yes);
         f->pendingTab->deleteLine();
@@ -883,9 +889,9 @@ TEST_F(ReceiptFormTest, PhotosOfAReceiptFollowItsNumberAndGoWithIt)
         EXPECT_EQ(fileBytes(picturePath(moved + "_1.jpg")), jpeg);
 
         // Audited, its photos show from the query's documents table.
-        ASSERT_TRUE(f->qShdj.locate("gl_djh", moved));
+        ASSERT_TRUE(f->pendingTab->qShdj.locate("gl_djh", moved));
         boxes.expect("您的操作将审核当前选中的单据", Msg::Answer::Yes);
-        f->checkSelected();
+        f->pendingTab->checkSelected();
         f->showTab(2);
         ui::find<QDateEdit>(f, "tdate1")->setDate(QDate(2024, 6, 1));
         f->queryTab->search();
@@ -895,7 +901,7 @@ TEST_F(ReceiptFormTest, PhotosOfAReceiptFollowItsNumberAndGoWithIt)
             EXPECT_TRUE(ui::find<QLabel>(v, "Image_Pic2")->pixmap().isNull());
             ui::key(v, Qt::Key_Escape);
         });
-        popup(f->cxGrid1View, "查看照片(&P)");
+        popup(f->queryTab->cxGrid1View, "查看照片(&P)");
         ui::key(f, Qt::Key_Escape);
     });
     setCameraFactory(nullptr);

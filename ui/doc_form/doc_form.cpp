@@ -1,4 +1,5 @@
 #include "ui/doc_form/doc_form.h"
+#include "books/doc_lines.h"
 #include "ui/date_box.h"
 #include "ui/doc_form/doc_tab_set.h"
 #include "ui/doc_form/doc_tabs.h"
@@ -302,6 +303,7 @@ DataGrid *DocForm::makeEntryGrid(Dataset &lines, const LineColumn *cols, int n, 
 {
     auto *grid = new DataGrid(cxTab1);
     grid->setObjectName(QStringLiteral("cxGridView"));
+    m_entryGrid = grid;
     grid->setDataset(&lines);
     setupLineGrid(grid, cols, n, vis);
     if (apply)
@@ -380,12 +382,7 @@ QPushButton *DocForm::addSaveRow(QBoxLayout *entryLayout)
     return close;
 }
 
-void DocForm::discardOperatorLines(const QString &no)
-{
-    execSql(QStringLiteral("delete from %1 where %2=? and a_name=?")
-                .arg(QString::fromLatin1(kind().lines), QString::fromLatin1(kind().number)),
-            {no, adminName});
-}
+void DocForm::discardOperatorLines(const QString &no) { ::discardOperatorLines(kind(), no); }
 
 void DocForm::done(int r)
 {

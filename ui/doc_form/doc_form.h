@@ -133,6 +133,8 @@ public:
     DataGrid *makeEntryGrid(Dataset &lines, LineEditFn apply = {}, std::function<void()> after = {});
     DataGrid *makeEntryGrid(Dataset &lines, const LineColumn *cols, int n, const LineVisibility &vis, LineEditFn apply = {},
                             std::function<void()> after = {});
+    // The grid makeEntryGrid made (nullptr before).
+    DataGrid *entryGrid() const { return m_entryGrid; }
     // The entry document's payable (docs::payable of the kind) in the
     // header; the paid amount follows it where the operator does not type
     // it (purchase kinds cs_cgje, sales kinds cs_xsje "0").
@@ -312,6 +314,7 @@ private:
     DocOrderQueryTab *m_orderQueryTab = nullptr;
     QVariantMap m_handOff;
     DocGoodsPicker *m_picker = nullptr;
+    DataGrid *m_entryGrid = nullptr;
     // The picker of one pick: the kept one, or one made for it.
     QString pickWith(const PickTarget &t);
 };

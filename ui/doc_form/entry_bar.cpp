@@ -60,7 +60,10 @@ DocEntryBar::DocEntryBar(DocForm *form, QWidget *entryTab, DataGrid *grid, Datas
         }
         if (spec.exportCaption)
             connect(menu->addAction(QString::fromUtf8(spec.exportCaption)), &QAction::triggered, this, [this] {
-                if (exportLines) exportLines();
+                if (exportLines)
+                    exportLines();
+                else
+                    exportGridAs(m_grid, true);
             });
         btnImport->setMenu(menu);
     }

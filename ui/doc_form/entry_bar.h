@@ -68,7 +68,8 @@ public:
     void scan();
 
     // The form's actions (addOld: the form's btnAddOldClick(), scanned: the
-    // lines reloaded at the scanned line, unless set).
+    // lines reloaded at the scanned line, exportLines: the grid exported as
+    // .xls, unless set).
     std::function<void()> addOld, addNew, modify, afterDelete, afterImport, exportLines;
     std::function<void(bool preview)> print;
     std::function<void(qint64 lineId)> scanned;
