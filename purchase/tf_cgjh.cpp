@@ -266,7 +266,6 @@ void TF_Cgjh::buildQueryTab()
 void TF_Cgjh::setTabHooks()
 {
     DocTabHooks h;
-    h.audit = [](qint64 id, const QString &no) { return receipt::checkDj(id, no); };
     h.deletePending = [](qint64 id) { return receipt::deletePending(id); };
     h.deleteLine = [](qint64 id, qint64 lineId) { return receipt::deletePendingLine(id, lineId); };
     h.updateTotals = [](qint64 id) { receipt::updatePendingTotals(id); };
@@ -516,8 +515,6 @@ DocForm::Written TF_Cgjh::writeDocument()
     contract.clear();
     return w;
 }
-
-QString TF_Cgjh::auditDocument(qint64 headerId, const QString &no) { return receipt::checkDj(headerId, no); }
 
 void TF_Cgjh::newDocument() { initTab(); }
 
