@@ -31,6 +31,13 @@ enum DocLedger : unsigned {
 // where the kind's own form undoes it or nothing can be cancelled.
 enum class DocCancel { None, Cj, Ct, Xs, Xt, Xh, Db, Pd, Cf, Kb, Bs, By, Sc, St, Ly, Lt, Jh, Hh };
 
+// The routine that audits a pending document of the kind (engine/audit.h,
+// auditDoc); None where the kind has no audit of its own. Order: purchase
+// and sales orders; StockDoc: transfers, damage and overflow; Split: split
+// and bundle; Dept: production receipts and returns, requisitions,
+// department returns and scrap.
+enum class DocAudit { None, Cj, Ct, Xs, Xt, Order, StockDoc, Stocktake, Split, Dept };
+
 // Which price right shows a kind's prices (showJj for purchase kinds, showSj
 // for sales and stock kinds).
 enum class PriceRight { Purchase, Sales };
@@ -112,6 +119,9 @@ struct DocKind {
     const char *printHeader = nullptr;
     const char *printLines = nullptr;
     const char *printLog = nullptr;
+
+    // Auditing: the routine (engine/audit.h).
+    DocAudit audit = DocAudit::None;
 
     // Cancelling: the routine, the name its refusals use and the name in its
     // log line (nullptr: `name`).

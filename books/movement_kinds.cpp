@@ -63,38 +63,45 @@ constexpr Show out(const char *label, const char *amount = "gl_zje") { return {l
 constexpr Show outNeg(const char *label, const char *amount = "gl_zje") { return {label, S::Out, "gl_dj", -1, amount, A::Negated, true}; }
 constexpr Show kHidden{nullptr, S::None, "gl_dj", 1, "gl_zje", A::Plain, true};
 
-MovementKind one(const char *flag, MoveCase c) { return MovementKind{flag, {c, MoveCase()}, 1}; }
-MovementKind two(const char *flag, MoveCase pos, MoveCase neg) { return MovementKind{flag, {pos, neg}, 2}; }
+MovementKind one(const char *flag, unsigned walk, MoveCase c) { return MovementKind{flag, {c, MoveCase()}, 1, walk}; }
+MovementKind two(const char *flag, unsigned walk, MoveCase pos, MoveCase neg) { return MovementKind{flag, {pos, neg}, 2, walk}; }
+
+// The walk: goods received whose price makes the average (an in-flow that
+// empties the stock takes |gl_dj| as the average); the same only for rows
+// of positive quantity; goods issued at cost.
+constexpr unsigned kAvgIn = WalkIn | WalkAvg | WalkEmptied;
+constexpr unsigned kAvgInPos = WalkIn | WalkAvgPos | WalkEmptiedPos;
+constexpr unsigned kCostOut = WalkOut | WalkCostOut;
 
 const MovementKind kKinds[] = {
-    one("qc", mc(R::All, kSigned, {"期初数", S::In, "gl_dj", 1, "gl_zje", A::Plain, false})),
-    one("cj", mc(R::All, kIn, in("采购入库单", "gl_je"))),
-    one("ct", mc(R::All, kOut, outNeg("采购退货单", "gl_je"))),
-    two("xs", mc(R::Positive, kSaleOut, {"商品销售单", S::Out, "gl_cbj", 1, "gl_zcb", A::Plain, true}),
+    one("qc", WalkIn | WalkAvg, mc(R::All, kSigned, {"期初数", S::In, "gl_dj", 1, "gl_zje", A::Plain, false})),
+    one("cj", kAvgIn, mc(R::All, kIn, in("采购入库单", "gl_je"))),
+    one("ct", kAvgIn, mc(R::All, kOut, outNeg("采购退货单", "gl_je"))),
+    two("xs", kCostOut, mc(R::Positive, kSaleOut, {"商品销售单", S::Out, "gl_cbj", 1, "gl_zcb", A::Plain, true}),
         mc(R::Negative, kSaleBack, {"销售退货单", S::In, "gl_cbj", -1, "gl_zcb", A::Absolute, true})),
-    one("xt", mc(R::All, kSaleBack, {"销售退货单", S::In, "gl_cbj", -1, "gl_zcb", A::Absolute, true})),
-    one("pd", mc(R::All, kSigned, in("库存盘点单"))),
-    two("db", mc(R::Positive, kIn, in("库存调拨入库")), mc(R::Negative, kOut, outNeg("库存调拨出库"))),
-    one("bs", mc(R::All, kOut, outNeg("商品报损"))),
-    one("by", mc(R::All, kIn, in("商品报溢"))),
-    two("cf", mc(R::Positive, kIn, in("拆分入库")), mc(R::Negative, kOut, outNeg("被拆分出库"))),
-    two("kb", mc(R::Positive, kIn, in("捆绑入库")), mc(R::Negative, kOut, outNeg("被捆绑出库"))),
-    one("dh", mc(R::All, kOut, out("积分换赠品", "gl_je"))),
-    one("sc", mc(R::All, kIn, in("生产入库单"))),
-    one("st", mc(R::All, kOut, outNeg("生产退回单"))),
-    one("ly", mc(R::All, kOut, out("部门领用单"))),
-    one("lt", mc(R::All, kIn, inNeg("部门退回单"))),
-    one("jg", mc(R::All, kIn, in("加工入库"))),
-    one("pl", mc(R::All, kOut, outNeg("配料出库"))),
-    one("ws", mc(R::All, kIn, in("外发加工收货"))),
-    one("wp", mc(R::All, kOut, outNeg("外发配料消耗"))),
-    one("wt", mc(R::All, kOut, outNeg("外发配料调整"))),
-    one("jh", mc(R::All, kOut, out("客户借货"))),
-    one("hh", mc(R::All, kIn, in("客户还货"))),
+    one("xt", kCostOut, mc(R::All, kSaleBack, {"销售退货单", S::In, "gl_cbj", -1, "gl_zcb", A::Absolute, true})),
+    one("pd", kAvgIn, mc(R::All, kSigned, in("库存盘点单"))),
+    two("db", WalkIn | WalkAvg | WalkEmptiedPos, mc(R::Positive, kIn, in("库存调拨入库")), mc(R::Negative, kOut, outNeg("库存调拨出库"))),
+    one("bs", WalkIn, mc(R::All, kOut, outNeg("商品报损"))),
+    one("by", WalkIn, mc(R::All, kIn, in("商品报溢"))),
+    two("cf", kAvgInPos, mc(R::Positive, kIn, in("拆分入库")), mc(R::Negative, kOut, outNeg("被拆分出库"))),
+    two("kb", kAvgIn, mc(R::Positive, kIn, in("捆绑入库")), mc(R::Negative, kOut, outNeg("被捆绑出库"))),
+    one("dh", WalkOut | WalkAmountOut, mc(R::All, kOut, out("积分换赠品", "gl_je"))),
+    one("sc", kAvgIn, mc(R::All, kIn, in("生产入库单"))),
+    one("st", kAvgIn, mc(R::All, kOut, outNeg("生产退回单"))),
+    one("ly", kCostOut, mc(R::All, kOut, out("部门领用单"))),
+    one("lt", kCostOut, mc(R::All, kIn, inNeg("部门退回单"))),
+    one("jg", kAvgIn, mc(R::All, kIn, in("加工入库"))),
+    one("pl", WalkIn, mc(R::All, kOut, outNeg("配料出库"))),
+    one("ws", kAvgIn, mc(R::All, kIn, in("外发加工收货"))),
+    one("wp", WalkIn, mc(R::All, kOut, outNeg("外发配料消耗"))),
+    one("wt", WalkIn, mc(R::All, kOut, outNeg("外发配料调整"))),
+    one("jh", WalkOut, mc(R::All, kOut, out("客户借货"))),
+    one("hh", WalkIn, mc(R::All, kIn, in("客户还货"))),
     // Scrap leaves stock in the summary but has no line in the detail;
     // returned loans of the other kind (bh) count nowhere.
-    one("bf", mc(R::All, kOut, kHidden)),
-    one("bh", mc(R::All, kNone, kHidden)),
+    one("bf", WalkIn, mc(R::All, kOut, kHidden)),
+    one("bh", kAvgInPos, mc(R::All, kNone, kHidden)),
 };
 
 } // namespace
@@ -120,6 +127,15 @@ const MoveCase *movementCase(const QString &flag, double qty)
             return &c;
     }
     return nullptr;
+}
+
+unsigned movementWalk(const char *flag, int len)
+{
+    if (len != 2 || !flag) return 0;
+    const char a = char(flag[0] | 0x20), b = char(flag[1] | 0x20);
+    for (const MovementKind &k : kKinds)
+        if (k.flag[0] == a && k.flag[1] == b) return k.walk;
+    return 0;
 }
 
 QString moveCaseCondition(const MovementKind &k, const MoveCase &c, const QString &t)

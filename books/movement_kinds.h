@@ -42,10 +42,24 @@ struct MoveCase {
     bool listsZero = true;
 };
 
+// How the ledger walk (engine/ledger_walk.h) takes a row of the kind
+// (bits of MovementKind::walk).
+enum WalkBit : unsigned {
+    WalkIn = 1u << 0,         // adds gl_sl to the quantity
+    WalkOut = 1u << 1,        // subtracts gl_sl from the quantity
+    WalkAvg = 1u << 2,        // average after an in-flow
+    WalkAvgPos = 1u << 3,     // ... only when gl_sl > 0
+    WalkEmptied = 1u << 4,    // average = |gl_dj| when an in-flow empties the stock
+    WalkEmptiedPos = 1u << 5, // ... only when gl_sl > 0
+    WalkCostOut = 1u << 6,    // value falls by gl_zcb
+    WalkAmountOut = 1u << 7,  // value falls by gl_je (gift redemption: its cost is stored in gl_je)
+};
+
 struct MovementKind {
     const char *flag; // gl_flag, lower case
     MoveCase cases[2];
     int caseCount = 1;
+    unsigned walk = 0; // WalkBit: how the ledger walk takes its rows
 };
 
 // The table, in the order of the kinds.
@@ -56,6 +70,10 @@ struct MovementKindRange {
     const MovementKind *end() const { return movementKindsEnd(); }
 };
 inline MovementKindRange movementKinds() { return {}; }
+
+// The walk bits of a gl_flag given as its bytes (case ignored), 0 for a
+// flag the table lacks: the ledger walk's look-up, once per row.
+unsigned movementWalk(const char *flag, int len);
 
 // The kind of a gl_flag (case ignored), nullptr for one the table lacks.
 const MovementKind *movementKind(const QString &flag);

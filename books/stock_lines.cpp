@@ -69,13 +69,13 @@ void updateDocLine(const QString &table, const QString &sets, Params values, qin
 }
 
 AfterSave afterSave(bool auditNow, const QString &djh, const QString &lines, const QString &what,
-                    const std::function<QString()> &audit)
+                    const std::function<AuditOutcome()> &audit)
 {
     AfterSave a;
     if (auditNow) {
-        const QString r = audit();
-        a.audited = r.isEmpty();
-        if (r != QLatin1String("-")) a.notice = r;
+        const AuditOutcome r = audit();
+        a.audited = r.posted();
+        a.notice = r.refusal;
         return a;
     }
     const int n =

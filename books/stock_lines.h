@@ -3,6 +3,7 @@
 // an outbound line, the writes of a line dialog (the operator's cart row, a
 // saved document's line with the pending check) and the step after a save
 // (audit at once or the log line).
+#include "base/audit_outcome.h"
 #include "base/sql_conn.h"
 
 #include <QString>
@@ -48,8 +49,8 @@ void writeCartRow(const QString &table, qint64 rowId, const QString &gSn, const 
 // operator as its writer.
 void updateDocLine(const QString &table, const QString &sets, Params values, qint64 rowId, bool pending);
 
-// After a document was saved under djh: `audit` when auditNow ("" posted,
-// "-" declined without a word, else the refusal to show as the notice);
+// After a document was saved under djh: `audit` when auditNow (its refusal
+// the notice to show; declined: nothing to show);
 // otherwise the log line what + djh + "，共n种商品" (n: the operator's lines
 // in `lines`).
 struct AfterSave {
@@ -57,6 +58,6 @@ struct AfterSave {
     QString notice;
 };
 AfterSave afterSave(bool auditNow, const QString &djh, const QString &lines, const QString &what,
-                    const std::function<QString()> &audit);
+                    const std::function<AuditOutcome()> &audit);
 
 } // namespace stocklines

@@ -15,7 +15,7 @@
 
 namespace docs {
 
-QString checkOrder(const DocKind &kind, qint64 headerId, const QString &docNo)
+AuditOutcome checkOrder(const DocKind &kind, qint64 headerId, const QString &docNo)
 {
     return checkDoc(kind, headerId, docNo, {}, [&kind](qint64 id, const QString &no) -> QString {
         if (execSql(QStringLiteral("update %1 set %2=1,%3=?,%4=? where id=? and ifnull(%2,0)=0")

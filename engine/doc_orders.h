@@ -5,6 +5,8 @@
 // transaction; the kind's row names the tables and columns (the delivered
 // or received quantity is the kind's `received` line column, the void flag
 // its header column "qk").
+#include "base/audit_outcome.h"
+
 #include <QString>
 
 struct DocKind;
@@ -15,9 +17,9 @@ namespace docs {
 // number repair (another workstation's pending order under the number keeps
 // its lines and moves to a number of its own), then the header audited and
 // its lines' delivery reset (delivered and cancelled quantities 0, the
-// delivered mark 0, id2 = id), in one transaction. "" when audited or
-// nothing to do, else the refusal.
-QString checkOrder(const DocKind &kind, qint64 headerId, const QString &docNo);
+// delivered mark 0, id2 = id), in one transaction. Posted when audited or
+// nothing to do, else refused.
+AuditOutcome checkOrder(const DocKind &kind, qint64 headerId, const QString &docNo);
 
 // Cancels the audit of the order `docNo`: refused without the kind's cancel
 // right as the operator's role holds it now ("您没有取消审核…的权限！"), and

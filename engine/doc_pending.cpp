@@ -141,11 +141,11 @@ QString linesRefusal(const DocKind &k, const QString &docNo)
     return totalsRefusal({{"合计数量", sl}, {"合计数量", zsl}, {"合计金额", zje}, {"合计金额", je}});
 }
 
-QString checkDoc(const DocKind &k, qint64 headerId, const QString &docNo, const std::function<void()> &before,
+AuditOutcome checkDoc(const DocKind &k, qint64 headerId, const QString &docNo, const std::function<void()> &before,
                  const std::function<QString(qint64, const QString &)> &audit)
 {
     if (queryScalar(QStringLiteral("select id from %1 where %2=? limit 1").arg(L(k.lines), L(k.number)), {docNo}).isEmpty())
-        return QString();
+        return {};
     const QString owner = queryScalar(QStringLiteral("select a_name from %1 where id=? and %2=?").arg(L(k.header), L(k.number)),
                                       {headerId, docNo});
     repairDuplicateDocNo(k, docNo);
@@ -154,13 +154,13 @@ QString checkDoc(const DocKind &k, qint64 headerId, const QString &docNo, const 
         !queryScalar(QStringLiteral("select 1 from %1 where %2=? and %3=1 and a_name=? limit 1").arg(L(k.header), L(k.number), L(k.status)),
                      {docNo, owner})
              .isEmpty())
-        return QString();
+        return {};
     Transaction tx(db());
     if (before) before();
     const QString refusal = audit(headerId, docNo);
-    if (!refusal.isEmpty()) return refusal; // rolled back with what `before` wrote
+    if (!refusal.isEmpty()) return AuditOutcome::refusedWith(refusal); // rolled back with what `before` wrote
     tx.commit();
-    return QString();
+    return {};
 }
 
 } // namespace docs

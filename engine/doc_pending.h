@@ -6,6 +6,8 @@
 // headers under one number, and the number repair (engine/fix_doc_no.h)
 // runs first and may give this header another number. Each checks again in
 // its transaction that the header is still pending.
+#include "base/audit_outcome.h"
+
 #include <QString>
 #include <functional>
 
@@ -44,9 +46,9 @@ QString linesRefusal(const DocKind &kind, const QString &docNo);
 // The audit frame of header `headerId` shown as `docNo`: nothing without
 // lines; the repair of a number saved twice (the operator's leftover copy
 // of a document he audited already only goes); then, in one transaction,
-// `before` (e.g. the settlement discount) and `audit`, whose refusal rolls
-// both back and is returned.
-QString checkDoc(const DocKind &kind, qint64 headerId, const QString &docNo, const std::function<void()> &before,
+// `before` (e.g. the settlement discount) and `audit` (the posting's
+// refusal, "" posted), whose refusal rolls both back and is returned.
+AuditOutcome checkDoc(const DocKind &kind, qint64 headerId, const QString &docNo, const std::function<void()> &before,
                  const std::function<QString(qint64 headerId, const QString &docNo)> &audit);
 
 } // namespace docs

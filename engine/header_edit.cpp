@@ -10,6 +10,7 @@
 #include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/serials.h"
+#include "engine/audit.h"
 #include "engine/line_numbers.h"
 #include "engine/post_docs.h"
 #include "engine/stock_check.h"
@@ -28,20 +29,9 @@ const DocKind &kindOf(const QString &prefix) { return *docKind(prefix); }
 QString col(const DocKind &k, const char *suffix) { return headerColumn(k, suffix); }
 
 // The cancel of the kind: the questions only with askOnly, else the cancel.
-UnCheckResult cancelOf(const QString &prefix, const QString &no, Prompter &prompter, const UnCheckOptions &o)
+UnCheckResult cancelOf(const QString &no, Prompter &prompter, const UnCheckOptions &o)
 {
-    if (prefix == QLatin1String("CJ")) return unCheckCj(no, prompter, o);
-    if (prefix == QLatin1String("CT")) return unCheckCt(no, prompter, o);
-    if (prefix == QLatin1String("XS")) return unCheckXs(no, prompter, o);
-    return unCheckXt(no, prompter, o);
-}
-
-void postAgain(const QString &prefix, const QString &no)
-{
-    if (prefix == QLatin1String("CJ")) checkCj(no);
-    else if (prefix == QLatin1String("CT")) checkCt(no);
-    else if (prefix == QLatin1String("XS")) checkXs(no);
-    else checkXt(no);
+    return *unCheckDoc(no, prompter, o); // every kind the editor opens has a cancel
 }
 
 // A sale's or sales return's lines costed as lines entered at `when` in the
@@ -235,7 +225,7 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
     if (open.audited) {
         UnCheckOptions ask = cancel;
         ask.askOnly = true;
-        const UnCheckResult r = cancelOf(prefix, open.no, prompter, ask);
+        const UnCheckResult r = cancelOf(open.no, prompter, ask);
         if (r == UnCheckResult::Declined) return {};
         if (r == UnCheckResult::NothingToCancel)
             throw Refusal(QStringLiteral("单据") + open.no + QStringLiteral("已不是已审核状态，请刷新后再修改！"));
@@ -251,7 +241,7 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
         if (open.isReturn()) links.emplace(k, open.no);
         FixedAnswer yes(true);
         cancel.confirm = false;
-        cancelOf(prefix, open.no, yes, cancel);
+        cancelOf(open.no, yes, cancel);
     }
     QString no = e.no.isEmpty() ? open.no : e.no;
     if (date != open.date()) {
@@ -297,7 +287,7 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
     }
     // Moved to another day or warehouse, the lines cost what they cost there.
     if (date != open.date() || e.ckSn != open.ckSn) recostLines(prefix, no, e.ckSn, when);
-    if (open.audited) postAgain(prefix, no);
+    if (open.audited) postDoc(no);
     if (links) links->restore(no);
     if (no != open.no) {
         if (open.isReturn()) {

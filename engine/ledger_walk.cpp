@@ -3,6 +3,7 @@
 #include "engine/post_env.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
+#include "books/movement_kinds.h"
 #include "base/numbers.h"
 
 #include <cmath>
@@ -21,60 +22,22 @@ WalkDecimals WalkDecimals::current()
 
 namespace {
 
+// How a row of each movement kind is walked is the kind's row of the
+// movement-kinds registry (books/movement_kinds.cpp, WalkBit).
 enum : unsigned {
-    kIn = 1u << 0,        // adds gl_sl to the quantity
-    kOut = 1u << 1,       // subtracts gl_sl from the quantity
-    kAvg = 1u << 2,       // average after an in-flow
-    kAvgPos = 1u << 3,    // ... only when gl_sl > 0
-    kEmptied = 1u << 4,   // average = |gl_dj| when an in-flow empties the stock
-    kEmptiedPos = 1u << 5,// ... only when gl_sl > 0
-    kCostOut = 1u << 6,   // value falls by gl_zcb
-    kAmountOut = 1u << 7, // value falls by gl_je (gift redemption: its cost is stored in gl_je)
-};
-
-struct KindDef {
-    const char *flag;
-    unsigned bits;
-};
-
-const KindDef kKinds[] = {
-    {"cj", kIn | kAvg | kEmptied},
-    {"ct", kIn | kAvg | kEmptied},
-    {"sc", kIn | kAvg | kEmptied},
-    {"st", kIn | kAvg | kEmptied},
-    {"jg", kIn | kAvg | kEmptied},
-    {"kb", kIn | kAvg | kEmptied},
-    {"ws", kIn | kAvg | kEmptied},
-    {"pd", kIn | kAvg | kEmptied},
-    {"qc", kIn | kAvg},
-    {"db", kIn | kAvg | kEmptiedPos},
-    {"bh", kIn | kAvgPos | kEmptiedPos},
-    {"cf", kIn | kAvgPos | kEmptiedPos},
-    {"bs", kIn},
-    {"by", kIn},
-    {"pl", kIn},
-    {"bf", kIn},
-    {"wp", kIn},
-    {"wt", kIn},
-    {"hh", kIn},
-    {"xs", kOut | kCostOut},
-    {"xt", kOut | kCostOut},
-    {"ly", kOut | kCostOut},
-    {"lt", kOut | kCostOut},
-    {"dh", kOut | kAmountOut},
-    {"jh", kOut},
+    kIn = WalkIn,
+    kOut = WalkOut,
+    kAvg = WalkAvg,
+    kAvgPos = WalkAvgPos,
+    kEmptied = WalkEmptied,
+    kEmptiedPos = WalkEmptiedPos,
+    kCostOut = WalkCostOut,
+    kAmountOut = WalkAmountOut,
 };
 
 } // namespace
 
-unsigned walkKind(const char *flag, int len)
-{
-    if (len != 2 || !flag) return 0;
-    const char a = char(flag[0] | 0x20), b = char(flag[1] | 0x20);
-    for (const KindDef &k : kKinds)
-        if (k.flag[0] == a && k.flag[1] == b) return k.bits;
-    return 0;
-}
+unsigned walkKind(const char *flag, int len) { return movementWalk(flag, len); }
 
 void walkRow(WalkState &s, unsigned k, double q, double a, double p, double c, const WalkDecimals &d)
 {

@@ -262,45 +262,39 @@ QString headerRefusal(const DocKind &k, qint64 id, const QString &djh)
 // deleted), so the posting reads only the caller's header.
 } // namespace
 
-QString postframe::auditDoc(const DocKind &k, qint64 id, const QString &djh, void (*post)(const QString &),
-                            const std::function<bool()> &gate, bool *declined)
+AuditOutcome postframe::auditDoc(const DocKind &k, qint64 id, const QString &djh, void (*post)(const QString &),
+                                 const std::function<bool()> &gate)
 {
-    if (declined) *declined = false;
     QString refusal = headerRefusal(k, id, djh);
-    if (!refusal.isEmpty()) return refusal;
+    if (!refusal.isEmpty()) return AuditOutcome::refusedWith(refusal);
     if (!queryScalar(QStringLiteral("select 1 from %1 where gl_djh=? limit 1").arg(L(k.lines)), {djh}).isEmpty())
         fixDuplicateDocNo(djh, L(k.prefix));
     if (gate) {
         // The repair may have moved the caller's header: ask only for the document still under the number.
         refusal = headerRefusal(k, id, djh);
-        if (!refusal.isEmpty()) return refusal;
+        if (!refusal.isEmpty()) return AuditOutcome::refusedWith(refusal);
         try {
-            if (!gate()) {
-                if (declined) *declined = true;
-                return QString();
-            }
+            if (!gate()) return AuditOutcome::declinedQuietly();
         } catch (const Refusal &r) {
-            return r.message();
+            return AuditOutcome::refusedWith(r.message());
         }
     }
     try {
         Transaction tx(db());
         refusal = headerRefusal(k, id, djh);
-        if (!refusal.isEmpty()) return refusal;
+        if (!refusal.isEmpty()) return AuditOutcome::refusedWith(refusal);
         execSql(QStringLiteral("update %1 set %2=1,%3=?,%4=? where id=?").arg(L(k.header), L(k.status), L(k.checker), L(k.chkrq)),
                 {adminName, todayText(), id});
         repairDuplicateDocNo(k, djh);
         post(djh);
         tx.commit();
-        return QString();
+        return {};
     } catch (const PostingRefused &r) {
-        return r.message();
+        return AuditOutcome::refusedWith(r.message());
     }
 }
 
 namespace {
-using postframe::auditDoc;
-
 // The number alone names a document only while one operator's pending
 // header carries it.
 QString auditNumber(const DocKind &k, const QString &djh, void (*post)(const QString &))
@@ -315,7 +309,7 @@ QString auditNumber(const DocKind &k, const QString &djh, void (*post)(const QSt
             return kAudited.arg(djh);
         return kGone.arg(djh);
     }
-    return auditDoc(k, pending.value(0, 1).toLongLong(), djh, post);
+    return postframe::auditDoc(k, pending.value(0, 1).toLongLong(), djh, post).refusal;
 }
 
 } // namespace
@@ -543,7 +537,7 @@ void checkXt(const QString &djh)
 namespace {
 QString audit(const char *prefix, void (*post)(const QString &), qint64 id, const QString &djh)
 {
-    return auditDoc(*docKind(QString::fromLatin1(prefix)), id, djh, post);
+    return postframe::auditDoc(*docKind(QString::fromLatin1(prefix)), id, djh, post).refusal;
 }
 QString audit(const char *prefix, void (*post)(const QString &), const QString &djh)
 {

@@ -3,6 +3,8 @@
 // post_split_docs.cpp): the audit frame around a posting, the check that
 // every line names a product and the reader of a posted document's ledger
 // rows.
+#include "base/audit_outcome.h"
+
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -14,13 +16,12 @@ namespace postframe {
 // The audit of the header row `id` that the caller shows as number `djh`
 // (post_docs.h, auditCj): refused when the row is gone, audited or
 // renumbered; the repair of a number saved twice; then `gate` (the stock
-// question, asked before anything of the audit is written: false sets
-// *declined and ends the audit, a Refusal it raises comes back as the
-// refusal); then, in one transaction, the header marked audited, the other
-// pending headers of the number moved away and `post`. Returns "" when
-// posted or declined, else the refusal.
-QString auditDoc(const DocKind &k, qint64 id, const QString &djh, void (*post)(const QString &),
-                 const std::function<bool()> &gate = {}, bool *declined = nullptr);
+// question, asked before anything of the audit is written: false declines
+// the audit, a Refusal it raises comes back as refused); then, in one
+// transaction, the header marked audited, the other pending headers of the
+// number moved away and `post` (PostingRefused: refused).
+AuditOutcome auditDoc(const DocKind &k, qint64 id, const QString &djh, void (*post)(const QString &),
+                      const std::function<bool()> &gate = {});
 
 // Made again inside a posting's transaction, before any row is written:
 // where negative stock is not allowed (cs_kc off) a document whose goods

@@ -18,8 +18,8 @@
 // declined), a refusal with it off. Then the status and the posting in one
 // transaction. An audited document is not to be audited again: callers
 // check productionAudited first and say nothing.
-StockAudit auditSc(qint64 headerId, const QString &djh);
-StockAudit auditSt(qint64 headerId, const QString &djh, Prompter &prompter);
+AuditOutcome auditSc(qint64 headerId, const QString &djh);
+AuditOutcome auditSt(qint64 headerId, const QString &djh, Prompter &prompter);
 // True when the header row is audited.
 bool productionAudited(qint64 headerId);
 

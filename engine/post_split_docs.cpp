@@ -170,7 +170,7 @@ QString audit(const char *prefix, qint64 id, const QString &djh, void (*postIt)(
     if (queryScalar(QStringLiteral("select ifnull(%1,0) from %2 where id=? and gl_djh=?").arg(L(k.status), L(k.header)),
                     {id, djh}) == QLatin1String("1"))
         return QString();
-    return postframe::auditDoc(k, id, djh, postIt);
+    return postframe::auditDoc(k, id, djh, postIt).refusal;
 }
 
 } // namespace

@@ -288,12 +288,10 @@ bool mayPost(const char *prefix, qint64 id, Prompter *prompter)
     return stockMessageAllows(checkStockEnough(djh, ckSn, QLatin1String(prefix)), *prompter);
 }
 
-StockAudit audit(const char *prefix, qint64 id, const QString &djh, void (*post)(const QString &), Prompter *prompter)
+AuditOutcome audit(const char *prefix, qint64 id, const QString &djh, void (*post)(const QString &), Prompter *prompter)
 {
-    StockAudit a;
     const auto gate = [prefix, id, prompter] { return mayPost(prefix, id, prompter); };
-    a.refusal = postframe::auditDoc(kindNamed(prefix), id, djh, post, gate, &a.declined);
-    return a;
+    return postframe::auditDoc(kindNamed(prefix), id, djh, post, gate);
 }
 
 } // namespace
@@ -470,17 +468,17 @@ QString getPdMsg(const QString &djh, const QString &pdRq, const QString &ckSn)
 void checkBs(const QString &djh) { postDamage(kDamage, djh); }
 void checkBy(const QString &djh) { postDamage(kOverflow, djh); }
 
-StockAudit auditDb(qint64 headerId, const QString &djh, Prompter &prompter)
+AuditOutcome auditDb(qint64 headerId, const QString &djh, Prompter &prompter)
 {
     return audit("DB", headerId, djh, checkDb, &prompter);
 }
 
-StockAudit auditBs(qint64 headerId, const QString &djh, Prompter &prompter)
+AuditOutcome auditBs(qint64 headerId, const QString &djh, Prompter &prompter)
 {
     return audit("BS", headerId, djh, checkBs, &prompter);
 }
 
-StockAudit auditPd(qint64 headerId, const QString &djh, Prompter &prompter)
+AuditOutcome auditPd(qint64 headerId, const QString &djh, Prompter &prompter)
 {
     QVector<MovedBatch> agreed;
     const auto gate = [&]() {
@@ -496,12 +494,10 @@ StockAudit auditPd(qint64 headerId, const QString &djh, Prompter &prompter)
         explicit Agreed(const QVector<MovedBatch> *m) { tAgreedMoves = m; }
         ~Agreed() { tAgreedMoves = nullptr; }
     } scope(&agreed);
-    StockAudit a;
-    a.refusal = postframe::auditDoc(kindNamed("PD"), headerId, djh, checkPd, gate, &a.declined);
-    return a;
+    return postframe::auditDoc(kindNamed("PD"), headerId, djh, checkPd, gate);
 }
 
-StockAudit auditBy(qint64 headerId, const QString &djh, Prompter &prompter)
+AuditOutcome auditBy(qint64 headerId, const QString &djh, Prompter &prompter)
 {
     Q_UNUSED(prompter);
     return audit("BY", headerId, djh, checkBy, nullptr);
@@ -542,19 +538,19 @@ bool productionAudited(qint64 id)
     return queryScalar(QStringLiteral("select ifnull(sc_status,0) from jxc_scrkd where id=?"), {id}).toInt() == 1;
 }
 
-StockAudit auditSc(qint64 headerId, const QString &djh) { return audit("SC", headerId, djh, checkSc, nullptr); }
+AuditOutcome auditSc(qint64 headerId, const QString &djh) { return audit("SC", headerId, djh, checkSc, nullptr); }
 
-StockAudit auditSt(qint64 headerId, const QString &djh, Prompter &prompter)
+AuditOutcome auditSt(qint64 headerId, const QString &djh, Prompter &prompter)
 {
     return audit("ST", headerId, djh, checkSt, &prompter);
 }
 
-StockAudit auditLy(qint64 headerId, const QString &djh, Prompter &prompter)
+AuditOutcome auditLy(qint64 headerId, const QString &djh, Prompter &prompter)
 {
     return audit("LY", headerId, djh, checkLy, &prompter);
 }
 
-StockAudit auditLt(qint64 headerId, const QString &djh, Prompter &prompter)
+AuditOutcome auditLt(qint64 headerId, const QString &djh, Prompter &prompter)
 {
     Q_UNUSED(prompter);
     return audit("LT", headerId, djh, checkLt, nullptr);

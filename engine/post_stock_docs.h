@@ -24,16 +24,11 @@
 //                 warehouse's existing jxc_kcjs month row, and one net
 //                 jxc_yyfy voucher (费用 for a loss, 收入 for a gain, none
 //                 when the net is 0)
+#include "base/audit_outcome.h"
+
 #include <QString>
 
 class Prompter;
-
-// The outcome of a stock document's audit.
-struct StockAudit {
-    QString refusal;       // why nothing was posted ("" when posted or declined)
-    bool declined = false; // the operator answered No to the stock question
-    bool posted() const { return refusal.isEmpty() && !declined; }
-};
 
 // The audit of one saved document, named as auditCj names it (post_docs.h):
 // its header row id and the number the caller shows; refusals as there
@@ -46,15 +41,15 @@ struct StockAudit {
 // (damage, "BS") is checked before anything is written: a shortage is asked
 // through the prompter with cs_kc on (No: declined) and refused with it off.
 // Overflow is not checked.
-StockAudit auditDb(qint64 headerId, const QString &djh, Prompter &prompter);
-StockAudit auditBs(qint64 headerId, const QString &djh, Prompter &prompter);
-StockAudit auditBy(qint64 headerId, const QString &djh, Prompter &prompter);
+AuditOutcome auditDb(qint64 headerId, const QString &djh, Prompter &prompter);
+AuditOutcome auditBs(qint64 headerId, const QString &djh, Prompter &prompter);
+AuditOutcome auditBy(qint64 headerId, const QString &djh, Prompter &prompter);
 // Requisition: the warehouse's stock as for damage (verb 领用). Return: no
 // stock question; refused when a line's requisition line is gone or no longer
 // on an audited requisition, or when what was returned and written off plus
 // this return's quantities pass the quantity drawn (returnOverRefusal).
-StockAudit auditLy(qint64 headerId, const QString &djh, Prompter &prompter);
-StockAudit auditLt(qint64 headerId, const QString &djh, Prompter &prompter);
+AuditOutcome auditLy(qint64 headerId, const QString &djh, Prompter &prompter);
+AuditOutcome auditLt(qint64 headerId, const QString &djh, Prompter &prompter);
 
 // "" when every line of return `djh` (pending) still fits its requisition
 // line (ly_sl − ly_hhsl − ly_qxsl, in the line's unit), else why not.
@@ -66,7 +61,7 @@ QString returnOverRefusal(const QString &djh, const QString &verb);
 // to the count (the line's book rewritten to it); batches whose book moved
 // since their line was made are named in a question first (No: declined),
 // and one that moved again after the answer refuses the audit.
-StockAudit auditPd(qint64 headerId, const QString &djh, Prompter &prompter);
+AuditOutcome auditPd(qint64 headerId, const QString &djh, Prompter &prompter);
 
 // The stocktake's audit guard: "" when the counted products of the
 // warehouse have not moved after the sheet's stored date text `pdRq` (a

@@ -7,6 +7,7 @@
 #include "books/doc_refit.h"
 #include "books/line_cost.h"
 #include "books/login_state.h"
+#include "engine/audit.h"
 #include "engine/member_postings.h"
 #include "engine/post_docs.h"
 #include "base/refusal.h"
@@ -114,7 +115,7 @@ Posted postSale(const Sale &s)
               {djh, khSn, s.ckSn, nowShort, p.due, paid, uSn, note, adminName, p.writeOff, profit, hySn, p.cash, p.card,
                p.bank, p.voucher, checker, nowShort});
     if (std::abs(p.writeOff) > kEps) balanceXsLines(djh, paid, p.due);
-    checkXs(djh);
+    postDoc(djh);
     if (isTrue(csSpck)) db().exec(QStringLiteral("update jxc_lsxssp set ls_cksl=ls_sl where gl_djh=?"), {djh});
     db().exec(QStringLiteral("update jxc_goodslist set gl_fdmc='99' where gl_djh=?"), {djh});
     tx.commit();

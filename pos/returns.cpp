@@ -9,6 +9,7 @@
 #include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/serials.h"
+#include "engine/audit.h"
 #include "engine/member_postings.h"
 #include "engine/post_docs.h"
 
@@ -231,7 +232,7 @@ QString postReturn(const QString &thDjhIn, const ReturnSale &sale, const Refund 
     if (!sale.hySn.isEmpty()) member::updateHyXf(djh, sale.hySn, QStringLiteral("XT"));
     if (std::abs(r.card) > kEps)
         db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=hy_zhje+? where hy_sn=?"), {r.card, sale.hySn});
-    checkXt(djh);
+    postDoc(djh);
     db().exec(QStringLiteral("update jxc_goodslist set gl_fdmc='99' where gl_djh=?"), {djh});
     tx.commit();
     return djh;

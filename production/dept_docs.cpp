@@ -13,6 +13,7 @@
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "books/rights.h"
+#include "engine/audit.h"
 #include "engine/post_production.h"
 #include "engine/post_stock_docs.h"
 #include "engine/stock_check.h"
@@ -70,22 +71,25 @@ QString saveQuestion(bool audit, const DocKind &k)
                                   "用单”面板中，进行修改及审核操作！");
 }
 
-QString audit(const DocKind &kind, qint64 headerId, const QString &djh, const QString &date, Prompter &prompter)
+AuditOutcome audit(const DocKind &kind, qint64 headerId, const QString &djh, Prompter &prompter)
 {
+    const QString date = queryScalar(QStringLiteral("select %1 from %2 where id=?").arg(L(kind.date), L(kind.header)), {headerId});
     const QString veto = verifyDjDate(djh, date.left(10));
-    if (veto != QLatin1String("ok")) return veto;
+    if (veto != QLatin1String("ok")) return AuditOutcome::refusedWith(veto);
     const QString p = L(kind.prefix);
     // An audited document is left as it is, without a word.
     if (queryScalar(QStringLiteral("select ifnull(%1,0) from %2 where id=?").arg(L(kind.status), L(kind.header)), {headerId})
             .toInt() == 1)
-        return QStringLiteral("-");
-    const StockAudit a = p == QLatin1String("SC")   ? auditSc(headerId, djh)
-                         : p == QLatin1String("ST") ? auditSt(headerId, djh, prompter)
-                         : p == QLatin1String("LT") ? auditLt(headerId, djh, prompter)
-                                                    : auditLy(headerId, djh, prompter);
-    if (a.declined) return QStringLiteral("-");
-    return a.refusal;
+        return AuditOutcome::declinedQuietly();
+    return p == QLatin1String("SC")   ? auditSc(headerId, djh)
+           : p == QLatin1String("ST") ? auditSt(headerId, djh, prompter)
+           : p == QLatin1String("LT") ? auditLt(headerId, djh, prompter)
+                                      : auditLy(headerId, djh, prompter);
 }
+
+namespace {
+const bool kAuditInstalled = installAuditRoutine(DocAudit::Dept, audit);
+} // namespace
 
 bool saveStockAllows(const DocKind &k, const Head &h, bool audit, Prompter &prompter)
 {
@@ -131,7 +135,7 @@ Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &promp
                          : isReturn(k) ? QStringLiteral("增加未审核生产退库单")
                                        : QStringLiteral("增加未审核生产入库单");
     const stocklines::AfterSave a =
-        stocklines::afterSave(auditOnSave(), s.djh, lines, what, [&] { return audit(k, s.id, s.djh, h.date, prompter); });
+        stocklines::afterSave(auditOnSave(), s.djh, lines, what, [&] { return auditDoc(s.id, s.djh, prompter); });
     s.audited = a.audited;
     s.notice = a.notice;
     return s;

@@ -71,9 +71,10 @@ bool saveStockAllows(const DocKind &kind, const Head &h, bool audit, Prompter &p
 // checks); their header has no partner (ghs_sn empty) and both totals.
 Saved save(const DocKind &kind, const Head &h, const QString &time, Prompter &prompter);
 
-// The audit of a saved document after the date veto (verifyDjDate): ""
-// when posted, "-" when declined, else the refusal.
-QString audit(const DocKind &kind, qint64 headerId, const QString &djh, const QString &date, Prompter &prompter);
+// The audit of a saved document (the routine of the kinds registry's Dept,
+// engine/audit.h) after the date veto (verifyDjDate over the header's
+// date); an audited document is declined without a word.
+AuditOutcome audit(const DocKind &kind, qint64 headerId, const QString &djh, Prompter &prompter);
 
 // A line's amount: quantity × price, to cs_jews with cs_zjews on.
 double lineAmount(double sl, double dj);

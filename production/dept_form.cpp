@@ -194,12 +194,6 @@ void DeptDocForm::setTabHooks()
 {
     DocTabHooks h;
     const DocKind *k = &kind();
-    h.audit = [k](qint64 id, const QString &no) {
-        Msg::BoxPrompter ask;
-        const QString date = queryScalar(QStringLiteral("select %1 from %2 where id=?").arg(L(k->date), L(k->header)), {id});
-        const QString r = deptdocs::audit(*k, id, no, date, ask);
-        return r == QLatin1String("-") ? QString() : r;
-    };
     h.ownWarehouses = [] { return boundToWarehouses(); };
     if (QLatin1String(k->prefix) == QLatin1String("ST")) {
         // A production return stores its header totals negated.

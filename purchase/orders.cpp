@@ -84,7 +84,7 @@ QString saveOrder(const OrderHeader &h, qint64 *headerId)
     return no;
 }
 
-QString checkDj(qint64 headerId, const QString &docNo) { return docs::checkOrder(kind(), headerId, docNo); }
+QString checkDj(qint64 headerId, const QString &docNo) { return docs::checkOrder(kind(), headerId, docNo).refusal; }
 
 QString unCheck(const QString &docNo) { return docs::unCheckOrder(kind(), docNo, kReceivedAgainst); }
 

@@ -15,6 +15,8 @@
 #include "books/prices.h"
 #include "books/rights.h"
 #include "books/serials.h"
+#include "base/prompter.h"
+#include "engine/audit.h"
 #include "engine/doc_pending.h"
 #include "engine/line_numbers.h"
 #include "engine/post_docs.h"
@@ -190,10 +192,12 @@ QString saveReceipt(const ReceiptHeader &h, qint64 *headerId)
     return no;
 }
 
-QString checkDj(qint64 headerId, const QString &docNo)
+namespace {
+
+AuditOutcome auditReceipt(const DocKind &k, qint64 headerId, const QString &docNo, Prompter &)
 {
     return docs::checkDoc(
-        cj(), headerId, docNo,
+        k, headerId, docNo,
         [&] {
             // The discount of settlement 0: what was not paid of the payable.
             execSql(QStringLiteral("update jxc_jhd set j_yhje=case when ifnull(j_jsfs,0)=0 then ifnull(j_yfje,0)-ifnull(j_sfje,0) "
@@ -201,6 +205,16 @@ QString checkDj(qint64 headerId, const QString &docNo)
                     {headerId, docNo});
         },
         [](qint64 id, const QString &no) { return auditCj(id, no); });
+}
+
+const bool kAuditInstalled = installAuditRoutine(DocAudit::Cj, auditReceipt);
+
+} // namespace
+
+QString checkDj(qint64 headerId, const QString &docNo)
+{
+    FixedAnswer none(true); // a receipt asks nothing
+    return auditReceipt(cj(), headerId, docNo, none).refusal;
 }
 
 QString deletePending(qint64 headerId)

@@ -138,7 +138,8 @@ bool auditOnSave();
 // transaction. "" when audited or nothing to do, else the refusal: the
 // document is gone, audited already, or now under another number (the
 // message names it). The operator's leftover copy of a receipt he audited
-// already only goes.
+// already only goes. (The routine of the kinds registry's Cj,
+// engine/audit.h, answers so.)
 QString checkDj(qint64 headerId, const QString &docNo);
 
 // Deletes the pending receipt of header `headerId`: the number repair

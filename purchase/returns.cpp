@@ -13,6 +13,7 @@
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "books/whole_return.h"
+#include "engine/audit.h"
 #include "engine/doc_pending.h"
 #include "engine/post_docs.h"
 #include "engine/post_frame.h"
@@ -126,7 +127,9 @@ QString saveReturn(const ReturnHeader &h, qint64 *headerId)
     return no;
 }
 
-QString checkDj(qint64 headerId, const QString &docNo, Prompter &prompter, bool *declined)
+namespace {
+
+AuditOutcome auditReturn(const DocKind &k, qint64 headerId, const QString &docNo, Prompter &prompter)
 {
     const auto gate = [headerId, &prompter] {
         const ResultSet h = openSelect(QStringLiteral("select gl_djh,ck_sn,ghs_sn from jxc_thd where id=?"), {headerId});
@@ -134,7 +137,18 @@ QString checkDj(qint64 headerId, const QString &docNo, Prompter &prompter, bool 
         if (const QString r = suppliedRefusal(h.text(0, 0), h.text(0, 2)); !r.isEmpty()) throw Refusal(r);
         return stockAllows(h.text(0, 0), h.text(0, 1), prompter);
     };
-    return postframe::auditDoc(kind(), headerId, docNo, checkCt, gate, declined);
+    return postframe::auditDoc(k, headerId, docNo, checkCt, gate);
+}
+
+const bool kAuditInstalled = installAuditRoutine(DocAudit::Ct, auditReturn);
+
+} // namespace
+
+QString checkDj(qint64 headerId, const QString &docNo, Prompter &prompter, bool *declined)
+{
+    const AuditOutcome a = auditReturn(kind(), headerId, docNo, prompter);
+    if (declined) *declined = a.declined;
+    return a.refusal;
 }
 
 QString deletePending(qint64 headerId)

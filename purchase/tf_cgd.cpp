@@ -154,7 +154,6 @@ void TF_Cgd::buildTabs()
     q.ownWarehouses = [] { return porder::ownWarehousesOnly(); };
     queryTab->setHooks(q);
     DocTabHooks h;
-    h.audit = [](qint64 id, const QString &no) { return porder::checkDj(id, no); };
     h.updateTotals = [](qint64 id) { porder::updatePendingTotals(id); };
     h.keepPaid = [] { return porder::keepPaidOnCredit(); };
     h.editLine = [](qint64 lineId, const QString &key, const QString &typed, const QString &no) {
@@ -274,8 +273,6 @@ DocForm::Written TF_Cgd::writeDocument()
     w.no = porder::saveOrder(headerOf(*this, *header), &w.headerId);
     return w;
 }
-
-QString TF_Cgd::auditDocument(qint64 headerId, const QString &no) { return porder::checkDj(headerId, no); }
 
 bool TF_Cgd::printOnSave() const { return isTrue(csDjzddy); }
 

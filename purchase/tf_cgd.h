@@ -52,7 +52,6 @@ protected:
     bool auditOnSave() const override;
     QString saveQuestion(bool audit) const override;
     Written writeDocument() override;
-    QString auditDocument(qint64 headerId, const QString &no) override;
     bool printOnSave() const override;
     void newDocument() override { initTab(); }
     // The order picker, made for each use.

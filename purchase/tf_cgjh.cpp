@@ -204,7 +204,6 @@ void TF_Cgjh::buildQueryTab()
 void TF_Cgjh::setTabHooks()
 {
     DocTabHooks h;
-    h.audit = [](qint64 id, const QString &no) { return receipt::checkDj(id, no); };
     h.deletePending = [](qint64 id) { return receipt::deletePending(id); };
     h.deleteLine = [](qint64 id, qint64 lineId) { return receipt::deletePendingLine(id, lineId); };
     h.updateTotals = [](qint64 id) { receipt::updatePendingTotals(id); };
@@ -426,7 +425,5 @@ DocForm::Written TF_Cgjh::writeDocument()
     m_contract.clear();
     return w;
 }
-
-QString TF_Cgjh::auditDocument(qint64 headerId, const QString &no) { return receipt::checkDj(headerId, no); }
 
 void TF_Cgjh::newDocument() { initTab(); }

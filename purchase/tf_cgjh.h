@@ -57,7 +57,6 @@ protected:
     bool auditOnSave() const override;
     QString saveQuestion(bool audit) const override;
     Written writeDocument() override;
-    QString auditDocument(qint64 headerId, const QString &no) override;
     void newDocument() override;
     void openGridViewData(const QString &no) override;
     DocGoodsPicker *makePicker() override;

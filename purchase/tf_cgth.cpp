@@ -143,10 +143,6 @@ void TF_Cgth::buildTabs()
     pendingTab->btn_Date->setText(QStringLiteral("更改"));
     queryTab->setDocumentsKeyCaption(QStringLiteral("供货商/单据号："));
     DocTabHooks h;
-    h.audit = [this](qint64 id, const QString &no) {
-        Msg::BoxPrompter ask;
-        return preturn::checkDj(id, no, ask);
-    };
     // A return's delete frees the receipt it returned whole.
     h.deletePending = [](qint64 id) { return preturn::deletePending(id); };
     h.deleteLine = [](qint64 id, qint64 lineId) { return preturn::deletePendingLine(id, lineId); };
@@ -306,17 +302,6 @@ DocForm::Written TF_Cgth::writeDocument()
     zdthDjh.clear();
     m_wholeLoaded.clear();
     return w;
-}
-
-QString TF_Cgth::auditDocument(qint64 headerId, const QString &no)
-{
-    // The stock was answered before the save; the audit checks it again in its write.
-    FixedAnswer yes(true);
-    try {
-        return preturn::checkDj(headerId, no, yes);
-    } catch (const Refusal &r) {
-        return r.text();
-    }
 }
 
 void TF_Cgth::FormClose()

@@ -94,7 +94,7 @@ QString saveOrder(const OrderHeader &h, bool audit, qint64 *headerId)
     return no;
 }
 
-QString checkDj(qint64 headerId, const QString &docNo) { return docs::checkOrder(xd(), headerId, docNo); }
+QString checkDj(qint64 headerId, const QString &docNo) { return docs::checkOrder(xd(), headerId, docNo).refusal; }
 
 QString unCheck(const QString &docNo) { return docs::unCheckOrder(xd(), docNo, kDeliveredAgainst); }
 

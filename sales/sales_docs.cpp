@@ -17,6 +17,7 @@
 #include "books/prices.h"
 #include "books/rights.h"
 #include "engine/balances.h"
+#include "engine/audit.h"
 #include "engine/doc_pending.h"
 #include "engine/post_docs.h"
 #include "engine/stock_check.h"
@@ -185,27 +186,22 @@ QString saveSale(const SaleHeader &h, qint64 *headerId)
     return no;
 }
 
-QString checkDj(qint64 headerId, const QString &docNo, Prompter &prompter, bool *declined)
+namespace {
+
+AuditOutcome auditSale(const DocKind &, qint64 headerId, const QString &docNo, Prompter &prompter)
 {
-    if (declined) *declined = false;
     const ResultSet h = openSelect(QStringLiteral("select ck_sn,kh_sn,ls_jsfs,ls_yfje,ls_sfje,ls_status from jxc_lsxsd where id=? and gl_djh=?"),
                                    {headerId, docNo});
     // Questions first: nothing is written before every answer is in.
     if (!h.isEmpty() && strToIntDef(h.text(0, "ls_status"), 0) == 0) {
         try {
-            if (!stockAllows(docNo, h.text(0, "ck_sn"), prompter)) {
-                if (declined) *declined = true;
-                return QString();
-            }
+            if (!stockAllows(docNo, h.text(0, "ck_sn"), prompter)) return AuditOutcome::declinedQuietly();
         } catch (const Refusal &r) {
-            return r.text();
+            return AuditOutcome::refusedWith(r.text());
         }
         const QString q = prepaymentQuestion(h.text(0, "kh_sn"), strToIntDef(h.text(0, "ls_jsfs"), 0), h.num(0, "ls_yfje"),
                                              h.num(0, "ls_sfje"));
-        if (!q.isEmpty() && !prompter.yesNo(q, kQuestionCaption)) {
-            if (declined) *declined = true;
-            return QString();
-        }
+        if (!q.isEmpty() && !prompter.yesNo(q, kQuestionCaption)) return AuditOutcome::declinedQuietly();
     }
     return docs::checkDoc(
         xs(), headerId, docNo,
@@ -216,6 +212,17 @@ QString checkDj(qint64 headerId, const QString &docNo, Prompter &prompter, bool 
                     {headerId, docNo});
         },
         [](qint64 id, const QString &no) { return auditXs(id, no); });
+}
+
+const bool kAuditInstalled = installAuditRoutine(DocAudit::Xs, auditSale);
+
+} // namespace
+
+QString checkDj(qint64 headerId, const QString &docNo, Prompter &prompter, bool *declined)
+{
+    const AuditOutcome a = auditSale(xs(), headerId, docNo, prompter);
+    if (declined) *declined = a.declined;
+    return a.refusal;
 }
 
 qint64 pendingHeaderId(const QString &docNo)

@@ -98,11 +98,12 @@ bool auditOnSave();
 // product deleted meanwhile raises a Refusal and nothing is written.
 QString saveSale(const SaleHeader &h, qint64 *headerId = nullptr);
 
-// The audit of header `headerId` shown as `docNo`: the questions first
-// (stock by cs_kc, the prepayment guard), then in one transaction the
-// discount of settlement 0 (ls_yhje), the status and the posting (auditXs).
-// "" when audited, declined (`declined` set) or nothing to do; else the
-// refusal, the document left pending.
+// The audit of header `headerId` shown as `docNo` (the routine of the kinds
+// registry's Xs, engine/audit.h; this form answers with the refusal): the
+// questions first (stock by cs_kc, the prepayment guard), then in one
+// transaction the discount of settlement 0 (ls_yhje), the status and the
+// posting (auditXs). "" when audited, declined (`declined` set) or nothing
+// to do; else the refusal, the document left pending.
 QString checkDj(qint64 headerId, const QString &docNo, Prompter &prompter, bool *declined = nullptr);
 
 qint64 pendingHeaderId(const QString &docNo);

@@ -13,6 +13,8 @@
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "books/whole_return.h"
+#include "base/prompter.h"
+#include "engine/audit.h"
 #include "engine/doc_pending.h"
 #include "engine/post_docs.h"
 #include "engine/stock_rows.h"
@@ -109,9 +111,21 @@ QString saveReturn(const ReturnHeader &h, qint64 *headerId)
     return no;
 }
 
+namespace {
+
+AuditOutcome auditReturn(const DocKind &k, qint64 headerId, const QString &docNo, Prompter &)
+{
+    return docs::checkDoc(k, headerId, docNo, {}, [](qint64 id, const QString &no) { return auditXt(id, no); });
+}
+
+const bool kAuditInstalled = installAuditRoutine(DocAudit::Xt, auditReturn);
+
+} // namespace
+
 QString checkDj(qint64 headerId, const QString &docNo)
 {
-    return docs::checkDoc(kind(), headerId, docNo, {}, [](qint64 id, const QString &no) { return auditXt(id, no); });
+    FixedAnswer none(true); // a sales return asks nothing
+    return auditReturn(kind(), headerId, docNo, none).refusal;
 }
 
 QString deletePending(qint64 headerId)

@@ -70,7 +70,8 @@ QString saveReturn(const ReturnHeader &h, qint64 *headerId = nullptr);
 
 // Audits the return of header `headerId` shown as `docNo` (no stock
 // question: a return adds stock): the status and the posting in one
-// transaction. "" when audited or nothing to do, else the refusal.
+// transaction. "" when audited or nothing to do, else the refusal. (The
+// routine of the kinds registry's Xt, engine/audit.h, answers so.)
 QString checkDj(qint64 headerId, const QString &docNo);
 
 // Deletes the pending return of header `headerId` with its lines and log

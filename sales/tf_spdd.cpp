@@ -179,7 +179,6 @@ void TF_Spdd::buildTabs()
     pendingTab->btn_Lxdy->hide();
     queryTab->setCaptions(QStringLiteral("销售数量"), QStringLiteral("收货仓库："));
     DocTabHooks h;
-    h.audit = [](qint64 id, const QString &no) { return sorder::checkDj(id, no); };
     h.keepPaid = [] { return sorder::keepPaid(); };
     h.ownWarehouses = [] { return ownWarehouses(); };
     h.editLine = [](qint64 lineId, const QString &key, const QString &typed, const QString &no) {
@@ -295,6 +294,4 @@ DocForm::Written TF_Spdd::writeDocument()
 }
 
 bool TF_Spdd::printOnSave() const { return isTrue(csDjzddy); }
-
-QString TF_Spdd::auditDocument(qint64 headerId, const QString &no) { return sorder::checkDj(headerId, no); }
 

@@ -44,7 +44,6 @@ protected:
     QString saveRefusal() override;
     QString saveQuestion(bool audit) const override;
     Written writeDocument() override;
-    QString auditDocument(qint64 headerId, const QString &no) override;
     bool printOnSave() const override;
     void newDocument() override { initTab(); }
     void openGridViewData(const QString &no) override;

@@ -231,10 +231,6 @@ void TF_Spxs::buildTabs()
     connect(btn_Lxdy3, &QPushButton::clicked, this, &TF_Spxs::btnLxdy3Click);
 
     DocTabHooks h;
-    h.audit = [](qint64 id, const QString &no) {
-        Msg::BoxPrompter ask;
-        return sale::checkDj(id, no, ask);
-    };
     h.deletePending = [](qint64 id) { return sale::deletePending(id); };
     h.deleteLine = [](qint64 id, qint64 lineId) { return sale::deletePendingLine(id, lineId); };
     h.updateTotals = [](qint64 id) { sale::updatePendingTotals(id); };
@@ -439,13 +435,6 @@ DocForm::Written TF_Spxs::writeDocument()
     w.no = sale::saveSale(h, &w.headerId);
     contract.clear();
     return w;
-}
-
-QString TF_Spxs::auditDocument(qint64 headerId, const QString &no)
-{
-    // Stock and prepayment were answered before the save; the audit checks them again in its write.
-    FixedAnswer yes(true);
-    return sale::checkDj(headerId, no, yes);
 }
 
 bool TF_Spxs::printOnSave() const { return isTrue(csDjzddy); }

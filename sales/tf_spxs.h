@@ -62,7 +62,6 @@ protected:
     bool askBeforeSave(bool audit, Prompter &ask) override;
     QString saveQuestion(bool audit) const override;
     Written writeDocument() override;
-    QString auditDocument(qint64 headerId, const QString &no) override;
     bool printOnSave() const override;
     void newDocument() override { initTab(); }
     void openGridViewData(const QString &no) override;

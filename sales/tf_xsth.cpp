@@ -136,7 +136,6 @@ void TF_Xsth::buildTabs()
     queryTab->setDocumentsKeyCaption(QStringLiteral("客户/单据号："));
     queryTab->setCancelViewRefusal(QStringLiteral("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）"));
     DocTabHooks h;
-    h.audit = [](qint64 id, const QString &no) { return sreturn::checkDj(id, no); };
     h.deletePending = [](qint64 id) { return sreturn::deletePending(id); };
     h.deleteLine = [](qint64 id, qint64 lineId) { return sreturn::deletePendingLine(id, lineId); };
     h.updateTotals = [](qint64 id) { sreturn::updatePendingTotals(id); };
@@ -306,8 +305,6 @@ DocForm::Written TF_Xsth::writeDocument()
     m_wholeLoaded.clear();
     return w;
 }
-
-QString TF_Xsth::auditDocument(qint64 headerId, const QString &no) { return sreturn::checkDj(headerId, no); }
 
 void TF_Xsth::FormClose()
 {

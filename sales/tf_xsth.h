@@ -58,7 +58,6 @@ protected:
     QString saveRefusal() override;
     QString saveQuestion(bool audit) const override;
     Written writeDocument() override;
-    QString auditDocument(qint64 headerId, const QString &no) override;
     void newDocument() override { initTab(); }
     DocGoodsPicker *makePicker() override;
     bool pickRefused() override;

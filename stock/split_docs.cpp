@@ -14,6 +14,8 @@
 #include "books/doc_rules.h"
 #include "books/login_state.h"
 #include "books/rights.h"
+#include "base/prompter.h"
+#include "engine/audit.h"
 #include "engine/line_numbers.h"
 #include "engine/post_split_docs.h"
 #include "engine/stock_rows.h"
@@ -126,7 +128,8 @@ Saved save(const DocKind &k, const Head &h, const QString &time)
         tx.commit();
     }
     if (auditOnSave()) {
-        s.notice = audit(k, s.id, s.djh, h.date);
+        FixedAnswer none(true); // the split and the bundle ask nothing
+        s.notice = auditDoc(s.id, s.djh, none).refusal;
         s.audited = s.notice.isEmpty();
     } else {
         writeLog((isSplit(k) ? QStringLiteral("增加未审核拆分单") : QStringLiteral("增加未审核捆绑单")) + s.djh +
@@ -135,12 +138,17 @@ Saved save(const DocKind &k, const Head &h, const QString &time)
     return s;
 }
 
-QString audit(const DocKind &k, qint64 headerId, const QString &djh, const QString &date)
+AuditOutcome audit(const DocKind &k, qint64 headerId, const QString &djh, Prompter &)
 {
+    const QString date = queryScalar(QStringLiteral("select %1 from %2 where id=?").arg(L(k.date), L(k.header)), {headerId});
     const QString veto = verifyDjDate(djh, date.left(10));
-    if (veto != QLatin1String("ok")) return veto;
-    return isSplit(k) ? auditCf(headerId, djh) : auditKb(headerId, djh);
+    if (veto != QLatin1String("ok")) return AuditOutcome::refusedWith(veto);
+    return AuditOutcome::refusedWith(isSplit(k) ? auditCf(headerId, djh) : auditKb(headerId, djh));
 }
+
+namespace {
+const bool kAuditInstalled = installAuditRoutine(DocAudit::Split, audit);
+} // namespace
 
 void rescaleResults(const QString &djh, double coefficient, double qty)
 {

@@ -6,9 +6,12 @@
 // value is bound; batch texts are stored as typed or taken.
 #pragma once
 #include <QDate>
+#include "base/audit_outcome.h"
+
 #include <QString>
 
 struct DocKind;
+class Prompter;
 class KeyedList;
 
 namespace splitdocs {
@@ -65,9 +68,10 @@ struct Saved {
 Saved save(const DocKind &kind, const Head &h, const QString &time);
 bool auditOnSave();
 
-// The audit of a saved document after the date veto: "" when posted (or
-// audited already), else the refusal to show.
-QString audit(const DocKind &kind, qint64 headerId, const QString &djh, const QString &date);
+// The audit of a saved document (the routine of the kinds registry's
+// Split, engine/audit.h) after the date veto over the header's date: posted
+// also when audited already, else refused.
+AuditOutcome audit(const DocKind &kind, qint64 headerId, const QString &djh, Prompter &prompter);
 
 // The split quantity changed: every result line of the operator under the
 // number gets coefficient × quantity and its amount that times its cost.

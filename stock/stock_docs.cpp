@@ -14,6 +14,7 @@
 #include "books/prices.h"
 #include "books/rights.h"
 #include "books/doc_rules.h"
+#include "engine/audit.h"
 #include "engine/doc_pending.h"
 #include "engine/post_stock_docs.h"
 #include "engine/stock_check.h"
@@ -59,17 +60,20 @@ bool saveStockAllows(const DocKind &kind, const Head &h, bool audit, Prompter &p
     return true;
 }
 
-QString audit(const DocKind &kind, qint64 headerId, const QString &djh, const QString &date, Prompter &prompter)
+AuditOutcome audit(const DocKind &kind, qint64 headerId, const QString &djh, Prompter &prompter)
 {
+    const QString date = queryScalar(QStringLiteral("select %1 from %2 where id=?").arg(L(kind.date), L(kind.header)), {headerId});
     const QString veto = verifyDjDate(djh, date.left(10));
-    if (veto != QLatin1String("ok")) return veto;
+    if (veto != QLatin1String("ok")) return AuditOutcome::refusedWith(veto);
     const QString p = L(kind.prefix);
-    const StockAudit a = p == QLatin1String("DB")   ? auditDb(headerId, djh, prompter)
-                         : p == QLatin1String("BS") ? auditBs(headerId, djh, prompter)
-                                                    : auditBy(headerId, djh, prompter);
-    if (a.declined) return QStringLiteral("-");
-    return a.refusal;
+    return p == QLatin1String("DB")   ? auditDb(headerId, djh, prompter)
+           : p == QLatin1String("BS") ? auditBs(headerId, djh, prompter)
+                                      : auditBy(headerId, djh, prompter);
 }
+
+namespace {
+const bool kAuditInstalled = installAuditRoutine(DocAudit::StockDoc, audit);
+} // namespace
 
 Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &prompter)
 {
@@ -96,7 +100,7 @@ Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &promp
     const stocklines::AfterSave a =
         stocklines::afterSave(auditOnSave(), s.djh, L(k.lines),
                               QStringLiteral("增加未审核") + (isDb(k) ? QStringLiteral("库存调拨单") : k.nameText()),
-                              [&] { return audit(k, s.id, s.djh, h.date, prompter); });
+                              [&] { return auditDoc(s.id, s.djh, prompter); });
     s.audited = a.audited;
     s.notice = a.notice;
     return s;

@@ -64,9 +64,10 @@ struct Saved {
 // without, the pending log line. A refusal of the save is raised (Refusal).
 Saved save(const DocKind &kind, const Head &h, const QString &time, Prompter &prompter);
 
-// The audit of a saved document by its kind: auditDb, auditBs or auditBy
-// after the date veto (verifyDjDate); "" when posted, "-" when declined.
-QString audit(const DocKind &kind, qint64 headerId, const QString &djh, const QString &date, Prompter &prompter);
+// The audit of a saved document by its kind (the routine of the kinds
+// registry's StockDoc, engine/audit.h): auditDb, auditBs or auditBy after
+// the date veto (verifyDjDate over the header's date).
+AuditOutcome audit(const DocKind &kind, qint64 headerId, const QString &djh, Prompter &prompter);
 
 // A transfer line's amount: quantity × price (× sale price with cs_dbdj
 // "1"), to cs_jews with cs_zjews on.

@@ -10,6 +10,7 @@
 #include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/rights.h"
+#include "engine/audit.h"
 #include "engine/post_stock_docs.h"
 #include "engine/un_check.h"
 #include "stock/stock_docs.h"
@@ -76,7 +77,7 @@ Saved save(const Head &h, const QString &time, Prompter &prompter)
         tx.commit();
     }
     if (stockdocs::auditOnSave()) {
-        const StockAudit a = auditPd(s.id, s.djh, prompter);
+        const AuditOutcome a = auditPd(s.id, s.djh, prompter);
         s.audited = a.posted();
         s.notice = a.refusal;
     } else {
@@ -86,14 +87,18 @@ Saved save(const Head &h, const QString &time, Prompter &prompter)
     return s;
 }
 
-QString auditGuarded(qint64 headerId, const QString &djh, Prompter &prompter)
+AuditOutcome auditGuarded(const DocKind &, qint64 headerId, const QString &djh, Prompter &prompter)
 {
     const ResultSet h = openSelect(QStringLiteral("select pd_rq,ck_sn from jxc_kcpd where id=?"), {headerId});
-    if (h.isEmpty()) return QStringLiteral("单据%1不存在，不能审核！").arg(djh);
+    if (h.isEmpty()) return AuditOutcome::refusedWith(QStringLiteral("单据%1不存在，不能审核！").arg(djh));
     const QString msg = getPdMsg(djh, h.text(0, 0), h.text(0, 1));
-    if (!msg.isEmpty()) return msg;
-    return auditPd(headerId, djh, prompter).refusal;
+    if (!msg.isEmpty()) return AuditOutcome::refusedWith(msg);
+    return auditPd(headerId, djh, prompter);
 }
+
+namespace {
+const bool kAuditInstalled = installAuditRoutine(DocAudit::Stocktake, auditGuarded);
+} // namespace
 
 double countAmount(double count, double book, double cost)
 {

@@ -5,11 +5,14 @@
 // when the line is made), the batch duplicate test, and the bulk cancel of
 // every document after the last audited stocktake. Every value is bound.
 #pragma once
+#include "base/audit_outcome.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 class Prompter;
+struct DocKind;
 
 namespace stocktake {
 
@@ -39,10 +42,11 @@ struct Saved {
 // (its question through `prompter`), otherwise the pending log line.
 Saved save(const Head &h, const QString &time, Prompter &prompter);
 
-// The audit of a pending sheet from the pending tab: the guard first
-// (getPdMsg over the stored date; its message returned and nothing
-// changed), then auditPd; "" when audited.
-QString auditGuarded(qint64 headerId, const QString &djh, Prompter &prompter);
+// The audit of a pending sheet (the routine of the kinds registry's
+// Stocktake, engine/audit.h): the guard first (getPdMsg over the stored
+// date; its message the refusal, nothing changed), then auditPd. A save
+// that audits at once posts with auditPd alone: the sheet was just counted.
+AuditOutcome auditGuarded(const DocKind &kind, qint64 headerId, const QString &djh, Prompter &prompter);
 
 // The header's totals rewritten from every line of the number.
 void updatePdsl(const QString &djh);

@@ -161,14 +161,6 @@ DocTabHooks TF_Bsby::tabHooks(const DocKind *fixed)
 {
     DocTabHooks h;
     const auto kindOf = [fixed](const QString &no) { return fixed ? fixed : docKindOf(no); };
-    h.audit = [kindOf](qint64 id, const QString &no) {
-        const DocKind *kind = kindOf(no);
-        if (!kind) return QString();
-        Msg::BoxPrompter ask;
-        const QString date = queryScalar(QStringLiteral("select %1 from %2 where id=?").arg(L(kind->date), L(kind->header)), {id});
-        const QString r = stockdocs::audit(*kind, id, no, date, ask);
-        return r == QLatin1String("-") ? QString() : r;
-    };
     h.ownWarehouses = [] { return boundToWarehouses(); };
     h.addLines = [this, kindOf](const PendingDoc &d) {
         const DocKind *kind = kindOf(d.no);

@@ -347,10 +347,6 @@ DocTabHooks TF_Cfkb::tabHooks(const DocKind &k)
     DocTabHooks h;
     const DocKind *kind = &k;
     const bool isBundle = !isSplit(k);
-    h.audit = [kind](qint64 id, const QString &no) {
-        const QString date = queryScalar(QStringLiteral("select %1 from %2 where id=?").arg(L(kind->date), L(kind->header)), {id});
-        return splitdocs::audit(*kind, id, no, date);
-    };
     h.ownWarehouses = [] { return boundToWarehouses(); };
     h.addLines = [this, kind, isBundle](const PendingDoc &d) {
         const QString product = queryScalar(QStringLiteral("select g_sn from %1 where id=?").arg(L(kind->header)), {d.headerId});

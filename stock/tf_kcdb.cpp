@@ -154,12 +154,6 @@ void TF_Kcdb::buildEntryTab()
 void TF_Kcdb::setTabHooks()
 {
     DocTabHooks h;
-    h.audit = [this](qint64 id, const QString &no) {
-        Msg::BoxPrompter ask;
-        const QString date = queryScalar(QStringLiteral("select db_dbrq from jxc_kcdbd where id=?"), {id});
-        const QString r = stockdocs::audit(kind(), id, no, date, ask);
-        return r == QLatin1String("-") ? QString() : r;
-    };
     h.ownWarehouses = [] { return boundToWarehouses(); };
     h.addLines = [this](const PendingDoc &d) { return addPendingGoods(d); };
     h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &gSn) {

@@ -136,10 +136,6 @@ void TF_Kcpd::setTabHooks()
 {
     DocTabHooks h;
     // The guard first: a counted product moved after the sheet's date leaves it pending.
-    h.audit = [](qint64 id, const QString &no) {
-        Msg::BoxPrompter ask;
-        return stocktake::auditGuarded(id, no, ask);
-    };
     h.joinAuditRefusals = true;
     h.ownWarehouses = [] { return boundToWarehouses(); };
     h.addLines = [this](const PendingDoc &d) { return addPendingGoods(d); };

@@ -92,7 +92,7 @@ TEST_F(DeptDocTest, RequisitionPostsBaseQuantitiesAtTheBaseCostAndCancelsBack)
     execSql("update jxc_bmlysp set ly_hhsl=null,ly_qxsl=null where gl_djh=?", {ly});
     const QString before = book();
 
-    const StockAudit a = auditLy(id, ly, ask);
+    const AuditOutcome a = auditLy(id, ly, ask);
     ASSERT_TRUE(a.posted()) << a.refusal.toStdString();
 
     const ResultSet r = openSelect("select gl_flag,g_sn,gl_sl,gl_sysl,gl_dj,gl_cbj,gl_zje,gl_zcb,ghs_sn,ghs_name,gl_bz,"

@@ -240,7 +240,7 @@ TEST_F(RoundTripTest, EveryStockKindComesBackToTheDigit)
     struct Case {
         const char *djh;
         std::function<qint64()> make;
-        std::function<StockAudit(qint64, const QString &)> audit;
+        std::function<AuditOutcome(qint64, const QString &)> audit;
     };
     const auto dept = [&](const char *djh, int flag, double sl, double dj, qint64 id2) {
         execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,g_zhxs,ly_dj,ly_zje,dw_name,a_name,ly_flag,t_ph,t_ph2,id2,idck,"
@@ -275,7 +275,7 @@ TEST_F(RoundTripTest, EveryStockKindComesBackToTheDigit)
                     {QString::fromLatin1(djh), part, q, q * 12.4, W1});
         return id;
     };
-    const auto posted = [](const QString &refusal) { return StockAudit{refusal}; };
+    const auto posted = [](const QString &refusal) { return AuditOutcome{refusal}; };
     const Case cases[] = {
         {"DB24040110001",
          [&] {
@@ -339,7 +339,7 @@ TEST_F(RoundTripTest, EveryStockKindComesBackToTheDigit)
         SCOPED_TRACE(c.djh);
         const qint64 id = c.make();
         const QString before = exactBook(skip);
-        const StockAudit a = c.audit(id, djh);
+        const AuditOutcome a = c.audit(id, djh);
         ASSERT_TRUE(a.posted()) << a.refusal.toStdString();
         ASSERT_NE(exactBook(skip), before);
         ASSERT_EQ(unCheckDoc(djh, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);

@@ -68,7 +68,7 @@ protected:
                     {djh, l.gSn, l.sl, l.dj, l.zje, operatorName, l.ph, l.yxq});
         return id;
     }
-    StockAudit auditOf(const QString &djh, qint64 id)
+    AuditOutcome auditOf(const QString &djh, qint64 id)
     {
         if (djh.startsWith("DB")) return auditDb(id, djh, ask);
         if (djh.startsWith("BS")) return auditBs(id, djh, ask);
@@ -94,7 +94,7 @@ TEST_F(StockDocTest, TransferWritesInRowsThenOutRowsAndMovesStockAndBatches)
     ASSERT_EQ(kc(P3, W2), 0);
     ASSERT_TRUE(text("select g_sn from jxc_kcsp where g_sn=? and ck_sn=?", {P3, W2}).isEmpty());
 
-    const StockAudit a = auditDb(id, n, ask);
+    const AuditOutcome a = auditDb(id, n, ask);
     ASSERT_TRUE(a.posted()) << a.refusal.toStdString();
 
     const ResultSet rows = openSelect("select g_sn,ck_sn,gl_sl,gl_dj,gl_zje,gl_je,ghs_name,gl_sysl,t_ph from jxc_goodslist "
@@ -199,7 +199,7 @@ TEST_F(StockDocTest, StockQuestionBeforeAnythingIsWritten)
     // cs_kc on: asked; No declines, Yes posts below zero.
     csKc = "1";
     ask.expect("出库将会出现负库存", false);
-    const StockAudit no = auditDb(db, "DB24040110001", ask);
+    const AuditOutcome no = auditDb(db, "DB24040110001", ask);
     EXPECT_TRUE(no.declined);
     EXPECT_TRUE(no.refusal.isEmpty());
     EXPECT_FALSE(no.posted());
@@ -230,7 +230,7 @@ TEST_F(StockDocTest, MissingRecordsAreRefusedAndOnlyTheIdentifiedDocumentPosts)
                                              : damage(n, "2024-04-01 09:00", W1, {{P2, 1, 1, 5, 5}});
         execSql(c.breakIt);
         const QString before = snapshot();
-        const StockAudit a = auditOf(n, id);
+        const AuditOutcome a = auditOf(n, id);
         EXPECT_TRUE(a.refusal.contains(QString::fromUtf8(c.refusal))) << a.refusal.toStdString();
         EXPECT_EQ(snapshot(), before);
     }

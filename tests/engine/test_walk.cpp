@@ -1,8 +1,10 @@
 #include "tests/support/posting_fixture.h"
 #include "engine/ledger_walk.h"
 #include "books/data_module.h"
+#include "books/movement_kinds.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -59,6 +61,34 @@ TEST(WalkRow, MovementKindsByHand)
         EXPECT_NEAR(s.A, w.after.A, 1e-9) << w.what;
         EXPECT_NEAR(s.V, w.after.V, 1e-9) << w.what;
     }
+}
+
+// The walk reads how it takes each kind from the movement-kinds registry:
+// every flag the reports count has its bits there, in either case, as the
+// walk always took them; a flag nobody knows is taken as nothing.
+TEST(WalkRow, EveryMovementKindIsWalkedAsItsRegistryRowSays)
+{
+    const unsigned avgIn = WalkIn | WalkAvg | WalkEmptied, avgInPos = WalkIn | WalkAvgPos | WalkEmptiedPos,
+                   costOut = WalkOut | WalkCostOut;
+    const struct {
+        const char *flags;
+        unsigned bits;
+    } kinds[] = {
+        {"cj ct sc st jg kb ws pd", avgIn},  {"qc", WalkIn | WalkAvg}, {"db", WalkIn | WalkAvg | WalkEmptiedPos},
+        {"bh cf", avgInPos},                 {"bs by pl bf wp wt hh", WalkIn},
+        {"xs xt ly lt", costOut},            {"dh", WalkOut | WalkAmountOut}, {"jh", WalkOut},
+    };
+    int known = 0;
+    for (const auto &k : kinds)
+        for (const QString &f : QString::fromLatin1(k.flags).split(' ')) {
+            EXPECT_EQ(walkKind(f.toLatin1()), k.bits) << f.toStdString();
+            EXPECT_EQ(walkKind(f.toUpper().toLatin1()), k.bits) << f.toStdString();
+            ASSERT_NE(movementKind(f), nullptr) << f.toStdString();
+            ++known;
+        }
+    EXPECT_EQ(known, int(std::distance(movementKinds().begin(), movementKinds().end())));
+    EXPECT_EQ(walkKind(QByteArray("zz")), 0u);
+    EXPECT_EQ(walkKind(QByteArray("c")), 0u);
 }
 
 class WalkTest : public PostingTest {

@@ -14,6 +14,7 @@
 #include "books/doc_kinds.h"
 #include "engine/post_docs.h"
 #include "engine/post_stock_docs.h"
+#include "engine/audit.h"
 #include "engine/un_check.h"
 #include "production/dept_docs.h"
 #include "production/dept_form.h"
@@ -583,7 +584,7 @@ TEST_F(DeptFormTest, RequisitionWordsAndASilentSecondAudit)
     const qint64 headerId = queryScalar("select id from jxc_bmlyd where gl_djh=?", {ly}).toLongLong();
     const QString posted = figures();
     FixedAnswer yes(true);
-    EXPECT_EQ(deptdocs::audit(*docKindOf(ly), headerId, ly, "2024-06-20", yes), "-");
+    EXPECT_TRUE(auditDoc(headerId, ly, yes).declined);
     EXPECT_EQ(figures(), posted);
 
     const struct { const char *entry, *form; } forms[] = {{"btn_Menu2_Btn5", "F_Bmly"}, {"btn_Menu2_Btn2", "F_Bmth"}};

@@ -13,6 +13,7 @@
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "engine/post_production.h"
+#include "engine/audit.h"
 #include "engine/un_check.h"
 #include "printing/report.h"
 #include "production/dept_docs.h"
@@ -379,11 +380,11 @@ TEST_F(ProductionFormTest, PostThenCancelGivesTheBookBack)
         const QString was = figures();
         const qint64 id = stored(no, "100001", {{P1, 2, 30, "K1", "2025-05"}, {P2, 1, 5, "", ""}});
         FixedAnswer yes(true);
-        const StockAudit a = no.startsWith("SC") ? auditSc(id, no) : auditSt(id, no, yes);
+        const AuditOutcome a = no.startsWith("SC") ? auditSc(id, no) : auditSt(id, no, yes);
         ASSERT_TRUE(a.posted()) << a.refusal.toStdString();
         // A second audit leaves it as it is, silently.
         const QString posted = figures();
-        EXPECT_EQ(deptdocs::audit(*docKindOf(no), id, no, "2024-06-20", yes), "-");
+        EXPECT_TRUE(auditDoc(id, no, yes).declined);
         EXPECT_EQ(figures(), posted);
         EXPECT_EQ(unCheckDoc(no, yes, {}), UnCheckResult::Cancelled);
         EXPECT_EQ(figures(), was) << no.toStdString();
@@ -407,7 +408,7 @@ TEST_F(ProductionFormTest, PostingRefusalsChangeNothing)
         const qint64 id = stored("SC24062010001", "100001", {{P1, 2, 30, "", ""}});
         execSql(QString::fromUtf8(c.fix));
         const QString was = figures();
-        const StockAudit a = auditSc(id, "SC24062010001");
+        const AuditOutcome a = auditSc(id, "SC24062010001");
         EXPECT_TRUE(a.refusal.contains(QString::fromUtf8(c.refusal))) << a.refusal.toStdString();
         EXPECT_EQ(figures(), was);
     }
@@ -416,7 +417,7 @@ TEST_F(ProductionFormTest, PostingRefusalsChangeNothing)
     execSql("delete from jxc_scrksp");
     const qint64 mine = stored("SC24062010001", "100001", {{P2, 1, 5, "", ""}});
     stored("SC24062010001", "100001", {{P1, 1, 30, "", ""}}, "other");
-    const StockAudit a = auditSc(mine, "SC24062010001");
+    const AuditOutcome a = auditSc(mine, "SC24062010001");
     ASSERT_TRUE(a.posted()) << a.refusal.toStdString();
     EXPECT_EQ(rows("select g_sn from jxc_goodslist where gl_djh='SC24062010001'"), P2);
     EXPECT_EQ(rows("select count(*) from jxc_scrkd where sc_status=0 and a_name='other'"), "1");

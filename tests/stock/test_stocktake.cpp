@@ -11,6 +11,7 @@
 #include "books/login_state.h"
 #include "engine/post_docs.h"
 #include "engine/post_stock_docs.h"
+#include "engine/audit.h"
 #include "engine/un_check.h"
 #include "stock/stocktake.h"
 
@@ -175,7 +176,7 @@ TEST_F(StocktakeTest, SaveRefusalsAndTheGuardBeforeAPendingAudit)
     addSale({"XS24063010001", "2024-06-30 15:00", W1, CUS, 100, 100}, {{P1, 1, 1, 100, 100, -1, "B1", "2026-01-01"}});
     ASSERT_EQ(auditXs("XS24063010001"), "");
     const QString pending = snapshot();
-    const QString msg = auditGuarded(id, "PD24063010001", ask);
+    const QString msg = auditDoc(id, "PD24063010001", ask).refusal;
     EXPECT_TRUE(msg.endsWith("该盘点单 PD24063010001 已作废！")) << msg.toStdString();
     EXPECT_TRUE(msg.contains("XS24063010001"));
     EXPECT_EQ(snapshot(), pending);

@@ -12,6 +12,7 @@
 #include "books/doc_rules.h"
 #include "books/doc_scan.h"
 #include "books/login_state.h"
+#include "engine/audit.h"
 #include "engine/doc_pending.h"
 #include "tests/support/test_support.h"
 #include "ui/data_grid.h"
@@ -382,11 +383,11 @@ protected:
     }
     DocTabHooks hooks()
     {
-        DocTabHooks h;
-        h.audit = [this](qint64 id, const QString &no) {
-            return docs::checkDoc(k, id, no, {}, [](qint64 hid, const QString &n) { return auditCj(hid, n); });
-        };
-        return h;
+        // The receipt's audit as the kit's entry reaches it, without the purchase rules.
+        installAuditRoutine(DocAudit::Cj, [](const DocKind &kind, qint64 id, const QString &no, Prompter &) {
+            return docs::checkDoc(kind, id, no, {}, [](qint64 hid, const QString &n) { return auditCj(hid, n); });
+        });
+        return {};
     }
     bool select(qint64 headerId) { return tab.qShdj.locateId(headerId); }
     // "operator|payable|lines of its number"
@@ -453,12 +454,13 @@ public:
         own = new QWidget;
         cxPage->addTab(own, "综合查询");
         setTabCaptions("商品拆分", "待审核拆分单", "拆分单查询");
+        // An audit that only marks the header, for the split and the bundle alike.
+        installAuditRoutine(DocAudit::Split, [](const DocKind &kind, qint64 id, const QString &, Prompter &) {
+            execSql(QStringLiteral("update %1 set %2=1 where id=?").arg(L(kind.header), L(kind.status)), {id});
+            return AuditOutcome();
+        });
         for (DocPendingTab *t : {split, bundle}) {
             DocTabHooks h;
-            h.audit = [t](qint64 id, const QString &no) {
-                execSql(QStringLiteral("update %1 set %2=1 where id=?").arg(L(t->kind().header), L(t->kind().status)), {id});
-                return QString();
-            };
             t->setHooks(h);
             t->applyRights();
         }

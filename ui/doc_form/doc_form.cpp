@@ -11,6 +11,7 @@
 #include "books/login_state.h"
 #include "books/doc_rules.h"
 #include "books/rights.h"
+#include "engine/audit.h"
 #include "printing/print_lines.h"
 #include "printing/print_vars.h"
 #include "printing/report.h"
@@ -495,8 +496,10 @@ void DocForm::saveDocument()
         if (veto != QLatin1String("ok")) {
             Msg::info(veto);
         } else {
-            const QString r = auditDocument(w.headerId, w.no);
-            if (!r.isEmpty()) Msg::info(r);
+            // The kind's questions were answered before the write; the audit checks again in its own.
+            FixedAnswer yes(true);
+            const AuditOutcome a = auditDoc(w.headerId, w.no, yes);
+            if (a.refused()) Msg::info(a.refusal);
         }
     }
     if (printOnSave()) {

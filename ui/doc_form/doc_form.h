@@ -23,7 +23,8 @@
 //    kind's own questions (stock, prepayment) through the prompter, the
 //    question in the form's words by whether the save audits, the write
 //    (a Refusal shown), the number it went under shown, with the audit the
-//    date check (verifyDjDate) and the kind's audit, the stored document
+//    date check (verifyDjDate) and the kind's audit (auditDoc,
+//    engine/audit.h; its questions were asked before), the stored document
 //    printed with cs_cs016, then a new document. Every question comes
 //    before the write and none inside a transaction; the write and the
 //    audit make their checks again inside their own;
@@ -247,8 +248,6 @@ protected:
     virtual Written writeDocument() { return {}; }
     // True when a save prints the stored document at once; default cs_cs016.
     virtual bool printOnSave() const;
-    // The kind's audit of the written header ("" done, else the refusal).
-    virtual QString auditDocument(qint64 headerId, const QString &no) { return QString(); }
     // A new document on the entry tab (after a save, at activation).
     virtual void newDocument() {}
     // A fresh entry tab: saving enabled, the entry tab shown, the header

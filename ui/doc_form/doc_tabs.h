@@ -25,10 +25,8 @@ struct PendingDoc {
 };
 
 struct DocTabHooks {
-    // The audit of one pending header shown as `no`: the refusal, "" when
-    // audited. None: the tab offers no audit.
-    std::function<QString(qint64 headerId, const QString &no)> audit;
-    // "审核全部" shows the audit's refusals joined in one box after the run
+    // The audit is the kind's (auditDoc, engine/audit.h); the tab offers it
+    // where the kind audits (kindAudits). "审核全部" shows the audit's refusals joined in one box after the run
     // (default: each as it comes).
     bool joinAuditRefusals = false;
     // Deleting the pending document of a header (default the kit's delete

@@ -6,6 +6,7 @@
 #include "books/doc_rules.h"
 #include "books/login_state.h"
 #include "books/rights.h"
+#include "engine/audit.h"
 #include "engine/doc_pending.h"
 #include "printing/print_lines.h"
 #include "printing/print_vars.h"
@@ -233,7 +234,7 @@ bool DocPendingTab::mayAudit()
 
 void DocPendingTab::applyRights()
 {
-    btn_Check->setEnabled(bool(m_hooks.audit) && may(m_kind->auditRight));
+    btn_Check->setEnabled(kindAudits(*m_kind) && may(m_kind->auditRight));
     btnRChk->setEnabled(btn_Check->isEnabled());
     btn_Dele->setEnabled(may(m_kind->deleteRight));
     btnAdd->setEnabled(bool(m_hooks.addLines) && may(m_kind->addLineRight));
@@ -343,7 +344,7 @@ void DocPendingTab::updateTotals()
 
 void DocPendingTab::checkAll()
 {
-    if (qShdj.isEmpty() || !m_hooks.audit || !mayAudit()) return;
+    if (qShdj.isEmpty() || !kindAudits(*m_kind) || !mayAudit()) return;
     if (!Msg::yesNo(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）"))) return;
     QStringList numbers, dates;
     QVector<qint64> ids;
@@ -359,7 +360,8 @@ void DocPendingTab::checkAll()
             Msg::info(veto);
             continue;
         }
-        const QString r = m_hooks.audit(ids[i], numbers[i]);
+        Msg::BoxPrompter ask;
+        const QString r = auditDoc(ids[i], numbers[i], ask).refusal;
         if (r.isEmpty()) continue;
         if (m_hooks.joinAuditRefusals)
             joined += r;
@@ -372,10 +374,11 @@ void DocPendingTab::checkAll()
 
 void DocPendingTab::checkSelected()
 {
-    if (qShdj.isEmpty() || qShdj.currentRow() < 0 || !btnRChk->isEnabled() || !m_hooks.audit || !mayAudit()) return;
+    if (qShdj.isEmpty() || qShdj.currentRow() < 0 || !btnRChk->isEnabled() || !kindAudits(*m_kind) || !mayAudit()) return;
     if (!Msg::yesNo(m_auditOne)) return;
-    const QString r = m_hooks.audit(currentHeaderId(), currentNo());
-    if (!r.isEmpty()) Msg::info(r);
+    Msg::BoxPrompter ask;
+    const AuditOutcome a = auditDoc(currentHeaderId(), currentNo(), ask);
+    if (a.refused()) Msg::info(a.refusal);
     search();
 }
 
