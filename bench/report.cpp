@@ -73,7 +73,7 @@ BENCHMARK(BM_Pdf)->Arg(50)->Arg(1000)->Unit(benchmark::kMillisecond);
 // The filled line select of a 300-line sale among 20,000 scratch rows of other operators.
 void BM_FilledLines(benchmark::State &state)
 {
-    csCs005 = QStringLiteral("8");
+    sysParams.saleFixedRows = 8;
     csDysx = QStringLiteral("0");
     for (auto _ : state) {
         const PrintSelect s = printDocLines(QStringLiteral("XS24063010001"), QStringLiteral("XS"));

@@ -113,6 +113,6 @@ bool outboundBatchExpired(const QString &ph, const QString &yxq, const QDate &to
 bool salesExpiryAllows(const QString &ph, const QString &yxq, const QDate &today, Prompter &prompter)
 {
     if (!outboundBatchExpired(ph, yxq, today)) return true;
-    if (isTrue(csCs017)) throw Refusal(kSaleExpiredRefused);
+    if (sysParams.refuseExpiredSale) throw Refusal(kSaleExpiredRefused);
     return prompter.yesNo(kSaleExpiredAsk, kQuestionCaption);
 }

@@ -14,13 +14,34 @@ LoginState &loginState()
 
 namespace {
 
+// A column read as text into a member, or through a reader into the typed set.
 struct Column {
     QString LoginState::*value;
     const char *name;
+    void (*read)(SysParams &, const QString &) = nullptr;
 };
 
+// Readers of the typed parameters: the stored text and the field's default.
+bool flag(const QString &text, bool unset) { return text.isEmpty() ? unset : isTrue(text); }
+// A positive row count, else 0 (no fixed rows).
+int rows(const QString &text, int)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+int baud(const QString &text, int unset)
+{
+    if (text.isEmpty()) return unset;
+    return text == QLatin1String("0") ? 2400 : 9600;
+}
+// Not a number: a conversion error, which ends the read as a missing column does.
+int font(const QString &text, int) { return intOfText(text) + 8; }
+
 #define HV_COLUMN_ENTRY(var, col) {&LoginState::var, col},
-const Column xtcsColumns[] = {HV_XTCS_COLUMNS(HV_COLUMN_ENTRY)};
+#define HV_TYPED_ENTRY(field, col, reader)                                                                             \
+    {nullptr, col, [](SysParams &p, const QString &t) { p.field = reader(t, SysParams{}.field); }},
+const Column xtcsColumns[] = {HV_XTCS_COLUMNS(HV_COLUMN_ENTRY, HV_TYPED_ENTRY)};
 const Column jfszColumns[] = {HV_JFSZ_COLUMNS(HV_COLUMN_ENTRY)};
 
 // Account set and operator of the last load.
@@ -68,10 +89,13 @@ void loadParameters(LoginState &s)
 {
     const ResultSet rs = openSelect(QStringLiteral("select * from jxc_xtcs"));
     for (const Column &c : xtcsColumns) {
+        if (c.read) {
+            c.read(s.params, firstRowText(rs, c.name));
+            continue;
+        }
         s.*c.value = firstRowText(rs, c.name);
         if (c.value == &LoginState::csXswsText) s.csXsws = intOfText(s.csXswsText);
         else if (c.value == &LoginState::csCbjs) s.cbjsNum = intOfText(s.csCbjs);
-        else if (c.value == &LoginState::csCs031) s.fontSize = intOfText(s.csCs031) + 8;
     }
 }
 
@@ -85,10 +109,6 @@ void normaliseParameters(LoginState &s)
     if (s.cbjsNum < 0 || s.cbjsNum > 8) s.cbjsNum = 2;
     if (!isTrue(s.csZjews)) s.csJews = QString::number(s.csXsws);
     if (s.csDjrq.isEmpty()) s.csDjrq = QStringLiteral("0");
-    // A speed kept from the previous load (the read above stopped before
-    // cs_cs004) stays as it is; mapping it again would turn 2400 into 9600.
-    if (s.csCs004 != QLatin1String("2400") && s.csCs004 != QLatin1String("9600"))
-        s.csCs004 = s.csCs004 == QLatin1String("0") ? QStringLiteral("2400") : QStringLiteral("9600");
 }
 
 void chooseTemplates(LoginState &s)

@@ -4,30 +4,36 @@
 // them, backup, member-point and SMS settings. It is one value (LoginState),
 // reset and loaded as a whole; text values start empty, numbers at 0, flags
 // false. Each member is also reachable under its own name (adminSn, csKc ...),
-// a reference into the one value, as every form reads them.
+// a reference into the one value, as every form reads them; the typed
+// parameters as fields of sysParams (sysParams.levelPrices ...).
 #include <QString>
 
 inline const QString kAdminRole = QStringLiteral("100001");
 
-#define HV_XTCS_COLUMNS(X)                                                                                             \
+// The columns of jxc_xtcs in loading order: X(name, column) a text value of
+// the login state, T(field, column, reader) a field of the typed set
+// (SysParams) and the routine that reads its stored text.
+#define HV_XTCS_COLUMNS(X, T)                                                                                          \
     X(csCgdj, "cs_cgdj") X(csXsdj, "cs_xsdj") X(csXgdj, "cs_xgdj") X(csKc, "cs_kc") X(csYsdh, "cs_ysdh")               \
-    X(csSpbh, "cs_spbh") X(csHcj, "cs_hcj") X(csCt, "cs_ct") X(csXt, "cs_xt") X(csShdj, "cs_shdj")                     \
+    X(csSpbh, "cs_spbh") X(csHcj, "cs_hcj") T(returnsOnlySupplied, "cs_ct", flag) X(csXt, "cs_xt") X(csShdj, "cs_shdj")                     \
     X(csXjyh, "cs_xjyh") X(csCbjs, "cs_cbjs") X(csPosdj, "cs_posdj") X(csDjrq, "cs_djrq") X(csDysx, "cs_dysx")         \
-    X(csCs001, "cs_cs001") X(csCs002, "cs_cs002") X(csHbfh, "cs_hbfh") X(csCs004, "cs_cs004")                          \
-    X(csCs007, "cs_cs007") X(csCs008, "cs_cs008") X(csCs009, "cs_cs009") X(csCs010, "cs_cs010")                        \
-    X(csCs011, "cs_cs011") X(csCs013, "cs_cs013") X(csCs014, "cs_cs014") X(csCs005, "cs_cs005")                        \
-    X(csCs006, "cs_cs006") X(csBcqdy, "cs_bcqdy") X(csCs017, "cs_cs017") X(csCs016, "cs_cs016")                        \
-    X(csDjzddy, "cs_djzddy") X(csTmzdsc, "cs_tmzdsc") X(csTmscff, "cs_tmscff") X(csTjcyjf, "cs_tjcyjf")                \
+    T(warnLowPrepayment, "cs_cs001", flag) T(saleCostEditable, "cs_cs002", flag) X(csHbfh, "cs_hbfh")                  \
+    T(displayBaud, "cs_cs004", baud) T(purchaseOrders, "cs_cs007", flag) T(salesOrders, "cs_cs008", flag)              \
+    T(costFromStock, "cs_cs009", flag) T(chooseSaleStyle, "cs_cs010", flag) T(chooseReceiptStyle, "cs_cs011", flag)    \
+    T(levelPrices, "cs_cs013", flag) T(saleFixedRows, "cs_cs005", rows) T(receiptFixedRows, "cs_cs006", rows)          \
+    X(csBcqdy, "cs_bcqdy") T(refuseExpiredSale, "cs_cs017", flag) T(printReceiptOnSave, "cs_cs016", flag)              \
+    X(csDjzddy, "cs_djzddy") X(csTmzdsc, "cs_tmzdsc") X(csTmscff, "cs_tmscff") T(offersEarnPoints, "cs_tjcyjf", flag)                \
     X(csPosfkws, "cs_posfkws") X(csZjews, "cs_zjews") X(csJews, "cs_jews") X(csXswsText, "cs_xsws")                    \
     X(csKp, "cs_kp") X(csHs, "cs_hs") X(csSpck, "cs_spck") X(csSprk, "cs_sprk") X(csLsj, "cs_lsj")                     \
     X(csSms, "cs_sms") X(csTax, "cs_tax") X(csDbdj, "cs_dbdj") X(csJhzk, "cs_jhzk") X(csZdzk, "cs_zdzk")               \
-    X(csPossk, "cs_possk") X(csHt, "cs_ht") X(csKddy, "cs_kddy") X(csFzdw, "cs_fzdw") X(csCs003, "cs_cs003")           \
-    X(csCgje, "cs_cgje") X(csXsje, "cs_xsje") X(csDjsh, "cs_djsh") X(csPoshooktoday, "cs_poshooktoday")                \
-    X(csBarcode, "cs_barcode") X(csBarunique, "cs_barunique") X(csZerocost, "cs_zerocost") X(csPosrq, "cs_posrq")      \
-    X(csShtc, "cs_shtc") X(csCgyh, "cs_cgyh") X(csXsyh, "cs_xsyh") X(csEmployts, "cs_employts")                        \
-    X(csXsjgts, "cs_xsjgts") X(csActivatets, "cs_activatets") X(csActivate, "cs_activate") X(csEmploy, "cs_employ")    \
-    X(csCs031, "cs_cs031") X(csCs023, "cs_cs023") X(csWxzf, "cs_wxzf") X(csCs012, "cs_cs012") X(csTx, "cs_tx")         \
-    X(csMryt, "cs_mryt") X(csCs025, "cs_cs025") X(csPosblur, "cs_posblur")
+    X(csPossk, "cs_possk") X(csHt, "cs_ht") X(csKddy, "cs_kddy") X(csFzdw, "cs_fzdw")                                  \
+    T(auxUnitStock, "cs_cs003", flag) X(csCgje, "cs_cgje") X(csXsje, "cs_xsje") X(csDjsh, "cs_djsh")                   \
+    T(holdsTodayOnly, "cs_poshooktoday", flag) X(csBarcode, "cs_barcode") X(csBarunique, "cs_barunique")                     \
+    X(csZerocost, "cs_zerocost") X(csPosrq, "cs_posrq") X(csShtc, "cs_shtc") X(csCgyh, "cs_cgyh") X(csXsyh, "cs_xsyh") \
+    X(csEmployts, "cs_employts") X(csXsjgts, "cs_xsjgts") X(csActivatets, "cs_activatets")                             \
+    T(customerHistory, "cs_activate", flag) T(supplierHistory, "cs_employ", flag) T(fontSize, "cs_cs031", font)        \
+    T(summaryDifference, "cs_cs023", flag) X(csWxzf, "cs_wxzf") T(shelves, "cs_cs012", flag) X(csTx, "cs_tx")          \
+    X(csMryt, "cs_mryt") T(supplierLicences, "cs_cs025", flag) X(csPosblur, "cs_posblur")
 
 #define HV_JFSZ_COLUMNS(X)                                                                                             \
     X(jfJfgz, "jf_jfgz") X(jfMfje, "jf_mfje") X(jfDjjf, "jf_djjf") X(jfJsrjf, "jf_jsrjf") X(jfJsrjl, "jf_jsrjl")       \
@@ -36,6 +42,38 @@ inline const QString kAdminRole = QStringLiteral("100001");
     X(jfSrjflx, "jf_srjflx") X(jfSrjfbs, "jf_srjfbs") X(jfSrjfts, "jf_srjfts") X(jfHyr, "jf_hyr")                      \
     X(jfHyr1, "jf_hyr1") X(jfHyr2, "jf_hyr2") X(jfHyrmy1, "jf_hyrmy1") X(jfHyrmy2, "jf_hyrmy2")                        \
     X(jfHyrzk, "jf_hyrzk")
+
+// The typed parameters, named for what they switch (the caption the
+// parameters form shows beside each column). A flag reads false for "0" and
+// "False", true for any other text; a value never stored (an empty text: no
+// row, or a NULL) keeps the field's default below.
+struct SysParams {
+    bool warnLowPrepayment = false;  // cs_cs001: warn when a customer's prepayment does not cover a sale
+    bool saleCostEditable = false;   // cs_cs002: the sales line editor may change the cost price
+    bool auxUnitStock = false;       // cs_cs003: stock lists show the quantity in the first auxiliary unit
+    int displayBaud = 9600;          // cs_cs004: speed of the customer display (stored 0 is 2400, else 9600)
+    int saleFixedRows = 0;           // cs_cs005: a sales document prints pages of this many rows (0: as many as it has)
+    int receiptFixedRows = 0;        // cs_cs006: the same for a purchase receipt
+    bool purchaseOrders = false;     // cs_cs007: purchase orders on; receipts are accepted against them
+    bool salesOrders = false;        // cs_cs008: sales orders on; sales check out against them
+    bool costFromStock = false;      // cs_cs009: the cost of a line is the stock row's, not the last ledger row's
+    bool chooseSaleStyle = false;    // cs_cs010: printing a sales document asks for its print style
+    bool chooseReceiptStyle = false; // cs_cs011: printing a purchase receipt asks for its print style
+    bool shelves = false;            // cs_cs012: products carry a shelf
+    bool levelPrices = false;        // cs_cs013: level wholesale prices 1..5 by customer class
+    bool printReceiptOnSave = false; // cs_cs016: a purchase document prints when it is saved
+    bool refuseExpiredSale = false;  // cs_cs017: expired goods cannot be sold
+    bool summaryDifference = false;  // cs_cs023: the stock summary shows the cost difference
+    bool supplierLicences = false;   // cs_cs025: suppliers carry their registration licences
+    // On unless set off: the history panels as a new account set stores
+    // them, the others as the program has always read an unstored value.
+    bool customerHistory = true;     // cs_activate: a sale shows the current customer's earlier sales
+    bool supplierHistory = true;     // cs_employ: a purchase shows the current supplier's earlier deliveries
+    bool returnsOnlySupplied = true; // cs_ct: a purchase return takes only goods the supplier delivered
+    bool offersEarnPoints = true;    // cs_tjcyjf: special-offer goods earn member points
+    bool holdsTodayOnly = true;      // cs_poshooktoday: the till keeps only today's held sales
+    int fontSize = 0;            // cs_cs031: font size of every form, the list's position + 8
+};
 
 #define HV_DECLARE_TEXT(var, col) QString var;
 
@@ -58,15 +96,16 @@ struct LoginState {
     QString companyJc;      // c_jc, short name
 
     // ---------------------------------------------------------------- system parameters (jxc_xtcs)
-    // One text value per loaded column cs_<x>, in loading order. A bit column
-    // reads as "True"/"False", an int column as its digits.
+    // One text value per loaded column cs_<x> not in the typed set, in loading
+    // order. A bit column reads as "True"/"False", an int column as its digits.
 #define HV_DECLARE_TEXT(var, col) QString var;
-    HV_XTCS_COLUMNS(HV_DECLARE_TEXT)
+#define HV_SKIP_TYPED(field, col, reader)
+    HV_XTCS_COLUMNS(HV_DECLARE_TEXT, HV_SKIP_TYPED)
+    SysParams params; // the typed ones
 
     // Integers derived from the parameters (normalised to 0..8).
     int csXsws = 0;   // amount and unit-cost decimals (cs_xsws; its text is csXswsText)
     int cbjsNum = 0;  // quantity decimals (cs_cbjs; its text is csCbjs)
-    int fontSize = 0; // font size of every form: cs_cs031 + 8
 
     // ---------------------------------------------------------------- rights of the operator
     // Evaluated with hasRight at every load.
@@ -114,9 +153,11 @@ void setLoginState(const LoginState &state);
 
 // Every member under its own name.
 #define HV_ALIAS_TEXT(var, col) inline QString &var = loginState().var;
-HV_XTCS_COLUMNS(HV_ALIAS_TEXT)
+HV_XTCS_COLUMNS(HV_ALIAS_TEXT, HV_SKIP_TYPED)
 HV_JFSZ_COLUMNS(HV_ALIAS_TEXT)
 #undef HV_ALIAS_TEXT
+#undef HV_SKIP_TYPED
+inline SysParams &sysParams = loginState().params;
 inline QString &adminSn = loginState().adminSn;
 inline QString &adminName = loginState().adminName;
 inline QString &roleSn = loginState().roleSn;
@@ -130,7 +171,7 @@ inline QString &companyNote = loginState().companyNote;
 inline QString &companyJc = loginState().companyJc;
 inline int &csXsws = loginState().csXsws;
 inline int &cbjsNum = loginState().cbjsNum;
-inline int &fontSize = loginState().fontSize;
+inline int &fontSize = loginState().params.fontSize;
 inline bool &showJj = loginState().showJj;
 inline bool &canModiDate = loginState().canModiDate;
 inline bool &showSj = loginState().showSj;

@@ -34,7 +34,7 @@ QString goodsColumn(const QString &column, const QString &gSn)
 
 QString khPriceLevel(const QString &khSn)
 {
-    if (!isTrue(csCs013)) return kRetailLevel;
+    if (!sysParams.levelPrices) return kRetailLevel;
     const QString kt = queryScalar(QStringLiteral("select kt_sn from jxc_khxx where kh_sn=?"), {khSn});
     return kt.isEmpty() ? kRetailLevel : kt;
 }

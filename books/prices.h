@@ -13,7 +13,7 @@ QString khSalePrice(const QString &khSn, const QString &gSn);
 // The same in an auxiliary unit: the customer's last price in that unit
 // (csXsdj "1"), else the unit's level price in jxc_goodsdw, else "0".
 QString khSalePriceDw(const QString &khSn, const QString &gSn, const QString &unit);
-// The customer's price level: kt_sn with level prices on (csCs013), else
+// The customer's price level: kt_sn with level prices on (sysParams.levelPrices), else
 // (or without a level) "1000".
 QString khPriceLevel(const QString &khSn);
 

@@ -203,7 +203,7 @@ void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &b
     if (rule) {
         if (jfJfgz == QLatin1String("0")) base -= std::fabs(czk);
         double o = 0;
-        if (csTjcyjf == QLatin1String("0") || csTjcyjf == QLatin1String("False")) {
+        if (!sysParams.offersEarnPoints) {
             const ResultSet ord = db().select(
                 QStringLiteral("select sum(a.pos_zje),count(*) from jxc_posxssp a join jxc_goods b on a.g_sn=b.g_sn "
                                "where a.gl_djh=? and coalesce(b.g_tjsp,0)=0 and coalesce(b.g_tssp,0)=0"),
@@ -443,7 +443,7 @@ QString nextHyBh(const QString &table, const QString &column)
 
 void clearPosGd()
 {
-    if (csPoshooktoday == QLatin1String("0") || csPoshooktoday == QLatin1String("False")) return;
+    if (!sysParams.holdsTodayOnly) return;
     Transaction tx(db());
     const QString today = todayText();
     db().exec(QStringLiteral("delete from jxc_posxssp where gl_djh in (select gl_djh from jxc_posxsd where pos_note='gd' "

@@ -4,7 +4,7 @@
 // the till's housekeeping (stale held bills, expired special prices).
 //
 // The routines read the points rules from the login state (jfMfje and the
-// other jf* values, csTjcyjf, csPoshooktoday) and the operator's name.
+// other jf* values, sysParams.offersEarnPoints, sysParams.holdsTodayOnly) and the operator's name.
 // Points are whole numbers: every points figure is cut toward zero.
 //
 // A posting records on its bill what it changed (pos_hyjf points, pos_hyje
@@ -50,7 +50,7 @@ QString getHyflAfter(const QString &hySn, qint64 points);
 QString nextHyBh(const QString &table, const QString &column);
 
 // Drops held bills (pos_note "gd") dated before today, unless held bills are
-// kept for today only is switched off (csPoshooktoday "0" or "False").
+// kept for today only is switched off (sysParams.holdsTodayOnly).
 void clearPosGd();
 // Ends the special prices whose period is over.
 void clearExpiredTjsp();

@@ -376,7 +376,7 @@ void checkCj(const QString &djh)
     monthHooks(ckSn, rq);
     updateUserCgpl(uSn);
 
-    if (isTrue(csCs007)) creditOrderProgress(kPurchaseOrderProgress, djh);
+    if (sysParams.purchaseOrders) creditOrderProgress(kPurchaseOrderProgress, djh);
     tx.commit();
 }
 
@@ -482,7 +482,7 @@ void checkXs(const QString &djh)
     writeLog(logLine("审核销售单", djh, rows.rowCount()));
     monthHooks(ckSn, rq);
 
-    if (isTrue(csCs008)) creditOrderProgress(kSalesOrderProgress, djh);
+    if (sysParams.salesOrders) creditOrderProgress(kSalesOrderProgress, djh);
     tx.commit();
 }
 

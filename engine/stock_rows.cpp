@@ -32,7 +32,7 @@ double costPrice(const QString &gSn, const QString &ckSn, const QString &date)
     QString jj;
     if (fixedCost(gSn, &jj)) return roundedCost(jj);
     QString v;
-    if (!isTrue(csCs009))
+    if (!sysParams.costFromStock)
         v = queryScalar(QStringLiteral("select gl_pjjj from jxc_goodslist where ck_sn=? and g_sn=? and gl_kdrq<=? "
                                        "order by gl_kdrq desc,id desc limit 1"),
                         {ckSn, gSn, when});

@@ -176,7 +176,7 @@ UnCheckResult unCheckCj(const QString &djh, Prompter &prompter, const UnCheckOpt
     // with the payments registered against it; so in every cancel below.
     if (!options.keepAuditedHeader) resetHeader(k, djh);
     deleteTradeRows(k, djh);
-    if (isTrue(csCs007)) reverseOrderProgress(kPurchaseOrderProgress, djh);
+    if (sysParams.purchaseOrders) reverseOrderProgress(kPurchaseOrderProgress, djh);
     monthHooks(f.ckSn, f.date);
     return finish(tx, logNote(k, djh));
 }
@@ -266,7 +266,7 @@ UnCheckResult unCheckXs(const QString &djh, Prompter &prompter, const UnCheckOpt
         undoPointOfSale(djh, f.header.isEmpty() ? QString() : f.header.text(0, QStringLiteral("hy_sn")), "unXS");
     if (!options.keepAuditedHeader) resetHeader(k, djh, QStringLiteral("ls_dhbz=0"));
     deleteTradeRows(k, djh);
-    if (isTrue(csCs008)) reverseOrderProgress(kSalesOrderProgress, djh);
+    if (sysParams.salesOrders) reverseOrderProgress(kSalesOrderProgress, djh);
     monthHooks(f.ckSn, f.date);
     return finish(tx, logNote(k, djh));
 }

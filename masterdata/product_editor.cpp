@@ -361,11 +361,11 @@ void ProductEditor::applyRules()
             }
     };
     show(g_lsj, isTrue(csLsj));
-    for (QLineEdit *e : {g_sj1, g_sj2, g_sj3, g_sj4, g_sj5}) show(e, isTrue(csCs013));
+    for (QLineEdit *e : {g_sj1, g_sj2, g_sj3, g_sj4, g_sj5}) show(e, sysParams.levelPrices);
     show(g_jj, showJj);
     show(g_sj, showSj);
     chkGdcbj->setVisible(showJj && showSj);
-    show(btnHjxx->parentWidget(), isTrue(csCs012));
+    show(btnHjxx->parentWidget(), sysParams.shelves);
     comTcbl->setEnabled(commissionRight());
     tTcbl->setEnabled(commissionRight() && comTcbl->currentIndex() != 0);
     NumberFormat f;
@@ -373,7 +373,7 @@ void ProductEditor::applyRules()
     m_decimals = f.decimals >= 0 ? f.decimals : 2;
     // The unit grid's price columns follow the same parameters and the amount format.
     gridDw->setColumnVisible(QStringLiteral("g_lsj"), isTrue(csLsj));
-    for (int i = 1; i <= 5; ++i) gridDw->setColumnVisible(QStringLiteral("g_sj%1").arg(i), isTrue(csCs013));
+    for (int i = 1; i <= 5; ++i) gridDw->setColumnVisible(QStringLiteral("g_sj%1").arg(i), sysParams.levelPrices);
     NumberFormat je;
     setJeColumnFormat(je);
     for (const char *c : {"g_jj", "g_sj", "g_lsj", "g_sj1", "g_sj2", "g_sj3", "g_sj4", "g_sj5"})

@@ -127,7 +127,7 @@ QString importAuxUnits(const SmallImportCounts &counts)
 QList<PriceColumn> importPriceColumns()
 {
     QList<PriceColumn> cols{{QStringLiteral("预设售价"), QStringLiteral("g_sj")}, {QStringLiteral("预设进价"), QStringLiteral("g_jj")}};
-    if (isTrue(csCs013)) {
+    if (sysParams.levelPrices) {
         const char *const levels[] = {"一级批发价", "二级批发价", "三级批发价", "四级批发价", "五级批发价"};
         for (int i = 0; i < 5; ++i) cols.append({QString::fromUtf8(levels[i]), QStringLiteral("g_sj%1").arg(i + 1)});
     }

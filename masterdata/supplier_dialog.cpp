@@ -33,7 +33,7 @@ SupplierDialog::SupplierDialog(bool brief, const QString &caption, QWidget *pare
         g->addWidget(w, cell / 2, (cell % 2) * 2 + 1);
         ++cell;
     };
-    const bool licences = isTrue(csCs025);
+    const bool licences = sysParams.supplierLicences;
     for (const SupplierField &f : supplierFields()) {
         if (brief && f.brief == FieldRule::Kept) continue;
         const QString col = QLatin1String(f.column);

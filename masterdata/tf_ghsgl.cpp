@@ -78,7 +78,7 @@ TF_Ghsgl::TF_Ghsgl(QWidget *parent) : PartnerListForm(PartnerKind::Supplier, par
 void TF_Ghsgl::FormActivate()
 {
     PartnerListForm::FormActivate();
-    const bool licences = isTrue(csCs025);
+    const bool licences = sysParams.supplierLicences;
     for (const Col &c : kColumns)
         if (c.licence) grid->setColumnVisible(QLatin1String(c.field), licences);
 }

@@ -46,7 +46,7 @@ TF_Spxxgl_Dw::TF_Spxxgl_Dw(const AuxUnitDlgArg &arg, QWidget *parent) : HvForm(p
     mk(g_sj4, "g_sj4", QStringLiteral("四级批发价："));
     mk(g_sj5, "g_sj5", QStringLiteral("五级批发价："));
     mk(g_lsj, "g_lsj", QStringLiteral("零  售  价："));
-    const bool levels = isTrue(csCs013), retail = isTrue(csLsj);
+    const bool levels = sysParams.levelPrices, retail = isTrue(csLsj);
     for (QLineEdit *e : {g_sj1, g_sj2, g_sj3, g_sj4, g_sj5}) form->setRowVisible(e, levels);
     form->setRowVisible(g_lsj, retail);
     for (QLineEdit *e : {g_jj, g_sj, g_sj1, g_sj2, g_sj3, g_sj4, g_sj5, g_lsj}) numberOnly(e);

@@ -254,10 +254,10 @@ bool waitForDevices(int ms)
 PoleDisplay::PoleDisplay() = default;
 PoleDisplay::~PoleDisplay() { close(); }
 
-void PoleDisplay::setup(int kxjk, const QString &baud)
+void PoleDisplay::setup(int kxjk, int baud)
 {
     const int port = (kxjk >= 1 && kxjk <= 8) ? kxjk : 0;
-    const int speed = baud.toInt() > 0 ? baud.toInt() : 9600;
+    const int speed = baud > 0 ? baud : 9600;
     if (port != m_port || speed != m_baud) close(); // opened again with the new setting
     m_port = port;
     m_baud = speed;

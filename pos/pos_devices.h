@@ -50,8 +50,8 @@ class PoleDisplay {
 public:
     PoleDisplay();
     ~PoleDisplay();
-    // Port 0 writes nothing; baud from csCs004.
-    void setup(int kxjk, const QString &baud);
+    // Port 0 writes nothing; baud from sysParams.displayBaud.
+    void setup(int kxjk, int baud);
     // Hands an amount ("" shows "0.00") to the writer; false when no port is set.
     bool show(const QString &amount);
     void close();

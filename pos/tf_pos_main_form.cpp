@@ -472,7 +472,7 @@ void TF_PosMainForm::FormActivate()
     member::clearExpiredTjsp();
     member::clearPosGd();
     m_dev = pos::loadDeviceSettings();
-    m_pole.setup(m_dev.kxjk, csCs004);
+    m_pole.setup(m_dev.kxjk, sysParams.displayBaud);
     fillAdminCombo(*comShr, QString());
     if (comShr->count() > 0) comShr->setCurrentIndex(0);
     setInitValue(QString());
@@ -636,7 +636,7 @@ void TF_PosMainForm::selectGoods()
     if (RzPanel_Goods->isVisible()) r = std::max(0, dmSet(QStringLiteral("Q_PosGoods")).recNo());
     if (r >= m_lookup.rows.rowCount()) return;
     if (pos::batchExpired(m_lookup.rows, r)) {
-        if (isTrue(csCs017)) {
+        if (sysParams.refuseExpiredSale) {
             Msg::info(pos::kExpiredRefused);
             return;
         }

@@ -92,13 +92,6 @@ QString mergedSaleSelect(const QString &lines)
            kGoods + kClass + QStringLiteral(" order by a.g_sn");
 }
 
-// Rows per page of a fill setting: a positive whole number, else 0 (off).
-int fillCount(const QString &setting)
-{
-    bool ok = false;
-    const int n = setting.trimmed().toInt(&ok);
-    return ok && n > 0 ? n : 0;
-}
 
 // Writes this workstation's fill rows for the document's lines (every line
 // counts, also those the select leaves out) and blank rows up to a whole
@@ -152,7 +145,7 @@ PrintSelect printDocLines(const QString &docNo, const QString &prefix)
     if (key == QLatin1String("XS")) {
         s.sql = saleSelect(lines) + order;
         if (csEmployts == QLatin1String("1")) s.sql = mergedSaleSelect(lines);
-        if (const int p = fillCount(csCs005)) s = fillPages(docNo, lines, saleSelect(lines), p);
+        if (const int p = sysParams.saleFixedRows) s = fillPages(docNo, lines, saleSelect(lines), p);
     } else if (key == QLatin1String("XD")) {
         s.sql = QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,a.ls_taxdj*a.ls_dzl as sj,b.g_bz,b.g_sccs,"
                                "b.g_bzq,b.g_yjlx,b.gg_jm,b.color_jm,b.g_zczh1,b.g_zczh2,b.g_zczh3,b.g_zczh4,b.g_ybbh,"
@@ -160,7 +153,7 @@ PrintSelect printDocLines(const QString &docNo, const QString &prefix)
                 lines + QStringLiteral(" a") + kGoods + QStringLiteral(" where a.ls_dzl>0 and a.gl_djh=?") + order;
     } else if (key == QLatin1String("CJ")) {
         s.sql = receiptSelect(lines) + order;
-        if (const int p = fillCount(csCs006)) s = fillPages(docNo, lines, receiptSelect(lines), p);
+        if (const int p = sysParams.receiptFixedRows) s = fillPages(docNo, lines, receiptSelect(lines), p);
     } else if (key == QLatin1String("CD")) {
         s.sql = QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.g_bz,b.g_sccs,b.g_ybbh,b.g_spm,b.g_tym,"
                                "b.hj_name from ") +

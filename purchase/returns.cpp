@@ -64,7 +64,7 @@ QString saveRefusal(const ReturnHeader &h, int operatorLines)
     return lines.isEmpty() ? suppliedRefusal(h.docNo, h.ghsSn) : lines;
 }
 
-bool returnsOnlySupplied() { return csCt != QLatin1String("0") && csCt != QLatin1String("False"); }
+bool returnsOnlySupplied() { return sysParams.returnsOnlySupplied; }
 
 QString suppliedRefusal(const QString &docNo, const QString &ghsSn)
 {

@@ -51,8 +51,8 @@ QString saveRefusal(const ReturnHeader &h, int operatorLines);
 // The stock question of the lines under the number in the warehouse
 // (cs_kc off: a Refusal; on: asked). False when the operator said No.
 bool stockAllows(const QString &docNo, const QString &ckSn, Prompter &prompter);
-// Returns only of what the supplier supplied (cs_ct other than "0" and
-// "False", as the picker's list): the refusal of a document that returns
+// Returns only of what the supplier supplied (sysParams.returnsOnlySupplied,
+// as the picker's list): the refusal of a document that returns
 // more of a product than the supplier's audited receipts brought less its
 // other audited returns (base units), "" otherwise. The save and the audit
 // ask it.

@@ -227,7 +227,7 @@ void TF_Cgjh::setTabHooks()
 
 // ---------------------------------------------------------------- activation and a new document
 
-bool TF_Cgjh::acceptance() const { return isTrue(csCs007); }
+bool TF_Cgjh::acceptance() const { return sysParams.purchaseOrders; }
 
 void TF_Cgjh::FormActivate()
 {

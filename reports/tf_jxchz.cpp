@@ -87,7 +87,7 @@ void TF_Jxchz::btnSearch1Click()
     showDifference(false);
     const BoundSql b = stockSummarySql(q);
     Q_Jxchz.open(b.sql, b.params);
-    showDifference(q.costView && isTrue(csCs023));
+    showDifference(q.costView && sysParams.summaryDifference);
 }
 
 void TF_Jxchz::btn_JgtbClick()

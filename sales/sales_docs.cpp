@@ -128,7 +128,7 @@ bool stockAllows(const QString &docNo, const QString &ckSn, Prompter &prompter)
 
 QString prepaymentQuestion(const QString &khSn, int settle, double payable, double paid)
 {
-    if (settle != 1 || !isTrue(csCs001)) return QString();
+    if (settle != 1 || !sysParams.warnLowPrepayment) return QString();
     const double balance = strToFloatDef(getYsyfkLjjeBefore(khSn, QStringLiteral("kh"), QStringLiteral("0"), QStringLiteral("9999-12-31")), 0);
     const double prepaid = -balance;
     if (!(prepaid < payable - paid - 1e-9)) return QString();

@@ -31,7 +31,7 @@ DataGrid *salesHistoryGrid(Dataset &lines)
 
 void openSalesHistory(Dataset &lines, const QString &gSn, const QString &khSn)
 {
-    const bool byCustomer = csActivate != QLatin1String("0") && csActivate != QLatin1String("False");
+    const bool byCustomer = sysParams.customerHistory;
     QString sql = QStringLiteral("select b.ls_xsrq,a.*,c.kh_name,d.g_lsj from jxc_lsxssp a,jxc_lsxsd b,jxc_khxx c,jxc_goods d "
                                  "where b.ls_status=1 and a.gl_djh=b.gl_djh and b.kh_sn=c.kh_sn and a.g_sn=d.g_sn and a.g_sn=?");
     Params ps{gSn};

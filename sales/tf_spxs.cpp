@@ -78,7 +78,7 @@ const LineColumn kCols[] = {
     {"ls_bz", "备注", 100, LineVis::Always, LineFmt::Text, nullptr, false},
 };
 
-bool checkOut() { return isTrue(csCs008); }
+bool checkOut() { return sysParams.salesOrders; }
 
 // One in-place edit of a sales line (entry grid, or the pending grid of
 // `pendingNo`): a discount below the lowest is stored as 1 and said.

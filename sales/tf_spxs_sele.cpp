@@ -94,7 +94,7 @@ void TF_Spxs_Sele::FormActivate()
     }
     tlsj->setText(numText(roundN(queryScalar(QStringLiteral("select g_lsj from jxc_goods where g_sn=?"), {t.gSn}).toDouble(), csXsws)));
     tcbj->setText(numText(roundN(costPrice(t.gSn, t.ckSn, t.date), csXsws)));
-    const bool cost = isTrue(csCs002) && showCbj;
+    const bool cost = sysParams.saleCostEditable && showCbj;
     tcbj->setVisible(cost);
     findChild<QLabel *>(QStringLiteral("l_tcbj"))->setVisible(cost);
     const bool lsj = isTrue(csLsj);
@@ -105,7 +105,7 @@ void TF_Spxs_Sele::FormActivate()
     tgpjjj->setEnabled(isTrue(csXgdj));
     gscjj->setVisible(showJj);
     if (auto *l = findChild<QLabel *>(QStringLiteral("l_gscjj"))) l->setVisible(showJj);
-    acceptanceBox->setVisible(isTrue(csCs008));
+    acceptanceBox->setVisible(sysParams.salesOrders);
     // A whole-document discount overrides the line's own.
     if (m_docDiscount != 1) {
         calc.discount = m_docDiscount;

@@ -109,7 +109,7 @@ void TF_Spxs_Sele2::FormActivate()
     gkc->setText(numText(strToFloatDef(getKcsl(m_g.ckSn, m_g.gSn), 0)));
     tsl->setText(QStringLiteral("1"));
     tnote->clear();
-    const bool byCustomer = csActivate != QLatin1String("0") && csActivate != QLatin1String("False");
+    const bool byCustomer = sysParams.customerHistory;
     QString sql = QStringLiteral("select b.ls_xsrq,a.* from jxc_lsxssp a,jxc_lsxsd b where a.gl_djh=b.gl_djh and a.g_sn=?");
     Params ps{m_g.gSn};
     if (byCustomer) {

@@ -274,7 +274,7 @@ void TF_MainForm::menuClick(int group)
 
 void TF_MainForm::applyModes()
 {
-    const bool acceptance = isTrue(csCs007), checkout = isTrue(csCs008), pos = isTrue(csPosblur);
+    const bool acceptance = sysParams.purchaseOrders, checkout = sysParams.salesOrders, pos = isTrue(csPosblur);
     for (const MainEntry &e : mainEntries()) {
         if (e.group < 1) continue;
         QAbstractButton *b = m_buttons.value(QLatin1String(e.object));
@@ -324,8 +324,8 @@ bool TF_MainForm::allowed(const MainEntry &e)
         if (hasRight(QLatin1String(e.module), pos)) return true;
     }
     bool modeOn = false;
-    if (e.action == EntryAction::Receipt) modeOn = isTrue(csCs007);
-    if (e.action == EntryAction::Sale) modeOn = isTrue(csCs008);
+    if (e.action == EntryAction::Receipt) modeOn = sysParams.purchaseOrders;
+    if (e.action == EntryAction::Sale) modeOn = sysParams.salesOrders;
     const QString name = QString::fromUtf8(modeOn && *e.refusalInMode ? e.refusalInMode : e.refusal);
     Msg::info(rightRefusal(name));
     return false;

@@ -214,8 +214,8 @@ void TF_Kccx::activate()
 void TF_Kccx::applyRules()
 {
     cxGrid1->setColumnVisible(QStringLiteral("kczsl"), isTrue(csSprk) || isTrue(csSpck));
-    for (const char *f : {"dw_name2", "fzkc", "g_zhxs"}) cxGrid1->setColumnVisible(QString::fromLatin1(f), isTrue(csCs003));
-    cxGrid1->setColumnVisible(QStringLiteral("hj_name"), isTrue(csCs012));
+    for (const char *f : {"dw_name2", "fzkc", "g_zhxs"}) cxGrid1->setColumnVisible(QString::fromLatin1(f), sysParams.auxUnitStock);
+    cxGrid1->setColumnVisible(QStringLiteral("hj_name"), sysParams.shelves);
 }
 
 void TF_Kccx::activated() { cxGrid1->view()->setToolTip(QStringLiteral("红色代表当前库存小于最低库存")); }

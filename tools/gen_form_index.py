@@ -98,7 +98,9 @@ PAGES = {"1": "系统参数", "2": "POS参数"}
 
 def login_names():
     text = (ROOT / "books" / "login_state.h").read_text(encoding="utf-8")
-    return {col: name for name, col in re.findall(r'X\((\w+),\s*"(\w+)"\)', text)}
+    names = {col: name for name, col in re.findall(r'X\((\w+),\s*"(\w+)"\)', text)}
+    names.update({col: "sysParams." + field for field, col in re.findall(r'T\((\w+),\s*"(\w+)",\s*\w+\)', text)})
+    return names
 
 
 def params():
@@ -138,8 +140,11 @@ def render():
         "parameters form (`books/sys_params.cpp`) shows beside it. Several stored names",
         "mislead: `cs_zerocost` is \"启用单据收款功能\", `cs_barunique` \"启用单据付款功能\",",
         "`cs_kc` ticked lets stock go below zero, `cs_posblur` switches the till on,",
-        "and the numbered `cs_csNNN` columns say nothing by their names. A Check",
-        "column is true unless it is empty, \"0\" or \"False\" (`isTrue`); a List",
+        "and the numbered `cs_csNNN` columns say nothing by their names: the code",
+        "reads them as fields of the typed set `sysParams` (`books/login_state.h`),",
+        "named for what they mean. A Check column is false when it holds \"0\" or",
+        "\"False\", true for any other value; one never stored (empty) takes its",
+        "default, which is off but for the `sysParams` fields that start on. A List",
         "column holds the position of its item.",
         "",
         "| Column | Caption | Page | Kind | Read as |",

@@ -14,7 +14,8 @@ const QStringList textColumns = {"cs_hbfh"};
 const QStringList numericColumns = {"cs_tax", "cs_zdzk"};
 
 #define HV_COLUMN_NAME(var, col) col,
-const char *const allXtcs[] = {HV_XTCS_COLUMNS(HV_COLUMN_NAME)};
+#define HV_TYPED_NAME(field, col, reader) col,
+const char *const allXtcs[] = {HV_XTCS_COLUMNS(HV_COLUMN_NAME, HV_TYPED_NAME)};
 } // namespace
 
 void LoginDbTest::createXtcs(const QStringList &without)

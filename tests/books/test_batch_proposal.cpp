@@ -97,7 +97,7 @@ TEST_F(BatchProposalTest, FirstExpiringBatchThatHoldsStockAndHasNotExpired)
 TEST_F(BatchProposalTest, ExpiredProposalStillRefusedBySalesRule)
 {
     batch("OLD", "2024-05", 2);
-    csCs017 = QStringLiteral("1");
+    sysParams.refuseExpiredSale = true;
     const OutboundBatch o = firstExpiringBatch("G1", "W1");
     ASSERT_EQ(o.ph, "OLD");
     FixedAnswer yes(true);

@@ -81,7 +81,7 @@ TEST_F(LoginStateTest, DefaultAccountSetLoadsEveryGroup)
     EXPECT_EQ(csCbjs, "2");
     EXPECT_EQ(fontSize, 10);
     EXPECT_EQ(csJews, "2"); // cs_zjews off: totals use the amount decimals
-    EXPECT_EQ(csCs004, "2400");
+    EXPECT_EQ(sysParams.displayBaud, 2400);
     EXPECT_EQ(csZdzk, "0");
     EXPECT_TRUE(showJj && showSj && showCbj && canModiDate);
     EXPECT_EQ(spxsFr3, "spxs.fr3");
@@ -117,7 +117,7 @@ TEST_F(LoginStateTest, NormalisationAndTemplates)
         {"zjews off, xsws 9", [](LoginDbTest &t) { t.setParam("cs_jews", 5); t.setParam("cs_xsws", 9); }, [] { EXPECT_EQ(csJews, "2"); }},
         {"font index 0", [](LoginDbTest &t) { t.setParam("cs_cs031", 0); }, [] { EXPECT_EQ(fontSize, 8); }},
         {"font index 2", [](LoginDbTest &t) { t.setParam("cs_cs031", 2); }, [] { EXPECT_EQ(fontSize, 10); }},
-        {"display speed 1", [](LoginDbTest &t) { t.setParam("cs_cs004", 1); }, [] { EXPECT_EQ(csCs004, "9600"); }},
+        {"display speed 1", [](LoginDbTest &t) { t.setParam("cs_cs004", 1); }, [] { EXPECT_EQ(sysParams.displayBaud, 9600); }},
         {"djrq empty -> 0", [](LoginDbTest &t) { t.setParam("cs_djrq", QVariant()); }, [] { EXPECT_EQ(csDjrq, "0"); }},
         {"retail prices", [](LoginDbTest &t) { t.setParam("cs_lsj", 1); }, [] { EXPECT_EQ(spxsFr3, "spxs2.fr3"); EXPECT_EQ(xsthFr3, "xsth2.fr3"); }},
         {"transfer by sale price", [](LoginDbTest &t) { t.setParam("cs_dbdj", 1); }, [] { EXPECT_EQ(kcdbdFr3, "kcdbd2.fr3"); }},
@@ -213,11 +213,58 @@ TEST_F(LoginStateTest, ReloadOfTheSameSetKeepsValuesAColumnNoLongerGives)
     EXPECT_EQ(csCgdj, "2");
 }
 
+TEST_F(LoginStateTest, TypedParametersReadFromTheRowAndAnUnstoredOneTakesItsDefault)
+{
+    struct Case {
+        const char *column;
+        QVariant stored;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"cs_cs013", 1, [] { EXPECT_TRUE(sysParams.levelPrices); }},
+        {"cs_cs013", 0, [] { EXPECT_FALSE(sysParams.levelPrices); }},
+        {"cs_cs008", 1, [] { EXPECT_TRUE(sysParams.salesOrders); EXPECT_FALSE(sysParams.purchaseOrders); }},
+        {"cs_activate", 0, [] { EXPECT_FALSE(sysParams.customerHistory); }},
+        {"cs_employ", 1, [] { EXPECT_TRUE(sysParams.supplierHistory); }},
+        {"cs_cs005", 12, [] { EXPECT_EQ(sysParams.saleFixedRows, 12); }},
+        {"cs_cs005", -3, [] { EXPECT_EQ(sysParams.saleFixedRows, 0); }},
+        {"cs_cs006", "abc", [] { EXPECT_EQ(sysParams.receiptFixedRows, 0); }}, // not a count: no fixed rows
+        {"cs_cs006", " 8", [] { EXPECT_EQ(sysParams.receiptFixedRows, 8); }},
+        {"cs_cs004", 0, [] { EXPECT_EQ(sysParams.displayBaud, 2400); }},
+        {"cs_cs004", 1, [] { EXPECT_EQ(sysParams.displayBaud, 9600); }},
+        {"cs_cs031", 4, [] { EXPECT_EQ(sysParams.fontSize, 12); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " = " + c.stored.toString().toStdString());
+        createXtcs();
+        setParam(c.column, c.stored);
+        loadSysParams();
+        c.check();
+    }
+
+    // A parameter never stored (no row: every value reads as "") takes the
+    // field's default, whatever the previous load gave: the history panels
+    // are on, as a new account set stores them; everything else is off.
+    createXtcs();
+    for (const char *on : {"cs_cs001", "cs_cs003", "cs_cs007", "cs_cs013", "cs_cs017", "cs_cs025"}) setParam(on, 1);
+    setParam("cs_cs005", 10);
+    loadSysParams();
+    ASSERT_TRUE(sysParams.levelPrices && sysParams.purchaseOrders && !sysParams.customerHistory);
+    db().exec("delete from jxc_xtcs");
+    loadSysParams();
+    EXPECT_TRUE(sysParams.customerHistory && sysParams.supplierHistory);
+    for (const bool on : {sysParams.warnLowPrepayment, sysParams.auxUnitStock, sysParams.purchaseOrders,
+                          sysParams.levelPrices, sysParams.refuseExpiredSale, sysParams.supplierLicences})
+        EXPECT_FALSE(on);
+    EXPECT_EQ(sysParams.saleFixedRows, 0);
+    EXPECT_EQ(sysParams.displayBaud, 9600);
+}
+
 TEST_F(LoginStateTest, ReloadWhoseParameterReadFailsKeepsTheSpeedAndAnEmptyBackupReadsAsZero)
 {
     db().exec("insert into jxc_backup (back_auto,back_sj,back_exit) values (1,12,1)");
     loadSysParams();
-    ASSERT_EQ(csCs004, "2400");
+    ASSERT_EQ(sysParams.displayBaud, 2400);
     ASSERT_EQ(backSj, 12);
 
     // The parameter row cannot be read (the read is swallowed) and the backup
@@ -225,7 +272,7 @@ TEST_F(LoginStateTest, ReloadWhoseParameterReadFailsKeepsTheSpeedAndAnEmptyBacku
     db().exec("alter table jxc_xtcs rename to jxc_xtcs_old");
     db().exec("delete from jxc_backup");
     loadSysParams();
-    EXPECT_EQ(csCs004, "2400"); // not mapped a second time into "9600"
+    EXPECT_EQ(sysParams.displayBaud, 2400); // not mapped a second time into 9600
     EXPECT_EQ(csCgdj, "2");
     EXPECT_EQ(backSj, 0);
     EXPECT_EQ(backAuto, "0");
@@ -275,7 +322,7 @@ TEST_F(NewAccountSetTest, LoadOnTheDefaultRowsOfANewSet)
     EXPECT_EQ(csJews, "2");
     EXPECT_EQ(fontSize, 10);
     EXPECT_EQ(csHbfh, "￥");
-    EXPECT_EQ(csCs004, "2400");
+    EXPECT_EQ(sysParams.displayBaud, 2400);
     EXPECT_EQ(csPosrq, "True");
     EXPECT_TRUE(showJj && showSj && showCbj && canModiDate);
     EXPECT_EQ(spxsFr3, "spxs.fr3");

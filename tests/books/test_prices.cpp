@@ -60,17 +60,17 @@ TEST_F(PricesTest, SalePriceChain)
     };
     for (const Case &c : cases) {
         csXsdj = QString::fromLatin1(c.xsdj);
-        csCs013 = QString::fromLatin1(c.levels);
+        sysParams.levelPrices = isTrue(QString::fromLatin1(c.levels));
         const QString got = c.unit ? khSalePriceDw(QString::fromLatin1(c.kh), QString::fromLatin1(c.g), QString::fromUtf8(c.unit))
                                    : khSalePrice(QString::fromLatin1(c.kh), QString::fromLatin1(c.g));
         EXPECT_EQ(got, QString::fromLatin1(c.want)) << c.what;
     }
     execSql("update jxc_khxx set kh_sn='K3x', kt_sn='1003' where kh_sn='K1'");
     csXsdj = "0";
-    csCs013 = "1";
+    sysParams.levelPrices = true;
     EXPECT_EQ(khSalePrice("K3x", "G1"), "7.5"); // level 1003 reads g_sj3
     EXPECT_EQ(khPriceLevel("K3x"), "1003");
-    csCs013 = "False";
+    sysParams.levelPrices = false;
     EXPECT_EQ(khPriceLevel("K3x"), "1000");
 }
 

@@ -142,7 +142,7 @@ TEST_F(ProductCodesTest, AuxiliaryUnitModes)
 
 TEST_F(ProductCodesTest, AuxiliaryUnitDialogScalesPricesAndSetsThePacking)
 {
-    csCs013 = "1";
+    sysParams.levelPrices = true;
     csXsws = 2;
     Dataset &rows = dmSet("Q_GoodsDw");
     rows.open("select * from jxc_goodsdw where g_sn='2' order by id");

@@ -339,7 +339,7 @@ TEST_F(EditorTest, ChangesMadeAtAnotherWorkstationMeanwhileAreRefusedWithNothing
 TEST_F(EditorTest, AmountBoxesTakePlainNumbersOnlyAndThePictureMenuIsReachable)
 {
     csLsj = "0";
-    csCs013 = "1";
+    sysParams.levelPrices = true;
     dialogs.expect("F_Spxxgl_Add", [](QDialog *d) {
         // The unit grid's price columns follow the parameters as the boxes do.
         auto *units = static_cast<ProductEditor *>(d)->gridDw;

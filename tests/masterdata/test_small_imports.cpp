@@ -126,7 +126,7 @@ TEST_F(SmallImportTest, AuxiliaryUnitDialogCancelAndASecondWorkbook)
 
 TEST_F(SmallImportTest, PricesAndLocations)
 {
-    csCs013 = "1";
+    sysParams.levelPrices = true;
     const QString prices = dir() + "dj.xlsx", places = dir() + "kw.xlsx";
     writeSheet(prices, {"商品编号", "商品名称", "单价"},
                {{"1", "纱布", "3.3"}, {"8", "无", "1"}, {"2", "棉签", "1.6"}, {"1", "纱布", "-1"}, {"2", "棉签", "一元"}, {"2", "棉签", ""},

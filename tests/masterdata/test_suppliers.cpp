@@ -54,7 +54,7 @@ TEST_F(SupplierTest, AddWithLicenceDefaultsLongTermTypeAndPhotos)
         photoKey = key.toString();
         return QVariant(1);
     });
-    csCs025 = "1";
+    sysParams.supplierLicences = true;
     inList([this](TF_Ghsgl *list) {
         EXPECT_TRUE(list->grid->visibleFields().contains("ghs_gsp"));
         dialogs.expect("F_Ghsgl_Add", [this](QDialog *a) {
@@ -103,7 +103,7 @@ TEST_F(SupplierTest, AddWithLicenceDefaultsLongTermTypeAndPhotos)
 
 TEST_F(SupplierTest, LicenceColumnsAndFieldsFollowTheParameter)
 {
-    csCs025 = "0";
+    sysParams.supplierLicences = false;
     inList([this](TF_Ghsgl *list) {
         const QStringList shown = list->grid->visibleFields();
         for (const char *hidden : {"ghs_xkzh", "ghs_zczh", "ghs_gsp", "ghs_gmp", "ghs_zlrzqk", "ghs_frno", "ghs_ypjyxkz",

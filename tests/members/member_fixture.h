@@ -26,7 +26,7 @@ protected:
         jfYelj = "False";
         jfDbjf = "0";
         jfSrjfbs = "0";
-        csTjcyjf = "True";
+        sysParams.offersEarnPoints = true;
     }
     void TearDown() override
     {

@@ -63,7 +63,7 @@ TEST_F(MemberPostingTest, StoredValuePaymentOnTopUpRule)
 
 TEST_F(MemberPostingTest, SpecialPriceBillChangesNothingAndItsCancelNeither)
 {
-    csTjcyjf = "False";
+    sysParams.offersEarnPoints = false;
     addBill("XS1", "100002", "2026-03-15", 50, 0, {{"TJ", 1, 50}});
     // The cancel of such a bill used to take a visit and the amount off the member.
     postAndReverse("XS1", "XS", "0|0|0|0|0|0|100002");
@@ -239,10 +239,10 @@ TEST_F(MemberPostingTest, HousekeepingOfTheTill)
     addBill("GD1", "100001", "2026-03-14 18:00:00", 10, 0, {{"G1", 1, 10}}, "gd");
     addBill("GD2", "100001", "2026-03-15 08:00:00", 10, 0, {{"G1", 1, 10}}, "gd");
     addBill("XS1", "100001", "2026-03-01", 10, 0, {{"G1", 1, 10}});
-    csPoshooktoday = "False";
+    sysParams.holdsTodayOnly = false;
     clearPosGd();
     EXPECT_EQ(queryScalar("select count(*) from jxc_posxsd"), "3");
-    csPoshooktoday = "True";
+    sysParams.holdsTodayOnly = true;
     clearPosGd();
     EXPECT_EQ(rowsText(openSelect("select distinct gl_djh from jxc_posxssp order by gl_djh")), "GD2\nXS1");
 

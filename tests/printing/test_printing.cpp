@@ -60,8 +60,8 @@ protected:
         csZjews = QStringLiteral("0");
         csDysx = QStringLiteral("0");
         csEmployts = QStringLiteral("0");
-        csCs005 = QStringLiteral("0");
-        csCs006 = QStringLiteral("0");
+        sysParams.saleFixedRows = 0;
+        sysParams.receiptFixedRows = 0;
 
         QDir().mkpath(dir() + QStringLiteral("report"));
         for (const QString &f : QDir(templatesDir()).entryList({QStringLiteral("*.fr3")}))
@@ -340,7 +340,7 @@ TEST_F(PrintTest, PageFillingPadsToWholePagesOfThisWorkstation)
     execSql(QStringLiteral("insert into jxc_tempspxf (rid,a_name,ts_bz2) values (99,'admin','other-session')"));
     execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,a_name) values ('cart','admin')"));
 
-    csCs005 = QStringLiteral("5");
+    sysParams.saleFixedRows = 5;
     struct Case { const char *no; int rows; };
     for (const Case &c : {Case{"XS2406300001", 10}, Case{"XS2406300002", 10}, Case{"XS0", 0}}) {
         const PrintSelect s = printDocLines(QString::fromLatin1(c.no), QStringLiteral("XS"));
@@ -364,18 +364,14 @@ TEST_F(PrintTest, PageFillingPadsToWholePagesOfThisWorkstation)
               (QStringList{G1, G1, G1, G1, G2, G2, "", "", "", ""}));
 
     // A purchase receipt fills by its own count.
-    csCs005 = QStringLiteral("0");
-    csCs006 = QStringLiteral("4");
+    sysParams.saleFixedRows = 0;
+    sysParams.receiptFixedRows = 4;
     insert(QStringLiteral("jxc_jhd"), {{"gl_djh", "CJ2406300001"}, {"ghs_sn", "100001"}});
     insert(QStringLiteral("jxc_jhsp"), {{"gl_djh", "CJ2406300001"}, {"g_sn", G1}, {"jh_sl", 1}});
     const PrintSelect cj = printDocLines(QStringLiteral("CJ2406300001"), QStringLiteral("CJ"));
     const ResultSet cjRows = linesOf(cj);
     EXPECT_EQ(cjRows.rowCount(), 4);
     EXPECT_EQ(cjRows.text(0, QStringLiteral("gc_name")), QStringLiteral("注射穿刺器械"));
-
-    // A count that is not a whole number: no filling, the lines print as they are.
-    csCs006 = QStringLiteral("abc");
-    EXPECT_EQ(linesOf(printDocLines(QStringLiteral("CJ2406300001"), QStringLiteral("CJ"))).rowCount(), 1);
 }
 
 TEST_F(PrintTest, LineSelectsOrderMergeAndMissingProducts)
@@ -405,7 +401,7 @@ TEST_F(PrintTest, LineSelectsOrderMergeAndMissingProducts)
     EXPECT_EQ(merged.text(0, QStringLiteral("ls_sl")), QStringLiteral("5"));
     EXPECT_EQ(merged.text(0, QStringLiteral("g_name")), QStringLiteral("一次性使用无菌注射器"));
     // With page filling on the lines print unmerged.
-    csCs005 = QStringLiteral("10");
+    sysParams.saleFixedRows = 10;
     EXPECT_EQ(linesOf(printDocLines(QStringLiteral("XS2406300001"), QStringLiteral("XS"))).rowCount(), 10);
 
     // Every stored document's print is logged; prefixes without lines give an empty select.
@@ -549,7 +545,7 @@ TEST_F(PrintTest, FilledSalePrintsTheConfiguredRowsPerPage)
     QList<SaleLine> lines;
     for (int i = 0; i < 7; ++i) lines.append({G1, 1, 10, 1, QStringLiteral("P%1").arg(i)});
     sale(QStringLiteral("XS2406300001"), lines, 70, 70);
-    csCs005 = QStringLiteral("5");
+    sysParams.saleFixedRows = 5;
     Report rep;
     prepareDocPrint(rep, QStringLiteral("spxs.fr3"), QStringLiteral("XS2406300001"), QStringLiteral("spxs"));
     const PreparedReport out = rep.prepare();

@@ -46,8 +46,8 @@ const TemplateDataset *dataset(const TemplateInfo &info, const QString &name)
 TEST_F(TemplateInfoTest, EveryPrintedTemplateIsDescribedFromItsRoutineWithoutWriting)
 {
     // Page filling on: its fill rows are written while describing and must not stay.
-    csCs005 = "10";
-    csCs006 = "10";
+    sysParams.saleFixedRows = 10;
+    sysParams.receiptFixedRows = 10;
     const QString before = writes();
     int described = 0;
     for (const QString &f : QDir(templatesDir()).entryList({"*.fr3"})) {
@@ -118,7 +118,7 @@ TEST_F(TemplateInfoTest, PreviewTakesTheLatestStoredDocumentAndWritesNothing)
         execSql("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje) values (?,'100001','100001','2024-06-30',10)", {no});
         execSql("insert into jxc_jhsp (gl_djh,g_sn,jh_sl,jh_zje) values (?,'10010001',1,10)", {no});
     }
-    csCs006 = "8"; // page filling writes fill rows on printing
+    sysParams.receiptFixedRows = 8; // page filling writes fill rows on printing
     const QString before = writes();
     const ReportTemplate t = ReportTemplate::parse([&] {
         QFile in(templatesDir() + "cgjh.fr3");

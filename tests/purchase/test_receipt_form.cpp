@@ -173,7 +173,7 @@ TEST_F(ReceiptFormTest, EndToEndFromTheMenuEntry)
         ui::click(f, "btn_Prin3");
         EXPECT_EQ(out.previewed.size(), 2);
         // With the style choice on, printing asks for the style first.
-        csCs011 = QStringLiteral("1");
+        sysParams.chooseReceiptStyle = true;
         const QString style = cgjhFr3;
         dialogs.expect("F_PrinSele", [](QDialog *d) {
             EXPECT_TRUE(ui::find<QAbstractButton>(d, "rPrin1")->isChecked());
@@ -184,7 +184,7 @@ TEST_F(ReceiptFormTest, EndToEndFromTheMenuEntry)
         ui::click(f, "btn_Chakan3");
         EXPECT_EQ(out.previewed.size(), 3);
         EXPECT_EQ(cgjhFr3, "cgjh2.fr3");
-        csCs011 = QStringLiteral("0");
+        sysParams.chooseReceiptStyle = false;
         cgjhFr3 = style;
         ui::key(f, Qt::Key_Escape);
     });

@@ -92,7 +92,7 @@ protected:
             steps(static_cast<TF_Cgth *>(d));
             if (d->isVisible()) ui::render(d);
         });
-        main->entryClick(isTrue(csCs007) ? "btn_Menu1_Btn9" : "btn_Menu1_Btn2");
+        main->entryClick(sysParams.purchaseOrders ? "btn_Menu1_Btn9" : "btn_Menu1_Btn2");
     }
     std::unique_ptr<TF_MainForm> main;
 };

@@ -27,7 +27,7 @@ protected:
         // Entered afterwards, dated the day before the sale.
         addReceipt({"CJ24060210001", "2024-06-02 09:00:00", W1, {}, 200, 200}, {{P1, 10, 10, 20, 200}});
         ASSERT_EQ(auditCj(QStringLiteral("CJ24060210001")), QString());
-        afterSignIn = [] { csCs023 = QStringLiteral("1"); };
+        afterSignIn = [] { sysParams.summaryDifference = true; };
     }
     void TearDown() override
     {

@@ -200,7 +200,7 @@ TEST_F(DocQueryTest, EveryKindListedWithItsLinesKeyBindingAndPreviews)
 
         // a till sale previews as the POS bill, without the print-style choice
         execSql("update jxc_xtcs set cs_cs010=1");
-        csCs010 = "1";
+        sysParams.chooseSaleStyle = true;
         execSql("insert into jxc_posxsd (gl_djh,ck_sn,pos_xsrq,pos_yfje,pos_sfje,a_name,u_sn) "
                 "values ('XS0001','100001','2026-03-10 09:00:00',100,100,'admin','U01')");
         ui::setText(f, "tkey", "XS0001");

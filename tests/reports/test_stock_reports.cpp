@@ -51,7 +51,7 @@ protected:
         stockRow("ly", "LY24062010001", "2024-06-20 10:00:00", P1, W2, 1, 10, 10, 10);
         receipt("CJ24063010001", "2024-06-30 23:59:30", W1, P1, 1, 11);
         receipt("CJ24070210001", "2024-07-02 09:00:00", W1, P3, 1, 10);
-        afterSignIn = [] { csCs023 = QStringLiteral("1"); };
+        afterSignIn = [] { sysParams.summaryDifference = true; };
     }
     void TearDown() override
     {

@@ -196,13 +196,13 @@ TEST_F(SalesFormTest, EndToEndFromTheMenuEntry)
               QStringLiteral("10010001|8\n10010002|2"));
     EXPECT_EQ(queryScalar("select k_ljje from jxc_ysyfk where k_type='kh' and k_ghskh=? order by id desc limit 1", {KH2}).toDouble(), 57);
     // The style picker before a print with cs_cs010, never in a continuous print.
-    csCs010 = QStringLiteral("1");
+    sysParams.chooseSaleStyle = true;
     dialogs.expect("F_PrinSele", [](QDialog *d) { ui::click(d, "btnOK"); });
     F_Spxs->previewStored(NO);
     EXPECT_EQ(out.previewed.size(), 1);
     F_Spxs->printStored({NO});
     EXPECT_EQ(out.printed.size(), 2);
-    csCs010 = QStringLiteral("0");
+    sysParams.chooseSaleStyle = false;
     if (pdfToTextAvailable()) {
         Report rep;
         ASSERT_TRUE(F_Spxs->preparePrint(rep, NO, "2"));

@@ -32,9 +32,9 @@ void PostingTest::setParam(const QString &key, const QString &value)
     else if (key == "cs_jews") csJews = value;
     else if (key == "cs_zjews") csZjews = value;
     else if (key == "cs_kp") csKp = value;
-    else if (key == "cs_cs007") csCs007 = value;
-    else if (key == "cs_cs008") csCs008 = value;
-    else if (key == "cs_cs009") csCs009 = value;
+    else if (key == "cs_cs007") sysParams.purchaseOrders = isTrue(value);
+    else if (key == "cs_cs008") sysParams.salesOrders = isTrue(value);
+    else if (key == "cs_cs009") sysParams.costFromStock = isTrue(value);
     else if (key == "cs_xsjgts") csXsjgts = value;
     else if (key == "adminName") adminName = value;
     else if (key == "cs_kc") csKc = value;

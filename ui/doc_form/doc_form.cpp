@@ -442,8 +442,8 @@ void DocForm::dateChanged(const QDate &d)
 QString printStyleOf(const DocKind &kind)
 {
     const QString prefix = QString::fromLatin1(kind.prefix);
-    if (prefix == QLatin1String("XS") && isTrue(csCs010)) return QStringLiteral("spxs");
-    if (prefix == QLatin1String("CJ") && isTrue(csCs011)) return QStringLiteral("cgjh");
+    if (prefix == QLatin1String("XS") && sysParams.chooseSaleStyle) return QStringLiteral("spxs");
+    if (prefix == QLatin1String("CJ") && sysParams.chooseReceiptStyle) return QStringLiteral("cgjh");
     return QString();
 }
 
@@ -461,7 +461,7 @@ bool DocForm::setKind(const DocKind &k)
 
 bool DocForm::auditOnSave() const { return csShdj != QLatin1String("0") && csShdj != QLatin1String("False"); }
 
-bool DocForm::printOnSave() const { return isTrue(csCs016); }
+bool DocForm::printOnSave() const { return sysParams.printReceiptOnSave; }
 
 void DocForm::saveDocument()
 {

@@ -38,8 +38,8 @@ LineVisibility purchaseLineVisibility(const QString &priceKind)
     v.sj = showSj;
     v.tax = priceVisible(csHs, priceKind);
     v.discount = isTrue(csJhzk) && showJj;
-    v.shelf = isTrue(csCs012);
-    v.acceptance = isTrue(csCs007);
+    v.shelf = sysParams.shelves;
+    v.acceptance = sysParams.purchaseOrders;
     return v;
 }
 
@@ -50,9 +50,9 @@ LineVisibility salesLineVisibility(const QString &priceKind)
     v.sj = showSj;
     v.tax = priceVisible(csHs, priceKind);
     v.discount = isTrue(csJhzk) && showSj;
-    v.shelf = isTrue(csCs012);
-    v.acceptance = isTrue(csCs008);
-    v.order = isTrue(csCs008);
+    v.shelf = sysParams.shelves;
+    v.acceptance = sysParams.salesOrders;
+    v.order = sysParams.salesOrders;
     v.cost = showCbj;
     return v;
 }
@@ -130,8 +130,8 @@ LineVisibility kindLineVisibility(const DocKind &kind)
     v.sj = showSj;
     v.tax = priceVisible(csHs, purchase ? QStringLiteral("cj") : QStringLiteral("xs"));
     v.discount = (!purchase || isTrue(csJhzk)) && v.jj;
-    v.shelf = isTrue(csCs012);
-    v.acceptance = isTrue(csCs007);
+    v.shelf = sysParams.shelves;
+    v.acceptance = sysParams.purchaseOrders;
     v.cost = showJj;
     return v;
 }

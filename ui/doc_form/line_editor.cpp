@@ -281,13 +281,13 @@ void DocLineEditor::fill()
     QString hist = QStringLiteral("select b.j_jhrq,a.* from %1 a,%2 b where a.gl_djh=b.gl_djh and b.j_status=1 and a.g_sn=?")
                        .arg(QString::fromLatin1(m_style.historyLines), QString::fromLatin1(m_style.historyHeaders));
     Params hp{m_target.gSn};
-    if (csEmploy != QLatin1String("0") && csEmploy != QLatin1String("False")) {
+    if (sysParams.supplierHistory) {
         hist += QStringLiteral(" and b.ghs_sn=?");
         hp << m_target.ghsSn;
     }
     qJhLs.open(hist + QStringLiteral(" order by a.gl_djh desc,a.id desc limit 10"), hp);
 
-    acceptanceBox->setVisible(m_style.acceptance && isTrue(csCs007));
+    acceptanceBox->setVisible(m_style.acceptance && sysParams.purchaseOrders);
     comYsr->clear();
     const ResultSet staff = openSelect(QStringLiteral("select u_name,u_sn from jxc_user where u_cg<>0 order by id"));
     for (int r = 0; r < staff.rowCount(); ++r) comYsr->addKeyed(staff.text(r, 0), staff.text(r, 1));

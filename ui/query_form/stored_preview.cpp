@@ -23,7 +23,7 @@ bool previewStoredDocument(const QString &djh, QWidget *parent)
         const DocKind *kind = docKindOf(no);
         if (!kind || !kind->printVars) return false;
         const QString prefix = QString::fromLatin1(kind->prefix);
-        if ((prefix == QLatin1String("XS") && isTrue(csCs010)) || (prefix == QLatin1String("CJ") && isTrue(csCs011))) {
+        if ((prefix == QLatin1String("XS") && sysParams.chooseSaleStyle) || (prefix == QLatin1String("CJ") && sysParams.chooseReceiptStyle)) {
             TF_PrinSele style(prefix == QLatin1String("XS") ? QStringLiteral("spxs") : QStringLiteral("cgjh"), parent);
             style.showModal();
         }
