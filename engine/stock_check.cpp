@@ -17,13 +17,12 @@ struct ShortBatch {
 // The batch texts of a table as the batch rows keep them: the number
 // ("" for NULL), the other texts only with a number; a text the table lacks
 // is "".
-QString batchTexts(const QString &table, const QString &phColumn, const QString &alias = {})
+QString batchTexts(const QString &table, const QString &phColumn)
 {
-    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
-    const QString ph = QStringLiteral("ifnull(%1%2,'')").arg(a, phColumn);
+    const QString ph = QStringLiteral("ifnull(%1,'')").arg(phColumn);
     auto text = [&](const char *c) {
         return tableHasColumn(table, QLatin1String(c))
-                   ? QStringLiteral("case when %1='' then '' else ifnull(%2%3,'') end").arg(ph, a, QLatin1String(c))
+                   ? QStringLiteral("case when %1='' then '' else ifnull(%2,'') end").arg(ph, QLatin1String(c))
                    : QStringLiteral("''");
     };
     return QStringLiteral("%1 as ph,%2 as yxq,%3 as scrq,%4 as mjph").arg(ph, text("t_yxq"), text("t_scrq"), text("t_mjph"));

@@ -78,6 +78,12 @@ void TF_Hyzs_Sele::modeChosen(int mode)
         w->setVisible(mode != 0);
 }
 
+void TF_Hyzs_Sele::FormActivate()
+{
+    // In the form's font (applied when it shows): wide enough for the longest way of giving.
+    comFs->setMinimumWidth(comFs->sizeHint().width());
+}
+
 void TF_Hyzs_Sele::btnOKClick()
 {
     members::PlanInput in;

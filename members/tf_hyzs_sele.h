@@ -12,6 +12,7 @@ class TF_Hyzs_Sele : public HvForm {
 public:
     // id < 0 adds a plan; otherwise the plan of that id is edited.
     TF_Hyzs_Sele(qint64 id, QWidget *parent = nullptr);
+    void FormActivate() override;
     void btnOKClick();
     void modeChosen(int mode);
 

@@ -97,9 +97,6 @@ TF_Posxs_Lsz::TF_Posxs_Lsz(QWidget *parent) : QueryForm(parent)
     bills.filters->addWidget(new QLabel(QStringLiteral("经办人："), bills.widget));
     comUser = keyedCombo(bills.widget, "comUser");
     bills.filters->addWidget(comUser);
-    // Filled at every activation: each box grows to its longest entry ("所有收银员").
-    for (QComboBox *c : {static_cast<QComboBox *>(comAdmin), static_cast<QComboBox *>(comUser)})
-        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     bills.filters->addStretch();
     bills.search = [this] { btnSearch1Click(); };
     addPageButton(bills, "btnSearch1", QStringLiteral("查询(F2)"), [this] { search(0); });

@@ -150,11 +150,14 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace {
 // Sample rows in a table, each column filled by its declared type; codes
@@ -233,8 +236,9 @@ void fillSampleRows()
     execSql("insert into jxc_dept (de_sn,de_name) values ('100002','销售部'),('100003','财务部')");
 }
 
-// Labels, buttons and group titles of a shown window narrower than their
-// text ("录数：" for "记录数：", "步骤三：…请点"): "object: text" each.
+// Labels, buttons, group titles and combo boxes of a shown window narrower
+// than their text ("录数：" for "记录数：", "步骤三：…请点", "所有收银员"):
+// "object: text" each.
 QStringList cutTexts(QWidget *window)
 {
     QStringList cut;
@@ -264,6 +268,22 @@ QStringList cutTexts(QWidget *window)
         int need = textWidth(b->fontMetrics(), b->text());
         if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b)) need = b->sizeHint().width() - 2;
         if (b->width() < need) cut << b->objectName() + QLatin1String(": ") + b->text();
+    }
+    // A combo box's items, each in the field beside its arrow when chosen
+    // (what an editable one shows of a typed text is not judged).
+    for (QComboBox *c : window->findChildren<QComboBox *>()) {
+        if (!c->isVisibleTo(window)) continue;
+        QString text;
+        for (int i = 0; i < c->count(); ++i)
+            if (textWidth(c->fontMetrics(), c->itemText(i)) > textWidth(c->fontMetrics(), text)) text = c->itemText(i);
+        if (text.isEmpty()) continue;
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        opt.frame = c->hasFrame();
+        opt.currentText = text;
+        const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        if (field.width() < textWidth(c->fontMetrics(), text)) cut << c->objectName() + QLatin1String(": ") + text;
     }
     return cut;
 }

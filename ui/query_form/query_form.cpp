@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateEdit>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +132,7 @@ void QueryForm::FormActivate()
         resetClasses();
         activate();
         for (Page *p : std::as_const(m_pages)) {
+            fitFilterLists(*p);
             if (!p->layoutName.isEmpty()) loadGridLayout(p->layoutName, p->grid);
             applyColumnRights(p->grid, p->cols, p->colCount);
         }
@@ -154,6 +156,15 @@ void QueryForm::FormClose()
 }
 
 // ---------------------------------------------------------------- filters
+
+void QueryForm::fitFilterLists(Page &p)
+{
+    // The lists are filled at each activation ("所有收银员", the staff, the
+    // warehouses): each keeps the width its longest entry needs in its font.
+    for (int i = 0; i < p.filters->count(); ++i)
+        if (auto *c = qobject_cast<QComboBox *>(p.filters->itemAt(i)->widget()))
+            c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+}
 
 DateRange QueryForm::Period::range() const { return {from->date().toString(kDay), to->date().toString(kDay)}; }
 

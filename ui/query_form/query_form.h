@@ -240,6 +240,8 @@ protected:
 
 private:
     void placeClassPanel();
+    // The page's filter lists keep the width of their longest entry.
+    void fitFilterLists(Page &p);
     QList<Page *> m_pages;
     QList<ClassBox *> m_classBoxes;
     QList<PartnerBox *> m_partnerBoxes;
