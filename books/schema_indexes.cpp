@@ -67,7 +67,6 @@ const std::vector<IndexDef> &indexDefs()
         {"jxc_goodslist", "g_sn,ck_sn,gl_kdrq"},
         {"jxc_goodslist", "gl_kdrq"},
         {"jxc_goodslist", "u_name,gl_kdrq"}, // a salesman's sales (statistics, commission)
-        {"jxc_goodslist", "ghs_sn,gl_kdrq"}, // a partner's goods rows (the receivable and payable ledger's detail)
         {"jxc_kcsp", "g_sn,ck_sn"},
         {"jxc_tkc", "g_sn,ck_sn,t_ph"},
         {"jxc_rklist", "g_sn,ck_sn"},

@@ -179,12 +179,10 @@ void step20261219()
     addMissingColumns({{"jxc_lsxssp", "ls_cardno", "varchar(32)"}, {"jxc_lsxssp", "t_cfhm", "nvarchar(32)"}});
 }
 
-// A partner's goods rows by date (the receivable and payable ledger's
-// detail of one customer or supplier), purchase orders by date (the order
-// query's lines and the order import).
+// Purchase orders by date (the order query's lines and the order import).
 void step20261220()
 {
-    addMissingIndexes({{"jxc_goodslist", "ghs_sn,gl_kdrq"}, {"jxc_cgd", "j_jhrq"}});
+    addMissingIndexes({{"jxc_cgd", "j_jhrq"}});
 }
 
 struct Step {
