@@ -83,7 +83,11 @@ struct Limits {
 };
 Limits limitsOf(PasswordCost cost)
 {
-    if (cost == PasswordCost::Card) return {2, 4u << 20};
+    // A card password is a short PIN typed at the till and imported by the
+    // ten thousand: one pass over 2 MiB (about 6 ms) keeps a sheet of 10,000
+    // within a minute on two cores; a stored hash of the former cost still
+    // checks and is written again at the new one.
+    if (cost == PasswordCost::Card) return {1, 2u << 20};
     return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
 }
 } // namespace
