@@ -188,6 +188,8 @@ bool isTrue(const QString &s)
     return !(s.isEmpty() || s == QLatin1String("0") || s == QLatin1String("False"));
 }
 
+bool auditsOnSave() { return csShdj != QLatin1String("0") && csShdj != QLatin1String("False"); }
+
 bool priceVisible(const QString &flag, const QString &kind)
 {
     if (flag == QLatin1String("0") || flag == QLatin1String("False")) return false;

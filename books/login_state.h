@@ -209,6 +209,10 @@ extern QString gridMsgOk;   // "1" while a grid layout is being adjusted
 // false for "", "0" and "False" (exact, case-sensitive); true for any other text.
 bool isTrue(const QString &s);
 
+// A document is audited as it is saved (cs_shdj): every kind's save asks
+// this one rule; an unset flag counts as set.
+bool auditsOnSave();
+
 // flag neither "0" nor "False" (an empty flag counts as true), and for kind
 // "cj" also showJj, "xs" also showSj, "all" both.
 bool priceVisible(const QString &flag, const QString &kind);

@@ -36,7 +36,7 @@ double batchStock(const QString &gSn, const QString &ckSn, const QString &ph, co
         .toDouble();
 }
 
-bool auditOnSave() { return csShdj != QLatin1String("0") && csShdj != QLatin1String("False"); }
+bool auditOnSave() { return auditsOnSave(); }
 
 QString pendingLineRefusal(const QString &linesTable, qint64 lineId, const DocKind *kind)
 {

@@ -59,7 +59,7 @@ QString saveRefusal(const OrderHeader &h, int operatorLines)
     return docs::linesRefusal(kind(), h.docNo);
 }
 
-bool auditOnSave() { return csShdj != QLatin1String("0") && csShdj != QLatin1String("False"); }
+bool auditOnSave() { return auditsOnSave(); }
 
 QString saveOrder(const OrderHeader &h, qint64 *headerId)
 {

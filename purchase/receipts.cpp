@@ -147,7 +147,7 @@ QString saveRefusal(const ReceiptHeader &h, int operatorLines)
     return linesRefusal(h.docNo);
 }
 
-bool auditOnSave() { return csShdj != QLatin1String("0") && csShdj != QLatin1String("False"); }
+bool auditOnSave() { return auditsOnSave(); }
 
 QString saveReceipt(const ReceiptHeader &h, qint64 *headerId)
 {

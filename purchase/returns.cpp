@@ -87,7 +87,7 @@ bool stockAllows(const QString &docNo, const QString &ckSn, Prompter &prompter)
     return stockMessageAllows(checkStockEnough(docNo, ckSn, kPrefix), prompter);
 }
 
-bool auditOnSave() { return csShdj != QLatin1String("0") && csShdj != QLatin1String("False"); }
+bool auditOnSave() { return auditsOnSave(); }
 
 QString saveReturn(const ReturnHeader &h, qint64 *headerId)
 {

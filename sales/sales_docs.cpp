@@ -136,7 +136,7 @@ QString prepaymentQuestion(const QString &khSn, int settle, double payable, doub
            QStringLiteral("，\r\n\r\n不足以支付本单的金额。\r\n\r\n继续保存吗？");
 }
 
-bool auditOnSave() { return csShdj != QLatin1String("0") && csShdj != QLatin1String("False"); }
+bool auditOnSave() { return auditsOnSave(); }
 
 QString saveConfirmation()
 {

@@ -68,7 +68,7 @@ QString saveRefusal(const ReturnHeader &h, int operatorLines)
     return docs::linesRefusal(kind(), h.docNo);
 }
 
-bool auditOnSave() { return csShdj != QLatin1String("0") && csShdj != QLatin1String("False"); }
+bool auditOnSave() { return auditsOnSave(); }
 
 QString saveConfirmation()
 {

@@ -53,7 +53,7 @@ void fillWarehouses(KeyedList &list, bool allItem)
     for (int r = 0; r < rs.rowCount(); ++r) list.add(rs.text(r, 0), rs.text(r, 1));
 }
 
-bool auditOnSave() { return csShdj != QLatin1String("0") && csShdj != QLatin1String("False"); }
+bool auditOnSave() { return auditsOnSave(); }
 
 double lineAmount(double dj, double sl)
 {

@@ -459,7 +459,7 @@ bool DocForm::setKind(const DocKind &k)
     return true;
 }
 
-bool DocForm::auditOnSave() const { return csShdj != QLatin1String("0") && csShdj != QLatin1String("False"); }
+bool DocForm::auditOnSave() const { return auditsOnSave(); }
 
 bool DocForm::printOnSave() const { return sysParams.printReceiptOnSave; }
 
