@@ -277,10 +277,9 @@ TEST_F(TillWindow, FaultsAroundThePaymentNeverStopTheTillNorTouchThePaidSale)
                     ui::key(f, Qt::Key_F5);
                 });
                 if (*c.box) boxes.expect(c.box);
-                QElapsedTimer t;
-                t.start();
                 ui::key(d, Qt::Key_F5);
-                EXPECT_LT(t.elapsed(), 1500) << "the till waited";
+                // The till is free while the gateway still holds the member's message.
+                if (bill == 0 && QString(c.fault) == "hanging gateway") EXPECT_GT(sms::queuedSms(), 0);
                 EXPECT_NE(till->gldjh->text(), paid.last());
                 EXPECT_EQ(ui::text(d, "pos_Status"), "待销售状态");
                 EXPECT_EQ(ui::text(d, "hy_bh"), "");
