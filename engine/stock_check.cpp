@@ -57,15 +57,19 @@ ShortBatch shortBatch(const DocKind &k, const QString &djh, const QString &ckSn,
     return firstShortBatch(leaving, {ckSn, djh}, countBack);
 }
 
-// What a split or bundle takes out of stock: at its audit the split's
-// product (the header row) or the bundle's parts (the lines, each in its own
-// warehouse); at its cancel what the audit brought in (its ledger rows that
-// entered stock). Columns: g_sn, ck_sn, the batch texts, sl; bound: the number.
-QString splitBundleLeaving(const DocKind &k, bool cancel)
+// What a cancel takes out again: the document's ledger rows that entered
+// stock. Columns as firstShortBatch reads them; bound: the number.
+QString ledgerRowsIn()
 {
-    if (cancel)
-        return QStringLiteral("select g_sn,ck_sn,%1,gl_sl as sl from jxc_goodslist where gl_djh=? and gl_sl>0")
-            .arg(batchTexts(QStringLiteral("jxc_goodslist"), QStringLiteral("t_ph")));
+    return QStringLiteral("select g_sn,ck_sn,%1,gl_sl as sl from jxc_goodslist where gl_djh=? and gl_sl>0")
+        .arg(batchTexts(QStringLiteral("jxc_goodslist"), QStringLiteral("t_ph")));
+}
+
+// What a split or bundle's audit takes out of stock: the split's product
+// (the header row) or the bundle's parts (the lines, each in its own
+// warehouse). Columns as firstShortBatch reads them; bound: the number.
+QString splitBundleLeaving(const DocKind &k)
+{
     const bool split = QLatin1String(k.prefix) == QLatin1String("CF");
     const QString table = QLatin1String(split ? k.header : k.lines);
     // Of the header only the row the audit posts (the audited one, else the last).
@@ -133,7 +137,7 @@ QString checkBatchStockEnough(const QString &djh, const QString &ckSn, const QSt
     if (isSplitOrBundle(kind)) {
         // Its goods leave from the warehouses of their own rows.
         const DocKind &k = *docKind(kind);
-        const ShortBatch b = firstShortBatch(splitBundleLeaving(k, false), {djh}, false);
+        const ShortBatch b = firstShortBatch(splitBundleLeaving(k), {djh}, false);
         if (b.gSn.isEmpty()) return {};
         return kBatchShortHead + namedBatch(b) +
                (kind == QLatin1String("CF") ? QStringLiteral("：不能拆分！") : QStringLiteral("：不能捆绑！"));
@@ -143,10 +147,11 @@ QString checkBatchStockEnough(const QString &djh, const QString &ckSn, const QSt
     return batchMessage(*k, djh, ckSn, false);
 }
 
-QString checkSplitBundleCancel(const QString &djh, const QString &kind)
+QString checkGoodsInCancel(const QString &djh, const QString &kind)
 {
-    if (!isSplitOrBundle(kind)) return {};
-    const QString leaving = splitBundleLeaving(*docKind(kind), true);
+    const bool loanReturn = kind == QLatin1String("HH");
+    if (!isSplitOrBundle(kind) && !loanReturn) return {};
+    const QString leaving = ledgerRowsIn();
     const QString gSn = queryScalar(QStringLiteral("select a.g_sn from (select g_sn,ck_sn,sum(sl) as sl from (%1) "
                                                    "where g_sn<>'00000000' group by 1,2) a left join jxc_kcsp b on "
                                                    "b.g_sn=a.g_sn and b.ck_sn=a.ck_sn where a.sl>coalesce(b.kc_sl,0) "
@@ -156,7 +161,7 @@ QString checkSplitBundleCancel(const QString &djh, const QString &kind)
     if (!gSn.isEmpty())
         return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + gSn +
                (isTrue(csKc) ? QStringLiteral("”：出库将会出现负库存，是否继续？") : QStringLiteral("”：不能出库！"));
-    if (isTrue(csKc)) return {};
+    if (isTrue(csKc) || loanReturn) return {};
     const ShortBatch b = firstShortBatch(leaving, {djh}, false);
     return b.gSn.isEmpty() ? QString() : QStringLiteral("该单据中商品") + namedBatch(b) + kCancelShort;
 }

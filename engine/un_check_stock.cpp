@@ -279,7 +279,7 @@ UnCheckResult unCheckSplitBundle(const DocKind &s, const QString &djh, const Ask
         stock.finish();
     };
     // What the audit brought in must still be there.
-    const auto shortage = [&] { return checkSplitBundleCancel(djh, L(s.prefix)); };
+    const auto shortage = [&] { return checkGoodsInCancel(djh, L(s.prefix)); };
     const auto gate = [&] { return asked(a, djh) && a.stockAllows(shortage()); };
     return cancelStockDoc(s, djh, gate, shortage, reverse);
 }
@@ -408,8 +408,11 @@ UnCheckResult unCheckHh(const QString &djh, Prompter &prompter, const UnCheckOpt
         execSql(QStringLiteral("update jxc_khjhsp set %1=ifnull(%1,0)-(?) where id=?").arg(L(col)), {r.q, r.id2});
         execSql(QStringLiteral("update jxc_khjhsp set %1=0 where %1<0 and id=?").arg(L(col)), {r.id2});
     };
+    // The goods given back leave the warehouse again: they must still be there.
+    const auto shortage = [&] { return checkGoodsInCancel(djh, QStringLiteral("HH")); };
+    const auto gate = [&] { return asked(a, djh) && a.stockAllows(shortage()); };
     // The return stays as a pending document of its own.
-    return cancelStockDoc(canceller("HH"), djh, [&] { return asked(a, djh); }, {},
+    return cancelStockDoc(canceller("HH"), djh, gate, shortage,
                           [&] { reverseRows(ledgerRows(djh), -1, true, false, {}, loanLines); });
 }
 

@@ -234,14 +234,14 @@ TEST_F(StockCheckTest, EachLinesBatchWhereNegativeStockIsRefused)
         }
         csKc = "0";
         if (cancel) {
-            EXPECT_EQ(checkSplitBundleCancel(djh, kind), c.expected);
+            EXPECT_EQ(checkGoodsInCancel(djh, kind), c.expected);
         } else {
             // a split's or bundle's totals are its posting's own refusal
             if (kind != "CF" && kind != "KB") EXPECT_EQ(checkStockEnough(djh, "W1", kind), c.expected);
             EXPECT_EQ(checkBatchStockEnough(djh, "W1", kind), c.expected);
         }
         csKc = "1";
-        EXPECT_EQ(cancel ? checkSplitBundleCancel(djh, kind) : checkStockEnough(djh, "W1", kind), "");
+        EXPECT_EQ(cancel ? checkGoodsInCancel(djh, kind) : checkStockEnough(djh, "W1", kind), "");
     }
 }
 

@@ -13,6 +13,8 @@
 #include "engine/post_production.h"
 #include "engine/post_split_docs.h"
 #include "engine/post_stock_docs.h"
+#include "engine/ledger_walk.h"
+#include "engine/stock_rows.h"
 #include "engine/un_check.h"
 #include "base/lock_wait.h"
 
@@ -276,6 +278,22 @@ TEST_F(WriteRecheckTest, EveryGoodsInCancelRefusesWhatTheWarehouseNoLongerHolds)
              ASSERT_EQ(auditKb(id, djh), "");
          },
          unCheckKb, P3, W1, 1},
+        {"HH", // 10 of P3 given back on a customer's loan, as an older book holds it
+         [&](const QString &djh) {
+             execSql("insert into jxc_khjh (gl_djh,kh_sn,ck_sn,jh_rq,jh_status,jh_checker,jh_chkrq,a_name) "
+                     "values (?,?,?,'2024-04-01 09:00',1,'admin','2024-04-01','admin')",
+                     {djh, CUS, W2});
+             execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_je,gl_zje,gl_dj,gl_zcb,"
+                     "gl_fdmc,t_ph,t_yxq,t_scrq,t_mjph) values ('hh',?,'2024-04-01 09:00',?,?,10,50,50,5,50,'hh','','','','')",
+                     {djh, P3, W2});
+             const QString id = QString::number(db().lastInsertId());
+             execSql("update jxc_kcsp set kc_sl=kc_sl+10,kc_zsl=kc_zsl+10 where g_sn=? and ck_sn=?", {P3, W2});
+             execSql("update jxc_goods set g_kc=g_kc+10 where g_sn=?", {P3});
+             recalcGoodsList(id, "0");
+             // The warehouse's batch rows hold the goods as well (a loan return moves none itself).
+             addTkcsl(P3, W2, "10", "", "", "", "");
+         },
+         unCheckHh, P3, W2},
     };
     Workstation b;
     int n = 0;
