@@ -27,7 +27,7 @@ const char *kLatestRow = "select id,gl_kc,gl_kczje from jxc_goodslist where g_sn
 // sync per commit does not dominate.
 constexpr qint64 kGroupMs = 100;
 // Progress (and with it a cancel) at least this often, inside a pair too.
-constexpr qint64 kTellMs = 100;
+constexpr qint64 kTellMs = 50;
 // After each commit, while other workstations have the book open, the work
 // pauses this long: a workstation waiting for the lock looks again every few
 // milliseconds (base/sql_conn) and gets it in the gap.
@@ -117,6 +117,35 @@ void deleteRepairRows(const QString &gSn, const QString &ckSn, const QString &fr
             {gSn, ckSn, fromDate});
 }
 
+// A pair as the ledger's text columns compare it (ASCII letters without case).
+QString soldKey(const QString &gSn, const QString &ckSn)
+{
+    QString k = gSn + QChar(1) + ckSn;
+    for (QChar &c : k)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + 32);
+    return k;
+}
+
+// The sum of gl_sl of the xs and xt rows per pair (soldKey), read in table
+// order a stretch of ids at a time: through the pair index it would fetch
+// every row apart, and in one statement it would leave the progress silent
+// for seconds. The progress is told between stretches (no pair yet); an
+// answer false stops the reading: nothing.
+std::optional<QHash<QString, double>> soldByPair(const RepairProgressFn &progress, int total)
+{
+    constexpr qint64 kStretch = 32768;
+    QHash<QString, double> sold;
+    const qint64 last = queryScalar(QStringLiteral("select max(id) from jxc_goodslist")).toLongLong();
+    for (qint64 from = 0; from < last; from += kStretch) {
+        if (progress && !progress({0, total, QString(), QString()})) return std::nullopt;
+        const ResultSet s = openSelect(QStringLiteral("select g_sn,ck_sn,sum(gl_sl) from jxc_goodslist not indexed "
+                                                      "where id>? and id<=? and gl_flag in ('xs','xt') group by g_sn,ck_sn"),
+                                       {from, from + kStretch});
+        for (int r = 0; r < s.rowCount(); ++r) sold[soldKey(s.text(r, 0), s.text(r, 1))] += s.num(r, 2);
+    }
+    return sold;
+}
+
 QString firstRowFrom(const QString &gSn, const QString &ckSn, const QString &fromDate)
 {
     return queryScalar(QStringLiteral("select id from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=? "
@@ -161,28 +190,18 @@ RepairResult recalcStock(const QString &ckSn, const QString &fromDate, const Rep
     QList<StockPair> pairs;
     for (int r = 0; r < rs.rowCount(); ++r) pairs.append({rs.text(r, 0), rs.text(r, 1), QString()});
     const QString S = fromDate.left(10);
-    // The sold quantities (xs and xt rows) of every pair, read in one pass:
+    // The sold quantities (xs and xt rows) of every pair, read beforehand:
     // summed pair by pair they would read every year of every pair again.
     // They hold while no other workstation commits (the work itself never
     // changes a row's kind or quantity); after that a pair's sum is read
     // afresh inside its step.
-    const auto pairKey = [](const QString &g, const QString &ck) {
-        QString k = g + QChar(1) + ck;
-        for (QChar &c : k)
-            if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + 32); // as the columns compare
-        return k;
-    };
-    QHash<QString, double> sold;
     const qint64 soldAt = db().dataVersion();
-    {
-        // One pass in table order: through the pair index it would fetch every row apart.
-        const ResultSet s = openSelect(QStringLiteral("select g_sn,ck_sn,sum(gl_sl) from jxc_goodslist not indexed "
-                                                      "where gl_flag in ('xs','xt') group by g_sn,ck_sn"));
-        for (int r = 0; r < s.rowCount(); ++r) sold.insert(pairKey(s.text(r, 0), s.text(r, 1)), s.num(r, 2));
-    }
+    const std::optional<QHash<QString, double>> soldRead = soldByPair(progress, int(pairs.size()));
+    if (!soldRead) return {0, int(pairs.size())};
+    const QHash<QString, double> &sold = *soldRead;
     RepairResult res = eachPair<StockPair>(
         pairs, progress,
-        [&S, &sold, soldAt, &pairKey](const StockPair &p, const WalkTick &tick) {
+        [&S, &sold, soldAt](const StockPair &p, const WalkTick &tick) {
             deleteRepairRows(p.gSn, p.ckSn, S);
             // Duplicate stock rows: the lowest id keeps the quantities of all.
             const ResultSet dup =
@@ -200,8 +219,8 @@ RepairResult recalcStock(const QString &ckSn, const QString &fromDate, const Rep
             if (!firstRowFrom(p.gSn, p.ckSn, S).isEmpty()) recalcGoodsListPair(p.gSn, p.ckSn, S, QString(), nullptr, tick);
             setProductStock(p.gSn);
             if (db().dataVersion() == soldAt)
-                execSql(QStringLiteral("update jxc_kcsp set kc_xssl=? where g_sn=? and ck_sn=?"),
-                        {sold.value(pairKey(p.gSn, p.ckSn), 0.0), p.gSn, p.ckSn});
+                execSql(QStringLiteral("update jxc_kcsp set kc_xssl=round(?,8) where g_sn=? and ck_sn=?"),
+                        {sold.value(soldKey(p.gSn, p.ckSn), 0.0), p.gSn, p.ckSn});
             else
                 execSql(QStringLiteral("update jxc_kcsp set kc_xssl=coalesce((select sum(gl_sl) from jxc_goodslist l where "
                                        "l.g_sn=jxc_kcsp.g_sn and l.ck_sn=jxc_kcsp.ck_sn and l.gl_flag in ('xs','xt')),0) "

@@ -42,8 +42,10 @@ struct RepairProgress {
     int total = 0; // pairs to do
     QString gSn, ckSn; // the pair about to be done
 };
-// Called before each pair, about every 100 ms inside a long pair, and once
-// at the end; false stops the work there (inside a pair: that pair undone).
+// Called before each pair, about every 50 ms inside a long pair, and once
+// at the end; the recalculation also calls it (no pair named yet) between
+// the stretches of the ledger it reads before the first pair. False stops
+// the work there (inside a pair: that pair undone).
 using RepairProgressFn = std::function<bool(const RepairProgress &)>;
 
 struct RepairResult {

@@ -152,6 +152,41 @@ TEST_F(StockRepairTest, RecalculationPairByPairCancelFailureAndRerun)
     EXPECT_EQ(queryScalar("select g_kc from jxc_goods where g_sn='1001'").toDouble(), 9); // 8 + 1
 }
 
+// The sold quantities are read a stretch of the ledger at a time, so the
+// progress (and a cancel) comes before the first pair on a long ledger too.
+TEST_F(StockRepairTest, TheSoldQuantitiesAreReadInStretchesThatACancelCanStop)
+{
+    row("1001", "100001", "qc", "2026-03-01 08:00", 10, 10);
+    stock("1001", "100001", 4, 4);
+    // Sales far apart in the ledger's ids: each in a stretch of its own.
+    int id = 1000;
+    for (const double sl : {1.1, 2.2, 2.7}) {
+        row("1001", "100001", "xs", "2026-03-05 08:00", sl, 0);
+        execSql("update jxc_goodslist set id=? where id=(select max(id) from jxc_goodslist)", {id});
+        id += 70000;
+    }
+    const QString before = queryScalar("select group_concat(gl_kc) from jxc_goodslist");
+    int beforeFirstPair = 0;
+    RepairResult r = recalcStock("100001", "2026-03-01", [&](const RepairProgress &p) {
+        EXPECT_EQ(p.gSn, "");
+        return ++beforeFirstPair < 2;
+    });
+    EXPECT_EQ(r.done, 0);
+    EXPECT_FALSE(r.completed());
+    EXPECT_EQ(queryScalar("select group_concat(gl_kc) from jxc_goodslist"), before);
+    EXPECT_EQ(queryScalar("select kc_xssl from jxc_kcsp").toDouble(), 0);
+
+    beforeFirstPair = 0;
+    r = recalcStock("100001", "2026-03-01", [&](const RepairProgress &p) {
+        if (p.done == 0 && p.gSn.isEmpty()) ++beforeFirstPair;
+        return true;
+    });
+    EXPECT_TRUE(r.completed());
+    EXPECT_GE(beforeFirstPair, 3);
+    EXPECT_EQ(queryScalar("select kc_xssl from jxc_kcsp"), "6");
+    EXPECT_EQ(latestKc("1001", "100001"), 4);
+}
+
 TEST_F(StockRepairTest, SingleBatchSetsTheStockRowAndLogs)
 {
     stock("1001", "100001", 12, 12);

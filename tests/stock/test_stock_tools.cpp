@@ -11,6 +11,7 @@
 #include "tests/support/main_window.h"
 #include "tests/support/test_support.h"
 
+#include <utility>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QTabWidget>
@@ -240,8 +241,9 @@ TEST_F(StockToolsTest, AnotherWorkstationWritesBetweenTwoPairs)
     Connection other(QStringLiteral("other"));
     other.open(db().path(), false);
     other.setBusyTimeout(0);
+    bool written = false;
     const RepairResult r = recalcStock("-1", "2026-03-01", [&](const RepairProgress &p) {
-        if (p.done == 0)
+        if (p.done == 0 && !std::exchange(written, true))
             other.exec("insert into jxc_goodslist (g_sn,ck_sn,ck_name,gl_flag,gl_kdrq,gl_sl,gl_dj,gl_je,gl_zje,gl_kc,gl_pjjj,"
                        "gl_kczje,ghs_name,g_name) values ('1003','100002','仓','xs','2026-03-12 08:00',1,5,5,5,0,5,0,'','x')");
         return true;
