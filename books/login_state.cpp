@@ -188,11 +188,11 @@ bool isTrue(const QString &s)
     return !(s.isEmpty() || s == QLatin1String("0") || s == QLatin1String("False"));
 }
 
-bool auditsOnSave() { return csShdj != QLatin1String("0") && csShdj != QLatin1String("False"); }
+bool auditsOnSave() { return isTrue(csShdj); }
 
 bool priceVisible(const QString &flag, const QString &kind)
 {
-    if (flag == QLatin1String("0") || flag == QLatin1String("False")) return false;
+    if (!isTrue(flag)) return false;
     if (kind == QLatin1String("cj")) return showJj;
     if (kind == QLatin1String("xs")) return showSj;
     if (kind == QLatin1String("all")) return showJj && showSj;

@@ -206,15 +206,16 @@ extern QString gridMsgOk;   // "1" while a grid layout is being adjusted
 
 // ---------------------------------------------------------------- routines
 
-// false for "", "0" and "False" (exact, case-sensitive); true for any other text.
+// false for "", "0" and "False" (exact, case-sensitive); true for any other
+// text. The one reading of every on/off parameter: a flag left empty (NULL,
+// or a column an older book lacks) is off, as the parameters window shows it.
 bool isTrue(const QString &s);
 
 // A document is audited as it is saved (cs_shdj): every kind's save asks
-// this one rule; an unset flag counts as set.
+// this one rule.
 bool auditsOnSave();
 
-// flag neither "0" nor "False" (an empty flag counts as true), and for kind
-// "cj" also showJj, "xs" also showSj, "all" both.
+// isTrue(flag), and for kind "cj" also showJj, "xs" also showSj, "all" both.
 bool priceVisible(const QString &flag, const QString &kind);
 
 // Loads the company header, parameters, rights, templates, backup, member

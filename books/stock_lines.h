@@ -30,7 +30,7 @@ Batch earliestBatch(const QString &gSn, const QString &ckSn, double wanted = 0);
 double batchStock(const QString &gSn, const QString &ckSn, const QString &ph, const QString &yxq, const QString &scrq,
                   const QString &mjph);
 
-// Audit on save: cs_shdj counts as on unless it is "0" or "False".
+// Audit on save: cs_shdj on.
 bool auditOnSave();
 
 // The refusal to change line `lineId` of `linesTable` on the pending tab

@@ -13,9 +13,6 @@ namespace {
 
 double num(const QString &s) { return strToFloatDef(s.trimmed(), 0); }
 double trunc0(double v) { return std::trunc(v + (v >= 0 ? 1e-9 : -1e-9)); }
-// "0", "False" or empty: the setting is off.
-bool off(const QString &s) { return s.isEmpty() || s == QLatin1String("0") || s == QLatin1String("False"); }
-
 QString dayText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 // "At least n months (days) from xf_zsrq to `to`", months counted as month
@@ -127,7 +124,7 @@ void setLevelAfterReversal(const QString &hySn, bool onlyAutomatic)
 {
     const ResultSet m = db().select(QStringLiteral("select hy_zjf,hy_sj from jxc_hyxx where hy_sn=?"), {hySn});
     if (m.isEmpty()) return;
-    if (onlyAutomatic && off(m.text(0, "hy_sj"))) return;
+    if (onlyAutomatic && !isTrue(m.text(0, "hy_sj"))) return;
     const qint64 z = qint64(trunc0(m.num(0, "hy_zjf")));
     if (z != 0)
         db().exec(QStringLiteral("update jxc_hyxx set hl_sn=? where hy_sn=?"), {getHyfl(QString::number(z)), hySn});
@@ -238,7 +235,7 @@ void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &b
         }
         points = trunc0(base / mfje);
         const QString sr = mv("hy_sr");
-        if (!off(jfSrjfbs) && sr.length() >= 10) {
+        if (isTrue(jfSrjfbs) && sr.length() >= 10) {
             const QString bd = b.left(4) + sr.mid(4, 6);
             if (jfSrjflx == QLatin1String("0")) {
                 birthday = bd == b;
@@ -254,16 +251,16 @@ void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &b
 
     double reward = 0;
     const ResultSet yh = db().select(QStringLiteral("select hh_yh2,hh_yh3 from jxc_hyyh where hh_sn=?"), {mv("hh_sn")});
-    if (!yh.isEmpty() && !off(yh.text(0, 0)) && !off(yh.text(0, 1)) && yh.num(0, 0) != 0)
+    if (!yh.isEmpty() && isTrue(yh.text(0, 0)) && isTrue(yh.text(0, 1)) && yh.num(0, 0) != 0)
         reward = trunc0(trunc0(base / yh.num(0, 0)) * yh.num(0, 1));
 
-    if (!off(jfDbjf) && !birthday && b >= jfDbrq1 && b <= jfDbrq2) points *= num(jfDbjf);
+    if (isTrue(jfDbjf) && !birthday && b >= jfDbrq1 && b <= jfDbrq2) points *= num(jfDbjf);
     const double e = trunc0(points) + q;
     const double j = hyJf + sign * e;
     const double z = hyZjf + sign * e;
 
     QString level = mv("hl_sn");
-    if (!off(mv("hy_sj"))) {
+    if (isTrue(mv("hy_sj"))) {
         const QString found = levelHolding(z);
         if (!found.isEmpty()) level = found;
     }

@@ -42,7 +42,7 @@ struct Head {
 // Save refusals in their order ("" none): no lines, handler, warehouse,
 // department (the production forms: "请选择生产部门！").
 QString saveRefusal(const Head &h, int lines, const DocKind &kind = requisitionKind());
-// Audit on save: cs_shdj counts as on unless it is "0" or "False".
+// Audit on save: cs_shdj on.
 using stocklines::auditOnSave;
 // The save's question (requisitions and their returns ask the
 // requisition's texts; production receipts and returns their own).

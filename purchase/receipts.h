@@ -129,7 +129,7 @@ inline const QString kSaveWarehouseGone = QStringLiteral("该仓库已被删除�
 inline const QString kSaveHandlerGone = QStringLiteral("该经办人已被删除，不能保存！");
 inline const QString kSaveGoodsGone = QStringLiteral("单据中有商品在商品资料中已不存在，不能保存！");
 QString saveReceipt(const ReceiptHeader &h, qint64 *headerId = nullptr);
-// True when a save audits at once (cs_shdj other than "0"/"False").
+// True when a save audits at once (cs_shdj on).
 bool auditOnSave();
 
 // Audits the receipt of header row `headerId`, shown as number `docNo`: the

@@ -58,7 +58,7 @@ bool stockAllows(const QString &docNo, const QString &ckSn, Prompter &prompter);
 // ask it.
 bool returnsOnlySupplied();
 QString suppliedRefusal(const QString &docNo, const QString &ghsSn);
-// True when a save audits at once (cs_shdj other than "0"/"False").
+// True when a save audits at once (cs_shdj on).
 bool auditOnSave();
 // Writes the return as pending: refit, header with the money negated,
 // the log line (unless audited on save) and the receipt's whole-return

@@ -90,7 +90,7 @@ bool stockAllows(const QString &docNo, const QString &ckSn, Prompter &prompter);
 QString prepaymentQuestion(const QString &khSn, int settle, double payable, double paid);
 // The save's confirmation by cs_shdj.
 QString saveConfirmation();
-// True when a save audits at once (cs_shdj other than "0"/"False").
+// True when a save audits at once (cs_shdj on).
 bool auditOnSave();
 // Writes the sale as pending: refit, header, contract, balancing of
 // settlement 0 and the log, in one transaction. Returns the final number;

@@ -33,7 +33,6 @@ void freeSale(const QString &docNo)
     execSql(QStringLiteral("update jxc_lsxsd set ls_th=0,ls_fdmc='' where ls_fdmc=?"), {docNo});
 }
 
-bool xtOn() { return csXt != QLatin1String("0") && csXt != QLatin1String("False"); }
 
 // The products the customer bought from the warehouse in audited sales.
 const char *kSoldGoods = "select distinct x.g_sn from jxc_lsxssp x,jxc_lsxsd y where x.gl_djh=y.gl_djh and y.ls_status=1 "
@@ -223,7 +222,7 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code)
 QString pickerGoodsSql(const QString &ckSn, const QString &khSn, bool byClass, Params &ps)
 {
     const QString cls = byClass ? QStringLiteral("and a.gc_sn=? ") : QString();
-    if (xtOn()) {
+    if (isTrue(csXt)) {
         ps = {ckSn, khSn, ckSn};
         return QStringLiteral("select a.*,d.kc_sl from jxc_goods a,(%1) b,jxc_kcsp d where a.g_sn=b.g_sn and a.g_sn=d.g_sn and "
                               "a.g_jy=0 and a.g_sn<>'00000000' and d.ck_sn=? %2order by a.g_xspl desc,a.g_sn")

@@ -56,7 +56,7 @@ inline const QString kSaveNoWarehouse = QStringLiteral("请选择仓库！");
 // The first refusal of a save ("" to go on): lines, customer, handler,
 // warehouse, then numbers the columns cannot carry.
 QString saveRefusal(const ReturnHeader &h, int operatorLines);
-// True when a save audits at once (cs_shdj other than "0"/"False").
+// True when a save audits at once (cs_shdj on).
 bool auditOnSave();
 // The save's confirmation by cs_shdj.
 QString saveConfirmation();
@@ -104,7 +104,7 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code);
 // short code), the number or the note.
 QString querySql(docs::QueryView view, const docs::DocFilter &f, Params &params);
 
-// The picker's goods list: with cs_xt (an empty value counts as on) the
+// The picker's goods list: with cs_xt on the
 // goods the customer bought from the warehouse in audited sales with the
 // warehouse's stock as kc_sl, else every product with its total stock;
 // `byClass`: "and a.gc_sn=?" bound last by the caller.

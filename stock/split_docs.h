@@ -55,8 +55,8 @@ void fillPreview(const DocKind &kind, const Head &h, double currentStock);
 // "请选择仓库！"), the operator's lines with impossible numbers and a
 // document without lines refused; then in one transaction the number
 // refitted (the operator's lines follow it) and the header appended,
-// pending, dated date + " " + `time`. With audit on save (cs_shdj neither
-// "0" nor "False") the date veto and the audit follow (a refusal stays
+// pending, dated date + " " + `time`. With audit on save (cs_shdj on) the
+// date veto and the audit follow (a refusal stays
 // pending and comes back as notice); without, the pending log line.
 // A refusal of the save is raised (Refusal) and nothing is written.
 struct Saved {

@@ -39,7 +39,7 @@ QString damageRefusal(const DocKind *kind, const Head &h, int lines);
 // (stockMessageAllows: a Refusal with cs_kc off).
 bool transferStockAllows(const QString &djh, const QString &ckSn, Prompter &prompter);
 
-// Audit on save: cs_shdj counts as on unless it is "0" or "False".
+// Audit on save: cs_shdj on.
 using stocklines::auditOnSave;
 
 // The stock question of a save, asked before anything is written: a

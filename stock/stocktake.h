@@ -38,7 +38,7 @@ struct Saved {
 // The save after saveRefusal: the operator's lines with impossible numbers
 // refused (Refusal); in one transaction the number refitted and the header
 // appended with both totals, dated date + " " + time; then with audit on
-// save (cs_shdj neither "0" nor "False") the audit without the guard
+// save (cs_shdj on) the audit without the guard
 // (its question through `prompter`), otherwise the pending log line.
 Saved save(const Head &h, const QString &time, Prompter &prompter);
 

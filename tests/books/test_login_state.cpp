@@ -1,5 +1,6 @@
 #include "base/clock.h"
 #include "books/login_state.h"
+#include "books/sys_params.h"
 #include "base/numbers.h"
 #include "tests/books/login_test_db.h"
 
@@ -16,9 +17,10 @@ TEST(PriceVisible, FlagThenKind)
     resetLoginState();
     showJj = false;
     showSj = true;
-    EXPECT_EQ(priceVisible("", "cj"), showJj); // an empty flag counts as true
-    EXPECT_TRUE(priceVisible("", "xs"));
-    EXPECT_FALSE(priceVisible("", "all"));
+    EXPECT_FALSE(priceVisible("", "xs")); // an empty flag is off, as isTrue reads it
+    EXPECT_FALSE(priceVisible("1", "cj"));
+    EXPECT_TRUE(priceVisible("1", "xs"));
+    EXPECT_FALSE(priceVisible("1", "all"));
     EXPECT_TRUE(priceVisible("1", "other"));
     EXPECT_FALSE(priceVisible("0", "xs"));
     EXPECT_FALSE(priceVisible("False", "xs"));
@@ -200,6 +202,27 @@ TEST_F(LoginStateTest, SecondLoadOnASetLackingColumnsKeepsNothingOfTheFirst)
     EXPECT_EQ(smsSign, "");
     EXPECT_EQ(jfHyr, "");
     EXPECT_EQ(emailDue, "0");
+}
+
+// An on/off parameter reads the same everywhere: what the parameters window
+// shows is what the saves, the price columns and the discounts do, an empty
+// flag included.
+TEST_F(LoginStateTest, EveryReaderOfAFlagAgreesWithTheParametersWindow)
+{
+    showJj = showSj = true;
+    // The window's table of till settings, which this book leaves out.
+    db().execScript("create table if not exists jxc_poscs (id integer primary key);");
+    for (const QVariant &stored : {QVariant(QString()), QVariant(0), QVariant(1)}) {
+        SCOPED_TRACE("stored: '" + stored.toString().toStdString() + "'");
+        for (const char *c : {"cs_shdj", "cs_hs", "cs_jhzk", "cs_xt"}) setParam(c, stored);
+        loadSysParams();
+        const ParamValues window = readParams();
+        for (const char *c : {"cs_shdj", "cs_hs", "cs_jhzk", "cs_xt"}) EXPECT_EQ(window.value(c).toBool(), stored.toBool()) << c;
+        EXPECT_EQ(auditsOnSave(), stored.toBool());
+        EXPECT_EQ(priceVisible(csHs, "xs"), stored.toBool());
+        EXPECT_EQ(priceVisible(csJhzk, "cj"), stored.toBool());
+        EXPECT_EQ(isTrue(csXt), stored.toBool());
+    }
 }
 
 TEST_F(LoginStateTest, ReloadOfTheSameSetKeepsValuesAColumnNoLongerGives)

@@ -55,7 +55,7 @@ protected:
     {
         ShellTest::SetUp();
         setFixedNow(QDateTime(QDate(2024, 6, 30), QTime(10, 0, 0)));
-        execSql("update jxc_xtcs set cs_xsws=2, cs_jews=2, cs_zjews=0, cs_shdj='', cs_fzdw=1, cs_bcqdy=0, cs_kc=0, cs_hcj=0, "
+        execSql("update jxc_xtcs set cs_xsws=2, cs_jews=2, cs_zjews=0, cs_shdj=1, cs_fzdw=1, cs_bcqdy=0, cs_kc=0, cs_hcj=0, "
                 "cs_tmzdsc=0");
         execSql("insert into jxc_dept (de_sn,de_name) values ('100002','维修部')");
         for (const auto &g : {std::pair{BOX, QStringLiteral("轮椅")}, std::pair{P2, QStringLiteral("体温计")}})
@@ -540,6 +540,7 @@ TEST_F(DeptFormTest, ReturnComesBackAtTheCostItsRequisitionLineLeftAtOnBothRoads
     adminName = "admin";
     roleSn = kAdminRole;
     csKc = QStringLiteral("1"); // B1 stays below zero after each road's return is cancelled
+    csShdj = QStringLiteral("1"); // the return audits as it is saved
     const QString before = figures() + rows("select kc_cbj,kc_zcb from jxc_kcsp where g_sn=?", {BOX});
     const deptdocs::Head h{"LT24063010001", "2024-06-30", "100001", "主仓库", "100002", "维修部", "100001", "默认员工", ""};
     struct Road {

@@ -72,7 +72,7 @@ protected:
     {
         ShellTest::SetUp();
         setFixedNow(QDateTime(QDate(2024, 6, 30), QTime(10, 0, 0)));
-        execSql("update jxc_xtcs set cs_xsws=2, cs_jews=2, cs_zjews=0, cs_shdj='', cs_fzdw=0, cs_bcqdy=0, cs_kc=0, cs_hcj=0, "
+        execSql("update jxc_xtcs set cs_xsws=2, cs_jews=2, cs_zjews=0, cs_shdj=1, cs_fzdw=0, cs_bcqdy=0, cs_kc=0, cs_hcj=0, "
                 "cs_tmzdsc=0, cs_cs009=0");
         execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_default) values ('100002','二号仓库',0)");
         const struct { QString g; const char *name; int jy; const char *ck; double cost; } goods[] = {

@@ -54,7 +54,7 @@ protected:
     {
         ShellTest::SetUp();
         setFixedNow(QDateTime(QDate(2024, 6, 30), QTime(10, 0, 0)));
-        execSql("update jxc_xtcs set cs_xsws=2, cs_jews=2, cs_zjews=0, cs_shdj='', cs_fzdw=0, cs_bcqdy=0, cs_kc=0, cs_hcj=0, "
+        execSql("update jxc_xtcs set cs_xsws=2, cs_jews=2, cs_zjews=0, cs_shdj=1, cs_fzdw=0, cs_bcqdy=0, cs_kc=0, cs_hcj=0, "
                 "cs_tmzdsc=0, cs_cgdj=2, cs_posrq=0, cs_possk=0, cs_cs016=0, cs_djrq=0");
         execSql("insert into jxc_dept (de_sn,de_name) values ('100002','生产一部')");
         execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_default) values ('100002','二号仓库',0)");

@@ -61,7 +61,7 @@ TEST_F(OrderRulesTest, SaveAuditsByParameterAndStoresThePaidAmountAsPayableForSe
     const struct {
         const char *shdj;
         bool audits;
-    } shdj[] = {{"0", false}, {"False", false}, {"", true}, {"1", true}};
+    } shdj[] = {{"0", false}, {"False", false}, {"", false}, {"1", true}};
     for (const auto &c : shdj) {
         execSql("update jxc_xtcs set cs_shdj=?", {QString::fromLatin1(c.shdj)});
         loadSysParams();

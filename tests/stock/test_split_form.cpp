@@ -38,7 +38,7 @@ protected:
     {
         ShellTest::SetUp();
         setFixedNow(QDateTime(QDate(2024, 6, 30), QTime(10, 0, 0)));
-        execSql("update jxc_xtcs set cs_xsws=2, cs_jews=2, cs_zjews=0, cs_shdj='', cs_bcqdy=0, cs_kc=0, cs_posrq=1, cs_tmzdsc=1");
+        execSql("update jxc_xtcs set cs_xsws=2, cs_jews=2, cs_zjews=0, cs_shdj=1, cs_bcqdy=0, cs_kc=0, cs_posrq=1, cs_tmzdsc=1");
         execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_default) values ('100002','二号仓库',0)");
         const struct { QString sn; const char *name; double clxs; int bzq; } goods[] = {
             {SRC, "血糖仪套装", 2, 24}, {R1, "血糖仪", 0, 24}, {R2, "试纸", 0, 12}};

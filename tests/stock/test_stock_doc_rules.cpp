@@ -91,7 +91,7 @@ TEST_F(StockDocRulesTest, SavePendingRefitsTheNumberAndAuditOnSaveKeepsARefusedD
     EXPECT_EQ(text("select log_note from jxc_log order by id desc limit 1"), "增加未审核库存调拨单DB24063010002，共1种商品");
 
     // Audit on save with a shortage and cs_kc off: saved, pending, the refusal to show.
-    csShdj = "";
+    csShdj = "1";
     line("DB24063010003", P3, 40);
     const Saved t = save(db, head("DB24063010003"), "10:06", ask);
     EXPECT_FALSE(t.audited);
@@ -177,7 +177,7 @@ TEST_F(StockDocRulesTest, BatchTextsAreKeptAsTakenSoThePostingsMoveThatBatch)
     // A batch number with marks a cleaned text would change.
     addReceipt({"CJ24030210001", "2024-03-02 09:00", W1, {}, 100, 100}, {{P3, 10, 10, 5, 50, -1, "A-1/2", "2026-01-01"}});
     ASSERT_EQ(auditCj("CJ24030210001"), "");
-    csShdj = "";
+    csShdj = "1";
     line("DB24063010001", P3, 1);
     TransferLine t;
     t.gSn = P3;
@@ -206,7 +206,7 @@ TEST_F(StockDocRulesTest, BatchTextsAreKeptAsTakenSoThePostingsMoveThatBatch)
 
 TEST_F(StockDocRulesTest, AdvancedQueryNarrowsEveryViewAndTheDamageSummaryLeavesOutStocktakeLosses)
 {
-    csShdj = "";
+    csShdj = "1";
     const auto post = [&](const QString &djh, const QString &in, const QString &note, const DocKind &k) {
         Head h = head(djh);
         h.ckIn = in;
@@ -253,9 +253,9 @@ namespace {
 // a transfer's ledger in- and out-rows cancel out, a damage row is negative.
 TEST_F(StockDocRulesTest, SummariesSumTheLinesOfAuditedDocumentsPerProductAndUnit)
 {
-    csShdj = "";
+    csShdj = "1";
     const auto transfer = [&](const QString &djh, double sl, const QString &unit, bool audit) {
-        csShdj = audit ? "" : "0";
+        csShdj = audit ? "1" : "0";
         line(djh, P3, sl);
         execSql("update jxc_dbsp set dw_name=?,db_zsl=db_sl*? where gl_djh=?", {unit, unit == "箱" ? 10 : 1, djh});
         EXPECT_EQ(save(db, head(djh), "09:00", ask).audited, audit);
@@ -265,7 +265,7 @@ TEST_F(StockDocRulesTest, SummariesSumTheLinesOfAuditedDocumentsPerProductAndUni
     transfer("DB24063010003", 3, "个", true);
     transfer("DB24063010004", 4, "个", false); // pending: not summed
     const auto damage = [&](const QString &djh, const QString &note, double sl) {
-        csShdj = "";
+        csShdj = "1";
         Head h = head(djh);
         h.note = note;
         execSql("insert into jxc_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,a_name) values (?,?,?,5,?,'admin')", {djh, P3, sl, 5 * sl});

@@ -28,7 +28,7 @@ protected:
     {
         ShellTest::SetUp();
         setFixedNow(QDateTime(QDate(2024, 6, 30), QTime(10, 0, 0)));
-        execSql("update jxc_xtcs set cs_xsws=2, cs_jews=2, cs_zjews=0, cs_shdj='', cs_bcqdy=0, cs_kc=0, cs_tmzdsc=0");
+        execSql("update jxc_xtcs set cs_xsws=2, cs_jews=2, cs_zjews=0, cs_shdj=1, cs_bcqdy=0, cs_kc=0, cs_tmzdsc=0");
         execSql("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,gg_name,g_kc,g_pjjj,g_jj,g_sj,g_zhxs,g_jy,gc_sn,g_bzq) "
                 "values (?,'血压计','XYJ','台','标准',0,0,4,9,1,0,'1000',24)",
                 {P});

@@ -129,7 +129,7 @@ TEST_F(TransferFormTest, EndToEndFromTheMenuEntry)
         EXPECT_EQ(f->qDbsp.recordCount(), 1);
         EXPECT_EQ(f->skipActivate, "0") << "nothing of the print holds over to the next activation";
         // Saved and audited at once.
-        csShdj = "";
+        csShdj = "1";
         boxes.expect("单据保存后将直接审核", Msg::Answer::Yes);
         ui::key(f, Qt::Key_F5);
         EXPECT_EQ(f->jsn->text(), "DB24063010002");
