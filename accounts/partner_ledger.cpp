@@ -97,6 +97,13 @@ QString partnerTerm(const LedgerFilter &f, const char *column)
     return f.partner.isEmpty() ? QString() : QStringLiteral(" and %1=?4").arg(QLatin1String(column));
 }
 
+// The same for the partner of ledger rows (ghs_sn), through the index on
+// lower(ghs_sn): equal to the column's comparison without case (ASCII).
+QString goodsPartnerTerm(const LedgerFilter &f, const char *column)
+{
+    return f.partner.isEmpty() ? QString() : QStringLiteral(" and lower(%1)=lower(?4)").arg(QLatin1String(column));
+}
+
 QString keyTerm(const LedgerFilter &f, const char *number, const char *note)
 {
     if (sqlSafe(f.key.trimmed()).isEmpty()) return QString();
@@ -172,12 +179,14 @@ void openLedgerDetail(Dataset &q, LedgerSide side, const LedgerFilter &f)
     // plus the lines.
     const QString writeOffOnce =
         QStringLiteral(" and not exists (select 1 from jxc_goodslist w where w.gl_djh=a.gl_djh and w.gl_flag in (?12,?13))");
+    // The goods lines come by date, or by the partner's index when one
+    // partner is asked for ("+" keeps the join from going partner by partner).
     const QString goodsPart =
         QStringLiteral(" union all select g.id,g.ghs_sn,g.g_sn,g.g_name,g.dw_name,g.gg_name,g.color_name,g.gl_bz,g.gl_sl,"
                        "g.gl_taxdj,g.gl_zje,g.gl_dzl,g.gl_tax,g.gl_dj,g.gl_taxje,g.gl_je,%1 as djlx,g.gl_kdrq,g.gl_djh,"
-                       "g.a_name,g.u_name,$P,2 as dsort from jxc_goodslist g join pb b on b.$K=g.ghs_sn "
+                       "g.a_name,g.u_name,$P,2 as dsort from jxc_goodslist g join pb b on b.$K=+g.ghs_sn "
                        "where g.gl_flag=%2 and g.gl_kdrq>=?2 and g.gl_kdrq<?3") +
-        partnerTerm(f, "g.ghs_sn") + (allStaff(f) ? QString() : QStringLiteral(" and g.u_name=?20")) + keyTerm(f, "g.gl_djh", "g.gl_bz");
+        goodsPartnerTerm(f, "g.ghs_sn") + (allStaff(f) ? QString() : QStringLiteral(" and g.u_name=?20")) + keyTerm(f, "g.gl_djh", "g.gl_bz");
     const QString balancePart =
         QStringLiteral("select 0 as id,b.$K as k_ghskh,'' as g_sn,'' as g_name,'' as dw_name,'' as gg_name,"
                        "'' as color_name,'' as gl_bz,0 as gl_sl,0 as gl_taxdj,a.k_ljje as gl_zje,0 as gl_dzl,0 as gl_tax,"
@@ -186,7 +195,7 @@ void openLedgerDetail(Dataset &q, LedgerSide side, const LedgerFilter &f)
     QString sql =
         QStringLiteral("with act(p) as (select ghs_sn from jxc_goodslist where (gl_flag=?12 or gl_flag=?13) "
                        "and gl_kdrq>=?2 and gl_kdrq<?3") +
-        partnerTerm(f, "ghs_sn") +
+        goodsPartnerTerm(f, "ghs_sn") +
         QStringLiteral(" union select k_ghskh from jxc_ysyfk where k_type=?1 and (k_djlx=?14 or k_djlx=?15) "
                        "and k_rq>=?2 and k_rq<?3") +
         partnerTerm(f, "k_ghskh") + QStringLiteral("), pb as (select b.* from ") + source() +

@@ -33,6 +33,7 @@ QString indexName(const QString &table, const QString &columns)
 {
     QString cols = columns;
     cols.replace(QLatin1Char(','), QLatin1Char('_')).replace(QLatin1Char(' '), QLatin1Char('_'));
+    cols.replace(QLatin1Char('('), QLatin1Char('_')).remove(QLatin1Char(')'));
     return QStringLiteral("ix_") + table + QLatin1Char('_') + cols;
 }
 
@@ -41,7 +42,9 @@ QString indexColumnsSql(const QString &columns)
     QStringList out;
     for (const QString &c : columns.split(QLatin1Char(','))) {
         const QString name = c.section(QLatin1Char(' '), 0, 0), order = c.section(QLatin1Char(' '), 1);
-        out << QLatin1Char('[') + name + QLatin1Char(']') + (order.isEmpty() ? QString() : QLatin1Char(' ') + order);
+        // An expression over a column, "lower(col)", is written as it stands.
+        const QString term = name.contains(QLatin1Char('(')) ? name : QLatin1Char('[') + name + QLatin1Char(']');
+        out << term + (order.isEmpty() ? QString() : QLatin1Char(' ') + order);
     }
     return out.join(QLatin1Char(','));
 }

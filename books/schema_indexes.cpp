@@ -67,6 +67,11 @@ const std::vector<IndexDef> &indexDefs()
         {"jxc_goodslist", "g_sn,ck_sn,gl_kdrq"},
         {"jxc_goodslist", "gl_kdrq"},
         {"jxc_goodslist", "u_name,gl_kdrq"}, // a salesman's sales (statistics, commission)
+        // One partner's goods lines by date (the partner statement's detail).
+        // On lower(ghs_sn), which only a statement naming that expression
+        // uses: the reports that join every partner to the ledger keep
+        // reading it by date.
+        {"jxc_goodslist", "lower(ghs_sn),gl_kdrq"},
         {"jxc_kcsp", "g_sn,ck_sn"},
         {"jxc_tkc", "g_sn,ck_sn,t_ph"},
         {"jxc_rklist", "g_sn,ck_sn"},

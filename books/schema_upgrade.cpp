@@ -185,6 +185,12 @@ void step20261220()
     addMissingIndexes({{"jxc_cgd", "j_jhrq"}});
 }
 
+// A partner's goods lines by date (the partner statement's detail).
+void step20261221()
+{
+    addMissingIndexes({{"jxc_goodslist", "lower(ghs_sn),gl_kdrq"}});
+}
+
 struct Step {
     const char *date;
     void (*apply)();
@@ -204,6 +210,7 @@ const Step kSteps[] = {
     {"2026-12-18", step20261218},
     {"2026-12-19", step20261219},
     {"2026-12-20", step20261220},
+    {"2026-12-21", step20261221},
 };
 
 } // namespace

@@ -125,6 +125,12 @@ TEST_F(PartnerLedgerTest, StatementsOverAPeriod)
                            "100001|收款|2026-06-10 09:00|SK26061010001||-60|2", "100001|期末应收|2026-06-15 23:59|||300|3",
                            "100002|应收款|2026-06-03 09:00|YS26060310001||50|2", "100002|收款|2026-06-08 09:00|SK26060810001||-50|2",
                            "100002|期末应收|2026-06-15 23:59|||0|3"}));
+    f = june();
+    f.partner = "100001"; // one partner: its goods lines by the partner's index
+    openLedgerDetail(q, LedgerSide::Receivable, f);
+    EXPECT_EQ(lines(q, {"k_ghskh", "djlx", "gl_djh", "gl_zje"}),
+              QStringList({"100001|上期应收||300", "100001|商品销售|XS26060510001|100", "100001|收款|SK26061010001|-60",
+                           "100001|期末应收||300"}));
 }
 
 TEST_F(PartnerLedgerTest, SettlingADocumentIsRefusedWhereNothingIsOwed)

@@ -212,6 +212,7 @@ TEST(SchemaLists, OrderKeepListAndIndexesAgreeWithTheDefinitions)
         if (!t) continue; // defined with its group
         for (QString col : QString::fromLatin1(ix.columns).split(QLatin1Char(','))) {
             col = col.section(QLatin1Char(' '), 0, 0); // " desc"
+            if (col.contains(QLatin1Char('('))) col = col.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0); // lower(col)
             bool found = false;
             for (const ColumnDef &c : t->columns) found = found || col == QLatin1String(c.name);
             EXPECT_TRUE(found) << ix.table << "." << col.toStdString();
