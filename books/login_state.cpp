@@ -4,6 +4,8 @@
 #include "base/numbers.h"
 #include "books/rights.h"
 
+#include <type_traits>
+
 QString callerForm, dlgMode, curKhSn, gridMsgOk;
 
 LoginState &loginState()
@@ -19,6 +21,7 @@ struct Column {
     QString LoginState::*value;
     const char *name;
     void (*read)(SysParams &, const QString &) = nullptr;
+    bool unstoredOn = false; // a typed flag whose default is on
 };
 
 // Readers of the typed parameters: the stored text and the field's default.
@@ -40,7 +43,8 @@ int font(const QString &text, int) { return intOfText(text) + 8; }
 
 #define HV_COLUMN_ENTRY(var, col) {&LoginState::var, col},
 #define HV_TYPED_ENTRY(field, col, reader)                                                                             \
-    {nullptr, col, [](SysParams &p, const QString &t) { p.field = reader(t, SysParams{}.field); }},
+    {nullptr, col, [](SysParams &p, const QString &t) { p.field = reader(t, SysParams{}.field); },                     \
+     std::is_same_v<decltype(SysParams::field), bool> && bool(SysParams{}.field)},
 const Column xtcsColumns[] = {HV_XTCS_COLUMNS(HV_COLUMN_ENTRY, HV_TYPED_ENTRY)};
 const Column jfszColumns[] = {HV_JFSZ_COLUMNS(HV_COLUMN_ENTRY)};
 
@@ -189,6 +193,14 @@ bool isTrue(const QString &s)
 }
 
 bool auditsOnSave() { return isTrue(csShdj); }
+
+bool parameterFlagOn(const QString &column, const QString &stored)
+{
+    if (!stored.isEmpty()) return isTrue(stored);
+    for (const Column &c : xtcsColumns)
+        if (c.unstoredOn && column == QLatin1String(c.name)) return true;
+    return false;
+}
 
 bool priceVisible(const QString &flag, const QString &kind)
 {

@@ -215,6 +215,11 @@ bool isTrue(const QString &s);
 // this one rule.
 bool auditsOnSave();
 
+// An on/off column of jxc_xtcs as the program reads it, for the parameters
+// window: isTrue of the stored text; nothing stored (an older book lacks the
+// column) is off, but for the typed flags that default to on (SysParams).
+bool parameterFlagOn(const QString &column, const QString &stored);
+
 // isTrue(flag), and for kind "cj" also showJj, "xs" also showSj, "all" both.
 bool priceVisible(const QString &flag, const QString &kind);
 

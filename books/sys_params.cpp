@@ -164,7 +164,7 @@ ParamValues readParams()
             v.insert(col, text);
             break;
         case K::Check:
-            v.insert(col, isTrue(text));
+            v.insert(col, QLatin1String(c.table) == QLatin1String(X) ? parameterFlagOn(col, text) : isTrue(text));
             break;
         case K::IntCheck:
             v.insert(col, text == QLatin1String("1") ? 1 : 0);

@@ -205,23 +205,36 @@ TEST_F(LoginStateTest, SecondLoadOnASetLackingColumnsKeepsNothingOfTheFirst)
 }
 
 // An on/off parameter reads the same everywhere: what the parameters window
-// shows is what the saves, the price columns and the discounts do, an empty
-// flag included.
+// shows is what the saves, the price columns, the discounts, the return
+// picker and the typed flags do, nothing stored included (off, but for the
+// typed flags that default to on).
 TEST_F(LoginStateTest, EveryReaderOfAFlagAgreesWithTheParametersWindow)
 {
     showJj = showSj = true;
     // The window's table of till settings, which this book leaves out.
     db().execScript("create table if not exists jxc_poscs (id integer primary key);");
+    const struct {
+        const char *column;
+        std::function<bool()> program;
+        bool unstored;
+    } flags[] = {
+        {"cs_shdj", [] { return auditsOnSave(); }, false},
+        {"cs_hs", [] { return priceVisible(csHs, "xs"); }, false},
+        {"cs_jhzk", [] { return priceVisible(csJhzk, "cj"); }, false},
+        {"cs_xt", [] { return isTrue(csXt); }, false},
+        {"cs_activate", [] { return sysParams.customerHistory; }, true},
+        {"cs_ct", [] { return sysParams.returnsOnlySupplied; }, true},
+    };
     for (const QVariant &stored : {QVariant(QString()), QVariant(0), QVariant(1)}) {
         SCOPED_TRACE("stored: '" + stored.toString().toStdString() + "'");
-        for (const char *c : {"cs_shdj", "cs_hs", "cs_jhzk", "cs_xt"}) setParam(c, stored);
+        for (const auto &f : flags) setParam(f.column, stored);
         loadSysParams();
         const ParamValues window = readParams();
-        for (const char *c : {"cs_shdj", "cs_hs", "cs_jhzk", "cs_xt"}) EXPECT_EQ(window.value(c).toBool(), stored.toBool()) << c;
-        EXPECT_EQ(auditsOnSave(), stored.toBool());
-        EXPECT_EQ(priceVisible(csHs, "xs"), stored.toBool());
-        EXPECT_EQ(priceVisible(csJhzk, "cj"), stored.toBool());
-        EXPECT_EQ(isTrue(csXt), stored.toBool());
+        for (const auto &f : flags) {
+            const bool expected = stored.toString().isEmpty() ? f.unstored : stored.toBool();
+            EXPECT_EQ(window.value(f.column).toBool(), expected) << f.column;
+            EXPECT_EQ(f.program(), expected) << f.column;
+        }
     }
 }
 
