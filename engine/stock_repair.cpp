@@ -196,7 +196,8 @@ RepairResult recalcStock(const QString &ckSn, const QString &fromDate, const Rep
     // changes a row's kind or quantity); after that a pair's sum is read
     // afresh inside its step.
     const qint64 soldAt = db().dataVersion();
-    const std::optional<QHash<QString, double>> soldRead = soldByPair(progress, int(pairs.size()));
+    const std::optional<QHash<QString, double>> soldRead =
+        pairs.isEmpty() ? QHash<QString, double>() : soldByPair(progress, int(pairs.size()));
     if (!soldRead) return {0, int(pairs.size())};
     const QHash<QString, double> &sold = *soldRead;
     RepairResult res = eachPair<StockPair>(

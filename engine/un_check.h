@@ -27,9 +27,9 @@
 // veto, confirmation, stock); then the whole reversal, the status change and
 // the log line run in one transaction. With cs_kc off the stock test of a
 // cancel that takes goods out is made again inside that transaction (another
-// workstation may have taken them meanwhile), and a split's or bundle's
-// cancel is refused when what its audit brought in is no longer there, per
-// product and batch. A refusal, a No or a database error
+// workstation may have taken them meanwhile), and the cancel of a split,
+// bundle or customer loan return is refused when what its audit brought in
+// is no longer there (checkGoodsInCancel). A refusal, a No or a database error
 // changes nothing; database errors propagate to the caller (SqlError). A
 // number with neither an audited header nor ledger rows has nothing to
 // cancel: the routine returns NothingToCancel at once (after the right test).

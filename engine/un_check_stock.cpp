@@ -152,6 +152,13 @@ void lastRowMonthHooks(const QVector<Row> &rows)
 
 bool asked(const Asking &a, const QString &djh) { return a.confirmed(confirmText(djh)); }
 
+// The question, then the check of what the cancel takes out again
+// (`shortage`, which the cancel makes once more in its transaction).
+bool askedThenStockAllows(const Asking &a, const QString &djh, const std::function<QString()> &shortage)
+{
+    return asked(a, djh) && a.stockAllows(shortage());
+}
+
 using StockCheck = QString (*)(const QString &djh, const QString &ckSn, const QString &kind);
 
 // The question, then `check` of the warehouse `ckColumn` of the kind's
@@ -280,7 +287,7 @@ UnCheckResult unCheckSplitBundle(const DocKind &s, const QString &djh, const Ask
     };
     // What the audit brought in must still be there.
     const auto shortage = [&] { return checkGoodsInCancel(djh, L(s.prefix)); };
-    const auto gate = [&] { return asked(a, djh) && a.stockAllows(shortage()); };
+    const auto gate = [&] { return askedThenStockAllows(a, djh, shortage); };
     return cancelStockDoc(s, djh, gate, shortage, reverse);
 }
 
@@ -410,7 +417,7 @@ UnCheckResult unCheckHh(const QString &djh, Prompter &prompter, const UnCheckOpt
     };
     // The goods given back leave the warehouse again: they must still be there.
     const auto shortage = [&] { return checkGoodsInCancel(djh, QStringLiteral("HH")); };
-    const auto gate = [&] { return asked(a, djh) && a.stockAllows(shortage()); };
+    const auto gate = [&] { return askedThenStockAllows(a, djh, shortage); };
     // The return stays as a pending document of its own.
     return cancelStockDoc(canceller("HH"), djh, gate, shortage,
                           [&] { reverseRows(ledgerRows(djh), -1, true, false, {}, loanLines); });

@@ -144,11 +144,9 @@ const bool kAuditInstalled = installAuditRoutine(DocAudit::Ct, auditReturn);
 
 } // namespace
 
-QString checkDj(qint64 headerId, const QString &docNo, Prompter &prompter, bool *declined)
+QString checkDj(qint64 headerId, const QString &docNo, Prompter &prompter)
 {
-    const AuditOutcome a = auditReturn(kind(), headerId, docNo, prompter);
-    if (declined) *declined = a.declined;
-    return a.refusal;
+    return auditReturn(kind(), headerId, docNo, prompter).refusal;
 }
 
 QString deletePending(qint64 headerId)

@@ -68,10 +68,10 @@ bool auditOnSave();
 QString saveReturn(const ReturnHeader &h, qint64 *headerId = nullptr);
 
 // Audits the return of header `headerId` shown as `docNo`: the stock
-// question first (nothing written on No: *declined), then the status and
-// the posting in one transaction. "" when audited or declined, else the
-// refusal. (The routine of the kinds registry's Ct, engine/audit.h.)
-QString checkDj(qint64 headerId, const QString &docNo, Prompter &prompter, bool *declined = nullptr);
+// question first (nothing written on No), then the status and the posting
+// in one transaction. "" when audited or declined, else the refusal. (The
+// routine of the kinds registry's Ct, engine/audit.h, which tells a No apart.)
+QString checkDj(qint64 headerId, const QString &docNo, Prompter &prompter);
 
 // Deletes the pending return of header `headerId` with its lines and log
 // line; a receipt returned whole through it becomes returnable again.

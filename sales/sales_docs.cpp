@@ -218,11 +218,9 @@ const bool kAuditInstalled = installAuditRoutine(DocAudit::Xs, auditSale);
 
 } // namespace
 
-QString checkDj(qint64 headerId, const QString &docNo, Prompter &prompter, bool *declined)
+QString checkDj(qint64 headerId, const QString &docNo, Prompter &prompter)
 {
-    const AuditOutcome a = auditSale(xs(), headerId, docNo, prompter);
-    if (declined) *declined = a.declined;
-    return a.refusal;
+    return auditSale(xs(), headerId, docNo, prompter).refusal;
 }
 
 qint64 pendingHeaderId(const QString &docNo)

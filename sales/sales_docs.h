@@ -102,9 +102,9 @@ QString saveSale(const SaleHeader &h, qint64 *headerId = nullptr);
 // registry's Xs, engine/audit.h; this form answers with the refusal): the
 // questions first (stock by cs_kc, the prepayment guard), then in one
 // transaction the discount of settlement 0 (ls_yhje), the status and the
-// posting (auditXs). "" when audited, declined (`declined` set) or nothing
-// to do; else the refusal, the document left pending.
-QString checkDj(qint64 headerId, const QString &docNo, Prompter &prompter, bool *declined = nullptr);
+// posting (auditXs). "" when audited, declined or nothing to do; else the
+// refusal, the document left pending. (auditDoc tells a No apart.)
+QString checkDj(qint64 headerId, const QString &docNo, Prompter &prompter);
 
 qint64 pendingHeaderId(const QString &docNo);
 // Recomputes the stored totals of a pending sale (received kept for

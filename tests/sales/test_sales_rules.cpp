@@ -6,6 +6,7 @@
 #include "books/batch_expiry.h"
 #include "books/doc_kinds.h"
 #include "books/whole_return.h"
+#include "engine/audit.h"
 #include "engine/post_docs.h"
 #include "sales/sales_docs.h"
 #include "sales/orders.h"
@@ -241,9 +242,9 @@ TEST_F(SalesRules, ShortStockAsksBeforeAnythingIsWritten)
     // cs_kc on: asked; No leaves it pending and the book unchanged.
     params({{"cs_kc", "1"}});
     ask.expect(QStringLiteral("库存不足"), false);
-    bool declined = false;
-    EXPECT_EQ(sale::checkDj(id, NO, ask, &declined), QString());
-    EXPECT_TRUE(declined);
+    const AuditOutcome a = auditDoc(id, NO, ask);
+    EXPECT_TRUE(a.declined);
+    EXPECT_FALSE(a.refused());
     EXPECT_EQ(snapshot(), before);
 }
 
