@@ -4,7 +4,12 @@
 #include "base/refusal.h"
 #include "base/text_safe.h"
 #include "books/data_module.h"
+#include "books/doc_lines.h"
 #include "books/login_state.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
 
 QDate batchExpiryHorizon(int days, const QDate &today)
 {
@@ -33,9 +38,11 @@ BatchOrder batchProposalOrder(const QString &a, const QDate &today, double wante
     const QString expired = QStringLiteral("trim(ifnull(%1t_ph,''))<>'' and ifnull(%1t_yxq,'') not in ('','0000-00') and %1t_yxq<?")
                                 .arg(a);
     const QString undated = QStringLiteral("trim(ifnull(%1t_ph,''))='' or ifnull(%1t_yxq,'') in ('','0000-00')").arg(a);
+    // The expiry as a date: a bare month is its first day.
+    const QString day = QStringLiteral("case when length(%1t_yxq)=7 then %1t_yxq||'-01' else substr(%1t_yxq,1,10) end").arg(a);
     const QString sql = QStringLiteral("order by case when ifnull(%1t_sl,0)<=0 then 3 when %2 then 2 when %1t_sl>=? then 0 "
-                                       "else 1 end,case when %3 then 1 else 0 end,%1t_yxq,%1id")
-                            .arg(a, expired, undated);
+                                       "else 1 end,case when %3 then 1 else 0 end,%4,%1id")
+                            .arg(a, expired, undated, day);
     return {sql, {today.toString(QStringLiteral("yyyy-MM")), wanted > 0 ? wanted : 0.0}};
 }
 
@@ -57,6 +64,55 @@ OutboundBatch firstExpiringBatch(const QString &gSn, const QString &ckSn, double
     b.scrq = r.text(0, 2);
     b.mjph = r.text(0, 3);
     return b;
+}
+
+QVector<BatchShare> allocateOutbound(const QString &gSn, const QString &ckSn, double qty, double factor,
+                                     const QVector<DocLinesTaking> &taken)
+{
+    QVector<BatchShare> out;
+    const BatchOrder order = batchProposalOrder(QString(), sysToday());
+    Params ps{gSn, ckSn};
+    ps += order.params;
+    const ResultSet rows = openSelect(QStringLiteral("select t_ph,t_yxq,t_scrq,t_mjph,t_sl from jxc_tkc where t_sl>0 and g_sn=? "
+                                                     "and ck_sn=? %1")
+                                          .arg(order.sql),
+                                      ps);
+    if (rows.isEmpty()) return out;
+    // What the document's lines take of each batch, by its texts (a line
+    // without batch number names none).
+    QHash<QString, double> used;
+    const auto key = [](const QString &ph, const QString &yxq, const QString &scrq, const QString &mjph) {
+        return ph + QChar(1) + yxq + QChar(1) + scrq + QChar(1) + mjph;
+    };
+    for (const DocLinesTaking &lines : taken) {
+        const ResultSet t = openSelect(QStringLiteral("select ifnull(%4,''),ifnull(t_yxq,''),ifnull(t_scrq,''),ifnull(t_mjph,''),"
+                                                      "sum(%1) from %2 where g_sn=? and %3 group by 1,2,3,4")
+                                           .arg(lines.baseQty, lines.table, lines.where, lines.phCol),
+                                       Params{gSn} + lines.params);
+        for (int r = 0; r < t.rowCount(); ++r)
+            used[key(t.text(r, 0), t.text(r, 1), t.text(r, 2), t.text(r, 3))] += t.num(r, 4);
+    }
+    const double f = factor > 0 ? factor : 1.0;
+    const double scale = std::pow(10.0, std::clamp(cbjsNum, 0, 8));
+    double left = lineQty(qty);
+    for (int r = 0; r < rows.rowCount() && left > 0; ++r) {
+        BatchShare s{rows.text(r, 0), rows.text(r, 1), rows.text(r, 2), rows.text(r, 3), 0};
+        // What the batch still holds, compared at the quantity decimals.
+        const double free = lineQty(rows.num(r, 4) - used.value(key(s.ph, s.yxq, s.scrq, s.mjph)));
+        const double fits = std::floor(free / f * scale + 1e-9) / scale;
+        if (fits <= 0) continue;
+        s.qty = std::min(left, fits);
+        left = lineQty(left - s.qty);
+        out << s;
+    }
+    if (left > 0) {
+        if (out.isEmpty()) {
+            const int r = rows.rowCount() - 1;
+            out << BatchShare{rows.text(r, 0), rows.text(r, 1), rows.text(r, 2), rows.text(r, 3), 0};
+        }
+        out.last().qty = lineQty(out.last().qty + left);
+    }
+    return out;
 }
 
 namespace {

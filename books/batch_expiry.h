@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVector>
 
 struct BatchExpirySelect {
     QString sql;
@@ -49,6 +50,36 @@ struct OutboundBatch {
     bool found = false;
 };
 OutboundBatch firstExpiringBatch(const QString &gSn, const QString &ckSn, double wanted = 0);
+
+// What an outbound document's own lines already take, per batch: its rows
+// of `table` under `where` (bound `params`), their quantity in base units
+// the column expression `baseQty` (a document and the operator's cart of
+// it: one of these each); requisition lines keep the number in t_ph2.
+struct DocLinesTaking {
+    QString table, baseQty, where;
+    Params params;
+    QString phCol = QStringLiteral("t_ph"); // the column of the batch number
+};
+
+// One line's share of an outbound quantity: the batch (texts exactly as its
+// row holds them) and the quantity the line takes (in the line's unit).
+struct BatchShare {
+    QString ph, yxq, scrq, mjph;
+    double qty = 0;
+};
+
+// The one allocation of goods going out: `qty` of product gSn, in a unit of
+// `factor` base units, leaving warehouse ckSn. The batches holding stock are
+// taken in the order above (the first expiring first, expiry compared as a
+// date; expired ones after the others), each giving what it holds less what
+// the document's lines take of it already (every `taken`), in whole amounts of the
+// quantity decimals: a quantity more than one batch holds fills that batch
+// and goes on with the next, one share per batch. What is left when every
+// batch is used up goes on the last batch that held stock (the stock check
+// of the save then refuses it or asks, by cs_kc). Empty when no batch of the
+// product in the warehouse holds stock.
+QVector<BatchShare> allocateOutbound(const QString &gSn, const QString &ckSn, double qty, double factor,
+                                     const QVector<DocLinesTaking> &taken);
 
 // The batch texts a line writes for product gSn from what its editor shows
 // (batch number and sterilisation batch as typed or taken, expiry and

@@ -22,6 +22,17 @@ Batch earliestBatch(const QString &gSn, const QString &ckSn, double wanted)
     return b;
 }
 
+QVector<BatchShare> outboundShares(const QString &gSn, const QString &ckSn, double qty, double factor, const Taking &t)
+{
+    QVector<DocLinesTaking> taking;
+    if (!t.cart.isEmpty()) taking << DocLinesTaking{t.cart, t.cartQty, QStringLiteral("a_name=?"), {adminName}};
+    if (!t.lines.isEmpty() && !t.docNo.isEmpty())
+        taking << DocLinesTaking{t.lines, t.linesQty, QStringLiteral("gl_djh=?"), {t.docNo}, t.linesPh};
+    QVector<BatchShare> shares = allocateOutbound(gSn, ckSn, qty, factor, taking);
+    if (shares.isEmpty()) shares = {BatchShare{{}, {}, {}, {}, qty}};
+    return shares;
+}
+
 double batchStock(const QString &gSn, const QString &ckSn, const QString &ph, const QString &yxq, const QString &scrq,
                   const QString &mjph)
 {

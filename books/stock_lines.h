@@ -5,6 +5,7 @@
 // (audit at once or the log line).
 #include "base/audit_outcome.h"
 #include "base/sql_conn.h"
+#include "books/batch_expiry.h"
 
 #include <QString>
 #include <functional>
@@ -22,6 +23,18 @@ struct Batch {
     double sl = 0;
 };
 Batch earliestBatch(const QString &gSn, const QString &ckSn, double wanted = 0);
+
+// The batches `qty` (in a unit of `factor` base units) of a quick add or a
+// scan takes (allocateOutbound of books/batch_expiry.h): less the
+// operator's rows of the cart `cart` (base quantity `cartQty`; "" no cart)
+// and the lines of document docNo in `lines` (base quantity `linesQty`,
+// batch number `linesPh`; "" or no number: none); one share without batch
+// when no batch of the warehouse holds stock.
+struct Taking {
+    QString cart, cartQty, lines, linesQty, docNo;
+    QString linesPh = QStringLiteral("t_ph");
+};
+QVector<BatchShare> outboundShares(const QString &gSn, const QString &ckSn, double qty, double factor, const Taking &t);
 
 // What the batch row a line names holds in the warehouse (0 without one):
 // the row with the same batch texts, a line without batch number naming

@@ -36,6 +36,24 @@ QString stockCond() { return isTrue(csKc) ? QString() : QStringLiteral(" and c.t
 
 double numOf(const QString &s, double def = 0) { return strToFloatDef(s.trimmed(), def); }
 
+// What the operator's lines of the bill (but line `except`) take of each batch.
+DocLinesTaking billTaking(const QString &djh, qint64 except = 0)
+{
+    return {QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_zsl"), QStringLiteral("gl_djh=? and a_name=? and id<>?"),
+            {djh, adminName, except}};
+}
+
+// A copy of the bill's line `id` (every column but the id); the new id.
+qint64 copyLine(qint64 id)
+{
+    QStringList cols;
+    const ResultSet c = db().select(QStringLiteral("select name from pragma_table_info('jxc_lsxssp') where name<>'id'"));
+    for (int r = 0; r < c.rowCount(); ++r) cols << c.text(r, 0);
+    const QString list = cols.join(QLatin1Char(','));
+    db().exec(QStringLiteral("insert into jxc_lsxssp (%1) select %1 from jxc_lsxssp where id=?").arg(list), {id});
+    return db().lastInsertId();
+}
+
 bool specialActive(const ResultSet &g)
 {
     if (g.num(0, "g_tjsp") == 0) return false;
@@ -130,12 +148,27 @@ Lookup lookupGoods(const QString &key, const QString &ckSn)
     return out;
 }
 
-bool batchExpired(const ResultSet &rows, int r)
+bool batchExpired(const ResultSet &rows, int r) { return batchExpired(rows.text(r, "t_ph"), rows.text(r, "t_yxq")); }
+
+bool batchExpired(const QString &ph, const QString &expiry)
 {
-    const QString yxq = rows.text(r, "t_yxq").trimmed();
-    if (rows.text(r, "t_ph").isEmpty() || yxq.isEmpty() || yxq == QLatin1String("0000-00")) return false;
+    const QString yxq = expiry.trimmed();
+    if (ph.isEmpty() || yxq.isEmpty() || yxq == QLatin1String("0000-00")) return false;
     if (yxq.size() >= 10) return todayText() > yxq.left(10);
     return todayText().left(7) > yxq;
+}
+
+QVector<BatchShare> scanShares(const Till &till, const ResultSet &rows, int r, bool propose)
+{
+    QVector<BatchShare> shares;
+    if (propose) {
+        const QString gSn = rows.text(r, "g_sn");
+        const double factor = isTrue(csFzdw) ? dwFactor(gSn, rows.text(r, "dwname")) : 1.0;
+        shares = allocateOutbound(gSn, till.ckSn, 1, factor, {billTaking(till.djh)});
+    }
+    if (shares.isEmpty())
+        shares = {BatchShare{rows.text(r, "t_ph"), rows.text(r, "t_yxq"), rows.text(r, "t_scrq"), rows.text(r, "t_mjph"), 1}};
+    return shares;
 }
 
 Priced priceRow(const ResultSet &rows, int r, const Till &till)
@@ -196,7 +229,7 @@ Priced priceRow(const ResultSet &rows, int r, const Till &till)
     return p;
 }
 
-qint64 addLine(Till &till, const ResultSet &rows, int r)
+qint64 addLine(Till &till, const ResultSet &rows, int r, bool propose)
 {
     const Priced p = priceRow(rows, r, till);
     const QString gSn = rows.text(r, "g_sn");
@@ -205,12 +238,18 @@ qint64 addLine(Till &till, const ResultSet &rows, int r)
     if (billSaved(till.djh)) till.djh = newBillNo();
     if (docNoTaken(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), till.djh))
         till.djh = refitDocNo(*docKind(QStringLiteral("XS")), till.djh, todayText());
-    if (isTrue(csPossk)) {
+    // The batch of the one unit scanned: the row picked from a list, or the
+    // first-expiring batch that still holds it after the bill's lines.
+    const QVector<BatchShare> shares = scanShares(till, rows, r, propose);
+    if (isTrue(csPossk) && shares.size() == 1) {
+        const BatchShare &b = shares.first();
         const QString id = db().scalar(QStringLiteral("select id from jxc_lsxssp where gl_djh=? and g_sn=? and g_sptm=? and "
-                                                      "a_name=? order by id desc limit 1"),
-                                       {till.djh, gSn, p.barcode, adminName});
+                                                      "a_name=? and ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? and "
+                                                      "ifnull(t_scrq,'')=? and ifnull(t_mjph,'')=? order by id desc limit 1"),
+                                       {till.djh, gSn, p.barcode, adminName, b.ph, b.yxq, b.scrq, b.mjph});
         if (!id.isEmpty()) {
-            // A repeated scan adds one to the line it scanned before.
+            // A repeated scan adds one to the line it scanned before, while
+            // that line's batch holds it.
             db().exec(QStringLiteral("update jxc_lsxssp set ls_sl=ls_sl+1,ls_cksl=ls_sl+1,ls_zsl=(ls_sl+1)*g_zhxs,"
                                      "ls_zje=ls_dhdj*(ls_sl+1),ls_je=ls_dhdj*(ls_sl+1),ls_zhje=ls_dhdj*(ls_sl+1),"
                                      "ls_zcb=%1 where id=?")
@@ -220,16 +259,19 @@ qint64 addLine(Till &till, const ResultSet &rows, int r)
             return id.toLongLong();
         }
     }
-    const double amount = p.price * p.rate;
     const double cbj = lineUnitCost(p.cost, p.factor);
-    db().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_taxdj,ls_dzl,ls_dhdj,ls_zje,ls_zhje,ls_je,ls_sl,"
-                             "ls_cksl,ls_tax,ls_taxje,ls_lsj,ls_zsl,g_zhxs,dw_name,g_sptm,ls_cbj2,ls_cbj,ls_zcb,g_tmbz,t_zp,"
-                             "t_yxq,t_ph,t_scrq,t_mjph,a_name,gl_djh3,idck) values "
-                             "(?,?,?,?,?,?,?,?,?,1,1,0,0,?,?,?,?,?,?,?,?,?,'',?,?,?,?,?,'',0)"),
-              {till.djh, gSn, p.price, p.price, p.rate, amount, amount, amount, amount, p.retail, p.factor, p.factor,
-               p.unit, p.barcode, p.cost, cbj, tillLineCost(1, cbj), p.remark, rows.text(r, "t_yxq"),
-               rows.text(r, "t_ph"), rows.text(r, "t_scrq"), rows.text(r, "t_mjph"), adminName});
-    const qint64 id = db().lastInsertId();
+    qint64 id = 0;
+    for (const BatchShare &b : shares) {
+        const double amount = p.price * p.rate * b.qty;
+        db().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_taxdj,ls_dzl,ls_dhdj,ls_zje,ls_zhje,ls_je,ls_sl,"
+                                 "ls_cksl,ls_tax,ls_taxje,ls_lsj,ls_zsl,g_zhxs,dw_name,g_sptm,ls_cbj2,ls_cbj,ls_zcb,g_tmbz,t_zp,"
+                                 "t_yxq,t_ph,t_scrq,t_mjph,a_name,gl_djh3,idck) values "
+                                 "(?,?,?,?,?,?,?,?,?,?,?,0,0,?,?,?,?,?,?,?,?,?,'',?,?,?,?,?,'',0)"),
+                  {till.djh, gSn, p.price, p.price, p.rate, p.price * p.rate, amount, amount, amount, b.qty, b.qty,
+                   p.retail, baseQty(b.qty, p.factor), p.factor, p.unit, p.barcode, p.cost, cbj, tillLineCost(b.qty, cbj),
+                   p.remark, b.yxq, b.ph, b.scrq, b.mjph, adminName});
+        if (!id) id = db().lastInsertId();
+    }
     tx.commit();
     return id;
 }
@@ -249,18 +291,32 @@ QString confirmPanel(const QString &djh, PanelInput in)
                QStringLiteral("”，\r\n\r\n打折率不能低于最低折扣！");
     if (in.spyj == 0) in.spyj = in.spdj;
     if (in.tdzl == 0) in.spyj = in.spdj;
-    const double amount = in.spdj * in.xsl;
     Transaction tx(db());
-    db().exec(QStringLiteral("update jxc_lsxssp set ls_dhdj=?,ls_sl=?,ls_cksl=?,ls_dj=?,ls_dzl=?,ls_zje=?,ls_taxdj=?,ls_je=?,"
-                             "ls_zcb=%1,ls_zhje=?,ls_zsl=?*g_zhxs where id=? and a_name=?")
-                  .arg(tillLineCostSql(QStringLiteral("?"), QStringLiteral("ls_cbj"))),
-              {in.spdj, in.xsl, in.xsl, in.spyj, in.tdzl, amount, in.spyj, amount, in.xsl, amount, in.xsl, in.id, adminName});
+    // A new quantity is spread over the batches as a scan's is: the line
+    // keeps the first share, each further batch gets a copy of it.
+    QVector<BatchShare> shares;
+    const ResultSet line = db().select(QStringLiteral("select ls_sl,g_zhxs from jxc_lsxssp where id=? and a_name=?"),
+                                       {in.id, adminName});
+    if (!in.ckSn.isEmpty() && !line.isEmpty() && lineQty(line.num(0, 0)) != in.xsl)
+        shares = allocateOutbound(in.gSn, in.ckSn, in.xsl, line.num(0, 1), {billTaking(djh, in.id)});
+    const auto write = [&](qint64 id, double qty, const BatchShare *b) {
+        const double amount = in.spdj * qty;
+        db().exec(QStringLiteral("update jxc_lsxssp set ls_dhdj=?,ls_sl=?,ls_cksl=?,ls_dj=?,ls_dzl=?,ls_zje=?,ls_taxdj=?,"
+                                 "ls_je=?,ls_zcb=%1,ls_zhje=?,ls_zsl=?*g_zhxs where id=? and a_name=?")
+                      .arg(tillLineCostSql(QStringLiteral("?"), QStringLiteral("ls_cbj"))),
+                  {in.spdj, qty, qty, in.spyj, in.tdzl, amount, in.spyj, amount, qty, amount, qty, id, adminName});
+        if (b)
+            db().exec(QStringLiteral("update jxc_lsxssp set t_ph=?,t_yxq=?,t_scrq=?,t_mjph=? where id=? and a_name=?"),
+                      {b->ph, b->yxq, b->scrq, b->mjph, id, adminName});
+    };
+    write(in.id, shares.isEmpty() ? in.xsl : shares.first().qty, shares.isEmpty() ? nullptr : &shares.first());
     if (in.wholeBill)
         db().exec(QStringLiteral("update jxc_lsxssp set ls_dhdj=ls_dj*?,ls_je=ls_dj*ls_sl*?,ls_zje=ls_taxdj*ls_sl*?,"
                                  "ls_zhje=ls_taxdj*ls_sl*?,ls_dzl=? where gl_djh=? and a_name=? and id<>?"),
                   {in.tdzl, in.tdzl, in.tdzl, in.tdzl, in.tdzl, djh, adminName, in.id});
     else if (in.keepPrice)
         db().exec(QStringLiteral("update jxc_goods set g_sj=? where g_sn=?"), {in.spdj, in.gSn});
+    for (int i = 1; i < shares.size(); ++i) write(copyLine(in.id), shares[i].qty, &shares[i]);
     tx.commit();
     return {};
 }

@@ -5,6 +5,7 @@
 // TF_PosMainForm calls these and shows what they return. Every statement acts
 // on the bill number and the operator together, values bound.
 #include "base/sql_conn.h"
+#include "books/batch_expiry.h"
 
 #include <QString>
 
@@ -60,6 +61,7 @@ Lookup lookupGoods(const QString &key, const QString &ckSn);
 // True when the row's batch is expired: an expiry with a day from the day
 // after it, an expiry "yyyy-MM" from the month after it.
 bool batchExpired(const ResultSet &rows, int r);
+bool batchExpired(const QString &ph, const QString &yxq);
 inline const QString kExpiredRefused = QStringLiteral("该批次商品已经过期，不能销售！");
 inline const QString kExpiredAsk = QStringLiteral("该批次商品已经过期，确定继续销售吗?");
 
@@ -70,10 +72,15 @@ struct Priced {
 Priced priceRow(const ResultSet &rows, int r, const Till &till);
 
 // Adds the priced row as a line of the bill (or, with repeated scans adding
-// up, one more to the operator's line of the same product and barcode). A
-// number taken meanwhile is refitted first: till.djh may change. Returns the
-// id of the line written.
-qint64 addLine(Till &till, const ResultSet &rows, int r);
+// up, one more to the operator's line of the same product, barcode and
+// batch). With `propose` the unit takes the first-expiring batch that still
+// holds it after the bill's lines (allocateOutbound of books/batch_expiry.h),
+// else the row's batch (a row the cashier picked). A number taken meanwhile
+// is refitted first: till.djh may change. Returns the id of the line written.
+qint64 addLine(Till &till, const ResultSet &rows, int r, bool propose = true);
+// The batches one unit of row r takes as addLine writes it (one, or more
+// where a batch holds less than a unit).
+QVector<BatchShare> scanShares(const Till &till, const ResultSet &rows, int r, bool propose);
 
 // ---------------------------------------------------------------- panel, gifts, deletions
 // The panel's words for a new quantity not above 0 (books/line_cost.h).
@@ -81,12 +88,15 @@ inline const QString kPanelQtyNotAbove0 = QStringLiteral("数量必须大于0，
 struct PanelInput {
     qint64 id = 0;
     QString gSn;
+    QString ckSn; // the till's warehouse: a new quantity is spread over its batches
     double spyj = 0, spdj = 0, tdzl = 1, xsl = 1;
     bool wholeBill = false; // whole-bill discount (enabled and ticked)
     bool keepPrice = false; // new price becomes the product's sale price
 };
 // The panel's refusal, or "" after writing the line (and the other lines or
-// the product's price as asked).
+// the product's price as asked). A changed quantity is spread over the
+// batches of the warehouse as a scan's is: the line keeps the first share,
+// each further batch gets a copy of the line with its share.
 QString confirmPanel(const QString &djh, PanelInput in);
 // The rate typed gives the price, the price typed gives the rate.
 double priceOfRate(double spyj, double rate);

@@ -635,15 +635,20 @@ void TF_PosMainForm::selectGoods()
     int r = 0;
     if (RzPanel_Goods->isVisible()) r = std::max(0, dmSet(QStringLiteral("Q_PosGoods")).recNo());
     if (r >= m_lookup.rows.rowCount()) return;
-    if (pos::batchExpired(m_lookup.rows, r)) {
+    pos::Till t = till();
+    // A row sold at once takes the first-expiring batch that still holds
+    // the goods; a row picked from the list is the batch picked.
+    const bool propose = !RzPanel_Goods->isVisible();
+    for (const BatchShare &b : pos::scanShares(t, m_lookup.rows, r, propose)) {
+        if (!pos::batchExpired(b.ph, b.yxq)) continue;
         if (sysParams.refuseExpiredSale) {
             Msg::info(pos::kExpiredRefused);
             return;
         }
         if (!Msg::yesNo(pos::kExpiredAsk)) return;
+        break;
     }
-    pos::Till t = till();
-    const qint64 id = pos::addLine(t, m_lookup.rows, r);
+    const qint64 id = pos::addLine(t, m_lookup.rows, r, propose);
     gldjh->setText(t.djh);
     RzPanel_Goods->hide();
     comCk->setEnabled(false);
@@ -681,6 +686,7 @@ void TF_PosMainForm::btnSaveClick()
     pos::PanelInput in;
     in.id = q.value(QStringLiteral("id")).toLongLong();
     in.gSn = q.text(QStringLiteral("g_sn"));
+    in.ckSn = comCk->currentKey();
     in.spyj = num(spyj);
     in.spdj = num(spdj);
     in.tdzl = num(tdzl);

@@ -171,16 +171,33 @@ Batch firstFullBatch(const QString &gSn, const QString &ckSn)
     return b;
 }
 
-qint64 addProductionCartRow(const DocKind &kind, const QString &gSn, const QString &ckSn)
+qint64 addProductionCartRow(const DocKind &kind, const QString &gSn, const QString &ckSn, const QString &docNo)
 {
     const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {gSn});
     if (g.isEmpty()) return 0;
     const double p = purchasePrice(gSn);
-    const Batch b = isReturn(kind) ? firstFullBatch(gSn, ckSn) : Batch();
-    execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_zje,ts_je,ts_dzl,ts_tax,ts_taxdj,ts_taxje,a_name,"
-                           "dw_name,g_sptm,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) values (?,?,1,1,?,?,1,0,?,0,?,?,?,'',0,?,?,?,?)"),
-            {gSn, p, lineAmount(1, p), lineAmount(1, p), p, adminName, g.text(0, 0), g.text(0, 1), b.ph, b.yxq, b.scrq, b.mjph});
-    return db().lastInsertId();
+    // A return gives goods back out of the warehouse: the first-expiring
+    // batch that still holds the unit after the cart and the document.
+    QVector<BatchShare> shares{BatchShare{{}, {}, {}, {}, 1}};
+    if (isReturn(kind)) {
+        shares = stocklines::outboundShares(gSn, ckSn, 1, 1,
+                                            {QStringLiteral("jxc_tempspxf2"), QStringLiteral("ts_zsl"), L(kind.lines),
+                                             QStringLiteral("sc_sl"), docNo});
+        if (shares.first().ph.trimmed().isEmpty()) shares = {BatchShare{{}, {}, {}, {}, 1}};
+    }
+    Transaction tx(db());
+    qint64 first = 0;
+    for (const BatchShare &b : shares) {
+        const double q = b.qty;
+        execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_zje,ts_je,ts_dzl,ts_tax,ts_taxdj,ts_taxje,"
+                               "a_name,dw_name,g_sptm,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) "
+                               "values (?,?,?,?,?,?,1,0,?,0,?,?,?,'',0,?,?,?,?)"),
+                {gSn, p, q, q, lineAmount(q, p), lineAmount(q, p), p, adminName, g.text(0, 0), g.text(0, 1), b.ph, b.yxq,
+                 b.scrq, b.mjph});
+        if (!first) first = db().lastInsertId();
+    }
+    tx.commit();
+    return first;
 }
 
 void negateReturnTotals(qint64 headerId)
@@ -247,33 +264,46 @@ docs::ScanResult scanRequisition(const QString &djh, const QString &date, const 
         }
         if (!prompter.yesNo(QStringLiteral("库存数量小于领用数量，销售后将产生负库存，继续领用吗?"), kInfo)) return r;
     }
-    const Batch b = earliestBatch(gSn, ckSn, factor);
     const double price = roundN(costPrice(gSn, ckSn, date) * factor, csXsws);
     Transaction tx(db());
     r.docNo = refitDocNo(requisitionKind(), djh, date);
-    Params p{r.docNo, price, lineAmount(1, price), gSn, adminName, factor, factor, unit, code};
-    p << batchValues(b.ph, b.yxq, b.scrq, b.mjph);
-    execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,ly_flag,g_zhxs,ly_zsl,dw_name,g_sptm,"
-                           "gl_djh2,idck,t_ph,t_yxq,t_ph2,t_scrq,t_mjph) values (?,1,?,?,?,?,1,?,?,?,?,'',0,'',?,?,?,?)"),
-            p);
-    r.lineId = db().lastInsertId();
+    // The unit takes the first-expiring batch that still holds it after the
+    // document's lines (their batch number in t_ph2).
+    stocklines::Taking taking{{}, {}, QStringLiteral("jxc_bmlysp"), QStringLiteral("ly_zsl"), r.docNo};
+    taking.linesPh = QStringLiteral("t_ph2");
+    for (const BatchShare &b : stocklines::outboundShares(gSn, ckSn, 1, factor, taking)) {
+        Params p{r.docNo, b.qty, price, lineAmount(b.qty, price), gSn, adminName, factor, baseQty(b.qty, factor), unit, code};
+        p << batchValues(b.ph, b.yxq, b.scrq, b.mjph);
+        execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,ly_flag,g_zhxs,ly_zsl,dw_name,"
+                               "g_sptm,gl_djh2,idck,t_ph,t_yxq,t_ph2,t_scrq,t_mjph) values (?,?,?,?,?,?,1,?,?,?,?,'',0,'',?,?,?,?)"),
+                p);
+        if (!r.lineId) r.lineId = db().lastInsertId();
+    }
     tx.commit();
     r.clearBox = true;
     return r;
 }
 
-qint64 addRequisitionCartRow(const QString &gSn, const QString &ckSn, const QString &date)
+qint64 addRequisitionCartRow(const QString &gSn, const QString &ckSn, const QString &date, const QString &docNo)
 {
     const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {gSn});
     const double price = roundN(costPrice(gSn, ckSn, date), csXsws);
-    const Batch b = earliestBatch(gSn, ckSn, 1);
-    Params p{gSn, price, lineAmount(1, price), adminName, g.isEmpty() ? QString() : g.text(0, 0),
-             g.isEmpty() ? QString() : g.text(0, 1)};
-    p << batchValues(b.ph, b.yxq, b.scrq, b.mjph);
-    execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,a_name,ts_zhdj,ts_zsl,dw_name,g_sptm,ts_note,"
-                           "gl_djh2,idck,ts_dzl,t_yxq,t_ph,t_scrq,t_mjph) values (?,?,1,?,?,1,1,?,?,'','',0,1,?,?,?,?)"),
-            p);
-    return db().lastInsertId();
+    stocklines::Taking taking{QStringLiteral("jxc_tempspxf2"), QStringLiteral("ts_zsl"), QStringLiteral("jxc_bmlysp"),
+                              QStringLiteral("ly_zsl"), docNo};
+    taking.linesPh = QStringLiteral("t_ph2");
+    Transaction tx(db());
+    qint64 first = 0;
+    for (const BatchShare &b : stocklines::outboundShares(gSn, ckSn, 1, 1, taking)) {
+        Params p{gSn, price, b.qty, lineAmount(b.qty, price), adminName, b.qty, g.isEmpty() ? QString() : g.text(0, 0),
+                 g.isEmpty() ? QString() : g.text(0, 1)};
+        p << batchValues(b.ph, b.yxq, b.scrq, b.mjph);
+        execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,a_name,ts_zhdj,ts_zsl,dw_name,g_sptm,ts_note,"
+                               "gl_djh2,idck,ts_dzl,t_yxq,t_ph,t_scrq,t_mjph) values (?,?,?,?,?,1,?,?,?,'','',0,1,?,?,?,?)"),
+                p);
+        if (!first) first = db().lastInsertId();
+    }
+    tx.commit();
+    return first;
 }
 
 QString writeRequisitionLine(LineMode mode, qint64 rowId, const Line &typed)

@@ -95,9 +95,12 @@ docs::ScanResult scanProduction(const QString &djh, const QString &date, const Q
 // oldest (an empty batch number empties the other texts).
 Batch firstFullBatch(const QString &gSn, const QString &ckSn);
 // A quick add of the production picker: a cart row of 1 at the price by
-// cs_cgdj (to cs_xsws, the amount by lineAmount); a return takes
-// firstFullBatch. Returns the row id (0 for a product that is gone).
-qint64 addProductionCartRow(const DocKind &kind, const QString &gSn, const QString &ckSn);
+// cs_cgdj (to cs_xsws, the amount by lineAmount); a return takes the
+// first-expiring batch with a batch number that still holds the unit after
+// the operator's cart and document docNo's lines (stocklines::
+// outboundShares; none without one). Returns the row id (0 for a product
+// that is gone).
+qint64 addProductionCartRow(const DocKind &kind, const QString &gSn, const QString &ckSn, const QString &docNo = {});
 // A pending production return's header totals from its lines (the
 // discount product left out), negated as the return stores them: after the
 // kit's recomputation, which stores them as its lines read.
@@ -115,13 +118,15 @@ QString productionGoodsSql(const DocKind &kind, bool byClass);
 // and extra barcodes with cs_fzdw; `noRepeat` refuses a product already on
 // the document; the stock of the warehouse below the unit's factor refused
 // (cs_kc off) or asked (No: nothing added); one line of 1 in the unit at the
-// cost × factor with the first-expiring batch, under the refitted number.
+// cost × factor with the first-expiring batch that still holds it after the
+// document's lines, under the refitted number.
 docs::ScanResult scanRequisition(const QString &djh, const QString &date, const QString &ckSn, const QString &code,
                                  bool noRepeat, Prompter &prompter);
 
 // A quick add of the requisition picker: a cart row of 1 base unit at the
-// cost in the warehouse at the date, with the first-expiring batch.
-qint64 addRequisitionCartRow(const QString &gSn, const QString &ckSn, const QString &date);
+// cost in the warehouse at the date, with the first-expiring batch that
+// still holds it after the operator's cart and document docNo's lines.
+qint64 addRequisitionCartRow(const QString &gSn, const QString &ckSn, const QString &date, const QString &docNo = {});
 
 // Where the requisition line editor writes.
 enum class LineMode {

@@ -48,7 +48,7 @@ bool TF_Bmly_Add::admitStock(const QString &gSn)
 
 qint64 TF_Bmly_Add::addToCart(const QString &gSn)
 {
-    return deptdocs::addRequisitionCartRow(gSn, target().ckSn, target().date);
+    return deptdocs::addRequisitionCartRow(gSn, target().ckSn, target().date, target().docNo);
 }
 
 void TF_Bmly_Add::editNewLine(const QString &gSn)

@@ -40,7 +40,7 @@ QString TF_Scrk_Add::goodsSql(bool, bool, bool byClass, Params &ps)
     return deptdocs::productionGoodsSql(*m_kind, byClass);
 }
 
-qint64 TF_Scrk_Add::addToCart(const QString &gSn) { return deptdocs::addProductionCartRow(*m_kind, gSn, target().ckSn); }
+qint64 TF_Scrk_Add::addToCart(const QString &gSn) { return deptdocs::addProductionCartRow(*m_kind, gSn, target().ckSn, target().docNo); }
 
 void TF_Scrk_Add::editNewLine(const QString &gSn)
 {

@@ -315,11 +315,6 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter &prom
     l.barcode = b;
     l.unit = g.text(0, 0);
     l.retail = g.num(0, 1);
-    const OutboundBatch batch = firstExpiringBatch(gSn, c.ckSn, 1);
-    l.ph = batch.ph;
-    l.yxq = batch.yxq;
-    l.scrq = batch.scrq;
-    l.mjph = batch.mjph;
     bool aux = false;
     if (fzdw) {
         const QString note = queryScalar(QStringLiteral("select g_tmbz from jxc_goodstm where g_sn=? and g_sptm=?"), {gSn, b});
@@ -336,11 +331,17 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter &prom
         }
     }
     l.price = customerPrice(c.khSn, gSn, aux ? l.unit : QString());
+    // The unit takes the first-expiring batch that still holds it after the
+    // document's lines (more than one where a batch holds less than a unit).
+    const DocLinesTaking taking{QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_zsl"), QStringLiteral("gl_djh=?"), {c.docNo}};
+    QVector<BatchShare> shares = allocateOutbound(gSn, c.ckSn, 1, l.factor, {taking});
+    if (shares.isEmpty()) shares = {BatchShare{{}, {}, {}, {}, 1}};
     try {
-        if (!salesExpiryAllows(l.ph, l.yxq, sysNow().date(), prompter)) {
-            r.clearBox = true;
-            return r;
-        }
+        for (const BatchShare &b : shares)
+            if (!salesExpiryAllows(b.ph, b.yxq, sysNow().date(), prompter)) {
+                r.clearBox = true;
+                return r;
+            }
     } catch (const Refusal &e) {
         r.message = e.text();
         r.clearBox = true;
@@ -358,9 +359,20 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter &prom
 
     Transaction tx(db());
     r.docNo = refitDocNo(c.docNo, c.date);
-    if (isTrue(csPossk)) {
-        const qint64 id = queryScalar(QStringLiteral("select id from jxc_lsxssp where gl_djh=? and g_sn=? and g_sptm=? and a_name=?"),
-                                      {r.docNo, gSn, b, adminName})
+    if (r.docNo != c.docNo) {
+        // Another number: what its lines take decides the batch.
+        DocLinesTaking t = taking;
+        t.params = {r.docNo};
+        shares = allocateOutbound(gSn, c.ckSn, 1, l.factor, {t});
+        if (shares.isEmpty()) shares = {BatchShare{{}, {}, {}, {}, 1}};
+    }
+    if (isTrue(csPossk) && shares.size() == 1) {
+        // A repeated scan adds one to the line of the same batch.
+        const BatchShare &s = shares.first();
+        const qint64 id = queryScalar(QStringLiteral("select id from jxc_lsxssp where gl_djh=? and g_sn=? and g_sptm=? and a_name=? "
+                                                     "and ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and "
+                                                     "ifnull(t_mjph,'')=? order by id desc limit 1"),
+                                      {r.docNo, gSn, b, adminName, s.ph, s.yxq, s.scrq, s.mjph})
                               .toLongLong();
         if (id) {
             const int N = linePlaces(), P = unitPlaces();
@@ -378,7 +390,17 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter &prom
             return r;
         }
     }
-    insertLines(r.docNo, c.date, {l}, c.handler);
+    QVector<NewLine> lines;
+    for (const BatchShare &s : shares) {
+        NewLine one = l;
+        one.qty = s.qty;
+        one.ph = s.ph;
+        one.yxq = s.yxq;
+        one.scrq = s.scrq;
+        one.mjph = s.mjph;
+        lines << one;
+    }
+    insertLines(r.docNo, c.date, lines, c.handler);
     r.lineId = queryScalar(QStringLiteral("select max(id) from jxc_lsxssp where gl_djh=? and a_name=?"), {r.docNo, adminName}).toLongLong();
     tx.commit();
     r.clearBox = true;
@@ -440,27 +462,44 @@ QString checkLine(const LineCheck &c, Prompter &prompter, bool *declined)
     return QString();
 }
 
+QVector<BatchShare> cartShares(const CartAdd &a)
+{
+    const double q = lineQty(a.qty) > 0 ? lineQty(a.qty) : 1;
+    QVector<DocLinesTaking> taking{{QStringLiteral("jxc_tempspxf2"), QStringLiteral("ts_zsl"), QStringLiteral("a_name=?"), {adminName}}};
+    if (!a.docNo.isEmpty())
+        taking << DocLinesTaking{QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_zsl"), QStringLiteral("gl_djh=?"), {a.docNo}};
+    QVector<BatchShare> shares = allocateOutbound(a.gSn, a.ckSn, q, 1, taking);
+    if (shares.isEmpty()) shares = {BatchShare{{}, {}, {}, {}, q}};
+    return shares;
+}
+
 qint64 addCartRow(const CartAdd &a)
 {
     const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm,g_lsj from jxc_goods where g_sn=?"), {a.gSn});
-    const OutboundBatch b = firstExpiringBatch(a.gSn, a.ckSn, a.qty);
     const int P = unitPlaces();
     const double p = customerPrice(a.khSn, a.gSn);
     const double c = costPrice(a.gSn, a.ckSn, a.date);
     const double d = a.discount > 0 ? a.discount : 1;
     const double t = strToFloatDef(csTax, 0) / 100.0;
-    const double q = lineQty(a.qty) > 0 ? lineQty(a.qty) : 1;
-    const double zje = roundTotal(q * p * (1 + t) * d), je = roundTotal(q * p * d), taxje = roundTotal(q * p * t * d);
-    const double zcb = lineCost(q, c);
     const QString today = todayText();
-    execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_zp,ts_je,ts_tax,ts_taxdj,ts_taxje,"
-                           "ts_lsj,ts_zsl,dw_name,g_sptm,ts_cbj,ts_zcb,ts_cbj2,ts_zhdj,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph,"
-                           "t_jhrq,t_ysrq,t_zlzk,t_ccbg,t_ysjl,t_ysr) "
-                           "values (?,?,?,?,?,?,'',?,?,?,?,?,?,?,?,?,?,?,1,'',0,?,?,?,?,?,?,'良好','有出厂报告','验收合格',?)"),
-            {a.gSn, roundN(p, P), q, zje, d, adminName, je, t * 100, roundN((1 + t) * p, P), taxje,
-             g.isEmpty() ? 0.0 : g.num(0, 2), q, g.isEmpty() ? QString() : g.text(0, 0), g.isEmpty() ? QString() : g.text(0, 1),
-             c, zcb, c, b.ph, b.yxq, b.scrq, b.mjph, today, today, a.handler});
-    return db().lastInsertId();
+    // One row per batch the quantity takes, the first-expiring first.
+    Transaction tx(db());
+    qint64 first = 0;
+    for (const BatchShare &b : cartShares(a)) {
+        const double q = b.qty;
+        const double zje = roundTotal(q * p * (1 + t) * d), je = roundTotal(q * p * d), taxje = roundTotal(q * p * t * d);
+        const double zcb = lineCost(q, c);
+        execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_zp,ts_je,ts_tax,ts_taxdj,"
+                               "ts_taxje,ts_lsj,ts_zsl,dw_name,g_sptm,ts_cbj,ts_zcb,ts_cbj2,ts_zhdj,gl_djh2,idck,t_ph,t_yxq,"
+                               "t_scrq,t_mjph,t_jhrq,t_ysrq,t_zlzk,t_ccbg,t_ysjl,t_ysr) "
+                               "values (?,?,?,?,?,?,'',?,?,?,?,?,?,?,?,?,?,?,1,'',0,?,?,?,?,?,?,'良好','有出厂报告','验收合格',?)"),
+                {a.gSn, roundN(p, P), q, zje, d, adminName, je, t * 100, roundN((1 + t) * p, P), taxje,
+                 g.isEmpty() ? 0.0 : g.num(0, 2), q, g.isEmpty() ? QString() : g.text(0, 0),
+                 g.isEmpty() ? QString() : g.text(0, 1), c, zcb, c, b.ph, b.yxq, b.scrq, b.mjph, today, today, a.handler});
+        if (!first) first = db().lastInsertId();
+    }
+    tx.commit();
+    return first;
 }
 
 QString pickStockRefusal(double qty, double stock, Prompter &prompter, bool *declined)

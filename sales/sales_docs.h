@@ -8,6 +8,7 @@
 // every value is bound; every change of several statements is one
 // transaction.
 #include "base/sql_conn.h"
+#include "books/batch_expiry.h"
 #include "books/doc_rules.h"
 #include "books/doc_scan.h"
 
@@ -165,15 +166,21 @@ struct LineCheck {
 };
 QString checkLine(const LineCheck &c, Prompter &prompter, bool *declined);
 
-// A quick add of the picker: one cart row of `qty` in the base unit at the
-// customer's price, the document's whole discount, cs_tax, the cost in the
-// warehouse at the date and the first-expiring batch (without one, unit,
-// barcode and retail price come from the product). Returns the row's id.
+// A quick add of the picker: cart rows of `qty` in the base unit at the
+// customer's price, the document's whole discount, cs_tax and the cost in
+// the warehouse at the date, one row per batch the quantity takes
+// (cartShares; unit, barcode and retail price come from the product).
+// Returns the first row's id.
 struct CartAdd {
     QString gSn, ckSn, khSn, date, handler;
     double qty = 1, discount = 1;
+    QString docNo; // the document picked for: its lines take stock too
 };
 qint64 addCartRow(const CartAdd &a);
+// The batches a quick add takes (allocateOutbound of books/batch_expiry.h):
+// first expiring first, less what the operator's cart rows and the
+// document's lines take; one share with no batch when none holds stock.
+QVector<BatchShare> cartShares(const CartAdd &a);
 // The picker's stock answer of a quick add: "" to add; the refusal with
 // cs_kc off; the question with it on (asked through `prompter`, No: the
 // product is left out and `declined` set).

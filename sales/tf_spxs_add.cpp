@@ -86,15 +86,6 @@ bool TF_Spxs_Add::admitStock(const QString &gSn)
 
 qint64 TF_Spxs_Add::addToCart(const QString &gSn)
 {
-    // The expiry of the batch the row will take.
-    const OutboundBatch b = firstExpiringBatch(gSn, target().ckSn, tsl->value());
-    Msg::BoxPrompter ask;
-    try {
-        if (!salesExpiryAllows(b.ph, b.yxq, sysToday(), ask)) return 0;
-    } catch (const Refusal &r) {
-        Msg::info(r.text());
-        return 0;
-    }
     sale::CartAdd a;
     a.gSn = gSn;
     a.ckSn = target().ckSn;
@@ -103,6 +94,16 @@ qint64 TF_Spxs_Add::addToCart(const QString &gSn)
     a.handler = target().inspector;
     a.qty = tsl->value();
     a.discount = m_docDiscount;
+    a.docNo = target().docNo;
+    // The expiry of each batch the rows will take.
+    Msg::BoxPrompter ask;
+    try {
+        for (const BatchShare &b : sale::cartShares(a))
+            if (!salesExpiryAllows(b.ph, b.yxq, sysToday(), ask)) return 0;
+    } catch (const Refusal &r) {
+        Msg::info(r.text());
+        return 0;
+    }
     return sale::addCartRow(a);
 }
 

@@ -61,24 +61,36 @@ qint64 TF_Spxs_Add2::addToCart(const QString &gSn)
         return 0;
     }
     if (declined) return 0;
-    const OutboundBatch b = firstExpiringBatch(gSn, target().ckSn, 1);
+    // The first-expiring batch that still holds the unit after the cart and
+    // the document's lines.
+    sale::CartAdd a;
+    a.gSn = gSn;
+    a.ckSn = target().ckSn;
+    a.docNo = target().docNo;
+    const QVector<BatchShare> shares = sale::cartShares(a);
     try {
-        if (!salesExpiryAllows(b.ph, b.yxq, sysToday(), ask)) return 0;
+        for (const BatchShare &b : shares)
+            if (!salesExpiryAllows(b.ph, b.yxq, sysToday(), ask)) return 0;
     } catch (const Refusal &r) {
         Msg::info(r.text());
         return 0;
     }
-    sale::GiftLine g;
-    g.gSn = gSn;
-    g.ckSn = target().ckSn;
-    g.date = target().date;
-    g.handler = target().inspector;
-    g.ph = b.ph;
-    g.yxq = b.yxq;
-    g.scrq = b.scrq;
-    g.mjph = b.mjph;
-    sale::writeGift(g);
-    return db().lastInsertId();
+    qint64 first = 0;
+    for (const BatchShare &b : shares) {
+        sale::GiftLine g;
+        g.gSn = gSn;
+        g.ckSn = target().ckSn;
+        g.date = target().date;
+        g.handler = target().inspector;
+        g.qty = b.qty;
+        g.ph = b.ph;
+        g.yxq = b.yxq;
+        g.scrq = b.scrq;
+        g.mjph = b.mjph;
+        sale::writeGift(g);
+        if (!first) first = db().lastInsertId();
+    }
+    return first;
 }
 
 void TF_Spxs_Add2::editNewLine(const QString &gSn)

@@ -130,18 +130,25 @@ double transferPrice(const QString &gSn, const QString &unit, const QString &ckS
     return roundN(costPrice(gSn, ckSn, date) * (aux ? dwFactor(gSn, unit) : 1.0), csXsws);
 }
 
-qint64 addTransferCartRow(const QString &gSn, const QString &ckSn, const QString &date, double typedQty)
+qint64 addTransferCartRow(const QString &gSn, const QString &ckSn, const QString &date, double typedQty, const QString &docNo)
 {
     const double qty = lineQty(typedQty);
     const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm,g_sj from jxc_goods where g_sn=?"), {gSn});
     const double price = transferPrice(gSn, QString(), ckSn, date);
     const double sj = g.isEmpty() ? 0 : g.num(0, 2);
-    const Batch b = earliestBatch(gSn, ckSn, qty);
-    execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_lsj,a_name,ts_zsl,dw_name,g_sptm,gl_djh2,"
-                           "idck,t_yxq,t_ph,t_scrq,t_mjph,ts_dzl) values (?,?,?,?,?,?,?,?,?,'',0,?,?,?,?,1)"),
-            {gSn, price, qty, transferAmount(qty, price, sj), sj, adminName, qty, g.isEmpty() ? QString() : g.text(0, 0),
-             g.isEmpty() ? QString() : g.text(0, 1), b.yxq, b.ph, b.scrq, b.mjph});
-    return db().lastInsertId();
+    const stocklines::Taking taking{QStringLiteral("jxc_tempspxf2"), QStringLiteral("ts_zsl"), QStringLiteral("jxc_dbsp"),
+                                    QStringLiteral("db_zsl"), docNo};
+    Transaction tx(db());
+    qint64 first = 0;
+    for (const BatchShare &b : stocklines::outboundShares(gSn, ckSn, qty, 1, taking)) {
+        execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_lsj,a_name,ts_zsl,dw_name,g_sptm,gl_djh2,"
+                               "idck,t_yxq,t_ph,t_scrq,t_mjph,ts_dzl) values (?,?,?,?,?,?,?,?,?,'',0,?,?,?,?,1)"),
+                {gSn, price, b.qty, transferAmount(b.qty, price, sj), sj, adminName, b.qty,
+                 g.isEmpty() ? QString() : g.text(0, 0), g.isEmpty() ? QString() : g.text(0, 1), b.yxq, b.ph, b.scrq, b.mjph});
+        if (!first) first = db().lastInsertId();
+    }
+    tx.commit();
+    return first;
 }
 
 QString writeTransferLine(TransferLineMode mode, qint64 rowId, const TransferLine &l)
@@ -226,15 +233,28 @@ QString writeDamageLine(const DocKind &k, DamageLineMode mode, qint64 rowId, con
     return QString();
 }
 
-qint64 addDamageCartRow(const DocKind &k, const QString &gSn, const QString &ckSn)
+qint64 addDamageCartRow(const DocKind &k, const QString &gSn, const QString &ckSn, const QString &docNo)
 {
     const double price = roundN(
         queryScalar(QStringLiteral("select kc_cbj from jxc_kcsp where ck_sn=? and g_sn=?"), {ckSn, gSn}).toDouble(), csXsws);
-    const Batch b = QLatin1String(k.prefix) == QLatin1String("BS") ? earliestBatch(gSn, ckSn, 1) : Batch();
-    execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,gl_djh2,idck,t_yxq,t_ph,"
-                           "t_scrq,t_mjph) values (?,?,1,?,1,'',?,'',0,?,?,?,?)"),
-            {gSn, price, damageAmount(1, price), adminName, b.yxq, b.ph, b.scrq, b.mjph});
-    return db().lastInsertId();
+    // Damage takes goods out: the first-expiring batch that still holds the
+    // unit after the cart and the document; an overflow brings goods in.
+    const QVector<BatchShare> shares =
+        QLatin1String(k.prefix) == QLatin1String("BS")
+            ? stocklines::outboundShares(gSn, ckSn, 1, 1,
+                                         {QStringLiteral("jxc_tempspxf"), QStringLiteral("ts_sl"), L(k.lines),
+                                          QStringLiteral("bs_sl"), docNo})
+            : QVector<BatchShare>{BatchShare{{}, {}, {}, {}, 1}};
+    Transaction tx(db());
+    qint64 first = 0;
+    for (const BatchShare &b : shares) {
+        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,gl_djh2,idck,t_yxq,t_ph,"
+                               "t_scrq,t_mjph) values (?,?,?,?,1,'',?,'',0,?,?,?,?)"),
+                {gSn, price, b.qty, damageAmount(b.qty, price), adminName, b.yxq, b.ph, b.scrq, b.mjph});
+        if (!first) first = db().lastInsertId();
+    }
+    tx.commit();
+    return first;
 }
 
 QString damageBatchRefusal(double qty, double batchStock, Prompter &prompter)
@@ -286,26 +306,33 @@ ScanResult scanTransfer(const QString &djh, const QString &date, const QString &
         }
         if (!prompter.yesNo(QStringLiteral("库存数量小于出库数量，调拨后将产生负库存，继续调拨??"), QStringLiteral("信息提醒"))) return r;
     }
-    const Batch b = earliestBatch(gSn, ckSn, factor);
     const double price = transferPrice(gSn, unit, ckSn, date);
     Transaction tx(db());
     r.djh = refitDocNo(k, djh, date);
-    const QString same = isTrue(csPossk) ? queryScalar(QStringLiteral("select id from jxc_dbsp where gl_djh=? and g_sn=? and "
-                                                                      "g_sptm=? and a_name=? order by id limit 1"),
-                                                       {r.djh, gSn, code, adminName})
-                                         : QString();
-    if (!same.isEmpty()) {
-        const ResultSet l = openSelect(QStringLiteral("select db_sl,db_dj,db_sj from jxc_dbsp where id=?"), {same.toLongLong()});
-        const double sl = l.num(0, 0) + 1;
-        execSql(QStringLiteral("update jxc_dbsp set db_sl=?,db_zsl=ifnull(db_zsl,0)+?,db_zje=? where id=?"),
-                {sl, factor, transferAmount(sl, l.num(0, 1), l.num(0, 2)), same.toLongLong()});
-        r.lineId = same.toLongLong();
-    } else {
-        execSql(QStringLiteral("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_dj,db_zje,db_sj,db_zsl,dw_name,g_sptm,a_name,gl_djh2,"
-                               "idck,t_ph,t_yxq,t_scrq,t_mjph) values (?,?,1,?,?,?,?,?,?,?,'',0,?,?,?,?)"),
-                {r.djh, gSn, price, transferAmount(1, price, sj), sj, factor, unit, code, adminName, b.ph, b.yxq, b.scrq,
-                 b.mjph});
-        r.lineId = db().lastInsertId();
+    // The unit takes the first-expiring batch that still holds it after the
+    // document's lines; a repeated scan adds to the line of that batch.
+    const QVector<BatchShare> shares =
+        stocklines::outboundShares(gSn, ckSn, 1, factor, {{}, {}, QStringLiteral("jxc_dbsp"), QStringLiteral("db_zsl"), r.djh});
+    for (const BatchShare &b : shares) {
+        const QString same = isTrue(csPossk) ? queryScalar(QStringLiteral("select id from jxc_dbsp where gl_djh=? and g_sn=? and "
+                                                                          "g_sptm=? and a_name=? and ifnull(t_ph,'')=? and "
+                                                                          "ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and "
+                                                                          "ifnull(t_mjph,'')=? order by id limit 1"),
+                                                           {r.djh, gSn, code, adminName, b.ph, b.yxq, b.scrq, b.mjph})
+                                             : QString();
+        if (!same.isEmpty()) {
+            const ResultSet l = openSelect(QStringLiteral("select db_sl,db_dj,db_sj from jxc_dbsp where id=?"), {same.toLongLong()});
+            const double sl = lineQty(l.num(0, 0) + b.qty);
+            execSql(QStringLiteral("update jxc_dbsp set db_sl=?,db_zsl=ifnull(db_zsl,0)+?,db_zje=? where id=?"),
+                    {sl, baseQty(b.qty, factor), transferAmount(sl, l.num(0, 1), l.num(0, 2)), same.toLongLong()});
+            if (!r.lineId) r.lineId = same.toLongLong();
+        } else {
+            execSql(QStringLiteral("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_dj,db_zje,db_sj,db_zsl,dw_name,g_sptm,a_name,"
+                                   "gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) values (?,?,?,?,?,?,?,?,?,?,'',0,?,?,?,?)"),
+                    {r.djh, gSn, b.qty, price, transferAmount(b.qty, price, sj), sj, baseQty(b.qty, factor), unit, code,
+                     adminName, b.ph, b.yxq, b.scrq, b.mjph});
+            if (!r.lineId) r.lineId = db().lastInsertId();
+        }
     }
     tx.commit();
     r.clearBox = true;

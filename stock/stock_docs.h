@@ -85,11 +85,14 @@ double transferPrice(const QString &gSn, const QString &unit, const QString &ckS
 using stocklines::Batch;
 using stocklines::earliestBatch;
 
-// A quick add of a transfer picker (several products at once): a cart row
-// of `qty` base units at the transfer price of the base unit, with the
-// earliest-expiring batch. A transfer's cart row keeps the sale price in
-// ts_lsj (the registry row copies it into db_sj). Returns the row's id.
-qint64 addTransferCartRow(const QString &gSn, const QString &ckSn, const QString &date, double qty);
+// A quick add of a transfer picker (several products at once): cart rows
+// of `qty` base units at the transfer price of the base unit, one per batch
+// the quantity takes, the first expiring first, less what the operator's
+// cart and document docNo's lines take (stocklines::outboundShares). A
+// transfer's cart row keeps the sale price in ts_lsj (the registry row
+// copies it into db_sj). Returns the first row's id.
+qint64 addTransferCartRow(const QString &gSn, const QString &ckSn, const QString &date, double qty,
+                          const QString &docNo = {});
 
 // The transfer's barcode entry.
 struct ScanResult {
@@ -102,8 +105,10 @@ struct ScanResult {
 // (auxiliary units and extra barcodes with cs_fzdw) among those with a
 // stock row in the source warehouse (with stock above 0 unless cs_kc);
 // `noRepeat` refuses a product already on the document; the stock question
-// goes through the prompter (No: nothing added); with cs_possk a repeat scan
-// of the code raises the operator's line by one.
+// goes through the prompter (No: nothing added); the unit takes the
+// first-expiring batch that still holds it after the document's lines, and
+// with cs_possk a repeat scan of the code raises the operator's line of
+// that batch by one.
 ScanResult scanTransfer(const QString &djh, const QString &date, const QString &ckSn, const QString &code,
                         bool noRepeat, Prompter &prompter);
 
@@ -148,8 +153,9 @@ struct DamageLine {
 QString writeDamageLine(const DocKind &kind, DamageLineMode mode, qint64 rowId, const DamageLine &l);
 
 // The quick pick of the damage/overflow picker: one base unit at the
-// warehouse's cost; damage takes the earliest-expiring batch with stock.
-qint64 addDamageCartRow(const DocKind &kind, const QString &gSn, const QString &ckSn);
+// warehouse's cost; damage takes the first-expiring batch that still holds
+// it after the operator's cart and document docNo's lines.
+qint64 addDamageCartRow(const DocKind &kind, const QString &gSn, const QString &ckSn, const QString &docNo = {});
 
 // The damage editor's batch test: "" when the quantity fits the batch's
 // stock; else with cs_kc on the question (asked through the prompter, No:

@@ -31,7 +31,7 @@ QString TF_Bsby_Add::goodsSql(bool, bool, bool byClass, Params &ps)
         .arg(byClass ? QStringLiteral("and a.gc_sn=? ") : QString());
 }
 
-qint64 TF_Bsby_Add::addToCart(const QString &gSn) { return stockdocs::addDamageCartRow(*m_kind, gSn, target().ckSn); }
+qint64 TF_Bsby_Add::addToCart(const QString &gSn) { return stockdocs::addDamageCartRow(*m_kind, gSn, target().ckSn, target().docNo); }
 
 void TF_Bsby_Add::editNewLine(const QString &gSn)
 {

@@ -58,7 +58,7 @@ bool TF_Kcdb_Add::admitStock(const QString &gSn)
 
 qint64 TF_Kcdb_Add::addToCart(const QString &gSn)
 {
-    return stockdocs::addTransferCartRow(gSn, target().ckSn, target().date, tsl->value());
+    return stockdocs::addTransferCartRow(gSn, target().ckSn, target().date, tsl->value(), target().docNo);
 }
 
 void TF_Kcdb_Add::editNewLine(const QString &gSn)
