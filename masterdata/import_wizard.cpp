@@ -287,6 +287,7 @@ void ImportWizard::btnImportClick()
     // A run lets the window paint (progress, a stop): never a second one inside it.
     if (m_running) return;
     m_running = true;
+    m_stopAsked = false;
     btnImport->setEnabled(false);
     const auto over = qScopeGuard([this] {
         m_running = false;
@@ -305,6 +306,15 @@ void ImportWizard::btnImportClick()
     m_imported = counts.imported;
     Msg::info(importSummary(counts));
     imported();
+}
+
+void ImportWizard::reject()
+{
+    if (m_running) {
+        askStop();
+        return;
+    }
+    HvForm::reject();
 }
 
 void ImportWizard::btnExportClick()

@@ -38,6 +38,9 @@ public:
     ~ImportWizard() override;
     void FormActivate() override;
     void FormClose() override;
+    // While an import runs, 取消, Esc and closing the window ask it to stop
+    // (as a kind's own stop does) instead of closing.
+    void reject() override;
 
     void btnOpenClick();
     void btnNext3Click();
@@ -68,6 +71,10 @@ protected:
     SheetImport &import() { return *m_import; }
     // Called after a completed import, its summary shown.
     virtual void imported() {}
+    // Whether a stop was asked during the running import (read where the
+    // run takes a stop).
+    bool stopAsked() const { return m_stopAsked; }
+    void askStop() { m_stopAsked = true; }
 
 private:
     void openMapping();
@@ -77,4 +84,5 @@ private:
     QWidget *m_lead = nullptr;
     int m_imported = -1;
     bool m_running = false;
+    bool m_stopAsked = false;
 };

@@ -1,4 +1,5 @@
 #include "members/card_services.h"
+#include "books/card_numbers.h"
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "base/text_safe.h"
@@ -109,8 +110,8 @@ QString transferStoredValue(const TransferRequest &req, QString *djh)
     if (src.isEmpty()) return kMemberGone;
     const QString sourceBh = src.text(0, "hy_bh");
     if (req.takenBh.trimmed().isEmpty()) return QStringLiteral("请选择转入会员！");
-    // Card numbers are stored through sqlSafeName: the typed one is looked up in that form.
-    const QString typed = sqlSafeName(req.typedBh.trimmed());
+    // The typed card number is looked up in the form it is stored in.
+    const QString typed = cardKey(req.typedBh);
     if (typed == sourceBh) return QStringLiteral("转入会员不能与转出会员相同，请重新输入！");
     Transaction tx(db());
     const ResultSet dst = db().select(QStringLiteral("select hy_sn,hy_bh,hy_name,hy_mobile from jxc_hyxx where hy_bh=? and "
@@ -161,7 +162,7 @@ QString transferStoredValue(const TransferRequest &req, QString *djh)
 QString replaceCard(const QString &hySn, const QString &newBh, const QString &oldPassword, const QString &newPassword,
                     const QString &confirmation)
 {
-    const QString bh = sqlSafeName(newBh.trimmed());
+    const QString bh = cardKey(newBh);
     if (bh.isEmpty()) return QStringLiteral("会员编号必须填写！");
     if (newPassword.trimmed() != confirmation.trimmed()) return QStringLiteral("两次密码输入不一致！");
     if (!checkCardPassword(hySn, oldPassword.trimmed())) return QStringLiteral("旧卡密码不正确！");

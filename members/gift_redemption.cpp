@@ -1,4 +1,5 @@
 #include "members/gift_redemption.h"
+#include "books/card_numbers.h"
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "base/prompter.h"
@@ -32,7 +33,7 @@ QString day(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 std::optional<GiftMember> findGiftMember(const QString &typed)
 {
-    const QString key = sqlSafeName(sqlSafe(typed.trimmed()));
+    const QString key = cardKey(typed);
     if (key.isEmpty()) return std::nullopt;
     const ResultSet rs = db().select(
         QStringLiteral("select a.hy_sn,a.hy_bh,a.hy_name,a.hy_jf,b.hl_name from jxc_hyxx a left join jxc_hyfl b on "

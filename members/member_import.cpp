@@ -1,4 +1,5 @@
 #include "members/member_import.h"
+#include "books/card_numbers.h"
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "base/pinyin.h"
@@ -63,7 +64,7 @@ QString dayOf(const QString &cell)
 }
 
 // The card number as enrolment stores it (and the till looks it up).
-QString cardOf(const QString &cell) { return sqlSafeName(cell.trimmed()).left(32); }
+QString cardOf(const QString &cell) { return cardKey(cell).left(32); }
 
 const QString kInsert = QStringLiteral(
     "insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hy_jm,hl_sn,hh_sn,hy_mm,hy_jf,hy_zjf,hy_zhje,hy_zje,hy_status,hy_sj,hy_qx,"

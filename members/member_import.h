@@ -26,6 +26,8 @@ protected:
     void prepareRun(const QList<int> &rows) override;
     void beginRun(Connection &c) override;
     ImportRowOutcome importRow(Connection &c, int row) override;
+    // A stop writes nothing.
+    QString stoppedMessage() const override { return QStringLiteral("导入已中止，没有导入任何会员！"); }
 
 private:
     qlonglong m_firstShown = 0; // the automatic number shown on the first sheet row

@@ -1,4 +1,5 @@
 #include "members/member_records.h"
+#include "books/card_numbers.h"
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "base/pinyin.h"
@@ -155,7 +156,7 @@ QString checkNewMember(const MemberInput &m)
     if (m.password.trimmed() != m.password2.trimmed()) return QStringLiteral("两次密码输入不一致！");
     if (m.name.trimmed().isEmpty()) return QStringLiteral("会员名称必须填写！");
     if (m.stored < 0) return QStringLiteral("储值金额不能为负数！");
-    if (!db().scalar(QStringLiteral("select hy_bh from jxc_hyxx where hy_bh=? limit 1"), {sqlSafeName(m.bh.trimmed())})
+    if (!db().scalar(QStringLiteral("select hy_bh from jxc_hyxx where hy_bh=? limit 1"), {cardKey(m.bh)})
              .isEmpty())
         return QStringLiteral("会员卡号不能重复！");
     return {};
@@ -168,7 +169,7 @@ QString checkEditedMember(const QString &hySn, const MemberInput &m)
     if (m.name.trimmed().isEmpty()) return QStringLiteral("会员名称必须填写！");
     if (m.stored < 0) return QStringLiteral("储值金额不能为负数！");
     if (!db().scalar(QStringLiteral("select hy_bh from jxc_hyxx where hy_bh=? and hy_sn<>? limit 1"),
-                     {sqlSafeName(m.bh.trimmed()), hySn})
+                     {cardKey(m.bh), hySn})
              .isEmpty())
         return QStringLiteral("会员编号不能重复！");
     return {};
@@ -200,7 +201,7 @@ Enrolled enrolMember(const MemberInput &m, const Payment &pay)
                               "hy_status", "hy_sj", "hy_qx", "hy_dqrq", "hy_sr", "hy_jrrq", "hy_fsn", "hy_sex",
                               "hy_tele", "hy_mobile", "hy_email", "hy_zjlx", "hy_zjhm", "hy_dwzy", "hy_address",
                               "hy_qtxx", "hy_note", "hy_ye", "hy_zje", "hy_cs", "hy_cg", "hy_syje", "hy_xjsyje"};
-    const Params vals = {sqlSafeName(m.bh.trimmed()), name, cardPasswordValue(m.password), pinyinInitialsAnsi(name),
+    const Params vals = {cardKey(m.bh), name, cardPasswordValue(m.password), pinyinInitialsAnsi(name),
                          levelFor(m), m.hhSn, m.points, m.points, roundN(m.stored * factor, 8), m.enabled ? 1 : 0,
                          m.autoLevel ? 1 : 0, m.hasExpiry ? 1 : 0, m.hasExpiry ? QVariant(m.expiry) : QVariant(),
                          m.birthday, m.joinDate, QString(), m.sex, sqlSafeName(m.tele), sqlSafeName(m.mobile),
@@ -216,7 +217,7 @@ Enrolled enrolMember(const MemberInput &m, const Payment &pay)
         const QString refusal = bookTopUp(req, &e.topUp);
         if (!refusal.isEmpty()) throw SqlError::error(refusal);
     }
-    writeLog(QStringLiteral("新添加会员：") + sqlSafeName(m.bh.trimmed()));
+    writeLog(QStringLiteral("新添加会员：") + cardKey(m.bh));
     tx.commit();
     return e;
 }
@@ -264,7 +265,7 @@ QString updateMember(const QString &hySn, const MemberInput &m, const QString &s
                sqlSafeName(m.note.trimmed()), hySn});
     if (!m.password.trimmed().isEmpty())
         db().exec(QStringLiteral("update jxc_hyxx set hy_mm=? where hy_sn=?"), {cardPasswordValue(m.password), hySn});
-    writeLog(QStringLiteral("更新会员信息：") + sqlSafeName(m.bh.trimmed()));
+    writeLog(QStringLiteral("更新会员信息：") + cardKey(m.bh));
     tx.commit();
     return {};
 }

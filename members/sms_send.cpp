@@ -4,13 +4,12 @@
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "books/serials.h"
+#include "ui/notice_pane.h"
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QMainWindow>
 #include <QRegularExpression>
 #include <QSslSocket>
-#include <QStatusBar>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
@@ -301,15 +300,28 @@ void recordSms(const QString &djh, const QString &hySn, const QString &mobile, c
                   {djh, hySn, mobile, nowText(), text, adminName});
 }
 
-void reportFailure(const QString &mobile, const Result &r)
+namespace {
+QString failureLine(const QString &mobile, const Result &r)
 {
     const QString line = QStringLiteral("短信发送失败：") + mobile + QStringLiteral("，") + r.reason;
     try {
         writeLog(line);
     } catch (const std::exception &) {
     }
-    showNotice(line);
+    return line;
 }
+
+void showNoticeAt(const QString &text, const notices::Origin &origin)
+{
+    if (noticeHandler()) {
+        noticeHandler()(text);
+        return;
+    }
+    notices::showIn(origin.pane(), text);
+}
+} // namespace
+
+void reportFailure(const QString &mobile, const Result &r) { showNotice(failureLine(mobile, r)); }
 
 Result sendMemberSms(const QString &hySn, const QString &mobile, const QString &text)
 {
@@ -330,7 +342,9 @@ namespace {
 void enqueue(qlonglong id, const QString &mobile, const QString &text, const std::function<void(const Result &)> &done)
 {
     const QString book = db().path();
-    queue().push_back({text, mobile, [id, book, mobile, done](const Result &r) {
+    // The outcome is told where the operator who sent the message looks.
+    const notices::Origin origin = notices::Origin::now();
+    queue().push_back({text, mobile, [id, book, mobile, done, origin](const Result &r) {
                            try {
                                if (db().path() == book &&
                                    db().columnExists(QStringLiteral("jxc_smshy"), QStringLiteral("sms_zt")))
@@ -339,9 +353,9 @@ void enqueue(qlonglong id, const QString &mobile, const QString &text, const std
                                // the book is gone or locked: the row keeps "发送结果未知"
                            }
                            if (r.failed())
-                               reportFailure(mobile, r);
+                               showNoticeAt(failureLine(mobile, r), origin);
                            else if (r.sent())
-                               showNotice(QStringLiteral("短信已发送：") + mobile);
+                               showNoticeAt(QStringLiteral("短信已发送：") + mobile, origin);
                            if (done) done(r);
                        }});
 }
@@ -395,23 +409,6 @@ int timeoutMs() { return g_timeoutMs; }
 
 void setNoticeHandler(std::function<void(const QString &)> handler) { noticeHandler() = std::move(handler); }
 
-void showNotice(const QString &text)
-{
-    if (noticeHandler()) {
-        noticeHandler()(text);
-        return;
-    }
-    QWidget *w = QApplication::activeWindow();
-    QStatusBar *bar = w ? w->findChild<QStatusBar *>() : nullptr;
-    if (!bar) {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (auto *mw = qobject_cast<QMainWindow *>(top)) {
-                bar = mw->statusBar();
-                break;
-            }
-        }
-    }
-    if (bar) bar->showMessage(text, 15000);
-}
+void showNotice(const QString &text) { showNoticeAt(text, notices::Origin::now()); }
 
 } // namespace sms

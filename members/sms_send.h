@@ -67,7 +67,7 @@ QByteArray encodeText(const QString &text, const QString &charset);
 QString fillTemplate(const QString &tmpl, const std::vector<std::pair<QString, QString>> &values);
 
 // Sends one message to a member and records it in jxc_smshy under its own
-// "SM" number with its outcome. A failure shows a notice in the status line
+// "SM" number with its outcome. A failure shows a notice in the notice pane
 // of the window the operator is on and writes a log line.
 Result sendMemberSms(const QString &hySn, const QString &mobile, const QString &text);
 
@@ -99,8 +99,9 @@ void reportFailure(const QString &mobile, const Result &r);
 void setTimeoutMs(int ms);
 int timeoutMs();
 
-// Where notices go; by default the status line of the active window (or of
-// the main window when the active one has none).
+// Where notices go; by default the notice pane (ui/notice_pane.h) of the
+// window the message was sent from (the till's status line when the till sent
+// it), else of the main window: beside its panes, never over them.
 void setNoticeHandler(std::function<void(const QString &)> handler);
 void showNotice(const QString &text);
 

@@ -1,4 +1,5 @@
 #include "members/tf_hygl.h"
+#include "books/card_numbers.h"
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "base/text_safe.h"
@@ -388,9 +389,9 @@ QString TF_Hygl::currentSn() const
 
 void TF_Hygl::searchMembers(const members::AdvancedCriteria *criteria)
 {
-    // Names, card numbers and telephone numbers are stored through sqlSafeName
-    // (which keeps - ( ) + /): the key is looked up in that form.
-    const QString key = sqlSafeName(tkey->text().trimmed());
+    // Names, card numbers and telephone numbers are stored in the card
+    // number's form (which keeps - ( ) + /): the key is looked up in that form.
+    const QString key = members::cardKey(tkey->text());
     QString level = comJb->currentKey();
     if (level == QLatin1String("-1")) level.clear();
     QString status;
@@ -412,7 +413,7 @@ void TF_Hygl::searchMembers(const members::AdvancedCriteria *criteria)
 
 void TF_Hygl::searchBills()
 {
-    const QString k = like(sqlSafeName(tkey2->text().trimmed()));
+    const QString k = like(members::cardKey(tkey2->text()));
     // Held bills are not consumption.
     qHyxs().open(QStringLiteral("select a.*,b.hy_bh,b.hy_name from jxc_posxsd a join jxc_hyxx b on a.hy_sn=b.hy_sn "
                                 "where a.pos_xsrq>=? and a.pos_xsrq<? and coalesce(a.pos_note,'')<>'gd' and "
@@ -422,7 +423,7 @@ void TF_Hygl::searchBills()
 
 void TF_Hygl::searchTopUps()
 {
-    const QString k = like(sqlSafeName(tkey3->text().trimmed()));
+    const QString k = like(members::cardKey(tkey3->text()));
     qHyxf().open(QStringLiteral("select a.*,case when a.xf_zt='计次卡续费' then 0 else coalesce(a.xf_je,0)+"
                                 "coalesce(a.xf_yhje,0) end as sjcr,b.hy_bh,b.hy_name from jxc_hyxf a join jxc_hyxx b on "
                                 "a.hy_sn=b.hy_sn where a.xf_rq>=? and a.xf_rq<? and (b.hy_bh like ? or b.hy_jm like ? "

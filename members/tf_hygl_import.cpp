@@ -47,14 +47,18 @@ TF_Hygl_Import::TF_Hygl_Import(QWidget *parent)
     btnStop = addButton(pageList, run, "btnStop", QStringLiteral("停止"));
     btnStop->hide();
     static_cast<QBoxLayout *>(pageList->layout())->addLayout(run);
-    connect(btnImport, &QPushButton::pressed, this, [this] { m_stop = false; });
-    connect(btnStop, &QPushButton::clicked, this, [this] { m_stop = true; });
+    // 停止, like 取消, Esc and closing meanwhile (ImportWizard::reject).
+    connect(btnStop, &QPushButton::clicked, this, [this] { askStop(); });
     memberImport().hashProgress = [this](int done, int total) {
-        const bool going = done < total && !m_stop;
+        const bool going = done < total && !stopAsked();
         btnStop->setVisible(going);
         lprogress->setText(going ? QStringLiteral("正在处理会员密码：%1/%2").arg(done).arg(total) : QString());
         QApplication::processEvents();
-        return !m_stop;
+        if (stopAsked()) {
+            btnStop->hide();
+            lprogress->clear();
+        }
+        return !stopAsked();
     };
     connect(btnNext1, &QPushButton::clicked, this, &TF_Hygl_Import::btnNext1Click);
     connect(btnCancel1, &QPushButton::clicked, this, &QDialog::reject);

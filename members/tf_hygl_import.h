@@ -27,5 +27,4 @@ protected:
 
 private:
     members::MemberImport &memberImport();
-    bool m_stop = false;
 };

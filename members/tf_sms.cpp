@@ -1,4 +1,5 @@
 #include "members/tf_sms.h"
+#include "books/card_numbers.h"
 #include "base/clock.h"
 #include "base/text_safe.h"
 #include "books/data_module.h"
@@ -468,8 +469,8 @@ void TF_Sms::finishSending()
 
 void TF_Sms::searchHistory()
 {
-    // Names and card numbers are stored through sqlSafeName: looked up in that form.
-    const QString key = sqlSafeName(tkey2->text().trimmed());
+    // Names and card numbers are looked up in the form they are stored in.
+    const QString key = members::cardKey(tkey2->text());
     const QString zt = smsHasOutcome() ? QStringLiteral("a.sms_zt") : QStringLiteral("'' as sms_zt");
     QString sql = QStringLiteral("select a.id,a.gl_djh,a.hy_sn,a.hy_mobile,a.sms_rq,a.sms_note,a.a_name,%1,b.hy_bh,"
                                  "b.hy_name,b.hy_jm from jxc_smshy a join jxc_hyxx b on a.hy_sn=b.hy_sn where "

@@ -1,4 +1,5 @@
 #include "pos/held_bills.h"
+#include "books/card_numbers.h"
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "base/text_safe.h"
@@ -58,7 +59,8 @@ void deleteHeld(const QString &djh)
 
 Query heldBills(const QString &from, const QString &to, const QString &key)
 {
-    const QString k = QLatin1Char('%') + sqlSafe(key.trimmed()) + QLatin1Char('%');
+    // The member's name or card number, in the form they are stored in.
+    const QString k = QLatin1Char('%') + members::cardKey(key) + QLatin1Char('%');
     return {QStringLiteral("select * from (select a.*,ifnull(b.hy_name,'') as hyname,ifnull(b.hy_bh,'') as hybh "
                                       "from jxc_posxsd a left outer join jxc_hyxx b on a.hy_sn=b.hy_sn) where pos_note='gd' "
                                       "and pos_xsrq>=? and pos_xsrq<=? and (hyname like ? or hybh like ?) order by id"),

@@ -1,4 +1,5 @@
 #include "pos/open_bill.h"
+#include "books/card_numbers.h"
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "base/text_safe.h"
@@ -342,7 +343,7 @@ MemberFound findMember(const QString &key, const QString &password)
 {
     MemberFound m;
     // The card number is matched as enrolment stored it.
-    const QString k = sqlSafeName(key.trimmed());
+    const QString k = members::cardKey(key);
     // The member the key names is found first: by card number, else by
     // mobile or telephone number, else by initials, else by name (the first
     // of several by id). Only that member's password is checked: a check is

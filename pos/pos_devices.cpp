@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -32,9 +31,10 @@ QString devicePath(const QString &key, const QString &def)
 
 std::atomic<int> g_timeoutMs{1500};
 
-std::function<void(const QString &)> &failureHandler()
+using StatusHandler = std::function<void(const QString &device, const QString &failure)>;
+StatusHandler &statusHandler()
 {
-    static std::function<void(const QString &)> h;
+    static StatusHandler h;
     return h;
 }
 
@@ -52,82 +52,101 @@ speed_t speedOf(int baud)
     }
 }
 
-// One write to a device: what to write where, and what the cashier reads
-// when it fails.
+// One write to a device: what to write, and what the cashier reads when it
+// fails.
 struct Job {
-    QString path;
     QByteArray bytes;
-    int baud = 0;       // a serial port's speed; 0 for a printer port
-    bool close = false; // closes the kept port of `path` instead of writing
+    int baud = 0;            // a serial port's speed; 0 for a printer port
+    bool close = false;      // closes the kept port instead of writing
+    bool latestOnly = false; // a pole amount: a newer one replaces it while it waits
+    QString role;            // the device as the till knows it: the pole, the drawer
     QString what;
 };
 
-// The writer thread. It keeps the serial ports open between writes and
-// opens a printer port for each write.
-class Writer {
+// One device: its writes waiting and, while it has any, the thread of its
+// own that writes them. The kept serial port belongs to that thread (one at a
+// time, handed on under the mutex).
+struct Device {
+    std::deque<Job> queue;
+    bool running = false;
+    int fd = -1; // the kept serial port
+};
+
+// The writers of every device, by path. A device's thread ends when its queue
+// is empty, so the devices of a closed till hold no thread.
+class Writers {
 public:
-    static Writer &instance()
+    static Writers &instance()
     {
-        // Never destroyed: the thread waits for work until the program ends.
-        static Writer *w = new Writer;
+        // Never destroyed: a writer may still wait for its device when the program ends.
+        static Writers *w = new Writers;
         return *w;
     }
-    void add(Job job)
+    void add(const QString &path, Job job)
     {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Device &d = m_devices[path];
+        if (job.latestOnly && !d.queue.empty() && d.queue.back().latestOnly) {
+            d.queue.back() = std::move(job);
+        } else {
             // A device that takes nothing would let the queue grow: a few
             // writes waiting for one device are enough.
-            int waiting = 0;
-            for (const Job &j : m_queue)
-                if (j.path == job.path) ++waiting;
-            if (waiting >= 8 && !job.close) return;
-            m_queue.push_back(std::move(job));
+            if (!job.close && d.queue.size() >= 8) return;
+            d.queue.push_back(std::move(job));
         }
-        m_cv.notify_one();
+        if (d.running) return;
+        d.running = true;
+        std::thread([this, path] { serve(path); }).detach();
     }
     bool idle()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return m_queue.empty() && !m_busy;
+        for (const auto &d : m_devices)
+            if (d.second.running) return false;
+        return true;
     }
 
 private:
-    Writer()
-    {
-        std::thread([this] { run(); }).detach();
-    }
-    void run()
+    void serve(const QString &path)
     {
         for (;;) {
             Job job;
+            Device *d = nullptr;
             {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                m_cv.wait(lock, [this] { return !m_queue.empty(); });
-                job = std::move(m_queue.front());
-                m_queue.pop_front();
-                m_busy = true;
+                std::lock_guard<std::mutex> lock(m_mutex);
+                d = &m_devices[path];
+                if (d->queue.empty()) {
+                    d->running = false;
+                    return;
+                }
+                job = std::move(d->queue.front());
+                d->queue.pop_front();
             }
-            const QString failure = job.close ? (closePort(job.path), QString()) : write(job);
-            if (!failure.isEmpty()) tell(job.what + QStringLiteral("（") + failure + QStringLiteral("）"));
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_busy = false;
+            if (job.close) {
+                closePort(*d);
+                continue;
+            }
+            const QString failure = write(path, *d, job);
+            {
+                // A failure is told each time; the device working again once.
+                std::lock_guard<std::mutex> lock(m_mutex);
+                bool &failing = m_failing[job.role];
+                if (failure.isEmpty() && !failing) continue;
+                failing = !failure.isEmpty();
+            }
+            tell(job.role, failure.isEmpty() ? QString() : job.what + QStringLiteral("（") + failure + QStringLiteral("）"));
         }
     }
-    void closePort(const QString &path)
+    static void closePort(Device &d)
     {
-        auto it = m_ports.find(path);
-        if (it == m_ports.end()) return;
-        ::close(it->second);
-        m_ports.erase(it);
+        if (d.fd < 0) return;
+        ::close(d.fd);
+        d.fd = -1;
     }
-    int openPort(const Job &job)
+    static int openPort(const QString &path, Device &d, const Job &job)
     {
-        if (job.baud > 0) {
-            auto it = m_ports.find(job.path);
-            if (it != m_ports.end()) return it->second;
-        }
-        const int fd = ::open(job.path.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (job.baud > 0 && d.fd >= 0) return d.fd;
+        const int fd = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0 || job.baud <= 0) return fd;
         termios t{};
         if (tcgetattr(fd, &t) == 0) {
@@ -138,13 +157,13 @@ private:
             t.c_cflag &= ~(PARENB | CSTOPB);
             tcsetattr(fd, TCSANOW, &t);
         }
-        m_ports[job.path] = fd;
+        d.fd = fd;
         return fd;
     }
     // "" when every byte was taken within the time-out.
-    QString write(const Job &job)
+    static QString write(const QString &path, Device &d, const Job &job)
     {
-        const int fd = openPort(job);
+        const int fd = openPort(path, d, job);
         if (fd < 0) return QStringLiteral("设备无法打开");
         QElapsedTimer clock;
         clock.start();
@@ -176,36 +195,39 @@ private:
         if (job.baud <= 0)
             ::close(fd);
         else if (!failure.isEmpty())
-            closePort(job.path); // opened again at the next write
+            closePort(d); // opened again at the next write
         return failure;
     }
-    static void tell(const QString &text)
+    static void tell(const QString &device, const QString &failure)
     {
         QCoreApplication *app = QCoreApplication::instance();
         if (!app) return;
         QMetaObject::invokeMethod(
             app,
-            [text] {
-                if (failureHandler()) failureHandler()(text);
+            [device, failure] {
+                if (statusHandler()) statusHandler()(device, failure);
             },
             Qt::QueuedConnection);
     }
 
     std::mutex m_mutex;
-    std::condition_variable m_cv;
-    std::deque<Job> m_queue;
-    bool m_busy = false;
-    std::map<QString, int> m_ports; // the writer thread's own
+    std::map<QString, Device> m_devices; // nodes stay where they are: a writer keeps its Device
+    std::map<QString, bool> m_failing;   // by role: its last write failed
 };
 
-void hand(const QString &path, const QByteArray &bytes, int baud, const QString &what)
+const QString kPole = QStringLiteral("客显");
+const QString kDrawer = QStringLiteral("钱箱");
+
+void hand(const QString &role, const QString &path, const QByteArray &bytes, int baud, const QString &what,
+          bool latestOnly = false)
 {
     Job j;
-    j.path = path;
+    j.role = role;
     j.bytes = bytes;
     j.baud = baud;
     j.what = what;
-    Writer::instance().add(std::move(j));
+    j.latestOnly = latestOnly;
+    Writers::instance().add(path, std::move(j));
 }
 } // namespace
 
@@ -239,16 +261,26 @@ QByteArray drawerCommand() { return QByteArray("\x1b\x70\x00\x80\x80", 5); }
 
 void setDeviceTimeoutMs(int ms) { g_timeoutMs = ms > 0 ? ms : 1500; }
 
-void setDeviceFailureHandler(std::function<void(const QString &)> handler) { failureHandler() = std::move(handler); }
+void setDeviceStatusHandler(std::function<void(const QString &, const QString &)> handler)
+{
+    statusHandler() = std::move(handler);
+}
+
+void DeviceFailures::told(const QString &device, const QString &failure)
+{
+    for (qsizetype i = m_failures.size() - 1; i >= 0; --i)
+        if (m_failures[i].first == device) m_failures.removeAt(i);
+    if (!failure.isEmpty()) m_failures.append({device, failure});
+}
 
 bool waitForDevices(int ms)
 {
     QElapsedTimer t;
     t.start();
-    while (!Writer::instance().idle() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!Writers::instance().idle() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     // The failures told meanwhile reach their handler.
     QCoreApplication::processEvents();
-    return Writer::instance().idle();
+    return Writers::instance().idle();
 }
 
 PoleDisplay::PoleDisplay() = default;
@@ -266,7 +298,7 @@ void PoleDisplay::setup(int kxjk, int baud)
 bool PoleDisplay::show(const QString &amount)
 {
     if (m_port == 0) return false;
-    hand(comDevice(m_port), poleFrame(amount), m_baud, QStringLiteral("客显写入失败：COM%1").arg(m_port));
+    hand(kPole, comDevice(m_port), poleFrame(amount), m_baud, QStringLiteral("客显写入失败：COM%1").arg(m_port), true);
     return true;
 }
 
@@ -274,15 +306,15 @@ void PoleDisplay::close()
 {
     if (m_port == 0) return;
     Job j;
-    j.path = comDevice(m_port);
     j.close = true;
-    Writer::instance().add(std::move(j));
+    j.role = kPole;
+    Writers::instance().add(comDevice(m_port), std::move(j));
 }
 
 bool kickDrawer(int qxjk)
 {
-    if (qxjk == 1) hand(receiptPrinterDevice(), drawerCommand(), 0, QStringLiteral("钱箱打开失败：小票打印机"));
-    else if (qxjk == 2) hand(lptDevice(), drawerCommand(), 0, QStringLiteral("钱箱打开失败：LPT1"));
+    if (qxjk == 1) hand(kDrawer, receiptPrinterDevice(), drawerCommand(), 0, QStringLiteral("钱箱打开失败：小票打印机"));
+    else if (qxjk == 2) hand(kDrawer, lptDevice(), drawerCommand(), 0, QStringLiteral("钱箱打开失败：LPT1"));
     else return false;
     return true;
 }

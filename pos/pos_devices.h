@@ -4,12 +4,17 @@
 // stands behind COM1-COM8, the receipt printer's port and LPT1 is a setting
 // of the workstation (group "pos" of the settings store).
 //
-// Every device write goes to one writer thread beside the window, in order:
+// Each device has its own writer beside the window, which writes in order:
 // the device is opened without blocking and each write has a short time-out,
 // so a printer that is offline, out of paper or unplugged never holds the
-// till. A write that fails is told to the failure handler on the window's
-// thread (the till's status line); it never touches the sale.
+// till, nor another device (the pole never waits behind a drawer kick). A pole
+// amount still waiting is replaced by a newer one: the customer never reads a
+// stale total. A write that fails, and the next one that goes through on that
+// device, are told to the status handler on the window's thread (the till's
+// status line); they never touch the sale.
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 
@@ -38,11 +43,26 @@ QByteArray drawerCommand();
 
 // Time a device has to take one write (tests shorten it).
 void setDeviceTimeoutMs(int ms);
-// Where failed writes are told, on the window's thread ("" texts never come).
-void setDeviceFailureHandler(std::function<void(const QString &text)> handler);
+// Where a device's state is told, on the window's thread: `failure` is what
+// the cashier reads after a failed write, "" for the first write that went
+// through after a failure. `device` names the device as the till knows it
+// ("客显", "钱箱"), whichever port its setting names.
+void setDeviceStatusHandler(std::function<void(const QString &device, const QString &failure)> handler);
 // Waits (window events running) until every write handed over is done, at
 // most `ms`; true when none is left.
 bool waitForDevices(int ms = 3000);
+
+// What the till's status line shows of its devices: the latest failure of a
+// device that has not worked since.
+class DeviceFailures {
+public:
+    void told(const QString &device, const QString &failure);
+    void clear() { m_failures.clear(); }
+    QString line() const { return m_failures.isEmpty() ? QString() : m_failures.last().second; }
+
+private:
+    QList<QPair<QString, QString>> m_failures; // device, failure; oldest first
+};
 
 // The pole display: the port stays open while the till is open and is
 // opened again after a failure.

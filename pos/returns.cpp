@@ -1,4 +1,5 @@
 #include "pos/returns.h"
+#include "books/card_numbers.h"
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "base/text_safe.h"
@@ -109,7 +110,8 @@ Query saleBills(const QString &from, const QString &to, const QString &key)
         q.params.append(adminSn);
     }
     q.sql += QStringLiteral(") e left outer join jxc_hyxx f on e.hy_sn=f.hy_sn");
-    const QString k = sqlSafe(key.trimmed());
+    // A member's name or card number, in the form they are stored in.
+    const QString k = members::cardKey(key);
     if (!k.isEmpty()) {
         q.sql += QStringLiteral(" where (e.gl_djh like ? or f.hy_name like ? or f.hy_bh like ? or f.hy_sn like ?)");
         const QString like = QLatin1Char('%') + k + QLatin1Char('%');

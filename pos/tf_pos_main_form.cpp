@@ -32,6 +32,7 @@
 #include "ui/modal.h"
 #include "ui/msg_box.h"
 #include "ui/money_box.h"
+#include "ui/notice_pane.h"
 #include "books/line_cost.h"
 
 #include <QApplication>
@@ -257,7 +258,16 @@ TF_PosMainForm::TF_PosMainForm()
             ++i;
         };
         legend(QStringLiteral("付款结账"), fk, "fk");
-        k->addWidget(new QLabel(QStringLiteral("F5"), RzPanel_Bottom2), 2, 0);
+        // F5 settles whatever key is set: named beside the set one, in its cell.
+        {
+            auto *keys = new QHBoxLayout;
+            keys->setContentsMargins(0, 0, 0, 0);
+            k->removeWidget(fk);
+            keys->addWidget(fk);
+            keys->addWidget(namedLabel(RzPanel_Bottom2, "fk2", QStringLiteral("F5")));
+            keys->addStretch();
+            k->addLayout(keys, 0, 1);
+        }
         legend(QStringLiteral("修改折扣"), xgzk, "xgzk");
         legend(QStringLiteral("修改数量"), xgsl, "xgsl");
         legend(QStringLiteral("删除当前"), sc, "sc");
@@ -279,15 +289,14 @@ TF_PosMainForm::TF_PosMainForm()
     status->addWidget(pos_Status);
     RzStatusPane_Msg = namedLabel(this, "RzStatusPane_Msg");
     status->addWidget(RzStatusPane_Msg, 1);
+    RzStatusPane_Notice = namedLabel(this, "RzStatusPane_Notice");
+    notices::markPane(RzStatusPane_Notice);
+    status->addWidget(RzStatusPane_Notice, 1);
     status->addWidget(RzStatusPane_Soft);
     lay->addLayout(status);
 
     buildPopup();
     resize(1024, 700);
-    QPointer<QLabel> msg(RzStatusPane_Msg);
-    pos::setDeviceFailureHandler([msg](const QString &text) {
-        if (msg) msg->setText(text);
-    });
 
     connect(btnSave, &QPushButton::clicked, this, &TF_PosMainForm::btnSaveClick);
     connect(btnExit, &QPushButton::clicked, this, &TF_PosMainForm::btnExitClick);
@@ -454,6 +463,20 @@ pos::Till TF_PosMainForm::till() const
     return t;
 }
 
+void TF_PosMainForm::FormShow()
+{
+    // A failure told in an earlier opening is no news: a device that still
+    // fails tells again at its next write.
+    m_deviceFailures.clear();
+    RzStatusPane_Msg->clear();
+    QPointer<TF_PosMainForm> self(this);
+    pos::setDeviceStatusHandler([self](const QString &device, const QString &failure) {
+        if (!self) return;
+        self->m_deviceFailures.told(device, failure);
+        self->RzStatusPane_Msg->setText(self->m_deviceFailures.line());
+    });
+}
+
 void TF_PosMainForm::FormActivate()
 {
     if (!hasRight(QStringLiteral("xsgl"), 21)) {
@@ -538,7 +561,7 @@ void TF_PosMainForm::setInitValue(const QString &djh)
     } else {
         gldjh->setText(djh);
     }
-    hjje->setText(QStringLiteral("0"));
+    hjje->setText(QStringLiteral("0.00"));
     showMemberPanel(false);
     const QString size = queryScalar(QStringLiteral("select font_size from jxc_posfont limit 1"));
     QFont f = cxGrid2->font();
@@ -585,14 +608,17 @@ void TF_PosMainForm::openGridViewData()
 void TF_PosMainForm::updateBottomHjje()
 {
     const QString total = pos::billTotal(gldjh->text());
-    hjje->setText(total);
+    hjje->setText(formatFloat(QStringLiteral("0.00"), strToFloatDef(total, 0)));
     const bool lines = hasLines();
     pos_Status->setText(lines ? QStringLiteral("销售状态") : QStringLiteral("待销售状态"));
     comCk->setEnabled(!lines);
     m_pole.show(formatFloat(QStringLiteral("0.00"), strToFloatDef(total, 0)));
 }
 
-void TF_PosMainForm::updateBottomJe() { hjje->setText(pos::plainTotal(gldjh->text())); }
+void TF_PosMainForm::updateBottomJe()
+{
+    hjje->setText(formatFloat(QStringLiteral("0.00"), strToFloatDef(pos::plainTotal(gldjh->text()), 0)));
+}
 
 void TF_PosMainForm::afterChange(qint64 locateId)
 {

@@ -26,6 +26,7 @@ class TF_PosMainForm : public HvForm {
 public:
     TF_PosMainForm();
     ~TF_PosMainForm() override;
+    void FormShow() override;
     void FormActivate() override;
     void FormClose() override;
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
@@ -62,7 +63,8 @@ public:
     static void setExitHandler(std::function<void()> handler);
 
     QLabel *gldjh, *pos_Name, *compName, *hjje, *pos_Status, *RzStatusPane_Soft;
-    QLabel *RzStatusPane_Msg; // device failures
+    QLabel *RzStatusPane_Msg; // device failures, until the device works again
+    QLabel *RzStatusPane_Notice; // notices of work started here (the member's message)
     KeyedCombo *comUser, *comCk, *comShr;
     QLineEdit *tbh;
     DataGrid *cxGrid2, *cxGrid1;
@@ -102,6 +104,7 @@ private:
     pos::KeyCodes m_keys;
     pos::DeviceSettings m_dev;
     pos::PoleDisplay m_pole;
+    pos::DeviceFailures m_deviceFailures;
     pos::Lookup m_lookup;
 };
 

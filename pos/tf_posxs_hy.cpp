@@ -1,4 +1,5 @@
 #include "pos/tf_posxs_hy.h"
+#include "books/card_numbers.h"
 #include "base/text_safe.h"
 #include "books/bound_sql.h"
 #include "books/login_state.h"
@@ -90,7 +91,8 @@ const QueryColumn kLedgerCols[] = {
 // The member search on card number, name, short code and mobile (and more columns when given).
 QString memberKey(BoundSql &b, const QString &key, const QStringList &more = {})
 {
-    const QString k = sqlSafe(key.trimmed());
+    // Card numbers, names and mobiles are stored in the card number's form.
+    const QString k = members::cardKey(key);
     if (k.isEmpty()) return QString();
     const QString v = b.bind(QLatin1Char('%') + k + QLatin1Char('%'));
     QStringList parts;

@@ -1,4 +1,5 @@
 #include "shell/tf_main_form.h"
+#include "ui/notice_pane.h"
 #include "base/clock.h"
 #include "base/paths.h"
 #include "books/data_module.h"
@@ -122,6 +123,11 @@ TF_MainForm::TF_MainForm(QWidget *parent) : QMainWindow(parent)
         l->setMinimumWidth(220);
         statusBar()->addWidget(l);
     }
+    // The news of work started here (a message's outcome), after the panes.
+    RzStatusPane_Notice = new QLabel(this);
+    RzStatusPane_Notice->setObjectName(QStringLiteral("RzStatusPane_Notice"));
+    notices::markPane(RzStatusPane_Notice);
+    statusBar()->addWidget(RzStatusPane_Notice, 1);
 
     PopupMenu_Pos = new QMenu(this);
     PopupMenu_Pos->setObjectName(QStringLiteral("PopupMenu_Pos"));

@@ -53,6 +53,7 @@ public:
     QTimer *Timer1, *TimerBackUp;
     QMenu *PopupMenu_Pos;
     QLabel *RzStatusPane_Admin, *RzStatusPane_Rj, *RzStatusPane_LoginTime;
+    QLabel *RzStatusPane_Notice; // notices of work started here
 
 signals:
     // The program must end (exit confirmed, or the start-up sign-in cancelled).

@@ -6,12 +6,15 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/workstation.h"
 #include "base/refusal.h"
+#include "members/card_services.h"
 #include "members/gift_redemption.h"
+#include "members/member_records.h"
 #include "members/tf_dhzp.h"
 #include "ui/data_grid.h"
 #include "ui/dataset.h"
 #include "ui/form_registry.h"
 #include "ui/keyed_combo.h"
+#include "pos/open_bill.h"
 
 #include <QLineEdit>
 
@@ -105,6 +108,33 @@ TEST_F(GiftTest, LinesAndLookups)
     EXPECT_EQ(queryScalar("select group_concat(g_sn) from jxc_dhzp where gl_djh=?", {djh}), "G1,G2");
     dropGiftLines(djh);
     EXPECT_EQ(queryScalar("select count(*) from jxc_dhzp"), "1") << "only the operator's lines go";
+}
+
+// A card number enrolled with the characters a card may hold is found, as
+// typed, by every window that looks a member up: the gift window, the till
+// and the card transfer.
+TEST_F(GiftTest, ACardIsFoundAsTypedWhereverAMemberIsLookedUp)
+{
+    execSql("update jxc_hyxx set hy_zhje=50 where hy_sn='100002'");
+    for (const char *typed : {"2024-001", "A/7", "B+1", "(C)9", "VIP@01", " D&E-2 "}) {
+        SCOPED_TRACE(typed);
+        MemberInput m;
+        m.bh = typed;
+        m.name = QStringLiteral("持卡") + typed;
+        m.password = m.password2 = "12";
+        m.hhSn = "100001";
+        m.hlSn = "100002";
+        m.autoLevel = false;
+        const Enrolled e = enrolMember(m, Payment{});
+        ASSERT_EQ(e.refusal, "");
+        const QString stored = queryScalar("select hy_bh from jxc_hyxx where hy_sn=?", {e.hySn});
+        const auto gift = findGiftMember(typed);
+        ASSERT_TRUE(gift.has_value()) << "the gift window";
+        EXPECT_EQ(gift->hySn, e.hySn);
+        EXPECT_EQ(pos::findMember(typed, "12").refusal, "") << "the till";
+        EXPECT_EQ(transferStoredValue({"100002", typed, stored, 1}), "") << "the card transfer";
+        EXPECT_EQ(queryScalar("select hy_zhje from jxc_hyxx where hy_sn=?", {e.hySn}), "1");
+    }
 }
 
 TEST_F(GiftTest, ConfirmationPostsStockByBatchExpenseAndPoints)

@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTimer>
 
 using namespace members;
 
@@ -236,7 +237,50 @@ TEST_F(MemberImportTest, AStopWhileThePasswordsAreHashedWritesNothing)
         imp.run();
         ADD_FAILURE() << "no stop";
     } catch (const ImportRefusal &r) {
-        EXPECT_EQ(r.message(), "导入已中止");
+        EXPECT_EQ(r.message(), "导入已中止，没有导入任何会员！");
     }
     EXPECT_EQ(queryScalar("select count(*) from jxc_hyxx"), "2");
+}
+
+// 取消, Esc and closing the wizard while the passwords are hashed stop the
+// import as 停止 does: nothing is written, the operator is told so and the
+// wizard stays; an import after such a stop runs whole.
+TEST_F(MemberImportTest, CancelEscAndCloseWhileThePasswordsAreHashedStopTheImport)
+{
+    QList<QStringList> cells;
+    for (int i = 0; i < 40; ++i)
+        cells << QStringList{QString::number(6000 + i), QString("会员%1").arg(i), "pw" + QString::number(i), "男", "", "", "", ""};
+    const QString sheet = dir() + "many.xlsx";
+    writeSheet(sheet, kHeaders.mid(0, 8), cells);
+    const struct {
+        const char *how;
+        std::function<void(QDialog *)> act;
+    } stops[] = {
+        {"停止", [](QDialog *d) { ui::click(d, "btnStop"); }},
+        {"取消", [](QDialog *d) { ui::click(d, "btnCancel2"); }},
+        {"Esc", [](QDialog *d) { ui::key(d, Qt::Key_Escape); }},
+        {"close", [](QDialog *d) { d->close(); }},
+    };
+    dialogs.expect("F_Hygl_Import", [&](QDialog *d) {
+        ui::click(d, "btnNext1");
+        dialogs.expectFile(sheet);
+        ui::click(d, "btnOpen");
+        ui::click(d, "btnNext3");
+        for (const auto &stop : stops) {
+            SCOPED_TRACE(stop.how);
+            // Taken while the first passwords are hashed.
+            QTimer::singleShot(0, d, [d, &stop] { stop.act(d); });
+            boxes.expect("导入已中止，没有导入任何会员！");
+            ui::click(d, "btnImport");
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_FALSE(ui::isShown(d, "btnStop"));
+            EXPECT_EQ(queryScalar("select count(*) from jxc_hyxx"), "2");
+        }
+        boxes.expect("导入完毕\r\n\r\n共40条记录\r\n\r\n成功导入40条\r\n\r\n失败0条\r\n\r\n取消导入0条");
+        ui::click(d, "btnImport");
+    });
+    TF_Hygl_Import wizard;
+    EXPECT_EQ(wizard.showModal(), QDialog::Accepted);
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_EQ(queryScalar("select count(*) from jxc_hyxx"), "42");
 }

@@ -12,6 +12,7 @@
 #include "printing/report_template.h"
 
 #include <QAction>
+#include <QStatusBar>
 #include <QRegularExpression>
 #include <memory>
 #include <sys/stat.h>
@@ -41,19 +42,19 @@ TEST_F(TillWindow, MemberSaleFromScanToReceipt)
         });
         ui::key(d, Qt::Key_F2);
         EXPECT_EQ(ui::text(d, "hy_name"), "王五");
-        EXPECT_EQ(till->hjje->text(), "342");
+        EXPECT_EQ(till->hjje->text(), "342.00");
         EXPECT_EQ(pole.take(), pos::poleFrame("342.00"));
 
         ui::key(d, Qt::Key_F4); // quantity of the current (last) line
         ASSERT_TRUE(ui::isShown(d, "RzPanel_Spsl"));
         ui::setText(d, "xsl", "2");
         ui::key(d, Qt::Key_F5);
-        EXPECT_EQ(till->hjje->text(), "432");
+        EXPECT_EQ(till->hjje->text(), "432.00");
         EXPECT_EQ(pole.take(), pos::poleFrame("432.00"));
 
         dialogs.expect("F_Posxs_Fk", [&](QDialog *f) {
             EXPECT_EQ(printer.take(), pos::drawerCommand()); // the drawer opened before the payment
-            EXPECT_EQ(ui::text(f, "yfje"), "432");
+            EXPECT_EQ(ui::text(f, "yfje"), "432.00");
             ui::key(f, Qt::Key_F8); // mixed payment
             ui::setText(f, "tczk", "100");
             ui::setText(f, "tmlje", "0.3");
@@ -64,7 +65,7 @@ TEST_F(TillWindow, MemberSaleFromScanToReceipt)
         });
         ui::key(d, Qt::Key_F5);
         EXPECT_NE(till->gldjh->text(), djh); // a new empty bill
-        EXPECT_EQ(till->hjje->text(), "0");
+        EXPECT_EQ(till->hjje->text(), "0.00");
         EXPECT_EQ(ui::text(d, "hy_bh"), "");
         EXPECT_EQ(pole.take(), pos::poleFrame("0.00"));
 
@@ -176,6 +177,132 @@ TEST_F(TillWindow, GiftRedemptionFromTheTillMenuLeavesTheCardBalance)
     till.showModal();
     EXPECT_EQ(dialogs.pending(), 0);
     EXPECT_DOUBLE_EQ(num("select hy_zhje from jxc_hyxx where hy_sn='100002'"), 80);
+}
+
+// The big total in cents; the key legend keeps F5 beside 付款结账 at the
+// sizes of the tills' screens.
+TEST_F(TillWindow, TheTotalShowsCentsAndF5StandsBesideItsLegend)
+{
+    execSql("update jxc_poscs set pos_kxjk=0,pos_qxjk=0");
+    execSql("update jxc_goods set g_sj=16.5,g_lsj=16.5 where g_sn='10010002'");
+    dialogs.expect("F_PosMainForm", [&](QDialog *d) {
+        auto *till = static_cast<TF_PosMainForm *>(d);
+        EXPECT_EQ(till->hjje->text(), "0.00");
+        type(d, "6900002");
+        EXPECT_EQ(till->hjje->text(), "16.50");
+        QLabel *caption = nullptr;
+        for (QLabel *l : till->RzPanel_Bottom2->findChildren<QLabel *>())
+            if (l->text() == "付款结账") caption = l;
+        ASSERT_NE(caption, nullptr);
+        auto *f5 = ui::find<QLabel>(d, "fk2");
+        for (const QSize size : {QSize(1600, 1000), QSize(1366, 768)}) {
+            SCOPED_TRACE(size.width());
+            d->resize(size);
+            ui::render(d);
+            const QRect c(caption->mapTo(till->RzPanel_Bottom2, QPoint()), caption->size());
+            const QRect k(f5->mapTo(till->RzPanel_Bottom2, QPoint()), f5->size());
+            EXPECT_TRUE(f5->isVisible());
+            EXPECT_EQ(f5->text(), "F5");
+            EXPECT_EQ(k.center().y(), c.center().y()) << "on the row of 付款结账";
+            EXPECT_GT(k.left(), c.right());
+            EXPECT_TRUE(till->RzPanel_Bottom2->rect().contains(k));
+        }
+        boxes.expect("所选商品还未保存，是否保存？", Msg::Answer::No);
+        boxes.expect("是否要退出POS系统？", Msg::Answer::Yes);
+        ui::key(d, Qt::Key_Escape);
+    });
+    TF_PosMainForm till;
+    till.showModal();
+    EXPECT_EQ(dialogs.pending(), 0);
+}
+
+// A drawer failure stays in the status line only until the drawer works
+// again; a new opening of the till starts without the last one's failure.
+TEST_F(TillWindow, ADeviceFailureLeavesTheStatusLineWhenTheDeviceWorksAgain)
+{
+    const QString gone = dir() + "gone/lp0";
+    const auto kick = [](QDialog *d) {
+        ui::key(d, Qt::Key_F6);
+        pos::waitForDevices();
+        return ui::text(d, "RzStatusPane_Msg");
+    };
+    dialogs.expect("F_PosMainForm", [&](QDialog *d) {
+        pos::setReceiptPrinterDevice(gone);
+        EXPECT_EQ(kick(d), "钱箱打开失败：小票打印机（设备无法打开）");
+        pos::setReceiptPrinterDevice(printer.name);
+        EXPECT_EQ(kick(d), "");
+        pos::setReceiptPrinterDevice(gone);
+        EXPECT_EQ(kick(d), "钱箱打开失败：小票打印机（设备无法打开）");
+        boxes.expect("是否要退出POS系统？", Msg::Answer::Yes);
+        ui::key(d, Qt::Key_Escape);
+    });
+    dialogs.expect("F_PosMainForm", [&](QDialog *d) {
+        pos::waitForDevices();
+        EXPECT_EQ(ui::text(d, "RzStatusPane_Msg"), "");
+        boxes.expect("是否要退出POS系统？", Msg::Answer::Yes);
+        ui::key(d, Qt::Key_Escape);
+    });
+    TF_PosMainForm till;
+    till.showModal();
+    till.showModal();
+    EXPECT_EQ(dialogs.pending(), 0);
+}
+
+// The member's message after a sale: its failure shows in the till's status
+// line while the till is open, in the main window's once the till is closed,
+// beside the main window's panes and never over them.
+TEST_F(TillWindow, AMessageFailureShowsWhereTheCashierLooksAndCoversNoPane)
+{
+    sms::setNoticeHandler(nullptr);
+    execSql("update jxc_poscs set pos_kxjk=0,pos_qxjk=0");
+    TF_MainForm main;
+    main.show();
+    const auto sale = [&](QDialog *d) {
+        type(d, "6900002");
+        dialogs.expect("F_Posxs_SeleHy", [](QDialog *m) {
+            ui::setText(m, "tbh", "2024-001");
+            ui::setText(m, "tpwd", "1234");
+            ui::key(m, Qt::Key_F5);
+        });
+        ui::key(d, Qt::Key_F2);
+        dialogs.expect("F_Posxs_Fk", [](QDialog *f) {
+            ui::setText(f, "tfkje", "20");
+            ui::key(f, Qt::Key_F5);
+        });
+        ui::key(d, Qt::Key_F5);
+    };
+    const auto panesShown = [&] {
+        EXPECT_EQ(main.statusBar()->currentMessage(), "");
+        for (QLabel *pane : {main.RzStatusPane_Admin, main.RzStatusPane_Rj, main.RzStatusPane_LoginTime})
+            EXPECT_TRUE(pane->isVisibleTo(&main)) << pane->objectName().toStdString();
+    };
+    // The gateway refuses: the outcome comes while the till is open.
+    server.status = [](int, const GatewayRequest &) { return 500; };
+    dialogs.expect("F_PosMainForm", [&](QDialog *d) {
+        auto *till = static_cast<TF_PosMainForm *>(d);
+        sale(d);
+        waitFor([] { return sms::queuedSms() == 0; });
+        EXPECT_TRUE(till->RzStatusPane_Notice->text().startsWith("短信发送失败：13900000000，"))
+            << till->RzStatusPane_Notice->text().toStdString();
+        EXPECT_EQ(main.RzStatusPane_Notice->text(), "");
+        panesShown();
+        boxes.expect("是否要退出POS系统？", Msg::Answer::Yes);
+        ui::key(d, Qt::Key_Escape);
+    });
+    main.entryClick("btn_Menu2_BtnA");
+    // The gateway never answers: the outcome comes after the till closed.
+    server.status = [](int, const GatewayRequest &) { return -1; };
+    dialogs.expect("F_PosMainForm", [&](QDialog *d) {
+        sale(d);
+        boxes.expect("是否要退出POS系统？", Msg::Answer::Yes);
+        ui::key(d, Qt::Key_Escape);
+    });
+    main.entryClick("btn_Menu2_BtnA");
+    EXPECT_GT(sms::queuedSms(), 0);
+    waitFor([] { return sms::queuedSms() == 0; });
+    EXPECT_EQ(main.RzStatusPane_Notice->text(), "短信发送失败：13900000000，发送结果未知");
+    panesShown();
+    EXPECT_EQ(dialogs.pending(), 0);
 }
 
 namespace {
