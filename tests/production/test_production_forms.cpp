@@ -266,7 +266,8 @@ TEST_F(ProductionFormTest, ReceiptsEnteredAuditedQueriedAndCancelled)
 TEST_F(ProductionFormTest, ReturnOfReceivedGoodsRefusedShortThenAskedAndCancelled)
 {
     // Received into the main warehouse: P1 in three batches (the first
-    // holds less than 1), P2 without batch; P3 only into the second
+    // holds less than 1: a quick add takes its half and the next batch's),
+    // P2 without batch; P3 only into the second
     // warehouse, and by a pending receipt.
     signInRules();
     const qint64 sc = stored("SC24062010001", "100001",
@@ -291,11 +292,12 @@ TEST_F(ProductionFormTest, ReturnOfReceivedGoodsRefusedShortThenAskedAndCancelle
             EXPECT_EQ(p->qGoods.textAt(0, "kc_sl").toDouble(), 8.5);
             p->cxGridView->selectRows({0, 1});
             ui::click(p, "btnSele");
-            EXPECT_EQ(rows("select g_sn,ts_sl,ts_dj,t_ph,t_yxq from jxc_tempspxf2 order by id"), P1 + "|1|40|A1|2025-01\n" + P2 + "|1|5||");
+            EXPECT_EQ(rows("select g_sn,ts_sl,ts_dj,t_ph,t_yxq from jxc_tempspxf2 order by id"),
+                      P1 + "|0.5|40|A0|2024-12\n" + P1 + "|0.5|40|A1|2025-01\n" + P2 + "|1|5||");
             ui::key(p, Qt::Key_F5);
         });
         ui::key(f, Qt::Key_F2);
-        ASSERT_EQ(f->qBmlysp.recordCount(), 2);
+        ASSERT_EQ(f->qBmlysp.recordCount(), 3);
         EXPECT_FALSE(f->comCk->isEnabled());
         // P2 raised past its stock of 4 with the line dialog.
         ASSERT_TRUE(f->qBmlysp.locate("g_sn", P2));
@@ -322,7 +324,8 @@ TEST_F(ProductionFormTest, ReturnOfReceivedGoodsRefusedShortThenAskedAndCancelle
     main->entryClick("btn_Menu1_Btn4");
     const QString n = "ST24063010001";
     EXPECT_EQ(rows("select sc_status,sc_flag,sc_yfje,sc_sfje from jxc_scrkd where gl_djh=?", {n}), "0|-1|-70|-70");
-    EXPECT_EQ(rows("select g_sn,sc_sl,sc_flag,t_ph from jxc_scrksp where gl_djh=? order by id", {n}), P1 + "|1|-1|A1\n" + P2 + "|6|-1|");
+    EXPECT_EQ(rows("select g_sn,sc_sl,sc_flag,t_ph from jxc_scrksp where gl_djh=? order by id", {n}),
+              P1 + "|0.5|-1|A0\n" + P1 + "|0.5|-1|A1\n" + P2 + "|6|-1|");
 
     dialogs.expect("F_Sctk", [&](QDialog *d) {
         auto *f = static_cast<TF_Scrk *>(d);
@@ -349,16 +352,18 @@ TEST_F(ProductionFormTest, ReturnOfReceivedGoodsRefusedShortThenAskedAndCancelle
                                                  std::tuple{f->pendingTab->cxGrid2View, "sc_yfje", "退库成本"}})
             EXPECT_EQ(g->column(field)->caption, QString::fromUtf8(caption)) << field;
         f->queryTab->showView(docs::QueryView::Lines);
-        EXPECT_EQ(f->queryTab->qGoodsList.recordCount(), 2);
+        EXPECT_EQ(f->queryTab->qGoodsList.recordCount(), 3);
         EXPECT_LT(f->queryTab->qGoodsList.textAt(0, "gl_sl").toDouble(), 0);
         ui::render(f);
         f->reject();
     });
     main->entryClick("btn_Menu1_Btn4");
-    EXPECT_EQ(rows("select g_sn,gl_sl,gl_zje,t_ph from jxc_goodslist where gl_djh=? order by id", {n}), P1 + "|-1|-40|A1\n" + P2 + "|-6|-30|");
+    EXPECT_EQ(rows("select g_sn,gl_sl,gl_zje,t_ph from jxc_goodslist where gl_djh=? order by id", {n}),
+              P1 + "|-0.5|-20|A0\n" + P1 + "|-0.5|-20|A1\n" + P2 + "|-6|-30|");
     EXPECT_EQ(rows("select kc_sl from jxc_kcsp where ck_sn='100001' and g_sn=?", {P2}), "-2");
-    EXPECT_EQ(rows("select t_sl from jxc_tkc where ck_sn='100001' and g_sn=? and t_ph='A1'", {P1}), "2");
-    EXPECT_EQ(queryScalar("select log_note from jxc_log where log_note like '增加生产退库单%'"), "增加生产退库单" + n + "，共2种商品");
+    EXPECT_EQ(rows("select t_ph||'='||t_sl from jxc_tkc where ck_sn='100001' and g_sn=? and t_ph in ('A0','A1') order by t_ph", {P1}),
+              "A0=0\nA1=2.5");
+    EXPECT_EQ(queryScalar("select log_note from jxc_log where log_note like '增加生产退库单%'"), "增加生产退库单" + n + "，共3种商品");
     // The receipt's goods left stock: its cancel is refused.
     csKc = "0";
     ScriptedPrompter ask;

@@ -304,10 +304,12 @@ TEST_F(SalesRules, QuickAddWithoutABatchTakesTheProductsUnitAndPrices)
               QStringLiteral("台/6902/9/8/0.9/14.4//"));
 }
 
-// A quick add takes the first-expiring batch that holds its quantity: 5
-// pass SOON (2) for LATE (10), 2 take SOON; an expired batch with stock is
-// passed while a valid one holds stock.
-TEST_F(SalesRules, QuickAddTakesTheFirstExpiringBatchThatHoldsTheQuantity)
+// A quick add fills the first-expiring batch and goes on with the next,
+// counting what the cart takes already: 5 take SOON (2) and 3 of LATE (10);
+// 2 more find SOON used up; an expired batch with stock comes only after
+// every valid one and the stock without batch (5): 12 take LATE's last 5,
+// those 5 and 2 of OLD.
+TEST_F(SalesRules, QuickAddFillsTheFirstExpiringBatchesInTurn)
 {
     batch(S2, QStringLiteral("OLD"), QStringLiteral("2024-05"), 20);
     batch(S2, QStringLiteral("SOON"), QStringLiteral("2024-09"), 2);
@@ -317,10 +319,14 @@ TEST_F(SalesRules, QuickAddTakesTheFirstExpiringBatchThatHoldsTheQuantity)
     a.ckSn = WH;
     a.khSn = KH;
     a.date = QStringLiteral("2024-06-30");
-    for (const auto &c : {std::pair{5.0, "LATE"}, std::pair{2.0, "SOON"}, std::pair{12.0, "SOON"}}) {
+    for (const auto &c : {std::pair{5.0, "SOON=2 LATE=3"}, std::pair{2.0, "LATE=2"}, std::pair{12.0, "LATE=5 =5 OLD=2"}}) {
         a.qty = c.first;
-        const qint64 id = sale::addCartRow(a);
-        EXPECT_EQ(text("select t_ph from jxc_tempspxf2 where id=?", {id}), QString::fromLatin1(c.second)) << c.first;
+        const qint64 first = sale::addCartRow(a);
+        EXPECT_EQ(text("select group_concat(t_ph||'='||ts_sl,' ') from (select t_ph,ts_sl from jxc_tempspxf2 where id>=? "
+                       "order by id)",
+                       {first}),
+                  QString::fromLatin1(c.second))
+            << c.first;
     }
 }
 
