@@ -11,6 +11,7 @@
 #include "base/numbers.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
+#include "books/doc_lines.h"
 #include "books/login_state.h"
 #include "books/rights.h"
 
@@ -76,8 +77,9 @@ void refuseShortStock(const Side &s, const DocKind &k, qint64 headerId, const QS
                             : QStringLiteral("select sum(%1_sl) as sl,g_sn,ck_sn from %2 where gl_djh=? group by g_sn,ck_sn")
                                   .arg(p, L(k.lines));
     const QString gSn = queryScalar(QStringLiteral("select a.g_sn from (%1) a left join jxc_kcsp b on b.g_sn=a.g_sn and "
-                                                   "b.ck_sn=a.ck_sn where a.sl>coalesce(b.kc_sl,0)+1e-9 order by a.g_sn limit 1")
-                                        .arg(out),
+                                                   "b.ck_sn=a.ck_sn where %2>%3 order by a.g_sn limit 1")
+                                        .arg(out, lineQtySql(QStringLiteral("a.sl")),
+                                             lineQtySql(QStringLiteral("coalesce(b.kc_sl,0)"))),
                                     {s.headerSign < 0 ? QVariant(headerId) : QVariant(djh)});
     if (!gSn.isEmpty())
         throw PostingRefused(QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + gSn +

@@ -2,6 +2,7 @@
 #include "base/numbers.h"
 #include "base/prompter.h"
 #include "books/data_module.h"
+#include "books/doc_lines.h"
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "books/stock_lines.h"
@@ -147,7 +148,7 @@ void TF_Kcdb_Sele::btnOKClick()
     l.scrq = tscrq->text();
     // The line's batch is what it may take, in every mode.
     const double stock = stocklines::batchStock(l.gSn, m_args.ckSn, l.ph, l.yxq, l.scrq, l.mjph);
-    if (q * l.factor > stock) {
+    if (qtyAbove(q * l.factor, stock)) {
         if (!isTrue(csKc)) {
             Msg::info(QStringLiteral("调拨数量不能大于库存数量，重新输入！"));
             return;
