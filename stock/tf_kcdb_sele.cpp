@@ -68,6 +68,7 @@ void TF_Kcdb_Sele::FormActivate()
         tyxq->setText(r.text(0, "t_yxq"));
         tscrq->setText(r.text(0, "t_scrq"));
         keepOrigin(r);
+        showBatchStock(m_args.gSn, m_args.ckSn, tph->text(), tyxq->text(), tscrq->text(), tmjph->text());
     };
     switch (m_args.mode) {
     case TransferLineMode::CartAdd:
