@@ -120,7 +120,7 @@ void post(const Side &s, const QString &djh)
                            "b.%3_sl as gl_sysl,0 as gl_lr,1 as gl_dzl,? as u_name,b.a_name,b.ck_sn,f.ck_name,'' as ghs_sn,"
                            "? as ghs_name,'' as gl_fdmc,0 as gl_dqkc,0 as gl_kc,d.g_pjjj as gl_pjjj,0 as gl_kczje,"
                            "? as gl_checker,? as gl_chkrq,0 as gl_sqsl,0 as gl_sqje,? as gl_note,0 as gl_tax,"
-                           "0 as gl_taxje,0 as gl_lsj,b.gl_djh2,b.idck,b.t_yxq,b.t_ph,b.t_scrq,b.t_mjph "
+                           "0 as gl_taxje,0 as gl_lsj,d.g_pjjj as gl_cbj,b.gl_djh2,b.idck,b.t_yxq,b.t_ph,b.t_scrq,b.t_mjph "
                            "from %5 b join jxc_goods d on d.g_sn=b.g_sn join jxc_ckxx f on f.ck_sn=b.ck_sn %6")
                 .arg(dj, sg, p, zje, from,
                      from == L(k.header) ? QStringLiteral("where b.id=?") : QStringLiteral("where b.gl_djh=? order by b.id")),
