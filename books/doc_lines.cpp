@@ -14,6 +14,8 @@ double LineCalc::round(double x) const { return roundN(x, places); }
 
 double lineQty(double qty) { return std::isfinite(qty) ? roundN(qty, cbjsNum) : qty; }
 double baseQty(double q, double factor) { return lineQty(lineQty(q) * factor); }
+bool qtyAbove(double qty, double stock) { return lineQty(qty) > lineQty(stock); }
+QString lineQtySql(const QString &expr) { return QStringLiteral("round((%1)+0.000000001,%2)").arg(expr).arg(cbjsNum); }
 
 void LineCalc::setZje()
 {

@@ -60,6 +60,14 @@ QDate expiryFrom(const QDate &production, int months, bool posrq);
 // rounded times the unit's factor, rounded again.
 double lineQty(double qty);
 double baseQty(double lineQty, double factor);
+// Quantities compared as they are stored: true when `qty` is more than
+// `stock` once both are rounded to the quantity decimals (lineQty), so two
+// lines of 0.1 and 0.2 fit a batch holding 0.3. Every stock check, of a
+// save, a posting or a line editor, compares so.
+bool qtyAbove(double qty, double stock);
+// The same rounding inside a statement: "round((expr)+0.000000001,n)" with
+// n the quantity decimals; a comparison of two such roundings is qtyAbove.
+QString lineQtySql(const QString &expr);
 
 // The values of the one row written.
 struct LineValues {

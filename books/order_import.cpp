@@ -1,10 +1,12 @@
 #include "books/order_import.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
+#include "books/doc_lines.h"
 #include "books/doc_refit.h"
 #include "books/login_state.h"
 
 #include <QDate>
+#include <optional>
 
 namespace orderimport {
 
@@ -109,58 +111,96 @@ Header header(const DocKind &order, const QString &orderNo)
 }
 
 namespace {
-// One insert-select of the order lines `where` into the document's lines.
-void copyOrderLines(const DocKind &order, const Target &t, const QString &no, const QString &where, const Params &whereParams,
-                    bool original)
+// What is left of the order line `id` for the document `no` to take: the
+// ordered quantity less the delivered one and less what the lines of the
+// kind's other pending documents already take of it (linked as the posting
+// credits the order: line id3 = the order line's id2, same product); at
+// the quantity decimals. With `original` the ordered quantity. None when
+// the line is gone or its order not audited.
+std::optional<double> quantityLeft(const DocKind &order, const Target &t, const QString &no, qint64 id, bool original)
 {
+    const Names n = namesOf(order);
+    const ResultSet r = openSelect(QStringLiteral("select a.%1,ifnull(a.%2,0),a.id2,a.g_sn from %3 a where a.id=? and exists "
+                                                  "(select 1 from %4 b where b.gl_djh=a.gl_djh and b.%5=1)")
+                                       .arg(n.qty, n.received, n.lines, n.header, n.status),
+                                   {id});
+    if (r.isEmpty()) return std::nullopt;
+    if (original) return lineQty(r.num(0, 0));
+    const double taken = r.value(0, 2).isNull()
+                             ? 0.0
+                             : queryScalar(QStringLiteral("select coalesce(sum(c.%1),0) from %2 c where c.id3=? and c.g_sn=? and "
+                                                          "c.gl_djh<>? and exists (select 1 from %3 h where h.gl_djh=c.gl_djh "
+                                                          "and h.%4=0)")
+                                               .arg(lineColumn(*t.kind, "sl"), L(t.kind->lines), L(t.kind->header),
+                                                    L(t.kind->status)),
+                                           {r.value(0, 2), r.text(0, 3), no})
+                                   .toDouble();
+    return lineQty(r.num(0, 0) - r.num(0, 1) - taken);
+}
+
+// The order line `id` copied into the document's lines at what is left of
+// it (quantityLeft), nothing when nothing is left.
+void copyOrderLine(const DocKind &order, const Target &t, const QString &no, qint64 id, bool original)
+{
+    const std::optional<double> found = quantityLeft(order, t, no, id, original);
+    if (!found || (!original && !(*found > 0))) return;
+    const double left = *found;
     const Names n = namesOf(order);
     const QString tl = L(t.kind->lines);
     const auto oc = [&](const char *s) { return QStringLiteral("a.") + lineColumn(order, s); };
     const auto tc = [&](const char *s) { return lineColumn(*t.kind, s); };
-    const QString q = original ? oc("sl") : QStringLiteral("(%1-ifnull(%2,0))").arg(oc("sl"), QStringLiteral("a.") + n.received);
-    QStringList cols{QStringLiteral("gl_djh"), tc("dj"), tc("sl"), tc("zje"), QStringLiteral("g_sn"), QStringLiteral("a_name"), tc("je"),
-                     tc("tax"), tc("taxdj"), tc("taxje"), tc("zsl"), QStringLiteral("dw_name"), QStringLiteral("g_sptm"), tc("dzl"),
-                     tc("bz"), QStringLiteral("gl_djh2"), QStringLiteral("id3"), QStringLiteral("g_tmbz")};
-    QStringList sel{QStringLiteral("?"), oc("dj"), q, QStringLiteral("%1*%2*%3").arg(oc("taxdj"), q, oc("dzl")),
-                    QStringLiteral("a.g_sn"), QStringLiteral("?"), QStringLiteral("%1*%2*%3").arg(oc("dj"), q, oc("dzl")), oc("tax"),
-                    oc("taxdj"), QStringLiteral("(%1-%2)*%3*%4").arg(oc("taxdj"), oc("dj"), q, oc("dzl")),
-                    QStringLiteral("case when ifnull(%1,0)=0 then %2 else %3/%1*%2 end").arg(oc("sl"), q, oc("zsl")),
-                    QStringLiteral("a.dw_name"), QStringLiteral("a.g_sptm"), oc("dzl"), oc("bz"), QStringLiteral("a.gl_djh"),
-                    QStringLiteral("a.id2"), QStringLiteral("''")};
-    Params ps{no, adminName};
+    QStringList cols, sel;
+    Params ps;
+    // A column and the expression it takes, with the values it binds in order.
+    const auto put = [&](const QString &col, const QString &expr, const Params &values = {}) {
+        cols << col;
+        sel << expr;
+        ps += values;
+    };
+    const QString q = QStringLiteral("?");
+    put(QStringLiteral("gl_djh"), QStringLiteral("?"), {no});
+    put(tc("dj"), oc("dj"));
+    put(tc("sl"), q, {left});
+    put(tc("zje"), QStringLiteral("%1*?*%2").arg(oc("taxdj"), oc("dzl")), {left});
+    put(QStringLiteral("g_sn"), QStringLiteral("a.g_sn"));
+    put(QStringLiteral("a_name"), QStringLiteral("?"), {adminName});
+    put(tc("je"), QStringLiteral("%1*?*%2").arg(oc("dj"), oc("dzl")), {left});
+    put(tc("tax"), oc("tax"));
+    put(tc("taxdj"), oc("taxdj"));
+    put(tc("taxje"), QStringLiteral("(%1-%2)*?*%3").arg(oc("taxdj"), oc("dj"), oc("dzl")), {left});
+    put(tc("zsl"), QStringLiteral("case when ifnull(%1,0)=0 then ? else %2/%1*? end").arg(oc("sl"), oc("zsl")), {left, left});
+    put(QStringLiteral("dw_name"), QStringLiteral("a.dw_name"));
+    put(QStringLiteral("g_sptm"), QStringLiteral("a.g_sptm"));
+    put(tc("dzl"), oc("dzl"));
+    put(tc("bz"), oc("bz"));
+    put(QStringLiteral("gl_djh2"), QStringLiteral("a.gl_djh"));
+    put(QStringLiteral("id3"), QStringLiteral("a.id2"));
+    put(QStringLiteral("g_tmbz"), QStringLiteral("''"));
     if (!t.receivedColumn.isEmpty()) {
-        cols << t.receivedColumn;
-        sel << (t.receivedAll ? q : QStringLiteral("0"));
+        if (t.receivedAll)
+            put(t.receivedColumn, q, {left});
+        else
+            put(t.receivedColumn, QStringLiteral("0"));
     }
-    for (const char *c : {"t_yxq", "t_ph", "t_scrq", "t_mjph"}) {
-        cols << QLatin1String(c);
-        sel << QStringLiteral("a.") + QLatin1String(c);
-    }
+    for (const char *c : {"t_yxq", "t_ph", "t_scrq", "t_mjph"}) put(QLatin1String(c), QStringLiteral("a.") + QLatin1String(c));
     // The acceptance columns: delivered and checked on the document's date.
-    cols << QStringLiteral("t_jhrq") << QStringLiteral("t_ccbg") << QStringLiteral("t_zlzk") << QStringLiteral("t_ysjl")
-         << QStringLiteral("t_ysr") << QStringLiteral("t_ysrq");
-    sel << QStringLiteral("?") << QStringLiteral("'有出厂报告'") << QStringLiteral("'良好'") << QStringLiteral("'验收合格'")
-        << QStringLiteral("?") << QStringLiteral("?");
-    ps << t.date << t.handler << t.date;
+    put(QStringLiteral("t_jhrq"), QStringLiteral("?"), {t.date});
+    put(QStringLiteral("t_ccbg"), QStringLiteral("'有出厂报告'"));
+    put(QStringLiteral("t_zlzk"), QStringLiteral("'良好'"));
+    put(QStringLiteral("t_ysjl"), QStringLiteral("'验收合格'"));
+    put(QStringLiteral("t_ysr"), QStringLiteral("?"), {t.handler});
+    put(QStringLiteral("t_ysrq"), QStringLiteral("?"), {t.date});
     for (const QString &c : t.sameColumns) {
         const QString from = lineColumnIf(order, c.toLatin1().constData()), to = lineColumnIf(*t.kind, c.toLatin1().constData());
-        if (!from.isEmpty() && !to.isEmpty()) {
-            cols << to;
-            sel << QStringLiteral("a.") + from;
-        } else if (tableHasColumn(L(order.lines), c) && tableHasColumn(tl, c)) {
-            cols << c;
-            sel << QStringLiteral("a.") + c;
-        }
+        if (!from.isEmpty() && !to.isEmpty())
+            put(to, QStringLiteral("a.") + from);
+        else if (tableHasColumn(L(order.lines), c) && tableHasColumn(tl, c))
+            put(c, QStringLiteral("a.") + c);
     }
-    for (const QString &e : t.extras) {
-        cols << e.section(QLatin1Char('='), 0, 0);
-        sel << e.section(QLatin1Char('='), 1);
-    }
-    ps += whereParams;
-    execSql(QStringLiteral("insert into %1 (%2) select %3 from %4 a where exists (select 1 from %5 b where b.gl_djh=a.gl_djh "
-                           "and b.%6=1) and %7%8 order by a.id")
-                .arg(tl, cols.join(QLatin1Char(',')), sel.join(QLatin1Char(',')), n.lines, n.header, n.status, where,
-                     original ? QString() : QStringLiteral(" and %1>ifnull(a.%2,0)").arg(oc("sl"), n.received)),
+    for (const QString &e : t.extras) put(e.section(QLatin1Char('='), 0, 0), e.section(QLatin1Char('='), 1));
+    ps << id;
+    execSql(QStringLiteral("insert into %1 (%2) select %3 from %4 a where a.id=?")
+                .arg(tl, cols.join(QLatin1Char(',')), sel.join(QLatin1Char(',')), n.lines),
             ps);
 }
 } // namespace
@@ -170,7 +210,8 @@ QString importWhole(const DocKind &order, const Target &t, const QString &orderN
     Transaction tx(db());
     const QString no = refitDocNo(*t.kind, t.docNo, t.date);
     execSql(QStringLiteral("delete from %1 where gl_djh=? and a_name=?").arg(L(t.kind->lines)), {no, adminName});
-    copyOrderLines(order, t, no, QStringLiteral("a.gl_djh=?"), {orderNo}, original);
+    const ResultSet ids = openSelect(QStringLiteral("select id from %1 where gl_djh=? order by id").arg(L(order.lines)), {orderNo});
+    for (int i = 0; i < ids.rowCount(); ++i) copyOrderLine(order, t, no, ids.value(i, 0).toLongLong(), original);
     tx.commit();
     return no;
 }
@@ -179,7 +220,7 @@ QString importLines(const DocKind &order, const Target &t, const QList<qint64> &
 {
     Transaction tx(db());
     const QString no = refitDocNo(*t.kind, t.docNo, t.date);
-    for (qint64 id : orderLineIds) copyOrderLines(order, t, no, QStringLiteral("a.id=?"), {id}, original);
+    for (qint64 id : orderLineIds) copyOrderLine(order, t, no, id, original);
     tx.commit();
     return no;
 }

@@ -6,9 +6,14 @@
 // header (date, status, void flag `qk`, partner, warehouse) and its lines
 // (quantity and the received or delivered quantity `received`).
 //
-// A line is copied at the quantity still open (ordered less received), or
-// the ordered one with `original`; its order number goes into gl_djh2 and
-// its id2 into id3, so the posting of the document credits the order.
+// A line is copied at the quantity still open, or the ordered one with
+// `original`; its order number goes into gl_djh2 and its id2 into id3, so
+// the posting of the document credits the order. What is still open is
+// read inside the copy's transaction: the ordered quantity less the
+// received one and less what the lines of the kind's other pending
+// documents already take of it, so two documents importing one order share
+// it; a line with nothing left adds nothing. The posting makes the check
+// again (orderOverdrawnRefusal of engine/stock_ledger.h).
 #include "base/sql_conn.h"
 
 #include <QList>

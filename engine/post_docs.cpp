@@ -326,6 +326,16 @@ void updateUserXspl(const QString &uSn)
 
 // ---------------------------------------------------------------- purchase receipt
 
+namespace {
+// Made again inside the posting: what is left of each order the lines were
+// imported from (another document may have taken it since the import).
+void refuseOrderOverdrawn(const OrderProgress &o, bool ordersOn, const QString &djh)
+{
+    if (!ordersOn) return;
+    if (const QString refusal = orderOverdrawnRefusal(o, djh); !refusal.isEmpty()) throw PostingRefused(refusal);
+}
+} // namespace
+
 void checkCj(const QString &djh)
 {
     const DocKind &k = *docKind(QStringLiteral("CJ"));
@@ -334,6 +344,7 @@ void checkCj(const QString &djh)
     const ResultSet &h = d.h;
     const QString &rq = d.rq, &ghsSn = d.partnerSn, &ghsName = d.partnerName, &uSn = d.uSn, &uName = d.uName;
     const QString &ckSn = d.ckSn, &kmmc = d.kmmc;
+    refuseOrderOverdrawn(kPurchaseOrderProgress, sysParams.purchaseOrders, djh);
 
     // Cash journal (the payment), payables, invoices.
     postMoney(k, d, djh, h.text(0, "j_fpno"), rq);
@@ -435,6 +446,7 @@ void checkXs(const QString &djh)
     const QString &rq = d.rq, &khSn = d.partnerSn, &khName = d.partnerName, &uSn = d.uSn, &uName = d.uName;
     const QString &ckSn = d.ckSn, &kmmc = d.kmmc;
     postframe::refuseShortStock(djh, ckSn, "XS");
+    refuseOrderOverdrawn(kSalesOrderProgress, sysParams.salesOrders, djh);
 
     updateUserXspl(uSn);
 

@@ -11,6 +11,7 @@
 #include "base/numbers.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
+#include "books/doc_lines.h"
 #include "books/login_state.h"
 #include "books/rights.h"
 
@@ -76,8 +77,9 @@ void refuseShortStock(const Side &s, const DocKind &k, qint64 headerId, const QS
                             : QStringLiteral("select sum(%1_sl) as sl,g_sn,ck_sn from %2 where gl_djh=? group by g_sn,ck_sn")
                                   .arg(p, L(k.lines));
     const QString gSn = queryScalar(QStringLiteral("select a.g_sn from (%1) a left join jxc_kcsp b on b.g_sn=a.g_sn and "
-                                                   "b.ck_sn=a.ck_sn where a.sl>coalesce(b.kc_sl,0)+1e-9 order by a.g_sn limit 1")
-                                        .arg(out),
+                                                   "b.ck_sn=a.ck_sn where %2>%3 order by a.g_sn limit 1")
+                                        .arg(out, lineQtySql(QStringLiteral("a.sl")),
+                                             lineQtySql(QStringLiteral("coalesce(b.kc_sl,0)"))),
                                     {s.headerSign < 0 ? QVariant(headerId) : QVariant(djh)});
     if (!gSn.isEmpty())
         throw PostingRefused(QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + gSn +
@@ -118,7 +120,7 @@ void post(const Side &s, const QString &djh)
                            "b.%3_sl as gl_sysl,0 as gl_lr,1 as gl_dzl,? as u_name,b.a_name,b.ck_sn,f.ck_name,'' as ghs_sn,"
                            "? as ghs_name,'' as gl_fdmc,0 as gl_dqkc,0 as gl_kc,d.g_pjjj as gl_pjjj,0 as gl_kczje,"
                            "? as gl_checker,? as gl_chkrq,0 as gl_sqsl,0 as gl_sqje,? as gl_note,0 as gl_tax,"
-                           "0 as gl_taxje,0 as gl_lsj,b.gl_djh2,b.idck,b.t_yxq,b.t_ph,b.t_scrq,b.t_mjph "
+                           "0 as gl_taxje,0 as gl_lsj,d.g_pjjj as gl_cbj,b.gl_djh2,b.idck,b.t_yxq,b.t_ph,b.t_scrq,b.t_mjph "
                            "from %5 b join jxc_goods d on d.g_sn=b.g_sn join jxc_ckxx f on f.ck_sn=b.ck_sn %6")
                 .arg(dj, sg, p, zje, from,
                      from == L(k.header) ? QStringLiteral("where b.id=?") : QStringLiteral("where b.gl_djh=? order by b.id")),

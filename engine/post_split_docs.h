@@ -8,7 +8,9 @@
 // Rows a posting leaves, keyed by the document number N:
 //   jxc_goodslist gl_djh = N: the header's row first (split: the source out;
 //                 bundle: the bundle product in), then one row per line in
-//                 line order
+//                 line order; gl_cbj keeps the product's average (g_pjjj)
+//                 as it stood before the posting, which the cancel gives
+//                 back where no warehouse holds the product afterwards
 //   jxc_kcsp, jxc_goods (g_kc; g_pjjj of the split's results and of the
 //                 bundle's components), jxc_tkc, the existing jxc_kcjs row of
 //                 the month and warehouse (js_sl, js_zje)

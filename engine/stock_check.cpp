@@ -1,6 +1,7 @@
 #include "engine/stock_check.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
+#include "books/doc_lines.h"
 #include "books/login_state.h"
 #include "base/prompter.h"
 #include "base/refusal.h"
@@ -31,17 +32,19 @@ QString batchTexts(const QString &table, const QString &phColumn)
 // The first short batch of `leaving`, a select of the goods that leave, one
 // row per line: g_sn, ck_sn, the batch texts (batchTexts) and sl in base
 // units. Lines of one batch are summed; `countBack` adds their quantity to
-// the batch's stock.
+// the batch's stock. Sum and stock are compared at the quantity decimals.
 ShortBatch firstShortBatch(const QString &leaving, const Params &params, bool countBack)
 {
+    const QString stock = QStringLiteral("(select coalesce(sum(b.t_sl),0) from jxc_tkc b where b.g_sn=a.g_sn and "
+                                         "b.ck_sn=a.ck_sn and ifnull(b.t_ph,'')=a.ph and ifnull(b.t_yxq,'')=a.yxq and "
+                                         "ifnull(b.t_scrq,'')=a.scrq and ifnull(b.t_mjph,'')=a.mjph)") +
+                          (countBack ? QStringLiteral("+a.sl") : QString());
     const QString sql =
         QStringLiteral("select a.g_sn,a.ph from (select g_sn,ck_sn,ph,yxq,scrq,mjph,sum(sl) as sl from (%1) "
                        "where g_sn<>'00000000' group by 1,2,3,4,5,6) a "
-                       "where a.sl>(select coalesce(sum(b.t_sl),0) from jxc_tkc b where b.g_sn=a.g_sn and b.ck_sn=a.ck_sn and "
-                       "ifnull(b.t_ph,'')=a.ph and ifnull(b.t_yxq,'')=a.yxq and ifnull(b.t_scrq,'')=a.scrq and "
-                       "ifnull(b.t_mjph,'')=a.mjph)%2 and exists (select 1 from jxc_tkc c where c.g_sn=a.g_sn and c.ck_sn=a.ck_sn) "
+                       "where %2>%3 and exists (select 1 from jxc_tkc c where c.g_sn=a.g_sn and c.ck_sn=a.ck_sn) "
                        "order by a.g_sn,a.ph limit 1")
-            .arg(leaving, countBack ? QStringLiteral("+a.sl") : QString());
+            .arg(leaving, lineQtySql(QStringLiteral("a.sl")), lineQtySql(stock));
     const ResultSet r = openSelect(sql, params);
     if (r.isEmpty()) return {};
     return {r.text(0, 0), r.text(0, 1)};
@@ -82,9 +85,11 @@ QString splitBundleLeaving(const DocKind &k)
 
 bool isSplitOrBundle(const QString &kind) { return kind == QLatin1String("CF") || kind == QLatin1String("KB"); }
 
+// The product, and its batch number where the line has one.
 QString namedBatch(const ShortBatch &b)
 {
-    return QStringLiteral("“") + b.gSn + QStringLiteral("”批号“") + b.ph + QStringLiteral("”");
+    const QString product = QStringLiteral("“") + b.gSn + QStringLiteral("”");
+    return b.ph.isEmpty() ? product : product + QStringLiteral("批号“") + b.ph + QStringLiteral("”");
 }
 
 const QString kCancelShort = QStringLiteral("库存不足，不能取消审核！");
@@ -111,8 +116,9 @@ QString stockMessage(const QString &djh, const QString &ckSn, const QString &kin
     const QString sql =
         QStringLiteral("select a.g_sn from (select g_sn,sum(%1) as sl from %2 where gl_djh=? and g_sn<>'00000000' "
                        "group by g_sn) a left join jxc_kcsp b on b.g_sn=a.g_sn and b.ck_sn=? "
-                       "where a.sl>coalesce(b.kc_sl,0)%3 order by a.g_sn limit 1")
-            .arg(QLatin1String(k->baseQty), QLatin1String(k->lines), countBack ? QStringLiteral("+a.sl") : QString());
+                       "where %3>%4 order by a.g_sn limit 1")
+            .arg(QLatin1String(k->baseQty), QLatin1String(k->lines), lineQtySql(QStringLiteral("a.sl")),
+                 lineQtySql(QStringLiteral("coalesce(b.kc_sl,0)") + (countBack ? QStringLiteral("+a.sl") : QString())));
     const QString gSn = queryScalar(sql, {djh, ckSn});
     if (gSn.isEmpty()) return isTrue(csKc) ? QString() : batchMessage(*k, djh, ckSn, countBack);
     const QString verb = QString::fromUtf8(k->shortVerb);
@@ -154,9 +160,10 @@ QString checkGoodsInCancel(const QString &djh, const QString &kind)
     const QString leaving = ledgerRowsIn();
     const QString gSn = queryScalar(QStringLiteral("select a.g_sn from (select g_sn,ck_sn,sum(sl) as sl from (%1) "
                                                    "where g_sn<>'00000000' group by 1,2) a left join jxc_kcsp b on "
-                                                   "b.g_sn=a.g_sn and b.ck_sn=a.ck_sn where a.sl>coalesce(b.kc_sl,0) "
+                                                   "b.g_sn=a.g_sn and b.ck_sn=a.ck_sn where %2>%3 "
                                                    "order by a.g_sn limit 1")
-                                        .arg(leaving),
+                                        .arg(leaving, lineQtySql(QStringLiteral("a.sl")),
+                                             lineQtySql(QStringLiteral("coalesce(b.kc_sl,0)"))),
                                     {djh});
     if (!gSn.isEmpty())
         return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + gSn +
@@ -172,7 +179,8 @@ QString checkRklistEnough(const QString &djh, const QString &ckSn, const QString
     if (kind != QLatin1String("BY")) return {};
     const QString gSn = queryScalar(
         QStringLiteral("select a.g_sn from jxc_bysp a,jxc_rklist b where a.gl_djh=b.gl_djh and a.idck=b.id2 "
-                       "and a.by_sl>b.gl_sysl and a.gl_djh=? order by a.g_sn limit 1"),
+                       "and %1>%2 and a.gl_djh=? order by a.g_sn limit 1")
+            .arg(lineQtySql(QStringLiteral("a.by_sl")), lineQtySql(QStringLiteral("b.gl_sysl"))),
         {djh});
     if (gSn.isEmpty()) return {};
     return QStringLiteral("该单据中至少一种商品库存批次不足，\r\n\r\n“") + gSn +

@@ -9,7 +9,8 @@ class Prompter;
 
 // Empty when the warehouse holds at least the document's quantity of every
 // product (summed per product, in base units, the pseudo product "00000000"
-// left out); else the message for the first short product in code order. A
+// left out; sum and stock compared at the quantity decimals, qtyAbove of
+// books/doc_lines.h, as every check here); else the message for the first short product in code order. A
 // product without stock row in the warehouse counts as stock 0. Where
 // negative stock is refused (cs_kc off) each line's batch is tested too
 // (checkBatchStockEnough) once the products' totals suffice.
@@ -29,7 +30,8 @@ QString checkStockEnoughCountingBack(const QString &djh, const QString &ckSn, co
 // the warehouse is left to its total); else the refusal for the first short
 // batch, naming it: "该单据中至少一种商品库存批次不足，…“code”批号“batch”：
 // 不能<verb>！", for the cancel of a kind that brought goods in "该单据中
-// 商品“code”批号“batch”库存不足，不能取消审核！".
+// 商品“code”批号“batch”库存不足，不能取消审核！" (a line without batch
+// number names the product only: "…“code”：不能<verb>！").
 // Split and bundle ("CF", "KB"), whose goods leave from the warehouses of
 // their own rows (`ckSn` unused): the goods their audit takes out, the
 // split's product or the bundle's parts, "…：不能拆分！" / "…：不能捆绑！".

@@ -1,5 +1,6 @@
 #include "engine/stock_ledger.h"
 #include "books/doc_kinds.h"
+#include "books/doc_lines.h"
 #include "books/data_module.h"
 #include "base/fast_sql.h"
 
@@ -155,6 +156,19 @@ void creditOrderProgress(const OrderProgress &o, const QString &djh)
         execSql(QStringLiteral("update %1 set %2=ifnull(%2,0)+? where id2=?").arg(O, D), {ord.num(i, 1), id2});
         execSql(QStringLiteral("update %1 set %2=1 where %3>=%4_sl and id=?").arg(O, F, D, P), {id2});
     }
+}
+
+QString orderOverdrawnRefusal(const OrderProgress &o, const QString &djh)
+{
+    const QString P = L(o.p);
+    const ResultSet r = openSelect(
+        QStringLiteral("select a.g_sn,a.gl_djh from %1 a join (select id3,g_sn,sum(%3_sl) as sl from %2 where gl_djh=? "
+                       "and ifnull(id3,0)<>0 group by id3,g_sn) c on a.id2=c.id3 and a.g_sn=c.g_sn where %4>%5 order by a.id limit 1")
+            .arg(L(o.orderTable), L(o.lineTable), P,
+                 lineQtySql(QStringLiteral("ifnull(a.%1,0)+c.sl").arg(L(o.doneCol))), lineQtySql(QStringLiteral("a.%1_sl").arg(P))),
+        {djh});
+    if (r.isEmpty()) return QString();
+    return QStringLiteral("该单据中商品“%1”的数量超过订单“%2”的剩余数量，不能审核！").arg(r.text(0, 0), r.text(0, 1));
 }
 
 void reverseOrderProgress(const OrderProgress &o, const QString &djh)

@@ -90,3 +90,10 @@ inline constexpr OrderProgress kPurchaseOrderProgress = {"jxc_cgsp", "jxc_jhsp",
 inline constexpr OrderProgress kSalesOrderProgress = {"jxc_xssp", "jxc_lsxssp", "ls", "ls_cksl", "ls_dhbz"};
 void creditOrderProgress(const OrderProgress &o, const QString &djh);
 void reverseOrderProgress(const OrderProgress &o, const QString &djh);
+// Made inside the posting, before creditOrderProgress: the refusal when
+// the document's lines taken over from one order line would bring that
+// line's delivered quantity past its ordered one (another document took
+// the rest since these lines were imported), compared at the quantity
+// decimals; "" when every such line fits: "该单据中商品“code”的数量超过
+// 订单“number”的剩余数量，不能审核！".
+QString orderOverdrawnRefusal(const OrderProgress &o, const QString &djh);

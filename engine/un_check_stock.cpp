@@ -5,6 +5,7 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "engine/fix_doc_no.h"
+#include "engine/ledger_walk.h"
 #include "engine/stock_check.h"
 #include "engine/stock_rows.h"
 #include "engine/un_check.h"
@@ -262,19 +263,28 @@ UnCheckResult unCheckPd(const QString &djh, Prompter &prompter, const UnCheckOpt
 
 namespace {
 
-// Split and bundle: the walk first, then stock and product.
+// Split and bundle: the walk first, then stock and product. A product the
+// cancel averages that no warehouse holds afterwards gets back the average
+// it had before the posting (its rows keep it in gl_cbj; rows of older
+// postings without it: the row's price), and a warehouse whose ledger then
+// holds nothing else of it is walked again from that average.
 UnCheckResult unCheckSplitBundle(const DocKind &s, const QString &djh, const Asking &a, bool averageOnEveryRow)
 {
     const auto reverse = [&djh, averageOnEveryRow] {
         const QVector<Row> rows = ledgerRows(djh);
+        QHash<QString, double> before;
+        const ResultSet kept = openSelect(
+            QStringLiteral("select g_sn,gl_cbj from jxc_goodslist where gl_djh=? and gl_cbj is not null order by id"), {djh});
+        for (int i = 0; i < kept.rowCount(); ++i)
+            if (!before.contains(kept.text(i, 0))) before.insert(kept.text(i, 0), kept.num(i, 1));
         ReverseWalks walks;
         ReverseStock stock({}, walks, movesOf(rows, -1, true), false);
         for (int i = 0; i < rows.size(); ++i) {
             const Row &r = rows[i];
             walks.walk(r.id, r.gSn, r.ckSn);
             stock.move(i);
-            if (averageOnEveryRow || r.q > 0)
-                productWithAverage(r, -1); // a part received: the average without it
+            if (averageOnEveryRow || r.q > 0) // a part received: the average without it
+                setAverage(r.gSn, before.value(r.gSn, r.dj), QStringLiteral("g_kc=round(ifnull(g_kc,0)+(?),8)"), {-r.q});
             else
                 productBy(r, -1);
             // The posting raised the month's figures of the warehouse: lowered by the same.
@@ -284,6 +294,15 @@ UnCheckResult unCheckSplitBundle(const DocKind &s, const QString &djh, const Ask
             batchOut(r);
         }
         stock.finish();
+        QSet<QString> walked;
+        for (const Row &r : rows) {
+            if (!before.contains(r.gSn) || walked.contains(r.gSn + QLatin1Char('\x01') + r.ckSn)) continue;
+            walked.insert(r.gSn + QLatin1Char('\x01') + r.ckSn);
+            if (queryScalar(QStringLiteral("select 1 from jxc_goodslist where g_sn=? and ck_sn=? and gl_djh<>? limit 1"),
+                            {r.gSn, r.ckSn, djh})
+                    .isEmpty())
+                recalcGoodsListPair(r.gSn, r.ckSn, QString(), djh);
+        }
     };
     // What the audit brought in must still be there.
     const auto shortage = [&] { return checkGoodsInCancel(djh, L(s.prefix)); };

@@ -345,7 +345,7 @@ QString writeRequisitionLine(LineMode mode, qint64 rowId, const Line &typed)
 
 QString lineStockRefusal(double baseQty, double stock, Prompter &prompter)
 {
-    if (!(baseQty > stock + 1e-9)) return QString();
+    if (!qtyAbove(baseQty, stock)) return QString();
     if (!isTrue(csKc)) return QStringLiteral("领用数量不能大于库存数量，重新输入！");
     return prompter.yesNo(QStringLiteral("领用数量不能大于库存数量，领用后将产生负库存，继续领用吗?"), kInfo) ? QString()
                                                                                                         : QStringLiteral("-");

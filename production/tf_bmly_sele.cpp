@@ -73,6 +73,7 @@ void TF_Bmly_Sele::FormActivate()
         tyxq->setText(r.text(0, "t_yxq"));
         tscrq->setText(r.text(0, "t_scrq"));
         keepOrigin(r);
+        showBatchStock(m_args.gSn, m_args.ckSn, tph2->text(), tyxq->text(), tscrq->text(), tmjph->text());
     };
     switch (m_args.mode) {
     case LineMode::CartAdd:
@@ -123,8 +124,8 @@ void TF_Bmly_Sele::takeBatch()
     tscrq->clear();
     StockBatch b;
     if (!currentBatch(b)) {
-        // No batch with stock: the warehouse's stock is what the quantity is compared with.
-        gkc->setText(getKcsl(m_args.ckSn, m_args.gSn));
+        // No batch with stock: the line takes the stock without batch number.
+        showBatchStock(m_args.gSn, m_args.ckSn, QString(), QString(), QString(), QString());
         return;
     }
     tph2->setText(b.ph);

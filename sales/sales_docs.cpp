@@ -420,7 +420,7 @@ QString checkLine(const LineCheck &c, Prompter &prompter, bool *declined)
     const bool kc = isTrue(csKc);
     const double base = c.qty * c.factor;
     bool asked = !c.goodsLeave;
-    if (c.goodsLeave && base > c.stock + 1e-9) {
+    if (c.goodsLeave && qtyAbove(base, c.stock)) {
         if (!kc) return kShortRefused;
         if (!prompter.yesNo(kShortAsk, kQuestionCaption)) return no();
         asked = true;
@@ -439,7 +439,7 @@ QString checkLine(const LineCheck &c, Prompter &prompter, bool *declined)
                                                 "and t_yxq=? and t_scrq=? and id<>?"),
                                  {c.gSn, c.docNo, ph, yxq, scrq, c.rowId})
                          .toDouble();
-        if (base + others > c.stock + 1e-9) {
+        if (qtyAbove(base + others, c.stock)) {
             const QString head = QStringLiteral("当前仓库中商品‘") + c.gSn + QStringLiteral("’库存不足，\r\n\r\n");
             if (!kc) return head + QStringLiteral("不能销售。");
             if (!prompter.yesNo(head + QStringLiteral("销售将会出现负库存，是否继续？"), kQuestionCaption)) return no();
@@ -505,7 +505,7 @@ qint64 addCartRow(const CartAdd &a)
 QString pickStockRefusal(double qty, double stock, Prompter &prompter, bool *declined)
 {
     if (declined) *declined = false;
-    if (qty <= stock + 1e-9) return QString();
+    if (!qtyAbove(qty, stock)) return QString();
     if (!isTrue(csKc)) return kPickShortRefused;
     if (!prompter.yesNo(kShortAsk, kQuestionCaption) && declined) *declined = true;
     return QString();
@@ -515,7 +515,7 @@ QString giftRefusal(double qty, double stock, Prompter &prompter, bool *declined
 {
     if (declined) *declined = false;
     if (!lineQtyValid(qty)) return QStringLiteral("数量不能为0或负数，重新输入！");
-    if (qty > stock + 1e-9) {
+    if (qtyAbove(qty, stock)) {
         if (!isTrue(csKc)) return kGiftShortRefused;
         if (!prompter.yesNo(kShortAsk, kQuestionCaption) && declined) *declined = true;
     }

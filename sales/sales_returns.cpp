@@ -234,22 +234,28 @@ QString pickerGoodsSql(const QString &ckSn, const QString &khSn, bool byClass, P
         .arg(cls);
 }
 
+ReturnBatch returnBatch(const QString &gSn, const QString &ckSn, const QString &khSn)
+{
+    const ResultSet sold = openSelect(QStringLiteral("select x.t_ph,x.t_yxq,x.t_scrq,x.t_mjph from jxc_lsxssp x,jxc_lsxsd y "
+                                                     "where x.gl_djh=y.gl_djh and y.ls_status=1 and y.kh_sn=? and x.g_sn=? "
+                                                     "order by y.ls_xsrq desc,y.id desc,x.id desc limit 1"),
+                                      {khSn, gSn});
+    if (!sold.isEmpty()) {
+        if (sold.text(0, 0).isEmpty()) return {};
+        return {sold.text(0, 0), sold.text(0, 1), sold.text(0, 2), sold.text(0, 3)};
+    }
+    const OutboundBatch o = firstExpiringBatch(gSn, ckSn);
+    if (o.ph.isEmpty()) return {};
+    return {o.ph, o.yxq, o.scrq, o.mjph};
+}
+
 qint64 addCartRow(const QString &gSn, const QString &ckSn, const QString &khSn, const QString &date)
 {
     const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm,g_lsj from jxc_goods where g_sn=?"), {gSn});
     if (g.isEmpty()) return 0;
     const double p = returnPrice(khSn, gSn);
-    // The batch in stock that expires first (the stored text order).
-    const ResultSet b = openSelect(
-        QStringLiteral("select t_ph,t_yxq,t_scrq,t_mjph from jxc_tkc where t_sl>0 and g_sn=? and ck_sn=? order by t_yxq,id limit 1"),
-        {gSn, ckSn});
-    QString ph, yxq, scrq, mjph;
-    if (!b.isEmpty() && !b.text(0, 0).isEmpty()) {
-        ph = b.text(0, 0);
-        yxq = b.text(0, 1);
-        scrq = b.text(0, 2);
-        mjph = b.text(0, 3);
-    }
+    const ReturnBatch b = returnBatch(gSn, ckSn, khSn);
+    const QString &ph = b.ph, &yxq = b.yxq, &scrq = b.scrq, &mjph = b.mjph;
     const double cost = costPrice(gSn, ckSn, date);
     execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,a_name,ts_dj,ts_sl,ts_zje,ts_dzl,ts_je,ts_tax,ts_taxdj,ts_taxje,ts_lsj,"
                            "ts_zsl,dw_name,g_sptm,ts_cbj,ts_zcb,ts_zhdj,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph) "

@@ -109,8 +109,19 @@ QString querySql(docs::QueryView view, const docs::DocFilter &f, Params &params)
 // warehouse's stock as kc_sl, else every product with its total stock;
 // `byClass`: "and a.gc_sn=?" bound last by the caller.
 QString pickerGoodsSql(const QString &ckSn, const QString &khSn, bool byClass, Params &ps);
+// The batch returned goods of a product go back under: the one the
+// customer bought, from the product's line of the customer's latest audited
+// sale (by sale date, then the latest line); for a product the customer
+// never bought, the warehouse's first-expiring batch with stock
+// (firstExpiringBatch of books/batch_expiry.h: expiry compared as a date,
+// undated batches last). No batch number: every text empty.
+struct ReturnBatch {
+    QString ph, yxq, scrq, mjph;
+};
+ReturnBatch returnBatch(const QString &gSn, const QString &ckSn, const QString &khSn);
+
 // A quick add: one cart row of quantity 1 at the customer's price, tax 0,
-// the first-expiring batch in stock and the cost at the date; the row id.
+// the batch of returnBatch and the cost at the date; the row id.
 qint64 addCartRow(const QString &gSn, const QString &ckSn, const QString &khSn, const QString &date);
 
 } // namespace sreturn

@@ -67,7 +67,7 @@ QString splitNextRefusal(const Head &h, int warehouses, double batchStock)
     if (!lineQtyValid(h.sl)) return QStringLiteral("拆分数量必须大于0！");
     const double stock = queryScalar(QStringLiteral("select kc_sl from jxc_kcsp where ck_sn=? and g_sn=?"), {h.ckSn, h.gSn.trimmed()})
                              .toDouble();
-    if (h.sl > batchStock || h.sl > stock) return QStringLiteral("拆分数量不允许大于库存数量！");
+    if (qtyAbove(h.sl, batchStock) || qtyAbove(h.sl, stock)) return QStringLiteral("拆分数量不允许大于库存数量！");
     return QString();
 }
 

@@ -259,7 +259,7 @@ qint64 addDamageCartRow(const DocKind &k, const QString &gSn, const QString &ckS
 
 QString damageBatchRefusal(double qty, double batchStock, Prompter &prompter)
 {
-    if (!(qty > batchStock)) return QString();
+    if (!qtyAbove(qty, batchStock)) return QString();
     if (!isTrue(csKc)) return QStringLiteral("库存数量小于报损数量，不能报损！");
     return prompter.yesNo(QStringLiteral("库存数量小于报损数量，报损后将产生负库存，继续报损吗?"), QStringLiteral("信息提醒"))
                ? QString()

@@ -104,8 +104,10 @@ void TF_Bsby_Sele::FormActivate()
         setYxq(m_yxqText);
         tdate1->setDate(storedDateOrToday(m_scrqText));
         keepOrigin(r);
-        // The line's own batch is what it may take.
-        m_batchStock = stocklines::batchStock(m_args.gSn, m_args.ckSn, tph->text(), m_yxqText, m_scrqText, tmjph->text());
+        // The line's own batch is what a damage line may take, and what it shows.
+        m_batchStock = damage() ? showBatchStock(m_args.gSn, m_args.ckSn, tph->text(), m_yxqText, m_scrqText, tmjph->text())
+                                : stocklines::batchStock(m_args.gSn, m_args.ckSn, tph->text(), m_yxqText, m_scrqText,
+                                                         tmjph->text());
     };
     switch (m_args.mode) {
     case DamageLineMode::CartAdd:

@@ -2,6 +2,7 @@
 #include "base/numbers.h"
 #include "base/prompter.h"
 #include "books/data_module.h"
+#include "books/doc_lines.h"
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "books/stock_lines.h"
@@ -67,6 +68,7 @@ void TF_Kcdb_Sele::FormActivate()
         tyxq->setText(r.text(0, "t_yxq"));
         tscrq->setText(r.text(0, "t_scrq"));
         keepOrigin(r);
+        showBatchStock(m_args.gSn, m_args.ckSn, tph->text(), tyxq->text(), tscrq->text(), tmjph->text());
     };
     switch (m_args.mode) {
     case TransferLineMode::CartAdd:
@@ -147,7 +149,7 @@ void TF_Kcdb_Sele::btnOKClick()
     l.scrq = tscrq->text();
     // The line's batch is what it may take, in every mode.
     const double stock = stocklines::batchStock(l.gSn, m_args.ckSn, l.ph, l.yxq, l.scrq, l.mjph);
-    if (q * l.factor > stock) {
+    if (qtyAbove(q * l.factor, stock)) {
         if (!isTrue(csKc)) {
             Msg::info(QStringLiteral("调拨数量不能大于库存数量，重新输入！"));
             return;

@@ -201,6 +201,41 @@ TEST_F(SplitDocTest, PostThenCancelGivesTheBookBackForBothKinds)
     }
 }
 
+// A product nothing was held of, its average and its stock row's cost at 0:
+// a split yields 2 of it at 2.5, a bundle makes 2 of it at 2.5. Each cancel
+// gives back the 0 that stood, in the product and in the stock row.
+TEST_F(SplitDocTest, CancelGivesBackTheCostsItChanged)
+{
+    const QString P4 = "10010009";
+    execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj,g_cgpl,g_xspl,g_zhxs,g_jj) values (?,'新品',0,0,0,0,1,0)", {P4});
+    const auto costs = [&] {
+        return text("select g_pjjj from jxc_goods where g_sn=?", {P4}) + "/" +
+               text("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?", {P4, W1});
+    };
+    struct Case {
+        const char *djh;
+        Part head;
+        std::vector<Part> lines;
+    };
+    const Case cases[] = {
+        {"CF24040110001", {P2, W1, 1, 5, 0}, {{P4, W1, 2, 2.5, 5}}},
+        {"KB24040110001", {P4, W1, 2, 2.5, 0}, {{P2, W1, 1, 5, 5}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.djh);
+        const QString n = c.djh;
+        const qint64 id = doc(n, c.head, c.lines);
+        const QString before = book();
+        execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_xssl,kc_zcb) values (?,?,0,0,0,0,0)", {P4, W1});
+        ASSERT_EQ(costs(), "0/0");
+        ASSERT_EQ(auditOf(n, id), "");
+        EXPECT_EQ(num("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?", {P4, W1}), 2.5);
+        ASSERT_EQ(n.startsWith("CF") ? unCheckCf(n, ask, quiet) : unCheckKb(n, ask, quiet), UnCheckResult::Cancelled);
+        EXPECT_EQ(costs(), "0/0");
+        EXPECT_EQ(bookDiff(book(), before), "");
+    }
+}
+
 // Each mend with the smallest book that shows it.
 TEST_F(SplitDocTest, AverageAfterTheWalkAndRoundedCostDifference)
 {

@@ -7,6 +7,7 @@
 #include "tests/support/test_support.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -18,6 +19,7 @@ protected:
         DbTest::SetUp();
         withSchema();
         csKc = QStringLiteral("0");
+        cbjsNum = 2;
     }
     void TearDown() override
     {
@@ -180,7 +182,7 @@ TEST_F(StockCheckTest, EachLinesBatchWhereNegativeStockIsRefused)
         {"each batch its own", "XS", {{"G1", "B1", 2}, {"G1", "B2", 8}}, ""},
         {"a batch nobody holds", "XS", {{"G1", "B9", 1}}, batchHead + "“G1”批号“B9”：不能销售！"},
         {"another expiry is another row", "XS", {{"G1", "B1", 1, "2027-01"}}, batchHead + "“G1”批号“B1”：不能销售！"},
-        {"no batch number, stock only in batches", "BS", {{"G1", "", 1, ""}}, batchHead + "“G1”批号“”：不能报损！"},
+        {"no batch number, stock only in batches", "BS", {{"G1", "", 1, ""}}, batchHead + "“G1”：不能报损！"},
         {"the batch's texts exactly", "XS", {{"G2", weird, 5}}, ""},
         {"full-width look-alike", "XS", {{"G2", QStringLiteral("A－1／2（甲），“x”‘，（乙）"), 1}},
          batchHead + "“G2”批号“A－1／2（甲），“x”‘，（乙）”：不能销售！"},
@@ -195,6 +197,7 @@ TEST_F(StockCheckTest, EachLinesBatchWhereNegativeStockIsRefused)
         {"cancel of a split", "CF-", {{"G1", "B2", 8}, {"G2", weird, 5}}, ""},
         {"cancel of a bundle beyond its batch", "KB-", {{"G1", "B1", 3}},
          "该单据中商品“G1”批号“B1”库存不足，不能取消审核！"},
+        {"cancel of a receipt without batch number", "CJ", {{"G1", "", 1, ""}}, "该单据中商品“G1”库存不足，不能取消审核！"},
     };
     // Where each kind keeps what leaves: table, quantity columns (the first
     // stored, the second in base units), the warehouse's column.
@@ -242,6 +245,64 @@ TEST_F(StockCheckTest, EachLinesBatchWhereNegativeStockIsRefused)
         }
         csKc = "1";
         EXPECT_EQ(cancel ? checkGoodsInCancel(djh, kind) : checkStockEnough(djh, "W1", kind), "");
+    }
+}
+
+// Lines are stored at the quantity decimals and so is the stock, but their
+// sum is not: 0.1 + 0.2 is 0.30000000000000004. Every check compares the
+// sum and the stock rounded to the quantity decimals, so two lines of 0.1
+// and 0.2 fit 0.3 on hand, at 2 or 3 decimals, and 0.01 more does not.
+TEST_F(StockCheckTest, SumsAreComparedAtTheQuantityDecimals)
+{
+    stock("G1", "W1", 0.3);
+    execSql("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl) values ('G1','W1','B1','2026-12','','',0.3)");
+    const QString batchHead = QStringLiteral("该单据中至少一种商品库存批次不足，\r\n\r\n");
+    // Each check with the lines given: the sale's product total and batch,
+    // a bundle's parts, the cancel of a split whose parts came in.
+    struct Check {
+        const char *what;
+        std::function<void(const QString &, double)> line;
+        std::function<QString(const QString &)> check;
+        QString shortBy; // the message of 0.01 more
+    };
+    const Check checks[] = {
+        {"sale, product total",
+         [](const QString &djh, double sl) {
+             execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_sl,ls_zsl,t_ph,t_yxq) values (?,'G1',?,?,'B1','2026-12')",
+                     {djh, sl, sl});
+         },
+         [](const QString &djh) { return checkStockEnough(djh, "W1", "XS"); }, kShortHead + "G1”：不能销售！"},
+        {"sale, batch",
+         [](const QString &djh, double sl) {
+             execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_sl,ls_zsl,t_ph,t_yxq) values (?,'G1',?,?,'B1','2026-12')",
+                     {djh, sl, sl});
+         },
+         [](const QString &djh) { return checkBatchStockEnough(djh, "W1", "XS"); }, batchHead + "“G1”批号“B1”：不能销售！"},
+        {"bundle's parts",
+         [](const QString &djh, double sl) {
+             execSql("insert into jxc_kbsp (gl_djh,g_sn,kb_sl,ck_sn,t_ph,t_yxq) values (?,'G1',?,'W1','B1','2026-12')", {djh, sl});
+         },
+         [](const QString &djh) { return checkBatchStockEnough(djh, "W1", "KB"); }, batchHead + "“G1”批号“B1”：不能捆绑！"},
+        {"cancel of a split",
+         [](const QString &djh, double sl) {
+             execSql("insert into jxc_goodslist (gl_djh,g_sn,ck_sn,gl_sl,t_ph,t_yxq,t_scrq,t_mjph) "
+                     "values (?,'G1','W1',?,'B1','2026-12','','')",
+                     {djh, sl});
+         },
+         [](const QString &djh) { return checkGoodsInCancel(djh, "CF"); }, kShortHead + "G1”：不能出库！"},
+    };
+    int n = 0;
+    for (const int places : {2, 3}) {
+        cbjsNum = places;
+        for (const Check &c : checks) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 decimals").arg(QLatin1String(c.what)).arg(places).toStdString());
+            const QString djh = QStringLiteral("D%1").arg(++n);
+            c.line(djh, 0.1);
+            c.line(djh, 0.2);
+            EXPECT_EQ(c.check(djh), "");
+            c.line(djh, 0.01);
+            EXPECT_EQ(c.check(djh), c.shortBy);
+        }
     }
 }
 

@@ -9,6 +9,8 @@
 #include "tests/support/workstation.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
+#include "books/doc_kinds.h"
+#include "books/order_import.h"
 #include "engine/post_docs.h"
 #include "engine/post_production.h"
 #include "engine/post_split_docs.h"
@@ -343,6 +345,62 @@ TEST_F(WriteRecheckTest, EveryGoodsInCancelRefusesWhatTheWarehouseNoLongerHolds)
             ASSERT_EQ(unCheckBs(bs, yes, {.confirm = false}), UnCheckResult::Cancelled);
         }
     }
+}
+
+// Sales taking one sales order of 10 of P2. What is left of the order is
+// read inside each write: the import of a sale takes what the other
+// pending sales leave of it, and a posting that would deliver more than is
+// left (its lines imported before another sale took the rest) is refused,
+// the order as it was.
+TEST_F(WriteRecheckTest, SalesOfOneOrderDeliverNoMoreThanItHolds)
+{
+    sysParams.salesOrders = true;
+    const QString xd = "XD24040110001";
+    execSql("insert into jxc_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,u_sn,a_name,ls_status,ls_qk) "
+            "values (?,?,?,'2024-04-01 09:00',?,'admin',1,0)",
+            {xd, CUS, W1, STAFF});
+    execSql("insert into jxc_xssp (gl_djh,g_sn,ls_sl,ls_zsl,g_zhxs,ls_cksl,ls_dhbz,ls_dj,ls_taxdj,ls_dzl,ls_tax,ls_cbj,ls_zcb,"
+            "dw_name,a_name,t_ph,t_yxq,t_scrq,t_mjph) values (?,?,10,10,1,0,0,10,10,1,0,5,50,'台','admin','','','','')",
+            {xd, P2});
+    execSql("update jxc_xssp set id2=id");
+    const auto importInto = [&](const QString &no) {
+        orderimport::Target t;
+        t.kind = docKind(QStringLiteral("XS"));
+        t.docNo = no;
+        t.date = "2024-04-02";
+        t.handler = QStringLiteral("管理员");
+        t.receivedColumn = "ls_cksl";
+        t.sameColumns = {"cbj", "zcb", "g_zhxs"};
+        t.extras = {"t_zp=''"};
+        return orderimport::importWhole(*docKind(QStringLiteral("XD")), t, xd, false);
+    };
+    const auto taken = [&](const QString &no) { return num("select coalesce(sum(ls_sl),0) from jxc_lsxssp where gl_djh=?", {no}); };
+    const auto saved = [&](const QString &no) { addSale({no, "2024-04-02 09:00", W1, {}, 0, 0}, {}); };
+    const QString a = "XS24040210001", b = "XS24040210002", c = "XS24040210003", d = "XS24040210004";
+    // D takes the whole order and is not saved yet; A takes it too, keeps 6
+    // and saves; B, at the other workstation, takes the 4 left; C finds
+    // nothing.
+    ASSERT_EQ(importInto(d), d);
+    ASSERT_EQ(taken(d), 10);
+    ASSERT_EQ(importInto(a), a);
+    ASSERT_EQ(taken(a), 10);
+    execSql("update jxc_lsxssp set ls_sl=6,ls_zsl=6,ls_cksl=6,ls_je=60,ls_zje=60 where gl_djh=?", {a});
+    saved(a);
+    Workstation other;
+    other.run([&] { return importInto(b); });
+    EXPECT_EQ(taken(b), 4);
+    saved(b);
+    importInto(c);
+    EXPECT_EQ(taken(c), 0);
+    // A and B are audited at the other workstation; D's posting finds the
+    // order delivered and is refused, nothing of it written.
+    ASSERT_EQ(other.run([&] { return auditXs(a); }), "");
+    ASSERT_EQ(other.run([&] { return auditXs(b); }), "");
+    EXPECT_EQ(text("select ls_cksl||'|'||ls_dhbz from jxc_xssp"), "10|1");
+    saved(d);
+    const QString before = snapshot();
+    EXPECT_EQ(auditXs(d), "该单据中商品“" + P2 + "”的数量超过订单“" + xd + "”的剩余数量，不能审核！");
+    EXPECT_EQ(snapshot(), before);
 }
 
 } // namespace

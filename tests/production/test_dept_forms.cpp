@@ -468,6 +468,47 @@ TEST_F(DeptFormTest, ReturnLinesStayWithinWhatIsOut)
     EXPECT_EQ(deptdocs::returnCartRefusal("LT24063010002"), "");
 }
 
+// A stored line of batch B2 (40 of the warehouse's 100) in every mode of
+// the editor: the stock shown is the batch's, and it is what the quantity
+// is held to.
+TEST_F(DeptFormTest, RequisitionEditorShowsAndKeepsToTheLinesBatch)
+{
+    signIn();
+    execSql("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_zsl,a_name,ts_note,dw_name,gl_djh2,idck,t_ph,t_yxq,"
+            "t_scrq,t_mjph) values (?,5,1,5,1,1,'admin','','台','',0,'B2','2026-01','','')",
+            {BOX});
+    const qint64 cartRow = db().lastInsertId();
+    execSql("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,ly_rq,ly_zje,ly_status,u_sn,ly_flag,a_name) "
+            "values ('LY24063010009','100001','100002','2024-06-30 09:00',5,0,'100001',1,'admin')");
+    execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,g_zhxs,ly_dj,ly_zje,dw_name,a_name,ly_flag,t_ph,t_ph2,t_yxq,t_scrq,"
+            "t_mjph,idck,gl_djh2) values ('LY24063010009',?,1,1,1,5,5,'台','admin',1,'','B2','2026-01','','',0,'')",
+            {BOX});
+    const qint64 pendingLine = db().lastInsertId();
+    const struct {
+        deptdocs::LineMode mode;
+        qint64 row;
+        const char *sql;
+    } modes[] = {
+        {deptdocs::LineMode::CartModi, cartRow, "select ts_sl from jxc_tempspxf2 where id=?"},
+        {deptdocs::LineMode::PendingLine, pendingLine, "select ly_sl from jxc_bmlysp where id=?"},
+    };
+    for (const auto &m : modes) {
+        SCOPED_TRACE(int(m.mode));
+        TF_Bmly_Sele dlg({m.mode, m.row, BOX, "100001", "2024-06-30"});
+        dialogs.expect("F_Bmly_Sele", [this](QDialog *e) {
+            EXPECT_EQ(static_cast<TF_Bmly_Sele *>(e)->gkc->text(), "40");
+            ui::setText(e, "tsl", "41");
+            boxes.expect("领用数量不能大于库存数量，重新输入！", Msg::Answer::Ok);
+            ui::click(e, "btnOK");
+            ASSERT_TRUE(e->isVisible());
+            ui::setText(e, "tsl", "40");
+            ui::click(e, "btnOK");
+        });
+        dlg.showModal();
+        EXPECT_EQ(queryScalar(m.sql, {m.row}), "40");
+    }
+}
+
 // The return picker adds a requisition line by each of its ways: the
 // button "加入所选商品", F8 and Enter on the list, each through the return
 // line dialog; the three lines go into the return, which saves and audits

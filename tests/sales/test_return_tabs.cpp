@@ -85,3 +85,38 @@ TEST_F(ReturnTabs, TheQueryKeyFindsCustomerOrNumberAndCancelIsOnlyInTheDocuments
         q->unCheckSelected();
     });
 }
+
+// The picker's quick add files the returned goods under the batch the
+// customer bought: the product's line of the customer's latest audited sale,
+// though the warehouse holds none of that batch now. A product the customer
+// never bought takes the first-expiring batch in stock, expiry compared as a
+// date (an undated batch sorts first as text, but comes last).
+TEST_F(ReturnTabs, QuickAddProposesTheBatchTheCustomerBought)
+{
+    batch(S1, "A0", "2025-01", 4);
+    batch(S1, "N0", "", 4);
+    batch(S2, "N0", "", 4);
+    batch(S2, "E1", "2027-01", 4);
+    const auto sale = [&](const char *no, const char *when, int status, const char *ph, const char *yxq) {
+        execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_status) values (?,?,?,?,?)",
+                {QString::fromLatin1(no), KH2, WH, QString::fromLatin1(when), status});
+        execSql("update jxc_lsxssp set t_ph=?,t_yxq=?,t_scrq='2024-01-01',t_mjph='M9' where id=?",
+                {QString::fromLatin1(ph), QString::fromLatin1(yxq), line(QString::fromLatin1(no), S1, 20, 1)});
+    };
+    sale("XS24050110001", "2024-05-01 09:00", 1, "B0", "2025-06");
+    sale("XS24052010001", "2024-05-20 09:00", 1, "B1", "2026-06");
+    sale("XS24062010001", "2024-06-20 09:00", 0, "B2", "2026-09"); // pending: nothing was sold
+    const struct {
+        QString gSn, khSn, batch;
+    } cases[] = {
+        {S1, KH2, "B1|2026-06|2024-01-01|M9"}, // bought, none left in stock
+        {S1, KH, "A0|2025-01|2023-01-01|M1"},  // another customer: the stock's first to expire
+        {S2, KH2, "E1|2027-01|2023-01-01|M1"}, // never bought: the dated batch before the undated
+        {S3, KH2, "|||"},                      // no batch at all
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.gSn + " " + c.khSn).toStdString());
+        const qint64 id = sreturn::addCartRow(c.gSn, WH, c.khSn, "2024-06-30");
+        EXPECT_EQ(text("select t_ph||'|'||t_yxq||'|'||t_scrq||'|'||t_mjph from jxc_tempspxf2 where id=?", {id}), c.batch);
+    }
+}

@@ -216,6 +216,8 @@ TEST_F(DamageFormTest, EditorCapsALineAtItsBatchInEveryMode)
         SCOPED_TRACE(int(m.mode));
         TF_Bsby_Sele dlg({&stockdocs::damageKind(false), m.mode, m.row, P, "100001"});
         dialogs.expect("F_Bsby_Sele", [this](QDialog *e) {
+            // The stock shown is the batch's, which the quantity is held to.
+            EXPECT_EQ(static_cast<TF_Bsby_Sele *>(e)->gkc->text(), "6");
             ui::setText(e, "tsl", "7");
             boxes.expect("库存数量小于报损数量，不能报损！", Msg::Answer::Ok);
             ui::click(e, "btnOK");

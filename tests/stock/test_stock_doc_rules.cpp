@@ -170,6 +170,9 @@ TEST_F(StockDocRulesTest, DamageOverTheBatchsStockIsRefusedOrAskedByCsKc)
         if (c.ask >= 0) ask.expect("报损后将产生负库存，继续报损吗?", c.ask == 1);
         EXPECT_EQ(damageBatchRefusal(c.qty, 5, ask), QString::fromUtf8(c.want)) << c.kc << " " << c.qty;
     }
+    // A figure added up (0.30000000000000004) is compared as a line keeps it.
+    csKc = "0";
+    EXPECT_EQ(damageBatchRefusal(0.1 + 0.2, 0.3, ask), "");
 }
 
 TEST_F(StockDocRulesTest, BatchTextsAreKeptAsTakenSoThePostingsMoveThatBatch)

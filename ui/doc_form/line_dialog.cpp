@@ -5,6 +5,7 @@
 #include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/prices.h"
+#include "books/stock_lines.h"
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
 #include "ui/widget_kit.h"
@@ -188,6 +189,14 @@ bool DocLineDialog::currentBatch(StockBatch &b)
     b = batches->current();
     gkc->setText(roundText(b.sl, 8));
     return true;
+}
+
+double DocLineDialog::showBatchStock(const QString &gSn, const QString &ckSn, const QString &ph, const QString &yxq,
+                                     const QString &scrq, const QString &mjph)
+{
+    const double sl = stocklines::batchStock(gSn, ckSn, ph, yxq, scrq, mjph);
+    gkc->setText(roundText(sl, 8));
+    return sl;
 }
 
 void DocLineDialog::keepOrigin(const ResultSet &r)

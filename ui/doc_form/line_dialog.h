@@ -82,6 +82,11 @@ protected:
     // The current batch of the batch page with the stock shown as its
     // quantity; false (stock shown 0) when the page is empty.
     bool currentBatch(StockBatch &b);
+    // What the batch a stored line names holds in the warehouse
+    // (stocklines::batchStock of books/stock_lines.h), shown as the stock:
+    // the figure an editor of goods going out refuses the quantity by.
+    double showBatchStock(const QString &gSn, const QString &ckSn, const QString &ph, const QString &yxq,
+                          const QString &scrq, const QString &mjph);
 
     // The stored batch's origin of the row edited (gl_djh2, idck), kept as read.
     void keepOrigin(const ResultSet &r);
