@@ -179,7 +179,7 @@ TEST_F(CashWindowTest, CashAndBankFromItsMenuEntry)
     if (pdfToTextAvailable()) {
         const QString text = pdfText(out.pdfs[0]);
         for (const QString &e : {QStringLiteral("海川付款单"), QStringLiteral("备用金"), QStringLiteral("2026-06-15")})
-            EXPECT_TRUE(text.contains(pdfGlyphText(e))) << e.toStdString() << text.toStdString();
+            EXPECT_TRUE(text.contains(e)) << e.toStdString() << text.toStdString();
     }
 }
 
