@@ -11,7 +11,7 @@ packages=(cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite qt6-serialport-dev qt6-multimedia-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev libfreexl-dev libsodium-dev libzint-dev zlib1g-dev
-  python3 fonts-noto-cjk fonts-liberation2 poppler-utils xvfb openbox)
+  python3 fonts-noto-cjk fonts-liberation2 poppler-utils zbar-tools xvfb openbox)
 
 install_missing() {
   local missing=()

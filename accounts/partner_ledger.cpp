@@ -42,7 +42,8 @@ const SideFacts &facts(LedgerSide side) { return side == LedgerSide::Receivable 
 
 // The statements number their values: ?1 kind, ?2 from, ?3 the day after the period,
 // ?4 partner, ?5 handler, ?6 key pattern, ?7 the operator (warehouse
-// restriction), ?8 .. ?19 the side's labels and kinds, ?20 the handler's name.
+// restriction), ?8 .. ?19 the side's labels and kinds, ?20 the handler's name,
+// ?21 and ?22 the prefixes of the side's documents (XS/XT, CJ/CT).
 Params ledgerParams(const SideFacts &s, const LedgerFilter &f)
 {
     const QString key = sqlSafe(f.key.trimmed());
@@ -51,7 +52,7 @@ Params ledgerParams(const SideFacts &s, const LedgerFilter &f)
     return {u(s.kind), f.from, end, f.partner, f.staff,
             QLatin1Char('%') + key + QLatin1Char('%'), adminSn.trimmed(), u(s.opening), u(s.previous), u(s.closing),
             f.to + QStringLiteral(" 23:59"), u(s.goods1), u(s.goods2), u(s.regDjlx), u(s.moneyDjlx), u(s.regText),
-            u(s.moneyText), u(s.goods1Text), u(s.goods2Text), f.staffName};
+            u(s.moneyText), u(s.goods1Text), u(s.goods2Text), f.staffName, u(s.prefix1), u(s.prefix2)};
 }
 
 // Runs the statement with as many of the numbered values as it names.
@@ -187,6 +188,20 @@ void openLedgerDetail(Dataset &q, LedgerSide side, const LedgerFilter &f)
                        "g.a_name,g.u_name,$P,2 as dsort from jxc_goodslist g join pb b on b.$K=+g.ghs_sn "
                        "where g.gl_flag=%2 and g.gl_kdrq>=?2 and g.gl_kdrq<?3") +
         goodsPartnerTerm(f, "g.ghs_sn") + (allStaff(f) ? QString() : QStringLiteral(" and g.u_name=?20")) + keyTerm(f, "g.gl_djh", "g.gl_bz");
+    // What was settled with a sale, a return or a receipt (paid at once,
+    // refunded, or let go at a settlement on the spot): the document's
+    // movement of the balance less its goods lines, as a row of its own after
+    // them, so that the lines add up from the opening to the closing balance.
+    const QString settledPart =
+        QStringLiteral(" union all select * from (select a.id,a.k_ghskh,'' as g_sn,'' as g_name,'' as dw_name,"
+                       "'' as gg_name,'' as color_name,a.k_note as gl_bz,0 as gl_sl,0 as gl_taxdj,"
+                       "round(ifnull(a.k_yfje,0)-ifnull(a.k_sfje,0)-ifnull((select sum(w.gl_zje) from jxc_goodslist w "
+                       "where w.gl_djh=a.gl_djh and w.gl_flag in (?12,?13)),0),6) as gl_zje,0 as gl_dzl,0 as gl_tax,"
+                       "0 as gl_dj,0 as gl_taxje,0 as gl_je,?17 as djlx,a.k_rq,a.gl_djh,a.a_name,c.u_name,$P,2 as dsort "
+                       "from jxc_ysyfk a join pb b on b.$K=a.k_ghskh left join jxc_user c on c.u_sn=a.u_sn "
+                       "where a.k_type=?1 and a.k_djlx in (?21,?22) and a.k_rq>=?2 and a.k_rq<?3") +
+        partnerTerm(f, "a.k_ghskh") + staffRows + keyTerm(f, "a.gl_djh", "a.k_note") +
+        QStringLiteral(") where gl_zje<>0");
     const QString balancePart =
         QStringLiteral("select 0 as id,b.$K as k_ghskh,'' as g_sn,'' as g_name,'' as dw_name,'' as gg_name,"
                        "'' as color_name,'' as gl_bz,0 as gl_sl,0 as gl_taxdj,a.k_ljje as gl_zje,0 as gl_dzl,0 as gl_tax,"
@@ -205,10 +220,12 @@ void openLedgerDetail(Dataset &q, LedgerSide side, const LedgerFilter &f)
         ledgerPart.arg(QStringLiteral("ifnull(a.k_yfje,0)"), QStringLiteral("?16"), QStringLiteral("?14"), writeOffOnce) +
         ledgerPart.arg(QStringLiteral("-ifnull(a.k_sfje,0)"), QStringLiteral("?17"), QStringLiteral("?15"), QString()) +
         goodsPart.arg(QStringLiteral("?18"), QStringLiteral("?12")) + goodsPart.arg(QStringLiteral("?19"), QStringLiteral("?13")) +
-        QStringLiteral(" union all ") +
+        settledPart + QStringLiteral(" union all ") +
         balancePart.arg(QStringLiteral("?10"), QStringLiteral("?11"), QStringLiteral("3"),
                         latestId(QStringLiteral("b.$K"), "<", "?3")) +
-        keyTerm(f, "a.gl_djh", "a.k_note") + QStringLiteral(") order by k_ghskh,k_rq,dsort,id");
+        keyTerm(f, "a.gl_djh", "a.k_note") +
+        // A document's rows together, its goods lines before what was settled with it.
+        QStringLiteral(") order by k_ghskh,k_rq,dsort,gl_djh,g_sn='',id");
     openNumbered(q, sql, ledgerParams(s, f), s);
 }
 

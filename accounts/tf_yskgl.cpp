@@ -5,6 +5,7 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "base/clock.h"
+#include "base/text_safe.h"
 #include "ui/date_ranges.h"
 #include "ui/grid_layouts.h"
 #include "ui/data_grid.h"
@@ -140,7 +141,19 @@ TF_Yskgl::TF_Yskgl(LedgerSide side, QWidget *parent) : QueryForm(parent), m_side
     cxGrid1 = rows.grid, cxGrid2 = summary.grid, cxGrid3 = detail.grid;
     rows.search = [this] { openLedgerRows(qRows(), m_side, filter()); };
     summary.search = [this] { openLedgerSummary(qSummary(), m_side, filter()); };
-    detail.search = [this] { openLedgerDetail(qDetail(), m_side, filter()); };
+    detail.search = [this] {
+        openLedgerDetail(qDetail(), m_side, filter());
+        // The statement's footer (and its export) adds up what moved in the
+        // period, not the opening and closing balances framing each partner's rows.
+        Dataset &q = qDetail();
+        double moved = 0;
+        for (int r = 0; r < q.recordCount(); ++r)
+            if (q.numAt(r, QStringLiteral("dsort")) == 2) moved += q.numAt(r, QStringLiteral("gl_zje"));
+        GridColumn *c = cxGrid3->column(QStringLiteral("gl_zje"));
+        c->footer = GridColumn::Summary::Caption;
+        c->footerPrefix = formatFloat(c->footerFormat.isEmpty() ? c->displayFormat : c->footerFormat, moved);
+        cxGrid3->columnsChanged();
+    };
     // The closing balance stands out while it is not settled.
     const auto redWhenOwed = [](const char *field) {
         return [f = QString::fromLatin1(field)](const Dataset &ds, int row) {

@@ -74,8 +74,11 @@ void printJournalRow(qlonglong id, QWidget *parent)
     setCompanyVars(rep);
     const QString kind = r.text(0, "xj_dlx");
     const double je = r.num(0, "xj_je");
-    // Money coming in (a cash-in voucher, the incoming row of a transfer) prints as a receipt.
-    const bool in = kind == QStringLiteral("现金银行收款") || (kind == QStringLiteral("现金银行转账") && je > 0);
+    // Money coming in prints as a receipt with its amount: a cash-in voucher,
+    // and every other row that brought money in (the incoming side of a
+    // transfer, what a sale took, what a supplier refunded on a return). A
+    // cash-out voucher stays a payment, as it printed from its own dialog.
+    const bool in = kind == QStringLiteral("现金银行收款") || (kind != QStringLiteral("现金银行付款") && je > 0);
     rep.setVariable(QStringLiteral("bTitle"), companyJc + (in ? QStringLiteral("收款单") : QStringLiteral("付款单")));
     rep.setVariable(QStringLiteral("aname"), r.text(0, "a_name"));
     rep.setVariable(QStringLiteral("uname"), r.text(0, "u_name"));

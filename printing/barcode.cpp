@@ -34,6 +34,11 @@ BarcodeShape encodeBarcode(const QString &type, const QString &data)
     sym->input_mode = UNICODE_MODE;
     sym->show_hrt = 0;
     sym->scale = 1;
+    // The light margins a reader needs to find the symbol's ends (ten
+    // modules each side of a Code 128 or Code 39, four round a QR code,
+    // eleven and seven beside an EAN-13) belong to the symbol: a box the
+    // symbol is fitted into keeps them clear of frames and neighbours.
+    sym->output_options |= BARCODE_QUIET_ZONES;
     const QByteArray utf8 = data.toUtf8();
     const int rc = ZBarcode_Encode_and_Buffer_Vector(sym, reinterpret_cast<const unsigned char *>(utf8.constData()),
                                                      int(utf8.size()), 0);

@@ -10,7 +10,7 @@ class QPainter;
 struct BarcodeShape {
     bool ok = false;
     QString error;             // zint's reason when the data cannot be encoded
-    QSizeF size;               // in modules
+    QSizeF size;               // in modules, the quiet zones round the symbol included
     QList<QRectF> bars;        // dark modules, in modules
 };
 
@@ -20,6 +20,8 @@ struct BarcodeShape {
 BarcodeShape encodeBarcode(const QString &type, const QString &data);
 
 // Draws the barcode into target (device units) with the data as a line of text
-// under one-dimensional codes when showText is set. Data that cannot be encoded
-// leaves only the text.
+// under one-dimensional codes when showText is set. The symbol with its quiet
+// zones fills the target's width (a QR code is centred), so nothing printed
+// beside the box comes nearer the bars than the quiet zone. Data that cannot
+// be encoded leaves only the text.
 void drawBarcode(QPainter &p, const QRectF &target, const QString &type, const QString &data, bool showText);

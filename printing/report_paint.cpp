@@ -1,5 +1,6 @@
 // Painting laid-out pages onto printers, PDF files and images.
 #include "printing/barcode.h"
+#include "printing/pdf_text_map.h"
 #include "printing/report.h"
 #include "printing/report_text.h"
 
@@ -10,6 +11,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSet>
 #include <QTextLayout>
 
 namespace {
@@ -141,12 +143,26 @@ void writeReportPdf(const PreparedReport &rep, const QString &path)
     const QFileInfo fi(path);
     if (!fi.absoluteDir().exists())
         throw ReportError(QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(path)));
-    QPdfWriter w(path);
-    w.setResolution(600);
-    w.setCreator(QStringLiteral("Halvora"));
-    w.setTitle(rep.title);
-    w.setPageLayout(reportPageLayout(rep.pages.first()));
-    QPainter p;
-    if (!p.begin(&w)) throw ReportError(QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(path)));
-    paintReportPages(p, w, rep);
+    {
+        QPdfWriter w(path);
+        w.setResolution(600);
+        w.setCreator(QStringLiteral("Halvora"));
+        w.setTitle(rep.title);
+        w.setPageLayout(reportPageLayout(rep.pages.first()));
+        QPainter p;
+        if (!p.begin(&w)) throw ReportError(QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(path)));
+        paintReportPages(p, w, rep);
+    }
+    // The text layer names what was printed (大 rather than the radical ⼤
+    // the font draws alike).
+    QSet<char32_t> printed;
+    QStringList families;
+    for (const PreparedPage &page : rep.pages)
+        for (const PreparedItem &it : page.items) {
+            if (it.kind != ReportObjectKind::Text && it.kind != ReportObjectKind::Barcode) continue;
+            for (char32_t c : it.text.toUcs4()) printed.insert(c);
+            if (!it.family.isEmpty() && !families.contains(it.family)) families << it.family;
+        }
+    if (!namePrintedCharacters(path, printed, families))
+        throw ReportError(QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(path)));
 }

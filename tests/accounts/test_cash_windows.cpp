@@ -7,6 +7,7 @@
 #include "accounts/tf_fyjsr.h"
 #include "accounts/tf_xjyh.h"
 #include "accounts/vouchers.h"
+#include "accounts/voucher_print.h"
 #include "books/rights.h"
 #include "engine/cash_vouchers.h"
 #include "engine/expense_audit.h"
@@ -179,7 +180,7 @@ TEST_F(CashWindowTest, CashAndBankFromItsMenuEntry)
     if (pdfToTextAvailable()) {
         const QString text = pdfText(out.pdfs[0]);
         for (const QString &e : {QStringLiteral("海川付款单"), QStringLiteral("备用金"), QStringLiteral("2026-06-15")})
-            EXPECT_TRUE(text.contains(pdfGlyphText(e))) << e.toStdString() << text.toStdString();
+            EXPECT_TRUE(text.contains(e)) << e.toStdString() << text.toStdString();
     }
 }
 
@@ -240,6 +241,36 @@ TEST_F(CashWindowTest, VoucherPendingListEditsAndViews)
     ASSERT_EQ(out.vars.size(), 1);
     EXPECT_TRUE(out.vars[0]["bTitle"].endsWith("收款单"));
     EXPECT_EQ(out.vars[0]["sf"], "肆拾元整");
+}
+
+// 查看单据 on a journal row: money that came in prints as a receipt with
+// its amount, money that went out as a payment with its amount, whatever
+// document wrote the row; a voucher keeps its own kind.
+TEST_F(CashWindowTest, AJournalRowPrintsMoneyInAsAReceipt)
+{
+    copyTemplates({"xjyhd.fr3"});
+    PdfOutput out(dir());
+    const struct { const char *dlx; double je; const char *title, *sf; } cases[] = {
+        {"商品销售", 1040, "海川收款单", "壹仟零肆拾元整"},
+        {"采购退货", 200, "海川收款单", "贰佰元整"},
+        {"现金银行转账", 40, "海川收款单", "肆拾元整"},
+        {"现金银行收款", 25, "海川收款单", "贰拾伍元整"},
+        {"采购进货", -300, "海川付款单", "叁佰元整"},
+        {"顾客退货", -50.5, "海川付款单", "伍拾元伍角"},
+        {"现金银行转账", -40, "海川付款单", "肆拾元整"},
+        {"现金银行付款", -80, "海川付款单", "捌拾元整"},
+    };
+    for (const auto &c : cases) {
+        execSql("insert into jxc_xjyh (gl_djh,xj_rq,xj_dlx,xj_je,xj_chk,xj_kmmc) values ('X1','2026-06-15 10:30',?,?,'1','现金')",
+                {QString::fromUtf8(c.dlx), c.je});
+        const qlonglong id = queryScalar("select max(id) from jxc_xjyh").toLongLong();
+        printJournalRow(id, nullptr);
+        ASSERT_FALSE(out.vars.isEmpty());
+        const auto &v = out.vars.last();
+        EXPECT_EQ(v["bTitle"], QString::fromUtf8(c.title)) << c.dlx << " " << c.je;
+        EXPECT_EQ(v["sf"], QString::fromUtf8(c.sf)) << c.dlx << " " << c.je;
+        for (const QString &box : amountBoxNames()) EXPECT_NE(v[box], "-") << c.dlx << " " << c.je;
+    }
 }
 
 TEST_F(CashWindowTest, ExpensesFromTheirMenuEntry)

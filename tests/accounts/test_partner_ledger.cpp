@@ -7,6 +7,7 @@
 #include "engine/collections.h"
 #include "ui/data_grid.h"
 #include "ui/dataset.h"
+#include "base/workbook/workbook_writer.h"
 #include "tests/accounts/window_fixture.h"
 
 #include <QAction>
@@ -122,6 +123,7 @@ TEST_F(PartnerLedgerTest, StatementsOverAPeriod)
     openLedgerDetail(q, LedgerSide::Receivable, june());
     EXPECT_EQ(lines(q, {"k_ghskh", "djlx", "k_rq", "gl_djh", "g_name", "gl_zje", "dsort"}),
               QStringList({"100001|上期应收|2026-06-01|||300|1", "100001|商品销售|2026-06-05 09:00|XS26060510001|血压计|100|2",
+                           "100001|收款|2026-06-05 09:00|XS26060510001||-40|2",
                            "100001|收款|2026-06-10 09:00|SK26061010001||-60|2", "100001|期末应收|2026-06-15 23:59|||300|3",
                            "100002|应收款|2026-06-03 09:00|YS26060310001||50|2", "100002|收款|2026-06-08 09:00|SK26060810001||-50|2",
                            "100002|期末应收|2026-06-15 23:59|||0|3"}));
@@ -129,7 +131,8 @@ TEST_F(PartnerLedgerTest, StatementsOverAPeriod)
     f.partner = "100001"; // one partner: its goods lines by the partner's index
     openLedgerDetail(q, LedgerSide::Receivable, f);
     EXPECT_EQ(lines(q, {"k_ghskh", "djlx", "gl_djh", "gl_zje"}),
-              QStringList({"100001|上期应收||300", "100001|商品销售|XS26060510001|100", "100001|收款|SK26061010001|-60",
+              QStringList({"100001|上期应收||300", "100001|商品销售|XS26060510001|100", "100001|收款|XS26060510001|-40",
+                           "100001|收款|SK26061010001|-60",
                            "100001|期末应收||300"}));
 }
 
@@ -287,4 +290,70 @@ TEST_F(PartnerLedgerTest, TheDetailClosesAtItsOpeningPlusItsLines)
         ASSERT_TRUE(q.locate("g_sn", "00000000"));
         EXPECT_EQ(q.text("djlx"), QString::fromUtf8(s.goodsText));
     }
+}
+
+// What was settled with a document is a row of its own after the document's
+// goods lines, on both sides: a sale of 1,596 with 596 received at once, a
+// return of 150 (on the payable side with 100 refunded) and a collection of
+// 600. The lines add up from the opening to the closing balance, and the
+// window's footer and export add up the movements, not the balances.
+TEST_F(PartnerLedgerTest, WhatWasSettledWithADocumentIsARowOfTheStatement)
+{
+    const struct {
+        LedgerSide side; const char *type, *partner, *sale, *ret, *money, *saleFlag, *retFlag;
+        double retPaid; QStringList want; double closing;
+    } sides[] = {
+        {LedgerSide::Receivable, "kh", "100004", "XS", "XT", "SK", "xs", "xt", 0,
+         {"上期应收||80", "商品销售|XS26060210001|1000", "商品销售|XS26060210001|596", "收款|XS26060210001|-596",
+          "顾客退货|XT26060310001|-150", "收款|SK26060410001|-600", "期末应收||330"}, 330},
+        {LedgerSide::Payable, "ghs", "100001", "CJ", "CT", "FK", "cj", "ct", -100,
+         {"采购进货|CJ26060210001|1000", "采购进货|CJ26060210001|596", "付款|CJ26060210001|-596",
+          "采购退货|CT26060310001|-150", "付款|CT26060310001|100", "付款|FK26060410001|-600", "期末应付||350"}, 350},
+    };
+    for (const auto &s : sides) {
+        SCOPED_TRACE(s.type);
+        const auto no = [](const char *prefix, int day) {
+            return QLatin1String(prefix) + QStringLiteral("26060%1").arg(day) + QStringLiteral("10001");
+        };
+        const struct { const char *rq, *kind; int day; double yfje, sfje; } ledger[] = {
+            {"2026-06-02 09:00", s.sale, 2, 1596, 596}, {"2026-06-03 09:00", s.ret, 3, -150, s.retPaid},
+            {"2026-06-04 09:00", s.money, 4, 0, 600}};
+        for (const auto &l : ledger)
+            execSql("insert into jxc_ysyfk (k_ghskh,k_type,k_rq,k_yfje,k_sfje,k_qcje,k_ljje,gl_djh,u_sn,k_djlx) "
+                    "values (?,?,?,?,?,0,0,?,'100001',?)",
+                    {s.partner, s.type, l.rq, l.yfje, l.sfje, no(l.kind, l.day), l.kind});
+        recalcYsyfk(s.partner, s.type, "2000-01-01");
+        const struct { const char *flag, *kind; int day; const char *gSn; double zje; } goods[] = {
+            {s.saleFlag, s.sale, 2, "10010001", 1000}, {s.saleFlag, s.sale, 2, "10010002", 596}, {s.retFlag, s.ret, 3, "10010001", -150}};
+        for (const auto &g : goods)
+            execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,gl_zje,ghs_sn) values (?,?,?,?,'血压计',?,?)",
+                    {g.flag, no(g.kind, g.day), QStringLiteral("2026-06-0%1 09:00").arg(g.day), g.gSn, g.zje, s.partner});
+        LedgerFilter f = june();
+        f.partner = s.partner;
+        openLedgerDetail(q, s.side, f);
+        EXPECT_EQ(lines(q, {"djlx", "gl_djh", "gl_zje"}), s.want);
+        double opening = 0, moved = 0, closing = 0;
+        for (int r = 0; r < q.recordCount(); ++r)
+            (q.numAt(r, "dsort") == 1 ? opening : q.numAt(r, "dsort") == 3 ? closing : moved) += q.numAt(r, "gl_zje");
+        EXPECT_EQ(opening + moved, closing);
+        EXPECT_EQ(closing, s.closing);
+    }
+
+    inWindowFromMenu("btn_Menu8_Btn3", "F_Yskgl", [&](QDialog *w) {
+        auto *f = static_cast<TF_Yskgl *>(w);
+        ui::click(w, "rMxb");
+        Dataset &detail = dmSet("Q_Jhsp2");
+        double moved = 0, all = 0;
+        for (int r = 0; r < detail.recordCount(); ++r) {
+            all += detail.numAt(r, "gl_zje");
+            if (detail.numAt(r, "dsort") == 2) moved += detail.numAt(r, "gl_zje");
+        }
+        ASSERT_NE(moved, all); // balances are listed
+        EXPECT_DOUBLE_EQ(f->cxGrid3->footerText("gl_zje").remove(',').toDouble(), moved);
+        const Workbook::ExportGrid sheet = f->cxGrid3->exportGrid();
+        const QStringList fields = f->cxGrid3->visibleFields();
+        const int zje = int(fields.indexOf("gl_zje"));
+        ASSERT_GE(zje, 0);
+        EXPECT_EQ(sheet.columns[zje].footer, f->cxGrid3->footerText("gl_zje"));
+    });
 }

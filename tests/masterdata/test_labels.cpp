@@ -170,7 +170,7 @@ TEST_F(LabelTest, PrintsEachProductsOwnLabelsThroughTheTemplateOrTheBuiltInLayou
     if (pdfToTextAvailable()) {
         writeReportPdf(labels, dir() + "labels.pdf");
         const QString pdf = pdfText(dir() + "labels.pdf");
-        for (const QString &s : {pdfGlyphText("医用纱布"), pdfGlyphText("棉签"), QString("6901234567892")})
+        for (const QString &s : {QString("医用纱布"), QString("棉签"), QString("6901234567892")})
             EXPECT_TRUE(pdf.contains(s)) << s.toStdString();
     }
 

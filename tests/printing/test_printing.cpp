@@ -535,7 +535,7 @@ TEST_F(PrintTest, EveryKindPrintsThroughItsTemplate)
             const QString pdfText_ = pdfText(path);
             for (const QString &e : expect)
                 if (e != longName) // wraps over many lines of its cell
-                    EXPECT_TRUE(pdfText_.contains(pdfGlyphText(e))) << e.toStdString() << "\n" << pdfText_.toStdString();
+                    EXPECT_TRUE(pdfText_.contains(e)) << e.toStdString() << "\n" << pdfText_.toStdString();
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "tests/support/test_support.h"
 #include "tests/support/report_support.h"
+#include "tests/support/barcode_scan.h"
 
 #include "base/clock.h"
 #include "printing/barcode.h"
@@ -9,6 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QRawFont>
+#include <QRegularExpression>
 
 namespace {
 
@@ -438,6 +442,57 @@ TEST(ReportBarcode, EncodesEveryKind)
     EXPECT_FALSE(encodeBarcode(QStringLiteral("code128"), QString()).ok);
 }
 
+// Every barcode keeps its quiet zone inside its box, whatever is drawn
+// round the box: the shipped label sheet with short and long codes, and each
+// kind of code in a frame drawn on its box, scan at the resolutions of label
+// and office printers.
+TEST(ReportBarcode, LabelsScanWithTheFrameRoundEveryCode)
+{
+    // In modules: ten each side of a Code 128 or Code 39, four round a QR code.
+    const struct { const char *type, *data; double side; } zones[] = {
+        {"code128", "ab12", 10}, {"code39", "AB-12", 10}, {"qr", "HY0001", 4}, {"ean13", "6901234567892", 7}};
+    for (const auto &z : zones) {
+        const BarcodeShape b = encodeBarcode(QLatin1String(z.type), QLatin1String(z.data));
+        ASSERT_TRUE(b.ok) << z.type;
+        double left = b.size.width(), right = 0;
+        for (const QRectF &r : b.bars) left = qMin(left, r.left()), right = qMax(right, r.right());
+        EXPECT_GE(left, z.side) << z.type;
+        EXPECT_GE(b.size.width() - right, z.side) << z.type;
+    }
+    if (!barcodeDecoderAvailable()) GTEST_SKIP() << "zbarimg is not installed";
+
+    QFile shipped(QStringLiteral(HV_TEST_DATA "/../../dist/report/txm.fr3"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    ReportTemplate labels = ReportTemplate::parse(shipped.readAll(), QStringLiteral("txm.fr3"));
+    labels.height = 50; // one row of the sheet
+    const QStringList codes{"6901234567892", "CJ26121210001", "X1", "ab12"};
+    QList<QStringList> data;
+    for (const QString &c : codes) data.append({QStringLiteral("医用纱布"), QStringLiteral("12.5"), c});
+    Report sheet;
+    sheet.setTemplate(labels);
+    sheet.setDataset(QStringLiteral("frxDBDataset1"), rows({"g_name", "g_sj", "g_sptm"}, data));
+
+    const char *framed = R"(<report>
+      <page paper="sheet" width="150" height="40" margins="5,5,5,5"/>
+      <band kind="reportTitle" height="30">
+        <rect x="0" y="0" w="42" h="16" lineWidth="0.3"/><barcode x="0" y="0" w="42" h="16" type="code39">AB-12</barcode>
+        <rect x="46" y="0" w="40" h="16" lineWidth="0.3"/><barcode x="46" y="0" w="40" h="16" type="ean13">6901234567892</barcode>
+        <rect x="90" y="0" w="24" h="24" lineWidth="0.3"/><barcode x="90" y="0" w="24" h="24" type="qr">HY0001</barcode>
+      </band>
+    </report>)";
+    Report kinds;
+    kinds.setTemplate(parse(framed));
+    const PreparedReport sheetPages = sheet.prepare(), kindPages = kinds.prepare();
+    for (const double dpi : {150, 300, 600}) {
+        SCOPED_TRACE(dpi);
+        QStringList want = codes;
+        want.sort();
+        EXPECT_EQ(decodeBarcodes(renderReportPage(sheetPages.pages[0], dpi)), want);
+        EXPECT_EQ(decodeBarcodes(renderReportPage(kindPages.pages[0], dpi)),
+                  QStringList({"6901234567892", "AB-12", "HY0001"}));
+    }
+}
+
 TEST_F(ReportTest, PrintsCopiesThroughTheOutputAndPreviewShowsPages)
 {
     RecordingReportOutput rec;
@@ -476,10 +531,49 @@ TEST_F(ReportTest, PdfCarriesTheChineseText)
     const QString pdf = dir() + QStringLiteral("out.pdf");
     rep.exportPdf(pdf);
     const QString text = pdfText(pdf);
-    EXPECT_TRUE(text.contains(pdfGlyphText(QStringLiteral("医疗器械销售单 ￥ O'Brien")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("医疗器械销售单 ￥ O'Brien"))) << text.toStdString();
     // Digits next to letters stay readable (the Latin face draws them).
-    EXPECT_TRUE(text.contains(pdfGlyphText(QStringLiteral("一次性使用无菌注射器 5ml")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("一次性使用无菌注射器 5ml"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("CJ2406300001")));
-    EXPECT_TRUE(text.contains(pdfGlyphText(QStringLiteral("合计 12.50"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("合计 12.50")));
     EXPECT_THROW(rep.exportPdf(dir() + QStringLiteral("no/such/dir/x.pdf")), ReportError);
+}
+
+// The text of a PDF reads as printed where the font draws a character like
+// another one below it: every ideograph drawn like its radical form (大 and
+// ⼤, 角 and ⻆), and the radical itself where only the radical was printed.
+TEST_F(ReportTest, PdfTextReadsAsPrintedWhereTheFontSharesAGlyph)
+{
+    if (!pdfToTextAvailable()) GTEST_SKIP() << "pdftotext is not installed";
+    const QRawFont raw = QRawFont::fromFont(reportFont(kReportDefaultFont, 9, false, false, false));
+    QHash<quint32, int> seen; // glyph: how many characters it draws
+    QString twinned;          // one ideograph of each glyph drawn for a character below it
+    for (char32_t c = 0x2E80; c < 0xA000; ++c) {
+        const QList<quint32> g = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
+        if (g.isEmpty() || g.first() == 0) continue;
+        if (++seen[g.first()] == 2 && c >= 0x4E00) twinned += QString::fromUcs4(&c, 1);
+    }
+    ASSERT_GT(twinned.size(), 100);
+    const char *xml = R"(<report>
+      <page paper="sheet" width="210" height="297" margins="10,10,10,10"/>
+      <band kind="reportTitle" height="250">
+        <text x="0" y="0" w="190" h="8">[words]</text>
+        <text x="0" y="10" w="190" h="230" valign="top">[twinned]</text>
+      </band>
+    </report>)";
+    Report rep;
+    rep.setTemplate(parse(xml));
+    rep.setVariable(QStringLiteral("words"), QStringLiteral("大写金额 壹角 日期 2026-06-15"));
+    rep.setVariable(QStringLiteral("twinned"), twinned);
+    rep.exportPdf(dir() + QStringLiteral("twins.pdf"));
+    const QString text = pdfText(dir() + QStringLiteral("twins.pdf"));
+    EXPECT_TRUE(text.contains(QStringLiteral("大写金额 壹角 日期 2026-06-15"))) << text.toStdString();
+    QString read = text;
+    read.remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_TRUE(read.contains(twinned)) << read.toStdString();
+
+    rep.setVariable(QStringLiteral("words"), QStringLiteral("⼈部"));
+    rep.setVariable(QStringLiteral("twinned"), QString());
+    rep.exportPdf(dir() + QStringLiteral("radical.pdf"));
+    EXPECT_TRUE(pdfText(dir() + QStringLiteral("radical.pdf")).contains(QStringLiteral("⼈部")));
 }

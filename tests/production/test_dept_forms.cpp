@@ -352,7 +352,7 @@ TEST_F(DeptFormTest, QueryViewsCountBaseUnitsPendingSearchTakesNumberOrNoteAndTh
         rep.exportPdf(pdf);
         const QString t = pdfText(pdf);
         for (const QString &part : {QStringLiteral("LY24062010001"), QStringLiteral("维修部"), QStringLiteral("轮椅")})
-            EXPECT_TRUE(t.contains(pdfGlyphText(part))) << part.toStdString();
+            EXPECT_TRUE(t.contains(part)) << part.toStdString();
     }
 }
 

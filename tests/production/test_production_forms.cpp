@@ -217,7 +217,7 @@ TEST_F(ProductionFormTest, ReceiptsEnteredAuditedQueriedAndCancelled)
         rep.exportPdf(dir() + "sc.pdf");
         const QString t = pdfText(dir() + "sc.pdf");
         for (const QString &part : {n1, QStringLiteral("轮椅"), QStringLiteral("默认部门")})
-            EXPECT_TRUE(t.contains(pdfGlyphText(part))) << part.toStdString();
+            EXPECT_TRUE(t.contains(part)) << part.toStdString();
     }
 
     // The pending one re-dated through the header dialog, then audited; the query views; both cancelled.

@@ -200,7 +200,7 @@ TEST_F(ReceiptFormTest, EndToEndFromTheMenuEntry)
         const QString t = pdfText(pdf);
         for (const QString &part : {NO1, QStringLiteral("甲医疗器械"), QStringLiteral("血压计"), QStringLiteral("轮椅"),
                                     moneyToChinese("115.00")})
-            EXPECT_TRUE(t.contains(pdfGlyphText(part))) << part.toStdString();
+            EXPECT_TRUE(t.contains(part)) << part.toStdString();
     }
 }
 

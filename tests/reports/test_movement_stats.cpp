@@ -295,7 +295,7 @@ TEST_F(MovementStatsTest, ShipmentStatementPrintsThePartner)
         writeReportPdf(out.previewed[1], pdf);
         const QString t = pdfText(pdf);
         for (const QString &s : {QStringLiteral("甲医院"), QStringLiteral("王五"), QStringLiteral("0571-1234"), QStringLiteral("北京路1号")})
-            EXPECT_TRUE(t.contains(pdfGlyphText(s))) << qPrintable(s);
+            EXPECT_TRUE(t.contains(s)) << qPrintable(s);
     }
 }
 

@@ -211,7 +211,7 @@ TEST_F(SalesFormTest, EndToEndFromTheMenuEntry)
         const QString t = pdfText(pdf);
         for (const QString &part : {NO, QStringLiteral("乙医院"), QStringLiteral("血压计"), QStringLiteral("体温计"),
                                     QStringLiteral("(赠品)"), QStringLiteral("W1"), moneyToChinese("57.00")})
-            EXPECT_TRUE(t.contains(pdfGlyphText(part))) << part.toStdString();
+            EXPECT_TRUE(t.contains(part)) << part.toStdString();
     }
 }
 
