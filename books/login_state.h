@@ -45,8 +45,8 @@ inline const QString kAdminRole = QStringLiteral("100001");
 
 // The typed parameters, named for what they switch (the caption the
 // parameters form shows beside each column). A flag reads false for "0" and
-// "False", true for any other text; a value never stored (an empty text: no
-// row, or a NULL) keeps the field's default below.
+// "False", true for any other text; a value never stored (no row, an empty
+// text, a NULL written or a column the upgrade adds) keeps its default below.
 struct SysParams {
     bool warnLowPrepayment = false;  // cs_cs001: warn when a customer's prepayment does not cover a sale
     bool saleCostEditable = false;   // cs_cs002: the sales line editor may change the cost price

@@ -1,5 +1,6 @@
 #include "books/schema.h"
 #include "books/data_module.h"
+#include "books/login_state.h"
 #include "base/file_use.h"
 #include "books/para.h"
 
@@ -15,8 +16,11 @@ QString columnDeclSql(const ColumnDef &c)
         lower.startsWith(QLatin1String("nchar")) || lower.startsWith(QLatin1String("memo")))
         type += QStringLiteral(" collate nocase");
     else if (lower == QLatin1String("bit"))
-        // a NULL written to a flag is stored as 0, as a yes/no field stores it
-        type += QStringLiteral(" not null on conflict replace default 0");
+        // A NULL written to a flag is stored as the program reads a flag
+        // never stored: 0, as a yes/no field stores it, but 1 for the
+        // parameters that are on unless set off (parameterFlagOn).
+        type += QStringLiteral(" not null on conflict replace default %1")
+                    .arg(parameterFlagOn(QString::fromLatin1(c.name), QString()) ? 1 : 0);
     return QStringLiteral("[%1] %2").arg(QString::fromLatin1(c.name), type);
 }
 

@@ -8,7 +8,7 @@
 //  - each column "[name] <type>" in order, where text types (varchar, nvarchar,
 //    text) get "collate nocase" (text equality ignores ASCII case) and "bit"
 //    becomes "bit not null on conflict replace default 0" (flags hold 0/1,
-//    never NULL: a NULL written to a flag is stored as 0);
+//    never NULL: a NULL written is stored as 0, 1 for a flag read on unset);
 //  - then the default rows, in order.
 #include "base/sql_conn.h"
 

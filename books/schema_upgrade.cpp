@@ -1,5 +1,6 @@
 #include "books/schema_upgrade.h"
 #include "books/data_module.h"
+#include "books/login_state.h"
 #include "books/schema.h"
 
 namespace {
@@ -191,6 +192,60 @@ void step20261221()
     addMissingIndexes({{"jxc_goodslist", "lower(ghs_sn),gl_kdrq"}});
 }
 
+// The parameter row as a current book declares it, its row and every column
+// kept: a flag declared otherwise (nullable, or with another default than
+// the program's reading of a flag never stored) gets the current
+// declaration, and a NULL it held is stored as that default.
+void redeclareXtcs()
+{
+    Connection &c = db();
+    const TableDef *def = findTableDef(QStringLiteral("jxc_xtcs"));
+    c.execScript(QStringLiteral("drop table if exists [jxc_xtcs_upgrade]; alter table [jxc_xtcs] rename to [jxc_xtcs_upgrade]"));
+    c.execScript(createTableSql(*def));
+    // A column of the old row the definition does not know stays, as declared.
+    const ResultSet old = c.select(QStringLiteral("select name,type from pragma_table_info('jxc_xtcs_upgrade')"));
+    QStringList columns;
+    for (int r = 0; r < old.rowCount(); ++r) {
+        const QString name = old.text(r, 0);
+        columns << QLatin1Char('[') + name + QLatin1Char(']');
+        if (!c.columnExists(QStringLiteral("jxc_xtcs"), name))
+            c.execScript(QStringLiteral("alter table [jxc_xtcs] add [%1] %2").arg(name, old.text(r, 1)));
+    }
+    c.execScript(QStringLiteral("insert into [jxc_xtcs] (%1) select %1 from [jxc_xtcs_upgrade] order by id; "
+                                "drop table [jxc_xtcs_upgrade]")
+                     .arg(columns.join(QLatin1Char(','))));
+}
+
+// Every parameter column an older book lacks (the parameter row, the company
+// row, the till and the mail settings), holding what the program read while
+// the column was missing: a flag its declared default (columnDeclSql: as a
+// flag never stored reads), any other column empty. A parameter row whose
+// flags are declared otherwise is declared anew.
+void step20261222()
+{
+    Connection &c = db();
+    for (const char *name : {"jxc_company", "jxc_xtcs", "jxc_poscs", "jxc_email"}) {
+        const QString table = QString::fromLatin1(name);
+        const TableDef *def = findTableDef(table);
+        if (!def || !c.tableExists(table)) continue;
+        for (const ColumnDef &col : def->columns)
+            if (!c.columnExists(table, QString::fromLatin1(col.name)))
+                c.execScript(QStringLiteral("alter table [%1] add %2").arg(table, columnDeclSql(col)));
+    }
+    if (!c.tableExists(QStringLiteral("jxc_xtcs"))) return;
+    const ResultSet declared = c.select(QStringLiteral("select name,\"notnull\",dflt_value from pragma_table_info('jxc_xtcs')"));
+    for (const ColumnDef &col : findTableDef(QStringLiteral("jxc_xtcs"))->columns) {
+        if (qstricmp(col.type, "bit") != 0) continue;
+        const QString want = parameterFlagOn(QString::fromLatin1(col.name), QString()) ? QStringLiteral("1") : QStringLiteral("0");
+        for (int r = 0; r < declared.rowCount(); ++r)
+            if (declared.text(r, 0).compare(QLatin1String(col.name), Qt::CaseInsensitive) == 0 &&
+                (declared.text(r, 1) != QLatin1String("1") || declared.text(r, 2) != want)) {
+                redeclareXtcs();
+                return;
+            }
+    }
+}
+
 struct Step {
     const char *date;
     void (*apply)();
@@ -211,6 +266,7 @@ const Step kSteps[] = {
     {"2026-12-19", step20261219},
     {"2026-12-20", step20261220},
     {"2026-12-21", step20261221},
+    {"2026-12-22", step20261222},
 };
 
 } // namespace
@@ -224,6 +280,12 @@ QStringList upgradeStepDates()
 
 void upgradeDatabase()
 {
+    // The stamp itself may be what a very old parameter row lacks.
+    if (db().tableExists(QStringLiteral("jxc_xtcs")) && !db().columnExists(QStringLiteral("jxc_xtcs"), QStringLiteral("cs_employdate"))) {
+        Transaction tx(db());
+        addMissingColumns({{"jxc_xtcs", "cs_employdate", "varchar(20)"}});
+        tx.commit();
+    }
     const QString stamp = queryScalar(QStringLiteral("select cs_employdate from jxc_xtcs"));
     for (const Step &s : kSteps) {
         const QString date = QString::fromLatin1(s.date);

@@ -15,13 +15,15 @@ const char *const P = "jxc_poscs";
 const char *const E = "jxc_email";
 
 // The columns the form writes back of each table's one row, that row being
-// the table's first (as the save updates it).
+// the table's first (as the save updates it). A column or table the book
+// lacks (the upgrade adds them at the sign-in) holds no value to stamp.
 QString tableStamp(const char *table)
 {
+    const QString t = QLatin1String(table);
+    if (!db().tableExists(t)) return QStringLiteral("-");
     QStringList columns;
     for (const ParamControl &c : paramControls())
-        if (qstrcmp(c.table, table) == 0) columns << QLatin1String(c.column);
-    const QString t = QLatin1String(table);
+        if (qstrcmp(c.table, table) == 0 && db().columnExists(t, QLatin1String(c.column))) columns << QLatin1String(c.column);
     const QString id = queryScalar(QStringLiteral("select min(id) from %1").arg(t));
     // "-" marks a table without its row, which another workstation may add
     return id.isEmpty() ? QStringLiteral("-") : EditedRow{t, columns, QStringLiteral("id")}.stamp(id.toLongLong());
@@ -154,9 +156,11 @@ ParamValues readParams()
     ParamValues v;
     QHash<QString, ResultSet> rows;
     for (const char *t : {C, X, P, E})
-        rows.insert(QLatin1String(t), openSelect(QStringLiteral("select * from %1").arg(QLatin1String(t))));
+        if (db().tableExists(QLatin1String(t)))
+            rows.insert(QLatin1String(t), openSelect(QStringLiteral("select * from %1").arg(QLatin1String(t))));
     for (const ParamControl &c : paramControls()) {
-        const ResultSet &rs = rows[QLatin1String(c.table)];
+        const auto found = rows.constFind(QLatin1String(c.table));
+        const ResultSet rs = found == rows.cend() ? ResultSet() : *found; // no table: no row
         const QString col = QLatin1String(c.column);
         const QString text = rs.isEmpty() || rs.col(col) < 0 ? QString() : rs.text(0, col);
         switch (c.kind) {

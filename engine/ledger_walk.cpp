@@ -502,7 +502,8 @@ qint64 costTransferIn(const MovedTransfer &m, const QString &gSn, bool docs)
 
 } // namespace
 
-void recalcGoodsListCost(const QString &id, const QString &updateDocs, const WalkTick &tick)
+void recalcGoodsListCost(const QString &id, const QString &updateDocs, const WalkTick &tick,
+                         QSet<QString> *otherWarehouses)
 {
     const ResultSet start = openSelect(
         QStringLiteral("select gl_djh,g_sn,gl_kdrq,ck_sn from jxc_goodslist where id=?"), {id.trimmed().toLongLong()});
@@ -551,7 +552,7 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
 
     for (size_t i = 0; i < rows.size(); ++i) {
         const CostRow &r = rows[i];
-        if (tick && (i & 63) == 63) tick();
+        if (tick && (i & 15) == 15) tick(); // a row may rewrite its document's lines too
         const qint64 rid = r.id;
         const QString &djh = r.djh;
         const CostFlag f = r.flag;
@@ -669,18 +670,21 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
     // back) is followed a few steps deep; each step starts no earlier than
     // the one before, so it ends once the costs hold.
     QHash<QString, qint64> walkFrom; // receiving warehouse -> in-row
-    for (const MovedTransfer &m : moved) {
+    for (size_t i = 0; i < moved.size(); ++i) {
+        const MovedTransfer &m = moved[i];
+        if (tick && (i & 15) == 15) tick();
         const qint64 in = costTransferIn(m, gSn, docs);
         if (!in) continue;
         const QString ck = queryScalar(QStringLiteral("select ck_sn from jxc_goodslist where id=?"), {in});
         if (ck.compare(ckSn, Qt::CaseInsensitive) == 0) continue;
+        if (otherWarehouses) otherWarehouses->insert(ck);
         if (!walkFrom.contains(ck)) walkFrom.insert(ck, in);
     }
     if (!walkFrom.isEmpty() && costWalkDepth() < 8) {
         ++costWalkDepth();
         try {
             for (auto it = walkFrom.cbegin(); it != walkFrom.cend(); ++it)
-                recalcGoodsListCost(QString::number(it.value()), updateDocs, tick);
+                recalcGoodsListCost(QString::number(it.value()), updateDocs, tick, otherWarehouses);
         } catch (...) {
             --costWalkDepth();
             throw;

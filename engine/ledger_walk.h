@@ -49,8 +49,10 @@ using WalkTick = std::function<void()>;
 // updateDocs "1", the cost columns of their source documents. A transfer
 // leaves the warehouse at its running average and enters the receiving
 // warehouse at that cost: the receiving warehouse is walked again from it
-// when its cost moved.
-void recalcGoodsListCost(const QString &id, const QString &updateDocs, const WalkTick &tick = {});
+// when its cost moved. `otherWarehouses`, when given, receives the ck_sn of
+// each of those receiving warehouses (their in-row was rewritten).
+void recalcGoodsListCost(const QString &id, const QString &updateDocs, const WalkTick &tick = {},
+                         QSet<QString> *otherWarehouses = nullptr);
 
 // Walks one product and warehouse from `fromDate` (rows dated on or after it),
 // leaving out the rows of document skipDjh when it is not empty. Returns true

@@ -10,8 +10,11 @@
 #include "engine/stock_rows.h"
 #include "base/file_use.h"
 
+#include <QDate>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -22,12 +25,16 @@ namespace {
 const char *kLatestRow = "select id,gl_kc,gl_kczje from jxc_goodslist where g_sn=? and ck_sn=? "
                          "order by gl_kdrq desc,id desc limit 1";
 
-// Work goes in commits of about this long: each a whole number of pairs, so
-// every commit leaves the book consistent, and few enough that the disk's
-// sync per commit does not dominate.
-constexpr qint64 kGroupMs = 100;
-// Progress (and with it a cancel) at least this often, inside a pair too.
+// Progress (and with it a cancel) at least this often, inside a pair too:
+// with the window taking its events every 100 ms (ui/work_progress), a click
+// on 取消 is acted on within 200 ms.
 constexpr qint64 kTellMs = 50;
+// Work goes in commits of about this long, the commit's own writing
+// included: each a whole number of pairs, so every commit leaves the book
+// consistent, few enough that the disk's sync per commit does not dominate,
+// and short enough that the progress is told again within kTellMs or so of
+// the commit's end.
+constexpr qint64 kGroupMs = 100;
 // After each commit, while other workstations have the book open, the work
 // pauses this long: a workstation waiting for the lock looks again every few
 // milliseconds (base/sql_conn) and gets it in the gap.
@@ -40,67 +47,190 @@ void letOthersIn()
     if (fileUsedByOtherProcess(db().path())) QThread::msleep(kGapMs);
 }
 
-// Runs the steps pair by pair, each pair whole inside a commit of about
-// kGroupMs; the progress callback may stop it before a pair or, on a long
-// pair, inside it (that pair is then undone, those before it kept).
+// How long a commit is expected to take: a fixed part (the syncs) and a part
+// per row the transaction changed (the pages written twice, to the journal
+// and the file), each as the latest commits of this run measured them.
+class CommitCost {
+public:
+    qint64 expectMs(qint64 changes) const { return qint64(m_fixedMs + m_perChangeMs * double(changes)); }
+    void measured(qint64 changes, qint64 ms)
+    {
+        // The fixed part follows the smallest commits, the rest is per row.
+        if (changes < 64 || ms < m_fixedMs) m_fixedMs = (m_fixedMs + double(ms)) / 2;
+        if (changes >= 64) m_perChangeMs = (m_perChangeMs + std::max(0.0, double(ms) - m_fixedMs) / double(changes)) / 2;
+    }
+
+private:
+    double m_fixedMs = 5;
+    double m_perChangeMs = 0.02;
+};
+
+// A pair as the ledger's text columns compare it (ASCII letters without case).
+QString pairKey(const QString &gSn, const QString &ckSn)
+{
+    QString k = gSn + QChar(1) + ckSn;
+    for (QChar &c : k)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + 32);
+    return k;
+}
+
+// ---------------------------------------------------------------- the mark of unfinished work
+
+// The mark is the book's user_version: two slots of 16 bits, the
+// recalculation's (low) and the cost repair's (high), each the start date of
+// the unfinished run as days after kMarkEpoch, 0 for none.
+enum MarkSlot { RecalcMark = 0, CostMark = 16 };
+const QDate kMarkEpoch(1899, 12, 31);
+
+quint32 readMarks() { return quint32(queryScalar(QStringLiteral("pragma user_version")).toLongLong()); }
+quint32 markOf(quint32 marks, MarkSlot slot) { return (marks >> slot) & 0xFFFFu; }
+QString markDate(quint32 day) { return kMarkEpoch.addDays(day).toString(QStringLiteral("yyyy-MM-dd")); }
+
+// One run's mark: set with its first commit (the earlier start date when a
+// previous run left one unfinished), and at its end either cleared, when the
+// run completed and covers what was left unfinished, or back to what it was.
+class RunMark {
+public:
+    RunMark(MarkSlot slot, const QString &fromDate)
+        : m_slot(slot), m_day(quint32(qBound(qint64(1), kMarkEpoch.daysTo(QDate::fromString(fromDate.left(10), Qt::ISODate)), qint64(0xFFFF)))),
+          m_before(markOf(readMarks(), slot))
+    {
+    }
+    // Inside the transaction of the first commit.
+    void set()
+    {
+        if (m_set) return;
+        write(m_before && m_before < m_day ? m_before : m_day);
+        m_set = true;
+    }
+    // After the work stopped without a failure (completed or cancelled).
+    // `coversAll`: the run took every pair the unfinished one could have
+    // left (the recalculation of every warehouse).
+    void finish(bool completed, bool coversAll)
+    {
+        if (!m_set) return;
+        const bool covers = completed && (!m_before || (coversAll && m_day <= m_before));
+        Transaction tx(db());
+        write(covers ? 0 : m_before);
+        tx.commit();
+    }
+
+private:
+    void write(quint32 day)
+    {
+        const quint32 all = (readMarks() & ~(0xFFFFu << m_slot)) | (day << m_slot);
+        db().execScript(QStringLiteral("pragma user_version=%1").arg(qint32(all)));
+    }
+    MarkSlot m_slot;
+    quint32 m_day;
+    quint32 m_before;
+    bool m_set = false;
+};
+
+// The other warehouses of the pair's product that a step rewrote.
+using OtherWarehouses = QSet<QString>;
+
+// Runs the steps pair by pair, each pair whole inside a commit that holds
+// about kGroupMs of work, its own writing included; the progress callback may
+// stop it before a pair or, on a long pair, inside it (that pair is then
+// undone, those before it kept). The first commit carries the mark when one
+// is given.
 template <class Pair, class Step>
-RepairResult eachPair(const QList<Pair> &pairs, const RepairProgressFn &progress, Step step,
+RepairResult eachPair(const QList<Pair> &pairs, const RepairProgressFn &progress, RunMark *mark, Step step,
                       std::function<QString(const Pair &)> gSn, std::function<QString(const Pair &)> ckSn)
 {
     RepairResult r;
     r.total = int(pairs.size());
     int pending = 0; // pairs done in the open commit
+    QSet<QString> done, others, pendingDone, pendingOthers;
     std::optional<Transaction> group;
     QElapsedTimer groupTime, sinceTold;
+    qint64 groupChanges = 0; // the connection's change count when the commit opened
+    CommitCost cost;
     sinceTold.start();
     const auto commitGroup = [&] {
         if (!group) return;
+        const qint64 changes = db().totalChanges() - groupChanges;
+        QElapsedTimer t;
+        t.start();
         group->commit();
+        cost.measured(changes, t.elapsed());
         group.reset();
         r.done += pending;
         pending = 0;
+        done.unite(pendingDone);
+        others.unite(pendingOthers);
+        pendingDone.clear();
+        pendingOthers.clear();
+    };
+    const auto othersSoFar = [&] {
+        int n = 0;
+        for (const QSet<QString> *set : {&others, &pendingOthers})
+            for (const QString &k : *set)
+                if (!done.contains(k) && !pendingDone.contains(k) && (set == &others || !others.contains(k))) ++n;
+        return n;
+    };
+    const auto finish = [&] {
+        r.others = othersSoFar();
+        return r;
+    };
+    const auto tell = [&](const Pair &p) {
+        sinceTold.restart();
+        return !progress || progress({r.done + pending, r.total, gSn(p), ckSn(p), othersSoFar()});
+    };
+    const auto stopOnFailure = [&] {
+        // The pairs finished before the failure stay done.
+        try {
+            commitGroup();
+        } catch (...) {
+        }
     };
     for (const Pair &p : pairs) {
-        if (progress) {
-            sinceTold.restart();
-            if (!progress({r.done + pending, r.total, gSn(p), ckSn(p)})) {
+        try {
+            if (!tell(p)) {
                 commitGroup();
-                return r;
+                return finish();
             }
-        }
-        if (!group) {
-            group.emplace(db());
-            groupTime.start();
+            // The open commit ends before this pair when its work and its
+            // expected writing fill the step; the progress is told again after it.
+            if (group && groupTime.elapsed() + cost.expectMs(db().totalChanges() - groupChanges) >= kGroupMs) {
+                commitGroup();
+                letOthersIn();
+                if (!tell(p)) return finish();
+            }
+            if (!group) {
+                group.emplace(db());
+                groupTime.start();
+                groupChanges = db().totalChanges();
+                if (mark) mark->set();
+            }
+        } catch (...) {
+            stopOnFailure();
+            throw;
         }
         const WalkTick tick = [&] {
             if (!progress || sinceTold.elapsed() < kTellMs) return;
-            sinceTold.restart();
-            if (!progress({r.done + pending, r.total, gSn(p), ckSn(p)})) throw Cancelled{};
+            if (!tell(p)) throw Cancelled{};
         };
+        OtherWarehouses stepOthers;
         try {
             Transaction one(db());
-            step(p, tick);
+            step(p, tick, stepOthers);
             one.commit();
         } catch (const Cancelled &) {
             commitGroup();
-            return r;
+            return finish();
         } catch (...) {
-            // The pairs finished before the failing one stay done.
-            try {
-                commitGroup();
-            } catch (...) {
-            }
+            stopOnFailure();
             throw;
         }
         ++pending;
-        if (groupTime.elapsed() >= kGroupMs) {
-            commitGroup();
-            letOthersIn();
-        }
+        pendingDone.insert(pairKey(gSn(p), ckSn(p)));
+        for (const QString &ck : std::as_const(stepOthers)) pendingOthers.insert(pairKey(gSn(p), ck));
     }
     commitGroup();
-    if (progress) progress({r.done, r.total, QString(), QString()});
-    return r;
+    if (progress) progress({r.done, r.total, QString(), QString(), othersSoFar()});
+    return finish();
 }
 
 void setProductStock(const QString &gSn)
@@ -117,16 +247,7 @@ void deleteRepairRows(const QString &gSn, const QString &ckSn, const QString &fr
             {gSn, ckSn, fromDate});
 }
 
-// A pair as the ledger's text columns compare it (ASCII letters without case).
-QString soldKey(const QString &gSn, const QString &ckSn)
-{
-    QString k = gSn + QChar(1) + ckSn;
-    for (QChar &c : k)
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + 32);
-    return k;
-}
-
-// The sum of gl_sl of the xs and xt rows per pair (soldKey), read in table
+// The sum of gl_sl of the xs and xt rows per pair (pairKey), read in table
 // order a stretch of ids at a time: through the pair index it would fetch
 // every row apart, and in one statement it would leave the progress silent
 // for seconds. The progress is told between stretches (no pair yet); an
@@ -141,7 +262,7 @@ std::optional<QHash<QString, double>> soldByPair(const RepairProgressFn &progres
         const ResultSet s = openSelect(QStringLiteral("select g_sn,ck_sn,sum(gl_sl) from jxc_goodslist not indexed "
                                                       "where id>? and id<=? and gl_flag in ('xs','xt') group by g_sn,ck_sn"),
                                        {from, from + kStretch});
-        for (int r = 0; r < s.rowCount(); ++r) sold[soldKey(s.text(r, 0), s.text(r, 1))] += s.num(r, 2);
+        for (int r = 0; r < s.rowCount(); ++r) sold[pairKey(s.text(r, 0), s.text(r, 1))] += s.num(r, 2);
     }
     return sold;
 }
@@ -200,9 +321,10 @@ RepairResult recalcStock(const QString &ckSn, const QString &fromDate, const Rep
         pairs.isEmpty() ? QHash<QString, double>() : soldByPair(progress, int(pairs.size()));
     if (!soldRead) return {0, int(pairs.size())};
     const QHash<QString, double> &sold = *soldRead;
+    RunMark mark(RecalcMark, S);
     RepairResult res = eachPair<StockPair>(
-        pairs, progress,
-        [&S, &sold, soldAt](const StockPair &p, const WalkTick &tick) {
+        pairs, progress, &mark,
+        [&S, &sold, soldAt](const StockPair &p, const WalkTick &tick, OtherWarehouses &) {
             deleteRepairRows(p.gSn, p.ckSn, S);
             // Duplicate stock rows: the lowest id keeps the quantities of all.
             const ResultSet dup =
@@ -221,7 +343,7 @@ RepairResult recalcStock(const QString &ckSn, const QString &fromDate, const Rep
             setProductStock(p.gSn);
             if (db().dataVersion() == soldAt)
                 execSql(QStringLiteral("update jxc_kcsp set kc_xssl=round(?,8) where g_sn=? and ck_sn=?"),
-                        {sold.value(soldKey(p.gSn, p.ckSn), 0.0), p.gSn, p.ckSn});
+                        {sold.value(pairKey(p.gSn, p.ckSn), 0.0), p.gSn, p.ckSn});
             else
                 execSql(QStringLiteral("update jxc_kcsp set kc_xssl=coalesce((select sum(gl_sl) from jxc_goodslist l where "
                                        "l.g_sn=jxc_kcsp.g_sn and l.ck_sn=jxc_kcsp.ck_sn and l.gl_flag in ('xs','xt')),0) "
@@ -231,6 +353,7 @@ RepairResult recalcStock(const QString &ckSn, const QString &fromDate, const Rep
         [](const StockPair &p) { return p.gSn; }, [](const StockPair &p) { return p.ckSn; });
     if (res.completed())
         execSql(QStringLiteral("update jxc_goods set g_kc=0 where coalesce(g_kc,0)<>0 and g_sn not in (select g_sn from jxc_kcsp)"));
+    mark.finish(res.completed(), ckSn.isEmpty() || ckSn == QLatin1String("-1"));
     return res;
 }
 
@@ -307,8 +430,8 @@ void writeSyncRow(const QString &gSn, const QString &ckSn, const QString &ckName
 RepairResult syncStock(const QList<StockPair> &pairs, int mode, bool separate, const RepairProgressFn &progress)
 {
     return eachPair<StockPair>(
-        pairs, progress,
-        [mode, separate](const StockPair &p, const WalkTick &tick) {
+        pairs, progress, nullptr,
+        [mode, separate](const StockPair &p, const WalkTick &tick, OtherWarehouses &) {
             // The list may be minutes old: read the pair again.
             const ResultSet k = openSelect(
                 QStringLiteral("select coalesce(kc_sl,0),coalesce(kc_zsl,0) from jxc_kcsp where g_sn=? and ck_sn=? order by id limit 1"),
@@ -381,12 +504,34 @@ RepairResult repairCostDifferences(const QList<CostRepairRow> &rows, const QStri
             if (r.gSn != QLatin1String("00000000") && (evenZero || std::abs(r.ceje) > 1)) pairs.append({r.gSn, ck, QString()});
     const QString S = fromDate.left(10);
     const QString flag = updateDocs ? QStringLiteral("1") : QStringLiteral("0");
-    return eachPair<StockPair>(
-        pairs, progress,
-        [&S, &flag](const StockPair &p, const WalkTick &tick) {
+    RunMark mark(CostMark, S);
+    const RepairResult res = eachPair<StockPair>(
+        pairs, progress, &mark,
+        [&S, &flag](const StockPair &p, const WalkTick &tick, OtherWarehouses &others) {
             deleteRepairRows(p.gSn, p.ckSn, S);
             const QString first = firstRowFrom(p.gSn, p.ckSn, S);
-            if (!first.isEmpty()) recalcGoodsListCost(first, flag, tick);
+            if (!first.isEmpty()) recalcGoodsListCost(first, flag, tick, &others);
         },
         [](const StockPair &p) { return p.gSn; }, [](const StockPair &p) { return p.ckSn; });
+    mark.finish(res.completed(), true);
+    return res;
+}
+
+// ---------------------------------------------------------------- unfinished work
+
+QString unfinishedRepairNotice()
+{
+    const quint32 marks = readMarks();
+    QStringList parts;
+    if (const quint32 day = markOf(marks, RecalcMark))
+        parts << QStringLiteral("上次的“重新计算结存数据”（开始计算日期 %1）没有完成：已算完的商品仓库数据一致，其余尚未重新计算。"
+                                "请在“库存核对”中点“重新计算”，选“所有仓库”和不晚于 %1 的开始计算日期再次运行，即可完成。")
+                     .arg(markDate(day));
+    if (const quint32 day = markOf(marks, CostMark))
+        parts << QStringLiteral("上次的“进销存差额核对”（开始核对日期 %1）没有完成：已核对的商品仓库数据一致，其余尚未核对。"
+                                "请在进销存汇总表中点“差额核对”，以不晚于 %1 的开始核对日期再次运行，即可完成。")
+                     .arg(markDate(day));
+    if (parts.isEmpty()) return {};
+    if (fileUsedByOtherProcess(db().path())) parts << QStringLiteral("如果其他工作站正在运行它，请待其完成后再看。");
+    return parts.join(QStringLiteral("\r\n\r\n"));
 }

@@ -5,13 +5,23 @@
 // the cost difference repair.
 //
 // Long work goes pair by pair (product and warehouse), each pair done whole
-// (its repair rows, merged stock rows, walk, g_kc, kc_xssl), in commits of
-// about 100 ms that each hold whole pairs: every commit leaves the book
-// consistent. Between commits other workstations get the book (the work
-// leaves them a short gap), so a workstation that wants to write waits about
-// one commit. A cancel (the progress callback answers false) or a failure
-// stops at a pair boundary: pairs done stay done, the pair under way and
-// those after it untouched, and running the work again completes it.
+// (its repair rows, merged stock rows, walk, g_kc, kc_xssl), in commits that
+// each hold whole pairs: every commit leaves the book consistent. A commit
+// holds about 100 ms of work, its own writing to the disk included (as long
+// as the commits before it took for the rows they changed), so that the
+// progress is told again soon after it. Between commits other workstations
+// get the book (the work leaves them a short gap), so a workstation that
+// wants to write waits about one commit. A cancel (the progress callback
+// answers false) or a failure stops at a pair boundary: pairs done stay
+// done, the pair under way untouched, and running the work again completes
+// it. The cost repair may also have rewritten pairs it had not come to yet
+// (the receiving warehouse of a transfer, walked again with the transfer's
+// cost); the result counts them.
+//
+// While the recalculation or the cost repair runs, the book carries a mark
+// (committed with the first commit, cleared when the work ends or is
+// cancelled): a run killed part-way, or stopped by a failure, leaves it, and
+// the next sign-in tells the operator to run the work again.
 #include "base/sql_conn.h"
 
 #include <QList>
@@ -41,6 +51,7 @@ struct RepairProgress {
     int done = 0;  // pairs finished
     int total = 0; // pairs to do
     QString gSn, ckSn; // the pair about to be done
+    int others = 0; // pairs besides the finished ones rewritten so far (RepairResult::others)
 };
 // Called before each pair, about every 50 ms inside a long pair, and once
 // at the end; the recalculation also calls it (no pair named yet) between
@@ -51,6 +62,9 @@ using RepairProgressFn = std::function<bool(const RepairProgress &)>;
 struct RepairResult {
     int done = 0;
     int total = 0;
+    // Pairs besides the `done` ones that the committed work rewrote (the
+    // receiving warehouse of a transfer whose cost moved, walked again).
+    int others = 0;
     bool completed() const { return done == total; }
 };
 
@@ -106,3 +120,10 @@ struct CostRepairRow {
 // dated from S are deleted; updateDocs rewrites the source documents' costs.
 RepairResult repairCostDifferences(const QList<CostRepairRow> &rows, const QStringList &ckSns, const QString &fromDate,
                                    bool evenZero, bool updateDocs, const RepairProgressFn &progress = {});
+
+// ---------------------------------------------------------------- unfinished work
+
+// The sign-in's notice of a recalculation or cost repair that a previous run
+// left unfinished (killed part-way or stopped by a failure): which work, from
+// which date, and that running it again completes it; "" when there is none.
+QString unfinishedRepairNotice();

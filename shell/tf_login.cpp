@@ -5,6 +5,7 @@
 #include "books/para.h"
 #include "books/rights.h"
 #include "books/schema_upgrade.h"
+#include "engine/stock_repair.h"
 #include "shell/error_handler.h"
 #include "shell/operator_login.h"
 #include "ui/keyed_combo.h"
@@ -200,6 +201,13 @@ void TF_Login::btnOKClick()
         upgradeDatabase();
     } catch (const std::exception &e) {
         // the step is tried again at the next sign-in
+        ApplicationEvents1Exception(e);
+    }
+    // A recalculation or cost repair that stopped part-way (killed, or a
+    // failure) is told until a run completes it.
+    try {
+        if (const QString unfinished = unfinishedRepairNotice(); !unfinished.isEmpty()) Msg::warning(unfinished);
+    } catch (const std::exception &e) {
         ApplicationEvents1Exception(e);
     }
     releaseCzzs();

@@ -36,14 +36,18 @@ RepairRun runRepair(QWidget *dialog, WorkProgress *progress, const QString &done
         run.failed = true;
         run.result.done = last.done;
         run.result.total = last.total;
+        run.result.others = last.others;
         error = QString::fromUtf8(e.what());
     }
     progress->finish();
     for (QAbstractButton *b : std::as_const(disabled)) b->setEnabled(true);
 
-    const QString howFar = QStringLiteral("已完成 %1 / %2 个商品仓库，其余未改动；再次运行可完成其余部分。")
-                               .arg(run.result.done)
-                               .arg(run.result.total);
+    // What was done: the pairs finished and, when the work rewrote pairs it
+    // had not come to (a transfer's receiving warehouse), all it changed.
+    QString howFar = QStringLiteral("已完成 %1 / %2 个商品仓库").arg(run.result.done).arg(run.result.total);
+    if (run.result.others > 0)
+        howFar += QStringLiteral("，连同调拨的收货仓库共改动 %1 个商品仓库").arg(run.result.done + run.result.others);
+    howFar += QStringLiteral("；再次运行可完成其余部分。");
     if (run.failed)
         Msg::warning(QStringLiteral("处理%1时出错：\r\n%2\r\n\r\n").arg(pairText(last.gSn, last.ckSn), error) + howFar);
     else if (!run.result.completed())

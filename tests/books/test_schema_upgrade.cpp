@@ -3,6 +3,8 @@
 #include "books/data_module.h"
 #include "books/schema.h"
 #include "books/schema_upgrade.h"
+#include "books/login_state.h"
+#include "books/sys_params.h"
 
 class SchemaUpgradeTest : public DbTest {
 protected:
@@ -193,4 +195,52 @@ TEST_F(SchemaUpgradeTest, OlderFileGetsTheIndexesOfANewOne)
     upgradeDatabase();
     EXPECT_EQ(rowsText(openSelect(indexes)), fresh);
     EXPECT_EQ(stamp(), upgradeStepDates().last());
+}
+
+// A flag never stored reads as its default, whichever way it is missing: a
+// NULL written to it (stored as its declared default), an empty text, no
+// row, no column (the upgrade adds it), or a NULL an older, nullable layout
+// holds (the upgrade declares the row anew). The program and the parameters
+// window read it alike; a flag set the other way first shows nothing stale.
+TEST_F(SchemaUpgradeTest, AFlagNeverStoredReadsAsItsDefaultHoweverItIsMissing)
+{
+    const struct {
+        const char *column;
+        bool unstored;
+        std::function<bool()> program;
+    } flags[] = {
+        {"cs_activate", true, [] { return sysParams.customerHistory; }},
+        {"cs_ct", true, [] { return sysParams.returnsOnlySupplied; }},
+        {"cs_cs013", false, [] { return sysParams.levelPrices; }},
+        {"cs_hs", false, [] { return isTrue(csHs); }},
+    };
+    const struct {
+        const char *way;
+        std::function<void(const QString &)> make;
+    } ways[] = {
+        {"NULL written", [](const QString &c) { execSql(QStringLiteral("update jxc_xtcs set %1=NULL").arg(c)); }},
+        {"empty text", [](const QString &c) { execSql(QStringLiteral("update jxc_xtcs set %1=''").arg(c)); }},
+        {"no row", [](const QString &) { execSql("delete from jxc_xtcs"); }},
+        {"no column", [this](const QString &c) { dropColumns("jxc_xtcs", {c.toLatin1().constData()}); }},
+        {"NULL in an older layout",
+         [](const QString &c) {
+             db().execScript("create table jxc_xtcs_old as select * from jxc_xtcs; drop table jxc_xtcs; "
+                             "alter table jxc_xtcs_old rename to jxc_xtcs");
+             execSql(QStringLiteral("update jxc_xtcs set %1=NULL").arg(c));
+         }},
+    };
+    for (const auto &w : ways)
+        for (const auto &f : flags) {
+            SCOPED_TRACE(std::string(w.way) + ": " + f.column);
+            createXtcs();
+            execSql(QStringLiteral("update jxc_xtcs set %1=?").arg(QLatin1String(f.column)), {f.unstored ? 0 : 1});
+            loadSysParams();
+            ASSERT_NE(f.program(), f.unstored);
+            w.make(QLatin1String(f.column));
+            setStamp("2024-01-01");
+            upgradeDatabase();
+            loadSysParams();
+            EXPECT_EQ(f.program(), f.unstored);
+            EXPECT_EQ(readParams().value(QLatin1String(f.column)).toBool(), f.unstored);
+        }
 }

@@ -44,6 +44,22 @@ protected:
         for (const StockPair &p : stockPairs(s)) out << p.gSn + "/" + p.ckSn;
         return out;
     }
+    // 1001 received in 100001 at 10, half of it transferred to 100002 priced
+    // at 8 (the source's average is 10) and sold there.
+    void transferBook()
+    {
+        const auto put = [](const char *ck, const char *flag, const char *djh, const char *date, double sl, double dj) {
+            execSql("insert into jxc_goodslist (g_sn,ck_sn,ck_name,gl_flag,gl_djh,gl_kdrq,gl_sl,gl_dj,gl_je,gl_zje,gl_zcb,"
+                    "g_name) values ('1001',?,'仓',?,?,?,?,?,?,?,0,'x')",
+                    {ck, flag, djh, date, sl, dj, sl * dj, sl * dj});
+        };
+        put("100001", "cj", "CJ1", "2026-03-01 08:00", 10, 10);
+        put("100002", "db", "DB1", "2026-03-02 08:00", 5, 8); // the audit writes the in-row first
+        put("100001", "db", "DB1", "2026-03-02 08:00", -5, 8); // priced at 8, the source's average is 10
+        put("100002", "xs", "XS1", "2026-03-03 08:00", 5, 20);
+        stock("1001", "100001", 5, 5);
+        stock("1001", "100002", 0, 0);
+    }
     static double latestKc(const char *g, const char *ck)
     {
         return queryScalar("select gl_kc from jxc_goodslist where g_sn=? and ck_sn=? order by gl_kdrq desc,id desc limit 1",
@@ -232,16 +248,15 @@ TEST_F(StockRepairTest, ACancelInsideALongPairUndoesThatPairOnly)
     stock("1002", "100001", 6000, 6000);
     row("1003", "100001", "qc", "2026-03-01 08:00", 3, 99);
     stock("1003", "100001", 3, 3);
-    int toldOfLongPair = 0;
+    bool cancelledInside = false;
     RepairResult r = recalcStock("100001", "2026-03-01", [&](const RepairProgress &p) {
         if (p.gSn != "1002") return true;
-        if (++toldOfLongPair == 1) {
-            QThread::msleep(150); // a slow screen before the long pair: its walk tells again soon
-            return true;
-        }
-        return false; // 取消, clicked while the long pair is walked
+        QThread::msleep(60); // a slow screen: the walk tells again at its next tick
+        // 取消, clicked once the long pair's walk has rewritten rows
+        cancelledInside = queryScalar("select count(*) from jxc_goodslist where g_sn='1002' and gl_kc<>99").toInt() > 0;
+        return !cancelledInside;
     });
-    EXPECT_EQ(toldOfLongPair, 2);
+    EXPECT_TRUE(cancelledInside);
     EXPECT_EQ(r.done, 1);
     EXPECT_EQ(latestKc("1001", "100001"), 10);
     EXPECT_EQ(latestKc("1002", "100001"), 99); // undone, whole
@@ -257,18 +272,10 @@ TEST_F(StockRepairTest, ACancelInsideALongPairUndoesThatPairOnly)
 // warehouse takes it at that cost: its later sale is costed from it.
 TEST_F(StockRepairTest, CostRepairCarriesATransfersCostIntoTheReceivingWarehouse)
 {
-    const auto put = [](const char *ck, const char *flag, const char *djh, const char *date, double sl, double dj) {
-        execSql("insert into jxc_goodslist (g_sn,ck_sn,ck_name,gl_flag,gl_djh,gl_kdrq,gl_sl,gl_dj,gl_je,gl_zje,gl_zcb,"
-                "g_name) values ('1001',?,'仓',?,?,?,?,?,?,?,0,'x')",
-                {ck, flag, djh, date, sl, dj, sl * dj, sl * dj});
-    };
-    put("100001", "cj", "CJ1", "2026-03-01 08:00", 10, 10);
-    put("100002", "db", "DB1", "2026-03-02 08:00", 5, 8); // the audit writes the in-row first
-    put("100001", "db", "DB1", "2026-03-02 08:00", -5, 8); // priced at 8, the source's average is 10
-    put("100002", "xs", "XS1", "2026-03-03 08:00", 5, 20);
-    stock("1001", "100001", 5, 5);
-    stock("1001", "100002", 0, 0);
-    repairCostDifferences({{"1001", 10}}, {"100001"}, "2026-03-01", false, false);
+    transferBook();
+    const RepairResult r = repairCostDifferences({{"1001", 10}}, {"100001"}, "2026-03-01", false, false);
+    EXPECT_TRUE(r.completed());
+    EXPECT_EQ(r.others, 1); // 100002, not among the pairs asked for, was rewritten
     EXPECT_EQ(rowsText(openSelect("select ck_sn,gl_sl,gl_dj,gl_je,gl_zje from jxc_goodslist where gl_flag='db' order by id")),
               "100002|5|10|50|50\n100001|-5|10|-50|-50");
     EXPECT_EQ(queryScalar("select kc_cbj||'/'||kc_zcb from jxc_kcsp where ck_sn='100001'"), "10/50");
@@ -296,4 +303,79 @@ TEST_F(StockRepairTest, ASaleAnotherWorkstationPostsDuringTheRecalculationCounts
     EXPECT_TRUE(r.completed());
     EXPECT_EQ(rowsText(openSelect("select g_sn,kc_xssl from jxc_kcsp order by g_sn")), "1001|4\n1002|6");
     EXPECT_EQ(latestKc("1002", "100001"), 4);
+}
+
+// The work counts what it changed: a cost repair stopped after its first pair
+// has already rewritten the receiving warehouse of the transfer, a later pair
+// of its own list; once that pair is done too it is no longer counted apart.
+TEST_F(StockRepairTest, TheCostRepairCountsThePairsATransferMadeItRewrite)
+{
+    transferBook();
+    const QString inRow = "select gl_dj from jxc_goodslist where ck_sn='100002' and gl_flag='db'";
+    int othersTold = -1;
+    RepairResult r = repairCostDifferences({{"1001", 10}}, {"100001", "100002"}, "2026-03-01", false, false,
+                                           [&](const RepairProgress &p) {
+                                               othersTold = p.others;
+                                               return p.done < 1;
+                                           });
+    EXPECT_EQ(r.done, 1);
+    EXPECT_EQ(r.total, 2);
+    EXPECT_EQ(r.others, 1);
+    EXPECT_EQ(othersTold, 1); // told as well, for a failure's notice
+    EXPECT_EQ(queryScalar(inRow), "10"); // the later pair changed already
+
+    r = repairCostDifferences({{"1001", 10}}, {"100001", "100002"}, "2026-03-01", false, false);
+    EXPECT_TRUE(r.completed());
+    EXPECT_EQ(r.others, 0);
+}
+
+// A recalculation or cost repair carries a mark in the book from its first
+// commit: a run killed part-way (here: the progress throws, so nothing after
+// it runs) leaves it for the sign-in's notice, a cancelled or completed run
+// takes it away. An earlier unfinished run stays marked until a run that
+// covers it (from no later a date, every warehouse) completes.
+TEST_F(StockRepairTest, AnUnfinishedRepairIsMarkedUntilARunCompletesIt)
+{
+    for (const char *g : {"1001", "1002"}) {
+        row(g, "100001", "qc", "2026-03-01 08:00", 10, 99);
+        stock(g, "100001", 10, 10);
+    }
+    struct Killed {};
+    const auto killedAfterOnePair = [](const RepairProgress &p) {
+        if (p.done >= 1) throw Killed{};
+        return true;
+    };
+    const auto cancelledAfterOnePair = [](const RepairProgress &p) { return p.done < 1; };
+    const auto recalc = [](const char *from, const char *ck, const RepairProgressFn &fn = {}) {
+        return recalcStock(ck, from, fn);
+    };
+    const auto cost = [](const RepairProgressFn &fn = {}) {
+        return repairCostDifferences({{"1001", 5}, {"1002", 5}}, {"100001"}, "2026-03-02", false, false, fn);
+    };
+    const QString recalcNotice = "上次的“重新计算结存数据”（开始计算日期 2026-03-01）没有完成";
+    const QString costNotice = "上次的“进销存差额核对”（开始核对日期 2026-03-02）没有完成";
+    EXPECT_EQ(unfinishedRepairNotice(), "");
+
+    EXPECT_THROW(recalc("2026-03-01", "-1", killedAfterOnePair), Killed);
+    EXPECT_EQ(latestKc("1001", "100001"), 10); // the first pair committed with the mark
+    EXPECT_TRUE(unfinishedRepairNotice().startsWith(recalcNotice)) << unfinishedRepairNotice().toStdString();
+    EXPECT_THROW(cost(killedAfterOnePair), Killed);
+    EXPECT_TRUE(unfinishedRepairNotice().contains(recalcNotice));
+    EXPECT_TRUE(unfinishedRepairNotice().contains(costNotice));
+
+    // runs that do not cover the unfinished one leave it marked
+    EXPECT_FALSE(recalc("2026-03-01", "-1", cancelledAfterOnePair).completed());
+    EXPECT_TRUE(recalc("2026-03-05", "-1").completed());
+    EXPECT_TRUE(recalc("2026-03-01", "100001").completed());
+    EXPECT_TRUE(unfinishedRepairNotice().contains(recalcNotice));
+    // the one that does clears the recalculation's mark only
+    EXPECT_TRUE(recalc("2026-02-01", "-1").completed());
+    EXPECT_FALSE(unfinishedRepairNotice().contains("重新计算结存数据"));
+    EXPECT_TRUE(unfinishedRepairNotice().startsWith(costNotice));
+    EXPECT_TRUE(cost().completed());
+    EXPECT_EQ(unfinishedRepairNotice(), "");
+
+    // a cancelled run of a book without a mark leaves none
+    EXPECT_FALSE(cost(cancelledAfterOnePair).completed());
+    EXPECT_EQ(unfinishedRepairNotice(), "");
 }

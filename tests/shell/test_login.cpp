@@ -2,6 +2,7 @@
 // its stored form, start-up and re-login outcomes, sets that cannot be opened.
 #include "shell/tf_login.h"
 #include "books/schema_upgrade.h"
+#include "engine/stock_repair.h"
 #include "ui/keyed_combo.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -217,4 +218,39 @@ TEST_F(LoginTest, ASetLockedByAnotherWorkstationIsNamed)
     other.exec("rollback");
     EXPECT_TRUE(ok);
     EXPECT_EQ(ztName, "默认帐套");
+}
+
+// A recalculation killed part-way is told at every sign-in, with the date to
+// run it again from, until a run completes it.
+TEST_F(LoginTest, ARecalculationThatDidNotFinishIsToldAtSignIn)
+{
+    execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj,g_zhxs) values ('1001','体温计',0,5,1),('1002','血压计',0,5,1)");
+    for (const char *g : {"1001", "1002"}) {
+        execSql("insert into jxc_goodslist (g_sn,ck_sn,ck_name,gl_flag,gl_kdrq,gl_sl,gl_dj,gl_je,gl_zje,gl_kc,gl_pjjj,"
+                "gl_kczje,ghs_name,g_name) values (?,'100001','仓','qc','2026-03-01 08:00',10,5,50,50,99,5,495,'','x')",
+                {g});
+        execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) values (?,'100001',10,10,0,5,50)", {g});
+    }
+    struct Killed {};
+    EXPECT_THROW(recalcStock("-1", "2026-03-01",
+                             [](const RepairProgress &p) {
+                                 if (p.done >= 1) throw Killed{}; // nothing after it runs
+                                 return true;
+                             }),
+                 Killed);
+    const auto signIn = [this] {
+        TF_Login login(LoginMode::StartUp);
+        return run(login, [](TF_Login *d) { ui::key(d, Qt::Key_F5); });
+    };
+    boxes.expect("上次的“重新计算结存数据”（开始计算日期 2026-03-01）没有完成");
+    EXPECT_TRUE(signIn());
+    EXPECT_TRUE(boxes.shown().back().text.contains("再次运行"));
+    boxes.expect("重新计算结存数据");
+    EXPECT_TRUE(signIn()); // told again: nothing completed it yet
+    EXPECT_EQ(boxes.pending(), 0);
+
+    EXPECT_TRUE(recalcStock("-1", "2026-03-01").completed());
+    const size_t shown = boxes.shown().size();
+    EXPECT_TRUE(signIn());
+    EXPECT_EQ(boxes.shown().size(), shown);
 }

@@ -3,6 +3,7 @@
 // defaults, a save raced by another workstation.
 #include "base/password.h"
 #include "books/row_stamp.h"
+#include "books/schema_upgrade.h"
 #include "books/sys_params.h"
 #include "shell/forms.h"
 #include "shell/tf_main_form.h"
@@ -65,6 +66,17 @@ protected:
             s->setValue(v.toInt());
         else if (auto *d = qobject_cast<QDoubleSpinBox *>(w))
             d->setValue(v.toDouble());
+    }
+    // What a control shows: ticked, the list's position, the number or text.
+    static QVariant shown(TF_Xtcs *f, const QString &column)
+    {
+        QWidget *w = f->control(column);
+        if (auto *e = qobject_cast<QLineEdit *>(w)) return e->text();
+        if (auto *b = qobject_cast<QComboBox *>(w)) return b->currentIndex();
+        if (auto *c = qobject_cast<QCheckBox *>(w)) return c->isChecked();
+        if (auto *s = qobject_cast<QSpinBox *>(w)) return s->value();
+        if (auto *d = qobject_cast<QDoubleSpinBox *>(w)) return d->value();
+        return {};
     }
     QString col(const QString &table, const QString &column)
     {
@@ -298,4 +310,51 @@ TEST_F(ParamsTest, ParametersSavedAtAnotherWorkstationMeanwhileAreNotUndone)
     });
     EXPECT_EQ(col("jxc_company", "c_note"), "B");
     EXPECT_EQ(col("jxc_xtcs", "cs_xsws"), "5");
+}
+
+// A book from before a parameter column existed: the window opens on it,
+// with the company and every other value as stored and the missing one as
+// the program reads a value never stored; the upgrade adds the column
+// holding that value, which the program then reads, and the window saves.
+TEST_F(ParamsTest, ABookWithoutAParameterColumnOpensTheWindowAndTheUpgradeAddsIt)
+{
+    execSql("update jxc_company set c_name='康宁医疗器械有限公司', c_jc='康宁'");
+    execSql("update jxc_xtcs set cs_activate=1, cs_hs=1");
+    const struct {
+        const char *table, *column;
+        QVariant shown;
+        std::function<QVariant()> program; // the program's reading after the upgrade, when it has one
+    } cases[] = {
+        {"jxc_xtcs", "cs_hs", false, [] { return isTrue(csHs); }},
+        {"jxc_xtcs", "cs_ct", true, [] { return sysParams.returnsOnlySupplied; }},
+        {"jxc_xtcs", "cs_poshooktoday", true, [] { return sysParams.holdsTodayOnly; }},
+        {"jxc_xtcs", "cs_cgyh", false, [] { return isTrue(csCgyh); }},
+        {"jxc_xtcs", "cs_cs031", 0, [] { return fontSize - 8; }},
+        {"jxc_xtcs", "cs_hbfh", "", [] { return csHbfh; }},
+        {"jxc_company", "c_note", "", [] { return companyNote; }},
+        {"jxc_poscs", "pos_dkqx", false, {}},
+        {"jxc_email", "e_fj1", false, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        db().execScript(QStringLiteral("alter table %1 drop column %2").arg(QLatin1String(c.table), QLatin1String(c.column)));
+        const auto opens = [&](bool saves) {
+            inParams([&](TF_Xtcs *f) {
+                EXPECT_EQ(ui::text(f, "c_name"), "康宁医疗器械有限公司");
+                EXPECT_TRUE(shown(f, "cs_activate").toBool());
+                EXPECT_EQ(shown(f, c.column), c.shown);
+                if (!saves) return;
+                ui::key(f, Qt::Key_F5);
+                EXPECT_FALSE(f->isVisible());
+            });
+        };
+        opens(false);
+        execSql("update jxc_xtcs set cs_employdate='2024-01-01'");
+        upgradeDatabase();
+        ASSERT_TRUE(db().columnExists(c.table, c.column));
+        loadSysParams();
+        if (c.program) EXPECT_EQ(c.program(), c.shown);
+        opens(true);
+        EXPECT_EQ(boxes.pending(), 0);
+    }
 }

@@ -6,14 +6,17 @@
 #include "shell/tf_main_form.h"
 #include "stock/tf_kccx.h"
 #include "stock/tf_kccx_hd.h"
+#include "stock/repair_run.h"
 #include "engine/stock_repair.h"
 #include "ui/data_grid.h"
+#include "ui/work_progress.h"
 #include "tests/support/main_window.h"
 #include "tests/support/test_support.h"
 
 #include <utility>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -274,4 +277,34 @@ TEST_F(StockToolsTest, WithSeparateReceivingTheBookStockIsCompared)
         });
     });
     csSprk = "0";
+}
+
+// A stop says what the work did: the pairs finished and, when it rewrote
+// pairs it had not come to (a transfer's receiving warehouse), every pair it
+// changed; it never claims the rest untouched.
+TEST_F(StockToolsTest, AStopNoticeSaysWhatTheWorkChanged)
+{
+    QDialog d;
+    auto *progress = new WorkProgress(&d);
+    const struct {
+        RepairResult result;
+        const char *notice;
+    } cases[] = {
+        {{1, 24, 0}, "已取消。已完成 1 / 24 个商品仓库；再次运行可完成其余部分。"},
+        {{1, 24, 1}, "已取消。已完成 1 / 24 个商品仓库，连同调拨的收货仓库共改动 2 个商品仓库；再次运行可完成其余部分。"},
+        {{24, 24, 0}, "单价同步完成！"},
+    };
+    for (const auto &c : cases) {
+        boxes.expect(c.notice);
+        runRepair(&d, progress, "单价同步完成！", [&c](const RepairProgressFn &) { return c.result; });
+        EXPECT_EQ(boxes.shown().back().text, c.notice);
+    }
+    // a failure: as far as the progress was last told
+    boxes.expect("出错");
+    runRepair(&d, progress, "单价同步完成！", [](const RepairProgressFn &fn) -> RepairResult {
+        fn({1, 3, "1002", "100001", 1});
+        throw SqlError(1, 1, "boom");
+    });
+    EXPECT_TRUE(boxes.shown().back().text.endsWith(
+        "已完成 1 / 3 个商品仓库，连同调拨的收货仓库共改动 2 个商品仓库；再次运行可完成其余部分。"));
 }
