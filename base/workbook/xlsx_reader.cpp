@@ -406,7 +406,7 @@ SheetData XlsxReader::readSheet(int index)
                 const auto res = std::from_chars(rawValue.data(), rawValue.data() + rawValue.size(), num);
                 QString text;
                 if (res.ec != std::errc() || res.ptr != rawValue.data() + rawValue.size()) {
-                    text = QString::fromUtf8(raw);
+                    text = XmlScanner::utf8Text(raw);
                 } else {
                     switch (kind) {
                     case NumKind::Number: text = numberText(num); break;
@@ -426,7 +426,7 @@ SheetData XlsxReader::readSheet(int index)
                 grid.set(row, col, m_shared[qsizetype(i)]);
                 continue;
             }
-            const QString value = QString::fromUtf8(raw);
+            const QString value = XmlScanner::utf8Text(raw);
             QString text;
             if (type == "inlineStr") {
                 text = hasInline ? inlineText : decodeEscapes(value);

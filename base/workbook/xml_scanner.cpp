@@ -251,7 +251,10 @@ void XmlScanner::decodeInto(QByteArrayView raw, QByteArray &out)
         else if (ent.size() >= 2 && ent[0] == '#') {
             bool ok = false;
             const uint cp = (ent[1] == 'x' || ent[1] == 'X') ? ent.sliced(2).toUInt(&ok, 16) : ent.sliced(1).toUInt(&ok, 10);
-            if (!ok || cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) corrupt();
+            if (!ok || cp == 0 || cp > 0x10FFFF) corrupt();
+            // Half of a surrogate pair goes out in the three bytes UTF-8
+            // would give its code; utf8Text turns them back into that half,
+            // and a pair of such references into the character.
             appendUtf8(out, cp);
         } else {
             corrupt();
@@ -260,13 +263,30 @@ void XmlScanner::decodeInto(QByteArrayView raw, QByteArray &out)
     }
 }
 
+QString XmlScanner::utf8Text(QByteArrayView raw)
+{
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype i = raw.indexOf('\xED'); i >= 0 && i + 2 < raw.size(); i = raw.indexOf('\xED', i + 1)) {
+        const uchar b1 = uchar(raw[i + 1]), b2 = uchar(raw[i + 2]);
+        if (b1 < 0xA0 || b1 > 0xBF || (b2 & 0xC0) != 0x80) continue; // an ordinary character of U+D000..U+D7FF
+        out += QString::fromUtf8(raw.sliced(from, i - from));
+        out += QChar(char16_t(0xD000 | ((b1 & 0x3F) << 6) | (b2 & 0x3F)));
+        from = i + 3;
+        i += 2;
+    }
+    if (from == 0) return QString::fromUtf8(raw);
+    out += QString::fromUtf8(raw.sliced(from));
+    return out;
+}
+
 QString XmlScanner::decode(QByteArrayView raw)
 {
-    if (!raw.contains('&')) return QString::fromUtf8(raw);
+    if (!raw.contains('&')) return utf8Text(raw);
     QByteArray out;
     out.reserve(raw.size());
     decodeInto(raw, out);
-    return QString::fromUtf8(out);
+    return utf8Text(out);
 }
 
 void XmlScanner::readElementBytes(QByteArray &out)
@@ -294,7 +314,7 @@ QString XmlScanner::readElementText()
     int depth = 1;
     while (depth > 0) {
         switch (next()) {
-        case Text: text += m_cdata ? QString::fromUtf8(m_text) : decode(m_text); break;
+        case Text: text += m_cdata ? utf8Text(m_text) : decode(m_text); break;
         case StartElement: ++depth; break;
         case EndElement: --depth; break;
         case End: corrupt();

@@ -43,6 +43,10 @@ public:
     void skipElement();
 
     static QString decode(QByteArrayView raw);
+    // UTF-8 as text, where the three bytes of half a surrogate pair (what a
+    // reference such as &#xD800; decodes to) stay that half: the cell then
+    // reads as a text that cannot be stored, never as another character.
+    static QString utf8Text(QByteArrayView raw);
     // Decodes raw and appends it to out.
     static void decodeInto(QByteArrayView raw, QByteArray &out);
 

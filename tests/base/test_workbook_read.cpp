@@ -266,3 +266,21 @@ TEST(WorkbookRead, LoneSurrogateMarksItsCell)
     EXPECT_FALSE(isNoFormulaResult(s.rows[1][0]));
     EXPECT_EQ(s.rows[1][1].toString(), "B2");
 }
+
+// Half a surrogate pair written as a character reference (&#xD800;), or as
+// its three bytes, in an inline string, a shared string or a formula's text:
+// that cell reads as unstorable and the rest of the file reads. Two
+// references making a whole pair read as the character.
+TEST(WorkbookRead, SurrogateReferencesMarkTheirCellNotTheFile)
+{
+    const QByteArray shared = "<si><t>a&#xDC00;</t></si><si><t>共享</t></si>";
+    const QByteArray sheet =
+        "<row r=\"1\"><c t=\"inlineStr\"><is><t>&#xD800;x</t></is></c><c t=\"s\"><v>0</v></c>"
+        "<c t=\"str\"><f>A1</f><v>&#55296;</v></c><c t=\"inlineStr\"><is><t>y\xED\xA0\x80</t></is></c></row>"
+        "<row r=\"2\"><c t=\"inlineStr\"><is><t>&#xD83D;&#xDE00;</t></is></c><c t=\"s\"><v>1</v></c>"
+        "<c t=\"inlineStr\"><is><t>\xED\x95\x9C</t></is></c><c><v>7</v></c></row>";
+    const SheetData s = readXlsx(makeZip(workbookParts(sheet, shared)));
+    ASSERT_EQ(s.rows.size(), 2);
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(cellRefusal(s.rows[0][c]), kUnstorableCell) << c;
+    EXPECT_EQ(lines(s).at(1), QString::fromUtf16(u"\U0001F600|共享|한|7"));
+}

@@ -188,7 +188,8 @@ TEST_F(SalesImportTest, BothWizardsStageTheSheetWithTheirVerdicts)
 TEST_F(SalesImportTest, ImpossibleFiguresAndUnreadableCellsFailTheirRow)
 {
     // 商品编号, 商品名称, 单价, 打折率, 数量, 备注. "=f" a formula written with an
-    // empty <v></v>, "=!f" one without <v>, "~" a text holding half a surrogate pair.
+    // empty <v></v>, "=!f" one without <v>, "~" a text holding half a surrogate pair
+    // ("&" the same half as a character reference).
     struct Row { const char *cells[6]; const char *status; };
     const QString limit = "”不是有效的数值（绝对值须小于90万亿）";
     const Row rows[] = {
@@ -203,6 +204,7 @@ TEST_F(SalesImportTest, ImpossibleFiguresAndUnreadableCellsFailTheirRow)
         {{"=A1", "", "25", "", "2", ""}, "公式没有计算结果"},
         {{"10010001", "", "25", "", "2", "=!F1&\"x\""}, "公式没有计算结果"},
         {{"10010001", "", "25", "", "2", "~"}, "含有不能保存的字符"},
+        {{"10010001", "", "25", "", "2", "&"}, "含有不能保存的字符"},
         {{"10010001", "", "25", "0.5", "2", "好"}, "可顺利导入"},
     };
     QByteArray xml = "<row r=\"1\">";
@@ -220,6 +222,8 @@ TEST_F(SalesImportTest, ImpossibleFiguresAndUnreadableCellsFailTheirRow)
                 xml += "<c><f>" + v.mid(1) + "</f><v></v></c>";
             else if (v == "~")
                 xml += "<c t=\"inlineStr\"><is><t>x_xD800_</t></is></c>";
+            else if (v == "&") // as a character reference: the row fails, not the file
+                xml += "<c t=\"inlineStr\"><is><t>x&#xD800;</t></is></c>";
             else
                 xml += "<c t=\"inlineStr\"><is><t>" + v + "</t></is></c>";
         }
