@@ -215,10 +215,10 @@ TEST_F(MemberRecordTest, TopUpIsBookedInWholeCents)
     TopUpRequest r;
     r.hySn = "100002";
     r.amount = 20.004;
-    r.pay = {20.004, 24.05, 0, 0, 0}; // 24.05 - 20 in binary is 4.050000000000001
+    r.pay = {20.004, 20.05, 0, 0, 0}; // 20.05 - 20 in binary reads 0.0500000000000007
     EXPECT_EQ(bookTopUp(r, nullptr), "");
-    EXPECT_EQ(queryScalar("select xf_zlje from jxc_hyxf").toDouble(), 4.05);
-    EXPECT_EQ(rowsText(openSelect("select xf_je,xf_xj from jxc_hyxf")), "20|24.05");
+    EXPECT_EQ(queryScalar("select xf_zlje from jxc_hyxf").toDouble(), 0.05);
+    EXPECT_EQ(rowsText(openSelect("select xf_je,xf_xj from jxc_hyxf")), "20|20.05");
     EXPECT_EQ(queryScalar("select hy_zhje from jxc_hyxx where hy_sn='100002'").toDouble(), 20);
     EXPECT_EQ(queryScalar("select xj_je from jxc_xjyh where gl_djh like 'XF%'").toDouble(), 20);
 }

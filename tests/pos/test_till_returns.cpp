@@ -203,16 +203,16 @@ TEST_F(TillReturns, MoneyIsStoredInWholeCents)
     s.ckSn = kCk;
     s.uSn = "100001";
     s.pay.due = 20;
-    s.pay.cash = 24.05; // 24.05 - 20 in binary is 4.050000000000001
+    s.pay.cash = 20.05; // 20.05 - 20 in binary reads 0.0500000000000007
     const QString sale = postSale(s).djh;
-    EXPECT_EQ(num("select pos_zlje from jxc_posxsd where gl_djh=?", {sale}), 4.05);
+    EXPECT_EQ(num("select pos_zlje from jxc_posxsd where gl_djh=?", {sale}), 0.05);
 
     const LoadedSale l = loadSale(sale, newReturnNo());
     ASSERT_EQ(l.refusal, "");
     Refund r;
     r.due = 20;
     r.cash = 20.1;
-    r.bank = 0.2; // 20.3 - 20 in binary is 0.3000000000000007
+    r.bank = 0.2; // 20.3 - 20 in binary reads 0.300000000000001
     const QString back = postReturn(l.thDjh, l.sale, r);
     EXPECT_EQ(num("select pos_zlje from jxc_posxsd where gl_djh=?", {back}), 0.3);
 
