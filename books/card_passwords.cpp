@@ -23,7 +23,8 @@ bool checkCardPassword(const QString &hySn, const QString &typed)
         ok = stored == t || stored == sqlSafeName(t);
         rewrite = ok;
     }
-    if (ok && rewrite)
+    // Only a stored password is renewed as a hash: "no password" stays as it is.
+    if (ok && rewrite && passwordIsSet(stored))
         db().exec(QStringLiteral("update jxc_hyxx set hy_mm=? where hy_sn=?"), {cardPasswordValue(typed), hySn});
     return ok;
 }

@@ -197,8 +197,11 @@ void postMoney(const DocKind &k, const DocHead &d, const QString &djh, const QSt
     const QString &kind = d.kind;
     double cash = d.sfje;
     // The stored-value part of a till sale is no cash taken: it was booked as
-    // cash when the card was topped up.
-    if (QLatin1String(k.prefix) == QLatin1String("XS") && d.h.num(0, "ls_dhbz") == 1) cash -= d.h.num(0, "pos_czk");
+    // cash when the card was topped up. Nor is the part of a till return
+    // refunded to the card cash given back (stored negative, as the refund).
+    const QLatin1String prefix(k.prefix);
+    if ((prefix == QLatin1String("XS") && d.h.num(0, "ls_dhbz") == 1) || prefix == QLatin1String("XT"))
+        cash -= d.h.num(0, "pos_czk");
     insertCashRow(d.rq, djh, QString::fromUtf8(k.cashText), cashSign * cash, d.uName, d.partnerName, d.partnerSn, d.ckName,
                   d.kmmc, d.note, d.admin);
     recalcXjyh(d.kmmc, d.rq);

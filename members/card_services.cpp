@@ -103,8 +103,11 @@ QString batchTopUp(const QStringList &hySns, double typedAmount, const QString &
 
 // ---------------------------------------------------------------- transfer
 
-QString transferStoredValue(const TransferRequest &req, QString *djh)
+QString transferStoredValue(const TransferRequest &typedReq, QString *djh)
 {
+    // The cards hold whole cents: less than a cent is no amount.
+    TransferRequest req = typedReq;
+    req.amount = roundN(req.amount, 2);
     const ResultSet src =
         db().select(QStringLiteral("select hy_bh,hy_name,hy_mobile from jxc_hyxx where hy_sn=?"), {req.sourceSn});
     if (src.isEmpty()) return kMemberGone;

@@ -39,7 +39,7 @@ struct TransferRequest {
     QString sourceSn;  // the member paying
     QString typedBh;   // the text of "转入会员卡号："
     QString takenBh;   // the card shown under "转入卡信息" ("" when none was taken)
-    double amount = 0;
+    double amount = 0; // taken in whole cents
 };
 // The checks in order, then two history rows under one XF number and both
 // balances in one transaction; the money goes to the card the checks

@@ -61,8 +61,12 @@ QString choicesGone(const MemberInput &m)
 
 } // namespace
 
-QString bookTopUp(const TopUpRequest &req, TopUpBooked *out)
+QString bookTopUp(const TopUpRequest &typed, TopUpBooked *out)
 {
+    // The card and the cash journal hold whole cents.
+    TopUpRequest req = typed;
+    for (double *v : {&req.amount, &req.pay.due, &req.pay.cash, &req.pay.card, &req.pay.alipay, &req.pay.wechat})
+        *v = roundN(*v, 2);
     if (req.amount <= 0) return QStringLiteral("储值金额不能为零或负数！");
     if (const QString bad = impossibleNumber(req.amount, QStringLiteral("储值金额")); !bad.isEmpty()) return bad;
     if (req.hySn == kWalkIn) return QStringLiteral("默认会员不能续费！");
@@ -105,7 +109,7 @@ QString bookTopUp(const TopUpRequest &req, TopUpBooked *out)
     const QString today = todayText();
 
     const QString djh = nextDocNo(QStringLiteral("jxc_hyxf"), QStringLiteral("gl_djh"), QStringLiteral("XF"), today);
-    const double change = std::max(0.0, req.pay.change());
+    const double change = std::max(0.0, roundN(req.pay.change(), 2));
     db().exec(QStringLiteral("insert into jxc_hyxf (gl_djh,hy_sn,xf_rq,xf_je,xf_yhje,xf_djq,xf_czk,xf_xj,xf_xyk,xf_wxje,"
                              "xf_zfbje,xf_zlje,a_name,xf_note,xf_zt,xf_zsrq,hs_zsfs,hs_myje,hs_zsje) values "
                              "(?,?,?,?,?,0,0,?,?,?,?,?,?,?,'储值卡续费',?,?,?,?)"),

@@ -27,12 +27,12 @@ struct TopUpBooked {
     double balance = 0; // hy_zhje afterwards
 };
 
-// Books a top-up of `amount` for the member in one transaction: the history
-// row "储值卡续费" with the bonus of the member's scheme, the cash row on
-// "现金" and its running balance, the stored value, and points when points are
-// earned on top-up (jfJfgz "0"). `opening` is the enrolment's top-up (note
-// "会员开户时充值", cash row kind "会员开户时充值"). Refuses (returns the
-// message) an amount of 0 or less.
+// Books a top-up of `amount` for the member in one transaction, every amount
+// in whole cents: the history row "储值卡续费" with the bonus of the member's
+// scheme, the cash row on "现金" and its running balance, the stored value,
+// and points when points are earned on top-up (jfJfgz "0"). `opening` is the
+// enrolment's top-up (note "会员开户时充值", cash row kind "会员开户时充值").
+// Refuses (returns the message) an amount of 0 or less.
 struct TopUpRequest {
     QString hySn;
     double amount = 0;

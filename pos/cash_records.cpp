@@ -1,5 +1,6 @@
 #include "pos/cash_records.h"
 #include "base/clock.h"
+#include "base/numbers.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/serials.h"
@@ -13,14 +14,14 @@ QString newCashNo(bool in)
     return nextDocNoToday(QStringLiteral("jxc_crk"), QStringLiteral("gl_djh"), in ? QStringLiteral("RK") : QStringLiteral("CK"));
 }
 
-QString cashRefusal(double amount) { return amount > 0 ? QString() : kCashNotPositive; }
+QString cashRefusal(double amount) { return roundN(amount, 2) > 0 ? QString() : kCashNotPositive; }
 
 QString saveCash(bool in, double amount, const QString &cashier)
 {
     Transaction tx(db()); // the write lock first: the number drawn here is ours
     const QString djh = newCashNo(in);
     db().exec(QStringLiteral("insert into jxc_crk (gl_djh,crk_rq,crk_je,crk_flag,crk_note,a_name) values (?,?,?,?,'',?)"),
-              {djh, nowText(), amount, in ? QStringLiteral("r") : QStringLiteral("c"), cashier.isEmpty() ? adminName : cashier});
+              {djh, nowText(), roundN(amount, 2), in ? QStringLiteral("r") : QStringLiteral("c"), cashier.isEmpty() ? adminName : cashier});
     tx.commit();
     return djh;
 }

@@ -11,11 +11,11 @@ inline const QString kCashNotPositive = QStringLiteral("金额必须大于0，�
 
 // A fresh number of cash in ("RK") or cash out ("CK"), today.
 QString newCashNo(bool in);
-// "" when the amount may be stored.
+// "" when the amount may be stored: at least a cent.
 QString cashRefusal(double amount);
 // Stores one cash record of the cashier (the operator when none is named),
-// now, under a number drawn inside the write (two tills never store one
-// number); returns it.
+// in whole cents, now, under a number drawn inside the write (two tills
+// never store one number); returns it.
 QString saveCash(bool in, double amount, const QString &cashier = QString());
 
 // The operator's till lines per product between the days (from 00:00:00 to

@@ -16,6 +16,15 @@
 namespace pos {
 namespace {
 constexpr double kEps = 0.000001;
+
+// A payment as it is stored: every amount in whole cents.
+Payment inCents(Payment p)
+{
+    for (double *v : {&p.due, &p.cash, &p.card, &p.bank, &p.voucher, &p.wechat, &p.alipay, &p.writeOff, &p.limit})
+        *v = roundN(*v, 2);
+    return p;
+}
+
 SaleSmsHook &smsHook()
 {
     static SaleSmsHook h;
@@ -58,7 +67,7 @@ QString belowCostLine(const QString &djh)
 Posted postSale(const Sale &s)
 {
     Posted out;
-    const Payment &p = s.pay;
+    const Payment p = inCents(s.pay);
     const QString now = nowText();
     const QString nowShort = now.left(16);
     Transaction tx(db());
@@ -66,6 +75,9 @@ Posted postSale(const Sale &s)
     if (billSaved(s.djh)) throw Refusal(kBillSaved);
     const QString djh = refitDocNo(*docKind(QStringLiteral("XS")), s.djh, todayText());
     const Params scope = {djh, adminName};
+    // The due is taken from the lines as the till shows their total: a
+    // payment made against another amount sells them for what it says.
+    if (std::abs(dueOf(billTotal(djh), csPosfkws).toDouble() - p.due) > kEps) throw PostingRefused(kDueNotLines);
     const QString khSn = defaultKhSn();
     const QString uSn = s.uSn == QLatin1String("-1") ? QString() : s.uSn;
     db().exec(QStringLiteral("update jxc_lsxssp set ls_cksl=ls_sl,ls_zcb=%1,ls_zsl=ls_sl*g_zhxs,ls_je=ls_zje,"
@@ -93,7 +105,7 @@ Posted postSale(const Sale &s)
     const double discount =
         db().scalar(QStringLiteral("select sum(ls_dj*ls_sl-ls_zje) from jxc_lsxssp where gl_djh=? and a_name=?"), scope)
             .toDouble();
-    const double paid = p.due - p.writeOff;
+    const double paid = roundN(p.due - p.writeOff, 2);
     QString note = s.question;
     if (!s.note.trimmed().isEmpty()) note += QLatin1Char(' ') + s.note.trimmed();
     db().exec(QStringLiteral("insert into jxc_posxsd (gl_djh,hy_sn,pos_xsrq,kh_sn,ck_sn,pos_yfje,pos_sfje,pos_mlje,a_name,"
@@ -101,7 +113,8 @@ Posted postSale(const Sale &s)
                              "pos_rjid,pos_bcjf,pos_jfye,pos_zlje,pos_zjf) values "
                              "(?,?,?,?,?,?,?,?,?,?,?,5,?,?,?,?,?,?,?,?,'',0,0,?,0)"),
               {djh, hySn, now, khSn, s.ckSn, paid, paid, p.writeOff, adminName, uSn, note, p.cash, p.card, p.bank,
-               p.voucher, p.writeOff, discount + p.writeOff, p.wechat, p.alipay, std::max(0.0, p.change())});
+               p.voucher, p.writeOff, roundN(discount + p.writeOff, 2), p.wechat, p.alipay,
+               std::max(0.0, roundN(p.change(), 2))});
     const QString checker = s.checker.trimmed().isEmpty() ? adminName : s.checker.trimmed();
     if (!hySn.isEmpty()) member::updateHyXf(djh, hySn, QStringLiteral("XS"));
     const double profit = db().scalar(QStringLiteral("select sum(a.pos_zje-a.pos_sl*b.g_pjjj) from jxc_posxssp a,jxc_goods b "

@@ -36,6 +36,9 @@ inline QString belowCostQuestion(const QString &line)
 inline const QString kCardSpent =
     QStringLiteral("该会员卡余额不足，当前余额为：%1，\r\n\r\n请收取现金，或使用联合结账完成结算。");
 
+// The due refused in the write: it is not the total of the bill's lines.
+inline const QString kDueNotLines = QStringLiteral("应付金额与商品合计金额不符，请重新结账！");
+
 struct Sale {
     QString djh, ckSn, uSn, checker, cardNo, note, question;
     Payment pay;
@@ -45,11 +48,12 @@ struct Posted {
     QString hySn; // its member, "" for a walk-in customer
 };
 // Posts the paid bill in one transaction (the number is refitted inside it
-// when another till took it). Under the write lock the card part is
-// checked against the member's stored value as it is now (kCardSpent) and
-// the stock of the sale again (as every sale's posting checks it). A refusal
-// raises PostingRefused, a database error SqlError; either leaves every
-// table as it was.
+// when another till took it), every amount in whole cents. Under the write
+// lock the due is checked against the total of the bill's lines as the till
+// shows it (kDueNotLines), the card part against the member's stored value
+// as it is now (kCardSpent) and the stock of the sale again (as every sale's
+// posting checks it). A refusal raises PostingRefused, a database error
+// SqlError; either leaves every table as it was.
 Posted postSale(const Sale &s);
 
 // The purchase message to the member after a sale (installed by the program

@@ -188,8 +188,11 @@ double refundLeft(const QString &saleNo)
     return std::max(0.0, roundN(paid - refunded, 8));
 }
 
-QString postReturn(const QString &thDjhIn, const ReturnSale &sale, const Refund &r)
+QString postReturn(const QString &thDjhIn, const ReturnSale &sale, const Refund &typed)
 {
+    // Stored in whole cents, as every amount of the till.
+    Refund r = typed;
+    for (double *v : {&r.due, &r.cash, &r.card, &r.bank, &r.voucher, &r.wechat, &r.alipay}) *v = roundN(*v, 2);
     const QString now = nowText();
     Transaction tx(db());
     const QString djh = refitDocNo(*docKind(QStringLiteral("XT")), thDjhIn, todayText());
@@ -225,12 +228,15 @@ QString postReturn(const QString &thDjhIn, const ReturnSale &sale, const Refund 
                              "pos_transactionid,pos_rjid,pos_bcjf,pos_jfye,pos_zlje,pos_zjf) values "
                              "(?,?,?,?,?,?,?,0,?,?,?,1,?,?,?,?,0,?,?,?,'','','',0,0,?,0)"),
               {djh, sale.hySn, now, sale.khSn, sale.ckSn, -r.due, -r.due, adminName, sale.uSn, note, -r.cash, -r.card, -r.bank,
-               -r.voucher, discount, -r.wechat, -r.alipay, std::max(0.0, roundN(r.change(), 8))});
+               -r.voucher, roundN(discount, 2), -r.wechat, -r.alipay, std::max(0.0, roundN(r.change(), 2))});
+    // The split goes with the return as with the sale: its posting books only
+    // what is not refunded to the card as cash given back.
     db().exec(QStringLiteral("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,th_hkje,u_sn,th_note,th_status,"
-                             "th_checker,th_chkrq,th_jsfs,th_kmmc,th_fpno,th_fpje,a_name,th_qk,hy_sn) values "
-                             "(?,?,?,?,?,?,0,?,'',1,?,?,1,'现金','',?,?,1,?)"),
+                             "th_checker,th_chkrq,th_jsfs,th_kmmc,th_fpno,th_fpje,a_name,th_qk,hy_sn,pos_zffs,pos_xj,pos_czk,"
+                             "pos_yhk,pos_djq) values "
+                             "(?,?,?,?,?,?,0,?,'',1,?,?,1,'现金','',?,?,1,?,1,?,?,?,?)"),
               {djh, sale.khSn, sale.ckSn, now.left(16), -r.due, -r.due, sale.uSn, adminName, todayText(), -r.due, adminName,
-               sale.hySn});
+               sale.hySn, -r.cash, -r.card, -r.bank, -r.voucher});
     if (!sale.hySn.isEmpty()) member::updateHyXf(djh, sale.hySn, QStringLiteral("XT"));
     if (std::abs(r.card) > kEps)
         db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=hy_zhje+? where hy_sn=?"), {r.card, sale.hySn});

@@ -597,6 +597,9 @@ void TF_PosMainForm::setInitValue(const QString &djh)
     loadKey();
     m_billReady = true;
     openGridViewData();
+    // Lines already under the number (left by a till that stopped mid-bill,
+    // or a recalled bill) are the open bill: shown with their total.
+    if (hasLines()) updateBottomHjje();
     tbh->setFocus();
 }
 

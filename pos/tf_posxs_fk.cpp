@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -128,16 +129,22 @@ void TF_Posxs_Fk::FormActivate()
 bool TF_Posxs_Fk::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::FocusIn)
-        if (auto *edit = qobject_cast<QLineEdit *>(o)) entered(edit);
+        if (auto *edit = qobject_cast<QLineEdit *>(o)) entered(edit, static_cast<QFocusEvent *>(e)->reason());
     return HvForm::eventFilter(o, e);
 }
 
-void TF_Posxs_Fk::entered(QLineEdit *e)
+void TF_Posxs_Fk::entered(QLineEdit *e, Qt::FocusReason reason)
 {
     if (m_busy || chkLh->isChecked()) return;
+    // The due moves only to an editor the cashier chose (a click or its key)
+    // while every other one is empty: passing through with Enter or Tab
+    // leaves each amount where it was typed.
+    if (reason != Qt::MouseFocusReason && reason != Qt::ShortcutFocusReason) return;
+    for (QLineEdit *f : family())
+        if (f != e && num(f) != 0) return;
     m_busy = true;
     for (QLineEdit *f : family()) f->setText(QStringLiteral("0"));
-    e->setText(numText(strToFloatDef(m_c.due, 0) - num(tmlje)));
+    e->setText(numText(roundN(strToFloatDef(m_c.due, 0) - num(tmlje), 2)));
     e->selectAll();
     m_busy = false;
     setJeChg();

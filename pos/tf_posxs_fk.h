@@ -39,7 +39,7 @@ protected:
 
 private:
     QList<QLineEdit *> family() const;
-    void entered(QLineEdit *e);
+    void entered(QLineEdit *e, Qt::FocusReason reason);
     void typed(QLineEdit *e);
     void writeOffTyped();
     pos::Payment payment() const;

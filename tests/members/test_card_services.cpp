@@ -95,6 +95,7 @@ TEST_F(CardServicesTest, TransferChecksInOrderMovesTheAmountAndTellsBoth)
         {"9999", "8002", 10, "转入会员不存在，请重新输入！"},
         {"0000", "8002", 10, "转入会员不存在，请重新输入！"}, // the walk-in member
         {"8002", "8002", 0, "转账金额必须大于0！"},
+        {"8002", "8002", 0.004, "转账金额必须大于0！"}, // less than a cent
         {"8002", "8002", 100.01, "转账金额不能大于卡内金额！"},
     };
     for (const Case &c : cases)

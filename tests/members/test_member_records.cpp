@@ -30,6 +30,14 @@ TEST_F(MemberRecordTest, CardPasswordsAreHashedAndOldValuesRewrittenOnce)
     EXPECT_FALSE(checkCardPassword("100002", "12345"));
     // A hash stored by a new card: the plain text of the hash is not a password.
     EXPECT_FALSE(checkCardPassword("100002", stored));
+
+    // A card without a password is never written when its member is chosen.
+    execSql("update jxc_hyxx set hy_mm='' where hy_sn='100002'");
+    const QString writes = queryScalar("select total_changes()");
+    EXPECT_TRUE(checkCardPassword("100002", ""));
+    EXPECT_TRUE(checkCardPassword("100002", " "));
+    EXPECT_FALSE(checkCardPassword("100002", "1234"));
+    EXPECT_EQ(queryScalar("select total_changes()"), writes);
 }
 
 TEST_F(MemberRecordTest, DialogChecksInOrderAndEditingKeepsPointsCardAndBalance)
@@ -198,6 +206,21 @@ TEST_F(MemberRecordTest, TopUpPointsAndSchemeBonus)
         EXPECT_EQ(queryScalar("select hy_zhje from jxc_hyxx where hy_sn='100002'"), c.balance);
     }
     EXPECT_EQ(queryScalar("select group_concat(xf_yhje,' ') from jxc_hyxf"), "4.75 1.67");
+}
+
+// A top-up is booked in whole cents, whatever binary fractions its sums leave.
+TEST_F(MemberRecordTest, TopUpIsBookedInWholeCents)
+{
+    addMember("100002", "8001");
+    TopUpRequest r;
+    r.hySn = "100002";
+    r.amount = 20.004;
+    r.pay = {20.004, 20.05, 0, 0, 0}; // 20.05 - 20 in binary reads 0.0500000000000007
+    EXPECT_EQ(bookTopUp(r, nullptr), "");
+    EXPECT_EQ(queryScalar("select xf_zlje from jxc_hyxf").toDouble(), 0.05);
+    EXPECT_EQ(rowsText(openSelect("select xf_je,xf_xj from jxc_hyxf")), "20|20.05");
+    EXPECT_EQ(queryScalar("select hy_zhje from jxc_hyxx where hy_sn='100002'").toDouble(), 20);
+    EXPECT_EQ(queryScalar("select xj_je from jxc_xjyh where gl_djh like 'XF%'").toDouble(), 20);
 }
 
 TEST_F(MemberRecordTest, BirthdayWindowRunsOnIntoJanuary)

@@ -186,6 +186,39 @@ TEST_F(TillReturns, MemberCardPartGoesBackAndAFailureWritesNothing)
     EXPECT_EQ(rowsText(openSelect("select pos_czk,pos_xj,hy_sn from jxc_posxsd where gl_djh=?", {done})), "-10|-10|100002");
     EXPECT_DOUBLE_EQ(num("select hy_zhje from jxc_hyxx where hy_sn='100002'"), card + 10);
     EXPECT_LT(num("select hy_jf from jxc_hyxx where hy_sn='100002'"), points);
+    // The part refunded to the card is no cash given back: the cash journal takes the cash part only.
+    EXPECT_DOUBLE_EQ(num("select sum(xj_je) from jxc_xjyh where gl_djh=?", {done}), -10);
+}
+
+// Every amount of the till is stored in whole cents, whatever binary
+// fractions its sums leave: the change of a sale and of a return, a cash record.
+TEST_F(TillReturns, MoneyIsStoredInWholeCents)
+{
+    Till t;
+    t.djh = newBillNo();
+    t.ckSn = kCk;
+    addLine(t, lookupGoods("6900002", kCk).rows, 0);
+    Sale s;
+    s.djh = t.djh;
+    s.ckSn = kCk;
+    s.uSn = "100001";
+    s.pay.due = 20;
+    s.pay.cash = 20.05; // 20.05 - 20 in binary reads 0.0500000000000007
+    const QString sale = postSale(s).djh;
+    EXPECT_EQ(num("select pos_zlje from jxc_posxsd where gl_djh=?", {sale}), 0.05);
+
+    const LoadedSale l = loadSale(sale, newReturnNo());
+    ASSERT_EQ(l.refusal, "");
+    Refund r;
+    r.due = 20;
+    r.cash = 20.1;
+    r.bank = 0.2; // 20.3 - 20 in binary reads 0.300000000000001
+    const QString back = postReturn(l.thDjh, l.sale, r);
+    EXPECT_EQ(num("select pos_zlje from jxc_posxsd where gl_djh=?", {back}), 0.3);
+
+    EXPECT_EQ(cashRefusal(0.004), kCashNotPositive);
+    const QString in = saveCash(true, 12.345);
+    EXPECT_EQ(num("select crk_je from jxc_crk where gl_djh=?", {in}), 12.35);
 }
 
 TEST_F(TillReturns, TwoTillsNeverStoreOneReturnNumber)

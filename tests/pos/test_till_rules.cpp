@@ -6,6 +6,7 @@
 #include "pos/pos_keys.h"
 #include "base/refusal.h"
 #include "tests/pos/pos_fixture.h"
+#include "tests/support/scripted_prompter.h"
 
 #include <Qt>
 
@@ -332,6 +333,37 @@ TEST_F(TillRules, MemberSaleIsPostedOnceWhole)
     EXPECT_NE(after.djh, p.djh);
     EXPECT_EQ(text("select group_concat(id) from jxc_lsxssp where gl_djh=?", {p.djh}), lines);
     EXPECT_EQ(lineCount(after.djh), 1);
+}
+
+// The due is checked against the bill's lines inside the write: a payment
+// made against any other amount (a bill shown without its lines' total) is
+// refused and writes nothing; the lines stay the open bill.
+TEST_F(TillRules, APaymentForAnotherAmountThanTheLinesIsRefused)
+{
+    csPosfkws = "1";
+    Till t = walkIn();
+    scan(t, "6900001");
+    const qint64 cheap = scan(t, "6900002");
+    execSql("update jxc_lsxssp set ls_zje=20.56 where id=?", {cheap}); // 120.56, due 120.5
+    const auto tables = [this] {
+        return rowsText(openSelect("select count(*) from jxc_posxsd union all select count(*) from jxc_lsxsd union all "
+                                   "select count(*) from jxc_goodslist union all select count(*) from jxc_xjyh union all "
+                                   "select kc_sl from jxc_kcsp where g_sn='10010001'"));
+    };
+    const QString before = tables();
+    Sale s;
+    s.djh = t.djh;
+    s.ckSn = kCk;
+    s.uSn = "100001";
+    for (double due : {0.0, 100.0, 120.56, 120.4}) {
+        s.pay.due = s.pay.cash = due;
+        EXPECT_EQ(refusalOf([&] { postSale(s); }), kDueNotLines) << due;
+    }
+    EXPECT_EQ(tables(), before);
+    EXPECT_EQ(lineCount(t.djh), 2);
+    s.pay.due = s.pay.cash = 120.5;
+    EXPECT_EQ(postSale(s).djh, t.djh);
+    EXPECT_EQ(text("select pos_yfje from jxc_posxsd where gl_djh=?", {t.djh}), "120.5");
 }
 
 TEST_F(TillRules, HoldAndRecallOnAnotherTill)
