@@ -10,6 +10,7 @@
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "books/serials.h"
+#include "base/numbers.h"
 #include "base/text_safe.h"
 #include "printing/print_vars.h"
 #include "printing/report.h"
@@ -48,6 +49,16 @@ QString partnerName(const PartnerVoucherKind &k, const QString &code)
 {
     return queryScalar(QStringLiteral("select %1 from %2 where %3=?").arg(u(k.partnerName), u(k.partnerTable), u(k.partnerKey)),
                        {code});
+}
+
+// The entry as the voucher keeps it: money in whole cents (an amount that
+// rounds to 0 is refused as 0 is). A figure past what can be stored is left
+// for checkEntry to refuse as it was given.
+VoucherEntry inCents(VoucherEntry e)
+{
+    if (isStorableNumber(e.amount)) e.amount = roundN(e.amount, 2);
+    if (isStorableNumber(e.writeOff)) e.writeOff = roundN(e.writeOff, 2);
+    return e;
 }
 
 void checkEntry(const PartnerVoucherKind &k, const VoucherEntry &e)
@@ -108,8 +119,9 @@ void openVoucherList(Dataset &q, const PartnerVoucherKind &k, const VoucherListF
     q.open(sql, p);
 }
 
-QString addPartnerVoucher(const PartnerVoucherKind &k, const VoucherEntry &e)
+QString addPartnerVoucher(const PartnerVoucherKind &k, const VoucherEntry &given)
 {
+    const VoucherEntry e = inCents(given);
     checkEntry(k, e);
     const KindTexts &t = texts(k);
     Transaction tx(db());
@@ -138,8 +150,9 @@ const EditedRow kVoucherRow{QStringLiteral("jxc_ysyfk_dj"),
 
 QString partnerVoucherStamp(qlonglong id) { return kVoucherRow.stamp(id); }
 
-void modifyPartnerVoucher(const PartnerVoucherKind &k, qlonglong id, const VoucherEntry &e, const QString &seen)
+void modifyPartnerVoucher(const PartnerVoucherKind &k, qlonglong id, const VoucherEntry &given, const QString &seen)
 {
+    const VoucherEntry e = inCents(given);
     checkEntry(k, e);
     const KindTexts &t = texts(k);
     Transaction tx(db());

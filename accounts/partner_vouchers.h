@@ -50,7 +50,8 @@ inline const QString kAuditedNoDelete = QStringLiteral("该单据已审核，不
 inline const QString kVoucherGone = QStringLiteral("单据已不存在");
 
 // Saves a new pending voucher, numbered for its date over the ledger and
-// the vouchers; returns the number. Logs "增加应收款，客户：…".
+// the vouchers; returns the number. Logs "增加应收款，客户：…". The amount
+// and the write-off are kept in whole cents, here and by the change.
 QString addPartnerVoucher(const PartnerVoucherKind &k, const VoucherEntry &e);
 // Changes the pending voucher jxc_ysyfk_dj.id: date (with the time of
 // saving), amount, write-off, handler, account and note; operator := the

@@ -3,6 +3,26 @@
 #include "base/workbook/workbook.h"
 #include "books/data_module.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+// A caption of a list's footer, alone or before its figure: "记录数",
+// "商品合计:", "记录数：3", "合计：1,234.00".
+bool isTotalsCaption(const QVariant &cell)
+{
+    if (cell.typeId() != QMetaType::QString) return false;
+    static const QRegularExpression caption(
+        QStringLiteral("^\\s*(记录数|合计|总计|小计|商品合计|合计人数)\\s*[:：]?\\s*[-+]?[￥¥]?[0-9,]*(\\.[0-9]*)?\\s*$"));
+    return caption.match(cell.toString()).hasMatch();
+}
+
+bool holdsTotalsCaption(const QVector<QVariant> &cells)
+{
+    return std::any_of(cells.begin(), cells.end(), isTotalsCaption);
+}
+} // namespace
+
 std::optional<ResultSet> readFirstSheet(const QString &path, bool captionsOnly, QString *why)
 {
     std::optional<ResultSet> rs;
@@ -21,6 +41,8 @@ std::optional<ResultSet> readFirstSheet(const QString &path, bool captionsOnly, 
         rs.reset();
     }
     closeExcel();
+    // The footer of an exported list (its captions and totals) is no record.
+    if (rs) rs->rows.removeIf(holdsTotalsCaption);
     return rs;
 }
 

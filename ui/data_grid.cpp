@@ -800,6 +800,14 @@ QString footerPicture(const GridColumn &col)
     if (fmt.isEmpty()) fmt = col.footer == GridColumn::Summary::Count ? QStringLiteral("0") : QString();
     return fmt;
 }
+
+// Whether the footer shows its figure: two figures read alike through a
+// picture without a digit.
+bool footerShowsFigure(const GridColumn &col)
+{
+    const QString picture = footerPicture(col);
+    return formatFloat(picture, 1) != formatFloat(picture, 2);
+}
 } // namespace
 
 void DataGrid::recalcFooter()
@@ -1074,7 +1082,9 @@ void DataGrid::exportTo(const QString &path) const
         const GridColumn &c = m_cols[i];
         Workbook::ColumnExtras x;
         x.band = c.band;
-        if (const auto f = m_footerValues.constFind(c.field); f != m_footerValues.constEnd()) {
+        // A summary whose picture shows no digit is a caption ("记录数",
+        // "商品合计:"): its text goes out, never the bare count behind it.
+        if (const auto f = m_footerValues.constFind(c.field); f != m_footerValues.constEnd() && footerShowsFigure(c)) {
             x.footerValue = *f;
             x.footerPrefix = c.footerPrefix;
             pictureDigits(footerPicture(c), &x.footerDecimals, &x.footerThousands);

@@ -61,7 +61,9 @@ void exportGridTo(DataGrid *grid, const QString &given, bool xlsOnly)
 {
     QString path = given;
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("xls") && (xlsOnly || suffix != QLatin1String("xlsx")))
+    if (xlsOnly && suffix == QLatin1String("xlsx"))
+        path.chop(1); // the one format offered, under the name given: x.xlsx becomes x.xls
+    else if (suffix != QLatin1String("xls") && (xlsOnly || suffix != QLatin1String("xlsx")))
         path += xlsOnly ? QStringLiteral(".xls") : QStringLiteral(".xlsx");
     try {
         grid->exportTo(path);

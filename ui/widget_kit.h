@@ -29,6 +29,7 @@ QString amountText(double v);
 void exportGridAs(DataGrid *grid, bool xlsOnly = false, const QString &caption = QString());
 // Writes the shown columns and rows of the grid to a workbook. The kind
 // follows the extension: a name without one of the offered extensions gets
-// the first one (.xlsx, or .xls when only .xls is offered). A failure to
+// the first one (.xlsx, or .xls when only .xls is offered; there "x.xlsx"
+// is written as "x.xls"). A failure to
 // write is shown and leaves no file.
 void exportGridTo(DataGrid *grid, const QString &path, bool xlsOnly = false);

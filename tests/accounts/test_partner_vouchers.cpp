@@ -4,6 +4,7 @@
 #include "accounts/forms.h"
 #include "accounts/partner_panel.h"
 #include "accounts/partner_vouchers.h"
+#include "base/numbers.h"
 #include "books/row_stamp.h"
 #include "accounts/tf_yskdj.h"
 #include "accounts/tf_ysksk.h"
@@ -134,6 +135,38 @@ TEST_F(PartnerVoucherTest, SavedNumberedAndRefused)
     EXPECT_EQ(refusalOf([&] { modifyPartnerVoucher(ys, id, entry(5)); }), "该单据已审核，不能修改！");
     EXPECT_EQ(refusalOf([&] { deletePartnerVoucher(ys, id); }), "该单据已审核，不能删除！");
     EXPECT_EQ(queryScalar("select k_yfje from jxc_ysyfk_dj where id=?", {id}), "120");
+}
+
+// Money is kept in whole cents, by the save and by the change alike: a
+// fraction of a cent never reaches the voucher, the ledger or a balance, and
+// an amount that rounds to 0 is refused as 0 is.
+TEST_F(PartnerVoucherTest, AmountsAreKeptInWholeCents)
+{
+    const struct { const char *prefix; double amount, writeOff; const char *stored; } cases[] = {
+        {"YS", 100.005, 0, "100.01|0|0"},
+        {"YF", -20.504, 0, "-20.5|0|0"},
+        {"SK", 0.333333, 1.499, "0|0.33|1.5"},
+        {"FK", 80.1250001, 0.004, "0|80.13|0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.prefix);
+        const PartnerVoucherKind &k = *partnerVoucherKind(c.prefix);
+        VoucherEntry e = entry(c.amount, k.kind == QByteArray("kh") ? CUS : SUP);
+        e.writeOff = c.writeOff;
+        const QString djh = addPartnerVoucher(k, e);
+        const QString stored = "select k_yfje||'|'||k_sfje||'|'||k_mlje from jxc_ysyfk_dj where gl_djh=?";
+        EXPECT_EQ(queryScalar(stored, {djh}), c.stored);
+        // Changed to other fractions: the same cents.
+        const qlonglong id = queryScalar("select id from jxc_ysyfk_dj where gl_djh=?", {djh}).toLongLong();
+        e.amount = 2 * c.amount;
+        e.writeOff = 2 * c.writeOff;
+        modifyPartnerVoucher(k, id, e);
+        const ResultSet r = openSelect("select k_yfje+k_sfje,k_mlje from jxc_ysyfk_dj where id=?", {id});
+        EXPECT_EQ(r.num(0, 0), roundN(2 * c.amount, 2));
+        EXPECT_EQ(r.num(0, 1), k.money ? roundN(2 * c.writeOff, 2) : 0.0);
+    }
+    const PartnerVoucherKind &ys = voucherKindOf(LedgerSide::Receivable, false);
+    EXPECT_EQ(refusalOf([&] { addPartnerVoucher(ys, entry(0.004)); }), "应收款不能为0！");
 }
 
 // A collection or payment made against a document moves the document's

@@ -205,6 +205,11 @@ TEST_F(ReturnFormTest, ReturnFromTheMenuSavedAuditedAndCancelled)
         f->showTab(2);
         ASSERT_EQ(f->queryTab->qGhsDJ.recordCount(), 1);
         EXPECT_EQ(f->queryTab->qGhsDJ.text("djh"), "CT24063010001");
+        // Owed, paid, still owed and the discount (0), no later payments nor kind.
+        EXPECT_EQ(f->queryTab->cxGrid1View->visibleFields(),
+                  QStringList({"djh", "rq", "ghs_name", "ck_name", "yfje", "sfje", "wfje", "yhje", "checker", "chkrq",
+                               "u_name", "a_name", "dnote"}));
+        EXPECT_EQ(f->queryTab->cxGrid1View->column("yhje")->caption, "优惠金额");
         ui::render(f);
         // The list prints of the views: the documents as stored (negative),
         // the lines read positive.

@@ -106,7 +106,7 @@ TEST_F(OrderRules, TheEditorRefusesImpossibleFiguresWhereTyped)
     struct Case { const char *price, *qty, *says; };
     const Case cases[] = {
         {"20", "1e15", "“1e15”不是有效的数值"},
-        {"1e300", "1", "参考售价“1000000000"},
+        {"1e300", "1", "参考售价“1e300”不是有效的数值"},
         {"20", "1e300", "“1e300”不是有效的数值"},
         {"5e13", "2", "总计“100000000000000”不是有效的数值"},
     };

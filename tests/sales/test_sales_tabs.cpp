@@ -201,6 +201,7 @@ TEST_F(SalesTabs, QueryListsTheProfitUnderTheRightsThatHideCosts)
             SCOPED_TRACE(QStringLiteral("jj %1 sj %2").arg(r.jj).arg(r.sj).toStdString());
             showJj = r.jj;
             showSj = r.sj;
+            showCbj = !r.jj; // the line editors' cost right is not the query's
             q->applyVisibility();
             EXPECT_EQ(q->cxGrid1View->column("ls_lr")->visible, r.margin);
             EXPECT_EQ(q->cxGrid11View->column("gl_cbj")->visible, r.cost);

@@ -4,9 +4,11 @@
 #include "base/text_safe.h"
 #include "base/workbook/workbook.h"
 #include "base/workbook/zip_reader.h"
+#include "ui/widget_kit.h"
 #include "tests/support/test_support.h"
 
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include "ui/keyed_combo.h"
 #include <QHeaderView>
@@ -326,6 +328,48 @@ TEST_F(GridTest, ExportsFiguresAndBandsInBothFormats)
     }
     EXPECT_TRUE(styles.contains("&quot;记录数：&quot;0")) << styles.toStdString();
     EXPECT_TRUE(styles.contains("#,##0.00")) << styles.toStdString();
+}
+
+// A footer whose picture shows no digit is a caption ("记录数",
+// "商品合计:"): it goes out as that text, never as the count behind it, in
+// both formats; a figure beside it stays a figure.
+TEST_F(GridTest, CaptionFootersGoOutAsTheirText)
+{
+    grid.column("g_name")->footerPrefix.clear();
+    grid.column("g_name")->footerFormat = "'记录数'";
+    grid.column("g_sl")->footer = GridColumn::Summary::Count;
+    grid.column("g_sl")->footerFormat = "商品合计:";
+    grid.columnsChanged();
+    ASSERT_EQ(grid.footerText("g_name"), "记录数");
+    for (const char *file : {"captions.xlsx", "captions.xls"}) {
+        SCOPED_TRACE(file);
+        grid.exportTo(dir() + file);
+        const Workbook::SheetData sheet = Workbook::openWorkbook(dir() + file)->readSheet(0);
+        ASSERT_EQ(sheet.rows.size(), 6);
+        QStringList footer;
+        for (const QVariant &v : sheet.rows[5]) footer << v.toString();
+        EXPECT_EQ(footer, (QStringList{"记录数", "商品合计:", "112.75", ""}));
+    }
+}
+
+// The file is named for the format written: a name without an offered
+// extension gets one, and the .xls-only export given "x.xlsx" writes x.xls.
+TEST_F(GridTest, ExportNamesTheFileForItsFormat)
+{
+    const struct { const char *given; bool xlsOnly; const char *written; Workbook::Format format; } cases[] = {
+        {"a", false, "a.xlsx", Workbook::Format::Xlsx},   {"b.xls", false, "b.xls", Workbook::Format::Xls},
+        {"c.xlsx", false, "c.xlsx", Workbook::Format::Xlsx}, {"d", true, "d.xls", Workbook::Format::Xls},
+        {"e.xlsx", true, "e.xls", Workbook::Format::Xls}, {"f.XLSX", true, "f.XLS", Workbook::Format::Xls},
+        {"g.2026", true, "g.2026.xls", Workbook::Format::Xls},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.given);
+        exportGridTo(&grid, dir() + c.given, c.xlsOnly);
+        QFile f(dir() + c.written);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(Workbook::sniff(f.read(8)), c.format);
+    }
+    EXPECT_EQ(QDir(dir()).entryList({"*.xls*"}, QDir::Files).size(), int(std::size(cases)));
 }
 
 // One dataset feeds two grids and a printout: each grid filters and sorts on

@@ -439,6 +439,13 @@ const std::vector<LineColumn> &documentColumns(const DocKind &k)
 {
     return cached(documentTable(), k, [&k](const QString &f) {
         if (const std::optional<bool> shown = headerStockShown(k, f)) return *shown;
+        // A purchase return lists what it owes, was paid and owes still with
+        // its discount (its header keeps none: 0), not the payments made
+        // against it later nor its kind.
+        if (k.partnerKind == PartnerKind::Supplier && k.negativeAmounts) {
+            if (f == QLatin1String("hkje") || f == QLatin1String("gtype")) return false;
+            if (f == QLatin1String("yhje")) return true;
+        }
         // A kind's own amounts: what it owes and paid where its header keeps
         // them, else its header's total (a requisition's cost).
         const bool owes = !headerColumnIf(k, "yfje").isEmpty();

@@ -226,16 +226,31 @@ bool DocLineEditor::readNumber(QLineEdit *e, double &out)
 void DocLineEditor::showCalc()
 {
     const int P = calc.places;
-    auto set = [this](QLineEdit *e, const QString &t) {
+    auto set = [this](QLineEdit *e, double v, const QString &t) {
         if (e->hasFocus() && e->isModified()) return; // the one being typed keeps its text
+        if (!isStorableNumber(v)) {
+            // A figure no line can hold is refused at 确定, quoting the box:
+            // one typed stays as typed, one worked out reads short, not as
+            // hundreds of digits.
+            double shown = 0;
+            if (!e->text().trimmed().isEmpty() && readNumber(e, shown) && shown == v) return;
+            if (!std::isfinite(v)) {
+                e->setText(nonFiniteText(v));
+                return;
+            }
+            if (t.size() > 20) {
+                e->setText(QString::number(v, 'g', QLocale::FloatingPointShortest));
+                return;
+            }
+        }
         e->setText(t);
     };
-    set(tgpjjj, plain(calc.price, qMax(P, 8)));
-    set(ttax, rateText(calc.tax));
-    set(ttaxdj, plain(calc.taxPrice, qMax(P, 8)));
-    set(tdzl, rateText(calc.discount));
-    set(tzje, plain(calc.total, 8));
-    set(tsl, rateText(calc.qty));
+    set(tgpjjj, calc.price, plain(calc.price, qMax(P, 8)));
+    set(ttax, calc.tax, rateText(calc.tax));
+    set(ttaxdj, calc.taxPrice, plain(calc.taxPrice, qMax(P, 8)));
+    set(tdzl, calc.discount, rateText(calc.discount));
+    set(tzje, calc.total, plain(calc.total, 8));
+    set(tsl, calc.qty, rateText(calc.qty));
     for (QLineEdit *e : {tgpjjj, ttax, ttaxdj, tdzl, tzje, tsl}) e->setModified(false);
 }
 
