@@ -26,8 +26,8 @@ const char *kLatestRow = "select id,gl_kc,gl_kczje from jxc_goodslist where g_sn
                          "order by gl_kdrq desc,id desc limit 1";
 
 // Progress (and with it a cancel) at least this often, inside a pair too:
-// with the window taking its events every 100 ms (ui/work_progress), a click
-// on 取消 is acted on within 200 ms.
+// with the window taking its events at each tell 50 ms apart
+// (ui/work_progress), a click on 取消 is acted on within about 100 ms.
 constexpr qint64 kTellMs = 50;
 // Work goes in commits of about this long, the commit's own writing
 // included: each a whole number of pairs, so every commit leaves the book
