@@ -26,8 +26,8 @@ const char *kLatestRow = "select id,gl_kc,gl_kczje from jxc_goodslist where g_sn
                          "order by gl_kdrq desc,id desc limit 1";
 
 // Progress (and with it a cancel) at least this often, inside a pair too:
-// with the window taking its events every 100 ms (ui/work_progress), a click
-// on 取消 is acted on within 200 ms.
+// with the window taking its events at each tell 50 ms apart
+// (ui/work_progress), a click on 取消 is acted on within about 100 ms.
 constexpr qint64 kTellMs = 50;
 // Work goes in commits of about this long, the commit's own writing
 // included: each a whole number of pairs, so every commit leaves the book
@@ -254,14 +254,22 @@ void deleteRepairRows(const QString &gSn, const QString &ckSn, const QString &fr
 // answer false stops the reading: nothing.
 std::optional<QHash<QString, double>> soldByPair(const RepairProgressFn &progress, int total)
 {
-    constexpr qint64 kStretch = 32768;
+    // A stretch takes about half the step between two tells: it grows
+    // while stretches read quickly and shrinks on a busy machine.
+    qint64 stretch = 4096;
     QHash<QString, double> sold;
     const qint64 last = queryScalar(QStringLiteral("select max(id) from jxc_goodslist")).toLongLong();
-    for (qint64 from = 0; from < last; from += kStretch) {
+    QElapsedTimer took;
+    for (qint64 from = 0; from < last; from += stretch) {
         if (progress && !progress({0, total, QString(), QString()})) return std::nullopt;
+        if (took.isValid()) {
+            if (took.elapsed() < kTellMs / 4 && stretch < 65536) stretch *= 2;
+            else if (took.elapsed() > kTellMs / 2 && stretch > 1024) stretch /= 2;
+        }
+        took.start();
         const ResultSet s = openSelect(QStringLiteral("select g_sn,ck_sn,sum(gl_sl) from jxc_goodslist not indexed "
                                                       "where id>? and id<=? and gl_flag in ('xs','xt') group by g_sn,ck_sn"),
-                                       {from, from + kStretch});
+                                       {from, from + stretch});
         for (int r = 0; r < s.rowCount(); ++r) sold[pairKey(s.text(r, 0), s.text(r, 1))] += s.num(r, 2);
     }
     return sold;

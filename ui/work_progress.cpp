@@ -38,7 +38,7 @@ void WorkProgress::start()
 
 bool WorkProgress::step(int done, int total, const QString &what)
 {
-    if (m_sinceEvents.elapsed() >= 100 || done == 0 || done == total) {
+    if (m_sinceEvents.elapsed() >= 50 || done == 0 || done == total) {
         bar->setRange(0, qMax(total, 1));
         bar->setValue(done);
         lmsg->setText(what.isEmpty() ? QStringLiteral("%1 / %2").arg(done).arg(total)

@@ -2,8 +2,9 @@
 // The progress row of a tool dialog while long work runs in the engine (a
 // recalculation, a synchronisation, a cost repair): a bar, what is being done
 // and "取消". The work calls step() before each unit; step() lets the window
-// paint and take the click on "取消" at least every 100 ms and answers false
-// once it was clicked, so the work stops at the next unit boundary.
+// paint and take the click on "取消" at least every 50 ms (as often as the
+// engine tells it) and answers false once it was clicked, so the work stops
+// at the next unit boundary.
 #include <QElapsedTimer>
 #include <QWidget>
 
