@@ -25,7 +25,3 @@ private:
 bool pdfToTextAvailable();
 // The text of a PDF (pdftotext, layout kept).
 QString pdfText(const QString &path);
-// A text as it reads back from a PDF of ours: where the report font draws
-// several characters with one glyph (an ideograph and its radical form), the
-// PDF names the glyph by the lowest of them.
-QString pdfGlyphText(const QString &text);

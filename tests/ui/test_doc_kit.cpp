@@ -710,7 +710,7 @@ TEST_F(DocKitTest, CaptionsAndColumnsOfEachKind)
         const char *entry;   // hj_name|g_zczh5|gl_djh2|g_yjlx|quantity of the entry grid
     } cases[] = {
         {"CJ", "应付金额|实付金额", "应付金额|实付金额|付款金额|-", "货架|注册人/备案|订单编号|器械类型|数量"},
-        {"CT", "应收金额|实收金额", "应付金额|实付金额|付款金额|-", "-|-|-|器械类型|数量"},
+        {"CT", "应收金额|实收金额", "应付金额|实付金额|-|-", "-|-|-|器械类型|数量"}, // no later payments listed
         {"CD", "应付金额|实付金额", "应付金额|实付金额|付款金额|-", "-|-|-|-|订单数量"},
         {"XS", "应收金额|实收金额", "应收金额|实收金额|回款金额|毛利", nullptr},
     };
