@@ -33,6 +33,12 @@ public:
     // imported). The product list is refreshed when open.
     ImportCounts runWhole(QString *error);
 
+    // Automatic codes, and the class chosen in the wizard, stand for the sheet's.
+    bool suppliedByChoice(const QString &field) const override
+    {
+        return (autoNumber && field == QLatin1String("g_sn")) || (!cls.gcSn.isEmpty() && field == QLatin1String("gc_name"));
+    }
+
 protected:
     QString nameField() const override { return QStringLiteral("g_name"); }
     void beginList() override;

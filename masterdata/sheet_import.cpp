@@ -7,6 +7,28 @@
 #include "base/workbook/workbook.h"
 
 namespace {
+// The captions the program's own lists show over a field where the
+// vocabulary names it otherwise.
+const struct {
+    const char *table, *caption, *field;
+} kListHeadings[] = {
+    {"jxc_khxx", "我方应收金额", "kh_lwje"},
+    {"jxc_ghsxx", "我方应付金额", "ghs_lwje"},
+    {"jxc_ghsxx", "药品经营许可证", "ghs_ypjyxkz"},
+    {"jxc_hyxx", "会员编号", "hy_bh"},
+    {"jxc_hyxx", "会员生日", "hy_sr"},
+    {"jxc_hyxx", "手机", "hy_mobile"},
+    {"jxc_hyxx", "电话", "hy_tele"},
+    {"jxc_hyxx", "地址", "hy_address"},
+};
+
+QString listHeadingField(const QString &caption, const QString &table)
+{
+    for (const auto &h : kListHeadings)
+        if (table == QLatin1String(h.table) && caption == QString::fromUtf8(h.caption)) return QLatin1String(h.field);
+    return {};
+}
+
 ResultSet readSheet(const QString &path, bool captionsOnly)
 {
     QString why;
@@ -18,11 +40,13 @@ ResultSet readSheet(const QString &path, bool captionsOnly)
 
 QString importSummary(const ImportCounts &c)
 {
-    return QStringLiteral("导入完毕\r\n\r\n共%1条记录\r\n\r\n成功导入%2条\r\n\r\n失败%3条\r\n\r\n取消导入%4条")
-        .arg(c.total)
-        .arg(c.imported)
-        .arg(c.failed)
-        .arg(c.cancelled);
+    QString text = QStringLiteral("导入完毕\r\n\r\n共%1条记录\r\n\r\n成功导入%2条\r\n\r\n失败%3条\r\n\r\n取消导入%4条")
+                       .arg(c.total)
+                       .arg(c.imported)
+                       .arg(c.failed)
+                       .arg(c.cancelled);
+    if (!c.unsupplied.isEmpty()) text += QStringLiteral("\r\n\r\n表格中没有以下字段：") + c.unsupplied.join(QStringLiteral("、"));
+    return text;
 }
 
 QString SheetImport::owner() const { return adminName; }
@@ -52,7 +76,8 @@ int SheetImport::openWorkbook(const QString &path)
     Transaction tx(c);
     clearRows();
     for (const QString &caption : head.columns) {
-        const QString field = importFieldId(caption, table());
+        QString field = importFieldId(caption, table());
+        if (field.isEmpty()) field = listHeadingField(caption, table());
         c.exec(QStringLiteral("insert into jxc_importchk (i_fieldid,i_excelfield,i_sele,i_image,a_name) values (?,?,?,0,?)"),
                {field, caption, field.isEmpty() ? 0 : 1, owner()});
     }
@@ -73,6 +98,20 @@ void SheetImport::loadMapping()
         const int col = m_rows.col(map.text(r, 1));
         if (!field.isEmpty() && col >= 0 && !m_colOf.contains(field)) m_colOf.insert(field, col);
     }
+}
+
+QStringList SheetImport::unsuppliedFields() const
+{
+    const ResultSet vocabulary =
+        openSelect(QStringLiteral("select i_fieldid,i_fieldname from jxc_import where i_tablename=? order by id"), {table()});
+    QStringList captions, fields;
+    for (int r = 0; r < vocabulary.rowCount(); ++r) {
+        const QString field = vocabulary.text(r, 0);
+        if (field.isEmpty() || mapped(field) || suppliedByChoice(field) || fields.contains(field)) continue;
+        fields << field;
+        captions << vocabulary.text(r, 1);
+    }
+    return captions;
 }
 
 QString SheetImport::badCell(int row) const
@@ -152,5 +191,6 @@ ImportCounts SheetImport::run()
         if (progress && counts.total % 200 == 0 && !progress(counts.total)) throw ImportRefusal(stoppedMessage());
     }
     tx.commit();
+    counts.unsupplied = unsuppliedFields();
     return counts;
 }

@@ -33,8 +33,13 @@ private:
 
 struct ImportCounts {
     int total = 0, imported = 0, failed = 0, cancelled = 0;
+    // The captions of the record's fields no column of the sheet fed, in the
+    // vocabulary's order: every imported record went without them.
+    QStringList unsupplied;
 };
-// "导入完毕\r\n\r\n共<n>条记录\r\n\r\n成功导入<n>条\r\n\r\n失败<n>条\r\n\r\n取消导入<n>条"
+// "导入完毕\r\n\r\n共<n>条记录\r\n\r\n成功导入<n>条\r\n\r\n失败<n>条\r\n\r\n取消导入<n>条",
+// then "\r\n\r\n表格中没有以下字段：<caption>、<caption>" when the sheet
+// left fields out.
 QString importSummary(const ImportCounts &c);
 
 // The outcome of one ticked row: its status text and picture (1 imported
@@ -62,7 +67,9 @@ public:
 
     // Reads the first sheet (kept for the later steps) and fills the
     // operator's mapping anew from its column captions: a caption of the
-    // vocabulary maps to its field, ticked. Returns the number of columns.
+    // vocabulary maps to its field, ticked, and so does the caption the
+    // program's own list of the records shows over the field (a list
+    // exported and imported back maps whole). Returns the number of columns.
     // Throws ImportRefusal.
     int openWorkbook(const QString &path);
     // Offers each row of the sheet read by openWorkbook whose name cell is
@@ -82,6 +89,9 @@ public:
 
     // Whether an unticked mapping row still feeds its field.
     virtual bool untickedMappingCounts() const { return false; }
+    // Whether the field takes its value from the wizard's choices rather than
+    // the sheet (an automatic number, the class chosen): never unsupplied.
+    virtual bool suppliedByChoice(const QString &) const { return false; }
 
 protected:
     // The field holding the record's name: rows without one are not offered.
@@ -112,6 +122,7 @@ protected:
 
 private:
     void loadMapping();
+    QStringList unsuppliedFields() const;
     ResultSet m_rows;                 // the sheet read by openWorkbook
     QHash<QString, int> m_colOf;      // field -> sheet column
     QHash<qlonglong, int> m_sheetRow; // list row id -> sheet row

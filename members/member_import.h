@@ -18,6 +18,9 @@ public:
     // returning false stops the import (ImportRefusal, nothing written).
     std::function<bool(int done, int total)> hashProgress;
 
+    // Drawn card numbers stand for the sheet's.
+    bool suppliedByChoice(const QString &field) const override { return autoNumber && field == QLatin1String("hy_bh"); }
+
 protected:
     QString nameField() const override { return QStringLiteral("hy_name"); }
     QString mappingRefusal() const override;

@@ -90,7 +90,9 @@ TEST_F(ImportTest, CustomerWizardFromTheList)
             auto *grid = ui::find<DataGrid>(w, "gridList");
             ASSERT_EQ(grid->cellText(4, "id_exceldata"), "丁");
             grid->setCellValue(4, "id_sele", false);
-            boxes.expect("导入完毕\r\n\r\n共7条记录\r\n\r\n成功导入4条\r\n\r\n失败2条\r\n\r\n取消导入1条");
+            // The fields no column fed are named, never filled silently.
+            boxes.expect("导入完毕\r\n\r\n共7条记录\r\n\r\n成功导入4条\r\n\r\n失败2条\r\n\r\n取消导入1条"
+                         "\r\n\r\n表格中没有以下字段：联系电话、联系地址、备注、注册证号、经营许可证号");
             ui::click(w, "btnImport");
             // Export of the list with its statuses.
             dialogs.expectFile(dir() + "result");

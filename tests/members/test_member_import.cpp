@@ -93,7 +93,8 @@ TEST_F(MemberImportTest, WizardFromTheMemberListStatusesOnTheirRowsAndTheSummary
             w->gridList->setCellValue(4, "id_sele", false);
             ui::check(d, "chkName", true);
             d->grab();
-            boxes.expect("导入完毕\r\n\r\n共7条记录\r\n\r\n成功导入3条\r\n\r\n失败3条\r\n\r\n取消导入1条");
+            boxes.expect("导入完毕\r\n\r\n共7条记录\r\n\r\n成功导入3条\r\n\r\n失败3条\r\n\r\n取消导入1条"
+                         "\r\n\r\n表格中没有以下字段：累计消费、单位职业、固定电话、电子邮件、证件类型、证件号码");
             ui::click(d, "btnImport"); // closes the wizard
         });
         ui::click(list, "btn_In");
