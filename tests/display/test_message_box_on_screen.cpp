@@ -31,11 +31,12 @@ Measured measure(const std::function<void()> &show)
         if (!box || !box->isVisible()) return;
         poll.stop();
         (void)QTest::qWaitForWindowExposed(box);
+        QTest::qWaitFor([box] { return box->width() > 1; }, 3000); // laid out
         // The window manager frames the box.
         QTest::qWaitFor([box] { return box->frameGeometry().top() < box->geometry().top(); }, 3000);
         QTest::qWait(200);
         m.shown = true;
-        m.frameWidth = box->frameGeometry().width();
+        m.frameWidth = qMax(box->frameGeometry().width(), box->width());
         m.barHeight = box->geometry().top() - box->frameGeometry().top();
         QFont bold = box->font();
         bold.setBold(true);
