@@ -160,6 +160,8 @@ struct DocKind {
     // there. nullptr / "t_ph": the kind's note column and t_ph.
     const char *lineNote = nullptr;
     const char *lineBatch = "t_ph";
+    // The caption of the date column in the kind's lists ("调拨日期").
+    const char *dateCaption = "开单日期";
 
     QString nameText() const { return QString::fromUtf8(name); }
     QString cancelNameText() const { return QString::fromUtf8(cancelName ? cancelName : name); }

@@ -246,6 +246,7 @@ ProductEditor::ProductEditor(const QString &caption, bool adding, QWidget *paren
     cp->addLayout(cpb);
     g->addWidget(classPanel, 0, 6, row + 3, 1);
     classPanel->hide();
+    classPanel->installEventFilter(this);
 
     // The tab of auxiliary units and extra barcodes.
     auto *aux = new QWidget(tabs);
@@ -336,6 +337,14 @@ ProductEditor::ProductEditor(const QString &caption, bool adding, QWidget *paren
 bool ProductEditor::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched == gc_name && e->type() == QEvent::MouseButtonRelease) showClassPanel();
+    // The class panel widens the window while it is open; closed (taken or
+    // left), the window returns to the size it had before.
+    if (watched == classPanel && e->type() == QEvent::ShowToParent) m_sizeBeforePanel = size();
+    if (watched == classPanel && e->type() == QEvent::HideToParent && m_sizeBeforePanel.isValid()) {
+        layout()->activate();
+        resize(m_sizeBeforePanel);
+        m_sizeBeforePanel = QSize();
+    }
     return HvForm::eventFilter(watched, e);
 }
 

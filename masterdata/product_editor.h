@@ -6,6 +6,8 @@
 #include "masterdata/product_entry.h"
 #include "ui/form.h"
 
+#include <QSize>
+
 // The commission right (the role editor's "允许设置商品提成").
 bool commissionRight();
 
@@ -90,4 +92,5 @@ protected:
     int m_decimals = 2;
     QString m_shownPrices[8]; // the price boxes as setPrices filled them
     double m_storedPrices[8] = {};
+    QSize m_sizeBeforePanel; // the window's size before the class panel opened
 };

@@ -14,6 +14,7 @@
 #include <QLibraryInfo>
 #include <QLocalServer>
 #include <QLocale>
+#include <QPointer>
 #include <QTranslator>
 #include <QLocalSocket>
 #include <QRegularExpression>
@@ -43,9 +44,30 @@ QString instanceName(const QString &programFolder)
     return kInstanceLockName + QLatin1Char('-') + user.left(32) + QLatin1Char('-') + QString::fromLatin1(hash);
 }
 
+namespace {
+// Qt's Chinese translations with the words they lack: the kinds of entries
+// the file dialogs list ("Folder", "%1 File"), which would read English.
+class QtTranslations : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char *context, const char *source, const char *disambiguation, int n) const override
+    {
+        QString t = QTranslator::translate(context, source, disambiguation, n);
+        if (!t.isEmpty() || qstrcmp(context, "QAbstractFileIconProvider") != 0) return t;
+        static const struct {
+            const char *source, *chinese;
+        } kWords[] = {{"Folder", "文件夹"}, {"File Folder", "文件夹"}, {"File", "文件"}, {"%1 File", "%1 文件"},
+                      {"Drive", "驱动器"},  {"Shortcut", "快捷方式"},   {"Alias", "替身"}};
+        for (const auto &w : kWords)
+            if (qstrcmp(w.source, source) == 0) return QString::fromUtf8(w.chinese);
+        return t;
+    }
+};
+} // namespace
+
 QTranslator *installQtTranslations()
 {
-    auto *t = new QTranslator(QCoreApplication::instance());
+    auto *t = new QtTranslations(QCoreApplication::instance());
     if (!t->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete t;
@@ -86,6 +108,24 @@ void listenForSecondStarts(const QString &name, QObject *parent)
     });
 }
 } // namespace
+
+// The end of the program, in order while the application still runs: the
+// windows (the main window, then every kept form), then the data module. A
+// window left to the end of the process would have its grids let go of the
+// shared datasets after the application, starting timers no thread runs any
+// more ("QBasicTimer can only be used with threads started with QThread").
+void closeInOrder()
+{
+    delete F_MainForm;
+    F_MainForm = nullptr;
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (!w->parentWidget()) windows << w;
+    for (const QPointer<QWidget> &w : std::as_const(windows)) delete w.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete F_DataModule;
+    F_DataModule = nullptr;
+}
 
 int halvoraMain(int argc, char **argv)
 {
@@ -134,14 +174,10 @@ int halvoraMain(int argc, char **argv)
     QApplication::setStyle(QStringLiteral("Fusion"));
     QObject::connect(F_MainForm, &TF_MainForm::programEnded, &app, [](int code) { QCoreApplication::exit(code); });
     F_MainForm->startUp();
-    if (qEnvironmentVariableIsSet("HALVORA_QUIT_AFTER_START")) return 0;
-    int rc = app.exec();
+    const int rc = qEnvironmentVariableIsSet("HALVORA_QUIT_AFTER_START") ? 0 : app.exec();
 
     // 7.
-    delete F_MainForm;
-    F_MainForm = nullptr;
-    delete F_DataModule;
-    F_DataModule = nullptr;
+    closeInOrder();
     lock.release();
     return rc;
 }

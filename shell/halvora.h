@@ -15,8 +15,9 @@ int halvoraMain(int argc, char **argv);
 
 // Qt's own Chinese translations (Debian's qt6-translations-l10n), so that the
 // file, folder, print and colour dialogs and the print preview speak the
-// program's language. Returns the translator installed (owned by the
-// application), nullptr when they are not installed.
+// program's language, with the few words of the file dialogs they lack.
+// Returns the translator installed (owned by the application), nullptr when
+// they are not installed.
 class QTranslator;
 QTranslator *installQtTranslations();
 

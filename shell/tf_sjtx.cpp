@@ -89,7 +89,9 @@ TF_Sjtx::TF_Sjtx(QWidget *parent) : HvForm(parent)
     kctx->setMinimumWidth(80);
     head->addWidget(kctx);
     head->addSpacing(30);
-    head->addWidget(new QLabel(QStringLiteral("欠款提醒："), this));
+    lQktx = new QLabel(QStringLiteral("欠款提醒："), this);
+    lQktx->setObjectName(QStringLiteral("lQktx"));
+    head->addWidget(lQktx);
     qktx = new QLabel(this);
     qktx->setObjectName(QStringLiteral("qktx"));
     qktx->setMinimumWidth(80);
@@ -281,7 +283,12 @@ void TF_Sjtx::FormActivate()
     m_filling = false;
     queryStock();
     kctx->setText(QStringLiteral("0 条"));
+    // The receivables are counted as the window shows, whichever page it
+    // opens on; without the right their count is not shown at all.
     qktx->clear();
+    lQktx->setVisible(receivables);
+    qktx->setVisible(receivables);
+    if (receivables) queryReceivables();
     if (grid3->rowCount() > 0) {
         kctx->setText(QStringLiteral("%1 条").arg(grid3->rowCount()));
         cxPage->setCurrentWidget(cxTab3);

@@ -36,6 +36,7 @@ public:
     QTabWidget *cxPage;
     QWidget *cxTab3, *cxTab4, *cxTab1, *cxTab5;
     QLabel *kctx, *qktx;
+    QLabel *lQktx; // "欠款提醒：", shown with the receivables right
     KeyedCombo *comCk, *comCk4;
     QLineEdit *tkey, *tKey4, *tts, *tKhName, *tKey5, *tts5;
     DataGrid *grid3, *grid4, *grid1, *grid5, *gridKh;

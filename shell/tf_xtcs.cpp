@@ -63,6 +63,26 @@ QWidget *makeControl(const ParamControl &c, QWidget *parent)
     w->setObjectName(name);
     return w;
 }
+
+// Tick boxes whose sentence a number finishes ("合计金额保留" [2]
+// "位小数，单价位数不变"): the box, the number and the rest of the sentence
+// stand on one row where the number comes in the table.
+const struct {
+    const char *check, *number;
+} kSentences[] = {{"cs_zjews", "cs_jews"}, {"cs_cs015", "cs_cs005"}, {"cs_cs019", "cs_cs006"}};
+
+const char *sentenceNumberOf(const char *check)
+{
+    for (const auto &s : kSentences)
+        if (qstrcmp(s.check, check) == 0) return s.number;
+    return nullptr;
+}
+const char *sentenceCheckOf(const char *number)
+{
+    for (const auto &s : kSentences)
+        if (qstrcmp(s.number, number) == 0) return s.check;
+    return nullptr;
+}
 } // namespace
 
 TF_Xtcs::TF_Xtcs(QWidget *parent) : HvForm(parent)
@@ -125,6 +145,18 @@ TF_Xtcs::TF_Xtcs(QWidget *parent) : HvForm(parent)
             } else {
                 emailForm->addRow(QString::fromUtf8(c.caption), w);
             }
+            continue;
+        }
+        if (sentenceNumberOf(c.column)) continue; // placed with its number
+        if (const char *check = sentenceCheckOf(c.column)) {
+            auto *row = new QHBoxLayout;
+            row->addWidget(m_controls.value(QLatin1String(check)));
+            row->addWidget(w);
+            auto *rest = new QLabel(QString::fromUtf8(c.caption), page[p]);
+            rest->setObjectName(QStringLiteral("l_") + QLatin1String(c.column));
+            row->addWidget(rest);
+            row->addStretch();
+            forms[p]->addRow(row);
             continue;
         }
         if (box) {

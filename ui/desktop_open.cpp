@@ -18,7 +18,9 @@ void sayCannotOpen(const QUrl &url) { Msg::info(cannotOpenText(url)); }
 
 QString cannotOpenText(const QUrl &url)
 {
-    return QStringLiteral("无法打开文件：") + (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    // A web address is no file: the operator is told which of the two failed.
+    if (url.isLocalFile()) return QStringLiteral("无法打开文件：") + url.toLocalFile();
+    return QStringLiteral("无法打开网址：") + url.toString();
 }
 
 void openWithDesktop(const QUrl &url)

@@ -2,7 +2,8 @@
 // Files and web addresses handed to the desktop (help pages, the maker's web
 // site, import templates and samples): the desktop's default program opens
 // them. When the desktop has no program for it, or no opener at all, the
-// operator is told "无法打开文件：" with the file's name (or the address).
+// operator is told "无法打开文件：" with the file's name, or "无法打开网址："
+// with the address.
 #include <QString>
 #include <QUrl>
 #include <functional>

@@ -7,7 +7,10 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -246,11 +249,36 @@ void HvForm::applyFontSize()
     }
 }
 
+namespace {
+// An empty box's hint reads like a caption: the box is at least as wide as
+// its hint wherever the layout lets it grow (a combo box's own edit aside).
+void fitHints(QWidget *form)
+{
+    bool widened = false;
+    for (QLineEdit *e : form->findChildren<QLineEdit *>()) {
+        if (e->placeholderText().isEmpty() || qobject_cast<QComboBox *>(e->parentWidget())) continue;
+        const QFontMetrics fm = e->fontMetrics();
+        const int frame = e->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
+        const int need = fm.horizontalAdvance(e->placeholderText()) + frame + 2;
+        if (e->width() < need && e->minimumWidth() < need && e->maximumWidth() >= need) {
+            e->setMinimumWidth(need);
+            widened = true;
+        }
+    }
+    // The window grows with the box rather than take the room of its neighbours.
+    if (widened && form->layout()) {
+        form->layout()->activate();
+        form->resize(form->size().expandedTo(form->sizeHint()));
+    }
+}
+} // namespace
+
 void HvForm::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
     m_closing = false;
+    fitHints(this);
     bindCaptionKeys();
     FormShow();
     m_watcher->shown();

@@ -5,6 +5,9 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QLabel>
 #include <QPointer>
@@ -79,17 +82,47 @@ QString firstExtension(const QString &dialogFilter)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+namespace {
+// The dates of the file list in the program's locale, as every date it shows,
+// not in the machine's ("13 Dec 2026" with no LANG set).
+class ProgramLocaleDates : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.column() == 3)
+            if (const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel()))
+                return QLocale().toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// The program's own file dialog (Qt's, in the program's language whatever
+// the desktop's); the chosen file, "" when cancelled.
+QString runFileDialog(bool save, const QString &caption, const QString &dir, const QString &filter, QString *chosenFilter)
+{
+    QFileDialog dlg(current(), caption, dir, filter);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setProxyModel(new ProgramLocaleDates(&dlg));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
+    if (chosenFilter) *chosenFilter = dlg.selectedNameFilter();
+    return dlg.selectedFiles().constFirst();
+}
+} // namespace
+
 QString askOpenFile(const QString &caption, const QString &dir, const QString &filter)
 {
     if (g_handler) return g_handler->fileName({false, caption, dir, filter});
-    return QFileDialog::getOpenFileName(current(), caption, dir, dialogFilter(filter));
+    return runFileDialog(false, caption, dir, dialogFilter(filter), nullptr);
 }
 
 QString askSaveFile(const QString &caption, const QString &dir, const QString &filter)
 {
     if (g_handler) return g_handler->fileName({true, caption, dir, filter});
     QString chosen;
-    QString path = QFileDialog::getSaveFileName(current(), caption, dir, dialogFilter(filter), &chosen);
+    QString path = runFileDialog(true, caption, dir, dialogFilter(filter), &chosen);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
         const QString ext = firstExtension(chosen.isEmpty() ? dialogFilter(filter) : chosen);
         if (!ext.isEmpty()) path += QLatin1Char('.') + ext;

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
@@ -16,6 +18,23 @@ QPointer<QWidget> g_parent;
 Answer safeAnswer(Kind k)
 {
     return k == Kind::YesNo ? Answer::No : k == Kind::YesNoCancel ? Answer::Cancel : Answer::Ok;
+}
+
+// The window manager writes the caption in the box's title bar, beside the
+// window's icon and its buttons; a box only as wide as a short text cuts it
+// ("系…示"). The box is made wide enough for the caption in a bold face and
+// room for four title-bar buttons about as wide as the bar is high, with as
+// much again around them.
+void fitCaption(QMessageBox &mb)
+{
+    QFont bold = mb.font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    const int bar = fm.height() + 8;
+    const int need = fm.horizontalAdvance(mb.windowTitle()) + 6 * bar;
+    if (auto *grid = qobject_cast<QGridLayout *>(mb.layout()))
+        grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
 }
 
 Answer showOnScreen(const Box &box)
@@ -50,6 +69,7 @@ Answer showOnScreen(const Box &box)
     if (auto *b = mb.button(QMessageBox::Yes)) b->setText(QStringLiteral("是(&Y)"));
     if (auto *b = mb.button(QMessageBox::No)) b->setText(QStringLiteral("否(&N)"));
     if (auto *b = mb.button(QMessageBox::Cancel)) b->setText(QStringLiteral("取消"));
+    fitCaption(mb);
     switch (mb.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;

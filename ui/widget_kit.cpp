@@ -9,9 +9,11 @@
 #include "ui/msg_box.h"
 
 #include <QDateEdit>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <cmath>
 
 QLineEdit *lineEdit(QWidget *parent, const char *name)
@@ -33,6 +35,29 @@ QLabel *labelNamed(QWidget *parent, const char *name, const QString &text)
     auto *l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
     return l;
+}
+
+namespace {
+// Follows the control's own show and hide (not its window's).
+class ShowsWith : public QObject {
+public:
+    ShowsWith(QWidget *text, QWidget *control) : QObject(control), m_text(text) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (m_text && (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent))
+            m_text->setVisible(e->type() == QEvent::ShowToParent);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_text;
+};
+} // namespace
+
+void showsWith(QWidget *text, QWidget *control)
+{
+    if (control->isHidden() && control->testAttribute(Qt::WA_WState_ExplicitShowHide)) text->hide();
+    control->installEventFilter(new ShowsWith(text, control));
 }
 
 QDateEdit *dateEdit(QWidget *parent, const char *name, const QDate &date)

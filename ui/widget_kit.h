@@ -19,6 +19,10 @@ QLabel *labelNamed(QWidget *parent, const char *name, const QString &text = QStr
 // when one is given.
 QDateEdit *dateEdit(QWidget *parent, const char *name, const QDate &date = QDate());
 
+// A text that speaks of a control ("默认添加数量：", "…请点" before a button)
+// shows exactly while the control is not hidden, whoever hides it and when.
+void showsWith(QWidget *text, QWidget *control);
+
 // An amount rounded to the amount decimals of the login state and shown with
 // exactly that many ("12.50"); an infinite or NaN value shows as such.
 QString amountText(double v);

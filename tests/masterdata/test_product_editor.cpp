@@ -180,6 +180,31 @@ TEST_F(EditorTest, ChecksAndQuestions)
     EXPECT_EQ(goods("g_name||g_sptm", "X2"), "口罩691"); // two products share the barcode now
 }
 
+// The class panel widens the editor while it is open; closed by either of
+// its buttons, the editor returns to the size it had.
+TEST_F(EditorTest, TheClassPanelWidensTheEditorOnlyWhileItIsOpen)
+{
+    dialogs.expect("F_Spxxgl_Add", [](QDialog *d) {
+        auto *e = static_cast<TF_Spxxgl_Add *>(d);
+        for (const char *close : {"btnClassExit", "btnClassOK"}) {
+            SCOPED_TRACE(close);
+            d->resize(1, d->height()); // as narrow as it goes: the panel has to widen it
+            ui::render(d);
+            const QSize shown = d->size();
+            ui::click(d, "btnClass");
+            ASSERT_TRUE(e->classTree->selectSn("1001"));
+            ui::render(d);
+            EXPECT_GT(d->width(), shown.width());
+            ui::click(d, close);
+            ui::render(d);
+            EXPECT_FALSE(e->classPanel->isVisible());
+            EXPECT_EQ(d->size(), shown);
+        }
+        ui::key(d, Qt::Key_Escape);
+    });
+    openForm("TF_Spxxgl_Add");
+}
+
 TEST_F(EditorTest, PickerModeReturnsTheCodeAndAStoredCodeIsRefused)
 {
     dialogs.expect("F_Spxxgl_Add", [](QDialog *d) { ui::key(d, Qt::Key_Escape); });

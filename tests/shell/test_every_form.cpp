@@ -154,10 +154,13 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QToolButton>
 
 namespace {
 // Sample rows in a table, each column filled by its declared type; codes
@@ -236,9 +239,10 @@ void fillSampleRows()
     execSql("insert into jxc_dept (de_sn,de_name) values ('100002','销售部'),('100003','财务部')");
 }
 
-// Labels, buttons, group titles and combo boxes of a shown window narrower
-// than their text ("录数：" for "记录数：", "步骤三：…请点", "所有收银员"):
-// "object: text" each.
+// Labels, buttons, group titles, combo boxes and the hints of empty boxes
+// of a shown window narrower than their text ("录数：" for "记录数：",
+// "步骤三：…请点", "所有收银员", "不存在的地区保存后会自…"), and buttons
+// with nothing on them at all: "object: text" each.
 QStringList cutTexts(QWidget *window)
 {
     QStringList cut;
@@ -264,6 +268,11 @@ QStringList cutTexts(QWidget *window)
         if (g->width() < textWidth(g->fontMetrics(), g->title()) + 8) cut << g->objectName() + QLatin1String(": ") + g->title();
     }
     for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        // A button that shows neither a caption nor a picture (an arrow alone).
+        const auto *tool = qobject_cast<QToolButton *>(b);
+        if (b->isVisibleTo(window) && b->text().isEmpty() && b->icon().isNull() && !qobject_cast<QCheckBox *>(b) &&
+            !qobject_cast<QRadioButton *>(b) && !(tool && tool->arrowType() != Qt::NoArrow))
+            cut << b->objectName() + QLatin1String(": (blank)");
         if (!b->isVisibleTo(window) || b->text().isEmpty() || !b->icon().isNull()) continue;
         int need = textWidth(b->fontMetrics(), b->text());
         if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b)) need = b->sizeHint().width() - 2;
@@ -284,6 +293,19 @@ QStringList cutTexts(QWidget *window)
         opt.currentText = text;
         const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
         if (field.width() < textWidth(c->fontMetrics(), text)) cut << c->objectName() + QLatin1String(": ") + text;
+    }
+    // The hint an empty box shows in its field (a combo box's own edit aside).
+    for (QLineEdit *e : window->findChildren<QLineEdit *>()) {
+        if (!e->isVisibleTo(window) || e->placeholderText().isEmpty() || !e->text().isEmpty()) continue;
+        if (qobject_cast<QComboBox *>(e->parentWidget())) continue;
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+        const QRect contents = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+        const QMargins m = e->textMargins();
+        const int room = contents.width() - m.left() - m.right() - 4; // two pixels a side
+        if (room < textWidth(e->fontMetrics(), e->placeholderText()))
+            cut << e->objectName() + QLatin1String(": ") + e->placeholderText();
     }
     return cut;
 }

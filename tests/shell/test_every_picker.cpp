@@ -1,7 +1,8 @@
 // Every goods picker of every document kind adds a line by each of its
 // three ways: the button "加入所选商品", F8 and Enter on the goods list, each
 // through the kind's line dialog; the confirmation (F5) saves the three
-// lines into the document. No picker is reachable only in code.
+// lines into the document. No picker is reachable only in code, and none
+// shows a sentence about a control it does not have.
 #include "base/clock.h"
 #include "books/doc_kinds.h"
 #include "books/login_state.h"
@@ -143,6 +144,9 @@ TEST_F(EveryPicker, AddsByButtonF8AndEnterAndSaves)
         dialogs.expect(QLatin1String(c.picker), [&](QDialog *d) {
             auto *p = static_cast<DocGoodsPicker *>(d);
             ASSERT_GE(p->openGoods().recordCount(), 3);
+            // A sentence about a control stands only where the control does.
+            for (const auto &[text, control] : {std::pair{"lStep3", "btnAdd"}, std::pair{"lSl", "tsl"}})
+                EXPECT_EQ(ui::isShown(p, QLatin1String(text)), ui::isShown(p, QLatin1String(control))) << text;
             const std::function<void()> ways[] = {
                 [p] { ui::click(p, "btnSele"); },
                 [p] { ui::key(p, Qt::Key_F8); },

@@ -14,9 +14,11 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace
@@ -357,4 +359,35 @@ TEST_F(ParamsTest, ABookWithoutAParameterColumnOpensTheWindowAndTheUpgradeAddsIt
         opens(true);
         EXPECT_EQ(boxes.pending(), 0);
     }
+}
+
+// A tick box whose sentence a number finishes reads as one sentence: the
+// box, its number right beside it and the rest of the sentence after it, on
+// one row of the page.
+TEST_F(ParamsTest, ANumberStandsBesideTheTickBoxItsSentenceFinishes)
+{
+    inParams([](TF_Xtcs *f) {
+        f->pages->setCurrentIndex(1);
+        ui::render(f);
+        const struct {
+            const char *check, *number, *rest;
+        } sentences[] = {{"cs_zjews", "cs_jews", "位小数，单价位数不变"},
+                         {"cs_cs015", "cs_cs005", "行打印(销售单)"},
+                         {"cs_cs019", "cs_cs006", "行打印(采购单)"}};
+        for (const auto &s : sentences) {
+            SCOPED_TRACE(s.check);
+            QWidget *box = f->control(QLatin1String(s.check)), *number = f->control(QLatin1String(s.number));
+            auto *rest = f->findChild<QLabel *>(QStringLiteral("l_") + QLatin1String(s.number));
+            ASSERT_TRUE(box && number && rest);
+            ASSERT_TRUE(box->isVisible() && number->isVisible() && rest->isVisible());
+            EXPECT_EQ(rest->text(), QString::fromUtf8(s.rest));
+            const auto at = [f](QWidget *w) { return QRect(w->mapTo(f, QPoint(0, 0)), w->size()); };
+            const QRect b = at(box), n = at(number), r = at(rest);
+            for (const QRect &o : {n, r}) EXPECT_LE(qAbs(o.center().y() - b.center().y()), 4); // one row
+            EXPECT_GE(n.left(), b.right());
+            EXPECT_LE(n.left() - b.right(), 20); // beside the box, not across the page
+            EXPECT_GE(r.left(), n.right());
+            EXPECT_LE(r.left() - n.right(), 20);
+        }
+    });
 }

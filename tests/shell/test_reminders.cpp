@@ -152,6 +152,7 @@ TEST_F(RemindersTest, TheWindowOpensOnTheStockPageAndRunsEachPage)
     inForm<TF_Sjtx>("F_Sjtx", [this, &printed](TF_Sjtx *f) {
         EXPECT_EQ(f->cxPage->currentWidget(), f->cxTab3);
         EXPECT_EQ(f->kctx->text(), "1 条");
+        EXPECT_EQ(f->qktx->text(), "1 条"); // counted before its page is visited
         EXPECT_EQ(f->comCk->itemText(0), "所有仓库");
         EXPECT_EQ(f->tts->text(), "60");
         EXPECT_EQ(f->tts5->text(), "30");
@@ -212,6 +213,8 @@ TEST_F(RemindersTest, NoAlarmOpensOnTheStockPageWithNoneCounted)
         EXPECT_EQ(f->kctx->text(), "0 条");
         EXPECT_EQ(f->qktx->text(), "");
         EXPECT_FALSE(f->cxPage->isTabVisible(f->cxPage->indexOf(f->cxTab1))); // without wlzk 3
+        EXPECT_FALSE(f->qktx->isVisible()); // nor its count
+        EXPECT_FALSE(f->lQktx->isVisible());
         f->grab();
     });
 }

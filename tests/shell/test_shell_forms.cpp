@@ -125,23 +125,32 @@ TEST_F(ShellFormsTest, ContactFormShowsItsSixLinesAndOpensTheWebSite)
     EXPECT_EQ(urls, QList<QUrl>{QUrl("https://www.example.com/")});
 }
 
-// A file the desktop has no program for is said by name instead of nothing
-// happening: the opener's exit code is read (xdg-open ends with 3 when no
-// program takes the file), and so is the lack of any opener.
+// A file or web address the desktop has no program for is said by name
+// instead of nothing happening: the opener's exit code is read (xdg-open ends
+// with 3 when no program takes it), and so is the lack of any opener. An
+// address is said as one, not as a file.
 TEST_F(ShellFormsTest, AFileNoProgramOpensIsSaid)
 {
     const QString path = dir() + "帮助.chm";
     const QString bin = dir() + "bin/", marker = dir() + "opened.txt";
     QDir().mkpath(bin);
     const QByteArray oldPath = qgetenv("PATH");
-    const struct { const char *opener; bool said; } cases[] = {
-        {"#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n", true},
-        {"#!/bin/sh\nprintf '%s' \"$1\" > \"$MARKER\"\nexit 0\n", false},
-        {nullptr, true}, // no opener on this desktop at all
+    const QUrl file = QUrl::fromLocalFile(path), web(QStringLiteral("https://www.example.com/help"));
+    const struct {
+        const char *opener;
+        QUrl url;
+        QString said; // "" when it opened
+    } cases[] = {
+        {"#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n", file, "无法打开文件：" + path},
+        {"#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n", web,
+         "无法打开网址：https://www.example.com/help"},
+        {"#!/bin/sh\nprintf '%s' \"$1\" > \"$MARKER\"\nexit 0\n", file, ""},
+        {nullptr, file, "无法打开文件：" + path}, // no opener on this desktop at all
+        {nullptr, web, "无法打开网址：https://www.example.com/help"},
     };
     qputenv("MARKER", marker.toLocal8Bit());
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.opener ? c.opener : "none");
+        SCOPED_TRACE((c.opener ? c.opener : "none") + c.url.toString().toStdString());
         QFile::remove(bin + "xdg-open");
         QFile::remove(marker);
         if (c.opener) {
@@ -152,8 +161,8 @@ TEST_F(ShellFormsTest, AFileNoProgramOpensIsSaid)
             f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
         qputenv("PATH", QFile::encodeName(bin) + ":/usr/bin/none");
-        if (c.said) boxes.expect("无法打开文件：" + path);
-        openWithDesktop(QUrl::fromLocalFile(path));
+        if (!c.said.isEmpty()) boxes.expect(c.said);
+        openWithDesktop(c.url);
         qputenv("PATH", oldPath);
         // The window is not held while the opener runs: its end is awaited here.
         QDeadlineTimer limit(10000);
@@ -163,13 +172,13 @@ TEST_F(ShellFormsTest, AFileNoProgramOpensIsSaid)
         }
         ASSERT_TRUE(qApp->findChildren<QProcess *>().isEmpty());
         EXPECT_EQ(boxes.pending(), 0);
-        if (!c.said) {
+        if (c.said.isEmpty()) {
             QFile m(marker);
             ASSERT_TRUE(m.open(QIODevice::ReadOnly));
             EXPECT_EQ(QString::fromUtf8(m.readAll()), path);
         }
     }
-    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown().size(), 4u);
 }
 
 TEST_F(ShellFormsTest, TipsOfTheDayOnTheDefaultRows)

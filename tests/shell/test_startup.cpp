@@ -22,6 +22,13 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTranslator>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTest>
+#include <QTreeView>
+#include "ui/modal.h"
 #include <QTemporaryDir>
 
 // One running copy per program folder and user: a second start of the same
@@ -63,8 +70,12 @@ TEST(Startup, SecondCopyBringsTheRunningWindowForward)
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(HV_TEST_BIN), {});
     ASSERT_TRUE(p.waitForFinished(20000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QByteArray said = p.readAllStandardError();
+    EXPECT_EQ(p.exitCode(), 0) << said.toStdString();
     EXPECT_TRUE(QFile::exists(dir.path() + "/data/jxc.mdb"));
+    // The end closes its windows while the application runs: no timer is
+    // started after it.
+    EXPECT_FALSE(said.contains("QBasicTimer")) << said.toStdString();
 }
 
 // The standard dialogs speak Chinese: Qt's own translations are loaded.
@@ -76,6 +87,43 @@ TEST(Startup, QtsOwnDialogsAreTranslated)
     EXPECT_NE(QCoreApplication::translate("QPrintDialog", "Print"), "Print");
     QCoreApplication::removeTranslator(t);
     delete t;
+}
+
+// The file dialogs of the exports and imports read Chinese on a machine with
+// no LANG set: the kind of an entry in Qt's words the translations lack
+// ("Folder"), its date in the program's locale, not the machine's.
+TEST(Startup, FileDialogsListInChinese)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("单据"));
+    QTranslator *t = installQtTranslations();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), "文件夹");
+    useChineseLocale();
+    const QDateTime modified = QFileInfo(dir.filePath("单据")).lastModified();
+    QString type, date;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dlg) return; // no dialog shown: nothing read
+        if (auto *view = dlg->findChild<QTreeView *>("treeView")) {
+            QAbstractItemModel *m = view->model();
+            const auto root = [view] { return view->rootIndex(); };
+            QTest::qWaitFor([&] { return m->rowCount(root()) > 0 && !m->index(0, 2, root()).data().toString().isEmpty(); }, 5000);
+            if (m->rowCount(root()) > 0) {
+                type = m->index(0, 2, root()).data().toString();
+                date = m->index(0, 3, root()).data().toString();
+            }
+        }
+        dlg->reject();
+    });
+    Modal::Handler *scripted = Modal::setHandler(nullptr);
+    EXPECT_EQ(Modal::askOpenFile("导入", dir.path(), "(*.xlsx)|*.xlsx"), "");
+    Modal::setHandler(scripted);
+    EXPECT_EQ(type, "文件夹");
+    EXPECT_EQ(date, QLocale(QLocale::Chinese, QLocale::China).toString(modified, QLocale::ShortFormat));
+    QCoreApplication::removeTranslator(t);
+    delete t;
+    QLocale::setDefault(QLocale::c());
 }
 
 // Calendars speak Chinese and start the week on Sunday whatever the machine's

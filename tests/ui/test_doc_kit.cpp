@@ -335,6 +335,40 @@ TEST_F(DocKitTest, PendingAndQueryTabsOfEveryKind)
     }
 }
 
+// Each kind's pending list and line grid show the kind's own columns in its
+// own words, never another kind's: no amount owed where nothing is due, no
+// price after discount where lines take no discount, the kind's date and
+// the warehouse goods leave from where another receives them.
+TEST_F(DocKitTest, EachKindListsItsOwnColumns)
+{
+    const auto captions = [](const std::vector<LineColumn> &cols) {
+        QStringList c;
+        for (const LineColumn &x : cols) c << QString::fromUtf8(x.caption);
+        return c;
+    };
+    const struct {
+        const char *kind;
+        QStringList listHas, listLacks, linesHas, linesLacks;
+    } cases[] = {
+        {"DB", {"单据号", "调出仓库", "调入仓库", "调拨日期", "经办人", "操作员", "备注"}, {"仓库名称", "开单日期", "欠款金额"},
+         {"单价", "售价", "数量", "总金额"}, {"折后价"}},
+        {"PD", {"单据号", "盘点日期", "仓库名称", "操作员", "备注"}, {"开单日期", "欠款金额", "调出仓库"}, {"数量"}, {"折后价", "售价"}},
+        {"BS", {"开单日期", "仓库名称"}, {"欠款金额", "调出仓库"}, {"单价", "总金额"}, {"折后价", "售价"}},
+        {"CJ", {"开单日期", "仓库名称", "欠款金额"}, {}, {"单价", "折后价"}, {"售价"}},
+        {"XS", {"开单日期", "欠款金额"}, {}, {"折后价"}, {"售价"}},
+        {"CF", {"开单日期", "仓库名称"}, {"欠款金额"}, {}, {"折后价"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const DocKind &k = *docKind(QLatin1String(c.kind));
+        const QStringList list = captions(pendingColumns(k)), lines = captions(entryColumns(k));
+        for (const QString &t : c.listHas) EXPECT_TRUE(list.contains(t)) << t.toStdString() << " in " << list.join(',').toStdString();
+        for (const QString &t : c.listLacks) EXPECT_FALSE(list.contains(t)) << t.toStdString() << " in " << list.join(',').toStdString();
+        for (const QString &t : c.linesHas) EXPECT_TRUE(lines.contains(t)) << t.toStdString() << " in " << lines.join(',').toStdString();
+        for (const QString &t : c.linesLacks) EXPECT_FALSE(lines.contains(t)) << t.toStdString() << " in " << lines.join(',').toStdString();
+    }
+}
+
 // "所有时间" ends on 9999-12-31: its day after was "10000-01-01", which
 // sorts before every date, so the query found nothing.
 TEST_F(DocKitTest, AllTimeFindsTheAuditedDocuments)

@@ -146,6 +146,7 @@ const LineColumn kEntryCols[] = {
     {"gg_name", "产品规格", 80, LineVis::Always, LineFmt::Text, nullptr, false},
     {"g_yjlx", "器械类型", 70, LineVis::Always, LineFmt::Text, nullptr, false},
     {"%_dj", "单价", 70, LineVis::Jj, LineFmt::Amount, "dj", false},
+    {"%_sj", "售价", 70, LineVis::Sj, LineFmt::Amount, nullptr, false},
     {"%_sl", "数量", 60, LineVis::Always, LineFmt::Qty, "sl", true},
     {"%_tax", "税率", 50, LineVis::Tax, LineFmt::Rate, "tax", false},
     {"%_taxdj", "含税单价", 70, LineVis::Tax, LineFmt::Amount, "taxdj", false},
@@ -395,6 +396,11 @@ std::vector<LineColumn> kindColumns(const DocKind &k, const LineColumn *cols, in
         }
         if (!ok) continue;
         if (name != f) c.field = keep(name);
+        // The kind's own words: its date ("调拨日期"), and the warehouse
+        // goods leave where another receives them.
+        if (qstrcmp(c.caption, "开单日期") == 0) c.caption = k.dateCaption;
+        if (qstrcmp(c.caption, "仓库名称") == 0 && tableHasColumn(QString::fromLatin1(k.header), QStringLiteral("ck_in")))
+            c.caption = "调出仓库";
         const QString cap = QString::fromUtf8(c.caption);
         if (cap.startsWith(QLatin1Char('@')))
             c.caption = keep((p.isEmpty() ? QStringLiteral("供货商") : p.word) + cap.mid(1));
@@ -417,7 +423,9 @@ const std::vector<LineColumn> &entryColumns(const DocKind &k)
             if (!incoming) return false;
         }
         if ((f == QLatin1String("g_yjlx") || f == QLatin1String("g_sccs")) && order) return false;
-        return f == QLatin1String("dj") || f == QLatin1String("g_sn") || docs::lineGoodsFields().contains(f) ||
+        // The price after discount, where the kind's lines take a discount.
+        if (f == QLatin1String("dj")) return !lineColumnIf(k, "dzl").isEmpty();
+        return f == QLatin1String("g_sn") || docs::lineGoodsFields().contains(f) ||
                tableHasColumn(QString::fromLatin1(k.lines), f);
     });
     const QString qty = lineColumnIf(k, "sl");
@@ -430,7 +438,9 @@ const std::vector<LineColumn> &pendingColumns(const DocKind &k)
 {
     return cached(pendingTable(), k, [&k](const QString &f) {
         if (const std::optional<bool> shown = headerStockShown(k, f)) return *shown;
-        return f == QLatin1String("wfje") || f == QLatin1String("ck_name") || f == QLatin1String("u_name") ||
+        // What is owed, where the kind's header keeps what is due.
+        if (f == QLatin1String("wfje")) return !headerColumnIf(k, "yfje").isEmpty();
+        return f == QLatin1String("ck_name") || f == QLatin1String("u_name") ||
                tableHasColumn(QString::fromLatin1(k.header), f);
     });
 }

@@ -33,7 +33,9 @@ enum class LineFmt { Text, Amount, Qty, Rate };
 // kind's line column (jh_dj, th_dj ...), "#_yfje" its header column
 // (j_yfje ...), "@date" its date column and "@partner" its partner's name
 // (ghs_name, kh_name, de_name); kindColumns() spells them out. A caption
-// starting with "@" starts with the kind's partner word ("供货商", "客户").
+// starting with "@" starts with the kind's partner word ("供货商", "客户");
+// "开单日期" reads the kind's date caption ("调拨日期"), and "仓库名称" reads
+// "调出仓库" for a kind whose header names a receiving warehouse too.
 struct LineColumn {
     const char *field;
     const char *caption;

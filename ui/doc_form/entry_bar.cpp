@@ -95,6 +95,8 @@ DocEntryBar::DocEntryBar(DocForm *form, QWidget *entryTab, DataGrid *grid, Datas
     auto *tmMenuButton = new QToolButton(RzPanel_Tm);
     tmMenuButton->setObjectName(QStringLiteral("btnTmMenu"));
     tmMenuButton->setPopupMode(QToolButton::InstantPopup);
+    tmMenuButton->setText(QStringLiteral("选项"));
+    tmMenuButton->setToolTip(QStringLiteral("条码输入面板的选项"));
     auto *tmMenu = new QMenu(tmMenuButton);
     tmMenu->setObjectName(QStringLiteral("PopupMenu_Tm"));
     btnPanelAdd = tmMenu->addAction(QStringLiteral("同一条码不能重复添加商品(&Y)"));

@@ -10,6 +10,7 @@
 #include "ui/doc_form/doc_lines.h"
 #include "ui/msg_box.h"
 #include "ui/typed_chars.h"
+#include "ui/widget_kit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -117,6 +118,7 @@ DocGoodsPicker::DocGoodsPicker(const DocKind &kind, const PickerStyle &style, QW
     tsl->setObjectName(QStringLiteral("tsl"));
     tsl->setRange(-1e9, 1e9);
     optRow->addWidget(tsl);
+    showsWith(lSl, tsl); // a picker without the box says nothing of it
 
     ll->addLayout(optRow);
     cxPage = new QTabWidget(left);
@@ -147,6 +149,7 @@ DocGoodsPicker::DocGoodsPicker(const DocKind &kind, const PickerStyle &style, QW
     lStep3->setWordWrap(true);
     lb->addWidget(lStep3, 1);
     btnAdd = addButton(left, lb, "btnAdd", QStringLiteral("添加新商品"));
+    showsWith(lStep3, btnAdd); // the step is offered only with its button
     ll->addLayout(lb);
 
     auto *right = new QGroupBox(QStringLiteral("所选商品"), split);

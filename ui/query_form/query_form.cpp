@@ -131,6 +131,11 @@ void QueryForm::FormActivate()
         for (PartnerBox *b : std::as_const(m_partnerBoxes)) setPartner(*b, {});
         resetClasses();
         activate();
+        // Every list of the window, in its own rows as in the pages' filters
+        // ("所有经办人" filled after the window was laid out), keeps the width
+        // its longest entry needs.
+        for (QComboBox *c : findChildren<QComboBox *>())
+            if (!c->isEditable()) c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         for (Page *p : std::as_const(m_pages)) {
             fitFilterLists(*p);
             if (!p->layoutName.isEmpty()) loadGridLayout(p->layoutName, p->grid);
