@@ -535,7 +535,9 @@ TEST_F(ReceiptFormTest, SummaryDetailSupplierSearchAndExports)
         dialogs.expectFile(dir() + "lines.xlsx");
         for (QAction *a : f->entry->btnImport->menu()->actions())
             if (a->text() == "导出采购进货单到Excel(&X)") a->trigger();
-        EXPECT_TRUE(QFile::exists(dir() + "lines.xlsx.xls"));
+        // The .xls-only export writes the name given as .xls.
+        EXPECT_TRUE(QFile::exists(dir() + "lines.xls"));
+        EXPECT_FALSE(QFile::exists(dir() + "lines.xlsx.xls"));
         ui::render(f);
         boxes.expect("当前单据还未保存，是否保存？", Msg::Answer::No);
         ui::key(f, Qt::Key_Escape);
