@@ -4,6 +4,7 @@
 #include "tests/pos/till_window_fixture.h"
 
 #include <algorithm>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -13,19 +14,29 @@ struct BlockedPort {
     QString path;
     int reader = -1, writer = -1;
     QByteArray got; // what the till wrote, the filler left out
+    int filler = 0;
     explicit BlockedPort(const QString &p) : path(p)
     {
         mkfifo(path.toLocal8Bit().constData(), 0600);
         reader = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
         writer = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
         const QByteArray block(4096, 'x');
-        while (::write(writer, block.constData(), size_t(block.size())) > 0) {
-        }
+        for (ssize_t n; (n = ::write(writer, block.constData(), size_t(block.size()))) > 0;) filler += int(n);
+        // a page may still have room for a few bytes: fill it byte by byte
+        while (::write(writer, block.constData(), 1) > 0) ++filler;
     }
     ~BlockedPort()
     {
         ::close(writer);
         ::close(reader);
+    }
+    // Bytes in the pipe beyond the filler, read without draining it (a read
+    // would make room and let a waiting writer in).
+    int arrived() const
+    {
+        int n = 0;
+        ::ioctl(reader, FIONREAD, &n);
+        return n - filler;
     }
     // Empties the pipe: the device takes bytes again.
     void release() { read(); }
@@ -91,7 +102,7 @@ TEST_F(TillDevices, ThePoleIsWrittenWhileDrawerKicksWaitForAStuckPrinter)
     QByteArray shown;
     waitFor([&] { return (shown += available(poleTty)) == pos::poleFrame("16.50"); });
     EXPECT_EQ(shown, pos::poleFrame("16.50"));
-    EXPECT_EQ(printer.take(), "") << "every kick still waits";
+    EXPECT_EQ(printer.arrived(), 0) << "every kick still waits";
     printer.release();
     ASSERT_TRUE(pos::waitForDevices());
     EXPECT_EQ(printer.take(), pos::drawerCommand().repeated(5));

@@ -38,11 +38,11 @@ TEST_F(TillPayment, ABillLeftByAStoppedTillComesBackWithItsTotal)
     dialogs.expect("F_PosMainForm", [&](QDialog *d) {
         auto *till = static_cast<TF_PosMainForm *>(d);
         EXPECT_EQ(till->gldjh->text(), left.djh);
-        EXPECT_EQ(till->hjje->text(), "120");
+        EXPECT_EQ(till->hjje->text(), "120.00");
         EXPECT_EQ(ui::text(d, "pos_Status"), "销售状态");
         dialogs.expect("F_Posxs_Fk", [](QDialog *f) {
-            EXPECT_EQ(ui::text(f, "yfje"), "120");
-            EXPECT_EQ(amounts(f), "120|0|0|0|0|0");
+            EXPECT_EQ(ui::text(f, "yfje"), "120.00");
+            EXPECT_EQ(amounts(f), "120.00|0|0|0|0|0");
             ui::key(f, Qt::Key_F5);
         });
         ui::key(d, Qt::Key_F5);
