@@ -273,6 +273,15 @@ void fitHints(QWidget *form)
 }
 } // namespace
 
+bool HvForm::event(QEvent *e)
+{
+    // The forms' font is set before the window takes its first size: set
+    // only when it is first activated, it would grow the text of a window
+    // already sized for the platform's font and cut it.
+    if (e->type() == QEvent::Polish) applyFontSize();
+    return QDialog::event(e);
+}
+
 void HvForm::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);

@@ -78,6 +78,7 @@ public:
     bool previewKey(QKeyEvent *e);
 
 protected:
+    bool event(QEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void hideEvent(QHideEvent *e) override;
     void done(int r) override;

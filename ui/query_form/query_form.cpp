@@ -123,6 +123,15 @@ std::function<void()> QueryForm::searchOnChange(int page)
     return [this, page] { search(page); };
 }
 
+namespace {
+// A list as wide as its longest entry, never squeezed by a full row.
+void keepLongestEntry(QComboBox *c)
+{
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    c->setSizePolicy(QSizePolicy::Minimum, c->sizePolicy().verticalPolicy());
+}
+} // namespace
+
 void QueryForm::FormActivate()
 {
     {
@@ -135,7 +144,7 @@ void QueryForm::FormActivate()
         // ("所有经办人" filled after the window was laid out), keeps the width
         // its longest entry needs.
         for (QComboBox *c : findChildren<QComboBox *>())
-            if (!c->isEditable()) c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            if (!c->isEditable()) keepLongestEntry(c);
         for (Page *p : std::as_const(m_pages)) {
             fitFilterLists(*p);
             if (!p->layoutName.isEmpty()) loadGridLayout(p->layoutName, p->grid);
@@ -168,7 +177,7 @@ void QueryForm::fitFilterLists(Page &p)
     // warehouses): each keeps the width its longest entry needs in its font.
     for (int i = 0; i < p.filters->count(); ++i)
         if (auto *c = qobject_cast<QComboBox *>(p.filters->itemAt(i)->widget()))
-            c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            keepLongestEntry(c);
 }
 
 DateRange QueryForm::Period::range() const { return {from->date().toString(kDay), to->date().toString(kDay)}; }
