@@ -1,5 +1,6 @@
 #!/bin/sh
-# Runs a test program on its own X server (Xvfb with a 1600x1000 screen)
+# Runs a test program on its own X server (Xvfb with a 1600x1000 screen,
+# or HALVORA_XVFB_SCREEN=WxH)
 # through Qt's xcb platform, with a window manager (openbox) when --wm is
 # given.   on_xvfb.sh [--wm] program [arguments]
 set -u
@@ -9,7 +10,7 @@ if [ "${1:-}" = "--wm" ]; then
   shift
 fi
 tmp=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${HALVORA_XVFB_SCREEN:-1600x1000}x24" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb=$!
 tries=0
 while [ ! -s "$tmp/display" ]; do

@@ -153,6 +153,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -326,6 +328,12 @@ protected:
         const QImage img = ui::render(w);
         EXPECT_FALSE(img.isNull()) << w->objectName().toStdString();
         EXPECT_FALSE(w->objectName().isEmpty()) << w->metaObject()->className();
+        // On a real screen the whole window, its frame included, is on it.
+        if (QGuiApplication::platformName() == QLatin1String("xcb") && w->isVisible()) {
+            const QRect room = w->screen()->availableGeometry();
+            EXPECT_GE(room.width(), w->frameGeometry().width()) << w->objectName().toStdString();
+            EXPECT_GE(room.height(), w->frameGeometry().height()) << w->objectName().toStdString();
+        }
         const QStringList cut = cutTexts(w);
         EXPECT_TRUE(cut.isEmpty()) << w->objectName().toStdString() << " cuts " << cut.join(" | ").toStdString();
         if (!shots.isEmpty()) EXPECT_TRUE(img.save(shots + '/' + w->objectName() + ".png"));

@@ -24,6 +24,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -84,7 +85,9 @@ ReportDesigner::ReportDesigner(const QString &path, const std::optional<ReportTe
     }
     m_model->setTemplate(t);
 
-    resize(1200, 800);
+    // 1200×800 where the screen has the room; on a smaller one (a 1366×768
+    // laptop) the window with its title and frame fits on it.
+    resize(QSize(1200, 800).boundedTo(screen()->availableGeometry().size() - QSize(16, 48)));
     setSizeGripEnabled(true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     auto *lay = new QVBoxLayout(this);
@@ -211,9 +214,14 @@ ReportDesigner::~ReportDesigner()
 
 void ReportDesigner::buildToolBar(QWidget *bar)
 {
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
+    // Two rows, so that the window fits a screen 1366 pixels wide: the
+    // editing tools above, the bands and the view below.
+    auto *rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(2);
+    auto *row = new QHBoxLayout;
     row->setSpacing(2);
+    rows->addLayout(row);
     QUndoStack *undo = m_model->undoStack();
     connect(toolButton(bar, row, "btnSave", QStringLiteral("保存"), QStringLiteral("保存 (Ctrl+S)")), &QToolButton::clicked, this,
             [this] { save(); });
@@ -268,7 +276,10 @@ void ReportDesigner::buildToolBar(QWidget *bar)
             &DesignModel::bringForward);
     connect(toolButton(bar, row, "btnBackward", QStringLiteral("下移一层")), &QToolButton::clicked, m_model,
             &DesignModel::sendBackward);
-    row->addSpacing(10);
+    row->addStretch();
+    row = new QHBoxLayout;
+    row->setSpacing(2);
+    rows->addLayout(row);
 
     QToolButton *addBand = toolButton(bar, row, "btnAddBand", QStringLiteral("增加区域"));
     auto *menu = new QMenu(addBand);
