@@ -13,6 +13,10 @@ inline const QString kAlreadyRunning = QStringLiteral("系统已经在运行！"
 
 int halvoraMain(int argc, char **argv);
 
+// The end of the program while the application still runs: the main window,
+// every other window, then the data module.
+void closeInOrder();
+
 // Qt's own Chinese translations (Debian's qt6-translations-l10n), so that the
 // file, folder, print and colour dialogs and the print preview speak the
 // program's language, with the few words of the file dialogs they lack.

@@ -8,6 +8,8 @@
 #include "shell/tf_main_form.h"
 #include "books/login_state.h"
 #include "ui/date_box.h"
+#include "ui/form_registry.h"
+#include "ui/msg_box.h"
 
 #include <QEventLoop>
 #include <QLabel>
@@ -76,6 +78,47 @@ TEST(Startup, SecondCopyBringsTheRunningWindowForward)
     // The end closes its windows while the application runs: no timer is
     // started after it.
     EXPECT_FALSE(said.contains("QBasicTimer")) << said.toStdString();
+}
+
+namespace {
+// Shows each window and closes it at once; a message box is answered no.
+struct CloseEveryWindow : Modal::Handler, Msg::Handler {
+    void shown(QDialog *dlg) override { dlg->reject(); }
+    QString fileName(const Modal::FileAsk &) override { return {}; }
+    Msg::Answer show(const Msg::Box &) override { return Msg::Answer::No; }
+};
+} // namespace
+
+// A day's work ended: the program signed in with every window of its menus
+// opened once (the kept ones stay, hidden, with their lists), then ended as
+// the program ends. Nothing is said after the application has gone.
+TEST(Startup, AnEndAfterADaysWorkPrintsNothing)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HV_EXIT_CHILD", "1");
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ExitChild.*", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QByteArray out = p.readAllStandardOutput(), said = p.readAllStandardError();
+    EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    EXPECT_FALSE(said.contains("QBasicTimer")) << said.toStdString();
+}
+
+class ExitChild : public AdminDbTest {};
+
+TEST_F(ExitChild, DISABLED_WorkThenEnd)
+{
+    if (!qEnvironmentVariableIsSet("HV_EXIT_CHILD")) GTEST_SKIP();
+    CloseEveryWindow all;
+    Modal::Handler *dialogs = Modal::setHandler(&all);
+    Msg::Handler *boxes = Msg::setHandler(&all);
+    F_MainForm = new TF_MainForm;
+    for (const QString &name : registeredForms()) openForm(name);
+    closeInOrder();
+    Msg::setHandler(boxes);
+    Modal::setHandler(dialogs);
 }
 
 // The standard dialogs speak Chinese: Qt's own translations are loaded.
