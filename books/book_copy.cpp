@@ -206,8 +206,8 @@ void openCheckedSource(Handle &h, const QString &from)
 
 // What a restore asks beyond the copy check: the book's mark when it has one
 // (a file marked by another program is no book of ours) and every table of
-// the schema (a book from before the mark: every table but those the upgrade
-// adds), so that a foreign file holding a few tables of the same names is not
+// the schema but those the upgrade adds to a marked book (a book from before
+// the mark: every table but those the upgrade adds), so that a foreign file holding a few tables of the same names is not
 // restored over the set.
 QString checkWholeBook(sqlite3 *db)
 {
@@ -217,7 +217,8 @@ QString checkWholeBook(sqlite3 *db)
         if (!marked && mark.toInt() != 0) return QStringLiteral("不是本系统的帐套数据库文件");
         const QStringList tables = tableNames(db);
         for (const QString &t : createOrder())
-            if (!tables.contains(t) && (marked || !tablesAddedByUpgrade().contains(t)))
+            if (!tables.contains(t) && !tablesAddedToMarkedBooks().contains(t) &&
+                (marked || !tablesAddedByUpgrade().contains(t)))
                 return QStringLiteral("缺少数据表 ") + t;
     } catch (const BookCopyError &e) {
         return e.reason();

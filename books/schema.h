@@ -97,7 +97,7 @@ void createAllTables();
 // The six tables at the end of createOrder() have no creator of their own and
 // stay as they are.
 void clearBusinessData();
-// The tables in the order createAllTables creates them: the 178 tables of the
+// The tables in the order createAllTables creates them: the 179 tables of the
 // creators, then the six tables that only the point of sale and the year-end
 // closing use.
 const QStringList &createOrder();
@@ -112,8 +112,10 @@ inline const QString kAccountSetInUseMessage =
 inline constexpr int kBookMark = 0x484C5652;
 // Sets the mark on the book open on db() (a no-op when it is there).
 void markBook();
-// The tables the upgrade creates where an older book lacks them.
+// The tables the upgrade creates where an older book lacks them, and those
+// among them that even a book carrying the mark may lack (added later).
 const QStringList &tablesAddedByUpgrade();
+const QStringList &tablesAddedToMarkedBooks();
 
 // Called by the data module on a freshly created file.
 void initNewAccountDatabase();

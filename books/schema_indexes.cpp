@@ -111,6 +111,8 @@ const std::vector<IndexDef> &indexDefs()
         {"jxc_posxssp", "gl_djh2,idck"},
         // the till's lines of one product (product statistics' detail)
         {"jxc_posxssp", "g_sn"},
+        // the pairs a repair has yet to finish, found pair by pair as it goes
+        {"jxc_repair_left", "rl_kind,g_sn,ck_sn"},
     };
     return defs;
 }

@@ -225,6 +225,17 @@ const std::vector<TableDef> &systemTables()
          {"log_time", "varchar(32)"}, {"a_name", "nvarchar(32)"}, {"log_note", "nvarchar(200)"},
      },
      nullptr},
+    // the product/warehouse pairs a stock recalculation (rl_kind 0) or cost
+    // repair (1) has yet to finish, each with the date it runs from and the
+    // run that listed it: a run lists its pairs in its first commit and takes
+    // each away in the commit that finishes it, so a run killed part-way
+    // leaves what it did not do.
+    {"jxc_repair_left",
+     {
+         {"rl_kind", "int"}, {"g_sn", "varchar(32)"}, {"ck_sn", "varchar(8)"}, {"rl_from", "varchar(16)"},
+         {"rl_run", "varchar(40)"},
+     },
+     nullptr},
     // backup settings: one row, written by the main window the first time it backs up on exit.
     {"jxc_backup",
      {

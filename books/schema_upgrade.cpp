@@ -246,6 +246,12 @@ void step20261222()
     }
 }
 
+// The pairs a repair has yet to finish.
+void step20261223()
+{
+    if (!db().tableExists(QStringLiteral("jxc_repair_left"))) createTable(*findTableDef(QStringLiteral("jxc_repair_left")));
+}
+
 struct Step {
     const char *date;
     void (*apply)();
@@ -267,6 +273,7 @@ const Step kSteps[] = {
     {"2026-12-20", step20261220},
     {"2026-12-21", step20261221},
     {"2026-12-22", step20261222},
+    {"2026-12-23", step20261223},
 };
 
 } // namespace

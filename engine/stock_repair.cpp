@@ -12,8 +12,11 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 #include <QThread>
+#include <QUuid>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -76,54 +79,75 @@ QString pairKey(const QString &gSn, const QString &ckSn)
 
 // ---------------------------------------------------------------- the mark of unfinished work
 
-// The mark is the book's user_version: two slots of 16 bits, the
-// recalculation's (low) and the cost repair's (high), each the start date of
-// the unfinished run as days after kMarkEpoch, 0 for none.
-enum MarkSlot { RecalcMark = 0, CostMark = 16 };
+// A run lists its pairs in jxc_repair_left with its first commit, and takes
+// each away in the commit that finishes it, together with the same pair left
+// by an earlier run from no earlier a date. A run cancelled takes away what
+// it listed and did not reach (the operator was told); a run killed or
+// stopped by a failure leaves it, for the sign-in to tell.
+enum MarkKind { RecalcMark = 0, CostMark = 1 };
+
+// Books marked before the pairs were listed kept only the start date, in
+// the book's user_version: two slots of 16 bits, the recalculation's (low)
+// and the cost repair's (high), each as days after kMarkEpoch, 0 for none.
+// Told at sign-in as well, and cleared by a completed run that covers it.
+int legacySlot(MarkKind kind) { return kind == RecalcMark ? 0 : 16; }
 const QDate kMarkEpoch(1899, 12, 31);
 
 quint32 readMarks() { return quint32(queryScalar(QStringLiteral("pragma user_version")).toLongLong()); }
-quint32 markOf(quint32 marks, MarkSlot slot) { return (marks >> slot) & 0xFFFFu; }
+quint32 markOf(quint32 marks, MarkKind kind) { return (marks >> legacySlot(kind)) & 0xFFFFu; }
 QString markDate(quint32 day) { return kMarkEpoch.addDays(day).toString(QStringLiteral("yyyy-MM-dd")); }
 
-// One run's mark: set with its first commit (the earlier start date when a
-// previous run left one unfinished), and at its end either cleared, when the
-// run completed and covers what was left unfinished, or back to what it was.
 class RunMark {
 public:
-    RunMark(MarkSlot slot, const QString &fromDate)
-        : m_slot(slot), m_day(quint32(qBound(qint64(1), kMarkEpoch.daysTo(QDate::fromString(fromDate.left(10), Qt::ISODate)), qint64(0xFFFF)))),
-          m_before(markOf(readMarks(), slot))
+    RunMark(MarkKind kind, const QString &fromDate)
+        : m_kind(kind), m_from(fromDate.left(10)), m_run(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+          m_day(quint32(qBound(qint64(1), kMarkEpoch.daysTo(QDate::fromString(m_from, Qt::ISODate)), qint64(0xFFFF)))),
+          m_legacy(markOf(readMarks(), kind))
     {
     }
-    // Inside the transaction of the first commit.
-    void set()
+    // Inside the transaction of the first commit: the run's pairs, those an
+    // earlier run left keeping their own date and run.
+    void set(const QList<QPair<QString, QString>> &pairs)
     {
         if (m_set) return;
-        write(m_before && m_before < m_day ? m_before : m_day);
+        QJsonArray list;
+        for (const auto &p : pairs) list.append(QJsonArray{p.first, p.second});
+        execSql(QStringLiteral("insert into jxc_repair_left (rl_kind,g_sn,ck_sn,rl_from,rl_run) "
+                               "select ?,json_extract(j.value,'$[0]'),json_extract(j.value,'$[1]'),?,? from json_each(?) j "
+                               "where not exists (select 1 from jxc_repair_left l where l.rl_kind=? and "
+                               "l.g_sn=json_extract(j.value,'$[0]') and l.ck_sn=json_extract(j.value,'$[1]'))"),
+                {int(m_kind), m_from, m_run, QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)),
+                 int(m_kind)});
         m_set = true;
     }
+    // Inside the commit that finishes the pair.
+    void pairDone(const QString &gSn, const QString &ckSn)
+    {
+        if (m_set)
+            execSql(QStringLiteral("delete from jxc_repair_left where rl_kind=? and g_sn=? and ck_sn=? and rl_from>=?"),
+                    {int(m_kind), gSn, ckSn, m_from});
+    }
     // After the work stopped without a failure (completed or cancelled).
-    // `coversAll`: the run took every pair the unfinished one could have
-    // left (the recalculation of every warehouse).
+    // `coversAll`: the run took every pair an unfinished run of an older
+    // book could have left (the recalculation of every warehouse).
     void finish(bool completed, bool coversAll)
     {
-        if (!m_set) return;
-        const bool covers = completed && (!m_before || (coversAll && m_day <= m_before));
+        const bool clearsLegacy = completed && m_legacy && coversAll && m_day <= m_legacy;
+        if (!m_set && !clearsLegacy) return;
         Transaction tx(db());
-        write(covers ? 0 : m_before);
+        if (m_set) execSql(QStringLiteral("delete from jxc_repair_left where rl_run=?"), {m_run});
+        if (clearsLegacy) {
+            const quint32 all = readMarks() & ~(0xFFFFu << legacySlot(m_kind));
+            db().execScript(QStringLiteral("pragma user_version=%1").arg(qint32(all)));
+        }
         tx.commit();
     }
 
 private:
-    void write(quint32 day)
-    {
-        const quint32 all = (readMarks() & ~(0xFFFFu << m_slot)) | (day << m_slot);
-        db().execScript(QStringLiteral("pragma user_version=%1").arg(qint32(all)));
-    }
-    MarkSlot m_slot;
+    MarkKind m_kind;
+    QString m_from, m_run;
     quint32 m_day;
-    quint32 m_before;
+    quint32 m_legacy;
     bool m_set = false;
 };
 
@@ -202,7 +226,12 @@ RepairResult eachPair(const QList<Pair> &pairs, const RepairProgressFn &progress
                 group.emplace(db());
                 groupTime.start();
                 groupChanges = db().totalChanges();
-                if (mark) mark->set();
+                if (mark) {
+                    QList<QPair<QString, QString>> listed;
+                    listed.reserve(pairs.size());
+                    for (const Pair &q : pairs) listed.append({gSn(q), ckSn(q)});
+                    mark->set(listed);
+                }
             }
         } catch (...) {
             stopOnFailure();
@@ -216,6 +245,7 @@ RepairResult eachPair(const QList<Pair> &pairs, const RepairProgressFn &progress
         try {
             Transaction one(db());
             step(p, tick, stepOthers);
+            if (mark) mark->pairDone(gSn(p), ckSn(p));
             one.commit();
         } catch (const Cancelled &) {
             commitGroup();
@@ -527,15 +557,60 @@ RepairResult repairCostDifferences(const QList<CostRepairRow> &rows, const QStri
 
 // ---------------------------------------------------------------- unfinished work
 
+namespace {
+// What a kind of run left: "N 个商品仓库（商品：…；仓库：…）" with the
+// first products and warehouses, and its earliest date; empty when nothing.
+struct Left {
+    int pairs = 0;
+    QString from, which;
+};
+Left leftOf(MarkKind kind)
+{
+    Left l;
+    const ResultSet n = openSelect(QStringLiteral("select count(*),min(rl_from) from jxc_repair_left where rl_kind=?"), {int(kind)});
+    l.pairs = n.text(0, 0).toInt();
+    if (!l.pairs) return l;
+    l.from = n.text(0, 1);
+    const auto names = [kind](const QString &sql) {
+        const ResultSet r = openSelect(sql, {int(kind)});
+        QStringList out;
+        for (int i = 0; i < r.rowCount() && i < 3; ++i) out << r.text(i, 0);
+        return out.join(QStringLiteral("、")) + (r.rowCount() > 3 ? QStringLiteral(" 等") : QString());
+    };
+    l.which = QStringLiteral("商品：") +
+              names(QStringLiteral("select trim(l.g_sn||' '||coalesce(max(g.g_name),'')) from jxc_repair_left l left join jxc_goods g "
+                                   "on g.g_sn=l.g_sn where l.rl_kind=? group by l.g_sn order by min(l.id) limit 4")) +
+              QStringLiteral("；仓库：") +
+              names(QStringLiteral("select coalesce(max(c.ck_name),l.ck_sn) from jxc_repair_left l left join jxc_ckxx c "
+                                   "on c.ck_sn=l.ck_sn where l.rl_kind=? group by l.ck_sn order by min(l.id) limit 4"));
+    return l;
+}
+} // namespace
+
 QString unfinishedRepairNotice()
 {
     const quint32 marks = readMarks();
     QStringList parts;
-    if (const quint32 day = markOf(marks, RecalcMark))
+    const Left recalc = leftOf(RecalcMark), cost = leftOf(CostMark);
+    if (recalc.pairs)
+        parts << QStringLiteral("上次的“重新计算结存数据”（开始计算日期 %1）没有完成：已算完的商品仓库数据一致，"
+                                "还有 %2 个商品仓库尚未重新计算（%3）。"
+                                "请在“库存核对”中点“重新计算”，选这些仓库（或“所有仓库”）和不晚于 %1 的开始计算日期再次运行，即可完成。")
+                     .arg(recalc.from)
+                     .arg(recalc.pairs)
+                     .arg(recalc.which);
+    else if (const quint32 day = markOf(marks, RecalcMark))
         parts << QStringLiteral("上次的“重新计算结存数据”（开始计算日期 %1）没有完成：已算完的商品仓库数据一致，其余尚未重新计算。"
                                 "请在“库存核对”中点“重新计算”，选“所有仓库”和不晚于 %1 的开始计算日期再次运行，即可完成。")
                      .arg(markDate(day));
-    if (const quint32 day = markOf(marks, CostMark))
+    if (cost.pairs)
+        parts << QStringLiteral("上次的“进销存差额核对”（开始核对日期 %1）没有完成：已核对的商品仓库数据一致，"
+                                "还有 %2 个商品仓库尚未核对（%3）。"
+                                "请在进销存汇总表中对这些商品和仓库点“差额核对”，以不晚于 %1 的开始核对日期再次运行，即可完成。")
+                     .arg(cost.from)
+                     .arg(cost.pairs)
+                     .arg(cost.which);
+    else if (const quint32 day = markOf(marks, CostMark))
         parts << QStringLiteral("上次的“进销存差额核对”（开始核对日期 %1）没有完成：已核对的商品仓库数据一致，其余尚未核对。"
                                 "请在进销存汇总表中点“差额核对”，以不晚于 %1 的开始核对日期再次运行，即可完成。")
                      .arg(markDate(day));

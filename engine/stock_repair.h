@@ -125,5 +125,6 @@ RepairResult repairCostDifferences(const QList<CostRepairRow> &rows, const QStri
 
 // The sign-in's notice of a recalculation or cost repair that a previous run
 // left unfinished (killed part-way or stopped by a failure): which work, from
-// which date, and that running it again completes it; "" when there is none.
+// which date, how many product/warehouse pairs it left and the first of them,
+// and that running it again over them completes it; "" when there is none.
 QString unfinishedRepairNotice();

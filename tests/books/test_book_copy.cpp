@@ -218,7 +218,8 @@ TEST_F(BookCopyTest, OnlyAnAccountSetDatabaseCountsAsABook)
     writeFile(dir() + "scrambled.DAT", scrambled);
     // A foreign file holding only the six core tables, a book marked by
     // another program, books from before the mark (with and without the
-    // table the upgrade adds, and one lacking a table of its own).
+    // table the upgrade adds, and one lacking a table of its own), and marked
+    // books lacking a table the upgrade added later or one before.
     auto copyWith = [&](const char *file, const QString &sql) {
         backupBook(db(), dir() + file);
         Connection c(QStringLiteral("edit"));
@@ -236,12 +237,13 @@ TEST_F(BookCopyTest, OnlyAnAccountSetDatabaseCountsAsABook)
     copyWith("old.DAT", "pragma application_id=0; drop table jxc_tkc");
     copyWith("oldshort.DAT", "pragma application_id=0; drop table jxc_sms");
     copyWith("markedshort.DAT", "drop table jxc_tkc");
+    copyWith("markedbefore.DAT", "drop table jxc_repair_left"); // a backup from before the repairs listed their pairs
     struct Case {
         const char *file;
         bool book;
     } cases[] = {{"good.DAT", true},    {"missing.DAT", false},  {"text.DAT", false},      {"plain.DAT", false},
                  {"cut.DAT", false},    {"scrambled.DAT", false}, {"six.DAT", false},      {"foreign.DAT", false},
-                 {"old.DAT", true},     {"oldshort.DAT", false}, {"markedshort.DAT", false}};
+                 {"old.DAT", true},     {"oldshort.DAT", false}, {"markedshort.DAT", false}, {"markedbefore.DAT", true}};
     for (const Case &c : cases) EXPECT_EQ(checkBookFile(dir() + c.file).isEmpty(), c.book) << c.file;
 }
 

@@ -329,11 +329,12 @@ TEST_F(StockRepairTest, TheCostRepairCountsThePairsATransferMadeItRewrite)
     EXPECT_EQ(r.others, 0);
 }
 
-// A recalculation or cost repair carries a mark in the book from its first
-// commit: a run killed part-way (here: the progress throws, so nothing after
-// it runs) leaves it for the sign-in's notice, a cancelled or completed run
-// takes it away. An earlier unfinished run stays marked until a run that
-// covers it (from no later a date, every warehouse) completes.
+// A recalculation or cost repair lists its pairs in the book with its first
+// commit and takes each away as it finishes it: a run killed part-way (here:
+// the progress throws, so nothing after it runs) leaves the pairs it did not
+// do for the sign-in's notice, a cancelled or completed run leaves nothing of
+// its own. What an earlier run left stays until a run finishes those very
+// pairs from no later a date, whatever else that run covers.
 TEST_F(StockRepairTest, AnUnfinishedRepairIsMarkedUntilARunCompletesIt)
 {
     for (const char *g : {"1001", "1002"}) {
@@ -349,33 +350,48 @@ TEST_F(StockRepairTest, AnUnfinishedRepairIsMarkedUntilARunCompletesIt)
     const auto recalc = [](const char *from, const char *ck, const RepairProgressFn &fn = {}) {
         return recalcStock(ck, from, fn);
     };
-    const auto cost = [](const RepairProgressFn &fn = {}) {
-        return repairCostDifferences({{"1001", 5}, {"1002", 5}}, {"100001"}, "2026-03-02", false, false, fn);
+    const auto cost = [](QList<CostRepairRow> rows, const RepairProgressFn &fn = {}) {
+        return repairCostDifferences(rows, {"100001"}, "2026-03-02", false, false, fn);
     };
+    const QList<CostRepairRow> both{{"1001", 5}, {"1002", 5}};
     const QString recalcNotice = "上次的“重新计算结存数据”（开始计算日期 2026-03-01）没有完成";
     const QString costNotice = "上次的“进销存差额核对”（开始核对日期 2026-03-02）没有完成";
+    const QString oneLeft = "还有 1 个商品仓库尚未重新计算（商品：1002 血压计；仓库：主仓库）";
     EXPECT_EQ(unfinishedRepairNotice(), "");
 
     EXPECT_THROW(recalc("2026-03-01", "-1", killedAfterOnePair), Killed);
     EXPECT_EQ(latestKc("1001", "100001"), 10); // the first pair committed with the mark
-    EXPECT_TRUE(unfinishedRepairNotice().startsWith(recalcNotice)) << unfinishedRepairNotice().toStdString();
-    EXPECT_THROW(cost(killedAfterOnePair), Killed);
+    EXPECT_TRUE(unfinishedRepairNotice().startsWith(recalcNotice + "：已算完的商品仓库数据一致，" + oneLeft))
+        << unfinishedRepairNotice().toStdString();
+    EXPECT_THROW(cost(both, killedAfterOnePair), Killed);
     EXPECT_TRUE(unfinishedRepairNotice().contains(recalcNotice));
-    EXPECT_TRUE(unfinishedRepairNotice().contains(costNotice));
+    EXPECT_TRUE(unfinishedRepairNotice().contains(costNotice + "：已核对的商品仓库数据一致，还有 1 个商品仓库尚未核对（商品：1002"));
 
-    // runs that do not cover the unfinished one leave it marked
+    // runs that do not finish the pair left keep it listed: cancelled, from
+    // a later date, over another warehouse
     EXPECT_FALSE(recalc("2026-03-01", "-1", cancelledAfterOnePair).completed());
     EXPECT_TRUE(recalc("2026-03-05", "-1").completed());
-    EXPECT_TRUE(recalc("2026-03-01", "100001").completed());
-    EXPECT_TRUE(unfinishedRepairNotice().contains(recalcNotice));
+    EXPECT_TRUE(recalc("2026-03-01", "100002").completed());
+    EXPECT_TRUE(unfinishedRepairNotice().contains(oneLeft)) << unfinishedRepairNotice().toStdString();
     // the one that does clears the recalculation's mark only
-    EXPECT_TRUE(recalc("2026-02-01", "-1").completed());
+    EXPECT_TRUE(recalc("2026-02-01", "100001").completed());
     EXPECT_FALSE(unfinishedRepairNotice().contains("重新计算结存数据"));
     EXPECT_TRUE(unfinishedRepairNotice().startsWith(costNotice));
-    EXPECT_TRUE(cost().completed());
+    // a completed repair of another product leaves the one left listed
+    EXPECT_TRUE(cost({{"1001", 5}}).completed());
+    EXPECT_TRUE(unfinishedRepairNotice().startsWith(costNotice));
+    EXPECT_TRUE(cost({{"1002", 5}}).completed());
     EXPECT_EQ(unfinishedRepairNotice(), "");
 
     // a cancelled run of a book without a mark leaves none
-    EXPECT_FALSE(cost(cancelledAfterOnePair).completed());
+    EXPECT_FALSE(cost(both, cancelledAfterOnePair).completed());
+    EXPECT_EQ(unfinishedRepairNotice(), "");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_repair_left"), "0");
+
+    // a book marked before the pairs were listed is told by its date, and
+    // cleared by a completed run that covers it
+    db().execScript(QStringLiteral("pragma user_version=%1").arg(QDate(1899, 12, 31).daysTo(QDate(2026, 3, 1))));
+    EXPECT_TRUE(unfinishedRepairNotice().startsWith(recalcNotice + "：已算完的商品仓库数据一致，其余尚未重新计算。"));
+    EXPECT_TRUE(recalc("2026-03-01", "-1").completed());
     EXPECT_EQ(unfinishedRepairNotice(), "");
 }
