@@ -51,7 +51,7 @@ inline void installTemplates(std::initializer_list<const char *> names)
 }
 
 // The book as bench_posting generates it.
-inline QString basePath() { return benchDir() + QStringLiteral("/book-%1-v3.mdb").arg(kSeed); }
+inline QString basePath() { return benchDir() + QStringLiteral("/book-%1-v4.mdb").arg(kSeed); }
 
 // A fresh copy of `bookFile` at `workFile`, opened as the account set, the clock at noon of kToday.
 inline void openFreshCopy(const QString &bookFile, const QString &workFile)

@@ -32,7 +32,7 @@ constexpr int kBatches = 30000;
 constexpr int kMaintenance = 20000;
 constexpr int kService = 10000;
 
-QString careBookPath() { return benchDir() + QStringLiteral("/book-%1-v3-care-v2.mdb").arg(kSeed); }
+QString careBookPath() { return benchDir() + QStringLiteral("/book-%1-v4-care-v2.mdb").arg(kSeed); }
 QString workPath() { return benchDir() + QStringLiteral("/work-care.mdb"); }
 
 void openFreshCopy()

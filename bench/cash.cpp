@@ -26,7 +26,7 @@ namespace {
 
 using namespace book;
 
-QString cashBookPath() { return benchDir() + QStringLiteral("/book-%1-v3-cash-v1.mdb").arg(kSeed); }
+QString cashBookPath() { return benchDir() + QStringLiteral("/book-%1-v4-cash-v1.mdb").arg(kSeed); }
 QString workPath() { return benchDir() + QStringLiteral("/work-cash.mdb"); }
 
 void openFreshCopy() { book::openFreshCopy(cashBookPath(), workPath()); }

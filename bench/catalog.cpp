@@ -27,7 +27,7 @@ using namespace book;
 
 QString workPath() { return benchDir() + QStringLiteral("/work-catalog.mdb"); }
 // The reference book with the warehouse names on its ledger rows, as postings write them.
-QString catalogBookPath() { return benchDir() + QStringLiteral("/book-%1-v3-catalog-v1.mdb").arg(kSeed); }
+QString catalogBookPath() { return benchDir() + QStringLiteral("/book-%1-v4-catalog-v1.mdb").arg(kSeed); }
 QString sheetPath(const char *name) { return benchDir() + QStringLiteral("/catalog-%1.xlsx").arg(QLatin1String(name)); }
 
 void writeSheet(const QString &path, const QStringList &headers, const std::vector<QStringList> &rows)

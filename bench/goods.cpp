@@ -25,7 +25,7 @@ namespace {
 
 using namespace book;
 
-QString goodsBookPath() { return benchDir() + QStringLiteral("/book-%1-v3-goods-v1.mdb").arg(kSeed); }
+QString goodsBookPath() { return benchDir() + QStringLiteral("/book-%1-v4-goods-v1.mdb").arg(kSeed); }
 QString workPath() { return benchDir() + QStringLiteral("/work-goods.mdb"); }
 
 void deriveGoodsBook()

@@ -51,7 +51,7 @@ namespace {
 
 using namespace book;
 
-QString memberBookPath() { return benchDir() + QStringLiteral("/book-%1-v3-members-v2.mdb").arg(kSeed); }
+QString memberBookPath() { return benchDir() + QStringLiteral("/book-%1-v4-members-v2.mdb").arg(kSeed); }
 QString workPath() { return benchDir() + QStringLiteral("/work-members.mdb"); }
 
 void openFreshCopy()

@@ -27,7 +27,7 @@ namespace {
 
 using namespace book;
 
-QString statsBookPath() { return benchDir() + QStringLiteral("/book-%1-v3-stats-v1.mdb").arg(kSeed); }
+QString statsBookPath() { return benchDir() + QStringLiteral("/book-%1-v4-stats-v1.mdb").arg(kSeed); }
 QString workPath() { return benchDir() + QStringLiteral("/work-stats.mdb"); }
 
 // Copies the rows of one kind as rows of another: every `step`-th row,

@@ -25,7 +25,7 @@ namespace {
 
 using namespace book;
 
-QString voucherBookPath() { return benchDir() + QStringLiteral("/book-%1-v3-vouchers-v1.mdb").arg(kSeed); }
+QString voucherBookPath() { return benchDir() + QStringLiteral("/book-%1-v4-vouchers-v1.mdb").arg(kSeed); }
 QString workPath() { return benchDir() + QStringLiteral("/work-vouchers.mdb"); }
 
 // A fresh copy of the voucher book as at a sign-in: a book derived by an

@@ -23,7 +23,7 @@ namespace {
 
 using namespace book;
 
-QString goodsBookPath() { return benchDir() + QStringLiteral("/book-%1-v3-goods-v1.mdb").arg(kSeed); }
+QString goodsBookPath() { return benchDir() + QStringLiteral("/book-%1-v4-goods-v1.mdb").arg(kSeed); }
 QString workDir() { return benchDir() + QStringLiteral("/pickers/"); }
 const QString kToday = QStringLiteral("2024-12-31");
 

@@ -56,7 +56,7 @@ using namespace book;
 
 const QString kHotCode = QStringLiteral("6900000000001");
 
-QString tillBookPath() { return benchDir() + QStringLiteral("/book-%1-v3-till-v3.mdb").arg(kSeed); }
+QString tillBookPath() { return benchDir() + QStringLiteral("/book-%1-v4-till-v3.mdb").arg(kSeed); }
 QString workPath() { return benchDir() + QStringLiteral("/work-till.mdb"); }
 
 void deriveTillBook()

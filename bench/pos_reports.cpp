@@ -29,7 +29,7 @@ namespace {
 
 using namespace book;
 
-QString tillBookPath() { return benchDir() + QStringLiteral("/book-%1-v3-till-v3.mdb").arg(kSeed); }
+QString tillBookPath() { return benchDir() + QStringLiteral("/book-%1-v4-till-v3.mdb").arg(kSeed); }
 
 // A period ending with kToday: a month, or all the book holds (days 0).
 DateRange period(int days)

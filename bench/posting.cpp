@@ -48,7 +48,7 @@ using namespace book;
 int pageSize() { return qEnvironmentVariableIntValue("HALVORA_BENCH_PAGE_SIZE"); }
 QString bookPath()
 {
-    return pageSize() ? benchDir() + QStringLiteral("/book-%1-v3-p%2.mdb").arg(kSeed).arg(pageSize()) : basePath();
+    return pageSize() ? benchDir() + QStringLiteral("/book-%1-v4-p%2.mdb").arg(kSeed).arg(pageSize()) : basePath();
 }
 QString workPath() { return benchDir() + QStringLiteral("/work.mdb"); }
 

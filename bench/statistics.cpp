@@ -33,7 +33,7 @@ namespace {
 
 using namespace book;
 
-QString statsBookPath() { return benchDir() + QStringLiteral("/book-%1-v3-statistics-v3.mdb").arg(kSeed); }
+QString statsBookPath() { return benchDir() + QStringLiteral("/book-%1-v4-statistics-v3.mdb").arg(kSeed); }
 QString workPath() { return benchDir() + QStringLiteral("/work-statistics.mdb"); }
 
 void deriveStatisticsBook()

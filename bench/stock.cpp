@@ -29,7 +29,7 @@ namespace {
 
 using namespace book;
 
-QString stockBookPath() { return benchDir() + QStringLiteral("/book-%1-v3-stock-v1.mdb").arg(kSeed); }
+QString stockBookPath() { return benchDir() + QStringLiteral("/book-%1-v4-stock-v1.mdb").arg(kSeed); }
 QString workPath() { return benchDir() + QStringLiteral("/work-stock.mdb"); }
 QString readPath() { return benchDir() + QStringLiteral("/read-stock.mdb"); }
 

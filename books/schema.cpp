@@ -53,18 +53,29 @@ QString indexColumnsSql(const QString &columns)
     return out.join(QLatin1Char(','));
 }
 
+QString createIndexStatement(const IndexDef &ix)
+{
+    const QString table = QString::fromLatin1(ix.table), cols = QString::fromLatin1(ix.columns);
+    QString name = indexName(table, cols), where;
+    if (ix.where) {
+        const QString w = QString::fromLatin1(ix.where);
+        where = QStringLiteral(" where ") + w;
+        QString tag;
+        for (const QChar ch : w) tag += ch.isLetterOrNumber() || ch == QLatin1Char('_') ? ch : QLatin1Char('_');
+        name += QStringLiteral("_where_") + tag.split(QLatin1Char('_'), Qt::SkipEmptyParts).join(QLatin1Char('_'));
+    }
+    return QStringLiteral("create %1index if not exists [%2] on [%3] (%4)%5")
+        .arg(ix.unique ? QStringLiteral("unique ") : QString(), name, table, indexColumnsSql(cols), where);
+}
+
 QStringList createIndexSql(const TableDef &t)
 {
     QStringList out;
     const QString table = QString::fromLatin1(t.name);
-    auto add = [&](const QString &cols, bool unique) {
-        out << QStringLiteral("create %1index [%2] on [%3] (%4)")
-                   .arg(unique ? QStringLiteral("unique ") : QString(), indexName(table, cols), table, indexColumnsSql(cols));
-    };
     for (const IndexDef &ix : indexDefs())
-        if (table.compare(QLatin1String(ix.table), Qt::CaseInsensitive) == 0) add(QString::fromLatin1(ix.columns), ix.unique);
+        if (table.compare(QLatin1String(ix.table), Qt::CaseInsensitive) == 0) out << createIndexStatement(ix);
     for (const ColumnDef &c : t.columns)
-        if (qstricmp(c.name, "gl_djh") == 0) add(QStringLiteral("gl_djh"), false);
+        if (qstricmp(c.name, "gl_djh") == 0) out << createIndexStatement({t.name, "gl_djh"});
     return out;
 }
 

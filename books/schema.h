@@ -34,6 +34,7 @@ struct IndexDef {
     const char *table;   // "jxc_goodslist"
     const char *columns; // "g_sn,ck_sn,gl_kdrq"; a column may be followed by " desc"
     bool unique = false; // master codes that may never be stored twice
+    const char *where = nullptr; // only the rows matching it ("gl_flag='qc'"), named after it as well
 };
 // The explicit indexes; besides them every table with a document number
 // column gl_djh gets an index on it.
@@ -42,6 +43,8 @@ const std::vector<IndexDef> &indexDefs();
 // its column list as a statement names it.
 QString indexName(const QString &table, const QString &columns);
 QString indexColumnsSql(const QString &columns);
+// The CREATE INDEX statement of one index (if not exists).
+QString createIndexStatement(const IndexDef &ix);
 // CREATE INDEX statements for a table (explicit ones, then gl_djh).
 QStringList createIndexSql(const TableDef &t);
 

@@ -65,6 +65,9 @@ const std::vector<IndexDef> &indexDefs()
         {"jxc_xsthd", "th_xsrq"},
         // stock ledger, stock and batch stock
         {"jxc_goodslist", "g_sn,ck_sn,gl_kdrq"},
+        // a pair's opening rows from a date (the stock repairs put back their
+        // own), found without reading the pair's other rows
+        {"jxc_goodslist", "g_sn,ck_sn,gl_kdrq", false, "gl_flag='qc'"},
         {"jxc_goodslist", "gl_kdrq"},
         {"jxc_goodslist", "u_name,gl_kdrq"}, // a salesman's sales (statistics, commission)
         // One partner's goods lines by date (the partner statement's detail).

@@ -246,10 +246,13 @@ void step20261222()
     }
 }
 
-// The pairs a repair has yet to finish.
+// The pairs a repair has yet to finish, and the ledger's opening rows by pair.
 void step20261223()
 {
     if (!db().tableExists(QStringLiteral("jxc_repair_left"))) createTable(*findTableDef(QStringLiteral("jxc_repair_left")));
+    if (db().tableExists(QStringLiteral("jxc_goodslist")))
+        for (const IndexDef &ix : indexDefs())
+            if (ix.where && qstricmp(ix.table, "jxc_goodslist") == 0) db().execScript(createIndexStatement(ix));
 }
 
 struct Step {

@@ -12,8 +12,6 @@
 
 #include <QDate>
 #include <QElapsedTimer>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 #include <QThread>
 #include <QUuid>
@@ -79,8 +77,8 @@ QString pairKey(const QString &gSn, const QString &ckSn)
 
 // ---------------------------------------------------------------- the mark of unfinished work
 
-// A run lists its pairs in jxc_repair_left with its first commit, and takes
-// each away in the commit that finishes it, together with the same pair left
+// A run lists its pairs in jxc_repair_left before it starts on them, and
+// takes each away in the commit that finishes it, together with the same pair left
 // by an earlier run from no earlier a date. A run cancelled takes away what
 // it listed and did not reach (the operator was told); a run killed or
 // stopped by a failure leaves it, for the sign-in to tell.
@@ -105,28 +103,58 @@ public:
           m_legacy(markOf(readMarks(), kind))
     {
     }
-    // Inside the transaction of the first commit: the run's pairs, those an
-    // earlier run left keeping their own date and run.
-    void set(const QList<QPair<QString, QString>> &pairs)
+    // Before the work: the run's pairs, those an earlier run left keeping
+    // their own date and run, in commits of half kTellMs (their writing
+    // then fits the other half) with the progress told between them; false
+    // when it says stop.
+    bool list(const QList<QPair<QString, QString>> &pairs, const std::function<bool()> &tell)
     {
-        if (m_set) return;
-        QJsonArray list;
-        for (const auto &p : pairs) list.append(QJsonArray{p.first, p.second});
-        execSql(QStringLiteral("insert into jxc_repair_left (rl_kind,g_sn,ck_sn,rl_from,rl_run) "
-                               "select ?,json_extract(j.value,'$[0]'),json_extract(j.value,'$[1]'),?,? from json_each(?) j "
-                               "where not exists (select 1 from jxc_repair_left l where l.rl_kind=? and "
-                               "l.g_sn=json_extract(j.value,'$[0]') and l.ck_sn=json_extract(j.value,'$[1]'))"),
-                {int(m_kind), m_from, m_run, QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)),
-                 int(m_kind)});
-        m_set = true;
+        m_earlier = !queryScalar(QStringLiteral("select 1 from jxc_repair_left where rl_kind=? limit 1"), {int(m_kind)})
+                         .isEmpty();
+        m_ids.reserve(pairs.size());
+        for (qsizetype i = 0; i < pairs.size();) {
+            QElapsedTimer took;
+            took.start();
+            Transaction tx(db());
+            for (; i < pairs.size() && took.elapsed() < kTellMs / 2; ++i) {
+                const int added = execSql(
+                    QStringLiteral("insert into jxc_repair_left (rl_kind,g_sn,ck_sn,rl_from,rl_run) select ?,?,?,?,? where "
+                                   "not exists (select 1 from jxc_repair_left where rl_kind=? and g_sn=? and ck_sn=?)"),
+                    {int(m_kind), pairs[i].first, pairs[i].second, m_from, m_run, int(m_kind), pairs[i].first,
+                     pairs[i].second});
+                m_ids.append(added ? db().lastInsertId() : 0);
+            }
+            tx.commit();
+            m_set = true;
+            if (i == pairs.size()) break;
+            letOthersIn();
+            if (!tell()) return false;
+        }
+        return true;
     }
-    // Inside the commit that finishes the pair.
+    // Inside the pair's own work: the same pair an earlier run left from no
+    // earlier a date is finished by it.
     void pairDone(const QString &gSn, const QString &ckSn)
     {
-        if (m_set)
+        if (m_set && m_earlier)
             execSql(QStringLiteral("delete from jxc_repair_left where rl_kind=? and g_sn=? and ck_sn=? and rl_from>=?"),
                     {int(m_kind), gSn, ckSn, m_from});
     }
+    // After the pair's work (the n-th listed) was done: the run's own row
+    // goes with the commit (groupDone).
+    void pairFinished(qsizetype n)
+    {
+        if (m_ids.value(n)) m_doneUpTo = m_ids.value(n);
+    }
+    // Inside the commit, before it: the run's rows of the pairs it finished
+    // (the pairs go in the order they were listed).
+    void groupDone()
+    {
+        if (m_doneUpTo > m_deletedUpTo)
+            execSql(QStringLiteral("delete from jxc_repair_left where rl_run=? and id<=?"), {m_run, m_doneUpTo});
+    }
+    // After the commit.
+    void groupCommitted() { m_deletedUpTo = m_doneUpTo; }
     // After the work stopped without a failure (completed or cancelled).
     // `coversAll`: the run took every pair an unfinished run of an older
     // book could have left (the recalculation of every warehouse).
@@ -149,6 +177,9 @@ private:
     quint32 m_day;
     quint32 m_legacy;
     bool m_set = false;
+    bool m_earlier = false;      // the kind had pairs left by an earlier run
+    QList<qint64> m_ids;         // the row of each pair listed, 0 where an earlier one stood
+    qint64 m_doneUpTo = 0, m_deletedUpTo = 0;
 };
 
 // The other warehouses of the pair's product that a step rewrote.
@@ -157,8 +188,8 @@ using OtherWarehouses = QSet<QString>;
 // Runs the steps pair by pair, each pair whole inside a commit that holds
 // about kGroupMs of work, its own writing included; the progress callback may
 // stop it before a pair or, on a long pair, inside it (that pair is then
-// undone, those before it kept). The first commit carries the mark when one
-// is given.
+// undone, those before it kept). With a mark, the pairs are listed first
+// and each is taken off the list in the commit that does it.
 template <class Pair, class Step>
 RepairResult eachPair(const QList<Pair> &pairs, const RepairProgressFn &progress, RunMark *mark, Step step,
                       std::function<QString(const Pair &)> gSn, std::function<QString(const Pair &)> ckSn)
@@ -177,7 +208,9 @@ RepairResult eachPair(const QList<Pair> &pairs, const RepairProgressFn &progress
         const qint64 changes = db().totalChanges() - groupChanges;
         QElapsedTimer t;
         t.start();
+        if (mark) mark->groupDone();
         group->commit();
+        if (mark) mark->groupCommitted();
         cost.measured(changes, t.elapsed());
         group.reset();
         r.done += pending;
@@ -209,7 +242,14 @@ RepairResult eachPair(const QList<Pair> &pairs, const RepairProgressFn &progress
         } catch (...) {
         }
     };
-    for (const Pair &p : pairs) {
+    if (mark && !pairs.isEmpty()) {
+        QList<QPair<QString, QString>> listed;
+        listed.reserve(pairs.size());
+        for (const Pair &q : pairs) listed.append({gSn(q), ckSn(q)});
+        if (!mark->list(listed, [&] { return tell(pairs.first()); })) return finish();
+    }
+    for (qsizetype index = 0; index < pairs.size(); ++index) {
+        const Pair &p = pairs[index];
         try {
             if (!tell(p)) {
                 commitGroup();
@@ -226,12 +266,6 @@ RepairResult eachPair(const QList<Pair> &pairs, const RepairProgressFn &progress
                 group.emplace(db());
                 groupTime.start();
                 groupChanges = db().totalChanges();
-                if (mark) {
-                    QList<QPair<QString, QString>> listed;
-                    listed.reserve(pairs.size());
-                    for (const Pair &q : pairs) listed.append({gSn(q), ckSn(q)});
-                    mark->set(listed);
-                }
             }
         } catch (...) {
             stopOnFailure();
@@ -247,6 +281,7 @@ RepairResult eachPair(const QList<Pair> &pairs, const RepairProgressFn &progress
             step(p, tick, stepOthers);
             if (mark) mark->pairDone(gSn(p), ckSn(p));
             one.commit();
+            if (mark) mark->pairFinished(index);
         } catch (const Cancelled &) {
             commitGroup();
             return finish();
