@@ -198,7 +198,7 @@ void markBook()
 
 const QStringList &tablesAddedByUpgrade()
 {
-    static const QStringList t = {QStringLiteral("jxc_tkc"), QStringLiteral("jxc_repair_left")};
+    static const QStringList t = {QStringLiteral("jxc_tkc")};
     return t;
 }
 

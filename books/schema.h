@@ -115,8 +115,9 @@ inline const QString kAccountSetInUseMessage =
 inline constexpr int kBookMark = 0x484C5652;
 // Sets the mark on the book open on db() (a no-op when it is there).
 void markBook();
-// The tables the upgrade creates where an older book lacks them, and those
-// among them that even a book carrying the mark may lack (added later).
+// The tables the upgrade creates where a book from before the mark lacks
+// them, and those it creates where even a book carrying the mark may lack
+// them (added later).
 const QStringList &tablesAddedByUpgrade();
 const QStringList &tablesAddedToMarkedBooks();
 

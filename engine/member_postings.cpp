@@ -106,7 +106,7 @@ void takeBackLegacyRelease(const QString &hySn, const QString &xsrq, bool monthl
     if (bills != 1) return;
     const double je = num(db().scalar(QStringLiteral("select xf_je from jxc_hyxf where id=?"), {id}));
     db().exec(QStringLiteral("delete from jxc_hyxf where id=?"), {id});
-    db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=hy_zhje-? where hy_sn=?"), {je, hySn});
+    db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=round(coalesce(hy_zhje,0)-?,2) where hy_sn=?"), {je, hySn});
     const QDate today = sysToday();
     if (monthly && m == todayText().left(7))
         db().exec(QStringLiteral("update jxc_hyxf set xf_zsrq=?,hs_zsje=hs_zsje+hs_myje where hy_sn=? and "
@@ -143,7 +143,7 @@ void reverse(const QString &djh, const QString &hySn, bool sale, const ResultSet
         if (sale) zhje -= takeBackReleases(djh, hySn);
         db().exec(QStringLiteral("update jxc_hyxx set hy_zjf=coalesce(hy_zjf,0)-?,hy_jf=coalesce(hy_jf,0)-?,"
                                  "hy_zje=coalesce(hy_zje,0)-?,hy_cs=coalesce(hy_cs,0)-?,"
-                                 "hy_zhje=coalesce(hy_zhje,0)+? where hy_sn=?"),
+                                 "hy_zhje=round(coalesce(hy_zhje,0)+?,2) where hy_sn=?"),
                   {jf, jf, je, cs, zhje, hySn});
         db().exec(QStringLiteral("update jxc_posxsd set pos_hyjf=0,pos_hyje=0,pos_hycs=0,pos_hyzhje=0 where gl_djh=?"),
                   {djh});
@@ -151,7 +151,7 @@ void reverse(const QString &djh, const QString &hySn, bool sale, const ResultSet
         const double bcjf = trunc0(num(bill.text(0, "pos_bcjf")));
         db().exec(QStringLiteral("update jxc_hyxx set hy_zjf=coalesce(hy_zjf,0)-?,hy_jf=coalesce(hy_jf,0)-?,"
                                  "hy_zje=coalesce(hy_zje,0)-?,hy_cs=coalesce(hy_cs,0)+?,"
-                                 "hy_zhje=coalesce(hy_zhje,0)+?-? where hy_sn=?"),
+                                 "hy_zhje=round(coalesce(hy_zhje,0)+?-?,2) where hy_sn=?"),
                   {bcjf, bcjf, num(bill.text(0, "pos_yfje")), sale ? -1 : 1, czk, num(bill.text(0, "pos_jfye")),
                    hySn});
         if (sale) {
@@ -228,7 +228,7 @@ void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &b
             const double cs = sale ? 1 : -1;
             const double zhje = sale ? -czk : 0;
             db().exec(QStringLiteral("update jxc_hyxx set hy_cs=coalesce(hy_cs,0)+?,hy_zje=coalesce(hy_zje,0)+?,"
-                                     "hy_zhje=coalesce(hy_zhje,0)+? where hy_sn=?"),
+                                     "hy_zhje=round(coalesce(hy_zhje,0)+?,2) where hy_sn=?"),
                       {cs, czk, zhje, hySn});
             storeChanges(djh, 0, czk, cs, zhje);
             return;
@@ -267,7 +267,7 @@ void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &b
     const double cs = sale ? 1 : -1;
     const double zhje = sale ? -czk + reward : -reward;
     db().exec(QStringLiteral("update jxc_hyxx set hy_zjf=coalesce(hy_zjf,0)+?,hy_jf=coalesce(hy_jf,0)+?,hl_sn=?,"
-                             "hy_zje=coalesce(hy_zje,0)+?,hy_cs=coalesce(hy_cs,0)+?,hy_zhje=coalesce(hy_zhje,0)+? "
+                             "hy_zje=coalesce(hy_zje,0)+?,hy_cs=coalesce(hy_cs,0)+?,hy_zhje=round(coalesce(hy_zhje,0)+?,2) "
                              "where hy_sn=?"),
               {sign * e, sign * e, level, yfje, cs, zhje, hySn});
     db().exec(QStringLiteral("update jxc_posxsd set pos_bcjf=?,pos_zjf=?,pos_jfye=? where gl_djh=?"),
@@ -304,7 +304,7 @@ void updateHyXf(const QString &djh, const QString &hySn, const QString &mode)
         const QString today = todayText();
         released = releaseOnPurchase(djh, hySn, today, true) + releaseOnPurchase(djh, hySn, today, false);
         if (released > 0) {
-            db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=coalesce(hy_zhje,0)+? where hy_sn=?"),
+            db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=round(coalesce(hy_zhje,0)+?,2) where hy_sn=?"),
                       {released, hySn});
             db().exec(QStringLiteral("update jxc_posxsd set pos_zftype='1' where gl_djh=?"), {djh});
         }
@@ -376,7 +376,7 @@ bool releaseCzzs()
                                                              "hs_zsfs in (-1,-3) group by hy_sn"),
                                                {x});
         for (int r = 0; r < credited.rowCount(); ++r)
-            db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=coalesce(hy_zhje,0)+? where hy_sn=?"),
+            db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=round(coalesce(hy_zhje,0)+?,2) where hy_sn=?"),
                       {credited.num(r, 1), credited.text(r, 0)});
         tx.commit();
         return true;

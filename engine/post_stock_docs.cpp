@@ -1,4 +1,5 @@
 #include "engine/post_stock_docs.h"
+#include "books/doc_lines.h"
 #include "base/prompter.h"
 #include "engine/post_production.h"
 #include "engine/ledger_walk.h"
@@ -520,7 +521,7 @@ QString returnOverRefusal(const QString &djh, const QString &verb)
         if (rs.text(i, 2).isEmpty() || rs.text(i, 6).isEmpty())
             return QStringLiteral("商品“%1”的领用单已不存在或未审核，%2").arg(gSn, verb);
         const double rest = rs.num(i, 3) - rs.num(i, 4);
-        if (rs.num(i, 5) > rest + 1e-9)
+        if (qtyAbove(rs.num(i, 5), rest))
             return QStringLiteral("商品“%1”的退回数量大于领用单%2的剩余数量%3，%4")
                 .arg(gSn, rs.text(i, 6), QString::number(rest < 0 ? 0 : rest, 'g', 15), verb);
     }

@@ -153,8 +153,12 @@ void creditOrderProgress(const OrderProgress &o, const QString &djh)
     const ResultSet ord = takenOver(o, djh);
     for (int i = 0; i < ord.rowCount(); ++i) {
         const QVariant id2 = ord.value(i, 0);
-        execSql(QStringLiteral("update %1 set %2=ifnull(%2,0)+? where id2=?").arg(O, D), {ord.num(i, 1), id2});
-        execSql(QStringLiteral("update %1 set %2=1 where %3>=%4_sl and id=?").arg(O, F, D, P), {id2});
+        // Stored and compared at the quantity decimals: 0.7 + 0.1 + 0.1 + 0.1
+        // delivers an order of 1.
+        execSql(QStringLiteral("update %1 set %2=%3 where id2=?").arg(O, D, lineQtySql(QStringLiteral("ifnull(%1,0)+?").arg(D))),
+                {ord.num(i, 1), id2});
+        execSql(QStringLiteral("update %1 set %2=1 where %3>=%4 and id=?").arg(O, F, lineQtySql(D), lineQtySql(P + QStringLiteral("_sl"))),
+                {id2});
     }
 }
 
@@ -177,7 +181,8 @@ void reverseOrderProgress(const OrderProgress &o, const QString &djh)
     const ResultSet ord = takenOver(o, djh);
     for (int i = 0; i < ord.rowCount(); ++i) {
         const QVariant id2 = ord.value(i, 0);
-        execSql(QStringLiteral("update %1 set %2=ifnull(%2,0)-(?),%3=0 where id2=?").arg(O, D, F), {ord.num(i, 1), id2});
-        execSql(QStringLiteral("update %1 set %2=0 where %2<=0 and id=?").arg(O, D), {id2});
+        execSql(QStringLiteral("update %1 set %2=%3,%4=0 where id2=?").arg(O, D, lineQtySql(QStringLiteral("ifnull(%1,0)-(?)").arg(D)), F),
+                {ord.num(i, 1), id2});
+        execSql(QStringLiteral("update %1 set %2=0 where %3<=0 and id=?").arg(O, D, lineQtySql(D)), {id2});
     }
 }

@@ -17,9 +17,20 @@ bool isTotalsCaption(const QVariant &cell)
     return caption.match(cell.toString()).hasMatch();
 }
 
+// An empty cell or a figure ("3", "1,234.00", "￥12.50").
+bool isEmptyOrFigure(const QVariant &cell)
+{
+    if (cell.isNull() || cell.typeId() != QMetaType::QString) return true;
+    static const QRegularExpression figure(QStringLiteral("^\\s*[-+]?[￥¥]?[0-9,]*(\\.[0-9]*)?\\s*$"));
+    return figure.match(cell.toString()).hasMatch();
+}
+
+// A footer row: a totals caption, and nothing beside it but captions,
+// figures and empty cells (a record whose remark reads "小计" stays).
 bool holdsTotalsCaption(const QVector<QVariant> &cells)
 {
-    return std::any_of(cells.begin(), cells.end(), isTotalsCaption);
+    return std::any_of(cells.begin(), cells.end(), isTotalsCaption) &&
+           std::all_of(cells.begin(), cells.end(), [](const QVariant &c) { return isTotalsCaption(c) || isEmptyOrFigure(c); });
 }
 } // namespace
 

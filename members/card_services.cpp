@@ -139,8 +139,8 @@ QString transferStoredValue(const TransferRequest &typedReq, QString *djh)
                        now + QStringLiteral(":向会员") + targetBh + QStringLiteral("转出") + amount + QStringLiteral("元")});
     db().exec(insert, {number, targetSn, now, req.amount, req.amount, adminName,
                        now + QStringLiteral(":由会员") + sourceBh + QStringLiteral("转入") + amount + QStringLiteral("元")});
-    db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=coalesce(hy_zhje,0)-? where hy_sn=?"), {req.amount, req.sourceSn});
-    db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=coalesce(hy_zhje,0)+? where hy_sn=?"), {req.amount, targetSn});
+    db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=round(coalesce(hy_zhje,0)-?,2) where hy_sn=?"), {req.amount, req.sourceSn});
+    db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=round(coalesce(hy_zhje,0)+?,2) where hy_sn=?"), {req.amount, targetSn});
     tx.commit();
     if (djh) *djh = number;
     if (isTrue(csSms)) {

@@ -138,7 +138,7 @@ void MemberImport::prepareRun(const QList<int> &rows)
     for (const std::exception_ptr &f : failures)
         if (f) std::rethrow_exception(f);
     if (stopped) throw ImportRefusal(stoppedMessage());
-    if (hashProgress) hashProgress(n, n);
+    if (hashProgress && !hashProgress(n, n)) throw ImportRefusal(stoppedMessage());
     for (int i = 0; i < withPassword.size(); ++i) m_passwords.insert(withPassword[i], hashed[i]);
 }
 

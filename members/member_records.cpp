@@ -125,9 +125,9 @@ QString bookTopUp(const TopUpRequest &typed, TopUpBooked *out)
         req.opening ? add : strToFloatDef(db().scalar(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn=?"), {req.hySn}), 0) + add;
     if (const QString bad = impossibleNumber(balance, QStringLiteral("卡内余额")); !bad.isEmpty()) return bad;
     if (req.opening)
-        db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=? where hy_sn=?"), {add, req.hySn});
+        db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=round(?,2) where hy_sn=?"), {add, req.hySn});
     else
-        db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=coalesce(hy_zhje,0)+? where hy_sn=?"), {add, req.hySn});
+        db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=round(coalesce(hy_zhje,0)+?,2) where hy_sn=?"), {add, req.hySn});
     if (points > 0) {
         const QString level = member::getHyflAfter(req.hySn, points);
         db().exec(QStringLiteral("update jxc_hyxx set hy_jf=coalesce(hy_jf,0)+?,hy_zjf=coalesce(hy_zjf,0)+?,"

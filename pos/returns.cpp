@@ -239,7 +239,7 @@ QString postReturn(const QString &thDjhIn, const ReturnSale &sale, const Refund 
                sale.hySn, -r.cash, -r.card, -r.bank, -r.voucher});
     if (!sale.hySn.isEmpty()) member::updateHyXf(djh, sale.hySn, QStringLiteral("XT"));
     if (std::abs(r.card) > kEps)
-        db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=hy_zhje+? where hy_sn=?"), {r.card, sale.hySn});
+        db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=round(coalesce(hy_zhje,0)+?,2) where hy_sn=?"), {r.card, sale.hySn});
     postDoc(djh);
     db().exec(QStringLiteral("update jxc_goodslist set gl_fdmc='99' where gl_djh=?"), {djh});
     tx.commit();

@@ -136,10 +136,10 @@ bool TF_Posxs_Fk::eventFilter(QObject *o, QEvent *e)
 void TF_Posxs_Fk::entered(QLineEdit *e, Qt::FocusReason reason)
 {
     if (m_busy || chkLh->isChecked()) return;
-    // The due moves only to an editor the cashier chose (a click or its key)
-    // while every other one is empty: passing through with Enter or Tab
-    // leaves each amount where it was typed.
-    if (reason != Qt::MouseFocusReason && reason != Qt::ShortcutFocusReason) return;
+    // The due moves only to an empty editor the cashier clicked while every
+    // other one is empty: passing through with Enter or Tab, or clicking
+    // back into an amount, leaves each amount where it was typed.
+    if (reason != Qt::MouseFocusReason || num(e) != 0) return;
     for (QLineEdit *f : family())
         if (f != e && num(f) != 0) return;
     m_busy = true;
@@ -260,6 +260,6 @@ void TF_Posxs_Fk::btnSaveClick()
         btnSave->setEnabled(true);
         return;
     }
-    m_paid = p.due - p.writeOff;
+    m_paid = roundN(p.due - p.writeOff, 2); // as the sale stores it
     accept();
 }

@@ -163,21 +163,15 @@ docs::ScanResult scanProduction(const QString &djh, const QString &date, const Q
     return docs::scanBarcode(productionKind(), djh, date, code, hooks);
 }
 
-Batch firstFullBatch(const QString &gSn, const QString &ckSn)
-{
-    // A batch that holds the line's first unit, or none.
-    const Batch b = stocklines::earliestBatch(gSn, ckSn, 1);
-    if (b.sl < 1 || b.ph.trimmed().isEmpty()) return Batch();
-    return b;
-}
-
 qint64 addProductionCartRow(const DocKind &kind, const QString &gSn, const QString &ckSn, const QString &docNo)
 {
     const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {gSn});
     if (g.isEmpty()) return 0;
     const double p = purchasePrice(gSn);
     // A return gives goods back out of the warehouse: the first-expiring
-    // batch that still holds the unit after the cart and the document.
+    // batch that still holds the unit after the cart and the document, read
+    // inside the write.
+    Transaction tx(db());
     QVector<BatchShare> shares{BatchShare{{}, {}, {}, {}, 1}};
     if (isReturn(kind)) {
         shares = stocklines::outboundShares(gSn, ckSn, 1, 1,
@@ -185,7 +179,6 @@ qint64 addProductionCartRow(const DocKind &kind, const QString &gSn, const QStri
                                              QStringLiteral("sc_sl"), docNo});
         if (shares.first().ph.trimmed().isEmpty()) shares = {BatchShare{{}, {}, {}, {}, 1}};
     }
-    Transaction tx(db());
     qint64 first = 0;
     for (const BatchShare &b : shares) {
         const double q = b.qty;
@@ -220,13 +213,6 @@ QString productionGoodsSql(const DocKind &kind, bool byClass)
                           "on c.gl_djh=b.gl_djh where b.g_sn=a.g_sn and c.ck_sn=? and c.sc_status=1 and c.sc_flag=1 "
                           "and c.gl_djh like 'SC%') %2order by a.g_sn")
         .arg(a, cls);
-}
-
-Batch earliestBatch(const QString &gSn, const QString &ckSn, double wanted)
-{
-    Batch b = stocklines::earliestBatch(gSn, ckSn, wanted);
-    if (b.ph.trimmed().isEmpty()) b.ph.clear();
-    return b;
 }
 
 docs::ScanResult scanRequisition(const QString &djh, const QString &date, const QString &ckSn, const QString &typed,

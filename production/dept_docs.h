@@ -79,10 +79,7 @@ AuditOutcome audit(const DocKind &kind, qint64 headerId, const QString &djh, Pro
 // A line's amount: quantity × price, to cs_jews with cs_zjews on.
 double lineAmount(double sl, double dj);
 
-// The warehouse's batch with stock that expires first (an empty batch
-// number empties the other texts, itself too).
 using stocklines::Batch;
-Batch earliestBatch(const QString &gSn, const QString &ckSn, double wanted = 0);
 
 // ---------------------------------------------------------------- production
 
@@ -91,9 +88,6 @@ Batch earliestBatch(const QString &gSn, const QString &ckSn, double wanted = 0);
 // product already on the document; always a new line of 1 at the purchase
 // price by cs_cgdj (to cs_xsws), sc_flag 1, under the refitted number.
 docs::ScanResult scanProduction(const QString &djh, const QString &date, const QString &code, bool noRepeat);
-// The warehouse's batch holding at least 1 that expires first, then the
-// oldest (an empty batch number empties the other texts).
-Batch firstFullBatch(const QString &gSn, const QString &ckSn);
 // A quick add of the production picker: a cart row of 1 at the price by
 // cs_cgdj (to cs_xsws, the amount by lineAmount); a return takes the
 // first-expiring batch with a batch number that still holds the unit after

@@ -238,14 +238,15 @@ qint64 addDamageCartRow(const DocKind &k, const QString &gSn, const QString &ckS
     const double price = roundN(
         queryScalar(QStringLiteral("select kc_cbj from jxc_kcsp where ck_sn=? and g_sn=?"), {ckSn, gSn}).toDouble(), csXsws);
     // Damage takes goods out: the first-expiring batch that still holds the
-    // unit after the cart and the document; an overflow brings goods in.
+    // unit after the cart and the document, read inside the write; an
+    // overflow brings goods in.
+    Transaction tx(db());
     const QVector<BatchShare> shares =
         QLatin1String(k.prefix) == QLatin1String("BS")
             ? stocklines::outboundShares(gSn, ckSn, 1, 1,
                                          {QStringLiteral("jxc_tempspxf"), QStringLiteral("ts_sl"), L(k.lines),
                                           QStringLiteral("bs_sl"), docNo})
             : QVector<BatchShare>{BatchShare{{}, {}, {}, {}, 1}};
-    Transaction tx(db());
     qint64 first = 0;
     for (const BatchShare &b : shares) {
         execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,gl_djh2,idck,t_yxq,t_ph,"

@@ -70,3 +70,22 @@ TEST_F(PostingTest, OrderProgressCreditAndReversalUndoEachOther)
     // Both were done only because of this receipt: open again, as before.
     EXPECT_EQ(text("select group_concat(jh_rksl||'/'||jh_qxsl,' ') from jxc_cgsp"), before);
 }
+
+// Deliveries of 0.7, 0.1, 0.1 and 0.1 fill an order of 1, and taking the
+// last three back leaves exactly 0.7, compared and stored as quantities are.
+TEST_F(PostingTest, OrderProgressAddsUpAtTheQuantityDecimals)
+{
+    execSql("insert into jxc_cgsp (gl_djh,g_sn,jh_sl,jh_rksl,jh_qxsl) values ('CD1',?,1,0,0)", {P1});
+    execSql("update jxc_cgsp set id2=id");
+    const QString line = text("select id from jxc_cgsp");
+    const char *receipts[] = {"CJ1", "CJ2", "CJ3", "CJ4"};
+    const double parts[] = {0.7, 0.1, 0.1, 0.1};
+    for (int i = 0; i < 4; ++i)
+        execSql("insert into jxc_jhsp (gl_djh,g_sn,jh_sl,id3) values (?,?,?,?)", {receipts[i], P1, parts[i], line});
+    Transaction tx(db());
+    for (const char *r : receipts) creditOrderProgress(kPurchaseOrderProgress, r);
+    EXPECT_EQ(text("select jh_rksl=1 and jh_qxsl=1 from jxc_cgsp"), "1");
+    for (int i = 1; i < 4; ++i) reverseOrderProgress(kPurchaseOrderProgress, receipts[i]);
+    EXPECT_EQ(text("select jh_rksl=0.7 and jh_qxsl=0 from jxc_cgsp"), "1");
+    tx.commit();
+}

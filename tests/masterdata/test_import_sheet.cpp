@@ -23,6 +23,7 @@ TEST_F(ImportSheetTest, RowsOfTotalsAreLeftOut)
         {"合计数据", "", true},           // a text that only begins like one
         {"记录数据", "4", true},
         {"乙", "", true},
+        {"丙", "小计", true},             // a record whose other text reads like one
     };
     QList<QStringList> cells;
     QStringList kept;

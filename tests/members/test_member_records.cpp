@@ -221,6 +221,15 @@ TEST_F(MemberRecordTest, TopUpIsBookedInWholeCents)
     EXPECT_EQ(rowsText(openSelect("select xf_je,xf_xj from jxc_hyxf")), "20|20.05");
     EXPECT_EQ(queryScalar("select hy_zhje from jxc_hyxx where hy_sn='100002'").toDouble(), 20);
     EXPECT_EQ(queryScalar("select xj_je from jxc_xjyh where gl_djh like 'XF%'").toDouble(), 20);
+    // the balance itself is kept in cents: 0.1 + 0.2 is 0.3, not 0.30000000000000004
+    addMember("100003", "8002");
+    r.hySn = "100003";
+    for (double amount : {0.1, 0.2}) {
+        r.amount = amount;
+        r.pay = {amount, amount, 0, 0, 0};
+        EXPECT_EQ(bookTopUp(r, nullptr), "");
+    }
+    EXPECT_EQ(queryScalar("select hy_zhje=0.3 from jxc_hyxx where hy_sn='100003'"), "1");
 }
 
 TEST_F(MemberRecordTest, BirthdayWindowRunsOnIntoJanuary)

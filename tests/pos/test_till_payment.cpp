@@ -92,6 +92,12 @@ TEST_F(TillPayment, EnterAndTabThroughTheEditorsMoveNoAmount)
              ui::setText(f, "tyhk", "80");
          },
          "0|0|80|0|0|0", false},
+        {"cash typed, Tab, clicked back", [](QDialog *f) {
+             ui::setText(f, "tfkje", "100");
+             ui::key(f, Qt::Key_Tab);
+             clickOn(f, "tfkje");
+         },
+         "100|0|0|0|0|0", false},
         {"bank chosen with every other editor empty",
          [](QDialog *f) {
              ui::setText(f, "tfkje", "");
