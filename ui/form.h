@@ -93,11 +93,17 @@ private:
     bool m_closing = false;
 };
 
-// Forms kept for the life of the program: created on first use.
+// Forms kept for the life of the program: created on first use; the
+// pointer is cleared when the form is freed (the program's end frees every
+// window), so it never names a freed form.
 template <class T>
 T &keptForm(T *&global)
 {
-    if (!global) global = new T;
+    if (!global) {
+        global = new T;
+        T **slot = &global;
+        QObject::connect(global, &QObject::destroyed, [slot] { *slot = nullptr; });
+    }
     return *global;
 }
 

@@ -237,6 +237,20 @@ TEST(FormFont, AppliedOnActivation)
     setFormFontSizeSource({});
 }
 
+// A kept form freed (every window is, at the program's end) leaves no
+// pointer to it: the next use makes a new one.
+TEST(KeptForm, FreedFormLeavesNoPointer)
+{
+    static TestForm *kept = nullptr;
+    TestForm *first = &keptForm(kept);
+    EXPECT_EQ(kept, first);
+    delete first;
+    EXPECT_EQ(kept, nullptr);
+    EXPECT_NE(&keptForm(kept), nullptr);
+    delete kept;
+    EXPECT_EQ(kept, nullptr);
+}
+
 TEST(KeyedCombo, KeysRideOnItems)
 {
     KeyedCombo c;
