@@ -143,6 +143,7 @@ QString copyTo(const DocKind &kind, const QString &docNo, const QString &date, b
     execSql(QStringLiteral("insert into %1 (%2) select %3 from %4 where a_name=? order by id")
                 .arg(lines, cols.join(QLatin1Char(',')), sel.join(QLatin1Char(',')), from),
             {no, adminName});
+    markOwnLines(kind, no);
     clear();
     tx.commit();
     return no;

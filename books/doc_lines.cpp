@@ -117,9 +117,10 @@ void completeLineAmounts(LineValues &v, const LineCalc &c)
 
 void discardOperatorLines(const DocKind &kind, const QString &docNo)
 {
-    execSql(QStringLiteral("delete from %1 where %2=? and a_name=?")
-                .arg(QString::fromLatin1(kind.lines), QString::fromLatin1(kind.number)),
-            {docNo, adminName});
+    const OwnLines own = ownLines(kind, docNo);
+    execSql(QStringLiteral("delete from %1 where %2=?%3")
+                .arg(QString::fromLatin1(kind.lines), QString::fromLatin1(kind.number), own.cond),
+            Params{docNo} + own.params);
 }
 
 void deleteOperatorLine(const DocKind &kind, qint64 lineId)
@@ -191,6 +192,7 @@ QString writeLine(const DocKind &kind, LineEditMode mode, qint64 rowId, const QS
         cols << QString::fromLatin1(kind.number) << QStringLiteral("g_sn") << QStringLiteral("a_name");
         vals << no << v.gSn << adminName;
         insert();
+        markOwnLines(kind, no);
         tx.commit();
         return no;
     }

@@ -12,46 +12,86 @@ QString lines(const DocKind &k) { return QString::fromLatin1(k.lines); }
 QString header(const DocKind &k) { return QString::fromLatin1(k.header); }
 QString number(const DocKind &k) { return QString::fromLatin1(k.number); }
 
-void moveOperatorLines(const DocKind &k, const QString &from, const QString &to)
+bool marked(const DocKind &k) { return tableHasColumn(lines(k), kOwnerColumn); }
+
+void moveOwnLines(const DocKind &k, const QString &from, const QString &to, const QString &owner)
 {
     if (from == to) return;
-    execSql(QStringLiteral("update %1 set %2=? where %2=? and a_name=?").arg(lines(k), number(k)), {to, from, adminName});
+    if (!marked(k)) {
+        execSql(QStringLiteral("update %1 set %2=? where %2=? and a_name=?").arg(lines(k), number(k)), {to, from, adminName});
+        return;
+    }
+    const OwnLines own = ownLines(k, from, owner);
+    // Unmarked lines that move become the window's.
+    execSql(QStringLiteral("update %1 set %2=?,a_owner=? where %2=?%3").arg(lines(k), number(k), own.cond),
+            Params{to, owner, from} + own.params);
 }
 } // namespace
 
-bool docNumberHeld(const DocKind &k, const QString &docNo)
+OwnLines ownLines(const DocKind &k, const QString &docNo, const QString &owner)
 {
-    return valueExists(header(k), number(k), docNo) || docNoTaken(lines(k), number(k), docNo);
+    if (!marked(k)) return {QStringLiteral(" and a_name=?"), {adminName}};
+    // Under a saved document's number only the marked lines are the
+    // window's: unmarked ones are the document's.
+    if (valueExists(header(k), number(k), docNo)) return {QStringLiteral(" and a_name=? and a_owner=?"), {adminName, owner}};
+    return {QStringLiteral(" and a_name=? and ifnull(a_owner,?)=?"), {adminName, owner, owner}};
 }
 
-QString freeDocNumber(const DocKind &k, const QString &date)
+bool docNumberHeld(const DocKind &k, const QString &docNo, const QString &owner)
+{
+    return valueExists(header(k), number(k), docNo) || docNoTakenBy(lines(k), number(k), docNo, owner);
+}
+
+QString freeDocNumber(const DocKind &k, const QString &date, const QString &owner)
 {
     const QString prefix = QString::fromLatin1(k.prefix);
     QString n = nextDocNo(header(k), number(k), prefix, date);
-    if (!docNumberHeld(k, n)) return n;
+    if (!docNumberHeld(k, n, owner)) return n;
     n = nextDocNo(lines(k), number(k), prefix, date);
-    // The operator's own lines under the highest number do not hold it; a
+    // The window's own lines under the highest number do not hold it; a
     // header saved under it meanwhile does: step on.
     const int head = prefix.size() + 6;
-    while (docNumberHeld(k, n)) n = n.left(head) + QString::number(n.mid(head).toLongLong() + 1);
+    while (docNumberHeld(k, n, owner)) n = n.left(head) + QString::number(n.mid(head).toLongLong() + 1);
     return n;
 }
 
-QString refitDocNo(const DocKind &k, const QString &docNo, const QString &date)
+void markOwnLines(const DocKind &k, const QString &docNo, const QString &owner)
 {
-    if (!docNumberHeld(k, docNo)) return docNo;
+    if (!marked(k) || valueExists(header(k), number(k), docNo)) return;
+    execSql(QStringLiteral("update %1 set a_owner=? where %2=? and a_name=? and a_owner is null").arg(lines(k), number(k)),
+            {owner, docNo, adminName});
+}
+
+QString refitDocNo(const DocKind &k, const QString &docNo, const QString &date, const QString &owner)
+{
     Transaction tx(db());
-    const QString to = freeDocNumber(k, date);
-    moveOperatorLines(k, docNo, to);
+    QString to = docNo;
+    if (docNumberHeld(k, docNo, owner)) {
+        to = freeDocNumber(k, date, owner);
+        moveOwnLines(k, docNo, to, owner);
+    } else {
+        markOwnLines(k, docNo, owner);
+    }
     tx.commit();
     return to;
 }
 
-QString redateDocNo(const DocKind &k, const QString &docNo, const QString &newDate)
+QString refitForSave(const DocKind &k, const QString &docNo, const QString &date, const QString &owner)
+{
+    const QString no = refitDocNo(k, docNo, date, owner);
+    const OwnLines own = ownLines(k, no, owner);
+    if (queryScalar(QStringLiteral("select 1 from %1 where %2=?%3 limit 1").arg(lines(k), number(k), own.cond),
+                    Params{no} + own.params)
+            .isEmpty())
+        throw Refusal(kSaveLinesGone);
+    return no;
+}
+
+QString redateDocNo(const DocKind &k, const QString &docNo, const QString &newDate, const QString &owner)
 {
     Transaction tx(db());
-    const QString to = freeDocNumber(k, newDate);
-    moveOperatorLines(k, docNo, to);
+    const QString to = freeDocNumber(k, newDate, owner);
+    moveOwnLines(k, docNo, to, owner);
     tx.commit();
     return to;
 }

@@ -1,26 +1,55 @@
 #pragma once
-// The one number refit of document entry. A provisional number is drawn
-// from the saved headers only, so another workstation may save a header
-// under it, or another operator may enter lines under it, before this
-// operator saves. Whenever lines are added (picker, scan, new product,
-// imports) and at save, the number is refitted: when it is held, the
-// operator's own lines move to the next free number of the document's
-// date, in one transaction, and that number is used from then on. Lines of
-// other operators never move.
+// The one number refit of document entry. A provisional number is the
+// next one no saved header and no other window's lines hold, yet another
+// workstation may save a header under it, or another window enter lines
+// under it, before this window saves. Whenever lines are added (picker,
+// scan, new product, imports), before the entry's lines are shown and at
+// save, the number is refitted: when it is held, the window's own lines
+// move to the next free number of the document's date, in one transaction,
+// and that number is used from then on.
+//
+// A window's own lines are those of its operator carrying its mark
+// (books/line_owner.h); where no document is saved under the number, also
+// the operator's lines without a mark (written before marks were kept).
+// Lines of other windows and of a saved document never move.
+#include "books/line_owner.h"
+
 #include <QString>
+#include <QVariant>
 
 struct DocKind;
 
-// True when a saved header or another operator's lines hold the number.
-bool docNumberHeld(const DocKind &kind, const QString &docNo);
+// docNoTaken (books/serials.h) for the window marked `owner`: the number is
+// in use by another operator, or on a table of marked lines by another
+// window (its own rows never make it taken); an XS number is also taken
+// when point-of-sale or sales scratch lines carry it.
+bool docNoTakenBy(const QString &table, const QString &column, const QString &number, const QString &owner);
+// True when a saved header or another window's lines hold the number.
+bool docNumberHeld(const DocKind &kind, const QString &docNo, const QString &owner = lineOwner());
 // The next number of the date that neither a saved header nor another
-// operator's lines hold (date "yyyy-MM-dd").
-QString freeDocNumber(const DocKind &kind, const QString &date);
+// window's lines hold (date "yyyy-MM-dd").
+QString freeDocNumber(const DocKind &kind, const QString &date, const QString &owner = lineOwner());
 // The refit; returns the number to use (docNo itself when it is free).
-QString refitDocNo(const DocKind &kind, const QString &docNo, const QString &date);
-// A change of the document's date: the operator's lines move to the first
+QString refitDocNo(const DocKind &kind, const QString &docNo, const QString &date, const QString &owner = lineOwner());
+// The refit of a save, inside the save's transaction: refused
+// (kSaveLinesGone) when none of the window's lines are left under the
+// number it gives.
+inline const QString kSaveLinesGone = QStringLiteral("单据中没有商品，不能保存！");
+QString refitForSave(const DocKind &kind, const QString &docNo, const QString &date, const QString &owner = lineOwner());
+// The window's own lines under a number: " and ..." on the kind's line
+// table (unaliased) with its values.
+struct OwnLines {
+    QString cond;
+    QVariantList params;
+};
+OwnLines ownLines(const DocKind &kind, const QString &docNo, const QString &owner = lineOwner());
+// The operator's unmarked lines under a number no document is saved under
+// become the window's (a write that inserts lines marks them so before it
+// commits; the refit does it for any left unmarked).
+void markOwnLines(const DocKind &kind, const QString &docNo, const QString &owner = lineOwner());
+// A change of the document's date: the window's lines move to the first
 // free number of the new date, in one transaction; returns it.
-QString redateDocNo(const DocKind &kind, const QString &docNo, const QString &newDate);
+QString redateDocNo(const DocKind &kind, const QString &docNo, const QString &newDate, const QString &owner = lineOwner());
 
 // Re-dating a saved pending document (the date dialog of the pending lists):
 // its pending header takes the date text `dateText` (as the kind stores its

@@ -1,4 +1,5 @@
 #include "books/doc_rules.h"
+#include "books/doc_refit.h"
 #include "books/doc_margin.h"
 #include "base/numbers.h"
 #include "books/data_module.h"
@@ -129,6 +130,8 @@ QString own(bool on, const QString &col, Params &params)
 
 QString provisionalNo(const DocKind &k, const QString &date)
 {
+    // Never a number another window's unsaved lines hold.
+    if (*k.lines) return freeDocNumber(k, date);
     return nextDocNo(header(k), L(k.number), L(k.prefix), date);
 }
 

@@ -141,6 +141,7 @@ ScanResult scanBarcode(const DocKind &k, const QString &docNo, const QString &da
         hooks.insert(r.docNo, l);
     else
         insertDefault(k, r.docNo, date, l);
+    markOwnLines(k, r.docNo);
     r.lineId = queryScalar(QStringLiteral("select max(id) from %1 where %2=? and a_name=?").arg(L(k.lines), L(k.number)),
                            {r.docNo, adminName})
                    .toLongLong();

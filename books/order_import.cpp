@@ -212,6 +212,7 @@ QString importWhole(const DocKind &order, const Target &t, const QString &orderN
     execSql(QStringLiteral("delete from %1 where gl_djh=? and a_name=?").arg(L(t.kind->lines)), {no, adminName});
     const ResultSet ids = openSelect(QStringLiteral("select id from %1 where gl_djh=? order by id").arg(L(order.lines)), {orderNo});
     for (int i = 0; i < ids.rowCount(); ++i) copyOrderLine(order, t, no, ids.value(i, 0).toLongLong(), original);
+    markOwnLines(*t.kind, no);
     tx.commit();
     return no;
 }
@@ -221,6 +222,7 @@ QString importLines(const DocKind &order, const Target &t, const QList<qint64> &
     Transaction tx(db());
     const QString no = refitDocNo(*t.kind, t.docNo, t.date);
     for (qint64 id : orderLineIds) copyOrderLine(order, t, no, id, original);
+    markOwnLines(*t.kind, no);
     tx.commit();
     return no;
 }

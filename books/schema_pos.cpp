@@ -225,6 +225,7 @@ const std::vector<TableDef> &posTables()
          {"gl_djh", "varchar(16)"}, {"g_sn", "varchar(32)"}, {"dh_zpjf", "numeric(28,8)"},
          {"dh_sl", "numeric(28,8)"}, {"dh_jf", "numeric(28,8)"}, {"a_name", "nvarchar(32)"}, {"idck", "int"},
          {"gl_djh2", "varchar(16)"},
+         {"a_owner", "varchar(64)"},
      },
      nullptr},
     // SMS batch header.

@@ -26,6 +26,7 @@ const std::vector<TableDef> &stockDocTables()
          {"g_tmbz", "nvarchar(32)"}, {"dw_name", "nvarchar(64)"}, {"g_sptm", "varchar(64)"},
          {"a_name", "nvarchar(32)"}, {"t_ph", "varchar(64)"}, {"t_scrq", "varchar(16)"}, {"t_yxq", "varchar(16)"},
          {"t_mjph", "varchar(64)"}, {"idck", "int"}, {"gl_djh2", "varchar(16)"}, {"g_xlh", "text"},
+         {"a_owner", "varchar(64)"},
      },
      nullptr},
     // damage (loss) document header (prefix "BS").
@@ -43,6 +44,7 @@ const std::vector<TableDef> &stockDocTables()
          {"bs_zje", "numeric(28,8)"}, {"bs_note", "nvarchar(200)"}, {"idck", "int"}, {"gl_djh2", "varchar(16)"},
          {"a_name", "nvarchar(32)"}, {"t_ph", "varchar(64)"}, {"t_scrq", "varchar(16)"}, {"t_yxq", "varchar(16)"},
          {"t_mjph", "varchar(64)"}, {"g_xlh", "text"},
+         {"a_owner", "varchar(64)"},
      },
      nullptr},
     // overflow (gain) document header (prefix "BY").
@@ -60,6 +62,7 @@ const std::vector<TableDef> &stockDocTables()
          {"by_zje", "numeric(28,8)"}, {"by_note", "nvarchar(200)"}, {"idck", "int"}, {"gl_djh2", "varchar(16)"},
          {"a_name", "nvarchar(32)"}, {"t_ph", "varchar(64)"}, {"t_scrq", "varchar(16)"}, {"t_yxq", "varchar(16)"},
          {"t_mjph", "varchar(64)"}, {"g_xlh", "text"},
+         {"a_owner", "varchar(64)"},
      },
      nullptr},
     // stocktaking header (prefix "PD").
@@ -78,6 +81,7 @@ const std::vector<TableDef> &stockDocTables()
          {"pd_zje", "numeric(28,8)"}, {"id2", "int"}, {"kc_sl", "numeric(28,8)"}, {"kc_zsl", "numeric(28,8)"},
          {"idck", "int"}, {"gl_djh2", "varchar(16)"}, {"pd_rkrq", "varchar(16)"}, {"a_name", "nvarchar(32)"},
          {"t_ph", "varchar(64)"}, {"t_scrq", "varchar(16)"}, {"t_yxq", "varchar(16)"}, {"t_mjph", "varchar(64)"},
+         {"a_owner", "varchar(64)"},
      },
      nullptr},
     // split document (prefix "CF"): header and the product that is split.
@@ -98,6 +102,7 @@ const std::vector<TableDef> &stockDocTables()
          {"cf_zje", "numeric(28,8)"}, {"ck_sn", "varchar(8)"}, {"a_name", "nvarchar(32)"}, {"t_ph", "varchar(64)"},
          {"t_scrq", "varchar(16)"}, {"t_yxq", "varchar(16)"}, {"t_mjph", "varchar(64)"}, {"idck", "int"},
          {"gl_djh2", "varchar(16)"},
+         {"a_owner", "varchar(64)"},
      },
      nullptr},
     // bundle document (prefix "KB"): header and the product that is made up.
@@ -118,6 +123,7 @@ const std::vector<TableDef> &stockDocTables()
          {"kb_zje", "numeric(28,8)"}, {"ck_sn", "varchar(8)"}, {"a_name", "nvarchar(32)"}, {"t_ph", "varchar(64)"},
          {"t_scrq", "varchar(16)"}, {"t_yxq", "varchar(16)"}, {"t_mjph", "varchar(64)"}, {"idck", "int"},
          {"gl_djh2", "varchar(16)"},
+         {"a_owner", "varchar(64)"},
      },
      nullptr},
     // department requisition header: requisitions (prefix "LY", ly_flag 1), department returns (prefix "LT", ly_flag -1) and scrap documents (prefix "LF").
@@ -139,6 +145,7 @@ const std::vector<TableDef> &stockDocTables()
          {"g_tmbz", "nvarchar(32)"}, {"dw_name", "nvarchar(64)"}, {"g_sptm", "varchar(64)"},
          {"a_name", "nvarchar(32)"}, {"t_ph", "varchar(64)"}, {"t_ph2", "varchar(64)"}, {"t_scrq", "varchar(16)"},
          {"t_yxq", "varchar(16)"}, {"t_mjph", "varchar(64)"}, {"g_xlh", "text"},
+         {"a_owner", "varchar(64)"},
      },
      nullptr},
     // production receipt header: receipts (prefix "SC", sc_flag 1) and production returns (prefix "ST", sc_flag -1).
@@ -158,6 +165,7 @@ const std::vector<TableDef> &stockDocTables()
          {"sc_zje", "numeric(28,8)"}, {"sc_flag", "int"}, {"sc_bz", "nvarchar(64)"}, {"g_sn", "varchar(32)"},
          {"a_name", "nvarchar(32)"}, {"t_ph", "varchar(64)"}, {"t_scrq", "varchar(16)"}, {"t_yxq", "varchar(16)"},
          {"t_mjph", "varchar(64)"}, {"idck", "int"}, {"gl_djh2", "varchar(16)"}, {"g_xlh", "text"},
+         {"a_owner", "varchar(64)"},
      },
      nullptr},
     // warehouse-receipt header; no routine writes it; the year-end closing deletes from it.
@@ -210,6 +218,7 @@ const std::vector<TableDef> &stockDocTables()
          {"jg_zcb", "numeric(28,8)"}, {"jg_rgf", "numeric(28,8)"}, {"jg_zrgf", "numeric(28,8)"}, {"id2", "int"},
          {"jg_zzdh", "varchar(32)"}, {"jg_bz", "nvarchar(64)"}, {"pl_flag", "varchar(1)"},
          {"a_name", "nvarchar(32)"},
+         {"a_owner", "varchar(64)"},
      },
      nullptr},
     // materials of a processing order.
@@ -261,6 +270,7 @@ const std::vector<TableDef> &stockDocTables()
          {"pl_dj", "numeric(28,8)"}, {"pl_cb", "numeric(28,8)"}, {"pl_zsl", "numeric(28,8)"},
          {"pl_zcb", "numeric(28,8)"}, {"pl_wh", "nvarchar(255)"}, {"pl_note", "nvarchar(200)"},
          {"ck_sn", "varchar(8)"}, {"idck", "int"}, {"gl_djh2", "varchar(16)"}, {"a_name", "nvarchar(32)"},
+         {"a_owner", "varchar(64)"},
      },
      nullptr},
     // outsourced processing receiving document; no form enters it.
@@ -290,6 +300,7 @@ const std::vector<TableDef> &stockDocTables()
          {"pl_dj", "numeric(28,8)"}, {"pl_cb", "numeric(28,8)"}, {"pl_zsl", "numeric(28,8)"},
          {"pl_zcb", "numeric(28,8)"}, {"pl_wh", "nvarchar(255)"}, {"pl_note", "nvarchar(200)"},
          {"ck_sn", "varchar(8)"}, {"a_name", "nvarchar(32)"}, {"idck", "int"}, {"gl_djh2", "nvarchar(16)"},
+         {"a_owner", "varchar(64)"},
      },
      nullptr},
     // production plan header; only the year-end closing deletes from it.

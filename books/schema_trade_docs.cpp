@@ -30,6 +30,7 @@ const std::vector<TableDef> &tradeDocTables()
          {"id3", "int"}, {"g_tmbz", "nvarchar(32)"}, {"dw_name", "nvarchar(64)"}, {"g_sptm", "varchar(64)"},
          {"g_sn", "varchar(32)"}, {"a_name", "nvarchar(32)"}, {"t_ph", "varchar(64)"}, {"t_scrq", "varchar(16)"},
          {"t_yxq", "varchar(16)"}, {"t_mjph", "varchar(64)"}, {"g_xlh", "text"},
+         {"a_owner", "varchar(64)"},
      },
      nullptr},
     // purchase receipt header (prefix "CJ"); posted by `checkCj`.
@@ -58,6 +59,7 @@ const std::vector<TableDef> &tradeDocTables()
          {"t_yxq", "varchar(16)"}, {"t_mjph", "varchar(64)"}, {"t_jhrq", "varchar(32)"}, {"t_ccbg", "nvarchar(32)"},
          {"t_zlzk", "nvarchar(64)"}, {"t_ysjl", "nvarchar(32)"}, {"t_ysr", "nvarchar(32)"},
          {"t_ysrq", "varchar(16)"}, {"g_xlh", "text"},
+         {"a_owner", "varchar(64)"},
      },
      nullptr},
     // purchase return header (prefix "CT"); posted by `checkCt`.
@@ -80,6 +82,7 @@ const std::vector<TableDef> &tradeDocTables()
          {"g_sptm", "varchar(64)"}, {"idck", "int"}, {"gl_djh2", "varchar(16)"}, {"a_name", "nvarchar(32)"},
          {"t_ph", "varchar(64)"}, {"t_scrq", "varchar(16)"}, {"t_yxq", "varchar(16)"}, {"t_mjph", "varchar(64)"},
          {"g_xlh", "text"},
+         {"a_owner", "varchar(64)"},
      },
      nullptr},
     // sales order header (prefix "XD").
@@ -110,6 +113,7 @@ const std::vector<TableDef> &tradeDocTables()
          {"gl_djh2", "nvarchar(16)"}, {"t_ddh", "varchar(32)"}, {"t_yjrq", "varchar(16)"},
          {"t_jhrq", "varchar(32)"}, {"t_ph", "varchar(64)"}, {"t_scrq", "varchar(16)"}, {"t_yxq", "varchar(16)"},
          {"t_mjph", "varchar(64)"}, {"ls_ygmc", "nvarchar(64)"}, {"g_xlh", "text"},
+         {"a_owner", "varchar(64)"},
      },
      nullptr},
     // sales header (prefix "XS"), also written for point-of-sale sales; posted by `checkXs`.
@@ -148,6 +152,7 @@ const std::vector<TableDef> &tradeDocTables()
          {"t_ccbg", "nvarchar(32)"}, {"t_zlzk", "nvarchar(64)"}, {"t_ysjl", "nvarchar(32)"},
          {"t_ysr", "nvarchar(32)"}, {"t_ysrq", "varchar(16)"}, {"g_xlh", "text"},
          {"ls_cardno", "varchar(32)"}, {"t_cfhm", "nvarchar(32)"},
+         {"a_owner", "varchar(64)"}, {"ls_hysn", "varchar(16)"},
      },
      nullptr},
     // staging copy of sales lines; consulted only when a document number with prefix "XS" is drawn or tested for being taken.
@@ -189,6 +194,7 @@ const std::vector<TableDef> &tradeDocTables()
          {"g_sptm", "varchar(64)"}, {"g_zhxs", "numeric(28,8)"}, {"t_ph", "varchar(64)"}, {"t_scrq", "varchar(16)"},
          {"t_yxq", "varchar(16)"}, {"t_mjph", "varchar(64)"}, {"idck", "int"}, {"gl_djh2", "nvarchar(16)"},
          {"g_xlh", "text"},
+         {"a_owner", "varchar(64)"},
      },
      nullptr},
     // sales exchange header (prefix "XH"); cancel-audit, printing and number repair handle it, no form enters it.
@@ -215,6 +221,7 @@ const std::vector<TableDef> &tradeDocTables()
          {"ls_bz2", "nvarchar(64)"}, {"id2", "int"}, {"id3", "int"}, {"ls_zhje", "numeric(28,8)"},
          {"ls_dhdj", "numeric(28,8)"}, {"ls_dhbz", "int"}, {"t_zp", "nvarchar(16)"}, {"ghs_sn", "varchar(8)"},
          {"gl_djh2", "nvarchar(16)"},
+         {"a_owner", "varchar(64)"},
      },
      nullptr},
     // customer goods-loan header; cancel-audit, printing and number repair handle it, no form enters it.
@@ -236,6 +243,7 @@ const std::vector<TableDef> &tradeDocTables()
          {"jh_flag", "varchar(4)"}, {"jh_kmmc", "nvarchar(32)"}, {"t_ph", "varchar(64)"}, {"t_mjph", "varchar(64)"},
          {"t_scrq", "varchar(16)"}, {"t_yxq", "varchar(16)"}, {"g_xlh", "text"}, {"id2", "int"},
          {"a_name", "nvarchar(32)"},
+         {"a_owner", "varchar(64)"},
      },
      nullptr},
     // customer borrowing register; only the year-end closing deletes from it.

@@ -255,6 +255,17 @@ void step20261223()
             if (ix.where && qstricmp(ix.table, "jxc_goodslist") == 0) db().execScript(createIndexStatement(ix));
 }
 
+// The mark of the window that wrote an unsaved line, beside its operator,
+// on every document kind's lines; the till's open bill keeps its member.
+void step20261224()
+{
+    std::vector<AddedColumn> cols{{"jxc_lsxssp", "ls_hysn", "varchar(16)"}};
+    for (const TableDef *t : allTableDefs())
+        for (const ColumnDef &c : t->columns)
+            if (qstrcmp(c.name, "a_owner") == 0) cols.push_back({t->name, c.name, c.type});
+    for (const AddedColumn &a : cols) addMissingColumns({a});
+}
+
 struct Step {
     const char *date;
     void (*apply)();
@@ -277,6 +288,7 @@ const Step kSteps[] = {
     {"2026-12-21", step20261221},
     {"2026-12-22", step20261222},
     {"2026-12-23", step20261223},
+    {"2026-12-24", step20261224},
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "books/serials.h"
 #include "base/clock.h"
 #include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/doc_refit.h"
 #include "books/login_state.h"
 #include "base/numbers.h"
 #include "base/pinyin.h"
@@ -164,13 +166,22 @@ QString nextDocNoToday(const QString &table, const QString &column, const QStrin
 
 bool docNoTaken(const QString &table, const QString &column, const QString &number)
 {
+    return docNoTakenBy(table, column, number, lineOwner());
+}
+
+bool docNoTakenBy(const QString &table, const QString &column, const QString &number, const QString &owner)
+{
     requireName(table);
     requireName(column);
-    if (numberRowExists(table, column, number)) {
-        // The operator's own rows never make a number taken: unsaved lines
-        // left under it are still his.
-        if (!numberRowExists(table, column, number, QStringLiteral(" and a_name=?"), {adminName})) return true;
-        if (numberRowExists(table, column, number, QStringLiteral(" and a_name<>?"), {adminName})) return true;
+    // The window's own rows never make a number taken: unsaved lines left
+    // under it are still its own. Another operator's rows do, and on a
+    // table whose lines carry their window's mark, another window's rows.
+    if (tableHasColumn(table, kOwnerColumn)) {
+        if (numberRowExists(table, column, number, QStringLiteral(" and (ifnull(a_name,'')<>? or ifnull(a_owner,?)<>?)"),
+                            {adminName, owner, owner}))
+            return true;
+    } else if (numberRowExists(table, column, number, QStringLiteral(" and ifnull(a_name,'')<>?"), {adminName})) {
+        return true;
     }
     if (number.startsWith(QLatin1String("XS"))) {
         if (numberRowExists(QStringLiteral("jxc_lsxssptemp"), QStringLiteral("gl_djh"), number)) return true;

@@ -205,6 +205,7 @@ QString copyLines(const DocKind &from, const DocKind &to, const QString &sourceN
             execSql(insert, p);
         }
     }
+    markOwnLines(to, no);
     tx.commit();
     return no;
 }

@@ -197,7 +197,7 @@ RedeemOutcome confirmRedemption(Redemption &r, Prompter &prompter)
         hyName = db().scalar(QStringLiteral("select hy_name from jxc_hyxx where hy_sn=?"), {hySn});
     // A number saved meanwhile at another workstation: the lines move to a free one.
     const QString today = todayText();
-    r.djh = refitDocNo(dhKind(), r.djh, today);
+    r.djh = refitForSave(dhKind(), r.djh, today);
     postframe::refuseShortStock(r.djh, r.ckSn, "DH");
 
     db().exec(QStringLiteral("insert into jxc_dhd (gl_djh,hy_sn,dh_dhrq,dh_sl,dh_jf,a_name,ck_sn,dh_note) values "

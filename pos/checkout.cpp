@@ -1,10 +1,12 @@
 #include "pos/checkout.h"
 #include "base/clock.h"
 #include "base/numbers.h"
+#include "base/text_safe.h"
 #include "books/combos.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/doc_refit.h"
+#include "books/line_owner.h"
 #include "books/line_cost.h"
 #include "books/login_state.h"
 #include "engine/audit.h"
@@ -43,6 +45,11 @@ QString dueOf(const QString &total, const QString &fkws)
     return due;
 }
 
+QString billDue(const QString &djh)
+{
+    return dueOf(formatFloat(QStringLiteral("0.00"), strToFloatDef(billTotal(djh), 0)), csPosfkws);
+}
+
 QString paymentRefusal(const Payment &p)
 {
     if (p.cash < 0 || p.bank < 0 || p.voucher < 0 || p.card < 0 || p.wechat < 0 || p.alipay < 0)
@@ -60,8 +67,8 @@ QString belowCostLine(const QString &djh)
 {
     return db().scalar(QStringLiteral("select a.g_sn||','||b.g_name from jxc_lsxssp a,jxc_goods b where a.g_sn=b.g_sn and "
                                       "a.ls_cbj>a.ls_dj*a.ls_dzl and ifnull(a.t_zp,'')='' and a.gl_djh=? and a.a_name=? "
-                                      "order by a.id limit 1"),
-                       {djh, adminName});
+                                      "and a.a_owner=? order by a.id limit 1"),
+                       {djh, adminName, tillOwner()});
 }
 
 Posted postSale(const Sale &s)
@@ -73,15 +80,21 @@ Posted postSale(const Sale &s)
     Transaction tx(db());
     // A paid bill is never posted again, nor its lines moved by the refit.
     if (billSaved(s.djh)) throw Refusal(kBillSaved);
-    const QString djh = refitDocNo(*docKind(QStringLiteral("XS")), s.djh, todayText());
-    const Params scope = {djh, adminName};
+    // A bill whose lines are gone is no sale.
+    QString djh;
+    try {
+        djh = refitForSave(*docKind(QStringLiteral("XS")), s.djh, todayText(), tillOwner());
+    } catch (const Refusal &r) {
+        throw PostingRefused(r.text());
+    }
+    const Params scope = {djh, adminName, tillOwner()};
     // The due is taken from the lines as the till shows their total: a
     // payment made against another amount sells them for what it says.
-    if (std::abs(dueOf(billTotal(djh), csPosfkws).toDouble() - p.due) > kEps) throw PostingRefused(kDueNotLines);
+    if (std::abs(billDue(djh).toDouble() - p.due) > kEps) throw PostingRefused(kDueNotLines);
     const QString khSn = defaultKhSn();
     const QString uSn = s.uSn == QLatin1String("-1") ? QString() : s.uSn;
     db().exec(QStringLiteral("update jxc_lsxssp set ls_cksl=ls_sl,ls_zcb=%1,ls_zsl=ls_sl*g_zhxs,ls_je=ls_zje,"
-                             "ls_taxdj=ls_dj,ls_cbj2=ls_cbj/g_zhxs where gl_djh=? and a_name=?")
+                             "ls_taxdj=ls_dj,ls_cbj2=ls_cbj/g_zhxs where gl_djh=? and a_name=? and a_owner=?")
                   .arg(tillLineCostSql(QStringLiteral("ls_sl"), QStringLiteral("ls_cbj"))),
               scope);
     const QString hySn =
@@ -94,16 +107,17 @@ Posted postSale(const Sale &s)
     }
     db().exec(QStringLiteral("delete from jxc_posxssp where gl_djh=?"), {djh});
     db().exec(QStringLiteral("delete from jxc_posxsd where gl_djh=?"), {djh});
-    db().exec(QStringLiteral("delete from jxc_lsxssp where gl_djh=? and a_name=? and ls_sl=0"), scope);
+    db().exec(QStringLiteral("delete from jxc_lsxssp where gl_djh=? and a_name=? and a_owner=? and ls_sl=0"), scope);
     db().exec(QStringLiteral("delete from jxc_lsxsd where gl_djh=?"), {djh});
     db().exec(QStringLiteral("insert into jxc_posxssp (gl_djh,g_sn,pos_dj,pos_sl,pos_zje,pos_dzl,pos_zhje,a_name,t_yxq,t_ph,"
                              "t_scrq,pos_cbj,pos_zcb,pos_lsj,pos_zsl,dw_name,g_sptm,g_zhxs,t_zp,g_tmbz,gl_djh2,idck,t_mjph) "
                              "select gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,t_yxq,t_ph,t_scrq,ls_cbj,ls_zcb,"
                              "ls_lsj,ls_zsl,dw_name,g_sptm,g_zhxs,ifnull(t_zp,''),g_tmbz,gl_djh3,idck,t_mjph from jxc_lsxssp "
-                             "where gl_djh=? and a_name=? order by id"),
+                             "where gl_djh=? and a_name=? and a_owner=? order by id"),
               scope);
     const double discount =
-        db().scalar(QStringLiteral("select sum(ls_dj*ls_sl-ls_zje) from jxc_lsxssp where gl_djh=? and a_name=?"), scope)
+        db().scalar(QStringLiteral("select sum(ls_dj*ls_sl-ls_zje) from jxc_lsxssp where gl_djh=? and a_name=? and a_owner=?"),
+                    scope)
             .toDouble();
     const double paid = roundN(p.due - p.writeOff, 2);
     QString note = s.question;

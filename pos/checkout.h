@@ -11,6 +11,8 @@ namespace pos {
 // cs_posfkws decimals, the whole part for "0". Cut from the text, so no
 // binary rounding creeps in.
 QString dueOf(const QString &total, const QString &fkws);
+// The due of the till's open bill as its lines stand now (dueOf of its total).
+QString billDue(const QString &djh);
 
 struct Payment {
     double due = 0;

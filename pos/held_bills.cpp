@@ -4,6 +4,7 @@
 #include "base/numbers.h"
 #include "base/text_safe.h"
 #include "books/data_module.h"
+#include "books/line_owner.h"
 #include "books/login_state.h"
 #include "base/refusal.h"
 #include "pos/open_bill.h"
@@ -22,13 +23,14 @@ void holdBill(const QString &djh, const QString &cardNo, const QString &total, c
                              "t_scrq,t_mjph,pos_cbj,pos_zcb,pos_lsj,pos_zsl,dw_name,g_sptm,g_zhxs,t_zp,g_tmbz,gl_djh2,idck) "
                              "select gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,t_yxq,t_ph,t_scrq,t_mjph,ls_cbj,"
                              "ls_zcb,ls_lsj,ls_zsl,dw_name,g_sptm,g_zhxs,ifnull(t_zp,''),g_tmbz,gl_djh3,idck from jxc_lsxssp "
-                             "where gl_djh=? and a_name=? order by id"),
-              {djh, adminName});
+                             "where gl_djh=? and a_name=? and a_owner=? order by id"),
+              {djh, adminName, tillOwner()});
     db().exec(QStringLiteral("insert into jxc_posxsd (gl_djh,hy_sn,pos_xsrq,pos_yfje,pos_sfje,pos_note,a_name,u_sn,ck_sn) "
                              "values (?,?,?,?,0,'gd',?,?,?)"),
               {djh, hySn, todayText(), strToFloatDef(total, 0), adminName, uSn == QLatin1String("-1") ? QString() : uSn,
                ckSn});
-    db().exec(QStringLiteral("delete from jxc_lsxssp where gl_djh=? and a_name=?") + kOpenLinesOnly, {djh, adminName});
+    db().exec(QStringLiteral("delete from jxc_lsxssp where gl_djh=? and a_name=? and a_owner=?") + kOpenLinesOnly,
+              {djh, adminName, tillOwner()});
     tx.commit();
 }
 
@@ -39,11 +41,11 @@ QString recallBill(const QString &djh)
         db().scalar(QStringLiteral("select hy_sn from jxc_posxsd where gl_djh=? and pos_note='gd' limit 1"), {djh});
     db().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,ls_je,ls_tax,"
                              "ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_cbj,ls_zcb,ls_cbj2,ls_dhdj,t_yxq,t_ph,t_scrq,t_mjph,ls_zsl,"
-                             "dw_name,g_sptm,g_zhxs,g_tmbz,gl_djh3,idck) select gl_djh,pos_dj,pos_sl,pos_zje,g_sn,?,pos_dzl,"
-                             "pos_zje,t_zp,pos_zje,0,pos_dj,0,pos_lsj,pos_sl,pos_cbj,pos_zcb,pos_cbj,pos_dj*pos_dzl,t_yxq,"
-                             "t_ph,t_scrq,t_mjph,pos_zsl,dw_name,g_sptm,g_zhxs,g_tmbz,gl_djh2,idck from jxc_posxssp where "
-                             "gl_djh=? order by id"),
-              {adminName, djh});
+                             "dw_name,g_sptm,g_zhxs,g_tmbz,gl_djh3,idck,a_owner,ls_hysn) select gl_djh,pos_dj,pos_sl,pos_zje,"
+                             "g_sn,?,pos_dzl,pos_zje,t_zp,pos_zje,0,pos_dj,0,pos_lsj,pos_sl,pos_cbj,pos_zcb,pos_cbj,"
+                             "pos_dj*pos_dzl,t_yxq,t_ph,t_scrq,t_mjph,pos_zsl,dw_name,g_sptm,g_zhxs,g_tmbz,gl_djh2,idck,?,? "
+                             "from jxc_posxssp where gl_djh=? order by id"),
+              {adminName, tillOwner(), hySn, djh});
     deleteHeld(djh);
     tx.commit();
     return hySn;

@@ -12,7 +12,8 @@ namespace pos {
 // till's total text; cardNo: the member on the bill ("" for none).
 void holdBill(const QString &djh, const QString &cardNo, const QString &total, const QString &uSn, const QString &ckSn);
 // Moves a held bill's lines back under the number as the recalling
-// operator's lines and drops the held bill; returns its member ("" for none).
+// operator's lines of this till (its mark, with the bill's member) and drops
+// the held bill; returns its member ("" for none).
 QString recallBill(const QString &djh);
 void deleteHeld(const QString &djh);
 // A select with its values, for a form's dataset.

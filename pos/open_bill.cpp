@@ -9,6 +9,7 @@
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
 #include "books/doc_refit.h"
+#include "books/line_owner.h"
 #include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/prices.h"
@@ -40,8 +41,8 @@ double numOf(const QString &s, double def = 0) { return strToFloatDef(s.trimmed(
 // What the operator's lines of the bill (but line `except`) take of each batch.
 DocLinesTaking billTaking(const QString &djh, qint64 except = 0)
 {
-    return {QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_zsl"), QStringLiteral("gl_djh=? and a_name=? and id<>?"),
-            {djh, adminName, except}};
+    return {QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_zsl"), QStringLiteral("gl_djh=? and a_name=? and a_owner=? and id<>?"),
+            {djh, adminName, tillOwner(), except}};
 }
 
 // A copy of the bill's line `id` (every column but the id); the new id.
@@ -55,6 +56,13 @@ qint64 copyLine(qint64 id)
     return db().lastInsertId();
 }
 
+// The member on the bill (hy_sn), "" for a walk-in customer.
+QString memberOf(const Till &till)
+{
+    if (!till.hasMember()) return QString();
+    return db().scalar(QStringLiteral("select hy_sn from jxc_hyxx where hy_bh=? limit 1"), {till.cardNo});
+}
+
 bool specialActive(const ResultSet &g)
 {
     if (g.num(0, "g_tjsp") == 0) return false;
@@ -65,7 +73,23 @@ bool specialActive(const ResultSet &g)
 
 } // namespace
 
-QString newBillNo() { return nextDocNoToday(QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("XS")); }
+QString newBillNo() { return freeDocNumber(*docKind(QStringLiteral("XS")), todayText(), tillOwner()); }
+
+OpenBill openBill()
+{
+    OpenBill b;
+    const ResultSet r = db().select(QStringLiteral("select a.gl_djh,ifnull(a.ls_hysn,'') from jxc_lsxssp a where a.a_name=? and "
+                                                   "a.a_owner=? and not exists (select 1 from jxc_lsxsd h where "
+                                                   "h.gl_djh=a.gl_djh) order by a.id desc limit 1"),
+                                    {adminName, tillOwner()});
+    if (r.isEmpty()) return b;
+    b.djh = r.text(0, 0);
+    b.hySn = r.text(0, 1);
+    // A member no longer on file leaves the bill a walk-in customer's.
+    if (!b.hySn.isEmpty() && db().scalar(QStringLiteral("select 1 from jxc_hyxx where hy_sn=?"), {b.hySn}).isEmpty())
+        b.hySn.clear();
+    return b;
+}
 
 bool billSaved(const QString &djh)
 {
@@ -75,7 +99,8 @@ bool billSaved(const QString &djh)
 
 int lineCount(const QString &djh)
 {
-    return db().scalar(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=? and a_name=?"), {djh, adminName})
+    return db().scalar(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=? and a_name=? and a_owner=?"),
+                       {djh, adminName, tillOwner()})
         .toInt();
 }
 
@@ -84,18 +109,18 @@ QString billTotal(const QString &djh)
     if (isTrue(csZjews)) {
         const int n = std::clamp(intOfText(csJews), 0, 8);
         db().exec(QStringLiteral("update jxc_lsxssp set ls_zje=round(ls_zje,?),ls_je=round(ls_je,?),ls_zcb=round(ls_zcb,?) "
-                                 "where gl_djh=? and a_name=?"),
-                  {n, n, n, djh, adminName});
+                                 "where gl_djh=? and a_name=? and a_owner=?"),
+                  {n, n, n, djh, adminName, tillOwner()});
     }
-    return db().scalar(QStringLiteral("select round(sum(ls_zje),2) from jxc_lsxssp where gl_djh=? and a_name=?"),
-                       {djh, adminName});
+    return db().scalar(QStringLiteral("select round(sum(ls_zje),2) from jxc_lsxssp where gl_djh=? and a_name=? and a_owner=?"),
+                       {djh, adminName, tillOwner()});
 }
 
 QString plainTotal(const QString &djh)
 {
     const QString t = db().scalar(
-        QStringLiteral("select sum(ls_zje) from jxc_lsxssp where g_sn<>'00000000' and gl_djh=? and a_name=?"),
-        {djh, adminName});
+        QStringLiteral("select sum(ls_zje) from jxc_lsxssp where g_sn<>'00000000' and gl_djh=? and a_name=? and a_owner=?"),
+        {djh, adminName, tillOwner()});
     return t.isEmpty() ? QStringLiteral("0") : t;
 }
 
@@ -103,7 +128,7 @@ QString billGridSql()
 {
     return QStringLiteral("select a.*,(b.g_name||ifnull(a.g_tmbz,'')||ifnull(a.t_zp,'')) as g_name,b.gg_name,b.g_jj,b.g_sj,"
                           "b.g_sccs,b.hj_name,b.color_name from jxc_lsxssp a,jxc_goods b where a.g_sn=b.g_sn and "
-                          "a.gl_djh=? and a.a_name=? order by a.id");
+                          "a.gl_djh=? and a.a_name=? and a.a_owner=? order by a.id");
 }
 
 Lookup lookupGoods(const QString &key, const QString &ckSn)
@@ -237,17 +262,16 @@ qint64 addLine(Till &till, const ResultSet &rows, int r, bool propose)
     Transaction tx(db());
     // A paid number is never refitted: that would move the sale's lines.
     if (billSaved(till.djh)) till.djh = newBillNo();
-    if (docNoTaken(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), till.djh))
-        till.djh = refitDocNo(*docKind(QStringLiteral("XS")), till.djh, todayText());
+    till.djh = refitDocNo(*docKind(QStringLiteral("XS")), till.djh, todayText(), tillOwner());
     // The batch of the one unit scanned: the row picked from a list, or the
     // first-expiring batch that still holds it after the bill's lines.
     const QVector<BatchShare> shares = scanShares(till, rows, r, propose);
     if (isTrue(csPossk) && shares.size() == 1) {
         const BatchShare &b = shares.first();
         const QString id = db().scalar(QStringLiteral("select id from jxc_lsxssp where gl_djh=? and g_sn=? and g_sptm=? and "
-                                                      "a_name=? and ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? and "
+                                                      "a_name=? and a_owner=? and ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? and "
                                                       "ifnull(t_scrq,'')=? and ifnull(t_mjph,'')=? order by id desc limit 1"),
-                                       {till.djh, gSn, p.barcode, adminName, b.ph, b.yxq, b.scrq, b.mjph});
+                                       {till.djh, gSn, p.barcode, adminName, tillOwner(), b.ph, b.yxq, b.scrq, b.mjph});
         if (!id.isEmpty()) {
             // A repeated scan adds one to the line it scanned before, while
             // that line's batch holds it.
@@ -266,11 +290,11 @@ qint64 addLine(Till &till, const ResultSet &rows, int r, bool propose)
         const double amount = p.price * p.rate * b.qty;
         db().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_taxdj,ls_dzl,ls_dhdj,ls_zje,ls_zhje,ls_je,ls_sl,"
                                  "ls_cksl,ls_tax,ls_taxje,ls_lsj,ls_zsl,g_zhxs,dw_name,g_sptm,ls_cbj2,ls_cbj,ls_zcb,g_tmbz,t_zp,"
-                                 "t_yxq,t_ph,t_scrq,t_mjph,a_name,gl_djh3,idck) values "
-                                 "(?,?,?,?,?,?,?,?,?,?,?,0,0,?,?,?,?,?,?,?,?,?,'',?,?,?,?,?,'',0)"),
+                                 "t_yxq,t_ph,t_scrq,t_mjph,a_name,gl_djh3,idck,a_owner,ls_hysn) values "
+                                 "(?,?,?,?,?,?,?,?,?,?,?,0,0,?,?,?,?,?,?,?,?,?,'',?,?,?,?,?,'',0,?,?)"),
                   {till.djh, gSn, p.price, p.price, p.rate, p.price * p.rate, amount, amount, amount, b.qty, b.qty,
                    p.retail, baseQty(b.qty, p.factor), p.factor, p.unit, p.barcode, p.cost, cbj, tillLineCost(b.qty, cbj),
-                   p.remark, b.yxq, b.ph, b.scrq, b.mjph, adminName});
+                   p.remark, b.yxq, b.ph, b.scrq, b.mjph, adminName, tillOwner(), memberOf(till)});
         if (!id) id = db().lastInsertId();
     }
     tx.commit();
@@ -296,25 +320,25 @@ QString confirmPanel(const QString &djh, PanelInput in)
     // A new quantity is spread over the batches as a scan's is: the line
     // keeps the first share, each further batch gets a copy of it.
     QVector<BatchShare> shares;
-    const ResultSet line = db().select(QStringLiteral("select ls_sl,g_zhxs from jxc_lsxssp where id=? and a_name=?"),
-                                       {in.id, adminName});
+    const ResultSet line = db().select(QStringLiteral("select ls_sl,g_zhxs from jxc_lsxssp where id=? and a_name=? and a_owner=?"),
+                                       {in.id, adminName, tillOwner()});
     if (!in.ckSn.isEmpty() && !line.isEmpty() && lineQty(line.num(0, 0)) != in.xsl)
         shares = allocateOutbound(in.gSn, in.ckSn, in.xsl, line.num(0, 1), {billTaking(djh, in.id)});
     const auto write = [&](qint64 id, double qty, const BatchShare *b) {
         const double amount = in.spdj * qty;
         db().exec(QStringLiteral("update jxc_lsxssp set ls_dhdj=?,ls_sl=?,ls_cksl=?,ls_dj=?,ls_dzl=?,ls_zje=?,ls_taxdj=?,"
-                                 "ls_je=?,ls_zcb=%1,ls_zhje=?,ls_zsl=?*g_zhxs where id=? and a_name=?")
+                                 "ls_je=?,ls_zcb=%1,ls_zhje=?,ls_zsl=?*g_zhxs where id=? and a_name=? and a_owner=?")
                       .arg(tillLineCostSql(QStringLiteral("?"), QStringLiteral("ls_cbj"))),
-                  {in.spdj, qty, qty, in.spyj, in.tdzl, amount, in.spyj, amount, qty, amount, qty, id, adminName});
+                  {in.spdj, qty, qty, in.spyj, in.tdzl, amount, in.spyj, amount, qty, amount, qty, id, adminName, tillOwner()});
         if (b)
-            db().exec(QStringLiteral("update jxc_lsxssp set t_ph=?,t_yxq=?,t_scrq=?,t_mjph=? where id=? and a_name=?"),
-                      {b->ph, b->yxq, b->scrq, b->mjph, id, adminName});
+            db().exec(QStringLiteral("update jxc_lsxssp set t_ph=?,t_yxq=?,t_scrq=?,t_mjph=? where id=? and a_name=? and a_owner=?"),
+                      {b->ph, b->yxq, b->scrq, b->mjph, id, adminName, tillOwner()});
     };
     write(in.id, shares.isEmpty() ? in.xsl : shares.first().qty, shares.isEmpty() ? nullptr : &shares.first());
     if (in.wholeBill)
         db().exec(QStringLiteral("update jxc_lsxssp set ls_dhdj=ls_dj*?,ls_je=ls_dj*ls_sl*?,ls_zje=ls_taxdj*ls_sl*?,"
-                                 "ls_zhje=ls_taxdj*ls_sl*?,ls_dzl=? where gl_djh=? and a_name=? and id<>?"),
-                  {in.tdzl, in.tdzl, in.tdzl, in.tdzl, in.tdzl, djh, adminName, in.id});
+                                 "ls_zhje=ls_taxdj*ls_sl*?,ls_dzl=? where gl_djh=? and a_name=? and a_owner=? and id<>?"),
+                  {in.tdzl, in.tdzl, in.tdzl, in.tdzl, in.tdzl, djh, adminName, tillOwner(), in.id});
     else if (in.keepPrice)
         db().exec(QStringLiteral("update jxc_goods set g_sj=? where g_sn=?"), {in.spdj, in.gSn});
     for (int i = 1; i < shares.size(); ++i) write(copyLine(in.id), shares[i].qty, &shares[i]);
@@ -325,18 +349,20 @@ QString confirmPanel(const QString &djh, PanelInput in)
 void makeGift(qint64 id)
 {
     db().exec(QStringLiteral("update jxc_lsxssp set t_zp='(赠品)',ls_dj=0,ls_taxdj=0,ls_zje=0,ls_zhje=0,ls_je=0,ls_dhdj=0 "
-                             "where id=? and a_name=?"),
-              {id, adminName});
+                             "where id=? and a_name=? and a_owner=?"),
+              {id, adminName, tillOwner()});
 }
 
 void deleteLine(qint64 id)
 {
-    db().exec(QStringLiteral("delete from jxc_lsxssp where id=? and a_name=?") + kOpenLinesOnly, {id, adminName});
+    db().exec(QStringLiteral("delete from jxc_lsxssp where id=? and a_name=? and a_owner=?") + kOpenLinesOnly,
+              {id, adminName, tillOwner()});
 }
 
 void deleteAll(const QString &djh)
 {
-    db().exec(QStringLiteral("delete from jxc_lsxssp where gl_djh=? and a_name=?") + kOpenLinesOnly, {djh, adminName});
+    db().exec(QStringLiteral("delete from jxc_lsxssp where gl_djh=? and a_name=? and a_owner=?") + kOpenLinesOnly,
+              {djh, adminName, tillOwner()});
 }
 
 MemberFound findMember(const QString &key, const QString &password)
@@ -389,21 +415,24 @@ MemberFound findMember(const QString &key, const QString &password)
 void repriceBill(const Till &till, const QString &level)
 {
     Transaction tx(db());
-    const Params scope = {till.djh, adminName};
+    const Params scope = {till.djh, adminName, tillOwner()};
+    // The member goes with the bill's lines: a till started again takes it back.
+    db().exec(QStringLiteral("update jxc_lsxssp set ls_hysn=? where gl_djh=? and a_name=? and a_owner=?"),
+              Params{memberOf(till)} + scope);
     if (till.hasMember()) {
         const double rate = hyrToday == QLatin1String("1") ? numOf(jfHyrzk, 1) : numOf(till.hlZk, 1);
         db().exec(QStringLiteral("update jxc_lsxssp set ls_dzl=?,ls_dhdj=ls_dj*?,ls_zje=ls_sl*ls_dj*?,ls_zhje=ls_sl*ls_dj*? "
-                                 "where gl_djh=? and a_name=?"),
-                  {rate, rate, rate, rate, till.djh, adminName});
+                                 "where gl_djh=? and a_name=? and a_owner=?"),
+                  {rate, rate, rate, rate, till.djh, adminName, tillOwner()});
     } else {
         db().exec(QStringLiteral("update jxc_lsxssp set ls_dzl=1,ls_zje=ls_sl*ls_dj,ls_zhje=ls_sl*ls_dj,ls_dhdj=ls_dj "
-                                 "where ifnull(t_zp,'')='' and gl_djh=? and a_name=?"),
+                                 "where ifnull(t_zp,'')='' and gl_djh=? and a_name=? and a_owner=?"),
                   scope);
     }
     if (hyrToday != QLatin1String("1")) {
         const ResultSet prods = db().select(QStringLiteral("select distinct a.g_sn,b.g_sj,b.g_dzll,b.g_dxdz,b.g_tjsp,b.g_tjqx,"
                                                            "b.g_ks,b.g_js,b.g_tj,b.g_hyj from jxc_lsxssp a,jxc_goods b "
-                                                           "where a.g_sn=b.g_sn and a.gl_djh=? and a.a_name=? and "
+                                                           "where a.g_sn=b.g_sn and a.gl_djh=? and a.a_name=? and a.a_owner=? and "
                                                            "ifnull(a.t_zp,'')<>'(赠品)'"),
                                             scope);
         for (int r = 0; r < prods.rowCount(); ++r) {
@@ -436,11 +465,11 @@ void repriceBill(const Till &till, const QString &level)
             }
             db().exec(QStringLiteral("update jxc_lsxssp set ls_dj=?,ls_taxdj=?,ls_dzl=?,ls_dhdj=?*?,ls_zje=ls_sl*?*?,"
                                      "ls_zhje=ls_sl*?*? where g_zhxs=1 and g_sn=? and gl_djh=? and a_name=? and "
-                                     "ifnull(t_zp,'')=''"),
-                      {price, price, rate, price, rate, price, rate, price, rate, gSn, till.djh, adminName});
+                                     "a_owner=? and ifnull(t_zp,'')=''"),
+                      {price, price, rate, price, rate, price, rate, price, rate, gSn, till.djh, adminName, tillOwner()});
             db().exec(QStringLiteral("update jxc_lsxssp set ls_dzl=?,ls_dhdj=ls_dj*?,ls_zje=ls_sl*ls_dj*?,ls_zhje=ls_sl*ls_dj*? "
-                                     "where g_zhxs>1 and g_sn=? and gl_djh=? and a_name=? and ifnull(t_zp,'')=''"),
-                      {rate, rate, rate, rate, gSn, till.djh, adminName});
+                                     "where g_zhxs>1 and g_sn=? and gl_djh=? and a_name=? and a_owner=? and ifnull(t_zp,'')=''"),
+                      {rate, rate, rate, rate, gSn, till.djh, adminName, tillOwner()});
         }
     }
     tx.commit();

@@ -1,9 +1,11 @@
 #pragma once
-// The till's open bill: the operator's lines of jxc_lsxssp under the bill
-// number, the goods lookup of a scan, line pricing, the quantity and discount
-// panel, gift lines, deletions and the re-pricing for a member. No widgets:
+// The till's open bill: the lines of jxc_lsxssp under the bill number that
+// carry the operator and this till's mark (tillOwner, books/line_owner.h),
+// the goods lookup of a scan, line pricing, the quantity and discount panel,
+// gift lines, deletions and the re-pricing for a member. No widgets:
 // TF_PosMainForm calls these and shows what they return. Every statement acts
-// on the bill number and the operator together, values bound.
+// on the bill number, the operator and the till's mark together, values
+// bound: another window's lines under the number are never the bill's.
 #include "base/sql_conn.h"
 #include "books/batch_expiry.h"
 
@@ -22,8 +24,17 @@ struct Till {
     bool hasMember() const { return !cardNo.isEmpty(); }
 };
 
-// A fresh bill number (XS, today).
+// A fresh bill number (XS, today): never one a saved sale or another
+// window's lines hold.
 QString newBillNo();
+// The bill this till left open (its lines written, not yet paid or held),
+// whatever its number: a till that stopped mid-bill takes it back at its
+// start, with the member on it. Empty `djh` when none.
+struct OpenBill {
+    QString djh;
+    QString hySn; // "" for a walk-in customer
+};
+OpenBill openBill();
 // True when the operator's sale under the number is saved: from then on its
 // lines are the sale's, and nothing on the till deletes or moves them.
 bool billSaved(const QString &djh);
@@ -116,7 +127,8 @@ inline const QString kNoMember = QStringLiteral("会员不存在或密码错误�
 inline const QString kMemberExpired = QStringLiteral("该会员已到期，不能使用！");
 MemberFound findMember(const QString &key, const QString &password);
 // Re-prices the bill for the member now on it (till.cardNo/hlZk) or for a
-// walk-in customer; one transaction.
+// walk-in customer, and keeps the member with the bill's lines; one
+// transaction.
 void repriceBill(const Till &till, const QString &level);
 
 } // namespace pos

@@ -9,6 +9,7 @@
 #include "books/login_state.h"
 #include "books/para.h"
 #include "books/rights.h"
+#include "books/line_owner.h"
 #include "engine/member_postings.h"
 #include "engine/stock_check.h"
 #include "engine/stock_rows.h"
@@ -498,7 +499,16 @@ void TF_PosMainForm::FormActivate()
     m_pole.setup(m_dev.kxjk, sysParams.displayBaud);
     fillAdminCombo(*comShr, QString());
     if (comShr->count() > 0) comShr->setCurrentIndex(0);
-    setInitValue(QString());
+    // The bill this till left open (stopped mid-bill, or after a recall)
+    // comes back whatever its number, with its member.
+    const pos::OpenBill open = pos::openBill();
+    clearMember();
+    setInitValue(open.djh);
+    if (!open.hySn.isEmpty()) {
+        const pos::MemberPanel m = pos::memberPanel(open.hySn);
+        showMember(m, m.balance);
+        showMemberPanel(true);
+    }
     const bool barcode = isTrue(csBarcode);
     cxGrid2->setColumnVisible(QStringLiteral("ls_cardno"), barcode);
     cxGrid2->setColumnVisible(QStringLiteral("t_cfhm"), barcode);
@@ -605,7 +615,7 @@ void TF_PosMainForm::setInitValue(const QString &djh)
 
 void TF_PosMainForm::openGridViewData()
 {
-    dmSet(QStringLiteral("Q_Posxs")).open(pos::billGridSql(), {gldjh->text(), adminName});
+    dmSet(QStringLiteral("Q_Posxs")).open(pos::billGridSql(), {gldjh->text(), adminName, tillOwner()});
 }
 
 void TF_PosMainForm::updateBottomHjje()
@@ -889,7 +899,11 @@ bool TF_PosMainForm::posFk()
     c.sale.cardNo = hy_bh->text();
     TF_Posxs_Fk dlg(c, this);
     dlg.showModal();
-    if (!dlg.posted()) return false;
+    if (!dlg.posted()) {
+        // The total shown again as the bill's lines stand.
+        afterChange();
+        return false;
+    }
     afterPayment(dlg.result(), dlg.paidAmount(), dlg.printReceipt(), dlg.copies());
     return true;
 }

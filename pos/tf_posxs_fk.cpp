@@ -253,6 +253,13 @@ void TF_Posxs_Fk::btnSaveClick()
     } catch (const Refusal &r) {
         Msg::refused(r);
         btnSave->setEnabled(true);
+        // The bill's lines changed since the dialog opened: it asks again
+        // for what they come to now.
+        if (r.text() == pos::kDueNotLines) {
+            m_c.due = pos::billDue(m_c.sale.djh);
+            yfje->setText(m_c.due);
+            FormActivate();
+        }
         return;
     } catch (const std::exception &e) {
         // Nothing was written: the cashier may try again.

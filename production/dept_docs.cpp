@@ -112,7 +112,7 @@ Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &promp
     const QString lines = L(k.lines), zje = lineColumn(k, "zje");
     {
         Transaction tx(db());
-        s.djh = refitDocNo(k, h.djh, h.date);
+        s.djh = refitForSave(k, h.djh, h.date);
         // The document's own lines, after the refit moved them all.
         const double own = roundN(
             queryScalar(QStringLiteral("select sum(%1) from %2 where gl_djh=? and a_name=?").arg(zje, lines), {s.djh, adminName})

@@ -66,7 +66,7 @@ QString saveOrder(const OrderHeader &h, qint64 *headerId)
     if (const QString bad = headerNumbersRefusal({{"应付金额", h.payable}, {"实付金额", h.paid}}); !bad.isEmpty())
         throw Refusal(bad);
     Transaction tx(db());
-    const QString no = refitDocNo(kind(), h.docNo, h.date);
+    const QString no = refitForSave(kind(), h.docNo, h.date);
     if (queryScalar(QStringLiteral("select 1 from jxc_ghsxx where ghs_sn=?"), {h.ghsSn}).isEmpty())
         throw Refusal(QStringLiteral("该供货商已被删除，不能保存！"));
     const int lines = queryScalar(QStringLiteral("select count(*) from jxc_cgsp where gl_djh=? and a_name=?"), {no, adminName}).toInt();

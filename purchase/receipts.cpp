@@ -95,6 +95,7 @@ QString insertLines(const QString &docNo, const QString &date, const QVector<New
                  l.unit, l.barcode, l.discount, today, QStringLiteral("良好"), QStringLiteral("有出厂报告"),
                  QStringLiteral("验收合格"), today, handler});
     }
+    markOwnLines(cj(), no);
     tx.commit();
     return no;
 }
@@ -115,6 +116,7 @@ QString insertKit(const QString &docNo, const QString &date, const QString &kitS
             sprkOn() ? Params{no, kits, kits, adminName, kits, kits, date, handler, date, kitSn}
                      : Params{no, kits, kits, adminName, kits, kits, kits, date, handler, date, kitSn});
     execSql(QStringLiteral("update jxc_jhsp set jh_zje=round(jh_zje+0.000000001,%1) where gl_djh=?").arg(linePlaces()), {no});
+    markOwnLines(cj(), no);
     tx.commit();
     return no;
 }
@@ -159,7 +161,7 @@ QString saveReceipt(const ReceiptHeader &h, qint64 *headerId)
         !bad.isEmpty())
         throw Refusal(bad);
     Transaction tx(db());
-    const QString no = refitDocNo(h.docNo, h.date);
+    const QString no = ::refitForSave(cj(), h.docNo, h.date);
     // Chosen from lists that another workstation may have changed since:
     // a header naming what is gone would drop out of every list.
     if (queryScalar(QStringLiteral("select 1 from jxc_ghsxx where ghs_sn=?"), {h.ghsSn}).isEmpty()) throw Refusal(kSaveSupplierGone);
@@ -255,10 +257,7 @@ QString deletePendingLine(const QString &docNo, qint64 lineId)
     return id ? deletePendingLine(id, lineId) : docs::pendingRefusal(cj(), docNo);
 }
 
-void discardOperatorLines(const QString &docNo)
-{
-    execSql(QStringLiteral("delete from jxc_jhsp where gl_djh=? and a_name=?"), {docNo, adminName});
-}
+void discardOperatorLines(const QString &docNo) { ::discardOperatorLines(cj(), docNo); }
 
 QString pendingSql(const QString &supplier, const QString &key, bool descending, Params &params)
 {

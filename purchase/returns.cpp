@@ -96,7 +96,7 @@ QString saveReturn(const ReturnHeader &h, qint64 *headerId)
         !bad.isEmpty())
         throw Refusal(bad);
     Transaction tx(db());
-    const QString no = ::refitDocNo(kind(), h.docNo, h.date);
+    const QString no = ::refitForSave(kind(), h.docNo, h.date);
     if (queryScalar(QStringLiteral("select 1 from jxc_ghsxx where ghs_sn=?"), {h.ghsSn}).isEmpty())
         throw Refusal(QStringLiteral("该供货商已被删除，不能保存！"));
     if (queryScalar(QStringLiteral("select 1 from jxc_ckxx where ck_sn=?"), {h.ckSn}).isEmpty())

@@ -74,7 +74,7 @@ QString saveOrder(const OrderHeader &h, bool audit, qint64 *headerId)
     if (const QString bad = headerNumbersRefusal({{"应收金额", h.payable}, {"实收金额", h.paid}}); !bad.isEmpty())
         throw Refusal(bad);
     Transaction tx(db());
-    const QString no = ::refitDocNo(xd(), h.docNo, h.date);
+    const QString no = ::refitForSave(xd(), h.docNo, h.date);
     if (queryScalar(QStringLiteral("select 1 from jxc_khxx where kh_sn=?"), {h.khSn}).isEmpty()) throw Refusal(sale::kSaveCustomerGone);
     if (queryScalar(QStringLiteral("select 1 from jxc_ckxx where ck_sn=?"), {h.ckSn}).isEmpty()) throw Refusal(sale::kSaveWarehouseGone);
     if (queryScalar(QStringLiteral("select 1 from jxc_user where u_sn=?"), {h.uSn}).isEmpty()) throw Refusal(sale::kSaveHandlerGone);

@@ -156,7 +156,7 @@ QString saveSale(const SaleHeader &h, qint64 *headerId)
         !bad.isEmpty())
         throw Refusal(bad);
     Transaction tx(db());
-    const QString no = refitDocNo(h.docNo, h.date);
+    const QString no = ::refitForSave(xs(), h.docNo, h.date);
     if (queryScalar(QStringLiteral("select 1 from jxc_khxx where kh_sn=?"), {h.khSn}).isEmpty()) throw Refusal(kSaveCustomerGone);
     if (queryScalar(QStringLiteral("select 1 from jxc_ckxx where ck_sn=?"), {h.ckSn}).isEmpty()) throw Refusal(kSaveWarehouseGone);
     if (queryScalar(QStringLiteral("select 1 from jxc_user where u_sn=?"), {h.uSn}).isEmpty()) throw Refusal(kSaveHandlerGone);
@@ -241,10 +241,7 @@ QString deletePending(qint64 headerId)
 
 QString deletePendingLine(qint64 headerId, qint64 lineId) { return docs::deletePendingLine(xs(), headerId, lineId, xsjeOn()); }
 
-void discardOperatorLines(const QString &docNo)
-{
-    execSql(QStringLiteral("delete from jxc_lsxssp where gl_djh=? and a_name=?"), {docNo, adminName});
-}
+void discardOperatorLines(const QString &docNo) { ::discardOperatorLines(xs(), docNo); }
 
 QString wholeReturnRefusal(const QString &docNo)
 {
@@ -277,6 +274,7 @@ QString insertLines(const QString &docNo, const QString &date, const QVector<New
                  l.gift ? QStringLiteral("(赠品)") : QString(), l.ph, l.yxq, l.scrq, l.mjph, today, today,
                  QStringLiteral("良好"), QStringLiteral("有出厂报告"), QStringLiteral("验收合格"), handler});
     }
+    markOwnLines(xs(), no);
     tx.commit();
     return no;
 }

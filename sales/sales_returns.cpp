@@ -84,7 +84,7 @@ QString saveReturn(const ReturnHeader &h, qint64 *headerId)
         !bad.isEmpty())
         throw Refusal(bad);
     Transaction tx(db());
-    const QString no = ::refitDocNo(kind(), h.docNo, h.date);
+    const QString no = ::refitForSave(kind(), h.docNo, h.date);
     if (queryScalar(QStringLiteral("select 1 from jxc_khxx where kh_sn=?"), {h.khSn}).isEmpty()) throw Refusal(sale::kSaveCustomerGone);
     if (queryScalar(QStringLiteral("select 1 from jxc_ckxx where ck_sn=?"), {h.ckSn}).isEmpty()) throw Refusal(sale::kSaveWarehouseGone);
     if (queryScalar(QStringLiteral("select 1 from jxc_user where u_sn=?"), {h.uSn}).isEmpty()) throw Refusal(sale::kSaveHandlerGone);

@@ -82,7 +82,7 @@ Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &promp
     Saved s;
     {
         Transaction tx(db());
-        s.djh = refitDocNo(k, h.djh, h.date);
+        s.djh = refitForSave(k, h.djh, h.date);
         QString cols = QStringLiteral("gl_djh,%1,%2,%3,%4,%5,%6,u_sn,a_name")
                            .arg(L(k.warehouse), L(k.date), headerColumn(k, "note"), L(k.status), L(k.checker), L(k.chkrq));
         Params values{s.djh, h.ckSn, h.date + QLatin1Char(' ') + time, sqlSafeName(h.note.trimmed()).left(200), 0,

@@ -67,7 +67,7 @@ Saved save(const Head &h, const QString &time, Prompter &prompter)
     Saved s;
     {
         Transaction tx(db());
-        s.djh = refitDocNo(kPd(), h.djh, h.date);
+        s.djh = refitForSave(kPd(), h.djh, h.date);
         const Totals t = totals(s.djh);
         execSql(QStringLiteral("insert into jxc_kcpd (gl_djh,pd_sl,kc_sl,pd_status,pd_rq,pd_note,pd_checker,pd_chkrq,ck_sn,u_sn,"
                                "a_name) values (?,?,?,0,?,?,'','',?,?,?)"),

@@ -1,13 +1,18 @@
 // Re-dating a saved pending document: header and every line in one
 // statement pair, a fresh number only when the day changed and another
-// document holds the proposal; the document's own lines never count.
+// document holds the proposal; the document's own lines never count. The
+// unsaved lines of each open window are its own.
 #include "base/clock.h"
 #include "base/refusal.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
+#include "books/doc_lines.h"
 #include "books/doc_refit.h"
+#include "books/doc_rules.h"
 #include "books/login_state.h"
+#include "tests/support/scripted_prompter.h"
 #include "tests/support/test_support.h"
+#include "tests/support/workstation.h"
 
 namespace {
 
@@ -68,6 +73,105 @@ TEST_F(RedateTest, AnAuditedOrMissingDocumentIsRefused)
         }
     }
     EXPECT_EQ(rows("jxc_bsd", "*") + rows("jxc_bssp", "*"), before);
+}
+
+} // namespace
+
+// Two workstations signed in under one operator name, each with a document
+// of the same kind open: every kind whose lines carry the window's mark.
+namespace {
+
+class LineOwnership : public SchemaDbTest {
+protected:
+    void SetUp() override
+    {
+        SchemaDbTest::SetUp();
+        setFixedNow(QDateTime(QDate(2024, 6, 30), QTime(10, 0)));
+        adminName = "admin";
+    }
+    QString linesOf(const DocKind &k, const QString &no)
+    {
+        return rowsText(openSelect(QStringLiteral("select g_sn,a_owner from %1 where %2=? order by id").arg(L(k.lines), L(k.number)),
+                                   {no}));
+    }
+};
+
+TEST_F(LineOwnership, NoWindowSeesMovesOrDeletesAnothersLinesAndNoSaveTakesThem)
+{
+    const QString date = QStringLiteral("2024-06-30");
+    Workstation b(QStringLiteral("admin"));
+    const QString markA = workstationMark(), markB = b.run([] { return workstationMark(); });
+    int kinds = 0;
+    for (const DocKind &k : docKinds()) {
+        if (!*k.lines || !tableHasColumn(L(k.lines), kOwnerColumn) || !tableHasColumn(L(k.lines), "g_sn")) continue;
+        ++kinds;
+        SCOPED_TRACE(k.prefix);
+        const QString lines = L(k.lines), number = L(k.number);
+        LineValues one;
+        one.gSn = QStringLiteral("A1");
+        one.sl = 1;
+        LineValues two = one;
+        two.gSn = QStringLiteral("B2");
+        two.sl = 2;
+
+        // Both windows opened on the same provisional number; A adds a line first.
+        const QString shown = docs::provisionalNo(k, date);
+        ASSERT_EQ(b.run([&] { return docs::provisionalNo(k, date); }), shown);
+        const QString noA = writeLine(k, LineEditMode::DocNew, 0, shown, date, one, false, true);
+        EXPECT_EQ(noA, shown);
+        // B never draws or keeps A's number once A's lines are under it.
+        EXPECT_NE(b.run([&] { return docs::provisionalNo(k, date); }), noA);
+        const QString noB = b.run([&] { return writeLine(k, LineEditMode::DocNew, 0, shown, date, two, false, true); });
+        EXPECT_NE(noB, noA);
+        EXPECT_EQ(linesOf(k, noA), "A1|" + markA);
+        EXPECT_EQ(linesOf(k, noB), "B2|" + markB);
+        // B leaving without saving, on A's number or its own, deletes only its own lines.
+        b.run([&] { discardOperatorLines(k, noA); });
+        EXPECT_EQ(linesOf(k, noA), "A1|" + markA);
+
+        // A saves: its one line under its number.
+        EXPECT_EQ(refitForSave(k, noA, date), noA);
+        const bool named = tableHasColumn(L(k.header), "a_name");
+        execSql(QStringLiteral("insert into %1 (%2%3) values (?%4)")
+                    .arg(L(k.header), number, named ? ",a_name" : "", named ? ",'admin'" : ""),
+                {noA});
+        // A line of the saved document written before lines carried marks.
+        execSql(QStringLiteral("insert into %1 (%2,g_sn,a_name) values (?,'A0','admin')").arg(lines, number), {noA});
+        const QString saved = linesOf(k, noA);
+
+        // B's refit and save under the saved number move none of its lines; a
+        // save with none of B's own lines left is refused and writes nothing.
+        b.run([&] {
+            EXPECT_NE(refitDocNo(k, noA, date), noA);
+            EXPECT_EQ(refusalOf([&] { refitForSave(k, noA, date); }), kSaveLinesGone);
+            discardOperatorLines(k, noA);
+        });
+        EXPECT_EQ(linesOf(k, noA), saved);
+        // B's own save keeps its own line, and only it.
+        EXPECT_EQ(b.run([&] { return refitForSave(k, noB, date); }), noB);
+        EXPECT_EQ(linesOf(k, noB), "B2|" + markB);
+        b.run([&] { discardOperatorLines(k, noB); });
+    }
+    EXPECT_GE(kinds, 15);
+}
+
+// Lines written before marks were kept are the operator's where no document
+// is saved under their number: the window's refit takes them along.
+TEST_F(LineOwnership, UnmarkedLinesOfAnUnsavedDocumentStayTheOperators)
+{
+    const DocKind &bs = *docKind("BS");
+    execSql("insert into jxc_bssp (gl_djh,g_sn,bs_sl,a_name) values ('BS24063010001','1001',1,'admin')");
+    execSql("insert into jxc_bsd (gl_djh,a_name) values ('BS24063010001','admin')");
+    execSql("insert into jxc_bssp (gl_djh,g_sn,bs_sl,a_name) values ('BS24063010002','1002',1,'admin')");
+    Workstation b(QStringLiteral("admin"));
+    b.run([&] { execSql("insert into jxc_bssp (gl_djh,g_sn,bs_sl,a_name) values ('BS24063010003','1003',1,'admin')"); });
+    b.run([&] { markOwnLines(bs, "BS24063010003"); });
+    // The unsaved number's unmarked line is the window's, the saved one's is not.
+    EXPECT_EQ(refitDocNo(bs, "BS24063010002", "2024-06-30"), "BS24063010002");
+    EXPECT_EQ(queryScalar("select a_owner from jxc_bssp where g_sn='1002'"), workstationMark());
+    EXPECT_EQ(queryScalar("select ifnull(a_owner,'-') from jxc_bssp where g_sn='1001'"), "-");
+    EXPECT_EQ(docs::provisionalNo(bs, "2024-06-30"), "BS24063010002");
+    EXPECT_NE(b.run([] { return docs::provisionalNo(*docKind("BS"), "2024-06-30"); }), "BS24063010002");
 }
 
 } // namespace

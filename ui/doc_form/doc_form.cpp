@@ -87,6 +87,19 @@ DocForm::DocForm(const DocKind &kind, QWidget *parent) : HvForm(parent), m_kind(
 DocForm::~DocForm() { delete m_picker; }
 
 QString DocForm::docNo() const { return jsn->text(); }
+
+namespace {
+// The entry's number refitted before its lines are read: another window's
+// lines, or a document saved under the number meanwhile, are never shown
+// on this entry.
+QString ownDocNo(DocForm &f)
+{
+    if (f.docNo().isEmpty()) return f.docNo();
+    const QString no = refitDocNo(f.kind(), f.docNo(), f.docDate());
+    if (no != f.docNo()) f.setDocNo(no);
+    return no;
+}
+} // namespace
 void DocForm::setDocNo(const QString &no) { jsn->setText(no); }
 QString DocForm::docDate() const { return dateEdit->date().toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -156,7 +169,7 @@ std::optional<LineTarget> DocForm::entryLineTarget(const Dataset &lines) const
 
 void DocForm::reloadEntryAt(Dataset &lines, qint64 lineId)
 {
-    openGridViewData(docNo());
+    openGridViewData(ownDocNo(*this));
     lines.locateId(lineId);
 }
 
@@ -195,7 +208,7 @@ void DocForm::f2OnQueryTab()
 
 void DocForm::tabShown(int index)
 {
-    if (index == 0) openGridViewData(docNo());
+    if (index == 0) openGridViewData(ownDocNo(*this));
 }
 
 void DocForm::f2OnEntryTab()
@@ -222,7 +235,7 @@ void DocForm::addNewProductLine(const QString &source, const std::function<QStri
     if (partner) t.ghsSn = partner->code();
     const QString no = edit(t);
     if (!no.isEmpty() && no != docNo()) setDocNo(no);
-    openGridViewData(docNo());
+    openGridViewData(ownDocNo(*this));
 }
 
 bool DocForm::warehouseMissing() const
@@ -259,7 +272,7 @@ QString DocForm::pickWith(const PickTarget &t)
     return runPicker(*once, t);
 }
 
-void DocForm::goodsPicked(const QString &) { openGridViewData(docNo()); }
+void DocForm::goodsPicked(const QString &) { openGridViewData(ownDocNo(*this)); }
 
 void DocForm::btnAddOldClick()
 {
@@ -309,7 +322,7 @@ DataGrid *DocForm::makeEntryGrid(Dataset &lines, const LineColumn *cols, int n, 
     setupLineGrid(grid, cols, n, vis);
     if (apply)
         bindLineEdits(grid, cols, n, std::move(apply), [this, &lines, after = std::move(after)](qint64 id) {
-            openGridViewData(docNo());
+            openGridViewData(ownDocNo(*this));
             lines.locateId(id);
             if (after) after();
         });
@@ -320,8 +333,8 @@ DocEntryBar *DocForm::makeEntryBar(DataGrid *grid, Dataset &lines, const EntryBa
 {
     entry = new DocEntryBar(this, cxTab1, grid, lines, spec);
     entry->modify = [this] { btnModiClick(); };
-    entry->afterDelete = [this] { openGridViewData(docNo()); };
-    entry->afterImport = [this] { openGridViewData(docNo()); };
+    entry->afterDelete = [this] { openGridViewData(ownDocNo(*this)); };
+    entry->afterImport = [this] { openGridViewData(ownDocNo(*this)); };
     entry->print = [this](bool preview) { printEntry(preview); };
     if (entryLayout) {
         entryLayout->addWidget(entry->RzGroupBox_Btns);
@@ -341,7 +354,7 @@ void DocForm::initTab()
     if (d.isValid()) setDocDate(d);
     setDocNo(docs::provisionalNo(kind(), docDate()));
     docDateText = docDate();
-    openGridViewData(docNo());
+    openGridViewData(ownDocNo(*this));
     entry->showLineButtons(operatorLineCount() > 0);
     entryOpened();
 }
@@ -454,7 +467,7 @@ bool DocForm::setKind(const DocKind &k)
     m_kind = &k;
     setDocNo(docs::provisionalNo(k, docDate()));
     docDateText = docDate();
-    openGridViewData(docNo());
+    openGridViewData(ownDocNo(*this));
     kindChanged();
     return true;
 }

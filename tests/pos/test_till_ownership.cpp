@@ -1,0 +1,155 @@
+// The till's open bill is its own: a document form or another till of the
+// same operator never shares its lines, and a till started again takes back
+// its bill whatever its number, with its member and its due.
+#include "base/refusal.h"
+#include "books/doc_kinds.h"
+#include "books/doc_lines.h"
+#include "books/doc_refit.h"
+#include "books/doc_rules.h"
+#include "books/line_owner.h"
+#include "pos/checkout.h"
+#include "pos/held_bills.h"
+#include "pos/open_bill.h"
+#include "tests/pos/pos_fixture.h"
+#include "tests/support/workstation.h"
+
+using namespace pos;
+
+namespace {
+
+class TillOwnership : public PosTest {
+protected:
+    Till walkIn()
+    {
+        Till t;
+        t.djh = newBillNo();
+        t.ckSn = kCk;
+        return t;
+    }
+    Till member()
+    {
+        Till t = walkIn();
+        t.cardNo = "2024-001";
+        t.hlZk = "0.9";
+        return t;
+    }
+    void scan(Till &t, const QString &key) { addLine(t, lookupGoods(key, kCk).rows, 0); }
+    Posted pay(const Till &t)
+    {
+        Sale s;
+        s.djh = t.djh;
+        s.ckSn = kCk;
+        s.uSn = "100001";
+        s.cardNo = t.cardNo;
+        s.pay.due = s.pay.cash = billDue(t.djh).toDouble();
+        return postSale(s);
+    }
+    QString linesOf(const QString &djh)
+    {
+        return text("select group_concat(g_sn||'/'||ls_zje,',') from (select * from jxc_lsxssp where gl_djh=? order by id)", {djh});
+    }
+};
+
+} // namespace
+
+// Workstation A has 商品销售 open with one unsaved line; workstation B, signed
+// in as the same operator, opens the till, and so does A.
+TEST_F(TillOwnership, TheTillAndADocumentFormOfOneOperatorShareNoLines)
+{
+    const DocKind &xs = *docKind("XS");
+    const QString today = QStringLiteral("2024-05-15");
+    LineValues wheelchair;
+    wheelchair.gSn = "10010003";
+    wheelchair.sl = 1;
+    wheelchair.dj = wheelchair.zje = 30;
+    const QString saleNo = writeLine(xs, LineEditMode::DocNew, 0, docs::provisionalNo(xs, today), today, wheelchair, false, true);
+    Workstation b("admin");
+    b.run([&] {
+        EXPECT_NE(newBillNo(), saleNo);
+        EXPECT_EQ(lineCount(saleNo), 0);
+        EXPECT_EQ(billTotal(saleNo), "");
+        EXPECT_EQ(openBill().djh, "");
+        deleteAll(saleNo); // Esc, 否
+    });
+    EXPECT_NE(newBillNo(), saleNo);
+    EXPECT_EQ(lineCount(saleNo), 0);
+    deleteAll(saleNo);
+    EXPECT_EQ(linesOf(saleNo), "10010003/30");
+    // A's sale saves with its line; the document form never draws a number a till's bill holds.
+    EXPECT_EQ(refitForSave(xs, saleNo, today), saleNo);
+    Till t = walkIn();
+    scan(t, "6900001");
+    EXPECT_NE(docs::provisionalNo(xs, today), t.djh);
+    EXPECT_EQ(linesOf(t.djh), "10010001/100");
+}
+
+// Held, the next customer paid, the held bill recalled, and the till stops;
+// another cashier's till sells while it is down; at its start it takes back
+// the recalled bill with its member and prices, and pays it with the member.
+TEST_F(TillOwnership, ATillStartedAgainTakesBackItsOwnBill)
+{
+    Till held = member();
+    scan(held, "6900001");
+    scan(held, "6900002");
+    scan(held, "6900003");
+    repriceBill(held, "100003");
+    const QString total = billTotal(held.djh);
+    ASSERT_EQ(total, "135");
+    holdBill(held.djh, held.cardNo, total, "100001", kCk);
+    Till next = walkIn();
+    ASSERT_NE(next.djh, held.djh);
+    scan(next, "6900002");
+    pay(next);
+    ASSERT_EQ(recallBill(held.djh), "100002");
+
+    Workstation other("李四");
+    other.run([&] {
+        EXPECT_EQ(openBill().djh, ""); // another cashier's till has no bill of this one's
+        Till t = walkIn();
+        EXPECT_NE(t.djh, held.djh);
+        scan(t, "6900002");
+        pay(t);
+    });
+    // Another workstation of the same cashier with a bill of its own.
+    Workstation same("admin");
+    Till theirs = same.run([&] {
+        Till t = walkIn();
+        scan(t, "6900003");
+        return t;
+    });
+    ASSERT_NE(theirs.djh, held.djh);
+
+    const OpenBill open = openBill();
+    EXPECT_EQ(open.djh, held.djh);
+    EXPECT_EQ(open.hySn, "100002");
+    EXPECT_EQ(lineCount(open.djh), 3);
+    EXPECT_EQ(billTotal(open.djh), total);
+    EXPECT_EQ(same.run([] { return openBill().djh; }), theirs.djh);
+
+    // Paid as the restarted till shows it: the member's card on the bill.
+    Till back;
+    back.djh = open.djh;
+    back.ckSn = kCk;
+    back.cardNo = memberPanel(open.hySn).cardNo;
+    back.hlZk = memberPanel(open.hySn).hlZk;
+    EXPECT_EQ(pay(back).hySn, "100002");
+    EXPECT_EQ(text("select hy_sn||'/'||ls_yfje from jxc_lsxsd where gl_djh=?", {open.djh}), "100002/135");
+    EXPECT_EQ(openBill().djh, "");
+    EXPECT_EQ(same.run([] { return lineCount(openBill().djh); }), 1);
+}
+
+// A bill whose lines are gone is no sale.
+TEST_F(TillOwnership, APaymentForABillWithoutLinesIsRefused)
+{
+    Till t = walkIn();
+    scan(t, "6900002");
+    const QString due = billDue(t.djh);
+    deleteAll(t.djh);
+    Sale s;
+    s.djh = t.djh;
+    s.ckSn = kCk;
+    s.uSn = "100001";
+    s.pay.due = s.pay.cash = due.toDouble();
+    EXPECT_THROW(postSale(s), Refusal);
+    EXPECT_EQ(text("select count(*) from jxc_lsxsd"), "0");
+}
