@@ -128,6 +128,11 @@ TEST_F(LineOwnership, NoWindowSeesMovesOrDeletesAnothersLinesAndNoSaveTakesThem)
         // B leaving without saving, on A's number or its own, deletes only its own lines.
         b.run([&] { discardOperatorLines(k, noA); });
         EXPECT_EQ(linesOf(k, noA), "A1|" + markA);
+        // B's save keeps its own line, and only it; B then leaves it.
+        EXPECT_EQ(b.run([&] { return refitForSave(k, noB, date); }), noB);
+        EXPECT_EQ(linesOf(k, noB), "B2|" + markB);
+        b.run([&] { discardOperatorLines(k, noB); });
+        EXPECT_EQ(linesOf(k, noB), "");
 
         // A saves: its one line under its number.
         EXPECT_EQ(refitForSave(k, noA, date), noA);
@@ -139,18 +144,15 @@ TEST_F(LineOwnership, NoWindowSeesMovesOrDeletesAnothersLinesAndNoSaveTakesThem)
         execSql(QStringLiteral("insert into %1 (%2,g_sn,a_name) values (?,'A0','admin')").arg(lines, number), {noA});
         const QString saved = linesOf(k, noA);
 
-        // B's refit and save under the saved number move none of its lines; a
-        // save with none of B's own lines left is refused and writes nothing.
+        // A window of B still showing the saved number: its refit and save move
+        // none of the document's lines; a save with none of B's own lines left
+        // is refused and writes nothing.
         b.run([&] {
             EXPECT_NE(refitDocNo(k, noA, date), noA);
             EXPECT_EQ(refusalOf([&] { refitForSave(k, noA, date); }), kSaveLinesGone);
             discardOperatorLines(k, noA);
         });
         EXPECT_EQ(linesOf(k, noA), saved);
-        // B's own save keeps its own line, and only it.
-        EXPECT_EQ(b.run([&] { return refitForSave(k, noB, date); }), noB);
-        EXPECT_EQ(linesOf(k, noB), "B2|" + markB);
-        b.run([&] { discardOperatorLines(k, noB); });
     }
     EXPECT_GE(kinds, 15);
 }
