@@ -890,7 +890,8 @@ bool TF_PosMainForm::posFk()
     if (!low.isEmpty() && !Msg::yesNo(pos::belowCostQuestion(low))) return false;
     if (m_dev.dkqx) openQx();
     TF_Posxs_Fk::Context c;
-    c.due = pos::dueOf(hjje->text(), csPosfkws);
+    // What the bill's lines come to as it is asked, whatever the total shown.
+    c.due = pos::billDue(djh);
     c.balance = pickMode.isEmpty() ? QStringLiteral("0") : pickMode;
     c.sale.djh = djh;
     c.sale.ckSn = ckSn;
@@ -899,11 +900,7 @@ bool TF_PosMainForm::posFk()
     c.sale.cardNo = hy_bh->text();
     TF_Posxs_Fk dlg(c, this);
     dlg.showModal();
-    if (!dlg.posted()) {
-        // The total shown again as the bill's lines stand.
-        afterChange();
-        return false;
-    }
+    if (!dlg.posted()) return false;
     afterPayment(dlg.result(), dlg.paidAmount(), dlg.printReceipt(), dlg.copies());
     return true;
 }
