@@ -461,6 +461,7 @@ TEST_F(OutboundBatchesTest, OrderScansBundleAddsAndTheLineEditorTakeTheNextBatch
         EXPECT_FALSE(declined);
         EXPECT_TRUE(prompts.asked().empty());
         c.qty = 16;
+        if (kc == QLatin1String("1")) prompts.expect(sale::kShortAsk, false);
         EXPECT_EQ(sale::checkLine(c, prompts, &declined), kc == QLatin1String("0") ? sale::kShortRefused : QString()) << kc;
         EXPECT_EQ(declined, kc == QLatin1String("1"));
     }
@@ -512,7 +513,8 @@ TEST_F(OutboundBatchesTest, ReturnsGoBackUnderTheBatchesBought)
     // The picker's quick adds: A1's one unit, then A0's.
     for (int i = 0; i < 3; ++i) ASSERT_NE(sreturn::addCartRow(P1, W1, CUS, today, "XT24063010001"), 0);
     EXPECT_EQ(cartTakes(), "A0=2 A1=1");
-    const QVector<BatchShare> more = sreturn::returnShares(P1, W1, CUS, 4, 1, "XT24063010001");
+    // What is left of what was bought: A0's other 3.
+    const QVector<BatchShare> more = sreturn::returnShares(P1, W1, CUS, 3, 1, "XT24063010001");
     ASSERT_EQ(more.size(), 1);
     EXPECT_EQ(more.first().ph, "A0");
     EXPECT_EQ(more.first().qty, 3);
