@@ -321,12 +321,15 @@ TEST_F(OutboundBatchesTest, EveryRoadTakesTheBatchesFirstExpiringFirst)
          [&](const QString &no) { return deptSave(st, no); }},
         {"purchase return quick add", Lines::PerUnit,
          [&](double qty) {
+             // Beyond what the supplier delivered: the stock rule answers.
+             sysParams.returnsOnlySupplied = false;
              times(qty, [&] { EXPECT_NE(preturn::addCartRow(P1, W1, "CT24063010001"), 0); });
              return cart::copyTo(ct, "CT24063010001", today, true, false, false);
          },
          returnLines, returnSave},
         {"purchase return line editor", Lines::PerBatch,
          [&](double qty) {
+             sysParams.returnsOnlySupplied = false;
              writeLine(ct, LineEditMode::CartAdd, 0, "CT24063010001", today, editorLine(qty), false, false);
              preturn::spreadEditedLine(true, qint64(::db().lastInsertId()), W1, "CT24063010001");
              return cart::copyTo(ct, "CT24063010001", today, true, false, false);
