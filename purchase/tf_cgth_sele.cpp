@@ -134,4 +134,4 @@ bool TF_Cgth_Sele::inCart() const
     return target().mode == LineEditMode::CartAdd || target().mode == LineEditMode::CartModi;
 }
 
-void TF_Cgth_Sele::written(qint64 rowId) { preturn::spreadEditedLine(inCart(), rowId, target().ckSn, target().docNo); }
+void TF_Cgth_Sele::lineWritten(qint64 rowId) { preturn::spreadEditedLine(inCart(), rowId, target().ckSn, target().docNo); }

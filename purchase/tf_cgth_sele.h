@@ -32,7 +32,7 @@ protected:
     // batch's stock, so a date picker's reading never replaces them.
     void completeValues(LineValues &v) override;
     // A line more than its batch holds takes the next batches.
-    void written(qint64 rowId) override;
+    void lineWritten(qint64 rowId) override;
 
 private:
     bool inCart() const;

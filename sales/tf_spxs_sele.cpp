@@ -227,7 +227,7 @@ QString TF_Spxs_Sele::writeRefusal() const
 
 bool TF_Spxs_Sele::sells() const { return QLatin1String(editorKind().prefix) == sale::kPrefix; }
 
-void TF_Spxs_Sele::written(qint64 rowId)
+void TF_Spxs_Sele::lineWritten(qint64 rowId)
 {
     if (sells()) sale::spreadEditedLine(isCart(target().mode), rowId, target().ckSn, target().docNo);
 }

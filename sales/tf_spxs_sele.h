@@ -40,7 +40,7 @@ protected:
     bool confirmChecks() override;
     void completeValues(LineValues &v) override;
     QString writeRefusal() const override;
-    void written(qint64 rowId) override;
+    void lineWritten(qint64 rowId) override;
 
 private:
     // A sale's line (goods leave): proposed after the other lines and

@@ -101,7 +101,7 @@ protected:
     // The row was written (its id; the document's number in target()),
     // inside the write's transaction: a kind's rules may finish it (an
     // outbound line spread over the batches); default: nothing.
-    virtual void written(qint64 rowId) {}
+    virtual void lineWritten(qint64 rowId) {}
     // The sales editors' price row, put above the pages: the line price box
     // renamed `tgsj` with `priceCaption`, "价格选择" (btnSpsj), the retail
     // price `tlsj` and, with `withCost`, the base unit's cost `tcbj`
