@@ -6,8 +6,10 @@
 #include "books/data_module.h"
 #include "books/doc_lines.h"
 #include "books/login_state.h"
+#include "books/schema.h"
 
 #include <QHash>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -66,32 +68,98 @@ OutboundBatch firstExpiringBatch(const QString &gSn, const QString &ckSn, double
     return b;
 }
 
-QVector<BatchShare> allocateOutbound(const QString &gSn, const QString &ckSn, double qty, double factor,
-                                     const QVector<DocLinesTaking> &taken)
+namespace {
+// Batch texts as one key (a line without batch number names none).
+QString batchKey(const QString &ph, const QString &yxq, const QString &scrq, const QString &mjph)
 {
-    QVector<BatchShare> out;
+    return ph + QChar(1) + yxq + QChar(1) + scrq + QChar(1) + mjph;
+}
+
+// The batches of the product in the warehouse holding stock, in the
+// proposal order.
+ResultSet stockedBatches(const QString &gSn, const QString &ckSn)
+{
     const BatchOrder order = batchProposalOrder(QString(), sysToday());
     Params ps{gSn, ckSn};
     ps += order.params;
-    const ResultSet rows = openSelect(QStringLiteral("select t_ph,t_yxq,t_scrq,t_mjph,t_sl from jxc_tkc where t_sl>0 and g_sn=? "
-                                                     "and ck_sn=? %1")
-                                          .arg(order.sql),
-                                      ps);
-    if (rows.isEmpty()) return out;
-    // What the document's lines take of each batch, by its texts (a line
-    // without batch number names none).
+    return openSelect(QStringLiteral("select t_ph,t_yxq,t_scrq,t_mjph,t_sl from jxc_tkc where t_sl>0 and g_sn=? and ck_sn=? %1")
+                          .arg(order.sql),
+                      ps);
+}
+
+// What the lines take of each batch (base units), by its texts; `also`
+// counted too.
+QHash<QString, double> takenOf(const QString &gSn, const QVector<DocLinesTaking> &taken, const QVector<BatchShare> &also = {})
+{
     QHash<QString, double> used;
-    const auto key = [](const QString &ph, const QString &yxq, const QString &scrq, const QString &mjph) {
-        return ph + QChar(1) + yxq + QChar(1) + scrq + QChar(1) + mjph;
-    };
     for (const DocLinesTaking &lines : taken) {
         const ResultSet t = openSelect(QStringLiteral("select ifnull(%4,''),ifnull(t_yxq,''),ifnull(t_scrq,''),ifnull(t_mjph,''),"
                                                       "sum(%1) from %2 where g_sn=? and %3 group by 1,2,3,4")
                                            .arg(lines.baseQty, lines.table, lines.where, lines.phCol),
                                        Params{gSn} + lines.params);
         for (int r = 0; r < t.rowCount(); ++r)
-            used[key(t.text(r, 0), t.text(r, 1), t.text(r, 2), t.text(r, 3))] += t.num(r, 4);
+            used[batchKey(t.text(r, 0), t.text(r, 1), t.text(r, 2), t.text(r, 3))] += t.num(r, 4);
     }
+    for (const BatchShare &b : also) used[batchKey(b.ph, b.yxq, b.scrq, b.mjph)] += b.qty;
+    return used;
+}
+} // namespace
+
+QVector<BatchShare> allocateOutbound(const QString &gSn, const QString &ckSn, double qty, double factor,
+                                     const QVector<DocLinesTaking> &taken)
+{
+    return allocateOutbound(gSn, ckSn, qty, factor, taken, {});
+}
+
+double outboundAvailable(const QString &gSn, const QString &ckSn, const QVector<DocLinesTaking> &taken)
+{
+    const ResultSet rows = stockedBatches(gSn, ckSn);
+    const QHash<QString, double> used = takenOf(gSn, taken);
+    double sum = 0;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        sum += std::max(0.0, lineQty(rows.num(r, 4) - used.value(batchKey(rows.text(r, 0), rows.text(r, 1), rows.text(r, 2),
+                                                                            rows.text(r, 3)))));
+    return lineQty(sum);
+}
+
+UnitShares allocateOutboundInUnits(const QString &gSn, const QString &ckSn, double qty, double factor,
+                                   const QVector<DocLinesTaking> &taken)
+{
+    UnitShares u;
+    u.shares = allocateOutbound(gSn, ckSn, qty, factor, taken);
+    const double f = factor > 0 ? factor : 1.0;
+    if (f == 1 || u.shares.isEmpty()) return u;
+    // How many whole units (at the quantity decimals) the batches give
+    // without going below zero.
+    const ResultSet rows = stockedBatches(gSn, ckSn);
+    const QHash<QString, double> used = takenOf(gSn, taken);
+    const double scale = std::pow(10.0, std::clamp(cbjsNum, 0, 8));
+    double units = 0, base = 0;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const double free =
+            lineQty(rows.num(r, 4) - used.value(batchKey(rows.text(r, 0), rows.text(r, 1), rows.text(r, 2), rows.text(r, 3))));
+        if (free <= 0) continue;
+        units += std::floor(free / f * scale + 1e-9) / scale;
+        base += free;
+    }
+    if (!qtyAbove(qty, units)) return u;
+    // The base unit takes more of what the batches hold: the shares in it.
+    if (!qtyAbove(base, baseQty(units, f))) return u;
+    u.shares = allocateOutbound(gSn, ckSn, baseQty(qty, f), 1, taken);
+    u.inBase = true;
+    return u;
+}
+
+QVector<BatchShare> allocateOutbound(const QString &gSn, const QString &ckSn, double qty, double factor,
+                                     const QVector<DocLinesTaking> &taken, const QVector<BatchShare> &alsoTaken)
+{
+    QVector<BatchShare> out;
+    const ResultSet rows = stockedBatches(gSn, ckSn);
+    if (rows.isEmpty()) return out;
+    // What the document's lines take of each batch, by its texts (a line
+    // without batch number names none).
+    const QHash<QString, double> used = takenOf(gSn, taken, alsoTaken);
+    const auto key = batchKey;
     const double f = factor > 0 ? factor : 1.0;
     const double scale = std::pow(10.0, std::clamp(cbjsNum, 0, 8));
     double left = lineQty(qty);
@@ -113,6 +181,35 @@ QVector<BatchShare> allocateOutbound(const QString &gSn, const QString &ckSn, do
         out.last().qty = lineQty(out.last().qty + left);
     }
     return out;
+}
+
+QVector<qint64> writeShares(const LineTable &t, qint64 id, const QVector<BatchShare> &shares, LineRounding r)
+{
+    QVector<qint64> ids;
+    if (shares.isEmpty()) return ids;
+    const TableDef *def = findTableDef(t.table);
+    if (!def) throw SqlError::misuse(QStringLiteral("invalid table name: ") + t.table);
+    QStringList cols;
+    for (const ColumnDef &c : def->columns)
+        if (QLatin1String(c.name).compare(QLatin1String("id"), Qt::CaseInsensitive) != 0) cols << QLatin1String(c.name);
+    const QString qtyCol = t.prefix + QStringLiteral("_sl");
+    const double stored = queryScalar(QStringLiteral("select %1 from %2 where id=?").arg(qtyCol, t.table), {id}).toDouble();
+    Transaction tx(db());
+    for (int i = 0; i < shares.size(); ++i) {
+        const BatchShare &s = shares.at(i);
+        qint64 row = id;
+        if (i > 0) {
+            execSql(QStringLiteral("insert into %1 (%2) select %2 from %1 where id=?").arg(t.table, cols.join(QLatin1Char(','))), {id});
+            row = db().lastInsertId();
+        }
+        execSql(QStringLiteral("update %1 set t_ph=?,t_yxq=?,t_scrq=?,t_mjph=? where id=?").arg(t.table),
+                {s.ph, s.yxq, s.scrq, s.mjph, row});
+        if (shares.size() > 1 || lineQty(s.qty) != lineQty(stored))
+            editLineValue(t, row, QStringLiteral("sl"), QString::number(s.qty, 'f', std::clamp(cbjsNum, 0, 8)), r);
+        ids << row;
+    }
+    tx.commit();
+    return ids;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // when a full expiry date falls on or before today + days, or a bare month
 // ("yyyy-MM") on or before that day's month; batches already expired too.
 #include "base/sql_conn.h"
+#include "books/doc_lines.h"
 
 #include <QDate>
 #include <QString>
@@ -80,6 +81,32 @@ struct BatchShare {
 // product in the warehouse holds stock.
 QVector<BatchShare> allocateOutbound(const QString &gSn, const QString &ckSn, double qty, double factor,
                                      const QVector<DocLinesTaking> &taken);
+// The same with `alsoTaken` (base units per batch) counted as taken too:
+// a line not yet written.
+QVector<BatchShare> allocateOutbound(const QString &gSn, const QString &ckSn, double qty, double factor,
+                                     const QVector<DocLinesTaking> &taken, const QVector<BatchShare> &alsoTaken);
+// The same for `qty` units of `factor` base units where a unit cannot be
+// split at the quantity decimals: when the batches give fewer whole units
+// than asked while they hold more in base units (a box of 10 from batches
+// holding 6 pieces each), the shares are `qty` × `factor` in base units
+// (`inBase`), so that no batch goes below zero while another holds stock.
+struct UnitShares {
+    QVector<BatchShare> shares;
+    bool inBase = false;
+};
+UnitShares allocateOutboundInUnits(const QString &gSn, const QString &ckSn, double qty, double factor,
+                                   const QVector<DocLinesTaking> &taken);
+// What the batches of the product in the warehouse still hold after the
+// lines `taken` (base units; a batch taken beyond its stock counts 0).
+double outboundAvailable(const QString &gSn, const QString &ckSn, const QVector<DocLinesTaking> &taken);
+
+// Row `id` of the line table `t` (a cart or a document's lines, batch in
+// t_ph) written as the shares of an allocation: the row takes the first
+// share's batch and quantity, a copy of it each further share's; the
+// amounts, base quantity and cost follow each quantity as the in-place
+// edit has them (editLineValue of books/doc_lines.h). Inside the caller's
+// transaction; the ids of the rows, the row's own first.
+QVector<qint64> writeShares(const LineTable &t, qint64 id, const QVector<BatchShare> &shares, LineRounding r);
 
 // The batch texts a line writes for product gSn from what its editor shows
 // (batch number and sterilisation batch as typed or taken, expiry and

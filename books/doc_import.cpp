@@ -182,14 +182,24 @@ QString copyImportable(const DocKind &kind, const QString &docNo, const QString 
                 .arg(note, spec.noteFrom == QLatin1String("t_ph") ? QStringLiteral(",t_ph=''") : QString()),
             {adminName});
     if (!spec.batchesFrom.isEmpty() && kind.stockSign < 0) {
-        const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,coalesce(ts_zsl,ts_sl) from jxc_tempspxf2 where a_name=? and "
+        const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,coalesce(ts_zsl,ts_sl),ts_sl from jxc_tempspxf2 where a_name=? and "
                                                          "ifnull(t_ph,'')='' order by id"),
                                           {adminName});
+        // Each row takes the first-expiring batches that still hold it after
+        // the rows before it and the document's lines: a row more than one
+        // batch holds is written as one row per batch.
+        QVector<DocLinesTaking> taking{
+            {QStringLiteral("jxc_tempspxf2"), QStringLiteral("coalesce(ts_zsl,ts_sl)"),
+             QStringLiteral("a_name=? and (ifnull(t_ph,'')<>'' or id<?)"), {adminName, 0}},
+            {QString::fromLatin1(kind.lines), kind.baseQty ? QString::fromLatin1(kind.baseQty) : lineColumn(kind, "sl"), QStringLiteral("%1=?").arg(QString::fromLatin1(kind.number)),
+             {docNo}, QString::fromLatin1(*kind.lineBatch ? kind.lineBatch : "t_ph")}};
         for (int r = 0; r < rows.rowCount(); ++r) {
-            const OutboundBatch b = firstExpiringBatch(rows.text(r, 1), spec.batchesFrom, rows.num(r, 2));
-            if (!b.found || b.ph.trimmed().isEmpty()) continue;
-            execSql(QStringLiteral("update jxc_tempspxf2 set t_ph=?,t_yxq=?,t_scrq=?,t_mjph=? where id=?"),
-                    {b.ph, b.yxq, b.scrq, b.mjph, rows.value(r, 0)});
+            taking[0].params = {adminName, rows.value(r, 0)};
+            const double base = rows.num(r, 2), sl = rows.num(r, 3);
+            const double factor = sl > 0 && base > 0 ? base / sl : 1.0;
+            const QVector<BatchShare> shares = allocateOutbound(rows.text(r, 1), spec.batchesFrom, sl > 0 ? sl : base, factor, taking);
+            if (shares.isEmpty() || (shares.size() == 1 && shares.first().ph.trimmed().isEmpty())) continue;
+            writeShares(cartLineTable(kind), rows.value(r, 0).toLongLong(), shares, LineRounding::TwoStep);
         }
     }
     const QString no = cart::copyTo(kind, docNo, date, true, spec.receivedAll || !isTrue(csSprk), spec.acceptance);

@@ -116,9 +116,9 @@ struct CopySpec {
     QString noteFrom;           // staged column that becomes the line note ("" none)
     bool receivedAll = false;   // the received quantity follows the quantity (else unless cs_sprk)
     // The warehouse goods leave from: a kind that takes stock out gives each
-    // row without batch the batch an outbound line takes by default
-    // (books/batch_expiry.h, one holding the row's quantity where one does);
-    // "" none.
+    // row without batch the batches first expiring first that still hold it
+    // after the rows before it and the document's lines (allocateOutbound
+    // of books/batch_expiry.h), a row per batch where it spreads; "" none.
     QString batchesFrom;
 };
 // Copies the importable staged rows, in staging order, as the kind's lines

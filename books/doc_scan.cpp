@@ -43,6 +43,13 @@ qint64 addToScannedLine(const DocKind &k, const QString &no, const QString &gSn,
                                        .arg(L(k.lines), L(k.number), byCode ? QStringLiteral(" and g_sptm=?") : QString()),
                                    byCode ? Params{no, gSn, adminName, code} : Params{no, gSn, adminName});
     if (id.isEmpty()) return 0;
+    addToLine(k, id.toLongLong(), factor);
+    return id.toLongLong();
+}
+} // namespace
+
+void addToLine(const DocKind &k, qint64 lineId, double factor)
+{
     const QString sl = col(k, "sl"), zsl = col(k, "zsl"), dj = col(k, "dj"), dzl = col(k, "dzl"), taxdj = col(k, "taxdj");
     QStringList sets{sl + QStringLiteral("=") + sl + QStringLiteral("+1")};
     Params ps;
@@ -53,7 +60,7 @@ qint64 addToScannedLine(const DocKind &k, const QString &no, const QString &gSn,
     }
     const QString received = docLineTable(k).received;
     if (!received.isEmpty() && !isTrue(csSprk)) sets << received + QStringLiteral("=") + received + QStringLiteral("+1");
-    ps << id.toLongLong();
+    ps << lineId;
     execSql(QStringLiteral("update %1 set %2 where id=?").arg(L(k.lines), sets.join(',')), ps);
     // The amounts follow the quantity (two steps: unit values, then totals).
     const int P = unitPlaces(), N = linePlaces();
@@ -72,10 +79,8 @@ qint64 addToScannedLine(const DocKind &k, const QString &no, const QString &gSn,
     if (const QString zcb = col(k, "zcb"), cbj = col(k, "cbj"); !zcb.isEmpty() && !cbj.isEmpty())
         amounts << zcb + QStringLiteral("=round(%1*%2+0.000000001,%3)").arg(cbj, sl).arg(N);
     if (!amounts.isEmpty())
-        execSql(QStringLiteral("update %1 set %2 where id=?").arg(L(k.lines), amounts.join(',')), {id.toLongLong()});
-    return id.toLongLong();
+        execSql(QStringLiteral("update %1 set %2 where id=?").arg(L(k.lines), amounts.join(',')), {lineId});
 }
-} // namespace
 
 ScanResult scanBarcode(const DocKind &k, const QString &docNo, const QString &date, const QString &code, const ScanHooks &hooks)
 {

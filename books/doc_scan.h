@@ -57,6 +57,11 @@ inline const QString kScanDuplicate = QStringLiteral("该商品已添加，不�
 ScanResult scanBarcode(const DocKind &kind, const QString &docNo, const QString &date, const QString &code,
                        const ScanHooks &hooks = {});
 
+// One more unit on line lineId of the kind's lines (`factor` base units):
+// quantity, base quantity, received quantity (unless cs_sprk) and the
+// amounts and cost total following, as a repeated scan with cs_possk adds.
+void addToLine(const DocKind &kind, qint64 lineId, double factor);
+
 // The code of a barcode box: the text before "，" (a scanner's appended
 // description), trimmed.
 QString scannedCode(const QString &typed);

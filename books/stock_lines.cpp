@@ -7,6 +7,8 @@
 #include "books/rights.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 
 namespace stocklines {
 
@@ -31,6 +33,67 @@ QVector<BatchShare> outboundShares(const QString &gSn, const QString &ckSn, doub
     QVector<BatchShare> shares = allocateOutbound(gSn, ckSn, qty, factor, taking);
     if (shares.isEmpty()) shares = {BatchShare{{}, {}, {}, {}, qty}};
     return shares;
+}
+
+QVector<BatchShare> lineShares(const QString &gSn, const QString &ckSn, const BatchShare &line, double factor,
+                               const QVector<DocLinesTaking> &others)
+{
+    const double f = factor > 0 ? factor : 1.0;
+    const double qty = lineQty(line.qty);
+    if (line.ph.trimmed().isEmpty() || qty <= 0) return {line};
+    // What the line's batch still holds after the other lines.
+    double otherOnBatch = 0;
+    for (const DocLinesTaking &t : others)
+        otherOnBatch += queryScalar(QStringLiteral("select ifnull(sum(%1),0) from %2 where g_sn=? and %3 and ifnull(%4,'')=? and "
+                                                   "ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and ifnull(t_mjph,'')=?")
+                                        .arg(t.baseQty, t.table, t.where, t.phCol),
+                                    Params{gSn} + t.params + Params{line.ph, line.yxq, line.scrq, line.mjph})
+                            .toDouble();
+    const double held = queryScalar(QStringLiteral("select ifnull(sum(t_sl),0) from jxc_tkc where g_sn=? and ck_sn=? and t_ph=? and "
+                                                   "ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and ifnull(t_mjph,'')=? and t_sl>0"),
+                                    {gSn, ckSn, line.ph, line.yxq, line.scrq, line.mjph})
+                            .toDouble();
+    // A batch the warehouse does not stock (typed, or used up) is the
+    // user's: the stock check answers for it.
+    if (held <= 0) return {line};
+    const double free = lineQty(held - otherOnBatch);
+    if (!qtyAbove(baseQty(qty, f), free)) return {line};
+    const double scale = std::pow(10.0, std::clamp(cbjsNum, 0, 8));
+    const double keep = free > 0 ? std::min(qty, std::floor(free / f * scale + 1e-9) / scale) : 0.0;
+    // The rest from the other batches: the line's batch counted as taken.
+    BatchShare whole = line;
+    whole.qty = baseQty(qty, f);
+    const QVector<BatchShare> rest = allocateOutbound(gSn, ckSn, lineQty(qty - keep), f, others, {whole});
+    if (rest.isEmpty()) return {line};
+    QVector<BatchShare> out;
+    BatchShare own = line;
+    own.qty = keep;
+    out << own;
+    for (const BatchShare &b : rest) {
+        if (b.ph == own.ph && b.yxq == own.yxq && b.scrq == own.scrq && b.mjph == own.mjph)
+            out.first().qty = lineQty(out.first().qty + b.qty);
+        else
+            out << b;
+    }
+    if (out.first().qty <= 0) out.removeFirst();
+    return out;
+}
+
+void spreadLine(const LineTable &t, qint64 id, const QString &ckSn, const QVector<DocLinesTaking> &others, LineRounding r)
+{
+    const QString sl = t.prefix + QStringLiteral("_sl"), zsl = t.prefix + QStringLiteral("_zsl");
+    const bool hasZsl = tableHasColumn(t.table, zsl);
+    const ResultSet row = openSelect(QStringLiteral("select g_sn,%1,%2,ifnull(t_ph,''),ifnull(t_yxq,''),ifnull(t_scrq,''),"
+                                                    "ifnull(t_mjph,'') from %3 where id=?")
+                                         .arg(sl, hasZsl ? zsl : sl, t.table),
+                                     {id});
+    if (row.isEmpty()) return;
+    const double qty = row.num(0, 1);
+    const double factor = qty > 0 && row.num(0, 2) > 0 ? row.num(0, 2) / qty : 1.0;
+    const BatchShare line{row.text(0, 3), row.text(0, 4), row.text(0, 5), row.text(0, 6), qty};
+    const QVector<BatchShare> shares = lineShares(row.text(0, 0), ckSn, line, factor, others);
+    if (shares.size() == 1 && shares.first().qty == lineQty(qty) && shares.first().ph == line.ph) return;
+    writeShares(t, id, shares, r);
 }
 
 double batchStock(const QString &gSn, const QString &ckSn, const QString &ph, const QString &yxq, const QString &scrq,

@@ -36,6 +36,22 @@ struct Taking {
 };
 QVector<BatchShare> outboundShares(const QString &gSn, const QString &ckSn, double qty, double factor, const Taking &t);
 
+// The rows an outbound line of `line.qty` (a unit of `factor` base units)
+// on batch `line` becomes, the other lines taking `others`: the line keeps
+// its batch for what that batch still holds (in whole amounts of the
+// quantity decimals) and the rest takes the other batches first expiring
+// first (allocateOutbound); the line as it is when its batch holds it all,
+// when it names no batch, or when no batch of the warehouse holds stock.
+// The line's own share first.
+QVector<BatchShare> lineShares(const QString &gSn, const QString &ckSn, const BatchShare &line, double factor,
+                               const QVector<DocLinesTaking> &others);
+
+// A line editor's written row `id` of `t` (an outbound line) spread over
+// the batches by lineShares, the other rows of its cart or document taking
+// `others` (this row left out of them): more rows where its batch cannot
+// hold it (writeShares). In the caller's transaction.
+void spreadLine(const LineTable &t, qint64 id, const QString &ckSn, const QVector<DocLinesTaking> &others, LineRounding r);
+
 // What the batch row a line names holds in the warehouse (0 without one):
 // the row with the same batch texts, a line without batch number naming
 // the stock without one; a product with no batch row in the warehouse at

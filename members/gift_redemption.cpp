@@ -110,8 +110,10 @@ void dropGiftLines(const QString &djh)
 
 namespace {
 
-// The batches of the product in the warehouse a quantity leaves, earliest
-// expiry first; what no batch holds leaves without a batch.
+// The batches of the product in the warehouse a quantity leaves: the one
+// allocation of goods going out (allocateOutbound of books/batch_expiry.h),
+// what no batch holds on the last batch that held stock; without any batch
+// holding stock the quantity leaves without a batch.
 struct BatchPart {
     double sl;
     QString yxq, ph, mjph, scrq;
@@ -119,19 +121,8 @@ struct BatchPart {
 QVector<BatchPart> batchParts(const QString &gSn, const QString &ckSn, double qty)
 {
     QVector<BatchPart> parts;
-    const BatchOrder order = batchProposalOrder(QString(), sysToday());
-    const ResultSet rs = db().select(
-        QStringLiteral("select t_sl,t_yxq,t_ph,t_mjph,t_scrq from jxc_tkc where g_sn=? and ck_sn=? and t_sl>0 and "
-                       "coalesce(t_ph,'')<>'' %1")
-            .arg(order.sql),
-        Params{gSn, ckSn} + order.params);
-    double left = qty;
-    for (int r = 0; r < rs.rowCount() && left > 1e-9; ++r) {
-        const double take = std::min(left, rs.num(r, 0));
-        parts.append({take, rs.text(r, 1), rs.text(r, 2), rs.text(r, 3), rs.text(r, 4)});
-        left -= take;
-    }
-    if (left > 1e-9 || parts.isEmpty()) parts.append({left, {}, {}, {}, {}});
+    for (const BatchShare &s : allocateOutbound(gSn, ckSn, qty, 1, {})) parts.append({s.qty, s.yxq, s.ph, s.mjph, s.scrq});
+    if (parts.isEmpty()) parts.append({qty, {}, {}, {}, {}});
     return parts;
 }
 

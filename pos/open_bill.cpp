@@ -184,26 +184,35 @@ bool batchExpired(const QString &ph, const QString &expiry)
     return todayText().left(7) > yxq;
 }
 
-QVector<BatchShare> scanShares(const Till &till, const ResultSet &rows, int r, bool propose)
+QVector<BatchShare> scanShares(const Till &till, const ResultSet &rows, int r, bool propose, bool *inBase)
 {
     QVector<BatchShare> shares;
+    if (inBase) *inBase = false;
     if (propose) {
         const QString gSn = rows.text(r, "g_sn");
         const double factor = isTrue(csFzdw) ? dwFactor(gSn, rows.text(r, "dwname")) : 1.0;
-        shares = allocateOutbound(gSn, till.ckSn, 1, factor, {billTaking(till.djh)});
+        const UnitShares u = allocateOutboundInUnits(gSn, till.ckSn, 1, factor, {billTaking(till.djh)});
+        shares = u.shares;
+        if (inBase) *inBase = u.inBase;
     }
     if (shares.isEmpty())
         shares = {BatchShare{rows.text(r, "t_ph"), rows.text(r, "t_yxq"), rows.text(r, "t_scrq"), rows.text(r, "t_mjph"), 1}};
     return shares;
 }
 
-Priced priceRow(const ResultSet &rows, int r, const Till &till)
+Priced priceRow(const ResultSet &rows, int r, const Till &till, bool baseUnit)
 {
     Priced p;
     const QString gSn = rows.text(r, "g_sn");
     p.unit = rows.text(r, "dwname");
     p.barcode = rows.text(r, "sptm");
-    if (isTrue(csFzdw)) {
+    if (baseUnit) {
+        const ResultSet g = db().select(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {gSn});
+        if (!g.isEmpty()) {
+            p.unit = g.text(0, 0);
+            p.barcode = g.text(0, 1);
+        }
+    } else if (isTrue(csFzdw)) {
         p.factor = dwFactor(gSn, p.unit);
         if (p.factor == 1) {
             const QString bz = db().scalar(QStringLiteral("select g_tmbz from jxc_goodstm where g_sn=? and g_sptm=?"),
@@ -257,7 +266,7 @@ Priced priceRow(const ResultSet &rows, int r, const Till &till)
 
 qint64 addLine(Till &till, const ResultSet &rows, int r, bool propose)
 {
-    const Priced p = priceRow(rows, r, till);
+    Priced p = priceRow(rows, r, till);
     const QString gSn = rows.text(r, "g_sn");
     Transaction tx(db());
     // A paid number is never refitted: that would move the sale's lines.
@@ -265,8 +274,11 @@ qint64 addLine(Till &till, const ResultSet &rows, int r, bool propose)
     till.djh = refitDocNo(*docKind(QStringLiteral("XS")), till.djh, todayText(), tillOwner());
     // The batch of the one unit scanned: the row picked from a list, or the
     // first-expiring batch that still holds it after the bill's lines.
-    const QVector<BatchShare> shares = scanShares(till, rows, r, propose);
-    if (isTrue(csPossk) && shares.size() == 1) {
+    bool inBase = false;
+    const QVector<BatchShare> shares = scanShares(till, rows, r, propose, &inBase);
+    // A unit its batches cannot give whole goes in base units.
+    if (inBase) p = priceRow(rows, r, till, true);
+    if (isTrue(csPossk) && shares.size() == 1 && !inBase) {
         const BatchShare &b = shares.first();
         const QString id = db().scalar(QStringLiteral("select id from jxc_lsxssp where gl_djh=? and g_sn=? and g_sptm=? and "
                                                       "a_name=? and a_owner=? and ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? and "

@@ -80,7 +80,9 @@ struct Priced {
     double price = 0, retail = 0, rate = 1, factor = 1, cost = 0;
     QString unit, barcode, remark;
 };
-Priced priceRow(const ResultSet &rows, int r, const Till &till);
+// `baseUnit`: priced in the product's base unit whatever unit the row names
+// (a unit its batches cannot give whole, written in base units).
+Priced priceRow(const ResultSet &rows, int r, const Till &till, bool baseUnit = false);
 
 // Adds the priced row as a line of the bill (or, with repeated scans adding
 // up, one more to the operator's line of the same product, barcode and
@@ -90,8 +92,10 @@ Priced priceRow(const ResultSet &rows, int r, const Till &till);
 // is refitted first: till.djh may change. Returns the id of the line written.
 qint64 addLine(Till &till, const ResultSet &rows, int r, bool propose = true);
 // The batches one unit of row r takes as addLine writes it (one, or more
-// where a batch holds less than a unit).
-QVector<BatchShare> scanShares(const Till &till, const ResultSet &rows, int r, bool propose);
+// where a batch holds less than a unit; `inBase` set where the unit cannot
+// be split at the quantity decimals and the shares are in base units:
+// allocateOutboundInUnits of books/batch_expiry.h).
+QVector<BatchShare> scanShares(const Till &till, const ResultSet &rows, int r, bool propose, bool *inBase = nullptr);
 
 // ---------------------------------------------------------------- panel, gifts, deletions
 // The panel's words for a new quantity not above 0 (books/line_cost.h).

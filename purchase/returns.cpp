@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "base/refusal.h"
 #include "books/data_module.h"
+#include "books/doc_cart.h"
 #include "books/doc_kinds.h"
 #include "books/doc_refit.h"
 #include "books/doc_rules.h"
@@ -18,6 +19,7 @@
 #include "engine/post_docs.h"
 #include "engine/post_frame.h"
 #include "engine/stock_check.h"
+#include "books/stock_lines.h"
 
 namespace preturn {
 
@@ -214,31 +216,62 @@ double stockIn(const QString &ckSn, const QString &gSn)
     return queryScalar(QStringLiteral("select kc_sl from jxc_kcsp where ck_sn=? and g_sn=?"), {ckSn, gSn}).toDouble();
 }
 
-Batch firstBatch(const QString &gSn, const QString &ckSn)
+QVector<BatchShare> cartShares(const QString &gSn, const QString &ckSn, double qty, const QString &docNo)
 {
-    Batch b;
-    const ResultSet r = openSelect(QStringLiteral("select t_ph,t_yxq,t_scrq,t_mjph from jxc_tkc where t_sl>0 and g_sn=? and ck_sn=? "
-                                                  "order by ifnull(t_yxq,''),id limit 1"),
-                                   {gSn, ckSn});
-    if (r.isEmpty() || r.text(0, 0).isEmpty()) return b;
-    b.ph = r.text(0, 0);
-    b.yxq = r.text(0, 1);
-    b.scrq = r.text(0, 2);
-    b.mjph = r.text(0, 3);
-    return b;
+    stocklines::Taking t;
+    t.cart = cart::kTable;
+    t.cartQty = QStringLiteral("ts_zsl");
+    t.lines = QString::fromLatin1(kind().lines);
+    t.linesQty = QStringLiteral("th_zsl");
+    t.docNo = docNo;
+    return stocklines::outboundShares(gSn, ckSn, qty, 1, t);
 }
 
-qint64 addCartRow(const QString &gSn, const QString &ckSn)
+QVector<DocLinesTaking> editorOthers(bool cart, const QString &docNo, qint64 rowId)
+{
+    QVector<DocLinesTaking> t;
+    const QString lines = QString::fromLatin1(kind().lines);
+    if (cart) {
+        t << DocLinesTaking{cart::kTable, QStringLiteral("ts_zsl"), QStringLiteral("a_name=? and id<>?"), {adminName, rowId}};
+        if (!docNo.isEmpty()) t << DocLinesTaking{lines, QStringLiteral("th_zsl"), QStringLiteral("gl_djh=?"), {docNo}};
+    } else {
+        t << DocLinesTaking{lines, QStringLiteral("th_zsl"), QStringLiteral("gl_djh=? and id<>?"), {docNo, rowId}};
+    }
+    return t;
+}
+
+double editorStock(const QString &gSn, const QString &ckSn, const BatchShare &line, double factor, bool cart,
+                   const QString &docNo, qint64 rowId, double batchStock)
+{
+    const QVector<DocLinesTaking> others = editorOthers(cart, docNo, rowId);
+    if (stocklines::lineShares(gSn, ckSn, line, factor, others).size() < 2) return batchStock;
+    return outboundAvailable(gSn, ckSn, others);
+}
+
+void spreadEditedLine(bool cart, qint64 rowId, const QString &ckSn, const QString &docNo)
+{
+    stocklines::spreadLine(cart ? cartLineTable(kind()) : docLineTable(kind()), rowId, ckSn, editorOthers(cart, docNo, rowId),
+                           LineRounding::TwoStep);
+}
+
+qint64 addCartRow(const QString &gSn, const QString &ckSn, const QString &docNo)
 {
     const ResultSet g = openSelect(QStringLiteral("select g_scjj,g_jj,g_pjjj,dw_name,g_sptm from jxc_goods where g_sn=?"), {gSn});
     if (g.isEmpty()) return 0;
     const double p = purchasePrice(gSn);
-    const double zje = roundTotal(p);
-    const Batch b = firstBatch(gSn, ckSn);
-    execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_je,ts_zje,ts_dzl,ts_tax,ts_taxje,ts_taxdj,a_name,"
-                           "dw_name,g_sptm,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) values (?,?,1,1,?,?,1,0,0,?,?,?,?,'',0,?,?,?,?)"),
-            {gSn, p, zje, zje, p, adminName, g.text(0, 3), g.text(0, 4), b.ph, b.yxq, b.scrq, b.mjph});
-    return db().lastInsertId();
+    // One row per batch the unit takes, the first-expiring first, after
+    // what the cart and the return's lines take already.
+    Transaction tx(db());
+    qint64 first = 0;
+    for (const BatchShare &b : cartShares(gSn, ckSn, 1, docNo)) {
+        const double zje = roundTotal(p * b.qty);
+        execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_je,ts_zje,ts_dzl,ts_tax,ts_taxje,ts_taxdj,a_name,"
+                               "dw_name,g_sptm,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) values (?,?,?,?,?,?,1,0,0,?,?,?,?,'',0,?,?,?,?)"),
+                {gSn, p, b.qty, b.qty, zje, zje, p, adminName, g.text(0, 3), g.text(0, 4), b.ph, b.yxq, b.scrq, b.mjph});
+        if (!first) first = db().lastInsertId();
+    }
+    tx.commit();
+    return first;
 }
 
 } // namespace preturn

@@ -5,6 +5,7 @@
 // of its lines (a whole return frees its receipt again). Every value is
 // bound; every change of several statements is one transaction.
 #include "base/sql_conn.h"
+#include "books/batch_expiry.h"
 
 #include <QString>
 
@@ -95,14 +96,25 @@ namespace preturn {
 QString pickerGoodsSql(const QString &ckSn, const QString &ghsSn, bool byClass, Params &ps);
 // The stock of a product in a warehouse (0 without a stock row).
 double stockIn(const QString &ckSn, const QString &gSn);
-// The batch with stock in the warehouse whose expiry text sorts first
-// (a batch stored without expiry first).
-struct Batch {
-    QString ph, yxq, scrq, mjph;
-};
-Batch firstBatch(const QString &gSn, const QString &ckSn);
-// One cart row of the operator (jxc_tempspxf2): quantity 1 at the purchase
-// price by cs_cgdj, with the first batch; returns the row id.
-qint64 addCartRow(const QString &gSn, const QString &ckSn);
+// The batches `qty` base units of a quick add take (outboundShares of
+// books/stock_lines.h): first expiring first, less what the operator's cart
+// rows and the lines of return docNo take; one share without batch when no
+// batch of the warehouse holds stock.
+QVector<BatchShare> cartShares(const QString &gSn, const QString &ckSn, double qty, const QString &docNo = {});
+// The return line editor's batches: what the other rows take (the
+// operator's cart and return docNo's lines, or the return's lines; row
+// rowId left out), the stock a line of `qty` (unit of `factor`) on batch
+// ph/yxq/scrq/mjph may take (its batch's stock, or what every batch still
+// holds when the line spreads over them: lineShares of books/stock_lines.h)
+// and the written row spread so.
+QVector<DocLinesTaking> editorOthers(bool cart, const QString &docNo, qint64 rowId);
+double editorStock(const QString &gSn, const QString &ckSn, const BatchShare &line, double factor, bool cart,
+                   const QString &docNo, qint64 rowId, double batchStock);
+void spreadEditedLine(bool cart, qint64 rowId, const QString &ckSn, const QString &docNo);
+
+// A quick add: cart rows of the operator (jxc_tempspxf2) of quantity 1 at
+// the purchase price by cs_cgdj, one per batch cartShares gives; returns
+// the first row's id.
+qint64 addCartRow(const QString &gSn, const QString &ckSn, const QString &docNo = {});
 
 } // namespace preturn

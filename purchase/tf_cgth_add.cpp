@@ -40,7 +40,7 @@ bool TF_Cgth_Add::admitStock(const QString &gSn)
     return m_stockAnswer == 2;
 }
 
-qint64 TF_Cgth_Add::addToCart(const QString &gSn) { return preturn::addCartRow(gSn, target().ckSn); }
+qint64 TF_Cgth_Add::addToCart(const QString &gSn) { return preturn::addCartRow(gSn, target().ckSn, target().docNo); }
 
 void TF_Cgth_Add::editNewLine(const QString &gSn)
 {

@@ -96,7 +96,15 @@ void TF_Cgth_Sele::confirm()
     const double q = tsl->text().trimmed().toDouble(&ok);
     if (ok && q > 0) {
         const double factor = isTrue(csFzdw) ? dwFactor(target().gSn, comDw->currentText()) : 1.0;
-        if (q * factor > strToFloatDef(gkc->text(), 0)) {
+        // A batch taken from the page is the batch's stored texts.
+        const bool taken = !m_ph.isEmpty() && (tph->text() == m_ph || tph->text() == sqlSafe(m_ph));
+        const BatchShare line{taken ? m_ph : QString(), m_yxq, m_scrq, tmjph->text(), q};
+        const double stock = preturn::editorStock(target().gSn, target().ckSn, line, factor, inCart(), target().docNo,
+                                                  target().mode == LineEditMode::CartAdd || target().mode == LineEditMode::DocNew
+                                                      ? 0
+                                                      : target().rowId,
+                                                  strToFloatDef(gkc->text(), 0));
+        if (qtyAbove(q * factor, stock)) {
             if (!isTrue(csKc)) {
                 Msg::info(QStringLiteral("库存数量小于退货数量，不能退货！"));
                 return;
@@ -120,3 +128,10 @@ QString TF_Cgth_Sele::writeRefusal() const
     if (target().mode != LineEditMode::PendingModi) return QString();
     return docs::pendingLineRefusal(preturn::kind(), target().docNo, target().rowId);
 }
+
+bool TF_Cgth_Sele::inCart() const
+{
+    return target().mode == LineEditMode::CartAdd || target().mode == LineEditMode::CartModi;
+}
+
+void TF_Cgth_Sele::lineWritten(qint64 rowId) { preturn::spreadEditedLine(inCart(), rowId, target().ckSn, target().docNo); }

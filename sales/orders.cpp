@@ -137,11 +137,24 @@ docs::ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter
                                .arg(inner, isTrue(csKc) ? QString() : QStringLiteral(" and b.kc_sl>0")),
                            ps);
     };
-    OutboundBatch batch;
+    // The unit takes the first-expiring batches that still hold it after the
+    // order's lines (one line per batch where it spreads).
+    const auto sharesOf = [&c](const QString &gSn, const QString &no, double factor) {
+        const DocLinesTaking lines{QStringLiteral("jxc_xssp"), QStringLiteral("ls_zsl"), QStringLiteral("gl_djh=?"), {no}};
+        QVector<BatchShare> shares = allocateOutbound(gSn, c.ckSn, 1, factor, {lines});
+        if (shares.isEmpty()) shares = {BatchShare{{}, {}, {}, {}, 1}};
+        return shares;
+    };
     h.admit = [&](const QString &gSn, QString &message) {
-        batch = firstExpiringBatch(gSn, c.ckSn, 1);
+        double factor = 1;
+        if (isTrue(csFzdw)) {
+            const QString f = queryScalar(QStringLiteral("select g_zhxs from jxc_goodsdw where g_sn=? and g_sptm=?"), {gSn, b});
+            if (!f.isEmpty()) factor = strToFloatDef(f, 1);
+        }
         try {
-            return salesExpiryAllows(batch.ph, batch.yxq, sysToday(), prompter);
+            for (const BatchShare &s : sharesOf(gSn, c.docNo, factor))
+                if (!salesExpiryAllows(s.ph, s.yxq, sysToday(), prompter)) return false;
+            return true;
         } catch (const Refusal &r) {
             message = r.text();
             return false;
@@ -160,15 +173,18 @@ docs::ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter
         const double cost = costPrice(l.gSn, c.ckSn, c.date);
         QString retail = queryScalar(QStringLiteral("select g_lsj from jxc_goodsdw where g_sn=? and g_sptm=?"), {l.gSn, l.barcode});
         if (l.factor == 1 || retail.isEmpty()) retail = queryScalar(QStringLiteral("select g_lsj from jxc_goods where g_sn=?"), {l.gSn});
-        const double je = roundTotal(l.price), zje = roundTotal((1 + t) * p), taxje = roundTotal(p * t);
-        const double zcb = lineCost(1, lineUnitCost(cost, l.factor));
-        const bool noBatch = batch.ph.isEmpty();
-        execSql(QStringLiteral("insert into jxc_xssp (gl_djh,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,g_sn,a_name,t_zp,ls_je,ls_tax,ls_taxdj,"
-                               "ls_taxje,ls_lsj,ls_cksl,ls_zsl,dw_name,g_sptm,ls_cbj,ls_zcb,ls_cbj2,g_zhxs,t_ph,t_yxq,t_scrq,t_mjph) "
-                               "values (?,?,1,?,1,?,?,?,'',?,?,?,?,?,1,?,?,?,?,?,?,?,?,?,?,?)"),
-                {no, p, zje, p, l.gSn, adminName, je, t * 100, roundN((1 + t) * p, P), taxje, strToFloatDef(retail, 0), l.factor,
-                 l.unit, l.barcode, lineUnitCost(cost, l.factor), zcb, cost, l.factor, batch.ph, noBatch ? QString() : batch.yxq,
-                 noBatch ? QString() : batch.scrq, noBatch ? QString() : batch.mjph});
+        for (const BatchShare &s : sharesOf(l.gSn, no, l.factor)) {
+            const double q = s.qty;
+            const double je = roundTotal(l.price * q), zje = roundTotal((1 + t) * p * q), taxje = roundTotal(p * t * q);
+            const double zcb = lineCost(q, lineUnitCost(cost, l.factor));
+            const bool noBatch = s.ph.isEmpty();
+            execSql(QStringLiteral("insert into jxc_xssp (gl_djh,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,g_sn,a_name,t_zp,ls_je,ls_tax,ls_taxdj,"
+                                   "ls_taxje,ls_lsj,ls_cksl,ls_zsl,dw_name,g_sptm,ls_cbj,ls_zcb,ls_cbj2,g_zhxs,t_ph,t_yxq,t_scrq,t_mjph) "
+                                   "values (?,?,?,?,1,?,?,?,'',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                    {no, p, q, zje, p, l.gSn, adminName, je, t * 100, roundN((1 + t) * p, P), taxje, strToFloatDef(retail, 0), q,
+                     baseQty(q, l.factor), l.unit, l.barcode, lineUnitCost(cost, l.factor), zcb, cost, l.factor, s.ph,
+                     noBatch ? QString() : s.yxq, noBatch ? QString() : s.scrq, noBatch ? QString() : s.mjph});
+        }
     };
     return docs::scanBarcode(xd(), c.docNo, c.date, b, h);
 }

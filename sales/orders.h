@@ -72,8 +72,10 @@ bool keepPaid();
 
 // Barcode entry: the text cut before its first "，"; the product among
 // those the warehouse stocks (with stock unless cs_kc); the customer's
-// price, the first-expiring batch with the sales expiry rule (asked through
-// `prompter`), cost at the date; one line of quantity 1 per scan.
+// price, the first-expiring batches that still hold the unit after the
+// order's lines (allocateOutbound of books/batch_expiry.h) with the sales
+// expiry rule for each (asked through `prompter`), cost at the date; per
+// scan one line of quantity 1, or one per batch where the unit spreads.
 inline const QString kScanNotFound = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
 QString scanCode(const QString &typed);
 struct ScanContext {

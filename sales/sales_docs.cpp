@@ -16,6 +16,7 @@
 #include "books/whole_return.h"
 #include "books/prices.h"
 #include "books/rights.h"
+#include "books/stock_lines.h"
 #include "engine/balances.h"
 #include "engine/audit.h"
 #include "engine/doc_pending.h"
@@ -332,8 +333,20 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter &prom
     // The unit takes the first-expiring batch that still holds it after the
     // document's lines (more than one where a batch holds less than a unit).
     const DocLinesTaking taking{QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_zsl"), QStringLiteral("gl_djh=?"), {c.docNo}};
-    QVector<BatchShare> shares = allocateOutbound(gSn, c.ckSn, 1, l.factor, {taking});
-    if (shares.isEmpty()) shares = {BatchShare{{}, {}, {}, {}, 1}};
+    const UnitShares units = allocateOutboundInUnits(gSn, c.ckSn, 1, l.factor, {taking});
+    QVector<BatchShare> shares = units.shares;
+    // A unit its batches cannot give whole goes in base units.
+    double want = 1;
+    if (units.inBase) {
+        want = baseQty(1, l.factor);
+        l.unit = g.text(0, 0);
+        l.factor = 1;
+        l.retail = g.num(0, 1);
+        l.barcode = queryScalar(QStringLiteral("select g_sptm from jxc_goods where g_sn=?"), {gSn});
+        l.barcodeNote.clear();
+        l.price = customerPrice(c.khSn, gSn, QString());
+    }
+    if (shares.isEmpty()) shares = {BatchShare{{}, {}, {}, {}, want}};
     try {
         for (const BatchShare &b : shares)
             if (!salesExpiryAllows(b.ph, b.yxq, sysNow().date(), prompter)) {
@@ -346,7 +359,7 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter &prom
         return r;
     }
     const double stock = strToFloatDef(getKcsl(c.ckSn, gSn), 0);
-    if (stock < l.factor) {
+    if (stock < want * l.factor) {
         if (!isTrue(csKc)) {
             r.message = kShortRefused;
             return r;
@@ -361,10 +374,10 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter &prom
         // Another number: what its lines take decides the batch.
         DocLinesTaking t = taking;
         t.params = {r.docNo};
-        shares = allocateOutbound(gSn, c.ckSn, 1, l.factor, {t});
-        if (shares.isEmpty()) shares = {BatchShare{{}, {}, {}, {}, 1}};
+        shares = allocateOutbound(gSn, c.ckSn, want, l.factor, {t});
+        if (shares.isEmpty()) shares = {BatchShare{{}, {}, {}, {}, want}};
     }
-    if (isTrue(csPossk) && shares.size() == 1) {
+    if (isTrue(csPossk) && shares.size() == 1 && !units.inBase) {
         // A repeated scan adds one to the line of the same batch.
         const BatchShare &s = shares.first();
         const qint64 id = queryScalar(QStringLiteral("select id from jxc_lsxssp where gl_djh=? and g_sn=? and g_sptm=? and a_name=? "
@@ -405,6 +418,55 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter &prom
     return r;
 }
 
+namespace {
+QString marginRefusal(const LineCheck &c, Prompter &prompter, bool *declined);
+} // namespace
+
+QVector<DocLinesTaking> editorOthers(bool cart, const QString &docNo, qint64 rowId)
+{
+    QVector<DocLinesTaking> t;
+    if (cart) {
+        t << DocLinesTaking{QStringLiteral("jxc_tempspxf2"), QStringLiteral("ts_zsl"), QStringLiteral("a_name=? and id<>?"),
+                            {adminName, rowId}};
+        if (!docNo.isEmpty())
+            t << DocLinesTaking{QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_zsl"), QStringLiteral("gl_djh=?"), {docNo}};
+    } else {
+        t << DocLinesTaking{QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_zsl"), QStringLiteral("gl_djh=? and id<>?"),
+                            {docNo, rowId}};
+    }
+    return t;
+}
+
+OutboundBatch proposedBatch(const QString &gSn, const QString &ckSn, bool cart, const QString &docNo)
+{
+    OutboundBatch o;
+    const QVector<BatchShare> shares = allocateOutbound(gSn, ckSn, 1, 1, editorOthers(cart, docNo, 0));
+    if (shares.isEmpty()) return o;
+    const BatchShare &b = shares.first();
+    o.ph = b.ph;
+    o.yxq = b.yxq;
+    o.scrq = b.scrq;
+    o.mjph = b.mjph;
+    o.found = true;
+    o.sl = stocklines::batchStock(gSn, ckSn, b.ph, b.yxq, b.scrq, b.mjph);
+    return o;
+}
+
+QVector<BatchShare> editorShares(const LineCheck &c)
+{
+    // The batch as its row keeps it (the editor shows its dates formatted).
+    const LineBatchTexts b = c.stored.ph.isEmpty() ? lineBatchTexts(c.gSn, {c.ph, c.mjph, c.yxq, c.scrq}) : c.stored;
+    const BatchShare line{b.ph, b.yxq, b.scrq, b.mjph, c.qty};
+    return stocklines::lineShares(c.gSn, c.ckSn, line, c.factor, editorOthers(c.cart, c.docNo, c.rowId));
+}
+
+void spreadEditedLine(bool cart, qint64 rowId, const QString &ckSn, const QString &docNo)
+{
+    const DocKind &k = xs();
+    stocklines::spreadLine(cart ? cartLineTable(k) : docLineTable(k), rowId, ckSn, editorOthers(cart, docNo, rowId),
+                           LineRounding::TwoStep);
+}
+
 QString checkLine(const LineCheck &c, Prompter &prompter, bool *declined)
 {
     if (declined) *declined = false;
@@ -417,6 +479,22 @@ QString checkLine(const LineCheck &c, Prompter &prompter, bool *declined)
     if (c.discount < strToFloatDef(csZdzk, 0)) return lowestDiscountMessage();
     const bool kc = isTrue(csKc);
     const double base = c.qty * c.factor;
+    // A line more than its batch holds takes the next batches: checked
+    // against what they all still hold, each share's batch for expiry.
+    const QVector<BatchShare> shares = c.goodsLeave && c.spreads ? editorShares(c) : QVector<BatchShare>{};
+    if (shares.size() > 1) {
+        if (qtyAbove(base, outboundAvailable(c.gSn, c.ckSn, editorOthers(c.cart, c.docNo, c.rowId)))) {
+            if (!kc) return kShortRefused;
+            if (!prompter.yesNo(kShortAsk, kQuestionCaption)) return no();
+        }
+        try {
+            for (const BatchShare &s : shares)
+                if (!salesExpiryAllows(s.ph, s.ph.trimmed().isEmpty() ? QString() : s.yxq, sysNow().date(), prompter)) return no();
+        } catch (const Refusal &r) {
+            return r.text();
+        }
+        return marginRefusal(c, prompter, declined);
+    }
     bool asked = !c.goodsLeave;
     if (c.goodsLeave && qtyAbove(base, c.stock)) {
         if (!kc) return kShortRefused;
@@ -449,6 +527,17 @@ QString checkLine(const LineCheck &c, Prompter &prompter, bool *declined)
     } catch (const Refusal &r) {
         return r.text();
     }
+    return marginRefusal(c, prompter, declined);
+}
+
+namespace {
+// The margin questions of the line editor's confirmation.
+QString marginRefusal(const LineCheck &c, Prompter &prompter, bool *declined)
+{
+    auto no = [&] {
+        if (declined) *declined = true;
+        return QString();
+    };
     const int P = c.goodsLeave ? unitPlaces() : 2;
     const double sold = roundN(c.discount * c.price, P);
     const double jj = queryScalar(QStringLiteral("select g_jj from jxc_goods where g_sn=?"), {c.gSn}).toDouble();
@@ -459,6 +548,7 @@ QString checkLine(const LineCheck &c, Prompter &prompter, bool *declined)
         return no();
     return QString();
 }
+} // namespace
 
 QVector<BatchShare> cartShares(const CartAdd &a)
 {

@@ -163,8 +163,31 @@ struct LineCheck {
     // margins at the amount decimals. An order moves no stock: only the
     // discount, quantity and margin checks, the margins at 2 decimals.
     bool goodsLeave = true;
+    // The line is spread over the batches where its batch cannot hold it
+    // (editorShares): with ckSn and the batch texts as stored (mjph too),
+    // a line that spreads is checked against what every batch still holds
+    // after the other lines, and each share's batch for expiry.
+    bool spreads = false;
+    QString ckSn, mjph;
+    // The batch texts the line writes, as the batch row keeps them (empty
+    // batch number: read from the texts shown by lineBatchTexts).
+    LineBatchTexts stored;
 };
 QString checkLine(const LineCheck &c, Prompter &prompter, bool *declined);
+
+// The line editor's batches. What the other rows take: the operator's cart
+// rows and document docNo's lines (cart), or the document's lines; row
+// rowId left out.
+QVector<DocLinesTaking> editorOthers(bool cart, const QString &docNo, qint64 rowId);
+// The batch a new line is proposed: the first share of one unit after the
+// other rows (allocateOutbound of books/batch_expiry.h); found false when
+// no batch of the warehouse holds stock.
+OutboundBatch proposedBatch(const QString &gSn, const QString &ckSn, bool cart, const QString &docNo);
+// The rows a line of the editor becomes (lineShares of books/stock_lines.h).
+QVector<BatchShare> editorShares(const LineCheck &c);
+// The written row spread over the batches (stocklines::spreadLine), inside
+// the write's transaction.
+void spreadEditedLine(bool cart, qint64 rowId, const QString &ckSn, const QString &docNo);
 
 // A quick add of the picker: cart rows of `qty` in the base unit at the
 // customer's price, the document's whole discount, cs_tax and the cost in

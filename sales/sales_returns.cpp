@@ -20,6 +20,10 @@
 #include "engine/stock_rows.h"
 #include "sales/sales_docs.h"
 
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+
 namespace sreturn {
 
 namespace {
@@ -196,7 +200,12 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code)
             const QString sold = queryScalar(QLatin1String(kSoldGoods) + QStringLiteral(" and x.g_sn=? limit 1"), {c.ckSn, c.khSn, gSn});
             return sold.isEmpty() ? kScanNotSold : QString();
         };
-    h.insert = [&c](const QString &no, const docs::ScannedLine &l) {
+    // Each scan goes back under the batches the customer bought and has not
+    // yet returned (returnShares); a repeated scan adds to the line of the
+    // same batch (cs_possk), so the kit's own adding is not used.
+    const bool addUp = isTrue(csPossk);
+    h.newLineEachScan = true;
+    h.insert = [&c, addUp](const QString &no, const docs::ScannedLine &l) {
         const double rate = strToFloatDef(csTax, 0);
         const double p = roundN(l.price, unitPlaces());
         const double taxdj = roundN((1 + rate / 100.0) * p, unitPlaces());
@@ -204,11 +213,28 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code)
         const QString lsj =
             l.factor == 1 ? queryScalar(QStringLiteral("select g_lsj from jxc_goods where g_sn=?"), {l.gSn})
                           : queryScalar(QStringLiteral("select g_lsj from jxc_goodsdw where g_sn=? and dw_name=?"), {l.gSn, l.unit});
-        execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_dj,th_sl,th_zje,th_dzl,th_zhje,th_je,th_tax,th_taxdj,"
-                               "th_taxje,th_lsj,th_zsl,dw_name,g_sptm,th_cbj,th_zcb,g_zhxs,th_bz,gl_djh2,idck,id2,t_ph,t_yxq,t_scrq,"
-                               "t_mjph) values (?,?,?,?,1,?,1,?,?,?,?,?,?,?,?,?,?,?,?,'','',0,0,'','','','')"),
-                {no, l.gSn, adminName, p, lineRound(taxdj), p, lineRound(p), rate, taxdj, lineRound(taxdj - p),
-                 strToFloatDef(lsj, 0), l.factor, l.unit, l.barcode, cost, lineRound(cost), l.factor});
+        const QVector<BatchShare> shares = returnShares(l.gSn, c.ckSn, c.khSn, 1, l.factor, no);
+        if (addUp && shares.size() == 1) {
+            const BatchShare &s = shares.first();
+            const qint64 id = queryScalar(QStringLiteral("select id from jxc_xsthsp where gl_djh=? and g_sn=? and g_sptm=? and a_name=? "
+                                                         "and ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and "
+                                                         "ifnull(t_mjph,'')=? order by id limit 1"),
+                                          {no, l.gSn, l.barcode, adminName, s.ph, s.yxq, s.scrq, s.mjph})
+                                  .toLongLong();
+            if (id) {
+                docs::addToLine(kind(), id, l.factor);
+                return;
+            }
+        }
+        for (const BatchShare &s : shares) {
+            const double q = s.qty;
+            execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_dj,th_sl,th_zje,th_dzl,th_zhje,th_je,th_tax,th_taxdj,"
+                                   "th_taxje,th_lsj,th_zsl,dw_name,g_sptm,th_cbj,th_zcb,g_zhxs,th_bz,gl_djh2,idck,id2,t_ph,t_yxq,t_scrq,"
+                                   "t_mjph) values (?,?,?,?,?,?,1,?,?,?,?,?,?,?,?,?,?,?,?,'','',0,0,?,?,?,?)"),
+                    {no, l.gSn, adminName, p, q, lineRound(lineRound(taxdj) * q), p, lineRound(lineRound(p) * q), rate, taxdj,
+                     lineRound(lineRound(taxdj - p) * q), strToFloatDef(lsj, 0), baseQty(q, l.factor), l.unit, l.barcode, cost,
+                     lineRound(cost * q), l.factor, s.ph, s.yxq, s.scrq, s.mjph});
+        }
     };
     const docs::ScanResult s = docs::scanBarcode(kind(), c.docNo, c.date, code, h);
     ScanResult r;
@@ -234,35 +260,97 @@ QString pickerGoodsSql(const QString &ckSn, const QString &khSn, bool byClass, P
         .arg(cls);
 }
 
-ReturnBatch returnBatch(const QString &gSn, const QString &ckSn, const QString &khSn)
+namespace {
+// Batch texts as one key (a line without batch number names none).
+QString batchKey(const QString &ph, const QString &yxq, const QString &scrq, const QString &mjph)
 {
-    const ResultSet sold = openSelect(QStringLiteral("select x.t_ph,x.t_yxq,x.t_scrq,x.t_mjph from jxc_lsxssp x,jxc_lsxsd y "
-                                                     "where x.gl_djh=y.gl_djh and y.ls_status=1 and y.kh_sn=? and x.g_sn=? "
-                                                     "order by y.ls_xsrq desc,y.id desc,x.id desc limit 1"),
-                                      {khSn, gSn});
-    if (!sold.isEmpty()) {
-        if (sold.text(0, 0).isEmpty()) return {};
-        return {sold.text(0, 0), sold.text(0, 1), sold.text(0, 2), sold.text(0, 3)};
+    return ph + QChar(1) + yxq + QChar(1) + scrq + QChar(1) + mjph;
+}
+} // namespace
+
+QVector<BatchShare> returnShares(const QString &gSn, const QString &ckSn, const QString &khSn, double qty, double factor,
+                                 const QString &docNo)
+{
+    QVector<BatchShare> out;
+    const double f = factor > 0 ? factor : 1.0;
+    double left = lineQty(qty);
+    // What the customer bought of each batch in audited sales, the latest
+    // sale's batches first (its latest line first).
+    const ResultSet bought =
+        openSelect(QStringLiteral("select x.t_ph,ifnull(x.t_yxq,''),ifnull(x.t_scrq,''),ifnull(x.t_mjph,''),sum(x.ls_zsl) "
+                                  "from jxc_lsxssp x,jxc_lsxsd y where x.gl_djh=y.gl_djh and y.ls_status=1 and y.kh_sn=? and "
+                                  "x.g_sn=? and trim(ifnull(x.t_ph,''))<>'' group by 1,2,3,4 "
+                                  "order by max(y.ls_xsrq) desc,max(y.id) desc,max(x.id) desc"),
+                   {khSn, gSn});
+    if (!bought.isEmpty()) {
+        // Less what came back of it: audited returns of the customer, this
+        // return's lines and the operator's cart.
+        QHash<QString, double> back;
+        const auto count = [&](const QString &sql, const Params &ps) {
+            const ResultSet t = openSelect(sql, ps);
+            for (int r = 0; r < t.rowCount(); ++r)
+                back[batchKey(t.text(r, 0), t.text(r, 1), t.text(r, 2), t.text(r, 3))] += t.num(r, 4);
+        };
+        const QString cols = QStringLiteral("ifnull(x.t_ph,''),ifnull(x.t_yxq,''),ifnull(x.t_scrq,''),ifnull(x.t_mjph,'')");
+        count(QStringLiteral("select %1,sum(x.th_zsl) from jxc_xsthsp x,jxc_xsthd y where x.gl_djh=y.gl_djh and y.th_status=1 "
+                             "and y.kh_sn=? and x.g_sn=? and x.gl_djh<>? group by 1,2,3,4")
+                  .arg(cols),
+              {khSn, gSn, docNo});
+        if (!docNo.isEmpty())
+            count(QStringLiteral("select %1,sum(x.th_zsl) from jxc_xsthsp x where x.gl_djh=? and x.g_sn=? group by 1,2,3,4").arg(cols),
+                  {docNo, gSn});
+        count(QStringLiteral("select %1,sum(x.ts_zsl) from jxc_tempspxf2 x where x.a_name=? and x.g_sn=? group by 1,2,3,4").arg(cols),
+              {adminName, gSn});
+        const double scale = std::pow(10.0, std::clamp(cbjsNum, 0, 8));
+        for (int r = 0; r < bought.rowCount() && left > 0; ++r) {
+            BatchShare s{bought.text(r, 0), bought.text(r, 1), bought.text(r, 2), bought.text(r, 3), 0};
+            const double free = lineQty(bought.num(r, 4) - back.value(batchKey(s.ph, s.yxq, s.scrq, s.mjph)));
+            const double fits = std::floor(free / f * scale + 1e-9) / scale;
+            if (fits <= 0) continue;
+            s.qty = std::min(left, fits);
+            left = lineQty(left - s.qty);
+            out << s;
+        }
     }
-    const OutboundBatch o = firstExpiringBatch(gSn, ckSn);
-    if (o.ph.isEmpty()) return {};
-    return {o.ph, o.yxq, o.scrq, o.mjph};
+    if (left > 0) {
+        // Goods the customer never bought (or more than bought) go back as
+        // the warehouse's first-expiring batch.
+        const OutboundBatch o = firstExpiringBatch(gSn, ckSn);
+        BatchShare s;
+        if (!o.ph.isEmpty()) s = BatchShare{o.ph, o.yxq, o.scrq, o.mjph, 0};
+        s.qty = left;
+        bool merged = false;
+        for (BatchShare &x : out)
+            if (batchKey(x.ph, x.yxq, x.scrq, x.mjph) == batchKey(s.ph, s.yxq, s.scrq, s.mjph)) {
+                x.qty = lineQty(x.qty + left);
+                merged = true;
+            }
+        if (!merged) out << s;
+    }
+    return out;
 }
 
-qint64 addCartRow(const QString &gSn, const QString &ckSn, const QString &khSn, const QString &date)
+qint64 addCartRow(const QString &gSn, const QString &ckSn, const QString &khSn, const QString &date, const QString &docNo)
 {
     const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm,g_lsj from jxc_goods where g_sn=?"), {gSn});
     if (g.isEmpty()) return 0;
     const double p = returnPrice(khSn, gSn);
-    const ReturnBatch b = returnBatch(gSn, ckSn, khSn);
-    const QString &ph = b.ph, &yxq = b.yxq, &scrq = b.scrq, &mjph = b.mjph;
     const double cost = costPrice(gSn, ckSn, date);
-    execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,a_name,ts_dj,ts_sl,ts_zje,ts_dzl,ts_je,ts_tax,ts_taxdj,ts_taxje,ts_lsj,"
-                           "ts_zsl,dw_name,g_sptm,ts_cbj,ts_zcb,ts_zhdj,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph) "
-                           "values (?,?,?,1,?,1,?,0,?,0,?,1,?,?,?,?,1,'',0,?,?,?,?)"),
-            {gSn, adminName, p, lineRound(p), lineRound(p), p, g.num(0, 2), g.text(0, 0), g.text(0, 1), cost, lineRound(cost),
-             yxq, ph, scrq, mjph});
-    return db().lastInsertId();
+    // The unit goes back under a batch the customer bought and has not yet
+    // returned (more than one row where it spreads).
+    Transaction tx(db());
+    qint64 first = 0;
+    for (const BatchShare &b : returnShares(gSn, ckSn, khSn, 1, 1, docNo)) {
+        const double q = b.qty;
+        execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,a_name,ts_dj,ts_sl,ts_zje,ts_dzl,ts_je,ts_tax,ts_taxdj,ts_taxje,ts_lsj,"
+                               "ts_zsl,dw_name,g_sptm,ts_cbj,ts_zcb,ts_zhdj,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph) "
+                               "values (?,?,?,?,?,1,?,0,?,0,?,?,?,?,?,?,1,'',0,?,?,?,?)"),
+                {gSn, adminName, p, q, lineRound(p * q), lineRound(p * q), p, g.num(0, 2), q, g.text(0, 0), g.text(0, 1), cost,
+                 lineCost(q, cost), b.yxq, b.ph, b.scrq, b.mjph});
+        if (!first) first = db().lastInsertId();
+    }
+    tx.commit();
+    return first;
 }
 
 } // namespace sreturn

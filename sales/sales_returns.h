@@ -7,6 +7,7 @@
 // bound; every change of several statements is one transaction.
 #include "base/sql_conn.h"
 #include "books/doc_rules.h"
+#include "books/batch_expiry.h"
 #include "books/doc_scan.h"
 
 #include <QString>
@@ -109,19 +110,20 @@ QString querySql(docs::QueryView view, const docs::DocFilter &f, Params &params)
 // warehouse's stock as kc_sl, else every product with its total stock;
 // `byClass`: "and a.gc_sn=?" bound last by the caller.
 QString pickerGoodsSql(const QString &ckSn, const QString &khSn, bool byClass, Params &ps);
-// The batch returned goods of a product go back under: the one the
-// customer bought, from the product's line of the customer's latest audited
-// sale (by sale date, then the latest line); for a product the customer
-// never bought, the warehouse's first-expiring batch with stock
-// (firstExpiringBatch of books/batch_expiry.h: expiry compared as a date,
-// undated batches last). No batch number: every text empty.
-struct ReturnBatch {
-    QString ph, yxq, scrq, mjph;
-};
-ReturnBatch returnBatch(const QString &gSn, const QString &ckSn, const QString &khSn);
+// The batches `qty` returned units (of `factor` base units) of a product go
+// back under: what the customer bought of each batch in audited sales, the
+// latest sale's batches first, less what came back of it (the customer's
+// audited returns, the lines of return docNo and the operator's cart), in
+// whole amounts of the quantity decimals, spread over the batches bought.
+// What is left (a product the customer never bought, or more than bought)
+// goes under the warehouse's first-expiring batch with stock
+// (firstExpiringBatch of books/batch_expiry.h), or no batch without one.
+QVector<BatchShare> returnShares(const QString &gSn, const QString &ckSn, const QString &khSn, double qty, double factor,
+                                 const QString &docNo);
 
-// A quick add: one cart row of quantity 1 at the customer's price, tax 0,
-// the batch of returnBatch and the cost at the date; the row id.
-qint64 addCartRow(const QString &gSn, const QString &ckSn, const QString &khSn, const QString &date);
+// A quick add: cart rows of quantity 1 at the customer's price, tax 0, one
+// per batch returnShares gives (return docNo's lines counted), the cost at
+// the date; the first row's id.
+qint64 addCartRow(const QString &gSn, const QString &ckSn, const QString &khSn, const QString &date, const QString &docNo = {});
 
 } // namespace sreturn

@@ -83,7 +83,7 @@ void TF_Spxs_Sele::FormActivate()
     // The default batch: the warehouse's first expiring one with stock.
     if (!adding) m_batch = sale::BatchTexts::stored((isCart(t.mode) ? cartLineTable(*docKind(sale::kPrefix)) : docLineTable(*docKind(sale::kPrefix))).table, t.rowId);
     if (adding) {
-        const OutboundBatch b = firstExpiringBatch(t.gSn, t.ckSn);
+        const OutboundBatch b = sells() ? sale::proposedBatch(t.gSn, t.ckSn, isCart(t.mode), t.docNo) : firstExpiringBatch(t.gSn, t.ckSn);
         m_batch = {b.ph, b.yxq, b.scrq};
         tph->setText(b.ph);
         tmjph->setText(b.mjph);
@@ -137,7 +137,7 @@ QString TF_Spxs_Sele::stockText() const
     const LineTarget &t = target();
     // A new line is tested against its batch: the first expiring one's stock.
     if (t.mode == LineEditMode::CartAdd || t.mode == LineEditMode::DocNew) {
-        const OutboundBatch b = firstExpiringBatch(t.gSn, t.ckSn);
+        const OutboundBatch b = sells() ? sale::proposedBatch(t.gSn, t.ckSn, isCart(t.mode), t.docNo) : firstExpiringBatch(t.gSn, t.ckSn);
         return numText(b.found ? b.sl : 0);
     }
     // A line changed is tested against its own batch.
@@ -172,6 +172,20 @@ bool TF_Spxs_Sele::confirmChecks()
     c.cart = isCart(target().mode);
     c.docNo = target().docNo;
     c.rowId = target().mode == LineEditMode::CartAdd ? 0 : target().rowId;
+    c.spreads = sells();
+    c.ckSn = target().ckSn;
+    c.mjph = tmjph->text();
+    {
+        // The texts the write keeps (the kit's reading, then the batch's own).
+        const LineBatchTexts shown = lineBatchTexts(target().gSn, {c.ph, c.mjph, c.yxq, c.scrq});
+        LineValues v;
+        v.ph = shown.ph;
+        v.mjph = shown.mjph;
+        v.yxq = shown.yxq;
+        v.scrq = shown.scrq;
+        m_batch.apply(v, chkYxq->isChecked(), tyxq->date(), tdate1->date());
+        c.stored = {v.ph, v.mjph, v.yxq, v.scrq};
+    }
     Msg::BoxPrompter ask;
     bool declined = false;
     const QString refusal = sale::checkLine(c, ask, &declined);
@@ -209,4 +223,11 @@ QString TF_Spxs_Sele::writeRefusal() const
     if (queryScalar(QStringLiteral("select gl_djh from jxc_lsxssp where id=?"), {target().rowId}) != target().docNo)
         return QStringLiteral("该记录已被删除，不能修改！");
     return QString();
+}
+
+bool TF_Spxs_Sele::sells() const { return QLatin1String(editorKind().prefix) == sale::kPrefix; }
+
+void TF_Spxs_Sele::lineWritten(qint64 rowId)
+{
+    if (sells()) sale::spreadEditedLine(isCart(target().mode), rowId, target().ckSn, target().docNo);
 }

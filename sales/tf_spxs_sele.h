@@ -2,10 +2,11 @@
 // The sales line editor ("商品信息(商品销售)"): the kit's line editor with the
 // customer's price (level, quote, last price; a unit's own), the price-level
 // picker beside the price, retail price and cost, the customer's earlier
-// purchases of the product, the first-expiring batch of the warehouse as
-// the default, the sales checks of a confirmation (sale::checkLine) and
-// the sales columns written (cost, retail price, delivered quantity, unit
-// factor). Under a whole-document discount the line opens with and writes
+// purchases of the product, the first-expiring batch still holding stock
+// after the other lines as the default (a line more than its batch holds
+// is written spread over the next batches), the sales checks of a
+// confirmation (sale::checkLine) and the sales columns written (cost,
+// retail price, delivered quantity, unit factor). Under a whole-document discount the line opens with and writes
 // the document's rate.
 #include "sales/sales_docs.h"
 #include "ui/doc_form/line_editor.h"
@@ -39,8 +40,12 @@ protected:
     bool confirmChecks() override;
     void completeValues(LineValues &v) override;
     QString writeRefusal() const override;
+    void lineWritten(qint64 rowId) override;
 
 private:
+    // A sale's line (goods leave): proposed after the other lines and
+    // spread over the batches where its batch cannot hold it.
+    bool sells() const;
     double m_docDiscount = 1;
     sale::BatchTexts m_batch; // the batch texts taken or stored
 };

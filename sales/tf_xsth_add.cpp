@@ -25,7 +25,7 @@ QString TF_Xsth_Add::goodsSql(bool, bool, bool byClass, Params &ps)
 
 qint64 TF_Xsth_Add::addToCart(const QString &gSn)
 {
-    return sreturn::addCartRow(gSn, target().ckSn, target().ghsSn, target().date);
+    return sreturn::addCartRow(gSn, target().ckSn, target().ghsSn, target().date, target().docNo);
 }
 
 void TF_Xsth_Add::edit(LineEditMode mode, qint64 id, const QString &gSn)

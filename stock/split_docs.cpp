@@ -274,14 +274,29 @@ QString addComponentCartRow(const QString &gSn, const QString &ckSn, const QStri
 {
     const QString shortage = QStringLiteral("被捆绑商品的数量不不足，不能添加！");
     if (listStock < 1) return shortage;
-    const OutboundBatch b = firstExpiringBatch(gSn, ckSn, 1);
-    if (!b.found || b.sl < 1) return shortage;
-    QString ph = b.ph, yxq = b.yxq, scrq = b.scrq, mjph = b.mjph;
-    dropEmptyBatch(ph, yxq, scrq, mjph);
+    // The unit takes the first-expiring batches that still hold it after the
+    // operator's cart rows of the product from that warehouse.
+    const DocLinesTaking cartRows{QStringLiteral("jxc_tempspxf"), QStringLiteral("ts_sl"), QStringLiteral("a_name=? and ghs_sn=?"),
+                                  {adminName, ckSn}};
+    const double held = queryScalar(QStringLiteral("select ifnull(sum(t_sl),0) from jxc_tkc where t_sl>0 and g_sn=? and ck_sn=?"),
+                                    {gSn, ckSn})
+                            .toDouble();
+    const double taken = queryScalar(QStringLiteral("select ifnull(sum(ts_sl),0) from jxc_tempspxf where g_sn=? and a_name=? and ghs_sn=?"),
+                                     {gSn, adminName, ckSn})
+                             .toDouble();
+    if (qtyAbove(1, held - taken)) return shortage;
+    const QVector<BatchShare> shares = allocateOutbound(gSn, ckSn, 1, 1, {cartRows});
+    if (shares.isEmpty()) return shortage;
     const double cost = costPrice(gSn, ckSn, date);
-    execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,ghs_sn,t_yxq,t_ph,t_scrq,t_mjph,"
-                           "gl_djh2,idck) values (?,?,1,?,1,?,?,?,?,?,?,'',0)"),
-            {gSn, cost, lineAmount(cost, 1), adminName, ckSn, yxq, ph, scrq, mjph});
+    Transaction tx(db());
+    for (const BatchShare &b : shares) {
+        QString ph = b.ph, yxq = b.yxq, scrq = b.scrq, mjph = b.mjph;
+        dropEmptyBatch(ph, yxq, scrq, mjph);
+        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,ghs_sn,t_yxq,t_ph,t_scrq,t_mjph,"
+                               "gl_djh2,idck) values (?,?,?,?,1,?,?,?,?,?,?,'',0)"),
+                {gSn, cost, b.qty, lineAmount(cost, b.qty), adminName, ckSn, yxq, ph, scrq, mjph});
+    }
+    tx.commit();
     return QString();
 }
 

@@ -134,11 +134,12 @@ TEST_F(ReturnFormTest, ReturnFromTheMenuSavedAuditedAndCancelled)
     receive("B2", "2026-01-14", 5);
     receive("", "", 2); // an undated batch comes first
     const QString ck = queryScalar("select ck_sn from jxc_ckxx order by id limit 1");
-    EXPECT_EQ(preturn::firstBatch(P1, ck).ph, ""); // a batch without number: no batch
+    // A dated batch before one without number; more than it holds goes on.
+    EXPECT_EQ(preturn::cartShares(P1, ck, 1).first().ph, "B2");
+    EXPECT_EQ(preturn::cartShares(P1, ck, 6).size(), 2);
     execSql("update jxc_tkc set t_ph='B0' where t_ph='' and g_sn=?", {P1});
-    EXPECT_EQ(preturn::firstBatch(P1, ck).ph, "B0");
     execSql("update jxc_tkc set t_sl=0 where t_ph='B0'");
-    EXPECT_EQ(preturn::firstBatch(P1, ck).ph, "B2");
+    EXPECT_EQ(preturn::cartShares(P1, ck, 1).first().ph, "B2");
     const double stockBefore = num("select kc_sl from jxc_kcsp where g_sn=?", {P1});
     inReturn([&](TF_Cgth *f) {
         EXPECT_EQ(f->windowTitle(), "采购退货");

@@ -284,9 +284,9 @@ TEST_F(SalesImportTest, CopiesCarryTaxDiscountCostAndNoteAndImportingTwiceDouble
               "25|2|0|25|45|2|10|急用;8|1|0|8|8|1|4|");
 }
 
-// An imported sale line names no batch: it takes the batch an outbound
-// line takes by default (one holding its quantity, here the later of two),
-// its texts exactly as the batch row holds them.
+// An imported sale line names no batch: it takes the batches first
+// expiring first (the first holds 1 of its 2, the rest from the next), a
+// line per batch, its texts exactly as the batch row holds them.
 TEST_F(SalesImportTest, ImportedSaleLinesTakeTheProposedBatchAsStored)
 {
     const QString odd = QStringLiteral("2405-01/(甲),\"q\"'，");
@@ -299,7 +299,11 @@ TEST_F(SalesImportTest, ImportedSaleLinesTakeTheProposedBatchAsStored)
     EXPECT_EQ(text("select g_sn||'|'||ls_sl||'|'||t_ph||'|'||t_yxq||'|'||t_mjph||'|'||ls_bz from jxc_lsxssp where gl_djh=? "
                    "order by id limit 1",
                    {XS1}),
-              S1 + "|2|" + odd + "|2025-06|M1|急用");
+              S1 + "|1|SOON|2024-09|M1|急用");
+    EXPECT_EQ(text("select g_sn||'|'||ls_sl||'|'||t_ph||'|'||t_yxq||'|'||t_mjph||'|'||ls_bz from jxc_lsxssp where gl_djh=? "
+                   "and t_ph=?",
+                   {XS1, odd}),
+              S1 + "|1|" + odd + "|2025-06|M1|急用");
 }
 
 TEST_F(SalesImportFormTest, TheSaleImportMovesTheOperatorsLinesOffANumberAnotherOperatorHolds)

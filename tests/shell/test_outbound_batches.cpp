@@ -8,15 +8,23 @@
 #include "tests/support/posting_fixture.h"
 #include "tests/support/scripted_prompter.h"
 #include "base/refusal.h"
+#include "books/combos.h"
 #include "books/doc_cart.h"
+#include "books/doc_import.h"
 #include "books/doc_kinds.h"
+#include "books/doc_lines.h"
 #include "books/login_state.h"
 #include "engine/post_docs.h"
 #include "engine/un_check.h"
+#include "members/gift_redemption.h"
 #include "pos/checkout.h"
 #include "pos/open_bill.h"
 #include "production/dept_docs.h"
+#include "purchase/returns.h"
+#include "sales/orders.h"
 #include "sales/sales_docs.h"
+#include "sales/sales_returns.h"
+#include "stock/split_docs.h"
 #include "stock/stock_docs.h"
 
 #include <functional>
@@ -104,9 +112,10 @@ protected:
 // One road: puts `qty` on a document the way the road does and returns the
 // number it stands under; the lines it wrote; the save and audit ("" when
 // posted, else the refusal).
+enum class Lines { PerUnit, PerBatch, Any };
 struct Road {
     const char *name;
-    bool perBatch; // one line per batch (else one line per unit added)
+    Lines count; // one line per unit added, one per batch, or as the road splits
     std::function<QString(double)> add;
     std::function<QString(const QString &)> lines;
     std::function<QString(const QString &)> post;
@@ -199,24 +208,57 @@ TEST_F(OutboundBatchesTest, EveryRoadTakesTheBatchesFirstExpiringFirst)
     };
     const DocKind &ly = deptdocs::requisitionKind();
     const DocKind &st = deptdocs::productionReturnKind();
+    // Purchase returns.
+    const DocKind &ct = preturn::kind();
+    const auto returnLines = [&](const QString &no) { return taken("jxc_thsp", "th_zsl", "t_ph", no); };
+    const auto returnSave = [&](const QString &no) {
+        return refusalOf([&] {
+            preturn::ReturnHeader h{no, today, SUP, "供货商", W1, "主仓库", STAFF, "默认员工"};
+            h.account = CASH;
+            qint64 id = 0;
+            const QString saved = preturn::saveReturn(h, &id);
+            const QString r = preturn::checkDj(id, saved, ask);
+            if (!r.isEmpty()) throw Refusal(r);
+        });
+    };
+    // A line editor's write: `qty` on the batch it proposes (A0), then the
+    // kind's spread of the written row.
+    const auto editorLine = [&](double qty) {
+        LineValues v;
+        v.gSn = P1;
+        v.dj = v.taxdj = 20;
+        v.sl = qty;
+        v.zsl = qty;
+        v.je = v.zje = 20 * qty;
+        v.dw = "台";
+        v.ph = "A0";
+        v.yxq = "2025-06-30";
+        return v;
+    };
+    const auto saleEditor = [&](LineEditMode mode, const QString &no, qint64 rowId, double qty) {
+        const QString used = writeLine(sale::xs(), mode, rowId, no, today, editorLine(qty), false, true);
+        const qint64 id = rowId ? rowId : qint64(::db().lastInsertId());
+        sale::spreadEditedLine(mode == LineEditMode::CartAdd || mode == LineEditMode::CartModi, id, W1, used);
+        return used;
+    };
 
     const Road roads[] = {
-        {"till scans", false, tillScans, tillLines, tillPay},
-        {"till scans adding up", true,
+        {"till scans", Lines::PerUnit, tillScans, tillLines, tillPay},
+        {"till scans adding up", Lines::PerBatch,
          [&](double qty) {
              csPossk = "1";
              return tillScans(qty);
          },
          tillLines, tillPay},
-        {"till new quantity", true, tillNewQty, tillLines, tillPay},
-        {"sales barcode box", false, barcodeBox, saleLines, saleSave},
-        {"sales barcode box adding up", true,
+        {"till new quantity", Lines::PerBatch, tillNewQty, tillLines, tillPay},
+        {"sales barcode box", Lines::PerUnit, barcodeBox, saleLines, saleSave},
+        {"sales barcode box adding up", Lines::PerBatch,
          [&](double qty) {
              csPossk = "1";
              return barcodeBox(qty);
          },
          saleLines, saleSave},
-        {"sales picker quick add", true,
+        {"sales picker quick add", Lines::PerBatch,
          [&](double qty) {
              sale::CartAdd a{P1, W1, CUS, today, "默认员工"};
              a.qty = qty;
@@ -225,14 +267,14 @@ TEST_F(OutboundBatchesTest, EveryRoadTakesTheBatchesFirstExpiringFirst)
              return cart::copyTo(sale::xs(), "XS24063010001", today, true, true, false);
          },
          saleLines, saleSave},
-        {"transfer quick add", true,
+        {"transfer quick add", Lines::PerBatch,
          [&](double qty) {
              EXPECT_NE(stockdocs::addTransferCartRow(P1, W1, today, qty, "DB24063010001"), 0);
              return cart::copyTo(db, "DB24063010001", today, true, false, false);
          },
          [&](const QString &no) { return taken("jxc_dbsp", "db_zsl", "t_ph", no); },
          [&](const QString &no) { return stockSave(db, no); }},
-        {"transfer barcode", false,
+        {"transfer barcode", Lines::PerUnit,
          [&](double qty) {
              QString no = "DB24063010001";
              times(qty, [&] {
@@ -244,21 +286,21 @@ TEST_F(OutboundBatchesTest, EveryRoadTakesTheBatchesFirstExpiringFirst)
          },
          [&](const QString &no) { return taken("jxc_dbsp", "db_zsl", "t_ph", no); },
          [&](const QString &no) { return stockSave(db, no); }},
-        {"damage quick add", false,
+        {"damage quick add", Lines::PerUnit,
          [&](double qty) {
              times(qty, [&] { EXPECT_NE(stockdocs::addDamageCartRow(bs, P1, W1, "BS24063010001"), 0); });
              return cart::copyTo(bs, "BS24063010001", today, true, false, false, "jxc_tempspxf");
          },
          [&](const QString &no) { return taken("jxc_bssp", "bs_sl", "t_ph", no); },
          [&](const QString &no) { return stockSave(bs, no); }},
-        {"requisition quick add", false,
+        {"requisition quick add", Lines::PerUnit,
          [&](double qty) {
              times(qty, [&] { EXPECT_NE(deptdocs::addRequisitionCartRow(P1, W1, today, "LY24063010001"), 0); });
              return cart::copyTo(ly, "LY24063010001", today, true, false, false);
          },
          [&](const QString &no) { return taken("jxc_bmlysp", "ly_zsl", "t_ph2", no); },
          [&](const QString &no) { return deptSave(ly, no); }},
-        {"requisition barcode", false,
+        {"requisition barcode", Lines::PerUnit,
          [&](double qty) {
              QString no = "LY24063010001";
              times(qty, [&] {
@@ -270,13 +312,56 @@ TEST_F(OutboundBatchesTest, EveryRoadTakesTheBatchesFirstExpiringFirst)
          },
          [&](const QString &no) { return taken("jxc_bmlysp", "ly_zsl", "t_ph2", no); },
          [&](const QString &no) { return deptSave(ly, no); }},
-        {"production return quick add", false,
+        {"production return quick add", Lines::PerUnit,
          [&](double qty) {
              times(qty, [&] { EXPECT_NE(deptdocs::addProductionCartRow(st, P1, W1, "ST24063010001"), 0); });
              return cart::copyTo(st, "ST24063010001", today, true, false, false);
          },
          [&](const QString &no) { return taken("jxc_scrksp", "sc_sl", "t_ph", no); },
          [&](const QString &no) { return deptSave(st, no); }},
+        {"purchase return quick add", Lines::PerUnit,
+         [&](double qty) {
+             // Beyond what the supplier delivered: the stock rule answers.
+             sysParams.returnsOnlySupplied = false;
+             times(qty, [&] { EXPECT_NE(preturn::addCartRow(P1, W1, "CT24063010001"), 0); });
+             return cart::copyTo(ct, "CT24063010001", today, true, false, false);
+         },
+         returnLines, returnSave},
+        {"purchase return line editor", Lines::PerBatch,
+         [&](double qty) {
+             sysParams.returnsOnlySupplied = false;
+             writeLine(ct, LineEditMode::CartAdd, 0, "CT24063010001", today, editorLine(qty), false, false);
+             preturn::spreadEditedLine(true, qint64(::db().lastInsertId()), W1, "CT24063010001");
+             return cart::copyTo(ct, "CT24063010001", today, true, false, false);
+         },
+         returnLines, returnSave},
+        {"sales line editor", Lines::PerBatch,
+         [&](double qty) {
+             saleEditor(LineEditMode::CartAdd, "XS24063010001", 0, qty);
+             return cart::copyTo(sale::xs(), "XS24063010001", today, true, true, false);
+         },
+         saleLines, saleSave},
+        {"sales line raised", Lines::PerBatch,
+         [&](double qty) {
+             const QString no = saleEditor(LineEditMode::DocNew, "XS24063010001", 0, 5);
+             const qint64 id = qint64(num("select id from jxc_lsxssp where gl_djh=?", {no}));
+             return saleEditor(LineEditMode::DocModi, no, id, qty);
+         },
+         saleLines, saleSave},
+        {"sales line import", Lines::Any,
+         [&](double qty) {
+             // Rows of 4 as a workbook stages them, none naming a batch.
+             for (double left = qty; left > 0; left -= 4) {
+                 const double q = std::min(left, 4.0);
+                 execSql("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_je,ts_zje,ts_dzl,ts_tax,ts_taxdj,ts_taxje,"
+                         "a_name,dw_name,ghs_sn,t_ph) values (?,20,?,?,?,?,1,0,20,0,?,'台','1','')",
+                         {P1, q, q, 20 * q, 20 * q, adminName});
+             }
+             docimport::CopySpec spec;
+             spec.batchesFrom = W1;
+             return docimport::copyImportable(sale::xs(), "XS24063010001", today, spec);
+         },
+         saleLines, saleSave},
     };
     struct Case {
         const char *kc; // cs_kc: negative stock refused ("0") or allowed ("1")
@@ -300,8 +385,12 @@ TEST_F(OutboundBatchesTest, EveryRoadTakesTheBatchesFirstExpiringFirst)
             csPossk = "0";
             const QString no = road.add(c.qty);
             const int batchCount = QString::fromLatin1(c.lines).count('=');
-            EXPECT_EQ(road.lines(no), QString::fromLatin1(c.lines) + " / " +
-                                          QString::number(road.perBatch ? batchCount : int(c.qty)));
+            const QString got = road.lines(no);
+            if (road.count == Lines::Any)
+                EXPECT_EQ(got.section(" / ", 0, 0), QString::fromLatin1(c.lines));
+            else
+                EXPECT_EQ(got, QString::fromLatin1(c.lines) + " / " +
+                                   QString::number(road.count == Lines::PerBatch ? batchCount : int(c.qty)));
             const QString refusal = road.post(no);
             if (!c.after) {
                 EXPECT_NE(refusal, "");
@@ -318,7 +407,212 @@ TEST_F(OutboundBatchesTest, EveryRoadTakesTheBatchesFirstExpiringFirst)
             // The next case starts from an empty book of documents.
             for (const char *t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_posxssp", "jxc_posxsd", "jxc_dbsp", "jxc_kcdbd", "jxc_bssp",
                                   "jxc_bsd", "jxc_bmlysp", "jxc_bmlyd", "jxc_scrksp", "jxc_scrkd", "jxc_tempspxf",
-                                  "jxc_tempspxf2"})
+                                  "jxc_tempspxf2", "jxc_thsp", "jxc_thd"})
+                execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+        }
+    }
+}
+
+// Roads that propose without posting, or refuse rather than go below zero:
+// each unit takes the first-expiring batch still holding it after what the
+// document or cart takes already.
+TEST_F(OutboundBatchesTest, OrderScansBundleAddsAndTheLineEditorTakeTheNextBatch)
+{
+    const QString today = "2024-06-30";
+    const auto lines = [&](const QString &table, const QString &qty, const QString &where) {
+        return text(QStringLiteral("select group_concat(f,' ') from (select t_ph||'='||sum(%2) as f from %1 where %3 "
+                                   "group by t_ph order by t_ph)")
+                        .arg(table, qty, where));
+    };
+    // The sales order by barcode: six scans.
+    QString no = "XD24063010001";
+    for (int i = 0; i < 6; ++i) {
+        const docs::ScanResult r = sorder::scanBarcode({no, today, W1, CUS}, "6900001", ask);
+        ASSERT_EQ(r.message, "");
+        no = r.docNo;
+    }
+    EXPECT_EQ(lines("jxc_xssp", "ls_zsl", "gl_djh='" + no + "'"), "A0=5 A1=1");
+
+    // The bundle's component add: one unit per add, refused only when the
+    // batches hold no more.
+    for (int i = 0; i < 15; ++i) ASSERT_EQ(splitdocs::addComponentCartRow(P1, W1, today, 15), "") << i;
+    EXPECT_EQ(lines("jxc_tempspxf", "ts_sl", "1=1"), "A0=5 A1=5 A2=5");
+    EXPECT_EQ(splitdocs::addComponentCartRow(P1, W1, today, 15), "被捆绑商品的数量不不足，不能添加！");
+    execSql("delete from jxc_tempspxf");
+
+    // The sales line editor's check of 6 on the proposed A0: the batches
+    // hold it; 16 is short by cs_kc.
+    for (const char *kc : {"0", "1"}) {
+        csKc = QLatin1String(kc);
+        sale::LineCheck c;
+        c.gSn = P1;
+        c.price = 20;
+        c.qty = 6;
+        c.stock = 5; // A0's, as the editor shows it
+        c.ph = "A0";
+        c.yxq = "2025-06";
+        c.cart = true;
+        c.docNo = "XS24063010001";
+        c.spreads = true;
+        c.ckSn = W1;
+        c.stored = {"A0", "", "2025-06-30", ""};
+        const OutboundBatch proposed = sale::proposedBatch(P1, W1, true, c.docNo);
+        EXPECT_EQ(proposed.ph, "A0");
+        ScriptedPrompter prompts;
+        bool declined = false;
+        EXPECT_EQ(sale::checkLine(c, prompts, &declined), "") << kc;
+        EXPECT_FALSE(declined);
+        EXPECT_TRUE(prompts.asked().empty());
+        c.qty = 16;
+        if (kc == QLatin1String("1")) prompts.expect(sale::kShortAsk, false);
+        EXPECT_EQ(sale::checkLine(c, prompts, &declined), kc == QLatin1String("0") ? sale::kShortRefused : QString()) << kc;
+        EXPECT_EQ(declined, kc == QLatin1String("1"));
+    }
+}
+
+// A gift redemption beyond every batch: the rest on the last batch, no
+// batchless stock row.
+TEST_F(OutboundBatchesTest, GiftRedemptionTakesTheBatchesAndGoesBelowOnTheLast)
+{
+    execSql("update jxc_goods set g_zpjf=0 where g_sn=?", {P1});
+    csKc = "1";
+    QString djh = members::newRedemptionNumber();
+    ASSERT_EQ(members::addGiftLine(djh, {P1, 0, 15}, true), "");
+    ASSERT_EQ(members::setGiftQuantity(qint64(num("select id from jxc_dhzp where gl_djh=?", {djh})), 16), "");
+    members::Redemption r{djh, "", true, false, W1};
+    ASSERT_EQ(members::confirmRedemption(r, ask), members::RedeemOutcome::Done);
+    EXPECT_EQ(batches(), "A0=0 A1=0 A2=-1");
+    EXPECT_EQ(text("select group_concat(f,' ') from (select t_ph||'='||gl_sl as f from jxc_goodslist where gl_djh=? "
+                   "order by id)",
+                   {r.djh}),
+              "A0=5 A1=5 A2=6");
+    expectAgreement();
+}
+
+// Returned goods go back under the batches the customer bought, never more
+// into a batch than was bought from it.
+TEST_F(OutboundBatchesTest, ReturnsGoBackUnderTheBatchesBought)
+{
+    const QString today = "2024-06-30";
+    csKc = "0";
+    // A sale of 6 took A0 5 + A1 1.
+    sale::CartAdd a{P1, W1, CUS, today, "默认员工"};
+    a.qty = 6;
+    a.docNo = "XS24063010001";
+    ASSERT_NE(sale::addCartRow(a), 0);
+    const QString sold = cart::copyTo(sale::xs(), "XS24063010001", today, true, true, false);
+    {
+        sale::SaleHeader h{sold, today, CUS, "普通客户", W1, "主仓库", STAFF, "默认员工", 0, 0};
+        h.account = CASH;
+        qint64 id = 0;
+        const QString saved = sale::saveSale(h, &id);
+        ASSERT_EQ(sale::checkDj(id, saved, ask), "");
+    }
+    ASSERT_EQ(batches(), "A0=0 A1=4 A2=5");
+    const auto cartTakes = [&] {
+        return text("select group_concat(f,' ') from (select t_ph||'='||sum(ts_zsl) as f from jxc_tempspxf2 group by t_ph "
+                    "order by t_ph)");
+    };
+    // The picker's quick adds: A1's one unit, then A0's.
+    for (int i = 0; i < 3; ++i) ASSERT_NE(sreturn::addCartRow(P1, W1, CUS, today, "XT24063010001"), 0);
+    EXPECT_EQ(cartTakes(), "A0=2 A1=1");
+    // What is left of what was bought: A0's other 3.
+    const QVector<BatchShare> more = sreturn::returnShares(P1, W1, CUS, 3, 1, "XT24063010001");
+    ASSERT_EQ(more.size(), 1);
+    EXPECT_EQ(more.first().ph, "A0");
+    EXPECT_EQ(more.first().qty, 3);
+    cart::clear();
+
+    // The barcode box: lines under the batches bought, a repeated scan on
+    // the line of its batch.
+    for (const char *possk : {"0", "1"}) {
+        csPossk = QLatin1String(possk);
+        QString no = "XT24063010001";
+        for (int i = 0; i < 3; ++i) {
+            const sreturn::ScanResult r = sreturn::scanBarcode({no, today, W1, CUS}, "6900001");
+            ASSERT_EQ(r.message, "") << possk;
+            no = r.docNo;
+        }
+        EXPECT_EQ(text("select group_concat(f,' ') from (select t_ph||'='||sum(th_zsl) as f from jxc_xsthsp where gl_djh=? "
+                       "group by t_ph order by t_ph)",
+                       {no}),
+                  "A0=2 A1=1")
+            << possk;
+        EXPECT_EQ(num("select count(*) from jxc_xsthsp where gl_djh=?", {no}), possk == QLatin1String("1") ? 2 : 3) << possk;
+        EXPECT_EQ(num("select count(*) from jxc_xsthsp where gl_djh=? and ifnull(t_ph,'')=''", {no}), 0);
+        execSql("delete from jxc_xsthsp");
+        execSql("delete from jxc_xsthd");
+    }
+}
+
+// A box of 10 at 0 quantity decimals from batches holding 5 pieces each:
+// no batch gives a whole box, so the box goes in pieces over the batches
+// (A0 5 + A1 5) rather than one batch going below zero.
+TEST_F(OutboundBatchesTest, ABoxNoBatchHoldsGoesInPiecesOverTheBatches)
+{
+    const QString today = "2024-06-30";
+    cbjsNum = 0;
+    csFzdw = "1";
+    execSql("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm,g_lsj) values (?,'箱',10,'6900010',200)", {P1});
+    const QString baseUnit = text("select dw_name from jxc_goods where g_sn=?", {P1});
+    const auto lines = [&](const QString &no) {
+        return text("select group_concat(f,' ') from (select t_ph||'='||ls_sl||dw_name||'/'||ls_zsl as f from jxc_lsxssp "
+                    "where gl_djh=? order by t_ph)",
+                    {no});
+    };
+    struct BoxRoad {
+        const char *name;
+        std::function<QString()> scan; // the number the line stands under
+        std::function<QString(const QString &)> post;
+    };
+    const BoxRoad roads[] = {
+        {"till",
+         [&] {
+             pos::Till t{"XS24063010001", W1, {}, {}};
+             const pos::Lookup l = pos::lookupGoods("6900010", W1);
+             EXPECT_TRUE(l.sellAtOnce());
+             pos::addLine(t, l.rows, 0);
+             return t.djh;
+         },
+         [&](const QString &no) {
+             return refusalOf([&] {
+                 pos::Sale s;
+                 s.djh = no;
+                 s.ckSn = W1;
+                 s.uSn = STAFF;
+                 s.pay.due = s.pay.cash = num("select sum(ls_zje) from jxc_lsxssp where gl_djh=?", {no});
+                 pos::postSale(s);
+             });
+         }},
+        {"sales barcode box",
+         [&] {
+             const sale::ScanResult r = sale::scanBarcode({"XS24063010001", today, W1, CUS, "默认员工"}, "6900010", ask);
+             EXPECT_EQ(r.message, "");
+             return r.docNo;
+         },
+         [&](const QString &no) {
+             return refusalOf([&] {
+                 sale::SaleHeader h{no, today, CUS, "普通客户", W1, "主仓库", STAFF, "默认员工", 0, 0};
+                 h.account = CASH;
+                 qint64 id = 0;
+                 const QString saved = sale::saveSale(h, &id);
+                 const QString r = sale::checkDj(id, saved, ask);
+                 if (!r.isEmpty()) throw Refusal(r);
+             });
+         }},
+    };
+    for (const BoxRoad &road : roads) {
+        for (const char *kc : {"0", "1"}) {
+            SCOPED_TRACE(std::string(road.name) + ", cs_kc " + kc);
+            csKc = QLatin1String(kc);
+            const QString no = road.scan();
+            EXPECT_EQ(lines(no), QStringLiteral("A0=5%1/5 A1=5%1/5").arg(baseUnit));
+            ASSERT_EQ(road.post(no), "");
+            EXPECT_EQ(batches(), "A0=0 A1=0 A2=5");
+            expectAgreement();
+            ASSERT_EQ(unCheckDoc(no, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+            EXPECT_EQ(batches(), "A0=5 A1=5 A2=5");
+            for (const char *t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_posxssp", "jxc_posxsd"})
                 execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
         }
     }

@@ -507,6 +507,8 @@ void DocLineEditor::btnOKClick()
         if (refusal.isEmpty()) {
             m_target.docNo = writeLine(*m_kind, m_target.mode, m_target.rowId, m_target.docNo, m_target.date, v,
                                        m_style.acceptance, m_style.receivedAll && !isTrue(csSprk));
+            const bool added = m_target.mode == LineEditMode::CartAdd || m_target.mode == LineEditMode::DocNew;
+            lineWritten(added ? db().lastInsertId() : m_target.rowId);
             tx.commit();
         }
     }

@@ -79,6 +79,7 @@ public:
 
 protected:
     const LineTarget &target() const { return m_target; }
+    const DocKind &editorKind() const { return *m_kind; }
     // The refusal of the write, checked in the write's transaction ("" to
     // write): the line of a saved document may no longer be open to change.
     virtual QString writeRefusal() const { return QString(); }
@@ -97,6 +98,10 @@ protected:
     virtual bool confirmChecks() { return true; }
     // The kind's further values of the row written (LineValues::extra).
     virtual void completeValues(LineValues &v) {}
+    // The row was written (its id; the document's number in target()),
+    // inside the write's transaction: a kind's rules may finish it (an
+    // outbound line spread over the batches); default: nothing.
+    virtual void lineWritten(qint64 rowId) {}
     // The sales editors' price row, put above the pages: the line price box
     // renamed `tgsj` with `priceCaption`, "价格选择" (btnSpsj), the retail
     // price `tlsj` and, with `withCost`, the base unit's cost `tcbj`
