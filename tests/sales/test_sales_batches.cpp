@@ -62,6 +62,7 @@ TEST_F(SalesBatches, APendingSalesProposedBatchIsTakenAgainAtTheAudit)
             QString mine = QStringLiteral("XS24063010001");
             const qint64 a = pendingSale(road, mine);
             ASSERT_EQ(lineBatches(mine), "A0=1");
+            EXPECT_EQ(text("select group_concat(t_phfp) from jxc_lsxssp where gl_djh=?", {mine}), "1"); // proposed
             Workstation other;
             other.run([&] {
                 QString no = QStringLiteral("XS24063010002");
