@@ -135,6 +135,8 @@ QString copyTo(const DocKind &kind, const QString &docNo, const QString &date, b
     else copy(tableHasColumn(lines, lineColumn(kind, "bz")) ? lineColumn(kind, "bz") : lineColumn(kind, "note"), QStringLiteral("ts_note"));
     copy(QLatin1String(kind.lineBatch), QStringLiteral("t_ph"));
     for (const char *c : {"t_yxq", "t_scrq", "t_mjph"}) copy(QLatin1String(c), QLatin1String(c));
+    // Whether the allocation proposed the batch, where both tables keep it.
+    if (tableHasColumn(from, QStringLiteral("t_phfp"))) copy(QStringLiteral("t_phfp"), QStringLiteral("t_phfp"));
     // An extra "column=cart column" fills a line column from a cart column of another name.
     for (const QString &c : QString::fromLatin1(kind.copyExtras).split(QLatin1Char(','), Qt::SkipEmptyParts))
         copy(c.section(QLatin1Char('='), 0, 0), c.contains(QLatin1Char('=')) ? c.section(QLatin1Char('='), 1) : c);

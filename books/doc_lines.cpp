@@ -204,6 +204,14 @@ QString writeLine(const DocKind &kind, LineEditMode mode, qint64 rowId, const QS
     case LineEditMode::DocModi: {
         QStringList sets;
         for (const QString &c : cols) sets << c + QStringLiteral("=?");
+        // A batch changed in the editor is the operator's pick: kept where
+        // the goods leave, no longer allocated again (the set reads the
+        // stored texts).
+        if (tableHasColumn(table, QStringLiteral("t_phfp"))) {
+            sets << QStringLiteral("t_phfp=case when ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and "
+                                   "ifnull(t_mjph,'')=? then t_phfp else 0 end");
+            vals << v.ph << v.yxq << v.scrq << v.mjph;
+        }
         vals << rowId;
         execSql(QStringLiteral("update %1 set %2 where id=?").arg(table, sets.join(',')), vals);
         return docNo;

@@ -39,7 +39,7 @@ const std::vector<TableDef> &scratchTables()
          {"ts_cardno", "varchar(32)"}, {"t_cfhm", "nvarchar(32)"}, {"t_addr", "nvarchar(32)"},
          {"t_mobile", "nvarchar(32)"}, {"t_yaoshi", "nvarchar(32)"}, {"hy_sn", "varchar(8)"},
          {"t_ccbg", "nvarchar(32)"}, {"t_zlzk", "nvarchar(64)"}, {"t_ysjl", "nvarchar(32)"},
-         {"t_ysr", "nvarchar(32)"}, {"t_ysrq", "varchar(16)"}, {"g_xlh", "text"},
+         {"t_ysr", "nvarchar(32)"}, {"t_ysrq", "varchar(16)"}, {"g_xlh", "text"}, {"t_phfp", "int"},
      },
      nullptr},
     // per-operator scratch of daily product movement totals; only the year-end closing deletes from it.

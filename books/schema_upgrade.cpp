@@ -266,6 +266,14 @@ void step20261224()
     for (const AddedColumn &a : cols) addMissingColumns({a});
 }
 
+// Sales lines, the till's bills and the operator's cart mark a batch the
+// allocation proposed (1) apart from one picked by hand: the proposed ones
+// are allocated again where the goods leave. Older lines keep their batch.
+void step20261226()
+{
+    addMissingColumns({{"jxc_lsxssp", "t_phfp", "int"}, {"jxc_posxssp", "t_phfp", "int"}, {"jxc_tempspxf2", "t_phfp", "int"}});
+}
+
 struct Step {
     const char *date;
     void (*apply)();
@@ -289,6 +297,7 @@ const Step kSteps[] = {
     {"2026-12-22", step20261222},
     {"2026-12-23", step20261223},
     {"2026-12-24", step20261224},
+    {"2026-12-26", step20261226},
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "engine/post_docs.h"
+#include "engine/batch_realloc.h"
 #include "engine/post_frame.h"
 #include "engine/balances.h"
 #include "engine/fix_doc_no.h"
@@ -448,6 +449,8 @@ void checkXs(const QString &djh)
     const ResultSet &h = d.h;
     const QString &rq = d.rq, &khSn = d.partnerSn, &khName = d.partnerName, &uSn = d.uSn, &uName = d.uName;
     const QString &ckSn = d.ckSn, &kmmc = d.kmmc;
+    // Batches the allocation proposed are taken from the stock as it is now.
+    reallocateProposedLines(k, djh, ckSn, false);
     postframe::refuseShortStock(djh, ckSn, "XS");
     refuseOrderOverdrawn(kSalesOrderProgress, sysParams.salesOrders, djh);
 

@@ -10,6 +10,7 @@
 #include "books/line_cost.h"
 #include "books/login_state.h"
 #include "engine/audit.h"
+#include "engine/batch_realloc.h"
 #include "engine/member_postings.h"
 #include "engine/post_docs.h"
 #include "base/refusal.h"
@@ -71,6 +72,12 @@ QString belowCostLine(const QString &djh)
                        {djh, adminName, tillOwner()});
 }
 
+QString expiredQuestion(const QString &djh, const QString &ckSn)
+{
+    if (sysParams.refuseExpiredSale) return {};
+    return reallocationExpired(*docKind(QStringLiteral("XS")), djh, ckSn).isEmpty() ? QString() : kExpiredAsk;
+}
+
 Posted postSale(const Sale &s)
 {
     Posted out;
@@ -91,6 +98,8 @@ Posted postSale(const Sale &s)
     // The due is taken from the lines as the till shows their total: a
     // payment made against another amount sells them for what it says.
     if (std::abs(billDue(djh).toDouble() - p.due) > kEps) throw PostingRefused(kDueNotLines);
+    // Another till may have sold a proposed batch since the scan.
+    reallocateProposedLines(*docKind(QStringLiteral("XS")), djh, s.ckSn, s.expiredAsked && !sysParams.refuseExpiredSale);
     const QString khSn = defaultKhSn();
     const QString uSn = s.uSn == QLatin1String("-1") ? QString() : s.uSn;
     db().exec(QStringLiteral("update jxc_lsxssp set ls_cksl=ls_sl,ls_zcb=%1,ls_zsl=ls_sl*g_zhxs,ls_je=ls_zje,"

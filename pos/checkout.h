@@ -44,7 +44,16 @@ inline const QString kDueNotLines = QStringLiteral("应付金额与商品合计�
 struct Sale {
     QString djh, ckSn, uSn, checker, cardNo, note, question;
     Payment pay;
+    // The cashier said Yes to selling from an expired batch the payment's
+    // allocation takes (expiredQuestion); never with cs_cs017 on.
+    bool expiredAsked = false;
 };
+
+// The question to ask before the payment ("" none): the bill's proposed
+// lines are allocated again in the write, and where that takes an expired
+// batch (month rule) with cs_cs017 off the cashier is asked kExpiredAsk.
+// With cs_cs017 on no expired batch is taken: "".
+QString expiredQuestion(const QString &djh, const QString &ckSn);
 struct Posted {
     QString djh;  // the number the bill was saved under
     QString hySn; // its member, "" for a walk-in customer
@@ -54,7 +63,9 @@ struct Posted {
 // lock the due is checked against the total of the bill's lines as the till
 // shows it (kDueNotLines), the card part against the member's stored value
 // as it is now (kCardSpent) and the stock of the sale again (as every sale's
-// posting checks it). A refusal raises PostingRefused, a database error
+// posting checks it). The lines whose batch the allocation proposed take
+// their batches from the stock as it is then (engine/batch_realloc.h): an
+// expired one only with expiredAsked. A refusal raises PostingRefused, a database error
 // SqlError; either leaves every table as it was.
 Posted postSale(const Sale &s);
 

@@ -13,7 +13,9 @@ namespace pos {
 void holdBill(const QString &djh, const QString &cardNo, const QString &total, const QString &uSn, const QString &ckSn);
 // Moves a held bill's lines back under the number as the recalling
 // operator's lines of this till (its mark, with the bill's member) and drops
-// the held bill; returns its member ("" for none).
+// the held bill; returns its member ("" for none). Lines whose batch the
+// allocation proposed take their batches from the stock as it is at the
+// recall (engine/batch_realloc.h).
 QString recallBill(const QString &djh);
 void deleteHeld(const QString &djh);
 // A select with its values, for a form's dataset.

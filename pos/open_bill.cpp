@@ -2,6 +2,7 @@
 #include "books/card_numbers.h"
 #include "base/clock.h"
 #include "base/numbers.h"
+#include "base/prompter.h"
 #include "base/text_safe.h"
 #include "books/batch_expiry.h"
 #include "books/card_passwords.h"
@@ -17,6 +18,8 @@
 #include "engine/stock_rows.h"
 #include "pos/held_bills.h"
 
+#include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace pos {
@@ -178,10 +181,8 @@ bool batchExpired(const ResultSet &rows, int r) { return batchExpired(rows.text(
 
 bool batchExpired(const QString &ph, const QString &expiry)
 {
-    const QString yxq = expiry.trimmed();
-    if (ph.isEmpty() || yxq.isEmpty() || yxq == QLatin1String("0000-00")) return false;
-    if (yxq.size() >= 10) return todayText() > yxq.left(10);
-    return todayText().left(7) > yxq;
+    // The rule of every outbound road: the month decides.
+    return outboundBatchExpired(ph, expiry.trimmed(), sysToday());
 }
 
 QVector<BatchShare> scanShares(const Till &till, const ResultSet &rows, int r, bool propose, bool *inBase)
@@ -278,12 +279,16 @@ qint64 addLine(Till &till, const ResultSet &rows, int r, bool propose)
     const QVector<BatchShare> shares = scanShares(till, rows, r, propose, &inBase);
     // A unit its batches cannot give whole goes in base units.
     if (inBase) p = priceRow(rows, r, till, true);
+    // Whether the allocation chose the batch: a picked row keeps its batch
+    // where the goods leave, a proposed one is allocated again there.
+    const int proposed = propose ? 1 : 0;
     if (isTrue(csPossk) && shares.size() == 1 && !inBase) {
         const BatchShare &b = shares.first();
         const QString id = db().scalar(QStringLiteral("select id from jxc_lsxssp where gl_djh=? and g_sn=? and g_sptm=? and "
                                                       "a_name=? and a_owner=? and ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? and "
-                                                      "ifnull(t_scrq,'')=? and ifnull(t_mjph,'')=? order by id desc limit 1"),
-                                       {till.djh, gSn, p.barcode, adminName, tillOwner(), b.ph, b.yxq, b.scrq, b.mjph});
+                                                      "ifnull(t_scrq,'')=? and ifnull(t_mjph,'')=? and "
+                                                      "ifnull(t_phfp,0)=? order by id desc limit 1"),
+                                       {till.djh, gSn, p.barcode, adminName, tillOwner(), b.ph, b.yxq, b.scrq, b.mjph, proposed});
         if (!id.isEmpty()) {
             // A repeated scan adds one to the line it scanned before, while
             // that line's batch holds it.
@@ -302,11 +307,11 @@ qint64 addLine(Till &till, const ResultSet &rows, int r, bool propose)
         const double amount = p.price * p.rate * b.qty;
         db().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_taxdj,ls_dzl,ls_dhdj,ls_zje,ls_zhje,ls_je,ls_sl,"
                                  "ls_cksl,ls_tax,ls_taxje,ls_lsj,ls_zsl,g_zhxs,dw_name,g_sptm,ls_cbj2,ls_cbj,ls_zcb,g_tmbz,t_zp,"
-                                 "t_yxq,t_ph,t_scrq,t_mjph,a_name,gl_djh3,idck,a_owner,ls_hysn) values "
-                                 "(?,?,?,?,?,?,?,?,?,?,?,0,0,?,?,?,?,?,?,?,?,?,'',?,?,?,?,?,'',0,?,?)"),
+                                 "t_yxq,t_ph,t_scrq,t_mjph,a_name,gl_djh3,idck,a_owner,ls_hysn,t_phfp) values "
+                                 "(?,?,?,?,?,?,?,?,?,?,?,0,0,?,?,?,?,?,?,?,?,?,'',?,?,?,?,?,'',0,?,?,?)"),
                   {till.djh, gSn, p.price, p.price, p.rate, p.price * p.rate, amount, amount, amount, b.qty, b.qty,
                    p.retail, baseQty(b.qty, p.factor), p.factor, p.unit, p.barcode, p.cost, cbj, tillLineCost(b.qty, cbj),
-                   p.remark, b.yxq, b.ph, b.scrq, b.mjph, adminName, tillOwner(), memberOf(till)});
+                   p.remark, b.yxq, b.ph, b.scrq, b.mjph, adminName, tillOwner(), memberOf(till), proposed});
         if (!id) id = db().lastInsertId();
     }
     tx.commit();
@@ -317,8 +322,68 @@ double priceOfRate(double spyj, double rate) { return roundN(rate * spyj + 0.000
 
 double rateOfPrice(double spyj, double spdj) { return spyj > 0 ? roundN(spdj / spyj + 0.000000001, 4) : 1; }
 
-QString confirmPanel(const QString &djh, PanelInput in)
+namespace {
+
+bool sameBatch(const BatchShare &a, const BatchShare &b)
 {
+    return a.ph == b.ph && a.yxq == b.yxq && a.scrq == b.scrq && a.mjph == b.mjph;
+}
+
+QString batchKey(const BatchShare &b) { return b.ph + QChar(1) + b.yxq + QChar(1) + b.scrq + QChar(1) + b.mjph; }
+
+// The batches a new quantity of the line takes, as the write takes them
+// (inside its transaction: the part a picked batch keeps is written to the
+// line first). A batch the allocation proposed: the whole quantity is
+// allocated again over the warehouse's batches. A batch the cashier picked:
+// it keeps what it holds after the bill's other lines, and only the rest is
+// spread; holding nothing, it keeps the whole quantity (and the payment's
+// stock check tests it). Empty: the quantity is unchanged or the line is
+// not the operator's.
+QVector<BatchShare> panelShares(const QString &djh, const PanelInput &in)
+{
+    const ResultSet line = db().select(QStringLiteral("select ls_sl,g_zhxs,ifnull(t_phfp,0),ifnull(t_ph,''),ifnull(t_yxq,''),"
+                                                      "ifnull(t_scrq,''),ifnull(t_mjph,'') from jxc_lsxssp where id=? and "
+                                                      "a_name=? and a_owner=?"),
+                                       {in.id, adminName, tillOwner()});
+    if (in.ckSn.isEmpty() || line.isEmpty() || lineQty(line.num(0, 0)) == in.xsl) return {};
+    const double factor = line.num(0, 1) > 0 ? line.num(0, 1) : 1.0;
+    const BatchShare own{line.text(0, 3), line.text(0, 4), line.text(0, 5), line.text(0, 6), in.xsl};
+    if (line.num(0, 2) != 0 || own.ph.trimmed().isEmpty())
+        return allocateOutbound(in.gSn, in.ckSn, in.xsl, factor, {billTaking(djh, in.id)});
+    const double held = db().scalar(QStringLiteral("select coalesce(sum(t_sl),0) from jxc_tkc where g_sn=? and ck_sn=? and "
+                                                   "ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and "
+                                                   "ifnull(t_mjph,'')=?"),
+                                    {in.gSn, in.ckSn, own.ph, own.yxq, own.scrq, own.mjph})
+                            .toDouble();
+    const double others = db().scalar(QStringLiteral("select coalesce(sum(ls_zsl),0) from jxc_lsxssp where gl_djh=? and "
+                                                     "a_name=? and a_owner=? and id<>? and g_sn=? and ifnull(t_ph,'')=? and "
+                                                     "ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and ifnull(t_mjph,'')=?"),
+                                      {djh, adminName, tillOwner(), in.id, in.gSn, own.ph, own.yxq, own.scrq, own.mjph})
+                              .toDouble();
+    const double scale = std::pow(10.0, std::clamp(cbjsNum, 0, 8));
+    const double fits = std::floor(lineQty(held - others) / factor * scale + 1e-9) / scale;
+    if (fits >= in.xsl || fits <= 0) return {own};
+    db().exec(QStringLiteral("update jxc_lsxssp set ls_sl=?,ls_zsl=? where id=? and a_name=? and a_owner=?"),
+              {fits, baseQty(fits, factor), in.id, adminName, tillOwner()});
+    BatchShare kept = own;
+    kept.qty = fits;
+    QVector<BatchShare> out{kept};
+    const double rest = lineQty(in.xsl - fits);
+    for (const BatchShare &b : allocateOutbound(in.gSn, in.ckSn, rest, factor, {billTaking(djh)})) {
+        // The rest beyond every batch may come back to the picked one.
+        auto same = std::find_if(out.begin(), out.end(), [&](const BatchShare &o) { return sameBatch(o, b); });
+        if (same != out.end()) same->qty = lineQty(same->qty + b.qty);
+        else out << b;
+    }
+    if (out.size() == 1) out.first().qty = in.xsl;
+    return out;
+}
+
+} // namespace
+
+QString confirmPanel(const QString &djh, PanelInput in, Prompter *ask, bool *declined)
+{
+    if (declined) *declined = false;
     if (in.spdj < 0) return QStringLiteral("单价不能为负数，请重新输入！");
     // The new quantity as a line keeps it: to the quantity decimals.
     if (const QString r = lineQtyRefusal(in.xsl, kPanelQtyNotAbove0); !r.isEmpty()) return r;
@@ -328,14 +393,30 @@ QString confirmPanel(const QString &djh, PanelInput in)
                QStringLiteral("”，\r\n\r\n打折率不能低于最低折扣！");
     if (in.spyj == 0) in.spyj = in.spdj;
     if (in.tdzl == 0) in.spyj = in.spdj;
+    // Questions first: the batches the write will take, found in a trial
+    // that is undone; an expired one is refused (cs_cs017) or asked about.
+    QVector<BatchShare> trial;
+    {
+        Transaction t(db());
+        trial = panelShares(djh, in);
+    }
+    QSet<QString> allowed;
+    for (const BatchShare &b : trial) {
+        if (!batchExpired(b.ph, b.yxq)) continue;
+        if (sysParams.refuseExpiredSale) return kExpiredRefused;
+        if (allowed.isEmpty() && !(ask && ask->yesNo(kExpiredAsk, kQuestionCaption))) {
+            if (declined) *declined = true;
+            return {};
+        }
+        allowed.insert(batchKey(b));
+    }
     Transaction tx(db());
     // A new quantity is spread over the batches as a scan's is: the line
     // keeps the first share, each further batch gets a copy of it.
-    QVector<BatchShare> shares;
-    const ResultSet line = db().select(QStringLiteral("select ls_sl,g_zhxs from jxc_lsxssp where id=? and a_name=? and a_owner=?"),
-                                       {in.id, adminName, tillOwner()});
-    if (!in.ckSn.isEmpty() && !line.isEmpty() && lineQty(line.num(0, 0)) != in.xsl)
-        shares = allocateOutbound(in.gSn, in.ckSn, in.xsl, line.num(0, 1), {billTaking(djh, in.id)});
+    const QVector<BatchShare> shares = panelShares(djh, in);
+    // The stock moved since the question: an expired batch not asked about is not sold.
+    for (const BatchShare &b : shares)
+        if (batchExpired(b.ph, b.yxq) && !allowed.contains(batchKey(b))) return kExpiredRefused;
     const auto write = [&](qint64 id, double qty, const BatchShare *b) {
         const double amount = in.spdj * qty;
         db().exec(QStringLiteral("update jxc_lsxssp set ls_dhdj=?,ls_sl=?,ls_cksl=?,ls_dj=?,ls_dzl=?,ls_zje=?,ls_taxdj=?,"
@@ -353,7 +434,12 @@ QString confirmPanel(const QString &djh, PanelInput in)
                   {in.tdzl, in.tdzl, in.tdzl, in.tdzl, in.tdzl, djh, adminName, tillOwner(), in.id});
     else if (in.keepPrice)
         db().exec(QStringLiteral("update jxc_goods set g_sj=? where g_sn=?"), {in.spdj, in.gSn});
-    for (int i = 1; i < shares.size(); ++i) write(copyLine(in.id), shares[i].qty, &shares[i]);
+    for (int i = 1; i < shares.size(); ++i) {
+        // The further batches are the allocation's.
+        const qint64 copy = copyLine(in.id);
+        db().exec(QStringLiteral("update jxc_lsxssp set t_phfp=1 where id=?"), {copy});
+        write(copy, shares[i].qty, &shares[i]);
+    }
     tx.commit();
     return {};
 }

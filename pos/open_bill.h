@@ -11,6 +11,8 @@
 
 #include <QString>
 
+class Prompter;
+
 namespace pos {
 
 // What the pricing needs of the window: the bill, its warehouse and the
@@ -69,8 +71,9 @@ inline const QString kNothingFound = QStringLiteral("仓库里没有所查询的
 Lookup lookupGoods(const QString &key, const QString &ckSn);
 
 // ---------------------------------------------------------------- pricing
-// True when the row's batch is expired: an expiry with a day from the day
-// after it, an expiry "yyyy-MM" from the month after it.
+// True when the row's batch is expired by the rule of every outbound road
+// (outboundBatchExpired of books/batch_expiry.h): its expiry is before this
+// month.
 bool batchExpired(const ResultSet &rows, int r);
 bool batchExpired(const QString &ph, const QString &yxq);
 inline const QString kExpiredRefused = QStringLiteral("该批次商品已经过期，不能销售！");
@@ -109,10 +112,15 @@ struct PanelInput {
     bool keepPrice = false; // new price becomes the product's sale price
 };
 // The panel's refusal, or "" after writing the line (and the other lines or
-// the product's price as asked). A changed quantity is spread over the
-// batches of the warehouse as a scan's is: the line keeps the first share,
-// each further batch gets a copy of the line with its share.
-QString confirmPanel(const QString &djh, PanelInput in);
+// the product's price as asked). A changed quantity of a line whose batch
+// the allocation proposed is spread over the batches of the warehouse as a
+// scan's is; a line whose batch the cashier picked keeps that batch for what
+// it holds and only the rest is spread. The line keeps the first share, each
+// further batch gets a copy of the line with its share. A share on an
+// expired batch (batchExpired) is refused with cs_cs017 on (kExpiredRefused),
+// else asked about through `ask` before anything is written (no prompter or
+// No: nothing written, `declined` set).
+QString confirmPanel(const QString &djh, PanelInput in, Prompter *ask = nullptr, bool *declined = nullptr);
 // The rate typed gives the price, the price typed gives the rate.
 double priceOfRate(double spyj, double rate);
 double rateOfPrice(double spyj, double spdj);

@@ -738,11 +738,14 @@ void TF_PosMainForm::btnSaveClick()
     }
     in.wholeBill = chkZdzk->isEnabled() && chkZdzk->isChecked();
     in.keepPrice = chkDj->isEnabled() && chkDj->isChecked();
-    const QString refusal = pos::confirmPanel(gldjh->text(), in);
+    Msg::BoxPrompter ask;
+    bool declined = false;
+    const QString refusal = pos::confirmPanel(gldjh->text(), in, &ask, &declined);
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
         return;
     }
+    if (declined) return;
     RzPanel_Spsl->hide();
     m_panelMode.clear();
     afterChange(in.id);

@@ -243,9 +243,17 @@ void TF_Posxs_Fk::btnSaveClick()
         if (!Msg::yesNo(pos::kCardShort)) return;
         question = pos::kCardShort;
     }
+    // The lines take their batches again in the write: an expired one is
+    // asked about first.
+    bool expiredAsked = false;
+    if (const QString q = pos::expiredQuestion(m_c.sale.djh, m_c.sale.ckSn); !q.isEmpty()) {
+        if (!Msg::yesNo(q)) return;
+        expiredAsked = true;
+    }
     btnSave->setEnabled(false);
     pos::Sale s = m_c.sale;
     s.pay = p;
+    s.expiredAsked = expiredAsked;
     s.note = tnote->text();
     s.question = question;
     try {

@@ -19,6 +19,7 @@
 #include "books/stock_lines.h"
 #include "engine/balances.h"
 #include "engine/audit.h"
+#include "engine/batch_realloc.h"
 #include "engine/doc_pending.h"
 #include "engine/post_docs.h"
 #include "engine/stock_check.h"
@@ -124,7 +125,15 @@ QString saveRefusal(const SaleHeader &h, int operatorLines)
 
 bool stockAllows(const QString &docNo, const QString &ckSn, Prompter &prompter)
 {
-    return stockMessageAllows(checkStockEnough(docNo, ckSn, kPrefix), prompter);
+    // The write allocates the proposed batches again: the check sees them as
+    // it will, in a trial that is undone, and asks after it.
+    QString message;
+    {
+        Transaction trial(db());
+        reallocateProposedLines(xs(), docNo, ckSn, false);
+        message = checkStockEnough(docNo, ckSn, kPrefix);
+    }
+    return stockMessageAllows(message, prompter);
 }
 
 QString prepaymentQuestion(const QString &khSn, int settle, double payable, double paid)
@@ -181,6 +190,8 @@ QString saveSale(const SaleHeader &h, qint64 *headerId)
     if (headerId) *headerId = db().lastInsertId();
     if (!h.contract.isEmpty()) bindContract(h.contract, h.khSn, no);
     if (h.settle == 0 && std::abs(h.payable - paid) > 1e-9) balanceXsLines(no, paid, h.payable);
+    // Proposed batches are taken from the stock as it is at the save.
+    reallocateProposedLines(xs(), no, h.ckSn, false);
     if (!auditOnSave())
         writeLog(QStringLiteral("增加未审核销售单") + no + QStringLiteral("，共") + QString::number(lines) + QStringLiteral("种商品"));
     tx.commit();
@@ -268,12 +279,12 @@ QString insertLines(const QString &docNo, const QString &date, const QVector<New
         execSql(QStringLiteral(
                     "insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_zsl,g_zhxs,dw_name,g_sptm,g_tmbz,ls_dzl,ls_zhje,"
                     "ls_tax,ls_taxdj,ls_je,ls_taxje,ls_zje,ls_cbj,ls_zcb,ls_cbj2,ls_lsj,ls_cksl,t_zp,gl_djh3,idck,t_ph,t_yxq,"
-                    "t_scrq,t_mjph,t_jhrq,t_ysrq,t_zlzk,t_ccbg,t_ysjl,t_ysr) "
-                    "values (?,?,?,?,?,?,?,?,?,?,1,?,?,?,?,?,?,?,?,?,?,?,?,'',0,?,?,?,?,?,?,?,?,?,?)"),
+                    "t_scrq,t_mjph,t_jhrq,t_ysrq,t_zlzk,t_ccbg,t_ysjl,t_ysr,t_phfp) "
+                    "values (?,?,?,?,?,?,?,?,?,?,1,?,?,?,?,?,?,?,?,?,?,?,?,'',0,?,?,?,?,?,?,?,?,?,?,?)"),
                 {no, l.gSn, adminName, p, l.qty, l.qty * l.factor, l.factor, l.unit, l.barcode, l.barcodeNote, p, tax, taxdj, je,
                  taxje, zje, cbj, zcb, l.cost, l.retail, spckOn() ? 0.0 : l.qty,
                  l.gift ? QStringLiteral("(赠品)") : QString(), l.ph, l.yxq, l.scrq, l.mjph, today, today,
-                 QStringLiteral("良好"), QStringLiteral("有出厂报告"), QStringLiteral("验收合格"), handler});
+                 QStringLiteral("良好"), QStringLiteral("有出厂报告"), QStringLiteral("验收合格"), handler, l.proposed ? 1 : 0});
     }
     markOwnLines(xs(), no);
     tx.commit();
@@ -409,6 +420,7 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter &prom
         one.yxq = s.yxq;
         one.scrq = s.scrq;
         one.mjph = s.mjph;
+        one.proposed = true;
         lines << one;
     }
     insertLines(r.docNo, c.date, lines, c.handler);
@@ -579,8 +591,8 @@ qint64 addCartRow(const CartAdd &a)
         const double zcb = lineCost(q, c);
         execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_zp,ts_je,ts_tax,ts_taxdj,"
                                "ts_taxje,ts_lsj,ts_zsl,dw_name,g_sptm,ts_cbj,ts_zcb,ts_cbj2,ts_zhdj,gl_djh2,idck,t_ph,t_yxq,"
-                               "t_scrq,t_mjph,t_jhrq,t_ysrq,t_zlzk,t_ccbg,t_ysjl,t_ysr) "
-                               "values (?,?,?,?,?,?,'',?,?,?,?,?,?,?,?,?,?,?,1,'',0,?,?,?,?,?,?,'良好','有出厂报告','验收合格',?)"),
+                               "t_scrq,t_mjph,t_jhrq,t_ysrq,t_zlzk,t_ccbg,t_ysjl,t_ysr,t_phfp) "
+                               "values (?,?,?,?,?,?,'',?,?,?,?,?,?,?,?,?,?,?,1,'',0,?,?,?,?,?,?,'良好','有出厂报告','验收合格',?,1)"),
                 {a.gSn, roundN(p, P), q, zje, d, adminName, je, t * 100, roundN((1 + t) * p, P), taxje,
                  g.isEmpty() ? 0.0 : g.num(0, 2), q, g.isEmpty() ? QString() : g.text(0, 0),
                  g.isEmpty() ? QString() : g.text(0, 1), c, zcb, c, b.ph, b.yxq, b.scrq, b.mjph, today, today, a.handler});

@@ -128,6 +128,7 @@ struct NewLine {
     double price = 0, qty = 1, factor = 1, retail = 0, cost = 0; // cost per base unit
     QString ph, yxq, scrq, mjph;
     bool gift = false;
+    bool proposed = false; // the allocation chose the batch: allocated again where the goods leave
 };
 // Inserts the lines under the (refit) number in one transaction; returns
 // the number used. `handler` signs the acceptance.

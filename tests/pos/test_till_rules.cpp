@@ -83,7 +83,9 @@ TEST_F(TillRules, LookupFindsBarcodesFirstAndNamesAsTyped)
     EXPECT_FALSE(l.sellAtOnce());
 }
 
-TEST_F(TillRules, ExpiryWithADayEndsTheNextDayAMonthAtItsEnd)
+// The till judges expiry as every outbound road does, by the month: a
+// batch expiring on a day of this month is still sold at the scan.
+TEST_F(TillRules, ExpiryIsJudgedByTheMonthAsOnEveryRoad)
 {
     ResultSet rs;
     rs.columns = {"t_ph", "t_yxq"};
@@ -91,12 +93,14 @@ TEST_F(TillRules, ExpiryWithADayEndsTheNextDayAMonthAtItsEnd)
         const char *yxq, *today;
         bool expired;
     } cases[] = {{"2024-05", "2024-05-31", false}, {"2024-05", "2024-06-01", true},
-                 {"2024-05-15", "2024-05-15", false}, {"2024-05-15", "2024-05-16", true},
+                 {"2024-05-15", "2024-05-15", false}, {"2024-05-10", "2024-05-15", false},
+                 {"2024-05-31", "2024-06-01", true}, {"2024-04-30", "2024-05-01", true},
                  {"0000-00", "2030-01-01", false}, {"", "2030-01-01", false}};
     for (const auto &c : cases) {
         rs.rows = {{QVariant("P1"), QVariant(QString::fromUtf8(c.yxq))}};
         setFixedNow(QDateTime(QDate::fromString(c.today, "yyyy-MM-dd"), QTime(9, 0)));
         EXPECT_EQ(batchExpired(rs, 0), c.expired) << c.yxq << " on " << c.today;
+        EXPECT_EQ(outboundBatchExpired("P1", QString::fromUtf8(c.yxq), QDate::fromString(c.today, "yyyy-MM-dd")), c.expired);
     }
 }
 
