@@ -424,9 +424,9 @@ TEST_F(ParamsTest, EveryParameterKeepsItsReadingThroughTheUpgradeTheWindowAndIts
             ASSERT_TRUE(db().columnExists(table, column));
             loadSysParams();
             EXPECT_EQ(readings(), before);
-            // An older book: the upgrade, then the window.
+            // An older book (from before the parameter steps): the upgrade, then the window.
             w.make(table, column);
-            execSql("update jxc_xtcs set cs_employdate='2024-01-01'");
+            execSql("update jxc_xtcs set cs_employdate='2026-12-21'");
             upgradeDatabase();
             ASSERT_TRUE(db().columnExists(table, column));
             loadSysParams();
