@@ -393,7 +393,7 @@ TEST_F(ParamsTest, EveryParameterKeepsItsReadingThroughTheUpgradeTheWindowAndIts
             << QString::number(d.dkqx) << s.emailDue;
         return out.join(QLatin1Char('\n'));
     };
-    // What the window shows of the parameters, nothing stored.
+    // What the window shows, nothing stored, of the parameters whose reading then is not 0.
     const QHash<QString, QVariant> unstoredShown = {
         {"cs_jews", 2}, {"cs_cs004", 1}, {"cs_xsjgts", -1}, {"cs_xsdj", -1}, {"cs_dysx", -1}};
     const struct {
@@ -441,7 +441,7 @@ TEST_F(ParamsTest, EveryParameterKeepsItsReadingThroughTheUpgradeTheWindowAndIts
             EXPECT_EQ(boxes.pending(), 0);
         }
     }
-    // The readings of nothing stored, kept.
+    // The readings of nothing stored, kept: 2 total decimals, 9600 baud, no balancing, no price rule, no print order.
     EXPECT_EQ(csJews, "2");
     EXPECT_EQ(sysParams.displayBaud, 9600);
     EXPECT_EQ(csXsjgts, "");
