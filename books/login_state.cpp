@@ -3,6 +3,7 @@
 #include "books/data_module.h"
 #include "base/numbers.h"
 #include "books/rights.h"
+#include "books/sys_params.h"
 
 #include <type_traits>
 
@@ -38,7 +39,7 @@ int baud(const QString &text, int unset)
     if (text.isEmpty()) return unset;
     return text == QLatin1String("0") ? 2400 : 9600;
 }
-// Not a number: a conversion error, which ends the read as a missing column does.
+// Not a number: a conversion error, and the size keeps what it held.
 int font(const QString &text, int) { return intOfText(text) + 8; }
 
 #define HV_COLUMN_ENTRY(var, col) {&LoginState::var, col},
@@ -64,13 +65,12 @@ LoginState withOperatorOnly(const LoginState &s)
     return r;
 }
 
-// The first row's value of a column; "" when the table has no row. A missing
-// column raises.
+// The first row's value of a column; "" when the table has no row or the
+// column (an older book lacks it): nothing stored.
 QString firstRowText(const ResultSet &rs, const char *column)
 {
     const QString name = QString::fromLatin1(column);
-    if (rs.col(name) < 0) throw SqlError(1, 1, QStringLiteral("no such column: ") + name);
-    return rs.isEmpty() ? QString() : rs.text(0, name);
+    return rs.isEmpty() || rs.col(name) < 0 ? QString() : rs.text(0, name);
 }
 
 bool dayInRange(int day, const QString &from, const QString &to)
@@ -93,20 +93,30 @@ void loadParameters(LoginState &s)
 {
     const ResultSet rs = openSelect(QStringLiteral("select * from jxc_xtcs"));
     for (const Column &c : xtcsColumns) {
-        if (c.read) {
-            c.read(s.params, firstRowText(rs, c.name));
-            continue;
+        // A column an older book lacks reads as nothing stored; the columns
+        // after it are read all the same.
+        QString text = firstRowText(rs, c.name);
+        // A number or list nothing is stored in holds what the program reads then.
+        if (text.isEmpty())
+            if (const QVariant u = parameterUnstored(QString::fromLatin1(c.name)); u.isValid()) text = u.toString();
+        try {
+            if (c.read) {
+                c.read(s.params, text);
+                continue;
+            }
+            s.*c.value = text;
+            if (c.value == &LoginState::csXswsText) s.csXsws = intOfText(s.csXswsText);
+            else if (c.value == &LoginState::csCbjs) s.cbjsNum = intOfText(s.csCbjs);
+        } catch (const ConvertError &) {
+            // Not a number: the value keeps what it held.
         }
-        s.*c.value = firstRowText(rs, c.name);
-        if (c.value == &LoginState::csXswsText) s.csXsws = intOfText(s.csXswsText);
-        else if (c.value == &LoginState::csCbjs) s.cbjsNum = intOfText(s.csCbjs);
     }
 }
 
 void normaliseParameters(LoginState &s)
 {
     if (s.csZdzk.isEmpty()) s.csZdzk = QStringLiteral("0");
-    if (s.csJews.isEmpty()) s.csJews = QStringLiteral("2");
+    if (s.csJews.isEmpty()) s.csJews = parameterUnstored(QStringLiteral("cs_jews")).toString();
     const int jews = strToInt(s.csJews); // not a number: a conversion error for the caller
     if (jews < 0 || jews > 8) s.csJews = QStringLiteral("2");
     if (s.csXsws < 0 || s.csXsws > 8) s.csXsws = 2;

@@ -2,6 +2,7 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/schema.h"
+#include "books/sys_params.h"
 
 namespace {
 
@@ -219,19 +220,13 @@ void redeclareXtcs()
 // Every parameter column an older book lacks (the parameter row, the company
 // row, the till and the mail settings), holding what the program read while
 // the column was missing: a flag its declared default (columnDeclSql: as a
-// flag never stored reads), any other column empty. A parameter row whose
+// flag never stored reads), a number or list of the parameters form what
+// the program reads (addMissingParameterColumns), any other column empty. A parameter row whose
 // flags are declared otherwise is declared anew.
 void step20261222()
 {
     Connection &c = db();
-    for (const char *name : {"jxc_company", "jxc_xtcs", "jxc_poscs", "jxc_email"}) {
-        const QString table = QString::fromLatin1(name);
-        const TableDef *def = findTableDef(table);
-        if (!def || !c.tableExists(table)) continue;
-        for (const ColumnDef &col : def->columns)
-            if (!c.columnExists(table, QString::fromLatin1(col.name)))
-                c.execScript(QStringLiteral("alter table [%1] add %2").arg(table, columnDeclSql(col)));
-    }
+    addMissingParameterColumns();
     if (!c.tableExists(QStringLiteral("jxc_xtcs"))) return;
     const ResultSet declared = c.select(QStringLiteral("select name,\"notnull\",dflt_value from pragma_table_info('jxc_xtcs')"));
     for (const ColumnDef &col : findTableDef(QStringLiteral("jxc_xtcs"))->columns) {
@@ -244,6 +239,13 @@ void step20261222()
                 return;
             }
     }
+}
+
+// Parameter numbers and lists an earlier upgrade added, or an older book
+// left, holding nothing store what the program read.
+void step20261225()
+{
+    addMissingParameterColumns();
 }
 
 // The pairs a repair has yet to finish, and the ledger's opening rows by pair.
@@ -297,10 +299,30 @@ const Step kSteps[] = {
     {"2026-12-22", step20261222},
     {"2026-12-23", step20261223},
     {"2026-12-24", step20261224},
+    {"2026-12-25", step20261225},
     {"2026-12-26", step20261226},
 };
 
 } // namespace
+
+void addMissingParameterColumns()
+{
+    Connection &c = db();
+    for (const char *name : {"jxc_company", "jxc_xtcs", "jxc_poscs", "jxc_email"}) {
+        const QString table = QString::fromLatin1(name);
+        const TableDef *def = findTableDef(table);
+        if (!def || !c.tableExists(table)) continue;
+        for (const ColumnDef &col : def->columns)
+            if (!c.columnExists(table, QString::fromLatin1(col.name)))
+                c.execScript(QStringLiteral("alter table [%1] add %2").arg(table, columnDeclSql(col)));
+    }
+    for (const ParamControl &p : paramControls()) {
+        const QString table = QString::fromLatin1(p.table), column = QString::fromLatin1(p.column);
+        const QVariant unstored = parameterUnstored(column);
+        if (!unstored.isValid() || !c.tableExists(table) || !c.columnExists(table, column)) continue;
+        c.exec(QStringLiteral("update [%1] set [%2]=? where [%2] is null or [%2]=''").arg(table, column), {unstored});
+    }
+}
 
 QStringList upgradeStepDates()
 {

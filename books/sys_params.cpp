@@ -5,6 +5,7 @@
 #include "books/login_state.h"
 #include "books/row_stamp.h"
 #include "books/schema.h"
+#include "books/schema_upgrade.h"
 
 namespace
 {
@@ -144,6 +145,24 @@ const std::vector<ParamControl> &paramControls()
     return t;
 }
 
+QVariant parameterUnstored(const QString &column)
+{
+    static const QHash<QString, ParamKind> numbers = [] {
+        QHash<QString, ParamKind> h;
+        for (const ParamControl &c : paramControls())
+            if (c.kind != K::Text && c.kind != K::Check) h.insert(QLatin1String(c.column), c.kind);
+        return h;
+    }();
+    const auto it = numbers.constFind(column);
+    if (it == numbers.cend()) return {};
+    if (column == QLatin1String("cs_jews")) return 2;
+    // Read as 9600 unless 0 is stored (the login state's reader).
+    if (column == QLatin1String("cs_cs004")) return 1;
+    if (column == QLatin1String("cs_xsdj") || column == QLatin1String("cs_xsjgts") || column == QLatin1String("cs_dysx"))
+        return {};
+    return *it == K::Decimal ? QVariant(0.0) : QVariant(0);
+}
+
 const std::vector<SmtpHost> &smtpHosts()
 {
     static const std::vector<SmtpHost> h{
@@ -175,10 +194,15 @@ ParamValues readParams()
             break;
         case K::List:
         case K::Int:
-            v.insert(col, text.toInt());
+            if (text.isEmpty()) {
+                const QVariant unstored = parameterUnstored(col);
+                v.insert(col, unstored.isValid() ? unstored.toInt() : -1); // -1: no item chosen
+            } else {
+                v.insert(col, text.toInt());
+            }
             break;
         case K::Decimal:
-            v.insert(col, text.toDouble());
+            v.insert(col, text.isEmpty() ? parameterUnstored(col).toDouble() : text.toDouble());
             break;
         }
     }
@@ -257,7 +281,8 @@ QString saveParams(ParamValues v, const QString &seen)
             val = val.toInt() == 1 ? 1 : 0;
             break;
         case K::List:
-            val = val.toInt();
+            // No item chosen keeps a list unstored, as it was read.
+            val = val.toInt() < 0 ? QVariant() : QVariant(val.toInt());
             break;
         case K::Int:
             val = table == QLatin1String(P) && (col == QLatin1String("pos_jzqz") || col == QLatin1String("pos_jsqz"))
@@ -280,6 +305,9 @@ QString saveParams(ParamValues v, const QString &seen)
         Transaction tx(db());
         // Parameters another workstation saved since the form showed them are not undone.
         if (!seen.isEmpty() && paramsStamp() != seen) return kRowChangedElsewhere;
+        // A column the book lacks (its stamp may be current all the same)
+        // is added first, holding what was read while it was missing.
+        addMissingParameterColumns();
         for (const char *t : {C, X, P, E}) {
             const QString table = QLatin1String(t);
             // one row per table: the first one is kept and updated in place

@@ -31,7 +31,20 @@ struct ParamControl {
 };
 const std::vector<ParamControl> &paramControls();
 
-// column -> value: text for Text, int for List/Int/IntCheck, bool for Check, double for Decimal.
+// A number or list column of the form (List, Int, IntCheck, Decimal) as the
+// program reads it when nothing is stored there (NULL, an empty text, a
+// column an older book lacks, no row): the stored value that reads the
+// same. The login state holds it, the upgrade stores it and the form shows
+// it: the total decimals cs_jews 2, the display speed cs_cs004 9600 (1), any
+// other 0. Invalid for the lists whose unstored reading is none of their
+// items: cs_xsdj (neither level prices nor the customer's last price),
+// cs_xsjgts (no balancing) and cs_dysx (no print order) stay unstored, the
+// form shows no item chosen and its save keeps them so; invalid also for
+// every other column (texts and flags).
+QVariant parameterUnstored(const QString &column);
+
+// column -> value: text for Text, int for List/Int/IntCheck, bool for Check, double for Decimal
+// (-1 for a list with nothing chosen).
 using ParamValues = QHash<QString, QVariant>;
 
 // The stored values of every control's column.

@@ -196,10 +196,26 @@ QString numberForDate(const Header &open, const QString &date)
     return nextDocNo(L(k.lines), QStringLiteral("gl_djh"), open.prefix, date);
 }
 
+QString partnerChangeRefusal(const Header &open, const QString &partnerSn)
+{
+    if (partnerSn == open.partnerSn) return {};
+    const DocKind &k = kindOf(open.prefix);
+    const QString hkje = headerColumnIf(k, "hkje");
+    const bool collected =
+        (!hkje.isEmpty() &&
+         !queryScalar(QStringLiteral("select 1 from %1 where gl_djh=? and ifnull(%2,0)<>0 limit 1").arg(L(k.header), hkje), {open.no})
+              .isEmpty()) ||
+        !queryScalar(QStringLiteral("select 1 from jxc_ysyfk_dj where gl_djh2=? limit 1"), {open.no}).isEmpty() ||
+        !queryScalar(QStringLiteral("select 1 from jxc_ysyfk where gl_djh2=? limit 1"), {open.no}).isEmpty();
+    if (!collected) return {};
+    return (open.prefix.startsWith(QLatin1Char('X')) ? kCollectedKeepsCustomer : kPaidKeepsSupplier).arg(open.no);
+}
+
 QString save(const Header &open, const Header &e, Prompter &prompter)
 {
     if (e.ckSn.isEmpty()) throw Refusal(kNoWarehouse);
     if (e.uSn.isEmpty()) throw Refusal(kNoHandler);
+    if (const QString moved = partnerChangeRefusal(open, e.partnerSn); !moved.isEmpty()) throw Refusal(moved);
     const bool sales = open.prefix.startsWith(QLatin1Char('X'));
     if (const QString bad = headerNumbersRefusal({{sales ? "应收金额" : "应付金额", e.payable},
                                                   {sales ? "实收金额" : "实付金额", e.paid},
@@ -236,6 +252,8 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
     if (queryScalar(QStringLiteral("select ifnull(%1,0) from %2 where id=? and gl_djh=?").arg(L(k.status), header), {open.id, open.no}) !=
         (open.audited ? QLatin1String("1") : QLatin1String("0")))
         throw Refusal(QStringLiteral("单据") + open.no + QStringLiteral("已被其他操作员修改，请刷新后再修改！"));
+    // Money collected against it meanwhile keeps it with its partner too.
+    if (const QString moved = partnerChangeRefusal(open, e.partnerSn); !moved.isEmpty()) throw Refusal(moved);
     std::optional<ReturnLinks> links;
     if (open.audited) {
         if (open.isReturn()) links.emplace(k, open.no);
@@ -276,9 +294,7 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
         if (!open.contract.isEmpty()) bindContract(open.contract, e.partnerSn, no);
         if (open.audited)
             // The discount of settlement 0, as the audit sets it.
-            execSql(QStringLiteral("update %1 set %2=case when ifnull(%3,0)=0 then ifnull(%4,0)-ifnull(%5,0) else 0 end where id=?")
-                        .arg(header, col(k, "yhje"), col(k, "jsfs"), col(k, "yfje"), col(k, "sfje")),
-                    {open.id});
+            execSql(QStringLiteral("update %1 set %2=%3 where id=?").arg(header, col(k, "yhje"), settleDiscountSql(k)), {open.id});
     } else {
         execSql(QStringLiteral("update %1 set %2 where id=?").arg(header, common),
                 {no, e.partnerSn, e.ckSn, e.uSn, when, e.invoiceNo.trimmed(), -e.invoiceAmount, -e.payable, -e.paid, note,

@@ -26,6 +26,11 @@ namespace hedit {
 
 inline const QString kNoWarehouse = QStringLiteral("请选择仓库！");
 inline const QString kNoHandler = QStringLiteral("请选择经办人！");
+// A document with money collected or paid against it (单据收款, 单据付款,
+// a collection or payment voucher) keeps its partner: the money stays on
+// the partner it was received from. "%1" the number.
+inline const QString kCollectedKeepsCustomer = QStringLiteral("单据%1已有收款记录，不能修改客户！");
+inline const QString kPaidKeepsSupplier = QStringLiteral("单据%1已有付款记录，不能修改供货商！");
 
 // Whether the number's prefix is a kind the editor edits (CJ, CT, XS, XT).
 bool edits(const QString &no);
@@ -58,6 +63,11 @@ Header load(const QString &no, bool *found = nullptr);
 // The number shown for a date: the opening number on the opening date,
 // else the next number of that date over the kind's line table.
 QString numberForDate(const Header &open, const QString &date);
+
+// The refusal of moving the document to another partner while money is
+// collected or paid against it (its later-settled amount, or a
+// registration or posted row naming it); "" when it may move.
+QString partnerChangeRefusal(const Header &open, const QString &partnerSn);
 
 // Asks and writes (see above); `edit` holds the new values, its `no` the
 // number shown (a further one is drawn when another's lines took it

@@ -12,6 +12,7 @@
 #include "books/doc_kinds.h"
 #include "base/clock.h"
 #include "books/combos.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "base/numbers.h"
 #include "books/rights.h"
@@ -586,53 +587,84 @@ void balanceLines(const BalanceDef &d, const QString &djh, double target, double
                   void (*insertDiscount)(const QString &, double))
 {
     if (std::fabs(target - lines) < 0.000001) return;
+    const bool spread = csXsjgts == QLatin1String("0");
+    if (!spread && csXsjgts != QLatin1String("1")) return; // no balancing chosen: the lines stand as entered
     const DocKind &k = *docKind(QString::fromLatin1(d.kind));
     Transaction tx(db());
     const QString L = QString::fromLatin1(k.lines), P = QString::fromLatin1(k.lineCols);
-    if (csXsjgts == QLatin1String("1")) {
-        const double diff = target - lines;
+    const QString cond = QString::fromLatin1(d.notGift);
+    const auto sumOf = [&](const char *where) {
+        return toNum(queryScalar(QStringLiteral("select sum(%2_zje) from %1 where %3gl_djh=?").arg(L, P, QLatin1String(where)), {djh}));
+    };
+    // What the lines hold beside the discount line, and all of them.
+    const double goods = sumOf("g_sn<>'00000000' and ");
+    double total = sumOf("");
+    const auto setHeader = [&] {
+        execSql(QStringLiteral("update %1 set %2=?,%3=? where gl_djh=?")
+                    .arg(QString::fromLatin1(k.header), headerColumn(k, "yfje"), headerColumn(k, "sfje")),
+                {target, target, djh});
+    };
+    if (!spread || target > total + 0.000001) {
+        // The discount line carries what the lines and the amount settled
+        // differ by: a discount under the discount-line setting, and under
+        // either setting an amount received above the lines, so that nothing
+        // received is left out of the sale.
+        const double diff = roundN(target - goods, 8);
         if (!queryScalar(QStringLiteral("select g_sn from %1 where g_sn='00000000' and gl_djh=? limit 1").arg(L), {djh}).isEmpty())
             execSql(QStringLiteral("update %1 set %2_zje=?,%2_je=? where g_sn='00000000' and gl_djh=?").arg(L, P),
                     {diff, diff, djh});
         else
             insertDiscount(djh, diff);
+        if (spread) setHeader();
         tx.commit();
         return;
     }
-    if (csXsjgts != QLatin1String("0")) {
-        tx.commit();
-        return;
-    }
-    const QString cond = QString::fromLatin1(d.notGift);
     const int n = queryScalar(QStringLiteral("select count(*) from %1 where %2%3_sl>0 and gl_djh=?").arg(L, cond, P), {djh}).toInt();
     if (n == 0) {
         tx.commit();
         return;
     }
     const int dec = csXsws;
-    double rest = lines - target, total = lines;
-    while (rest > 0.001) {
+    // The prices of the lines that take part (of one line with `only`) as
+    // their totals now give.
+    const auto reprice = [&](const QString &only, const Params &extra) {
+        execSql(QStringLiteral("update %1 set %2_taxdj=round(%4+0.000000001,?) where %3%2_sl>0 and gl_djh=?%5")
+                    .arg(L, P, cond, QString::fromLatin1(d.taxdj), only),
+                Params{dec, djh} << extra);
+        execSql(QStringLiteral("update %1 set %2_dj=round(%2_taxdj*1.0/(1+%2_tax/100.0)+0.000000001,?) "
+                               "where %3%2_sl>0 and gl_djh=?%4").arg(L, P, cond, only),
+                Params{dec, djh} << extra);
+        execSql(QStringLiteral("update %1 set %2_je=%2_dj*%2_sl,%2_taxje=%2_zje-%2_dj*%2_sl where %2_sl>0 and gl_djh=?%3").arg(L, P, only),
+                Params{djh} << extra);
+    };
+    double rest = total - target;
+    while (rest > 0.000001) {
         const double share = roundN(rest / n, dec);
         if (share <= 0) break; // nothing left that a pass could take
         const int changed =
             execSql(QStringLiteral("update %1 set %2_zje=%2_zje-(?) where %3%2_zje>=? and %2_sl>0 and gl_djh=?").arg(L, P, cond),
                     {share, share, djh});
-        execSql(QStringLiteral("update %1 set %2_taxdj=round(%4+0.000000001,?) where %3%2_sl>0 and gl_djh=?")
-                    .arg(L, P, cond, QString::fromLatin1(d.taxdj)),
-                {dec, djh});
-        execSql(QStringLiteral("update %1 set %2_dj=round(%2_taxdj*1.0/(1+%2_tax/100.0)+0.000000001,?) "
-                               "where %3%2_sl>0 and gl_djh=?").arg(L, P, cond),
-                {dec, djh});
-        execSql(QStringLiteral("update %1 set %2_je=%2_dj*%2_sl,%2_taxje=%2_zje-%2_dj*%2_sl where %2_sl>0 and gl_djh=?").arg(L, P),
-                {djh});
-        total = toNum(queryScalar(QStringLiteral("select sum(%2_zje) from %1 where gl_djh=?").arg(L, P), {djh}));
+        reprice(QString(), {});
+        total = sumOf("");
         const double before = rest;
         rest = total - target;
         if (changed == 0 || !(rest < before)) break; // a pass that changes nothing ends the spreading
     }
-    execSql(QStringLiteral("update %1 set %2=?,%3=? where gl_djh=?")
-                .arg(QString::fromLatin1(k.header), headerColumn(k, "yfje"), headerColumn(k, "sfje")),
-            {total, total, djh});
+    // What the shares could not take, or took beyond the amount (a share
+    // rounded up), the last lines take: the lines add up to the amount.
+    if (std::fabs(rest) > 0.000001) {
+        const ResultSet last = openSelect(
+            QStringLiteral("select id,%2_zje from %1 where %3%2_sl>0 and gl_djh=? order by id desc").arg(L, P, cond), {djh});
+        for (int i = 0; i < last.rowCount() && std::fabs(rest) > 0.000001; ++i) {
+            const double zje = last.num(i, 1);
+            const double take = rest < 0 ? rest : std::min(rest, std::max(zje, 0.0));
+            if (take == 0) continue;
+            execSql(QStringLiteral("update %1 set %2_zje=? where id=?").arg(L, P), {roundN(zje - take, 8), last.value(i, 0)});
+            reprice(QStringLiteral(" and id=?"), {last.value(i, 0)});
+            rest = roundN(rest - take, 8);
+        }
+    }
+    setHeader();
     tx.commit();
 }
 
@@ -652,6 +684,13 @@ void insertXsDiscount(const QString &djh, double diff)
 }
 
 } // namespace
+
+QString settleDiscountSql(const DocKind &k)
+{
+    return QStringLiteral("round(case when ifnull(%1,0)=0 then ifnull(%2,0)-ifnull(%3,0) else 0 end+0.000000001,%4)")
+        .arg(headerColumn(k, "jsfs"), headerColumn(k, "yfje"), headerColumn(k, "sfje"))
+        .arg(linePlaces());
+}
 
 void balanceCjLines(const QString &djh, double target, double lines)
 {

@@ -71,8 +71,21 @@ inline const QString kNumberShared =
 // Settlement by the amount actually paid or received: adjusts the lines so
 // they add up to `target` (a discount line "00000000" with cs_xsjgts "1",
 // else the surplus spread over the lines). `lines` is the lines' total.
+//
+// Under either setting the lines then add up to `target` and, when spread,
+// the header's payable and paid amounts are `target`: shares that round to
+// nothing or beyond the amount leave their rest to the last lines. An
+// amount above the lines is carried by the discount line under both
+// settings (the sale is worth what was received).
 void balanceCjLines(const QString &djh, double target, double lines);
 void balanceXsLines(const QString &djh, double target, double lines);
+
+struct DocKind;
+// The discount of settlement 0 as a header of kind `k` stores it: what was
+// not received of the receivable (paid of the payable) at the total
+// decimals, never a binary rest; 0 under settlement 1. An expression over
+// the header's columns.
+QString settleDiscountSql(const DocKind &k);
 
 // Staff counters: purchases and sales handled.
 void updateUserCgpl(const QString &uSn);

@@ -234,11 +234,13 @@ void hand(const QString &role, const QString &path, const QByteArray &bytes, int
 DeviceSettings loadDeviceSettings()
 {
     DeviceSettings s;
-    const ResultSet rs = db().select(QStringLiteral("select pos_qxjk,pos_kxjk,pos_dkqx from jxc_poscs limit 1"));
+    // A column an older book lacks reads as nothing stored, as the parameters window shows it.
+    const ResultSet rs = db().select(QStringLiteral("select * from jxc_poscs limit 1"));
     if (rs.isEmpty()) return s;
-    s.qxjk = int(rs.num(0, 0));
-    s.kxjk = int(rs.num(0, 1));
-    s.dkqx = rs.num(0, 2) != 0 || rs.text(0, 2) == QLatin1String("True");
+    const auto num = [&rs](const char *c) { return rs.col(QLatin1String(c)) < 0 ? 0.0 : rs.num(0, QLatin1String(c)); };
+    s.qxjk = int(num("pos_qxjk"));
+    s.kxjk = int(num("pos_kxjk"));
+    s.dkqx = num("pos_dkqx") != 0 || (rs.col(QStringLiteral("pos_dkqx")) >= 0 && rs.text(0, QStringLiteral("pos_dkqx")) == QLatin1String("True"));
     return s;
 }
 

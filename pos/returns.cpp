@@ -188,11 +188,20 @@ double refundLeft(const QString &saleNo)
     return std::max(0.0, roundN(paid - refunded, 8));
 }
 
+QString refundRefusal(const Refund &r)
+{
+    if (r.cash < 0 || r.card < 0 || r.bank < 0 || r.voucher < 0 || r.wechat < 0 || r.alipay < 0) return kRefundNegative;
+    if (r.change() < -kEps) return kRefundShort;
+    if (r.card + r.bank + r.voucher + r.wechat + r.alipay > r.due + kEps) return kRefundNonCashAbove;
+    return {};
+}
+
 QString postReturn(const QString &thDjhIn, const ReturnSale &sale, const Refund &typed)
 {
     // Stored in whole cents, as every amount of the till.
     Refund r = typed;
     for (double *v : {&r.due, &r.cash, &r.card, &r.bank, &r.voucher, &r.wechat, &r.alipay}) *v = roundN(*v, 2);
+    if (const QString bad = refundRefusal(r); !bad.isEmpty()) throw PostingRefused(bad);
     const QString now = nowText();
     Transaction tx(db());
     const QString djh = refitDocNo(*docKind(QStringLiteral("XT")), thDjhIn, todayText());

@@ -68,13 +68,21 @@ struct Refund {
     double change() const { return cash + card + bank + voucher + wechat + alipay - due; }
 };
 inline const QString kRefundShort = QStringLiteral("付款金额不足，不能保存！");
+inline const QString kRefundNegative = QStringLiteral("付款金额不能为负数，不能保存！");
+// Change is given only in cash, as at the sale.
+inline const QString kRefundNonCashAbove = QStringLiteral("非现金付款金额不能超过应付金额，不能保存！");
+// The first refusal of a refund as typed, "" when it may be written: a
+// negative amount, less than the refund, or more than the refund in other
+// ways than cash.
+QString refundRefusal(const Refund &r);
 
 // The refund refused in the write: more than the sale has left ("%1").
 inline const QString kRefundAboveLeft = QStringLiteral("该销售单可退金额为：%1，退款金额不能超过这一数值！");
 
 // Writes the return in one transaction (the number refitted inside it when
 // another till took it). What is left to return of each line and the
-// refund cap are read again inside it: a line another till returned
+// refund cap are read again inside it (a refund refundRefusal refuses is
+// refused before anything is written): a line another till returned
 // meanwhile is refused (kAllReturned when nothing of the sale is left, else
 // kQtyAboveSold), and so is a refund above refundLeft (kRefundAboveLeft).
 // Then: POS return bill and lines, audited sales return,

@@ -102,8 +102,8 @@ void TF_Posxs_Thje::amountChanged()
 void TF_Posxs_Thje::btnOkClick()
 {
     amountChanged();
-    if (refund().change() < -0.000001) {
-        Msg::info(pos::kRefundShort);
+    if (const QString bad = pos::refundRefusal(refund()); !bad.isEmpty()) {
+        Msg::info(bad);
         return;
     }
     m_ok = true;

@@ -202,8 +202,8 @@ AuditOutcome auditReceipt(const DocKind &k, qint64 headerId, const QString &docN
         k, headerId, docNo,
         [&] {
             // The discount of settlement 0: what was not paid of the payable.
-            execSql(QStringLiteral("update jxc_jhd set j_yhje=case when ifnull(j_jsfs,0)=0 then ifnull(j_yfje,0)-ifnull(j_sfje,0) "
-                                   "else 0 end where id=? and gl_djh=? and ifnull(j_status,0)<>1"),
+            execSql(QStringLiteral("update jxc_jhd set j_yhje=%1 where id=? and gl_djh=? and ifnull(j_status,0)<>1")
+                        .arg(settleDiscountSql(k)),
                     {headerId, docNo});
         },
         [](qint64 id, const QString &no) { return auditCj(id, no); });

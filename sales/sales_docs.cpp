@@ -219,8 +219,8 @@ AuditOutcome auditSale(const DocKind &, qint64 headerId, const QString &docNo, P
         xs(), headerId, docNo,
         [&] {
             // The discount of settlement 0: what was not received of the receivable.
-            execSql(QStringLiteral("update jxc_lsxsd set ls_yhje=case when ifnull(ls_jsfs,0)=0 then ifnull(ls_yfje,0)-ifnull(ls_sfje,0) "
-                                   "else 0 end where id=? and gl_djh=? and ifnull(ls_status,0)<>1"),
+            execSql(QStringLiteral("update jxc_lsxsd set ls_yhje=%1 where id=? and gl_djh=? and ifnull(ls_status,0)<>1")
+                        .arg(settleDiscountSql(xs())),
                     {headerId, docNo});
         },
         [](qint64 id, const QString &no) { return auditXs(id, no); });

@@ -238,14 +238,21 @@ TEST_F(LoginStateTest, EveryReaderOfAFlagAgreesWithTheParametersWindow)
     }
 }
 
-TEST_F(LoginStateTest, ReloadOfTheSameSetKeepsValuesAColumnNoLongerGives)
+// A column the book lacks reads as nothing stored, as the parameters window
+// shows it, and the load goes on past it: the columns after it are read.
+TEST_F(LoginStateTest, AColumnTheBookLacksReadsAsNothingStoredAndTheLoadGoesOn)
 {
     setParam("cs_hs", 1);
     loadSysParams();
     ASSERT_EQ(csHs, "True");
     db().exec("alter table jxc_xtcs drop column cs_hs");
-    loadSysParams(); // same set and operator: the load stops at the column, earlier values stay
-    EXPECT_EQ(csHs, "True");
+    setParam("cs_spck", 1);   // a text parameter after it
+    setParam("cs_cs031", 4);  // a typed one after it
+    loadSysParams();
+    EXPECT_EQ(csHs, "");
+    EXPECT_FALSE(readParams().value("cs_hs").toBool());
+    EXPECT_EQ(csSpck, "True");
+    EXPECT_EQ(fontSize, 12);
     EXPECT_EQ(csCgdj, "2");
 }
 

@@ -358,14 +358,17 @@ TEST_F(PostDocsTest, BalancingLines)
     addReceipt({"CJ24060110001", "2024-06-01", W1, {}, 300, 299.98, 0, 0, 0, 0},
                {{P1, 1, 1, 100, 100}, {P2, 1, 1, 100, 100}, {P3, 1, 1, 100, 100}});
     balanceCjLines("CJ24060110001", 299.98, 300);
-    EXPECT_EQ(row("select j_yfje,j_sfje from jxc_jhd"), "299.97|299.97");
+    // One pass takes 0.01 of each line; the last line gives back what it took too much.
+    EXPECT_EQ(row("select j_yfje,j_sfje from jxc_jhd"), "299.98|299.98");
     EXPECT_EQ(row("select jh_zje,jh_taxdj,jh_dj,jh_je from jxc_jhsp where g_sn=?", {P1}), "99.99|99.99|99.99|99.99");
+    EXPECT_EQ(row("select jh_zje,jh_taxdj,jh_dj,jh_je from jxc_jhsp where g_sn=?", {P3}), "100|100|100|100");
 
-    // A difference no pass can take (0.01 over three lines at two decimals) ends.
+    // A difference no pass can take (0.01 over three lines at two decimals): the last line takes it.
     addReceipt({"CJ24060110002", "2024-06-01", W1, {}, 300, 299.99, 0, 0, 0, 0},
                {{P1, 1, 1, 100, 100}, {P2, 1, 1, 100, 100}, {P3, 1, 1, 100, 100}});
     balanceCjLines("CJ24060110002", 299.99, 300);
-    EXPECT_EQ(num("select j_yfje from jxc_jhd where gl_djh='CJ24060110002'"), 300);
+    EXPECT_EQ(row("select j_yfje,j_sfje from jxc_jhd where gl_djh='CJ24060110002'"), "299.99|299.99");
+    EXPECT_EQ(rowsText(openSelect("select jh_zje from jxc_jhsp where gl_djh='CJ24060110002' order by id")), "100\n100\n99.99");
 
     // With a discount line: inserted once, then updated.
     setParam("cs_xsjgts", "1");

@@ -190,6 +190,50 @@ TEST_F(TillReturns, MemberCardPartGoesBackAndAFailureWritesNothing)
     EXPECT_DOUBLE_EQ(num("select sum(xj_je) from jxc_xjyh where gl_djh=?", {done}), -10);
 }
 
+// Change is given only in cash, as at the sale: a refund paid back in other
+// ways than cash beyond the refund is refused by the rules (not only by the
+// dialog), and its write refuses it with nothing written.
+TEST_F(TillReturns, NoMoreThanTheRefundGoesBackInOtherWaysThanCash)
+{
+    const auto refund = [](double cash, double card, double bank, double voucher = 0, double wechat = 0, double alipay = 0) {
+        Refund r;
+        r.due = 18;
+        r.cash = cash;
+        r.card = card;
+        r.bank = bank;
+        r.voucher = voucher;
+        r.wechat = wechat;
+        r.alipay = alipay;
+        return r;
+    };
+    const struct {
+        const char *name;
+        Refund r;
+        QString refusal;
+    } cases[] = {
+        {"cash", refund(18, 0, 0), ""},
+        {"card and cash, change from cash", refund(10, 10, 0), ""},
+        {"every other way at once, up to the refund", refund(0, 3, 3, 4, 4, 4), ""},
+        {"card 18 and bank card 18", refund(0, 18, 18), kRefundNonCashAbove},
+        {"bank card a cent above", refund(0, 0, 18.01), kRefundNonCashAbove},
+        {"wechat and alipay above", refund(0, 0, 0, 0, 9, 9.5), kRefundNonCashAbove},
+        {"short", refund(17.99, 0, 0), kRefundShort},
+        {"negative", refund(-1, 0, 19), kRefundNegative},
+    };
+    for (const auto &c : cases) EXPECT_EQ(refundRefusal(c.r), c.refusal) << c.name;
+    EXPECT_EQ(kRefundNonCashAbove, QStringLiteral("非现金付款金额不能超过应付金额，不能保存！"));
+
+    const QString sale = sell({"6900002"}, "2024-001", 10); // 20.00: 10 by card, 10 cash
+    const LoadedSale l = loadSale(sale, newReturnNo());
+    ASSERT_EQ(l.refusal, "");
+    Refund r = refund(0, 20, 20);
+    r.due = 20;
+    const QString before = tables();
+    EXPECT_EQ(refusalOf([&] { postReturn(l.thDjh, l.sale, r); }), kRefundNonCashAbove);
+    EXPECT_EQ(tables(), before);
+    EXPECT_EQ(lines(l.thDjh), "10010002:1");
+}
+
 // Every amount of the till is stored in whole cents, whatever binary
 // fractions its sums leave: the change of a sale and of a return, a cash record.
 TEST_F(TillReturns, MoneyIsStoredInWholeCents)

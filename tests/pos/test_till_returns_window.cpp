@@ -152,8 +152,14 @@ TEST_F(TillReturnsWindow, ReturnCashHandoverFromTheTillsMenu)
             ASSERT_EQ(lines->rowCount(), 2);
             dmSet("Q_Posth").first();
             EXPECT_EQ(dmSet("Q_Posth").text("th_sl"), "2"); // what is left of 3
-            dialogs.expect("F_Posxs_Thje", [](QDialog *j) {
+            dialogs.expect("F_Posxs_Thje", [this](QDialog *j) {
                 EXPECT_EQ(ui::text(j, "posyfje"), "80");
+                // Change is given only in cash: the card and the bank card together above the refund are refused.
+                ui::setText(j, "tczk", "80");
+                ui::setText(j, "tyhk", "80");
+                boxes.expect("非现金付款金额不能超过应付金额，不能保存！");
+                ui::key(j, Qt::Key_F5);
+                EXPECT_TRUE(j->isVisible());
                 ui::key(j, Qt::Key_Escape); // left: the lines stay
             });
             ui::key(th, Qt::Key_F5);

@@ -11,6 +11,7 @@
 #include "sales/sales_docs.h"
 #include "sales/tf_modidatexs.h"
 #include "tests/support/outside_tx_prompter.h"
+#include "tests/support/workstation.h"
 #include "ui/doc_form/header_fields.h"
 #include "ui/doc_form/partner_panel.h"
 #include "ui/form_registry.h"
@@ -131,6 +132,79 @@ TEST_F(SalesHeaderEdit, NoToTheCancelOrAnErrorChangesNothing)
     yes.expect(QStringLiteral("确认吗？"), true);
     EXPECT_THROW(hedit::save(open, e, yes), SqlError);
     EXPECT_EQ(snapshot(), before);
+}
+
+// A sale with money collected against it keeps its customer: however the
+// collection shows (the sale's later-received amount, a registration naming
+// it, a posted row naming it), moving it to another customer is refused with
+// nothing written; the same customer, or another one before any
+// collection, saves. A collection registered at another workstation while
+// the cancel's question is open is seen inside the write.
+TEST_F(SalesHeaderEdit, ASaleWithMoneyCollectedAgainstItKeepsItsCustomer)
+{
+    const QString refused = QStringLiteral("单据%1已有收款记录，不能修改客户！");
+    const struct {
+        const char *name;
+        const char *collect; // "%1" the sale's number
+    } ways[] = {
+        {"later received", "update jxc_lsxsd set ls_hkje=600 where gl_djh='%1'"},
+        {"registration", "insert into jxc_ysyfk_dj (gl_djh,gl_djh2,k_ghskh,k_type,k_sfje,k_check) values ('SK24063010001','%1','100001','kh',600,0)"},
+        {"posted row", "insert into jxc_ysyfk (gl_djh,gl_djh2,k_ghskh,k_type,k_sfje,k_rq) values ('SK24063010001','%1','100001','kh',600,'2024-06-30')"},
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.name);
+        const QString no = auditedSale(S1, 20, 2);
+        execSql(QString::fromLatin1(w.collect).arg(no));
+        const hedit::Header open = hedit::load(no);
+        hedit::Header e = open;
+        e.storedDate = open.date();
+        e.partnerSn = KH2;
+        const QString before = snapshot();
+        ScriptedPrompter ask;
+        EXPECT_EQ(refusalOf([&] { hedit::save(open, e, ask); }), refused.arg(no));
+        EXPECT_EQ(ask.asked().size(), 0u);
+        EXPECT_EQ(snapshot(), before);
+        // The same customer: a note edit saves.
+        e.partnerSn = open.partnerSn;
+        e.note = QStringLiteral("补开发票");
+        ask.expect(QStringLiteral("确认吗？"), true);
+        EXPECT_EQ(hedit::save(open, e, ask), no);
+        EXPECT_EQ(text("select kh_sn||'|'||ls_note from jxc_lsxsd where gl_djh=?", {no}), KH + QStringLiteral("|补开发票"));
+        execSql("delete from jxc_ysyfk_dj");
+        execSql("delete from jxc_ysyfk where gl_djh2<>''");
+    }
+
+    // Collected at another workstation while the question is open.
+    const QString no = auditedSale(S1, 20, 2);
+    const hedit::Header open = hedit::load(no);
+    hedit::Header e = open;
+    e.storedDate = open.date();
+    e.partnerSn = KH2;
+    Workstation b;
+    ScriptedPrompter ask;
+    ask.expect(QStringLiteral("确认吗？"), true).meanwhile([&] {
+        b.run([&] {
+            execSql("insert into jxc_ysyfk_dj (gl_djh,gl_djh2,k_ghskh,k_type,k_sfje,k_check) values ('SK24063010002',?,?,'kh',600,0)",
+                    {no, KH});
+            execSql("update jxc_lsxsd set ls_hkje=600 where gl_djh=?", {no});
+        });
+    });
+    EXPECT_EQ(refusalOf([&] { hedit::save(open, e, ask); }), refused.arg(no));
+    EXPECT_EQ(ask.pending(), 0);
+    EXPECT_EQ(text("select kh_sn||'|'||ls_status from jxc_lsxsd where gl_djh=?", {no}), KH + QStringLiteral("|1"));
+    EXPECT_EQ(text("select group_concat(k_ghskh) from jxc_ysyfk where gl_djh=?", {no}), KH);
+    EXPECT_EQ(text("select count(*) from jxc_goodslist where gl_djh=?", {no}), "1");
+
+    // Before any collection it moves.
+    const QString free = auditedSale(S2, 8, 1);
+    hedit::Header moved = hedit::load(free);
+    moved.storedDate = moved.date();
+    moved.partnerSn = KH2;
+    ScriptedPrompter yes;
+    yes.expect(QStringLiteral("确认吗？"), true);
+    EXPECT_EQ(hedit::save(hedit::load(free), moved, yes), free);
+    EXPECT_EQ(text("select kh_sn from jxc_lsxsd where gl_djh=?", {free}), KH2);
+    EXPECT_EQ(text("select k_ghskh from jxc_ysyfk where gl_djh=?", {free}), KH2);
 }
 
 // A pending return: its amounts show positive and are stored negated; a

@@ -229,6 +229,65 @@ TEST_F(SalesRules, SettlementZeroOnAuditWritesTheUnreceivedRest)
     EXPECT_DOUBLE_EQ(num("select ls_yhje from jxc_lsxsd where id=?", {id}), 20);
 }
 
+// Settled at once for another amount than the lines: the amount received is
+// what the sale stores, what its lines add up to and what its posting books
+// in the cash journal, the receivable and the ledger, under either
+// balancing; the unreceived rest of the discount-line setting is whole
+// cents; an amount above the lines raises the sale by the discount line
+// under both settings.
+TEST_F(SalesRules, TheAmountReceivedIsWhatTheSaleStoresAndBooks)
+{
+    struct Line {
+        QString gSn;
+        double dj, sl;
+    };
+    std::vector<Line> tenLines;
+    for (int i = 0; i < 10; ++i) tenLines.push_back({S1, 10.01, 1});
+    const struct {
+        const char *name, *xsjgts;
+        std::vector<Line> lines;
+        double received;
+        const char *yhje;      // ls_yhje as stored
+        const char *discount;  // the discount line's amount, "" when there is none
+    } cases[] = {
+        {"spread, shares rounded up", "0", {{S1, 147.77, 3}, {S2, 116.61, 5}}, 605.55, "0", ""},
+        {"spread, shares of a cent", "0", tenLines, 100.05, "0", ""},
+        {"spread, a share that rounds to 0", "0", {{S3, 100, 3}}, 299.99, "0", ""},
+        {"discount line", "1", {{S1, 147.77, 3}, {S2, 116.61, 5}}, 605.55, "420.81", "-420.81"},
+        {"discount line, a rest of 5 cents", "1", {{S1, 121.12, 5}}, 605.55, "0.05", "-0.05"},
+        {"received above the lines, spread", "0", {{S3, 100, 3}}, 300.5, "0", "0.5"},
+        {"received above the lines, discount line", "1", {{S3, 100, 3}}, 300.5, "-0.5", "0.5"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        params({{"cs_xsjgts", c.xsjgts}});
+        sale::SaleHeader h = header(0, c.received);
+        h.docNo = QStringLiteral("XS2406301%1").arg(++n, 4, 10, QLatin1Char('0'));
+        for (const Line &l : c.lines) {
+            line(h.docNo, l.gSn, l.dj, l.sl);
+            h.payable += l.dj * l.sl;
+        }
+        qint64 id = 0;
+        const QString no = sale::saveSale(h, &id);
+        ScriptedPrompter ask;
+        ASSERT_EQ(sale::checkDj(id, no, ask), QString());
+        const QString received = numText(c.received);
+        EXPECT_EQ(text("select ls_sfje from jxc_lsxsd where id=?", {id}), received);
+        EXPECT_EQ(text("select round(sum(ls_zje),2) from jxc_lsxssp where gl_djh=?", {no}), received);
+        EXPECT_EQ(text("select xj_je from jxc_xjyh where gl_djh=? and xj_dlx='商品销售'", {no}), received);
+        EXPECT_EQ(text("select k_sfje||'|'||k_yfje from jxc_ysyfk where gl_djh=?", {no}), received + '|' + received);
+        EXPECT_EQ(text("select round(sum(gl_zje),2) from jxc_goodslist where gl_djh=?", {no}), received);
+        EXPECT_EQ(text("select ls_yhje from jxc_lsxsd where id=?", {id}), c.yhje);
+        EXPECT_EQ(text("select group_concat(ls_zje) from jxc_lsxssp where gl_djh=? and g_sn='00000000'", {no}), c.discount);
+        // No line of the spread went below nothing.
+        EXPECT_EQ(text("select count(*) from jxc_lsxssp where gl_djh=? and g_sn<>'00000000' and ls_zje<0", {no}), "0");
+        stock(S1, 10, 10);
+        stock(S2, 5, 4);
+        stock(S3, 30, 60);
+    }
+}
+
 TEST_F(SalesRules, ShortStockAsksBeforeAnythingIsWritten)
 {
     line(NO, S1, 20, 12); // 10 in stock

@@ -4,7 +4,9 @@
 #include "base/password.h"
 #include "books/row_stamp.h"
 #include "books/schema_upgrade.h"
+#include "books/schema.h"
 #include "books/sys_params.h"
+#include "pos/pos_devices.h"
 #include "shell/forms.h"
 #include "shell/tf_main_form.h"
 #include "shell/tf_xtcs.h"
@@ -359,6 +361,92 @@ TEST_F(ParamsTest, ABookWithoutAParameterColumnOpensTheWindowAndTheUpgradeAddsIt
         opens(true);
         EXPECT_EQ(boxes.pending(), 0);
     }
+}
+
+// Every parameter of the window on books that never stored it: an older
+// book without the column, one holding NULL. Whether the stamp is current
+// (the window's save adds the column) or older (the upgrade adds it and
+// stores what the program reads), the program reads what it read before, the
+// window shows that, and 确定 without a change changes no reading. The lists
+// whose unstored reading is none of their items show no item chosen.
+TEST_F(ParamsTest, EveryParameterKeepsItsReadingThroughTheUpgradeTheWindowAndItsSave)
+{
+    execSql("update jxc_company set c_name='康宁医疗器械有限公司', c_jc='康宁'");
+    const TableDef *xtcs = findTableDef("jxc_xtcs");
+    const auto isFlag = [xtcs](const char *column) {
+        for (const ColumnDef &c : xtcs->columns)
+            if (qstricmp(c.name, column) == 0) return qstricmp(c.type, "bit") == 0;
+        return false;
+    };
+    // Every reading of the parameters the program takes.
+    const auto readings = [&] {
+        const LoginState &s = loginState();
+        QStringList out;
+#define HV_READ_TEXT(var, col) out << QStringLiteral(col "=") + (isFlag(col) ? QString::number(isTrue(s.var)) : s.var);
+#define HV_READ_TYPED(field, col, reader) out << QStringLiteral(col "=") + QString::number(s.params.field);
+        HV_XTCS_COLUMNS(HV_READ_TEXT, HV_READ_TYPED)
+#undef HV_READ_TEXT
+#undef HV_READ_TYPED
+        const pos::DeviceSettings d = pos::loadDeviceSettings();
+        out << QString::number(s.csXsws) << QString::number(s.cbjsNum) << s.companyName << s.companyJc << s.companyTele
+            << s.companyLxr << s.companyAddress << s.companyNote << QString::number(d.qxjk) << QString::number(d.kxjk)
+            << QString::number(d.dkqx) << s.emailDue;
+        return out.join(QLatin1Char('\n'));
+    };
+    // What the window shows, nothing stored, of the parameters whose reading then is not 0.
+    const QHash<QString, QVariant> unstoredShown = {
+        {"cs_jews", 2}, {"cs_cs004", 1}, {"cs_xsjgts", -1}, {"cs_xsdj", -1}, {"cs_dysx", -1}};
+    const struct {
+        const char *name;
+        std::function<void(const QString &, const QString &)> make;
+    } ways[] = {
+        {"dropped", [](const QString &t, const QString &c) { db().execScript(QStringLiteral("alter table %1 drop column %2").arg(t, c)); }},
+        {"NULL", [](const QString &t, const QString &c) { execSql(QStringLiteral("update %1 set %2=NULL").arg(t, c)); }},
+    };
+    for (const ParamControl &p : paramControls()) {
+        const QString table = QLatin1String(p.table), column = QLatin1String(p.column);
+        if (column == "c_name" || column == "c_jc") continue; // a save needs them
+        // (the total decimals count: cs_zjews on)
+        for (const auto &w : ways) {
+            SCOPED_TRACE(std::string(w.name) + " " + p.column);
+            // A book stamped current: the window opens and saves.
+            execSql("update jxc_xtcs set cs_employdate=?,cs_zjews=1", {upgradeStepDates().last()});
+            w.make(table, column);
+            loadSysParams();
+            const QString before = readings();
+            QVariant shownFirst;
+            inParams([&](TF_Xtcs *f) {
+                shownFirst = shown(f, column);
+                ui::key(f, Qt::Key_F5);
+                EXPECT_FALSE(f->isVisible());
+            });
+            if (unstoredShown.contains(column)) EXPECT_EQ(shownFirst, unstoredShown.value(column));
+            ASSERT_TRUE(db().columnExists(table, column));
+            loadSysParams();
+            EXPECT_EQ(readings(), before);
+            // An older book (from before the parameter steps): the upgrade, then the window.
+            w.make(table, column);
+            execSql("update jxc_xtcs set cs_employdate='2026-12-21'");
+            upgradeDatabase();
+            ASSERT_TRUE(db().columnExists(table, column));
+            loadSysParams();
+            EXPECT_EQ(readings(), before);
+            inParams([&](TF_Xtcs *f) {
+                EXPECT_EQ(shown(f, column), shownFirst);
+                ui::key(f, Qt::Key_F5);
+                EXPECT_FALSE(f->isVisible());
+            });
+            loadSysParams();
+            EXPECT_EQ(readings(), before);
+            EXPECT_EQ(boxes.pending(), 0);
+        }
+    }
+    // The readings of nothing stored, kept: 2 total decimals, 9600 baud, no balancing, no price rule, no print order.
+    EXPECT_EQ(csJews, "2");
+    EXPECT_EQ(sysParams.displayBaud, 9600);
+    EXPECT_EQ(csXsjgts, "");
+    EXPECT_EQ(csXsdj, "");
+    EXPECT_EQ(csDysx, "");
 }
 
 // A tick box whose sentence a number finishes reads as one sentence: the
