@@ -112,8 +112,9 @@ protected:
             v = rs.num(r, 3);
             a = rs.num(r, 4);
         }
-        EXPECT_EQ(num("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?", {gSn, ckSn}), a);
-        EXPECT_EQ(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {gSn, ckSn}), v);
+        // (read as text: an average with more places than the text carries agrees to them)
+        EXPECT_NEAR(num("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?", {gSn, ckSn}), a, 1e-9);
+        EXPECT_NEAR(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {gSn, ckSn}), v, 1e-9);
     }
 };
 
@@ -239,6 +240,7 @@ TEST_F(WalkTest, CostRepairOfAPostedBookChangesNothing)
     const double cost = lineCost(1, unit);
     addSale({"XS24010310001", "2024-01-03 09:00", W1, {}, 45, 45},
             {{P2, 1, 1, 15, 15, -1, {}, {}, cost}, {P2, 1, 1, 15, 15, -1, {}, {}, cost}, {P2, 1, 1, 15, 15, -1, {}, {}, cost}});
+    execSql("update jxc_lsxssp set ls_cbj2=ls_cbj where gl_djh='XS24010310001'"); // as the form stores it
     ASSERT_EQ(auditXs("XS24010310001"), "");
     const QString posted = snapshot();
     const QString first = text("select id from jxc_goodslist where g_sn=? and ck_sn=? order by gl_kdrq,id limit 1", {P2, W1});
@@ -263,7 +265,7 @@ TEST_F(WalkTest, CostWalkSaleIntoNegativeStock)
     EXPECT_EQ(text("select group_concat(c,',') from (select gl_cbj||'|'||gl_zcb||'|'||gl_lr as c from jxc_goodslist "
                    "where gl_flag='xs' order by gl_kdrq)"),
               "10|80|80,12.86|12.86|7.14");
-    EXPECT_EQ(num("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), 77.14 / 6);
+    EXPECT_NEAR(num("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), 77.14 / 6, 1e-9);
     EXPECT_EQ(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), 77.14);
     expectChained(P1, W1);
 }
