@@ -216,6 +216,23 @@ void BM_CommissionDetail(benchmark::State &state)
 }
 BENCHMARK(BM_CommissionDetail)->Arg(kMonth)->Arg(kYear)->ArgName("days")->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The detail as a user meets it on opening the window: the first query of a
+// connection opened just before (the book's file in the system's cache, the
+// connection's own cache empty).
+void BM_CommissionDetailFirstRun(benchmark::State &state)
+{
+    const CommissionQuery q = period<CommissionQuery>(int(state.range(0)));
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        openStatisticsBook();
+        state.ResumeTiming();
+        rows = rowsOf(commissionDetailSql(q));
+    }
+    countRows(state, rows);
+}
+BENCHMARK(BM_CommissionDetailFirstRun)->Arg(kYear)->ArgName("days")->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // ---------------------------------------------------------------- the salesman tabs
 
 // Each tab over every salesman and one (业务员3); the lines below the first

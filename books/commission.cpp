@@ -24,9 +24,10 @@ struct Sources {
         return salesman.isEmpty() ? QString() : QStringLiteral(" and %1=%2 ").arg(col, salesman);
     }
     QString gifts() const { return q.giftsExcluded ? QStringLiteral(" and x.g_name not like '%(赠品)' ") : QString(); }
-    // Salesmen of the sales-money scheme and of the profit scheme.
+    // Salesmen of the sales-money scheme (u, the staff row) and of the
+    // profit scheme (x, a row of "sold", which carries its salesman's).
     static QString moneyScheme() { return QStringLiteral(" and u.u_tcfs=0 and u.u_tc>0 "); }
-    static QString profitScheme() { return QStringLiteral(" and u.u_tcfs=1 and u.u_tc>0 "); }
+    static QString profitScheme() { return QStringLiteral(" and x.u_tcfs=1 and x.u_tc>0 "); }
 
     // Receivables of audited sales (doc "jxc_lsxsd", status "ls_status") or
     // returns; k: the receivable, d: the document, u: the salesman.
@@ -61,19 +62,24 @@ struct Sources {
                (returns ? QString() : QStringLiteral(" and ifnull(l.t_zp,'')='' ")) + period(date) + moneyScheme() +
                ownWarehousesCondition(b, QStringLiteral("d.ck_sn")) + ofSalesman(QStringLiteral("d.u_sn"));
     }
-    // Ledger rows of sales and returns, matched to the staff by name. They
-    // are read from the ledger once into "sold", which every kind that pays
-    // on them reads: a year of sales is not looked up once per kind.
+    // Ledger rows of sales and returns, matched to the staff by name, with
+    // their product's commission class and their salesman's scheme. They are
+    // read from the ledger and joined once into "sold" (the rows no kind pays
+    // on left out: a product without a class sold by a salesman without the
+    // profit scheme), which every kind that pays on them reads: a year of
+    // sales is neither read nor looked up once per kind.
     QString ledger(const QString &extra)
     {
         if (!with.contains(QLatin1String("sold")))
             with[QStringLiteral("sold")] =
                 QStringLiteral("sold as materialized (select x.g_sn,x.g_name,x.dw_name,x.gg_name,x.color_name,x.gl_djh,x.gl_kdrq,"
                                "x.ghs_sn,x.ghs_name,x.gl_sl,x.gl_taxdj,x.gl_zje,x.gl_lr,x.gl_cbj,x.gl_zcb,x.gl_dj,x.gl_dzl,"
-                               "x.gl_flag,x.u_name from jxc_goodslist x where x.gl_flag in ('xs','xt') ") +
-                period(QStringLiteral("x.gl_kdrq")) + ownWarehousesCondition(b, QStringLiteral("x.ck_sn")) + QLatin1Char(')');
-        return QStringLiteral(" from sold x join jxc_goods g on g.g_sn=x.g_sn join jxc_user u on u.u_name=x.u_name where 1=1 ") +
-               extra + ofSalesman(QStringLiteral("u.u_sn"));
+                               "x.gl_flag,u.u_sn,u.u_name,u.u_tcfs,u.u_tc,u.u_zdlr,ifnull(g.g_tclb,0) as g_tclb,g.g_tc "
+                               "from jxc_goodslist x join jxc_goods g on g.g_sn=x.g_sn join jxc_user u on u.u_name=x.u_name "
+                               "where x.gl_flag in ('xs','xt') and (ifnull(g.g_tclb,0)<>0 or (u.u_tcfs=1 and u.u_tc>0)) ") +
+                period(QStringLiteral("x.gl_kdrq")) + ownWarehousesCondition(b, QStringLiteral("x.ck_sn")) +
+                ofSalesman(QStringLiteral("u.u_sn")) + QLatin1Char(')');
+        return QStringLiteral(" from sold x where 1=1 ") + extra + ofSalesman(QStringLiteral("x.u_sn"));
     }
     // The common table expressions the parts read ("with a as (...),b as (...) "), "" for none.
     QString withClause() const
@@ -82,24 +88,23 @@ struct Sources {
     }
     // The profit per unit the profit scheme pays on, and the minimum it must pass.
     static QString unitPrice() { return QStringLiteral("x.gl_dj*x.gl_dzl"); }
-    static QString passesMinimum() { return QStringLiteral("(u.u_zdlr=0 or %1-x.gl_cbj>u.u_zdlr)").arg(unitPrice()); }
+    static QString passesMinimum() { return QStringLiteral("(x.u_zdlr=0 or %1-x.gl_cbj>x.u_zdlr)").arg(unitPrice()); }
     QString profitRows()
     {
-        return ledger(QStringLiteral(" and ifnull(g.g_tclb,0)=0 ") + profitScheme() + QStringLiteral(" and ") + passesMinimum() +
-                      gifts());
+        return ledger(QStringLiteral(" and x.g_tclb=0 ") + profitScheme() + QStringLiteral(" and ") + passesMinimum() + gifts());
     }
-    static QString commissionableProfit() { return QStringLiteral("(%1-x.gl_cbj-u.u_zdlr)*x.gl_sl").arg(unitPrice()); }
+    static QString commissionableProfit() { return QStringLiteral("(%1-x.gl_cbj-x.u_zdlr)*x.gl_sl").arg(unitPrice()); }
     // The till's: sales of the pseudo-product and of gifts that the minimum
     // kept out of the profit rows (those it let through count there).
     QString pseudoAndGiftRows()
     {
-        return ledger(QStringLiteral(" and x.gl_flag='xs' and ifnull(g.g_tclb,0)=0 and (x.g_sn='%1' or x.g_name like '%(赠品)') ")
+        return ledger(QStringLiteral(" and x.gl_flag='xs' and x.g_tclb=0 and (x.g_sn='%1' or x.g_name like '%(赠品)') ")
                           .arg(kPseudoProduct) +
                       profitScheme() + QStringLiteral(" and not ") + passesMinimum() + gifts());
     }
     QString goodsRows(int tclb, bool giftFilter)
     {
-        return ledger(QStringLiteral(" and g.g_tclb=%1 ").arg(tclb) + (giftFilter ? gifts() : QString()));
+        return ledger(QStringLiteral(" and x.g_tclb=%1 ").arg(tclb) + (giftFilter ? gifts() : QString()));
     }
 
     const CommissionQuery &q;
@@ -144,27 +149,27 @@ BoundSql commissionSummarySql(const CommissionQuery &q)
                      QStringLiteral(" group by u_sn having round(%1*max(u_tc)*0.01,8)<>0").arg(QLatin1String(kUnpaid));
     }
     if (builds(q, CommissionKinds::SalesProfit)) {
-        QString rows = QStringLiteral("select u.u_sn,u.u_name,u.u_tc,u.u_zdlr,x.gl_lr as lr,") + s.commissionableProfit() +
+        QString rows = QStringLiteral("select x.u_sn,x.u_name,x.u_tc,x.u_zdlr,x.gl_lr as lr,") + s.commissionableProfit() +
                        QStringLiteral(" as tclr") + s.profitRows();
         if (q.pseudoAndGiftProfit)
-            rows += QStringLiteral(" union all select u.u_sn,u.u_name,u.u_tc,u.u_zdlr,x.gl_lr,x.gl_lr") + s.pseudoAndGiftRows();
+            rows += QStringLiteral(" union all select x.u_sn,x.u_name,x.u_tc,x.u_zdlr,x.gl_lr,x.gl_lr") + s.pseudoAndGiftRows();
         parts << QStringLiteral("select u_sn") + cols.arg(QStringLiteral("u_name"), QStringLiteral("业务员按利润提成"), kCommissionProfit) +
                      QStringLiteral("0,0,sum(lr),sum(tclr),0,sum(tclr)*max(u_tc)*0.01,max(u_zdlr),max(u_tc) from (") + rows +
                      QStringLiteral(") group by u_sn");
     }
-    const QString goodsHead = QStringLiteral("select u.u_sn") + cols;
+    const QString goodsHead = QStringLiteral("select x.u_sn") + cols;
     if (builds(q, CommissionKinds::Piece))
-        parts << goodsHead.arg(QStringLiteral("u.u_name"), QStringLiteral("商品按件提成"), kCommissionPiece) +
-                     QStringLiteral("0,0,0,0,sum(x.gl_sl),sum(x.gl_sl*g.g_tc),0,0") + s.goodsRows(1, true) +
-                     QStringLiteral(" group by u.u_sn");
+        parts << goodsHead.arg(QStringLiteral("x.u_name"), QStringLiteral("商品按件提成"), kCommissionPiece) +
+                     QStringLiteral("0,0,0,0,sum(x.gl_sl),sum(x.gl_sl*x.g_tc),0,0") + s.goodsRows(1, true) +
+                     QStringLiteral(" group by x.u_sn");
     if (builds(q, CommissionKinds::Amount))
-        parts << goodsHead.arg(QStringLiteral("u.u_name"), QStringLiteral("商品按金额提成"), kCommissionAmount) +
-                     QStringLiteral("sum(x.gl_zje),sum(x.gl_zje),0,0,0,sum(x.gl_zje*g.g_tc)*0.01,0,0") + s.goodsRows(2, false) +
-                     QStringLiteral(" group by u.u_sn");
+        parts << goodsHead.arg(QStringLiteral("x.u_name"), QStringLiteral("商品按金额提成"), kCommissionAmount) +
+                     QStringLiteral("sum(x.gl_zje),sum(x.gl_zje),0,0,0,sum(x.gl_zje*x.g_tc)*0.01,0,0") + s.goodsRows(2, false) +
+                     QStringLiteral(" group by x.u_sn");
     if (builds(q, CommissionKinds::GoodsProfit))
-        parts << goodsHead.arg(QStringLiteral("u.u_name"), QStringLiteral("商品按利润提成"), kCommissionGoodsProfit) +
-                     QStringLiteral("0,0,sum(x.gl_lr),sum(x.gl_lr),0,sum(x.gl_lr*g.g_tc)*0.01,0,0") + s.goodsRows(3, true) +
-                     QStringLiteral(" group by u.u_sn");
+        parts << goodsHead.arg(QStringLiteral("x.u_name"), QStringLiteral("商品按利润提成"), kCommissionGoodsProfit) +
+                     QStringLiteral("0,0,sum(x.gl_lr),sum(x.gl_lr),0,sum(x.gl_lr*x.g_tc)*0.01,0,0") + s.goodsRows(3, true) +
+                     QStringLiteral(" group by x.u_sn");
     b.sql = s.withClause() + QStringLiteral("select g_sn,hz_txt1,hz_txt2,hz_flag,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,hz_glkc,hz_glkczje "
                            "from (select '' as g_sn,'' as hz_txt1,'' as hz_txt2,'' as hz_flag,0 as hz_kc,0 as hz_kczje,"
                            "0 as hz_rksl,0 as hz_rkzje,0 as hz_cksl,0 as hz_ckzje,0 as hz_glkc,0 as hz_glkczje where 0");
@@ -210,23 +215,24 @@ BoundSql commissionDetailSql(const CommissionQuery &q)
                      moneyRows(s) +
                      QStringLiteral(") group by u_sn having round(%1*max(u_tc)*0.01,8)<>0").arg(QLatin1String(kUnpaid));
     }
+    const QString soldHead = QStringLiteral("select x.u_sn,x.u_name,'%1','%2',");
     if (builds(q, CommissionKinds::SalesProfit)) {
         const QString profit = s.commissionableProfit();
-        parts << head.arg(QStringLiteral("业务员按利润提成"), kCommissionProfit) + ledgerCols + profit +
-                     QStringLiteral(",x.gl_cbj,x.gl_zcb,u.u_tc,u.u_zdlr,") + profit + QStringLiteral("*u.u_tc*0.01") + s.profitRows();
+        parts << soldHead.arg(QStringLiteral("业务员按利润提成"), kCommissionProfit) + ledgerCols + profit +
+                     QStringLiteral(",x.gl_cbj,x.gl_zcb,x.u_tc,x.u_zdlr,") + profit + QStringLiteral("*x.u_tc*0.01") + s.profitRows();
         if (q.pseudoAndGiftProfit)
-            parts << head.arg(QStringLiteral("业务员按利润提成"), kCommissionProfit) + ledgerCols +
-                         QStringLiteral("x.gl_lr,x.gl_cbj,x.gl_zcb,u.u_tc,u.u_zdlr,x.gl_lr*u.u_tc*0.01") + s.pseudoAndGiftRows();
+            parts << soldHead.arg(QStringLiteral("业务员按利润提成"), kCommissionProfit) + ledgerCols +
+                         QStringLiteral("x.gl_lr,x.gl_cbj,x.gl_zcb,x.u_tc,x.u_zdlr,x.gl_lr*x.u_tc*0.01") + s.pseudoAndGiftRows();
     }
     if (builds(q, CommissionKinds::Piece))
-        parts << head.arg(QStringLiteral("商品按件提成"), kCommissionPiece) + ledgerCols +
-                     QStringLiteral("0,x.gl_cbj,x.gl_zcb,g.g_tc,0,x.gl_sl*g.g_tc") + s.goodsRows(1, true);
+        parts << soldHead.arg(QStringLiteral("商品按件提成"), kCommissionPiece) + ledgerCols +
+                     QStringLiteral("0,x.gl_cbj,x.gl_zcb,x.g_tc,0,x.gl_sl*x.g_tc") + s.goodsRows(1, true);
     if (builds(q, CommissionKinds::Amount))
-        parts << head.arg(QStringLiteral("商品按金额提成"), kCommissionAmount) + ledgerCols +
-                     QStringLiteral("0,x.gl_cbj,x.gl_zcb,g.g_tc,0,x.gl_zje*g.g_tc*0.01") + s.goodsRows(2, false);
+        parts << soldHead.arg(QStringLiteral("商品按金额提成"), kCommissionAmount) + ledgerCols +
+                     QStringLiteral("0,x.gl_cbj,x.gl_zcb,x.g_tc,0,x.gl_zje*x.g_tc*0.01") + s.goodsRows(2, false);
     if (builds(q, CommissionKinds::GoodsProfit))
-        parts << head.arg(QStringLiteral("商品按利润提成"), kCommissionGoodsProfit) + ledgerCols +
-                     QStringLiteral("x.gl_lr,x.gl_cbj,x.gl_zcb,g.g_tc,0,x.gl_lr*g.g_tc*0.01") + s.goodsRows(3, true);
+        parts << soldHead.arg(QStringLiteral("商品按利润提成"), kCommissionGoodsProfit) + ledgerCols +
+                     QStringLiteral("x.gl_lr,x.gl_cbj,x.gl_zcb,x.g_tc,0,x.gl_lr*x.g_tc*0.01") + s.goodsRows(3, true);
     b.sql = s.withClause() + QStringLiteral("select * from (select '' as u_sn,'' as u_name,'' as tcfs,'' as dsort,'' as g_sn,'' as g_name,"
                            "'' as dw_name,'' as gg_name,'' as color_name,'' as gl_djh,'' as gl_kdrq,'' as ghs_sn,'' as ghs_name,"
                            "0 as gl_sl,0 as gl_taxdj,0 as gl_zje,0 as gl_lr,0 as gl_cbj,0 as gl_zcb,0 as u_tc,0 as u_zdlr,"

@@ -130,6 +130,16 @@ public:
           rowsSkip(c, "select id,gl_flag,gl_sl,gl_je,gl_dj,gl_zcb,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje "
                       "from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=? "
                       "and ifnull(gl_djh,'')<>? order by gl_kdrq,id"),
+          openingBefore(c, "select gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq<=? "
+                           "and not (gl_kdrq=? and id>=?) order by gl_kdrq desc,id desc limit 1"),
+          rowsAfter(c, "select id,gl_flag,gl_sl,gl_je,gl_dj,gl_zcb,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje "
+                       "from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=? and not (gl_kdrq=? and id<=?) "
+                       "and ifnull(gl_djh,'')<>? order by gl_kdrq,id"),
+          rowsFrom(c, "select id,gl_flag,gl_sl,gl_je,gl_dj,gl_zcb,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje "
+                      "from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=? and not (gl_kdrq=? and id<?) "
+                      "order by gl_kdrq,id"),
+          latestOfDay(c, "select gl_djh from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq=? order by id desc limit 1"),
+          firstOfDoc(c, "select min(id) from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq=? and gl_djh=?"),
           update(c, "update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?"),
           kcsp(c, "update jxc_kcsp set kc_cbj=?,kc_zcb=? where g_sn=? and ck_sn=?"),
           dec(WalkDecimals::current())
@@ -166,6 +176,85 @@ public:
         sel.reset();
         sel.bind(1, g).bind(2, ck).bind(3, from);
         if (skipOwn) sel.bind(4, skip);
+        run(sel, s, g, ck, tick);
+        return opened;
+    }
+
+    // The walk of a posting whose rows of the pair are dated `date`: from the
+    // state the row before the document's first row left, over that row and
+    // every row after it. The rows of the same day posted before it keep
+    // what they hold (a walk from the start of the day would open them at the
+    // product's average of now). Without a row of the day, the walk from the
+    // day's start.
+    bool walkPosted(const QByteArray &g, const QByteArray &ck, const QByteArray &date)
+    {
+        latestOfDay.reset();
+        latestOfDay.bind(1, g).bind(2, ck).bind(3, date);
+        if (!latestOfDay.step()) {
+            latestOfDay.reset();
+            return walk(g, ck, date);
+        }
+        const QByteArray djh = latestOfDay.isNull(0) ? QByteArray() : latestOfDay.text(0).toUtf8();
+        latestOfDay.reset();
+        firstOfDoc.reset();
+        firstOfDoc.bind(1, g).bind(2, ck).bind(3, date).bind(4, djh);
+        const qint64 firstId = firstOfDoc.step() && !firstOfDoc.isNull(0) ? firstOfDoc.int64(0) : 0;
+        firstOfDoc.reset();
+        if (firstId == 0) return walk(g, ck, date);
+        WalkState s;
+        const bool opened = openBefore(g, ck, date, firstId, s);
+        rowsFrom.reset();
+        rowsFrom.bind(1, g).bind(2, ck).bind(3, date).bind(4, date).bind(5, firstId);
+        run(rowsFrom, s, g, ck, {});
+        return opened;
+    }
+
+    // The walk of a cancel: from the state the row before `firstId` (dated
+    // `date`) left, over the rows after it, those of document `skip` left out.
+    // With no row before it and none after, the stock row keeps no cost.
+    bool walkAfter(const QByteArray &g, const QByteArray &ck, const QByteArray &date, qint64 firstId,
+                   const QByteArray &skip)
+    {
+        WalkState s;
+        const bool opened = openBefore(g, ck, date, firstId, s);
+        rowsAfter.reset();
+        rowsAfter.bind(1, g).bind(2, ck).bind(3, date).bind(4, date).bind(5, firstId).bind(6, skip);
+        run(rowsAfter, s, g, ck, {}, !opened);
+        return opened;
+    }
+
+    qint64 rowsWalked = 0;
+    WalkState last; // the state the last walk ended with
+
+private:
+    // The state the row before `firstId` (dated `date`) left; without one,
+    // nothing at the product's average. True when a row gave it.
+    bool openBefore(const QByteArray &g, const QByteArray &ck, const QByteArray &date, qint64 firstId, WalkState &s)
+    {
+        s = WalkState();
+        openingBefore.reset();
+        openingBefore.bind(1, g).bind(2, ck).bind(3, date).bind(4, date).bind(5, firstId);
+        const bool opened = openingBefore.step();
+        if (opened) {
+            s.Q = openingBefore.num(0);
+            s.A = openingBefore.num(1);
+            s.V = openingBefore.num(2);
+        }
+        openingBefore.reset();
+        if (!opened) {
+            goodsAvg.reset();
+            goodsAvg.bind(1, g);
+            if (goodsAvg.step()) s.A = goodsAvg.num(0);
+            goodsAvg.reset();
+        }
+        return opened;
+    }
+
+    // Walks the rows `sel` selects from state `s` and stores the end in the
+    // stock row; `emptiedWhenNone`: a pair left without rows keeps no cost.
+    void run(FastStmt &sel, WalkState s, const QByteArray &g, const QByteArray &ck, const WalkTick &tick,
+             bool emptiedWhenNone = false)
+    {
         buf.clear();
         while (sel.step()) {
             if (tick && (buf.size() & 63) == 63) tick();
@@ -199,19 +288,15 @@ public:
             update.bind(6, r.id);
             update.run();
         }
+        if (emptiedWhenNone && buf.empty()) s = WalkState();
         kcsp.reset();
         kcsp.bind(1, s.A).bind(2, s.V).bind(3, g).bind(4, ck);
         kcsp.run();
         rowsWalked += qint64(buf.size());
         last = s;
-        return opened;
     }
 
-    qint64 rowsWalked = 0;
-    WalkState last; // the state the last walk ended with
-
-private:
-    FastStmt opening, goodsAvg, rows, rowsSkip, update, kcsp;
+    FastStmt opening, goodsAvg, rows, rowsSkip, openingBefore, rowsAfter, rowsFrom, latestOfDay, firstOfDoc, update, kcsp;
     WalkDecimals dec;
     std::vector<Row> buf;
 };
@@ -222,6 +307,17 @@ bool recalcGoodsListPair(const QString &gSn, const QString &ckSn, const QString 
     Transaction tx(db());
     LedgerWalker w(db());
     bool opened = w.walk(gSn.toUtf8(), ckSn.toUtf8(), fromDate.toUtf8(), !skipDjh.isEmpty(), skipDjh.toUtf8(), tick);
+    tx.commit();
+    if (end) *end = w.last;
+    return opened;
+}
+
+bool recalcGoodsListAfterRow(const QString &gSn, const QString &ckSn, const QString &date, qint64 firstId,
+                             const QString &skipDjh, WalkState *end)
+{
+    Transaction tx(db());
+    LedgerWalker w(db());
+    const bool opened = w.walkAfter(gSn.toUtf8(), ckSn.toUtf8(), date.toUtf8(), firstId, skipDjh.toUtf8());
     tx.commit();
     if (end) *end = w.last;
     return opened;
@@ -383,7 +479,7 @@ void PostingWalks::walkFor(const QString &gSn, const QString &ckSn, const QStrin
     if (m_done.contains(key)) return;
     if (!m_walker) m_walker = std::make_unique<LedgerWalker>(db());
     Transaction tx(db());
-    const bool opened = m_walker->walk(gSn.toUtf8(), ckSn.toUtf8(), date.toUtf8());
+    const bool opened = m_walker->walkPosted(gSn.toUtf8(), ckSn.toUtf8(), date.toUtf8());
     tx.commit();
     if (opened) m_done.insert(key);
 }
@@ -520,7 +616,12 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
     }
     const bool fixedCost =
         isTrue(queryScalar(QStringLiteral("select g_gdcbj from jxc_goods where g_sn=?"), {gSn}));
-    double Q = s.Q, A = s.A, V = s.V, P = s.A;
+    // A is stored as the postings' walk stores it (walkRow: the value over the
+    // quantity as it comes); P, the price a row takes, is it at the amount
+    // decimals.
+    double Q = s.Q, A = s.A, V = s.V, P = roundN(s.A, d.amount);
+    // A row's cost at the running average, rounded as the postings round a line's cost.
+    const auto costAt = [&d](double qty, double price) { return roundN(qty * price, d.total); };
 
     std::vector<CostRow> rows;
     {
@@ -560,7 +661,7 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
         double a = r.v[cJe];
         if (f == CostFlag::Db && stored < 0) {
             // A transfer leaves at the running average, as any issue does.
-            const double e = roundN(stored * P, d.total);
+            const double e = costAt(stored, P);
             if (!same(r, cDj, P) || !same(r, cJe, e) || !same(r, cZje, e)) {
                 updIssue.reset();
                 updIssue.bind(1, P).bind(2, e).bind(3, e).bind(4, rid);
@@ -569,15 +670,19 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
             }
             a = e;
         }
+        // The cost the walk writes on the row at the running average; the
+        // running value moves by exactly what the row then holds.
+        const double e = costAt(stored, P);
+        const bool sale = f == CostFlag::Xs || f == CostFlag::Xt;
+        if (f == CostFlag::Issue) a = e;
         const double sqsl = Q, sqje = V;
         double q = stored;
         double SQ = Q, Sq = q, SV = V, Sa = a;
-        const bool sale = f == CostFlag::Xs || f == CostFlag::Xt;
         const bool outFlow = sale || f == CostFlag::Ly || f == CostFlag::Lt || f == CostFlag::Dh;
         if (outFlow) q = -q;
         double dv;
         if (sale || f == CostFlag::Ly || f == CostFlag::Lt)
-            dv = (fixedCost && sale) ? -c : q * P;
+            dv = (fixedCost && sale) ? -c : -e;
         else if (f == CostFlag::Dh)
             dv = -a; // a gift's cost leaves the stock value
         else
@@ -605,14 +710,17 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
             }
             V = A * Q;
         }
-        A = roundN(A, d.amount);
-        const double e = roundN(stored * P, d.total);
         V = Q == 0 ? 0 : roundN(V, d.total);
         if (!same(r, cSqsl, sqsl) || !same(r, cSqje, sqje) || !same(r, cPjjj, A) || !same(r, cKc, Q) ||
             !same(r, cKczje, V)) {
             upd.reset();
             upd.bind(1, sqsl).bind(2, sqje).bind(3, A).bind(4, Q).bind(5, V).bind(6, rid);
             upd.run();
+        } else {
+            // The row holds it: go on from what it holds, as a later walk will.
+            A = r.v[cPjjj];
+            Q = r.v[cKc];
+            V = r.v[cKczje];
         }
 
         if (sale && !fixedCost && (!same(r, cCbj, P) || !same(r, cZcb, e) || !same(r, cLr, r.v[cJe] - e))) {
@@ -661,9 +769,13 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
                 lines("jxc_wfjgdpl", "pl_gsn", "pl_dj=?,pl_zcb=?", {P, e});
             }
         }
-        P = A;
+        P = roundN(A, d.amount);
     }
-    execSql(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_zcb=? where g_sn=? and ck_sn=?"), {A, V, gSn, ckSn});
+    {
+        FastStmt kcsp(db(), "update jxc_kcsp set kc_cbj=?,kc_zcb=? where g_sn=? and ck_sn=?");
+        kcsp.bind(1, A).bind(2, V).bind(3, gSn).bind(4, ckSn);
+        kcsp.run();
+    }
 
     // The receiving warehouses of the transfers whose cost moved, each walked
     // again from its first in-row that changed. A chain of transfers (and one

@@ -63,6 +63,16 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
 bool recalcGoodsListPair(const QString &gSn, const QString &ckSn, const QString &fromDate,
                          const QString &skipDjh = QString(), WalkState *end = nullptr, const WalkTick &tick = {});
 
+// The walk of a cancel: one product and warehouse from the state the ledger
+// held just before row `firstId` (dated `date`, the cancelled document's
+// first row of the pair), over the rows after it, the rows of document
+// skipDjh left out. Rows before the document keep what they hold. Returns
+// true when a row before it opened the walk (else it starts from nothing at
+// the product's g_pjjj); a pair left with no row at all keeps no cost in its
+// stock row. `end` as for recalcGoodsListPair.
+bool recalcGoodsListAfterRow(const QString &gSn, const QString &ckSn, const QString &date, qint64 firstId,
+                             const QString &skipDjh, WalkState *end = nullptr);
+
 // Every product and warehouse walked from its first row (the stock
 // recalculation). Returns the number of pairs walked.
 int recalcGoodsListAll();
@@ -76,8 +86,11 @@ class PostingWalks {
 public:
     PostingWalks();
     ~PostingWalks();
-    // The walk recalcGoodsList(id, "0") would do for a row of (gSn, ckSn)
-    // dated date, skipped when an equal walk already ran in this posting.
+    // The walk of the posting's rows of (gSn, ckSn) dated date: from the
+    // state just before the document's first row of the pair (the pair's
+    // latest row of that date is the posting's), so the rows of that day
+    // posted before keep what they hold; skipped when an equal walk already
+    // ran in this posting.
     void walkFor(const QString &gSn, const QString &ckSn, const QString &date);
 
 private:

@@ -367,7 +367,7 @@ void checkCj(const QString &djh)
                 "g.g_pjjj as gl_pjjj,l.jh_je as gl_kczje,? as gl_checker,? as gl_chkrq,0 as gl_sqsl,0 as gl_sqje,"
                 "l.jh_bz as gl_bz,? as gl_note,l.jh_tax as gl_tax,"
                 "case when l.jh_zsl>0 then l.jh_zje*1.0/l.jh_zsl else 0 end as gl_taxdj,l.jh_taxje as gl_taxje,"
-                "l.jh_je as gl_je,0 as gl_lsj,l.id2,l.id2 as idck,l.gl_djh2,l.jh_qxsl as gl_qxsl,l.t_yxq,l.t_ph,l.t_scrq,"
+                "l.jh_je as gl_je,0 as gl_lsj,g.g_pjjj as gl_cbj,l.id2,l.id2 as idck,l.gl_djh2,l.jh_qxsl as gl_qxsl,l.t_yxq,l.t_ph,l.t_scrq,"
                 "l.t_mjph,l.t_jhrq,l.t_ccbg,l.t_zlzk,l.t_ysjl,l.t_ysr,"
                 "l.t_ysrq from jxc_jhsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
                          ledgerParams(d, djh));
@@ -419,7 +419,7 @@ void checkCt(const QString &djh)
                 "0 as gl_kc,g.g_pjjj as gl_pjjj,0 as gl_kczje,? as gl_checker,? as gl_chkrq,0 as gl_sqsl,0 as gl_sqje,"
                 "l.th_bz as gl_bz,? as gl_note,l.th_tax as gl_tax,"
                 "case when l.th_zsl>0 then l.th_zje*1.0/l.th_zsl else 0 end as gl_taxdj,-1*l.th_taxje as gl_taxje,"
-                "-1*l.th_je as gl_je,0 as gl_lsj,l.gl_djh2,l.idck,l.t_yxq,l.t_ph,l.t_scrq,"
+                "-1*l.th_je as gl_je,0 as gl_lsj,g.g_pjjj as gl_cbj,l.gl_djh2,l.idck,l.t_yxq,l.t_ph,l.t_scrq,"
                 "l.t_mjph from jxc_thsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
                          ledgerParams(d, djh));
 

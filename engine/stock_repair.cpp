@@ -81,7 +81,9 @@ QString pairKey(const QString &gSn, const QString &ckSn)
 // takes each away in the commit that finishes it, together with the same pair left
 // by an earlier run from no earlier a date. A run cancelled takes away what
 // it listed and did not reach (the operator was told); a run killed or
-// stopped by a failure leaves it, for the sign-in to tell.
+// stopped by a failure leaves it, for the sign-in to tell. Until its list
+// is whole the run's row without product says so: the sign-in then tells
+// that the count is unknown rather than count what was listed.
 enum MarkKind { RecalcMark = 0, CostMark = 1 };
 
 // Books marked before the pairs were listed kept only the start date, in
@@ -97,26 +99,49 @@ QString markDate(quint32 day) { return kMarkEpoch.addDays(day).toString(QStringL
 
 class RunMark {
 public:
-    RunMark(MarkKind kind, const QString &fromDate)
+    // `scope`: what the run covers, for the notice of a run killed before it
+    // had listed its pairs (the recalculation: its warehouse, "-1" for all).
+    RunMark(MarkKind kind, const QString &fromDate, const QString &scope = QString())
         : m_kind(kind), m_from(fromDate.left(10)), m_run(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+          m_scope(scope),
           m_day(quint32(qBound(qint64(1), kMarkEpoch.daysTo(QDate::fromString(m_from, Qt::ISODate)), qint64(0xFFFF)))),
           m_legacy(markOf(readMarks(), kind))
     {
     }
+    // Before anything else of the run: the mark that the run has not yet
+    // listed what it will do (a row of the kind without product, its scope
+    // in ck_sn), in a commit of its own. Until the listing is whole the
+    // sign-in tells that the run did not finish without counting its pairs.
+    void begin()
+    {
+        if (m_begun) return;
+        Transaction tx(db());
+        execSql(QStringLiteral("insert into jxc_repair_left (rl_kind,g_sn,ck_sn,rl_from,rl_run) values (?,'',?,?,?)"),
+                {int(m_kind), m_scope, m_from, m_run});
+        tx.commit();
+        m_begun = m_set = true;
+    }
     // Before the work: the run's pairs, those an earlier run left keeping
-    // their own date and run, in commits of half kTellMs (their writing
-    // then fits the other half) with the progress told between them; false
-    // when it says stop.
+    // their own date and run, in commits that each hold half kTellMs with
+    // their writing (as long as the commits before took for their rows),
+    // the progress told after the mark, before the first and between them;
+    // false when it says stop. The last commit takes away the mark of an unfinished list.
     bool list(const QList<QPair<QString, QString>> &pairs, const std::function<bool()> &tell)
     {
-        m_earlier = !queryScalar(QStringLiteral("select 1 from jxc_repair_left where rl_kind=? limit 1"), {int(m_kind)})
+        begin();
+        if (!tell()) return false;
+        m_earlier = !queryScalar(QStringLiteral("select 1 from jxc_repair_left where rl_kind=? and g_sn<>'' limit 1"),
+                                 {int(m_kind)})
                          .isEmpty();
         m_ids.reserve(pairs.size());
-        for (qsizetype i = 0; i < pairs.size();) {
+        CommitCost cost;
+        for (qsizetype i = 0;;) {
             QElapsedTimer took;
             took.start();
             Transaction tx(db());
-            for (; i < pairs.size() && took.elapsed() < kTellMs / 2; ++i) {
+            const qint64 changesAtStart = db().totalChanges();
+            for (; i < pairs.size(); ++i) {
+                if (took.elapsed() + cost.expectMs(db().totalChanges() - changesAtStart) >= kTellMs / 2) break;
                 const int added = execSql(
                     QStringLiteral("insert into jxc_repair_left (rl_kind,g_sn,ck_sn,rl_from,rl_run) select ?,?,?,?,? where "
                                    "not exists (select 1 from jxc_repair_left where rl_kind=? and g_sn=? and ck_sn=?)"),
@@ -124,8 +149,13 @@ public:
                      pairs[i].second});
                 m_ids.append(added ? db().lastInsertId() : 0);
             }
+            if (i == pairs.size())
+                execSql(QStringLiteral("delete from jxc_repair_left where rl_run=? and g_sn=''"), {m_run});
+            const qint64 changes = db().totalChanges() - changesAtStart;
+            QElapsedTimer committing;
+            committing.start();
             tx.commit();
-            m_set = true;
+            cost.measured(changes, committing.elapsed());
             if (i == pairs.size()) break;
             letOthersIn();
             if (!tell()) return false;
@@ -151,19 +181,25 @@ public:
     void groupDone()
     {
         if (m_doneUpTo > m_deletedUpTo)
-            execSql(QStringLiteral("delete from jxc_repair_left where rl_run=? and id<=?"), {m_run, m_doneUpTo});
+            execSql(QStringLiteral("delete from jxc_repair_left where rl_run=? and id<=? and g_sn<>''"),
+                    {m_run, m_doneUpTo});
     }
     // After the commit.
     void groupCommitted() { m_deletedUpTo = m_doneUpTo; }
     // After the work stopped without a failure (completed or cancelled).
     // `coversAll`: the run took every pair an unfinished run of an older
-    // book could have left (the recalculation of every warehouse).
+    // book could have left (the recalculation of every warehouse). A
+    // completed run also takes away the unfinished lists of earlier runs
+    // from no earlier a date whose scope it covered.
     void finish(bool completed, bool coversAll)
     {
         const bool clearsLegacy = completed && m_legacy && coversAll && m_day <= m_legacy;
-        if (!m_set && !clearsLegacy) return;
+        if (!m_set && !clearsLegacy && !completed) return;
         Transaction tx(db());
         if (m_set) execSql(QStringLiteral("delete from jxc_repair_left where rl_run=?"), {m_run});
+        if (completed)
+            execSql(QStringLiteral("delete from jxc_repair_left where rl_kind=? and g_sn='' and rl_from>=? and (? or ck_sn=?)"),
+                    {int(m_kind), m_from, coversAll ? 1 : 0, m_scope});
         if (clearsLegacy) {
             const quint32 all = readMarks() & ~(0xFFFFu << legacySlot(m_kind));
             db().execScript(QStringLiteral("pragma user_version=%1").arg(qint32(all)));
@@ -173,9 +209,10 @@ public:
 
 private:
     MarkKind m_kind;
-    QString m_from, m_run;
+    QString m_from, m_run, m_scope;
     quint32 m_day;
     quint32 m_legacy;
+    bool m_begun = false;
     bool m_set = false;
     bool m_earlier = false;      // the kind had pairs left by an earlier run
     QList<qint64> m_ids;         // the row of each pair listed, 0 where an earlier one stood
@@ -246,7 +283,12 @@ RepairResult eachPair(const QList<Pair> &pairs, const RepairProgressFn &progress
         QList<QPair<QString, QString>> listed;
         listed.reserve(pairs.size());
         for (const Pair &q : pairs) listed.append({gSn(q), ckSn(q)});
-        if (!mark->list(listed, [&] { return tell(pairs.first()); })) return finish();
+        // While it lists, no pair is named yet.
+        const auto tellListing = [&] {
+            sinceTold.restart();
+            return !progress || progress({0, r.total, QString(), QString()});
+        };
+        if (!mark->list(listed, tellListing)) return finish();
     }
     for (qsizetype index = 0; index < pairs.size(); ++index) {
         const Pair &p = pairs[index];
@@ -389,12 +431,18 @@ RepairResult recalcStock(const QString &ckSn, const QString &fromDate, const Rep
     // They hold while no other workstation commits (the work itself never
     // changes a row's kind or quantity); after that a pair's sum is read
     // afresh inside its step.
+    // The mark goes first: a run killed while it reads has not listed its pairs.
+    const bool everyWarehouse = ckSn.isEmpty() || ckSn == QLatin1String("-1");
+    RunMark mark(RecalcMark, S, everyWarehouse ? QStringLiteral("-1") : ckSn);
+    if (!pairs.isEmpty()) mark.begin();
     const qint64 soldAt = db().dataVersion();
     const std::optional<QHash<QString, double>> soldRead =
         pairs.isEmpty() ? QHash<QString, double>() : soldByPair(progress, int(pairs.size()));
-    if (!soldRead) return {0, int(pairs.size())};
+    if (!soldRead) {
+        mark.finish(false, everyWarehouse);
+        return {0, int(pairs.size())};
+    }
     const QHash<QString, double> &sold = *soldRead;
-    RunMark mark(RecalcMark, S);
     RepairResult res = eachPair<StockPair>(
         pairs, progress, &mark,
         [&S, &sold, soldAt](const StockPair &p, const WalkTick &tick, OtherWarehouses &) {
@@ -426,7 +474,7 @@ RepairResult recalcStock(const QString &ckSn, const QString &fromDate, const Rep
         [](const StockPair &p) { return p.gSn; }, [](const StockPair &p) { return p.ckSn; });
     if (res.completed())
         execSql(QStringLiteral("update jxc_goods set g_kc=0 where coalesce(g_kc,0)<>0 and g_sn not in (select g_sn from jxc_kcsp)"));
-    mark.finish(res.completed(), ckSn.isEmpty() || ckSn == QLatin1String("-1"));
+    mark.finish(res.completed(), everyWarehouse);
     return res;
 }
 
@@ -598,11 +646,26 @@ namespace {
 struct Left {
     int pairs = 0;
     QString from, which;
+    // A run stopped before it had listed its pairs: its earliest date and
+    // whether it covered every warehouse (else the warehouses it covered).
+    QString unlistedFrom, unlistedScope;
+    bool unlistedEverywhere = false;
 };
 Left leftOf(MarkKind kind)
 {
     Left l;
-    const ResultSet n = openSelect(QStringLiteral("select count(*),min(rl_from) from jxc_repair_left where rl_kind=?"), {int(kind)});
+    const ResultSet u = openSelect(QStringLiteral("select min(rl_from),max(ck_sn='-1' or ifnull(ck_sn,'')=''),"
+                                                  "group_concat(distinct coalesce((select c.ck_name from jxc_ckxx c where "
+                                                  "c.ck_sn=l.ck_sn),l.ck_sn)) "
+                                                  "from jxc_repair_left l where rl_kind=? and g_sn=''"),
+                                   {int(kind)});
+    if (!u.isEmpty() && !u.text(0, 0).isEmpty()) {
+        l.unlistedFrom = u.text(0, 0);
+        l.unlistedEverywhere = u.value(0, 1).toInt() != 0;
+        l.unlistedScope = u.text(0, 2);
+    }
+    const ResultSet n =
+        openSelect(QStringLiteral("select count(*),min(rl_from) from jxc_repair_left where rl_kind=? and g_sn<>''"), {int(kind)});
     l.pairs = n.text(0, 0).toInt();
     if (!l.pairs) return l;
     l.from = n.text(0, 1);
@@ -614,10 +677,10 @@ Left leftOf(MarkKind kind)
     };
     l.which = QStringLiteral("商品：") +
               names(QStringLiteral("select trim(l.g_sn||' '||coalesce(max(g.g_name),'')) from jxc_repair_left l left join jxc_goods g "
-                                   "on g.g_sn=l.g_sn where l.rl_kind=? group by l.g_sn order by min(l.id) limit 4")) +
+                                   "on g.g_sn=l.g_sn where l.rl_kind=? and l.g_sn<>'' group by l.g_sn order by min(l.id) limit 4")) +
               QStringLiteral("；仓库：") +
               names(QStringLiteral("select coalesce(max(c.ck_name),l.ck_sn) from jxc_repair_left l left join jxc_ckxx c "
-                                   "on c.ck_sn=l.ck_sn where l.rl_kind=? group by l.ck_sn order by min(l.id) limit 4"));
+                                   "on c.ck_sn=l.ck_sn where l.rl_kind=? and l.g_sn<>'' group by l.ck_sn order by min(l.id) limit 4"));
     return l;
 }
 } // namespace
@@ -627,6 +690,13 @@ QString unfinishedRepairNotice()
     const quint32 marks = readMarks();
     QStringList parts;
     const Left recalc = leftOf(RecalcMark), cost = leftOf(CostMark);
+    if (!recalc.unlistedFrom.isEmpty())
+        parts << QStringLiteral("上次的“重新计算结存数据”（开始计算日期 %1）在记下要计算的全部商品仓库之前就已中断，"
+                                "尚未重新计算的商品仓库数目不详。"
+                                "请在“库存核对”中点“重新计算”，选%2和不晚于 %1 的开始计算日期再次运行，即可完成。")
+                     .arg(recalc.unlistedFrom,
+                          recalc.unlistedEverywhere ? QStringLiteral("“所有仓库”")
+                                                    : QStringLiteral("仓库“%1”（或“所有仓库”）").arg(recalc.unlistedScope));
     if (recalc.pairs)
         parts << QStringLiteral("上次的“重新计算结存数据”（开始计算日期 %1）没有完成：已算完的商品仓库数据一致，"
                                 "还有 %2 个商品仓库尚未重新计算（%3）。"
@@ -638,6 +708,11 @@ QString unfinishedRepairNotice()
         parts << QStringLiteral("上次的“重新计算结存数据”（开始计算日期 %1）没有完成：已算完的商品仓库数据一致，其余尚未重新计算。"
                                 "请在“库存核对”中点“重新计算”，选“所有仓库”和不晚于 %1 的开始计算日期再次运行，即可完成。")
                      .arg(markDate(day));
+    if (!cost.unlistedFrom.isEmpty())
+        parts << QStringLiteral("上次的“进销存差额核对”（开始核对日期 %1）在记下要核对的全部商品仓库之前就已中断，"
+                                "尚未核对的商品仓库数目不详。"
+                                "请在进销存汇总表中对同样的商品和仓库点“差额核对”，以不晚于 %1 的开始核对日期再次运行，即可完成。")
+                     .arg(cost.unlistedFrom);
     if (cost.pairs)
         parts << QStringLiteral("上次的“进销存差额核对”（开始核对日期 %1）没有完成：已核对的商品仓库数据一致，"
                                 "还有 %2 个商品仓库尚未核对（%3）。"

@@ -19,9 +19,10 @@
 // cost); the result counts them.
 //
 // While the recalculation or the cost repair runs, the book carries a mark
-// (committed with the first commit, cleared when the work ends or is
-// cancelled): a run killed part-way, or stopped by a failure, leaves it, and
-// the next sign-in tells the operator to run the work again.
+// (committed before anything else of the run, cleared when the work ends or
+// is cancelled): a run killed part-way, or stopped by a failure, leaves it,
+// and the next sign-in tells the operator to run the work again; a run
+// killed before it had listed all its pairs is told as such.
 #include "base/sql_conn.h"
 
 #include <QList>

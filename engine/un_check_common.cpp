@@ -102,14 +102,20 @@ QString pairKey(const QString &gSn, const QString &ckSn)
 
 void ReverseWalks::walk(const QString &id, const QString &gSn, const QString &ckSn)
 {
-    const ResultSet row = openSelect(QStringLiteral("select gl_djh,gl_kdrq from jxc_goodslist where id=?"), {id.toLongLong()});
+    const ResultSet row = openSelect(QStringLiteral("select gl_djh from jxc_goodslist where id=?"), {id.toLongLong()});
     if (row.isEmpty()) return;
-    const QString date = row.text(0, 1);
+    // From the document's first row of the pair: the rows before it keep what
+    // they hold, those after it are walked without the document's rows.
+    const QString djh = row.text(0, 0);
+    const ResultSet first = openSelect(QStringLiteral("select id,gl_kdrq from jxc_goodslist where gl_djh=? and g_sn=? and "
+                                                      "ck_sn=? order by gl_kdrq,id limit 1"),
+                                       {djh, gSn, ckSn});
+    if (first.isEmpty()) return;
+    const QString date = first.text(0, 1);
     const QString key = gSn + QChar(0x1f) + ckSn + QChar(0x1f) + date;
     if (m_done.contains(key)) return;
-    // The rows of the document are left out, as recalcGoodsList(id, "1") does.
     WalkState end;
-    if (recalcGoodsListPair(gSn, ckSn, date, row.text(0, 0), &end)) m_done.insert(key);
+    if (recalcGoodsListAfterRow(gSn, ckSn, date, first.value(0, 0).toLongLong(), djh, &end)) m_done.insert(key);
     // A walk from a later row of the document would open after an earlier one.
     const QString pair = pairKey(gSn, ckSn);
     const auto found = m_qty.constFind(pair);
@@ -122,6 +128,37 @@ bool ReverseWalks::quantity(const QString &gSn, const QString &ckSn, double *q) 
     if (found == m_qty.constEnd()) return false;
     *q = found->q;
     return true;
+}
+
+QHash<QString, double> keptAverages(const QString &djh)
+{
+    const ResultSet rs = openSelect(
+        QStringLiteral("select a.g_sn,a.gl_cbj from jxc_goodslist a where a.gl_djh=? and a.gl_cbj is not null and "
+                       "not exists (select 1 from jxc_goodslist b where b.g_sn=a.g_sn and "
+                       "b.id>(select max(id) from jxc_goodslist where gl_djh=?) and ifnull(b.gl_djh,'')<>?) order by a.id"),
+        {djh, djh, djh});
+    QHash<QString, double> kept;
+    for (int i = 0; i < rs.rowCount(); ++i)
+        if (!kept.contains(rs.text(i, 0))) kept.insert(rs.text(i, 0), rs.num(i, 1));
+    return kept;
+}
+
+void restoreAverages(const QHash<QString, double> &kept)
+{
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        execSql(QStringLiteral("update jxc_goods set g_pjjj=? where g_sn=?"), {it.value(), it.key()});
+}
+
+void productBack(const QHash<QString, double> &kept, const QString &gSn, double rowPrice, const QString &assignments,
+                 const Params &values)
+{
+    if (!kept.contains(gSn)) {
+        setAverage(gSn, rowPrice, assignments, values);
+        return;
+    }
+    Params p = values;
+    p << gSn;
+    execSql(QStringLiteral("update jxc_goods set %1 where g_sn=?").arg(assignments), p);
 }
 
 namespace {

@@ -60,11 +60,13 @@ void refuseShortStockAgain(const std::function<QString()> &check);
 // extra assignments (plain SQL of fixed text).
 void resetHeader(const DocKind &k, const QString &djh, const QString &extraSet = {});
 
-// Ledger walks for the reversed rows, by the rule of the postings
-// (PostingWalks in ledger_walk.h): a product and warehouse is walked again
-// for each row unless an earlier walk of the same date was opened by an
-// earlier ledger row. A walk that starts from the product's average depends
-// on what the cancel changed in between; one opened by a row does not.
+// Ledger walks for the reversed rows (recalcGoodsListAfterRow): each product
+// and warehouse from the ledger's state just before the document's first row
+// of the pair, so the rows before the document keep the figures that stood.
+// A pair is walked again for each row unless an earlier walk was opened by a
+// row before the document: a walk that starts from the product's average
+// depends on what the cancel changed in between; one opened by a row does
+// not. A pair the cancel leaves without rows keeps no cost in its stock row.
 class ReverseWalks {
 public:
     // The walk recalcGoodsList(id, "1") does for the document's row `id`.
@@ -82,6 +84,18 @@ private:
     QSet<QString> m_done;
     QHash<QString, Found> m_qty;
 };
+
+// The product averages (g_pjjj) that stood before the document was posted,
+// as its rows keep them (gl_cbj), for the products no later posting moved
+// (no ledger row of the product after the document's): the cancel puts these
+// back (restoreAverages) instead of averaging the stock again. Rows of
+// older postings keep none.
+QHash<QString, double> keptAverages(const QString &djh);
+void restoreAverages(const QHash<QString, double> &kept);
+// The product's statement of a cancel: with its average kept, only the
+// assignments; else setAverage (stock_rows.h) with the row's price.
+void productBack(const QHash<QString, double> &kept, const QString &gSn, double rowPrice, const QString &assignments,
+                 const Params &values);
 
 // What reversing one ledger row changes: kc_sl, kc_zsl and kc_xssl of the
 // product's stock row in the warehouse and the product's g_kc move by these

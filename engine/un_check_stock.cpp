@@ -266,8 +266,8 @@ namespace {
 // Split and bundle: the walk first, then stock and product. A product the
 // cancel averages that no warehouse holds afterwards gets back the average
 // it had before the posting (its rows keep it in gl_cbj; rows of older
-// postings without it: the row's price), and a warehouse whose ledger then
-// holds nothing else of it is walked again from that average.
+// postings without it: the row's price); a warehouse whose ledger then holds
+// nothing of it keeps no cost (ReverseWalks).
 UnCheckResult unCheckSplitBundle(const DocKind &s, const QString &djh, const Asking &a, bool averageOnEveryRow)
 {
     const auto reverse = [&djh, averageOnEveryRow] {
@@ -294,15 +294,6 @@ UnCheckResult unCheckSplitBundle(const DocKind &s, const QString &djh, const Ask
             batchOut(r);
         }
         stock.finish();
-        QSet<QString> walked;
-        for (const Row &r : rows) {
-            if (!before.contains(r.gSn) || walked.contains(r.gSn + QLatin1Char('\x01') + r.ckSn)) continue;
-            walked.insert(r.gSn + QLatin1Char('\x01') + r.ckSn);
-            if (queryScalar(QStringLiteral("select 1 from jxc_goodslist where g_sn=? and ck_sn=? and gl_djh<>? limit 1"),
-                            {r.gSn, r.ckSn, djh})
-                    .isEmpty())
-                recalcGoodsListPair(r.gSn, r.ckSn, QString(), djh);
-        }
     };
     // What the audit brought in must still be there.
     const auto shortage = [&] { return checkGoodsInCancel(djh, L(s.prefix)); };

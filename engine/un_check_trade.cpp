@@ -161,6 +161,10 @@ UnCheckResult unCheckCj(const QString &djh, Prompter &prompter, const UnCheckOpt
         const double sl = rows.num(i, 3), onHand = rows.num(i, 9);
         moves << StockMove{rows.text(i, 1), rows.text(i, 2), -onHand, -sl, 0, -onHand};
     }
+    // The averages that stood go back first: a walk that no earlier row
+    // opens starts from the product's average.
+    const QHash<QString, double> kept = keptAverages(djh);
+    restoreAverages(kept);
     ReverseWalks walks;
     ReverseStock stock(djh, walks, moves, false);
     for (int i = 0; i < rows.rowCount(); ++i) {
@@ -168,7 +172,7 @@ UnCheckResult unCheckCj(const QString &djh, Prompter &prompter, const UnCheckOpt
         const double dj = rows.num(i, 4), onHand = rows.num(i, 9);
         walks.walk(rows.text(i, 0), gSn, ckSn);
         stock.move(i);
-        setAverage(gSn, dj, QStringLiteral("g_kc=round(ifnull(g_kc,0)-(?),8),g_cgpl=ifnull(g_cgpl,0)-1"), {onHand});
+        productBack(kept, gSn, dj, QStringLiteral("g_kc=round(ifnull(g_kc,0)-(?),8),g_cgpl=ifnull(g_cgpl,0)-1"), {onHand});
         subTkcsl(gSn, ckSn, rows.text(i, 3), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7), rows.text(i, 8));
     }
     stock.finish();
@@ -203,6 +207,8 @@ UnCheckResult unCheckCt(const QString &djh, Prompter &prompter, const UnCheckOpt
     QVector<StockMove> moves;
     for (int i = 0; i < rows.rowCount(); ++i)
         moves << StockMove{rows.text(i, 1), rows.text(i, 2), -onHandOf(i), -rows.num(i, 3), 0, -onHandOf(i)};
+    const QHash<QString, double> kept = keptAverages(djh);
+    restoreAverages(kept);
     ReverseWalks walks;
     ReverseStock stock(djh, walks, moves, false);
     for (int i = 0; i < rows.rowCount(); ++i) {
@@ -212,7 +218,8 @@ UnCheckResult unCheckCt(const QString &djh, Prompter &prompter, const UnCheckOpt
         if (id2 != 0) execSql(QStringLiteral("update jxc_jhsp set jh_qxsl=0 where id2=?"), {id2});
         walks.walk(rows.text(i, 0), gSn, ckSn);
         stock.move(i);
-        setAverage(gSn, dj, QStringLiteral("g_kc=round(ifnull(g_kc,0)-(?),8),g_cgpl=ifnull(g_cgpl,0)+1"), {onHandOf(i)});
+        productBack(kept, gSn, dj, QStringLiteral("g_kc=round(ifnull(g_kc,0)-(?),8),g_cgpl=ifnull(g_cgpl,0)+1"),
+                    {onHandOf(i)});
         subTkcsl(gSn, ckSn, rows.text(i, 3), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7), rows.text(i, 8));
     }
     stock.finish();

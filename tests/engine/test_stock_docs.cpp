@@ -9,7 +9,10 @@
 #include "books/login_state.h"
 #include "engine/post_docs.h"
 #include "engine/post_stock_docs.h"
+#include "engine/stock_rows.h"
 #include "engine/un_check.h"
+
+#include <functional>
 
 namespace {
 
@@ -269,6 +272,98 @@ TEST_F(StockDocTest, AFailureHalfWayLeavesTheBookAsItWas)
         EXPECT_THROW(auditOf(n, id), SqlError);
         execSql("drop trigger boom");
         EXPECT_EQ(snapshot(), before);
+    }
+}
+
+// Cancels give back the figures that stood before the document: the rows
+// before it keep their value (negative stock sold at no cost stays at no
+// cost), a warehouse the cancel empties keeps no cost, and a receipt's cancel
+// puts back the product's average rather than averaging the stock again.
+// Where negative stock is refused, a cancel that would leave it is refused
+// and changes nothing.
+TEST_F(StockDocTest, CancelsGiveBackTheFiguresThatStood)
+{
+    const QString day = "2024-04-02";
+    FixedAnswer yes(true);
+    int n = 0;
+    const auto product = [&] {
+        const QString g = QString::number(10010020 + ++n);
+        execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj,g_cgpl,g_xspl,g_zhxs,g_jj) values (?,'新品',0,0,0,0,1,0)", {g});
+        return g;
+    };
+    const auto receive = [&](const QString &djh, const QString &ck, const QString &g, double q, double price) {
+        addReceipt({djh, day, ck, {}, q * price, q * price}, {{g, q, q, price, q * price}});
+        ASSERT_EQ(auditCj(djh), "");
+    };
+    const auto sell = [&](const QString &djh, const QString &ck, const QString &g, double q) {
+        addSale({djh, day, ck, {}, q * 20, q * 20}, {{g, q, q, 20, q * 20, -1, {}, {}, q * costPrice(g, ck, day)}});
+        ASSERT_EQ(auditXs(djh), "");
+    };
+    const auto move = [&](const QString &djh, const QString &g, double q) {
+        const qint64 id = transfer(djh, day, W1, W2, {{g, q, q, 0, 0}});
+        ASSERT_TRUE(auditDb(id, djh, yes).posted());
+    };
+    // Stock rows ("kc_sl/kc_cbj/kc_zcb", none as zeros), ledgers and the product's average and total.
+    const auto figures = [&](const QString &g) {
+        QStringList out;
+        for (const QString &ck : {W1, W2})
+            out << text("select total(kc_sl)||'/'||total(kc_cbj)||'/'||total(kc_zcb) from jxc_kcsp where g_sn=? and ck_sn=?",
+                        {g, ck})
+                << ledger(g, ck).join(' ');
+        out << text("select g_pjjj||'/'||g_kc from jxc_goods where g_sn=?", {g});
+        return out.join(" | ");
+    };
+    struct Case {
+        const char *what;
+        std::function<void(const QString &g)> before, document;
+        std::function<UnCheckResult()> cancel;
+        const char *stood;     // the figures before the document, as a check of the set-up
+        bool refusedWithoutNegative;
+    };
+    const Case cases[] = {
+        {"receipt after selling 2.4 from nothing",
+         [&](const QString &g) { sell("XS24040210001", W1, g, 2.4); },
+         [&](const QString &g) { receive("CJ24040210001", W1, g, 6, 11); },
+         [&] { return unCheckCj("CJ24040210001", yes, quiet); },
+         "-2.4/0.0/0.0 | -2.4/0/0 | 0.0/0.0/0.0 |  | 0/-2.4", true},
+        {"transfer into a warehouse at -6",
+         [&](const QString &g) { sell("XS24040210002", W2, g, 6); receive("CJ24040210002", W1, g, 5, 7); },
+         [&](const QString &g) { move("DB24040210001", g, 5); },
+         [&] { return unCheckDb("DB24040210001", yes, quiet); },
+         "5.0/7.0/35.0 | 5/7/35 | -6.0/0.0/0.0 | -6/0/0 | 35/-1", true},
+        {"transfer into a warehouse that held none",
+         [&](const QString &g) { receive("CJ24040210003", W1, g, 10, 10); },
+         [&](const QString &g) { move("DB24040210002", g, 4); },
+         [&] { return unCheckDb("DB24040210002", yes, quiet); },
+         "10.0/10.0/100.0 | 10/10/100 | 0.0/0.0/0.0 |  | 10/10", false},
+        {"receipt after a sale left the average behind the stock",
+         [&](const QString &g) {
+             receive("CJ24040210004", W1, g, 10, 9);
+             receive("CJ24040210005", W2, g, 10, 10.66);
+             sell("XS24040210003", W2, g, 8);
+         },
+         [&](const QString &g) { receive("CJ24040210006", W1, g, 5, 12); },
+         [&] { return unCheckCj("CJ24040210006", yes, quiet); },
+         "10.0/9.0/90.0 | 10/9/90 | 2.0/10.66/21.32 | 10/10.66/106.6 2/10.66/21.32 | 9.83/12", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        csKc = "1";
+        const QString g = product();
+        c.before(g);
+        const QString stood = figures(g);
+        EXPECT_EQ(stood, QString::fromUtf8(c.stood));
+        c.document(g);
+        ASSERT_NE(figures(g), stood);
+        if (c.refusedWithoutNegative) {
+            csKc = "0";
+            const QString posted = snapshot();
+            EXPECT_NE(refusalOf([&] { c.cancel(); }), "");
+            EXPECT_EQ(snapshot(), posted);
+            csKc = "1";
+        }
+        EXPECT_EQ(c.cancel(), UnCheckResult::Cancelled);
+        EXPECT_EQ(figures(g), stood);
     }
 }
 

@@ -395,3 +395,40 @@ TEST_F(StockRepairTest, AnUnfinishedRepairIsMarkedUntilARunCompletesIt)
     EXPECT_TRUE(recalc("2026-03-01", "-1").completed());
     EXPECT_EQ(unfinishedRepairNotice(), "");
 }
+
+// A run killed before its list of pairs is whole (while the recalculation
+// reads the ledger, or before the cost repair has listed anything) leaves a
+// mark that says so instead of a count; a completed run over what it covered,
+// from no later a date, clears it.
+TEST_F(StockRepairTest, ARunKilledBeforeItsListIsWholeSaysSo)
+{
+    for (const char *g : {"1001", "1002"}) {
+        row(g, "100001", "qc", "2026-03-01 08:00", 10, 99);
+        stock(g, "100001", 10, 10);
+    }
+    struct Killed {};
+    const auto killedReading = [](const RepairProgress &p) {
+        if (p.gSn.isEmpty()) throw Killed{};
+        return true;
+    };
+    const auto killedAtOnce = [](const RepairProgress &) -> bool { throw Killed{}; };
+    const QString recalcNotice = "上次的“重新计算结存数据”（开始计算日期 2026-03-01）在记下要计算的全部商品仓库之前就已中断，"
+                                 "尚未重新计算的商品仓库数目不详。请在“库存核对”中点“重新计算”，选“所有仓库”";
+    const QString costNotice = "上次的“进销存差额核对”（开始核对日期 2026-03-02）在记下要核对的全部商品仓库之前就已中断";
+
+    EXPECT_THROW(recalcStock("-1", "2026-03-01", killedReading), Killed);
+    EXPECT_TRUE(unfinishedRepairNotice().startsWith(recalcNotice)) << unfinishedRepairNotice().toStdString();
+    EXPECT_TRUE(recalcStock("100002", "2026-03-01").completed()); // another warehouse: not covered
+    EXPECT_TRUE(recalcStock("-1", "2026-03-05").completed());     // a later date: not covered
+    EXPECT_TRUE(unfinishedRepairNotice().startsWith(recalcNotice));
+    EXPECT_TRUE(recalcStock("-1", "2026-03-01").completed());
+    EXPECT_EQ(unfinishedRepairNotice(), "");
+
+    const QList<CostRepairRow> both{{"1001", 5}, {"1002", 5}};
+    EXPECT_THROW(repairCostDifferences(both, {"100001"}, "2026-03-02", false, false, killedAtOnce), Killed);
+    EXPECT_TRUE(unfinishedRepairNotice().startsWith(costNotice)) << unfinishedRepairNotice().toStdString();
+    EXPECT_FALSE(unfinishedRepairNotice().contains("还有")); // no count of a list that is not whole
+    EXPECT_TRUE(repairCostDifferences(both, {"100001"}, "2026-03-02", false, false).completed());
+    EXPECT_EQ(unfinishedRepairNotice(), "");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_repair_left"), "0");
+}

@@ -243,10 +243,10 @@ TEST_F(UnCheckTest, CancelKeepsTheAmountCollectedAgainstTheDocument)
     EXPECT_EQ(num("select kh_lwje from jxc_khxx where kh_sn=?", {CUS}), 100);
 }
 
-// Two lines of one product in a warehouse without earlier history: each
-// walk starts from the product's average, which the cancel changes between
-// the lines, so every line walks again, as in the posting.
-TEST_F(UnCheckTest, CancelWalksAgainWhereNoEarlierRowOpenedTheWalk)
+// Two lines of one product in a warehouse without earlier history: the
+// cancel gives back the product's average that stood before the receipt,
+// and the warehouse it leaves without rows keeps no cost.
+TEST_F(UnCheckTest, CancelOfAWarehousesOnlyRowsLeavesItWithoutCost)
 {
     const QString g = "10010009";
     execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj,g_cgpl,g_xspl,g_zhxs,g_jj) values (?,'新品',0,0,0,0,1,0)", {g});
@@ -256,9 +256,7 @@ TEST_F(UnCheckTest, CancelWalksAgainWhereNoEarlierRowOpenedTheWalk)
     ASSERT_EQ(auditCj(cj), "");
     ASSERT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {g}), 20);
     ASSERT_EQ(unCheckCj(cj, ask, quiet), kCancelled);
-    // First line out: the average over both warehouses is 15; the second
-    // line's walk leaves W1 at that average (one walk only would leave 20).
-    EXPECT_EQ(num("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?", {g, W1}), 15);
+    EXPECT_EQ(text("select kc_sl||'/'||kc_cbj||'/'||kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {g, W1}), "0/0/0");
     EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {g}), 10);
 }
 
@@ -649,8 +647,8 @@ TEST_F(UnCheckTest, WhatACancelLeavesBehind)
     EXPECT_EQ(num("select u_xspl from jxc_user where u_sn=?", {STAFF}), xspl);
     EXPECT_EQ(num("select g_scjj from jxc_goods where g_sn='10010009'"), 12);
     EXPECT_EQ(num("select ls_lr from jxc_lsxsd where gl_djh=?", {xs}), 45);
-    // No book quantity left anywhere: the cancelled row's price is the average.
-    EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn='10010009'"), 12);
+    // The average that stood before the receipt is back.
+    EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn='10010009'"), 7);
     // Stock and batch rows the posting created stay, at zero.
     EXPECT_EQ(text("select kc_sl||'/'||kc_zsl from jxc_kcsp where g_sn='10010009' and ck_sn=?", {W1}), "0/0");
     EXPECT_EQ(num("select t_sl from jxc_tkc where g_sn='10010009' and t_ph='N1'"), 0);

@@ -1,7 +1,11 @@
 #include "tests/support/posting_fixture.h"
 #include "engine/ledger_walk.h"
+#include "engine/post_docs.h"
+#include "books/line_cost.h"
+#include "engine/stock_rows.h"
 #include "books/data_module.h"
 #include "books/movement_kinds.h"
+#include "base/numbers.h"
 
 #include <cmath>
 #include <iterator>
@@ -108,8 +112,9 @@ protected:
             v = rs.num(r, 3);
             a = rs.num(r, 4);
         }
-        EXPECT_EQ(num("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?", {gSn, ckSn}), a);
-        EXPECT_EQ(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {gSn, ckSn}), v);
+        // (read as text: an average with more places than the text carries agrees to them)
+        EXPECT_NEAR(num("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?", {gSn, ckSn}), a, 1e-9);
+        EXPECT_NEAR(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {gSn, ckSn}), v, 1e-9);
     }
 };
 
@@ -191,6 +196,58 @@ TEST_F(WalkTest, FullRecalculationRewritesEveryPairAndAgainChangesNothing)
     EXPECT_EQ(snapshot(), once);
 }
 
+// The cost repair rewrites damage, overflow, stocktake and split rows at the
+// running average: the running value moves by what each row then holds, and
+// a second run finds nothing to change.
+TEST_F(WalkTest, CostWalkOfIssueRowsSettles)
+{
+    execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_xssl) values (?,?,0,0,0,0)", {P1, W1});
+    const qint64 first = ledgerRow(P1, W1, "CJ1", "cj", "2024-01-01", 10, 100, 10);
+    ledgerRow(P1, W1, "CJ2", "cj", "2024-01-02", 10, 133, 13.3);
+    ledgerRow(P1, W1, "BS1", "bs", "2024-01-03", -2, -30, 15);
+    ledgerRow(P1, W1, "BY1", "by", "2024-01-04", 3, 45, 15);
+    ledgerRow(P1, W1, "PD1", "pd", "2024-01-05", -1, -7, 7);
+    ledgerRow(P1, W1, "CF1", "cf", "2024-01-06", -3, -25, 8.33);
+    ledgerRow(P1, W1, "XS1", "xs", "2024-01-07", 4, 80, 20, 0);
+    recalcGoodsListCost(QString::number(first), "0");
+    expectChained(P1, W1);
+    const ResultSet rs = openSelect("select gl_flag,gl_sqje,gl_je,gl_kczje,gl_sl,gl_dj from jxc_goodslist "
+                                    "where gl_flag in ('bs','by','pd','cf') order by gl_kdrq");
+    ASSERT_EQ(rs.rowCount(), 4);
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        SCOPED_TRACE(rs.text(r, 0).toStdString());
+        EXPECT_NEAR(rs.num(r, 3) - rs.num(r, 1), rs.num(r, 2), 1e-9); // the value moved by the row's amount
+        EXPECT_NEAR(rs.num(r, 2), roundN(rs.num(r, 4) * rs.num(r, 5), 2), 1e-9); // at the running average
+    }
+    const QString once = snapshot();
+    recalcGoodsListCost(QString::number(first), "0");
+    EXPECT_EQ(snapshot(), once);
+    // The postings' walk over what the repair wrote agrees with it.
+    recalcGoodsList(QString::number(first), "0");
+    EXPECT_EQ(snapshot(), once);
+}
+
+// A book the postings wrote (receipts at prices whose average has more
+// places than the amounts, a sale of three lines costed as the sales form
+// costs them) is sound: the cost repair, sources included, changes nothing.
+TEST_F(WalkTest, CostRepairOfAPostedBookChangesNothing)
+{
+    addReceipt({"CJ24010110001", "2024-01-01 09:00", W1, {}, 30.09, 30.09}, {{P2, 3, 3, 10.03, 30.09}});
+    ASSERT_EQ(auditCj("CJ24010110001"), "");
+    addReceipt({"CJ24010210001", "2024-01-02 09:00", W1, {}, 70.77, 70.77}, {{P2, 7, 7, 10.11, 70.77}});
+    ASSERT_EQ(auditCj("CJ24010210001"), "");
+    const double unit = costPrice(P2, W1, "2024-01-03 09:00");
+    const double cost = lineCost(1, unit);
+    addSale({"XS24010310001", "2024-01-03 09:00", W1, {}, 45, 45},
+            {{P2, 1, 1, 15, 15, -1, {}, {}, cost}, {P2, 1, 1, 15, 15, -1, {}, {}, cost}, {P2, 1, 1, 15, 15, -1, {}, {}, cost}});
+    execSql("update jxc_lsxssp set ls_cbj2=ls_cbj where gl_djh='XS24010310001'"); // as the form stores it
+    ASSERT_EQ(auditXs("XS24010310001"), "");
+    const QString posted = snapshot();
+    const QString first = text("select id from jxc_goodslist where g_sn=? and ck_sn=? order by gl_kdrq,id limit 1", {P2, W1});
+    recalcGoodsListCost(first, "1");
+    EXPECT_EQ(bookDiff(snapshot(), posted), "");
+}
+
 // The cost walk by hand: a sale into negative stock keeps the cost the goods
 // had (its selling amount never enters the average), later sales cost the
 // running average.
@@ -202,10 +259,13 @@ TEST_F(WalkTest, CostWalkSaleIntoNegativeStock)
     ledgerRow(P1, W1, "CJ2", "cj", "2024-01-03", 10, 120, 12);
     ledgerRow(P1, W1, "XS2", "xs", "2024-01-04", 1, 20, 20, 0);
     recalcGoodsListCost(QString::number(first), "0");
-    EXPECT_EQ(ledger(P1, W1), QStringList({"5/10/50", "-3/10/-30", "7/12.86/90", "6/12.86/77.14"}));
+    // The average is stored as the postings' walk stores it; a row costs it at the amount decimals.
+    EXPECT_EQ(ledger(P1, W1), QStringList({"5/10/50", "-3/10/-30", "7/" + numText(90.0 / 7) + "/90",
+                                           "6/" + numText(77.14 / 6) + "/77.14"}));
     EXPECT_EQ(text("select group_concat(c,',') from (select gl_cbj||'|'||gl_zcb||'|'||gl_lr as c from jxc_goodslist "
                    "where gl_flag='xs' order by gl_kdrq)"),
               "10|80|80,12.86|12.86|7.14");
-    EXPECT_EQ(text("select kc_cbj||'|'||kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), "12.86|77.14");
+    EXPECT_NEAR(num("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), 77.14 / 6, 1e-9);
+    EXPECT_EQ(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), 77.14);
     expectChained(P1, W1);
 }
