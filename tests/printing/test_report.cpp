@@ -524,6 +524,19 @@ TEST_F(ReportTest, PrintsCopiesThroughTheOutputAndPreviewShowsPages)
     EXPECT_EQ(pv.currentPage(), 2);
 }
 
+// A statement's total counts its entries: count over a field leaves out the
+// rows where it is empty (the balance rows between them).
+TEST_F(ReportTest, CountOverAFieldCountsItsEntries)
+{
+    Report rep;
+    rep.setTemplate(parse(R"(<report><page paper="sheet" width="100" height="100" margins="10,10,10,10"/>
+      <band kind="masterData" dataset="m" height="5"><text x="0" y="0" w="80" h="5">[m.djh]</text></band>
+      <band kind="reportSummary" height="5"><text x="0" y="0" w="80" h="5">合计（[count(m.djh)]笔） [count(m)]行</text></band>
+    </report>)"));
+    rep.setDataset(QStringLiteral("m"), rows({"djh", "je"}, {{"", "100"}, {"XS1", "5"}, {"SK1", "-5"}, {"", "100"}}));
+    EXPECT_TRUE(rep.prepare().text().contains(QStringLiteral("合计（2笔） 4行"))) << rep.prepare().text().toStdString();
+}
+
 // The preview's print goes where its dialog said: printed to a file, pages
 // 2 to 3, two collated copies; the file's text reads as printed, as an
 // exported PDF does.
