@@ -174,14 +174,15 @@ TEST_F(ListRoundTripTest, ExportedListsImportBackWhole)
             const bool customers = QByteArray(list.form) == "TF_Khgl";
             EXPECT_EQ(counts.imported, customers ? 3 : 2);
             EXPECT_EQ(counts.total, customers ? 4 : QByteArray(list.form) == "TF_Ghsgl" ? 3 : 2);
-            EXPECT_EQ(counts.skipped.size(), 1) << counts.skipped.join("、").toStdString();
-            EXPECT_TRUE(importSummary(counts).contains("\r\n\r\n未导入的表尾合计行：第")) << importSummary(counts).toStdString();
+            const bool footer = QByteArray(list.form) != "TF_Hygl"; // the member list has none
+            EXPECT_EQ(counts.skipped.size(), footer ? 1 : 0) << counts.skipped.join("、").toStdString();
+            EXPECT_EQ(importSummary(counts).contains("\r\n\r\n未导入的表尾合计行：第"), footer) << importSummary(counts).toStdString();
             if (*list.vouchers)
                 EXPECT_EQ(queryScalar(QLatin1String(list.vouchers)),
                           QByteArray(list.form) == "TF_Khgl" ? "华山医疗|1596.5|期初应收款" : "泰山器械|-300.25|期初应付款");
             EXPECT_EQ(counts.unsupplied, list.unsupplied);
             if (!list.unsupplied.isEmpty())
-                EXPECT_TRUE(importSummary(counts).contains("\r\n\r\n表格中没有以下字段：" + list.unsupplied.join("、") + "\r\n"));
+                EXPECT_TRUE(importSummary(counts).contains("\r\n\r\n表格中没有以下字段：" + list.unsupplied.join("、")));
         }
     }
 }
