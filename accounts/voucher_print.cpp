@@ -78,7 +78,13 @@ void printJournalRow(qlonglong id, QWidget *parent)
     // and every other row that brought money in (the incoming side of a
     // transfer, what a sale took, what a supplier refunded on a return). A
     // cash-out voucher stays a payment, as it printed from its own dialog.
-    const bool in = kind == QStringLiteral("现金银行收款") || (kind != QStringLiteral("现金银行付款") && je > 0);
+    // A row of 0 is told by its kind: what a sale on credit took (nothing)
+    // is still a sale's receipt.
+    static const QStringList moneyInKinds{QStringLiteral("现金银行收款"), QStringLiteral("商品销售"), QStringLiteral("收款单"),
+                                          QStringLiteral("收入收款"), QStringLiteral("会员开户时充值"),
+                                          QStringLiteral("储值卡续费")};
+    const bool in = kind == QStringLiteral("现金银行收款") ||
+                    (kind != QStringLiteral("现金银行付款") && (je > 0 || (je == 0 && moneyInKinds.contains(kind))));
     rep.setVariable(QStringLiteral("bTitle"), companyJc + (in ? QStringLiteral("收款单") : QStringLiteral("付款单")));
     rep.setVariable(QStringLiteral("aname"), r.text(0, "a_name"));
     rep.setVariable(QStringLiteral("uname"), r.text(0, "u_name"));

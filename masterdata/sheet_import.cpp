@@ -29,10 +29,10 @@ QString listHeadingField(const QString &caption, const QString &table)
     return {};
 }
 
-ResultSet readSheet(const QString &path, bool captionsOnly)
+ResultSet readSheet(const QString &path, bool captionsOnly, QStringList *skipped)
 {
     QString why;
-    std::optional<ResultSet> rs = readFirstSheet(path, captionsOnly, &why);
+    std::optional<ResultSet> rs = readFirstSheet(path, captionsOnly, &why, skipped);
     if (!rs) throw ImportRefusal(why);
     return std::move(*rs);
 }
@@ -46,7 +46,7 @@ QString importSummary(const ImportCounts &c)
                        .arg(c.failed)
                        .arg(c.cancelled);
     if (!c.unsupplied.isEmpty()) text += QStringLiteral("\r\n\r\n表格中没有以下字段：") + c.unsupplied.join(QStringLiteral("、"));
-    return text;
+    return text + skippedRowsText(c.skipped);
 }
 
 QString SheetImport::owner() const { return adminName; }
@@ -69,7 +69,8 @@ int SheetImport::openWorkbook(const QString &path)
 {
     // The sheet is read once, here: the later steps (and going back and
     // forth between them) work on these rows.
-    ResultSet head = readSheet(path, false);
+    QStringList skipped;
+    ResultSet head = readSheet(path, false, &skipped);
     m_sheetRow.clear();
     m_colOf.clear();
     Connection &c = db();
@@ -83,6 +84,7 @@ int SheetImport::openWorkbook(const QString &path)
     }
     tx.commit();
     m_rows = std::move(head);
+    m_skipped = skipped;
     return m_rows.columns.size();
 }
 
@@ -124,7 +126,7 @@ QString SheetImport::badCell(int row) const
 QString SheetImport::cell(int row, const QString &field) const
 {
     const int col = m_colOf.value(field, -1);
-    return col >= 0 ? m_rows.text(row, col) : QString();
+    return col >= 0 ? Workbook::shownText(m_rows.value(row, col)) : QString();
 }
 
 int SheetImport::fillList(bool ticked)
@@ -141,8 +143,11 @@ int SheetImport::fillList(bool ticked)
     for (int r = 0; mapped(nameF) && r < m_rows.rowCount(); ++r) {
         const QString name = cell(r, nameF);
         if (name.trimmed().isEmpty()) continue;
+        // A row that cannot be stored is named so the user finds it in the sheet.
+        QString text = listText(r, name);
+        if (!badCell(r).isEmpty()) text = QStringLiteral("第%1行：").arg(r + 2) + text;
         c.exec(QStringLiteral("insert into jxc_importdata (id_exceldata,id_sele,id_image,id_status,a_name) values (?,?,1,'',?)"),
-               {listText(r, name), ticked ? 1 : 0, owner()});
+               {text, ticked ? 1 : 0, owner()});
         m_sheetRow.insert(c.lastInsertId(), r);
         ++count;
     }
@@ -192,5 +197,6 @@ ImportCounts SheetImport::run()
     }
     tx.commit();
     counts.unsupplied = unsuppliedFields();
+    counts.skipped = m_skipped;
     return counts;
 }

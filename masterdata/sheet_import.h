@@ -36,10 +36,13 @@ struct ImportCounts {
     // The captions of the record's fields no column of the sheet fed, in the
     // vocabulary's order: every imported record went without them.
     QStringList unsupplied;
+    // The rows the sheet's reading left out (its footer), as sheetRowText names them.
+    QStringList skipped;
 };
 // "导入完毕\r\n\r\n共<n>条记录\r\n\r\n成功导入<n>条\r\n\r\n失败<n>条\r\n\r\n取消导入<n>条",
 // then "\r\n\r\n表格中没有以下字段：<caption>、<caption>" when the sheet
-// left fields out.
+// left fields out, and "\r\n\r\n未导入的表尾合计行：第<n>行（…）" naming a
+// footer row the reading left out.
 QString importSummary(const ImportCounts &c);
 
 // The outcome of one ticked row: its status text and picture (1 imported
@@ -73,7 +76,9 @@ public:
     // Throws ImportRefusal.
     int openWorkbook(const QString &path);
     // Offers each row of the sheet read by openWorkbook whose name cell is
-    // not empty, with the tick given. Returns the number of rows offered.
+    // not empty, with the tick given; a row holding a cell that cannot be
+    // stored is listed by its row number and what can be shown of it
+    // ("第5行：…"). Returns the number of rows offered.
     // Throws ImportRefusal (also the kind's refusal of the mapping).
     int fillList(bool ticked);
     // Imports the ticked rows, each from the sheet row it was offered from,
@@ -115,7 +120,8 @@ protected:
     // The Workbook::cellRefusal of a cell feeding a field ("" none): the row
     // is refused ("导入失败,公式没有计算结果!") before the kind sees it.
     QString badCell(int row) const;
-    // The cell of a sheet row feeding the field ("" when no column feeds it).
+    // The cell of a sheet row feeding the field ("" when no column feeds it;
+    // for a cell that cannot be stored what can be shown of it).
     QString cell(int row, const QString &field) const;
     bool mapped(const QString &field) const { return m_colOf.contains(field); }
     const ResultSet &sheet() const { return m_rows; }
@@ -126,4 +132,5 @@ private:
     ResultSet m_rows;                 // the sheet read by openWorkbook
     QHash<QString, int> m_colOf;      // field -> sheet column
     QHash<qlonglong, int> m_sheetRow; // list row id -> sheet row
+    QStringList m_skipped;            // the rows the reading left out
 };

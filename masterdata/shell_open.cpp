@@ -1,4 +1,5 @@
 #include "masterdata/shell_open.h"
+#include "masterdata/small_imports.h"
 #include "base/workbook/workbook.h"
 #include "ui/msg_box.h"
 #include "ui/desktop_open.h"
@@ -22,13 +23,9 @@ QStringList templateHeaders(ImportTemplate t)
         for (int r = 0; r < rs.rowCount(); ++r) h << rs.text(r, 0);
         return h;
     }
-    case ImportTemplate::AuxUnits:
-        return {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"), QStringLiteral("转换系数"),
-                QStringLiteral("商品条码")};
-    case ImportTemplate::Prices:
-        return {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单价")};
-    case ImportTemplate::Locations:
-        return {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("库位名称")};
+    case ImportTemplate::AuxUnits: return auxUnitHeadings();
+    case ImportTemplate::Prices: return priceHeadings();
+    case ImportTemplate::Locations: return locationHeadings();
     }
     return {};
 }

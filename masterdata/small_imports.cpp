@@ -2,6 +2,7 @@
 #include "base/numbers.h"
 #include "books/combos.h"
 #include "books/data_module.h"
+#include "books/doc_import.h"
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "books/serials.h"
@@ -40,13 +41,36 @@ struct Finding {
 };
 } // namespace
 
-QString readAuxUnitSheet(const QString &path, SmallImportCounts &counts)
+QStringList auxUnitHeadings()
+{
+    return {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"), QStringLiteral("转换系数"),
+            QStringLiteral("商品条码")};
+}
+
+QStringList priceHeadings() { return {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单价")}; }
+
+QStringList locationHeadings() { return {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("库位名称")}; }
+
+namespace {
+// The template's sheet: read, its captions those of the template. Returns
+// the refusal ("" when read).
+QString readTemplateSheet(const QString &path, const QStringList &headings, std::optional<ResultSet> &sheet, QStringList &skipped)
 {
     QString why;
-    const std::optional<ResultSet> sheet = readFirstSheet(path, false, &why);
+    sheet = readFirstSheet(path, false, &why, &skipped);
     if (!sheet) return why;
+    return docimport::headingsRefusal(sheet->columns, headings);
+}
+} // namespace
+
+QString readAuxUnitSheet(const QString &path, SmallImportCounts &counts)
+{
+    std::optional<ResultSet> sheet;
+    QStringList skipped;
+    if (const QString why = readTemplateSheet(path, auxUnitHeadings(), sheet, skipped); !why.isEmpty()) return why;
     const ResultSet &rs = *sheet;
     counts = {};
+    counts.skipped = skipped;
     clearScratch();
     Connection &c = db();
     Transaction tx(c);
@@ -90,8 +114,6 @@ QString readAuxUnitSheet(const QString &path, SmallImportCounts &counts)
         if (f.flag == QLatin1String("2")) ++counts.failures;
         c.exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_sl,ts_note,ghs_sn,a_name,dw_name,g_sptm) values (?,?,?,?,?,?,?)"),
                {code, factor, f.status, f.flag, adminName, unit, barcode});
-        if (!unit.isEmpty() && c.scalar(QStringLiteral("select dw_name from jxc_dw where dw_name=? limit 1"), {unit}).isEmpty())
-            insertWithSerialOn(c, QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"), {QStringLiteral("dw_name")}, {unit});
         ++counts.rows;
     }
     tx.commit();
@@ -114,6 +136,13 @@ QString importAuxUnits(const SmallImportCounts &counts)
                               "b.g_scjj*a.ts_sl,b.g_cbj*a.ts_sl,b.g_pjjj*a.ts_sl from jxc_tempspxf2 a,jxc_goods b "
                               "where a.g_sn=b.g_sn and") + mine + QStringLiteral("order by a.id"),
                {adminName});
+        // Only a unit that is imported joins the unit list.
+        const ResultSet units =
+            c.select(QStringLiteral("select distinct a.dw_name from jxc_tempspxf2 a,jxc_goods b where a.g_sn=b.g_sn and") + mine +
+                         QStringLiteral("and a.dw_name<>'' and not exists (select 1 from jxc_dw d where d.dw_name=a.dw_name) order by a.dw_name"),
+                     {adminName});
+        for (int r = 0; r < units.rowCount(); ++r)
+            insertWithSerialOn(c, QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"), {QStringLiteral("dw_name")}, {units.text(r, 0)});
         const ResultSet products = c.select(QStringLiteral("select distinct a.g_sn from jxc_tempspxf2 a where") + mine, {adminName});
         for (int r = 0; r < products.rowCount(); ++r) updateGoodsDw2(products.text(r, 0));
         tx.commit();
@@ -121,7 +150,8 @@ QString importAuxUnits(const SmallImportCounts &counts)
     clearScratch();
     return QStringLiteral("导入完毕\r\n\r\n共") + QString::number(counts.rows) + QStringLiteral("条记录") + QStringLiteral("\r\n\r\n") +
            QStringLiteral("成功导入") + QString::number(counts.rows - counts.failures) + QStringLiteral("条") +
-           QStringLiteral("\r\n\r\n") + QStringLiteral("失败") + QString::number(counts.failures) + QStringLiteral("条");
+           QStringLiteral("\r\n\r\n") + QStringLiteral("失败") + QString::number(counts.failures) + QStringLiteral("条") +
+           skippedRowsText(counts.skipped);
 }
 
 QList<PriceColumn> importPriceColumns()
@@ -139,15 +169,16 @@ namespace {
 // Reads the sheet, checks each row with `check` (returns "" or the failure and
 // the value to write) and writes the result lines and every correct row's
 // update in one transaction.
-QString importByRow(const QString &path, SmallImportCounts &counts,
+QString importByRow(const QString &path, const QStringList &headings, SmallImportCounts &counts,
                     const std::function<QString(Connection &, const ResultSet &, int, QVariant *)> &check,
                     const QString &update, bool priceLines)
 {
-    QString why;
-    const std::optional<ResultSet> sheet = readFirstSheet(path, false, &why);
-    if (!sheet) return why;
+    std::optional<ResultSet> sheet;
+    QStringList skipped;
+    if (const QString why = readTemplateSheet(path, headings, sheet, skipped); !why.isEmpty()) return why;
     const ResultSet &rs = *sheet;
     counts = {};
+    counts.skipped = skipped;
     clearScratch();
     Connection &c = db();
     {
@@ -184,7 +215,7 @@ QString importPriceSheet(const QString &path, const QString &column, SmallImport
     for (const PriceColumn &p : importPriceColumns()) known = known || p.column == column;
     if (!known) return QStringLiteral("没有选择导入的单价！");
     return importByRow(
-        path, counts,
+        path, priceHeadings(), counts,
         [](Connection &c, const ResultSet &rs, int r, QVariant *value) -> QString {
             const QString price = cell(rs, r, 2);
             double v = 0;
@@ -203,7 +234,7 @@ QString importPriceSheet(const QString &path, const QString &column, SmallImport
 QString importLocationSheet(const QString &path, SmallImportCounts &counts)
 {
     return importByRow(
-        path, counts,
+        path, locationHeadings(), counts,
         [](Connection &c, const ResultSet &rs, int r, QVariant *value) -> QString {
             if (c.select(QStringLiteral("select 1 from jxc_goods where g_sn=?"), {cell(rs, r, 0)}).isEmpty())
                 return QStringLiteral("商品不存在");
@@ -219,5 +250,6 @@ QString smallImportSummary(const SmallImportCounts &counts)
 {
     return QStringLiteral("导入完毕\r\n\r\n共") + QString::number(counts.rows) + QStringLiteral("条记录") + QStringLiteral("\r\n\r\n") +
            QStringLiteral("成功导入") + QString::number(counts.successes) + QStringLiteral("条") + QStringLiteral("\r\n\r\n") +
-           QStringLiteral("失败") + QString::number(counts.rows - counts.successes) + QStringLiteral("条");
+           QStringLiteral("失败") + QString::number(counts.rows - counts.successes) + QStringLiteral("条") +
+           skippedRowsText(counts.skipped);
 }

@@ -34,10 +34,11 @@ bool holdsTotalsCaption(const QVector<QVariant> &cells)
 }
 } // namespace
 
-std::optional<ResultSet> readFirstSheet(const QString &path, bool captionsOnly, QString *why)
+std::optional<ResultSet> readFirstSheet(const QString &path, bool captionsOnly, QString *why, QStringList *skipped)
 {
     std::optional<ResultSet> rs;
     if (why) *why = kNotExcelMessage;
+    if (skipped) skipped->clear();
     try {
         openExcel(path);
         ExcelConnection &x = dataModule()->XLSConn;
@@ -52,9 +53,29 @@ std::optional<ResultSet> readFirstSheet(const QString &path, bool captionsOnly, 
         rs.reset();
     }
     closeExcel();
-    // The footer of an exported list (its captions and totals) is no record.
-    if (rs) rs->rows.removeIf(holdsTotalsCaption);
+    // The footer of an exported list (its captions and totals) is no record;
+    // it stands under the rows, and only there.
+    if (rs && !rs->rows.isEmpty() && holdsTotalsCaption(rs->rows.last())) {
+        if (skipped) *skipped << sheetRowText(int(rs->rows.size()) - 1, rs->rows.last());
+        rs->rows.removeLast();
+    }
     return rs;
+}
+
+QString sheetRowText(int dataRow, const QVector<QVariant> &cells)
+{
+    QStringList shown;
+    for (const QVariant &c : cells) {
+        const QString t = Workbook::shownText(c).trimmed();
+        if (!t.isEmpty()) shown << t;
+    }
+    return QStringLiteral("第%1行（%2）").arg(dataRow + 2).arg(shown.join(QLatin1Char(' ')));
+}
+
+QString skippedRowsText(const QStringList &skipped)
+{
+    if (skipped.isEmpty()) return {};
+    return QStringLiteral("\r\n\r\n未导入的表尾合计行：") + skipped.join(QStringLiteral("、"));
 }
 
 QString rowCellRefusal(const ResultSet &rs, int row)

@@ -159,10 +159,6 @@ ImportRowOutcome MemberImport::importRow(Connection &c, int row)
     auto text = [&](const char *field) { return cell(row, QLatin1String(field)).trimmed(); };
     const QString name = text("hy_name").left(32);
     if (name.isEmpty()) return ImportRowOutcome::refused(QStringLiteral("导入失败,会员名称不能为空!"));
-    QString remark;
-    if (text("hy_sr").isEmpty()) remark = QStringLiteral("生日为空，将使用默认日期!");
-    if (text("hy_jrrq").isEmpty()) remark = QStringLiteral("加入日期为空，将使用默认日期!");
-    if (text("hy_sex").isEmpty()) remark = QStringLiteral("性别为空，将使用默认性别!");
 
     QString card;
     if (autoNumber) {
@@ -196,8 +192,18 @@ ImportRowOutcome MemberImport::importRow(Connection &c, int row)
     const double stored = std::round(figure(text("hy_zhje")) * 100) / 100;
     const double spend = std::round(figure(text("hy_zje")) * 100) / 100;
     const QString sex = text("hy_sex");
-    if (birthday.isEmpty()) birthday = todayPlusMonthsText(-360);
-    if (joined.isEmpty()) joined = todayText();
+    // Every default the row takes is said, with what it fills.
+    QStringList remarks;
+    if (birthday.isEmpty()) {
+        birthday = todayPlusMonthsText(-360);
+        remarks << QStringLiteral("生日为空，将使用默认日期%1!").arg(birthday);
+    }
+    if (joined.isEmpty()) {
+        joined = todayText();
+        remarks << QStringLiteral("加入日期为空，将使用默认日期%1!").arg(joined);
+    }
+    if (sex.isEmpty()) remarks << QStringLiteral("性别为空，将使用默认性别男!");
+    const QString remark = remarks.join(QLatin1Char(' '));
     Params values{m_sn,
                   card,
                   name,

@@ -238,13 +238,15 @@ private:
             for (int i = 0; i < other.rowCount(); ++i) rows.append(i);
         }
         const ResultSet &rs = isMaster ? m_rows : other;
+        const int c = rs.col(name);
         if (fn == QLatin1String("count")) {
+            // With a field: the rows where it is not empty (a statement's
+            // entries, not the balance rows between them).
             int n = 0;
             for (int r : rows)
-                if (!isMaster || !m_blank[r]) ++n;
+                if ((!isMaster || !m_blank[r]) && (name.isEmpty() || (c >= 0 && !rs.text(r, c).isEmpty()))) ++n;
             return QString::number(n);
         }
-        const int c = rs.col(name);
         if (c < 0) return {};
         double sum = 0;
         for (int r : rows) sum += rs.text(r, c).toDouble();

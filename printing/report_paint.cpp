@@ -2,6 +2,7 @@
 #include "printing/barcode.h"
 #include "printing/pdf_text_map.h"
 #include "printing/report.h"
+#include "printing/report_pages.h"
 #include "printing/report_text.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QPdfWriter>
 #include <QSet>
 #include <QTextLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -153,6 +156,11 @@ void writeReportPdf(const PreparedReport &rep, const QString &path)
         if (!p.begin(&w)) throw ReportError(QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(path)));
         paintReportPages(p, w, rep);
     }
+    nameReportPdfText(rep, path);
+}
+
+void nameReportPdfText(const PreparedReport &rep, const QString &path)
+{
     // The text layer names what was printed (大 rather than the radical ⼤
     // the font draws alike).
     QSet<char32_t> printed;
@@ -165,4 +173,22 @@ void writeReportPdf(const PreparedReport &rep, const QString &path)
         }
     if (!namePrintedCharacters(path, printed, families))
         throw ReportError(QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(path)));
+}
+
+PreparedReport chosenPages(const PreparedReport &rep, int from, int to, int copies, bool collate)
+{
+    PreparedReport out;
+    out.title = rep.title;
+    const int n = int(rep.pages.size());
+    const int first = from > 0 ? std::min(from, n) : 1;
+    const int last = to > 0 ? std::min(to, n) : n;
+    copies = std::max(1, copies);
+    if (collate) {
+        for (int c = 0; c < copies; ++c)
+            for (int i = first; i <= last; ++i) out.pages << rep.pages[i - 1];
+    } else {
+        for (int i = first; i <= last; ++i)
+            for (int c = 0; c < copies; ++c) out.pages << rep.pages[i - 1];
+    }
+    return out;
 }

@@ -41,21 +41,8 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget *parent) : ClassTreePicker(*docKind(QStringLite
     btnAdd->hide();
     addBatchColumns(cxGridView);
     addBatchColumns(cxGridGoods2View);
-    // The cart: the batch's book quantity beside the count, changed through the editor only.
-    DataGrid *c = cxGrid1View;
-    c->column(QStringLiteral("ts_dj"))->caption = QStringLiteral("库存数量");
-    c->column(QStringLiteral("ts_sl"))->caption = QStringLiteral("盘点数量");
-    NumberFormat sl;
-    setSlColumnFormat(sl);
-    applyColumnFormat(*c->column(QStringLiteral("ts_dj")), sl);
-    for (const char *f : {"ts_dj", "ts_sl", "ts_dzl", "ts_taxdj", "ts_tax", "ts_zje", "g_sj"}) {
-        if (GridColumn *col = c->column(QLatin1String(f))) {
-            col->editor = GridColumn::Editor::None;
-            if (qstrcmp(f, "ts_dj") != 0 && qstrcmp(f, "ts_sl") != 0) col->visible = false;
-        }
-    }
-    c->column(QStringLiteral("ts_dj"))->visible = true;
-    c->columnsChanged();
+    // The cart (the kit's stocktake table) shows the batch's book quantity
+    // beside the count, changed through the editor only.
 }
 
 // Every batch of the warehouse whatever its quantity.

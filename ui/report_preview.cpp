@@ -1,5 +1,7 @@
 #include "ui/report_preview.h"
+#include "printing/report_pages.h"
 
+#include "ui/modal.h"
 #include "ui/msg_box.h"
 
 #include <QApplication>
@@ -117,13 +119,32 @@ void ReportPreview::keyPressEvent(QKeyEvent *e)
 
 void ReportPreview::printPages()
 {
+    if (pageCount() == 0) return;
+    // The pages go to the dialog's own printer, as the operator set it:
+    // printer, pages, copies, and a file when printing to one.
     QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(m_pages.title.isEmpty() ? QStringLiteral("Halvora") : m_pages.title);
+    printer.setFullPage(true);
+    printer.setPageLayout(reportPageLayout(m_pages.pages.first()));
     QPrintDialog dlg(&printer, this);
-    dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (dlg.exec() != QDialog::Accepted) return;
-    const int copies = qMax(1, printer.copyCount());
+    dlg.setMinMax(1, pageCount());
+    dlg.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
+                   QAbstractPrintDialog::PrintCollateCopies);
+    if (Modal::run(&dlg) != QDialog::Accepted) return;
     try {
-        for (int i = 0; i < copies; ++i) printReportPages(m_pages, printer.printerName());
+        const bool range = printer.printRange() == QPrinter::PageRange;
+        const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+        // A file gets every copy written out; a printer that makes copies itself gets one.
+        const int copies = !file.isEmpty() || !printer.supportsMultipleCopies() ? printer.copyCount() : 1;
+        if (copies > 1) printer.setCopyCount(1);
+        const PreparedReport chosen = chosenPages(m_pages, range ? printer.fromPage() : 0, range ? printer.toPage() : 0, copies,
+                                                  printer.collateCopies());
+        if (chosen.pages.isEmpty()) return;
+        printer.setPageLayout(reportPageLayout(chosen.pages.first()));
+        QPainter p;
+        if (!p.begin(&printer)) throw ReportError(QStringLiteral("打印机“%1”无法打印。").arg(printer.printerName()));
+        paintReportPages(p, printer, chosen);
+        if (!file.isEmpty()) nameReportPdfText(chosen, file);
     } catch (const ReportError &e) {
         Msg::info(e.message());
     }

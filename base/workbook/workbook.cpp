@@ -166,10 +166,17 @@ QString serialText(double serial, bool date1904, bool withTime, bool timeOnly)
 // ---------------------------------------------------------------- SheetBuilder
 
 // The markers are byte arrays: "=" and the formula for a formula without its
-// result, "!" for a text that cannot be stored.
+// result, "!" and what can be shown of a text that cannot be stored.
 bool isNoFormulaResult(const QVariant &cell)
 {
     return cell.typeId() == QMetaType::QByteArray && !cell.toByteArray().startsWith('!');
+}
+
+QString shownText(const QVariant &cell)
+{
+    if (cell.typeId() != QMetaType::QByteArray) return cell.toString();
+    const QByteArray b = cell.toByteArray();
+    return isNoFormulaResult(cell) ? QString::fromUtf8(b) : QString::fromUtf8(b.mid(1));
 }
 
 QString cellRefusal(const QVariant &cell)
@@ -182,7 +189,19 @@ void SheetBuilder::set(int row, int col, const QString &text)
 {
     if (text.isEmpty()) return;
     if (hasLoneSurrogate(text)) {
-        place(row, col, QByteArray("!"), 1);
+        // The mark keeps what can be shown, each lone half as U+FFFD.
+        QString shown;
+        shown.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                shown += c;
+                shown += text[++i];
+            } else {
+                shown += c.isSurrogate() ? QChar(QChar::ReplacementCharacter) : c;
+            }
+        }
+        place(row, col, QByteArray("!") + shown.toUtf8(), text.size() + 1);
         return;
     }
     place(row, col, text, text.size());

@@ -245,7 +245,8 @@ TEST_F(CashWindowTest, VoucherPendingListEditsAndViews)
 
 // 查看单据 on a journal row: money that came in prints as a receipt with
 // its amount, money that went out as a payment with its amount, whatever
-// document wrote the row; a voucher keeps its own kind.
+// document wrote the row; a voucher keeps its own kind, and a row of 0 the
+// way its kind moves money.
 TEST_F(CashWindowTest, AJournalRowPrintsMoneyInAsAReceipt)
 {
     copyTemplates({"xjyhd.fr3"});
@@ -259,6 +260,9 @@ TEST_F(CashWindowTest, AJournalRowPrintsMoneyInAsAReceipt)
         {"顾客退货", -50.5, "海川付款单", "伍拾元伍角"},
         {"现金银行转账", -40, "海川付款单", "肆拾元整"},
         {"现金银行付款", -80, "海川付款单", "捌拾元整"},
+        // A row of 0 by its kind: a sale on credit took nothing, a purchase on credit paid nothing.
+        {"商品销售", 0, "海川收款单", "零元整"},
+        {"采购进货", 0, "海川付款单", "零元整"},
     };
     for (const auto &c : cases) {
         execSql("insert into jxc_xjyh (gl_djh,xj_rq,xj_dlx,xj_je,xj_chk,xj_kmmc) values ('X1','2026-06-15 10:30',?,?,'1','现金')",

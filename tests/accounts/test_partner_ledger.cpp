@@ -210,6 +210,11 @@ TEST_F(PartnerLedgerTest, LedgerWindowFromItsMenuEntry)
             ui::click(w, "btn_Prin");
             ASSERT_EQ(out.vars.size(), 2);
             EXPECT_EQ(out.vars[1].value("kh"), "所有客户");
+            // The printed total counts the entries, not the balance rows around them.
+            int entries = 0;
+            for (int r = 0; r < detail.recordCount(); ++r) entries += detail.textAt(r, "gl_djh").isEmpty() ? 0 : 1;
+            ASSERT_LT(entries, detail.recordCount());
+            EXPECT_TRUE(out.texts[1].contains(QStringLiteral("合计（%1笔）").arg(entries))) << out.texts[1].toStdString();
 
             ui::click(w, "rHzb");
             EXPECT_TRUE(f->chkAll->isVisible());

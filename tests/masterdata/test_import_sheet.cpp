@@ -1,43 +1,126 @@
-// The sheet every import reads: a row of totals (the footer of a list the
-// program exported, or one typed under the rows) is left out wherever it
-// stands, so no import turns it into a record; every other row stays.
+// The sheet every import reads: the footer a list the program exported puts
+// under its rows (or one typed there) is left out and named, and only that
+// row, so a record named like a footer word is imported like any other; the
+// imports that read columns by position refuse a sheet that is not laid out
+// like their template, writing nothing.
+#include "base/workbook/workbook.h"
+#include "books/login_state.h"
+#include "masterdata/partner_import.h"
+#include "masterdata/small_imports.h"
 #include "masterdata/workbook_sheet.h"
+
+#include <QFile>
+#include "tests/base/zip_maker.h"
 #include "tests/masterdata/import_support.h"
 #include "tests/support/test_support.h"
 
 namespace {
-class ImportSheetTest : public DbTest {};
+class ImportSheetTest : public AdminDbTest {};
 } // namespace
 
-TEST_F(ImportSheetTest, RowsOfTotalsAreLeftOut)
+TEST_F(ImportSheetTest, OnlyTheFooterUnderTheRowsIsLeftOut)
 {
-    const struct { const char *name, *other; bool kept; } rows[] = {
-        {"甲", "3", true},
-        {"记录数", "3", false},          // a caption alone, its count beside it
-        {"", "记录数：2", false},         // the caption before its figure, in any column
-        {"合计：", "1,234.00", false},
-        {"商品合计:", "", false},
-        {"合计人数：5", "", false},
-        {" 总计 ￥12.50 ", "", false},
-        {"小计", "", false},
-        {"合计数据", "", true},           // a text that only begins like one
-        {"记录数据", "4", true},
-        {"乙", "", true},
-        {"丙", "小计", true},             // a record whose other text reads like one
+    const struct {
+        const char *what;
+        QList<QStringList> rows;
+        QStringList kept;
+        QString skipped;
+    } cases[] = {
+        {"a list's footer", {{"甲", "3"}, {"乙", ""}, {"记录数", "2"}}, {"甲", "乙"}, "第4行（记录数 2）"},
+        {"a caption before its figure", {{"甲", "3"}, {"", "记录数：1"}}, {"甲"}, "第3行（记录数：1）"},
+        {"totals typed under the rows", {{"甲", "3"}, {"合计：", "1,234.00"}}, {"甲"}, "第3行（合计： 1,234.00）"},
+        {"other footer words", {{"甲", ""}, {" 总计 ￥12.50 ", ""}}, {"甲"}, "第3行（总计 ￥12.50）"},
+        // A record named like a footer word stays wherever it is not the last row.
+        {"a record named 合计", {{"合计", "13800001111"}, {"小计", ""}, {"乙", ""}}, {"合计", "小计", "乙"}, ""},
+        {"a record above the footer", {{"合计", "13800001111"}, {"记录数", "1"}}, {"合计"}, "第3行（记录数 1）"},
+        {"texts that only begin like one", {{"合计数据", ""}, {"记录数据", "4"}}, {"合计数据", "记录数据"}, ""},
+        {"a record whose other text reads like one", {{"丙", "小计"}}, {"丙"}, ""},
     };
-    QList<QStringList> cells;
-    QStringList kept;
-    for (const auto &r : rows) {
-        cells << QStringList{QString::fromUtf8(r.name), QString::fromUtf8(r.other)};
-        if (r.kept) kept << QString::fromUtf8(r.name);
+    for (const auto &c : cases) {
+        for (const char *file : {"rows.xlsx", "rows.xls"}) {
+            SCOPED_TRACE(std::string(c.what) + " " + file);
+            writeSheet(dir() + file, {"名称", "其它"}, c.rows);
+            QStringList skipped;
+            const std::optional<ResultSet> sheet = readFirstSheet(dir() + file, false, nullptr, &skipped);
+            ASSERT_TRUE(sheet);
+            QStringList names;
+            for (int r = 0; r < sheet->rowCount(); ++r) names << sheet->text(r, 0);
+            EXPECT_EQ(names, c.kept);
+            EXPECT_EQ(skipped.join("、"), c.skipped);
+        }
     }
-    for (const char *file : {"rows.xlsx", "rows.xls"}) {
-        SCOPED_TRACE(file);
-        writeSheet(dir() + file, {"名称", "其它"}, cells);
-        const std::optional<ResultSet> sheet = readFirstSheet(dir() + file);
-        ASSERT_TRUE(sheet);
-        QStringList names;
-        for (int r = 0; r < sheet->rowCount(); ++r) names << sheet->text(r, 0);
-        EXPECT_EQ(names, kept);
+}
+
+// The customer list exported and imported back: a customer named "合计"
+// (phone only) is imported, and the list's footer is named in the summary.
+TEST_F(ImportSheetTest, ACustomerNamedLikeAFooterWordComesBack)
+{
+    const QString path = dir() + "customers.xlsx";
+    writeSheet(path, {"客户名称", "联系电话"}, {{"合计", "13800001111"}, {"乙", ""}, {"记录数", "2"}});
+    PartnerImport imp(PartnerKind::Customer);
+    imp.openWorkbook(path);
+    ASSERT_EQ(imp.fillList(true), 2);
+    const ImportCounts counts = imp.run();
+    EXPECT_EQ(counts.imported, 2);
+    EXPECT_EQ(queryScalar("select kh_tele from jxc_khxx where kh_name='合计'"), "13800001111");
+    EXPECT_TRUE(importSummary(counts).endsWith("\r\n\r\n未导入的表尾合计行：第4行（记录数 2）")) << importSummary(counts).toStdString();
+}
+
+// A row holding half of a surrogate pair is listed by its row number and
+// what can be shown of it, never as "!".
+TEST_F(ImportSheetTest, AnUnstorableRowIsNamedByItsRow)
+{
+    const QString path = dir() + "customers.xlsx";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(makeZip(workbookParts("<row r=\"1\"><c t=\"inlineStr\"><is><t>客户名称</t></is></c></row>"
+                                  "<row r=\"2\"><c t=\"inlineStr\"><is><t>甲</t></is></c></row>"
+                                  "<row r=\"3\"><c t=\"inlineStr\"><is><t>张&#xD800;三</t></is></c></row>")));
+    f.close();
+    PartnerImport imp(PartnerKind::Customer);
+    imp.openWorkbook(path);
+    ASSERT_EQ(imp.fillList(true), 2);
+    EXPECT_EQ(queryScalar("select id_exceldata from jxc_importdata where a_name=? order by id desc limit 1", {adminName}),
+              QStringLiteral("第3行：张") + QChar(QChar::ReplacementCharacter) + QStringLiteral("三"));
+    const ImportCounts counts = imp.run();
+    EXPECT_EQ(counts.imported, 1);
+    EXPECT_EQ(counts.failed, 1);
+}
+
+// The product list's own export fed to each import that reads by position:
+// refused in the system's words, the preview included, and nothing written.
+TEST_F(ImportSheetTest, PositionalImportsRefuseASheetThatIsNotTheirTemplate)
+{
+    execSql("insert into jxc_goods (g_sn,g_name,dw_name,hj_name,g_sj,g_zhxs) values ('1','纱布','包','A-01',3,1)");
+    const QString path = dir() + "goods.xlsx";
+    writeSheet(path, {"商品编号", "商品名称", "商品类别", "单位", "规格型号"}, {{"1", "纱布", "默认类别", "包", "2"}});
+    const QString goodsBefore = rowsText(openSelect("select * from jxc_goods"));
+    const QString unitsBefore = rowsText(openSelect("select * from jxc_dw order by id"));
+    const struct {
+        const char *what;
+        std::function<QString(SmallImportCounts &)> read;
+        const char *refusal;
+    } cases[] = {
+        {"auxiliary units", [&](SmallImportCounts &c) { return readAuxUnitSheet(path, c); },
+         "导入文件第3列的标题是“商品类别”，模板中该列是“单位”，列的顺序或标题与模板不一致，不能进行导入操作！"},
+        {"prices", [&](SmallImportCounts &c) { return importPriceSheet(path, "g_sj", c); },
+         "导入文件第3列的标题是“商品类别”，模板中该列是“单价”，列的顺序或标题与模板不一致，不能进行导入操作！"},
+        {"locations", [&](SmallImportCounts &c) { return importLocationSheet(path, c); },
+         "导入文件第3列的标题是“商品类别”，模板中该列是“库位名称”，列的顺序或标题与模板不一致，不能进行导入操作！"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SmallImportCounts counts;
+        EXPECT_EQ(c.read(counts), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(counts.rows, 0);
+        EXPECT_EQ(rowsText(openSelect("select * from jxc_goods")), goodsBefore);
+        EXPECT_EQ(rowsText(openSelect("select * from jxc_dw order by id")), unitsBefore);
+        EXPECT_EQ(queryScalar("select (select count(*) from jxc_tempspxf)+(select count(*) from jxc_tempspxf2)"), "0");
     }
+    // Each template's own captions are taken.
+    const QString kw = dir() + "kw.xlsx";
+    writeSheet(kw, locationHeadings(), {{"1", "纱布", "B-02"}});
+    SmallImportCounts counts;
+    EXPECT_EQ(importLocationSheet(kw, counts), "");
+    EXPECT_EQ(queryScalar("select hj_name from jxc_goods where g_sn='1'"), "B-02");
 }

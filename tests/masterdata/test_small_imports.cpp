@@ -61,10 +61,15 @@ TEST_F(SmallImportTest, AuxiliaryUnitFindingsAndTheImport)
                        "2:2:转换系数不能为零或负数:-2");
     EXPECT_EQ(counts.rows, 9);
     EXPECT_EQ(counts.failures, 7);
-    // The units a row names join the unit list as it is read.
-    EXPECT_EQ(queryScalar("select count(*) from jxc_dw where dw_name in ('件','提','扎')"), "3");
+    // Reading writes nothing to the book: a unit joins the unit list only
+    // with a row that imports it.
+    execSql("delete from jxc_dw where dw_name in ('箱','盒')");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_dw where dw_name in ('件','提','扎','箱','盒')"), "0");
 
     EXPECT_EQ(importAuxUnits(counts), "导入完毕\r\n\r\n共9条记录\r\n\r\n成功导入2条\r\n\r\n失败7条");
+    EXPECT_EQ(queryScalar("select group_concat(dw_name) from (select dw_name from jxc_dw "
+                          "where dw_name in ('件','提','扎','箱','盒') order by dw_name)"),
+              "盒,箱");
     EXPECT_EQ(units("1"), "箱|10|30|20|35|701");
     EXPECT_EQ(units("2"), "盒|20|30|20|40|");
     EXPECT_EQ(queryScalar("select g_zhxs||dw_name2 from jxc_goods where g_sn='1'"), "10箱");

@@ -1,9 +1,10 @@
 // A book moved by hand: the customer, supplier, product and member lists
 // exported through their windows' export buttons, in either format, and
 // imported into an empty book come back with every field the list shows and
-// the import takes, opening balances with their vouchers, and no record made
-// of the list's footer ("记录数 | 3", "商品合计: | 3"); a field the sheet does
-// not give is named in the import's summary.
+// the import takes, opening balances with their vouchers, a customer named
+// "合计" too, and no record made of the list's footer ("记录数 | 3", "商品合计:
+// | 3"), which the summary names; a field the sheet does not give is named in
+// the import's summary.
 #include "base/clock.h"
 #include "base/paths.h"
 #include "books/login_state.h"
@@ -116,7 +117,9 @@ protected:
                 "('100002','华山医疗','HSYL','老王','0571-1','华山路1号','ZC-1','XK-1','常客',1596.5,0,0,'-1','所有仓库',"
                 "'1001','一级','省会地区'),"
                 "('100003','泰山诊所','TSZS','小李','0571-2','泰山路2号','ZC-2','XK-2','',0,0,0,'-1','所有仓库','1000',"
-                "'零售客户','')");
+                "'零售客户',''),"
+                // Named like a footer word, a phone beside it and nothing else.
+                "('100004','合计','HJ','','13800001111','','','','',0,0,0,'-1','所有仓库','1000','零售客户','')");
         execSql("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lxr,ghs_tele,gt_name,z_name,ghs_lwje,ghs_address,ghs_note,"
                 "ghs_fr,ghs_zczj,ghs_http,ghs_khh,ghs_yhzh,ghs_yyzzh,ghs_wtsh,ghs_zlbzxy,ghs_ylqxxkz,ghs_elbapz,ghs_wtr,"
                 "ghs_wtrno,ghs_default,ghs_forbid,ck_sn,ck_name) values "
@@ -166,15 +169,20 @@ TEST_F(ListRoundTripTest, ExportedListsImportBackWhole)
             imp->fillList(true);
             const ImportCounts counts = imp->run();
             EXPECT_EQ(rowsText(openSelect(QLatin1String(list.fields))), shown);
-            // Each row a record, the footer none; the default partner is refused as there already.
-            EXPECT_EQ(counts.imported, 2);
-            EXPECT_EQ(counts.total, QByteArray(list.form) == "TF_Khgl" || QByteArray(list.form) == "TF_Ghsgl" ? 3 : 2);
+            // Each row a record (the customer named "合计" too), the footer
+            // none but named; the default partner is refused as there already.
+            const bool customers = QByteArray(list.form) == "TF_Khgl";
+            EXPECT_EQ(counts.imported, customers ? 3 : 2);
+            EXPECT_EQ(counts.total, customers ? 4 : QByteArray(list.form) == "TF_Ghsgl" ? 3 : 2);
+            const bool footer = QByteArray(list.form) != "TF_Hygl"; // the member list has none
+            EXPECT_EQ(counts.skipped.size(), footer ? 1 : 0) << counts.skipped.join("、").toStdString();
+            EXPECT_EQ(importSummary(counts).contains("\r\n\r\n未导入的表尾合计行：第"), footer) << importSummary(counts).toStdString();
             if (*list.vouchers)
                 EXPECT_EQ(queryScalar(QLatin1String(list.vouchers)),
                           QByteArray(list.form) == "TF_Khgl" ? "华山医疗|1596.5|期初应收款" : "泰山器械|-300.25|期初应付款");
             EXPECT_EQ(counts.unsupplied, list.unsupplied);
             if (!list.unsupplied.isEmpty())
-                EXPECT_TRUE(importSummary(counts).endsWith("\r\n\r\n表格中没有以下字段：" + list.unsupplied.join("、")));
+                EXPECT_TRUE(importSummary(counts).contains("\r\n\r\n表格中没有以下字段：" + list.unsupplied.join("、")));
         }
     }
 }

@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QRawFont>
 #include <QRegularExpression>
 
@@ -519,6 +522,56 @@ TEST_F(ReportTest, PrintsCopiesThroughTheOutputAndPreviewShowsPages)
     EXPECT_DOUBLE_EQ(pv.zoom(), 4.0);
     pv.showPage(7);
     EXPECT_EQ(pv.currentPage(), 2);
+}
+
+// A statement's total counts its entries: count over a field leaves out the
+// rows where it is empty (the balance rows between them).
+TEST_F(ReportTest, CountOverAFieldCountsItsEntries)
+{
+    Report rep;
+    rep.setTemplate(parse(R"(<report><page paper="sheet" width="100" height="100" margins="10,10,10,10"/>
+      <band kind="masterData" dataset="m" height="5"><text x="0" y="0" w="80" h="5">[m.djh]</text></band>
+      <band kind="reportSummary" height="5"><text x="0" y="0" w="80" h="5">合计（[count(m.djh)]笔） [count(m)]行</text></band>
+    </report>)"));
+    rep.setDataset(QStringLiteral("m"), rows({"djh", "je"}, {{"", "100"}, {"XS1", "5"}, {"SK1", "-5"}, {"", "100"}}));
+    EXPECT_TRUE(rep.prepare().text().contains(QStringLiteral("合计（2笔） 4行"))) << rep.prepare().text().toStdString();
+}
+
+// The preview's print goes where its dialog said: printed to a file, pages
+// 2 to 3, two collated copies; the file's text reads as printed, as an
+// exported PDF does.
+TEST_F(ReportTest, PreviewPrintsWhereItsDialogSaid)
+{
+    if (!pdfToTextAvailable()) GTEST_SKIP() << "pdftotext is not installed";
+    Report rep;
+    rep.setTemplate(parse(kList));
+    QList<QStringList> data;
+    for (int i = 0; i < 12; ++i) data.append({QStringLiteral("大角"), QStringLiteral("1")});
+    rep.setDataset(QStringLiteral("frxDBDataset1"), rows({"name", "je"}, data));
+    ReportPreview pv(rep, rep.prepare());
+    ASSERT_EQ(pv.pageCount(), 3);
+    const QString pdf = dir() + QStringLiteral("printed.pdf");
+    dialogs.expect("QPrintDialog", [&](QDialog *d) {
+        QPrinter *printer = static_cast<QPrintDialog *>(d)->printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        printer->setPrintRange(QPrinter::PageRange);
+        printer->setFromTo(2, 3);
+        printer->setCopyCount(2);
+        printer->setCollateCopies(true);
+        d->done(QDialog::Accepted); // as the dialog left the printer
+    });
+    for (QPushButton *b : pv.findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("打印(&P)")) b->click();
+    EXPECT_EQ(dialogs.pending(), 0);
+    QStringList pages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    pages.removeIf([](const QString &p) { return p.trimmed().isEmpty(); });
+    ASSERT_EQ(pages.size(), 4);
+    const char *const want[] = {"第2页 共3页", "第3页 共3页", "第2页 共3页", "第3页 共3页"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(pages[i].contains(QString::fromUtf8(want[i]))) << i << pages[i].toStdString();
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("大角"))) << i << pages[i].toStdString();
+    }
 }
 
 TEST_F(ReportTest, PdfCarriesTheChineseText)

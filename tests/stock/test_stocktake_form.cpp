@@ -28,7 +28,7 @@ protected:
     {
         ShellTest::SetUp();
         setFixedNow(QDateTime(QDate(2024, 6, 30), QTime(10, 0, 0)));
-        execSql("update jxc_xtcs set cs_xsws=2, cs_jews=2, cs_zjews=0, cs_shdj=1, cs_bcqdy=0, cs_kc=0, cs_tmzdsc=0");
+        execSql("update jxc_xtcs set cs_xsws=2, cs_jews=2, cs_zjews=0, cs_shdj=1, cs_bcqdy=0, cs_kc=0, cs_tmzdsc=0, cs_jhzk=1");
         execSql("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,gg_name,g_kc,g_pjjj,g_jj,g_sj,g_zhxs,g_jy,gc_sn,g_bzq) "
                 "values (?,'血压计','XYJ','台','标准',0,0,4,9,1,0,'1000',24)",
                 {P});
@@ -86,6 +86,11 @@ protected:
             boxes.expect("该商品已加入，不能重复加入！");
             ui::click(p, "btnSele");
             ASSERT_EQ(p->qCart.recordCount(), 1);
+            // The cart shows the batch, its book quantity and the count; no
+            // discount, price after it or amount, even with discounts on.
+            QStringList cart;
+            for (const QString &field : p->cxGrid1View->visibleFields()) cart << p->cxGrid1View->column(field)->caption;
+            EXPECT_EQ(cart.join(','), "商品编号,商品名称,单位,库存数量,盘点数量,生产批号,生产日期,有效期至,灭菌批号");
             ui::render(p);
             ui::key(p, Qt::Key_F5);
         });

@@ -369,6 +369,64 @@ TEST_F(DocKitTest, EachKindListsItsOwnColumns)
     }
 }
 
+// The query tab's 明细表 lists each line's remark and its document's and no
+// shelf; the second number reads as the kind keeps it: a return's original
+// number (cs_ysdh), a sale's order (cs_cs008).
+TEST_F(DocKitTest, TheLinesViewShowsTheKindsColumns)
+{
+    const struct {
+        const char *kind;
+        bool ysdh, purchaseOrders, salesOrders;
+        QStringList has, lacks;
+    } cases[] = {
+        {"CT", true, false, false, {"商品备注", "单据备注", "原始单号"}, {"货架", "订单编号"}},
+        {"CT", false, true, false, {"商品备注", "单据备注"}, {"货架", "原始单号", "订单编号"}},
+        {"XS", false, false, true, {"商品备注", "单据备注", "订单编号"}, {"货架", "原始单号"}},
+        {"XS", true, true, false, {"商品备注", "单据备注"}, {"货架", "订单编号", "原始单号"}},
+    };
+    sysParams.shelves = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + (c.ysdh ? " cs_ysdh" : "") + (c.purchaseOrders ? " cs_cs007" : "") +
+                     (c.salesOrders ? " cs_cs008" : ""));
+        csYsdh = c.ysdh ? QStringLiteral("1") : QStringLiteral("0");
+        sysParams.purchaseOrders = c.purchaseOrders;
+        sysParams.salesOrders = c.salesOrders;
+        DocQueryTab q(*docKind(QLatin1String(c.kind)));
+        q.reset();
+        q.applyVisibility();
+        QStringList shown;
+        for (const QString &f : q.cxGrid35View->visibleFields()) shown << q.cxGrid35View->column(f)->caption;
+        for (const QString &t : c.has) EXPECT_TRUE(shown.contains(t)) << t.toStdString() << " in " << shown.join(',').toStdString();
+        for (const QString &t : c.lacks) EXPECT_FALSE(shown.contains(t)) << t.toStdString() << " in " << shown.join(',').toStdString();
+    }
+}
+
+// The transfer's lines show 售价 only where the transfer is priced at the
+// sale price (cs_dbdj "1"); the stocktake picker's cart shows the batch, its
+// book quantity and the count, never prices, discounts or amounts.
+TEST_F(DocKitTest, PricesShowWhereTheKindUsesThem)
+{
+    csJhzk = QStringLiteral("1");
+    const auto shownCaptions = [](const std::vector<LineColumn> &cols, const LineVisibility &vis) {
+        QStringList c;
+        for (const LineColumn &x : cols)
+            if (vis.shows(x.vis)) c << QString::fromUtf8(x.caption);
+        return c;
+    };
+    const DocKind &db = *docKind("DB");
+    for (const char *dbdj : {"0", "1", "2"}) {
+        SCOPED_TRACE(dbdj);
+        csDbdj = QLatin1String(dbdj);
+        EXPECT_EQ(shownCaptions(entryColumns(db), kindLineVisibility(db)).contains("售价"), qstrcmp(dbdj, "1") == 0);
+    }
+    const DocKind &pd = *docKind("PD");
+    EXPECT_EQ(shownCaptions(cartColumns(pd), kindLineVisibility(pd)),
+              QStringList({"商品编号", "商品名称", "单位", "库存数量", "盘点数量", "生产批号", "生产日期", "有效期至", "灭菌批号"}));
+    // The trade kinds keep their prices, discount and amount.
+    const QStringList cj = shownCaptions(cartColumns(*docKind("CJ")), kindLineVisibility(*docKind("CJ")));
+    for (const char *t : {"单价", "折扣", "折后价", "总金额"}) EXPECT_TRUE(cj.contains(QString::fromUtf8(t))) << t;
+}
+
 // "所有时间" ends on 9999-12-31: its day after was "10000-01-01", which
 // sorts before every date, so the query found nothing.
 TEST_F(DocKitTest, AllTimeFindsTheAuditedDocuments)

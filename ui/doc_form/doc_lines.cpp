@@ -27,6 +27,8 @@ bool LineVisibility::shows(LineVis v) const
     case LineVis::Acceptance: return acceptance;
     case LineVis::Cost: return cost;
     case LineVis::Order: return order;
+    case LineVis::Original: return original;
+    case LineVis::SalePrice: return salePrice;
     }
     return true;
 }
@@ -132,6 +134,9 @@ LineVisibility kindLineVisibility(const DocKind &kind)
     v.discount = (!purchase || isTrue(csJhzk)) && v.jj;
     v.shelf = sysParams.shelves;
     v.acceptance = sysParams.purchaseOrders;
+    v.order = sysParams.salesOrders;
+    v.original = isTrue(csYsdh);
+    v.salePrice = showSj && csDbdj == QLatin1String("1");
     v.cost = showJj;
     return v;
 }
@@ -146,7 +151,7 @@ const LineColumn kEntryCols[] = {
     {"gg_name", "产品规格", 80, LineVis::Always, LineFmt::Text, nullptr, false},
     {"g_yjlx", "器械类型", 70, LineVis::Always, LineFmt::Text, nullptr, false},
     {"%_dj", "单价", 70, LineVis::Jj, LineFmt::Amount, "dj", false},
-    {"%_sj", "售价", 70, LineVis::Sj, LineFmt::Amount, nullptr, false},
+    {"%_sj", "售价", 70, LineVis::SalePrice, LineFmt::Amount, nullptr, false},
     {"%_sl", "数量", 60, LineVis::Always, LineFmt::Qty, "sl", true},
     {"%_tax", "税率", 50, LineVis::Tax, LineFmt::Rate, "tax", false},
     {"%_taxdj", "含税单价", 70, LineVis::Tax, LineFmt::Amount, "taxdj", false},
@@ -170,6 +175,37 @@ const LineColumn kEntryCols[] = {
     {"t_ysr", "验收员签字", 70, LineVis::Acceptance, LineFmt::Text, nullptr, false},
     {"t_ysrq", "验收日期", 80, LineVis::Acceptance, LineFmt::Text, nullptr, false},
     {"t_ccbg", "出厂检验报告", 90, LineVis::Acceptance, LineFmt::Text, nullptr, false},
+};
+
+// The picker's cart of the trade kinds.
+const LineColumn kCartCols[] = {
+    {"g_name", "商品名称", 160, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"dw_name", "单位", 50, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"ts_dj", "单价", 70, LineVis::Jj, LineFmt::Amount, "dj", false},
+    {"ts_sl", "数量", 60, LineVis::Always, LineFmt::Qty, "sl", true},
+    {"ts_taxdj", "含税单价", 70, LineVis::Tax, LineFmt::Amount, "taxdj", false},
+    {"ts_dzl", "折扣", 60, LineVis::Discount, LineFmt::Rate, "dzl", false},
+    {"g_sj", "折后价", 70, LineVis::Discount, LineFmt::Amount, nullptr, false},
+    {"ts_zje", "总金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
+    {"t_scrq", "生产日期", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_ph", "生产批号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_yxq", "有效期至", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"ts_tax", "税率", 50, LineVis::Tax, LineFmt::Rate, "tax", false},
+    {"t_mjph", "灭菌批号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+};
+
+// A stocktake's cart: each batch with its book quantity (kept in ts_dj)
+// beside the count, changed through the count editor only.
+const LineColumn kCountCartCols[] = {
+    {"g_sn", "商品编号", 90, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"g_name", "商品名称", 160, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"dw_name", "单位", 50, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"ts_dj", "库存数量", 70, LineVis::Always, LineFmt::Qty, nullptr, false},
+    {"ts_sl", "盘点数量", 70, LineVis::Always, LineFmt::Qty, nullptr, true},
+    {"t_ph", "生产批号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_scrq", "生产日期", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_yxq", "有效期至", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+    {"t_mjph", "灭菌批号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
 };
 
 // The warehouses of a pending or audited header (a transfer's receiving
@@ -470,7 +506,29 @@ const std::vector<LineColumn> &documentColumns(const DocKind &k)
 
 const std::vector<LineColumn> &ledgerColumns(const DocKind &k)
 {
-    return cached(kLedgerCols, k, [](const QString &) { return true; });
+    static std::map<const DocKind *, std::vector<LineColumn>> cache;
+    if (const auto it = cache.find(&k); it != cache.end()) return it->second;
+    std::vector<LineColumn> cols = kindColumns(k, kLedgerCols, int(std::size(kLedgerCols)), [](const QString &) { return true; });
+    // The second number of a ledger row: a return's is the original number
+    // typed on it, a sale's the order it checked out against (its acceptance
+    // columns with it), a receipt's the purchase order.
+    const bool isReturn = k.negativeAmounts && k.partnerKind != PartnerKind::None;
+    for (LineColumn &c : cols) {
+        if (qstrcmp(c.field, "gl_djh2") == 0 && isReturn) {
+            c.caption = "原始单号";
+            c.vis = LineVis::Original;
+        } else if (c.vis == LineVis::Acceptance && docs::listsMargin(k)) {
+            c.vis = LineVis::Order;
+        }
+    }
+    return cache.emplace(&k, std::move(cols)).first->second;
+}
+
+const std::vector<LineColumn> &cartColumns(const DocKind &k)
+{
+    static const std::vector<LineColumn> trade(std::begin(kCartCols), std::end(kCartCols));
+    static const std::vector<LineColumn> count(std::begin(kCountCartCols), std::end(kCountCartCols));
+    return k.audit == DocAudit::Stocktake ? count : trade;
 }
 
 const std::vector<LineColumn> &summaryColumns()

@@ -23,6 +23,8 @@ enum class LineVis {
     Acceptance, // acceptance columns (cs_cs007)
     Cost,       // cost prices of sales lines (showCbj)
     Order,      // the source order number of sales lines (cs_cs008)
+    Original,   // the original number typed on a document (cs_ysdh)
+    SalePrice,  // a transfer's sale price, shown where it prices the transfer (cs_dbdj = 1) and showSj
 };
 
 // Which amounts a column holds (its display format).
@@ -48,7 +50,7 @@ struct LineColumn {
 
 struct LineVisibility {
     bool jj = false, sj = false, tax = false, discount = false, shelf = false, acceptance = false;
-    bool cost = false, order = false;
+    bool cost = false, order = false, original = false, salePrice = false;
     bool shows(LineVis v) const;
 };
 // The visibility of the purchase kinds ("cj" for price visibility).
@@ -71,6 +73,9 @@ const std::vector<LineColumn> &pendingColumns(const DocKind &kind);
 const std::vector<LineColumn> &documentColumns(const DocKind &kind);
 const std::vector<LineColumn> &ledgerColumns(const DocKind &kind);
 const std::vector<LineColumn> &summaryColumns();
+// The picker's cart ("所选商品"): the trade kinds' price, quantity and
+// amount; a stocktake's batch with its book quantity beside the count.
+const std::vector<LineColumn> &cartColumns(const DocKind &kind);
 // A table of columns spelt out for a kind (the cache lives as long as the
 // program): `known` says which plain fields the kind's select yields.
 std::vector<LineColumn> kindColumns(const DocKind &kind, const LineColumn *cols, int n,

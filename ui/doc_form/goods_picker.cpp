@@ -29,21 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const LineColumn kCartCols[] = {
-    {"g_name", "商品名称", 160, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"dw_name", "单位", 50, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"ts_dj", "单价", 70, LineVis::Jj, LineFmt::Amount, "dj", false},
-    {"ts_sl", "数量", 60, LineVis::Always, LineFmt::Qty, "sl", true},
-    {"ts_taxdj", "含税单价", 70, LineVis::Tax, LineFmt::Amount, "taxdj", false},
-    {"ts_dzl", "折扣", 60, LineVis::Discount, LineFmt::Rate, "dzl", false},
-    {"g_sj", "折后价", 70, LineVis::Discount, LineFmt::Amount, nullptr, false},
-    {"ts_zje", "总金额", 80, LineVis::Jj, LineFmt::Amount, nullptr, true},
-    {"t_scrq", "生产日期", 80, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"t_ph", "生产批号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"t_yxq", "有效期至", 80, LineVis::Always, LineFmt::Text, nullptr, false},
-    {"ts_tax", "税率", 50, LineVis::Tax, LineFmt::Rate, "tax", false},
-    {"t_mjph", "灭菌批号", 80, LineVis::Always, LineFmt::Text, nullptr, false},
-};
 
 // A customer's kinds list the preset sale price, the others the reference
 // purchase price.
@@ -157,13 +142,13 @@ DocGoodsPicker::DocGoodsPicker(const DocKind &kind, const PickerStyle &style, QW
     cxGrid1View = new DataGrid(right);
     cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
     cxGrid1View->setDataset(&qCart);
-    setupLineGrid(cxGrid1View, kCartCols, kindLineVisibility(kind));
+    setupLineGrid(cxGrid1View, cartColumns(kind), kindLineVisibility(kind));
     cxGrid1View->column(QStringLiteral("g_name"))->footer = GridColumn::Summary::Count;
     cxGrid1View->column(QStringLiteral("g_name"))->footerPrefix = QStringLiteral("记录数：");
-    cxGrid1View->column(QStringLiteral("ts_dzl"))->displayFormat = QStringLiteral("0.0000");
+    if (GridColumn *dzl = cxGrid1View->column(QStringLiteral("ts_dzl"))) dzl->displayFormat = QStringLiteral("0.0000");
     cxGrid1View->columnsChanged();
     bindLineEdits(
-        cxGrid1View, kCartCols, int(std::size(kCartCols)),
+        cxGrid1View, cartColumns(kind),
         [this](qint64 id, const QString &key, const QString &typed) { return cartChange(id, key, typed); },
         [this](qint64 id) { openCart(id); });
     rl->addWidget(cxGrid1View);
@@ -240,7 +225,7 @@ void DocGoodsPicker::FormActivate()
     cart::clear();
     openCart();
     btnAdd->setVisible(canAddProduct() && hasRight(QStringLiteral("qtcz"), 1));
-    applyLineVisibility(cxGrid1View, kCartCols, int(std::size(kCartCols)), kindLineVisibility(*m_kind));
+    applyLineVisibility(cxGrid1View, cartColumns(*m_kind), kindLineVisibility(*m_kind));
     for (DataGrid *list : {cxGridView, cxGridGoods2View})
         list->setColumnVisible(listPriceField(*m_kind), listsSalePrice(*m_kind) ? showSj : showJj);
 }

@@ -53,16 +53,20 @@ std::vector<LineColumn> detailColumns(const DocKind &k)
     return cols;
 }
 
-// The lines view's columns: a sale's with its profit, profit rate and the
+// The lines view's columns: each line's own remark and its document's,
+// without the shelf; a sale's with its profit, profit rate and the
 // customer's contact; a return's lines read positive (the select's "sl",
 // "je", "taxje" and "zje" in place of the stored negated ones).
 std::vector<LineColumn> linesViewColumns(const DocKind &k)
 {
     std::vector<LineColumn> cols = detailColumns(k);
+    std::erase_if(cols, [](const LineColumn &c) { return qstrcmp(c.field, "hj_name") == 0; });
+    insertAfter(cols, "gl_chkrq", {{"gl_bz", "商品备注", 120, LineVis::Always, LineFmt::Text, nullptr, false},
+                                   {"gl_note", "单据备注", 120, LineVis::Always, LineFmt::Text, nullptr, false}});
     if (docs::listsMargin(k)) {
         insertAfter(cols, "gl_zje", {{"lr", "毛利", 80, LineVis::Cost, LineFmt::Amount, nullptr, true},
                                      {"lrl", "毛利率", 60, LineVis::Cost, LineFmt::Amount, nullptr, false}});
-        insertAfter(cols, "gl_chkrq", {{"kh_lxr", "客户联系人", 80, LineVis::Always, LineFmt::Text, nullptr, false},
+        insertAfter(cols, "gl_note", {{"kh_lxr", "客户联系人", 80, LineVis::Always, LineFmt::Text, nullptr, false},
                                        {"kh_address", "客户地址", 140, LineVis::Always, LineFmt::Text, nullptr, false},
                                        {"kh_tele", "联系电话", 90, LineVis::Always, LineFmt::Text, nullptr, false}});
     }
