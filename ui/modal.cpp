@@ -109,8 +109,9 @@ public:
 };
 
 // Qt's file dialog sizes its date column for "10/29/81 02:02PM"; the
-// program's dates are longer. Shown, the column takes the program's date and
-// the window the width its columns need, as far as the screen has room.
+// program's dates are longer. Shown, the date column takes the program's
+// date, the name column gives what it lacks (the window widens only when
+// that is not enough), so that no column is cut or scrolled away.
 class ProgramFileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
@@ -124,17 +125,22 @@ protected:
         auto *view = findChild<QTreeView *>(QStringLiteral("treeView"));
         if (!view) return;
         QHeaderView *header = view->header();
+        const QFontMetrics fm = view->fontMetrics();
         const QString longest = QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat);
-        const int date = view->fontMetrics().horizontalAdvance(longest) + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
-        if (header->sectionSize(3) < date) header->resizeSection(3, date);
-        int columns = 0;
-        for (int i = 0; i < header->count(); ++i)
-            if (!header->isSectionHidden(i)) columns += i == 3 ? date : header->sectionSize(i);
-        const int lacking = columns - view->viewport()->width();
-        if (lacking <= 0) return;
-        int room = width() + lacking;
-        if (QScreen *s = screen()) room = qMin(room, s->availableGeometry().width() - (frameGeometry().width() - width()));
-        resize(qMax(width(), room), height());
+        const int date = fm.horizontalAdvance(longest) + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+        // The room of the list beside the scroll bar a long list brings.
+        const int room = view->viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        int others = 0;
+        for (int i = 1; i < header->count() - 1; ++i)
+            if (!header->isSectionHidden(i)) others += header->sectionSize(i);
+        const int name = qMin(header->sectionSize(0), qMax(fm.horizontalAdvance(QStringLiteral("wwwwwwwwww")), room - others - date));
+        header->resizeSection(0, name);
+        header->resizeSection(3, date);
+        if (const int lacking = name + others + date - room; lacking > 0) {
+            int wide = width() + lacking;
+            if (QScreen *s = screen()) wide = qMin(wide, s->availableGeometry().width() - (frameGeometry().width() - width()));
+            resize(qMax(width(), wide), height());
+        }
     }
 
 private:

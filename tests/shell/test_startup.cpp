@@ -177,7 +177,7 @@ TEST(Startup, FileDialogsListInChinese)
     Modal::setHandler(scripted);
     EXPECT_EQ(type, "文件夹");
     EXPECT_EQ(date, QLocale(QLocale::Chinese, QLocale::China).toString(modified, QLocale::ShortFormat));
-    EXPECT_GT(dateWidth, 0) << "date column cut";
+    EXPECT_GE(dateWidth, 8) << "date column cut"; // the text and the cell's margins
     EXPECT_FALSE(scrolled);
     QCoreApplication::removeTranslator(t);
     delete t;
