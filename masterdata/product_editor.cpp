@@ -23,6 +23,7 @@
 #include "ui/msg_box.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QEvent>
 #include <QRegularExpressionValidator>
@@ -35,6 +36,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
@@ -227,10 +229,9 @@ ProductEditor::ProductEditor(const QString &caption, bool adding, QWidget *paren
         (*e)->setMaxLength(64);
         (*e)->hide();
     }
-    auto *notes = new QLabel(QStringLiteral("拆零系数是该商品拆零后的个数    不同级别的客户对应不同的批发价格。零级别的客户使用预设售价。"
-                                            "    零售价不参与任何业务，可以打印。"),
-                             basic);
-    g->addWidget(notes, row + 2, 0, 1, 6);
+    lNotes = new QLabel(basic); // its notes follow the fields shown (applyRules)
+    lNotes->setObjectName(QStringLiteral("lNotes"));
+    g->addWidget(lNotes, row + 2, 0, 1, 6);
 
     // The class panel.
     classPanel = new QWidget(basic);
@@ -337,12 +338,33 @@ ProductEditor::ProductEditor(const QString &caption, bool adding, QWidget *paren
 bool ProductEditor::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched == gc_name && e->type() == QEvent::MouseButtonRelease) showClassPanel();
-    // The class panel widens the window while it is open; closed (taken or
-    // left), the window returns to the size it had before.
-    if (watched == classPanel && e->type() == QEvent::ShowToParent) m_sizeBeforePanel = size();
-    if (watched == classPanel && e->type() == QEvent::HideToParent && m_sizeBeforePanel.isValid()) {
+    // The class panel widens the window while it is open, on the screen as
+    // far as it has room; closed (taken or left), the window returns to the
+    // size and place it had before. The layouts between the panel and the
+    // window pass the change on by posted requests: settled first, or the
+    // window would still hold the panel's width.
+    const auto settleLayouts = [this] {
+        for (int i = 0; i < 8; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         layout()->activate();
+    };
+    if (watched == classPanel && e->type() == QEvent::ShowToParent) {
+        m_sizeBeforePanel = size();
+        m_posBeforePanel = QPoint();
+        settleLayouts();
+        if (const QScreen *s = screen()) {
+            const QRect room = s->availableGeometry();
+            const int frameWidth = width() + (frameGeometry().width() - geometry().width());
+            const int over = pos().x() + frameWidth - (room.x() + room.width());
+            if (over > 0) {
+                m_posBeforePanel = pos();
+                move(qMax(room.x(), pos().x() - over), pos().y());
+            }
+        }
+    }
+    if (watched == classPanel && e->type() == QEvent::HideToParent && m_sizeBeforePanel.isValid()) {
+        settleLayouts();
         resize(m_sizeBeforePanel);
+        if (!m_posBeforePanel.isNull()) move(m_posBeforePanel); // moved for the panel: back
         m_sizeBeforePanel = QSize();
     }
     return HvForm::eventFilter(watched, e);
@@ -375,6 +397,13 @@ void ProductEditor::applyRules()
     show(g_sj, showSj);
     chkGdcbj->setVisible(showJj && showSj);
     show(btnHjxx->parentWidget(), sysParams.shelves);
+    // A note speaks only of fields the editor shows.
+    QStringList notes{QStringLiteral("拆零系数是该商品拆零后的个数")};
+    if (sysParams.levelPrices)
+        notes << (showSj ? QStringLiteral("不同级别的客户对应不同的批发价格。零级别的客户使用预设售价。")
+                         : QStringLiteral("不同级别的客户对应不同的批发价格。"));
+    if (isTrue(csLsj)) notes << QStringLiteral("零售价不参与任何业务，可以打印。");
+    lNotes->setText(notes.join(QStringLiteral("    ")));
     comTcbl->setEnabled(commissionRight());
     tTcbl->setEnabled(commissionRight() && comTcbl->currentIndex() != 0);
     NumberFormat f;

@@ -55,7 +55,7 @@ public:
     KeyedCombo *ComDw, *comHjxx;
     QComboBox *comYjlx, *comTcbl;
     QDateEdit *g_zczhyxq;
-    QLabel *lTctxt, *lTcbl, *Image_Pic;
+    QLabel *lTctxt, *lTcbl, *Image_Pic, *lNotes;
     QCheckBox *chkCl, *chkZp, *chkSy, *chkGdcbj, *chkAlert;
     QPushButton *btnClass, *btnHjxx, *btnSave, *btnExit;
     QToolButton *btnUpload; // a click captures, its arrow opens the picture menu
@@ -93,4 +93,5 @@ protected:
     QString m_shownPrices[8]; // the price boxes as setPrices filled them
     double m_storedPrices[8] = {};
     QSize m_sizeBeforePanel; // the window's size before the class panel opened
+    QPoint m_posBeforePanel; // its place, when the panel moved it to stay on the screen
 };

@@ -4,6 +4,7 @@
 #include "masterdata/shell_open.h"
 #include "ui/data_grid.h"
 #include "ui/dataset.h"
+#include "ui/link_button.h"
 #include "ui/keyed_combo.h"
 #include "ui/modal.h"
 #include "ui/msg_box.h"
@@ -33,8 +34,7 @@ SmallImportDialog::SmallImportDialog(const QString &objectName, const QString &c
     v1->addWidget(new QLabel(QStringLiteral("第一步：准备导入数据"), page1));
     v1->addWidget(new QLabel(QStringLiteral("请按照Excel模板的格式整理好数据，第一行为标题，从第二行开始为数据。"), page1));
     auto *r1 = new QHBoxLayout;
-    auto *link = addButton(page1, r1, "btnTemplate", QStringLiteral("软件提供的Excel模板"));
-    link->setFlat(true);
+    auto *link = addLinkButton(page1, r1, "btnTemplate", QStringLiteral("软件提供的Excel模板"));
     r1->addStretch();
     v1->addLayout(r1);
     auto *noteLabel = new QLabel(note, page1);

@@ -4,6 +4,7 @@
 #include "masterdata/shell_open.h"
 #include "ui/data_grid.h"
 #include "ui/dataset.h"
+#include "ui/link_button.h"
 #include "ui/modal.h"
 #include "ui/msg_box.h"
 
@@ -54,8 +55,7 @@ TF_Spxxgl_Import::TF_Spxxgl_Import(QWidget *parent) : HvForm(parent)
                                             "3. 选择要导入的商品资料，点击“导入”。"),
                              p1));
     auto *r1 = new QHBoxLayout;
-    btnTemplate = addButton(p1, r1, "btnTemplate", QStringLiteral("软件提供的Excel模板"));
-    btnTemplate->setFlat(true);
+    btnTemplate = addLinkButton(p1, r1, "btnTemplate", QStringLiteral("软件提供的Excel模板"));
     r1->addStretch();
     v1->addLayout(r1);
     v1->addStretch();

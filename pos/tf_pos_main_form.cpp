@@ -266,7 +266,6 @@ TF_PosMainForm::TF_PosMainForm()
             k->removeWidget(fk);
             keys->addWidget(fk);
             keys->addWidget(namedLabel(RzPanel_Bottom2, "fk2", QStringLiteral("F5")));
-            keys->addStretch();
             k->addLayout(keys, 0, 1);
         }
         legend(QStringLiteral("修改折扣"), xgzk, "xgzk");
@@ -279,6 +278,9 @@ TF_PosMainForm::TF_PosMainForm()
         legend(QStringLiteral("解挂"), jg, "jg");
         legend(QStringLiteral("锁定屏幕"), lockit, "lockit");
         legend(QStringLiteral("设为赠品"), swzp, "swzp");
+        // The room to spare after the last pair, not inside one.
+        k->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 12);
+        k->setColumnStretch(12, 1);
     }
     bottom->addWidget(RzPanel_Bottom1);
     bottom->addWidget(RzPanel_Bottom2);

@@ -24,7 +24,7 @@ TF_Posxs_Thje::TF_Posxs_Thje(const QString &due, bool memberSale, QWidget *paren
     setEnterMovesFocus(true);
     auto *lay = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    posyfje = labelNamed(this, "posyfje", due);
+    posyfje = labelNamed(this, "posyfje", formatFloat(QStringLiteral("0.00"), strToFloatDef(due, 0))); // as the till shows it
     zlje = labelNamed(this, "zlje", QStringLiteral("0"));
     tfkje = lineEdit(this, "tfkje");
     tczk = lineEdit(this, "tczk");

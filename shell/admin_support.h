@@ -1,6 +1,5 @@
 #pragma once
-// What the administration windows share: the folder question, the automatic
-// backup routine the main window runs, and the sign-in after the book in use
+// What the administration windows share: the automatic backup routine the main window runs, and the sign-in after the book in use
 // was replaced.
 #include "books/book_copy.h"
 
@@ -8,9 +7,6 @@
 
 class QProgressBar;
 
-// A folder asked of the operator ("" when cancelled); answered like a file
-// question in tests.
-QString askFolder(const QString &caption, const QString &dir = {});
 // Installs the automatic backup (books/auto_backup.h) as the main window's
 // backup routine: a failure is shown as "数据备份失败：" + reason.
 void installBackupRoutine();

@@ -5,6 +5,7 @@
 #include "books/login_state.h"
 #include "shell/admin_support.h"
 #include "shell/backup_hook.h"
+#include "ui/ask_folder.h"
 #include "ui/modal.h"
 #include "ui/msg_box.h"
 
@@ -146,7 +147,7 @@ TF_Backup::TF_Backup(QWidget *parent) : HvForm(parent)
     connect(btnHelpClose, &QPushButton::clicked, pnlHelp, &QWidget::hide);
     // Both choosers start in the set's backup folder.
     connect(btnPath, &QToolButton::clicked, this, [this] {
-        const QString f = askFolder(QStringLiteral("选择备份目录"), QDir::fromNativeSeparators(tPath->text().trimmed()));
+        const QString f = Modal::askFolder(QStringLiteral("选择备份目录"), QDir::fromNativeSeparators(tPath->text().trimmed()));
         if (!f.isEmpty()) tPath->setText(QDir::toNativeSeparators(f));
     });
     connect(btnPath1, &QToolButton::clicked, this, [this] {

@@ -2,6 +2,7 @@
 #include "books/account_sets.h"
 #include "books/data_module.h"
 #include "shell/admin_support.h"
+#include "ui/ask_folder.h"
 #include "ui/msg_box.h"
 
 #include <QDir>
@@ -71,7 +72,7 @@ void TF_Ztgl_BackUp::FormActivate()
 void TF_Ztgl_BackUp::browse()
 {
     const QString typed = QDir::fromNativeSeparators(tPath->text().trimmed());
-    const QString f = askFolder(QStringLiteral("选择备份目录"), typed.isEmpty() ? setBackupFolder(m_id) : typed);
+    const QString f = Modal::askFolder(QStringLiteral("选择备份目录"), typed.isEmpty() ? setBackupFolder(m_id) : typed);
     if (!f.isEmpty()) tPath->setText(f);
 }
 

@@ -1,4 +1,5 @@
 #include "ui/modal.h"
+#include "ui/ask_folder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -6,9 +7,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+#include <QTreeView>
 #include <QLabel>
 #include <QPointer>
 #include <QVector>
@@ -61,7 +66,13 @@ int run(QDialog *dlg)
 
 QString dialogFilter(const QString &filter)
 {
-    if (!filter.contains(QLatin1Char('|'))) return filter;
+    if (!filter.contains(QLatin1Char('|'))) {
+        // A kind named by its own patterns ("(*.xlsx) (*.xlsx)") is listed once.
+        static const QRegularExpression twice(QStringLiteral("^\\s*(\\([^()]*\\))\\s*\\1\\s*$"));
+        QStringList kinds = filter.split(QStringLiteral(";;"));
+        for (QString &k : kinds) k.replace(twice, QStringLiteral("\\1"));
+        return kinds.join(QStringLiteral(";;"));
+    }
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList kinds;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
@@ -97,14 +108,58 @@ public:
     }
 };
 
+// Qt's file dialog sizes its date column for "10/29/81 02:02PM"; the
+// program's dates are longer. Shown, the date column takes the program's
+// date, the name column gives what it lacks (the window widens only when
+// that is not enough), so that no column is cut or scrolled away.
+class ProgramFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void showEvent(QShowEvent *e) override
+    {
+        QFileDialog::showEvent(e);
+        if (m_sized) return;
+        m_sized = true;
+        auto *view = findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (!view) return;
+        QHeaderView *header = view->header();
+        const QFontMetrics fm = view->fontMetrics();
+        const QString longest = QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat);
+        const int date = fm.horizontalAdvance(longest) + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+        // The room of the list beside the scroll bar a long list brings.
+        const int room = view->viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        int others = 0;
+        for (int i = 1; i < header->count() - 1; ++i)
+            if (!header->isSectionHidden(i)) others += header->sectionSize(i);
+        const int name = qMin(header->sectionSize(0), qMax(fm.horizontalAdvance(QStringLiteral("wwwwwwwwww")), room - others - date));
+        header->resizeSection(0, name);
+        header->resizeSection(3, date);
+        if (const int lacking = name + others + date - room; lacking > 0) {
+            int wide = width() + lacking;
+            if (QScreen *s = screen()) wide = qMin(wide, s->availableGeometry().width() - (frameGeometry().width() - width()));
+            resize(qMax(width(), wide), height());
+        }
+    }
+
+private:
+    bool m_sized = false;
+};
+
 // The program's own file dialog (Qt's, in the program's language whatever
-// the desktop's); the chosen file, "" when cancelled.
-QString runFileDialog(bool save, const QString &caption, const QString &dir, const QString &filter, QString *chosenFilter)
+// the desktop's), over the window that asks; the chosen file or folder, ""
+// when cancelled.
+QString runFileDialog(const FileAsk &ask, bool folder, const QString &filter, QString *chosenFilter)
 {
-    QFileDialog dlg(current(), caption, dir, filter);
+    QWidget *over = QApplication::activeModalWidget();
+    if (!over) over = current();
+    if (!over) over = QApplication::activeWindow();
+    ProgramFileDialog dlg(over, ask.caption, ask.dir, filter);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setAcceptMode(ask.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(folder ? QFileDialog::Directory : ask.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (folder) dlg.setOption(QFileDialog::ShowDirsOnly);
     dlg.setProxyModel(new ProgramLocaleDates(&dlg));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
     if (chosenFilter) *chosenFilter = dlg.selectedNameFilter();
@@ -114,20 +169,29 @@ QString runFileDialog(bool save, const QString &caption, const QString &dir, con
 
 QString askOpenFile(const QString &caption, const QString &dir, const QString &filter)
 {
-    if (g_handler) return g_handler->fileName({false, caption, dir, filter});
-    return runFileDialog(false, caption, dir, dialogFilter(filter), nullptr);
+    const FileAsk ask{false, caption, dir, filter};
+    if (g_handler) return g_handler->fileName(ask);
+    return runFileDialog(ask, false, dialogFilter(filter), nullptr);
 }
 
 QString askSaveFile(const QString &caption, const QString &dir, const QString &filter)
 {
-    if (g_handler) return g_handler->fileName({true, caption, dir, filter});
+    const FileAsk ask{true, caption, dir, filter};
+    if (g_handler) return g_handler->fileName(ask);
     QString chosen;
-    QString path = runFileDialog(true, caption, dir, dialogFilter(filter), &chosen);
+    QString path = runFileDialog(ask, false, dialogFilter(filter), &chosen);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
         const QString ext = firstExtension(chosen.isEmpty() ? dialogFilter(filter) : chosen);
         if (!ext.isEmpty()) path += QLatin1Char('.') + ext;
     }
     return path;
+}
+
+QString askFolder(const QString &caption, const QString &dir)
+{
+    const FileAsk ask{false, caption, dir, {}};
+    if (g_handler) return g_handler->fileName(ask);
+    return runFileDialog(ask, true, {}, nullptr);
 }
 
 QStringList visibleTexts(const QWidget *w)

@@ -5,7 +5,6 @@
 #include "ui/msg_box.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -152,8 +151,8 @@ void ReportPreview::printPages()
 
 void ReportPreview::exportPdf()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出PDF"), m_pages.title + QStringLiteral(".pdf"),
-                                                      QStringLiteral("PDF 文件 (*.pdf)"));
+    const QString path = Modal::askSaveFile(QStringLiteral("导出PDF"), m_pages.title + QStringLiteral(".pdf"),
+                                            QStringLiteral("PDF 文件 (*.pdf)"));
     if (path.isEmpty()) return;
     try {
         writeReportPdf(m_pages, path);

@@ -363,9 +363,13 @@ TEST_F(StockRepairTest, AnUnfinishedRepairIsMarkedUntilARunCompletesIt)
     EXPECT_EQ(latestKc("1001", "100001"), 10); // the first pair committed with the mark
     EXPECT_TRUE(unfinishedRepairNotice().startsWith(recalcNotice + "：已算完的商品仓库数据一致，" + oneLeft))
         << unfinishedRepairNotice().toStdString();
+    EXPECT_FALSE(unfinishedRepairNotice().contains("差额核对")); // the summary's button is no way to this one
     EXPECT_THROW(cost(both, killedAfterOnePair), Killed);
     EXPECT_TRUE(unfinishedRepairNotice().contains(recalcNotice));
     EXPECT_TRUE(unfinishedRepairNotice().contains(costNotice + "：已核对的商品仓库数据一致，还有 1 个商品仓库尚未核对（商品：1002"));
+    // and how to reach the button it names
+    EXPECT_TRUE(unfinishedRepairNotice().contains("“差额核对”只在进销存汇总表按成本价统计时显示：请先在“系统参数”中勾选"
+                                                  "“进销存汇总表显示差额”，再在“进销存汇总”中勾选“按成本价统计”并点“查询(F2)”。"));
 
     // runs that do not finish the pair left keep it listed: cancelled, from
     // a later date, over another warehouse

@@ -18,6 +18,9 @@
 
 #include <QCheckBox>
 #include <QApplication>
+#include <QLabel>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -181,28 +184,68 @@ TEST_F(EditorTest, ChecksAndQuestions)
 }
 
 // The class panel widens the editor while it is open; closed by either of
-// its buttons, the editor returns to the size it had.
+// its buttons, the editor returns to the size it had. On a real screen with
+// a window manager (run so by ctest too) the wider editor stays on the screen.
 TEST_F(EditorTest, TheClassPanelWidensTheEditorOnlyWhileItIsOpen)
 {
-    dialogs.expect("F_Spxxgl_Add", [](QDialog *d) {
+    const bool onScreen = QGuiApplication::platformName() == QLatin1String("xcb");
+    // The window manager answers a resize in its own time.
+    const auto settle = [onScreen](QDialog *d, const std::function<bool()> &done) {
+        ui::render(d);
+        if (onScreen) QTest::qWaitFor(done, 3000);
+        QTest::qWait(onScreen ? 200 : 0);
+        ui::render(d);
+    };
+    dialogs.expect("F_Spxxgl_Add", [&](QDialog *d) {
         auto *e = static_cast<TF_Spxxgl_Add *>(d);
+        if (onScreen) ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
         for (const char *close : {"btnClassExit", "btnClassOK"}) {
             SCOPED_TRACE(close);
             d->resize(1, d->height()); // as narrow as it goes: the panel has to widen it
-            ui::render(d);
+            settle(d, [d] { return d->width() == d->minimumWidth(); });
             const QSize shown = d->size();
             ui::click(d, "btnClass");
             ASSERT_TRUE(e->classTree->selectSn("1001"));
-            ui::render(d);
+            settle(d, [d, shown] { return d->width() > shown.width(); });
             EXPECT_GT(d->width(), shown.width());
+            if (onScreen) {
+                const QRect room = d->screen()->availableGeometry();
+                EXPECT_TRUE(room.contains(d->frameGeometry())) << "editor at " << d->frameGeometry().x() << "," << d->frameGeometry().y()
+                                                               << " " << d->frameGeometry().width() << "x" << d->frameGeometry().height();
+            }
             ui::click(d, close);
-            ui::render(d);
+            settle(d, [d, shown] { return d->size() == shown; });
             EXPECT_FALSE(e->classPanel->isVisible());
             EXPECT_EQ(d->size(), shown);
         }
         ui::key(d, Qt::Key_Escape);
     });
     openForm("TF_Spxxgl_Add");
+}
+
+// The notes under the fields speak of the level prices and the retail price
+// only where the editor shows those fields.
+TEST_F(EditorTest, NotesNameOnlyTheFieldsShown)
+{
+    const struct {
+        bool levels, retail;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "levels " << c.levels << ", retail " << c.retail);
+        sysParams.levelPrices = c.levels;
+        csLsj = c.retail ? "1" : "0";
+        dialogs.expect("F_Spxxgl_Add", [&c](QDialog *d) {
+            ui::render(d);
+            const QString notes = ui::find<QLabel>(d, "lNotes")->text();
+            EXPECT_TRUE(notes.contains("拆零系数"));
+            EXPECT_EQ(notes.contains("批发价格"), c.levels) << notes.toStdString();
+            EXPECT_EQ(ui::isShown(d, "g_sj1"), c.levels);
+            EXPECT_EQ(notes.contains("零售价"), c.retail) << notes.toStdString();
+            EXPECT_EQ(ui::isShown(d, "g_lsj"), c.retail);
+            ui::key(d, Qt::Key_Escape);
+        });
+        openForm("TF_Spxxgl_Add");
+    }
 }
 
 TEST_F(EditorTest, PickerModeReturnsTheCodeAndAStoredCodeIsRefused)

@@ -132,7 +132,7 @@ TEST_F(TillReturnsWindow, ReturnCashHandoverFromTheTillsMenu)
             ui::key(th, Qt::Key_F3);
             ASSERT_EQ(lines->rowCount(), 1);
             dialogs.expect("F_Posxs_Thje", [](QDialog *j) {
-                EXPECT_EQ(ui::text(j, "posyfje"), "30");
+                EXPECT_EQ(ui::text(j, "posyfje"), "30.00"); // as the till shows it
                 ui::setText(j, "tczk", "40"); // no more than the refund goes onto the card
                 EXPECT_EQ(ui::text(j, "tczk"), "30");
                 ui::setText(j, "tfkje", "0");
@@ -153,7 +153,7 @@ TEST_F(TillReturnsWindow, ReturnCashHandoverFromTheTillsMenu)
             dmSet("Q_Posth").first();
             EXPECT_EQ(dmSet("Q_Posth").text("th_sl"), "2"); // what is left of 3
             dialogs.expect("F_Posxs_Thje", [this](QDialog *j) {
-                EXPECT_EQ(ui::text(j, "posyfje"), "80");
+                EXPECT_EQ(ui::text(j, "posyfje"), "80.00");
                 // Change is given only in cash: the card and the bank card together above the refund are refused.
                 ui::setText(j, "tczk", "80");
                 ui::setText(j, "tyhk", "80");

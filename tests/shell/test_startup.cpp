@@ -30,8 +30,15 @@
 #include <QLocale>
 #include <QTest>
 #include <QTreeView>
+#include <QHeaderView>
+#include <QScrollBar>
 #include "ui/modal.h"
 #include <QTemporaryDir>
+#include "printing/report.h"
+#include "shell/tf_backup.h"
+#include "ui/report_preview.h"
+#include <QIdentityProxyModel>
+#include <QPushButton>
 
 // One running copy per program folder and user: a second start of the same
 // folder asks the running copy to show its window and ends; another program
@@ -134,7 +141,8 @@ TEST(Startup, QtsOwnDialogsAreTranslated)
 
 // The file dialogs of the exports and imports read Chinese on a machine with
 // no LANG set: the kind of an entry in Qt's words the translations lack
-// ("Folder"), its date in the program's locale, not the machine's.
+// ("Folder"), its date in the program's locale, not the machine's, and
+// whole at the dialog's first size.
 TEST(Startup, FileDialogsListInChinese)
 {
     QTemporaryDir dir;
@@ -145,6 +153,8 @@ TEST(Startup, FileDialogsListInChinese)
     useChineseLocale();
     const QDateTime modified = QFileInfo(dir.filePath("单据")).lastModified();
     QString type, date;
+    int dateWidth = 0;
+    bool scrolled = true;
     QTimer::singleShot(0, [&] {
         auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dlg) return; // no dialog shown: nothing read
@@ -155,6 +165,9 @@ TEST(Startup, FileDialogsListInChinese)
             if (m->rowCount(root()) > 0) {
                 type = m->index(0, 2, root()).data().toString();
                 date = m->index(0, 3, root()).data().toString();
+                // the date whole at the dialog's first size, no column scrolled away
+                dateWidth = view->header()->sectionSize(3) - view->fontMetrics().horizontalAdvance(date);
+                scrolled = view->horizontalScrollBar()->maximum() > 0;
             }
         }
         dlg->reject();
@@ -164,9 +177,59 @@ TEST(Startup, FileDialogsListInChinese)
     Modal::setHandler(scripted);
     EXPECT_EQ(type, "文件夹");
     EXPECT_EQ(date, QLocale(QLocale::Chinese, QLocale::China).toString(modified, QLocale::ShortFormat));
+    EXPECT_GE(dateWidth, 8) << "date column cut"; // the text and the cell's margins
+    EXPECT_FALSE(scrolled);
     QCoreApplication::removeTranslator(t);
     delete t;
     QLocale::setDefault(QLocale::c());
+}
+
+// Every road to a file or folder chooser opens the program's own dialog
+// (the one above, with its Chinese dates), none the platform's directly.
+class FileDialogRoads : public AdminDbTest {};
+
+TEST_F(FileDialogRoads, EveryChooserIsTheProgramsOwn)
+{
+    Report rep;
+    rep.setTemplate(ReportTemplate::parse(R"(<report title="清单"><page paper="sheet" width="100" height="100" margins="10,10,10,10"/>
+      <band kind="reportTitle" height="10"><text x="0" y="0" w="80" h="10">清单</text></band></report>)",
+                                          "t.fr3"));
+    const struct {
+        const char *caption;
+        std::function<void()> open;
+    } roads[] = {
+        {"导入", [] { Modal::askOpenFile("导入", QString(), "(*.xlsx)|*.xlsx"); }},
+        {"导出PDF",
+         [&rep] {
+             ReportPreview preview(rep, rep.prepare());
+             preview.show();
+             for (QPushButton *b : preview.findChildren<QPushButton *>())
+                 if (b->text() == "导出PDF") b->click();
+         }},
+        {"选择备份目录",
+         [] {
+             TF_Backup backup;
+             backup.show();
+             ui::click(&backup, "btnPath");
+         }},
+    };
+    Modal::Handler *scripted = Modal::setHandler(nullptr);
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.caption);
+        QString caption;
+        bool own = false;
+        QTimer::singleShot(0, [&] {
+            auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dlg) return;
+            caption = dlg->windowTitle();
+            own = dlg->testOption(QFileDialog::DontUseNativeDialog) && qobject_cast<QIdentityProxyModel *>(dlg->proxyModel());
+            dlg->reject();
+        });
+        road.open();
+        EXPECT_EQ(caption, QString::fromUtf8(road.caption));
+        EXPECT_TRUE(own) << "the platform's dialog";
+    }
+    Modal::setHandler(scripted);
 }
 
 // Calendars speak Chinese and start the week on Sunday whatever the machine's

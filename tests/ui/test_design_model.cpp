@@ -194,6 +194,18 @@ TEST(DesignModel, EditsAreWrittenAndUndoGivesTheOriginalBack)
              ASSERT_EQ(t.variables.size(), 1);
              EXPECT_EQ(t.variables[0], qMakePair(QString("footText"), QString("谢谢惠顾")));
          }},
+        {"roll paper, chosen in the words the page shows",
+         [](DesignModel &m) {
+             const DesignProp paper = pageProps(m.templ()).at(1);
+             EXPECT_EQ(paper.choices, QStringList({"单张纸", "卷纸"}));
+             EXPECT_EQ(pagePropText(m.templ(), "paper"), "单张纸");
+             return m.setPageProp("paper", "卷纸");
+         },
+         [](const ReportTemplate &t) {
+             EXPECT_TRUE(t.roll);
+             EXPECT_EQ(pagePropText(t, "paper"), "卷纸");
+             EXPECT_TRUE(t.toXml().contains(R"(paper="roll")")) << t.toXml().toStdString();
+         }},
     };
 
     int undoSteps = 0;
@@ -249,7 +261,7 @@ TEST(DesignModel, RefusesWhatTheFormatDoesNotAllow)
         {[&] { return m.addBand(BandKind::GroupFooter); }, "请先增加分组头，分组尾跟随分组头的条件。"},
         {[&] { return m.setPageProp("width", "-210"); }, "“纸宽(毫米)”应大于 0。"},
         {[&] { return m.setPageProp("marginLeft", "205"); }, "纸张宽度小于左右边距"},
-        {[&] { return m.setPageProp("paper", "a4"); }, "纸张应为 sheet 或 roll。"},
+        {[&] { return m.setPageProp("paper", "a4"); }, "纸张应为“单张纸”或“卷纸”。"},
         // A slip of the keyboard no page could hold.
         {[&] { return m.setPageProp("width", "21000"); }, "属性 width 的值“21000”超出范围（不能超过 3000）"},
         {[&] { return m.setSelectionProp("size", "90000"); }, "属性 size 的值“90000”超出范围（不能超过 1000）"},

@@ -396,6 +396,8 @@ TEST(FileDialogs, FiltersInTheDialogsOwnForm)
         {"(*.bmp;*.jpg;*.png)|*.bmp;*.jpg;*.png", "(*.bmp *.jpg *.png)", "bmp"},
         {"Excel 文件 (*.xls)|*.xls", "Excel 文件 (*.xls)", "xls"},
         {"Excel (*.xls);;All (*)", "Excel (*.xls);;All (*)", "xls"},
+        {"(*.xlsx) (*.xlsx);;(*.xls) (*.xls)", "(*.xlsx);;(*.xls)", "xlsx"},
+        {"(*.dat) (*.dat);;(*.*) (*)", "(*.dat);;(*.*) (*)", "dat"},
         {"", "", ""},
     };
     for (const auto &c : cases) {

@@ -58,6 +58,10 @@ bool parseFlag(const QString &text, bool &out)
     return false;
 }
 
+// The paper kinds as the page's properties show them (the file keeps "sheet" and "roll").
+const QString kSheetPaper = QStringLiteral("单张纸");
+const QString kRollPaper = QStringLiteral("卷纸");
+
 QString notNumber(const QString &caption, const QString &text)
 {
     return QStringLiteral("“%1”的值“%2”不是数字。").arg(caption, text);
@@ -174,7 +178,7 @@ QList<DesignProp> bandProps(const ReportBand &band)
 QList<DesignProp> pageProps(const ReportTemplate &t)
 {
     QList<DesignProp> p;
-    p << prop("title", "报表标题", DesignProp::Text) << prop("paper", "纸张", DesignProp::Choice, {"sheet", "roll"})
+    p << prop("title", "报表标题", DesignProp::Text) << prop("paper", "纸张", DesignProp::Choice, {kSheetPaper, kRollPaper})
       << prop("width", "纸宽(毫米)", DesignProp::Number);
     if (!t.roll) p << prop("height", "纸高(毫米)", DesignProp::Number);
     p << prop("marginLeft", "左边距(毫米)", DesignProp::Number) << prop("marginTop", "上边距(毫米)", DesignProp::Number)
@@ -310,7 +314,7 @@ QString bandPropText(const ReportBand &b, const QString &key)
 QString pagePropText(const ReportTemplate &t, const QString &key)
 {
     if (key == QLatin1String("title")) return t.title;
-    if (key == QLatin1String("paper")) return t.roll ? QStringLiteral("roll") : QStringLiteral("sheet");
+    if (key == QLatin1String("paper")) return t.roll ? kRollPaper : kSheetPaper;
     if (key == QLatin1String("width")) return num(t.width);
     if (key == QLatin1String("height")) return num(t.height);
     if (key == QLatin1String("marginLeft")) return num(t.margins.left());
@@ -621,8 +625,11 @@ QString DesignModel::setPageProp(const QString &key, const QString &text)
     d = r2(d);
     if (key == QLatin1String("title")) t.title = text;
     else if (key == QLatin1String("paper")) {
-        if (v != QLatin1String("sheet") && v != QLatin1String("roll")) return QStringLiteral("纸张应为 sheet 或 roll。");
-        t.roll = v == QLatin1String("roll");
+        // Shown in words; the file's own words are taken too.
+        const bool roll = v == kRollPaper || v == QLatin1String("roll");
+        if (!roll && v != kSheetPaper && v != QLatin1String("sheet"))
+            return QStringLiteral("纸张应为“%1”或“%2”。").arg(kSheetPaper, kRollPaper);
+        t.roll = roll;
         if (!t.roll && t.height <= 0) t.height = 297;
     } else if (key == QLatin1String("width") || key == QLatin1String("height") || key == QLatin1String("fontSize")) {
         if (d <= 0) return QStringLiteral("“%1”应大于 0。").arg(caption);
