@@ -7,6 +7,7 @@
 #include "base/settings_store.h"
 #include "books/auto_backup.h"
 #include "books/book_copy.h"
+#include "books/book_work.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/schema.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -245,6 +247,50 @@ TEST_F(BookCopyTest, OnlyAnAccountSetDatabaseCountsAsABook)
                  {"cut.DAT", false},    {"scrambled.DAT", false}, {"six.DAT", false},      {"foreign.DAT", false},
                  {"old.DAT", true},     {"oldshort.DAT", false}, {"markedshort.DAT", false}, {"markedbefore.DAT", true}};
     for (const Case &c : cases) EXPECT_EQ(checkBookFile(dir() + c.file).isEmpty(), c.book) << c.file;
+}
+
+// A book whose last write was killed part-way keeps its rollback journal
+// until a writer opens it. A check, which only reads, says so in the
+// system's words (naming the work its note beside the file names) instead
+// of the engine's "attempt to write a readonly database", and a restore from
+// it is refused so; opened once for writing, the file is the book it was.
+TEST_F(BookCopyTest, AFileLeftMidWriteIsToldAsSuchUntilAWriterUndoesIt)
+{
+    {
+        Transaction tx(db());
+        for (int i = 0; i < 3000; ++i)
+            execSql("insert into jxc_goods (g_sn,g_name) values (?,'甲')", {QString::number(100000 + i)});
+        tx.commit();
+    }
+    const QString file = dir() + "left.DAT";
+    backupBook(db(), file);
+    BookWorkNote killed(file, BookWork::Settlement, "2024-12-31"); // never done: as a kill leaves it
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3 *h = nullptr;
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(h, "pragma cache_size=10; begin; update jxc_goods set g_name=g_name||'x';", nullptr, nullptr, nullptr);
+        _exit(0); // killed in the middle of the write
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(QFileInfo::exists(file + "-journal"));
+    const QString told = checkBookFile(file);
+    EXPECT_EQ(told, unfinishedWriteText(file));
+    EXPECT_TRUE(told.contains("“数据结算”被中断")) << told.toStdString();
+    EXPECT_EQ(restoreSourceRefusal(file), told);
+    const QByteArray before = hashOf(db().path());
+    try {
+        restoreBookInto(db(), file);
+        ADD_FAILURE() << "restored";
+    } catch (const BookCopyError &e) {
+        EXPECT_EQ(e.reason(), told);
+    }
+    EXPECT_EQ(hashOf(db().path()), before);
+    EXPECT_EQ(countIn(file, "jxc_goods where g_name like '%x'"), "0"); // a writer's open undoes the write
+    EXPECT_EQ(checkBookFile(file), "");
+    EXPECT_EQ(countIn(file, "jxc_goods"), "3000");
 }
 
 TEST_F(BookCopyTest, RestoreReplacesTheBookOrChangesNothing)
