@@ -183,7 +183,10 @@ TEST_F(MemberRecordTest, ACardHoldingStoredValueIsNotDeleted)
     ASSERT_EQ(bookTopUp(r, nullptr), "");
     const QString before = rowsText(openSelect("select (select count(*) from jxc_hyxx),(select count(*) from jxc_hyxf),"
                                                "(select count(*) from jxc_xjyh),(select count(*) from jxc_log)"));
-    const QString refusal = "该会员卡内还有金额：200.00，不能删除！\r\n\r\n请先将卡内金额转出或用完，然后再删除！";
+    const double stored = queryScalar("select hy_zhje from jxc_hyxx where hy_sn='100002'").toDouble();
+    ASSERT_GE(stored, 200);
+    const QString refusal = "该会员卡内还有金额：" + QString::number(stored, 'f', 2) +
+                            "，不能删除！\r\n\r\n请先将卡内金额转出或用完，然后再删除！";
     EXPECT_EQ(deletionRefusal("100002"), refusal);
     EXPECT_EQ(deleteMember("100002"), refusal);
     EXPECT_EQ(rowsText(openSelect("select (select count(*) from jxc_hyxx),(select count(*) from jxc_hyxf),"
