@@ -262,20 +262,21 @@ TEST_F(BookCopyTest, AFileLeftMidWriteIsToldAsSuchUntilAWriterUndoesIt)
             execSql("insert into jxc_goods (g_sn,g_name) values (?,'甲')", {QString::number(100000 + i)});
         tx.commit();
     }
-    const QString file = dir() + "left.DAT";
-    backupBook(db(), file);
+    // A write caught in the middle (its pages partly in the file, the old
+    // ones in the journal) and the two files copied as a kill leaves them:
+    // nobody holds the write lock of the copy.
+    const QString writing = dir() + "writing.DAT", file = dir() + "left.DAT";
+    backupBook(db(), writing);
+    sqlite3 *h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(writing).constData(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, "pragma cache_size=10; begin; update jxc_goods set g_name=g_name||'x';", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(QFileInfo::exists(writing + "-journal"));
+    ASSERT_TRUE(QFile::copy(writing, file));
+    ASSERT_TRUE(QFile::copy(writing + "-journal", file + "-journal"));
+    sqlite3_exec(h, "rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
     BookWorkNote killed(file, BookWork::Settlement, "2024-12-31"); // never done: as a kill leaves it
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        sqlite3 *h = nullptr;
-        sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(h, "pragma cache_size=10; begin; update jxc_goods set g_name=g_name||'x';", nullptr, nullptr, nullptr);
-        _exit(0); // killed in the middle of the write
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(QFileInfo::exists(file + "-journal"));
     const QString told = checkBookFile(file);
     EXPECT_EQ(told, unfinishedWriteText(file));
     EXPECT_TRUE(told.contains("“数据结算”被中断")) << told.toStdString();
