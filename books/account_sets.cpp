@@ -145,7 +145,7 @@ void deleteAccountSet(const QString &id)
             throw BookCopyError(QStringLiteral("帐套文件无法删除：") + path);
         tx.commit();
     }
-    for (const char *extra : {"-journal", "-use"}) QFile::remove(path + QLatin1String(extra));
+    for (const char *extra : {"-journal", "-use", "-work"}) QFile::remove(path + QLatin1String(extra));
     ensureDefaultSet();
 }
 
@@ -192,7 +192,7 @@ QString restoreAccountSet(const QString &id, const QString &from, const CopyProg
     const QString path = setFilePath(row.text(0, QStringLiteral("zt_dbname")));
     if (isSetInUse(row.text(0, QStringLiteral("zt_dbname")))) throw BookCopyError(kSetInUseRestoreHere);
     if (sameFilePath(from, path)) throw BookCopyError(kRestoreFromItself);
-    if (!checkBookFile(from).isEmpty()) throw BookCopyError(kNotABookMessage);
+    if (const QString refusal = restoreSourceRefusal(from); !refusal.isEmpty()) throw BookCopyError(refusal);
     if (fileUsedByOtherProcess(path)) throw BookCopyError(kAccountSetInUseMessage);
     QString safety;
     if (QFileInfo::exists(path)) {

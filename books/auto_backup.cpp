@@ -99,7 +99,7 @@ QString restoreSetInUse(const QString &from, const CopyProgress &progress)
     Connection &c = db();
     const QString setPath = c.path();
     if (sameFilePath(from, setPath)) throw BookCopyError(kRestoreFromItself);
-    if (!checkBookFile(from).isEmpty()) throw BookCopyError(kNotABookMessage);
+    if (const QString refusal = restoreSourceRefusal(from); !refusal.isEmpty()) throw BookCopyError(refusal);
     if (fileUsedByOtherProcess(setPath)) throw BookCopyError(kAccountSetInUseMessage);
     QString folder = withTrailingSlash(queryScalar(QStringLiteral("select back_path from jxc_backup")).trimmed());
     // a backup drive that is not there (the very day a restore is needed)

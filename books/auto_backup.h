@@ -42,7 +42,7 @@ bool readBackupSettings(BackupSettings &s);
 void saveBackupSettings(const BackupSettings &s);
 
 // Restores the account set in use from the backup `from`: the file must be an
-// account-set database (else BookCopyError(kNotABookMessage)); refused with
+// account-set database (else BookCopyError(restoreSourceRefusal)); refused with
 // kAccountSetInUseMessage while another process has the set open; first a
 // verified backup of the set into its backup folder (back_path, else the
 // default folder); then `from` is copied into the set through the online

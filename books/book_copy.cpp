@@ -1,6 +1,7 @@
 #include "books/book_copy.h"
 #include "base/clock.h"
 #include "base/paths.h"
+#include "books/book_work.h"
 #include "books/schema.h"
 
 #include <QDir>
@@ -95,11 +96,11 @@ QString checkHandle(sqlite3 *db)
 // destination is written in one transaction that commits with the last step.
 void copyPages(sqlite3 *src, sqlite3 *dst, const CopyProgress &progress)
 {
+    if (progress) progress(0);
     sqlite3_backup *b = sqlite3_backup_init(dst, "main", src, "main");
     if (!b) throw BookCopyError(QString::fromUtf8(sqlite3_errmsg(dst)));
     int rc = SQLITE_OK;
     int waits = 0;
-    if (progress) progress(0);
     for (;;) {
         rc = sqlite3_backup_step(b, 8192);
         if (rc == SQLITE_OK || rc == SQLITE_DONE) {
@@ -200,8 +201,21 @@ void backupFrom(sqlite3 *src, const QString &target, const CopyProgress &progres
 // Opens `from` read-only after checking it is a book.
 void openCheckedSource(Handle &h, const QString &from)
 {
-    if (!checkBookFile(from).isEmpty()) throw BookCopyError(kNotABookMessage);
+    if (const QString refusal = restoreSourceRefusal(from); !refusal.isEmpty()) throw BookCopyError(refusal);
     openRaw(h, from, SQLITE_OPEN_READONLY);
+}
+
+// The copy of a restore, with its note beside the book while it runs.
+void restorePages(sqlite3 *src, sqlite3 *dst, const QString &targetPath, const QString &from, const CopyProgress &progress)
+{
+    BookWorkNote note(targetPath, BookWork::Restore, QFileInfo(from).absoluteFilePath());
+    try {
+        copyPages(src, dst, progress);
+    } catch (const std::exception &) {
+        note.done(); // rolled back, and told by the caller
+        throw;
+    }
+    note.done();
 }
 
 // What a restore asks beyond the copy check: the book's mark when it has one
@@ -241,7 +255,17 @@ QString checkBookFile(const QString &path)
         return e.reason();
     }
     const QString bad = checkHandle(h.db);
+    // A write killed part-way left its rollback journal: only a writer
+    // undoes it, which a check opening the file read-only is not.
+    if (!bad.isEmpty() && sqlite3_extended_errcode(h.db) == SQLITE_READONLY_ROLLBACK) return unfinishedWriteText(path);
     return bad.isEmpty() ? checkWholeBook(h.db) : bad;
+}
+
+QString restoreSourceRefusal(const QString &from)
+{
+    const QString bad = checkBookFile(from);
+    if (bad.isEmpty()) return {};
+    return bad == unfinishedWriteText(from) ? bad : kNotABookMessage;
 }
 
 bool sameFilePath(const QString &a, const QString &b)
@@ -308,7 +332,7 @@ void restoreBookInto(Connection &target, const QString &from, const CopyProgress
     if (target.txDepth() > 0) throw BookCopyError(QStringLiteral("帐套正在保存数据"));
     Handle src;
     openCheckedSource(src, from);
-    copyPages(src.db, target.handle(), progress);
+    restorePages(src.db, target.handle(), target.path(), from, progress);
 }
 
 void restoreBookFile(const QString &targetPath, const QString &from, const CopyProgress &progress)
@@ -318,7 +342,7 @@ void restoreBookFile(const QString &targetPath, const QString &from, const CopyP
     Handle dst;
     createPrivateFile(targetPath);
     openRaw(dst, targetPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    copyPages(src.db, dst.db, progress);
+    restorePages(src.db, dst.db, targetPath, from, progress);
 }
 
 QString backupStamp(const QDateTime &when) { return when.toString(QStringLiteral("yy_MM_dd_hh_mm_ss")); }

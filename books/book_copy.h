@@ -33,6 +33,10 @@ inline const QString kBackupFailedPrefix = QStringLiteral("数据备份失败：
 inline const QString kRestoreFailedPrefix = QStringLiteral("数据恢复失败：");
 inline const QString kRestoreFromItself = QStringLiteral("恢复文件就是该帐套的数据库文件，不能恢复！");
 
+// "" when `from` may be restored from; else what to tell: that its last
+// write did not finish (checkBookFile's words), or kNotABookMessage.
+QString restoreSourceRefusal(const QString &from);
+
 // True when both paths name one file (links and ".." resolved).
 bool sameFilePath(const QString &a, const QString &b);
 
@@ -42,7 +46,8 @@ const QStringList &coreBookTables();
 // "" when the file is an account-set database (SQLite header, quick_check,
 // the book's mark when it carries one, every table of the schema; a book
 // from before the mark needs every table but those the upgrade adds);
-// otherwise why not.
+// otherwise why not (for a file whose last write was killed part-way,
+// unfinishedWriteText of books/book_work.h).
 QString checkBookFile(const QString &path);
 
 // True when the file is there but is no usable book by its own content (no
@@ -57,7 +62,8 @@ void backupBookFile(const QString &sourcePath, const QString &target, const Copy
 
 // Replaces the contents of the database open on `target` with the book in
 // `from` through the online backup, in one write: a failure leaves it as it
-// was. `from` must pass checkBookFile (else BookCopyError(kNotABookMessage)).
+// was. `from` must pass checkBookFile (else BookCopyError(restoreSourceRefusal)).
+// A note beside the book tells a restore killed part-way (books/book_work.h).
 void restoreBookInto(Connection &target, const QString &from, const CopyProgress &progress = {});
 // The same onto a database file no connection of this program has open.
 void restoreBookFile(const QString &targetPath, const QString &from, const CopyProgress &progress = {});

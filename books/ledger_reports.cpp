@@ -19,12 +19,17 @@ QString keyCondition(BoundSql &b, const LedgerFilter &f, const QString &t)
     return QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QStringLiteral(") ");
 }
 
-// The search as the products it finds: the ledger is then read product by
-// product on its (g_sn, ck_sn, gl_kdrq) index instead of over the period.
-QString productsOfKey(BoundSql &b, const LedgerFilter &f)
+// The search as the products it finds, on the product record: a ledger
+// row keeps the name as it was written, with the remark of a gift
+// ("(赠品)") or of an extra barcode, which an exact search would miss.
+// The ledger is then read product by product on its (g_sn, ck_sn,
+// gl_kdrq) index instead of over the period.
+QString productsOfKey(BoundSql &b, const LedgerFilter &f, const QString &t = QStringLiteral("x."))
 {
     const QString key = keyCondition(b, f, QString());
-    return key.isEmpty() ? QString() : QStringLiteral(" and x.g_sn in (select g_sn from jxc_goods where 1=1") + key + QStringLiteral(") ");
+    return key.isEmpty() ? QString()
+                         : QStringLiteral(" and ") + t + QStringLiteral("g_sn in (select g_sn from jxc_goods where 1=1") + key +
+                               QStringLiteral(") ");
 }
 
 // The chosen warehouse, or the operator's own while bound.
@@ -88,7 +93,7 @@ BoundSql stockSummarySql(const StockSummaryQuery &q)
         outAmount += QLatin1Char('+') + pseudoSum(QStringLiteral("xs"), QStringLiteral("a.gl_je"), a);
         closingAmount += QLatin1Char('+') + pseudoSum(QStringLiteral("xs"), QStringLiteral("abs(a.gl_je)"), a);
     }
-    const QString rowFilterA = warehouseCondition(b, q, a) + keyCondition(b, q, a);
+    const QString rowFilterA = warehouseCondition(b, q, a) + productsOfKey(b, q, a);
     const QString moves = QStringLiteral("select a.g_sn,0 as qk,0 as qj,%1 as rksl,%2 as rkzje,%3 as cksl,%4 as ckzje,0 as zk,%5 as zj "
                                          "from jxc_goodslist a where a.gl_kdrq>=%6 and a.gl_kdrq<%7 %8 group by a.g_sn,a.ck_sn")
                               .arg(sideSum(MoveSide::In, false, q.costView, a),
@@ -98,7 +103,7 @@ BoundSql stockSummarySql(const StockSummaryQuery &q)
 
     // The last row of each product and warehouse (the larger id among rows
     // of one time) before a bound: its running figures are the stock there.
-    const QString keyX = keyCondition(b, q, QStringLiteral("x."));
+    const QString keyX = productsOfKey(b, q);
     auto pairs = [&](const QString &lower, const QString &upper) {
         return QStringLiteral("select distinct a.g_sn,a.ck_sn from jxc_goodslist a where a.g_sn<>'%1' %2 and a.gl_kdrq<%3 %4")
             .arg(kPseudoProduct, lower.isEmpty() ? QString() : QStringLiteral(" and a.gl_kdrq>=") + lower, upper, rowFilterA);
@@ -261,7 +266,7 @@ BoundSql openingEntriesSql(const LedgerFilter &f, bool nonZeroOnly)
                            "x.gl_zje as rkje,0 as ckdj,0 as cksl,0 as ckje,x.gl_kc,x.gl_pjjj,x.gl_kczje,x.gl_checker,x.gl_chkrq,"
                            "x.a_name,x.gl_note from jxc_goodslist x,jxc_goods y,jxc_goodsclass z where x.g_sn=y.g_sn and "
                            "y.gc_sn=z.gc_sn and x.gl_flag='qc' ") +
-            (nonZeroOnly ? QStringLiteral(" and x.gl_sl<>0 ") : QString()) + keyCondition(b, f, x) + classCondition(b, f, y) +
+            (nonZeroOnly ? QStringLiteral(" and x.gl_sl<>0 ") : QString()) + productsOfKey(b, f) + classCondition(b, f, y) +
             warehouseCondition(b, f, x) + QStringLiteral(" order by x.g_sn,x.gl_kdrq,x.id");
     return b;
 }

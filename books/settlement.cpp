@@ -3,6 +3,7 @@
 #include "base/file_use.h"
 #include "base/paths.h"
 #include "books/book_copy.h"
+#include "books/book_work.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/login_state.h"
@@ -154,6 +155,10 @@ void keepLastRows(const QString &table, const QString &date, const QString &grou
 
 } // namespace
 
+namespace {
+void settleInOneWrite(const QString &date, const QString &d, const std::function<void(const QString &)> &step);
+} // namespace
+
 QString settlementCutOff(const QString &date) { return date + QStringLiteral(" 23:59:00"); }
 
 bool settledOnOrAfter(const QString &date)
@@ -173,6 +178,20 @@ void settleBooks(const QString &date, const std::function<void(const QString &)>
     auto step = [&stage](const QString &s) {
         if (stage) stage(s);
     };
+    BookWorkNote note(db().path(), BookWork::Settlement, date);
+    try {
+        settleInOneWrite(date, d, step);
+    } catch (const std::exception &) {
+        note.done(); // rolled back, and told by the caller
+        throw;
+    }
+    note.done();
+}
+
+namespace {
+// The settlement itself, one transaction: a failure leaves the book as it was.
+void settleInOneWrite(const QString &date, const QString &d, const std::function<void(const QString &)> &step)
+{
     Transaction tx(db());
 
     step(QStringLiteral("统计单据"));
@@ -236,3 +255,4 @@ void settleBooks(const QString &date, const std::function<void(const QString &)>
     step(QStringLiteral("提交"));
     tx.commit();
 }
+} // namespace

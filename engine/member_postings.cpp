@@ -170,6 +170,22 @@ void storeChanges(const QString &djh, double jf, double je, double cs, double zh
               {jf, je, cs, zhje, djh});
 }
 
+// Whether the till sale a return bill takes goods back from put its amount
+// on the member's spend (a bill of offer goods alone, paid in cash, did
+// not); a sale posted before the bills kept their figures is taken to have.
+bool saleCountedSpend(const QString &returnDjh)
+{
+    const QString sale = db().scalar(QStringLiteral("select gl_djh2 from jxc_posxssp where gl_djh=? and "
+                                                    "ifnull(gl_djh2,'')<>'' limit 1"),
+                                     {returnDjh});
+    if (sale.isEmpty()) return false;
+    if (!hasPostedColumns()) return true;
+    const ResultSet b = db().select(QStringLiteral("select pos_hycs,pos_hyje from jxc_posxsd where gl_djh=? order by id limit 1"),
+                                    {sale});
+    if (b.isEmpty()) return false;
+    return b.text(0, 0).isEmpty() || num(b.text(0, 1)) != 0;
+}
+
 void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &bill)
 {
     const double czk = num(bill.text(0, "pos_czk"));
@@ -221,6 +237,17 @@ void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &b
         // A bill of special-points goods only still earns their points by
         // pieces, with its visit and spend.
         if (base == 0 && q == 0) {
+            // A refund of goods that earn nothing (offers) still takes its
+            // amount off the spend its sale put there, as the member's bills
+            // add up.
+            if (!sale && saleCountedSpend(djh)) {
+                const double cs = czk == 0 ? 0 : -1;
+                db().exec(QStringLiteral("update jxc_hyxx set hy_cs=coalesce(hy_cs,0)+?,hy_zje=coalesce(hy_zje,0)+? where hy_sn=?"),
+                          {cs, yfje, hySn});
+                storeChanges(djh, 0, yfje, cs, 0);
+                updateHyYe(hySn);
+                return;
+            }
             if (czk == 0) {
                 storeChanges(djh, 0, 0, 0, 0);
                 return;

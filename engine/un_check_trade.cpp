@@ -48,7 +48,8 @@ struct Found {
 // raised, a stop (nothing to cancel, No) returned; nullopt when the cancel
 // goes on.
 std::optional<UnCheckResult> tradeGate(const DocKind &k, const QString &djh, const Asking &a, bool testRight,
-                                       const QString &recordsSql, const QString &recordsMsg, Found &f)
+                                       const QString &recordsSql, const QString &recordsMsg, Found &f,
+                                       const std::function<void()> &linked = {})
 {
     if (testRight) requireRight(L(k.module), k.cancelRight, k.cancelNameText());
     if (!recordsSql.isEmpty() && !queryScalar(recordsSql, {djh}).isEmpty()) refuse(recordsMsg);
@@ -57,6 +58,7 @@ std::optional<UnCheckResult> tradeGate(const DocKind &k, const QString &djh, con
     const QString checker = f.header.isEmpty() ? QString() : f.header.text(0, L(k.checker));
     requireAuditor(djh, checker, L(k.module), k.cancelRight);
     requireNoVeto(djh);
+    if (linked) linked();
     // Nobody could give the member's points and stored value back.
     if (!g_memberHook && !posMember(k, djh, f.header).isEmpty())
         refuse(QString::fromUtf8(kNoMemberHook));
@@ -118,6 +120,23 @@ void undoPointOfSale(const QString &djh, const QString &hySn, const char *mode)
     }
     execSql(QStringLiteral("delete from jxc_posxsd where gl_djh=?"), {djh});
     execSql(QStringLiteral("delete from jxc_posxssp where gl_djh=?"), {djh});
+}
+
+// An audited return that took goods of the sale back (its lines name the
+// sale or one of its lines, at the till and on the sales road alike) keeps the sale: the
+// return is cancelled first, or the goods and the member's figures would
+// be given back twice.
+void refuseReturnedSale(const QString &djh)
+{
+    const QString xt = queryScalar(
+        QStringLiteral("select h.gl_djh from jxc_xsthd h where h.th_status=1 and h.gl_djh in "
+                       "(select l.gl_djh from jxc_xsthsp l where l.gl_djh2=? or (ifnull(l.id2,0)<>0 and l.id2 in "
+                       "(select s.id2 from jxc_lsxssp s where s.gl_djh=? and ifnull(s.id2,0)<>0))) "
+                       "order by h.gl_djh limit 1"),
+        {djh, djh});
+    if (!xt.isEmpty())
+        refuse(QStringLiteral("销售退货单") + xt + QStringLiteral("已退回该销售单的商品，\r\n\r\n请先取消该退货单的审核，") + djh +
+               QStringLiteral(" 不能取消审核！"));
 }
 
 QString logNote(const DocKind &k, const QString &djh)
@@ -241,11 +260,14 @@ UnCheckResult unCheckXs(const QString &djh, Prompter &prompter, const UnCheckOpt
     if (const auto stop = tradeGate(k, djh, a, true, QStringLiteral("select gl_djh from jxc_cksp where gl_djh2=? limit 1"),
                                     QStringLiteral("该单据") + djh +
                                         QStringLiteral("已有出库信息，不能取消审核！\r\n\r\n请在商品出库单中删除该单据的所有信息，\r\n\r\n然后再取消审核！"),
-                                    f))
+                                    f, [&djh] { refuseReturnedSale(djh); }))
         return *stop;
     if (options.askOnly) return UnCheckResult::Cancelled;
 
     Transaction tx(db());
+    // Asked again under the write lock: another workstation may have
+    // audited a return of the sale since.
+    refuseReturnedSale(djh);
     if (!startReversal(k, djh)) return UnCheckResult::NothingToCancel;
     const ResultSet rows = openSelect(
         QStringLiteral("select distinct a.id,a.g_sn,a.ck_sn,a.gl_sl,a.t_yxq,a.t_ph,a.t_mjph,a.t_scrq,"

@@ -280,6 +280,12 @@ QString deletionRefusal(const QString &hySn)
     if (!db().scalar(QStringLiteral("select hy_sn from jxc_lsxsd where hy_sn=? limit 1"), {hySn}).isEmpty() ||
         !db().scalar(QStringLiteral("select hy_sn from jxc_posxsd where hy_sn=? limit 1"), {hySn}).isEmpty())
         return QStringLiteral("该会员已发生过业务，不能删除！");
+    // Stored value is the member's money, booked in the cash journal at its
+    // top-up: it is spent, transferred or paid back before the card goes.
+    const double stored = roundN(db().scalar(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn=?"), {hySn}).toDouble(), 2);
+    if (stored != 0)
+        return QStringLiteral("该会员卡内还有金额：%1，不能删除！\r\n\r\n请先将卡内金额转出或用完，然后再删除！")
+            .arg(QString::number(stored, 'f', 2));
     return {};
 }
 

@@ -89,7 +89,7 @@ QString memberStamp(const QString &hySn);
 
 // ---------------------------------------------------------------- list operations
 // Refusal text when the member may not be deleted (the walk-in member, a
-// member on a sale or till bill), else "".
+// member on a sale or till bill, a card still holding stored value), else "".
 QString deletionRefusal(const QString &hySn);
 // Refusal text when the member may not be deleted, else deletes member,
 // history and referrer's points in one transaction and then the photo.

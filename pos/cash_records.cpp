@@ -4,6 +4,7 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/serials.h"
+#include "ui/date_ranges.h"
 
 #include <QDate>
 
@@ -28,7 +29,7 @@ QString saveCash(bool in, double amount, const QString &cashier)
 
 Query cashierDetail(const QString &op, const QString &from, const QString &to)
 {
-    const QString end = QDate::fromString(to, QStringLiteral("yyyy-MM-dd")).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString end = DateRange::dayAfter(to);
     return {QStringLiteral("select a.g_sn,sum(a.pos_sl) as sl,sum(a.pos_zje) as zje,max(c.g_name) as gname from jxc_posxssp a,"
                            "jxc_posxsd b,jxc_goods c where a.gl_djh=b.gl_djh and a.g_sn=c.g_sn and a.a_name=? and "
                            "b.pos_xsrq>=? and b.pos_xsrq<? and ifnull(b.pos_note,'')<>'gd' group by a.g_sn order by a.g_sn desc"),

@@ -13,6 +13,7 @@
 #include "engine/audit.h"
 #include "engine/member_postings.h"
 #include "engine/post_docs.h"
+#include "ui/date_ranges.h"
 
 #include <QDate>
 #include <cmath>
@@ -101,7 +102,7 @@ LoadedSale loadSale(const QString &saleNo, const QString &thDjh)
 
 Query saleBills(const QString &from, const QString &to, const QString &key)
 {
-    const QString end = QDate::fromString(to, QStringLiteral("yyyy-MM-dd")).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString end = DateRange::dayAfter(to);
     Query q{QStringLiteral("select e.*,f.hy_bh,f.hy_name from (select a.*,b.u_name,c.ck_name from jxc_posxsd a left join jxc_user b "
                            "on a.u_sn=b.u_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn where a.pos_xsrq>=? and a.pos_xsrq<?"),
             {from, end}};

@@ -3,6 +3,7 @@
 #include "base/sql_conn.h"
 #include "base/numbers.h"
 #include "books/data_module.h"
+#include "ui/date_ranges.h"
 
 namespace pos {
 
@@ -11,22 +12,18 @@ QString shiftStart(const QString &op)
     const QDate today = sysToday();
     const QString from = today.toString(QStringLiteral("yyyy-MM-dd")),
                   to = today.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    QString start = sysNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    // Today's bills, found through the date index.
-    const QString other = queryScalar(QStringLiteral("select id from jxc_posxsd where pos_xsrq>=? and pos_xsrq<? and a_name<>? "
-                                                     "order by id desc limit 1"),
-                                      {from, to, op});
-    const QString first =
-        queryScalar(QStringLiteral("select pos_xsrq from jxc_posxsd where pos_xsrq>=? and pos_xsrq<? and a_name=? and id>? "
-                                   "order by id limit 1"),
-                    {from, to, op, other.isEmpty() ? QStringLiteral("0") : other});
-    const bool fromBills = first.size() > 10; // a held bill carries the date alone
-    if (fromBills) start = first;
+    // The cashier's own day only: what other tills sell or hand over in
+    // between does not end his shift.
     const QString handedOver = queryScalar(QStringLiteral("select max(jb_endtime) from jxc_poshb where a_name=? and "
                                                           "jb_endtime>=? and jb_endtime<?"),
                                            {op, from, to});
-    if (!handedOver.isEmpty() && (!fromBills || handedOver > start)) start = handedOver;
-    return start;
+    if (!handedOver.isEmpty()) return handedOver;
+    // His first bill of today, found through the date index; a held bill
+    // carries the date alone and starts nothing.
+    const QString first = queryScalar(QStringLiteral("select min(pos_xsrq) from jxc_posxsd where pos_xsrq>=? and pos_xsrq<? "
+                                                     "and a_name=? and length(pos_xsrq)>10"),
+                                      {from, to, op});
+    return first.isEmpty() ? sysNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : first;
 }
 
 ShiftTotals shiftTotals(const QString &op, const QString &from, const QString &to)
@@ -88,7 +85,7 @@ qint64 saveHandover(const Handover &h)
 
 Query handovers(const QString &from, const QString &to, const QString &op)
 {
-    const QString end = QDate::fromString(to, QStringLiteral("yyyy-MM-dd")).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString end = DateRange::dayAfter(to);
     Query q{QStringLiteral("select * from jxc_poshb where jb_begintime>=? and jb_begintime<?"), {from, end}};
     if (!op.isEmpty()) {
         q.sql += QStringLiteral(" and a_name=?");

@@ -7,10 +7,9 @@
 
 namespace pos {
 
-// Where the operator's shift starts as the till opens: now, or the
-// operator's first bill of today after the last bill another operator made
-// today, or, when the operator handed over today, the end of that handover
-// when it is later. "yyyy-MM-dd HH:mm:ss".
+// Where the operator's shift starts as the till opens: the end of his last
+// handover of today, else his first bill of today, else now; whatever other
+// operators sell or hand over at other tills. "yyyy-MM-dd HH:mm:ss".
 QString shiftStart(const QString &op);
 
 // What the operator took between two moments ("yyyy-MM-dd HH:mm:ss", both

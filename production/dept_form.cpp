@@ -385,7 +385,7 @@ QVBoxLayout *DeptDocForm::addSearchTab(const SearchTabLook &look)
 Params DeptDocForm::searchParams(int keys) const
 {
     Params ps{tdate41->date().toString(QStringLiteral("yyyy-MM-dd")),
-              tdate42->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"))};
+              DateRange::dayAfter(tdate42->date().toString(QStringLiteral("yyyy-MM-dd")))};
     const QString key = QLatin1Char('%') + tKey4->text().trimmed() + QLatin1Char('%');
     for (int i = 0; i < keys; ++i) ps << key;
     return ps;

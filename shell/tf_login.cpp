@@ -1,4 +1,5 @@
 #include "shell/tf_login.h"
+#include "books/book_work.h"
 #include "books/combos.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
@@ -207,6 +208,14 @@ void TF_Login::btnOKClick()
     // failure) is told until a run completes it.
     try {
         if (const QString unfinished = unfinishedRepairNotice(); !unfinished.isEmpty()) Msg::warning(unfinished);
+    } catch (const std::exception &e) {
+        ApplicationEvents1Exception(e);
+    }
+    // A restore or settlement killed part-way left the book as it was: told
+    // once.
+    try {
+        if (const QString unfinished = takeUnfinishedBookWorkNotice(db().path()); !unfinished.isEmpty())
+            Msg::warning(unfinished);
     } catch (const std::exception &e) {
         ApplicationEvents1Exception(e);
     }

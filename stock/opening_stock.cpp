@@ -6,6 +6,7 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/rights.h"
+#include "books/settlement.h"
 #include "engine/post_env.h"
 #include "engine/stock_ledger.h"
 #include "engine/stock_rows.h"
@@ -16,7 +17,11 @@ namespace openingstock {
 
 namespace {
 
-const QString kOpening = QStringLiteral("gl_flag='qc' and ifnull(gl_djh,'')='' and g_sn=? and ck_sn=?");
+// The opening row the entry writes. A settlement's carry-forward rows are
+// "qc" rows without a number too, but they carry the stock of the business
+// settled (ghs_name kCarryForward, as the repairs tell them apart): they
+// count as business, never as opening stock.
+const QString kOpening = QStringLiteral("gl_flag='qc' and ifnull(gl_djh,'')='' and ifnull(ghs_name,'')<>? and g_sn=? and ck_sn=?");
 
 double stockRow(const QString &gSn, const QString &ckSn)
 {
@@ -90,7 +95,8 @@ void post(const QString &gSn, const QString &ckSn, const Batch &b, double oldSl,
     const double c = roundN(b.cbj, csXsws);
     const int total = postenv::totalDecimals();
     insertTkc(gSn, ckSn, numText(b.sl), b.yxq, b.ph, b.mjph, b.scrq);
-    const ResultSet row = openSelect(QStringLiteral("select id,gl_sl,gl_zje from jxc_goodslist where %1 limit 1").arg(kOpening), {gSn, ckSn});
+    const ResultSet row =
+        openSelect(QStringLiteral("select id,gl_sl,gl_zje from jxc_goodslist where %1 limit 1").arg(kOpening), {kCarryForward, gSn, ckSn});
     double q = b.sl, v = roundN(c * b.sl, total);
     if (!row.isEmpty()) {
         q = std::abs(row.num(0, 1)) + b.sl - oldSl;
@@ -115,16 +121,22 @@ QString openingDate() { return QString::number(sysToday().year() - 5) + QStringL
 
 QString addRefusal(const QString &gSn, const QString &ckSn)
 {
-    if (!queryScalar(QStringLiteral("select id from jxc_goodslist where gl_flag<>'qc' and g_sn=? and ck_sn=? limit 1"), {gSn, ckSn})
+    if (!queryScalar(QStringLiteral("select id from jxc_goodslist where (gl_flag<>'qc' or ghs_name=?) and g_sn=? and ck_sn=? limit 1"),
+                     {kCarryForward, gSn, ckSn})
              .isEmpty())
         return QStringLiteral("该商品已经发生业务，不能重复建账！");
     return QString();
 }
 
+QString changeBlockingRow(const QString &alias)
+{
+    return QStringLiteral("(ifnull(%1gl_djh,'')<>'' or %1ghs_name=?)").arg(alias);
+}
+
 QString changeRefusal(const QString &gSn, const QString &ckSn)
 {
-    if (!queryScalar(QStringLiteral("select id from jxc_goodslist where ifnull(gl_djh,'')<>'' and g_sn=? and ck_sn=? limit 1"),
-                     {gSn, ckSn})
+    if (!queryScalar(QStringLiteral("select id from jxc_goodslist where %1 and g_sn=? and ck_sn=? limit 1").arg(changeBlockingRow()),
+                     {kCarryForward, gSn, ckSn})
              .isEmpty())
         return QStringLiteral("该商品发生过业务，不能修改建账信息！");
     return QString();
@@ -175,12 +187,18 @@ Deleted deleteBatches(const QString &ckSn, const QVector<qint64> &batchIds)
         const double sl = t.num(0, 2);
         QString inUse;
         bool used = false;
-        for (const char *sql : {"select a.gl_djh from jxc_jhsp a,jxc_jhd b where a.gl_djh=b.gl_djh and a.g_sn=? and b.ck_sn=? "
-                                "order by a.id limit 1",
-                                "select a.gl_djh from jxc_lsxssp a,jxc_lsxsd b where a.gl_djh=b.gl_djh and a.g_sn=? and b.ck_sn=? "
-                                "order by a.id limit 1",
-                                "select gl_djh from jxc_goodslist where gl_flag<>'qc' and g_sn=? and ck_sn=? order by id limit 1"}) {
-            const ResultSet r = openSelect(QLatin1String(sql), {gSn, ckSn});
+        // A carry-forward row is named by its mark: it has no number.
+        struct Use {
+            const char *sql;
+            bool carry;
+        };
+        for (const Use &u : {Use{"select a.gl_djh from jxc_jhsp a,jxc_jhd b where a.gl_djh=b.gl_djh and a.g_sn=? and b.ck_sn=? "
+                                 "order by a.id limit 1", false},
+                             Use{"select a.gl_djh from jxc_lsxssp a,jxc_lsxsd b where a.gl_djh=b.gl_djh and a.g_sn=? and b.ck_sn=? "
+                                 "order by a.id limit 1", false},
+                             Use{"select case when gl_flag='qc' then ghs_name else gl_djh end from jxc_goodslist "
+                                 "where (gl_flag<>'qc' or ghs_name=?) and g_sn=? and ck_sn=? order by id limit 1", true}}) {
+            const ResultSet r = openSelect(QLatin1String(u.sql), u.carry ? Params{kCarryForward, gSn, ckSn} : Params{gSn, ckSn});
             if (!r.isEmpty()) {
                 inUse = r.text(0, 0);
                 used = true;
@@ -203,7 +221,7 @@ Deleted deleteBatches(const QString &ckSn, const QVector<qint64> &batchIds)
             const double cbj = queryScalar(QStringLiteral("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?"), {gSn, ckSn}).toDouble();
             const double v = roundN(rest * cbj, total);
             execSql(QStringLiteral("update jxc_goodslist set gl_sl=?,gl_kc=?,gl_zje=?,gl_je=?,gl_kczje=? where %1").arg(kOpening),
-                    {rest, rest, v, v, v, gSn, ckSn});
+                    {rest, rest, v, v, v, kCarryForward, gSn, ckSn});
             rebuildKcspFromQc(gSn, ckSn);
         } else {
             execSql(QStringLiteral("delete from jxc_kcsp where g_sn=? and ck_sn=?"), {gSn, ckSn});

@@ -24,6 +24,14 @@ struct Batch {
     double cbj = 0; // unit cost
 };
 
+// A settlement's carry-forward rows ("qc" without a number, like the
+// opening row) hold the stock of business settled: they count as business.
+
+// The condition that a ledger row (columns prefixed by `alias`) is business
+// a change of the opening stock must not overwrite: a row with a number or
+// a carry-forward. It takes one parameter, kCarryForward (books/settlement.h).
+QString changeBlockingRow(const QString &alias = QString());
+
 // "该商品已经发生业务，不能重复建账！" when the product has ledger rows of
 // business in the warehouse (another warehouse does not count); "" else.
 QString addRefusal(const QString &gSn, const QString &ckSn);

@@ -2,6 +2,7 @@
 #include "books/data_module.h"
 #include "books/formats.h"
 #include "books/login_state.h"
+#include "books/settlement.h"
 #include "stock/opening_stock.h"
 #include "stock/split_docs.h"
 #include "stock/tf_qcjzxc_add.h"
@@ -197,11 +198,12 @@ void TF_QcjzXc::seleGoods()
     const QString ck = warehouse();
     qKcsp.open(QStringLiteral("select q.id,m.gc_sn,m.g_sn,m.g_name,n.gc_name,m.dw_name,m.gg_name,m.color_name,p.kc_sl,p.kc_cbj,"
                               "m.g_jm,m.g_bzq,m.g_sccs,m.g_jj,q.t_scrq,q.t_yxq,q.t_ph,q.t_mjph,q.t_sl,m.g_sptm,"
-                              "(select g.g_sn from jxc_goodslist g where g.g_sn=m.g_sn and g.ck_sn=? and ifnull(g.gl_djh,'')<>'' "
+                              "(select g.g_sn from jxc_goodslist g where g.g_sn=m.g_sn and g.ck_sn=? and %1 "
                               "limit 1) as ggsn from jxc_goods m left join jxc_goodsclass n on m.gc_sn=n.gc_sn "
                               "join jxc_kcsp p on p.g_sn=m.g_sn and p.ck_sn=? join jxc_tkc q on q.g_sn=m.g_sn and q.ck_sn=? "
-                              "where m.g_sn<>'00000000' order by m.g_sn,q.id"),
-               {ck, ck, ck});
+                              "where m.g_sn<>'00000000' order by m.g_sn,q.id")
+                   .arg(openingstock::changeBlockingRow(QStringLiteral("g."))),
+               {ck, kCarryForward, ck, ck});
 }
 
 void TF_QcjzXc::btnAddClick()

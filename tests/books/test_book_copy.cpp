@@ -7,6 +7,7 @@
 #include "base/settings_store.h"
 #include "books/auto_backup.h"
 #include "books/book_copy.h"
+#include "books/book_work.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/schema.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -245,6 +247,51 @@ TEST_F(BookCopyTest, OnlyAnAccountSetDatabaseCountsAsABook)
                  {"cut.DAT", false},    {"scrambled.DAT", false}, {"six.DAT", false},      {"foreign.DAT", false},
                  {"old.DAT", true},     {"oldshort.DAT", false}, {"markedshort.DAT", false}, {"markedbefore.DAT", true}};
     for (const Case &c : cases) EXPECT_EQ(checkBookFile(dir() + c.file).isEmpty(), c.book) << c.file;
+}
+
+// A book whose last write was killed part-way keeps its rollback journal
+// until a writer opens it. A check, which only reads, says so in the
+// system's words (naming the work its note beside the file names) instead
+// of the engine's "attempt to write a readonly database", and a restore from
+// it is refused so; opened once for writing, the file is the book it was.
+TEST_F(BookCopyTest, AFileLeftMidWriteIsToldAsSuchUntilAWriterUndoesIt)
+{
+    {
+        Transaction tx(db());
+        for (int i = 0; i < 3000; ++i)
+            execSql("insert into jxc_goods (g_sn,g_name) values (?,'甲')", {QString::number(100000 + i)});
+        tx.commit();
+    }
+    // A write caught in the middle (its pages partly in the file, the old
+    // ones in the journal) and the two files copied as a kill leaves them:
+    // nobody holds the write lock of the copy.
+    const QString writing = dir() + "writing.DAT", file = dir() + "left.DAT";
+    backupBook(db(), writing);
+    sqlite3 *h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(writing).constData(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, "pragma cache_size=10; begin; update jxc_goods set g_name=g_name||'x';", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(QFileInfo::exists(writing + "-journal"));
+    ASSERT_TRUE(QFile::copy(writing, file));
+    ASSERT_TRUE(QFile::copy(writing + "-journal", file + "-journal"));
+    sqlite3_exec(h, "rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    BookWorkNote killed(file, BookWork::Settlement, "2024-12-31"); // never done: as a kill leaves it
+    const QString told = checkBookFile(file);
+    EXPECT_EQ(told, unfinishedWriteText(file));
+    EXPECT_TRUE(told.contains("“数据结算”被中断")) << told.toStdString();
+    EXPECT_EQ(restoreSourceRefusal(file), told);
+    const QByteArray before = hashOf(db().path());
+    try {
+        restoreBookInto(db(), file);
+        ADD_FAILURE() << "restored";
+    } catch (const BookCopyError &e) {
+        EXPECT_EQ(e.reason(), told);
+    }
+    EXPECT_EQ(hashOf(db().path()), before);
+    EXPECT_EQ(countIn(file, "jxc_goods where g_name like '%x'"), "0"); // a writer's open undoes the write
+    EXPECT_EQ(checkBookFile(file), "");
+    EXPECT_EQ(countIn(file, "jxc_goods"), "3000");
 }
 
 TEST_F(BookCopyTest, RestoreReplacesTheBookOrChangesNothing)

@@ -162,6 +162,30 @@ TEST_F(LedgerReportsTest, SummaryFilters)
     }
 }
 
+// A ledger row keeps the name as written, with a gift's "(赠品)" remark: an
+// exact search by the product's name finds the product, as its code does,
+// in the summary and the detail alike.
+TEST_F(LedgerReportsTest, ExactNameSearchFindsTheProductNotTheRowsName)
+{
+    book();
+    row("xs", "2024-06-25 10:00:00", P1, W1, 1, 0, 13, 143, 11, 0, 11);
+    execSql("update jxc_goodslist set g_name=g_name||'(赠品)' where gl_kdrq='2024-06-25 10:00:00'");
+    auto q = june();
+    q.exact = true;
+    q.key = P1;
+    const QString byCode = summary(q);
+    LedgerFilter f = june();
+    f.exact = true;
+    f.key = P1;
+    const int detailByCode = selectBound(stockMovesSql(f)).rowCount();
+    ASSERT_TRUE(byCode.startsWith("20000001: 15/150 | 14/172.72 | 9/")) << byCode.toStdString();
+    for (const QString &key : {QStringLiteral("电子血压计"), QStringLiteral("dzxyj")}) {
+        q.key = f.key = key;
+        EXPECT_EQ(summary(q), byCode) << key.toStdString();
+        EXPECT_EQ(selectBound(stockMovesSql(f)).rowCount(), detailByCode) << key.toStdString();
+    }
+}
+
 TEST_F(LedgerReportsTest, SummaryOfABoundOperatorKeepsToHisWarehouses)
 {
     book();

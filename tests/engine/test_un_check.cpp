@@ -3,6 +3,7 @@
 // the way the callers expect.
 #include "tests/support/posting_fixture.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/workstation.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "engine/balances.h"
@@ -543,6 +544,65 @@ TEST_F(UnCheckTest, CancelledReturnOpensItsSourceForReturnsAgain)
         EXPECT_EQ(text(QStringLiteral("select th_note from %1 where gl_djh=?").arg(c.retHeader), {c.ret}), "");
         EXPECT_EQ(num(QStringLiteral("select %1+0 from %2 where gl_djh=?").arg(c.crk, c.srcHeader), {c.source}), c.crkAfter);
     }
+}
+
+// A sale whose goods an audited return took back is kept until the return
+// is cancelled, whichever way the return names it: cancelling it first would
+// give the returned goods back twice (10 received, 4 sold, 2 back: 8, and 12
+// after such a cancel). A pending return does not keep it.
+TEST_F(UnCheckTest, SaleIsKeptWhileAnAuditedReturnTookItsGoodsBack)
+{
+    const QString xs = "XS24040310001", xt = "XT24040410001";
+    const auto stock = [&] { return num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}); };
+    const QString refusal = "销售退货单" + xt + "已退回该销售单的商品，\r\n\r\n请先取消该退货单的审核，" + xs + " 不能取消审核！";
+    struct Case {
+        const char *what, *link;
+    } cases[] = {
+        {"lines name the sale", "update jxc_xsthsp set gl_djh2=? where gl_djh=?"},
+        {"lines name the sale's line",
+         "update jxc_xsthsp set id2=(select id2 from jxc_lsxssp where gl_djh=?) where gl_djh=?"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        addSale({xs, "2024-04-03 09:00", W1, {}, 400, 400}, {{P1, 4, 4, 100, 400, -1, "B1", {}, 400}});
+        ASSERT_EQ(auditXs(xs), "");
+        addSalesReturn({xt, "2024-04-04 09:00", W1, {}, -200, -200}, {{P1, 2, 2, 100, 200, -1, "B1", {}, 200}});
+        execSql(QString::fromLatin1(c.link), {xs, xt});
+        // Pending, the return keeps nothing.
+        ASSERT_EQ(unCheckXs(xs, ask, {.confirm = false, .askOnly = true}), kCancelled);
+        ASSERT_EQ(auditXt(xt), "");
+        ASSERT_EQ(stock(), 8);
+        const QString before = snapshot();
+        EXPECT_EQ(refusalOf([&] { unCheckXs(xs, ask, {}); }), refusal);
+        EXPECT_TRUE(ask.asked().empty());
+        EXPECT_EQ(snapshot(), before);
+        // The return first, then the sale: the stock as received.
+        ASSERT_EQ(unCheckXt(xt, ask, quiet), kCancelled);
+        ASSERT_EQ(unCheckXs(xs, ask, quiet), kCancelled);
+        EXPECT_EQ(stock(), 10);
+        execSql("delete from jxc_lsxsd");
+        execSql("delete from jxc_lsxssp");
+        execSql("delete from jxc_xsthd");
+        execSql("delete from jxc_xsthsp");
+    }
+}
+
+// The check is made again under the write lock: a return another
+// workstation audits while the operator answers the question keeps the sale.
+TEST_F(UnCheckTest, ReturnAuditedMeanwhileKeepsTheSale)
+{
+    const QString xs = "XS24040310001", xt = "XT24040410001";
+    addSale({xs, "2024-04-03 09:00", W1, {}, 400, 400}, {{P1, 4, 4, 100, 400, -1, "B1", {}, 400}});
+    ASSERT_EQ(auditXs(xs), "");
+    addSalesReturn({xt, "2024-04-04 09:00", W1, {}, -200, -200}, {{P1, 2, 2, 100, 200, -1, "B1", {}, 200}});
+    execSql("update jxc_xsthsp set gl_djh2=? where gl_djh=?", {xs, xt});
+    Workstation b;
+    ask.expect("确认吗？", true).meanwhile([&] { b.run([&] { ASSERT_EQ(auditXt(xt), ""); }); });
+    const QString refused = refusalOf([&] { unCheckXs(xs, ask, {}); });
+    EXPECT_TRUE(refused.startsWith("销售退货单" + xt)) << refused.toStdString();
+    EXPECT_EQ(num("select ls_status from jxc_lsxsd where gl_djh=?", {xs}), 1);
+    EXPECT_EQ(num("select count(*) from jxc_goodslist where gl_djh=?", {xs}), 1);
+    EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), 8);
 }
 
 // The header editor cancels and posts a return again in one go: a return

@@ -69,6 +69,37 @@ TEST_F(MemberPostingTest, SpecialPriceBillChangesNothingAndItsCancelNeither)
     postAndReverse("XS1", "XS", "0|0|0|0|0|0|100002");
 }
 
+// A refund takes its amount off the spend its sale put there, even when it
+// takes back offer goods alone (which earn nothing): the spend then agrees
+// with the member's bills (120 - 20). A sale of offer goods alone added
+// nothing, and its refund takes nothing.
+TEST_F(MemberPostingTest, RefundOfOfferGoodsAloneTakesItsAmountOffTheSpend)
+{
+    sysParams.offersEarnPoints = false;
+    const auto refund = [&](const QString &djh, const QString &sale, double zje) {
+        addBill(djh, "100002", "2026-03-16", -zje, 0, {{"TJ", -1, -zje}});
+        execSql("update jxc_posxssp set gl_djh2=? where gl_djh=?", {sale, djh});
+    };
+    addBill("XS1", "100002", "2026-03-15", 120, 0, {{"G1", 1, 100}, {"TJ", 1, 20}});
+    updateHyXf("XS1", "100002", "XS");
+    const QString sold = memberFigures("100002"); // points of the 100 only, spend 120, one visit
+    QStringList spent = sold.split('|');
+    ASSERT_EQ(spent.value(2), "120");
+    spent[2] = "100";
+    refund("XT1", "XS1", 20);
+    updateHyXf("XT1", "100002", "XT");
+    EXPECT_EQ(memberFigures("100002"), spent.join('|'));
+    EXPECT_EQ(queryScalar("select sum(pos_yfje) from jxc_posxsd where hy_sn='100002'"), "100"); // as 会员消费统计 sums
+    updateHyXf("XT1", "100002", "unXT");
+    EXPECT_EQ(memberFigures("100002"), sold);
+
+    addBill("XS2", "100002", "2026-03-15", 50, 0, {{"TJ", 1, 50}});
+    updateHyXf("XS2", "100002", "XS");
+    ASSERT_EQ(memberFigures("100002"), sold);
+    refund("XT2", "XS2", 50);
+    postAndReverse("XT2", "XT", sold);
+}
+
 TEST_F(MemberPostingTest, SpecialPointsStayOutOfMultiples)
 {
     jfDbjf = "2";

@@ -169,6 +169,33 @@ TEST_F(MemberRecordTest, DeletionTakesTheReferralRewardAndRefusalsOfTopUps)
     EXPECT_EQ(queryScalar("select count(*) from jxc_xjyh where gl_djh like 'XF%'"), "0");
 }
 
+// A card still holding stored value is the member's money, booked in the
+// cash journal at its top-up: it is not deleted with the card, whether or
+// not the member ever bought anything (a settlement removes the sales that
+// would otherwise keep him). A card at 0 goes.
+TEST_F(MemberRecordTest, ACardHoldingStoredValueIsNotDeleted)
+{
+    addMember("100002", "8001", "王");
+    TopUpRequest r;
+    r.hySn = "100002";
+    r.amount = 200;
+    r.pay = {200, 200, 0, 0, 0};
+    ASSERT_EQ(bookTopUp(r, nullptr), "");
+    const QString before = rowsText(openSelect("select (select count(*) from jxc_hyxx),(select count(*) from jxc_hyxf),"
+                                               "(select count(*) from jxc_xjyh),(select count(*) from jxc_log)"));
+    const double stored = queryScalar("select hy_zhje from jxc_hyxx where hy_sn='100002'").toDouble();
+    ASSERT_GE(stored, 200);
+    const QString refusal = "该会员卡内还有金额：" + QString::number(stored, 'f', 2) +
+                            "，不能删除！\r\n\r\n请先将卡内金额转出或用完，然后再删除！";
+    EXPECT_EQ(deletionRefusal("100002"), refusal);
+    EXPECT_EQ(deleteMember("100002"), refusal);
+    EXPECT_EQ(rowsText(openSelect("select (select count(*) from jxc_hyxx),(select count(*) from jxc_hyxf),"
+                                  "(select count(*) from jxc_xjyh),(select count(*) from jxc_log)")),
+              before);
+    execSql("update jxc_hyxx set hy_zhje=0 where hy_sn='100002'"); // spent or transferred
+    EXPECT_EQ(deleteMember("100002"), "");
+}
+
 TEST_F(MemberRecordTest, TopUpPointsAndSchemeBonus)
 {
     jfJfgz = "0";

@@ -6,6 +6,8 @@
 #include "pos/returns.h"
 #include "pos/shift.h"
 #include "pos/takings.h"
+#include "engine/member_postings.h"
+#include "engine/un_check.h"
 #include "tests/pos/pos_fixture.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/workstation.h"
@@ -234,6 +236,43 @@ TEST_F(TillReturns, NoMoreThanTheRefundGoesBackInOtherWaysThanCash)
     EXPECT_EQ(lines(l.thDjh), "10010002:1");
 }
 
+// A member's sale returned in part at the till is kept while the return
+// stands: cancelling it from the query would put the returned piece back a
+// second time and take the whole sale off the member, the return's refund
+// still counted. Once the return is cancelled, the sale goes and every
+// figure is back where it stood before the sale.
+TEST_F(TillReturns, ASaleReturnedAtTheTillIsKeptUntilItsReturnIsCancelled)
+{
+    setMemberReversalHook(&member::reversalHook);
+    const auto figures = [&] {
+        return rowsText(openSelect("select kc_sl from jxc_kcsp where g_sn='10010002' union all "
+                                   "select hy_jf||'|'||hy_zjf||'|'||hy_zje||'|'||hy_cs||'|'||hy_zhje from jxc_hyxx "
+                                   "where hy_sn='100002'"));
+    };
+    const QString start = figures();
+    const QString sale = sell({"6900002", "6900002"}, "2024-001"); // 体温计 at 20.00, twice
+    const LoadedSale l = loadSale(sale, newReturnNo());
+    ASSERT_EQ(l.refusal, "");
+    const ResultSet rs = returnLines(l.thDjh).run();
+    ASSERT_GE(rs.rowCount(), 1);
+    for (int r = 1; r < rs.rowCount(); ++r) deleteReturnLine(rs.text(r, "id").toLongLong());
+    setReturnQuantity(rs.text(0, "id").toLongLong(), 1); // one piece back
+    Refund r;
+    r.due = r.cash = 20;
+    const QString ret = postReturn(l.thDjh, l.sale, r);
+    const QString returned = figures();
+    ScriptedPrompter ask;
+    ask.answerAllYes(true);
+    EXPECT_EQ(refusalOf([&] { unCheckXs(sale, ask); }),
+              "销售退货单" + ret + "已退回该销售单的商品，\r\n\r\n请先取消该退货单的审核，" + sale + " 不能取消审核！");
+    EXPECT_EQ(figures(), returned);
+    EXPECT_EQ(unCheckXt(ret, ask), UnCheckResult::Cancelled);
+    EXPECT_EQ(unCheckXs(sale, ask), UnCheckResult::Cancelled);
+    setMemberReversalHook(nullptr);
+    EXPECT_EQ(figures(), start);
+    EXPECT_EQ(text("select count(*) from jxc_posxsd"), "0");
+}
+
 // Every amount of the till is stored in whole cents, whatever binary
 // fractions its sums leave: the change of a sale and of a return, a cash record.
 TEST_F(TillReturns, MoneyIsStoredInWholeCents)
@@ -362,6 +401,57 @@ TEST_F(TillReturns, ShiftTotalsAndHandover)
     EXPECT_EQ(handoverTemplate(""), "jbxp.fr3");
     // The next opening of the till starts the shift at the handover's end.
     EXPECT_EQ(shiftStart("admin"), e);
+}
+
+// Two tills, two cashiers: A sells at 09:00, B at 10:00 at the other till,
+// A again at 11:00. A's shift starts at his own first bill, and B's
+// handover ends B's shift only.
+TEST_F(TillReturns, ACashiersShiftIsHisOwnWhateverTheOtherTillDoes)
+{
+    Workstation b("B");
+    const auto at = [](int h) { setFixedNow(QDateTime(QDate(2024, 5, 15), QTime(h, 0))); };
+    at(9);
+    sell({"6900001"}); // 100.00
+    at(10);
+    b.run([&] { sell({"6900002", "6900002"}); }); // 40.00 at the other till
+    at(11);
+    sell({"6900002"}); // 20.00
+    at(12);
+    EXPECT_EQ(shiftStart("admin"), "2024-05-15 09:00:00");
+    EXPECT_DOUBLE_EQ(shiftTotals("admin", shiftStart("admin"), nowText()).sales, 120);
+    Handover h;
+    h.begin = b.run([] { return shiftStart("B"); });
+    h.end = nowText();
+    h.op = "B";
+    b.run([&] {
+        h.t = shiftTotals("B", h.begin, h.end);
+        saveHandover(h);
+    });
+    EXPECT_DOUBLE_EQ(h.t.sales, 40);
+    EXPECT_EQ(shiftStart("admin"), "2024-05-15 09:00:00");
+    EXPECT_EQ(shiftStart("B"), "2024-05-15 12:00:00");
+}
+
+// "所有时间" ends on 9999-12-31: every list of the till shows what it holds
+// (the day after it is no date any stored text sorts after).
+TEST_F(TillReturns, AllTimeListsEverything)
+{
+    sell({"6900002"});
+    Handover h;
+    h.begin = "2024-05-15 08:00:00";
+    h.end = nowText();
+    h.op = "admin";
+    saveHandover(h);
+    const QString from = "2000-01-01", to = "9999-12-31";
+    const struct {
+        const char *list;
+        pos::Query q;
+    } cases[] = {
+        {"return picker", saleBills(from, to, "")},
+        {"handover history", handovers(from, to, "")},
+        {"cashier detail", cashierDetail("admin", from, to)},
+    };
+    for (const auto &c : cases) EXPECT_EQ(c.q.run().rowCount(), 1) << c.list;
 }
 
 TEST_F(TillReturns, CashierDetailAndTakings)

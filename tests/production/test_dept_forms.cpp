@@ -185,6 +185,12 @@ TEST_F(DeptFormTest, RequisitionByScanAndPickerSavedAuditedAndCancelled)
     // Cancelled from the documents view: every figure back.
     dialogs.expect("F_Bmly", [&](QDialog *d) {
         auto *f = static_cast<TF_Bmly *>(d);
+        // The comprehensive tab over "所有时间" (to 9999-12-31) lists both lines.
+        f->showTab(3);
+        f->tdate41->setDate(QDate(2000, 1, 1));
+        f->tdate42->setDate(QDate(9999, 12, 31));
+        ui::click(f, "btnSearch4");
+        EXPECT_EQ(f->qBmlycx2.recordCount(), 2);
         f->showTab(2);
         ASSERT_EQ(f->queryTab->qGhsDJ.recordCount(), 1);
         boxes.answerAllYes(true);

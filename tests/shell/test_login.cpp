@@ -1,7 +1,11 @@
 // Signing in: the account sets and operators offered, the password check in
 // its stored form, start-up and re-login outcomes, sets that cannot be opened.
 #include "shell/tf_login.h"
+#include "books/auto_backup.h"
+#include "books/book_copy.h"
+#include "books/book_work.h"
 #include "books/schema_upgrade.h"
+#include "books/settlement.h"
 #include "engine/stock_repair.h"
 #include "ui/keyed_combo.h"
 #include "tests/shell/shell_fixture.h"
@@ -253,4 +257,55 @@ TEST_F(LoginTest, ARecalculationThatDidNotFinishIsToldAtSignIn)
     const size_t shown = boxes.shown().size();
     EXPECT_TRUE(signIn());
     EXPECT_EQ(boxes.shown().size(), shown);
+}
+
+// A restore or a settlement killed part-way (here: stopped by something no
+// failure handling catches, as a kill leaves it) leaves the book as it was;
+// the next sign-in says which work did not finish, once. A failure, told
+// when it happens, leaves nothing to tell.
+TEST_F(LoginTest, ARestoreOrSettlementThatDidNotFinishIsToldAtSignIn)
+{
+    execSql("insert into jxc_goods (g_sn,g_name) values ('G1','甲')");
+    backupBook(db(), dir() + "b.DAT");
+    execSql("insert into jxc_goods (g_sn,g_name) values ('G2','乙')");
+    execSql("insert into jxc_jhd (gl_djh,j_jhrq,j_status,j_yfje) values ('CJ1','2024-05-01',1,300)");
+    struct Killed {};
+    struct Case {
+        const char *what;
+        std::function<void()> work;
+        QString told;
+    } cases[] = {
+        {"restore",
+         [this] {
+             int halves = 0; // the safety copy ends at 50, where the restore starts
+             restoreSetInUse(dir() + "b.DAT", [&halves](int p) {
+                 if (p >= 50 && ++halves == 2) throw Killed{};
+             });
+         },
+         "上次从“" + dir() + "b.DAT”恢复数据（开始于 "},
+        {"settlement",
+         [] { settleBooks("2024-12-31", [](const QString &stage) { if (stage == "结转库存台帐") throw Killed{}; }); },
+         "上次的“数据结算”（结算日期 2024-12-31，开始于 "},
+    };
+    const auto signIn = [this] {
+        TF_Login login(LoginMode::StartUp);
+        return run(login, [](TF_Login *d) { ui::key(d, Qt::Key_F5); });
+    };
+    const auto rows = [] { return queryScalar("select (select group_concat(g_sn) from jxc_goods where g_sn like 'G%')||'|'||"
+                                              "(select count(*) from jxc_jhd)"); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(c.work(), Killed);
+        boxes.expect(c.told);
+        EXPECT_TRUE(signIn());
+        ASSERT_FALSE(boxes.shown().empty());
+        EXPECT_TRUE(boxes.shown().back().text.contains("）没有完成：帐套数据仍是")) << boxes.shown().back().text.toStdString();
+        EXPECT_EQ(rows(), "G1,G2|1");
+        const size_t shown = boxes.shown().size();
+        EXPECT_TRUE(signIn()); // told once
+        EXPECT_EQ(boxes.shown().size(), shown);
+    }
+    // Stopped by a failure: the operator saw it there and then.
+    EXPECT_THROW(settleBooks("2024-12-31", [](const QString &) { throw SqlError::error("磁盘已满"); }), SqlError);
+    EXPECT_FALSE(QFileInfo::exists(bookWorkNotePath(db().path())));
 }

@@ -4,6 +4,7 @@
 // row.
 #include "tests/support/posting_fixture.h"
 #include "books/login_state.h"
+#include "books/settlement.h"
 #include "engine/post_docs.h"
 #include "stock/opening_stock.h"
 
@@ -91,6 +92,31 @@ TEST_F(OpeningStockTest, RefusalsChangeNothing)
     EXPECT_EQ(d.count, 0);
     EXPECT_EQ(d.inUse.size(), 2);
     EXPECT_TRUE(d.inUse[0].contains("CJ24030110001")) << d.inUse[0].toStdString();
+}
+
+// A settlement turns the business it settles into carry-forward rows ("qc"
+// without a number, like an opening row): the stock they carry is business
+// still, and no opening-stock entry adds to it, changes it or deletes it.
+TEST_F(OpeningStockTest, StockCarriedForwardBySettlementStaysBusiness)
+{
+    addReceipt({"CJ24030110001", "2024-03-01 09:00", W1, {}, 50, 50}, {{P2, 10, 10, 5, 50, -1, "B1"}});
+    ASSERT_EQ(auditCj("CJ24030110001"), "");
+    addSale({"XS24030210001", "2024-03-02 09:00", W1, {}, 30, 30}, {{P2, 3, 3, 10, 30, -1, "B1", {}, 15}});
+    ASSERT_EQ(auditXs("XS24030210001"), "");
+    settleBooks("2024-06-30");
+    ASSERT_EQ(text("select gl_flag||'|'||ifnull(gl_djh,'')||'|'||gl_kc from jxc_goodslist where g_sn=? and ck_sn=?", {P2, W1}),
+              "qc||7");
+    const QString before = snapshot();
+    EXPECT_EQ(addBatch(P2, W1, {"", "", "", "", 5, 3}), "该商品已经发生业务，不能重复建账！");
+    const QVector<qint64> ids = batches(P2, W1);
+    ASSERT_FALSE(ids.isEmpty());
+    EXPECT_EQ(changeBatch(P2, W1, ids[0], {"B1", "", "", "", 5, 3}), "该商品发生过业务，不能修改建账信息！");
+    const Deleted d = deleteBatches(W1, ids);
+    EXPECT_EQ(d.count, 0);
+    ASSERT_EQ(d.inUse.size(), ids.size());
+    EXPECT_TRUE(d.inUse[0].contains(kCarryForward)) << d.inUse[0].toStdString();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P2, W1}), 7);
 }
 
 TEST_F(OpeningStockTest, FillSkipsStockedProductsAndAStockRowWithoutOpeningRow)

@@ -1,0 +1,85 @@
+#include "books/book_work.h"
+#include "base/clock.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace {
+
+const char *const kRestore = "restore";
+const char *const kSettlement = "settlement";
+
+struct Note {
+    bool found = false;
+    QString kind, what, since;
+};
+
+Note readNote(const QString &bookPath)
+{
+    Note n;
+    QFile f(bookWorkNotePath(bookPath));
+    if (!f.open(QIODevice::ReadOnly)) return n;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    n.found = true;
+    n.kind = lines.value(0).trimmed();
+    n.what = lines.value(1).trimmed();
+    n.since = lines.value(2).trimmed();
+    return n;
+}
+
+// The work's name as the menus call it.
+QString workName(const Note &n)
+{
+    if (n.kind == QLatin1String(kRestore)) return QStringLiteral("数据恢复");
+    if (n.kind == QLatin1String(kSettlement)) return QStringLiteral("数据结算");
+    return {};
+}
+
+} // namespace
+
+QString bookWorkNotePath(const QString &bookPath) { return bookPath + QStringLiteral("-work"); }
+
+BookWorkNote::BookWorkNote(const QString &bookPath, BookWork work, const QString &what) : m_path(bookWorkNotePath(bookPath))
+{
+    // A note that cannot be written leaves the work as it was before notes:
+    // it runs, and a kill is not told.
+    QSaveFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly)) return;
+    f.write((QLatin1String(work == BookWork::Restore ? kRestore : kSettlement) + QLatin1Char('\n') + what +
+             QLatin1Char('\n') + nowText() + QLatin1Char('\n'))
+                .toUtf8());
+    f.commit();
+}
+
+void BookWorkNote::done()
+{
+    if (!m_path.isEmpty()) QFile::remove(m_path);
+    m_path.clear();
+}
+
+QString takeUnfinishedBookWorkNotice(const QString &bookPath)
+{
+    const Note n = readNote(bookPath);
+    if (!n.found) return {};
+    QString text;
+    if (n.kind == QLatin1String(kRestore))
+        text = QStringLiteral("上次从“%1”恢复数据（开始于 %2）没有完成：帐套数据仍是恢复之前的数据，没有改变。"
+                              "如需恢复，请再次运行“数据恢复”。")
+                   .arg(n.what, n.since);
+    else if (n.kind == QLatin1String(kSettlement))
+        text = QStringLiteral("上次的“数据结算”（结算日期 %1，开始于 %2）没有完成：帐套数据仍是结算之前的数据，没有改变。"
+                              "如需结算，请再次运行“数据结算”。")
+                   .arg(n.what, n.since);
+    QFile::remove(bookWorkNotePath(bookPath));
+    return text;
+}
+
+QString unfinishedWriteText(const QString &bookPath)
+{
+    const Note n = readNote(bookPath);
+    const QString work = workName(n);
+    return QStringLiteral("数据库文件上次的写入没有完成（%1被中断），写入之前的数据完好，但要先撤销这次写入才能读取。"
+                          "请先登录该帐套一次（系统会自动撤销），然后再进行此操作！")
+        .arg(work.isEmpty() ? QStringLiteral("程序") : QStringLiteral("“") + work + QStringLiteral("”"));
+}
