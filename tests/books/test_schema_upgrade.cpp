@@ -101,6 +101,31 @@ TEST_F(SchemaUpgradeTest, AddsTheColumnsOfOlderFiles)
     EXPECT_EQ(queryScalar("select count(*) from jxc_goodslist where t_ysr='aBC'"), "1");
 }
 
+TEST_F(SchemaUpgradeTest, EveryLineTableGetsTheWindowsMarkAndTheTillItsMember)
+{
+    // The tables a current file keeps the mark on, found in the file, not
+    // listed here: one the upgrade missed would stay without it.
+    QStringList marked;
+    const ResultSet rs = openSelect("select name from sqlite_master where type='table' and name like 'jxc%' order by name");
+    for (int r = 0; r < rs.rowCount(); ++r)
+        if (db().columnExists(rs.text(r, 0), "a_owner")) marked << rs.text(r, 0);
+    ASSERT_TRUE(marked.contains("jxc_jhsp") && marked.contains("jxc_lsxssp")) << marked.join(',').toStdString();
+    QHash<QString, QString> layouts;
+    for (const QString &t : marked) {
+        layouts.insert(t, layout(t));
+        db().execScript(QStringLiteral("alter table %1 drop column a_owner").arg(t));
+    }
+    dropColumns("jxc_lsxssp", {"ls_hysn"});
+    execSql("insert into jxc_lsxssp (gl_djh, g_sn, a_name) values ('XS24030910001', '1001', 'admin')");
+
+    upgradeDatabase();
+    EXPECT_EQ(stamp(), upgradeStepDates().last());
+    for (const QString &t : marked) EXPECT_EQ(sorted(layout(t)), sorted(layouts.value(t))) << t.toStdString();
+    // A line of the older file is nobody's window's yet.
+    EXPECT_EQ(queryScalar("select a_name || '|' || typeof(a_owner) || '|' || typeof(ls_hysn) from jxc_lsxssp"),
+              "admin|null|null");
+}
+
 TEST_F(SchemaUpgradeTest, OnlyOneOfTwoTablesMissingAColumn)
 {
     // The supplier name is missing on the inbound rows only: the allocation
