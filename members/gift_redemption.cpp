@@ -10,6 +10,7 @@
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/doc_refit.h"
+#include "books/line_owner.h"
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "books/serials.h"
@@ -84,12 +85,12 @@ QString addGiftLine(QString &djh, const GiftChoice &gift, bool walkIn)
     djh = refitDocNo(dhKind(), djh, todayText());
     Transaction tx(db());
     const int n = db().exec(QStringLiteral("update jxc_dhzp set dh_sl=dh_sl+1,dh_jf=dh_jf+dh_zpjf where gl_djh=? and g_sn=? "
-                                           "and a_name=?"),
-                            {djh, gift.gSn, adminName});
+                                           "and a_name=? and a_owner=?"),
+                            {djh, gift.gSn, adminName, lineOwner()});
     if (n == 0)
-        db().exec(QStringLiteral("insert into jxc_dhzp (gl_djh,g_sn,dh_zpjf,dh_sl,dh_jf,a_name) select ?,g_sn,"
-                                 "coalesce(g_zpjf,0),1,coalesce(g_zpjf,0),? from jxc_goods where g_sn=? limit 1"),
-                  {djh, adminName, gift.gSn});
+        db().exec(QStringLiteral("insert into jxc_dhzp (gl_djh,g_sn,dh_zpjf,dh_sl,dh_jf,a_name,a_owner) select ?,g_sn,"
+                                 "coalesce(g_zpjf,0),1,coalesce(g_zpjf,0),?,? from jxc_goods where g_sn=? limit 1"),
+                  {djh, adminName, lineOwner(), gift.gSn});
     tx.commit();
     return {};
 }
@@ -105,7 +106,7 @@ void deleteGiftLine(qint64 lineId) { db().exec(QStringLiteral("delete from jxc_d
 
 void dropGiftLines(const QString &djh)
 {
-    db().exec(QStringLiteral("delete from jxc_dhzp where gl_djh=? and a_name=?"), {djh, adminName});
+    db().exec(QStringLiteral("delete from jxc_dhzp where gl_djh=? and a_name=? and ifnull(a_owner,'') in (?,'')"), {djh, adminName, lineOwner()});
 }
 
 namespace {

@@ -98,20 +98,30 @@ QString saveReturn(const ReturnHeader &h, qint64 *headerId)
         !bad.isEmpty())
         throw Refusal(bad);
     Transaction tx(db());
-    const QString no = ::refitForSave(kind(), h.docNo, h.date);
+    // Another return of the whole receipt saved meanwhile (another workstation,
+    // or a form opened before it) would return its goods twice.
+    const auto returnedWhole = [&](const QString &no) {
+        return !h.receiptNo.isEmpty() &&
+               !queryScalar(QStringLiteral("select 1 from jxc_jhd where gl_djh=? and ifnull(j_th,0)<>0 and "
+                                           "ifnull(j_dhdid,'')<>? limit 1"),
+                            {h.receiptNo, no})
+                    .isEmpty();
+    };
+    QString no;
+    try {
+        no = ::refitForSave(kind(), h.docNo, h.date);
+    } catch (const Refusal &) {
+        // The lines went with the return saved before: say why.
+        if (returnedWhole(h.docNo)) throw Refusal(receipt::kReturnedWhole);
+        throw;
+    }
     if (queryScalar(QStringLiteral("select 1 from jxc_ghsxx where ghs_sn=?"), {h.ghsSn}).isEmpty())
         throw Refusal(QStringLiteral("该供货商已被删除，不能保存！"));
     if (queryScalar(QStringLiteral("select 1 from jxc_ckxx where ck_sn=?"), {h.ckSn}).isEmpty())
         throw Refusal(QStringLiteral("该仓库已被删除，不能保存！"));
     if (queryScalar(QStringLiteral("select 1 from jxc_user where u_sn=?"), {h.uSn}).isEmpty())
         throw Refusal(QStringLiteral("该经办人已被删除，不能保存！"));
-    // Another return of the whole receipt saved meanwhile (another workstation,
-    // or a form opened before it) would return its goods twice.
-    if (!h.receiptNo.isEmpty() &&
-        !queryScalar(QStringLiteral("select 1 from jxc_jhd where gl_djh=? and ifnull(j_th,0)<>0 and ifnull(j_dhdid,'')<>? limit 1"),
-                     {h.receiptNo, no})
-             .isEmpty())
-        throw Refusal(receipt::kReturnedWhole);
+    if (returnedWhole(no)) throw Refusal(receipt::kReturnedWhole);
     const int lines = queryScalar(QStringLiteral("select count(*) from jxc_thsp where gl_djh=? and a_name=?"), {no, adminName}).toInt();
     double paid = h.paid;
     paid = roundTotal(paid);

@@ -86,7 +86,8 @@ TEST_F(TillPayment, AMembersBillLeftUnderAnOlderNumberComesBackWithItsMember)
         dialogs.expect("F_Posxs_Fk", [&](QDialog *f) {
             EXPECT_EQ(ui::text(f, "yfje"), "108.00");
             execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_zhje,ls_je,ls_dzl,ls_dhdj,ls_cbj,ls_zcb,g_zhxs,"
-                    "ls_zsl,a_name,a_owner,ls_hysn) values (?,'10010002',20,1,20,20,20,1,20,8,8,1,1,'admin',?,'100002')",
+                    "ls_zsl,a_name,a_owner,ls_hysn,t_ph,t_yxq,t_scrq,t_mjph) values (?,'10010002',20,1,20,20,20,1,20,8,8,1,1,"
+                    "'admin',?,'100002','B1','2026-01-01','2024-01-01','')",
                     {left.djh, tillOwner()});
             boxes.expect("该会员卡余额不足", Msg::Answer::Yes);
             boxes.expect("应付金额与商品合计金额不符，请重新结账！");

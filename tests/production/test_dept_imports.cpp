@@ -233,7 +233,7 @@ TEST_F(DeptImportTest, TheProductionReceiptImportsUnderAFreeNumberAndSavesItsTot
         });
         ui::click(d, "btnInOut");
         EXPECT_EQ(rows("select count(*) from jxc_tempspxf2"), "0");
-        EXPECT_EQ(f->docNo(), "SC24063010001");
+        EXPECT_EQ(f->docNo(), "SC24063010002"); // SC24063010001 is held by the other operator's line
         dialogs.expect("F_Scrk_Import", [&](QDialog *w) {
             auto *imp = static_cast<TF_Scrk_Import *>(w);
             EXPECT_EQ(w->windowTitle(), "采购单据导入");

@@ -207,7 +207,7 @@ TEST_F(LineImportFormTest, TheReceiptShowsTheNumberTheImportUsed)
     execSql("insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_sl) values (?,?,'other',1)", {NO1, P2});
     dialogs.expect("F_Cgjh", [&](QDialog *d) {
         auto *f = static_cast<TF_Cgjh *>(d);
-        EXPECT_EQ(f->jsn->text(), NO1);
+        EXPECT_EQ(f->jsn->text(), "CJ24063010002"); // NO1 is held by the other operator's line
         dialogs.expect("F_Cgjh_Import", [&](QDialog *w) {
             auto *imp = static_cast<TF_Cgjh_Import *>(w);
             imp->urlExcel->linkActivated("#");

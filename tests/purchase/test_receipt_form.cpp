@@ -210,11 +210,11 @@ TEST_F(ReceiptFormTest, TwoOperatorsAndTheCloseQuestion)
     execSql("insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_dj,jh_sl,jh_zje,jh_dzl) values (?,'10010002','op2',5,1,5,1)", {NO1});
     signIn();
     inReceipt([this](TF_Cgjh *f) {
-        EXPECT_EQ(f->jsn->text(), NO1);
+        EXPECT_EQ(f->jsn->text(), "CJ24063010002"); // the number is held by the other's lines
         EXPECT_EQ(f->qJhsp.recordCount(), 0); // not mine
         f->entry->tSptm->setText("6901");
         QTest::keyClick(f->entry->tSptm, Qt::Key_Return);
-        EXPECT_EQ(f->jsn->text(), "CJ24063010002"); // moved away from the other's lines
+        EXPECT_EQ(f->jsn->text(), "CJ24063010002"); // still clear of the other's lines
         EXPECT_EQ(f->qJhsp.recordCount(), 1);
         // Cancel stays; a refused save (no handler) closes with the lines kept.
         boxes.expect("当前单据还未保存，是否保存？", Msg::Answer::Cancel);
@@ -366,7 +366,7 @@ TEST_F(ReceiptFormTest, KitReceiptAddsTheComponentsOfTheChosenKits)
         dialogs.expect("F_Spxs_Clsele", [](QDialog *d) { ui::key(d, Qt::Key_Escape); });
         f->btnImportClClick();
         EXPECT_EQ(f->qJhsp.recordCount(), 0);
-        EXPECT_EQ(f->jsn->text(), NO1);
+        EXPECT_EQ(f->jsn->text(), "CJ24063010002"); // NO1 is held by the other operator's line
         EXPECT_EQ(f->header->tnote->text(), "");
 
         TF_Spxs_Clsele *chooser = &f->kitChooser();

@@ -301,8 +301,9 @@ TEST_F(ReturnFormTest, WholeReturnMarksTheReceiptAndDeletingItsLastLineFreesIt)
     EXPECT_EQ(queryScalar("select j_th from jxc_jhd where gl_djh=?", {cj}), "0");
 }
 
-// Receive 6 in B1 and 4 in B2: a line of B1 may take 6 and no more in
-// every mode of the editor, whatever the warehouse holds in all (10).
+// Receive 6 in B1 and 4 in B2: a line of B1 raised beyond what B1 holds
+// for it keeps B1 for that and puts the rest on B2, in every mode of the
+// editor; more than the warehouse holds in all is refused.
 TEST_F(ReturnFormTest, EditorCapsALineAtItsBatchInEveryMode)
 {
     signIn();
@@ -342,18 +343,23 @@ TEST_F(ReturnFormTest, EditorCapsALineAtItsBatchInEveryMode)
         dialogs.expect("F_Cgth_Sele", [this](QDialog *d) {
             auto *e = static_cast<TF_Cgth_Sele *>(d);
             EXPECT_EQ(e->gkc->text(), "6");
-            e->tsl->setText("8");
-            emit e->tsl->textEdited("8");
+            e->tsl->setText("11");
+            emit e->tsl->textEdited("11");
             boxes.expect("库存数量小于退货数量，不能退货！", Msg::Answer::Ok);
             ui::click(e, "btnOK");
             ASSERT_TRUE(e->isVisible());
-            e->tsl->setText("6");
-            emit e->tsl->textEdited("6");
+            e->tsl->setText("8");
+            emit e->tsl->textEdited("8");
             ui::click(e, "btnOK");
         });
         dlg.showModal();
-        EXPECT_EQ(queryScalar(QStringLiteral("select %1 from %2 where id=?").arg(m.sl, m.table), {m.row}), "6");
+        const QString scope = QString(m.table) == "jxc_tempspxf2" ? QStringLiteral("a_name='admin'")
+                                                                  : QStringLiteral("gl_djh='%1'").arg(m.docNo);
+        const double kept = num(QStringLiteral("select %1 from %2 where id=?").arg(m.sl, m.table), {m.row});
+        EXPECT_GT(kept, 0);
+        EXPECT_LE(kept, 6);
         EXPECT_EQ(queryScalar(QStringLiteral("select t_ph||'|'||t_yxq from %1 where id=?").arg(m.table), {m.row}), "B1|2026-01");
+        EXPECT_DOUBLE_EQ(kept + num(QStringLiteral("select coalesce(sum(%1),0) from %2 where %3 and t_ph='B2'").arg(m.sl, m.table, scope)), 8);
     }
 }
 

@@ -61,6 +61,7 @@ TEST_F(ReturnTabs, ARepeatedScanRaisesTheCostTotal)
 
 TEST_F(ReturnTabs, TheQueryKeyFindsCustomerOrNumberAndCancelIsOnlyInTheDocumentsView)
 {
+    returnLine(XT1, S1, 20);
     sreturn::saveReturn(header(XT1));
     execSql("update jxc_xsthd set th_status=1");
     for (const QString &key : {QStringLiteral("乙医院"), QStringLiteral("YYY"), XT1, QStringLiteral("甲")}) {
