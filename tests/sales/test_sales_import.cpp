@@ -300,8 +300,9 @@ TEST_F(SalesImportTest, ImportedSaleLinesTakeTheProposedBatchAsStored)
                    "order by id limit 1",
                    {XS1}),
               S1 + "|1|SOON|2024-09|M1|急用");
+    // The other share of the row, beside the later rows' lines of that batch.
     EXPECT_EQ(text("select g_sn||'|'||ls_sl||'|'||t_ph||'|'||t_yxq||'|'||t_mjph||'|'||ls_bz from jxc_lsxssp where gl_djh=? "
-                   "and t_ph=?",
+                   "and t_ph=? and ls_bz<>''",
                    {XS1, odd}),
               S1 + "|1|" + odd + "|2025-06|M1|急用");
 }
