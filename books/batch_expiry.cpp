@@ -150,6 +150,25 @@ UnitShares allocateOutboundInUnits(const QString &gSn, const QString &ckSn, doub
     return u;
 }
 
+QVector<BatchShare> fillFromBatches(const ResultSet &rows, const QHash<QString, double> &used, double factor, double &left)
+{
+    QVector<BatchShare> out;
+    const double f = factor > 0 ? factor : 1.0;
+    const double scale = std::pow(10.0, std::clamp(cbjsNum, 0, 8));
+    left = lineQty(left);
+    for (int r = 0; r < rows.rowCount() && left > 0; ++r) {
+        BatchShare s{rows.text(r, 0), rows.text(r, 1), rows.text(r, 2), rows.text(r, 3), 0};
+        // What the batch still holds, compared at the quantity decimals.
+        const double free = lineQty(rows.num(r, 4) - used.value(batchKey(s.ph, s.yxq, s.scrq, s.mjph)));
+        const double fits = std::floor(free / f * scale + 1e-9) / scale;
+        if (fits <= 0) continue;
+        s.qty = std::min(left, fits);
+        left = lineQty(left - s.qty);
+        out << s;
+    }
+    return out;
+}
+
 QVector<BatchShare> allocateOutbound(const QString &gSn, const QString &ckSn, double qty, double factor,
                                      const QVector<DocLinesTaking> &taken, const QVector<BatchShare> &alsoTaken)
 {
@@ -159,20 +178,8 @@ QVector<BatchShare> allocateOutbound(const QString &gSn, const QString &ckSn, do
     // What the document's lines take of each batch, by its texts (a line
     // without batch number names none).
     const QHash<QString, double> used = takenOf(gSn, taken, alsoTaken);
-    const auto key = batchKey;
-    const double f = factor > 0 ? factor : 1.0;
-    const double scale = std::pow(10.0, std::clamp(cbjsNum, 0, 8));
     double left = lineQty(qty);
-    for (int r = 0; r < rows.rowCount() && left > 0; ++r) {
-        BatchShare s{rows.text(r, 0), rows.text(r, 1), rows.text(r, 2), rows.text(r, 3), 0};
-        // What the batch still holds, compared at the quantity decimals.
-        const double free = lineQty(rows.num(r, 4) - used.value(key(s.ph, s.yxq, s.scrq, s.mjph)));
-        const double fits = std::floor(free / f * scale + 1e-9) / scale;
-        if (fits <= 0) continue;
-        s.qty = std::min(left, fits);
-        left = lineQty(left - s.qty);
-        out << s;
-    }
+    out = fillFromBatches(rows, used, factor, left);
     if (left > 0) {
         if (out.isEmpty()) {
             const int r = rows.rowCount() - 1;

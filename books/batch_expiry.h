@@ -7,6 +7,7 @@
 #include "books/doc_lines.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -81,6 +82,11 @@ struct BatchShare {
 // product in the warehouse holds stock.
 QVector<BatchShare> allocateOutbound(const QString &gSn, const QString &ckSn, double qty, double factor,
                                      const QVector<DocLinesTaking> &taken);
+// Fills `left` units of `factor` from the batches of `rows` (texts in columns
+// 0-3, base units held in column 4) in their order, each giving what it
+// holds beyond `used` (base units by batchKey), in whole amounts of the
+// quantity decimals; `left` keeps what they could not hold.
+QVector<BatchShare> fillFromBatches(const ResultSet &rows, const QHash<QString, double> &used, double factor, double &left);
 // The same with `alsoTaken` (base units per batch) counted as taken too:
 // a line not yet written.
 QVector<BatchShare> allocateOutbound(const QString &gSn, const QString &ckSn, double qty, double factor,

@@ -301,16 +301,7 @@ QVector<BatchShare> returnShares(const QString &gSn, const QString &ckSn, const 
                   {docNo, gSn});
         count(QStringLiteral("select %1,sum(x.ts_zsl) from jxc_tempspxf2 x where x.a_name=? and x.g_sn=? group by 1,2,3,4").arg(cols),
               {adminName, gSn});
-        const double scale = std::pow(10.0, std::clamp(cbjsNum, 0, 8));
-        for (int r = 0; r < bought.rowCount() && left > 0; ++r) {
-            BatchShare s{bought.text(r, 0), bought.text(r, 1), bought.text(r, 2), bought.text(r, 3), 0};
-            const double free = lineQty(bought.num(r, 4) - back.value(batchKey(s.ph, s.yxq, s.scrq, s.mjph)));
-            const double fits = std::floor(free / f * scale + 1e-9) / scale;
-            if (fits <= 0) continue;
-            s.qty = std::min(left, fits);
-            left = lineQty(left - s.qty);
-            out << s;
-        }
+        out = fillFromBatches(bought, back, f, left);
     }
     if (left > 0) {
         // Goods the customer never bought (or more than bought) go back as
