@@ -50,6 +50,10 @@ const std::vector<IndexDef> &indexDefs()
         {"jxc_xssp", "g_sn"},
         {"jxc_lsxssp", "g_sn"},
         {"jxc_xsthsp", "g_sn"},
+        // a sale's returns, by the sale and by the sale's lines (a sale's
+        // cancel looks for a return that took its goods back)
+        {"jxc_xsthsp", "gl_djh2"},
+        {"jxc_xsthsp", "id2"},
         {"jxc_dbsp", "g_sn"},
         {"jxc_bssp", "g_sn"},
         {"jxc_bysp", "g_sn"},

@@ -276,6 +276,12 @@ void step20261226()
     addMissingColumns({{"jxc_lsxssp", "t_phfp", "int"}, {"jxc_posxssp", "t_phfp", "int"}, {"jxc_tempspxf2", "t_phfp", "int"}});
 }
 
+// A sale's returns by the sale and by its lines (a sale's cancel).
+void step20261228()
+{
+    addMissingIndexes({{"jxc_xsthsp", "gl_djh2"}, {"jxc_xsthsp", "id2"}});
+}
+
 struct Step {
     const char *date;
     void (*apply)();
@@ -301,6 +307,7 @@ const Step kSteps[] = {
     {"2026-12-24", step20261224},
     {"2026-12-25", step20261225},
     {"2026-12-26", step20261226},
+    {"2026-12-28", step20261228},
 };
 
 } // namespace

@@ -214,7 +214,7 @@ TEST_F(SchemaUpgradeTest, OlderFileGetsTheIndexesOfANewOne)
                            "ix_jxc_posxsd_pos_xsrq", "ix_jxc_posxsd_a_name_pos_xsrq", "ix_jxc_posxsd_pos_note", "ix_jxc_crk_a_name_crk_rq",
                            "ix_jxc_hyxf_a_name_xf_rq", "ix_jxc_posxssp_gl_djh2_idck", "ix_jxc_goodslist_u_name_gl_kdrq",
                            "ix_jxc_lsxsd_ls_xsrq", "ix_jxc_xsthd_th_xsrq", "ix_jxc_ysyfk_k_type_k_rq", "ix_jxc_posxssp_g_sn",
-                           "ix_jxc_goods_g_cgpl_desc_g_sn", "ix_jxc_cgd_j_jhrq",
+                           "ix_jxc_goods_g_cgpl_desc_g_sn", "ix_jxc_cgd_j_jhrq", "ix_jxc_xsthsp_gl_djh2", "ix_jxc_xsthsp_id2",
                            "ix_jxc_goodslist_g_sn_ck_sn_gl_kdrq_where_gl_flag_qc"})
         db().execScript(QStringLiteral("drop index %1").arg(ix));
     db().execScript("drop table jxc_repair_left"); // with its index
