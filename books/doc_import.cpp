@@ -12,6 +12,8 @@
 #include "books/login_state.h"
 
 #include <QDate>
+#include <QHash>
+#include <QSet>
 
 namespace docimport {
 
@@ -172,6 +174,37 @@ QString previewSql()
                           "on a.g_sn=b.g_sn where a.a_name=? order by a.id");
 }
 
+namespace {
+// The staged rows in the order of the workbook: the shares a row was
+// split into stand together in the row's place (the document's lines
+// follow the rows' order), not after the last row. Rows are written again
+// in that order; the staging rows are the operator's scratch.
+void keepSharesInPlace(const QHash<qint64, QVector<qint64>> &split)
+{
+    QSet<qint64> copies;
+    for (const QVector<qint64> &ids : split)
+        for (int i = 1; i < ids.size(); ++i) copies.insert(ids[i]);
+    const ResultSet staged = openSelect(QStringLiteral("select id from jxc_tempspxf2 where a_name=? order by id"), {adminName});
+    QVector<qint64> order;
+    for (int r = 0; r < staged.rowCount(); ++r) {
+        const qint64 id = staged.text(r, 0).toLongLong();
+        if (copies.contains(id)) continue;
+        if (split.contains(id))
+            order += split.value(id);
+        else
+            order << id;
+    }
+    QStringList cols;
+    const ResultSet c = openSelect(QStringLiteral("select name from pragma_table_info('jxc_tempspxf2') where name<>'id'"));
+    for (int r = 0; r < c.rowCount(); ++r) cols << c.text(r, 0);
+    const QString list = cols.join(QLatin1Char(','));
+    for (qint64 id : order) {
+        execSql(QStringLiteral("insert into jxc_tempspxf2 (%1) select %1 from jxc_tempspxf2 where id=?").arg(list), {id});
+        execSql(QStringLiteral("delete from jxc_tempspxf2 where id=?"), {id});
+    }
+}
+} // namespace
+
 QString copyImportable(const DocKind &kind, const QString &docNo, const QString &date, const CopySpec &spec)
 {
     Transaction tx(db());
@@ -193,14 +226,18 @@ QString copyImportable(const DocKind &kind, const QString &docNo, const QString 
              QStringLiteral("a_name=? and (ifnull(t_ph,'')<>'' or id<?)"), {adminName, 0}},
             {QString::fromLatin1(kind.lines), kind.baseQty ? QString::fromLatin1(kind.baseQty) : lineColumn(kind, "sl"), QStringLiteral("%1=?").arg(QString::fromLatin1(kind.number)),
              {docNo}, QString::fromLatin1(*kind.lineBatch ? kind.lineBatch : "t_ph")}};
+        QHash<qint64, QVector<qint64>> split; // a row written as several: its rows, its own first
         for (int r = 0; r < rows.rowCount(); ++r) {
             taking[0].params = {adminName, rows.value(r, 0)};
             const double base = rows.num(r, 2), sl = rows.num(r, 3);
             const double factor = sl > 0 && base > 0 ? base / sl : 1.0;
             const QVector<BatchShare> shares = allocateOutbound(rows.text(r, 1), spec.batchesFrom, sl > 0 ? sl : base, factor, taking);
             if (shares.isEmpty() || (shares.size() == 1 && shares.first().ph.trimmed().isEmpty())) continue;
-            writeShares(cartLineTable(kind), rows.value(r, 0).toLongLong(), shares, LineRounding::TwoStep);
+            const qint64 id = rows.value(r, 0).toLongLong();
+            const QVector<qint64> ids = writeShares(cartLineTable(kind), id, shares, LineRounding::TwoStep);
+            if (ids.size() > 1) split.insert(id, ids);
         }
+        if (!split.isEmpty()) keepSharesInPlace(split);
     }
     const QString no = cart::copyTo(kind, docNo, date, true, spec.receivedAll || !isTrue(csSprk), spec.acceptance);
     clearScratch();

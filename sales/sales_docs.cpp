@@ -123,17 +123,27 @@ QString saveRefusal(const SaleHeader &h, int operatorLines)
     return docs::linesRefusal(xs(), h.docNo);
 }
 
-bool stockAllows(const QString &docNo, const QString &ckSn, Prompter &prompter)
+bool stockAllows(const QString &docNo, const QString &ckSn, Prompter &prompter, bool *expiredTaken)
 {
+    if (expiredTaken) *expiredTaken = false;
     // The write allocates the proposed batches again: the check sees them as
-    // it will, in a trial that is undone, and asks after it.
+    // it will, in a trial that is undone, and asks after it. An expired
+    // batch is taken only as the sales picker has it: asked, or refused.
+    bool expiredOk = false;
+    if (!reallocationExpired(xs(), docNo, ckSn).isEmpty()) {
+        if (sysParams.refuseExpiredSale) throw Refusal(kSaleExpiredRefused);
+        if (!prompter.yesNo(kSaleExpiredAsk, kQuestionCaption)) return false;
+        expiredOk = true;
+    }
     QString message;
     {
         Transaction trial(db());
-        reallocateProposedLines(xs(), docNo, ckSn, false);
+        reallocateProposedLines(xs(), docNo, ckSn, expiredOk);
         message = checkStockEnough(docNo, ckSn, kPrefix);
     }
-    return stockMessageAllows(message, prompter);
+    if (!stockMessageAllows(message, prompter)) return false;
+    if (expiredTaken) *expiredTaken = expiredOk;
+    return true;
 }
 
 QString prepaymentQuestion(const QString &khSn, int settle, double payable, double paid)
@@ -205,9 +215,10 @@ AuditOutcome auditSale(const DocKind &, qint64 headerId, const QString &docNo, P
     const ResultSet h = openSelect(QStringLiteral("select ck_sn,kh_sn,ls_jsfs,ls_yfje,ls_sfje,ls_status from jxc_lsxsd where id=? and gl_djh=?"),
                                    {headerId, docNo});
     // Questions first: nothing is written before every answer is in.
+    bool expiredTaken = false;
     if (!h.isEmpty() && strToIntDef(h.text(0, "ls_status"), 0) == 0) {
         try {
-            if (!stockAllows(docNo, h.text(0, "ck_sn"), prompter)) return AuditOutcome::declinedQuietly();
+            if (!stockAllows(docNo, h.text(0, "ck_sn"), prompter, &expiredTaken)) return AuditOutcome::declinedQuietly();
         } catch (const Refusal &r) {
             return AuditOutcome::refusedWith(r.text());
         }
@@ -218,6 +229,9 @@ AuditOutcome auditSale(const DocKind &, qint64 headerId, const QString &docNo, P
     return docs::checkDoc(
         xs(), headerId, docNo,
         [&] {
+            // An expired batch asked for above is taken by the write's own
+            // allocation (which takes none unasked).
+            if (expiredTaken) reallocateProposedLines(xs(), docNo, h.text(0, "ck_sn"), true);
             // The discount of settlement 0: what was not received of the receivable.
             execSql(QStringLiteral("update jxc_lsxsd set ls_yhje=%1 where id=? and gl_djh=? and ifnull(ls_status,0)<>1")
                         .arg(settleDiscountSql(xs())),
@@ -622,6 +636,32 @@ QString giftRefusal(double qty, double stock, Prompter &prompter, bool *declined
     return QString();
 }
 
+namespace {
+bool giftInCart(const GiftLine &g) { return g.target == GiftTarget::CartAdd || g.target == GiftTarget::CartModi; }
+// The document a gift row's batches are counted with.
+QString giftDocNo(const GiftLine &g)
+{
+    if (giftInCart(g)) return g.docNo;
+    return queryScalar(QStringLiteral("select gl_djh from jxc_lsxssp where id=?"), {g.rowId});
+}
+} // namespace
+
+OutboundBatch giftProposal(const GiftLine &g) { return proposedBatch(g.gSn, g.ckSn, true, g.docNo); }
+
+QVector<BatchShare> giftShares(const GiftLine &g)
+{
+    const LineBatchTexts b = lineBatchTexts(g.gSn, {g.ph, g.mjph, g.yxq, g.scrq});
+    const qint64 row = g.target == GiftTarget::CartAdd ? 0 : g.rowId;
+    return stocklines::lineShares(g.gSn, g.ckSn, BatchShare{b.ph, b.yxq, b.scrq, b.mjph, lineQty(g.qty)}, 1,
+                                  editorOthers(giftInCart(g), giftDocNo(g), row));
+}
+
+double giftAvailable(const GiftLine &g)
+{
+    const qint64 row = g.target == GiftTarget::CartAdd ? 0 : g.rowId;
+    return outboundAvailable(g.gSn, g.ckSn, editorOthers(giftInCart(g), giftDocNo(g), row));
+}
+
 QString writeGift(const GiftLine &g, const QString &pendingNo)
 {
     const double c = costPrice(g.gSn, g.ckSn, g.date);
@@ -630,7 +670,13 @@ QString writeGift(const GiftLine &g, const QString &pendingNo)
     const LineBatchTexts batch = lineBatchTexts(g.gSn, {g.ph, g.mjph, g.yxq, g.scrq});
     const QString ph = batch.ph, yxq = batch.yxq, scrq = batch.scrq, mjph = batch.mjph;
     const QString note = sqlSafe(g.note.trimmed());
+    // A row edited keeps its proposed mark while its batch stays the same.
+    const QString keptMark = g.proposed ? QStringLiteral("1")
+                                        : QStringLiteral("case when ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? "
+                                                         "and ifnull(t_mjph,'')=? then ifnull(t_phfp,0) else 0 end");
+    const Params markParams = g.proposed ? Params{} : Params{ph, yxq, scrq, mjph};
     Transaction tx(db());
+    qint64 id = g.rowId;
     switch (g.target) {
     case GiftTarget::CartAdd: {
         const ResultSet p = openSelect(QStringLiteral("select dw_name from jxc_goods where g_sn=?"), {g.gSn});
@@ -638,16 +684,18 @@ QString writeGift(const GiftLine &g, const QString &pendingNo)
         const QString today = todayText();
         execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,t_zp,ts_je,ts_tax,ts_taxdj,"
                                "ts_taxje,ts_lsj,ts_zsl,dw_name,g_sptm,ts_cbj2,ts_cbj,ts_zcb,ts_zhdj,gl_djh2,idck,t_ph,t_yxq,t_scrq,"
-                               "t_mjph,t_jhrq,t_ysrq,t_zlzk,t_ccbg,t_ysjl,t_ysr) "
-                               "values (?,0,?,0,1,?,?,'(赠品)',0,0,0,0,0,?,?,?,?,?,?,1,'',0,?,?,?,?,?,?,'良好','有出厂报告','验收合格',?)"),
+                               "t_mjph,t_jhrq,t_ysrq,t_zlzk,t_ccbg,t_ysjl,t_ysr,t_phfp) "
+                               "values (?,0,?,0,1,?,?,'(赠品)',0,0,0,0,0,?,?,?,?,?,?,1,'',0,?,?,?,?,?,?,'良好','有出厂报告','验收合格',?,?)"),
                 {g.gSn, qty, note, adminName, qty, unit, goodsBarcode(g.gSn, unit), c, c, zcb, ph, yxq, scrq, mjph, today,
-                 today, g.handler});
+                 today, g.handler, g.proposed ? 1 : 0});
+        id = db().lastInsertId();
         break;
     }
     case GiftTarget::CartModi:
         execSql(QStringLiteral("update jxc_tempspxf2 set ts_dj=0,ts_sl=?,ts_zsl=?,ts_zje=0,ts_dzl=1,ts_note=?,ts_cbj2=?,ts_cbj=?,"
-                               "ts_zcb=?,t_ph=?,t_yxq=?,t_scrq=?,t_mjph=? where id=? and a_name=?"),
-                {qty, qty, note, c, c, zcb, ph, yxq, scrq, mjph, g.rowId, adminName});
+                               "ts_zcb=?,t_phfp=%1,t_ph=?,t_yxq=?,t_scrq=?,t_mjph=? where id=? and a_name=?")
+                    .arg(keptMark),
+                Params{qty, qty, note, c, c, zcb} + markParams + Params{ph, yxq, scrq, mjph, g.rowId, adminName});
         break;
     case GiftTarget::Line:
     case GiftTarget::PendingLine: {
@@ -656,14 +704,15 @@ QString writeGift(const GiftLine &g, const QString &pendingNo)
             if (!r.isEmpty()) return r;
         }
         execSql(QStringLiteral("update jxc_lsxssp set ls_dj=0,ls_sl=?,ls_zsl=?,ls_zje=0,ls_je=0,ls_taxje=0,ls_dzl=1,ls_bz=?,"
-                               "ls_cksl=?,ls_cbj2=?,ls_cbj=?,ls_zcb=?,t_ph=?,t_yxq=?,t_scrq=?,t_mjph=?%1 where id=?")
-                    .arg(g.target == GiftTarget::PendingLine ? QStringLiteral(",a_name=?") : QString()),
-                g.target == GiftTarget::PendingLine
-                    ? Params{qty, qty, note, isTrue(csSpck) ? 0.0 : qty, c, c, zcb, ph, yxq, scrq, mjph, adminName, g.rowId}
-                    : Params{qty, qty, note, isTrue(csSpck) ? 0.0 : qty, c, c, zcb, ph, yxq, scrq, mjph, g.rowId});
+                               "ls_cksl=?,ls_cbj2=?,ls_cbj=?,ls_zcb=?,t_phfp=%2,t_ph=?,t_yxq=?,t_scrq=?,t_mjph=?%1 where id=?")
+                    .arg(g.target == GiftTarget::PendingLine ? QStringLiteral(",a_name=?") : QString(), keptMark),
+                Params{qty, qty, note, isTrue(csSpck) ? 0.0 : qty, c, c, zcb} + markParams + Params{ph, yxq, scrq, mjph} +
+                    (g.target == GiftTarget::PendingLine ? Params{adminName, g.rowId} : Params{g.rowId}));
         break;
     }
     }
+    // More than its batch holds takes the next batches.
+    if (id) spreadEditedLine(giftInCart(g), id, g.ckSn, giftDocNo(g));
     tx.commit();
     return QString();
 }

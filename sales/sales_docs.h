@@ -84,8 +84,12 @@ inline const QString kSaveGoodsGone = QStringLiteral("单据中有商品在商�
 QString saveRefusal(const SaleHeader &h, int operatorLines);
 // The stock question of a save or audit: true to go on (checkStockEnough,
 // a product without stock row counting as 0; cs_kc on asks, off raises the
-// message as a Refusal).
-bool stockAllows(const QString &docNo, const QString &ckSn, Prompter &prompter);
+// message as a Refusal). Asked first: where the proposed batches allocated
+// again would take an expired batch (only expired batches hold the rest),
+// the sales expiry rule (cs_cs017 on raises kSaleExpiredRefused, off asks
+// kSaleExpiredAsk; No: false); `expiredTaken` tells the write that the
+// lines may take them.
+bool stockAllows(const QString &docNo, const QString &ckSn, Prompter &prompter, bool *expiredTaken = nullptr);
 // The prepayment guard (settlement 1 with cs_cs001 on): the question when
 // the customer's prepayment does not cover payable − paid; "" none.
 QString prepaymentQuestion(const QString &khSn, int settle, double payable, double paid);
@@ -220,12 +224,24 @@ struct GiftLine {
     QString gSn, ckSn, date, handler, note;
     double qty = 1;
     QString ph, yxq, scrq, mjph;
+    QString docNo;         // a cart row: the document picked for (its lines take stock too)
+    bool proposed = false; // the batch is the allocation's proposal (t_phfp), not picked by hand
 };
 inline const QString kGiftShortRefused = QStringLiteral("库存数量小于出库数量，不能出库！");
 // The gift's checks: the quantity, then the stock shown (cs_kc asks).
 QString giftRefusal(double qty, double stock, Prompter &prompter, bool *declined);
-// Writes the gift's row (cart or line); the pending document's line only
-// while it is pending. Returns the refusal ("" when written).
+// The batch a new gift row of the cart is proposed (proposedBatch).
+OutboundBatch giftProposal(const GiftLine &g);
+// The rows the gift line becomes (lineShares of books/stock_lines.h: its
+// batch as far as it holds, then the next batches), the other rows of its
+// cart or document counted; and what all the batches still hold after
+// them (base units), for the check of a line that spreads.
+QVector<BatchShare> giftShares(const GiftLine &g);
+double giftAvailable(const GiftLine &g);
+// Writes the gift's row (cart or line), spread over the batches where its
+// batch cannot hold it (the proposal marked t_phfp, so the write allocates
+// it again); the pending document's line only while it is pending. Returns
+// the refusal ("" when written).
 QString writeGift(const GiftLine &g, const QString &pendingNo = QString());
 
 // The batch texts a line editor took (from a batch or the stored row):

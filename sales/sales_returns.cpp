@@ -6,6 +6,7 @@
 #include "books/batch_expiry.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
+#include "books/doc_lines.h"
 #include "books/doc_refit.h"
 #include "books/doc_rules.h"
 #include "books/doc_scan.h"
@@ -99,6 +100,9 @@ QString saveReturn(const ReturnHeader &h, qint64 *headerId)
                      {h.saleNo, no})
              .isEmpty())
         throw Refusal(sale::kReturnedWhole);
+    // What other returns took back meanwhile: each line under a batch that
+    // still takes it back.
+    spreadLines(no, h.khSn);
     const int lines = queryScalar(QStringLiteral("select count(*) from jxc_xsthsp where gl_djh=? and a_name=?"), {no, adminName}).toInt();
     const double paid = lineRound(h.paid);
     execSql(QStringLiteral(
@@ -118,7 +122,15 @@ namespace {
 
 AuditOutcome auditReturn(const DocKind &k, qint64 headerId, const QString &docNo, Prompter &)
 {
-    return docs::checkDoc(k, headerId, docNo, {}, [](qint64 id, const QString &no) { return auditXt(id, no); });
+    return docs::checkDoc(k, headerId, docNo, {}, [](qint64 id, const QString &no) {
+        // Returns audited since the save may have taken the batches back.
+        try {
+            spreadLines(no, queryScalar(QStringLiteral("select kh_sn from jxc_xsthd where id=? and gl_djh=?"), {id, no}));
+        } catch (const Refusal &r) {
+            return r.text();
+        }
+        return auditXt(id, no);
+    });
 }
 
 const bool kAuditInstalled = installAuditRoutine(DocAudit::Xt, auditReturn);
@@ -236,7 +248,15 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code)
                      lineRound(cost * q), l.factor, s.ph, s.yxq, s.scrq, s.mjph});
         }
     };
-    const docs::ScanResult s = docs::scanBarcode(kind(), c.docNo, c.date, code, h);
+    docs::ScanResult s;
+    try {
+        s = docs::scanBarcode(kind(), c.docNo, c.date, code, h);
+    } catch (const Refusal &refused) {
+        ScanResult r;
+        r.message = refused.text();
+        r.docNo = c.docNo;
+        return r;
+    }
     ScanResult r;
     r.message = s.message == docs::kScanNoProduct ? kScanNotFound : s.message;
     r.clearBox = s.clearBox;
@@ -266,6 +286,76 @@ QString batchKey(const QString &ph, const QString &yxq, const QString &scrq, con
 {
     return ph + QChar(1) + yxq + QChar(1) + scrq + QChar(1) + mjph;
 }
+
+// What the customer bought of the product in audited sales, per batch
+// (texts in columns 0-3, base units in 4): the latest sale's batches first
+// (its latest line first), what was bought without a batch number last.
+ResultSet boughtBatches(const QString &gSn, const QString &khSn)
+{
+    return openSelect(QStringLiteral("select ifnull(x.t_ph,''),ifnull(x.t_yxq,''),ifnull(x.t_scrq,''),ifnull(x.t_mjph,''),"
+                                     "sum(x.ls_zsl) from jxc_lsxssp x,jxc_lsxsd y where x.gl_djh=y.gl_djh and y.ls_status=1 and "
+                                     "y.kh_sn=? and x.g_sn=? group by 1,2,3,4 having sum(x.ls_zsl)>0 "
+                                     "order by case when trim(ifnull(x.t_ph,''))='' then 1 else 0 end,"
+                                     "max(y.ls_xsrq) desc,max(y.id) desc,max(x.id) desc"),
+                      {khSn, gSn});
+}
+
+// What came back of each batch (base units): the customer's audited
+// returns other than docNo, docNo's lines and, with `cart`, the operator's
+// cart rows; row `skipId` of table `skip` left out.
+QHash<QString, double> returnedBatches(const QString &gSn, const QString &khSn, const QString &docNo, bool cart,
+                                       const QString &skip = QString(), qint64 skipId = 0)
+{
+    QHash<QString, double> back;
+    const auto count = [&](const QString &sql, const Params &ps) {
+        const ResultSet t = openSelect(sql, ps);
+        for (int r = 0; r < t.rowCount(); ++r)
+            back[batchKey(t.text(r, 0), t.text(r, 1), t.text(r, 2), t.text(r, 3))] += t.num(r, 4);
+    };
+    const QString cols = QStringLiteral("ifnull(x.t_ph,''),ifnull(x.t_yxq,''),ifnull(x.t_scrq,''),ifnull(x.t_mjph,'')");
+    count(QStringLiteral("select %1,sum(x.th_zsl) from jxc_xsthsp x,jxc_xsthd y where x.gl_djh=y.gl_djh and y.th_status=1 "
+                         "and y.kh_sn=? and x.g_sn=? and x.gl_djh<>? group by 1,2,3,4")
+              .arg(cols),
+          {khSn, gSn, docNo});
+    const qint64 noLine = skip == QLatin1String("jxc_xsthsp") ? skipId : 0, noRow = skip == QLatin1String("jxc_tempspxf2") ? skipId : 0;
+    if (!docNo.isEmpty())
+        count(QStringLiteral("select %1,sum(x.th_zsl) from jxc_xsthsp x where x.gl_djh=? and x.g_sn=? and x.id<>? group by 1,2,3,4")
+                  .arg(cols),
+              {docNo, gSn, noLine});
+    if (cart)
+        count(QStringLiteral("select %1,sum(x.ts_zsl) from jxc_tempspxf2 x where x.a_name=? and x.g_sn=? and x.id<>? "
+                             "group by 1,2,3,4")
+                  .arg(cols),
+              {adminName, gSn, noRow});
+    return back;
+}
+
+// The batches a return line of `line.qty` units (of `factor`) goes back
+// under: its own batch as far as what was bought of it is not yet back,
+// the rest over the other batches bought. More than all of them take
+// back is refused (kQtyAboveSold).
+QVector<BatchShare> lineReturnShares(const ResultSet &bought, QHash<QString, double> back, const BatchShare &line, double factor)
+{
+    const double f = factor > 0 ? factor : 1.0;
+    const double scale = std::pow(10.0, std::clamp(cbjsNum, 0, 8));
+    const QString own = batchKey(line.ph, line.yxq, line.scrq, line.mjph);
+    double ownBought = 0;
+    for (int r = 0; r < bought.rowCount(); ++r)
+        if (batchKey(bought.text(r, 0), bought.text(r, 1), bought.text(r, 2), bought.text(r, 3)) == own) ownBought = bought.num(r, 4);
+    const double free = lineQty(ownBought - back.value(own));
+    const double keep = free > 0 ? std::min(lineQty(line.qty), std::floor(free / f * scale + 1e-9) / scale) : 0.0;
+    back[own] += baseQty(keep, f);
+    double left = lineQty(line.qty - keep);
+    QVector<BatchShare> out;
+    if (keep > 0) {
+        BatchShare s = line;
+        s.qty = keep;
+        out << s;
+    }
+    out += fillFromBatches(bought, back, f, left);
+    if (left > 0) throw Refusal(kQtyAboveSold);
+    return out;
+}
 } // namespace
 
 QVector<BatchShare> returnShares(const QString &gSn, const QString &ckSn, const QString &khSn, double qty, double factor,
@@ -274,51 +364,56 @@ QVector<BatchShare> returnShares(const QString &gSn, const QString &ckSn, const 
     QVector<BatchShare> out;
     const double f = factor > 0 ? factor : 1.0;
     double left = lineQty(qty);
-    // What the customer bought of each batch in audited sales, the latest
-    // sale's batches first (its latest line first).
-    const ResultSet bought =
-        openSelect(QStringLiteral("select x.t_ph,ifnull(x.t_yxq,''),ifnull(x.t_scrq,''),ifnull(x.t_mjph,''),sum(x.ls_zsl) "
-                                  "from jxc_lsxssp x,jxc_lsxsd y where x.gl_djh=y.gl_djh and y.ls_status=1 and y.kh_sn=? and "
-                                  "x.g_sn=? and trim(ifnull(x.t_ph,''))<>'' group by 1,2,3,4 "
-                                  "order by max(y.ls_xsrq) desc,max(y.id) desc,max(x.id) desc"),
-                   {khSn, gSn});
+    const ResultSet bought = boughtBatches(gSn, khSn);
     if (!bought.isEmpty()) {
         // Less what came back of it: audited returns of the customer, this
-        // return's lines and the operator's cart.
-        QHash<QString, double> back;
-        const auto count = [&](const QString &sql, const Params &ps) {
-            const ResultSet t = openSelect(sql, ps);
-            for (int r = 0; r < t.rowCount(); ++r)
-                back[batchKey(t.text(r, 0), t.text(r, 1), t.text(r, 2), t.text(r, 3))] += t.num(r, 4);
-        };
-        const QString cols = QStringLiteral("ifnull(x.t_ph,''),ifnull(x.t_yxq,''),ifnull(x.t_scrq,''),ifnull(x.t_mjph,'')");
-        count(QStringLiteral("select %1,sum(x.th_zsl) from jxc_xsthsp x,jxc_xsthd y where x.gl_djh=y.gl_djh and y.th_status=1 "
-                             "and y.kh_sn=? and x.g_sn=? and x.gl_djh<>? group by 1,2,3,4")
-                  .arg(cols),
-              {khSn, gSn, docNo});
-        if (!docNo.isEmpty())
-            count(QStringLiteral("select %1,sum(x.th_zsl) from jxc_xsthsp x where x.gl_djh=? and x.g_sn=? group by 1,2,3,4").arg(cols),
-                  {docNo, gSn});
-        count(QStringLiteral("select %1,sum(x.ts_zsl) from jxc_tempspxf2 x where x.a_name=? and x.g_sn=? group by 1,2,3,4").arg(cols),
-              {adminName, gSn});
-        out = fillFromBatches(bought, back, f, left);
+        // return's lines and the operator's cart. More than the customer
+        // bought does not go back.
+        out = fillFromBatches(bought, returnedBatches(gSn, khSn, docNo, true), f, left);
+        if (left > 0) throw Refusal(kQtyAboveSold);
+        return out;
     }
-    if (left > 0) {
-        // Goods the customer never bought (or more than bought) go back as
-        // the warehouse's first-expiring batch.
-        const OutboundBatch o = firstExpiringBatch(gSn, ckSn);
-        BatchShare s;
-        if (!o.ph.isEmpty()) s = BatchShare{o.ph, o.yxq, o.scrq, o.mjph, 0};
-        s.qty = left;
-        bool merged = false;
-        for (BatchShare &x : out)
-            if (batchKey(x.ph, x.yxq, x.scrq, x.mjph) == batchKey(s.ph, s.yxq, s.scrq, s.mjph)) {
-                x.qty = lineQty(x.qty + left);
-                merged = true;
-            }
-        if (!merged) out << s;
-    }
+    // Goods the customer never bought go back as the warehouse's
+    // first-expiring batch.
+    const OutboundBatch o = firstExpiringBatch(gSn, ckSn);
+    BatchShare s;
+    if (!o.ph.isEmpty()) s = BatchShare{o.ph, o.yxq, o.scrq, o.mjph, 0};
+    s.qty = left;
+    out << s;
     return out;
+}
+
+void spreadReturnLine(const LineTable &t, qint64 id, const QString &khSn, const QString &docNo, bool cart)
+{
+    const QString sl = t.prefix + QStringLiteral("_sl"), zsl = t.prefix + QStringLiteral("_zsl");
+    const ResultSet row = openSelect(QStringLiteral("select g_sn,%1,%2,ifnull(t_ph,''),ifnull(t_yxq,''),ifnull(t_scrq,''),"
+                                                    "ifnull(t_mjph,'') from %3 where id=?")
+                                         .arg(sl, zsl, t.table),
+                                     {id});
+    if (row.isEmpty() || row.text(0, 0) == QLatin1String("00000000")) return;
+    const double qty = lineQty(row.num(0, 1));
+    if (qty <= 0) return;
+    const QString gSn = row.text(0, 0);
+    const ResultSet bought = boughtBatches(gSn, khSn);
+    if (bought.isEmpty()) return; // never bought: the line stays as entered
+    const double factor = row.num(0, 2) > 0 ? row.num(0, 2) / row.num(0, 1) : 1.0;
+    const BatchShare line{row.text(0, 3), row.text(0, 4), row.text(0, 5), row.text(0, 6), qty};
+    const QVector<BatchShare> shares = lineReturnShares(bought, returnedBatches(gSn, khSn, docNo, cart, t.table, id), line, factor);
+    if (shares.size() == 1 && shares.first().qty == qty && batchKey(shares.first().ph, shares.first().yxq, shares.first().scrq,
+                                                                     shares.first().mjph) == batchKey(line.ph, line.yxq, line.scrq, line.mjph))
+        return;
+    writeShares(t, id, shares, LineRounding::TwoStep);
+}
+
+void spreadEditedLine(bool cart, qint64 rowId, const QString &khSn, const QString &docNo)
+{
+    spreadReturnLine(cart ? cartLineTable(kind()) : docLineTable(kind()), rowId, khSn, docNo, cart);
+}
+
+void spreadLines(const QString &docNo, const QString &khSn)
+{
+    const ResultSet ids = openSelect(QStringLiteral("select id from jxc_xsthsp where gl_djh=? order by id"), {docNo});
+    for (int r = 0; r < ids.rowCount(); ++r) spreadReturnLine(docLineTable(kind()), ids.text(r, 0).toLongLong(), khSn, docNo, false);
 }
 
 qint64 addCartRow(const QString &gSn, const QString &ckSn, const QString &khSn, const QString &date, const QString &docNo)

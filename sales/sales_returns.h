@@ -110,20 +110,36 @@ QString querySql(docs::QueryView view, const docs::DocFilter &f, Params &params)
 // warehouse's stock as kc_sl, else every product with its total stock;
 // `byClass`: "and a.gc_sn=?" bound last by the caller.
 QString pickerGoodsSql(const QString &ckSn, const QString &khSn, bool byClass, Params &ps);
+// More back than the customer bought (of a batch, or in all).
+inline const QString kQtyAboveSold = QStringLiteral("退货数量不能大于销售数量！");
 // The batches `qty` returned units (of `factor` base units) of a product go
 // back under: what the customer bought of each batch in audited sales, the
-// latest sale's batches first, less what came back of it (the customer's
-// audited returns, the lines of return docNo and the operator's cart), in
-// whole amounts of the quantity decimals, spread over the batches bought.
-// What is left (a product the customer never bought, or more than bought)
-// goes under the warehouse's first-expiring batch with stock
+// latest sale's batches first and what was bought without batch number
+// last, less what came back of it (the customer's audited returns, the
+// lines of return docNo and the operator's cart), in whole amounts of the
+// quantity decimals, spread over the batches bought. More than all of them
+// take back raises the Refusal kQtyAboveSold. A product the customer never
+// bought goes under the warehouse's first-expiring batch with stock
 // (firstExpiringBatch of books/batch_expiry.h), or no batch without one.
 QVector<BatchShare> returnShares(const QString &gSn, const QString &ckSn, const QString &khSn, double qty, double factor,
                                  const QString &docNo);
+// The line editor's written row (the cart's with `cart`, else return
+// docNo's line) spread over the batches the customer bought: its own batch
+// as far as it takes back, the rest over the others, the other rows of the
+// cart and return counted; more than the customer bought raises the
+// Refusal kQtyAboveSold. A product the customer never bought stays as
+// entered. In the caller's transaction.
+void spreadEditedLine(bool cart, qint64 rowId, const QString &khSn, const QString &docNo);
+// Every line of return docNo spread so (in line order, the others counted
+// as they stand), inside the save's and the audit's transaction: another
+// return of the same batches saved meanwhile moves a line to a batch that
+// still takes it back, or refuses.
+void spreadLines(const QString &docNo, const QString &khSn);
 
 // A quick add: cart rows of quantity 1 at the customer's price, tax 0, one
 // per batch returnShares gives (return docNo's lines counted), the cost at
-// the date; the first row's id.
+// the date; the first row's id. More than the customer bought raises the
+// Refusal kQtyAboveSold and adds nothing.
 qint64 addCartRow(const QString &gSn, const QString &ckSn, const QString &khSn, const QString &date, const QString &docNo = {});
 
 } // namespace sreturn

@@ -87,6 +87,8 @@ qint64 TF_Spxs_Add2::addToCart(const QString &gSn)
         g.yxq = b.yxq;
         g.scrq = b.scrq;
         g.mjph = b.mjph;
+        g.docNo = target().docNo;
+        g.proposed = true;
         sale::writeGift(g);
         if (!first) first = db().lastInsertId();
     }
@@ -101,6 +103,7 @@ void TF_Spxs_Add2::editNewLine(const QString &gSn)
     g.ckSn = target().ckSn;
     g.date = target().date;
     g.handler = target().inspector;
+    g.docNo = target().docNo;
     TF_Spxs_Sele2 dlg(g, target().ghsSn, QString(), this);
     dlg.showModal();
 }
@@ -114,6 +117,7 @@ void TF_Spxs_Add2::editCartLine(qint64 id, const QString &gSn)
     g.ckSn = target().ckSn;
     g.date = target().date;
     g.handler = target().inspector;
+    g.docNo = target().docNo;
     TF_Spxs_Sele2 dlg(g, target().ghsSn, QString(), this);
     dlg.showModal();
 }

@@ -83,6 +83,7 @@ TF_Spxs_Sele2::TF_Spxs_Sele2(const sale::GiftLine &g, const QString &khSn, const
         tscrq->setText(b.scrq);
         gkc->setText(numText(b.sl));
         tsl->setText(QStringLiteral("1"));
+        m_proposed = false; // picked by hand
     });
 
     auto *bar = new QHBoxLayout;
@@ -121,7 +122,8 @@ void TF_Spxs_Sele2::FormActivate()
     historyGrid->setColumnVisible(QStringLiteral("ls_zje"), showSj);
     batches->load(m_g.gSn, m_g.ckSn);
     if (m_g.target == sale::GiftTarget::CartAdd) {
-        const OutboundBatch b = firstExpiringBatch(m_g.gSn, m_g.ckSn);
+        const OutboundBatch b = sale::giftProposal(m_g);
+        m_proposed = b.found;
         tph->setText(b.ph);
         tmjph->setText(b.mjph);
         tyxq->setText(b.yxq);
@@ -155,12 +157,23 @@ void TF_Spxs_Sele2::btnOKClick()
     g.yxq = tyxq->text();
     g.scrq = tscrq->text();
     g.mjph = tmjph->text();
+    g.proposed = m_proposed;
     Msg::BoxPrompter ask;
     bool declined = false;
-    QString refusal = sale::giftRefusal(g.qty, strToFloatDef(gkc->text(), 0), ask, &declined);
+    // A gift more than its batch holds takes the next batches: checked
+    // against what they all still hold, each share's batch for expiry.
+    const QVector<BatchShare> shares = sale::giftShares(g);
+    const double stock = shares.size() > 1 ? sale::giftAvailable(g) : strToFloatDef(gkc->text(), 0);
+    QString refusal = sale::giftRefusal(g.qty, stock, ask, &declined);
     if (refusal.isEmpty() && !declined) {
         try {
-            declined = !salesExpiryAllows(g.ph, g.yxq, sysToday(), ask);
+            if (shares.size() > 1) {
+                for (const BatchShare &s : shares)
+                    if (!declined && !salesExpiryAllows(s.ph, s.ph.trimmed().isEmpty() ? QString() : s.yxq, sysToday(), ask))
+                        declined = true;
+            } else {
+                declined = !salesExpiryAllows(g.ph, g.yxq, sysToday(), ask);
+            }
         } catch (const Refusal &r) {
             refusal = r.text();
         }

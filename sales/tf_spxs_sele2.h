@@ -36,4 +36,5 @@ private:
     sale::GiftLine m_g;
     QString m_khSn, m_pendingNo;
     bool m_written = false;
+    bool m_proposed = false; // the batch shown is the allocation's proposal
 };

@@ -1,8 +1,10 @@
 #include "sales/tf_xsth_add.h"
+#include "base/refusal.h"
 #include "books/doc_kinds.h"
 #include "books/doc_rules.h"
 #include "sales/sales_returns.h"
 #include "sales/tf_xsth_sele.h"
+#include "ui/msg_box.h"
 
 #include <QCheckBox>
 #include <QTabWidget>
@@ -25,7 +27,12 @@ QString TF_Xsth_Add::goodsSql(bool, bool, bool byClass, Params &ps)
 
 qint64 TF_Xsth_Add::addToCart(const QString &gSn)
 {
-    return sreturn::addCartRow(gSn, target().ckSn, target().ghsSn, target().date, target().docNo);
+    try {
+        return sreturn::addCartRow(gSn, target().ckSn, target().ghsSn, target().date, target().docNo);
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+        return 0;
+    }
 }
 
 void TF_Xsth_Add::edit(LineEditMode mode, qint64 id, const QString &gSn)

@@ -135,3 +135,9 @@ QString TF_Xsth_Sele::writeRefusal() const
     if (target().mode != LineEditMode::PendingModi) return QString();
     return docs::pendingLineRefusal(sreturn::kind(), target().docNo, target().rowId);
 }
+
+void TF_Xsth_Sele::lineWritten(qint64 rowId)
+{
+    // Never more back under a batch than the customer bought of it.
+    sreturn::spreadEditedLine(isCart(target().mode), rowId, target().ghsSn, target().docNo);
+}

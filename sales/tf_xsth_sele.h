@@ -34,6 +34,7 @@ protected:
     bool discountsOn() const override;
     void completeValues(LineValues &v) override;
     QString writeRefusal() const override;
+    void lineWritten(qint64 rowId) override;
 
 private:
     sale::BatchTexts m_batch; // the batch texts taken or stored

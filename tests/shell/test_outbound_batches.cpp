@@ -7,6 +7,7 @@
 // and the ledger agree.
 #include "tests/support/posting_fixture.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/workstation.h"
 #include "base/refusal.h"
 #include "books/combos.h"
 #include "books/doc_cart.h"
@@ -97,6 +98,20 @@ protected:
             EXPECT_NEAR(last.num(0, 1), k.num(i, 2), 1e-9);
         }
         EXPECT_NEAR(num("select g_kc from jxc_goods where g_sn=?", {P1}), total, 1e-9);
+    }
+    // A sale of 6 to the customer, audited: A0 5 + A1 1.
+    void sellSix(const QString &today)
+    {
+        sale::CartAdd a{P1, W1, CUS, today, "默认员工"};
+        a.qty = 6;
+        a.docNo = "XS24063010001";
+        ASSERT_NE(sale::addCartRow(a), 0);
+        const QString sold = cart::copyTo(sale::xs(), "XS24063010001", today, true, true, false);
+        sale::SaleHeader h{sold, today, CUS, "普通客户", W1, "主仓库", STAFF, "默认员工", 0, 0};
+        h.account = CASH;
+        qint64 id = 0;
+        const QString saved = sale::saveSale(h, &id);
+        ASSERT_EQ(sale::checkDj(id, saved, ask), "");
     }
     static QString refusalOf(const std::function<void()> &f)
     {
@@ -362,6 +377,28 @@ TEST_F(OutboundBatchesTest, EveryRoadTakesTheBatchesFirstExpiringFirst)
              return docimport::copyImportable(sale::xs(), "XS24063010001", today, spec);
          },
          saleLines, saleSave},
+        {"gift line editor", Lines::PerBatch,
+         [&](double qty) {
+             // The editor's new gift on the batch it proposes.
+             sale::GiftLine g;
+             g.gSn = P1;
+             g.ckSn = W1;
+             g.date = today;
+             g.handler = "默认员工";
+             g.docNo = "XS24063010001";
+             g.qty = qty;
+             const OutboundBatch b = sale::giftProposal(g);
+             g.ph = b.ph;
+             g.yxq = b.yxq;
+             g.scrq = b.scrq;
+             g.mjph = b.mjph;
+             g.proposed = true;
+             EXPECT_EQ(sale::writeGift(g), "");
+             // Every share stays the allocation's, for the write to take again.
+             EXPECT_EQ(num("select count(*) from jxc_tempspxf2 where ifnull(t_phfp,0)<>1"), 0);
+             return cart::copyTo(sale::xs(), "XS24063010001", today, true, true, false);
+         },
+         saleLines, saleSave},
     };
     struct Case {
         const char *kc; // cs_kc: negative stock refused ("0") or allowed ("1")
@@ -490,58 +527,208 @@ TEST_F(OutboundBatchesTest, GiftRedemptionTakesTheBatchesAndGoesBelowOnTheLast)
 }
 
 // Returned goods go back under the batches the customer bought, never more
-// into a batch than was bought from it.
+// into a batch than was bought from it, on every road; more than the
+// customer bought in all is refused and adds nothing.
 TEST_F(OutboundBatchesTest, ReturnsGoBackUnderTheBatchesBought)
 {
     const QString today = "2024-06-30";
     csKc = "0";
-    // A sale of 6 took A0 5 + A1 1.
-    sale::CartAdd a{P1, W1, CUS, today, "默认员工"};
-    a.qty = 6;
-    a.docNo = "XS24063010001";
-    ASSERT_NE(sale::addCartRow(a), 0);
-    const QString sold = cart::copyTo(sale::xs(), "XS24063010001", today, true, true, false);
-    {
-        sale::SaleHeader h{sold, today, CUS, "普通客户", W1, "主仓库", STAFF, "默认员工", 0, 0};
-        h.account = CASH;
-        qint64 id = 0;
-        const QString saved = sale::saveSale(h, &id);
-        ASSERT_EQ(sale::checkDj(id, saved, ask), "");
-    }
+    sellSix(today);
     ASSERT_EQ(batches(), "A0=0 A1=4 A2=5");
-    const auto cartTakes = [&] {
-        return text("select group_concat(f,' ') from (select t_ph||'='||sum(ts_zsl) as f from jxc_tempspxf2 group by t_ph "
-                    "order by t_ph)");
+    const DocKind &xt = sreturn::kind();
+    const QString XT = "XT24063010001";
+    const auto returned = [&](const QString &table, const QString &qty, const QString &where, const QString &no) {
+        return text(QStringLiteral("select group_concat(f,' ') from (select ifnull(t_ph,'')||'='||sum(%2) as f from %1 where %3 "
+                                   "group by t_ph order by t_ph)")
+                        .arg(table, qty, where),
+                    {no});
     };
-    // The picker's quick adds: A1's one unit, then A0's.
-    for (int i = 0; i < 3; ++i) ASSERT_NE(sreturn::addCartRow(P1, W1, CUS, today, "XT24063010001"), 0);
-    EXPECT_EQ(cartTakes(), "A0=2 A1=1");
-    // What is left of what was bought: A0's other 3.
-    const QVector<BatchShare> more = sreturn::returnShares(P1, W1, CUS, 3, 1, "XT24063010001");
-    ASSERT_EQ(more.size(), 1);
-    EXPECT_EQ(more.first().ph, "A0");
-    EXPECT_EQ(more.first().qty, 3);
-    cart::clear();
-
-    // The barcode box: lines under the batches bought, a repeated scan on
-    // the line of its batch.
-    for (const char *possk : {"0", "1"}) {
-        csPossk = QLatin1String(possk);
-        QString no = "XT24063010001";
-        for (int i = 0; i < 3; ++i) {
-            const sreturn::ScanResult r = sreturn::scanBarcode({no, today, W1, CUS}, "6900001");
-            ASSERT_EQ(r.message, "") << possk;
-            no = r.docNo;
+    const auto cartTakes = [&](const QString &) { return returned("jxc_tempspxf2", "ts_zsl", "a_name=?", adminName); };
+    const auto lineTakes = [&](const QString &no) { return returned("jxc_xsthsp", "th_zsl", "gl_djh=?", no); };
+    // A scan of the barcode box: "" or the refusal; the number in `no`.
+    const auto scan = [&](QString &no) {
+        const sreturn::ScanResult r = sreturn::scanBarcode({no, today, W1, CUS}, "6900001");
+        if (r.message.isEmpty()) no = r.docNo;
+        return r.message;
+    };
+    // The line editor: a line of 1 on A1, picked by hand, raised to `qty`
+    // as the editor writes it (refused: nothing stays).
+    qint64 editorRow = 0;
+    const auto editorWrite = [&](double qty) {
+        return refusalOf([&] {
+            LineValues v;
+            v.gSn = P1;
+            v.dj = v.taxdj = 20;
+            v.sl = v.zsl = qty;
+            v.je = v.zje = 20 * qty;
+            v.dw = "台";
+            v.ph = "A1";
+            v.yxq = "2026-12";
+            Transaction tx(::db());
+            writeLine(xt, editorRow ? LineEditMode::CartModi : LineEditMode::CartAdd, editorRow, XT, today, v, false, false);
+            const qint64 id = editorRow ? editorRow : qint64(::db().lastInsertId());
+            sreturn::spreadEditedLine(true, id, CUS, XT);
+            tx.commit();
+            editorRow = id;
+        });
+    };
+    struct ReturnRoad {
+        const char *name;
+        // Adds the next unit (or raises the line by one): "" or the refusal.
+        std::function<QString(QString &)> addOne;
+        std::function<QString(const QString &)> takes;
+        bool cart; // copied into the return's lines before the save
+    };
+    const ReturnRoad roads[] = {
+        {"picker quick add", [&](QString &) { return refusalOf([&] { sreturn::addCartRow(P1, W1, CUS, today, XT); }); }, cartTakes,
+         true},
+        {"barcode box", scan, lineTakes, false},
+        {"barcode box adding up",
+         [&](QString &no) {
+             csPossk = "1";
+             return scan(no);
+         },
+         lineTakes, false},
+        {"line editor raised",
+         [&](QString &) {
+             // The row the editor wrote raised by one (the rows it spread to stay).
+             return editorWrite(editorRow ? num("select ts_sl from jxc_tempspxf2 where id=?", {editorRow}) + 1 : 1);
+         },
+         cartTakes, true},
+    };
+    struct Case {
+        double before; // returned and audited earlier: A0 so many
+        int adds;      // units added before the refusal
+        const char *takes;
+    };
+    const Case cases[] = {
+        {0, 6, "A0=5 A1=1"},
+        {2, 4, "A0=3 A1=1"},
+    };
+    for (const Case &c : cases) {
+        QString earlier;
+        if (c.before > 0) {
+            // An audited return of A0 picked by hand.
+            LineValues v;
+            v.gSn = P1;
+            v.dj = v.taxdj = 20;
+            v.sl = v.zsl = c.before;
+            v.je = v.zje = 20 * c.before;
+            v.dw = "台";
+            v.ph = "A0";
+            v.yxq = "2025-06-30";
+            earlier = writeLine(xt, LineEditMode::DocNew, 0, "XT24063010009", today, v, false, false);
+            qint64 id = 0;
+            sreturn::ReturnHeader h{earlier, today, CUS, "普通客户", W1, "主仓库", STAFF, "默认员工"};
+            earlier = sreturn::saveReturn(h, &id);
+            ASSERT_EQ(sreturn::checkDj(id, earlier), "");
         }
+        const QString start = batches();
+        for (const ReturnRoad &road : roads) {
+            SCOPED_TRACE(std::string(road.name) + ", returned before " + std::to_string(int(c.before)));
+            csPossk = "0";
+            editorRow = 0;
+            QString no = XT;
+            for (int i = 0; i < c.adds; ++i) ASSERT_EQ(road.addOne(no), "") << i;
+            const QString taken = road.takes(no);
+            EXPECT_EQ(taken, QString::fromLatin1(c.takes));
+            // One more than bought: refused in the system's words, nothing added.
+            EXPECT_EQ(road.addOne(no), sreturn::kQtyAboveSold);
+            EXPECT_EQ(road.takes(no), taken);
+            if (road.cart) no = cart::copyTo(xt, XT, today, true, false, false);
+            EXPECT_EQ(num("select count(*) from jxc_xsthsp where gl_djh=? and ifnull(t_ph,'')=''", {no}), 0);
+            // Saved and audited: every batch back to what it held before the sale.
+            qint64 id = 0;
+            sreturn::ReturnHeader h{no, today, CUS, "普通客户", W1, "主仓库", STAFF, "默认员工"};
+            const QString saved = sreturn::saveReturn(h, &id);
+            ASSERT_EQ(sreturn::checkDj(id, saved), "");
+            EXPECT_EQ(batches(), "A0=5 A1=5 A2=5");
+            expectAgreement();
+            ASSERT_EQ(unCheckDoc(saved, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+            EXPECT_EQ(batches(), start);
+            execSql("delete from jxc_xsthsp where gl_djh=?", {saved});
+            execSql("delete from jxc_xsthd where gl_djh=?", {saved});
+            cart::clear();
+        }
+        if (!earlier.isEmpty()) ASSERT_EQ(unCheckDoc(earlier, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+    }
+
+    // A product the customer never bought goes back as before: under the
+    // warehouse's first-expiring batch, any quantity.
+    execSql("update jxc_lsxsd set kh_sn='999999'");
+    const QVector<BatchShare> never = sreturn::returnShares(P1, W1, CUS, 20, 1, XT);
+    ASSERT_EQ(never.size(), 1);
+    EXPECT_EQ(never.first().ph, "A1");
+    EXPECT_EQ(never.first().qty, 20);
+}
+
+// Two clerks return the same customer's goods at once: the return saved
+// (or audited) last takes back under each batch only what the other left
+// of it, and more than the customer bought in all is refused with nothing
+// written.
+TEST_F(OutboundBatchesTest, ReturnsOfTheSameBatchesAtTwoWorkstations)
+{
+    const QString today = "2024-06-30";
+    csKc = "0";
+    sellSix(today); // A0 5 + A1 1
+    const DocKind &xt = sreturn::kind();
+    struct Case {
+        int otherUnits;       // the other clerk's quick adds, saved and audited meanwhile
+        bool savedBefore;     // this return saved before the other's audit (audited after it)
+        const char *refusal;  // this return's save or audit
+        const char *lines;    // this return's lines after it
+        const char *after;    // the batches after both
+    };
+    const Case cases[] = {
+        {2, false, "", "A0=3", "A0=4 A1=5 A2=5"},
+        {2, true, "", "A0=3", "A0=4 A1=5 A2=5"},
+        {4, false, "退货数量不能大于销售数量！", "A0=2 A1=1", "A0=3 A1=5 A2=5"},
+        {4, true, "退货数量不能大于销售数量！", "A0=2 A1=1", "A0=3 A1=5 A2=5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.otherUnits) + (c.savedBefore ? ", saved before" : ", saved after"));
+        const QString start = batches();
+        // This clerk's three units: A1's one, then A0's.
+        for (int i = 0; i < 3; ++i) ASSERT_NE(sreturn::addCartRow(P1, W1, CUS, today, "XT24063010001"), 0);
+        const QString mine = cart::copyTo(xt, "XT24063010001", today, true, false, false);
+        sreturn::ReturnHeader h{mine, today, CUS, "普通客户", W1, "主仓库", STAFF, "默认员工"};
+        qint64 id = 0;
+        QString saved;
+        if (c.savedBefore) saved = sreturn::saveReturn(h, &id);
+        // Meanwhile at the other workstation, under the same operator name.
+        Workstation other(adminName);
+        QString theirs;
+        other.run([&] {
+            for (int i = 0; i < c.otherUnits; ++i) ASSERT_NE(sreturn::addCartRow(P1, W1, CUS, today, "XT24063010002"), 0);
+            theirs = cart::copyTo(xt, "XT24063010002", today, true, false, false);
+            sreturn::ReturnHeader o{theirs, today, CUS, "普通客户", W1, "主仓库", STAFF, "默认员工"};
+            qint64 oid = 0;
+            theirs = sreturn::saveReturn(o, &oid);
+            ASSERT_EQ(sreturn::checkDj(oid, theirs), "");
+        });
+        QString refusal;
+        if (c.savedBefore) {
+            refusal = sreturn::checkDj(id, saved);
+        } else {
+            refusal = refusalOf([&] { saved = sreturn::saveReturn(h, &id); });
+            if (refusal.isEmpty()) refusal = sreturn::checkDj(id, saved);
+        }
+        EXPECT_EQ(refusal, QString::fromUtf8(c.refusal));
         EXPECT_EQ(text("select group_concat(f,' ') from (select t_ph||'='||sum(th_zsl) as f from jxc_xsthsp where gl_djh=? "
                        "group by t_ph order by t_ph)",
-                       {no}),
-                  "A0=2 A1=1")
-            << possk;
-        EXPECT_EQ(num("select count(*) from jxc_xsthsp where gl_djh=?", {no}), possk == QLatin1String("1") ? 2 : 3) << possk;
-        EXPECT_EQ(num("select count(*) from jxc_xsthsp where gl_djh=? and ifnull(t_ph,'')=''", {no}), 0);
+                       {mine}),
+                  QString::fromLatin1(c.lines));
+        EXPECT_EQ(batches(), QString::fromLatin1(c.after));
+        if (*c.refusal && !c.savedBefore) EXPECT_EQ(num("select count(*) from jxc_xsthd where gl_djh=?", {mine}), 0);
+        expectAgreement();
+        // Both undone for the next case.
+        for (const QString &no : {saved, theirs})
+            if (!no.isEmpty() && num("select count(*) from jxc_xsthd where gl_djh=? and th_status=1", {no}) > 0)
+                ASSERT_EQ(unCheckDoc(no, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+        EXPECT_EQ(batches(), start);
         execSql("delete from jxc_xsthsp");
         execSql("delete from jxc_xsthd");
+        cart::clear();
     }
 }
 
@@ -616,4 +803,84 @@ TEST_F(OutboundBatchesTest, ABoxNoBatchHoldsGoesInPiecesOverTheBatches)
                 execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
         }
     }
+}
+
+// A sale whose proposed batch was sold meanwhile, when only expired batches
+// hold the rest: its audit takes them only as the sales picker would, asked
+// with the expiry setting off, refused with it on; never below zero on the
+// batch it proposed.
+TEST_F(OutboundBatchesTest, TheAuditTakesExpiredBatchesOnlyAsTheExpiryRuleSays)
+{
+    const QString today = "2024-06-30";
+    execSql("update jxc_tkc set t_yxq='2024-01-31' where t_ph='A1'");
+    execSql("update jxc_tkc set t_yxq='2024-02-29' where t_ph='A2'");
+    struct Case {
+        const char *kc, *refuseExpired;
+        int answer; // to the expiry question: 1 yes, 0 no, -1 not asked
+        const char *refusal;
+        const char *after;
+    };
+    const Case cases[] = {
+        {"0", "1", -1, "该批次商品已经过期，不能销售！", "A0=1 A1=5 A2=5"},
+        {"1", "1", -1, "该批次商品已经过期，不能销售！", "A0=1 A1=5 A2=5"},
+        {"0", "0", 1, "", "A0=0 A1=3 A2=5"},
+        {"1", "0", 1, "", "A0=0 A1=3 A2=5"},
+        {"0", "0", 0, "", "A0=1 A1=5 A2=5"},
+        {"1", "0", 0, "", "A0=1 A1=5 A2=5"},
+    };
+    const auto quickSale = [&](const QString &no, double qty) {
+        sale::CartAdd a{P1, W1, CUS, today, "默认员工"};
+        a.qty = qty;
+        a.docNo = no;
+        EXPECT_NE(sale::addCartRow(a), 0);
+        const QString lines = cart::copyTo(sale::xs(), no, today, true, true, false);
+        sale::SaleHeader h{lines, today, CUS, "普通客户", W1, "主仓库", STAFF, "默认员工", 0, 0};
+        h.account = CASH;
+        qint64 id = 0;
+        const QString saved = sale::saveSale(h, &id);
+        return std::make_pair(saved, id);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("cs_kc ") + c.kc + ", cs_cs017 " + c.refuseExpired + ", answer " + std::to_string(c.answer));
+        csKc = QLatin1String(c.kc);
+        csShdj = "0";
+        // This sale proposes A0 3 and waits; another takes A0 4 meanwhile.
+        const auto mine = quickSale("XS24063010001", 3);
+        ASSERT_EQ(text("select group_concat(t_ph||'='||ls_sl) from jxc_lsxssp where gl_djh=?", {mine.first}), "A0=3");
+        const auto other = quickSale("XS24063010002", 4);
+        ASSERT_EQ(sale::checkDj(other.second, other.first, ask), "");
+        ASSERT_EQ(batches(), "A0=1 A1=5 A2=5");
+        sysParams.refuseExpiredSale = c.refuseExpired == QLatin1String("1");
+        ScriptedPrompter asked;
+        if (c.answer >= 0) asked.expect(kSaleExpiredAsk, c.answer == 1);
+        EXPECT_EQ(sale::checkDj(mine.second, mine.first, asked), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(asked.pending(), 0);
+        EXPECT_EQ(int(asked.asked().size()), c.answer >= 0 ? 1 : 0);
+        EXPECT_EQ(batches(), QString::fromLatin1(c.after));
+        expectAgreement();
+        sysParams.refuseExpiredSale = false;
+        for (const QString &no : {mine.first, other.first})
+            if (num("select count(*) from jxc_lsxsd where gl_djh=? and ls_status=1", {no}) > 0)
+                ASSERT_EQ(unCheckDoc(no, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+        EXPECT_EQ(batches(), "A0=5 A1=5 A2=5");
+        for (const char *t : {"jxc_lsxssp", "jxc_lsxsd"}) execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+    }
+}
+
+// A workbook row more than one batch holds is split where it stands: the
+// document's lines keep the workbook's order.
+TEST_F(OutboundBatchesTest, AnImportedRowsSharesStandInItsPlace)
+{
+    const QString today = "2024-06-30";
+    csKc = "0";
+    for (double q : {4.0, 4.0, 4.0, 3.0})
+        execSql("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_je,ts_zje,ts_dzl,ts_tax,ts_taxdj,ts_taxje,"
+                "a_name,dw_name,ghs_sn,t_ph) values (?,20,?,?,?,?,1,0,20,0,?,'台','1','')",
+                {P1, q, q, 20 * q, 20 * q, adminName});
+    docimport::CopySpec spec;
+    spec.batchesFrom = W1;
+    const QString no = docimport::copyImportable(sale::xs(), "XS24063010001", today, spec);
+    EXPECT_EQ(text("select group_concat(f,' ') from (select t_ph||'='||ls_sl as f from jxc_lsxssp where gl_djh=? order by id)", {no}),
+              "A0=4 A0=1 A1=3 A1=2 A2=2 A2=3");
+    EXPECT_EQ(num("select count(*) from jxc_tempspxf2"), 0);
 }

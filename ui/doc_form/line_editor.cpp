@@ -1,4 +1,5 @@
 #include "ui/doc_form/line_editor.h"
+#include "base/refusal.h"
 #include "books/batch_expiry.h"
 #include "base/clock.h"
 #include "base/numbers.h"
@@ -501,16 +502,29 @@ void DocLineEditor::btnOKClick()
     v.ysr = comYsr->currentIndex() >= 0 ? comYsr->currentText() : QString();
     completeValues(v);
     QString refusal;
+    bool stayOpen = false; // a refusal of the row's values: the editor stays to change them
     {
         Transaction tx(db());
         refusal = writeRefusal();
         if (refusal.isEmpty()) {
-            m_target.docNo = writeLine(*m_kind, m_target.mode, m_target.rowId, m_target.docNo, m_target.date, v,
-                                       m_style.acceptance, m_style.receivedAll && !isTrue(csSprk));
-            const bool added = m_target.mode == LineEditMode::CartAdd || m_target.mode == LineEditMode::DocNew;
-            lineWritten(added ? db().lastInsertId() : m_target.rowId);
-            tx.commit();
+            const QString before = m_target.docNo;
+            try {
+                m_target.docNo = writeLine(*m_kind, m_target.mode, m_target.rowId, m_target.docNo, m_target.date, v,
+                                           m_style.acceptance, m_style.receivedAll && !isTrue(csSprk));
+                const bool added = m_target.mode == LineEditMode::CartAdd || m_target.mode == LineEditMode::DocNew;
+                lineWritten(added ? db().lastInsertId() : m_target.rowId);
+                tx.commit();
+            } catch (const Refusal &r) {
+                // The kind's rules refused the row: nothing stays written.
+                m_target.docNo = before;
+                refusal = r.text();
+                stayOpen = true;
+            }
         }
+    }
+    if (stayOpen) {
+        Msg::info(refusal);
+        return;
     }
     qJhLs.close();
     if (!refusal.isEmpty()) {
