@@ -276,6 +276,14 @@ void step20261226()
     addMissingColumns({{"jxc_lsxssp", "t_phfp", "int"}, {"jxc_posxssp", "t_phfp", "int"}, {"jxc_tempspxf2", "t_phfp", "int"}});
 }
 
+// The pickers' carts keep the mark of the window that wrote a row beside
+// its operator, as the line tables do. Rows of the older book stay the
+// operator's.
+void step20261227()
+{
+    addMissingColumns({{"jxc_tempspxf", "a_owner", "varchar(64)"}, {"jxc_tempspxf2", "a_owner", "varchar(64)"}});
+}
+
 struct Step {
     const char *date;
     void (*apply)();
@@ -301,6 +309,7 @@ const Step kSteps[] = {
     {"2026-12-24", step20261224},
     {"2026-12-25", step20261225},
     {"2026-12-26", step20261226},
+    {"2026-12-27", step20261227},
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 // The dated upgrade steps on files made by older releases.
 #include "tests/support/test_support.h"
 #include "books/data_module.h"
+#include "books/doc_cart.h"
+#include "books/doc_kinds.h"
 #include "books/schema.h"
 #include "books/schema_upgrade.h"
 #include "books/login_state.h"
@@ -124,6 +126,27 @@ TEST_F(SchemaUpgradeTest, EveryLineTableGetsTheWindowsMarkAndTheTillItsMember)
     // A line of the older file is nobody's window's yet.
     EXPECT_EQ(queryScalar("select a_name || '|' || typeof(a_owner) || '|' || typeof(ls_hysn) from jxc_lsxssp"),
               "admin|null|null");
+}
+
+// A book upgraded before the carts were marked: each cart table gets the
+// mark, and a row its operator had in the cart stays in that operator's cart.
+TEST_F(SchemaUpgradeTest, TheCartsGetTheWindowsMarkAndKeepTheOperatorsRows)
+{
+    const QString cart1 = layout("jxc_tempspxf"), cart2 = layout("jxc_tempspxf2");
+    setStamp("2026-12-26");
+    dropColumns("jxc_tempspxf", {"a_owner"});
+    dropColumns("jxc_tempspxf2", {"a_owner"});
+    execSql("insert into jxc_tempspxf2 (g_sn, ts_dzl, a_name) values ('1001', 1, 'admin')");
+    execSql("insert into jxc_tempspxf2 (g_sn, ts_dzl, a_name) values ('1002', 1, 'other')");
+
+    upgradeDatabase();
+    EXPECT_EQ(stamp(), upgradeStepDates().last());
+    EXPECT_EQ(layout("jxc_tempspxf"), cart1);
+    EXPECT_EQ(layout("jxc_tempspxf2"), cart2);
+    adminName = "admin";
+    EXPECT_EQ(cart::count(), 1);
+    EXPECT_TRUE(cart::isDuplicate(*docKind("CJ"), "CJ24030910001", "1001"));
+    EXPECT_FALSE(cart::isDuplicate(*docKind("CJ"), "CJ24030910001", "1002"));
 }
 
 TEST_F(SchemaUpgradeTest, OnlyOneOfTwoTablesMissingAColumn)
