@@ -8,6 +8,7 @@
 #include "books/doc_cart.h"
 #include "books/doc_kinds.h"
 #include "books/login_state.h"
+#include "engine/post_docs.h"
 #include "production/dept_docs.h"
 #include "purchase/returns.h"
 #include "sales/sales_docs.h"
