@@ -7,6 +7,7 @@
 #include "books/combos.h"
 #include "books/doc_cart.h"
 #include "books/doc_kinds.h"
+#include "books/doc_lines.h"
 #include "books/login_state.h"
 #include "engine/post_docs.h"
 #include "production/dept_docs.h"
@@ -70,7 +71,7 @@ TEST_F(CartOwnershipTest, TwoWorkstationsOfOneOperatorKeepTheirOwnCarts)
         };
     };
     const DocKind &pd = *docKind("PD");
-    const std::vector<Picker> pickers = {
+    std::vector<Picker> pickers = {
         {"purchase receipt", cart::kTable, [] { cart::add(P1, 1, false, QString()); }, copyInto(*docKind("CJ"), cart::kTable, true)},
         {"sales", cart::kTable,
          [&] {
@@ -95,7 +96,14 @@ TEST_F(CartOwnershipTest, TwoWorkstationsOfOneOperatorKeepTheirOwnCarts)
              return linesUnder(pd, no);
          }},
     };
-    const QStringList numbers{"CJ", "XS", "XT", "CT", "DB", "LY", "BS", "CF", "PD"};
+    LineValues typed;
+    typed.gSn = P1;
+    typed.sl = typed.zsl = 1;
+    typed.dj = typed.zje = 10;
+    pickers.push_back({"line editor", cart::kTable,
+                       [&] { writeLine(*docKind("CD"), LineEditMode::CartAdd, 0, QString(), today, typed, false, false); },
+                       copyInto(*docKind("CD"), cart::kTable)});
+    const QStringList numbers{"CJ", "XS", "XT", "CT", "DB", "LY", "BS", "CF", "PD", "CD"};
     for (size_t i = 0; i < pickers.size(); ++i) {
         const Picker &p = pickers[i];
         SCOPED_TRACE(p.name);
