@@ -26,13 +26,9 @@ void requireName(const QString &table)
 
 } // namespace
 
-QString own(const QString &alias)
-{
-    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
-    return QStringLiteral("%1a_name=? and ifnull(%1a_owner,?)=?").arg(a);
-}
+QString own(const QString &alias) { return ownScratchRows(alias); }
 
-Params ownParams() { return {adminName, lineOwner(), lineOwner()}; }
+Params ownParams() { return ownScratchParams(); }
 
 QString selectSql(const QString &table)
 {

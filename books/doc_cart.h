@@ -21,11 +21,9 @@ using Rounding = LineRounding;
 // the picker names another (damage and overflow: jxc_tempspxf).
 inline const QString kTable = QStringLiteral("jxc_tempspxf2");
 
-// The window's own rows of a cart table, as a condition ("a_name=? and
-// ifnull(a_owner,?)=?", its columns qualified by `alias` when given) and
-// its values: the operator's rows carrying this workstation's mark
-// (books/line_owner.h), and the operator's rows written before rows were
-// marked. A second workstation of the same operator keeps its own cart.
+// The window's own rows of a cart table (ownScratchRows of
+// books/line_owner.h): a second workstation of the same operator keeps its
+// own cart.
 QString own(const QString &alias = QString());
 Params ownParams();
 

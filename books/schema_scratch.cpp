@@ -87,6 +87,7 @@ const std::vector<TableDef> &scratchTables()
     {"jxc_goodstmp",
      {
          {"g_sn", "varchar(32)"}, {"g_tmbz", "nvarchar(32)"}, {"g_sptm", "varchar(64)"}, {"a_name", "nvarchar(32)"},
+         {"a_owner", "varchar(64)"},
      },
      nullptr},
     // per-operator scratch of the auxiliary units of a product being created (g_sn "-1" until the product is saved).
@@ -97,7 +98,7 @@ const std::vector<TableDef> &scratchTables()
          {"g_sj1", "numeric(28,8)"}, {"g_sj2", "numeric(28,8)"}, {"g_sj3", "numeric(28,8)"},
          {"g_sj4", "numeric(28,8)"}, {"g_sj5", "numeric(28,8)"}, {"g_lsj", "numeric(28,8)"},
          {"g_scjj", "numeric(28,8)"}, {"g_cbj", "numeric(28,8)"}, {"g_pjjj", "numeric(28,8)"},
-         {"a_name", "nvarchar(32)"},
+         {"a_name", "nvarchar(32)"}, {"a_owner", "varchar(64)"},
      },
      nullptr},
     // per-operator scratch of a split or bundle calculation.

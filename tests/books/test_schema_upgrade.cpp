@@ -128,21 +128,22 @@ TEST_F(SchemaUpgradeTest, EveryLineTableGetsTheWindowsMarkAndTheTillItsMember)
               "admin|null|null");
 }
 
-// A book upgraded before the carts were marked: each cart table gets the
-// mark, and a row its operator had in the cart stays in that operator's cart.
+// A book upgraded before the carts were marked: each cart table, and the
+// scratch rows of a product being created, get the mark, and a row its
+// operator had in the cart stays in that operator's cart.
 TEST_F(SchemaUpgradeTest, TheCartsGetTheWindowsMarkAndKeepTheOperatorsRows)
 {
-    const QString cart1 = layout("jxc_tempspxf"), cart2 = layout("jxc_tempspxf2");
+    const QStringList scratch{"jxc_tempspxf", "jxc_tempspxf2", "jxc_goodstmp", "jxc_goodsdwtmp"};
+    QStringList layouts;
+    for (const QString &t : scratch) layouts << layout(t);
     setStamp("2026-12-26");
-    dropColumns("jxc_tempspxf", {"a_owner"});
-    dropColumns("jxc_tempspxf2", {"a_owner"});
+    for (const QString &t : scratch) db().execScript(QStringLiteral("alter table %1 drop column a_owner").arg(t));
     execSql("insert into jxc_tempspxf2 (g_sn, ts_dzl, a_name) values ('1001', 1, 'admin')");
     execSql("insert into jxc_tempspxf2 (g_sn, ts_dzl, a_name) values ('1002', 1, 'other')");
 
     upgradeDatabase();
     EXPECT_EQ(stamp(), upgradeStepDates().last());
-    EXPECT_EQ(layout("jxc_tempspxf"), cart1);
-    EXPECT_EQ(layout("jxc_tempspxf2"), cart2);
+    for (int i = 0; i < scratch.size(); ++i) EXPECT_EQ(layout(scratch.at(i)), layouts.at(i)) << scratch.at(i).toStdString();
     adminName = "admin";
     EXPECT_EQ(cart::count(), 1);
     EXPECT_TRUE(cart::isDuplicate(*docKind("CJ"), "CJ24030910001", "1001"));
