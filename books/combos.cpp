@@ -1,6 +1,7 @@
 #include "books/combos.h"
 #include "books/rights.h"
 #include "books/data_module.h"
+#include "books/doc_cart.h"
 #include "books/login_state.h"
 #include "books/serials.h"
 #include "base/pinyin.h"
@@ -364,8 +365,8 @@ void bindContract(const QString &code, const QString &partner, const QString &nu
 void clearScratch()
 {
     Transaction tx(db());
-    execSql(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {adminName});
-    execSql(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {adminName});
+    execSql(QStringLiteral("delete from jxc_tempspxf where ") + cart::own(), cart::ownParams());
+    execSql(QStringLiteral("delete from jxc_tempspxf2 where ") + cart::own(), cart::ownParams());
     tx.commit();
 }
 

@@ -94,7 +94,7 @@ void ensureZone(const QString &name);
 // Deletes the contract row and its attached local file.
 void deleteContract(const QString &code);
 void bindContract(const QString &code, const QString &partner, const QString &number);
-// Deletes the current operator's rows of jxc_tempspxf and jxc_tempspxf2.
+// Deletes the window's own rows of jxc_tempspxf and jxc_tempspxf2 (cart::own).
 void clearScratch();
 // Tag of this program run on the page-fill rows it writes (jxc_tempspxf
 // ts_bz2): the workstation's name, ':' and a number drawn for the run, so

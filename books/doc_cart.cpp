@@ -7,6 +7,7 @@
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/doc_refit.h"
+#include "books/line_owner.h"
 #include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/prices.h"
@@ -25,30 +26,34 @@ void requireName(const QString &table)
 
 } // namespace
 
+QString own(const QString &alias) { return ownScratchRows(alias); }
+
+Params ownParams() { return ownScratchParams(); }
+
 QString selectSql(const QString &table)
 {
     requireName(table);
     return QStringLiteral("select b.g_name,b.gg_name,b.color_name,a.*,a.ts_dj*a.ts_dzl as g_sj from %1 a,jxc_goods b "
-                          "where a.g_sn=b.g_sn and a.ts_dzl>0 and a.a_name=? order by a.id desc")
-        .arg(table);
+                          "where a.g_sn=b.g_sn and a.ts_dzl>0 and %2 order by a.id desc")
+        .arg(table, own(QStringLiteral("a")));
 }
 
 void clear()
 {
-    execSql(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {adminName});
-    execSql(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {adminName});
+    execSql(QStringLiteral("delete from jxc_tempspxf where ") + own(), ownParams());
+    execSql(QStringLiteral("delete from jxc_tempspxf2 where ") + own(), ownParams());
 }
 
 int count(const QString &table)
 {
     requireName(table);
-    return queryScalar(QStringLiteral("select count(*) from %1 where a_name=?").arg(table), {adminName}).toInt();
+    return queryScalar(QStringLiteral("select count(*) from %1 where %2").arg(table, own()), ownParams()).toInt();
 }
 
 bool isDuplicate(const DocKind &kind, const QString &docNo, const QString &gSn, const QString &table)
 {
     requireName(table);
-    if (!queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and a_name=?").arg(table), {gSn, adminName})
+    if (!queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and %2").arg(table, own()), Params{gSn} + ownParams())
              .isEmpty())
         return true;
     return !queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and %2=? limit 1").arg(QString::fromLatin1(kind.lines),
@@ -67,9 +72,9 @@ bool isDuplicateBatch(const DocKind &kind, const QString &docNo, const QString &
     requireName(lineColumn);
     // Keys compared as text: a line id kept in a text column of the cart
     // and in a number column of the lines is one key.
-    if (!queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and ifnull(cast(%2 as text),'')=? and a_name=?")
-                         .arg(table, cartColumn),
-                     {gSn, value, adminName})
+    if (!queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and ifnull(cast(%2 as text),'')=? and %3")
+                         .arg(table, cartColumn, own()),
+                     Params{gSn, value} + ownParams())
              .isEmpty())
         return true;
     const QString lines = QString::fromLatin1(kind.lines);
@@ -90,9 +95,9 @@ qint64 add(const QString &gSn, double typedQty, bool acceptance, const QString &
     const QString today = todayText();
     const QString unit = g.rowCount() ? g.text(0, 0) : QString();
     const QString code = g.rowCount() ? g.text(0, 1) : QString();
-    Params ps{gSn, p, qty, qty, unit, code, 1, 0, p, je, 0, je, adminName};
-    QString cols = QStringLiteral("g_sn,ts_dj,ts_sl,ts_zsl,dw_name,g_sptm,ts_dzl,ts_tax,ts_taxdj,ts_je,ts_taxje,ts_zje,a_name");
-    QString marks = QStringLiteral("?,?,?,?,?,?,?,?,?,?,?,?,?");
+    Params ps{gSn, p, qty, qty, unit, code, 1, 0, p, je, 0, je, adminName, lineOwner()};
+    QString cols = QStringLiteral("g_sn,ts_dj,ts_sl,ts_zsl,dw_name,g_sptm,ts_dzl,ts_tax,ts_taxdj,ts_je,ts_taxje,ts_zje,a_name,a_owner");
+    QString marks = QStringLiteral("?,?,?,?,?,?,?,?,?,?,?,?,?,?");
     if (acceptance) {
         cols += QStringLiteral(",t_jhrq,t_zlzk,t_ccbg,t_ysjl,t_ysrq,t_ysr");
         marks += QStringLiteral(",?,?,?,?,?,?");
@@ -114,7 +119,7 @@ QString copyTo(const DocKind &kind, const QString &docNo, const QString &date, b
     requireName(table);
     const QString lines = QString::fromLatin1(kind.lines), from = table;
     Transaction tx(db());
-    execSql(QStringLiteral("delete from %1 where (g_sn='' or g_sn is null) and a_name=?").arg(from), {adminName});
+    execSql(QStringLiteral("delete from %1 where (g_sn='' or g_sn is null) and %2").arg(from, own()), ownParams());
     const QString no = refit ? refitDocNo(kind, docNo, date) : docNo;
     QStringList cols{QString::fromLatin1(kind.number)}, sel{QStringLiteral("?")};
     // A line column filled from a cart expression, when the lines have it.
@@ -142,9 +147,9 @@ QString copyTo(const DocKind &kind, const QString &docNo, const QString &date, b
         copy(c.section(QLatin1Char('='), 0, 0), c.contains(QLatin1Char('=')) ? c.section(QLatin1Char('='), 1) : c);
     if (acceptance)
         for (const char *c : {"t_jhrq", "t_ccbg", "t_zlzk", "t_ysjl", "t_ysr", "t_ysrq"}) copy(QLatin1String(c), QLatin1String(c));
-    execSql(QStringLiteral("insert into %1 (%2) select %3 from %4 where a_name=? order by id")
-                .arg(lines, cols.join(QLatin1Char(',')), sel.join(QLatin1Char(',')), from),
-            {no, adminName});
+    execSql(QStringLiteral("insert into %1 (%2) select %3 from %4 where %5 order by id")
+                .arg(lines, cols.join(QLatin1Char(',')), sel.join(QLatin1Char(',')), from, own()),
+            Params{no} + ownParams());
     markOwnLines(kind, no);
     clear();
     tx.commit();

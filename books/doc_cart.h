@@ -3,6 +3,7 @@
 // jxc_tempspxf2, filled by the picker, edited in place and copied into a
 // document's lines at confirmation by one insert-select. The cart lives in
 // the database; confirming and emptying it are the only ways out.
+#include "base/sql_conn.h"
 #include "books/doc_lines.h"
 
 #include <QString>
@@ -20,14 +21,20 @@ using Rounding = LineRounding;
 // the picker names another (damage and overflow: jxc_tempspxf).
 inline const QString kTable = QStringLiteral("jxc_tempspxf2");
 
-// The cart select (the operator's rows with a discount above 0, newest
-// first); param: the operator.
+// The window's own rows of a cart table (ownScratchRows of
+// books/line_owner.h): a second workstation of the same operator keeps its
+// own cart.
+QString own(const QString &alias = QString());
+Params ownParams();
+
+// The cart select (the window's own rows with a discount above 0, newest
+// first); params: ownParams().
 QString selectSql(const QString &table = kTable);
-// Empties the operator's carts.
+// Empties the window's own carts.
 void clear();
 int count(const QString &table = kTable);
 
-// True when the product is in the operator's cart or on the document
+// True when the product is in the window's own cart or on the document
 // (lines of any operator).
 bool isDuplicate(const DocKind &kind, const QString &docNo, const QString &gSn, const QString &table = kTable);
 // What keys a cart row beside its product: the goods list's column naming

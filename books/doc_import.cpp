@@ -7,6 +7,7 @@
 #include "books/data_module.h"
 #include "books/doc_cart.h"
 #include "books/doc_kinds.h"
+#include "books/line_owner.h"
 #include "books/doc_lines.h"
 #include "books/line_cost.h"
 #include "books/login_state.h"
@@ -54,7 +55,7 @@ Counts stageWith(const ResultSet &sheet, const StageRules &rules, const ExtraCol
     Counts c;
     const SheetColumns &cols = rules.columns;
     Transaction tx(db());
-    execSql(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {adminName});
+    execSql(QStringLiteral("delete from jxc_tempspxf2 where ") + cart::own(), cart::ownParams());
     const QString goods = QStringLiteral("select a.g_sn,a.dw_name,a.g_sptm from jxc_goods a where a.g_sn<>'00000000' ") +
                           (rules.disabledGoods ? QString() : QStringLiteral("and ifnull(a.g_jy,0)=0 "));
     const QString stocked = rules.stockedIn.isEmpty()
@@ -70,7 +71,8 @@ Counts stageWith(const ResultSet &sheet, const StageRules &rules, const ExtraCol
     const QStringList names{QStringLiteral("g_sn"), QStringLiteral("ts_dj"), QStringLiteral("ts_sl"), QStringLiteral("ts_dzl"),
                             QStringLiteral("ts_tax"), QStringLiteral("ts_taxdj"), QStringLiteral("ts_je"), QStringLiteral("ts_taxje"),
                             QStringLiteral("ts_zje"), QStringLiteral("ts_zsl"), QStringLiteral("ts_note"), QStringLiteral("ghs_sn"),
-                            QStringLiteral("a_name"), QStringLiteral("dw_name"), QStringLiteral("g_sptm")};
+                            QStringLiteral("a_name"), QStringLiteral("dw_name"), QStringLiteral("g_sptm"),
+                            kOwnerColumn};
     for (int r = 0; r < sheet.rowCount(); ++r) {
         ++c.rows;
         StagedRow row;
@@ -99,7 +101,7 @@ Counts stageWith(const ResultSet &sheet, const StageRules &rules, const ExtraCol
         QStringList columns = names;
         Params values{row.gSn, row.price, row.qty, row.discount, rules.taxRate, row.price * (1 + rate), je, taxje, zje, row.qty,
                       status, row.ok ? QStringLiteral("0") : QStringLiteral("2"), adminName,
-                      g.isEmpty() ? QString() : g.text(0, 1), g.isEmpty() ? QString() : g.text(0, 2)};
+                      g.isEmpty() ? QString() : g.text(0, 1), g.isEmpty() ? QString() : g.text(0, 2), lineOwner()};
         if (extra) extra(row, columns, values);
         QStringList marks;
         for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
@@ -171,20 +173,20 @@ QString headingsRefusal(const QStringList &sheetHeadings, const QStringList &tem
 QString previewSql()
 {
     return QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name from jxc_tempspxf2 a left outer join jxc_goods b "
-                          "on a.g_sn=b.g_sn where a.a_name=? order by a.id");
+                          "on a.g_sn=b.g_sn where ") + cart::own(QStringLiteral("a")) + QStringLiteral(" order by a.id");
 }
 
 namespace {
 // The staged rows in the order of the workbook: the shares a row was
 // split into stand together in the row's place (the document's lines
 // follow the rows' order), not after the last row. Rows are written again
-// in that order; the staging rows are the operator's scratch.
+// in that order; the staging rows are this window's scratch.
 void keepSharesInPlace(const QHash<qint64, QVector<qint64>> &split)
 {
     QSet<qint64> copies;
     for (const QVector<qint64> &ids : split)
         for (int i = 1; i < ids.size(); ++i) copies.insert(ids[i]);
-    const ResultSet staged = openSelect(QStringLiteral("select id from jxc_tempspxf2 where a_name=? order by id"), {adminName});
+    const ResultSet staged = openSelect(QStringLiteral("select id from jxc_tempspxf2 where %1 order by id").arg(cart::own()), cart::ownParams());
     QVector<qint64> order;
     for (int r = 0; r < staged.rowCount(); ++r) {
         const qint64 id = staged.text(r, 0).toLongLong();
@@ -209,26 +211,27 @@ QString copyImportable(const DocKind &kind, const QString &docNo, const QString 
 {
     Transaction tx(db());
     // Only the importable rows, with the line note from the kind's column.
-    execSql(QStringLiteral("delete from jxc_tempspxf2 where a_name=? and not (ghs_sn='0' or ghs_sn='1')"), {adminName});
+    execSql(QStringLiteral("delete from jxc_tempspxf2 where %1 and not (ghs_sn='0' or ghs_sn='1')").arg(cart::own()), cart::ownParams());
     const QString note = spec.noteFrom.isEmpty() ? QStringLiteral("''") : spec.noteFrom;
-    execSql(QStringLiteral("update jxc_tempspxf2 set ts_note=%1%2 where a_name=?")
-                .arg(note, spec.noteFrom == QLatin1String("t_ph") ? QStringLiteral(",t_ph=''") : QString()),
-            {adminName});
+    execSql(QStringLiteral("update jxc_tempspxf2 set ts_note=%1%2 where %3")
+                .arg(note, spec.noteFrom == QLatin1String("t_ph") ? QStringLiteral(",t_ph=''") : QString(), cart::own()),
+            cart::ownParams());
     if (!spec.batchesFrom.isEmpty() && kind.stockSign < 0) {
-        const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,coalesce(ts_zsl,ts_sl),ts_sl from jxc_tempspxf2 where a_name=? and "
-                                                         "ifnull(t_ph,'')='' order by id"),
-                                          {adminName});
+        const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,coalesce(ts_zsl,ts_sl),ts_sl from jxc_tempspxf2 where %1 and "
+                                                         "ifnull(t_ph,'')='' order by id")
+                                              .arg(cart::own()),
+                                          cart::ownParams());
         // Each row takes the first-expiring batches that still hold it after
         // the rows before it and the document's lines: a row more than one
         // batch holds is written as one row per batch.
         QVector<DocLinesTaking> taking{
             {QStringLiteral("jxc_tempspxf2"), QStringLiteral("coalesce(ts_zsl,ts_sl)"),
-             QStringLiteral("a_name=? and (ifnull(t_ph,'')<>'' or id<?)"), {adminName, 0}},
+             cart::own() + QStringLiteral(" and (ifnull(t_ph,'')<>'' or id<?)"), cart::ownParams() << 0},
             {QString::fromLatin1(kind.lines), kind.baseQty ? QString::fromLatin1(kind.baseQty) : lineColumn(kind, "sl"), QStringLiteral("%1=?").arg(QString::fromLatin1(kind.number)),
              {docNo}, QString::fromLatin1(*kind.lineBatch ? kind.lineBatch : "t_ph")}};
         QHash<qint64, QVector<qint64>> split; // a row written as several: its rows, its own first
         for (int r = 0; r < rows.rowCount(); ++r) {
-            taking[0].params = {adminName, rows.value(r, 0)};
+            taking[0].params = cart::ownParams() << rows.value(r, 0);
             const double base = rows.num(r, 2), sl = rows.num(r, 3);
             const double factor = sl > 0 && base > 0 ? base / sl : 1.0;
             const QVector<BatchShare> shares = allocateOutbound(rows.text(r, 1), spec.batchesFrom, sl > 0 ? sl : base, factor, taking);

@@ -182,6 +182,7 @@ QString writeLine(const DocKind &kind, LineEditMode mode, qint64 rowId, const QS
     };
     switch (mode) {
     case LineEditMode::CartAdd:
+        put(kOwnerColumn, lineOwner()); // the window's own cart row
         cols << QStringLiteral("g_sn") << QStringLiteral("a_name");
         vals << v.gSn << adminName;
         insert();

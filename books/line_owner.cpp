@@ -1,5 +1,6 @@
 #include "books/line_owner.h"
 #include "base/settings_store.h"
+#include "books/login_state.h"
 
 #include <QUuid>
 
@@ -28,3 +29,11 @@ void setWorkstationMark(const QString &m) { mark() = m; }
 
 QString lineOwner() { return workstationMark(); }
 QString tillOwner() { return workstationMark() + QStringLiteral("/POS"); }
+
+QString ownScratchRows(const QString &alias)
+{
+    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    return QStringLiteral("%1a_name=? and ifnull(%1a_owner,?)=?").arg(a);
+}
+
+QVariantList ownScratchParams() { return {adminName, lineOwner(), lineOwner()}; }

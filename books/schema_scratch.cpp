@@ -20,7 +20,7 @@ const std::vector<TableDef> &scratchTables()
          {"ts_zhdj", "numeric(28,8)"}, {"ts_note", "nvarchar(200)"}, {"ts_bz2", "nvarchar(64)"},
          {"t_zp", "nvarchar(16)"}, {"ghs_sn", "varchar(8)"}, {"t_ddh", "nvarchar(32)"}, {"t_ph", "varchar(64)"},
          {"t_scrq", "varchar(16)"}, {"t_yxq", "varchar(16)"}, {"t_mjph", "varchar(64)"}, {"idck", "int"},
-         {"gl_djh2", "nvarchar(16)"}, {"hy_sn", "varchar(8)"}, {"g_xlh", "text"},
+         {"gl_djh2", "nvarchar(16)"}, {"hy_sn", "varchar(8)"}, {"g_xlh", "text"}, {"a_owner", "varchar(64)"},
      },
      nullptr},
     // the cart of document entry: per-operator lines that a product picker collects before they are copied into the document's line table; emptied for the operator each time a picker opens.
@@ -40,6 +40,7 @@ const std::vector<TableDef> &scratchTables()
          {"t_mobile", "nvarchar(32)"}, {"t_yaoshi", "nvarchar(32)"}, {"hy_sn", "varchar(8)"},
          {"t_ccbg", "nvarchar(32)"}, {"t_zlzk", "nvarchar(64)"}, {"t_ysjl", "nvarchar(32)"},
          {"t_ysr", "nvarchar(32)"}, {"t_ysrq", "varchar(16)"}, {"g_xlh", "text"}, {"t_phfp", "int"},
+         {"a_owner", "varchar(64)"},
      },
      nullptr},
     // per-operator scratch of daily product movement totals; only the year-end closing deletes from it.
@@ -86,6 +87,7 @@ const std::vector<TableDef> &scratchTables()
     {"jxc_goodstmp",
      {
          {"g_sn", "varchar(32)"}, {"g_tmbz", "nvarchar(32)"}, {"g_sptm", "varchar(64)"}, {"a_name", "nvarchar(32)"},
+         {"a_owner", "varchar(64)"},
      },
      nullptr},
     // per-operator scratch of the auxiliary units of a product being created (g_sn "-1" until the product is saved).
@@ -96,7 +98,7 @@ const std::vector<TableDef> &scratchTables()
          {"g_sj1", "numeric(28,8)"}, {"g_sj2", "numeric(28,8)"}, {"g_sj3", "numeric(28,8)"},
          {"g_sj4", "numeric(28,8)"}, {"g_sj5", "numeric(28,8)"}, {"g_lsj", "numeric(28,8)"},
          {"g_scjj", "numeric(28,8)"}, {"g_cbj", "numeric(28,8)"}, {"g_pjjj", "numeric(28,8)"},
-         {"a_name", "nvarchar(32)"},
+         {"a_name", "nvarchar(32)"}, {"a_owner", "varchar(64)"},
      },
      nullptr},
     // per-operator scratch of a split or bundle calculation.

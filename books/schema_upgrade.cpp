@@ -276,6 +276,17 @@ void step20261226()
     addMissingColumns({{"jxc_lsxssp", "t_phfp", "int"}, {"jxc_posxssp", "t_phfp", "int"}, {"jxc_tempspxf2", "t_phfp", "int"}});
 }
 
+// The pickers' carts and the units and barcodes of a product being created
+// keep the mark of the window that wrote a row beside its operator, as the
+// line tables do. Rows of the older book stay the operator's.
+void step20261227()
+{
+    addMissingColumns({{"jxc_tempspxf", "a_owner", "varchar(64)"},
+                       {"jxc_tempspxf2", "a_owner", "varchar(64)"},
+                       {"jxc_goodstmp", "a_owner", "varchar(64)"},
+                       {"jxc_goodsdwtmp", "a_owner", "varchar(64)"}});
+}
+
 // A sale's returns by the sale and by its lines (a sale's cancel).
 void step20261228()
 {
@@ -307,6 +318,7 @@ const Step kSteps[] = {
     {"2026-12-24", step20261224},
     {"2026-12-25", step20261225},
     {"2026-12-26", step20261226},
+    {"2026-12-27", step20261227},
     {"2026-12-28", step20261228},
 };
 

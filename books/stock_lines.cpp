@@ -1,6 +1,8 @@
 #include "books/stock_lines.h"
 #include "books/batch_expiry.h"
 #include "books/data_module.h"
+#include "books/doc_cart.h"
+#include "books/line_owner.h"
 #include "books/doc_kinds.h"
 #include "books/doc_rules.h"
 #include "books/login_state.h"
@@ -27,7 +29,7 @@ Batch earliestBatch(const QString &gSn, const QString &ckSn, double wanted)
 QVector<BatchShare> outboundShares(const QString &gSn, const QString &ckSn, double qty, double factor, const Taking &t)
 {
     QVector<DocLinesTaking> taking;
-    if (!t.cart.isEmpty()) taking << DocLinesTaking{t.cart, t.cartQty, QStringLiteral("a_name=?"), {adminName}};
+    if (!t.cart.isEmpty()) taking << DocLinesTaking{t.cart, t.cartQty, cart::own(), cart::ownParams()};
     if (!t.lines.isEmpty() && !t.docNo.isEmpty())
         taking << DocLinesTaking{t.lines, t.linesQty, QStringLiteral("gl_djh=?"), {t.docNo}, t.linesPh};
     QVector<BatchShare> shares = allocateOutbound(gSn, ckSn, qty, factor, taking);
@@ -124,14 +126,15 @@ QString pendingLineRefusal(const QString &linesTable, qint64 lineId, const DocKi
 void writeCartRow(const QString &table, qint64 rowId, const QString &gSn, const QString &cols, Params values)
 {
     if (rowId == 0) {
-        values << gSn << adminName;
+        values << gSn << adminName << lineOwner();
         const QString marks = QStringList(int(values.size()), QStringLiteral("?")).join(QLatin1Char(','));
-        execSql(QStringLiteral("insert into %1 (%2,g_sn,a_name,ts_dzl) values (%3,1)").arg(table, cols, marks), values);
+        execSql(QStringLiteral("insert into %1 (%2,g_sn,a_name,a_owner,ts_dzl) values (%3,1)").arg(table, cols, marks), values);
         return;
     }
-    values << rowId << adminName;
+    values << rowId;
+    values += cart::ownParams();
     const QString sets = cols.split(QLatin1Char(',')).join(QStringLiteral("=?,")) + QStringLiteral("=?");
-    execSql(QStringLiteral("update %1 set %2 where id=? and a_name=?").arg(table, sets), values);
+    execSql(QStringLiteral("update %1 set %2 where id=? and %3").arg(table, sets, cart::own()), values);
 }
 
 void updateDocLine(const QString &table, const QString &sets, Params values, qint64 rowId, bool pending)

@@ -68,9 +68,10 @@ bool auditOnSave();
 // line is gone.
 QString pendingLineRefusal(const QString &linesTable, qint64 lineId, const DocKind *kind);
 
-// The operator's cart row in `table` written with `cols` ("ts_sl,ts_dj,...")
-// = `values`: rowId 0 inserts it for product gSn (ts_dzl 1), else updates
-// row rowId when it is the operator's.
+// The window's cart row in `table` written with `cols` ("ts_sl,ts_dj,...")
+// = `values`: rowId 0 inserts it for product gSn (ts_dzl 1) with the
+// window's mark, else updates row rowId when it is the window's own
+// (cart::own).
 void writeCartRow(const QString &table, qint64 rowId, const QString &gSn, const QString &cols, Params values);
 
 // A saved document's line rowId in `table` updated with `sets`

@@ -3,6 +3,7 @@
 #include "base/text_safe.h"
 #include "books/combos.h"
 #include "books/data_module.h"
+#include "books/line_owner.h"
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "ui/dataset.h"
@@ -48,9 +49,9 @@ bool CareCart::add(const CareBatch &b, double qty) const
 {
     Transaction tx(db());
     if (has(b)) return false;
-    execSql(QStringLiteral("insert into jxc_tempspxf (a_name,ts_bz2,g_sn,ts_sl,t_ph,t_mjph,t_scrq,t_yxq) "
-                           "values (?,?,?,?,?,?,?,?)"),
-            {operatorName, tag, b.gSn, qty, b.ph, b.mjph, b.scrq, b.yxq});
+    execSql(QStringLiteral("insert into jxc_tempspxf (a_name,ts_bz2,a_owner,g_sn,ts_sl,t_ph,t_mjph,t_scrq,t_yxq) "
+                           "values (?,?,?,?,?,?,?,?,?)"),
+            {operatorName, tag, lineOwner(), b.gSn, qty, b.ph, b.mjph, b.scrq, b.yxq});
     tx.commit();
     return true;
 }

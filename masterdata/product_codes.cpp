@@ -1,5 +1,6 @@
 #include "masterdata/product_codes.h"
 #include "books/data_module.h"
+#include "books/line_owner.h"
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "masterdata/product_entry.h"
@@ -69,8 +70,8 @@ qlonglong saveExtraBarcode(const BarcodeDlgArg &arg, const QString &typed, const
         return -1;
     }
     if (arg.mode == kModeAddNew) {
-        c.exec(QStringLiteral("insert into jxc_goodstmp (g_sn,g_sptm,g_tmbz,a_name) values ('-1',?,?,?)"),
-               {code, remark.trimmed(), adminName});
+        c.exec(QStringLiteral("insert into jxc_goodstmp (g_sn,g_sptm,g_tmbz,a_name,a_owner) values ('-1',?,?,?,?)"),
+               {code, remark.trimmed(), adminName, lineOwner()});
         const qlonglong id = c.lastInsertId();
         tx.commit();
         return id;
@@ -101,13 +102,19 @@ QString auxUnitRefusal(const AuxUnitDlgArg &arg, const AuxUnitEntry &e)
     if (arg.mode == kModeAddNew || arg.mode == kModeModiNew) {
         const bool modi = arg.mode == kModeModiNew;
         const QString except = modi ? QStringLiteral(" and id<>?") : QString();
-        auto params = [&](const QString &v) { return modi ? Params{v, adminName, arg.rowId} : Params{v, adminName}; };
+        auto params = [&](const QString &v) {
+            Params p = Params{v} + ownScratchParams();
+            if (modi) p << arg.rowId;
+            return p;
+        };
         if (isBase) return kAuxUnitIsBase;
         if (!barcode.isEmpty() &&
-            found(c, QStringLiteral("select g_sptm from jxc_goodsdwtmp where g_sptm=? and a_name=?") + except, params(barcode)))
+            found(c, QStringLiteral("select g_sptm from jxc_goodsdwtmp where g_sptm=? and ") + ownScratchRows() + except,
+                  params(barcode)))
             return kBarcodeTaken;
-        // Only the operator's own scratch rows: another workstation's product is another product.
-        if (found(c, QStringLiteral("select dw_name from jxc_goodsdwtmp where dw_name=? and a_name=?") + except, params(unit)))
+        // Only the window's own scratch rows: another workstation's product is another product.
+        if (found(c, QStringLiteral("select dw_name from jxc_goodsdwtmp where dw_name=? and ") + ownScratchRows() + except,
+                  params(unit)))
             return kAuxUnitTaken;
         return {};
     }
@@ -146,9 +153,9 @@ qlonglong saveAuxUnit(const AuxUnitDlgArg &arg, const AuxUnitEntry &e, QString *
         QString cols = QStringLiteral("g_sn,dw_name,g_sptm,g_zhxs,") + priceCols;
         QString marks = QStringLiteral("?,?,?,?,?,?,?,?,?,?,?,?,?,?,?");
         if (scratch) {
-            cols += QStringLiteral(",a_name");
-            marks += QStringLiteral(",?");
-            v << adminName;
+            cols += QStringLiteral(",a_name,a_owner");
+            marks += QStringLiteral(",?,?");
+            v << adminName << lineOwner();
         }
         c.exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols, marks), v);
         id = c.lastInsertId();

@@ -2,6 +2,7 @@
 #include "base/pinyin.h"
 #include "base/text_safe.h"
 #include "books/data_module.h"
+#include "books/line_owner.h"
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "books/rights.h"
@@ -76,8 +77,8 @@ void clearScratchCodes()
 {
     Connection &c = db();
     Transaction tx(c);
-    c.exec(QStringLiteral("delete from jxc_goodsdwtmp where a_name=?"), {adminName});
-    c.exec(QStringLiteral("delete from jxc_goodstmp where a_name=?"), {adminName});
+    c.exec(QStringLiteral("delete from jxc_goodsdwtmp where ") + ownScratchRows(), ownScratchParams());
+    c.exec(QStringLiteral("delete from jxc_goodstmp where ") + ownScratchRows(), ownScratchParams());
     tx.commit();
 }
 
@@ -106,27 +107,31 @@ QString addProduct(const ProductEntry &e, const QString &mainBarcode, QString *r
     c.exec(QStringLiteral("insert into jxc_goods (%1) values (%2)").arg(cols.join(','), marks.join(',')), v);
     const QString main = mainBarcode.trimmed();
     // Extra barcodes found anywhere (the new product's own barcode included) are left out.
-    c.exec(QStringLiteral("update jxc_goodstmp set g_sn='' where a_name=? and g_sn='-1' and (g_sptm=? or exists "
+    c.exec(QStringLiteral("update jxc_goodstmp set g_sn='' where %1 and g_sn='-1' and (g_sptm=? or exists "
                           "(select 1 from jxc_goods g where g.g_sptm=jxc_goodstmp.g_sptm) or exists (select 1 from jxc_goodstm t "
                           "where t.g_sptm=jxc_goodstmp.g_sptm) or exists (select 1 from jxc_goodsdwtmp d where "
-                          "d.g_sptm=jxc_goodstmp.g_sptm) or exists (select 1 from jxc_goodsdw d where d.g_sptm=jxc_goodstmp.g_sptm))"),
-           {adminName, main});
-    c.exec(QStringLiteral("update jxc_goodsdwtmp set g_sn='' where a_name=? and g_sn='-1' and ((coalesce(g_sptm,'')<>'' and "
+                          "d.g_sptm=jxc_goodstmp.g_sptm) or exists (select 1 from jxc_goodsdw d where d.g_sptm=jxc_goodstmp.g_sptm))")
+               .arg(ownScratchRows()),
+           ownScratchParams() << main);
+    c.exec(QStringLiteral("update jxc_goodsdwtmp set g_sn='' where %1 and g_sn='-1' and ((coalesce(g_sptm,'')<>'' and "
                           "(g_sptm=? or exists (select 1 from jxc_goods g where g.g_sptm=jxc_goodsdwtmp.g_sptm) or exists "
                           "(select 1 from jxc_goodstm t where t.g_sptm=jxc_goodsdwtmp.g_sptm))) or (coalesce(g_sptm,'')='' and "
-                          "dw_name=?))"),
-           {adminName, main, e.unit});
+                          "dw_name=?))")
+               .arg(ownScratchRows()),
+           ownScratchParams() << main << e.unit);
     if (c.exec(QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_sptm,g_zhxs,g_jj,g_sj,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,g_lsj,"
                               "g_scjj,g_cbj,g_pjjj) select ?,dw_name,g_sptm,g_zhxs,g_jj,g_sj,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,g_lsj,"
-                              "g_scjj,g_cbj,g_pjjj from jxc_goodsdwtmp where a_name=? and g_sn='-1' order by id"),
-               {code, adminName}) > 0)
+                              "g_scjj,g_cbj,g_pjjj from jxc_goodsdwtmp where %1 and g_sn='-1' order by id")
+                   .arg(ownScratchRows()),
+               Params{code} + ownScratchParams()) > 0)
         updateGoodsDw2(code);
-    c.exec(QStringLiteral("insert into jxc_goodstm (g_sn,g_sptm,g_tmbz) select ?,g_sptm,g_tmbz from jxc_goodstmp where a_name=? "
-                          "and g_sn='-1' order by id"),
-           {code, adminName});
+    c.exec(QStringLiteral("insert into jxc_goodstm (g_sn,g_sptm,g_tmbz) select ?,g_sptm,g_tmbz from jxc_goodstmp where %1 "
+                          "and g_sn='-1' order by id")
+               .arg(ownScratchRows()),
+           Params{code} + ownScratchParams());
     // The rows are the product's now: the next product starts with none.
-    c.exec(QStringLiteral("delete from jxc_goodsdwtmp where a_name=?"), {adminName});
-    c.exec(QStringLiteral("delete from jxc_goodstmp where a_name=?"), {adminName});
+    c.exec(QStringLiteral("delete from jxc_goodsdwtmp where ") + ownScratchRows(), ownScratchParams());
+    c.exec(QStringLiteral("delete from jxc_goodstmp where ") + ownScratchRows(), ownScratchParams());
     tx.commit();
     return code;
 }

@@ -1,5 +1,6 @@
 #include "masterdata/small_import_dialog.h"
 #include "books/combos.h"
+#include "books/doc_cart.h"
 #include "books/login_state.h"
 #include "masterdata/shell_open.h"
 #include "ui/data_grid.h"
@@ -69,7 +70,7 @@ void SmallImportDialog::FormClose() { qJhImport().close(); }
 void SmallImportDialog::showResults()
 {
     pages->setCurrentIndex(1);
-    qJhImport().open(resultSql(), {adminName});
+    qJhImport().open(resultSql(), cart::ownParams());
 }
 
 QString SmallImportDialog::askFile() { return Modal::askOpenFile(QStringLiteral("打开文件"), QString(), kFileFilter); }

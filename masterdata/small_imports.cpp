@@ -2,6 +2,8 @@
 #include "base/numbers.h"
 #include "books/combos.h"
 #include "books/data_module.h"
+#include "books/doc_cart.h"
+#include "books/line_owner.h"
 #include "books/doc_import.h"
 #include "books/login_state.h"
 #include "books/prices.h"
@@ -101,19 +103,21 @@ QString readAuxUnitSheet(const QString &path, SmallImportCounts &counts)
         if (!product.isEmpty() && product.text(0, 1) == unit) f.set(QStringLiteral("单位不能重复"), QStringLiteral("2"));
         // An earlier importable row of this sheet already gives the product the
         // unit or takes the barcode: the second would be a twin.
-        if (!c.select(QStringLiteral("select id from jxc_tempspxf2 where a_name=? and ghs_sn<>'2' and g_sn=? and dw_name=?"),
-                      {adminName, code, unit})
+        if (!c.select(QStringLiteral("select id from jxc_tempspxf2 where %1 and ghs_sn<>'2' and g_sn=? and dw_name=?").arg(cart::own()),
+                      cart::ownParams() << code << unit)
                  .isEmpty())
             f.set(QStringLiteral("单位不能重复"), QStringLiteral("2"));
         if (!barcode.isEmpty() &&
-            !c.select(QStringLiteral("select id from jxc_tempspxf2 where a_name=? and ghs_sn<>'2' and g_sptm=?"), {adminName, barcode})
+            !c.select(QStringLiteral("select id from jxc_tempspxf2 where %1 and ghs_sn<>'2' and g_sptm=?").arg(cart::own()),
+                      cart::ownParams() << barcode)
                  .isEmpty())
             f.set(QStringLiteral("商品条码已存在"), QStringLiteral("2"));
         if (unit.isEmpty()) f.set(QStringLiteral("单位不能为空"), QStringLiteral("2")); // a unit without a name
         if (const QString why = rowCellRefusal(rs, r); !why.isEmpty()) f.set(why, QStringLiteral("2"));
         if (f.flag == QLatin1String("2")) ++counts.failures;
-        c.exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_sl,ts_note,ghs_sn,a_name,dw_name,g_sptm) values (?,?,?,?,?,?,?)"),
-               {code, factor, f.status, f.flag, adminName, unit, barcode});
+        c.exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_sl,ts_note,ghs_sn,a_name,a_owner,dw_name,g_sptm) "
+                              "values (?,?,?,?,?,?,?,?)"),
+               {code, factor, f.status, f.flag, adminName, lineOwner(), unit, barcode});
         ++counts.rows;
     }
     tx.commit();
@@ -126,24 +130,24 @@ QString importAuxUnits(const SmallImportCounts &counts)
     Connection &c = db();
     {
         Transaction tx(c);
-        const QString mine = QStringLiteral(" a.ghs_sn in ('0','1') and a.a_name=? ");
+        const QString mine = QStringLiteral(" a.ghs_sn in ('0','1') and %1 ").arg(cart::own(QStringLiteral("a")));
         c.exec(QStringLiteral("delete from jxc_goodsdw where exists (select 1 from jxc_tempspxf2 a where a.g_sn=jxc_goodsdw.g_sn "
                               "and a.dw_name=jxc_goodsdw.dw_name and") + mine + QStringLiteral(")"),
-               {adminName});
+               cart::ownParams());
         c.exec(QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_sptm,g_zhxs,g_jj,g_sj,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,g_lsj,"
                               "g_scjj,g_cbj,g_pjjj) select a.g_sn,a.dw_name,a.g_sptm,a.ts_sl,b.g_jj*a.ts_sl,b.g_sj*a.ts_sl,"
                               "b.g_sj1*a.ts_sl,b.g_sj2*a.ts_sl,b.g_sj3*a.ts_sl,b.g_sj4*a.ts_sl,b.g_sj5*a.ts_sl,b.g_lsj*a.ts_sl,"
                               "b.g_scjj*a.ts_sl,b.g_cbj*a.ts_sl,b.g_pjjj*a.ts_sl from jxc_tempspxf2 a,jxc_goods b "
                               "where a.g_sn=b.g_sn and") + mine + QStringLiteral("order by a.id"),
-               {adminName});
+               cart::ownParams());
         // Only a unit that is imported joins the unit list.
         const ResultSet units =
             c.select(QStringLiteral("select distinct a.dw_name from jxc_tempspxf2 a,jxc_goods b where a.g_sn=b.g_sn and") + mine +
                          QStringLiteral("and a.dw_name<>'' and not exists (select 1 from jxc_dw d where d.dw_name=a.dw_name) order by a.dw_name"),
-                     {adminName});
+                     cart::ownParams());
         for (int r = 0; r < units.rowCount(); ++r)
             insertWithSerialOn(c, QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"), {QStringLiteral("dw_name")}, {units.text(r, 0)});
-        const ResultSet products = c.select(QStringLiteral("select distinct a.g_sn from jxc_tempspxf2 a where") + mine, {adminName});
+        const ResultSet products = c.select(QStringLiteral("select distinct a.g_sn from jxc_tempspxf2 a where") + mine, cart::ownParams());
         for (int r = 0; r < products.rowCount(); ++r) updateGoodsDw2(products.text(r, 0));
         tx.commit();
     }
@@ -196,11 +200,11 @@ QString importByRow(const QString &path, const QStringList &headings, SmallImpor
             }
             const QString flag = ok ? QStringLiteral("0") : QStringLiteral("2");
             if (priceLines)
-                c.exec(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_note,t_zp,ghs_sn,a_name) values (?,?,?,?,?,?)"),
-                       {code, priceValue(cell(rs, r, 2)), cell(rs, r, 1), status, flag, adminName});
+                c.exec(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_note,t_zp,ghs_sn,a_name,a_owner) values (?,?,?,?,?,?,?)"),
+                       {code, priceValue(cell(rs, r, 2)), cell(rs, r, 1), status, flag, adminName, lineOwner()});
             else
-                c.exec(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_note,t_zp,ghs_sn,a_name) values (?,?,?,?,?)"),
-                       {code, cell(rs, r, 2), status, flag, adminName});
+                c.exec(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_note,t_zp,ghs_sn,a_name,a_owner) values (?,?,?,?,?,?)"),
+                       {code, cell(rs, r, 2), status, flag, adminName, lineOwner()});
             ++counts.rows;
         }
         tx.commit();

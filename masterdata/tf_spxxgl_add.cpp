@@ -2,6 +2,7 @@
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "books/combos.h"
+#include "books/line_owner.h"
 #include "books/formats.h"
 #include "books/login_state.h"
 #include "books/prices.h"
@@ -136,9 +137,11 @@ void TF_Spxxgl_Add::reset()
     m_captured.clear();
     clearScratchCodes();
     dmSet(QStringLiteral("Q_GoodsDw")).setTable(QStringLiteral("jxc_goodsdwtmp"));
-    dmSet(QStringLiteral("Q_GoodsDw")).open(QStringLiteral("select * from jxc_goodsdwtmp where a_name=?"), {adminName});
+    dmSet(QStringLiteral("Q_GoodsDw")).open(QStringLiteral("select * from jxc_goodsdwtmp where ") + ownScratchRows(),
+                                            ownScratchParams());
     dmSet(QStringLiteral("Q_GoodsTmp")).setTable(QStringLiteral("jxc_goodstmp"));
-    dmSet(QStringLiteral("Q_GoodsTmp")).open(QStringLiteral("select * from jxc_goodstmp where a_name=?"), {adminName});
+    dmSet(QStringLiteral("Q_GoodsTmp")).open(QStringLiteral("select * from jxc_goodstmp where ") + ownScratchRows(),
+                                             ownScratchParams());
 }
 
 void TF_Spxxgl_Add::proposeCode()

@@ -1,5 +1,6 @@
 #include "masterdata/tf_spxxgl_importdj.h"
 #include "books/combos.h"
+#include "books/doc_cart.h"
 #include "books/login_state.h"
 #include "masterdata/shell_open.h"
 #include "ui/data_grid.h"
@@ -61,7 +62,7 @@ void TF_Spxxgl_ImportDj::FormShow()
 QString TF_Spxxgl_ImportDj::resultSql() const
 {
     return QStringLiteral("select a.*,b.g_name,gg_name from jxc_tempspxf a left outer join jxc_goods b on a.g_sn=b.g_sn "
-                          "where a.a_name=? order by a.id");
+                          "where ") + cart::own(QStringLiteral("a")) + QStringLiteral(" order by a.id");
 }
 
 void TF_Spxxgl_ImportDj::btnImportClick()
@@ -73,7 +74,7 @@ void TF_Spxxgl_ImportDj::btnImportClick()
         Msg::info(refusal);
         return;
     }
-    qJhImport().open(resultSql(), {adminName}); // the lines read stay shown
+    qJhImport().open(resultSql(), cart::ownParams()); // the lines read stay shown
     clearScratch();
     Msg::info(smallImportSummary(m_counts));
     if (qGoods().isActive()) qGoods().refresh();

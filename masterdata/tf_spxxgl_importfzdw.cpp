@@ -1,5 +1,6 @@
 #include "masterdata/tf_spxxgl_importfzdw.h"
 #include "books/combos.h"
+#include "books/doc_cart.h"
 #include "books/login_state.h"
 #include "masterdata/shell_open.h"
 #include "ui/data_grid.h"
@@ -51,7 +52,7 @@ TF_Spxxgl_ImportFzdw::TF_Spxxgl_ImportFzdw(QWidget *parent)
 QString TF_Spxxgl_ImportFzdw::resultSql() const
 {
     return QStringLiteral("select a.*,b.g_name,gg_name,color_name from jxc_tempspxf2 a left outer join jxc_goods b on "
-                          "a.g_sn=b.g_sn where a.a_name=? order by a.id");
+                          "a.g_sn=b.g_sn where ") + cart::own(QStringLiteral("a")) + QStringLiteral(" order by a.id");
 }
 
 void TF_Spxxgl_ImportFzdw::btnOpenClick()

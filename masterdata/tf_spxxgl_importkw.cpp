@@ -1,5 +1,6 @@
 #include "masterdata/tf_spxxgl_importkw.h"
 #include "books/combos.h"
+#include "books/doc_cart.h"
 #include "books/login_state.h"
 #include "masterdata/shell_open.h"
 #include "ui/data_grid.h"
@@ -46,7 +47,7 @@ TF_Spxxgl_ImportKw::TF_Spxxgl_ImportKw(QWidget *parent)
 QString TF_Spxxgl_ImportKw::resultSql() const
 {
     return QStringLiteral("select a.*,b.g_name,gg_name from jxc_tempspxf a left outer join jxc_goods b on a.g_sn=b.g_sn "
-                          "where a.a_name=? order by a.id");
+                          "where ") + cart::own(QStringLiteral("a")) + QStringLiteral(" order by a.id");
 }
 
 void TF_Spxxgl_ImportKw::btnImportClick()
@@ -58,7 +59,7 @@ void TF_Spxxgl_ImportKw::btnImportClick()
         Msg::info(refusal);
         return;
     }
-    qJhImport().open(resultSql(), {adminName});
+    qJhImport().open(resultSql(), cart::ownParams());
     clearScratch();
     Msg::info(smallImportSummary(m_counts));
     if (qGoods().isActive()) qGoods().refresh();

@@ -7,6 +7,7 @@
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
 #include "books/doc_refit.h"
+#include "books/line_owner.h"
 #include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/serials.h"
@@ -35,13 +36,25 @@ QString plain(const QString &stored)
     if (t.endsWith(QLatin1Char('.'))) t.chop(1);
     return t == QLatin1String("-0") ? QStringLiteral("0") : t;
 }
+
+const DocKind &xt() { return *docKind(QStringLiteral("XT")); }
+
+// The till's own return lines: its operator's, carrying the till's mark. A
+// sales return form of the same operator, here or on another workstation,
+// keeps lines of its own under its own number.
+QString mine(const QString &alias = QString())
+{
+    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    return QStringLiteral("%1a_name=? and %1a_owner=?").arg(a);
+}
+Params mineParams() { return {adminName, tillOwner()}; }
 } // namespace
 
-QString newReturnNo() { return nextDocNoToday(QStringLiteral("jxc_xsthd"), QStringLiteral("gl_djh"), QStringLiteral("XT")); }
+QString newReturnNo() { return freeDocNumber(xt(), todayText(), tillOwner()); }
 
 void clearReturnLines(const QString &thDjh)
 {
-    execSql(QStringLiteral("delete from jxc_xsthsp where gl_djh=? and a_name=?"), {thDjh, adminName});
+    execSql(QStringLiteral("delete from jxc_xsthsp where gl_djh=? and ") + mine(), Params{thDjh} + mineParams());
 }
 
 LoadedSale loadSale(const QString &saleNo, const QString &thDjh)
@@ -81,21 +94,23 @@ LoadedSale loadSale(const QString &saleNo, const QString &thDjh)
     out.sale.cardNo = bill.text(0, "hy_bh");
     out.sale.date = bill.text(0, "pos_xsrq");
     Transaction tx(db());
-    if (docNoTaken(QStringLiteral("jxc_xsthsp"), QStringLiteral("gl_djh"), out.thDjh))
-        out.thDjh = nextDocNoToday(QStringLiteral("jxc_xsthsp"), QStringLiteral("gl_djh"), QStringLiteral("XT"));
+    // A number a saved return or another window's lines hold gives way to
+    // the next one neither holds.
+    if (docNumberHeld(xt(), out.thDjh, tillOwner())) out.thDjh = freeDocNumber(xt(), todayText(), tillOwner());
     clearReturnLines(out.thDjh);
     // Each line with what is left of it: a line returned in part keeps its
     // price and rate, its amounts follow the quantity left.
-    execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,th_dj,th_sl,th_zje,th_dzl,th_zhje,g_sn,a_name,th_je,th_tax,th_taxdj,"
-                           "th_taxje,th_lsj,th_cbj,th_zcb,th_zsl,t_yxq,t_ph,t_scrq,t_mjph,dw_name,g_sptm,g_zhxs,gl_djh2,idck) "
-                           "select ?,ls_dj,left_sl,case when back=0 then ls_zje else ls_dj*ls_dzl*left_sl end,ls_dzl,ls_sl,g_sn,?,"
+    execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,th_dj,th_sl,th_zje,th_dzl,th_zhje,g_sn,a_name,a_owner,th_je,th_tax,"
+                           "th_taxdj,th_taxje,th_lsj,th_cbj,th_zcb,th_zsl,t_yxq,t_ph,t_scrq,t_mjph,dw_name,g_sptm,g_zhxs,gl_djh2,"
+                           "idck) "
+                           "select ?,ls_dj,left_sl,case when back=0 then ls_zje else ls_dj*ls_dzl*left_sl end,ls_dzl,ls_sl,g_sn,?,?,"
                            "case when back=0 then ls_je else ls_dj*ls_dzl*left_sl end,ls_tax,ls_taxdj,ls_taxje,ls_lsj,ls_cbj,"
                            "case when back=0 then ls_zcb else ls_cbj*left_sl end,left_sl*g_zhxs,t_yxq,t_ph,t_scrq,t_mjph,dw_name,"
                            "g_sptm,g_zhxs,gl_djh,id from (select a.*,ifnull((%1),0) as back,a.ls_sl-ifnull((%1),0) as left_sl "
                            "from jxc_lsxssp a where a.gl_djh=?) where left_sl>0.000001 order by id")
                 .arg(QString::fromLatin1(kReturnedSql).replace(QStringLiteral("r.gl_djh2=? and r.idck=?"),
                                                                QStringLiteral("r.gl_djh2=a.gl_djh and r.idck=a.id"))),
-            {out.thDjh, adminName, key});
+            {out.thDjh, adminName, tillOwner(), key});
     tx.commit();
     return out;
 }
@@ -125,8 +140,9 @@ Query saleBills(const QString &from, const QString &to, const QString &key)
 Query returnLines(const QString &thDjh)
 {
     return {QStringLiteral("select a.*,b.g_name,b.gg_name,b.g_jm,b.color_name from jxc_xsthsp a,jxc_goods b where "
-                           "a.g_sn=b.g_sn and a.gl_djh=? and a.a_name=? order by a.id"),
-            {thDjh, adminName}};
+                           "a.g_sn=b.g_sn and a.gl_djh=? and ") +
+                mine(QStringLiteral("a")) + QStringLiteral(" order by a.id"),
+            Params{thDjh} + mineParams()};
 }
 
 QString quantityRefusal(double current, double n)
@@ -140,20 +156,20 @@ void setReturnQuantity(qint64 id, double typed)
 {
     const double n = lineQty(typed);
     execSql(QStringLiteral("update jxc_xsthsp set th_sl=?,th_zje=th_dj*th_dzl*?,th_je=th_dj*th_dzl*?,th_zsl=?*g_zhxs,"
-                           "th_zcb=%1 where id=? and a_name=?")
-                .arg(tillLineCostSql(QStringLiteral("?"), QStringLiteral("th_cbj"))),
-            {n, n, n, n, n, id, adminName});
+                           "th_zcb=%1 where id=? and %2")
+                .arg(tillLineCostSql(QStringLiteral("?"), QStringLiteral("th_cbj")), mine()),
+            Params{n, n, n, n, n, id} + mineParams());
 }
 
 void deleteReturnLine(qint64 id)
 {
-    execSql(QStringLiteral("delete from jxc_xsthsp where id=? and a_name=?"), {id, adminName});
+    execSql(QStringLiteral("delete from jxc_xsthsp where id=? and ") + mine(), Params{id} + mineParams());
 }
 
 QString returnTotal(const QString &thDjh)
 {
-    return plain(queryScalar(QStringLiteral("select sum(th_zje) from jxc_xsthsp where gl_djh=? and a_name=?"),
-                             {thDjh, adminName}));
+    return plain(queryScalar(QStringLiteral("select sum(th_zje) from jxc_xsthsp where gl_djh=? and ") + mine(),
+                             Params{thDjh} + mineParams()));
 }
 
 QString refundOf(const QString &total, const QString &fkws)
@@ -205,14 +221,20 @@ QString postReturn(const QString &thDjhIn, const ReturnSale &sale, const Refund 
     if (const QString bad = refundRefusal(r); !bad.isEmpty()) throw PostingRefused(bad);
     const QString now = nowText();
     Transaction tx(db());
-    const QString djh = refitDocNo(*docKind(QStringLiteral("XT")), thDjhIn, todayText());
-    const Params scope = {djh, adminName};
+    const QString djh = refitDocNo(xt(), thDjhIn, todayText(), tillOwner());
+    const Params scope = Params{djh} + mineParams();
+    // Only the till's own lines go into the return; none left (another
+    // window took the number's lines meanwhile): nothing to write.
+    if (db().scalar(QStringLiteral("select 1 from jxc_xsthsp where gl_djh=? and ") + mine() + QStringLiteral(" limit 1"), scope)
+            .isEmpty())
+        throw PostingRefused(kSaveLinesGone);
     // Read again under the write lock: another till may have returned the same sale since it was loaded.
     const QString over = db().scalar(
         QStringLiteral("select a.id from jxc_xsthsp a left join jxc_lsxssp s on s.id=a.idck and s.gl_djh=a.gl_djh2 "
-                       "where a.gl_djh=? and a.a_name=? and (s.id is null or a.th_sl>s.ls_sl-ifnull((%1),0)+0.000001) limit 1")
+                       "where a.gl_djh=? and %2 and (s.id is null or a.th_sl>s.ls_sl-ifnull((%1),0)+0.000001) limit 1")
             .arg(QString::fromLatin1(kReturnedSql).replace(QStringLiteral("r.gl_djh2=? and r.idck=?"),
-                                                           QStringLiteral("r.gl_djh2=s.gl_djh and r.idck=s.id"))),
+                                                           QStringLiteral("r.gl_djh2=s.gl_djh and r.idck=s.id")),
+                 mine(QStringLiteral("a"))),
         scope);
     if (!over.isEmpty()) {
         const QString left = db().scalar(
@@ -227,10 +249,11 @@ QString postReturn(const QString &thDjhIn, const ReturnSale &sale, const Refund 
                              "t_scrq,t_mjph,pos_cbj,pos_zcb,pos_lsj,pos_zsl,dw_name,g_sptm,g_zhxs,t_zp,g_tmbz,gl_djh2,idck) "
                              "select gl_djh,g_sn,th_dj,-th_sl,-th_zje,th_dzl,-th_zje,a_name,t_yxq,t_ph,t_scrq,t_mjph,th_cbj,"
                              "-th_zcb,th_lsj,-th_zsl,dw_name,g_sptm,g_zhxs,'','',gl_djh2,idck from jxc_xsthsp where gl_djh=? "
-                             "and a_name=? order by id"),
+                             "and ") +
+                  mine() + QStringLiteral(" order by id"),
               scope);
     const double discount =
-        -db().scalar(QStringLiteral("select sum(th_dj*th_sl-th_zje) from jxc_xsthsp where gl_djh=? and a_name=?"), scope)
+        -db().scalar(QStringLiteral("select sum(th_dj*th_sl-th_zje) from jxc_xsthsp where gl_djh=? and ") + mine(), scope)
              .toDouble();
     const QString note = r.note.trimmed().left(32);
     db().exec(QStringLiteral("insert into jxc_posxsd (gl_djh,hy_sn,pos_xsrq,kh_sn,ck_sn,pos_yfje,pos_sfje,pos_mlje,a_name,u_sn,"

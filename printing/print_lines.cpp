@@ -3,6 +3,7 @@
 
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
+#include "books/line_owner.h"
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "printing/report.h"
@@ -102,16 +103,19 @@ PrintSelect fillPages(const QString &docNo, const QString &lineTable, const QStr
     {
         Transaction tx(db());
         execSql(QStringLiteral("delete from jxc_tempspxf where a_name=? and ts_bz2=?"), {adminName, tag});
-        execSql(QStringLiteral("insert into jxc_tempspxf (rid,a_name,ts_bz2) select id,?,? from ") + lineTable +
+        // Marked as this workstation's: another workstation of the operator
+        // emptying its scratch rows leaves them.
+        execSql(QStringLiteral("insert into jxc_tempspxf (rid,a_name,ts_bz2,a_owner) select id,?,?,? from ") + lineTable +
                     QStringLiteral(" where gl_djh=? order by id"),
-                {adminName, tag, docNo});
+                {adminName, tag, lineOwner(), docNo});
         const int n = queryScalar(QStringLiteral("select count(*) as num from jxc_tempspxf where a_name=? and ts_bz2=?"),
                                   {adminName, tag})
                           .toInt();
         const int pad = perPage - n % perPage;
         if (pad != perPage && pad > 0)
             for (int i = 0; i < pad; ++i)
-                execSql(QStringLiteral("insert into jxc_tempspxf (rid,a_name,ts_bz2) values (0,?,?)"), {adminName, tag});
+                execSql(QStringLiteral("insert into jxc_tempspxf (rid,a_name,ts_bz2,a_owner) values (0,?,?,?)"),
+                        {adminName, tag, lineOwner()});
         tx.commit();
     }
     PrintSelect s;

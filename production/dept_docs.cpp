@@ -5,11 +5,13 @@
 #include "base/refusal.h"
 #include "base/text_safe.h"
 #include "books/data_module.h"
+#include "books/doc_cart.h"
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
 #include "books/doc_refit.h"
 #include "books/doc_rules.h"
 #include "books/line_cost.h"
+#include "books/line_owner.h"
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "books/rights.h"
@@ -183,9 +185,9 @@ qint64 addProductionCartRow(const DocKind &kind, const QString &gSn, const QStri
     for (const BatchShare &b : shares) {
         const double q = b.qty;
         execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_zje,ts_je,ts_dzl,ts_tax,ts_taxdj,ts_taxje,"
-                               "a_name,dw_name,g_sptm,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) "
-                               "values (?,?,?,?,?,?,1,0,?,0,?,?,?,'',0,?,?,?,?)"),
-                {gSn, p, q, q, lineAmount(q, p), lineAmount(q, p), p, adminName, g.text(0, 0), g.text(0, 1), b.ph, b.yxq,
+                               "a_name,a_owner,dw_name,g_sptm,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) "
+                               "values (?,?,?,?,?,?,1,0,?,0,?,?,?,?,'',0,?,?,?,?)"),
+                {gSn, p, q, q, lineAmount(q, p), lineAmount(q, p), p, adminName, lineOwner(), g.text(0, 0), g.text(0, 1), b.ph, b.yxq,
                  b.scrq, b.mjph});
         if (!first) first = db().lastInsertId();
     }
@@ -280,11 +282,11 @@ qint64 addRequisitionCartRow(const QString &gSn, const QString &ckSn, const QStr
     Transaction tx(db());
     qint64 first = 0;
     for (const BatchShare &b : stocklines::outboundShares(gSn, ckSn, 1, 1, taking)) {
-        Params p{gSn, price, b.qty, lineAmount(b.qty, price), adminName, b.qty, g.isEmpty() ? QString() : g.text(0, 0),
+        Params p{gSn, price, b.qty, lineAmount(b.qty, price), adminName, lineOwner(), b.qty, g.isEmpty() ? QString() : g.text(0, 0),
                  g.isEmpty() ? QString() : g.text(0, 1)};
         p << batchValues(b.ph, b.yxq, b.scrq, b.mjph);
-        execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,a_name,ts_zhdj,ts_zsl,dw_name,g_sptm,ts_note,"
-                               "gl_djh2,idck,ts_dzl,t_yxq,t_ph,t_scrq,t_mjph) values (?,?,?,?,?,1,?,?,?,'','',0,1,?,?,?,?)"),
+        execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,a_name,a_owner,ts_zhdj,ts_zsl,dw_name,g_sptm,"
+                               "ts_note,gl_djh2,idck,ts_dzl,t_yxq,t_ph,t_scrq,t_mjph) values (?,?,?,?,?,?,1,?,?,?,'','',0,1,?,?,?,?)"),
                 p);
         if (!first) first = db().lastInsertId();
     }
@@ -401,14 +403,15 @@ namespace {
 // the document's lines, without the row being written.
 double otherwiseReturned(qint64 lyLineId, const QString &djh, bool cartRow, qint64 rowId)
 {
-    const double cart = queryScalar(QStringLiteral("select sum(ts_sl) from jxc_tempspxf2 where a_name=? and ghs_sn=? and id<>?"),
-                                    {adminName, QString::number(lyLineId), cartRow ? rowId : qint64(0)})
-                            .toDouble();
+    const double inCart =
+        queryScalar(QStringLiteral("select sum(ts_sl) from jxc_tempspxf2 where %1 and ghs_sn=? and id<>?").arg(cart::own()),
+                    cart::ownParams() << QString::number(lyLineId) << (cartRow ? rowId : qint64(0)))
+            .toDouble();
     const double lines = djh.isEmpty() ? 0.0
                                        : queryScalar(QStringLiteral("select sum(ly_sl) from jxc_bmlysp where gl_djh=? and id2=? and id<>?"),
                                                      {djh, lyLineId, cartRow ? qint64(0) : rowId})
                                              .toDouble();
-    return cart + lines;
+    return inCart + lines;
 }
 } // namespace
 
@@ -430,16 +433,18 @@ QString writeReturnLine(LineMode mode, qint64 rowId, const QString &djh, const R
     const Params batch = batchValues(q.text(0, "t_ph2"), q.text(0, "t_yxq"), q.text(0, "t_scrq"), q.text(0, "t_mjph"));
     Transaction tx(db());
     if (mode == LineMode::CartAdd) {
-        Params p{q.text(0, "g_sn"), l.sl, dj, zje, adminName, note, QString::number(l.lyLineId), q.text(0, "gl_djh"), factor,
+        Params p{q.text(0, "g_sn"), l.sl, dj, zje, adminName, lineOwner(), note, QString::number(l.lyLineId), q.text(0, "gl_djh"), factor,
                  l.sl * factor, q.text(0, "dw_name"), q.text(0, "g_sptm"), q.value(0, "idck").toLongLong()};
         p << batch;
-        execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_sl,ts_dj,ts_zje,a_name,ts_note,ghs_sn,t_zp,ts_zhdj,ts_zsl,"
-                               "dw_name,g_sptm,idck,t_yxq,t_ph,t_scrq,t_mjph,ts_dzl) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,1)"),
+        execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_sl,ts_dj,ts_zje,a_name,a_owner,ts_note,ghs_sn,t_zp,ts_zhdj,ts_zsl,"
+                               "dw_name,g_sptm,idck,t_yxq,t_ph,t_scrq,t_mjph,ts_dzl) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,1)"),
                 p);
     } else if (mode == LineMode::CartModi) {
         execSql(QStringLiteral("update jxc_tempspxf2 set ts_sl=?,ts_dj=?,ts_zje=?,ts_note=?,ts_zsl=?,ts_zhdj=?,dw_name=?,g_sptm=? "
-                               "where id=? and a_name=?"),
-                {l.sl, dj, zje, note, l.sl * factor, factor, q.text(0, "dw_name"), q.text(0, "g_sptm"), rowId, adminName});
+                               "where id=? and %1")
+                    .arg(cart::own()),
+                Params{l.sl, dj, zje, note, l.sl * factor, factor, q.text(0, "dw_name"), q.text(0, "g_sptm"), rowId} +
+                    cart::ownParams());
     } else {
         const bool pending = mode == LineMode::PendingLine;
         if (pending) {
@@ -473,7 +478,8 @@ qint64 addReturnCartRow(qint64 lyLineId, const QString &ckSn, const QString &dat
 QString returnCartRefusal(const QString &djh)
 {
     const ResultSet rs = openSelect(
-        QStringLiteral("select c.g_sn,c.ghs_sn,sum(c.ts_sl) from jxc_tempspxf2 c where c.a_name=? group by c.ghs_sn"), {adminName});
+        QStringLiteral("select c.g_sn,c.ghs_sn,sum(c.ts_sl) from jxc_tempspxf2 c where %1 group by c.ghs_sn").arg(cart::own(QStringLiteral("c"))),
+        cart::ownParams());
     for (int i = 0; i < rs.rowCount(); ++i) {
         const qint64 id = rs.text(i, 1).toLongLong();
         const bool audited = !queryScalar(QStringLiteral("select 1 from jxc_bmlysp b join jxc_bmlyd h on h.gl_djh=b.gl_djh "

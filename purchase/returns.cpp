@@ -11,6 +11,7 @@
 #include "books/doc_kinds.h"
 #include "books/doc_refit.h"
 #include "books/doc_rules.h"
+#include "books/line_owner.h"
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "books/whole_return.h"
@@ -242,7 +243,8 @@ QVector<DocLinesTaking> editorOthers(bool cart, const QString &docNo, qint64 row
     QVector<DocLinesTaking> t;
     const QString lines = QString::fromLatin1(kind().lines);
     if (cart) {
-        t << DocLinesTaking{cart::kTable, QStringLiteral("ts_zsl"), QStringLiteral("a_name=? and id<>?"), {adminName, rowId}};
+        t << DocLinesTaking{cart::kTable, QStringLiteral("ts_zsl"), cart::own() + QStringLiteral(" and id<>?"),
+                            cart::ownParams() << rowId};
         if (!docNo.isEmpty()) t << DocLinesTaking{lines, QStringLiteral("th_zsl"), QStringLiteral("gl_djh=?"), {docNo}};
     } else {
         t << DocLinesTaking{lines, QStringLiteral("th_zsl"), QStringLiteral("gl_djh=? and id<>?"), {docNo, rowId}};
@@ -276,8 +278,9 @@ qint64 addCartRow(const QString &gSn, const QString &ckSn, const QString &docNo)
     for (const BatchShare &b : cartShares(gSn, ckSn, 1, docNo)) {
         const double zje = roundTotal(p * b.qty);
         execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_je,ts_zje,ts_dzl,ts_tax,ts_taxje,ts_taxdj,a_name,"
-                               "dw_name,g_sptm,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) values (?,?,?,?,?,?,1,0,0,?,?,?,?,'',0,?,?,?,?)"),
-                {gSn, p, b.qty, b.qty, zje, zje, p, adminName, g.text(0, 3), g.text(0, 4), b.ph, b.yxq, b.scrq, b.mjph});
+                               "a_owner,dw_name,g_sptm,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) "
+                               "values (?,?,?,?,?,?,1,0,0,?,?,?,?,?,'',0,?,?,?,?)"),
+                {gSn, p, b.qty, b.qty, zje, zje, p, adminName, lineOwner(), g.text(0, 3), g.text(0, 4), b.ph, b.yxq, b.scrq, b.mjph});
         if (!first) first = db().lastInsertId();
     }
     tx.commit();

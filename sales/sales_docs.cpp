@@ -8,10 +8,12 @@
 #include "books/batch_expiry.h"
 #include "books/combos.h"
 #include "books/data_module.h"
+#include "books/doc_cart.h"
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
 #include "books/doc_refit.h"
 #include "books/line_cost.h"
+#include "books/line_owner.h"
 #include "books/login_state.h"
 #include "books/whole_return.h"
 #include "books/prices.h"
@@ -452,8 +454,8 @@ QVector<DocLinesTaking> editorOthers(bool cart, const QString &docNo, qint64 row
 {
     QVector<DocLinesTaking> t;
     if (cart) {
-        t << DocLinesTaking{QStringLiteral("jxc_tempspxf2"), QStringLiteral("ts_zsl"), QStringLiteral("a_name=? and id<>?"),
-                            {adminName, rowId}};
+        t << DocLinesTaking{QStringLiteral("jxc_tempspxf2"), QStringLiteral("ts_zsl"), cart::own() + QStringLiteral(" and id<>?"),
+                            cart::ownParams() << rowId};
         if (!docNo.isEmpty())
             t << DocLinesTaking{QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_zsl"), QStringLiteral("gl_djh=?"), {docNo}};
     } else {
@@ -534,8 +536,9 @@ QString checkLine(const LineCheck &c, Prompter &prompter, bool *declined)
         // operator's own cart rows.
         const double others =
             c.cart ? queryScalar(QStringLiteral("select sum(ts_zsl) from jxc_tempspxf2 where g_sn=? and t_ph=? and t_yxq=? "
-                                                "and t_scrq=? and a_name=? and id<>?"),
-                                 {c.gSn, ph, yxq, scrq, adminName, c.rowId})
+                                                "and t_scrq=? and %1 and id<>?")
+                                     .arg(cart::own()),
+                                 Params{c.gSn, ph, yxq, scrq} + cart::ownParams() << c.rowId)
                          .toDouble()
                    : queryScalar(QStringLiteral("select sum(ls_zsl) from jxc_lsxssp where g_sn=? and gl_djh=? and t_ph=? "
                                                 "and t_yxq=? and t_scrq=? and id<>?"),
@@ -579,7 +582,7 @@ QString marginRefusal(const LineCheck &c, Prompter &prompter, bool *declined)
 QVector<BatchShare> cartShares(const CartAdd &a)
 {
     const double q = lineQty(a.qty) > 0 ? lineQty(a.qty) : 1;
-    QVector<DocLinesTaking> taking{{QStringLiteral("jxc_tempspxf2"), QStringLiteral("ts_zsl"), QStringLiteral("a_name=?"), {adminName}}};
+    QVector<DocLinesTaking> taking{{QStringLiteral("jxc_tempspxf2"), QStringLiteral("ts_zsl"), cart::own(), cart::ownParams()}};
     if (!a.docNo.isEmpty())
         taking << DocLinesTaking{QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_zsl"), QStringLiteral("gl_djh=?"), {a.docNo}};
     QVector<BatchShare> shares = allocateOutbound(a.gSn, a.ckSn, q, 1, taking);
@@ -603,11 +606,11 @@ qint64 addCartRow(const CartAdd &a)
         const double q = b.qty;
         const double zje = roundTotal(q * p * (1 + t) * d), je = roundTotal(q * p * d), taxje = roundTotal(q * p * t * d);
         const double zcb = lineCost(q, c);
-        execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_zp,ts_je,ts_tax,ts_taxdj,"
+        execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,a_owner,t_zp,ts_je,ts_tax,ts_taxdj,"
                                "ts_taxje,ts_lsj,ts_zsl,dw_name,g_sptm,ts_cbj,ts_zcb,ts_cbj2,ts_zhdj,gl_djh2,idck,t_ph,t_yxq,"
                                "t_scrq,t_mjph,t_jhrq,t_ysrq,t_zlzk,t_ccbg,t_ysjl,t_ysr,t_phfp) "
-                               "values (?,?,?,?,?,?,'',?,?,?,?,?,?,?,?,?,?,?,1,'',0,?,?,?,?,?,?,'良好','有出厂报告','验收合格',?,1)"),
-                {a.gSn, roundN(p, P), q, zje, d, adminName, je, t * 100, roundN((1 + t) * p, P), taxje,
+                               "values (?,?,?,?,?,?,?,'',?,?,?,?,?,?,?,?,?,?,?,1,'',0,?,?,?,?,?,?,'良好','有出厂报告','验收合格',?,1)"),
+                {a.gSn, roundN(p, P), q, zje, d, adminName, lineOwner(), je, t * 100, roundN((1 + t) * p, P), taxje,
                  g.isEmpty() ? 0.0 : g.num(0, 2), q, g.isEmpty() ? QString() : g.text(0, 0),
                  g.isEmpty() ? QString() : g.text(0, 1), c, zcb, c, b.ph, b.yxq, b.scrq, b.mjph, today, today, a.handler});
         if (!first) first = db().lastInsertId();
@@ -682,20 +685,20 @@ QString writeGift(const GiftLine &g, const QString &pendingNo)
         const ResultSet p = openSelect(QStringLiteral("select dw_name from jxc_goods where g_sn=?"), {g.gSn});
         const QString unit = p.isEmpty() ? QString() : p.text(0, 0);
         const QString today = todayText();
-        execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,t_zp,ts_je,ts_tax,ts_taxdj,"
-                               "ts_taxje,ts_lsj,ts_zsl,dw_name,g_sptm,ts_cbj2,ts_cbj,ts_zcb,ts_zhdj,gl_djh2,idck,t_ph,t_yxq,t_scrq,"
-                               "t_mjph,t_jhrq,t_ysrq,t_zlzk,t_ccbg,t_ysjl,t_ysr,t_phfp) "
-                               "values (?,0,?,0,1,?,?,'(赠品)',0,0,0,0,0,?,?,?,?,?,?,1,'',0,?,?,?,?,?,?,'良好','有出厂报告','验收合格',?,?)"),
-                {g.gSn, qty, note, adminName, qty, unit, goodsBarcode(g.gSn, unit), c, c, zcb, ph, yxq, scrq, mjph, today,
+        execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,a_owner,t_zp,ts_je,ts_tax,"
+                               "ts_taxdj,ts_taxje,ts_lsj,ts_zsl,dw_name,g_sptm,ts_cbj2,ts_cbj,ts_zcb,ts_zhdj,gl_djh2,idck,t_ph,t_yxq,"
+                               "t_scrq,t_mjph,t_jhrq,t_ysrq,t_zlzk,t_ccbg,t_ysjl,t_ysr,t_phfp) "
+                               "values (?,0,?,0,1,?,?,?,'(赠品)',0,0,0,0,0,?,?,?,?,?,?,1,'',0,?,?,?,?,?,?,'良好','有出厂报告','验收合格',?,?)"),
+                {g.gSn, qty, note, adminName, lineOwner(), qty, unit, goodsBarcode(g.gSn, unit), c, c, zcb, ph, yxq, scrq, mjph, today,
                  today, g.handler, g.proposed ? 1 : 0});
         id = db().lastInsertId();
         break;
     }
     case GiftTarget::CartModi:
         execSql(QStringLiteral("update jxc_tempspxf2 set ts_dj=0,ts_sl=?,ts_zsl=?,ts_zje=0,ts_dzl=1,ts_note=?,ts_cbj2=?,ts_cbj=?,"
-                               "ts_zcb=?,t_phfp=%1,t_ph=?,t_yxq=?,t_scrq=?,t_mjph=? where id=? and a_name=?")
-                    .arg(keptMark),
-                Params{qty, qty, note, c, c, zcb} + markParams + Params{ph, yxq, scrq, mjph, g.rowId, adminName});
+                               "ts_zcb=?,t_phfp=%1,t_ph=?,t_yxq=?,t_scrq=?,t_mjph=? where id=? and %2")
+                    .arg(keptMark, cart::own()),
+                Params{qty, qty, note, c, c, zcb} + markParams + Params{ph, yxq, scrq, mjph, g.rowId} + cart::ownParams());
         break;
     case GiftTarget::Line:
     case GiftTarget::PendingLine: {

@@ -5,12 +5,14 @@
 #include "base/refusal.h"
 #include "books/batch_expiry.h"
 #include "books/data_module.h"
+#include "books/doc_cart.h"
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
 #include "books/doc_refit.h"
 #include "books/doc_rules.h"
 #include "books/doc_scan.h"
 #include "books/line_cost.h"
+#include "books/line_owner.h"
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "books/whole_return.h"
@@ -323,10 +325,10 @@ QHash<QString, double> returnedBatches(const QString &gSn, const QString &khSn, 
                   .arg(cols),
               {docNo, gSn, noLine});
     if (cart)
-        count(QStringLiteral("select %1,sum(x.ts_zsl) from jxc_tempspxf2 x where x.a_name=? and x.g_sn=? and x.id<>? "
+        count(QStringLiteral("select %1,sum(x.ts_zsl) from jxc_tempspxf2 x where %2 and x.g_sn=? and x.id<>? "
                              "group by 1,2,3,4")
-                  .arg(cols),
-              {adminName, gSn, noRow});
+                  .arg(cols, cart::own(QStringLiteral("x"))),
+              cart::ownParams() << gSn << noRow);
     return back;
 }
 
@@ -428,10 +430,10 @@ qint64 addCartRow(const QString &gSn, const QString &ckSn, const QString &khSn, 
     qint64 first = 0;
     for (const BatchShare &b : returnShares(gSn, ckSn, khSn, 1, 1, docNo)) {
         const double q = b.qty;
-        execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,a_name,ts_dj,ts_sl,ts_zje,ts_dzl,ts_je,ts_tax,ts_taxdj,ts_taxje,ts_lsj,"
-                               "ts_zsl,dw_name,g_sptm,ts_cbj,ts_zcb,ts_zhdj,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph) "
-                               "values (?,?,?,?,?,1,?,0,?,0,?,?,?,?,?,?,1,'',0,?,?,?,?)"),
-                {gSn, adminName, p, q, lineRound(p * q), lineRound(p * q), p, g.num(0, 2), q, g.text(0, 0), g.text(0, 1), cost,
+        execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,a_name,a_owner,ts_dj,ts_sl,ts_zje,ts_dzl,ts_je,ts_tax,ts_taxdj,ts_taxje,"
+                               "ts_lsj,ts_zsl,dw_name,g_sptm,ts_cbj,ts_zcb,ts_zhdj,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph) "
+                               "values (?,?,?,?,?,?,1,?,0,?,0,?,?,?,?,?,?,1,'',0,?,?,?,?)"),
+                {gSn, adminName, lineOwner(), p, q, lineRound(p * q), lineRound(p * q), p, g.num(0, 2), q, g.text(0, 0), g.text(0, 1), cost,
                  lineCost(q, cost), b.yxq, b.ph, b.scrq, b.mjph});
         if (!first) first = db().lastInsertId();
     }

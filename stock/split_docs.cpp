@@ -8,10 +8,12 @@
 #include "base/text_safe.h"
 #include "books/combos.h"
 #include "books/data_module.h"
+#include "books/doc_cart.h"
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
 #include "books/doc_refit.h"
 #include "books/doc_rules.h"
+#include "books/line_owner.h"
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "base/prompter.h"
@@ -213,16 +215,18 @@ QString writeLine(const DocKind &k, LineMode mode, qint64 rowId, const Line &lin
     Transaction tx(db());
     switch (mode) {
     case LineMode::CartAdd:
-        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,ghs_sn,t_yxq,t_scrq,t_ph,t_mjph,"
-                               "gl_djh2,idck) values (?,?,?,?,1,?,?,?,?,?,?,?,?)"),
-                {l.gSn, l.dj, l.sl, zje, adminName, l.ckSn, l.yxq, l.scrq, l.ph, l.mjph, split ? QString() : l.djh2,
+        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,a_owner,ghs_sn,t_yxq,t_scrq,t_ph,"
+                               "t_mjph,gl_djh2,idck) values (?,?,?,?,1,?,?,?,?,?,?,?,?,?)"),
+                {l.gSn, l.dj, l.sl, zje, adminName, lineOwner(), l.ckSn, l.yxq, l.scrq, l.ph, l.mjph, split ? QString() : l.djh2,
                  split ? 0 : l.idck});
         break;
     case LineMode::CartModi:
         execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_zje=?,ghs_sn=?,t_yxq=?,t_scrq=?,t_ph=?,t_mjph=?,"
-                               "gl_djh2=?,idck=? where id=? and a_name=?"),
-                {l.dj, l.sl, zje, l.ckSn, l.yxq, l.scrq, l.ph, l.mjph, split ? QString() : l.djh2, split ? 0 : l.idck, rowId,
-                 adminName});
+                               "gl_djh2=?,idck=? where id=? and %1")
+                    .arg(cart::own()),
+                Params{l.dj, l.sl, zje, l.ckSn, l.yxq, l.scrq, l.ph, l.mjph, split ? QString() : l.djh2, split ? 0 : l.idck,
+                       rowId} +
+                    cart::ownParams());
         break;
     case LineMode::Line:
     case LineMode::PendingLine: {
@@ -264,9 +268,9 @@ qint64 addResultCartRow(const QString &gSn, const QString &ckSn, const QString &
 {
     const double q = coefficient == 0 ? 1 : coefficient;
     const double cost = costPrice(gSn, ckSn, date);
-    execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,ghs_sn,t_ph,t_mjph,t_scrq,t_yxq,"
-                           "gl_djh2,idck) values (?,?,?,?,1,?,?,'','','','','',0)"),
-            {gSn, cost, q, lineAmount(cost, q), adminName, ckSn});
+    execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,a_owner,ghs_sn,t_ph,t_mjph,t_scrq,"
+                           "t_yxq,gl_djh2,idck) values (?,?,?,?,1,?,?,?,'','','','','',0)"),
+            {gSn, cost, q, lineAmount(cost, q), adminName, lineOwner(), ckSn});
     return db().lastInsertId();
 }
 
@@ -276,13 +280,14 @@ QString addComponentCartRow(const QString &gSn, const QString &ckSn, const QStri
     if (listStock < 1) return shortage;
     // The unit takes the first-expiring batches that still hold it after the
     // operator's cart rows of the product from that warehouse.
-    const DocLinesTaking cartRows{QStringLiteral("jxc_tempspxf"), QStringLiteral("ts_sl"), QStringLiteral("a_name=? and ghs_sn=?"),
-                                  {adminName, ckSn}};
+    const DocLinesTaking cartRows{QStringLiteral("jxc_tempspxf"), QStringLiteral("ts_sl"), cart::own() + QStringLiteral(" and ghs_sn=?"),
+                                  cart::ownParams() << ckSn};
     const double held = queryScalar(QStringLiteral("select ifnull(sum(t_sl),0) from jxc_tkc where t_sl>0 and g_sn=? and ck_sn=?"),
                                     {gSn, ckSn})
                             .toDouble();
-    const double taken = queryScalar(QStringLiteral("select ifnull(sum(ts_sl),0) from jxc_tempspxf where g_sn=? and a_name=? and ghs_sn=?"),
-                                     {gSn, adminName, ckSn})
+    const double taken = queryScalar(QStringLiteral("select ifnull(sum(ts_sl),0) from jxc_tempspxf where g_sn=? and %1 and ghs_sn=?")
+                                         .arg(cart::own()),
+                                     Params{gSn} + cart::ownParams() << ckSn)
                              .toDouble();
     if (qtyAbove(1, held - taken)) return shortage;
     const QVector<BatchShare> shares = allocateOutbound(gSn, ckSn, 1, 1, {cartRows});
@@ -292,9 +297,9 @@ QString addComponentCartRow(const QString &gSn, const QString &ckSn, const QStri
     for (const BatchShare &b : shares) {
         QString ph = b.ph, yxq = b.yxq, scrq = b.scrq, mjph = b.mjph;
         dropEmptyBatch(ph, yxq, scrq, mjph);
-        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,ghs_sn,t_yxq,t_ph,t_scrq,t_mjph,"
-                               "gl_djh2,idck) values (?,?,?,?,1,?,?,?,?,?,?,'',0)"),
-                {gSn, cost, b.qty, lineAmount(cost, b.qty), adminName, ckSn, yxq, ph, scrq, mjph});
+        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,a_owner,ghs_sn,t_yxq,t_ph,t_scrq,"
+                               "t_mjph,gl_djh2,idck) values (?,?,?,?,1,?,?,?,?,?,?,?,'',0)"),
+                {gSn, cost, b.qty, lineAmount(cost, b.qty), adminName, lineOwner(), ckSn, yxq, ph, scrq, mjph});
     }
     tx.commit();
     return QString();

@@ -6,10 +6,12 @@
 #include "base/refusal.h"
 #include "base/text_safe.h"
 #include "books/data_module.h"
+#include "books/doc_cart.h"
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
 #include "books/doc_refit.h"
 #include "books/line_cost.h"
+#include "books/line_owner.h"
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "books/rights.h"
@@ -141,9 +143,9 @@ qint64 addTransferCartRow(const QString &gSn, const QString &ckSn, const QString
     Transaction tx(db());
     qint64 first = 0;
     for (const BatchShare &b : stocklines::outboundShares(gSn, ckSn, qty, 1, taking)) {
-        execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_lsj,a_name,ts_zsl,dw_name,g_sptm,gl_djh2,"
-                               "idck,t_yxq,t_ph,t_scrq,t_mjph,ts_dzl) values (?,?,?,?,?,?,?,?,?,'',0,?,?,?,?,1)"),
-                {gSn, price, b.qty, transferAmount(b.qty, price, sj), sj, adminName, b.qty,
+        execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_lsj,a_name,a_owner,ts_zsl,dw_name,g_sptm,"
+                               "gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph,ts_dzl) values (?,?,?,?,?,?,?,?,?,?,'',0,?,?,?,?,1)"),
+                {gSn, price, b.qty, transferAmount(b.qty, price, sj), sj, adminName, lineOwner(), b.qty,
                  g.isEmpty() ? QString() : g.text(0, 0), g.isEmpty() ? QString() : g.text(0, 1), b.yxq, b.ph, b.scrq, b.mjph});
         if (!first) first = db().lastInsertId();
     }
@@ -165,16 +167,18 @@ QString writeTransferLine(TransferLineMode mode, qint64 rowId, const TransferLin
     const QString sptm = goodsBarcode(l.gSn, l.dw);
     Transaction tx(db());
     if (mode == TransferLineMode::CartAdd) {
-        Params p{l.gSn, sl, dj, sj, zje, zsl, l.dw, sptm, l.djh2, l.idck, adminName};
+        Params p{l.gSn, sl, dj, sj, zje, zsl, l.dw, sptm, l.djh2, l.idck, adminName, lineOwner()};
         p << batchValues;
         execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_sl,ts_dj,ts_lsj,ts_zje,ts_zsl,dw_name,g_sptm,gl_djh2,idck,"
-                               "a_name,t_yxq,t_ph,t_scrq,t_mjph,ts_dzl) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,1)"),
+                               "a_name,a_owner,t_yxq,t_ph,t_scrq,t_mjph,ts_dzl) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,1)"),
                 p);
     } else if (mode == TransferLineMode::CartModi) {
         Params p{sl, dj, l.sj, zje, zsl, l.dw, sptm, l.djh2, l.idck};
         p << batchValues << rowId;
+        p += cart::ownParams();
         execSql(QStringLiteral("update jxc_tempspxf2 set ts_sl=?,ts_dj=?,ts_lsj=?,ts_zje=?,ts_zsl=?,dw_name=?,g_sptm=?,gl_djh2=?,"
-                               "idck=?,t_yxq=?,t_ph=?,t_scrq=?,t_mjph=? where id=?"),
+                               "idck=?,t_yxq=?,t_ph=?,t_scrq=?,t_mjph=? where id=? and %1")
+                    .arg(cart::own()),
                 p);
     } else {
         const bool pending = mode == TransferLineMode::PendingLine;
@@ -249,9 +253,9 @@ qint64 addDamageCartRow(const DocKind &k, const QString &gSn, const QString &ckS
             : QVector<BatchShare>{BatchShare{{}, {}, {}, {}, 1}};
     qint64 first = 0;
     for (const BatchShare &b : shares) {
-        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,gl_djh2,idck,t_yxq,t_ph,"
-                               "t_scrq,t_mjph) values (?,?,?,?,1,'',?,'',0,?,?,?,?)"),
-                {gSn, price, b.qty, damageAmount(b.qty, price), adminName, b.yxq, b.ph, b.scrq, b.mjph});
+        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,a_owner,gl_djh2,idck,t_yxq,"
+                               "t_ph,t_scrq,t_mjph) values (?,?,?,?,1,'',?,?,'',0,?,?,?,?)"),
+                {gSn, price, b.qty, damageAmount(b.qty, price), adminName, lineOwner(), b.yxq, b.ph, b.scrq, b.mjph});
         if (!first) first = db().lastInsertId();
     }
     tx.commit();

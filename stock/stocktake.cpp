@@ -4,10 +4,12 @@
 #include "base/refusal.h"
 #include "base/text_safe.h"
 #include "books/data_module.h"
+#include "books/doc_cart.h"
 #include "books/doc_kinds.h"
 #include "books/doc_refit.h"
 #include "books/doc_rules.h"
 #include "books/line_cost.h"
+#include "books/line_owner.h"
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "engine/audit.h"
@@ -125,9 +127,9 @@ QString writeCountLine(CountMode mode, qint64 rowId, const CountLine &l)
     Transaction tx(db());
     switch (mode) {
     case CountMode::CartAdd:
-        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_dzl,ts_zje,ts_je,a_name,t_ph,t_yxq,t_scrq,t_mjph) "
-                               "values (?,?,?,?,?,?,?,?,?,?,?)"),
-                {b.gSn, l.book, l.count, l.cost, countAmount(l.count, l.book, l.cost), l.book, adminName, b.ph, b.yxq, b.scrq,
+        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_dzl,ts_zje,ts_je,a_name,a_owner,t_ph,t_yxq,t_scrq,"
+                               "t_mjph) values (?,?,?,?,?,?,?,?,?,?,?,?)"),
+                {b.gSn, l.book, l.count, l.cost, countAmount(l.count, l.book, l.cost), l.book, adminName, lineOwner(), b.ph, b.yxq, b.scrq,
                  b.mjph});
         break;
     case CountMode::CartModi: {
@@ -161,9 +163,10 @@ QString writeCountLine(CountMode mode, qint64 rowId, const CountLine &l)
 bool cartHasBatch(const BatchKey &b)
 {
     const BatchKey k = kept(b);
-    return !queryScalar(QStringLiteral("select id from jxc_tempspxf where a_name=? and g_sn=? and ifnull(t_ph,'')=? and "
-                                       "ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and ifnull(t_mjph,'')=? limit 1"),
-                        {adminName, k.gSn, k.ph, k.yxq, k.scrq, k.mjph})
+    return !queryScalar(QStringLiteral("select id from jxc_tempspxf where %1 and g_sn=? and ifnull(t_ph,'')=? and "
+                                       "ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and ifnull(t_mjph,'')=? limit 1")
+                            .arg(cart::own()),
+                        cart::ownParams() << k.gSn << k.ph << k.yxq << k.scrq << k.mjph)
                 .isEmpty();
 }
 
@@ -177,9 +180,9 @@ qint64 quickAdd(const QString &ckSn, const BatchKey &b)
                                    {b.gSn, ckSn, b.ph, b.yxq, b.scrq, b.mjph});
     const double q = r.isEmpty() ? 0 : r.num(0, 0), c = r.isEmpty() ? 0 : r.num(0, 1);
     const BatchKey k = kept(b);
-    execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_dzl,ts_zje,ts_je,a_name,t_ph,t_yxq,t_scrq,t_mjph) "
-                           "values (?,?,?,?,0,?,?,?,?,?,?)"),
-            {k.gSn, q, q, c, q, adminName, k.ph, k.yxq, k.scrq, k.mjph});
+    execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_dzl,ts_zje,ts_je,a_name,a_owner,t_ph,t_yxq,t_scrq,"
+                           "t_mjph) values (?,?,?,?,0,?,?,?,?,?,?,?)"),
+            {k.gSn, q, q, c, q, adminName, lineOwner(), k.ph, k.yxq, k.scrq, k.mjph});
     return db().lastInsertId();
 }
 
@@ -188,11 +191,12 @@ int copyCart(const QString &djh)
     Transaction tx(db());
     const int n = execSql(QStringLiteral("insert into jxc_kcpdsp (gl_djh,pd_sl,kc_sl,g_sn,a_name,pd_dj,pd_zje,t_yxq,t_ph,t_scrq,"
                                          "t_mjph,kc_zsl) select ?,ts_sl,ts_dj,g_sn,a_name,ts_dzl,ts_zje,t_yxq,t_ph,t_scrq,t_mjph,"
-                                         "ts_je from jxc_tempspxf c where a_name=? and not exists (select 1 from jxc_kcpdsp l "
-                                         "where l.gl_djh=? and l.g_sn=c.g_sn and ") +
+                                         "ts_je from jxc_tempspxf c where ") +
+                              cart::own(QStringLiteral("c")) +
+                              QStringLiteral(" and not exists (select 1 from jxc_kcpdsp l where l.gl_djh=? and l.g_sn=c.g_sn and ") +
                               kSameBatch.arg(QStringLiteral("l."), QStringLiteral("c.")) + QStringLiteral(") order by id"),
-                          {djh, adminName, djh});
-    execSql(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {adminName});
+                          Params{djh} + cart::ownParams() << djh);
+    execSql(QStringLiteral("delete from jxc_tempspxf where ") + cart::own(), cart::ownParams());
     tx.commit();
     return n;
 }

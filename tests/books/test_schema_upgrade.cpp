@@ -1,6 +1,8 @@
 // The dated upgrade steps on files made by older releases.
 #include "tests/support/test_support.h"
 #include "books/data_module.h"
+#include "books/doc_cart.h"
+#include "books/doc_kinds.h"
 #include "books/schema.h"
 #include "books/schema_upgrade.h"
 #include "books/login_state.h"
@@ -124,6 +126,28 @@ TEST_F(SchemaUpgradeTest, EveryLineTableGetsTheWindowsMarkAndTheTillItsMember)
     // A line of the older file is nobody's window's yet.
     EXPECT_EQ(queryScalar("select a_name || '|' || typeof(a_owner) || '|' || typeof(ls_hysn) from jxc_lsxssp"),
               "admin|null|null");
+}
+
+// A book upgraded before the carts were marked: each cart table, and the
+// scratch rows of a product being created, get the mark, and a row its
+// operator had in the cart stays in that operator's cart.
+TEST_F(SchemaUpgradeTest, TheCartsGetTheWindowsMarkAndKeepTheOperatorsRows)
+{
+    const QStringList scratch{"jxc_tempspxf", "jxc_tempspxf2", "jxc_goodstmp", "jxc_goodsdwtmp"};
+    QStringList layouts;
+    for (const QString &t : scratch) layouts << layout(t);
+    setStamp("2026-12-26");
+    for (const QString &t : scratch) db().execScript(QStringLiteral("alter table %1 drop column a_owner").arg(t));
+    execSql("insert into jxc_tempspxf2 (g_sn, ts_dzl, a_name) values ('1001', 1, 'admin')");
+    execSql("insert into jxc_tempspxf2 (g_sn, ts_dzl, a_name) values ('1002', 1, 'other')");
+
+    upgradeDatabase();
+    EXPECT_EQ(stamp(), upgradeStepDates().last());
+    for (int i = 0; i < scratch.size(); ++i) EXPECT_EQ(layout(scratch.at(i)), layouts.at(i)) << scratch.at(i).toStdString();
+    adminName = "admin";
+    EXPECT_EQ(cart::count(), 1);
+    EXPECT_TRUE(cart::isDuplicate(*docKind("CJ"), "CJ24030910001", "1001"));
+    EXPECT_FALSE(cart::isDuplicate(*docKind("CJ"), "CJ24030910001", "1002"));
 }
 
 TEST_F(SchemaUpgradeTest, OnlyOneOfTwoTablesMissingAColumn)

@@ -10,6 +10,7 @@
 #include "ui/dataset.h"
 #include "ui/keyed_combo.h"
 #include "tests/support/test_support.h"
+#include "tests/support/workstation.h"
 
 #include <QLineEdit>
 
@@ -252,4 +253,48 @@ TEST_F(ProductCodesTest, RowsOfAProductOrARowDeletedMeanwhileAreRefused)
     refusal.clear();
     EXPECT_EQ(saveExtraBarcode(code, "114", "", &refusal), -1);
     EXPECT_EQ(refusal, kRowGone);
+}
+
+// Two workstations signed in as one operator each create a product with an
+// auxiliary unit and an extra barcode: neither checks against, clears nor
+// takes the other's unsaved rows.
+TEST_F(ProductCodesTest, TwoWorkstationsOfOneOperatorKeepTheirOwnUnsavedUnitsAndBarcodes)
+{
+    execSql("insert into jxc_goodsclass (gc_name,gc_pid,gc_cid,gc_sn,gc_key,gc_jm) values ('敷料',1,3,'1001',3,'FL')");
+    execSql("delete from jxc_goodstmp where a_name='admin'");
+    execSql("delete from jxc_goodsdwtmp where a_name='admin'");
+    const AuxUnitDlgArg unitArg{kModeAddNew, "", "盒", "", {}, -1};
+    const BarcodeDlgArg codeArg{kModeAddNew, "", "", -1};
+    auto product = [](const QString &code) {
+        ProductEntry e;
+        e.gcSn = "1001";
+        e.code = code;
+        e.name = "绷带" + code;
+        e.unit = "盒";
+        return e;
+    };
+    AuxUnitEntry pack;
+    pack.unit = "袋";
+    pack.factor = 10;
+    pack.barcode = "701";
+    ASSERT_GT(saveAuxUnit(unitArg, pack), 0);
+    ASSERT_GT(saveExtraBarcode(codeArg, "702", ""), 0);
+
+    Workstation b("admin");
+    b.run([&] {
+        // B's product is another product: the same unit may be added to it.
+        AuxUnitEntry own = pack;
+        own.barcode.clear();
+        EXPECT_EQ(auxUnitRefusal(unitArg, own), "");
+        clearScratchCodes(); // B opens 新增商品
+        ASSERT_GT(saveAuxUnit(unitArg, own), 0);
+        EXPECT_EQ(addProduct(product("30000002"), QString(), nullptr), "30000002");
+    });
+    EXPECT_EQ(queryScalar("select group_concat(dw_name||'/'||ifnull(g_sptm,'')) from jxc_goodsdw where g_sn='30000002'"), "袋/");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_goodstm where g_sn='30000002'"), "0");
+    // A's rows are still there, and go with A's product.
+    EXPECT_EQ(addProduct(product("30000001"), QString(), nullptr), "30000001");
+    EXPECT_EQ(queryScalar("select group_concat(dw_name||'/'||g_sptm) from jxc_goodsdw where g_sn='30000001'"), "袋/701");
+    EXPECT_EQ(queryScalar("select group_concat(g_sptm) from jxc_goodstm where g_sn='30000001'"), "702");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_goodsdwtmp where a_name='admin'"), "0");
 }

@@ -6,6 +6,11 @@
 #include "pos/returns.h"
 #include "pos/shift.h"
 #include "pos/takings.h"
+#include "base/clock.h"
+#include "books/doc_kinds.h"
+#include "books/doc_lines.h"
+#include "books/doc_refit.h"
+#include "books/doc_rules.h"
 #include "engine/member_postings.h"
 #include "engine/un_check.h"
 #include "tests/pos/pos_fixture.h"
@@ -544,4 +549,54 @@ TEST_F(TillReturns, OneCardIsNotSpentTwiceAtTwoTills)
     EXPECT_EQ(refusalOf([&] { sell({"6900001"}, "2024-001", 90); }), kCardSpent.arg("10"));
     EXPECT_EQ(tables(), before);
     EXPECT_DOUBLE_EQ(num("select hy_zhje from jxc_hyxx where hy_sn='100002'"), 10);
+}
+
+// Workstation A has 商品销售退货 open with one unsaved line; workstation B,
+// signed in as the same operator, takes back goods at the till (退货), and
+// later A opens a new return while the till has one open.
+TEST_F(TillReturns, TheTillsReturnAndAReturnFormOfOneOperatorShareNoLines)
+{
+    const DocKind &xt = *docKind("XT");
+    const QString today = todayText();
+    const QString sale = sell({"6900001", "6900002"});
+    const QString second = sell({"6900002"});
+    LineValues back;
+    back.gSn = "10010003";
+    back.sl = 1;
+    back.dj = back.zje = 30;
+    const QString formNo = writeLine(xt, LineEditMode::DocNew, 0, docs::provisionalNo(xt, today), today, back, false, false);
+    const qint64 formLine = num("select id from jxc_xsthsp where gl_djh=?", {formNo});
+    const QString formLines = "select group_concat(g_sn||'/'||th_sl||'/'||th_zje) from jxc_xsthsp where gl_djh=?";
+    ASSERT_EQ(text(formLines, {formNo}), "10010003/1/30");
+
+    Workstation b("admin");
+    b.run([&] {
+        // The till never shows the form's number, even one it was handed.
+        const QString tillNo = newReturnNo();
+        EXPECT_NE(tillNo, formNo);
+        EXPECT_EQ(lines(formNo), "");
+        EXPECT_EQ(returnTotal(formNo), "0");
+        clearReturnLines(formNo);
+        deleteReturnLine(formLine);
+        setReturnQuantity(formLine, 0.5);
+        const LoadedSale l = loadSale(sale, formNo);
+        ASSERT_EQ(l.refusal, "");
+        EXPECT_NE(l.thDjh, formNo);
+        EXPECT_EQ(lines(l.thDjh), "10010001:1 10010002:1");
+        Refund r;
+        r.due = r.cash = refundOf(returnTotal(l.thDjh), "2").toDouble();
+        EXPECT_EQ(r.due, 120);
+        EXPECT_NE(postReturn(l.thDjh, l.sale, r), formNo);
+    });
+    EXPECT_EQ(text(formLines, {formNo}), "10010003/1/30");
+    EXPECT_EQ(refitForSave(xt, formNo, today), formNo);
+
+    // The till's open return holds its number against a new form, and the
+    // form's clearing leaves the till's lines.
+    const LoadedSale open = b.run([&] { return loadSale(second, newReturnNo()); });
+    ASSERT_EQ(open.refusal, "");
+    EXPECT_NE(docs::provisionalNo(xt, today), open.thDjh);
+    EXPECT_EQ(lines(open.thDjh), "");
+    discardOperatorLines(xt, open.thDjh);
+    EXPECT_EQ(b.run([&] { return lines(open.thDjh); }), "10010002:1");
 }

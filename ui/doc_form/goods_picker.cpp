@@ -430,7 +430,7 @@ void DocGoodsPicker::autoSelect()
 
 void DocGoodsPicker::openCart(qint64 keepId)
 {
-    qCart.open(cart::selectSql(cartTable()), {adminName});
+    qCart.open(cart::selectSql(cartTable()), cart::ownParams());
     if (keepId) qCart.locateId(keepId);
 }
 
@@ -452,7 +452,8 @@ void DocGoodsPicker::btnDelClick()
 {
     if (qCart.isEmpty() || qCart.currentRow() < 0) return;
     if (!Msg::yesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-    execSql(QStringLiteral("delete from %1 where id=? and a_name=?").arg(cartTable()), {qCart.integer(QStringLiteral("id")), adminName});
+    execSql(QStringLiteral("delete from %1 where id=? and %2").arg(cartTable(), cart::own()),
+            Params{qCart.integer(QStringLiteral("id"))} + cart::ownParams());
     openCart();
 }
 

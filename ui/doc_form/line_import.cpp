@@ -3,6 +3,7 @@
 #include "base/paths.h"
 #include "base/workbook/workbook_writer.h"
 #include "books/combos.h"
+#include "books/doc_cart.h"
 #include "books/login_state.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/doc_form.h"
@@ -259,7 +260,7 @@ void DocLineImport::btnNext3Click()
 {
     RzPanel3->hide();
     RzPanel4->show();
-    qJhImport.open(docimport::previewSql(), {adminName});
+    qJhImport.open(docimport::previewSql(), cart::ownParams());
 }
 
 void DocLineImport::btnImportClick()
