@@ -93,13 +93,14 @@ void fillPreview(const DocKind &k, const Head &h, double currentStock)
             {h.gSn, h.gName, h.sl, amount, currentStock, split ? currentStock - h.sl : currentStock + h.sl, adminName});
     // Each line with its warehouse's stock before and after.
     const QString sign = split ? QStringLiteral("+") : QStringLiteral("-");
+    const OwnLines own = ownLines(k, h.djh);
     execSql(QStringLiteral("insert into jxc_cfsptmp (g_sn,g_name,%1,%2,tmp_currkc,tmp_kc,a_name) "
                            "select l.g_sn,g.g_name,l.%3_sl,l.%3_zje,ifnull(s.kc_sl,0),ifnull(s.kc_sl,0)%4l.%3_sl,? "
                            "from %5 l join jxc_goods g on g.g_sn=l.g_sn left join jxc_kcsp s on s.g_sn=l.g_sn and s.ck_sn=l.ck_sn "
-                           "where l.gl_djh=? and l.a_name=? order by l.id")
+                           "where l.gl_djh=? and l.id in (select id from %5 where gl_djh=?%6) order by l.id")
                 .arg(split ? QStringLiteral("tmp_rksl") : QStringLiteral("tmp_cksl"),
-                     split ? QStringLiteral("tmp_rkje") : QStringLiteral("tmp_ckje"), p(k), sign, L(k.lines)),
-            {adminName, h.djh, adminName});
+                     split ? QStringLiteral("tmp_rkje") : QStringLiteral("tmp_ckje"), p(k), sign, L(k.lines), own.cond),
+            QVariantList{adminName, h.djh, h.djh} + own.params);
     tx.commit();
 }
 
@@ -117,10 +118,12 @@ Saved save(const DocKind &k, const Head &h, const QString &time)
     int lines = 0;
     {
         Transaction tx(db());
-        s.djh = refitDocNo(k, h.djh, h.date);
-        lines = queryScalar(QStringLiteral("select count(*) from %1 where gl_djh=? and a_name=?").arg(L(k.lines)), {s.djh, adminName})
+        s.djh = refitForSave(k, h.djh, h.date);
+        const OwnLines own = ownLines(k, s.djh);
+        lines = queryScalar(QStringLiteral("select count(*) from %1 where gl_djh=?%2").arg(L(k.lines), own.cond),
+                            QVariantList{s.djh} + own.params)
                     .toInt();
-        if (lines == 0) throw Refusal(QStringLiteral("单据中没有商品，不能保存！"));
+        if (lines == 0) throw Refusal(kSaveLinesGone);
         execSql(QStringLiteral("insert into %1 (gl_djh,ck_sn,%2,g_sn,%3_cbj,%3_sl,%4,%5,%6,u_sn,a_name,%3_note,t_ph,t_scrq,"
                                "t_yxq,t_mjph,idck,gl_djh2) values (?,?,?,?,?,?,0,'','',?,?,?,?,?,?,?,0,'')")
                     .arg(L(k.header), L(k.date), p(k), L(k.status), L(k.checker), L(k.chkrq)),
@@ -155,8 +158,10 @@ const bool kAuditInstalled = installAuditRoutine(DocAudit::Split, audit);
 void rescaleResults(const QString &djh, double coefficient, double qty)
 {
     Transaction tx(db());
-    execSql(QStringLiteral("update jxc_cfsp set cf_sl=? where gl_djh=? and a_name=?"), {coefficient * qty, djh, adminName});
-    const ResultSet rs = openSelect(QStringLiteral("select id,cf_dj,cf_sl from jxc_cfsp where gl_djh=? and a_name=?"), {djh, adminName});
+    const OwnLines own = ownLines(*docKind(QStringLiteral("CF")), djh);
+    execSql(QStringLiteral("update jxc_cfsp set cf_sl=? where gl_djh=?%1").arg(own.cond), QVariantList{coefficient * qty, djh} + own.params);
+    const ResultSet rs =
+        openSelect(QStringLiteral("select id,cf_dj,cf_sl from jxc_cfsp where gl_djh=?%1").arg(own.cond), QVariantList{djh} + own.params);
     for (int i = 0; i < rs.rowCount(); ++i)
         execSql(QStringLiteral("update jxc_cfsp set cf_zje=? where id=?"), {lineAmount(rs.num(i, 1), rs.num(i, 2)), rs.value(i, 0)});
     tx.commit();
@@ -165,7 +170,9 @@ void rescaleResults(const QString &djh, double coefficient, double qty)
 Totals bundleTotals(const QString &djh, double qty)
 {
     Totals t;
-    const ResultSet rs = openSelect(QStringLiteral("select count(*),sum(kb_zje) from jxc_kbsp where gl_djh=? and a_name=?"), {djh, adminName});
+    const OwnLines own = ownLines(*docKind(QStringLiteral("KB")), djh);
+    const ResultSet rs =
+        openSelect(QStringLiteral("select count(*),sum(kb_zje) from jxc_kbsp where gl_djh=?%1").arg(own.cond), QVariantList{djh} + own.params);
     if (rs.isEmpty() || rs.num(0, 0) == 0) return t;
     t.zje = rs.num(0, 1);
     t.cbj = t.zje / (qty > 0 ? qty : 1);

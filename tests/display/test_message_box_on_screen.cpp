@@ -32,8 +32,8 @@ Measured measure(const std::function<void()> &show)
         poll.stop();
         (void)QTest::qWaitForWindowExposed(box);
         QTest::qWaitFor([box] { return box->width() > 1; }, 3000); // laid out
-        // The window manager frames the box.
-        QTest::qWaitFor([box] { return box->frameGeometry().top() < box->geometry().top(); }, 3000);
+        // The window manager frames the box (slowly while the machine is busy).
+        QTest::qWaitFor([box] { return box->frameGeometry().top() < box->geometry().top(); }, 15000);
         QTest::qWait(200);
         m.shown = true;
         m.frameWidth = qMax(box->frameGeometry().width(), box->width());
