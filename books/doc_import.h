@@ -22,6 +22,11 @@
 
 struct DocKind;
 
+// The rows an import left out of the sheet (its footer), for the summary of
+// every import, of lines or of records: "" for none, else
+// "\r\n\r\n未导入的表尾合计行：第5行（记录数 3）、…".
+QString skippedRowsText(const QStringList &skipped);
+
 namespace docimport {
 
 inline const QString kOk = QStringLiteral("可顺利导入");
@@ -71,6 +76,9 @@ using ExtraColumns = std::function<void(const StagedRow &row, QStringList &colum
 struct Counts {
     int rows = 0;   // rows in the sheet
     int failed = 0; // rows staged not importable
+    // The rows the sheet's reading left out (its footer), as the summary
+    // names them ("第5行（合计 3）").
+    QStringList skipped;
 };
 
 // Clears the operator's staged rows, then stages every row of the sheet,
