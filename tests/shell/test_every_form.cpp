@@ -441,7 +441,7 @@ protected:
         // The till's amount dialogs keep the size of their layout: a window
         // that can be resized gets the window manager's resize bar drawn
         // under its buttons.
-        static const QStringList fixedSize{"F_Posxs_Fk", "F_Posxs_Thje", "F_Posxs_Rk", "F_Posxs_Ck"};
+        static const QStringList fixedSize{"F_Posxs_Fk", "F_Posxs_Thje", "F_Posxs_Rk", "F_Posxs_Ck", "F_Posxs_Crk_Add"};
         if (fixedSize.contains(w->objectName()))
             EXPECT_EQ(w->minimumSize(), w->maximumSize()) << w->objectName().toStdString() << " can be resized";
         const QStringList english = englishTexts(w);
