@@ -137,7 +137,8 @@ struct CopySpec {
 // used.
 QString copyImportable(const DocKind &kind, const QString &docNo, const QString &date, const CopySpec &spec);
 
-// The report after the copy.
+// The report after the copy: "导入完毕…共<n>条记录…成功导入<n>条…失败<n>条",
+// then the footer row the reading left out (skippedRowsText).
 QString reportText(const Counts &c);
 
 // A date cell as the imports keep it: "/" read as "-", "" when it does not
