@@ -16,6 +16,12 @@
 #include <QHash>
 #include <QSet>
 
+QString skippedRowsText(const QStringList &skipped)
+{
+    if (skipped.isEmpty()) return {};
+    return QStringLiteral("\r\n\r\n未导入的表尾合计行：") + skipped.join(QStringLiteral("、"));
+}
+
 namespace docimport {
 
 namespace {
@@ -252,7 +258,7 @@ QString reportText(const Counts &c)
 {
     return QStringLiteral("导入完毕\r\n\r\n共") + QString::number(c.rows) + QStringLiteral("条记录") + QStringLiteral("\r\n\r\n") +
            QStringLiteral("成功导入") + QString::number(c.rows - c.failed) + QStringLiteral("条") + QStringLiteral("\r\n\r\n") +
-           QStringLiteral("失败") + QString::number(c.failed) + QStringLiteral("条");
+           QStringLiteral("失败") + QString::number(c.failed) + QStringLiteral("条") + skippedRowsText(c.skipped);
 }
 
 } // namespace docimport

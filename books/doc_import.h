@@ -22,6 +22,11 @@
 
 struct DocKind;
 
+// The rows an import left out of the sheet (its footer), for the summary of
+// every import, of lines or of records: "" for none, else
+// "\r\n\r\n未导入的表尾合计行：第5行（记录数 3）、…".
+QString skippedRowsText(const QStringList &skipped);
+
 namespace docimport {
 
 inline const QString kOk = QStringLiteral("可顺利导入");
@@ -71,6 +76,9 @@ using ExtraColumns = std::function<void(const StagedRow &row, QStringList &colum
 struct Counts {
     int rows = 0;   // rows in the sheet
     int failed = 0; // rows staged not importable
+    // The rows the sheet's reading left out (its footer), as the summary
+    // names them ("第5行（合计 3）").
+    QStringList skipped;
 };
 
 // Clears the operator's staged rows, then stages every row of the sheet,
@@ -129,7 +137,8 @@ struct CopySpec {
 // used.
 QString copyImportable(const DocKind &kind, const QString &docNo, const QString &date, const CopySpec &spec);
 
-// The report after the copy.
+// The report after the copy: "导入完毕…共<n>条记录…成功导入<n>条…失败<n>条",
+// then the footer row the reading left out (skippedRowsText).
 QString reportText(const Counts &c);
 
 // A date cell as the imports keep it: "/" read as "-", "" when it does not

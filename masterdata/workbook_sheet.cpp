@@ -72,12 +72,6 @@ QString sheetRowText(int dataRow, const QVector<QVariant> &cells)
     return QStringLiteral("第%1行（%2）").arg(dataRow + 2).arg(shown.join(QLatin1Char(' ')));
 }
 
-QString skippedRowsText(const QStringList &skipped)
-{
-    if (skipped.isEmpty()) return {};
-    return QStringLiteral("\r\n\r\n未导入的表尾合计行：") + skipped.join(QStringLiteral("、"));
-}
-
 QString rowCellRefusal(const ResultSet &rs, int row)
 {
     for (int c = 0; c < rs.colCount(); ++c)

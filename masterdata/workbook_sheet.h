@@ -1,6 +1,7 @@
 #pragma once
 // Reading the sheet an import takes its rows from.
 #include "base/sql_conn.h"
+#include "books/doc_import.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,9 +24,7 @@ std::optional<ResultSet> readFirstSheet(const QString &path, bool captionsOnly =
 // A row of the sheet as a summary names it: its row number in the sheet
 // (the captions being row 1) and what its cells show, "第5行（合计 3）".
 QString sheetRowText(int dataRow, const QVector<QVariant> &cells);
-// The rows an import left out of the sheet, for its summary: "" for none, else
-// "\r\n\r\n未导入的表尾合计行：第5行（记录数 3）、…".
-QString skippedRowsText(const QStringList &skipped);
+// The summary names the rows left out with skippedRowsText (books/doc_import.h).
 
 // The refusal of sheet row `row` when one of its cells is a formula the file
 // holds without its result (Workbook::kNoFormulaResult) or a text that

@@ -100,6 +100,9 @@ TF_Posxs_Crk_Add::TF_Posxs_Crk_Add(bool in, QWidget *parent) : HvForm(parent), m
     setWindowTitle(in ? QStringLiteral("入款") : QStringLiteral("出款"));
     applyFontSize();
     auto *lay = new QVBoxLayout(this);
+    // As large as its fields, never resized: a resizable window gets the
+    // window manager's resize bar under its buttons.
+    lay->setSizeConstraint(QLayout::SetFixedSize);
     auto *form = new QFormLayout;
     gldjh = labelNamed(this, "gldjh");
     tje = lineEdit(this, "tje");

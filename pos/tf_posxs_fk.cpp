@@ -28,6 +28,9 @@ TF_Posxs_Fk::TF_Posxs_Fk(const Context &c, QWidget *parent) : HvForm(parent), m_
     setWindowTitle(QStringLiteral("付款"));
     setEnterMovesFocus(true);
     auto *lay = new QVBoxLayout(this);
+    // As large as its fields, never resized: a resizable window gets the
+    // window manager's resize bar under its buttons.
+    lay->setSizeConstraint(QLayout::SetFixedSize);
     auto *form = new QFormLayout;
     auto label = [this](const char *name) {
         auto *l = new QLabel(this);

@@ -17,6 +17,9 @@ TF_Posxs_Rk::TF_Posxs_Rk(bool in, QWidget *parent) : HvForm(parent), m_in(in)
     setObjectName(in ? QStringLiteral("F_Posxs_Rk") : QStringLiteral("F_Posxs_Ck"));
     setWindowTitle(in ? QStringLiteral("入款") : QStringLiteral("出款"));
     auto *lay = new QVBoxLayout(this);
+    // As large as its fields, never resized: a resizable window gets the
+    // window manager's resize bar under its buttons.
+    lay->setSizeConstraint(QLayout::SetFixedSize);
     auto *form = new QFormLayout;
     aname = new QLabel(this);
     aname->setObjectName(QStringLiteral("aname"));

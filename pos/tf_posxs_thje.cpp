@@ -23,6 +23,9 @@ TF_Posxs_Thje::TF_Posxs_Thje(const QString &due, bool memberSale, QWidget *paren
     setWindowTitle(QStringLiteral("退货金额"));
     setEnterMovesFocus(true);
     auto *lay = new QVBoxLayout(this);
+    // As large as its fields, never resized: a resizable window gets the
+    // window manager's resize bar under its buttons.
+    lay->setSizeConstraint(QLayout::SetFixedSize);
     auto *form = new QFormLayout;
     posyfje = labelNamed(this, "posyfje", formatFloat(QStringLiteral("0.00"), strToFloatDef(due, 0))); // as the till shows it
     zlje = labelNamed(this, "zlje", QStringLiteral("0"));

@@ -7,7 +7,7 @@
 namespace deptimport {
 
 namespace {
-std::optional<ResultSet> read(const QString &path, QString *why) { return readFirstSheet(path, false, why); }
+std::optional<ResultSet> read(const QString &path, QString *why, QStringList *skipped) { return readFirstSheet(path, false, why, skipped); }
 QString cell(const QStringList &cells, int i) { return i < cells.size() ? cells.at(i) : QString(); }
 
 // Both wizards: reader, template opener and the note in t_ph until the copy.

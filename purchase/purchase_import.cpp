@@ -24,7 +24,7 @@ BatchCells batchCells(const QString &ph, const QString &scrq, const QString &yxq
 }
 
 namespace {
-std::optional<ResultSet> read(const QString &path, QString *why) { return readFirstSheet(path, false, why); }
+std::optional<ResultSet> read(const QString &path, QString *why, QStringList *skipped) { return readFirstSheet(path, false, why, skipped); }
 QString cell(const QStringList &cells, int i) { return i < cells.size() ? cells.at(i) : QString(); }
 
 // Both wizards: the caption, the reader and the template of the receipt

@@ -22,7 +22,7 @@ LineImportSpec salesSpec(const char *objectName, const char *caption, const char
     s.caption = QString::fromUtf8(caption);
     s.kind = docKind(QLatin1String(kind));
     s.columns = {0, 1, 2, 4, 3};
-    s.readSheet = [](const QString &path, QString *why) { return readFirstSheet(path, false, why); };
+    s.readSheet = [](const QString &path, QString *why, QStringList *skipped) { return readFirstSheet(path, false, why, skipped); };
     s.templateFile = QStringLiteral("模板文件/商品销售单模板.xlsx");
     for (const char *h : {"商品编号", "商品名称", "单价", "打折率", "数量", "备注"}) s.templateHeadings << QString::fromUtf8(h);
     s.openFile = [](const QString &path) { documentOpener()(path); };

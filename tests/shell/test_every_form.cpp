@@ -153,6 +153,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QAbstractSpinBox>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
@@ -312,6 +321,99 @@ QStringList cutTexts(QWidget *window)
     return cut;
 }
 
+// Runs of Latin letters a newcomer may meet in the program's own texts: the
+// names of formats, codes, devices and protocols the trade uses, the key
+// names the program shows, the maker's and the program's names, and the
+// built-in operator's name. A run touching a digit is a code ("CJ2601…",
+// "F5"), a lone letter a grade or a sign ("A级", "X 0.xxxx"), a mnemonic
+// ("(&X)") and a file name ("cgjh.fr3") are not judged.
+const QSet<QString> &latinAllowed()
+{
+    static const QSet<QString> words{
+        "PDF", "Excel", "SMS", "ID", "IC", "POS", "QQ", "SMTP", "UTF", "GBK", "xxxx",
+        "Esc", "CTRL", "Shift", "Del", "Delete", "Page", "Down",
+        "Tamsel", "Halvora", "TamselHalvora",
+        "admin",
+    };
+    return words;
+}
+
+// The English words of a shown window: every run of Latin letters in its
+// title, labels, buttons, group titles, tab titles, menu entries, column
+// headings, list and tree entries, combo box items, the hints of empty
+// boxes and the dates and figures of spin boxes that is not on
+// latinAllowed(): "object: text" each. Typed or stored values (codes, names)
+// are the user's and not judged.
+QStringList englishTexts(QWidget *window)
+{
+    QStringList found;
+    static const QRegularExpression run(QStringLiteral("[A-Za-z]+"));
+    static const QRegularExpression mnemonic(QStringLiteral("\\(&[A-Za-z]\\)|&(?=[A-Za-z])"));
+    static const QRegularExpression fileName(QStringLiteral("[\\w-]+\\.(fr3|xlsx|xls|csv|txt|jpg|png|bmp|mdb|bak|zip)\\b"));
+    const auto judge = [&found](const QString &where, QString text) {
+        if (Qt::mightBeRichText(text)) text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        text.remove(mnemonic).remove(fileName);
+        for (auto it = run.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const qsizetype at = m.capturedStart(), end = m.capturedEnd();
+            if (end - at == 1 || (at > 0 && text.at(at - 1).isDigit()) || (end < text.size() && text.at(end).isDigit())) continue;
+            if (latinAllowed().contains(m.captured())) continue;
+            found << where + QLatin1String(": ") + text.simplified();
+            return;
+        }
+    };
+    const auto shown = [window](QWidget *w) { return w == window || w->isVisibleTo(window); };
+    judge(window->objectName() + QLatin1String(" (title)"), window->windowTitle());
+    for (QLabel *l : window->findChildren<QLabel *>())
+        if (shown(l)) judge(l->objectName(), l->text());
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
+        if (shown(b)) judge(b->objectName(), b->text());
+    for (QGroupBox *g : window->findChildren<QGroupBox *>())
+        if (shown(g)) judge(g->objectName(), g->title());
+    for (QTabBar *t : window->findChildren<QTabBar *>())
+        if (shown(t))
+            for (int i = 0; i < t->count(); ++i)
+                if (t->isTabVisible(i)) judge(t->objectName(), t->tabText(i));
+    for (QMenu *m : window->findChildren<QMenu *>()) {
+        judge(m->objectName(), m->title());
+        for (QAction *a : m->actions())
+            if (a->isVisible()) judge(m->objectName(), a->text());
+    }
+    for (QMenuBar *bar : window->findChildren<QMenuBar *>())
+        if (shown(bar))
+            for (QAction *a : bar->actions())
+                if (a->isVisible()) judge(bar->objectName(), a->text());
+    for (QHeaderView *h : window->findChildren<QHeaderView *>()) {
+        if (!shown(h) || !h->model()) continue;
+        for (int i = 0; i < h->count(); ++i)
+            if (!h->isSectionHidden(i))
+                judge(h->parentWidget()->objectName() + QLatin1String(" (heading)"),
+                      h->model()->headerData(i, h->orientation(), Qt::DisplayRole).toString());
+    }
+    for (QTreeWidget *t : window->findChildren<QTreeWidget *>()) {
+        if (!shown(t)) continue;
+        for (QTreeWidgetItemIterator it(t); *it; ++it)
+            for (int c = 0; c < t->columnCount(); ++c) judge(t->objectName(), (*it)->text(c));
+    }
+    for (QTableWidget *t : window->findChildren<QTableWidget *>())
+        if (shown(t))
+            for (int r = 0; r < t->rowCount(); ++r)
+                for (int c = 0; c < t->columnCount(); ++c)
+                    if (t->item(r, c)) judge(t->objectName(), t->item(r, c)->text());
+    for (QListWidget *l : window->findChildren<QListWidget *>())
+        if (shown(l))
+            for (int i = 0; i < l->count(); ++i) judge(l->objectName(), l->item(i)->text());
+    for (QComboBox *c : window->findChildren<QComboBox *>())
+        if (shown(c))
+            for (int i = 0; i < c->count(); ++i) judge(c->objectName(), c->itemText(i));
+    for (QLineEdit *e : window->findChildren<QLineEdit *>())
+        if (shown(e)) judge(e->objectName() + QLatin1String(" (hint)"), e->placeholderText());
+    for (QAbstractSpinBox *b : window->findChildren<QAbstractSpinBox *>())
+        if (shown(b)) judge(b->objectName(), b->text()); // a date or figure as its format shows it
+    found.removeDuplicates();
+    return found;
+}
+
 class EveryForm : public AdminDbTest {
 protected:
     void SetUp() override
@@ -336,6 +438,14 @@ protected:
         }
         const QStringList cut = cutTexts(w);
         EXPECT_TRUE(cut.isEmpty()) << w->objectName().toStdString() << " cuts " << cut.join(" | ").toStdString();
+        // The till's amount dialogs keep the size of their layout: a window
+        // that can be resized gets the window manager's resize bar drawn
+        // under its buttons.
+        static const QStringList fixedSize{"F_Posxs_Fk", "F_Posxs_Thje", "F_Posxs_Rk", "F_Posxs_Ck", "F_Posxs_Crk_Add"};
+        if (fixedSize.contains(w->objectName()))
+            EXPECT_EQ(w->minimumSize(), w->maximumSize()) << w->objectName().toStdString() << " can be resized";
+        const QStringList english = englishTexts(w);
+        EXPECT_TRUE(english.isEmpty()) << w->objectName().toStdString() << " shows English: " << english.join(" | ").toStdString();
         if (!shots.isEmpty()) EXPECT_TRUE(img.save(shots + '/' + w->objectName() + ".png"));
         shot << w->objectName();
     }

@@ -102,13 +102,17 @@ TEST(DesignModel, EditsAreWrittenAndUndoGivesTheOriginalBack)
         {"alignment and colour",
          [](DesignModel &m) {
              m.setSelection({ObjRef{0, 0}});
-             QString r = m.setSelectionProp("align", "center");
-             if (r.isEmpty()) r = m.setSelectionProp("valign", "top");
+             QString r = m.setSelectionProp("align", "居中");
+             if (r.isEmpty()) r = m.setSelectionProp("valign", "顶端对齐");
              if (r.isEmpty()) r = m.setSelectionProp("fill", "#ffeecc");
              return r;
          },
          [](const ReportTemplate &t) {
              EXPECT_EQ(t.bands[0].objects[0].align, Qt::AlignHCenter | Qt::AlignTop);
+             // Shown in the properties in the system's words, never the file's.
+             const QStringList shown{objectPropText(t.bands[0].objects[0], "align"), objectPropText(t.bands[0].objects[0], "valign"),
+                                     objectPropText(t.bands[0].objects[0], "bold"), objectPropText(t.bands[0].objects[0], "italic")};
+             EXPECT_EQ(shown, QStringList({"居中", "顶端对齐", "是", "否"}));
              EXPECT_EQ(t.bands[0].objects[0].fill, QColor("#ffeecc"));
          }},
         {"band height, rows per page and columns",
@@ -248,8 +252,8 @@ TEST(DesignModel, RefusesWhatTheFormatDoesNotAllow)
         {[&] { return m.setSelectionProp("lineWidth", "-0.1"); }, "“边框线宽(毫米)”不能为负数。"},
         {[&] { return m.setSelectionProp("frame", "lx"); }, "边框只能由 l t r b 组成。"},
         {[&] { return m.setSelectionProp("color", "notacolour"); }, "“颜色”的值“notacolour”不是颜色。"},
-        {[&] { return m.setSelectionProp("align", "middle"); }, "“水平对齐”的值“middle”不可用，应为 left、center、right。"},
-        {[&] { return m.setSelectionProp("bold", "maybe"); }, "“粗体”应为 true 或 false。"},
+        {[&] { return m.setSelectionProp("align", "middle"); }, "“水平对齐”的值“middle”不可用，应为 左对齐、居中、右对齐。"},
+        {[&] { return m.setSelectionProp("bold", "maybe"); }, "“粗体”应为“是”或“否”。"},
         {[&] { return m.setObjectRect(ObjRef{1, 0}, QRectF(0, 0, 0, 5)); }, "对象的宽度和高度应大于 0。"},
         {[&] { return m.setBandProp(1, "height", "0"); }, "区域高度应大于 0。"},
         {[&] { return m.setBandProp(1, "rowsPerPage", "-2"); }, "每页行数应为不小于 0 的整数。"},

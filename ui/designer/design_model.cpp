@@ -42,7 +42,9 @@ bool parseNum(const QString &text, double &out)
     return ok && std::isfinite(out);
 }
 
-QString flagText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+// A flag as the properties show it (the file keeps "true" and "false"; a typed
+// true, 1 or yes is read as well).
+QString flagText(bool b) { return b ? QStringLiteral("是") : QStringLiteral("否"); }
 
 bool parseFlag(const QString &text, bool &out)
 {
@@ -79,18 +81,22 @@ QString captionOf(const QList<DesignProp> &props, const QString &key)
     return key;
 }
 
+// The alignments as the properties show them (the file keeps its own words).
+const QString kAlignLeft = QStringLiteral("左对齐"), kAlignRight = QStringLiteral("右对齐"), kAlignTop = QStringLiteral("顶端对齐"),
+              kAlignBottom = QStringLiteral("底端对齐"), kAlignCenter = QStringLiteral("居中");
+
 QString alignH(Qt::Alignment a)
 {
-    if (a & Qt::AlignHCenter) return QStringLiteral("center");
-    if (a & Qt::AlignRight) return QStringLiteral("right");
-    return QStringLiteral("left");
+    if (a & Qt::AlignHCenter) return kAlignCenter;
+    if (a & Qt::AlignRight) return kAlignRight;
+    return kAlignLeft;
 }
 
 QString alignV(Qt::Alignment a)
 {
-    if (a & Qt::AlignTop) return QStringLiteral("top");
-    if (a & Qt::AlignBottom) return QStringLiteral("bottom");
-    return QStringLiteral("center");
+    if (a & Qt::AlignTop) return kAlignTop;
+    if (a & Qt::AlignBottom) return kAlignBottom;
+    return kAlignCenter;
 }
 
 // The reason of a reader's message, without the file and line it names.
@@ -137,8 +143,8 @@ QList<DesignProp> objectProps(ReportObjectKind kind)
     switch (kind) {
     case ReportObjectKind::Text:
         p << prop("text", "内容", DesignProp::Text) << prop("format", "显示格式", DesignProp::Text)
-          << prop("align", "水平对齐", DesignProp::Choice, {"left", "center", "right"})
-          << prop("valign", "垂直对齐", DesignProp::Choice, {"top", "center", "bottom"})
+          << prop("align", "水平对齐", DesignProp::Choice, {kAlignLeft, kAlignCenter, kAlignRight})
+          << prop("valign", "垂直对齐", DesignProp::Choice, {kAlignTop, kAlignCenter, kAlignBottom})
           << prop("font", "字体", DesignProp::Text) << prop("size", "字号(磅)", DesignProp::Number)
           << prop("bold", "粗体", DesignProp::Flag) << prop("italic", "斜体", DesignProp::Flag)
           << prop("underline", "下划线", DesignProp::Flag) << prop("color", "颜色", DesignProp::Color)
@@ -236,7 +242,7 @@ QString setObjectPropText(ReportObject &o, const QString &key, const QString &te
         if (!parseNum(text, v)) return notNumber(caption, text);
         break;
     case DesignProp::Flag:
-        if (!parseFlag(text, b)) return QStringLiteral("“%1”应为 true 或 false。").arg(caption);
+        if (!parseFlag(text, b)) return QStringLiteral("“%1”应为“是”或“否”。").arg(caption);
         break;
     case DesignProp::Choice:
         if (!p.choices.contains(text.trimmed()))
@@ -272,12 +278,10 @@ QString setObjectPropText(ReportObject &o, const QString &key, const QString &te
     else if (key == QLatin1String("format")) o.format = text;
     else if (key == QLatin1String("font")) o.family = t;
     else if (key == QLatin1String("align")) {
-        const Qt::Alignment h = t == QLatin1String("center") ? Qt::AlignHCenter
-                                : t == QLatin1String("right") ? Qt::AlignRight : Qt::AlignLeft;
+        const Qt::Alignment h = t == kAlignCenter ? Qt::AlignHCenter : t == kAlignRight ? Qt::AlignRight : Qt::AlignLeft;
         o.align = h | (o.align & Qt::AlignVertical_Mask);
     } else if (key == QLatin1String("valign")) {
-        const Qt::Alignment vv = t == QLatin1String("top") ? Qt::AlignTop
-                                 : t == QLatin1String("bottom") ? Qt::AlignBottom : Qt::AlignVCenter;
+        const Qt::Alignment vv = t == kAlignTop ? Qt::AlignTop : t == kAlignBottom ? Qt::AlignBottom : Qt::AlignVCenter;
         o.align = vv | (o.align & Qt::AlignHorizontal_Mask);
     } else if (key == QLatin1String("bold")) o.bold = b;
     else if (key == QLatin1String("italic")) o.italic = b;

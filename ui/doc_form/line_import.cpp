@@ -241,7 +241,8 @@ void DocLineImport::btnOpenClick(const QString &path)
                                          : path;
     if (file.isEmpty()) return;
     QString why;
-    const std::optional<ResultSet> sheet = m_spec.readSheet ? m_spec.readSheet(file, &why) : std::nullopt;
+    QStringList skipped;
+    const std::optional<ResultSet> sheet = m_spec.readSheet ? m_spec.readSheet(file, &why, &skipped) : std::nullopt;
     if (!sheet) {
         Msg::info(why.isEmpty() ? kNotExcelMessage : why);
         return;
@@ -253,6 +254,7 @@ void DocLineImport::btnOpenClick(const QString &path)
         return;
     }
     counts = docimport::stageWith(*sheet, stageRulesOf(m_spec, m_target), m_spec.extra ? m_spec.extra(m_target) : docimport::ExtraColumns());
+    counts.skipped = skipped; // named in the summary
     btnNext3->setEnabled(true);
 }
 

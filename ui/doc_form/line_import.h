@@ -47,9 +47,9 @@ struct LineImportSpec {
     std::function<docimport::ExtraColumns(const LineImportTarget &)> extra;
     docimport::CopySpec copy;
     QString explanation;             // shown on both steps ("" none)
-    // Reads the first sheet of a workbook; nothing, with what to say, when
-    // it cannot.
-    std::function<std::optional<ResultSet>(const QString &path, QString *why)> readSheet;
+    // Reads the first sheet of a workbook, its footer row left out and named
+    // in `skipped`; nothing, with what to say, when it cannot.
+    std::function<std::optional<ResultSet>(const QString &path, QString *why, QStringList *skipped)> readSheet;
     // The template: its file under the program's folder
     // ("模板文件/采购进货单模板.xlsx"), its headings, and how a file is opened.
     // A sheet whose headings differ from these is refused before staging
