@@ -219,7 +219,17 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code)
     // same batch (cs_possk), so the kit's own adding is not used.
     const bool addUp = isTrue(csPossk);
     h.newLineEachScan = true;
-    h.insert = [&c, addUp](const QString &no, const docs::ScannedLine &l) {
+    h.insert = [&c, addUp](const QString &no, const docs::ScannedLine &scanned) {
+        // A unit the batches bought cannot take back whole goes back in base units.
+        const UnitShares units = returnSharesInUnits(scanned.gSn, c.ckSn, c.khSn, 1, scanned.factor, no);
+        docs::ScannedLine l = scanned;
+        if (units.inBase) {
+            const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {l.gSn});
+            l.unit = g.isEmpty() ? QString() : g.text(0, 0);
+            l.barcode = g.isEmpty() ? QString() : g.text(0, 1);
+            l.factor = 1;
+            l.price = returnPrice(c.khSn, l.gSn);
+        }
         const double rate = strToFloatDef(csTax, 0);
         const double p = roundN(l.price, unitPlaces());
         const double taxdj = roundN((1 + rate / 100.0) * p, unitPlaces());
@@ -227,8 +237,8 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code)
         const QString lsj =
             l.factor == 1 ? queryScalar(QStringLiteral("select g_lsj from jxc_goods where g_sn=?"), {l.gSn})
                           : queryScalar(QStringLiteral("select g_lsj from jxc_goodsdw where g_sn=? and dw_name=?"), {l.gSn, l.unit});
-        const QVector<BatchShare> shares = returnShares(l.gSn, c.ckSn, c.khSn, 1, l.factor, no);
-        if (addUp && shares.size() == 1) {
+        const QVector<BatchShare> &shares = units.shares;
+        if (addUp && shares.size() == 1 && !units.inBase) {
             const BatchShare &s = shares.first();
             const qint64 id = queryScalar(QStringLiteral("select id from jxc_xsthsp where gl_djh=? and g_sn=? and g_sptm=? and a_name=? "
                                                          "and ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and "
@@ -383,6 +393,21 @@ QVector<BatchShare> returnShares(const QString &gSn, const QString &ckSn, const 
     s.qty = left;
     out << s;
     return out;
+}
+
+UnitShares returnSharesInUnits(const QString &gSn, const QString &ckSn, const QString &khSn, double qty, double factor,
+                               const QString &docNo)
+{
+    UnitShares u;
+    try {
+        u.shares = returnShares(gSn, ckSn, khSn, qty, factor, docNo);
+        return u;
+    } catch (const Refusal &) {
+        if (!(factor > 1)) throw;
+    }
+    u.shares = returnShares(gSn, ckSn, khSn, baseQty(qty, factor), 1, docNo);
+    u.inBase = true;
+    return u;
 }
 
 void spreadReturnLine(const LineTable &t, qint64 id, const QString &khSn, const QString &docNo, bool cart)

@@ -123,6 +123,12 @@ inline const QString kQtyAboveSold = QStringLiteral("退货数量不能大于销
 // (firstExpiringBatch of books/batch_expiry.h), or no batch without one.
 QVector<BatchShare> returnShares(const QString &gSn, const QString &ckSn, const QString &khSn, double qty, double factor,
                                  const QString &docNo);
+// The same for `qty` units of `factor` base units where the batches bought
+// give fewer whole units than asked while they take back as many in base
+// units (a box of 10 bought as 5 pieces of two batches): the shares are then
+// in base units (`inBase`).
+UnitShares returnSharesInUnits(const QString &gSn, const QString &ckSn, const QString &khSn, double qty, double factor,
+                               const QString &docNo = QString());
 // The line editor's written row (the cart's with `cart`, else return
 // docNo's line) spread over the batches the customer bought: its own batch
 // as far as it takes back, the rest over the others, the other rows of the

@@ -797,6 +797,16 @@ TEST_F(OutboundBatchesTest, ABoxNoBatchHoldsGoesInPiecesOverTheBatches)
             ASSERT_EQ(road.post(no), "");
             EXPECT_EQ(batches(), "A0=0 A1=0 A2=5");
             expectAgreement();
+            if (road.name == std::string("sales barcode box")) {
+                // The box scanned back goes under the batches bought, in pieces.
+                const sreturn::ScanResult r = sreturn::scanBarcode({"XT24063010001", today, W1, CUS}, "6900010");
+                ASSERT_EQ(r.message, "");
+                EXPECT_EQ(text("select group_concat(f,' ') from (select t_ph||'='||th_sl||dw_name||'/'||th_zsl as f from jxc_xsthsp "
+                               "where gl_djh=? order by t_ph)",
+                               {r.docNo}),
+                          QStringLiteral("A0=5%1/5 A1=5%1/5").arg(baseUnit));
+                execSql("delete from jxc_xsthsp");
+            }
             ASSERT_EQ(unCheckDoc(no, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
             EXPECT_EQ(batches(), "A0=5 A1=5 A2=5");
             for (const char *t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_posxssp", "jxc_posxsd"})
