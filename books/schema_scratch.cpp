@@ -108,6 +108,7 @@ const std::vector<TableDef> &scratchTables()
          {"tmp_ckje", "numeric(28,8)"}, {"tmp_rksl", "numeric(28,8)"}, {"tmp_rkje", "numeric(28,8)"},
          {"tmp_currkc", "numeric(28,8)"}, {"tmp_kc", "numeric(28,8)"}, {"a_name", "nvarchar(32)"},
          {"t_ph", "varchar(64)"}, {"t_scrq", "varchar(16)"}, {"t_yxq", "varchar(16)"}, {"t_mjph", "varchar(64)"},
+         {"a_owner", "varchar(64)"},
      },
      nullptr},
     // stocktaking scratch; no routine uses it.

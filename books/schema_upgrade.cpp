@@ -276,15 +276,16 @@ void step20261226()
     addMissingColumns({{"jxc_lsxssp", "t_phfp", "int"}, {"jxc_posxssp", "t_phfp", "int"}, {"jxc_tempspxf2", "t_phfp", "int"}});
 }
 
-// The pickers' carts and the units and barcodes of a product being created
-// keep the mark of the window that wrote a row beside its operator, as the
+// The pickers' carts, the units and barcodes of a product being created and
+// the split and bundle preview keep the mark of the window that wrote a row beside its operator, as the
 // line tables do. Rows of the older book stay the operator's.
 void step20261227()
 {
     addMissingColumns({{"jxc_tempspxf", "a_owner", "varchar(64)"},
                        {"jxc_tempspxf2", "a_owner", "varchar(64)"},
                        {"jxc_goodstmp", "a_owner", "varchar(64)"},
-                       {"jxc_goodsdwtmp", "a_owner", "varchar(64)"}});
+                       {"jxc_goodsdwtmp", "a_owner", "varchar(64)"},
+                       {"jxc_cfsptmp", "a_owner", "varchar(64)"}});
 }
 
 // A sale's returns by the sale and by its lines (a sale's cancel).

@@ -85,22 +85,22 @@ void fillPreview(const DocKind &k, const Head &h, double currentStock)
 {
     const bool split = isSplit(k);
     Transaction tx(db());
-    execSql(QStringLiteral("delete from jxc_cfsptmp where a_name=?"), {adminName});
+    execSql(QStringLiteral("delete from jxc_cfsptmp where %1").arg(ownScratchRows()), ownScratchParams());
     const double amount = h.cbj * h.sl;
-    execSql(QStringLiteral("insert into jxc_cfsptmp (g_sn,g_name,%1,%2,tmp_currkc,tmp_kc,a_name) values (?,?,?,?,?,?,?)")
+    execSql(QStringLiteral("insert into jxc_cfsptmp (g_sn,g_name,%1,%2,tmp_currkc,tmp_kc,a_name,a_owner) values (?,?,?,?,?,?,?,?)")
                 .arg(split ? QStringLiteral("tmp_cksl") : QStringLiteral("tmp_rksl"),
                      split ? QStringLiteral("tmp_ckje") : QStringLiteral("tmp_rkje")),
-            {h.gSn, h.gName, h.sl, amount, currentStock, split ? currentStock - h.sl : currentStock + h.sl, adminName});
+            {h.gSn, h.gName, h.sl, amount, currentStock, split ? currentStock - h.sl : currentStock + h.sl, adminName, lineOwner()});
     // Each line with its warehouse's stock before and after.
     const QString sign = split ? QStringLiteral("+") : QStringLiteral("-");
     const OwnLines own = ownLines(k, h.djh);
-    execSql(QStringLiteral("insert into jxc_cfsptmp (g_sn,g_name,%1,%2,tmp_currkc,tmp_kc,a_name) "
-                           "select l.g_sn,g.g_name,l.%3_sl,l.%3_zje,ifnull(s.kc_sl,0),ifnull(s.kc_sl,0)%4l.%3_sl,? "
+    execSql(QStringLiteral("insert into jxc_cfsptmp (g_sn,g_name,%1,%2,tmp_currkc,tmp_kc,a_name,a_owner) "
+                           "select l.g_sn,g.g_name,l.%3_sl,l.%3_zje,ifnull(s.kc_sl,0),ifnull(s.kc_sl,0)%4l.%3_sl,?,? "
                            "from %5 l join jxc_goods g on g.g_sn=l.g_sn left join jxc_kcsp s on s.g_sn=l.g_sn and s.ck_sn=l.ck_sn "
                            "where l.gl_djh=? and l.id in (select id from %5 where gl_djh=?%6) order by l.id")
                 .arg(split ? QStringLiteral("tmp_rksl") : QStringLiteral("tmp_cksl"),
                      split ? QStringLiteral("tmp_rkje") : QStringLiteral("tmp_ckje"), p(k), sign, L(k.lines), own.cond),
-            QVariantList{adminName, h.djh, h.djh} + own.params);
+            QVariantList{adminName, lineOwner(), h.djh, h.djh} + own.params);
     tx.commit();
 }
 

@@ -46,9 +46,9 @@ QString splitNextRefusal(const Head &h, int warehouses, double batchStock);
 // The same of the bundle: warehouses, product, quantity.
 QString bundleNextRefusal(const Head &h, int warehouses);
 
-// The preview rows in the operator's jxc_cfsptmp (emptied first): the
+// The preview rows of this window in jxc_cfsptmp (emptied first): the
 // header's row (split: out of `currentStock`; bundle: in), then one per line
-// of the operator's under the number with the line warehouse's stock.
+// of the window's under the number with the line warehouse's stock.
 void fillPreview(const DocKind &kind, const Head &h, double currentStock);
 
 // The save: handler and warehouse refused first ("请选择经办人！",

@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/refusal.h"
 #include "base/text_safe.h"
+#include "books/line_owner.h"
 #include "books/combos.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
@@ -784,7 +785,7 @@ void TF_Cfkb::next(Entry &e)
         return;
     }
     fillPreview(*e.kind, h, numberOf(e.tkc));
-    e.preview->open(QStringLiteral("select * from jxc_cfsptmp where a_name=? order by id"), {adminName});
+    e.preview->open(QStringLiteral("select * from jxc_cfsptmp where %1 order by id").arg(ownScratchRows()), ownScratchParams());
     e.step2->hide();
     e.step3->show();
     for (QWidget *w : {static_cast<QWidget *>(e.comCk), static_cast<QWidget *>(e.tsl), static_cast<QWidget *>(e.date),

@@ -133,7 +133,7 @@ TEST_F(SchemaUpgradeTest, EveryLineTableGetsTheWindowsMarkAndTheTillItsMember)
 // operator had in the cart stays in that operator's cart.
 TEST_F(SchemaUpgradeTest, TheCartsGetTheWindowsMarkAndKeepTheOperatorsRows)
 {
-    const QStringList scratch{"jxc_tempspxf", "jxc_tempspxf2", "jxc_goodstmp", "jxc_goodsdwtmp"};
+    const QStringList scratch{"jxc_tempspxf", "jxc_tempspxf2", "jxc_goodstmp", "jxc_goodsdwtmp", "jxc_cfsptmp"};
     QStringList layouts;
     for (const QString &t : scratch) layouts << layout(t);
     setStamp("2026-12-26");

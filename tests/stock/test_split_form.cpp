@@ -16,6 +16,10 @@
 #include "stock/tf_cfkb_sele2.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/report_support.h"
+#include "tests/support/workstation.h"
+#include "books/line_owner.h"
+#include "books/doc_kinds.h"
+#include "stock/split_docs.h"
 #include "ui/data_grid.h"
 #include "ui/doc_form/pending_tab.h"
 #include "ui/doc_form/query_tab.h"
@@ -179,8 +183,22 @@ TEST_F(SplitFormTest, SplitFromTheMenuEntrySavedAuditedPrintedAndCancelled)
 
         ui::click(f, "btnNextCf2");
         ASSERT_TRUE(f->split.step3->isVisible());
-        EXPECT_EQ(rows("select g_sn,tmp_cksl,tmp_ckje,tmp_rksl,tmp_rkje,tmp_currkc,tmp_kc from jxc_cfsptmp order by id"),
-                  SRC + "|2|60|||10|8\n" + R1 + "|||2|25|0|2\n" + R2 + "|||2|40|5|7");
+        const QString preview = SRC + "|2|60|||10|8\n" + R1 + "|||2|25|0|2\n" + R2 + "|||2|40|5|7";
+        EXPECT_EQ(rows("select g_sn,tmp_cksl,tmp_ckje,tmp_rksl,tmp_rkje,tmp_currkc,tmp_kc from jxc_cfsptmp order by id"), preview);
+        // Another workstation of the operator working out its own split leaves this preview alone.
+        Workstation other(adminName);
+        other.run([&] {
+            splitdocs::Head h;
+            h.djh = "CF24063010009";
+            h.gSn = SRC;
+            h.sl = 1;
+            h.cbj = 30;
+            splitdocs::fillPreview(*docKind("CF"), h, 10);
+        });
+        EXPECT_EQ(rows("select g_sn,tmp_cksl,tmp_ckje,tmp_rksl,tmp_rkje,tmp_currkc,tmp_kc from jxc_cfsptmp where "
+                       "a_owner=? order by id",
+                       {workstationMark()}),
+                  preview);
         EXPECT_FALSE(f->split.comCk->isEnabled());
         boxes.expect("单据保存后将直接审核", Msg::Answer::Yes);
         ui::key(f, Qt::Key_F5);
