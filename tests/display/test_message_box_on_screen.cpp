@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,7 +34,7 @@ Measured measure(const std::function<void()> &show)
         (void)QTest::qWaitForWindowExposed(box);
         QTest::qWaitFor([box] { return box->width() > 1; }, 3000); // laid out
         // The window manager frames the box (slowly while the machine is busy).
-        QTest::qWaitFor([box] { return box->frameGeometry().top() < box->geometry().top(); }, 15000);
+        QTest::qWaitFor([box] { return box->frameGeometry().top() < box->geometry().top(); }, 5000);
         QTest::qWait(200);
         m.shown = true;
         m.frameWidth = qMax(box->frameGeometry().width(), box->width());
@@ -67,12 +68,17 @@ TEST(MessageBoxOnScreen, EveryBoxIsWideEnoughForItsCaption)
         {"long caption", [] { Msg::info(QStringLiteral("好"), QStringLiteral("该记录已被其他用户修改")); }},
     };
     int bar = 0; // the manager's title bar, the same over every box
+    std::vector<Measured> measured;
     for (const auto &b : boxes) {
         SCOPED_TRACE(b.what);
-        const Measured m = measure(b.show);
-        ASSERT_TRUE(m.shown);
-        bar = qMax(bar, m.barHeight); // a box whose frame was not reported yet takes the others'
-        ASSERT_GT(bar, 0) << "no title bar";
+        measured.push_back(measure(b.show));
+        ASSERT_TRUE(measured.back().shown);
+        bar = qMax(bar, measured.back().barHeight); // a box whose frame was not reported takes the others'
+    }
+    ASSERT_GT(bar, 0) << "no title bar";
+    for (size_t i = 0; i < measured.size(); ++i) {
+        SCOPED_TRACE(boxes[i].what);
+        const Measured &m = measured[i];
         // The caption, the icon and three buttons (each about as wide as the
         // bar is high) and the room between them.
         EXPECT_GE(m.frameWidth, m.captionWidth + 6 * bar) << "frame " << m.frameWidth << ", caption " << m.captionWidth << ", bar " << bar;
