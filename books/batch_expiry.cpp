@@ -68,12 +68,12 @@ OutboundBatch firstExpiringBatch(const QString &gSn, const QString &ckSn, double
     return b;
 }
 
-namespace {
-// Batch texts as one key (a line without batch number names none).
 QString batchKey(const QString &ph, const QString &yxq, const QString &scrq, const QString &mjph)
 {
     return ph + QChar(1) + yxq + QChar(1) + scrq + QChar(1) + mjph;
 }
+
+namespace {
 
 // The batches of the product in the warehouse holding stock, in the
 // proposal order.
@@ -194,21 +194,14 @@ QVector<qint64> writeShares(const LineTable &t, qint64 id, const QVector<BatchSh
 {
     QVector<qint64> ids;
     if (shares.isEmpty()) return ids;
-    const TableDef *def = findTableDef(t.table);
-    if (!def) throw SqlError::misuse(QStringLiteral("invalid table name: ") + t.table);
-    QStringList cols;
-    for (const ColumnDef &c : def->columns)
-        if (QLatin1String(c.name).compare(QLatin1String("id"), Qt::CaseInsensitive) != 0) cols << QLatin1String(c.name);
+    if (!findTableDef(t.table)) throw SqlError::misuse(QStringLiteral("invalid table name: ") + t.table);
     const QString qtyCol = t.prefix + QStringLiteral("_sl");
     const double stored = queryScalar(QStringLiteral("select %1 from %2 where id=?").arg(qtyCol, t.table), {id}).toDouble();
     Transaction tx(db());
     for (int i = 0; i < shares.size(); ++i) {
         const BatchShare &s = shares.at(i);
         qint64 row = id;
-        if (i > 0) {
-            execSql(QStringLiteral("insert into %1 (%2) select %2 from %1 where id=?").arg(t.table, cols.join(QLatin1Char(','))), {id});
-            row = db().lastInsertId();
-        }
+        if (i > 0) row = copyRow(t.table, id);
         execSql(QStringLiteral("update %1 set t_ph=?,t_yxq=?,t_scrq=?,t_mjph=? where id=?").arg(t.table),
                 {s.ph, s.yxq, s.scrq, s.mjph, row});
         if (shares.size() > 1 || lineQty(s.qty) != lineQty(stored))

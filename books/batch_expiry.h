@@ -69,6 +69,10 @@ struct BatchShare {
     QString ph, yxq, scrq, mjph;
     double qty = 0;
 };
+// A batch's texts as one key (a line without batch number names none): the
+// key the allocation counts what is taken of each batch by.
+QString batchKey(const QString &ph, const QString &yxq, const QString &scrq, const QString &mjph);
+inline QString batchKey(const BatchShare &b) { return batchKey(b.ph, b.yxq, b.scrq, b.mjph); }
 
 // The one allocation of goods going out: `qty` of product gSn, in a unit of
 // `factor` base units, leaving warehouse ckSn. The batches holding stock are

@@ -101,6 +101,16 @@ static int execOn(Query &q, const QString &sql, const Params &params)
 
 QString queryScalar(const QString &sql, const Params &params) { return scalarOn(dataModule()->QueryTmp, sql, params); }
 QString queryScalarZT(const QString &sql, const Params &params) { return scalarOn(dataModule()->QueryTmpZT, sql, params); }
+qint64 copyRow(const QString &table, qint64 id)
+{
+    QStringList cols;
+    const ResultSet c = openSelect(QStringLiteral("select name from pragma_table_info(?) where name<>'id'"), {table});
+    for (int r = 0; r < c.rowCount(); ++r) cols << c.text(r, 0);
+    const QString list = cols.join(QLatin1Char(','));
+    execSql(QStringLiteral("insert into %1 (%2) select %2 from %1 where id=?").arg(table, list), {id});
+    return db().lastInsertId();
+}
+
 int execSql(const QString &sql, const Params &params) { return execOn(dataModule()->QueryTmp, sql, params); }
 int execSqlZT(const QString &sql, const Params &params) { return execOn(dataModule()->QueryTmpZT, sql, params); }
 

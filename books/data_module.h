@@ -80,6 +80,9 @@ ResultSet openSelect(const QString &sql, const Params &params = {});
 const ResultSet &openQuery(Query &q, const QString &sql, const Params &params = {});
 // table must come from the program's own list of names.
 void dropTableIfExists(const QString &table);
+// A copy of row `id` of `table` (every column but the id), as the last row
+// of the table; its new id. table must come from the program's own list of names.
+qint64 copyRow(const QString &table, qint64 id);
 void connectAccountDb(const QString &fileName);
 void connectRegistryDb();
 void disconnectRegistryDb();

@@ -202,12 +202,8 @@ void keepSharesInPlace(const QHash<qint64, QVector<qint64>> &split)
         else
             order << id;
     }
-    QStringList cols;
-    const ResultSet c = openSelect(QStringLiteral("select name from pragma_table_info('jxc_tempspxf2') where name<>'id'"));
-    for (int r = 0; r < c.rowCount(); ++r) cols << c.text(r, 0);
-    const QString list = cols.join(QLatin1Char(','));
     for (qint64 id : order) {
-        execSql(QStringLiteral("insert into jxc_tempspxf2 (%1) select %1 from jxc_tempspxf2 where id=?").arg(list), {id});
+        copyRow(QStringLiteral("jxc_tempspxf2"), id);
         execSql(QStringLiteral("delete from jxc_tempspxf2 where id=?"), {id});
     }
 }

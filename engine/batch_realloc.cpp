@@ -14,20 +14,9 @@ namespace {
 
 const QString kMark = QStringLiteral("t_phfp");
 
-// A copy of row `id` of `table` (every column but the id); the new id.
-qint64 copyRow(const QString &table, qint64 id)
-{
-    QStringList cols;
-    const ResultSet c = openSelect(QStringLiteral("select name from pragma_table_info(?) where name<>'id'"), {table});
-    for (int r = 0; r < c.rowCount(); ++r) cols << c.text(r, 0);
-    const QString list = cols.join(QLatin1Char(','));
-    execSql(QStringLiteral("insert into %1 (%2) select %2 from %1 where id=?").arg(table, list), {id});
-    return db().lastInsertId();
-}
-
 bool sameBatch(const BatchShare &s, const QString &ph, const QString &yxq, const QString &scrq, const QString &mjph)
 {
-    return s.ph == ph && s.yxq == yxq && s.scrq == scrq && s.mjph == mjph;
+    return batchKey(s) == batchKey(ph, yxq, scrq, mjph);
 }
 
 } // namespace
@@ -112,7 +101,7 @@ Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const 
         Params ps{shares[0].qty, baseQty(shares[0].qty, factor)};
         for (int c = 0; c < readCols.size(); ++c) {
             sets << readCols[c] + QStringLiteral("=?");
-            ps << (readCols[c] == cksl ? lineQty(left[c]) : left[c]);
+            ps << (readCols[c] == cksl ? lineQty(left[c]) : roundN(left[c], money));
         }
         ps << id;
         execSql(QStringLiteral("update %1 set %2 where id=?").arg(L, sets.join(QLatin1Char(','))), ps);

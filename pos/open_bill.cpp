@@ -48,17 +48,6 @@ DocLinesTaking billTaking(const QString &djh, qint64 except = 0)
             {djh, adminName, tillOwner(), except}};
 }
 
-// A copy of the bill's line `id` (every column but the id); the new id.
-qint64 copyLine(qint64 id)
-{
-    QStringList cols;
-    const ResultSet c = db().select(QStringLiteral("select name from pragma_table_info('jxc_lsxssp') where name<>'id'"));
-    for (int r = 0; r < c.rowCount(); ++r) cols << c.text(r, 0);
-    const QString list = cols.join(QLatin1Char(','));
-    db().exec(QStringLiteral("insert into jxc_lsxssp (%1) select %1 from jxc_lsxssp where id=?").arg(list), {id});
-    return db().lastInsertId();
-}
-
 // The member on the bill (hy_sn), "" for a walk-in customer.
 QString memberOf(const Till &till)
 {
@@ -324,13 +313,6 @@ double rateOfPrice(double spyj, double spdj) { return spyj > 0 ? roundN(spdj / s
 
 namespace {
 
-bool sameBatch(const BatchShare &a, const BatchShare &b)
-{
-    return a.ph == b.ph && a.yxq == b.yxq && a.scrq == b.scrq && a.mjph == b.mjph;
-}
-
-QString batchKey(const BatchShare &b) { return b.ph + QChar(1) + b.yxq + QChar(1) + b.scrq + QChar(1) + b.mjph; }
-
 // The batches a new quantity of the line takes, as the write takes them
 // (inside its transaction: the part a picked batch keeps is written to the
 // line first). A batch the allocation proposed: the whole quantity is
@@ -371,7 +353,7 @@ QVector<BatchShare> panelShares(const QString &djh, const PanelInput &in)
     const double rest = lineQty(in.xsl - fits);
     for (const BatchShare &b : allocateOutbound(in.gSn, in.ckSn, rest, factor, {billTaking(djh)})) {
         // The rest beyond every batch may come back to the picked one.
-        auto same = std::find_if(out.begin(), out.end(), [&](const BatchShare &o) { return sameBatch(o, b); });
+        auto same = std::find_if(out.begin(), out.end(), [&](const BatchShare &o) { return batchKey(o) == batchKey(b); });
         if (same != out.end()) same->qty = lineQty(same->qty + b.qty);
         else out << b;
     }
@@ -436,7 +418,7 @@ QString confirmPanel(const QString &djh, PanelInput in, Prompter *ask, bool *dec
         db().exec(QStringLiteral("update jxc_goods set g_sj=? where g_sn=?"), {in.spdj, in.gSn});
     for (int i = 1; i < shares.size(); ++i) {
         // The further batches are the allocation's.
-        const qint64 copy = copyLine(in.id);
+        const qint64 copy = copyRow(QStringLiteral("jxc_lsxssp"), in.id);
         db().exec(QStringLiteral("update jxc_lsxssp set t_phfp=1 where id=?"), {copy});
         write(copy, shares[i].qty, &shares[i]);
     }

@@ -293,11 +293,6 @@ QString pickerGoodsSql(const QString &ckSn, const QString &khSn, bool byClass, P
 }
 
 namespace {
-// Batch texts as one key (a line without batch number names none).
-QString batchKey(const QString &ph, const QString &yxq, const QString &scrq, const QString &mjph)
-{
-    return ph + QChar(1) + yxq + QChar(1) + scrq + QChar(1) + mjph;
-}
 
 // What the customer bought of the product in audited sales, per batch
 // (texts in columns 0-3, base units in 4): the latest sale's batches first
@@ -426,8 +421,7 @@ void spreadReturnLine(const LineTable &t, qint64 id, const QString &khSn, const 
     const double factor = row.num(0, 2) > 0 ? row.num(0, 2) / row.num(0, 1) : 1.0;
     const BatchShare line{row.text(0, 3), row.text(0, 4), row.text(0, 5), row.text(0, 6), qty};
     const QVector<BatchShare> shares = lineReturnShares(bought, returnedBatches(gSn, khSn, docNo, cart, t.table, id), line, factor);
-    if (shares.size() == 1 && shares.first().qty == qty && batchKey(shares.first().ph, shares.first().yxq, shares.first().scrq,
-                                                                     shares.first().mjph) == batchKey(line.ph, line.yxq, line.scrq, line.mjph))
+    if (shares.size() == 1 && shares.first().qty == qty && batchKey(shares.first()) == batchKey(line))
         return;
     writeShares(t, id, shares, LineRounding::TwoStep);
 }
