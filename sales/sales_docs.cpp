@@ -203,7 +203,7 @@ QString saveSale(const SaleHeader &h, qint64 *headerId)
     if (!h.contract.isEmpty()) bindContract(h.contract, h.khSn, no);
     if (h.settle == 0 && std::abs(h.payable - paid) > 1e-9) balanceXsLines(no, paid, h.payable);
     // Proposed batches are taken from the stock as it is at the save.
-    reallocateProposedLines(xs(), no, h.ckSn, false);
+    reallocateProposedLines(xs(), no, h.ckSn, h.expiredTaken);
     if (!auditOnSave())
         writeLog(QStringLiteral("增加未审核销售单") + no + QStringLiteral("，共") + QString::number(lines) + QStringLiteral("种商品"));
     tx.commit();

@@ -71,6 +71,9 @@ struct SaleHeader {
     QString note, origNo, invoiceNo;
     double invoiceAmount = 0, freight = 0, packing = 0, discount = 1;
     QString contract;     // ht_sn
+    // The save's stock question allowed the proposed batches to be taken
+    // again from expired batches (stockAllows' expiredTaken).
+    bool expiredTaken = false;
 };
 inline const QString kSaveNoLines = QStringLiteral("单据中没有业务发生，不能保存！");
 inline const QString kSaveNoCustomer = QStringLiteral("请选择客户！");

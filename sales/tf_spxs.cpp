@@ -412,7 +412,8 @@ QString TF_Spxs::saveRefusal() { return sale::saveRefusal(entryHeader(), operato
 bool TF_Spxs::askBeforeSave(bool, Prompter &ask)
 {
     const sale::SaleHeader h = entryHeader();
-    if (!sale::stockAllows(h.docNo, h.ckSn, ask)) return false;
+    m_expiredTaken = false;
+    if (!sale::stockAllows(h.docNo, h.ckSn, ask, &m_expiredTaken)) return false;
     const QString prepay = sale::prepaymentQuestion(h.khSn, h.settle, h.payable, h.paid);
     return prepay.isEmpty() || Msg::yesNo(prepay);
 }
@@ -422,6 +423,7 @@ QString TF_Spxs::saveQuestion(bool) const { return sale::saveConfirmation(); }
 DocForm::Written TF_Spxs::writeDocument()
 {
     sale::SaleHeader h = entryHeader();
+    h.expiredTaken = m_expiredTaken;
     h.account = header->account();
     h.note = header->note();
     h.origNo = header->origNo();

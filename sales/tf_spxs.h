@@ -76,6 +76,8 @@ private:
     bool pendingGifts(const PendingDoc &d);
     bool pendingLineModified(const PendingDoc &d, qint64 lineId, const QString &gSn);
     QString customerSn() const;
+    // The save's answer to the expired-batch question, for its write.
+    bool m_expiredTaken = false;
 };
 
 extern TF_Spxs *F_Spxs;

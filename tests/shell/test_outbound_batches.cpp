@@ -875,6 +875,29 @@ TEST_F(OutboundBatchesTest, TheAuditTakesExpiredBatchesOnlyAsTheExpiryRuleSays)
         EXPECT_EQ(batches(), "A0=5 A1=5 A2=5");
         for (const char *t : {"jxc_lsxssp", "jxc_lsxsd"}) execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
     }
+
+    // The form's save asks the same question before it writes, and its write
+    // takes the batches as answered.
+    csKc = "0";
+    sale::CartAdd a{P1, W1, CUS, today, "默认员工"};
+    a.qty = 3;
+    a.docNo = "XS24063010001";
+    ASSERT_NE(sale::addCartRow(a), 0);
+    const QString mine = cart::copyTo(sale::xs(), a.docNo, today, true, true, false);
+    const auto other = quickSale("XS24063010002", 4);
+    ASSERT_EQ(sale::checkDj(other.second, other.first, ask), "");
+    ScriptedPrompter asked;
+    asked.expect(kSaleExpiredAsk, true);
+    bool expiredTaken = false;
+    ASSERT_TRUE(sale::stockAllows(mine, W1, asked, &expiredTaken));
+    EXPECT_TRUE(expiredTaken);
+    sale::SaleHeader h{mine, today, CUS, "普通客户", W1, "主仓库", STAFF, "默认员工", 0, 0};
+    h.account = CASH;
+    h.expiredTaken = expiredTaken;
+    qint64 id = 0;
+    const QString saved = sale::saveSale(h, &id);
+    EXPECT_EQ(text("select group_concat(f) from (select t_ph||'='||ls_sl as f from jxc_lsxssp where gl_djh=? order by t_ph)", {saved}),
+              "A0=1,A1=2");
 }
 
 // A workbook row more than one batch holds is split where it stands: the
