@@ -54,6 +54,7 @@ TEST_F(SmallImportTest, AuxiliaryUnitFindingsAndTheImport)
                 {"1", "纱布", "件", "3", "699"},   // another product's extra barcode
                 {"1", "纱布", "提", ""},           // no factor: stored 0
                 {"2", "棉签", "扎", "-2"}});
+    execSql("delete from jxc_dw where dw_name in ('箱','盒')");
     SmallImportCounts counts;
     ASSERT_EQ(readAuxUnitSheet(path, counts), "");
     EXPECT_EQ(lines(), "1:0:可顺利导入:10/2:1:商品名称和编号不一致:20/9:2:商品名称和编号不一致:10/1:2:转换系数不能为0或1:1/"
@@ -63,7 +64,6 @@ TEST_F(SmallImportTest, AuxiliaryUnitFindingsAndTheImport)
     EXPECT_EQ(counts.failures, 7);
     // Reading writes nothing to the book: a unit joins the unit list only
     // with a row that imports it.
-    execSql("delete from jxc_dw where dw_name in ('箱','盒')");
     EXPECT_EQ(queryScalar("select count(*) from jxc_dw where dw_name in ('件','提','扎','箱','盒')"), "0");
 
     EXPECT_EQ(importAuxUnits(counts), "导入完毕\r\n\r\n共9条记录\r\n\r\n成功导入2条\r\n\r\n失败7条");

@@ -304,7 +304,7 @@ TEST_F(ReturnFormTest, WholeReturnMarksTheReceiptAndDeletingItsLastLineFreesIt)
 // Receive 6 in B1 and 4 in B2: a line of B1 raised beyond what B1 holds
 // for it keeps B1 for that and puts the rest on B2, in every mode of the
 // editor; more than the warehouse holds in all is refused.
-TEST_F(ReturnFormTest, EditorCapsALineAtItsBatchInEveryMode)
+TEST_F(ReturnFormTest, EditorKeepsALinesBatchAndSpreadsTheRestInEveryMode)
 {
     signIn();
     receive("B1", "2026-01", 6);
@@ -332,10 +332,11 @@ TEST_F(ReturnFormTest, EditorCapsALineAtItsBatchInEveryMode)
         qint64 row;
         QString docNo;
         const char *table, *sl;
+        double kept; // what B1 keeps of the 8 (the cart row shares B1 with the entry's line)
     } modes[] = {
-        {LineEditMode::CartModi, cartRow, no, "jxc_tempspxf2", "ts_sl"},
-        {LineEditMode::DocModi, line, no, "jxc_thsp", "th_sl"},
-        {LineEditMode::PendingModi, pendingLine, "CT24062910001", "jxc_thsp", "th_sl"},
+        {LineEditMode::CartModi, cartRow, no, "jxc_tempspxf2", "ts_sl", 5},
+        {LineEditMode::DocModi, line, no, "jxc_thsp", "th_sl", 6},
+        {LineEditMode::PendingModi, pendingLine, "CT24062910001", "jxc_thsp", "th_sl", 6},
     };
     for (const auto &m : modes) {
         SCOPED_TRACE(int(m.mode));
@@ -356,10 +357,9 @@ TEST_F(ReturnFormTest, EditorCapsALineAtItsBatchInEveryMode)
         const QString scope = QString(m.table) == "jxc_tempspxf2" ? QStringLiteral("a_name='admin'")
                                                                   : QStringLiteral("gl_djh='%1'").arg(m.docNo);
         const double kept = num(QStringLiteral("select %1 from %2 where id=?").arg(m.sl, m.table), {m.row});
-        EXPECT_GT(kept, 0);
-        EXPECT_LE(kept, 6);
+        EXPECT_EQ(kept, m.kept);
         EXPECT_EQ(queryScalar(QStringLiteral("select t_ph||'|'||t_yxq from %1 where id=?").arg(m.table), {m.row}), "B1|2026-01");
-        EXPECT_DOUBLE_EQ(kept + num(QStringLiteral("select coalesce(sum(%1),0) from %2 where %3 and t_ph='B2'").arg(m.sl, m.table, scope)), 8);
+        EXPECT_EQ(num(QStringLiteral("select coalesce(sum(%1),0) from %2 where %3 and t_ph='B2'").arg(m.sl, m.table, scope)), 8 - m.kept);
     }
 }
 
