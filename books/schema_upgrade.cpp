@@ -262,9 +262,11 @@ void step20261223()
 void step20261224()
 {
     std::vector<AddedColumn> cols{{"jxc_lsxssp", "ls_hysn", "varchar(16)"}};
-    for (const TableDef *t : allTableDefs())
-        for (const ColumnDef &c : t->columns)
-            if (qstrcmp(c.name, "a_owner") == 0) cols.push_back({t->name, c.name, c.type});
+    // The line tables as they stood at this step (later steps mark others).
+    for (const char *t : {"jxc_cgsp", "jxc_jhsp", "jxc_thsp", "jxc_xssp", "jxc_lsxssp", "jxc_xsthsp", "jxc_xshhsp", "jxc_khjhsp",
+                          "jxc_dbsp", "jxc_bssp", "jxc_bysp", "jxc_kcpdsp", "jxc_cfsp", "jxc_kbsp", "jxc_bmlysp", "jxc_scrksp",
+                          "jxc_scjgdlb", "jxc_wfjgdpl", "jxc_wftzdpl", "jxc_dhzp"})
+        cols.push_back({t, "a_owner", "varchar(64)"});
     for (const AddedColumn &a : cols) addMissingColumns({a});
 }
 
