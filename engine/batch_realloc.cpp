@@ -59,8 +59,12 @@ Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const 
         const double factor = rows.num(r, 3) > 0 ? rows.num(r, 3) : 1.0;
         const QString lph = rows.text(r, 4), lyxq = rows.text(r, 5), lscrq = rows.text(r, 6), lmjph = rows.text(r, 7);
         const DocLinesTaking others{L, zsl, QStringLiteral("gl_djh=? and instr(?,','||id||',')=0"), {djh, waitingList()}, ph};
-        const QVector<BatchShare> shares = allocateOutbound(gSn, ckSn, qty, factor, {others});
+        const UnitShares units = allocateOutboundInUnits(gSn, ckSn, qty, factor, {others});
         waiting.remove(id);
+        // Units the batches give only in pieces: the line stays as it stood
+        // and the stock check answers for it.
+        if (units.inBase) continue;
+        const QVector<BatchShare> &shares = units.shares;
         if (shares.isEmpty()) continue;
         if (shares.size() == 1 && sameBatch(shares.first(), lph, lyxq, lscrq, lmjph)) continue;
         QStringList expired;

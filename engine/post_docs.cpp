@@ -625,6 +625,9 @@ void balanceLines(const BalanceDef &d, const QString &djh, double target, double
         return;
     }
     const int dec = csXsws;
+    // Line amounts follow the totals setting: so do the shares taken from
+    // them, what the last lines take and the amounts before tax.
+    const int money = linePlaces();
     // The prices of the lines that take part (of one line with `only`) as
     // their totals now give.
     const auto reprice = [&](const QString &only, const Params &extra) {
@@ -634,12 +637,15 @@ void balanceLines(const BalanceDef &d, const QString &djh, double target, double
         execSql(QStringLiteral("update %1 set %2_dj=round(%2_taxdj*1.0/(1+%2_tax/100.0)+0.000000001,?) "
                                "where %3%2_sl>0 and gl_djh=?%4").arg(L, P, cond, only),
                 Params{dec, djh} << extra);
-        execSql(QStringLiteral("update %1 set %2_je=%2_dj*%2_sl,%2_taxje=%2_zje-%2_dj*%2_sl where %2_sl>0 and gl_djh=?%3").arg(L, P, only),
+        execSql(QStringLiteral("update %1 set %2_je=%4 where %2_sl>0 and gl_djh=?%3")
+                    .arg(L, P, only, roundTotalSql(QStringLiteral("%1_dj*%1_sl").arg(P))),
+                Params{djh} << extra);
+        execSql(QStringLiteral("update %1 set %2_taxje=%2_zje-%2_je where %2_sl>0 and gl_djh=?%3").arg(L, P, only),
                 Params{djh} << extra);
     };
     double rest = total - target;
     while (rest > 0.000001) {
-        const double share = roundN(rest / n, dec);
+        const double share = roundN(rest / n, money);
         if (share <= 0) break; // nothing left that a pass could take
         const int changed =
             execSql(QStringLiteral("update %1 set %2_zje=%2_zje-(?) where %3%2_zje>=? and %2_sl>0 and gl_djh=?").arg(L, P, cond),
@@ -659,7 +665,7 @@ void balanceLines(const BalanceDef &d, const QString &djh, double target, double
             const double zje = last.num(i, 1);
             const double take = rest < 0 ? rest : std::min(rest, std::max(zje, 0.0));
             if (take == 0) continue;
-            execSql(QStringLiteral("update %1 set %2_zje=? where id=?").arg(L, P), {roundN(zje - take, 8), last.value(i, 0)});
+            execSql(QStringLiteral("update %1 set %2_zje=? where id=?").arg(L, P), {roundTotal(roundN(zje - take, 8)), last.value(i, 0)});
             reprice(QStringLiteral(" and id=?"), {last.value(i, 0)});
             rest = roundN(rest - take, 8);
         }

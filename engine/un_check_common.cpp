@@ -149,6 +149,14 @@ void restoreAverages(const QHash<QString, double> &kept)
         execSql(QStringLiteral("update jxc_goods set g_pjjj=? where g_sn=?"), {it.value(), it.key()});
 }
 
+void forgetLaterAverages(const QString &djh)
+{
+    execSql(QStringLiteral("update jxc_goodslist set gl_cbj=null where gl_flag in ('cj','ct') and "
+                           "id>(select max(id) from jxc_goodslist where gl_djh=?) and ifnull(gl_djh,'')<>? and "
+                           "g_sn in (select g_sn from jxc_goodslist where gl_djh=?)"),
+            {djh, djh, djh});
+}
+
 void productBack(const QHash<QString, double> &kept, const QString &gSn, double rowPrice, const QString &assignments,
                  const Params &values)
 {

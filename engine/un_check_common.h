@@ -92,6 +92,11 @@ private:
 // older postings keep none.
 QHash<QString, double> keptAverages(const QString &djh);
 void restoreAverages(const QHash<QString, double> &kept);
+// A later receipt or purchase return of the document's products kept the
+// average that stood before it, and that average counted the document: once
+// the document is cancelled it no longer stood, so the later row keeps none
+// and its own cancel averages the stock again.
+void forgetLaterAverages(const QString &djh);
 // The product's statement of a cancel: with its average kept, only the
 // assignments; else setAverage (stock_rows.h) with the row's price.
 void productBack(const QHash<QString, double> &kept, const QString &gSn, double rowPrice, const QString &assignments,

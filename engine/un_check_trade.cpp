@@ -184,6 +184,7 @@ UnCheckResult unCheckCj(const QString &djh, Prompter &prompter, const UnCheckOpt
     // opens starts from the product's average.
     const QHash<QString, double> kept = keptAverages(djh);
     restoreAverages(kept);
+    forgetLaterAverages(djh);
     ReverseWalks walks;
     ReverseStock stock(djh, walks, moves, false);
     for (int i = 0; i < rows.rowCount(); ++i) {
@@ -228,6 +229,7 @@ UnCheckResult unCheckCt(const QString &djh, Prompter &prompter, const UnCheckOpt
         moves << StockMove{rows.text(i, 1), rows.text(i, 2), -onHandOf(i), -rows.num(i, 3), 0, -onHandOf(i)};
     const QHash<QString, double> kept = keptAverages(djh);
     restoreAverages(kept);
+    forgetLaterAverages(djh);
     ReverseWalks walks;
     ReverseStock stock(djh, walks, moves, false);
     for (int i = 0; i < rows.rowCount(); ++i) {

@@ -257,7 +257,7 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code)
                                    "t_mjph) values (?,?,?,?,?,?,1,?,?,?,?,?,?,?,?,?,?,?,?,'','',0,0,?,?,?,?)"),
                     {no, l.gSn, adminName, p, q, lineRound(lineRound(taxdj) * q), p, lineRound(lineRound(p) * q), rate, taxdj,
                      lineRound(lineRound(taxdj - p) * q), strToFloatDef(lsj, 0), baseQty(q, l.factor), l.unit, l.barcode, cost,
-                     lineRound(cost * q), l.factor, s.ph, s.yxq, s.scrq, s.mjph});
+                     lineCost(q, cost), l.factor, s.ph, s.yxq, s.scrq, s.mjph});
         }
     };
     docs::ScanResult s;

@@ -144,10 +144,11 @@ QString changeRefusal(const QString &gSn, const QString &ckSn)
 
 QString addBatch(const QString &gSn, const QString &ckSn, const Batch &b)
 {
-    QString r = numberRefusal(b);
-    if (r.isEmpty()) r = addRefusal(gSn, ckSn);
-    if (!r.isEmpty()) return r;
+    if (const QString r = numberRefusal(b); !r.isEmpty()) return r;
+    // Asked under the write lock: another workstation may have posted the
+    // product meanwhile.
     Transaction tx(db());
+    if (const QString r = addRefusal(gSn, ckSn); !r.isEmpty()) return r;
     ensureYhspKcsp(sysToday().toString(QStringLiteral("yyyy-MM")));
     post(gSn, ckSn, cleaned(b), 0, 0);
     tx.commit();
@@ -156,10 +157,11 @@ QString addBatch(const QString &gSn, const QString &ckSn, const Batch &b)
 
 QString changeBatch(const QString &gSn, const QString &ckSn, qint64 batchId, const Batch &b)
 {
-    QString r = numberRefusal(b);
-    if (r.isEmpty()) r = changeRefusal(gSn, ckSn);
-    if (!r.isEmpty()) return r;
+    if (const QString r = numberRefusal(b); !r.isEmpty()) return r;
+    // Asked under the write lock: another workstation may have posted the
+    // product meanwhile.
     Transaction tx(db());
+    if (const QString r = changeRefusal(gSn, ckSn); !r.isEmpty()) return r;
     ensureYhspKcsp(sysToday().toString(QStringLiteral("yyyy-MM")));
     const double oldSl = queryScalar(QStringLiteral("select t_sl from jxc_tkc where id=? and g_sn=? and ck_sn=?"), {batchId, gSn, ckSn})
                              .toDouble();

@@ -370,6 +370,24 @@ TEST_F(PostDocsTest, BalancingLines)
     EXPECT_EQ(row("select j_yfje,j_sfje from jxc_jhd where gl_djh='CJ24060110002'"), "299.99|299.99");
     EXPECT_EQ(rowsText(openSelect("select jh_zje from jxc_jhsp where gl_djh='CJ24060110002' order by id")), "100\n100\n99.99");
 
+    // Totals kept at two decimals while prices carry four: the shares are
+    // taken at the totals' decimals, so no line amount ends in a fraction of
+    // a cent and the lines still add up to the amount paid.
+    setParam("cs_xsws", "4");
+    setParam("cs_zjews", "1");
+    setParam("cs_jews", "2");
+    for (const char *djh : {"CJ24060110003", "CJ24060110004"}) {
+        SCOPED_TRACE(djh);
+        const double target = QString::fromLatin1(djh).endsWith('3') ? 299.99 : 299.9;
+        addReceipt({djh, "2024-06-01", W1, {}, 300, target, 0, 0, 0, 0},
+                   {{P1, 1, 1, 100, 100}, {P2, 1, 1, 100, 100}, {P3, 3, 3, 33.33, 100}});
+        balanceCjLines(djh, target, 300);
+        EXPECT_EQ(num("select count(*) from jxc_jhsp where gl_djh=? and (jh_zje<>round(jh_zje,2) or jh_je<>round(jh_je,2))",
+                      {djh}),
+                  0);
+        EXPECT_EQ(num("select round(sum(jh_zje),8) from jxc_jhsp where gl_djh=?", {djh}), target);
+    }
+
     // With a discount line: inserted once, then updated.
     setParam("cs_xsjgts", "1");
     addSale({"XS24060110001", "2024-06-01", W1, {}, 1000, 900}, {{P1, 10, 10, 100, 1000}});

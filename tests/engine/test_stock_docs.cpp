@@ -345,6 +345,19 @@ TEST_F(StockDocTest, CancelsGiveBackTheFiguresThatStood)
          [&](const QString &g) { receive("CJ24040210006", W1, g, 5, 12); },
          [&] { return unCheckCj("CJ24040210006", yes, quiet); },
          "10.0/9.0/90.0 | 10/9/90 | 2.0/10.66/21.32 | 10/10.66/106.6 2/10.66/21.32 | 9.83/12", false},
+        // The later receipt kept the average the earlier one left: once that
+        // is cancelled, the later one's cancel averages the stock again.
+        {"two receipts cancelled the earlier first",
+         [&](const QString &g) { receive("CJ24040210007", W1, g, 10, 10); },
+         [&](const QString &g) {
+             receive("CJ24040210008", W1, g, 5, 12);
+             receive("CJ24040210009", W1, g, 5, 16);
+         },
+         [&] {
+             EXPECT_EQ(unCheckCj("CJ24040210008", yes, quiet), UnCheckResult::Cancelled);
+             return unCheckCj("CJ24040210009", yes, quiet);
+         },
+         "10.0/10.0/100.0 | 10/10/100 | 0.0/0.0/0.0 |  | 10/10", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -815,6 +815,60 @@ TEST_F(OutboundBatchesTest, ABoxNoBatchHoldsGoesInPiecesOverTheBatches)
     }
 }
 
+// A box proposed on a batch that another sale took pieces of meanwhile, so
+// that no batch holds a whole box any more though together they do: the
+// audit leaves the box on the batch it proposed for the stock check to
+// answer (refused by batch with cs_kc off), rather than piling it on the
+// last batch.
+TEST_F(OutboundBatchesTest, ABoxNoBatchHoldsAnyMoreStaysOnItsProposedBatch)
+{
+    const QString today = "2024-06-30";
+    cbjsNum = 0;
+    csFzdw = "1";
+    execSql("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm,g_lsj) values (?,'箱',10,'6900010',200)", {P1});
+    addReceipt({"CJ24060210001", "2024-06-02 09:00", W1, {}, 50, 50}, {{P1, 5, 5, 10, 50, -1, "A0", "2025-06-30"}});
+    ASSERT_EQ(auditCj("CJ24060210001"), "");
+    QStringList saved;
+    const auto saveAndAudit = [&](const QString &no) {
+        sale::SaleHeader h{no, today, CUS, "普通客户", W1, "主仓库", STAFF, "默认员工", 0, 0};
+        h.account = CASH;
+        qint64 id = 0;
+        saved << sale::saveSale(h, &id);
+        return sale::checkDj(id, saved.last(), ask);
+    };
+    struct Case {
+        const char *kc, *refusal, *after;
+    };
+    const Case cases[] = {
+        {"0", "该单据中至少一种商品库存批次不足，\r\n\r\n“10010001”批号“A0”：不能销售！", "A0=8 A1=5 A2=5"},
+        {"1", "", "A0=-2 A1=5 A2=5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("cs_kc ") + c.kc);
+        csKc = QLatin1String(c.kc);
+        const sale::ScanResult mine = sale::scanBarcode({"XS24063010001", today, W1, CUS, "默认员工"}, "6900010", ask);
+        ASSERT_EQ(mine.message, "");
+        ASSERT_EQ(text("select group_concat(t_ph||'='||ls_sl||'/'||ls_zsl) from jxc_lsxssp where gl_djh=?", {mine.docNo}),
+                  "A0=1/10");
+        sale::CartAdd a{P1, W1, CUS, today, "默认员工"};
+        a.qty = 2;
+        a.docNo = "XS24063010002";
+        ASSERT_NE(sale::addCartRow(a), 0);
+        const QString other = cart::copyTo(sale::xs(), "XS24063010002", today, true, true, false);
+        ASSERT_EQ(saveAndAudit(other), "");
+        ASSERT_EQ(batches(), "A0=8 A1=5 A2=5");
+        EXPECT_EQ(saveAndAudit(mine.docNo), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(batches(), QString::fromLatin1(c.after));
+        expectAgreement();
+        for (const QString &no : saved)
+            if (num("select count(*) from jxc_lsxsd where gl_djh=? and ls_status=1", {no}) > 0)
+                ASSERT_EQ(unCheckDoc(no, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+        saved.clear();
+        EXPECT_EQ(batches(), "A0=10 A1=5 A2=5");
+        for (const char *t : {"jxc_lsxssp", "jxc_lsxsd"}) execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+    }
+}
+
 // A sale whose proposed batch was sold meanwhile, when only expired batches
 // hold the rest: its audit takes them only as the sales picker would, asked
 // with the expiry setting off, refused with it on; never below zero on the
