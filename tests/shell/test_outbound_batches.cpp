@@ -732,6 +732,27 @@ TEST_F(OutboundBatchesTest, ReturnsOfTheSameBatchesAtTwoWorkstations)
     }
 }
 
+// What another workstation of the operator entered under the number this
+// window's return still shows is not this return's: its proposal counts
+// only the window's own lines as coming back.
+TEST_F(OutboundBatchesTest, AReturnsProposalCountsOnlyTheWindowsOwnLines)
+{
+    const QString today = "2024-06-30";
+    sellSix(today); // A0 5 + A1 1
+    const QString no = "XT24063010001";
+    Workstation other(adminName);
+    other.run([&] {
+        ASSERT_NE(sreturn::addCartRow(P1, W1, CUS, today, no), 0);
+        ASSERT_EQ(cart::copyTo(sreturn::kind(), no, today, true, false, false), no);
+    });
+    ASSERT_EQ(text("select group_concat(t_ph) from jxc_xsthsp where gl_djh=?", {no}), "A1");
+    const qint64 row = sreturn::addCartRow(P1, W1, CUS, today, no);
+    ASSERT_NE(row, 0);
+    EXPECT_EQ(text("select t_ph from jxc_tempspxf2 where id=?", {row}), "A1");
+    cart::clear();
+    execSql("delete from jxc_xsthsp");
+}
+
 // A box of 10 at 0 quantity decimals from batches holding 5 pieces each:
 // no batch gives a whole box, so the box goes in pieces over the batches
 // (A0 5 + A1 5) rather than one batch going below zero.
