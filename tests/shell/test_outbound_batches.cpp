@@ -470,12 +470,18 @@ TEST_F(OutboundBatchesTest, OrderScansBundleAddsAndTheLineEditorTakeTheNextBatch
     }
     EXPECT_EQ(lines("jxc_xssp", "ls_zsl", "gl_djh='" + no + "'"), "A0=5 A1=1");
 
-    // The bundle's component add: one unit per add, refused only when the
-    // batches hold no more.
-    for (int i = 0; i < 15; ++i) ASSERT_EQ(splitdocs::addComponentCartRow(P1, W1, today, 15), "") << i;
-    EXPECT_EQ(lines("jxc_tempspxf", "ts_sl", "1=1"), "A0=5 A1=5 A2=5");
-    EXPECT_EQ(splitdocs::addComponentCartRow(P1, W1, today, 15), "被捆绑商品的数量不不足，不能添加！");
+    // The bundle's component add: one unit per add after what the
+    // document's lines of that warehouse take (4 of A0; a line of another
+    // warehouse takes nothing here), refused only when the batches hold no more.
+    const QString kb = "KB24063010001";
+    execSql("insert into jxc_kbsp (gl_djh,g_sn,kb_sl,ck_sn,a_name,t_ph,t_yxq) values (?,?,4,?,?,'A0','2025-06-30')",
+            {kb, P1, W1, adminName});
+    execSql("insert into jxc_kbsp (gl_djh,g_sn,kb_sl,ck_sn,a_name,t_ph,t_yxq) values (?,?,5,?,?,'A1','2026-12')", {kb, P1, W2, adminName});
+    for (int i = 0; i < 11; ++i) ASSERT_EQ(splitdocs::addComponentCartRow(P1, W1, today, kb, 15), "") << i;
+    EXPECT_EQ(lines("jxc_tempspxf", "ts_sl", "1=1"), "A0=1 A1=5 A2=5");
+    EXPECT_EQ(splitdocs::addComponentCartRow(P1, W1, today, kb, 15), "被捆绑商品的数量不不足，不能添加！");
     execSql("delete from jxc_tempspxf");
+    execSql("delete from jxc_kbsp");
 
     // The sales line editor's check of 6 on the proposed A0: the batches
     // hold it; 16 is short by cs_kc.
