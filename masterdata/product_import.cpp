@@ -9,7 +9,6 @@
 #include "ui/dataset.h"
 
 #include <QCoreApplication>
-#include <QUuid>
 
 namespace {
 const QString kQuoteMark = QStringLiteral("‘");
@@ -29,12 +28,6 @@ bool isNumber(const QString &s)
     return ok;
 }
 } // namespace
-
-QString importRunTag()
-{
-    static const QString tag = QUuid::createUuid().toString(QUuid::Id128);
-    return tag;
-}
 
 namespace {
 // The number columns of the product row that come from cells, with their captions.

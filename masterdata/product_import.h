@@ -7,9 +7,6 @@
 // their own lists.
 #include "masterdata/sheet_import.h"
 
-// The tag of this program run (unique per run, at most 32 characters).
-QString importRunTag();
-
 inline const QString kNoImportRows = kImportEmptyList;
 
 // The class chosen in the wizard; an empty code means each row names its
@@ -23,7 +20,6 @@ struct ImportClass {
 class ProductImport : public SheetImport {
 public:
     QString table() const override { return QStringLiteral("jxc_goods"); }
-    QString owner() const override { return importRunTag(); }
 
     ImportClass cls;
     bool uniqueBarcode = false; // "条码不能重复"

@@ -6,6 +6,8 @@
 #include "masterdata/workbook_sheet.h"
 #include "base/workbook/workbook.h"
 
+#include <QUuid>
+
 namespace {
 // The captions the program's own lists show over a field where the
 // vocabulary names it otherwise.
@@ -49,7 +51,13 @@ QString importSummary(const ImportCounts &c)
     return text + skippedRowsText(c.skipped);
 }
 
-QString SheetImport::owner() const { return adminName; }
+QString importRunTag()
+{
+    static const QString tag = QUuid::createUuid().toString(QUuid::Id128);
+    return tag;
+}
+
+QString SheetImport::owner() const { return importRunTag(); }
 
 void SheetImport::clearRows() const
 {

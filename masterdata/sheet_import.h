@@ -2,8 +2,9 @@
 // Importing records from the first sheet of a workbook whose column captions
 // are mapped onto the record's fields by the vocabulary of jxc_import. The
 // mapping (jxc_importchk) and the list of offered rows (jxc_importdata) are
-// kept under the import's owner (a_name: the operator, or a tag of the
-// program run). Each list row remembers the sheet row it came from, so its
+// kept under the import's owner (a_name: a tag of the program run, so two
+// workstations of one operator importing at the same time keep their own
+// lists). Each list row remembers the sheet row it came from, so its
 // tick and its status belong to that row whatever rows without a name stand
 // between. The run is one transaction and each row a savepoint in it: a row
 // is written whole or, refused, not at all.
@@ -55,6 +56,9 @@ struct ImportRowOutcome {
     static ImportRowOutcome done(const QString &remark = {}) { return remark.isEmpty() ? ImportRowOutcome{kImportSucceeded, 2} : ImportRowOutcome{remark, 1}; }
 };
 
+// The tag of this program run (unique per run, at most 32 characters).
+QString importRunTag();
+
 class SheetImport {
 public:
     virtual ~SheetImport() = default;
@@ -89,7 +93,7 @@ public:
     void clearRows() const;
     // Ticks (or unticks) every row of the owner's list.
     void tickAll(bool ticked) const;
-    // The a_name of the mapping and list rows: the operator by default.
+    // The a_name of the mapping and list rows: the run's tag by default.
     virtual QString owner() const;
 
     // Whether an unticked mapping row still feeds its field.

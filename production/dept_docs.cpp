@@ -115,9 +115,10 @@ Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &promp
     {
         Transaction tx(db());
         s.djh = refitForSave(k, h.djh, h.date);
-        // The document's own lines, after the refit moved them all.
+        // The window's own lines, after the refit moved them all.
+        const OwnLines mine = ownLines(k, s.djh);
         const double own = roundN(
-            queryScalar(QStringLiteral("select sum(%1) from %2 where gl_djh=? and a_name=?").arg(zje, lines), {s.djh, adminName})
+            queryScalar(QStringLiteral("select sum(%1) from %2 where gl_djh=?%3").arg(zje, lines, mine.cond), Params{s.djh} + mine.params)
                 .toDouble(),
             jews());
         const double total = (isReturn(k) ? -own : own) + 0.0;
@@ -260,10 +261,12 @@ docs::ScanResult scanRequisition(const QString &djh, const QString &date, const 
     stocklines::Taking taking{{}, {}, QStringLiteral("jxc_bmlysp"), QStringLiteral("ly_zsl"), r.docNo};
     taking.linesPh = QStringLiteral("t_ph2");
     for (const BatchShare &b : stocklines::outboundShares(gSn, ckSn, 1, factor, taking)) {
-        Params p{r.docNo, b.qty, price, lineAmount(b.qty, price), gSn, adminName, factor, baseQty(b.qty, factor), unit, code};
+        Params p{r.docNo, b.qty, price, lineAmount(b.qty, price), gSn, adminName, lineOwner(), factor, baseQty(b.qty, factor), unit,
+                 code};
         p << batchValues(b.ph, b.yxq, b.scrq, b.mjph);
-        execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,ly_flag,g_zhxs,ly_zsl,dw_name,"
-                               "g_sptm,gl_djh2,idck,t_ph,t_yxq,t_ph2,t_scrq,t_mjph) values (?,?,?,?,?,?,1,?,?,?,?,'',0,'',?,?,?,?)"),
+        execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,a_owner,ly_flag,g_zhxs,ly_zsl,"
+                               "dw_name,g_sptm,gl_djh2,idck,t_ph,t_yxq,t_ph2,t_scrq,t_mjph) values "
+                               "(?,?,?,?,?,?,?,1,?,?,?,?,'',0,'',?,?,?,?)"),
                 p);
         if (!r.lineId) r.lineId = db().lastInsertId();
     }
@@ -359,11 +362,11 @@ ReceiptCopy copyReceipt(const QString &receiptNo, const QString &djh, const QStr
     c.skipped = queryScalar(QStringLiteral("select count(*) from jxc_jhsp where gl_djh=? and not (ifnull(jh_sl,0)<>0)"), {receiptNo})
                     .toInt();
     c.copied = int(execSql(
-        QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,ly_flag,t_ph,g_zhxs,ly_zsl,dw_name,g_sptm,"
-                       "gl_djh2,idck,t_yxq,t_ph2,t_scrq,t_mjph) select ?,jh_sl,jh_dj,jh_je,g_sn,?,1,jh_bz,jh_zsl*1.0/jh_sl,jh_zsl,"
-                       "dw_name,g_sptm,gl_djh,id2,t_yxq,t_ph,t_scrq,t_mjph from jxc_jhsp where gl_djh=? and ifnull(jh_sl,0)<>0 "
-                       "order by id"),
-        {c.djh, adminName, receiptNo}));
+        QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,a_owner,ly_flag,t_ph,g_zhxs,ly_zsl,dw_name,"
+                       "g_sptm,gl_djh2,idck,t_yxq,t_ph2,t_scrq,t_mjph) select ?,jh_sl,jh_dj,jh_je,g_sn,?,?,1,jh_bz,"
+                       "jh_zsl*1.0/jh_sl,jh_zsl,dw_name,g_sptm,gl_djh,id2,t_yxq,t_ph,t_scrq,t_mjph from jxc_jhsp where gl_djh=? "
+                       "and ifnull(jh_sl,0)<>0 order by id"),
+        {c.djh, adminName, lineOwner(), receiptNo}));
     tx.commit();
     if (c.copied == 0) c.message = QStringLiteral("采购进货单%1中没有可领用的商品！").arg(receiptNo);
     else if (c.skipped > 0)
@@ -498,18 +501,20 @@ QString returnCartRefusal(const QString &djh)
 QString copyWholeRequisition(const QString &lyNo, const QString &djh, const QString &date, bool replace)
 {
     Transaction tx(db());
-    if (replace) execSql(QStringLiteral("delete from jxc_bmlysp where gl_djh=? and a_name=?"), {djh, adminName});
     const QString no = refitDocNo(returnKind(), djh, date);
+    // Replacing empties the window's own lines only: another window's lines
+    // under the number stay.
+    if (replace) discardOperatorLines(returnKind(), no);
     const QString rest = QStringLiteral("(ly_sl-ifnull(ly_hhsl,0)-ifnull(ly_qxsl,0))");
     const QString amount = QStringLiteral("round(%1*ly_dj+0.000000001,%2)").arg(rest).arg(jews());
     // Only what this document does not return yet.
-    execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,ly_flag,t_ph,ly_hhsl,ly_qxsl,gl_djh2,"
-                           "id2,g_zhxs,ly_zsl,dw_name,g_sptm,idck,t_yxq,t_ph2,t_scrq,t_mjph) select ?,%1,ly_dj,%2,g_sn,?,-1,t_ph,"
-                           "0,0,gl_djh,id,g_zhxs,%1*ifnull(g_zhxs,1),dw_name,g_sptm,ifnull(idck,0),t_yxq,t_ph2,t_scrq,t_mjph "
-                           "from jxc_bmlysp q where gl_djh=? and %1>0 and not exists (select 1 from jxc_bmlysp r where "
+    execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,a_owner,ly_flag,t_ph,ly_hhsl,ly_qxsl,"
+                           "gl_djh2,id2,g_zhxs,ly_zsl,dw_name,g_sptm,idck,t_yxq,t_ph2,t_scrq,t_mjph) select ?,%1,ly_dj,%2,g_sn,?,"
+                           "?,-1,t_ph,0,0,gl_djh,id,g_zhxs,%1*ifnull(g_zhxs,1),dw_name,g_sptm,ifnull(idck,0),t_yxq,t_ph2,t_scrq,"
+                           "t_mjph from jxc_bmlysp q where gl_djh=? and %1>0 and not exists (select 1 from jxc_bmlysp r where "
                            "r.gl_djh=? and r.id2=q.id) order by id")
                 .arg(rest, amount),
-            {no, adminName, lyNo, no});
+            {no, adminName, lineOwner(), lyNo, no});
     tx.commit();
     return no;
 }

@@ -405,12 +405,15 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter &prom
         if (shares.isEmpty()) shares = {BatchShare{{}, {}, {}, {}, want}};
     }
     if (isTrue(csPossk) && shares.size() == 1 && !units.inBase) {
-        // A repeated scan adds one to the line of the same batch.
+        // A repeated scan adds one to the window's line of the same batch
+        // where the allocation chose it: a hand-picked batch stays the user's.
         const BatchShare &s = shares.first();
-        const qint64 id = queryScalar(QStringLiteral("select id from jxc_lsxssp where gl_djh=? and g_sn=? and g_sptm=? and a_name=? "
+        const OwnLines own = ownLines(xs(), r.docNo);
+        const qint64 id = queryScalar(QStringLiteral("select id from jxc_lsxssp where gl_djh=? and g_sn=? and g_sptm=? "
                                                      "and ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and "
-                                                     "ifnull(t_mjph,'')=? order by id desc limit 1"),
-                                      {r.docNo, gSn, b, adminName, s.ph, s.yxq, s.scrq, s.mjph})
+                                                     "ifnull(t_mjph,'')=? and ifnull(t_phfp,0)=1%1 order by id desc limit 1")
+                                          .arg(own.cond),
+                                      Params{r.docNo, gSn, b, s.ph, s.yxq, s.scrq, s.mjph} + own.params)
                               .toLongLong();
         if (id) {
             const int N = linePlaces(), P = unitPlaces();
@@ -440,7 +443,9 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter &prom
         lines << one;
     }
     insertLines(r.docNo, c.date, lines, c.handler);
-    r.lineId = queryScalar(QStringLiteral("select max(id) from jxc_lsxssp where gl_djh=? and a_name=?"), {r.docNo, adminName}).toLongLong();
+    const OwnLines own = ownLines(xs(), r.docNo);
+    r.lineId = queryScalar(QStringLiteral("select max(id) from jxc_lsxssp where gl_djh=?") + own.cond, Params{r.docNo} + own.params)
+                   .toLongLong();
     tx.commit();
     r.clearBox = true;
     return r;

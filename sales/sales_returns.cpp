@@ -4,6 +4,7 @@
 #include "base/numbers.h"
 #include "base/refusal.h"
 #include "books/batch_expiry.h"
+#include "books/combos.h"
 #include "books/data_module.h"
 #include "books/doc_cart.h"
 #include "books/doc_kinds.h"
@@ -240,10 +241,12 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code)
         const QVector<BatchShare> &shares = units.shares;
         if (addUp && shares.size() == 1 && !units.inBase) {
             const BatchShare &s = shares.first();
-            const qint64 id = queryScalar(QStringLiteral("select id from jxc_xsthsp where gl_djh=? and g_sn=? and g_sptm=? and a_name=? "
+            const OwnLines own = ownLines(kind(), no);
+            const qint64 id = queryScalar(QStringLiteral("select id from jxc_xsthsp where gl_djh=? and g_sn=? and g_sptm=? "
                                                          "and ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and "
-                                                         "ifnull(t_mjph,'')=? order by id limit 1"),
-                                          {no, l.gSn, l.barcode, adminName, s.ph, s.yxq, s.scrq, s.mjph})
+                                                         "ifnull(t_mjph,'')=?%1 order by id limit 1")
+                                              .arg(own.cond),
+                                          Params{no, l.gSn, l.barcode, s.ph, s.yxq, s.scrq, s.mjph} + own.params)
                                   .toLongLong();
             if (id) {
                 docs::addToLine(kind(), id, l.factor);
@@ -308,8 +311,9 @@ ResultSet boughtBatches(const QString &gSn, const QString &khSn)
 }
 
 // What came back of each batch (base units): the customer's audited
-// returns other than docNo, docNo's lines and, with `cart`, the operator's
-// cart rows; row `skipId` of table `skip` left out.
+// returns other than docNo, docNo's lines (under an entry's number the
+// window's own) and, with `cart`, the window's cart rows; row `skipId` of
+// table `skip` left out.
 QHash<QString, double> returnedBatches(const QString &gSn, const QString &khSn, const QString &docNo, bool cart,
                                        const QString &skip = QString(), qint64 skipId = 0)
 {
@@ -325,10 +329,15 @@ QHash<QString, double> returnedBatches(const QString &gSn, const QString &khSn, 
               .arg(cols),
           {khSn, gSn, docNo});
     const qint64 noLine = skip == QLatin1String("jxc_xsthsp") ? skipId : 0, noRow = skip == QLatin1String("jxc_tempspxf2") ? skipId : 0;
-    if (!docNo.isEmpty())
-        count(QStringLiteral("select %1,sum(x.th_zsl) from jxc_xsthsp x where x.gl_djh=? and x.g_sn=? and x.id<>? group by 1,2,3,4")
-                  .arg(cols),
-              {docNo, gSn, noLine});
+    if (!docNo.isEmpty()) {
+        // A saved document's lines are all its own; under an entry's number
+        // only the window's lines are.
+        const OwnLines own = valueExists(QStringLiteral("jxc_xsthd"), QStringLiteral("gl_djh"), docNo) ? OwnLines{}
+                                                                                                       : ownLines(kind(), docNo);
+        count(QStringLiteral("select %1,sum(x.th_zsl) from jxc_xsthsp x where x.gl_djh=? and x.g_sn=? and x.id<>?%2 group by 1,2,3,4")
+                  .arg(cols, own.cond),
+              Params{docNo, gSn, noLine} + own.params);
+    }
     if (cart)
         count(QStringLiteral("select %1,sum(x.ts_zsl) from jxc_tempspxf2 x where %2 and x.g_sn=? and x.id<>? "
                              "group by 1,2,3,4")

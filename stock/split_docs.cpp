@@ -281,23 +281,26 @@ qint64 addResultCartRow(const QString &gSn, const QString &ckSn, const QString &
     return db().lastInsertId();
 }
 
-QString addComponentCartRow(const QString &gSn, const QString &ckSn, const QString &date, double listStock)
+QString addComponentCartRow(const QString &gSn, const QString &ckSn, const QString &date, const QString &docNo, double listStock)
 {
     const QString shortage = QStringLiteral("被捆绑商品的数量不不足，不能添加！");
     if (listStock < 1) return shortage;
     // The unit takes the first-expiring batches that still hold it after the
-    // operator's cart rows of the product from that warehouse.
-    const DocLinesTaking cartRows{QStringLiteral("jxc_tempspxf"), QStringLiteral("ts_sl"), cart::own() + QStringLiteral(" and ghs_sn=?"),
-                                  cart::ownParams() << ckSn};
+    // window's cart rows and the document's lines of the product from that
+    // warehouse.
+    const QVector<DocLinesTaking> taking{
+        {QStringLiteral("jxc_tempspxf"), QStringLiteral("ts_sl"), cart::own() + QStringLiteral(" and ghs_sn=?"), cart::ownParams() << ckSn},
+        {QStringLiteral("jxc_kbsp"), QStringLiteral("kb_sl"), QStringLiteral("gl_djh=? and ck_sn=?"), {docNo, ckSn}}};
     const double held = queryScalar(QStringLiteral("select ifnull(sum(t_sl),0) from jxc_tkc where t_sl>0 and g_sn=? and ck_sn=?"),
                                     {gSn, ckSn})
                             .toDouble();
-    const double taken = queryScalar(QStringLiteral("select ifnull(sum(ts_sl),0) from jxc_tempspxf where g_sn=? and %1 and ghs_sn=?")
-                                         .arg(cart::own()),
-                                     Params{gSn} + cart::ownParams() << ckSn)
-                             .toDouble();
+    double taken = 0;
+    for (const DocLinesTaking &t : taking)
+        taken += queryScalar(QStringLiteral("select ifnull(sum(%1),0) from %2 where g_sn=? and %3").arg(t.baseQty, t.table, t.where),
+                             Params{gSn} + t.params)
+                     .toDouble();
     if (qtyAbove(1, held - taken)) return shortage;
-    const QVector<BatchShare> shares = allocateOutbound(gSn, ckSn, 1, 1, {cartRows});
+    const QVector<BatchShare> shares = allocateOutbound(gSn, ckSn, 1, 1, taking);
     if (shares.isEmpty()) return shortage;
     const double cost = costPrice(gSn, ckSn, date);
     Transaction tx(db());

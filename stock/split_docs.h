@@ -131,9 +131,9 @@ Proposal resultProposal(const QString &source, double coefficient, const QString
 qint64 addResultCartRow(const QString &gSn, const QString &ckSn, const QString &date, double coefficient);
 // The bundle picker's one-click add: refused ("被捆绑商品的数量不不足，不能添加！")
 // with less than 1 in the warehouse or in its batches after what the
-// operator's cart takes of them; else one unit at the cost on the
-// first-expiring batches still holding it (allocateOutbound of
-// books/batch_expiry.h, a row per batch). "" when added.
-QString addComponentCartRow(const QString &gSn, const QString &ckSn, const QString &date, double listStock);
+// window's cart and the lines of document docNo take of them; else one
+// unit at the cost on the first-expiring batches still holding it
+// (allocateOutbound of books/batch_expiry.h, a row per batch). "" when added.
+QString addComponentCartRow(const QString &gSn, const QString &ckSn, const QString &date, const QString &docNo, double listStock);
 
 } // namespace splitdocs

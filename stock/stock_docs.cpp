@@ -318,12 +318,14 @@ ScanResult scanTransfer(const QString &djh, const QString &date, const QString &
     // document's lines; a repeated scan adds to the line of that batch.
     const QVector<BatchShare> shares =
         stocklines::outboundShares(gSn, ckSn, 1, factor, {{}, {}, QStringLiteral("jxc_dbsp"), QStringLiteral("db_zsl"), r.djh});
+    const OwnLines own = ownLines(k, r.djh);
     for (const BatchShare &b : shares) {
         const QString same = isTrue(csPossk) ? queryScalar(QStringLiteral("select id from jxc_dbsp where gl_djh=? and g_sn=? and "
-                                                                          "g_sptm=? and a_name=? and ifnull(t_ph,'')=? and "
+                                                                          "g_sptm=? and ifnull(t_ph,'')=? and "
                                                                           "ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and "
-                                                                          "ifnull(t_mjph,'')=? order by id limit 1"),
-                                                           {r.djh, gSn, code, adminName, b.ph, b.yxq, b.scrq, b.mjph})
+                                                                          "ifnull(t_mjph,'')=?%1 order by id limit 1")
+                                                               .arg(own.cond),
+                                                           Params{r.djh, gSn, code, b.ph, b.yxq, b.scrq, b.mjph} + own.params)
                                              : QString();
         if (!same.isEmpty()) {
             const ResultSet l = openSelect(QStringLiteral("select db_sl,db_dj,db_sj from jxc_dbsp where id=?"), {same.toLongLong()});
@@ -333,9 +335,9 @@ ScanResult scanTransfer(const QString &djh, const QString &date, const QString &
             if (!r.lineId) r.lineId = same.toLongLong();
         } else {
             execSql(QStringLiteral("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_dj,db_zje,db_sj,db_zsl,dw_name,g_sptm,a_name,"
-                                   "gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) values (?,?,?,?,?,?,?,?,?,?,'',0,?,?,?,?)"),
+                                   "a_owner,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) values (?,?,?,?,?,?,?,?,?,?,?,'',0,?,?,?,?)"),
                     {r.djh, gSn, b.qty, price, transferAmount(b.qty, price, sj), sj, baseQty(b.qty, factor), unit, code,
-                     adminName, b.ph, b.yxq, b.scrq, b.mjph});
+                     adminName, lineOwner(), b.ph, b.yxq, b.scrq, b.mjph});
             if (!r.lineId) r.lineId = db().lastInsertId();
         }
     }

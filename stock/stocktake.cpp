@@ -83,7 +83,9 @@ Saved save(const Head &h, const QString &time, Prompter &prompter)
         s.audited = a.posted();
         s.notice = a.refusal;
     } else {
-        const int n = queryScalar(QStringLiteral("select count(*) from jxc_kcpdsp where gl_djh=? and a_name=?"), {s.djh, adminName}).toInt();
+        const OwnLines own = ownLines(kPd(), s.djh);
+        const int n = queryScalar(QStringLiteral("select count(*) from jxc_kcpdsp where gl_djh=?") + own.cond, Params{s.djh} + own.params)
+                          .toInt();
         writeLog(QStringLiteral("增加库存盘点单") + s.djh + QStringLiteral("，共") + QString::number(n) + QStringLiteral("种商品"));
     }
     return s;
@@ -197,6 +199,7 @@ int copyCart(const QString &djh)
                               kSameBatch.arg(QStringLiteral("l."), QStringLiteral("c.")) + QStringLiteral(") order by id"),
                           Params{djh} + cart::ownParams() << djh);
     execSql(QStringLiteral("delete from jxc_tempspxf where ") + cart::own(), cart::ownParams());
+    markOwnLines(kPd(), djh);
     tx.commit();
     return n;
 }

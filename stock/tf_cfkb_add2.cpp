@@ -52,7 +52,7 @@ qint64 TF_Cfkb_Add2::addToCart(const QString &gSn)
 {
     Dataset &goods = openGoods();
     const double stock = goods.currentRow() >= 0 ? goods.numAt(goods.currentRow(), QStringLiteral("kc_sl")) : 0;
-    const QString refusal = addComponentCartRow(gSn, comCk->currentKey(), target().date, stock);
+    const QString refusal = addComponentCartRow(gSn, comCk->currentKey(), target().date, target().docNo, stock);
     if (!refusal.isEmpty()) Msg::info(refusal);
     return 0;
 }

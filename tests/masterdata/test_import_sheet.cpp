@@ -80,7 +80,7 @@ TEST_F(ImportSheetTest, AnUnstorableRowIsNamedByItsRow)
     PartnerImport imp(PartnerKind::Customer);
     imp.openWorkbook(path);
     ASSERT_EQ(imp.fillList(true), 2);
-    EXPECT_EQ(queryScalar("select id_exceldata from jxc_importdata where a_name=? order by id desc limit 1", {adminName}),
+    EXPECT_EQ(queryScalar("select id_exceldata from jxc_importdata where a_name=? order by id desc limit 1", {importRunTag()}),
               QStringLiteral("第3行：张") + QChar(QChar::ReplacementCharacter) + QStringLiteral("三"));
     const ImportCounts counts = imp.run();
     EXPECT_EQ(counts.imported, 1);

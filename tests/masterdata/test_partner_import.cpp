@@ -58,7 +58,7 @@ protected:
     QString statuses()
     {
         return rowsText(openSelect("select id_exceldata,id_image,id_status from jxc_importdata where a_name=? order by id",
-                                   {adminName}));
+                                   {importRunTag()}));
     }
     QString path;
 };
@@ -156,8 +156,10 @@ TEST_F(ImportTest, SupplierTypesRegionsDatesAndTickRule)
                {{"一号", "10", "新类型", "新区", "张", "91X"},
                 {"二号", "0", "新类型", "新区", "李", "92X"},
                 {"三号", "", "A级供货商", "", "", ""}});
-    // Another operator's mapping and list stay untouched.
+    // Another operator's list and another workstation's of the same operator
+    // (under its own run's tag, not the operator's name) stay untouched.
     execSql("insert into jxc_importdata (id_exceldata,id_sele,id_image,a_name) values ('别人',1,1,'other')");
+    execSql("insert into jxc_importdata (id_exceldata,id_sele,id_image,a_name) values ('同名',1,1,?)", {adminName});
     dialogs.expect("F_Ghsgl_Import", [&](QDialog *w) {
         dialogs.expectFile(sp);
         ui::click(w, "btnOpen");
@@ -184,6 +186,7 @@ TEST_F(ImportTest, SupplierTypesRegionsDatesAndTickRule)
     EXPECT_EQ(queryScalar("select count(*) from jxc_ghstype where gt_name='新类型'"), "1");
     EXPECT_EQ(rowsText(openSelect("select k_ghskh,k_type,k_djlx,k_yfje,k_note from jxc_ysyfk")), "100002|ghs|YF|10|导入时应付款");
     EXPECT_EQ(queryScalar("select count(*) from jxc_importdata where a_name='other'"), "1");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_importdata where a_name=?", {adminName}), "1");
 }
 
 TEST_F(ImportTest, BadWorkbooksAndEmptyListsChangeNothing)

@@ -49,7 +49,7 @@ protected:
     QString statuses()
     {
         return rowsText(openSelect("select id_exceldata,id_image,id_status from jxc_importdata where a_name=? order by id",
-                                   {adminName}));
+                                   {importRunTag()}));
     }
     QString imported()
     {
@@ -214,7 +214,7 @@ TEST_F(MemberImportTest, ImpossibleFiguresAndDatesRefuseTheirRowAndCardsAreStore
     };
     EXPECT_EQ(imp.run().imported, 3);
     EXPECT_GT(progressCalls, 0);
-    const ResultSet st = openSelect("select id_status from jxc_importdata where a_name=? order by id", {adminName});
+    const ResultSet st = openSelect("select id_status from jxc_importdata where a_name=? order by id", {importRunTag()});
     for (int i = 0; i < int(std::size(rows)); ++i) EXPECT_EQ(st.text(i, 0), rows[i].status) << rows[i].name;
     EXPECT_EQ(rowsText(openSelect("select hy_name,hy_jf,hy_zhje,hy_sr,hy_jrrq from jxc_hyxx where hy_sn>'100002' order by hy_sn")),
               "无数字|0|0|1990-07-01|2020-01-02\n符号卡|5|12.5|1990-07-01|2020-01-01\n和号卡|0|0|1990-07-01|2020-01-01");

@@ -49,6 +49,34 @@ protected:
     }
 };
 
+// A repeated scan adds to the line it proposed before, never to a line whose
+// batch the user picked by hand: that line keeps its quantity and its batch.
+TEST_F(SalesBatches, ARepeatedScanLeavesAHandPickedLineOfTheSameBatch)
+{
+    params({{"cs_possk", "1"}});
+    sale::NewLine picked;
+    picked.gSn = S1;
+    picked.unit = text("select dw_name from jxc_goods where g_sn=?", {S1});
+    picked.barcode = "6901";
+    picked.price = 20;
+    picked.ph = "A1";
+    picked.yxq = "2026-01";
+    picked.scrq = "2023-01-01";
+    picked.mjph = "M1";
+    QString no = sale::insertLines("XS24063010001", "2024-06-30", {picked}, "管理员");
+    ScriptedPrompter none;
+    // A0's one unit, then A1's, then A1's again onto the proposed line.
+    for (int i = 0; i < 3; ++i) {
+        const sale::ScanResult r = sale::scanBarcode({no, "2024-06-30", WH, KH, "管理员"}, "6901", none);
+        ASSERT_EQ(r.message, "");
+        no = r.docNo;
+    }
+    EXPECT_EQ(text("select group_concat(t_ph||'='||ls_sl||'/'||ifnull(t_phfp,0),' ') from (select * from jxc_lsxssp "
+                   "where gl_djh=? order by id)",
+                   {no}),
+              "A1=1/0 A0=1/1 A1=2/1");
+}
+
 // A0 holds 1, A1 5. Both clerks' pending sales are proposed A0; the other
 // clerk's is audited first; this one's audit takes A1.
 TEST_F(SalesBatches, APendingSalesProposedBatchIsTakenAgainAtTheAudit)

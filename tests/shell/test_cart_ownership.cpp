@@ -8,6 +8,7 @@
 #include "books/doc_cart.h"
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
+#include "books/line_owner.h"
 #include "books/login_state.h"
 #include "engine/post_docs.h"
 #include "production/dept_docs.h"
@@ -130,6 +131,58 @@ TEST_F(CartOwnershipTest, TwoWorkstationsOfOneOperatorKeepTheirOwnCarts)
         EXPECT_EQ(p.copy(prefix + "24063010002"), 1);
         EXPECT_EQ(num("select count(*) from " + p.table), 0);
     }
+}
+
+// Every road that enters lines without a cart (scans, copies of another
+// document) marks them as the window's before it commits: a second
+// workstation of the operator entering on the same number goes to a number
+// of its own and leaves the first one's lines where they stand, even when it
+// replaces its lines with a whole requisition.
+TEST_F(CartOwnershipTest, EveryRoadThatEntersLinesMarksThemAsTheWindows)
+{
+    const QString today = "2024-06-30";
+    execSql("update jxc_goods set g_sptm='6900001' where g_sn=?", {P1});
+    // What an audited requisition left open, for the whole return.
+    execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_zsl,g_zhxs,a_name,ly_flag) "
+            "values ('LY24060210001',?,2,10,20,2,1,'admin',1)",
+            {P1});
+    ScriptedPrompter ask;
+    ask.answerAllYes(true);
+    const struct {
+        const char *name;
+        const DocKind &kind;
+        std::function<QString(const QString &)> enter; // into number `no`: the number used
+    } roads[] = {
+        {"production scan", deptdocs::productionKind(),
+         [&](const QString &no) { return deptdocs::scanProduction(no, today, "6900001", false).docNo; }},
+        {"requisition scan", deptdocs::requisitionKind(),
+         [&](const QString &no) { return deptdocs::scanRequisition(no, today, W1, "6900001", false, ask).docNo; }},
+        {"requisition from a receipt", deptdocs::requisitionKind(),
+         [&](const QString &no) { return deptdocs::copyReceipt("CJ24060110001", no, today).djh; }},
+        {"whole requisition returned", deptdocs::returnKind(),
+         [&](const QString &no) { return deptdocs::copyWholeRequisition("LY24060210001", no, today, true); }},
+        {"transfer scan", *docKind("DB"), [&](const QString &no) { return stockdocs::scanTransfer(no, today, W1, "6900001", false, ask).djh; }},
+    };
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.name);
+        const QString lines = QLatin1String(r.kind.lines);
+        const QString start = QLatin1String(r.kind.prefix) + "24063010001";
+        const QString a = r.enter(start);
+        ASSERT_EQ(a, start);
+        const int mine = linesUnder(r.kind, a);
+        ASSERT_GT(mine, 0);
+        EXPECT_EQ(num(QStringLiteral("select count(*) from %1 where gl_djh=? and ifnull(a_owner,'')<>?").arg(lines), {a, lineOwner()}),
+                  0);
+        Workstation b("admin");
+        const QString onB = b.run([&] { return r.enter(start); });
+        EXPECT_NE(onB, a);
+        EXPECT_EQ(linesUnder(r.kind, a), mine);
+        execSql(QStringLiteral("delete from %1 where gl_djh<>'LY24060210001'").arg(lines));
+    }
+    // The stocktake copies its cart into the number the form holds.
+    stocktake::quickAdd(W1, {P1, "A1", "2026-12-31", "", ""});
+    ASSERT_EQ(stocktake::copyCart("PD24063010001"), 1);
+    EXPECT_EQ(text("select group_concat(ifnull(a_owner,'-')) from jxc_kcpdsp"), lineOwner());
 }
 
 // A cart row written before rows were marked is still its operator's.

@@ -470,12 +470,18 @@ TEST_F(OutboundBatchesTest, OrderScansBundleAddsAndTheLineEditorTakeTheNextBatch
     }
     EXPECT_EQ(lines("jxc_xssp", "ls_zsl", "gl_djh='" + no + "'"), "A0=5 A1=1");
 
-    // The bundle's component add: one unit per add, refused only when the
-    // batches hold no more.
-    for (int i = 0; i < 15; ++i) ASSERT_EQ(splitdocs::addComponentCartRow(P1, W1, today, 15), "") << i;
-    EXPECT_EQ(lines("jxc_tempspxf", "ts_sl", "1=1"), "A0=5 A1=5 A2=5");
-    EXPECT_EQ(splitdocs::addComponentCartRow(P1, W1, today, 15), "被捆绑商品的数量不不足，不能添加！");
+    // The bundle's component add: one unit per add after what the
+    // document's lines of that warehouse take (4 of A0; a line of another
+    // warehouse takes nothing here), refused only when the batches hold no more.
+    const QString kb = "KB24063010001";
+    execSql("insert into jxc_kbsp (gl_djh,g_sn,kb_sl,ck_sn,a_name,t_ph,t_yxq) values (?,?,4,?,?,'A0','2025-06-30')",
+            {kb, P1, W1, adminName});
+    execSql("insert into jxc_kbsp (gl_djh,g_sn,kb_sl,ck_sn,a_name,t_ph,t_yxq) values (?,?,5,?,?,'A1','2026-12')", {kb, P1, W2, adminName});
+    for (int i = 0; i < 11; ++i) ASSERT_EQ(splitdocs::addComponentCartRow(P1, W1, today, kb, 15), "") << i;
+    EXPECT_EQ(lines("jxc_tempspxf", "ts_sl", "1=1"), "A0=1 A1=5 A2=5");
+    EXPECT_EQ(splitdocs::addComponentCartRow(P1, W1, today, kb, 15), "被捆绑商品的数量不不足，不能添加！");
     execSql("delete from jxc_tempspxf");
+    execSql("delete from jxc_kbsp");
 
     // The sales line editor's check of 6 on the proposed A0: the batches
     // hold it; 16 is short by cs_kc.
@@ -730,6 +736,27 @@ TEST_F(OutboundBatchesTest, ReturnsOfTheSameBatchesAtTwoWorkstations)
         execSql("delete from jxc_xsthd");
         cart::clear();
     }
+}
+
+// What another workstation of the operator entered under the number this
+// window's return still shows is not this return's: its proposal counts
+// only the window's own lines as coming back.
+TEST_F(OutboundBatchesTest, AReturnsProposalCountsOnlyTheWindowsOwnLines)
+{
+    const QString today = "2024-06-30";
+    sellSix(today); // A0 5 + A1 1
+    const QString no = "XT24063010001";
+    Workstation other(adminName);
+    other.run([&] {
+        ASSERT_NE(sreturn::addCartRow(P1, W1, CUS, today, no), 0);
+        ASSERT_EQ(cart::copyTo(sreturn::kind(), no, today, true, false, false), no);
+    });
+    ASSERT_EQ(text("select group_concat(t_ph) from jxc_xsthsp where gl_djh=?", {no}), "A1");
+    const qint64 row = sreturn::addCartRow(P1, W1, CUS, today, no);
+    ASSERT_NE(row, 0);
+    EXPECT_EQ(text("select t_ph from jxc_tempspxf2 where id=?", {row}), "A1");
+    cart::clear();
+    execSql("delete from jxc_xsthsp");
 }
 
 // A box of 10 at 0 quantity decimals from batches holding 5 pieces each:

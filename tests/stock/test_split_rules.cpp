@@ -47,10 +47,10 @@ TEST_F(SplitRulesTest, QuickPicksAndLineWrites)
                {{P2, 0.5, 0.5, 10, 5, -1, "H", "2026-01"}, {P3, 3, 3, 10, 30, -1, "", "2027-01"}});
     ASSERT_EQ(auditCj("CJ24030110001"), "");
     // Less than one in the warehouse or in its batch: nothing added.
-    EXPECT_EQ(addComponentCartRow(P2, W1, "2024-06-30", 0.5), "被捆绑商品的数量不不足，不能添加！");
+    EXPECT_EQ(addComponentCartRow(P2, W1, "2024-06-30", "", 0.5), "被捆绑商品的数量不不足，不能添加！");
     EXPECT_EQ(num("select count(*) from jxc_tempspxf"), 0);
     // A batch without number carries no dates.
-    EXPECT_EQ(addComponentCartRow(P3, W1, "2024-06-30", 3), "");
+    EXPECT_EQ(addComponentCartRow(P3, W1, "2024-06-30", "", 3), "");
     EXPECT_EQ(text("select ts_sl||'|'||ghs_sn||'|'||ifnull(t_yxq,'') from jxc_tempspxf"), "1|" + W1 + "|");
     // A result's quick pick: coefficient 0 counts as 1.
     const qint64 id = addResultCartRow(P1, W2, "2024-06-30", 0);
