@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -118,5 +119,82 @@ bool fileUsedByOtherProcess(const QString &path)
 #else
     Q_UNUSED(path);
     return false;
+#endif
+}
+
+namespace {
+struct Slots {
+    int fd = -1;
+    QSet<quint64> held;
+};
+// One descriptor per lock file, kept open while a slot is held: closing any
+// descriptor of the file would drop every record lock of the process on it.
+QHash<QString, Slots> &claimFiles()
+{
+    static QHash<QString, Slots> m;
+    return m;
+}
+
+#ifdef Q_OS_UNIX
+// Slots start far beyond any content of the file.
+constexpr off_t kSlotBase = off_t(1) << 40;
+constexpr quint64 kSlotRange = quint64(1) << 56;
+struct flock slotLock(short type, quint64 slot)
+{
+    struct flock fl = {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kSlotBase + off_t(slot % kSlotRange);
+    fl.l_len = 1;
+    return fl;
+}
+#endif
+} // namespace
+
+FileClaim claimFileSlot(const QString &path, quint64 slot)
+{
+#ifdef Q_OS_UNIX
+    const QString k = QFileInfo(path).absoluteFilePath();
+    Slots &f = claimFiles()[k];
+    if (f.held.contains(slot)) return FileClaim::Held;
+    if (f.fd < 0) {
+        f.fd = ::open(QFile::encodeName(k).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (f.fd < 0) {
+            claimFiles().remove(k);
+            return FileClaim::Unguarded;
+        }
+    }
+    struct flock fl = slotLock(F_WRLCK, slot);
+    if (::fcntl(f.fd, F_SETLK, &fl) == 0) {
+        f.held.insert(slot);
+        return FileClaim::Held;
+    }
+    const bool taken = errno == EAGAIN || errno == EACCES;
+    if (f.held.isEmpty()) {
+        ::close(f.fd);
+        claimFiles().remove(k);
+    }
+    return taken ? FileClaim::Taken : FileClaim::Unguarded;
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(slot);
+    return FileClaim::Unguarded;
+#endif
+}
+
+void releaseFileSlot(const QString &path, quint64 slot)
+{
+#ifdef Q_OS_UNIX
+    auto it = claimFiles().find(QFileInfo(path).absoluteFilePath());
+    if (it == claimFiles().end() || !it->held.remove(slot)) return;
+    struct flock fl = slotLock(F_UNLCK, slot);
+    ::fcntl(it->fd, F_SETLK, &fl);
+    if (it->held.isEmpty()) {
+        ::close(it->fd);
+        claimFiles().erase(it);
+    }
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(slot);
 #endif
 }

@@ -21,3 +21,15 @@ void unmarkFileInUse(const QString &path);
 bool fileUsedByOtherProcess(const QString &path);
 // "<file>-use"
 QString fileUseMarkPath(const QString &path);
+
+// A name only one running process may hold at a time, on whatever
+// workstation it runs: an exclusive lock on one byte (`slot`) of the lock
+// file `path`, held until released or the process ends (a crash releases
+// it). Slots lie beyond any content of the file.
+enum class FileClaim {
+    Held,      // this process holds the slot now (or held it already)
+    Taken,     // another process holds it
+    Unguarded, // the file cannot be made or locked where it lives
+};
+FileClaim claimFileSlot(const QString &path, quint64 slot);
+void releaseFileSlot(const QString &path, quint64 slot);

@@ -38,12 +38,13 @@ QVariant value(const QString &group, const QString &key, const QVariant &def)
     QSettings s(filePath(), QSettings::IniFormat);
     return s.value(keyOf(group, key), def);
 }
-void setValue(const QString &group, const QString &key, const QVariant &v)
+bool setValue(const QString &group, const QString &key, const QVariant &v)
 {
     makePrivateFolder(QFileInfo(filePath()).path());
     createPrivateFile(filePath());
     QSettings s(filePath(), QSettings::IniFormat);
     s.setValue(keyOf(group, key), v);
     s.sync();
+    return s.status() == QSettings::NoError;
 }
 } // namespace SettingsStore

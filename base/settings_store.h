@@ -10,5 +10,6 @@ QString filePath();
 void setFilePath(const QString &path);
 bool contains(const QString &group, const QString &key);
 QVariant value(const QString &group, const QString &key, const QVariant &def = {});
-void setValue(const QString &group, const QString &key, const QVariant &v);
+// False when the file could not be written (a read-only file or folder).
+bool setValue(const QString &group, const QString &key, const QVariant &v);
 } // namespace SettingsStore

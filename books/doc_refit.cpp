@@ -55,6 +55,41 @@ QString freeDocNumber(const DocKind &k, const QString &date, const QString &owne
     return n;
 }
 
+QString ownUnsavedNo(const DocKind &k, const QString &owner)
+{
+    if (!*k.lines || !marked(k)) return {};
+    const QString newest = QStringLiteral("select %2 from %1 where a_owner=? and a_name=? and %2 like ? order by id desc limit 1")
+                               .arg(lines(k), number(k));
+    const QString prefix = QString::fromLatin1(k.prefix) + QLatin1Char('%');
+    Transaction tx(db());
+    QString found;
+    for (const QString &mark : {owner, kUnclaimedOwner}) {
+        for (;;) {
+            const QString no = queryScalar(newest, {mark, adminName, prefix});
+            if (no.isEmpty()) break;
+            if (valueExists(header(k), number(k), no)) {
+                releaseSavedLines(k, no, mark);
+                continue;
+            }
+            if (mark != owner)
+                execSql(QStringLiteral("update %1 set a_owner=? where %2=? and a_name=? and a_owner=?").arg(lines(k), number(k)),
+                        {owner, no, adminName, mark});
+            found = no;
+            break;
+        }
+        if (!found.isEmpty()) break;
+    }
+    tx.commit();
+    return found;
+}
+
+void releaseSavedLines(const DocKind &k, const QString &docNo, const QString &owner)
+{
+    if (!marked(k)) return;
+    execSql(QStringLiteral("update %1 set a_owner=null where %2=? and a_name=? and a_owner=?").arg(lines(k), number(k)),
+            {docNo, adminName, owner});
+}
+
 void markOwnLines(const DocKind &k, const QString &docNo, const QString &owner)
 {
     if (!marked(k) || valueExists(header(k), number(k), docNo)) return;

@@ -130,8 +130,15 @@ QString own(bool on, const QString &col, Params &params)
 
 QString provisionalNo(const DocKind &k, const QString &date)
 {
-    // Never a number another window's unsaved lines hold.
-    if (*k.lines) return freeDocNumber(k, date);
+    if (*k.lines) {
+        // The window's own unsaved lines are taken back, whatever their
+        // number; lines of another day move to a number of the form's.
+        const QString own = ownUnsavedNo(k);
+        const QString stem = L(k.prefix) + QDate::fromString(date.left(10), QStringLiteral("yyyy-MM-dd")).toString(QStringLiteral("yyMMdd"));
+        if (!own.isEmpty()) return own.startsWith(stem) ? own : redateDocNo(k, own, date);
+        // Never a number another window's unsaved lines hold.
+        return freeDocNumber(k, date);
+    }
     return nextDocNo(header(k), L(k.number), L(k.prefix), date);
 }
 

@@ -67,6 +67,28 @@ const std::vector<IndexDef> &indexDefs()
         // sales and returns by date (salesman statistics, commission)
         {"jxc_lsxsd", "ls_xsrq"},
         {"jxc_xsthd", "th_xsrq"},
+        // a window's unsaved lines by its mark (only unsaved lines keep one:
+        // ownUnsavedNo of books/doc_refit.h)
+        {"jxc_cgsp", "a_owner,a_name", false, "a_owner is not null"},
+        {"jxc_jhsp", "a_owner,a_name", false, "a_owner is not null"},
+        {"jxc_thsp", "a_owner,a_name", false, "a_owner is not null"},
+        {"jxc_xssp", "a_owner,a_name", false, "a_owner is not null"},
+        {"jxc_lsxssp", "a_owner,a_name", false, "a_owner is not null"},
+        {"jxc_xsthsp", "a_owner,a_name", false, "a_owner is not null"},
+        {"jxc_xshhsp", "a_owner,a_name", false, "a_owner is not null"},
+        {"jxc_khjhsp", "a_owner,a_name", false, "a_owner is not null"},
+        {"jxc_dbsp", "a_owner,a_name", false, "a_owner is not null"},
+        {"jxc_bssp", "a_owner,a_name", false, "a_owner is not null"},
+        {"jxc_bysp", "a_owner,a_name", false, "a_owner is not null"},
+        {"jxc_kcpdsp", "a_owner,a_name", false, "a_owner is not null"},
+        {"jxc_cfsp", "a_owner,a_name", false, "a_owner is not null"},
+        {"jxc_kbsp", "a_owner,a_name", false, "a_owner is not null"},
+        {"jxc_bmlysp", "a_owner,a_name", false, "a_owner is not null"},
+        {"jxc_scrksp", "a_owner,a_name", false, "a_owner is not null"},
+        {"jxc_scjgdlb", "a_owner,a_name", false, "a_owner is not null"},
+        {"jxc_wfjgdpl", "a_owner,a_name", false, "a_owner is not null"},
+        {"jxc_wftzdpl", "a_owner,a_name", false, "a_owner is not null"},
+        {"jxc_dhzp", "a_owner,a_name", false, "a_owner is not null"},
         // stock ledger, stock and batch stock
         {"jxc_goodslist", "g_sn,ck_sn,gl_kdrq"},
         // a pair's opening rows from a date (the stock repairs put back their

@@ -1,5 +1,6 @@
 #include "books/schema_upgrade.h"
 #include "books/data_module.h"
+#include "books/line_owner.h"
 #include "books/login_state.h"
 #include "books/schema.h"
 #include "books/sys_params.h"
@@ -296,6 +297,37 @@ void step20261228()
     addMissingIndexes({{"jxc_xsthsp", "gl_djh2"}, {"jxc_xsthsp", "id2"}});
 }
 
+// Only unsaved lines keep their window's mark, and an index on it finds
+// them: the lines of saved documents lose theirs. The unsaved lines an
+// older program wrote without a mark were every window's (a till's open
+// bill crossed into a sales form and back); they become no window's
+// (kUnclaimedOwner) until the first window of their operator to start
+// takes them, one number at a time, so that each number goes to one
+// window whole.
+void step20261230()
+{
+    static const struct {
+        const char *lines, *header;
+    } kTables[] = {{"jxc_cgsp", "jxc_cgd"},     {"jxc_jhsp", "jxc_jhd"},       {"jxc_thsp", "jxc_thd"},
+                   {"jxc_xssp", "jxc_xsd"},     {"jxc_lsxssp", "jxc_lsxsd"},   {"jxc_xsthsp", "jxc_xsthd"},
+                   {"jxc_xshhsp", "jxc_xshhd"}, {"jxc_khjhsp", "jxc_khjh"},    {"jxc_dbsp", "jxc_kcdbd"},
+                   {"jxc_bssp", "jxc_bsd"},     {"jxc_bysp", "jxc_byd"},       {"jxc_kcpdsp", "jxc_kcpd"},
+                   {"jxc_cfsp", "jxc_cfd"},     {"jxc_kbsp", "jxc_kbd"},       {"jxc_bmlysp", "jxc_bmlyd"},
+                   {"jxc_scrksp", "jxc_scrkd"}, {"jxc_scjgdlb", "jxc_scjgd"},  {"jxc_wfjgdpl", "jxc_wfjgd"},
+                   {"jxc_wftzdpl", "jxc_wftzd"}, {"jxc_dhzp", "jxc_dhd"}};
+    Connection &c = db();
+    for (const auto &t : kTables) {
+        const QString lines = QString::fromLatin1(t.lines), header = QString::fromLatin1(t.header);
+        if (!c.tableExists(lines) || !c.columnExists(lines, QStringLiteral("a_owner"))) continue;
+        const QString saved = c.tableExists(header)
+                                  ? QStringLiteral("exists (select 1 from [%1] h where h.gl_djh=[%2].gl_djh)").arg(header, lines)
+                                  : QStringLiteral("0");
+        c.exec(QStringLiteral("update [%1] set a_owner=null where a_owner is not null and %2").arg(lines, saved));
+        c.exec(QStringLiteral("update [%1] set a_owner=? where a_owner is null and not %2").arg(lines, saved), {kUnclaimedOwner});
+        c.execScript(createIndexStatement({t.lines, "a_owner,a_name", false, "a_owner is not null"}));
+    }
+}
+
 struct Step {
     const char *date;
     void (*apply)();
@@ -323,6 +355,7 @@ const Step kSteps[] = {
     {"2026-12-26", step20261226},
     {"2026-12-27", step20261227},
     {"2026-12-28", step20261228},
+    {"2026-12-30", step20261230},
 };
 
 } // namespace
@@ -351,6 +384,15 @@ QStringList upgradeStepDates()
     QStringList r;
     for (const Step &s : kSteps) r << QString::fromLatin1(s.date);
     return r;
+}
+
+QString newerBookRefusal()
+{
+    if (!db().tableExists(QStringLiteral("jxc_xtcs")) || !db().columnExists(QStringLiteral("jxc_xtcs"), QStringLiteral("cs_employdate")))
+        return {};
+    const QString stamp = queryScalar(QStringLiteral("select cs_employdate from jxc_xtcs"));
+    if (stamp.trimmed() <= QString::fromLatin1(std::end(kSteps)[-1].date)) return {};
+    return kNewerBookRefused;
 }
 
 void upgradeDatabase()

@@ -12,6 +12,13 @@
 
 void upgradeDatabase();
 
+// A book a newer program has upgraded (its stamp is past the last step this
+// program knows) is refused at sign-in: this program would write it as the
+// older layout has it. "" when the book may be used.
+QString newerBookRefusal();
+inline const QString kNewerBookRefused =
+    QStringLiteral("该帐套已被更新版本的程序升级，本程序版本过旧，不能使用该帐套！请安装最新版本的程序后再登录。");
+
 // The dates of the steps, in order (the last is the stamp of a current file).
 QStringList upgradeStepDates();
 

@@ -154,6 +154,8 @@ Posted postSale(const Sale &s)
     postDoc(djh);
     if (isTrue(csSpck)) db().exec(QStringLiteral("update jxc_lsxssp set ls_cksl=ls_sl where gl_djh=?"), {djh});
     db().exec(QStringLiteral("update jxc_goodslist set gl_fdmc='99' where gl_djh=?"), {djh});
+    // Paid: the lines are the sale's, and the till's mark leaves them.
+    releaseSavedLines(*docKind(QStringLiteral("XS")), djh, tillOwner());
     tx.commit();
     out.djh = djh;
     out.hySn = hySn;

@@ -70,10 +70,11 @@ QString newBillNo() { return freeDocNumber(*docKind(QStringLiteral("XS")), today
 OpenBill openBill()
 {
     OpenBill b;
-    const ResultSet r = db().select(QStringLiteral("select a.gl_djh,ifnull(a.ls_hysn,'') from jxc_lsxssp a where a.a_name=? and "
-                                                   "a.a_owner=? and not exists (select 1 from jxc_lsxsd h where "
-                                                   "h.gl_djh=a.gl_djh) order by a.id desc limit 1"),
-                                    {adminName, tillOwner()});
+    const QString djh = ownUnsavedNo(*docKind(QStringLiteral("XS")), tillOwner());
+    if (djh.isEmpty()) return b;
+    const ResultSet r = db().select(QStringLiteral("select gl_djh,ifnull(ls_hysn,'') from jxc_lsxssp where gl_djh=? and "
+                                                   "a_name=? and a_owner=? order by id desc limit 1"),
+                                    {djh, adminName, tillOwner()});
     if (r.isEmpty()) return b;
     b.djh = r.text(0, 0);
     b.hySn = r.text(0, 1);

@@ -48,9 +48,50 @@ QString mine(const QString &alias = QString())
     return QStringLiteral("%1a_name=? and %1a_owner=?").arg(a);
 }
 Params mineParams() { return {adminName, tillOwner()}; }
+
+// The paid bill a return takes back (a held one is none).
+ResultSet saleBill(const QString &saleNo)
+{
+    return openSelect(QStringLiteral("select a.*,b.hy_bh from jxc_posxsd a left outer join jxc_hyxx b on "
+                                     "a.hy_sn=b.hy_sn where ifnull(a.pos_note,'')<>'gd' and a.gl_djh=? "
+                                     "and a.gl_djh like 'XS%' limit 1"),
+                      {saleNo});
+}
+
+ReturnSale returnSale(const ResultSet &bill)
+{
+    ReturnSale sale;
+    if (bill.isEmpty()) return sale;
+    sale.saleNo = bill.text(0, "gl_djh");
+    sale.hySn = bill.text(0, "hy_sn");
+    sale.khSn = bill.text(0, "kh_sn");
+    sale.ckSn = bill.text(0, "ck_sn");
+    sale.uSn = bill.text(0, "u_sn");
+    sale.cardNo = bill.text(0, "hy_bh");
+    sale.date = bill.text(0, "pos_xsrq");
+    return sale;
+}
 } // namespace
 
 QString newReturnNo() { return freeDocNumber(xt(), todayText(), tillOwner()); }
+
+OpenReturn openReturn()
+{
+    OpenReturn out;
+    out.thDjh = ownUnsavedNo(xt(), tillOwner());
+    if (!out.thDjh.isEmpty()) {
+        const QString saleNo = queryScalar(QStringLiteral("select gl_djh2 from jxc_xsthsp where gl_djh=? and ") + mine() +
+                                               QStringLiteral(" order by id limit 1"),
+                                           Params{out.thDjh} + mineParams());
+        out.sale = returnSale(saleBill(saleNo));
+    }
+    if (!out.sale.loaded()) {
+        if (!out.thDjh.isEmpty()) clearReturnLines(out.thDjh);
+        out.thDjh = newReturnNo();
+        clearReturnLines(out.thDjh);
+    }
+    return out;
+}
 
 void clearReturnLines(const QString &thDjh)
 {
@@ -62,10 +103,7 @@ LoadedSale loadSale(const QString &saleNo, const QString &thDjh)
     LoadedSale out;
     out.thDjh = thDjh;
     const QString key = saleNo.trimmed();
-    const ResultSet bill = openSelect(QStringLiteral("select a.*,b.hy_bh from jxc_posxsd a left outer join jxc_hyxx b on "
-                                                     "a.hy_sn=b.hy_sn where ifnull(a.pos_note,'')<>'gd' and a.gl_djh=? "
-                                                     "and a.gl_djh like 'XS%' limit 1"),
-                                      {key});
+    const ResultSet bill = saleBill(key);
     if (bill.isEmpty()) {
         out.refusal = kNoSale;
         return out;
@@ -86,13 +124,7 @@ LoadedSale loadSale(const QString &saleNo, const QString &thDjh)
         out.refusal = lines.isEmpty() ? kNoSale : kAllReturned;
         return out;
     }
-    out.sale.saleNo = key;
-    out.sale.hySn = bill.text(0, "hy_sn");
-    out.sale.khSn = bill.text(0, "kh_sn");
-    out.sale.ckSn = bill.text(0, "ck_sn");
-    out.sale.uSn = bill.text(0, "u_sn");
-    out.sale.cardNo = bill.text(0, "hy_bh");
-    out.sale.date = bill.text(0, "pos_xsrq");
+    out.sale = returnSale(bill);
     Transaction tx(db());
     // A number a saved return or another window's lines hold gives way to
     // the next one neither holds.
@@ -275,6 +307,7 @@ QString postReturn(const QString &thDjhIn, const ReturnSale &sale, const Refund 
         db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=round(coalesce(hy_zhje,0)+?,2) where hy_sn=?"), {r.card, sale.hySn});
     postDoc(djh);
     db().exec(QStringLiteral("update jxc_goodslist set gl_fdmc='99' where gl_djh=?"), {djh});
+    releaseSavedLines(xt(), djh, tillOwner());
     tx.commit();
     return djh;
 }

@@ -26,6 +26,14 @@ struct ReturnSale {
 QString newReturnNo();
 // Drops the operator's own lines under the number.
 void clearReturnLines(const QString &thDjh);
+// The return the till starts on: its own unsaved return lines, whatever
+// their number, with the sale they come from; else a fresh number without
+// lines (lines whose sale is gone are dropped).
+struct OpenReturn {
+    QString thDjh;
+    ReturnSale sale; // not loaded for a fresh number
+};
+OpenReturn openReturn();
 
 struct LoadedSale {
     QString refusal; // "" when loaded

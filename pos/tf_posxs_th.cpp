@@ -123,13 +123,14 @@ void TF_Posxs_Th::FormActivate()
 {
     m_sale = {};
     m_closing = false;
-    gldjh->setText(pos::newReturnNo());
-    // Only this operator's lines under the new number go.
-    pos::clearReturnLines(gldjh->text());
-    txsdh->clear();
+    // A till started again takes back its return lines with their sale.
+    const pos::OpenReturn open = pos::openReturn();
+    m_sale = open.sale;
+    gldjh->setText(open.thDjh);
+    txsdh->setText(m_sale.saleNo);
     tspbh->clear();
-    hybh->clear();
-    xsrq->clear();
+    hybh->setText(m_sale.cardNo);
+    xsrq->setText(m_sale.date);
     RzPanel_Sl->hide();
     openGridViewData();
     txsdh->setFocus();

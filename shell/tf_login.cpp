@@ -5,6 +5,7 @@
 #include "books/login_state.h"
 #include "books/para.h"
 #include "books/rights.h"
+#include "books/line_owner.h"
 #include "books/schema_upgrade.h"
 #include "engine/stock_repair.h"
 #include "shell/error_handler.h"
@@ -181,6 +182,11 @@ void TF_Login::btnOKClick()
         tpwd2->setFocus();
         return;
     }
+    // A book a newer program upgraded is never written by this one.
+    if (const QString newer = newerBookRefusal(); !newer.isEmpty()) {
+        Msg::warning(newer);
+        return;
+    }
     btnOK->setEnabled(false);
     adminName = op.name;
     adminSn = op.sn;
@@ -202,6 +208,13 @@ void TF_Login::btnOKClick()
         upgradeDatabase();
     } catch (const std::exception &e) {
         // the step is tried again at the next sign-in
+        ApplicationEvents1Exception(e);
+    }
+    // This program's mark on the book's unsaved lines: never one another
+    // running program holds; one that cannot be kept is told.
+    try {
+        if (const QString notice = claimWorkstationMark(db().path()); !notice.isEmpty()) Msg::warning(notice);
+    } catch (const std::exception &e) {
         ApplicationEvents1Exception(e);
     }
     // A recalculation or cost repair that stopped part-way (killed, or a

@@ -176,4 +176,38 @@ TEST_F(LineOwnership, UnmarkedLinesOfAnUnsavedDocumentStayTheOperators)
     EXPECT_NE(b.run([] { return docs::provisionalNo(*docKind("BS"), "2024-06-30"); }), "BS24063010002");
 }
 
+// A form started again takes back its own unsaved lines whatever their
+// number, though another window of the operator holds a lower unsaved one;
+// started on another day its lines come to a number of that day; once
+// saved, its next start draws a fresh number and the lines are the
+// document's.
+TEST_F(LineOwnership, AFormStartedAgainTakesBackItsOwnLines)
+{
+    const QString date = QStringLiteral("2024-06-30"), nextDay = QStringLiteral("2024-07-01");
+    Workstation b(QStringLiteral("admin"));
+    for (const char *prefix : {"XS", "CJ", "XT", "BS", "PD", "LT", "HH"}) {
+        const DocKind &k = *docKind(prefix);
+        SCOPED_TRACE(prefix);
+        LineValues one;
+        one.gSn = QStringLiteral("A1");
+        one.sl = 1;
+        const QString noB = b.run([&] { return writeLine(k, LineEditMode::DocNew, 0, docs::provisionalNo(k, date), date, one, false, true); });
+        const QString noA = writeLine(k, LineEditMode::DocNew, 0, docs::provisionalNo(k, date), date, one, false, true);
+        ASSERT_GT(noA, noB);
+        EXPECT_EQ(docs::provisionalNo(k, date), noA);
+        EXPECT_EQ(b.run([&] { return docs::provisionalNo(k, date); }), noB);
+
+        const QString moved = docs::provisionalNo(k, nextDay);
+        EXPECT_TRUE(moved.startsWith(QString::fromLatin1(prefix) + "240701")) << moved.toStdString();
+        EXPECT_EQ(linesOf(k, moved), "A1|" + workstationMark());
+        EXPECT_EQ(linesOf(k, noA), "");
+
+        EXPECT_EQ(refitForSave(k, moved, nextDay), moved);
+        execSql(QStringLiteral("insert into %1 (%2) values (?)").arg(L(k.header), L(k.number)), {moved});
+        EXPECT_NE(docs::provisionalNo(k, nextDay), moved);
+        EXPECT_EQ(linesOf(k, moved), "A1|");
+        b.run([&] { discardOperatorLines(k, noB); });
+    }
+}
+
 } // namespace

@@ -5,7 +5,10 @@
 #include "books/doc_kinds.h"
 #include "books/schema.h"
 #include "books/schema_upgrade.h"
+#include "books/doc_refit.h"
+#include "books/line_owner.h"
 #include "books/login_state.h"
+#include "tests/support/workstation.h"
 #include "books/sys_params.h"
 
 class SchemaUpgradeTest : public DbTest {
@@ -123,9 +126,54 @@ TEST_F(SchemaUpgradeTest, EveryLineTableGetsTheWindowsMarkAndTheTillItsMember)
     upgradeDatabase();
     EXPECT_EQ(stamp(), upgradeStepDates().last());
     for (const QString &t : marked) EXPECT_EQ(sorted(layout(t)), sorted(layouts.value(t))) << t.toStdString();
-    // A line of the older file is nobody's window's yet.
-    EXPECT_EQ(queryScalar("select a_name || '|' || typeof(a_owner) || '|' || typeof(ls_hysn) from jxc_lsxssp"),
-              "admin|null|null");
+    // An unsaved line of the older file is nobody's window's yet.
+    EXPECT_EQ(queryScalar("select a_name || '|' || a_owner || '|' || typeof(ls_hysn) from jxc_lsxssp"),
+              "admin|" + kUnclaimedOwner + "|null");
+}
+
+// Unsaved lines an older program wrote without a mark were every window's:
+// the upgrade makes them no window's until the operator's first window to
+// start takes them, each number whole; the lines of saved documents lose
+// their mark, so that the unsaved ones are found through the index on it.
+TEST_F(SchemaUpgradeTest, UnmarkedUnsavedLinesGoToTheOperatorsFirstWindowToStart)
+{
+    const QString ix = "ix_jxc_lsxssp_a_owner_a_name_where_a_owner_is_not_null";
+    db().execScript("drop index " + ix);
+    setStamp("2026-12-28");
+    adminName = "admin";
+    execSql("insert into jxc_lsxsd (gl_djh,a_name) values ('XS24063010001','admin')");
+    execSql("insert into jxc_lsxssp (gl_djh,g_sn,a_name,a_owner) values ('XS24063010001','1001','admin','station-x/POS'),"
+            "('XS24063010002','1002','admin',null),('XS24063010002','1003','admin',null),"
+            "('XS24063010003','1004','admin','station-x'),('XS24063010004','1005','clerk',null)");
+    execSql("insert into jxc_bssp (gl_djh,g_sn,a_name) values ('BS24063010001','1001','admin')");
+    upgradeDatabase();
+    EXPECT_EQ(stamp(), upgradeStepDates().last());
+    const QString owners = "select group_concat(gl_djh||'/'||ifnull(a_owner,'-'),' ') from (select * from %1 order by id)";
+    EXPECT_EQ(queryScalar(QString(owners).arg("jxc_lsxssp")),
+              "XS24063010001/- XS24063010002/(upgrade) XS24063010002/(upgrade) XS24063010003/station-x XS24063010004/(upgrade)");
+    EXPECT_EQ(queryScalar(QString(owners).arg("jxc_bssp")), "BS24063010001/(upgrade)");
+    EXPECT_EQ(queryScalar("select count(*) from sqlite_master where name=?", {ix}), "1");
+
+    // The till of one workstation starts first: it takes XS…02 whole; the
+    // sales form of another finds none of it, nor the other operator's line.
+    const DocKind &xs = *docKind("XS");
+    Workstation b("admin");
+    const QString till = b.run([] { return tillOwner(); });
+    EXPECT_EQ(b.run([&] { return ownUnsavedNo(xs, tillOwner()); }), "XS24063010002");
+    EXPECT_EQ(ownUnsavedNo(xs), "");
+    EXPECT_EQ(queryScalar(QString(owners).arg("jxc_lsxssp")), "XS24063010001/- XS24063010002/" + till + " XS24063010002/" + till +
+                                                                  " XS24063010003/station-x XS24063010004/(upgrade)");
+}
+
+// A book a newer program has upgraded is refused; a current or older one is not.
+TEST_F(SchemaUpgradeTest, ABookStampedPastTheLastStepIsRefused)
+{
+    for (const QString &s : {QString(), QStringLiteral("2023-11-05"), upgradeStepDates().last()}) {
+        setStamp(s);
+        EXPECT_EQ(newerBookRefusal(), "") << s.toStdString();
+    }
+    setStamp("2099-01-01");
+    EXPECT_EQ(newerBookRefusal(), kNewerBookRefused);
 }
 
 // A book upgraded before the carts were marked: each cart table, and the

@@ -10,6 +10,8 @@
 #include "pos/checkout.h"
 #include "pos/held_bills.h"
 #include "pos/open_bill.h"
+#include "pos/returns.h"
+#include "base/clock.h"
 #include "tests/pos/pos_fixture.h"
 #include "tests/support/workstation.h"
 
@@ -136,6 +138,56 @@ TEST_F(TillOwnership, ATillStartedAgainTakesBackItsOwnBill)
     EXPECT_EQ(text("select hy_sn||'/'||ls_yfje from jxc_lsxsd where gl_djh=?", {open.djh}), "100002/135");
     EXPECT_EQ(openBill().djh, "");
     EXPECT_EQ(same.run([] { return lineCount(openBill().djh); }), 1);
+    // Paid lines no longer carry the till's mark: the start finds the open
+    // bill among unsaved lines only, through the index on the mark.
+    EXPECT_EQ(text("select count(*) from jxc_lsxssp where a_owner is not null and gl_djh in (select gl_djh from jxc_lsxsd)"), "0");
+    const QString plan = rowsText(openSelect("explain query plan select gl_djh from jxc_lsxssp where a_owner=? and a_name=? and "
+                                             "gl_djh like ? order by id desc limit 1",
+                                             {tillOwner(), adminName, "XS%"}));
+    EXPECT_TRUE(plan.contains("ix_jxc_lsxssp_a_owner_a_name_where_a_owner_is_not_null")) << plan.toStdString();
+}
+
+// The till's return started again (a kill mid-return) takes back its own
+// return lines with their sale, whatever their number, though a sales
+// return form of the same operator holds a lower one; paid, the next start
+// draws a fresh number.
+TEST_F(TillOwnership, ATillReturnStartedAgainTakesBackItsLines)
+{
+    Till t = walkIn();
+    scan(t, "6900001");
+    scan(t, "6900002");
+    const QString sale = pay(t).djh;
+    const DocKind &xt = *docKind("XT");
+    const QString today = todayText();
+    // A sales return form of another workstation of the cashier draws first.
+    Workstation form("admin");
+    LineValues back;
+    back.gSn = "10010003";
+    back.sl = 1;
+    const QString formNo = form.run([&] {
+        return writeLine(xt, LineEditMode::DocNew, 0, docs::provisionalNo(xt, today), today, back, false, false);
+    });
+    const OpenReturn fresh = openReturn();
+    EXPECT_FALSE(fresh.sale.loaded());
+    const LoadedSale l = loadSale(sale, fresh.thDjh);
+    ASSERT_EQ(l.refusal, "");
+    ASSERT_GT(l.thDjh, formNo);
+    const QString lines = text("select group_concat(g_sn||'/'||th_sl,',') from jxc_xsthsp where gl_djh=?", {l.thDjh});
+
+    const OpenReturn again = openReturn();
+    EXPECT_EQ(again.thDjh, l.thDjh);
+    EXPECT_EQ(again.sale.saleNo, sale);
+    EXPECT_EQ(again.sale.ckSn, l.sale.ckSn);
+    EXPECT_EQ(text("select group_concat(g_sn||'/'||th_sl,',') from jxc_xsthsp where gl_djh=?", {l.thDjh}), lines);
+    EXPECT_EQ(form.run([&] { return docs::provisionalNo(xt, today); }), formNo);
+
+    Refund r;
+    r.due = r.cash = refundOf(returnTotal(again.thDjh), QStringLiteral("2")).toDouble();
+    EXPECT_EQ(postReturn(again.thDjh, again.sale, r), again.thDjh);
+    const OpenReturn next = openReturn();
+    EXPECT_FALSE(next.sale.loaded());
+    EXPECT_NE(next.thDjh, again.thDjh);
+    EXPECT_EQ(text("select count(*) from jxc_xsthsp where gl_djh=? and a_owner is not null", {again.thDjh}), "0");
 }
 
 // A bill whose lines are gone is no sale.

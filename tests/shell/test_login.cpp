@@ -66,6 +66,23 @@ TEST_F(LoginTest, AdminWithEmptyPasswordSignsInAtStartUp)
     setReleaseCzzsHook(nullptr);
 }
 
+// A book a newer program has upgraded is refused in the system's words:
+// nothing is written to it and the dialog stays open.
+TEST_F(LoginTest, ABookANewerProgramUpgradedIsRefused)
+{
+    execSql("update jxc_xtcs set cs_employdate='2099-01-01'");
+    TF_Login login(LoginMode::StartUp);
+    const bool ok = run(login, [this](TF_Login *d) {
+        boxes.expect(kNewerBookRefused);
+        ui::key(d, Qt::Key_F5);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(d->btnOK->isEnabled());
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(queryScalar("select cs_employdate from jxc_xtcs"), "2099-01-01");
+    EXPECT_TRUE(log().isEmpty());
+}
+
 TEST_F(LoginTest, PasswordsMatchInTheirStoredForm)
 {
     struct Case {
