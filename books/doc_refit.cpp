@@ -1,4 +1,5 @@
 #include "books/doc_refit.h"
+#include "books/unsaved_lines.h"
 #include "base/sql_conn.h"
 #include "books/combos.h"
 #include "books/data_module.h"
@@ -58,7 +59,9 @@ QString freeDocNumber(const DocKind &k, const QString &date, const QString &owne
 QString ownUnsavedNo(const DocKind &k, const QString &owner)
 {
     if (!*k.lines || !marked(k)) return {};
-    const QString newest = QStringLiteral("select %2 from %1 where a_owner=? and a_name=? and %2 like ? order by id desc limit 1")
+    // Through the index on the mark, never the number's (the kind's prefix
+    // holds every line of the kind).
+    const QString newest = QStringLiteral("select %2 from %1 where a_owner=? and a_name=? and +%2 like ? order by id desc limit 1")
                                .arg(lines(k), number(k));
     const QString prefix = QString::fromLatin1(k.prefix) + QLatin1Char('%');
     Transaction tx(db());

@@ -43,17 +43,6 @@ struct OwnLines {
     QVariantList params;
 };
 OwnLines ownLines(const DocKind &kind, const QString &docNo, const QString &owner = lineOwner());
-// The number of the window's own unsaved lines of the kind, the newest
-// ("" none): a window started again takes its lines back whatever their
-// number. Without any, the operator's lines an older program left
-// (kUnclaimedOwner) under their newest number become the window's. Only
-// unsaved lines keep a mark, so they are found through the index on it:
-// marked lines under a saved document found on the way lose their mark
-// (they are the document's). One transaction.
-QString ownUnsavedNo(const DocKind &kind, const QString &owner = lineOwner());
-// A document saved: its lines under the number are the document's and lose
-// the window's mark. Inside the save's transaction.
-void releaseSavedLines(const DocKind &kind, const QString &docNo, const QString &owner = lineOwner());
 // The operator's unmarked lines under a number no document is saved under
 // become the window's (a write that inserts lines marks them so before it
 // commits; the refit does it for any left unmarked).

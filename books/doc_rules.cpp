@@ -1,5 +1,6 @@
 #include "books/doc_rules.h"
 #include "books/doc_refit.h"
+#include "books/unsaved_lines.h"
 #include "books/doc_margin.h"
 #include "base/numbers.h"
 #include "books/data_module.h"

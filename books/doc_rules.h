@@ -20,8 +20,7 @@ namespace docs {
 inline const QString kDiscountGoods = QStringLiteral("00000000");
 
 // The provisional number of a new document dated `date` ("yyyy-MM-dd"):
-// the number of the window's own unsaved lines (ownUnsavedNo of
-// books/doc_refit.h) where it has any, else the next free number.
+// the next number after the saved headers.
 QString provisionalNo(const DocKind &kind, const QString &date);
 
 // The product columns the line selects join (beside the line's own and

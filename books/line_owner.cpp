@@ -1,4 +1,5 @@
 #include "books/line_owner.h"
+#include "books/mark_claim.h"
 #include "base/file_use.h"
 #include "base/settings_store.h"
 #include "books/login_state.h"

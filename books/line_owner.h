@@ -11,27 +11,8 @@
 
 // This workstation's mark ("" never: drawn and kept at its first use).
 QString workstationMark();
-// Sets the mark of this program run (tests, a second workstation in one
-// run); a claim then keeps it. An empty mark lets the next claim choose.
+// Sets the mark of this program run (tests, a second workstation in one run).
 void setWorkstationMark(const QString &mark);
-
-// The claim of a mark on the book at `bookPath`, made at sign-in and held
-// while the program runs. No two running programs hold one mark, whatever
-// was copied: the settings keep this workstation's marks together with the
-// seat they were drawn for (computer and settings file), so a settings
-// file copied to another computer or program folder is seen as a copy and
-// its marks are not taken over; and each running program holds its mark
-// by a lock beside the book (kMarkLocks), so a second program started
-// with the same settings, or a cloned computer, takes the next mark of its
-// seat or draws a fresh one. The marks of a seat are also kept beside the
-// book, so that a settings file lost or deleted finds them again. Returns
-// the notice to show at start: "" when the mark is kept.
-QString claimWorkstationMark(const QString &bookPath);
-// The lock file and the seats' record beside a book.
-QString markLockPath(const QString &bookPath);
-QString markRecordPath(const QString &bookPath);
-// The notice of a mark that cannot be kept.
-QString markNotKeptNotice(const QString &settingsFile, bool keptBesideBook);
 
 // The mark of the document forms' lines, and of the till's open bill.
 QString lineOwner();
@@ -45,11 +26,6 @@ QString tillOwner();
 // values.
 QString ownScratchRows(const QString &alias = QString());
 QVariantList ownScratchParams();
-
-// The mark of the unsaved lines an older program left without one: no
-// window's, until the first window of their operator to start takes them
-// (ownUnsavedNo of books/doc_refit.h), one number at a time.
-inline const QString kUnclaimedOwner = QStringLiteral("(upgrade)");
 
 // The column holding the mark.
 inline const QString kOwnerColumn = QStringLiteral("a_owner");

@@ -1,6 +1,6 @@
 #include "books/schema_upgrade.h"
 #include "books/data_module.h"
-#include "books/line_owner.h"
+#include "books/unsaved_lines.h"
 #include "books/login_state.h"
 #include "books/schema.h"
 #include "books/sys_params.h"

@@ -6,6 +6,7 @@
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/doc_refit.h"
+#include "books/unsaved_lines.h"
 #include "books/line_owner.h"
 #include "books/line_cost.h"
 #include "books/login_state.h"

@@ -5,7 +5,7 @@
 #include "books/login_state.h"
 #include "books/para.h"
 #include "books/rights.h"
-#include "books/line_owner.h"
+#include "books/mark_claim.h"
 #include "books/schema_upgrade.h"
 #include "engine/stock_repair.h"
 #include "shell/error_handler.h"

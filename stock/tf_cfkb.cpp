@@ -9,6 +9,7 @@
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
 #include "books/doc_refit.h"
+#include "books/doc_rules.h"
 #include "books/formats.h"
 #include "books/login_state.h"
 #include "books/rights.h"
@@ -504,7 +505,9 @@ void TF_Cfkb::initTab(Entry &e)
         e.date->setDate(sysToday());
     }
     e.dateText = todayText();
-    e.gldjh->setText(nextDocNoToday(L(e.kind->header), QStringLiteral("gl_djh"), L(e.kind->prefix)));
+    // The wizard starts afresh: its own lines left by a window that stopped
+    // are found whatever their number, and go with the rest below.
+    e.gldjh->setText(docs::provisionalNo(*e.kind, todayText()));
     fillUserCombo(*e.comUser, QStringLiteral("u_kc"), QString());
     if (e.comUser->count() > 0) e.comUser->setCurrentIndex(0);
     e.tnote->clear();

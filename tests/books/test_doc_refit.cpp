@@ -8,6 +8,7 @@
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
 #include "books/doc_refit.h"
+#include "books/unsaved_lines.h"
 #include "books/doc_rules.h"
 #include "books/login_state.h"
 #include "tests/support/scripted_prompter.h"

@@ -5,6 +5,7 @@
 // same book, driven step by step.
 #include "base/settings_store.h"
 #include "books/line_owner.h"
+#include "books/mark_claim.h"
 
 #include <QDir>
 #include <QFile>

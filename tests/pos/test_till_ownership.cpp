@@ -142,7 +142,7 @@ TEST_F(TillOwnership, ATillStartedAgainTakesBackItsOwnBill)
     // bill among unsaved lines only, through the index on the mark.
     EXPECT_EQ(text("select count(*) from jxc_lsxssp where a_owner is not null and gl_djh in (select gl_djh from jxc_lsxsd)"), "0");
     const QString plan = rowsText(openSelect("explain query plan select gl_djh from jxc_lsxssp where a_owner=? and a_name=? and "
-                                             "gl_djh like ? order by id desc limit 1",
+                                             "+gl_djh like ? order by id desc limit 1",
                                              {tillOwner(), adminName, "XS%"}));
     EXPECT_TRUE(plan.contains("ix_jxc_lsxssp_a_owner_a_name_where_a_owner_is_not_null")) << plan.toStdString();
 }
