@@ -117,6 +117,17 @@ void setWorkstationMark(const QString &m)
     state().pinned = !m.isEmpty();
 }
 
+QString lineOwner() { return workstationMark(); }
+QString tillOwner() { return workstationMark() + QStringLiteral("/POS"); }
+
+QString ownScratchRows(const QString &alias)
+{
+    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    return QStringLiteral("%1a_name=? and ifnull(%1a_owner,?)=?").arg(a);
+}
+
+QVariantList ownScratchParams() { return {adminName, lineOwner(), lineOwner()}; }
+
 QString claimWorkstationMark(const QString &bookPath)
 {
     MarkState &s = state();
