@@ -117,6 +117,8 @@ TEST_F(SchemaUpgradeTest, EveryLineTableGetsTheWindowsMarkAndTheTillItsMember)
     QHash<QString, QString> layouts;
     for (const QString &t : marked) {
         layouts.insert(t, layout(t));
+        // The older file had no index on the mark either.
+        db().execScript(QStringLiteral("drop index if exists ix_%1_a_owner_a_name_where_a_owner_is_not_null").arg(t));
         db().execScript(QStringLiteral("alter table %1 drop column a_owner").arg(t));
     }
     dropColumns("jxc_lsxssp", {"ls_hysn"});
