@@ -384,12 +384,13 @@ TEST_F(TillReturnsWindow, ClosingWithLinesAsksWhetherToReturnThem)
         menu(d, "N_Th");
         EXPECT_EQ(text("select count(*) from jxc_xsthd"), "0");
         EXPECT_EQ(text("select count(*) from jxc_xsthsp where gl_djh=?", {kept}), "2");
+        // Started again, the form takes back the lines left with their sale;
         // Yes and the refund confirmed: the return is written, then the form closes.
         authorise("退货-柜长授权");
         dialogs.expect("F_Posxs_Th", [&](QDialog *th) {
-            EXPECT_EQ(ui::text(th, "gldjh"), kept); // drawn again: the operator's stale lines go
-            EXPECT_EQ(ui::find<DataGrid>(th, "cxGrid")->rowCount(), 0);
-            load(th);
+            EXPECT_EQ(ui::text(th, "gldjh"), kept);
+            EXPECT_EQ(ui::text(th, "txsdh"), sale);
+            EXPECT_EQ(ui::find<DataGrid>(th, "cxGrid")->rowCount(), 2);
             boxes.expect("列表中有退货商品，是否退货？", Msg::Answer::Yes);
             dialogs.expect("F_Posxs_Thje", [](QDialog *j) { ui::key(j, Qt::Key_F5); });
             ui::key(th, Qt::Key_Escape);
