@@ -21,6 +21,7 @@ const std::vector<TableDef> &scratchTables()
          {"t_zp", "nvarchar(16)"}, {"ghs_sn", "varchar(8)"}, {"t_ddh", "nvarchar(32)"}, {"t_ph", "varchar(64)"},
          {"t_scrq", "varchar(16)"}, {"t_yxq", "varchar(16)"}, {"t_mjph", "varchar(64)"}, {"idck", "int"},
          {"gl_djh2", "nvarchar(16)"}, {"hy_sn", "varchar(8)"}, {"g_xlh", "text"}, {"a_owner", "varchar(64)"},
+         {"t_phfp", "int"},
      },
      nullptr},
     // the cart of document entry: per-operator lines that a product picker collects before they are copied into the document's line table; emptied for the operator each time a picker opens.

@@ -26,7 +26,7 @@ const std::vector<TableDef> &stockDocTables()
          {"g_tmbz", "nvarchar(32)"}, {"dw_name", "nvarchar(64)"}, {"g_sptm", "varchar(64)"},
          {"a_name", "nvarchar(32)"}, {"t_ph", "varchar(64)"}, {"t_scrq", "varchar(16)"}, {"t_yxq", "varchar(16)"},
          {"t_mjph", "varchar(64)"}, {"idck", "int"}, {"gl_djh2", "varchar(16)"}, {"g_xlh", "text"},
-         {"a_owner", "varchar(64)"},
+         {"a_owner", "varchar(64)"}, {"t_phfp", "int"},
      },
      nullptr},
     // damage (loss) document header (prefix "BS").
@@ -44,7 +44,7 @@ const std::vector<TableDef> &stockDocTables()
          {"bs_zje", "numeric(28,8)"}, {"bs_note", "nvarchar(200)"}, {"idck", "int"}, {"gl_djh2", "varchar(16)"},
          {"a_name", "nvarchar(32)"}, {"t_ph", "varchar(64)"}, {"t_scrq", "varchar(16)"}, {"t_yxq", "varchar(16)"},
          {"t_mjph", "varchar(64)"}, {"g_xlh", "text"},
-         {"a_owner", "varchar(64)"},
+         {"a_owner", "varchar(64)"}, {"t_phfp", "int"},
      },
      nullptr},
     // overflow (gain) document header (prefix "BY").
@@ -123,7 +123,7 @@ const std::vector<TableDef> &stockDocTables()
          {"kb_zje", "numeric(28,8)"}, {"ck_sn", "varchar(8)"}, {"a_name", "nvarchar(32)"}, {"t_ph", "varchar(64)"},
          {"t_scrq", "varchar(16)"}, {"t_yxq", "varchar(16)"}, {"t_mjph", "varchar(64)"}, {"idck", "int"},
          {"gl_djh2", "varchar(16)"},
-         {"a_owner", "varchar(64)"},
+         {"a_owner", "varchar(64)"}, {"t_phfp", "int"},
      },
      nullptr},
     // department requisition header: requisitions (prefix "LY", ly_flag 1), department returns (prefix "LT", ly_flag -1) and scrap documents (prefix "LF").
@@ -145,7 +145,7 @@ const std::vector<TableDef> &stockDocTables()
          {"g_tmbz", "nvarchar(32)"}, {"dw_name", "nvarchar(64)"}, {"g_sptm", "varchar(64)"},
          {"a_name", "nvarchar(32)"}, {"t_ph", "varchar(64)"}, {"t_ph2", "varchar(64)"}, {"t_scrq", "varchar(16)"},
          {"t_yxq", "varchar(16)"}, {"t_mjph", "varchar(64)"}, {"g_xlh", "text"},
-         {"a_owner", "varchar(64)"},
+         {"a_owner", "varchar(64)"}, {"t_phfp", "int"},
      },
      nullptr},
     // production receipt header: receipts (prefix "SC", sc_flag 1) and production returns (prefix "ST", sc_flag -1).
@@ -165,7 +165,7 @@ const std::vector<TableDef> &stockDocTables()
          {"sc_zje", "numeric(28,8)"}, {"sc_flag", "int"}, {"sc_bz", "nvarchar(64)"}, {"g_sn", "varchar(32)"},
          {"a_name", "nvarchar(32)"}, {"t_ph", "varchar(64)"}, {"t_scrq", "varchar(16)"}, {"t_yxq", "varchar(16)"},
          {"t_mjph", "varchar(64)"}, {"idck", "int"}, {"gl_djh2", "varchar(16)"}, {"g_xlh", "text"},
-         {"a_owner", "varchar(64)"},
+         {"a_owner", "varchar(64)"}, {"t_phfp", "int"},
      },
      nullptr},
     // warehouse-receipt header; no routine writes it; the year-end closing deletes from it.

@@ -82,7 +82,7 @@ const std::vector<TableDef> &tradeDocTables()
          {"g_sptm", "varchar(64)"}, {"idck", "int"}, {"gl_djh2", "varchar(16)"}, {"a_name", "nvarchar(32)"},
          {"t_ph", "varchar(64)"}, {"t_scrq", "varchar(16)"}, {"t_yxq", "varchar(16)"}, {"t_mjph", "varchar(64)"},
          {"g_xlh", "text"},
-         {"a_owner", "varchar(64)"},
+         {"a_owner", "varchar(64)"}, {"t_phfp", "int"},
      },
      nullptr},
     // sales order header (prefix "XD").

@@ -297,6 +297,20 @@ void step20261228()
     addMissingIndexes({{"jxc_xsthsp", "gl_djh2"}, {"jxc_xsthsp", "id2"}});
 }
 
+// The lines of every other kind whose goods leave, and the stock pickers'
+// cart, mark a batch the allocation proposed as sales lines do: those are
+// allocated again at the audit.
+void step20261229()
+{
+    addMissingColumns({{"jxc_thsp", "t_phfp", "int"},
+                       {"jxc_dbsp", "t_phfp", "int"},
+                       {"jxc_bssp", "t_phfp", "int"},
+                       {"jxc_kbsp", "t_phfp", "int"},
+                       {"jxc_bmlysp", "t_phfp", "int"},
+                       {"jxc_scrksp", "t_phfp", "int"},
+                       {"jxc_tempspxf", "t_phfp", "int"}});
+}
+
 // Only unsaved lines keep their window's mark, and an index on it finds
 // them: the lines of saved documents lose theirs. The unsaved lines an
 // older program wrote without a mark were every window's (a till's open
@@ -355,6 +369,7 @@ const Step kSteps[] = {
     {"2026-12-26", step20261226},
     {"2026-12-27", step20261227},
     {"2026-12-28", step20261228},
+    {"2026-12-29", step20261229},
     {"2026-12-30", step20261230},
 };
 

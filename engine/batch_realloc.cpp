@@ -1,4 +1,5 @@
 #include "engine/batch_realloc.h"
+#include "engine/stock_check.h"
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "books/batch_expiry.h"
@@ -19,20 +20,64 @@ bool sameBatch(const BatchShare &s, const QString &ph, const QString &yxq, const
     return batchKey(s) == batchKey(ph, yxq, scrq, mjph);
 }
 
+// Line `id` of kind `k` (a unit of `factor` base units) rewritten in the
+// product's base unit: its quantity (and quantity out) in pieces, factor 1,
+// the base unit's name and barcode, each unit price by the piece; its
+// amounts stand, so the line keeps what it costs and sells for.
+void toBaseUnit(const DocKind &k, qint64 id, const QString &gSn, double factor)
+{
+    const QString L = QString::fromLatin1(k.lines);
+    const ResultSet g = openSelect(QStringLiteral("select ifnull(dw_name,''),ifnull(g_sptm,'') from jxc_goods where g_sn=?"), {gSn});
+    QStringList sets{QStringLiteral("%1=round(%1*?,8)").arg(lineColumn(k, "sl"))};
+    Params ps{factor};
+    if (const QString c = lineColumnIf(k, "cksl"); !c.isEmpty()) {
+        sets << QStringLiteral("%1=round(%1*?,8)").arg(c);
+        ps << factor;
+    }
+    for (const char *p : {"dj", "taxdj", "lsj", "cbj", "dhdj"})
+        if (const QString c = lineColumnIf(k, p); !c.isEmpty()) {
+            sets << QStringLiteral("%1=round(%1*1.0/?,8)").arg(c);
+            ps << factor;
+        }
+    for (const char *c : {"g_zhxs", "dw_name", "g_sptm", "g_tmbz"})
+        if (tableHasColumn(L, QLatin1String(c))) sets << QLatin1String(c) + QStringLiteral("=?");
+    if (tableHasColumn(L, QStringLiteral("g_zhxs"))) ps << 1;
+    if (tableHasColumn(L, QStringLiteral("dw_name"))) ps << g.text(0, 0);
+    if (tableHasColumn(L, QStringLiteral("g_sptm"))) ps << g.text(0, 1);
+    if (tableHasColumn(L, QStringLiteral("g_tmbz"))) ps << QString();
+    ps << id;
+    execSql(QStringLiteral("update %1 set %2 where id=?").arg(L, sets.join(QLatin1Char(','))), ps);
+}
+
 } // namespace
 
 Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const QString &ckSn, bool expiredAllowed)
 {
     Reallocated out;
     const QString L = QString::fromLatin1(k.lines);
-    if (!k.baseQty || L.isEmpty() || !tableHasColumn(L, kMark)) return out;
-    const QString sl = lineColumn(k, "sl"), zsl = QString::fromLatin1(k.baseQty), ph = QString::fromLatin1(k.lineBatch);
+    if (L.isEmpty() || !tableHasColumn(L, kMark)) return out;
+    const QString sl = lineColumn(k, "sl"), ph = QString::fromLatin1(k.lineBatch);
+    const QString zsl = k.baseQty ? QString::fromLatin1(k.baseQty) : sl;
+    // Lines that name their own warehouse (a bundle's parts) leave from it.
+    const bool ownWarehouse = ckSn.isEmpty() && tableHasColumn(L, QStringLiteral("ck_sn"));
+    const bool hasFactor = tableHasColumn(L, QStringLiteral("g_zhxs"));
+    // The column the base quantity is written to ("" where the quantity is it).
+    QString zslCol = lineColumnIf(k, "zsl");
+    if (zslCol == sl) zslCol.clear();
+    const auto qtySets = [&](double q, double f, QStringList &sets, Params &ps) {
+        sets << sl + QStringLiteral("=?");
+        ps << q;
+        if (zslCol.isEmpty()) return;
+        sets << zslCol + QStringLiteral("=?");
+        ps << baseQty(q, f);
+    };
     Transaction tx(db());
-    const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,%1,ifnull(g_zhxs,1),ifnull(%2,''),ifnull(t_yxq,''),"
-                                                     "ifnull(t_scrq,''),ifnull(t_mjph,'') from %3 where gl_djh=? and "
+    const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,%1,%5,ifnull(%2,''),ifnull(t_yxq,''),"
+                                                     "ifnull(t_scrq,''),ifnull(t_mjph,''),%6 from %3 where gl_djh=? and "
                                                      "ifnull(%4,0)=1 and g_sn<>'00000000' and %1>0 order by id")
-                                          .arg(sl, ph, L, kMark),
-                                      {djh});
+                                          .arg(sl, ph, L, kMark, hasFactor ? QStringLiteral("ifnull(g_zhxs,1)") : QStringLiteral("1"),
+                                               ownWarehouse ? QStringLiteral("ck_sn") : QStringLiteral("?")),
+                                      ownWarehouse ? Params{djh} : Params{ckSn, djh});
     if (rows.isEmpty()) {
         tx.commit();
         return out;
@@ -55,24 +100,40 @@ Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const 
     for (int r = 0; r < rows.rowCount(); ++r) {
         const qint64 id = rows.text(r, 0).toLongLong();
         const QString gSn = rows.text(r, 1);
-        const double qty = lineQty(rows.num(r, 2));
-        const double factor = rows.num(r, 3) > 0 ? rows.num(r, 3) : 1.0;
+        double qty = lineQty(rows.num(r, 2));
+        double factor = rows.num(r, 3) > 0 ? rows.num(r, 3) : 1.0;
         const QString lph = rows.text(r, 4), lyxq = rows.text(r, 5), lscrq = rows.text(r, 6), lmjph = rows.text(r, 7);
-        const DocLinesTaking others{L, zsl, QStringLiteral("gl_djh=? and instr(?,','||id||',')=0"), {djh, waitingList()}, ph};
-        const UnitShares units = allocateOutboundInUnits(gSn, ckSn, qty, factor, {others});
+        const QString lineCk = rows.text(r, 8);
+        const DocLinesTaking others =
+            ownWarehouse ? DocLinesTaking{L, zsl, QStringLiteral("gl_djh=? and instr(?,','||id||',')=0 and ck_sn=?"),
+                                          {djh, waitingList(), lineCk}, ph}
+                         : DocLinesTaking{L, zsl, QStringLiteral("gl_djh=? and instr(?,','||id||',')=0"), {djh, waitingList()}, ph};
+        const UnitShares units = allocateOutboundInUnits(gSn, lineCk, qty, factor, {others});
         waiting.remove(id);
-        // Units the batches give only in pieces: the line stays as it stood
-        // and the stock check answers for it.
-        if (units.inBase) continue;
         const QVector<BatchShare> &shares = units.shares;
-        if (shares.isEmpty()) continue;
-        if (shares.size() == 1 && sameBatch(shares.first(), lph, lyxq, lscrq, lmjph)) continue;
+        // Every share is judged where the goods leave, moved or not: a line
+        // that keeps its batch (no batch holds stock, or its own still
+        // holds it) by that batch.
+        const bool ownExpired = outboundBatchExpired(lph, lyxq, today);
+        const bool stays = shares.isEmpty() ||
+                           (!units.inBase && shares.size() == 1 && sameBatch(shares.first(), lph, lyxq, lscrq, lmjph));
         QStringList expired;
         for (const BatchShare &s : shares)
-            if (!sameBatch(s, lph, lyxq, lscrq, lmjph) && outboundBatchExpired(s.ph, s.yxq, today)) expired << s.ph;
-        if (!expired.isEmpty() && !expiredAllowed) continue;
+            if (outboundBatchExpired(s.ph, s.yxq, today)) expired << s.ph;
+        if (stays || (!expired.isEmpty() && !expiredAllowed)) {
+            if (ownExpired) out.expired << lph;
+            continue;
+        }
         out.expired += expired;
         ++out.moved;
+        // A unit the batches give only in pieces is written in pieces: the
+        // base unit with its factor 1, the unit's prices by the piece, the
+        // amounts kept.
+        if (units.inBase) {
+            toBaseUnit(k, id, gSn, factor);
+            qty = baseQty(qty, factor);
+            factor = 1;
+        }
         const QString setBatch = QStringLiteral("update %1 set %2=?,t_yxq=?,t_scrq=?,t_mjph=? where id=?").arg(L, ph);
         execSql(setBatch, {shares[0].ph, shares[0].yxq, shares[0].scrq, shares[0].mjph, id});
         if (shares.size() == 1) continue;
@@ -86,8 +147,9 @@ Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const 
         for (int i = 1; i < shares.size(); ++i) {
             const BatchShare &s = shares[i];
             const qint64 copy = copyRow(L, id);
-            QStringList sets{QStringLiteral("%1=?").arg(sl), QStringLiteral("%1=?").arg(zsl)};
-            Params ps{s.qty, baseQty(s.qty, factor)};
+            QStringList sets;
+            Params ps;
+            qtySets(s.qty, factor, sets, ps);
             for (int c = 0; c < readCols.size(); ++c) {
                 const double whole = v.num(0, c);
                 const bool isQty = readCols[c] == cksl;
@@ -101,8 +163,9 @@ Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const 
             ps << s.ph << s.yxq << s.scrq << s.mjph << copy;
             execSql(QStringLiteral("update %1 set %2 where id=?").arg(L, sets.join(QLatin1Char(','))), ps);
         }
-        QStringList sets{QStringLiteral("%1=?").arg(sl), QStringLiteral("%1=?").arg(zsl)};
-        Params ps{shares[0].qty, baseQty(shares[0].qty, factor)};
+        QStringList sets;
+        Params ps;
+        qtySets(shares[0].qty, factor, sets, ps);
         for (int c = 0; c < readCols.size(); ++c) {
             sets << readCols[c] + QStringLiteral("=?");
             ps << (readCols[c] == cksl ? lineQty(left[c]) : roundN(left[c], money));
@@ -118,4 +181,11 @@ QStringList reallocationExpired(const DocKind &k, const QString &djh, const QStr
 {
     Transaction trial(db()); // never committed: the lines stay as they are
     return reallocateProposedLines(k, djh, ckSn, true).expired;
+}
+
+QString stockAfterReallocation(const DocKind &k, const QString &djh, const QString &ckSn, bool expiredAllowed)
+{
+    Transaction trial(db()); // never committed: the lines stay as they are
+    reallocateProposedLines(k, djh, ckSn, expiredAllowed);
+    return checkStockEnough(djh, ckSn, QString::fromLatin1(k.prefix));
 }

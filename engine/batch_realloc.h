@@ -14,20 +14,31 @@ struct DocKind;
 
 struct Reallocated {
     int moved = 0;       // lines given another batch (or spread over several)
-    QStringList expired; // expired batches (month rule) a line newly takes
+    QStringList expired; // expired batches (month rule) the proposed lines leave from, moved or not
 };
 
 // Allocates again the proposed lines of document djh of kind `k` leaving
-// warehouse ckSn, in line order, each after what the document's other lines
+// warehouse ckSn ("": each line's own, ck_sn), in line order, each after what the document's other lines
 // take. A line keeps its row and takes the first share; each further share
 // is a copy of it with its part of the quantity and of every amount (the
-// line's amounts keep their total to the cent). No batch of the warehouse
-// holding stock: the line stays as it is. With `expiredAllowed` false a line
-// whose shares would take an expired batch it does not name already stays as
-// it is too (it is sold from an expired batch only after the question). One
+// line's amounts keep their total to the cent). A unit no batch holds whole
+// while together they do (a box of 10 over batches of 6 pieces) is written
+// in pieces first: the base unit, factor 1, its prices by the piece. No
+// batch of the warehouse holding stock: the line stays as it is. With
+// `expiredAllowed` false a line whose shares would take an expired batch it
+// does not name already stays as it is too (it is sold from an expired
+// batch only after the question). Every proposed line's batches are judged
+// by the month rule, a line that keeps its batch by that batch. One
 // transaction (a savepoint inside the caller's).
 Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const QString &ckSn, bool expiredAllowed);
 
-// The expired batches reallocateProposedLines would newly take, found in a
-// transaction that is undone: what to ask before the write.
+// The expired batches the proposed lines would leave from after
+// reallocateProposedLines, found in a transaction that is undone: what to
+// ask before the write.
 QStringList reallocationExpired(const DocKind &k, const QString &djh, const QString &ckSn);
+
+// The stock check of the write (checkStockEnough of stock_check.h) on the
+// lines as the write will allocate them: reallocateProposedLines in a
+// transaction that is undone, then the check. What a question before the
+// write asks on.
+QString stockAfterReallocation(const DocKind &k, const QString &djh, const QString &ckSn, bool expiredAllowed);

@@ -8,6 +8,7 @@
 #include "engine/stock_check.h"
 #include "engine/stock_ledger.h"
 #include "engine/stock_rows.h"
+#include "books/batch_expiry.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "base/clock.h"
@@ -404,6 +405,8 @@ void checkCt(const QString &djh)
     Transaction tx(db());
     const DocHead d = openDoc(k, djh);
     const QString &rq = d.rq, &uSn = d.uSn, &ckSn = d.ckSn;
+    // Batches the allocation proposed are taken from the stock as it is now.
+    reallocateProposedLines(k, djh, ckSn, true);
     postframe::refuseShortStock(djh, ckSn, "CT");
 
     updateUserCgpl(uSn);
@@ -450,8 +453,10 @@ void checkXs(const QString &djh)
     const ResultSet &h = d.h;
     const QString &rq = d.rq, &khSn = d.partnerSn, &khName = d.partnerName, &uSn = d.uSn, &uName = d.uName;
     const QString &ckSn = d.ckSn, &kmmc = d.kmmc;
-    // Batches the allocation proposed are taken from the stock as it is now.
-    reallocateProposedLines(k, djh, ckSn, false);
+    // Batches the allocation proposed are taken from the stock as it is now;
+    // an expired one leaves only where expired goods may be sold.
+    if (!reallocateProposedLines(k, djh, ckSn, false).expired.isEmpty() && sysParams.refuseExpiredSale)
+        throw PostingRefused(kSaleExpiredRefused);
     postframe::refuseShortStock(djh, ckSn, "XS");
     refuseOrderOverdrawn(kSalesOrderProgress, sysParams.salesOrders, djh);
 

@@ -1,4 +1,5 @@
 #include "engine/post_split_docs.h"
+#include "engine/batch_realloc.h"
 #include "engine/ledger_walk.h"
 #include "engine/line_numbers.h"
 #include "engine/post_docs.h"
@@ -99,6 +100,9 @@ void post(const Side &s, const QString &djh)
     const ResultSet h = readHeader(k, djh);
     refuseBadLines(k, djh);
     const qint64 headerId = h.value(0, "id").toLongLong();
+    // A bundle's parts the allocation proposed take their batches from the
+    // stock as it is now, each from its own warehouse.
+    if (s.headerSign > 0) reallocateProposedLines(k, djh, QString(), true);
     refuseShortStock(s, k, headerId, djh);
     const QString rq = h.text(0, L(k.date));
     const QString note = h.text(0, headerColumn(k, "note"));

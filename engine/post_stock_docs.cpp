@@ -1,6 +1,7 @@
 #include "engine/post_stock_docs.h"
 #include "books/doc_lines.h"
 #include "base/prompter.h"
+#include "engine/batch_realloc.h"
 #include "engine/post_production.h"
 #include "engine/ledger_walk.h"
 #include "engine/line_numbers.h"
@@ -107,7 +108,10 @@ void postDamage(const DamageSide &s, const QString &djh)
     Transaction tx(db());
     const ResultSet h = readStockHeader(k, djh, {QStringLiteral("ck_sn")});
     refuseBadLines(k, djh);
-    if (s.sign < 0) postframe::refuseShortStock(djh, h.text(0, "ck_sn"), s.prefix);
+    if (s.sign < 0) {
+        reallocateProposedLines(k, djh, h.text(0, "ck_sn"), true);
+        postframe::refuseShortStock(djh, h.text(0, "ck_sn"), s.prefix);
+    }
     const QString rq = h.text(0, L(k.date));
     const QString note = h.text(0, headerColumn(k, "note"));
     const QString today = todayText();
@@ -185,7 +189,10 @@ void postDept(const DeptSide &s, const QString &djh)
     const QString rq = h.text(0, "ly_rq");
     const QString ckSn = h.text(0, "ck_sn");
     const QString deSn = h.text(0, "de_sn");
-    if (requisition) postframe::refuseShortStock(djh, ckSn, s.prefix);
+    if (requisition) {
+        reallocateProposedLines(k, djh, ckSn, true);
+        postframe::refuseShortStock(djh, ckSn, s.prefix);
+    }
     const QString sign = QString::fromLatin1(s.sign);
     writeStockLedgerRows(
         QStringLiteral("select ? as gl_flag,? as gl_djh,? as gl_kdrq,l.g_sn,g.g_name,g.g_jm,g.dw_name,g.gg_name,"
@@ -237,7 +244,10 @@ void postProduction(const char *prefix, const QString &djh)
     refuseBadLines(k, djh);
     const QString rq = h.text(0, "sc_rq");
     const QString ckSn = h.text(0, "ck_sn");
-    if (ret) postframe::refuseShortStock(djh, ckSn, prefix);
+    if (ret) {
+        reallocateProposedLines(k, djh, ckSn, true);
+        postframe::refuseShortStock(djh, ckSn, prefix);
+    }
     const QString sign = ret ? QStringLiteral("-1*") : QString();
     writeStockLedgerRows(
         QStringLiteral("select ? as gl_flag,l.gl_djh,? as gl_kdrq,l.g_sn,g.g_name,g.g_jm,g.dw_name,l.sc_dj as gl_dj,"
@@ -286,7 +296,7 @@ bool mayPost(const char *prefix, qint64 id, Prompter *prompter)
     }
     if (!prompter) return true;
     const QString ckSn = queryScalar(QStringLiteral("select %1 from %2 where id=?").arg(L(k.warehouse), L(k.header)), {id});
-    return stockMessageAllows(checkStockEnough(djh, ckSn, QLatin1String(prefix)), *prompter);
+    return stockMessageAllows(stockAfterReallocation(k, djh, ckSn, true), *prompter);
 }
 
 AuditOutcome audit(const char *prefix, qint64 id, const QString &djh, void (*post)(const QString &), Prompter *prompter)
@@ -305,6 +315,7 @@ void checkDb(const QString &djh)
     Transaction tx(db());
     const ResultSet h = readStockHeader(k, djh, {QStringLiteral("ck_in"), QStringLiteral("ck_out")});
     refuseBadLines(k, djh);
+    reallocateProposedLines(k, djh, h.text(0, "ck_out"), true);
     postframe::refuseShortStock(djh, h.text(0, "ck_out"), "DB");
     const QString rq = h.text(0, "db_dbrq");
     const QString note = h.text(0, "db_note");

@@ -156,7 +156,7 @@ QString checkBatchStockEnough(const QString &djh, const QString &ckSn, const QSt
 QString checkGoodsInCancel(const QString &djh, const QString &kind)
 {
     const bool loanReturn = kind == QLatin1String("HH");
-    if (!isSplitOrBundle(kind) && !loanReturn) return {};
+    if (!isSplitOrBundle(kind) && !loanReturn && kind != QLatin1String("PD")) return {};
     const QString leaving = ledgerRowsIn();
     const QString gSn = queryScalar(QStringLiteral("select a.g_sn from (select g_sn,ck_sn,sum(sl) as sl from (%1) "
                                                    "where g_sn<>'00000000' group by 1,2) a left join jxc_kcsp b on "

@@ -37,14 +37,15 @@ QString checkStockEnoughCountingBack(const QString &djh, const QString &ckSn, co
 // split's product or the bundle's parts, "…：不能拆分！" / "…：不能捆绑！".
 QString checkBatchStockEnough(const QString &djh, const QString &ckSn, const QString &kind);
 
-// The cancel of an audited split, bundle or customer loan return ("CF",
-// "KB", "HH") takes out what its audit brought in (its ledger rows that
-// entered stock: the split's parts, the bundle's product, the goods given
-// back): empty when the warehouses still hold it, per product ("该单据中至少
-// 一种商品库存不足，…“code”：不能出库！", with cs_kc on "…出库将会出现负库存，
-// 是否继续？") and, for a split or bundle where negative stock is refused, per
-// batch ("该单据中商品“code”批号“batch”库存不足，不能取消审核！"; a loan
-// return moves no batch). Any other kind: empty.
+// The cancel of an audited split, bundle, stocktake or customer loan return
+// ("CF", "KB", "PD", "HH") takes out what its audit brought in (its ledger
+// rows that entered stock: the split's parts, the bundle's product, the
+// counted gains, the goods given back): empty when the warehouses still hold
+// it, per product ("该单据中至少一种商品库存不足，…“code”：不能出库！", with
+// cs_kc on "…出库将会出现负库存，是否继续？") and, for a split, bundle or
+// stocktake where negative stock is refused, per batch ("该单据中商品“code”
+// 批号“batch”库存不足，不能取消审核！"; a loan return moves no batch). Any
+// other kind: empty.
 QString checkGoodsInCancel(const QString &djh, const QString &kind);
 
 // Overflow documents ("BY"): empty when every line's receipt remainder in

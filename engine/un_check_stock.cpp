@@ -244,9 +244,14 @@ UnCheckResult unCheckPd(const QString &djh, Prompter &prompter, const UnCheckOpt
     if (!later.isEmpty())
         refuse(QStringLiteral("在【") + pdRq + QStringLiteral("】日期之后盘点商品已发生业务，\r\n\r\n单号为：【") + later +
                QStringLiteral("】，\r\n\r\n该盘点单 ") + djh + QStringLiteral(" 不能撤销！"));
+    // The gains the count booked leave again: the batches must still hold
+    // them, whatever moved them on the count's own day.
+    const auto shortage = [&] { return checkGoodsInCancel(djh, QStringLiteral("PD")); };
+    if (!a.stockAllows(shortage())) return UnCheckResult::Declined;
 
     Transaction tx(db());
     if (!startReversal(k, djh)) return UnCheckResult::NothingToCancel;
+    refuseShortStockAgain(shortage);
     const QVector<Row> rows = ledgerRows(
         QStringLiteral("select a.*,b.pd_sl,b.kc_sl,b.kc_zsl from jxc_goodslist a,jxc_kcpdsp b where a.gl_djh=b.gl_djh "
                        "and a.id2=b.id2 and a.gl_djh=? order by a.id"),

@@ -100,7 +100,10 @@ Posted postSale(const Sale &s)
     // payment made against another amount sells them for what it says.
     if (std::abs(billDue(djh).toDouble() - p.due) > kEps) throw PostingRefused(kDueNotLines);
     // Another till may have sold a proposed batch since the scan.
-    reallocateProposedLines(*docKind(QStringLiteral("XS")), djh, s.ckSn, s.expiredAsked && !sysParams.refuseExpiredSale);
+    if (!reallocateProposedLines(*docKind(QStringLiteral("XS")), djh, s.ckSn, s.expiredAsked && !sysParams.refuseExpiredSale)
+             .expired.isEmpty() &&
+        sysParams.refuseExpiredSale)
+        throw PostingRefused(kExpiredRefused);
     const QString khSn = defaultKhSn();
     const QString uSn = s.uSn == QLatin1String("-1") ? QString() : s.uSn;
     db().exec(QStringLiteral("update jxc_lsxssp set ls_cksl=ls_sl,ls_zcb=%1,ls_zsl=ls_sl*g_zhxs,ls_je=ls_zje,"

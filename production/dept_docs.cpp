@@ -16,6 +16,7 @@
 #include "books/prices.h"
 #include "books/rights.h"
 #include "engine/audit.h"
+#include "engine/batch_realloc.h"
 #include "engine/post_production.h"
 #include "engine/post_stock_docs.h"
 #include "engine/stock_check.h"
@@ -97,7 +98,7 @@ bool saveStockAllows(const DocKind &k, const Head &h, bool audit, Prompter &prom
 {
     const QString p = L(k.prefix);
     if (p != QLatin1String("LY") && !(audit && p == QLatin1String("ST"))) return true;
-    return stockMessageAllows(checkStockEnough(h.djh, h.ckSn, p), prompter);
+    return stockMessageAllows(stockAfterReallocation(k, h.djh, h.ckSn, true), prompter);
 }
 
 Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &prompter)
@@ -106,7 +107,7 @@ Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &promp
     if (!bad.isEmpty()) throw Refusal(bad);
     Saved s;
     if (L(k.prefix) == QLatin1String("LY") &&
-        !stockMessageAllows(checkStockEnough(h.djh, h.ckSn, QStringLiteral("LY")), prompter)) {
+        !stockMessageAllows(stockAfterReallocation(k, h.djh, h.ckSn, true), prompter)) {
         s.declined = true;
         return s;
     }
@@ -186,10 +187,10 @@ qint64 addProductionCartRow(const DocKind &kind, const QString &gSn, const QStri
     for (const BatchShare &b : shares) {
         const double q = b.qty;
         execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_zje,ts_je,ts_dzl,ts_tax,ts_taxdj,ts_taxje,"
-                               "a_name,a_owner,dw_name,g_sptm,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) "
-                               "values (?,?,?,?,?,?,1,0,?,0,?,?,?,?,'',0,?,?,?,?)"),
+                               "a_name,a_owner,dw_name,g_sptm,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph,t_phfp) "
+                               "values (?,?,?,?,?,?,1,0,?,0,?,?,?,?,'',0,?,?,?,?,?)"),
                 {gSn, p, q, q, lineAmount(q, p), lineAmount(q, p), p, adminName, lineOwner(), g.text(0, 0), g.text(0, 1), b.ph, b.yxq,
-                 b.scrq, b.mjph});
+                 b.scrq, b.mjph, isReturn(kind) ? 1 : 0});
         if (!first) first = db().lastInsertId();
     }
     tx.commit();
@@ -265,8 +266,8 @@ docs::ScanResult scanRequisition(const QString &djh, const QString &date, const 
                  code};
         p << batchValues(b.ph, b.yxq, b.scrq, b.mjph);
         execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,a_owner,ly_flag,g_zhxs,ly_zsl,"
-                               "dw_name,g_sptm,gl_djh2,idck,t_ph,t_yxq,t_ph2,t_scrq,t_mjph) values "
-                               "(?,?,?,?,?,?,?,1,?,?,?,?,'',0,'',?,?,?,?)"),
+                               "dw_name,g_sptm,gl_djh2,idck,t_ph,t_yxq,t_ph2,t_scrq,t_mjph,t_phfp) values "
+                               "(?,?,?,?,?,?,?,1,?,?,?,?,'',0,'',?,?,?,?,1)"),
                 p);
         if (!r.lineId) r.lineId = db().lastInsertId();
     }
@@ -289,7 +290,7 @@ qint64 addRequisitionCartRow(const QString &gSn, const QString &ckSn, const QStr
                  g.isEmpty() ? QString() : g.text(0, 1)};
         p << batchValues(b.ph, b.yxq, b.scrq, b.mjph);
         execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,a_name,a_owner,ts_zhdj,ts_zsl,dw_name,g_sptm,"
-                               "ts_note,gl_djh2,idck,ts_dzl,t_yxq,t_ph,t_scrq,t_mjph) values (?,?,?,?,?,?,1,?,?,?,'','',0,1,?,?,?,?)"),
+                               "ts_note,gl_djh2,idck,ts_dzl,t_yxq,t_ph,t_scrq,t_mjph,t_phfp) values (?,?,?,?,?,?,1,?,?,?,'','',0,1,?,?,?,?,1)"),
                 p);
         if (!first) first = db().lastInsertId();
     }

@@ -16,6 +16,7 @@
 #include "books/rights.h"
 #include "books/whole_return.h"
 #include "engine/audit.h"
+#include "engine/batch_realloc.h"
 #include "engine/doc_pending.h"
 #include "engine/post_docs.h"
 #include "engine/post_frame.h"
@@ -87,7 +88,7 @@ QString suppliedRefusal(const QString &docNo, const QString &ghsSn)
 
 bool stockAllows(const QString &docNo, const QString &ckSn, Prompter &prompter)
 {
-    return stockMessageAllows(checkStockEnough(docNo, ckSn, kPrefix), prompter);
+    return stockMessageAllows(stockAfterReallocation(kind(), docNo, ckSn, true), prompter);
 }
 
 bool auditOnSave() { return auditsOnSave(); }
@@ -278,8 +279,8 @@ qint64 addCartRow(const QString &gSn, const QString &ckSn, const QString &docNo)
     for (const BatchShare &b : cartShares(gSn, ckSn, 1, docNo)) {
         const double zje = roundTotal(p * b.qty);
         execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_je,ts_zje,ts_dzl,ts_tax,ts_taxje,ts_taxdj,a_name,"
-                               "a_owner,dw_name,g_sptm,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) "
-                               "values (?,?,?,?,?,?,1,0,0,?,?,?,?,?,'',0,?,?,?,?)"),
+                               "a_owner,dw_name,g_sptm,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph,t_phfp) "
+                               "values (?,?,?,?,?,?,1,0,0,?,?,?,?,?,'',0,?,?,?,?,1)"),
                 {gSn, p, b.qty, b.qty, zje, zje, p, adminName, lineOwner(), g.text(0, 3), g.text(0, 4), b.ph, b.yxq, b.scrq, b.mjph});
         if (!first) first = db().lastInsertId();
     }

@@ -137,13 +137,7 @@ bool stockAllows(const QString &docNo, const QString &ckSn, Prompter &prompter, 
         if (!prompter.yesNo(kSaleExpiredAsk, kQuestionCaption)) return false;
         expiredOk = true;
     }
-    QString message;
-    {
-        Transaction trial(db());
-        reallocateProposedLines(xs(), docNo, ckSn, expiredOk);
-        message = checkStockEnough(docNo, ckSn, kPrefix);
-    }
-    if (!stockMessageAllows(message, prompter)) return false;
+    if (!stockMessageAllows(stockAfterReallocation(xs(), docNo, ckSn, expiredOk), prompter)) return false;
     if (expiredTaken) *expiredTaken = expiredOk;
     return true;
 }

@@ -308,7 +308,7 @@ QString addComponentCartRow(const QString &gSn, const QString &ckSn, const QStri
         QString ph = b.ph, yxq = b.yxq, scrq = b.scrq, mjph = b.mjph;
         dropEmptyBatch(ph, yxq, scrq, mjph);
         execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,a_owner,ghs_sn,t_yxq,t_ph,t_scrq,"
-                               "t_mjph,gl_djh2,idck) values (?,?,?,?,1,?,?,?,?,?,?,?,'',0)"),
+                               "t_mjph,gl_djh2,idck,t_phfp) values (?,?,?,?,1,?,?,?,?,?,?,?,'',0,1)"),
                 {gSn, cost, b.qty, lineAmount(cost, b.qty), adminName, lineOwner(), ckSn, yxq, ph, scrq, mjph});
     }
     tx.commit();

@@ -17,6 +17,7 @@
 #include "books/rights.h"
 #include "books/doc_rules.h"
 #include "engine/audit.h"
+#include "engine/batch_realloc.h"
 #include "engine/doc_pending.h"
 #include "engine/post_stock_docs.h"
 #include "engine/stock_check.h"
@@ -51,14 +52,14 @@ QString damageRefusal(const DocKind *kind, const Head &h, int lines)
 
 bool transferStockAllows(const QString &djh, const QString &ckSn, Prompter &prompter)
 {
-    return stockMessageAllows(checkStockEnough(djh, ckSn, QStringLiteral("DB")), prompter);
+    return stockMessageAllows(stockAfterReallocation(*docKind(QStringLiteral("DB")), djh, ckSn, true), prompter);
 }
 
 bool saveStockAllows(const DocKind &kind, const Head &h, bool audit, Prompter &prompter)
 {
     const QString p = L(kind.prefix);
     if (p == QLatin1String("DB")) return transferStockAllows(h.djh, h.ckSn, prompter);
-    if (p == QLatin1String("BS") && audit) return stockMessageAllows(checkStockEnough(h.djh, h.ckSn, p), prompter);
+    if (p == QLatin1String("BS") && audit) return stockMessageAllows(stockAfterReallocation(kind, h.djh, h.ckSn, true), prompter);
     return true;
 }
 
@@ -144,7 +145,7 @@ qint64 addTransferCartRow(const QString &gSn, const QString &ckSn, const QString
     qint64 first = 0;
     for (const BatchShare &b : stocklines::outboundShares(gSn, ckSn, qty, 1, taking)) {
         execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_lsj,a_name,a_owner,ts_zsl,dw_name,g_sptm,"
-                               "gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph,ts_dzl) values (?,?,?,?,?,?,?,?,?,?,'',0,?,?,?,?,1)"),
+                               "gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph,ts_dzl,t_phfp) values (?,?,?,?,?,?,?,?,?,?,'',0,?,?,?,?,1,1)"),
                 {gSn, price, b.qty, transferAmount(b.qty, price, sj), sj, adminName, lineOwner(), b.qty,
                  g.isEmpty() ? QString() : g.text(0, 0), g.isEmpty() ? QString() : g.text(0, 1), b.yxq, b.ph, b.scrq, b.mjph});
         if (!first) first = db().lastInsertId();
@@ -245,8 +246,9 @@ qint64 addDamageCartRow(const DocKind &k, const QString &gSn, const QString &ckS
     // unit after the cart and the document, read inside the write; an
     // overflow brings goods in.
     Transaction tx(db());
+    const int proposed = QLatin1String(k.prefix) == QLatin1String("BS") ? 1 : 0;
     const QVector<BatchShare> shares =
-        QLatin1String(k.prefix) == QLatin1String("BS")
+        proposed
             ? stocklines::outboundShares(gSn, ckSn, 1, 1,
                                          {QStringLiteral("jxc_tempspxf"), QStringLiteral("ts_sl"), L(k.lines),
                                           QStringLiteral("bs_sl"), docNo})
@@ -254,8 +256,8 @@ qint64 addDamageCartRow(const DocKind &k, const QString &gSn, const QString &ckS
     qint64 first = 0;
     for (const BatchShare &b : shares) {
         execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,a_owner,gl_djh2,idck,t_yxq,"
-                               "t_ph,t_scrq,t_mjph) values (?,?,?,?,1,'',?,?,'',0,?,?,?,?)"),
-                {gSn, price, b.qty, damageAmount(b.qty, price), adminName, lineOwner(), b.yxq, b.ph, b.scrq, b.mjph});
+                               "t_ph,t_scrq,t_mjph,t_phfp) values (?,?,?,?,1,'',?,?,'',0,?,?,?,?,?)"),
+                {gSn, price, b.qty, damageAmount(b.qty, price), adminName, lineOwner(), b.yxq, b.ph, b.scrq, b.mjph, proposed});
         if (!first) first = db().lastInsertId();
     }
     tx.commit();
@@ -335,7 +337,7 @@ ScanResult scanTransfer(const QString &djh, const QString &date, const QString &
             if (!r.lineId) r.lineId = same.toLongLong();
         } else {
             execSql(QStringLiteral("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_dj,db_zje,db_sj,db_zsl,dw_name,g_sptm,a_name,"
-                                   "a_owner,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) values (?,?,?,?,?,?,?,?,?,?,?,'',0,?,?,?,?)"),
+                                   "a_owner,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph,t_phfp) values (?,?,?,?,?,?,?,?,?,?,?,'',0,?,?,?,?,1)"),
                     {r.djh, gSn, b.qty, price, transferAmount(b.qty, price, sj), sj, baseQty(b.qty, factor), unit, code,
                      adminName, lineOwner(), b.ph, b.yxq, b.scrq, b.mjph});
             if (!r.lineId) r.lineId = db().lastInsertId();

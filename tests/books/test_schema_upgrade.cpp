@@ -187,6 +187,8 @@ TEST_F(SchemaUpgradeTest, TheCartsGetTheWindowsMarkAndKeepTheOperatorsRows)
     for (const QString &t : scratch) layouts << layout(t);
     setStamp("2026-12-26");
     for (const QString &t : scratch) db().execScript(QStringLiteral("alter table %1 drop column a_owner").arg(t));
+    // The stock pickers' cart marked a proposed batch only later.
+    db().execScript(QStringLiteral("alter table jxc_tempspxf drop column t_phfp"));
     execSql("insert into jxc_tempspxf2 (g_sn, ts_dzl, a_name) values ('1001', 1, 'admin')");
     execSql("insert into jxc_tempspxf2 (g_sn, ts_dzl, a_name) values ('1002', 1, 'other')");
 

@@ -8,6 +8,7 @@
 #include "tests/support/posting_fixture.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/workstation.h"
+#include "base/clock.h"
 #include "base/refusal.h"
 #include "books/combos.h"
 #include "books/doc_cart.h"
@@ -19,6 +20,7 @@
 #include "engine/un_check.h"
 #include "members/gift_redemption.h"
 #include "pos/checkout.h"
+#include "pos/held_bills.h"
 #include "pos/open_bill.h"
 #include "production/dept_docs.h"
 #include "purchase/returns.h"
@@ -450,6 +452,99 @@ TEST_F(OutboundBatchesTest, EveryRoadTakesTheBatchesFirstExpiringFirst)
     }
 }
 
+// Every kind whose goods leave takes the batches the allocation proposed to
+// its lines again inside its write, as a sale does: a cart row proposed on A0
+// and raised to 6 in the picker's grid leaves A0 5 + A1 1, whether negative
+// stock is refused (no refusal while A1 holds it) or allowed (A0 never -1).
+TEST_F(OutboundBatchesTest, EveryOutboundKindTakesItsProposedBatchesAgainInItsWrite)
+{
+    const QString today = "2024-06-30";
+    const auto stockSave = [&](const DocKind &k, const QString &no) {
+        return refusalOf([&] {
+            const stockdocs::Saved s =
+                stockdocs::save(k, {no, today, W1, "主仓库", W2, "二号仓库", STAFF, "默认员工", ""}, "10:00", ask);
+            if (!s.audited) throw Refusal(s.notice.isEmpty() ? QStringLiteral("pending") : s.notice);
+        });
+    };
+    const auto deptSave = [&](const DocKind &k, const QString &no) {
+        return refusalOf([&] {
+            const deptdocs::Saved s =
+                deptdocs::save(k, {no, today, W1, "主仓库", "100001", "默认部门", STAFF, "默认员工", ""}, "10:00", ask);
+            if (!s.audited) throw Refusal(s.notice.isEmpty() ? QStringLiteral("pending") : s.notice);
+        });
+    };
+    const DocKind &ct = preturn::kind(), &db = *docKind("DB"), &bs = stockdocs::damageKind(false);
+    const DocKind &ly = deptdocs::requisitionKind(), &st = deptdocs::productionReturnKind(), &kb = splitdocs::bundleKind();
+    struct Kind {
+        const char *name;
+        const DocKind &k;
+        QString cart, no;
+        std::function<void(const QString &)> add; // one unit into the cart under the number, proposed
+        std::function<QString(const QString &)> post;
+        const char *qty, *ph; // the lines' base quantity and batch columns
+    };
+    const Kind kinds[] = {
+        {"purchase return", ct, cart::kTable, "CT24063010001",
+         [&](const QString &no) {
+             sysParams.returnsOnlySupplied = false;
+             EXPECT_NE(preturn::addCartRow(P1, W1, no), 0);
+         },
+         [&](const QString &no) {
+             return refusalOf([&] {
+                 preturn::ReturnHeader h{no, today, SUP, "供货商", W1, "主仓库", STAFF, "默认员工"};
+                 h.account = CASH;
+                 qint64 id = 0;
+                 const QString saved = preturn::saveReturn(h, &id);
+                 if (const QString r = preturn::checkDj(id, saved, ask); !r.isEmpty()) throw Refusal(r);
+             });
+         },
+         "th_zsl", "t_ph"},
+        {"transfer", db, cart::kTable, "DB24063010001",
+         [&](const QString &no) { EXPECT_NE(stockdocs::addTransferCartRow(P1, W1, today, 1, no), 0); },
+         [&](const QString &no) { return stockSave(db, no); }, "db_zsl", "t_ph"},
+        {"damage", bs, "jxc_tempspxf", "BS24063010001",
+         [&](const QString &no) { EXPECT_NE(stockdocs::addDamageCartRow(bs, P1, W1, no), 0); },
+         [&](const QString &no) { return stockSave(bs, no); }, "bs_sl", "t_ph"},
+        {"requisition", ly, cart::kTable, "LY24063010001",
+         [&](const QString &no) { EXPECT_NE(deptdocs::addRequisitionCartRow(P1, W1, today, no), 0); },
+         [&](const QString &no) { return deptSave(ly, no); }, "ly_zsl", "t_ph2"},
+        {"production return", st, cart::kTable, "ST24063010001",
+         [&](const QString &no) { EXPECT_NE(deptdocs::addProductionCartRow(st, P1, W1, no), 0); },
+         [&](const QString &no) { return deptSave(st, no); }, "sc_sl", "t_ph"},
+        {"bundle parts", kb, "jxc_tempspxf", "KB24063010001",
+         [&](const QString &no) { EXPECT_EQ(splitdocs::addComponentCartRow(P1, W1, today, no, 15), ""); },
+         [&](const QString &no) {
+             return refusalOf([&] {
+                 splitdocs::Head h{no, today, W1, STAFF, P2, "体温计", 0, 1, "", "", "", "", ""};
+                 const splitdocs::Saved s = splitdocs::save(kb, h, "10:00");
+                 if (!s.audited) throw Refusal(s.notice.isEmpty() ? QStringLiteral("pending") : s.notice);
+             });
+         },
+         "kb_sl", "t_ph"},
+    };
+    for (const Kind &kind : kinds) {
+        for (const char *kc : {"0", "1"}) {
+            SCOPED_TRACE(std::string(kind.name) + ", cs_kc " + kc);
+            csKc = QLatin1String(kc);
+            kind.add(kind.no);
+            const qint64 row = qint64(num(QStringLiteral("select max(id) from %1").arg(kind.cart)));
+            ASSERT_EQ(text(QStringLiteral("select t_ph from %1 where id=?").arg(kind.cart), {row}), "A0");
+            ASSERT_EQ(cart::setChange(row, "sl", "6", cart::Rounding::TwoStep, kind.cart), "");
+            const QString no = cart::copyTo(kind.k, kind.no, today, true, false, false, kind.cart);
+            ASSERT_EQ(kind.post(no), "");
+            EXPECT_EQ(taken(QString::fromLatin1(kind.k.lines), QString::fromLatin1(kind.qty), QString::fromLatin1(kind.ph), no),
+                      "A0=5 A1=1 / 2");
+            EXPECT_EQ(batches(), "A0=0 A1=4 A2=5");
+            expectAgreement();
+            ASSERT_EQ(unCheckDoc(no, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+            EXPECT_EQ(batches(), "A0=5 A1=5 A2=5");
+            for (const char *t : {"jxc_thsp", "jxc_thd", "jxc_dbsp", "jxc_kcdbd", "jxc_bssp", "jxc_bsd", "jxc_bmlysp", "jxc_bmlyd",
+                                  "jxc_scrksp", "jxc_scrkd", "jxc_kbsp", "jxc_kbd", "jxc_tempspxf", "jxc_tempspxf2"})
+                execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+        }
+    }
+}
+
 // Roads that propose without posting, or refuse rather than go below zero:
 // each unit takes the first-expiring batch still holding it after what the
 // document or cart takes already.
@@ -844,15 +939,16 @@ TEST_F(OutboundBatchesTest, ABoxNoBatchHoldsGoesInPiecesOverTheBatches)
 
 // A box proposed on a batch that another sale took pieces of meanwhile, so
 // that no batch holds a whole box any more though together they do: the
-// audit leaves the box on the batch it proposed for the stock check to
-// answer (refused by batch with cs_kc off), rather than piling it on the
-// last batch.
-TEST_F(OutboundBatchesTest, ABoxNoBatchHoldsAnyMoreStaysOnItsProposedBatch)
+// audit and the till's payment write it in pieces over the batches (A0 8 +
+// A1 2), the base unit and factor 1, the box's price by the piece and its
+// amount kept, whether negative stock is refused or allowed.
+TEST_F(OutboundBatchesTest, ABoxNoBatchHoldsAnyMoreGoesInPiecesOverTheBatches)
 {
     const QString today = "2024-06-30";
     cbjsNum = 0;
     csFzdw = "1";
     execSql("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm,g_lsj) values (?,'箱',10,'6900010',200)", {P1});
+    const QString baseUnit = text("select dw_name from jxc_goods where g_sn=?", {P1});
     addReceipt({"CJ24060210001", "2024-06-02 09:00", W1, {}, 50, 50}, {{P1, 5, 5, 10, 50, -1, "A0", "2025-06-30"}});
     ASSERT_EQ(auditCj("CJ24060210001"), "");
     QStringList saved;
@@ -863,36 +959,72 @@ TEST_F(OutboundBatchesTest, ABoxNoBatchHoldsAnyMoreStaysOnItsProposedBatch)
         saved << sale::saveSale(h, &id);
         return sale::checkDj(id, saved.last(), ask);
     };
-    struct Case {
-        const char *kc, *refusal, *after;
+    struct BoxRoad {
+        const char *name;
+        std::function<QString()> scan; // the number the box stands under
+        std::function<QString(const QString &)> post;
     };
-    const Case cases[] = {
-        {"0", "该单据中至少一种商品库存批次不足，\r\n\r\n“10010001”批号“A0”：不能销售！", "A0=8 A1=5 A2=5"},
-        {"1", "", "A0=-2 A1=5 A2=5"},
+    const BoxRoad roads[] = {
+        {"sales audit",
+         [&] {
+             const sale::ScanResult r = sale::scanBarcode({"XS24063010001", today, W1, CUS, "默认员工"}, "6900010", ask);
+             EXPECT_EQ(r.message, "");
+             return r.docNo;
+         },
+         saveAndAudit},
+        {"till payment",
+         [&] {
+             pos::Till t{"XS24063010001", W1, {}, {}};
+             const pos::Lookup l = pos::lookupGoods("6900010", W1);
+             EXPECT_TRUE(l.sellAtOnce());
+             pos::addLine(t, l.rows, 0);
+             return t.djh;
+         },
+         [&](const QString &no) {
+             return refusalOf([&] {
+                 pos::Sale s;
+                 s.djh = no;
+                 s.ckSn = W1;
+                 s.uSn = STAFF;
+                 s.pay.due = s.pay.cash = num("select sum(ls_zje) from jxc_lsxssp where gl_djh=?", {no});
+                 saved << pos::postSale(s).djh;
+             });
+         }},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string("cs_kc ") + c.kc);
-        csKc = QLatin1String(c.kc);
-        const sale::ScanResult mine = sale::scanBarcode({"XS24063010001", today, W1, CUS, "默认员工"}, "6900010", ask);
-        ASSERT_EQ(mine.message, "");
-        ASSERT_EQ(text("select group_concat(t_ph||'='||ls_sl||'/'||ls_zsl) from jxc_lsxssp where gl_djh=?", {mine.docNo}),
-                  "A0=1/10");
-        sale::CartAdd a{P1, W1, CUS, today, "默认员工"};
-        a.qty = 2;
-        a.docNo = "XS24063010002";
-        ASSERT_NE(sale::addCartRow(a), 0);
-        const QString other = cart::copyTo(sale::xs(), "XS24063010002", today, true, true, false);
-        ASSERT_EQ(saveAndAudit(other), "");
-        ASSERT_EQ(batches(), "A0=8 A1=5 A2=5");
-        EXPECT_EQ(saveAndAudit(mine.docNo), QString::fromUtf8(c.refusal));
-        EXPECT_EQ(batches(), QString::fromLatin1(c.after));
-        expectAgreement();
-        for (const QString &no : saved)
-            if (num("select count(*) from jxc_lsxsd where gl_djh=? and ls_status=1", {no}) > 0)
-                ASSERT_EQ(unCheckDoc(no, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
-        saved.clear();
-        EXPECT_EQ(batches(), "A0=10 A1=5 A2=5");
-        for (const char *t : {"jxc_lsxssp", "jxc_lsxsd"}) execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+    for (const BoxRoad &road : roads) {
+        for (const char *kc : {"0", "1"}) {
+            SCOPED_TRACE(std::string(road.name) + ", cs_kc " + kc);
+            csKc = QLatin1String(kc);
+            const QString mine = road.scan();
+            ASSERT_EQ(text("select group_concat(t_ph||'='||ls_sl||'/'||ls_zsl) from jxc_lsxssp where gl_djh=?", {mine}), "A0=1/10");
+            const double amount = num("select ls_zje from jxc_lsxssp where gl_djh=?", {mine});
+            const double boxPrice = num("select ls_dj from jxc_lsxssp where gl_djh=?", {mine});
+            sale::CartAdd a{P1, W1, CUS, today, "默认员工"};
+            a.qty = 2;
+            a.docNo = "XS24063010002";
+            ASSERT_NE(sale::addCartRow(a), 0);
+            const QString other = cart::copyTo(sale::xs(), "XS24063010002", today, true, true, false);
+            ASSERT_EQ(saveAndAudit(other), "");
+            ASSERT_EQ(batches(), "A0=8 A1=5 A2=5");
+            EXPECT_EQ(road.post(mine), "");
+            const QString no = saved.last();
+            EXPECT_EQ(text("select group_concat(f,' ') from (select t_ph||'='||ls_sl||dw_name||'/'||ls_zsl||'x'||g_zhxs as f "
+                           "from jxc_lsxssp where gl_djh=? order by t_ph)",
+                           {no}),
+                      QStringLiteral("A0=8%1/8x1 A1=2%1/2x1").arg(baseUnit));
+            EXPECT_NEAR(num("select sum(ls_zje) from jxc_lsxssp where gl_djh=?", {no}), amount, 1e-9);
+            EXPECT_NEAR(num("select max(ls_dj) from jxc_lsxssp where gl_djh=?", {no}), boxPrice / 10, 1e-9);
+            EXPECT_NEAR(num("select min(ls_dj) from jxc_lsxssp where gl_djh=?", {no}), boxPrice / 10, 1e-9);
+            EXPECT_EQ(batches(), "A0=0 A1=3 A2=5");
+            expectAgreement();
+            for (const QString &n : saved)
+                if (num("select count(*) from jxc_lsxsd where gl_djh=? and ls_status=1", {n}) > 0)
+                    ASSERT_EQ(unCheckDoc(n, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+            saved.clear();
+            EXPECT_EQ(batches(), "A0=10 A1=5 A2=5");
+            for (const char *t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_posxssp", "jxc_posxsd"})
+                execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+        }
     }
 }
 
@@ -979,6 +1111,108 @@ TEST_F(OutboundBatchesTest, TheAuditTakesExpiredBatchesOnlyAsTheExpiryRuleSays)
     const QString saved = sale::saveSale(h, &id);
     EXPECT_EQ(text("select group_concat(f) from (select t_ph||'='||ls_sl as f from jxc_lsxssp where gl_djh=? order by t_ph)", {saved}),
               "A0=1,A1=2");
+}
+
+// A batch good through June, proposed on 30 June and leaving on 1 July,
+// keeps its line (no batch holds stock unexpired), and is judged where the
+// goods leave all the same: refused with 过期商品不能销售 on, asked with it
+// off (Yes sells it, No leaves the stock alone). The sales audit of a sale
+// saved the day before, a till bill scanned at 23:58 and paid at 00:02, a
+// bill held on 30 June and recalled on 1 July.
+TEST_F(OutboundBatchesTest, AnExpiredBatchIsJudgedWhereTheGoodsLeaveMovedOrNot)
+{
+    execSql("update jxc_tkc set t_yxq='2024-06' where t_ph='A0'");
+    execSql("update jxc_tkc set t_yxq='2024-06-30' where t_ph in ('A1','A2')");
+    const auto at = [](int month, int day, int h, int m) { setFixedNow(QDateTime(QDate(2024, month, day), QTime(h, m))); };
+    struct Road {
+        const char *name;
+        // Scans one unit on 30 June, then on 1 July lets it leave with the
+        // prompter's answers: "" posted or declined, else the refusal; the
+        // numbers posted under go into `posted`.
+        std::function<QString(Prompter &, QStringList &)> run;
+    };
+    const auto tillPay = [&](const QString &no, Prompter &p, QStringList &posted) {
+        const QString q = pos::expiredQuestion(no, W1);
+        if (!q.isEmpty() && !p.yesNo(q, "信息提醒")) return QString();
+        return refusalOf([&] {
+            pos::Sale s;
+            s.djh = no;
+            s.ckSn = W1;
+            s.uSn = STAFF;
+            s.expiredAsked = !q.isEmpty();
+            s.pay.due = s.pay.cash = num("select sum(ls_zje) from jxc_lsxssp where gl_djh=?", {no});
+            posted << pos::postSale(s).djh;
+        });
+    };
+    const auto tillScan = [&] {
+        pos::Till t{"XS24063010001", W1, {}, {}};
+        pos::addLine(t, pos::lookupGoods("6900001", W1).rows, 0);
+        return t.djh;
+    };
+    const Road roads[] = {
+        {"sales audit",
+         [&](Prompter &p, QStringList &posted) {
+             csShdj = "0";
+             const sale::ScanResult r = sale::scanBarcode({"XS24063010001", "2024-06-30", W1, CUS, "默认员工"}, "6900001", ask);
+             EXPECT_EQ(r.message, "");
+             sale::SaleHeader h{r.docNo, "2024-06-30", CUS, "普通客户", W1, "主仓库", STAFF, "默认员工", 0, 0};
+             h.account = CASH;
+             qint64 id = 0;
+             const QString saved = sale::saveSale(h, &id);
+             csShdj = "1";
+             at(7, 1, 9, 0);
+             posted << saved;
+             return sale::checkDj(id, saved, p);
+         }},
+        {"till scanned before midnight, paid after",
+         [&](Prompter &p, QStringList &posted) {
+             at(6, 30, 23, 58);
+             const QString no = tillScan();
+             at(7, 1, 0, 2);
+             return tillPay(no, p, posted);
+         }},
+        {"till bill held and recalled the next day",
+         [&](Prompter &p, QStringList &posted) {
+             const QString no = tillScan();
+             pos::holdBill(no, {}, pos::billTotal(no), "100001", W1);
+             at(7, 1, 9, 0);
+             pos::recallBill(no);
+             return tillPay(no, p, posted);
+         }},
+    };
+    struct Case {
+        bool refuse;
+        int answer; // to the expiry question: 1 yes, 0 no, -1 not asked
+        const char *refusal, *after;
+    };
+    const Case cases[] = {
+        {true, -1, "该批次商品已经过期，不能销售！", "A0=5 A1=5 A2=5"},
+        {false, 1, "", "A0=4 A1=5 A2=5"},
+        {false, 0, "", "A0=5 A1=5 A2=5"},
+    };
+    for (const Road &road : roads) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(road.name) + ", refuse " + (c.refuse ? "on" : "off") + ", answer " + std::to_string(c.answer));
+            at(6, 30, 10, 0);
+            sysParams.refuseExpiredSale = c.refuse;
+            ScriptedPrompter asked;
+            if (c.answer >= 0) asked.expect(kSaleExpiredAsk, c.answer == 1);
+            QStringList posted;
+            EXPECT_EQ(road.run(asked, posted), QString::fromUtf8(c.refusal));
+            EXPECT_EQ(asked.pending(), 0);
+            EXPECT_EQ(int(asked.asked().size()), c.answer >= 0 ? 1 : 0);
+            EXPECT_EQ(batches(), QString::fromLatin1(c.after));
+            expectAgreement();
+            sysParams.refuseExpiredSale = false;
+            for (const QString &no : posted)
+                if (num("select count(*) from jxc_lsxsd where gl_djh=? and ls_status=1", {no}) > 0)
+                    ASSERT_EQ(unCheckDoc(no, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+            EXPECT_EQ(batches(), "A0=5 A1=5 A2=5");
+            for (const char *t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_posxssp", "jxc_posxsd"})
+                execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+        }
+    }
+    at(6, 30, 10, 0);
 }
 
 // A workbook row more than one batch holds is split where it stands: the

@@ -300,3 +300,35 @@ TEST_F(StocktakeTest, BulkCancelAfterTheLastStocktakeNewestFirst)
 }
 
 } // namespace
+
+// B1 counted 12 (book 10) and audited; a sale the same day takes all 12 of
+// B1. The cancel would take the gain out of B1 again (B1 -2 while B2 holds
+// 5): refused where negative stock is refused, as other cancels are, though
+// no movement is dated after the count's day; allowed otherwise.
+TEST_F(StocktakeTest, ACancelTakingACountedGainOutOfABatchSoldTheSameDayFollowsTheStockRule)
+{
+    const QString n = "PD24063010001";
+    count(n, P1, "B1", "2026-01-01", 12);
+    const Saved s = save(head(n), "10:00", ask);
+    ASSERT_TRUE(auditPd(s.id, n, ask).posted());
+    addSale({"XS24063010001", "2024-06-30 18:00", W1, {}, 0, 0}, {{P1, 12, 12, 150, 1800, -1, "B1", "2026-01-01", 100}});
+    ASSERT_EQ(auditXs("XS24063010001"), "");
+    ASSERT_EQ(batch(P1, "B1"), 0);
+    const QString before = snapshot();
+    FixedAnswer yes(true);
+    const auto refusal = [&] {
+        try {
+            unCheckPd(n, yes);
+        } catch (const Refusal &r) {
+            return r.text();
+        }
+        return QString();
+    };
+    EXPECT_EQ(refusal(), "该单据中商品“" + P1 + "”批号“B1”库存不足，不能取消审核！");
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(num("select pd_status from jxc_kcpd where id=?", {s.id}), 1);
+    csKc = "1";
+    EXPECT_EQ(unCheckPd(n, yes), UnCheckResult::Cancelled);
+    EXPECT_EQ(batch(P1, "B1"), -2);
+    EXPECT_EQ(kc(P1), 3);
+}
