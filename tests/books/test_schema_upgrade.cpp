@@ -265,6 +265,7 @@ TEST_F(SchemaUpgradeTest, AFlagNeverStoredReadsAsItsDefaultHoweverItIsMissing)
         {"cs_ct", true, [] { return sysParams.returnsOnlySupplied; }},
         {"cs_cs013", false, [] { return sysParams.levelPrices; }},
         {"cs_hs", false, [] { return isTrue(csHs); }},
+        {"cs_spbh", true, [] { return sysParams.autoProductCode; }},
     };
     const struct {
         const char *way;
@@ -294,5 +295,57 @@ TEST_F(SchemaUpgradeTest, AFlagNeverStoredReadsAsItsDefaultHoweverItIsMissing)
             loadSysParams();
             EXPECT_EQ(f.program(), f.unstored);
             EXPECT_EQ(readParams().value(QLatin1String(f.column)).toBool(), f.unstored);
+            // and a save that changes nothing keeps it
+            ASSERT_EQ(saveParams(readParams()), "");
+            EXPECT_EQ(f.program(), f.unstored);
+        }
+}
+
+// An older book holding a tax rate or a lowest discount under a flag never
+// stored: the program applies the value, and neither the upgrade nor a save
+// that changes nothing takes it away; switching the flag off does.
+TEST_F(SchemaUpgradeTest, AValueAFlagNeverStoredGovernsStaysThroughTheUpgradeAndAnUnchangedSave)
+{
+    const struct {
+        const char *flag, *column, *value;
+        std::function<QString()> program;
+    } governed[] = {
+        {"cs_hs", "cs_tax", "13", [] { return csTax; }},
+        {"cs_jhzk", "cs_zdzk", "0.8", [] { return csZdzk; }},
+    };
+    const struct {
+        const char *way;
+        std::function<void(const QString &)> make;
+    } ways[] = {
+        {"no column", [this](const QString &c) { dropColumns("jxc_xtcs", {c.toLatin1().constData()}); }},
+        {"NULL in an older layout",
+         [](const QString &c) {
+             db().execScript("create table jxc_xtcs_old as select * from jxc_xtcs; drop table jxc_xtcs; "
+                             "alter table jxc_xtcs_old rename to jxc_xtcs");
+             execSql(QStringLiteral("update jxc_xtcs set %1=NULL").arg(c));
+         }},
+    };
+    for (const auto &w : ways)
+        for (const auto &g : governed) {
+            SCOPED_TRACE(std::string(w.way) + ": " + g.flag);
+            createXtcs();
+            execSql(QStringLiteral("update jxc_xtcs set %1=?").arg(QLatin1String(g.column)), {QString::fromLatin1(g.value)});
+            w.make(QLatin1String(g.flag));
+            loadSysParams();
+            ASSERT_EQ(g.program(), g.value);
+            setStamp("2024-01-01");
+            upgradeDatabase();
+            loadSysParams();
+            EXPECT_EQ(g.program(), g.value);
+            ParamValues v = readParams();
+            EXPECT_FALSE(v.value(QLatin1String(g.flag)).toBool());
+            ASSERT_EQ(saveParams(v), "");
+            EXPECT_EQ(g.program(), g.value);
+            // the flag switched on and off again
+            v.insert(QLatin1String(g.flag), true);
+            ASSERT_EQ(saveParams(v), "");
+            v.insert(QLatin1String(g.flag), false);
+            ASSERT_EQ(saveParams(v), "");
+            EXPECT_EQ(g.program(), "0");
         }
 }
