@@ -105,6 +105,23 @@ void walkRow(WalkState &s, unsigned k, double q, double a, double p, double c, c
     s.V = V;
 }
 
+namespace {
+
+// The average a pair that no earlier row opens starts from: what its first
+// row of a quantity was costed at (an issue at cost its cost per unit, a
+// redemption its amount per unit, any other row its price). The walk of such
+// a pair depends on its rows alone, never on the product's average of the
+// moment: a document posted before the pair's first row and cancelled again
+// leaves the rows as they stood.
+double openingAverage(unsigned k, double q, double a, double p, double c)
+{
+    if (k & kCostOut) return std::fabs(c / q);
+    if (k & kAmountOut) return std::fabs(a / q);
+    return std::fabs(p);
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- walker
 
 namespace {
@@ -177,7 +194,7 @@ public:
         sel.reset();
         sel.bind(1, g).bind(2, ck).bind(3, from);
         if (skipOwn) sel.bind(4, skip);
-        run(sel, s, g, ck, tick);
+        run(sel, s, g, ck, tick, !opened);
         return opened;
     }
 
@@ -206,7 +223,7 @@ public:
         const bool opened = openBefore(g, ck, date, firstId, s);
         rowsFrom.reset();
         rowsFrom.bind(1, g).bind(2, ck).bind(3, date).bind(4, date).bind(5, firstId);
-        run(rowsFrom, s, g, ck, {});
+        run(rowsFrom, s, g, ck, {}, !opened);
         return opened;
     }
 
@@ -220,7 +237,7 @@ public:
         const bool opened = openBefore(g, ck, date, firstId, s);
         rowsAfter.reset();
         rowsAfter.bind(1, g).bind(2, ck).bind(3, date).bind(4, date).bind(5, firstId).bind(6, skip);
-        run(rowsAfter, s, g, ck, {}, !opened);
+        run(rowsAfter, s, g, ck, {}, !opened, !opened);
         return opened;
     }
 
@@ -229,7 +246,8 @@ public:
 
 private:
     // The state the row before `firstId` (dated `date`) left; without one,
-    // nothing at the product's average. True when a row gave it.
+    // nothing (at the product's average until run() finds the first row's).
+    // True when a row gave it.
     bool openBefore(const QByteArray &g, const QByteArray &ck, const QByteArray &date, qint64 firstId, WalkState &s)
     {
         s = WalkState();
@@ -252,9 +270,11 @@ private:
     }
 
     // Walks the rows `sel` selects from state `s` and stores the end in the
-    // stock row; `emptiedWhenNone`: a pair left without rows keeps no cost.
+    // stock row; `fromNothing`: no row opened the walk, which opens at its
+    // first row's average (openingAverage); `emptiedWhenNone`: a pair left
+    // without rows keeps no cost.
     void run(FastStmt &sel, WalkState s, const QByteArray &g, const QByteArray &ck, const WalkTick &tick,
-             bool emptiedWhenNone = false)
+             bool fromNothing, bool emptiedWhenNone = false)
     {
         buf.clear();
         while (sel.step()) {
@@ -275,6 +295,12 @@ private:
             buf.push_back(r);
         }
         sel.reset();
+        if (fromNothing)
+            for (const Row &r : buf)
+                if (r.q != 0) {
+                    s.A = openingAverage(r.kind, r.q, r.a, r.p, r.c);
+                    break;
+                }
         for (size_t i = 0; i < buf.size(); ++i) {
             const Row &r = buf[i];
             if (tick && (i & 63) == 63) tick();
@@ -443,6 +469,11 @@ int recalcGoodsListAll()
         goodsAvg.bind(1, pairs[pair].g);
         if (goodsAvg.step()) s.A = goodsAvg.num(0);
         goodsAvg.reset();
+        for (size_t j = i; j < order.size() && rows[order[j]].pair == pair; ++j)
+            if (const FullRow &r = rows[order[j]]; r.q != 0) {
+                s.A = openingAverage(r.kind, r.q, r.a, r.p, r.c);
+                break;
+            }
         for (; i < order.size() && rows[order[i]].pair == pair; ++i) {
             FullRow &r = rows[order[i]];
             const double before[2] = {s.Q, s.V};
@@ -612,15 +643,13 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
 
     Transaction tx(db());
     WalkState s;
+    bool opened = false;
     {
         LedgerWalker w(db());
-        w.open(gSn.toUtf8(), ckSn.toUtf8(), from.toUtf8(), s);
+        opened = w.open(gSn.toUtf8(), ckSn.toUtf8(), from.toUtf8(), s);
     }
     const bool fixedCost =
         isTrue(queryScalar(QStringLiteral("select g_gdcbj from jxc_goods where g_sn=?"), {gSn}));
-    // P, the price a row leaves at, is the running average at the amount
-    // decimals, as a posting's cost price is.
-    double P = roundN(s.A, d.amount);
 
     std::vector<CostRow> rows;
     {
@@ -643,6 +672,15 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
             rows.push_back(std::move(r));
         }
     }
+    if (!opened)
+        for (const CostRow &r : rows)
+            if (r.v[cSl] != 0) {
+                s.A = openingAverage(r.kind, r.v[cSl], r.v[cJe], r.v[cDj], r.v[cZcb]);
+                break;
+            }
+    // P, the price a row leaves at, is the running average at the amount
+    // decimals, as a posting's cost price is.
+    double P = roundN(s.A, d.amount);
     // A row is written only where a figure changes: a repair of a book that
     // is mostly right rewrites little. Costs compare to what they are stored
     // to; the running figures exactly, as the postings' walk compares them.

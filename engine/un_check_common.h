@@ -64,9 +64,8 @@ void resetHeader(const DocKind &k, const QString &djh, const QString &extraSet =
 // and warehouse from the ledger's state just before the document's first row
 // of the pair, so the rows before the document keep the figures that stood.
 // A pair is walked again for each row unless an earlier walk was opened by a
-// row before the document: a walk that starts from the product's average
-// depends on what the cancel changed in between; one opened by a row does
-// not. A pair the cancel leaves without rows keeps no cost in its stock row.
+// row before the document: one opened by a row depends on nothing the
+// cancel changes in between. A pair the cancel leaves without rows keeps no cost in its stock row.
 class ReverseWalks {
 public:
     // The walk recalcGoodsList(id, "1") does for the document's row `id`.

@@ -4,6 +4,7 @@
 #include "tests/support/posting_fixture.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/workstation.h"
+#include "base/refusal.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "engine/balances.h"
@@ -97,6 +98,8 @@ protected:
                     {flag, djh, date, m.gSn, m.ck, m.q, m.je, m.je, m.q != 0 ? std::abs(m.je / m.q) : 0.0, m.je, m.id2,
                      m.fdmc, m.ph});
             const QString id = QString::number(db().lastInsertId());
+            // The kinds that average keep the average that stood, as their postings do.
+            if (average) execSql("update jxc_goodslist set gl_cbj=(select g_pjjj from jxc_goods where g_sn=?) where id=?", {m.gSn, id});
             const double s = out ? -m.q : m.q;
             execSql("update jxc_kcsp set kc_sl=kc_sl+?,kc_zsl=kc_zsl+? where ck_sn=? and g_sn=?", {s, s, m.ck, m.gSn});
             if (flag != "db") execSql("update jxc_goods set g_kc=g_kc+? where g_sn=?", {s, m.gSn});
@@ -1231,6 +1234,108 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsKeepTheLedgersConsistent)
                              num("select sum(case when gl_flag in ('xs','xt') then -gl_sl else gl_sl end) from jxc_goodslist "
                                  "where g_sn=? and ck_sn=?",
                                  {g, ck}));
+}
+
+// Random runs over the kinds, negative stock allowed or not, dated before,
+// among and after the rows that stood (a product held nowhere as well):
+// whatever the order of postings and cancels, once every document is
+// cancelled the ledger rows, stock rows, batches and product totals are
+// back to what stood, to the last digit.
+TEST_F(UnCheckTest, RandomPostingsAndCancelsInAnyOrderGiveBackWhatStood)
+{
+    const QString P4 = "10010009";
+    execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj,g_cgpl,g_xspl,g_zhxs,g_jj) values (?,'新品',0,0,0,0,1,0)", {P4});
+    for (const QString &ck : {W1, W2})
+        execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) values (?,?,0,0,0,0,0)", {P4, ck});
+    const auto figures = [] {
+        return rowsText(openSelect("select id,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje,gl_cbj,gl_zcb from jxc_goodslist order by id")) +
+               "\n" +
+               rowsText(openSelect("select g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb from jxc_kcsp order by g_sn,ck_sn")) +
+               "\n" + rowsText(openSelect("select g_sn,g_kc from jxc_goods order by g_sn")) + "\n" +
+               rowsText(openSelect("select g_sn,ck_sn,t_ph,t_sl from jxc_tkc where t_sl<>0 order by g_sn,ck_sn,t_ph"));
+    };
+    const QString stood = figures();
+    const QString goods[] = {P1, P2, P3, P4};
+    const QString whs[] = {W1, W2};
+    ask.answerAllYes(true);
+    int seq = 0;
+    for (int seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        QRandomGenerator rng(quint32(seed));
+        csKc = seed % 2 ? "1" : "0";
+        std::vector<QString> posted;
+        // A cancel the stock refuses (negative stock off) is tried again later.
+        const auto cancelOne = [&](size_t i) {
+            try {
+                EXPECT_EQ(unCheckDoc(posted[i], ask, quiet), kCancelled) << posted[i].toStdString();
+            } catch (const Refusal &) {
+                return false;
+            }
+            posted.erase(posted.begin() + qsizetype(i));
+            return true;
+        };
+        for (int step = 0; step < 24; ++step) {
+            if (!posted.empty() && rng.bounded(4) == 0) {
+                cancelOne(rng.bounded(quint32(posted.size())));
+                continue;
+            }
+            const QString date =
+                QStringLiteral("2024-%1-%2 %3:00").arg(2 + rng.bounded(3), 2, 10, QChar('0')).arg(1 + rng.bounded(28), 2, 10, QChar('0')).arg(8 + rng.bounded(10));
+            const QString g = goods[rng.bounded(4)], ck = whs[rng.bounded(2)], other = ck == W1 ? W2 : W1;
+            const QString g2 = goods[rng.bounded(4)];
+            const double q = 1 + rng.bounded(5);
+            static const char *const kinds[] = {"CJ", "CT", "XS", "XT", "BS", "BY", "DB", "SC", "ST", "CF", "KB", "LY", "JH"};
+            const QString kind = QString::fromLatin1(kinds[rng.bounded(13)]);
+            const QString n = kind + "240401" + QString::number(30000 + ++seq);
+            QString refused;
+            if (kind == "CJ") {
+                addReceipt({n, date, ck, {}, q * 90, q * 30}, {{g, q, q, 90 + seq % 7, q * (90 + seq % 7)}});
+                refused = auditCj(n);
+            } else if (kind == "CT") {
+                addPurchaseReturn({n, date, ck, {}, -q * 80, -q * 80}, {{g, q, q, 80, q * 80}});
+                refused = auditCt(n);
+            } else if (kind == "XS") {
+                addSale({n, date, ck, {}, q * 150, q * 100}, {{g, q, q, 150, q * 150, -1, {}, {}, q * costPrice(g, ck, date)}});
+                refused = auditXs(n);
+            } else if (kind == "XT") {
+                addSalesReturn({n, date, ck, {}, -q * 150, -q * 150}, {{g, q, q, 150, q * 150, -1, {}, {}, q * 70}});
+                refused = auditXt(n);
+            } else if (kind == "DB") {
+                header("jxc_kcdbd", "db", n, "ck_out,ck_in", {ck, other});
+                execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_zsl) values (?,?,?,?)", {n, g, q, q});
+                audit("jxc_kcdbd", "db", n);
+                postStock(n, "db", date, {{g, ck, -q, -q * 60}, {g, other, q, q * 60}});
+            } else {
+                const struct {
+                    const char *kind, *table, *prefix, *flag, *cols;
+                } stockKinds[] = {
+                    {"BS", "jxc_bsd", "bs", "bs", ""},         {"BY", "jxc_byd", "by", "by", "ck_sn"},
+                    {"SC", "jxc_scrkd", "sc", "sc", "ck_sn,sc_rq"}, {"ST", "jxc_scrkd", "sc", "st", "ck_sn,sc_rq"},
+                    {"CF", "jxc_cfd", "cf", "cf", ""},         {"KB", "jxc_kbd", "kb", "kb", ""},
+                    {"LY", "jxc_bmlyd", "ly", "ly", ""},       {"JH", "jxc_khjh", "jh", "jh", ""},
+                };
+                for (const auto &k : stockKinds) {
+                    if (kind != QLatin1String(k.kind)) continue;
+                    const QString cols = QString::fromLatin1(k.cols);
+                    header(k.table, k.prefix, n, cols, cols.isEmpty() ? Params{} : cols.contains(',') ? Params{ck, date} : Params{ck});
+                    audit(k.table, k.prefix, n);
+                    const QString f = QString::fromLatin1(k.flag);
+                    const double price = 40 + seq % 11;
+                    std::vector<Mv> mv;
+                    if (f == "bs" || f == "st") mv = {{g, ck, -q, -q * price}};
+                    else if (f == "cf") mv = {{g, ck, -1, -price}, {g2, ck, q, price}};
+                    else if (f == "kb") mv = {{g2, ck, -q, -price}, {g, ck, 1, price}};
+                    else mv = {{g, ck, q, q * price}};
+                    postStock(n, f, date, mv);
+                }
+            }
+            if (refused.isEmpty()) posted.push_back(n);
+        }
+        // The rest, in any order, until every one is cancelled.
+        for (int tries = 0; !posted.empty() && tries < 200; ++tries) cancelOne(rng.bounded(quint32(posted.size())));
+        ASSERT_TRUE(posted.empty());
+        EXPECT_EQ(bookDiff(figures(), stood), "");
+    }
 }
 
 } // namespace
