@@ -335,6 +335,10 @@ TEST_F(RoundTripTest, EveryStockKindComesBackToTheDigit)
          [&](qint64 id, const QString &n) { return auditSc(id, n); }},
     };
     execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj,g_cgpl,g_xspl,g_zhxs,g_jj) values ('10010009','新品',0,0,0,0,1,0)");
+    // its stock and batch rows, at 0 (a posting that creates them leaves them at 0)
+    execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) values ('10010009',?,0,0,0,0,0)", {W1});
+    execSql("insert into jxc_tkc (g_sn,t_jhrq,t_ph,t_yxq,t_sl,ck_sn,t_scrq,t_mjph) values ('10010009','2024-06-30','','',0,?,'','')",
+            {W1});
     // Averages the stock rows no longer give (goods since sold from the
     // dearer warehouse): a cancel gives back the average that stood, it does
     // not average the stock again.
