@@ -28,6 +28,27 @@ protected:
         dropColumns("jxc_lsxssp", {"t_ccbg", "t_zlzk", "t_ysjl", "t_ysr", "t_ysrq"});
         dropColumns("jxc_goodslist", {"t_jhrq", "t_ccbg", "t_zlzk", "t_ysjl", "t_ysr", "t_ysrq"});
     }
+    // The ways a parameter of an older book holds nothing.
+    struct Unstored {
+        const char *way;
+        std::function<void(const QString &)> make;
+        bool keepsRow = true;
+    };
+    std::vector<Unstored> unstoredWays()
+    {
+        return {
+            {"NULL written", [](const QString &c) { execSql(QStringLiteral("update jxc_xtcs set %1=NULL").arg(c)); }},
+            {"empty text", [](const QString &c) { execSql(QStringLiteral("update jxc_xtcs set %1=''").arg(c)); }},
+            {"no row", [](const QString &) { execSql("delete from jxc_xtcs"); }, false},
+            {"no column", [this](const QString &c) { dropColumns("jxc_xtcs", {c.toLatin1().constData()}); }},
+            {"NULL in an older layout",
+             [](const QString &c) {
+                 db().execScript("create table jxc_xtcs_old as select * from jxc_xtcs; drop table jxc_xtcs; "
+                                 "alter table jxc_xtcs_old rename to jxc_xtcs");
+                 execSql(QStringLiteral("update jxc_xtcs set %1=NULL").arg(c));
+             }},
+        };
+    }
     // Column names and declared types of a table, in order.
     QString layout(const QString &table)
     {
@@ -267,22 +288,7 @@ TEST_F(SchemaUpgradeTest, AFlagNeverStoredReadsAsItsDefaultHoweverItIsMissing)
         {"cs_hs", false, [] { return isTrue(csHs); }},
         {"cs_spbh", true, [] { return sysParams.autoProductCode; }},
     };
-    const struct {
-        const char *way;
-        std::function<void(const QString &)> make;
-    } ways[] = {
-        {"NULL written", [](const QString &c) { execSql(QStringLiteral("update jxc_xtcs set %1=NULL").arg(c)); }},
-        {"empty text", [](const QString &c) { execSql(QStringLiteral("update jxc_xtcs set %1=''").arg(c)); }},
-        {"no row", [](const QString &) { execSql("delete from jxc_xtcs"); }},
-        {"no column", [this](const QString &c) { dropColumns("jxc_xtcs", {c.toLatin1().constData()}); }},
-        {"NULL in an older layout",
-         [](const QString &c) {
-             db().execScript("create table jxc_xtcs_old as select * from jxc_xtcs; drop table jxc_xtcs; "
-                             "alter table jxc_xtcs_old rename to jxc_xtcs");
-             execSql(QStringLiteral("update jxc_xtcs set %1=NULL").arg(c));
-         }},
-    };
-    for (const auto &w : ways)
+    for (const Unstored &w : unstoredWays())
         for (const auto &f : flags) {
             SCOPED_TRACE(std::string(w.way) + ": " + f.column);
             createXtcs();
@@ -313,20 +319,9 @@ TEST_F(SchemaUpgradeTest, AValueAFlagNeverStoredGovernsStaysThroughTheUpgradeAnd
         {"cs_hs", "cs_tax", "13", [] { return csTax; }},
         {"cs_jhzk", "cs_zdzk", "0.8", [] { return csZdzk; }},
     };
-    const struct {
-        const char *way;
-        std::function<void(const QString &)> make;
-    } ways[] = {
-        {"no column", [this](const QString &c) { dropColumns("jxc_xtcs", {c.toLatin1().constData()}); }},
-        {"NULL in an older layout",
-         [](const QString &c) {
-             db().execScript("create table jxc_xtcs_old as select * from jxc_xtcs; drop table jxc_xtcs; "
-                             "alter table jxc_xtcs_old rename to jxc_xtcs");
-             execSql(QStringLiteral("update jxc_xtcs set %1=NULL").arg(c));
-         }},
-    };
-    for (const auto &w : ways)
+    for (const Unstored &w : unstoredWays())
         for (const auto &g : governed) {
+            if (!w.keepsRow) continue; // the values go with the row
             SCOPED_TRACE(std::string(w.way) + ": " + g.flag);
             createXtcs();
             execSql(QStringLiteral("update jxc_xtcs set %1=?").arg(QLatin1String(g.column)), {QString::fromLatin1(g.value)});
