@@ -15,7 +15,7 @@ inline const QString kAdminRole = QStringLiteral("100001");
 // (SysParams) and the routine that reads its stored text.
 #define HV_XTCS_COLUMNS(X, T)                                                                                          \
     X(csCgdj, "cs_cgdj") X(csXsdj, "cs_xsdj") X(csXgdj, "cs_xgdj") X(csKc, "cs_kc") X(csYsdh, "cs_ysdh")               \
-    X(csSpbh, "cs_spbh") X(csHcj, "cs_hcj") T(returnsOnlySupplied, "cs_ct", flag) X(csXt, "cs_xt") X(csShdj, "cs_shdj")                     \
+    T(autoProductCode, "cs_spbh", flag) X(csHcj, "cs_hcj") T(returnsOnlySupplied, "cs_ct", flag) X(csXt, "cs_xt") X(csShdj, "cs_shdj")                     \
     X(csXjyh, "cs_xjyh") X(csCbjs, "cs_cbjs") X(csPosdj, "cs_posdj") X(csDjrq, "cs_djrq") X(csDysx, "cs_dysx")         \
     T(warnLowPrepayment, "cs_cs001", flag) T(saleCostEditable, "cs_cs002", flag) X(csHbfh, "cs_hbfh")                  \
     T(displayBaud, "cs_cs004", baud) T(purchaseOrders, "cs_cs007", flag) T(salesOrders, "cs_cs008", flag)              \
@@ -72,6 +72,7 @@ struct SysParams {
     bool returnsOnlySupplied = true; // cs_ct: a purchase return takes only goods the supplier delivered
     bool offersEarnPoints = true;    // cs_tjcyjf: special-offer goods earn member points
     bool holdsTodayOnly = true;      // cs_poshooktoday: the till keeps only today's held sales
+    bool autoProductCode = true;     // cs_spbh: a new product gets the next code of its class
     int fontSize = 0;            // cs_cs031: font size of every form, the list's position + 8
 };
 

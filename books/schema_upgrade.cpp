@@ -218,16 +218,34 @@ void redeclareXtcs()
                      .arg(columns.join(QLatin1Char(','))));
 }
 
+// The numbers and lists of the parameters and what the program read in each
+// while nothing was stored there, as they stood at the steps that store them
+// (20261222, 20261225): a later change of the parameters form leaves these
+// steps as they ran.
+const std::vector<UnstoredReading> &readingsOf20261222()
+{
+    const char *const X = "jxc_xtcs", *const P = "jxc_poscs", *const E = "jxc_email";
+    static const std::vector<UnstoredReading> r{
+        {X, "cs_cgdj", 0},     {X, "cs_activatets", 0}, {X, "cs_cgje", 0},     {X, "cs_xsje", 0},    {X, "cs_djrq", 0},
+        {X, "cs_cs031", 0},    {X, "cs_xsws", 0},       {X, "cs_cbjs", 0},     {X, "cs_jews", 2},    {X, "cs_tax", 0.0},
+        {X, "cs_zdzk", 0.0},   {X, "cs_cs005", 0},      {X, "cs_cs006", 0},    {X, "cs_cgyh", 0},    {X, "cs_xsyh", 0},
+        {X, "cs_employts", 0}, {X, "cs_posfkws", 0},    {P, "pos_tmlx", 0},    {P, "pos_jzqz", 0},   {P, "pos_jsqz", 0},
+        {P, "pos_jews", 0},    {P, "pos_djws", 0},      {P, "pos_zlws", 0},    {P, "pos_qxjk", 0},   {P, "pos_kxjk", 0},
+        {X, "cs_cs004", 1},    {E, "e_lx", 0},
+    };
+    return r;
+}
+
 // Every parameter column an older book lacks (the parameter row, the company
 // row, the till and the mail settings), holding what the program read while
 // the column was missing: a flag its declared default (columnDeclSql: as a
 // flag never stored reads), a number or list of the parameters form what
-// the program reads (addMissingParameterColumns), any other column empty. A parameter row whose
-// flags are declared otherwise is declared anew.
+// the program reads (readingsOf20261222), any other column empty. A
+// parameter row whose flags are declared otherwise is declared anew.
 void step20261222()
 {
     Connection &c = db();
-    addMissingParameterColumns();
+    addMissingParameterColumns(readingsOf20261222());
     if (!c.tableExists(QStringLiteral("jxc_xtcs"))) return;
     const ResultSet declared = c.select(QStringLiteral("select name,\"notnull\",dflt_value from pragma_table_info('jxc_xtcs')"));
     for (const ColumnDef &col : findTableDef(QStringLiteral("jxc_xtcs"))->columns) {
@@ -246,7 +264,7 @@ void step20261222()
 // left, holding nothing store what the program read.
 void step20261225()
 {
-    addMissingParameterColumns();
+    addMissingParameterColumns(readingsOf20261222());
 }
 
 // The pairs a repair has yet to finish, and the ledger's opening rows by pair.
@@ -374,25 +392,6 @@ const Step kSteps[] = {
 };
 
 } // namespace
-
-void addMissingParameterColumns()
-{
-    Connection &c = db();
-    for (const char *name : {"jxc_company", "jxc_xtcs", "jxc_poscs", "jxc_email"}) {
-        const QString table = QString::fromLatin1(name);
-        const TableDef *def = findTableDef(table);
-        if (!def || !c.tableExists(table)) continue;
-        for (const ColumnDef &col : def->columns)
-            if (!c.columnExists(table, QString::fromLatin1(col.name)))
-                c.execScript(QStringLiteral("alter table [%1] add %2").arg(table, columnDeclSql(col)));
-    }
-    for (const ParamControl &p : paramControls()) {
-        const QString table = QString::fromLatin1(p.table), column = QString::fromLatin1(p.column);
-        const QVariant unstored = parameterUnstored(column);
-        if (!unstored.isValid() || !c.tableExists(table) || !c.columnExists(table, column)) continue;
-        c.exec(QStringLiteral("update [%1] set [%2]=? where [%2] is null or [%2]=''").arg(table, column), {unstored});
-    }
-}
 
 QStringList upgradeStepDates()
 {

@@ -21,11 +21,3 @@ inline const QString kNewerBookRefused =
 
 // The dates of the steps, in order (the last is the stamp of a current file).
 QStringList upgradeStepDates();
-
-// Adds every parameter column (jxc_company, jxc_xtcs, jxc_poscs, jxc_email)
-// the book lacks, a flag holding its declared default, and stores in every
-// number or list column of the parameters form that holds nothing what the
-// program reads then (parameterUnstored of books/sys_params.h), so that no
-// reading changes. Inside the caller's transaction; the parameters form's
-// save calls it too (a book stamped current may lack a column).
-void addMissingParameterColumns();

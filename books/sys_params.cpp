@@ -5,7 +5,6 @@
 #include "books/login_state.h"
 #include "books/row_stamp.h"
 #include "books/schema.h"
-#include "books/schema_upgrade.h"
 
 namespace
 {
@@ -163,6 +162,32 @@ QVariant parameterUnstored(const QString &column)
     return *it == K::Decimal ? QVariant(0.0) : QVariant(0);
 }
 
+std::vector<UnstoredReading> unstoredReadings()
+{
+    std::vector<UnstoredReading> r;
+    for (const ParamControl &c : paramControls())
+        if (const QVariant u = parameterUnstored(QLatin1String(c.column)); u.isValid()) r.push_back({c.table, c.column, u});
+    return r;
+}
+
+void addMissingParameterColumns(const std::vector<UnstoredReading> &readings)
+{
+    Connection &c = db();
+    for (const char *name : {C, X, P, E}) {
+        const QString table = QString::fromLatin1(name);
+        const TableDef *def = findTableDef(table);
+        if (!def || !c.tableExists(table)) continue;
+        for (const ColumnDef &col : def->columns)
+            if (!c.columnExists(table, QString::fromLatin1(col.name)))
+                c.execScript(QStringLiteral("alter table [%1] add %2").arg(table, columnDeclSql(col)));
+    }
+    for (const UnstoredReading &u : readings) {
+        const QString table = QString::fromLatin1(u.table), column = QString::fromLatin1(u.column);
+        if (!c.tableExists(table) || !c.columnExists(table, column)) continue;
+        c.exec(QStringLiteral("update [%1] set [%2]=? where [%2] is null or [%2]=''").arg(table, column), {u.value});
+    }
+}
+
 const std::vector<SmtpHost> &smtpHosts()
 {
     static const std::vector<SmtpHost> h{
@@ -241,6 +266,13 @@ QString paramsRefusal(const ParamValues &v)
 QString saveParams(ParamValues v, const QString &seen)
 {
     auto on = [&v](const char *c) { return v.value(QLatin1String(c)).toBool(); };
+    // A value a flag governs goes while the flag is off, but for a save that
+    // leaves both as the book holds them.
+    const ParamValues stored = readParams();
+    auto clears = [&](const char *flag, const char *value) {
+        const QString f = QLatin1String(flag), c = QLatin1String(value);
+        return !on(flag) && !(!stored.value(f).toBool() && v.value(c) == stored.value(c));
+    };
     auto clamp = [&v](const char *c, int lo, int hi) {
         v.insert(QLatin1String(c), qBound(lo, v.value(QLatin1String(c)).toInt(), hi));
     };
@@ -248,11 +280,11 @@ QString saveParams(ParamValues v, const QString &seen)
     clamp("cs_cbjs", 0, 8);
     clamp("cs_jews", 0, 8);
     if (!on("cs_zjews")) v.insert(QStringLiteral("cs_jews"), 0);
-    if (!on("cs_hs")) v.insert(QStringLiteral("cs_tax"), 0.0);
-    if (!on("cs_jhzk") || v.value(QStringLiteral("cs_zdzk")).toDouble() < 0) v.insert(QStringLiteral("cs_zdzk"), 0.0);
-    if (!on("cs_cs015")) v.insert(QStringLiteral("cs_cs005"), 0);
-    if (!on("cs_cs019")) v.insert(QStringLiteral("cs_cs006"), 0);
-    if (!on("cs_fzdw")) v.insert(QStringLiteral("cs_cs003"), false);
+    if (clears("cs_hs", "cs_tax")) v.insert(QStringLiteral("cs_tax"), 0.0);
+    if (clears("cs_jhzk", "cs_zdzk") || v.value(QStringLiteral("cs_zdzk")).toDouble() < 0) v.insert(QStringLiteral("cs_zdzk"), 0.0);
+    if (clears("cs_cs015", "cs_cs005")) v.insert(QStringLiteral("cs_cs005"), 0);
+    if (clears("cs_cs019", "cs_cs006")) v.insert(QStringLiteral("cs_cs006"), 0);
+    if (clears("cs_fzdw", "cs_cs003")) v.insert(QStringLiteral("cs_cs003"), false);
     const int type = v.value(QStringLiteral("e_lx")).toInt();
     if (type == 0)
         for (const char *f : {"e_fj1", "e_fj2", "e_fj3", "e_fj4"}) v.insert(QLatin1String(f), false);
@@ -307,7 +339,7 @@ QString saveParams(ParamValues v, const QString &seen)
         if (!seen.isEmpty() && paramsStamp() != seen) return kRowChangedElsewhere;
         // A column the book lacks (its stamp may be current all the same)
         // is added first, holding what was read while it was missing.
-        addMissingParameterColumns();
+        addMissingParameterColumns(unstoredReadings());
         for (const char *t : {C, X, P, E}) {
             const QString table = QLatin1String(t);
             // one row per table: the first one is kept and updated in place

@@ -43,6 +43,24 @@ const std::vector<ParamControl> &paramControls();
 // every other column (texts and flags).
 QVariant parameterUnstored(const QString &column);
 
+// A number or list of the parameters (table, column) and what the program
+// reads in it when nothing is stored there.
+struct UnstoredReading {
+    const char *table;
+    const char *column;
+    QVariant value;
+};
+// Today's: every column of the form parameterUnstored gives a value.
+std::vector<UnstoredReading> unstoredReadings();
+
+// Adds every parameter column (jxc_company, jxc_xtcs, jxc_poscs, jxc_email)
+// the book lacks, a flag holding its declared default, and stores in every
+// column of `readings` that holds nothing its reading, so that no reading
+// changes. Inside the caller's transaction. The upgrade steps pass the list
+// each had; the save passes today's (a book stamped current may lack a
+// column).
+void addMissingParameterColumns(const std::vector<UnstoredReading> &readings);
+
 // column -> value: text for Text, int for List/Int/IntCheck, bool for Check, double for Decimal
 // (-1 for a list with nothing chosen).
 using ParamValues = QHash<QString, QVariant>;
@@ -55,7 +73,12 @@ QString paramsStamp();
 // The first refusal of the checks, "" when the values may be saved.
 QString paramsRefusal(const ParamValues &v);
 // Applies the rules (clamps, switched-off values, the e-mail flags) and saves
-// in one transaction. e_sqpwd: a non-empty value is stored as its hash, an
+// in one transaction. A value a flag governs (the tax rate by cs_hs, the
+// lowest discount by cs_jhzk, the fixed rows by cs_cs015 and cs_cs019, the
+// auxiliary unit stock by cs_fzdw) is cleared while its flag is off, but for
+// a save that leaves both as the book holds them: an older book may hold a
+// value under a flag never stored, which the program reads all the same.
+// e_sqpwd: a non-empty value is stored as its hash, an
 // empty one keeps the stored value. Then loadSysParams. Returns "" when
 // saved; kRowChangedElsewhere, with nothing written, when `seen` (a stamp of
 // paramsStamp, "" for none) no longer matches inside the write: another

@@ -2,6 +2,7 @@
 #include "base/fast_sql.h"
 #include "engine/post_env.h"
 #include "books/data_module.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/movement_kinds.h"
 #include "base/numbers.h"
@@ -104,6 +105,23 @@ void walkRow(WalkState &s, unsigned k, double q, double a, double p, double c, c
     s.V = V;
 }
 
+namespace {
+
+// The average a pair that no earlier row opens starts from: what its first
+// row of a quantity was costed at (an issue at cost its cost per unit, a
+// redemption its amount per unit, any other row its price). The walk of such
+// a pair depends on its rows alone, never on the product's average of the
+// moment: a document posted before the pair's first row and cancelled again
+// leaves the rows as they stood.
+double openingAverage(unsigned k, double q, double a, double p, double c)
+{
+    if (k & kCostOut) return std::fabs(c / q);
+    if (k & kAmountOut) return std::fabs(a / q);
+    return std::fabs(p);
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- walker
 
 namespace {
@@ -176,7 +194,7 @@ public:
         sel.reset();
         sel.bind(1, g).bind(2, ck).bind(3, from);
         if (skipOwn) sel.bind(4, skip);
-        run(sel, s, g, ck, tick);
+        run(sel, s, g, ck, tick, !opened);
         return opened;
     }
 
@@ -205,7 +223,7 @@ public:
         const bool opened = openBefore(g, ck, date, firstId, s);
         rowsFrom.reset();
         rowsFrom.bind(1, g).bind(2, ck).bind(3, date).bind(4, date).bind(5, firstId);
-        run(rowsFrom, s, g, ck, {});
+        run(rowsFrom, s, g, ck, {}, !opened);
         return opened;
     }
 
@@ -219,7 +237,7 @@ public:
         const bool opened = openBefore(g, ck, date, firstId, s);
         rowsAfter.reset();
         rowsAfter.bind(1, g).bind(2, ck).bind(3, date).bind(4, date).bind(5, firstId).bind(6, skip);
-        run(rowsAfter, s, g, ck, {}, !opened);
+        run(rowsAfter, s, g, ck, {}, !opened, !opened);
         return opened;
     }
 
@@ -228,7 +246,8 @@ public:
 
 private:
     // The state the row before `firstId` (dated `date`) left; without one,
-    // nothing at the product's average. True when a row gave it.
+    // nothing (at the product's average until run() finds the first row's).
+    // True when a row gave it.
     bool openBefore(const QByteArray &g, const QByteArray &ck, const QByteArray &date, qint64 firstId, WalkState &s)
     {
         s = WalkState();
@@ -251,9 +270,11 @@ private:
     }
 
     // Walks the rows `sel` selects from state `s` and stores the end in the
-    // stock row; `emptiedWhenNone`: a pair left without rows keeps no cost.
+    // stock row; `fromNothing`: no row opened the walk, which opens at its
+    // first row's average (openingAverage); `emptiedWhenNone`: a pair left
+    // without rows keeps no cost.
     void run(FastStmt &sel, WalkState s, const QByteArray &g, const QByteArray &ck, const WalkTick &tick,
-             bool emptiedWhenNone = false)
+             bool fromNothing, bool emptiedWhenNone = false)
     {
         buf.clear();
         while (sel.step()) {
@@ -274,6 +295,12 @@ private:
             buf.push_back(r);
         }
         sel.reset();
+        if (fromNothing)
+            for (const Row &r : buf)
+                if (r.q != 0) {
+                    s.A = openingAverage(r.kind, r.q, r.a, r.p, r.c);
+                    break;
+                }
         for (size_t i = 0; i < buf.size(); ++i) {
             const Row &r = buf[i];
             if (tick && (i & 63) == 63) tick();
@@ -442,6 +469,11 @@ int recalcGoodsListAll()
         goodsAvg.bind(1, pairs[pair].g);
         if (goodsAvg.step()) s.A = goodsAvg.num(0);
         goodsAvg.reset();
+        for (size_t j = i; j < order.size() && rows[order[j]].pair == pair; ++j)
+            if (const FullRow &r = rows[order[j]]; r.q != 0) {
+                s.A = openingAverage(r.kind, r.q, r.a, r.p, r.c);
+                break;
+            }
         for (; i < order.size() && rows[order[i]].pair == pair; ++i) {
             FullRow &r = rows[order[i]];
             const double before[2] = {s.Q, s.V};
@@ -545,6 +577,7 @@ enum CostCol { cSl, cJe, cZcb, cSqsl, cSqje, cPjjj, cKc, cKczje, cCbj, cLr, cDj,
 struct CostRow {
     qint64 id;
     CostFlag flag;
+    unsigned kind; // walkKind
     char lower[2];
     double v[cCount];
     bool null[cCount];
@@ -610,18 +643,13 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
 
     Transaction tx(db());
     WalkState s;
+    bool opened = false;
     {
         LedgerWalker w(db());
-        w.open(gSn.toUtf8(), ckSn.toUtf8(), from.toUtf8(), s);
+        opened = w.open(gSn.toUtf8(), ckSn.toUtf8(), from.toUtf8(), s);
     }
     const bool fixedCost =
         isTrue(queryScalar(QStringLiteral("select g_gdcbj from jxc_goods where g_sn=?"), {gSn}));
-    // A is stored as the postings' walk stores it (walkRow: the value over the
-    // quantity as it comes); P, the price a row takes, is it at the amount
-    // decimals.
-    double Q = s.Q, A = s.A, V = s.V, P = roundN(s.A, d.amount);
-    // A row's cost at the running average, rounded as the postings round a line's cost.
-    const auto costAt = [&d](double qty, double price) { return roundN(qty * price, d.total); };
 
     std::vector<CostRow> rows;
     {
@@ -635,6 +663,7 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
             int flen = 0;
             const char *f = sel.rawText(2, &flen);
             r.flag = costFlag(f, flen, r.lower);
+            r.kind = f ? walkKind(f, flen) : 0;
             for (int c = 0; c < cCount; ++c) {
                 r.v[c] = sel.num(3 + c);
                 r.null[c] = sel.isNull(3 + c);
@@ -643,12 +672,24 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
             rows.push_back(std::move(r));
         }
     }
+    if (!opened)
+        for (const CostRow &r : rows)
+            if (r.v[cSl] != 0) {
+                s.A = openingAverage(r.kind, r.v[cSl], r.v[cJe], r.v[cDj], r.v[cZcb]);
+                break;
+            }
+    // P, the price a row leaves at, is the running average at the amount
+    // decimals, as a posting's cost price is.
+    double P = roundN(s.A, d.amount);
     // A row is written only where a figure changes: a repair of a book that
-    // is mostly right rewrites little.
+    // is mostly right rewrites little. Costs compare to what they are stored
+    // to; the running figures exactly, as the postings' walk compares them.
     auto same = [](const CostRow &r, int col, double x) { return !r.null[col] && std::fabs(r.v[col] - x) < 1e-9; };
+    auto exact = [](const CostRow &r, int col, double x) { return !r.null[col] && r.v[col] == x; };
     FastStmt upd(db(), "update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?");
     FastStmt updSale(db(), "update jxc_goodslist set gl_cbj=?,gl_zcb=?,gl_lr=ifnull(gl_je,0)-? where id=?");
     FastStmt updIssue(db(), "update jxc_goodslist set gl_dj=?,gl_je=?,gl_zje=? where id=?");
+    FastStmt updUse(db(), "update jxc_goodslist set gl_dj=?,gl_je=?,gl_zje=?,gl_zcb=? where id=?");
     std::vector<MovedTransfer> moved;
 
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -657,83 +698,46 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
         const qint64 rid = r.id;
         const QString &djh = r.djh;
         const CostFlag f = r.flag;
-        const double stored = r.v[cSl], c = r.v[cZcb];
-        double a = r.v[cJe];
-        if (f == CostFlag::Db && stored < 0) {
-            // A transfer leaves at the running average, as any issue does.
-            const double e = costAt(stored, P);
-            if (!same(r, cDj, P) || !same(r, cJe, e) || !same(r, cZje, e)) {
-                updIssue.reset();
-                updIssue.bind(1, P).bind(2, e).bind(3, e).bind(4, rid);
-                updIssue.run();
-                moved.push_back({rid, djh, P, e});
-            }
-            a = e;
-        }
-        // The cost the walk writes on the row at the running average; the
-        // running value moves by exactly what the row then holds.
-        const double e = costAt(stored, P);
+        const double q = r.v[cSl];
+        // The row's cost at the running average, as a posting costs a line
+        // (lineCost); the walk then takes the row as it stands, with the
+        // postings' own step (walkRow), so the repair, the recalculation and
+        // the postings keep the same figures.
+        const double e = lineCost(q, P);
+        double a = r.v[cJe], p = r.v[cDj], c = r.v[cZcb];
         const bool sale = f == CostFlag::Xs || f == CostFlag::Xt;
-        if (f == CostFlag::Issue) a = e;
-        const double sqsl = Q, sqje = V;
-        double q = stored;
-        double SQ = Q, Sq = q, SV = V, Sa = a;
-        const bool outFlow = sale || f == CostFlag::Ly || f == CostFlag::Lt || f == CostFlag::Dh;
-        if (outFlow) q = -q;
-        double dv;
-        if (sale || f == CostFlag::Ly || f == CostFlag::Lt)
-            dv = (fixedCost && sale) ? -c : -e;
-        else if (f == CostFlag::Dh)
-            dv = -a; // a gift's cost leaves the stock value
-        else
-            dv = a;
-        Q += q;
-        V += dv;
-        if ((q > 0 && Q < 0) || (q < 0 && Q > 0)) {
-            SQ = std::fabs(Q);
-            Sq = std::fabs(q);
-            Sa = std::fabs(dv);
-            SV = std::fabs(V);
-        }
-        Q = roundN(Q, d.qty);
-        if (Q > 0 && V >= 0) A = std::fabs(V / Q);
-        if (Q != 0 && (Q < 0 || V <= 0)) {
-            if (outFlow || q < 0) {
-                // Out of stock or value, or below: the goods keep the cost
-                // they had; a selling amount, or the price of a return
-                // that takes more than the value, never enters the average.
-                A = P;
-            } else {
-                SQ = std::fabs(SQ) + std::fabs(Sq);
-                SV = std::fabs(SV) + std::fabs(Sa);
-                if (SQ != 0) A = std::fabs(SV / SQ);
+        const bool use = f == CostFlag::Ly || f == CostFlag::Lt;
+        if ((f == CostFlag::Db && q < 0) || f == CostFlag::Issue || use) {
+            // Transfers out, issues and requisitions leave at the running average.
+            const bool costMoved = use && !same(r, cZcb, e);
+            if (!same(r, cDj, P) || !same(r, cJe, e) || !same(r, cZje, e) || costMoved) {
+                FastStmt &w = use ? updUse : updIssue;
+                w.reset();
+                w.bind(1, P).bind(2, e).bind(3, e);
+                if (use) w.bind(4, e).bind(5, rid);
+                else w.bind(4, rid);
+                w.run();
+                if (f == CostFlag::Db) moved.push_back({rid, djh, P, e});
+                a = e;
+                p = P;
+                if (use) c = e;
             }
-            V = A * Q;
         }
-        V = Q == 0 ? 0 : roundN(V, d.total);
-        if (!same(r, cSqsl, sqsl) || !same(r, cSqje, sqje) || !same(r, cPjjj, A) || !same(r, cKc, Q) ||
-            !same(r, cKczje, V)) {
-            upd.reset();
-            upd.bind(1, sqsl).bind(2, sqje).bind(3, A).bind(4, Q).bind(5, V).bind(6, rid);
-            upd.run();
-        } else {
-            // The row holds it: go on from what it holds, as a later walk will.
-            A = r.v[cPjjj];
-            Q = r.v[cKc];
-            V = r.v[cKczje];
-        }
-
         if (sale && !fixedCost && (!same(r, cCbj, P) || !same(r, cZcb, e) || !same(r, cLr, r.v[cJe] - e))) {
             updSale.reset();
             updSale.bind(1, P).bind(2, e).bind(3, e).bind(4, rid);
             updSale.run();
+            c = e;
         }
-        if ((f == CostFlag::Ly || f == CostFlag::Lt || f == CostFlag::Issue) &&
-            (!same(r, cDj, P) || !same(r, cJe, e) || !same(r, cZje, e))) {
-            updIssue.reset();
-            updIssue.bind(1, P).bind(2, e).bind(3, e).bind(4, rid);
-            updIssue.run();
+        const double sqsl = s.Q, sqje = s.V;
+        walkRow(s, r.kind, q, a, p, c, d);
+        if (!exact(r, cSqsl, sqsl) || !exact(r, cSqje, sqje) || !exact(r, cPjjj, s.A) || !exact(r, cKc, s.Q) ||
+            !exact(r, cKczje, s.V)) {
+            upd.reset();
+            upd.bind(1, sqsl).bind(2, sqje).bind(3, s.A).bind(4, s.Q).bind(5, s.V).bind(6, rid);
+            upd.run();
         }
+
         if (docs) {
             // Lines of returns, department returns and damage keep unsigned
             // amounts: their cost is written as a magnitude. Cost prices of a
@@ -769,11 +773,11 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
                 lines("jxc_wfjgdpl", "pl_gsn", "pl_dj=?,pl_zcb=?", {P, e});
             }
         }
-        P = roundN(A, d.amount);
+        P = roundN(s.A, d.amount);
     }
     {
         FastStmt kcsp(db(), "update jxc_kcsp set kc_cbj=?,kc_zcb=? where g_sn=? and ck_sn=?");
-        kcsp.bind(1, A).bind(2, V).bind(3, gSn).bind(4, ckSn);
+        kcsp.bind(1, s.A).bind(2, s.V).bind(3, gSn).bind(4, ckSn);
         kcsp.run();
     }
 

@@ -56,8 +56,9 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
 
 // Walks one product and warehouse from `fromDate` (rows dated on or after it),
 // leaving out the rows of document skipDjh when it is not empty. Returns true
-// when a row dated before fromDate opened the walk (the walk then does not
-// depend on the product's g_pjjj). `end`, when given, receives the state
+// when a row dated before fromDate opened the walk; else it opens at the
+// average its first row was costed at (never the product's g_pjjj of the
+// moment, so it depends on the rows alone). `end`, when given, receives the state
 // after the last row walked: the quantity the ledger holds of the product in
 // the warehouse (without the rows left out).
 bool recalcGoodsListPair(const QString &gSn, const QString &ckSn, const QString &fromDate,
@@ -68,7 +69,7 @@ bool recalcGoodsListPair(const QString &gSn, const QString &ckSn, const QString 
 // first row of the pair), over the rows after it, the rows of document
 // skipDjh left out. Rows before the document keep what they hold. Returns
 // true when a row before it opened the walk (else it starts from nothing at
-// the product's g_pjjj); a pair left with no row at all keeps no cost in its
+// the average its first row was costed at); a pair left with no row at all keeps no cost in its
 // stock row. `end` as for recalcGoodsListPair.
 bool recalcGoodsListAfterRow(const QString &gSn, const QString &ckSn, const QString &date, qint64 firstId,
                              const QString &skipDjh, WalkState *end = nullptr);

@@ -253,8 +253,8 @@ void postProduction(const char *prefix, const QString &djh)
         QStringLiteral("select ? as gl_flag,l.gl_djh,? as gl_kdrq,l.g_sn,g.g_name,g.g_jm,g.dw_name,l.sc_dj as gl_dj,"
                        "%1l.sc_sl as gl_sl,%1l.sc_zje as gl_zje,0 as gl_lr,1 as gl_dzl,? as u_name,l.a_name,? as ck_sn,"
                        "? as ck_name,? as ghs_sn,? as ghs_name,g.gg_name,g.color_name,l.sc_sl as gl_sysl,'' as gl_fdmc,"
-                       "0 as gl_dqkc,0 as gl_kc,g.g_pjjj as gl_pjjj,0 as gl_kczje,? as gl_checker,? as gl_chkrq,"
-                       "0 as gl_sqsl,0 as gl_sqje,l.sc_bz as gl_bz,? as gl_note,0 as gl_tax,l.sc_dj as gl_taxdj,"
+                       "0 as gl_dqkc,0 as gl_kc,g.g_pjjj as gl_pjjj,g.g_pjjj as gl_cbj,0 as gl_kczje,? as gl_checker,"
+                       "? as gl_chkrq,0 as gl_sqsl,0 as gl_sqje,l.sc_bz as gl_bz,? as gl_note,0 as gl_tax,l.sc_dj as gl_taxdj,"
                        "0 as gl_taxje,%1l.sc_zje as gl_je,0 as gl_lsj,l.t_yxq,l.t_ph,l.t_scrq,l.t_mjph "
                        "from jxc_scrksp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id")
             .arg(sign),

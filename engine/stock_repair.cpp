@@ -97,13 +97,54 @@ quint32 readMarks() { return quint32(queryScalar(QStringLiteral("pragma user_ver
 quint32 markOf(quint32 marks, MarkKind kind) { return (marks >> legacySlot(kind)) & 0xFFFFu; }
 QString markDate(quint32 day) { return kMarkEpoch.addDays(day).toString(QStringLiteral("yyyy-MM-dd")); }
 
+// What a run covers, kept on the mark of a run killed before it had listed
+// its pairs (in its ck_sn): the recalculation's warehouse ("-1" for all), the
+// cost repair's warehouses and products (coverScope). A completed run takes
+// away such a mark only where it covers all the other run could have listed.
+using Covers = std::function<bool(const QString &scope)>;
+
+// The cost repair's scope: its warehouses, then its products, each sorted,
+// as the ledger compares them (ASCII letters without case).
+const QChar kScopeItem(0x1f), kScopeList(0x1e);
+QStringList scopeSet(QStringList items)
+{
+    for (QString &s : items)
+        for (QChar &c : s)
+            if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + 32);
+    items.sort();
+    items.removeDuplicates();
+    return items;
+}
+QString coverScope(const QStringList &warehouses, const QStringList &products)
+{
+    return scopeSet(warehouses).join(kScopeItem) + kScopeList + scopeSet(products).join(kScopeItem);
+}
+// True when every warehouse and product of `scope` is among the run's.
+Covers coversScope(const QStringList &warehouses, const QStringList &products)
+{
+    const QStringList cks = scopeSet(warehouses), gs = scopeSet(products);
+    const QSet<QString> ck(cks.cbegin(), cks.cend()), g(gs.cbegin(), gs.cend());
+    return [ck, g](const QString &scope) {
+        if (scope.isEmpty()) return true; // marked before the runs kept what they covered
+        const QStringList parts = scope.split(kScopeList);
+        if (parts.size() != 2) return false;
+        const auto within = [](const QString &list, const QSet<QString> &set) {
+            for (const QString &item : list.split(kScopeItem, Qt::SkipEmptyParts))
+                if (!set.contains(item)) return false;
+            return true;
+        };
+        return within(parts[0], ck) && within(parts[1], g);
+    };
+}
+
 class RunMark {
 public:
     // `scope`: what the run covers, for the notice of a run killed before it
-    // had listed its pairs (the recalculation: its warehouse, "-1" for all).
-    RunMark(MarkKind kind, const QString &fromDate, const QString &scope = QString())
+    // had listed its pairs (the recalculation: its warehouse, "-1" for all);
+    // `covers`: whether the run covers another run's scope.
+    RunMark(MarkKind kind, const QString &fromDate, const QString &scope, Covers covers)
         : m_kind(kind), m_from(fromDate.left(10)), m_run(QUuid::createUuid().toString(QUuid::WithoutBraces)),
-          m_scope(scope),
+          m_scope(scope), m_covers(std::move(covers)),
           m_day(quint32(qBound(qint64(1), kMarkEpoch.daysTo(QDate::fromString(m_from, Qt::ISODate)), qint64(0xFFFF)))),
           m_legacy(markOf(readMarks(), kind))
     {
@@ -190,16 +231,21 @@ public:
     // `coversAll`: the run took every pair an unfinished run of an older
     // book could have left (the recalculation of every warehouse). A
     // completed run also takes away the unfinished lists of earlier runs
-    // from no earlier a date whose scope it covered.
+    // from no earlier a date whose scope it covers.
     void finish(bool completed, bool coversAll)
     {
         const bool clearsLegacy = completed && m_legacy && coversAll && m_day <= m_legacy;
         if (!m_set && !clearsLegacy && !completed) return;
         Transaction tx(db());
         if (m_set) execSql(QStringLiteral("delete from jxc_repair_left where rl_run=?"), {m_run});
-        if (completed)
-            execSql(QStringLiteral("delete from jxc_repair_left where rl_kind=? and g_sn='' and rl_from>=? and (? or ck_sn=?)"),
-                    {int(m_kind), m_from, coversAll ? 1 : 0, m_scope});
+        if (completed) {
+            const ResultSet unlisted = openSelect(
+                QStringLiteral("select id,ifnull(ck_sn,'') from jxc_repair_left where rl_kind=? and g_sn='' and rl_from>=?"),
+                {int(m_kind), m_from});
+            for (int i = 0; i < unlisted.rowCount(); ++i)
+                if (m_covers(unlisted.text(i, 1)))
+                    execSql(QStringLiteral("delete from jxc_repair_left where id=?"), {unlisted.value(i, 0)});
+        }
         if (clearsLegacy) {
             const quint32 all = readMarks() & ~(0xFFFFu << legacySlot(m_kind));
             db().execScript(QStringLiteral("pragma user_version=%1").arg(qint32(all)));
@@ -210,6 +256,7 @@ public:
 private:
     MarkKind m_kind;
     QString m_from, m_run, m_scope;
+    Covers m_covers;
     quint32 m_day;
     quint32 m_legacy;
     bool m_begun = false;
@@ -433,7 +480,8 @@ RepairResult recalcStock(const QString &ckSn, const QString &fromDate, const Rep
     // afresh inside its step.
     // The mark goes first: a run killed while it reads has not listed its pairs.
     const bool everyWarehouse = ckSn.isEmpty() || ckSn == QLatin1String("-1");
-    RunMark mark(RecalcMark, S, everyWarehouse ? QStringLiteral("-1") : ckSn);
+    const QString scope = everyWarehouse ? QStringLiteral("-1") : ckSn;
+    RunMark mark(RecalcMark, S, scope, [everyWarehouse, scope](const QString &other) { return everyWarehouse || other == scope; });
     if (!pairs.isEmpty()) mark.begin();
     const qint64 soldAt = db().dataVersion();
     const std::optional<QHash<QString, double>> soldRead =
@@ -619,13 +667,15 @@ void checkSingleBatch(qint64 id, const BatchEdit &e, const QString &oldYxq, cons
 RepairResult repairCostDifferences(const QList<CostRepairRow> &rows, const QStringList &ckSns, const QString &fromDate,
                                    bool evenZero, bool updateDocs, const RepairProgressFn &progress)
 {
+    QStringList products;
+    for (const CostRepairRow &r : rows)
+        if (r.gSn != QLatin1String("00000000") && (evenZero || std::abs(r.ceje) > 1)) products << r.gSn;
     QList<StockPair> pairs;
     for (const QString &ck : ckSns)
-        for (const CostRepairRow &r : rows)
-            if (r.gSn != QLatin1String("00000000") && (evenZero || std::abs(r.ceje) > 1)) pairs.append({r.gSn, ck, QString()});
+        for (const QString &g : std::as_const(products)) pairs.append({g, ck, QString()});
     const QString S = fromDate.left(10);
     const QString flag = updateDocs ? QStringLiteral("1") : QStringLiteral("0");
-    RunMark mark(CostMark, S);
+    RunMark mark(CostMark, S, coverScope(ckSns, products), coversScope(ckSns, products));
     const RepairResult res = eachPair<StockPair>(
         pairs, progress, &mark,
         [&S, &flag](const StockPair &p, const WalkTick &tick, OtherWarehouses &others) {

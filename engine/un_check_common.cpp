@@ -130,6 +130,8 @@ bool ReverseWalks::quantity(const QString &gSn, const QString &ckSn, double *q) 
     return true;
 }
 
+namespace {
+
 QHash<QString, double> keptAverages(const QString &djh)
 {
     const ResultSet rs = openSelect(
@@ -151,10 +153,20 @@ void restoreAverages(const QHash<QString, double> &kept)
 
 void forgetLaterAverages(const QString &djh)
 {
-    execSql(QStringLiteral("update jxc_goodslist set gl_cbj=null where gl_flag in ('cj','ct') and "
+    execSql(QStringLiteral("update jxc_goodslist set gl_cbj=null where gl_flag in ('cj','ct','sc','st','cf','kb') and "
                            "id>(select max(id) from jxc_goodslist where gl_djh=?) and ifnull(gl_djh,'')<>? and "
                            "g_sn in (select g_sn from jxc_goodslist where gl_djh=?)"),
             {djh, djh, djh});
+}
+
+} // namespace
+
+QHash<QString, double> giveBackAverages(const QString &djh)
+{
+    const QHash<QString, double> kept = keptAverages(djh);
+    restoreAverages(kept);
+    forgetLaterAverages(djh);
+    return kept;
 }
 
 void productBack(const QHash<QString, double> &kept, const QString &gSn, double rowPrice, const QString &assignments,

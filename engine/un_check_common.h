@@ -64,9 +64,8 @@ void resetHeader(const DocKind &k, const QString &djh, const QString &extraSet =
 // and warehouse from the ledger's state just before the document's first row
 // of the pair, so the rows before the document keep the figures that stood.
 // A pair is walked again for each row unless an earlier walk was opened by a
-// row before the document: a walk that starts from the product's average
-// depends on what the cancel changed in between; one opened by a row does
-// not. A pair the cancel leaves without rows keeps no cost in its stock row.
+// row before the document: one opened by a row depends on nothing the
+// cancel changes in between. A pair the cancel leaves without rows keeps no cost in its stock row.
 class ReverseWalks {
 public:
     // The walk recalcGoodsList(id, "1") does for the document's row `id`.
@@ -86,17 +85,17 @@ private:
 };
 
 // The product averages (g_pjjj) that stood before the document was posted,
-// as its rows keep them (gl_cbj), for the products no later posting moved
-// (no ledger row of the product after the document's): the cancel puts these
-// back (restoreAverages) instead of averaging the stock again. Rows of
-// older postings keep none.
-QHash<QString, double> keptAverages(const QString &djh);
-void restoreAverages(const QHash<QString, double> &kept);
-// A later receipt or purchase return of the document's products kept the
+// as its rows keep them (gl_cbj: receipts, purchase returns, production
+// receipts and returns, splits and bundles), put back for the products no
+// later posting moved (no ledger row of the product after the document's):
+// the cancel gives these back instead of averaging the stock again. Rows of
+// older postings keep none. A later row of the document's products kept the
 // average that stood before it, and that average counted the document: once
 // the document is cancelled it no longer stood, so the later row keeps none
-// and its own cancel averages the stock again.
-void forgetLaterAverages(const QString &djh);
+// and its own cancel averages the stock again. Called before the walks: a
+// walk that no earlier row opens starts from the product's average. Returns
+// the averages given back, for productBack.
+QHash<QString, double> giveBackAverages(const QString &djh);
 // The product's statement of a cancel: with its average kept, only the
 // assignments; else setAverage (stock_rows.h) with the row's price.
 void productBack(const QHash<QString, double> &kept, const QString &gSn, double rowPrice, const QString &assignments,

@@ -92,11 +92,6 @@ void productBy(const Row &r, int sign)
     execSql(QStringLiteral("update jxc_goods set g_kc=round(ifnull(g_kc,0)+(?),8) where g_sn=?"), {sign * r.q, r.gSn});
 }
 
-void productWithAverage(const Row &r, int sign)
-{
-    setAverage(r.gSn, r.dj, QStringLiteral("g_kc=round(ifnull(g_kc,0)+(?),8)"), {sign * r.q});
-}
-
 void batchOut(const Row &r) { subTkcsl(r.gSn, r.ckSn, r.sl, r.yxq, r.ph, r.mjph, r.scrq); }
 void batchIn(const Row &r) { addTkcsl(r.gSn, r.ckSn, r.sl, r.yxq, r.ph, r.mjph, r.scrq); }
 
@@ -130,16 +125,18 @@ void reverseRows(const QVector<Row> &rows, int sign, bool productTotals, bool ba
     stock.finish();
 }
 
-// Production receipt and return: walk, stock, the product with its average, batch.
-void reverseWithAverage(const QVector<Row> &rows)
+// Production receipt and return: the averages that stood back, walk, stock,
+// the product (its average given back, else averaged again), batch.
+void reverseWithAverage(const QString &djh, const QVector<Row> &rows)
 {
+    const QHash<QString, double> kept = giveBackAverages(djh);
     ReverseWalks walks;
     ReverseStock stock({}, walks, movesOf(rows, -1, true), false);
     for (int i = 0; i < rows.size(); ++i) {
         const Row &r = rows[i];
         walks.walk(r.id, r.gSn, r.ckSn);
         stock.move(i);
-        productWithAverage(r, -1);
+        productBack(kept, r.gSn, r.dj, QStringLiteral("g_kc=round(ifnull(g_kc,0)+(?),8)"), {-r.q});
         batchOut(r);
     }
     stock.finish();
@@ -268,20 +265,15 @@ UnCheckResult unCheckPd(const QString &djh, Prompter &prompter, const UnCheckOpt
 
 namespace {
 
-// Split and bundle: the walk first, then stock and product. A product the
-// cancel averages that no warehouse holds afterwards gets back the average
-// it had before the posting (its rows keep it in gl_cbj; rows of older
-// postings without it: the row's price); a warehouse whose ledger then holds
+// Split and bundle: the averages that stood back (giveBackAverages), the
+// walk, then stock and product: a product the posting averaged is averaged
+// again where no average was given back; a warehouse whose ledger then holds
 // nothing of it keeps no cost (ReverseWalks).
 UnCheckResult unCheckSplitBundle(const DocKind &s, const QString &djh, const Asking &a, bool averageOnEveryRow)
 {
     const auto reverse = [&djh, averageOnEveryRow] {
         const QVector<Row> rows = ledgerRows(djh);
-        QHash<QString, double> before;
-        const ResultSet kept = openSelect(
-            QStringLiteral("select g_sn,gl_cbj from jxc_goodslist where gl_djh=? and gl_cbj is not null order by id"), {djh});
-        for (int i = 0; i < kept.rowCount(); ++i)
-            if (!before.contains(kept.text(i, 0))) before.insert(kept.text(i, 0), kept.num(i, 1));
+        const QHash<QString, double> kept = giveBackAverages(djh);
         ReverseWalks walks;
         ReverseStock stock({}, walks, movesOf(rows, -1, true), false);
         for (int i = 0; i < rows.size(); ++i) {
@@ -289,7 +281,7 @@ UnCheckResult unCheckSplitBundle(const DocKind &s, const QString &djh, const Ask
             walks.walk(r.id, r.gSn, r.ckSn);
             stock.move(i);
             if (averageOnEveryRow || r.q > 0) // a part received: the average without it
-                setAverage(r.gSn, before.value(r.gSn, r.dj), QStringLiteral("g_kc=round(ifnull(g_kc,0)+(?),8)"), {-r.q});
+                productBack(kept, r.gSn, r.dj, QStringLiteral("g_kc=round(ifnull(g_kc,0)+(?),8)"), {-r.q});
             else
                 productBy(r, -1);
             // The posting raised the month's figures of the warehouse: lowered by the same.
@@ -351,7 +343,7 @@ UnCheckResult unCheckSc(const QString &djh, Prompter &prompter, const UnCheckOpt
     QString ckSn, rq;
     const auto gate = [&] { return stockAllowsThenAsked(a, canceller("SC"), djh, ckSn, rq); };
     const auto shortage = [&] { return checkStockEnough(djh, ckSn, QStringLiteral("SC")); };
-    return cancelStockDoc(canceller("SC"), djh, gate, shortage, [&djh] { reverseWithAverage(ledgerRows(djh)); },
+    return cancelStockDoc(canceller("SC"), djh, gate, shortage, [&djh] { reverseWithAverage(djh, ledgerRows(djh)); },
                           [&] { monthHooks(ckSn, rq); });
 }
 
@@ -363,7 +355,7 @@ UnCheckResult unCheckSt(const QString &djh, Prompter &prompter, const UnCheckOpt
         canceller("ST"), djh, [&] { return asked(a, djh); }, {},
         [&] {
             rows = ledgerRows(djh);
-            reverseWithAverage(rows);
+            reverseWithAverage(djh, rows);
         },
         [&rows] { lastRowMonthHooks(rows); });
 }

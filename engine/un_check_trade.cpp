@@ -182,9 +182,7 @@ UnCheckResult unCheckCj(const QString &djh, Prompter &prompter, const UnCheckOpt
     }
     // The averages that stood go back first: a walk that no earlier row
     // opens starts from the product's average.
-    const QHash<QString, double> kept = keptAverages(djh);
-    restoreAverages(kept);
-    forgetLaterAverages(djh);
+    const QHash<QString, double> kept = giveBackAverages(djh);
     ReverseWalks walks;
     ReverseStock stock(djh, walks, moves, false);
     for (int i = 0; i < rows.rowCount(); ++i) {
@@ -227,9 +225,7 @@ UnCheckResult unCheckCt(const QString &djh, Prompter &prompter, const UnCheckOpt
     QVector<StockMove> moves;
     for (int i = 0; i < rows.rowCount(); ++i)
         moves << StockMove{rows.text(i, 1), rows.text(i, 2), -onHandOf(i), -rows.num(i, 3), 0, -onHandOf(i)};
-    const QHash<QString, double> kept = keptAverages(djh);
-    restoreAverages(kept);
-    forgetLaterAverages(djh);
+    const QHash<QString, double> kept = giveBackAverages(djh);
     ReverseWalks walks;
     ReverseStock stock(djh, walks, moves, false);
     for (int i = 0; i < rows.rowCount(); ++i) {

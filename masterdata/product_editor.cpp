@@ -435,7 +435,7 @@ void ProductEditor::takeClass()
     gc_name->setText(c.name);
     m_gcSn = c.sn;
     m_gcCid = QString::number(c.cid);
-    if (m_adding && (csSpbh.isEmpty() || isTrue(csSpbh))) g_sn->setText(nextGoodsSn(m_gcCid));
+    if (m_adding && sysParams.autoProductCode) g_sn->setText(nextGoodsSn(m_gcCid));
     classPanel->hide();
     codeChanged();
 }

@@ -147,7 +147,7 @@ void TF_Spxxgl_Add::reset()
 void TF_Spxxgl_Add::proposeCode()
 {
     if (m_gcCid.isEmpty()) return;
-    if (csSpbh.isEmpty() || isTrue(csSpbh)) g_sn->setText(nextGoodsSn(m_gcCid));
+    if (sysParams.autoProductCode) g_sn->setText(nextGoodsSn(m_gcCid));
     codeChanged();
 }
 

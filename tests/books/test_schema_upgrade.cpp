@@ -30,6 +30,27 @@ protected:
         dropColumns("jxc_lsxssp", {"t_ccbg", "t_zlzk", "t_ysjl", "t_ysr", "t_ysrq"});
         dropColumns("jxc_goodslist", {"t_jhrq", "t_ccbg", "t_zlzk", "t_ysjl", "t_ysr", "t_ysrq"});
     }
+    // The ways a parameter of an older book holds nothing.
+    struct Unstored {
+        const char *way;
+        std::function<void(const QString &)> make;
+        bool keepsRow = true;
+    };
+    std::vector<Unstored> unstoredWays()
+    {
+        return {
+            {"NULL written", [](const QString &c) { execSql(QStringLiteral("update jxc_xtcs set %1=NULL").arg(c)); }},
+            {"empty text", [](const QString &c) { execSql(QStringLiteral("update jxc_xtcs set %1=''").arg(c)); }},
+            {"no row", [](const QString &) { execSql("delete from jxc_xtcs"); }, false},
+            {"no column", [this](const QString &c) { dropColumns("jxc_xtcs", {c.toLatin1().constData()}); }},
+            {"NULL in an older layout",
+             [](const QString &c) {
+                 db().execScript("create table jxc_xtcs_old as select * from jxc_xtcs; drop table jxc_xtcs; "
+                                 "alter table jxc_xtcs_old rename to jxc_xtcs");
+                 execSql(QStringLiteral("update jxc_xtcs set %1=NULL").arg(c));
+             }},
+        };
+    }
     // Column names and declared types of a table, in order.
     QString layout(const QString &table)
     {
@@ -316,23 +337,9 @@ TEST_F(SchemaUpgradeTest, AFlagNeverStoredReadsAsItsDefaultHoweverItIsMissing)
         {"cs_ct", true, [] { return sysParams.returnsOnlySupplied; }},
         {"cs_cs013", false, [] { return sysParams.levelPrices; }},
         {"cs_hs", false, [] { return isTrue(csHs); }},
+        {"cs_spbh", true, [] { return sysParams.autoProductCode; }},
     };
-    const struct {
-        const char *way;
-        std::function<void(const QString &)> make;
-    } ways[] = {
-        {"NULL written", [](const QString &c) { execSql(QStringLiteral("update jxc_xtcs set %1=NULL").arg(c)); }},
-        {"empty text", [](const QString &c) { execSql(QStringLiteral("update jxc_xtcs set %1=''").arg(c)); }},
-        {"no row", [](const QString &) { execSql("delete from jxc_xtcs"); }},
-        {"no column", [this](const QString &c) { dropColumns("jxc_xtcs", {c.toLatin1().constData()}); }},
-        {"NULL in an older layout",
-         [](const QString &c) {
-             db().execScript("create table jxc_xtcs_old as select * from jxc_xtcs; drop table jxc_xtcs; "
-                             "alter table jxc_xtcs_old rename to jxc_xtcs");
-             execSql(QStringLiteral("update jxc_xtcs set %1=NULL").arg(c));
-         }},
-    };
-    for (const auto &w : ways)
+    for (const Unstored &w : unstoredWays())
         for (const auto &f : flags) {
             SCOPED_TRACE(std::string(w.way) + ": " + f.column);
             createXtcs();
@@ -345,5 +352,46 @@ TEST_F(SchemaUpgradeTest, AFlagNeverStoredReadsAsItsDefaultHoweverItIsMissing)
             loadSysParams();
             EXPECT_EQ(f.program(), f.unstored);
             EXPECT_EQ(readParams().value(QLatin1String(f.column)).toBool(), f.unstored);
+            // and a save that changes nothing keeps it
+            ASSERT_EQ(saveParams(readParams()), "");
+            EXPECT_EQ(f.program(), f.unstored);
+        }
+}
+
+// An older book holding a tax rate or a lowest discount under a flag never
+// stored: the program applies the value, and neither the upgrade nor a save
+// that changes nothing takes it away; switching the flag off does.
+TEST_F(SchemaUpgradeTest, AValueAFlagNeverStoredGovernsStaysThroughTheUpgradeAndAnUnchangedSave)
+{
+    const struct {
+        const char *flag, *column, *value;
+        std::function<QString()> program;
+    } governed[] = {
+        {"cs_hs", "cs_tax", "13", [] { return csTax; }},
+        {"cs_jhzk", "cs_zdzk", "0.8", [] { return csZdzk; }},
+    };
+    for (const Unstored &w : unstoredWays())
+        for (const auto &g : governed) {
+            if (!w.keepsRow) continue; // the values go with the row
+            SCOPED_TRACE(std::string(w.way) + ": " + g.flag);
+            createXtcs();
+            execSql(QStringLiteral("update jxc_xtcs set %1=?").arg(QLatin1String(g.column)), {QString::fromLatin1(g.value)});
+            w.make(QLatin1String(g.flag));
+            loadSysParams();
+            ASSERT_EQ(g.program(), g.value);
+            setStamp("2024-01-01");
+            upgradeDatabase();
+            loadSysParams();
+            EXPECT_EQ(g.program(), g.value);
+            ParamValues v = readParams();
+            EXPECT_FALSE(v.value(QLatin1String(g.flag)).toBool());
+            ASSERT_EQ(saveParams(v), "");
+            EXPECT_EQ(g.program(), g.value);
+            // the flag switched on and off again
+            v.insert(QLatin1String(g.flag), true);
+            ASSERT_EQ(saveParams(v), "");
+            v.insert(QLatin1String(g.flag), false);
+            ASSERT_EQ(saveParams(v), "");
+            EXPECT_EQ(g.program(), "0");
         }
 }

@@ -151,8 +151,9 @@ TEST_F(PostDocsTest, SaleWithBoxesGiftDiscountMissingStockRowAndOrder)
     EXPECT_EQ(kcsp(P3), "30|6|24|5|30");        // booked out, not yet shipped
     EXPECT_EQ(kcsp(P1), "1|1|1|100|100");       // the gift leaves stock at cost
     // No stock row before: created negative; no cost history, so the
-    // shortfall is valued at the product's average (0), not at the price.
-    EXPECT_EQ(kcsp(P2), "-3|-3|3|0|0");
+    // shortfall is valued at the cost the sale took it at (30 for 3), not at
+    // the price.
+    EXPECT_EQ(kcsp(P2), "-3|-3|3|10|-30");
     EXPECT_EQ(kcsp("00000000"), "0|0|0|0|");
     EXPECT_EQ(row("select g_kc,g_xspl from jxc_goods where g_sn=?", {P3}), "30|1");
     EXPECT_EQ(num("select t_sl from jxc_tkc where g_sn=? and t_ph='B3'", {P3}), 6);

@@ -250,10 +250,10 @@ TEST_F(RoundTripTest, EveryStockKindComesBackToTheDigit)
                       "a_name) values (?,?,'100001','2024-04-01 09:00',?,0,'','',?,'',?,'admin')",
                       {QString::fromLatin1(djh), W1, flag * sl * dj, STAFF, flag});
     };
-    const auto production = [&](const char *djh, int flag, double sl, double dj) {
+    const auto production = [&](const char *djh, int flag, double sl, double dj, const QString &g = P3) {
         execSql("insert into jxc_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name,sc_bz,t_ph,t_yxq,t_scrq,t_mjph,idck) "
                 "values (?,?,?,?,?,?,'admin','','','','','',0)",
-                {QString::fromLatin1(djh), P3, sl, dj, sl * dj, flag});
+                {QString::fromLatin1(djh), g, sl, dj, sl * dj, flag});
         return header("insert into jxc_scrkd (gl_djh,ghs_sn,ck_sn,de_sn,u_sn,a_name,sc_flag,sc_rq,sc_note,sc_yfje,sc_sfje,"
                       "sc_status,sc_checker,sc_chkrq) values (?,'',?,'100001',?,'admin',?,'2024-04-01 09:00','',?,?,0,'','')",
                       {QString::fromLatin1(djh), W1, STAFF, flag, flag * sl * dj, flag * sl * dj});
@@ -330,9 +330,20 @@ TEST_F(RoundTripTest, EveryStockKindComesBackToTheDigit)
          [&](qint64 id, const QString &n) { return auditSc(id, n); }},
         {"ST24040110001", [&] { return production("ST24040110001", -1, 0.1, 37.2); },
          [&](qint64 id, const QString &n) { return auditSt(id, n, ask); }},
+        // A product never held: its average stays 0.
+        {"SC24040110002", [&] { return production("SC24040110002", 1, 3, 22.1, "10010009"); },
+         [&](qint64 id, const QString &n) { return auditSc(id, n); }},
     };
-    // The product's average is read again from its stock rows, not added to.
-    static const QSet<QString> skip = {"jxc_goods.g_pjjj", "jxc_kcpdsp.id2", "jxc_kcpd.pd_checker", "jxc_kcpd.pd_chkrq", "jxc_bysp.idck", "jxc_cfd.idck", "jxc_cfsp.idck", "jxc_kbd.idck",
+    execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj,g_cgpl,g_xspl,g_zhxs,g_jj) values ('10010009','新品',0,0,0,0,1,0)");
+    // its stock and batch rows, at 0 (a posting that creates them leaves them at 0)
+    execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) values ('10010009',?,0,0,0,0,0)", {W1});
+    execSql("insert into jxc_tkc (g_sn,t_jhrq,t_ph,t_yxq,t_sl,ck_sn,t_scrq,t_mjph) values ('10010009','2024-06-30','','',0,?,'','')",
+            {W1});
+    // Averages the stock rows no longer give (goods since sold from the
+    // dearer warehouse): a cancel gives back the average that stood, it does
+    // not average the stock again.
+    execSql("update jxc_goods set g_pjjj=9.83 where g_sn in (?,?)", {P2, P3});
+    static const QSet<QString> skip = {"jxc_kcpdsp.id2", "jxc_kcpd.pd_checker", "jxc_kcpd.pd_chkrq", "jxc_bysp.idck", "jxc_cfd.idck", "jxc_cfsp.idck", "jxc_kbd.idck",
                                        "jxc_kbsp.idck", "jxc_bmlysp.id2"};
     for (const Case &c : cases) {
         const QString djh = QString::fromLatin1(c.djh);

@@ -432,7 +432,17 @@ TEST_F(StockRepairTest, ARunKilledBeforeItsListIsWholeSaysSo)
     EXPECT_THROW(repairCostDifferences(both, {"100001"}, "2026-03-02", false, false, killedAtOnce), Killed);
     EXPECT_TRUE(unfinishedRepairNotice().startsWith(costNotice)) << unfinishedRepairNotice().toStdString();
     EXPECT_FALSE(unfinishedRepairNotice().contains("还有")); // no count of a list that is not whole
-    EXPECT_TRUE(repairCostDifferences(both, {"100001"}, "2026-03-02", false, false).completed());
+    // narrower runs do not cover it: one product, another warehouse, a later date
+    EXPECT_TRUE(repairCostDifferences({{"1001", 5}}, {"100001"}, "2026-03-01", false, false).completed());
+    EXPECT_TRUE(repairCostDifferences(both, {"100002"}, "2026-03-01", false, false).completed());
+    EXPECT_TRUE(repairCostDifferences(both, {"100001"}, "2026-03-05", false, false).completed());
+    EXPECT_TRUE(unfinishedRepairNotice().startsWith(costNotice)) << unfinishedRepairNotice().toStdString();
+    // nor does a run whose rows qualify fewer products
+    EXPECT_TRUE(repairCostDifferences({{"1001", 5}, {"1002", 0.5}}, {"100001"}, "2026-03-02", false, false).completed());
+    EXPECT_TRUE(unfinishedRepairNotice().startsWith(costNotice));
+    EXPECT_TRUE(repairCostDifferences({{"1002", 5}, {"1001", 5}, {"1003", 5}}, {"100002", "100001"}, "2026-03-02", false,
+                                      false)
+                    .completed());
     EXPECT_EQ(unfinishedRepairNotice(), "");
     EXPECT_EQ(queryScalar("select count(*) from jxc_repair_left"), "0");
 }

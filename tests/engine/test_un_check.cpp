@@ -4,6 +4,7 @@
 #include "tests/support/posting_fixture.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/workstation.h"
+#include "base/refusal.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "engine/balances.h"
@@ -97,6 +98,8 @@ protected:
                     {flag, djh, date, m.gSn, m.ck, m.q, m.je, m.je, m.q != 0 ? std::abs(m.je / m.q) : 0.0, m.je, m.id2,
                      m.fdmc, m.ph});
             const QString id = QString::number(db().lastInsertId());
+            // The kinds that average keep the average that stood, as their postings do.
+            if (average) execSql("update jxc_goodslist set gl_cbj=(select g_pjjj from jxc_goods where g_sn=?) where id=?", {m.gSn, id});
             const double s = out ? -m.q : m.q;
             execSql("update jxc_kcsp set kc_sl=kc_sl+?,kc_zsl=kc_zsl+? where ck_sn=? and g_sn=?", {s, s, m.ck, m.gSn});
             if (flag != "db") execSql("update jxc_goods set g_kc=g_kc+? where g_sn=?", {s, m.gSn});
@@ -1231,6 +1234,161 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsKeepTheLedgersConsistent)
                              num("select sum(case when gl_flag in ('xs','xt') then -gl_sl else gl_sl end) from jxc_goodslist "
                                  "where g_sn=? and ck_sn=?",
                                  {g, ck}));
+}
+
+// Random runs over the kinds, negative stock allowed or not, dated before,
+// among and after the rows that stood, in warehouses and of a product that
+// held nothing: a document posted and cancelled at once gives back every
+// figure that stood, product averages included, whatever the book holds;
+// documents cancelled in any order, once every one is cancelled, give back
+// the ledger rows, stock rows, batches and product totals, to the last digit.
+TEST_F(UnCheckTest, RandomPostingsAndCancelsInAnyOrderGiveBackWhatStood)
+{
+    // A product and a warehouse that hold nothing yet, with their stock rows at 0.
+    const QString P4 = "10010009", W3 = "100003";
+    execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj,g_cgpl,g_xspl,g_zhxs,g_jj) values (?,'新品',0,0,0,0,1,0)", {P4});
+    execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_default) values (?,'三号仓库',0)", {W3});
+    execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) values (?,?,0,0,0,0,0),(?,?,0,0,0,0,0)",
+            {P4, W1, P4, W2});
+    execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) select g_sn,?,0,0,0,0,0 from jxc_goods", {W3});
+    ensureYhspKcsp({});
+    const auto figures = [](bool averages) {
+        return rowsText(openSelect("select id,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje,gl_cbj,gl_zcb from jxc_goodslist order by id")) +
+               "\n" +
+               rowsText(openSelect("select g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb from jxc_kcsp order by g_sn,ck_sn")) +
+               "\n" +
+               rowsText(openSelect(QStringLiteral("select g_sn,g_kc%1 from jxc_goods order by g_sn").arg(averages ? ",g_pjjj" : ""))) +
+               "\n" + rowsText(openSelect("select g_sn,ck_sn,t_ph,t_sl from jxc_tkc where t_sl<>0 order by g_sn,ck_sn,t_ph"));
+    };
+    const QString stood = figures(false);
+    const QString goods[] = {P1, P4};
+    const QString whs[] = {W3, W1, W2}; // the empty one the most often
+    ask.answerAllYes(true);
+    int seq = 0;
+    // A document of a random kind, posted; its number, "" when refused.
+    const auto postOne = [&](QRandomGenerator &rng) {
+        const QString date = QStringLiteral("2024-%1-%2 %3:00")
+                                 .arg(2 + rng.bounded(3), 2, 10, QChar('0'))
+                                 .arg(1 + rng.bounded(28), 2, 10, QChar('0'))
+                                 .arg(8 + rng.bounded(10));
+        const int w = std::max(0, int(rng.bounded(4)) - 1);
+        const QString g = goods[rng.bounded(2)], ck = whs[w], other = whs[(w + 1 + int(rng.bounded(2))) % 3];
+        const QString g2 = goods[rng.bounded(2)];
+        const double q = 1 + rng.bounded(5);
+        static const char *const kinds[] = {"CJ", "CT", "XS", "XT", "BS", "BY", "DB", "SC", "ST", "CF", "KB", "LY", "JH"};
+        const QString kind = QString::fromLatin1(kinds[rng.bounded(13)]);
+        const QString n = kind + "240401" + QString::number(30000 + ++seq);
+        QString refused;
+        if (kind == "CJ") {
+            addReceipt({n, date, ck, {}, q * 90, q * 30}, {{g, q, q, 90 + seq % 7, q * (90 + seq % 7)}});
+            refused = auditCj(n);
+        } else if (kind == "CT") {
+            addPurchaseReturn({n, date, ck, {}, -q * 80, -q * 80}, {{g, q, q, 80, q * 80}});
+            refused = auditCt(n);
+        } else if (kind == "XS") {
+            addSale({n, date, ck, {}, q * 150, q * 100}, {{g, q, q, 150, q * 150, -1, {}, {}, q * costPrice(g, ck, date)}});
+            refused = auditXs(n);
+        } else if (kind == "XT") {
+            addSalesReturn({n, date, ck, {}, -q * 150, -q * 150}, {{g, q, q, 150, q * 150, -1, {}, {}, q * 70}});
+            refused = auditXt(n);
+        } else if (kind == "DB") {
+            header("jxc_kcdbd", "db", n, "ck_out,ck_in", {ck, other});
+            execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_zsl) values (?,?,?,?)", {n, g, q, q});
+            audit("jxc_kcdbd", "db", n);
+            postStock(n, "db", date, {{g, ck, -q, -q * 60}, {g, other, q, q * 60}});
+        } else {
+            const struct {
+                const char *kind, *table, *prefix, *flag, *cols;
+            } stockKinds[] = {
+                {"BS", "jxc_bsd", "bs", "bs", ""},         {"BY", "jxc_byd", "by", "by", "ck_sn"},
+                {"SC", "jxc_scrkd", "sc", "sc", "ck_sn,sc_rq"}, {"ST", "jxc_scrkd", "sc", "st", "ck_sn,sc_rq"},
+                {"CF", "jxc_cfd", "cf", "cf", ""},         {"KB", "jxc_kbd", "kb", "kb", ""},
+                {"LY", "jxc_bmlyd", "ly", "ly", ""},       {"JH", "jxc_khjh", "jh", "jh", ""},
+            };
+            for (const auto &k : stockKinds) {
+                if (kind != QLatin1String(k.kind)) continue;
+                const QString cols = QString::fromLatin1(k.cols);
+                header(k.table, k.prefix, n, cols, cols.isEmpty() ? Params{} : cols.contains(',') ? Params{ck, date} : Params{ck});
+                audit(k.table, k.prefix, n);
+                const QString f = QString::fromLatin1(k.flag);
+                const double price = 40 + seq % 11;
+                std::vector<Mv> mv;
+                if (f == "bs" || f == "st") mv = {{g, ck, -q, -q * price}};
+                else if (f == "cf") mv = {{g, ck, -1, -price}, {g2, ck, q, price}};
+                else if (f == "kb") mv = {{g2, ck, -q, -price}, {g, ck, 1, price}};
+                else mv = {{g, ck, q, q * price}};
+                postStock(n, f, date, mv);
+            }
+        }
+        return refused.isEmpty() ? n : QString();
+    };
+    for (int seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        QRandomGenerator rng{quint32(seed)};
+        csKc = seed % 2 ? "1" : "0";
+        std::vector<QString> posted;
+        QString refusal;
+        // A cancel the stock refuses (negative stock off) is tried again later.
+        const auto cancelOne = [&](size_t i) {
+            try {
+                EXPECT_EQ(unCheckDoc(posted[i], ask, quiet), kCancelled) << posted[i].toStdString();
+            } catch (const Refusal &r) {
+                refusal = posted[i] + ": " + r.text();
+                return false;
+            }
+            posted.erase(posted.begin() + qsizetype(i));
+            return true;
+        };
+        for (int step = 0; step < 24; ++step) {
+            const quint32 what = rng.bounded(3);
+            if (what == 0 && !posted.empty()) {
+                cancelOne(rng.bounded(quint32(posted.size())));
+                continue;
+            }
+            const QString before = figures(true);
+            const QString n = postOne(rng);
+            if (n.isEmpty()) continue;
+            posted.push_back(n);
+            if (what == 1 && cancelOne(posted.size() - 1))
+                EXPECT_EQ(bookDiff(figures(true), before), "") << "posted and cancelled: " << n.toStdString();
+        }
+        // The rest, in any order, until every one is cancelled (the stock
+        // documents here are posted without their check: negative stock is
+        // let through for these).
+        csKc = "1";
+        for (int tries = 0; !posted.empty() && tries < 200; ++tries) cancelOne(rng.bounded(quint32(posted.size())));
+        ASSERT_TRUE(posted.empty()) << refusal.toStdString();
+        EXPECT_EQ(bookDiff(figures(false), stood), "");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A warehouse sells what it never held; a receipt elsewhere moves the
+// product's average; a document dated before the sale, posted into that
+// warehouse and cancelled, leaves the sale's figures as they stood.
+TEST_F(UnCheckTest, ADocumentBeforeAWarehousesFirstRowGivesBackItsNegativeStock)
+{
+    const QString W3 = "100003";
+    execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_default) values (?,'三号仓库',0)", {W3});
+    execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) values (?,?,0,0,0,0,0)", {P1, W3});
+    csKc = "1";
+    ask.answerAllYes(true);
+    addSale({"XS24041010001", "2024-04-10 09:00", W3, {}, 300, 300}, {{P1, 2, 2, 150, 300, -1, {}, {}, 0}});
+    ASSERT_EQ(auditXs("XS24041010001"), "");
+    addReceipt({"CJ24041110001", "2024-04-11 09:00", W2, {}, 1200, 1200}, {{P1, 10, 10, 120, 1200}});
+    ASSERT_EQ(auditCj("CJ24041110001"), "");
+    const QString stood = PostingTest::ledger(P1, W3).join(',') + "|" +
+                          text("select kc_cbj||'/'||kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W3});
+    header("jxc_byd", "by", "BY24040110001", "ck_sn", {W3});
+    audit("jxc_byd", "by", "BY24040110001");
+    postStock("BY24040110001", "by", "2024-04-01 09:00", {{P1, W3, 1, 130}});
+    ASSERT_EQ(unCheckBy("BY24040110001", ask, quiet), kCancelled);
+    EXPECT_EQ(PostingTest::ledger(P1, W3).join(',') + "|" +
+                  text("select kc_cbj||'/'||kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W3}),
+              stood);
 }
 
 } // namespace

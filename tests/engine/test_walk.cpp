@@ -269,3 +269,70 @@ TEST_F(WalkTest, CostWalkSaleIntoNegativeStock)
     EXPECT_EQ(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), 77.14);
     expectChained(P1, W1);
 }
+
+// The cost repair costs each row as a posting costs a line and walks it with
+// the postings' own step: a requisition or department return moves the value
+// by the cost the repair writes on it, negative stock averages as the
+// postings average it, and a sale's cost keeps the places the totals setting
+// keeps (unrounded here). The recalculation after the repair, and a second
+// repair, change nothing; a book the repair finds sound it leaves as it is.
+TEST_F(WalkTest, TheCostRepairTheRecalculationAndThePostingsAgree)
+{
+    struct Row {
+        const char *djh, *flag, *date;
+        double sl, je, dj, zcb;
+    };
+    struct Case {
+        const char *what;
+        std::vector<Row> rows;
+        bool sound;        // the repair changes nothing
+        double kcsp[2];    // kc_cbj, kc_zcb after the repair
+        const char *costs; // gl_zcb of the outgoing rows after the repair
+    };
+    const Case cases[] = {
+        {"requisition costed before a back-dated receipt",
+         {{"CJ1", "cj", "2024-01-02", 10, 100, 10, 0}, {"LY1", "ly", "2024-01-03", 4, 40, 10, 40},
+          {"CJ2", "cj", "2024-01-01", 10, 200, 20, 0}},
+         false, {15, 240}, "60"},
+        {"department return costed before a back-dated receipt",
+         {{"CJ1", "cj", "2024-01-02", 10, 100, 10, 0}, {"LT1", "lt", "2024-01-03", -4, -40, 10, -40},
+          {"CJ2", "cj", "2024-01-01", 10, 200, 20, 0}},
+         false, {15, 360}, "-60"},
+        {"receipt into stock that stays negative",
+         {{"CJ1", "cj", "2024-01-01", 5, 50, 10, 0}, {"XS1", "xs", "2024-01-02", 10, 200, 20, 100},
+          {"CJ2", "cj", "2024-01-03", 2, 24, 12, 0}, {"XS2", "xs", "2024-01-04", 1, 20, 20, 0}},
+         false, {10.57, -42.28}, "100|10.57"},
+        {"a sale of 0.3 at 9.99 costs 2.997", {{"CJ1", "cj", "2024-01-01", 1, 9.99, 9.99, 0}, {"XS1", "xs", "2024-01-02", 0.3, 6, 20, 2.997}},
+         true, {9.99, 6.99}, "2.997"},
+        {"a sale of 2.7 at 3.33 costs 8.991", {{"CJ1", "cj", "2024-01-01", 3, 9.99, 3.33, 0}, {"XS1", "xs", "2024-01-02", 2.7, 27, 10, 8.991}},
+         true, {3.33, 1}, "8.991"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        execSql("delete from jxc_goodslist");
+        execSql("delete from jxc_kcsp");
+        execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_xssl) values (?,?,0,0,0,0)", {P1, W1});
+        for (const Row &r : c.rows) {
+            const qint64 id = ledgerRow(P1, W1, r.djh, r.flag, r.date, r.sl, r.je, r.dj, r.zcb);
+            if (QByteArray(r.flag) == "xs") // as the sale posted it
+                execSql("update jxc_goodslist set gl_cbj=?,gl_lr=gl_je-gl_zcb where id=?", {r.sl ? r.zcb / r.sl : 0, id});
+        }
+        recalcGoodsListAll(); // the running figures as the postings walk them
+        const QString posted = snapshot();
+        const QString first = text("select id from jxc_goodslist order by gl_kdrq,id limit 1");
+        recalcGoodsListCost(first, "0");
+        const QString repaired = snapshot();
+        if (c.sound) EXPECT_EQ(bookDiff(repaired, posted), "");
+        else EXPECT_NE(repaired, posted);
+        EXPECT_NEAR(num("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), c.kcsp[0], 1e-9);
+        EXPECT_NEAR(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), c.kcsp[1], 1e-9);
+        EXPECT_EQ(text("select group_concat(gl_zcb,'|') from (select gl_zcb from jxc_goodslist where gl_flag not in "
+                       "('cj') order by gl_kdrq,id)"),
+                  c.costs);
+        expectChained(P1, W1);
+        recalcGoodsListAll();
+        EXPECT_EQ(bookDiff(snapshot(), repaired), "");
+        recalcGoodsListCost(first, "0");
+        EXPECT_EQ(bookDiff(snapshot(), repaired), "");
+    }
+}

@@ -320,7 +320,7 @@ TEST_F(EditorTest, ModifyCarriesStoredFormsIntoTheLedgerAndKeepsCosts)
 
 TEST_F(EditorTest, PasteProposesANewCodeFromTheCopiedProduct)
 {
-    csSpbh = "0"; // automatic codes off: the copy still proposes one
+    sysParams.autoProductCode = false; // automatic codes off: the copy still proposes one
     execSql("insert into jxc_goods (g_sn,g_name,dw_name,gg_name,gc_sn,gc_cid,g_jj,g_sj,g_sptm,g_jy,g_iszp,g_sy,g_zpjf) values "
             "('30000001','纱布','盒','10cm','1001',3,2,3,'691',0,1,1,20)");
     dialogs.expect("F_Spxxgl", [this](QDialog *list) {
