@@ -304,8 +304,8 @@ void ImportWizard::btnImportClick()
     }
     openList();
     m_imported = counts.imported;
+    // The wizard stays on the list: each row's status is read after the summary.
     Msg::info(importSummary(counts));
-    imported();
 }
 
 void ImportWizard::reject()
