@@ -28,6 +28,8 @@ TF_Spxxgl_Dw::TF_Spxxgl_Dw(const AuxUnitDlgArg &arg, QWidget *parent) : HvForm(p
     lay->addLayout(form);
     ComDw = new KeyedCombo(this);
     ComDw->setObjectName(QStringLiteral("ComDw"));
+    // Filled once shown: as wide as its longest unit and "增加新单位...".
+    ComDw->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     form->addRow(QStringLiteral("单        位："), ComDw);
     auto mk = [this, form](QLineEdit *&e, const char *name, const QString &caption) {
         e = new QLineEdit(this);
