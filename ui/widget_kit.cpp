@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <cmath>
 
 QLineEdit *lineEdit(QWidget *parent, const char *name)
@@ -28,6 +30,16 @@ KeyedCombo *keyedCombo(QWidget *parent, const char *name)
     auto *c = new KeyedCombo(parent);
     c->setObjectName(QString::fromLatin1(name));
     return c;
+}
+
+void keepsWhole(QComboBox *combo, const QString &text)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    opt.editable = combo->isEditable();
+    opt.frame = combo->hasFrame();
+    const QSize content(combo->fontMetrics().horizontalAdvance(text), combo->fontMetrics().height());
+    combo->setMinimumWidth(combo->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, content, combo).width());
 }
 
 QLabel *labelNamed(QWidget *parent, const char *name, const QString &text)
