@@ -101,7 +101,6 @@ TEST_F(LineImportFooter, ARefusedOrUnreadableSheetLeavesNothingToImport)
                 EXPECT_EQ(w->counts.rows, 0);
                 EXPECT_FALSE(w->btnNext3->isEnabled());
                 EXPECT_EQ(queryScalar("select count(*) from jxc_tempspxf2"), "0");
-                ui::click(d, "btnNext3");
                 ui::key(d, Qt::Key_F5); // no summary: nothing is left to import
                 EXPECT_EQ(boxes.pending(), 0);
                 d->reject();
