@@ -119,6 +119,15 @@ TEST_F(ImportSheetTest, PositionalImportsRefuseASheetThatIsNotTheirTemplate)
         EXPECT_EQ(rowsText(openSelect("select * from jxc_dw order by id")), unitsBefore);
         EXPECT_EQ(queryScalar("select (select count(*) from jxc_tempspxf)+(select count(*) from jxc_tempspxf2)"), "0");
     }
+    // A refused sheet after a good one leaves nothing staged to import.
+    const QString aux = dir() + "aux.xlsx";
+    writeSheet(aux, auxUnitHeadings(), {{"1", "纱布", "箱", "10", ""}});
+    SmallImportCounts staged;
+    ASSERT_EQ(readAuxUnitSheet(aux, staged), "");
+    ASSERT_EQ(staged.rows, 1);
+    EXPECT_NE(readAuxUnitSheet(path, staged), "");
+    EXPECT_EQ(staged.rows, 0);
+    EXPECT_EQ(queryScalar("select count(*) from jxc_tempspxf2"), "0");
     // Each template's own captions are taken.
     const QString kw = dir() + "kw.xlsx";
     writeSheet(kw, locationHeadings(), {{"1", "纱布", "B-02"}});
