@@ -593,7 +593,7 @@ TEST_F(ReportTest, ThePrintDialogsFileChooserIsTheProgramsOwn)
         auto *file = d->findChild<QLineEdit *>(QStringLiteral("filename"));
         auto *printers = d->findChild<QComboBox *>(QStringLiteral("printers"));
         ASSERT_TRUE(browse && file && printers);
-        dialogs.expectFile(dir() + QStringLiteral("chosen")); // the extension is the kind's
+        dialogs.expectFile(pdf);
         browse->click();
         EXPECT_EQ(file->text(), pdf);
         EXPECT_EQ(printers->currentIndex(), printers->count() - 1);
