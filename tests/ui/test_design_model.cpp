@@ -78,15 +78,6 @@ TEST(DesignModel, EditsAreWrittenAndUndoGivesTheOriginalBack)
              // Shown in the system's words, never the file's.
              EXPECT_EQ(objectPropText(t.bands[2].objects.last(), "type"), "128码");
          }},
-        {"barcode type",
-         [](DesignModel &m) {
-             if (const QString r = m.insertObject(2, newDesignObject(ReportObjectKind::Barcode, {60, 0})); !r.isEmpty()) return r;
-             return m.setSelectionProp("type", "二维码");
-         },
-         [](const ReportTemplate &t) {
-             EXPECT_EQ(t.bands[2].objects.last().barcodeType, "qr"); // the file keeps its word
-             EXPECT_EQ(objectPropText(t.bands[2].objects.last(), "type"), "二维码");
-         }},
         {"move by keys (two presses, one step)",
          [](DesignModel &m) {
              m.setSelection({ObjRef{1, 0}});
@@ -220,6 +211,15 @@ TEST(DesignModel, EditsAreWrittenAndUndoGivesTheOriginalBack)
              EXPECT_TRUE(t.roll);
              EXPECT_EQ(pagePropText(t, "paper"), "卷纸");
              EXPECT_TRUE(t.toXml().contains(R"(paper="roll")")) << t.toXml().toStdString();
+         }},
+        {"barcode type",
+         [](DesignModel &m) {
+             if (const QString r = m.insertObject(2, newDesignObject(ReportObjectKind::Barcode, {60, 0})); !r.isEmpty()) return r;
+             return m.setSelectionProp("type", "二维码");
+         },
+         [](const ReportTemplate &t) {
+             EXPECT_EQ(t.bands[2].objects.last().barcodeType, "qr"); // the file keeps its word
+             EXPECT_EQ(objectPropText(t.bands[2].objects.last(), "type"), "二维码");
          }},
     };
 
