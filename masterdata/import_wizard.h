@@ -81,6 +81,7 @@ private:
     ImportWizardTexts m_texts;
     QWidget *m_lead = nullptr;
     int m_imported = -1;
+    bool m_listImported = false; // the list shown was imported
     bool m_running = false;
     bool m_stopAsked = false;
 };

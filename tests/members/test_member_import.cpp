@@ -101,6 +101,7 @@ TEST_F(MemberImportTest, WizardFromTheMemberListStatusesOnTheirRowsAndTheSummary
             ui::click(d, "btnImport");
             ASSERT_TRUE(d->isVisible());
             EXPECT_EQ(w->pages->currentWidget(), w->pageList);
+            EXPECT_FALSE(w->btnImport->isEnabled()); // never the same list twice
             EXPECT_EQ(w->gridList->cellText(6, "id_status"),
                       "生日为空，将使用默认日期1996-03-15! 加入日期为空，将使用默认日期2026-03-15! 性别为空，将使用默认性别男!");
             ui::render(d);
