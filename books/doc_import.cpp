@@ -74,6 +74,9 @@ Counts stageWith(const ResultSet &sheet, const StageRules &rules, const ExtraCol
         if (!stocked.isEmpty()) ps << rules.stockedIn;
         return openSelect(sql, ps);
     };
+    // The product as it stands in any warehouse, for the row the warehouse has none of.
+    const QString anyCode = goods + QStringLiteral("and a.g_sn=? limit 1");
+    const QString anyName = goods + QStringLiteral("and a.g_name=? order by a.id limit 1");
     const QStringList names{QStringLiteral("g_sn"), QStringLiteral("ts_dj"), QStringLiteral("ts_sl"), QStringLiteral("ts_dzl"),
                             QStringLiteral("ts_tax"), QStringLiteral("ts_taxdj"), QStringLiteral("ts_je"), QStringLiteral("ts_taxje"),
                             QStringLiteral("ts_zje"), QStringLiteral("ts_zsl"), QStringLiteral("ts_note"), QStringLiteral("ghs_sn"),
@@ -88,6 +91,12 @@ Counts stageWith(const ResultSet &sheet, const StageRules &rules, const ExtraCol
         if (g.isEmpty() && !name.isEmpty()) g = find(byName, name);
         QString status = figuresStatus(cellText(sheet, r, cols.price), cellText(sheet, r, cols.qty),
                                        cellText(sheet, r, cols.discount), rules, row);
+        if (g.isEmpty() && !stocked.isEmpty()) {
+            // Shown with its product: the product exists, the warehouse holds none of it.
+            if (!code.isEmpty()) g = openSelect(anyCode, {code});
+            if (g.isEmpty() && !name.isEmpty()) g = openSelect(anyName, {name});
+            if (!g.isEmpty() && status == kOk) status = kNotStocked;
+        }
         if (g.isEmpty() && status == kOk) status = kNoGoods;
         // A cell without a value the workbook could give: the row's verdict.
         for (int k = 0; k < sheet.colCount(); ++k)
@@ -168,12 +177,14 @@ QString headingsRefusal(const QStringList &sheetHeadings, const QStringList &tem
         const QString want = templateHeadings.at(i).trimmed();
         const QString got = sheetHeadings.value(i).trimmed();
         if (got == want) continue;
-        return QStringLiteral("导入文件第%1列的标题是“%2”，模板中该列是“%3”，列的顺序或标题与模板不一致，"
-                              "不能进行导入操作！")
-            .arg(i + 1)
-            .arg(got, want);
+        return notTemplateRefusal(QStringLiteral("导入文件第%1列的标题是“%2”，模板中该列是“%3”").arg(i + 1).arg(got, want));
     }
     return {};
+}
+
+QString notTemplateRefusal(const QString &what)
+{
+    return what + QStringLiteral("，列的顺序或标题与模板不一致，不能进行导入操作！");
 }
 
 QString previewSql()

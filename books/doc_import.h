@@ -11,7 +11,8 @@
 // up by code, then by name (the first in entry order), never the pseudo
 // product "00000000" nor, unless the import asks for them, a disabled
 // product (sales: only products with a stock row in the document's
-// warehouse). A price or quantity that is not
+// warehouse; a product there is without one is staged, not importable, as
+// "商品在该仓库没有库存"). A price or quantity that is not
 // a number stages its row as not importable ("数量或单价不是数字") and the
 // reading goes on.
 #include "base/sql_conn.h"
@@ -31,6 +32,7 @@ namespace docimport {
 
 inline const QString kOk = QStringLiteral("可顺利导入");
 inline const QString kNoGoods = QStringLiteral("商品不存在");
+inline const QString kNotStocked = QStringLiteral("商品在该仓库没有库存");
 inline const QString kNoQty = QStringLiteral("数量不能为空");
 inline const QString kBadQty = QStringLiteral("数量不能为零或负数");
 inline const QString kNotNumber = QStringLiteral("数量或单价不是数字");
@@ -114,6 +116,10 @@ QString figuresStatus(const QString &priceText, const QString &qtyText, const QS
 // heading ignored; further columns may follow), else the refusal naming the
 // first column that differs.
 QString headingsRefusal(const QStringList &sheetHeadings, const QStringList &templateHeadings);
+// The refusal of a sheet whose headings are not the template's, after what
+// is wrong with them: "<what>，列的顺序或标题与模板不一致，不能进行导入操作！"
+// (every import, read by position or by its headings).
+QString notTemplateRefusal(const QString &what);
 
 // The preview select of the staged rows (param: the operator).
 QString previewSql();

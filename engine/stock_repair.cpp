@@ -775,7 +775,7 @@ QString unfinishedRepairNotice()
                                 "请在进销存汇总表中点“差额核对”，以不晚于 %1 的开始核对日期再次运行，即可完成。")
                      .arg(markDate(day));
     // The button shows only in the summary's cost view with its parameter on.
-    if (cost.pairs || markOf(marks, CostMark))
+    if (cost.pairs || !cost.unlistedFrom.isEmpty() || markOf(marks, CostMark))
         parts << QStringLiteral("“差额核对”只在进销存汇总表按成本价统计时显示：请先在“系统参数”中勾选“进销存汇总表显示差额”，"
                                 "再在“进销存汇总”中勾选“按成本价统计”并点“查询(F2)”。");
     if (parts.isEmpty()) return {};

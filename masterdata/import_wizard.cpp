@@ -270,6 +270,7 @@ void ImportWizard::btnNext3Click()
     pages->setCurrentWidget(pageList);
     groupList->setTitle(m_texts.listCountTitle + QStringLiteral("（共") + QString::number(count) + QStringLiteral("条记录）"));
     openList();
+    m_listImported = false;
     btnImport->setEnabled(chkAll->isChecked());
 }
 
@@ -279,7 +280,7 @@ void ImportWizard::chkAllClick()
 {
     m_import->tickAll(chkAll->isChecked());
     openList();
-    btnImport->setEnabled(chkAll->isChecked());
+    btnImport->setEnabled(chkAll->isChecked() && !m_listImported);
 }
 
 void ImportWizard::btnImportClick()
@@ -291,7 +292,7 @@ void ImportWizard::btnImportClick()
     btnImport->setEnabled(false);
     const auto over = qScopeGuard([this] {
         m_running = false;
-        btnImport->setEnabled(chkAll->isChecked());
+        btnImport->setEnabled(chkAll->isChecked() && !m_listImported);
     });
     ImportCounts counts;
     m_import->autoNumber = chkAuto && chkAuto->isChecked();
@@ -304,8 +305,11 @@ void ImportWizard::btnImportClick()
     }
     openList();
     m_imported = counts.imported;
+    // The wizard stays on the list: each row's status is read after the
+    // summary. The list is not imported twice (members would be, under new
+    // numbers): 导入 is back with the next list.
+    m_listImported = true;
     Msg::info(importSummary(counts));
-    imported();
 }
 
 void ImportWizard::reject()

@@ -69,8 +69,6 @@ protected:
     // Puts the kind's own page before the mapping; the wizard starts on it.
     void setLeadPage(QWidget *page);
     SheetImport &import() { return *m_import; }
-    // Called after a completed import, its summary shown.
-    virtual void imported() {}
     // Whether a stop was asked during the running import (read where the
     // run takes a stop).
     bool stopAsked() const { return m_stopAsked; }
@@ -83,6 +81,7 @@ private:
     ImportWizardTexts m_texts;
     QWidget *m_lead = nullptr;
     int m_imported = -1;
+    bool m_listImported = false; // the list shown was imported
     bool m_running = false;
     bool m_stopAsked = false;
 };

@@ -17,6 +17,7 @@
 #include "masterdata/tf_spxxgl_pic.h"
 #include "masterdata/tf_spxxgl_tm.h"
 #include "masterdata/units.h"
+#include "ui/widget_kit.h"
 #include "ui/data_grid.h"
 #include "ui/keyed_combo.h"
 #include "ui/modal.h"
@@ -103,6 +104,7 @@ ProductEditor::ProductEditor(const QString &caption, bool adding, QWidget *paren
     edit(g_sptm, "g_sptm", 64, QStringLiteral("商品条码："));
     ComDw = new KeyedCombo(basic);
     ComDw->setObjectName(QStringLiteral("ComDw"));
+    keepsWhole(ComDw, kNewUnitItem);
     place(QStringLiteral("单        位："), ComDw);
     edit(gg_name, "gg_name", 32, QStringLiteral("规格型号："));
     comYjlx = new QComboBox(basic);

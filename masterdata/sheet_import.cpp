@@ -2,6 +2,7 @@
 #include "base/workbook/cell_marks.h"
 #include "books/combos.h"
 #include "books/data_module.h"
+#include "books/doc_import.h"
 #include "books/login_state.h"
 #include "masterdata/workbook_sheet.h"
 #include "base/workbook/workbook.h"
@@ -47,6 +48,7 @@ QString importSummary(const ImportCounts &c)
                        .arg(c.imported)
                        .arg(c.failed)
                        .arg(c.cancelled);
+    if (c.defaulted) text += QStringLiteral("\r\n\r\n其中%1条使用了默认值，详见“导入状态”").arg(c.defaulted);
     if (!c.unsupplied.isEmpty()) text += QStringLiteral("\r\n\r\n表格中没有以下字段：") + c.unsupplied.join(QStringLiteral("、"));
     return text + skippedRowsText(c.skipped);
 }
@@ -141,14 +143,22 @@ int SheetImport::fillList(bool ticked)
 {
     m_sheetRow.clear();
     loadMapping();
-    if (const QString refusal = mappingRefusal(); !refusal.isEmpty()) throw ImportRefusal(refusal);
     const QString nameF = nameField();
+    // Another list's export maps nothing onto the name: no row could be
+    // offered, and the sheet is what is wrong.
+    if (!mapped(nameF)) {
+        const QString caption = queryScalar(
+            QStringLiteral("select i_fieldname from jxc_import where i_tablename=? and i_fieldid=? order by id limit 1"),
+            {table(), nameF});
+        throw ImportRefusal(docimport::notTemplateRefusal(QStringLiteral("导入文件中没有与“%1”对应的列").arg(caption)));
+    }
+    if (const QString refusal = mappingRefusal(); !refusal.isEmpty()) throw ImportRefusal(refusal);
     Connection &c = db();
     Transaction tx(c);
     c.exec(QStringLiteral("delete from jxc_importdata where a_name=?"), {owner()});
     beginList();
     int count = 0;
-    for (int r = 0; mapped(nameF) && r < m_rows.rowCount(); ++r) {
+    for (int r = 0; r < m_rows.rowCount(); ++r) {
         const QString name = cell(r, nameF);
         if (name.trimmed().isEmpty()) continue;
         // A row that cannot be stored is named so the user finds it in the sheet.
@@ -201,6 +211,7 @@ ImportCounts SheetImport::run()
         c.exec(QStringLiteral("update jxc_importdata set id_image=?,id_status=? where id=?"), {out.image, out.status, id});
         if (out.imported()) ++counts.imported;
         else ++counts.failed;
+        if (out.imported() && out.image == 1) ++counts.defaulted;
         if (progress && counts.total % 200 == 0 && !progress(counts.total)) throw ImportRefusal(stoppedMessage());
     }
     tx.commit();

@@ -34,6 +34,9 @@ private:
 
 struct ImportCounts {
     int total = 0, imported = 0, failed = 0, cancelled = 0;
+    // Of the imported, the rows imported with a remark: the defaults they
+    // took for what the sheet left empty, said in their status.
+    int defaulted = 0;
     // The captions of the record's fields no column of the sheet fed, in the
     // vocabulary's order: every imported record went without them.
     QStringList unsupplied;
@@ -41,7 +44,8 @@ struct ImportCounts {
     QStringList skipped;
 };
 // "导入完毕\r\n\r\n共<n>条记录\r\n\r\n成功导入<n>条\r\n\r\n失败<n>条\r\n\r\n取消导入<n>条",
-// then "\r\n\r\n表格中没有以下字段：<caption>、<caption>" when the sheet
+// then "\r\n\r\n其中<n>条使用了默认值，详见“导入状态”" when rows took
+// defaults, "\r\n\r\n表格中没有以下字段：<caption>、<caption>" when the sheet
 // left fields out, and "\r\n\r\n未导入的表尾合计行：第<n>行（…）" naming a
 // footer row the reading left out.
 QString importSummary(const ImportCounts &c);

@@ -67,13 +67,14 @@ QString readTemplateSheet(const QString &path, const QStringList &headings, std:
 
 QString readAuxUnitSheet(const QString &path, SmallImportCounts &counts)
 {
+    // The sheet read before is given up, whether this one is read or refused.
+    counts = {};
+    clearScratch();
     std::optional<ResultSet> sheet;
     QStringList skipped;
     if (const QString why = readTemplateSheet(path, auxUnitHeadings(), sheet, skipped); !why.isEmpty()) return why;
     const ResultSet &rs = *sheet;
-    counts = {};
     counts.skipped = skipped;
-    clearScratch();
     Connection &c = db();
     Transaction tx(c);
     for (int r = 0; r < rs.rowCount(); ++r) {

@@ -24,7 +24,8 @@ QStringList locationHeadings();
 
 // Auxiliary units, reading: one result line per row in jxc_tempspxf2.
 // Returns "" or the message of an unreadable workbook or of one not laid out
-// like the template (then nothing is changed).
+// like the template (then nothing is staged: the rows of a sheet read before
+// are given up, and counts is empty).
 QString readAuxUnitSheet(const QString &path, SmallImportCounts &counts);
 // Auxiliary units, import: every line flagged "0" or "1" replaces the
 // product's auxiliary unit of that name, prices being the product's times the

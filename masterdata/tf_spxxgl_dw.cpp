@@ -6,6 +6,7 @@
 #include "books/login_state.h"
 #include "masterdata/tf_dwgl.h"
 #include "masterdata/units.h"
+#include "ui/widget_kit.h"
 #include "ui/dataset.h"
 #include "ui/keyed_combo.h"
 #include "ui/msg_box.h"
@@ -28,6 +29,7 @@ TF_Spxxgl_Dw::TF_Spxxgl_Dw(const AuxUnitDlgArg &arg, QWidget *parent) : HvForm(p
     lay->addLayout(form);
     ComDw = new KeyedCombo(this);
     ComDw->setObjectName(QStringLiteral("ComDw"));
+    keepsWhole(ComDw, kNewUnitItem);
     form->addRow(QStringLiteral("单        位："), ComDw);
     auto mk = [this, form](QLineEdit *&e, const char *name, const QString &caption) {
         e = new QLineEdit(this);

@@ -60,11 +60,8 @@ void TF_Spxxgl_ImportFzdw::btnOpenClick()
     const QString path = askFile();
     if (path.isEmpty()) return;
     const QString refusal = readAuxUnitSheet(path, m_counts);
-    if (!refusal.isEmpty()) {
-        Msg::info(refusal);
-        return;
-    }
-    btnNext->setEnabled(true);
+    btnNext->setEnabled(refusal.isEmpty());
+    if (!refusal.isEmpty()) Msg::info(refusal);
 }
 
 void TF_Spxxgl_ImportFzdw::btnImportClick()

@@ -81,5 +81,3 @@ void TF_Hygl_Import::btnNext1Click()
     memberImport().hhSn = comboKey(*comHyyh, comHyyh->currentIndex());
     showMapping();
 }
-
-void TF_Hygl_Import::imported() { accept(); }

@@ -1,6 +1,8 @@
 #pragma once
 // "导入会员信息": the member import wizard of the member list, on the shared
 // import wizard with the choice of level and offer scheme as its first page.
+// After an import it stays on the list, where each row's status says the
+// defaults it took.
 #include "masterdata/import_wizard.h"
 
 class KeyedCombo;
@@ -21,9 +23,6 @@ public:
     QPushButton *btnNext1, *btnCancel1;
     QLabel *lprogress;  // the passwords hashed so far while an import prepares
     QPushButton *btnStop; // "停止", shown meanwhile
-
-protected:
-    void imported() override;
 
 private:
     members::MemberImport &memberImport();

@@ -36,6 +36,8 @@ SaleSmsHook &smsHook()
 }
 } // namespace
 
+QString tillMoney(double v) { return formatFloat(QStringLiteral("0.00"), v); }
+
 QString dueOf(const QString &total, const QString &fkws)
 {
     const QString t = total.trimmed();
@@ -49,7 +51,7 @@ QString dueOf(const QString &total, const QString &fkws)
 
 QString billDue(const QString &djh)
 {
-    return dueOf(formatFloat(QStringLiteral("0.00"), strToFloatDef(billTotal(djh), 0)), csPosfkws);
+    return dueOf(tillMoney(strToFloatDef(billTotal(djh), 0)), csPosfkws);
 }
 
 QString paymentRefusal(const Payment &p)

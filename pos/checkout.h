@@ -7,6 +7,10 @@
 
 namespace pos {
 
+// Money as the till shows it, at the money places: "80.00", "0.00" (the
+// amount and the change of the payment and refund dialogs).
+QString tillMoney(double v);
+
 // The amount due from the total as the till shows it: cut (not rounded) to
 // cs_posfkws decimals, the whole part for "0". Cut from the text, so no
 // binary rounding creeps in.

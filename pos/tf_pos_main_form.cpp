@@ -565,7 +565,7 @@ void TF_PosMainForm::showMemberPanel(bool on)
 void TF_PosMainForm::setInitValue(const QString &djh)
 {
     m_billReady = false;
-    m_pole.show(QStringLiteral("0.00"));
+    m_pole.show(pos::tillMoney(0));
     pickMode.clear();
     if (djh.isEmpty()) {
         gldjh->setText(pos::newBillNo());
@@ -573,7 +573,7 @@ void TF_PosMainForm::setInitValue(const QString &djh)
     } else {
         gldjh->setText(djh);
     }
-    hjje->setText(QStringLiteral("0.00"));
+    hjje->setText(pos::tillMoney(0));
     showMemberPanel(false);
     const QString size = queryScalar(QStringLiteral("select font_size from jxc_posfont limit 1"));
     QFont f = cxGrid2->font();
@@ -623,16 +623,16 @@ void TF_PosMainForm::openGridViewData()
 void TF_PosMainForm::updateBottomHjje()
 {
     const QString total = pos::billTotal(gldjh->text());
-    hjje->setText(formatFloat(QStringLiteral("0.00"), strToFloatDef(total, 0)));
+    hjje->setText(pos::tillMoney(strToFloatDef(total, 0)));
     const bool lines = hasLines();
     pos_Status->setText(lines ? QStringLiteral("销售状态") : QStringLiteral("待销售状态"));
     comCk->setEnabled(!lines);
-    m_pole.show(formatFloat(QStringLiteral("0.00"), strToFloatDef(total, 0)));
+    m_pole.show(pos::tillMoney(strToFloatDef(total, 0)));
 }
 
 void TF_PosMainForm::updateBottomJe()
 {
-    hjje->setText(formatFloat(QStringLiteral("0.00"), strToFloatDef(pos::plainTotal(gldjh->text()), 0)));
+    hjje->setText(pos::tillMoney(strToFloatDef(pos::plainTotal(gldjh->text()), 0)));
 }
 
 void TF_PosMainForm::afterChange(qint64 locateId)

@@ -19,7 +19,6 @@
 
 namespace {
 double num(const QLineEdit *e) { return strToFloatDef(e->text().trimmed(), 0); }
-QString money(double v) { return formatFloat(QStringLiteral("0.00"), v); }
 } // namespace
 
 TF_Posxs_Fk::TF_Posxs_Fk(const Context &c, QWidget *parent) : HvForm(parent), m_c(c)
@@ -204,7 +203,7 @@ void TF_Posxs_Fk::setJeChg()
     bool ok = false;
     m_c.due.toDouble(&ok);
     if (!ok) return;
-    zlje->setText(money(payment().change()));
+    zlje->setText(pos::tillMoney(payment().change()));
 }
 
 void TF_Posxs_Fk::FormKeyDown(int &key, Qt::KeyboardModifiers)

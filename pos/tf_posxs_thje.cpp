@@ -1,6 +1,7 @@
 #include "pos/tf_posxs_thje.h"
 #include "base/numbers.h"
 #include "base/text_safe.h"
+#include "pos/checkout.h"
 #include "ui/msg_box.h"
 #include "ui/widget_kit.h"
 
@@ -27,8 +28,8 @@ TF_Posxs_Thje::TF_Posxs_Thje(const QString &due, bool memberSale, QWidget *paren
     // window manager's resize bar under its buttons.
     lay->setSizeConstraint(QLayout::SetFixedSize);
     auto *form = new QFormLayout;
-    posyfje = labelNamed(this, "posyfje", formatFloat(QStringLiteral("0.00"), strToFloatDef(due, 0))); // as the till shows it
-    zlje = labelNamed(this, "zlje", QStringLiteral("0"));
+    posyfje = labelNamed(this, "posyfje", pos::tillMoney(strToFloatDef(due, 0))); // as the till shows it
+    zlje = labelNamed(this, "zlje", pos::tillMoney(0));
     tfkje = lineEdit(this, "tfkje");
     tczk = lineEdit(this, "tczk");
     tyhk = lineEdit(this, "tyhk");
@@ -71,10 +72,11 @@ TF_Posxs_Thje::TF_Posxs_Thje(const QString &due, bool memberSale, QWidget *paren
 void TF_Posxs_Thje::FormActivate()
 {
     m_ok = false;
-    tfkje->setText(m_due);
+    // Money at the money places, as the payment dialog shows it.
+    tfkje->setText(pos::tillMoney(strToFloatDef(m_due, 0)));
     for (QLineEdit *e : {tczk, tyhk, tdjq, twxje, tzfbje}) e->setText(QStringLiteral("0"));
     tnote->clear();
-    zlje->setText(QStringLiteral("0"));
+    zlje->setText(pos::tillMoney(0));
     tfkje->setFocus();
     tfkje->selectAll();
 }
@@ -99,7 +101,7 @@ void TF_Posxs_Thje::amountChanged()
 {
     // No more goes back onto the card than the refund.
     if (num(tczk) > strToFloatDef(m_due, 0)) tczk->setText(m_due);
-    zlje->setText(formatFloat(QStringLiteral("0.00"), refund().change()));
+    zlje->setText(pos::tillMoney(refund().change()));
 }
 
 void TF_Posxs_Thje::btnOkClick()

@@ -67,8 +67,9 @@ int run(QDialog *dlg)
 QString dialogFilter(const QString &filter)
 {
     if (!filter.contains(QLatin1Char('|'))) {
-        // A kind named by its own patterns ("(*.xlsx) (*.xlsx)") is listed once.
-        static const QRegularExpression twice(QStringLiteral("^\\s*(\\([^()]*\\))\\s*\\1\\s*$"));
+        // A kind named by a pattern list ("(*.xlsx) (*.xlsx)", "(*.*) (*)") reads
+        // once, as the patterns the dialog takes.
+        static const QRegularExpression twice(QStringLiteral("^\\s*\\([^()]*\\)\\s*(\\([^()]*\\))\\s*$"));
         QStringList kinds = filter.split(QStringLiteral(";;"));
         for (QString &k : kinds) k.replace(twice, QStringLiteral("\\1"));
         return kinds.join(QStringLiteral(";;"));

@@ -4,10 +4,13 @@
 #include "ui/modal.h"
 #include "ui/msg_box.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -116,6 +119,27 @@ void ReportPreview::keyPressEvent(QKeyEvent *e)
     }
 }
 
+namespace {
+// The print dialog's "..." beside 输出文件 asks through the program's own
+// file dialog (in the program's language and dates), as 导出PDF does, not
+// through Qt's static chooser; the file chosen goes into the field and the
+// output becomes the PDF file, as Qt's own button leaves them.
+void chooseOutputFileInProgramDialog(QPrintDialog &dlg)
+{
+    auto *browse = dlg.findChild<QAbstractButton *>(QStringLiteral("fileBrowser"));
+    auto *file = dlg.findChild<QLineEdit *>(QStringLiteral("filename"));
+    auto *printers = dlg.findChild<QComboBox *>(QStringLiteral("printers"));
+    if (!browse || !file || !printers) return;
+    QObject::disconnect(browse, &QAbstractButton::clicked, nullptr, nullptr);
+    QObject::connect(browse, &QAbstractButton::clicked, &dlg, [file, printers] {
+        const QString path = Modal::askSaveFile(QStringLiteral("输出文件"), file->text(), QStringLiteral("PDF 文件 (*.pdf)"));
+        if (path.isEmpty()) return;
+        file->setText(path);
+        printers->setCurrentIndex(printers->count() - 1); // the PDF file, last of the list
+    });
+}
+} // namespace
+
 void ReportPreview::printPages()
 {
     if (pageCount() == 0) return;
@@ -129,6 +153,7 @@ void ReportPreview::printPages()
     dlg.setMinMax(1, pageCount());
     dlg.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
                    QAbstractPrintDialog::PrintCollateCopies);
+    chooseOutputFileInProgramDialog(dlg);
     if (Modal::run(&dlg) != QDialog::Accepted) return;
     try {
         const bool range = printer.printRange() == QPrinter::PageRange;

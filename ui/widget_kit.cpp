@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <cmath>
 
 QLineEdit *lineEdit(QWidget *parent, const char *name)
@@ -29,6 +31,38 @@ KeyedCombo *keyedCombo(QWidget *parent, const char *name)
     c->setObjectName(QString::fromLatin1(name));
     return c;
 }
+
+namespace {
+// Keeps a drop-down's minimum width at what its field needs for a text, in
+// the font and style it has now and after every change of them (the form's
+// font size is set only when it is polished).
+class KeepsWhole : public QObject {
+public:
+    KeepsWhole(QComboBox *combo, const QString &text) : QObject(combo), m_combo(combo), m_text(text) { fit(); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        QStyleOptionComboBox opt;
+        opt.initFrom(m_combo);
+        opt.editable = m_combo->isEditable();
+        opt.frame = m_combo->hasFrame();
+        const QSize content(m_combo->fontMetrics().horizontalAdvance(m_text), m_combo->fontMetrics().height());
+        m_combo->setMinimumWidth(m_combo->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, content, m_combo).width());
+    }
+    QComboBox *m_combo;
+    QString m_text;
+};
+} // namespace
+
+void keepsWhole(QComboBox *combo, const QString &text) { combo->installEventFilter(new KeepsWhole(combo, text)); }
 
 QLabel *labelNamed(QWidget *parent, const char *name, const QString &text)
 {

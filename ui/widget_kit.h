@@ -6,6 +6,7 @@
 
 class DataGrid;
 class KeyedCombo;
+class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -15,6 +16,10 @@ class QWidget;
 QLineEdit *lineEdit(QWidget *parent, const char *name);
 KeyedCombo *keyedCombo(QWidget *parent, const char *name);
 QLabel *labelNamed(QWidget *parent, const char *name, const QString &text = QString());
+// A drop-down never narrower than its field needs to show `text` whole: an
+// item it gets only when filled after it is shown ("增加新单位..."), which
+// its size, taken at the first show, would not count.
+void keepsWhole(QComboBox *combo, const QString &text);
 // A date editor showing "yyyy-MM-dd" with a calendar popup, set to `date`
 // when one is given.
 QDateEdit *dateEdit(QWidget *parent, const char *name, const QDate &date = QDate());

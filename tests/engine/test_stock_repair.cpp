@@ -432,6 +432,9 @@ TEST_F(StockRepairTest, ARunKilledBeforeItsListIsWholeSaysSo)
     EXPECT_THROW(repairCostDifferences(both, {"100001"}, "2026-03-02", false, false, killedAtOnce), Killed);
     EXPECT_TRUE(unfinishedRepairNotice().startsWith(costNotice)) << unfinishedRepairNotice().toStdString();
     EXPECT_FALSE(unfinishedRepairNotice().contains("还有")); // no count of a list that is not whole
+    // and how to reach the button it names
+    EXPECT_TRUE(unfinishedRepairNotice().contains("“差额核对”只在进销存汇总表按成本价统计时显示：请先在“系统参数”中勾选"))
+        << unfinishedRepairNotice().toStdString();
     // narrower runs do not cover it: one product, another warehouse, a later date
     EXPECT_TRUE(repairCostDifferences({{"1001", 5}}, {"100001"}, "2026-03-01", false, false).completed());
     EXPECT_TRUE(repairCostDifferences(both, {"100002"}, "2026-03-01", false, false).completed());

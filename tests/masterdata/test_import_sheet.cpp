@@ -2,10 +2,12 @@
 // under its rows (or one typed there) is left out and named, and only that
 // row, so a record named like a footer word is imported like any other; the
 // imports that read columns by position refuse a sheet that is not laid out
-// like their template, writing nothing.
+// like their template, writing nothing, and those that map its headings
+// refuse one that feeds no column to the record's name.
 #include "base/workbook/workbook.h"
 #include "books/login_state.h"
 #include "masterdata/partner_import.h"
+#include "masterdata/product_import.h"
 #include "masterdata/small_imports.h"
 #include "masterdata/workbook_sheet.h"
 
@@ -117,10 +119,55 @@ TEST_F(ImportSheetTest, PositionalImportsRefuseASheetThatIsNotTheirTemplate)
         EXPECT_EQ(rowsText(openSelect("select * from jxc_dw order by id")), unitsBefore);
         EXPECT_EQ(queryScalar("select (select count(*) from jxc_tempspxf)+(select count(*) from jxc_tempspxf2)"), "0");
     }
+    // A refused sheet after a good one leaves nothing staged to import.
+    const QString aux = dir() + "aux.xlsx";
+    writeSheet(aux, auxUnitHeadings(), {{"1", "纱布", "箱", "10", ""}});
+    SmallImportCounts staged;
+    ASSERT_EQ(readAuxUnitSheet(aux, staged), "");
+    ASSERT_EQ(staged.rows, 1);
+    EXPECT_NE(readAuxUnitSheet(path, staged), "");
+    EXPECT_EQ(staged.rows, 0);
+    EXPECT_EQ(queryScalar("select count(*) from jxc_tempspxf2"), "0");
     // Each template's own captions are taken.
     const QString kw = dir() + "kw.xlsx";
     writeSheet(kw, locationHeadings(), {{"1", "纱布", "B-02"}});
     SmallImportCounts counts;
     EXPECT_EQ(importLocationSheet(kw, counts), "");
     EXPECT_EQ(queryScalar("select hj_name from jxc_goods where g_sn='1'"), "B-02");
+}
+
+// Another list's export fed to each import that maps its headings: no
+// column feeds the record's name, so the sheet's headings are said not to
+// be the template's (not an empty template), and nothing is listed or
+// written.
+TEST_F(ImportSheetTest, HeadingMappedImportsRefuseAnotherListsExport)
+{
+    const QString goods = dir() + "goods.xlsx", customers = dir() + "customers.xlsx";
+    writeSheet(goods, {"商品编号", "商品名称", "商品类别", "单位", "规格型号"}, {{"1", "纱布", "默认类别", "包", "2"}});
+    writeSheet(customers, {"客户编号", "客户名称", "联系人", "联系电话"}, {{"100009", "甲", "张三", "13800001111"}});
+    ProductImport products;
+    PartnerImport customerImport(PartnerKind::Customer), supplierImport(PartnerKind::Supplier);
+    const struct {
+        SheetImport *import;
+        QString sheet;
+        const char *name;
+    } cases[] = {
+        {&products, customers, "商品名称"},
+        {&customerImport, goods, "客户名称"},
+        {&supplierImport, goods, "供货商名称"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.import->table().toStdString());
+        const QString before = rowsText(openSelect(QStringLiteral("select * from %1").arg(c.import->table())));
+        c.import->openWorkbook(c.sheet);
+        try {
+            c.import->fillList(true);
+            ADD_FAILURE() << "no refusal";
+        } catch (const ImportRefusal &r) {
+            EXPECT_EQ(r.message(), QStringLiteral("导入文件中没有与“%1”对应的列，列的顺序或标题与模板不一致，不能进行导入操作！")
+                                       .arg(QString::fromUtf8(c.name)));
+        }
+        EXPECT_EQ(queryScalar("select count(*) from jxc_importdata"), "0");
+        EXPECT_EQ(rowsText(openSelect(QStringLiteral("select * from %1").arg(c.import->table()))), before);
+    }
 }

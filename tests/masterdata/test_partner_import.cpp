@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QStackedWidget>
 
 namespace {
 // A workbook of text cells; an empty text is an empty cell.
@@ -198,6 +199,8 @@ TEST_F(ImportTest, BadWorkbooksAndEmptyListsChangeNothing)
     f.close();
     const QString empty = dir() + "empty.xlsx";
     writeSheet(empty, {"客户名称", "联系人"}, {{"", "只有联系人"}});
+    const QString goods = dir() + "goods.xlsx"; // another list's export
+    writeSheet(goods, {"商品编号", "商品名称", "单位"}, {{"1", "纱布", "包"}});
     dialogs.expect("F_Khgl_Import", [&](QDialog *w) {
         dialogs.expectFile(junk);
         boxes.expect(kNotExcelMessage);
@@ -208,6 +211,11 @@ TEST_F(ImportTest, BadWorkbooksAndEmptyListsChangeNothing)
         ui::click(w, "btnOpen");
         dialogs.expectFile(QString()); // cancelled
         ui::click(w, "btnOpen");
+        dialogs.expectFile(goods);
+        ui::click(w, "btnOpen");
+        boxes.expect("导入文件中没有与“客户名称”对应的列，列的顺序或标题与模板不一致，不能进行导入操作！");
+        ui::click(w, "btnNext3");
+        EXPECT_EQ(static_cast<ImportWizard *>(w)->pages->currentWidget(), static_cast<ImportWizard *>(w)->pageMap);
         dialogs.expectFile(empty);
         ui::click(w, "btnOpen");
         ui::click(w, "btnNext3");

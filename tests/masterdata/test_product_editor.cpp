@@ -1,11 +1,12 @@
 // The product add and modify dialogs: adding several products from the list,
 // the checks and questions, the picker mode, and modifying with the ledger
-// copies, the log line and the costs kept.
+// copies, the log line and the costs kept; the unit drop-downs' widths.
 #include "base/clock.h"
 #include "books/login_state.h"
 #include "masterdata/class_tree.h"
 #include "masterdata/forms.h"
 #include "masterdata/tf_spxxgl_add.h"
+#include "masterdata/tf_spxxgl_dw.h"
 #include "masterdata/tf_spxxgl_modi.h"
 #include "masterdata/product_entry.h"
 #include "masterdata/tf_spxxgl.h"
@@ -17,6 +18,9 @@
 #include "tests/support/test_support.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QApplication>
 #include <QLabel>
 #include <QGuiApplication>
@@ -221,6 +225,30 @@ TEST_F(EditorTest, TheClassPanelWidensTheEditorOnlyWhileItIsOpen)
         ui::key(d, Qt::Key_Escape);
     });
     openForm("TF_Spxxgl_Add");
+}
+
+// The unit drop-downs, filled once shown, show "增加新单位..." whole in their
+// field however narrow the window is made.
+TEST_F(EditorTest, TheUnitDropDownsShowAddingAUnitWhole)
+{
+    const auto whole = [](QDialog *d) {
+        d->resize(1, d->height());
+        ui::render(d);
+        auto *c = ui::find<QComboBox>(d, "ComDw");
+        ASSERT_NE(c->findText("增加新单位..."), -1);
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.frame = c->hasFrame();
+        opt.currentText = "增加新单位...";
+        const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        EXPECT_GE(field.width(), c->fontMetrics().horizontalAdvance("增加新单位...")) << d->objectName().toStdString();
+        d->reject();
+    };
+    dialogs.expect("F_Spxxgl_Add", whole);
+    openForm("TF_Spxxgl_Add");
+    dialogs.expect("F_Spxxgl_Dw", whole);
+    TF_Spxxgl_Dw(AuxUnitDlgArg{"spxxgl_add", "", "个", "", {}, -1}).showModal();
+    EXPECT_EQ(dialogs.pending(), 0);
 }
 
 // The notes under the fields speak of the level prices and the retail price

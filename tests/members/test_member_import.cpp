@@ -93,9 +93,19 @@ TEST_F(MemberImportTest, WizardFromTheMemberListStatusesOnTheirRowsAndTheSummary
             w->gridList->setCellValue(4, "id_sele", false);
             ui::check(d, "chkName", true);
             d->grab();
+            // The summary counts the rows that took defaults; the list stays
+            // to be read, each row's status saying which.
             boxes.expect("导入完毕\r\n\r\n共7条记录\r\n\r\n成功导入3条\r\n\r\n失败3条\r\n\r\n取消导入1条"
+                         "\r\n\r\n其中2条使用了默认值，详见“导入状态”"
                          "\r\n\r\n表格中没有以下字段：累计消费、单位职业、固定电话、电子邮件、证件类型、证件号码");
-            ui::click(d, "btnImport"); // closes the wizard
+            ui::click(d, "btnImport");
+            ASSERT_TRUE(d->isVisible());
+            EXPECT_EQ(w->pages->currentWidget(), w->pageList);
+            EXPECT_FALSE(w->btnImport->isEnabled()); // never the same list twice
+            EXPECT_EQ(w->gridList->cellText(6, "id_status"),
+                      "生日为空，将使用默认日期1996-03-15! 加入日期为空，将使用默认日期2026-03-15! 性别为空，将使用默认性别男!");
+            ui::render(d);
+            ui::click(d, "btnCancel2");
         });
         ui::click(list, "btn_In");
         EXPECT_EQ(list->grid->rowCount(), 4) << "the list reloaded";
@@ -148,12 +158,16 @@ TEST_F(MemberImportTest, AutomaticNumbersTheCardMappingAndEmptyLists)
                                   "order by hy_sn")),
               "100010|一|女|null\n100011|二|男|null");
 
-    // A sheet whose captions match nothing lists nothing.
+    // A sheet whose captions match nothing is not the template.
     const QString other = dir() + "other.xlsx";
     writeSheet(other, {"姓名", "电话"}, {{"三", "1"}});
     ASSERT_EQ(imp.openWorkbook(other), 2);
-    EXPECT_EQ(imp.fillList(true), 0);
-    EXPECT_THROW(imp.run(), ImportRefusal);
+    try {
+        imp.fillList(true);
+        ADD_FAILURE() << "no refusal";
+    } catch (const ImportRefusal &r) {
+        EXPECT_EQ(r.message(), "导入文件中没有与“会员姓名”对应的列，列的顺序或标题与模板不一致，不能进行导入操作！");
+    }
 }
 
 TEST_F(MemberImportTest, AFailureHalfWayWritesNothingAndALevelGoneIsRefused)
@@ -283,7 +297,8 @@ TEST_F(MemberImportTest, CancelEscAndCloseWhileThePasswordsAreHashedStopTheImpor
         ui::click(d, "btnImport");
     });
     TF_Hygl_Import wizard;
-    EXPECT_EQ(wizard.showModal(), QDialog::Accepted);
+    wizard.showModal();
+    EXPECT_EQ(wizard.importedCount(), 40);
     EXPECT_EQ(dialogs.pending(), 0);
     EXPECT_EQ(queryScalar("select count(*) from jxc_hyxx"), "42");
 }

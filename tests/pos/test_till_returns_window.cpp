@@ -154,6 +154,9 @@ TEST_F(TillReturnsWindow, ReturnCashHandoverFromTheTillsMenu)
             EXPECT_EQ(dmSet("Q_Posth").text("th_sl"), "2"); // what is left of 3
             dialogs.expect("F_Posxs_Thje", [this](QDialog *j) {
                 EXPECT_EQ(ui::text(j, "posyfje"), "80.00");
+                // Money at the money places, as the payment dialog shows it.
+                EXPECT_EQ(ui::text(j, "tfkje"), "80.00");
+                EXPECT_EQ(ui::text(j, "zlje"), "0.00");
                 // Change is given only in cash: the card and the bank card together above the refund are refused.
                 ui::setText(j, "tczk", "80");
                 ui::setText(j, "tyhk", "80");

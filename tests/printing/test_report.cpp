@@ -8,9 +8,13 @@
 #include "ui/report_preview.h"
 #include "printing/report_text.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -572,6 +576,33 @@ TEST_F(ReportTest, PreviewPrintsWhereItsDialogSaid)
         EXPECT_TRUE(pages[i].contains(QString::fromUtf8(want[i]))) << i << pages[i].toStdString();
         EXPECT_TRUE(pages[i].contains(QStringLiteral("大角"))) << i << pages[i].toStdString();
     }
+}
+
+// The print dialog's "..." beside 输出文件 asks through the program's own
+// file dialog, as 导出PDF does: the file chosen fills the field, the output
+// becomes the PDF file, and the pages are written there.
+TEST_F(ReportTest, ThePrintDialogsFileChooserIsTheProgramsOwn)
+{
+    Report rep;
+    rep.setTemplate(parse(kList));
+    rep.setDataset(QStringLiteral("frxDBDataset1"), rows({"name", "je"}, {{QStringLiteral("大角"), QStringLiteral("1")}}));
+    ReportPreview pv(rep, rep.prepare());
+    const QString pdf = dir() + QStringLiteral("chosen.pdf");
+    dialogs.expect("QPrintDialog", [&](QDialog *d) {
+        auto *browse = d->findChild<QAbstractButton *>(QStringLiteral("fileBrowser"));
+        auto *file = d->findChild<QLineEdit *>(QStringLiteral("filename"));
+        auto *printers = d->findChild<QComboBox *>(QStringLiteral("printers"));
+        ASSERT_TRUE(browse && file && printers);
+        dialogs.expectFile(pdf);
+        browse->click();
+        EXPECT_EQ(file->text(), pdf);
+        EXPECT_EQ(printers->currentIndex(), printers->count() - 1);
+        d->accept();
+    });
+    for (QPushButton *b : pv.findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("打印(&P)")) b->click();
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
 }
 
 TEST_F(ReportTest, PdfCarriesTheChineseText)

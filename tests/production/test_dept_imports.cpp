@@ -135,9 +135,10 @@ TEST_F(DeptImportTest, RequisitionRowsFindStockedGoodsAtTheirCostAndCopyUnderAFr
     const docimport::Counts c = stage(spec, requisitionPath, {"LY24063010001", "2024-06-30", "", "100001", "100002"});
     EXPECT_EQ(c.rows, 8);
     EXPECT_EQ(c.failed, 5);
-    // By name the first namesake; stocked elsewhere only is unknown here; a
-    // disabled product with stock is found; the price is always the cost.
-    EXPECT_EQ(staged(), P1 + "|0|可顺利导入|5|2|10|急用\n" + P2 + "|0|可顺利导入|3|1|3|\n" + "|2|商品不存在|0|1|0|\n" + P5 +
+    // By name the first namesake; stocked elsewhere only is named with no
+    // stock here; a disabled product with stock is found; the price is
+    // always the cost.
+    EXPECT_EQ(staged(), P1 + "|0|可顺利导入|5|2|10|急用\n" + P2 + "|0|可顺利导入|3|1|3|\n" + P4 + "|2|商品在该仓库没有库存|0|1|0|\n" + P5 +
                             "|0|可顺利导入|7|1|7|\n" + "|2|数量不能为空|0|0|0|无商品无数量\n" + P2 + "|2|数量不能为零或负数|0|0|0|\n" +
                             P2 + "|2|数量或单价不是数字|0|0|0|\n" + "|2|商品不存在|0|1|0|");
 

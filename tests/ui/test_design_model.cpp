@@ -75,6 +75,8 @@ TEST(DesignModel, EditsAreWrittenAndUndoGivesTheOriginalBack)
          [](const ReportTemplate &t) {
              EXPECT_EQ(t.bands[2].objects.last().barcodeType, "code128");
              EXPECT_EQ(t.bands[2].objects.last().text, "[frxDBDataset1.g_sptm]");
+             // Shown in the system's words, never the file's.
+             EXPECT_EQ(objectPropText(t.bands[2].objects.last(), "type"), "128码");
          }},
         {"move by keys (two presses, one step)",
          [](DesignModel &m) {
@@ -210,6 +212,15 @@ TEST(DesignModel, EditsAreWrittenAndUndoGivesTheOriginalBack)
              EXPECT_EQ(pagePropText(t, "paper"), "卷纸");
              EXPECT_TRUE(t.toXml().contains(R"(paper="roll")")) << t.toXml().toStdString();
          }},
+        {"barcode type",
+         [](DesignModel &m) {
+             if (const QString r = m.insertObject(2, newDesignObject(ReportObjectKind::Barcode, {60, 0})); !r.isEmpty()) return r;
+             return m.setSelectionProp("type", "二维码");
+         },
+         [](const ReportTemplate &t) {
+             EXPECT_EQ(t.bands[2].objects.last().barcodeType, "qr"); // the file keeps its word
+             EXPECT_EQ(objectPropText(t.bands[2].objects.last(), "type"), "二维码");
+         }},
     };
 
     int undoSteps = 0;
@@ -280,7 +291,7 @@ TEST(DesignModel, RefusesWhatTheFormatDoesNotAllow)
     m.setSelection({});
     ASSERT_EQ(m.insertObject(2, newDesignObject(ReportObjectKind::Barcode, {0, 0})), "");
     const int steps = m.undoStack()->count();
-    EXPECT_EQ(m.setSelectionProp("type", "pdf417"), "“条码类型”的值“pdf417”不可用，应为 code128、code39、ean13、qr。");
+    EXPECT_EQ(m.setSelectionProp("type", "pdf417"), "“条码类型”的值“pdf417”不可用，应为 128码、39码、EAN13码、二维码。");
     EXPECT_EQ(m.undoStack()->count(), steps);
     m.undoStack()->undo();
     EXPECT_EQ(m.templ().toXml(), original);

@@ -397,7 +397,7 @@ TEST(FileDialogs, FiltersInTheDialogsOwnForm)
         {"Excel 文件 (*.xls)|*.xls", "Excel 文件 (*.xls)", "xls"},
         {"Excel (*.xls);;All (*)", "Excel (*.xls);;All (*)", "xls"},
         {"(*.xlsx) (*.xlsx);;(*.xls) (*.xls)", "(*.xlsx);;(*.xls)", "xlsx"},
-        {"(*.dat) (*.dat);;(*.*) (*)", "(*.dat);;(*.*) (*)", "dat"},
+        {"(*.dat) (*.dat);;(*.*) (*)", "(*.dat);;(*)", "dat"}, // each kind reads once
         {"", "", ""},
     };
     for (const auto &c : cases) {

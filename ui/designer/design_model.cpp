@@ -85,6 +85,33 @@ QString captionOf(const QList<DesignProp> &props, const QString &key)
 const QString kAlignLeft = QStringLiteral("左对齐"), kAlignRight = QStringLiteral("右对齐"), kAlignTop = QStringLiteral("顶端对齐"),
               kAlignBottom = QStringLiteral("底端对齐"), kAlignCenter = QStringLiteral("居中");
 
+// The barcode types as the properties show them (the file keeps its own words).
+const struct {
+    const char *file, *shown;
+} kBarcodeTypes[] = {{"code128", "128码"}, {"code39", "39码"}, {"ean13", "EAN13码"}, {"qr", "二维码"}};
+
+QStringList barcodeTypesShown()
+{
+    QStringList out;
+    for (const auto &b : kBarcodeTypes) out << QString::fromUtf8(b.shown);
+    return out;
+}
+
+// A type as shown from the file's word, and back (a word neither knows stays as it is).
+QString barcodeTypeShown(const QString &file)
+{
+    for (const auto &b : kBarcodeTypes)
+        if (file == QLatin1String(b.file)) return QString::fromUtf8(b.shown);
+    return file;
+}
+
+QString barcodeTypeOfShown(const QString &shown)
+{
+    for (const auto &b : kBarcodeTypes)
+        if (shown == QString::fromUtf8(b.shown)) return QLatin1String(b.file);
+    return shown;
+}
+
 QString alignH(Qt::Alignment a)
 {
     if (a & Qt::AlignHCenter) return kAlignCenter;
@@ -161,7 +188,7 @@ QList<DesignProp> objectProps(ReportObjectKind kind)
         break;
     case ReportObjectKind::Barcode:
         p << prop("text", "条码内容", DesignProp::Text)
-          << prop("type", "条码类型", DesignProp::Choice, reportBarcodeTypes())
+          << prop("type", "条码类型", DesignProp::Choice, barcodeTypesShown())
           << prop("showText", "显示文字", DesignProp::Flag);
         break;
     case ReportObjectKind::Line: break;
@@ -219,7 +246,7 @@ QString objectPropText(const ReportObject &o, const QString &key)
     if (key == QLatin1String("lineWidth")) return num(o.frameWidth);
     if (key == QLatin1String("wrap")) return flagText(o.wrap);
     if (key == QLatin1String("stretch")) return flagText(o.stretch);
-    if (key == QLatin1String("type")) return o.barcodeType;
+    if (key == QLatin1String("type")) return barcodeTypeShown(o.barcodeType);
     if (key == QLatin1String("showText")) return flagText(o.showText);
     return {};
 }
@@ -291,7 +318,7 @@ QString setObjectPropText(ReportObject &o, const QString &key, const QString &te
     else if (key == QLatin1String("showText")) o.showText = b;
     else if (key == QLatin1String("color")) o.color = QColor::fromString(t);
     else if (key == QLatin1String("fill")) o.fill = QColor::fromString(t);
-    else if (key == QLatin1String("type")) o.barcodeType = t;
+    else if (key == QLatin1String("type")) o.barcodeType = barcodeTypeOfShown(t);
     else if (key == QLatin1String("frame")) {
         QString f;
         for (QChar c : t.toLower()) {

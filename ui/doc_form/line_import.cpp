@@ -235,11 +235,15 @@ void DocLineImport::FormClose()
 
 void DocLineImport::btnOpenClick(const QString &path)
 {
-    clearScratch();
     const QString file = path.isEmpty() ? Modal::askOpenFile(QStringLiteral("打开"), QString(),
                                                               QStringLiteral("Excel 工作簿 (*.xlsx);;Excel 97-2003 工作簿 (*.xls)"))
                                          : path;
     if (file.isEmpty()) return;
+    // The sheet opened before is given up: after a refused or unreadable
+    // sheet nothing is left to import, nor counted as imported.
+    clearScratch();
+    counts = {};
+    btnNext3->setEnabled(false);
     QString why;
     QStringList skipped;
     const std::optional<ResultSet> sheet = m_spec.readSheet ? m_spec.readSheet(file, &why, &skipped) : std::nullopt;
