@@ -46,6 +46,12 @@ OwnLines windowLines(const DocKind &k, const QString &docNo, const QString &alia
     return {a + number(k) + QStringLiteral("=?") + own.cond, Params{docNo} + own.params};
 }
 
+OwnLines targetLines(const DocKind &k, const QString &docNo)
+{
+    if (valueExists(header(k), number(k), docNo)) return {number(k) + QStringLiteral("=?"), {docNo}};
+    return windowLines(k, docNo);
+}
+
 int windowLineCount(const DocKind &k, const QString &docNo)
 {
     const OwnLines w = windowLines(k, docNo);

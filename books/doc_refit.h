@@ -55,6 +55,9 @@ OwnLines ownLines(const DocKind &kind, const QString &docNo, const QString &owne
 // (columns qualified by `alias` when given) with its values.
 OwnLines windowLines(const DocKind &kind, const QString &docNo, const QString &alias = QString());
 int windowLineCount(const DocKind &kind, const QString &docNo);
+// The lines a picker adds to under the number: a saved document's every
+// line, else the window's (windowLines).
+OwnLines targetLines(const DocKind &kind, const QString &docNo);
 // "update <lines> set <sets>" over the window's lines; `values` bind the
 // sets. Returns the lines changed.
 int updateWindowLines(const DocKind &kind, const QString &docNo, const QString &sets, const QVariantList &values);
