@@ -110,12 +110,12 @@ void BM_GridEditOn200Lines(benchmark::State &state)
     const QString no = pendingLines(today());
     form.setDocNo(no);
     Dataset &q = form.qJhsp;
-    q.open(receipt::linesSql(), receipt::linesParams(no));
+    q.open(receipt::entryLines(no).sql, receipt::entryLines(no).params);
     const qint64 id = q.integer(QStringLiteral("id"));
     int i = 0;
     for (auto _ : state) {
         receipt::setChange(id, QStringLiteral("sl"), QString::number(2 + i++ % 5));
-        q.open(receipt::linesSql(), receipt::linesParams(no));
+        q.open(receipt::entryLines(no).sql, receipt::entryLines(no).params);
         q.locateId(id);
         form.showPayable();
     }

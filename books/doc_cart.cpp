@@ -56,9 +56,9 @@ bool isDuplicate(const DocKind &kind, const QString &docNo, const QString &gSn, 
     if (!queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and %2").arg(table, own()), Params{gSn} + ownParams())
              .isEmpty())
         return true;
-    return !queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and %2=? limit 1").arg(QString::fromLatin1(kind.lines),
-                                                                                             QString::fromLatin1(kind.number)),
-                        {gSn, docNo})
+    const OwnLines on = targetLines(kind, docNo);
+    return !queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and %2 limit 1").arg(QString::fromLatin1(kind.lines), on.cond),
+                        Params{gSn} + on.params)
                 .isEmpty();
 }
 
@@ -79,10 +79,10 @@ bool isDuplicateBatch(const DocKind &kind, const QString &docNo, const QString &
         return true;
     const QString lines = QString::fromLatin1(kind.lines);
     const bool byKey = tableHasColumn(lines, lineColumn);
-    return !queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and %2=?%3 limit 1")
-                            .arg(lines, QString::fromLatin1(kind.number),
-                                 byKey ? QStringLiteral(" and ifnull(cast(%1 as text),'')=?").arg(lineColumn) : QString()),
-                        byKey ? Params{gSn, docNo, value} : Params{gSn, docNo})
+    const OwnLines on = targetLines(kind, docNo);
+    return !queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and %2%3 limit 1")
+                            .arg(lines, on.cond, byKey ? QStringLiteral(" and ifnull(cast(%1 as text),'')=?").arg(lineColumn) : QString()),
+                        Params{gSn} + on.params + (byKey ? Params{value} : Params{}))
                 .isEmpty();
 }
 

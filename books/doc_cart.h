@@ -35,7 +35,8 @@ void clear();
 int count(const QString &table = kTable);
 
 // True when the product is in the window's own cart or on the document
-// (lines of any operator).
+// (targetLines of books/doc_refit.h: a saved document's every line, an
+// entry's the window's own).
 bool isDuplicate(const DocKind &kind, const QString &docNo, const QString &gSn, const QString &table = kTable);
 // What keys a cart row beside its product: the goods list's column naming
 // the key of the row being added, the cart's column and the document

@@ -123,10 +123,6 @@ void discardOperatorLines(const DocKind &kind, const QString &docNo)
             Params{docNo} + own.params);
 }
 
-void deleteOperatorLine(const DocKind &kind, qint64 lineId)
-{
-    execSql(QStringLiteral("delete from %1 where id=? and a_name=?").arg(QString::fromLatin1(kind.lines)), {lineId, adminName});
-}
 
 QString writeLine(const DocKind &kind, LineEditMode mode, qint64 rowId, const QString &docNo, const QString &date,
                   const LineValues &v, bool acceptance, bool receivedAll)

@@ -96,10 +96,10 @@ enum class LineEditMode { CartAdd, CartModi, DocNew, DocModi, PendingModi };
 QString writeLine(const DocKind &kind, LineEditMode mode, qint64 rowId, const QString &docNo, const QString &date,
                   const LineValues &v, bool acceptance, bool receivedAll);
 
-// The operator's lines of an unsaved document of the kind go (a fresh or
-// abandoned entry); one of them by its id.
+// The window's lines of an unsaved document of the kind go (a fresh or
+// abandoned entry); one of them by its id: deleteWindowLine of
+// books/doc_refit.h.
 void discardOperatorLines(const DocKind &kind, const QString &docNo);
-void deleteOperatorLine(const DocKind &kind, qint64 lineId);
 
 // The table an in-place edit writes: the operator's cart or a kind's lines.
 struct LineTable {

@@ -29,13 +29,46 @@ void moveOwnLines(const DocKind &k, const QString &from, const QString &to, cons
 }
 } // namespace
 
-OwnLines ownLines(const DocKind &k, const QString &docNo, const QString &owner)
+OwnLines ownLines(const DocKind &k, const QString &docNo, const QString &owner, const QString &alias)
 {
-    if (!marked(k)) return {QStringLiteral(" and a_name=?"), {adminName}};
+    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    if (!marked(k)) return {QStringLiteral(" and %1a_name=?").arg(a), {adminName}};
     // Under a saved document's number only the marked lines are the
     // window's: unmarked ones are the document's.
-    if (valueExists(header(k), number(k), docNo)) return {QStringLiteral(" and a_name=? and a_owner=?"), {adminName, owner}};
-    return {QStringLiteral(" and a_name=? and ifnull(a_owner,?)=?"), {adminName, owner, owner}};
+    if (valueExists(header(k), number(k), docNo))
+        return {QStringLiteral(" and %1a_name=? and %1a_owner=?").arg(a), {adminName, owner}};
+    return {QStringLiteral(" and %1a_name=? and ifnull(%1a_owner,?)=?").arg(a), {adminName, owner, owner}};
+}
+
+OwnLines windowLines(const DocKind &k, const QString &docNo, const QString &alias)
+{
+    const OwnLines own = ownLines(k, docNo, lineOwner(), alias);
+    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    return {a + number(k) + QStringLiteral("=?") + own.cond, Params{docNo} + own.params};
+}
+
+OwnLines targetLines(const DocKind &k, const QString &docNo)
+{
+    if (valueExists(header(k), number(k), docNo)) return {number(k) + QStringLiteral("=?"), {docNo}};
+    return windowLines(k, docNo);
+}
+
+int windowLineCount(const DocKind &k, const QString &docNo)
+{
+    const OwnLines w = windowLines(k, docNo);
+    return queryScalar(QStringLiteral("select count(*) from %1 where %2").arg(lines(k), w.cond), w.params).toInt();
+}
+
+int updateWindowLines(const DocKind &k, const QString &docNo, const QString &sets, const Params &values)
+{
+    const OwnLines w = windowLines(k, docNo);
+    return execSql(QStringLiteral("update %1 set %2 where %3").arg(lines(k), sets, w.cond), values + w.params);
+}
+
+bool deleteWindowLine(const DocKind &k, const QString &docNo, qint64 lineId)
+{
+    const OwnLines w = windowLines(k, docNo);
+    return execSql(QStringLiteral("delete from %1 where id=? and %2").arg(lines(k), w.cond), Params{lineId} + w.params) > 0;
 }
 
 bool docNumberHeld(const DocKind &k, const QString &docNo, const QString &owner)

@@ -37,12 +37,33 @@ QString refitDocNo(const DocKind &kind, const QString &docNo, const QString &dat
 inline const QString kSaveLinesGone = QStringLiteral("单据中没有商品，不能保存！");
 QString refitForSave(const DocKind &kind, const QString &docNo, const QString &date, const QString &owner = lineOwner());
 // The window's own lines under a number: " and ..." on the kind's line
-// table (unaliased) with its values.
+// table (its columns qualified by `alias` when given) with its values.
 struct OwnLines {
     QString cond;
     QVariantList params;
 };
-OwnLines ownLines(const DocKind &kind, const QString &docNo, const QString &owner = lineOwner());
+OwnLines ownLines(const DocKind &kind, const QString &docNo, const QString &owner = lineOwner(),
+                  const QString &alias = QString());
+
+// The one way to a document entry's lines. Every read, change, count, total
+// and delete of the lines a window shows under its number goes through
+// these (the entry grid's select, docs::entryLines, included), so no road
+// reaches another window's unsaved lines, a saved or audited document's
+// lines or the till's open bill under the same number.
+//
+// The window's lines under the number: the condition "<number>=? and ..."
+// (columns qualified by `alias` when given) with its values.
+OwnLines windowLines(const DocKind &kind, const QString &docNo, const QString &alias = QString());
+int windowLineCount(const DocKind &kind, const QString &docNo);
+// The lines a picker adds to under the number: a saved document's every
+// line, else the window's (windowLines).
+OwnLines targetLines(const DocKind &kind, const QString &docNo);
+// "update <lines> set <sets>" over the window's lines; `values` bind the
+// sets. Returns the lines changed.
+int updateWindowLines(const DocKind &kind, const QString &docNo, const QString &sets, const QVariantList &values);
+// Deletes line `lineId` only while it is one of the window's lines under
+// the number; false when it is not (nothing deleted).
+bool deleteWindowLine(const DocKind &kind, const QString &docNo, qint64 lineId);
 // The operator's unmarked lines under a number no document is saved under
 // become the window's (a write that inserts lines marks them so before it
 // commits; the refit does it for any left unmarked).

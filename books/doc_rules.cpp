@@ -152,10 +152,12 @@ const QStringList &lineGoodsFields()
     return f;
 }
 
-QString entryLinesSql(const DocKind &k)
+BoundSql entryLines(const DocKind &k, const QString &docNo)
 {
-    return QStringLiteral("select b.*,%1 as dj,%2 from jxc_goods a,%3 b where a.g_sn=b.g_sn and b.%4=? and b.a_name=? order by b.id")
-        .arg(discounted(k, QStringLiteral("b.")), lineGoodsSelect(k, QStringLiteral("a."), QStringLiteral("b.")), lines(k), L(k.number));
+    const OwnLines w = windowLines(k, docNo, QStringLiteral("b"));
+    return {QStringLiteral("select b.*,%1 as dj,%2 from jxc_goods a,%3 b where a.g_sn=b.g_sn and %4 order by b.id")
+                .arg(discounted(k, QStringLiteral("b.")), lineGoodsSelect(k, QStringLiteral("a."), QStringLiteral("b.")), lines(k), w.cond),
+            w.params};
 }
 
 QString allLinesSql(const DocKind &k)
@@ -171,8 +173,19 @@ QString pendingRefusal(const DocKind &k, const QString &docNo)
                                                    "from %2 where %3=?")
                                         .arg(L(k.status), header(k), L(k.number)),
                                     {docNo});
-    if (rs.num(0, 1) > 0) return QStringLiteral("该单据已被审核，不能修改！");
-    if (rs.num(0, 0) <= 0) return QStringLiteral("该单据已被删除，不能修改！");
+    if (rs.num(0, 1) > 0) return kDocAudited;
+    if (rs.num(0, 0) <= 0) return kDocGone;
+    return QString();
+}
+
+QString pendingRefusal(const DocKind &k, const QString &docNo, qint64 headerId)
+{
+    if (headerId <= 0) return pendingRefusal(k, docNo);
+    // The header itself: a document saved later under the number is another one.
+    const ResultSet rs = openSelect(QStringLiteral("select ifnull(%1,0) from %2 where id=? and %3=?").arg(L(k.status), header(k), L(k.number)),
+                                    {headerId, docNo});
+    if (rs.isEmpty()) return kDocGone;
+    if (rs.num(0, 0) == 1) return kDocAudited;
     return QString();
 }
 
@@ -188,8 +201,9 @@ double payable(const DocKind &k, const QString &docNo)
 {
     const QString zje = lineColumnIf(k, "zje");
     if (zje.isEmpty()) return 0;
-    double v = sumOf(queryScalar(QStringLiteral("select sum(%1) from %2 where g_sn<>? and %3=?").arg(zje, lines(k), L(k.number)),
-                                 {kDiscountGoods, docNo}));
+    const OwnLines w = windowLines(k, docNo);
+    double v = sumOf(queryScalar(QStringLiteral("select sum(%1) from %2 where g_sn<>? and %3").arg(zje, lines(k), w.cond),
+                                 Params{kDiscountGoods} + w.params));
     v = roundTotal(v);
     return v;
 }

@@ -8,6 +8,7 @@
 // engine/doc_pending.h. Every value is bound; table and column names come
 // from the registry.
 #include "base/sql_conn.h"
+#include "books/bound_sql.h"
 
 #include <QList>
 #include <QString>
@@ -26,21 +27,27 @@ QString provisionalNo(const DocKind &kind, const QString &date);
 // The product columns the line selects join (beside the line's own and
 // "dj", the discounted price).
 const QStringList &lineGoodsFields();
-// The entry grid: the operator's lines of a number with the product's data,
-// in entry order (params: number, operator).
-QString entryLinesSql(const DocKind &kind);
+// The entry grid: the window's lines of a number (windowLines of
+// books/doc_refit.h) with the product's data, in entry order.
+BoundSql entryLines(const DocKind &kind, const QString &docNo);
 // Every line of a number (the pending lines grid; param: number).
 QString allLinesSql(const DocKind &kind);
 
 // The refusal of a change to the lines of the saved document `docNo` (run
 // inside the change's transaction): "" while it is pending; otherwise it was
 // audited or deleted meanwhile and its lines are no longer to be changed.
+inline const QString kDocAudited = QStringLiteral("该单据已被审核，不能修改！");
+inline const QString kDocGone = QStringLiteral("该单据已被删除，不能修改！");
 QString pendingRefusal(const DocKind &kind, const QString &docNo);
+// The same for the header row `headerId` a picker or editor was opened for
+// (0: by the number alone): gone when that row no longer carries the number,
+// even where a document saved later took the number again.
+QString pendingRefusal(const DocKind &kind, const QString &docNo, qint64 headerId);
 // The same for one line: the document's, and the line still under it.
 QString pendingLineRefusal(const DocKind &kind, const QString &docNo, qint64 lineId);
 
-// The total of the lines of every operator under the number, the discount
-// line left out, rounded to cs_jews with cs_zjews on (0 for a kind whose
+// The total of the window's lines under the number (windowLines), the
+// discount line left out, rounded to cs_jews with cs_zjews on (0 for a kind whose
 // lines have no total).
 double payable(const DocKind &kind, const QString &docNo);
 

@@ -39,9 +39,10 @@ qint64 addToScannedLine(const DocKind &k, const QString &no, const QString &gSn,
 {
     // A kind whose lines keep no barcode adds to the product's line.
     const bool byCode = tableHasColumn(L(k.lines), QStringLiteral("g_sptm"));
-    const QString id = queryScalar(QStringLiteral("select id from %1 where %2=? and g_sn=? and a_name=?%3 order by id limit 1")
-                                       .arg(L(k.lines), L(k.number), byCode ? QStringLiteral(" and g_sptm=?") : QString()),
-                                   byCode ? Params{no, gSn, adminName, code} : Params{no, gSn, adminName});
+    const OwnLines w = windowLines(k, no);
+    const QString id = queryScalar(QStringLiteral("select id from %1 where %2 and g_sn=?%3 order by id limit 1")
+                                       .arg(L(k.lines), w.cond, byCode ? QStringLiteral(" and g_sptm=?") : QString()),
+                                   w.params + (byCode ? Params{gSn, code} : Params{gSn}));
     if (id.isEmpty()) return 0;
     addToLine(k, id.toLongLong(), factor);
     return id.toLongLong();
@@ -100,8 +101,10 @@ ScanResult scanBarcode(const DocKind &k, const QString &docNo, const QString &da
         r.message = hooks.notFound.isEmpty() ? kScanNoProduct : hooks.notFound;
         return r;
     }
+    const OwnLines mine = windowLines(k, docNo);
     if (hooks.noDuplicates &&
-        !queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and %2=?").arg(L(k.lines), L(k.number)), {gSn, docNo}).isEmpty()) {
+        !queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and %2").arg(L(k.lines), mine.cond), Params{gSn} + mine.params)
+             .isEmpty()) {
         r.message = kScanDuplicate;
         r.clearBox = true;
         return r;
@@ -147,9 +150,8 @@ ScanResult scanBarcode(const DocKind &k, const QString &docNo, const QString &da
     else
         insertDefault(k, r.docNo, date, l);
     markOwnLines(k, r.docNo);
-    r.lineId = queryScalar(QStringLiteral("select max(id) from %1 where %2=? and a_name=?").arg(L(k.lines), L(k.number)),
-                           {r.docNo, adminName})
-                   .toLongLong();
+    const OwnLines w = windowLines(k, r.docNo);
+    r.lineId = queryScalar(QStringLiteral("select max(id) from %1 where %2").arg(L(k.lines), w.cond), w.params).toLongLong();
     tx.commit();
     r.clearBox = true;
     return r;

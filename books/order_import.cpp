@@ -209,7 +209,7 @@ QString importWhole(const DocKind &order, const Target &t, const QString &orderN
 {
     Transaction tx(db());
     const QString no = refitDocNo(*t.kind, t.docNo, t.date);
-    execSql(QStringLiteral("delete from %1 where gl_djh=? and a_name=?").arg(L(t.kind->lines)), {no, adminName});
+    discardOperatorLines(*t.kind, no);
     const ResultSet ids = openSelect(QStringLiteral("select id from %1 where gl_djh=? order by id").arg(L(order.lines)), {orderNo});
     for (int i = 0; i < ids.rowCount(); ++i) copyOrderLine(order, t, no, ids.value(i, 0).toLongLong(), original);
     markOwnLines(*t.kind, no);

@@ -1,3 +1,4 @@
+#include "books/doc_refit.h"
 #include "books/stock_lines.h"
 #include "books/batch_expiry.h"
 #include "books/data_module.h"
@@ -145,7 +146,7 @@ void updateDocLine(const QString &table, const QString &sets, Params values, qin
             values);
 }
 
-AfterSave afterSave(bool auditNow, const QString &djh, const QString &lines, const QString &what,
+AfterSave afterSave(bool auditNow, const DocKind &kind, const QString &djh, const QString &what,
                     const std::function<AuditOutcome()> &audit)
 {
     AfterSave a;
@@ -155,8 +156,7 @@ AfterSave afterSave(bool auditNow, const QString &djh, const QString &lines, con
         a.notice = r.refusal;
         return a;
     }
-    const int n =
-        queryScalar(QStringLiteral("select count(*) from %1 where gl_djh=? and a_name=?").arg(lines), {djh, adminName}).toInt();
+    const int n = windowLineCount(kind, djh);
     writeLog(what + djh + QStringLiteral("，共") + QString::number(n) + QStringLiteral("种商品"));
     return a;
 }

@@ -81,13 +81,13 @@ void updateDocLine(const QString &table, const QString &sets, Params values, qin
 
 // After a document was saved under djh: `audit` when auditNow (its refusal
 // the notice to show; declined: nothing to show);
-// otherwise the log line what + djh + "，共n种商品" (n: the operator's lines
-// in `lines`).
+// otherwise the log line what + djh + "，共n种商品" (n: the window's lines
+// of the kind, windowLineCount of books/doc_refit.h).
 struct AfterSave {
     bool audited = false;
     QString notice;
 };
-AfterSave afterSave(bool auditNow, const QString &djh, const QString &lines, const QString &what,
+AfterSave afterSave(bool auditNow, const DocKind &kind, const QString &djh, const QString &what,
                     const std::function<AuditOutcome()> &audit);
 
 } // namespace stocklines

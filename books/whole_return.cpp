@@ -176,9 +176,10 @@ QString copyLines(const DocKind &from, const DocKind &to, const QString &sourceN
     for (const Column &c : cols) target << c.target, marks << QStringLiteral("?");
     Transaction tx(db());
     const QString no = ::refitDocNo(to, docNo, date);
-    const bool copied = !queryScalar(QStringLiteral("select 1 from %1 where gl_djh=? and a_name=? and gl_djh2=? limit 1").arg(L(to.lines)),
-                                     {no, adminName, sourceNo})
-                             .isEmpty();
+    const OwnLines w = windowLines(to, no);
+    const bool copied =
+        !queryScalar(QStringLiteral("select 1 from %1 where %2 and gl_djh2=? limit 1").arg(L(to.lines), w.cond), w.params + Params{sourceNo})
+             .isEmpty();
     if (!copied) {
         const QVector<SourceLine> lines = sourceLines(from, to, cols, sourceNo);
         const Left left = leftOf(lines);

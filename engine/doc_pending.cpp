@@ -113,7 +113,8 @@ QString deletePendingLine(const DocKind &k, qint64 headerId, qint64 lineId, bool
 
 QString linesRefusal(const DocKind &k, const QString &docNo)
 {
-    const ResultSet rs = openSelect(entryLinesSql(k), {docNo, adminName});
+    const BoundSql q = entryLines(k, docNo);
+    const ResultSet rs = openSelect(q.sql, q.params);
     // A number that could not be stored is NULL: it is no number either.
     const auto value = [&rs, &k](int r, const char *suffix) {
         const QString c = lineColumnIf(k, suffix);

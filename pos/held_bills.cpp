@@ -5,6 +5,7 @@
 #include "base/text_safe.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
+#include "books/doc_rules.h"
 #include "books/line_owner.h"
 #include "engine/batch_realloc.h"
 #include "books/login_state.h"
@@ -36,9 +37,21 @@ void holdBill(const QString &djh, const QString &cardNo, const QString &total, c
     tx.commit();
 }
 
+namespace {
+// A list of held bills may be older than the book: inside the write, the
+// bill must still be held (not recalled, paid or deleted meanwhile).
+void requireHeld(const QString &djh)
+{
+    if (!db().scalar(QStringLiteral("select 1 from jxc_posxsd where gl_djh=? and pos_note='gd' limit 1"), {djh}).isEmpty()) return;
+    const bool paid = !db().scalar(QStringLiteral("select 1 from jxc_lsxsd where gl_djh=? limit 1"), {djh}).isEmpty();
+    throw Refusal(paid ? kBillSaved : docs::kDocGone);
+}
+} // namespace
+
 QString recallBill(const QString &djh)
 {
     Transaction tx(db());
+    requireHeld(djh);
     const QString hySn =
         db().scalar(QStringLiteral("select hy_sn from jxc_posxsd where gl_djh=? and pos_note='gd' limit 1"), {djh});
     db().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,ls_je,ls_tax,"
@@ -60,6 +73,7 @@ QString recallBill(const QString &djh)
 void deleteHeld(const QString &djh)
 {
     Transaction tx(db());
+    requireHeld(djh);
     db().exec(QStringLiteral("delete from jxc_posxssp where gl_djh=?"), {djh});
     db().exec(QStringLiteral("delete from jxc_posxsd where gl_djh=? and pos_note='gd'"), {djh});
     tx.commit();

@@ -16,6 +16,9 @@ void holdBill(const QString &djh, const QString &cardNo, const QString &total, c
 // the held bill; returns its member ("" for none). Lines whose batch the
 // allocation proposed take their batches from the stock as it is at the
 // recall (engine/batch_realloc.h).
+// A bill no longer held when the write runs (another till recalled, paid or
+// deleted it after the list was read) is refused and nothing changes:
+// kBillSaved once it is paid, else "该单据已被删除，不能修改！".
 QString recallBill(const QString &djh);
 void deleteHeld(const QString &djh);
 // A select with its values, for a form's dataset.

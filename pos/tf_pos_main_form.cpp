@@ -1015,11 +1015,15 @@ void TF_PosMainForm::posJG()
     TF_Posxs_Jg dlg(this);
     dlg.showModal();
     if (!dlg.recalled().isEmpty()) {
-        const QString hySn = pos::recallBill(dlg.recalled());
-        setInitValue(dlg.recalled());
-        if (!hySn.isEmpty()) {
-            const pos::MemberPanel m = pos::memberPanel(hySn);
-            showMember(m, m.balance);
+        try {
+            const QString hySn = pos::recallBill(dlg.recalled());
+            setInitValue(dlg.recalled());
+            if (!hySn.isEmpty()) {
+                const pos::MemberPanel m = pos::memberPanel(hySn);
+                showMember(m, m.balance);
+            }
+        } catch (const Refusal &r) {
+            Msg::refused(r);
         }
     }
     openGridViewData();

@@ -4,6 +4,7 @@
 #include "ui/data_grid.h"
 #include "ui/dataset.h"
 #include "ui/date_ranges.h"
+#include "base/refusal.h"
 #include "ui/msg_box.h"
 #include "ui/typed_chars.h"
 
@@ -89,7 +90,11 @@ void TF_Posxs_Jg::btnDelClick()
 {
     const QString djh = currentDjh();
     if (djh.isEmpty() || !Msg::yesNo(QStringLiteral("您确定要删除单据信息吗！"))) return;
-    pos::deleteHeld(djh);
+    try {
+        pos::deleteHeld(djh);
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+    }
     btnSearch2Click();
 }
 

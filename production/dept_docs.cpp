@@ -117,11 +117,9 @@ Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &promp
         Transaction tx(db());
         s.djh = refitForSave(k, h.djh, h.date);
         // The window's own lines, after the refit moved them all.
-        const OwnLines mine = ownLines(k, s.djh);
-        const double own = roundN(
-            queryScalar(QStringLiteral("select sum(%1) from %2 where gl_djh=?%3").arg(zje, lines, mine.cond), Params{s.djh} + mine.params)
-                .toDouble(),
-            jews());
+        const OwnLines mine = windowLines(k, s.djh);
+        const double own =
+            roundN(queryScalar(QStringLiteral("select sum(%1) from %2 where %3").arg(zje, lines, mine.cond), mine.params).toDouble(), jews());
         const double total = (isReturn(k) ? -own : own) + 0.0;
         const QString rq = h.date + QLatin1Char(' ') + time, note = sqlSafe(h.note.trimmed()).left(100);
         if (production)
@@ -139,7 +137,7 @@ Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &promp
                          : isReturn(k) ? QStringLiteral("增加未审核生产退库单")
                                        : QStringLiteral("增加未审核生产入库单");
     const stocklines::AfterSave a =
-        stocklines::afterSave(auditOnSave(), s.djh, lines, what, [&] { return auditDoc(s.id, s.djh, prompter); });
+        stocklines::afterSave(auditOnSave(), k, s.djh, what, [&] { return auditDoc(s.id, s.djh, prompter); });
     s.audited = a.audited;
     s.notice = a.notice;
     return s;

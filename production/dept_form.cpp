@@ -1,6 +1,7 @@
 #include "production/dept_form.h"
 #include "base/clock.h"
 #include "base/refusal.h"
+#include "books/doc_refit.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/doc_rules.h"
@@ -281,10 +282,10 @@ int DeptDocForm::operatorLineCount() const { return qBmlysp.isActive() ? qBmlysp
 void DeptDocForm::openGridViewData(const QString &no)
 {
     // Requisition lines keep their own unit; production lines show the product's.
-    qBmlysp.open(QStringLiteral("select a.*,b.g_name,b.gg_name%1 from %2 a,jxc_goods b where a.g_sn=b.g_sn and "
-                                "a.gl_djh=? and a.a_name=? order by a.id")
-                     .arg(deptdocs::isProduction(kind()) ? QStringLiteral(",b.dw_name,b.color_name") : QString(), L(kind().lines)),
-                 {no, adminName});
+    const OwnLines w = windowLines(kind(), no, QStringLiteral("a"));
+    qBmlysp.open(QStringLiteral("select a.*,b.g_name,b.gg_name%1 from %2 a,jxc_goods b where a.g_sn=b.g_sn and %3 order by a.id")
+                     .arg(deptdocs::isProduction(kind()) ? QStringLiteral(",b.dw_name,b.color_name") : QString(), L(kind().lines), w.cond),
+                 w.params);
     setButtons();
 }
 
@@ -293,9 +294,9 @@ void DeptDocForm::setButtons()
     const bool lines = operatorLineCount() > 0;
     entry->showLineButtons(lines);
     comCk->setEnabled(!lines || !lookOf(kind()).lockWarehouse);
-    const double total = queryScalar(QStringLiteral("select sum(%1) from %2 where gl_djh=? and a_name=?")
-                                         .arg(lineColumn(kind(), "zje"), L(kind().lines)),
-                                     {docNo(), adminName})
+    const OwnLines w = windowLines(kind(), docNo());
+    const double total = queryScalar(QStringLiteral("select sum(%1) from %2 where %3").arg(lineColumn(kind(), "zje"), L(kind().lines), w.cond),
+                                     w.params)
                              .toDouble();
     tsfje->setText(amountText(total));
 }

@@ -63,4 +63,3 @@ void TF_Bmly_Add::editCartLine(qint64 id, const QString &gSn)
     dlg.showModal();
 }
 
-QString TF_Bmly_Add::copyRefusal() const { return target().saved ? docs::pendingRefusal(*m_kind, target().docNo) : QString(); }

@@ -79,10 +79,7 @@ void TF_Bmth_Add::editCartLine(qint64 id, const QString &)
 
 QString TF_Bmth_Add::copyRefusal() const
 {
-    if (target().saved) {
-        const QString r = docs::pendingRefusal(*m_kind, target().docNo);
-        if (!r.isEmpty()) return r;
-    }
+    if (const QString r = DocGoodsPicker::copyRefusal(); !r.isEmpty()) return r;
     return deptdocs::returnCartRefusal(target().docNo);
 }
 

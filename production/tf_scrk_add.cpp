@@ -54,4 +54,3 @@ void TF_Scrk_Add::editCartLine(qint64 id, const QString &gSn)
     dlg.showModal();
 }
 
-QString TF_Scrk_Add::copyRefusal() const { return target().saved ? docs::pendingRefusal(*m_kind, target().docNo) : QString(); }

@@ -20,5 +20,4 @@ protected:
     QString goodsSql(bool byPartner, bool byWarehouse, bool byClass, Params &ps) override;
     void editNewLine(const QString &gSn) override;
     void editCartLine(qint64 id, const QString &gSn) override;
-    QString copyRefusal() const override;
 };

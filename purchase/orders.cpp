@@ -26,7 +26,7 @@ const DocKind &cj() { return *docKind(QStringLiteral("CJ")); }
 
 const DocKind &kind() { return *docKind(kPrefix); }
 
-QString linesSql() { return docs::entryLinesSql(kind()); }
+BoundSql entryLines(const QString &docNo) { return docs::entryLines(kind(), docNo); }
 
 QString provisionalNo(const QString &date) { return docs::provisionalNo(kind(), date); }
 
@@ -69,7 +69,7 @@ QString saveOrder(const OrderHeader &h, qint64 *headerId)
     const QString no = refitForSave(kind(), h.docNo, h.date);
     if (queryScalar(QStringLiteral("select 1 from jxc_ghsxx where ghs_sn=?"), {h.ghsSn}).isEmpty())
         throw Refusal(QStringLiteral("该供货商已被删除，不能保存！"));
-    const int lines = queryScalar(QStringLiteral("select count(*) from jxc_cgsp where gl_djh=? and a_name=?"), {no, adminName}).toInt();
+    const int lines = windowLineCount(kind(), no);
     double paid = h.paid;
     paid = roundTotal(paid);
     const double payableStored = (h.settle == 0 && csXsjgts == QLatin1String("0")) ? paid : h.payable;

@@ -7,6 +7,7 @@
 // engine/doc_orders.h). Every value is bound; every change of several
 // statements is one transaction.
 #include "base/sql_conn.h"
+#include "books/bound_sql.h"
 #include "books/doc_scan.h"
 
 #include <QList>
@@ -18,8 +19,8 @@ namespace porder {
 
 const DocKind &kind();
 
-// The entry grid's select (params: number, operator).
-QString linesSql();
+// The entry grid's select: the window's lines (docs::entryLines).
+BoundSql entryLines(const QString &docNo);
 QString provisionalNo(const QString &date);
 
 // One in-place edit ("dj", "sl", "taxdj", "tax", "dzl") of an order line,

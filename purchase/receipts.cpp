@@ -39,9 +39,8 @@ bool sprkOn() { return isTrue(csSprk); }
 
 bool ownWarehousesOnly() { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; }
 
-QString linesSql() { return docs::entryLinesSql(cj()); }
+BoundSql entryLines(const QString &docNo) { return docs::entryLines(cj(), docNo); }
 
-Params linesParams(const QString &docNo) { return {docNo, adminName}; }
 
 QString allLinesSql() { return docs::allLinesSql(cj()); }
 
@@ -167,12 +166,13 @@ QString saveReceipt(const ReceiptHeader &h, qint64 *headerId)
     if (queryScalar(QStringLiteral("select 1 from jxc_ghsxx where ghs_sn=?"), {h.ghsSn}).isEmpty()) throw Refusal(kSaveSupplierGone);
     if (queryScalar(QStringLiteral("select 1 from jxc_ckxx where ck_sn=?"), {h.ckSn}).isEmpty()) throw Refusal(kSaveWarehouseGone);
     if (queryScalar(QStringLiteral("select 1 from jxc_user where u_sn=?"), {h.uSn}).isEmpty()) throw Refusal(kSaveHandlerGone);
-    if (!queryScalar(QStringLiteral("select 1 from jxc_jhsp a left join jxc_goods b on a.g_sn=b.g_sn "
-                                    "where a.gl_djh=? and a.a_name=? and b.g_sn is null limit 1"),
-                     {no, adminName})
+    const OwnLines w = windowLines(cj(), no, QStringLiteral("a"));
+    if (!queryScalar(QStringLiteral("select 1 from jxc_jhsp a left join jxc_goods b on a.g_sn=b.g_sn where %1 and b.g_sn is null limit 1")
+                         .arg(w.cond),
+                     w.params)
              .isEmpty())
         throw Refusal(kSaveGoodsGone);
-    const int lines = queryScalar(QStringLiteral("select count(*) from jxc_jhsp where gl_djh=? and a_name=?"), {no, adminName}).toInt();
+    const int lines = windowLineCount(cj(), no);
     double paid = h.paid;
     paid = roundTotal(paid);
     const double payableStored = (h.settle == 0 && csXsjgts == QLatin1String("0")) ? paid : h.payable;

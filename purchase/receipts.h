@@ -17,10 +17,9 @@ namespace receipt {
 inline const QString kPrefix = QStringLiteral("CJ");
 inline const QString kDiscountGoods = QStringLiteral("00000000");
 
-// The select of the entry grid: the operator's lines of a number with the
-// product's data, in entry order (params: number, operator).
-QString linesSql();
-Params linesParams(const QString &docNo);
+// The select of the entry grid: the window's lines of a number with the
+// product's data, in entry order (docs::entryLines).
+BoundSql entryLines(const QString &docNo);
 // The select of every line of a number (pending lines grid; param: number).
 QString allLinesSql();
 

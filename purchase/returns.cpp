@@ -43,7 +43,7 @@ const DocKind &kind() { return *docKind(kPrefix); }
 
 QString provisionalNo(const QString &date) { return docs::provisionalNo(kind(), date); }
 
-QString linesSql() { return docs::entryLinesSql(kind()); }
+BoundSql entryLines(const QString &docNo) { return docs::entryLines(kind(), docNo); }
 
 double payable(const QString &docNo) { return docs::payable(kind(), docNo); }
 
@@ -124,7 +124,7 @@ QString saveReturn(const ReturnHeader &h, qint64 *headerId)
     if (queryScalar(QStringLiteral("select 1 from jxc_user where u_sn=?"), {h.uSn}).isEmpty())
         throw Refusal(QStringLiteral("该经办人已被删除，不能保存！"));
     if (returnedWhole(no)) throw Refusal(receipt::kReturnedWhole);
-    const int lines = queryScalar(QStringLiteral("select count(*) from jxc_thsp where gl_djh=? and a_name=?"), {no, adminName}).toInt();
+    const int lines = windowLineCount(kind(), no);
     double paid = h.paid;
     paid = roundTotal(paid);
     execSql(QStringLiteral(

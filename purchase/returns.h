@@ -5,6 +5,7 @@
 // of its lines (a whole return frees its receipt again). Every value is
 // bound; every change of several statements is one transaction.
 #include "base/sql_conn.h"
+#include "books/bound_sql.h"
 #include "books/batch_expiry.h"
 
 #include <QString>
@@ -19,8 +20,8 @@ const DocKind &kind();
 
 // The provisional number of a new return dated `date` ("yyyy-MM-dd").
 QString provisionalNo(const QString &date);
-// The entry grid's select (params: number, operator).
-QString linesSql();
+// The entry grid's select: the window's lines (docs::entryLines).
+BoundSql entryLines(const QString &docNo);
 // The total of every line under the number (cs_zjews rounding).
 double payable(const QString &docNo);
 

@@ -196,7 +196,11 @@ void TF_Cgd::entryOpened()
 
 void TF_Cgd::showLineButtons() { entry->showLineButtons(!qJhsp.isEmpty()); }
 
-void TF_Cgd::openGridViewData(const QString &no) { qJhsp.open(porder::linesSql(), {no, adminName}); }
+void TF_Cgd::openGridViewData(const QString &no)
+{
+    const BoundSql q = porder::entryLines(no);
+    qJhsp.open(q.sql, q.params);
+}
 
 int TF_Cgd::operatorLineCount() const { return qJhsp.isActive() ? qJhsp.recordCount() : 0; }
 

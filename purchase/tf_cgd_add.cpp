@@ -33,4 +33,3 @@ void TF_Cgd_Add::editCartLine(qint64 id, const QString &gSn)
     dlg.showModal();
 }
 
-QString TF_Cgd_Add::copyRefusal() const { return target().saved ? docs::pendingRefusal(porder::kind(), target().docNo) : QString(); }

@@ -15,5 +15,4 @@ public:
 protected:
     void editNewLine(const QString &gSn) override;
     void editCartLine(qint64 id, const QString &gSn) override;
-    QString copyRefusal() const override;
 };

@@ -276,7 +276,11 @@ void TF_Cgjh::entryOpened()
     if (!qJhsp.isEmpty()) showPayable();
 }
 
-void TF_Cgjh::openGridViewData(const QString &no) { qJhsp.open(receipt::linesSql(), {no, adminName}); }
+void TF_Cgjh::openGridViewData(const QString &no)
+{
+    const BoundSql q = receipt::entryLines(no);
+    qJhsp.open(q.sql, q.params);
+}
 
 int TF_Cgjh::operatorLineCount() const { return qJhsp.isActive() ? qJhsp.recordCount() : 0; }
 

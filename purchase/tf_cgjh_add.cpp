@@ -63,4 +63,3 @@ QString TF_Cgjh_Add::newProduct()
 
 bool TF_Cgjh_Add::canAddProduct() const { return formRegistered(QStringLiteral("TF_Spxxgl_Add")); }
 
-QString TF_Cgjh_Add::copyRefusal() const { return target().saved ? receipt::pendingRefusal(target().docNo) : QString(); }

@@ -17,7 +17,6 @@ protected:
     void editNewLine(const QString &gSn) override;
     void editCartLine(qint64 id, const QString &gSn) override;
     QString newProduct() override;
-    QString copyRefusal() const override;
     bool canAddProduct() const override;
     // The classes below the root.
     void reloadClasses() override;

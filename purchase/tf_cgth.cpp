@@ -226,7 +226,11 @@ void TF_Cgth::setButtons()
     partner->button->setVisible(!lines);
 }
 
-void TF_Cgth::openGridViewData(const QString &no) { qThsp.open(preturn::linesSql(), {no, adminName}); }
+void TF_Cgth::openGridViewData(const QString &no)
+{
+    const BoundSql q = preturn::entryLines(no);
+    qThsp.open(q.sql, q.params);
+}
 
 int TF_Cgth::operatorLineCount() const { return qThsp.isActive() ? qThsp.recordCount() : 0; }
 

@@ -19,7 +19,6 @@ protected:
     QString goodsSql(bool byPartner, bool byWarehouse, bool byClass, Params &ps) override;
     void editNewLine(const QString &gSn) override;
     void editCartLine(qint64 id, const QString &gSn) override;
-    QString copyRefusal() const override;
 
 private:
     int m_stockAnswer = 0; // 0 ask, 1 leave out, 2 add

@@ -87,7 +87,7 @@ QString saveOrder(const OrderHeader &h, bool audit, qint64 *headerId)
              h.note.trimmed(), adminName, h.settle, h.account, h.origNo.trimmed()});
     if (headerId) *headerId = db().lastInsertId();
     if (!audit) {
-        const int lines = queryScalar(QStringLiteral("select count(*) from jxc_xssp where gl_djh=? and a_name=?"), {no, adminName}).toInt();
+        const int lines = windowLineCount(xd(), no);
         writeLog(QStringLiteral("增加未审核销售订单") + no + QStringLiteral("，共") + QString::number(lines) + QStringLiteral("种商品"));
     }
     tx.commit();

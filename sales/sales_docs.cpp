@@ -39,7 +39,7 @@ QString r9(const QString &expr, int n) { return QStringLiteral("round(%1+0.00000
 
 const DocKind &xs() { return *docKind(kPrefix); }
 
-QString linesSql() { return docs::entryLinesSql(xs()); }
+BoundSql entryLines(const QString &docNo) { return docs::entryLines(xs(), docNo); }
 QString allLinesSql() { return docs::allLinesSql(xs()); }
 
 int unitPlaces() { return csXsws; }
@@ -81,21 +81,26 @@ QString setChange(qint64 lineId, const QString &field, const QString &typed, boo
     return notice;
 }
 
-bool applyWholeDiscount(const QString &docNo, double rate)
+QString applyWholeDiscount(const QString &docNo, const QString &date, double rate)
 {
-    if (!(rate > 0)) return false;
+    if (!(rate > 0)) return QString();
+    Transaction tx(db());
+    const QString no = ::refitDocNo(xs(), docNo, date);
     if (isTrue(csZjews)) {
         const int N = linePlaces();
-        execSql(QStringLiteral("update jxc_lsxssp set ls_dzl=?,ls_je=%1,ls_taxje=%2,ls_zje=%3 where gl_djh=?")
-                    .arg(r9(QStringLiteral("ls_dj*?*ls_sl"), N), r9(QStringLiteral("(ls_taxdj-ls_dj)*?*ls_sl"), N),
-                         r9(QStringLiteral("ls_dj*?*(1+ls_tax/100.00)*ls_sl"), N)),
-                {rate, rate, rate, rate, docNo});
+        updateWindowLines(xs(), no,
+                          QStringLiteral("ls_dzl=?,ls_je=%1,ls_taxje=%2,ls_zje=%3")
+                              .arg(r9(QStringLiteral("ls_dj*?*ls_sl"), N), r9(QStringLiteral("(ls_taxdj-ls_dj)*?*ls_sl"), N),
+                                   r9(QStringLiteral("ls_dj*?*(1+ls_tax/100.00)*ls_sl"), N)),
+                          {rate, rate, rate, rate});
     } else {
-        execSql(QStringLiteral("update jxc_lsxssp set ls_dzl=?,ls_je=ls_dj*?*ls_sl,ls_taxje=(ls_taxdj-ls_dj)*?*ls_sl,"
-                               "ls_zje=ls_dj*?*(1+ls_tax/100.00)*ls_sl where gl_djh=?"),
-                {rate, rate, rate, rate, docNo});
+        updateWindowLines(xs(), no,
+                          QStringLiteral("ls_dzl=?,ls_je=ls_dj*?*ls_sl,ls_taxje=(ls_taxdj-ls_dj)*?*ls_sl,"
+                                         "ls_zje=ls_dj*?*(1+ls_tax/100.00)*ls_sl"),
+                          {rate, rate, rate, rate});
     }
-    return true;
+    tx.commit();
+    return no;
 }
 
 double payable(const QString &docNo) { return docs::payable(xs(), docNo); }
@@ -176,12 +181,14 @@ QString saveSale(const SaleHeader &h, qint64 *headerId)
     if (queryScalar(QStringLiteral("select 1 from jxc_khxx where kh_sn=?"), {h.khSn}).isEmpty()) throw Refusal(kSaveCustomerGone);
     if (queryScalar(QStringLiteral("select 1 from jxc_ckxx where ck_sn=?"), {h.ckSn}).isEmpty()) throw Refusal(kSaveWarehouseGone);
     if (queryScalar(QStringLiteral("select 1 from jxc_user where u_sn=?"), {h.uSn}).isEmpty()) throw Refusal(kSaveHandlerGone);
+    const OwnLines w = windowLines(xs(), no, QStringLiteral("a"));
     if (!queryScalar(QStringLiteral("select 1 from jxc_lsxssp a left join jxc_goods b on a.g_sn=b.g_sn "
-                                    "where a.gl_djh=? and a.a_name=? and a.g_sn<>'00000000' and b.g_sn is null limit 1"),
-                     {no, adminName})
+                                    "where %1 and a.g_sn<>'00000000' and b.g_sn is null limit 1")
+                         .arg(w.cond),
+                     w.params)
              .isEmpty())
         throw Refusal(kSaveGoodsGone);
-    const int lines = queryScalar(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=? and a_name=?"), {no, adminName}).toInt();
+    const int lines = windowLineCount(xs(), no);
     double paid = h.paid;
     paid = roundTotal(paid);
     const double payableStored = (h.settle == 0 && csXsjgts == QLatin1String("0")) ? paid : h.payable;

@@ -24,9 +24,9 @@ namespace sale {
 inline const QString kPrefix = QStringLiteral("XS");
 const DocKind &xs();
 
-// The selects of the entry grid (params: number, operator) and of every
-// line of a number (param: number).
-QString linesSql();
+// The entry grid's select (the window's lines, docs::entryLines) and the
+// select of every line of a number (param: number).
+BoundSql entryLines(const QString &docNo);
 QString allLinesSql();
 
 // Rounding places of unit prices: the amount decimals (cs_xsws); the line
@@ -48,13 +48,14 @@ QString lowestDiscountMessage();
 QString setChange(qint64 lineId, const QString &field, const QString &typed, bool *written,
                   const QString &pendingNo = QString());
 
-// The whole-document discount `rate` over every line of the number (every
-// operator's, gift and discount lines included); nothing for a rate not
-// above 0. Returns true when written.
-bool applyWholeDiscount(const QString &docNo, double rate);
+// The whole-document discount `rate` over the window's lines of the entry
+// (gift and discount lines included) after the number refit, in one
+// transaction; nothing for a rate not above 0. Returns the number the lines
+// are under ("" when nothing was written).
+QString applyWholeDiscount(const QString &docNo, const QString &date, double rate);
 
-// The receivable of the entry tab: every operator's lines of the number,
-// the discount line left out, rounded to cs_jews with cs_zjews on.
+// The receivable of the entry tab: the window's lines of the number, the
+// discount line left out, rounded to cs_jews with cs_zjews on.
 double payable(const QString &docNo);
 
 // The price of a product for a customer in a unit ("" or the base unit:

@@ -51,7 +51,7 @@ const DocKind &kind() { return *docKind(kPrefix); }
 
 QString provisionalNo(const QString &date) { return docs::provisionalNo(kind(), date); }
 
-QString linesSql() { return docs::entryLinesSql(kind()); }
+BoundSql entryLines(const QString &docNo) { return docs::entryLines(kind(), docNo); }
 
 double payable(const QString &docNo) { return docs::payable(kind(), docNo); }
 
@@ -106,7 +106,7 @@ QString saveReturn(const ReturnHeader &h, qint64 *headerId)
     // What other returns took back meanwhile: each line under a batch that
     // still takes it back.
     spreadLines(no, h.khSn);
-    const int lines = queryScalar(QStringLiteral("select count(*) from jxc_xsthsp where gl_djh=? and a_name=?"), {no, adminName}).toInt();
+    const int lines = windowLineCount(kind(), no);
     const double paid = lineRound(h.paid);
     execSql(QStringLiteral(
                 "insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,u_sn,th_note,a_name,th_status,th_checker,"

@@ -22,8 +22,8 @@ const DocKind &kind();
 
 // The provisional number of a new return dated `date` ("yyyy-MM-dd").
 QString provisionalNo(const QString &date);
-// The entry grid's select (params: number, operator).
-QString linesSql();
+// The entry grid's select: the window's lines (docs::entryLines).
+BoundSql entryLines(const QString &docNo);
 // The total of every operator's lines under the number, the discount line
 // left out (cs_zjews rounding).
 double payable(const QString &docNo);

@@ -227,7 +227,8 @@ int TF_Spdd::operatorLineCount() const { return qLsxssp.recordCount(); }
 
 void TF_Spdd::openGridViewData(const QString &no)
 {
-    qLsxssp.open(docs::entryLinesSql(kind()), {no, adminName});
+    const BoundSql q = docs::entryLines(kind(), no);
+    qLsxssp.open(q.sql, q.params);
     updateBottomJe();
 }
 

@@ -38,7 +38,3 @@ bool TF_Spdd_Add::admitStock(const QString &gSn)
     return !declined;
 }
 
-QString TF_Spdd_Add::copyRefusal() const
-{
-    return target().saved ? docs::pendingRefusal(sorder::xd(), target().docNo) : QString();
-}

@@ -17,7 +17,6 @@ protected:
     void editLine(const LineTarget &t) override;
     bool admitStock(const QString &gSn) override;
     void beginAddAction() override { m_stock = Stock::Ask; }
-    QString copyRefusal() const override;
 
 private:
     enum class Stock { Ask, LeaveOut, Add };

@@ -332,7 +332,8 @@ void TF_Spxs::importOrder()
 
 void TF_Spxs::openGridViewData(const QString &no)
 {
-    qLsxssp.open(sale::linesSql(), {no, adminName});
+    const BoundSql q = sale::entryLines(no);
+    qLsxssp.open(q.sql, q.params);
     updateBottomJe();
 }
 
@@ -351,8 +352,10 @@ void TF_Spxs::updateBottomJe()
 void TF_Spxs::wholeDiscountTyped()
 {
     const double v = strToFloatDef(tdzl->text().trimmed(), 0);
-    if (!sale::applyWholeDiscount(docNo(), v)) return;
-    openGridViewData(docNo());
+    const QString no = sale::applyWholeDiscount(docNo(), docDate(), v);
+    if (no.isEmpty()) return;
+    if (no != docNo()) setDocNo(no);
+    openGridViewData(no);
 }
 
 DocGoodsPicker *TF_Spxs::makePicker() { return new TF_Spxs_Add(this); }

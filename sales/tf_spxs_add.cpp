@@ -122,4 +122,3 @@ void TF_Spxs_Add::editLine(const LineTarget &t)
     dlg.showModal();
 }
 
-QString TF_Spxs_Add::copyRefusal() const { return target().saved ? sale::pendingRefusal(target().docNo) : QString(); }

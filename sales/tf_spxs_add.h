@@ -34,7 +34,6 @@ protected:
     bool warehouseBound() const override { return false; }
     void editNewLine(const QString &gSn) override;
     void editCartLine(qint64 id, const QString &gSn) override;
-    QString copyRefusal() const override;
 
 private:
     double m_docDiscount = 1;

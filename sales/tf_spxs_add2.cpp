@@ -122,4 +122,3 @@ void TF_Spxs_Add2::editCartLine(qint64 id, const QString &gSn)
     dlg.showModal();
 }
 
-QString TF_Spxs_Add2::copyRefusal() const { return target().saved ? sale::pendingRefusal(target().docNo) : QString(); }

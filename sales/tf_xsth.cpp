@@ -217,7 +217,8 @@ int TF_Xsth::operatorLineCount() const { return qXsth.isActive() ? qXsth.recordC
 
 void TF_Xsth::openGridViewData(const QString &no)
 {
-    qXsth.open(sreturn::linesSql(), {no, adminName});
+    const BoundSql q = sreturn::entryLines(no);
+    qXsth.open(q.sql, q.params);
     updateBottomJe();
 }
 

@@ -45,4 +45,3 @@ void TF_Xsth_Add::editNewLine(const QString &gSn) { edit(LineEditMode::CartAdd, 
 
 void TF_Xsth_Add::editCartLine(qint64 id, const QString &gSn) { edit(LineEditMode::CartModi, id, gSn); }
 
-QString TF_Xsth_Add::copyRefusal() const { return target().saved ? docs::pendingRefusal(sreturn::kind(), target().docNo) : QString(); }

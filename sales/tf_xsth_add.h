@@ -19,7 +19,6 @@ protected:
     bool warehouseBound() const override { return false; }
     void editNewLine(const QString &gSn) override;
     void editCartLine(qint64 id, const QString &gSn) override;
-    QString copyRefusal() const override;
 
 private:
     void edit(LineEditMode mode, qint64 id, const QString &gSn);

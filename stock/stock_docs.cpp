@@ -101,7 +101,7 @@ Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &promp
         tx.commit();
     }
     const stocklines::AfterSave a =
-        stocklines::afterSave(auditOnSave(), s.djh, L(k.lines),
+        stocklines::afterSave(auditOnSave(), k, s.djh,
                               QStringLiteral("增加未审核") + (isDb(k) ? QStringLiteral("库存调拨单") : k.nameText()),
                               [&] { return auditDoc(s.id, s.djh, prompter); });
     s.audited = a.audited;

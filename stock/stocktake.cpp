@@ -83,9 +83,7 @@ Saved save(const Head &h, const QString &time, Prompter &prompter)
         s.audited = a.posted();
         s.notice = a.refusal;
     } else {
-        const OwnLines own = ownLines(kPd(), s.djh);
-        const int n = queryScalar(QStringLiteral("select count(*) from jxc_kcpdsp where gl_djh=?") + own.cond, Params{s.djh} + own.params)
-                          .toInt();
+        const int n = windowLineCount(kPd(), s.djh);
         writeLog(QStringLiteral("增加库存盘点单") + s.djh + QStringLiteral("，共") + QString::number(n) + QStringLiteral("种商品"));
     }
     return s;

@@ -1,5 +1,6 @@
 #include "stock/tf_bsby.h"
 #include "base/clock.h"
+#include "books/doc_refit.h"
 #include "books/combos.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
@@ -254,11 +255,11 @@ int TF_Bsby::operatorLineCount() const { return qBsby.recordCount(); }
 void TF_Bsby::openGridViewData(const QString &no)
 {
     const QString p = L(kind().lineCols);
+    const OwnLines w = windowLines(kind(), no, QStringLiteral("b"));
     qBsby.open(QStringLiteral("select b.*,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sccs,b.%1_sl as sl,b.%1_dj as dj,"
-                              "b.%1_zje as zje,b.%1_note as dnote from jxc_goods a,%2 b where a.g_sn=b.g_sn and b.gl_djh=? "
-                              "and b.a_name=? order by b.id")
-                   .arg(p, L(kind().lines)),
-               {no, adminName});
+                              "b.%1_zje as zje,b.%1_note as dnote from jxc_goods a,%2 b where a.g_sn=b.g_sn and %3 order by b.id")
+                   .arg(p, L(kind().lines), w.cond),
+               w.params);
     setButtons();
 }
 

@@ -45,4 +45,3 @@ void TF_Bsby_Add::editCartLine(qint64 id, const QString &gSn)
     dlg.showModal();
 }
 
-QString TF_Bsby_Add::copyRefusal() const { return target().saved ? docs::pendingRefusal(*m_kind, target().docNo) : QString(); }

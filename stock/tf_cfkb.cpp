@@ -357,6 +357,7 @@ DocTabHooks TF_Cfkb::tabHooks(const DocKind &k)
         t.date = d.date;
         t.ckSn = d.ckSn;
         t.saved = true;
+        t.headerId = d.headerId;
         bool added = false;
         if (isBundle) {
             TF_Cfkb_Add2 picker({product, 0}, this);
@@ -534,11 +535,12 @@ void TF_Cfkb::initTab(Entry &e)
 
 void TF_Cfkb::openLines(Entry &e)
 {
+    const OwnLines w = windowLines(*e.kind, e.gldjh->text(), QStringLiteral("a"));
     e.lines->open(QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,c.ck_name,b.g_sccs from %1 a "
                                  "join jxc_goods b on a.g_sn=b.g_sn join jxc_ckxx c on a.ck_sn=c.ck_sn "
-                                 "where a.gl_djh=? and a.a_name=? order by b.id,a.id")
-                      .arg(L(e.kind->lines)),
-                  {e.gldjh->text(), adminName});
+                                 "where %2 order by b.id,a.id")
+                      .arg(L(e.kind->lines), w.cond),
+                  w.params);
     setButtons(e);
 }
 
@@ -748,7 +750,7 @@ void TF_Cfkb::deleteLine(Entry &e)
 {
     if (e.lines->isEmpty() || e.lines->currentRow() < 0) return;
     if (!Msg::yesNo(QStringLiteral("您确定要删除该商品信息吗！"))) return;
-    deleteOperatorLine(*e.kind, e.lines->integer(QStringLiteral("id")));
+    deleteWindowLine(*e.kind, e.gldjh->text(), e.lines->integer(QStringLiteral("id")));
     openLines(e);
 }
 

@@ -51,4 +51,3 @@ void TF_Cfkb_Add::editCartLine(qint64 id, const QString &gSn)
     dlg.showModal();
 }
 
-QString TF_Cfkb_Add::copyRefusal() const { return target().saved ? docs::pendingRefusal(*m_kind, target().docNo) : QString(); }

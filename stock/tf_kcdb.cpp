@@ -222,7 +222,8 @@ int TF_Kcdb::operatorLineCount() const { return qDbsp.recordCount(); }
 
 void TF_Kcdb::openGridViewData(const QString &no)
 {
-    qDbsp.open(docs::entryLinesSql(kind()), {no, adminName});
+    const BoundSql q = docs::entryLines(kind(), no);
+    qDbsp.open(q.sql, q.params);
     setButtons();
 }
 

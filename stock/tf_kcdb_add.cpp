@@ -73,7 +73,3 @@ void TF_Kcdb_Add::editCartLine(qint64 id, const QString &gSn)
     dlg.showModal();
 }
 
-QString TF_Kcdb_Add::copyRefusal() const
-{
-    return target().saved ? docs::pendingRefusal(*docKind(QStringLiteral("DB")), target().docNo) : QString();
-}

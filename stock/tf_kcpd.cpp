@@ -2,6 +2,7 @@
 #include "base/clock.h"
 #include "base/prompter.h"
 #include "base/refusal.h"
+#include "books/doc_refit.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/login_state.h"
@@ -194,9 +195,11 @@ int TF_Kcpd::operatorLineCount() const { return qKcpdsp.recordCount(); }
 
 void TF_Kcpd::openGridViewData(const QString &no)
 {
+    const OwnLines w = windowLines(kind(), no, QStringLiteral("a"));
     qKcpdsp.open(QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sccs,a.pd_sl-a.kc_sl as cysl "
-                                "from jxc_kcpdsp a,jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=? and a.a_name=? order by a.id"),
-                 {no, adminName});
+                                "from jxc_kcpdsp a,jxc_goods b where a.g_sn=b.g_sn and %1 order by a.id")
+                     .arg(w.cond),
+                 w.params);
     updateBottomJe();
 }
 

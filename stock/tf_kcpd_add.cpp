@@ -86,7 +86,6 @@ void TF_Kcpd_Add::editCartLine(qint64 id, const QString &)
     dlg.showModal();
 }
 
-QString TF_Kcpd_Add::copyRefusal() const { return target().saved ? docs::pendingRefusal(*m_kind, target().docNo) : QString(); }
 
 // Batches already on the document, whoever entered them, stay out.
 QString TF_Kcpd_Add::copyCart()

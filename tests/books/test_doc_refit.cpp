@@ -212,3 +212,90 @@ TEST_F(LineOwnership, AFormStartedAgainTakesBackItsOwnLines)
 }
 
 } // namespace
+
+// Every road of a document entry to its lines goes by the window: a window
+// still showing a number under which others wrote (another window's unsaved
+// lines, a pending or audited document saved meanwhile, the till's open
+// bill) reads, counts, totals, changes and deletes none of those lines, and
+// its next line goes to a number of its own.
+namespace {
+
+TEST_F(LineOwnership, NoRoadOfAnEntryReachesLinesItDidNotWrite)
+{
+    const QString date = QStringLiteral("2024-06-30");
+    enum class Other { Unsaved, Pending, Audited, SavedUnmarked, Till };
+    const struct {
+        const char *name;
+        Other other;
+    } states[] = {{"another window's unsaved line", Other::Unsaved},
+                  {"a pending document saved meanwhile", Other::Pending},
+                  {"an audited document", Other::Audited},
+                  {"a saved document's line written before marks", Other::SavedUnmarked},
+                  {"the till's open bill", Other::Till}};
+    execSql("insert into jxc_goods (g_sn,g_name) values ('A1','轮椅'),('B2','拐杖')");
+    int kinds = 0;
+    for (const DocKind &k : docKinds()) {
+        if (!*k.lines || !tableHasColumn(L(k.lines), kOwnerColumn) || !tableHasColumn(L(k.lines), "g_sn")) continue;
+        ++kinds;
+        const QString lines = L(k.lines), number = L(k.number), zje = lineColumnIf(k, "zje");
+        for (const auto &s : states) {
+            SCOPED_TRACE(std::string(k.prefix) + ": " + s.name);
+            execSql("delete from " + lines);
+            execSql("delete from " + L(k.header));
+            // A has the entry open on the number; then the other line is written under it.
+            const QString no = docs::provisionalNo(k, date);
+            LineValues theirs;
+            theirs.gSn = QStringLiteral("B2");
+            theirs.sl = 1;
+            theirs.dj = theirs.zje = 16;
+            Workstation b(QStringLiteral("admin"));
+            const QString amount = zje.isEmpty() ? QString() : "," + zje;
+            if (s.other == Other::Till) {
+                execSql(QStringLiteral("insert into %1 (%2,g_sn,a_name,a_owner%3) values (?,'B2','admin',?%4)")
+                            .arg(lines, number, amount, zje.isEmpty() ? "" : ",16"),
+                        {no, tillOwner()});
+            } else if (s.other == Other::SavedUnmarked) {
+                execSql(QStringLiteral("insert into %1 (%2,g_sn,a_name%3) values (?,'B2','admin'%4)")
+                            .arg(lines, number, amount, zje.isEmpty() ? "" : ",16"),
+                        {no});
+            } else {
+                ASSERT_EQ(b.run([&] { return writeLine(k, LineEditMode::DocNew, 0, no, date, theirs, false, true); }), no);
+            }
+            if (s.other != Other::Unsaved && s.other != Other::Till) {
+                const bool audited = s.other == Other::Audited && *k.status;
+                execSql(QStringLiteral("insert into %1 (%2%3) values (?%4)")
+                            .arg(L(k.header), number, audited ? "," + L(k.status) : QString(), audited ? ",1" : ""),
+                        {no});
+            }
+            const qint64 id = queryScalar(QStringLiteral("select id from %1").arg(lines)).toLongLong();
+            const QString before = rowsText(openSelect("select * from " + lines));
+
+            const BoundSql grid = docs::entryLines(k, no);
+            EXPECT_EQ(openSelect(grid.sql, grid.params).rowCount(), 0);
+            EXPECT_EQ(windowLineCount(k, no), 0);
+            EXPECT_EQ(docs::payable(k, no), 0);
+            EXPECT_EQ(updateWindowLines(k, no, QStringLiteral("g_sn=?"), {QStringLiteral("A9")}), 0);
+            EXPECT_FALSE(deleteWindowLine(k, no, id));
+            discardOperatorLines(k, no);
+            EXPECT_EQ(rowsText(openSelect("select * from " + lines)), before);
+
+            // A's next line goes under a number of its own, and the roads find it there.
+            LineValues mine = theirs;
+            mine.gSn = QStringLiteral("A1");
+            mine.dj = mine.zje = 5;
+            const QString own = writeLine(k, LineEditMode::DocNew, 0, no, date, mine, false, true);
+            EXPECT_NE(own, no);
+            const BoundSql ownGrid = docs::entryLines(k, own);
+            const ResultSet shown = openSelect(ownGrid.sql, ownGrid.params);
+            ASSERT_EQ(shown.rowCount(), 1);
+            EXPECT_EQ(shown.text(0, "g_sn"), "A1");
+            EXPECT_EQ(windowLineCount(k, own), 1);
+            if (!zje.isEmpty()) EXPECT_EQ(docs::payable(k, own), 5);
+            EXPECT_TRUE(deleteWindowLine(k, own, shown.value(0, shown.col("id")).toLongLong()));
+            EXPECT_EQ(rowsText(openSelect("select * from " + lines)), before);
+        }
+    }
+    EXPECT_GE(kinds, 15);
+}
+
+} // namespace

@@ -13,6 +13,7 @@
 #include "pos/returns.h"
 #include "base/clock.h"
 #include "tests/pos/pos_fixture.h"
+#include "tests/support/scripted_prompter.h"
 #include "tests/support/workstation.h"
 
 using namespace pos;
@@ -204,4 +205,57 @@ TEST_F(TillOwnership, APaymentForABillWithoutLinesIsRefused)
     s.pay.due = s.pay.cash = due.toDouble();
     EXPECT_THROW(postSale(s), Refusal);
     EXPECT_EQ(text("select count(*) from jxc_lsxsd"), "0");
+}
+
+// Till A holds a bill; till B (a second workstation of the cashier, or
+// another cashier) opens 解挂 and lists it; A recalls it and pays, or
+// deletes it. B's recall or delete of the line still in its list is refused
+// inside the write, and the bill, paid or gone, stays as it is.
+TEST_F(TillOwnership, AStaleListOfHeldBillsNeitherRecallsNorDeletesABill)
+{
+    const QString today = QStringLiteral("2024-05-15");
+    const struct {
+        const char *name;
+        const char *cashier; // B's
+        bool paid;           // A paid the recalled bill (else deleted it held)
+        bool recall;         // B recalls (else deletes)
+    } cases[] = {{"same cashier recalls a paid bill", "admin", true, true},
+                 {"same cashier deletes a paid bill", "admin", true, false},
+                 {"another cashier recalls a paid bill", "李四", true, true},
+                 {"another cashier deletes a paid bill", "李四", true, false},
+                 {"recall of a deleted bill", "admin", false, true},
+                 {"delete of a deleted bill", "李四", false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Till t = walkIn();
+        scan(t, "6900001");
+        scan(t, "6900002");
+        holdBill(t.djh, t.cardNo, billTotal(t.djh), "100001", kCk);
+        Workstation b(QString::fromUtf8(c.cashier));
+        ASSERT_EQ(b.run([&] { return heldBills(today, today, "").run().rowCount(); }), 1);
+        if (c.paid) {
+            ASSERT_EQ(recallBill(t.djh), "");
+            pay(t);
+        } else {
+            deleteHeld(t.djh);
+        }
+        const auto book = [&] {
+            return text("select (select count(*) from jxc_posxssp where gl_djh=?)||'/'||(select count(*) from jxc_posxsd where gl_djh=?)"
+                        "||'/'||(select count(*) from jxc_lsxssp where gl_djh=?)||'/'||(select count(*) from jxc_lsxsd where gl_djh=?)",
+                        {t.djh, t.djh, t.djh, t.djh});
+        };
+        const QString before = book();
+        EXPECT_EQ(before, c.paid ? "2/1/2/1" : "0/0/0/0");
+        const QString refused = b.run([&] {
+            return refusalOf([&] {
+                if (c.recall)
+                    recallBill(t.djh);
+                else
+                    deleteHeld(t.djh);
+            });
+        });
+        EXPECT_EQ(refused, c.paid ? kBillSaved : QStringLiteral("该单据已被删除，不能修改！"));
+        EXPECT_EQ(book(), before);
+        EXPECT_EQ(b.run([] { return openBill().djh; }), "");
+    }
 }

@@ -146,7 +146,8 @@ TEST_F(ReceiptTest, TwoOperatorsOnOneProvisionalNumber)
     EXPECT_EQ(provisionalNo("2024-06-30"), NO1);
     line(NO1, P1, 10, 1);                 // mine
     line(NO1, P2, 5, 1, "op2");           // the other operator's, same number
-    ResultSet mine = openSelect(linesSql(), linesParams(NO1));
+    const BoundSql grid = entryLines(NO1);
+    ResultSet mine = openSelect(grid.sql, grid.params);
     EXPECT_EQ(mine.rowCount(), 1);
 
     // A scan moves my lines to a free number; the other's stay.

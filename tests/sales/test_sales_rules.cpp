@@ -5,6 +5,8 @@
 #include "tests/sales/sales_fixture.h"
 #include "books/batch_expiry.h"
 #include "books/doc_kinds.h"
+#include "books/doc_refit.h"
+#include "books/line_owner.h"
 #include "books/whole_return.h"
 #include "engine/audit.h"
 #include "engine/post_docs.h"
@@ -12,6 +14,7 @@
 #include "sales/orders.h"
 #include "sales/sales_returns.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/workstation.h"
 
 #include <gtest/gtest.h>
 
@@ -75,17 +78,78 @@ TEST_F(SalesRules, GridEditsFallBackAndKeepTheLowestDiscount)
     EXPECT_DOUBLE_EQ(num("select ls_zje from jxc_lsxssp where id=?", {id}), 80);
 }
 
-TEST_F(SalesRules, WholeDiscountRewritesEveryLineOfTheNumber)
+// The whole-document discount takes the window's lines only. Under the
+// number A's entry shows, another workstation of the same operator has an
+// unsaved sale, a sale saved pending or audited, or A's own till its open
+// bill, or another operator a line: A's discount leaves that line at
+// 1 / 16.00, A's grid, total and delete never reach it, and A's own lines
+// (if any) go to a number of their own with the discount.
+TEST_F(SalesRules, WholeDiscountRewritesOnlyTheWindowsLines)
 {
-    line(NO, S1, 20, 2);
-    line(NO, S2, 8, 1, QStringLiteral("clerk"));
-    line(QStringLiteral("XS24063010002"), S2, 8, 1);
-    EXPECT_FALSE(sale::applyWholeDiscount(NO, 0));
-    EXPECT_DOUBLE_EQ(num("select sum(ls_zje) from jxc_lsxssp where gl_djh=?", {NO}), 48);
-    EXPECT_TRUE(sale::applyWholeDiscount(NO, 0.5));
-    EXPECT_DOUBLE_EQ(num("select sum(ls_zje) from jxc_lsxssp where gl_djh=?", {NO}), 24);
-    EXPECT_DOUBLE_EQ(num("select ls_zje from jxc_lsxssp where gl_djh='XS24063010002'"), 8);
-    EXPECT_DOUBLE_EQ(sale::payable(NO), 24);
+    enum class Their { Unsaved, Pending, Audited, Till, OtherOperator };
+    const struct {
+        const char *name;
+        Their their;
+    } cases[] = {{"another workstation's unsaved sale", Their::Unsaved},
+                 {"a pending sale", Their::Pending},
+                 {"an audited sale", Their::Audited},
+                 {"the till's open bill", Their::Till},
+                 {"another operator's line", Their::OtherOperator}};
+    const DocKind &xs = sale::xs();
+    for (const auto &c : cases)
+        for (const bool aHasLine : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (aHasLine ? ", A with a line" : ", A without lines"));
+            execSql("delete from jxc_lsxssp");
+            execSql("delete from jxc_lsxsd");
+            qint64 mine = 0;
+            if (aHasLine) {
+                mine = line(NO, S1, 20, 2);
+                markOwnLines(xs, NO);
+            }
+            Workstation b(QStringLiteral("admin"));
+            qint64 theirs = 0;
+            switch (c.their) {
+            case Their::Till:
+                theirs = line(NO, S2, 16, 1);
+                execSql("update jxc_lsxssp set a_owner=? where id=?", {tillOwner(), theirs});
+                break;
+            case Their::OtherOperator:
+                theirs = line(NO, S2, 16, 1, QStringLiteral("clerk"));
+                break;
+            default:
+                theirs = b.run([&] {
+                    const qint64 id = line(NO, S2, 16, 1);
+                    execSql("update jxc_lsxssp set a_owner=? where id=?", {lineOwner(), id});
+                    return id;
+                });
+            }
+            if (c.their == Their::Pending || c.their == Their::Audited)
+                execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_status,a_name) values (?,?,?,'2024-06-30',16,?,'admin')",
+                        {NO, KH, WH, c.their == Their::Audited ? 1 : 0});
+            const auto lineOf = [&](qint64 id) {
+                const ResultSet r = openSelect("select gl_djh,ls_dzl,ls_zje from jxc_lsxssp where id=?", {id});
+                return r.isEmpty() ? QString() : QStringLiteral("%1|%2|%3").arg(r.text(0, 0)).arg(r.num(0, 1)).arg(r.num(0, 2));
+            };
+
+            EXPECT_EQ(sale::applyWholeDiscount(NO, "2024-06-30", 0), "");
+            const QString no = sale::applyWholeDiscount(NO, "2024-06-30", 0.5);
+            EXPECT_EQ(lineOf(theirs), NO + "|1|16");
+            EXPECT_EQ(windowLineCount(xs, NO), 0);
+            EXPECT_EQ(sale::payable(NO), 0);
+            EXPECT_FALSE(deleteWindowLine(xs, NO, theirs));
+            const BoundSql grid = sale::entryLines(no);
+            const ResultSet shown = openSelect(grid.sql, grid.params);
+            if (aHasLine) {
+                EXPECT_NE(no, NO);
+                EXPECT_EQ(lineOf(mine), no + "|0.5|20");
+                ASSERT_EQ(shown.rowCount(), 1);
+                EXPECT_EQ(shown.text(0, "id").toLongLong(), mine);
+                EXPECT_DOUBLE_EQ(sale::payable(no), 20);
+            } else {
+                EXPECT_EQ(shown.rowCount(), 0);
+            }
+            EXPECT_EQ(text("select count(*) from jxc_lsxssp"), aHasLine ? "2" : "1");
+        }
 }
 
 TEST_F(SalesRules, CustomerPriceFollowsLevelAndUnit)

@@ -46,7 +46,11 @@ public:
         kindChanged();
     }
     int operatorLineCount() const override { return lines.isActive() ? lines.recordCount() : 0; }
-    void openGridViewData(const QString &no) override { lines.open(docs::entryLinesSql(kind()), {no, adminName}); }
+    void openGridViewData(const QString &no) override
+    {
+        const BoundSql q = docs::entryLines(kind(), no);
+        lines.open(q.sql, q.params);
+    }
     void kindChanged() override
     {
         ++changes;

@@ -104,7 +104,8 @@ protected:
 
     void checkStatements(const DocKind &k, const QString &docNo)
     {
-        expectFields(entryColumns(k), docs::entryLinesSql(k), {docNo, adminName}, "entry lines");
+        const BoundSql entry = docs::entryLines(k, docNo);
+        expectFields(entryColumns(k), entry.sql, entry.params, "entry lines");
         expectFields(entryColumns(k), docs::allLinesSql(k), {docNo}, "pending lines");
         docs::DocFilter f;
         f.from = QStringLiteral("2024-01-01");
@@ -262,6 +263,49 @@ TEST_F(DocKitTest, PickerPartnerFilterOfEveryKindWithAPartner)
             picker.loadGoods();
             EXPECT_EQ(picker.qGoods.recordCount(), byWarehouse ? 0 : 1) << byWarehouse; // no stock row in the warehouse
         }
+    }
+}
+
+// A picker opened on a pending document copies into that document only:
+// once another workstation deleted it and saved a new one, which drew the
+// number again, the confirmation is refused and the new document keeps its
+// lines. Every kind.
+TEST_F(DocKitTest, APickerCopiesOnlyIntoTheDocumentItWasOpenedFor)
+{
+    for (const char *prefix : kKinds) {
+        const DocKind &k = *docKind(QString::fromLatin1(prefix));
+        SCOPED_TRACE(prefix);
+        const QString no = QString::fromLatin1(prefix) + QStringLiteral("24063010001");
+        const QString lines = QStringLiteral("select count(*) from %1 where %2=?").arg(L(k.lines), L(k.number));
+        const QString headerOf = QStringLiteral("select max(id) from %1 where %2=?").arg(L(k.header), L(k.number));
+        addDocument(k, no, 0);
+        const qint64 opened = queryScalar(headerOf, {no}).toLongLong();
+        const auto confirm = [&] {
+            const PickerStyle style{"F_Test_Add", "增加商品", cart::Rounding::TwoStep, false, prefix, false};
+            DocGoodsPicker picker(k, style);
+            PickTarget t;
+            t.docNo = no;
+            t.date = QStringLiteral("2024-06-30");
+            t.ckSn = QStringLiteral("100001");
+            t.saved = true;
+            t.headerId = opened;
+            picker.setTarget(t);
+            cart::add(kProduct, 1, false, QString());
+            picker.btnOKClick();
+            EXPECT_EQ(cart::count(), 0);
+        };
+        confirm();
+        ASSERT_EQ(queryScalar(lines, {no}), "2");
+        // At another workstation: the document deleted, a new one saved under its number.
+        execSql(QStringLiteral("delete from %1 where %2=?").arg(L(k.lines), L(k.number)), {no});
+        execSql(QStringLiteral("delete from %1 where id=?").arg(L(k.header)), {opened});
+        addDocument(k, no, 0);
+        ASSERT_NE(queryScalar(headerOf, {no}).toLongLong(), opened);
+        boxes.expect("该单据已被删除，不能修改！");
+        confirm();
+        EXPECT_EQ(queryScalar(lines, {no}), "1");
+        execSql(QStringLiteral("delete from %1 where %2=?").arg(L(k.lines), L(k.number)), {no});
+        execSql(QStringLiteral("delete from %1 where %2=?").arg(L(k.header), L(k.number)), {no});
     }
 }
 

@@ -290,6 +290,7 @@ PickTarget DocForm::pendingPickTarget(const PendingDoc &d) const
     t.ckSn = d.ckSn;
     t.ghsSn = pickedByPartner(kind()) ? d.partner : QString();
     t.saved = true;
+    t.headerId = d.headerId;
     return t;
 }
 
@@ -593,15 +594,17 @@ bool DocForm::preparePrint(Report &rep, const QString &no, const QString &flag)
 void DocForm::printEntry(bool preview)
 {
     if (operatorLineCount() <= 0) return;
+    // The print reads the number's lines: refitted first, they are the window's own.
+    const QString no = ownDocNo(*this);
     Report rep;
     if (preview) {
-        if (preparePrint(rep, docNo(), QStringLiteral("1"))) rep.preview(this);
+        if (preparePrint(rep, no, QStringLiteral("1"))) rep.preview(this);
         dataModule()->Q_GoodsPrin.close();
         return;
     }
     const auto choice = TF_PrintChoice::ask(this);
     if (!choice) return;
-    if (preparePrint(rep, docNo(), QStringLiteral("1"))) printWithChoice(rep, *choice);
+    if (preparePrint(rep, no, QStringLiteral("1"))) printWithChoice(rep, *choice);
     dataModule()->Q_GoodsPrin.close();
     if (entry) entry->showLineButtons(true);
 }

@@ -1,6 +1,7 @@
 #include "ui/doc_form/entry_bar.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
+#include "books/doc_refit.h"
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "ui/data_grid.h"
@@ -184,7 +185,7 @@ bool DocEntryBar::deleteCurrentLine()
 {
     if (m_lines.isEmpty() || m_lines.currentRow() < 0) return false;
     if (!Msg::yesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return false;
-    execSql(QStringLiteral("delete from %1 where id=?").arg(L(m_form->kind().lines)), {m_lines.integer(QStringLiteral("id"))});
+    deleteWindowLine(m_form->kind(), m_form->docNo(), m_lines.integer(QStringLiteral("id")));
     if (afterDelete) afterDelete();
     return true;
 }

@@ -1,4 +1,5 @@
 #include "ui/doc_form/goods_picker.h"
+#include "books/doc_rules.h"
 #include "ui/doc_form/line_editor.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
@@ -494,6 +495,11 @@ void DocGoodsPicker::btnOKClick()
     openCart();
     m_asked = true;
     accept();
+}
+
+QString DocGoodsPicker::copyRefusal() const
+{
+    return m_target.saved ? docs::pendingRefusal(*m_kind, m_target.docNo, m_target.headerId) : QString();
 }
 
 QString DocGoodsPicker::copyCart()

@@ -33,6 +33,7 @@ struct PickTarget {
     QString ghsSn;      // supplier of the supplier filter
     QString inspector;  // the handler's name (acceptance signature)
     bool saved = false; // a saved pending document: no refit
+    qint64 headerId = 0; // its header row: a document saved later under the number is not it
 };
 
 struct PickerStyle {
@@ -158,8 +159,9 @@ protected:
     virtual QString newProduct() { return QString(); }
     // The refusal of the copy into the target, checked in the copy's
     // transaction ("" to copy): a saved document may have been audited or
-    // deleted meanwhile.
-    virtual QString copyRefusal() const { return QString(); }
+    // deleted meanwhile (default: docs::pendingRefusal of the target's
+    // header, books/doc_rules.h).
+    virtual QString copyRefusal() const;
     virtual bool canAddProduct() const { return false; }
     // The class tree of the second tab: put beside its goods list, read
     // again at each opening (reloadClasses), its selected class code.
