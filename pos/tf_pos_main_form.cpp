@@ -1011,12 +1011,14 @@ void TF_PosMainForm::posJG()
         Msg::info(QStringLiteral("系统处于销售状态，不能解挂?"));
         return;
     }
-    pickMode.clear();
     TF_Posxs_Jg dlg(this);
     dlg.showModal();
     if (!dlg.recalled().isEmpty()) {
         const QString hySn = pos::recallBill(dlg.recalled());
         setInitValue(dlg.recalled());
+        // The recalled bill keeps its own member, or none: a member chosen on
+        // the empty till is not its customer.
+        clearMember();
         if (!hySn.isEmpty()) {
             const pos::MemberPanel m = pos::memberPanel(hySn);
             showMember(m, m.balance);
