@@ -77,14 +77,15 @@ Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const 
         const QString setBatch = QStringLiteral("update %1 set %2=?,t_yxq=?,t_scrq=?,t_mjph=? where id=?").arg(L, ph);
         execSql(setBatch, {shares[0].ph, shares[0].yxq, shares[0].scrq, shares[0].mjph, id});
         if (shares.size() == 1) continue;
-        // Spread: each further share is a copy with its part; every amount
-        // is parted at the money places with the rest on the last share, so
-        // the amounts keep their total.
+        // Spread: each further share is a copy with its part at the money
+        // places; the line, written last, keeps the rest, so the amounts
+        // keep their total.
         QStringList readCols = parts;
         if (!cksl.isEmpty()) readCols << cksl;
         const ResultSet v = openSelect(QStringLiteral("select %1 from %2 where id=?").arg(readCols.join(QLatin1Char(',')), L), {id});
         QVector<double> weights;
-        for (const BatchShare &s : shares) weights << s.qty;
+        for (int i = 1; i < shares.size(); ++i) weights << shares[i].qty;
+        weights << shares[0].qty;
         QVector<QVector<double>> amounts(readCols.size());
         for (int c = 0; c < readCols.size(); ++c)
             if (readCols[c] != cksl) amounts[c] = sharesOf(v.num(0, c), weights, money);
@@ -97,7 +98,7 @@ Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const 
             Params ps{s.qty, baseQty(s.qty, factor)};
             for (int c = 0; c < readCols.size(); ++c) {
                 const bool isQty = readCols[c] == cksl;
-                const double part = isQty ? lineQty(v.num(0, c) * s.qty / qty) : amounts[c][i];
+                const double part = isQty ? lineQty(v.num(0, c) * s.qty / qty) : amounts[c][i - 1];
                 left[c] -= part;
                 sets << readCols[c] + QStringLiteral("=?");
                 ps << part;
@@ -111,7 +112,7 @@ Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const 
         Params ps{shares[0].qty, baseQty(shares[0].qty, factor)};
         for (int c = 0; c < readCols.size(); ++c) {
             sets << readCols[c] + QStringLiteral("=?");
-            ps << (readCols[c] == cksl ? lineQty(left[c]) : amounts[c][0]);
+            ps << (readCols[c] == cksl ? lineQty(left[c]) : amounts[c].back());
         }
         ps << id;
         execSql(QStringLiteral("update %1 set %2 where id=?").arg(L, sets.join(QLatin1Char(','))), ps);

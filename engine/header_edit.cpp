@@ -228,8 +228,8 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
     const DocKind &k = kindOf(open.prefix);
     const QString prefix = open.prefix, lines = L(k.lines), header = L(k.header);
     const QString date = e.storedDate.left(10);
-    // What is typed is booked at the money places, as the forms store it.
-    const double payable = roundTotal(e.payable), paid = roundTotal(e.paid);
+    // What is typed is booked at the money places (the total places).
+    const double payable = roundN(e.payable, linePlaces()), paid = roundN(e.paid, linePlaces());
 
     // Every question before anything is written. Goods that leave: the
     // stock of the chosen warehouse, the document's own counted back while
@@ -289,8 +289,8 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
         // Settled at once, the lines come to what was paid, as the forms
         // balance them: from what they hold now (a discount line too),
         // whatever payable was typed.
-        const double held = roundTotal(strToFloatDef(
-            queryScalar(QStringLiteral("select sum(%1) from %2 where gl_djh=?").arg(lineColumn(k, "zje"), lines), {no}), 0));
+        const double held = roundN(strToFloatDef(
+            queryScalar(QStringLiteral("select sum(%1) from %2 where gl_djh=?").arg(lineColumn(k, "zje"), lines), {no}), 0), linePlaces());
         if (e.settle == 0 && std::abs(held - paid) > 1e-9) {
             if (sales)
                 balanceXsLines(no, paid, held);

@@ -31,11 +31,12 @@ Payment inCents(Payment p)
 
 // The bill's lines at whole cents, adding up to the total the till shows
 // (billTotal): each line's amount its share of it, the rest on the last
-// line. Returns that total.
+// line that has an amount (a gift stays at 0). Returns that total.
 double centLines(const Params &scope)
 {
-    const ResultSet rows = db().select(
-        QStringLiteral("select id,ls_zje from jxc_lsxssp where gl_djh=? and a_name=? and a_owner=? order by id"), scope);
+    const ResultSet rows = db().select(QStringLiteral("select id,ls_zje from jxc_lsxssp where gl_djh=? and a_name=? and "
+                                                      "a_owner=? and ls_zje<>0 order by id"),
+                                       scope);
     QVector<double> amounts;
     double total = 0;
     for (int r = 0; r < rows.rowCount(); ++r) {
