@@ -20,8 +20,9 @@ struct Reallocated {
 // Allocates again the proposed lines of document djh of kind `k` leaving
 // warehouse ckSn, in line order, each after what the document's other lines
 // take. A line keeps its row and takes the first share; each further share
-// is a copy of it with its part of the quantity and of every amount (the
-// line's amounts keep their total to the cent). No batch of the warehouse
+// is a copy of it with its part of the quantity and of every amount, at the
+// money places (sharesOf of base/money_shares.h), the line keeping the rest:
+// the line's amounts keep their total exactly. No batch of the warehouse
 // holding stock: the line stays as it is. With `expiredAllowed` false a line
 // whose shares would take an expired batch it does not name already stays as
 // it is too (it is sold from an expired batch only after the question). One

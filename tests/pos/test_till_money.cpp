@@ -102,41 +102,45 @@ TEST_F(TillMoney, ABillBooksWhatWasPaidAtEverySettlementPlace)
 
 // A member at 0.95 whose line of 3 × 13.45 comes to 38.3325 pays 38.33; the
 // batch it was proposed on sold meanwhile, the payment spreads it over two
-// batches: the lines of both bills and the ledger come to 38.33, each at whole
-// cents.
+// batches (amounts at 2 or 3 places): the lines of both bills and the ledger
+// come to 38.33, each at whole cents.
 TEST_F(TillMoney, TheSpreadLinesComeToWhatWasPaid)
 {
     execSql("insert into jxc_hyfl (hl_sn,hl_name,hl_zk,hl_jfxx,hl_jfsx) values ('100004','银卡',0.95,0,0)");
     execSql("update jxc_hyxx set hl_sn='100004' where hy_sn='100002'");
-    for (const char *jgts : {"0", "1"}) {
-        csXsjgts = jgts;
-        execSql("update jxc_tkc set t_sl=5 where g_sn='10010005'");
-        Till t;
-        t.djh = QLatin1String(jgts) == QLatin1String("0") ? "XS24051510001" : "XS24051510002";
-        t.ckSn = kCk;
-        t.cardNo = "2024-001";
-        t.hlZk = "0.95";
-        const qint64 id = scan(t, "6900005");
-        repriceBill(t, "100004");
-        execSql("update jxc_lsxssp set ls_sl=3,ls_cksl=3,ls_zsl=3,ls_zje=ls_dj*ls_dzl*3,ls_zhje=ls_dj*ls_dzl*3,"
-                "ls_je=ls_dj*ls_dzl*3 where id=?",
-                {id});
-        ASSERT_NEAR(num("select ls_zje from jxc_lsxssp where id=?", {id}), 38.3325, 1e-9);
-        ASSERT_EQ(text("select t_ph from jxc_lsxssp where id=?", {id}), "X0");
-        execSql("update jxc_tkc set t_sl=1 where g_sn='10010005' and t_ph='X0'"); // another till sold 4
-        Sale s = cashSale(t.djh, 38.33, 0);
-        s.cardNo = "2024-001";
-        const QString djh = postSale(s).djh;
-        EXPECT_EQ(booked(djh), expected("38.33")) << jgts;
-        EXPECT_EQ(text("select count(*) from jxc_lsxssp where gl_djh=? and g_sn='10010005'", {djh}), "2") << jgts;
-        EXPECT_EQ(rowsText(openSelect("select t_ph||' '||pos_sl||' '||pos_zje from jxc_posxssp where gl_djh=? order by id", {djh})),
-                  rowsText(openSelect("select t_ph||' '||ls_sl||' '||ls_zje from jxc_lsxssp where gl_djh=? and "
-                                      "g_sn='10010005' order by id",
-                                      {djh})))
-            << jgts;
-        EXPECT_EQ(text("select count(*) from jxc_lsxssp where gl_djh=? and abs(ls_zje*100-round(ls_zje*100))>1e-6", {djh}), "0")
-            << jgts;
-    }
+    int n = 0;
+    for (int places : {2, 3})
+        for (const char *jgts : {"0", "1"}) {
+            csXsws = places;
+            csXsjgts = jgts;
+            const std::string at = std::string("jgts ") + jgts + " places " + std::to_string(places);
+            execSql("update jxc_tkc set t_sl=5 where g_sn='10010005'");
+            execSql("update jxc_kcsp set kc_sl=10,kc_zsl=10 where g_sn='10010005'");
+            Till t;
+            t.djh = QStringLiteral("XS2405151%1").arg(++n, 4, 10, QLatin1Char('0'));
+            t.ckSn = kCk;
+            t.cardNo = "2024-001";
+            t.hlZk = "0.95";
+            const qint64 id = scan(t, "6900005");
+            repriceBill(t, "100004");
+            execSql("update jxc_lsxssp set ls_sl=3,ls_cksl=3,ls_zsl=3,ls_zje=ls_dj*ls_dzl*3,ls_zhje=ls_dj*ls_dzl*3,"
+                    "ls_je=ls_dj*ls_dzl*3 where id=?",
+                    {id});
+            ASSERT_NEAR(num("select ls_zje from jxc_lsxssp where id=?", {id}), 38.3325, 1e-9);
+            ASSERT_EQ(text("select t_ph from jxc_lsxssp where id=?", {id}), "X0");
+            execSql("update jxc_tkc set t_sl=1 where g_sn='10010005' and t_ph='X0'"); // another till sold 4
+            Sale s = cashSale(t.djh, 38.33, 0);
+            s.cardNo = "2024-001";
+            const QString djh = postSale(s).djh;
+            EXPECT_EQ(booked(djh), expected("38.33")) << at;
+            EXPECT_EQ(text("select count(*) from jxc_lsxssp where gl_djh=? and g_sn='10010005'", {djh}), "2") << at;
+            EXPECT_EQ(
+                rowsText(openSelect("select t_ph,pos_sl,pos_zje from jxc_posxssp where gl_djh=? order by id", {djh})),
+                rowsText(openSelect("select t_ph,ls_sl,ls_zje from jxc_lsxssp where gl_djh=? and g_sn='10010005' order by id", {djh})))
+                << at;
+            EXPECT_EQ(text("select count(*) from jxc_lsxssp where gl_djh=? and abs(ls_zje*100-round(ls_zje*100))>1e-6", {djh}), "0")
+                << at;
+        }
 }
 
 // The payment dialog shows the stored value and the instalment due at this
@@ -155,7 +159,7 @@ TEST_F(TillMoney, ACardPaysWithTheInstalmentDueAtThePurchase)
     scan(t, "6900001");
     scan(t, "6900002");
     repriceBill(t, "100003");
-    ASSERT_EQ(billDue(t.djh), "108");
+    ASSERT_EQ(billDue(t.djh), "108.00");
     Sale s = cashSale(t.djh, 108, 0);
     s.cardNo = "2024-001";
     s.pay.cash = 0;
