@@ -289,8 +289,8 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
         // Settled at once, the lines come to what was paid, as the forms
         // balance them: from what they hold now (a discount line too),
         // whatever payable was typed.
-        const double held = roundN(strToFloatDef(
-            queryScalar(QStringLiteral("select sum(%1) from %2 where gl_djh=?").arg(lineColumn(k, "zje"), lines), {no}), 0), linePlaces());
+        const QString sum = queryScalar(QStringLiteral("select sum(%1) from %2 where gl_djh=?").arg(lineColumn(k, "zje"), lines), {no});
+        const double held = roundN(strToFloatDef(sum, 0), linePlaces());
         if (e.settle == 0 && std::abs(held - paid) > 1e-9) {
             if (sales)
                 balanceXsLines(no, paid, held);
