@@ -1,6 +1,7 @@
 #include "engine/batch_realloc.h"
 #include "engine/stock_check.h"
 #include "base/clock.h"
+#include "base/money_shares.h"
 #include "base/numbers.h"
 #include "books/batch_expiry.h"
 #include "books/data_module.h"
@@ -137,11 +138,18 @@ Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const 
         const QString setBatch = QStringLiteral("update %1 set %2=?,t_yxq=?,t_scrq=?,t_mjph=? where id=?").arg(L, ph);
         execSql(setBatch, {shares[0].ph, shares[0].yxq, shares[0].scrq, shares[0].mjph, id});
         if (shares.size() == 1) continue;
-        // Spread: each further share is a copy with its part; the line keeps
-        // the rest, so the amounts keep their total.
+        // Spread: each further share is a copy with its part at the money
+        // places; the line, written last, keeps the rest, so the amounts
+        // keep their total.
         QStringList readCols = parts;
         if (!cksl.isEmpty()) readCols << cksl;
         const ResultSet v = openSelect(QStringLiteral("select %1 from %2 where id=?").arg(readCols.join(QLatin1Char(',')), L), {id});
+        QVector<double> weights;
+        for (int i = 1; i < shares.size(); ++i) weights << shares[i].qty;
+        weights << shares[0].qty;
+        QVector<QVector<double>> amounts(readCols.size());
+        for (int c = 0; c < readCols.size(); ++c)
+            if (readCols[c] != cksl) amounts[c] = sharesOf(v.num(0, c), weights, money);
         QVector<double> left(readCols.size());
         for (int c = 0; c < readCols.size(); ++c) left[c] = v.num(0, c);
         for (int i = 1; i < shares.size(); ++i) {
@@ -151,9 +159,8 @@ Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const 
             Params ps;
             qtySets(s.qty, factor, sets, ps);
             for (int c = 0; c < readCols.size(); ++c) {
-                const double whole = v.num(0, c);
                 const bool isQty = readCols[c] == cksl;
-                const double part = isQty ? lineQty(whole * s.qty / qty) : roundN(whole * s.qty / qty, money);
+                const double part = isQty ? lineQty(v.num(0, c) * s.qty / qty) : amounts[c][i - 1];
                 left[c] -= part;
                 sets << readCols[c] + QStringLiteral("=?");
                 ps << part;
@@ -168,7 +175,7 @@ Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const 
         qtySets(shares[0].qty, factor, sets, ps);
         for (int c = 0; c < readCols.size(); ++c) {
             sets << readCols[c] + QStringLiteral("=?");
-            ps << (readCols[c] == cksl ? lineQty(left[c]) : roundN(left[c], money));
+            ps << (readCols[c] == cksl ? lineQty(left[c]) : amounts[c].back());
         }
         ps << id;
         execSql(QStringLiteral("update %1 set %2 where id=?").arg(L, sets.join(QLatin1Char(','))), ps);

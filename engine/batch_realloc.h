@@ -20,8 +20,9 @@ struct Reallocated {
 // Allocates again the proposed lines of document djh of kind `k` leaving
 // warehouse ckSn ("": each line's own, ck_sn), in line order, each after what the document's other lines
 // take. A line keeps its row and takes the first share; each further share
-// is a copy of it with its part of the quantity and of every amount (the
-// line's amounts keep their total to the cent). A unit no batch holds whole
+// is a copy of it with its part of the quantity and of every amount, at the
+// money places (sharesOf of base/money_shares.h), the line keeping the rest:
+// the line's amounts keep their total exactly. A unit no batch holds whole
 // while together they do (a box of 10 over batches of 6 pieces) is written
 // in pieces first: the base unit, factor 1, its prices by the piece. No
 // batch of the warehouse holding stock: the line stays as it is. With

@@ -1,5 +1,6 @@
 #include "engine/header_edit.h"
 #include "base/clock.h"
+#include "base/numbers.h"
 #include "base/prompter.h"
 #include "base/refusal.h"
 #include "base/text_safe.h"
@@ -227,6 +228,8 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
     const DocKind &k = kindOf(open.prefix);
     const QString prefix = open.prefix, lines = L(k.lines), header = L(k.header);
     const QString date = e.storedDate.left(10);
+    // What is typed is booked at the money places (the total places).
+    const double payable = roundN(e.payable, linePlaces()), paid = roundN(e.paid, linePlaces());
 
     // Every question before anything is written. Goods that leave: the
     // stock of the chosen warehouse, the document's own counted back while
@@ -280,14 +283,19 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
         if (e.freight > 0 || e.packing > 0) yffs = e.wePayFreight ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
         execSql(QStringLiteral("update %1 set %2,%3=?,%4=?,gl_djh2=?,%5=? where id=?")
                     .arg(header, common, col(k, "yf"), col(k, "bzf"), col(k, "yffs")),
-                {no, e.partnerSn, e.ckSn, e.uSn, when, e.invoiceNo.trimmed(), e.invoiceAmount, e.payable, e.paid, note, e.settle,
+                {no, e.partnerSn, e.ckSn, e.uSn, when, e.invoiceNo.trimmed(), e.invoiceAmount, payable, paid, note, e.settle,
                  e.account, e.freight, e.packing, e.origNo.trimmed(), yffs, open.id});
         execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(lines), {no, open.no});
-        if (e.settle == 0 && std::abs(e.payable - e.paid) > 1e-9) {
+        // Settled at once, the lines come to what was paid, as the forms
+        // balance them: from what they hold now (a discount line too),
+        // whatever payable was typed.
+        const QString sum = queryScalar(QStringLiteral("select sum(%1) from %2 where gl_djh=?").arg(lineColumn(k, "zje"), lines), {no});
+        const double held = roundN(strToFloatDef(sum, 0), linePlaces());
+        if (e.settle == 0 && std::abs(held - paid) > 1e-9) {
             if (sales)
-                balanceXsLines(no, e.paid, e.payable);
+                balanceXsLines(no, paid, held);
             else
-                balanceCjLines(no, e.paid, e.payable);
+                balanceCjLines(no, paid, held);
             if (csXsjgts == QLatin1String("0"))
                 execSql(QStringLiteral("update %1 set %2=%3 where id=?").arg(header, col(k, "yfje"), col(k, "sfje")), {open.id});
         }
@@ -297,7 +305,7 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
             execSql(QStringLiteral("update %1 set %2=%3 where id=?").arg(header, col(k, "yhje"), settleDiscountSql(k)), {open.id});
     } else {
         execSql(QStringLiteral("update %1 set %2 where id=?").arg(header, common),
-                {no, e.partnerSn, e.ckSn, e.uSn, when, e.invoiceNo.trimmed(), -e.invoiceAmount, -e.payable, -e.paid, note,
+                {no, e.partnerSn, e.ckSn, e.uSn, when, e.invoiceNo.trimmed(), -e.invoiceAmount, -payable, -paid, note,
                  e.settle, e.account, open.id});
         execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(lines), {no, open.no});
     }

@@ -1,5 +1,6 @@
 #include "pos/checkout.h"
 #include "base/clock.h"
+#include "base/money_shares.h"
 #include "base/numbers.h"
 #include "base/text_safe.h"
 #include "books/combos.h"
@@ -27,6 +28,28 @@ Payment inCents(Payment p)
     for (double *v : {&p.due, &p.cash, &p.card, &p.bank, &p.voucher, &p.wechat, &p.alipay, &p.writeOff, &p.limit})
         *v = roundN(*v, 2);
     return p;
+}
+
+// The bill's lines at whole cents, adding up to the total the till shows
+// (billTotal): each line's amount its share of it, the rest on the last
+// line that has an amount (a gift stays at 0). Returns that total.
+double centLines(const Params &scope)
+{
+    const ResultSet rows = db().select(QStringLiteral("select id,ls_zje from jxc_lsxssp where gl_djh=? and a_name=? and "
+                                                      "a_owner=? and ls_zje<>0 order by id"),
+                                       scope);
+    QVector<double> amounts;
+    double total = 0;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        amounts << rows.num(r, 1);
+        total += amounts.back();
+    }
+    total = roundN(total, 2);
+    const QVector<double> cents = sharesOf(total, amounts, 2);
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (std::abs(cents[r] - amounts[r]) > 1e-9)
+            db().exec(QStringLiteral("update jxc_lsxssp set ls_zje=?,ls_je=? where id=?"), {cents[r], cents[r], rows.value(r, 0)});
+    return total;
 }
 
 SaleSmsHook &smsHook()
@@ -115,26 +138,31 @@ Posted postSale(const Sale &s)
     const QString hySn =
         s.cardNo.isEmpty() ? QString() : db().scalar(QStringLiteral("select hy_sn from jxc_hyxx where hy_bh=?"), {s.cardNo});
     if (p.card > kEps) {
-        // The balance shown was read when the member was chosen; another till may have spent it since.
-        const double balance =
-            db().scalar(QStringLiteral("select coalesce(hy_zhje,0) from jxc_hyxx where hy_sn=?"), {hySn}).toDouble();
+        // The balance shown (with the instalment this purchase releases) was
+        // read when the member was chosen; another till may have spent it since.
+        const double balance = hySn.isEmpty() ? 0 : cardBalance(hySn);
         if (hySn.isEmpty() || p.card > balance + kEps) throw PostingRefused(kCardSpent.arg(numText(balance)));
     }
     db().exec(QStringLiteral("delete from jxc_posxssp where gl_djh=?"), {djh});
     db().exec(QStringLiteral("delete from jxc_posxsd where gl_djh=?"), {djh});
     db().exec(QStringLiteral("delete from jxc_lsxssp where gl_djh=? and a_name=? and a_owner=? and ls_sl=0"), scope);
     db().exec(QStringLiteral("delete from jxc_lsxsd where gl_djh=?"), {djh});
+    const double discount =
+        db().scalar(QStringLiteral("select sum(ls_dj*ls_sl-ls_zje) from jxc_lsxssp where gl_djh=? and a_name=? and a_owner=?"),
+                    scope)
+            .toDouble();
+    // What was paid is what the lines say: the rounding of the due and the
+    // write-off are taken off as a settlement discount is.
+    const double lines = centLines(scope);
+    const double paid = roundN(p.due - p.writeOff, 2);
+    if (std::abs(lines - paid) > kEps) balanceXsLines(djh, paid, lines);
+    const double payable = csXsjgts == QLatin1String("0") ? paid : lines;
     db().exec(QStringLiteral("insert into jxc_posxssp (gl_djh,g_sn,pos_dj,pos_sl,pos_zje,pos_dzl,pos_zhje,a_name,t_yxq,t_ph,"
                              "t_scrq,pos_cbj,pos_zcb,pos_lsj,pos_zsl,dw_name,g_sptm,g_zhxs,t_zp,g_tmbz,gl_djh2,idck,t_mjph) "
                              "select gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,t_yxq,t_ph,t_scrq,ls_cbj,ls_zcb,"
                              "ls_lsj,ls_zsl,dw_name,g_sptm,g_zhxs,ifnull(t_zp,''),g_tmbz,gl_djh3,idck,t_mjph from jxc_lsxssp "
                              "where gl_djh=? and a_name=? and a_owner=? order by id"),
               scope);
-    const double discount =
-        db().scalar(QStringLiteral("select sum(ls_dj*ls_sl-ls_zje) from jxc_lsxssp where gl_djh=? and a_name=? and a_owner=?"),
-                    scope)
-            .toDouble();
-    const double paid = roundN(p.due - p.writeOff, 2);
     QString note = s.question;
     if (!s.note.trimmed().isEmpty()) note += QLatin1Char(' ') + s.note.trimmed();
     db().exec(QStringLiteral("insert into jxc_posxsd (gl_djh,hy_sn,pos_xsrq,kh_sn,ck_sn,pos_yfje,pos_sfje,pos_mlje,a_name,"
@@ -142,7 +170,7 @@ Posted postSale(const Sale &s)
                              "pos_rjid,pos_bcjf,pos_jfye,pos_zlje,pos_zjf) values "
                              "(?,?,?,?,?,?,?,?,?,?,?,5,?,?,?,?,?,?,?,?,'',0,0,?,0)"),
               {djh, hySn, now, khSn, s.ckSn, paid, paid, p.writeOff, adminName, uSn, note, p.cash, p.card, p.bank,
-               p.voucher, p.writeOff, roundN(discount + p.writeOff, 2), p.wechat, p.alipay,
+               p.voucher, p.writeOff, roundN(discount + lines - paid, 2), p.wechat, p.alipay,
                std::max(0.0, roundN(p.change(), 2))});
     const QString checker = s.checker.trimmed().isEmpty() ? adminName : s.checker.trimmed();
     if (!hySn.isEmpty()) member::updateHyXf(djh, hySn, QStringLiteral("XS"));
@@ -154,9 +182,8 @@ Posted postSale(const Sale &s)
                              "ls_th,ls_qk,ls_lr,hy_sn,pos_zffs,pos_xj,pos_czk,pos_yhk,pos_djq,pos_rjid,ls_jsfs,ls_kmmc,"
                              "ls_status,ls_checker,ls_chkrq,ls_dhbz,ls_hkje,ls_fpno,ls_fpje,ls_yf,ls_bzf) values "
                              "(?,?,?,?,?,?,?,?,?,?,0,0,?,?,5,?,?,?,?,'',0,'现金',1,?,?,1,0,'',0,0,0)"),
-              {djh, khSn, s.ckSn, nowShort, p.due, paid, uSn, note, adminName, p.writeOff, profit, hySn, p.cash, p.card,
-               p.bank, p.voucher, checker, nowShort});
-    if (std::abs(p.writeOff) > kEps) balanceXsLines(djh, paid, p.due);
+              {djh, khSn, s.ckSn, nowShort, payable, paid, uSn, note, adminName, roundN(payable - paid, 2), profit, hySn,
+               p.cash, p.card, p.bank, p.voucher, checker, nowShort});
     postDoc(djh);
     if (isTrue(csSpck)) db().exec(QStringLiteral("update jxc_lsxssp set ls_cksl=ls_sl where gl_djh=?"), {djh});
     db().exec(QStringLiteral("update jxc_goodslist set gl_fdmc='99' where gl_djh=?"), {djh});

@@ -38,7 +38,8 @@ inline QString belowCostQuestion(const QString &line)
 }
 
 // The stored-value part refused in the write: another till spent the card
-// since its balance was read ("%1" the balance now).
+// since its balance was read ("%1" the balance now, with the instalment
+// due at the purchase: cardBalance of pos/open_bill.h).
 inline const QString kCardSpent =
     QStringLiteral("该会员卡余额不足，当前余额为：%1，\r\n\r\n请收取现金，或使用联合结账完成结算。");
 
@@ -67,7 +68,11 @@ struct Posted {
 // lock the due is checked against the total of the bill's lines as the till
 // shows it (kDueNotLines), the card part against the member's stored value
 // as it is now (kCardSpent) and the stock of the sale again (as every sale's
-// posting checks it). The lines whose batch the allocation proposed take
+// posting checks it). What was paid (the due less the write-off) is what
+// the header, the cash, the ledger and the lines say: the lines are stored
+// at whole cents adding up to the total shown, and what the due's rounding
+// to cs_posfkws and the write-off take off is balanced as the settlement of
+// a sale is (balanceXsLines: spread over the lines, or the discount line). The lines whose batch the allocation proposed take
 // their batches from the stock as it is then (engine/batch_realloc.h): an
 // expired one only with expiredAsked. A refusal raises PostingRefused, a database error
 // SqlError; either leaves every table as it was.

@@ -483,6 +483,13 @@ MemberFound findMember(const QString &key, const QString &password)
     m.levelName = panel.levelName;
     m.hlZk = panel.hlZk;
     m.points = panel.points;
+    m.balance = cardBalance(hySn);
+    return m;
+}
+
+double cardBalance(const QString &hySn)
+{
+    const double stored = numOf(db().scalar(QStringLiteral("select coalesce(hy_zhje,0) from jxc_hyxx where hy_sn=?"), {hySn}));
     double due = numOf(db().scalar(QStringLiteral("select hs_myje from jxc_hyxf where hs_zsfs=2 and hs_zsje>=hs_myje and "
                                                   "datediff('m',xf_zsrq,?)>=1 and hy_sn=? limit 1"),
                                    {todayText(), hySn}));
@@ -490,8 +497,7 @@ MemberFound findMember(const QString &key, const QString &password)
         due = numOf(db().scalar(QStringLiteral("select hs_myje from jxc_hyxf where hs_zsfs=4 and hs_zsje>=hs_myje and "
                                                "datediff('d',xf_zsrq,?)>=1 and hy_sn=? limit 1"),
                                 {todayText(), hySn}));
-    m.balance = panel.balance + due;
-    return m;
+    return stored + due;
 }
 
 void repriceBill(const Till &till, const QString &level)

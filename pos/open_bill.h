@@ -138,6 +138,9 @@ struct MemberFound {
 inline const QString kNoMember = QStringLiteral("会员不存在或密码错误，请重新输入！");
 inline const QString kMemberExpired = QStringLiteral("该会员已到期，不能使用！");
 MemberFound findMember(const QString &key, const QString &password);
+// What the member's card holds for a purchase now: the stored value and the
+// one top-up instalment this purchase releases (monthly, else daily).
+double cardBalance(const QString &hySn);
 // Re-prices the bill for the member now on it (till.cardNo/hlZk) or for a
 // walk-in customer, and keeps the member with the bill's lines; one
 // transaction.

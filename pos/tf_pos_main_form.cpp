@@ -389,8 +389,7 @@ void TF_PosMainForm::buildPopup()
         }
         const QString hySn = queryScalar(QStringLiteral("select hy_sn from jxc_hyxx where hy_bh=?"), {hy_bh->text()});
         if (!openForm(QStringLiteral("TF_Hyxf"), this, hySn).toBool()) return;
-        const pos::MemberPanel m = pos::memberPanel(hySn);
-        pickMode = numText(m.balance);
+        pickMode = numText(pos::cardBalance(hySn));
         hy_zhye->setText(pickMode);
         Msg::info(QStringLiteral("会员充值成功！"));
     });
@@ -507,8 +506,7 @@ void TF_PosMainForm::FormActivate()
     clearMember();
     setInitValue(open.djh);
     if (!open.hySn.isEmpty()) {
-        const pos::MemberPanel m = pos::memberPanel(open.hySn);
-        showMember(m, m.balance);
+        showMember(pos::memberPanel(open.hySn), pos::cardBalance(open.hySn));
         showMemberPanel(true);
     }
     const bool barcode = isTrue(csBarcode);
@@ -1011,17 +1009,16 @@ void TF_PosMainForm::posJG()
         Msg::info(QStringLiteral("系统处于销售状态，不能解挂?"));
         return;
     }
-    pickMode.clear();
     TF_Posxs_Jg dlg(this);
     dlg.showModal();
     if (!dlg.recalled().isEmpty()) {
         try {
             const QString hySn = pos::recallBill(dlg.recalled());
             setInitValue(dlg.recalled());
-            if (!hySn.isEmpty()) {
-                const pos::MemberPanel m = pos::memberPanel(hySn);
-                showMember(m, m.balance);
-            }
+            // The recalled bill keeps its own member, or none: a member chosen on
+            // the empty till is not its customer.
+            clearMember();
+            if (!hySn.isEmpty()) showMember(pos::memberPanel(hySn), pos::cardBalance(hySn));
         } catch (const Refusal &r) {
             Msg::refused(r);
         }

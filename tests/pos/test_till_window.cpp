@@ -7,6 +7,7 @@
 #include "pos/tf_posxs_crk.h"
 #include "pos/tf_posxs_fk.h"
 #include "pos/tf_posxs_hb.h"
+#include "pos/tf_posxs_jg.h"
 #include "pos/tf_posxs_rk.h"
 #include "pos/tf_posxs_thje.h"
 #include "printing/report_template.h"
@@ -143,6 +144,46 @@ TEST_F(TillWindow, CancelledCheckoutAtCloseKeepsTheBillAndNoPoleWithoutPort)
     EXPECT_EQ(pole.take(), "");
     EXPECT_EQ(printer.take(), "");
     EXPECT_EQ(queryScalar("select count(*) from jxc_lsxssp"), "0");
+}
+
+// A walk-in bill recalled while a member stands on the empty till stays a
+// walk-in bill: no member on it, new scans at the walk-in price; a member
+// chosen for it then prices it as the member.
+TEST_F(TillWindow, ARecalledBillKeepsItsOwnMember)
+{
+    dialogs.expect("F_PosMainForm", [&](QDialog *d) {
+        auto *till = static_cast<TF_PosMainForm *>(d);
+        const auto chooseMember = [&] {
+            dialogs.expect("F_Posxs_SeleHy", [](QDialog *m) {
+                ui::setText(m, "tbh", "2024-001");
+                ui::setText(m, "tpwd", "1234");
+                ui::key(m, Qt::Key_F5);
+            });
+            ui::key(d, Qt::Key_F2);
+            EXPECT_EQ(ui::text(d, "hy_name"), "王五");
+        };
+        type(d, "6900001");
+        const QString held = till->gldjh->text();
+        boxes.expect("挂单成功！");
+        till->posGD();
+        chooseMember(); // on the empty till
+        dialogs.expect("F_Posxs_Jg", [](QDialog *j) { static_cast<TF_Posxs_Jg *>(j)->btnSaveClick(); });
+        till->posJG();
+        EXPECT_EQ(till->gldjh->text(), held);
+        EXPECT_EQ(ui::text(d, "hy_bh"), "");
+        EXPECT_EQ(till->hjje->text(), "100.00");
+        type(d, "6900002");
+        EXPECT_EQ(till->hjje->text(), "120.00");
+        chooseMember(); // for the recalled bill
+        EXPECT_EQ(till->hjje->text(), "108.00");
+        boxes.expect("所选商品还未保存，是否保存？", Msg::Answer::No);
+        boxes.expect("是否要退出POS系统？", Msg::Answer::Yes);
+        ui::key(d, Qt::Key_Escape);
+    });
+    TF_PosMainForm till;
+    till.showModal();
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_EQ(queryScalar("select count(*) from jxc_posxsd"), "0");
 }
 
 TEST_F(TillWindow, GiftRedemptionFromTheTillMenuLeavesTheCardBalance)

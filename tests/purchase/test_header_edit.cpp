@@ -170,6 +170,62 @@ TEST_F(HeaderEditTest, AnAuditedReturnWhoseOwnGoodsAreTheOnlyStock)
     EXPECT_EQ(text("select count(*) from jxc_goodslist where gl_djh=?", {moved}), "1");
 }
 
+// A receipt settled at once whose payable and paid are typed 1000 on lines
+// of 1,026.36, pending or audited, under both balancing settings: the
+// header, the lines, the ledger and the cash say 1000, nothing is left
+// unpaid, and the 26.36 is taken off the lines (spread) or by the discount
+// line.
+TEST_F(HeaderEditTest, ATypedPayableBooksWhatWasPaidOnBalancedLines)
+{
+    for (const char *jgts : {"0", "1"})
+        for (bool audited : {false, true}) {
+            params({{"cs_xsjgts", jgts}});
+            const std::string at = std::string("jgts ") + jgts + (audited ? " audited" : " pending");
+            const QString no = receipt(1, false);
+            line(no, P2, 1016.36, 1);
+            execSql("update jxc_jhd set j_yfje=1026.36,j_sfje=1026.36 where gl_djh=?", {no});
+            if (audited) ASSERT_EQ(receipt::checkDj(text("select id from jxc_jhd where gl_djh=?", {no}).toLongLong(), no), "");
+            const hedit::Header open = hedit::load(no);
+            hedit::Header e = open;
+            e.payable = e.paid = 1000;
+            OutsideTxPrompter ask;
+            if (audited) ask.expect("确认吗？", true);
+            EXPECT_EQ(hedit::save(open, e, ask), no) << at;
+            EXPECT_EQ(rowsText(openSelect("select round(j_sfje,4),round(abs(j_yfje-j_sfje-ifnull(j_yhje,0)),4),"
+                                          "(select round(sum(jh_zje),4) from jxc_jhsp where gl_djh=a.gl_djh) "
+                                          "from jxc_jhd a where gl_djh=?",
+                                          {no})),
+                      "1000|0|1000")
+                << at;
+            EXPECT_EQ(text("select round(sum(jh_zje),4) from jxc_jhsp where gl_djh=? and g_sn='00000000'", {no}),
+                      QLatin1String(jgts) == QLatin1String("1") ? "-26.36" : "")
+                << at;
+            if (audited) {
+                EXPECT_EQ(text("select round(sum(gl_zje),4) from jxc_goodslist where gl_djh=?", {no}), "1000") << at;
+                EXPECT_EQ(text("select round(abs(sum(xj_je)),4) from jxc_xjyh where gl_djh=?", {no}), "1000") << at;
+            }
+        }
+}
+
+// With four amount places and totals rounded to two, a typed 600.0049 is
+// stored and booked as 600.00, the lines' total.
+TEST_F(HeaderEditTest, ATypedAmountIsBookedAtTheTotalPlaces)
+{
+    params({{"cs_xsws", "4"}, {"cs_zjews", "1"}, {"cs_jews", "2"}});
+    const QString no = receipt(60, true);
+    const hedit::Header open = hedit::load(no);
+    hedit::Header e = open;
+    e.payable = e.paid = 600.0049;
+    OutsideTxPrompter ask;
+    ask.expect("确认吗？", true);
+    EXPECT_EQ(hedit::save(open, e, ask), no);
+    EXPECT_EQ(rowsText(openSelect("select j_yfje,j_sfje,(select sum(jh_zje) from jxc_jhsp where gl_djh=a.gl_djh),"
+                                  "(select sum(gl_zje) from jxc_goodslist where gl_djh=a.gl_djh),"
+                                  "(select abs(sum(xj_je)) from jxc_xjyh where gl_djh=a.gl_djh) from jxc_jhd a where gl_djh=?",
+                                  {no})),
+              "600|600|600|600|600");
+}
+
 TEST_F(HeaderEditTest, ADeclinedOrRefusedCancelLeavesEverythingAsItWas)
 {
     const QString no = receipt(5, true);
