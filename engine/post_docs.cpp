@@ -442,7 +442,9 @@ void checkCt(const QString &djh)
 
 // ---------------------------------------------------------------- sale
 
-void checkXs(const QString &djh)
+namespace {
+
+void postXs(const QString &djh, bool allocateAgain)
 {
     const DocKind &k = *docKind(QStringLiteral("XS"));
     Transaction tx(db());
@@ -451,7 +453,7 @@ void checkXs(const QString &djh)
     const QString &rq = d.rq, &khSn = d.partnerSn, &khName = d.partnerName, &uSn = d.uSn, &uName = d.uName;
     const QString &ckSn = d.ckSn, &kmmc = d.kmmc;
     // Batches the allocation proposed are taken from the stock as it is now.
-    reallocateProposedLines(k, djh, ckSn, false);
+    if (allocateAgain) reallocateProposedLines(k, djh, ckSn, false);
     postframe::refuseShortStock(djh, ckSn, "XS");
     refuseOrderOverdrawn(kSalesOrderProgress, sysParams.salesOrders, djh);
 
@@ -504,6 +506,12 @@ void checkXs(const QString &djh)
     if (sysParams.salesOrders) creditOrderProgress(kSalesOrderProgress, djh);
     tx.commit();
 }
+
+} // namespace
+
+void checkXs(const QString &djh) { postXs(djh, true); }
+
+void checkXsAsAllocated(const QString &djh) { postXs(djh, false); }
 
 // ---------------------------------------------------------------- sales return
 

@@ -9,7 +9,6 @@
 #include "books/line_owner.h"
 #include "books/line_cost.h"
 #include "books/login_state.h"
-#include "engine/audit.h"
 #include "engine/batch_realloc.h"
 #include "engine/member_postings.h"
 #include "engine/post_docs.h"
@@ -151,7 +150,8 @@ Posted postSale(const Sale &s)
               {djh, khSn, s.ckSn, nowShort, p.due, paid, uSn, note, adminName, p.writeOff, profit, hySn, p.cash, p.card,
                p.bank, p.voucher, checker, nowShort});
     if (std::abs(p.writeOff) > kEps) balanceXsLines(djh, paid, p.due);
-    postDoc(djh);
+    // Allocated once, above: the sale posts the lines the bill recorded.
+    checkXsAsAllocated(djh);
     if (isTrue(csSpck)) db().exec(QStringLiteral("update jxc_lsxssp set ls_cksl=ls_sl where gl_djh=?"), {djh});
     db().exec(QStringLiteral("update jxc_goodslist set gl_fdmc='99' where gl_djh=?"), {djh});
     tx.commit();
