@@ -364,13 +364,15 @@ TEST_F(TillCheckout, F5ChecksTheBatchesThePaymentWillTake)
     for (const Case &c : cases) {
         for (const char *kc : {"0", "1"}) {
             SCOPED_TRACE(std::string(c.name) + ", cs_kc " + kc);
-            execSql("update jxc_xtcs set cs_kc=?", {QString::fromLatin1(kc)});
+            // As the till reads them whenever it is activated; a box is whole.
+            execSql("update jxc_xtcs set cs_kc=?,cs_cs017=?,cs_cbjs='0'", {QString::fromLatin1(kc), c.refuseExpired ? 1 : 0});
             c.stock();
             const bool paid = !c.refuseExpired;
             dialogs.expect("F_PosMainForm", [&](QDialog *d) {
                 auto *till = static_cast<TF_PosMainForm *>(d);
-                csKc = QLatin1String(kc);
-                sysParams.refuseExpiredSale = c.refuseExpired;
+                ASSERT_EQ(cbjsNum, 0);
+                ASSERT_EQ(isTrue(csKc), kc == std::string("1"));
+                ASSERT_EQ(sysParams.refuseExpiredSale, c.refuseExpired);
                 Till t{till->gldjh->text(), kCk, {}, {}};
                 c.mine(t);
                 till->setInitValue(t.djh);
