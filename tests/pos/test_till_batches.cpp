@@ -238,7 +238,7 @@ TEST_F(TillBatches, ThePaymentAsksBeforeTakingAnExpiredBatch)
 // "C0=1/280.00 C2=1/280.00".
 QString recorded(const char *table, const char *qty, const char *amount, const QString &djh)
 {
-    return queryScalar(QStringLiteral("select group_concat(f,' ') from (select t_ph||'='||%2||'/'||printf('%.2f',%3) as f "
+    return queryScalar(QStringLiteral("select group_concat(f,' ') from (select t_ph||'='||printf('%g',%2)||'/'||printf('%.2f',%3) as f "
                                       "from %1 where gl_djh=? order by id)")
                            .arg(QLatin1String(table), QLatin1String(qty), QLatin1String(amount)),
                        {djh});
@@ -296,7 +296,7 @@ TEST_F(TillBatches, ABoxInPiecesIsSoldForTheBoxPrice)
         holdings("10010003", {{"C0", 6}, {"C1", 6}});
         Till t{newBillNo(), kCk, QString::fromLatin1(c.card), QString::fromLatin1(c.rate)};
         addLine(t, lookupGoods("6900003000010", kCk).rows, 0);
-        EXPECT_EQ(text("select group_concat(f,' ') from (select t_ph||'='||ls_sl||dw_name||'/'||printf('%.2f',ls_dj)||'/'||"
+        EXPECT_EQ(text("select group_concat(f,' ') from (select t_ph||'='||printf('%g',ls_sl)||dw_name||'/'||printf('%.2f',ls_dj)||'/'||"
                        "printf('%.2f',ls_zje) as f from jxc_lsxssp where gl_djh=? order by id)",
                        {t.djh}),
                   c.lines);
