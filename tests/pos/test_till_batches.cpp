@@ -300,7 +300,7 @@ TEST_F(TillBatches, ABoxInPiecesIsSoldForTheBoxPrice)
                        "printf('%.2f',ls_zje) as f from jxc_lsxssp where gl_djh=? order by id)",
                        {t.djh}),
                   c.lines);
-        EXPECT_EQ(billTotal(t.djh), c.total);
+        EXPECT_EQ(QString::number(billTotal(t.djh).toDouble(), 'f', 2), c.total);
         QString no;
         ASSERT_EQ(pay(t, false, &no), "");
         EXPECT_EQ(batches("10010003"), "C0=0 C1=2");
