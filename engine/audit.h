@@ -33,8 +33,8 @@ bool kindAudits(const DocKind &kind);
 
 // The posting alone of document `djh` (its ledgers, no status change, no
 // question), for a caller whose own write marks the header audited and
-// posts in the same transaction: the till's sale and return, the header
-// editor's re-post. The kinds whose postings run so: purchase receipts and
+// posts in the same transaction: the till's return (its sale posts by
+// checkXsAsAllocated, post_docs.h), the header editor's re-post. The kinds whose postings run so: purchase receipts and
 // returns, sales and sales returns (checkCj ... checkXt, post_docs.h).
 // PostingRefused or SqlError leave everything as it was.
 void postDoc(const QString &djh);

@@ -1,5 +1,4 @@
 #include "engine/batch_realloc.h"
-#include "engine/stock_check.h"
 #include "base/clock.h"
 #include "base/money_shares.h"
 #include "base/numbers.h"
@@ -190,9 +189,3 @@ QStringList reallocationExpired(const DocKind &k, const QString &djh, const QStr
     return reallocateProposedLines(k, djh, ckSn, true).expired;
 }
 
-QString stockAfterReallocation(const DocKind &k, const QString &djh, const QString &ckSn, bool expiredAllowed)
-{
-    Transaction trial(db()); // never committed: the lines stay as they are
-    reallocateProposedLines(k, djh, ckSn, expiredAllowed);
-    return checkStockEnough(djh, ckSn, QString::fromLatin1(k.prefix));
-}

@@ -38,8 +38,3 @@ Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const 
 // ask before the write.
 QStringList reallocationExpired(const DocKind &k, const QString &djh, const QString &ckSn);
 
-// The stock check of the write (checkStockEnough of stock_check.h) on the
-// lines as the write will allocate them: reallocateProposedLines in a
-// transaction that is undone, then the check. What a question before the
-// write asks on.
-QString stockAfterReallocation(const DocKind &k, const QString &djh, const QString &ckSn, bool expiredAllowed);

@@ -445,7 +445,9 @@ void checkCt(const QString &djh)
 
 // ---------------------------------------------------------------- sale
 
-void checkXs(const QString &djh)
+namespace {
+
+void postXs(const QString &djh, bool allocateAgain)
 {
     const DocKind &k = *docKind(QStringLiteral("XS"));
     Transaction tx(db());
@@ -455,7 +457,7 @@ void checkXs(const QString &djh)
     const QString &ckSn = d.ckSn, &kmmc = d.kmmc;
     // Batches the allocation proposed are taken from the stock as it is now;
     // an expired one leaves only where expired goods may be sold.
-    if (!reallocateProposedLines(k, djh, ckSn, false).expired.isEmpty() && sysParams.refuseExpiredSale)
+    if (allocateAgain && !reallocateProposedLines(k, djh, ckSn, false).expired.isEmpty() && sysParams.refuseExpiredSale)
         throw PostingRefused(kSaleExpiredRefused);
     postframe::refuseShortStock(djh, ckSn, "XS");
     refuseOrderOverdrawn(kSalesOrderProgress, sysParams.salesOrders, djh);
@@ -509,6 +511,12 @@ void checkXs(const QString &djh)
     if (sysParams.salesOrders) creditOrderProgress(kSalesOrderProgress, djh);
     tx.commit();
 }
+
+} // namespace
+
+void checkXs(const QString &djh) { postXs(djh, true); }
+
+void checkXsAsAllocated(const QString &djh) { postXs(djh, false); }
 
 // ---------------------------------------------------------------- sales return
 

@@ -31,6 +31,10 @@ public:
 void checkCj(const QString &djh);
 void checkCt(const QString &djh);
 void checkXs(const QString &djh);
+// checkXs of a sale whose write has just allocated its proposed batches
+// again (the till's payment, which records the same lines in its bill):
+// the lines are posted as they stand, so the bill and the ledger agree.
+void checkXsAsAllocated(const QString &djh);
 void checkXt(const QString &djh);
 
 // Audit of one document: the repair of a number saved twice (fix_doc_no.h,

@@ -1,10 +1,12 @@
 #include "engine/stock_check.h"
+#include "books/batch_expiry.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
 #include "books/login_state.h"
 #include "base/prompter.h"
 #include "base/refusal.h"
+#include "engine/batch_realloc.h"
 
 namespace {
 // The batch short first (by product and batch) or an empty result: each
@@ -192,4 +194,27 @@ bool stockMessageAllows(const QString &message, Prompter &prompter)
     if (message.isEmpty()) return true;
     if (isTrue(csKc)) return prompter.yesNo(message, kQuestionCaption);
     throw Refusal(message);
+}
+
+QString stockAfterReallocation(const DocKind &k, const QString &djh, const QString &ckSn, bool expiredAllowed)
+{
+    Transaction trial(db()); // never committed: the lines stay as they are
+    reallocateProposedLines(k, djh, ckSn, expiredAllowed);
+    return checkStockEnough(djh, ckSn, QString::fromLatin1(k.prefix));
+}
+
+bool saleStockAllows(const QString &djh, const QString &ckSn, Prompter &prompter, bool *expiredTaken)
+{
+    if (expiredTaken) *expiredTaken = false;
+    const DocKind &xs = *docKind(QStringLiteral("XS"));
+    // An expired batch is taken only as the sales picker has it: asked, or refused.
+    bool expiredOk = false;
+    if (!reallocationExpired(xs, djh, ckSn).isEmpty()) {
+        if (sysParams.refuseExpiredSale) throw Refusal(kSaleExpiredRefused);
+        if (!prompter.yesNo(kSaleExpiredAsk, kQuestionCaption)) return false;
+        expiredOk = true;
+    }
+    if (!stockMessageAllows(stockAfterReallocation(xs, djh, ckSn, expiredOk), prompter)) return false;
+    if (expiredTaken) *expiredTaken = expiredOk;
+    return true;
 }

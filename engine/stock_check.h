@@ -6,6 +6,7 @@
 #include <QString>
 
 class Prompter;
+struct DocKind;
 
 // Empty when the warehouse holds at least the document's quantity of every
 // product (summed per product, in base units, the pseudo product "00000000"
@@ -57,3 +58,20 @@ QString checkRklistEnough(const QString &djh, const QString &ckSn, const QString
 // the prompter answers Yes to it ("信息提醒"); false when it answers No. With
 // cs_kc off the message is raised as a Refusal ("系统提示", base/refusal.h).
 bool stockMessageAllows(const QString &message, Prompter &prompter);
+
+// The stock check of the write (checkStockEnough) on the lines as the write
+// will allocate them: reallocateProposedLines (engine/batch_realloc.h) in a
+// transaction that is undone, then the check. What a question before the
+// write asks on.
+QString stockAfterReallocation(const DocKind &k, const QString &djh, const QString &ckSn, bool expiredAllowed);
+
+// The stock question of a sale before its write (the sales form's save and
+// audit, the till's payment): true to go on. The write allocates the
+// proposed batches again (engine/batch_realloc.h), so the check sees the
+// lines as it will, in a trial that is undone, and asks after it. Asked
+// first: where that allocation would take an expired batch, the sales
+// expiry rule (cs_cs017 on raises kSaleExpiredRefused, off asks
+// kSaleExpiredAsk; No: false); then checkStockEnough of the lines as
+// allocated, through stockMessageAllows. `expiredTaken` tells the write that
+// the lines may take the expired batches asked about.
+bool saleStockAllows(const QString &djh, const QString &ckSn, Prompter &prompter, bool *expiredTaken = nullptr);

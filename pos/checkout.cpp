@@ -11,7 +11,6 @@
 #include "books/line_owner.h"
 #include "books/line_cost.h"
 #include "books/login_state.h"
-#include "engine/audit.h"
 #include "engine/batch_realloc.h"
 #include "engine/member_postings.h"
 #include "engine/post_docs.h"
@@ -184,7 +183,8 @@ Posted postSale(const Sale &s)
                              "(?,?,?,?,?,?,?,?,?,?,0,0,?,?,5,?,?,?,?,'',0,'现金',1,?,?,1,0,'',0,0,0)"),
               {djh, khSn, s.ckSn, nowShort, payable, paid, uSn, note, adminName, roundN(payable - paid, 2), profit, hySn,
                p.cash, p.card, p.bank, p.voucher, checker, nowShort});
-    postDoc(djh);
+    // Allocated once, above: the sale posts the lines the bill recorded.
+    checkXsAsAllocated(djh);
     if (isTrue(csSpck)) db().exec(QStringLiteral("update jxc_lsxssp set ls_cksl=ls_sl where gl_djh=?"), {djh});
     db().exec(QStringLiteral("update jxc_goodslist set gl_fdmc='99' where gl_djh=?"), {djh});
     // Paid: the lines are the sale's, and the till's mark leaves them.

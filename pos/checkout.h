@@ -74,7 +74,8 @@ struct Posted {
 // to cs_posfkws and the write-off take off is balanced as the settlement of
 // a sale is (balanceXsLines: spread over the lines, or the discount line). The lines whose batch the allocation proposed take
 // their batches from the stock as it is then (engine/batch_realloc.h): an
-// expired one only with expiredAsked. A refusal raises PostingRefused, a database error
+// expired one only with expiredAsked. That one allocation is what the bill
+// (its receipt and reprint) and the sale's ledger both record. A refusal raises PostingRefused, a database error
 // SqlError; either leaves every table as it was.
 Posted postSale(const Sale &s);
 

@@ -268,8 +268,24 @@ qint64 addLine(Till &till, const ResultSet &rows, int r, bool propose)
     // first-expiring batch that still holds it after the bill's lines.
     bool inBase = false;
     const QVector<BatchShare> shares = scanShares(till, rows, r, propose, &inBase);
-    // A unit its batches cannot give whole goes in base units.
-    if (inBase) p = priceRow(rows, r, till, true);
+    // What each share comes to: its quantity at the price.
+    QVector<double> amounts;
+    for (const BatchShare &b : shares) amounts << p.price * p.rate * b.qty;
+    if (inBase) {
+        // A unit its batches cannot give whole goes in base units, sold for
+        // the unit's price spread over its pieces: the last share takes what
+        // the cents leave, so the shares come to the unit's amount.
+        const Priced unit = p;
+        p = priceRow(rows, r, till, true);
+        p.rate = unit.rate;
+        p.price = roundN(unit.price / unit.factor, linePlaces());
+        p.retail = roundN(unit.retail / unit.factor, linePlaces());
+        double left = roundN(unit.price * unit.rate, linePlaces());
+        for (int i = 0; i < shares.size(); ++i) {
+            amounts[i] = i + 1 < shares.size() ? roundN(unit.price * unit.rate * shares[i].qty / unit.factor, linePlaces()) : left;
+            left = roundN(left - amounts[i], linePlaces());
+        }
+    }
     // Whether the allocation chose the batch: a picked row keeps its batch
     // where the goods leave, a proposed one is allocated again there.
     const int proposed = propose ? 1 : 0;
@@ -294,8 +310,9 @@ qint64 addLine(Till &till, const ResultSet &rows, int r, bool propose)
     }
     const double cbj = lineUnitCost(p.cost, p.factor);
     qint64 id = 0;
-    for (const BatchShare &b : shares) {
-        const double amount = p.price * p.rate * b.qty;
+    for (int i = 0; i < shares.size(); ++i) {
+        const BatchShare &b = shares[i];
+        const double amount = amounts[i];
         db().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_taxdj,ls_dzl,ls_dhdj,ls_zje,ls_zhje,ls_je,ls_sl,"
                                  "ls_cksl,ls_tax,ls_taxje,ls_lsj,ls_zsl,g_zhxs,dw_name,g_sptm,ls_cbj2,ls_cbj,ls_zcb,g_tmbz,t_zp,"
                                  "t_yxq,t_ph,t_scrq,t_mjph,a_name,gl_djh3,idck,a_owner,ls_hysn,t_phfp) values "

@@ -883,8 +883,11 @@ bool TF_PosMainForm::posFk()
     const QString djh = gldjh->text();
     const QString ckSn = comCk->currentKey();
     Msg::BoxPrompter ask;
+    // The payment allocates the proposed batches again: the check and the
+    // expiry question are on the batches it will take.
+    bool expiredTaken = false;
     try {
-        if (!stockMessageAllows(checkStockEnough(djh, ckSn, QStringLiteral("XS")), ask)) return false;
+        if (!saleStockAllows(djh, ckSn, ask, &expiredTaken)) return false;
     } catch (const Refusal &r) {
         Msg::refused(r);
         return false;
@@ -901,6 +904,7 @@ bool TF_PosMainForm::posFk()
     c.sale.uSn = comUser->currentKey();
     c.sale.checker = comShr->currentText();
     c.sale.cardNo = hy_bh->text();
+    c.sale.expiredAsked = expiredTaken;
     TF_Posxs_Fk dlg(c, this);
     dlg.showModal();
     if (!dlg.posted()) return false;

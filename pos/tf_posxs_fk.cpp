@@ -246,9 +246,9 @@ void TF_Posxs_Fk::btnSaveClick()
         question = pos::kCardShort;
     }
     // The lines take their batches again in the write: an expired one is
-    // asked about first.
-    bool expiredAsked = false;
-    if (const QString q = pos::expiredQuestion(m_c.sale.djh, m_c.sale.ckSn); !q.isEmpty()) {
+    // asked about first (unless the till asked before the dialog opened).
+    bool expiredAsked = m_c.sale.expiredAsked;
+    if (const QString q = expiredAsked ? QString() : pos::expiredQuestion(m_c.sale.djh, m_c.sale.ckSn); !q.isEmpty()) {
         if (!Msg::yesNo(q)) return;
         expiredAsked = true;
     }

@@ -132,19 +132,7 @@ QString saveRefusal(const SaleHeader &h, int operatorLines)
 
 bool stockAllows(const QString &docNo, const QString &ckSn, Prompter &prompter, bool *expiredTaken)
 {
-    if (expiredTaken) *expiredTaken = false;
-    // The write allocates the proposed batches again: the check sees them as
-    // it will, in a trial that is undone, and asks after it. An expired
-    // batch is taken only as the sales picker has it: asked, or refused.
-    bool expiredOk = false;
-    if (!reallocationExpired(xs(), docNo, ckSn).isEmpty()) {
-        if (sysParams.refuseExpiredSale) throw Refusal(kSaleExpiredRefused);
-        if (!prompter.yesNo(kSaleExpiredAsk, kQuestionCaption)) return false;
-        expiredOk = true;
-    }
-    if (!stockMessageAllows(stockAfterReallocation(xs(), docNo, ckSn, expiredOk), prompter)) return false;
-    if (expiredTaken) *expiredTaken = expiredOk;
-    return true;
+    return saleStockAllows(docNo, ckSn, prompter, expiredTaken);
 }
 
 QString prepaymentQuestion(const QString &khSn, int settle, double payable, double paid)

@@ -86,13 +86,9 @@ inline const QString kSaveHandlerGone = QStringLiteral("该经办人已被删除
 inline const QString kSaveGoodsGone = QStringLiteral("单据中有商品在商品资料中已不存在，不能保存！");
 // The first refusal of a save (header, then the lines), "" to go on.
 QString saveRefusal(const SaleHeader &h, int operatorLines);
-// The stock question of a save or audit: true to go on (checkStockEnough,
-// a product without stock row counting as 0; cs_kc on asks, off raises the
-// message as a Refusal). Asked first: where the proposed batches allocated
-// again would take an expired batch (only expired batches hold the rest),
-// the sales expiry rule (cs_cs017 on raises kSaleExpiredRefused, off asks
-// kSaleExpiredAsk; No: false); `expiredTaken` tells the write that the
-// lines may take them.
+// The stock question of a save or audit: saleStockAllows of
+// engine/stock_check.h (the proposed batches allocated again in a trial,
+// the expiry rule asked first, then the stock of the lines as allocated).
 bool stockAllows(const QString &docNo, const QString &ckSn, Prompter &prompter, bool *expiredTaken = nullptr);
 // The prepayment guard (settlement 1 with cs_cs001 on): the question when
 // the customer's prepayment does not cover payable − paid; "" none.

@@ -2,12 +2,13 @@
 // at the scan is taken again at the payment and the recall from the stock
 // as it is then (two tills on one book, step by step), a batch the cashier
 // picked stays, and every road asks or refuses by one expiry rule (the month).
-#include "tests/pos/pos_fixture.h"
+#include "tests/pos/till_window_fixture.h"
 #include "base/refusal.h"
 #include "books/batch_expiry.h"
 #include "pos/checkout.h"
 #include "pos/held_bills.h"
 #include "pos/open_bill.h"
+#include "pos/tf_posxs_fk.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/workstation.h"
 
@@ -17,79 +18,85 @@ using namespace pos;
 
 namespace {
 
-class TillBatches : public PosTest {
-protected:
-    // The batches of product gSn as "A0=1 A1=5 A2=5" and the stock row to match.
-    void holdings(const QString &gSn, std::initializer_list<std::pair<const char *, double>> b)
-    {
-        double total = 0;
-        for (const auto &[ph, sl] : b) {
-            execSql("update jxc_tkc set t_sl=? where g_sn=? and t_ph=?", {sl, gSn, QString::fromLatin1(ph)});
-            total += sl;
-        }
-        execSql("update jxc_kcsp set kc_sl=?,kc_zsl=? where g_sn=? and ck_sn=?", {total, total, gSn, kCk});
+// The batches of product gSn as "A0=1 A1=5 A2=5" and the stock row to match.
+void holdings(const QString &gSn, std::initializer_list<std::pair<const char *, double>> b)
+{
+    double total = 0;
+    for (const auto &[ph, sl] : b) {
+        execSql("update jxc_tkc set t_sl=? where g_sn=? and t_ph=?", {sl, gSn, QString::fromLatin1(ph)});
+        total += sl;
     }
-    QString batches(const QString &gSn = QStringLiteral("10010001"))
-    {
-        return text("select group_concat(f,' ') from (select t_ph||'='||t_sl as f from jxc_tkc where g_sn=? and ck_sn=? "
-                    "order by t_ph)",
-                    {gSn, kCk});
+    execSql("update jxc_kcsp set kc_sl=?,kc_zsl=? where g_sn=? and ck_sn=?", {total, total, gSn, kCk});
+}
+QString batches(const QString &gSn = QStringLiteral("10010001"))
+{
+    return queryScalar("select group_concat(f,' ') from (select t_ph||'='||t_sl as f from jxc_tkc where g_sn=? and ck_sn=? "
+                       "order by t_ph)",
+                       {gSn, kCk});
+}
+// The bill's lines per batch: "A0=5 A1=2".
+QString billBatches(const QString &djh)
+{
+    return queryScalar("select group_concat(f,' ') from (select t_ph||'='||sum(ls_sl) as f from jxc_lsxssp where gl_djh=? "
+                       "group by t_ph order by t_ph)",
+                       {djh});
+}
+// A new bill with one scan of the barcode (the proposed batch).
+Till scanned(const QString &code = QStringLiteral("6900001"), int times = 1)
+{
+    Till t;
+    t.djh = newBillNo();
+    t.ckSn = kCk;
+    for (int i = 0; i < times; ++i) addLine(t, lookupGoods(code, kCk).rows, 0);
+    return t;
+}
+Sale saleOf(const Till &t, bool expiredAsked = false)
+{
+    Sale s;
+    s.djh = t.djh;
+    s.ckSn = kCk;
+    s.uSn = "100001";
+    s.pay.due = s.pay.cash = billTotal(t.djh).toDouble();
+    s.expiredAsked = expiredAsked;
+    return s;
+}
+QString refusalOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const Refusal &r) {
+        return r.text();
     }
-    // The bill's lines per batch: "A0=5 A1=2".
-    QString billBatches(const QString &djh)
-    {
-        return text("select group_concat(f,' ') from (select t_ph||'='||sum(ls_sl) as f from jxc_lsxssp where gl_djh=? "
-                    "group by t_ph order by t_ph)",
-                    {djh});
-    }
-    // A new bill with one scan of the barcode (the proposed batch).
-    Till scanned(const QString &code = QStringLiteral("6900001"), int times = 1)
-    {
-        Till t;
-        t.djh = newBillNo();
-        t.ckSn = kCk;
-        for (int i = 0; i < times; ++i) addLine(t, lookupGoods(code, kCk).rows, 0);
-        return t;
-    }
-    Sale saleOf(const Till &t, bool expiredAsked = false)
-    {
-        Sale s;
-        s.djh = t.djh;
-        s.ckSn = kCk;
-        s.uSn = "100001";
-        s.pay.due = s.pay.cash = billTotal(t.djh).toDouble();
-        s.expiredAsked = expiredAsked;
-        return s;
-    }
-    // Pays the bill: the refusal ("" when posted); `djh` the number it is posted under.
-    QString pay(const Till &t, bool expiredAsked = false, QString *djh = nullptr)
-    {
-        return refusalOf([&] {
-            const Posted p = postSale(saleOf(t, expiredAsked));
-            if (djh) *djh = p.djh;
-        });
-    }
-    static QString refusalOf(const std::function<void()> &f)
-    {
-        try {
-            f();
-        } catch (const Refusal &r) {
-            return r.text();
-        }
-        return {};
-    }
-    PanelInput panel(const Till &t, double qty, const QString &gSn = QStringLiteral("10010001"))
-    {
-        PanelInput in;
-        in.id = text("select min(id) from jxc_lsxssp where gl_djh=?", {t.djh}).toLongLong();
-        in.gSn = gSn;
-        in.ckSn = kCk;
-        in.spyj = in.spdj = text("select ls_dj from jxc_lsxssp where id=?", {in.id}).toDouble();
-        in.tdzl = 1;
-        in.xsl = qty;
-        return in;
-    }
-};
+    return {};
+}
+// Pays the bill: the refusal ("" when posted); `djh` the number it is posted under.
+QString pay(const Till &t, bool expiredAsked = false, QString *djh = nullptr)
+{
+    return refusalOf([&] {
+        const Posted p = postSale(saleOf(t, expiredAsked));
+        if (djh) *djh = p.djh;
+    });
+}
+// The row of lookup l that names batch ph (-1 none): the cashier's pick.
+int rowOf(const Lookup &l, const QString &ph)
+{
+    for (int r = 0; r < l.rows.rowCount(); ++r)
+        if (l.rows.text(r, "t_ph") == ph) return r;
+    return -1;
+}
+PanelInput panel(const Till &t, double qty, const QString &gSn = QStringLiteral("10010001"))
+{
+    PanelInput in;
+    in.id = queryScalar("select min(id) from jxc_lsxssp where gl_djh=?", {t.djh}).toLongLong();
+    in.gSn = gSn;
+    in.ckSn = kCk;
+    in.spyj = in.spdj = queryScalar("select ls_dj from jxc_lsxssp where id=?", {in.id}).toDouble();
+    in.tdzl = 1;
+    in.xsl = qty;
+    return in;
+}
+
+class TillBatches : public PosTest {};
 
 // A0 holds 1, A1 5: two tills each scan one unit and both are proposed A0.
 // The other till pays first; this till's payment takes A1, whether negative
@@ -224,6 +231,176 @@ TEST_F(TillBatches, ThePaymentAsksBeforeTakingAnExpiredBatch)
         EXPECT_EQ(billBatches(mine.djh), "V1=1");
         EXPECT_EQ(pay(mine, c.yes), QString::fromUtf8(c.refusal));
         EXPECT_EQ(batches("10010002"), c.stock);
+    }
+}
+
+// The same lines in the till's bill, the sale and its ledger rows, in order:
+// "C0=1/280.00 C2=1/280.00".
+QString recorded(const char *table, const char *qty, const char *amount, const QString &djh)
+{
+    return queryScalar(QStringLiteral("select group_concat(f,' ') from (select t_ph||'='||printf('%g',%2)||'/'||printf('%.2f',%3) as f "
+                                      "from %1 where gl_djh=? order by id)")
+                           .arg(QLatin1String(table), QLatin1String(qty), QLatin1String(amount)),
+                       {djh});
+}
+
+// Boxes of 10 at 0 quantity decimals: a line of 2 boxes proposed on C0 and
+// one box on C1; the other till takes 10 pieces of C0, so the payment
+// spreads the 2 boxes over C0 and C1 and moves the single box to C2. The
+// bill's lines, the sale's and the ledger's are that one allocation, line
+// by line, not two that agree only by batch.
+TEST_F(TillBatches, TheBillTheSaleAndTheLedgerRecordOneAllocation)
+{
+    cbjsNum = 0;
+    addBatch("10010003", "C0", "2025-06-30", 0);
+    addBatch("10010003", "C2", "2027-01-31", 0);
+    for (const char *kc : {"False", "True"}) {
+        SCOPED_TRACE(kc);
+        csKc = kc;
+        holdings("10010003", {{"C0", 25}, {"C1", 11}, {"C2", 11}});
+        Till mine = scanned("6900003000010");
+        ASSERT_EQ(confirmPanel(mine.djh, panel(mine, 2, "10010003")), "");
+        addLine(mine, lookupGoods("6900003000010", kCk).rows, 0);
+        ASSERT_EQ(billBatches(mine.djh), "C0=2 C1=1");
+        Workstation other(QStringLiteral("李四"));
+        other.run([&] { EXPECT_EQ(pay(scanned("6900003", 10)), ""); });
+        QString no;
+        ASSERT_EQ(pay(mine, false, &no), "");
+        EXPECT_EQ(batches("10010003"), "C0=5 C1=1 C2=1");
+        const QString bill = recorded("jxc_posxssp", "pos_sl", "pos_zje", no);
+        EXPECT_EQ(bill, "C0=1/280.00 C2=1/280.00 C1=1/280.00");
+        EXPECT_EQ(recorded("jxc_lsxssp", "ls_sl", "ls_zje", no), bill);
+        EXPECT_EQ(recorded("jxc_goodslist", "gl_sysl", "gl_zje", no), bill);
+    }
+}
+
+// A box of 10 at 0 quantity decimals from C0 6 / C1 6 pieces: no batch
+// gives it whole, so it goes in pieces, 6 + 4, for the box's price spread
+// over them (the last share takes what the cents leave), for a walk-in
+// customer and a member at 0.9; the sale posts what the bill shows.
+TEST_F(TillBatches, ABoxInPiecesIsSoldForTheBoxPrice)
+{
+    cbjsNum = 0;
+    addBatch("10010003", "C0", "2025-06-30", 0);
+    const struct {
+        double boxPrice;
+        const char *card, *rate, *lines, *total;
+    } cases[] = {
+        {280, "", "", "C0=6个/28.00/168.00 C1=4个/28.00/112.00", "280.00"},
+        {280, "2024-001", "0.9", "C0=6个/28.00/151.20 C1=4个/28.00/100.80", "252.00"},
+        {280.05, "", "", "C0=6个/28.01/168.03 C1=4个/28.01/112.02", "280.05"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lines);
+        execSql("update jxc_goodsdw set g_sj=? where g_sptm='6900003000010'", {c.boxPrice});
+        holdings("10010003", {{"C0", 6}, {"C1", 6}});
+        Till t{newBillNo(), kCk, QString::fromLatin1(c.card), QString::fromLatin1(c.rate)};
+        addLine(t, lookupGoods("6900003000010", kCk).rows, 0);
+        EXPECT_EQ(text("select group_concat(f,' ') from (select t_ph||'='||printf('%g',ls_sl)||dw_name||'/'||printf('%.2f',ls_dj)||'/'||"
+                       "printf('%.2f',ls_zje) as f from jxc_lsxssp where gl_djh=? order by id)",
+                       {t.djh}),
+                  c.lines);
+        EXPECT_EQ(QString::number(billTotal(t.djh).toDouble(), 'f', 2), c.total);
+        QString no;
+        ASSERT_EQ(pay(t, false, &no), "");
+        EXPECT_EQ(batches("10010003"), "C0=0 C1=2");
+        EXPECT_EQ(text("select printf('%.2f',ls_yfje) from jxc_lsxsd where gl_djh=?", {no}), c.total);
+        EXPECT_EQ(text("select printf('%.2f',sum(gl_zje)) from jxc_goodslist where gl_djh=?", {no}), c.total);
+    }
+}
+
+class TillCheckout : public TillWindow {};
+
+// F5 at the till checks the batches the payment will take, not those the
+// scan proposed: the other till sold a proposed batch meanwhile, the
+// payment goes to the batches that hold the goods now (whether negative
+// stock is refused or allowed), and where only an expired batch holds them
+// the question or refusal is about it, before the payment dialog opens.
+TEST_F(TillCheckout, F5ChecksTheBatchesThePaymentWillTake)
+{
+    addBatch("10010003", "C0", "2025-06-30", 0); // expires before C1
+    execSql("update jxc_tkc set t_ph='E1' where g_sn='10010002'");
+    addBatch("10010002", "X1", "2024-04", 5); // expired last month
+    const QString expiredAsk = kSaleExpiredAsk, expiredRefused = kSaleExpiredRefused;
+    struct Case {
+        const char *name;
+        std::function<void()> stock;
+        std::function<void(Till &)> mine; // this till's bill
+        std::function<void()> other;      // the other till's sale, paid first
+        bool refuseExpired;
+        QString box; // the question (Yes) or refusal at F5
+        const char *gSn, *after;
+    };
+    const Case cases[] = {
+        {"A0 1 / A1 5", [] { holdings("10010001", {{"A0", 1}, {"A1", 5}, {"A2", 5}}); },
+         [](Till &t) { addLine(t, lookupGoods("6900001", kCk).rows, 0); }, [] { EXPECT_EQ(pay(scanned()), ""); }, false, {},
+         "10010001", "A0=0 A1=4 A2=5"},
+        {"A0 2 / A1 1 / A2 5", [] { holdings("10010001", {{"A0", 2}, {"A1", 1}, {"A2", 5}}); },
+         [](Till &t) {
+             for (int i = 0; i < 2; ++i) addLine(t, lookupGoods("6900001", kCk).rows, 0);
+         },
+         [] { EXPECT_EQ(pay(scanned("6900001", 2)), ""); }, false, {}, "10010001", "A0=0 A1=0 A2=4"},
+        {"F4 7 on a picked A2", [] { holdings("10010001", {{"A0", 5}, {"A1", 5}, {"A2", 5}}); },
+         [](Till &t) {
+             const Lookup l = lookupGoods("XYJ", kCk);
+             addLine(t, l.rows, rowOf(l, "A2"), false);
+             EXPECT_EQ(confirmPanel(t.djh, panel(t, 7)), "");
+             EXPECT_EQ(billBatches(t.djh), "A0=2 A2=5");
+         },
+         [] { EXPECT_EQ(pay(scanned("6900001", 5)), ""); }, false, {}, "10010001", "A0=0 A1=3 A2=0"},
+        {"a box proposed on C0", [] { holdings("10010003", {{"C0", 10}, {"C1", 10}}); },
+         [](Till &t) {
+             addLine(t, lookupGoods("6900003000010", kCk).rows, 0);
+             EXPECT_EQ(billBatches(t.djh), "C0=1");
+         },
+         [] { EXPECT_EQ(pay(scanned("6900003")), ""); }, false, {}, "10010003", "C0=9 C1=0"},
+        {"E1 sold out, X1 expired: asked", [] { holdings("10010002", {{"E1", 1}, {"X1", 5}}); },
+         [](Till &t) { addLine(t, lookupGoods("6900002", kCk).rows, 0); }, [] { EXPECT_EQ(pay(scanned("6900002")), ""); },
+         false, expiredAsk, "10010002", "E1=0 X1=4"},
+        {"E1 sold out, X1 expired: refused", [] { holdings("10010002", {{"E1", 1}, {"X1", 5}}); },
+         [](Till &t) { addLine(t, lookupGoods("6900002", kCk).rows, 0); }, [] { EXPECT_EQ(pay(scanned("6900002")), ""); },
+         true, expiredRefused, "10010002", "E1=0 X1=5"},
+    };
+    for (const Case &c : cases) {
+        for (const char *kc : {"0", "1"}) {
+            SCOPED_TRACE(std::string(c.name) + ", cs_kc " + kc);
+            // As the till reads them whenever it is activated; a box is whole.
+            execSql("update jxc_xtcs set cs_kc=?,cs_cs017=?,cs_cbjs='0'", {QString::fromLatin1(kc), c.refuseExpired ? 1 : 0});
+            c.stock();
+            const bool paid = !c.refuseExpired;
+            dialogs.expect("F_PosMainForm", [&](QDialog *d) {
+                auto *till = static_cast<TF_PosMainForm *>(d);
+                ASSERT_EQ(cbjsNum, 0);
+                ASSERT_EQ(isTrue(csKc), kc == std::string("1"));
+                ASSERT_EQ(sysParams.refuseExpiredSale, c.refuseExpired);
+                Till t{till->gldjh->text(), kCk, {}, {}};
+                c.mine(t);
+                till->setInitValue(t.djh);
+                till->openGridViewData();
+                Workstation other(QStringLiteral("李四"));
+                other.run(c.other);
+                if (!c.box.isEmpty()) boxes.expect(c.box, Msg::Answer::Yes);
+                if (paid)
+                    dialogs.expect("F_Posxs_Fk", [](QDialog *f) {
+                        ui::setText(f, "tfkje", ui::text(f, "yfje"));
+                        ui::key(f, Qt::Key_F5);
+                    });
+                ui::key(d, Qt::Key_F5);
+                EXPECT_EQ(till->gldjh->text() != t.djh, paid);
+                if (!paid) {
+                    deleteAll(till->gldjh->text());
+                    till->openGridViewData();
+                }
+                boxes.expect("是否要退出POS系统？", Msg::Answer::Yes);
+                ui::key(d, Qt::Key_Escape);
+            });
+            {
+                TF_PosMainForm till;
+                till.showModal();
+            }
+            EXPECT_EQ(dialogs.pending(), 0);
+            EXPECT_EQ(batches(QString::fromLatin1(c.gSn)), QString::fromLatin1(c.after));
+        }
     }
 }
 
