@@ -320,6 +320,14 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
     }
     // The payments registered against the document follow its number.
     if (no != open.no) execSql(QStringLiteral("update jxc_ysyfk_dj set gl_djh2=? where gl_djh2=?"), {no, open.no});
+    // A till sale's or return's bill (what it gave the member with it, the
+    // instalments it released) follows its number, and so do the till's
+    // returns that name the sale.
+    if (no != open.no && sales) {
+        for (const char *t : {"jxc_posxsd", "jxc_posxssp", "jxc_hyxf"})
+            execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(QLatin1String(t)), {no, open.no});
+        execSql(QStringLiteral("update jxc_posxssp set gl_djh2=? where gl_djh2=?"), {no, open.no});
+    }
     tx.commit();
     return no;
 }
