@@ -300,8 +300,9 @@ TEST_F(TillReturns, AHeaderEditOfAReturnedTillSaleKeepsItsBillAndTheMember)
                                    "union all select count(*)||'|'||sum(pos_yfje) from jxc_posxsd union all "
                                    "select count(*) from jxc_posxsd where gl_djh=? union all "
                                    "select count(*) from jxc_posxssp where gl_djh2=? union all "
+                                   "select count(*) from jxc_goodslist where gl_djh=? and gl_fdmc='99' union all "
                                    "select kc_sl from jxc_kcsp where g_sn in ('10010001','10010002')",
-                                   {no, no}));
+                                   {no, no, no}));
     };
     const QString before = figures(sale);
     ScriptedPrompter ask;
