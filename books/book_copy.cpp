@@ -207,7 +207,13 @@ public:
             throw;
         }
     }
-    ~ReadLock() { sqlite3_exec(m_db, "commit", nullptr, nullptr, nullptr); }
+    ~ReadLock()
+    {
+        // Nothing was written: a commit that fails (a statement still
+        // reading) is rolled back, the lock never stays.
+        if (sqlite3_exec(m_db, "commit", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
+    }
     ReadLock(const ReadLock &) = delete;
     ReadLock &operator=(const ReadLock &) = delete;
 

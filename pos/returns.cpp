@@ -24,12 +24,14 @@ namespace {
 constexpr double kEps = 0.000001;
 
 // The quantity audited sales returns took back of the sale line `s` (an
-// alias of jxc_lsxssp), whichever road made them: the till's returns and
-// the sales road's alike keep their lines naming the sale and its line.
+// alias of jxc_lsxssp), in the line's unit, whichever road made them: the
+// till's returns and the sales road's alike keep their lines naming the
+// sale and its line (a return line may be in another unit: counted in base
+// units).
 QString returnedOf(const QString &s)
 {
-    return QStringLiteral("select sum(r.th_sl) from jxc_xsthsp r where r.gl_djh2=%1.gl_djh and r.idck=%1.id and exists "
-                          "(select 1 from jxc_xsthd h where h.gl_djh=r.gl_djh and h.th_status=1)")
+    return QStringLiteral("select sum(r.th_zsl)*1.0/ifnull(nullif(%1.g_zhxs,0),1) from jxc_xsthsp r where r.gl_djh2=%1.gl_djh "
+                          "and r.idck=%1.id and exists (select 1 from jxc_xsthd h where h.gl_djh=r.gl_djh and h.th_status=1)")
         .arg(s);
 }
 

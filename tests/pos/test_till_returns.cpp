@@ -536,12 +536,14 @@ TEST_F(TillReturns, CashierDetailAndTakings)
     EXPECT_EQ(takingsDetail(from, to, "").run().rowCount(), 3);
 }
 
-// A till sale returned on the sales road (整单退货, audited, here with `qty`
-// of its one line) is counted at the till as its own returns are: when it
-// was loaded, and again in the write of a return loaded before.
+// A till sale returned on the sales road is counted at the till as its own
+// returns are: when it is loaded, and again in the write of a return loaded
+// before.
 TEST_F(TillReturns, AReturnOnTheSalesRoadCountsAtTheTill)
 {
-    const auto backOffice = [&](const QString &sale, double qty) {
+    // 整单退货 at another workstation (whose lines are its own), `qty` of
+    // the sale's one line, saved and audited.
+    const auto salesRoadReturn = [&](const QString &sale, double qty) {
         const QString no = wholereturn::copyLines(*docKind("XS"), *docKind("XT"), sale, "XT24051510001", "2024-05-15");
         execSql("update jxc_xsthsp set th_sl=?,th_zsl=?,th_zje=th_dj*?,th_je=th_dj*?,th_zcb=th_cbj*? where gl_djh=?",
                 {qty, qty, qty, qty, qty, no});
@@ -551,6 +553,8 @@ TEST_F(TillReturns, AReturnOnTheSalesRoadCountsAtTheTill)
                 {no, -amount, -amount, sale});
         ASSERT_EQ(auditXt(no), "");
     };
+    Workstation office(QStringLiteral("李四"));
+    const auto backOffice = [&](const QString &sale, double qty) { office.run([&] { salesRoadReturn(sale, qty); }); };
     const auto stock = [&] { return num("select kc_sl from jxc_kcsp where g_sn='10010002'"); };
     Refund r;
     r.due = r.cash = 20;
