@@ -191,11 +191,17 @@ TEST_F(BookCopyTest, ABackupFinishesWhileAnotherWorkstationPostsAllTheTime)
     const QString target = dir() + "busy.DAT";
     // Without the lock the copy would start again at every post: the posts
     // stop after 200 steps so that such a copy ends too.
-    backupBook(db(), target, [&](int) {
-        if (++steps >= 200) stop = true;
-    });
+    QString failed;
+    try {
+        backupBook(db(), target, [&](int) {
+            if (++steps >= 200) stop = true;
+        });
+    } catch (const BookCopyError &e) {
+        failed = e.reason();
+    }
     stop = true;
     other.join();
+    EXPECT_EQ(failed, "");
     EXPECT_LE(steps, pages / 1024 + 2);
     EXPECT_EQ(checkBookFile(target), "");
     EXPECT_EQ(db().scalar("select count(*) from posts").toInt(), posted.load());
