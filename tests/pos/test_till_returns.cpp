@@ -541,12 +541,12 @@ TEST_F(TillReturns, CashierDetailAndTakings)
 // before.
 TEST_F(TillReturns, AReturnOnTheSalesRoadCountsAtTheTill)
 {
-    // 整单退货 at another workstation (whose lines are its own), `qty` of
-    // the sale's one line, saved and audited.
-    const auto salesRoadReturn = [&](const QString &sale, double qty) {
+    // 整单退货 at another workstation (whose lines are its own), of every
+    // line or of the first one only, saved and audited.
+    const auto salesRoadReturn = [&](const QString &sale, bool firstOnly) {
         const QString no = wholereturn::copyLines(*docKind("XS"), *docKind("XT"), sale, "XT24051510001", "2024-05-15");
-        execSql("update jxc_xsthsp set th_sl=?,th_zsl=?,th_zje=th_dj*?,th_je=th_dj*?,th_zcb=th_cbj*? where gl_djh=?",
-                {qty, qty, qty, qty, qty, no});
+        if (firstOnly)
+            execSql("delete from jxc_xsthsp where gl_djh=? and id<>(select min(id) from jxc_xsthsp where gl_djh=?)", {no, no});
         const double amount = num("select sum(th_zje) from jxc_xsthsp where gl_djh=?", {no});
         execSql("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,u_sn,a_name,th_status,th_jsfs,th_kmmc) "
                 "select ?,kh_sn,ck_sn,'2024-05-15 10:00',?,?,u_sn,a_name,0,1,'现金' from jxc_lsxsd where gl_djh=?",
@@ -554,14 +554,14 @@ TEST_F(TillReturns, AReturnOnTheSalesRoadCountsAtTheTill)
         ASSERT_EQ(auditXt(no), "");
     };
     Workstation office(QStringLiteral("李四"));
-    const auto backOffice = [&](const QString &sale, double qty) { office.run([&] { salesRoadReturn(sale, qty); }); };
+    const auto backOffice = [&](const QString &sale, bool firstOnly) { office.run([&] { salesRoadReturn(sale, firstOnly); }); };
     const auto stock = [&] { return num("select kc_sl from jxc_kcsp where g_sn='10010002'"); };
     Refund r;
     r.due = r.cash = 20;
     {
         SCOPED_TRACE("returned whole on the sales road");
-        const QString sale = sell({"6900002", "6900002"}); // 40.00, stock 48
-        backOffice(sale, 2);
+        const QString sale = sell({"6900002", "6900002"}); // 40.00 in two lines, stock 48
+        backOffice(sale, false);
         EXPECT_EQ(stock(), 50);
         EXPECT_EQ(loadSale(sale, newReturnNo()).refusal, kAllReturned);
         EXPECT_DOUBLE_EQ(refundLeft(sale), 0);
@@ -569,7 +569,7 @@ TEST_F(TillReturns, AReturnOnTheSalesRoadCountsAtTheTill)
     {
         SCOPED_TRACE("one of two on the sales road");
         const QString sale = sell({"6900002", "6900002"});
-        backOffice(sale, 1);
+        backOffice(sale, true);
         const LoadedSale l = loadSale(sale, newReturnNo());
         ASSERT_EQ(l.refusal, "");
         EXPECT_EQ(lines(l.thDjh), "10010002:1");
@@ -582,7 +582,7 @@ TEST_F(TillReturns, AReturnOnTheSalesRoadCountsAtTheTill)
         const QString sale = sell({"6900002"});
         const LoadedSale l = loadSale(sale, newReturnNo());
         ASSERT_EQ(l.refusal, "");
-        backOffice(sale, 1);
+        backOffice(sale, false);
         const QString before = tables();
         EXPECT_EQ(refusalOf([&] { postReturn(l.thDjh, l.sale, r); }), kAllReturned);
         EXPECT_EQ(tables(), before);
