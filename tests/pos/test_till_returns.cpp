@@ -543,14 +543,16 @@ TEST_F(TillReturns, AReturnOnTheSalesRoadCountsAtTheTill)
 {
     // 整单退货 at another workstation (whose lines are its own), of every
     // line or of the first one only, saved and audited.
+    int returns = 0;
     const auto salesRoadReturn = [&](const QString &sale, bool firstOnly) {
-        const QString no = wholereturn::copyLines(*docKind("XS"), *docKind("XT"), sale, "XT24051510001", "2024-05-15");
+        const QString no = wholereturn::copyLines(*docKind("XS"), *docKind("XT"), sale,
+                                                  QStringLiteral("XT2405159%1").arg(++returns, 4, 10, QLatin1Char('0')), "2024-05-15");
         if (firstOnly)
             execSql("delete from jxc_xsthsp where gl_djh=? and id<>(select min(id) from jxc_xsthsp where gl_djh=?)", {no, no});
         const double amount = num("select sum(th_zje) from jxc_xsthsp where gl_djh=?", {no});
         execSql("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,u_sn,a_name,th_status,th_jsfs,th_kmmc) "
-                "select ?,kh_sn,ck_sn,'2024-05-15 10:00',?,?,u_sn,a_name,0,1,'现金' from jxc_lsxsd where gl_djh=?",
-                {no, -amount, -amount, sale});
+                "select ?,kh_sn,ck_sn,'2024-05-15 10:00',?,?,u_sn,?,0,1,'现金' from jxc_lsxsd where gl_djh=?",
+                {no, -amount, -amount, adminName, sale});
         ASSERT_EQ(auditXt(no), "");
     };
     Workstation office(QStringLiteral("李四"));
