@@ -92,17 +92,36 @@ QString checkHandle(sqlite3 *db)
     return {};
 }
 
+// Pages copied per step: the progress moves between steps.
+constexpr int kPagesPerStep = 1024;
+
+// An online backup finished on every way out.
+struct Backup {
+    sqlite3_backup *b = nullptr;
+    ~Backup()
+    {
+        if (b) sqlite3_backup_finish(b);
+    }
+    int finish()
+    {
+        const int rc = sqlite3_backup_finish(b);
+        b = nullptr;
+        return rc;
+    }
+};
+
 // Runs the online backup from src to dst in steps, reporting progress. The
 // destination is written in one transaction that commits with the last step.
 void copyPages(sqlite3 *src, sqlite3 *dst, const CopyProgress &progress)
 {
     if (progress) progress(0);
-    sqlite3_backup *b = sqlite3_backup_init(dst, "main", src, "main");
+    Backup backup{sqlite3_backup_init(dst, "main", src, "main")};
+    sqlite3_backup *b = backup.b;
     if (!b) throw BookCopyError(QString::fromUtf8(sqlite3_errmsg(dst)));
     int rc = SQLITE_OK;
     int waits = 0;
     for (;;) {
-        rc = sqlite3_backup_step(b, 8192);
+        rc = sqlite3_backup_step(b, kPagesPerStep);
         if (rc == SQLITE_OK || rc == SQLITE_DONE) {
             waits = 0;
             if (progress) {
@@ -118,7 +137,7 @@ void copyPages(sqlite3 *src, sqlite3 *dst, const CopyProgress &progress)
         }
         break;
     }
-    const int fin = sqlite3_backup_finish(b);
+    const int fin = backup.finish();
     if (rc != SQLITE_DONE) throw BookCopyError(QString::fromUtf8(sqlite3_errstr(rc)));
     if (fin != SQLITE_OK) throw BookCopyError(QString::fromUtf8(sqlite3_errmsg(dst)));
 }
@@ -172,6 +191,36 @@ void removeStaleParts(const QFileInfo &target)
     }
 }
 
+// The book's read lock, held while a backup copies it: another workstation
+// that writes meanwhile waits for its turn (base/lock_wait.h) as it waits
+// for any other, instead of sending the copy back to its first page each
+// time, so the copy finishes and is the book as it stood at one moment.
+class ReadLock {
+public:
+    explicit ReadLock(sqlite3 *db) : m_db(db)
+    {
+        execRaw(m_db, "begin");
+        try {
+            columnRaw(m_db, "select count(*) from sqlite_master"); // takes the lock
+        } catch (...) {
+            sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+    ~ReadLock()
+    {
+        // Nothing was written: a commit that fails (a statement still
+        // reading) is rolled back, the lock never stays.
+        if (sqlite3_exec(m_db, "commit", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
+    }
+    ReadLock(const ReadLock &) = delete;
+    ReadLock &operator=(const ReadLock &) = delete;
+
+private:
+    sqlite3 *m_db;
+};
+
 void backupFrom(sqlite3 *src, const QString &target, const CopyProgress &progress)
 {
     const QFileInfo ti(target);
@@ -187,7 +236,10 @@ void backupFrom(sqlite3 *src, const QString &target, const CopyProgress &progres
             // The copy is checked and renamed before anybody uses it: no
             // journal is needed, one sync at the end makes it durable.
             execRaw(dst.db, "pragma journal_mode=off; pragma synchronous=full");
-            copyPages(src, dst.db, progress);
+            {
+                const ReadLock lock(src);
+                copyPages(src, dst.db, progress);
+            }
             const QString bad = checkHandle(dst.db);
             if (!bad.isEmpty()) throw BookCopyError(bad);
         }
@@ -208,7 +260,12 @@ void openCheckedSource(Handle &h, const QString &from)
 // The copy of a restore, with its note beside the book while it runs.
 void restorePages(sqlite3 *src, sqlite3 *dst, const QString &targetPath, const QString &from, const CopyProgress &progress)
 {
-    BookWorkNote note(targetPath, BookWork::Restore, QFileInfo(from).absoluteFilePath());
+    QString before; // a new or foreign file has no state to tell
+    try {
+        before = columnRaw(dst, kBookStateSql).value(0);
+    } catch (const BookCopyError &) {
+    }
+    BookWorkNote note(targetPath, BookWork::Restore, QFileInfo(from).absoluteFilePath(), before);
     try {
         copyPages(src, dst, progress);
     } catch (const std::exception &) {

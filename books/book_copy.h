@@ -55,7 +55,9 @@ QString checkBookFile(const QString &path);
 // locked or unreadable is not called damaged.
 bool isDamagedBookFile(const QString &path);
 
-// Copies the database open on `source` to `target` (see above).
+// Copies the database open on `source` to `target` (see above), holding the
+// book's read lock for the copy: another workstation's write waits for its
+// turn meanwhile, so that the copy neither starts again nor mixes moments.
 void backupBook(Connection &source, const QString &target, const CopyProgress &progress = {});
 // The same from a database file no connection of this program has open.
 void backupBookFile(const QString &sourcePath, const QString &target, const CopyProgress &progress = {});

@@ -12,7 +12,7 @@ const char *const kSettlement = "settlement";
 
 struct Note {
     bool found = false;
-    QString kind, what, since;
+    QString kind, what, since, before;
 };
 
 Note readNote(const QString &bookPath)
@@ -25,14 +25,15 @@ Note readNote(const QString &bookPath)
     n.kind = lines.value(0).trimmed();
     n.what = lines.value(1).trimmed();
     n.since = lines.value(2).trimmed();
+    n.before = lines.value(3).trimmed();
     return n;
 }
 
 // The work's name as the menus call it.
 QString workName(const Note &n)
 {
-    if (n.kind == QLatin1String(kRestore)) return QStringLiteral("数据恢复");
-    if (n.kind == QLatin1String(kSettlement)) return QStringLiteral("数据结算");
+    if (n.kind == QLatin1String(kRestore)) return QStringLiteral("备份恢复");
+    if (n.kind == QLatin1String(kSettlement)) return QStringLiteral("年终结算");
     return {};
 }
 
@@ -40,14 +41,15 @@ QString workName(const Note &n)
 
 QString bookWorkNotePath(const QString &bookPath) { return bookPath + QStringLiteral("-work"); }
 
-BookWorkNote::BookWorkNote(const QString &bookPath, BookWork work, const QString &what) : m_path(bookWorkNotePath(bookPath))
+BookWorkNote::BookWorkNote(const QString &bookPath, BookWork work, const QString &what, const QString &before)
+    : m_path(bookWorkNotePath(bookPath))
 {
     // A note that cannot be written leaves the work as it was before notes:
     // it runs, and a kill is not told.
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly)) return;
     f.write((QLatin1String(work == BookWork::Restore ? kRestore : kSettlement) + QLatin1Char('\n') + what +
-             QLatin1Char('\n') + nowText() + QLatin1Char('\n'))
+             QLatin1Char('\n') + nowText() + QLatin1Char('\n') + before + QLatin1Char('\n'))
                 .toUtf8());
     f.commit();
 }
@@ -58,19 +60,26 @@ void BookWorkNote::done()
     m_path.clear();
 }
 
-QString takeUnfinishedBookWorkNotice(const QString &bookPath)
+QString takeUnfinishedBookWorkNotice(const QString &bookPath, const std::function<QString()> &bookState)
 {
     const Note n = readNote(bookPath);
     if (!n.found) return {};
+    // A note without the state it started from (older, or unreadable then)
+    // is taken as the work undone, as before notes kept it.
+    const QString now = n.before.isEmpty() || !bookState ? QString() : bookState();
+    const bool committed = !now.isEmpty() && now != n.before;
     QString text;
     if (n.kind == QLatin1String(kRestore))
-        text = QStringLiteral("上次从“%1”恢复数据（开始于 %2）没有完成：帐套数据仍是恢复之前的数据，没有改变。"
-                              "如需恢复，请再次运行“数据恢复”。")
-                   .arg(n.what, n.since);
+        text = committed ? QStringLiteral("上次从“%1”恢复数据（开始于 %2）已经完成：帐套数据已是恢复之后的数据。").arg(n.what, n.since)
+                         : QStringLiteral("上次从“%1”恢复数据（开始于 %2）没有完成：帐套数据仍是恢复之前的数据，没有改变。"
+                                          "如需恢复，请再次运行“%3”。")
+                               .arg(n.what, n.since, workName(n));
     else if (n.kind == QLatin1String(kSettlement))
-        text = QStringLiteral("上次的“数据结算”（结算日期 %1，开始于 %2）没有完成：帐套数据仍是结算之前的数据，没有改变。"
-                              "如需结算，请再次运行“数据结算”。")
-                   .arg(n.what, n.since);
+        text = committed ? QStringLiteral("上次的“%3”（结算日期 %1，开始于 %2）已经完成：帐套数据已是结算之后的数据，不需要再次结算。")
+                               .arg(n.what, n.since, workName(n))
+                         : QStringLiteral("上次的“%3”（结算日期 %1，开始于 %2）没有完成：帐套数据仍是结算之前的数据，没有改变。"
+                                          "如需结算，请再次运行“%3”。")
+                               .arg(n.what, n.since, workName(n));
     QFile::remove(bookWorkNotePath(bookPath));
     return text;
 }

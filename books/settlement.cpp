@@ -161,6 +161,11 @@ void settleInOneWrite(const QString &date, const QString &d, const std::function
 
 QString settlementCutOff(const QString &date) { return date + QStringLiteral(" 23:59:00"); }
 
+QString carriedForwardRow(const QString &alias)
+{
+    return QStringLiteral("(%1gl_flag='qc' and ifnull(%1gl_djh,'')='' and %1ghs_name=?)").arg(alias);
+}
+
 bool settledOnOrAfter(const QString &date)
 {
     return !queryScalar(QStringLiteral("select nj_year from jxc_nj where nj_year>=? limit 1"), {date}).isEmpty();
@@ -178,7 +183,7 @@ void settleBooks(const QString &date, const std::function<void(const QString &)>
     auto step = [&stage](const QString &s) {
         if (stage) stage(s);
     };
-    BookWorkNote note(db().path(), BookWork::Settlement, date);
+    BookWorkNote note(db().path(), BookWork::Settlement, date, queryScalar(QLatin1String(kBookStateSql)));
     try {
         settleInOneWrite(date, d, step);
     } catch (const std::exception &) {

@@ -9,6 +9,12 @@
 
 inline const QString kCarryForward = QStringLiteral("数据结算结转");
 
+// The condition that a stock ledger row (columns of `alias`, "" or "a.") is
+// a carry-forward a settlement wrote: a "qc" row without a number like the
+// opening row, but holding the stock of the business settled (ghs_name
+// kCarryForward). It takes one parameter, kCarryForward.
+QString carriedForwardRow(const QString &alias = QString());
+
 // "<date> 23:59:00": what every date column is compared with.
 QString settlementCutOff(const QString &date);
 // True when a settlement with a cut-off on or after `date` is recorded.

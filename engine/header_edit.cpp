@@ -328,6 +328,19 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
     }
     // The payments registered against the document follow its number.
     if (no != open.no) execSql(QStringLiteral("update jxc_ysyfk_dj set gl_djh2=? where gl_djh2=?"), {no, open.no});
+    // A till sale's or return's bill (what it gave the member with it, the
+    // instalments it released) follows its number, and so do the till's
+    // returns that name the sale; its ledger rows, posted again, stay the
+    // till's.
+    if (sales) {
+        if (no != open.no) {
+            for (const char *t : {"jxc_posxsd", "jxc_posxssp", "jxc_hyxf"})
+                execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(QLatin1String(t)), {no, open.no});
+            execSql(QStringLiteral("update jxc_posxssp set gl_djh2=? where gl_djh2=?"), {no, open.no});
+        }
+        if (open.audited && !queryScalar(QStringLiteral("select 1 from jxc_posxsd where gl_djh=? limit 1"), {no}).isEmpty())
+            execSql(QStringLiteral("update jxc_goodslist set gl_fdmc='99' where gl_djh=?"), {no});
+    }
     tx.commit();
     return no;
 }

@@ -186,6 +186,25 @@ bool saleCountedSpend(const QString &returnDjh)
     return b.text(0, 0).isEmpty() || num(b.text(0, 1)) != 0;
 }
 
+// The visit a return bill takes off the member: the one its till sale gave,
+// less what earlier returns of that sale took off already, so that a
+// bill's refunds never take more visits than it gave. A return naming no
+// sale, or in a book whose bills keep no figures, takes one as it always did.
+double visitBack(const QString &returnDjh)
+{
+    const QString sale = db().scalar(QStringLiteral("select gl_djh2 from jxc_posxssp where gl_djh=? and "
+                                                    "ifnull(gl_djh2,'')<>'' limit 1"),
+                                     {returnDjh});
+    if (sale.isEmpty() || !hasPostedColumns()) return -1;
+    const ResultSet b = db().select(QStringLiteral("select pos_hycs from jxc_posxsd where gl_djh=? order by id limit 1"), {sale});
+    if (b.isEmpty()) return -1;
+    const double given = b.text(0, 0).isEmpty() ? 1 : num(b.text(0, 0));
+    const double taken = -num(db().scalar(QStringLiteral("select sum(pos_hycs) from jxc_posxsd where gl_djh<>? and gl_djh in "
+                                                         "(select gl_djh from jxc_posxssp where gl_djh2=? and gl_djh like 'XT%')"),
+                                          {returnDjh, sale}));
+    return given - taken > 0 ? -1 : 0;
+}
+
 void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &bill)
 {
     const double czk = num(bill.text(0, "pos_czk"));
@@ -241,7 +260,7 @@ void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &b
             // amount off the spend its sale put there, as the member's bills
             // add up.
             if (!sale && saleCountedSpend(djh)) {
-                const double cs = czk == 0 ? 0 : -1;
+                const double cs = czk == 0 ? 0 : visitBack(djh);
                 db().exec(QStringLiteral("update jxc_hyxx set hy_cs=coalesce(hy_cs,0)+?,hy_zje=coalesce(hy_zje,0)+? where hy_sn=?"),
                           {cs, yfje, hySn});
                 storeChanges(djh, 0, yfje, cs, 0);
@@ -252,7 +271,7 @@ void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &b
                 storeChanges(djh, 0, 0, 0, 0);
                 return;
             }
-            const double cs = sale ? 1 : -1;
+            const double cs = sale ? 1 : visitBack(djh);
             const double zhje = sale ? -czk : 0;
             db().exec(QStringLiteral("update jxc_hyxx set hy_cs=coalesce(hy_cs,0)+?,hy_zje=coalesce(hy_zje,0)+?,"
                                      "hy_zhje=round(coalesce(hy_zhje,0)+?,2) where hy_sn=?"),
@@ -291,7 +310,7 @@ void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &b
         const QString found = levelHolding(z);
         if (!found.isEmpty()) level = found;
     }
-    const double cs = sale ? 1 : -1;
+    const double cs = sale ? 1 : visitBack(djh);
     const double zhje = sale ? -czk + reward : -reward;
     db().exec(QStringLiteral("update jxc_hyxx set hy_zjf=coalesce(hy_zjf,0)+?,hy_jf=coalesce(hy_jf,0)+?,hl_sn=?,"
                              "hy_zje=coalesce(hy_zje,0)+?,hy_cs=coalesce(hy_cs,0)+?,hy_zhje=round(coalesce(hy_zhje,0)+?,2) "

@@ -520,10 +520,30 @@ void checkXsAsAllocated(const QString &djh) { postXs(djh, false); }
 
 // ---------------------------------------------------------------- sales return
 
+namespace {
+// A return takes back goods of the sales its lines name (by number, or by
+// a sale line): a sale cancelled since the return was saved no longer
+// stands, and its goods would come back without ever having gone. A sale a
+// settlement took away (neither header nor lines left) stood.
+void refuseReturnOfCancelledSale(const QString &djh)
+{
+    const QString sale = queryScalar(
+        QStringLiteral("select s.gl_djh from (select l.gl_djh2 as gl_djh from jxc_xsthsp l where l.gl_djh=? and "
+                       "ifnull(l.gl_djh2,'')<>'' union select x.gl_djh from jxc_lsxssp x where x.id2 in (select l.id2 from "
+                       "jxc_xsthsp l where l.gl_djh=? and ifnull(l.id2,0)<>0)) s where not exists (select 1 from jxc_lsxsd h "
+                       "where h.gl_djh=s.gl_djh and h.ls_status=1) and (exists (select 1 from jxc_lsxsd h where "
+                       "h.gl_djh=s.gl_djh) or exists (select 1 from jxc_lsxssp x where x.gl_djh=s.gl_djh)) "
+                       "order by s.gl_djh limit 1"),
+        {djh, djh});
+    if (!sale.isEmpty()) throw PostingRefused(kReturnedSaleNotAudited.arg(sale));
+}
+} // namespace
+
 void checkXt(const QString &djh)
 {
     const DocKind &k = *docKind(QStringLiteral("XT"));
     Transaction tx(db());
+    refuseReturnOfCancelledSale(djh);
     const DocHead d = openDoc(k, djh);
     const QString &rq = d.rq, &ckSn = d.ckSn;
 

@@ -67,6 +67,8 @@ QString auditCt(const QString &djh);
 QString auditXs(const QString &djh);
 QString auditXt(const QString &djh);
 
+// A sales return whose lines name a sale that is no longer audited ("%1").
+inline const QString kReturnedSaleNotAudited = QStringLiteral("销售单%1已不是已审核状态，该退货单不能审核！");
 inline const QString kRenumbered =
     QStringLiteral("单据号%1已被其他操作员的单据使用，您的单据已改为%2，请核对后按新单号审核！");
 inline const QString kNumberShared =

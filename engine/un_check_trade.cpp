@@ -59,8 +59,9 @@ std::optional<UnCheckResult> tradeGate(const DocKind &k, const QString &djh, con
     requireAuditor(djh, checker, L(k.module), k.cancelRight);
     requireNoVeto(djh);
     if (linked) linked();
-    // Nobody could give the member's points and stored value back.
-    if (!g_memberHook && !posMember(k, djh, f.header).isEmpty())
+    // Nobody could give the member's points and stored value back (the
+    // header editor keeps them: it posts the document again at once).
+    if (!g_memberHook && !a.options.keepAuditedHeader && !posMember(k, djh, f.header).isEmpty())
         refuse(QString::fromUtf8(kNoMemberHook));
     if (!a.confirmed(confirmText(djh))) return UnCheckResult::Declined;
     if (!f.header.isEmpty()) {
@@ -126,8 +127,11 @@ void undoPointOfSale(const QString &djh, const QString &hySn, const char *mode)
 // sale or one of its lines, at the till and on the sales road alike) keeps the sale: the
 // return is cancelled first, or the goods and the member's figures would
 // be given back twice.
-void refuseReturnedSale(const QString &djh)
+// The header editor's cancel keeps the returns' links and posts the sale
+// again in its own transaction: nothing is given back twice, so it passes.
+void refuseReturnedSale(const QString &djh, const UnCheckOptions &options)
 {
+    if (options.keepAuditedHeader) return;
     const QString xt = queryScalar(
         QStringLiteral("select h.gl_djh from jxc_xsthd h where h.th_status=1 and h.gl_djh in "
                        "(select l.gl_djh from jxc_xsthsp l where l.gl_djh2=? or (ifnull(l.id2,0)<>0 and l.id2 in "
@@ -258,14 +262,14 @@ UnCheckResult unCheckXs(const QString &djh, Prompter &prompter, const UnCheckOpt
     if (const auto stop = tradeGate(k, djh, a, true, QStringLiteral("select gl_djh from jxc_cksp where gl_djh2=? limit 1"),
                                     QStringLiteral("该单据") + djh +
                                         QStringLiteral("已有出库信息，不能取消审核！\r\n\r\n请在商品出库单中删除该单据的所有信息，\r\n\r\n然后再取消审核！"),
-                                    f, [&djh] { refuseReturnedSale(djh); }))
+                                    f, [&] { refuseReturnedSale(djh, options); }))
         return *stop;
     if (options.askOnly) return UnCheckResult::Cancelled;
 
     Transaction tx(db());
     // Asked again under the write lock: another workstation may have
     // audited a return of the sale since.
-    refuseReturnedSale(djh);
+    refuseReturnedSale(djh, options);
     if (!startReversal(k, djh)) return UnCheckResult::NothingToCancel;
     const ResultSet rows = openSelect(
         QStringLiteral("select distinct a.id,a.g_sn,a.ck_sn,a.gl_sl,a.t_yxq,a.t_ph,a.t_mjph,a.t_scrq,"
@@ -289,7 +293,9 @@ UnCheckResult unCheckXs(const QString &djh, Prompter &prompter, const UnCheckOpt
         addTkcsl(gSn, ckSn, rows.text(i, 3), rows.text(i, 4), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7));
     }
     stock.finish();
-    if (isPointOfSale(k, djh))
+    // The header editor posts the sale again at once: its till bill and what
+    // it gave the member stand.
+    if (isPointOfSale(k, djh) && !options.keepAuditedHeader)
         undoPointOfSale(djh, f.header.isEmpty() ? QString() : f.header.text(0, QStringLiteral("hy_sn")), "unXS");
     if (!options.keepAuditedHeader) resetHeader(k, djh, QStringLiteral("ls_dhbz=0"));
     deleteTradeRows(k, djh);
@@ -336,7 +342,7 @@ UnCheckResult unCheckXt(const QString &djh, Prompter &prompter, const UnCheckOpt
     stock.finish();
     if (!rows.isEmpty() && rows.value(rows.rowCount() - 1, 8).toLongLong() != 0)
         unlinkReturn(k, *docKind(QStringLiteral("XS")), "cksl", djh, rows.value(rows.rowCount() - 1, 8).toLongLong());
-    if (isPointOfSale(k, djh))
+    if (isPointOfSale(k, djh) && !options.keepAuditedHeader)
         undoPointOfSale(djh, f.header.isEmpty() ? QString() : f.header.text(0, QStringLiteral("hy_sn")), "unXT");
     if (!options.keepAuditedHeader) resetHeader(k, djh, QStringLiteral("th_qk=0"));
     deleteTradeRows(k, djh);

@@ -1,6 +1,7 @@
 #include "masterdata/products.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
+#include "books/settlement.h"
 #include "base/text_safe.h"
 #include "masterdata/photos.h"
 #include "masterdata/product_entry.h"
@@ -75,6 +76,12 @@ QString goodsDeleteRefusal(const QString &gSn)
     const ResultSet ledger =
         c.select(QStringLiteral("select gl_djh from jxc_goodslist where gl_flag<>'qc' and g_sn=? order by id limit 1"), {gSn});
     if (!ledger.isEmpty()) return used(ledger.text(0, 0));
+    // Stock a settlement carried forward is the business settled, never
+    // opening stock: it has no document number to name.
+    if (!c.scalar(QStringLiteral("select 1 from jxc_goodslist where g_sn=? and %1 limit 1").arg(carriedForwardRow()),
+                  {gSn, kCarryForward})
+             .isEmpty())
+        return kGoodsCarriedForward;
     // Stock the opening brought (the only ledger rows left are opening rows)
     // goes with the product; stock on hand that no ledger row brought is kept.
     if (!c.select(QStringLiteral("select 1 from jxc_tkc where g_sn=? and t_sl<>0 union select 1 from jxc_kcsp where g_sn=? "

@@ -24,7 +24,8 @@ void openGoodsList(Dataset &q, const QString &key, bool showDisabled, const QStr
 QString goodsStockTotal(const QString &key, const QString &classSn);
 
 // The refusal of deleting the product, naming the first document that uses
-// it, or "".
+// it (kGoodsCarriedForward for stock a settlement carried forward), or "".
+inline const QString kGoodsCarriedForward = QStringLiteral("该商品有数据结算结转的库存，不能删除！");
 QString goodsDeleteRefusal(const QString &gSn);
 // Deletes the product with its barcodes, units, opening ledger rows and the
 // stock and batch rows of the opening in one transaction, then its photo. The checks of

@@ -24,9 +24,17 @@ namespace pos {
 namespace {
 constexpr double kEps = 0.000001;
 
-// Quantity of sale line `lineId` taken back by confirmed returns.
-const char *const kReturnedSql = "select -sum(r.pos_sl) from jxc_posxssp r where r.gl_djh2=? and r.idck=? and r.pos_sl<0 "
-                                 "and r.gl_djh like 'XT%'";
+// The quantity audited sales returns took back of the sale line `s` (an
+// alias of jxc_lsxssp), in the line's unit, whichever road made them: the
+// till's returns and the sales road's alike keep their lines naming the
+// sale and its line (a return line may be in another unit: counted in base
+// units).
+QString returnedOf(const QString &s)
+{
+    return QStringLiteral("select sum(r.th_zsl)*1.0/ifnull(nullif(%1.g_zhxs,0),1) from jxc_xsthsp r where r.gl_djh2=%1.gl_djh "
+                          "and r.idck=%1.id and exists (select 1 from jxc_xsthd h where h.gl_djh=r.gl_djh and h.th_status=1)")
+        .arg(s);
+}
 
 // A stored sum as plain decimal text, 8 decimals at most.
 QString plain(const QString &stored)
@@ -113,10 +121,9 @@ LoadedSale loadSale(const QString &saleNo, const QString &thDjh)
         out.refusal = kBonusSale;
         return out;
     }
-    const ResultSet lines = openSelect(QStringLiteral("select a.id,a.ls_sl,(%1) as back from jxc_lsxssp a where a.gl_djh=? "
+    const ResultSet lines = openSelect(QStringLiteral("select a.id,a.ls_sl,ifnull((%1),0) as back from jxc_lsxssp a where a.gl_djh=? "
                                                       "order by a.id")
-                                           .arg(QString::fromLatin1(kReturnedSql).replace(QStringLiteral("r.gl_djh2=? and r.idck=?"),
-                                                                                          QStringLiteral("r.gl_djh2=a.gl_djh and r.idck=a.id"))),
+                                           .arg(returnedOf(QStringLiteral("a"))),
                                        {key});
     bool left = false;
     for (int r = 0; r < lines.rowCount(); ++r)
@@ -141,8 +148,7 @@ LoadedSale loadSale(const QString &saleNo, const QString &thDjh)
                            "case when back=0 then ls_zcb else ls_cbj*left_sl end,left_sl*g_zhxs,t_yxq,t_ph,t_scrq,t_mjph,dw_name,"
                            "g_sptm,g_zhxs,gl_djh,id from (select a.*,ifnull((%1),0) as back,a.ls_sl-ifnull((%1),0) as left_sl "
                            "from jxc_lsxssp a where a.gl_djh=?) where left_sl>0.000001 order by id")
-                .arg(QString::fromLatin1(kReturnedSql).replace(QStringLiteral("r.gl_djh2=? and r.idck=?"),
-                                                               QStringLiteral("r.gl_djh2=a.gl_djh and r.idck=a.id"))),
+                .arg(returnedOf(QStringLiteral("a"))),
             {out.thDjh, adminName, tillOwner(), key});
     tx.commit();
     return out;
@@ -231,8 +237,10 @@ double refundLeft(const QString &saleNo)
                                                    "ifnull(pos_note,'')<>'gd' limit 1"),
                                     {saleNo})
                             .toDouble();
-    const double refunded = queryScalar(QStringLiteral("select -sum(pos_sfje) from jxc_posxsd where gl_djh in (select distinct "
-                                                       "gl_djh from jxc_posxssp where gl_djh2=? and gl_djh like 'XT%')"),
+    // What the audited returns of it gave back, at the till or on the sales
+    // road (refunded, or owed to the customer).
+    const double refunded = queryScalar(QStringLiteral("select -sum(th_yfje) from jxc_xsthd where th_status=1 and gl_djh in "
+                                                       "(select gl_djh from jxc_xsthsp where gl_djh2=?)"),
                                         {saleNo})
                                 .toDouble();
     return std::max(0.0, roundN(paid - refunded, 8));
@@ -265,15 +273,12 @@ QString postReturn(const QString &thDjhIn, const ReturnSale &sale, const Refund 
     const QString over = db().scalar(
         QStringLiteral("select a.id from jxc_xsthsp a left join jxc_lsxssp s on s.id=a.idck and s.gl_djh=a.gl_djh2 "
                        "where a.gl_djh=? and %2 and (s.id is null or a.th_sl>s.ls_sl-ifnull((%1),0)+0.000001) limit 1")
-            .arg(QString::fromLatin1(kReturnedSql).replace(QStringLiteral("r.gl_djh2=? and r.idck=?"),
-                                                           QStringLiteral("r.gl_djh2=s.gl_djh and r.idck=s.id")),
-                 mine(QStringLiteral("a"))),
+            .arg(returnedOf(QStringLiteral("s")), mine(QStringLiteral("a"))),
         scope);
     if (!over.isEmpty()) {
         const QString left = db().scalar(
             QStringLiteral("select 1 from jxc_lsxssp s where s.gl_djh=? and s.ls_sl-ifnull((%1),0)>0.000001 limit 1")
-                .arg(QString::fromLatin1(kReturnedSql).replace(QStringLiteral("r.gl_djh2=? and r.idck=?"),
-                                                               QStringLiteral("r.gl_djh2=s.gl_djh and r.idck=s.id"))),
+                .arg(returnedOf(QStringLiteral("s"))),
             {sale.saleNo});
         throw PostingRefused(left.isEmpty() ? kAllReturned : kQtyAboveSold);
     }

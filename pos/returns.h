@@ -42,7 +42,7 @@ struct LoadedSale {
 };
 // Loads the sale `saleNo` under the return number: refused for a missing or
 // held bill, a bill that released a consumption bonus and a bill returned in
-// full (nothing changes then); otherwise the operator's lines under the
+// full by audited returns of either road (nothing changes then); otherwise the operator's lines under the
 // number (drawn again when another operator holds it) become the sale's
 // lines, each with the quantity still returnable.
 LoadedSale loadSale(const QString &saleNo, const QString &thDjh);
@@ -66,7 +66,8 @@ QString returnTotal(const QString &thDjh);
 // The refund of a total: rounded up to `fkws` decimals, by one unit of the
 // last decimal kept.
 QString refundOf(const QString &total, const QString &fkws);
-// What the sale took less what earlier returns of it refunded.
+// What the sale took less what its audited returns (the till's and the
+// sales road's) gave back.
 double refundLeft(const QString &saleNo);
 
 struct Refund {

@@ -5,6 +5,8 @@
 #include "books/data_module.h"
 #include "ui/date_ranges.h"
 
+#include <QDateTime>
+
 namespace pos {
 
 QString shiftStart(const QString &op)
@@ -17,7 +19,12 @@ QString shiftStart(const QString &op)
     const QString handedOver = queryScalar(QStringLiteral("select max(jb_endtime) from jxc_poshb where a_name=? and "
                                                           "jb_endtime>=? and jb_endtime<?"),
                                            {op, from, to});
-    if (!handedOver.isEmpty()) return handedOver;
+    // The handover counted its last second (both ends are counted): the
+    // shift after it starts with the next one.
+    if (!handedOver.isEmpty()) {
+        const QDateTime end = QDateTime::fromString(handedOver, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return end.isValid() ? end.addSecs(1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : handedOver;
+    }
     // His first bill of today, found through the date index; a held bill
     // carries the date alone and starts nothing.
     const QString first = queryScalar(QStringLiteral("select min(pos_xsrq) from jxc_posxsd where pos_xsrq>=? and pos_xsrq<? "

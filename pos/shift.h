@@ -7,8 +7,8 @@
 
 namespace pos {
 
-// Where the operator's shift starts as the till opens: the end of his last
-// handover of today, else his first bill of today, else now; whatever other
+// Where the operator's shift starts as the till opens: the second after his
+// last handover of today (that handover counted its last second), else his first bill of today, else now; whatever other
 // operators sell or hand over at other tills. "yyyy-MM-dd HH:mm:ss".
 QString shiftStart(const QString &op);
 

@@ -200,6 +200,32 @@ QString querySql(docs::QueryView view, const docs::DocFilter &f, Params &params)
 
 double returnPrice(const QString &khSn, const QString &gSn, const QString &unit) { return sale::customerPrice(khSn, gSn, unit); }
 
+namespace {
+// The audited sale line of the customer a return of the product under
+// batch `b` takes back: the latest sale whose line of that batch still has
+// something that neither a return line nor a cart row linked to it took,
+// else the latest line of that batch. Empty when the customer never bought
+// the batch. The return line keeps it (gl_djh2 the sale, idck the line's
+// id2), so that the sale is held while the return stands.
+struct SoldLine {
+    QString saleNo;
+    qint64 id2 = 0;
+};
+SoldLine soldLine(const QString &gSn, const QString &khSn, const BatchShare &b)
+{
+    const ResultSet r = openSelect(
+        QStringLiteral("select x.gl_djh,x.id2 from jxc_lsxssp x join jxc_lsxsd y on x.gl_djh=y.gl_djh and y.ls_status=1 "
+                       "where y.kh_sn=? and x.g_sn=? and ifnull(x.t_ph,'')=? and ifnull(x.t_yxq,'')=? and "
+                       "ifnull(x.t_scrq,'')=? and ifnull(x.t_mjph,'')=? and ifnull(x.id2,0)<>0 order by "
+                       "(x.ls_zsl-ifnull((select sum(r.th_zsl) from jxc_xsthsp r where r.gl_djh2=x.gl_djh and r.idck=x.id2),0)"
+                       "-ifnull((select sum(c.ts_zsl) from jxc_tempspxf2 c where c.gl_djh2=x.gl_djh and c.idck=x.id2),0)"
+                       ">0.000001) desc,y.ls_xsrq desc,y.id desc,x.id desc limit 1"),
+        {khSn, gSn, b.ph, b.yxq, b.scrq, b.mjph});
+    if (r.isEmpty()) return {};
+    return {r.text(0, 0), r.value(0, 1).toLongLong()};
+}
+} // namespace
+
 ScanResult scanBarcode(const ScanContext &c, const QString &code)
 {
     docs::ScanHooks h;
@@ -255,12 +281,13 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code)
         }
         for (const BatchShare &s : shares) {
             const double q = s.qty;
+            const SoldLine sold = soldLine(l.gSn, c.khSn, s);
             execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_dj,th_sl,th_zje,th_dzl,th_zhje,th_je,th_tax,th_taxdj,"
                                    "th_taxje,th_lsj,th_zsl,dw_name,g_sptm,th_cbj,th_zcb,g_zhxs,th_bz,gl_djh2,idck,id2,t_ph,t_yxq,t_scrq,"
-                                   "t_mjph) values (?,?,?,?,?,?,1,?,?,?,?,?,?,?,?,?,?,?,?,'','',0,0,?,?,?,?)"),
+                                   "t_mjph) values (?,?,?,?,?,?,1,?,?,?,?,?,?,?,?,?,?,?,?,'',?,?,0,?,?,?,?)"),
                     {no, l.gSn, adminName, p, q, lineRound(lineRound(taxdj) * q), p, lineRound(lineRound(p) * q), rate, taxdj,
                      lineRound(lineRound(taxdj - p) * q), strToFloatDef(lsj, 0), baseQty(q, l.factor), l.unit, l.barcode, cost,
-                     lineCost(q, cost), l.factor, s.ph, s.yxq, s.scrq, s.mjph});
+                     lineCost(q, cost), l.factor, sold.saleNo, sold.id2, s.ph, s.yxq, s.scrq, s.mjph});
         }
     };
     docs::ScanResult s;
@@ -446,6 +473,7 @@ void spreadLines(const QString &docNo, const QString &khSn)
     for (int r = 0; r < ids.rowCount(); ++r) spreadReturnLine(docLineTable(kind()), ids.text(r, 0).toLongLong(), khSn, docNo, false);
 }
 
+
 qint64 addCartRow(const QString &gSn, const QString &ckSn, const QString &khSn, const QString &date, const QString &docNo)
 {
     const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm,g_lsj from jxc_goods where g_sn=?"), {gSn});
@@ -458,11 +486,12 @@ qint64 addCartRow(const QString &gSn, const QString &ckSn, const QString &khSn, 
     qint64 first = 0;
     for (const BatchShare &b : returnShares(gSn, ckSn, khSn, 1, 1, docNo)) {
         const double q = b.qty;
+        const SoldLine sold = soldLine(gSn, khSn, b);
         execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,a_name,a_owner,ts_dj,ts_sl,ts_zje,ts_dzl,ts_je,ts_tax,ts_taxdj,ts_taxje,"
                                "ts_lsj,ts_zsl,dw_name,g_sptm,ts_cbj,ts_zcb,ts_zhdj,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph) "
-                               "values (?,?,?,?,?,?,1,?,0,?,0,?,?,?,?,?,?,1,'',0,?,?,?,?)"),
+                               "values (?,?,?,?,?,?,1,?,0,?,0,?,?,?,?,?,?,1,?,?,?,?,?,?)"),
                 {gSn, adminName, lineOwner(), p, q, lineRound(p * q), lineRound(p * q), p, g.num(0, 2), q, g.text(0, 0), g.text(0, 1), cost,
-                 lineCost(q, cost), b.yxq, b.ph, b.scrq, b.mjph});
+                 lineCost(q, cost), sold.saleNo, sold.id2, b.yxq, b.ph, b.scrq, b.mjph});
         if (!first) first = db().lastInsertId();
     }
     tx.commit();

@@ -224,10 +224,12 @@ void TF_Login::btnOKClick()
     } catch (const std::exception &e) {
         ApplicationEvents1Exception(e);
     }
-    // A restore or settlement killed part-way left the book as it was: told
-    // once.
+    // A restore or settlement killed part-way left the book as it was, one
+    // killed just after its write as the work left it: told once.
     try {
-        if (const QString unfinished = takeUnfinishedBookWorkNotice(db().path()); !unfinished.isEmpty())
+        if (const QString unfinished =
+                takeUnfinishedBookWorkNotice(db().path(), [] { return queryScalar(QLatin1String(kBookStateSql)); });
+            !unfinished.isEmpty())
             Msg::warning(unfinished);
     } catch (const std::exception &e) {
         ApplicationEvents1Exception(e);

@@ -16,7 +16,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <atomic>
 #include <fcntl.h>
+#include <thread>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -162,6 +164,51 @@ TEST_F(BookCopyTest, BackupIsACheckedCopyThatReplacesASameNameFile)
     EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
 }
 
+// Another workstation posts without pause while a backup copies a book of
+// several steps. The copy holds the book's read lock: it never goes back to
+// its first page, so it takes one step per 1024 pages and is the book as it
+// stood at one moment; the posts wait for their turn and all go in.
+TEST_F(BookCopyTest, ABackupFinishesWhileAnotherWorkstationPostsAllTheTime)
+{
+    execSql("create table filler (b blob)");
+    execSql("create table posts (n integer)");
+    for (int i = 0; i < 16; ++i) execSql("insert into filler values (randomblob(1000000))");
+    const int pages = db().scalar("pragma page_count").toInt();
+    std::atomic<bool> stop{false};
+    std::atomic<int> posted{0};
+    const QByteArray path = QFile::encodeName(db().path());
+    std::thread other([&] {
+        sqlite3 *h = nullptr;
+        if (sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(h, 60000);
+            while (!stop)
+                if (sqlite3_exec(h, "insert into posts values (1)", nullptr, nullptr, nullptr) == SQLITE_OK) ++posted;
+        }
+        sqlite3_close(h);
+    });
+    while (posted == 0) std::this_thread::yield();
+    int steps = 0;
+    const QString target = dir() + "busy.DAT";
+    // Without the lock the copy would start again at every post: the posts
+    // stop after 200 steps so that such a copy ends too.
+    QString failed;
+    try {
+        backupBook(db(), target, [&](int) {
+            if (++steps >= 200) stop = true;
+        });
+    } catch (const BookCopyError &e) {
+        failed = e.reason();
+    }
+    stop = true;
+    other.join();
+    EXPECT_EQ(failed, "");
+    EXPECT_LE(steps, pages / 1024 + 2);
+    EXPECT_EQ(checkBookFile(target), "");
+    EXPECT_EQ(db().scalar("select count(*) from posts").toInt(), posted.load());
+    EXPECT_LE(countIn(target, "posts").toInt(), posted.load());
+    EXPECT_EQ(countIn(target, "filler"), "16");
+}
+
 // Backups killed half-way leave their temporary copies; the next backup of the
 // set removes them, and nothing of another set or that is no such copy.
 TEST_F(BookCopyTest, TheNextBackupRemovesTheSetsLeftoverParts)
@@ -276,10 +323,10 @@ TEST_F(BookCopyTest, AFileLeftMidWriteIsToldAsSuchUntilAWriterUndoesIt)
     ASSERT_TRUE(QFile::copy(writing + "-journal", file + "-journal"));
     sqlite3_exec(h, "rollback", nullptr, nullptr, nullptr);
     sqlite3_close(h);
-    BookWorkNote killed(file, BookWork::Settlement, "2024-12-31"); // never done: as a kill leaves it
+    BookWorkNote killed(file, BookWork::Settlement, "2024-12-31", ""); // never done: as a kill leaves it
     const QString told = checkBookFile(file);
     EXPECT_EQ(told, unfinishedWriteText(file));
-    EXPECT_TRUE(told.contains("“数据结算”被中断")) << told.toStdString();
+    EXPECT_TRUE(told.contains("“年终结算”被中断")) << told.toStdString();
     EXPECT_EQ(restoreSourceRefusal(file), told);
     const QByteArray before = hashOf(db().path());
     try {

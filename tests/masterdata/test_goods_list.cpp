@@ -3,6 +3,7 @@
 // names the product), disabling and printing.
 #include "base/paths.h"
 #include "books/login_state.h"
+#include "books/settlement.h"
 #include "masterdata/class_tree.h"
 #include "masterdata/forms.h"
 #include "masterdata/photos.h"
@@ -141,6 +142,34 @@ TEST_F(GoodsListTest, DeleteIsRefusedWhileAnythingNamesTheProduct)
     for (const char *t : {"jxc_goods", "jxc_goodslist", "jxc_kcsp", "jxc_tkc", "jxc_goodsdw"})
         EXPECT_EQ(queryScalar(QStringLiteral("select count(*) from %1 where g_sn='10010002'").arg(QLatin1String(t))), "0") << t;
     EXPECT_FALSE(QFile::exists(picturePath("10010002.jpg")));
+}
+
+// Received 10, sold 3 and settled: the 7 on hand (value 56, batch B1) stand
+// on the settlement's carry-forward row, a "qc" row without a number like
+// the opening row. Neither delete takes them: the refusal says the stock
+// was carried forward by a settlement.
+TEST_F(GoodsListTest, StockASettlementCarriedForwardIsNotDeleted)
+{
+    execSql("insert into jxc_goodslist (gl_djh,g_sn,ck_sn,gl_flag,gl_sl,gl_kc,gl_zje,gl_kczje,ghs_name,gl_note,t_ph) values "
+            "('','10010002','100001','qc',7,7,56,56,?,?,'B1')",
+            {kCarryForward, kCarryForward});
+    execSql("insert into jxc_kcsp (g_sn,kc_sl,ck_sn) values ('10010002',7,'100001')");
+    execSql("insert into jxc_tkc (g_sn,t_sl,ck_sn,t_ph) values ('10010002',7,'100001','B1')");
+    const auto rows = [] {
+        return queryScalar("select (select count(*) from jxc_goods where g_sn='10010002')||'|'||(select count(*) from "
+                           "jxc_goodslist where g_sn='10010002')||'|'||(select sum(kc_sl) from jxc_kcsp where g_sn='10010002')"
+                           "||'|'||(select sum(t_sl) from jxc_tkc where g_sn='10010002')");
+    };
+    ASSERT_EQ(rows(), "1|1|7|7");
+    EXPECT_EQ(goodsDeleteRefusal("10010002"), kGoodsCarriedForward);
+    EXPECT_EQ(deleteGoods("10010002"), kGoodsCarriedForward);
+    int deleted = -1;
+    const QStringList lines =
+        batchDeleteGoods({queryScalar("select id from jxc_goods where g_sn='10010002'").toLongLong()}, &deleted);
+    EXPECT_EQ(deleted, 0);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().endsWith("有数据结算结转的库存，不能删除！")) << lines.first().toStdString();
+    EXPECT_EQ(rows(), "1|1|7|7");
 }
 
 TEST_F(GoodsListTest, DisablingAndFixedCost)

@@ -100,6 +100,47 @@ TEST_F(MemberPostingTest, RefundOfOfferGoodsAloneTakesItsAmountOffTheSpend)
     postAndReverse("XT2", "XT", sold);
 }
 
+// A bill's refunds take off at most the visit it gave, however they are
+// split: two partial refunds, or an offer line refunded to the card and
+// then the rest. Cancelled again, each refund gives back what it took.
+TEST_F(MemberPostingTest, RefundsTakeOffAtMostTheVisitTheBillGave)
+{
+    sysParams.offersEarnPoints = false;
+    struct Refund {
+        const char *gSn;
+        double sl, zje, czk;
+    };
+    const struct {
+        const char *what;
+        std::vector<Refund> refunds;
+    } cases[] = {
+        {"two partial refunds", {{"G1", 1, 50, 0}, {"G1", 1, 50, 0}}},
+        {"offer line to the card, then the rest", {{"TJ", 1, 20, 20}, {"G1", 2, 100, 0}}},
+    };
+    const auto visits = [&] { return queryScalar("select hy_cs from jxc_hyxx where hy_sn='100002'"); };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString sale = QStringLiteral("XS%1").arg(++n);
+        addBill(sale, "100002", "2026-03-15", 120, 0, {{"G1", 2, 100}, {"TJ", 1, 20}});
+        updateHyXf(sale, "100002", "XS");
+        ASSERT_EQ(visits(), "1");
+        QStringList refunds;
+        for (const Refund &r : c.refunds) {
+            const QString djh = QStringLiteral("XT%1").arg(++n);
+            addBill(djh, "100002", "2026-03-16", -r.zje, -r.czk, {{r.gSn, -r.sl, -r.zje}});
+            execSql("update jxc_posxssp set gl_djh2=? where gl_djh=?", {sale, djh});
+            updateHyXf(djh, "100002", "XT");
+            EXPECT_EQ(visits(), "0");
+            refunds << djh;
+        }
+        for (auto it = refunds.rbegin(); it != refunds.rend(); ++it) updateHyXf(*it, "100002", "unXT");
+        EXPECT_EQ(visits(), "1");
+        updateHyXf(sale, "100002", "unXS");
+        EXPECT_EQ(visits(), "0");
+    }
+}
+
 TEST_F(MemberPostingTest, SpecialPointsStayOutOfMultiples)
 {
     jfDbjf = "2";

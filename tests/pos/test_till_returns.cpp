@@ -11,7 +11,10 @@
 #include "books/doc_lines.h"
 #include "books/doc_refit.h"
 #include "books/doc_rules.h"
+#include "books/whole_return.h"
+#include "engine/header_edit.h"
 #include "engine/member_postings.h"
+#include "engine/post_docs.h"
 #include "engine/un_check.h"
 #include "tests/pos/pos_fixture.h"
 #include "tests/support/scripted_prompter.h"
@@ -278,6 +281,50 @@ TEST_F(TillReturns, ASaleReturnedAtTheTillIsKeptUntilItsReturnIsCancelled)
     EXPECT_EQ(text("select count(*) from jxc_posxsd"), "0");
 }
 
+// The header editor cancels and posts a till sale again: a note or date
+// edit of a member's sale that was partly returned at the till passes; the
+// sale keeps its till bill under its number, the member his points, spend
+// and visit, the till its takings, and the till still returns the rest.
+TEST_F(TillReturns, AHeaderEditOfAReturnedTillSaleKeepsItsBillAndTheMember)
+{
+    setMemberReversalHook(&member::reversalHook);
+    const QString sale = sell({"6900001", "6900002"}, "2024-001"); // 100 + 20
+    const LoadedSale l = loadSale(sale, newReturnNo());
+    ASSERT_EQ(l.refusal, "");
+    deleteReturnLine(text("select min(id) from jxc_xsthsp where gl_djh=?", {l.thDjh}).toLongLong()); // 体温计 back
+    Refund r;
+    r.due = r.cash = 20;
+    postReturn(l.thDjh, l.sale, r);
+    const auto figures = [&](const QString &no) {
+        return rowsText(openSelect("select hy_jf||'|'||hy_zjf||'|'||hy_zje||'|'||hy_cs from jxc_hyxx where hy_sn='100002' "
+                                   "union all select count(*)||'|'||sum(pos_yfje) from jxc_posxsd union all "
+                                   "select count(*) from jxc_posxsd where gl_djh=? union all "
+                                   "select count(*) from jxc_posxssp where gl_djh2=? union all "
+                                   "select count(*) from jxc_goodslist where gl_djh=? and gl_fdmc='99' union all "
+                                   "select kc_sl from jxc_kcsp where g_sn in ('10010001','10010002')",
+                                   {no, no, no}));
+    };
+    const QString before = figures(sale);
+    ScriptedPrompter ask;
+    ask.answerAllYes(true);
+    QString no = sale;
+    for (const char *date : {"", "2024-05-14"}) {
+        SCOPED_TRACE(*date ? "date" : "note");
+        const hedit::Header open = hedit::load(no);
+        hedit::Header e = open;
+        e.note = "改备注";
+        if (*date) e.storedDate = date, e.no = hedit::numberForDate(open, date);
+        no = hedit::save(open, e, ask);
+        ASSERT_NE(no, "");
+        EXPECT_EQ(figures(no), before);
+    }
+    EXPECT_NE(no, sale);
+    const LoadedSale rest = loadSale(no, newReturnNo());
+    EXPECT_EQ(rest.refusal, "");
+    EXPECT_EQ(lines(rest.thDjh), "10010001:1");
+    setMemberReversalHook(nullptr);
+}
+
 // Every amount of the till is stored in whole cents, whatever binary
 // fractions its sums leave: the change of a sale and of a return, a cash record.
 TEST_F(TillReturns, MoneyIsStoredInWholeCents)
@@ -404,8 +451,10 @@ TEST_F(TillReturns, ShiftTotalsAndHandover)
     EXPECT_EQ(handoverTemplate("0"), "jbxp58.fr3");
     EXPECT_EQ(handoverTemplate("1"), "jbxp.fr3");
     EXPECT_EQ(handoverTemplate(""), "jbxp.fr3");
-    // The next opening of the till starts the shift at the handover's end.
-    EXPECT_EQ(shiftStart("admin"), e);
+    // The next opening of the till starts the shift the second after the
+    // handover's end: the bill of its last second was handed over once.
+    EXPECT_EQ(shiftStart("admin"), "2024-05-15 12:00:01");
+    EXPECT_DOUBLE_EQ(shiftTotals("admin", shiftStart("admin"), "2024-05-15 13:00:00").sales, 99);
 }
 
 // Two tills, two cashiers: A sells at 09:00, B at 10:00 at the other till,
@@ -434,7 +483,7 @@ TEST_F(TillReturns, ACashiersShiftIsHisOwnWhateverTheOtherTillDoes)
     });
     EXPECT_DOUBLE_EQ(h.t.sales, 40);
     EXPECT_EQ(shiftStart("admin"), "2024-05-15 09:00:00");
-    EXPECT_EQ(shiftStart("B"), "2024-05-15 12:00:00");
+    EXPECT_EQ(shiftStart("B"), "2024-05-15 12:00:01");
 }
 
 // "所有时间" ends on 9999-12-31: every list of the till shows what it holds
@@ -485,6 +534,62 @@ TEST_F(TillReturns, CashierDetailAndTakings)
     EXPECT_EQ(takingsDetail(from, to, "A").run().rowCount(), 2);
     EXPECT_EQ(takingsDetail(from, to, "AB").run().rowCount(), 1); // listed without its salesman
     EXPECT_EQ(takingsDetail(from, to, "").run().rowCount(), 3);
+}
+
+// A till sale returned on the sales road is counted at the till as its own
+// returns are: when it is loaded, and again in the write of a return loaded
+// before.
+TEST_F(TillReturns, AReturnOnTheSalesRoadCountsAtTheTill)
+{
+    // 整单退货 at another workstation (whose lines are its own), of every
+    // line or of the first one only, saved and audited.
+    int returns = 0;
+    const auto salesRoadReturn = [&](const QString &sale, bool firstOnly) {
+        const QString no = wholereturn::copyLines(*docKind("XS"), *docKind("XT"), sale,
+                                                  QStringLiteral("XT2405159%1").arg(++returns, 4, 10, QLatin1Char('0')), "2024-05-15");
+        if (firstOnly)
+            execSql("delete from jxc_xsthsp where gl_djh=? and id<>(select min(id) from jxc_xsthsp where gl_djh=?)", {no, no});
+        const double amount = num("select sum(th_zje) from jxc_xsthsp where gl_djh=?", {no});
+        execSql("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,u_sn,a_name,th_status,th_jsfs,th_kmmc) "
+                "select ?,kh_sn,ck_sn,'2024-05-15 10:00',?,?,u_sn,?,0,1,'现金' from jxc_lsxsd where gl_djh=?",
+                {no, -amount, -amount, adminName, sale});
+        ASSERT_EQ(auditXt(no), "");
+    };
+    Workstation office(QStringLiteral("李四"));
+    const auto backOffice = [&](const QString &sale, bool firstOnly) { office.run([&] { salesRoadReturn(sale, firstOnly); }); };
+    const auto stock = [&] { return num("select kc_sl from jxc_kcsp where g_sn='10010002'"); };
+    Refund r;
+    r.due = r.cash = 20;
+    {
+        SCOPED_TRACE("returned whole on the sales road");
+        const QString sale = sell({"6900002", "6900002"}); // 40.00 in two lines, stock 48
+        backOffice(sale, false);
+        EXPECT_EQ(stock(), 50);
+        EXPECT_EQ(loadSale(sale, newReturnNo()).refusal, kAllReturned);
+        EXPECT_DOUBLE_EQ(refundLeft(sale), 0);
+    }
+    {
+        SCOPED_TRACE("one of two on the sales road");
+        const QString sale = sell({"6900002", "6900002"});
+        backOffice(sale, true);
+        const LoadedSale l = loadSale(sale, newReturnNo());
+        ASSERT_EQ(l.refusal, "");
+        EXPECT_EQ(lines(l.thDjh), "10010002:1");
+        EXPECT_DOUBLE_EQ(refundLeft(sale), 20);
+        postReturn(l.thDjh, l.sale, r);
+        EXPECT_EQ(stock(), 50);
+    }
+    {
+        SCOPED_TRACE("loaded at the till, then returned on the sales road");
+        const QString sale = sell({"6900002"});
+        const LoadedSale l = loadSale(sale, newReturnNo());
+        ASSERT_EQ(l.refusal, "");
+        backOffice(sale, false);
+        const QString before = tables();
+        EXPECT_EQ(refusalOf([&] { postReturn(l.thDjh, l.sale, r); }), kAllReturned);
+        EXPECT_EQ(tables(), before);
+        EXPECT_EQ(stock(), 50);
+    }
 }
 
 // Two tills load one sale of 20.00; the second returns it first. What is

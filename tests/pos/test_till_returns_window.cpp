@@ -253,12 +253,12 @@ TEST_F(TillReturnsWindow, ReturnCashHandoverFromTheTillsMenu)
               "2024-05-15 10:00:00|2024-05-15 10:30:00|-110|50|20|-50");
     EXPECT_EQ(rowsText(openSelect("select crk_flag,crk_je from jxc_crk order by id")), "r|50\nc|20");
 
-    // The next opening starts the shift at the handover's end; the history lists it.
+    // The next opening starts the shift the second after the handover's end; the history lists it.
     setFixedNow(QDateTime(QDate(2024, 5, 15), QTime(11, 0)));
     dialogs.expect("F_PosMainForm", [&](QDialog *d) {
-        EXPECT_EQ(static_cast<TF_PosMainForm *>(d)->posShiftStart, "2024-05-15 10:30:00");
+        EXPECT_EQ(static_cast<TF_PosMainForm *>(d)->posShiftStart, "2024-05-15 10:30:01");
         dialogs.expect("F_Posxs_Hb", [](QDialog *h) {
-            EXPECT_EQ(ui::text(h, "tstime"), "10:30:00");
+            EXPECT_EQ(ui::text(h, "tstime"), "10:30:01");
             ui::find<QTabWidget>(h, "RzPageControl1")->setCurrentIndex(1);
             EXPECT_EQ(ui::find<DataGrid>(h, "cxGrid")->rowCount(), 1);
             ui::render(h);

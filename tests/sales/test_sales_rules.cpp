@@ -4,12 +4,14 @@
 // saved as the whole return of a sale and gone with its last line.
 #include "tests/sales/sales_fixture.h"
 #include "books/batch_expiry.h"
+#include "books/doc_cart.h"
 #include "books/doc_kinds.h"
 #include "books/doc_refit.h"
 #include "books/line_owner.h"
 #include "books/whole_return.h"
 #include "engine/audit.h"
 #include "engine/post_docs.h"
+#include "engine/un_check.h"
 #include "sales/sales_docs.h"
 #include "sales/orders.h"
 #include "sales/sales_returns.h"
@@ -623,6 +625,59 @@ TEST_F(SalesRules, AWholeReturnGivesBackWhatTheSaleChargedAndOnlyWhatIsLeft)
               wholereturn::kAllReturned);
     EXPECT_EQ(stockOf(S1), 10);
     EXPECT_EQ(stockOf(S2), 5);
+}
+
+// 10 received, 4 sold. A pending return does not hold its sale; the sale
+// cancelled, the return's audit at another workstation is refused (stock 10,
+// not 14). A return of the picker's quick add names the sale line it takes
+// back, so once audited it holds the sale as a whole return does (7 stands,
+// not 11 after a cancel).
+TEST_F(SalesRules, AReturnOfACancelledSaleIsRefusedAndAQuickAddKeepsItsSale)
+{
+    const auto stockOf = [this] { return num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {S1, WH}); };
+    const auto saveAs = [](const QString &xt, double amount, qint64 *id) {
+        sreturn::ReturnHeader h;
+        h.docNo = xt;
+        h.date = QStringLiteral("2024-06-30");
+        h.khSn = KH;
+        h.khName = QStringLiteral("零售客户");
+        h.ckSn = WH;
+        h.ckName = QStringLiteral("主仓库");
+        h.uSn = QStringLiteral("100001");
+        h.uName = QStringLiteral("管理员");
+        h.payable = h.paid = amount;
+        h.account = QStringLiteral("现金");
+        return sreturn::saveReturn(h, id);
+    };
+    ScriptedPrompter ask;
+    ask.answerAllYes(true);
+    line(NO, S1, 100, 4);
+    qint64 saleId = 0;
+    sale::saveSale(header(400, 400), &saleId);
+    ASSERT_EQ(sale::checkDj(saleId, NO, ask), QString());
+    ASSERT_EQ(stockOf(), 6);
+
+    qint64 id = 0;
+    const QString whole = saveAs(sreturn::copyWholeReturn(NO, QStringLiteral("XT24063010001"), QStringLiteral("2024-06-30")), 400, &id);
+    ASSERT_EQ(unCheckXs(NO, ask), UnCheckResult::Cancelled);
+    ASSERT_EQ(stockOf(), 10);
+    const QString before = snapshot();
+    Workstation b;
+    EXPECT_EQ(b.run([&] { return sreturn::checkDj(id, whole); }), kReturnedSaleNotAudited.arg(NO));
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_EQ(sreturn::deletePending(id), QString());
+
+    ASSERT_EQ(sale::checkDj(saleId, NO, ask), QString());
+    const qint64 row = sreturn::addCartRow(S1, WH, KH, QStringLiteral("2024-06-30"));
+    EXPECT_EQ(text("select a.gl_djh2||'/'||(a.idck=b.id2) from jxc_tempspxf2 a,jxc_lsxssp b where a.id=? and b.gl_djh=?", {row, NO}),
+              NO + "/1");
+    const QString quick = cart::copyTo(*docKind("XT"), QStringLiteral("XT24063010002"), QStringLiteral("2024-06-30"), true, false,
+                                       false, QStringLiteral("jxc_tempspxf2"));
+    const QString quickNo = saveAs(quick, 100, &id);
+    ASSERT_EQ(sreturn::checkDj(id, quickNo), QString());
+    ASSERT_EQ(stockOf(), 7);
+    EXPECT_TRUE(refusalOf([&] { unCheckXs(NO, ask); }).startsWith("销售退货单" + quickNo));
+    EXPECT_EQ(stockOf(), 7);
 }
 
 // Each kind's header amounts are within the storable range before anything

@@ -302,7 +302,7 @@ TEST_F(LoginTest, ARestoreOrSettlementThatDidNotFinishIsToldAtSignIn)
          "上次从“" + dir() + "b.DAT”恢复数据（开始于 "},
         {"settlement",
          [] { settleBooks("2024-12-31", [](const QString &stage) { if (stage == "结转库存台帐") throw Killed{}; }); },
-         "上次的“数据结算”（结算日期 2024-12-31，开始于 "},
+         "上次的“年终结算”（结算日期 2024-12-31，开始于 "},
     };
     const auto signIn = [this] {
         TF_Login login(LoginMode::StartUp);
@@ -325,4 +325,53 @@ TEST_F(LoginTest, ARestoreOrSettlementThatDidNotFinishIsToldAtSignIn)
     // Stopped by a failure: the operator saw it there and then.
     EXPECT_THROW(settleBooks("2024-12-31", [](const QString &) { throw SqlError::error("磁盘已满"); }), SqlError);
     EXPECT_FALSE(QFileInfo::exists(bookWorkNotePath(db().path())));
+}
+
+// Killed just after its write committed, before it took its note away: the
+// book is settled (the receipt of May gone) or restored (the backup's one
+// product), and the sign-in reads the book and says the work was done
+// rather than inviting it again.
+TEST_F(LoginTest, ARestoreOrSettlementKilledJustAfterItsCommitIsToldAsDone)
+{
+    execSql("insert into jxc_goods (g_sn,g_name) values ('G1','甲')");
+    backupBook(db(), dir() + "b.DAT");
+    execSql("insert into jxc_goods (g_sn,g_name) values ('G2','乙')");
+    execSql("insert into jxc_jhd (gl_djh,j_jhrq,j_status,j_yfje) values ('CJ1','2024-05-01',1,300)");
+    execSql("insert into jxc_goodslist (gl_djh,g_sn,ck_sn,gl_flag,gl_kdrq,gl_sl,gl_kc) values "
+            "('CJ1','G2','100001','cj','2024-05-01',3,3)");
+    struct Killed {};
+    struct Case {
+        const char *what;
+        std::function<void()> work;
+        QString told, rows;
+    } cases[] = {
+        {"settlement",
+         [] {
+             const QString before = queryScalar(QLatin1String(kBookStateSql));
+             settleBooks("2024-12-31");
+             BookWorkNote killed(db().path(), BookWork::Settlement, "2024-12-31", before); // as the kill left it
+             throw Killed{};
+         },
+         "上次的“年终结算”（结算日期 2024-12-31，开始于 ", "G1,G2|0"},
+        {"restore",
+         [this] {
+             int whole = 0; // the safety copy ends at 50, the restore's last step at 100
+             restoreSetInUse(dir() + "b.DAT", [&whole](int p) {
+                 if (p == 100 && ++whole == 1) throw Killed{};
+             });
+         },
+         "上次从“" + dir() + "b.DAT”恢复数据（开始于 ", "G1|0"},
+    };
+    const auto rows = [] { return queryScalar("select (select group_concat(g_sn) from jxc_goods where g_sn like 'G%')||'|'||"
+                                              "(select count(*) from jxc_jhd)"); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(c.work(), Killed);
+        boxes.expect(c.told);
+        TF_Login login(LoginMode::StartUp);
+        EXPECT_TRUE(run(login, [](TF_Login *d) { ui::key(d, Qt::Key_F5); }));
+        ASSERT_FALSE(boxes.shown().empty());
+        EXPECT_TRUE(boxes.shown().back().text.contains("）已经完成：帐套数据已是")) << boxes.shown().back().text.toStdString();
+        EXPECT_EQ(rows(), c.rows);
+    }
 }
