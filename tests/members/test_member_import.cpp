@@ -295,6 +295,9 @@ TEST_F(MemberImportTest, CancelEscAndCloseWhileThePasswordsAreHashedStopTheImpor
         }
         boxes.expect("导入完毕\r\n\r\n共40条记录\r\n\r\n成功导入40条\r\n\r\n失败0条\r\n\r\n取消导入0条");
         ui::click(d, "btnImport");
+        // The wizard stays on its list after the summary.
+        EXPECT_TRUE(d->isVisible());
+        d->close();
     });
     TF_Hygl_Import wizard;
     wizard.showModal();
