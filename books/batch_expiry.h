@@ -73,6 +73,8 @@ struct BatchShare {
 // key the allocation counts what is taken of each batch by.
 QString batchKey(const QString &ph, const QString &yxq, const QString &scrq, const QString &mjph);
 inline QString batchKey(const BatchShare &b) { return batchKey(b.ph, b.yxq, b.scrq, b.mjph); }
+// One batch of one product: what an answer to the expiry question is about.
+inline QString productBatchKey(const QString &gSn, const BatchShare &b) { return gSn + QLatin1Char('|') + batchKey(b); }
 
 // The one allocation of goods going out: `qty` of product gSn, in a unit of
 // `factor` base units, leaving warehouse ckSn. The batches holding stock are

@@ -40,6 +40,7 @@ const std::vector<TableDef> &posTables()
          {"pos_cardno", "varchar(32)"}, {"t_cfhm", "nvarchar(32)"}, {"t_addr", "nvarchar(32)"},
          {"t_mobile", "nvarchar(32)"}, {"t_yaoshi", "nvarchar(32)"}, {"t_ph", "varchar(64)"},
          {"t_yxq", "varchar(16)"}, {"t_mjph", "varchar(64)"}, {"g_xlh", "text"}, {"t_phfp", "int"},
+         {"t_zhxs", "numeric(28,8)"},
      },
      nullptr},
     // point-of-sale device settings: one row, edited on the system-parameters form.

@@ -152,7 +152,7 @@ const std::vector<TableDef> &tradeDocTables()
          {"t_ccbg", "nvarchar(32)"}, {"t_zlzk", "nvarchar(64)"}, {"t_ysjl", "nvarchar(32)"},
          {"t_ysr", "nvarchar(32)"}, {"t_ysrq", "varchar(16)"}, {"g_xlh", "text"},
          {"ls_cardno", "varchar(32)"}, {"t_cfhm", "nvarchar(32)"},
-         {"a_owner", "varchar(64)"}, {"ls_hysn", "varchar(16)"}, {"t_phfp", "int"},
+         {"a_owner", "varchar(64)"}, {"ls_hysn", "varchar(16)"}, {"t_phfp", "int"}, {"t_zhxs", "numeric(28,8)"},
      },
      nullptr},
     // staging copy of sales lines; consulted only when a document number with prefix "XS" is drawn or tested for being taken.

@@ -360,6 +360,14 @@ void step20261230()
     }
 }
 
+// A sales line written in pieces of a unit no batch held whole keeps that
+// unit's factor: its pieces are priced by the unit, not by the piece. The
+// till's held bills keep it too. Older lines are priced by their own unit.
+void step20261231()
+{
+    addMissingColumns({{"jxc_lsxssp", "t_zhxs", "numeric(28,8)"}, {"jxc_posxssp", "t_zhxs", "numeric(28,8)"}});
+}
+
 struct Step {
     const char *date;
     void (*apply)();
@@ -389,6 +397,7 @@ const Step kSteps[] = {
     {"2026-12-28", step20261228},
     {"2026-12-29", step20261229},
     {"2026-12-30", step20261230},
+    {"2026-12-31", step20261231},
 };
 
 } // namespace

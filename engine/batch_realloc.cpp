@@ -7,6 +7,7 @@
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
 #include "books/line_cost.h"
+#include "books/login_state.h"
 
 #include <QSet>
 #include <QStringList>
@@ -14,6 +15,7 @@
 namespace {
 
 const QString kMark = QStringLiteral("t_phfp");
+const QString kUnitFactor = QStringLiteral("t_zhxs");
 
 bool sameBatch(const BatchShare &s, const QString &ph, const QString &yxq, const QString &scrq, const QString &mjph)
 {
@@ -22,8 +24,9 @@ bool sameBatch(const BatchShare &s, const QString &ph, const QString &yxq, const
 
 // Line `id` of kind `k` (a unit of `factor` base units) rewritten in the
 // product's base unit: its quantity (and quantity out) in pieces, factor 1,
-// the base unit's name and barcode, each unit price by the piece; its
-// amounts stand, so the line keeps what it costs and sells for.
+// the base unit's name and barcode, each unit price by the piece, and the
+// unit's factor in t_zhxs where the lines keep it; its amounts stand, so the
+// line keeps what it costs and sells for.
 void toBaseUnit(const DocKind &k, qint64 id, const QString &gSn, double factor)
 {
     const QString L = QString::fromLatin1(k.lines);
@@ -45,6 +48,11 @@ void toBaseUnit(const DocKind &k, qint64 id, const QString &gSn, double factor)
     if (tableHasColumn(L, QStringLiteral("dw_name"))) ps << g.text(0, 0);
     if (tableHasColumn(L, QStringLiteral("g_sptm"))) ps << g.text(0, 1);
     if (tableHasColumn(L, QStringLiteral("g_tmbz"))) ps << QString();
+    // The pieces keep the unit they are priced by (a member's price, later).
+    if (tableHasColumn(L, kUnitFactor)) {
+        sets << kUnitFactor + QStringLiteral("=?");
+        ps << factor;
+    }
     ps << id;
     execSql(QStringLiteral("update %1 set %2 where id=?").arg(L, sets.join(QLatin1Char(','))), ps);
 }
@@ -183,9 +191,36 @@ Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const 
     return out;
 }
 
-QStringList reallocationExpired(const DocKind &k, const QString &djh, const QString &ckSn)
+QSet<QString> expiredBatchesOf(const DocKind &k, const QString &djh)
+{
+    QSet<QString> out;
+    const QString L = QString::fromLatin1(k.lines);
+    if (L.isEmpty() || !k.lineBatch) return out;
+    const ResultSet rows = openSelect(QStringLiteral("select distinct g_sn,ifnull(%1,''),ifnull(t_yxq,''),ifnull(t_scrq,''),"
+                                                     "ifnull(t_mjph,'') from %2 where gl_djh=? and g_sn<>'00000000' and %3>0")
+                                          .arg(QString::fromLatin1(k.lineBatch), L, lineColumn(k, "sl")),
+                                      {djh});
+    const QDate today = sysToday();
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const BatchShare b{rows.text(r, 1), rows.text(r, 2), rows.text(r, 3), rows.text(r, 4), 0};
+        if (outboundBatchExpired(b.ph, b.yxq, today)) out.insert(productBatchKey(rows.text(r, 0), b));
+    }
+    return out;
+}
+
+QSet<QString> reallocationExpired(const DocKind &k, const QString &djh, const QString &ckSn)
 {
     Transaction trial(db()); // never committed: the lines stay as they are
-    return reallocateProposedLines(k, djh, ckSn, true).expired;
+    reallocateProposedLines(k, djh, ckSn, true);
+    return expiredBatchesOf(k, djh);
+}
+
+QString reallocateSaleLines(const DocKind &k, const QString &djh, const QString &ckSn, const QSet<QString> &answered)
+{
+    const bool refuse = sysParams.refuseExpiredSale;
+    reallocateProposedLines(k, djh, ckSn, !refuse);
+    for (const QString &b : expiredBatchesOf(k, djh))
+        if (refuse || !answered.contains(b)) return kSaleExpiredRefused;
+    return {};
 }
 

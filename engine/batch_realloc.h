@@ -7,6 +7,7 @@
 // stock stored then, by the one allocation (allocateOutbound of
 // books/batch_expiry.h); a batch picked by hand (t_phfp 0) is kept, and the
 // write's stock check tests it.
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -33,8 +34,24 @@ struct Reallocated {
 // transaction (a savepoint inside the caller's).
 Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const QString &ckSn, bool expiredAllowed);
 
-// The expired batches the proposed lines would leave from after
-// reallocateProposedLines, found in a transaction that is undone: what to
-// ask before the write.
-QStringList reallocationExpired(const DocKind &k, const QString &djh, const QString &ckSn);
+// The expired batches (month rule) the lines of document djh leave from as
+// they stand, proposed or picked: productBatchKey of books/batch_expiry.h.
+QSet<QString> expiredBatchesOf(const DocKind &k, const QString &djh);
+
+// The expired batches the lines would leave from after
+// reallocateProposedLines (expired batches allowed), found in a transaction
+// that is undone: what to ask before the write.
+QSet<QString> reallocationExpired(const DocKind &k, const QString &djh, const QString &ckSn);
+
+// Inside a sale's write (the till's payment, the audit of a pending sale):
+// the proposed lines allocated again from the stock as it is then (an
+// expired batch taken only with cs_cs017 off), then every line judged where
+// its goods leave. A line leaving from an expired batch is refused with
+// kSaleExpiredRefused: with cs_cs017 on any, off one the operator was not
+// asked about and answered Yes (`answered`: productBatchKey) before the
+// write; a batch that expired since the question, or that the allocation
+// moved a line onto meanwhile, so is asked at the next try. "" when the
+// write may go on. The caller's transaction undoes the allocation on a
+// refusal.
+QString reallocateSaleLines(const DocKind &k, const QString &djh, const QString &ckSn, const QSet<QString> &answered);
 

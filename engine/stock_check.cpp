@@ -203,18 +203,18 @@ QString stockAfterReallocation(const DocKind &k, const QString &djh, const QStri
     return checkStockEnough(djh, ckSn, QString::fromLatin1(k.prefix));
 }
 
-bool saleStockAllows(const QString &djh, const QString &ckSn, Prompter &prompter, bool *expiredTaken)
+bool saleStockAllows(const QString &djh, const QString &ckSn, Prompter &prompter, QSet<QString> *answered)
 {
-    if (expiredTaken) *expiredTaken = false;
     const DocKind &xs = *docKind(QStringLiteral("XS"));
-    // An expired batch is taken only as the sales picker has it: asked, or refused.
-    bool expiredOk = false;
-    if (!reallocationExpired(xs, djh, ckSn).isEmpty()) {
+    // An expired batch is sold only as the sales picker has it: asked (once
+    // for the bill or window), or refused.
+    const QSet<QString> expired = reallocationExpired(xs, djh, ckSn);
+    if (!expired.isEmpty()) {
         if (sysParams.refuseExpiredSale) throw Refusal(kSaleExpiredRefused);
-        if (!prompter.yesNo(kSaleExpiredAsk, kQuestionCaption)) return false;
-        expiredOk = true;
+        const bool askedBefore = answered && answered->contains(expired);
+        if (!askedBefore && !prompter.yesNo(kSaleExpiredAsk, kQuestionCaption)) return false;
     }
-    if (!stockMessageAllows(stockAfterReallocation(xs, djh, ckSn, expiredOk), prompter)) return false;
-    if (expiredTaken) *expiredTaken = expiredOk;
+    if (!stockMessageAllows(stockAfterReallocation(xs, djh, ckSn, !sysParams.refuseExpiredSale), prompter)) return false;
+    if (answered) *answered += expired;
     return true;
 }

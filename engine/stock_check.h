@@ -3,6 +3,7 @@
 // the audit of a document that brought them in is cancelled). The checks only
 // compose the message; stockMessageAllows turns it into a question or a
 // refusal the way the parameter "库存为零时允许采购退货、销售" (cs_kc) asks.
+#include <QSet>
 #include <QString>
 
 class Prompter;
@@ -69,9 +70,12 @@ QString stockAfterReallocation(const DocKind &k, const QString &djh, const QStri
 // audit, the till's payment): true to go on. The write allocates the
 // proposed batches again (engine/batch_realloc.h), so the check sees the
 // lines as it will, in a trial that is undone, and asks after it. Asked
-// first: where that allocation would take an expired batch, the sales
-// expiry rule (cs_cs017 on raises kSaleExpiredRefused, off asks
-// kSaleExpiredAsk; No: false); then checkStockEnough of the lines as
-// allocated, through stockMessageAllows. `expiredTaken` tells the write that
-// the lines may take the expired batches asked about.
-bool saleStockAllows(const QString &djh, const QString &ckSn, Prompter &prompter, bool *expiredTaken = nullptr);
+// first: where the lines so allocated, proposed or picked, leave from an
+// expired batch, the sales expiry rule (cs_cs017 on raises
+// kSaleExpiredRefused, off asks kSaleExpiredAsk; No: false); then
+// checkStockEnough of the lines as allocated, through stockMessageAllows.
+// `answered` (productBatchKey of books/batch_expiry.h): the batches the
+// operator said Yes to before for this bill or window, not asked again; on
+// true it holds every expired batch the lines take, for the write
+// (reallocateSaleLines of engine/batch_realloc.h).
+bool saleStockAllows(const QString &djh, const QString &ckSn, Prompter &prompter, QSet<QString> *answered = nullptr);

@@ -97,10 +97,13 @@ QString belowCostLine(const QString &djh)
                        {djh, adminName, tillOwner()});
 }
 
-QString expiredQuestion(const QString &djh, const QString &ckSn)
+QString expiredQuestion(const QString &djh, const QString &ckSn, const QSet<QString> &answered, QSet<QString> *toAsk)
 {
+    if (toAsk) toAsk->clear();
     if (sysParams.refuseExpiredSale) return {};
-    return reallocationExpired(*docKind(QStringLiteral("XS")), djh, ckSn).isEmpty() ? QString() : kExpiredAsk;
+    const QSet<QString> left = reallocationExpired(*docKind(QStringLiteral("XS")), djh, ckSn) - answered;
+    if (toAsk) *toAsk = left;
+    return left.isEmpty() ? QString() : kExpiredAsk;
 }
 
 Posted postSale(const Sale &s)
@@ -123,11 +126,10 @@ Posted postSale(const Sale &s)
     // The due is taken from the lines as the till shows their total: a
     // payment made against another amount sells them for what it says.
     if (std::abs(billDue(djh).toDouble() - p.due) > kEps) throw PostingRefused(kDueNotLines);
-    // Another till may have sold a proposed batch since the scan.
-    if (!reallocateProposedLines(*docKind(QStringLiteral("XS")), djh, s.ckSn, s.expiredAsked && !sysParams.refuseExpiredSale)
-             .expired.isEmpty() &&
-        sysParams.refuseExpiredSale)
-        throw PostingRefused(kExpiredRefused);
+    // Another till may have sold a proposed batch since the scan, and a
+    // batch may have expired since the question.
+    if (const QString r = reallocateSaleLines(*docKind(QStringLiteral("XS")), djh, s.ckSn, s.expiredAnswered); !r.isEmpty())
+        throw PostingRefused(r);
     const QString khSn = defaultKhSn();
     const QString uSn = s.uSn == QLatin1String("-1") ? QString() : s.uSn;
     db().exec(QStringLiteral("update jxc_lsxssp set ls_cksl=ls_sl,ls_zcb=%1,ls_zsl=ls_sl*g_zhxs,ls_je=ls_zje,"

@@ -2,6 +2,7 @@
 // Checkout of the till's open bill: the amount due, the payment checks of the
 // payment dialog and the posting of a paid bill (POS bill record, member
 // posting, audited sales document, its posting) in one transaction.
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -49,16 +50,20 @@ inline const QString kDueNotLines = QStringLiteral("应付金额与商品合计�
 struct Sale {
     QString djh, ckSn, uSn, checker, cardNo, note, question;
     Payment pay;
-    // The cashier said Yes to selling from an expired batch the payment's
-    // allocation takes (expiredQuestion); never with cs_cs017 on.
-    bool expiredAsked = false;
+    // The expired batches the cashier said Yes to selling from for this bill
+    // (at the scan, the quantity panel, F5 or the payment dialog:
+    // productBatchKey of books/batch_expiry.h); never with cs_cs017 on.
+    QSet<QString> expiredAnswered;
 };
 
 // The question to ask before the payment ("" none): the bill's proposed
-// lines are allocated again in the write, and where that takes an expired
-// batch (month rule) with cs_cs017 off the cashier is asked kExpiredAsk.
-// With cs_cs017 on no expired batch is taken: "".
-QString expiredQuestion(const QString &djh, const QString &ckSn);
+// lines are allocated again in the write, and where the lines then leave
+// from an expired batch (month rule) the cashier has not answered Yes to
+// (`answered`), with cs_cs017 off, kExpiredAsk; `toAsk` gets those batches
+// (a Yes adds them to the answers). With cs_cs017 on no expired batch is
+// asked about (the write refuses it): "".
+QString expiredQuestion(const QString &djh, const QString &ckSn, const QSet<QString> &answered = {},
+                        QSet<QString> *toAsk = nullptr);
 struct Posted {
     QString djh;  // the number the bill was saved under
     QString hySn; // its member, "" for a walk-in customer
@@ -73,8 +78,10 @@ struct Posted {
 // at whole cents adding up to the total shown, and what the due's rounding
 // to cs_posfkws and the write-off take off is balanced as the settlement of
 // a sale is (balanceXsLines: spread over the lines, or the discount line). The lines whose batch the allocation proposed take
-// their batches from the stock as it is then (engine/batch_realloc.h): an
-// expired one only with expiredAsked. That one allocation is what the bill
+// their batches from the stock as it is then (engine/batch_realloc.h); a
+// line leaving from an expired batch not in expiredAnswered (or any, with
+// cs_cs017 on) is refused with kExpiredRefused, so the payment asks again.
+// That one allocation is what the bill
 // (its receipt and reprint) and the sale's ledger both record. A refusal raises PostingRefused, a database error
 // SqlError; either leaves every table as it was.
 Posted postSale(const Sale &s);

@@ -23,9 +23,9 @@ void holdBill(const QString &djh, const QString &cardNo, const QString &total, c
     const QString hySn =
         cardNo.isEmpty() ? QString() : db().scalar(QStringLiteral("select hy_sn from jxc_hyxx where hy_bh=?"), {cardNo});
     db().exec(QStringLiteral("insert into jxc_posxssp (gl_djh,g_sn,pos_dj,pos_sl,pos_zje,pos_dzl,pos_zhje,a_name,t_yxq,t_ph,"
-                             "t_scrq,t_mjph,pos_cbj,pos_zcb,pos_lsj,pos_zsl,dw_name,g_sptm,g_zhxs,t_zp,g_tmbz,gl_djh2,idck,t_phfp) "
+                             "t_scrq,t_mjph,pos_cbj,pos_zcb,pos_lsj,pos_zsl,dw_name,g_sptm,g_zhxs,t_zp,g_tmbz,gl_djh2,idck,t_phfp,t_zhxs) "
                              "select gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,t_yxq,t_ph,t_scrq,t_mjph,ls_cbj,"
-                             "ls_zcb,ls_lsj,ls_zsl,dw_name,g_sptm,g_zhxs,ifnull(t_zp,''),g_tmbz,gl_djh3,idck,t_phfp from jxc_lsxssp "
+                             "ls_zcb,ls_lsj,ls_zsl,dw_name,g_sptm,g_zhxs,ifnull(t_zp,''),g_tmbz,gl_djh3,idck,t_phfp,t_zhxs from jxc_lsxssp "
                              "where gl_djh=? and a_name=? and a_owner=? order by id"),
               {djh, adminName, tillOwner()});
     db().exec(QStringLiteral("insert into jxc_posxsd (gl_djh,hy_sn,pos_xsrq,pos_yfje,pos_sfje,pos_note,a_name,u_sn,ck_sn) "
@@ -56,9 +56,9 @@ QString recallBill(const QString &djh)
         db().scalar(QStringLiteral("select hy_sn from jxc_posxsd where gl_djh=? and pos_note='gd' limit 1"), {djh});
     db().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,ls_je,ls_tax,"
                              "ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_cbj,ls_zcb,ls_cbj2,ls_dhdj,t_yxq,t_ph,t_scrq,t_mjph,ls_zsl,"
-                             "dw_name,g_sptm,g_zhxs,g_tmbz,gl_djh3,idck,a_owner,ls_hysn,t_phfp) select gl_djh,pos_dj,pos_sl,pos_zje,"
+                             "dw_name,g_sptm,g_zhxs,g_tmbz,gl_djh3,idck,a_owner,ls_hysn,t_phfp,t_zhxs) select gl_djh,pos_dj,pos_sl,pos_zje,"
                              "g_sn,?,pos_dzl,pos_zje,t_zp,pos_zje,0,pos_dj,0,pos_lsj,pos_sl,pos_cbj,pos_zcb,pos_cbj,"
-                             "pos_dj*pos_dzl,t_yxq,t_ph,t_scrq,t_mjph,pos_zsl,dw_name,g_sptm,g_zhxs,g_tmbz,gl_djh2,idck,?,?,t_phfp "
+                             "pos_dj*pos_dzl,t_yxq,t_ph,t_scrq,t_mjph,pos_zsl,dw_name,g_sptm,g_zhxs,g_tmbz,gl_djh2,idck,?,?,t_phfp,t_zhxs "
                              "from jxc_posxssp where gl_djh=? order by id"),
               {adminName, tillOwner(), hySn, djh});
     // The bill waited: what was proposed is taken from the stock as it is now.

@@ -268,6 +268,8 @@ qint64 addLine(Till &till, const ResultSet &rows, int r, bool propose)
     // first-expiring batch that still holds it after the bill's lines.
     bool inBase = false;
     const QVector<BatchShare> shares = scanShares(till, rows, r, propose, &inBase);
+    // Pieces of a unit keep its factor: they are priced by the unit.
+    const double unitFactor = p.factor;
     // What each share comes to: its quantity at the price.
     QVector<double> amounts;
     for (const BatchShare &b : shares) amounts << p.price * p.rate * b.qty;
@@ -294,11 +296,12 @@ qint64 addLine(Till &till, const ResultSet &rows, int r, bool propose)
         const QString id = db().scalar(QStringLiteral("select id from jxc_lsxssp where gl_djh=? and g_sn=? and g_sptm=? and "
                                                       "a_name=? and a_owner=? and ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? and "
                                                       "ifnull(t_scrq,'')=? and ifnull(t_mjph,'')=? and "
-                                                      "ifnull(t_phfp,0)=? order by id desc limit 1"),
+                                                      "ifnull(t_phfp,0)=? and ifnull(t_zhxs,1)<=1 order by id desc limit 1"),
                                        {till.djh, gSn, p.barcode, adminName, tillOwner(), b.ph, b.yxq, b.scrq, b.mjph, proposed});
         if (!id.isEmpty()) {
             // A repeated scan adds one to the line it scanned before, while
-            // that line's batch holds it.
+            // that line's batch holds it (never to the pieces of a unit,
+            // priced by the unit).
             db().exec(QStringLiteral("update jxc_lsxssp set ls_sl=ls_sl+1,ls_cksl=ls_sl+1,ls_zsl=(ls_sl+1)*g_zhxs,"
                                      "ls_zje=ls_dhdj*(ls_sl+1),ls_je=ls_dhdj*(ls_sl+1),ls_zhje=ls_dhdj*(ls_sl+1),"
                                      "ls_zcb=%1 where id=?")
@@ -315,11 +318,12 @@ qint64 addLine(Till &till, const ResultSet &rows, int r, bool propose)
         const double amount = amounts[i];
         db().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_taxdj,ls_dzl,ls_dhdj,ls_zje,ls_zhje,ls_je,ls_sl,"
                                  "ls_cksl,ls_tax,ls_taxje,ls_lsj,ls_zsl,g_zhxs,dw_name,g_sptm,ls_cbj2,ls_cbj,ls_zcb,g_tmbz,t_zp,"
-                                 "t_yxq,t_ph,t_scrq,t_mjph,a_name,gl_djh3,idck,a_owner,ls_hysn,t_phfp) values "
-                                 "(?,?,?,?,?,?,?,?,?,?,?,0,0,?,?,?,?,?,?,?,?,?,'',?,?,?,?,?,'',0,?,?,?)"),
+                                 "t_yxq,t_ph,t_scrq,t_mjph,a_name,gl_djh3,idck,a_owner,ls_hysn,t_phfp,t_zhxs) values "
+                                 "(?,?,?,?,?,?,?,?,?,?,?,0,0,?,?,?,?,?,?,?,?,?,'',?,?,?,?,?,'',0,?,?,?,?)"),
                   {till.djh, gSn, p.price, p.price, p.rate, p.price * p.rate, amount, amount, amount, b.qty, b.qty,
                    p.retail, baseQty(b.qty, p.factor), p.factor, p.unit, p.barcode, p.cost, cbj, tillLineCost(b.qty, cbj),
-                   p.remark, b.yxq, b.ph, b.scrq, b.mjph, adminName, tillOwner(), memberOf(till), proposed});
+                   p.remark, b.yxq, b.ph, b.scrq, b.mjph, adminName, tillOwner(), memberOf(till), proposed,
+                   inBase ? QVariant(unitFactor) : QVariant()});
         if (!id) id = db().lastInsertId();
     }
     tx.commit();
@@ -382,7 +386,7 @@ QVector<BatchShare> panelShares(const QString &djh, const PanelInput &in)
 
 } // namespace
 
-QString confirmPanel(const QString &djh, PanelInput in, Prompter *ask, bool *declined)
+QString confirmPanel(const QString &djh, PanelInput in, Prompter *ask, bool *declined, QSet<QString> *answered)
 {
     if (declined) *declined = false;
     if (in.spdj < 0) return QStringLiteral("单价不能为负数，请重新输入！");
@@ -401,15 +405,17 @@ QString confirmPanel(const QString &djh, PanelInput in, Prompter *ask, bool *dec
         Transaction t(db());
         trial = panelShares(djh, in);
     }
-    QSet<QString> allowed;
-    for (const BatchShare &b : trial) {
-        if (!batchExpired(b.ph, b.yxq)) continue;
+    QSet<QString> expired;
+    for (const BatchShare &b : trial)
+        if (batchExpired(b.ph, b.yxq)) expired.insert(productBatchKey(in.gSn, b));
+    QSet<QString> allowed = answered ? *answered : QSet<QString>();
+    if (!expired.isEmpty()) {
         if (sysParams.refuseExpiredSale) return kExpiredRefused;
-        if (allowed.isEmpty() && !(ask && ask->yesNo(kExpiredAsk, kQuestionCaption))) {
+        if (!allowed.contains(expired) && !(ask && ask->yesNo(kExpiredAsk, kQuestionCaption))) {
             if (declined) *declined = true;
             return {};
         }
-        allowed.insert(batchKey(b));
+        allowed += expired;
     }
     Transaction tx(db());
     // A new quantity is spread over the batches as a scan's is: the line
@@ -417,7 +423,7 @@ QString confirmPanel(const QString &djh, PanelInput in, Prompter *ask, bool *dec
     const QVector<BatchShare> shares = panelShares(djh, in);
     // The stock moved since the question: an expired batch not asked about is not sold.
     for (const BatchShare &b : shares)
-        if (batchExpired(b.ph, b.yxq) && !allowed.contains(batchKey(b))) return kExpiredRefused;
+        if (batchExpired(b.ph, b.yxq) && !allowed.contains(productBatchKey(in.gSn, b))) return kExpiredRefused;
     const auto write = [&](qint64 id, double qty, const BatchShare *b) {
         const double amount = in.spdj * qty;
         db().exec(QStringLiteral("update jxc_lsxssp set ls_dhdj=?,ls_sl=?,ls_cksl=?,ls_dj=?,ls_dzl=?,ls_zje=?,ls_taxdj=?,"
@@ -442,6 +448,7 @@ QString confirmPanel(const QString &djh, PanelInput in, Prompter *ask, bool *dec
         write(copy, shares[i].qty, &shares[i]);
     }
     tx.commit();
+    if (answered) *answered = allowed;
     return {};
 }
 
@@ -568,12 +575,15 @@ void repriceBill(const Till &till, const QString &level)
                     rate = 1;
                 }
             }
+            // A line in pieces of a unit keeps the unit's price by the piece, as
+            // a unit's line keeps its price: only the rate is the member's.
             db().exec(QStringLiteral("update jxc_lsxssp set ls_dj=?,ls_taxdj=?,ls_dzl=?,ls_dhdj=?*?,ls_zje=ls_sl*?*?,"
-                                     "ls_zhje=ls_sl*?*? where g_zhxs=1 and g_sn=? and gl_djh=? and a_name=? and "
-                                     "a_owner=? and ifnull(t_zp,'')=''"),
+                                     "ls_zhje=ls_sl*?*? where g_zhxs=1 and ifnull(t_zhxs,1)<=1 and g_sn=? and gl_djh=? and "
+                                     "a_name=? and a_owner=? and ifnull(t_zp,'')=''"),
                       {price, price, rate, price, rate, price, rate, price, rate, gSn, till.djh, adminName, tillOwner()});
             db().exec(QStringLiteral("update jxc_lsxssp set ls_dzl=?,ls_dhdj=ls_dj*?,ls_zje=ls_sl*ls_dj*?,ls_zhje=ls_sl*ls_dj*? "
-                                     "where g_zhxs>1 and g_sn=? and gl_djh=? and a_name=? and a_owner=? and ifnull(t_zp,'')=''"),
+                                     "where (g_zhxs>1 or ifnull(t_zhxs,1)>1) and g_sn=? and gl_djh=? and a_name=? and a_owner=? and "
+                                     "ifnull(t_zp,'')=''"),
                       {rate, rate, rate, rate, gSn, till.djh, adminName, tillOwner()});
         }
     }

@@ -9,6 +9,7 @@
 #include "base/sql_conn.h"
 #include "books/batch_expiry.h"
 
+#include <QSet>
 #include <QString>
 
 class Prompter;
@@ -119,8 +120,11 @@ struct PanelInput {
 // further batch gets a copy of the line with its share. A share on an
 // expired batch (batchExpired) is refused with cs_cs017 on (kExpiredRefused),
 // else asked about through `ask` before anything is written (no prompter or
-// No: nothing written, `declined` set).
-QString confirmPanel(const QString &djh, PanelInput in, Prompter *ask = nullptr, bool *declined = nullptr);
+// No: nothing written, `declined` set), unless every expired batch is among
+// `answered` (productBatchKey: answered Yes before on the bill); a Yes adds
+// them there.
+QString confirmPanel(const QString &djh, PanelInput in, Prompter *ask = nullptr, bool *declined = nullptr,
+                     QSet<QString> *answered = nullptr);
 // The rate typed gives the price, the price typed gives the rate.
 double priceOfRate(double spyj, double rate);
 double rateOfPrice(double spyj, double spdj);
@@ -143,7 +147,9 @@ MemberFound findMember(const QString &key, const QString &password);
 double cardBalance(const QString &hySn);
 // Re-prices the bill for the member now on it (till.cardNo/hlZk) or for a
 // walk-in customer, and keeps the member with the bill's lines; one
-// transaction.
+// transaction. Lines in pieces of a unit (t_zhxs, a box no batch held whole)
+// keep the unit's price by the piece and take the rate, as the unit's lines
+// do: priced as if the member had been chosen before the scan.
 void repriceBill(const Till &till, const QString &level);
 
 } // namespace pos

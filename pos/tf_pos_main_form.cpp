@@ -563,6 +563,8 @@ void TF_PosMainForm::showMemberPanel(bool on)
 void TF_PosMainForm::setInitValue(const QString &djh)
 {
     m_billReady = false;
+    // Answers belong to the bill they were given on.
+    if (djh.isEmpty() || djh != gldjh->text()) m_expiredAnswered.clear();
     m_pole.show(pos::tillMoney(0));
     pickMode.clear();
     if (djh.isEmpty()) {
@@ -678,14 +680,18 @@ void TF_PosMainForm::selectGoods()
     // A row sold at once takes the first-expiring batch that still holds
     // the goods; a row picked from the list is the batch picked.
     const bool propose = !RzPanel_Goods->isVisible();
-    for (const BatchShare &b : pos::scanShares(t, m_lookup.rows, r, propose)) {
-        if (!pos::batchExpired(b.ph, b.yxq)) continue;
+    const QString gSn = m_lookup.rows.text(r, "g_sn");
+    QSet<QString> expired;
+    for (const BatchShare &b : pos::scanShares(t, m_lookup.rows, r, propose))
+        if (pos::batchExpired(b.ph, b.yxq)) expired.insert(productBatchKey(gSn, b));
+    if (!expired.isEmpty()) {
         if (sysParams.refuseExpiredSale) {
             Msg::info(pos::kExpiredRefused);
             return;
         }
         if (!Msg::yesNo(pos::kExpiredAsk)) return;
-        break;
+        // Asked once on the bill: the payment takes these batches unasked.
+        m_expiredAnswered += expired;
     }
     const qint64 id = pos::addLine(t, m_lookup.rows, r, propose);
     gldjh->setText(t.djh);
@@ -740,7 +746,7 @@ void TF_PosMainForm::btnSaveClick()
     in.keepPrice = chkDj->isEnabled() && chkDj->isChecked();
     Msg::BoxPrompter ask;
     bool declined = false;
-    const QString refusal = pos::confirmPanel(gldjh->text(), in, &ask, &declined);
+    const QString refusal = pos::confirmPanel(gldjh->text(), in, &ask, &declined, &m_expiredAnswered);
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
         return;
@@ -884,10 +890,10 @@ bool TF_PosMainForm::posFk()
     const QString ckSn = comCk->currentKey();
     Msg::BoxPrompter ask;
     // The payment allocates the proposed batches again: the check and the
-    // expiry question are on the batches it will take.
-    bool expiredTaken = false;
+    // expiry question are on the batches it will take (a batch answered on
+    // this bill is not asked about again).
     try {
-        if (!saleStockAllows(djh, ckSn, ask, &expiredTaken)) return false;
+        if (!saleStockAllows(djh, ckSn, ask, &m_expiredAnswered)) return false;
     } catch (const Refusal &r) {
         Msg::refused(r);
         return false;
@@ -904,7 +910,7 @@ bool TF_PosMainForm::posFk()
     c.sale.uSn = comUser->currentKey();
     c.sale.checker = comShr->currentText();
     c.sale.cardNo = hy_bh->text();
-    c.sale.expiredAsked = expiredTaken;
+    c.sale.expiredAnswered = m_expiredAnswered;
     TF_Posxs_Fk dlg(c, this);
     dlg.showModal();
     if (!dlg.posted()) return false;

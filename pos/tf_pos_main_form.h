@@ -98,6 +98,9 @@ private:
 
     QString m_panelMode;
     QString m_level;
+    // The expired batches the cashier said Yes to on this bill: the payment
+    // does not ask about them again.
+    QSet<QString> m_expiredAnswered;
     bool m_posPaying = false;
     bool m_closeAsked = false;
     bool m_billReady = false;

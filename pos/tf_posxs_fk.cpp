@@ -246,16 +246,15 @@ void TF_Posxs_Fk::btnSaveClick()
         question = pos::kCardShort;
     }
     // The lines take their batches again in the write: an expired one is
-    // asked about first (unless the till asked before the dialog opened).
-    bool expiredAsked = m_c.sale.expiredAsked;
-    if (const QString q = expiredAsked ? QString() : pos::expiredQuestion(m_c.sale.djh, m_c.sale.ckSn); !q.isEmpty()) {
+    // asked about first, unless the cashier answered for it on this bill.
+    QSet<QString> toAsk;
+    if (const QString q = pos::expiredQuestion(m_c.sale.djh, m_c.sale.ckSn, m_c.sale.expiredAnswered, &toAsk); !q.isEmpty()) {
         if (!Msg::yesNo(q)) return;
-        expiredAsked = true;
+        m_c.sale.expiredAnswered += toAsk;
     }
     btnSave->setEnabled(false);
     pos::Sale s = m_c.sale;
     s.pay = p;
-    s.expiredAsked = expiredAsked;
     s.note = tnote->text();
     s.question = question;
     try {

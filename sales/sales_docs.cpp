@@ -130,9 +130,9 @@ QString saveRefusal(const SaleHeader &h, int operatorLines)
     return docs::linesRefusal(xs(), h.docNo);
 }
 
-bool stockAllows(const QString &docNo, const QString &ckSn, Prompter &prompter, bool *expiredTaken)
+bool stockAllows(const QString &docNo, const QString &ckSn, Prompter &prompter, QSet<QString> *answered)
 {
-    return saleStockAllows(docNo, ckSn, prompter, expiredTaken);
+    return saleStockAllows(docNo, ckSn, prompter, answered);
 }
 
 QString prepaymentQuestion(const QString &khSn, int settle, double payable, double paid)
@@ -206,10 +206,11 @@ AuditOutcome auditSale(const DocKind &, qint64 headerId, const QString &docNo, P
     const ResultSet h = openSelect(QStringLiteral("select ck_sn,kh_sn,ls_jsfs,ls_yfje,ls_sfje,ls_status from jxc_lsxsd where id=? and gl_djh=?"),
                                    {headerId, docNo});
     // Questions first: nothing is written before every answer is in.
-    bool expiredTaken = false;
-    if (!h.isEmpty() && strToIntDef(h.text(0, "ls_status"), 0) == 0) {
+    QSet<QString> expiredAnswered;
+    const bool pending = !h.isEmpty() && strToIntDef(h.text(0, "ls_status"), 0) == 0;
+    if (pending) {
         try {
-            if (!stockAllows(docNo, h.text(0, "ck_sn"), prompter, &expiredTaken)) return AuditOutcome::declinedQuietly();
+            if (!stockAllows(docNo, h.text(0, "ck_sn"), prompter, &expiredAnswered)) return AuditOutcome::declinedQuietly();
         } catch (const Refusal &r) {
             return AuditOutcome::refusedWith(r.text());
         }
@@ -220,15 +221,18 @@ AuditOutcome auditSale(const DocKind &, qint64 headerId, const QString &docNo, P
     return docs::checkDoc(
         xs(), headerId, docNo,
         [&] {
-            // An expired batch asked for above is taken by the write's own
-            // allocation (which takes none unasked).
-            if (expiredTaken) reallocateProposedLines(xs(), docNo, h.text(0, "ck_sn"), true);
             // The discount of settlement 0: what was not received of the receivable.
             execSql(QStringLiteral("update jxc_lsxsd set ls_yhje=%1 where id=? and gl_djh=? and ifnull(ls_status,0)<>1")
                         .arg(settleDiscountSql(xs())),
                     {headerId, docNo});
         },
-        [](qint64 id, const QString &no) { return auditXs(id, no); });
+        [&](qint64 id, const QString &no) {
+            // The batches the goods leave from now: an expired one only as
+            // answered above (one that expired or was moved onto since is
+            // refused, and asked at the next audit).
+            const QString expired = pending ? reallocateSaleLines(xs(), no, h.text(0, "ck_sn"), expiredAnswered) : QString();
+            return expired.isEmpty() ? auditXs(id, no) : expired;
+        });
 }
 
 const bool kAuditInstalled = installAuditRoutine(DocAudit::Xs, auditSale);

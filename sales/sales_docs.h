@@ -73,7 +73,7 @@ struct SaleHeader {
     double invoiceAmount = 0, freight = 0, packing = 0, discount = 1;
     QString contract;     // ht_sn
     // The save's stock question allowed the proposed batches to be taken
-    // again from expired batches (stockAllows' expiredTaken).
+    // again from expired batches (stockAllows answered Yes to some).
     bool expiredTaken = false;
 };
 inline const QString kSaveNoLines = QStringLiteral("单据中没有业务发生，不能保存！");
@@ -89,7 +89,8 @@ QString saveRefusal(const SaleHeader &h, int operatorLines);
 // The stock question of a save or audit: saleStockAllows of
 // engine/stock_check.h (the proposed batches allocated again in a trial,
 // the expiry rule asked first, then the stock of the lines as allocated).
-bool stockAllows(const QString &docNo, const QString &ckSn, Prompter &prompter, bool *expiredTaken = nullptr);
+// `answered`: the expired batches answered Yes (saleStockAllows).
+bool stockAllows(const QString &docNo, const QString &ckSn, Prompter &prompter, QSet<QString> *answered = nullptr);
 // The prepayment guard (settlement 1 with cs_cs001 on): the question when
 // the customer's prepayment does not cover payable − paid; "" none.
 QString prepaymentQuestion(const QString &khSn, int settle, double payable, double paid);

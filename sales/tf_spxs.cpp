@@ -415,8 +415,10 @@ QString TF_Spxs::saveRefusal() { return sale::saveRefusal(entryHeader(), operato
 bool TF_Spxs::askBeforeSave(bool, Prompter &ask)
 {
     const sale::SaleHeader h = entryHeader();
+    QSet<QString> expiredAnswered;
     m_expiredTaken = false;
-    if (!sale::stockAllows(h.docNo, h.ckSn, ask, &m_expiredTaken)) return false;
+    if (!sale::stockAllows(h.docNo, h.ckSn, ask, &expiredAnswered)) return false;
+    m_expiredTaken = !expiredAnswered.isEmpty();
     const QString prepay = sale::prepaymentQuestion(h.khSn, h.settle, h.payable, h.paid);
     return prepay.isEmpty() || Msg::yesNo(prepay);
 }

@@ -57,7 +57,8 @@ Sale saleOf(const Till &t, bool expiredAsked = false)
     s.ckSn = kCk;
     s.uSn = "100001";
     s.pay.due = s.pay.cash = billTotal(t.djh).toDouble();
-    s.expiredAsked = expiredAsked;
+    // Yes to the payment's question, on the batches it asks about.
+    if (expiredAsked) expiredQuestion(t.djh, kCk, {}, &s.expiredAnswered);
     return s;
 }
 QString refusalOf(const std::function<void()> &f)
@@ -205,8 +206,9 @@ TEST_F(TillBatches, ANewQuantityOnAnExpiredBatchIsRefusedOrAsked)
 
 // V1 holds 1, X1 (expired) 5; both tills are proposed V1, the other pays
 // first. The payment's allocation would take X1: asked before the write
-// (never with 过期商品不能销售 on); without a Yes the line stays on V1 and the
-// stock check decides.
+// (never with 过期商品不能销售 on, where the line stays on V1 and the stock
+// check decides); a write that would take X1 unasked is refused, nothing
+// written, and the next try asks.
 TEST_F(TillBatches, ThePaymentAsksBeforeTakingAnExpiredBatch)
 {
     execSql("update jxc_tkc set t_ph='V1' where g_sn='10010002'");
@@ -216,7 +218,7 @@ TEST_F(TillBatches, ThePaymentAsksBeforeTakingAnExpiredBatch)
         const char *question, *refusal, *stock;
     } cases[] = {
         {false, true, "该批次商品已经过期，确定继续销售吗?", "", "V1=0 X1=4"},
-        {false, false, "该批次商品已经过期，确定继续销售吗?", "该单据中至少一种商品库存批次不足，\r\n\r\n“10010002”批号“V1”：不能销售！", "V1=0 X1=5"},
+        {false, false, "该批次商品已经过期，确定继续销售吗?", "该批次商品已经过期，不能销售！", "V1=0 X1=5"},
         {true, true, "", "该单据中至少一种商品库存批次不足，\r\n\r\n“10010002”批号“V1”：不能销售！", "V1=0 X1=5"},
     };
     for (const auto &c : cases) {
@@ -231,7 +233,58 @@ TEST_F(TillBatches, ThePaymentAsksBeforeTakingAnExpiredBatch)
         EXPECT_EQ(billBatches(mine.djh), "V1=1");
         EXPECT_EQ(pay(mine, c.yes), QString::fromUtf8(c.refusal));
         EXPECT_EQ(batches("10010002"), c.stock);
+        if (!c.refuse && !c.yes) EXPECT_EQ(billBatches(mine.djh), "V1=1");
     }
+}
+
+// The question before the payment, the write after it: a batch that
+// expires in between (the question at 23:59 on 31 May, the payment at
+// 00:01) or that the write's allocation moves the line onto (the other till
+// sold V1 in between, only the expired X1 holds the goods) is not sold
+// unasked. The payment is refused, nothing written, and asked at the next
+// try; Yes sells it. Whether negative stock is refused or allowed.
+TEST_F(TillBatches, ABatchExpiredSinceTheQuestionIsRefusedThenAsked)
+{
+    execSql("update jxc_tkc set t_ph='V1',t_yxq='2024-05' where g_sn='10010002'");
+    addBatch("10010002", "X1", "2024-04", 0);
+    const auto at = [](int month, int day, int h, int m) { setFixedNow(QDateTime(QDate(2024, month, day), QTime(h, m))); };
+    const struct {
+        const char *name;
+        double v1, x1;
+        std::function<void()> between; // after the question, before the write
+        const char *after;
+    } cases[] = {
+        {"expired at midnight", 5, 0, [&] { at(6, 1, 0, 1); }, "V1=4 X1=0"},
+        {"moved onto an expired batch", 1, 5,
+         [] {
+             Workstation other(QStringLiteral("李四"));
+             other.run([] { EXPECT_EQ(pay(scanned("6900002")), ""); });
+         },
+         "V1=0 X1=4"},
+    };
+    for (const auto &c : cases) {
+        for (const char *kc : {"False", "True"}) {
+            SCOPED_TRACE(std::string(c.name) + ", cs_kc " + kc);
+            csKc = kc;
+            at(5, 31, 23, 58);
+            holdings("10010002", {{"V1", c.v1}, {"X1", c.x1}});
+            execSql("delete from jxc_lsxssp");
+            const Till mine = scanned("6900002");
+            at(5, 31, 23, 59);
+            ASSERT_EQ(expiredQuestion(mine.djh, kCk), "");
+            c.between();
+            EXPECT_EQ(pay(mine), kExpiredRefused);
+            EXPECT_EQ(billBatches(mine.djh), "V1=1");
+            const QString before = batches("10010002");
+            QSet<QString> toAsk;
+            EXPECT_EQ(expiredQuestion(mine.djh, kCk, {}, &toAsk), kExpiredAsk);
+            EXPECT_EQ(toAsk.size(), 1);
+            EXPECT_EQ(pay(mine, true), "");
+            EXPECT_NE(batches("10010002"), before);
+            EXPECT_EQ(batches("10010002"), c.after);
+        }
+    }
+    setFixedNow(QDateTime(QDate(2024, 5, 15), QTime(10, 0)));
 }
 
 // The same lines in the till's bill, the sale and its ledger rows, in order:
@@ -307,6 +360,73 @@ TEST_F(TillBatches, ABoxInPiecesIsSoldForTheBoxPrice)
         EXPECT_EQ(text("select printf('%.2f',ls_yfje) from jxc_lsxsd where gl_djh=?", {no}), c.total);
         EXPECT_EQ(text("select printf('%.2f',sum(gl_zje)) from jxc_goodslist where gl_djh=?", {no}), c.total);
     }
+}
+
+// The box's pieces as the bill holds them: "C0=6个/28.00/151.20 C1=4个/28.00/100.80".
+QString pieceLines(const QString &djh)
+{
+    return queryScalar("select group_concat(f,' ') from (select t_ph||'='||printf('%g',ls_sl)||dw_name||'/'||printf('%.2f',ls_dj)||'/'||"
+                       "printf('%.2f',ls_zje) as f from jxc_lsxssp where gl_djh=? order by id)",
+                       {djh});
+}
+
+// A box of 10 at 280.00 goes in pieces, 6 + 4 from C0 and C1, at the scan
+// (no batch holds it whole) or at the recall (the other till took pieces of
+// C0 while the box was held). A member chosen afterwards (level 0.9, or the
+// member day's 0.8) prices the pieces as a member chosen before the scan
+// would: the box's price spread over them at the member's rate; taken off,
+// the box's price comes back. Never the piece price (30.00).
+TEST_F(TillBatches, AMemberChosenAfterABoxWentInPiecesKeepsTheBoxPrice)
+{
+    cbjsNum = 0;
+    addBatch("10010003", "C0", "2025-06-30", 0);
+    const struct {
+        bool recall;
+        const char *memberDay, *member, *walkIn;
+    } cases[] = {
+        {false, "", "C0=6个/28.00/151.20 C1=4个/28.00/100.80", "C0=6个/28.00/168.00 C1=4个/28.00/112.00"},
+        {false, "1", "C0=6个/28.00/134.40 C1=4个/28.00/89.60", "C0=6个/28.00/168.00 C1=4个/28.00/112.00"},
+        {true, "", "C0=6个/28.00/151.20 C1=4个/28.00/100.80", "C0=6个/28.00/168.00 C1=4个/28.00/112.00"},
+    };
+    jfHyrzk = "0.8";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.member);
+        hyrToday = QString::fromLatin1(c.memberDay);
+        execSql("delete from jxc_lsxssp");
+        if (!c.recall) {
+            // As if the member had been chosen before the scan.
+            holdings("10010003", {{"C0", 6}, {"C1", 6}});
+            Till before{newBillNo(), kCk, "2024-001", "0.9"};
+            addLine(before, lookupGoods("6900003000010", kCk).rows, 0);
+            EXPECT_EQ(pieceLines(before.djh), c.member);
+            execSql("delete from jxc_lsxssp");
+        }
+        Till t{newBillNo(), kCk, QString(), QString()};
+        if (c.recall) {
+            holdings("10010003", {{"C0", 10}, {"C1", 6}});
+            addLine(t, lookupGoods("6900003000010", kCk).rows, 0);
+            ASSERT_EQ(pieceLines(t.djh), "C0=1箱/280.00/280.00");
+            holdBill(t.djh, QString(), billTotal(t.djh), "100001", kCk);
+            Workstation other(QStringLiteral("李四"));
+            other.run([&] { EXPECT_EQ(pay(scanned("6900003", 4)), ""); });
+            ASSERT_EQ(batches("10010003"), "C0=6 C1=6");
+            recallBill(t.djh);
+        } else {
+            holdings("10010003", {{"C0", 6}, {"C1", 6}});
+            addLine(t, lookupGoods("6900003000010", kCk).rows, 0);
+        }
+        ASSERT_EQ(pieceLines(t.djh), c.walkIn);
+        t.cardNo = "2024-001";
+        t.hlZk = "0.9";
+        repriceBill(t, "100003");
+        EXPECT_EQ(pieceLines(t.djh), c.member);
+        t.cardNo.clear();
+        t.hlZk.clear();
+        repriceBill(t, QString());
+        EXPECT_EQ(pieceLines(t.djh), c.walkIn);
+        EXPECT_EQ(QString::number(billTotal(t.djh).toDouble(), 'f', 2), "280.00");
+    }
+    hyrToday.clear();
 }
 
 class TillCheckout : public TillWindow {};
@@ -401,6 +521,52 @@ TEST_F(TillCheckout, F5ChecksTheBatchesThePaymentWillTake)
             EXPECT_EQ(dialogs.pending(), 0);
             EXPECT_EQ(batches(QString::fromLatin1(c.gSn)), QString::fromLatin1(c.after));
         }
+    }
+}
+
+// Only the expired X1 holds the thermometer. The cashier says Yes at the
+// scan (or to a new quantity in the panel); F5 and the payment dialog do
+// not ask again about the batch answered on this bill, and the payment takes
+// it.
+TEST_F(TillCheckout, AnExpiredBatchAnsweredOnTheBillIsAskedOnce)
+{
+    execSql("update jxc_tkc set t_ph='E1' where g_sn='10010002'");
+    addBatch("10010002", "X1", "2024-04", 5);
+    for (const bool panelToo : {false, true}) {
+        SCOPED_TRACE(panelToo ? "scan and panel" : "scan");
+        execSql("update jxc_xtcs set cs_cs017=0");
+        holdings("10010002", {{"E1", 0}, {"X1", 5}});
+        dialogs.expect("F_PosMainForm", [&](QDialog *d) {
+            auto *till = static_cast<TF_PosMainForm *>(d);
+            const QString djh = till->gldjh->text();
+            boxes.expect(kExpiredAsk, Msg::Answer::Yes);
+            type(d, "6900002");
+            ASSERT_EQ(billBatches(djh), "X1=1");
+            if (panelToo) {
+                ScriptedPrompter none;
+                QSet<QString> answered = {productBatchKey("10010002", {"X1", "2024-04", "2024-01-01", "", 0})};
+                bool declined = false;
+                ASSERT_EQ(confirmPanel(djh, panel(Till{djh, kCk, {}, {}}, 2, "10010002"), &none, &declined, &answered), "");
+                EXPECT_FALSE(declined);
+                EXPECT_EQ(none.asked().size(), 0u);
+                till->openGridViewData();
+            }
+            dialogs.expect("F_Posxs_Fk", [](QDialog *f) {
+                ui::setText(f, "tfkje", ui::text(f, "yfje"));
+                ui::key(f, Qt::Key_F5);
+            });
+            ui::key(d, Qt::Key_F5);
+            EXPECT_NE(till->gldjh->text(), djh);
+            boxes.expect("是否要退出POS系统？", Msg::Answer::Yes);
+            ui::key(d, Qt::Key_Escape);
+        });
+        {
+            TF_PosMainForm till;
+            till.showModal();
+        }
+        EXPECT_EQ(dialogs.pending(), 0);
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(batches("10010002"), panelToo ? "E1=0 X1=3" : "E1=0 X1=4");
     }
 }
 

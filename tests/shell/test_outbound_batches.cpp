@@ -6,6 +6,7 @@
 // does not). After the posting and its cancel the stock row, the batch rows
 // and the ledger agree.
 #include "tests/support/posting_fixture.h"
+#include "tests/support/outside_tx_prompter.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/workstation.h"
 #include "base/clock.h"
@@ -1101,12 +1102,12 @@ TEST_F(OutboundBatchesTest, TheAuditTakesExpiredBatchesOnlyAsTheExpiryRuleSays)
     ASSERT_EQ(sale::checkDj(other.second, other.first, ask), "");
     ScriptedPrompter asked;
     asked.expect(kSaleExpiredAsk, true);
-    bool expiredTaken = false;
-    ASSERT_TRUE(sale::stockAllows(mine, W1, asked, &expiredTaken));
-    EXPECT_TRUE(expiredTaken);
+    QSet<QString> expiredAnswered;
+    ASSERT_TRUE(sale::stockAllows(mine, W1, asked, &expiredAnswered));
+    EXPECT_EQ(expiredAnswered.size(), 1);
     sale::SaleHeader h{mine, today, CUS, "普通客户", W1, "主仓库", STAFF, "默认员工", 0, 0};
     h.account = CASH;
-    h.expiredTaken = expiredTaken;
+    h.expiredTaken = !expiredAnswered.isEmpty();
     qint64 id = 0;
     const QString saved = sale::saveSale(h, &id);
     EXPECT_EQ(text("select group_concat(f) from (select t_ph||'='||ls_sl as f from jxc_lsxssp where gl_djh=? order by t_ph)", {saved}),
@@ -1132,14 +1133,15 @@ TEST_F(OutboundBatchesTest, AnExpiredBatchIsJudgedWhereTheGoodsLeaveMovedOrNot)
         std::function<QString(Prompter &, QStringList &)> run;
     };
     const auto tillPay = [&](const QString &no, Prompter &p, QStringList &posted) {
-        const QString q = pos::expiredQuestion(no, W1);
+        QSet<QString> toAsk;
+        const QString q = pos::expiredQuestion(no, W1, {}, &toAsk);
         if (!q.isEmpty() && !p.yesNo(q, "信息提醒")) return QString();
         return refusalOf([&] {
             pos::Sale s;
             s.djh = no;
             s.ckSn = W1;
             s.uSn = STAFF;
-            s.expiredAsked = !q.isEmpty();
+            s.expiredAnswered = toAsk;
             s.pay.due = s.pay.cash = num("select sum(ls_zje) from jxc_lsxssp where gl_djh=?", {no});
             posted << pos::postSale(s).djh;
         });
@@ -1211,6 +1213,51 @@ TEST_F(OutboundBatchesTest, AnExpiredBatchIsJudgedWhereTheGoodsLeaveMovedOrNot)
             for (const char *t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_posxssp", "jxc_posxsd"})
                 execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
         }
+    }
+    at(6, 30, 10, 0);
+}
+
+// The audit of a pending sale asks first and writes after: a batch good
+// through June, asked nothing about at 23:59 on 30 June (only the
+// prepayment question), expires while that question waits and is not sold
+// unasked at 00:01 on 1 July. Refused, nothing written; the next audit asks
+// and Yes sells it (with 过期商品不能销售 on it is refused again).
+TEST_F(OutboundBatchesTest, TheAuditRefusesABatchExpiredSinceItsQuestions)
+{
+    execSql("update jxc_tkc set t_yxq='2024-06' where t_ph='A0'");
+    execSql("update jxc_tkc set t_yxq='2024-06-30' where t_ph in ('A1','A2')");
+    const auto at = [](int month, int day, int h, int m) { setFixedNow(QDateTime(QDate(2024, month, day), QTime(h, m))); };
+    sysParams.warnLowPrepayment = true;
+    for (const bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse ? "refused" : "asked");
+        at(6, 30, 23, 58);
+        csShdj = "0";
+        const sale::ScanResult r = sale::scanBarcode({"XS24063010001", "2024-06-30", W1, CUS, "默认员工"}, "6900001", ask);
+        ASSERT_EQ(r.message, "");
+        sale::SaleHeader h{r.docNo, "2024-06-30", CUS, "普通客户", W1, "主仓库", STAFF, "默认员工", 20, 0};
+        h.settle = 1; // on account: the prepayment question
+        h.account = CASH;
+        qint64 id = 0;
+        const QString saved = sale::saveSale(h, &id);
+        csShdj = "1";
+        at(6, 30, 23, 59);
+        sysParams.refuseExpiredSale = refuse;
+        OutsideTxPrompter first;
+        first.expect(QStringLiteral("不足以支付本单的金额"), true).meanwhile([&] { at(7, 1, 0, 1); });
+        EXPECT_EQ(sale::checkDj(id, saved, first), kSaleExpiredRefused);
+        EXPECT_EQ(first.pending(), 0);
+        EXPECT_EQ(batches(), "A0=5 A1=5 A2=5");
+        EXPECT_EQ(text("select ls_status from jxc_lsxsd where id=?", {id}), "0");
+        OutsideTxPrompter again;
+        if (!refuse) again.expect(kSaleExpiredAsk, true);
+        if (!refuse) again.expect(QStringLiteral("不足以支付本单的金额"), true);
+        EXPECT_EQ(sale::checkDj(id, saved, again), refuse ? kSaleExpiredRefused : QString());
+        EXPECT_EQ(again.pending(), 0);
+        EXPECT_EQ(batches(), refuse ? "A0=5 A1=5 A2=5" : "A0=4 A1=5 A2=5");
+        expectAgreement();
+        sysParams.refuseExpiredSale = false;
+        if (!refuse) ASSERT_EQ(unCheckDoc(saved, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+        for (const char *t : {"jxc_lsxssp", "jxc_lsxsd"}) execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
     }
     at(6, 30, 10, 0);
 }
