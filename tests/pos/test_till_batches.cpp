@@ -429,6 +429,22 @@ TEST_F(TillBatches, AMemberChosenAfterABoxWentInPiecesKeepsTheBoxPrice)
     hyrToday.clear();
 }
 
+// With repeated scans adding up, a piece scanned after a box went in
+// pieces is a line of its own at the piece price: the box's pieces are not
+// a piece line to add to.
+TEST_F(TillBatches, APieceScannedAfterABoxInPiecesIsSoldAtThePiecePrice)
+{
+    cbjsNum = 0;
+    csPossk = "True";
+    addBatch("10010003", "C0", "2025-06-30", 0);
+    holdings("10010003", {{"C0", 6}, {"C1", 6}});
+    Till t{newBillNo(), kCk, QString(), QString()};
+    addLine(t, lookupGoods("6900003000010", kCk).rows, 0);
+    addLine(t, lookupGoods("6900003", kCk).rows, 0);
+    EXPECT_EQ(pieceLines(t.djh), "C0=6个/28.00/168.00 C1=4个/28.00/112.00 C1=1个/30.00/30.00");
+    csPossk = "False";
+}
+
 class TillCheckout : public TillWindow {};
 
 // F5 at the till checks the batches the payment will take, not those the
