@@ -913,6 +913,8 @@ bool TF_PosMainForm::posFk()
     c.sale.expiredAnswered = m_expiredAnswered;
     TF_Posxs_Fk dlg(c, this);
     dlg.showModal();
+    // A payment refused or cancelled after the dialog's question is not asked twice.
+    m_expiredAnswered += dlg.expiredAnswered();
     if (!dlg.posted()) return false;
     afterPayment(dlg.result(), dlg.paidAmount(), dlg.printReceipt(), dlg.copies());
     return true;

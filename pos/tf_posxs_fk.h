@@ -28,6 +28,8 @@ public:
     bool printReceipt() const;
     int copies() const;
     double paidAmount() const { return m_paid; }
+    // The expired batches answered Yes for the bill, the dialog's own included.
+    const QSet<QString> &expiredAnswered() const { return m_c.sale.expiredAnswered; }
 
     QLabel *yfje, *zhje, *zlje;
     QLineEdit *tfkje, *tczk, *tyhk, *tdjq, *twxje, *tzfbje, *tmlje, *tmlje2, *tnote, *txp;

@@ -371,8 +371,8 @@ QString pieceLines(const QString &djh)
 }
 
 // A box of 10 at 280.00 goes in pieces, 6 + 4 from C0 and C1, at the scan
-// (no batch holds it whole) or at the recall (the other till took pieces of
-// C0 while the box was held). A member chosen afterwards (level 0.9, or the
+// (no batch holds it whole; the bill may be held and recalled so) or at the
+// recall (the other till took pieces of C0 while the box was held). A member chosen afterwards (level 0.9, or the
 // member day's 0.8) prices the pieces as a member chosen before the scan
 // would: the box's price spread over them at the member's rate; taken off,
 // the box's price comes back. Never the piece price (30.00).
@@ -380,20 +380,22 @@ TEST_F(TillBatches, AMemberChosenAfterABoxWentInPiecesKeepsTheBoxPrice)
 {
     cbjsNum = 0;
     addBatch("10010003", "C0", "2025-06-30", 0);
+    enum Road { Scan, HeldInPieces, SplitAtRecall };
     const struct {
-        bool recall;
+        Road road;
         const char *memberDay, *member, *walkIn;
     } cases[] = {
-        {false, "", "C0=6个/28.00/151.20 C1=4个/28.00/100.80", "C0=6个/28.00/168.00 C1=4个/28.00/112.00"},
-        {false, "1", "C0=6个/28.00/134.40 C1=4个/28.00/89.60", "C0=6个/28.00/168.00 C1=4个/28.00/112.00"},
-        {true, "", "C0=6个/28.00/151.20 C1=4个/28.00/100.80", "C0=6个/28.00/168.00 C1=4个/28.00/112.00"},
+        {Scan, "", "C0=6个/28.00/151.20 C1=4个/28.00/100.80", "C0=6个/28.00/168.00 C1=4个/28.00/112.00"},
+        {Scan, "1", "C0=6个/28.00/134.40 C1=4个/28.00/89.60", "C0=6个/28.00/168.00 C1=4个/28.00/112.00"},
+        {HeldInPieces, "", "C0=6个/28.00/151.20 C1=4个/28.00/100.80", "C0=6个/28.00/168.00 C1=4个/28.00/112.00"},
+        {SplitAtRecall, "", "C0=6个/28.00/151.20 C1=4个/28.00/100.80", "C0=6个/28.00/168.00 C1=4个/28.00/112.00"},
     };
     jfHyrzk = "0.8";
     for (const auto &c : cases) {
         SCOPED_TRACE(c.member);
         hyrToday = QString::fromLatin1(c.memberDay);
         execSql("delete from jxc_lsxssp");
-        if (!c.recall) {
+        if (c.road == Scan) {
             // As if the member had been chosen before the scan.
             holdings("10010003", {{"C0", 6}, {"C1", 6}});
             Till before{newBillNo(), kCk, "2024-001", "0.9"};
@@ -402,7 +404,7 @@ TEST_F(TillBatches, AMemberChosenAfterABoxWentInPiecesKeepsTheBoxPrice)
             execSql("delete from jxc_lsxssp");
         }
         Till t{newBillNo(), kCk, QString(), QString()};
-        if (c.recall) {
+        if (c.road == SplitAtRecall) {
             holdings("10010003", {{"C0", 10}, {"C1", 6}});
             addLine(t, lookupGoods("6900003000010", kCk).rows, 0);
             ASSERT_EQ(pieceLines(t.djh), "C0=1箱/280.00/280.00");
@@ -414,6 +416,10 @@ TEST_F(TillBatches, AMemberChosenAfterABoxWentInPiecesKeepsTheBoxPrice)
         } else {
             holdings("10010003", {{"C0", 6}, {"C1", 6}});
             addLine(t, lookupGoods("6900003000010", kCk).rows, 0);
+            if (c.road == HeldInPieces) {
+                holdBill(t.djh, QString(), billTotal(t.djh), "100001", kCk);
+                recallBill(t.djh);
+            }
         }
         ASSERT_EQ(pieceLines(t.djh), c.walkIn);
         t.cardNo = "2024-001";
