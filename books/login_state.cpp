@@ -212,6 +212,8 @@ bool parameterFlagOn(const QString &column, const QString &stored)
     return false;
 }
 
+bool parameterFlagKeptUnstored(const QString &column) { return column == QLatin1String("cs_tmzdsc"); }
+
 bool priceVisible(const QString &flag, const QString &kind)
 {
     if (!isTrue(flag)) return false;

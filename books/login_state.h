@@ -221,6 +221,13 @@ bool auditsOnSave();
 // column) is off, but for the typed flags that default to on (SysParams).
 bool parameterFlagOn(const QString &column, const QString &stored);
 
+// A flag of jxc_xtcs the program reads two ways while nothing is stored in
+// it: cs_tmzdsc, off for the goods pickers (a double click opens the line
+// editor), on for the product editor (the barcode follows the code). It is
+// declared without a default, and nothing stores it but a change of it, so
+// that a book that never stored it keeps both readings.
+bool parameterFlagKeptUnstored(const QString &column);
+
 // isTrue(flag), and for kind "cj" also showJj, "xs" also showSj, "all" both.
 bool priceVisible(const QString &flag, const QString &kind);
 

@@ -15,10 +15,11 @@ QString columnDeclSql(const ColumnDef &c)
         lower.startsWith(QLatin1String("text")) || lower.startsWith(QLatin1String("char")) ||
         lower.startsWith(QLatin1String("nchar")) || lower.startsWith(QLatin1String("memo")))
         type += QStringLiteral(" collate nocase");
-    else if (lower == QLatin1String("bit"))
+    else if (lower == QLatin1String("bit") && !parameterFlagKeptUnstored(QString::fromLatin1(c.name)))
         // A NULL written to a flag is stored as the program reads a flag
         // never stored: 0, as a yes/no field stores it, but 1 for the
-        // parameters that are on unless set off (parameterFlagOn).
+        // parameters that are on unless set off (parameterFlagOn); a flag
+        // read two ways while unstored keeps its NULL.
         type += QStringLiteral(" not null on conflict replace default %1")
                     .arg(parameterFlagOn(QString::fromLatin1(c.name), QString()) ? 1 : 0);
     return QStringLiteral("[%1] %2").arg(QString::fromLatin1(c.name), type);

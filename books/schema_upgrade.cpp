@@ -250,10 +250,14 @@ void step20261222()
     const ResultSet declared = c.select(QStringLiteral("select name,\"notnull\",dflt_value from pragma_table_info('jxc_xtcs')"));
     for (const ColumnDef &col : findTableDef(QStringLiteral("jxc_xtcs"))->columns) {
         if (qstricmp(col.type, "bit") != 0) continue;
-        const QString want = parameterFlagOn(QString::fromLatin1(col.name), QString()) ? QStringLiteral("1") : QStringLiteral("0");
+        const QString name = QString::fromLatin1(col.name);
+        // not null with the default a flag never stored reads, or neither
+        const bool kept = parameterFlagKeptUnstored(name);
+        const QString notNull = kept ? QStringLiteral("0") : QStringLiteral("1");
+        const QString want = kept ? QString() : parameterFlagOn(name, QString()) ? QStringLiteral("1") : QStringLiteral("0");
         for (int r = 0; r < declared.rowCount(); ++r)
-            if (declared.text(r, 0).compare(QLatin1String(col.name), Qt::CaseInsensitive) == 0 &&
-                (declared.text(r, 1) != QLatin1String("1") || declared.text(r, 2) != want)) {
+            if (declared.text(r, 0).compare(name, Qt::CaseInsensitive) == 0 &&
+                (declared.text(r, 1) != notNull || declared.text(r, 2) != want)) {
                 redeclareXtcs();
                 return;
             }

@@ -144,6 +144,15 @@ const std::vector<ParamControl> &paramControls()
     return t;
 }
 
+namespace
+{
+// How the parameters read an on/off column nothing is stored in.
+bool unstoredCheck(const ParamControl &c)
+{
+    return qstrcmp(c.table, X) == 0 && parameterFlagOn(QLatin1String(c.column), QString());
+}
+} // namespace
+
 QVariant parameterUnstored(const QString &column)
 {
     static const QHash<QString, ParamKind> numbers = [] {
@@ -212,7 +221,7 @@ ParamValues readParams()
             v.insert(col, text);
             break;
         case K::Check:
-            v.insert(col, QLatin1String(c.table) == QLatin1String(X) ? parameterFlagOn(col, text) : isTrue(text));
+            v.insert(col, text.isEmpty() ? unstoredCheck(c) : isTrue(text));
             break;
         case K::IntCheck:
             v.insert(col, text == QLatin1String("1") ? 1 : 0);
@@ -291,6 +300,9 @@ QString saveParams(ParamValues v, const QString &seen)
 
     QHash<QString, QStringList> sets;
     QHash<QString, Params> values;
+    // A flag nothing is stored in, left as it reads, stays unstored: the
+    // program may read it otherwise elsewhere (parameterFlagKeptUnstored).
+    QSet<QString> untouched;
     for (const ParamControl &c : paramControls()) {
         const QString col = QLatin1String(c.column), table = QLatin1String(c.table);
         QVariant val = v.value(col);
@@ -307,6 +319,7 @@ QString saveParams(ParamValues v, const QString &seen)
             break;
         }
         case K::Check:
+            if (val.toBool() == unstoredCheck(c)) untouched.insert(col);
             val = val.toBool() ? 1 : 0;
             break;
         case K::IntCheck:
@@ -325,13 +338,13 @@ QString saveParams(ParamValues v, const QString &seen)
             val = val.toDouble();
             break;
         }
-        sets[table] << col + QStringLiteral("=?");
+        sets[table] << col;
         values[table] << val;
     }
     bool anyAttachment = false;
     for (const char *f : {"e_fj1", "e_fj2", "e_fj3", "e_fj4"}) anyAttachment = anyAttachment || on(f);
-    sets[QLatin1String(E)] << QStringLiteral("e_fj9=0") << QStringLiteral("e_date=''") << QStringLiteral("e_send=?");
-    values[QLatin1String(E)] << ((type != 0 && anyAttachment) ? 1 : 0);
+    sets[QLatin1String(E)] << QStringLiteral("e_fj9") << QStringLiteral("e_date") << QStringLiteral("e_send");
+    values[QLatin1String(E)] << 0 << QStringLiteral("") << ((type != 0 && anyAttachment) ? 1 : 0);
 
     {
         Transaction tx(db());
@@ -346,8 +359,16 @@ QString saveParams(ParamValues v, const QString &seen)
             const QString minId = QStringLiteral("select min(id) from %1").arg(table);
             if (queryScalar(minId).isEmpty()) execSql(QStringLiteral("insert into %1 default values").arg(table));
             const QString id = queryScalar(minId);
-            execSql(QStringLiteral("update %1 set %2 where id=?").arg(table, sets[table].join(QLatin1Char(','))),
-                    Params(values[table]) << id);
+            const ResultSet row = openSelect(QStringLiteral("select * from %1 where id=?").arg(table), {id});
+            QStringList assignments;
+            Params p;
+            for (int i = 0; i < sets[table].size(); ++i) {
+                const QString &col = sets[table][i];
+                if (untouched.contains(col) && row.text(0, col).isEmpty()) continue;
+                assignments << col + QStringLiteral("=?");
+                p << values[table][i];
+            }
+            execSql(QStringLiteral("update %1 set %2 where id=?").arg(table, assignments.join(QLatin1Char(','))), p << id);
         }
         tx.commit();
     }

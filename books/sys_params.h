@@ -78,7 +78,8 @@ QString paramsRefusal(const ParamValues &v);
 // auxiliary unit stock by cs_fzdw) is cleared while its flag is off, but for
 // a save that leaves both as the book holds them: an older book may hold a
 // value under a flag never stored, which the program reads all the same.
-// e_sqpwd: a non-empty value is stored as its hash, an
+// A flag nothing is stored in and left as it reads stays unstored
+// (parameterFlagKeptUnstored). e_sqpwd: a non-empty value is stored as its hash, an
 // empty one keeps the stored value. Then loadSysParams. Returns "" when
 // saved; kRowChangedElsewhere, with nothing written, when `seen` (a stamp of
 // paramsStamp, "" for none) no longer matches inside the write: another

@@ -15,6 +15,7 @@
 #include "books/combos.h"
 #include "books/line_cost.h"
 #include "books/login_state.h"
+#include "base/money_shares.h"
 #include "base/numbers.h"
 #include "books/rights.h"
 
@@ -652,57 +653,50 @@ void balanceLines(const BalanceDef &d, const QString &djh, double target, double
         tx.commit();
         return;
     }
-    const int n = queryScalar(QStringLiteral("select count(*) from %1 where %2%3_sl>0 and gl_djh=?").arg(L, cond, P), {djh}).toInt();
-    if (n == 0) {
+    const ResultSet taking =
+        openSelect(QStringLiteral("select id,%2_zje from %1 where %3%2_sl>0 and gl_djh=? order by id").arg(L, P, cond), {djh});
+    if (taking.isEmpty()) {
         tx.commit();
         return;
     }
     const int dec = csXsws;
     // Line amounts follow the totals setting: so do the shares taken from
-    // them, what the last lines take and the amounts before tax.
+    // them and the amounts before tax.
     const int money = linePlaces();
-    // The prices of the lines that take part (of one line with `only`) as
-    // their totals now give.
-    const auto reprice = [&](const QString &only, const Params &extra) {
-        execSql(QStringLiteral("update %1 set %2_taxdj=round(%4+0.000000001,?) where %3%2_sl>0 and gl_djh=?%5")
-                    .arg(L, P, cond, QString::fromLatin1(d.taxdj), only),
-                Params{dec, djh} << extra);
-        execSql(QStringLiteral("update %1 set %2_dj=round(%2_taxdj*1.0/(1+%2_tax/100.0)+0.000000001,?) "
-                               "where %3%2_sl>0 and gl_djh=?%4").arg(L, P, cond, only),
-                Params{dec, djh} << extra);
-        execSql(QStringLiteral("update %1 set %2_je=%4 where %2_sl>0 and gl_djh=?%3")
-                    .arg(L, P, only, roundTotalSql(QStringLiteral("%1_dj*%1_sl").arg(P))),
-                Params{djh} << extra);
-        execSql(QStringLiteral("update %1 set %2_taxje=%2_zje-%2_je where %2_sl>0 and gl_djh=?%3").arg(L, P, only),
-                Params{djh} << extra);
-    };
+    // What the lines hold above the amount is parted equally over the lines
+    // at the money places (the last one the rest); a line gives no more than
+    // it holds, and what it could not give the others part again.
+    QVector<double> zje(taking.rowCount());
+    for (int i = 0; i < zje.size(); ++i) zje[i] = taking.num(i, 1);
     double rest = total - target;
     while (rest > 0.000001) {
-        const double share = roundN(rest / n, money);
-        if (share <= 0) break; // nothing left that a pass could take
-        const int changed =
-            execSql(QStringLiteral("update %1 set %2_zje=%2_zje-(?) where %3%2_zje>=? and %2_sl>0 and gl_djh=?").arg(L, P, cond),
-                    {share, share, djh});
-        reprice(QString(), {});
-        total = sumOf("");
-        const double before = rest;
-        rest = total - target;
-        if (changed == 0 || !(rest < before)) break; // a pass that changes nothing ends the spreading
-    }
-    // What the shares could not take, or took beyond the amount (a share
-    // rounded up), the last lines take: the lines add up to the amount.
-    if (std::fabs(rest) > 0.000001) {
-        const ResultSet last = openSelect(
-            QStringLiteral("select id,%2_zje from %1 where %3%2_sl>0 and gl_djh=? order by id desc").arg(L, P, cond), {djh});
-        for (int i = 0; i < last.rowCount() && std::fabs(rest) > 0.000001; ++i) {
-            const double zje = last.num(i, 1);
-            const double take = rest < 0 ? rest : std::min(rest, std::max(zje, 0.0));
-            if (take == 0) continue;
-            execSql(QStringLiteral("update %1 set %2_zje=? where id=?").arg(L, P), {roundTotal(roundN(zje - take, 8)), last.value(i, 0)});
-            reprice(QStringLiteral(" and id=?"), {last.value(i, 0)});
-            rest = roundN(rest - take, 8);
+        QVector<int> open;
+        for (int i = 0; i < zje.size(); ++i)
+            if (zje[i] > 0.000001) open << i;
+        if (open.isEmpty()) break;
+        const QVector<double> shares = sharesOf(rest, QVector<double>(open.size(), 1.0), money);
+        double taken = 0;
+        for (int k = 0; k < open.size(); ++k) {
+            const double take = shares[k] < 0 ? shares[k] : std::min(shares[k], zje[open[k]]);
+            zje[open[k]] = roundN(zje[open[k]] - take, 8);
+            taken += take;
         }
+        if (std::fabs(taken) < 0.000000001) break; // nothing left that a pass could take
+        rest = roundN(rest - taken, 8);
     }
+    for (int i = 0; i < zje.size(); ++i)
+        if (zje[i] != taking.num(i, 1))
+            execSql(QStringLiteral("update %1 set %2_zje=? where id=?").arg(L, P), {roundTotal(zje[i]), taking.value(i, 0)});
+    // The prices of the lines that take part as their totals now give.
+    execSql(QStringLiteral("update %1 set %2_taxdj=round(%4+0.000000001,?) where %3%2_sl>0 and gl_djh=?")
+                .arg(L, P, cond, QString::fromLatin1(d.taxdj)),
+            {dec, djh});
+    execSql(QStringLiteral("update %1 set %2_dj=round(%2_taxdj*1.0/(1+%2_tax/100.0)+0.000000001,?) where %3%2_sl>0 and gl_djh=?")
+                .arg(L, P, cond),
+            {dec, djh});
+    execSql(QStringLiteral("update %1 set %2_je=%3 where %2_sl>0 and gl_djh=?").arg(L, P, roundTotalSql(QStringLiteral("%1_dj*%1_sl").arg(P))),
+            {djh});
+    execSql(QStringLiteral("update %1 set %2_taxje=%2_zje-%2_je where %2_sl>0 and gl_djh=?").arg(L, P), {djh});
     setHeader();
     tx.commit();
 }

@@ -132,40 +132,53 @@ bool ReverseWalks::quantity(const QString &gSn, const QString &ckSn, double *q) 
 
 namespace {
 
-QHash<QString, double> keptAverages(const QString &djh)
+// The ledger kinds whose posting moves the product average and keeps in
+// gl_cbj the average that stood before the row.
+const char *const kAveraging = "gl_flag in ('cj','ct','sc','st','cf','kb')";
+
+// Per product of the document, the average that stood before it (its first
+// row of the product keeps it; NULL where its posting kept none).
+QHash<QString, QVariant> averagesBefore(const QString &djh)
 {
-    const ResultSet rs = openSelect(
-        QStringLiteral("select a.g_sn,a.gl_cbj from jxc_goodslist a where a.gl_djh=? and a.gl_cbj is not null and "
-                       "not exists (select 1 from jxc_goodslist b where b.g_sn=a.g_sn and "
-                       "b.id>(select max(id) from jxc_goodslist where gl_djh=?) and ifnull(b.gl_djh,'')<>?) order by a.id"),
-        {djh, djh, djh});
-    QHash<QString, double> kept;
+    const ResultSet rs = openSelect(QStringLiteral("select g_sn,gl_cbj from jxc_goodslist where gl_djh=? and %1 order by id")
+                                        .arg(QLatin1String(kAveraging)),
+                                    {djh});
+    QHash<QString, QVariant> before;
     for (int i = 0; i < rs.rowCount(); ++i)
-        if (!kept.contains(rs.text(i, 0))) kept.insert(rs.text(i, 0), rs.num(i, 1));
-    return kept;
-}
-
-void restoreAverages(const QHash<QString, double> &kept)
-{
-    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-        execSql(QStringLiteral("update jxc_goods set g_pjjj=? where g_sn=?"), {it.value(), it.key()});
-}
-
-void forgetLaterAverages(const QString &djh)
-{
-    execSql(QStringLiteral("update jxc_goodslist set gl_cbj=null where gl_flag in ('cj','ct','sc','st','cf','kb') and "
-                           "id>(select max(id) from jxc_goodslist where gl_djh=?) and ifnull(gl_djh,'')<>? and "
-                           "g_sn in (select g_sn from jxc_goodslist where gl_djh=?)"),
-            {djh, djh, djh});
+        if (!before.contains(rs.text(i, 0))) before.insert(rs.text(i, 0), rs.value(i, 1));
+    return before;
 }
 
 } // namespace
 
 QHash<QString, double> giveBackAverages(const QString &djh)
 {
-    const QHash<QString, double> kept = keptAverages(djh);
-    restoreAverages(kept);
-    forgetLaterAverages(djh);
+    const QHash<QString, QVariant> before = averagesBefore(djh);
+    const QString maxId = QStringLiteral("(select max(id) from jxc_goodslist where gl_djh=?)");
+    QHash<QString, double> kept;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const QString &gSn = it.key();
+        // The product's later rows that moved its average, in posting order.
+        const ResultSet later = openSelect(
+            QStringLiteral("select id from jxc_goodslist where g_sn=? and %1 and id>%2 and ifnull(gl_djh,'')<>? order by id")
+                .arg(QLatin1String(kAveraging), maxId),
+            {gSn, djh, djh});
+        if (later.isEmpty()) {
+            // The last posting that moved it: what stood before is its average again.
+            if (it.value().isNull()) continue;
+            kept.insert(gSn, it.value().toDouble());
+            execSql(QStringLiteral("update jxc_goods set g_pjjj=? where g_sn=?"), {it.value(), gSn});
+            continue;
+        }
+        // The next one found the document's average; what stood before it
+        // stood before the document. The ones after it found averages that
+        // counted the document: they keep none, and their cancel averages
+        // the stock again until the chain hands them one.
+        execSql(QStringLiteral("update jxc_goodslist set gl_cbj=? where id=?"), {it.value(), later.value(0, 0)});
+        execSql(QStringLiteral("update jxc_goodslist set gl_cbj=null where g_sn=? and %1 and id>? and ifnull(gl_djh,'')<>?")
+                    .arg(QLatin1String(kAveraging)),
+                {gSn, later.value(0, 0), djh});
+    }
     return kept;
 }
 

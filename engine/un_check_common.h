@@ -86,15 +86,17 @@ private:
 
 // The product averages (g_pjjj) that stood before the document was posted,
 // as its rows keep them (gl_cbj: receipts, purchase returns, production
-// receipts and returns, splits and bundles), put back for the products no
-// later posting moved (no ledger row of the product after the document's):
-// the cancel gives these back instead of averaging the stock again. Rows of
-// older postings keep none. A later row of the document's products kept the
-// average that stood before it, and that average counted the document: once
-// the document is cancelled it no longer stood, so the later row keeps none
-// and its own cancel averages the stock again. Called before the walks: a
-// walk that no earlier row opens starts from the product's average. Returns
-// the averages given back, for productBack.
+// receipts and returns, splits and bundles), given back along the chain of
+// postings that moved each product's average: a product no later posting
+// averaged gets its average back (rows of other kinds leave the average as
+// it is); else the next later posting that averaged it takes over what
+// stood before the document, the ones after it keep none (the averages they
+// found counted the document) and their cancel averages the stock again.
+// Once every posting of the chain is cancelled, in any order, the average
+// that stood before the first stands again. Rows of older postings keep
+// none. Called before the walks: a walk that no earlier row opens starts
+// from the product's average. Returns the averages given back, for
+// productBack.
 QHash<QString, double> giveBackAverages(const QString &djh);
 // The product's statement of a cancel: with its average kept, only the
 // assignments; else setAverage (stock_rows.h) with the row's price.

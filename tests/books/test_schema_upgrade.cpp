@@ -358,6 +358,41 @@ TEST_F(SchemaUpgradeTest, AFlagNeverStoredReadsAsItsDefaultHoweverItIsMissing)
         }
 }
 
+// Double-click picking (cs_tmzdsc) never stored is read two ways: off by the
+// goods pickers, on by the product editor (barcode from code). Whichever way
+// it is missing, the upgrade and a save that changes nothing leave it
+// unstored, so both readings stay; a book that stores 0 or 1 reads it so,
+// and a change of the box stores it.
+TEST_F(SchemaUpgradeTest, DoubleClickPickingNeverStoredKeepsBothReadings)
+{
+    for (const Unstored &w : unstoredWays()) {
+        SCOPED_TRACE(w.way);
+        createXtcs();
+        execSql("update jxc_xtcs set cs_tmzdsc=1");
+        loadSysParams();
+        ASSERT_TRUE(isTrue(csTmzdsc));
+        w.make("cs_tmzdsc");
+        setStamp("2024-01-01");
+        upgradeDatabase();
+        loadSysParams();
+        EXPECT_EQ(csTmzdsc, "");
+        ParamValues v = readParams();
+        EXPECT_FALSE(v.value("cs_tmzdsc").toBool()); // as the pickers read it
+        ASSERT_EQ(saveParams(v), "");
+        EXPECT_EQ(csTmzdsc, "");
+        EXPECT_EQ(queryScalar("select count(*) from jxc_xtcs where ifnull(cs_tmzdsc,'')=''"), "1");
+        // ticked: stored, and so is the box cleared again
+        v.insert("cs_tmzdsc", true);
+        ASSERT_EQ(saveParams(v), "");
+        EXPECT_TRUE(isTrue(csTmzdsc));
+        v.insert("cs_tmzdsc", false);
+        ASSERT_EQ(saveParams(v), "");
+        EXPECT_FALSE(csTmzdsc.isEmpty() || isTrue(csTmzdsc));
+        ASSERT_EQ(saveParams(readParams()), "");
+        EXPECT_FALSE(csTmzdsc.isEmpty() || isTrue(csTmzdsc));
+    }
+}
+
 // An older book holding a tax rate or a lowest discount under a flag never
 // stored: the program applies the value, and neither the upgrade nor a save
 // that changes nothing takes it away; switching the flag off does.

@@ -692,6 +692,39 @@ TEST_F(UnCheckTest, HeaderEditKeepsAReturnsLinkToItsSource)
     }
 }
 
+// Three postings that each move the product's average (receipts, a
+// production receipt), cancelled in every order: once all three are
+// cancelled the average that stood before the first stands again, not the
+// stock rows' average (W1 10 @ 9, W2 10 @ 10.66 with 8 sold from W2: 9.83
+// stood, the rows give 9.28).
+TEST_F(UnCheckTest, AveragesComeBackOnceEveryPostingIsCancelledInAnyOrder)
+{
+    const QString g = "10010009";
+    execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj,g_cgpl,g_xspl,g_zhxs,g_jj) values (?,'新品',0,0,0,0,1,0)", {g});
+    seedReceipt("CJ24030190001", "2024-03-01 09:00", W1, {{g, 10, 10, 9, 90}});
+    seedReceipt("CJ24030290001", "2024-03-02 09:00", W2, {{g, 10, 10, 10.66, 106.6}});
+    addSale({"XS24030390001", "2024-03-03 09:00", W2, {}, 80, 80}, {{g, 8, 8, 10, 80, -1, {}, {}, 8 * 10.66}});
+    ASSERT_EQ(auditXs("XS24030390001"), "");
+    const double stood = num("select g_pjjj from jxc_goods where g_sn=?", {g});
+    ASSERT_EQ(stood, 9.83);
+    ask.answerAllYes(true);
+    std::vector<int> order{0, 1, 2};
+    int round = 0;
+    do {
+        SCOPED_TRACE(QStringLiteral("%1%2%3").arg(order[0]).arg(order[1]).arg(order[2]).toStdString());
+        const QString tag = QString::number(10000 + 10 * ++round);
+        const QString docs[] = {"CJ240401" + tag + "1", "SC240402" + tag + "2", "CJ240403" + tag + "3"};
+        seedReceipt(docs[0], "2024-04-01 09:00", W1, {{g, 10, 10, 12, 120}});
+        header("jxc_scrkd", "sc", docs[1], "ck_sn,sc_rq", {W2, "2024-04-02 09:00"});
+        audit("jxc_scrkd", "sc", docs[1]);
+        postStock(docs[1], "sc", "2024-04-02 09:00", {{g, W2, 4, 4 * 22.1}});
+        seedReceipt(docs[2], "2024-04-03 09:00", W1, {{g, 6, 6, 15.5, 93}});
+        ASSERT_NE(num("select g_pjjj from jxc_goods where g_sn=?", {g}), stood);
+        for (int i : order) ASSERT_EQ(unCheckDoc(docs[i], ask, quiet), kCancelled) << docs[i].toStdString();
+        EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {g}), stood);
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
 // What a cancel leaves as the posting made it, by design.
 TEST_F(UnCheckTest, WhatACancelLeavesBehind)
 {
@@ -1241,7 +1274,8 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsKeepTheLedgersConsistent)
 // held nothing: a document posted and cancelled at once gives back every
 // figure that stood, product averages included, whatever the book holds;
 // documents cancelled in any order, once every one is cancelled, give back
-// the ledger rows, stock rows, batches and product totals, to the last digit.
+// the ledger rows, stock rows, batches, product totals and averages, to the
+// last digit.
 TEST_F(UnCheckTest, RandomPostingsAndCancelsInAnyOrderGiveBackWhatStood)
 {
     // A product and a warehouse that hold nothing yet, with their stock rows at 0.
@@ -1252,15 +1286,23 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsInAnyOrderGiveBackWhatStood)
             {P4, W1, P4, W2});
     execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) select g_sn,?,0,0,0,0,0 from jxc_goods", {W3});
     ensureYhspKcsp({});
-    const auto figures = [](bool averages) {
+    // The requisition and loan lines department and loan returns count on.
+    QHash<QString, qint64> lyLine, loanLine;
+    for (const QString &g : {P1, P4}) {
+        execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_hhsl) values ('LY24030510001',?,1000,0)", {g});
+        lyLine.insert(g, db().lastInsertId());
+        execSql("insert into jxc_khjhsp (gl_djh,g_sn,jh_sl,jh_hhsl,jh_xssl) values ('JH24030510001',?,1000,0,0)", {g});
+        loanLine.insert(g, db().lastInsertId());
+    }
+    const auto figures = [] {
         return rowsText(openSelect("select id,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje,gl_cbj,gl_zcb from jxc_goodslist order by id")) +
                "\n" +
                rowsText(openSelect("select g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb from jxc_kcsp order by g_sn,ck_sn")) +
                "\n" +
-               rowsText(openSelect(QStringLiteral("select g_sn,g_kc%1 from jxc_goods order by g_sn").arg(averages ? ",g_pjjj" : ""))) +
+               rowsText(openSelect("select g_sn,g_kc,g_pjjj from jxc_goods order by g_sn")) +
                "\n" + rowsText(openSelect("select g_sn,ck_sn,t_ph,t_sl from jxc_tkc where t_sl<>0 order by g_sn,ck_sn,t_ph"));
     };
-    const QString stood = figures(false);
+    const QString stood = figures();
     const QString goods[] = {P1, P4};
     const QString whs[] = {W3, W1, W2}; // the empty one the most often
     ask.answerAllYes(true);
@@ -1275,8 +1317,9 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsInAnyOrderGiveBackWhatStood)
         const QString g = goods[rng.bounded(2)], ck = whs[w], other = whs[(w + 1 + int(rng.bounded(2))) % 3];
         const QString g2 = goods[rng.bounded(2)];
         const double q = 1 + rng.bounded(5);
-        static const char *const kinds[] = {"CJ", "CT", "XS", "XT", "BS", "BY", "DB", "SC", "ST", "CF", "KB", "LY", "JH"};
-        const QString kind = QString::fromLatin1(kinds[rng.bounded(13)]);
+        static const char *const kinds[] = {"CJ", "CT", "XS", "XT", "BS", "BY", "DB", "SC", "ST",
+                                            "CF", "KB", "LY", "JH", "LT", "HH", "PD"};
+        const QString kind = QString::fromLatin1(kinds[rng.bounded(16)]);
         const QString n = kind + "240401" + QString::number(30000 + ++seq);
         QString refused;
         if (kind == "CJ") {
@@ -1296,6 +1339,23 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsInAnyOrderGiveBackWhatStood)
             execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_zsl) values (?,?,?,?)", {n, g, q, q});
             audit("jxc_kcdbd", "db", n);
             postStock(n, "db", date, {{g, ck, -q, -q * 60}, {g, other, q, q * 60}});
+        } else if (kind == "LT") {
+            header("jxc_bmlyd", "ly", n, "ck_sn,ly_rq", {ck, date});
+            execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,id2) values (?,?,?,?)", {n, g, q, lyLine[g]});
+            audit("jxc_bmlyd", "ly", n);
+            postStock(n, "lt", date, {{g, ck, -q, -q * 55, {}, lyLine[g]}});
+        } else if (kind == "HH") {
+            header("jxc_khjh", "jh", n);
+            execSql("insert into jxc_khjhsp (gl_djh,g_sn,jh_sl) values (?,?,?)", {n, g, q});
+            audit("jxc_khjh", "jh", n);
+            postStock(n, "hh", date, {{g, ck, q, q * 65, {}, loanLine[g], "hh"}});
+        } else if (kind == "PD") {
+            // A count finds some more or some less than the book holds.
+            const double d = rng.bounded(2) ? q : -q;
+            header("jxc_kcpd", "pd", n, "pd_rq,ck_sn", {date.left(10), ck});
+            execSql("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,id2) values (?,?,?,?)", {n, g, d, seq});
+            audit("jxc_kcpd", "pd", n);
+            postStock(n, "pd", date, {{g, ck, d, d * 75, {}, seq}});
         } else {
             const struct {
                 const char *kind, *table, *prefix, *flag, *cols;
@@ -1345,12 +1405,12 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsInAnyOrderGiveBackWhatStood)
                 cancelOne(rng.bounded(quint32(posted.size())));
                 continue;
             }
-            const QString before = figures(true);
+            const QString before = figures();
             const QString n = postOne(rng);
             if (n.isEmpty()) continue;
             posted.push_back(n);
             if (what == 1 && cancelOne(posted.size() - 1))
-                EXPECT_EQ(bookDiff(figures(true), before), "") << "posted and cancelled: " << n.toStdString();
+                EXPECT_EQ(bookDiff(figures(), before), "") << "posted and cancelled: " << n.toStdString();
         }
         // The rest, in any order, until every one is cancelled (the stock
         // documents here are posted without their check: negative stock is
@@ -1358,7 +1418,7 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsInAnyOrderGiveBackWhatStood)
         csKc = "1";
         for (int tries = 0; !posted.empty() && tries < 200; ++tries) cancelOne(rng.bounded(quint32(posted.size())));
         ASSERT_TRUE(posted.empty()) << refusal.toStdString();
-        EXPECT_EQ(bookDiff(figures(false), stood), "");
+        EXPECT_EQ(bookDiff(figures(), stood), "");
     }
 }
 
