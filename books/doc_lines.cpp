@@ -1,4 +1,6 @@
 #include "books/doc_lines.h"
+#include "base/refusal.h"
+#include "books/doc_cart.h"
 #include "base/numbers.h"
 #include "base/sql_conn.h"
 #include "books/data_module.h"
@@ -124,6 +126,23 @@ void discardOperatorLines(const DocKind &kind, const QString &docNo)
 }
 
 
+OwnLines editedRow(const DocKind &kind, LineEditMode mode, qint64 rowId, const QString &docNo)
+{
+    switch (mode) {
+    case LineEditMode::DocModi: return windowLine(kind, docNo, rowId);
+    case LineEditMode::CartModi: return {QStringLiteral("id=? and ") + cart::own(), Params{rowId} + cart::ownParams()};
+    default: return {QStringLiteral("id=?"), {rowId}};
+    }
+}
+
+QString editedRowRefusal(const DocKind &kind, LineEditMode mode, qint64 rowId, const QString &docNo)
+{
+    const bool inCart = mode == LineEditMode::CartAdd || mode == LineEditMode::CartModi;
+    const LineTable t = inCart ? cartLineTable(kind) : docLineTable(kind);
+    const OwnLines row = editedRow(kind, mode, rowId, docNo);
+    return queryScalar(QStringLiteral("select 1 from %1 where %2").arg(t.table, row.cond), row.params).isEmpty() ? kLineGone : QString();
+}
+
 QString writeLine(const DocKind &kind, LineEditMode mode, qint64 rowId, const QString &docNo, const QString &date,
                   const LineValues &v, bool acceptance, bool receivedAll)
 {
@@ -209,8 +228,9 @@ QString writeLine(const DocKind &kind, LineEditMode mode, qint64 rowId, const QS
                                    "ifnull(t_mjph,'')=? then t_phfp else 0 end");
             vals << v.ph << v.yxq << v.scrq << v.mjph;
         }
-        vals << rowId;
-        execSql(QStringLiteral("update %1 set %2 where id=?").arg(table, sets.join(',')), vals);
+        const OwnLines row = editedRow(kind, mode, rowId, docNo);
+        if (execSql(QStringLiteral("update %1 set %2 where %3").arg(table, sets.join(','), row.cond), vals + row.params) == 0)
+            throw Refusal(kLineGone);
         return docNo;
     }
     }

@@ -141,6 +141,7 @@ void TF_Bmly_Sele::btnOKClick()
     if (!readQuantity(tsl, q) || !readCost(tgpjjj, price)) return;
     const QString unit = chosenUnit(comDw);
     Line l;
+    l.entryNo = m_args.docNo;
     l.gSn = m_args.gSn;
     l.sl = q;
     l.dj = price;

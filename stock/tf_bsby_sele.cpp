@@ -178,6 +178,7 @@ void TF_Bsby_Sele::btnOKClick()
         }
     }
     DamageLine l;
+    l.entryNo = m_args.docNo;
     l.gSn = m_args.gSn;
     l.sl = q;
     l.dj = tcbj->text().trimmed().toDouble();

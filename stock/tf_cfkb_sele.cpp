@@ -151,6 +151,7 @@ void TF_Cfkb_Sele::btnOKClick()
         return;
     }
     Line l;
+    l.entryNo = m_args.docNo;
     l.gSn = m_args.gSn;
     l.ckSn = comCk->currentKey();
     l.sl = q;

@@ -130,6 +130,7 @@ void TF_Cfkb_Sele2::btnOKClick()
         return;
     }
     Line l;
+    l.entryNo = m_args.docNo;
     l.gSn = m_args.gSn;
     l.ckSn = m_args.ckSn;
     l.sl = q;

@@ -135,6 +135,7 @@ void TF_Kcdb_Sele::btnOKClick()
     if (!readQuantity(tsl, q)) return;
     const QString unit = chosenUnit(comDw);
     TransferLine l;
+    l.entryNo = m_args.docNo;
     l.gSn = m_args.gSn;
     l.sl = q;
     l.dj = tgpjjj->text().trimmed().toDouble();

@@ -78,7 +78,7 @@ void TF_Kcpd_Sele::btnOKClick()
     BatchKey b = m_args.batch;
     b.ph = tph->text();
     b.mjph = tmjph->text();
-    const QString refusal = writeCountLine(m_args.mode, m_args.rowId, {b, m_book, count, tcbj->text().toDouble()});
+    const QString refusal = writeCountLine(m_args.mode, m_args.rowId, {b, m_book, count, tcbj->text().toDouble(), m_args.docNo});
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
         tsl->setFocus();
