@@ -126,13 +126,27 @@ void discardOperatorLines(const DocKind &kind, const QString &docNo)
 }
 
 
+OwnLines lineRow(const QString &table, qint64 id, bool inCart, const QString &entryNo)
+{
+    if (inCart) return {QStringLiteral("id=? and ") + cart::own(), Params{id} + cart::ownParams()};
+    if (entryNo.isEmpty()) return {QStringLiteral("id=?"), {id}};
+    const DocKind *k = docKindOf(entryNo);
+    if (!k || QLatin1String(k->lines) != table) return {QStringLiteral("0"), {}};
+    return windowLine(*k, entryNo, id);
+}
+
+ResultSet lineRowValues(const QString &table, const QString &cols, qint64 id, bool inCart, const QString &entryNo)
+{
+    const OwnLines row = lineRow(table, id, inCart, entryNo);
+    return openSelect(QStringLiteral("select %1 from %2 where %3").arg(cols, table, row.cond), row.params);
+}
+
 OwnLines editedRow(const DocKind &kind, LineEditMode mode, qint64 rowId, const QString &docNo)
 {
-    switch (mode) {
-    case LineEditMode::DocModi: return windowLine(kind, docNo, rowId);
-    case LineEditMode::CartModi: return {QStringLiteral("id=? and ") + cart::own(), Params{rowId} + cart::ownParams()};
-    default: return {QStringLiteral("id=?"), {rowId}};
-    }
+    const bool inCart = mode == LineEditMode::CartAdd || mode == LineEditMode::CartModi;
+    if (mode == LineEditMode::DocModi && docNo.isEmpty()) return {QStringLiteral("0"), {}};
+    return lineRow(inCart ? QString::fromLatin1(kind.cart) : QString::fromLatin1(kind.lines), rowId, inCart,
+                   mode == LineEditMode::DocModi ? docNo : QString());
 }
 
 QString editedRowRefusal(const DocKind &kind, LineEditMode mode, qint64 rowId, const QString &docNo)

@@ -122,12 +122,12 @@ void TF_Bsby_Sele::FormActivate()
             productionChanged();
         break;
     case DamageLineMode::CartModi: {
-        const ResultSet r = openSelect(QStringLiteral("select * from jxc_tempspxf where id=?"), {m_args.rowId});
+        const ResultSet r = lineRowValues(QStringLiteral("jxc_tempspxf"), QStringLiteral("*"), m_args.rowId, true, QString());
         if (!r.isEmpty()) fromRow(r, QStringLiteral("ts"));
         break;
     }
     default: {
-        const ResultSet r = openSelect(QStringLiteral("select * from %1 where id=?").arg(L(m_args.kind->lines)), {m_args.rowId});
+        const ResultSet r = lineRowValues(L(m_args.kind->lines), QStringLiteral("*"), m_args.rowId, false, m_args.docNo);
         if (!r.isEmpty()) fromRow(r, L(m_args.kind->lineCols));
         break;
     }

@@ -1,5 +1,6 @@
 #include "stock/tf_cfkb_sele2.h"
 #include "base/numbers.h"
+#include "books/doc_lines.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "engine/stock_rows.h"
@@ -84,12 +85,12 @@ void TF_Cfkb_Sele2::FormActivate()
         takeBatch(batches->isEmpty() ? StockBatch{} : batches->current());
         break;
     case LineMode::CartModi: {
-        const ResultSet r = openSelect(QStringLiteral("select * from jxc_tempspxf where id=?"), {m_args.rowId});
+        const ResultSet r = lineRowValues(QStringLiteral("jxc_tempspxf"), QStringLiteral("*"), m_args.rowId, true, QString());
         if (!r.isEmpty()) fromRow(r, QStringLiteral("ts"));
         break;
     }
     default: {
-        const ResultSet r = openSelect(QStringLiteral("select * from jxc_kbsp where id=?"), {m_args.rowId});
+        const ResultSet r = lineRowValues(QStringLiteral("jxc_kbsp"), QStringLiteral("*"), m_args.rowId, false, m_args.docNo);
         if (!r.isEmpty()) fromRow(r, QStringLiteral("kb"));
         break;
     }

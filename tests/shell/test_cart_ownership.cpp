@@ -325,6 +325,7 @@ TEST_F(CartOwnershipTest, ALineReachedByItsIdIsChangedOnlyWhileItIsTheWindows)
             }
             }
             const QString before = rows();
+            EXPECT_EQ(lineRowValues(lines, "*", id, false, no).rowCount(), 0) << "a line dialog shows nothing of it";
             EXPECT_EQ(r.road(no, id), kLineGone);
             EXPECT_EQ(rows(), before);
         }
@@ -333,6 +334,7 @@ TEST_F(CartOwnershipTest, ALineReachedByItsIdIsChangedOnlyWhileItIsTheWindows)
         execSql("delete from " + QLatin1String(k.header));
         const qint64 mine = insertLine(lineOwner(), 0);
         const QString before = rows();
+        EXPECT_EQ(lineRowValues(lines, "*", mine, false, no).rowCount(), 1) << r.name;
         EXPECT_EQ(r.road(no, mine), "") << r.name;
         EXPECT_NE(rows(), before) << r.name;
         execSql("delete from " + lines);
