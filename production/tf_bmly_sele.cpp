@@ -86,7 +86,8 @@ void TF_Bmly_Sele::FormActivate()
              "t_ph");
         break;
     default:
-        load(lineRowValues(QStringLiteral("jxc_bmlysp"), QStringLiteral("*"), m_args.rowId, false, m_args.docNo), "ly_sl", "ly_dj", "t_ph", "t_ph2");
+        load(lineRowValues(QStringLiteral("jxc_bmlysp"), QStringLiteral("*"), m_args.rowId, false, m_args.mode == LineMode::Line ? m_args.docNo : QString()),
+             "ly_sl", "ly_dj", "t_ph", "t_ph2");
         break;
     }
     tgpjjj->setVisible(showJj);

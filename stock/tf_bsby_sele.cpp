@@ -127,7 +127,8 @@ void TF_Bsby_Sele::FormActivate()
         break;
     }
     default: {
-        const ResultSet r = lineRowValues(L(m_args.kind->lines), QStringLiteral("*"), m_args.rowId, false, m_args.docNo);
+        const ResultSet r = lineRowValues(L(m_args.kind->lines), QStringLiteral("*"), m_args.rowId, false,
+                                          m_args.mode == DamageLineMode::Line ? m_args.docNo : QString());
         if (!r.isEmpty()) fromRow(r, L(m_args.kind->lineCols));
         break;
     }

@@ -123,7 +123,8 @@ void TF_Cfkb_Sele::FormActivate()
         break;
     }
     default: {
-        const ResultSet r = lineRowValues(QStringLiteral("jxc_cfsp"), QStringLiteral("*"), m_args.rowId, false, m_args.docNo);
+        const ResultSet r = lineRowValues(QStringLiteral("jxc_cfsp"), QStringLiteral("*"), m_args.rowId, false,
+                                          m_args.mode == LineMode::Line ? m_args.docNo : QString());
         if (!r.isEmpty()) fromRow(r, QStringLiteral("cf"));
         break;
     }

@@ -90,7 +90,8 @@ void TF_Cfkb_Sele2::FormActivate()
         break;
     }
     default: {
-        const ResultSet r = lineRowValues(QStringLiteral("jxc_kbsp"), QStringLiteral("*"), m_args.rowId, false, m_args.docNo);
+        const ResultSet r = lineRowValues(QStringLiteral("jxc_kbsp"), QStringLiteral("*"), m_args.rowId, false,
+                                          m_args.mode == LineMode::Line ? m_args.docNo : QString());
         if (!r.isEmpty()) fromRow(r, QStringLiteral("kb"));
         break;
     }

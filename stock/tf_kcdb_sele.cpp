@@ -88,7 +88,8 @@ void TF_Kcdb_Sele::FormActivate()
         break;
     }
     default: {
-        const ResultSet r = lineRowValues(QStringLiteral("jxc_dbsp"), QStringLiteral("*"), m_args.rowId, false, m_args.docNo);
+        const ResultSet r = lineRowValues(QStringLiteral("jxc_dbsp"), QStringLiteral("*"), m_args.rowId, false,
+                                          m_args.mode == TransferLineMode::Line ? m_args.docNo : QString());
         if (r.isEmpty()) break;
         tsl->setText(r.text(0, "db_sl"));
         tgpjjj->setText(r.text(0, "db_dj"));

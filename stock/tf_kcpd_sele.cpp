@@ -43,7 +43,7 @@ void TF_Kcpd_Sele::FormActivate()
         const ResultSet r = lineRowValues(cart ? QStringLiteral("jxc_tempspxf") : QStringLiteral("jxc_kcpdsp"),
                                           QStringLiteral("g_sn,t_ph,t_yxq,t_scrq,t_mjph,") +
                                               (cart ? QStringLiteral("ts_sl,ts_dj") : QStringLiteral("pd_sl,kc_sl")),
-                                          m_args.rowId, cart, m_args.docNo);
+                                          m_args.rowId, cart, m_args.mode == CountMode::Line ? m_args.docNo : QString());
         if (!r.isEmpty()) {
             b = {r.text(0, 0), r.text(0, 1), r.text(0, 2), r.text(0, 3), r.text(0, 4)};
             count = r.num(0, 5);
