@@ -108,6 +108,19 @@ protected:
         ui::key(f, Qt::Key_F5);
         EXPECT_FALSE(f->split.RzPanel_Goods->isVisible());
     }
+    // Both results taken by quick picks (F2, then the picker's F5).
+    void quickPickResults(TF_Cfkb *f)
+    {
+        dialogs.expect("F_Cfkb_Add", [](QDialog *d) {
+            auto *p = static_cast<TF_Cfkb_Add *>(d);
+            for (const QString &g : {R1, R2}) {
+                ASSERT_TRUE(p->qGoods.locate("g_sn", g));
+                p->autoSelect();
+            }
+            ui::key(p, Qt::Key_F5);
+        });
+        ui::key(f, Qt::Key_F2);
+    }
     QString rows(const QString &sql, const Params &p = {}) { return rowsText(openSelect(sql, p)); }
     QString book()
     {
@@ -267,15 +280,7 @@ TEST_F(SplitFormTest, SplitQuantityRescalesEveryResultAndRefusalsBeforeThePrevie
         EXPECT_TRUE(f->split.chosen.isEmpty());
         f->split.comCk->selectKey(W1);
         chooseSource(f);
-        dialogs.expect("F_Cfkb_Add", [this](QDialog *d) {
-            auto *p = static_cast<TF_Cfkb_Add *>(d);
-            for (const QString &g : {R1, R2}) {
-                ASSERT_TRUE(p->qGoods.locate("g_sn", g));
-                p->autoSelect();
-            }
-            ui::key(p, Qt::Key_F5);
-        });
-        ui::key(f, Qt::Key_F2);
+        quickPickResults(f);
         execSql("update jxc_cfsp set cf_sl=7");
         ui::setText(f, "tslcf", "3");
         EXPECT_EQ(rows("select cf_sl,cf_zje from jxc_cfsp order by id"), "6|60\n6|120");
@@ -392,15 +397,7 @@ TEST_F(SplitFormTest, AWizardStartedAgainTakesBackItsOwnLinesAndTheirHeader)
         EXPECT_NE(f->split.gldjh->text(), theirs);
         EXPECT_TRUE(f->split.tsp->text().isEmpty()) << "another window's choice is not this one's";
         chooseSource(f);
-        dialogs.expect("F_Cfkb_Add", [this](QDialog *d) {
-            auto *p = static_cast<TF_Cfkb_Add *>(d);
-            for (const QString &g : {R1, R2}) {
-                ASSERT_TRUE(p->qGoods.locate("g_sn", g));
-                p->autoSelect();
-            }
-            ui::key(p, Qt::Key_F5);
-        });
-        ui::key(f, Qt::Key_F2);
+        quickPickResults(f);
         ui::setText(f, "tslcf", "3");
         f->cxPage->setCurrentIndex(1);
         ui::click(f, "btnSpeedKb1");
