@@ -425,7 +425,11 @@ void TF_Cfkb::FormActivate()
                 if (g->column(QLatin1String(c))) g->setColumnVisible(QLatin1String(c), jj);
     }
     bundle.tyxq->setDisplayFormat(isTrue(csPosrq) ? kDay : QStringLiteral("yyyy-MM"));
-    bundle.chkYxq->setChecked(false);
+    {
+        // Not a change of the header: initTab below takes back the one kept with the lines.
+        const QSignalBlocker quiet(bundle.chkYxq);
+        bundle.chkYxq->setChecked(false);
+    }
     {
         const QSignalBlocker quiet(cxPage);
         cxPage->setCurrentIndex(0);
