@@ -114,7 +114,7 @@ void BM_GridEditOn200Lines(benchmark::State &state)
     const qint64 id = q.integer(QStringLiteral("id"));
     int i = 0;
     for (auto _ : state) {
-        receipt::setChange(id, QStringLiteral("sl"), QString::number(2 + i++ % 5));
+        receipt::setChange(id, QStringLiteral("sl"), QString::number(2 + i++ % 5), {no});
         q.open(receipt::entryLines(no).sql, receipt::entryLines(no).params);
         q.locateId(id);
         form.showPayable();

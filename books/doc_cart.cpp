@@ -30,6 +30,14 @@ QString own(const QString &alias) { return ownScratchRows(alias); }
 
 Params ownParams() { return ownScratchParams(); }
 
+QString rowRefusal(qint64 id, const QString &table)
+{
+    requireName(table);
+    return queryScalar(QStringLiteral("select 1 from %1 where id=? and %2").arg(table, own()), Params{id} + ownParams()).isEmpty()
+               ? kLineGone
+               : QString();
+}
+
 QString selectSql(const QString &table)
 {
     requireName(table);
@@ -110,7 +118,7 @@ qint64 add(const QString &gSn, double typedQty, bool acceptance, const QString &
 QString setChange(qint64 id, const QString &field, const QString &typed, Rounding r, const QString &table)
 {
     requireName(table);
-    return editLineValue({table, QStringLiteral("ts"), QString()}, id, field, typed, r);
+    return editLineValue({table, QStringLiteral("ts"), QString()}, id, field, typed, r, [&] { return rowRefusal(id, table); });
 }
 
 QString copyTo(const DocKind &kind, const QString &docNo, const QString &date, bool refit, bool receivedAll, bool acceptance,

@@ -26,6 +26,10 @@ inline const QString kTable = QStringLiteral("jxc_tempspxf2");
 // own cart.
 QString own(const QString &alias = QString());
 Params ownParams();
+// kLineGone (books/doc_refit.h) when cart row `id` is not one of the
+// window's own rows (emptied, or its id taken by another's row); "" while
+// it is. Asked inside the change's transaction.
+QString rowRefusal(qint64 id, const QString &table = kTable);
 
 // The cart select (the window's own rows with a discount above 0, newest
 // first); params: ownParams().
@@ -65,7 +69,8 @@ qint64 add(const QString &gSn, double qty, bool acceptance, const QString &inspe
 
 // One in-place edit ("dj", "sl", "taxdj", "tax", "dzl") of a cart row: the
 // one edit of books/doc_lines.h on the cart. A text that is not a number is
-// refused with the message returned, and nothing is written.
+// refused with the message returned, and so is a row no longer the
+// window's (rowRefusal); nothing is written.
 QString setChange(qint64 id, const QString &field, const QString &typed, Rounding r, const QString &table = kTable);
 
 // Confirmation: refits the number (books/doc_refit.h) unless `refit` is

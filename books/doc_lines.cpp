@@ -1,4 +1,6 @@
 #include "books/doc_lines.h"
+#include "base/refusal.h"
+#include "books/doc_cart.h"
 #include "base/numbers.h"
 #include "base/sql_conn.h"
 #include "books/data_module.h"
@@ -124,6 +126,37 @@ void discardOperatorLines(const DocKind &kind, const QString &docNo)
 }
 
 
+OwnLines lineRow(const QString &table, qint64 id, bool inCart, const QString &entryNo)
+{
+    if (inCart) return {QStringLiteral("id=? and ") + cart::own(), Params{id} + cart::ownParams()};
+    if (entryNo.isEmpty()) return {QStringLiteral("id=?"), {id}};
+    const DocKind *k = docKindOf(entryNo);
+    if (!k || QLatin1String(k->lines) != table) return {QStringLiteral("0"), {}};
+    return windowLine(*k, entryNo, id);
+}
+
+ResultSet lineRowValues(const QString &table, const QString &cols, qint64 id, bool inCart, const QString &entryNo)
+{
+    const OwnLines row = lineRow(table, id, inCart, entryNo);
+    return openSelect(QStringLiteral("select %1 from %2 where %3").arg(cols, table, row.cond), row.params);
+}
+
+OwnLines editedRow(const DocKind &kind, LineEditMode mode, qint64 rowId, const QString &docNo)
+{
+    const bool inCart = mode == LineEditMode::CartAdd || mode == LineEditMode::CartModi;
+    if (mode == LineEditMode::DocModi && docNo.isEmpty()) return {QStringLiteral("0"), {}};
+    return lineRow(inCart ? QString::fromLatin1(kind.cart) : QString::fromLatin1(kind.lines), rowId, inCart,
+                   mode == LineEditMode::DocModi ? docNo : QString());
+}
+
+QString editedRowRefusal(const DocKind &kind, LineEditMode mode, qint64 rowId, const QString &docNo)
+{
+    const bool inCart = mode == LineEditMode::CartAdd || mode == LineEditMode::CartModi;
+    const LineTable t = inCart ? cartLineTable(kind) : docLineTable(kind);
+    const OwnLines row = editedRow(kind, mode, rowId, docNo);
+    return queryScalar(QStringLiteral("select 1 from %1 where %2").arg(t.table, row.cond), row.params).isEmpty() ? kLineGone : QString();
+}
+
 QString writeLine(const DocKind &kind, LineEditMode mode, qint64 rowId, const QString &docNo, const QString &date,
                   const LineValues &v, bool acceptance, bool receivedAll)
 {
@@ -209,8 +242,9 @@ QString writeLine(const DocKind &kind, LineEditMode mode, qint64 rowId, const QS
                                    "ifnull(t_mjph,'')=? then t_phfp else 0 end");
             vals << v.ph << v.yxq << v.scrq << v.mjph;
         }
-        vals << rowId;
-        execSql(QStringLiteral("update %1 set %2 where id=?").arg(table, sets.join(',')), vals);
+        const OwnLines row = editedRow(kind, mode, rowId, docNo);
+        if (execSql(QStringLiteral("update %1 set %2 where %3").arg(table, sets.join(','), row.cond), vals + row.params) == 0)
+            throw Refusal(kLineGone);
         return docNo;
     }
     }

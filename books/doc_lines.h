@@ -3,6 +3,9 @@
 // arithmetic of price, tax, tax-inclusive price, discount, quantity and
 // total (LineCalc), expiry from the shelf life, and the one row the editor
 // writes into the cart or the document's lines.
+#include "base/sql_conn.h"
+#include "books/doc_refit.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -87,6 +90,23 @@ void completeLineAmounts(LineValues &v, const LineCalc &c);
 
 // Where the row goes.
 enum class LineEditMode { CartAdd, CartModi, DocNew, DocModi, PendingModi };
+
+// The row a line editor of the mode reads and writes, by its id: an
+// entry's line only while it is the window's under the number
+// (windowLine of books/doc_refit.h), a cart row only while it is the
+// window's own (cart::own), a pending document's line by its id (its
+// editor asks pendingLineRefusal). The condition on the mode's table with
+// its values.
+OwnLines editedRow(const DocKind &kind, LineEditMode mode, qint64 rowId, const QString &docNo);
+// kLineGone when that row is not there to read or write; "" while it is.
+QString editedRowRefusal(const DocKind &kind, LineEditMode mode, qint64 rowId, const QString &docNo);
+// The same for the line dialogs of the other kinds: row `id` of `table`,
+// a cart row (`cart`) only while it is the window's own, a line of the
+// entry `entryNo` only while it is the window's under it, a pending
+// document's line (`entryNo` "") by the id. Its columns `cols`; no row once
+// it is not the window's.
+OwnLines lineRow(const QString &table, qint64 id, bool cart, const QString &entryNo);
+ResultSet lineRowValues(const QString &table, const QString &cols, qint64 id, bool cart, const QString &entryNo);
 
 // Writes the row into the kind's cart or lines, the columns the table has
 // (one statement, or the refit and the insert in one transaction for a new

@@ -65,10 +65,29 @@ int updateWindowLines(const DocKind &k, const QString &docNo, const QString &set
     return execSql(QStringLiteral("update %1 set %2 where %3").arg(lines(k), sets, w.cond), values + w.params);
 }
 
+OwnLines windowLine(const DocKind &k, const QString &docNo, qint64 lineId, const QString &alias)
+{
+    const OwnLines w = windowLines(k, docNo, alias);
+    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    return {a + QStringLiteral("id=? and ") + w.cond, Params{lineId} + w.params};
+}
+
+QString windowLineRefusal(const DocKind &k, const QString &docNo, qint64 lineId)
+{
+    const OwnLines w = windowLine(k, docNo, lineId);
+    return queryScalar(QStringLiteral("select 1 from %1 where %2").arg(lines(k), w.cond), w.params).isEmpty() ? kLineGone : QString();
+}
+
+bool updateWindowLine(const DocKind &k, const QString &docNo, qint64 lineId, const QString &sets, const Params &values)
+{
+    const OwnLines w = windowLine(k, docNo, lineId);
+    return execSql(QStringLiteral("update %1 set %2 where %3").arg(lines(k), sets, w.cond), values + w.params) > 0;
+}
+
 bool deleteWindowLine(const DocKind &k, const QString &docNo, qint64 lineId)
 {
-    const OwnLines w = windowLines(k, docNo);
-    return execSql(QStringLiteral("delete from %1 where id=? and %2").arg(lines(k), w.cond), Params{lineId} + w.params) > 0;
+    const OwnLines w = windowLine(k, docNo, lineId);
+    return execSql(QStringLiteral("delete from %1 where %2").arg(lines(k), w.cond), w.params) > 0;
 }
 
 bool docNumberHeld(const DocKind &k, const QString &docNo, const QString &owner)

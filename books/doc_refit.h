@@ -61,6 +61,20 @@ OwnLines targetLines(const DocKind &kind, const QString &docNo);
 // "update <lines> set <sets>" over the window's lines; `values` bind the
 // sets. Returns the lines changed.
 int updateWindowLines(const DocKind &kind, const QString &docNo, const QString &sets, const QVariantList &values);
+// One line a grid or a line editor shows, found by its id only while it is
+// still one of the window's lines under the number: not saved into a
+// document meanwhile, not another window's, not deleted (its id taken by
+// another window's line). The condition "id=? and <windowLines>" (columns
+// qualified by `alias` when given) with its values.
+OwnLines windowLine(const DocKind &kind, const QString &docNo, qint64 lineId, const QString &alias = QString());
+// The refusal of a change to a line that is no longer the window's.
+inline const QString kLineGone = QStringLiteral("该记录已被删除，不能修改！");
+// kLineGone when line `lineId` is not the window's under the number, ""
+// while it is; asked inside the change's transaction.
+QString windowLineRefusal(const DocKind &kind, const QString &docNo, qint64 lineId);
+// "update <lines> set <sets>" on that one line; false when it is no longer
+// the window's (nothing changed).
+bool updateWindowLine(const DocKind &kind, const QString &docNo, qint64 lineId, const QString &sets, const QVariantList &values);
 // Deletes line `lineId` only while it is one of the window's lines under
 // the number; false when it is not (nothing deleted).
 bool deleteWindowLine(const DocKind &kind, const QString &docNo, qint64 lineId);

@@ -193,8 +193,13 @@ QString pendingLineRefusal(const DocKind &k, const QString &docNo, qint64 lineId
 {
     if (const QString r = pendingRefusal(k, docNo); !r.isEmpty()) return r;
     if (queryScalar(QStringLiteral("select %1 from %2 where id=?").arg(L(k.number), lines(k)), {lineId}) != docNo)
-        return QStringLiteral("该记录已被删除，不能修改！");
+        return kLineGone;
     return QString();
+}
+
+QString lineRefusal(const DocKind &k, qint64 lineId, const LineOf &of)
+{
+    return of.pending ? pendingLineRefusal(k, of.docNo, lineId) : windowLineRefusal(k, of.docNo, lineId);
 }
 
 double payable(const DocKind &k, const QString &docNo)

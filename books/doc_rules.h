@@ -45,6 +45,16 @@ QString pendingRefusal(const DocKind &kind, const QString &docNo);
 QString pendingRefusal(const DocKind &kind, const QString &docNo, qint64 headerId);
 // The same for one line: the document's, and the line still under it.
 QString pendingLineRefusal(const DocKind &kind, const QString &docNo, qint64 lineId);
+// Whose line an in-place edit or a line editor changes: the window's own
+// line under the entry's number, or a line of the saved pending document.
+struct LineOf {
+    QString docNo;
+    bool pending = false;
+};
+// The refusal of a change to line `lineId` as `of` names it, asked inside
+// the change's transaction: pendingLineRefusal for a pending document's,
+// windowLineRefusal (books/doc_refit.h) for an entry's. "" to change it.
+QString lineRefusal(const DocKind &kind, qint64 lineId, const LineOf &of);
 
 // The total of the window's lines under the number (windowLines), the
 // discount line left out, rounded to cs_jews with cs_zjews on (0 for a kind whose

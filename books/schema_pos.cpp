@@ -227,6 +227,7 @@ const std::vector<TableDef> &posTables()
          {"dh_sl", "numeric(28,8)"}, {"dh_jf", "numeric(28,8)"}, {"a_name", "nvarchar(32)"}, {"idck", "int"},
          {"gl_djh2", "varchar(16)"},
          {"a_owner", "varchar(64)"},
+         {"hy_sn", "varchar(8)"}, // the member the unsaved lines were chosen for ("100001" a walk-in customer)
      },
      nullptr},
     // SMS batch header.

@@ -103,6 +103,10 @@ const std::vector<TableDef> &stockDocTables()
          {"t_scrq", "varchar(16)"}, {"t_yxq", "varchar(16)"}, {"t_mjph", "varchar(64)"}, {"idck", "int"},
          {"gl_djh2", "varchar(16)"},
          {"a_owner", "varchar(64)"},
+         // the wizard's header as chosen while the lines are unsaved: the
+         // source or bundle product, its warehouse, quantity and batch
+         {"hd_gsn", "varchar(32)"}, {"hd_cksn", "varchar(8)"}, {"hd_sl", "numeric(28,8)"}, {"hd_ph", "varchar(64)"},
+         {"hd_scrq", "varchar(16)"}, {"hd_yxq", "varchar(16)"}, {"hd_mjph", "varchar(64)"},
      },
      nullptr},
     // bundle document (prefix "KB"): header and the product that is made up.
@@ -124,6 +128,10 @@ const std::vector<TableDef> &stockDocTables()
          {"t_scrq", "varchar(16)"}, {"t_yxq", "varchar(16)"}, {"t_mjph", "varchar(64)"}, {"idck", "int"},
          {"gl_djh2", "varchar(16)"},
          {"a_owner", "varchar(64)"}, {"t_phfp", "int"},
+         // the wizard's header as chosen while the lines are unsaved: the
+         // source or bundle product, its warehouse, quantity and batch
+         {"hd_gsn", "varchar(32)"}, {"hd_cksn", "varchar(8)"}, {"hd_sl", "numeric(28,8)"}, {"hd_ph", "varchar(64)"},
+         {"hd_scrq", "varchar(16)"}, {"hd_yxq", "varchar(16)"}, {"hd_mjph", "varchar(64)"},
      },
      nullptr},
     // department requisition header: requisitions (prefix "LY", ly_flag 1), department returns (prefix "LT", ly_flag -1) and scrap documents (prefix "LF").

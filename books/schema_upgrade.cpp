@@ -372,6 +372,21 @@ void step20261231()
     addMissingColumns({{"jxc_lsxssp", "t_zhxs", "numeric(28,8)"}, {"jxc_posxssp", "t_zhxs", "numeric(28,8)"}});
 }
 
+// A window's unsaved lines keep what it needs to show them again when it
+// starts after a stop: the gift lines their member, the split and bundle
+// lines the wizard's header as chosen.
+void step20270101()
+{
+    std::vector<AddedColumn> cols{{"jxc_dhzp", "hy_sn", "varchar(8)"}};
+    for (const char *t : {"jxc_cfsp", "jxc_kbsp"})
+        for (const AddedColumn &c : std::initializer_list<AddedColumn>{{t, "hd_gsn", "varchar(32)"}, {t, "hd_cksn", "varchar(8)"},
+                                                                       {t, "hd_sl", "numeric(28,8)"}, {t, "hd_ph", "varchar(64)"},
+                                                                       {t, "hd_scrq", "varchar(16)"}, {t, "hd_yxq", "varchar(16)"},
+                                                                       {t, "hd_mjph", "varchar(64)"}})
+            cols.push_back(c);
+    for (const AddedColumn &a : cols) addMissingColumns({a});
+}
+
 struct Step {
     const char *date;
     void (*apply)();
@@ -402,6 +417,7 @@ const Step kSteps[] = {
     {"2026-12-29", step20261229},
     {"2026-12-30", step20261230},
     {"2026-12-31", step20261231},
+    {"2027-01-01", step20270101},
 };
 
 } // namespace

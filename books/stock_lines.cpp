@@ -124,26 +124,28 @@ QString pendingLineRefusal(const QString &linesTable, qint64 lineId, const DocKi
     return QString();
 }
 
-void writeCartRow(const QString &table, qint64 rowId, const QString &gSn, const QString &cols, Params values)
+QString writeCartRow(const QString &table, qint64 rowId, const QString &gSn, const QString &cols, Params values)
 {
     if (rowId == 0) {
         values << gSn << adminName << lineOwner();
         const QString marks = QStringList(int(values.size()), QStringLiteral("?")).join(QLatin1Char(','));
         execSql(QStringLiteral("insert into %1 (%2,g_sn,a_name,a_owner,ts_dzl) values (%3,1)").arg(table, cols, marks), values);
-        return;
+        return QString();
     }
     values << rowId;
     values += cart::ownParams();
     const QString sets = cols.split(QLatin1Char(',')).join(QStringLiteral("=?,")) + QStringLiteral("=?");
-    execSql(QStringLiteral("update %1 set %2 where id=? and %3").arg(table, sets, cart::own()), values);
+    return execSql(QStringLiteral("update %1 set %2 where id=? and %3").arg(table, sets, cart::own()), values) > 0 ? QString() : kLineGone;
 }
 
-void updateDocLine(const QString &table, const QString &sets, Params values, qint64 rowId, bool pending)
+QString updateDocLine(const QString &table, const QString &sets, Params values, qint64 rowId, const QString &entryNo, bool pending)
 {
-    if (pending) values << adminName;
-    values << rowId;
-    execSql(QStringLiteral("update %1 set %2%3 where id=?").arg(table, sets, pending ? QStringLiteral(",a_name=?") : QString()),
-            values);
+    if (!pending) {
+        const DocKind *k = docKindOf(entryNo);
+        return k && QLatin1String(k->lines) == table && updateWindowLine(*k, entryNo, rowId, sets, values) ? QString() : kLineGone;
+    }
+    values << adminName << rowId;
+    return execSql(QStringLiteral("update %1 set %2,a_name=? where id=?").arg(table, sets), values) > 0 ? QString() : kLineGone;
 }
 
 AfterSave afterSave(bool auditNow, const DocKind &kind, const QString &djh, const QString &what,

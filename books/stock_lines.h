@@ -71,13 +71,16 @@ QString pendingLineRefusal(const QString &linesTable, qint64 lineId, const DocKi
 // The window's cart row in `table` written with `cols` ("ts_sl,ts_dj,...")
 // = `values`: rowId 0 inserts it for product gSn (ts_dzl 1) with the
 // window's mark, else updates row rowId when it is the window's own
-// (cart::own).
-void writeCartRow(const QString &table, qint64 rowId, const QString &gSn, const QString &cols, Params values);
+// (cart::own). kLineGone (books/doc_refit.h) when it is not, nothing
+// written; "" when written.
+QString writeCartRow(const QString &table, qint64 rowId, const QString &gSn, const QString &cols, Params values);
 
-// A saved document's line rowId in `table` updated with `sets`
-// ("ly_sl=?,...") = `values`; a pending document's line also takes the
-// operator as its writer.
-void updateDocLine(const QString &table, const QString &sets, Params values, qint64 rowId, bool pending);
+// Line rowId in `table` updated with `sets` ("ly_sl=?,...") = `values`: a
+// pending document's line, which also takes the operator as its writer,
+// or an entry's line only while it is the window's under `entryNo`
+// (updateWindowLine of books/doc_refit.h). kLineGone when it is not,
+// nothing written; "" when written.
+QString updateDocLine(const QString &table, const QString &sets, Params values, qint64 rowId, const QString &entryNo, bool pending);
 
 // After a document was saved under djh: `audit` when auditNow (its refusal
 // the notice to show; declined: nothing to show);

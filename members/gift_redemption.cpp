@@ -9,7 +9,10 @@
 #include "books/combos.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
+#include "books/doc_lines.h"
 #include "books/doc_refit.h"
+#include "books/doc_rules.h"
+#include "books/unsaved_lines.h"
 #include "books/line_owner.h"
 #include "books/login_state.h"
 #include "books/rights.h"
@@ -27,6 +30,9 @@ namespace members {
 namespace {
 
 const DocKind &dhKind() { return *docKind(QStringLiteral("DH")); }
+
+// The member code of a walk-in customer.
+const QString kWalkInMember = QStringLiteral("100001");
 
 QString day(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -73,41 +79,52 @@ QString redemptionLimitMessage(const QString &hySn)
     return p->word + QStringLiteral("已经兑换过赠品，不能重复兑换，兑换日期【") + when + QStringLiteral("】");
 }
 
-QString newRedemptionNumber()
+QString newRedemptionNumber() { return docs::provisionalNo(dhKind(), todayText()); }
+
+std::optional<LinesMember> redemptionMember(const QString &djh)
 {
-    return nextDocNoToday(QStringLiteral("jxc_dhd"), QStringLiteral("gl_djh"), QStringLiteral("DH"));
+    const OwnLines w = windowLines(dhKind(), djh, QStringLiteral("a"));
+    const ResultSet rs = openSelect(QStringLiteral("select a.hy_sn,b.hy_bh from jxc_dhzp a left join jxc_hyxx b on b.hy_sn=a.hy_sn "
+                                                   "where %1 and ifnull(a.hy_sn,'')<>'' order by a.id desc limit 1")
+                                        .arg(w.cond),
+                                    w.params);
+    if (rs.isEmpty()) return std::nullopt;
+    if (rs.text(0, 0) == kWalkInMember) return LinesMember{true, {}};
+    if (rs.text(0, 1).isEmpty()) return std::nullopt;
+    return LinesMember{false, rs.text(0, 1)};
 }
 
-QString addGiftLine(QString &djh, const GiftChoice &gift, bool walkIn)
+QString addGiftLine(QString &djh, const GiftChoice &gift, bool walkIn, const QString &hyBh)
 {
     if (gift.stock < 1) return QStringLiteral("该赠品数量不足，不能兑换！");
     if (walkIn && gift.points != 0) return QStringLiteral("普通顾客只能兑换积分为0的商品！");
-    djh = refitDocNo(dhKind(), djh, todayText());
     Transaction tx(db());
-    const int n = db().exec(QStringLiteral("update jxc_dhzp set dh_sl=dh_sl+1,dh_jf=dh_jf+dh_zpjf where gl_djh=? and g_sn=? "
-                                           "and a_name=? and a_owner=?"),
-                            {djh, gift.gSn, adminName, lineOwner()});
+    djh = refitDocNo(dhKind(), djh, todayText());
+    const QString hySn =
+        walkIn ? kWalkInMember : queryScalar(QStringLiteral("select hy_sn from jxc_hyxx where hy_bh=? limit 1"), {hyBh});
+    const OwnLines w = windowLines(dhKind(), djh);
+    const int n = execSql(QStringLiteral("update jxc_dhzp set dh_sl=dh_sl+1,dh_jf=dh_jf+dh_zpjf where g_sn=? and %1").arg(w.cond),
+                          Params{gift.gSn} + w.params);
     if (n == 0)
-        db().exec(QStringLiteral("insert into jxc_dhzp (gl_djh,g_sn,dh_zpjf,dh_sl,dh_jf,a_name,a_owner) select ?,g_sn,"
-                                 "coalesce(g_zpjf,0),1,coalesce(g_zpjf,0),?,? from jxc_goods where g_sn=? limit 1"),
-                  {djh, adminName, lineOwner(), gift.gSn});
+        execSql(QStringLiteral("insert into jxc_dhzp (gl_djh,g_sn,dh_zpjf,dh_sl,dh_jf,a_name,a_owner) select ?,g_sn,"
+                               "coalesce(g_zpjf,0),1,coalesce(g_zpjf,0),?,? from jxc_goods where g_sn=? limit 1"),
+                {djh, adminName, lineOwner(), gift.gSn});
+    // Every line of the window goes with the member it is now chosen for.
+    updateWindowLines(dhKind(), djh, QStringLiteral("hy_sn=?"), {hySn});
     tx.commit();
     return {};
 }
 
-QString setGiftQuantity(qint64 lineId, qint64 quantity)
+QString setGiftQuantity(const QString &djh, qint64 lineId, qint64 quantity)
 {
     if (quantity <= 0) return QStringLiteral("数量必须大于0！");
-    db().exec(QStringLiteral("update jxc_dhzp set dh_sl=?,dh_jf=dh_zpjf*? where id=?"), {quantity, quantity, lineId});
+    if (!updateWindowLine(dhKind(), djh, lineId, QStringLiteral("dh_sl=?,dh_jf=dh_zpjf*?"), {quantity, quantity})) return kLineGone;
     return {};
 }
 
-void deleteGiftLine(qint64 lineId) { db().exec(QStringLiteral("delete from jxc_dhzp where id=?"), {lineId}); }
+QString deleteGiftLine(const QString &djh, qint64 lineId) { return deleteWindowLine(dhKind(), djh, lineId) ? QString() : kLineGone; }
 
-void dropGiftLines(const QString &djh)
-{
-    db().exec(QStringLiteral("delete from jxc_dhzp where gl_djh=? and a_name=? and ifnull(a_owner,'') in (?,'')"), {djh, adminName, lineOwner()});
-}
+void dropGiftLines(const QString &djh) { discardOperatorLines(dhKind(), djh); }
 
 namespace {
 
@@ -138,15 +155,14 @@ struct RedemptionChecked {
     bool noLines = false;
     qint64 points = 0;
     double qty = 0, jf = 0;
-    QString hySn = QStringLiteral("100001"), hyName;
+    QString hySn = kWalkInMember, hyName;
 };
 RedemptionChecked checkRedemption(const Redemption &r)
 {
     RedemptionChecked c;
-    const ResultSet totals = db().select(
-        QStringLiteral("select count(*),coalesce(sum(dh_jf),0),coalesce(sum(dh_sl),0) from jxc_dhzp where gl_djh=? and "
-                       "a_name=?"),
-        {r.djh, adminName});
+    const OwnLines w = windowLines(dhKind(), r.djh);
+    const ResultSet totals = openSelect(
+        QStringLiteral("select count(*),coalesce(sum(dh_jf),0),coalesce(sum(dh_sl),0) from jxc_dhzp where %1").arg(w.cond), w.params);
     if (totals.num(0, 0) == 0) {
         c.noLines = true;
         return c;
@@ -197,12 +213,13 @@ RedeemOutcome confirmRedemption(Redemption &r, Prompter &prompter)
               {r.djh, hySn, nowText(), c.qty, c.jf, adminName, r.ckSn});
     db().exec(QStringLiteral("update jxc_hyxx set hy_jf=coalesce(hy_jf,0)-? where hy_sn=?"), {points, hySn});
 
-    const ResultSet rows = db().select(
+    const OwnLines lines = windowLines(dhKind(), r.djh, QStringLiteral("a"));
+    const ResultSet rows = openSelect(
         QStringLiteral("select a.g_sn,a.dh_sl,a.a_name,b.g_name,b.g_jm,b.dw_name,b.gg_name,b.color_name,c.ck_name,"
                        "coalesce(d.kc_cbj,0) as kc_cbj from jxc_dhzp a join jxc_goods b on a.g_sn=b.g_sn join jxc_ckxx c "
-                       "on c.ck_sn=? join jxc_kcsp d on d.g_sn=a.g_sn and d.ck_sn=c.ck_sn where a.gl_djh=? and "
-                       "a.a_name=? order by a.id"),
-        {r.ckSn, r.djh, adminName});
+                       "on c.ck_sn=? join jxc_kcsp d on d.g_sn=a.g_sn and d.ck_sn=c.ck_sn where %1 order by a.id")
+            .arg(lines.cond),
+        Params{r.ckSn} + lines.params);
     double cost = 0, qty = 0;
     for (int i = 0; i < rows.rowCount(); ++i) {
         cost += rows.num(i, "dh_sl") * rows.num(i, "kc_cbj");
@@ -262,6 +279,7 @@ RedeemOutcome confirmRedemption(Redemption &r, Prompter &prompter)
     writeLog(QStringLiteral("增加赠品兑换单") + r.djh + QStringLiteral("，共") + QString::number(rows.rowCount()) +
              QStringLiteral("种商品"));
     monthHooks(r.ckSn, today);
+    releaseSavedLines(dhKind(), r.djh);
     tx.commit();
     return RedeemOutcome::Done;
 }

@@ -28,21 +28,34 @@ std::optional<Period> redemptionPeriod(int icktype, const QDate &day);
 // redeemed in the period of today under the rule in memory; "" otherwise.
 QString redemptionLimitMessage(const QString &hySn);
 
-// A new DH number of today.
+// The number of a window starting: its own unsaved lines taken back,
+// whatever their number (another day's move to a number of today), else a
+// new DH number of today that no other window's lines hold.
 QString newRedemptionNumber();
+// The member the window's unsaved lines of `djh` were chosen for: his card
+// number, or walk-in; nullopt without lines or a member kept with them.
+struct LinesMember {
+    bool walkIn = false;
+    QString hyBh;
+};
+std::optional<LinesMember> redemptionMember(const QString &djh);
 
-// Adds one piece of the gift to the operator's lines of `djh` (a taken
-// number first moves the operator's lines to a free one, and `djh` follows).
-// The refusals of a walk-in customer and of a gift without stock.
+// Adds one piece of the gift to the window's lines of `djh` (a taken
+// number first moves the window's lines to a free one, and `djh` follows);
+// the lines keep the member they are chosen for (`hyBh` his card, or the
+// walk-in customer). The refusals of a walk-in customer and of a gift
+// without stock.
 struct GiftChoice {
     QString gSn;
     double points = 0; // g_zpjf
     double stock = 0;  // listed kc_sl
 };
-QString addGiftLine(QString &djh, const GiftChoice &gift, bool walkIn);
-QString setGiftQuantity(qint64 lineId, qint64 quantity);
-void deleteGiftLine(qint64 lineId);
-// The operator's lines of the number.
+QString addGiftLine(QString &djh, const GiftChoice &gift, bool walkIn, const QString &hyBh = QString());
+// A line of the window's under `djh` changed or deleted; the refusal
+// kLineGone (books/doc_refit.h) when it is no longer the window's.
+QString setGiftQuantity(const QString &djh, qint64 lineId, qint64 quantity);
+QString deleteGiftLine(const QString &djh, qint64 lineId);
+// The window's lines of the number.
 void dropGiftLines(const QString &djh);
 
 struct Redemption {

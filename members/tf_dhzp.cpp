@@ -4,6 +4,8 @@
 #include "base/sql_conn.h"
 #include "books/combos.h"
 #include "books/data_module.h"
+#include "books/doc_kinds.h"
+#include "books/doc_refit.h"
 #include "books/login_state.h"
 #include "members/gift_redemption.h"
 #include "ui/data_grid.h"
@@ -166,8 +168,13 @@ void TF_Dhzp::start()
     slPanel->hide();
     comCk->setEnabled(true);
     reloadLines();
-    if (!m_cardNo.isEmpty()) {
-        thybh->setText(m_cardNo);
+    // A window started again shows its own unsaved lines with the member
+    // they were chosen for, before a card handed in.
+    const auto kept = members::redemptionMember(m_djh);
+    if (kept && kept->walkIn) {
+        chkPtgk->setChecked(true);
+    } else if (kept || !m_cardNo.isEmpty()) {
+        thybh->setText(kept ? kept->hyBh : m_cardNo);
         lookUpMember();
     }
 }
@@ -180,9 +187,9 @@ void TF_Dhzp::FormClose()
 
 void TF_Dhzp::reloadLines()
 {
-    m_lines->open(QStringLiteral("select a.*,b.g_name from jxc_dhzp a,jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=? and "
-                                 "a.a_name=? order by a.id"),
-                  {m_djh, adminName});
+    const OwnLines w = windowLines(*docKind(QStringLiteral("DH")), m_djh, QStringLiteral("a"));
+    m_lines->open(QStringLiteral("select a.*,b.g_name from jxc_dhzp a,jxc_goods b where a.g_sn=b.g_sn and %1 order by a.id").arg(w.cond),
+                  w.params);
     comCk->setEnabled(m_lines->recordCount() == 0);
 }
 
@@ -272,7 +279,7 @@ void TF_Dhzp::takeGift()
     gift.stock = m_gifts->num(QStringLiteral("kc_sl"));
     tzpname->setText(m_gifts->text(QStringLiteral("g_name")));
     zpPanel->hide();
-    const QString refusal = members::addGiftLine(m_djh, gift, chkPtgk->isChecked());
+    const QString refusal = members::addGiftLine(m_djh, gift, chkPtgk->isChecked(), lhysn->text());
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
         tzpname->clear();
@@ -288,8 +295,9 @@ void TF_Dhzp::btnDeleClick()
 {
     if (grid->rowCount() == 0 || m_lines->currentRow() < 0) return;
     if (!Msg::yesNo(QStringLiteral("您确定要删除赠品信息吗！"))) return;
-    members::deleteGiftLine(m_lines->value(QStringLiteral("id")).toLongLong());
+    const QString refusal = members::deleteGiftLine(m_djh, m_lines->value(QStringLiteral("id")).toLongLong());
     reloadLines();
+    if (!refusal.isEmpty()) Msg::info(refusal);
 }
 
 void TF_Dhzp::btnSlClick()
@@ -307,7 +315,13 @@ void TF_Dhzp::btnSlOkClick()
 {
     if (m_lines->currentRow() < 0) return;
     const qlonglong id = m_lines->value(QStringLiteral("id")).toLongLong();
-    const QString refusal = members::setGiftQuantity(id, tslNew->text().trimmed().toLongLong());
+    const QString refusal = members::setGiftQuantity(m_djh, id, tslNew->text().trimmed().toLongLong());
+    if (refusal == kLineGone) {
+        Msg::info(refusal);
+        reloadLines();
+        slPanel->hide();
+        return;
+    }
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
         tslNew->setFocus();

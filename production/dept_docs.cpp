@@ -312,10 +312,11 @@ QString writeRequisitionLine(LineMode mode, qint64 rowId, const Line &typed)
     if (mode == LineMode::CartAdd || mode == LineMode::CartModi) {
         Params p{l.sl, dj, zje, note, factor, l.sl * factor, l.dw, sptm, l.djh2, l.idck};
         p << batch;
-        stocklines::writeCartRow(QStringLiteral("jxc_tempspxf2"), mode == LineMode::CartAdd ? 0 : rowId, l.gSn,
-                                 QStringLiteral("ts_sl,ts_dj,ts_zje,ts_note,ts_zhdj,ts_zsl,dw_name,g_sptm,gl_djh2,idck,t_yxq,"
-                                                "t_ph,t_scrq,t_mjph"),
-                                 p);
+        const QString gone = stocklines::writeCartRow(QStringLiteral("jxc_tempspxf2"), mode == LineMode::CartAdd ? 0 : rowId, l.gSn,
+                                                      QStringLiteral("ts_sl,ts_dj,ts_zje,ts_note,ts_zhdj,ts_zsl,dw_name,g_sptm,gl_djh2,"
+                                                                     "idck,t_yxq,t_ph,t_scrq,t_mjph"),
+                                                      p);
+        if (!gone.isEmpty()) return gone;
     } else {
         const bool pending = mode == LineMode::PendingLine;
         if (pending) {
@@ -324,10 +325,12 @@ QString writeRequisitionLine(LineMode mode, qint64 rowId, const Line &typed)
         }
         Params p{l.sl, dj, zje, note, factor, l.sl * factor, l.dw, sptm, l.djh2, l.idck};
         p << batch;
-        stocklines::updateDocLine(QStringLiteral("jxc_bmlysp"),
-                                  QStringLiteral("ly_sl=?,ly_dj=?,ly_zje=?,t_ph=?,g_zhxs=?,ly_zsl=?,dw_name=?,g_sptm=?,gl_djh2=?,"
-                                                 "idck=?,t_yxq=?,t_ph2=?,t_scrq=?,t_mjph=?"),
-                                  p, rowId, pending);
+        const QString gone =
+            stocklines::updateDocLine(QStringLiteral("jxc_bmlysp"),
+                                      QStringLiteral("ly_sl=?,ly_dj=?,ly_zje=?,t_ph=?,g_zhxs=?,ly_zsl=?,dw_name=?,g_sptm=?,gl_djh2=?,"
+                                                     "idck=?,t_yxq=?,t_ph2=?,t_scrq=?,t_mjph=?"),
+                                      p, rowId, l.entryNo, pending);
+        if (!gone.isEmpty()) return gone;
     }
     tx.commit();
     return QString();
@@ -442,21 +445,24 @@ QString writeReturnLine(LineMode mode, qint64 rowId, const QString &djh, const R
                                "dw_name,g_sptm,idck,t_yxq,t_ph,t_scrq,t_mjph,ts_dzl) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,1)"),
                 p);
     } else if (mode == LineMode::CartModi) {
-        execSql(QStringLiteral("update jxc_tempspxf2 set ts_sl=?,ts_dj=?,ts_zje=?,ts_note=?,ts_zsl=?,ts_zhdj=?,dw_name=?,g_sptm=? "
-                               "where id=? and %1")
-                    .arg(cart::own()),
-                Params{l.sl, dj, zje, note, l.sl * factor, factor, q.text(0, "dw_name"), q.text(0, "g_sptm"), rowId} +
-                    cart::ownParams());
+        if (execSql(QStringLiteral("update jxc_tempspxf2 set ts_sl=?,ts_dj=?,ts_zje=?,ts_note=?,ts_zsl=?,ts_zhdj=?,dw_name=?,"
+                                   "g_sptm=? where id=? and %1")
+                        .arg(cart::own()),
+                    Params{l.sl, dj, zje, note, l.sl * factor, factor, q.text(0, "dw_name"), q.text(0, "g_sptm"), rowId} +
+                        cart::ownParams()) == 0)
+            return kLineGone;
     } else {
         const bool pending = mode == LineMode::PendingLine;
         if (pending) {
             const QString refusal = pendingLineCheck(rowId);
             if (!refusal.isEmpty()) return refusal;
         }
-        stocklines::updateDocLine(QStringLiteral("jxc_bmlysp"),
-                                  QStringLiteral("ly_sl=?,ly_dj=?,ly_zje=?,t_ph=?,ly_zsl=?,g_zhxs=?,dw_name=?,g_sptm=?"),
-                                  {l.sl, dj, zje, note, l.sl * factor, factor, q.text(0, "dw_name"), q.text(0, "g_sptm")}, rowId,
-                                  pending);
+        const QString gone =
+            stocklines::updateDocLine(QStringLiteral("jxc_bmlysp"),
+                                      QStringLiteral("ly_sl=?,ly_dj=?,ly_zje=?,t_ph=?,ly_zsl=?,g_zhxs=?,dw_name=?,g_sptm=?"),
+                                      {l.sl, dj, zje, note, l.sl * factor, factor, q.text(0, "dw_name"), q.text(0, "g_sptm")}, rowId,
+                                      djh, pending);
+        if (!gone.isEmpty()) return gone;
     }
     tx.commit();
     return QString();

@@ -137,12 +137,15 @@ struct Line {
     QString djh2;
     qint64 idck = 0;
     QString ph, yxq, scrq, mjph;
+    QString entryNo{}; // Line: the entry's number the line must still be the window's under
 };
 // Writes the row of the mode: quantity to the quantity decimals (one that
 // rounds to 0 refused), price to cs_xsws, amount by lineAmount, base
 // quantity by the factor, the unit's barcode; an empty batch number empties
 // the other batch texts; batch texts are stored as taken. A pending line of
-// a document no longer pending is refused (the text returned).
+// a document no longer pending is refused (the text returned), and a cart
+// row or an entry's line no longer the window's (kLineGone of
+// books/doc_refit.h).
 QString writeRequisitionLine(LineMode mode, qint64 rowId, const Line &l);
 
 // The stock test of a requisition line: "" when quantity × factor fits
@@ -182,7 +185,8 @@ struct ReturnLine {
 // rounds to 0 refused; the requisition line's unit, factor, barcode, batch
 // and source; amount by lineAmount); refused past what is
 // still out on the requisition line ("退回数量不能大于剩余数量！"), counting
-// the operator's cart and the document's other lines of it.
+// the operator's cart and the document's other lines of it; a cart row or a
+// line of the entry `djh` no longer the window's is refused (kLineGone).
 QString writeReturnLine(LineMode mode, qint64 rowId, const QString &djh, const ReturnLine &l);
 // A quick add of the return picker: the rest still out at returnPrice.
 qint64 addReturnCartRow(qint64 lyLineId, const QString &ckSn, const QString &date);

@@ -165,7 +165,8 @@ void TF_Bmly::btnModiClick()
 {
     if (qBmlysp.isEmpty() || qBmlysp.currentRow() < 0) return;
     const qint64 id = qBmlysp.integer(QStringLiteral("id"));
-    TF_Bmly_Sele dlg({deptdocs::LineMode::Line, id, qBmlysp.text(QStringLiteral("g_sn")), comCk->currentKey(), docDate()}, this);
+    TF_Bmly_Sele dlg({deptdocs::LineMode::Line, id, qBmlysp.text(QStringLiteral("g_sn")), comCk->currentKey(), docDate(), docNo()},
+                     this);
     dlg.showModal();
     openGridViewData(docNo());
     qBmlysp.locateId(id);

@@ -1,5 +1,6 @@
 #include "production/tf_bmly_sele.h"
 #include "base/numbers.h"
+#include "books/doc_lines.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/prices.h"
@@ -81,11 +82,12 @@ void TF_Bmly_Sele::FormActivate()
         takeBatch();
         break;
     case LineMode::CartModi:
-        load(openSelect(QStringLiteral("select * from jxc_tempspxf2 where id=?"), {m_args.rowId}), "ts_sl", "ts_dj", "ts_note",
+        load(lineRowValues(QStringLiteral("jxc_tempspxf2"), QStringLiteral("*"), m_args.rowId, true, QString()), "ts_sl", "ts_dj", "ts_note",
              "t_ph");
         break;
     default:
-        load(openSelect(QStringLiteral("select * from jxc_bmlysp where id=?"), {m_args.rowId}), "ly_sl", "ly_dj", "t_ph", "t_ph2");
+        load(lineRowValues(QStringLiteral("jxc_bmlysp"), QStringLiteral("*"), m_args.rowId, false, m_args.mode == LineMode::Line ? m_args.docNo : QString()),
+             "ly_sl", "ly_dj", "t_ph", "t_ph2");
         break;
     }
     tgpjjj->setVisible(showJj);
@@ -141,6 +143,7 @@ void TF_Bmly_Sele::btnOKClick()
     if (!readQuantity(tsl, q) || !readCost(tgpjjj, price)) return;
     const QString unit = chosenUnit(comDw);
     Line l;
+    l.entryNo = m_args.docNo;
     l.gSn = m_args.gSn;
     l.sl = q;
     l.dj = price;

@@ -16,6 +16,7 @@ struct RequisitionLineArgs {
     QString gSn;
     QString ckSn;     // the document's warehouse
     QString date;     // its date "yyyy-MM-dd"
+    QString docNo{};  // Line: the entry's number (the line is written only while it is the window's under it)
 };
 
 class TF_Bmly_Sele : public DocLineDialog {

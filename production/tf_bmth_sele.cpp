@@ -1,5 +1,6 @@
 #include "production/tf_bmth_sele.h"
 #include "base/numbers.h"
+#include "books/doc_lines.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "engine/stock_rows.h"
@@ -60,7 +61,7 @@ void TF_Bmth_Sele::FormActivate()
         tnote->clear();
         break;
     case LineMode::CartModi: {
-        const ResultSet c = openSelect(QStringLiteral("select ts_sl,ts_dj,ts_note from jxc_tempspxf2 where id=?"), {m_args.rowId});
+        const ResultSet c = lineRowValues(QStringLiteral("jxc_tempspxf2"), QStringLiteral("ts_sl,ts_dj,ts_note"), m_args.rowId, true, QString());
         if (!c.isEmpty()) {
             tsl->setText(c.text(0, 0));
             tgpjjj->setText(c.text(0, 1));
@@ -69,7 +70,8 @@ void TF_Bmth_Sele::FormActivate()
         break;
     }
     default: {
-        const ResultSet l = openSelect(QStringLiteral("select ly_sl,ly_dj,t_ph from jxc_bmlysp where id=?"), {m_args.rowId});
+        const ResultSet l = lineRowValues(QStringLiteral("jxc_bmlysp"), QStringLiteral("ly_sl,ly_dj,t_ph"), m_args.rowId, false,
+                                          m_args.mode == LineMode::Line ? m_args.djh : QString());
         if (!l.isEmpty()) {
             tsl->setText(l.text(0, 0));
             tgpjjj->setText(l.text(0, 1));

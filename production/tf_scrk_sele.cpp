@@ -55,8 +55,7 @@ void TF_Scrk_Sele::FormActivate()
     if (target().mode == LineEditMode::CartAdd) {
         takeBatch();
     } else {
-        const LineTable t = target().mode == LineEditMode::CartModi ? cartLineTable(*m_doc) : docLineTable(*m_doc);
-        const ResultSet r = openSelect(QStringLiteral("select t_ph,t_yxq,t_scrq from %1 where id=?").arg(t.table), {target().rowId});
+        const ResultSet r = editedValues(QStringLiteral("t_ph,t_yxq,t_scrq"));
         if (r.rowCount()) {
             m_ph = r.text(0, 0);
             m_yxq = r.text(0, 1);

@@ -30,10 +30,9 @@ BoundSql entryLines(const QString &docNo) { return docs::entryLines(kind(), docN
 
 QString provisionalNo(const QString &date) { return docs::provisionalNo(kind(), date); }
 
-QString setChange(qint64 lineId, const QString &field, const QString &typed, const QString &pendingNo)
+QString setChange(qint64 lineId, const QString &field, const QString &typed, const docs::LineOf &of)
 {
-    std::function<QString()> refusal;
-    if (!pendingNo.isEmpty()) refusal = [&] { return docs::pendingLineRefusal(kind(), pendingNo, lineId); };
+    const auto refusal = [&] { return docs::lineRefusal(kind(), lineId, of); };
     return editLineValue(docLineTable(kind()), lineId, field, typed, LineRounding::OneStep, refusal);
 }
 

@@ -8,6 +8,7 @@
 // statements is one transaction.
 #include "base/sql_conn.h"
 #include "books/bound_sql.h"
+#include "books/doc_rules.h"
 #include "books/doc_scan.h"
 
 #include <QList>
@@ -27,7 +28,7 @@ QString provisionalNo(const QString &date);
 // rounded once to the totals decimals. A line of the pending order
 // `pendingNo` is written only while that order is pending. "" when written,
 // else the refusal.
-QString setChange(qint64 lineId, const QString &field, const QString &typed, const QString &pendingNo = QString());
+QString setChange(qint64 lineId, const QString &field, const QString &typed, const docs::LineOf &of);
 
 // The entry tab's payable: every operator's lines under the number, the
 // discount line left out.

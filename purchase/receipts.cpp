@@ -54,10 +54,9 @@ QString redateDocNo(const QString &docNo, const QString &newDate) { return ::red
 
 QString pendingRefusal(const QString &docNo) { return docs::pendingRefusal(cj(), docNo); }
 
-QString setChange(qint64 lineId, const QString &field, const QString &typed, const QString &pendingNo)
+QString setChange(qint64 lineId, const QString &field, const QString &typed, const docs::LineOf &of)
 {
-    std::function<QString()> refusal;
-    if (!pendingNo.isEmpty()) refusal = [&] { return docs::pendingLineRefusal(cj(), pendingNo, lineId); };
+    const auto refusal = [&] { return docs::lineRefusal(cj(), lineId, of); };
     return editLineValue(docLineTable(cj()), lineId, field, typed, LineRounding::TwoStep, refusal);
 }
 

@@ -49,7 +49,7 @@ QString redateDocNo(const QString &docNo, const QString &newDate);
 // message is returned and nothing is written. "" when written. A line of
 // the pending receipt `pendingNo` is written only while that receipt is
 // still pending and the line still its own (pendingRefusal).
-QString setChange(qint64 lineId, const QString &field, const QString &typed, const QString &pendingNo = QString());
+QString setChange(qint64 lineId, const QString &field, const QString &typed, const docs::LineOf &of);
 
 // The refusal of a change to the lines of the saved receipt `docNo` (run
 // inside the change's transaction): "" while it is pending; otherwise it

@@ -106,7 +106,7 @@ void TF_Cgd::buildEntryTab()
     lay->addLayout(head);
 
     cxGridView = makeEntryGrid(
-        qJhsp, [](qint64 id, const QString &key, const QString &typed) { return porder::setChange(id, key, typed); },
+        qJhsp, [this](qint64 id, const QString &key, const QString &typed) { return porder::setChange(id, key, typed, {docNo()}); },
         [this] { updateBottomJe(); });
 
     EntryBarSpec spec;
@@ -157,7 +157,7 @@ void TF_Cgd::buildTabs()
     h.updateTotals = [](qint64 id) { porder::updatePendingTotals(id); };
     h.keepPaid = [] { return porder::keepPaidOnCredit(); };
     h.editLine = [](qint64 lineId, const QString &key, const QString &typed, const QString &no) {
-        return porder::setChange(lineId, key, typed, no);
+        return porder::setChange(lineId, key, typed, {no, true});
     };
     h.addLines = [this](const PendingDoc &d) { return addPendingGoods(d); };
     h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &gSn) {

@@ -144,7 +144,7 @@ void TF_Cgjh::buildEntryTab()
     lay->addLayout(head);
 
     DataGrid *grid = makeEntryGrid(
-        qJhsp, [](qint64 id, const QString &key, const QString &typed) { return receipt::setChange(id, key, typed); },
+        qJhsp, [this](qint64 id, const QString &key, const QString &typed) { return receipt::setChange(id, key, typed, {docNo()}); },
         [this] { showPayable(); });
 
     EntryBarSpec spec;
@@ -208,7 +208,7 @@ void TF_Cgjh::setTabHooks()
     h.deleteLine = [](qint64 id, qint64 lineId) { return receipt::deletePendingLine(id, lineId); };
     h.updateTotals = [](qint64 id) { receipt::updatePendingTotals(id); };
     h.editLine = [](qint64 lineId, const QString &key, const QString &typed, const QString &no) {
-        return receipt::setChange(lineId, key, typed, no);
+        return receipt::setChange(lineId, key, typed, {no, true});
     };
     h.ownWarehouses = [] { return receipt::ownWarehousesOnly(); };
     h.addLines = [this](const PendingDoc &d) { return addPendingGoods(d); };

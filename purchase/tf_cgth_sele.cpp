@@ -44,9 +44,7 @@ void TF_Cgth_Sele::FormActivate()
     batches->load(target().gSn, target().ckSn);
     DocLineEditor::FormActivate();
     if (target().mode != LineEditMode::CartAdd && target().mode != LineEditMode::DocNew) {
-        const LineTable t = target().mode == LineEditMode::CartModi ? cartLineTable(preturn::kind()) : docLineTable(preturn::kind());
-        const ResultSet r =
-            openSelect(QStringLiteral("select t_ph,t_yxq,t_scrq,t_mjph from %1 where id=?").arg(t.table), {target().rowId});
+        const ResultSet r = editedValues(QStringLiteral("t_ph,t_yxq,t_scrq,t_mjph"));
         if (r.rowCount()) {
             m_ph = r.text(0, 0);
             m_yxq = r.text(0, 1);

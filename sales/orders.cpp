@@ -24,7 +24,7 @@ const DocKind &xd() { return *docKind(kPrefix); }
 
 QString provisionalNo(const QString &date) { return docs::provisionalNo(xd(), date); }
 
-QString setChange(qint64 lineId, const QString &field, const QString &typed, bool *written, const QString &pendingNo)
+QString setChange(qint64 lineId, const QString &field, const QString &typed, bool *written, const docs::LineOf &of)
 {
     if (written) *written = false;
     QString text = typed;
@@ -37,8 +37,7 @@ QString setChange(qint64 lineId, const QString &field, const QString &typed, boo
             notice = sale::lowestDiscountMessage() + QStringLiteral("\r\n\r\n已恢复到无折扣状态！");
         }
     }
-    std::function<QString()> refusal;
-    if (!pendingNo.isEmpty()) refusal = [&] { return docs::pendingLineRefusal(xd(), pendingNo, lineId); };
+    const auto refusal = [&] { return docs::lineRefusal(xd(), lineId, of); };
     Transaction tx(db());
     const QString r = editLineValue(docLineTable(xd()), lineId, field, text, LineRounding::OneStep, refusal);
     if (!r.isEmpty()) return r;

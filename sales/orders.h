@@ -6,6 +6,7 @@
 // and voiding, and barcode entry. The shared frames are the kit's
 // (books/doc_rules.h, engine/doc_pending.h, engine/doc_orders.h); every
 // value is bound; every change of several statements is one transaction.
+#include "books/doc_rules.h"
 #include "books/doc_scan.h"
 
 #include <QString>
@@ -27,8 +28,7 @@ QString provisionalNo(const QString &date);
 // true). The quantity sets the delivered quantity (0 with cs_spck) and the
 // cost. A line of the pending order `pendingNo` is written only while it is
 // still pending.
-QString setChange(qint64 lineId, const QString &field, const QString &typed, bool *written,
-                  const QString &pendingNo = QString());
+QString setChange(qint64 lineId, const QString &field, const QString &typed, bool *written, const docs::LineOf &of);
 
 // The receivable: every operator's lines of the number without the
 // discount line (to cs_jews with cs_zjews on).

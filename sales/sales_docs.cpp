@@ -54,7 +54,7 @@ QString lowestDiscountMessage()
     return QStringLiteral("商品的最低折扣为：“") + csZdzk + QStringLiteral("”，\r\n\r\n打折率不能低于最低折扣！");
 }
 
-QString setChange(qint64 lineId, const QString &field, const QString &typed, bool *written, const QString &pendingNo)
+QString setChange(qint64 lineId, const QString &field, const QString &typed, bool *written, const docs::LineOf &of)
 {
     if (written) *written = false;
     QString text = typed;
@@ -68,8 +68,7 @@ QString setChange(qint64 lineId, const QString &field, const QString &typed, boo
             notice = lowestDiscountMessage() + QStringLiteral("\r\n\r\n已恢复到无折扣状态！");
         }
     }
-    std::function<QString()> refusal;
-    if (!pendingNo.isEmpty()) refusal = [&] { return docs::pendingLineRefusal(xs(), pendingNo, lineId); };
+    const auto refusal = [&] { return docs::lineRefusal(xs(), lineId, of); };
     Transaction tx(db());
     const QString r = editLineValue(docLineTable(xs()), lineId, field, text, LineRounding::TwoStep, refusal);
     if (!r.isEmpty()) return r;
@@ -693,17 +692,17 @@ QString writeGift(const GiftLine &g, const QString &pendingNo)
         break;
     }
     case GiftTarget::CartModi:
-        execSql(QStringLiteral("update jxc_tempspxf2 set ts_dj=0,ts_sl=?,ts_zsl=?,ts_zje=0,ts_dzl=1,ts_note=?,ts_cbj2=?,ts_cbj=?,"
-                               "ts_zcb=?,t_phfp=%1,t_ph=?,t_yxq=?,t_scrq=?,t_mjph=? where id=? and %2")
-                    .arg(keptMark, cart::own()),
-                Params{qty, qty, note, c, c, zcb} + markParams + Params{ph, yxq, scrq, mjph, g.rowId} + cart::ownParams());
+        if (execSql(QStringLiteral("update jxc_tempspxf2 set ts_dj=0,ts_sl=?,ts_zsl=?,ts_zje=0,ts_dzl=1,ts_note=?,ts_cbj2=?,ts_cbj=?,"
+                                   "ts_zcb=?,t_phfp=%1,t_ph=?,t_yxq=?,t_scrq=?,t_mjph=? where id=? and %2")
+                        .arg(keptMark, cart::own()),
+                    Params{qty, qty, note, c, c, zcb} + markParams + Params{ph, yxq, scrq, mjph, g.rowId} + cart::ownParams()) == 0)
+            return kLineGone;
         break;
     case GiftTarget::Line:
     case GiftTarget::PendingLine: {
-        if (g.target == GiftTarget::PendingLine) {
-            const QString r = docs::pendingLineRefusal(xs(), pendingNo, g.rowId);
-            if (!r.isEmpty()) return r;
-        }
+        const QString r = docs::lineRefusal(xs(), g.rowId, g.target == GiftTarget::PendingLine ? docs::LineOf{pendingNo, true}
+                                                                                                : docs::LineOf{g.docNo, false});
+        if (!r.isEmpty()) return r;
         execSql(QStringLiteral("update jxc_lsxssp set ls_dj=0,ls_sl=?,ls_zsl=?,ls_zje=0,ls_je=0,ls_taxje=0,ls_dzl=1,ls_bz=?,"
                                "ls_cksl=?,ls_cbj2=?,ls_cbj=?,ls_zcb=?,t_phfp=%2,t_ph=?,t_yxq=?,t_scrq=?,t_mjph=?%1 where id=?")
                     .arg(g.target == GiftTarget::PendingLine ? QStringLiteral(",a_name=?") : QString(), keptMark),

@@ -45,8 +45,7 @@ QString lowestDiscountMessage();
 // a discount below cs_zdzk stores 1 and returns the lowest-discount message
 // with "已恢复到无折扣状态！" (`written` true). A line of the pending
 // document `pendingNo` is written only while it is still pending.
-QString setChange(qint64 lineId, const QString &field, const QString &typed, bool *written,
-                  const QString &pendingNo = QString());
+QString setChange(qint64 lineId, const QString &field, const QString &typed, bool *written, const docs::LineOf &of);
 
 // The whole-document discount `rate` over the window's lines of the entry
 // (gift and discount lines included) after the number refit, in one
@@ -225,7 +224,8 @@ struct GiftLine {
     QString gSn, ckSn, date, handler, note;
     double qty = 1;
     QString ph, yxq, scrq, mjph;
-    QString docNo;         // a cart row: the document picked for (its lines take stock too)
+    QString docNo;         // a cart row: the document picked for (its lines take stock too); an entry's
+                           // line: the entry's number (written only while it is the window's under it)
     bool proposed = false; // the batch is the allocation's proposal (t_phfp), not picked by hand
 };
 inline const QString kGiftShortRefused = QStringLiteral("库存数量小于出库数量，不能出库！");
@@ -241,8 +241,9 @@ QVector<BatchShare> giftShares(const GiftLine &g);
 double giftAvailable(const GiftLine &g);
 // Writes the gift's row (cart or line), spread over the batches where its
 // batch cannot hold it (the proposal marked t_phfp, so the write allocates
-// it again); the pending document's line only while it is pending. Returns
-// the refusal ("" when written).
+// it again); the pending document's line only while it is pending, a cart
+// row or an entry's line only while it is the window's (kLineGone of
+// books/doc_refit.h). Returns the refusal ("" when written).
 QString writeGift(const GiftLine &g, const QString &pendingNo = QString());
 
 // The batch texts a line editor took (from a batch or the stored row):

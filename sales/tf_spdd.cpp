@@ -123,9 +123,9 @@ void TF_Spdd::buildEntryTab()
     lay->addLayout(head);
 
     cxGridView = makeEntryGrid(qLsxssp, kCols, int(std::size(kCols)), salesLineVisibility(),
-                               [](qint64 id, const QString &key, const QString &typed) {
+                               [this](qint64 id, const QString &key, const QString &typed) {
                                    bool written = false;
-                                   const QString msg = sorder::setChange(id, key, typed, &written);
+                                   const QString msg = sorder::setChange(id, key, typed, &written, {docNo()});
                                    return editAnswer(msg, written);
                                });
 
@@ -183,7 +183,7 @@ void TF_Spdd::buildTabs()
     h.ownWarehouses = [] { return ownWarehouses(); };
     h.editLine = [](qint64 lineId, const QString &key, const QString &typed, const QString &no) {
         bool written = false;
-        const QString msg = sorder::setChange(lineId, key, typed, &written, no);
+        const QString msg = sorder::setChange(lineId, key, typed, &written, {no, true});
         return editAnswer(msg, written);
     };
     h.addLines = [this](const PendingDoc &d) { return addPendingGoods(d); };

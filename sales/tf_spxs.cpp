@@ -82,10 +82,10 @@ bool checkOut() { return sysParams.salesOrders; }
 
 // One in-place edit of a sales line (entry grid, or the pending grid of
 // `pendingNo`): a discount below the lowest is stored as 1 and said.
-QString gridEdit(qint64 id, const QString &key, const QString &typed, const QString &pendingNo = QString())
+QString gridEdit(qint64 id, const QString &key, const QString &typed, const docs::LineOf &of)
 {
     bool written = false;
-    const QString msg = sale::setChange(id, key, typed, &written, pendingNo);
+    const QString msg = sale::setChange(id, key, typed, &written, of);
     if (written && !msg.isEmpty()) Msg::info(msg);
     return written ? QString() : msg;
 }
@@ -173,7 +173,7 @@ void TF_Spxs::buildEntryTab()
     if (header->RzPanel_Yhzh) lay->addWidget(header->RzPanel_Yhzh);
 
     cxGridView = makeEntryGrid(qLsxssp, kCols, int(std::size(kCols)), salesLineVisibility(),
-                               [](qint64 id, const QString &key, const QString &typed) { return gridEdit(id, key, typed); });
+                               [this](qint64 id, const QString &key, const QString &typed) { return gridEdit(id, key, typed, {docNo()}); });
 
     EntryBarSpec es;
     es.addOldCaption = "商品添加(F2)";
@@ -235,7 +235,7 @@ void TF_Spxs::buildTabs()
     h.deleteLine = [](qint64 id, qint64 lineId) { return sale::deletePendingLine(id, lineId); };
     h.updateTotals = [](qint64 id) { sale::updatePendingTotals(id); };
     h.editLine = [](qint64 lineId, const QString &key, const QString &typed, const QString &no) {
-        return gridEdit(lineId, key, typed, no);
+        return gridEdit(lineId, key, typed, {no, true});
     };
     h.ownWarehouses = [] { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; };
     h.addLines = [this](const PendingDoc &d) {
@@ -384,6 +384,7 @@ void TF_Spxs::btnModiClick()
         sale::GiftLine g;
         g.target = sale::GiftTarget::Line;
         g.rowId = id;
+        g.docNo = docNo();
         g.gSn = qLsxssp.text(QStringLiteral("g_sn"));
         g.ckSn = comCk->currentKey();
         g.date = docDate();

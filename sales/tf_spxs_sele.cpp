@@ -141,8 +141,7 @@ QString TF_Spxs_Sele::stockText() const
         return numText(b.found ? b.sl : 0);
     }
     // A line changed is tested against its own batch.
-    const LineTable lines = isCart(t.mode) ? cartLineTable(*docKind(sale::kPrefix)) : docLineTable(*docKind(sale::kPrefix));
-    const ResultSet r = openSelect(QStringLiteral("select t_ph,t_yxq,t_scrq,t_mjph from %1 where id=?").arg(lines.table), {t.rowId});
+    const ResultSet r = editedValues(QStringLiteral("t_ph,t_yxq,t_scrq,t_mjph"));
     if (r.isEmpty()) return getKcsl(t.ckSn, t.gSn);
     return numText(stocklines::batchStock(t.gSn, t.ckSn, r.text(0, 0), r.text(0, 1), r.text(0, 2), r.text(0, 3)));
 }

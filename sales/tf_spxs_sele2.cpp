@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/prompter.h"
 #include "base/refusal.h"
+#include "books/doc_lines.h"
 #include "books/batch_expiry.h"
 #include "books/data_module.h"
 #include "books/formats.h"
@@ -131,9 +132,8 @@ void TF_Spxs_Sele2::FormActivate()
         gkc->setText(numText(b.found ? b.sl : 0));
     } else {
         const bool cart = m_g.target == sale::GiftTarget::CartModi;
-        const ResultSet r = openSelect(QStringLiteral("select * from %1 where id=?")
-                                           .arg(cart ? QStringLiteral("jxc_tempspxf2") : QStringLiteral("jxc_lsxssp")),
-                                       {m_g.rowId});
+        const ResultSet r = lineRowValues(cart ? QStringLiteral("jxc_tempspxf2") : QStringLiteral("jxc_lsxssp"), QStringLiteral("*"),
+                                          m_g.rowId, cart, m_g.target == sale::GiftTarget::Line ? m_g.docNo : QString());
         if (!r.isEmpty()) {
             tsl->setText(numText(r.num(0, cart ? QStringLiteral("ts_sl") : QStringLiteral("ls_sl"))));
             tnote->setText(r.text(0, cart ? QStringLiteral("ts_note") : QStringLiteral("ls_bz")));

@@ -62,6 +62,40 @@ double lineAmount(double dj, double sl)
     return roundTotal(dj * sl);
 }
 
+void keepHead(const DocKind &k, const Head &h)
+{
+    updateWindowLines(k, h.djh, QStringLiteral("hd_gsn=?,hd_cksn=?,hd_sl=?,hd_ph=?,hd_scrq=?,hd_yxq=?,hd_mjph=?"),
+                      {h.gSn, h.ckSn, h.sl, h.ph, h.scrq, h.yxq, h.mjph});
+}
+
+std::optional<Head> keptHead(const DocKind &k, const QString &djh)
+{
+    const OwnLines w = windowLines(k, djh);
+    const ResultSet rs = openSelect(QStringLiteral("select hd_gsn,hd_cksn,hd_sl,hd_ph,hd_scrq,hd_yxq,hd_mjph from %1 where %2 and "
+                                                   "ifnull(hd_gsn,'')<>'' order by id desc limit 1")
+                                        .arg(L(k.lines), w.cond),
+                                    w.params);
+    if (rs.isEmpty()) return std::nullopt;
+    Head h;
+    h.djh = djh;
+    h.gSn = rs.text(0, 0);
+    h.ckSn = rs.text(0, 1);
+    h.sl = rs.num(0, 2);
+    h.ph = rs.text(0, 3);
+    h.scrq = rs.text(0, 4);
+    h.yxq = rs.text(0, 5);
+    h.mjph = rs.text(0, 6);
+    return h;
+}
+
+double batchStock(const QString &gSn, const QString &ckSn, const QString &ph, const QString &yxq)
+{
+    return queryScalar(QStringLiteral("select t_sl from jxc_tkc where g_sn=? and ck_sn=? and ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? "
+                                      "and t_sl>0"),
+                       {gSn, ckSn, ph, yxq})
+        .toDouble();
+}
+
 QString splitNextRefusal(const Head &h, int warehouses, double batchStock)
 {
     if (warehouses == 0) return QStringLiteral("请添加仓库信息！");
@@ -228,12 +262,13 @@ QString writeLine(const DocKind &k, LineMode mode, qint64 rowId, const Line &lin
                  split ? 0 : l.idck});
         break;
     case LineMode::CartModi:
-        execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_zje=?,ghs_sn=?,t_yxq=?,t_scrq=?,t_ph=?,t_mjph=?,"
-                               "gl_djh2=?,idck=? where id=? and %1")
-                    .arg(cart::own()),
-                Params{l.dj, l.sl, zje, l.ckSn, l.yxq, l.scrq, l.ph, l.mjph, split ? QString() : l.djh2, split ? 0 : l.idck,
-                       rowId} +
-                    cart::ownParams());
+        if (execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_zje=?,ghs_sn=?,t_yxq=?,t_scrq=?,t_ph=?,t_mjph=?,"
+                                   "gl_djh2=?,idck=? where id=? and %1")
+                        .arg(cart::own()),
+                    Params{l.dj, l.sl, zje, l.ckSn, l.yxq, l.scrq, l.ph, l.mjph, split ? QString() : l.djh2, split ? 0 : l.idck,
+                           rowId} +
+                        cart::ownParams()) == 0)
+            return kLineGone;
         break;
     case LineMode::Line:
     case LineMode::PendingLine: {
@@ -251,6 +286,10 @@ QString writeLine(const DocKind &k, LineMode mode, qint64 rowId, const Line &lin
         if (mode == LineMode::PendingLine) {
             set += QStringLiteral(",a_name=?");
             v << adminName;
+        }
+        if (mode == LineMode::Line) {
+            if (!updateWindowLine(k, l.entryNo, rowId, set, v)) return kLineGone;
+            break;
         }
         v << rowId;
         execSql(QStringLiteral("update %1 set %2 where id=?").arg(L(k.lines), set), v);

@@ -9,6 +9,7 @@
 #include "base/audit_outcome.h"
 
 #include <QString>
+#include <optional>
 
 struct DocKind;
 class Prompter;
@@ -38,6 +39,17 @@ struct Head {
     QString note;     // as typed
     QString ph, scrq, yxq, mjph;
 };
+
+// The wizard's header as chosen goes with its unsaved lines (every line of
+// the window under h.djh keeps it), so that a wizard started again shows
+// its lines with their source or bundle product, warehouse, quantity and
+// batch. Nothing without lines.
+void keepHead(const DocKind &kind, const Head &h);
+// The header kept on the window's lines under the number (gSn, ckSn, sl
+// and the batch), nullopt when none is kept.
+std::optional<Head> keptHead(const DocKind &kind, const QString &djh);
+// The stock of one batch of a product in a warehouse (0 none).
+double batchStock(const QString &gSn, const QString &ckSn, const QString &ph, const QString &yxq);
 
 // "下一步" of the split, in order: "请添加仓库信息！" (no warehouse:
 // `warehouses` 0), no source, quantity ≤ 0, above the chosen batch's stock
@@ -111,10 +123,12 @@ struct Line {
     QString ph, yxq, scrq, mjph; // an empty batch number empties the other three
     QString djh2;                // bundle: the batch's source document
     qint64 idck = 0;
+    QString entryNo{};            // Line: the entry's number the line must still be the window's under
 };
 // "" when written, the quantity to the quantity decimals; the refusal of a
-// quantity that is 0 or less so rounded or of an impossible number, or of a
-// pending line whose document is no longer pending.
+// quantity that is 0 or less so rounded or of an impossible number, of a
+// pending line whose document is no longer pending, or of a cart row or an
+// entry's line no longer the window's (kLineGone of books/doc_refit.h).
 QString writeLine(const DocKind &kind, LineMode mode, qint64 rowId, const Line &l);
 
 // The proposals of a new result line: quantity the source's coefficient,

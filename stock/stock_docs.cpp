@@ -177,10 +177,11 @@ QString writeTransferLine(TransferLineMode mode, qint64 rowId, const TransferLin
         Params p{sl, dj, l.sj, zje, zsl, l.dw, sptm, l.djh2, l.idck};
         p << batchValues << rowId;
         p += cart::ownParams();
-        execSql(QStringLiteral("update jxc_tempspxf2 set ts_sl=?,ts_dj=?,ts_lsj=?,ts_zje=?,ts_zsl=?,dw_name=?,g_sptm=?,gl_djh2=?,"
-                               "idck=?,t_yxq=?,t_ph=?,t_scrq=?,t_mjph=? where id=? and %1")
-                    .arg(cart::own()),
-                p);
+        if (execSql(QStringLiteral("update jxc_tempspxf2 set ts_sl=?,ts_dj=?,ts_lsj=?,ts_zje=?,ts_zsl=?,dw_name=?,g_sptm=?,gl_djh2=?,"
+                                   "idck=?,t_yxq=?,t_ph=?,t_scrq=?,t_mjph=? where id=? and %1")
+                        .arg(cart::own()),
+                    p) == 0)
+            return kLineGone;
     } else {
         const bool pending = mode == TransferLineMode::PendingLine;
         if (pending) {
@@ -189,10 +190,12 @@ QString writeTransferLine(TransferLineMode mode, qint64 rowId, const TransferLin
         }
         Params p{sl, dj, sj, zje, zsl, l.dw, sptm, l.djh2, l.idck};
         p << batchValues;
-        stocklines::updateDocLine(QStringLiteral("jxc_dbsp"),
-                                  QStringLiteral("db_sl=?,db_dj=?,db_sj=?,db_zje=?,db_zsl=?,dw_name=?,g_sptm=?,gl_djh2=?,idck=?,"
-                                                 "t_yxq=?,t_ph=?,t_scrq=?,t_mjph=?"),
-                                  p, rowId, pending);
+        const QString gone =
+            stocklines::updateDocLine(QStringLiteral("jxc_dbsp"),
+                                      QStringLiteral("db_sl=?,db_dj=?,db_sj=?,db_zje=?,db_zsl=?,dw_name=?,g_sptm=?,gl_djh2=?,idck=?,"
+                                                     "t_yxq=?,t_ph=?,t_scrq=?,t_mjph=?"),
+                                      p, rowId, l.entryNo, pending);
+        if (!gone.isEmpty()) return gone;
     }
     tx.commit();
     return QString();
@@ -215,8 +218,9 @@ QString writeDamageLine(const DocKind &k, DamageLineMode mode, qint64 rowId, con
     if (mode == DamageLineMode::CartAdd || mode == DamageLineMode::CartModi) {
         Params p{sl, dj, zje, note, l.djh2, l.idck};
         p << batchValues;
-        stocklines::writeCartRow(QStringLiteral("jxc_tempspxf"), mode == DamageLineMode::CartAdd ? 0 : rowId, l.gSn,
-                                 QStringLiteral("ts_sl,ts_dj,ts_zje,ts_note,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph"), p);
+        const QString gone = stocklines::writeCartRow(QStringLiteral("jxc_tempspxf"), mode == DamageLineMode::CartAdd ? 0 : rowId, l.gSn,
+                                                      QStringLiteral("ts_sl,ts_dj,ts_zje,ts_note,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph"), p);
+        if (!gone.isEmpty()) return gone;
     } else {
         const bool pending = mode == DamageLineMode::PendingLine;
         if (pending) {
@@ -232,7 +236,8 @@ QString writeDamageLine(const DocKind &k, DamageLineMode mode, qint64 rowId, con
         }
         sets += QStringLiteral(",t_yxq=?,t_ph=?,t_scrq=?,t_mjph=?");
         v << batchValues;
-        stocklines::updateDocLine(L(k.lines), sets, v, rowId, pending);
+        const QString gone = stocklines::updateDocLine(L(k.lines), sets, v, rowId, l.entryNo, pending);
+        if (!gone.isEmpty()) return gone;
     }
     tx.commit();
     return QString();

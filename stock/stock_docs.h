@@ -126,13 +126,15 @@ struct TransferLine {
     QString djh2;                                // source document
     qint64 idck = 0;                             // source line
     QString ph, yxq, scrq, mjph;
+    QString entryNo{};                            // Line: the entry's number the line must still be the window's under
 };
 // Writes the row of the mode (quantity to the quantity decimals, one that
 // rounds to 0 refused; price and sale price to the amount decimals, amount
 // by transferAmount, base quantity by the unit's factor, the unit's
 // barcode; an empty batch number empties the other batch texts). A pending
 // line of a document audited or deleted meanwhile is refused (the text
-// returned, nothing written); "" when written.
+// returned, nothing written), and so is a cart row or an entry's line no
+// longer the window's (kLineGone of books/doc_refit.h); "" when written.
 QString writeTransferLine(TransferLineMode mode, qint64 rowId, const TransferLine &l);
 
 // Where the damage and overflow line editor writes.
@@ -143,13 +145,15 @@ struct DamageLine {
     QString note, djh2;
     qint64 idck = 0;
     QString ph, yxq, scrq, mjph; // carried verbatim (an empty expiry stays empty)
+    QString entryNo{};            // Line: the entry's number the line must still be the window's under
 };
 // Writes the row of the mode (quantity to the quantity decimals, one that
 // rounds to 0 refused): the cart is the operator's jxc_tempspxf; a
 // damage line keeps its source (gl_djh2, idck), an overflow line has none;
 // the amount is price × quantity to cs_jews; an empty batch number empties
 // the other batch texts; a pending line takes the operator's name and is
-// refused once its document is no longer pending (the text returned).
+// refused once its document is no longer pending (the text returned); a
+// cart row or an entry's line no longer the window's is refused (kLineGone).
 QString writeDamageLine(const DocKind &kind, DamageLineMode mode, qint64 rowId, const DamageLine &l);
 
 // The quick pick of the damage/overflow picker: one base unit at the

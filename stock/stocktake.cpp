@@ -133,15 +133,19 @@ QString writeCountLine(CountMode mode, qint64 rowId, const CountLine &l)
                  b.mjph});
         break;
     case CountMode::CartModi: {
-        const double book = queryScalar(QStringLiteral("select ts_dj from jxc_tempspxf where id=?"), {rowId}).toDouble();
+        const ResultSet row = openSelect(QStringLiteral("select ts_dj from jxc_tempspxf where id=? and %1").arg(cart::own()),
+                                         Params{rowId} + cart::ownParams());
+        if (row.isEmpty()) return kLineGone;
         execSql(QStringLiteral("update jxc_tempspxf set ts_sl=?,ts_dzl=?,ts_zje=?,t_ph=?,t_yxq=?,t_scrq=?,t_mjph=? where id=?"),
-                {l.count, l.cost, countAmount(l.count, book, l.cost), b.ph, b.yxq, b.scrq, b.mjph, rowId});
+                {l.count, l.cost, countAmount(l.count, row.num(0, 0), l.cost), b.ph, b.yxq, b.scrq, b.mjph, rowId});
         break;
     }
     case CountMode::Line:
     case CountMode::PendingLine: {
-        const ResultSet line = openSelect(QStringLiteral("select gl_djh,kc_sl from jxc_kcpdsp where id=?"), {rowId});
-        if (line.isEmpty()) return QStringLiteral("该记录已被删除，不能修改！");
+        // An entry's line only while it is the window's under its number.
+        const OwnLines at = mode == CountMode::Line ? windowLine(kPd(), l.entryNo, rowId) : OwnLines{QStringLiteral("id=?"), {rowId}};
+        const ResultSet line = openSelect(QStringLiteral("select gl_djh,kc_sl from jxc_kcpdsp where %1").arg(at.cond), at.params);
+        if (line.isEmpty()) return kLineGone;
         if (mode == CountMode::PendingLine) {
             const QString r = docs::pendingLineRefusal(kPd(), line.text(0, 0), rowId);
             if (!r.isEmpty()) return r;

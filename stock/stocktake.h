@@ -79,10 +79,12 @@ struct CountLine {
     double book = 0;    // the frozen book quantity
     double count = 0;   // counted
     double cost = 0;
+    QString entryNo{};   // Line: the entry's number the line must still be the window's under
 };
 // Writes the row of the mode (cart rows in the operator's jxc_tempspxf);
 // a count below 0 is refused ("数量不能为负数！"), and a pending line of a
-// document audited or deleted meanwhile; "" when written.
+// document audited or deleted meanwhile, and a cart row or an entry's line
+// no longer the window's (kLineGone of books/doc_refit.h); "" when written.
 QString writeCountLine(CountMode mode, qint64 rowId, const CountLine &l);
 
 // True when the batch (the five values compared as values) is in the

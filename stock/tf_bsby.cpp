@@ -295,7 +295,8 @@ void TF_Bsby::btnModiClick()
 {
     if (qBsby.isEmpty() || qBsby.currentRow() < 0 || !chosenKind()) return;
     const qint64 id = qBsby.integer(QStringLiteral("id"));
-    TF_Bsby_Sele dlg({&kind(), stockdocs::DamageLineMode::Line, id, qBsby.text(QStringLiteral("g_sn")), comCk->currentKey()}, this);
+    TF_Bsby_Sele dlg({&kind(), stockdocs::DamageLineMode::Line, id, qBsby.text(QStringLiteral("g_sn")), comCk->currentKey(), docNo()},
+                     this);
     dlg.showModal();
     openGridViewData(docNo());
     qBsby.locateId(id);

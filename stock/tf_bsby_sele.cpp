@@ -122,12 +122,13 @@ void TF_Bsby_Sele::FormActivate()
             productionChanged();
         break;
     case DamageLineMode::CartModi: {
-        const ResultSet r = openSelect(QStringLiteral("select * from jxc_tempspxf where id=?"), {m_args.rowId});
+        const ResultSet r = lineRowValues(QStringLiteral("jxc_tempspxf"), QStringLiteral("*"), m_args.rowId, true, QString());
         if (!r.isEmpty()) fromRow(r, QStringLiteral("ts"));
         break;
     }
     default: {
-        const ResultSet r = openSelect(QStringLiteral("select * from %1 where id=?").arg(L(m_args.kind->lines)), {m_args.rowId});
+        const ResultSet r = lineRowValues(L(m_args.kind->lines), QStringLiteral("*"), m_args.rowId, false,
+                                          m_args.mode == DamageLineMode::Line ? m_args.docNo : QString());
         if (!r.isEmpty()) fromRow(r, L(m_args.kind->lineCols));
         break;
     }
@@ -178,6 +179,7 @@ void TF_Bsby_Sele::btnOKClick()
         }
     }
     DamageLine l;
+    l.entryNo = m_args.docNo;
     l.gSn = m_args.gSn;
     l.sl = q;
     l.dj = tcbj->text().trimmed().toDouble();

@@ -18,6 +18,7 @@ struct DamageLineArgs {
     stockdocs::DamageLineMode mode = stockdocs::DamageLineMode::CartAdd;
     qint64 rowId = 0;
     QString gSn, ckSn;
+    QString docNo{};  // Line: the entry's number (the line is written only while it is the window's under it)
 };
 
 class TF_Bsby_Sele : public DocLineDialog {

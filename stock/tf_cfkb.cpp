@@ -27,6 +27,7 @@
 #include "ui/data_grid.h"
 #include "ui/doc_form/doc_form.h"
 #include "ui/doc_form/doc_tab_set.h"
+#include "ui/doc_form/line_editor.h"
 #include "ui/doc_form/pending_tab.h"
 #include "ui/doc_form/print_choice.h"
 #include "ui/doc_form/query_tab.h"
@@ -209,6 +210,10 @@ void TF_Cfkb::buildEntry(Entry &e, bool isSplit)
         connect(e.tdate1, &QDateEdit::dateChanged, this, [this] {
             bundle.tyxq->setDate(expiryFrom(bundle.tdate1->date(), bundle.shelfMonths, isTrue(csPosrq)));
         });
+        // The batch as typed goes with the lines.
+        for (QLineEdit *l : {e.tph, e.tmjph}) connect(l, &QLineEdit::editingFinished, this, [this] { keepHead(bundle); });
+        connect(e.tyxq, &QDateEdit::dateChanged, this, [this] { keepHead(bundle); });
+        connect(e.chkYxq, &QCheckBox::toggled, this, [this] { keepHead(bundle); });
     }
     ++row;
     e.tnote = lineEdit(e.tab, isSplit ? "tnotecf" : "tnotekb");
@@ -420,7 +425,11 @@ void TF_Cfkb::FormActivate()
                 if (g->column(QLatin1String(c))) g->setColumnVisible(QLatin1String(c), jj);
     }
     bundle.tyxq->setDisplayFormat(isTrue(csPosrq) ? kDay : QStringLiteral("yyyy-MM"));
-    bundle.chkYxq->setChecked(false);
+    {
+        // Not a change of the header: initTab below takes back the one kept with the lines.
+        const QSignalBlocker quiet(bundle.chkYxq);
+        bundle.chkYxq->setChecked(false);
+    }
     {
         const QSignalBlocker quiet(cxPage);
         cxPage->setCurrentIndex(0);
@@ -506,8 +515,9 @@ void TF_Cfkb::initTab(Entry &e)
         e.date->setDate(sysToday());
     }
     e.dateText = todayText();
-    // The wizard starts afresh: its own lines left by a window that stopped
-    // are found whatever their number, and go with the rest below.
+    // A wizard started again takes back its own lines left by a window
+    // that stopped, whatever their number, with the header they were
+    // chosen for.
     e.gldjh->setText(docs::provisionalNo(*e.kind, todayText()));
     fillUserCombo(*e.comUser, QStringLiteral("u_kc"), QString());
     if (e.comUser->count() > 0) e.comUser->setCurrentIndex(0);
@@ -525,7 +535,7 @@ void TF_Cfkb::initTab(Entry &e)
         e.tdate1->setDate(sysToday());
         e.chkYxq->setChecked(false);
     }
-    discardOperatorLines(*e.kind, e.gldjh->text());
+    if (const auto kept = keptHead(*e.kind, e.gldjh->text())) restoreHead(e, *kept);
     openLines(e);
     for (QWidget *w : {static_cast<QWidget *>(e.comCk), static_cast<QWidget *>(e.tsl), static_cast<QWidget *>(e.date),
                        static_cast<QWidget *>(e.btnGoods)})
@@ -589,31 +599,49 @@ void TF_Cfkb::confirmGoods(Entry &e)
 {
     Dataset &g = *e.goods;
     if (e.goodsGrid->rowCount() == 0 || g.currentRow() < 0) return;
-    const QString code = g.text(QStringLiteral("g_sn"));
+    Chosen c;
+    const std::pair<QString *, const char *> columns[] = {{&c.gSn, "g_sn"},     {&c.gName, "g_name"}, {&c.gg, "gg_name"},
+                                                         {&c.dw, "dw_name"},   {&c.sccs, "g_sccs"},  {&c.ph, "t_ph"},
+                                                         {&c.yxq, "t_yxq"},    {&c.scrq, "t_scrq"},  {&c.mjph, "t_mjph"}};
+    for (const auto &[to, col] : columns) *to = g.text(QLatin1String(col));
+    c.coefficient = g.num(QStringLiteral("g_clxs"));
+    c.shelfMonths = g.value(QStringLiteral("g_bzq")).toInt();
+    c.batchStock = g.num(QStringLiteral("kc"));
+    showChoice(e, c);
+    if (!isSplit(*e.kind)) {
+        // The bundle proposes the batch's production date and the expiry it gives.
+        e.tdate1->setDate(storedDateOrToday(c.scrq));
+        e.tyxq->setDate(expiryFrom(e.tdate1->date(), e.shelfMonths, isTrue(csPosrq)));
+    }
+    e.RzPanel_Goods->hide();
+    e.step2->show();
+    keepHead(e);
+}
+
+void TF_Cfkb::showChoice(Entry &e, const Chosen &c)
+{
+    const QString &code = c.gSn;
     e.tsp->setText(code);
-    e.tname->setText(g.text(QStringLiteral("g_name")));
-    e.tgg->setText(g.text(QStringLiteral("gg_name")));
-    e.tdw->setText(g.text(QStringLiteral("dw_name")));
-    e.tsccs->setText(g.text(QStringLiteral("g_sccs")));
+    e.tname->setText(c.gName);
+    e.tgg->setText(c.gg);
+    e.tdw->setText(c.dw);
+    e.tsccs->setText(c.sccs);
     e.chosen = code;
     if (isSplit(*e.kind)) {
         const double cost = costPrice(code, e.comCk->currentKey(), e.date->date().toString(kDay));
-        e.batchStock = g.num(QStringLiteral("kc"));
+        e.batchStock = c.batchStock;
         e.tkc->setText(numText(e.batchStock));
         e.tcbj->setText(numText(cost));
-        e.tphShown->setText(g.text(QStringLiteral("t_ph")));
-        e.tyxqShown->setText(g.text(QStringLiteral("t_yxq")));
-        e.tscrqShown->setText(g.text(QStringLiteral("t_scrq")));
-        e.tmjphShown->setText(g.text(QStringLiteral("t_mjph")));
-        e.coefficient = g.num(QStringLiteral("g_clxs"));
+        e.tphShown->setText(c.ph);
+        e.tyxqShown->setText(c.yxq);
+        e.tscrqShown->setText(c.scrq);
+        e.tmjphShown->setText(c.mjph);
+        e.coefficient = c.coefficient;
         e.tzje->setText(amount(cost * numberOf(e.tsl)));
     } else {
-        e.shelfMonths = g.value(QStringLiteral("g_bzq")).toInt();
-        e.tph->setText(g.text(QStringLiteral("t_ph")));
-        e.tmjph->setText(g.text(QStringLiteral("t_mjph")));
-        const QDate scrq = QDate::fromString(g.text(QStringLiteral("t_scrq")).left(10), kDay);
-        e.tdate1->setDate(scrq.isValid() ? scrq : sysToday());
-        e.tyxq->setDate(expiryFrom(e.tdate1->date(), e.shelfMonths, isTrue(csPosrq)));
+        e.shelfMonths = c.shelfMonths;
+        e.tph->setText(c.ph);
+        e.tmjph->setText(c.mjph);
         setKbdZje();
         e.tkc->setText(QStringLiteral("0"));
         e.tcbj->setText(QStringLiteral("0"));
@@ -626,8 +654,28 @@ void TF_Cfkb::confirmGoods(Entry &e)
             e.tzje->setText(amount(numberOf(e.tsl) * r.num(0, 0)));
         }
     }
-    e.RzPanel_Goods->hide();
-    e.step2->show();
+}
+
+void TF_Cfkb::restoreHead(Entry &e, const Head &kept)
+{
+    e.comCk->selectKey(kept.ckSn);
+    e.tsl->setText(numText(kept.sl));
+    const ResultSet g = openSelect(QStringLiteral("select g_name,gg_name,dw_name,g_sccs,g_clxs,g_bzq from jxc_goods where g_sn=?"),
+                                   {kept.gSn});
+    if (g.isEmpty()) return;
+    Chosen c{kept.gSn, g.text(0, 0), g.text(0, 1), g.text(0, 2), g.text(0, 3), kept.ph, kept.yxq, kept.scrq, kept.mjph,
+             g.num(0, 4), g.value(0, 5).toInt(), batchStock(kept.gSn, kept.ckSn, kept.ph, kept.yxq)};
+    showChoice(e, c);
+    if (!isSplit(*e.kind)) {
+        e.tdate1->setDate(storedDateOrToday(kept.scrq));
+        e.chkYxq->setChecked(kept.yxq.isEmpty());
+        if (!kept.yxq.isEmpty()) e.tyxq->setDate(storedExpiry(kept.yxq));
+    }
+}
+
+void TF_Cfkb::keepHead(Entry &e)
+{
+    if (!e.initialising) splitdocs::keepHead(*e.kind, headOf(e));
 }
 
 void TF_Cfkb::quantityChanged(Entry &e)
@@ -642,6 +690,7 @@ void TF_Cfkb::quantityChanged(Entry &e)
     } else if (!e.tcbj->text().isEmpty() && !e.tkc->text().isEmpty() && q > 0) {
         e.tcbj->setText(amount(numberOf(e.tzje) / q));
     }
+    keepHead(e);
 }
 
 void TF_Cfkb::warehouseChanged(Entry &e)
@@ -654,10 +703,8 @@ void TF_Cfkb::warehouseChanged(Entry &e)
                                    {ck, code});
     if (isSplit(*e.kind)) {
         // The chosen batch is looked up in the new warehouse; without it the choice is cleared.
-        const ResultSet b = openSelect(QStringLiteral("select t_sl from jxc_tkc where g_sn=? and ck_sn=? and ifnull(t_ph,'')=? "
-                                                      "and ifnull(t_yxq,'')=? and t_sl>0"),
-                                       {code, ck, e.tphShown->text(), e.tyxqShown->text()});
-        if (r.isEmpty() || b.isEmpty()) {
+        const double stock = batchStock(code, ck, e.tphShown->text(), e.tyxqShown->text());
+        if (r.isEmpty() || stock <= 0) {
             for (QLabel *l : {e.tkc, e.tcbj, e.tzje, e.tname, e.tdw, e.tgg, e.tsccs, e.tphShown, e.tyxqShown, e.tscrqShown,
                               e.tmjphShown})
                 l->clear();
@@ -665,12 +712,14 @@ void TF_Cfkb::warehouseChanged(Entry &e)
             e.tsl->setText(QStringLiteral("1"));
             e.chosen.clear();
             e.batchStock = 0;
+            keepHead(e);
             return;
         }
-        e.batchStock = b.num(0, 0);
+        e.batchStock = stock;
         e.tkc->setText(numText(e.batchStock));
         e.tcbj->setText(r.text(0, 1));
         e.tzje->setText(amount(numberOf(e.tsl) * r.num(0, 1)));
+        keepHead(e);
         return;
     }
     if (r.isEmpty()) {
@@ -679,11 +728,13 @@ void TF_Cfkb::warehouseChanged(Entry &e)
         for (QLabel *l : {e.tkc, e.tcbj, e.tzje}) l->setText(QStringLiteral("0"));
         e.tph->clear();
         e.tdate1->setDate(sysToday());
+        keepHead(e);
         return;
     }
     e.tkc->setText(r.text(0, 0));
     e.tcbj->setText(r.text(0, 1));
     e.tzje->setText(amount(numberOf(e.tsl) * r.num(0, 1)));
+    keepHead(e);
 }
 
 void TF_Cfkb::dateChanged(Entry &e)
@@ -727,6 +778,7 @@ void TF_Cfkb::addLines(Entry &e)
         no = picker.pick(t);
     }
     if (!no.isEmpty()) e.gldjh->setText(no);
+    keepHead(e);
     openLines(e);
 }
 
@@ -736,10 +788,11 @@ void TF_Cfkb::modifyLine(Entry &e)
     const qint64 id = e.lines->integer(QStringLiteral("id"));
     const QString gSn = e.lines->text(QStringLiteral("g_sn"));
     if (isSplit(*e.kind)) {
-        TF_Cfkb_Sele dlg({LineMode::Line, id, gSn, e.chosen, e.coefficient}, this);
+        TF_Cfkb_Sele dlg({LineMode::Line, id, gSn, e.chosen, e.coefficient, e.gldjh->text()}, this);
         dlg.showModal();
     } else {
-        TF_Cfkb_Sele2 dlg({LineMode::Line, id, gSn, e.lines->text(QStringLiteral("ck_sn")), e.date->date().toString(kDay)}, this);
+        TF_Cfkb_Sele2 dlg({LineMode::Line, id, gSn, e.lines->text(QStringLiteral("ck_sn")), e.date->date().toString(kDay), e.gldjh->text()},
+                          this);
         dlg.showModal();
     }
     openLines(e);
@@ -750,8 +803,9 @@ void TF_Cfkb::deleteLine(Entry &e)
 {
     if (e.lines->isEmpty() || e.lines->currentRow() < 0) return;
     if (!Msg::yesNo(QStringLiteral("您确定要删除该商品信息吗！"))) return;
-    deleteWindowLine(*e.kind, e.gldjh->text(), e.lines->integer(QStringLiteral("id")));
+    const bool deleted = deleteWindowLine(*e.kind, e.gldjh->text(), e.lines->integer(QStringLiteral("id")));
     openLines(e);
+    if (!deleted) Msg::info(kLineGone);
 }
 
 splitdocs::Head TF_Cfkb::headOf(const Entry &e) const

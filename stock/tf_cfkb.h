@@ -80,6 +80,19 @@ public:
     void save(Entry &e);                    // step 3 "确定(F5)"
     void printEntry(Entry &e, bool preview);
     splitdocs::Head headOf(const Entry &e) const;
+    // The chosen product as the header shows it (split: its batch and that
+    // batch's stock; bundle: the batch proposed).
+    struct Chosen {
+        QString gSn, gName, gg, dw, sccs, ph, yxq, scrq, mjph;
+        double coefficient = 0;
+        int shelfMonths = 0;
+        double batchStock = 0;
+    };
+    void showChoice(Entry &e, const Chosen &c);
+    // A wizard started again: the header kept with its lines.
+    void restoreHead(Entry &e, const splitdocs::Head &kept);
+    // The header as now chosen goes with the lines (splitdocs::keepHead).
+    void keepHead(Entry &e);
 
     QTabWidget *cxPage;
     QWidget *cxTab1, *cxTab2, *cxTab3, *cxTab4, *cxTab5, *cxTab6;

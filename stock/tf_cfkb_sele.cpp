@@ -118,12 +118,13 @@ void TF_Cfkb_Sele::FormActivate()
         tyxq->setDate(expiryFrom(sysToday(), m_shelfMonths, isTrue(csPosrq)));
         break;
     case LineMode::CartModi: {
-        const ResultSet r = openSelect(QStringLiteral("select * from jxc_tempspxf where id=?"), {m_args.rowId});
+        const ResultSet r = lineRowValues(QStringLiteral("jxc_tempspxf"), QStringLiteral("*"), m_args.rowId, true, QString());
         if (!r.isEmpty()) fromRow(r, QStringLiteral("ts"));
         break;
     }
     default: {
-        const ResultSet r = openSelect(QStringLiteral("select * from jxc_cfsp where id=?"), {m_args.rowId});
+        const ResultSet r = lineRowValues(QStringLiteral("jxc_cfsp"), QStringLiteral("*"), m_args.rowId, false,
+                                          m_args.mode == LineMode::Line ? m_args.docNo : QString());
         if (!r.isEmpty()) fromRow(r, QStringLiteral("cf"));
         break;
     }
@@ -151,6 +152,7 @@ void TF_Cfkb_Sele::btnOKClick()
         return;
     }
     Line l;
+    l.entryNo = m_args.docNo;
     l.gSn = m_args.gSn;
     l.ckSn = comCk->currentKey();
     l.sl = q;

@@ -21,6 +21,7 @@ struct ResultLineArgs {
     QString gSn;              // the line's product
     QString source;           // the split's source product
     double coefficient = 0;   // its split coefficient
+    QString docNo{};  // Line: the entry's number (the line is written only while it is the window's under it)
 };
 
 class TF_Cfkb_Sele : public HvForm {

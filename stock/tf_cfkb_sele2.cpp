@@ -1,5 +1,6 @@
 #include "stock/tf_cfkb_sele2.h"
 #include "base/numbers.h"
+#include "books/doc_lines.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "engine/stock_rows.h"
@@ -84,12 +85,13 @@ void TF_Cfkb_Sele2::FormActivate()
         takeBatch(batches->isEmpty() ? StockBatch{} : batches->current());
         break;
     case LineMode::CartModi: {
-        const ResultSet r = openSelect(QStringLiteral("select * from jxc_tempspxf where id=?"), {m_args.rowId});
+        const ResultSet r = lineRowValues(QStringLiteral("jxc_tempspxf"), QStringLiteral("*"), m_args.rowId, true, QString());
         if (!r.isEmpty()) fromRow(r, QStringLiteral("ts"));
         break;
     }
     default: {
-        const ResultSet r = openSelect(QStringLiteral("select * from jxc_kbsp where id=?"), {m_args.rowId});
+        const ResultSet r = lineRowValues(QStringLiteral("jxc_kbsp"), QStringLiteral("*"), m_args.rowId, false,
+                                          m_args.mode == LineMode::Line ? m_args.docNo : QString());
         if (!r.isEmpty()) fromRow(r, QStringLiteral("kb"));
         break;
     }
@@ -130,6 +132,7 @@ void TF_Cfkb_Sele2::btnOKClick()
         return;
     }
     Line l;
+    l.entryNo = m_args.docNo;
     l.gSn = m_args.gSn;
     l.ckSn = m_args.ckSn;
     l.sl = q;

@@ -20,6 +20,7 @@ struct ComponentLineArgs {
     QString gSn;
     QString ckSn; // the stock-out warehouse: the picker's for a new line, else the row's own
     QString date; // "yyyy-MM-dd": the cost of a new line
+    QString docNo{};  // Line: the entry's number (the line is written only while it is the window's under it)
 };
 
 class TF_Cfkb_Sele2 : public HvForm {

@@ -246,8 +246,8 @@ void TF_Kcdb::btnModiClick()
 {
     if (qDbsp.isEmpty() || qDbsp.currentRow() < 0) return;
     const qint64 id = qDbsp.integer(QStringLiteral("id"));
-    TF_Kcdb_Sele dlg({stockdocs::TransferLineMode::Line, id, qDbsp.text(QStringLiteral("g_sn")), comCk->currentKey(), docDate()},
-                     this);
+    TF_Kcdb_Sele dlg(
+        {stockdocs::TransferLineMode::Line, id, qDbsp.text(QStringLiteral("g_sn")), comCk->currentKey(), docDate(), docNo()}, this);
     dlg.showModal();
     openGridViewData(docNo());
     qDbsp.locateId(id);

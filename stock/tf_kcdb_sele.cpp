@@ -77,7 +77,7 @@ void TF_Kcdb_Sele::FormActivate()
         takeBatch();
         break;
     case TransferLineMode::CartModi: {
-        const ResultSet r = openSelect(QStringLiteral("select * from jxc_tempspxf2 where id=?"), {m_args.rowId});
+        const ResultSet r = lineRowValues(QStringLiteral("jxc_tempspxf2"), QStringLiteral("*"), m_args.rowId, true, QString());
         if (r.isEmpty()) break;
         tsl->setText(r.text(0, "ts_sl"));
         tgpjjj->setText(r.text(0, "ts_dj"));
@@ -88,7 +88,8 @@ void TF_Kcdb_Sele::FormActivate()
         break;
     }
     default: {
-        const ResultSet r = openSelect(QStringLiteral("select * from jxc_dbsp where id=?"), {m_args.rowId});
+        const ResultSet r = lineRowValues(QStringLiteral("jxc_dbsp"), QStringLiteral("*"), m_args.rowId, false,
+                                          m_args.mode == TransferLineMode::Line ? m_args.docNo : QString());
         if (r.isEmpty()) break;
         tsl->setText(r.text(0, "db_sl"));
         tgpjjj->setText(r.text(0, "db_dj"));
@@ -135,6 +136,7 @@ void TF_Kcdb_Sele::btnOKClick()
     if (!readQuantity(tsl, q)) return;
     const QString unit = chosenUnit(comDw);
     TransferLine l;
+    l.entryNo = m_args.docNo;
     l.gSn = m_args.gSn;
     l.sl = q;
     l.dj = tgpjjj->text().trimmed().toDouble();

@@ -17,6 +17,7 @@ struct TransferLineArgs {
     QString gSn;
     QString ckSn;     // the source warehouse
     QString date;     // the document's date
+    QString docNo{};  // Line: the entry's number (the line is written only while it is the window's under it)
 };
 
 class TF_Kcdb_Sele : public DocLineDialog {

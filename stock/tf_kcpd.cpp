@@ -219,7 +219,7 @@ void TF_Kcpd::btnModiClick()
 {
     if (qKcpdsp.isEmpty() || qKcpdsp.currentRow() < 0) return;
     const qint64 id = qKcpdsp.integer(QStringLiteral("id"));
-    TF_Kcpd_Sele dlg({stocktake::CountMode::Line, id, {}, comCk->currentKey()}, this);
+    TF_Kcpd_Sele dlg({stocktake::CountMode::Line, id, {}, comCk->currentKey(), docNo()}, this);
     dlg.showModal();
     openGridViewData(docNo());
     qKcpdsp.locateId(id);

@@ -1,5 +1,6 @@
 #include "stock/tf_kcpd_sele.h"
 #include "base/numbers.h"
+#include "books/doc_lines.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "ui/msg_box.h"
@@ -39,10 +40,10 @@ void TF_Kcpd_Sele::FormActivate()
     bool haveCount = false;
     if (m_args.mode != CountMode::CartAdd) {
         const bool cart = m_args.mode == CountMode::CartModi;
-        const ResultSet r = openSelect(QStringLiteral("select g_sn,t_ph,t_yxq,t_scrq,t_mjph,%1 from %2 where id=?")
-                                           .arg(cart ? QStringLiteral("ts_sl,ts_dj") : QStringLiteral("pd_sl,kc_sl"),
-                                                cart ? QStringLiteral("jxc_tempspxf") : QStringLiteral("jxc_kcpdsp")),
-                                       {m_args.rowId});
+        const ResultSet r = lineRowValues(cart ? QStringLiteral("jxc_tempspxf") : QStringLiteral("jxc_kcpdsp"),
+                                          QStringLiteral("g_sn,t_ph,t_yxq,t_scrq,t_mjph,") +
+                                              (cart ? QStringLiteral("ts_sl,ts_dj") : QStringLiteral("pd_sl,kc_sl")),
+                                          m_args.rowId, cart, m_args.mode == CountMode::Line ? m_args.docNo : QString());
         if (!r.isEmpty()) {
             b = {r.text(0, 0), r.text(0, 1), r.text(0, 2), r.text(0, 3), r.text(0, 4)};
             count = r.num(0, 5);
@@ -78,7 +79,7 @@ void TF_Kcpd_Sele::btnOKClick()
     BatchKey b = m_args.batch;
     b.ph = tph->text();
     b.mjph = tmjph->text();
-    const QString refusal = writeCountLine(m_args.mode, m_args.rowId, {b, m_book, count, tcbj->text().toDouble()});
+    const QString refusal = writeCountLine(m_args.mode, m_args.rowId, {b, m_book, count, tcbj->text().toDouble(), m_args.docNo});
     if (!refusal.isEmpty()) {
         Msg::info(refusal);
         tsl->setFocus();

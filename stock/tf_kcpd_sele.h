@@ -14,6 +14,7 @@ struct CountArgs {
     qint64 rowId = 0;             // the cart row or line edited
     stocktake::BatchKey batch;    // the batch (new cart rows)
     QString ckSn;                 // the counted warehouse
+    QString docNo{};  // Line: the entry's number (the line is written only while it is the window's under it)
 };
 
 class TF_Kcpd_Sele : public DocLineDialog {

@@ -6,6 +6,7 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/workstation.h"
 #include "base/refusal.h"
+#include "books/doc_refit.h"
 #include "members/card_services.h"
 #include "members/gift_redemption.h"
 #include "members/member_records.h"
@@ -16,6 +17,7 @@
 #include "ui/keyed_combo.h"
 #include "pos/open_bill.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 using namespace members;
@@ -41,7 +43,7 @@ protected:
         const ResultSet g = openSelect("select a.g_zpjf,b.kc_sl from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and "
                                        "b.ck_sn='100001' and a.g_sn=?",
                                        {gSn});
-        return addGiftLine(djh, {gSn, g.num(0, 0), g.num(0, 1)}, walkIn);
+        return addGiftLine(djh, {gSn, g.num(0, 0), g.num(0, 1)}, walkIn, walkIn ? QString() : QStringLiteral("8001"));
     }
     Redemption forMember(const QString &djh) { return {djh, "8001", false, false, "100001"}; }
 };
@@ -98,8 +100,8 @@ TEST_F(GiftTest, LinesAndLookups)
     EXPECT_EQ(addGiftLine(djh, {"G2", 0, 0.5}, false), "该赠品数量不足，不能兑换！");
     EXPECT_EQ(rowsText(openSelect("select g_sn,dh_zpjf,dh_sl,dh_jf from jxc_dhzp")), "G1|20|2|40");
     const qint64 id = queryScalar("select id from jxc_dhzp").toLongLong();
-    EXPECT_EQ(setGiftQuantity(id, 0), "数量必须大于0！");
-    EXPECT_EQ(setGiftQuantity(id, 4), "");
+    EXPECT_EQ(setGiftQuantity(djh, id, 0), "数量必须大于0！");
+    EXPECT_EQ(setGiftQuantity(djh, id, 4), "");
     EXPECT_EQ(queryScalar("select dh_jf from jxc_dhzp"), "80");
     // Another operator's lines under the number: the next gift moves ours to a free number.
     execSql("insert into jxc_dhzp (gl_djh,g_sn,dh_sl,a_name) values (?,'G2',1,'other')", {djh});
@@ -187,12 +189,12 @@ TEST_F(GiftTest, ConfirmationChecksInOrderAndTheStockCheck)
     Redemption noMember{djh, "", false, false, "100001"};
     EXPECT_EQ(refusalOf([&] { confirmRedemption(noMember, ask); }), "请选择会员！");
     execSql("update jxc_hyxx set hy_jf=99 where hy_sn='100002'");
-    setGiftQuantity(queryScalar("select id from jxc_dhzp").toLongLong(), 5);
+    setGiftQuantity(djh, queryScalar("select id from jxc_dhzp").toLongLong(), 5);
     Redemption r = forMember(djh);
     EXPECT_EQ(refusalOf([&] { confirmRedemption(r, ask); }), "积分不足，不能兑换！");
     execSql("update jxc_hyxx set hy_jf=1000 where hy_sn='100002'");
     // Six pieces in base units against a stock of 5.
-    setGiftQuantity(queryScalar("select id from jxc_dhzp").toLongLong(), 6);
+    setGiftQuantity(djh, queryScalar("select id from jxc_dhzp").toLongLong(), 6);
     csKc = "False";
     EXPECT_EQ(refusalOf([&] { confirmRedemption(r, ask); }), "该单据中至少一种商品库存不足，\r\n\r\n“G1”：不能兑换！");
     csKc = "True";
@@ -298,4 +300,59 @@ TEST_F(GiftTest, ThePeriodLimitIsCheckedAgainInTheWrite)
     EXPECT_EQ(refusalOf([&] { confirmRedemption(a, ask); }), kRedemptionLimited);
     EXPECT_EQ(queryScalar("select count(*) from jxc_dhd"), "1");
     EXPECT_EQ(queryScalar("select hy_jf from jxc_hyxx where hy_sn='100002'"), points);
+}
+
+// Two windows of one operator on one book: each started again takes back
+// its own unsaved gift lines, with the member they were chosen for, and
+// never the other's; a line of the other's reached by its id is neither
+// changed nor deleted.
+TEST_F(GiftTest, AWindowStartedAgainTakesBackItsOwnLinesAndTheirMember)
+{
+    Workstation b(adminName);
+    const QString theirs = b.run([&] {
+        QString no = newRedemptionNumber();
+        EXPECT_EQ(addLine(no, "G2", true), "");
+        return no;
+    });
+    QString mine = newRedemptionNumber();
+    EXPECT_NE(mine, theirs);
+    EXPECT_EQ(addLine(mine, "G1"), "");
+    EXPECT_EQ(addLine(mine, "G1"), "");
+    const qint64 theirLine = queryScalar("select id from jxc_dhzp where g_sn='G2'").toLongLong();
+    const QString before = rowsText(openSelect("select * from jxc_dhzp where g_sn='G2'"));
+
+    // Both stop; each starts again.
+    EXPECT_EQ(newRedemptionNumber(), mine);
+    EXPECT_EQ(redemptionMember(mine)->hyBh, "8001");
+    EXPECT_EQ(b.run([] { return newRedemptionNumber(); }), theirs);
+    EXPECT_TRUE(b.run([&] { return redemptionMember(theirs)->walkIn; }));
+
+    EXPECT_EQ(setGiftQuantity(mine, theirLine, 5), kLineGone);
+    EXPECT_EQ(deleteGiftLine(mine, theirLine), kLineGone);
+    EXPECT_EQ(rowsText(openSelect("select * from jxc_dhzp where g_sn='G2'")), before);
+
+    // The window itself, opened by name: its own lines and member, not the till's walk-in.
+    dialogs.expect("F_Dhzp", [&](QDialog *d) {
+        auto *w = static_cast<TF_Dhzp *>(d);
+        EXPECT_EQ(ui::text(d, "ldjh"), mine);
+        EXPECT_EQ(ui::text(d, "lhyname"), "甲");
+        EXPECT_FALSE(w->chkPtgk->isChecked());
+        ASSERT_EQ(w->grid->rowCount(), 1);
+        EXPECT_EQ(w->grid->dataset()->text("dh_sl"), "2");
+        boxes.expect("当前单据还未保存，是否保存？", Msg::Answer::No);
+        ui::key(d, Qt::Key_Escape);
+    });
+    openForm("TF_Dhzp", nullptr, QVariant());
+    EXPECT_EQ(queryScalar("select group_concat(g_sn) from jxc_dhzp"), "G2") << "only the window's own lines went";
+    EXPECT_EQ(rowsText(openSelect("select * from jxc_dhzp where g_sn='G2'")), before);
+
+    // The member's lines confirmed: released, so the next start draws a new number.
+    QString again = newRedemptionNumber();
+    addLine(again, "G1");
+    Redemption r = forMember(again);
+    ScriptedPrompter ask;
+    EXPECT_EQ(confirmRedemption(r, ask), RedeemOutcome::Done);
+    EXPECT_EQ(queryScalar("select count(*) from jxc_dhzp where gl_djh=? and a_owner is not null", {r.djh}), "0");
+    EXPECT_NE(newRedemptionNumber(), r.djh);
+    EXPECT_NE(newRedemptionNumber(), theirs);
 }

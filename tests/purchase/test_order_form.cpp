@@ -134,7 +134,7 @@ TEST_F(OrderFormTest, OrderEnteredRoundedOnceSavedAuditedVoidedFromTheMenu)
         ASSERT_EQ(f->qJhsp.recordCount(), 1);
         EXPECT_DOUBLE_EQ(f->qJhsp.num("jh_je"), 3.02);
         // An in-grid quantity of 0 stores 1; the total follows at once.
-        EXPECT_EQ(porder::setChange(f->qJhsp.integer("id"), "sl", "0"), "");
+        EXPECT_EQ(porder::setChange(f->qJhsp.integer("id"), "sl", "0", {f->docNo()}), "");
         EXPECT_DOUBLE_EQ(num("select jh_sl from jxc_cgsp where gl_djh='CD24063010001'"), 1);
         // The editor with the supplier's quotation in front.
         execSql("insert into jxc_ghsbj (g_sn,gb_bj,ghs_sn,gb_bjrq,u_sn,gb_note) values (?,8.5,'100002','2024-06-01',?,'')",

@@ -53,7 +53,7 @@ TEST_F(PendingPairTest, DeletingOnesOwnReceiptLeavesTheOthers)
 // and the audit posted it (10.00 of goods, 1,010.00 payable).
 TEST_F(PendingPairTest, EditingALineKeepsEachReceiptsOwnTotal)
 {
-    EXPECT_EQ(setChange(mine, "sl", "2", NO1), "");
+    EXPECT_EQ(setChange(mine, "sl", "2", {NO1, true}), "");
     updatePendingTotals(mineHeader);
     EXPECT_EQ(of(mineHeader), "admin|20|10010001");
     EXPECT_EQ(text("select j_yfje from jxc_jhd where id=?", {theirHeader}), "1000");

@@ -73,30 +73,30 @@ TEST_F(ReceiptTest, WorkedExamplesOnStoredColumns)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(std::string(k.field) + "=" + k.typed);
-        EXPECT_EQ(setChange(id, k.field, k.typed), "");
+        EXPECT_EQ(setChange(id, k.field, k.typed, {NO1}), "");
         EXPECT_DOUBLE_EQ(num(QStringLiteral("select %1 from jxc_jhsp where id=?").arg(QLatin1String(k.column)), {id}), k.stored);
     }
     const QString before = snapshot();
-    EXPECT_FALSE(setChange(id, "sl", "abc").isEmpty());
-    EXPECT_FALSE(setChange(id, "dj", "1e999").isEmpty());
+    EXPECT_FALSE(setChange(id, "sl", "abc", {NO1}).isEmpty());
+    EXPECT_FALSE(setChange(id, "dj", "1e999", {NO1}).isEmpty());
     EXPECT_EQ(snapshot(), before);
 
     // A tax change keeps the amount before tax.
-    setChange(id, "dj", "10");
-    setChange(id, "sl", "2");
-    setChange(id, "tax", "13");
+    setChange(id, "dj", "10", {NO1});
+    setChange(id, "sl", "2", {NO1});
+    setChange(id, "tax", "13", {NO1});
     EXPECT_EQ(rowsText(openSelect("select jh_je,jh_taxdj,jh_zje,jh_taxje from jxc_jhsp where id=?", {id})), "20|11.3|22.6|2.6");
 
     // Received separately: a quantity edit leaves the received quantity at 0.
     params({{"cs_sprk", "1"}});
-    setChange(id, "sl", "5");
+    setChange(id, "sl", "5", {NO1});
     EXPECT_DOUBLE_EQ(num("select jh_rksl from jxc_jhsp where id=?", {id}), 0);
 
     // Totals to whole units (cs_zjews, cs_jews 0): unit prices keep two places.
     params({{"cs_sprk", "0"}, {"cs_zjews", "1"}, {"cs_jews", "0"}});
-    setChange(id, "tax", "0");
-    setChange(id, "dj", "1.25");
-    setChange(id, "sl", "3");
+    setChange(id, "tax", "0", {NO1});
+    setChange(id, "dj", "1.25", {NO1});
+    setChange(id, "sl", "3", {NO1});
     EXPECT_EQ(rowsText(openSelect("select jh_dj,jh_je,jh_zje from jxc_jhsp where id=?", {id})), "1.25|4|4");
 }
 
@@ -366,17 +366,17 @@ TEST_F(ReceiptTest, PendingReceiptAuditedOrDeletedMeanwhileIsNotChanged)
             {NO1});
     const qint64 header = db().lastInsertId();
     EXPECT_EQ(pendingRefusal(NO1), "");
-    EXPECT_EQ(setChange(id, "sl", "4", NO1), "");
-    EXPECT_EQ(setChange(id, "sl", "5", "CJ24063010009"), "该单据已被删除，不能修改！");
+    EXPECT_EQ(setChange(id, "sl", "4", {NO1, true}), "");
+    EXPECT_EQ(setChange(id, "sl", "5", {"CJ24063010009", true}), "该单据已被删除，不能修改！");
     ASSERT_EQ(checkDj(header, NO1), "");
     const QString audited = snapshot();
-    for (const char *field : {"dj", "sl", "taxdj", "tax", "dzl"}) EXPECT_EQ(setChange(id, field, "2", NO1), "该单据已被审核，不能修改！");
+    for (const char *field : {"dj", "sl", "taxdj", "tax", "dzl"}) EXPECT_EQ(setChange(id, field, "2", {NO1, true}), "该单据已被审核，不能修改！");
     EXPECT_EQ(deletePendingLine(NO1, id), "该单据已被审核，不能修改！");
     EXPECT_EQ(deletePending(NO1), "该单据已被审核，不能删除！");
     EXPECT_EQ(snapshot(), audited);
     // The entry tab's own lines are edited as before.
     const qint64 mine = line("CJ24063010002", P2, 5, 1);
-    EXPECT_EQ(setChange(mine, "sl", "2"), "");
+    EXPECT_EQ(setChange(mine, "sl", "2", {"CJ24063010002"}), "");
     EXPECT_EQ(text("select jh_zje from jxc_jhsp where id=?", {mine}), "10");
 }
 

@@ -107,7 +107,7 @@ const CostCase kCostCases[] = {
          const QString no = sale::insertLines(NO, DAY, {l}, QStringLiteral("管理员"));
          const qint64 id = t.num("select id from jxc_lsxssp where gl_djh=?", {no});
          bool written = false;
-         sale::setChange(id, "sl", "4", &written);
+         sale::setChange(id, "sl", "4", &written, {no});
          EXPECT_TRUE(written);
          return t.lineZcb(id);
      }},

@@ -170,6 +170,7 @@ TEST_F(SalesEditors, GiftLinesAreFreeWithTheirCost)
     g.ckSn = WH;
     g.date = QStringLiteral("2024-06-30");
     g.qty = 3;
+    g.docNo = NO;
     EXPECT_EQ(sale::writeGift(g), QString());
     EXPECT_EQ(text("select ls_dj||'/'||ls_zje||'/'||ls_dzl||'/'||ls_sl||'/'||ls_zcb from jxc_lsxssp where id=?", {id}),
               QStringLiteral("0/0/1/3/30"));

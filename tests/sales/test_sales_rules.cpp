@@ -65,17 +65,17 @@ TEST_F(SalesRules, GridEditsFallBackAndKeepTheLowestDiscount)
         execSql("delete from jxc_lsxssp");
         const qint64 id = line(NO, S1, 20, 2);
         bool written = false;
-        const QString msg = sale::setChange(id, QString::fromLatin1(c.field), QString::fromLatin1(c.typed), &written);
+        const QString msg = sale::setChange(id, QString::fromLatin1(c.field), QString::fromLatin1(c.typed), &written, {NO});
         EXPECT_TRUE(written);
         EXPECT_EQ(msg.contains(QStringLiteral("打折率不能低于最低折扣！")), c.notice) << msg.toStdString();
         EXPECT_DOUBLE_EQ(num(QStringLiteral("select %1 from jxc_lsxssp where id=?").arg(QLatin1String(c.column)), {id}), c.stored);
     }
     const qint64 id = line(NO, S1, 20, 2);
     bool written = true;
-    EXPECT_FALSE(sale::setChange(id, QStringLiteral("sl"), QStringLiteral("abc"), &written).isEmpty());
+    EXPECT_FALSE(sale::setChange(id, QStringLiteral("sl"), QStringLiteral("abc"), &written, {NO}).isEmpty());
     EXPECT_FALSE(written);
     // The quantity's cost follows it.
-    sale::setChange(id, QStringLiteral("sl"), QStringLiteral("4"), &written);
+    sale::setChange(id, QStringLiteral("sl"), QStringLiteral("4"), &written, {NO});
     EXPECT_DOUBLE_EQ(num("select ls_zcb from jxc_lsxssp where id=?", {id}), 4);
     EXPECT_DOUBLE_EQ(num("select ls_zje from jxc_lsxssp where id=?", {id}), 80);
 }

@@ -1,6 +1,8 @@
 // A picker's cart belongs to the window that filled it: two workstations
 // signed in under one operator each keep their own cart rows. Neither sees
-// the other's rows, takes them into its document, nor empties them.
+// the other's rows, takes them into its document, nor empties them. A line
+// or cart row a stale grid reaches by its id is changed or deleted only
+// while it is still the window's.
 #include "tests/support/posting_fixture.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/workstation.h"
@@ -8,7 +10,11 @@
 #include "books/doc_cart.h"
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
+#include "books/doc_refit.h"
 #include "books/line_owner.h"
+#include "base/refusal.h"
+#include "members/gift_redemption.h"
+#include "purchase/receipts.h"
 #include "books/login_state.h"
 #include "engine/post_docs.h"
 #include "production/dept_docs.h"
@@ -197,3 +203,152 @@ TEST_F(CartOwnershipTest, AnUnmarkedRowIsTheOperatorsAndNoOneElses)
 }
 
 } // namespace
+
+// Every road by which a window reaches one of its lines by the id its grid
+// shows (the entry grid's cell edit, a line editor's save, the delete, and
+// the same on the picker's cart) changes nothing once the line is no
+// longer the window's: another window's line under the number, a line a
+// document was saved with, another window's line under an id this window
+// deleted. Each road still changes the window's own line.
+TEST_F(CartOwnershipTest, ALineReachedByItsIdIsChangedOnlyWhileItIsTheWindows)
+{
+    const QString date = "2024-06-30";
+    ScriptedPrompter ask;
+    ask.answerAllYes(true);
+    const auto refusal = [](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const Refusal &r) {
+            return r.text();
+        }
+        return QString();
+    };
+    using Road = std::function<QString(const QString &no, qint64 id)>;
+    const struct {
+        const char *name, *prefix;
+        Road road;
+    } roads[] = {
+        {"receipt grid cell", "CJ", [](const QString &no, qint64 id) { return receipt::setChange(id, "sl", "7", {no}); }},
+        {"receipt line editor", "CJ",
+         [&](const QString &no, qint64 id) {
+             LineValues v;
+             v.gSn = P1;
+             v.sl = v.zsl = 7;
+             return refusal([&] { writeLine(*docKind("CJ"), LineEditMode::DocModi, id, no, date, v, false, true); });
+         }},
+        {"receipt delete", "CJ",
+         [](const QString &no, qint64 id) { return deleteWindowLine(*docKind("CJ"), no, id) ? QString() : kLineGone; }},
+        {"sale grid cell", "XS",
+         [](const QString &no, qint64 id) {
+             bool written = false;
+             const QString r = sale::setChange(id, "sl", "7", &written, {no});
+             return written ? QString() : r;
+         }},
+        {"sale gift line editor", "XS",
+         [&](const QString &no, qint64 id) {
+             sale::GiftLine g;
+             g.target = sale::GiftTarget::Line;
+             g.rowId = id;
+             g.gSn = P1;
+             g.ckSn = W1;
+             g.date = date;
+             g.qty = 7;
+             g.docNo = no;
+             return sale::writeGift(g);
+         }},
+        {"sale delete", "XS",
+         [](const QString &no, qint64 id) { return deleteWindowLine(*docKind("XS"), no, id) ? QString() : kLineGone; }},
+        {"transfer line editor", "DB",
+         [](const QString &no, qint64 id) {
+             stockdocs::TransferLine l;
+             l.gSn = P1;
+             l.sl = 7;
+             l.entryNo = no;
+             return stockdocs::writeTransferLine(stockdocs::TransferLineMode::Line, id, l);
+         }},
+        {"split result line editor", "CF",
+         [](const QString &no, qint64 id) {
+             splitdocs::Line l;
+             l.gSn = P1;
+             l.ckSn = W1;
+             l.sl = 7;
+             l.entryNo = no;
+             return splitdocs::writeLine(*docKind("CF"), splitdocs::LineMode::Line, id, l);
+         }},
+        {"stocktake count editor", "PD",
+         [](const QString &no, qint64 id) {
+             return stocktake::writeCountLine(stocktake::CountMode::Line, id, {{P1, "", "", "", ""}, 0, 7, 1, no});
+         }},
+        {"requisition line editor", "LY",
+         [](const QString &no, qint64 id) {
+             deptdocs::Line l;
+             l.gSn = P1;
+             l.sl = 7;
+             l.entryNo = no;
+             return deptdocs::writeRequisitionLine(deptdocs::LineMode::Line, id, l);
+         }},
+        {"gift quantity", "DH", [](const QString &no, qint64 id) { return members::setGiftQuantity(no, id, 7); }},
+    };
+    enum class Now { Others, Saved, IdTaken };
+    const struct {
+        const char *name;
+        Now now;
+    } states[] = {{"another window's unsaved line under the number", Now::Others},
+                  {"the line a document was saved with", Now::Saved},
+                  {"another window's line under an id this window deleted", Now::IdTaken}};
+    Workstation b("admin");
+    for (const auto &r : roads) {
+        const DocKind &k = *docKind(r.prefix);
+        const QString lines = QLatin1String(k.lines), number = QLatin1String(k.number), no = QLatin1String(k.prefix) + "24063010001";
+        const auto insertLine = [&](const QString &mark, qint64 id) {
+            execSql(QStringLiteral("insert into %1 (id,%2,g_sn,a_name,a_owner) values (?,?,?,'admin',?)").arg(lines, number),
+                    {id ? QVariant(id) : QVariant(), no, P1, mark.isEmpty() ? QVariant() : QVariant(mark)});
+            return db().lastInsertId();
+        };
+        const auto rows = [&] { return rowsText(openSelect("select * from " + lines + " order by id")); };
+        for (const auto &s : states) {
+            SCOPED_TRACE(std::string(r.name) + ": " + s.name);
+            execSql("delete from " + lines);
+            execSql("delete from " + QLatin1String(k.header));
+            qint64 id = 0;
+            switch (s.now) {
+            case Now::Others: id = b.run([&] { return insertLine(lineOwner(), 0); }); break;
+            case Now::Saved:
+                id = insertLine(QString(), 0);
+                execSql(QStringLiteral("insert into %1 (%2) values (?)").arg(QLatin1String(k.header), number), {no});
+                break;
+            case Now::IdTaken: {
+                const qint64 mine = insertLine(lineOwner(), 0);
+                ASSERT_TRUE(deleteWindowLine(k, no, mine));
+                id = b.run([&] { return insertLine(lineOwner(), mine); });
+                break;
+            }
+            }
+            const QString before = rows();
+            EXPECT_EQ(lineRowValues(lines, "*", id, false, no).rowCount(), 0) << "a line dialog shows nothing of it";
+            EXPECT_EQ(r.road(no, id), kLineGone);
+            EXPECT_EQ(rows(), before);
+        }
+        // The window's own line: the road goes through.
+        execSql("delete from " + lines);
+        execSql("delete from " + QLatin1String(k.header));
+        const qint64 mine = insertLine(lineOwner(), 0);
+        const QString before = rows();
+        EXPECT_EQ(lineRowValues(lines, "*", mine, false, no).rowCount(), 1) << r.name;
+        EXPECT_EQ(r.road(no, mine), "") << r.name;
+        EXPECT_NE(rows(), before) << r.name;
+        execSql("delete from " + lines);
+    }
+
+    // The picker's cart: another window's row under an id this one had.
+    const qint64 row = cart::add(P1, 1, false, QString());
+    execSql("delete from jxc_tempspxf2 where id=?", {row});
+    b.run([&] { execSql("insert into jxc_tempspxf2 (id,g_sn,ts_sl,ts_dzl,a_name,a_owner) values (?,?,1,1,'admin',?)", {row, P1, lineOwner()}); });
+    const QString before = rowsText(openSelect("select * from jxc_tempspxf2"));
+    EXPECT_EQ(cart::setChange(row, "sl", "7", cart::Rounding::TwoStep), kLineGone);
+    LineValues v;
+    v.gSn = P1;
+    v.sl = 7;
+    EXPECT_EQ(refusal([&] { writeLine(*docKind("CJ"), LineEditMode::CartModi, row, QString(), date, v, false, true); }), kLineGone);
+    EXPECT_EQ(rowsText(openSelect("select * from jxc_tempspxf2")), before);
+}

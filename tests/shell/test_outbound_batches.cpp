@@ -617,7 +617,7 @@ TEST_F(OutboundBatchesTest, GiftRedemptionTakesTheBatchesAndGoesBelowOnTheLast)
     csKc = "1";
     QString djh = members::newRedemptionNumber();
     ASSERT_EQ(members::addGiftLine(djh, {P1, 0, 15}, true), "");
-    ASSERT_EQ(members::setGiftQuantity(qint64(num("select id from jxc_dhzp where gl_djh=?", {djh})), 16), "");
+    ASSERT_EQ(members::setGiftQuantity(djh, qint64(num("select id from jxc_dhzp where gl_djh=?", {djh})), 16), "");
     members::Redemption r{djh, "", true, false, W1};
     ASSERT_EQ(members::confirmRedemption(r, ask), members::RedeemOutcome::Done);
     EXPECT_EQ(batches(), "A0=0 A1=0 A2=-1");

@@ -214,7 +214,7 @@ TEST_F(DamageFormTest, EditorCapsALineAtItsBatchInEveryMode)
     };
     for (const auto &m : modes) {
         SCOPED_TRACE(int(m.mode));
-        TF_Bsby_Sele dlg({&stockdocs::damageKind(false), m.mode, m.row, P, "100001"});
+        TF_Bsby_Sele dlg({&stockdocs::damageKind(false), m.mode, m.row, P, "100001", "BS24063010001"});
         dialogs.expect("F_Bsby_Sele", [this](QDialog *e) {
             // The stock shown is the batch's, which the quantity is held to.
             EXPECT_EQ(static_cast<TF_Bsby_Sele *>(e)->gkc->text(), "6");

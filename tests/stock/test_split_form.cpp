@@ -25,6 +25,7 @@
 #include "ui/doc_form/query_tab.h"
 #include "ui/keyed_combo.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -106,6 +107,19 @@ protected:
         ASSERT_EQ(f->split.goodsGrid->rowCount(), 1);
         ui::key(f, Qt::Key_F5);
         EXPECT_FALSE(f->split.RzPanel_Goods->isVisible());
+    }
+    // Both results taken by quick picks (F2, then the picker's F5).
+    void quickPickResults(TF_Cfkb *f)
+    {
+        dialogs.expect("F_Cfkb_Add", [](QDialog *d) {
+            auto *p = static_cast<TF_Cfkb_Add *>(d);
+            for (const QString &g : {R1, R2}) {
+                ASSERT_TRUE(p->qGoods.locate("g_sn", g));
+                p->autoSelect();
+            }
+            ui::key(p, Qt::Key_F5);
+        });
+        ui::key(f, Qt::Key_F2);
     }
     QString rows(const QString &sql, const Params &p = {}) { return rowsText(openSelect(sql, p)); }
     QString book()
@@ -266,15 +280,7 @@ TEST_F(SplitFormTest, SplitQuantityRescalesEveryResultAndRefusalsBeforeThePrevie
         EXPECT_TRUE(f->split.chosen.isEmpty());
         f->split.comCk->selectKey(W1);
         chooseSource(f);
-        dialogs.expect("F_Cfkb_Add", [this](QDialog *d) {
-            auto *p = static_cast<TF_Cfkb_Add *>(d);
-            for (const QString &g : {R1, R2}) {
-                ASSERT_TRUE(p->qGoods.locate("g_sn", g));
-                p->autoSelect();
-            }
-            ui::key(p, Qt::Key_F5);
-        });
-        ui::key(f, Qt::Key_F2);
+        quickPickResults(f);
         execSql("update jxc_cfsp set cf_sl=7");
         ui::setText(f, "tslcf", "3");
         EXPECT_EQ(rows("select cf_sl,cf_zje from jxc_cfsp order by id"), "6|60\n6|120");
@@ -362,4 +368,78 @@ TEST_F(SplitFormTest, BundleFromTwoWarehousesSavedPendingAndAuditedThere)
     EXPECT_EQ(rows("select count(*) from jxc_yyfy"), "0");
     FixedAnswer yes(true);
     EXPECT_EQ(unCheckKb("KB24063010001", yes), UnCheckResult::Cancelled);
+}
+
+// Two windows of one operator on one book: a wizard left with its own
+// unsaved lines (split and bundle) takes them back when it starts again,
+// with the source or bundle product, warehouse, quantity and batch they
+// were chosen for; the other window's lines under the first number stay
+// as they were.
+TEST_F(SplitFormTest, AWizardStartedAgainTakesBackItsOwnLinesAndTheirHeader)
+{
+    signIn();
+    Workstation other(adminName);
+    const QString theirs = other.run([&] {
+        const DocKind &cf = *docKind("CF");
+        const QString no = docs::provisionalNo(cf, "2024-06-30");
+        execSql("insert into jxc_cfsp (gl_djh,g_sn,cf_sl,cf_dj,cf_zje,ck_sn,a_name,a_owner) values (?,?,1,1,1,?,?,?)",
+                {no, R2, W2, adminName, lineOwner()});
+        splitdocs::Head h;
+        h.djh = no;
+        h.gSn = R1;
+        h.ckSn = W2;
+        h.sl = 1;
+        splitdocs::keepHead(cf, h);
+        return no;
+    });
+    const QString otherRows = rows("select * from jxc_cfsp");
+    inForm([&](TF_Cfkb *f) {
+        EXPECT_NE(f->split.gldjh->text(), theirs);
+        EXPECT_TRUE(f->split.tsp->text().isEmpty()) << "another window's choice is not this one's";
+        chooseSource(f);
+        quickPickResults(f);
+        ui::setText(f, "tslcf", "3");
+        f->cxPage->setCurrentIndex(1);
+        ui::click(f, "btnSpeedKb1");
+        ASSERT_TRUE(f->qGoods4.locate("g_sn", SRC));
+        ui::key(f, Qt::Key_F5);
+        dialogs.expect("F_Cfkb_Add2", [this](QDialog *d) {
+            auto *p = static_cast<TF_Cfkb_Add2 *>(d);
+            ASSERT_TRUE(p->qGoods.locate("g_sn", R2));
+            p->autoSelect();
+            ui::key(p, Qt::Key_F5);
+        });
+        ui::click(f, "btnAddKb");
+        ui::setText(f, "tslkb", "2");
+        ui::setText(f, "tph", "K-7");
+        f->bundle.tph->editingFinished();
+        f->bundle.tdate1->setDate(QDate(2024, 5, 1));
+        EXPECT_EQ(f->bundle.tyxq->date(), QDate(2026, 4, 30));
+    });
+    const QString mine = rows("select gl_djh,g_sn,cf_sl from jxc_cfsp where a_owner=? order by id", {workstationMark()});
+    ASSERT_EQ(mine, "CF24063010002|" + R1 + "|6\nCF24063010002|" + R2 + "|6");
+    // The window stopped with its lines; it starts again.
+    inForm([&](TF_Cfkb *f) {
+        const TF_Cfkb::Entry &s = f->split;
+        EXPECT_EQ(s.gldjh->text(), "CF24063010002");
+        EXPECT_EQ(s.lines->recordCount(), 2);
+        EXPECT_EQ(s.chosen, SRC);
+        EXPECT_EQ(s.tsp->text() + "|" + s.tname->text() + "|" + s.tsl->text() + "|" + s.comCk->currentKey() + "|" +
+                      s.tphShown->text() + "|" + s.tkc->text() + "|" + s.tcbj->text(),
+                  SRC + "|血糖仪套装|3|" + W1 + "|B1|10|30");
+        EXPECT_EQ(s.coefficient, 2);
+        const TF_Cfkb::Entry &b = f->bundle;
+        EXPECT_EQ(b.gldjh->text(), "KB24063010001");
+        EXPECT_EQ(b.lines->recordCount(), 1);
+        EXPECT_EQ(b.chosen + "|" + b.tsl->text() + "|" + b.tph->text(), SRC + "|2|K-7");
+        EXPECT_EQ(b.tdate1->date(), QDate(2024, 5, 1));
+        EXPECT_EQ(b.tyxq->date(), QDate(2026, 4, 30));
+        EXPECT_FALSE(b.chkYxq->isChecked());
+        // The split goes on from where it stopped.
+        ui::click(f, "btnNextCf2");
+        EXPECT_TRUE(s.step3->isVisible());
+    });
+    EXPECT_EQ(rows("select * from jxc_cfsp where a_owner is null or a_owner<>?", {workstationMark()}), otherRows);
+    EXPECT_EQ(other.run([] { return docs::provisionalNo(*docKind("CF"), "2024-06-30"); }), theirs);
+    EXPECT_EQ(other.run([&] { return splitdocs::keptHead(*docKind("CF"), theirs)->gSn; }), R1);
 }

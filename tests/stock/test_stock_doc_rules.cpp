@@ -188,6 +188,7 @@ TEST_F(StockDocRulesTest, BatchTextsAreKeptAsTakenSoThePostingsMoveThatBatch)
     t.dj = 5;
     t.ph = "A-1/2";
     t.yxq = "2026-01-01";
+    t.entryNo = "DB24063010001";
     ASSERT_EQ(writeTransferLine(TransferLineMode::Line, num("select id from jxc_dbsp"), t), "");
     execSql("insert into jxc_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,a_name) values ('BS24063010001',?,1,5,5,'admin')", {P3});
     DamageLine d;
@@ -196,6 +197,7 @@ TEST_F(StockDocRulesTest, BatchTextsAreKeptAsTakenSoThePostingsMoveThatBatch)
     d.dj = 5;
     d.ph = "A-1/2";
     d.yxq = "2026-01-01";
+    d.entryNo = "BS24063010001";
     ASSERT_EQ(writeDamageLine(bs, DamageLineMode::Line, num("select id from jxc_bssp"), d), "");
     EXPECT_EQ(text("select t_ph from jxc_dbsp") + text("select t_ph from jxc_bssp"), "A-1/2A-1/2");
     ASSERT_TRUE(save(db, head("DB24063010001"), "09:00", ask).audited);

@@ -204,8 +204,8 @@ TEST_F(StocktakeTest, LinesOfThePickerAndTheEditor)
     EXPECT_EQ(num("select count(*) from jxc_tempspxf"), 0);
     // The editor: negative counts refused; the amount on the frozen book; a cleared batch number clears the batch.
     const qint64 line = num("select id from jxc_kcpdsp where t_ph='B1'");
-    EXPECT_EQ(writeCountLine(CountMode::Line, line, {{P1, "B1", "2026-01-01", "", ""}, 0, -1, 100}), "数量不能为负数！");
-    EXPECT_EQ(writeCountLine(CountMode::Line, line, {{P1, " ", "2026-01-01", "2023-01-01", "M"}, 99, 12.5, 3.333}), "");
+    EXPECT_EQ(writeCountLine(CountMode::Line, line, {{P1, "B1", "2026-01-01", "", ""}, 0, -1, 100, "PD24063010001"}), "数量不能为负数！");
+    EXPECT_EQ(writeCountLine(CountMode::Line, line, {{P1, " ", "2026-01-01", "2023-01-01", "M"}, 99, 12.5, 3.333, "PD24063010001"}), "");
     EXPECT_EQ(text("select pd_sl||'/'||kc_sl||'/'||pd_zje||'/'||t_ph||t_yxq||t_scrq||t_mjph from jxc_kcpdsp where id=?", {line}),
               "12.5/10/8.33/");
     // A pending line of a document audited meanwhile is refused.

@@ -185,8 +185,9 @@ bool DocEntryBar::deleteCurrentLine()
 {
     if (m_lines.isEmpty() || m_lines.currentRow() < 0) return false;
     if (!Msg::yesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return false;
-    deleteWindowLine(m_form->kind(), m_form->docNo(), m_lines.integer(QStringLiteral("id")));
+    const bool deleted = deleteWindowLine(m_form->kind(), m_form->docNo(), m_lines.integer(QStringLiteral("id")));
     if (afterDelete) afterDelete();
+    if (!deleted) Msg::info(kLineGone);
     return true;
 }
 

@@ -353,11 +353,19 @@ QString DocLineEditor::stockText() const { return m_target.ckSn.isEmpty() ? QStr
 
 bool DocLineEditor::discountsOn() const { return priceVisible(csJhzk, QStringLiteral("cj")); }
 
+ResultSet DocLineEditor::editedValues(const QString &cols) const
+{
+    const bool cart = m_target.mode == LineEditMode::CartAdd || m_target.mode == LineEditMode::CartModi;
+    const LineTable t = cart ? cartLineTable(*m_kind) : docLineTable(*m_kind);
+    const OwnLines row = editedRow(*m_kind, m_target.mode, m_target.rowId, m_target.docNo);
+    return openSelect(QStringLiteral("select %1 from %2 where %3").arg(cols, t.table, row.cond), row.params);
+}
+
 void DocLineEditor::prefillFromRow()
 {
     const bool cart = m_target.mode == LineEditMode::CartModi;
     const LineTable t = cart ? cartLineTable(*m_kind) : docLineTable(*m_kind);
-    const ResultSet r = openSelect(QStringLiteral("select * from %1 where id=?").arg(t.table), {m_target.rowId});
+    const ResultSet r = editedValues(QStringLiteral("*"));
     if (r.rowCount() == 0) return;
     // The row's own columns by the table's prefix; what it lacks reads as 0 / "".
     auto own = [&t](const char *c) { return t.prefix + QLatin1Char('_') + QLatin1String(c); };
@@ -505,7 +513,11 @@ void DocLineEditor::btnOKClick()
     bool stayOpen = false; // a refusal of the row's values: the editor stays to change them
     {
         Transaction tx(db());
-        refusal = writeRefusal();
+        // An entry's line or a cart row no longer the window's is refused
+        // here; a pending document's line by the kind (writeRefusal).
+        if (m_target.mode == LineEditMode::DocModi || m_target.mode == LineEditMode::CartModi)
+            refusal = editedRowRefusal(*m_kind, m_target.mode, m_target.rowId, m_target.docNo);
+        if (refusal.isEmpty()) refusal = writeRefusal();
         if (refusal.isEmpty()) {
             const QString before = m_target.docNo;
             try {

@@ -80,6 +80,10 @@ public:
 protected:
     const LineTarget &target() const { return m_target; }
     const DocKind &editorKind() const { return *m_kind; }
+    // Columns `cols` of the row edited (cart row or line) while it is the
+    // one the editor works on (editedRow of books/doc_lines.h): no row
+    // once it is no longer the window's.
+    ResultSet editedValues(const QString &cols) const;
     // The refusal of the write, checked in the write's transaction ("" to
     // write): the line of a saved document may no longer be open to change.
     virtual QString writeRefusal() const { return QString(); }
