@@ -228,6 +228,7 @@ const std::vector<TableDef> &posTables()
          {"gl_djh2", "varchar(16)"},
          {"a_owner", "varchar(64)"},
          {"hy_sn", "varchar(8)"}, // the member the unsaved lines were chosen for ("100001" a walk-in customer)
+         {"ck_sn", "varchar(8)"}, // the warehouse they were chosen from
      },
      nullptr},
     // SMS batch header.

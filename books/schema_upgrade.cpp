@@ -373,11 +373,11 @@ void step20261231()
 }
 
 // A window's unsaved lines keep what it needs to show them again when it
-// starts after a stop: the gift lines their member, the split and bundle
+// starts after a stop: the gift lines their member and warehouse, the split and bundle
 // lines the wizard's header as chosen.
 void step20270101()
 {
-    std::vector<AddedColumn> cols{{"jxc_dhzp", "hy_sn", "varchar(8)"}};
+    std::vector<AddedColumn> cols{{"jxc_dhzp", "hy_sn", "varchar(8)"}, {"jxc_dhzp", "ck_sn", "varchar(8)"}};
     for (const char *t : {"jxc_cfsp", "jxc_kbsp"})
         for (const AddedColumn &c : std::initializer_list<AddedColumn>{{t, "hd_gsn", "varchar(32)"}, {t, "hd_cksn", "varchar(8)"},
                                                                        {t, "hd_sl", "numeric(28,8)"}, {t, "hd_ph", "varchar(64)"},

@@ -84,14 +84,14 @@ QString newRedemptionNumber() { return docs::provisionalNo(dhKind(), todayText()
 std::optional<LinesMember> redemptionMember(const QString &djh)
 {
     const OwnLines w = windowLines(dhKind(), djh, QStringLiteral("a"));
-    const ResultSet rs = openSelect(QStringLiteral("select a.hy_sn,b.hy_bh from jxc_dhzp a left join jxc_hyxx b on b.hy_sn=a.hy_sn "
+    const ResultSet rs = openSelect(QStringLiteral("select a.hy_sn,b.hy_bh,a.ck_sn from jxc_dhzp a left join jxc_hyxx b on b.hy_sn=a.hy_sn "
                                                    "where %1 and ifnull(a.hy_sn,'')<>'' order by a.id desc limit 1")
                                         .arg(w.cond),
                                     w.params);
     if (rs.isEmpty()) return std::nullopt;
-    if (rs.text(0, 0) == kWalkInMember) return LinesMember{true, {}};
+    if (rs.text(0, 0) == kWalkInMember) return LinesMember{true, {}, rs.text(0, 2)};
     if (rs.text(0, 1).isEmpty()) return std::nullopt;
-    return LinesMember{false, rs.text(0, 1)};
+    return LinesMember{false, rs.text(0, 1), rs.text(0, 2)};
 }
 
 QString addGiftLine(QString &djh, const GiftChoice &gift, bool walkIn, const QString &hyBh)
@@ -109,8 +109,9 @@ QString addGiftLine(QString &djh, const GiftChoice &gift, bool walkIn, const QSt
         execSql(QStringLiteral("insert into jxc_dhzp (gl_djh,g_sn,dh_zpjf,dh_sl,dh_jf,a_name,a_owner) select ?,g_sn,"
                                "coalesce(g_zpjf,0),1,coalesce(g_zpjf,0),?,? from jxc_goods where g_sn=? limit 1"),
                 {djh, adminName, lineOwner(), gift.gSn});
-    // Every line of the window goes with the member it is now chosen for.
-    updateWindowLines(dhKind(), djh, QStringLiteral("hy_sn=?"), {hySn});
+    // Every line of the window goes with the member and the warehouse it is
+    // now chosen for.
+    updateWindowLines(dhKind(), djh, QStringLiteral("hy_sn=?,ck_sn=?"), {hySn, gift.ckSn});
     tx.commit();
     return {};
 }

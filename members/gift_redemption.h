@@ -33,10 +33,12 @@ QString redemptionLimitMessage(const QString &hySn);
 // new DH number of today that no other window's lines hold.
 QString newRedemptionNumber();
 // The member the window's unsaved lines of `djh` were chosen for: his card
-// number, or walk-in; nullopt without lines or a member kept with them.
+// number, or walk-in, and the warehouse they were chosen from; nullopt
+// without lines or a member kept with them.
 struct LinesMember {
     bool walkIn = false;
     QString hyBh;
+    QString ckSn;
 };
 std::optional<LinesMember> redemptionMember(const QString &djh);
 
@@ -49,6 +51,7 @@ struct GiftChoice {
     QString gSn;
     double points = 0; // g_zpjf
     double stock = 0;  // listed kc_sl
+    QString ckSn;      // the warehouse it was listed in
 };
 QString addGiftLine(QString &djh, const GiftChoice &gift, bool walkIn, const QString &hyBh = QString());
 // A line of the window's under `djh` changed or deleted; the refusal

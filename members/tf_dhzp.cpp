@@ -171,6 +171,7 @@ void TF_Dhzp::start()
     // A window started again shows its own unsaved lines with the member
     // they were chosen for, before a card handed in.
     const auto kept = members::redemptionMember(m_djh);
+    if (kept && comCk->indexOfKey(kept->ckSn) >= 0) comCk->setCurrentIndex(comCk->indexOfKey(kept->ckSn));
     if (kept && kept->walkIn) {
         chkPtgk->setChecked(true);
     } else if (kept || !m_cardNo.isEmpty()) {
@@ -277,6 +278,7 @@ void TF_Dhzp::takeGift()
     gift.gSn = m_gifts->text(QStringLiteral("g_sn"));
     gift.points = m_gifts->num(QStringLiteral("g_zpjf"));
     gift.stock = m_gifts->num(QStringLiteral("kc_sl"));
+    gift.ckSn = comCk->currentKey();
     tzpname->setText(m_gifts->text(QStringLiteral("g_name")));
     zpPanel->hide();
     const QString refusal = members::addGiftLine(m_djh, gift, chkPtgk->isChecked(), lhysn->text());

@@ -43,9 +43,10 @@ protected:
         const ResultSet g = openSelect("select a.g_zpjf,b.kc_sl from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and "
                                        "b.ck_sn='100001' and a.g_sn=?",
                                        {gSn});
-        return addGiftLine(djh, {gSn, g.num(0, 0), g.num(0, 1)}, walkIn, walkIn ? QString() : QStringLiteral("8001"));
+        return addGiftLine(djh, {gSn, g.num(0, 0), g.num(0, 1), m_ck}, walkIn, walkIn ? QString() : QStringLiteral("8001"));
     }
     Redemption forMember(const QString &djh) { return {djh, "8001", false, false, "100001"}; }
+    QString m_ck = QStringLiteral("100001"); // the warehouse the window lists gifts from
 };
 
 TEST_F(GiftTest, LimitPeriodsAroundASundayAndAMonthEnd)
@@ -316,6 +317,9 @@ TEST_F(GiftTest, AWindowStartedAgainTakesBackItsOwnLinesAndTheirMember)
     });
     QString mine = newRedemptionNumber();
     EXPECT_NE(mine, theirs);
+    execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_default) select '100002','二号仓库',0 where not exists "
+            "(select 1 from jxc_ckxx where ck_sn='100002')");
+    m_ck = "100002"; // chosen from the second warehouse
     EXPECT_EQ(addLine(mine, "G1"), "");
     EXPECT_EQ(addLine(mine, "G1"), "");
     const qint64 theirLine = queryScalar("select id from jxc_dhzp where g_sn='G2'").toLongLong();
@@ -337,6 +341,7 @@ TEST_F(GiftTest, AWindowStartedAgainTakesBackItsOwnLinesAndTheirMember)
         EXPECT_EQ(ui::text(d, "ldjh"), mine);
         EXPECT_EQ(ui::text(d, "lhyname"), "甲");
         EXPECT_FALSE(w->chkPtgk->isChecked());
+        EXPECT_EQ(w->comCk->currentKey(), "100002") << "the warehouse the lines were chosen from";
         ASSERT_EQ(w->grid->rowCount(), 1);
         EXPECT_EQ(w->grid->dataset()->text("dh_sl"), "2");
         boxes.expect("当前单据还未保存，是否保存？", Msg::Answer::No);
