@@ -33,9 +33,7 @@ Params ownParams() { return ownScratchParams(); }
 QString rowRefusal(qint64 id, const QString &table)
 {
     requireName(table);
-    return queryScalar(QStringLiteral("select 1 from %1 where id=? and %2").arg(table, own()), Params{id} + ownParams()).isEmpty()
-               ? kLineGone
-               : QString();
+    return lineGoneUnless(table, {QStringLiteral("id=? and ") + own(), Params{id} + ownParams()});
 }
 
 QString selectSql(const QString &table)

@@ -153,8 +153,7 @@ QString editedRowRefusal(const DocKind &kind, LineEditMode mode, qint64 rowId, c
 {
     const bool inCart = mode == LineEditMode::CartAdd || mode == LineEditMode::CartModi;
     const LineTable t = inCart ? cartLineTable(kind) : docLineTable(kind);
-    const OwnLines row = editedRow(kind, mode, rowId, docNo);
-    return queryScalar(QStringLiteral("select 1 from %1 where %2").arg(t.table, row.cond), row.params).isEmpty() ? kLineGone : QString();
+    return lineGoneUnless(t.table, editedRow(kind, mode, rowId, docNo));
 }
 
 QString writeLine(const DocKind &kind, LineEditMode mode, qint64 rowId, const QString &docNo, const QString &date,

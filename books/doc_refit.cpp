@@ -72,10 +72,15 @@ OwnLines windowLine(const DocKind &k, const QString &docNo, qint64 lineId, const
     return {a + QStringLiteral("id=? and ") + w.cond, Params{lineId} + w.params};
 }
 
+QString lineGoneUnless(const QString &table, const OwnLines &row)
+{
+    return queryScalar(QStringLiteral("select 1 from %1 where %2 limit 1").arg(table, row.cond), row.params).isEmpty() ? kLineGone
+                                                                                                                       : QString();
+}
+
 QString windowLineRefusal(const DocKind &k, const QString &docNo, qint64 lineId)
 {
-    const OwnLines w = windowLine(k, docNo, lineId);
-    return queryScalar(QStringLiteral("select 1 from %1 where %2").arg(lines(k), w.cond), w.params).isEmpty() ? kLineGone : QString();
+    return lineGoneUnless(lines(k), windowLine(k, docNo, lineId));
 }
 
 bool updateWindowLine(const DocKind &k, const QString &docNo, qint64 lineId, const QString &sets, const Params &values)

@@ -69,6 +69,10 @@ int updateWindowLines(const DocKind &kind, const QString &docNo, const QString &
 OwnLines windowLine(const DocKind &kind, const QString &docNo, qint64 lineId, const QString &alias = QString());
 // The refusal of a change to a line that is no longer the window's.
 inline const QString kLineGone = QStringLiteral("该记录已被删除，不能修改！");
+// kLineGone when no row of `table` meets `row` (a line or cart row found
+// by its id while it is the window's), "" while one does: the one refusal
+// of every change to a line reached by its id.
+QString lineGoneUnless(const QString &table, const OwnLines &row);
 // kLineGone when line `lineId` is not the window's under the number, ""
 // while it is; asked inside the change's transaction.
 QString windowLineRefusal(const DocKind &kind, const QString &docNo, qint64 lineId);

@@ -158,12 +158,12 @@ QHash<QString, double> giveBackAverages(const QString &djh)
     QHash<QString, double> kept;
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         const QString &gSn = it.key();
-        // The product's later rows that moved its average, in posting order.
-        const ResultSet later = openSelect(
-            QStringLiteral("select id from jxc_goodslist where g_sn=? and %1 and id>%2 and ifnull(gl_djh,'')<>? order by id")
+        // The product's next later row that moved its average.
+        const QString next = queryScalar(
+            QStringLiteral("select min(id) from jxc_goodslist where g_sn=? and %1 and id>%2 and ifnull(gl_djh,'')<>?")
                 .arg(QLatin1String(kAveraging), maxId),
             {gSn, djh, djh});
-        if (later.isEmpty()) {
+        if (next.isEmpty()) {
             // The last posting that moved it: what stood before is its average again.
             if (it.value().isNull()) continue;
             kept.insert(gSn, it.value().toDouble());
@@ -174,10 +174,10 @@ QHash<QString, double> giveBackAverages(const QString &djh)
         // stood before the document. The ones after it found averages that
         // counted the document: they keep none, and their cancel averages
         // the stock again until the chain hands them one.
-        execSql(QStringLiteral("update jxc_goodslist set gl_cbj=? where id=?"), {it.value(), later.value(0, 0)});
+        execSql(QStringLiteral("update jxc_goodslist set gl_cbj=? where id=?"), {it.value(), next.toLongLong()});
         execSql(QStringLiteral("update jxc_goodslist set gl_cbj=null where g_sn=? and %1 and id>? and ifnull(gl_djh,'')<>?")
                     .arg(QLatin1String(kAveraging)),
-                {gSn, later.value(0, 0), djh});
+                {gSn, next.toLongLong(), djh});
     }
     return kept;
 }
