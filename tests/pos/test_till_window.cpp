@@ -36,12 +36,7 @@ TEST_F(TillWindow, MemberSaleFromScanToReceipt)
         EXPECT_FALSE(ui::isShown(d, "RzPanel_Goods"));
         EXPECT_EQ(pole.take(), pos::poleFrame("380.00"));
 
-        dialogs.expect("F_Posxs_SeleHy", [](QDialog *m) {
-            ui::setText(m, "tbh", "2024-001");
-            ui::setText(m, "tpwd", "1234");
-            ui::key(m, Qt::Key_F5);
-        });
-        ui::key(d, Qt::Key_F2);
+        chooseMember(d);
         EXPECT_EQ(ui::text(d, "hy_name"), "王五");
         EXPECT_EQ(till->hjje->text(), "342.00");
         EXPECT_EQ(pole.take(), pos::poleFrame("342.00"));
@@ -153,20 +148,15 @@ TEST_F(TillWindow, ARecalledBillKeepsItsOwnMember)
 {
     dialogs.expect("F_PosMainForm", [&](QDialog *d) {
         auto *till = static_cast<TF_PosMainForm *>(d);
-        const auto chooseMember = [&] {
-            dialogs.expect("F_Posxs_SeleHy", [](QDialog *m) {
-                ui::setText(m, "tbh", "2024-001");
-                ui::setText(m, "tpwd", "1234");
-                ui::key(m, Qt::Key_F5);
-            });
-            ui::key(d, Qt::Key_F2);
+        const auto memberChosen = [&] {
+            chooseMember(d);
             EXPECT_EQ(ui::text(d, "hy_name"), "王五");
         };
         type(d, "6900001");
         const QString held = till->gldjh->text();
         boxes.expect("挂单成功！");
         till->posGD();
-        chooseMember(); // on the empty till
+        memberChosen(); // on the empty till
         dialogs.expect("F_Posxs_Jg", [](QDialog *j) { static_cast<TF_Posxs_Jg *>(j)->btnSaveClick(); });
         till->posJG();
         EXPECT_EQ(till->gldjh->text(), held);
@@ -174,7 +164,7 @@ TEST_F(TillWindow, ARecalledBillKeepsItsOwnMember)
         EXPECT_EQ(till->hjje->text(), "100.00");
         type(d, "6900002");
         EXPECT_EQ(till->hjje->text(), "120.00");
-        chooseMember(); // for the recalled bill
+        memberChosen(); // for the recalled bill
         EXPECT_EQ(till->hjje->text(), "108.00");
         boxes.expect("所选商品还未保存，是否保存？", Msg::Answer::No);
         boxes.expect("是否要退出POS系统？", Msg::Answer::Yes);
@@ -190,12 +180,7 @@ TEST_F(TillWindow, GiftRedemptionFromTheTillMenuLeavesTheCardBalance)
 {
     execSql("update jxc_hyxx set hy_zhje=80 where hy_sn='100002'");
     dialogs.expect("F_PosMainForm", [&](QDialog *d) {
-        dialogs.expect("F_Posxs_SeleHy", [](QDialog *m) {
-            ui::setText(m, "tbh", "2024-001");
-            ui::setText(m, "tpwd", "1234");
-            ui::key(m, Qt::Key_F5);
-        });
-        ui::key(d, Qt::Key_F2);
+        chooseMember(d);
         const QString balance = ui::text(d, "hy_zhye");
         ASSERT_FALSE(balance.isEmpty());
         auto *action = d->findChild<QAction *>("N_Dhzp");
@@ -300,12 +285,7 @@ TEST_F(TillWindow, AMessageFailureShowsWhereTheCashierLooksAndCoversNoPane)
     main.show();
     const auto sale = [&](QDialog *d) {
         type(d, "6900002");
-        dialogs.expect("F_Posxs_SeleHy", [](QDialog *m) {
-            ui::setText(m, "tbh", "2024-001");
-            ui::setText(m, "tpwd", "1234");
-            ui::key(m, Qt::Key_F5);
-        });
-        ui::key(d, Qt::Key_F2);
+        chooseMember(d);
         dialogs.expect("F_Posxs_Fk", [](QDialog *f) {
             ui::setText(f, "tfkje", "20");
             ui::key(f, Qt::Key_F5);
@@ -432,12 +412,7 @@ TEST_F(TillWindow, FaultsAroundThePaymentNeverStopTheTillNorTouchThePaidSale)
                 type(d, "6900002");
                 paid << till->gldjh->text();
                 if (bill == 0) { // with the member on the bill: the message goes out
-                    dialogs.expect("F_Posxs_SeleHy", [](QDialog *m) {
-                        ui::setText(m, "tbh", "2024-001");
-                        ui::setText(m, "tpwd", "1234");
-                        ui::key(m, Qt::Key_F5);
-                    });
-                    ui::key(d, Qt::Key_F2);
+                    chooseMember(d);
                 }
                 dialogs.expect("F_Posxs_Fk", [&](QDialog *f) {
                     if (c.paying) c.paying(f);

@@ -108,6 +108,16 @@ protected:
         TF_PosMainForm::setExitHandler([] { std::exit(0); });
         PosTest::TearDown();
     }
+    // Member 2024-001 (王五, password 1234) chosen on till `d` with F2.
+    void chooseMember(QDialog *d)
+    {
+        dialogs.expect("F_Posxs_SeleHy", [](QDialog *m) {
+            ui::setText(m, "tbh", "2024-001");
+            ui::setText(m, "tpwd", "1234");
+            ui::key(m, Qt::Key_F5);
+        });
+        ui::key(d, Qt::Key_F2);
+    }
     Pty pole, printer;
     GatewayServer server;
     RecordingReportOutput out;

@@ -8,6 +8,7 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "sales/sales_docs.h"
+#include "sales/sales_returns.h"
 #include "tests/support/test_support.h"
 
 #include <QStringList>
@@ -39,6 +40,25 @@ inline void addSalesGoods()
     execSql("insert into jxc_goodstm (g_sn,g_sptm,g_tmbz) values (?,'6923','礼盒')", {S3});
     execSql("insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_forbid,ck_sn,ck_name,kt_sn) "
             "values ('100002','乙医院','YYY',0,'-1','所有仓库','1002')");
+}
+
+// The header of a return in the main warehouse on 2024-06-30, handled by
+// 100001, for the walk-in customer unless `kh` / `khName` say otherwise.
+inline sreturn::ReturnHeader returnHeader(const QString &no, double payable = 0, double paid = 0, const QString &kh = KH,
+                                          const QString &khName = QStringLiteral("零售客户"))
+{
+    sreturn::ReturnHeader h;
+    h.docNo = no;
+    h.date = QStringLiteral("2024-06-30");
+    h.khSn = kh;
+    h.khName = khName;
+    h.ckSn = WH;
+    h.ckName = QStringLiteral("主仓库");
+    h.uSn = QStringLiteral("100001");
+    h.uName = QStringLiteral("管理员");
+    h.payable = payable;
+    h.paid = paid;
+    return h;
 }
 
 // The header of a sale in the main warehouse on 2024-06-30, handled by 100001.

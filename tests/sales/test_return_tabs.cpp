@@ -19,16 +19,7 @@ class ReturnTabs : public SalesTest {
 protected:
     sreturn::ReturnHeader header(const QString &no)
     {
-        sreturn::ReturnHeader h;
-        h.docNo = no;
-        h.date = QStringLiteral("2024-06-30");
-        h.khSn = KH2;
-        h.khName = QStringLiteral("乙医院");
-        h.ckSn = WH;
-        h.ckName = QStringLiteral("主仓库");
-        h.uSn = QStringLiteral("100001");
-        h.uName = QStringLiteral("管理员");
-        return h;
+        return returnHeader(no, 0, 0, KH2, QStringLiteral("乙医院"));
     }
     void returnLine(const QString &no, const QString &gSn, double zje)
     {

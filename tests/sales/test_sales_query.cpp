@@ -57,17 +57,7 @@ protected:
         execSql("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_dj,th_sl,th_zje,th_je,th_tax,th_taxdj,th_taxje,th_zsl,dw_name,th_dzl,id2) "
                 "values (?,?,'admin',20,?,?,?,0,20,0,?,'台',1,0)",
                 {no, S1, qty, 20 * qty, 20 * qty, qty});
-        sreturn::ReturnHeader h;
-        h.docNo = no;
-        h.date = date;
-        h.khSn = KH;
-        h.khName = QStringLiteral("零售客户");
-        h.ckSn = WH;
-        h.ckName = QStringLiteral("主仓库");
-        h.uSn = QStringLiteral("100001");
-        h.uName = QStringLiteral("管理员");
-        h.payable = 20 * qty;
-        h.paid = paid;
+        const sreturn::ReturnHeader h = returnHeader(no, 20 * qty, paid);
         qint64 id = 0;
         const QString saved = sreturn::saveReturn(h, &id);
         EXPECT_EQ(sreturn::checkDj(id, saved), QString());

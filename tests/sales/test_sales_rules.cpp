@@ -508,16 +508,7 @@ TEST_F(SalesRules, AWholeReturnMarksTheSaleOnceAndFreesItWithItsLastLine)
     execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_status,ls_th,ls_fdmc) values (?,?,?,'2024-06-30',1,0,'')", {NO, KH, WH});
     execSql("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_dj,th_sl,th_zje,th_zsl,gl_djh2) values (?,?,'admin',20,1,20,1,?)", {XT, S1, NO});
     const qint64 lineId = db().lastInsertId();
-    sreturn::ReturnHeader h;
-    h.docNo = XT;
-    h.date = QStringLiteral("2024-06-30");
-    h.khSn = KH;
-    h.khName = QStringLiteral("零售客户");
-    h.ckSn = WH;
-    h.ckName = QStringLiteral("主仓库");
-    h.uSn = QStringLiteral("100001");
-    h.uName = QStringLiteral("管理员");
-    h.payable = h.paid = 20;
+    sreturn::ReturnHeader h = returnHeader(XT, 20, 20);
     h.saleNo = NO;
     qint64 id = 0;
     EXPECT_EQ(sreturn::saveReturn(h, &id), XT);
@@ -544,17 +535,7 @@ namespace {
 // A return of the lines under `xt` saved and audited.
 QString auditedReturn(const QString &xt, double payable, double paid, const QString &saleNo = {})
 {
-    sreturn::ReturnHeader h;
-    h.docNo = xt;
-    h.date = QStringLiteral("2024-06-30");
-    h.khSn = KH;
-    h.khName = QStringLiteral("零售客户");
-    h.ckSn = WH;
-    h.ckName = QStringLiteral("主仓库");
-    h.uSn = QStringLiteral("100001");
-    h.uName = QStringLiteral("管理员");
-    h.payable = payable;
-    h.paid = paid;
+    sreturn::ReturnHeader h = returnHeader(xt, payable, paid);
     h.account = QStringLiteral("现金");
     h.saleNo = saleNo;
     qint64 id = 0;
@@ -636,16 +617,7 @@ TEST_F(SalesRules, AReturnOfACancelledSaleIsRefusedAndAQuickAddKeepsItsSale)
 {
     const auto stockOf = [this] { return num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {S1, WH}); };
     const auto saveAs = [](const QString &xt, double amount, qint64 *id) {
-        sreturn::ReturnHeader h;
-        h.docNo = xt;
-        h.date = QStringLiteral("2024-06-30");
-        h.khSn = KH;
-        h.khName = QStringLiteral("零售客户");
-        h.ckSn = WH;
-        h.ckName = QStringLiteral("主仓库");
-        h.uSn = QStringLiteral("100001");
-        h.uName = QStringLiteral("管理员");
-        h.payable = h.paid = amount;
+        sreturn::ReturnHeader h = returnHeader(xt, amount, amount);
         h.account = QStringLiteral("现金");
         return sreturn::saveReturn(h, id);
     };

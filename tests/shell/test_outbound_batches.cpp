@@ -124,7 +124,35 @@ protected:
             return r.text();
         }
         return {};
+    }    // A box of 10 pieces of P1 (barcode 6900010) at 0 quantity decimals;
+    // the base unit's name.
+    QString boxOfTen()
+    {
+        cbjsNum = 0;
+        csFzdw = "1";
+        execSql("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm,g_lsj) values (?,'箱',10,'6900010',200)", {P1});
+        return text("select dw_name from jxc_goods where g_sn=?", {P1});
     }
+    // The box scanned at the till and sold at once: the bill's number.
+    static QString scanBoxAtTill()
+    {
+        pos::Till t{"XS24063010001", W1, {}, {}};
+        const pos::Lookup l = pos::lookupGoods("6900010", W1);
+        EXPECT_TRUE(l.sellAtOnce());
+        pos::addLine(t, l.rows, 0);
+        return t.djh;
+    }
+    // The till's bill paid in cash to the amount of its lines: the sale's number.
+    QString payAtTill(const QString &no)
+    {
+        pos::Sale s;
+        s.djh = no;
+        s.ckSn = W1;
+        s.uSn = STAFF;
+        s.pay.due = s.pay.cash = num("select sum(ls_zje) from jxc_lsxssp where gl_djh=?", {no});
+        return pos::postSale(s).djh;
+    }
+
 };
 
 // One road: puts `qty` on a document the way the road does and returns the
@@ -861,10 +889,7 @@ TEST_F(OutboundBatchesTest, AReturnsProposalCountsOnlyTheWindowsOwnLines)
 TEST_F(OutboundBatchesTest, ABoxNoBatchHoldsGoesInPiecesOverTheBatches)
 {
     const QString today = "2024-06-30";
-    cbjsNum = 0;
-    csFzdw = "1";
-    execSql("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm,g_lsj) values (?,'箱',10,'6900010',200)", {P1});
-    const QString baseUnit = text("select dw_name from jxc_goods where g_sn=?", {P1});
+    const QString baseUnit = boxOfTen();
     const auto lines = [&](const QString &no) {
         return text("select group_concat(f,' ') from (select t_ph||'='||ls_sl||dw_name||'/'||ls_zsl as f from jxc_lsxssp "
                     "where gl_djh=? order by t_ph)",
@@ -877,23 +902,8 @@ TEST_F(OutboundBatchesTest, ABoxNoBatchHoldsGoesInPiecesOverTheBatches)
     };
     const BoxRoad roads[] = {
         {"till",
-         [&] {
-             pos::Till t{"XS24063010001", W1, {}, {}};
-             const pos::Lookup l = pos::lookupGoods("6900010", W1);
-             EXPECT_TRUE(l.sellAtOnce());
-             pos::addLine(t, l.rows, 0);
-             return t.djh;
-         },
-         [&](const QString &no) {
-             return refusalOf([&] {
-                 pos::Sale s;
-                 s.djh = no;
-                 s.ckSn = W1;
-                 s.uSn = STAFF;
-                 s.pay.due = s.pay.cash = num("select sum(ls_zje) from jxc_lsxssp where gl_djh=?", {no});
-                 pos::postSale(s);
-             });
-         }},
+         scanBoxAtTill,
+         [&](const QString &no) { return refusalOf([&] { payAtTill(no); }); }},
         {"sales barcode box",
          [&] {
              const sale::ScanResult r = sale::scanBarcode({"XS24063010001", today, W1, CUS, "默认员工"}, "6900010", ask);
@@ -946,10 +956,7 @@ TEST_F(OutboundBatchesTest, ABoxNoBatchHoldsGoesInPiecesOverTheBatches)
 TEST_F(OutboundBatchesTest, ABoxNoBatchHoldsAnyMoreGoesInPiecesOverTheBatches)
 {
     const QString today = "2024-06-30";
-    cbjsNum = 0;
-    csFzdw = "1";
-    execSql("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm,g_lsj) values (?,'箱',10,'6900010',200)", {P1});
-    const QString baseUnit = text("select dw_name from jxc_goods where g_sn=?", {P1});
+    const QString baseUnit = boxOfTen();
     addReceipt({"CJ24060210001", "2024-06-02 09:00", W1, {}, 50, 50}, {{P1, 5, 5, 10, 50, -1, "A0", "2025-06-30"}});
     ASSERT_EQ(auditCj("CJ24060210001"), "");
     QStringList saved;
@@ -974,23 +981,8 @@ TEST_F(OutboundBatchesTest, ABoxNoBatchHoldsAnyMoreGoesInPiecesOverTheBatches)
          },
          saveAndAudit},
         {"till payment",
-         [&] {
-             pos::Till t{"XS24063010001", W1, {}, {}};
-             const pos::Lookup l = pos::lookupGoods("6900010", W1);
-             EXPECT_TRUE(l.sellAtOnce());
-             pos::addLine(t, l.rows, 0);
-             return t.djh;
-         },
-         [&](const QString &no) {
-             return refusalOf([&] {
-                 pos::Sale s;
-                 s.djh = no;
-                 s.ckSn = W1;
-                 s.uSn = STAFF;
-                 s.pay.due = s.pay.cash = num("select sum(ls_zje) from jxc_lsxssp where gl_djh=?", {no});
-                 saved << pos::postSale(s).djh;
-             });
-         }},
+         scanBoxAtTill,
+         [&](const QString &no) { return refusalOf([&] { saved << payAtTill(no); }); }},
     };
     for (const BoxRoad &road : roads) {
         for (const char *kc : {"0", "1"}) {
