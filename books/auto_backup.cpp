@@ -7,6 +7,7 @@
 #include "books/schema.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 QString defaultBackupFolder() { return exeDir() + QStringLiteral("数据备份/"); }
 
@@ -112,16 +113,25 @@ QString restoreSetInUse(const QString &from, const CopyProgress &progress)
             if (progress) progress(base + p / 2);
         });
     };
+    // the note covers the safety copy too: a kill anywhere before the
+    // restore's write is told as a restore that did not happen
+    BookWorkNote note(setPath, BookWork::Restore, QFileInfo(from).absoluteFilePath());
     try {
-        backupBook(c, safety, half(0));
-    } catch (const BookCopyError &e) {
-        throw BookCopyError(kBackupFailedPrefix + e.reason());
+        try {
+            backupBook(c, safety, half(0));
+        } catch (const BookCopyError &e) {
+            throw BookCopyError(kBackupFailedPrefix + e.reason());
+        }
+        try {
+            restoreBookInto(c, from, half(50), &note);
+        } catch (const BookCopyError &e) {
+            throw BookCopyError(kRestoreFailedPrefix + e.reason());
+        }
+    } catch (const std::exception &) {
+        note.done(); // nothing changed, and told by the caller
+        throw;
     }
-    try {
-        restoreBookInto(c, from, half(50));
-    } catch (const BookCopyError &e) {
-        throw BookCopyError(kRestoreFailedPrefix + e.reason());
-    }
+    note.done();
     // Statements and caches of the replaced book go with a fresh open.
     c.open(setPath, false);
     return safety;

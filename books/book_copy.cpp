@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 BookCopyError::BookCopyError(const QString &reason) : std::runtime_error(reason.toStdString()), m_reason(reason) {}
@@ -191,7 +192,49 @@ void removeStaleParts(const QFileInfo &target)
     }
 }
 
-// The book's read lock, held while a backup copies it: another workstation
+// A temporary copy of a book made beside its file ("<file>-copy<pid>"):
+// on the book's own disk, and this process's alone.
+QString copyBeside(const QString &bookPath)
+{
+    return QFileInfo(bookPath).absoluteFilePath() + QStringLiteral("-copy") + QString::number(::getpid());
+}
+
+// The temporary copies beside a book that a backup or restore killed
+// half-way left, except one another process is still using.
+void removeStaleCopies(const QString &bookPath)
+{
+    const QFileInfo book(bookPath);
+    const QString prefix = book.fileName() + QStringLiteral("-copy");
+    static const QRegularExpression pid(QStringLiteral("^\\d+$"));
+    for (const QFileInfo &fi : book.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden)) {
+        const QString name = fi.fileName();
+        if (name.startsWith(prefix) && pid.match(name.mid(prefix.size())).hasMatch() &&
+            !writtenByAnotherProcess(fi.absoluteFilePath()))
+            removeTemp(fi.absoluteFilePath());
+    }
+}
+
+// A temporary file removed on every way out (its handle closed first:
+// declare it before the handle).
+struct TempFile {
+    QString path;
+    ~TempFile()
+    {
+        if (!path.isEmpty()) removeTemp(path);
+    }
+};
+
+// Opens a new private file for a copy. It needs no journal: it is checked,
+// or copied on, before anybody uses it. A copy that is kept is synced once
+// at the end; a temporary one, read back at once, is not.
+void openCopy(Handle &h, const QString &path, bool kept)
+{
+    createPrivateFile(path);
+    openRaw(h, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    execRaw(h.db, kept ? "pragma journal_mode=off; pragma synchronous=full" : "pragma journal_mode=off; pragma synchronous=off");
+}
+
+// A database's read lock, held while it is copied: another workstation
 // that writes meanwhile waits for its turn (base/lock_wait.h) as it waits
 // for any other, instead of sending the copy back to its first page each
 // time, so the copy finishes and is the book as it stood at one moment.
@@ -221,24 +264,40 @@ private:
     sqlite3 *m_db;
 };
 
-void backupFrom(sqlite3 *src, const QString &target, const CopyProgress &progress)
+// Copies the database open on `src` into `dst` under its read lock.
+void copyLocked(sqlite3 *src, sqlite3 *dst, const CopyProgress &progress)
+{
+    const ReadLock lock(src);
+    copyPages(src, dst, progress);
+}
+
+// A backup holds the book's lock only while it copies the book to a file
+// beside it (`beside`: the book's path), on the book's own disk; the copy
+// to the backup folder, however slow that is (a USB stick, a network
+// drive), runs from that file and holds nobody up. With no `beside` (a
+// book in a folder nobody may write to) the copy goes straight to the
+// backup folder. No progress is told while the book is held.
+void backupFrom(sqlite3 *src, const QString &target, const CopyProgress &progress, const QString &beside)
 {
     const QFileInfo ti(target);
     if (!ti.absoluteDir().exists()) throw BookCopyError(QStringLiteral("文件夹不存在 ") + ti.absolutePath());
     const QString tmp = ti.absoluteFilePath() + QStringLiteral(".part");
     removeTemp(tmp);
     removeStaleParts(ti);
+    if (!beside.isEmpty()) removeStaleCopies(beside);
     try {
         {
+            TempFile near{beside.isEmpty() ? QString() : copyBeside(beside)};
+            Handle nearDb;
             Handle dst;
-            createPrivateFile(tmp);
-            openRaw(dst, tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-            // The copy is checked and renamed before anybody uses it: no
-            // journal is needed, one sync at the end makes it durable.
-            execRaw(dst.db, "pragma journal_mode=off; pragma synchronous=full");
-            {
-                const ReadLock lock(src);
-                copyPages(src, dst.db, progress);
+            openCopy(dst, tmp, true);
+            if (near.path.isEmpty()) {
+                copyLocked(src, dst.db, progress);
+            } else {
+                removeTemp(near.path);
+                openCopy(nearDb, near.path, false);
+                copyLocked(src, nearDb.db, {});
+                copyLocked(nearDb.db, dst.db, progress); // locked against another backup's clean-up
             }
             const QString bad = checkHandle(dst.db);
             if (!bad.isEmpty()) throw BookCopyError(bad);
@@ -257,22 +316,65 @@ void openCheckedSource(Handle &h, const QString &from)
     openRaw(h, from, SQLITE_OPEN_READONLY);
 }
 
-// The copy of a restore, with its note beside the book while it runs.
-void restorePages(sqlite3 *src, sqlite3 *dst, const QString &targetPath, const QString &from, const CopyProgress &progress)
+// Writes the restore's mark into the copy open on `db` (a backup from
+// before the marks gets their table).
+void writeMark(sqlite3 *db, const QString &mark)
 {
-    QString before; // a new or foreign file has no state to tell
+    if (!tableNames(db).contains(QStringLiteral("jxc_bookwork")))
+        execRaw(db, createTableSql(*findTableDef(QStringLiteral("jxc_bookwork"))).toUtf8().constData());
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, kWriteBookWorkMarkSql, -1, &st, nullptr) != SQLITE_OK)
+        throw BookCopyError(QString::fromUtf8(sqlite3_errmsg(db)));
+    const QByteArray m = mark.toUtf8();
+    sqlite3_bind_text(st, 1, m.constData(), int(m.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) throw BookCopyError(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+// A restore of the backup open on `src` onto the book at `targetPath`
+// (open on `dst`; none: a file nobody can open, which the restored book
+// replaces whole). The backup is first copied beside the book and given the
+// restore's mark, so that the one write into the book brings the mark with
+// it. `given`: the note of a restore that began before (with its safety
+// copy), else the restore keeps its own.
+void restoreFrom(sqlite3 *src, sqlite3 *dst, const QString &targetPath, const QString &from,
+                 const CopyProgress &progress, BookWorkNote *given)
+{
+    std::optional<BookWorkNote> own;
+    if (!given) own.emplace(targetPath, BookWork::Restore, QFileInfo(from).absoluteFilePath());
+    BookWorkNote &note = given ? *given : *own;
+    auto half = [&progress](int base) {
+        return CopyProgress([&progress, base](int p) {
+            if (progress) progress(base + p / 2);
+        });
+    };
     try {
-        before = columnRaw(dst, kBookStateSql).value(0);
-    } catch (const BookCopyError &) {
-    }
-    BookWorkNote note(targetPath, BookWork::Restore, QFileInfo(from).absoluteFilePath(), before);
-    try {
-        copyPages(src, dst, progress);
+        removeStaleCopies(targetPath);
+        TempFile tmp{copyBeside(targetPath)};
+        removeTemp(tmp.path);
+        Handle copy;
+        openCopy(copy, tmp.path, !dst);
+        copyLocked(src, copy.db, half(0));
+        writeMark(copy.db, note.mark());
+        if (dst) {
+            copyPages(copy.db, dst, half(50));
+        } else {
+            const QString bad = checkHandle(copy.db);
+            if (!bad.isEmpty()) throw BookCopyError(bad);
+            sqlite3_close_v2(copy.db);
+            copy.db = nullptr;
+            // a journal the replaced file left would be played onto the restored book
+            QFile::remove(targetPath + QStringLiteral("-journal"));
+            renameOver(tmp.path, targetPath);
+            tmp.path.clear();
+            if (progress) progress(100);
+        }
     } catch (const std::exception &) {
-        note.done(); // rolled back, and told by the caller
+        if (own) own->done(); // nothing changed, and told by the caller
         throw;
     }
-    note.done();
+    if (own) own->done();
 }
 
 // What a restore asks beyond the copy check: the book's mark when it has one
@@ -372,7 +474,7 @@ void backupBook(Connection &source, const QString &target, const CopyProgress &p
     if (!source.isOpen()) throw BookCopyError(QStringLiteral("帐套数据库未打开"));
     // the connection's own unfinished writes would be copied with the rest
     if (source.txDepth() > 0) throw BookCopyError(QStringLiteral("帐套正在保存数据"));
-    backupFrom(source.handle(), target, progress);
+    backupFrom(source.handle(), target, progress, source.path());
 }
 
 void backupBookFile(const QString &sourcePath, const QString &target, const CopyProgress &progress)
@@ -380,26 +482,30 @@ void backupBookFile(const QString &sourcePath, const QString &target, const Copy
     if (!QFileInfo::exists(sourcePath)) throw BookCopyError(QStringLiteral("数据库文件不存在：") + sourcePath);
     Handle src;
     openRaw(src, sourcePath, SQLITE_OPEN_READONLY);
-    backupFrom(src.db, target, progress);
+    const QFileInfo folder(QFileInfo(sourcePath).absolutePath());
+    backupFrom(src.db, target, progress, folder.isWritable() ? sourcePath : QString());
 }
 
-void restoreBookInto(Connection &target, const QString &from, const CopyProgress &progress)
+void restoreBookInto(Connection &target, const QString &from, const CopyProgress &progress, BookWorkNote *note)
 {
     if (!target.isOpen()) throw BookCopyError(QStringLiteral("帐套数据库未打开"));
     if (target.txDepth() > 0) throw BookCopyError(QStringLiteral("帐套正在保存数据"));
     Handle src;
     openCheckedSource(src, from);
-    restorePages(src.db, target.handle(), target.path(), from, progress);
+    restoreFrom(src.db, target.handle(), target.path(), from, progress, note);
 }
 
-void restoreBookFile(const QString &targetPath, const QString &from, const CopyProgress &progress)
+void restoreBookFile(const QString &targetPath, const QString &from, const CopyProgress &progress, BookWorkNote *note)
 {
     Handle src;
     openCheckedSource(src, from);
+    if (!QFileInfo::exists(targetPath) || isDamagedBookFile(targetPath)) {
+        restoreFrom(src.db, nullptr, targetPath, from, progress, note);
+        return;
+    }
     Handle dst;
-    createPrivateFile(targetPath);
-    openRaw(dst, targetPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    restorePages(src.db, dst.db, targetPath, from, progress);
+    openRaw(dst, targetPath, SQLITE_OPEN_READWRITE);
+    restoreFrom(src.db, dst.db, targetPath, from, progress, note);
 }
 
 QString backupStamp(const QDateTime &when) { return when.toString(QStringLiteral("yy_MM_dd_hh_mm_ss")); }

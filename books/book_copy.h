@@ -7,6 +7,7 @@
 // and only then renamed to its name, replacing a file of that name. A copy
 // that fails removes its temporary file and leaves the target as it was.
 #include "base/sql_conn.h"
+#include "books/book_work.h"
 
 #include <QDateTime>
 #include <QString>
@@ -55,20 +56,29 @@ QString checkBookFile(const QString &path);
 // locked or unreadable is not called damaged.
 bool isDamagedBookFile(const QString &path);
 
-// Copies the database open on `source` to `target` (see above), holding the
-// book's read lock for the copy: another workstation's write waits for its
-// turn meanwhile, so that the copy neither starts again nor mixes moments.
+// Copies the database open on `source` to `target` (see above). The book's
+// read lock is held only while the book is copied to a temporary file beside
+// it, on its own disk: another workstation's write waits no longer than
+// that, so that the copy neither starts again nor mixes moments; the copy
+// from there to the target, however slow its folder, holds nobody up.
 void backupBook(Connection &source, const QString &target, const CopyProgress &progress = {});
-// The same from a database file no connection of this program has open.
+// The same from a database file no connection of this program has open
+// (straight to the target when its folder takes no file).
 void backupBookFile(const QString &sourcePath, const QString &target, const CopyProgress &progress = {});
 
 // Replaces the contents of the database open on `target` with the book in
 // `from` through the online backup, in one write: a failure leaves it as it
 // was. `from` must pass checkBookFile (else BookCopyError(restoreSourceRefusal)).
-// A note beside the book tells a restore killed part-way (books/book_work.h).
-void restoreBookInto(Connection &target, const QString &from, const CopyProgress &progress = {});
-// The same onto a database file no connection of this program has open.
-void restoreBookFile(const QString &targetPath, const QString &from, const CopyProgress &progress = {});
+// The one write carries the restore's mark; a note beside the book tells a
+// restore killed part-way (books/book_work.h). `note`: the note of a restore
+// that began before this copy (its safety copy), which its caller takes
+// away; without one the restore keeps its own.
+void restoreBookInto(Connection &target, const QString &from, const CopyProgress &progress = {},
+                     BookWorkNote *note = nullptr);
+// The same onto a database file no connection of this program has open; a
+// file that is not there or is damaged is replaced whole.
+void restoreBookFile(const QString &targetPath, const QString &from, const CopyProgress &progress = {},
+                     BookWorkNote *note = nullptr);
 
 // "yy_MM_dd_hh_mm_ss" of the time given.
 QString backupStamp(const QDateTime &when);

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
+#include <QUuid>
+#include <exception>
 
 namespace {
 
@@ -12,7 +14,7 @@ const char *const kSettlement = "settlement";
 
 struct Note {
     bool found = false;
-    QString kind, what, since, before;
+    QString kind, what, since, mark;
 };
 
 Note readNote(const QString &bookPath)
@@ -25,7 +27,7 @@ Note readNote(const QString &bookPath)
     n.kind = lines.value(0).trimmed();
     n.what = lines.value(1).trimmed();
     n.since = lines.value(2).trimmed();
-    n.before = lines.value(3).trimmed();
+    n.mark = lines.value(3).trimmed();
     return n;
 }
 
@@ -41,15 +43,15 @@ QString workName(const Note &n)
 
 QString bookWorkNotePath(const QString &bookPath) { return bookPath + QStringLiteral("-work"); }
 
-BookWorkNote::BookWorkNote(const QString &bookPath, BookWork work, const QString &what, const QString &before)
-    : m_path(bookWorkNotePath(bookPath))
+BookWorkNote::BookWorkNote(const QString &bookPath, BookWork work, const QString &what)
+    : m_path(bookWorkNotePath(bookPath)), m_mark(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     // A note that cannot be written leaves the work as it was before notes:
     // it runs, and a kill is not told.
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly)) return;
     f.write((QLatin1String(work == BookWork::Restore ? kRestore : kSettlement) + QLatin1Char('\n') + what +
-             QLatin1Char('\n') + nowText() + QLatin1Char('\n') + before + QLatin1Char('\n'))
+             QLatin1Char('\n') + nowText() + QLatin1Char('\n') + m_mark + QLatin1Char('\n'))
                 .toUtf8());
     f.commit();
 }
@@ -60,17 +62,22 @@ void BookWorkNote::done()
     m_path.clear();
 }
 
-QString takeUnfinishedBookWorkNotice(const QString &bookPath, const std::function<QString()> &bookState)
+QString takeUnfinishedBookWorkNotice(const QString &bookPath, const std::function<QString()> &bookMark)
 {
     const Note n = readNote(bookPath);
     if (!n.found) return {};
-    // A note without the state it started from (older, or unreadable then)
-    // is taken as the work undone, as before notes kept it.
-    const QString now = n.before.isEmpty() || !bookState ? QString() : bookState();
-    const bool committed = !now.isEmpty() && now != n.before;
+    // A note without a mark, or a book whose mark cannot be read (a book
+    // from before the marks), is taken as the work undone.
+    QString now;
+    try {
+        if (bookMark && !n.mark.isEmpty()) now = bookMark();
+    } catch (const std::exception &) {
+    }
+    const bool committed = !n.mark.isEmpty() && now == n.mark;
     QString text;
     if (n.kind == QLatin1String(kRestore))
-        text = committed ? QStringLiteral("上次从“%1”恢复数据（开始于 %2）已经完成：帐套数据已是恢复之后的数据。").arg(n.what, n.since)
+        text = committed ? QStringLiteral("上次从“%1”恢复数据（开始于 %2）已经完成：帐套数据已是恢复之后的数据，不需要再次运行“%3”。")
+                               .arg(n.what, n.since, workName(n))
                          : QStringLiteral("上次从“%1”恢复数据（开始于 %2）没有完成：帐套数据仍是恢复之前的数据，没有改变。"
                                           "如需恢复，请再次运行“%3”。")
                                .arg(n.what, n.since, workName(n));

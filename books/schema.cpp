@@ -160,7 +160,7 @@ const QStringList &createOrder()
         "jxc_scjgdlb", "jxc_scjgdpl", "jxc_jgrkd", "jxc_jgrksp", "jxc_wfjgd", "jxc_wfjgdpl", "jxc_wfshd",
         "jxc_wftzd", "jxc_wftzdpl", "jxc_plan", "jxc_planlb", "jxc_planpl", "jxc_wxcs", "jxc_wxsp", "jxc_wxd",
         "jxc_gspcs", "jxc_yjlx", "jxc_tym", "jxc_dxdz", "jxc_yhjl", "jxc_fwjl", "jxc_azg", "jxc_tkc",
-        "jxc_repair_left",
+        "jxc_repair_left", "jxc_bookwork",
         // read or written by the point of sale and the year-end closing only
         "jxc_poskx", "jxc_zpxx", "jxc_zsd", "jxc_zszp", "jxc_fcwxd", "jxc_planpd",
     };
@@ -205,7 +205,7 @@ const QStringList &tablesAddedByUpgrade()
 
 const QStringList &tablesAddedToMarkedBooks()
 {
-    static const QStringList t = {QStringLiteral("jxc_repair_left")};
+    static const QStringList t = {QStringLiteral("jxc_repair_left"), QStringLiteral("jxc_bookwork")};
     return t;
 }
 

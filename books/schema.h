@@ -100,7 +100,7 @@ void createAllTables();
 // The six tables at the end of createOrder() have no creator of their own and
 // stay as they are.
 void clearBusinessData();
-// The tables in the order createAllTables creates them: the 179 tables of the
+// The tables in the order createAllTables creates them: the 180 tables of the
 // creators, then the six tables that only the point of sale and the year-end
 // closing use.
 const QStringList &createOrder();

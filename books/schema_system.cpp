@@ -236,6 +236,10 @@ const std::vector<TableDef> &systemTables()
          {"rl_run", "varchar(40)"},
      },
      nullptr},
+    // the mark of the last restore or settlement committed to the book (one
+    // row, written inside the work's own commit), which the note it keeps
+    // beside the book names (books/book_work.h)
+    {"jxc_bookwork", {{"bw_mark", "varchar(40)"}}, nullptr},
     // backup settings: one row, written by the main window the first time it backs up on exit.
     {"jxc_backup",
      {

@@ -387,6 +387,12 @@ void step20270101()
     for (const AddedColumn &a : cols) addMissingColumns({a});
 }
 
+// The mark a restore or settlement writes into the book in its commit.
+void step20270102()
+{
+    if (!db().tableExists(QStringLiteral("jxc_bookwork"))) createTable(*findTableDef(QStringLiteral("jxc_bookwork")));
+}
+
 struct Step {
     const char *date;
     void (*apply)();
@@ -418,6 +424,7 @@ const Step kSteps[] = {
     {"2026-12-30", step20261230},
     {"2026-12-31", step20261231},
     {"2027-01-01", step20270101},
+    {"2027-01-02", step20270102},
 };
 
 } // namespace

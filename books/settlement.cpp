@@ -156,7 +156,8 @@ void keepLastRows(const QString &table, const QString &date, const QString &grou
 } // namespace
 
 namespace {
-void settleInOneWrite(const QString &date, const QString &d, const std::function<void(const QString &)> &step);
+void settleInOneWrite(const QString &date, const QString &d, const QString &mark,
+                      const std::function<void(const QString &)> &step);
 } // namespace
 
 QString settlementCutOff(const QString &date) { return date + QStringLiteral(" 23:59:00"); }
@@ -183,9 +184,9 @@ void settleBooks(const QString &date, const std::function<void(const QString &)>
     auto step = [&stage](const QString &s) {
         if (stage) stage(s);
     };
-    BookWorkNote note(db().path(), BookWork::Settlement, date, queryScalar(QLatin1String(kBookStateSql)));
+    BookWorkNote note(db().path(), BookWork::Settlement, date);
     try {
-        settleInOneWrite(date, d, step);
+        settleInOneWrite(date, d, note.mark(), step);
     } catch (const std::exception &) {
         note.done(); // rolled back, and told by the caller
         throw;
@@ -195,7 +196,8 @@ void settleBooks(const QString &date, const std::function<void(const QString &)>
 
 namespace {
 // The settlement itself, one transaction: a failure leaves the book as it was.
-void settleInOneWrite(const QString &date, const QString &d, const std::function<void(const QString &)> &step)
+void settleInOneWrite(const QString &date, const QString &d, const QString &mark,
+                      const std::function<void(const QString &)> &step)
 {
     Transaction tx(db());
 
@@ -257,6 +259,7 @@ void settleInOneWrite(const QString &date, const QString &d, const std::function
     execSql(QStringLiteral("delete from jxc_yyfy where fy_rq<=?"), {d});
     execSql(QStringLiteral("delete from jxc_log where log_time<=?"), {d});
     execSql(QStringLiteral("delete from jxc_nj where nj_sl=0 and nj_ds=0"));
+    execSql(QLatin1String(kWriteBookWorkMarkSql), {mark});
     step(QStringLiteral("提交"));
     tx.commit();
 }

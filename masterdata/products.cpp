@@ -77,8 +77,9 @@ QString goodsDeleteRefusal(const QString &gSn)
         c.select(QStringLiteral("select gl_djh from jxc_goodslist where gl_flag<>'qc' and g_sn=? order by id limit 1"), {gSn});
     if (!ledger.isEmpty()) return used(ledger.text(0, 0));
     // Stock a settlement carried forward is the business settled, never
-    // opening stock: it has no document number to name.
-    if (!c.scalar(QStringLiteral("select 1 from jxc_goodslist where g_sn=? and %1 limit 1").arg(carriedForwardRow()),
+    // opening stock: it has no document number to name. A product sold out
+    // before the settlement carried 0 forward, which keeps nothing.
+    if (!c.scalar(QStringLiteral("select 1 from jxc_goodslist where g_sn=? and %1 and gl_kc<>0 limit 1").arg(carriedForwardRow()),
                   {gSn, kCarryForward})
              .isEmpty())
         return kGoodsCarriedForward;

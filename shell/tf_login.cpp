@@ -228,7 +228,7 @@ void TF_Login::btnOKClick()
     // killed just after its write as the work left it: told once.
     try {
         if (const QString unfinished =
-                takeUnfinishedBookWorkNotice(db().path(), [] { return queryScalar(QLatin1String(kBookStateSql)); });
+                takeUnfinishedBookWorkNotice(db().path(), [] { return queryScalar(QLatin1String(kBookWorkMarkSql)); });
             !unfinished.isEmpty())
             Msg::warning(unfinished);
     } catch (const std::exception &e) {

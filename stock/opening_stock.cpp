@@ -10,6 +10,7 @@
 #include "engine/post_env.h"
 #include "engine/stock_ledger.h"
 #include "engine/stock_rows.h"
+#include "masterdata/products.h"
 
 #include <cmath>
 
@@ -208,7 +209,10 @@ Deleted deleteBatches(const QString &ckSn, const QVector<qint64> &batchIds)
             }
         }
         if (used) {
-            d.inUse << QStringLiteral("商品编号：%1 商品名称：%2  已发生过业务，单据号：%3 不能删除！").arg(gSn, name, inUse);
+            // a carry-forward has no number: the stock came from a settlement
+            d.inUse << (inUse == kCarryForward
+                            ? QStringLiteral("商品编号：%1 商品名称：%2  ").arg(gSn, name) + kGoodsCarriedForward
+                            : QStringLiteral("商品编号：%1 商品名称：%2  已发生过业务，单据号：%3 不能删除！").arg(gSn, name, inUse));
             continue;
         }
         writeLog(QStringLiteral("删除期初建账商品数据商品编号：%1，商品名称：%2，操作员：%3，仓库编号：%4，库存数量：%5")

@@ -15,6 +15,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <atomic>
 #include <fcntl.h>
@@ -209,6 +210,64 @@ TEST_F(BookCopyTest, ABackupFinishesWhileAnotherWorkstationPostsAllTheTime)
     EXPECT_EQ(countIn(target, "filler"), "16");
 }
 
+// A backup to a slow folder (a USB stick, a network drive: here each step of
+// the copy there is held up) holds the book only while it copies it beside
+// itself on its own disk. Another workstation posting every 20 ms meanwhile
+// commits each post without waiting for the slow copy, none fails, and the
+// backup is a checked book as it stood at one moment; nothing is left
+// beside the book.
+TEST_F(BookCopyTest, AWriteBesideABackupToASlowFolderDoesNotWaitForIt)
+{
+    execSql("create table filler (b blob)");
+    execSql("create table posts (n integer)");
+    for (int i = 0; i < 16; ++i) execSql("insert into filler values (randomblob(1000000))");
+    std::atomic<bool> stop{false};
+    std::atomic<int> posted{0}, failed{0};
+    std::atomic<qint64> longest{0};
+    const QByteArray path = QFile::encodeName(db().path());
+    std::thread other([&] {
+        sqlite3 *h = nullptr;
+        if (sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(h, 60000);
+            while (!stop) {
+                QElapsedTimer t;
+                t.start();
+                if (sqlite3_exec(h, "insert into posts values (1)", nullptr, nullptr, nullptr) == SQLITE_OK) ++posted;
+                else ++failed;
+                longest = std::max<qint64>(longest, t.elapsed());
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        sqlite3_close(h);
+    });
+    while (posted == 0) std::this_thread::yield();
+    const QString target = dir() + "slow.DAT";
+    QElapsedTimer whole;
+    whole.start();
+    int steps = 0;
+    QString error;
+    try {
+        backupBook(db(), target, [&](int) {
+            ++steps;
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        });
+    } catch (const BookCopyError &e) {
+        error = e.reason();
+    }
+    const qint64 took = whole.elapsed();
+    stop = true;
+    other.join();
+    EXPECT_EQ(error, "");
+    EXPECT_GE(steps, 4);
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_LT(longest.load() * 3, took) << longest.load() << " ms of " << took;
+    EXPECT_EQ(checkBookFile(target), "");
+    EXPECT_EQ(countIn(target, "filler"), "16");
+    EXPECT_LE(countIn(target, "posts").toInt(), posted.load());
+    EXPECT_EQ(db().scalar("select count(*) from posts").toInt(), posted.load());
+    EXPECT_EQ(filesIn(dataDir()).filter("-copy"), QStringList());
+}
+
 // Backups killed half-way leave their temporary copies; the next backup of the
 // set removes them, and nothing of another set or that is no such copy.
 TEST_F(BookCopyTest, TheNextBackupRemovesTheSetsLeftoverParts)
@@ -216,10 +275,16 @@ TEST_F(BookCopyTest, TheNextBackupRemovesTheSetsLeftoverParts)
     for (const char *f : {"测试帐套24_06_01_10_00_00.DAT.part", "测试帐套24_06_02_10_00_00.DAT.part",
                           "测试帐套24_06_02_10_00_00.DAT", "其他帐套24_06_01_10_00_00.DAT.part", "notes.part"})
         writeFile(dir() + f, "half a copy");
+    // and the copies a backup or restore killed half-way left beside the book
+    const QString book = db().path();
+    writeFile(book + "-copy4242", "half a copy");
+    writeFile(book + "-copy-notes", "not ours");
     backupBook(db(), dir() + backupFileName(ztName, sysNow()));
     EXPECT_EQ(filesIn(dir()).filter(".DAT").join(' '),
               "其他帐套24_06_01_10_00_00.DAT.part 测试帐套24_06_02_10_00_00.DAT 测试帐套24_06_20_14_30_05.DAT");
     EXPECT_TRUE(QFile::exists(dir() + "notes.part"));
+    EXPECT_FALSE(QFile::exists(book + "-copy4242"));
+    EXPECT_TRUE(QFile::exists(book + "-copy-notes"));
 }
 
 TEST_F(BookCopyTest, AFailedBackupLeavesNoFileAndTheOldOneAsItWas)
@@ -241,6 +306,7 @@ TEST_F(BookCopyTest, AFailedBackupLeavesNoFileAndTheOldOneAsItWas)
     other.close();
     EXPECT_EQ(readFile(target), "old");
     EXPECT_FALSE(QFile::exists(target + ".part"));
+    EXPECT_EQ((filesIn(dir()) + filesIn(dataDir())).filter("-copy"), QStringList()); // nor the copy beside the book
     // a save half-way on the connection: its rows must not reach a backup
     {
         Transaction tx(db());
@@ -323,7 +389,7 @@ TEST_F(BookCopyTest, AFileLeftMidWriteIsToldAsSuchUntilAWriterUndoesIt)
     ASSERT_TRUE(QFile::copy(writing + "-journal", file + "-journal"));
     sqlite3_exec(h, "rollback", nullptr, nullptr, nullptr);
     sqlite3_close(h);
-    BookWorkNote killed(file, BookWork::Settlement, "2024-12-31", ""); // never done: as a kill leaves it
+    BookWorkNote killed(file, BookWork::Settlement, "2024-12-31"); // never done: as a kill leaves it
     const QString told = checkBookFile(file);
     EXPECT_EQ(told, unfinishedWriteText(file));
     EXPECT_TRUE(told.contains("“年终结算”被中断")) << told.toStdString();

@@ -198,8 +198,8 @@ TEST_F(SchemaTest, DatedDefaultRowsFollowTheClockWithTheDayClamped)
 TEST(SchemaLists, OrderKeepListAndIndexesAgreeWithTheDefinitions)
 {
     const QStringList &order = createOrder();
-    EXPECT_EQ(order.size(), 185);
-    EXPECT_EQ(QSet<QString>(order.begin(), order.end()).size(), 185);
+    EXPECT_EQ(order.size(), 186);
+    EXPECT_EQ(QSet<QString>(order.begin(), order.end()).size(), 186);
     EXPECT_EQ(keptTables().size(), 26);
     for (const QString &k : keptTables()) EXPECT_TRUE(order.contains(k)) << k.toStdString();
     for (const TableDef *t : allTableDefs()) EXPECT_TRUE(order.contains(QString::fromLatin1(t->name))) << t->name;
@@ -288,7 +288,7 @@ TEST_F(SchemaTest, ClearingKeepsTheMasterDataAndEmptiesTheRest)
         SCOPED_TRACE(t.toStdString());
         // kept tables, and the six without a creator of their own (created
         // with a new account set only), stay as they were
-        if ((keptTables().contains(t) && t != QLatin1String("jxc_kcsp")) || createOrder().indexOf(t) >= 179)
+        if ((keptTables().contains(t) && t != QLatin1String("jxc_kcsp")) || createOrder().indexOf(t) >= 180)
             EXPECT_EQ(queryScalar(QStringLiteral("select count(*) from [%1] where id=1000").arg(t)), "1");
         else // back to exactly its default rows
             EXPECT_EQ(rowTexts(t).join(QLatin1Char('\n')), freshRows[t]);

@@ -38,7 +38,7 @@ TEST_F(SchemaDefaultsTest, RowCountsOfEveryTable)
         {"jxc_yyfy", 0}, {"jxc_fylx", 5}, {"jxc_ghsfk", 0}, {"jxc_khfk", 0}, {"jxc_fkfs", 2}, {"jxc_fkmx", 0},
         {"jxc_zcmx", 0}, {"jxc_gdzc", 0}, {"jxc_gdzcbf", 0}, {"jxc_gdzcbg", 0}, {"jxc_gdzcjy", 0},
         {"jxc_gdzcwx", 0}, {"jxc_gdzclb", 1}, {"jxc_gdzccs", 5},
-        {"jxc_company", 1}, {"jxc_xtcs", 1}, {"jxc_admin", 1}, {"jxc_role", 1}, {"jxc_log", 0}, {"jxc_repair_left", 0},
+        {"jxc_company", 1}, {"jxc_xtcs", 1}, {"jxc_admin", 1}, {"jxc_role", 1}, {"jxc_log", 0}, {"jxc_repair_left", 0}, {"jxc_bookwork", 0},
         {"jxc_backup", 0}, {"jxc_skin", 1}, {"jxc_email", 1}, {"jxc_ftpcs", 0}, {"jxc_tx", 0},
         {"jxc_txdisp", 1}, {"jxc_mryt", 16}, {"jxc_bqjl", 0}, {"jxc_nj", 0}, {"jxc_numeric", 0},
         {"jxc_bbgl", 148}, {"jxc_import", 88}, {"jxc_kdgs", 23}, {"jxc_gnb", 11}, {"jxc_gspcs", 13},
@@ -224,7 +224,7 @@ TEST_F(SchemaDefaultsTest, NewAccountSetHasEveryTableAndOnlyTheDefaultRows)
 {
     withSchema();
     const ResultSet rs = openSelect("select name from sqlite_master where type='table' and name like 'jxc%' order by name");
-    EXPECT_EQ(rs.rowCount(), 179 + 6);
+    EXPECT_EQ(rs.rowCount(), 180 + 6);
     QStringList withRows;
     int total = 0;
     for (int r = 0; r < rs.rowCount(); ++r) {

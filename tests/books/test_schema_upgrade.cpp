@@ -313,11 +313,12 @@ TEST_F(SchemaUpgradeTest, OlderFileGetsTheIndexesOfANewOne)
                            "ix_jxc_goods_g_cgpl_desc_g_sn", "ix_jxc_cgd_j_jhrq", "ix_jxc_xsthsp_gl_djh2", "ix_jxc_xsthsp_id2",
                            "ix_jxc_goodslist_g_sn_ck_sn_gl_kdrq_where_gl_flag_qc"})
         db().execScript(QStringLiteral("drop index %1").arg(ix));
-    db().execScript("drop table jxc_repair_left"); // with its index
+    db().execScript("drop table jxc_repair_left; drop table jxc_bookwork"); // with its index
     setStamp("2023-11-05");
     upgradeDatabase();
     EXPECT_EQ(rowsText(openSelect(indexes)), fresh);
     EXPECT_TRUE(db().tableExists("jxc_repair_left"));
+    EXPECT_TRUE(db().tableExists("jxc_bookwork"));
     EXPECT_EQ(stamp(), upgradeStepDates().last());
 }
 

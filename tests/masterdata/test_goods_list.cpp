@@ -147,7 +147,7 @@ TEST_F(GoodsListTest, DeleteIsRefusedWhileAnythingNamesTheProduct)
 // Received 10, sold 3 and settled: the 7 on hand (value 56, batch B1) stand
 // on the settlement's carry-forward row, a "qc" row without a number like
 // the opening row. Neither delete takes them: the refusal says the stock
-// was carried forward by a settlement.
+// was carried forward by a settlement. A carry-forward of 0 keeps nothing.
 TEST_F(GoodsListTest, StockASettlementCarriedForwardIsNotDeleted)
 {
     execSql("insert into jxc_goodslist (gl_djh,g_sn,ck_sn,gl_flag,gl_sl,gl_kc,gl_zje,gl_kczje,ghs_name,gl_note,t_ph) values "
@@ -170,6 +170,13 @@ TEST_F(GoodsListTest, StockASettlementCarriedForwardIsNotDeleted)
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines.first().endsWith("有数据结算结转的库存，不能删除！")) << lines.first().toStdString();
     EXPECT_EQ(rows(), "1|1|7|7");
+    // Sold out before the settlement: it carried 0 forward, which keeps nothing.
+    execSql("update jxc_goodslist set gl_sl=0,gl_kc=0,gl_zje=0,gl_kczje=0 where g_sn='10010002'");
+    execSql("update jxc_kcsp set kc_sl=0 where g_sn='10010002'");
+    execSql("update jxc_tkc set t_sl=0 where g_sn='10010002'");
+    EXPECT_EQ(goodsDeleteRefusal("10010002"), "");
+    EXPECT_EQ(deleteGoods("10010002"), "");
+    EXPECT_EQ(rows(), "0|0||");
 }
 
 TEST_F(GoodsListTest, DisablingAndFixedCost)

@@ -292,6 +292,13 @@ TEST_F(LoginTest, ARestoreOrSettlementThatDidNotFinishIsToldAtSignIn)
         std::function<void()> work;
         QString told;
     } cases[] = {
+        {"restore killed as its safety copy ends",
+         [this] {
+             restoreSetInUse(dir() + "b.DAT", [](int p) {
+                 if (p == 50) throw Killed{};
+             });
+         },
+         "上次从“" + dir() + "b.DAT”恢复数据（开始于 "},
         {"restore",
          [this] {
              int halves = 0; // the safety copy ends at 50, where the restore starts
@@ -328,17 +335,16 @@ TEST_F(LoginTest, ARestoreOrSettlementThatDidNotFinishIsToldAtSignIn)
 }
 
 // Killed just after its write committed, before it took its note away: the
-// book is settled (the receipt of May gone) or restored (the backup's one
-// product), and the sign-in reads the book and says the work was done
-// rather than inviting it again.
+// book is settled or restored, and the sign-in finds the work's mark in it
+// and says the work was done rather than inviting it again, whatever tables
+// the work changed: here money and members only (a member's top-up of 500,
+// its cash row and an expense), nothing of stock or products.
 TEST_F(LoginTest, ARestoreOrSettlementKilledJustAfterItsCommitIsToldAsDone)
 {
-    execSql("insert into jxc_goods (g_sn,g_name) values ('G1','甲')");
     backupBook(db(), dir() + "b.DAT");
-    execSql("insert into jxc_goods (g_sn,g_name) values ('G2','乙')");
-    execSql("insert into jxc_jhd (gl_djh,j_jhrq,j_status,j_yfje) values ('CJ1','2024-05-01',1,300)");
-    execSql("insert into jxc_goodslist (gl_djh,g_sn,ck_sn,gl_flag,gl_kdrq,gl_sl,gl_kc) values "
-            "('CJ1','G2','100001','cj','2024-05-01',3,3)");
+    execSql("insert into jxc_hyxx (hy_sn,hy_bh,hy_zhje) values ('H1','8001',500)");
+    execSql("insert into jxc_xjyh (xj_kmmc,xj_rq,xj_je,xj_ljje,xj_chk) values ('现金','2024-05-01',500,500,'1')");
+    execSql("insert into jxc_yyfy (fy_rq,fy_je,fy_flag) values ('2024-05-01',80,'1')");
     struct Killed {};
     struct Case {
         const char *what;
@@ -347,12 +353,15 @@ TEST_F(LoginTest, ARestoreOrSettlementKilledJustAfterItsCommitIsToldAsDone)
     } cases[] = {
         {"settlement",
          [] {
-             const QString before = queryScalar(QLatin1String(kBookStateSql));
-             settleBooks("2024-12-31");
-             BookWorkNote killed(db().path(), BookWork::Settlement, "2024-12-31", before); // as the kill left it
+             // the note as it stood at the commit, put back as the kill leaves it
+             const QString note = bookWorkNotePath(db().path()), kept = note + "-kept";
+             settleBooks("2024-12-31", [&](const QString &stage) {
+                 if (stage == "提交") QFile::copy(note, kept);
+             });
+             QFile::rename(kept, note);
              throw Killed{};
          },
-         "上次的“年终结算”（结算日期 2024-12-31，开始于 ", "G1,G2|0"},
+         "上次的“年终结算”（结算日期 2024-12-31，开始于 ", "1|0"},
         {"restore",
          [this] {
              int whole = 0; // the safety copy ends at 50, the restore's last step at 100
@@ -360,10 +369,11 @@ TEST_F(LoginTest, ARestoreOrSettlementKilledJustAfterItsCommitIsToldAsDone)
                  if (p == 100 && ++whole == 1) throw Killed{};
              });
          },
-         "上次从“" + dir() + "b.DAT”恢复数据（开始于 ", "G1|0"},
+         "上次从“" + dir() + "b.DAT”恢复数据（开始于 ", "0|0"},
     };
-    const auto rows = [] { return queryScalar("select (select group_concat(g_sn) from jxc_goods where g_sn like 'G%')||'|'||"
-                                              "(select count(*) from jxc_jhd)"); };
+    const auto rows = [] { return queryScalar("select (select count(*) from jxc_hyxx where hy_sn='H1')||'|'||"
+                                              "(select count(*) from jxc_yyfy)"); };
+    ASSERT_EQ(rows(), "1|1");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_THROW(c.work(), Killed);
@@ -371,7 +381,9 @@ TEST_F(LoginTest, ARestoreOrSettlementKilledJustAfterItsCommitIsToldAsDone)
         TF_Login login(LoginMode::StartUp);
         EXPECT_TRUE(run(login, [](TF_Login *d) { ui::key(d, Qt::Key_F5); }));
         ASSERT_FALSE(boxes.shown().empty());
-        EXPECT_TRUE(boxes.shown().back().text.contains("）已经完成：帐套数据已是")) << boxes.shown().back().text.toStdString();
+        const QString text = boxes.shown().back().text;
+        EXPECT_TRUE(text.contains("）已经完成：帐套数据已是")) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.what == QLatin1String("restore") ? "“备份恢复”" : "“年终结算”")) << text.toStdString();
         EXPECT_EQ(rows(), c.rows);
     }
 }

@@ -114,7 +114,8 @@ TEST_F(OpeningStockTest, StockCarriedForwardBySettlementStaysBusiness)
     const Deleted d = deleteBatches(W1, ids);
     EXPECT_EQ(d.count, 0);
     ASSERT_EQ(d.inUse.size(), ids.size());
-    EXPECT_TRUE(d.inUse[0].contains(kCarryForward)) << d.inUse[0].toStdString();
+    EXPECT_TRUE(d.inUse[0].endsWith("有数据结算结转的库存，不能删除！")) << d.inUse[0].toStdString();
+    EXPECT_FALSE(d.inUse[0].contains("单据号")) << d.inUse[0].toStdString();
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P2, W1}), 7);
 }
