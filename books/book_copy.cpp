@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <sqlite3.h>
 
@@ -192,11 +193,13 @@ void removeStaleParts(const QFileInfo &target)
     }
 }
 
-// A temporary copy of a book made beside its file ("<file>-copy<pid>"):
-// on the book's own disk, and this process's alone.
+// A temporary copy of a book made beside its file ("<file>-copy<number>"):
+// on the book's own disk, and this backup's alone (another workstation
+// may back the book up at the same time).
 QString copyBeside(const QString &bookPath)
 {
-    return QFileInfo(bookPath).absoluteFilePath() + QStringLiteral("-copy") + QString::number(::getpid());
+    return QFileInfo(bookPath).absoluteFilePath() + QStringLiteral("-copy") +
+           QString::number(QRandomGenerator::global()->generate());
 }
 
 // The temporary copies beside a book that a backup or restore killed
@@ -205,10 +208,10 @@ void removeStaleCopies(const QString &bookPath)
 {
     const QFileInfo book(bookPath);
     const QString prefix = book.fileName() + QStringLiteral("-copy");
-    static const QRegularExpression pid(QStringLiteral("^\\d+$"));
+    static const QRegularExpression number(QStringLiteral("^\\d+$"));
     for (const QFileInfo &fi : book.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden)) {
         const QString name = fi.fileName();
-        if (name.startsWith(prefix) && pid.match(name.mid(prefix.size())).hasMatch() &&
+        if (name.startsWith(prefix) && number.match(name.mid(prefix.size())).hasMatch() &&
             !writtenByAnotherProcess(fi.absoluteFilePath()))
             removeTemp(fi.absoluteFilePath());
     }
@@ -274,9 +277,9 @@ void copyLocked(sqlite3 *src, sqlite3 *dst, const CopyProgress &progress)
 // A backup holds the book's lock only while it copies the book to a file
 // beside it (`beside`: the book's path), on the book's own disk; the copy
 // to the backup folder, however slow that is (a USB stick, a network
-// drive), runs from that file and holds nobody up. With no `beside` (a
-// book in a folder nobody may write to) the copy goes straight to the
-// backup folder. No progress is told while the book is held.
+// drive), runs from that file and holds nobody up; no progress is told
+// while the book is held. With no `beside` (a book in a folder nobody may
+// write to, so nobody writes it) the copy goes straight to the backup folder.
 void backupFrom(sqlite3 *src, const QString &target, const CopyProgress &progress, const QString &beside)
 {
     const QFileInfo ti(target);
