@@ -194,48 +194,26 @@ QString restoreAccountSet(const QString &id, const QString &from, const CopyProg
     if (sameFilePath(from, path)) throw BookCopyError(kRestoreFromItself);
     if (const QString refusal = restoreSourceRefusal(from); !refusal.isEmpty()) throw BookCopyError(refusal);
     if (fileUsedByOtherProcess(path)) throw BookCopyError(kAccountSetInUseMessage);
-    // the note covers the safety copy too: a kill anywhere before the
-    // restore's write is told as a restore that did not happen
-    BookWorkNote note(path, BookWork::Restore, QFileInfo(from).absoluteFilePath());
     QString safety;
-    try {
-        if (QFileInfo::exists(path)) {
-            const QString folder = defaultBackupFolder();
-            makePrivateFolder(folder);
-            safety = folder + backupFileName(row.text(0, QStringLiteral("zt_name")), sysNow());
-            if (isDamagedBookFile(path)) {
-                // A damaged book opens for nobody and cannot be copied page by
-                // page: its bytes are kept as they are, and the restored book
-                // takes its place whole (restoreBookFile).
-                const QString journal = path + QStringLiteral("-journal");
-                for (const QString &f : {safety, safety + QStringLiteral("-journal")}) QFile::remove(f);
-                if (!QFile::copy(path, safety) ||
-                    (QFileInfo::exists(journal) && !QFile::copy(journal, safety + QStringLiteral("-journal"))))
-                    throw BookCopyError(kBackupFailedPrefix + QStringLiteral("无法复制 ") + path);
-            } else {
-                try {
-                    backupBookFile(path, safety, [&progress](int p) {
-                        if (progress) progress(p / 2);
-                    });
-                } catch (const BookCopyError &e) {
-                    throw BookCopyError(kBackupFailedPrefix + e.reason());
-                }
-            }
+    const auto safetyCopy = [&] {
+        if (!QFileInfo::exists(path)) return;
+        const QString folder = defaultBackupFolder();
+        makePrivateFolder(folder);
+        safety = folder + backupFileName(row.text(0, QStringLiteral("zt_name")), sysNow());
+        if (!isDamagedBookFile(path)) {
+            backupBookFile(path, safety, halfOf(progress, 0));
+            return;
         }
-        try {
-            restoreBookFile(
-                path, from,
-                [&progress](int p) {
-                    if (progress) progress(50 + p / 2);
-                },
-                &note);
-        } catch (const BookCopyError &e) {
-            throw BookCopyError(kRestoreFailedPrefix + e.reason());
-        }
-    } catch (const std::exception &) {
-        note.done(); // nothing changed, and told by the caller
-        throw;
-    }
-    note.done();
+        // A damaged book opens for nobody and cannot be copied page by page:
+        // its bytes are kept as they are, and the restored book takes its
+        // place whole (restoreBookFile).
+        const QString journal = path + QStringLiteral("-journal");
+        for (const QString &f : {safety, safety + QStringLiteral("-journal")}) QFile::remove(f);
+        if (!QFile::copy(path, safety) ||
+            (QFileInfo::exists(journal) && !QFile::copy(journal, safety + QStringLiteral("-journal"))))
+            throw BookCopyError(QStringLiteral("无法复制 ") + path);
+    };
+    restoreWithSafetyCopy(path, from, safetyCopy,
+                          [&](BookWorkNote *note) { restoreBookFile(path, from, halfOf(progress, 50), note); });
     return safety;
 }

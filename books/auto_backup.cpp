@@ -7,7 +7,6 @@
 #include "books/schema.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 QString defaultBackupFolder() { return exeDir() + QStringLiteral("数据备份/"); }
 
@@ -108,30 +107,9 @@ QString restoreSetInUse(const QString &from, const CopyProgress &progress)
     if (folder.isEmpty() || !makePrivateFolder(folder)) folder = defaultBackupFolder();
     makePrivateFolder(folder);
     const QString safety = folder + backupFileName(ztName, sysNow());
-    auto half = [&progress](int base) {
-        return CopyProgress([&progress, base](int p) {
-            if (progress) progress(base + p / 2);
-        });
-    };
-    // the note covers the safety copy too: a kill anywhere before the
-    // restore's write is told as a restore that did not happen
-    BookWorkNote note(setPath, BookWork::Restore, QFileInfo(from).absoluteFilePath());
-    try {
-        try {
-            backupBook(c, safety, half(0));
-        } catch (const BookCopyError &e) {
-            throw BookCopyError(kBackupFailedPrefix + e.reason());
-        }
-        try {
-            restoreBookInto(c, from, half(50), &note);
-        } catch (const BookCopyError &e) {
-            throw BookCopyError(kRestoreFailedPrefix + e.reason());
-        }
-    } catch (const std::exception &) {
-        note.done(); // nothing changed, and told by the caller
-        throw;
-    }
-    note.done();
+    restoreWithSafetyCopy(
+        setPath, from, [&] { backupBook(c, safety, halfOf(progress, 0)); },
+        [&](BookWorkNote *note) { restoreBookInto(c, from, halfOf(progress, 50), note); });
     // Statements and caches of the replaced book go with a fresh open.
     c.open(setPath, false);
     return safety;

@@ -347,21 +347,16 @@ void restoreFrom(sqlite3 *src, sqlite3 *dst, const QString &targetPath, const QS
     std::optional<BookWorkNote> own;
     if (!given) own.emplace(targetPath, BookWork::Restore, QFileInfo(from).absoluteFilePath());
     BookWorkNote &note = given ? *given : *own;
-    auto half = [&progress](int base) {
-        return CopyProgress([&progress, base](int p) {
-            if (progress) progress(base + p / 2);
-        });
-    };
     try {
         removeStaleCopies(targetPath);
         TempFile tmp{copyBeside(targetPath)};
         removeTemp(tmp.path);
         Handle copy;
         openCopy(copy, tmp.path, !dst);
-        copyLocked(src, copy.db, half(0));
+        copyLocked(src, copy.db, halfOf(progress, 0));
         writeMark(copy.db, note.mark());
         if (dst) {
-            copyPages(copy.db, dst, half(50));
+            copyPages(copy.db, dst, halfOf(progress, 50));
         } else {
             const QString bad = checkHandle(copy.db);
             if (!bad.isEmpty()) throw BookCopyError(bad);
@@ -509,6 +504,35 @@ void restoreBookFile(const QString &targetPath, const QString &from, const CopyP
     Handle dst;
     openRaw(dst, targetPath, SQLITE_OPEN_READWRITE);
     restoreFrom(src.db, dst.db, targetPath, from, progress, note);
+}
+
+void restoreWithSafetyCopy(const QString &bookPath, const QString &from, const std::function<void()> &safetyCopy,
+                           const std::function<void(BookWorkNote *)> &restore)
+{
+    BookWorkNote note(bookPath, BookWork::Restore, QFileInfo(from).absoluteFilePath());
+    try {
+        try {
+            safetyCopy();
+        } catch (const BookCopyError &e) {
+            throw BookCopyError(kBackupFailedPrefix + e.reason());
+        }
+        try {
+            restore(&note);
+        } catch (const BookCopyError &e) {
+            throw BookCopyError(kRestoreFailedPrefix + e.reason());
+        }
+    } catch (const std::exception &) {
+        note.done(); // nothing changed, and told by the caller
+        throw;
+    }
+    note.done();
+}
+
+CopyProgress halfOf(const CopyProgress &whole, int base)
+{
+    return [whole, base](int p) {
+        if (whole) whole(base + p / 2);
+    };
 }
 
 QString backupStamp(const QDateTime &when) { return when.toString(QStringLiteral("yy_MM_dd_hh_mm_ss")); }

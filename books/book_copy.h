@@ -80,6 +80,16 @@ void restoreBookInto(Connection &target, const QString &from, const CopyProgress
 void restoreBookFile(const QString &targetPath, const QString &from, const CopyProgress &progress = {},
                      BookWorkNote *note = nullptr);
 
+// A restore with its safety copy, under one note from the start: a kill
+// anywhere before the restore's write is told as a restore that did not
+// happen. `safetyCopy` runs first (its BookCopyError told after
+// kBackupFailedPrefix), then `restore` with the note (after
+// kRestoreFailedPrefix); a failure takes the note away, told by the caller.
+void restoreWithSafetyCopy(const QString &bookPath, const QString &from, const std::function<void()> &safetyCopy,
+                           const std::function<void(BookWorkNote *)> &restore);
+// One half of a copy's progress: 0..100 told as base..base+50.
+CopyProgress halfOf(const CopyProgress &whole, int base);
+
 // "yy_MM_dd_hh_mm_ss" of the time given.
 QString backupStamp(const QDateTime &when);
 // <ztName><stamp>.DAT
