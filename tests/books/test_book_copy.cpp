@@ -116,6 +116,45 @@ private:
     pid_t m_child = -1;
     bool m_ok = false;
 };
+
+// Another workstation posting into table posts of the book from a connection
+// of its own, every `pause` ms, until halted; each post's wait is measured.
+class Poster
+{
+public:
+    Poster(const QString &book, int pause)
+        : m_thread([this, path = QFile::encodeName(book), pause] {
+              sqlite3 *h = nullptr;
+              if (sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+                  sqlite3_busy_timeout(h, 60000);
+                  while (!halt) {
+                      QElapsedTimer t;
+                      t.start();
+                      if (sqlite3_exec(h, "insert into posts values (1)", nullptr, nullptr, nullptr) == SQLITE_OK) ++posted;
+                      else ++failed;
+                      longest = std::max<qint64>(longest, t.elapsed());
+                      if (pause > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+                  }
+              }
+              sqlite3_close(h);
+              ended = true;
+          })
+    {
+        while (posted == 0 && !ended) std::this_thread::yield();
+    }
+    ~Poster() { stop(); }
+    void stop()
+    {
+        halt = true;
+        if (m_thread.joinable()) m_thread.join();
+    }
+    std::atomic<bool> halt{false}, ended{false};
+    std::atomic<int> posted{0}, failed{0};
+    std::atomic<qint64> longest{0};
+
+private:
+    std::thread m_thread; // last: starts once the counters are there
+};
 } // namespace
 
 // The book holds members' personal data and the SMS password: what the
@@ -175,19 +214,7 @@ TEST_F(BookCopyTest, ABackupFinishesWhileAnotherWorkstationPostsAllTheTime)
     execSql("create table posts (n integer)");
     for (int i = 0; i < 16; ++i) execSql("insert into filler values (randomblob(1000000))");
     const int pages = db().scalar("pragma page_count").toInt();
-    std::atomic<bool> stop{false};
-    std::atomic<int> posted{0};
-    const QByteArray path = QFile::encodeName(db().path());
-    std::thread other([&] {
-        sqlite3 *h = nullptr;
-        if (sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-            sqlite3_busy_timeout(h, 60000);
-            while (!stop)
-                if (sqlite3_exec(h, "insert into posts values (1)", nullptr, nullptr, nullptr) == SQLITE_OK) ++posted;
-        }
-        sqlite3_close(h);
-    });
-    while (posted == 0) std::this_thread::yield();
+    Poster other(db().path(), 0);
     int steps = 0;
     const QString target = dir() + "busy.DAT";
     // Without the lock the copy would start again at every post: the posts
@@ -195,18 +222,17 @@ TEST_F(BookCopyTest, ABackupFinishesWhileAnotherWorkstationPostsAllTheTime)
     QString failed;
     try {
         backupBook(db(), target, [&](int) {
-            if (++steps >= 200) stop = true;
+            if (++steps >= 200) other.halt = true;
         });
     } catch (const BookCopyError &e) {
         failed = e.reason();
     }
-    stop = true;
-    other.join();
+    other.stop();
     EXPECT_EQ(failed, "");
     EXPECT_LE(steps, pages / 1024 + 2);
     EXPECT_EQ(checkBookFile(target), "");
-    EXPECT_EQ(db().scalar("select count(*) from posts").toInt(), posted.load());
-    EXPECT_LE(countIn(target, "posts").toInt(), posted.load());
+    EXPECT_EQ(db().scalar("select count(*) from posts").toInt(), other.posted.load());
+    EXPECT_LE(countIn(target, "posts").toInt(), other.posted.load());
     EXPECT_EQ(countIn(target, "filler"), "16");
 }
 
@@ -221,26 +247,7 @@ TEST_F(BookCopyTest, AWriteBesideABackupToASlowFolderDoesNotWaitForIt)
     execSql("create table filler (b blob)");
     execSql("create table posts (n integer)");
     for (int i = 0; i < 16; ++i) execSql("insert into filler values (randomblob(1000000))");
-    std::atomic<bool> stop{false};
-    std::atomic<int> posted{0}, failed{0};
-    std::atomic<qint64> longest{0};
-    const QByteArray path = QFile::encodeName(db().path());
-    std::thread other([&] {
-        sqlite3 *h = nullptr;
-        if (sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-            sqlite3_busy_timeout(h, 60000);
-            while (!stop) {
-                QElapsedTimer t;
-                t.start();
-                if (sqlite3_exec(h, "insert into posts values (1)", nullptr, nullptr, nullptr) == SQLITE_OK) ++posted;
-                else ++failed;
-                longest = std::max<qint64>(longest, t.elapsed());
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        }
-        sqlite3_close(h);
-    });
-    while (posted == 0) std::this_thread::yield();
+    Poster other(db().path(), 20);
     const QString target = dir() + "slow.DAT";
     QElapsedTimer whole;
     whole.start();
@@ -255,16 +262,15 @@ TEST_F(BookCopyTest, AWriteBesideABackupToASlowFolderDoesNotWaitForIt)
         error = e.reason();
     }
     const qint64 took = whole.elapsed();
-    stop = true;
-    other.join();
+    other.stop();
     EXPECT_EQ(error, "");
     EXPECT_GE(steps, 4);
-    EXPECT_EQ(failed.load(), 0);
-    EXPECT_LT(longest.load() * 3, took) << longest.load() << " ms of " << took;
+    EXPECT_EQ(other.failed.load(), 0);
+    EXPECT_LT(other.longest.load() * 3, took) << other.longest.load() << " ms of " << took;
     EXPECT_EQ(checkBookFile(target), "");
     EXPECT_EQ(countIn(target, "filler"), "16");
-    EXPECT_LE(countIn(target, "posts").toInt(), posted.load());
-    EXPECT_EQ(db().scalar("select count(*) from posts").toInt(), posted.load());
+    EXPECT_LE(countIn(target, "posts").toInt(), other.posted.load());
+    EXPECT_EQ(db().scalar("select count(*) from posts").toInt(), other.posted.load());
     EXPECT_EQ(filesIn(dataDir()).filter("-copy"), QStringList());
 }
 
