@@ -11,6 +11,7 @@
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
 #include "books/doc_refit.h"
+#include "books/doc_scan.h"
 #include "books/line_owner.h"
 #include "base/refusal.h"
 #include "members/gift_redemption.h"
@@ -189,6 +190,40 @@ TEST_F(CartOwnershipTest, EveryRoadThatEntersLinesMarksThemAsTheWindows)
     stocktake::quickAdd(W1, {P1, "A1", "2026-12-31", "", ""});
     ASSERT_EQ(stocktake::copyCart("PD24063010001"), 1);
     EXPECT_EQ(text("select group_concat(ifnull(a_owner,'-')) from jxc_kcpdsp"), lineOwner());
+}
+
+// With "同一条码不能重复添加商品" ticked, a scan is refused as repeated only
+// when the product stands on the window's own lines: another window that
+// drew the same free number and scanned the product first does not count.
+TEST_F(CartOwnershipTest, ARepeatedScanCountsOnlyTheWindowsLines)
+{
+    const QString today = "2024-06-30";
+    execSql("update jxc_goods set g_sptm='6900001' where g_sn=?", {P1});
+    ScriptedPrompter ask;
+    ask.answerAllYes(true);
+    const struct {
+        const char *name;
+        const char *prefix;
+        std::function<QString(const QString &no)> scan; // with the option ticked: the refusal, "" for a line added
+    } scans[] = {
+        {"sale", "XS",
+         [&](const QString &no) {
+             return sale::scanBarcode({no, today, W1, "100001", "管理员", true}, "6900001", ask).message;
+         }},
+        {"transfer", "DB", [&](const QString &no) { return stockdocs::scanTransfer(no, today, W1, "6900001", true, ask).message; }},
+        {"requisition", "LY",
+         [&](const QString &no) { return deptdocs::scanRequisition(no, today, W1, "6900001", true, ask).message; }},
+    };
+    for (const auto &s : scans) {
+        SCOPED_TRACE(s.name);
+        const QString no = QLatin1String(s.prefix) + "24063010001";
+        Workstation b("admin");
+        ASSERT_EQ(b.run([&] { return s.scan(no); }), "");
+        // A's grid under the same number is empty: its first scan is no repeat.
+        EXPECT_EQ(s.scan(no), "");
+        EXPECT_EQ(s.scan(no), docs::kScanDuplicate);
+        execSql(QStringLiteral("delete from %1").arg(QLatin1String(docKind(s.prefix)->lines)));
+    }
 }
 
 // A cart row written before rows were marked is still its operator's.
