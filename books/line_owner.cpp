@@ -20,6 +20,7 @@ struct MarkState {
     quint64 slot = 0;
     QStringList seatMarks; // this seat's marks on the book (the claim's record)
     QString copy;          // this copy of the program ("" its file)
+    QString host;          // the computer's name ("" the host name)
 };
 MarkState &state()
 {
@@ -34,9 +35,10 @@ QString drawMark() { return QUuid::createUuid().toString(QUuid::WithoutBraces).l
 
 // The computer and the settings file the marks were drawn for:
 // "<host>|<machine id>|<settings file>".
+QString hostName() { return state().host.isEmpty() ? QSysInfo::machineHostName() : state().host; }
 QString seat()
 {
-    return QSysInfo::machineHostName() + QLatin1Char('|') + QString::fromLatin1(QSysInfo::machineUniqueId().toHex()) +
+    return hostName() + QLatin1Char('|') + QString::fromLatin1(QSysInfo::machineUniqueId().toHex()) +
            QLatin1Char('|') + QFileInfo(SettingsStore::filePath()).absoluteFilePath();
 }
 QString hashed(const QString &text) { return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex()); }
@@ -124,12 +126,24 @@ struct Record {
         r.remove(QStringLiteral("seats/") + formerKey);
         if (!marks.isEmpty()) r.setValue(QStringLiteral("seats/") + key, marks);
     }
-    bool write(const QString &key, const QStringList &marks, const QString &copyMark)
+    // True when a seat other than `key` lists the mark.
+    bool listedElsewhere(const QString &mark, const QString &key)
+    {
+        r.beginGroup(QStringLiteral("seats"));
+        const QStringList seats = r.childKeys();
+        r.endGroup();
+        for (const QString &other : seats)
+            if (other != key && marksOf(other).contains(mark)) return true;
+        return false;
+    }
+    // The seat's marks; a mark no seat keeps yet becomes this seat's when
+    // no other seat lists it or this program took it (`taken`).
+    bool write(const QString &key, const QStringList &marks, const QString &taken, const QString &copyMark)
     {
         r.setValue(QStringLiteral("seats/") + key, marks);
         for (const QString &m : marks)
-            if (owner(m).isEmpty()) r.setValue(QStringLiteral("owners/") + m, key);
-        r.setValue(QStringLiteral("names/") + key, QSysInfo::machineHostName());
+            if (owner(m).isEmpty() && (m == taken || !listedElsewhere(m, key))) r.setValue(QStringLiteral("owners/") + m, key);
+        r.setValue(QStringLiteral("names/") + key, hostName());
         if (!copyMark.isEmpty()) r.setValue(QStringLiteral("copies/") + copyKey(), copyMark);
         r.sync();
         return r.status() == QSettings::NoError;
@@ -176,6 +190,7 @@ QString markKeptElsewhereNotice(const QString &host)
 }
 
 void setProgramCopy(const QString &copy) { state().copy = copy; }
+void setSeatHost(const QString &host) { state().host = host; }
 
 QString workstationMark()
 {
@@ -278,7 +293,7 @@ QString claimWorkstationMark(const QString &bookPath)
     // The copy's mark moves only when the copy's own is free to take: a
     // second run of one copy keeps the first run's.
     const bool copyMarkFree = copyMark.isEmpty() || !marks.contains(copyMark) || copyMark == chosen;
-    const bool beside = rec.write(me, marks, copyMarkFree ? chosen : QString());
+    const bool beside = rec.write(me, marks, chosen, copyMarkFree ? chosen : QString());
     if (!keepLocally(marks)) notices << markNotKeptNotice(SettingsStore::filePath(), beside);
     return notices.join(QStringLiteral("\n\n"));
 }

@@ -41,6 +41,9 @@ QString markKeptElsewhereNotice(const QString &host);
 // Which copy of the program this run is (default: the program's file);
 // tests set it.
 void setProgramCopy(const QString &copy);
+// The computer's name the seat is known by (default: the host name); tests
+// set it.
+void setSeatHost(const QString &host);
 
 // Runs `take` on each mark of this seat no running program holds (a program
 // of the seat that stopped), holding the mark meanwhile, until `take`
