@@ -205,22 +205,41 @@ TEST_F(CartOwnershipTest, ARepeatedScanCountsOnlyTheWindowsLines)
     const struct {
         const char *name;
         const char *prefix;
-        std::function<QString(const QString &no)> scan; // with the option ticked: the refusal, "" for a line added
+        // With the option ticked, into number `no` (the number the line went
+        // under): the refusal, "" for a line added.
+        std::function<QString(QString &no)> scan;
     } scans[] = {
         {"sale", "XS",
-         [&](const QString &no) {
-             return sale::scanBarcode({no, today, W1, "100001", "管理员", true}, "6900001", ask).message;
+         [&](QString &no) {
+             const sale::ScanResult r = sale::scanBarcode({no, today, W1, "100001", "管理员", true}, "6900001", ask);
+             no = r.docNo;
+             return r.message;
          }},
-        {"transfer", "DB", [&](const QString &no) { return stockdocs::scanTransfer(no, today, W1, "6900001", true, ask).message; }},
+        {"transfer", "DB",
+         [&](QString &no) {
+             const stockdocs::ScanResult r = stockdocs::scanTransfer(no, today, W1, "6900001", true, ask);
+             no = r.djh;
+             return r.message;
+         }},
         {"requisition", "LY",
-         [&](const QString &no) { return deptdocs::scanRequisition(no, today, W1, "6900001", true, ask).message; }},
+         [&](QString &no) {
+             const docs::ScanResult r = deptdocs::scanRequisition(no, today, W1, "6900001", true, ask);
+             no = r.docNo;
+             return r.message;
+         }},
     };
     for (const auto &s : scans) {
         SCOPED_TRACE(s.name);
-        const QString no = QLatin1String(s.prefix) + "24063010001";
+        const QString drawn = QLatin1String(s.prefix) + "24063010001";
         Workstation b("admin");
-        ASSERT_EQ(b.run([&] { return s.scan(no); }), "");
-        // A's grid under the same number is empty: its first scan is no repeat.
+        ASSERT_EQ(b.run([&] {
+            QString no = drawn;
+            return s.scan(no);
+        }),
+                  "");
+        // A's grid under the same number is empty: its first scan is no
+        // repeat (its line moves to a free number); the next one is.
+        QString no = drawn;
         EXPECT_EQ(s.scan(no), "");
         EXPECT_EQ(s.scan(no), docs::kScanDuplicate);
         execSql(QStringLiteral("delete from %1").arg(QLatin1String(docKind(s.prefix)->lines)));
