@@ -1,9 +1,11 @@
 #include "base/file_use.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QThread>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -126,6 +128,8 @@ namespace {
 struct Slots {
     int fd = -1;
     QSet<quint64> held;
+    bool guarded = false; // a FileGuard holds the guard byte
+    bool inUse() const { return !held.isEmpty() || guarded; }
 };
 // One descriptor per lock file, kept open while a slot is held: closing any
 // descriptor of the file would drop every record lock of the process on it.
@@ -136,17 +140,41 @@ QHash<QString, Slots> &claimFiles()
 }
 
 #ifdef Q_OS_UNIX
-// Slots start far beyond any content of the file.
+// Slots start far beyond any content of the file; the guard byte lies just
+// before them.
 constexpr off_t kSlotBase = off_t(1) << 40;
 constexpr quint64 kSlotRange = quint64(1) << 56;
-struct flock slotLock(short type, quint64 slot)
+struct flock byteLock(short type, off_t at)
 {
     struct flock fl = {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
-    fl.l_start = kSlotBase + off_t(slot % kSlotRange);
+    fl.l_start = at;
     fl.l_len = 1;
     return fl;
+}
+struct flock slotLock(short type, quint64 slot) { return byteLock(type, kSlotBase + off_t(slot % kSlotRange)); }
+struct flock guardLock(short type) { return byteLock(type, kSlotBase - 1); }
+
+// The file's entry with its descriptor open; nullptr when it cannot be made.
+Slots *openClaimFile(const QString &k)
+{
+    Slots &f = claimFiles()[k];
+    if (f.fd < 0) {
+        f.fd = ::open(QFile::encodeName(k).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (f.fd < 0) {
+            claimFiles().remove(k);
+            return nullptr;
+        }
+    }
+    return &f;
+}
+void closeUnused(const QString &k)
+{
+    auto it = claimFiles().find(k);
+    if (it == claimFiles().end() || it->inUse()) return;
+    ::close(it->fd);
+    claimFiles().erase(it);
 }
 #endif
 } // namespace
@@ -155,25 +183,16 @@ FileClaim claimFileSlot(const QString &path, quint64 slot)
 {
 #ifdef Q_OS_UNIX
     const QString k = QFileInfo(path).absoluteFilePath();
-    Slots &f = claimFiles()[k];
-    if (f.held.contains(slot)) return FileClaim::Held;
-    if (f.fd < 0) {
-        f.fd = ::open(QFile::encodeName(k).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (f.fd < 0) {
-            claimFiles().remove(k);
-            return FileClaim::Unguarded;
-        }
-    }
+    Slots *f = openClaimFile(k);
+    if (!f) return FileClaim::Unguarded;
+    if (f->held.contains(slot)) return FileClaim::Held;
     struct flock fl = slotLock(F_WRLCK, slot);
-    if (::fcntl(f.fd, F_SETLK, &fl) == 0) {
-        f.held.insert(slot);
+    if (::fcntl(f->fd, F_SETLK, &fl) == 0) {
+        f->held.insert(slot);
         return FileClaim::Held;
     }
     const bool taken = errno == EAGAIN || errno == EACCES;
-    if (f.held.isEmpty()) {
-        ::close(f.fd);
-        claimFiles().remove(k);
-    }
+    closeUnused(k);
     return taken ? FileClaim::Taken : FileClaim::Unguarded;
 #else
     Q_UNUSED(path);
@@ -185,16 +204,62 @@ FileClaim claimFileSlot(const QString &path, quint64 slot)
 void releaseFileSlot(const QString &path, quint64 slot)
 {
 #ifdef Q_OS_UNIX
-    auto it = claimFiles().find(QFileInfo(path).absoluteFilePath());
+    const QString k = QFileInfo(path).absoluteFilePath();
+    auto it = claimFiles().find(k);
     if (it == claimFiles().end() || !it->held.remove(slot)) return;
     struct flock fl = slotLock(F_UNLCK, slot);
     ::fcntl(it->fd, F_SETLK, &fl);
-    if (it->held.isEmpty()) {
-        ::close(it->fd);
-        claimFiles().erase(it);
-    }
+    closeUnused(k);
 #else
     Q_UNUSED(path);
     Q_UNUSED(slot);
+#endif
+}
+
+FileGuard::FileGuard(const QString &path, int waitMs)
+{
+#ifdef Q_OS_UNIX
+    m_key = QFileInfo(path).absoluteFilePath();
+    Slots *f = openClaimFile(m_key);
+    if (!f) return;
+    if (f->guarded) { // one guard per process at a time: a nested one rides on it
+        m_state = FileClaim::Held;
+        m_key.clear();
+        return;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        struct flock fl = guardLock(F_WRLCK);
+        if (::fcntl(f->fd, F_SETLK, &fl) == 0) {
+            f->guarded = true;
+            m_state = FileClaim::Held;
+            return;
+        }
+        if (errno != EAGAIN && errno != EACCES) break; // the file keeps no locks
+        if (waited.elapsed() >= waitMs) {
+            m_state = FileClaim::Taken;
+            break;
+        }
+        QThread::msleep(2);
+    }
+    closeUnused(m_key);
+    m_key.clear();
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(waitMs);
+#endif
+}
+
+FileGuard::~FileGuard()
+{
+#ifdef Q_OS_UNIX
+    if (m_key.isEmpty()) return;
+    auto it = claimFiles().find(m_key);
+    if (it == claimFiles().end()) return;
+    struct flock fl = guardLock(F_UNLCK);
+    ::fcntl(it->fd, F_SETLK, &fl);
+    it->guarded = false;
+    closeUnused(m_key);
 #endif
 }

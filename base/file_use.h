@@ -33,3 +33,23 @@ enum class FileClaim {
 };
 FileClaim claimFileSlot(const QString &path, quint64 slot);
 void releaseFileSlot(const QString &path, quint64 slot);
+
+// One process at a time on the lock file `path` (on whatever workstation it
+// runs): while a guard lives this process holds an exclusive lock on the
+// file's guard byte, apart from its slots, so that what the file guards (a
+// record beside it, read, merged and written back) is never read while
+// another process writes it. Waits its turn up to `waitMs`; `state()` is
+// Held, Taken (the wait ran out) or Unguarded (the file cannot be made or
+// locked where it lives).
+class FileGuard {
+public:
+    explicit FileGuard(const QString &path, int waitMs = 15000);
+    ~FileGuard();
+    FileGuard(const FileGuard &) = delete;
+    FileGuard &operator=(const FileGuard &) = delete;
+    FileClaim state() const { return m_state; }
+
+private:
+    QString m_key;
+    FileClaim m_state = FileClaim::Unguarded;
+};

@@ -2,6 +2,7 @@
 #include "books/login_state.h"
 #include "books/schema.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -225,7 +226,7 @@ const DocKind kKinds[] = {
      .date = "dh_dhrq", .partner = "hy_sn", .partnerKind = PartnerKind::Member, .ledgers = StockLedger,
      .flag = "dh", .stockSign = -1, .baseQty = "dh_sl", .shortVerb = "兑换", .query = {.sort = 12, .bound = true, .handler = false}},
     {.prefix = "ZS", .name = "赠品赠送单", .header = "jxc_zsd", .lines = "jxc_zszp", .cols = "zp", .lineCols = "zp",
-     .date = "zp_zsrq"},
+     .date = "zp_zsrq", .markedLines = false},
 };
 
 bool same(const char *a, const QString &b) { return a && b == QLatin1String(a); }
@@ -234,6 +235,20 @@ bool same(const char *a, const QString &b) { return a && b == QLatin1String(a); 
 
 const DocKind *docKindsBegin() { return std::begin(kKinds); }
 const DocKind *docKindsEnd() { return std::end(kKinds); }
+
+const std::vector<MarkedLineTable> &markedLineTables()
+{
+    static const std::vector<MarkedLineTable> tables = [] {
+        std::vector<MarkedLineTable> t;
+        for (const DocKind &k : kKinds) {
+            if (!*k.lines || !k.markedLines) continue;
+            if (std::none_of(t.begin(), t.end(), [&](const MarkedLineTable &m) { return qstrcmp(m.lines, k.lines) == 0; }))
+                t.push_back({k.lines, k.header});
+        }
+        return t;
+    }();
+    return tables;
+}
 
 const DocKind *docKind(const QString &prefix)
 {

@@ -11,6 +11,7 @@
 // an XS or XT number: it is a sale or sales return with a till copy in
 // jxc_posxsd.
 #include <QString>
+#include <vector>
 
 // A name from the registry (table, column, prefix) as text.
 inline QString L(const char *s) { return QString::fromLatin1(s); }
@@ -162,12 +163,23 @@ struct DocKind {
     const char *lineBatch = "t_ph";
     // The caption of the date column in the kind's lists ("调拨日期").
     const char *dateCaption = "开单日期";
+    // The kind's unsaved lines carry the mark of the window that wrote them
+    // (a_owner, books/line_owner.h); the gift giving's lines do not.
+    bool markedLines = true;
 
     QString nameText() const { return QString::fromUtf8(name); }
     QString cancelNameText() const { return QString::fromUtf8(cancelName ? cancelName : name); }
     QString cancelLogText() const { return cancelLog ? QString::fromUtf8(cancelLog) : cancelNameText(); }
     bool posts(DocLedger l) const { return (ledgers & l) != 0; }
 };
+
+// The line tables of kinds with markedLines, each once (kinds sharing a
+// line table share its header), in the order of the kinds: the one list of
+// the tables whose unsaved lines keep their window's mark.
+struct MarkedLineTable {
+    const char *lines, *header;
+};
+const std::vector<MarkedLineTable> &markedLineTables();
 
 // The kind of a number prefix (compared exactly, upper case), nullptr for
 // any other.

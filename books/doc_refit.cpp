@@ -1,5 +1,6 @@
 #include "books/doc_refit.h"
 #include "books/unsaved_lines.h"
+#include "books/mark_claim.h"
 #include "base/sql_conn.h"
 #include "books/combos.h"
 #include "books/data_module.h"
@@ -122,11 +123,12 @@ QString ownUnsavedNo(const DocKind &k, const QString &owner)
                                .arg(lines(k), number(k));
     const QString prefix = QString::fromLatin1(k.prefix) + QLatin1Char('%');
     Transaction tx(db());
-    QString found;
-    for (const QString &mark : {owner, kUnclaimedOwner}) {
+    // The newest unsaved number of a mark's lines; a mark not the window's
+    // gives its lines under it to the window.
+    const auto take = [&](const QString &mark) {
         for (;;) {
             const QString no = queryScalar(newest, {mark, adminName, prefix});
-            if (no.isEmpty()) break;
+            if (no.isEmpty()) return QString();
             if (valueExists(header(k), number(k), no)) {
                 releaseSavedLines(k, no, mark);
                 continue;
@@ -134,10 +136,22 @@ QString ownUnsavedNo(const DocKind &k, const QString &owner)
             if (mark != owner)
                 execSql(QStringLiteral("update %1 set a_owner=? where %2=? and a_name=? and a_owner=?").arg(lines(k), number(k)),
                         {owner, no, adminName, mark});
-            found = no;
-            break;
+            return no;
         }
-        if (!found.isEmpty()) break;
+    };
+    QString found = take(owner);
+    if (found.isEmpty()) found = take(kUnclaimedOwner);
+    // None: the window's lines may wait under another mark of this seat that
+    // no running program holds (two programs of the seat started again in
+    // the other order). The window's kind of mark (a form's, the till's).
+    if (found.isEmpty()) {
+        const QString own = lineOwner();
+        const QString kindOfMark = owner.startsWith(own) ? owner.mid(own.size()) : QString();
+        if (owner.startsWith(own))
+            withIdleSeatMarks([&](const QString &mark) {
+                found = take(mark + kindOfMark);
+                return !found.isEmpty();
+            });
     }
     tx.commit();
     return found;

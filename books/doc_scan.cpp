@@ -101,10 +101,7 @@ ScanResult scanBarcode(const DocKind &k, const QString &docNo, const QString &da
         r.message = hooks.notFound.isEmpty() ? kScanNoProduct : hooks.notFound;
         return r;
     }
-    const OwnLines mine = windowLines(k, docNo);
-    if (hooks.noDuplicates &&
-        !queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and %2").arg(L(k.lines), mine.cond), Params{gSn} + mine.params)
-             .isEmpty()) {
+    if (hooks.noDuplicates && scannedBefore(k, gSn, docNo)) {
         r.message = kScanDuplicate;
         r.clearBox = true;
         return r;
@@ -182,7 +179,8 @@ QString stockedProductOf(const QString &code, const QString &ckSn)
 
 bool scannedBefore(const DocKind &k, const QString &gSn, const QString &docNo)
 {
-    return !queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and %2=? limit 1").arg(L(k.lines), L(k.number)), {gSn, docNo})
+    const OwnLines mine = windowLines(k, docNo);
+    return !queryScalar(QStringLiteral("select g_sn from %1 where g_sn=? and %2 limit 1").arg(L(k.lines), mine.cond), Params{gSn} + mine.params)
                 .isEmpty();
 }
 

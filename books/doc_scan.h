@@ -70,8 +70,9 @@ QString scannedCode(const QString &typed);
 // stock above 0 unless negative stock is allowed (cs_kc); the first by
 // product number, "" for none. For the stock-out documents' scans.
 QString stockedProductOf(const QString &code, const QString &ckSn);
-// True when the product already stands on the document's lines (the
-// no-duplicate option of a scan).
+// True when the product already stands on the window's lines under the
+// number (windowLines: never another window's lines under the same number;
+// the no-duplicate option of a scan).
 bool scannedBefore(const DocKind &kind, const QString &gSn, const QString &docNo);
 
 } // namespace docs

@@ -4,6 +4,7 @@
 #include "base/settings_store.h"
 #include "books/login_state.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +18,9 @@ struct MarkState {
     bool pinned = false;  // set by setWorkstationMark: a claim keeps it
     QString lockPath;     // the claim held, if any
     quint64 slot = 0;
+    QStringList seatMarks; // this seat's marks on the book (the claim's record)
+    QString copy;          // this copy of the program ("" its file)
+    QString host;          // the computer's name ("" the host name)
 };
 MarkState &state()
 {
@@ -29,13 +33,33 @@ const QString kMarksKey = QStringLiteral("marks"), kSeatKey = QStringLiteral("se
 
 QString drawMark() { return QUuid::createUuid().toString(QUuid::WithoutBraces).left(18); }
 
-// The computer and the settings file the marks were drawn for.
+// The computer and the settings file the marks were drawn for:
+// "<host>|<machine id>|<settings file>".
+QString hostName() { return state().host.isEmpty() ? QSysInfo::machineHostName() : state().host; }
 QString seat()
 {
-    return QSysInfo::machineHostName() + QLatin1Char('|') + QString::fromLatin1(QSysInfo::machineUniqueId().toHex()) +
+    return hostName() + QLatin1Char('|') + QString::fromLatin1(QSysInfo::machineUniqueId().toHex()) +
            QLatin1Char('|') + QFileInfo(SettingsStore::filePath()).absoluteFilePath();
 }
-QString seatKey() { return QString::fromLatin1(QCryptographicHash::hash(seat().toUtf8(), QCryptographicHash::Sha1).toHex()); }
+QString hashed(const QString &text) { return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex()); }
+QString seatKey() { return hashed(seat()); }
+// A seat stored by this computer under the name it had before: the same
+// machine and settings file, another host name.
+bool renamedSeat(const QString &stored)
+{
+    if (stored.isEmpty() || stored == seat()) return false;
+    const QString now = seat();
+    return stored.section(QLatin1Char('|'), 1) == now.section(QLatin1Char('|'), 1) &&
+           stored.section(QLatin1Char('|'), 0, 0) != now.section(QLatin1Char('|'), 0, 0);
+}
+// This copy of the program on the seat: two copies (program folders) on one
+// computer share the settings, yet each keeps to its own mark.
+QString copyKey()
+{
+    QString copy = state().copy;
+    if (copy.isEmpty() && QCoreApplication::instance()) copy = QCoreApplication::applicationFilePath();
+    return hashed(seat() + QLatin1Char('|') + copy);
+}
 
 quint64 slotOf(const QString &mark)
 {
@@ -47,29 +71,22 @@ quint64 slotOf(const QString &mark)
 
 // The marks the local settings hold for this seat: a file copied from
 // another seat holds none of ours. A file of the last release, without a
-// seat, holds its one mark.
+// seat, holds its one mark; one written before the computer was renamed
+// holds its marks.
 QStringList localMarks()
 {
     const QString stored = SettingsStore::value(kGroup, kSeatKey).toString();
-    if (!stored.isEmpty() && stored != seat()) return {};
+    if (!stored.isEmpty() && stored != seat() && !renamedSeat(stored)) return {};
     QStringList marks = SettingsStore::value(kGroup, kMarksKey).toStringList();
     const QString old = SettingsStore::value(kGroup, kOldKey).toString().trimmed();
     if (marks.isEmpty() && !old.isEmpty()) marks << old;
     return marks;
 }
 
-QStringList recordedMarks(const QString &bookPath)
+void addNew(QStringList &to, const QStringList &marks)
 {
-    QSettings r(markRecordPath(bookPath), QSettings::IniFormat);
-    return r.value(QStringLiteral("seats/") + seatKey()).toStringList();
-}
-
-bool recordMarks(const QString &bookPath, const QStringList &marks)
-{
-    QSettings r(markRecordPath(bookPath), QSettings::IniFormat);
-    r.setValue(QStringLiteral("seats/") + seatKey(), marks);
-    r.sync();
-    return r.status() == QSettings::NoError;
+    for (const QString &m : marks)
+        if (!m.isEmpty() && !to.contains(m)) to << m;
 }
 
 bool keepLocally(const QStringList &marks)
@@ -84,11 +101,68 @@ void release()
     MarkState &s = state();
     if (!s.lockPath.isEmpty()) releaseFileSlot(s.lockPath, s.slot);
     s.lockPath.clear();
+    s.seatMarks.clear();
 }
+
+// The record beside the book: the marks of each seat ("seats/<seat>"), the
+// seat that first recorded a mark and keeps it ("owners/<mark>"), the host
+// name of each seat ("names/<seat>") and the mark each copy of the program
+// held last ("copies/<copy>").
+struct Record {
+    explicit Record(const QString &bookPath) : r(markRecordPath(bookPath), QSettings::IniFormat) {}
+    QStringList marksOf(const QString &seatKey) { return r.value(QStringLiteral("seats/") + seatKey).toStringList(); }
+    QString owner(const QString &mark) { return r.value(QStringLiteral("owners/") + mark).toString(); }
+    QString hostOf(const QString &seatKey) { return r.value(QStringLiteral("names/") + seatKey).toString(); }
+    QString copyMark() { return r.value(QStringLiteral("copies/") + copyKey()).toString(); }
+    // The marks a seat kept under its former name become this seat's.
+    void takeOver(const QString &formerKey, const QString &key)
+    {
+        if (formerKey == key) return;
+        QStringList marks = marksOf(key);
+        const QStringList former = marksOf(formerKey);
+        addNew(marks, former);
+        for (const QString &m : former)
+            if (owner(m).isEmpty() || owner(m) == formerKey) r.setValue(QStringLiteral("owners/") + m, key);
+        r.remove(QStringLiteral("seats/") + formerKey);
+        if (!marks.isEmpty()) r.setValue(QStringLiteral("seats/") + key, marks);
+    }
+    // True when a seat other than `key` lists the mark.
+    bool listedElsewhere(const QString &mark, const QString &key)
+    {
+        r.beginGroup(QStringLiteral("seats"));
+        const QStringList seats = r.childKeys();
+        r.endGroup();
+        for (const QString &other : seats)
+            if (other != key && marksOf(other).contains(mark)) return true;
+        return false;
+    }
+    // The seat's marks; a mark no seat keeps yet becomes this seat's when
+    // no other seat lists it or this program took it (`taken`).
+    bool write(const QString &key, const QStringList &marks, const QString &taken, const QString &copyMark)
+    {
+        r.setValue(QStringLiteral("seats/") + key, marks);
+        for (const QString &m : marks)
+            if (owner(m).isEmpty() && (m == taken || !listedElsewhere(m, key))) r.setValue(QStringLiteral("owners/") + m, key);
+        r.setValue(QStringLiteral("names/") + key, hostName());
+        if (!copyMark.isEmpty()) r.setValue(QStringLiteral("copies/") + copyKey(), copyMark);
+        r.sync();
+        return r.status() == QSettings::NoError;
+    }
+    QSettings r;
+};
 } // namespace
 
-QString markLockPath(const QString &bookPath) { return QFileInfo(bookPath).absoluteFilePath() + QStringLiteral("-marks"); }
-QString markRecordPath(const QString &bookPath) { return QFileInfo(bookPath).absoluteFilePath() + QStringLiteral("-marks.ini"); }
+// The book's own file, whatever link it was opened through: one lock and
+// one record for every program on it.
+static QString bookFilePath(const QString &bookPath)
+{
+    const QFileInfo fi(bookPath);
+    const QString canonical = fi.canonicalFilePath();
+    return canonical.isEmpty() ? fi.absoluteFilePath() : canonical;
+}
+
+QString markLockPath(const QString &bookPath) { return bookFilePath(bookPath) + QStringLiteral("-marks"); }
+QString markRecordPath(const QString &bookPath) { return bookFilePath(bookPath) + QStringLiteral("-marks.ini"); }
 
 QString markNotKeptNotice(const QString &settingsFile, bool keptBesideBook)
 {
@@ -99,6 +173,24 @@ QString markNotKeptNotice(const QString &settingsFile, bool keptBesideBook)
                           "请检查该文件及其文件夹的写入权限，并在退出前保存或删除正在录入的单据！")
         .arg(file);
 }
+
+QString markLockNotice(const QString &lockFile)
+{
+    return QStringLiteral("帐套旁的工作站标记锁文件“%1”无法使用，同时运行的程序可能取得同一个标记，互相显示对方录入而未保存的单据商品。"
+                          "请检查该文件及其文件夹的写入权限！")
+        .arg(QDir::toNativeSeparators(lockFile));
+}
+
+QString markKeptElsewhereNotice(const QString &host)
+{
+    const QString where = host.isEmpty() ? QStringLiteral("另一台计算机") : QStringLiteral("计算机“%1”").arg(host);
+    return QStringLiteral("本机设置文件中的工作站标记已由%1使用（设置文件是从该计算机复制的），本工作站已改用新的标记："
+                          "用原标记录入而未保存的单据商品请在%1上找回。")
+        .arg(where);
+}
+
+void setProgramCopy(const QString &copy) { state().copy = copy; }
+void setSeatHost(const QString &host) { state().host = host; }
 
 QString workstationMark()
 {
@@ -128,17 +220,57 @@ QString ownScratchRows(const QString &alias)
 
 QVariantList ownScratchParams() { return {adminName, lineOwner(), lineOwner()}; }
 
+bool withIdleSeatMarks(const std::function<bool(const QString &mark)> &take)
+{
+    MarkState &s = state();
+    if (s.lockPath.isEmpty()) return false; // no claim held: no seat's marks are told apart
+    const QString lock = s.lockPath;
+    for (const QString &m : QStringList(s.seatMarks)) {
+        if (m == s.mark) continue;
+        // Held while its lines are taken: a program of the seat starting
+        // meanwhile takes another mark.
+        if (claimFileSlot(lock, slotOf(m)) != FileClaim::Held) continue;
+        const bool done = take(m);
+        releaseFileSlot(lock, slotOf(m));
+        if (done) return true;
+    }
+    return false;
+}
+
 QString claimWorkstationMark(const QString &bookPath)
 {
     MarkState &s = state();
     if (s.pinned) return {};
     release();
-    // This seat's marks: the local settings' first, then those kept beside
-    // the book (a settings file lost or replaced by a copy).
-    QStringList marks = localMarks();
-    for (const QString &m : recordedMarks(bookPath))
-        if (!marks.contains(m)) marks << m;
+    QStringList notices;
     const QString lock = markLockPath(bookPath);
+    // One program at a time reads, merges and writes the seat's record: two
+    // programs of the seat started together each keep their mark in it.
+    const FileGuard guard(lock);
+    if (guard.state() != FileClaim::Held) notices << markLockNotice(lock);
+    Record rec(bookPath);
+    const QString me = seatKey();
+    const QString stored = SettingsStore::value(kGroup, kSeatKey).toString();
+    if (renamedSeat(stored)) rec.takeOver(hashed(stored), me);
+    // This seat's marks: the local settings' first, then those kept beside
+    // the book (a settings file lost or replaced by a copy). A mark another
+    // seat recorded first is that seat's (a settings file copied before
+    // seats were kept): a fresh one is drawn, and the lines entered under it
+    // are said to be there.
+    QStringList marks;
+    addNew(marks, localMarks());
+    addNew(marks, rec.marksOf(me));
+    for (const QString &m : QStringList(marks)) {
+        const QString owner = rec.owner(m);
+        if (owner.isEmpty() || owner == me) continue;
+        marks.removeAll(m);
+        const QString told = markKeptElsewhereNotice(rec.hostOf(owner));
+        if (!notices.contains(told)) notices << told;
+    }
+    // This copy of the program takes the mark it held last, whatever order
+    // the copies start in.
+    const QString copyMark = rec.copyMark();
+    if (marks.contains(copyMark)) marks.move(marks.indexOf(copyMark), 0);
     QString chosen;
     for (const QString &m : std::as_const(marks)) {
         const FileClaim c = claimFileSlot(lock, slotOf(m));
@@ -157,16 +289,11 @@ QString claimWorkstationMark(const QString &bookPath)
         if (c == FileClaim::Held) s.lockPath = lock, s.slot = slotOf(m);
     }
     s.mark = chosen;
-    // The list keeps its order (a program started alone takes the seat's
-    // first mark again), merged with what another program of the seat
-    // wrote meanwhile.
-    QStringList kept = localMarks();
-    for (const QString &m : recordedMarks(bookPath))
-        if (!kept.contains(m)) kept << m;
-    for (const QString &m : std::as_const(marks))
-        if (!kept.contains(m)) kept << m;
-    marks = kept;
-    const bool beside = recordMarks(bookPath, marks);
-    if (keepLocally(marks)) return {};
-    return markNotKeptNotice(SettingsStore::filePath(), beside);
+    s.seatMarks = marks;
+    // The copy's mark moves only when the copy's own is free to take: a
+    // second run of one copy keeps the first run's.
+    const bool copyMarkFree = copyMark.isEmpty() || !marks.contains(copyMark) || copyMark == chosen;
+    const bool beside = rec.write(me, marks, chosen, copyMarkFree ? chosen : QString());
+    if (!keepLocally(marks)) notices << markNotKeptNotice(SettingsStore::filePath(), beside);
+    return notices.join(QStringLiteral("\n\n"));
 }

@@ -10,15 +10,42 @@
 // next mark of its seat or draws a fresh one. The marks of a seat are also
 // kept beside the book (markRecordPath), so that a settings file lost or
 // deleted finds them again.
+//
+// The seat's record is read, merged and written by one program at a time
+// (a guard on the lock file), so programs of one seat started together
+// each keep their mark recorded. A mark is kept by the seat that recorded
+// it first: a settings file copied before seats were kept gives the second
+// seat a fresh mark, and says where the lines entered under the old one
+// are. Two copies of the program sharing one settings file each take the
+// mark they held last, whatever order they start in. A computer renamed
+// keeps the marks of its former name.
 #include <QString>
+#include <functional>
 
 // Claims the mark; returns the notice to show at start, "" when the mark
 // is kept. A mark set by setWorkstationMark (tests) is kept as it is; an
 // empty one set there lets the claim choose.
 QString claimWorkstationMark(const QString &bookPath);
-// The lock file and the seats' record beside a book.
+// The lock file and the seats' record beside a book (beside its own file,
+// whatever link it is opened through).
 QString markLockPath(const QString &bookPath);
 QString markRecordPath(const QString &bookPath);
 // The notice of a mark the settings file cannot keep (`keptBesideBook`:
 // the record beside the book still has it).
 QString markNotKeptNotice(const QString &settingsFile, bool keptBesideBook);
+// The notice of a lock file that cannot be taken: claims are unguarded.
+QString markLockNotice(const QString &lockFile);
+// The notice of marks the settings held that another seat keeps (`host`
+// its computer's name, "" unknown).
+QString markKeptElsewhereNotice(const QString &host);
+// Which copy of the program this run is (default: the program's file);
+// tests set it.
+void setProgramCopy(const QString &copy);
+// The computer's name the seat is known by (default: the host name); tests
+// set it.
+void setSeatHost(const QString &host);
+
+// Runs `take` on each mark of this seat no running program holds (a program
+// of the seat that stopped), holding the mark meanwhile, until `take`
+// returns true; returns whether one did. Nothing without a claim.
+bool withIdleSeatMarks(const std::function<bool(const QString &mark)> &take);

@@ -39,6 +39,9 @@ struct IndexDef {
 // The explicit indexes; besides them every table with a document number
 // column gl_djh gets an index on it.
 const std::vector<IndexDef> &indexDefs();
+// The index on a marked line table's window marks (markedLineTables of
+// books/doc_kinds.h): its unsaved lines only.
+IndexDef markIndex(const char *lineTable);
 // The name an index on columns ("g_sn,ck_sn", "g_cgpl desc,g_sn") gets, and
 // its column list as a statement names it.
 QString indexName(const QString &table, const QString &columns);

@@ -2,10 +2,30 @@
 // (gl_djh) get theirs from createIndexSql and stay non-unique: two
 // workstations may save the same number and the audit renumbers one of them.
 #include "books/schema.h"
+#include "books/doc_kinds.h"
+
+namespace {
+std::vector<IndexDef> fixedIndexes();
+}
 
 const std::vector<IndexDef> &indexDefs()
 {
-    static const std::vector<IndexDef> defs = {
+    static const std::vector<IndexDef> defs = [] {
+        std::vector<IndexDef> d = fixedIndexes();
+        // a window's unsaved lines by its mark (only unsaved lines keep one:
+        // ownUnsavedNo of books/doc_refit.h)
+        for (const MarkedLineTable &t : markedLineTables()) d.push_back(markIndex(t.lines));
+        return d;
+    }();
+    return defs;
+}
+
+IndexDef markIndex(const char *lineTable) { return {lineTable, "a_owner,a_name", false, "a_owner is not null"}; }
+
+namespace {
+std::vector<IndexDef> fixedIndexes()
+{
+    return {
         // master codes that are never stored twice
         {"jxc_goods", "g_sn", true},
         {"jxc_ckxx", "ck_sn", true},
@@ -67,28 +87,6 @@ const std::vector<IndexDef> &indexDefs()
         // sales and returns by date (salesman statistics, commission)
         {"jxc_lsxsd", "ls_xsrq"},
         {"jxc_xsthd", "th_xsrq"},
-        // a window's unsaved lines by its mark (only unsaved lines keep one:
-        // ownUnsavedNo of books/doc_refit.h)
-        {"jxc_cgsp", "a_owner,a_name", false, "a_owner is not null"},
-        {"jxc_jhsp", "a_owner,a_name", false, "a_owner is not null"},
-        {"jxc_thsp", "a_owner,a_name", false, "a_owner is not null"},
-        {"jxc_xssp", "a_owner,a_name", false, "a_owner is not null"},
-        {"jxc_lsxssp", "a_owner,a_name", false, "a_owner is not null"},
-        {"jxc_xsthsp", "a_owner,a_name", false, "a_owner is not null"},
-        {"jxc_xshhsp", "a_owner,a_name", false, "a_owner is not null"},
-        {"jxc_khjhsp", "a_owner,a_name", false, "a_owner is not null"},
-        {"jxc_dbsp", "a_owner,a_name", false, "a_owner is not null"},
-        {"jxc_bssp", "a_owner,a_name", false, "a_owner is not null"},
-        {"jxc_bysp", "a_owner,a_name", false, "a_owner is not null"},
-        {"jxc_kcpdsp", "a_owner,a_name", false, "a_owner is not null"},
-        {"jxc_cfsp", "a_owner,a_name", false, "a_owner is not null"},
-        {"jxc_kbsp", "a_owner,a_name", false, "a_owner is not null"},
-        {"jxc_bmlysp", "a_owner,a_name", false, "a_owner is not null"},
-        {"jxc_scrksp", "a_owner,a_name", false, "a_owner is not null"},
-        {"jxc_scjgdlb", "a_owner,a_name", false, "a_owner is not null"},
-        {"jxc_wfjgdpl", "a_owner,a_name", false, "a_owner is not null"},
-        {"jxc_wftzdpl", "a_owner,a_name", false, "a_owner is not null"},
-        {"jxc_dhzp", "a_owner,a_name", false, "a_owner is not null"},
         // stock ledger, stock and batch stock
         {"jxc_goodslist", "g_sn,ck_sn,gl_kdrq"},
         // a pair's opening rows from a date (the stock repairs put back their
@@ -143,5 +141,5 @@ const std::vector<IndexDef> &indexDefs()
         // the pairs a repair has yet to finish, found pair by pair as it goes
         {"jxc_repair_left", "rl_kind,g_sn,ck_sn"},
     };
-    return defs;
 }
+} // namespace

@@ -1,5 +1,6 @@
 #include "books/schema_upgrade.h"
 #include "books/data_module.h"
+#include "books/doc_kinds.h"
 #include "books/unsaved_lines.h"
 #include "books/login_state.h"
 #include "books/schema.h"
@@ -342,17 +343,8 @@ void step20261229()
 // window whole.
 void step20261230()
 {
-    static const struct {
-        const char *lines, *header;
-    } kTables[] = {{"jxc_cgsp", "jxc_cgd"},     {"jxc_jhsp", "jxc_jhd"},       {"jxc_thsp", "jxc_thd"},
-                   {"jxc_xssp", "jxc_xsd"},     {"jxc_lsxssp", "jxc_lsxsd"},   {"jxc_xsthsp", "jxc_xsthd"},
-                   {"jxc_xshhsp", "jxc_xshhd"}, {"jxc_khjhsp", "jxc_khjh"},    {"jxc_dbsp", "jxc_kcdbd"},
-                   {"jxc_bssp", "jxc_bsd"},     {"jxc_bysp", "jxc_byd"},       {"jxc_kcpdsp", "jxc_kcpd"},
-                   {"jxc_cfsp", "jxc_cfd"},     {"jxc_kbsp", "jxc_kbd"},       {"jxc_bmlysp", "jxc_bmlyd"},
-                   {"jxc_scrksp", "jxc_scrkd"}, {"jxc_scjgdlb", "jxc_scjgd"},  {"jxc_wfjgdpl", "jxc_wfjgd"},
-                   {"jxc_wftzdpl", "jxc_wftzd"}, {"jxc_dhzp", "jxc_dhd"}};
     Connection &c = db();
-    for (const auto &t : kTables) {
+    for (const MarkedLineTable &t : markedLineTables()) {
         const QString lines = QString::fromLatin1(t.lines), header = QString::fromLatin1(t.header);
         if (!c.tableExists(lines) || !c.columnExists(lines, QStringLiteral("a_owner"))) continue;
         const QString saved = c.tableExists(header)
@@ -360,7 +352,7 @@ void step20261230()
                                   : QStringLiteral("0");
         c.exec(QStringLiteral("update [%1] set a_owner=null where a_owner is not null and %2").arg(lines, saved));
         c.exec(QStringLiteral("update [%1] set a_owner=? where a_owner is null and not %2").arg(lines, saved), {kUnclaimedOwner});
-        c.execScript(createIndexStatement({t.lines, "a_owner,a_name", false, "a_owner is not null"}));
+        c.execScript(createIndexStatement(markIndex(t.lines)));
     }
 }
 

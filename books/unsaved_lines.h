@@ -18,7 +18,11 @@ inline const QString kUnclaimedOwner = QStringLiteral("(upgrade)");
 // The number of the window's own unsaved lines of the kind, the newest
 // ("" none): a window started again takes its lines back whatever their
 // number. Without any, the operator's lines an older program left
-// (kUnclaimedOwner) under their newest number become the window's. Marked
+// (kUnclaimedOwner) under their newest number become the window's; without
+// those, the window's kind of lines (a form's, the till's) under a mark of
+// this seat no running program holds (withIdleSeatMarks of
+// books/mark_claim.h): programs of one seat started again in another order
+// each find their windows' lines. Marked
 // lines under a saved document found on the way are released (they are the
 // document's). One transaction.
 QString ownUnsavedNo(const DocKind &kind, const QString &owner = lineOwner());

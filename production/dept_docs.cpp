@@ -4,6 +4,7 @@
 #include "base/prompter.h"
 #include "base/refusal.h"
 #include "base/text_safe.h"
+#include "books/unsaved_lines.h"
 #include "books/data_module.h"
 #include "books/doc_cart.h"
 #include "books/doc_kinds.h"
@@ -131,6 +132,7 @@ Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &promp
                                    "ly_checker,ly_chkrq,ly_flag) values (?,?,?,?,?,?,?,?,0,'','',?)"),
                     {s.djh, h.ckSn, h.deSn, h.uSn, adminName, rq, total, note, isReturn(k) ? -1 : 1});
         s.id = db().lastInsertId();
+        releaseSavedLines(k, s.djh);
         tx.commit();
     }
     const QString what = !production   ? QStringLiteral("增加未审核部门领用单")

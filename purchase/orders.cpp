@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/refusal.h"
 #include "base/text_safe.h"
+#include "books/unsaved_lines.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
@@ -79,6 +80,7 @@ QString saveOrder(const OrderHeader &h, qint64 *headerId)
     if (headerId) *headerId = db().lastInsertId();
     if (!auditOnSave())
         writeLog(QStringLiteral("增加未审核采购订单") + no + QStringLiteral("，共") + QString::number(lines) + QStringLiteral("种商品"));
+    releaseSavedLines(kind(), no);
     tx.commit();
     return no;
 }

@@ -2,6 +2,7 @@
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "base/refusal.h"
+#include "books/unsaved_lines.h"
 #include "books/combos.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
@@ -189,6 +190,7 @@ QString saveReceipt(const ReceiptHeader &h, qint64 *headerId)
     if (h.settle == 0 && std::abs(h.payable - paid) > 1e-9) balanceCjLines(no, paid, h.payable);
     if (!auditOnSave())
         writeLog(QStringLiteral("增加未审核进货单") + no + QStringLiteral("，共") + QString::number(lines) + QStringLiteral("种商品"));
+    releaseSavedLines(cj(), no);
     tx.commit();
     return no;
 }

@@ -1,6 +1,7 @@
 #include "purchase/returns.h"
 #include "engine/line_numbers.h"
 #include "purchase/receipts.h"
+#include "books/unsaved_lines.h"
 #include "books/line_cost.h"
 #include "books/prices.h"
 #include "base/clock.h"
@@ -137,6 +138,7 @@ QString saveReturn(const ReturnHeader &h, qint64 *headerId)
         writeLog(QStringLiteral("增加未审核采购退货单") + no + QStringLiteral("，共") + QString::number(lines) + QStringLiteral("种商品"));
     if (!h.receiptNo.isEmpty())
         execSql(QStringLiteral("update jxc_jhd set j_th=1,j_dhdid=? where gl_djh=?"), {no, h.receiptNo});
+    releaseSavedLines(kind(), no);
     tx.commit();
     return no;
 }

@@ -4,6 +4,7 @@
 #include "base/numbers.h"
 #include "base/prompter.h"
 #include "base/refusal.h"
+#include "books/unsaved_lines.h"
 #include "books/batch_expiry.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
@@ -89,6 +90,7 @@ QString saveOrder(const OrderHeader &h, bool audit, qint64 *headerId)
         const int lines = windowLineCount(xd(), no);
         writeLog(QStringLiteral("增加未审核销售订单") + no + QStringLiteral("，共") + QString::number(lines) + QStringLiteral("种商品"));
     }
+    releaseSavedLines(xd(), no);
     tx.commit();
     return no;
 }

@@ -12,6 +12,8 @@
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
 #include "books/doc_refit.h"
+#include "books/unsaved_lines.h"
+#include "books/doc_scan.h"
 #include "books/line_cost.h"
 #include "books/line_owner.h"
 #include "books/login_state.h"
@@ -194,6 +196,7 @@ QString saveSale(const SaleHeader &h, qint64 *headerId)
     reallocateProposedLines(xs(), no, h.ckSn, h.expiredTaken);
     if (!auditOnSave())
         writeLog(QStringLiteral("增加未审核销售单") + no + QStringLiteral("，共") + QString::number(lines) + QStringLiteral("种商品"));
+    releaseSavedLines(xs(), no);
     tx.commit();
     return no;
 }
@@ -306,23 +309,12 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter &prom
     const QString b = code.trimmed();
     if (b.isEmpty()) return r;
     const bool fzdw = isTrue(csFzdw);
-    QString inner = QStringLiteral("select g_sn from jxc_goods where g_sptm=?");
-    Params ps{b};
-    if (fzdw) {
-        inner += QStringLiteral(" union select g_sn from jxc_goodsdw where g_sptm=? union select g_sn from jxc_goodstm where g_sptm=?");
-        ps << b << b;
-    }
-    ps << c.ckSn;
-    const QString gSn = queryScalar(QStringLiteral("select a.g_sn from (%1) a,jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=?%2 "
-                                                   "order by a.g_sn limit 1")
-                                        .arg(inner, isTrue(csKc) ? QString() : QStringLiteral(" and b.kc_sl>0")),
-                                    ps);
+    const QString gSn = docs::stockedProductOf(b, c.ckSn);
     if (gSn.isEmpty()) {
         r.message = kScanNotFound;
         return r;
     }
-    if (c.noDuplicates &&
-        !queryScalar(QStringLiteral("select g_sn from jxc_lsxssp where g_sn=? and gl_djh=? limit 1"), {gSn, c.docNo}).isEmpty()) {
+    if (c.noDuplicates && docs::scannedBefore(xs(), gSn, c.docNo)) {
         r.message = kScanDuplicate;
         r.clearBox = true;
         return r;

@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "base/refusal.h"
+#include "books/unsaved_lines.h"
 #include "books/batch_expiry.h"
 #include "books/combos.h"
 #include "books/data_module.h"
@@ -117,6 +118,7 @@ QString saveReturn(const ReturnHeader &h, qint64 *headerId)
     if (!auditOnSave())
         writeLog(QStringLiteral("增加未审核销售退货单") + no + QStringLiteral("，共") + QString::number(lines) + QStringLiteral("种商品"));
     if (!h.saleNo.isEmpty()) execSql(QStringLiteral("update jxc_lsxsd set ls_th=1,ls_fdmc=? where gl_djh=?"), {no, h.saleNo});
+    releaseSavedLines(kind(), no);
     tx.commit();
     return no;
 }

@@ -1,4 +1,5 @@
 #include "stock/split_docs.h"
+#include "books/unsaved_lines.h"
 #include "books/line_cost.h"
 #include "books/prices.h"
 #include "books/batch_expiry.h"
@@ -164,6 +165,7 @@ Saved save(const DocKind &k, const Head &h, const QString &time)
                 {s.djh, h.ckSn, h.date + QLatin1Char(' ') + time, h.gSn.trimmed(), h.cbj, h.sl, h.uSn, adminName,
                  h.note.trimmed().left(200), ph, scrq, yxq, mjph});
         s.id = db().lastInsertId();
+        releaseSavedLines(k, s.djh);
         tx.commit();
     }
     if (auditOnSave()) {

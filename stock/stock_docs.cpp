@@ -1,4 +1,5 @@
 #include "stock/stock_docs.h"
+#include "books/unsaved_lines.h"
 #include "books/doc_scan.h"
 #include "base/clock.h"
 #include "base/numbers.h"
@@ -98,6 +99,7 @@ Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &promp
         }
         execSql(QStringLiteral("insert into %1 (%2) values (%3)").arg(L(k.header), cols, marks), values);
         s.id = db().lastInsertId();
+        releaseSavedLines(k, s.djh);
         tx.commit();
     }
     const stocklines::AfterSave a =

@@ -3,6 +3,7 @@
 #include "base/prompter.h"
 #include "base/refusal.h"
 #include "base/text_safe.h"
+#include "books/unsaved_lines.h"
 #include "books/data_module.h"
 #include "books/doc_cart.h"
 #include "books/doc_kinds.h"
@@ -76,6 +77,7 @@ Saved save(const Head &h, const QString &time, Prompter &prompter)
                 {s.djh, t.pdsl, t.kcsl, h.date + QLatin1Char(' ') + time, sqlSafe(h.note.trimmed()).left(200), h.ckSn, h.uSn,
                  adminName});
         s.id = db().lastInsertId();
+        releaseSavedLines(kPd(), s.djh);
         tx.commit();
     }
     if (stockdocs::auditOnSave()) {

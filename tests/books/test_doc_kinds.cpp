@@ -7,6 +7,7 @@
 #include "books/data_module.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -45,6 +46,18 @@ TEST_F(DocKindsTest, EveryNamedTableAndColumnExists)
             const QSet<QString> lines = columnsOf(QString::fromLatin1(k.lines));
             ASSERT_FALSE(lines.isEmpty()) << k.lines;
             EXPECT_TRUE(lines.contains(QStringLiteral("gl_djh")));
+            // The kinds are the one list of marked line tables: the table
+            // carries the mark exactly when its kinds say so, and the
+            // index on it is made with the schema.
+            EXPECT_EQ(lines.contains(QStringLiteral("a_owner")), k.markedLines) << k.lines;
+            const bool listed = std::any_of(markedLineTables().begin(), markedLineTables().end(),
+                                            [&](const MarkedLineTable &t) { return qstrcmp(t.lines, k.lines) == 0; });
+            EXPECT_EQ(listed, k.markedLines) << k.lines;
+            EXPECT_EQ(queryScalar(QStringLiteral("select count(*) from sqlite_master where type='index' and tbl_name=? and sql like ?"),
+                                  {QString::fromLatin1(k.lines), QStringLiteral("%a_owner is not null%")})
+                          .toInt(),
+                      k.markedLines ? 1 : 0)
+                << k.lines;
         }
         // What the sufficiency check sums is a quantity of the line table.
         if (k.baseQty) {

@@ -14,6 +14,8 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_support.h"
 #include "tests/support/workstation.h"
+#include "tests/support/programs.h"
+#include "base/settings_store.h"
 
 namespace {
 
@@ -296,6 +298,58 @@ TEST_F(LineOwnership, NoRoadOfAnEntryReachesLinesItDidNotWrite)
         }
     }
     EXPECT_GE(kinds, 15);
+}
+
+// A window started again finds its lines under a mark of its seat that no
+// running program holds; lines under a mark a running program holds stay
+// that program's.
+class IdleMarkTest : public SchemaDbTest {
+protected:
+    void SetUp() override
+    {
+        SchemaDbTest::SetUp();
+        m_saved = SettingsStore::filePath();
+        settings = dir() + "machine.ini";
+        adminName = "admin";
+    }
+    void TearDown() override
+    {
+        setWorkstationMark(QStringLiteral("station-main"));
+        SettingsStore::setFilePath(m_saved);
+        SchemaDbTest::TearDown();
+    }
+    void line(const QString &no, const QString &owner)
+    {
+        execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_sl,a_name,a_owner) values (?,'1001',1,'admin',?)", {no, owner});
+    }
+    QString settings;
+
+private:
+    QString m_saved;
+};
+
+TEST_F(IdleMarkTest, AWindowStartedAgainFindsItsLinesUnderAnIdleMarkOfItsSeat)
+{
+    const DocKind &xs = *docKind("XS");
+    const QString book = db().path();
+    Program first = startProgram(book, settings);
+    Program till = startProgram(book, settings);
+    Program office = startProgram(book, settings);
+    // The till program's open bill, the office program's form lines.
+    line("XS24063010001", till.mark + "/POS");
+    line("XS24063010002", office.mark);
+    stop(first);
+    stop(till);
+    // This program starts again on the seat's first mark: its till finds
+    // the bill under the mark no running program holds, its form none of
+    // the running office program's lines.
+    ASSERT_EQ(claimOn(book, settings), first.mark);
+    EXPECT_EQ(ownUnsavedNo(xs), "");
+    EXPECT_EQ(ownUnsavedNo(xs, tillOwner()), "XS24063010001");
+    EXPECT_EQ(queryScalar("select a_owner from jxc_lsxssp where gl_djh='XS24063010001'"), tillOwner());
+    stop(office);
+    // The office program gone, a form of this one finds its lines.
+    EXPECT_EQ(ownUnsavedNo(xs), "XS24063010002");
 }
 
 } // namespace

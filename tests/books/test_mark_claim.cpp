@@ -1,18 +1,20 @@
 // No two running programs hold one mark on a book, whatever was copied: a
 // second program started with the same settings, a settings file copied to
 // another program folder or computer, a settings file that cannot be
-// written or was deleted. The other program is another process on the
-// same book, driven step by step.
+// written or was deleted, programs started at the same moment, a book
+// opened through a link, a computer renamed. The other programs are other
+// processes on the same book, driven step by step.
 #include "base/settings_store.h"
 #include "books/line_owner.h"
 #include "books/mark_claim.h"
+#include "tests/support/programs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -31,54 +33,12 @@ protected:
     void TearDown() override
     {
         setWorkstationMark(QStringLiteral("station-main"));
+        setProgramCopy(QString());
+        setSeatHost(QString());
         SettingsStore::setFilePath(m_saved);
     }
-    // This program signs in on the book: its mark, or "!" and the notice.
-    QString claim(const QString &settingsFile)
-    {
-        SettingsStore::setFilePath(settingsFile);
-        setWorkstationMark(QString());
-        const QString notice = claimWorkstationMark(book);
-        return notice.isEmpty() ? workstationMark() : QStringLiteral("!") + notice;
-    }
-
-    // Another program signed in on the book with the settings file, running
-    // until stopped.
-    struct Other {
-        pid_t pid = -1;
-        int release = -1;
-        QString mark;
-    };
-    Other start(const QString &settingsFile)
-    {
-        setWorkstationMark(QString()); // this program holds nothing the child could inherit
-        int ready[2], release[2];
-        EXPECT_EQ(pipe(ready), 0);
-        EXPECT_EQ(pipe(release), 0);
-        const pid_t child = fork();
-        if (child == 0) {
-            const QByteArray m = claim(settingsFile).toUtf8();
-            (void)!write(ready[1], m.constData(), m.size());
-            ::close(ready[1]);
-            char c;
-            (void)!read(release[0], &c, 1);
-            _exit(0);
-        }
-        ::close(ready[1]);
-        ::close(release[0]);
-        QByteArray got;
-        char buf[256];
-        for (ssize_t n; (n = read(ready[0], buf, sizeof buf)) > 0;) got.append(buf, n);
-        ::close(ready[0]);
-        return {child, release[1], QString::fromUtf8(got)};
-    }
-    void stop(Other &o)
-    {
-        const char c = 'x';
-        (void)!write(o.release, &c, 1);
-        ::close(o.release);
-        waitpid(o.pid, nullptr, 0);
-    }
+    QString claim(const QString &settingsFile) { return claimOn(book, settingsFile); }
+    Program start(const QString &settingsFile, const QString &copy = QString()) { return startProgram(book, settingsFile, copy); }
 
     QTemporaryDir dir;
     QString book, settings;
@@ -90,7 +50,7 @@ private:
 TEST_F(MarkClaimTest, TwoRunningProgramsNeverHoldOneMark)
 {
     // The first program on this computer draws the mark and keeps it.
-    Other first = start(settings);
+    Program first = start(settings);
     ASSERT_FALSE(first.mark.isEmpty());
     ASSERT_FALSE(first.mark.startsWith('!')) << first.mark.toStdString();
     // A second copy started with the same settings while the first runs.
@@ -116,7 +76,7 @@ TEST_F(MarkClaimTest, TwoRunningProgramsNeverHoldOneMark)
     EXPECT_FALSE(copy.startsWith('!'));
     EXPECT_EQ(claim(copied), copy);
     // The original started while the copy runs keeps its own.
-    Other copyRunning = start(copied);
+    Program copyRunning = start(copied);
     EXPECT_EQ(copyRunning.mark, copy);
     EXPECT_EQ(claim(settings), first.mark);
     stop(copyRunning);
@@ -145,6 +105,137 @@ TEST_F(MarkClaimTest, AMarkThatCannotBeKeptIsToldAtStart)
     QFile::remove(markRecordPath(book));
     ASSERT_TRUE(QDir().mkpath(markRecordPath(book))); // a folder where the record would be
     EXPECT_EQ(claim(unwritable), QStringLiteral("!") + markNotKeptNotice(unwritable, false));
+}
+
+// Programs of one seat started at the same moment, on a new seat and on
+// a seat that has a mark: each holds its own mark, and every mark a running
+// program holds is recorded beside the book and in the settings, so that
+// started again it finds its lines.
+TEST_F(MarkClaimTest, ProgramsOfOneSeatStartedTogetherEachKeepTheirMarkRecorded)
+{
+    const auto fileHas = [](const QString &path, const QString &mark) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains(mark.toUtf8());
+    };
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        const QString seatSettings = dir.filePath(QStringLiteral("seat%1/machine.ini").arg(round));
+        if (round % 2) { // a seat that has its mark already
+            Program earlier = start(seatSettings);
+            stop(earlier);
+        }
+        std::vector<Program> programs = startPrograms(book, seatSettings, 4);
+        QSet<QString> marks;
+        for (const Program &p : programs) {
+            ASSERT_FALSE(p.mark.isEmpty());
+            ASSERT_FALSE(p.mark.startsWith('!')) << p.mark.toStdString();
+            marks.insert(p.mark);
+            EXPECT_TRUE(fileHas(markRecordPath(book), p.mark)) << p.mark.toStdString();
+            EXPECT_TRUE(fileHas(seatSettings, p.mark)) << p.mark.toStdString();
+        }
+        EXPECT_EQ(marks.size(), 4);
+        for (Program &p : programs) stop(p);
+    }
+}
+
+// A settings file of the last release (one mark, no seat) copied to two
+// tills: the till that signs in first keeps the mark, the other draws a
+// fresh one and is told where the lines entered under the old one are,
+// even while the first is off. The same when an earlier run recorded the
+// mark under both seats.
+TEST_F(MarkClaimTest, AMarkCopiedToTwoSeatsIsKeptByTheFirst)
+{
+    const QString other = dir.filePath("till2/machine.ini");
+    const auto lastRelease = [&] {
+        QFile::remove(markRecordPath(book));
+        for (const QString &f : {settings, other}) {
+            QFile::remove(f);
+            QSettings old(f, QSettings::IniFormat);
+            old.setValue("workstation/mark", "old-mark-0001");
+        }
+    };
+    lastRelease();
+    setSeatHost("till-1");
+    EXPECT_EQ(claim(settings), "old-mark-0001");
+    setSeatHost("till-2");
+    EXPECT_EQ(claim(other), QStringLiteral("!") + markKeptElsewhereNotice("till-1"));
+    const QString fresh = workstationMark();
+    EXPECT_NE(fresh, "old-mark-0001");
+    EXPECT_EQ(claim(other), fresh); // told once
+    setSeatHost("till-1");
+    EXPECT_EQ(claim(settings), "old-mark-0001");
+
+    // The record the last release left: the mark under both seats and no
+    // seat keeping it. The first to sign in keeps it.
+    const auto lastReleaseRecord = [&] {
+        QSettings rec(markRecordPath(book), QSettings::IniFormat);
+        rec.remove("owners");
+    };
+    lastRelease();
+    setSeatHost("till-2");
+    EXPECT_EQ(claim(other), "old-mark-0001");
+    lastReleaseRecord();
+    setSeatHost("till-1");
+    EXPECT_EQ(claim(settings), "old-mark-0001");
+    lastReleaseRecord();
+    setSeatHost("till-2");
+    EXPECT_EQ(claim(other), "old-mark-0001");
+    setSeatHost("till-1");
+    EXPECT_EQ(claim(settings), QStringLiteral("!") + markKeptElsewhereNotice("till-2"));
+    EXPECT_NE(workstationMark(), "old-mark-0001");
+}
+
+// Two copies of the program on one computer share the settings: each takes
+// the mark it held last, whatever order they start in.
+TEST_F(MarkClaimTest, TwoCopiesOfTheProgramStartedInTheOtherOrderKeepTheirMarks)
+{
+    Program office = start(settings, "office");
+    Program till = start(settings, "till");
+    ASSERT_NE(office.mark, till.mark);
+    stop(office);
+    stop(till);
+    Program tillAgain = start(settings, "till");
+    Program officeAgain = start(settings, "office");
+    EXPECT_EQ(tillAgain.mark, till.mark);
+    EXPECT_EQ(officeAgain.mark, office.mark);
+    stop(officeAgain);
+    // A second run of one copy keeps the first run's mark as the copy's.
+    Program second = start(settings, "till");
+    EXPECT_NE(second.mark, till.mark);
+    stop(tillAgain);
+    stop(second);
+    EXPECT_EQ(claimOn(book, settings, "till"), till.mark);
+}
+
+// The ways round the lock: a link to the book gives the same lock; a lock
+// file that cannot be used is told at sign-in; a renamed computer keeps its
+// marks.
+TEST_F(MarkClaimTest, NoWayRoundTheLockGoesUnsaid)
+{
+    const QString link = dir.filePath("link.mdb");
+    ASSERT_TRUE(QFile::link(book, link));
+    Program viaLink = startProgram(link, settings);
+    ASSERT_FALSE(viaLink.mark.startsWith('!'));
+    EXPECT_NE(claim(settings), viaLink.mark);
+    stop(viaLink);
+
+    setSeatHost("old-name");
+    const QString mark = claim(settings);
+    const QString cloned = dir.filePath("cloned.ini");
+    ASSERT_TRUE(QFile::copy(settings, cloned));
+    setSeatHost("renamed-computer");
+    EXPECT_EQ(claim(settings), mark);
+    // A computer cloned before the rename, under the old name: its marks
+    // went with the renamed one, and it is told so.
+    QFile::remove(settings);
+    ASSERT_TRUE(QFile::copy(cloned, settings));
+    setSeatHost("old-name");
+    EXPECT_EQ(claim(settings), QStringLiteral("!") + markKeptElsewhereNotice("renamed-computer"));
+
+    setWorkstationMark(QString());
+    QFile::remove(markLockPath(book));
+    ASSERT_TRUE(QDir().mkpath(markLockPath(book))); // a lock file nobody can open
+    EXPECT_TRUE(claim(settings).contains(markLockNotice(markLockPath(book))));
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
 #include "books/doc_refit.h"
+#include "books/unsaved_lines.h"
+#include "books/doc_scan.h"
 #include "books/line_owner.h"
 #include "base/refusal.h"
 #include "members/gift_redemption.h"
@@ -189,6 +191,96 @@ TEST_F(CartOwnershipTest, EveryRoadThatEntersLinesMarksThemAsTheWindows)
     stocktake::quickAdd(W1, {P1, "A1", "2026-12-31", "", ""});
     ASSERT_EQ(stocktake::copyCart("PD24063010001"), 1);
     EXPECT_EQ(text("select group_concat(ifnull(a_owner,'-')) from jxc_kcpdsp"), lineOwner());
+}
+
+// With "同一条码不能重复添加商品" ticked, a scan is refused as repeated only
+// when the product stands on the window's own lines: another window that
+// drew the same free number and scanned the product first does not count.
+TEST_F(CartOwnershipTest, ARepeatedScanCountsOnlyTheWindowsLines)
+{
+    const QString today = "2024-06-30";
+    execSql("update jxc_goods set g_sptm='6900001' where g_sn=?", {P1});
+    ScriptedPrompter ask;
+    ask.answerAllYes(true);
+    const struct {
+        const char *name;
+        const char *prefix;
+        // With the option ticked, into number `no` (the number the line went
+        // under): the refusal, "" for a line added.
+        std::function<QString(QString &no)> scan;
+    } scans[] = {
+        {"sale", "XS",
+         [&](QString &no) {
+             const sale::ScanResult r = sale::scanBarcode({no, today, W1, "100001", "管理员", true}, "6900001", ask);
+             no = r.docNo;
+             return r.message;
+         }},
+        {"transfer", "DB",
+         [&](QString &no) {
+             const stockdocs::ScanResult r = stockdocs::scanTransfer(no, today, W1, "6900001", true, ask);
+             no = r.djh;
+             return r.message;
+         }},
+        {"requisition", "LY",
+         [&](QString &no) {
+             const docs::ScanResult r = deptdocs::scanRequisition(no, today, W1, "6900001", true, ask);
+             no = r.docNo;
+             return r.message;
+         }},
+    };
+    for (const auto &s : scans) {
+        SCOPED_TRACE(s.name);
+        const QString drawn = QLatin1String(s.prefix) + "24063010001";
+        Workstation b("admin");
+        ASSERT_EQ(b.run([&] {
+            QString no = drawn;
+            return s.scan(no);
+        }),
+                  "");
+        // A's grid under the same number is empty: its first scan is no
+        // repeat (its line moves to a free number); the next one is.
+        QString no = drawn;
+        EXPECT_EQ(s.scan(no), "");
+        EXPECT_EQ(s.scan(no), docs::kScanDuplicate);
+        execSql(QStringLiteral("delete from %1").arg(QLatin1String(docKind(s.prefix)->lines)));
+    }
+}
+
+// A document saved keeps no window's mark on its lines: the save releases
+// them in its write, so the index on the mark holds unsaved lines only and
+// the window started again does not come back to them.
+TEST_F(CartOwnershipTest, EverySaveReleasesTheWindowsMarkOnItsLines)
+{
+    const QString today = "2024-06-30";
+    execSql("update jxc_goods set g_sptm='6900001' where g_sn=?", {P1});
+    ScriptedPrompter ask;
+    ask.answerAllYes(true);
+    const struct {
+        const char *prefix;
+        std::function<QString(const QString &no)> scan; // a line under the number: the number used
+        std::function<QString(const QString &no)> save; // the number saved
+    } roads[] = {
+        {"XS", [&](const QString &no) { return sale::scanBarcode({no, today, W1, CUS, "管理员"}, "6900001", ask).docNo; },
+         [&](const QString &no) { return sale::saveSale({no, today, CUS, "", W1, "", STAFF, "", 10, 10}); }},
+        {"CJ", [&](const QString &no) { return receipt::scanBarcode(no, today, "6900001", false, "管理员").docNo; },
+         [&](const QString &no) { return receipt::saveReceipt({no, today, SUP, "", W1, "", STAFF, "", 10, 10}); }},
+        {"DB", [&](const QString &no) { return stockdocs::scanTransfer(no, today, W1, "6900001", false, ask).djh; },
+         [&](const QString &no) { return stockdocs::save(*docKind("DB"), {no, today, W1, "", W2, "", STAFF, ""}, "10:00", ask).djh; }},
+        {"LY", [&](const QString &no) { return deptdocs::scanRequisition(no, today, W1, "6900001", false, ask).docNo; },
+         [&](const QString &no) {
+             return deptdocs::save(deptdocs::requisitionKind(), {no, today, W1, "", "100001", "", STAFF, ""}, "10:00", ask).djh;
+         }},
+    };
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.prefix);
+        const DocKind &k = *docKind(r.prefix);
+        const QString no = r.scan(QLatin1String(r.prefix) + "24063010001");
+        ASSERT_EQ(ownUnsavedNo(k), no);
+        ASSERT_EQ(r.save(no), no);
+        EXPECT_GT(linesUnder(k, no), 0);
+        EXPECT_EQ(num(QStringLiteral("select count(*) from %1 where a_owner is not null").arg(QLatin1String(k.lines))), 0);
+        EXPECT_EQ(ownUnsavedNo(k), "");
+    }
 }
 
 // A cart row written before rows were marked is still its operator's.

@@ -1,0 +1,84 @@
+#pragma once
+// Other programs signed in on a book: child processes that claim their
+// mark (books/mark_claim.h) as a program does at sign-in and run until
+// stopped. They touch nothing but the mark's lock and records.
+#include "base/settings_store.h"
+#include "books/line_owner.h"
+#include "books/mark_claim.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+// This program signs in on the book with the settings file (as the copy of
+// the program `copy`): its mark, or "!" and the notice.
+inline QString claimOn(const QString &book, const QString &settingsFile, const QString &copy = QString())
+{
+    SettingsStore::setFilePath(settingsFile);
+    setProgramCopy(copy);
+    setWorkstationMark(QString());
+    const QString notice = claimWorkstationMark(book);
+    return notice.isEmpty() ? workstationMark() : QStringLiteral("!") + notice;
+}
+
+// Other programs signed in on the book, running until stopped; a batch of
+// them started at the same moment (each waits for the start signal).
+struct Program {
+    pid_t pid = -1;
+    int release = -1;
+    QString mark;
+};
+inline std::vector<Program> startPrograms(const QString &book, const QString &settingsFile, int count, const QString &copy = QString())
+{
+    setWorkstationMark(QString()); // this program holds nothing the children could inherit
+    int go[2];
+    EXPECT_EQ(pipe(go), 0);
+    std::vector<Program> out;
+    std::vector<int> readyFds;
+    for (int i = 0; i < count; ++i) {
+        int ready[2], release[2];
+        EXPECT_EQ(pipe(ready), 0);
+        EXPECT_EQ(pipe(release), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            ::close(go[1]);
+            char c;
+            (void)!read(go[0], &c, 1);
+            const QByteArray m = claimOn(book, settingsFile, copy).toUtf8();
+            (void)!write(ready[1], m.constData(), m.size());
+            ::close(ready[1]);
+            (void)!read(release[0], &c, 1);
+            _exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        readyFds.push_back(ready[0]);
+        out.push_back({child, release[1], {}});
+    }
+    ::close(go[0]);
+    const QByteArray signal(count, 'g');
+    (void)!write(go[1], signal.constData(), signal.size());
+    ::close(go[1]);
+    for (int i = 0; i < count; ++i) {
+        QByteArray got;
+        char buf[512];
+        for (ssize_t n; (n = read(readyFds[i], buf, sizeof buf)) > 0;) got.append(buf, n);
+        ::close(readyFds[i]);
+        out[i].mark = QString::fromUtf8(got);
+    }
+    return out;
+}
+inline Program startProgram(const QString &book, const QString &settingsFile, const QString &copy = QString())
+{
+    return startPrograms(book, settingsFile, 1, copy).front();
+}
+inline void stop(Program &p)
+{
+    const char c = 'x';
+    (void)!write(p.release, &c, 1);
+    ::close(p.release);
+    waitpid(p.pid, nullptr, 0);
+}
+
