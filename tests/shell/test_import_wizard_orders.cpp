@@ -12,11 +12,14 @@
 #include "masterdata/tf_spxxgl_import.h"
 #include "members/tf_hygl_import.h"
 #include "ui/data_grid.h"
+#include "tests/masterdata/import_support.h"
 #include "tests/support/test_support.h"
 
+#include <QAbstractItemModel>
 #include <QDate>
 #include <QFile>
 #include <QPushButton>
+#include <QTableView>
 
 namespace {
 class ImportWizardOrders : public AdminDbTest {};
@@ -54,86 +57,92 @@ struct Sheets {
     QString first, second, junk, banded;
 };
 
-// A button order, run inside the wizard on its mapping page with the first
-// sheet not yet opened. Returns the names it expects stored, once each.
-struct Order {
-    const char *name;
-    std::function<QStringList(QDialog *, const Wizard &, const Sheets &)> run;
-};
-
 bool enabled(QDialog *d, const char *button) { return ui::find<QPushButton>(d, button)->isEnabled(); }
-
-void open(QDialog *d, const QString &path)
-{
-    dialogs.expectFile(path);
-    ui::click(d, "btnOpen");
-}
-
-// Opens the sheet, lists it and imports it through the button.
-void importSheet(QDialog *d, const QString &path)
-{
-    open(d, path);
-    ui::click(d, "btnNext3");
-    ASSERT_TRUE(enabled(d, "btnImport"));
-    boxes.expect("成功导入");
-    ui::click(d, "btnImport");
-    EXPECT_EQ(boxes.pending(), 0);
-}
-
-// Every way back to 导入 after an import: the button is off and its handler writes nothing.
-void noSecondImport(QDialog *d, const Wizard &w)
-{
-    EXPECT_FALSE(enabled(d, "btnImport"));
-    w.importClick(d); // as a second press would, or a click queued before it went off
-}
-
-// A sheet refused on opening: said, the sheet before given up (an empty
-// mapping), 下一步 off.
-void refusedSheet(QDialog *d, const Wizard &w, const QString &path, const QString &says)
-{
-    boxes.expect(says);
-    open(d, path);
-    EXPECT_EQ(boxes.pending(), 0);
-    EXPECT_EQ(ui::find<DataGrid>(d, w.mapGrid)->rowCount(), 0);
-    EXPECT_FALSE(enabled(d, "btnNext3"));
-}
 
 const QString kBandedSays = "导入文件第2列没有标题，列的顺序或标题与模板不一致，不能进行导入操作！";
 
+// One wizard on its mapping page, the first sheet not yet opened, and the
+// steps the orders are made of.
+struct Steps {
+    ScriptedDialogs &dialogs;
+    ScriptedBoxes &boxes;
+    QDialog *d;
+    const Wizard &w;
+    const Sheets &s;
+
+    void open(const QString &path)
+    {
+        dialogs.expectFile(path);
+        ui::click(d, "btnOpen");
+    }
+    // Opens the sheet, lists it and imports it through the button.
+    void importSheet(const QString &path)
+    {
+        open(path);
+        ui::click(d, "btnNext3");
+        ASSERT_TRUE(enabled(d, "btnImport"));
+        boxes.expect("成功导入");
+        ui::click(d, "btnImport");
+        EXPECT_EQ(boxes.pending(), 0);
+    }
+    // Every way back to 导入 after an import: the button is off and its handler writes nothing.
+    void noSecondImport()
+    {
+        EXPECT_FALSE(enabled(d, "btnImport"));
+        w.importClick(d); // as a second press would, or a click queued before it went off
+    }
+    // A sheet refused on opening: said, the sheet before given up (an
+    // empty mapping), 下一步 off.
+    void refusedSheet(const QString &path, const QString &says)
+    {
+        boxes.expect(says);
+        open(path);
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(ui::find<DataGrid>(d, w.mapGrid)->rowCount(), 0);
+        EXPECT_FALSE(enabled(d, "btnNext3"));
+    }
+};
+
+// A button order; returns the names it expects stored, once each.
+struct Order {
+    const char *name;
+    std::function<QStringList(Steps &)> run;
+};
+
 const Order kOrders[] = {
     {"导入 twice",
-     [](QDialog *d, const Wizard &w, const Sheets &s) {
-         importSheet(d, s.first);
-         noSecondImport(d, w);
+     [](Steps &r) {
+         r.importSheet(r.s.first);
+         r.noSecondImport();
          return QStringList{"一号", "二号"};
      }},
     {"上一步 下一步 after the import",
-     [](QDialog *d, const Wizard &w, const Sheets &s) {
-         importSheet(d, s.first);
-         ui::click(d, w.prevButton);
+     [](Steps &r) {
+         r.importSheet(r.s.first);
+         ui::click(r.d, r.w.prevButton);
          // The mapping shows the field's caption, never its column.
-         EXPECT_EQ(ui::find<DataGrid>(d, w.mapGrid)->cellText(0, "i_fieldid"), QString::fromUtf8(w.nameHeading));
-         ui::click(d, "btnNext3");
-         noSecondImport(d, w);
+         EXPECT_EQ(ui::find<DataGrid>(r.d, r.w.mapGrid)->cellText(0, "i_fieldid"), QString::fromUtf8(r.w.nameHeading));
+         ui::click(r.d, "btnNext3");
+         r.noSecondImport();
          return QStringList{"一号", "二号"};
      }},
     {"an unreadable sheet between, then 下一步",
-     [](QDialog *d, const Wizard &w, const Sheets &s) {
-         importSheet(d, s.first);
-         ui::click(d, w.prevButton);
-         refusedSheet(d, w, s.junk, kNotExcelMessage);
+     [](Steps &r) {
+         r.importSheet(r.s.first);
+         ui::click(r.d, r.w.prevButton);
+         r.refusedSheet(r.s.junk, kNotExcelMessage);
          // A sheet opened anew is imported: only its own records.
-         importSheet(d, s.second);
-         noSecondImport(d, w);
+         r.importSheet(r.s.second);
+         r.noSecondImport();
          return QStringList{"一号", "二号", "三号"};
      }},
     {"a sheet opened, a banded one refused, then 下一步",
-     [](QDialog *d, const Wizard &w, const Sheets &s) {
-         open(d, s.first);
-         ui::click(d, "btnNext3");
-         ui::click(d, w.prevButton);
-         refusedSheet(d, w, s.banded, kBandedSays);
-         importSheet(d, s.second);
+     [](Steps &r) {
+         r.open(r.s.first);
+         ui::click(r.d, "btnNext3");
+         ui::click(r.d, r.w.prevButton);
+         r.refusedSheet(r.s.banded, kBandedSays);
+         r.importSheet(r.s.second);
          return QStringList{"三号"};
      }},
 };
@@ -160,18 +169,7 @@ void writeNames(const QString &path, const Wizard &w, const QStringList &names)
 // merged cells, the headings a row below.
 void writeBanded(const QString &path, const Wizard &w)
 {
-    Workbook::ExportGrid g;
-    for (const char *h : {"往来单位", "", ""}) {
-        Workbook::ExportColumn c;
-        c.caption = QString::fromUtf8(h);
-        g.columns << c;
-    }
-    g.rowCount = 2;
-    g.value = [&w](int r, int c) -> QVariant {
-        if (r == 0) return c == 0 ? QString::fromUtf8(w.nameHeading) : c == 1 ? QStringLiteral("单位") : QStringLiteral("卡内金额");
-        return c == 0 ? QStringLiteral("四号") : QStringLiteral("个");
-    };
-    Workbook::exportGrid(path, g);
+    writeSheet(path, {"往来单位", "", ""}, {{QString::fromUtf8(w.nameHeading), "单位", "卡内金额"}, {"四号", "个", "个"}});
 }
 } // namespace
 
@@ -194,7 +192,8 @@ TEST_F(ImportWizardOrders, NoButtonOrderImportsASheetTwiceOrAnotherThanTheOneSho
             const std::unique_ptr<HvForm> form = w.make();
             dialogs.expect(form->objectName(), [&](QDialog *d) {
                 w.toMapping(d);
-                want = o.run(d, w, s);
+                Steps run{dialogs, boxes, d, w, s};
+                want = o.run(run);
                 ui::render(d);
                 d->reject();
             });
@@ -208,7 +207,8 @@ TEST_F(ImportWizardOrders, NoButtonOrderImportsASheetTwiceOrAnotherThanTheOneSho
 }
 
 // A value of the sheet the import replaces is named in its row's status: a
-// member's stored value given as a date is stored as 0 and said so.
+// member's stored value given as a date is stored as 0 and said so, and the
+// status the column cuts is read whole in its tooltip.
 TEST_F(ImportWizardOrders, AReplacedValueIsNamedInItsRowsStatus)
 {
     const Wizard &w = kWizards[3];
@@ -217,11 +217,16 @@ TEST_F(ImportWizardOrders, AReplacedValueIsNamedInItsRowsStatus)
     TF_Hygl_Import wizard;
     dialogs.expect(wizard.objectName(), [&](QDialog *d) {
         w.toMapping(d);
-        importSheet(d, path);
+        const Sheets none;
+        Steps{dialogs, boxes, d, w, none}.importSheet(path);
         EXPECT_TRUE(boxes.sawText("其中1条使用了默认值"));
         const QString status = wizard.gridList->cellText(0, "id_status");
         EXPECT_TRUE(status.startsWith("卡内金额“2024-01-05”不是数值，将使用0!")) << status.toStdString();
+        // Longer than its column: read whole in its tooltip.
         ui::render(d);
+        QAbstractItemModel *m = wizard.gridList->view()->model();
+        EXPECT_EQ(m->data(m->index(0, 3), Qt::ToolTipRole).toString(), status);
+        EXPECT_FALSE(m->data(m->index(0, 2), Qt::ToolTipRole).isValid()); // a name the column holds whole
         d->reject();
     });
     wizard.showModal();
