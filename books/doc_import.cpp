@@ -151,8 +151,9 @@ QString figuresStatus(const QString &priceText, const QString &qtyText, const QS
     if (rules.price == PriceCheck::NotNegative && row.price < 0) status = kNegativePrice;
     if (rules.price == PriceCheck::Positive && priceText.isEmpty()) status = kNoPrice;
     else if (rules.price == PriceCheck::Positive && row.price <= 0) status = kBadPrice;
-    if (discountRead && (row.discount < 0 || row.discount > 1)) {
-        // A discount the import cannot take: 1 until the row is mended.
+    if (!discountText.isEmpty() && (!discountRead || row.discount < 0 || row.discount > 1)) {
+        // A discount the import cannot take (a date, a text, past 0..1): 1
+        // until the row is mended, never taken as 1 without a word.
         status = kBadDiscount;
         row.discount = 1;
     }
@@ -177,10 +178,13 @@ QString headingsRefusal(const QStringList &sheetHeadings, const QStringList &tem
         const QString want = templateHeadings.at(i).trimmed();
         const QString got = sheetHeadings.value(i).trimmed();
         if (got == want) continue;
+        if (got.isEmpty()) return notTemplateRefusal(untitledColumnText(i) + QStringLiteral("，模板中该列是“%1”").arg(want));
         return notTemplateRefusal(QStringLiteral("导入文件第%1列的标题是“%2”，模板中该列是“%3”").arg(i + 1).arg(got, want));
     }
     return {};
 }
+
+QString untitledColumnText(int col) { return QStringLiteral("导入文件第%1列没有标题").arg(col + 1); }
 
 QString notTemplateRefusal(const QString &what)
 {

@@ -103,8 +103,9 @@ inline Counts stage(const ResultSet &sheet, const SheetColumns &cols, const Extr
 // The verdict on a row's figures, the one check of what a staged line may
 // hold: the texts of price, quantity and discount as read ("" empty) fill
 // row.price, row.qty (to the quantity decimals) and row.discount (empty, 0 or
-// no number: 1). Returns kOk or the status: the quantity given, a number,
-// above 0; the price as the rules ask; a discount within 0..1 (kBadDiscount); price,
+// refused: 1). Returns kOk or the status: the quantity given, a number,
+// above 0; the price as the rules ask; a discount given a number within 0..1
+// (else kBadDiscount: a date or a text is no discount); price,
 // quantity and the line's amount (with the rules' tax) within the storable
 // range (base/numbers.h), e.g. "数量“1e+16”不是有效的数值（…）". A price or
 // quantity that is no number leaves both 0.
@@ -114,8 +115,11 @@ QString figuresStatus(const QString &priceText, const QString &qtyText, const QS
 // The sheet's headings against the template's: "" when each of the
 // template's columns has its heading in the same place (blanks around a
 // heading ignored; further columns may follow), else the refusal naming the
-// first column that differs.
+// first column that differs; one without a heading (empty, merged into a
+// band, or missing) is said as such: "导入文件第2列没有标题，模板中该列是“商品名称”…".
 QString headingsRefusal(const QStringList &sheetHeadings, const QStringList &templateHeadings);
+// "导入文件第<n>列没有标题", n counted from 1 for the column `col` (from 0).
+QString untitledColumnText(int col);
 // The refusal of a sheet whose headings are not the template's, after what
 // is wrong with them: "<what>，列的顺序或标题与模板不一致，不能进行导入操作！"
 // (every import, read by position or by its headings).

@@ -55,8 +55,9 @@ ResultSet ExcelConnection::select(const QString &sql)
             for (int c = 0; c < sheet.width; ++c) {
                 const QString caption = head[c].toString();
                 rs.columns << (caption.isEmpty() ? QStringLiteral("F%1").arg(c + 1) : caption);
+                // The name made up for a column without a caption is told by its empty type.
+                rs.declTypes << (caption.isEmpty() ? QByteArray() : QByteArrayLiteral("text"));
             }
-            rs.declTypes = QVector<QByteArray>(sheet.width, QByteArrayLiteral("text"));
             sheet.rows.removeFirst();
             rs.rows = std::move(sheet.rows);
         }

@@ -29,7 +29,8 @@ public:
     // Runs "select * from [<sheet>]", optionally followed by "where 1>2"
     // (column names only). The sheet's used range is read: its first row
     // names the columns (an empty caption becomes "F<n>", n its position from
-    // 1), the rows below are the records, empty cells are NULL. A sheet is
+    // 1, and the column's declared type is empty; the others' is "text"), the
+    // rows below are the records, empty cells are NULL. A sheet is
     // read once per connection. Throws Workbook::Error or SqlError.
     ResultSet select(const QString &sql);
 

@@ -206,7 +206,7 @@ void ImportWizard::FormActivate()
 {
     pages->setCurrentIndex(0);
     btnNext3->setEnabled(false);
-    m_import->clearRows();
+    m_import->forgetSheet();
     qMap().close();
     qList().close();
     if (chkAuto) chkAuto->setChecked(true);
@@ -215,12 +215,17 @@ void ImportWizard::FormActivate()
 
 void ImportWizard::showMapping()
 {
-    m_import->clearRows();
+    forgetSheet();
+    pages->setCurrentWidget(pageMap);
+}
+
+void ImportWizard::forgetSheet()
+{
+    m_import->forgetSheet();
     qList().close();
     openMapping();
     groupMap->setTitle(QStringLiteral("请选择要导入的字段"));
     btnNext3->setEnabled(false);
-    pages->setCurrentWidget(pageMap);
 }
 
 void ImportWizard::FormClose()
@@ -249,9 +254,12 @@ void ImportWizard::btnOpenClick()
     try {
         columns = m_import->openWorkbook(path);
     } catch (const ImportRefusal &r) {
+        // The sheet read before is given up: its mapping leaves the page.
+        forgetSheet();
         Msg::info(r.message());
         return;
     }
+    qList().close();
     groupMap->setTitle(QStringLiteral("请选择要导入的字段（共%1个字段）").arg(columns));
     openMapping();
     btnNext3->setEnabled(true);
@@ -259,6 +267,13 @@ void ImportWizard::btnOpenClick()
 
 void ImportWizard::btnNext3Click()
 {
+    // A sheet imported shows its list as the import left it.
+    if (m_import->sheetImported()) {
+        pages->setCurrentWidget(pageList);
+        openList();
+        btnImport->setEnabled(false);
+        return;
+    }
     int count = 0;
     m_import->autoNumber = chkAuto && chkAuto->isChecked();
     try {
@@ -270,7 +285,6 @@ void ImportWizard::btnNext3Click()
     pages->setCurrentWidget(pageList);
     groupList->setTitle(m_texts.listCountTitle + QStringLiteral("（共") + QString::number(count) + QStringLiteral("条记录）"));
     openList();
-    m_listImported = false;
     btnImport->setEnabled(chkAll->isChecked());
 }
 
@@ -280,19 +294,19 @@ void ImportWizard::chkAllClick()
 {
     m_import->tickAll(chkAll->isChecked());
     openList();
-    btnImport->setEnabled(chkAll->isChecked() && !m_listImported);
+    btnImport->setEnabled(chkAll->isChecked() && !m_import->sheetImported());
 }
 
 void ImportWizard::btnImportClick()
 {
     // A run lets the window paint (progress, a stop): never a second one inside it.
-    if (m_running) return;
+    if (m_running || m_import->sheetImported()) return;
     m_running = true;
     m_stopAsked = false;
     btnImport->setEnabled(false);
     const auto over = qScopeGuard([this] {
         m_running = false;
-        btnImport->setEnabled(chkAll->isChecked() && !m_listImported);
+        btnImport->setEnabled(chkAll->isChecked() && !m_import->sheetImported());
     });
     ImportCounts counts;
     m_import->autoNumber = chkAuto && chkAuto->isChecked();
@@ -306,9 +320,8 @@ void ImportWizard::btnImportClick()
     openList();
     m_imported = counts.imported;
     // The wizard stays on the list: each row's status is read after the
-    // summary. The list is not imported twice (members would be, under new
-    // numbers): 导入 is back with the next list.
-    m_listImported = true;
+    // summary. The sheet is not imported twice (members would be, under new
+    // numbers): 导入 is back with the next sheet opened.
     Msg::info(importSummary(counts));
 }
 

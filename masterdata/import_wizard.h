@@ -77,11 +77,12 @@ protected:
 private:
     void openMapping();
     void openList();
+    // Gives up the sheet read: an empty mapping, 下一步 off.
+    void forgetSheet();
     std::unique_ptr<SheetImport> m_import;
     ImportWizardTexts m_texts;
     QWidget *m_lead = nullptr;
     int m_imported = -1;
-    bool m_listImported = false; // the list shown was imported
     bool m_running = false;
     bool m_stopAsked = false;
 };

@@ -99,6 +99,8 @@ ImportRowOutcome PartnerImport::importRow(Connection &c, int row)
     const QString region = text({"z_name", 16});
     QStringList cols;
     Params values;
+    // A value of the sheet the row replaces is named in its status.
+    QString remark;
     if (customer) {
         QString ktSn = QStringLiteral("1000"), ktName = m_defaultLevel;
         const QString level = text({"kt_name", 16});
@@ -107,6 +109,8 @@ ImportRowOutcome PartnerImport::importRow(Connection &c, int row)
             if (!found.isEmpty()) {
                 ktSn = found;
                 ktName = level;
+            } else {
+                remark = QStringLiteral("客户类型“%1”不存在，将使用默认类型%2!").arg(level, m_defaultLevel);
             }
         }
         for (const ImportField &f : kCustomerFields) {
@@ -152,5 +156,5 @@ ImportRowOutcome PartnerImport::importRow(Connection &c, int row)
     ensureZone(region);
     m_taken.insert(asciiLower(name));
     m_code = nextCode(m_code);
-    return ImportRowOutcome::done();
+    return ImportRowOutcome::done(remark);
 }

@@ -49,6 +49,16 @@ Dataset &qGoodsTmp() { return dmSet(QStringLiteral("Q_GoodsTmp")); }
 double num(const QLineEdit *e) { return strToFloatDef(e->text(), 0); }
 } // namespace
 
+QStringList priceNotes(bool sellingPrice)
+{
+    QStringList notes;
+    if (sysParams.levelPrices)
+        notes << (sellingPrice ? QStringLiteral("不同级别的客户对应不同的批发价格。零级别的客户使用预设售价。")
+                               : QStringLiteral("不同级别的客户对应不同的批发价格。"));
+    if (isTrue(csLsj)) notes << QStringLiteral("零售价不参与任何业务，可以打印。");
+    return notes;
+}
+
 bool commissionRight() { return hasRight(QStringLiteral("qtcz"), 15); }
 
 void numberOnly(QLineEdit *e, int decimals)
@@ -400,11 +410,7 @@ void ProductEditor::applyRules()
     chkGdcbj->setVisible(showJj && showSj);
     show(btnHjxx->parentWidget(), sysParams.shelves);
     // A note speaks only of fields the editor shows.
-    QStringList notes{QStringLiteral("拆零系数是该商品拆零后的个数")};
-    if (sysParams.levelPrices)
-        notes << (showSj ? QStringLiteral("不同级别的客户对应不同的批发价格。零级别的客户使用预设售价。")
-                         : QStringLiteral("不同级别的客户对应不同的批发价格。"));
-    if (isTrue(csLsj)) notes << QStringLiteral("零售价不参与任何业务，可以打印。");
+    const QStringList notes = QStringList{QStringLiteral("拆零系数是该商品拆零后的个数")} + priceNotes(showSj);
     lNotes->setText(notes.join(QStringLiteral("    ")));
     comTcbl->setEnabled(commissionRight());
     tTcbl->setEnabled(commissionRight() && comTcbl->currentIndex() != 0);

@@ -16,6 +16,10 @@ class QLineEdit;
 // digits before the point and `decimals` after it): no group separators or
 // exponents that would read back as 0 or as a number no column carries.
 void numberOnly(QLineEdit *e, int decimals = 8);
+// The notes on the prices a product window shows, each only when its prices
+// are shown: the level prices (with 预设售价 when `sellingPrice` is shown
+// too), the retail price.
+QStringList priceNotes(bool sellingPrice);
 
 class ClassTree;
 class DataGrid;

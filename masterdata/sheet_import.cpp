@@ -75,18 +75,39 @@ void SheetImport::tickAll(bool ticked) const
     db().exec(QStringLiteral("update jxc_importdata set id_sele=? where a_name=?"), {ticked ? 1 : 0, owner()});
 }
 
+void SheetImport::forgetSheet()
+{
+    clearRows();
+    m_rows = ResultSet();
+    m_sheetRow.clear();
+    m_colOf.clear();
+    m_skipped.clear();
+    m_imported = false;
+}
+
 int SheetImport::openWorkbook(const QString &path)
 {
+    // Opening a sheet gives up the one read before, also when this one is
+    // refused: the later steps never go on with the earlier sheet.
+    forgetSheet();
     // The sheet is read once, here: the later steps (and going back and
     // forth between them) work on these rows.
     QStringList skipped;
     ResultSet head = readSheet(path, false, &skipped);
-    m_sheetRow.clear();
-    m_colOf.clear();
+    QStringList captions;
+    for (int col = 0; col < head.colCount(); ++col) {
+        const QString caption = head.columns.at(col);
+        if (!caption.trimmed().isEmpty()) {
+            captions << caption;
+            continue;
+        }
+        for (int r = 0; r < head.rowCount(); ++r)
+            if (!head.value(r, col).isNull() && !Workbook::shownText(head.value(r, col)).trimmed().isEmpty())
+                throw ImportRefusal(docimport::notTemplateRefusal(docimport::untitledColumnText(col)));
+    }
     Connection &c = db();
     Transaction tx(c);
-    clearRows();
-    for (const QString &caption : head.columns) {
+    for (const QString &caption : captions) {
         QString field = importFieldId(caption, table());
         if (field.isEmpty()) field = listHeadingField(caption, table());
         c.exec(QStringLiteral("insert into jxc_importchk (i_fieldid,i_excelfield,i_sele,i_image,a_name) values (?,?,?,0,?)"),
@@ -95,7 +116,7 @@ int SheetImport::openWorkbook(const QString &path)
     tx.commit();
     m_rows = std::move(head);
     m_skipped = skipped;
-    return m_rows.columns.size();
+    return int(captions.size());
 }
 
 // Field -> sheet column; the first mapping row of a field wins.
@@ -175,6 +196,8 @@ int SheetImport::fillList(bool ticked)
 
 ImportCounts SheetImport::run()
 {
+    // Never the same records twice (under new numbers, as new products).
+    if (m_imported) throw ImportRefusal(kImportAlreadyDone);
     const ResultSet list = openSelect(QStringLiteral("select id,id_sele from jxc_importdata where a_name=? order by id"), {owner()});
     if (list.isEmpty()) throw ImportRefusal(kImportEmptyList);
     // The mapping may have changed on the first page since the list was built.
@@ -215,6 +238,7 @@ ImportCounts SheetImport::run()
         if (progress && counts.total % 200 == 0 && !progress(counts.total)) throw ImportRefusal(stoppedMessage());
     }
     tx.commit();
+    m_imported = counts.imported > 0;
     counts.unsupplied = unsuppliedFields();
     counts.skipped = m_skipped;
     return counts;

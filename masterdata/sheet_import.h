@@ -21,6 +21,8 @@
 
 inline const QString kImportEmptyList = QStringLiteral("模板中没有数据，不能进行导入操作！");
 inline const QString kImportSucceeded = QStringLiteral("导入成功");
+// A sheet whose records were imported is not imported again until a sheet is opened anew.
+inline const QString kImportAlreadyDone = QStringLiteral("表格中的记录已经导入，不能重复导入！");
 
 // A refusal in the system's words (the workbook cannot be read, nothing to import).
 class ImportRefusal : public std::runtime_error {
@@ -76,12 +78,16 @@ public:
     // run and undoes every row (ImportRefusal with stoppedMessage()).
     std::function<bool(int)> progress;
 
-    // Reads the first sheet (kept for the later steps) and fills the
+    // Gives up the sheet read before (its mapping, list and rows), then
+    // reads the first sheet (kept for the later steps) and fills the
     // operator's mapping anew from its column captions: a caption of the
     // vocabulary maps to its field, ticked, and so does the caption the
     // program's own list of the records shows over the field (a list
-    // exported and imported back maps whole). Returns the number of columns.
-    // Throws ImportRefusal.
+    // exported and imported back maps whole). A column without a caption is
+    // left out when it is empty; one holding values refuses the sheet
+    // ("导入文件第2列没有标题…"): a report's bands, merged captions.
+    // Returns the number of columns mapped. Throws ImportRefusal, the earlier
+    // sheet given up all the same.
     int openWorkbook(const QString &path);
     // Offers each row of the sheet read by openWorkbook whose name cell is
     // not empty, with the tick given; a row holding a cell that cannot be
@@ -91,10 +97,16 @@ public:
     int fillList(bool ticked);
     // Imports the ticked rows, each from the sheet row it was offered from,
     // in one transaction, and writes each row's status. Throws ImportRefusal
-    // for an empty list; a database error writes nothing and passes on.
+    // for an empty list and for a sheet imported already (kImportAlreadyDone);
+    // a database error writes nothing and passes on.
     ImportCounts run();
+    // Whether a run wrote records of the sheet read last: it is not imported
+    // again until a sheet is opened anew (openWorkbook).
+    bool sheetImported() const { return m_imported; }
     // Removes the owner's mapping and list rows.
     void clearRows() const;
+    // Gives up the sheet read: its rows, mapping and list.
+    void forgetSheet();
     // Ticks (or unticks) every row of the owner's list.
     void tickAll(bool ticked) const;
     // The a_name of the mapping and list rows: the run's tag by default.
@@ -141,4 +153,5 @@ private:
     QHash<QString, int> m_colOf;      // field -> sheet column
     QHash<qlonglong, int> m_sheetRow; // list row id -> sheet row
     QStringList m_skipped;            // the rows the reading left out
+    bool m_imported = false;          // a run wrote records of m_rows
 };

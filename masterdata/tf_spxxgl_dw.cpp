@@ -52,8 +52,11 @@ TF_Spxxgl_Dw::TF_Spxxgl_Dw(const AuxUnitDlgArg &arg, QWidget *parent) : HvForm(p
     for (QLineEdit *e : {g_sj1, g_sj2, g_sj3, g_sj4, g_sj5}) form->setRowVisible(e, levels);
     form->setRowVisible(g_lsj, retail);
     for (QLineEdit *e : {g_jj, g_sj, g_sj1, g_sj2, g_sj3, g_sj4, g_sj5, g_lsj}) numberOnly(e);
-    lay->addWidget(new QLabel(QStringLiteral("不同级别的客户对应不同的批发价格。\r零级别的客户使用预设售价。"), this));
-    lay->addWidget(new QLabel(QStringLiteral("零售价不参与任何业务，可以打印。"), this));
+    // A note speaks only of the prices the dialog shows.
+    auto *notes = new QLabel(priceNotes(true).join(QLatin1Char('\n')), this);
+    notes->setObjectName(QStringLiteral("lNotes"));
+    notes->setWordWrap(true);
+    lay->addWidget(notes);
     auto *bar = new QHBoxLayout;
     bar->addStretch();
     btnSave = addButton(this, bar, "btnSave", QStringLiteral("保存(F5)"));

@@ -188,6 +188,7 @@ int TF_Spxxgl_Import::page() const { return pages->currentIndex() + 1; }
 void TF_Spxxgl_Import::FormShow()
 {
     pages->setCurrentIndex(0);
+    m_import.forgetSheet();
     qImportchk().close();
     qImportData().close();
 }
@@ -229,12 +230,23 @@ bool TF_Spxxgl_Import::chooseClass(const QString &gcSn) { return classTree->sele
 
 void TF_Spxxgl_Import::btnNext2Click()
 {
-    m_import.clearRows();
-    qImportchk().setTable(QStringLiteral("jxc_importchk"));
-    qImportchk().open(QStringLiteral("select * from jxc_importchk where a_name=? order by id"), {importRunTag()});
+    forgetSheet();
+    pages->setCurrentIndex(2);
+}
+
+void TF_Spxxgl_Import::forgetSheet()
+{
+    m_import.forgetSheet();
+    qImportData().close();
+    openMapping();
     lblFields->setText(QStringLiteral("第二步：请选择要导入的字段"));
     btnNext3->setEnabled(false);
-    pages->setCurrentIndex(2);
+}
+
+void TF_Spxxgl_Import::openMapping()
+{
+    qImportchk().setTable(QStringLiteral("jxc_importchk"));
+    qImportchk().open(QStringLiteral("select * from jxc_importchk where a_name=? order by id"), {importRunTag()});
 }
 
 void TF_Spxxgl_Import::btnOpenClick()
@@ -245,9 +257,12 @@ void TF_Spxxgl_Import::btnOpenClick()
     try {
         columns = m_import.openWorkbook(path);
     } catch (const ImportRefusal &r) {
+        // The sheet read before is given up: its mapping leaves the page.
+        forgetSheet();
         Msg::info(r.message());
         return;
     }
+    qImportData().close();
     lblFields->setText(QStringLiteral("请选择要导入的字段（共") + QString::number(columns) + QStringLiteral("个字段）"));
     if (!qImport().isActive())
         qImport().open(QStringLiteral("select * from jxc_import where i_tablename='jxc_goods' order by id"));
@@ -259,8 +274,7 @@ void TF_Spxxgl_Import::btnOpenClick()
         field->comboKeys << qImport().textAt(r, QStringLiteral("i_fieldid"));
     }
     gridChk->columnsChanged();
-    qImportchk().setTable(QStringLiteral("jxc_importchk"));
-    qImportchk().open(QStringLiteral("select * from jxc_importchk where a_name=? order by id"), {importRunTag()});
+    openMapping();
     btnNext3->setEnabled(true);
 }
 
@@ -272,6 +286,13 @@ void TF_Spxxgl_Import::openList()
 
 void TF_Spxxgl_Import::btnNext3Click()
 {
+    // A sheet imported shows its list as the import left it.
+    if (m_import.sheetImported()) {
+        openList();
+        btnImport->setEnabled(false);
+        pages->setCurrentIndex(3);
+        return;
+    }
     int listed = 0;
     m_import.autoNumber = chkAuto->isChecked();
     try {
@@ -290,7 +311,7 @@ void TF_Spxxgl_Import::chkAllClick()
 {
     m_import.tickAll(chkAll->isChecked());
     openList();
-    btnImport->setEnabled(chkAll->isChecked());
+    btnImport->setEnabled(chkAll->isChecked() && !m_import.sheetImported());
 }
 
 void TF_Spxxgl_Import::btnExportClick()
@@ -309,7 +330,7 @@ void TF_Spxxgl_Import::btnExportClick()
 
 void TF_Spxxgl_Import::btnImportClick()
 {
-    if (m_importing) return;
+    if (m_importing || m_import.sheetImported()) return;
     m_importing = true;
     m_stop = false;
     btnImport->setEnabled(false);
@@ -324,7 +345,8 @@ void TF_Spxxgl_Import::btnImportClick()
     QString error;
     const ImportCounts counts = m_import.runWhole(&error);
     m_importing = false;
-    btnImport->setEnabled(chkAll->isChecked());
+    // Never the same sheet twice: 导入 is back with the next sheet opened.
+    btnImport->setEnabled(chkAll->isChecked() && !m_import.sheetImported());
     Msg::info(error.isEmpty() ? importSummary(counts) : error);
     if (qImportData().isActive()) qImportData().refresh();
 }

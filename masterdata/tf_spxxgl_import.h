@@ -42,6 +42,9 @@ public:
 
 private:
     void openList();
+    void openMapping();
+    // Gives up the sheet read: an empty mapping, 下一步 off.
+    void forgetSheet();
     ProductImport m_import;
     bool m_stop = false;
     bool m_importing = false;

@@ -43,9 +43,13 @@ std::optional<ResultSet> readFirstSheet(const QString &path, bool captionsOnly, 
         openExcel(path);
         ExcelConnection &x = dataModule()->XLSConn;
         const QStringList sheets = x.tableNames();
-        if (!sheets.isEmpty())
+        if (!sheets.isEmpty()) {
             rs = x.select(QStringLiteral("select * from [") + sheets.first() +
                           (captionsOnly ? QStringLiteral("] where 1>2") : QStringLiteral("] ")));
+            // A column without a caption keeps none: no heading is made up for it.
+            for (int c = 0; c < rs->columns.size(); ++c)
+                if (rs->declTypes.value(c).isEmpty()) rs->columns[c].clear();
+        }
     } catch (const Workbook::Error &e) {
         rs.reset();
         if (why && (e.kind() == Workbook::ErrorKind::TooLarge || e.kind() == Workbook::ErrorKind::BadText)) *why = e.message();

@@ -8,7 +8,8 @@
 #include <optional>
 
 // The first sheet of the workbook at path (only its column captions when
-// captionsOnly), the workbook closed again; nothing when the file cannot be
+// captionsOnly; a column whose caption cell is empty has an empty name),
+// the workbook closed again; nothing when the file cannot be
 // read as a workbook or has no sheet. `why` then receives what to tell the
 // user: a sheet past the reader's budget says so ("Excel工作表太大…"),
 // anything else is kNotExcelMessage.

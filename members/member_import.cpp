@@ -28,6 +28,11 @@ const struct {
     int length;
 } kTextCells[] = {{"hy_tele", 32}, {"hy_mobile", 16}, {"hy_email", 64}, {"hy_zjlx", 64}, {"hy_zjhm", 64}, {"hy_dwzy", 64}};
 
+// The figure cells with their captions.
+const struct {
+    const char *field, *caption;
+} kFigureCells[] = {{"hy_jf", "会员积分"}, {"hy_zhje", "卡内金额"}, {"hy_zje", "累计消费"}};
+
 // A figure of the sheet: the trimmed cell when it reads as a finite number, else 0.
 double figure(const QString &cell)
 {
@@ -37,8 +42,8 @@ double figure(const QString &cell)
 }
 
 // The refusal of a figure cell, "" when it may be stored: an empty cell or
-// one that is no number at all stands for 0; a number the column cannot
-// carry, or below 0, refuses the row.
+// one that is no number at all stands for 0 (the latter named in the row's
+// status); a number the column cannot carry, or below 0, refuses the row.
 QString figureRefusal(const QString &cell, const QString &caption)
 {
     const QString t = cell.trimmed();
@@ -175,8 +180,8 @@ ImportRowOutcome MemberImport::importRow(Connection &c, int row)
     if (uniqueNames && !c.scalar(QStringLiteral("select 1 from jxc_hyxx where hy_name=? limit 1"), {name}).isEmpty())
         return ImportRowOutcome::refused(QStringLiteral("导入失败,会员名称已经存在!"));
 
-    for (const auto &f : {std::pair{"hy_jf", "会员积分"}, std::pair{"hy_zhje", "卡内金额"}, std::pair{"hy_zje", "累计消费"}})
-        if (const QString bad = figureRefusal(text(f.first), QString::fromUtf8(f.second)); !bad.isEmpty())
+    for (const auto &f : kFigureCells)
+        if (const QString bad = figureRefusal(text(f.field), QString::fromUtf8(f.caption)); !bad.isEmpty())
             return ImportRowOutcome::refused(bad);
     QString birthday = text("hy_sr");
     QString joined = text("hy_jrrq");
@@ -192,8 +197,16 @@ ImportRowOutcome MemberImport::importRow(Connection &c, int row)
     const double stored = std::round(figure(text("hy_zhje")) * 100) / 100;
     const double spend = std::round(figure(text("hy_zje")) * 100) / 100;
     const QString sex = text("hy_sex");
-    // Every default the row takes is said, with what it fills.
+    // Every default the row takes is said, with what it fills, and so is
+    // every value of the sheet it replaces.
     QStringList remarks;
+    for (const auto &f : kFigureCells) {
+        const QString given = text(f.field);
+        bool number = false;
+        given.toDouble(&number);
+        if (!given.isEmpty() && !number)
+            remarks << QStringLiteral("%1“%2”不是数值，将使用0!").arg(QString::fromUtf8(f.caption), given);
+    }
     if (birthday.isEmpty()) {
         birthday = todayPlusMonthsText(-360);
         remarks << QStringLiteral("生日为空，将使用默认日期%1!").arg(birthday);
@@ -203,6 +216,8 @@ ImportRowOutcome MemberImport::importRow(Connection &c, int row)
         remarks << QStringLiteral("加入日期为空，将使用默认日期%1!").arg(joined);
     }
     if (sex.isEmpty()) remarks << QStringLiteral("性别为空，将使用默认性别男!");
+    else if (sex != QStringLiteral("男") && sex != QStringLiteral("女"))
+        remarks << QStringLiteral("性别“%1”不是男或女，将使用女!").arg(sex);
     const QString remark = remarks.join(QLatin1Char(' '));
     Params values{m_sn,
                   card,

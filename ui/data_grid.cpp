@@ -81,6 +81,13 @@ public:
         case Qt::DisplayRole:
             if (col.check) return {};
             return m_g->displayText(row, idx.column());
+        case Qt::ToolTipRole: {
+            // A text its column cuts shows whole in its tooltip (a long status).
+            if (col.check) return {};
+            const QString t = m_g->displayText(row, idx.column());
+            const int room = m_g->m_table->columnWidth(idx.column()) - 8;
+            return m_g->m_table->fontMetrics().horizontalAdvance(t) > room ? QVariant(t) : QVariant();
+        }
         case Qt::EditRole:
             return f >= 0 ? m_g->m_ds->valueAt(row, f) : QVariant();
         case Qt::CheckStateRole:
@@ -709,7 +716,12 @@ QString DataGrid::displayText(int row, int c) const
         if (v.isNull()) return {};
         return formatFloat(col.displayFormat, m_ds->numAt(row, f));
     }
-    return m_ds->textAt(row, f);
+    const QString text = m_ds->textAt(row, f);
+    if (!col.comboKeys.isEmpty()) {
+        const int i = int(col.comboKeys.indexOf(text));
+        if (i >= 0 && i < col.comboItems.size()) return col.comboItems.at(i);
+    }
+    return text;
 }
 
 QString DataGrid::cellText(int viewRow, const QString &field) const

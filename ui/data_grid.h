@@ -41,7 +41,7 @@ struct GridColumn {
     int maxLength = 0;       // text editor
     int decimals = -1;       // number editor, -1 = any
     QStringList comboItems;  // combo editor: texts, and keys when comboKeys is not empty
-    QStringList comboKeys;
+    QStringList comboKeys;   // the keys stored; the cell shows the text of its key
     Summary footer = Summary::None;
     QString footerPrefix;    // "合计人数：", "记录数："
     QString footerFormat;    // format of the summary value; empty = displayFormat

@@ -93,6 +93,7 @@ TEST_F(ImportTest, CustomerWizardFromTheList)
             grid->setCellValue(4, "id_sele", false);
             // The fields no column fed are named, never filled silently.
             boxes.expect("导入完毕\r\n\r\n共7条记录\r\n\r\n成功导入4条\r\n\r\n失败2条\r\n\r\n取消导入1条"
+                         "\r\n\r\n其中1条使用了默认值，详见“导入状态”"
                          "\r\n\r\n表格中没有以下字段：联系电话、联系地址、备注、注册证号、经营许可证号");
             ui::click(w, "btnImport");
             // Export of the list with its statuses.
@@ -107,7 +108,8 @@ TEST_F(ImportTest, CustomerWizardFromTheList)
     openForm("TF_Khgl");
     EXPECT_TRUE(opened.endsWith("模板文件/客户模板.xlsx")) << opened.toStdString();
 
-    EXPECT_EQ(statuses(), "甲|2|导入成功\n乙|2|导入成功\n丙|2|导入成功\n甲|3|导入失败,客户已经存在!\n丁|1|\n"
+    // A level the book has not is replaced by the default one, and said so.
+    EXPECT_EQ(statuses(), "甲|2|导入成功\n乙|1|客户类型“不存在的级别”不存在，将使用默认类型零售客户!\n丙|2|导入成功\n甲|3|导入失败,客户已经存在!\n丁|1|\n"
                           "戊|3|导入失败,期初金额必须是数字!\n己|2|导入成功");
     EXPECT_EQ(rowsText(openSelect("select kh_sn,kh_name,kh_jm,kt_sn,kt_name,z_name,kh_lxr,kh_lwje,ck_sn from jxc_khxx "
                                   "where kh_sn>'100001' order by kh_sn")),

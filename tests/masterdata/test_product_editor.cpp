@@ -252,7 +252,7 @@ TEST_F(EditorTest, TheUnitDropDownsShowAddingAUnitWhole)
 }
 
 // The notes under the fields speak of the level prices and the retail price
-// only where the editor shows those fields.
+// only where the editor (and its dialog of auxiliary units) shows those fields.
 TEST_F(EditorTest, NotesNameOnlyTheFieldsShown)
 {
     const struct {
@@ -273,6 +273,16 @@ TEST_F(EditorTest, NotesNameOnlyTheFieldsShown)
             ui::key(d, Qt::Key_Escape);
         });
         openForm("TF_Spxxgl_Add");
+        dialogs.expect("F_Spxxgl_Dw", [&c](QDialog *d) {
+            ui::render(d);
+            const QString notes = ui::find<QLabel>(d, "lNotes")->text();
+            EXPECT_EQ(notes.contains("批发价格"), c.levels) << notes.toStdString();
+            EXPECT_EQ(ui::isShown(d, "g_sj1"), c.levels);
+            EXPECT_EQ(notes.contains("零售价"), c.retail) << notes.toStdString();
+            EXPECT_EQ(ui::isShown(d, "g_lsj"), c.retail);
+            ui::key(d, Qt::Key_Escape);
+        });
+        TF_Spxxgl_Dw(AuxUnitDlgArg{"spxxgl_add", "", "个", "", {}, -1}).showModal();
     }
 }
 

@@ -104,13 +104,16 @@ TEST_F(ProductImportTest, FullMappingAutomaticCodesRowFailuresAndSummary)
         EXPECT_TRUE(w->btnImport->isEnabled());
         EXPECT_EQ(queryScalar("select count(*) from jxc_importdata where id_sele<>0"), "6");
         ASSERT_TRUE(w->gridData->setCellValue(5, "id_sele", false)); // 绷带
-        boxes.expect("导入完毕\r\n\r\n共6条记录\r\n\r\n成功导入3条\r\n\r\n失败2条\r\n\r\n取消导入1条");
+        boxes.expect("导入完毕\r\n\r\n共6条记录\r\n\r\n成功导入3条\r\n\r\n失败2条\r\n\r\n取消导入1条"
+                     "\r\n\r\n其中1条使用了默认值，详见“导入状态”");
         ui::click(w, "btnImport");
         w->grab();
         ui::key(w, Qt::Key_Escape);
     });
     openForm("TF_Spxxgl_Import");
-    EXPECT_EQ(statuses(), "2导入成功/2导入成功/3导入失败,单位不能为空!/3导入失败,预设进价必须为数字!/2导入成功/1");
+    // The shelf life cut is named in its row's status.
+    EXPECT_EQ(statuses(), "2导入成功/2导入成功/3导入失败,单位不能为空!/3导入失败,预设进价必须为数字!/"
+                          "1有效期(月)“36个月”，将使用36!/1");
     // Codes of the class follow one another; the sheet's codes are ignored.
     EXPECT_EQ(goods("g_sn||'|'||g_name||'|'||dw_name||'|'||dw_name2||'|'||gc_sn||'|'||gc_cid||'|'||g_jj||'|'||g_pjjj||'|'||"
                     "g_sj||'|'||g_bzq||'|'||g_yjlx||'|'||g_zczhyxq||'|'||ghs_sn||'|'||g_jm",

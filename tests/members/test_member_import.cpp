@@ -116,7 +116,9 @@ TEST_F(MemberImportTest, WizardFromTheMemberListStatusesOnTheirRowsAndTheSummary
     EXPECT_EQ(statuses(), "[9001]张三|2|导入成功\n"
                           "[8001]李四|3|导入失败,会员卡号不能重复!\n"
                           // Every default a row takes is said, with what it fills.
-                          "[9003]王五|1|生日为空，将使用默认日期1996-03-15! 加入日期为空，将使用默认日期2026-03-15!\n"
+                          // And every value of the sheet it replaces.
+                          "[9003]王五|1|会员积分“abc”不是数值，将使用0! 生日为空，将使用默认日期1996-03-15! "
+                          "加入日期为空，将使用默认日期2026-03-15! 性别“F”不是男或女，将使用女!\n"
                           "[9003]赵六|3|导入失败,会员卡号不能重复!\n"
                           "[9004]孙七|1|\n"
                           "[9005]甲|3|导入失败,会员名称已经存在!\n"
@@ -207,7 +209,9 @@ TEST_F(MemberImportTest, ImpossibleFiguresAndDatesRefuseTheirRowAndCardsAreStore
         {"7004", "负积分", "-7", "", "", "", "导入失败,会员积分不能为负数!"},
         {"7005", "坏生日", "", "", "1990-13-45", "2020-01-01", "导入失败,出生日期不是有效的日期!"},
         {"7006", "坏日期", "", "", "1990-01-01", "not a date", "导入失败,加入日期不是有效的日期!"},
-        {"7007", "无数字", "abc", "", "1990/7/1", "2020-01-02 08:30", "导入成功"}, // no number at all stands for 0
+        // No number at all stands for 0, and the row's status says what it replaced.
+        {"7007", "无数字", "abc", "", "1990/7/1", "2020-01-02 08:30", "会员积分“abc”不是数值，将使用0!"},
+        {"7008", "日期储值", "", "2024-01-05", "1990-07-01", "2020-01-01", "卡内金额“2024-01-05”不是数值，将使用0!"},
         {"VIP@01", "符号卡", "5", "12.5", "1990-07-01", "2020-01-01", "导入成功"},
         {"A&B-7", "和号卡", "", "", "1990-07-01", "2020-01-01", "导入成功"},
     };
@@ -226,12 +230,12 @@ TEST_F(MemberImportTest, ImpossibleFiguresAndDatesRefuseTheirRowAndCardsAreStore
         EXPECT_LE(done, total);
         return true;
     };
-    EXPECT_EQ(imp.run().imported, 3);
+    EXPECT_EQ(imp.run().imported, 4);
     EXPECT_GT(progressCalls, 0);
     const ResultSet st = openSelect("select id_status from jxc_importdata where a_name=? order by id", {importRunTag()});
     for (int i = 0; i < int(std::size(rows)); ++i) EXPECT_EQ(st.text(i, 0), rows[i].status) << rows[i].name;
     EXPECT_EQ(rowsText(openSelect("select hy_name,hy_jf,hy_zhje,hy_sr,hy_jrrq from jxc_hyxx where hy_sn>'100002' order by hy_sn")),
-              "无数字|0|0|1990-07-01|2020-01-02\n符号卡|5|12.5|1990-07-01|2020-01-01\n和号卡|0|0|1990-07-01|2020-01-01");
+              "无数字|0|0|1990-07-01|2020-01-02\n日期储值|0|0|1990-07-01|2020-01-01\n符号卡|5|12.5|1990-07-01|2020-01-01\n和号卡|0|0|1990-07-01|2020-01-01");
     // The till finds the imported cards as typed.
     for (const char *card : {"VIP@01", "A&B-7"}) EXPECT_EQ(pos::findMember(card, "1234").refusal, "") << card;
 }

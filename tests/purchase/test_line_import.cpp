@@ -147,8 +147,9 @@ TEST_F(LineImportTest, AFileThatIsNoWorkbookIsSaidAndStagesNothing)
 }
 
 // Columns are read by position: a sheet whose headings are not the
-// template's (two columns swapped, the receipt's layout given to the order)
-// is refused naming the first column that differs, and nothing is staged.
+// template's (two columns swapped, the receipt's layout given to the order,
+// a column without a heading) is refused naming the first column that
+// differs, and nothing is staged.
 TEST_F(LineImportTest, ASheetWhoseHeadingsDifferFromTheTemplateIsRefused)
 {
     struct Case { const char *form; QStringList headings; const char *says; };
@@ -157,7 +158,9 @@ TEST_F(LineImportTest, ASheetWhoseHeadingsDifferFromTheTemplateIsRefused)
     swapped.swapItemsAt(4, 5);
     const Case cases[] = {
         {"TF_Cgjh_Import", swapped, "导入文件第5列的标题是“批号”，模板中该列是“数量”"},
-        {"TF_Cgjh_Import", receipt.mid(0, 4), "导入文件第5列的标题是“”，模板中该列是“数量”"},
+        {"TF_Cgjh_Import", receipt.mid(0, 4), "导入文件第5列没有标题，模板中该列是“数量”"},
+        // A heading merged into its neighbour's (a report's band) is no heading "F2".
+        {"TF_Cgjh_Import", QStringList{"商品编号", ""} + receipt.mid(2), "导入文件第2列没有标题，模板中该列是“商品名称”"},
         {"TF_Cgd_Import", receipt, "导入文件第3列的标题是“单位”，模板中该列是“单价”"},
         {"TF_Cgjh_Import", receipt + QStringList{"说明"}, nullptr}, // further columns are no matter
         {"TF_Cgd_Import", {"商品编号", " 商品名称 ", "单价", "数量", "备注"}, nullptr},

@@ -182,7 +182,7 @@ TEST_F(SalesImportTest, BothWizardsStageTheSheetWithTheirVerdicts)
                         }));
 }
 
-// Figures no line can hold, discounts out of their range and cells the
+// Figures no line can hold, discounts out of their range or no number and cells the
 // workbook gives no value for fail their own row, in both wizards; the
 // other rows stage as ever and only they are copied.
 TEST_F(SalesImportTest, ImpossibleFiguresAndUnreadableCellsFailTheirRow)
@@ -199,6 +199,7 @@ TEST_F(SalesImportTest, ImpossibleFiguresAndUnreadableCellsFailTheirRow)
         {{"10010001", "", "5e13", "", "2", ""}, "金额“1e+14"},
         {{"10010001", "", "25", "-0.5", "2", ""}, "折扣必须是0--1之间的数字"},
         {{"10010001", "", "25", "1.5", "2", ""}, "折扣必须是0--1之间的数字"},
+        {{"10010001", "", "25", "2024-01-05", "2", ""}, "折扣必须是0--1之间的数字"}, // a date: never taken as 1 silently
         {{"10010001", "", "25", "", "=E1*2", ""}, "公式没有计算结果"},
         {{"10010001", "", "=!C1", "", "2", ""}, "公式没有计算结果"},
         {{"=A1", "", "25", "", "2", ""}, "公式没有计算结果"},

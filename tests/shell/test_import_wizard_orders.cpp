@@ -1,0 +1,234 @@
+// The record import wizards (products, customers, suppliers, members) by
+// their own buttons: whatever the order of 导入, 上一步 and 下一步, and a
+// refused or unreadable sheet opened between, a sheet's records are written
+// once and only the sheet shown is imported. The mapping shows the fields'
+// captions; a sheet with a column of values under no heading is refused
+// naming the column, before any mapping.
+#include "base/workbook/workbook_writer.h"
+#include "masterdata/import_wizard.h"
+#include "masterdata/sheet_import.h"
+#include "masterdata/tf_ghsgl_import.h"
+#include "masterdata/tf_khgl_import.h"
+#include "masterdata/tf_spxxgl_import.h"
+#include "members/tf_hygl_import.h"
+#include "ui/data_grid.h"
+#include "tests/masterdata/import_support.h"
+#include "tests/support/test_support.h"
+
+#include <QAbstractItemModel>
+#include <QDate>
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+class ImportWizardOrders : public AdminDbTest {};
+
+// One wizard as the orders drive it.
+struct Wizard {
+    const char *name;
+    std::function<std::unique_ptr<HvForm>()> make;
+    const char *nameHeading; // the heading of the records' names, also the field's caption
+    const char *table, *nameColumn;
+    const char *mapGrid, *prevButton;
+    std::function<void(QDialog *)> toMapping; // from the first page
+    std::function<void(QDialog *)> importClick;
+};
+
+const Wizard kWizards[] = {
+    {"products", [] { return std::unique_ptr<HvForm>(new TF_Spxxgl_Import); }, "商品名称", "jxc_goods", "g_name", "gridChk",
+     "btnPrior4",
+     [](QDialog *d) {
+         ui::click(d, "btnStart");
+         ui::click(d, "btnNext2");
+     },
+     [](QDialog *d) { static_cast<TF_Spxxgl_Import *>(d)->btnImportClick(); }},
+    {"customers", [] { return std::unique_ptr<HvForm>(new TF_Khgl_Import); }, "客户名称", "jxc_khxx", "kh_name", "gridMap",
+     "btnPrev4", [](QDialog *) {}, [](QDialog *d) { static_cast<ImportWizard *>(d)->btnImportClick(); }},
+    {"suppliers", [] { return std::unique_ptr<HvForm>(new TF_Ghsgl_Import); }, "供货商名称", "jxc_ghsxx", "ghs_name", "gridMap",
+     "btnPrev4", [](QDialog *) {}, [](QDialog *d) { static_cast<ImportWizard *>(d)->btnImportClick(); }},
+    {"members", [] { return std::unique_ptr<HvForm>(new TF_Hygl_Import); }, "会员姓名", "jxc_hyxx", "hy_name", "gridMap",
+     "btnPrev4", [](QDialog *d) { ui::click(d, "btnNext1"); },
+     [](QDialog *d) { static_cast<ImportWizard *>(d)->btnImportClick(); }},
+};
+
+// What an order finds on the way: the sheets it opens by name.
+struct Sheets {
+    QString first, second, junk, banded;
+};
+
+bool enabled(QDialog *d, const char *button) { return ui::find<QPushButton>(d, button)->isEnabled(); }
+
+const QString kBandedSays = "导入文件第2列没有标题，列的顺序或标题与模板不一致，不能进行导入操作！";
+
+// One wizard on its mapping page, the first sheet not yet opened, and the
+// steps the orders are made of.
+struct Steps {
+    ScriptedDialogs &dialogs;
+    ScriptedBoxes &boxes;
+    QDialog *d;
+    const Wizard &w;
+    const Sheets &s;
+
+    void open(const QString &path)
+    {
+        dialogs.expectFile(path);
+        ui::click(d, "btnOpen");
+    }
+    // Opens the sheet, lists it and imports it through the button.
+    void importSheet(const QString &path)
+    {
+        open(path);
+        ui::click(d, "btnNext3");
+        ASSERT_TRUE(enabled(d, "btnImport"));
+        boxes.expect("成功导入");
+        ui::click(d, "btnImport");
+        EXPECT_EQ(boxes.pending(), 0);
+    }
+    // Every way back to 导入 after an import: the button is off and its handler writes nothing.
+    void noSecondImport()
+    {
+        EXPECT_FALSE(enabled(d, "btnImport"));
+        w.importClick(d); // as a second press would, or a click queued before it went off
+    }
+    // A sheet refused on opening: said, the sheet before given up (an
+    // empty mapping), 下一步 off.
+    void refusedSheet(const QString &path, const QString &says)
+    {
+        boxes.expect(says);
+        open(path);
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(ui::find<DataGrid>(d, w.mapGrid)->rowCount(), 0);
+        EXPECT_FALSE(enabled(d, "btnNext3"));
+    }
+};
+
+// A button order; returns the names it expects stored, once each.
+struct Order {
+    const char *name;
+    std::function<QStringList(Steps &)> run;
+};
+
+const Order kOrders[] = {
+    {"导入 twice",
+     [](Steps &r) {
+         r.importSheet(r.s.first);
+         r.noSecondImport();
+         return QStringList{"一号", "二号"};
+     }},
+    {"上一步 下一步 after the import",
+     [](Steps &r) {
+         r.importSheet(r.s.first);
+         ui::click(r.d, r.w.prevButton);
+         // The mapping shows the field's caption, never its column.
+         EXPECT_EQ(ui::find<DataGrid>(r.d, r.w.mapGrid)->cellText(0, "i_fieldid"), QString::fromUtf8(r.w.nameHeading));
+         ui::click(r.d, "btnNext3");
+         r.noSecondImport();
+         return QStringList{"一号", "二号"};
+     }},
+    {"an unreadable sheet between, then 下一步",
+     [](Steps &r) {
+         r.importSheet(r.s.first);
+         ui::click(r.d, r.w.prevButton);
+         r.refusedSheet(r.s.junk, kNotExcelMessage);
+         // A sheet opened anew is imported: only its own records.
+         r.importSheet(r.s.second);
+         r.noSecondImport();
+         return QStringList{"一号", "二号", "三号"};
+     }},
+    {"a sheet opened, a banded one refused, then 下一步",
+     [](Steps &r) {
+         r.open(r.s.first);
+         ui::click(r.d, "btnNext3");
+         ui::click(r.d, r.w.prevButton);
+         r.refusedSheet(r.s.banded, kBandedSays);
+         r.importSheet(r.s.second);
+         return QStringList{"三号"};
+     }},
+};
+
+// A sheet of names under the wizard's heading; the members' stored value is a date cell.
+void writeNames(const QString &path, const Wizard &w, const QStringList &names)
+{
+    Workbook::ExportGrid g;
+    for (const char *h : {w.nameHeading, "单位", "卡内金额"}) {
+        Workbook::ExportColumn c;
+        c.caption = QString::fromUtf8(h);
+        g.columns << c;
+    }
+    g.rowCount = int(names.size());
+    g.value = [names](int r, int c) -> QVariant {
+        if (c == 0) return names[r];
+        if (c == 1) return QStringLiteral("个");
+        return QDate(2024, 1, 5);
+    };
+    Workbook::exportGrid(path, g);
+}
+
+// A report's export with bands: the first row holds the band's caption over
+// merged cells, the headings a row below.
+void writeBanded(const QString &path, const Wizard &w)
+{
+    writeSheet(path, {"往来单位", "", ""}, {{QString::fromUtf8(w.nameHeading), "单位", "卡内金额"}, {"四号", "个", "个"}});
+}
+} // namespace
+
+TEST_F(ImportWizardOrders, NoButtonOrderImportsASheetTwiceOrAnotherThanTheOneShown)
+{
+    const QString junk = dir() + "junk.xlsx";
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("no workbook");
+    f.close();
+    for (const Wizard &w : kWizards)
+        for (const Order &o : kOrders) {
+            SCOPED_TRACE(std::string(w.name) + ", " + o.name);
+            execSql(QStringLiteral("delete from %1 where %2 in ('一号','二号','三号','四号')").arg(w.table, w.nameColumn));
+            const Sheets s{dir() + "first.xlsx", dir() + "second.xlsx", junk, dir() + "banded.xlsx"};
+            writeNames(s.first, w, {"一号", "二号"});
+            writeNames(s.second, w, {"三号"});
+            writeBanded(s.banded, w);
+            QStringList want;
+            const std::unique_ptr<HvForm> form = w.make();
+            dialogs.expect(form->objectName(), [&](QDialog *d) {
+                w.toMapping(d);
+                Steps run{dialogs, boxes, d, w, s};
+                want = o.run(run);
+                ui::render(d);
+                d->reject();
+            });
+            form->showModal();
+            EXPECT_EQ(dialogs.pending(), 0);
+            EXPECT_EQ(queryScalar(QStringLiteral("select group_concat(x) from (select %2 as x from %1 where %2 in "
+                                                 "('一号','二号','三号','四号') order by id)")
+                                      .arg(w.table, w.nameColumn)),
+                      want.join(','));
+        }
+}
+
+// A value of the sheet the import replaces is named in its row's status: a
+// member's stored value given as a date is stored as 0 and said so, and the
+// status the column cuts is read whole in its tooltip.
+TEST_F(ImportWizardOrders, AReplacedValueIsNamedInItsRowsStatus)
+{
+    const Wizard &w = kWizards[3];
+    const QString path = dir() + "members.xlsx";
+    writeNames(path, w, {"一号"});
+    TF_Hygl_Import wizard;
+    dialogs.expect(wizard.objectName(), [&](QDialog *d) {
+        w.toMapping(d);
+        const Sheets none;
+        Steps{dialogs, boxes, d, w, none}.importSheet(path);
+        EXPECT_TRUE(boxes.sawText("其中1条使用了默认值"));
+        const QString status = wizard.gridList->cellText(0, "id_status");
+        EXPECT_TRUE(status.startsWith("卡内金额“2024-01-05”不是数值，将使用0!")) << status.toStdString();
+        // Longer than its column: read whole in its tooltip.
+        ui::render(d);
+        QAbstractItemModel *m = wizard.gridList->view()->model();
+        EXPECT_EQ(m->data(m->index(0, 3), Qt::ToolTipRole).toString(), status);
+        EXPECT_FALSE(m->data(m->index(0, 2), Qt::ToolTipRole).isValid()); // a name the column holds whole
+        d->reject();
+    });
+    wizard.showModal();
+    EXPECT_EQ(queryScalar("select hy_zhje from jxc_hyxx where hy_name='一号'"), "0");
+}
