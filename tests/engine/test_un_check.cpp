@@ -1351,12 +1351,26 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsInAnyOrderGiveBackWhatStood)
     };
     const QString stood = figures();
     const QString goods[] = {P1, P4};
-    // In between, as at the end: a product whose latest posting moved its
-    // average holds the average its stock rows give, as a book without the
-    // cancelled documents holds it (a split's part given up moves none).
-    const auto averagesOutOfStock = [&] {
+    // In between, as at the end: the products of a document that a later
+    // posting averaged with its quantities (a sale, a return, damage, a
+    // transfer... as a receipt), once it is cancelled, hold the average of a
+    // book without it: where that posting is the product's latest, the
+    // average its stock rows give (a split's part given up moves none).
+    const QString averaging = "gl_flag in ('cj','ct','sc','st','cf','kb')";
+    const auto averagedAfter = [&](const QString &djh) {
+        QStringList out;
+        for (const QString &g : goods)
+            if (!text("select 1 from jxc_goodslist where g_sn=? and " + averaging +
+                          " and id>(select max(id) from jxc_goodslist where gl_djh=?) and gl_djh<>? and "
+                          "exists (select 1 from jxc_goodslist where gl_djh=? and g_sn=?)",
+                      {g, djh, djh, djh, g})
+                     .isEmpty())
+                out << g;
+        return out;
+    };
+    const auto averagesOutOfStock = [&](const QStringList &products) {
         QString out;
-        for (const QString &g : goods) {
+        for (const QString &g : products) {
             const ResultSet last =
                 openSelect("select gl_flag,gl_sl from jxc_goodslist where g_sn=? order by id desc limit 1", {g});
             if (last.isEmpty() || !QStringList{"cj", "ct", "sc", "st", "cf", "kb"}.contains(last.text(0, 0)) ||
@@ -1457,13 +1471,14 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsInAnyOrderGiveBackWhatStood)
         QString refusal;
         // A cancel the stock refuses (negative stock off) is tried again later.
         const auto cancelOne = [&](size_t i) {
+            const QStringList averagedLater = averagedAfter(posted[i]);
             try {
                 EXPECT_EQ(unCheckDoc(posted[i], ask, quiet), kCancelled) << posted[i].toStdString();
             } catch (const Refusal &r) {
                 refusal = posted[i] + ": " + r.text();
                 return false;
             }
-            EXPECT_EQ(averagesOutOfStock(), "") << "after cancelling " << posted[i].toStdString();
+            EXPECT_EQ(averagesOutOfStock(averagedLater), "") << "after cancelling " << posted[i].toStdString();
             posted.erase(posted.begin() + qsizetype(i));
             return true;
         };
