@@ -225,6 +225,7 @@ TEST_F(StockDocRulesTest, ADamageLineIsCostedAsTheRepairCostsItSoARepairChangesN
     d.entryNo = "BS24063010001";
     ASSERT_EQ(writeDamageLine(bs, DamageLineMode::Line, num("select id from jxc_bssp"), d), "");
     EXPECT_EQ(text("select bs_zje from jxc_bssp"), "2.997");
+    csShdj = "1";
     ASSERT_TRUE(save(bs, head("BS24063010001"), "09:00", ask).audited);
     const auto figures = [&] {
         return rowsText(openSelect("select id,gl_zje,gl_cbj,gl_zcb,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? order by id", {P2})) +
