@@ -615,10 +615,28 @@ struct BalanceDef {
     const char *kind;    // the document kind, whose header and lines are balanced
     const char *notGift; // extra condition of the lines that take part ("" or "t_zp='' and ")
     const char *taxdj;   // expression of the price with tax before discount
+    int headerSign;      // the header keeps the amount settled as this sign × the lines' total
+    // The discount line's other columns and their values (a "?" there: the
+    // default supplier).
+    const char *discountCols, *discountValues;
 };
 
-void balanceLines(const BalanceDef &d, const QString &djh, double target, double lines,
-                  void (*insertDiscount)(const QString &, double))
+// The discount line of the amount `diff`. It belongs to the window whose
+// lines it balances: it carries their mark (none once they are saved), so
+// that whatever copies the window's lines (the till's bill record) copies
+// it with them.
+void insertDiscount(const BalanceDef &d, const DocKind &k, const QString &djh, double diff)
+{
+    const QString L = QString::fromLatin1(k.lines), P = QString::fromLatin1(k.lineCols);
+    Params p{djh, diff, diff, adminName, djh};
+    if (QByteArray(d.discountValues).contains('?')) p << defaultGhsSn();
+    execSql(QStringLiteral("insert into %1 (gl_djh,g_sn,%2_zje,%2_je,a_name,a_owner,%3) values (?,'00000000',?,?,?,"
+                           "(select a_owner from %1 where gl_djh=? and g_sn<>'00000000' order by id limit 1),%4)")
+                .arg(L, P, QLatin1String(d.discountCols), QLatin1String(d.discountValues)),
+            p);
+}
+
+void balanceLines(const BalanceDef &d, const QString &djh, double target, double lines)
 {
     if (std::fabs(target - lines) < 0.000001) return;
     const bool spread = csXsjgts == QLatin1String("0");
@@ -636,7 +654,7 @@ void balanceLines(const BalanceDef &d, const QString &djh, double target, double
     const auto setHeader = [&] {
         execSql(QStringLiteral("update %1 set %2=?,%3=? where gl_djh=?")
                     .arg(QString::fromLatin1(k.header), headerColumn(k, "yfje"), headerColumn(k, "sfje")),
-                {target, target, djh});
+                {d.headerSign * target, d.headerSign * target, djh});
     };
     if (!spread || target > total + 0.000001) {
         // The discount line carries what the lines and the amount settled
@@ -648,7 +666,7 @@ void balanceLines(const BalanceDef &d, const QString &djh, double target, double
             execSql(QStringLiteral("update %1 set %2_zje=?,%2_je=? where g_sn='00000000' and gl_djh=?").arg(L, P),
                     {diff, diff, djh});
         else
-            insertDiscount(djh, diff);
+            insertDiscount(d, k, djh, diff);
         if (spread) setHeader();
         tx.commit();
         return;
@@ -694,26 +712,17 @@ void balanceLines(const BalanceDef &d, const QString &djh, double target, double
     execSql(QStringLiteral("update %1 set %2_dj=round(%2_taxdj*1.0/(1+%2_tax/100.0)+0.000000001,?) where %3%2_sl>0 and gl_djh=?")
                 .arg(L, P, cond),
             {dec, djh});
-    execSql(QStringLiteral("update %1 set %2_je=%3 where %2_sl>0 and gl_djh=?").arg(L, P, roundTotalSql(QStringLiteral("%1_dj*%1_sl").arg(P))),
-            {djh});
-    execSql(QStringLiteral("update %1 set %2_taxje=%2_zje-%2_je where %2_sl>0 and gl_djh=?").arg(L, P), {djh});
+    // The amount before tax is what the total holds without the line's
+    // tax (the total itself at a rate of 0), not the rounded price × the
+    // quantity: the two add up to the total and the stock takes what was paid.
+    execSql(QStringLiteral("update %1 set %2_je=case when ifnull(%2_tax,0)=0 then %2_zje else "
+                           "round(%2_zje*1.0/(1+%2_tax/100.0)+0.000000001,?) end where %3%2_sl>0 and gl_djh=?")
+                .arg(L, P, cond),
+            {money, djh});
+    execSql(QStringLiteral("update %1 set %2_taxje=round(%2_zje-%2_je,?) where %3%2_sl>0 and gl_djh=?").arg(L, P, cond),
+            {money, djh});
     setHeader();
     tx.commit();
-}
-
-void insertCjDiscount(const QString &djh, double diff)
-{
-    execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,jh_je,jh_tax,jh_taxdj,jh_taxje,"
-                           "jh_rksl,jh_zsl,jh_dzl,dw_name,g_sptm,g_tmbz) values (?,0,0,?,'00000000',?,?,0,0,0,0,0,1,'','','')"),
-            {djh, diff, adminName, diff});
-}
-
-void insertXsDiscount(const QString &djh, double diff)
-{
-    execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,ghs_sn,ls_je,"
-                           "ls_tax,ls_taxdj,ls_taxje,ls_cksl,ls_lsj,ls_cbj,ls_zcb,ls_zsl,g_zhxs,dw_name,g_sptm,ls_cbj2,"
-                           "g_tmbz) values (?,0,0,?,'00000000',?,1,0,'',?,?,0,0,0,0,0,0,0,0,1,'','',0,'')"),
-            {djh, diff, adminName, defaultGhsSn(), diff});
 }
 
 } // namespace
@@ -727,12 +736,25 @@ QString settleDiscountSql(const DocKind &k)
 
 void balanceCjLines(const QString &djh, double target, double lines)
 {
-    static const BalanceDef d = {"CJ", "", "jh_zje*1.0/jh_sl"};
-    balanceLines(d, djh, target, lines, insertCjDiscount);
+    static const BalanceDef d = {"CJ", "", "jh_zje*1.0/jh_sl", 1,
+                                 "jh_dj,jh_sl,jh_tax,jh_taxdj,jh_taxje,jh_rksl,jh_zsl,jh_dzl,dw_name,g_sptm,g_tmbz",
+                                 "0,0,0,0,0,0,0,1,'','',''"};
+    balanceLines(d, djh, target, lines);
 }
 
 void balanceXsLines(const QString &djh, double target, double lines)
 {
-    static const BalanceDef d = {"XS", "t_zp='' and ", "ls_zje*1.0/(ls_dzl*ls_sl)"};
-    balanceLines(d, djh, target, lines, insertXsDiscount);
+    static const BalanceDef d = {"XS", "t_zp='' and ", "ls_zje*1.0/(ls_dzl*ls_sl)", 1,
+                                 "ls_dj,ls_sl,ls_dzl,ls_zhje,t_zp,ghs_sn,ls_tax,ls_taxdj,ls_taxje,ls_cksl,ls_lsj,ls_cbj,ls_zcb,"
+                                 "ls_zsl,g_zhxs,dw_name,g_sptm,ls_cbj2,g_tmbz",
+                                 "0,0,1,0,'',?,0,0,0,0,0,0,0,0,1,'','',0,''"};
+    balanceLines(d, djh, target, lines);
+}
+
+void balanceXtLines(const QString &djh, double target, double lines)
+{
+    static const BalanceDef d = {"XT", "", "th_zje*1.0/(th_dzl*th_sl)", -1,
+                                 "th_dj,th_sl,th_dzl,th_zhje,th_tax,th_taxdj,th_taxje,th_lsj,th_cbj,th_zcb,th_zsl,g_zhxs,dw_name,g_sptm",
+                                 "0,0,1,0,0,0,0,0,0,0,0,1,'',''"};
+    balanceLines(d, djh, target, lines);
 }

@@ -85,6 +85,9 @@ inline const QString kNumberShared =
 // settings (the sale is worth what was received).
 void balanceCjLines(const QString &djh, double target, double lines);
 void balanceXsLines(const QString &djh, double target, double lines);
+// A sales return's lines to the amount refunded (`target` and `lines`
+// positive; its header keeps them negative).
+void balanceXtLines(const QString &djh, double target, double lines);
 
 struct DocKind;
 // The discount of settlement 0 as a header of kind `k` stores it: what was

@@ -389,7 +389,7 @@ RepairResult eachPair(const QList<Pair> &pairs, const RepairProgressFn &progress
 
 void setProductStock(const QString &gSn)
 {
-    execSql(QStringLiteral("update jxc_goods set g_kc=coalesce((select sum(kc_sl) from jxc_kcsp where g_sn=?),0) where g_sn=?"),
+    execSql(QStringLiteral("update jxc_goods set g_kc=round(coalesce((select sum(kc_sl) from jxc_kcsp where g_sn=?),0),8) where g_sn=?"),
             {gSn, gSn});
 }
 

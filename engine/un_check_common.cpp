@@ -3,6 +3,7 @@
 #include "base/refusal.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
+#include "books/movement_kinds.h"
 #include "books/rights.h"
 #include "engine/balances.h"
 #include "engine/fix_doc_no.h"
@@ -149,20 +150,34 @@ QHash<QString, QVariant> averagesBefore(const QString &djh)
     return before;
 }
 
+// The product's next row after the document's that moved its average ("" none).
+QString nextAveraging(const QString &gSn, const QString &djh)
+{
+    return queryScalar(QStringLiteral("select min(id) from jxc_goodslist where g_sn=? and %1 and id>(select max(id) from "
+                                      "jxc_goodslist where gl_djh=?) and ifnull(gl_djh,'')<>?")
+                           .arg(QLatin1String(kAveraging)),
+                       {gSn, djh, djh});
+}
+
+// The rows after `next` that moved the product's average found averages
+// that counted the document: they keep none, and their cancel averages the
+// stock again until the chain hands them one.
+void forgetAveragesAfter(const QString &gSn, const QString &next, const QString &djh)
+{
+    execSql(QStringLiteral("update jxc_goodslist set gl_cbj=null where g_sn=? and %1 and id>? and ifnull(gl_djh,'')<>?")
+                .arg(QLatin1String(kAveraging)),
+            {gSn, next.toLongLong(), djh});
+}
+
 } // namespace
 
 QHash<QString, double> giveBackAverages(const QString &djh)
 {
     const QHash<QString, QVariant> before = averagesBefore(djh);
-    const QString maxId = QStringLiteral("(select max(id) from jxc_goodslist where gl_djh=?)");
     QHash<QString, double> kept;
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         const QString &gSn = it.key();
-        // The product's next later row that moved its average.
-        const QString next = queryScalar(
-            QStringLiteral("select min(id) from jxc_goodslist where g_sn=? and %1 and id>%2 and ifnull(gl_djh,'')<>?")
-                .arg(QLatin1String(kAveraging), maxId),
-            {gSn, djh, djh});
+        const QString next = nextAveraging(gSn, djh);
         if (next.isEmpty()) {
             // The last posting that moved it: what stood before is its average again.
             if (it.value().isNull()) continue;
@@ -171,15 +186,37 @@ QHash<QString, double> giveBackAverages(const QString &djh)
             continue;
         }
         // The next one found the document's average; what stood before it
-        // stood before the document. The ones after it found averages that
-        // counted the document: they keep none, and their cancel averages
-        // the stock again until the chain hands them one.
+        // stood before the document.
         execSql(QStringLiteral("update jxc_goodslist set gl_cbj=? where id=?"), {it.value(), next.toLongLong()});
-        execSql(QStringLiteral("update jxc_goodslist set gl_cbj=null where g_sn=? and %1 and id>? and ifnull(gl_djh,'')<>?")
-                    .arg(QLatin1String(kAveraging)),
-                {gSn, next.toLongLong(), djh});
+        forgetAveragesAfter(gSn, next, djh);
     }
     return kept;
+}
+
+QStringList averagesCountedBy(const QString &djh)
+{
+    const ResultSet rs = openSelect(QStringLiteral("select distinct g_sn from jxc_goodslist where gl_djh=? and g_sn<>? and "
+                                                   "not (%1) order by g_sn")
+                                        .arg(QLatin1String(kAveraging)),
+                                    {djh, kPseudoProduct});
+    QStringList counted;
+    for (int i = 0; i < rs.rowCount(); ++i) {
+        const QString gSn = rs.text(i, 0);
+        const QString next = nextAveraging(gSn, djh);
+        if (next.isEmpty()) continue; // the average stands as no posting of the document moved it
+        // The next one found the average that stood: it keeps it. The
+        // average it left counted the document's quantities.
+        forgetAveragesAfter(gSn, next, djh);
+        counted << gSn;
+    }
+    return counted;
+}
+
+void averageAgain(const QStringList &products)
+{
+    for (const QString &gSn : products)
+        setAverage(gSn, queryScalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {gSn}).toDouble(),
+                   QStringLiteral("g_kc=g_kc"), {});
 }
 
 void productBack(const QHash<QString, double> &kept, const QString &gSn, double rowPrice, const QString &assignments,

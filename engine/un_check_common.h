@@ -98,6 +98,18 @@ private:
 // from the product's average. Returns the averages given back, for
 // productBack.
 QHash<QString, double> giveBackAverages(const QString &djh);
+// The cancel of a document whose posting left the product averages as they
+// stood (a sale, a sales return, damage, overflow, a transfer, a stocktake,
+// requisitions and loans): where a later posting moved a product's
+// average, the average it left counted the document's quantities. That
+// posting keeps what stood before it; the ones after it keep none (as
+// giveBackAverages leaves them). Called before the document's rows go;
+// returns the products to average again (averageAgain) once the walks and
+// the stock are done.
+QStringList averagesCountedBy(const QString &djh);
+// The products' averages from their stock rows as they stand now (setAverage
+// of stock_rows.h; a product without stock keeps its average).
+void averageAgain(const QStringList &products);
 // The product's statement of a cancel: with its average kept, only the
 // assignments; else setAverage (stock_rows.h) with the row's price.
 void productBack(const QHash<QString, double> &kept, const QString &gSn, double rowPrice, const QString &assignments,

@@ -106,10 +106,15 @@ using RowStep = std::function<void(const Row &)>;
 // Per ledger row: (with `productTotals`) the product total changes by sign *
 // quantity, `beforeWalk`, the walk, the warehouse stock (ReverseStock),
 // `afterWalk`, then (with `batches`) the batch goes back in (sign > 0) or out
-// (sign < 0).
+// (sign < 0); last the products a later posting averaged with the document's
+// quantities are averaged again (averagesCountedBy).
 void reverseRows(const QVector<Row> &rows, int sign, bool productTotals, bool batches, const RowStep &beforeWalk = {},
                  const RowStep &afterWalk = {})
 {
+    // The document's averages counted by later postings (averagesCountedBy).
+    const QString djh =
+        rows.isEmpty() ? QString() : queryScalar(QStringLiteral("select gl_djh from jxc_goodslist where id=?"), {rows.first().id});
+    const QStringList counted = djh.isEmpty() ? QStringList() : averagesCountedBy(djh);
     ReverseWalks walks;
     ReverseStock stock({}, walks, movesOf(rows, sign, productTotals), false);
     for (int i = 0; i < rows.size(); ++i) {
@@ -123,6 +128,7 @@ void reverseRows(const QVector<Row> &rows, int sign, bool productTotals, bool ba
         if (batches && sign < 0) batchOut(r);
     }
     stock.finish();
+    averageAgain(counted);
 }
 
 // Production receipt and return: the averages that stood back, walk, stock,
@@ -280,7 +286,9 @@ UnCheckResult unCheckSplitBundle(const DocKind &s, const QString &djh, const Ask
             const Row &r = rows[i];
             walks.walk(r.id, r.gSn, r.ckSn);
             stock.move(i);
-            if (averageOnEveryRow || r.q > 0) // a part received: the average without it
+            // A part received: the average without it; a part given up
+            // whose quantities a later posting averaged: the average again.
+            if (averageOnEveryRow || r.q > 0 || !kept.contains(r.gSn))
                 productBack(kept, r.gSn, r.dj, QStringLiteral("g_kc=round(ifnull(g_kc,0)+(?),8)"), {-r.q});
             else
                 productBy(r, -1);

@@ -282,6 +282,8 @@ UnCheckResult unCheckXs(const QString &djh, Prompter &prompter, const UnCheckOpt
         const double q = rows.num(i, 3), onHand = rows.num(i, 8);
         moves << StockMove{rows.text(i, 1), rows.text(i, 2), onHand, q, -q, onHand};
     }
+    // The header editor posts the sale again at once: the later averages counted it and still do.
+    const QStringList counted = options.keepAuditedHeader ? QStringList() : averagesCountedBy(djh);
     ReverseWalks walks;
     ReverseStock stock(djh, walks, moves, true);
     for (int i = 0; i < rows.rowCount(); ++i) {
@@ -293,6 +295,7 @@ UnCheckResult unCheckXs(const QString &djh, Prompter &prompter, const UnCheckOpt
         addTkcsl(gSn, ckSn, rows.text(i, 3), rows.text(i, 4), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7));
     }
     stock.finish();
+    averageAgain(counted);
     // The header editor posts the sale again at once: its till bill and what
     // it gave the member stand.
     if (isPointOfSale(k, djh) && !options.keepAuditedHeader)
@@ -327,6 +330,7 @@ UnCheckResult unCheckXt(const QString &djh, Prompter &prompter, const UnCheckOpt
     QVector<StockMove> moves;
     for (int i = 0; i < rows.rowCount(); ++i)
         moves << StockMove{rows.text(i, 1), rows.text(i, 2), onHandOf(i), rows.num(i, 3), -rows.num(i, 3), onHandOf(i)};
+    const QStringList counted = options.keepAuditedHeader ? QStringList() : averagesCountedBy(djh);
     ReverseWalks walks;
     ReverseStock stock(djh, walks, moves, true);
     for (int i = 0; i < rows.rowCount(); ++i) {
@@ -340,6 +344,7 @@ UnCheckResult unCheckXt(const QString &djh, Prompter &prompter, const UnCheckOpt
         addTkcsl(gSn, ckSn, rows.text(i, 3), rows.text(i, 4), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7));
     }
     stock.finish();
+    averageAgain(counted);
     if (!rows.isEmpty() && rows.value(rows.rowCount() - 1, 8).toLongLong() != 0)
         unlinkReturn(k, *docKind(QStringLiteral("XS")), "cksl", djh, rows.value(rows.rowCount() - 1, 8).toLongLong());
     if (isPointOfSale(k, djh) && !options.keepAuditedHeader)
@@ -367,6 +372,7 @@ UnCheckResult unCheckXh(const QString &djh, Prompter &prompter, const UnCheckOpt
     QVector<StockMove> moves;
     for (int i = 0; i < rows.rowCount(); ++i)
         moves << StockMove{rows.text(i, 1), rows.text(i, 2), rows.num(i, 3), rows.num(i, 3), -rows.num(i, 3), rows.num(i, 3)};
+    const QStringList counted = averagesCountedBy(djh);
     ReverseWalks walks;
     ReverseStock stock(djh, walks, moves, true);
     for (int i = 0; i < rows.rowCount(); ++i) {
@@ -377,6 +383,7 @@ UnCheckResult unCheckXh(const QString &djh, Prompter &prompter, const UnCheckOpt
         stock.move(i);
     }
     stock.finish();
+    averageAgain(counted);
     resetHeader(k, djh);
     execSql(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {djh});
     execSql(QStringLiteral("delete from jxc_lsxsd where gl_djh=?"), {djh});

@@ -36,6 +36,19 @@ QString returnedOf(const QString &s)
         .arg(s);
 }
 
+// What the customer paid for `qty` of the sale line `s` (an alias of
+// jxc_lsxssp), at whole cents. A bill paid other than its lines keeps the
+// difference on its discount line (the lines spread keep their own shares
+// and there is none): a line's paid share is its amount in the proportion
+// of what was paid to the goods' total.
+QString paidShare(const QString &s, const QString &qty)
+{
+    return QStringLiteral("round(%1.ls_zje*(%2)*1.0/%1.ls_sl*ifnull((select sum(x.ls_zje)*1.0/nullif(total(case when "
+                          "x.g_sn<>'00000000' then x.ls_zje end),0) from jxc_lsxssp x where x.gl_djh=%1.gl_djh),1)"
+                          "+0.000000001,2)")
+        .arg(s, qty);
+}
+
 // A stored sum as plain decimal text, 8 decimals at most.
 QString plain(const QString &stored)
 {
@@ -139,15 +152,15 @@ LoadedSale loadSale(const QString &saleNo, const QString &thDjh)
     if (docNumberHeld(xt(), out.thDjh, tillOwner())) out.thDjh = freeDocNumber(xt(), todayText(), tillOwner());
     clearReturnLines(out.thDjh);
     // Each line with what is left of it: a line returned in part keeps its
-    // price and rate, its amounts follow the quantity left.
+    // price and rate; its amounts are what was paid for the quantity left.
     execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,th_dj,th_sl,th_zje,th_dzl,th_zhje,g_sn,a_name,a_owner,th_je,th_tax,"
                            "th_taxdj,th_taxje,th_lsj,th_cbj,th_zcb,th_zsl,t_yxq,t_ph,t_scrq,t_mjph,dw_name,g_sptm,g_zhxs,gl_djh2,"
                            "idck) "
-                           "select ?,ls_dj,left_sl,case when back=0 then ls_zje else ls_dj*ls_dzl*left_sl end,ls_dzl,ls_sl,g_sn,?,?,"
-                           "case when back=0 then ls_je else ls_dj*ls_dzl*left_sl end,ls_tax,ls_taxdj,ls_taxje,ls_lsj,ls_cbj,"
+                           "select ?,ls_dj,left_sl,paid,ls_dzl,ls_sl,g_sn,?,?,paid,ls_tax,ls_taxdj,ls_taxje,ls_lsj,ls_cbj,"
                            "case when back=0 then ls_zcb else ls_cbj*left_sl end,left_sl*g_zhxs,t_yxq,t_ph,t_scrq,t_mjph,dw_name,"
-                           "g_sptm,g_zhxs,gl_djh,id from (select a.*,ifnull((%1),0) as back,a.ls_sl-ifnull((%1),0) as left_sl "
-                           "from jxc_lsxssp a where a.gl_djh=?) where left_sl>0.000001 order by id")
+                           "g_sptm,g_zhxs,gl_djh,id from (select a.*,ifnull((%1),0) as back,a.ls_sl-ifnull((%1),0) as left_sl,"
+                           "%2 as paid from jxc_lsxssp a where a.gl_djh=?) where left_sl>0.000001 order by id")
+                .arg(returnedOf(QStringLiteral("a")), paidShare(QStringLiteral("a"), QStringLiteral("a.ls_sl-ifnull((%1),0)")))
                 .arg(returnedOf(QStringLiteral("a"))),
             {out.thDjh, adminName, tillOwner(), key});
     tx.commit();
@@ -194,10 +207,15 @@ QString quantityRefusal(double current, double n)
 void setReturnQuantity(qint64 id, double typed)
 {
     const double n = lineQty(typed);
-    execSql(QStringLiteral("update jxc_xsthsp set th_sl=?,th_zje=th_dj*th_dzl*?,th_je=th_dj*th_dzl*?,th_zsl=?*g_zhxs,"
+    // What was paid for the quantity (the price and rate times it for a
+    // line whose sale line is gone).
+    const QString paid = QStringLiteral("coalesce((select %1 from jxc_lsxssp s where s.id=jxc_xsthsp.idck and "
+                                        "s.gl_djh=jxc_xsthsp.gl_djh2),th_dj*th_dzl*?)")
+                             .arg(paidShare(QStringLiteral("s"), QStringLiteral("?")));
+    execSql(QStringLiteral("update jxc_xsthsp set th_sl=?,th_zje=%3,th_je=%3,th_zsl=?*g_zhxs,"
                            "th_zcb=%1 where id=? and %2")
-                .arg(tillLineCostSql(QStringLiteral("?"), QStringLiteral("th_cbj")), mine()),
-            Params{n, n, n, n, n, id} + mineParams());
+                .arg(tillLineCostSql(QStringLiteral("?"), QStringLiteral("th_cbj")), mine(), paid),
+            Params{n, n, n, n, n, n, n, id} + mineParams());
 }
 
 void deleteReturnLine(qint64 id)
@@ -283,6 +301,15 @@ QString postReturn(const QString &thDjhIn, const ReturnSale &sale, const Refund 
         throw PostingRefused(left.isEmpty() ? kAllReturned : kQtyAboveSold);
     }
     if (const double cap = refundLeft(sale.saleNo); r.due > cap + kEps) throw PostingRefused(kRefundAboveLeft.arg(numText(cap)));
+    const double discount =
+        -db().scalar(QStringLiteral("select sum(th_dj*th_sl-th_zje) from jxc_xsthsp where gl_djh=? and ") + mine(), scope)
+             .toDouble();
+    // What is refunded is what the lines say: the rounding of the refund to
+    // cs_posfkws (and a refund held to what is left of the sale) is taken
+    // as a sale's settlement is (spread over the lines, or the discount line).
+    const double lines = roundN(
+        db().scalar(QStringLiteral("select sum(th_zje) from jxc_xsthsp where gl_djh=? and ") + mine(), scope).toDouble(), 2);
+    if (std::abs(lines - r.due) > kEps) balanceXtLines(djh, r.due, lines);
     db().exec(QStringLiteral("insert into jxc_posxssp (gl_djh,g_sn,pos_dj,pos_sl,pos_zje,pos_dzl,pos_zhje,a_name,t_yxq,t_ph,"
                              "t_scrq,t_mjph,pos_cbj,pos_zcb,pos_lsj,pos_zsl,dw_name,g_sptm,g_zhxs,t_zp,g_tmbz,gl_djh2,idck) "
                              "select gl_djh,g_sn,th_dj,-th_sl,-th_zje,th_dzl,-th_zje,a_name,t_yxq,t_ph,t_scrq,t_mjph,th_cbj,"
@@ -290,16 +317,13 @@ QString postReturn(const QString &thDjhIn, const ReturnSale &sale, const Refund 
                              "and ") +
                   mine() + QStringLiteral(" order by id"),
               scope);
-    const double discount =
-        -db().scalar(QStringLiteral("select sum(th_dj*th_sl-th_zje) from jxc_xsthsp where gl_djh=? and ") + mine(), scope)
-             .toDouble();
     const QString note = r.note.trimmed().left(32);
     db().exec(QStringLiteral("insert into jxc_posxsd (gl_djh,hy_sn,pos_xsrq,kh_sn,ck_sn,pos_yfje,pos_sfje,pos_mlje,a_name,u_sn,"
                              "pos_note,pos_zffs,pos_xj,pos_czk,pos_yhk,pos_djq,pos_yhje,pos_yhzkje,pos_wxje,pos_zfbje,pos_zftype,"
                              "pos_transactionid,pos_rjid,pos_bcjf,pos_jfye,pos_zlje,pos_zjf) values "
                              "(?,?,?,?,?,?,?,0,?,?,?,1,?,?,?,?,0,?,?,?,'','','',0,0,?,0)"),
               {djh, sale.hySn, now, sale.khSn, sale.ckSn, -r.due, -r.due, adminName, sale.uSn, note, -r.cash, -r.card, -r.bank,
-               -r.voucher, roundN(discount, 2), -r.wechat, -r.alipay, std::max(0.0, roundN(r.change(), 2))});
+               -r.voucher, roundN(discount - (r.due - lines), 2), -r.wechat, -r.alipay, std::max(0.0, roundN(r.change(), 2))});
     // The split goes with the return as with the sale: its posting books only
     // what is not refunded to the card as cash given back.
     db().exec(QStringLiteral("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,th_hkje,u_sn,th_note,th_status,"

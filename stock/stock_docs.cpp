@@ -116,12 +116,7 @@ double transferAmount(double sl, double dj, double sj)
     return roundTotal(sl * (csDbdj == QLatin1String("1") ? sj : dj));
 }
 
-double damageAmount(double sl, double dj)
-{
-    bool ok = false;
-    const int n = csJews.toInt(&ok);
-    return roundN(sl * dj, ok ? n : 2);
-}
+double damageAmount(double sl, double dj) { return lineCost(sl, dj); }
 
 double transferPrice(const QString &gSn, const QString &unit, const QString &ckSn, const QString &date)
 {

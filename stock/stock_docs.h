@@ -72,7 +72,8 @@ AuditOutcome audit(const DocKind &kind, qint64 headerId, const QString &djh, Pro
 // A transfer line's amount: quantity × price (× sale price with cs_dbdj
 // "1"), to cs_jews with cs_zjews on.
 double transferAmount(double sl, double dj, double sj);
-// A damage or overflow line's amount: price × quantity to cs_jews.
+// A damage or overflow line's amount: its cost, price × quantity as every
+// posting and repair costs a line (lineCost).
 double damageAmount(double sl, double dj);
 
 // The transfer price of one unit of a product: with cs_dbdj "2" the preset

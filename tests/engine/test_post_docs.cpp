@@ -407,6 +407,41 @@ TEST_F(PostDocsTest, BalancingLines)
     EXPECT_EQ(snapshot(), before);
 }
 
+// Lines balanced by the amount settled keep their total whole: at a rate of
+// 0 the amount before tax is the total, with no "tax" left by the rounded
+// price (1000 × 1.00 at 994.50: 0.99 × 1000 is 990; 3 × 10 at 29.99: 30),
+// and the stock takes what was paid; at 13 % before tax and tax add up to
+// the total. Under the discount line the goods lines keep their amounts.
+TEST_F(PostDocsTest, BalancedLinesKeepTheirTotalAndTheStockTakesWhatWasPaid)
+{
+    const struct {
+        double tax, qty, price, paid;
+        const char *line; // jh_zje|jh_je|jh_taxje after balancing
+    } cases[] = {
+        {0, 1000, 1, 994.5, "994.5|994.5|0"},
+        {0, 3, 10, 29.99, "29.99|29.99|0"},
+        {13, 1000, 1, 994.5, "994.5|880.09|114.41"},
+        {13, 3, 10, 29.99, "29.99|26.54|3.45"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString djh = QStringLiteral("CJ2406011%1").arg(++n, 4, 10, QChar('0'));
+        SCOPED_TRACE(djh.toStdString());
+        const double total = c.qty * c.price;
+        addReceipt({djh, "2024-06-01", W1, {}, total, c.paid, 0, 0, 0, 0}, {{P1, c.qty, c.qty, c.price, total}});
+        execSql("update jxc_jhsp set jh_tax=? where gl_djh=?", {c.tax, djh});
+        balanceCjLines(djh, c.paid, total);
+        EXPECT_EQ(row("select jh_zje,jh_je,jh_taxje from jxc_jhsp where gl_djh=?", {djh}), c.line);
+        ASSERT_EQ(auditCj(djh), "");
+        // The stock takes the amount before tax: what was paid at a rate of 0.
+        EXPECT_EQ(row("select gl_je from jxc_goodslist where gl_djh=?", {djh}), QString::fromLatin1(c.line).section('|', 1, 1));
+    }
+    // A sale spread at a rate of 0: 3 × 10 settled at 29.99.
+    addSale({"XS24060110001", "2024-06-01", W1, {}, 30, 29.99, 0, 0, 0, 0}, {{P1, 3, 3, 10, 30}});
+    balanceXsLines("XS24060110001", 29.99, 30);
+    EXPECT_EQ(row("select ls_zje,ls_je,ls_taxje from jxc_lsxssp where gl_djh='XS24060110001'"), "29.99|29.99|0");
+}
+
 // After any mix of postings the stock rows and product totals are what the
 // ledger gives.
 TEST_F(PostDocsTest, StockRowsAgreeWithTheLedgerAfterEveryKindOfPosting)

@@ -168,6 +168,18 @@ TEST_F(StockRepairTest, RecalculationPairByPairCancelFailureAndRerun)
     EXPECT_EQ(queryScalar("select g_kc from jxc_goods where g_sn='1001'").toDouble(), 9); // 8 + 1
 }
 
+// The product's total from its stock rows is kept to 8 places as the
+// postings keep it: 0.1 + 0.7 is 0.8, not 0.7999999999999999.
+TEST_F(StockRepairTest, RecalculationKeepsTheProductTotalWithoutFloatNoise)
+{
+    row("1001", "100001", "qc", "2026-03-01 08:00", 0.1, 0.1);
+    row("1001", "100002", "qc", "2026-03-01 08:00", 0.7, 0.7);
+    stock("1001", "100001", 0.1, 0.1);
+    stock("1001", "100002", 0.7, 0.7);
+    EXPECT_TRUE(recalcStock("-1", "2026-03-01").completed());
+    EXPECT_EQ(queryScalar("select g_kc=0.8 from jxc_goods where g_sn='1001'"), "1");
+}
+
 // The sold quantities are read a stretch of the ledger at a time, so the
 // progress (and a cancel) comes before the first pair on a long ledger too.
 TEST_F(StockRepairTest, TheSoldQuantitiesAreReadInStretchesThatACancelCanStop)

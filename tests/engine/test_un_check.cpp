@@ -725,6 +725,53 @@ TEST_F(UnCheckTest, AveragesComeBackOnceEveryPostingIsCancelledInAnyOrder)
     } while (std::next_permutation(order.begin(), order.end()));
 }
 
+// A sale, a sales return, damage or a requisition cancelled after a later
+// receipt moved the average: the average is what a book without it holds,
+// as its twin product that never had it shows (10 @ 10, 5 out, 5 @ 12:
+// 10.67, not 11.00), and cancelling the later receipt too gives back what
+// stood before it.
+TEST_F(UnCheckTest, ACancelBeforeALaterReceiptLeavesTheAverageOfABookWithoutIt)
+{
+    const char *const kinds[] = {"XS", "XT", "BS", "LY"};
+    int i = 0;
+    for (const char *kind : kinds) {
+        SCOPED_TRACE(kind);
+        const QString g = QStringLiteral("2001%1").arg(2 * i, 4, 10, QChar('0'));
+        const QString twin = QStringLiteral("2001%1").arg(2 * i + 1, 4, 10, QChar('0'));
+        const QString tag = QString::number(1001 + 10 * i++);
+        const auto pjjj = [&](const QString &p) { return num("select g_pjjj from jxc_goods where g_sn=?", {p}); };
+        for (const QString &p : {g, twin}) {
+            execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj,g_cgpl,g_xspl,g_zhxs,g_jj) values (?,'新品',0,0,0,0,1,0)", {p});
+            seedReceipt("CJ240401" + tag + p.right(1), "2024-04-01 09:00", W1, {{p, 10, 10, 10, 100}});
+        }
+        const QString n = QString::fromLatin1(kind) + "240402" + tag + "0";
+        const QString date = "2024-04-02 09:00";
+        if (QLatin1String(kind) == QLatin1String("XS")) {
+            addSale({n, date, W1, {}, 100, 100}, {{g, 5, 5, 20, 100, -1, {}, {}, 50}});
+            ASSERT_EQ(auditXs(n), "");
+        } else if (QLatin1String(kind) == QLatin1String("XT")) {
+            addSalesReturn({n, date, W1, {}, -100, -100}, {{g, 5, 5, 20, 100, -1, {}, {}, 50}});
+            ASSERT_EQ(auditXt(n), "");
+        } else if (QLatin1String(kind) == QLatin1String("BS")) {
+            header("jxc_bsd", "bs", n);
+            audit("jxc_bsd", "bs", n);
+            postStock(n, "bs", date, {{g, W1, -5, -50}});
+        } else {
+            header("jxc_bmlyd", "ly", n);
+            audit("jxc_bmlyd", "ly", n);
+            postStock(n, "ly", date, {{g, W1, 5, 50}});
+        }
+        for (const QString &p : {g, twin}) seedReceipt("CJ240403" + tag + p.right(1), "2024-04-03 09:00", W1, {{p, 5, 5, 12, 60}});
+        ASSERT_NE(pjjj(g), pjjj(twin));
+        ASSERT_EQ(unCheckDoc(n, ask, quiet), kCancelled);
+        EXPECT_EQ(pjjj(g), pjjj(twin));
+        EXPECT_EQ(pjjj(twin), 10.67);
+        for (const QString &p : {g, twin}) ASSERT_EQ(unCheckDoc("CJ240403" + tag + p.right(1), ask, quiet), kCancelled);
+        EXPECT_EQ(pjjj(g), 10);
+        EXPECT_EQ(pjjj(twin), 10);
+    }
+}
+
 // What a cancel leaves as the posting made it, by design.
 TEST_F(UnCheckTest, WhatACancelLeavesBehind)
 {
@@ -1304,6 +1351,40 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsInAnyOrderGiveBackWhatStood)
     };
     const QString stood = figures();
     const QString goods[] = {P1, P4};
+    // In between, as at the end: the products of a document that a later
+    // posting averaged with its quantities (a sale, a return, damage, a
+    // transfer... as a receipt), once it is cancelled, hold the average of a
+    // book without it: where that posting is the product's latest, the
+    // average its stock rows give (a split's part given up moves none).
+    const QString averaging = "gl_flag in ('cj','ct','sc','st','cf','kb')";
+    const auto averagedAfter = [&](const QString &djh) {
+        QStringList out;
+        for (const QString &g : goods)
+            if (!text("select 1 from jxc_goodslist where g_sn=? and " + averaging +
+                          " and id>(select max(id) from jxc_goodslist where gl_djh=?) and gl_djh<>? and "
+                          "exists (select 1 from jxc_goodslist where gl_djh=? and g_sn=?)",
+                      {g, djh, djh, djh, g})
+                     .isEmpty())
+                out << g;
+        return out;
+    };
+    const auto averagesOutOfStock = [&](const QStringList &products) {
+        QString out;
+        for (const QString &g : products) {
+            const ResultSet last =
+                openSelect("select gl_flag,gl_sl from jxc_goodslist where g_sn=? order by id desc limit 1", {g});
+            if (last.isEmpty() || !QStringList{"cj", "ct", "sc", "st", "cf", "kb"}.contains(last.text(0, 0)) ||
+                (last.text(0, 0) == "cf" && last.num(0, 1) < 0))
+                continue;
+            const QString fromStock =
+                text("select abs(round(sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)+0.000000001,?)) from jxc_kcsp where g_sn=? "
+                     "having sum(kc_zsl)<>0",
+                     {csXsws, g});
+            const QString held = text("select g_pjjj from jxc_goods where g_sn=?", {g});
+            if (!fromStock.isEmpty() && fromStock != held) out += g + ": " + held + " where the stock gives " + fromStock + "\n";
+        }
+        return out;
+    };
     const QString whs[] = {W3, W1, W2}; // the empty one the most often
     ask.answerAllYes(true);
     int seq = 0;
@@ -1390,12 +1471,14 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsInAnyOrderGiveBackWhatStood)
         QString refusal;
         // A cancel the stock refuses (negative stock off) is tried again later.
         const auto cancelOne = [&](size_t i) {
+            const QStringList averagedLater = averagedAfter(posted[i]);
             try {
                 EXPECT_EQ(unCheckDoc(posted[i], ask, quiet), kCancelled) << posted[i].toStdString();
             } catch (const Refusal &r) {
                 refusal = posted[i] + ": " + r.text();
                 return false;
             }
+            EXPECT_EQ(averagesOutOfStock(averagedLater), "") << "after cancelling " << posted[i].toStdString();
             posted.erase(posted.begin() + qsizetype(i));
             return true;
         };

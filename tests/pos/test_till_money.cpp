@@ -3,6 +3,7 @@
 // balancing setting; a member's card with an instalment due at the purchase.
 #include "pos/checkout.h"
 #include "pos/open_bill.h"
+#include "pos/returns.h"
 #include "base/numbers.h"
 #include "base/refusal.h"
 #include "books/login_state.h"
@@ -92,12 +93,92 @@ TEST_F(TillMoney, ABillBooksWhatWasPaidAtEverySettlementPlace)
             const QString djh = postSale(cashSale(t.djh, c.due, c.writeOff)).djh;
             const QString at = QStringLiteral("jgts %1 fkws '%2' write-off %3").arg(jgts, c.fkws).arg(c.writeOff);
             EXPECT_EQ(booked(djh), expected(c.paid)) << at.toStdString();
-            if (QLatin1String(jgts) == QLatin1String("0")) {
-                // Spread: the POS bill's lines are the sale's.
-                EXPECT_EQ(text("select round(sum(pos_zje),4) from jxc_posxssp where gl_djh=?", {djh}), c.paid) << at.toStdString();
+            // The POS bill's lines are the sale's, its discount line with them.
+            EXPECT_EQ(rowsText(openSelect("select g_sn,pos_sl,pos_zje from jxc_posxssp where gl_djh=? order by id", {djh})),
+                      rowsText(openSelect("select g_sn,ls_sl,ls_zje from jxc_lsxssp where gl_djh=? order by id", {djh})))
+                << at.toStdString();
+            EXPECT_EQ(text("select round(sum(pos_zje),4) from jxc_posxssp where gl_djh=?", {djh}), c.paid) << at.toStdString();
+            if (QLatin1String(jgts) == QLatin1String("0"))
                 EXPECT_EQ(text("select round(abs(ls_yhje),4) from jxc_lsxsd where gl_djh=?", {djh}), "0") << at.toStdString();
-            }
         }
+}
+
+// Three at 35.86 (107.58) paid at whole yuan, spread: the line's amount
+// before tax is what was paid (not its rounded price 35.67 × 3, 107.01), no
+// "tax" of a cent left on it.
+TEST_F(TillMoney, ASpreadLineKeepsNoTaxOfItsPricesRounding)
+{
+    csXsjgts = "0";
+    csPosfkws = "0";
+    Till t;
+    t.djh = QStringLiteral("XS24051510001");
+    t.ckSn = kCk;
+    const qint64 id = scan(t, "6900004");
+    execSql("update jxc_lsxssp set ls_sl=3,ls_cksl=3,ls_zsl=3,ls_zje=ls_dj*3,ls_zhje=ls_dj*3,ls_je=ls_dj*3 where id=?", {id});
+    ASSERT_EQ(billDue(t.djh), "107");
+    const QString djh = postSale(cashSale(t.djh, 107, 0)).djh;
+    EXPECT_EQ(booked(djh), expected("107"));
+    EXPECT_EQ(rowsText(openSelect("select ls_zje,ls_je,ls_taxje from jxc_lsxssp where gl_djh=?", {djh})), "107|107|0");
+}
+
+// 体温计 × 2 (40) and 棉签 (35.86), 75.86 paid 75 under either balancing: a
+// return refunds what was paid for what comes back, and its goods, its POS
+// record, its header and the cash all say the refund. All of it: 75 (not
+// 75.86). One 体温计: its paid share (19.77 under the discount line: 20 ×
+// 75 / 75.86; its spread line's half otherwise), and at whole yuan 20, the
+// rounding booked as the sale's is (not 19.77 of goods against 20 of cash).
+TEST_F(TillMoney, AReturnRefundsAndBooksWhatWasPaidForWhatComesBack)
+{
+    int n = 0;
+    for (const char *jgts : {"0", "1"})
+        for (bool whole : {true, false})
+            for (const char *fkws : {"2", "0"}) {
+                const std::string at = std::string("jgts ") + jgts + (whole ? " whole" : " one") + " fkws " + fkws;
+                csXsjgts = jgts;
+                csPosfkws = "2";
+                Till t;
+                t.djh = QStringLiteral("XS2405151%1").arg(++n, 4, 10, QLatin1Char('0'));
+                t.ckSn = kCk;
+                const qint64 id = scan(t, "6900002");
+                execSql("update jxc_lsxssp set ls_sl=2,ls_cksl=2,ls_zsl=2,ls_zje=ls_dj*2,ls_zhje=ls_dj*2,ls_je=ls_dj*2 where id=?",
+                        {id});
+                scan(t, "6900004");
+                ASSERT_EQ(billDue(t.djh), "75.86") << at;
+                const QString sale = postSale(cashSale(t.djh, 75.86, 0.86)).djh;
+                ASSERT_EQ(text("select round(sum(pos_zje),4) from jxc_posxssp where gl_djh=?", {sale}), "75") << at;
+
+                csPosfkws = fkws;
+                const LoadedSale l = loadSale(sale, newReturnNo());
+                ASSERT_EQ(l.refusal, "") << at;
+                const ResultSet rs = returnLines(l.thDjh).run();
+                ASSERT_EQ(rs.rowCount(), 2) << at;
+                QString refund = "75";
+                if (!whole) {
+                    deleteReturnLine(rs.text(1, "id").toLongLong());
+                    setReturnQuantity(rs.text(0, "id").toLongLong(), 1);
+                    refund = QLatin1String(fkws) == QLatin1String("0") ? "20"
+                             : QLatin1String(jgts) == QLatin1String("1")
+                                 ? "19.77"
+                                 : numText(roundN(num("select ls_zje from jxc_lsxssp where id=?",
+                                                      {rs.text(0, "idck").toLongLong()}) / 2 + 1e-9, 2));
+                }
+                Refund r;
+                r.due = std::min(refundOf(returnTotal(l.thDjh), fkws).toDouble(), refundLeft(sale));
+                r.cash = r.due;
+                EXPECT_EQ(numText(r.due), refund) << at;
+                const QString th = postReturn(l.thDjh, l.sale, r);
+                EXPECT_EQ(rowsText(openSelect(
+                              "select round(-h.th_yfje,4),"
+                              "(select round(sum(th_zje),4) from jxc_xsthsp where gl_djh=h.gl_djh),"
+                              "(select round(-sum(gl_zje),4) from jxc_goodslist where gl_djh=h.gl_djh),"
+                              "(select round(abs(sum(xj_je)),4) from jxc_xjyh where gl_djh=h.gl_djh),"
+                              "(select round(-pos_sfje,4) from jxc_posxsd where gl_djh=h.gl_djh),"
+                              "(select round(-sum(pos_zje),4) from jxc_posxssp where gl_djh=h.gl_djh) "
+                              "from jxc_xsthd h where h.gl_djh=?",
+                              {th})),
+                          QStringLiteral("%1|%1|%1|%1|%1|%1").arg(refund))
+                    << at;
+            }
 }
 
 // A member at 0.95 whose line of 3 × 13.45 comes to 38.3325 pays 38.33; the

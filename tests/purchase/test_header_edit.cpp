@@ -172,9 +172,9 @@ TEST_F(HeaderEditTest, AnAuditedReturnWhoseOwnGoodsAreTheOnlyStock)
 
 // A receipt settled at once whose payable and paid are typed 1000 on lines
 // of 1,026.36, pending or audited, under both balancing settings: the
-// header, the lines, the ledger and the cash say 1000, nothing is left
-// unpaid, and the 26.36 is taken off the lines (spread) or by the discount
-// line.
+// header, the lines (their amounts before tax too), the ledger and the cash
+// say 1000, nothing is left unpaid, and the 26.36 is taken off the lines
+// (spread) or by the discount line.
 TEST_F(HeaderEditTest, ATypedPayableBooksWhatWasPaidOnBalancedLines)
 {
     for (const char *jgts : {"0", "1"})
@@ -200,8 +200,11 @@ TEST_F(HeaderEditTest, ATypedPayableBooksWhatWasPaidOnBalancedLines)
             EXPECT_EQ(text("select round(sum(jh_zje),4) from jxc_jhsp where gl_djh=? and g_sn='00000000'", {no}),
                       QLatin1String(jgts) == QLatin1String("1") ? "-26.36" : "")
                 << at;
+            // At a rate of 0 each line's amount before tax is its total: no tax, and the stock takes 1000.
+            EXPECT_EQ(text("select count(*) from jxc_jhsp where gl_djh=? and (jh_je<>jh_zje or jh_taxje<>0)", {no}), "0") << at;
             if (audited) {
                 EXPECT_EQ(text("select round(sum(gl_zje),4) from jxc_goodslist where gl_djh=?", {no}), "1000") << at;
+                EXPECT_EQ(text("select round(sum(gl_je),4) from jxc_goodslist where gl_djh=?", {no}), "1000") << at;
                 EXPECT_EQ(text("select round(abs(sum(xj_je)),4) from jxc_xjyh where gl_djh=?", {no}), "1000") << at;
             }
         }

@@ -11,6 +11,7 @@
 #include "stock/stock_docs.h"
 #include "books/doc_rules.h"
 #include "engine/post_stock_docs.h"
+#include "engine/stock_repair.h"
 
 using namespace stockdocs;
 
@@ -207,6 +208,33 @@ TEST_F(StockDocRulesTest, BatchTextsAreKeptAsTakenSoThePostingsMoveThatBatch)
                    "t_ph<>'' order by id)",
                    {P3}),
               W1 + ":A-1/2:5 " + W2 + ":A-1/2:2");
+}
+
+// A damage line is costed by the one rule the postings and the repairs
+// use: 0.3 of 9.99 with totals not rounded is 2.997 (not 3.00 at the
+// amount places), and a cost repair of the posted book changes nothing.
+TEST_F(StockDocRulesTest, ADamageLineIsCostedAsTheRepairCostsItSoARepairChangesNothing)
+{
+    addReceipt({"CJ24030210001", "2024-03-02 09:00", W1, {}, 99.9, 99.9}, {{P2, 10, 10, 9.99, 99.9}});
+    ASSERT_EQ(auditCj("CJ24030210001"), "");
+    execSql("insert into jxc_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,a_name) values ('BS24063010001',?,1,9.99,9.99,'admin')", {P2});
+    DamageLine d;
+    d.gSn = P2;
+    d.sl = 0.3;
+    d.dj = 9.99;
+    d.entryNo = "BS24063010001";
+    ASSERT_EQ(writeDamageLine(bs, DamageLineMode::Line, num("select id from jxc_bssp"), d), "");
+    EXPECT_EQ(text("select bs_zje from jxc_bssp"), "2.997");
+    csShdj = "1";
+    ASSERT_TRUE(save(bs, head("BS24063010001"), "09:00", ask).audited);
+    const auto figures = [&] {
+        return rowsText(openSelect("select id,gl_zje,gl_cbj,gl_zcb,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? order by id", {P2})) +
+               rowsText(openSelect("select kc_sl,kc_cbj,kc_zcb from jxc_kcsp where g_sn=? order by ck_sn", {P2})) +
+               text("select g_pjjj from jxc_goods where g_sn=?", {P2});
+    };
+    const QString before = figures();
+    EXPECT_TRUE(repairCostDifferences({{P2, 5}}, {W1}, "2024-03-01", true, false).completed());
+    EXPECT_EQ(figures(), before);
 }
 
 TEST_F(StockDocRulesTest, AdvancedQueryNarrowsEveryViewAndTheDamageSummaryLeavesOutStocktakeLosses)
