@@ -1306,6 +1306,17 @@ TEST_F(OutboundBatchesTest, ABoxLeavesAsItsPiecesOnEveryOutboundKind)
         std::function<QString(const QString &)> post;
     };
     const DocKind &ct = preturn::kind(), &db = *docKind("DB"), &ly = deptdocs::requisitionKind();
+    // A kind's line editor making its row two boxes on A0.
+    const auto twoBoxesOnA0 = [](auto l) {
+        l.gSn = P1;
+        l.sl = 2;
+        l.dj = 100;
+        l.factor = 10;
+        l.dw = "箱";
+        l.ph = "A0";
+        l.yxq = "2025-06-30";
+        return l;
+    };
     const Kind kinds[] = {
         {"purchase return", ct,
          [&] {
@@ -1336,30 +1347,15 @@ TEST_F(OutboundBatchesTest, ABoxLeavesAsItsPiecesOnEveryOutboundKind)
         {"transfer", db,
          [&] {
              const qint64 row = stockdocs::addTransferCartRow(P1, W1, today, 1, "DB24063010001");
-             stockdocs::TransferLine l;
-             l.gSn = P1;
-             l.sl = 2;
-             l.dj = 100;
-             l.factor = 10;
-             l.dw = "箱";
-             l.ph = "A0";
-             l.yxq = "2025-06-30";
-             EXPECT_EQ(stockdocs::writeTransferLine(stockdocs::TransferLineMode::CartModi, row, l), "");
+             EXPECT_EQ(stockdocs::writeTransferLine(stockdocs::TransferLineMode::CartModi, row, twoBoxesOnA0(stockdocs::TransferLine{})),
+                       "");
              return cart::copyTo(db, "DB24063010001", today, true, false, false);
          },
          [&](const QString &no) { return stockSave(db, no); }},
         {"requisition", ly,
          [&] {
              const qint64 row = deptdocs::addRequisitionCartRow(P1, W1, today, "LY24063010001");
-             deptdocs::Line l;
-             l.gSn = P1;
-             l.sl = 2;
-             l.dj = 100;
-             l.factor = 10;
-             l.dw = "箱";
-             l.ph = "A0";
-             l.yxq = "2025-06-30";
-             EXPECT_EQ(deptdocs::writeRequisitionLine(deptdocs::LineMode::CartModi, row, l), "");
+             EXPECT_EQ(deptdocs::writeRequisitionLine(deptdocs::LineMode::CartModi, row, twoBoxesOnA0(deptdocs::Line{})), "");
              return cart::copyTo(ly, "LY24063010001", today, true, false, false);
          },
          [&](const QString &no) {
