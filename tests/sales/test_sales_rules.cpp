@@ -629,7 +629,7 @@ TEST_F(SalesRules, AWholeReturnAfterABoxCameBackTakesWhatIsLeftInPieces)
     EXPECT_EQ(w.payable, 100);
     const QString xt = sreturn::copyWholeReturn(NO, QStringLiteral("XT24063010002"), QStringLiteral("2024-06-30"));
     EXPECT_EQ(text("select group_concat(th_sl||'/'||th_zsl||'/'||th_zje,' ') from jxc_xsthsp where gl_djh=?", {xt}), "10/10/100");
-    auditedReturn(xt, w.payable, w.paid);
+    auditedReturn(xt, w.payable, w.paid, NO);
     EXPECT_EQ(stockOf(), 30);
     EXPECT_EQ(sale::wholeReturnRefusal(NO), wholereturn::kAllReturned);
 }

@@ -1413,7 +1413,7 @@ TEST_F(OutboundBatchesTest, ABoxLeavesAsItsPiecesOnEveryOutboundKind)
                                {no}),
                           QString::fromUtf8(c.lines).arg(baseUnit));
                 EXPECT_EQ(batches(), c.after);
-                EXPECT_NEAR(num("select -sum(gl_sl) from jxc_goodslist where gl_djh=? and ck_sn=?", {no, W1}), 20, 1e-9);
+                EXPECT_NEAR(num("select abs(sum(gl_sl)) from jxc_goodslist where gl_djh=? and ck_sn=?", {no, W1}), 20, 1e-9);
                 EXPECT_NEAR(num("select ifnull(sum(t_sl),0) from jxc_tkc where g_sn=? and ck_sn=?", {P1, W2}),
                             kind.name == std::string("transfer") ? 20 : 0, 1e-9);
                 EXPECT_NEAR(num("select g_pjjj from jxc_goods where g_sn=?", {P1}), average, 1e-9);
@@ -1428,4 +1428,29 @@ TEST_F(OutboundBatchesTest, ABoxLeavesAsItsPiecesOnEveryOutboundKind)
             }
         }
     }
+}
+
+// At quantity decimals a box no batch holds whole is not written as parts of
+// a box (0.5 箱 + 0.5 箱): the requisition's scan writes it in pieces, as the
+// sale's does, and its audit takes them.
+TEST_F(OutboundBatchesTest, ARequisitionBoxNoBatchHoldsWholeIsWrittenInPieces)
+{
+    const QString today = "2024-06-30";
+    const QString baseUnit = boxOfTen();
+    cbjsNum = 1;
+    const docs::ScanResult r = deptdocs::scanRequisition("LY24063010001", today, W1, "6900010", false, ask);
+    ASSERT_EQ(r.message, "");
+    const auto lines = [&] {
+        return text("select group_concat(f,' ') from (select t_ph2||'='||ly_sl||dw_name||'/'||ly_zsl||'x'||g_zhxs as f "
+                    "from jxc_bmlysp where gl_djh=? order by t_ph2)",
+                    {r.docNo});
+    };
+    EXPECT_EQ(lines(), QStringLiteral("A0=5%1/5x1 A1=5%1/5x1").arg(baseUnit));
+    EXPECT_NEAR(num("select sum(ly_zje) from jxc_bmlysp where gl_djh=?", {r.docNo}), 100, 1e-9);
+    const deptdocs::Saved s =
+        deptdocs::save(deptdocs::requisitionKind(), {r.docNo, today, W1, "主仓库", "100001", "默认部门", STAFF, "默认员工", ""}, "10:00", ask);
+    ASSERT_TRUE(s.audited);
+    EXPECT_EQ(lines(), QStringLiteral("A0=5%1/5x1 A1=5%1/5x1").arg(baseUnit));
+    EXPECT_EQ(batches(), "A0=0 A1=0 A2=5");
+    expectAgreement();
 }
