@@ -69,7 +69,7 @@ QVector<SourceLine> sourceLines(const DocKind &from, const DocKind &to, const QV
     const ResultSet rs = openSelect(
         QStringLiteral("select s.g_sn,s.t_yxq,s.t_ph,s.t_scrq,s.t_mjph,s.id2,ifnull(s.%1,0),ifnull(s.%2,0),"
                        "ifnull((select sum(%3) from %4 r where r.gl_djh2=s.gl_djh and r.idck=s.id2 and "
-                       "exists (select 1 from %5 h where h.gl_djh=r.gl_djh)),0)/%8%6 from %7 s where s.gl_djh=? order by s.id")
+                       "exists (select 1 from %5 h where h.gl_djh=r.gl_djh)),0)*1.0/%8%6 from %7 s where s.gl_djh=? order by s.id")
             .arg(sl, zje, base(to, QStringLiteral("r.")), L(to.lines), L(to.header),
                  read.isEmpty() ? QString() : QLatin1Char(',') + read.join(QLatin1Char(',')), L(from.lines),
                  lineFactorSql(from, QStringLiteral("s."))),
