@@ -37,7 +37,7 @@ void toBaseUnit(const DocKind &k, qint64 id, const QString &gSn, double factor)
         sets << QStringLiteral("%1=round(%1*?,8)").arg(c);
         ps << factor;
     }
-    for (const char *p : {"dj", "taxdj", "lsj", "cbj", "dhdj"})
+    for (const char *p : {"dj", "taxdj", "lsj", "cbj", "dhdj", "sj"})
         if (const QString c = lineColumnIf(k, p); !c.isEmpty()) {
             sets << QStringLiteral("%1=round(%1*1.0/?,8)").arg(c);
             ps << factor;
