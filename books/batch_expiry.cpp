@@ -129,22 +129,28 @@ UnitShares allocateOutboundInUnits(const QString &gSn, const QString &ckSn, doub
     u.shares = allocateOutbound(gSn, ckSn, qty, factor, taken);
     const double f = factor > 0 ? factor : 1.0;
     if (f == 1 || u.shares.isEmpty()) return u;
-    // How many whole units (at the quantity decimals) the batches give
-    // without going below zero.
-    const ResultSet rows = stockedBatches(gSn, ckSn);
-    const QHash<QString, double> used = takenOf(gSn, taken);
-    const double scale = std::pow(10.0, std::clamp(cbjsNum, 0, 8));
-    double units = 0, base = 0;
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        const double free =
-            lineQty(rows.num(r, 4) - used.value(batchKey(rows.text(r, 0), rows.text(r, 1), rows.text(r, 2), rows.text(r, 3))));
-        if (free <= 0) continue;
-        units += std::floor(free / f * scale + 1e-9) / scale;
-        base += free;
+    // Whole units of which a batch would give only a part (half a box at
+    // quantity decimals) go in base units.
+    const auto whole = [](double q) { return std::abs(q - std::round(q)) < 1e-9; };
+    const bool inParts = whole(qty) && std::any_of(u.shares.cbegin(), u.shares.cend(), [&](const BatchShare &s) { return !whole(s.qty); });
+    if (!inParts) {
+        // How many whole units (at the quantity decimals) the batches give
+        // without going below zero.
+        const ResultSet rows = stockedBatches(gSn, ckSn);
+        const QHash<QString, double> used = takenOf(gSn, taken);
+        const double scale = std::pow(10.0, std::clamp(cbjsNum, 0, 8));
+        double units = 0, base = 0;
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const double free =
+                lineQty(rows.num(r, 4) - used.value(batchKey(rows.text(r, 0), rows.text(r, 1), rows.text(r, 2), rows.text(r, 3))));
+            if (free <= 0) continue;
+            units += std::floor(free / f * scale + 1e-9) / scale;
+            base += free;
+        }
+        if (!qtyAbove(qty, units)) return u;
+        // The base unit takes more of what the batches hold: the shares in it.
+        if (!qtyAbove(base, baseQty(units, f))) return u;
     }
-    if (!qtyAbove(qty, units)) return u;
-    // The base unit takes more of what the batches hold: the shares in it.
-    if (!qtyAbove(base, baseQty(units, f))) return u;
     u.shares = allocateOutbound(gSn, ckSn, baseQty(qty, f), 1, taken);
     u.inBase = true;
     return u;

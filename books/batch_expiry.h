@@ -102,6 +102,9 @@ QVector<BatchShare> allocateOutbound(const QString &gSn, const QString &ckSn, do
 // than asked while they hold more in base units (a box of 10 from batches
 // holding 6 pieces each), the shares are `qty` × `factor` in base units
 // (`inBase`), so that no batch goes below zero while another holds stock.
+// So are whole units of which a batch would give only a part at the
+// quantity decimals (two boxes over batches of 15: 15 + 5 pieces, no
+// 1.5 and 0.5 boxes).
 struct UnitShares {
     QVector<BatchShare> shares;
     bool inBase = false;

@@ -101,6 +101,16 @@ struct DocKind {
     // "出库将会出现负库存，是否继续？" / "不能出库！"). nullptr: not checked.
     const char *baseQty = nullptr;
     const char *shortVerb = nullptr;
+    // Where the lines keep their quantity (lineQtyColumn, lineBaseColumn,
+    // lineFactorSql read it): in the line's unit (nullptr: the "sl" column),
+    // in base units (nullptr: the quantity is in base units) and the unit's
+    // factor (nullptr: the base quantity ÷ the quantity where the lines keep
+    // a base quantity, else 1).
+    struct QtyCols {
+        const char *qty = nullptr;
+        const char *base = nullptr;
+        const char *factor = nullptr;
+    } qtyCols = {};
 
     // Rights: the module and the positions of auditing and of cancelling.
     const char *module = "";
@@ -210,6 +220,14 @@ QString headerColumn(const DocKind &kind, const char *suffix);
 QString lineColumn(const DocKind &kind, const char *suffix);
 // The line column of the suffix when the kind's line table has it, else "".
 QString lineColumnIf(const DocKind &kind, const char *suffix);
+// The line's quantity in its unit ("th_sl"), its quantity in base units
+// ("th_zsl"; "" where the quantity is in base units) and the unit's factor
+// as an expression on the line table, its columns after `alias` ("l."):
+// the factor column where the lines keep one, else the base quantity ÷ the
+// quantity; 1 where that is missing, 0 or a quantity of 0.
+QString lineQtyColumn(const DocKind &kind);
+QString lineBaseColumn(const DocKind &kind);
+QString lineFactorSql(const DocKind &kind, const QString &alias = {});
 QString headerColumnIf(const DocKind &kind, const char *suffix);
 // True when the table of the schema has the column.
 bool tableHasColumn(const QString &table, const QString &column);

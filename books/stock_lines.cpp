@@ -27,13 +27,21 @@ Batch earliestBatch(const QString &gSn, const QString &ckSn, double wanted)
     return b;
 }
 
-QVector<BatchShare> outboundShares(const QString &gSn, const QString &ckSn, double qty, double factor, const Taking &t)
+QVector<BatchShare> outboundShares(const QString &gSn, const QString &ckSn, double qty, double factor, const Taking &t,
+                                   bool *inBase)
 {
     QVector<DocLinesTaking> taking;
     if (!t.cart.isEmpty()) taking << DocLinesTaking{t.cart, t.cartQty, cart::own(), cart::ownParams()};
     if (!t.lines.isEmpty() && !t.docNo.isEmpty())
         taking << DocLinesTaking{t.lines, t.linesQty, QStringLiteral("gl_djh=?"), {t.docNo}, t.linesPh};
-    QVector<BatchShare> shares = allocateOutbound(gSn, ckSn, qty, factor, taking);
+    QVector<BatchShare> shares;
+    if (inBase) {
+        const UnitShares units = allocateOutboundInUnits(gSn, ckSn, qty, factor, taking);
+        shares = units.shares;
+        *inBase = units.inBase;
+    } else {
+        shares = allocateOutbound(gSn, ckSn, qty, factor, taking);
+    }
     if (shares.isEmpty()) shares = {BatchShare{{}, {}, {}, {}, qty}};
     return shares;
 }

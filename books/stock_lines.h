@@ -29,12 +29,15 @@ Batch earliestBatch(const QString &gSn, const QString &ckSn, double wanted = 0);
 // operator's rows of the cart `cart` (base quantity `cartQty`; "" no cart)
 // and the lines of document docNo in `lines` (base quantity `linesQty`,
 // batch number `linesPh`; "" or no number: none); one share without batch
-// when no batch of the warehouse holds stock.
+// when no batch of the warehouse holds stock. With `inBase` given, the
+// units no batch gives whole go in base units (allocateOutboundInUnits):
+// the shares are then base quantities and *inBase is set.
 struct Taking {
     QString cart, cartQty, lines, linesQty, docNo;
     QString linesPh = QStringLiteral("t_ph");
 };
-QVector<BatchShare> outboundShares(const QString &gSn, const QString &ckSn, double qty, double factor, const Taking &t);
+QVector<BatchShare> outboundShares(const QString &gSn, const QString &ckSn, double qty, double factor, const Taking &t,
+                                   bool *inBase = nullptr);
 
 // The rows an outbound line of `line.qty` (a unit of `factor` base units)
 // on batch `line` becomes, the other lines taking `others`: the line keeps

@@ -44,7 +44,9 @@ QVector<Column> sharedColumns(const DocKind &from, const DocKind &to)
 
 // One source line with what saved returns of kind `to` (pending or audited,
 // the till's too) already took of it: their lines name it by gl_djh2 and
-// idck (the source line's id2).
+// idck (the source line's id2). What came back is counted in base units
+// (a box returned against a line of pieces is its pieces) and read in the
+// source line's unit.
 struct SourceLine {
     QVariantList values; // the shared columns' values as read
     QString gSn, yxq, ph, scrq, mjph;
@@ -58,13 +60,19 @@ QVector<SourceLine> sourceLines(const DocKind &from, const DocKind &to, const QV
 {
     QStringList read;
     for (const Column &c : cols) read << QStringLiteral("s.") + c.read;
-    const QString sl = lineColumn(from, "sl"), zje = lineColumn(from, "zje");
+    const QString sl = lineQtyColumn(from), zje = lineColumn(from, "zje");
+    // The base quantity of a line: its base column, else quantity × factor.
+    const auto base = [](const DocKind &k, const QString &alias) {
+        const QString b = lineBaseColumn(k), q = alias + lineQtyColumn(k) + QLatin1Char('*') + lineFactorSql(k, alias);
+        return b.isEmpty() ? q : QStringLiteral("coalesce(%1%2,%3)").arg(alias, b, q);
+    };
     const ResultSet rs = openSelect(
         QStringLiteral("select s.g_sn,s.t_yxq,s.t_ph,s.t_scrq,s.t_mjph,s.id2,ifnull(s.%1,0),ifnull(s.%2,0),"
-                       "ifnull((select sum(r.%3) from %4 r where r.gl_djh2=s.gl_djh and r.idck=s.id2 and "
-                       "exists (select 1 from %5 h where h.gl_djh=r.gl_djh)),0)%6 from %7 s where s.gl_djh=? order by s.id")
-            .arg(sl, zje, lineColumn(to, "sl"), L(to.lines), L(to.header),
-                 read.isEmpty() ? QString() : QLatin1Char(',') + read.join(QLatin1Char(',')), L(from.lines)),
+                       "ifnull((select sum(%3) from %4 r where r.gl_djh2=s.gl_djh and r.idck=s.id2 and "
+                       "exists (select 1 from %5 h where h.gl_djh=r.gl_djh)),0)*1.0/%8%6 from %7 s where s.gl_djh=? order by s.id")
+            .arg(sl, zje, base(to, QStringLiteral("r.")), L(to.lines), L(to.header),
+                 read.isEmpty() ? QString() : QLatin1Char(',') + read.join(QLatin1Char(',')), L(from.lines),
+                 lineFactorSql(from, QStringLiteral("s."))),
         {no});
     QVector<SourceLine> out;
     for (int i = 0; i < rs.rowCount(); ++i) {

@@ -23,28 +23,28 @@ bool sameBatch(const BatchShare &s, const QString &ph, const QString &yxq, const
 }
 
 // Line `id` of kind `k` (a unit of `factor` base units) rewritten in the
-// product's base unit: its quantity (and quantity out) in pieces, factor 1,
-// the base unit's name and barcode, each unit price by the piece, and the
-// unit's factor in t_zhxs where the lines keep it; its amounts stand, so the
-// line keeps what it costs and sells for.
+// product's base unit: its quantity (and quantity out) in pieces, factor 1
+// where the lines keep a factor, the base unit's name and barcode, each unit
+// price by the piece, and the unit's factor in t_zhxs where the lines keep
+// it; its amounts stand, so the line keeps what it costs and sells for.
 void toBaseUnit(const DocKind &k, qint64 id, const QString &gSn, double factor)
 {
     const QString L = QString::fromLatin1(k.lines);
     const ResultSet g = openSelect(QStringLiteral("select ifnull(dw_name,''),ifnull(g_sptm,'') from jxc_goods where g_sn=?"), {gSn});
-    QStringList sets{QStringLiteral("%1=round(%1*?,8)").arg(lineColumn(k, "sl"))};
+    QStringList sets{QStringLiteral("%1=round(%1*?,8)").arg(lineQtyColumn(k))};
     Params ps{factor};
     if (const QString c = lineColumnIf(k, "cksl"); !c.isEmpty()) {
         sets << QStringLiteral("%1=round(%1*?,8)").arg(c);
         ps << factor;
     }
-    for (const char *p : {"dj", "taxdj", "lsj", "cbj", "dhdj"})
+    for (const char *p : {"dj", "taxdj", "lsj", "cbj", "dhdj", "sj"})
         if (const QString c = lineColumnIf(k, p); !c.isEmpty()) {
             sets << QStringLiteral("%1=round(%1*1.0/?,8)").arg(c);
             ps << factor;
         }
-    for (const char *c : {"g_zhxs", "dw_name", "g_sptm", "g_tmbz"})
+    if (k.qtyCols.factor) sets << QString::fromLatin1(k.qtyCols.factor) + QStringLiteral("=1");
+    for (const char *c : {"dw_name", "g_sptm", "g_tmbz"})
         if (tableHasColumn(L, QLatin1String(c))) sets << QLatin1String(c) + QStringLiteral("=?");
-    if (tableHasColumn(L, QStringLiteral("g_zhxs"))) ps << 1;
     if (tableHasColumn(L, QStringLiteral("dw_name"))) ps << g.text(0, 0);
     if (tableHasColumn(L, QStringLiteral("g_sptm"))) ps << g.text(0, 1);
     if (tableHasColumn(L, QStringLiteral("g_tmbz"))) ps << QString();
@@ -64,14 +64,13 @@ Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const 
     Reallocated out;
     const QString L = QString::fromLatin1(k.lines);
     if (L.isEmpty() || !tableHasColumn(L, kMark)) return out;
-    const QString sl = lineColumn(k, "sl"), ph = QString::fromLatin1(k.lineBatch);
+    // The quantity, base quantity and factor where the kind's row says.
+    const QString sl = lineQtyColumn(k), ph = QString::fromLatin1(k.lineBatch);
     const QString zsl = k.baseQty ? QString::fromLatin1(k.baseQty) : sl;
     // Lines that name their own warehouse (a bundle's parts) leave from it.
     const bool ownWarehouse = ckSn.isEmpty() && tableHasColumn(L, QStringLiteral("ck_sn"));
-    const bool hasFactor = tableHasColumn(L, QStringLiteral("g_zhxs"));
     // The column the base quantity is written to ("" where the quantity is it).
-    QString zslCol = lineColumnIf(k, "zsl");
-    if (zslCol == sl) zslCol.clear();
+    const QString zslCol = lineBaseColumn(k);
     const auto qtySets = [&](double q, double f, QStringList &sets, Params &ps) {
         sets << sl + QStringLiteral("=?");
         ps << q;
@@ -83,7 +82,7 @@ Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const 
     const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,%1,%5,ifnull(%2,''),ifnull(t_yxq,''),"
                                                      "ifnull(t_scrq,''),ifnull(t_mjph,''),%6 from %3 where gl_djh=? and "
                                                      "ifnull(%4,0)=1 and g_sn<>'00000000' and %1>0 order by id")
-                                          .arg(sl, ph, L, kMark, hasFactor ? QStringLiteral("ifnull(g_zhxs,1)") : QStringLiteral("1"),
+                                          .arg(sl, ph, L, kMark, lineFactorSql(k),
                                                ownWarehouse ? QStringLiteral("ck_sn") : QStringLiteral("?")),
                                       ownWarehouse ? Params{djh} : Params{ckSn, djh});
     if (rows.isEmpty()) {

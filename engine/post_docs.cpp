@@ -417,14 +417,15 @@ void checkCt(const QString &djh)
 
     writeStockLedgerRows(QStringLiteral(
                 "select 'ct' as gl_flag,? as gl_djh,? as gl_kdrq,l.g_sn,g.g_name,g.g_jm,g.dw_name,g.gg_name,g.color_name,"
-                "case when l.th_sl=l.th_zsl then l.th_dj else l.th_dj*1.0/(l.th_zsl*1.0/l.th_sl) end as gl_dj,"
+                "l.th_dj*1.0/%1 as gl_dj,"
                 "-1*l.th_zsl as gl_sl,-1*l.th_zje as gl_zje,0 as gl_lr,l.th_dzl as gl_dzl,? as u_name,l.a_name,"
                 "? as ck_sn,? as ck_name,? as ghs_sn,? as ghs_name,-1*l.th_sl as gl_sysl,'' as gl_fdmc,0 as gl_dqkc,"
                 "0 as gl_kc,g.g_pjjj as gl_pjjj,0 as gl_kczje,? as gl_checker,? as gl_chkrq,0 as gl_sqsl,0 as gl_sqje,"
                 "l.th_bz as gl_bz,? as gl_note,l.th_tax as gl_tax,"
                 "case when l.th_zsl>0 then l.th_zje*1.0/l.th_zsl else 0 end as gl_taxdj,-1*l.th_taxje as gl_taxje,"
                 "-1*l.th_je as gl_je,0 as gl_lsj,g.g_pjjj as gl_cbj,l.gl_djh2,l.idck,l.t_yxq,l.t_ph,l.t_scrq,"
-                "l.t_mjph from jxc_thsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
+                "l.t_mjph from jxc_thsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id")
+                             .arg(lineFactorSql(k, QStringLiteral("l."))),
                          ledgerParams(d, djh));
 
     const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,gl_sl,gl_dj,t_yxq,t_ph,t_mjph,t_scrq from jxc_goodslist "

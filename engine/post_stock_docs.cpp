@@ -196,16 +196,16 @@ void postDept(const DeptSide &s, const QString &djh)
     const QString sign = QString::fromLatin1(s.sign);
     writeStockLedgerRows(
         QStringLiteral("select ? as gl_flag,? as gl_djh,? as gl_kdrq,l.g_sn,g.g_name,g.g_jm,g.dw_name,g.gg_name,"
-                       "g.color_name,l.ly_dj*1.0/ifnull(l.g_zhxs,1) as gl_dj,l.ly_dj*1.0/ifnull(l.g_zhxs,1) as gl_taxdj,"
-                       "l.ly_dj*1.0/ifnull(l.g_zhxs,1) as gl_cbj,%1coalesce(l.ly_zsl,l.ly_sl*ifnull(l.g_zhxs,1)) as gl_sl,"
-                       "coalesce(l.ly_zsl,l.ly_sl*ifnull(l.g_zhxs,1)) as gl_sysl,%1l.ly_zje as gl_zje,"
+                       "g.color_name,l.ly_dj*1.0/%2 as gl_dj,l.ly_dj*1.0/%2 as gl_taxdj,"
+                       "l.ly_dj*1.0/%2 as gl_cbj,%1coalesce(l.ly_zsl,l.ly_sl*%2) as gl_sl,"
+                       "coalesce(l.ly_zsl,l.ly_sl*%2) as gl_sysl,%1l.ly_zje as gl_zje,"
                        "%1l.ly_zje as gl_je,%1l.ly_zje as gl_zcb,0 as gl_lr,0 as gl_tax,0 as gl_taxje,0 as gl_lsj,"
                        "1 as gl_dzl,? as u_name,l.a_name,? as ck_sn,? as ck_name,? as ghs_sn,? as ghs_name,"
                        "'' as gl_fdmc,0 as gl_dqkc,0 as gl_kc,0 as gl_kczje,0 as gl_sqsl,0 as gl_sqje,"
                        "g.g_pjjj as gl_pjjj,? as gl_checker,? as gl_chkrq,l.t_ph as gl_bz,? as gl_note,l.id2,"
                        "l.t_yxq,l.t_ph2 as t_ph,l.t_scrq,l.t_mjph "
                        "from jxc_bmlysp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id")
-            .arg(sign),
+            .arg(sign, lineFactorSql(k, QStringLiteral("l."))),
         {L(s.flag), djh, rq, h.text(0, "u_name"), ckSn, h.text(0, "ck_name0"), deSn, h.text(0, "de_name"), adminName,
          todayText(), h.text(0, "ly_note"), djh});
 
@@ -327,14 +327,14 @@ void checkDb(const QString &djh)
         const QString s = in ? QString() : QStringLiteral("-1*");
         writeStockLedgerRows(
             QStringLiteral("select 'db' as gl_flag,? as gl_djh,? as gl_kdrq,l.g_sn,g.g_name,g.g_jm,g.dw_name,g.gg_name,"
-                           "g.color_name,case when l.db_sl=l.db_zsl then l.db_dj else l.db_dj*1.0/(l.db_zsl*1.0/l.db_sl) "
-                           "end as gl_dj,%1l.db_zsl as gl_sl,%1l.db_dj*l.db_sl as gl_zje,0 as gl_lr,1 as gl_dzl,"
+                           "g.color_name,l.db_dj*1.0/%3 as gl_dj,%1l.db_zsl as gl_sl,%1l.db_dj*l.db_sl as gl_zje,0 as gl_lr,1 as gl_dzl,"
                            "? as u_name,l.a_name,? as ck_sn,? as ck_name,'' as ghs_sn,? as ghs_name,l.db_sl as gl_sysl,"
                            "'' as gl_fdmc,0 as gl_dqkc,0 as gl_kc,g.g_pjjj as gl_pjjj,0 as gl_kczje,? as gl_checker,"
                            "? as gl_chkrq,0 as gl_sqsl,0 as gl_sqje,? as gl_note,0 as gl_tax,0 as gl_taxje,"
                            "l.db_dj as gl_taxdj,%1l.db_dj*l.db_sl as gl_je,0 as gl_lsj,%2,l.t_yxq,l.t_ph,l.t_scrq,"
                            "l.t_mjph from jxc_dbsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id")
-                .arg(s, in ? QStringLiteral("'' as gl_djh2,0 as idck") : QStringLiteral("l.gl_djh2,l.idck")),
+                .arg(s, in ? QStringLiteral("'' as gl_djh2,0 as idck") : QStringLiteral("l.gl_djh2,l.idck"),
+                     lineFactorSql(k, QStringLiteral("l."))),
             {djh, rq, uName, h.text(0, in ? "ck_in" : "ck_out"), h.text(0, in ? "ck_name0" : "ck_name1"),
              in ? QStringLiteral("调拨入库") : QStringLiteral("调拨出库"), adminName, today, note, djh});
     };

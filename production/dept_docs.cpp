@@ -224,7 +224,7 @@ docs::ScanResult scanRequisition(const QString &djh, const QString &date, const 
 {
     docs::ScanResult r;
     r.docNo = djh;
-    const QString code = docs::scannedCode(typed);
+    QString code = docs::scannedCode(typed);
     if (code.isEmpty()) return r;
     const bool fzdw = isTrue(csFzdw);
     const QString gSn = docs::stockedProductOf(code, ckSn);
@@ -254,14 +254,23 @@ docs::ScanResult scanRequisition(const QString &djh, const QString &date, const 
         }
         if (!prompter.yesNo(QStringLiteral("库存数量小于领用数量，销售后将产生负库存，继续领用吗?"), kInfo)) return r;
     }
-    const double price = roundN(costPrice(gSn, ckSn, date) * factor, csXsws);
     Transaction tx(db());
     r.docNo = refitDocNo(requisitionKind(), djh, date);
     // The unit takes the first-expiring batch that still holds it after the
-    // document's lines (their batch number in t_ph2).
+    // document's lines (their batch number in t_ph2); a unit no batch gives
+    // whole goes in pieces, the base unit's lines.
     stocklines::Taking taking{{}, {}, QStringLiteral("jxc_bmlysp"), QStringLiteral("ly_zsl"), r.docNo};
     taking.linesPh = QStringLiteral("t_ph2");
-    for (const BatchShare &b : stocklines::outboundShares(gSn, ckSn, 1, factor, taking)) {
+    bool inBase = false;
+    const QVector<BatchShare> shares = stocklines::outboundShares(gSn, ckSn, 1, factor, taking, &inBase);
+    if (inBase) {
+        const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {gSn});
+        unit = g.text(0, 0);
+        code = g.text(0, 1);
+        factor = 1;
+    }
+    const double price = roundN(costPrice(gSn, ckSn, date) * factor, csXsws);
+    for (const BatchShare &b : shares) {
         Params p{r.docNo, b.qty, price, lineAmount(b.qty, price), gSn, adminName, lineOwner(), factor, baseQty(b.qty, factor), unit,
                  code};
         p << batchValues(b.ph, b.yxq, b.scrq, b.mjph);

@@ -65,8 +65,6 @@ TF_Bmth::TF_Bmth(QWidget *parent) : DeptDocForm(deptdocs::returnKind(), 10, pare
     setTabCaptions(QStringLiteral("部门退回单"), QStringLiteral("待审核退回单"), QStringLiteral("部门退回查询"));
     setWindowTitle(QStringLiteral("部门退回"));
     queryTab->setDocumentsTitle(QStringLiteral("部门退回单据表"));
-    // No barcode entry on this form.
-    entry->RzPanel_Tm->hide();
 
     auto *l4 = addSearchTab({"待退回单据查询", "领用日期：", "部门名称：", "单据号/单据备注查询：", false});
     auto *split = new QSplitter(Qt::Vertical, cxTab4);
@@ -101,7 +99,6 @@ DocGoodsPicker *TF_Bmth::makePicker() { return new TF_Bmth_Add(this); }
 
 void TF_Bmth::activated()
 {
-    entry->RzPanel_Tm->hide();
     resetSearchTab();
     for (const Col &c : kLines)
         if (c.jj) cxGrid42View->column(QLatin1String(c.field))->visible = showJj;

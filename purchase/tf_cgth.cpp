@@ -132,7 +132,6 @@ void TF_Cgth::buildEntryTab()
     btnPrin = entry->btnPrin;
     btnZdth = entry->addButton("btnZdth", QStringLiteral("整单退货"));
     connect(btnZdth, &QPushButton::clicked, this, &TF_Cgth::btnZdthClick);
-    entry->RzPanel_Tm->hide();
 
     btnCancel = addSaveRow(lay);
 }

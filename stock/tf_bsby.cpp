@@ -146,10 +146,9 @@ void TF_Bsby::buildEntryTab()
     spec.addNewCaption = nullptr;
     spec.entryModule = "kcgl";
     spec.entryRight = 8;
+    spec.barcodePanel = false;
     entry = DocEntryControls::makeEntryBar(*this, cxTab1, qBsby, spec, [this] { btnModiClick(); }, [this] { openGridViewData(docNo()); },
                          [this](bool preview) { printEntry(preview); });
-    // No barcode entry on this form.
-    entry->RzPanel_Tm->hide();
     lay->addWidget(RzGroupBox_Btns);
     lay->addWidget(cxGridView, 1);
 
@@ -209,7 +208,6 @@ void TF_Bsby::FormActivate()
     setKind(kBs());
     initTab();
     entry->applyRights();
-    entry->RzPanel_Tm->hide();
     applyColumns();
     activateDocTabs();
 }

@@ -64,6 +64,11 @@ TEST_F(DocKindsTest, EveryNamedTableAndColumnExists)
             EXPECT_TRUE(k.shortVerb);
             EXPECT_NO_THROW(openSelect(QStringLiteral("select sum(%1) from %2").arg(QString::fromLatin1(k.baseQty),
                                                                                     QString::fromLatin1(k.lines))));
+            // The row names the base quantity wherever the lines keep one,
+            // and its quantity and factor read on the lines.
+            EXPECT_EQ(lineBaseColumn(k), lineColumnIf(k, "zsl"));
+            EXPECT_NO_THROW(openSelect(QStringLiteral("select sum(%1),sum(%2) from %3")
+                                           .arg(lineQtyColumn(k), lineFactorSql(k), QString::fromLatin1(k.lines))));
         }
         if (k.posts(StockLedger) && *k.flag) EXPECT_EQ(QString::fromLatin1(k.flag), prefix.toLower());
         if (k.cancel != DocCancel::None) EXPECT_TRUE(*k.module && k.cancelRight > 0);

@@ -608,6 +608,32 @@ TEST_F(SalesRules, AWholeReturnGivesBackWhatTheSaleChargedAndOnlyWhatIsLeft)
     EXPECT_EQ(stockOf(S2), 5);
 }
 
+// What came back before is counted in pieces: a sale of 20 pieces of which
+// a box of 10 came back linked to its line leaves 10 pieces for the whole
+// return (not 19), and the stock ends where it started.
+TEST_F(SalesRules, AWholeReturnAfterABoxCameBackTakesWhatIsLeftInPieces)
+{
+    const auto stockOf = [this] { return num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {S3, WH}); };
+    const qint64 sold = line(NO, S3, 10, 20);
+    qint64 id = 0;
+    sale::saveSale(header(200, 200), &id);
+    ScriptedPrompter ask;
+    ASSERT_EQ(sale::checkDj(id, NO, ask), QString());
+    ASSERT_EQ(stockOf(), 10);
+    execSql("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_dj,th_sl,th_je,th_zje,th_zsl,g_zhxs,dw_name,th_dzl,th_cbj,th_zcb,"
+            "gl_djh2,idck) values ('XT24063010001',?,'admin',100,1,100,100,10,10,'箱',1,10,10,?,?)",
+            {S3, NO, sold});
+    auditedReturn(QStringLiteral("XT24063010001"), 100, 100);
+    ASSERT_EQ(stockOf(), 20);
+    const sreturn::WholeSource w = sreturn::wholeSource(NO);
+    EXPECT_EQ(w.payable, 100);
+    const QString xt = sreturn::copyWholeReturn(NO, QStringLiteral("XT24063010002"), QStringLiteral("2024-06-30"));
+    EXPECT_EQ(text("select group_concat(th_sl||'/'||th_zsl||'/'||th_zje,' ') from jxc_xsthsp where gl_djh=?", {xt}), "10/10/100");
+    auditedReturn(xt, w.payable, w.paid, NO);
+    EXPECT_EQ(stockOf(), 30);
+    EXPECT_EQ(sale::wholeReturnRefusal(NO), wholereturn::kAllReturned);
+}
+
 // 10 received, 4 sold. A pending return does not hold its sale; the sale
 // cancelled, the return's audit at another workstation is refused (stock 10,
 // not 14). A return of the picker's quick add names the sale line it takes

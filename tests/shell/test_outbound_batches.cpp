@@ -1271,3 +1271,186 @@ TEST_F(OutboundBatchesTest, AnImportedRowsSharesStandInItsPlace)
               "A0=4 A0=1 A1=3 A1=2 A2=2 A2=3");
     EXPECT_EQ(num("select count(*) from jxc_tempspxf2"), 0);
 }
+
+// A box on a line of any outbound kind leaves as its pieces: the line's
+// factor is where the kind keeps it (a factor column, or the base quantity
+// over the quantity). Two boxes of 10 proposed on A0 over batches of 15
+// (and over A0 sold down to 1 before the write): at 0 quantity decimals a
+// box from each batch that holds one whole; with decimals the first
+// expiring first, written in pieces, as no batch gives the boxes whole.
+// Stock, batch rows, ledger, the lines' base quantity and the average
+// agree, negative stock refused or allowed, and after the cancel again.
+TEST_F(OutboundBatchesTest, ABoxLeavesAsItsPiecesOnEveryOutboundKind)
+{
+    const QString today = "2024-06-30";
+    const QString baseUnit = boxOfTen();
+    // Each batch 15.
+    addReceipt({"CJ24060210001", "2024-06-02 09:00", W1, {}, 300, 300},
+               {{P1, 10, 10, 10, 100, -1, "A1", "2026-12"},
+                {P1, 10, 10, 10, 100, -1, "A0", "2025-06-30"},
+                {P1, 10, 10, 10, 100, -1, "A2", "2027-01-31"}});
+    ASSERT_EQ(auditCj("CJ24060210001"), "");
+    ASSERT_EQ(batches(), "A0=15 A1=15 A2=15");
+    const double average = num("select g_pjjj from jxc_goods where g_sn=?", {P1});
+    const auto stockSave = [&](const DocKind &k, const QString &no) {
+        return refusalOf([&] {
+            const stockdocs::Saved s =
+                stockdocs::save(k, {no, today, W1, "主仓库", W2, "二号仓库", STAFF, "默认员工", ""}, "10:00", ask);
+            if (!s.audited) throw Refusal(s.notice.isEmpty() ? QStringLiteral("pending") : s.notice);
+        });
+    };
+    struct Kind {
+        const char *name;
+        const DocKind &k;
+        std::function<QString()> addBoxes; // two boxes proposed on A0: the number
+        std::function<QString(const QString &)> post;
+    };
+    const DocKind &ct = preturn::kind(), &db = *docKind("DB"), &ly = deptdocs::requisitionKind();
+    // A kind's line editor making its row two boxes on A0.
+    const auto twoBoxesOnA0 = [](auto l) {
+        l.gSn = P1;
+        l.sl = 2;
+        l.dj = 100;
+        l.factor = 10;
+        l.dw = "箱";
+        l.ph = "A0";
+        l.yxq = "2025-06-30";
+        return l;
+    };
+    const Kind kinds[] = {
+        {"purchase return", ct,
+         [&] {
+             // The picker proposes A0; the line editor makes it two boxes there.
+             sysParams.returnsOnlySupplied = false;
+             const qint64 row = preturn::addCartRow(P1, W1, "CT24063010001");
+             LineValues v;
+             v.gSn = P1;
+             v.dj = v.taxdj = 100;
+             v.sl = 2;
+             v.zsl = 20;
+             v.je = v.zje = 200;
+             v.dw = "箱";
+             v.ph = "A0";
+             v.yxq = "2025-06-30";
+             writeLine(ct, LineEditMode::CartModi, row, "CT24063010001", today, v, false, false);
+             return cart::copyTo(ct, "CT24063010001", today, true, false, false);
+         },
+         [&](const QString &no) {
+             return refusalOf([&] {
+                 preturn::ReturnHeader h{no, today, SUP, "供货商", W1, "主仓库", STAFF, "默认员工"};
+                 h.account = CASH;
+                 qint64 id = 0;
+                 const QString saved = preturn::saveReturn(h, &id);
+                 if (const QString r = preturn::checkDj(id, saved, ask); !r.isEmpty()) throw Refusal(r);
+             });
+         }},
+        {"transfer", db,
+         [&] {
+             const qint64 row = stockdocs::addTransferCartRow(P1, W1, today, 1, "DB24063010001");
+             EXPECT_EQ(stockdocs::writeTransferLine(stockdocs::TransferLineMode::CartModi, row, twoBoxesOnA0(stockdocs::TransferLine{})),
+                       "");
+             return cart::copyTo(db, "DB24063010001", today, true, false, false);
+         },
+         [&](const QString &no) { return stockSave(db, no); }},
+        {"requisition", ly,
+         [&] {
+             const qint64 row = deptdocs::addRequisitionCartRow(P1, W1, today, "LY24063010001");
+             EXPECT_EQ(deptdocs::writeRequisitionLine(deptdocs::LineMode::CartModi, row, twoBoxesOnA0(deptdocs::Line{})), "");
+             return cart::copyTo(ly, "LY24063010001", today, true, false, false);
+         },
+         [&](const QString &no) {
+             return refusalOf([&] {
+                 const deptdocs::Saved s =
+                     deptdocs::save(ly, {no, today, W1, "主仓库", "100001", "默认部门", STAFF, "默认员工", ""}, "10:00", ask);
+                 if (!s.audited) throw Refusal(s.notice.isEmpty() ? QStringLiteral("pending") : s.notice);
+             });
+         }},
+    };
+    struct Case {
+        int decimals;
+        bool soldDown; // A0 sold down to 1 after the lines were written
+        const char *lines; // batch=quantity unit/base quantity, %1 the base unit
+        const char *after;
+    };
+    const Case cases[] = {
+        {0, false, "A0=1箱/10 A1=1箱/10", "A0=5 A1=5 A2=15"},
+        {0, true, "A1=1箱/10 A2=1箱/10", "A0=1 A1=5 A2=5"},
+        {2, false, "A0=15%1/15 A1=5%1/5", "A0=0 A1=10 A2=15"},
+        {2, true, "A0=1%1/1 A1=15%1/15 A2=4%1/4", "A0=0 A1=0 A2=11"},
+    };
+    for (const Kind &kind : kinds) {
+        const QString L = QString::fromLatin1(kind.k.lines), ph = QString::fromLatin1(kind.k.lineBatch);
+        const QString sl = lineQtyColumn(kind.k), zsl = lineBaseColumn(kind.k);
+        for (const Case &c : cases) {
+            for (const char *kc : {"0", "1"}) {
+                SCOPED_TRACE(std::string(kind.name) + ", decimals " + std::to_string(c.decimals) + (c.soldDown ? ", A0 sold down" : "") +
+                             ", cs_kc " + kc);
+                csKc = QLatin1String(kc);
+                cbjsNum = c.decimals;
+                const QString no = kind.addBoxes();
+                ASSERT_EQ(text(QStringLiteral("select group_concat(%1||'='||%2||dw_name||'/'||%3||'/'||t_phfp) from %4 where gl_djh=?")
+                                   .arg(ph, sl, zsl, L),
+                               {no}),
+                          "A0=2箱/20/1");
+                QString sale;
+                if (c.soldDown) {
+                    sale::CartAdd a{P1, W1, CUS, today, "默认员工"};
+                    a.qty = 14;
+                    a.docNo = "XS24063010001";
+                    ASSERT_NE(sale::addCartRow(a), 0);
+                    sale = cart::copyTo(sale::xs(), "XS24063010001", today, true, true, false);
+                    sale::SaleHeader h{sale, today, CUS, "普通客户", W1, "主仓库", STAFF, "默认员工", 0, 0};
+                    h.account = CASH;
+                    qint64 id = 0;
+                    sale = sale::saveSale(h, &id);
+                    ASSERT_EQ(sale::checkDj(id, sale, ask), "");
+                    ASSERT_EQ(batches(), "A0=1 A1=15 A2=15");
+                }
+                ASSERT_EQ(kind.post(no), "");
+                EXPECT_EQ(text(QStringLiteral("select group_concat(f,' ') from (select %1||'='||%2||dw_name||'/'||%3 as f from %4 "
+                                              "where gl_djh=? order by %1)")
+                                   .arg(ph, sl, zsl, L),
+                               {no}),
+                          QString::fromUtf8(c.lines).arg(baseUnit));
+                EXPECT_EQ(batches(), c.after);
+                EXPECT_NEAR(num("select abs(sum(gl_sl)) from jxc_goodslist where gl_djh=? and ck_sn=?", {no, W1}), 20, 1e-9);
+                EXPECT_NEAR(num("select ifnull(sum(t_sl),0) from jxc_tkc where g_sn=? and ck_sn=?", {P1, W2}),
+                            kind.name == std::string("transfer") ? 20 : 0, 1e-9);
+                EXPECT_NEAR(num("select g_pjjj from jxc_goods where g_sn=?", {P1}), average, 1e-9);
+                expectAgreement();
+                ASSERT_EQ(unCheckDoc(no, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+                if (!sale.isEmpty()) ASSERT_EQ(unCheckDoc(sale, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+                EXPECT_EQ(batches(), "A0=15 A1=15 A2=15");
+                expectAgreement();
+                for (const char *t : {"jxc_thsp", "jxc_thd", "jxc_dbsp", "jxc_kcdbd", "jxc_bmlysp", "jxc_bmlyd", "jxc_lsxssp",
+                                      "jxc_lsxsd", "jxc_tempspxf2"})
+                    execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+            }
+        }
+    }
+}
+
+// At quantity decimals a box no batch holds whole is not written as parts of
+// a box (0.5 箱 + 0.5 箱): the requisition's scan writes it in pieces, as the
+// sale's does, and its audit takes them.
+TEST_F(OutboundBatchesTest, ARequisitionBoxNoBatchHoldsWholeIsWrittenInPieces)
+{
+    const QString today = "2024-06-30";
+    const QString baseUnit = boxOfTen();
+    cbjsNum = 1;
+    const docs::ScanResult r = deptdocs::scanRequisition("LY24063010001", today, W1, "6900010", false, ask);
+    ASSERT_EQ(r.message, "");
+    const auto lines = [&] {
+        return text("select group_concat(f,' ') from (select t_ph2||'='||ly_sl||dw_name||'/'||ly_zsl||'x'||g_zhxs as f "
+                    "from jxc_bmlysp where gl_djh=? order by t_ph2)",
+                    {r.docNo});
+    };
+    EXPECT_EQ(lines(), QStringLiteral("A0=5%1/5x1 A1=5%1/5x1").arg(baseUnit));
+    EXPECT_NEAR(num("select sum(ly_zje) from jxc_bmlysp where gl_djh=?", {r.docNo}), 100, 1e-9);
+    const deptdocs::Saved s =
+        deptdocs::save(deptdocs::requisitionKind(), {r.docNo, today, W1, "主仓库", "100001", "默认部门", STAFF, "默认员工", ""}, "10:00", ask);
+    ASSERT_TRUE(s.audited);
+    EXPECT_EQ(lines(), QStringLiteral("A0=5%1/5x1 A1=5%1/5x1").arg(baseUnit));
+    EXPECT_EQ(batches(), "A0=0 A1=0 A2=5");
+    expectAgreement();
+}

@@ -15,6 +15,7 @@
 #include "stock/tf_bsby_sele.h"
 #include "ui/data_grid.h"
 #include "ui/keyed_combo.h"
+#include "ui/doc_form/entry_bar.h"
 #include "ui/doc_form/pending_tab.h"
 #include "ui/doc_form/query_tab.h"
 #include "tests/shell/shell_fixture.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMenu>
 
 namespace {
 const QString P = QStringLiteral("10010001");
@@ -228,4 +230,31 @@ TEST_F(DamageFormTest, EditorCapsALineAtItsBatchInEveryMode)
         dlg.showModal();
         EXPECT_EQ(queryScalar(m.sql, {m.row}), "6");
     }
+}
+
+// The damage and overflow form has no barcode entry: the lines grid's popup
+// offers no barcode panel, and neither its command nor a code typed in the
+// hidden box adds a line.
+TEST_F(DamageFormTest, NoBarcodePanelOnEitherKind)
+{
+    execSql("update jxc_goods set g_sptm='6901' where g_sn=?", {P});
+    signIn();
+    dialogs.expect("F_Bsby", [&](QDialog *d) {
+        auto *f = static_cast<TF_Bsby *>(d);
+        for (int kind : {0, 1}) {
+            SCOPED_TRACE(kind);
+            f->comDjlx->setCurrentIndex(kind);
+            emit f->cxGridView->popupAboutToShow();
+            EXPECT_FALSE(f->cxGridView->popupMenu()->actions().contains(f->entry->btnRTm));
+            f->entry->btnRTm->trigger();
+            ui::render(f);
+            EXPECT_FALSE(f->entry->RzPanel_Tm->isVisible());
+            f->entry->tSptm->setText("6901");
+            f->entry->scan();
+            EXPECT_EQ(f->qBsby.recordCount(), 0);
+        }
+        ui::key(f, Qt::Key_Escape);
+    });
+    main->entryClick("btn_Menu3_Btn3");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_bssp") + queryScalar("select count(*) from jxc_bysp"), "00");
 }

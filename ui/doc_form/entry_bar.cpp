@@ -134,8 +134,12 @@ DocEntryBar::DocEntryBar(DocForm *form, QWidget *entryTab, DataGrid *grid, Datas
     connect(prinSub->addAction(QStringLiteral("预览单据(&Z)")), &QAction::triggered, this, [this] {
         if (print) print(true);
     });
-    btnRTm = popup->addAction(QStringLiteral("显示条码输入面板(&Z)"));
+    // A form without barcode entry offers no panel: neither shown nor in the popup.
+    btnRTm = new QAction(QStringLiteral("显示条码输入面板(&Z)"), this);
     btnRTm->setObjectName(QStringLiteral("btnRTm"));
+    btnRTm->setVisible(m_spec.barcodePanel);
+    if (m_spec.barcodePanel) popup->addAction(btnRTm);
+    else RzPanel_Tm->hide();
     // The barcode panel adds lines: it is the entry right's, as the buttons are.
     connect(btnRTm, &QAction::triggered, this, [this] {
         if (entryAllowed() && m_spec.barcodePanel) RzPanel_Tm->setVisible(!RzPanel_Tm->isVisible());
@@ -200,7 +204,7 @@ void DocEntryBar::scan()
             tSptm->setText(code);
         }
     }
-    if (code.isEmpty() || !entryAllowed()) return;
+    if (code.isEmpty() || !entryAllowed() || !m_spec.barcodePanel) return;
     const docs::ScanResult r = [&] {
         if (scanRule) return scanRule(code, btnPanelAdd->isChecked());
         docs::ScanHooks hooks = scanHooks;
