@@ -127,7 +127,6 @@ struct PanelInput {
 // its pieces: those beyond are a line of their own at the product's price
 // by the piece, as a piece scanned after them is. Every change leaves the
 // pieces of a unit at the unit's price spread over them.
-
 QString confirmPanel(const QString &djh, PanelInput in, Prompter *ask = nullptr, bool *declined = nullptr,
                      QSet<QString> *answered = nullptr);
 // The rate typed gives the price, the price typed gives the rate.
@@ -154,7 +153,9 @@ double cardBalance(const QString &hySn);
 // walk-in customer, and keeps the member with the bill's lines; one
 // transaction. Lines in pieces of a unit (t_zhxs, a box no batch held whole)
 // keep the unit's price by the piece and take the rate, as the unit's lines
-// do: priced as if the member had been chosen before the scan.
+// do: the unit's price at the rate spread over them to the cent as the scan
+// spread it (pieceAmounts of books/unit_pieces.h), so priced as if the
+// member had been chosen before the scan.
 void repriceBill(const Till &till, const QString &level);
 
 } // namespace pos

@@ -14,6 +14,7 @@
 #include "books/doc_scan.h"
 #include "books/line_cost.h"
 #include "books/line_owner.h"
+#include "books/unit_pieces.h"
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "books/whole_return.h"
@@ -255,7 +256,8 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code)
             l.unit = g.isEmpty() ? QString() : g.text(0, 0);
             l.barcode = g.isEmpty() ? QString() : g.text(0, 1);
             l.factor = 1;
-            l.price = returnPrice(c.khSn, l.gSn);
+            // The unit's price by the piece (what was paid, below, where the sale line is known).
+            l.price = piecePrice(scanned.price, scanned.factor);
         }
         const double rate = strToFloatDef(csTax, 0);
         const double p = roundN(l.price, unitPlaces());
