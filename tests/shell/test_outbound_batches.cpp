@@ -1059,7 +1059,9 @@ TEST_F(OutboundBatchesTest, ABoxInPiecesIsPricedAndTakenBackAsABox)
                        {no}),
                   c.lines);
         if (c.road == std::string("sales")) {
-            sale::SaleHeader h{no, today, CUS, "普通客户", W1, "主仓库", STAFF, "默认员工", 0, 0};
+            // The receivable the form shows, received in full.
+            const double payable = sale::payable(no);
+            sale::SaleHeader h{no, today, CUS, "普通客户", W1, "主仓库", STAFF, "默认员工", payable, payable};
             h.account = CASH;
             qint64 id = 0;
             no = sale::saveSale(h, &id);
