@@ -359,7 +359,7 @@ TEST_F(PostDocsTest, BalancingLines)
     addReceipt({"CJ24060110001", "2024-06-01", W1, {}, 300, 299.98, 0, 0, 0, 0},
                {{P1, 1, 1, 100, 100}, {P2, 1, 1, 100, 100}, {P3, 1, 1, 100, 100}});
     balanceCjLines("CJ24060110001", 299.98, 300);
-    // One pass takes 0.01 of each line; the last line gives back what it took too much.
+    // 0.02 over three lines: one cent each from the first two, none from the last.
     EXPECT_EQ(row("select j_yfje,j_sfje from jxc_jhd"), "299.98|299.98");
     EXPECT_EQ(row("select jh_zje,jh_taxdj,jh_dj,jh_je from jxc_jhsp where g_sn=?", {P1}), "99.99|99.99|99.99|99.99");
     EXPECT_EQ(row("select jh_zje,jh_taxdj,jh_dj,jh_je from jxc_jhsp where g_sn=?", {P3}), "100|100|100|100");
