@@ -683,8 +683,10 @@ void balanceLines(const BalanceDef &d, const QString &djh, double target, double
     // them and the amounts before tax.
     const int money = linePlaces();
     // What the lines hold above the amount is parted equally over the lines
-    // at the money places (the last one the rest); a line gives no more than
-    // it holds, and what it could not give the others part again.
+    // at the money places by the largest remainders (sharesOf): no line
+    // gives more than its fair part and a cent, none takes any back; a line
+    // gives no more than it holds, and what it could not give the others
+    // part again.
     QVector<double> zje(taking.rowCount());
     for (int i = 0; i < zje.size(); ++i) zje[i] = taking.num(i, 1);
     double rest = total - target;

@@ -13,6 +13,7 @@
 #include "books/unsaved_lines.h"
 #include "books/line_owner.h"
 #include "books/line_cost.h"
+#include "books/unit_pieces.h"
 #include "books/login_state.h"
 #include "books/prices.h"
 #include "books/serials.h"
@@ -62,6 +63,36 @@ bool specialActive(const ResultSet &g)
     if (g.num(0, "g_tjqx") == 0) return true;
     const QString now = nowText();
     return g.text(0, "g_ks") <= now && now <= g.text(0, "g_js");
+}
+
+// A unit's price at the line's rate, at the line places: what one unit
+// comes to, sold whole or in pieces.
+double unitAmount(double price, double rate) { return roundN(price * rate, linePlaces()); }
+
+// The operator's lines in pieces of a unit (t_zhxs), product by product at
+// one price and rate: the unit's price at the rate for as many units as
+// the pieces make, parted over the lines by their quantities, as the scan
+// parted it (pieceAmounts).
+void pricePieces(const Params &scope)
+{
+    const ResultSet rows = db().select(QStringLiteral("select id,g_sn,t_zhxs,ls_dj,ls_dzl,ls_sl from jxc_lsxssp where gl_djh=? and "
+                                                      "a_name=? and a_owner=? and ifnull(t_zhxs,1)>1 and ifnull(t_zp,'')='' "
+                                                      "order by g_sn,t_zhxs,ls_dj,ls_dzl,id"),
+                                       scope);
+    for (int from = 0, to = 0; from < rows.rowCount(); from = to) {
+        QVector<double> pieces;
+        for (to = from; to < rows.rowCount(); ++to) {
+            bool same = true;
+            for (int c = 1; c <= 4; ++c) same = same && rows.text(to, c) == rows.text(from, c);
+            if (!same) break;
+            pieces << rows.num(to, 5);
+        }
+        const double factor = rows.num(from, 2), price = rows.num(from, 3), rate = rows.num(from, 4);
+        const QVector<double> amounts = pieceAmounts(unitAmount(unitOfPieces(price, factor), rate), pieces, factor);
+        for (int i = from; i < to; ++i)
+            db().exec(QStringLiteral("update jxc_lsxssp set ls_dhdj=ls_dj*ls_dzl,ls_zje=?,ls_zhje=?,ls_je=? where id=?"),
+                      {amounts[i - from], amounts[i - from], amounts[i - from], rows.value(i, 0)});
+    }
 }
 
 } // namespace
@@ -275,18 +306,16 @@ qint64 addLine(Till &till, const ResultSet &rows, int r, bool propose)
     for (const BatchShare &b : shares) amounts << p.price * p.rate * b.qty;
     if (inBase) {
         // A unit its batches cannot give whole goes in base units, sold for
-        // the unit's price spread over its pieces: the last share takes what
-        // the cents leave, so the shares come to the unit's amount.
+        // the unit's price spread over its pieces (pieceAmounts), as every
+        // repricing of the bill spreads it again.
         const Priced unit = p;
         p = priceRow(rows, r, till, true);
         p.rate = unit.rate;
-        p.price = roundN(unit.price / unit.factor, linePlaces());
-        p.retail = roundN(unit.retail / unit.factor, linePlaces());
-        double left = roundN(unit.price * unit.rate, linePlaces());
-        for (int i = 0; i < shares.size(); ++i) {
-            amounts[i] = i + 1 < shares.size() ? roundN(unit.price * unit.rate * shares[i].qty / unit.factor, linePlaces()) : left;
-            left = roundN(left - amounts[i], linePlaces());
-        }
+        p.price = piecePrice(unit.price, unit.factor);
+        p.retail = piecePrice(unit.retail, unit.factor);
+        QVector<double> pieces;
+        for (const BatchShare &b : shares) pieces << b.qty;
+        amounts = pieceAmounts(unitAmount(unit.price, unit.rate), pieces, unit.factor);
     }
     // Whether the allocation chose the batch: a picked row keeps its batch
     // where the goods leave, a proposed one is allocated again there.
@@ -398,12 +427,40 @@ QString confirmPanel(const QString &djh, PanelInput in, Prompter *ask, bool *dec
                QStringLiteral("”，\r\n\r\n打折率不能低于最低折扣！");
     if (in.spyj == 0) in.spyj = in.spdj;
     if (in.tdzl == 0) in.spyj = in.spdj;
+    // A unit's piece line raised at its price: the pieces beyond go on a
+    // copy of the line at the product's price by the piece, the line
+    // keeps its pieces. The copy is made again inside the write.
+    const ResultSet line = db().select(QStringLiteral("select ifnull(t_zhxs,1),ls_sl,ls_dj,ls_dhdj from jxc_lsxssp where id=? and "
+                                                      "a_name=? and a_owner=?"),
+                                       {in.id, adminName, tillOwner()});
+    const bool morePieces = !line.isEmpty() && line.num(0, 0) > 1 && in.xsl > lineQty(line.num(0, 1)) && !in.wholeBill &&
+                            !in.keepPrice && std::fabs(in.spyj - line.num(0, 2)) < 1e-9 &&
+                            std::fabs(in.spdj - line.num(0, 3)) < 1e-9;
+    Priced piece;
+    if (morePieces) {
+        const ResultSet g = db().select(QStringLiteral("select a.*,a.dw_name as dwname,a.g_sptm as sptm from jxc_goods a where g_sn=?"),
+                                        {in.gSn});
+        piece = priceRow(g, 0, Till{djh, in.ckSn, in.cardNo, in.hlZk}, true);
+    }
+    const auto extraPieces = [&](PanelInput &to) {
+        if (!morePieces) return;
+        const qint64 copy = copyRow(QStringLiteral("jxc_lsxssp"), in.id);
+        db().exec(QStringLiteral("update jxc_lsxssp set t_zhxs=null,ls_sl=0,dw_name=?,g_sptm=?,g_tmbz=?,ls_lsj=? where id=?"),
+                  {piece.unit, piece.barcode, piece.remark, piece.retail, copy});
+        to.id = copy;
+        to.xsl = lineQty(in.xsl - line.num(0, 1));
+        to.spyj = piece.price;
+        to.spdj = piece.price * piece.rate;
+        to.tdzl = piece.rate;
+    };
     // Questions first: the batches the write will take, found in a trial
     // that is undone; an expired one is refused (cs_cs017) or asked about.
     QVector<BatchShare> trial;
     {
         Transaction t(db());
-        trial = panelShares(djh, in);
+        PanelInput tried = in;
+        extraPieces(tried);
+        trial = panelShares(djh, tried);
     }
     QSet<QString> expired;
     for (const BatchShare &b : trial)
@@ -418,6 +475,7 @@ QString confirmPanel(const QString &djh, PanelInput in, Prompter *ask, bool *dec
         allowed += expired;
     }
     Transaction tx(db());
+    extraPieces(in);
     // A new quantity is spread over the batches as a scan's is: the line
     // keeps the first share, each further batch gets a copy of it.
     const QVector<BatchShare> shares = panelShares(djh, in);
@@ -447,6 +505,7 @@ QString confirmPanel(const QString &djh, PanelInput in, Prompter *ask, bool *dec
         db().exec(QStringLiteral("update jxc_lsxssp set t_phfp=1 where id=?"), {copy});
         write(copy, shares[i].qty, &shares[i]);
     }
+    pricePieces({djh, adminName, tillOwner()});
     tx.commit();
     if (answered) *answered = allowed;
     return {};
@@ -587,6 +646,8 @@ void repriceBill(const Till &till, const QString &level)
                       {rate, rate, rate, rate, gSn, till.djh, adminName, tillOwner()});
         }
     }
+    // Pieces of a unit keep its price to the cent at the new rate.
+    pricePieces(scope);
     tx.commit();
 }
 

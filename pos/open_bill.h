@@ -111,6 +111,7 @@ struct PanelInput {
     double spyj = 0, spdj = 0, tdzl = 1, xsl = 1;
     bool wholeBill = false; // whole-bill discount (enabled and ticked)
     bool keepPrice = false; // new price becomes the product's sale price
+    QString cardNo, hlZk;   // the member on the bill (Till), for pieces added to a unit's
 };
 // The panel's refusal, or "" after writing the line (and the other lines or
 // the product's price as asked). A changed quantity of a line whose batch
@@ -122,7 +123,10 @@ struct PanelInput {
 // else asked about through `ask` before anything is written (no prompter or
 // No: nothing written, `declined` set), unless every expired batch is among
 // `answered` (productBatchKey: answered Yes before on the bill); a Yes adds
-// them there.
+// them there. A line in pieces of a unit (t_zhxs) raised at its price keeps
+// its pieces: those beyond are a line of their own at the product's price
+// by the piece, as a piece scanned after them is. Every change leaves the
+// pieces of a unit at the unit's price spread over them.
 QString confirmPanel(const QString &djh, PanelInput in, Prompter *ask = nullptr, bool *declined = nullptr,
                      QSet<QString> *answered = nullptr);
 // The rate typed gives the price, the price typed gives the rate.
@@ -149,7 +153,9 @@ double cardBalance(const QString &hySn);
 // walk-in customer, and keeps the member with the bill's lines; one
 // transaction. Lines in pieces of a unit (t_zhxs, a box no batch held whole)
 // keep the unit's price by the piece and take the rate, as the unit's lines
-// do: priced as if the member had been chosen before the scan.
+// do: the unit's price at the rate spread over them to the cent as the scan
+// spread it (pieceAmounts of books/unit_pieces.h), so priced as if the
+// member had been chosen before the scan.
 void repriceBill(const Till &till, const QString &level);
 
 } // namespace pos

@@ -744,6 +744,9 @@ void TF_PosMainForm::btnSaveClick()
     }
     in.wholeBill = chkZdzk->isEnabled() && chkZdzk->isChecked();
     in.keepPrice = chkDj->isEnabled() && chkDj->isChecked();
+    const pos::Till t = till();
+    in.cardNo = t.cardNo;
+    in.hlZk = t.hlZk;
     Msg::BoxPrompter ask;
     bool declined = false;
     const QString refusal = pos::confirmPanel(gldjh->text(), in, &ask, &declined, &m_expiredAnswered);

@@ -15,6 +15,7 @@
 #include "books/unsaved_lines.h"
 #include "books/doc_scan.h"
 #include "books/line_cost.h"
+#include "books/unit_pieces.h"
 #include "books/line_owner.h"
 #include "books/login_state.h"
 #include "books/whole_return.h"
@@ -281,21 +282,40 @@ QString insertLines(const QString &docNo, const QString &date, const QVector<New
     const int P = unitPlaces();
     const double rate = strToFloatDef(csTax, 0) / 100.0;
     const QString today = todayText();
-    for (const NewLine &l : lines) {
-        const double p = l.gift ? 0 : roundN(l.price, P);
-        const double tax = l.gift ? 0 : rate * 100;
-        const double taxdj = roundN((1 + tax / 100.0) * p, P);
-        const double je = roundTotal(p * l.qty), zje = roundTotal(taxdj * l.qty), taxje = roundTotal((taxdj - p) * l.qty);
-        const double cbj = lineUnitCost(l.cost, l.factor), zcb = lineCost(l.qty, cbj);
-        execSql(QStringLiteral(
-                    "insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_zsl,g_zhxs,dw_name,g_sptm,g_tmbz,ls_dzl,ls_zhje,"
-                    "ls_tax,ls_taxdj,ls_je,ls_taxje,ls_zje,ls_cbj,ls_zcb,ls_cbj2,ls_lsj,ls_cksl,t_zp,gl_djh3,idck,t_ph,t_yxq,"
-                    "t_scrq,t_mjph,t_jhrq,t_ysrq,t_zlzk,t_ccbg,t_ysjl,t_ysr,t_phfp) "
-                    "values (?,?,?,?,?,?,?,?,?,?,1,?,?,?,?,?,?,?,?,?,?,?,?,'',0,?,?,?,?,?,?,?,?,?,?,?)"),
-                {no, l.gSn, adminName, p, l.qty, l.qty * l.factor, l.factor, l.unit, l.barcode, l.barcodeNote, p, tax, taxdj, je,
-                 taxje, zje, cbj, zcb, l.cost, l.retail, spckOn() ? 0.0 : l.qty,
-                 l.gift ? QStringLiteral("(赠品)") : QString(), l.ph, l.yxq, l.scrq, l.mjph, today, today,
-                 QStringLiteral("良好"), QStringLiteral("有出厂报告"), QStringLiteral("验收合格"), handler, l.proposed ? 1 : 0});
+    const auto isPieces = [](const NewLine &l) { return l.unitFactor > 1 && !l.gift; };
+    for (int from = 0, to = 0; from < lines.size(); from = to) {
+        // A line, or the run of lines in pieces of one unit.
+        const NewLine &first = lines[from];
+        QVector<double> pieces{first.qty};
+        for (to = from + 1; to < lines.size() && isPieces(first) && isPieces(lines[to]) && lines[to].gSn == first.gSn &&
+                            lines[to].unitFactor == first.unitFactor && lines[to].price == first.price;
+             ++to)
+            pieces << lines[to].qty;
+        const double unit = isPieces(first) ? first.unitFactor : 1.0;
+        const double tax = first.gift ? 0 : rate * 100;
+        const double unitDj = first.gift ? 0 : roundN(first.price, P);
+        const double unitTaxdj = roundN((1 + tax / 100.0) * unitDj, P);
+        const QVector<double> jes = pieceAmounts(roundTotal(unitDj), pieces, unit);
+        const QVector<double> zjes = pieceAmounts(roundTotal(unitTaxdj), pieces, unit);
+        for (int i = from; i < to; ++i) {
+            const NewLine &l = lines[i];
+            const double p = unit > 1 ? piecePrice(unitDj, unit) : unitDj;
+            const double taxdj = unit > 1 ? piecePrice(unitTaxdj, unit) : unitTaxdj;
+            const double je = unit > 1 ? jes[i - from] : roundTotal(p * l.qty);
+            const double zje = unit > 1 ? zjes[i - from] : roundTotal(taxdj * l.qty);
+            const double taxje = unit > 1 ? roundN(zje - je, 8) : roundTotal((taxdj - p) * l.qty);
+            const double cbj = lineUnitCost(l.cost, l.factor), zcb = lineCost(l.qty, cbj);
+            execSql(QStringLiteral(
+                        "insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_zsl,g_zhxs,dw_name,g_sptm,g_tmbz,ls_dzl,ls_zhje,"
+                        "ls_tax,ls_taxdj,ls_je,ls_taxje,ls_zje,ls_cbj,ls_zcb,ls_cbj2,ls_lsj,ls_cksl,t_zp,gl_djh3,idck,t_ph,t_yxq,"
+                        "t_scrq,t_mjph,t_jhrq,t_ysrq,t_zlzk,t_ccbg,t_ysjl,t_ysr,t_phfp,t_zhxs) "
+                        "values (?,?,?,?,?,?,?,?,?,?,1,?,?,?,?,?,?,?,?,?,?,?,?,'',0,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                    {no, l.gSn, adminName, p, l.qty, l.qty * l.factor, l.factor, l.unit, l.barcode, l.barcodeNote, p, tax, taxdj, je,
+                     taxje, zje, cbj, zcb, l.cost, l.retail, spckOn() ? 0.0 : l.qty,
+                     l.gift ? QStringLiteral("(赠品)") : QString(), l.ph, l.yxq, l.scrq, l.mjph, today, today,
+                     QStringLiteral("良好"), QStringLiteral("有出厂报告"), QStringLiteral("验收合格"), handler, l.proposed ? 1 : 0,
+                     unit > 1 ? QVariant(unit) : QVariant()});
+        }
     }
     markOwnLines(xs(), no);
     tx.commit();
@@ -349,13 +369,14 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter &prom
     // A unit its batches cannot give whole goes in base units.
     double want = 1;
     if (units.inBase) {
+        // Its pieces, priced as the unit: the unit's price spread over them.
         want = baseQty(1, l.factor);
+        l.unitFactor = l.factor;
         l.unit = g.text(0, 0);
         l.factor = 1;
         l.retail = g.num(0, 1);
         l.barcode = queryScalar(QStringLiteral("select g_sptm from jxc_goods where g_sn=?"), {gSn});
         l.barcodeNote.clear();
-        l.price = customerPrice(c.khSn, gSn, QString());
     }
     if (shares.isEmpty()) shares = {BatchShare{{}, {}, {}, {}, want}};
     try {
@@ -395,7 +416,8 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter &prom
         const OwnLines own = ownLines(xs(), r.docNo);
         const qint64 id = queryScalar(QStringLiteral("select id from jxc_lsxssp where gl_djh=? and g_sn=? and g_sptm=? "
                                                      "and ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and "
-                                                     "ifnull(t_mjph,'')=? and ifnull(t_phfp,0)=1%1 order by id desc limit 1")
+                                                     "ifnull(t_mjph,'')=? and ifnull(t_phfp,0)=1 and ifnull(t_zhxs,1)<=1%1 "
+                                                     "order by id desc limit 1")
                                           .arg(own.cond),
                                       Params{r.docNo, gSn, b, s.ph, s.yxq, s.scrq, s.mjph} + own.params)
                               .toLongLong();

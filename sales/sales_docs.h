@@ -133,6 +133,10 @@ struct NewLine {
     QString ph, yxq, scrq, mjph;
     bool gift = false;
     bool proposed = false; // the allocation chose the batch: allocated again where the goods leave
+    // Pieces of a unit no batch gives whole (t_zhxs): `price` is the
+    // unit's, and the lines of the unit that follow one another part its
+    // amounts by their pieces (pieceAmounts of books/line_cost.h).
+    double unitFactor = 0;
 };
 // Inserts the lines under the (refit) number in one transaction; returns
 // the number used. `handler` signs the acceptance.

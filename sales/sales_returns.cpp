@@ -15,6 +15,7 @@
 #include "books/doc_scan.h"
 #include "books/line_cost.h"
 #include "books/line_owner.h"
+#include "books/unit_pieces.h"
 #include "books/login_state.h"
 #include "books/rights.h"
 #include "books/whole_return.h"
@@ -257,7 +258,8 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code)
             l.unit = g.isEmpty() ? QString() : g.text(0, 0);
             l.barcode = g.isEmpty() ? QString() : g.text(0, 1);
             l.factor = 1;
-            l.price = returnPrice(c.khSn, l.gSn);
+            // The unit's price by the piece (what was paid, below, where the sale line is known).
+            l.price = piecePrice(scanned.price, scanned.factor);
         }
         const double rate = strToFloatDef(csTax, 0);
         const double p = roundN(l.price, unitPlaces());
@@ -284,12 +286,29 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code)
         for (const BatchShare &s : shares) {
             const double q = s.qty;
             const SoldLine sold = soldLine(l.gSn, c.khSn, s);
+            // A unit's barcode takes back what was paid for the unit, whole
+            // or in pieces: the sale line's amounts by the piece.
+            const ResultSet paid = scanned.factor > 1 && sold.id2
+                                       ? openSelect(QStringLiteral("select ls_je*1.0/ls_zsl,ls_zje*1.0/ls_zsl,ls_tax from jxc_lsxssp "
+                                                                   "where gl_djh=? and id2=? and ls_zsl>0 limit 1"),
+                                                    {sold.saleNo, sold.id2})
+                                       : ResultSet{};
+            double dj = p, tdj = taxdj, tax = rate, je = lineRound(lineRound(p) * q), zje = lineRound(lineRound(taxdj) * q),
+                   taxje = lineRound(lineRound(taxdj - p) * q);
+            if (!paid.isEmpty()) {
+                const double pieces = baseQty(q, l.factor);
+                dj = roundN(paid.num(0, 0) * l.factor, 8);
+                tdj = roundN(paid.num(0, 1) * l.factor, 8);
+                tax = paid.num(0, 2);
+                je = lineRound(roundN(paid.num(0, 0) * pieces, 8));
+                zje = lineRound(roundN(paid.num(0, 1) * pieces, 8));
+                taxje = roundN(zje - je, 8);
+            }
             execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_dj,th_sl,th_zje,th_dzl,th_zhje,th_je,th_tax,th_taxdj,"
                                    "th_taxje,th_lsj,th_zsl,dw_name,g_sptm,th_cbj,th_zcb,g_zhxs,th_bz,gl_djh2,idck,id2,t_ph,t_yxq,t_scrq,"
                                    "t_mjph) values (?,?,?,?,?,?,1,?,?,?,?,?,?,?,?,?,?,?,?,'',?,?,0,?,?,?,?)"),
-                    {no, l.gSn, adminName, p, q, lineRound(lineRound(taxdj) * q), p, lineRound(lineRound(p) * q), rate, taxdj,
-                     lineRound(lineRound(taxdj - p) * q), strToFloatDef(lsj, 0), baseQty(q, l.factor), l.unit, l.barcode, cost,
-                     lineCost(q, cost), l.factor, sold.saleNo, sold.id2, s.ph, s.yxq, s.scrq, s.mjph});
+                    {no, l.gSn, adminName, dj, q, zje, dj, je, tax, tdj, taxje, strToFloatDef(lsj, 0), baseQty(q, l.factor), l.unit,
+                     l.barcode, cost, lineCost(q, cost), l.factor, sold.saleNo, sold.id2, s.ph, s.yxq, s.scrq, s.mjph});
         }
     };
     docs::ScanResult s;

@@ -359,17 +359,17 @@ TEST_F(PostDocsTest, BalancingLines)
     addReceipt({"CJ24060110001", "2024-06-01", W1, {}, 300, 299.98, 0, 0, 0, 0},
                {{P1, 1, 1, 100, 100}, {P2, 1, 1, 100, 100}, {P3, 1, 1, 100, 100}});
     balanceCjLines("CJ24060110001", 299.98, 300);
-    // One pass takes 0.01 of each line; the last line gives back what it took too much.
+    // 0.02 over three lines: one cent each from the first two, none from the last.
     EXPECT_EQ(row("select j_yfje,j_sfje from jxc_jhd"), "299.98|299.98");
     EXPECT_EQ(row("select jh_zje,jh_taxdj,jh_dj,jh_je from jxc_jhsp where g_sn=?", {P1}), "99.99|99.99|99.99|99.99");
     EXPECT_EQ(row("select jh_zje,jh_taxdj,jh_dj,jh_je from jxc_jhsp where g_sn=?", {P3}), "100|100|100|100");
 
-    // A difference no pass can take (0.01 over three lines at two decimals): the last line takes it.
+    // A difference less than a cent a line (0.01 over three lines at two decimals): one line takes it.
     addReceipt({"CJ24060110002", "2024-06-01", W1, {}, 300, 299.99, 0, 0, 0, 0},
                {{P1, 1, 1, 100, 100}, {P2, 1, 1, 100, 100}, {P3, 1, 1, 100, 100}});
     balanceCjLines("CJ24060110002", 299.99, 300);
     EXPECT_EQ(row("select j_yfje,j_sfje from jxc_jhd where gl_djh='CJ24060110002'"), "299.99|299.99");
-    EXPECT_EQ(rowsText(openSelect("select jh_zje from jxc_jhsp where gl_djh='CJ24060110002' order by id")), "100\n100\n99.99");
+    EXPECT_EQ(rowsText(openSelect("select jh_zje from jxc_jhsp where gl_djh='CJ24060110002' order by id")), "99.99\n100\n100");
 
     // Totals kept at two decimals while prices carry four: the shares are
     // taken at the totals' decimals, so no line amount ends in a fraction of
@@ -440,6 +440,40 @@ TEST_F(PostDocsTest, BalancedLinesKeepTheirTotalAndTheStockTakesWhatWasPaid)
     addSale({"XS24060110001", "2024-06-01", W1, {}, 30, 29.99, 0, 0, 0, 0}, {{P1, 3, 3, 10, 30}});
     balanceXsLines("XS24060110001", 29.99, 30);
     EXPECT_EQ(row("select ls_zje,ls_je,ls_taxje from jxc_lsxssp where gl_djh='XS24060110001'"), "29.99|29.99|0");
+}
+
+// What the lines hold above the amount settled is parted so that no line
+// rises above its price: each gives its fair part, cut to the money
+// places, and the cents left go one a line.
+TEST_F(PostDocsTest, BalancingNeverRaisesALine)
+{
+    const struct {
+        const char *jews; // total decimals ("": unrounded, two amount decimals)
+        int lines;
+        double each, target;
+        const char *after;
+    } cases[] = {
+        // 7 items at 1.15 (8.05) settled at whole yuan.
+        {"", 7, 1.15, 8, "1.14 1.14 1.14 1.14 1.14 1.15 1.15"},
+        // 12 lines of 10 with 7 off, totals at whole yuan.
+        {"0", 12, 10, 113, "9 9 9 9 9 9 9 10 10 10 10 10"},
+        // A rest of 0.02 over four lines.
+        {"", 4, 10, 39.98, "9.99 9.99 10 10"},
+    };
+    int seq = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.after);
+        setParam("cs_zjews", c.jews[0] ? "1" : "0");
+        setParam("cs_jews", c.jews[0] ? c.jews : "2");
+        const QString djh = QStringLiteral("CJ2406011000") + QString::number(++seq);
+        std::vector<Line> lines;
+        for (int i = 0; i < c.lines; ++i) lines.push_back({P1, 1, 1, c.each, c.each});
+        addReceipt({djh, "2024-06-01", W1, {}, c.lines * c.each, c.target, 0, 0, 0, 0}, lines);
+        balanceCjLines(djh, c.target, c.lines * c.each);
+        EXPECT_EQ(text("select group_concat(jh_zje,' ') from (select jh_zje from jxc_jhsp where gl_djh=? order by jh_zje,id)", {djh}),
+                  c.after);
+        EXPECT_NEAR(num("select sum(jh_zje) from jxc_jhsp where gl_djh=?", {djh}), c.target, 1e-9);
+    }
 }
 
 // After any mix of postings the stock rows and product totals are what the

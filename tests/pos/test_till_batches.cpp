@@ -435,6 +435,88 @@ TEST_F(TillBatches, AMemberChosenAfterABoxWentInPiecesKeepsTheBoxPrice)
     hyrToday.clear();
 }
 
+// A box in pieces (C0 6 + C1 4, a dozen C0 6 + C1 6) keeps its price to the
+// cent however often the bill is repriced: a member chosen after the scan
+// gives what choosing the member first gives, line by line, and taking the
+// member off gives the box's price back.
+TEST_F(TillBatches, ARepricedBoxInPiecesKeepsItsPriceToTheCent)
+{
+    cbjsNum = 0;
+    addBatch("10010003", "C0", "2025-06-30", 0);
+    const struct {
+        double boxPrice, factor;
+        const char *walkIn, *member;
+    } cases[] = {
+        {280.05, 10, "280.05", "252.05"},
+        {283.33, 10, "283.33", "255.00"},
+        {100, 12, "100.00", "90.00"},
+    };
+    const auto total = [](const QString &djh) { return QString::number(billTotal(djh).toDouble(), 'f', 2); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.boxPrice);
+        execSql("update jxc_goodsdw set g_sj=?,g_zhxs=? where g_sptm='6900003000010'", {c.boxPrice, c.factor});
+        holdings("10010003", {{"C0", 6}, {"C1", 6}});
+        execSql("delete from jxc_lsxssp");
+        Till first{newBillNo(), kCk, "2024-001", "0.9"};
+        addLine(first, lookupGoods("6900003000010", kCk).rows, 0);
+        const QString memberLines = pieceLines(first.djh);
+        EXPECT_EQ(total(first.djh), c.member);
+        execSql("delete from jxc_lsxssp");
+        Till t{newBillNo(), kCk, QString(), QString()};
+        addLine(t, lookupGoods("6900003000010", kCk).rows, 0);
+        const QString walkInLines = pieceLines(t.djh);
+        EXPECT_EQ(total(t.djh), c.walkIn);
+        for (int round = 0; round < 2; ++round) {
+            t.cardNo = "2024-001";
+            t.hlZk = "0.9";
+            repriceBill(t, "100003");
+            EXPECT_EQ(pieceLines(t.djh), memberLines);
+            EXPECT_EQ(total(t.djh), c.member);
+            t.cardNo.clear();
+            t.hlZk.clear();
+            repriceBill(t, QString());
+            EXPECT_EQ(pieceLines(t.djh), walkInLines);
+            EXPECT_EQ(total(t.djh), c.walkIn);
+        }
+    }
+}
+
+// F4 raising a box's piece line by one: the box keeps its price and the
+// extra piece is priced as a piece scanned after the box, 30.00 at the
+// member's rate; lowering it leaves the pieces at the box's price by the piece.
+TEST_F(TillBatches, AnExtraPieceOnABoxsPieceLineIsPricedAsAPiece)
+{
+    cbjsNum = 0;
+    addBatch("10010003", "C0", "2025-06-30", 0);
+    const struct {
+        const char *card, *rate;
+        double qty;
+        const char *lines, *total;
+    } cases[] = {
+        {"", "", 7, "C0=6个/28.00/168.00 C1=4个/28.00/112.00 C1=1个/30.00/30.00", "310.00"},
+        {"2024-001", "0.9", 7, "C0=6个/28.00/151.20 C1=4个/28.00/100.80 C1=1个/30.00/27.00", "279.00"},
+        {"", "", 5, "C0=5个/28.00/140.00 C1=4个/28.00/112.00", "252.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lines);
+        execSql("delete from jxc_lsxssp");
+        holdings("10010003", {{"C0", 6}, {"C1", 6}});
+        Till t{newBillNo(), kCk, QString::fromLatin1(c.card), QString::fromLatin1(c.rate)};
+        addLine(t, lookupGoods("6900003000010", kCk).rows, 0);
+        PanelInput in = panel(t, c.qty, "10010003");
+        in.spdj = queryScalar("select ls_dhdj from jxc_lsxssp where id=?", {in.id}).toDouble();
+        in.tdzl = queryScalar("select ls_dzl from jxc_lsxssp where id=?", {in.id}).toDouble();
+        in.cardNo = t.cardNo;
+        in.hlZk = t.hlZk;
+        ASSERT_EQ(confirmPanel(t.djh, in), "");
+        EXPECT_EQ(text("select group_concat(f,' ') from (select t_ph||'='||printf('%g',ls_sl)||dw_name||'/'||printf('%.2f',ls_dj)||"
+                       "'/'||printf('%.2f',ls_zje) as f from jxc_lsxssp where gl_djh=? and ls_sl>0 order by t_ph,id)",
+                       {t.djh}),
+                  QString::fromUtf8(c.lines));
+        EXPECT_EQ(QString::number(billTotal(t.djh).toDouble(), 'f', 2), c.total);
+    }
+}
+
 // With repeated scans adding up, a piece scanned after a box went in
 // pieces is a line of its own at the piece price: the box's pieces are not
 // a piece line to add to.

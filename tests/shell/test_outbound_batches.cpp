@@ -1021,6 +1021,67 @@ TEST_F(OutboundBatchesTest, ABoxNoBatchHoldsAnyMoreGoesInPiecesOverTheBatches)
     }
 }
 
+// A box of 10 no batch holds whole (A0 5 / A1 5) goes in pieces on the
+// sales form's scan as at the till: for the box's price spread over them
+// (the cents to the first), a member's rate on top; a return by the box's
+// barcode takes back what was paid for them, never the piece price.
+TEST_F(OutboundBatchesTest, ABoxInPiecesIsPricedAndTakenBackAsABox)
+{
+    const QString today = "2024-06-30";
+    boxOfTen();
+    const struct {
+        const char *road;
+        double boxPrice;
+        const char *rate; // the till's member ("": a walk-in customer)
+        const char *lines, *paid;
+    } cases[] = {
+        {"sales", 280, "", "A0=5/28/140.00 A1=5/28/140.00", "280.00"},
+        {"sales", 280.05, "", "A0=5/28.005/140.03 A1=5/28.005/140.02", "280.05"},
+        {"till", 280, "", "A0=5/28/140.00 A1=5/28/140.00", "280.00"},
+        {"till", 280, "0.9", "A0=5/28/126.00 A1=5/28/126.00", "252.00"},
+        {"till", 280.05, "0.9", "A0=5/28.005/126.03 A1=5/28.005/126.02", "252.05"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.road) + " " + c.lines);
+        execSql("update jxc_goodsdw set g_sj=? where g_sn=?", {c.boxPrice, P1});
+        QString no;
+        if (c.road == std::string("sales")) {
+            const sale::ScanResult r = sale::scanBarcode({"XS24063010001", today, W1, CUS, "默认员工"}, "6900010", ask);
+            ASSERT_EQ(r.message, "");
+            no = r.docNo;
+        } else {
+            pos::Till t{"XS24063010001", W1, c.rate[0] ? "2024-001" : "", QString::fromLatin1(c.rate)};
+            pos::addLine(t, pos::lookupGoods("6900010", W1).rows, 0);
+            no = t.djh;
+        }
+        EXPECT_EQ(text("select group_concat(f,' ') from (select t_ph||'='||ls_sl||'/'||ls_dj||'/'||printf('%.2f',ls_zje) as f "
+                       "from jxc_lsxssp where gl_djh=? order by id)",
+                       {no}),
+                  c.lines);
+        if (c.road == std::string("sales")) {
+            // The receivable the form shows, received in full.
+            const double payable = sale::payable(no);
+            sale::SaleHeader h{no, today, CUS, "普通客户", W1, "主仓库", STAFF, "默认员工", payable, payable};
+            h.account = CASH;
+            qint64 id = 0;
+            no = sale::saveSale(h, &id);
+            ASSERT_EQ(sale::checkDj(id, no, ask), "");
+        } else {
+            no = payAtTill(no);
+        }
+        EXPECT_EQ(text("select printf('%.2f',ls_yfje) from jxc_lsxsd where gl_djh=?", {no}), c.paid);
+        const sreturn::ScanResult r = sreturn::scanBarcode({"XT24063010001", today, W1, CUS}, "6900010");
+        ASSERT_EQ(r.message, "");
+        EXPECT_EQ(text("select printf('%.2f',sum(th_zje)) from jxc_xsthsp where gl_djh=?", {r.docNo}), c.paid);
+        EXPECT_EQ(text("select group_concat(t_ph||'='||th_sl) from jxc_xsthsp where gl_djh=?", {r.docNo}), "A0=5,A1=5");
+        execSql("delete from jxc_xsthsp");
+        ASSERT_EQ(unCheckDoc(no, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+        for (const char *t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_posxssp", "jxc_posxsd"})
+            execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+        ASSERT_EQ(batches(), "A0=5 A1=5 A2=5");
+    }
+}
+
 // A sale whose proposed batch was sold meanwhile, when only expired batches
 // hold the rest: its audit takes them only as the sales picker would, asked
 // with the expiry setting off, refused with it on; never below zero on the
