@@ -156,6 +156,17 @@ QString editedRowRefusal(const DocKind &kind, LineEditMode mode, qint64 rowId, c
     return lineGoneUnless(t.table, editedRow(kind, mode, rowId, docNo));
 }
 
+MarkSet pickedBatchMark(const QString &table, const QString &phCol, const QString &ph, const QString &yxq, const QString &scrq,
+                        const QString &mjph)
+{
+    if (!tableHasColumn(table, QStringLiteral("t_phfp")) || !tableHasColumn(table, phCol)) return {};
+    // The case reads the texts stored before the update.
+    return {QStringLiteral("t_phfp=case when ifnull(%1,'')=? and ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and "
+                           "ifnull(t_mjph,'')=? then t_phfp else 0 end")
+                .arg(phCol),
+            {ph, yxq, scrq, mjph}};
+}
+
 QString writeLine(const DocKind &kind, LineEditMode mode, qint64 rowId, const QString &docNo, const QString &date,
                   const LineValues &v, bool acceptance, bool receivedAll)
 {
@@ -233,13 +244,9 @@ QString writeLine(const DocKind &kind, LineEditMode mode, qint64 rowId, const QS
     case LineEditMode::DocModi: {
         QStringList sets;
         for (const QString &c : cols) sets << c + QStringLiteral("=?");
-        // A batch changed in the editor is the operator's pick: kept where
-        // the goods leave, no longer allocated again (the set reads the
-        // stored texts).
-        if (tableHasColumn(table, QStringLiteral("t_phfp"))) {
-            sets << QStringLiteral("t_phfp=case when ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and "
-                                   "ifnull(t_mjph,'')=? then t_phfp else 0 end");
-            vals << v.ph << v.yxq << v.scrq << v.mjph;
+        if (const MarkSet m = pickedBatchMark(table, QStringLiteral("t_ph"), v.ph, v.yxq, v.scrq, v.mjph); !m.set.isEmpty()) {
+            sets << m.set;
+            vals += m.params;
         }
         const OwnLines row = editedRow(kind, mode, rowId, docNo);
         if (execSql(QStringLiteral("update %1 set %2 where %3").arg(table, sets.join(','), row.cond), vals + row.params) == 0)

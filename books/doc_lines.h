@@ -108,6 +108,22 @@ QString editedRowRefusal(const DocKind &kind, LineEditMode mode, qint64 rowId, c
 OwnLines lineRow(const QString &table, qint64 id, bool cart, const QString &entryNo);
 ResultSet lineRowValues(const QString &table, const QString &cols, qint64 id, bool cart, const QString &entryNo);
 
+// The proposed mark (t_phfp) of a line whose batch an editor writes, the
+// batch texts ph, yxq, scrq, mjph as written (the number in column `phCol`
+// of `table`): one set of an update, "t_phfp=case ... end", and its values.
+// The mark stays while the batch stays as stored; a batch changed is the
+// operator's pick and leaves as picked (engine/batch_realloc.h). Every
+// writer of a line's batch, of every kind, sets it. Empty where the table
+// keeps no mark.
+struct MarkSet {
+    QString set;
+    Params params;
+    // The set to append to others: "," and the set, or "".
+    QString tail() const { return set.isEmpty() ? QString() : QStringLiteral(",") + set; }
+};
+MarkSet pickedBatchMark(const QString &table, const QString &phCol, const QString &ph, const QString &yxq, const QString &scrq,
+                        const QString &mjph);
+
 // Writes the row into the kind's cart or lines, the columns the table has
 // (one statement, or the refit and the insert in one transaction for a new
 // document line). `acceptance`: the receipt date and acceptance columns go

@@ -132,7 +132,7 @@ QString pendingLineRefusal(const QString &linesTable, qint64 lineId, const DocKi
     return QString();
 }
 
-QString writeCartRow(const QString &table, qint64 rowId, const QString &gSn, const QString &cols, Params values)
+QString writeCartRow(const QString &table, qint64 rowId, const QString &gSn, const QString &cols, Params values, const MarkSet &mark)
 {
     if (rowId == 0) {
         values << gSn << adminName << lineOwner();
@@ -140,9 +140,10 @@ QString writeCartRow(const QString &table, qint64 rowId, const QString &gSn, con
         execSql(QStringLiteral("insert into %1 (%2,g_sn,a_name,a_owner,ts_dzl) values (%3,1)").arg(table, cols, marks), values);
         return QString();
     }
+    values += mark.params;
     values << rowId;
     values += cart::ownParams();
-    const QString sets = cols.split(QLatin1Char(',')).join(QStringLiteral("=?,")) + QStringLiteral("=?");
+    const QString sets = cols.split(QLatin1Char(',')).join(QStringLiteral("=?,")) + QStringLiteral("=?") + mark.tail();
     return execSql(QStringLiteral("update %1 set %2 where id=? and %3").arg(table, sets, cart::own()), values) > 0 ? QString() : kLineGone;
 }
 

@@ -6,6 +6,7 @@
 #include "base/audit_outcome.h"
 #include "base/sql_conn.h"
 #include "books/batch_expiry.h"
+#include "books/doc_lines.h"
 
 #include <QString>
 #include <functional>
@@ -74,9 +75,11 @@ QString pendingLineRefusal(const QString &linesTable, qint64 lineId, const DocKi
 // The window's cart row in `table` written with `cols` ("ts_sl,ts_dj,...")
 // = `values`: rowId 0 inserts it for product gSn (ts_dzl 1) with the
 // window's mark, else updates row rowId when it is the window's own
-// (cart::own). kLineGone (books/doc_refit.h) when it is not, nothing
-// written; "" when written.
-QString writeCartRow(const QString &table, qint64 rowId, const QString &gSn, const QString &cols, Params values);
+// (cart::own), with `mark` too (the proposed mark of the batch written,
+// pickedBatchMark of books/doc_lines.h). kLineGone (books/doc_refit.h) when
+// it is not, nothing written; "" when written.
+QString writeCartRow(const QString &table, qint64 rowId, const QString &gSn, const QString &cols, Params values,
+                     const MarkSet &mark = {});
 
 // Line rowId in `table` updated with `sets` ("ly_sl=?,...") = `values`: a
 // pending document's line, which also takes the operator as its writer,

@@ -36,13 +36,14 @@ bool kindAudits(const DocKind &kind)
     return kind.audit != DocAudit::None && routines()[std::size_t(kind.audit)] != nullptr;
 }
 
-void postDoc(const QString &djh)
+void postDoc(const QString &djh, ProposedBatches batches)
 {
     const DocKind *kind = docKindOf(djh);
+    const bool again = batches == ProposedBatches::AllocateAgain;
     switch (kind ? kind->audit : DocAudit::None) {
     case DocAudit::Cj: return checkCj(djh);
-    case DocAudit::Ct: return checkCt(djh);
-    case DocAudit::Xs: return checkXs(djh);
+    case DocAudit::Ct: return again ? checkCt(djh) : checkCtAsAllocated(djh);
+    case DocAudit::Xs: return again ? checkXs(djh) : checkXsAsAllocated(djh);
     case DocAudit::Xt: return checkXt(djh);
     default: throw std::logic_error("no posting of its own for the document " + djh.toStdString());
     }

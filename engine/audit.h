@@ -36,8 +36,13 @@ bool kindAudits(const DocKind &kind);
 // posts in the same transaction: the till's return (its sale posts by
 // checkXsAsAllocated, post_docs.h), the header editor's re-post. The kinds whose postings run so: purchase receipts and
 // returns, sales and sales returns (checkCj ... checkXt, post_docs.h).
+// `batches`: whether the lines whose batch the allocation proposed take
+// their batches again from the stock as it is now (goods leaving now) or
+// leave from the batches they name (a re-post of goods that left already:
+// checkCtAsAllocated, checkXsAsAllocated).
 // PostingRefused or SqlError leave everything as it was.
-void postDoc(const QString &djh);
+enum class ProposedBatches { AllocateAgain, AsTheyStand };
+void postDoc(const QString &djh, ProposedBatches batches);
 
 // Audits the pending document of header row `headerId`, shown as number
 // `djh` (its first two characters name the kind), through the routine of

@@ -234,9 +234,13 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
     // Every question before anything is written. Goods that leave: the
     // stock of the chosen warehouse, the document's own counted back while
     // it stays; an audited document: the cancel's questions.
+    // An audited document moved to another warehouse is asked about on the
+    // batches its goods will take there (its posting allocates them again).
+    const bool moves = open.audited && e.ckSn != open.ckSn;
     if (k.stockSign < 0) {
-        const QString msg = open.audited ? checkStockEnoughCountingBack(open.no, e.ckSn, prefix, open.ckSn)
-                                         : checkStockEnough(open.no, e.ckSn, prefix);
+        const QString msg = moves ? stockAfterReallocation(k, open.no, e.ckSn, !(sales && sysParams.refuseExpiredSale))
+                            : open.audited ? checkStockEnoughCountingBack(open.no, e.ckSn, prefix, open.ckSn)
+                                           : checkStockEnough(open.no, e.ckSn, prefix);
         if (!stockMessageAllows(msg, prompter)) return {};
     }
     UnCheckOptions cancel;
@@ -311,7 +315,10 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
     }
     // Moved to another day or warehouse, the lines cost what they cost there.
     if (date != open.date() || e.ckSn != open.ckSn) recostLines(prefix, no, e.ckSn, when);
-    if (open.audited) postDoc(no);
+    // Posted again, the goods keep the batches they left from; moved to
+    // another warehouse, they leave from there now, and the lines whose
+    // batch the allocation proposed take that warehouse's batches.
+    if (open.audited) postDoc(no, moves ? ProposedBatches::AllocateAgain : ProposedBatches::AsTheyStand);
     if (links) links->restore(no);
     if (no != open.no) {
         if (open.isReturn()) {

@@ -10,7 +10,10 @@
 // writes in one transaction: the cancel keeping the header audited, the
 // header and the lines of every operator under the new number, the
 // balancing of a receipt or sale settled by the amount paid, its contract,
-// and the posting again. A refusal, a No or an error writes nothing.
+// and the posting again, which keeps the batches the goods left from (a
+// document moved to another warehouse leaves from there: its lines whose
+// batch the allocation proposed take that warehouse's batches). A refusal,
+// a No or an error writes nothing.
 // A sale or sales return moved to another date or warehouse has its lines
 // costed there and then, as lines entered there are (a return line taken
 // from a sale keeps the cost it left at).

@@ -400,14 +400,16 @@ void checkCj(const QString &djh)
 
 // ---------------------------------------------------------------- purchase return
 
-void checkCt(const QString &djh)
+namespace {
+
+void postCt(const QString &djh, bool allocateAgain)
 {
     const DocKind &k = *docKind(QStringLiteral("CT"));
     Transaction tx(db());
     const DocHead d = openDoc(k, djh);
     const QString &rq = d.rq, &uSn = d.uSn, &ckSn = d.ckSn;
     // Batches the allocation proposed are taken from the stock as it is now.
-    reallocateProposedLines(k, djh, ckSn, true);
+    if (allocateAgain) reallocateProposedLines(k, djh, ckSn, true);
     postframe::refuseShortStock(djh, ckSn, "CT");
 
     updateUserCgpl(uSn);
@@ -444,6 +446,12 @@ void checkCt(const QString &djh)
     monthHooks(ckSn, rq);
     tx.commit();
 }
+
+} // namespace
+
+void checkCt(const QString &djh) { postCt(djh, true); }
+
+void checkCtAsAllocated(const QString &djh) { postCt(djh, false); }
 
 // ---------------------------------------------------------------- sale
 

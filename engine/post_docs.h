@@ -31,9 +31,13 @@ public:
 void checkCj(const QString &djh);
 void checkCt(const QString &djh);
 void checkXs(const QString &djh);
-// checkXs of a sale whose write has just allocated its proposed batches
-// again (the till's payment, which records the same lines in its bill):
-// the lines are posted as they stand, so the bill and the ledger agree.
+// checkCt and checkXs of a document whose lines name the batches their
+// goods leave from already: the till's payment, which has just allocated
+// its proposed batches again and records the same lines in its bill (so
+// the bill and the ledger agree), and the header editor's re-post of an
+// audited document, which keeps the batches it took. The lines are posted
+// as they stand.
+void checkCtAsAllocated(const QString &djh);
 void checkXsAsAllocated(const QString &djh);
 void checkXt(const QString &djh);
 

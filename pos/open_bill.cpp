@@ -530,6 +530,21 @@ void deleteAll(const QString &djh)
               {djh, adminName, tillOwner()});
 }
 
+QSet<QString> answersOfLines(const QString &djh, const QSet<QString> &answered)
+{
+    QSet<QString> kept;
+    if (answered.isEmpty()) return kept;
+    const ResultSet rows = db().select(QStringLiteral("select distinct g_sn,ifnull(t_ph,''),ifnull(t_yxq,''),ifnull(t_scrq,''),"
+                                                      "ifnull(t_mjph,'') from jxc_lsxssp where gl_djh=? and a_name=? and a_owner=?"),
+                                       {djh, adminName, tillOwner()});
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QString key =
+            productBatchKey(rows.text(r, 0), BatchShare{rows.text(r, 1), rows.text(r, 2), rows.text(r, 3), rows.text(r, 4), 0});
+        if (answered.contains(key)) kept.insert(key);
+    }
+    return kept;
+}
+
 MemberFound findMember(const QString &key, const QString &password)
 {
     MemberFound m;

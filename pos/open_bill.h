@@ -136,6 +136,11 @@ double rateOfPrice(double spyj, double spdj);
 void makeGift(qint64 id);
 void deleteLine(qint64 id);
 void deleteAll(const QString &djh);
+// The answers to the expiry question (productBatchKey) among `answered`
+// that are about a line the cashier's bill djh still holds: an answer goes
+// with the lines it was given for, so a batch whose lines were deleted is
+// asked about again (the bill keeps its number for the next customer).
+QSet<QString> answersOfLines(const QString &djh, const QSet<QString> &answered);
 
 // ---------------------------------------------------------------- member choice
 struct MemberFound {

@@ -335,7 +335,8 @@ QString postReturn(const QString &thDjhIn, const ReturnSale &sale, const Refund 
     if (!sale.hySn.isEmpty()) member::updateHyXf(djh, sale.hySn, QStringLiteral("XT"));
     if (std::abs(r.card) > kEps)
         db().exec(QStringLiteral("update jxc_hyxx set hy_zhje=round(coalesce(hy_zhje,0)+?,2) where hy_sn=?"), {r.card, sale.hySn});
-    postDoc(djh);
+    // The return's lines name the batches its goods come back to.
+    postDoc(djh, ProposedBatches::AsTheyStand);
     db().exec(QStringLiteral("update jxc_goodslist set gl_fdmc='99' where gl_djh=?"), {djh});
     releaseSavedLines(xt(), djh, tillOwner());
     tx.commit();

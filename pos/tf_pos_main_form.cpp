@@ -783,6 +783,7 @@ void TF_PosMainForm::delCurrRec()
     Dataset &q = dmSet(QStringLiteral("Q_Posxs"));
     if (q.recNo() < 0) return;
     pos::deleteLine(q.value(QStringLiteral("id")).toLongLong());
+    m_expiredAnswered = pos::answersOfLines(gldjh->text(), m_expiredAnswered);
     afterChange();
 }
 
@@ -791,6 +792,7 @@ void TF_PosMainForm::delAllRec()
     tbh->clear();
     if (!Msg::yesNo(QStringLiteral("您确定要删除所有信息吗！"))) return;
     pos::deleteAll(gldjh->text());
+    m_expiredAnswered = pos::answersOfLines(gldjh->text(), m_expiredAnswered);
     afterChange();
 }
 

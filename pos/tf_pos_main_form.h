@@ -98,8 +98,8 @@ private:
 
     QString m_panelMode;
     QString m_level;
-    // The expired batches the cashier said Yes to on this bill: the payment
-    // does not ask about them again.
+    // The expired batches the cashier said Yes to on this bill's lines: the
+    // payment does not ask about them again while those lines are there.
     QSet<QString> m_expiredAnswered;
     bool m_posPaying = false;
     bool m_closeAsked = false;

@@ -319,6 +319,11 @@ QString writeRequisitionLine(LineMode mode, qint64 rowId, const Line &typed)
     const QString sptm = goodsBarcode(l.gSn, l.dw);
     const QString note = sqlSafe(l.note.trimmed()).left(32);
     const Params batch = batchValues(l.ph, l.yxq, l.scrq, l.mjph);
+    // The cart keeps the batch number in t_ph, the lines in t_ph2 (batch:
+    // yxq, ph, scrq, mjph).
+    const auto mark = [&batch](const QString &table, const QString &phCol) {
+        return pickedBatchMark(table, phCol, batch[1].toString(), batch[0].toString(), batch[2].toString(), batch[3].toString());
+    };
     Transaction tx(db());
     if (mode == LineMode::CartAdd || mode == LineMode::CartModi) {
         Params p{l.sl, dj, zje, note, factor, l.sl * factor, l.dw, sptm, l.djh2, l.idck};
@@ -326,7 +331,7 @@ QString writeRequisitionLine(LineMode mode, qint64 rowId, const Line &typed)
         const QString gone = stocklines::writeCartRow(QStringLiteral("jxc_tempspxf2"), mode == LineMode::CartAdd ? 0 : rowId, l.gSn,
                                                       QStringLiteral("ts_sl,ts_dj,ts_zje,ts_note,ts_zhdj,ts_zsl,dw_name,g_sptm,gl_djh2,"
                                                                      "idck,t_yxq,t_ph,t_scrq,t_mjph"),
-                                                      p);
+                                                      p, mark(QStringLiteral("jxc_tempspxf2"), QStringLiteral("t_ph")));
         if (!gone.isEmpty()) return gone;
     } else {
         const bool pending = mode == LineMode::PendingLine;
@@ -334,12 +339,13 @@ QString writeRequisitionLine(LineMode mode, qint64 rowId, const Line &typed)
             const QString refusal = pendingLineCheck(rowId);
             if (!refusal.isEmpty()) return refusal;
         }
+        const MarkSet m = mark(QStringLiteral("jxc_bmlysp"), L(requisitionKind().lineBatch));
         Params p{l.sl, dj, zje, note, factor, l.sl * factor, l.dw, sptm, l.djh2, l.idck};
-        p << batch;
+        p << batch << m.params;
         const QString gone =
             stocklines::updateDocLine(QStringLiteral("jxc_bmlysp"),
                                       QStringLiteral("ly_sl=?,ly_dj=?,ly_zje=?,t_ph=?,g_zhxs=?,ly_zsl=?,dw_name=?,g_sptm=?,gl_djh2=?,"
-                                                     "idck=?,t_yxq=?,t_ph2=?,t_scrq=?,t_mjph=?"),
+                                                     "idck=?,t_yxq=?,t_ph2=?,t_scrq=?,t_mjph=?") + m.tail(),
                                       p, rowId, l.entryNo, pending);
         if (!gone.isEmpty()) return gone;
     }

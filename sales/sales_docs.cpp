@@ -685,10 +685,9 @@ QString writeGift(const GiftLine &g, const QString &pendingNo)
     const QString ph = batch.ph, yxq = batch.yxq, scrq = batch.scrq, mjph = batch.mjph;
     const QString note = sqlSafe(g.note.trimmed());
     // A row edited keeps its proposed mark while its batch stays the same.
-    const QString keptMark = g.proposed ? QStringLiteral("1")
-                                        : QStringLiteral("case when ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? "
-                                                         "and ifnull(t_mjph,'')=? then ifnull(t_phfp,0) else 0 end");
-    const Params markParams = g.proposed ? Params{} : Params{ph, yxq, scrq, mjph};
+    const MarkSet picked = pickedBatchMark(QStringLiteral("jxc_lsxssp"), QStringLiteral("t_ph"), ph, yxq, scrq, mjph);
+    const QString keptMark = g.proposed ? QStringLiteral("t_phfp=1") : picked.set;
+    const Params markParams = g.proposed ? Params{} : picked.params;
     Transaction tx(db());
     qint64 id = g.rowId;
     switch (g.target) {
@@ -707,7 +706,7 @@ QString writeGift(const GiftLine &g, const QString &pendingNo)
     }
     case GiftTarget::CartModi:
         if (execSql(QStringLiteral("update jxc_tempspxf2 set ts_dj=0,ts_sl=?,ts_zsl=?,ts_zje=0,ts_dzl=1,ts_note=?,ts_cbj2=?,ts_cbj=?,"
-                                   "ts_zcb=?,t_phfp=%1,t_ph=?,t_yxq=?,t_scrq=?,t_mjph=? where id=? and %2")
+                                   "ts_zcb=?,%1,t_ph=?,t_yxq=?,t_scrq=?,t_mjph=? where id=? and %2")
                         .arg(keptMark, cart::own()),
                     Params{qty, qty, note, c, c, zcb} + markParams + Params{ph, yxq, scrq, mjph, g.rowId} + cart::ownParams()) == 0)
             return kLineGone;
@@ -718,7 +717,7 @@ QString writeGift(const GiftLine &g, const QString &pendingNo)
                                                                                                 : docs::LineOf{g.docNo, false});
         if (!r.isEmpty()) return r;
         execSql(QStringLiteral("update jxc_lsxssp set ls_dj=0,ls_sl=?,ls_zsl=?,ls_zje=0,ls_je=0,ls_taxje=0,ls_dzl=1,ls_bz=?,"
-                               "ls_cksl=?,ls_cbj2=?,ls_cbj=?,ls_zcb=?,t_phfp=%2,t_ph=?,t_yxq=?,t_scrq=?,t_mjph=?%1 where id=?")
+                               "ls_cksl=?,ls_cbj2=?,ls_cbj=?,ls_zcb=?,%2,t_ph=?,t_yxq=?,t_scrq=?,t_mjph=?%1 where id=?")
                     .arg(g.target == GiftTarget::PendingLine ? QStringLiteral(",a_name=?") : QString(), keptMark),
                 Params{qty, qty, note, isTrue(csSpck) ? 0.0 : qty, c, c, zcb} + markParams + Params{ph, yxq, scrq, mjph} +
                     (g.target == GiftTarget::PendingLine ? Params{adminName, g.rowId} : Params{g.rowId}));

@@ -263,15 +263,16 @@ QString writeLine(const DocKind &k, LineMode mode, qint64 rowId, const Line &lin
                 {l.gSn, l.dj, l.sl, zje, adminName, lineOwner(), l.ckSn, l.yxq, l.scrq, l.ph, l.mjph, split ? QString() : l.djh2,
                  split ? 0 : l.idck});
         break;
-    case LineMode::CartModi:
+    case LineMode::CartModi: {
+        const MarkSet m = pickedBatchMark(QStringLiteral("jxc_tempspxf"), QStringLiteral("t_ph"), l.ph, l.yxq, l.scrq, l.mjph);
         if (execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_zje=?,ghs_sn=?,t_yxq=?,t_scrq=?,t_ph=?,t_mjph=?,"
-                                   "gl_djh2=?,idck=? where id=? and %1")
-                        .arg(cart::own()),
-                    Params{l.dj, l.sl, zje, l.ckSn, l.yxq, l.scrq, l.ph, l.mjph, split ? QString() : l.djh2, split ? 0 : l.idck,
-                           rowId} +
-                        cart::ownParams()) == 0)
+                                   "gl_djh2=?,idck=?%2 where id=? and %1")
+                        .arg(cart::own(), m.tail()),
+                    Params{l.dj, l.sl, zje, l.ckSn, l.yxq, l.scrq, l.ph, l.mjph, split ? QString() : l.djh2, split ? 0 : l.idck} +
+                        m.params + Params{rowId} + cart::ownParams()) == 0)
             return kLineGone;
         break;
+    }
     case LineMode::Line:
     case LineMode::PendingLine: {
         if (mode == LineMode::PendingLine) {
@@ -279,8 +280,9 @@ QString writeLine(const DocKind &k, LineMode mode, qint64 rowId, const Line &lin
             const QString refusal = docs::pendingLineRefusal(k, no, rowId);
             if (!refusal.isEmpty()) return refusal;
         }
-        QString set = QStringLiteral("%1_dj=?,%1_sl=?,%1_zje=?,ck_sn=?,t_yxq=?,t_scrq=?,t_ph=?,t_mjph=?").arg(p(k));
-        Params v{l.dj, l.sl, zje, l.ckSn, l.yxq, l.scrq, l.ph, l.mjph};
+        const MarkSet m = pickedBatchMark(L(k.lines), QStringLiteral("t_ph"), l.ph, l.yxq, l.scrq, l.mjph);
+        QString set = QStringLiteral("%1_dj=?,%1_sl=?,%1_zje=?,ck_sn=?,t_yxq=?,t_scrq=?,t_ph=?,t_mjph=?").arg(p(k)) + m.tail();
+        Params v = Params{l.dj, l.sl, zje, l.ckSn, l.yxq, l.scrq, l.ph, l.mjph} + m.params;
         if (!split) {
             set += QStringLiteral(",gl_djh2=?,idck=?");
             v << l.djh2 << l.idck;

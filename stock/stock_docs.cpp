@@ -160,10 +160,12 @@ QString writeTransferLine(TransferLineMode mode, qint64 rowId, const TransferLin
     const double zje = transferAmount(sl, dj, sj);
     // Batch texts as taken from the batch row (or typed): the ledger finds its batch by them.
     const bool batch = !l.ph.trimmed().isEmpty();
-    const Params batchValues{batch ? l.yxq : QString(), batch ? l.ph : QString(), batch ? l.scrq : QString(),
-                             batch ? l.mjph : QString()};
+    const QString ph = batch ? l.ph : QString(), yxq = batch ? l.yxq : QString(), scrq = batch ? l.scrq : QString(),
+                  mjph = batch ? l.mjph : QString();
+    const Params batchValues{yxq, ph, scrq, mjph};
     const QString sptm = goodsBarcode(l.gSn, l.dw);
     Transaction tx(db());
+    const auto mark = [&](const QString &table) { return pickedBatchMark(table, QStringLiteral("t_ph"), ph, yxq, scrq, mjph); };
     if (mode == TransferLineMode::CartAdd) {
         Params p{l.gSn, sl, dj, sj, zje, zsl, l.dw, sptm, l.djh2, l.idck, adminName, lineOwner()};
         p << batchValues;
@@ -171,12 +173,13 @@ QString writeTransferLine(TransferLineMode mode, qint64 rowId, const TransferLin
                                "a_name,a_owner,t_yxq,t_ph,t_scrq,t_mjph,ts_dzl) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,1)"),
                 p);
     } else if (mode == TransferLineMode::CartModi) {
+        const MarkSet m = mark(QStringLiteral("jxc_tempspxf2"));
         Params p{sl, dj, l.sj, zje, zsl, l.dw, sptm, l.djh2, l.idck};
-        p << batchValues << rowId;
+        p << batchValues << m.params << rowId;
         p += cart::ownParams();
         if (execSql(QStringLiteral("update jxc_tempspxf2 set ts_sl=?,ts_dj=?,ts_lsj=?,ts_zje=?,ts_zsl=?,dw_name=?,g_sptm=?,gl_djh2=?,"
-                                   "idck=?,t_yxq=?,t_ph=?,t_scrq=?,t_mjph=? where id=? and %1")
-                        .arg(cart::own()),
+                                   "idck=?,t_yxq=?,t_ph=?,t_scrq=?,t_mjph=?%2 where id=? and %1")
+                        .arg(cart::own(), m.tail()),
                     p) == 0)
             return kLineGone;
     } else {
@@ -185,12 +188,13 @@ QString writeTransferLine(TransferLineMode mode, qint64 rowId, const TransferLin
             const QString refusal = stocklines::pendingLineRefusal(QStringLiteral("jxc_dbsp"), rowId, docKind(QStringLiteral("DB")));
             if (!refusal.isEmpty()) return refusal;
         }
+        const MarkSet m = mark(QStringLiteral("jxc_dbsp"));
         Params p{sl, dj, sj, zje, zsl, l.dw, sptm, l.djh2, l.idck};
-        p << batchValues;
+        p << batchValues << m.params;
         const QString gone =
             stocklines::updateDocLine(QStringLiteral("jxc_dbsp"),
                                       QStringLiteral("db_sl=?,db_dj=?,db_sj=?,db_zje=?,db_zsl=?,dw_name=?,g_sptm=?,gl_djh2=?,idck=?,"
-                                                     "t_yxq=?,t_ph=?,t_scrq=?,t_mjph=?"),
+                                                     "t_yxq=?,t_ph=?,t_scrq=?,t_mjph=?") + m.tail(),
                                       p, rowId, l.entryNo, pending);
         if (!gone.isEmpty()) return gone;
     }
@@ -208,15 +212,18 @@ QString writeDamageLine(const DocKind &k, DamageLineMode mode, qint64 rowId, con
     const double zje = damageAmount(sl, dj);
     // Batch texts verbatim: a damage line names the batch row it came from.
     const bool batch = !l.ph.trimmed().isEmpty();
-    const Params batchValues{batch ? l.yxq : QString(), batch ? l.ph : QString(), batch ? l.scrq : QString(),
-                             batch ? l.mjph : QString()};
+    const QString ph = batch ? l.ph : QString(), yxq = batch ? l.yxq : QString(), scrq = batch ? l.scrq : QString(),
+                  mjph = batch ? l.mjph : QString();
+    const Params batchValues{yxq, ph, scrq, mjph};
+    const auto mark = [&](const QString &table) { return pickedBatchMark(table, QStringLiteral("t_ph"), ph, yxq, scrq, mjph); };
     const QString note = sqlSafeName(l.note.trimmed());
     Transaction tx(db());
     if (mode == DamageLineMode::CartAdd || mode == DamageLineMode::CartModi) {
         Params p{sl, dj, zje, note, l.djh2, l.idck};
         p << batchValues;
         const QString gone = stocklines::writeCartRow(QStringLiteral("jxc_tempspxf"), mode == DamageLineMode::CartAdd ? 0 : rowId, l.gSn,
-                                                      QStringLiteral("ts_sl,ts_dj,ts_zje,ts_note,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph"), p);
+                                                      QStringLiteral("ts_sl,ts_dj,ts_zje,ts_note,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph"), p,
+                                                      mark(QStringLiteral("jxc_tempspxf")));
         if (!gone.isEmpty()) return gone;
     } else {
         const bool pending = mode == DamageLineMode::PendingLine;
@@ -231,8 +238,9 @@ QString writeDamageLine(const DocKind &k, DamageLineMode mode, qint64 rowId, con
             sets += QStringLiteral(",gl_djh2=?,idck=?");
             v << l.djh2 << l.idck;
         }
-        sets += QStringLiteral(",t_yxq=?,t_ph=?,t_scrq=?,t_mjph=?");
-        v << batchValues;
+        const MarkSet m = mark(L(k.lines));
+        sets += QStringLiteral(",t_yxq=?,t_ph=?,t_scrq=?,t_mjph=?") + m.tail();
+        v << batchValues << m.params;
         const QString gone = stocklines::updateDocLine(L(k.lines), sets, v, rowId, l.entryNo, pending);
         if (!gone.isEmpty()) return gone;
     }

@@ -674,4 +674,55 @@ TEST_F(TillCheckout, AnExpiredBatchAnsweredOnTheBillIsAskedOnce)
     }
 }
 
+// The answer goes with the line it was given for. The cashier says Yes to
+// the expired X1 at a scan, then deletes that line (删除全部, or the line
+// alone): the bill keeps its number for the next customer, whose line is
+// proposed E1; the other till sells E1 meanwhile, so the payment would move
+// the line onto X1, and F5 asks about it again (No: nothing sold).
+TEST_F(TillCheckout, AnExpiryAnswerGoesWithTheLinesItWasGivenFor)
+{
+    execSql("update jxc_tkc set t_ph='E1' where g_sn='10010002'");
+    addBatch("10010002", "X1", "2024-04", 5);
+    execSql("update jxc_xtcs set cs_cs017=0");
+    for (const bool all : {true, false}) {
+        SCOPED_TRACE(all ? "删除全部" : "the line deleted");
+        holdings("10010002", {{"E1", 0}, {"X1", 5}});
+        dialogs.expect("F_PosMainForm", [&](QDialog *d) {
+            auto *till = static_cast<TF_PosMainForm *>(d);
+            const QString djh = till->gldjh->text();
+            boxes.expect(kExpiredAsk, Msg::Answer::Yes);
+            type(d, "6900002");
+            ASSERT_EQ(billBatches(djh), "X1=1");
+            if (all) {
+                boxes.expect("您确定要删除所有信息吗！", Msg::Answer::Yes);
+                till->delAllRec();
+            } else {
+                till->openGridViewData();
+                till->delCurrRec();
+            }
+            ASSERT_EQ(billBatches(djh), "");
+            ASSERT_EQ(till->gldjh->text(), djh);
+            holdings("10010002", {{"E1", 1}, {"X1", 5}});
+            type(d, "6900002");
+            ASSERT_EQ(billBatches(djh), "E1=1");
+            Workstation other(QStringLiteral("李四"));
+            other.run([] { EXPECT_EQ(pay(scanned("6900002")), ""); });
+            boxes.expect(kSaleExpiredAsk, Msg::Answer::No);
+            ui::key(d, Qt::Key_F5);
+            EXPECT_EQ(till->gldjh->text(), djh);
+            deleteAll(djh);
+            till->openGridViewData();
+            boxes.expect("是否要退出POS系统？", Msg::Answer::Yes);
+            ui::key(d, Qt::Key_Escape);
+        });
+        {
+            TF_PosMainForm till;
+            till.showModal();
+        }
+        EXPECT_EQ(dialogs.pending(), 0);
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(batches("10010002"), "E1=0 X1=5");
+    }
+}
+
 } // namespace

@@ -17,6 +17,8 @@
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
 #include "books/login_state.h"
+#include "engine/audit.h"
+#include "engine/header_edit.h"
 #include "engine/post_docs.h"
 #include "engine/un_check.h"
 #include "members/gift_redemption.h"
@@ -115,6 +117,14 @@ protected:
         qint64 id = 0;
         const QString saved = sale::saveSale(h, &id);
         ASSERT_EQ(sale::checkDj(id, saved, ask), "");
+    }
+    // The documents of the stock and department kinds and the carts gone:
+    // the next case starts afresh.
+    static void clearStockDocs()
+    {
+        for (const char *t : {"jxc_thsp", "jxc_thd", "jxc_dbsp", "jxc_kcdbd", "jxc_bssp", "jxc_bsd", "jxc_bmlysp", "jxc_bmlyd",
+                              "jxc_scrksp", "jxc_scrkd", "jxc_kbsp", "jxc_kbd", "jxc_tempspxf", "jxc_tempspxf2"})
+            execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
     }
     static QString refusalOf(const std::function<void()> &f)
     {
@@ -567,11 +577,248 @@ TEST_F(OutboundBatchesTest, EveryOutboundKindTakesItsProposedBatchesAgainInItsWr
             expectAgreement();
             ASSERT_EQ(unCheckDoc(no, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
             EXPECT_EQ(batches(), "A0=5 A1=5 A2=5");
-            for (const char *t : {"jxc_thsp", "jxc_thd", "jxc_dbsp", "jxc_kcdbd", "jxc_bssp", "jxc_bsd", "jxc_bmlysp", "jxc_bmlyd",
-                                  "jxc_scrksp", "jxc_scrkd", "jxc_kbsp", "jxc_kbd", "jxc_tempspxf", "jxc_tempspxf2"})
-                execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+            clearStockDocs();
         }
     }
+}
+
+// A batch the operator picks in a kind's line editor over the one the
+// picker proposed (A0), on a cart row, on the entry's line or on a pending
+// document's line, is the batch that leaves: the audit takes A2, not A0.
+TEST_F(OutboundBatchesTest, ABatchPickedInTheLineEditorLeavesAsPicked)
+{
+    const QString today = "2024-06-30";
+    csShdj = "0"; // saved pending; audited by auditDoc
+    sysParams.returnsOnlySupplied = false;
+    const ResultSet a2 = openSelect("select t_ph,ifnull(t_yxq,''),ifnull(t_scrq,''),ifnull(t_mjph,'') from jxc_tkc where g_sn=? "
+                                    "and ck_sn=? and t_ph='A2'",
+                                    {P1, W1});
+    ASSERT_EQ(a2.rowCount(), 1);
+    const QString ph = a2.text(0, 0), yxq = a2.text(0, 1), scrq = a2.text(0, 2), mjph = a2.text(0, 3);
+    const QString unit = text("select dw_name from jxc_goods where g_sn=?", {P1});
+    enum class Where { Cart, Entry, Pending };
+    const auto generic = [&](const DocKind &k, Where w, qint64 row, const QString &no) {
+        LineValues v;
+        v.gSn = P1;
+        v.dj = v.taxdj = v.zje = v.je = 10;
+        v.sl = v.zsl = 1;
+        v.dw = unit;
+        v.ph = ph;
+        v.yxq = yxq;
+        v.scrq = scrq;
+        v.mjph = mjph;
+        const LineEditMode m = w == Where::Cart ? LineEditMode::CartModi : w == Where::Entry ? LineEditMode::DocModi : LineEditMode::PendingModi;
+        return refusalOf([&] { writeLine(k, m, row, no, today, v, false, false); });
+    };
+    const DocKind &ct = preturn::kind(), &db = *docKind("DB"), &bs = stockdocs::damageKind(false);
+    const DocKind &ly = deptdocs::requisitionKind(), &st = deptdocs::productionReturnKind(), &kb = splitdocs::bundleKind();
+    const auto stockSave = [&](const DocKind &k, const QString &no) {
+        return stockdocs::save(k, {no, today, W1, "主仓库", W2, "二号仓库", STAFF, "默认员工", ""}, "10:00", ask).id;
+    };
+    const auto deptSave = [&](const DocKind &k, const QString &no) {
+        return deptdocs::save(k, {no, today, W1, "主仓库", "100001", "默认部门", STAFF, "默认员工", ""}, "10:00", ask).id;
+    };
+    struct Kind {
+        const char *name;
+        const DocKind &k;
+        QString cart, no;
+        std::function<void(const QString &)> add;   // one unit into the cart, proposed
+        std::function<qint64(const QString &)> save; // saved pending: its header row
+        std::function<QString(Where, qint64, const QString &)> pick; // the line's batch made A2 in the kind's editor
+        const char *ph;                                                // the lines' batch column
+    };
+    const Kind kinds[] = {
+        {"purchase return", ct, cart::kTable, "CT24063010001", [&](const QString &no) { EXPECT_NE(preturn::addCartRow(P1, W1, no), 0); },
+         [&](const QString &no) {
+             preturn::ReturnHeader h{no, today, SUP, "供货商", W1, "主仓库", STAFF, "默认员工"};
+             h.account = CASH;
+             qint64 id = 0;
+             preturn::saveReturn(h, &id);
+             return id;
+         },
+         [&](Where w, qint64 row, const QString &no) { return generic(ct, w, row, no); }, "t_ph"},
+        {"production return", st, cart::kTable, "ST24063010001",
+         [&](const QString &no) { EXPECT_NE(deptdocs::addProductionCartRow(st, P1, W1, no), 0); },
+         [&](const QString &no) { return deptSave(st, no); }, [&](Where w, qint64 row, const QString &no) { return generic(st, w, row, no); },
+         "t_ph"},
+        {"transfer", db, cart::kTable, "DB24063010001",
+         [&](const QString &no) { EXPECT_NE(stockdocs::addTransferCartRow(P1, W1, today, 1, no), 0); },
+         [&](const QString &no) { return stockSave(db, no); },
+         [&](Where w, qint64 row, const QString &no) {
+             using M = stockdocs::TransferLineMode;
+             return stockdocs::writeTransferLine(w == Where::Cart ? M::CartModi : w == Where::Entry ? M::Line : M::PendingLine, row,
+                                                 {P1, 1, 10, 20, 1, unit, {}, 0, ph, yxq, scrq, mjph, no});
+         },
+         "t_ph"},
+        {"damage", bs, "jxc_tempspxf", "BS24063010001", [&](const QString &no) { EXPECT_NE(stockdocs::addDamageCartRow(bs, P1, W1, no), 0); },
+         [&](const QString &no) { return stockSave(bs, no); },
+         [&](Where w, qint64 row, const QString &no) {
+             using M = stockdocs::DamageLineMode;
+             return stockdocs::writeDamageLine(bs, w == Where::Cart ? M::CartModi : w == Where::Entry ? M::Line : M::PendingLine, row,
+                                               {P1, 1, 10, {}, {}, 0, ph, yxq, scrq, mjph, no});
+         },
+         "t_ph"},
+        {"requisition", ly, cart::kTable, "LY24063010001",
+         [&](const QString &no) { EXPECT_NE(deptdocs::addRequisitionCartRow(P1, W1, today, no), 0); },
+         [&](const QString &no) { return deptSave(ly, no); },
+         [&](Where w, qint64 row, const QString &no) {
+             using M = deptdocs::LineMode;
+             return deptdocs::writeRequisitionLine(w == Where::Cart ? M::CartModi : w == Where::Entry ? M::Line : M::PendingLine, row,
+                                                   {P1, 1, 10, 1, unit, {}, {}, 0, ph, yxq, scrq, mjph, no});
+         },
+         "t_ph2"},
+        {"bundle parts", kb, "jxc_tempspxf", "KB24063010001",
+         [&](const QString &no) { EXPECT_EQ(splitdocs::addComponentCartRow(P1, W1, today, no, 15), ""); },
+         [&](const QString &no) {
+             return splitdocs::save(kb, {no, today, W1, STAFF, P2, "体温计", 0, 1, "", "", "", "", ""}, "10:00").id;
+         },
+         [&](Where w, qint64 row, const QString &no) {
+             using M = splitdocs::LineMode;
+             return splitdocs::writeLine(kb, w == Where::Cart ? M::CartModi : w == Where::Entry ? M::Line : M::PendingLine, row,
+                                         {P1, W1, 1, 10, ph, yxq, scrq, mjph, {}, 0, no});
+         },
+         "t_ph"},
+    };
+    for (const Kind &kind : kinds) {
+        for (const Where w : {Where::Cart, Where::Entry, Where::Pending}) {
+            SCOPED_TRACE(std::string(kind.name) + (w == Where::Cart ? ", cart row" : w == Where::Entry ? ", entry line" : ", pending line"));
+            const QString lines = QString::fromLatin1(kind.k.lines), batch = QString::fromLatin1(kind.ph);
+            kind.add(kind.no);
+            const qint64 cartRow = qint64(num(QStringLiteral("select max(id) from %1").arg(kind.cart)));
+            ASSERT_EQ(text(QStringLiteral("select t_ph||'/'||t_phfp from %1 where id=?").arg(kind.cart), {cartRow}), "A0/1");
+            if (w == Where::Cart) ASSERT_EQ(kind.pick(w, cartRow, kind.no), "");
+            const QString no = cart::copyTo(kind.k, kind.no, today, true, false, false, kind.cart);
+            const auto line = [&] { return qint64(num(QStringLiteral("select max(id) from %1 where gl_djh=?").arg(lines), {no})); };
+            if (w == Where::Entry) ASSERT_EQ(kind.pick(w, line(), no), "");
+            const qint64 id = kind.save(no);
+            ASSERT_NE(id, 0);
+            if (w == Where::Pending) ASSERT_EQ(kind.pick(w, line(), QString()), "");
+            EXPECT_EQ(text(QStringLiteral("select %1||'/'||ifnull(t_phfp,0) from %2 where gl_djh=?").arg(batch, lines), {no}), "A2/0");
+            ASSERT_TRUE(auditDoc(id, no, ask).posted());
+            EXPECT_EQ(taken(lines, QString::fromLatin1(kind.k.baseQty), batch, no), "A2=1 / 1");
+            EXPECT_EQ(batches(), "A0=5 A1=5 A2=4");
+            expectAgreement();
+            ASSERT_EQ(unCheckDoc(no, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+            EXPECT_EQ(batches(), "A0=5 A1=5 A2=5");
+            clearStockDocs();
+        }
+    }
+}
+
+// A header edit of an audited document (a note, an invoice number) posts it
+// again with the batches its goods left from: neither A0 expired since
+// (expired sales allowed or refused) nor an earlier-expiring Z0 received
+// since moves it; a till sale's bill, its sale and the ledger keep naming
+// one batch. Moved to another warehouse, the goods leave from there.
+TEST_F(OutboundBatchesTest, AHeaderEditPostsAgainFromTheBatchesTheGoodsLeftFrom)
+{
+    const QString today = "2024-06-30";
+    csKc = "0";
+    struct Kind {
+        const char *name;
+        std::function<QString()> post; // one unit, proposed A0, audited: the number
+        const char *lines, *qty;
+    };
+    const Kind kinds[] = {
+        {"sale",
+         [&] {
+             sale::CartAdd a{P1, W1, CUS, today, "默认员工"};
+             a.docNo = "XS24063010001";
+             EXPECT_NE(sale::addCartRow(a), 0);
+             const QString no = cart::copyTo(sale::xs(), a.docNo, today, true, true, false);
+             sale::SaleHeader h{no, today, CUS, "普通客户", W1, "主仓库", STAFF, "默认员工", 0, 0};
+             h.settle = 1;
+             h.account = CASH;
+             qint64 id = 0;
+             const QString saved = sale::saveSale(h, &id);
+             EXPECT_EQ(sale::checkDj(id, saved, ask), "");
+             return saved;
+         },
+         "jxc_lsxssp", "ls_zsl"},
+        {"till sale",
+         [&] {
+             pos::Till t{"XS24063010001", W1, {}, {}};
+             pos::addLine(t, pos::lookupGoods("6900001", W1).rows, 0);
+             return payAtTill(t.djh);
+         },
+         "jxc_lsxssp", "ls_zsl"},
+        {"purchase return",
+         [&] {
+             sysParams.returnsOnlySupplied = false;
+             EXPECT_NE(preturn::addCartRow(P1, W1, "CT24063010001"), 0);
+             const QString no = cart::copyTo(preturn::kind(), "CT24063010001", today, true, false, false);
+             preturn::ReturnHeader h{no, today, SUP, "供货商", W1, "主仓库", STAFF, "默认员工"};
+             h.account = CASH;
+             qint64 id = 0;
+             const QString saved = preturn::saveReturn(h, &id);
+             EXPECT_EQ(preturn::checkDj(id, saved, ask), "");
+             return saved;
+         },
+         "jxc_thsp", "th_zsl"},
+    };
+    struct Since {
+        const char *name;
+        bool refuseExpired;
+        std::function<void()> happen;
+        QString ck;        // the warehouse the edit names
+        const char *batch; // the batch the document's goods leave from after the edit
+        const char *after; // the batches of the main warehouse after it
+    };
+    const auto expireA0 = [] { setFixedNow(QDateTime(QDate(2025, 8, 1), QTime(10, 0))); };
+    const auto receive = [&](const QString &ck, const char *ph, const char *yxq) {
+        return [&, ck, ph, yxq] {
+            addReceipt({"CJ24063010002", "2024-06-30 11:00", ck, {}, 50, 50},
+                       {{P1, 5, 5, 10, 50, -1, QString::fromLatin1(ph), QString::fromLatin1(yxq)}});
+            EXPECT_EQ(auditCj("CJ24063010002"), "");
+        };
+    };
+    const Since since[] = {
+        {"A0 expired, expired sales allowed", false, expireA0, W1, "A0", "A0=4 A1=5 A2=5"},
+        {"A0 expired, expired sales refused", true, expireA0, W1, "A0", "A0=4 A1=5 A2=5"},
+        {"Z0 received, expiring first", false, receive(W1, "Z0", "2024-12-31"), W1, "A0", "A0=4 A1=5 A2=5 Z0=5"},
+        {"moved to the second warehouse", false, receive(W2, "B9", "2026-01-31"), W2, "B9", "A0=5 A1=5 A2=5"},
+    };
+    for (const Kind &kind : kinds) {
+        for (const Since &s : since) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + s.name);
+            setFixedNow(QDateTime(QDate(2024, 6, 30), QTime(10, 0)));
+            sysParams.refuseExpiredSale = s.refuseExpired;
+            const QString lines = QString::fromLatin1(kind.lines), qty = QString::fromLatin1(kind.qty);
+            const QString no = kind.post();
+            ASSERT_EQ(taken(lines, qty, "t_ph", no), "A0=1 / 1");
+            s.happen();
+            const hedit::Header open = hedit::load(no);
+            ASSERT_TRUE(open.audited);
+            hedit::Header e = open;
+            e.storedDate = open.date();
+            e.ckSn = s.ck;
+            e.note = QStringLiteral("补开发票");
+            e.invoiceNo = QStringLiteral("FP0001");
+            ASSERT_EQ(refusalOf([&] { EXPECT_EQ(hedit::save(open, e, ask), no); }), "");
+            EXPECT_EQ(text("select group_concat(n) from (select gl_djh||'/'||ifnull(th_note,'') as n from jxc_thd union all "
+                           "select gl_djh||'/'||ifnull(ls_note,'') from jxc_lsxsd)"),
+                      no + "/补开发票");
+            const QString batch = QString::fromLatin1(s.batch);
+            EXPECT_EQ(taken(lines, qty, "t_ph", no), batch + "=1 / 1");
+            EXPECT_EQ(text("select group_concat(ck_sn||':'||t_ph) from jxc_goodslist where gl_djh=?", {no}), s.ck + ":" + batch);
+            // The till's bill of a sale whose goods stay where they left.
+            if (kind.name == std::string("till sale") && s.ck == W1)
+                EXPECT_EQ(text("select group_concat(t_ph) from jxc_posxssp where gl_djh=?", {no}), "A0");
+            EXPECT_EQ(batches(), s.after);
+            expectAgreement();
+            ASSERT_EQ(unCheckDoc(no, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+            if (num("select count(*) from jxc_jhd where gl_djh='CJ24063010002'") > 0) {
+                ASSERT_EQ(unCheckDoc("CJ24063010002", ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+                execSql("delete from jxc_jhsp where gl_djh='CJ24063010002'");
+                execSql("delete from jxc_jhd where gl_djh='CJ24063010002'");
+                execSql("delete from jxc_tkc where t_ph in ('Z0','B9')");
+            }
+            for (const char *t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_posxssp", "jxc_posxsd", "jxc_thsp", "jxc_thd"})
+                execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+            EXPECT_EQ(batches(), "A0=5 A1=5 A2=5");
+        }
+    }
+    setFixedNow(QDateTime(QDate(2024, 6, 30), QTime(10, 0)));
 }
 
 // Roads that propose without posting, or refuse rather than go below zero:
