@@ -157,10 +157,10 @@ QString ownUnsavedNo(const DocKind &k, const QString &owner)
     return found;
 }
 
-void releaseSavedLines(const DocKind &k, const QString &docNo, const QString &owner)
+int releaseSavedLines(const DocKind &k, const QString &docNo, const QString &owner)
 {
-    if (!marked(k)) return;
-    execSql(QStringLiteral("update %1 set a_owner=null where %2=? and a_name=? and a_owner=?").arg(lines(k), number(k)),
+    if (!marked(k)) return 0;
+    return execSql(QStringLiteral("update %1 set a_owner=null where %2=? and a_name=? and a_owner=?").arg(lines(k), number(k)),
             {docNo, adminName, owner});
 }
 

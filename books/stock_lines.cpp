@@ -157,7 +157,7 @@ QString updateDocLine(const QString &table, const QString &sets, Params values, 
     return execSql(QStringLiteral("update %1 set %2,a_name=? where id=?").arg(table, sets), values) > 0 ? QString() : kLineGone;
 }
 
-AfterSave afterSave(bool auditNow, const DocKind &kind, const QString &djh, const QString &what,
+AfterSave afterSave(bool auditNow, int lines, const QString &djh, const QString &what,
                     const std::function<AuditOutcome()> &audit)
 {
     AfterSave a;
@@ -167,8 +167,7 @@ AfterSave afterSave(bool auditNow, const DocKind &kind, const QString &djh, cons
         a.notice = r.refusal;
         return a;
     }
-    const int n = windowLineCount(kind, djh);
-    writeLog(what + djh + QStringLiteral("，共") + QString::number(n) + QStringLiteral("种商品"));
+    writeLog(what + djh + QStringLiteral("，共") + QString::number(lines) + QStringLiteral("种商品"));
     return a;
 }
 

@@ -90,13 +90,13 @@ QString updateDocLine(const QString &table, const QString &sets, Params values, 
 
 // After a document was saved under djh: `audit` when auditNow (its refusal
 // the notice to show; declined: nothing to show);
-// otherwise the log line what + djh + "，共n种商品" (n: the window's lines
-// of the kind, windowLineCount of books/doc_refit.h).
+// otherwise the log line what + djh + "，共n种商品" (n: the lines the
+// window saved, releaseSavedLines of books/unsaved_lines.h).
 struct AfterSave {
     bool audited = false;
     QString notice;
 };
-AfterSave afterSave(bool auditNow, const DocKind &kind, const QString &djh, const QString &what,
+AfterSave afterSave(bool auditNow, int lines, const QString &djh, const QString &what,
                     const std::function<AuditOutcome()> &audit);
 
 } // namespace stocklines

@@ -27,5 +27,6 @@ inline const QString kUnclaimedOwner = QStringLiteral("(upgrade)");
 // document's). One transaction.
 QString ownUnsavedNo(const DocKind &kind, const QString &owner = lineOwner());
 // A document saved: its lines under the number are the document's and lose
-// the window's mark. Inside the save's transaction.
-void releaseSavedLines(const DocKind &kind, const QString &docNo, const QString &owner = lineOwner());
+// the window's mark. Inside the save's transaction; returns how many lines
+// the window saved.
+int releaseSavedLines(const DocKind &kind, const QString &docNo, const QString &owner = lineOwner());

@@ -107,6 +107,7 @@ Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &promp
     const QString bad = docs::linesRefusal(k, h.djh);
     if (!bad.isEmpty()) throw Refusal(bad);
     Saved s;
+    int saved = 0;
     if (L(k.prefix) == QLatin1String("LY") &&
         !stockMessageAllows(stockAfterReallocation(k, h.djh, h.ckSn, true), prompter)) {
         s.declined = true;
@@ -132,14 +133,14 @@ Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &promp
                                    "ly_checker,ly_chkrq,ly_flag) values (?,?,?,?,?,?,?,?,0,'','',?)"),
                     {s.djh, h.ckSn, h.deSn, h.uSn, adminName, rq, total, note, isReturn(k) ? -1 : 1});
         s.id = db().lastInsertId();
-        releaseSavedLines(k, s.djh);
+        saved = releaseSavedLines(k, s.djh);
         tx.commit();
     }
     const QString what = !production   ? QStringLiteral("增加未审核部门领用单")
                          : isReturn(k) ? QStringLiteral("增加未审核生产退库单")
                                        : QStringLiteral("增加未审核生产入库单");
     const stocklines::AfterSave a =
-        stocklines::afterSave(auditOnSave(), k, s.djh, what, [&] { return auditDoc(s.id, s.djh, prompter); });
+        stocklines::afterSave(auditOnSave(), saved, s.djh, what, [&] { return auditDoc(s.id, s.djh, prompter); });
     s.audited = a.audited;
     s.notice = a.notice;
     return s;

@@ -84,6 +84,7 @@ Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &promp
     const QString bad = docs::linesRefusal(k, h.djh);
     if (!bad.isEmpty()) throw Refusal(bad);
     Saved s;
+    int lines = 0;
     {
         Transaction tx(db());
         s.djh = refitForSave(k, h.djh, h.date);
@@ -99,11 +100,11 @@ Saved save(const DocKind &k, const Head &h, const QString &time, Prompter &promp
         }
         execSql(QStringLiteral("insert into %1 (%2) values (%3)").arg(L(k.header), cols, marks), values);
         s.id = db().lastInsertId();
-        releaseSavedLines(k, s.djh);
+        lines = releaseSavedLines(k, s.djh);
         tx.commit();
     }
     const stocklines::AfterSave a =
-        stocklines::afterSave(auditOnSave(), k, s.djh,
+        stocklines::afterSave(auditOnSave(), lines, s.djh,
                               QStringLiteral("增加未审核") + (isDb(k) ? QStringLiteral("库存调拨单") : k.nameText()),
                               [&] { return auditDoc(s.id, s.djh, prompter); });
     s.audited = a.audited;

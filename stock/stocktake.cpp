@@ -68,6 +68,7 @@ Saved save(const Head &h, const QString &time, Prompter &prompter)
     const QString bad = docs::linesRefusal(kPd(), h.djh);
     if (!bad.isEmpty()) throw Refusal(bad);
     Saved s;
+    int lines = 0;
     {
         Transaction tx(db());
         s.djh = refitForSave(kPd(), h.djh, h.date);
@@ -77,7 +78,7 @@ Saved save(const Head &h, const QString &time, Prompter &prompter)
                 {s.djh, t.pdsl, t.kcsl, h.date + QLatin1Char(' ') + time, sqlSafe(h.note.trimmed()).left(200), h.ckSn, h.uSn,
                  adminName});
         s.id = db().lastInsertId();
-        releaseSavedLines(kPd(), s.djh);
+        lines = releaseSavedLines(kPd(), s.djh);
         tx.commit();
     }
     if (stockdocs::auditOnSave()) {
@@ -85,8 +86,7 @@ Saved save(const Head &h, const QString &time, Prompter &prompter)
         s.audited = a.posted();
         s.notice = a.refusal;
     } else {
-        const int n = windowLineCount(kPd(), s.djh);
-        writeLog(QStringLiteral("增加库存盘点单") + s.djh + QStringLiteral("，共") + QString::number(n) + QStringLiteral("种商品"));
+        writeLog(QStringLiteral("增加库存盘点单") + s.djh + QStringLiteral("，共") + QString::number(lines) + QStringLiteral("种商品"));
     }
     return s;
 }

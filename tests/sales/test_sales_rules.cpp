@@ -216,9 +216,13 @@ TEST_F(SalesRules, BarcodeEntry)
     const sale::ScanResult again = sale::scanBarcode(c, QStringLiteral("6901"), ask);
     EXPECT_EQ(again.lineId, r.lineId);
     EXPECT_EQ(text("select ls_sl||'/'||ls_zje||'/'||ls_cksl from jxc_lsxssp where id=?", {r.lineId}), QStringLiteral("2/36/2"));
-    // Duplicate refused across operators.
+    // A repeat is refused only on the window's own lines: another operator's
+    // line of the product under the number does not count.
     line(NO, S2, 8, 1, QStringLiteral("clerk"));
     c.noDuplicates = true;
+    r = sale::scanBarcode(c, QStringLiteral("6902"), ask);
+    EXPECT_EQ(r.message, "");
+    c.docNo = r.docNo;
     r = sale::scanBarcode(c, QStringLiteral("6902"), ask);
     EXPECT_EQ(r.message, sale::kScanDuplicate);
     EXPECT_TRUE(r.clearBox);
