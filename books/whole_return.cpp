@@ -6,6 +6,7 @@
 #include "books/doc_kinds.h"
 #include "books/doc_refit.h"
 #include "books/login_state.h"
+#include "books/sale_line_left.h"
 
 #include <QStringList>
 #include <cmath>
@@ -44,7 +45,7 @@ QVector<Column> sharedColumns(const DocKind &from, const DocKind &to)
 
 // One source line with what saved returns of kind `to` (pending or audited,
 // the till's too) already took of it: their lines name it by gl_djh2 and
-// idck (the source line's id2).
+// idck (the source line's id2); a sale's as books/sale_line_left.h counts.
 struct SourceLine {
     QVariantList values; // the shared columns' values as read
     QString gSn, yxq, ph, scrq, mjph;
@@ -59,13 +60,22 @@ QVector<SourceLine> sourceLines(const DocKind &from, const DocKind &to, const QV
     QStringList read;
     for (const Column &c : cols) read << QStringLiteral("s.") + c.read;
     const QString sl = lineColumn(from, "sl"), zje = lineColumn(from, "zje");
+    Params ps;
+    QString back = QStringLiteral("ifnull((select sum(r.%1) from %2 r where r.gl_djh2=s.gl_djh and r.idck=s.id2 and "
+                                  "exists (select 1 from %3 h where h.gl_djh=r.gl_djh)),0)")
+                       .arg(lineColumn(to, "sl"), L(to.lines), L(to.header));
+    // A sale counts what is left of each line as every sales return does
+    // (in base units: a return line may be in another unit).
+    if (L(to.prefix) == QLatin1String("XT")) {
+        saleleft::Counted c;
+        c.pending = true;
+        back = QStringLiteral("%1*1.0/ifnull(nullif(s.g_zhxs,0),1)").arg(saleleft::takenSql(QStringLiteral("s"), c, ps));
+    }
     const ResultSet rs = openSelect(
-        QStringLiteral("select s.g_sn,s.t_yxq,s.t_ph,s.t_scrq,s.t_mjph,s.id2,ifnull(s.%1,0),ifnull(s.%2,0),"
-                       "ifnull((select sum(r.%3) from %4 r where r.gl_djh2=s.gl_djh and r.idck=s.id2 and "
-                       "exists (select 1 from %5 h where h.gl_djh=r.gl_djh)),0)%6 from %7 s where s.gl_djh=? order by s.id")
-            .arg(sl, zje, lineColumn(to, "sl"), L(to.lines), L(to.header),
-                 read.isEmpty() ? QString() : QLatin1Char(',') + read.join(QLatin1Char(',')), L(from.lines)),
-        {no});
+        QStringLiteral("select s.g_sn,s.t_yxq,s.t_ph,s.t_scrq,s.t_mjph,s.id2,ifnull(s.%1,0),ifnull(s.%2,0),%3%4 from %5 s "
+                       "where s.gl_djh=? order by s.id")
+            .arg(sl, zje, back, read.isEmpty() ? QString() : QLatin1Char(',') + read.join(QLatin1Char(',')), L(from.lines)),
+        ps + Params{no});
     QVector<SourceLine> out;
     for (int i = 0; i < rs.rowCount(); ++i) {
         SourceLine l;
