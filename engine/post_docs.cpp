@@ -539,7 +539,7 @@ void refuseReturnOfCancelledSale(const QString &djh)
                        "ifnull(l.gl_djh2,'')<>'' union select x.gl_djh from jxc_lsxssp x where x.id2 in (select l.id2 from "
                        "jxc_xsthsp l where l.gl_djh=? and ifnull(l.id2,0)<>0)) s order by s.gl_djh"),
         {djh, djh});
-    const QString cutOff = queryScalar(QStringLiteral("select max(substr(nj_jsrq,1,10)) from jxc_nj"));
+    const QString cutOff = queryScalar(QStringLiteral("select max(substr(nj_year,1,10)) from jxc_nj"));
     for (int r = 0; r < sales.rowCount(); ++r) {
         if (sales.value(r, 1).toInt() != 0) continue;
         const QString sale = sales.text(r, 0);

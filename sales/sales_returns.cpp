@@ -28,6 +28,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace sreturn {
 
@@ -467,30 +468,51 @@ namespace {
 // than they leave (saved returns, the return docNo's lines and the cart
 // counted) raises the Refusal kQtyAboveSold. A batch the customer never
 // bought names no sale. In the caller's transaction.
-void splitOverSaleLines(const LineTable &t, qint64 id, const QString &khSn, const QString &docNo, bool cart)
+// A return line or cart row as the spreads read it: product, quantity and
+// unit factor, batch, and the sale line it names.
+struct ReturnRow {
+    QString gSn;
+    double qty = 0, factor = 1;
+    BatchShare batch;
+    QString saleNo;
+    qint64 id2 = 0;
+};
+// Row `id` of table `t`; none for a discount line or a row without quantity.
+std::optional<ReturnRow> returnRow(const LineTable &t, qint64 id)
 {
     const QString sl = t.prefix + QStringLiteral("_sl"), zsl = t.prefix + QStringLiteral("_zsl");
     const ResultSet row = openSelect(QStringLiteral("select g_sn,%1,%2,ifnull(t_ph,''),ifnull(t_yxq,''),ifnull(t_scrq,''),"
                                                     "ifnull(t_mjph,''),ifnull(gl_djh2,''),ifnull(idck,0) from %3 where id=?")
                                          .arg(sl, zsl, t.table),
                                      {id});
-    if (row.isEmpty() || row.text(0, 0) == QLatin1String("00000000")) return;
-    const double qty = lineQty(row.num(0, 1));
-    if (qty <= 0) return;
-    const double f = row.num(0, 2) > 0 ? row.num(0, 2) / row.num(0, 1) : 1.0;
+    if (row.isEmpty() || row.text(0, 0) == QLatin1String("00000000")) return std::nullopt;
+    ReturnRow r;
+    r.gSn = row.text(0, 0);
+    r.qty = lineQty(row.num(0, 1));
+    if (r.qty <= 0) return std::nullopt;
+    r.factor = row.num(0, 2) > 0 ? row.num(0, 2) / row.num(0, 1) : 1.0;
+    r.batch = BatchShare{row.text(0, 3), row.text(0, 4), row.text(0, 5), row.text(0, 6), r.qty};
+    r.saleNo = row.text(0, 7);
+    r.id2 = row.value(0, 8).toLongLong();
+    return r;
+}
+
+void splitOverSaleLines(const LineTable &t, qint64 id, const QString &khSn, const QString &docNo, bool cart)
+{
+    const std::optional<ReturnRow> row = returnRow(t, id);
+    if (!row) return;
+    const double qty = row->qty, f = row->factor;
     saleleft::Counted c = entryCount(docNo);
     (cart ? c.skipCartRow : c.skipLine) = id;
-    QVector<saleleft::SaleLine> lines =
-        saleleft::customerLines(khSn, row.text(0, 0), row.text(0, 3), row.text(0, 4), row.text(0, 5), row.text(0, 6), c);
+    const BatchShare &b = row->batch;
+    QVector<saleleft::SaleLine> lines = saleleft::customerLines(khSn, row->gSn, b.ph, b.yxq, b.scrq, b.mjph, c);
     const QString linkSql = QStringLiteral("update %1 set gl_djh2=?,idck=? where id=?").arg(t.table);
     if (lines.isEmpty()) {
         execSql(linkSql, {QString(), 0, id});
         return;
     }
-    const QString ownSale = row.text(0, 7);
-    const qint64 ownLine = row.value(0, 8).toLongLong();
     std::stable_partition(lines.begin(), lines.end(),
-                          [&](const saleleft::SaleLine &l) { return l.saleNo == ownSale && l.id2 == ownLine; });
+                          [&](const saleleft::SaleLine &l) { return l.saleNo == row->saleNo && l.id2 == row->id2; });
     const double scale = std::pow(10.0, std::clamp(cbjsNum, 0, 8));
     QVector<QPair<const saleleft::SaleLine *, double>> parts;
     double left = qty;
@@ -514,20 +536,14 @@ void splitOverSaleLines(const LineTable &t, qint64 id, const QString &khSn, cons
 
 void spreadReturnLine(const LineTable &t, qint64 id, const QString &khSn, const QString &docNo, bool cart, bool relink)
 {
-    const QString sl = t.prefix + QStringLiteral("_sl"), zsl = t.prefix + QStringLiteral("_zsl");
-    const ResultSet row = openSelect(QStringLiteral("select g_sn,%1,%2,ifnull(t_ph,''),ifnull(t_yxq,''),ifnull(t_scrq,''),"
-                                                    "ifnull(t_mjph,'') from %3 where id=?")
-                                         .arg(sl, zsl, t.table),
-                                     {id});
-    if (row.isEmpty() || row.text(0, 0) == QLatin1String("00000000")) return;
-    const double qty = lineQty(row.num(0, 1));
-    if (qty <= 0) return;
-    const QString gSn = row.text(0, 0);
-    const ResultSet bought = boughtBatches(gSn, khSn);
+    const std::optional<ReturnRow> row = returnRow(t, id);
+    if (!row) return;
+    const double qty = row->qty;
+    const ResultSet bought = boughtBatches(row->gSn, khSn);
     if (bought.isEmpty()) return; // never bought: the line stays as entered
-    const double factor = row.num(0, 2) > 0 ? row.num(0, 2) / row.num(0, 1) : 1.0;
-    const BatchShare line{row.text(0, 3), row.text(0, 4), row.text(0, 5), row.text(0, 6), qty};
-    const QVector<BatchShare> shares = lineReturnShares(bought, returnedBatches(gSn, khSn, docNo, cart, t.table, id), line, factor);
+    const BatchShare &line = row->batch;
+    const QVector<BatchShare> shares =
+        lineReturnShares(bought, returnedBatches(row->gSn, khSn, docNo, cart, t.table, id), line, row->factor);
     QVector<qint64> rows{id};
     if (shares.size() == 1 && shares.first().qty == qty && batchKey(shares.first()) == batchKey(line)) {
         if (!relink) return;

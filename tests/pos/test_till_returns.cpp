@@ -433,6 +433,7 @@ TEST_F(TillReturns, ShiftTotalsAndHandover)
     EXPECT_DOUBLE_EQ(t.topUps, 30);
     EXPECT_DOUBLE_EQ(t.due, 150); // the card's 25 was counted at its top-up
 
+    setFixedNow(QDateTime(QDate(2024, 5, 15), QTime(12, 30))); // handed over after the shift's end
     Handover h;
     h.begin = s;
     h.end = e;
@@ -483,7 +484,8 @@ TEST_F(TillReturns, ACashiersShiftIsHisOwnWhateverTheOtherTillDoes)
     });
     EXPECT_DOUBLE_EQ(h.t.sales, 40);
     EXPECT_EQ(shiftStart("admin"), "2024-05-15 09:00:00");
-    EXPECT_EQ(shiftStart("B"), "2024-05-15 12:00:01");
+    // Written in the second it ends, the handover ends the second before.
+    EXPECT_EQ(shiftStart("B"), "2024-05-15 12:00:00");
 }
 
 // "所有时间" ends on 9999-12-31: every list of the till shows what it holds

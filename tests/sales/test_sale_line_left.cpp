@@ -44,16 +44,6 @@ protected:
     {
         return cart::copyTo(sreturn::kind(), no, kDate, true, false, false, QStringLiteral("jxc_tempspxf2"));
     }
-    // A saved and audited return of the window's lines under `no`.
-    QString audit(const QString &no, double amount)
-    {
-        sreturn::ReturnHeader h = returnHeader(no, amount, amount);
-        h.account = QStringLiteral("现金");
-        qint64 id = 0;
-        const QString saved = sreturn::saveReturn(h, &id);
-        EXPECT_EQ(sreturn::checkDj(id, saved), QString());
-        return saved;
-    }
 };
 } // namespace
 
@@ -111,10 +101,10 @@ TEST_F(SaleLineLeft, EveryRoadSplitsALineOverTheSaleLinesItTakesBack)
         SCOPED_TRACE(road.road);
         const QString a = auditedSale(S1, 20, 1), b = auditedSale(S1, 20, 1);
         const double stock = num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {S1, WH});
-        const QString no = audit(road.enter(sreturn::provisionalNo(kDate)), 40);
+        const QString no = auditedReturn(road.enter(sreturn::provisionalNo(kDate)), 40, 40);
         EXPECT_EQ(bySale(no), a + ":1 " + b + ":1");
         EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {S1, WH}), stock + 2);
-        for (const QString &s : {a, b}) EXPECT_TRUE(refusalOf([&] { unCheckXs(s, ask); }).startsWith("销售退货单" + no)) << s;
+        for (const QString &s : {a, b}) EXPECT_TRUE(refusalOf([&] { unCheckXs(s, ask); }).startsWith("销售退货单" + no)) << s.toStdString();
         // Both sales taken back: a third unit has no sale line left.
         const QString more = sreturn::scanBarcode({sreturn::provisionalNo(kDate), kDate, WH, KH, false}, QStringLiteral("6901")).message;
         EXPECT_EQ(more, sreturn::kQtyAboveSold);
