@@ -715,13 +715,14 @@ namespace {
 QString pendingSalesRoadReturn(Workstation &office, const QString &no, const QStringList &sales, const QString &drop = {})
 {
     return office.run([&] {
-        for (const QString &s : sales) wholereturn::copyLines(*docKind("XS"), *docKind("XT"), s, no, "2024-05-15");
-        execSql("delete from jxc_xsthsp where gl_djh=? and g_sn=?", {no, drop});
-        const double amount = queryScalar("select sum(th_zje) from jxc_xsthsp where gl_djh=?", {no}).toDouble();
+        QString at = no;
+        for (const QString &s : sales) at = wholereturn::copyLines(*docKind("XS"), *docKind("XT"), s, at, "2024-05-15");
+        execSql("delete from jxc_xsthsp where gl_djh=? and g_sn=?", {at, drop});
+        const double amount = queryScalar("select sum(th_zje) from jxc_xsthsp where gl_djh=?", {at}).toDouble();
         execSql("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,u_sn,a_name,th_status,th_jsfs,th_kmmc) "
                 "select ?,kh_sn,ck_sn,'2024-05-15 10:00',?,?,u_sn,?,0,1,'现金' from jxc_lsxsd where gl_djh=?",
-                {no, -amount, -amount, adminName, sales.first()});
-        return no;
+                {at, -amount, -amount, adminName, sales.first()});
+        return at;
     });
 }
 } // namespace
