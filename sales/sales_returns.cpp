@@ -109,11 +109,11 @@ QString saveReturn(const ReturnHeader &h, qint64 *headerId)
     // still takes it back, split over the sale lines it takes back (the
     // lines of a whole return stay with their sale).
     spreadLines(no, h.khSn, h.saleNo.isEmpty());
-    // Nor more of a sale line than the returns saved before left of it (at
-    // the till, or saved on the sales road, pending or audited).
+    // Nor more of a sale line than the returns audited before left of it
+    // (at the till or on the sales road; a pending one reserves nothing:
+    // the audit counts again).
     {
         saleleft::Counted c;
-        c.pending = true;
         c.except = no;
         const OwnLines own = ownLines(kind(), no);
         if (saleleft::firstExcess(no, own.cond, own.params, c)) throw Refusal(kQtyAboveSold);
@@ -215,7 +215,7 @@ double returnPrice(const QString &khSn, const QString &gSn, const QString &unit)
 namespace {
 // The audited sale line of the customer a return of the product under
 // batch `b` takes back: the latest sale whose line of that batch still has
-// something that no return line or cart row linked to it took (saled
+// something that no return line or cart row linked to it took (saved
 // pending returns, the return docNo's lines and the operator's cart
 // counted), else the latest line of that batch. Empty when the customer
 // never bought the batch. The return line keeps it (gl_djh2 the sale, idck
@@ -465,7 +465,7 @@ namespace {
 // customer's audited sale lines of its batch: its own sale line as far as
 // something is left of it, the rest split onto the other sale lines (the
 // latest sale first), each part naming the sale line it takes back. More
-// than they leave (saved returns, the return docNo's lines and the cart
+// than they leave (audited returns, the return docNo's lines and the cart
 // counted) raises the Refusal kQtyAboveSold. A batch the customer never
 // bought names no sale. In the caller's transaction.
 // A return line or cart row as the spreads read it: product, quantity and
@@ -502,7 +502,10 @@ void splitOverSaleLines(const LineTable &t, qint64 id, const QString &khSn, cons
     const std::optional<ReturnRow> row = returnRow(t, id);
     if (!row) return;
     const double qty = row->qty, f = row->factor;
+    // Pending returns of others reserve nothing: the one audited first
+    // takes back what is left.
     saleleft::Counted c = entryCount(docNo);
+    c.pending = false;
     (cart ? c.skipCartRow : c.skipLine) = id;
     const BatchShare &b = row->batch;
     QVector<saleleft::SaleLine> lines = saleleft::customerLines(khSn, row->gSn, b.ph, b.yxq, b.scrq, b.mjph, c);
@@ -549,6 +552,11 @@ void spreadReturnLine(const LineTable &t, qint64 id, const QString &khSn, const 
         if (!relink) return;
     } else {
         rows = writeShares(t, id, shares, LineRounding::TwoStep);
+        // A part on another batch than the line's no longer takes back the
+        // sale line the line named (the copies carry its link).
+        for (int i = 0; i < rows.size(); ++i)
+            if (i > 0 || batchKey(shares.first()) != batchKey(line))
+                execSql(QStringLiteral("update %1 set gl_djh2='',idck=0 where id=?").arg(t.table), {rows[i]});
     }
     // Each part names the sale lines it takes back (a part moved to
     // another batch names that batch's).

@@ -66,7 +66,7 @@ QString saveConfirmation();
 // in one transaction. Returns the final number; `headerId` receives the
 // header row. A customer, warehouse or handler gone meanwhile, a whole
 // return of a sale another return took back whole meanwhile, or a line
-// taking more of a sale line than the returns saved before left of it
+// taking more of a sale line than the returns audited before left of it
 // (kQtyAboveSold) raises a Refusal and nothing is written.
 QString saveReturn(const ReturnHeader &h, qint64 *headerId = nullptr);
 
@@ -144,9 +144,9 @@ void spreadEditedLine(bool cart, qint64 rowId, const QString &khSn, const QStrin
 // return of the same batches saved meanwhile moves a line to a batch that
 // still takes it back, or refuses. A line moved, and with `relink` every
 // line, is then split over the customer's sale lines of its batch by what
-// is left of each (books/sale_line_left.h: saved returns, this one's other
-// lines and the cart counted), each part naming its sale line; more than
-// they leave raises the Refusal kQtyAboveSold.
+// is left of each (books/sale_line_left.h: audited returns, this one's
+// other lines and the cart counted), each part naming its sale line; more
+// than they leave raises the Refusal kQtyAboveSold.
 void spreadLines(const QString &docNo, const QString &khSn, bool relink = false);
 
 // A quick add: cart rows of quantity 1 at the customer's price, tax 0, one
