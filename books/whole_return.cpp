@@ -6,6 +6,7 @@
 #include "books/doc_kinds.h"
 #include "books/doc_refit.h"
 #include "books/login_state.h"
+#include "books/sale_line_left.h"
 
 #include <QStringList>
 #include <cmath>
@@ -46,7 +47,7 @@ QVector<Column> sharedColumns(const DocKind &from, const DocKind &to)
 // the till's too) already took of it: their lines name it by gl_djh2 and
 // idck (the source line's id2). What came back is counted in base units
 // (a box returned against a line of pieces is its pieces) and read in the
-// source line's unit.
+// source line's unit; a sale's as books/sale_line_left.h counts.
 struct SourceLine {
     QVariantList values; // the shared columns' values as read
     QString gSn, yxq, ph, scrq, mjph;
@@ -66,14 +67,22 @@ QVector<SourceLine> sourceLines(const DocKind &from, const DocKind &to, const QV
         const QString b = lineBaseColumn(k), q = alias + lineQtyColumn(k) + QLatin1Char('*') + lineFactorSql(k, alias);
         return b.isEmpty() ? q : QStringLiteral("coalesce(%1%2,%3)").arg(alias, b, q);
     };
+    Params ps;
+    QString back = QStringLiteral("ifnull((select sum(%1) from %2 r where r.gl_djh2=s.gl_djh and r.idck=s.id2 and "
+                                  "exists (select 1 from %3 h where h.gl_djh=r.gl_djh)),0)")
+                       .arg(base(to, QStringLiteral("r.")), L(to.lines), L(to.header));
+    // A sale counts what is left of each line as every sales return does.
+    if (L(to.prefix) == QLatin1String("XT")) {
+        saleleft::Counted c;
+        c.pending = true;
+        back = saleleft::takenSql(QStringLiteral("s"), c, ps);
+    }
     const ResultSet rs = openSelect(
-        QStringLiteral("select s.g_sn,s.t_yxq,s.t_ph,s.t_scrq,s.t_mjph,s.id2,ifnull(s.%1,0),ifnull(s.%2,0),"
-                       "ifnull((select sum(%3) from %4 r where r.gl_djh2=s.gl_djh and r.idck=s.id2 and "
-                       "exists (select 1 from %5 h where h.gl_djh=r.gl_djh)),0)*1.0/%8%6 from %7 s where s.gl_djh=? order by s.id")
-            .arg(sl, zje, base(to, QStringLiteral("r.")), L(to.lines), L(to.header),
-                 read.isEmpty() ? QString() : QLatin1Char(',') + read.join(QLatin1Char(',')), L(from.lines),
+        QStringLiteral("select s.g_sn,s.t_yxq,s.t_ph,s.t_scrq,s.t_mjph,s.id2,ifnull(s.%1,0),ifnull(s.%2,0),%3*1.0/%6%4 from %5 s "
+                       "where s.gl_djh=? order by s.id")
+            .arg(sl, zje, back, read.isEmpty() ? QString() : QLatin1Char(',') + read.join(QLatin1Char(',')), L(from.lines),
                  lineFactorSql(from, QStringLiteral("s."))),
-        {no});
+        ps + Params{no});
     QVector<SourceLine> out;
     for (int i = 0; i < rs.rowCount(); ++i) {
         SourceLine l;

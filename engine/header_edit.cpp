@@ -208,8 +208,17 @@ QString partnerChangeRefusal(const Header &open, const QString &partnerSn)
               .isEmpty()) ||
         !queryScalar(QStringLiteral("select 1 from jxc_ysyfk_dj where gl_djh2=? limit 1"), {open.no}).isEmpty() ||
         !queryScalar(QStringLiteral("select 1 from jxc_ysyfk where gl_djh2=? limit 1"), {open.no}).isEmpty();
-    if (!collected) return {};
-    return (open.prefix.startsWith(QLatin1Char('X')) ? kCollectedKeepsCustomer : kPaidKeepsSupplier).arg(open.no);
+    if (collected) return (open.prefix.startsWith(QLatin1Char('X')) ? kCollectedKeepsCustomer : kPaidKeepsSupplier).arg(open.no);
+    // A return of the sale's goods was given to the customer the sale had.
+    if (open.prefix == QLatin1String("XS")) {
+        const ResultSet ret = openSelect(QStringLiteral("select h.gl_djh,ifnull(h.th_status,0) from jxc_xsthd h where h.gl_djh in "
+                                                        "(select l.gl_djh from jxc_xsthsp l where l.gl_djh2=?) "
+                                                        "order by ifnull(h.th_status,0) desc,h.gl_djh limit 1"),
+                                         {open.no});
+        if (!ret.isEmpty())
+            return (ret.value(0, 1).toInt() == 1 ? kReturnedKeepsCustomer : kPendingReturnKeepsCustomer).arg(ret.text(0, 0), open.no);
+    }
+    return {};
 }
 
 QString save(const Header &open, const Header &e, Prompter &prompter)

@@ -34,6 +34,12 @@ inline const QString kNoHandler = QStringLiteral("请选择经办人！");
 // the partner it was received from. "%1" the number.
 inline const QString kCollectedKeepsCustomer = QStringLiteral("单据%1已有收款记录，不能修改客户！");
 inline const QString kPaidKeepsSupplier = QStringLiteral("单据%1已有付款记录，不能修改供货商！");
+// A sale whose goods a return took back keeps its customer while the
+// return stands (the return "%1", the sale "%2"): audited, or pending.
+inline const QString kReturnedKeepsCustomer =
+    QStringLiteral("销售退货单%1已退回该销售单的商品，\r\n\r\n请先取消该退货单的审核，%2 不能修改客户！");
+inline const QString kPendingReturnKeepsCustomer =
+    QStringLiteral("未审核的销售退货单%1要退回该销售单的商品，\r\n\r\n请先删除该退货单，%2 不能修改客户！");
 
 // Whether the number's prefix is a kind the editor edits (CJ, CT, XS, XT).
 bool edits(const QString &no);

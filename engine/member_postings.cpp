@@ -137,7 +137,23 @@ void reverse(const QString &djh, const QString &hySn, bool sale, const ResultSet
     if (kept) {
         const double jf = num(bill.text(0, "pos_hyjf"));
         const double je = num(bill.text(0, "pos_hyje"));
-        const double cs = num(bill.text(0, "pos_hycs"));
+        double cs = num(bill.text(0, "pos_hycs"));
+        if (!sale && cs != 0) {
+            // The visit a refund took off stays taken while another refund
+            // of the same bill that took none stands (audited): that one
+            // holds it now.
+            const QString other = db().scalar(
+                QStringLiteral("select p.gl_djh from jxc_posxsd p where p.gl_djh<>? and p.gl_djh like 'XT%' and p.hy_sn=? and "
+                               "ifnull(p.pos_hycs,'')<>'' and cast(p.pos_hycs as real)=0 and exists (select 1 from jxc_xsthd h "
+                               "where h.gl_djh=p.gl_djh and h.th_status=1) and p.gl_djh in (select r.gl_djh from "
+                               "jxc_posxssp r where r.gl_djh2 in (select s.gl_djh2 from jxc_posxssp s where s.gl_djh=? and "
+                               "ifnull(s.gl_djh2,'')<>'')) order by p.id limit 1"),
+                {djh, hySn, djh});
+            if (!other.isEmpty()) {
+                db().exec(QStringLiteral("update jxc_posxsd set pos_hycs=? where gl_djh=?"), {cs, other});
+                cs = 0;
+            }
+        }
         double zhje = -num(bill.text(0, "pos_hyzhje"));
         if (!sale) zhje += czk; // the refund the return credited to the card goes again
         if (sale) zhje -= takeBackReleases(djh, hySn);

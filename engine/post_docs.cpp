@@ -18,7 +18,9 @@
 #include "base/money_shares.h"
 #include "base/numbers.h"
 #include "books/rights.h"
+#include "books/sale_line_left.h"
 
+#include <QDate>
 #include <cmath>
 
 namespace {
@@ -533,19 +535,34 @@ void checkXsAsAllocated(const QString &djh) { postXs(djh, false); }
 namespace {
 // A return takes back goods of the sales its lines name (by number, or by
 // a sale line): a sale cancelled since the return was saved no longer
-// stands, and its goods would come back without ever having gone. A sale a
-// settlement took away (neither header nor lines left) stood.
+// stands, and its goods would come back without ever having gone; so does
+// a sale cancelled and deleted. A sale a settlement took away (neither
+// header nor lines left, dated on or before the last settlement's cut-off)
+// stood.
 void refuseReturnOfCancelledSale(const QString &djh)
 {
-    const QString sale = queryScalar(
-        QStringLiteral("select s.gl_djh from (select l.gl_djh2 as gl_djh from jxc_xsthsp l where l.gl_djh=? and "
+    const ResultSet sales = openSelect(
+        QStringLiteral("select s.gl_djh,exists (select 1 from jxc_lsxsd h where h.gl_djh=s.gl_djh and h.ls_status=1),"
+                       "exists (select 1 from jxc_lsxsd h where h.gl_djh=s.gl_djh) or exists (select 1 from jxc_lsxssp x where "
+                       "x.gl_djh=s.gl_djh) from (select l.gl_djh2 as gl_djh from jxc_xsthsp l where l.gl_djh=? and "
                        "ifnull(l.gl_djh2,'')<>'' union select x.gl_djh from jxc_lsxssp x where x.id2 in (select l.id2 from "
-                       "jxc_xsthsp l where l.gl_djh=? and ifnull(l.id2,0)<>0)) s where not exists (select 1 from jxc_lsxsd h "
-                       "where h.gl_djh=s.gl_djh and h.ls_status=1) and (exists (select 1 from jxc_lsxsd h where "
-                       "h.gl_djh=s.gl_djh) or exists (select 1 from jxc_lsxssp x where x.gl_djh=s.gl_djh)) "
-                       "order by s.gl_djh limit 1"),
+                       "jxc_xsthsp l where l.gl_djh=? and ifnull(l.id2,0)<>0)) s order by s.gl_djh"),
         {djh, djh});
-    if (!sale.isEmpty()) throw PostingRefused(kReturnedSaleNotAudited.arg(sale));
+    const QString cutOff = queryScalar(QStringLiteral("select max(substr(nj_year,1,10)) from jxc_nj"));
+    for (int r = 0; r < sales.rowCount(); ++r) {
+        if (sales.value(r, 1).toInt() != 0) continue;
+        const QString sale = sales.text(r, 0);
+        if (sales.value(r, 2).toInt() != 0) throw PostingRefused(kReturnedSaleNotAudited.arg(sale));
+        // The sale's number carries its day (XSyyMMdd...).
+        const QDate day = QDate::fromString(QStringLiteral("20") + sale.mid(2, 6), QStringLiteral("yyyyMMdd"));
+        if (cutOff.isEmpty() || !day.isValid() || day.toString(QStringLiteral("yyyy-MM-dd")) > cutOff)
+            throw PostingRefused(kReturnedSaleGone.arg(sale));
+    }
+    // What is left of each sale line: the returns audited before took
+    // their part (at the till or on the sales road).
+    if (const auto over = saleleft::firstExcess(djh, {}, {}, saleleft::Counted{.except = djh}))
+        throw PostingRefused(kReturnAboveLeft.arg(
+            over->saleNo, queryScalar(QStringLiteral("select g_name from jxc_goods where g_sn=?"), {over->gSn})));
 }
 } // namespace
 

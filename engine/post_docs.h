@@ -73,6 +73,11 @@ QString auditXt(const QString &djh);
 
 // A sales return whose lines name a sale that is no longer audited ("%1").
 inline const QString kReturnedSaleNotAudited = QStringLiteral("销售单%1已不是已审核状态，该退货单不能审核！");
+// ... whose lines name a sale cancelled and deleted ("%1").
+inline const QString kReturnedSaleGone = QStringLiteral("销售单%1已不存在，该退货单不能审核！");
+// ... that takes more of a sale line than the returns audited before left
+// of it (the sale "%1", the product "%2").
+inline const QString kReturnAboveLeft = QStringLiteral("销售单%1的商品%2已退货，退货数量不能大于销售数量，该退货单不能审核！");
 inline const QString kRenumbered =
     QStringLiteral("单据号%1已被其他操作员的单据使用，您的单据已改为%2，请核对后按新单号审核！");
 inline const QString kNumberShared =

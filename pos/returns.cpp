@@ -11,6 +11,7 @@
 #include "books/line_owner.h"
 #include "books/line_cost.h"
 #include "books/login_state.h"
+#include "books/sale_line_left.h"
 #include "books/serials.h"
 #include "engine/audit.h"
 #include "engine/member_postings.h"
@@ -24,16 +25,12 @@ namespace pos {
 namespace {
 constexpr double kEps = 0.000001;
 
-// The quantity audited sales returns took back of the sale line `s` (an
-// alias of jxc_lsxssp), in the line's unit, whichever road made them: the
-// till's returns and the sales road's alike keep their lines naming the
-// sale and its line (a return line may be in another unit: counted in base
-// units).
-QString returnedOf(const QString &s)
+// What is left of the sale line `a` (an alias of jxc_lsxssp) in the line's
+// unit: audited sales returns of either road count (books/sale_line_left.h;
+// a return line may be in another unit: counted in base units).
+QString returnedOf(const QString &a, Params &ps)
 {
-    return QStringLiteral("select sum(r.th_zsl)*1.0/ifnull(nullif(%1.g_zhxs,0),1) from jxc_xsthsp r where r.gl_djh2=%1.gl_djh "
-                          "and r.idck=%1.id and exists (select 1 from jxc_xsthd h where h.gl_djh=r.gl_djh and h.th_status=1)")
-        .arg(s);
+    return QStringLiteral("%1*1.0/ifnull(nullif(%2.g_zhxs,0),1)").arg(saleleft::takenSql(a, {}, ps), a);
 }
 
 // What the customer paid for `qty` of the sale line `s` (an alias of
@@ -134,13 +131,10 @@ LoadedSale loadSale(const QString &saleNo, const QString &thDjh)
         out.refusal = kBonusSale;
         return out;
     }
-    const ResultSet lines = openSelect(QStringLiteral("select a.id,a.ls_sl,ifnull((%1),0) as back from jxc_lsxssp a where a.gl_djh=? "
-                                                      "order by a.id")
-                                           .arg(returnedOf(QStringLiteral("a"))),
-                                       {key});
+    const QVector<saleleft::SaleLine> lines = saleleft::saleLines(key, {});
     bool left = false;
-    for (int r = 0; r < lines.rowCount(); ++r)
-        if (lines.num(r, "ls_sl") - lines.num(r, "back") > kEps) left = true;
+    for (const saleleft::SaleLine &l : lines)
+        if (l.left() > kEps) left = true;
     if (!left) {
         out.refusal = lines.isEmpty() ? kNoSale : kAllReturned;
         return out;
@@ -151,6 +145,8 @@ LoadedSale loadSale(const QString &saleNo, const QString &thDjh)
     // the next one neither holds.
     if (docNumberHeld(xt(), out.thDjh, tillOwner())) out.thDjh = freeDocNumber(xt(), todayText(), tillOwner());
     clearReturnLines(out.thDjh);
+    Params back;
+    const QString backSql = returnedOf(QStringLiteral("a"), back);
     // Each line with what is left of it: a line returned in part keeps its
     // price and rate; its amounts are what was paid for the quantity left.
     execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,th_dj,th_sl,th_zje,th_dzl,th_zhje,g_sn,a_name,a_owner,th_je,th_tax,"
@@ -158,11 +154,10 @@ LoadedSale loadSale(const QString &saleNo, const QString &thDjh)
                            "idck) "
                            "select ?,ls_dj,left_sl,paid,ls_dzl,ls_sl,g_sn,?,?,paid,ls_tax,ls_taxdj,ls_taxje,ls_lsj,ls_cbj,"
                            "case when back=0 then ls_zcb else ls_cbj*left_sl end,left_sl*g_zhxs,t_yxq,t_ph,t_scrq,t_mjph,dw_name,"
-                           "g_sptm,g_zhxs,gl_djh,id from (select a.*,ifnull((%1),0) as back,a.ls_sl-ifnull((%1),0) as left_sl,"
-                           "%2 as paid from jxc_lsxssp a where a.gl_djh=?) where left_sl>0.000001 order by id")
-                .arg(returnedOf(QStringLiteral("a")), paidShare(QStringLiteral("a"), QStringLiteral("a.ls_sl-ifnull((%1),0)")))
-                .arg(returnedOf(QStringLiteral("a"))),
-            {out.thDjh, adminName, tillOwner(), key});
+                           "g_sptm,g_zhxs,gl_djh,id2 from (select a.*,a.ls_sl-a.back as left_sl,%2 as paid from (select a.*,%1 as back "
+                           "from jxc_lsxssp a where a.gl_djh=? and ifnull(a.id2,0)<>0) a) where left_sl>0.000001 order by id")
+                .arg(backSql, paidShare(QStringLiteral("a"), QStringLiteral("a.ls_sl-a.back"))),
+            Params{out.thDjh, adminName, tillOwner()} + back + Params{key});
     tx.commit();
     return out;
 }
@@ -256,11 +251,8 @@ double refundLeft(const QString &saleNo)
                                     {saleNo})
                             .toDouble();
     // What the audited returns of it gave back, at the till or on the sales
-    // road (refunded, or owed to the customer).
-    const double refunded = queryScalar(QStringLiteral("select -sum(th_yfje) from jxc_xsthd where th_status=1 and gl_djh in "
-                                                       "(select gl_djh from jxc_xsthsp where gl_djh2=?)"),
-                                        {saleNo})
-                                .toDouble();
+    // road (refunded, or owed to the customer), for this bill's lines.
+    const double refunded = saleleft::refundedOf(saleNo);
     return std::max(0.0, roundN(paid - refunded, 8));
 }
 
@@ -287,20 +279,24 @@ QString postReturn(const QString &thDjhIn, const ReturnSale &sale, const Refund 
     if (db().scalar(QStringLiteral("select 1 from jxc_xsthsp where gl_djh=? and ") + mine() + QStringLiteral(" limit 1"), scope)
             .isEmpty())
         throw PostingRefused(kSaveLinesGone);
-    // Read again under the write lock: another till may have returned the same sale since it was loaded.
-    const QString over = db().scalar(
-        QStringLiteral("select a.id from jxc_xsthsp a left join jxc_lsxssp s on s.id=a.idck and s.gl_djh=a.gl_djh2 "
-                       "where a.gl_djh=? and %2 and (s.id is null or a.th_sl>s.ls_sl-ifnull((%1),0)+0.000001) limit 1")
-            .arg(returnedOf(QStringLiteral("s")), mine(QStringLiteral("a"))),
-        scope);
-    if (!over.isEmpty()) {
-        const QString left = db().scalar(
-            QStringLiteral("select 1 from jxc_lsxssp s where s.gl_djh=? and s.ls_sl-ifnull((%1),0)>0.000001 limit 1")
-                .arg(returnedOf(QStringLiteral("s"))),
-            {sale.saleNo});
-        throw PostingRefused(left.isEmpty() ? kAllReturned : kQtyAboveSold);
+    // The sale renumbered by the header editor meanwhile: its lines here
+    // follow it, the window's number no longer names it.
+    if (saleBill(sale.saleNo).isEmpty()) {
+        const QString moved = db().scalar(QStringLiteral("select gl_djh2 from jxc_xsthsp where gl_djh=? and ") + mine() +
+                                              QStringLiteral(" and gl_djh2<>? order by id limit 1"),
+                                          scope + Params{sale.saleNo});
+        throw PostingRefused(moved.isEmpty() ? kNoSale : kSaleRenumbered.arg(sale.saleNo, moved));
     }
-    if (const double cap = refundLeft(sale.saleNo); r.due > cap + kEps) throw PostingRefused(kRefundAboveLeft.arg(numText(cap)));
+    // Read again under the write lock: another till, or the sales road, may
+    // have returned the same sale since it was loaded.
+    if (saleleft::firstExcess(djh, QStringLiteral(" and ") + mine(), mineParams(), {})) {
+        bool left = false;
+        for (const saleleft::SaleLine &l : saleleft::saleLines(sale.saleNo, {}))
+            if (l.left() > kEps) left = true;
+        throw PostingRefused(left ? kQtyAboveSold : kAllReturned);
+    }
+    if (const double cap = refundLeft(sale.saleNo); r.due > cap + kEps)
+        throw PostingRefused(kRefundAboveLeft.arg(QString::number(cap, 'f', 2)));
     const double discount =
         -db().scalar(QStringLiteral("select sum(th_dj*th_sl-th_zje) from jxc_xsthsp where gl_djh=? and ") + mine(), scope)
              .toDouble();

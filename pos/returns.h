@@ -67,7 +67,8 @@ QString returnTotal(const QString &thDjh);
 // last decimal kept.
 QString refundOf(const QString &total, const QString &fkws);
 // What the sale took less what its audited returns (the till's and the
-// sales road's) gave back.
+// sales road's) gave back for its lines: a return naming other sales too
+// counts the share of its lines that name this one.
 double refundLeft(const QString &saleNo);
 
 struct Refund {
@@ -85,7 +86,11 @@ inline const QString kRefundNonCashAbove = QStringLiteral("非现金付款金额
 // ways than cash.
 QString refundRefusal(const Refund &r);
 
-// The refund refused in the write: more than the sale has left ("%1").
+// The sale the window loaded was renumbered by the header editor meanwhile
+// (the old number, the new one).
+inline const QString kSaleRenumbered = QStringLiteral("单号%1下已没有该销售单（该销售单的单号已改为%2），请重新调入销售单！");
+// The refund refused in the write: more than the sale has left ("%1", at
+// the money places).
 inline const QString kRefundAboveLeft = QStringLiteral("该销售单可退金额为：%1，退款金额不能超过这一数值！");
 
 // Writes the return in one transaction (the number refitted inside it when

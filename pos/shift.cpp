@@ -77,12 +77,20 @@ ShiftTotals shiftTotals(const QString &op, const QString &from, const QString &t
 
 qint64 saveHandover(const Handover &h)
 {
-    const ShiftTotals &t = h.t;
     Transaction tx(db());
+    // The handover never claims the second it is written in, nor a later
+    // one: a bill the same cashier pays at another till in that second
+    // belongs to the next shift (it starts the second after the end). Its
+    // figures are what the shift holds as it is written.
+    QString end = h.end;
+    const QDateTime now = sysNow();
+    if (end >= now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+        end = now.addSecs(-1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const ShiftTotals t = shiftTotals(h.op, h.begin, end);
     db().exec(QStringLiteral("insert into jxc_poshb (jb_begintime,jb_endtime,a_name,jb_xjje,jb_czkje,jb_yhkje,jb_djqje,jb_wxje,"
                              "jb_zfbje,jb_zlje,jb_mlje,jb_xsje,jb_thje,jb_rkje,jb_ckje,jb_xjje2,jb_yhkje2,jb_wxje2,jb_zfbje2,"
                              "jb_zlje2,jb_xfje,jb_yjje,jb_sjje,jb_note) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-              {h.begin, h.end, h.op, t.cash, t.card, t.bank, t.voucher, t.wechat, t.alipay, t.change, t.writeOff, t.sales,
+              {h.begin, end, h.op, t.cash, t.card, t.bank, t.voucher, t.wechat, t.alipay, t.change, t.writeOff, t.sales,
                t.returns, t.cashIn, t.cashOut, t.topCash, t.topBank, t.topWechat, t.topAlipay, t.topChange, t.topUps, t.due,
                h.handed, h.note.trimmed().left(64)});
     const qint64 id = db().lastInsertId();

@@ -32,7 +32,10 @@ struct Handover {
     double handed = 0;
     QString note;
 };
-// Writes the handover; returns the id of its row.
+// Writes the handover; returns the id of its row. It ends at the latest the
+// second before the one it is written in, and stores the figures its
+// shift holds as it is written (shiftTotals, inside the write): every bill
+// is in exactly one handover.
 qint64 saveHandover(const Handover &h);
 // The handovers begun between the days (the whole last day), of one
 // operator or, with an empty name, of all; in id order.

@@ -18,6 +18,7 @@
 #include "books/unit_pieces.h"
 #include "books/login_state.h"
 #include "books/rights.h"
+#include "books/sale_line_left.h"
 #include "books/whole_return.h"
 #include "base/prompter.h"
 #include "engine/audit.h"
@@ -29,6 +30,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace sreturn {
 
@@ -106,8 +108,18 @@ QString saveReturn(const ReturnHeader &h, qint64 *headerId)
              .isEmpty())
         throw Refusal(sale::kReturnedWhole);
     // What other returns took back meanwhile: each line under a batch that
-    // still takes it back.
-    spreadLines(no, h.khSn);
+    // still takes it back, split over the sale lines it takes back (the
+    // lines of a whole return stay with their sale).
+    spreadLines(no, h.khSn, h.saleNo.isEmpty());
+    // Nor more of a sale line than the returns audited before left of it
+    // (at the till or on the sales road; a pending one reserves nothing:
+    // the audit counts again).
+    {
+        saleleft::Counted c;
+        c.except = no;
+        const OwnLines own = ownLines(kind(), no);
+        if (saleleft::firstExcess(no, own.cond, own.params, c)) throw Refusal(kQtyAboveSold);
+    }
     const int lines = windowLineCount(kind(), no);
     const double paid = lineRound(h.paid);
     execSql(QStringLiteral(
@@ -206,26 +218,28 @@ double returnPrice(const QString &khSn, const QString &gSn, const QString &unit)
 namespace {
 // The audited sale line of the customer a return of the product under
 // batch `b` takes back: the latest sale whose line of that batch still has
-// something that neither a return line nor a cart row linked to it took,
-// else the latest line of that batch. Empty when the customer never bought
-// the batch. The return line keeps it (gl_djh2 the sale, idck the line's
-// id2), so that the sale is held while the return stands.
+// something that no return line or cart row linked to it took (saved
+// pending returns, the return docNo's lines and the operator's cart
+// counted), else the latest line of that batch. Empty when the customer
+// never bought the batch. The return line keeps it (gl_djh2 the sale, idck
+// the line's id2), so that the sale is held while the return stands.
 struct SoldLine {
     QString saleNo;
     qint64 id2 = 0;
 };
-SoldLine soldLine(const QString &gSn, const QString &khSn, const BatchShare &b)
+saleleft::Counted entryCount(const QString &docNo)
 {
-    const ResultSet r = openSelect(
-        QStringLiteral("select x.gl_djh,x.id2 from jxc_lsxssp x join jxc_lsxsd y on x.gl_djh=y.gl_djh and y.ls_status=1 "
-                       "where y.kh_sn=? and x.g_sn=? and ifnull(x.t_ph,'')=? and ifnull(x.t_yxq,'')=? and "
-                       "ifnull(x.t_scrq,'')=? and ifnull(x.t_mjph,'')=? and ifnull(x.id2,0)<>0 order by "
-                       "(x.ls_zsl-ifnull((select sum(r.th_zsl) from jxc_xsthsp r where r.gl_djh2=x.gl_djh and r.idck=x.id2),0)"
-                       "-ifnull((select sum(c.ts_zsl) from jxc_tempspxf2 c where c.gl_djh2=x.gl_djh and c.idck=x.id2),0)"
-                       ">0.000001) desc,y.ls_xsrq desc,y.id desc,x.id desc limit 1"),
-        {khSn, gSn, b.ph, b.yxq, b.scrq, b.mjph});
-    if (r.isEmpty()) return {};
-    return {r.text(0, 0), r.value(0, 1).toLongLong()};
+    saleleft::Counted c;
+    c.pending = true;
+    c.windowNo = docNo;
+    c.cart = true;
+    return c;
+}
+SoldLine soldLine(const QString &gSn, const QString &khSn, const BatchShare &b, const QString &docNo)
+{
+    const QVector<saleleft::SaleLine> lines = saleleft::customerLines(khSn, gSn, b.ph, b.yxq, b.scrq, b.mjph, entryCount(docNo));
+    if (lines.isEmpty()) return {};
+    return {lines.first().saleNo, lines.first().id2};
 }
 } // namespace
 
@@ -270,13 +284,18 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code)
                           : queryScalar(QStringLiteral("select g_lsj from jxc_goodsdw where g_sn=? and dw_name=?"), {l.gSn, l.unit});
         const QVector<BatchShare> &shares = units.shares;
         if (addUp && shares.size() == 1 && !units.inBase) {
+            // Added up only on the line taking back the same sale line: a
+            // line never takes more of a sale line than is left of it.
             const BatchShare &s = shares.first();
+            const SoldLine sold = soldLine(l.gSn, c.khSn, s, no);
             const OwnLines own = ownLines(kind(), no);
             const qint64 id = queryScalar(QStringLiteral("select id from jxc_xsthsp where gl_djh=? and g_sn=? and g_sptm=? "
                                                          "and ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and "
-                                                         "ifnull(t_mjph,'')=?%1 order by id limit 1")
+                                                         "ifnull(t_mjph,'')=? and ifnull(gl_djh2,'')=? and ifnull(idck,0)=?%1 "
+                                                         "order by id limit 1")
                                               .arg(own.cond),
-                                          Params{no, l.gSn, l.barcode, s.ph, s.yxq, s.scrq, s.mjph} + own.params)
+                                          Params{no, l.gSn, l.barcode, s.ph, s.yxq, s.scrq, s.mjph, sold.saleNo, sold.id2} +
+                                              own.params)
                                   .toLongLong();
             if (id) {
                 docs::addToLine(kind(), id, l.factor);
@@ -285,7 +304,7 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code)
         }
         for (const BatchShare &s : shares) {
             const double q = s.qty;
-            const SoldLine sold = soldLine(l.gSn, c.khSn, s);
+            const SoldLine sold = soldLine(l.gSn, c.khSn, s, no);
             // A unit's barcode takes back what was paid for the unit, whole
             // or in pieces: the sale line's amounts by the piece.
             const ResultSet paid = scanned.factor > 1 && sold.id2
@@ -462,36 +481,119 @@ UnitShares returnSharesInUnits(const QString &gSn, const QString &ckSn, const QS
     return u;
 }
 
-void spreadReturnLine(const LineTable &t, qint64 id, const QString &khSn, const QString &docNo, bool cart)
+namespace {
+// Row `id` of table `t` (a return line or a cart row) taken back from the
+// customer's audited sale lines of its batch: its own sale line as far as
+// something is left of it, the rest split onto the other sale lines (the
+// latest sale first), each part naming the sale line it takes back. More
+// than they leave (audited returns, the return docNo's lines and the cart
+// counted) raises the Refusal kQtyAboveSold. A batch the customer never
+// bought names no sale. In the caller's transaction.
+// A return line or cart row as the spreads read it: product, quantity and
+// unit factor, batch, and the sale line it names.
+struct ReturnRow {
+    QString gSn;
+    double qty = 0, factor = 1;
+    BatchShare batch;
+    QString saleNo;
+    qint64 id2 = 0;
+};
+// Row `id` of table `t`; none for a discount line or a row without quantity.
+std::optional<ReturnRow> returnRow(const LineTable &t, qint64 id)
 {
     const QString sl = t.prefix + QStringLiteral("_sl"), zsl = t.prefix + QStringLiteral("_zsl");
     const ResultSet row = openSelect(QStringLiteral("select g_sn,%1,%2,ifnull(t_ph,''),ifnull(t_yxq,''),ifnull(t_scrq,''),"
-                                                    "ifnull(t_mjph,'') from %3 where id=?")
+                                                    "ifnull(t_mjph,''),ifnull(gl_djh2,''),ifnull(idck,0) from %3 where id=?")
                                          .arg(sl, zsl, t.table),
                                      {id});
-    if (row.isEmpty() || row.text(0, 0) == QLatin1String("00000000")) return;
-    const double qty = lineQty(row.num(0, 1));
-    if (qty <= 0) return;
-    const QString gSn = row.text(0, 0);
-    const ResultSet bought = boughtBatches(gSn, khSn);
-    if (bought.isEmpty()) return; // never bought: the line stays as entered
-    const double factor = row.num(0, 2) > 0 ? row.num(0, 2) / row.num(0, 1) : 1.0;
-    const BatchShare line{row.text(0, 3), row.text(0, 4), row.text(0, 5), row.text(0, 6), qty};
-    const QVector<BatchShare> shares = lineReturnShares(bought, returnedBatches(gSn, khSn, docNo, cart, t.table, id), line, factor);
-    if (shares.size() == 1 && shares.first().qty == qty && batchKey(shares.first()) == batchKey(line))
+    if (row.isEmpty() || row.text(0, 0) == QLatin1String("00000000")) return std::nullopt;
+    ReturnRow r;
+    r.gSn = row.text(0, 0);
+    r.qty = lineQty(row.num(0, 1));
+    if (r.qty <= 0) return std::nullopt;
+    r.factor = row.num(0, 2) > 0 ? row.num(0, 2) / row.num(0, 1) : 1.0;
+    r.batch = BatchShare{row.text(0, 3), row.text(0, 4), row.text(0, 5), row.text(0, 6), r.qty};
+    r.saleNo = row.text(0, 7);
+    r.id2 = row.value(0, 8).toLongLong();
+    return r;
+}
+
+void splitOverSaleLines(const LineTable &t, qint64 id, const QString &khSn, const QString &docNo, bool cart)
+{
+    const std::optional<ReturnRow> row = returnRow(t, id);
+    if (!row) return;
+    const double qty = row->qty, f = row->factor;
+    // Pending returns of others reserve nothing: the one audited first
+    // takes back what is left.
+    saleleft::Counted c = entryCount(docNo);
+    c.pending = false;
+    (cart ? c.skipCartRow : c.skipLine) = id;
+    const BatchShare &b = row->batch;
+    QVector<saleleft::SaleLine> lines = saleleft::customerLines(khSn, row->gSn, b.ph, b.yxq, b.scrq, b.mjph, c);
+    const QString linkSql = QStringLiteral("update %1 set gl_djh2=?,idck=? where id=?").arg(t.table);
+    if (lines.isEmpty()) {
+        execSql(linkSql, {QString(), 0, id});
         return;
-    writeShares(t, id, shares, LineRounding::TwoStep);
+    }
+    std::stable_partition(lines.begin(), lines.end(),
+                          [&](const saleleft::SaleLine &l) { return l.saleNo == row->saleNo && l.id2 == row->id2; });
+    const double scale = std::pow(10.0, std::clamp(cbjsNum, 0, 8));
+    QVector<QPair<const saleleft::SaleLine *, double>> parts;
+    double left = qty;
+    for (const saleleft::SaleLine &l : lines) {
+        if (left <= 0) break;
+        const double take = std::min(left, std::floor(std::max(0.0, l.left()) / f * scale + 1e-9) / scale);
+        if (take <= 0) continue;
+        parts.append({&l, take});
+        left = lineQty(left - take);
+    }
+    if (left > 0) throw Refusal(kQtyAboveSold);
+    for (int i = 0; i < parts.size(); ++i) {
+        const qint64 r = i == 0 ? id : copyRow(t.table, id);
+        execSql(linkSql, {parts[i].first->saleNo, parts[i].first->id2, r});
+        if (parts.size() > 1)
+            editLineValue(t, r, QStringLiteral("sl"), QString::number(parts[i].second, 'f', std::clamp(cbjsNum, 0, 8)),
+                          LineRounding::TwoStep);
+    }
+}
+} // namespace
+
+void spreadReturnLine(const LineTable &t, qint64 id, const QString &khSn, const QString &docNo, bool cart, bool relink)
+{
+    const std::optional<ReturnRow> row = returnRow(t, id);
+    if (!row) return;
+    const double qty = row->qty;
+    const ResultSet bought = boughtBatches(row->gSn, khSn);
+    if (bought.isEmpty()) return; // never bought: the line stays as entered
+    const BatchShare &line = row->batch;
+    const QVector<BatchShare> shares =
+        lineReturnShares(bought, returnedBatches(row->gSn, khSn, docNo, cart, t.table, id), line, row->factor);
+    QVector<qint64> rows{id};
+    if (shares.size() == 1 && shares.first().qty == qty && batchKey(shares.first()) == batchKey(line)) {
+        if (!relink) return;
+    } else {
+        rows = writeShares(t, id, shares, LineRounding::TwoStep);
+        // A part on another batch than the line's no longer takes back the
+        // sale line the line named (the copies carry its link).
+        for (int i = 0; i < rows.size(); ++i)
+            if (i > 0 || batchKey(shares.first()) != batchKey(line))
+                execSql(QStringLiteral("update %1 set gl_djh2='',idck=0 where id=?").arg(t.table), {rows[i]});
+    }
+    // Each part names the sale lines it takes back (a part moved to
+    // another batch names that batch's).
+    for (const qint64 r : rows) splitOverSaleLines(t, r, khSn, docNo, cart);
 }
 
 void spreadEditedLine(bool cart, qint64 rowId, const QString &khSn, const QString &docNo)
 {
-    spreadReturnLine(cart ? cartLineTable(kind()) : docLineTable(kind()), rowId, khSn, docNo, cart);
+    spreadReturnLine(cart ? cartLineTable(kind()) : docLineTable(kind()), rowId, khSn, docNo, cart, true);
 }
 
-void spreadLines(const QString &docNo, const QString &khSn)
+void spreadLines(const QString &docNo, const QString &khSn, bool relink)
 {
     const ResultSet ids = openSelect(QStringLiteral("select id from jxc_xsthsp where gl_djh=? order by id"), {docNo});
-    for (int r = 0; r < ids.rowCount(); ++r) spreadReturnLine(docLineTable(kind()), ids.text(r, 0).toLongLong(), khSn, docNo, false);
+    for (int r = 0; r < ids.rowCount(); ++r)
+        spreadReturnLine(docLineTable(kind()), ids.text(r, 0).toLongLong(), khSn, docNo, false, relink);
 }
 
 
@@ -507,7 +609,7 @@ qint64 addCartRow(const QString &gSn, const QString &ckSn, const QString &khSn, 
     qint64 first = 0;
     for (const BatchShare &b : returnShares(gSn, ckSn, khSn, 1, 1, docNo)) {
         const double q = b.qty;
-        const SoldLine sold = soldLine(gSn, khSn, b);
+        const SoldLine sold = soldLine(gSn, khSn, b, docNo);
         execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,a_name,a_owner,ts_dj,ts_sl,ts_zje,ts_dzl,ts_je,ts_tax,ts_taxdj,ts_taxje,"
                                "ts_lsj,ts_zsl,dw_name,g_sptm,ts_cbj,ts_zcb,ts_zhdj,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph) "
                                "values (?,?,?,?,?,?,1,?,0,?,0,?,?,?,?,?,?,1,?,?,?,?,?,?)"),

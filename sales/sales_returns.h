@@ -64,9 +64,10 @@ QString saveConfirmation();
 // Writes the return as pending: refit, header with the money negated,
 // the log line (unless audited on save) and the sale's whole-return mark,
 // in one transaction. Returns the final number; `headerId` receives the
-// header row. A customer, warehouse or handler gone meanwhile, or a whole
-// return of a sale another return took back whole meanwhile, raises a
-// Refusal and nothing is written.
+// header row. A customer, warehouse or handler gone meanwhile, a whole
+// return of a sale another return took back whole meanwhile, or a line
+// taking more of a sale line than the returns audited before left of it
+// (kQtyAboveSold) raises a Refusal and nothing is written.
 QString saveReturn(const ReturnHeader &h, qint64 *headerId = nullptr);
 
 // Audits the return of header `headerId` shown as `docNo` (no stock
@@ -134,13 +135,19 @@ UnitShares returnSharesInUnits(const QString &gSn, const QString &ckSn, const QS
 // as far as it takes back, the rest over the others, the other rows of the
 // cart and return counted; more than the customer bought raises the
 // Refusal kQtyAboveSold. A product the customer never bought stays as
-// entered. In the caller's transaction.
+// entered. Each part then names the sale line it takes back, split over
+// the customer's sale lines as spreadLines does with `relink`. In the
+// caller's transaction.
 void spreadEditedLine(bool cart, qint64 rowId, const QString &khSn, const QString &docNo);
 // Every line of return docNo spread so (in line order, the others counted
 // as they stand), inside the save's and the audit's transaction: another
 // return of the same batches saved meanwhile moves a line to a batch that
-// still takes it back, or refuses.
-void spreadLines(const QString &docNo, const QString &khSn);
+// still takes it back, or refuses. A line moved, and with `relink` every
+// line, is then split over the customer's sale lines of its batch by what
+// is left of each (books/sale_line_left.h: audited returns, this one's
+// other lines and the cart counted), each part naming its sale line; more
+// than they leave raises the Refusal kQtyAboveSold.
+void spreadLines(const QString &docNo, const QString &khSn, bool relink = false);
 
 // A quick add: cart rows of quantity 1 at the customer's price, tax 0, one
 // per batch returnShares gives (return docNo's lines counted), the cost at

@@ -433,6 +433,7 @@ TEST_F(TillReturns, ShiftTotalsAndHandover)
     EXPECT_DOUBLE_EQ(t.topUps, 30);
     EXPECT_DOUBLE_EQ(t.due, 150); // the card's 25 was counted at its top-up
 
+    setFixedNow(QDateTime(QDate(2024, 5, 15), QTime(12, 30))); // handed over after the shift's end
     Handover h;
     h.begin = s;
     h.end = e;
@@ -483,7 +484,8 @@ TEST_F(TillReturns, ACashiersShiftIsHisOwnWhateverTheOtherTillDoes)
     });
     EXPECT_DOUBLE_EQ(h.t.sales, 40);
     EXPECT_EQ(shiftStart("admin"), "2024-05-15 09:00:00");
-    EXPECT_EQ(shiftStart("B"), "2024-05-15 12:00:01");
+    // Written in the second it ends, the handover ends the second before.
+    EXPECT_EQ(shiftStart("B"), "2024-05-15 12:00:00");
 }
 
 // "所有时间" ends on 9999-12-31: every list of the till shows what it holds
@@ -636,7 +638,7 @@ TEST_F(TillReturns, TheRefundCapIsReadAgainInTheWrite)
     Refund r;
     r.due = r.cash = 20;
     const QString before = tables();
-    EXPECT_EQ(refusalOf([&] { postReturn(a.thDjh, a.sale, r); }), kRefundAboveLeft.arg("10"));
+    EXPECT_EQ(refusalOf([&] { postReturn(a.thDjh, a.sale, r); }), kRefundAboveLeft.arg("10.00"));
     EXPECT_EQ(tables(), before);
     r.due = r.cash = 10;
     EXPECT_NE(postReturn(a.thDjh, a.sale, r), "");
@@ -704,4 +706,154 @@ TEST_F(TillReturns, TheTillsReturnAndAReturnFormOfOneOperatorShareNoLines)
     EXPECT_EQ(lines(open.thDjh), "");
     discardOperatorLines(xt, open.thDjh);
     EXPECT_EQ(b.run([&] { return lines(open.thDjh); }), "10010002:1");
+}
+
+namespace {
+// A return on the sales road at another workstation (whose lines are its
+// own): the sales' lines copied as 整单退货 does, the lines of `drop` left
+// out, saved pending.
+QString pendingSalesRoadReturn(Workstation &office, const QString &no, const QStringList &sales, const QString &drop = {})
+{
+    return office.run([&] {
+        QString at = no;
+        for (const QString &s : sales) at = wholereturn::copyLines(*docKind("XS"), *docKind("XT"), s, at, "2024-05-15");
+        execSql("delete from jxc_xsthsp where gl_djh=? and g_sn=?", {at, drop});
+        const double amount = queryScalar("select sum(th_zje) from jxc_xsthsp where gl_djh=?", {at}).toDouble();
+        execSql("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,u_sn,a_name,th_status,th_jsfs,th_kmmc) "
+                "select ?,kh_sn,ck_sn,'2024-05-15 10:00',?,?,u_sn,?,0,1,'现金' from jxc_lsxsd where gl_djh=?",
+                {at, -amount, -amount, adminName, sales.first()});
+        return at;
+    });
+}
+} // namespace
+
+// 整单退货 saved pending at the back office, the till returns the whole
+// sale meanwhile, then the pending return is audited: what is left of each
+// sale line is counted in the audit, so it is refused; the stock came back
+// once (50, not 52) and the money once.
+TEST_F(TillReturns, APendingReturnAuditedAfterTheTillReturnedItsSaleIsRefused)
+{
+    const auto stock = [&] { return num("select kc_sl from jxc_kcsp where g_sn='10010002'"); };
+    const QString sale = sell({"6900002", "6900002"}); // 40.00, stock 48
+    Workstation office(QStringLiteral("李四"));
+    const QString xt = pendingSalesRoadReturn(office, "XT24051590001", {sale});
+    const LoadedSale l = loadSale(sale, newReturnNo());
+    ASSERT_EQ(l.refusal, "");
+    Refund r;
+    r.due = r.cash = 40;
+    postReturn(l.thDjh, l.sale, r);
+    ASSERT_EQ(stock(), 50);
+    const QString before = tables();
+    EXPECT_EQ(office.run([&] { return auditXt(xt); }), kReturnAboveLeft.arg(sale, "体温计"));
+    EXPECT_EQ(tables(), before);
+    EXPECT_EQ(text("select th_status from jxc_xsthd where gl_djh=?", {xt}), "0");
+}
+
+// A back-office return takes the 血压计 of bill A (100 + 体温计 20) and of
+// bill B (100) in one document of 200: against A it counts the 100 of A's
+// line, so the 体温计 of A is still refunded at the till, and B has nothing
+// left.
+TEST_F(TillReturns, TheRefundCapCountsWhatAReturnTookOfThisBillsLines)
+{
+    const QString a = sell({"6900001", "6900002"}), b = sell({"6900001"});
+    Workstation office(QStringLiteral("李四"));
+    const QString xt = pendingSalesRoadReturn(office, "XT24051590001", {a, b}, "10010002");
+    ASSERT_EQ(office.run([&] { return auditXt(xt); }), "");
+    EXPECT_DOUBLE_EQ(refundLeft(a), 20);
+    EXPECT_DOUBLE_EQ(refundLeft(b), 0);
+    const LoadedSale l = loadSale(a, newReturnNo());
+    ASSERT_EQ(l.refusal, "");
+    EXPECT_EQ(lines(l.thDjh), "10010002:1");
+    Refund r;
+    r.due = r.cash = 20;
+    EXPECT_NE(postReturn(l.thDjh, l.sale, r), "");
+    EXPECT_DOUBLE_EQ(refundLeft(a), 0);
+}
+
+// The return window holds a sale the header editor moves to another day:
+// the window's number no longer names it, and the refusal says so (not
+// "可退金额为：0"); the sale under its new number still comes back.
+TEST_F(TillReturns, ASaleRenumberedWhileItsReturnIsOpenIsNamedByItsNewNumber)
+{
+    const QString sale = sell({"6900002"});
+    const LoadedSale l = loadSale(sale, newReturnNo());
+    ASSERT_EQ(l.refusal, "");
+    ScriptedPrompter ask;
+    ask.answerAllYes(true);
+    const hedit::Header open = hedit::load(sale);
+    hedit::Header e = open;
+    e.storedDate = "2024-05-14";
+    e.no = hedit::numberForDate(open, "2024-05-14");
+    const QString moved = hedit::save(open, e, ask);
+    ASSERT_NE(moved, sale);
+    Refund r;
+    r.due = r.cash = 20;
+    EXPECT_EQ(refusalOf([&] { postReturn(l.thDjh, l.sale, r); }), kSaleRenumbered.arg(sale, moved));
+    const LoadedSale again = loadSale(moved, l.thDjh);
+    ASSERT_EQ(again.refusal, "");
+    EXPECT_NE(postReturn(again.thDjh, again.sale, r), "");
+}
+
+// A member's bill gave one visit; two refunds of it stand, then one is
+// cancelled: whichever it is, the standing refund has taken the visit (0);
+// with both cancelled the visit is back (1).
+TEST_F(TillReturns, ABillsRefundsTakeOffAtMostItsVisitWhateverTheCancelOrder)
+{
+    setMemberReversalHook(&member::reversalHook);
+    const auto visits = [&] { return num("select hy_cs from jxc_hyxx where hy_sn='100002'"); };
+    for (const int first : {0, 1}) {
+        SCOPED_TRACE(first == 0 ? "the first refund cancelled first" : "the second refund cancelled first");
+        execSql("update jxc_hyxx set hy_cs=0 where hy_sn='100002'");
+        const QString sale = sell({"6900002", "6900002"}, "2024-001");
+        ASSERT_EQ(visits(), 1);
+        QStringList refunds;
+        for (int i = 0; i < 2; ++i) {
+            const LoadedSale l = loadSale(sale, newReturnNo());
+            ASSERT_EQ(l.refusal, "");
+            const ResultSet rs = returnLines(l.thDjh).run();
+            for (int k = 1; k < rs.rowCount(); ++k) deleteReturnLine(rs.text(k, "id").toLongLong());
+            setReturnQuantity(rs.text(0, "id").toLongLong(), 1);
+            Refund r;
+            r.due = r.cash = 20;
+            refunds << postReturn(l.thDjh, l.sale, r);
+        }
+        ASSERT_EQ(visits(), 0);
+        ScriptedPrompter ask;
+        ask.answerAllYes(true);
+        ASSERT_EQ(unCheckXt(refunds[first], ask), UnCheckResult::Cancelled);
+        EXPECT_EQ(visits(), 0);
+        ASSERT_EQ(unCheckXt(refunds[1 - first], ask), UnCheckResult::Cancelled);
+        EXPECT_EQ(visits(), 1);
+    }
+    setMemberReversalHook(nullptr);
+}
+
+// The same cashier at two tills: a handover written at 12:00:00 ends the
+// second before; a bill the other till takes in that second is in the next
+// handover, and each handover holds the figures of its shift as written.
+TEST_F(TillReturns, EveryBillIsInExactlyOneHandover)
+{
+    const auto at = [](int h, int m, int s) { setFixedNow(QDateTime(QDate(2024, 5, 15), QTime(h, m, s))); };
+    Workstation other(QStringLiteral("admin"));
+    at(9, 0, 0);
+    sell({"6900001"}); // 100.00
+    at(11, 0, 0);
+    const QString begin = shiftStart("admin");
+    const ShiftTotals shown = shiftTotals("admin", begin, "2024-05-15 12:00:00");
+    at(12, 0, 0);
+    other.run([&] { sell({"6900002"}); }); // 20.00 in the handover's second, before it
+    Handover h;
+    h.begin = begin;
+    h.end = nowText();
+    h.op = "admin";
+    h.t = shown;
+    const qint64 first = saveHandover(h);
+    other.run([&] { sell({"6900002"}); }); // 20.00 in the same second, after it
+    at(13, 0, 0);
+    h.begin = shiftStart("admin");
+    h.end = nowText();
+    const qint64 second = saveHandover(h);
+    EXPECT_EQ(rowsText(openSelect("select jb_endtime||'|'||jb_xsje from jxc_poshb where id in (?,?) order by id", {first, second})),
+              "2024-05-15 11:59:59|100\n2024-05-15 12:59:59|40");
+    EXPECT_DOUBLE_EQ(num("select sum(jb_xsje) from jxc_poshb"), num("select sum(pos_yfje) from jxc_posxsd"));
 }

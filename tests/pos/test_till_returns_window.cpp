@@ -250,15 +250,15 @@ TEST_F(TillReturnsWindow, ReturnCashHandoverFromTheTillsMenu)
     EXPECT_EQ(out.printed[1].title, "交班小票58");
     EXPECT_TRUE(out.printed[1].text().contains("-50"));
     EXPECT_EQ(rowsText(openSelect("select jb_begintime,jb_endtime,jb_thje,jb_rkje,jb_ckje,jb_yjje from jxc_poshb")),
-              "2024-05-15 10:00:00|2024-05-15 10:30:00|-110|50|20|-50");
+              "2024-05-15 10:00:00|2024-05-15 10:29:59|-110|50|20|-50"); // written in its last second: ends the one before
     EXPECT_EQ(rowsText(openSelect("select crk_flag,crk_je from jxc_crk order by id")), "r|50\nc|20");
 
     // The next opening starts the shift the second after the handover's end; the history lists it.
     setFixedNow(QDateTime(QDate(2024, 5, 15), QTime(11, 0)));
     dialogs.expect("F_PosMainForm", [&](QDialog *d) {
-        EXPECT_EQ(static_cast<TF_PosMainForm *>(d)->posShiftStart, "2024-05-15 10:30:01");
+        EXPECT_EQ(static_cast<TF_PosMainForm *>(d)->posShiftStart, "2024-05-15 10:30:00");
         dialogs.expect("F_Posxs_Hb", [](QDialog *h) {
-            EXPECT_EQ(ui::text(h, "tstime"), "10:30:01");
+            EXPECT_EQ(ui::text(h, "tstime"), "10:30:00");
             ui::find<QTabWidget>(h, "RzPageControl1")->setCurrentIndex(1);
             EXPECT_EQ(ui::find<DataGrid>(h, "cxGrid")->rowCount(), 1);
             ui::render(h);

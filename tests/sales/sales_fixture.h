@@ -61,6 +61,19 @@ inline sreturn::ReturnHeader returnHeader(const QString &no, double payable = 0,
     return h;
 }
 
+// A return of the lines under `xt` saved and audited (settled in cash);
+// the number it was saved under.
+inline QString auditedReturn(const QString &xt, double payable, double paid, const QString &saleNo = {})
+{
+    sreturn::ReturnHeader h = returnHeader(xt, payable, paid);
+    h.account = QStringLiteral("现金");
+    h.saleNo = saleNo;
+    qint64 id = 0;
+    const QString no = sreturn::saveReturn(h, &id);
+    EXPECT_EQ(sreturn::checkDj(id, no), QString());
+    return no;
+}
+
 // The header of a sale in the main warehouse on 2024-06-30, handled by 100001.
 inline sale::SaleHeader saleHeader(const QString &no, const QString &kh, double payable, double paid, int settle = 0)
 {

@@ -535,20 +535,6 @@ TEST_F(SalesRules, AWholeReturnMarksTheSaleOnceAndFreesItWithItsLastLine)
     EXPECT_EQ(text("select ls_th||'/'||ls_fdmc from jxc_lsxsd where gl_djh=?", {NO}), QStringLiteral("0/"));
 }
 
-namespace {
-// A return of the lines under `xt` saved and audited.
-QString auditedReturn(const QString &xt, double payable, double paid, const QString &saleNo = {})
-{
-    sreturn::ReturnHeader h = returnHeader(xt, payable, paid);
-    h.account = QStringLiteral("现金");
-    h.saleNo = saleNo;
-    qint64 id = 0;
-    const QString no = sreturn::saveReturn(h, &id);
-    EXPECT_EQ(sreturn::checkDj(id, no), QString());
-    return no;
-}
-} // namespace
-
 // The whole return gives back what the sale charged and only what is left
 // of it: a sale of 100 settled at 90 with a discount line of -10 comes back
 // at 90 with the customer owing what he owed before; after a part came back

@@ -1,0 +1,136 @@
+#include "books/sale_line_left.h"
+#include "base/numbers.h"
+#include "books/data_module.h"
+#include "books/doc_cart.h"
+#include "books/doc_kinds.h"
+#include "books/doc_refit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace saleleft {
+
+namespace {
+constexpr double kEps = 0.000001;
+
+// The audited sale lines: what a return may take back.
+const char *kAuditedSale = "exists (select 1 from jxc_lsxsd y where y.gl_djh=s.gl_djh and y.ls_status=1)";
+
+SaleLine saleLineOf(const ResultSet &rs, int r)
+{
+    SaleLine l;
+    l.saleNo = rs.text(r, 0);
+    l.id2 = rs.value(r, 1).toLongLong();
+    l.gSn = rs.text(r, 2);
+    l.sold = rs.num(r, 3);
+    l.factor = rs.num(r, 4) > 0 ? rs.num(r, 4) : 1.0;
+    l.taken = rs.num(r, 5);
+    return l;
+}
+
+QVector<SaleLine> linesWhere(const QString &where, const Params &whereParams, const QString &order, const Counted &c)
+{
+    Params ps;
+    const QString taken = takenSql(QStringLiteral("s"), c, ps);
+    const ResultSet rs = openSelect(QStringLiteral("select s.gl_djh,s.id2,s.g_sn,ifnull(s.ls_zsl,0),s.g_zhxs,%1 from jxc_lsxssp s "
+                                                   "where %2 and ifnull(s.id2,0)<>0 and %3 order by %4")
+                                        .arg(taken, where, QLatin1String(kAuditedSale), order),
+                                    ps + whereParams);
+    QVector<SaleLine> out;
+    for (int r = 0; r < rs.rowCount(); ++r) out << saleLineOf(rs, r);
+    return out;
+}
+} // namespace
+
+QString takenSql(const QString &s, const Counted &c, Params &ps)
+{
+    const QString link = QStringLiteral("%2.gl_djh2=%1.gl_djh and %2.idck=%1.id2");
+    // Saved returns: their header stands (audited, or with `pending` any);
+    // the return being entered counts as its lines stand.
+    QString sql = QStringLiteral("ifnull((select sum(r.th_zsl) from jxc_xsthsp r where %1 and r.gl_djh<>? and r.gl_djh<>? and "
+                                 "r.id<>? and exists (select 1 from jxc_xsthd h where h.gl_djh=r.gl_djh%2)),0)")
+                      .arg(link.arg(s, QStringLiteral("r")), c.pending ? QString() : QStringLiteral(" and h.th_status=1"));
+    ps << c.except << c.windowNo << c.skipLine;
+    if (!c.windowNo.isEmpty()) {
+        // A saved return's every line, an entry's the window's own.
+        const OwnLines w = targetLines(*docKind(QStringLiteral("XT")), c.windowNo);
+        sql += QStringLiteral("+ifnull((select sum(w.th_zsl) from jxc_xsthsp w where %1 and %2 and w.id<>?),0)")
+                   .arg(w.cond, link.arg(s, QStringLiteral("w")));
+        ps << w.params << c.skipLine;
+    }
+    if (c.cart) {
+        sql += QStringLiteral("+ifnull((select sum(c.ts_zsl) from jxc_tempspxf2 c where %1 and %2 and c.id<>?),0)")
+                   .arg(cart::own(QStringLiteral("c")), link.arg(s, QStringLiteral("c")));
+        ps << cart::ownParams() << c.skipCartRow;
+    }
+    return QLatin1Char('(') + sql + QLatin1Char(')');
+}
+
+QVector<SaleLine> saleLines(const QString &saleNo, const Counted &c)
+{
+    return linesWhere(QStringLiteral("s.gl_djh=?"), {saleNo}, QStringLiteral("s.id"), c);
+}
+
+QVector<SaleLine> customerLines(const QString &khSn, const QString &gSn, const QString &ph, const QString &yxq, const QString &scrq,
+                                const QString &mjph, const Counted &c)
+{
+    QVector<SaleLine> lines = linesWhere(
+        QStringLiteral("s.g_sn=? and ifnull(s.t_ph,'')=? and ifnull(s.t_yxq,'')=? and ifnull(s.t_scrq,'')=? and "
+                       "ifnull(s.t_mjph,'')=? and exists (select 1 from jxc_lsxsd y where y.gl_djh=s.gl_djh and y.kh_sn=?)"),
+        {gSn, ph, yxq, scrq, mjph, khSn},
+        QStringLiteral("(select y.ls_xsrq from jxc_lsxsd y where y.gl_djh=s.gl_djh) desc,"
+                       "(select max(y.id) from jxc_lsxsd y where y.gl_djh=s.gl_djh) desc,s.id desc"),
+        c);
+    std::stable_partition(lines.begin(), lines.end(), [](const SaleLine &l) { return l.left() > kEps; });
+    return lines;
+}
+
+std::optional<Excess> firstExcess(const QString &docNo, const QString &ownCond, const Params &ownParams, const Counted &c)
+{
+    const ResultSet claims = openSelect(QStringLiteral("select gl_djh2,idck,sum(th_zsl) from jxc_xsthsp where gl_djh=?%1 and "
+                                                       "ifnull(gl_djh2,'')<>'' and ifnull(idck,0)<>0 group by gl_djh2,idck "
+                                                       "order by gl_djh2,idck")
+                                            .arg(ownCond),
+                                        Params{docNo} + ownParams);
+    for (int r = 0; r < claims.rowCount(); ++r) {
+        const QVector<SaleLine> line = linesWhere(QStringLiteral("s.gl_djh=? and s.id2=?"),
+                                                  {claims.text(r, 0), claims.value(r, 1).toLongLong()}, QStringLiteral("s.id"), c);
+        if (line.isEmpty()) {
+            // A sale with neither header nor lines left: the caller knows
+            // whether a settlement took it or it was deleted.
+            if (queryScalar(QStringLiteral("select 1 from jxc_lsxsd where gl_djh=? union all select 1 from jxc_lsxssp "
+                                           "where gl_djh=? limit 1"),
+                            {claims.text(r, 0), claims.text(r, 0)})
+                    .isEmpty())
+                continue;
+            Excess e;
+            e.saleNo = claims.text(r, 0);
+            e.gone = true;
+            return e;
+        }
+        if (claims.num(r, 2) > line.first().left() + kEps) return Excess{line.first().saleNo, line.first().gSn, false};
+    }
+    return std::nullopt;
+}
+
+double refundedOf(const QString &saleNo, const QString &except)
+{
+    const ResultSet rs = openSelect(
+        QStringLiteral("select -h.th_yfje,ifnull((select sum(l.th_zje) from jxc_xsthsp l where l.gl_djh=h.gl_djh and l.gl_djh2=?),0),"
+                       "ifnull((select sum(l.th_zje) from jxc_xsthsp l where l.gl_djh=h.gl_djh),0),"
+                       "exists (select 1 from jxc_xsthsp l where l.gl_djh=h.gl_djh and ifnull(l.gl_djh2,'')<>?) "
+                       "from jxc_xsthd h where h.th_status=1 and h.gl_djh<>? and h.gl_djh in "
+                       "(select gl_djh from jxc_xsthsp where gl_djh2=?)"),
+        {saleNo, saleNo, except, saleNo});
+    double refunded = 0;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const double whole = rs.num(r, 0), mine = rs.num(r, 1), all = rs.num(r, 2);
+        // A return of other sales' lines too gave back its share of the
+        // refund for this sale's lines.
+        if (rs.value(r, 3).toInt() == 0 || std::fabs(all) <= kEps) refunded += whole;
+        else refunded += whole * mine / all;
+    }
+    return roundN(refunded, 8);
+}
+
+} // namespace saleleft

@@ -1,0 +1,67 @@
+#pragma once
+// What is left to return of a sale line: what the line sold (base units,
+// ls_zsl) less what sales returns took back of it. A return line names the
+// sale line it takes back by gl_djh2 (the sale) and idck (the line's id2,
+// which an audited sale line holds as its id), at the till and on the sales
+// road alike. What counts as taken comes in pieces: audited returns of
+// either road; saved pending ones; the unsaved lines of a return a window
+// is entering and the operator's cart rows. The till's load and refund, the
+// sales return's entry, save and audit all count here. Every value is bound.
+#include "base/sql_conn.h"
+
+#include <QString>
+#include <QVector>
+#include <optional>
+
+namespace saleleft {
+
+// The pieces counted as taken.
+struct Counted {
+    bool pending = false;     // saved pending returns, besides the audited ones
+    QString except;           // a saved return left out (the one written or audited)
+    QString windowNo;         // the return being entered or edited: its lines as they stand
+                              // (a saved one's every line, an entry's the window's own)
+    bool cart = false;        // the operator's cart rows
+    qint64 skipLine = 0;      // a return line left out (the one being placed)
+    qint64 skipCartRow = 0;   // a cart row left out (the one being placed)
+};
+
+// The SQL of what was taken back of the sale line aliased `s` (jxc_lsxssp),
+// base units, 0 for nothing; its values are appended to `ps` in the order
+// the text names them.
+QString takenSql(const QString &s, const Counted &c, Params &ps);
+
+struct SaleLine {
+    QString saleNo, gSn;
+    qint64 id2 = 0;
+    double sold = 0, taken = 0, factor = 1; // base units; factor: the line's unit
+    double left() const { return sold - taken; }
+};
+// The lines of the audited sale `saleNo` with what was taken of each, in
+// line order; none for a sale that is not audited.
+QVector<SaleLine> saleLines(const QString &saleNo, const Counted &c);
+// The audited sale lines of the customer's product under a batch (texts as
+// stored, "" for none) with what was taken of each: those with something
+// left first, the latest sale first.
+QVector<SaleLine> customerLines(const QString &khSn, const QString &gSn, const QString &ph, const QString &yxq, const QString &scrq,
+                                const QString &mjph, const Counted &c);
+
+// A sale line the lines of a return take more of than is left (`gone`: no
+// audited sale line under the link). A sale with neither header nor lines
+// is not one: whether a settlement took it or it was deleted is the
+// caller's question.
+struct Excess {
+    QString saleNo, gSn;
+    bool gone = false;
+};
+// The first sale line (by sale and line) that the return docNo's linked
+// lines (those `own` selects, " and ..." on jxc_xsthsp with its values;
+// every line when empty) take more of, together, than `c` leaves of it.
+std::optional<Excess> firstExcess(const QString &docNo, const QString &ownCond, const Params &ownParams, const Counted &c);
+
+// The share of the refunds audited returns gave back that went to the
+// sale's lines: a return naming only this sale counts whole, one naming
+// several counts by its lines' amounts.
+double refundedOf(const QString &saleNo, const QString &except = QString());
+
+} // namespace saleleft
