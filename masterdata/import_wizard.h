@@ -3,7 +3,10 @@
 // an optional page of the kind's own choices, then the mapping of the sheet's
 // columns onto the record's fields, then the rows to take with their ticks
 // and, after the import, their outcome. The kind's SheetImport checks and
-// writes the rows; the wizard holds layout and handlers only.
+// writes the rows; the wizard holds layout and handlers only. A sheet is
+// imported once: after its import 导入 stays off, also when 上一步 and 下一步
+// show its list again, until a sheet is opened anew; opening a sheet gives up
+// the one read before, also when the new one is refused.
 #include "masterdata/sheet_import.h"
 #include "ui/form.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 // "导入商品信息": the product import wizard (introduction, class, column
-// mapping, list and import), opened from the product list.
+// mapping, list and import), opened from the product list. As the record
+// import wizards: a sheet is imported once, and opening a sheet gives up
+// the one read before.
 #include "masterdata/product_import.h"
 #include "ui/form.h"
 
