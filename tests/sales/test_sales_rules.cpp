@@ -621,7 +621,7 @@ TEST_F(SalesRules, AWholeReturnAfterABoxCameBackTakesWhatIsLeftInPieces)
     EXPECT_EQ(text("select group_concat(th_sl||'/'||th_zsl||'/'||th_zje,' ') from jxc_xsthsp where gl_djh=?", {xt}), "10/10/100");
     auditedReturn(xt, w.payable, w.paid, NO);
     EXPECT_EQ(stockOf(), 30);
-    EXPECT_EQ(sale::wholeReturnRefusal(NO), wholereturn::kAllReturned);
+    EXPECT_TRUE(wholereturn::nothingLeft(sale::xs(), *docKind("XT"), NO));
 }
 
 // 10 received, 4 sold. A pending return does not hold its sale; the sale

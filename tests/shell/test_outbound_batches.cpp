@@ -1719,7 +1719,7 @@ TEST_F(OutboundBatchesTest, ABoxLeavesAsItsPiecesOnEveryOutboundKind)
                                               "where gl_djh=? order by %1)")
                                    .arg(ph, sl, zsl, L),
                                {no}),
-                          QString::fromUtf8(c.lines).arg(baseUnit));
+                          QString::fromUtf8(c.lines).replace(QStringLiteral("%1"), baseUnit));
                 EXPECT_EQ(batches(), c.after);
                 EXPECT_NEAR(num("select abs(sum(gl_sl)) from jxc_goodslist where gl_djh=? and ck_sn=?", {no, W1}), 20, 1e-9);
                 EXPECT_NEAR(num("select ifnull(sum(t_sl),0) from jxc_tkc where g_sn=? and ck_sn=?", {P1, W2}),
