@@ -242,9 +242,9 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
 
     // Every question before anything is written. Goods that leave: the
     // stock of the chosen warehouse, the document's own counted back while
-    // it stays; an audited document: the cancel's questions.
-    // An audited document moved to another warehouse is asked about on the
-    // batches its goods will take there (its posting allocates them again).
+    // it stays, or, for an audited document moved to another warehouse, on
+    // the batches its goods will take there (its posting allocates them
+    // again); an audited document: the cancel's questions.
     const bool moves = open.audited && e.ckSn != open.ckSn;
     if (k.stockSign < 0) {
         const QString msg = moves ? stockAfterReallocation(k, open.no, e.ckSn, !(sales && sysParams.refuseExpiredSale))

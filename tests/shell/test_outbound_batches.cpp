@@ -625,7 +625,7 @@ TEST_F(OutboundBatchesTest, ABatchPickedInTheLineEditorLeavesAsPicked)
         std::function<void(const QString &)> add;   // one unit into the cart, proposed
         std::function<qint64(const QString &)> save; // saved pending: its header row
         std::function<QString(Where, qint64, const QString &)> pick; // the line's batch made A2 in the kind's editor
-        const char *ph;                                                // the lines' batch column
+        const char *qty, *ph; // the lines' base quantity and batch columns
     };
     const Kind kinds[] = {
         {"purchase return", ct, cart::kTable, "CT24063010001", [&](const QString &no) { EXPECT_NE(preturn::addCartRow(P1, W1, no), 0); },
@@ -636,11 +636,11 @@ TEST_F(OutboundBatchesTest, ABatchPickedInTheLineEditorLeavesAsPicked)
              preturn::saveReturn(h, &id);
              return id;
          },
-         [&](Where w, qint64 row, const QString &no) { return generic(ct, w, row, no); }, "t_ph"},
+         [&](Where w, qint64 row, const QString &no) { return generic(ct, w, row, no); }, "th_zsl", "t_ph"},
         {"production return", st, cart::kTable, "ST24063010001",
          [&](const QString &no) { EXPECT_NE(deptdocs::addProductionCartRow(st, P1, W1, no), 0); },
          [&](const QString &no) { return deptSave(st, no); }, [&](Where w, qint64 row, const QString &no) { return generic(st, w, row, no); },
-         "t_ph"},
+         "sc_sl", "t_ph"},
         {"transfer", db, cart::kTable, "DB24063010001",
          [&](const QString &no) { EXPECT_NE(stockdocs::addTransferCartRow(P1, W1, today, 1, no), 0); },
          [&](const QString &no) { return stockSave(db, no); },
@@ -649,7 +649,7 @@ TEST_F(OutboundBatchesTest, ABatchPickedInTheLineEditorLeavesAsPicked)
              return stockdocs::writeTransferLine(w == Where::Cart ? M::CartModi : w == Where::Entry ? M::Line : M::PendingLine, row,
                                                  {P1, 1, 10, 20, 1, unit, {}, 0, ph, yxq, scrq, mjph, no});
          },
-         "t_ph"},
+         "db_zsl", "t_ph"},
         {"damage", bs, "jxc_tempspxf", "BS24063010001", [&](const QString &no) { EXPECT_NE(stockdocs::addDamageCartRow(bs, P1, W1, no), 0); },
          [&](const QString &no) { return stockSave(bs, no); },
          [&](Where w, qint64 row, const QString &no) {
@@ -657,7 +657,7 @@ TEST_F(OutboundBatchesTest, ABatchPickedInTheLineEditorLeavesAsPicked)
              return stockdocs::writeDamageLine(bs, w == Where::Cart ? M::CartModi : w == Where::Entry ? M::Line : M::PendingLine, row,
                                                {P1, 1, 10, {}, {}, 0, ph, yxq, scrq, mjph, no});
          },
-         "t_ph"},
+         "bs_sl", "t_ph"},
         {"requisition", ly, cart::kTable, "LY24063010001",
          [&](const QString &no) { EXPECT_NE(deptdocs::addRequisitionCartRow(P1, W1, today, no), 0); },
          [&](const QString &no) { return deptSave(ly, no); },
@@ -666,7 +666,7 @@ TEST_F(OutboundBatchesTest, ABatchPickedInTheLineEditorLeavesAsPicked)
              return deptdocs::writeRequisitionLine(w == Where::Cart ? M::CartModi : w == Where::Entry ? M::Line : M::PendingLine, row,
                                                    {P1, 1, 10, 1, unit, {}, {}, 0, ph, yxq, scrq, mjph, no});
          },
-         "t_ph2"},
+         "ly_zsl", "t_ph2"},
         {"bundle parts", kb, "jxc_tempspxf", "KB24063010001",
          [&](const QString &no) { EXPECT_EQ(splitdocs::addComponentCartRow(P1, W1, today, no, 15), ""); },
          [&](const QString &no) {
@@ -677,7 +677,7 @@ TEST_F(OutboundBatchesTest, ABatchPickedInTheLineEditorLeavesAsPicked)
              return splitdocs::writeLine(kb, w == Where::Cart ? M::CartModi : w == Where::Entry ? M::Line : M::PendingLine, row,
                                          {P1, W1, 1, 10, ph, yxq, scrq, mjph, {}, 0, no});
          },
-         "t_ph"},
+         "kb_sl", "t_ph"},
     };
     for (const Kind &kind : kinds) {
         for (const Where w : {Where::Cart, Where::Entry, Where::Pending}) {
@@ -695,7 +695,7 @@ TEST_F(OutboundBatchesTest, ABatchPickedInTheLineEditorLeavesAsPicked)
             if (w == Where::Pending) ASSERT_EQ(kind.pick(w, line(), QString()), "");
             EXPECT_EQ(text(QStringLiteral("select %1||'/'||ifnull(t_phfp,0) from %2 where gl_djh=?").arg(batch, lines), {no}), "A2/0");
             ASSERT_TRUE(auditDoc(id, no, ask).posted());
-            EXPECT_EQ(taken(lines, QString::fromLatin1(kind.k.baseQty), batch, no), "A2=1 / 1");
+            EXPECT_EQ(taken(lines, QString::fromLatin1(kind.qty), batch, no), "A2=1 / 1");
             EXPECT_EQ(batches(), "A0=5 A1=5 A2=4");
             expectAgreement();
             ASSERT_EQ(unCheckDoc(no, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
