@@ -117,8 +117,9 @@ double refundedOf(const QString &saleNo, const QString &except)
 {
     const ResultSet rs = openSelect(
         QStringLiteral("select -h.th_yfje,ifnull((select sum(l.th_zje) from jxc_xsthsp l where l.gl_djh=h.gl_djh and l.gl_djh2=?),0),"
-                       "ifnull((select sum(l.th_zje) from jxc_xsthsp l where l.gl_djh=h.gl_djh),0),"
-                       "exists (select 1 from jxc_xsthsp l where l.gl_djh=h.gl_djh and ifnull(l.gl_djh2,'')<>?) "
+                       "ifnull((select sum(l.th_zje) from jxc_xsthsp l where l.gl_djh=h.gl_djh and l.g_sn<>'00000000'),0),"
+                       "exists (select 1 from jxc_xsthsp l where l.gl_djh=h.gl_djh and l.g_sn<>'00000000' and "
+                       "ifnull(l.gl_djh2,'')<>?) "
                        "from jxc_xsthd h where h.th_status=1 and h.gl_djh<>? and h.gl_djh in "
                        "(select gl_djh from jxc_xsthsp where gl_djh2=?)"),
         {saleNo, saleNo, except, saleNo});
@@ -126,7 +127,8 @@ double refundedOf(const QString &saleNo, const QString &except)
     for (int r = 0; r < rs.rowCount(); ++r) {
         const double whole = rs.num(r, 0), mine = rs.num(r, 1), all = rs.num(r, 2);
         // A return of other sales' lines too gave back its share of the
-        // refund for this sale's lines.
+        // refund for this sale's lines (by the goods' amounts: a discount
+        // line balancing the refund belongs to the return as a whole).
         if (rs.value(r, 3).toInt() == 0 || std::fabs(all) <= kEps) refunded += whole;
         else refunded += whole * mine / all;
     }

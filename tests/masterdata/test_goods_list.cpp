@@ -157,8 +157,8 @@ TEST_F(GoodsListTest, StockASettlementCarriedForwardIsNotDeleted)
     execSql("insert into jxc_tkc (g_sn,t_sl,ck_sn,t_ph) values ('10010002',7,'100001','B1')");
     const auto rows = [] {
         return queryScalar("select (select count(*) from jxc_goods where g_sn='10010002')||'|'||(select count(*) from "
-                           "jxc_goodslist where g_sn='10010002')||'|'||(select sum(kc_sl) from jxc_kcsp where g_sn='10010002')"
-                           "||'|'||(select sum(t_sl) from jxc_tkc where g_sn='10010002')");
+                           "jxc_goodslist where g_sn='10010002')||'|'||ifnull((select sum(kc_sl) from jxc_kcsp where g_sn='10010002'),'')"
+                           "||'|'||ifnull((select sum(t_sl) from jxc_tkc where g_sn='10010002'),'')");
     };
     ASSERT_EQ(rows(), "1|1|7|7");
     EXPECT_EQ(goodsDeleteRefusal("10010002"), kGoodsCarriedForward);

@@ -316,7 +316,10 @@ TEST_F(TillRules, MemberSaleIsPostedOnceWhole)
     EXPECT_EQ(rowsText(openSelect("select ls_status,ls_dhbz,ls_kmmc,ls_checker,ls_yfje,ls_yhje from jxc_lsxsd where gl_djh=?",
                                   {p.djh})),
               "1|1|现金|admin|108|0.3");
-    EXPECT_EQ(text("select count(*) from jxc_posxssp where gl_djh=?", {p.djh}), "2");
+    // The bill's record holds what the sale holds: two goods and the write-off's discount line.
+    EXPECT_EQ(text("select count(*)||'|'||total(pos_zje) from jxc_posxssp where gl_djh=?", {p.djh}),
+              text("select count(*)||'|'||total(ls_zje) from jxc_lsxssp where gl_djh=?", {p.djh}));
+    EXPECT_EQ(text("select count(*) from jxc_posxssp where gl_djh=?", {p.djh}), "3");
     EXPECT_EQ(text("select count(*) from jxc_goodslist where gl_djh=? and gl_fdmc='99'", {p.djh}),
               text("select count(*) from jxc_goodslist where gl_djh=?", {p.djh}));
     EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn='10010001'"), 14);

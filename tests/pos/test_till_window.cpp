@@ -76,7 +76,10 @@ TEST_F(TillWindow, MemberSaleFromScanToReceipt)
 
     EXPECT_EQ(rowsText(openSelect("select pos_yfje,pos_mlje,pos_xj,pos_czk,pos_zffs,hy_sn from jxc_posxsd where gl_djh=?", {djh})),
               "431.7|0.3|331.7|100|5|100002");
-    EXPECT_EQ(queryScalar("select count(*) from jxc_posxssp where gl_djh=?", {djh}), "2");
+    // The bill's record holds what the sale holds: the goods and the write-off's discount line.
+    EXPECT_EQ(queryScalar("select count(*)||'|'||total(pos_zje) from jxc_posxssp where gl_djh=?", {djh}),
+              queryScalar("select count(*)||'|'||total(ls_zje) from jxc_lsxssp where gl_djh=?", {djh}));
+    EXPECT_EQ(queryScalar("select count(*) from jxc_posxssp where gl_djh=?", {djh}), "3");
     EXPECT_EQ(rowsText(openSelect("select ls_status,ls_dhbz,ls_kmmc,ls_checker from jxc_lsxsd where gl_djh=?", {djh})),
               "1|1|现金|admin");
     EXPECT_EQ(queryScalar("select count(*) from jxc_goodslist where gl_djh=? and gl_fdmc<>'99'", {djh}), "0");

@@ -1276,6 +1276,7 @@ TEST_F(OutboundBatchesTest, ABoxInPiecesIsPricedAndTakenBackAsABox)
 {
     const QString today = "2024-06-30";
     boxOfTen();
+    csPosfkws = "2"; // the till takes its bills to the cent
     const struct {
         const char *road;
         double boxPrice;
@@ -1320,7 +1321,9 @@ TEST_F(OutboundBatchesTest, ABoxInPiecesIsPricedAndTakenBackAsABox)
         const sreturn::ScanResult r = sreturn::scanBarcode({"XT24063010001", today, W1, CUS}, "6900010");
         ASSERT_EQ(r.message, "");
         EXPECT_EQ(text("select printf('%.2f',sum(th_zje)) from jxc_xsthsp where gl_djh=?", {r.docNo}), c.paid);
-        EXPECT_EQ(text("select group_concat(t_ph||'='||th_sl) from jxc_xsthsp where gl_djh=?", {r.docNo}), "A0=5,A1=5");
+        EXPECT_EQ(text("select group_concat(f) from (select t_ph||'='||th_sl as f from jxc_xsthsp where gl_djh=? order by t_ph)",
+                       {r.docNo}),
+                  "A0=5,A1=5");
         execSql("delete from jxc_xsthsp");
         ASSERT_EQ(unCheckDoc(no, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
         for (const char *t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_posxssp", "jxc_posxsd"})
