@@ -8,6 +8,7 @@
 #include "books/doc_lines.h"
 #include "books/line_cost.h"
 #include "books/login_state.h"
+#include "books/unit_pieces.h"
 
 #include <QSet>
 #include <QStringList>
@@ -37,11 +38,18 @@ void toBaseUnit(const DocKind &k, qint64 id, const QString &gSn, double factor)
         sets << QStringLiteral("%1=round(%1*?,8)").arg(c);
         ps << factor;
     }
+    // The prices by the piece, by the one rule the till and the sales scan
+    // price a unit's pieces with (piecePrice).
+    QStringList prices;
     for (const char *p : {"dj", "taxdj", "lsj", "cbj", "dhdj", "sj"})
-        if (const QString c = lineColumnIf(k, p); !c.isEmpty()) {
-            sets << QStringLiteral("%1=round(%1*1.0/?,8)").arg(c);
-            ps << factor;
+        if (const QString c = lineColumnIf(k, p); !c.isEmpty()) prices << c;
+    if (!prices.isEmpty()) {
+        const ResultSet v = openSelect(QStringLiteral("select %1 from %2 where id=?").arg(prices.join(QLatin1Char(',')), L), {id});
+        for (int c = 0; c < prices.size(); ++c) {
+            sets << prices[c] + QStringLiteral("=?");
+            ps << (v.value(0, c).isNull() ? QVariant() : QVariant(piecePrice(v.num(0, c), factor)));
         }
+    }
     if (k.qtyCols.factor) sets << QString::fromLatin1(k.qtyCols.factor) + QStringLiteral("=1");
     for (const char *c : {"dw_name", "g_sptm", "g_tmbz"})
         if (tableHasColumn(L, QLatin1String(c))) sets << QLatin1String(c) + QStringLiteral("=?");
