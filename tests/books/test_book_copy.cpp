@@ -249,28 +249,32 @@ TEST_F(BookCopyTest, AWriteBesideABackupToASlowFolderDoesNotWaitForIt)
     for (int i = 0; i < 16; ++i) execSql("insert into filler values (randomblob(1000000))");
     Poster other(db().path(), 20);
     const QString target = dir() + "slow.DAT";
-    QElapsedTimer whole;
-    whole.start();
-    int steps = 0;
+    int steps = 0, refused = 0;
     QString error;
+    // A third workstation writes at every step of the slow copy: it gets its
+    // turn at once, as the book is not held meanwhile.
+    sqlite3 *third = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(db().path()).constData(), &third, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(third, 1000);
     try {
         backupBook(db(), target, [&](int) {
             ++steps;
+            if (sqlite3_exec(third, "insert into posts values (2)", nullptr, nullptr, nullptr) != SQLITE_OK) ++refused;
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
         });
     } catch (const BookCopyError &e) {
         error = e.reason();
     }
-    const qint64 took = whole.elapsed();
+    sqlite3_close(third);
     other.stop();
     EXPECT_EQ(error, "");
     EXPECT_GE(steps, 4);
+    EXPECT_EQ(refused, 0);
     EXPECT_EQ(other.failed.load(), 0);
-    EXPECT_LT(other.longest.load() * 3, took) << other.longest.load() << " ms of " << took;
     EXPECT_EQ(checkBookFile(target), "");
     EXPECT_EQ(countIn(target, "filler"), "16");
     EXPECT_LE(countIn(target, "posts").toInt(), other.posted.load());
-    EXPECT_EQ(db().scalar("select count(*) from posts").toInt(), other.posted.load());
+    EXPECT_EQ(db().scalar("select count(*) from posts").toInt(), other.posted.load() + steps);
     EXPECT_EQ(filesIn(dataDir()).filter("-copy"), QStringList());
 }
 
