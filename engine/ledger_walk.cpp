@@ -2,6 +2,7 @@
 #include "base/fast_sql.h"
 #include "engine/post_env.h"
 #include "books/data_module.h"
+#include "books/doc_kinds.h"
 #include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/movement_kinds.h"
@@ -611,10 +612,11 @@ qint64 costTransferIn(const MovedTransfer &m, const QString &gSn, bool docs)
                     {m.djh, gSn, m.outId})
             .toLongLong();
     if (docs) {
-        // The line's price is per line unit: db_dj = base price x (db_zsl / db_sl).
-        execSql(QStringLiteral("update jxc_dbsp set db_dj=?*ifnull(db_zsl*1.0/nullif(db_sl,0),1),"
+        // The line's price is per line unit: db_dj = base price x the unit's factor.
+        execSql(QStringLiteral("update jxc_dbsp set db_dj=?*%1,"
                                "db_zje=case when ? then db_zje else ?*db_zsl end "
-                               "where id=(select id from jxc_dbsp where gl_djh=? and g_sn=? order by id limit 1 offset ?)"),
+                               "where id=(select id from jxc_dbsp where gl_djh=? and g_sn=? order by id limit 1 offset ?)")
+                    .arg(lineFactorSql(*docKind(QStringLiteral("DB")))),
                 {m.price, isTrue(csDbdj) ? 1 : 0, m.price, m.djh, gSn, rank});
     }
     const ResultSet in = openSelect(QStringLiteral("select id,gl_dj,gl_je,gl_zje from jxc_goodslist where gl_djh=? and g_sn=? "
