@@ -363,6 +363,40 @@ void recalcGoodsList(const QString &id, const QString &skipOwnDoc)
     tx.commit();
 }
 
+WalkState stateAsWritten(const QString &gSn, const QString &ckSn, qint64 upToId, const QString &skipDjh,
+                         const QString &laterDate, qint64 laterId)
+{
+    // Every row before the first one written later was written up to
+    // upToId: the last of them holds the state they leave.
+    WalkState s;
+    const ResultSet opening = openSelect(QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? and ck_sn=? "
+                                                        "and (gl_kdrq<? or (gl_kdrq=? and id<?)) and ifnull(gl_djh,'')<>? "
+                                                        "order by gl_kdrq desc,id desc limit 1"),
+                                         {gSn, ckSn, laterDate, laterDate, laterId, skipDjh});
+    const bool fromNothing = opening.isEmpty();
+    if (!fromNothing) {
+        s.Q = opening.num(0, 0);
+        s.A = opening.num(0, 1);
+        s.V = opening.num(0, 2);
+    }
+    const ResultSet rows = openSelect(QStringLiteral("select gl_flag,gl_sl,gl_je,gl_dj,gl_zcb from jxc_goodslist where g_sn=? "
+                                                     "and ck_sn=? and (gl_kdrq>? or (gl_kdrq=? and id>?)) and id<=? "
+                                                     "and ifnull(gl_djh,'')<>? order by gl_kdrq,id"),
+                                      {gSn, ckSn, laterDate, laterDate, laterId, upToId, skipDjh});
+    const WalkDecimals dec = WalkDecimals::current();
+    // Without a row before, the walk opens at what its first row of a
+    // quantity was costed at, as every walk does.
+    for (int i = 0; fromNothing && i < rows.rowCount(); ++i)
+        if (rows.num(i, 1) != 0) {
+            s.A = openingAverage(walkKind(rows.text(i, 0).toUtf8()), rows.num(i, 1), rows.num(i, 2), rows.num(i, 3),
+                                 rows.num(i, 4));
+            break;
+        }
+    for (int i = 0; i < rows.rowCount(); ++i)
+        walkRow(s, walkKind(rows.text(i, 0).toUtf8()), rows.num(i, 1), rows.num(i, 2), rows.num(i, 3), rows.num(i, 4), dec);
+    return s;
+}
+
 namespace {
 
 // One ledger row of the full recalculation, kept in table order.

@@ -74,6 +74,14 @@ bool recalcGoodsListPair(const QString &gSn, const QString &ckSn, const QString 
 bool recalcGoodsListAfterRow(const QString &gSn, const QString &ckSn, const QString &date, qint64 firstId,
                              const QString &skipDjh, WalkState *end = nullptr);
 
+// The state the ledger of one product in one warehouse held right after row
+// `upToId` was written, the rows of document skipDjh left out, where the
+// pair's first row (in walk order) written after it is dated `laterDate`
+// with id `laterId`: from what the row before that one holds, over the rows
+// written up to upToId that come after it.
+WalkState stateAsWritten(const QString &gSn, const QString &ckSn, qint64 upToId, const QString &skipDjh,
+                         const QString &laterDate, qint64 laterId);
+
 // Every product and warehouse walked from its first row (the stock
 // recalculation). Returns the number of pairs walked.
 int recalcGoodsListAll();

@@ -212,18 +212,97 @@ QStringList averagesCountedBy(const QString &djh)
     return counted;
 }
 
-void averageAgain(const QStringList &products)
+namespace {
+
+// The rows whose posting set the product average (setAverage): receipts,
+// purchase returns, production receipts and returns, the parts a split
+// receives and the parts a bundle takes from stock.
+const char *const kSetAverage =
+    "(gl_flag in ('cj','ct','sc','st') or (gl_flag='cf' and gl_sl>0) or (gl_flag='kb' and gl_sl<0))";
+
+// The product's statement with the average the latest posting that set it
+// left, document djh left out: the stock of every warehouse as it stood right
+// after that posting (a warehouse nothing was written in since, its stock
+// row; else its ledger as it stood then, stateAsWritten), averaged as the
+// posting averaged it. Sales, transfers and the like written later move
+// quantities between warehouses but never the average. With nothing written
+// since, the stock rows as they stand (setAverage); with no such posting
+// left, the same at `rowPrice`.
+void averageAsLeft(const QString &gSn, const QString &djh, double rowPrice, const QString &assignments, const Params &values)
 {
-    for (const QString &gSn : products)
-        setAverage(gSn, queryScalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {gSn}).toDouble(),
-                   QStringLiteral("g_kc=g_kc"), {});
+    // Mostly a posting written after the document's rows: looked for among
+    // those first, without reading the product's older rows.
+    const QString latest = QStringLiteral("select id,gl_dj from jxc_goodslist where id=(select max(id) from jxc_goodslist "
+                                          "where g_sn=? and %1 and id>? and ifnull(gl_djh,'')<>?)")
+                               .arg(QLatin1String(kSetAverage));
+    const qint64 first = queryScalar(QStringLiteral("select min(id) from jxc_goodslist where gl_djh=?"), {djh}).toLongLong();
+    ResultSet last = openSelect(latest, {gSn, first, djh});
+    if (last.isEmpty() && first > 0) last = openSelect(latest, {gSn, 0, djh});
+    if (last.isEmpty()) {
+        setAverage(gSn, rowPrice, assignments, values);
+        return;
+    }
+    const qint64 upTo = last.value(0, 0).toLongLong();
+    const double price = last.num(0, 1);
+    // The rows written since, and each warehouse's first of them in walk order.
+    const ResultSet since = openSelect(QStringLiteral("select ck_sn,gl_kdrq,id from jxc_goodslist where g_sn=? and id>? "
+                                                      "and ifnull(gl_djh,'')<>?"),
+                                       {gSn, upTo, djh});
+    if (since.isEmpty()) {
+        setAverage(gSn, price, assignments, values);
+        return;
+    }
+    QHash<QString, int> firstLater;
+    for (int i = 0; i < since.rowCount(); ++i) {
+        const auto found = firstLater.constFind(since.text(i, 0));
+        if (found == firstLater.constEnd() || since.text(i, 1) < since.text(*found, 1) ||
+            (since.text(i, 1) == since.text(*found, 1) && since.num(i, 2) < since.num(*found, 2)))
+            firstLater.insert(since.text(i, 0), i);
+    }
+    const ResultSet stock =
+        openSelect(QStringLiteral("select ck_sn,kc_zsl,kc_cbj from jxc_kcsp where g_sn=? order by rowid"), {gSn});
+    QStringList parts;
+    Params sums{csXsws}; // the places come first in the statement
+    for (int i = 0; i < stock.rowCount(); ++i) {
+        WalkState then;
+        const auto later = firstLater.constFind(stock.text(i, 0));
+        if (later == firstLater.constEnd()) {
+            then.Q = stock.num(i, 1);
+            then.A = stock.num(i, 2);
+        } else {
+            then = stateAsWritten(gSn, stock.text(i, 0), upTo, djh, since.text(*later, 1),
+                                  since.value(*later, 2).toLongLong());
+        }
+        parts << QStringLiteral("select ? as q,? as a");
+        sums << then.Q << then.A;
+    }
+    double avg = -1;
+    if (!parts.isEmpty()) {
+        avg = queryScalar(QStringLiteral("select case when sum(q)<>0 then abs(round(sum(a*q)*1.0/sum(q)+0.000000001,?)) "
+                                         "else -1 end from (%1)")
+                              .arg(parts.join(QStringLiteral(" union all "))),
+                          sums)
+                  .toDouble();
+    }
+    Params p = values;
+    p << (avg < 0 ? price : avg) << gSn;
+    execSql(QStringLiteral("update jxc_goods set %1,g_pjjj=? where g_sn=?").arg(assignments), p);
 }
 
-void productBack(const QHash<QString, double> &kept, const QString &gSn, double rowPrice, const QString &assignments,
-                 const Params &values)
+} // namespace
+
+void averageAgain(const QStringList &products, const QString &djh)
+{
+    for (const QString &gSn : products)
+        averageAsLeft(gSn, djh, queryScalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {gSn}).toDouble(),
+                      QStringLiteral("g_kc=g_kc"), {});
+}
+
+void productBack(const QHash<QString, double> &kept, const QString &djh, const QString &gSn, double rowPrice,
+                 const QString &assignments, const Params &values)
 {
     if (!kept.contains(gSn)) {
-        setAverage(gSn, rowPrice, assignments, values);
+        averageAsLeft(gSn, djh, rowPrice, assignments, values);
         return;
     }
     Params p = values;

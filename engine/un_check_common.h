@@ -91,7 +91,8 @@ private:
 // averaged gets its average back (rows of other kinds leave the average as
 // it is); else the next later posting that averaged it takes over what
 // stood before the document, the ones after it keep none (the averages they
-// found counted the document) and their cancel averages the stock again.
+// found counted the document) and their cancel works the average out as
+// averageAgain does.
 // Once every posting of the chain is cancelled, in any order, the average
 // that stood before the first stands again. Rows of older postings keep
 // none. Called before the walks: a walk that no earlier row opens starts
@@ -107,13 +108,16 @@ QHash<QString, double> giveBackAverages(const QString &djh);
 // returns the products to average again (averageAgain) once the walks and
 // the stock are done.
 QStringList averagesCountedBy(const QString &djh);
-// The products' averages from their stock rows as they stand now (setAverage
-// of stock_rows.h; a product without stock keeps its average).
-void averageAgain(const QStringList &products);
-// The product's statement of a cancel: with its average kept, only the
-// assignments; else setAverage (stock_rows.h) with the row's price.
-void productBack(const QHash<QString, double> &kept, const QString &gSn, double rowPrice, const QString &assignments,
-                 const Params &values);
+// The products' averages as the latest posting that set each one left them
+// in a book without document djh: the stock of every warehouse as it stood
+// right after that posting, averaged as setAverage (stock_rows.h) averages
+// it (a product without stock keeps its average).
+void averageAgain(const QStringList &products, const QString &djh);
+// The product's statement of a cancel of document djh: with its average
+// kept, only the assignments; else the average as averageAgain works it out
+// (the row's price where no posting that set it is left and no stock is).
+void productBack(const QHash<QString, double> &kept, const QString &djh, const QString &gSn, double rowPrice,
+                 const QString &assignments, const Params &values);
 
 // What reversing one ledger row changes: kc_sl, kc_zsl and kc_xssl of the
 // product's stock row in the warehouse and the product's g_kc move by these

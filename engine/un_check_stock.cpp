@@ -128,7 +128,7 @@ void reverseRows(const QVector<Row> &rows, int sign, bool productTotals, bool ba
         if (batches && sign < 0) batchOut(r);
     }
     stock.finish();
-    averageAgain(counted);
+    averageAgain(counted, djh);
 }
 
 // Production receipt and return: the averages that stood back, walk, stock,
@@ -142,7 +142,7 @@ void reverseWithAverage(const QString &djh, const QVector<Row> &rows)
         const Row &r = rows[i];
         walks.walk(r.id, r.gSn, r.ckSn);
         stock.move(i);
-        productBack(kept, r.gSn, r.dj, QStringLiteral("g_kc=round(ifnull(g_kc,0)+(?),8)"), {-r.q});
+        productBack(kept, djh, r.gSn, r.dj, QStringLiteral("g_kc=round(ifnull(g_kc,0)+(?),8)"), {-r.q});
         batchOut(r);
     }
     stock.finish();
@@ -289,7 +289,7 @@ UnCheckResult unCheckSplitBundle(const DocKind &s, const QString &djh, const Ask
             // A part received: the average without it; a part given up
             // whose quantities a later posting averaged: the average again.
             if (averageOnEveryRow || r.q > 0 || !kept.contains(r.gSn))
-                productBack(kept, r.gSn, r.dj, QStringLiteral("g_kc=round(ifnull(g_kc,0)+(?),8)"), {-r.q});
+                productBack(kept, djh, r.gSn, r.dj, QStringLiteral("g_kc=round(ifnull(g_kc,0)+(?),8)"), {-r.q});
             else
                 productBy(r, -1);
             // The posting raised the month's figures of the warehouse: lowered by the same.

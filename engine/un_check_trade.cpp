@@ -194,7 +194,7 @@ UnCheckResult unCheckCj(const QString &djh, Prompter &prompter, const UnCheckOpt
         const double dj = rows.num(i, 4), onHand = rows.num(i, 9);
         walks.walk(rows.text(i, 0), gSn, ckSn);
         stock.move(i);
-        productBack(kept, gSn, dj, QStringLiteral("g_kc=round(ifnull(g_kc,0)-(?),8),g_cgpl=ifnull(g_cgpl,0)-1"), {onHand});
+        productBack(kept, djh, gSn, dj, QStringLiteral("g_kc=round(ifnull(g_kc,0)-(?),8),g_cgpl=ifnull(g_cgpl,0)-1"), {onHand});
         subTkcsl(gSn, ckSn, rows.text(i, 3), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7), rows.text(i, 8));
     }
     stock.finish();
@@ -239,7 +239,7 @@ UnCheckResult unCheckCt(const QString &djh, Prompter &prompter, const UnCheckOpt
         if (id2 != 0) execSql(QStringLiteral("update jxc_jhsp set jh_qxsl=0 where id2=?"), {id2});
         walks.walk(rows.text(i, 0), gSn, ckSn);
         stock.move(i);
-        productBack(kept, gSn, dj, QStringLiteral("g_kc=round(ifnull(g_kc,0)-(?),8),g_cgpl=ifnull(g_cgpl,0)+1"),
+        productBack(kept, djh, gSn, dj, QStringLiteral("g_kc=round(ifnull(g_kc,0)-(?),8),g_cgpl=ifnull(g_cgpl,0)+1"),
                     {onHandOf(i)});
         subTkcsl(gSn, ckSn, rows.text(i, 3), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7), rows.text(i, 8));
     }
@@ -295,7 +295,7 @@ UnCheckResult unCheckXs(const QString &djh, Prompter &prompter, const UnCheckOpt
         addTkcsl(gSn, ckSn, rows.text(i, 3), rows.text(i, 4), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7));
     }
     stock.finish();
-    averageAgain(counted);
+    averageAgain(counted, djh);
     // The header editor posts the sale again at once: its till bill and what
     // it gave the member stand.
     if (isPointOfSale(k, djh) && !options.keepAuditedHeader)
@@ -344,7 +344,7 @@ UnCheckResult unCheckXt(const QString &djh, Prompter &prompter, const UnCheckOpt
         addTkcsl(gSn, ckSn, rows.text(i, 3), rows.text(i, 4), rows.text(i, 5), rows.text(i, 6), rows.text(i, 7));
     }
     stock.finish();
-    averageAgain(counted);
+    averageAgain(counted, djh);
     if (!rows.isEmpty() && rows.value(rows.rowCount() - 1, 8).toLongLong() != 0)
         unlinkReturn(k, *docKind(QStringLiteral("XS")), "cksl", djh, rows.value(rows.rowCount() - 1, 8).toLongLong());
     if (isPointOfSale(k, djh) && !options.keepAuditedHeader)
@@ -383,7 +383,7 @@ UnCheckResult unCheckXh(const QString &djh, Prompter &prompter, const UnCheckOpt
         stock.move(i);
     }
     stock.finish();
-    averageAgain(counted);
+    averageAgain(counted, djh);
     resetHeader(k, djh);
     execSql(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {djh});
     execSql(QStringLiteral("delete from jxc_lsxsd where gl_djh=?"), {djh});

@@ -116,7 +116,8 @@ protected:
                 execSql("update jxc_kcjs set js_sl=js_sl+?,js_zje=js_zje+? where js_rq=? and ck_sn=?",
                         {m.q, m.je, date.left(7), m.ck});
             recalcGoodsList(id, "0");
-            if (average && (flag != "cf" || m.q > 0))
+            // A split averages the parts it receives, a bundle the parts it takes.
+            if (average && (flag == "cf" ? m.q > 0 : flag == "kb" ? m.q < 0 : true))
                 setAverage(m.gSn, std::abs(m.je / m.q), "g_kc=g_kc", {});
             if (batch) {
                 if (out) subTkcsl(m.gSn, m.ck, numText(m.q), "", m.ph, "", "");
@@ -772,6 +773,46 @@ TEST_F(UnCheckTest, ACancelBeforeALaterReceiptLeavesTheAverageOfABookWithoutIt)
     }
 }
 
+// A sale or damage written after the later receipt changes what each
+// warehouse holds but not the average: the cancel leaves the average the receipt
+// gave a book without the cancelled sale, not the one the stock gives now.
+TEST_F(UnCheckTest, ACancelLeavesTheAverageTheLaterReceiptGaveWhateverMovedSince)
+{
+    const char *const later[] = {"XS", "BS"};
+    int i = 0;
+    for (const char *kind : later) {
+        SCOPED_TRACE(kind);
+        const QString g = QStringLiteral("2002%1").arg(2 * i, 4, 10, QChar('0'));
+        const QString twin = QStringLiteral("2002%1").arg(2 * i + 1, 4, 10, QChar('0'));
+        const QString tag = QString::number(1001 + 10 * i++);
+        const auto pjjj = [&](const QString &p) { return num("select g_pjjj from jxc_goods where g_sn=?", {p}); };
+        for (const QString &p : {g, twin}) {
+            execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj,g_cgpl,g_xspl,g_zhxs,g_jj) values (?,'新品',0,0,0,0,1,0)", {p});
+            seedReceipt("CJ240401" + tag + p.right(1), "2024-04-01 09:00", W1, {{p, 10, 10, 10, 100}});
+            seedReceipt("CJ240401" + tag + p.right(1) + "2", "2024-04-01 10:00", W2, {{p, 10, 10, 20, 200}});
+        }
+        const QString sale = "XS240402" + tag + "0";
+        addSale({sale, "2024-04-02 09:00", W1, {}, 100, 100}, {{g, 5, 5, 20, 100, -1, {}, {}, 50}});
+        ASSERT_EQ(auditXs(sale), "");
+        for (const QString &p : {g, twin}) {
+            seedReceipt("CJ240403" + tag + p.right(1), "2024-04-03 09:00", W1, {{p, 5, 5, 12, 60}});
+            const QString n = QString::fromLatin1(kind) + "240404" + tag + p.right(1);
+            if (QLatin1String(kind) == QLatin1String("XS")) {
+                addSale({n, "2024-04-04 09:00", W2, {}, 300, 300}, {{p, 10, 10, 30, 300, -1, {}, {}, 200}});
+                ASSERT_EQ(auditXs(n), "");
+            } else {
+                header("jxc_bsd", "bs", n);
+                audit("jxc_bsd", "bs", n);
+                postStock(n, "bs", "2024-04-04 09:00", {{p, W2, -10, -200}});
+            }
+        }
+        ASSERT_EQ(pjjj(g), 15.5);
+        ASSERT_EQ(pjjj(twin), 14.4);
+        ASSERT_EQ(unCheckDoc(sale, ask, quiet), kCancelled);
+        EXPECT_EQ(pjjj(g), 14.4);
+    }
+}
+
 // What a cancel leaves as the posting made it, by design.
 TEST_F(UnCheckTest, WhatACancelLeavesBehind)
 {
@@ -1351,37 +1392,38 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsInAnyOrderGiveBackWhatStood)
     };
     const QString stood = figures();
     const QString goods[] = {P1, P4};
-    // In between, as at the end: the products of a document that a later
-    // posting averaged with its quantities (a sale, a return, damage, a
-    // transfer... as a receipt), once it is cancelled, hold the average of a
-    // book without it: where that posting is the product's latest, the
-    // average its stock rows give (a split's part given up moves none).
-    const QString averaging = "gl_flag in ('cj','ct','sc','st','cf','kb')";
-    const auto averagedAfter = [&](const QString &djh) {
-        QStringList out;
-        for (const QString &g : goods)
-            if (!text("select 1 from jxc_goodslist where g_sn=? and " + averaging +
-                          " and id>(select max(id) from jxc_goodslist where gl_djh=?) and gl_djh<>? and "
-                          "exists (select 1 from jxc_goodslist where gl_djh=? and g_sn=?)",
-                      {g, djh, djh, djh, g})
-                     .isEmpty())
-                out << g;
-        return out;
-    };
-    const auto averagesOutOfStock = [&](const QStringList &products) {
+    // In between, as at the end: once a document is cancelled, a product's
+    // average is the one the latest posting that set it left in a book
+    // without the cancelled documents: the stock of every warehouse as it
+    // stood right after that posting (the rows written since taken out and
+    // the warehouse walked again), averaged as a posting averages it. Rows
+    // that set it: receipts and returns, production, a split's parts received
+    // and a bundle's parts taken.
+    const qint64 fixtureLast = qint64(num("select ifnull(max(id),0) from jxc_goodslist"));
+    const QString setsAverage =
+        "(gl_flag in ('cj','ct','sc','st') or (gl_flag='cf' and gl_sl>0) or (gl_flag='kb' and gl_sl<0))";
+    const auto averagesAsLeft = [&] {
         QString out;
-        for (const QString &g : products) {
-            const ResultSet last =
-                openSelect("select gl_flag,gl_sl from jxc_goodslist where g_sn=? order by id desc limit 1", {g});
-            if (last.isEmpty() || !QStringList{"cj", "ct", "sc", "st", "cf", "kb"}.contains(last.text(0, 0)) ||
-                (last.text(0, 0) == "cf" && last.num(0, 1) < 0))
-                continue;
-            const QString fromStock =
-                text("select abs(round(sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)+0.000000001,?)) from jxc_kcsp where g_sn=? "
-                     "having sum(kc_zsl)<>0",
-                     {csXsws, g});
+        for (const QString &g : goods) {
+            const qint64 last = qint64(num("select ifnull(max(id),0) from jxc_goodslist where g_sn=? and " + setsAverage, {g}));
+            if (last <= fixtureLast) continue;
             const QString held = text("select g_pjjj from jxc_goods where g_sn=?", {g});
-            if (!fromStock.isEmpty() && fromStock != held) out += g + ": " + held + " where the stock gives " + fromStock + "\n";
+            QString then;
+            {
+                Transaction asThen(db()); // rolled back
+                const ResultSet later =
+                    openSelect("select ck_sn,min(gl_kdrq) from jxc_goodslist where g_sn=? and id>? group by ck_sn", {g, last});
+                execSql("delete from jxc_goodslist where g_sn=? and id>?", {g, last});
+                for (int i = 0; i < later.rowCount(); ++i) {
+                    WalkState end;
+                    recalcGoodsListPair(g, later.text(i, 0), later.text(i, 1), {}, &end);
+                    execSql("update jxc_kcsp set kc_zsl=? where g_sn=? and ck_sn=?", {end.Q, g, later.text(i, 0)});
+                }
+                then = text("select abs(round(sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)+0.000000001,?)) from jxc_kcsp where g_sn=? "
+                            "having sum(kc_zsl)<>0",
+                            {csXsws, g});
+            }
+            if (!then.isEmpty() && then != held) out += g + ": " + held + " where the stock then gives " + then + "\n";
         }
         return out;
     };
@@ -1456,7 +1498,7 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsInAnyOrderGiveBackWhatStood)
                 std::vector<Mv> mv;
                 if (f == "bs" || f == "st") mv = {{g, ck, -q, -q * price}};
                 else if (f == "cf") mv = {{g, ck, -1, -price}, {g2, ck, q, price}};
-                else if (f == "kb") mv = {{g2, ck, -q, -price}, {g, ck, 1, price}};
+                else if (f == "kb") mv = {{g, ck, 1, price}, {g2, ck, -q, -price}};
                 else mv = {{g, ck, q, q * price}};
                 postStock(n, f, date, mv);
             }
@@ -1471,14 +1513,13 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsInAnyOrderGiveBackWhatStood)
         QString refusal;
         // A cancel the stock refuses (negative stock off) is tried again later.
         const auto cancelOne = [&](size_t i) {
-            const QStringList averagedLater = averagedAfter(posted[i]);
             try {
                 EXPECT_EQ(unCheckDoc(posted[i], ask, quiet), kCancelled) << posted[i].toStdString();
             } catch (const Refusal &r) {
                 refusal = posted[i] + ": " + r.text();
                 return false;
             }
-            EXPECT_EQ(averagesOutOfStock(averagedLater), "") << "after cancelling " << posted[i].toStdString();
+            EXPECT_EQ(averagesAsLeft(), "") << "after cancelling " << posted[i].toStdString();
             posted.erase(posted.begin() + qsizetype(i));
             return true;
         };
