@@ -1,4 +1,5 @@
 #include "tests/support/posting_fixture.h"
+#include "base/numbers.h"
 #include "engine/balances.h"
 #include "engine/ledger_walk.h"
 #include "engine/line_numbers.h"
@@ -7,6 +8,7 @@
 #include "books/login_state.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <cmath>
 #include <limits>
 
@@ -473,6 +475,69 @@ TEST_F(PostDocsTest, BalancingNeverRaisesALine)
         EXPECT_EQ(text("select group_concat(jh_zje,' ') from (select jh_zje from jxc_jhsp where gl_djh=? order by jh_zje,id)", {djh}),
                   c.after);
         EXPECT_NEAR(num("select sum(jh_zje) from jxc_jhsp where gl_djh=?", {djh}), c.target, 1e-9);
+    }
+}
+
+// Random receipts and sales over the rates (0 and 13 %), the money places
+// (0 to 4), both ways of balancing and one to a dozen lines, settled below
+// their lines: every line keeps before tax + tax = total (the total itself
+// at a rate of 0), none rises above what it was entered at or below 0, the
+// lines with the discount line come to the amount settled, and a receipt's
+// stock takes the amounts before tax.
+TEST_F(PostDocsTest, BalancedLinesOnRandomDocumentsKeepTheirRules)
+{
+    QRandomGenerator rng(20261214);
+    const QString goods[] = {P1, P2, P3};
+    setParam("cs_zjews", "1");
+    for (int n = 1; n <= 160; ++n) {
+        const int places = int(rng.bounded(5));
+        const bool spread = rng.bounded(2) == 0, sale = rng.bounded(2) == 0;
+        const double tax = rng.bounded(2) ? 13 : 0;
+        setParam("cs_jews", QString::number(places));
+        setParam("cs_xsjgts", spread ? "0" : "1");
+        std::vector<Line> lines;
+        double total = 0;
+        for (int i = 0, count = 1 + int(rng.bounded(12)); i < count; ++i) {
+            const double qty = 1 + rng.bounded(20), price = (1 + rng.bounded(20000)) / 100.0;
+            const double zje = roundN(qty * price, places);
+            lines.push_back({goods[i % 3], qty, qty, price, zje});
+            total = roundN(total + zje, 8);
+        }
+        const double unit = std::pow(10.0, -places);
+        const double target = roundN(total - unit * (1 + rng.bounded(quint32(std::min(total / unit - 1, 5000.0)))), places);
+        const QString djh = QStringLiteral("%1240601%2").arg(sale ? "XS" : "CJ").arg(20000 + n);
+        SCOPED_TRACE(QStringLiteral("%1: %2 places, %3, tax %4, %5 → %6")
+                         .arg(djh)
+                         .arg(places)
+                         .arg(spread ? "spread" : "discount line")
+                         .arg(tax)
+                         .arg(total)
+                         .arg(target)
+                         .toStdString());
+        const QString t = sale ? "jxc_lsxssp" : "jxc_jhsp", c = sale ? "ls" : "jh";
+        if (sale) addSale({djh, "2024-06-01", W1, {}, total, target, 0, 0, 0, 0}, lines);
+        else addReceipt({djh, "2024-06-01", W1, {}, total, target, 0, 0, 0, 0}, lines);
+        execSql(QStringLiteral("update %1 set %2_tax=? where gl_djh=?").arg(t, c), {tax, djh});
+        if (sale) balanceXsLines(djh, target, total);
+        else balanceCjLines(djh, target, total);
+        const ResultSet after =
+            openSelect(QStringLiteral("select %2_zje,%2_je,%2_taxje from %1 where g_sn<>'00000000' and gl_djh=? order by id").arg(t, c),
+                       {djh});
+        ASSERT_EQ(after.rowCount(), int(lines.size()));
+        QString broken;
+        for (int i = 0; i < after.rowCount(); ++i) {
+            const double zje = after.num(i, 0), je = after.num(i, 1), taxje = after.num(i, 2);
+            if (zje > lines[size_t(i)].zje + 1e-9 || zje < -1e-9 || (!spread && zje != lines[size_t(i)].zje))
+                broken += QStringLiteral(" line %1 moved from %2 to %3;").arg(i).arg(lines[size_t(i)].zje).arg(zje);
+            if (spread && (std::fabs(je + taxje - zje) > 1e-9 || (tax == 0 && je != zje)))
+                broken += QStringLiteral(" line %1: %2 + %3 tax where the total is %4;").arg(i).arg(je).arg(taxje).arg(zje);
+        }
+        EXPECT_EQ(broken, "");
+        EXPECT_NEAR(num(QStringLiteral("select sum(%2_zje) from %1 where gl_djh=?").arg(t, c), {djh}), target, 1e-6);
+        if (sale) continue;
+        ASSERT_EQ(auditCj(djh), "");
+        EXPECT_NEAR(num("select sum(gl_je) from jxc_goodslist where gl_djh=? and g_sn<>'00000000'", {djh}),
+                    num("select sum(jh_je) from jxc_jhsp where gl_djh=? and g_sn<>'00000000'", {djh}), 1e-6);
     }
 }
 
