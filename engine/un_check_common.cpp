@@ -216,7 +216,9 @@ namespace {
 
 // The rows whose posting set the product average (setAverage): receipts,
 // purchase returns, production receipts and returns, the parts a split
-// receives and the parts a bundle takes from stock.
+// receives and the parts a bundle takes from stock. Narrower than
+// kAveraging, the rows that keep the average that stood before their
+// document (every row of a split or bundle) and so carry the chain.
 const char *const kSetAverage =
     "(gl_flag in ('cj','ct','sc','st') or (gl_flag='cf' and gl_sl>0) or (gl_flag='kb' and gl_sl<0))";
 

@@ -111,7 +111,8 @@ QStringList averagesCountedBy(const QString &djh);
 // The products' averages as the latest posting that set each one left them
 // in a book without document djh: the stock of every warehouse as it stood
 // right after that posting, averaged as setAverage (stock_rows.h) averages
-// it (a product without stock keeps its average).
+// it (without stock then, that posting's price; with no such posting left,
+// the stock as it stands, else the average kept).
 void averageAgain(const QStringList &products, const QString &djh);
 // The product's statement of a cancel of document djh: with its average
 // kept, only the assignments; else the average as averageAgain works it out
