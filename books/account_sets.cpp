@@ -195,12 +195,15 @@ QString restoreAccountSet(const QString &id, const QString &from, const CopyProg
     if (const QString refusal = restoreSourceRefusal(from); !refusal.isEmpty()) throw BookCopyError(refusal);
     if (fileUsedByOtherProcess(path)) throw BookCopyError(kAccountSetInUseMessage);
     QString safety;
+    // Asked once: a book not there or damaged is replaced whole.
+    bool replaceWhole = !QFileInfo::exists(path);
     const auto safetyCopy = [&] {
-        if (!QFileInfo::exists(path)) return;
+        if (replaceWhole) return;
         const QString folder = defaultBackupFolder();
         makePrivateFolder(folder);
         safety = folder + backupFileName(row.text(0, QStringLiteral("zt_name")), sysNow());
-        if (!isDamagedBookFile(path)) {
+        replaceWhole = isDamagedBookFile(path);
+        if (!replaceWhole) {
             backupBookFile(path, safety, halfOf(progress, 0));
             return;
         }
@@ -214,6 +217,6 @@ QString restoreAccountSet(const QString &id, const QString &from, const CopyProg
             throw BookCopyError(QStringLiteral("无法复制 ") + path);
     };
     restoreWithSafetyCopy(path, from, safetyCopy,
-                          [&](BookWorkNote *note) { restoreBookFile(path, from, halfOf(progress, 50), note); });
+                          [&](BookWorkNote *note) { restoreBookFile(path, from, halfOf(progress, 50), note, replaceWhole); });
     return safety;
 }

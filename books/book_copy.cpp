@@ -493,11 +493,13 @@ void restoreBookInto(Connection &target, const QString &from, const CopyProgress
     restoreFrom(src.db, target.handle(), target.path(), from, progress, note);
 }
 
-void restoreBookFile(const QString &targetPath, const QString &from, const CopyProgress &progress, BookWorkNote *note)
+void restoreBookFile(const QString &targetPath, const QString &from, const CopyProgress &progress, BookWorkNote *note,
+                     std::optional<bool> replaceWhole)
 {
     Handle src;
     openCheckedSource(src, from);
-    if (!QFileInfo::exists(targetPath) || isDamagedBookFile(targetPath)) {
+    if (!replaceWhole) replaceWhole = !QFileInfo::exists(targetPath) || isDamagedBookFile(targetPath);
+    if (*replaceWhole) {
         restoreFrom(src.db, nullptr, targetPath, from, progress, note);
         return;
     }

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 // A copy that did not succeed; reason() is shown after "数据备份失败：" or
@@ -76,9 +77,10 @@ void backupBookFile(const QString &sourcePath, const QString &target, const Copy
 void restoreBookInto(Connection &target, const QString &from, const CopyProgress &progress = {},
                      BookWorkNote *note = nullptr);
 // The same onto a database file no connection of this program has open; a
-// file that is not there or is damaged is replaced whole.
+// file that is not there or is damaged is replaced whole. `replaceWhole`:
+// whether it is, where the caller has asked already (else asked here).
 void restoreBookFile(const QString &targetPath, const QString &from, const CopyProgress &progress = {},
-                     BookWorkNote *note = nullptr);
+                     BookWorkNote *note = nullptr, std::optional<bool> replaceWhole = std::nullopt);
 
 // A restore with its safety copy, under one note from the start: a kill
 // anywhere before the restore's write is told as a restore that did not

@@ -19,6 +19,7 @@ struct MarkState {
     QString lockPath;     // the claim held, if any
     quint64 slot = 0;
     QStringList seatMarks; // this seat's marks on the book (the claim's record)
+    QStringList otherCopies; // the marks other copies of the program held last
     QString copy;          // this copy of the program ("" its file)
     QString host;          // the computer's name ("" the host name)
 };
@@ -102,6 +103,7 @@ void release()
     if (!s.lockPath.isEmpty()) releaseFileSlot(s.lockPath, s.slot);
     s.lockPath.clear();
     s.seatMarks.clear();
+    s.otherCopies.clear();
 }
 
 // The record beside the book: the marks of each seat ("seats/<seat>"), the
@@ -114,6 +116,16 @@ struct Record {
     QString owner(const QString &mark) { return r.value(QStringLiteral("owners/") + mark).toString(); }
     QString hostOf(const QString &seatKey) { return r.value(QStringLiteral("names/") + seatKey).toString(); }
     QString copyMark() { return r.value(QStringLiteral("copies/") + copyKey()).toString(); }
+    QStringList otherCopiesMarks()
+    {
+        r.beginGroup(QStringLiteral("copies"));
+        QStringList marks;
+        const QString own = copyKey();
+        for (const QString &copy : r.childKeys())
+            if (copy != own) marks << r.value(copy).toString();
+        r.endGroup();
+        return marks;
+    }
     // The marks a seat kept under its former name become this seat's.
     void takeOver(const QString &formerKey, const QString &key)
     {
@@ -226,7 +238,8 @@ bool withIdleSeatMarks(const std::function<bool(const QString &mark)> &take)
     if (s.lockPath.isEmpty()) return false; // no claim held: no seat's marks are told apart
     const QString lock = s.lockPath;
     for (const QString &m : QStringList(s.seatMarks)) {
-        if (m == s.mark) continue;
+        // Another copy of the program takes its own mark back when it starts.
+        if (m == s.mark || s.otherCopies.contains(m)) continue;
         // Held while its lines are taken: a program of the seat starting
         // meanwhile takes another mark.
         if (claimFileSlot(lock, slotOf(m)) != FileClaim::Held) continue;
@@ -290,6 +303,7 @@ QString claimWorkstationMark(const QString &bookPath)
     }
     s.mark = chosen;
     s.seatMarks = marks;
+    s.otherCopies = rec.otherCopiesMarks();
     // The copy's mark moves only when the copy's own is free to take: a
     // second run of one copy keeps the first run's.
     const bool copyMarkFree = copyMark.isEmpty() || !marks.contains(copyMark) || copyMark == chosen;

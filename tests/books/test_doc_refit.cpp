@@ -315,6 +315,7 @@ protected:
     void TearDown() override
     {
         setWorkstationMark(QStringLiteral("station-main"));
+        setProgramCopy(QString());
         SettingsStore::setFilePath(m_saved);
         SchemaDbTest::TearDown();
     }
@@ -349,6 +350,28 @@ TEST_F(IdleMarkTest, AWindowStartedAgainFindsItsLinesUnderAnIdleMarkOfItsSeat)
     EXPECT_EQ(queryScalar("select a_owner from jxc_lsxssp where gl_djh='XS24063010001'"), tillOwner());
     stop(office);
     // The office program gone, a form of this one finds its lines.
+    EXPECT_EQ(ownUnsavedNo(xs), "XS24063010002");
+}
+
+// Two copies of the program share the settings: the one that starts finds
+// none of the lines the other copy left under the mark it takes back.
+TEST_F(IdleMarkTest, AnotherCopysLinesWaitForItsOwnStart)
+{
+    const DocKind &xs = *docKind("XS");
+    const QString book = db().path();
+    Program office = startProgram(book, settings, "office");
+    Program till = startProgram(book, settings, "till");
+    line("XS24063010001", till.mark + "/POS");
+    line("XS24063010002", till.mark);
+    stop(office);
+    stop(till);
+    ASSERT_EQ(claimOn(book, settings, "office"), office.mark);
+    EXPECT_EQ(ownUnsavedNo(xs, tillOwner()), "");
+    EXPECT_EQ(ownUnsavedNo(xs), "");
+    EXPECT_EQ(queryScalar("select group_concat(a_owner) from (select a_owner from jxc_lsxssp order by id)"),
+              till.mark + "/POS," + till.mark);
+    ASSERT_EQ(claimOn(book, settings, "till"), till.mark);
+    EXPECT_EQ(ownUnsavedNo(xs, tillOwner()), "XS24063010001");
     EXPECT_EQ(ownUnsavedNo(xs), "XS24063010002");
 }
 
