@@ -19,6 +19,7 @@
 #include "base/numbers.h"
 #include "books/rights.h"
 #include "books/sale_line_left.h"
+#include "books/settlement.h"
 
 #include <QDate>
 #include <cmath>
@@ -548,14 +549,13 @@ void refuseReturnOfCancelledSale(const QString &djh)
                        "ifnull(l.gl_djh2,'')<>'' union select x.gl_djh from jxc_lsxssp x where x.id2 in (select l.id2 from "
                        "jxc_xsthsp l where l.gl_djh=? and ifnull(l.id2,0)<>0)) s order by s.gl_djh"),
         {djh, djh});
-    const QString cutOff = queryScalar(QStringLiteral("select max(substr(nj_year,1,10)) from jxc_nj"));
     for (int r = 0; r < sales.rowCount(); ++r) {
         if (sales.value(r, 1).toInt() != 0) continue;
         const QString sale = sales.text(r, 0);
         if (sales.value(r, 2).toInt() != 0) throw PostingRefused(kReturnedSaleNotAudited.arg(sale));
         // The sale's number carries its day (XSyyMMdd...).
         const QDate day = QDate::fromString(QStringLiteral("20") + sale.mid(2, 6), QStringLiteral("yyyyMMdd"));
-        if (cutOff.isEmpty() || !day.isValid() || day.toString(QStringLiteral("yyyy-MM-dd")) > cutOff)
+        if (!day.isValid() || !settledOnOrAfter(day.toString(QStringLiteral("yyyy-MM-dd"))))
             throw PostingRefused(kReturnedSaleGone.arg(sale));
     }
     // What is left of each sale line: the returns audited before took

@@ -331,7 +331,7 @@ void checkDb(const QString &djh)
                            "? as u_name,l.a_name,? as ck_sn,? as ck_name,'' as ghs_sn,? as ghs_name,l.db_sl as gl_sysl,"
                            "'' as gl_fdmc,0 as gl_dqkc,0 as gl_kc,g.g_pjjj as gl_pjjj,0 as gl_kczje,? as gl_checker,"
                            "? as gl_chkrq,0 as gl_sqsl,0 as gl_sqje,? as gl_note,0 as gl_tax,0 as gl_taxje,"
-                           "l.db_dj as gl_taxdj,%1l.db_dj*l.db_sl as gl_je,0 as gl_lsj,%2,l.t_yxq,l.t_ph,l.t_scrq,"
+                           "l.db_dj*1.0/%3 as gl_taxdj,%1l.db_dj*l.db_sl as gl_je,0 as gl_lsj,%2,l.t_yxq,l.t_ph,l.t_scrq,"
                            "l.t_mjph from jxc_dbsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id")
                 .arg(s, in ? QStringLiteral("'' as gl_djh2,0 as idck") : QStringLiteral("l.gl_djh2,l.idck"),
                      lineFactorSql(k, QStringLiteral("l."))),

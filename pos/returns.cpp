@@ -253,7 +253,8 @@ double refundLeft(const QString &saleNo)
     // What the audited returns of it gave back, at the till or on the sales
     // road (refunded, or owed to the customer), for this bill's lines.
     const double refunded = saleleft::refundedOf(saleNo);
-    return std::max(0.0, roundN(paid - refunded, 8));
+    // At cents, as the refund is typed, capped and told.
+    return std::max(0.0, roundN(paid - refunded, 2));
 }
 
 QString refundRefusal(const Refund &r)
@@ -319,7 +320,7 @@ QString postReturn(const QString &thDjhIn, const ReturnSale &sale, const Refund 
                              "pos_transactionid,pos_rjid,pos_bcjf,pos_jfye,pos_zlje,pos_zjf) values "
                              "(?,?,?,?,?,?,?,0,?,?,?,1,?,?,?,?,0,?,?,?,'','','',0,0,?,0)"),
               {djh, sale.hySn, now, sale.khSn, sale.ckSn, -r.due, -r.due, adminName, sale.uSn, note, -r.cash, -r.card, -r.bank,
-               -r.voucher, roundN(discount - (r.due - lines), 2), -r.wechat, -r.alipay, std::max(0.0, roundN(r.change(), 2))});
+               -r.voucher, roundN(discount + (r.due - lines), 2), -r.wechat, -r.alipay, std::max(0.0, roundN(r.change(), 2))});
     // The split goes with the return as with the sale: its posting books only
     // what is not refunded to the card as cash given back.
     db().exec(QStringLiteral("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,th_hkje,u_sn,th_note,th_status,"

@@ -28,7 +28,6 @@ ShiftTotals shiftTotals(const QString &op, const QString &from, const QString &t
 // One handover as jxc_poshb keeps it.
 struct Handover {
     QString begin, end, op;
-    ShiftTotals t;
     double handed = 0;
     QString note;
 };

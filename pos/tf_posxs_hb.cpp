@@ -262,8 +262,7 @@ QString TF_Posxs_Hb::bound(const QDateEdit *d, const QTimeEdit *t) const
 
 void TF_Posxs_Hb::btnJbtjClick()
 {
-    m_totals = pos::shiftTotals(adminName, bound(tsdate, tstime), bound(tedate, tetime));
-    const pos::ShiftTotals &t = m_totals;
+    const pos::ShiftTotals t = pos::shiftTotals(adminName, bound(tsdate, tstime), bound(tedate, tetime));
     const std::pair<QLabel *, double> figs[] = {
         {lczk, t.card},     {lxj, t.cash},       {lyhk, t.bank},       {ldjq, t.voucher},     {lwx, t.wechat},
         {lzfb, t.alipay},   {lxsje, t.sales},    {lmlje, t.writeOff},  {lzlje, t.change},     {lthje, t.returns},
@@ -282,7 +281,6 @@ void TF_Posxs_Hb::btnOKClick()
     h.begin = bound(tsdate, tstime);
     h.end = bound(tedate, tetime);
     h.op = aname->text();
-    h.t = m_totals;
     h.handed = strToFloatDef(tsjje->text().trimmed(), 0);
     h.note = tnote->text();
     m_saved = pos::saveHandover(h);

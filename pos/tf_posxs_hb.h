@@ -50,6 +50,5 @@ public:
 
 private:
     QString bound(const QDateEdit *d, const QTimeEdit *t) const;
-    pos::ShiftTotals m_totals;
     qint64 m_saved = 0;
 };

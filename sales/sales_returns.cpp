@@ -141,9 +141,12 @@ namespace {
 AuditOutcome auditReturn(const DocKind &k, qint64 headerId, const QString &docNo, Prompter &)
 {
     return docs::checkDoc(k, headerId, docNo, {}, [](qint64 id, const QString &no) {
-        // Returns audited since the save may have taken the batches back.
+        // Returns audited since the save may have taken the batches or the
+        // sale lines back: spread again as the save spreads (a return of
+        // one whole sale keeps its lines on that sale).
+        const bool whole = !queryScalar(QStringLiteral("select 1 from jxc_lsxsd where ls_fdmc=? and ls_th=1 limit 1"), {no}).isEmpty();
         try {
-            spreadLines(no, queryScalar(QStringLiteral("select kh_sn from jxc_xsthd where id=? and gl_djh=?"), {id, no}));
+            spreadLines(no, queryScalar(QStringLiteral("select kh_sn from jxc_xsthd where id=? and gl_djh=?"), {id, no}), !whole);
         } catch (const Refusal &r) {
             return r.text();
         }

@@ -178,6 +178,13 @@ TEST_F(TillMoney, AReturnRefundsAndBooksWhatWasPaidForWhatComesBack)
                               {th})),
                           QStringLiteral("%1|%1|%1|%1|%1|%1").arg(refund))
                     << at;
+                // Under the discount line the lines keep their list prices:
+                // the return's discount mirrors the sale's, the list price of
+                // what comes back less the refund.
+                if (QLatin1String(jgts) == QLatin1String("1"))
+                    EXPECT_EQ(text("select round(pos_yhzkje,4) from jxc_posxsd where gl_djh=?", {th}),
+                              numText(roundN(refund.toDouble() - (whole ? 75.86 : 20), 4) + 0.0))
+                        << at;
             }
 }
 

@@ -6,6 +6,7 @@
 #include "pos/returns.h"
 #include "pos/shift.h"
 #include "pos/takings.h"
+#include "sales/sales_returns.h"
 #include "base/clock.h"
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
@@ -438,7 +439,6 @@ TEST_F(TillReturns, ShiftTotalsAndHandover)
     h.begin = s;
     h.end = e;
     h.op = "admin";
-    h.t = t;
     h.handed = 149.5;
     h.note = "少五毛";
     const qint64 id = saveHandover(h);
@@ -478,11 +478,12 @@ TEST_F(TillReturns, ACashiersShiftIsHisOwnWhateverTheOtherTillDoes)
     h.begin = b.run([] { return shiftStart("B"); });
     h.end = nowText();
     h.op = "B";
+    ShiftTotals bt;
     b.run([&] {
-        h.t = shiftTotals("B", h.begin, h.end);
+        bt = shiftTotals("B", h.begin, h.end);
         saveHandover(h);
     });
-    EXPECT_DOUBLE_EQ(h.t.sales, 40);
+    EXPECT_DOUBLE_EQ(bt.sales, 40);
     EXPECT_EQ(shiftStart("admin"), "2024-05-15 09:00:00");
     // Written in the second it ends, the handover ends the second before.
     EXPECT_EQ(shiftStart("B"), "2024-05-15 12:00:00");
@@ -749,6 +750,39 @@ TEST_F(TillReturns, APendingReturnAuditedAfterTheTillReturnedItsSaleIsRefused)
     EXPECT_EQ(text("select th_status from jxc_xsthd where gl_djh=?", {xt}), "0");
 }
 
+// Two bills of one 体温计 each; a return of one entered at the back office
+// names the later bill and is saved pending; the till then takes the later
+// bill back whole. At its audit the pending return takes back the earlier
+// bill's 体温计, which is still out, where it was refused for the later one.
+TEST_F(TillReturns, APendingReturnWhoseSaleLineWasTakenBackMeanwhileTakesAnotherAtItsAudit)
+{
+    const QString a = sell({"6900002"}), b = sell({"6900002"});
+    const QString kh = text("select kh_sn from jxc_lsxsd where gl_djh=?", {b});
+    const QString day = "2024-05-15";
+    Workstation office(QStringLiteral("李四"));
+    qint64 id = 0;
+    const QString xt = office.run([&] {
+        sreturn::ReturnHeader h;
+        h.docNo = sreturn::scanBarcode({sreturn::provisionalNo(day), day, kCk, kh}, "6900002").docNo;
+        h.date = day;
+        h.khSn = kh;
+        h.ckSn = kCk;
+        h.uSn = "100001";
+        h.payable = h.paid = 20;
+        h.account = "现金";
+        return sreturn::saveReturn(h, &id);
+    });
+    ASSERT_EQ(text("select group_concat(gl_djh2) from jxc_xsthsp where gl_djh=?", {xt}), b);
+    const LoadedSale l = loadSale(b, newReturnNo());
+    ASSERT_EQ(l.refusal, "");
+    Refund r;
+    r.due = r.cash = 20;
+    ASSERT_NE(postReturn(l.thDjh, l.sale, r), "");
+    EXPECT_EQ(office.run([&] { return sreturn::checkDj(id, xt); }), "");
+    EXPECT_EQ(text("select group_concat(gl_djh2) from jxc_xsthsp where gl_djh=?", {xt}), a);
+    EXPECT_EQ(text("select th_status from jxc_xsthd where gl_djh=?", {xt}), "1");
+}
+
 // A back-office return takes the 血压计 of bill A (100 + 体温计 20) and of
 // bill B (100) in one document of 200: against A it counts the 100 of A's
 // line, so the 体温计 of A is still refunded at the till, and B has nothing
@@ -839,14 +873,12 @@ TEST_F(TillReturns, EveryBillIsInExactlyOneHandover)
     sell({"6900001"}); // 100.00
     at(11, 0, 0);
     const QString begin = shiftStart("admin");
-    const ShiftTotals shown = shiftTotals("admin", begin, "2024-05-15 12:00:00");
     at(12, 0, 0);
     other.run([&] { sell({"6900002"}); }); // 20.00 in the handover's second, before it
     Handover h;
     h.begin = begin;
     h.end = nowText();
     h.op = "admin";
-    h.t = shown;
     const qint64 first = saveHandover(h);
     other.run([&] { sell({"6900002"}); }); // 20.00 in the same second, after it
     at(13, 0, 0);

@@ -1725,6 +1725,8 @@ TEST_F(OutboundBatchesTest, ABoxLeavesAsItsPiecesOnEveryOutboundKind)
                           QString::fromUtf8(c.lines).replace(QStringLiteral("%1"), baseUnit));
                 EXPECT_EQ(batches(), c.after);
                 EXPECT_NEAR(num("select abs(sum(gl_sl)) from jxc_goodslist where gl_djh=? and ck_sn=?", {no, W1}), 20, 1e-9);
+                // The rows' prices are by the piece, as their quantities.
+                EXPECT_EQ(num("select count(*) from jxc_goodslist where gl_djh=? and abs(ifnull(gl_taxdj,gl_dj)-gl_dj)>1e-9", {no}), 0);
                 EXPECT_NEAR(num("select ifnull(sum(t_sl),0) from jxc_tkc where g_sn=? and ck_sn=?", {P1, W2}),
                             kind.name == std::string("transfer") ? 20 : 0, 1e-9);
                 EXPECT_NEAR(num("select g_pjjj from jxc_goods where g_sn=?", {P1}), average, 1e-9);
