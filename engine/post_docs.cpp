@@ -366,7 +366,7 @@ void checkCj(const QString &djh)
 
     writeStockLedgerRows(QStringLiteral(
                 "select 'cj' as gl_flag,? as gl_djh,? as gl_kdrq,l.g_sn,g.g_name,g.g_jm,g.dw_name,g.gg_name,g.color_name,"
-                "case when l.jh_sl=l.jh_zsl then l.jh_dj else l.jh_dj*1.0/(l.jh_zsl*1.0/l.jh_sl) end as gl_dj,"
+                "l.jh_dj*1.0/%1 as gl_dj,"
                 "l.jh_zsl as gl_sl,l.jh_zje as gl_zje,0 as gl_lr,l.jh_dzl as gl_dzl,? as u_name,l.a_name,? as ck_sn,"
                 "? as ck_name,? as ghs_sn,? as ghs_name,l.jh_sl as gl_sysl,'' as gl_fdmc,0 as gl_dqkc,0 as gl_kc,"
                 "g.g_pjjj as gl_pjjj,l.jh_je as gl_kczje,? as gl_checker,? as gl_chkrq,0 as gl_sqsl,0 as gl_sqje,"
@@ -374,7 +374,8 @@ void checkCj(const QString &djh)
                 "case when l.jh_zsl>0 then l.jh_zje*1.0/l.jh_zsl else 0 end as gl_taxdj,l.jh_taxje as gl_taxje,"
                 "l.jh_je as gl_je,0 as gl_lsj,g.g_pjjj as gl_cbj,l.id2,l.id2 as idck,l.gl_djh2,l.jh_qxsl as gl_qxsl,l.t_yxq,l.t_ph,l.t_scrq,"
                 "l.t_mjph,l.t_jhrq,l.t_ccbg,l.t_zlzk,l.t_ysjl,l.t_ysr,"
-                "l.t_ysrq from jxc_jhsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
+                "l.t_ysrq from jxc_jhsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id")
+                             .arg(lineFactorSql(k, QStringLiteral("l."))),
                          ledgerParams(d, djh));
 
     const ResultSet rows = openSelect(
@@ -489,15 +490,16 @@ void postXs(const QString &djh, bool allocateAgain)
 
     writeStockLedgerRows(QStringLiteral(
                 "select 'xs' as gl_flag,? as gl_djh,? as gl_kdrq,l.g_sn,ifnull(g.g_name,'')||ifnull(l.g_tmbz,"
-                "'')||ifnull(l.t_zp,'') as g_name,g.g_jm,g.dw_name,g.gg_name,g.color_name,l.ls_dj*1.0/l.g_zhxs as gl_dj,"
+                "'')||ifnull(l.t_zp,'') as g_name,g.g_jm,g.dw_name,g.gg_name,g.color_name,l.ls_dj*1.0/%1 as gl_dj,"
                 "l.ls_zsl as gl_sl,l.ls_zje as gl_zje,l.ls_je-l.ls_zcb as gl_lr,l.ls_dzl as gl_dzl,? as u_name,l.a_name,"
                 "? as ck_sn,? as ck_name,? as ghs_sn,? as ghs_name,l.ls_sl as gl_sysl,'' as gl_fdmc,0 as gl_dqkc,"
                 "0 as gl_kc,g.g_pjjj as gl_pjjj,l.ls_je as gl_kczje,? as gl_checker,? as gl_chkrq,0 as gl_sqsl,"
-                "0 as gl_sqje,l.ls_bz as gl_bz,? as gl_note,l.ls_tax as gl_tax,l.ls_taxdj*1.0/l.g_zhxs as gl_taxdj,"
-                "l.ls_taxje as gl_taxje,l.ls_je as gl_je,l.ls_lsj*1.0/l.g_zhxs as gl_lsj,l.ls_cbj*1.0/l.g_zhxs as gl_cbj,"
+                "0 as gl_sqje,l.ls_bz as gl_bz,? as gl_note,l.ls_tax as gl_tax,l.ls_taxdj*1.0/%1 as gl_taxdj,"
+                "l.ls_taxje as gl_taxje,l.ls_je as gl_je,l.ls_lsj*1.0/%1 as gl_lsj,l.ls_cbj*1.0/%1 as gl_cbj,"
                 "l.ls_zcb as gl_zcb,l.id2,l.gl_djh2,l.ls_qxsl as gl_qxsl,l.idck,l.t_yxq,l.t_ph,l.t_scrq,l.t_mjph,"
                 "l.t_jhrq,l.t_ccbg,l.t_zlzk,l.t_ysjl,l.t_ysr,"
-                "l.t_ysrq from jxc_lsxssp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
+                "l.t_ysrq from jxc_lsxssp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id")
+                             .arg(lineFactorSql(k, QStringLiteral("l."))),
                          ledgerParams(d, djh));
     execSql(QStringLiteral("update jxc_goodslist set gl_lr=gl_je where g_sn='00000000' and gl_djh=?"), {djh});
 
@@ -583,14 +585,15 @@ void checkXt(const QString &djh)
 
     writeStockLedgerRows(QStringLiteral(
                 "select 'xt' as gl_flag,? as gl_djh,? as gl_kdrq,l.g_sn,g.g_name,g.g_jm,g.dw_name,g.gg_name,g.color_name,"
-                "l.th_dj*1.0/l.g_zhxs as gl_dj,-1*l.th_zsl as gl_sl,-1*l.th_zje as gl_zje,l.th_zcb-l.th_je as gl_lr,"
+                "l.th_dj*1.0/%1 as gl_dj,-1*l.th_zsl as gl_sl,-1*l.th_zje as gl_zje,l.th_zcb-l.th_je as gl_lr,"
                 "l.th_dzl as gl_dzl,? as u_name,l.a_name,? as ck_sn,? as ck_name,? as ghs_sn,? as ghs_name,"
                 "l.th_sl as gl_sysl,'' as gl_fdmc,0 as gl_dqkc,0 as gl_kc,g.g_pjjj as gl_pjjj,0 as gl_kczje,"
                 "? as gl_checker,? as gl_chkrq,0 as gl_sqsl,0 as gl_sqje,l.th_bz as gl_bz,? as gl_note,"
-                "l.th_tax as gl_tax,l.th_taxdj*1.0/l.g_zhxs as gl_taxdj,-1*l.th_taxje as gl_taxje,-1*l.th_je as gl_je,"
-                "l.th_lsj*1.0/l.g_zhxs as gl_lsj,l.th_cbj*1.0/l.g_zhxs as gl_cbj,-1*l.th_zcb as gl_zcb,l.gl_djh2,l.idck,"
+                "l.th_tax as gl_tax,l.th_taxdj*1.0/%1 as gl_taxdj,-1*l.th_taxje as gl_taxje,-1*l.th_je as gl_je,"
+                "l.th_lsj*1.0/%1 as gl_lsj,l.th_cbj*1.0/%1 as gl_cbj,-1*l.th_zcb as gl_zcb,l.gl_djh2,l.idck,"
                 "l.t_yxq,l.t_ph,l.t_scrq,"
-                "l.t_mjph from jxc_xsthsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
+                "l.t_mjph from jxc_xsthsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id")
+                             .arg(lineFactorSql(k, QStringLiteral("l."))),
                          ledgerParams(d, djh));
 
     const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,gl_sl,gl_cbj,t_yxq,t_ph,t_mjph,t_scrq from jxc_goodslist "

@@ -541,6 +541,23 @@ TEST_F(PostDocsTest, BalancedLinesOnRandomDocumentsKeepTheirRules)
     }
 }
 
+// A sale or sales return line kept without its unit's factor (an older
+// line, or one typed as 0) is in pieces: the ledger takes its prices as
+// they stand, not empty.
+TEST_F(PostDocsTest, ALineWithoutItsFactorPostsItsPrices)
+{
+    setParam("cs_kc", "1");
+    addSale({"XS24060110001", "2024-06-01", W1, {}, 30, 30}, {{P1, 3, 3, 10, 30, -1, {}, {}, 15}});
+    addSalesReturn({"XT24060110001", "2024-06-01", W1, {}, -10, -10}, {{P1, 1, 1, 10, 10, -1, {}, {}, 5}});
+    for (const char *t : {"jxc_lsxssp", "jxc_xsthsp"})
+        execSql(QStringLiteral("update %1 set g_zhxs=null where g_sn=?").arg(QLatin1String(t)), {P1});
+    ASSERT_EQ(auditXs("XS24060110001"), "");
+    execSql("update jxc_xsthsp set g_zhxs=0 where g_sn=?", {P1});
+    ASSERT_EQ(auditXt("XT24060110001"), "");
+    EXPECT_EQ(rowsText(openSelect("select gl_flag,gl_dj,gl_taxdj from jxc_goodslist where gl_djh like 'X%' order by id")),
+              "xs|10|10\nxt|10|10");
+}
+
 // After any mix of postings the stock rows and product totals are what the
 // ledger gives.
 TEST_F(PostDocsTest, StockRowsAgreeWithTheLedgerAfterEveryKindOfPosting)
