@@ -1,4 +1,5 @@
 #include "engine/header_edit.h"
+#include "engine/batch_realloc.h"
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "base/prompter.h"
@@ -246,8 +247,14 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
     // the batches its goods will take there (its posting allocates them
     // again); an audited document: the cancel's questions.
     const bool moves = open.audited && e.ckSn != open.ckSn;
-    if (k.stockSign < 0) {
-        const QString msg = moves ? stockAfterReallocation(k, open.no, e.ckSn, !(sales && sysParams.refuseExpiredSale))
+    // A sale moved so takes its batches there as a sale's audit does: an
+    // expired one asked (or refused) here, allocated again in the write.
+    const bool saleMoves = moves && sales && k.stockSign < 0;
+    QSet<QString> expiredAnswered;
+    if (saleMoves) {
+        if (!saleStockAllows(open.no, e.ckSn, prompter, &expiredAnswered)) return {};
+    } else if (k.stockSign < 0) {
+        const QString msg = moves ? stockAfterReallocation(k, open.no, e.ckSn, true)
                             : open.audited ? checkStockEnoughCountingBack(open.no, e.ckSn, prefix, open.ckSn)
                                            : checkStockEnough(open.no, e.ckSn, prefix);
         if (!stockMessageAllows(msg, prompter)) return {};
@@ -327,7 +334,13 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
     // Posted again, the goods keep the batches they left from; moved to
     // another warehouse, they leave from there now, and the lines whose
     // batch the allocation proposed take that warehouse's batches.
-    if (open.audited) postDoc(no, moves ? ProposedBatches::AllocateAgain : ProposedBatches::AsTheyStand);
+    if (saleMoves) {
+        if (const QString refused = reallocateSaleLines(k, no, e.ckSn, expiredAnswered); !refused.isEmpty())
+            throw Refusal(refused);
+        postDoc(no, ProposedBatches::AsTheyStand);
+    } else if (open.audited) {
+        postDoc(no, moves ? ProposedBatches::AllocateAgain : ProposedBatches::AsTheyStand);
+    }
     if (links) links->restore(no);
     if (no != open.no) {
         if (open.isReturn()) {

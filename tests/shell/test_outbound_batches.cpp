@@ -777,6 +777,10 @@ TEST_F(OutboundBatchesTest, AHeaderEditPostsAgainFromTheBatchesTheGoodsLeftFrom)
         {"A0 expired, expired sales refused", true, expireA0, W1, "A0", "A0=4 A1=5 A2=5"},
         {"Z0 received, expiring first", false, receive(W1, "Z0", "2024-12-31"), W1, "A0", "A0=4 A1=5 A2=5 Z0=5"},
         {"moved to the second warehouse", false, receive(W2, "B9", "2026-01-31"), W2, "B9", "A0=5 A1=5 A2=5"},
+        // Expired sales allowed, and asked: the goods leave from the only
+        // batch there, expired (not the batch of the first warehouse).
+        {"moved to a warehouse holding only an expired batch", false, receive(W2, "E0", "2024-01-31"), W2, "E0",
+         "A0=5 A1=5 A2=5"},
     };
     for (const Kind &kind : kinds) {
         for (const Since &s : since) {
@@ -811,7 +815,7 @@ TEST_F(OutboundBatchesTest, AHeaderEditPostsAgainFromTheBatchesTheGoodsLeftFrom)
                 ASSERT_EQ(unCheckDoc("CJ24063010002", ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
                 execSql("delete from jxc_jhsp where gl_djh='CJ24063010002'");
                 execSql("delete from jxc_jhd where gl_djh='CJ24063010002'");
-                execSql("delete from jxc_tkc where t_ph in ('Z0','B9')");
+                execSql("delete from jxc_tkc where t_ph in ('Z0','B9','E0')");
             }
             for (const char *t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_posxssp", "jxc_posxsd", "jxc_thsp", "jxc_thd"})
                 execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
