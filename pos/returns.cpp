@@ -257,6 +257,26 @@ double refundLeft(const QString &saleNo)
     return std::max(0.0, roundN(paid - refunded, 2));
 }
 
+QString refundDue(const QString &thDjh, const QString &saleNo, const QString &fkws)
+{
+    const double left = refundLeft(saleNo);
+    bool all = true;
+    for (const saleleft::SaleLine &l : saleleft::saleLines(saleNo, {})) {
+        if (l.left() <= kEps) continue;
+        const double back = queryScalar(QStringLiteral("select ifnull(sum(th_zsl),0) from jxc_xsthsp where gl_djh=? and "
+                                                       "gl_djh2=? and idck=? and ") +
+                                             mine(),
+                                         Params{thDjh, saleNo, l.id2} + mineParams())
+                                .toDouble();
+        if (back + kEps < l.left()) {
+            all = false;
+            break;
+        }
+    }
+    const QString due = refundOf(all ? plain(numText(left)) : returnTotal(thDjh), fkws);
+    return due.toDouble() > left + kEps ? plain(numText(left)) : due;
+}
+
 QString refundRefusal(const Refund &r)
 {
     if (r.cash < 0 || r.card < 0 || r.bank < 0 || r.voucher < 0 || r.wechat < 0 || r.alipay < 0) return kRefundNegative;

@@ -70,6 +70,11 @@ QString refundOf(const QString &total, const QString &fkws);
 // sales road's) gave back for its lines: a return naming other sales too
 // counts the share of its lines that name this one.
 double refundLeft(const QString &saleNo);
+// What the return under thDjh refunds of sale saleNo, as the refund
+// dialog first shows it: its lines' total rounded up to fkws (refundOf),
+// never above refundLeft; where its lines take back everything left of the
+// sale, what is left to refund, whatever the lines' paid shares round to.
+QString refundDue(const QString &thDjh, const QString &saleNo, const QString &fkws);
 
 struct Refund {
     double due = 0; // the refund R

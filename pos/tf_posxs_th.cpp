@@ -249,10 +249,8 @@ void TF_Posxs_Th::btnExit2Click() { RzPanel_Sl->hide(); }
 bool TF_Posxs_Th::btnOkClick()
 {
     if (!hasLines() || !m_sale.loaded()) return false;
-    QString due = pos::refundOf(pos::returnTotal(gldjh->text()), csPosfkws);
     // Never more than the sale took, less what earlier returns of it refunded.
-    const double left = pos::refundLeft(m_sale.saleNo);
-    if (due.toDouble() > left + 0.000001) due = numText(left);
+    const QString due = pos::refundDue(gldjh->text(), m_sale.saleNo, csPosfkws);
     TF_Posxs_Thje dlg(due, !m_sale.hySn.isEmpty(), this);
     dlg.showModal();
     if (!dlg.confirmed()) return false;

@@ -188,6 +188,35 @@ TEST_F(TillMoney, AReturnRefundsAndBooksWhatWasPaidForWhatComesBack)
             }
 }
 
+// Under the discount line, 血压计 100 + 体温计 20 + 轮椅 30 paid 149.96: each
+// line's paid share rounds down (99.97 + 19.99 + 29.99 = 149.95). Returned
+// whole, the refund is what was paid, 149.96, and nothing is left of it; one
+// line back refunds its share.
+TEST_F(TillMoney, AWholeReturnRefundsWhatWasPaidWhateverItsLinesRoundTo)
+{
+    csXsjgts = "1";
+    csPosfkws = "2";
+    Till t;
+    t.djh = QStringLiteral("XS24051510001");
+    t.ckSn = kCk;
+    for (const char *code : {"6900001", "6900002", "6900003"}) scan(t, code);
+    ASSERT_EQ(billDue(t.djh), "150.00");
+    const QString sale = postSale(cashSale(t.djh, 150, 0.04)).djh;
+    const LoadedSale l = loadSale(sale, newReturnNo());
+    ASSERT_EQ(l.refusal, "");
+    ASSERT_EQ(returnTotal(l.thDjh), "149.95");
+    EXPECT_EQ(refundDue(l.thDjh, sale, "2"), "149.96");
+    const ResultSet rs = returnLines(l.thDjh).run();
+    ASSERT_EQ(rs.rowCount(), 3);
+    deleteReturnLine(rs.text(0, "id").toLongLong());
+    EXPECT_EQ(refundDue(l.thDjh, sale, "2"), "49.98");
+    const LoadedSale all = loadSale(sale, newReturnNo());
+    Refund r;
+    r.due = r.cash = refundDue(all.thDjh, sale, "2").toDouble();
+    ASSERT_NE(postReturn(all.thDjh, all.sale, r), "");
+    EXPECT_DOUBLE_EQ(refundLeft(sale), 0);
+}
+
 // A member at 0.95 whose line of 3 × 13.45 comes to 38.3325 pays 38.33; the
 // batch it was proposed on sold meanwhile, the payment spreads it over two
 // batches (amounts at 2 or 3 places): the lines of both bills and the ledger
