@@ -530,6 +530,9 @@ void splitOverSaleLines(const LineTable &t, qint64 id, const QString &khSn, cons
     // takes back what is left.
     saleleft::Counted c = entryCount(docNo);
     c.pending = false;
+    // A document's line is placed by its save or audit: the operator's
+    // cart rows are another document's entry, none of its own.
+    c.cart = cart;
     (cart ? c.skipCartRow : c.skipLine) = id;
     const BatchShare &b = row->batch;
     QVector<saleleft::SaleLine> lines = saleleft::customerLines(khSn, row->gSn, b.ph, b.yxq, b.scrq, b.mjph, c);
