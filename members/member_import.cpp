@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -33,13 +34,16 @@ const struct {
     const char *field, *caption;
 } kFigureCells[] = {{"hy_jf", "会员积分"}, {"hy_zhje", "卡内金额"}, {"hy_zje", "累计消费"}};
 
-// A figure of the sheet: the trimmed cell when it reads as a finite number, else 0.
-double figure(const QString &cell)
+// A figure of the sheet: the trimmed cell when it reads as a finite number.
+std::optional<double> figureOf(const QString &cell)
 {
     bool ok = false;
     const double v = cell.trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
+    if (ok && std::isfinite(v)) return v;
+    return std::nullopt;
 }
+// The same, 0 for none.
+double figure(const QString &cell) { return figureOf(cell).value_or(0.0); }
 
 // The refusal of a figure cell, "" when it may be stored: an empty cell or
 // one that is no number at all stands for 0 (the latter named in the row's
@@ -50,9 +54,7 @@ QString figureRefusal(const QString &cell, const QString &caption)
     if (t.isEmpty()) return {};
     if (!impossibleNumberText(t, caption).isEmpty())
         return QStringLiteral("导入失败,%1不是有效的数值!").arg(caption);
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (ok && v < 0) return QStringLiteral("导入失败,%1不能为负数!").arg(caption);
+    if (const std::optional<double> v = figureOf(t); v && *v < 0) return QStringLiteral("导入失败,%1不能为负数!").arg(caption);
     return {};
 }
 
@@ -202,9 +204,7 @@ ImportRowOutcome MemberImport::importRow(Connection &c, int row)
     QStringList remarks;
     for (const auto &f : kFigureCells) {
         const QString given = text(f.field);
-        bool number = false;
-        given.toDouble(&number);
-        if (!given.isEmpty() && !number)
+        if (!given.isEmpty() && !figureOf(given))
             remarks << QStringLiteral("%1“%2”不是数值，将使用0!").arg(QString::fromUtf8(f.caption), given);
     }
     if (birthday.isEmpty()) {

@@ -15,7 +15,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <atomic>
 #include <fcntl.h>
@@ -118,7 +117,7 @@ private:
 };
 
 // Another workstation posting into table posts of the book from a connection
-// of its own, every `pause` ms, until halted; each post's wait is measured.
+// of its own, every `pause` ms, until halted.
 class Poster
 {
 public:
@@ -128,11 +127,8 @@ public:
               if (sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
                   sqlite3_busy_timeout(h, 60000);
                   while (!halt) {
-                      QElapsedTimer t;
-                      t.start();
                       if (sqlite3_exec(h, "insert into posts values (1)", nullptr, nullptr, nullptr) == SQLITE_OK) ++posted;
                       else ++failed;
-                      longest = std::max<qint64>(longest, t.elapsed());
                       if (pause > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause));
                   }
               }
@@ -150,7 +146,6 @@ public:
     }
     std::atomic<bool> halt{false}, ended{false};
     std::atomic<int> posted{0}, failed{0};
-    std::atomic<qint64> longest{0};
 
 private:
     std::thread m_thread; // last: starts once the counters are there
