@@ -19,6 +19,7 @@
 #include "ui/date_ranges.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 
 namespace pos {
@@ -57,6 +58,12 @@ QString plain(const QString &stored)
 }
 
 const DocKind &xt() { return *docKind(QStringLiteral("XT")); }
+
+// True when something is left to return of one of the lines.
+bool anyLeft(const QVector<saleleft::SaleLine> &lines)
+{
+    return std::any_of(lines.cbegin(), lines.cend(), [](const saleleft::SaleLine &l) { return l.left() > kEps; });
+}
 
 // The till's own return lines: its operator's, carrying the till's mark. A
 // sales return form of the same operator, here or on another workstation,
@@ -132,10 +139,7 @@ LoadedSale loadSale(const QString &saleNo, const QString &thDjh)
         return out;
     }
     const QVector<saleleft::SaleLine> lines = saleleft::saleLines(key, {});
-    bool left = false;
-    for (const saleleft::SaleLine &l : lines)
-        if (l.left() > kEps) left = true;
-    if (!left) {
+    if (!anyLeft(lines)) {
         out.refusal = lines.isEmpty() ? kNoSale : kAllReturned;
         return out;
     }
@@ -310,12 +314,8 @@ QString postReturn(const QString &thDjhIn, const ReturnSale &sale, const Refund 
     }
     // Read again under the write lock: another till, or the sales road, may
     // have returned the same sale since it was loaded.
-    if (saleleft::firstExcess(djh, QStringLiteral(" and ") + mine(), mineParams(), {})) {
-        bool left = false;
-        for (const saleleft::SaleLine &l : saleleft::saleLines(sale.saleNo, {}))
-            if (l.left() > kEps) left = true;
-        throw PostingRefused(left ? kQtyAboveSold : kAllReturned);
-    }
+    if (saleleft::firstExcess(djh, QStringLiteral(" and ") + mine(), mineParams(), {}))
+        throw PostingRefused(anyLeft(saleleft::saleLines(sale.saleNo, {})) ? kQtyAboveSold : kAllReturned);
     if (const double cap = refundLeft(sale.saleNo); r.due > cap + kEps)
         throw PostingRefused(kRefundAboveLeft.arg(QString::number(cap, 'f', 2)));
     const double discount =
