@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Halvora: set up, build, run, test.
-#   ./halvora.sh run    install what is missing, build, install into the program folder, start
-#   ./halvora.sh test   install what is missing, build, run every test
+#   ./halvora.sh run    install what is missing, build the program alone, install it into the program folder, start
+#   ./halvora.sh test   install what is missing, build everything (the tests too), run every test
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${HALVORA_BUILD:-$here/build}"
@@ -26,17 +26,23 @@ install_missing() {
   fi
 }
 
+# Configures and builds the targets given (none: everything).
 configure_and_build() {
   # ccache hits across clones in different folders
   export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build"
+  if (($#)); then
+    cmake --build "$build" --target "$@"
+  else
+    cmake --build "$build"
+  fi
 }
 
 case "${1:-}" in
   run)
     install_missing
-    configure_and_build
+    # The program alone: the tests are built by the test command.
+    configure_and_build halvora
     # The executable is replaced; templates and other shipped files are only
     # added where missing, so a template the user changed is kept.
     stage="$build/stage"
