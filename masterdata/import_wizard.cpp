@@ -7,6 +7,7 @@
 #include "ui/desktop_open.h"
 #include "ui/modal.h"
 #include "ui/msg_box.h"
+#include "ui/work_progress.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -41,6 +42,13 @@ ImportWizard::ImportWizard(std::unique_ptr<SheetImport> import, ImportWizardText
     pages = new QStackedWidget(this);
     pages->setObjectName(QStringLiteral("pages"));
     lay->addWidget(pages);
+    runProgress = new WorkProgress(this);
+    btnStop = runProgress->btnCancel;
+    btnStop->setObjectName(QStringLiteral("btnStop"));
+    btnStop->setText(QStringLiteral("停止"));
+    lay->addWidget(runProgress);
+    connect(btnStop, &QPushButton::clicked, this, [this] { askStop(); });
+    m_import->progress = [this](int done, int total) { return showProgress(done, total, QStringLiteral("正在导入")); };
 
     // The mapping.
     auto *p1 = pageMap = new QWidget(pages);
@@ -154,7 +162,9 @@ ImportWizard::ImportWizard(std::unique_ptr<SheetImport> import, ImportWizardText
     l2->addLayout(b2);
     pages->addWidget(p2);
 
-    connect(btnPrev3, &QPushButton::clicked, this, [this] { pages->setCurrentWidget(m_lead); });
+    connect(btnPrev3, &QPushButton::clicked, this, [this] {
+        if (!m_running) pages->setCurrentWidget(m_lead);
+    });
     connect(btnOpen, &QPushButton::clicked, this, &ImportWizard::btnOpenClick);
     connect(btnNext3, &QPushButton::clicked, this, &ImportWizard::btnNext3Click);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -202,8 +212,15 @@ void ImportWizard::templateClick()
     documentOpener()(path);
 }
 
+bool ImportWizard::showProgress(int done, int total, const QString &what)
+{
+    runProgress->step(done, total, what);
+    return !m_stopAsked;
+}
+
 void ImportWizard::FormActivate()
 {
+    if (m_running) return; // the run keeps its sheet and page
     pages->setCurrentIndex(0);
     btnNext3->setEnabled(false);
     m_import->forgetSheet();
@@ -215,6 +232,7 @@ void ImportWizard::FormActivate()
 
 void ImportWizard::showMapping()
 {
+    if (m_running) return;
     forgetSheet();
     pages->setCurrentWidget(pageMap);
 }
@@ -248,6 +266,7 @@ void ImportWizard::openList()
 
 void ImportWizard::btnOpenClick()
 {
+    if (m_running) return; // the run keeps its sheet
     const QString path = Modal::askOpenFile(QStringLiteral("打开文件"), {}, kExcelFilter);
     if (path.isEmpty()) return;
     int columns = 0;
@@ -267,6 +286,7 @@ void ImportWizard::btnOpenClick()
 
 void ImportWizard::btnNext3Click()
 {
+    if (m_running) return; // the run keeps its sheet
     // A sheet imported shows its list as the import left it.
     if (m_import->sheetImported()) {
         pages->setCurrentWidget(pageList);
@@ -288,10 +308,14 @@ void ImportWizard::btnNext3Click()
     btnImport->setEnabled(chkAll->isChecked());
 }
 
-void ImportWizard::btnPrev4Click() { pages->setCurrentWidget(pageMap); }
+void ImportWizard::btnPrev4Click()
+{
+    if (!m_running) pages->setCurrentWidget(pageMap);
+}
 
 void ImportWizard::chkAllClick()
 {
+    if (m_running) return; // the run keeps its sheet
     m_import->tickAll(chkAll->isChecked());
     openList();
     btnImport->setEnabled(chkAll->isChecked() && !m_import->sheetImported());
@@ -311,10 +335,21 @@ void ImportWizard::btnImportClick()
     ImportCounts counts;
     m_import->autoNumber = chkAuto && chkAuto->isChecked();
     m_import->uniqueNames = chkName && chkName->isChecked();
-    try {
-        counts = m_import->run();
-    } catch (const ImportRefusal &r) {
-        Msg::info(r.message());
+    QString refusal;
+    {
+        // Meanwhile only the stop answers: the sheet, its mapping and its list
+        // stay as the run found them.
+        ControlsWait wait(this, {btnStop, btnCancel, btnCancel2});
+        runProgress->start();
+        const auto shown = qScopeGuard([this] { runProgress->finish(); });
+        try {
+            counts = m_import->run();
+        } catch (const ImportRefusal &r) {
+            refusal = r.message();
+        }
+    }
+    if (!refusal.isEmpty()) {
+        Msg::info(refusal);
         return;
     }
     openList();

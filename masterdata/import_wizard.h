@@ -19,6 +19,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class WorkProgress;
 
 // Opens a file with the desktop's default program (tests replace it).
 std::function<void(const QString &path)> &documentOpener();
@@ -42,7 +43,7 @@ public:
     void FormActivate() override;
     void FormClose() override;
     // While an import runs, 取消, Esc and closing the window ask it to stop
-    // (as a kind's own stop does) instead of closing.
+    // (as 停止 does) instead of closing.
     void reject() override;
 
     void btnOpenClick();
@@ -67,7 +68,10 @@ public:
     QCheckBox *chkAll;
     QCheckBox *chkAuto = nullptr, *chkName = nullptr;
     QPushButton *btnOpen, *btnNext3, *btnCancel, *btnExport, *btnPrev3, *btnPrev4, *btnImport, *btnCancel2;
-
+    // While an import runs: how far it got and 停止 (btnStop). Every other
+    // control of the wizard waits meanwhile but 取消, which stops as well.
+    WorkProgress *runProgress;
+    QPushButton *btnStop;
 protected:
     // Puts the kind's own page before the mapping; the wizard starts on it.
     void setLeadPage(QWidget *page);
@@ -75,7 +79,11 @@ protected:
     // Whether a stop was asked during the running import (read where the
     // run takes a stop).
     bool stopAsked() const { return m_stopAsked; }
+    bool importRunning() const { return m_running; }
     void askStop() { m_stopAsked = true; }
+    // Shows how far a step of the running import got (`what`, `done` of
+    // `total`) and lets the window paint; false once a stop was asked.
+    bool showProgress(int done, int total, const QString &what);
 
 private:
     void openMapping();

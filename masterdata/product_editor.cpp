@@ -145,7 +145,7 @@ ProductEditor::ProductEditor(const QString &caption, bool adding, QWidget *paren
     bzqRow->setContentsMargins(0, 0, 0, 0);
     edit(g_bzq, "g_bzq", 4, QString());
     g_bzq->setParent(bzqBox);
-    g_bzq->setValidator(new QIntValidator(0, 9999, g_bzq));
+    g_bzq->setValidator(new QIntValidator(0, kMaxShelfMonths, g_bzq));
     bzqRow->addWidget(g_bzq, 1);
     bzqRow->addWidget(new QLabel(QStringLiteral("月"), bzqBox));
     place(QStringLiteral("有  效  期："), bzqBox);

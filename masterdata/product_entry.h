@@ -21,6 +21,11 @@ struct ProductEntry {
     qint64 zpjf = 0;    // points one such gift costs
 };
 
+// A shelf life is a whole number of months up to kMaxShelfMonths.
+inline constexpr int kMaxShelfMonths = 9999;
+inline const QString kShelfMonthsRule = QStringLiteral("有效期(月)必须为0到9999之间的整数!");
+inline bool isShelfMonths(double months) { return months >= 0 && months <= kMaxShelfMonths && months == double(qint64(months)); }
+
 inline const QString kClassRequired = QStringLiteral("类别名称必须填写！");
 inline const QString kCodeRequired = QStringLiteral("商品编号必须填写！");
 inline const QString kNameRequired = QStringLiteral("商品名称必须填写！");

@@ -143,19 +143,16 @@ ImportRowOutcome ProductImport::importRow(Connection &c, int r)
     if (uniqueNames && m_names.contains(QString(name).replace(QLatin1Char('\''), kQuoteMark)))
         return ImportRowOutcome::refused(QStringLiteral("导入失败,商品名称已经存在!"));
     QHash<QString, QString> num;
-    // A value of the sheet the row replaces is named in its status.
-    QString remark;
+    // Every number cell is stored as given or refuses its row.
     for (const auto &n : kNumberCells) {
         QString v = trimmed(n.field);
         if (v.isEmpty()) v = QStringLiteral("0");
-        if (QLatin1String(n.field) == QLatin1String("g_bzq") && v.size() > 3) {
-            remark = QStringLiteral("%1“%2”，将使用%3!").arg(QString::fromUtf8(n.caption), v, v.left(2));
-            v = v.left(2);
-        }
         if (const QString bad = impossibleNumberText(v, QString::fromUtf8(n.caption)); !bad.isEmpty())
             return ImportRowOutcome::refused(QStringLiteral("导入失败,") + bad);
         if (!isNumber(v))
             return ImportRowOutcome::refused(QStringLiteral("导入失败,") + QString::fromUtf8(n.caption) + QStringLiteral("必须为数字!"));
+        if (QLatin1String(n.field) == QLatin1String("g_bzq") && !isShelfMonths(v.toDouble()))
+            return ImportRowOutcome::refused(QStringLiteral("导入失败,") + kShelfMonthsRule);
         num.insert(QLatin1String(n.field), v);
     }
     const auto d = [&](const char *f) { return num.value(QLatin1String(f)).toDouble(); };
@@ -176,5 +173,5 @@ ImportRowOutcome ProductImport::importRow(Connection &c, int r)
     if (drawn) m_nextOf.insert(gcCid, nextCode(code));
     else m_nextOf.clear(); // a code of the sheet may stand in any series
     if (uniqueNames) m_names.insert(storedName);
-    return ImportRowOutcome::done(remark);
+    return ImportRowOutcome::done();
 }

@@ -35,6 +35,8 @@ public:
         return (autoNumber && field == QLatin1String("g_sn")) || (!cls.gcSn.isEmpty() && field == QLatin1String("gc_name"));
     }
 
+    QString autoNumberField() const override { return QStringLiteral("g_sn"); }
+
 protected:
     QString nameField() const override { return QStringLiteral("g_name"); }
     void beginList() override;

@@ -7,6 +7,7 @@
 #include "masterdata/workbook_sheet.h"
 #include "base/workbook/workbook.h"
 
+#include <QScopeGuard>
 #include <QUuid>
 
 namespace {
@@ -61,8 +62,14 @@ QString importRunTag()
 
 QString SheetImport::owner() const { return importRunTag(); }
 
+void SheetImport::refuseWhileRunning() const
+{
+    if (m_running) throw ImportRefusal(kImportRunning);
+}
+
 void SheetImport::clearRows() const
 {
+    refuseWhileRunning();
     Connection &c = db();
     Transaction tx(c);
     c.exec(QStringLiteral("delete from jxc_importchk where a_name=?"), {owner()});
@@ -72,6 +79,7 @@ void SheetImport::clearRows() const
 
 void SheetImport::tickAll(bool ticked) const
 {
+    refuseWhileRunning();
     db().exec(QStringLiteral("update jxc_importdata set id_sele=? where a_name=?"), {ticked ? 1 : 0, owner()});
 }
 
@@ -89,6 +97,7 @@ int SheetImport::openWorkbook(const QString &path)
 {
     // Opening a sheet gives up the one read before, also when this one is
     // refused: the later steps never go on with the earlier sheet.
+    refuseWhileRunning();
     forgetSheet();
     // The sheet is read once, here: the later steps (and going back and
     // forth between them) work on these rows.
@@ -162,6 +171,7 @@ QString SheetImport::cell(int row, const QString &field) const
 
 int SheetImport::fillList(bool ticked)
 {
+    refuseWhileRunning();
     m_sheetRow.clear();
     loadMapping();
     const QString nameF = nameField();
@@ -174,6 +184,13 @@ int SheetImport::fillList(bool ticked)
         throw ImportRefusal(docimport::notTemplateRefusal(QStringLiteral("导入文件中没有与“%1”对应的列").arg(caption)));
     }
     if (const QString refusal = mappingRefusal(); !refusal.isEmpty()) throw ImportRefusal(refusal);
+    // Numbers of the sheet that automatic numbering replaces are said before the import.
+    const QString numberF = autoNumber ? autoNumberField() : QString();
+    const QString numberCaption =
+        numberF.isEmpty() || !mapped(numberF)
+            ? QString()
+            : queryScalar(QStringLiteral("select i_fieldname from jxc_import where i_tablename=? and i_fieldid=? order by id limit 1"),
+                          {table(), numberF});
     Connection &c = db();
     Transaction tx(c);
     c.exec(QStringLiteral("delete from jxc_importdata where a_name=?"), {owner()});
@@ -185,8 +202,12 @@ int SheetImport::fillList(bool ticked)
         // A row that cannot be stored is named so the user finds it in the sheet.
         QString text = listText(r, name);
         if (!badCell(r).isEmpty()) text = QStringLiteral("第%1行：").arg(r + 2) + text;
-        c.exec(QStringLiteral("insert into jxc_importdata (id_exceldata,id_sele,id_image,id_status,a_name) values (?,?,1,'',?)"),
-               {text, ticked ? 1 : 0, owner()});
+        QString status;
+        if (!numberCaption.isEmpty())
+            if (const QString given = cell(r, numberF).trimmed(); !given.isEmpty())
+                status = QStringLiteral("%1“%2”将由自动编号代替!").arg(numberCaption, given.left(64));
+        c.exec(QStringLiteral("insert into jxc_importdata (id_exceldata,id_sele,id_image,id_status,a_name) values (?,?,1,?,?)"),
+               {text, ticked ? 1 : 0, status, owner()});
         m_sheetRow.insert(c.lastInsertId(), r);
         ++count;
     }
@@ -196,6 +217,7 @@ int SheetImport::fillList(bool ticked)
 
 ImportCounts SheetImport::run()
 {
+    refuseWhileRunning();
     // Never the same records twice (under new numbers, as new products).
     if (m_imported) throw ImportRefusal(kImportAlreadyDone);
     const ResultSet list = openSelect(QStringLiteral("select id,id_sele from jxc_importdata where a_name=? order by id"), {owner()});
@@ -208,9 +230,15 @@ ImportCounts SheetImport::run()
             const int row = m_sheetRow.value(list.value(i, 0).toLongLong(), -1);
             if (row >= 0) ticked << row;
         }
+    // From here the window may paint (a kind's preparation, the progress):
+    // the sheet, its mapping and its list stay as they are until the run ends.
+    m_running = true;
+    const auto over = qScopeGuard([this] { m_running = false; });
     prepareRun(ticked);
 
     ImportCounts counts;
+    const int listed = int(list.rowCount());
+    if (progress && !progress(0, listed)) throw ImportRefusal(stoppedMessage());
     Connection &c = db();
     Transaction tx(c);
     beginRun(c);
@@ -235,7 +263,7 @@ ImportCounts SheetImport::run()
         if (out.imported()) ++counts.imported;
         else ++counts.failed;
         if (out.imported() && out.image == 1) ++counts.defaulted;
-        if (progress && counts.total % 200 == 0 && !progress(counts.total)) throw ImportRefusal(stoppedMessage());
+        if (progress && !progress(counts.total, listed)) throw ImportRefusal(stoppedMessage());
     }
     tx.commit();
     m_imported = counts.imported > 0;

@@ -23,6 +23,8 @@ inline const QString kImportEmptyList = QStringLiteral("模板中没有数据，
 inline const QString kImportSucceeded = QStringLiteral("导入成功");
 // A sheet whose records were imported is not imported again until a sheet is opened anew.
 inline const QString kImportAlreadyDone = QStringLiteral("表格中的记录已经导入，不能重复导入！");
+// While a run goes, its sheet, mapping and list stay as they are.
+inline const QString kImportRunning = QStringLiteral("正在导入，请等导入完成或停止导入！");
 
 // A refusal in the system's words (the workbook cannot be read, nothing to import).
 class ImportRefusal : public std::runtime_error {
@@ -74,9 +76,10 @@ public:
     // Options the wizard's ticks set; a kind reads those it offers.
     bool autoNumber = false;  // "自动编号"
     bool uniqueNames = false; // "…名称不允许重复"
-    // Called every 200 rows with the rows done; returning false stops the
-    // run and undoes every row (ImportRefusal with stoppedMessage()).
-    std::function<bool(int)> progress;
+    // Called before the first row and after each row with the rows done and
+    // the rows listed; returning false stops the run and undoes every row
+    // (ImportRefusal with stoppedMessage()).
+    std::function<bool(int done, int total)> progress;
 
     // Gives up the sheet read before (its mapping, list and rows), then
     // reads the first sheet (kept for the later steps) and fills the
@@ -92,7 +95,9 @@ public:
     // Offers each row of the sheet read by openWorkbook whose name cell is
     // not empty, with the tick given; a row holding a cell that cannot be
     // stored is listed by its row number and what can be shown of it
-    // ("第5行：…"). Returns the number of rows offered.
+    // ("第5行：…"). With automatic numbering, a row whose number cell is
+    // filled says in its status that the number is replaced
+    // ("会员卡号“880001”将由自动编号代替!"). Returns the number of rows offered.
     // Throws ImportRefusal (also the kind's refusal of the mapping).
     int fillList(bool ticked);
     // Imports the ticked rows, each from the sheet row it was offered from,
@@ -103,6 +108,10 @@ public:
     // Whether a run wrote records of the sheet read last: it is not imported
     // again until a sheet is opened anew (openWorkbook).
     bool sheetImported() const { return m_imported; }
+    // Whether run() is under way (its progress lets the window paint). Until
+    // it ends, openWorkbook, fillList, tickAll, forgetSheet, clearRows and
+    // run refuse with kImportRunning: the run keeps the sheet it started on.
+    bool running() const { return m_running; }
     // Removes the owner's mapping and list rows.
     void clearRows() const;
     // Gives up the sheet read: its rows, mapping and list.
@@ -117,6 +126,9 @@ public:
     // Whether the field takes its value from the wizard's choices rather than
     // the sheet (an automatic number, the class chosen): never unsupplied.
     virtual bool suppliedByChoice(const QString &) const { return false; }
+    // The field automatic numbering fills in place of the sheet's own
+    // numbers ("" when the kind has none).
+    virtual QString autoNumberField() const { return {}; }
 
 protected:
     // The field holding the record's name: rows without one are not offered.
@@ -149,9 +161,11 @@ protected:
 private:
     void loadMapping();
     QStringList unsuppliedFields() const;
+    void refuseWhileRunning() const;
     ResultSet m_rows;                 // the sheet read by openWorkbook
     QHash<QString, int> m_colOf;      // field -> sheet column
     QHash<qlonglong, int> m_sheetRow; // list row id -> sheet row
     QStringList m_skipped;            // the rows the reading left out
     bool m_imported = false;          // a run wrote records of m_rows
+    bool m_running = false;           // run() is under way
 };

@@ -7,8 +7,9 @@
 #include "ui/link_button.h"
 #include "ui/modal.h"
 #include "ui/msg_box.h"
+#include "ui/work_progress.h"
 
-#include <QApplication>
+#include <QScopeGuard>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -37,6 +38,12 @@ TF_Spxxgl_Import::TF_Spxxgl_Import(QWidget *parent) : HvForm(parent)
     auto *note = new QLabel(QStringLiteral("预设进价 是该商品的成本价"), this);
     note->setStyleSheet(QStringLiteral("color: red"));
     lay->addWidget(note);
+    runProgress = new WorkProgress(this);
+    btnStop = runProgress->btnCancel;
+    btnStop->setObjectName(QStringLiteral("btnStop"));
+    btnStop->setText(QStringLiteral("停止"));
+    lay->addWidget(runProgress);
+    connect(btnStop, &QPushButton::clicked, this, [this] { m_stop = true; });
     auto newPage = [this](QVBoxLayout *&v) {
         auto *w = new QWidget(pages);
         v = new QVBoxLayout(w);
@@ -44,7 +51,9 @@ TF_Spxxgl_Import::TF_Spxxgl_Import(QWidget *parent) : HvForm(parent)
         return w;
     };
     auto cancel = [this](QWidget *page, QBoxLayout *row, const char *name) {
-        connect(addButton(page, row, name, QStringLiteral("取消")), &QPushButton::clicked, this, &QDialog::reject);
+        QPushButton *b = addButton(page, row, name, QStringLiteral("取消"));
+        connect(b, &QPushButton::clicked, this, &QDialog::reject);
+        m_cancels << b;
     };
 
     QVBoxLayout *v1;
@@ -161,12 +170,18 @@ TF_Spxxgl_Import::TF_Spxxgl_Import(QWidget *parent) : HvForm(parent)
 
     connect(btnTemplate, &QPushButton::clicked, this, [] { openImportTemplate(ImportTemplate::Products); });
     connect(btnStart, &QPushButton::clicked, this, &TF_Spxxgl_Import::btnStartClick);
-    connect(btnPrior2, &QPushButton::clicked, this, [this] { pages->setCurrentIndex(0); });
+    connect(btnPrior2, &QPushButton::clicked, this, [this] {
+        if (!m_importing) pages->setCurrentIndex(0);
+    });
     connect(btnNext2, &QPushButton::clicked, this, &TF_Spxxgl_Import::btnNext2Click);
     connect(btnOpen, &QPushButton::clicked, this, &TF_Spxxgl_Import::btnOpenClick);
-    connect(btnPrior3, &QPushButton::clicked, this, [this] { pages->setCurrentIndex(1); });
+    connect(btnPrior3, &QPushButton::clicked, this, [this] {
+        if (!m_importing) pages->setCurrentIndex(1);
+    });
     connect(btnNext3, &QPushButton::clicked, this, &TF_Spxxgl_Import::btnNext3Click);
-    connect(btnPrior4, &QPushButton::clicked, this, [this] { pages->setCurrentIndex(2); });
+    connect(btnPrior4, &QPushButton::clicked, this, [this] {
+        if (!m_importing) pages->setCurrentIndex(2);
+    });
     connect(btnImport, &QPushButton::clicked, this, &TF_Spxxgl_Import::btnImportClick);
     connect(btnExport, &QPushButton::clicked, this, &TF_Spxxgl_Import::btnExportClick);
     connect(chkAll, &QCheckBox::clicked, this, &TF_Spxxgl_Import::chkAllClick);
@@ -187,10 +202,20 @@ int TF_Spxxgl_Import::page() const { return pages->currentIndex() + 1; }
 
 void TF_Spxxgl_Import::FormShow()
 {
+    if (m_importing) return; // the run keeps its sheet and page
     pages->setCurrentIndex(0);
     m_import.forgetSheet();
     qImportchk().close();
     qImportData().close();
+}
+
+void TF_Spxxgl_Import::reject()
+{
+    if (m_importing) {
+        m_stop = true;
+        return;
+    }
+    HvForm::reject();
 }
 
 void TF_Spxxgl_Import::FormClose()
@@ -203,6 +228,7 @@ void TF_Spxxgl_Import::FormClose()
 
 void TF_Spxxgl_Import::btnStartClick()
 {
+    if (m_importing) return;
     classTree->reload();
     pages->setCurrentIndex(1);
     // The first class without sub-classes.
@@ -230,6 +256,7 @@ bool TF_Spxxgl_Import::chooseClass(const QString &gcSn) { return classTree->sele
 
 void TF_Spxxgl_Import::btnNext2Click()
 {
+    if (m_importing) return;
     forgetSheet();
     pages->setCurrentIndex(2);
 }
@@ -251,6 +278,7 @@ void TF_Spxxgl_Import::openMapping()
 
 void TF_Spxxgl_Import::btnOpenClick()
 {
+    if (m_importing) return;
     const QString path = Modal::askOpenFile(QStringLiteral("打开文件"), QString(), kFileFilter);
     if (path.isEmpty()) return;
     int columns = 0;
@@ -286,6 +314,7 @@ void TF_Spxxgl_Import::openList()
 
 void TF_Spxxgl_Import::btnNext3Click()
 {
+    if (m_importing) return;
     // A sheet imported shows its list as the import left it.
     if (m_import.sheetImported()) {
         openList();
@@ -309,6 +338,7 @@ void TF_Spxxgl_Import::btnNext3Click()
 
 void TF_Spxxgl_Import::chkAllClick()
 {
+    if (m_importing) return;
     m_import.tickAll(chkAll->isChecked());
     openList();
     btnImport->setEnabled(chkAll->isChecked() && !m_import.sheetImported());
@@ -334,17 +364,26 @@ void TF_Spxxgl_Import::btnImportClick()
     m_importing = true;
     m_stop = false;
     btnImport->setEnabled(false);
-    QApplication::processEvents();
     m_import.autoNumber = chkAuto->isChecked();
     m_import.uniqueNames = chkName->isChecked();
     m_import.uniqueBarcode = chkBarcode->isChecked();
-    m_import.progress = [this](int) {
-        QApplication::processEvents();
+    m_import.progress = [this](int done, int total) {
+        runProgress->step(done, total, QStringLiteral("正在导入"));
         return !m_stop;
     };
     QString error;
-    const ImportCounts counts = m_import.runWhole(&error);
-    m_importing = false;
+    ImportCounts counts;
+    {
+        // Meanwhile only the stop answers: the sheet, its mapping and its list
+        // stay as the run found them.
+        ControlsWait wait(this, QList<QWidget *>(m_cancels) << btnStop);
+        runProgress->start();
+        const auto over = qScopeGuard([this] {
+            runProgress->finish();
+            m_importing = false;
+        });
+        counts = m_import.runWhole(&error);
+    }
     // Never the same sheet twice: 导入 is back with the next sheet opened.
     btnImport->setEnabled(chkAll->isChecked() && !m_import.sheetImported());
     Msg::info(error.isEmpty() ? importSummary(counts) : error);

@@ -6,11 +6,14 @@
 #include "masterdata/product_import.h"
 #include "ui/form.h"
 
+#include <QList>
+
 class DataGrid;
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class WorkProgress;
 class ClassTree;
 class QTreeWidgetItem;
 
@@ -20,6 +23,9 @@ public:
     explicit TF_Spxxgl_Import(QWidget *parent = nullptr);
     void FormShow() override;
     void FormClose() override;
+    // While an import runs, 取消, Esc and closing the window ask it to stop
+    // (as 停止 does) instead of closing.
+    void reject() override;
 
     void btnStartClick();      // page 1 -> 2
     void btnNext2Click();      // page 2 -> 3
@@ -41,6 +47,10 @@ public:
     QCheckBox *chkAuto, *chkAll, *chkName, *chkBarcode;
     QPushButton *btnTemplate, *btnStart, *btnPrior2, *btnNext2, *btnOpen, *btnPrior3, *btnNext3, *btnPrior4, *btnExport,
         *btnImport;
+    // While an import runs: how far it got and 停止 (btnStop). Every other
+    // control waits meanwhile but 取消, which stops as well.
+    WorkProgress *runProgress;
+    QPushButton *btnStop;
 
 private:
     void openList();
@@ -50,4 +60,5 @@ private:
     ProductImport m_import;
     bool m_stop = false;
     bool m_importing = false;
+    QList<QWidget *> m_cancels; // the 取消 of each page
 };

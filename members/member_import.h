@@ -20,6 +20,7 @@ public:
 
     // Drawn card numbers stand for the sheet's.
     bool suppliedByChoice(const QString &field) const override { return autoNumber && field == QLatin1String("hy_bh"); }
+    QString autoNumberField() const override { return QStringLiteral("hy_bh"); }
 
 protected:
     QString nameField() const override { return QStringLiteral("hy_name"); }

@@ -3,7 +3,6 @@
 #include "members/member_import.h"
 #include "ui/keyed_combo.h"
 
-#include <QApplication>
 #include <QFormLayout>
 #include <QLabel>
 #include <QGroupBox>
@@ -39,26 +38,10 @@ TF_Hygl_Import::TF_Hygl_Import(QWidget *parent)
     v->addLayout(b);
     setLeadPage(pageChoice);
 
-    // The passwords' hashing: how far it got, and a stop before anything is written.
-    auto *run = new QHBoxLayout;
-    lprogress = new QLabel(pageList);
-    lprogress->setObjectName(QStringLiteral("lprogress"));
-    run->addWidget(lprogress, 1);
-    btnStop = addButton(pageList, run, "btnStop", QStringLiteral("停止"));
-    btnStop->hide();
-    static_cast<QBoxLayout *>(pageList->layout())->addLayout(run);
-    // 停止, like 取消, Esc and closing meanwhile (ImportWizard::reject).
-    connect(btnStop, &QPushButton::clicked, this, [this] { askStop(); });
+    // The passwords' hashing shows how far it got on the run's progress row
+    // and takes its stop before anything is written.
     memberImport().hashProgress = [this](int done, int total) {
-        const bool going = done < total && !stopAsked();
-        btnStop->setVisible(going);
-        lprogress->setText(going ? QStringLiteral("正在处理会员密码：%1/%2").arg(done).arg(total) : QString());
-        QApplication::processEvents();
-        if (stopAsked()) {
-            btnStop->hide();
-            lprogress->clear();
-        }
-        return !stopAsked();
+        return showProgress(done, total, QStringLiteral("正在处理会员密码"));
     };
     connect(btnNext1, &QPushButton::clicked, this, &TF_Hygl_Import::btnNext1Click);
     connect(btnCancel1, &QPushButton::clicked, this, &QDialog::reject);
@@ -68,6 +51,7 @@ members::MemberImport &TF_Hygl_Import::memberImport() { return static_cast<membe
 
 void TF_Hygl_Import::FormActivate()
 {
+    if (importRunning()) return;
     fillCombo(*comHyfl, QStringLiteral("jxc_hyfl"), QStringLiteral("hl_name"), QStringLiteral("hl_sn"), QStringLiteral("id"), QString());
     fillCombo(*comHyyh, QStringLiteral("jxc_hyyh"), QStringLiteral("hh_name"), QStringLiteral("hh_sn"), QStringLiteral("id"), QString());
     comHyfl->setCurrentIndex(comHyfl->count() ? 0 : -1);

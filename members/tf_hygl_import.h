@@ -21,8 +21,6 @@ public:
     QWidget *pageChoice;
     KeyedCombo *comHyfl, *comHyyh;
     QPushButton *btnNext1, *btnCancel1;
-    QLabel *lprogress;  // the passwords hashed so far while an import prepares
-    QPushButton *btnStop; // "停止", shown meanwhile
 
 private:
     members::MemberImport &memberImport();

@@ -2,9 +2,9 @@
 #include "ui/msg_box.h"
 #include "ui/work_progress.h"
 
-#include <QAbstractButton>
 #include <QWidget>
 #include <exception>
+#include <optional>
 
 namespace {
 QString pairText(const QString &gSn, const QString &ckSn)
@@ -16,13 +16,8 @@ QString pairText(const QString &gSn, const QString &ckSn)
 RepairRun runRepair(QWidget *dialog, WorkProgress *progress, const QString &doneText,
                     const std::function<RepairResult(const RepairProgressFn &)> &work)
 {
-    // The dialog's own buttons wait while the work runs; only 取消 answers.
-    QList<QAbstractButton *> disabled;
-    for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
-        if (b != progress->btnCancel && b->isEnabled()) {
-            b->setEnabled(false);
-            disabled << b;
-        }
+    // The dialog's own controls wait while the work runs; only 取消 answers.
+    std::optional<ControlsWait> wait(std::in_place, dialog, QList<QWidget *>{progress->btnCancel});
     RepairRun run;
     RepairProgress last;
     QString error;
@@ -40,7 +35,7 @@ RepairRun runRepair(QWidget *dialog, WorkProgress *progress, const QString &done
         error = QString::fromUtf8(e.what());
     }
     progress->finish();
-    for (QAbstractButton *b : std::as_const(disabled)) b->setEnabled(true);
+    wait.reset();
 
     // What was done: the pairs finished and, when the work rewrote pairs it
     // had not come to (a transfer's receiving warehouse), all it changed.

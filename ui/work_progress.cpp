@@ -1,6 +1,11 @@
 #include "ui/work_progress.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -53,4 +58,24 @@ void WorkProgress::finish()
 {
     m_running = false;
     hide();
+}
+
+ControlsWait::ControlsWait(QWidget *window, const QList<QWidget *> &kept)
+{
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QAbstractItemView *>(w) ||
+                             qobject_cast<QComboBox *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w);
+        if (!control || kept.contains(w) || !w->isEnabled()) continue;
+        // A combo box's or spin box's own line edit goes with its box.
+        if (qobject_cast<QLineEdit *>(w) && (qobject_cast<QComboBox *>(w->parentWidget()) || qobject_cast<QAbstractSpinBox *>(w->parentWidget())))
+            continue;
+        w->setEnabled(false);
+        m_disabled << w;
+    }
+}
+
+ControlsWait::~ControlsWait()
+{
+    for (const QPointer<QWidget> &w : std::as_const(m_disabled))
+        if (w) w->setEnabled(true);
 }

@@ -6,6 +6,8 @@
 // engine tells it) and answers false once it was clicked, so the work stops
 // at the next unit boundary.
 #include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -35,4 +37,18 @@ private:
     QElapsedTimer m_sinceEvents;
     bool m_cancelled = false;
     bool m_running = false;
+};
+
+// While long work runs, the window's own controls wait: every enabled
+// button, list, box and field of `window` except those kept (the progress
+// row's stop) is disabled, and enabled again when this goes.
+class ControlsWait {
+public:
+    ControlsWait(QWidget *window, const QList<QWidget *> &kept);
+    ~ControlsWait();
+    ControlsWait(const ControlsWait &) = delete;
+    ControlsWait &operator=(const ControlsWait &) = delete;
+
+private:
+    QList<QPointer<QWidget>> m_disabled;
 };

@@ -82,7 +82,7 @@ TEST_F(ProductImportTest, FullMappingAutomaticCodesRowFailuresAndSummary)
                 {"X3", "棉签'长", "袋", "", "", "2"},
                 {"X4", "口罩", "", "", "1"},                         // no unit
                 {"X5", "手套", "副", "", "一元"},                    // a text price
-                {"X6", "胶布", "卷", "", "2", "", "", "36个月"},       // shelf life cut to "36"
+                {"X6", "胶布", "卷", "", "2", "", "", "36个月"},       // a shelf life that is no number
                 {"X7", "绷带", "卷", "", "1"}});
     dialogs.expect("F_Spxxgl_Import", [&](QDialog *d) {
         auto *w = static_cast<TF_Spxxgl_Import *>(d);
@@ -104,26 +104,67 @@ TEST_F(ProductImportTest, FullMappingAutomaticCodesRowFailuresAndSummary)
         EXPECT_TRUE(w->btnImport->isEnabled());
         EXPECT_EQ(queryScalar("select count(*) from jxc_importdata where id_sele<>0"), "6");
         ASSERT_TRUE(w->gridData->setCellValue(5, "id_sele", false)); // 绷带
-        boxes.expect("导入完毕\r\n\r\n共6条记录\r\n\r\n成功导入3条\r\n\r\n失败2条\r\n\r\n取消导入1条"
-                     "\r\n\r\n其中1条使用了默认值，详见“导入状态”");
+        // Automatic codes stand for the sheet's, said before the import.
+        EXPECT_EQ(statuses(), "1商品编号“X1”将由自动编号代替!/1商品编号“X3”将由自动编号代替!/1商品编号“X4”将由自动编号代替!/"
+                              "1商品编号“X5”将由自动编号代替!/1商品编号“X6”将由自动编号代替!/1商品编号“X7”将由自动编号代替!");
+        boxes.expect("导入完毕\r\n\r\n共6条记录\r\n\r\n成功导入2条\r\n\r\n失败3条\r\n\r\n取消导入1条");
         ui::click(w, "btnImport");
         w->grab();
         ui::key(w, Qt::Key_Escape);
     });
     openForm("TF_Spxxgl_Import");
-    // The shelf life cut is named in its row's status.
     EXPECT_EQ(statuses(), "2导入成功/2导入成功/3导入失败,单位不能为空!/3导入失败,预设进价必须为数字!/"
-                          "1有效期(月)“36个月”，将使用36!/1");
+                          "3导入失败,有效期(月)必须为数字!/1商品编号“X7”将由自动编号代替!");
     // Codes of the class follow one another; the sheet's codes are ignored.
     EXPECT_EQ(goods("g_sn||'|'||g_name||'|'||dw_name||'|'||dw_name2||'|'||gc_sn||'|'||gc_cid||'|'||g_jj||'|'||g_pjjj||'|'||"
                     "g_sj||'|'||g_bzq||'|'||g_yjlx||'|'||g_zczhyxq||'|'||ghs_sn||'|'||g_jm",
                     "g_sn<>'00000000'"),
               "20000001|医用纱布|包|包|1000|2|1.5|1.5|3|24|无|2026-03-10|100001|YYSB/"
-              "20000002|棉签‘长|袋|袋|1000|2|0|0|2|0|无|2026-03-10|100001|MQ'C/"
-              "20000003|胶布|卷|卷|1000|2|2|2|0|36|无|2026-03-10|100001|JB");
+              "20000002|棉签‘长|袋|袋|1000|2|0|0|2|0|无|2026-03-10|100001|MQ'C");
     EXPECT_EQ(goods("gg_name", "g_sn='20000001'"), "10cm");
     // New units join the unit list.
-    EXPECT_EQ(queryScalar("select count(*) from jxc_dw where dw_name in ('包','卷')"), "2");
+    EXPECT_EQ(queryScalar("select count(*) from jxc_dw where dw_name in ('包','袋')"), "2");
+}
+
+// A shelf life is a whole number of months, stored as given; anything else
+// refuses its row. Without automatic numbering the sheet's codes are kept
+// and nothing is said about them.
+TEST_F(ProductImportTest, AShelfLifeIsStoredAsGivenOrRefused)
+{
+    const struct {
+        const char *bzq, *outcome;
+    } cases[] = {
+        {"24", "24"},
+        {"1200", "1200"},
+        {"9999", "9999"},
+        {"6.0", "6"},
+        {"", "0"},
+        {"2025-01-01", "导入失败,有效期(月)必须为数字!"},
+        {"6.25", "导入失败,有效期(月)必须为0到9999之间的整数!"},
+        {"10000", "导入失败,有效期(月)必须为0到9999之间的整数!"},
+        {"-3", "导入失败,有效期(月)必须为0到9999之间的整数!"},
+        {"1e400", "导入失败,有效期(月)“1e400”不是有效的数值"},
+    };
+    QList<QStringList> rows;
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        rows << QStringList{QStringLiteral("B%1").arg(i), QStringLiteral("品%1").arg(i), "个", "", "", "", "", cases[i].bzq};
+    const QString path = dir() + "shelf.xlsx";
+    writeSheet(path, kHeaders, rows);
+    ProductImport imp;
+    imp.cls = {"1001", "3", "敷料"};
+    imp.openWorkbook(path);
+    ASSERT_EQ(imp.fillList(true), int(std::size(cases)));
+    EXPECT_EQ(statuses(), QStringList(std::size(cases), "1").join('/'));
+    imp.run();
+    const ResultSet st = openSelect("select id_status from jxc_importdata where a_name=? order by id", {importRunTag()});
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QString want = QString::fromUtf8(cases[i].outcome);
+        if (want.startsWith("导入失败"))
+            EXPECT_TRUE(st.text(i, 0).startsWith(want)) << cases[i].bzq << ": " << st.text(i, 0).toStdString();
+        else
+            EXPECT_EQ(goods("g_sn||'|'||g_bzq", QStringLiteral("g_name='品%1'").arg(i)), QStringLiteral("B%1|").arg(i) + want)
+                << cases[i].bzq;
+    }
 }
 
 TEST_F(ProductImportTest, RowClassesOwnCodesAndPartialMapping)

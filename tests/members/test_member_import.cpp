@@ -172,6 +172,28 @@ TEST_F(MemberImportTest, AutomaticNumbersTheCardMappingAndEmptyLists)
     }
 }
 
+// Cards in customers' hands carry the sheet's numbers: with automatic
+// numbering each row whose card number is replaced says so before the import.
+TEST_F(MemberImportTest, CardNumbersAutomaticNumberingReplacesAreSaidBeforeTheImport)
+{
+    const QString cards = dir() + "cards.xlsx";
+    writeSheet(cards, {"会员卡号", "会员姓名"}, {{"880001", "一"}, {"", "二"}, {"880002", "三"}});
+    MemberImport imp;
+    imp.hlSn = "100001";
+    imp.hhSn = "100001";
+    imp.openWorkbook(cards);
+    const auto said = [] {
+        return queryScalar("select group_concat(x,'/') from (select id_status as x from jxc_importdata where a_name=? order by id)",
+                           {importRunTag()});
+    };
+    imp.autoNumber = true;
+    ASSERT_EQ(imp.fillList(true), 3);
+    EXPECT_EQ(said(), "会员卡号“880001”将由自动编号代替!//会员卡号“880002”将由自动编号代替!");
+    imp.autoNumber = false;
+    ASSERT_EQ(imp.fillList(true), 3);
+    EXPECT_EQ(said(), "//");
+}
+
 TEST_F(MemberImportTest, AFailureHalfWayWritesNothingAndALevelGoneIsRefused)
 {
     db().execScript("create trigger boom before insert on jxc_hyxx when new.hy_name='周八' "

@@ -12,14 +12,18 @@
 #include "masterdata/tf_spxxgl_import.h"
 #include "members/tf_hygl_import.h"
 #include "ui/data_grid.h"
+#include "ui/work_progress.h"
 #include "tests/masterdata/import_support.h"
 #include "tests/support/test_support.h"
 
 #include <QAbstractItemModel>
 #include <QDate>
 #include <QFile>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 class ImportWizardOrders : public AdminDbTest {};
@@ -231,4 +235,94 @@ TEST_F(ImportWizardOrders, AReplacedValueIsNamedInItsRowsStatus)
     });
     wizard.showModal();
     EXPECT_EQ(queryScalar("select hy_zhje from jxc_hyxx where hy_name='一号'"), "0");
+}
+
+// While a run goes, its progress is shown and only its stop (停止, 取消)
+// answers: 上一步, 打开文件 with another sheet, 下一步, 全选 and the lists
+// pressed meanwhile change nothing, and the sheet shown is imported whole;
+// the next sheet opened afterwards is imported as usual.
+TEST_F(ImportWizardOrders, DuringARunOnlyItsStopAnswers)
+{
+    QStringList many;
+    for (int i = 0; i < 650; ++i) many << QStringLiteral("批%1").arg(i, 3, 10, QLatin1Char('0'));
+    for (const Wizard &w : kWizards) {
+        SCOPED_TRACE(w.name);
+        execSql(QStringLiteral("delete from %1 where %2 like '批%' or %2 in ('一号','二号')").arg(w.table, w.nameColumn));
+        const QString first = dir() + "many.xlsx", second = dir() + "second.xlsx";
+        writeNames(first, w, many);
+        writeNames(second, w, {"一号", "二号"});
+        const std::unique_ptr<HvForm> form = w.make();
+        dialogs.expect(form->objectName(), [&](QDialog *d) {
+            w.toMapping(d);
+            dialogs.expectFile(first);
+            ui::click(d, "btnOpen");
+            ui::click(d, "btnNext3");
+            bool duringRun = false;
+            QTimer::singleShot(0, d, [&] {
+                duringRun = ui::isShown(d, "btnStop");
+                for (QWidget *c : d->findChildren<QWidget *>()) {
+                    if (!c->isVisible() || !(qobject_cast<QAbstractButton *>(c) || qobject_cast<QAbstractItemView *>(c))) continue;
+                    const bool stop = c->objectName() == "btnStop" || c->objectName().startsWith("btnCancel");
+                    EXPECT_EQ(c->isEnabled(), stop) << c->objectName().toStdString();
+                }
+                // As a hand would: the presses reach buttons that wait.
+                for (const char *b : {w.prevButton, "btnOpen", "btnNext3", "chkAll", "btnImport"})
+                    if (auto *button = d->findChild<QAbstractButton *>(b); button && button->isVisible())
+                        QTest::mouseClick(button, Qt::LeftButton);
+            });
+            boxes.expect("共650条记录\r\n\r\n成功导入650条\r\n\r\n失败0条");
+            ui::click(d, "btnImport");
+            EXPECT_TRUE(duringRun);
+            EXPECT_FALSE(ui::isShown(d, "btnStop"));
+            EXPECT_FALSE(enabled(d, "btnImport"));
+            // The next sheet, opened after the run, is imported whole.
+            ui::click(d, w.prevButton);
+            dialogs.expectFile(second);
+            ui::click(d, "btnOpen");
+            ui::click(d, "btnNext3");
+            boxes.expect("共2条记录\r\n\r\n成功导入2条");
+            ui::click(d, "btnImport");
+            ui::render(d);
+            d->reject();
+        });
+        form->showModal();
+        EXPECT_EQ(dialogs.pending(), 0);
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(queryScalar(QStringLiteral("select count(*) from %1 where %2 like '批%'").arg(w.table, w.nameColumn)), "650");
+        EXPECT_EQ(queryScalar(QStringLiteral("select count(distinct %2) from %1 where %2 like '批%'").arg(w.table, w.nameColumn)), "650");
+        EXPECT_EQ(queryScalar(QStringLiteral("select count(*) from %1 where %2 in ('一号','二号')").arg(w.table, w.nameColumn)), "2");
+    }
+}
+
+// A long run stopped half-way by 停止 writes nothing and says so; the sheet
+// is then imported whole.
+TEST_F(ImportWizardOrders, ALongRunStoppedHalfWayWritesNothing)
+{
+    QStringList many;
+    for (int i = 0; i < 20000; ++i) many << QStringLiteral("批%1").arg(i, 5, 10, QLatin1Char('0'));
+    const Wizard &w = kWizards[0];
+    const QString sheet = dir() + "long.xlsx";
+    writeNames(sheet, w, many);
+    TF_Spxxgl_Import wizard;
+    dialogs.expect(wizard.objectName(), [&](QDialog *d) {
+        w.toMapping(d);
+        dialogs.expectFile(sheet);
+        ui::click(d, "btnOpen");
+        ui::click(d, "btnNext3");
+        // 停止 once a part of the rows is written.
+        QMetaObject::Connection stopper = QObject::connect(wizard.runProgress->bar, &QProgressBar::valueChanged, d, [&](int done) {
+            if (done >= 5000) QTest::mouseClick(wizard.btnStop, Qt::LeftButton);
+        });
+        boxes.expect("导入已中止，没有导入任何商品！");
+        ui::click(d, "btnImport");
+        QObject::disconnect(stopper);
+        EXPECT_EQ(queryScalar("select count(*) from jxc_goods where g_name like '批%'"), "0");
+        ASSERT_TRUE(enabled(d, "btnImport"));
+        boxes.expect("共20000条记录\r\n\r\n成功导入20000条");
+        ui::click(d, "btnImport");
+        d->reject();
+    });
+    wizard.showModal();
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(queryScalar("select count(distinct g_name) from jxc_goods where g_name like '批%'"), "20000");
 }
