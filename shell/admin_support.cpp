@@ -1,10 +1,12 @@
 #include "shell/admin_support.h"
+#include "base/paths.h"
 #include "books/auto_backup.h"
 #include "shell/backup_hook.h"
 #include "shell/tf_login.h"
 #include "shell/tf_main_form.h"
 #include "ui/msg_box.h"
 
+#include <QDir>
 #include <QProgressBar>
 
 void installBackupRoutine()
@@ -32,4 +34,17 @@ CopyProgress barProgress(QProgressBar *bar)
         bar->setValue(p);
         bar->repaint();
     };
+}
+
+QString offeredBackupFolder(const QString &stored)
+{
+    const QString folder = stored.trimmed();
+    return QDir::toNativeSeparators(folder.isEmpty() ? defaultBackupFolder() : folder);
+}
+
+QString backupFolderOf(const QString &shown)
+{
+    const QString folder = QDir::fromNativeSeparators(shown.trimmed());
+    if (withTrailingSlash(folder) == defaultBackupFolder()) makePrivateFolder(folder);
+    return folder;
 }

@@ -15,3 +15,11 @@ void installBackupRoutine();
 void signInAfterBookReplaced();
 // A progress callback that moves the bar and paints it at once.
 CopyProgress barProgress(QProgressBar *bar);
+
+// The backup folder a backup window offers, as shown: `stored` (the set's
+// back_path) when it is set, else the default folder beside the data.
+QString offeredBackupFolder(const QString &stored);
+// The folder typed or offered in a backup window, ready for the backup: the
+// default folder is made when it is missing (any other folder is taken as
+// it stands). Returns it with '/' separators.
+QString backupFolderOf(const QString &shown);

@@ -89,6 +89,7 @@ TF_Backup::TF_Backup(QWidget *parent) : HvForm(parent)
     g->addLayout(keep, 1, 0, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("备份路径："), cxTab1), 2, 0);
     tPath = pathEdit(cxTab1, "tPath");
+    tPath->setReadOnly(false); // typed, or chosen with "..."
     g->addWidget(tPath, 2, 1);
     auto *btnPath = new QToolButton(cxTab1);
     btnPath->setObjectName(QStringLiteral("btnPath"));
@@ -174,9 +175,11 @@ void TF_Backup::FormActivate()
     chkExit->setChecked(false);
     pbBackup->setValue(0);
     comDays->setCurrentIndex(1);
+    // The backup folder beside the data until another one is set.
+    tPath->setText(offeredBackupFolder(QString()));
     BackupSettings s;
     if (readBackupSettings(s)) {
-        tPath->setText(s.path);
+        tPath->setText(offeredBackupFolder(s.path));
         chkAuto->setChecked(s.autoOn);
         chkExit->setChecked(s.onExit);
         tsj->setValue(s.hours);
@@ -221,7 +224,7 @@ void TF_Backup::backupNow()
         startBackupTimer(s.hours);
     else
         stopBackupTimer();
-    const QString folder = withTrailingSlash(QDir::fromNativeSeparators(path));
+    const QString folder = withTrailingSlash(backupFolderOf(path));
     if (!QDir(folder).exists()) {
         Msg::info(QStringLiteral("备份失败，文件夹不存在！"));
         return;

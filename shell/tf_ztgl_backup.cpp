@@ -34,7 +34,6 @@ TF_Ztgl_BackUp::TF_Ztgl_BackUp(const QString &id, QWidget *parent) : HvForm(pare
     pathRow->addWidget(new QLabel(QStringLiteral("备份位置："), this));
     tPath = new QLineEdit(this);
     tPath->setObjectName(QStringLiteral("tPath"));
-    tPath->setReadOnly(true);
     pathRow->addWidget(tPath);
     btnPath = new QToolButton(this);
     btnPath->setObjectName(QStringLiteral("btnPath"));
@@ -61,7 +60,8 @@ TF_Ztgl_BackUp::TF_Ztgl_BackUp(const QString &id, QWidget *parent) : HvForm(pare
 
 void TF_Ztgl_BackUp::FormActivate()
 {
-    tPath->clear();
+    // The set's backup folder (the one beside the data until another is set); typed or chosen with "...".
+    tPath->setText(QDir::toNativeSeparators(setBackupFolder(m_id)));
     pbCopy->setValue(0);
     const ResultSet rs = dbZT().select(QStringLiteral("select zt_name,zt_note from jxc_xtzt where id=?"), {m_id});
     if (rs.isEmpty()) return;
@@ -84,7 +84,7 @@ void TF_Ztgl_BackUp::btnOKClick()
         return;
     }
     try {
-        backupAccountSet(m_id, QDir::fromNativeSeparators(path), barProgress(pbCopy));
+        backupAccountSet(m_id, backupFolderOf(path), barProgress(pbCopy));
     } catch (const BookCopyError &e) {
         Msg::info(kBackupFailedPrefix + e.reason());
         return;

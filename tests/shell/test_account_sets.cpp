@@ -254,6 +254,9 @@ TEST_F(AccountSetsTest, BackupAndRestoreOfAnotherSet)
         [&, this] {
             dialogs.expect("F_Ztgl_BackUp", [&folder](QDialog *d) {
                 EXPECT_EQ(ui::text(d, "lblName"), "乙");
+                // The set's backup folder is offered; an empty path is refused.
+                EXPECT_EQ(ui::text(d, "tPath"), QDir::toNativeSeparators(setBackupFolder("100002")));
+                ui::setText(d, "tPath", "");
                 ui::key(d, Qt::Key_F5);
                 ui::click(d, "btnPath");
                 ui::key(d, Qt::Key_F5);

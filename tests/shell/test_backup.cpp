@@ -2,6 +2,7 @@
 // the restore of the set in use with the sign-in that follows; the automatic
 // backup as the main window runs it.
 #include "base/clock.h"
+#include "base/paths.h"
 #include "books/auto_backup.h"
 #include "shell/admin_support.h"
 #include "shell/backup_hook.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 namespace
@@ -103,6 +105,7 @@ TEST_F(BackupWindowTest, EmptyPathsAndTheExplanation)
 {
     boxes.expect("备份路径必须填写！").expect("恢复路径必须填写！");
     inBackup([](TF_Backup *f) {
+        ui::setText(f, "tPath", "  ");
         ui::key(f, Qt::Key_F5);
         ui::click(f, "imgHelp");
         EXPECT_TRUE(f->pnlHelp->isVisible());
@@ -113,6 +116,31 @@ TEST_F(BackupWindowTest, EmptyPathsAndTheExplanation)
         ui::key(f, Qt::Key_F5);
     });
     EXPECT_EQ(queryScalar("select count(*) from jxc_backup"), "0");
+}
+
+// Before any setting the window offers the backup folder beside the data,
+// made by the first backup into it; a folder may be typed as well.
+TEST_F(BackupWindowTest, ThePathOffersTheFolderBesideTheDataOrTakesATypedOne)
+{
+    const QString backup = "甲公司24_06_20_09_08_07.DAT";
+    boxes.expect("备份完成！");
+    inBackup([](TF_Backup *f) {
+        EXPECT_EQ(f->tPath->text(), QDir::toNativeSeparators(exeDir() + "数据备份/"));
+        ui::key(f, Qt::Key_F5);
+    });
+    EXPECT_EQ(QDir(exeDir() + "数据备份").entryList(QDir::Files), QStringList{backup});
+
+    const QString typed = dir() + "typed";
+    QDir().mkpath(typed);
+    boxes.expect("备份完成！");
+    inBackup([&](TF_Backup *f) {
+        EXPECT_EQ(f->tPath->text(), QDir::toNativeSeparators(exeDir() + "数据备份/"));
+        QTest::keyClick(f->tPath, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f->tPath, typed);
+        ui::key(f, Qt::Key_F5);
+    });
+    EXPECT_EQ(QDir(typed).entryList(QDir::Files), QStringList{backup});
+    EXPECT_EQ(queryScalar("select back_path from jxc_backup"), typed);
 }
 
 TEST_F(BackupWindowTest, RestoreAsksChecksAndSignsInAgain)
