@@ -167,6 +167,47 @@ TEST_F(ProductImportTest, AShelfLifeIsStoredAsGivenOrRefused)
     }
 }
 
+// While a run paints its progress, its sheet, mapping and list cannot be
+// swapped or changed under it: the run imports the sheet it started on, whole.
+TEST_F(ProductImportTest, ARunKeepsItsSheetWhileItGoes)
+{
+    const QString a = dir() + "a.xlsx", b = dir() + "b.xlsx";
+    QList<QStringList> rows;
+    for (int i = 0; i < 450; ++i) rows << QStringList{"", QStringLiteral("甲%1").arg(i), "个"};
+    writeSheet(a, kHeaders, rows);
+    writeSheet(b, kHeaders, {{"", "乙", "个"}});
+    ProductImport imp;
+    imp.cls = {"1001", "3", "敷料"};
+    imp.openWorkbook(a);
+    ASSERT_EQ(imp.fillList(true), 450);
+    QStringList refused;
+    imp.progress = [&](int done, int total) {
+        EXPECT_TRUE(imp.running());
+        EXPECT_EQ(total, 450);
+        if (done != 200) return true;
+        const std::pair<const char *, std::function<void()>> steps[] = {
+            {"open", [&] { imp.openWorkbook(b); }},
+            {"list", [&] { imp.fillList(true); }},
+            {"tick", [&] { imp.tickAll(false); }},
+            {"forget", [&] { imp.forgetSheet(); }},
+            {"run", [&] { imp.run(); }},
+        };
+        for (const auto &[what, step] : steps) try {
+                step();
+            } catch (const ImportRefusal &r) {
+                if (r.message() == kImportRunning) refused << what;
+            }
+        return true;
+    };
+    const ImportCounts c = imp.run();
+    EXPECT_FALSE(imp.running());
+    EXPECT_EQ(refused.join(','), "open,list,tick,forget,run");
+    EXPECT_EQ(c.imported, 450);
+    EXPECT_EQ(goods("count(*)", "g_name like '甲%'"), "450");
+    EXPECT_EQ(goods("count(*)", "g_name='乙'"), "0");
+    EXPECT_TRUE(imp.sheetImported());
+}
+
 TEST_F(ProductImportTest, RowClassesOwnCodesAndPartialMapping)
 {
     execSql("insert into jxc_goods (g_sn,g_name,g_sptm,dw_name) values ('A2','旧品','690','个')");

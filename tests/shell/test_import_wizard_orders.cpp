@@ -294,8 +294,8 @@ TEST_F(ImportWizardOrders, DuringARunOnlyItsStopAnswers)
     }
 }
 
-// A long run stopped half-way by 停止 writes nothing and says so; the sheet
-// is then imported whole.
+// A long run stopped half-way by 停止, 取消, Esc or closing the window writes
+// nothing and says so, the wizard staying; the sheet is then imported whole.
 TEST_F(ImportWizardOrders, ALongRunStoppedHalfWayWritesNothing)
 {
     QStringList many;
@@ -303,21 +303,39 @@ TEST_F(ImportWizardOrders, ALongRunStoppedHalfWayWritesNothing)
     const Wizard &w = kWizards[0];
     const QString sheet = dir() + "long.xlsx";
     writeNames(sheet, w, many);
+    const struct {
+        const char *how;
+        std::function<void(TF_Spxxgl_Import *)> act;
+    } stops[] = {
+        {"停止", [](TF_Spxxgl_Import *d) { QTest::mouseClick(d->btnStop, Qt::LeftButton); }},
+        {"取消", [](TF_Spxxgl_Import *d) { QTest::mouseClick(ui::find<QPushButton>(d, "btnCancel4"), Qt::LeftButton); }},
+        {"Esc", [](TF_Spxxgl_Import *d) { QTest::keyClick(d, Qt::Key_Escape); }},
+        {"close", [](TF_Spxxgl_Import *d) { d->close(); }},
+    };
     TF_Spxxgl_Import wizard;
     dialogs.expect(wizard.objectName(), [&](QDialog *d) {
         w.toMapping(d);
         dialogs.expectFile(sheet);
         ui::click(d, "btnOpen");
         ui::click(d, "btnNext3");
-        // 停止 once a part of the rows is written.
-        QMetaObject::Connection stopper = QObject::connect(wizard.runProgress->bar, &QProgressBar::valueChanged, d, [&](int done) {
-            if (done >= 5000) QTest::mouseClick(wizard.btnStop, Qt::LeftButton);
-        });
-        boxes.expect("导入已中止，没有导入任何商品！");
-        ui::click(d, "btnImport");
-        QObject::disconnect(stopper);
-        EXPECT_EQ(queryScalar("select count(*) from jxc_goods where g_name like '批%'"), "0");
-        ASSERT_TRUE(enabled(d, "btnImport"));
+        for (const auto &stop : stops) {
+            SCOPED_TRACE(stop.how);
+            // Once a part of the rows is written.
+            bool stopped = false;
+            const QMetaObject::Connection stopper =
+                QObject::connect(wizard.runProgress->bar, &QProgressBar::valueChanged, d, [&](int done) {
+                    if (done < 5000 || stopped) return;
+                    stopped = true;
+                    stop.act(&wizard);
+                });
+            boxes.expect("导入已中止，没有导入任何商品！");
+            ui::click(d, "btnImport");
+            QObject::disconnect(stopper);
+            EXPECT_TRUE(stopped);
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(queryScalar("select count(*) from jxc_goods where g_name like '批%'"), "0");
+            ASSERT_TRUE(enabled(d, "btnImport"));
+        }
         boxes.expect("共20000条记录\r\n\r\n成功导入20000条");
         ui::click(d, "btnImport");
         d->reject();
