@@ -10,6 +10,7 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -156,8 +157,21 @@ struct flock byteLock(short type, off_t at)
 struct flock slotLock(short type, quint64 slot) { return byteLock(type, kSlotBase + off_t(slot % kSlotRange)); }
 struct flock guardLock(short type) { return byteLock(type, kSlotBase - 1); }
 
+// The read and write bits and the group of `model` given to the open file
+// `fd` when this account owns it (0600 without a model).
+void giveModelPermissions(int fd, const QString &model)
+{
+    struct stat own = {};
+    if (::fstat(fd, &own) != 0 || own.st_uid != ::geteuid()) return;
+    struct stat like = {};
+    const bool modelled = !model.isEmpty() && ::stat(QFile::encodeName(model).constData(), &like) == 0;
+    const mode_t mode = modelled ? (like.st_mode & 0666) | S_IRUSR | S_IWUSR : 0600;
+    if (modelled && own.st_gid != like.st_gid) (void)!::fchown(fd, uid_t(-1), like.st_gid);
+    if ((own.st_mode & 07777) != mode) ::fchmod(fd, mode);
+}
+
 // The file's entry with its descriptor open; nullptr when it cannot be made.
-Slots *openClaimFile(const QString &k)
+Slots *openClaimFile(const QString &k, const QString &model = QString())
 {
     Slots &f = claimFiles()[k];
     if (f.fd < 0) {
@@ -166,6 +180,7 @@ Slots *openClaimFile(const QString &k)
             claimFiles().remove(k);
             return nullptr;
         }
+        if (!model.isEmpty()) giveModelPermissions(f.fd, model);
     }
     return &f;
 }
@@ -179,11 +194,11 @@ void closeUnused(const QString &k)
 #endif
 } // namespace
 
-FileClaim claimFileSlot(const QString &path, quint64 slot)
+FileClaim claimFileSlot(const QString &path, quint64 slot, const QString &model)
 {
 #ifdef Q_OS_UNIX
     const QString k = QFileInfo(path).absoluteFilePath();
-    Slots *f = openClaimFile(k);
+    Slots *f = openClaimFile(k, model);
     if (!f) return FileClaim::Unguarded;
     if (f->held.contains(slot)) return FileClaim::Held;
     struct flock fl = slotLock(F_WRLCK, slot);
@@ -197,6 +212,7 @@ FileClaim claimFileSlot(const QString &path, quint64 slot)
 #else
     Q_UNUSED(path);
     Q_UNUSED(slot);
+    Q_UNUSED(model);
     return FileClaim::Unguarded;
 #endif
 }
@@ -216,11 +232,11 @@ void releaseFileSlot(const QString &path, quint64 slot)
 #endif
 }
 
-FileGuard::FileGuard(const QString &path, int waitMs)
+FileGuard::FileGuard(const QString &path, int waitMs, const QString &model)
 {
 #ifdef Q_OS_UNIX
     m_key = QFileInfo(path).absoluteFilePath();
-    Slots *f = openClaimFile(m_key);
+    Slots *f = openClaimFile(m_key, model);
     if (!f) return;
     if (f->guarded) { // one guard per process at a time: a nested one rides on it
         m_state = FileClaim::Held;
@@ -248,6 +264,7 @@ FileGuard::FileGuard(const QString &path, int waitMs)
 #else
     Q_UNUSED(path);
     Q_UNUSED(waitMs);
+    Q_UNUSED(model);
 #endif
 }
 
@@ -261,5 +278,18 @@ FileGuard::~FileGuard()
     ::fcntl(it->fd, F_SETLK, &fl);
     it->guarded = false;
     closeUnused(m_key);
+#endif
+}
+
+void followPermissions(const QString &file, const QString &model)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return;
+    giveModelPermissions(fd, model);
+    ::close(fd);
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(model);
 #endif
 }

@@ -25,13 +25,16 @@ QString fileUseMarkPath(const QString &path);
 // A name only one running process may hold at a time, on whatever
 // workstation it runs: an exclusive lock on one byte (`slot`) of the lock
 // file `path`, held until released or the process ends (a crash releases
-// it). Slots lie beyond any content of the file.
+// it). Slots lie beyond any content of the file. A lock file beside a book
+// is made with the book's permissions (`model`): every account that may
+// write the book may use it; one made by this account with other
+// permissions is given the book's. Without a model it is private.
 enum class FileClaim {
     Held,      // this process holds the slot now (or held it already)
     Taken,     // another process holds it
     Unguarded, // the file cannot be made or locked where it lives
 };
-FileClaim claimFileSlot(const QString &path, quint64 slot);
+FileClaim claimFileSlot(const QString &path, quint64 slot, const QString &model = QString());
 void releaseFileSlot(const QString &path, quint64 slot);
 
 // One process at a time on the lock file `path` (on whatever workstation it
@@ -40,10 +43,10 @@ void releaseFileSlot(const QString &path, quint64 slot);
 // record beside it, read, merged and written back) is never read while
 // another process writes it. Waits its turn up to `waitMs`; `state()` is
 // Held, Taken (the wait ran out) or Unguarded (the file cannot be made or
-// locked where it lives).
+// locked where it lives). `model` as for claimFileSlot.
 class FileGuard {
 public:
-    explicit FileGuard(const QString &path, int waitMs = 15000);
+    explicit FileGuard(const QString &path, int waitMs = 15000, const QString &model = QString());
     ~FileGuard();
     FileGuard(const FileGuard &) = delete;
     FileGuard &operator=(const FileGuard &) = delete;
@@ -53,3 +56,8 @@ private:
     QString m_key;
     FileClaim m_state = FileClaim::Unguarded;
 };
+
+// Gives a file this account made beside a book the book's permissions
+// (read and write bits, and its group where this account is a member):
+// the records kept beside a book are written by every account using it.
+void followPermissions(const QString &file, const QString &model);

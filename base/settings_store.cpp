@@ -38,12 +38,20 @@ QVariant value(const QString &group, const QString &key, const QVariant &def)
     QSettings s(filePath(), QSettings::IniFormat);
     return s.value(keyOf(group, key), def);
 }
-bool setValue(const QString &group, const QString &key, const QVariant &v)
+QStringList keys(const QString &group)
+{
+    QSettings s(filePath(), QSettings::IniFormat);
+    s.beginGroup(group);
+    return s.childKeys();
+}
+bool setValue(const QString &group, const QString &key, const QVariant &v) { return setValues(group, {{key, v}}); }
+bool setValues(const QString &group, const QList<QPair<QString, QVariant>> &values, const QStringList &removed)
 {
     makePrivateFolder(QFileInfo(filePath()).path());
     createPrivateFile(filePath());
     QSettings s(filePath(), QSettings::IniFormat);
-    s.setValue(keyOf(group, key), v);
+    for (const QString &key : removed) s.remove(keyOf(group, key));
+    for (const auto &[key, v] : values) s.setValue(keyOf(group, key), v);
     s.sync();
     return s.status() == QSettings::NoError;
 }

@@ -3,11 +3,19 @@
 #include "base/file_use.h"
 #include "base/settings_store.h"
 #include "books/login_state.h"
+#include "base/paths.h"
+
+#include <optional>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 #include <QSettings>
 #include <QSysInfo>
 #include <QUuid>
@@ -16,17 +24,23 @@ namespace {
 struct MarkState {
     QString mark;
     bool pinned = false;  // set by setWorkstationMark: a claim keeps it
-    QString lockPath;     // the claim held, if any
+    QStringList locks;    // the lock files the claim holds its mark in
     quint64 slot = 0;
     QStringList seatMarks; // this seat's marks on the book (the claim's record)
     QStringList otherCopies; // the marks other copies of the program held last
     QString copy;          // this copy of the program ("" its file)
     QString host;          // the computer's name ("" the host name)
+    int guardWaitMs = 15000;
+    std::function<void(const char *)> step;
 };
 MarkState &state()
 {
     static MarkState m;
     return m;
+}
+void step(const char *name)
+{
+    if (state().step) state().step(name);
 }
 
 const QString kGroup = QStringLiteral("workstation");
@@ -73,14 +87,31 @@ quint64 slotOf(const QString &mark)
 // The marks the local settings hold for this seat: a file copied from
 // another seat holds none of ours. A file of the last release, without a
 // seat, holds its one mark; one written before the computer was renamed
-// holds its marks.
+// holds its marks. Each mark is kept under a key of its own ("mark-<mark>",
+// the seat it is kept for) besides the list: programs of the seat writing
+// the settings at once each add their own key, whichever writes last.
+const QString kMarkKeyPrefix = QStringLiteral("mark-");
+QString formerSeatKey()
+{
+    const QString stored = SettingsStore::value(kGroup, kSeatKey).toString();
+    return renamedSeat(stored) ? hashed(stored) : QString();
+}
 QStringList localMarks()
 {
     const QString stored = SettingsStore::value(kGroup, kSeatKey).toString();
-    if (!stored.isEmpty() && stored != seat() && !renamedSeat(stored)) return {};
-    QStringList marks = SettingsStore::value(kGroup, kMarksKey).toStringList();
-    const QString old = SettingsStore::value(kGroup, kOldKey).toString().trimmed();
-    if (marks.isEmpty() && !old.isEmpty()) marks << old;
+    const bool ours = stored.isEmpty() || stored == seat() || renamedSeat(stored);
+    QStringList marks;
+    if (ours) {
+        marks = SettingsStore::value(kGroup, kMarksKey).toStringList();
+        const QString old = SettingsStore::value(kGroup, kOldKey).toString().trimmed();
+        if (marks.isEmpty() && !old.isEmpty()) marks << old;
+    }
+    const QString me = seatKey(), former = formerSeatKey();
+    for (const QString &key : SettingsStore::keys(kGroup)) {
+        if (!key.startsWith(kMarkKeyPrefix)) continue;
+        const QString m = key.mid(kMarkKeyPrefix.size()), kept = SettingsStore::value(kGroup, key).toString();
+        if (!m.isEmpty() && !marks.contains(m) && (kept == me || (!former.isEmpty() && kept == former))) marks << m;
+    }
     return marks;
 }
 
@@ -90,32 +121,104 @@ void addNew(QStringList &to, const QStringList &marks)
         if (!m.isEmpty() && !to.contains(m)) to << m;
 }
 
-bool keepLocally(const QStringList &marks)
+// Adds the marks to the settings and drops `dropped` (marks another seat
+// keeps). The settings are read again here, not taken from the start of
+// the claim: marks that programs of the seat kept meanwhile stay.
+bool keepLocally(const QStringList &marks, const QStringList &dropped = {})
 {
-    bool ok = SettingsStore::setValue(kGroup, kSeatKey, seat());
-    ok = SettingsStore::setValue(kGroup, kMarksKey, marks) && ok;
-    return SettingsStore::setValue(kGroup, kOldKey, marks.first()) && ok;
+    QStringList kept = localMarks();
+    for (const QString &m : dropped) kept.removeAll(m);
+    addNew(kept, marks);
+    if (kept.isEmpty()) return true;
+    QList<QPair<QString, QVariant>> values{{kSeatKey, seat()}, {kMarksKey, kept}, {kOldKey, kept.first()}};
+    const QString me = seatKey();
+    for (const QString &m : kept) values.append({kMarkKeyPrefix + m, me});
+    QStringList removed;
+    for (const QString &m : dropped) removed << kMarkKeyPrefix + m;
+    return SettingsStore::setValues(kGroup, values, removed);
+}
+
+// A mark held in every lock that can be used: Taken when a running program
+// holds it in any of them, Unguarded when none can be used.
+FileClaim claimMark(const QStringList &locks, const QString &model, const QString &mark, QStringList *heldIn = nullptr)
+{
+    QStringList held;
+    for (const QString &lock : locks) {
+        const FileClaim c = claimFileSlot(lock, slotOf(mark), lock == locks.first() ? model : QString());
+        if (c == FileClaim::Taken) {
+            for (const QString &h : std::as_const(held)) releaseFileSlot(h, slotOf(mark));
+            return FileClaim::Taken;
+        }
+        if (c == FileClaim::Held) held << lock;
+    }
+    if (heldIn) *heldIn = held;
+    return held.isEmpty() ? FileClaim::Unguarded : FileClaim::Held;
 }
 
 void release()
 {
     MarkState &s = state();
-    if (!s.lockPath.isEmpty()) releaseFileSlot(s.lockPath, s.slot);
-    s.lockPath.clear();
+    for (const QString &lock : std::as_const(s.locks)) releaseFileSlot(lock, s.slot);
+    s.locks.clear();
     s.seatMarks.clear();
     s.otherCopies.clear();
 }
 
+// What one claim writes: the seat's marks (`marks` added, `dropped`
+// removed), the mark it took, the seat's host name, the mark its copy of
+// the program holds, and the seat's former key (a renamed computer).
+struct Claim {
+    QString seat, former, taken, host, copy, copyMark;
+    QStringList marks, dropped;
+};
+
 // The record beside the book: the marks of each seat ("seats/<seat>"), the
 // seat that first recorded a mark and keeps it ("owners/<mark>"), the host
 // name of each seat ("names/<seat>") and the mark each copy of the program
-// held last ("copies/<copy>").
+// held last ("copies/<copy>"). Only the program holding the guard writes
+// it; a claim made without the guard waits beside it as a file of its own
+// ("<book>-marks.<key>.claim"), counted by every reader until the next
+// program with the guard merges it in.
 struct Record {
-    explicit Record(const QString &bookPath) : r(markRecordPath(bookPath), QSettings::IniFormat) {}
-    QStringList marksOf(const QString &seatKey) { return r.value(QStringLiteral("seats/") + seatKey).toStringList(); }
-    QString owner(const QString &mark) { return r.value(QStringLiteral("owners/") + mark).toString(); }
-    QString hostOf(const QString &seatKey) { return r.value(QStringLiteral("names/") + seatKey).toString(); }
-    QString copyMark() { return r.value(QStringLiteral("copies/") + copyKey()).toString(); }
+    explicit Record(const QString &book) : book(book), path(book + QStringLiteral("-marks.ini")), r(path, QSettings::IniFormat)
+    {
+        const QFileInfo fi(book);
+        const QString prefix = fi.fileName() + QStringLiteral("-marks.");
+        for (const QFileInfo &f : QDir(fi.path()).entryInfoList(QDir::Files | QDir::Hidden)) {
+            const QString name = f.fileName();
+            if (!name.startsWith(prefix)) continue;
+            if (name.endsWith(QStringLiteral(".claim"))) readPending(f.filePath());
+            else if (isLeftover(name.mid(prefix.size()))) leftovers.append(f);
+        }
+    }
+
+    QStringList marksOf(const QString &seatKey)
+    {
+        QStringList marks = r.value(QStringLiteral("seats/") + seatKey).toStringList();
+        for (const Pending &p : std::as_const(pending))
+            if (p.c.seat == seatKey) addNew(marks, p.c.marks);
+        return marks;
+    }
+    QString owner(const QString &mark)
+    {
+        const QString o = r.value(QStringLiteral("owners/") + mark).toString();
+        if (!o.isEmpty()) return o;
+        for (const Pending &p : std::as_const(pending))
+            if (p.c.taken == mark) return p.c.seat;
+        return {};
+    }
+    QString hostOf(const QString &seatKey)
+    {
+        for (const Pending &p : std::as_const(pending))
+            if (p.c.seat == seatKey && !p.c.host.isEmpty()) return p.c.host;
+        return r.value(QStringLiteral("names/") + seatKey).toString();
+    }
+    QString copyMark()
+    {
+        for (const Pending &p : std::as_const(pending))
+            if (p.c.copy == copyKey() && !p.c.copyMark.isEmpty()) return p.c.copyMark;
+        return r.value(QStringLiteral("copies/") + copyKey()).toString();
+    }
     QStringList otherCopiesMarks()
     {
         r.beginGroup(QStringLiteral("copies"));
@@ -124,18 +227,107 @@ struct Record {
         for (const QString &copy : r.childKeys())
             if (copy != own) marks << r.value(copy).toString();
         r.endGroup();
+        for (const Pending &p : std::as_const(pending))
+            if (p.c.copy != own) addNew(marks, {p.c.copyMark});
         return marks;
+    }
+
+    // Writes the claim: into the record with the guard (merging the claims
+    // that wait beside it and clearing what killed writes left), beside it
+    // without. False when it could be written nowhere.
+    bool write(const Claim &c, bool guarded)
+    {
+        if (!guarded) return writePending(c);
+        for (const Pending &p : std::as_const(pending)) apply(p.c);
+        apply(c);
+        r.sync();
+        if (r.status() != QSettings::NoError) return writePending(c);
+        followPermissions(path, book);
+        for (const Pending &p : std::as_const(pending)) {
+            QFile f(p.file);
+            if (f.open(QIODevice::ReadOnly) && f.readAll() == p.bytes) {
+                f.close();
+                QFile::remove(p.file);
+            }
+        }
+        // A write of the record killed half-way leaves its temporary file;
+        // one of a claim beside it is let alone for a while, since its
+        // program may still be writing it.
+        for (const QFileInfo &f : std::as_const(leftovers))
+            if (f.fileName().startsWith(QFileInfo(path).fileName() + QLatin1Char('.')) ||
+                f.lastModified().secsTo(QDateTime::currentDateTime()) > 600)
+                QFile::remove(f.filePath());
+        return true;
+    }
+
+private:
+    struct Pending {
+        QString file;
+        QByteArray bytes;
+        Claim c;
+    };
+    // "ini.XXXXXX" or "<key>.claim.XXXXXX": a temporary file of a write.
+    static bool isLeftover(const QString &rest)
+    {
+        const int dot = rest.lastIndexOf(QLatin1Char('.'));
+        const QString head = rest.left(dot);
+        return dot > 0 && rest.size() - dot - 1 == 6 && (head == QStringLiteral("ini") || head.endsWith(QStringLiteral(".claim")));
+    }
+    void readPending(const QString &file)
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) return;
+        Pending p{file, f.readAll(), {}};
+        const QJsonObject o = QJsonDocument::fromJson(p.bytes).object();
+        p.c.seat = o.value(QStringLiteral("seat")).toString();
+        if (p.c.seat.isEmpty()) return;
+        p.c.former = o.value(QStringLiteral("former")).toString();
+        p.c.taken = o.value(QStringLiteral("taken")).toString();
+        p.c.host = o.value(QStringLiteral("host")).toString();
+        p.c.copy = o.value(QStringLiteral("copy")).toString();
+        p.c.copyMark = o.value(QStringLiteral("copyMark")).toString();
+        for (const QJsonValue &v : o.value(QStringLiteral("marks")).toArray()) p.c.marks << v.toString();
+        for (const QJsonValue &v : o.value(QStringLiteral("dropped")).toArray()) p.c.dropped << v.toString();
+        pending << p;
+    }
+    bool writePending(const Claim &c)
+    {
+        const QJsonObject o{{QStringLiteral("seat"), c.seat},
+                            {QStringLiteral("former"), c.former},
+                            {QStringLiteral("taken"), c.taken},
+                            {QStringLiteral("host"), c.host},
+                            {QStringLiteral("copy"), c.copy},
+                            {QStringLiteral("copyMark"), c.copyMark},
+                            {QStringLiteral("marks"), QJsonArray::fromStringList(c.marks)},
+                            {QStringLiteral("dropped"), QJsonArray::fromStringList(c.dropped)}};
+        // One file per seat and mark: a program started again rewrites its own.
+        const QString file = book + QStringLiteral("-marks.") + hashed(c.seat + QLatin1Char('|') + c.taken).left(16) + QStringLiteral(".claim");
+        // A program with the guard may have merged and removed it meanwhile:
+        // written again until it is there.
+        for (int tries = 0; tries < 3; ++tries) {
+            QSaveFile f(file);
+            if (!f.open(QIODevice::WriteOnly)) return false;
+            f.write(QJsonDocument(o).toJson(QJsonDocument::Compact));
+            if (f.commit()) {
+                followPermissions(file, book);
+                return true;
+            }
+        }
+        return false;
     }
     // The marks a seat kept under its former name become this seat's.
     void takeOver(const QString &formerKey, const QString &key)
     {
-        if (formerKey == key) return;
-        QStringList marks = marksOf(key);
-        const QStringList former = marksOf(formerKey);
+        if (formerKey.isEmpty() || formerKey == key) return;
+        const QString formerList = QStringLiteral("seats/") + formerKey;
+        const QStringList former = r.value(formerList).toStringList();
+        QStringList marks = r.value(QStringLiteral("seats/") + key).toStringList();
         addNew(marks, former);
-        for (const QString &m : former)
-            if (owner(m).isEmpty() || owner(m) == formerKey) r.setValue(QStringLiteral("owners/") + m, key);
-        r.remove(QStringLiteral("seats/") + formerKey);
+        for (const QString &m : former) {
+            const QString o = r.value(QStringLiteral("owners/") + m).toString();
+            if (o.isEmpty() || o == formerKey) r.setValue(QStringLiteral("owners/") + m, key);
+        }
+        r.remove(formerList);
         if (!marks.isEmpty()) r.setValue(QStringLiteral("seats/") + key, marks);
     }
     // True when a seat other than `key` lists the mark.
@@ -145,22 +337,32 @@ struct Record {
         const QStringList seats = r.childKeys();
         r.endGroup();
         for (const QString &other : seats)
-            if (other != key && marksOf(other).contains(mark)) return true;
+            if (other != key && r.value(QStringLiteral("seats/") + other).toStringList().contains(mark)) return true;
         return false;
     }
-    // The seat's marks; a mark no seat keeps yet becomes this seat's when
-    // no other seat lists it or this program took it (`taken`).
-    bool write(const QString &key, const QStringList &marks, const QString &taken, const QString &copyMark)
+    // The claim merged into the record: the seat's marks as recorded, with
+    // the claim's added and only those it dropped removed; a mark no seat
+    // keeps yet becomes this seat's when no other seat lists it or this
+    // program took it.
+    void apply(const Claim &c)
     {
-        r.setValue(QStringLiteral("seats/") + key, marks);
-        for (const QString &m : marks)
-            if (owner(m).isEmpty() && (m == taken || !listedElsewhere(m, key))) r.setValue(QStringLiteral("owners/") + m, key);
-        r.setValue(QStringLiteral("names/") + key, hostName());
-        if (!copyMark.isEmpty()) r.setValue(QStringLiteral("copies/") + copyKey(), copyMark);
-        r.sync();
-        return r.status() == QSettings::NoError;
+        takeOver(c.former, c.seat);
+        const QString list = QStringLiteral("seats/") + c.seat;
+        QStringList marks = r.value(list).toStringList();
+        for (const QString &m : c.dropped) marks.removeAll(m);
+        addNew(marks, c.marks);
+        r.setValue(list, marks);
+        for (const QString &m : c.marks)
+            if (r.value(QStringLiteral("owners/") + m).toString().isEmpty() && (m == c.taken || !listedElsewhere(m, c.seat)))
+                r.setValue(QStringLiteral("owners/") + m, c.seat);
+        if (!c.host.isEmpty()) r.setValue(QStringLiteral("names/") + c.seat, c.host);
+        if (!c.copyMark.isEmpty()) r.setValue(QStringLiteral("copies/") + c.copy, c.copyMark);
     }
+
+    QString book, path;
     QSettings r;
+    QList<Pending> pending;
+    QFileInfoList leftovers;
 };
 } // namespace
 
@@ -193,6 +395,17 @@ QString markLockNotice(const QString &lockFile)
         .arg(QDir::toNativeSeparators(lockFile));
 }
 
+QString markGuardBusyNotice(const QString &lockFile, int seconds)
+{
+    return QStringLiteral("帐套旁的工作站标记锁文件“%1”被另一个正在登录的程序占用，等待%2秒仍未释放（该程序可能已停止响应）。"
+                          "本程序未等它完成，已取得自己的工作站标记并另行记在帐套旁，录入的单据商品不受影响；"
+                          "如有程序停止响应，请将其关闭后重新启动。")
+        .arg(QDir::toNativeSeparators(lockFile))
+        .arg(seconds);
+}
+
+QString seatLockPath() { return QFileInfo(SettingsStore::filePath()).absoluteFilePath() + QStringLiteral("-marks"); }
+
 QString markKeptElsewhereNotice(const QString &host)
 {
     const QString where = host.isEmpty() ? QStringLiteral("另一台计算机") : QStringLiteral("计算机“%1”").arg(host);
@@ -203,6 +416,8 @@ QString markKeptElsewhereNotice(const QString &host)
 
 void setProgramCopy(const QString &copy) { state().copy = copy; }
 void setSeatHost(const QString &host) { state().host = host; }
+void setMarkGuardWait(int ms) { state().guardWaitMs = ms; }
+void setMarkClaimStep(const std::function<void(const char *)> &f) { state().step = f; }
 
 QString workstationMark()
 {
@@ -235,16 +450,20 @@ QVariantList ownScratchParams() { return {adminName, lineOwner(), lineOwner()}; 
 bool withIdleSeatMarks(const std::function<bool(const QString &mark)> &take)
 {
     MarkState &s = state();
-    if (s.lockPath.isEmpty()) return false; // no claim held: no seat's marks are told apart
-    const QString lock = s.lockPath;
+    if (s.locks.isEmpty()) return false; // no claim held: no seat's marks are told apart
+    const QStringList locks = s.locks;
     for (const QString &m : QStringList(s.seatMarks)) {
         // Another copy of the program takes its own mark back when it starts.
         if (m == s.mark || s.otherCopies.contains(m)) continue;
         // Held while its lines are taken: a program of the seat starting
         // meanwhile takes another mark.
-        if (claimFileSlot(lock, slotOf(m)) != FileClaim::Held) continue;
+        QStringList heldIn;
+        if (claimMark(locks, QString(), m, &heldIn) != FileClaim::Held || heldIn != locks) {
+            for (const QString &lock : std::as_const(heldIn)) releaseFileSlot(lock, slotOf(m));
+            continue;
+        }
         const bool done = take(m);
-        releaseFileSlot(lock, slotOf(m));
+        for (const QString &lock : locks) releaseFileSlot(lock, slotOf(m));
         if (done) return true;
     }
     return false;
@@ -256,58 +475,81 @@ QString claimWorkstationMark(const QString &bookPath)
     if (s.pinned) return {};
     release();
     QStringList notices;
+    const QString book = bookFilePath(bookPath);
     const QString lock = markLockPath(bookPath);
+    // The seat's own lock keeps its programs apart whatever becomes of the
+    // one beside the book.
+    makePrivateFolder(QFileInfo(SettingsStore::filePath()).path());
+    const QStringList locks{lock, seatLockPath()};
     // One program at a time reads, merges and writes the seat's record: two
-    // programs of the seat started together each keep their mark in it.
-    const FileGuard guard(lock);
-    if (guard.state() != FileClaim::Held) notices << markLockNotice(lock);
-    Record rec(bookPath);
+    // programs of the seat started together each keep their mark in it. A
+    // program that does not get its turn in time writes its claim beside
+    // the record instead.
+    std::optional<FileGuard> guard(std::in_place, lock, s.guardWaitMs, book);
+    const bool guarded = guard->state() == FileClaim::Held;
+    if (guard->state() == FileClaim::Taken) notices << markGuardBusyNotice(lock, (s.guardWaitMs + 999) / 1000);
+    else if (!guarded) notices << markLockNotice(lock);
+    Record rec(book);
     const QString me = seatKey();
     const QString stored = SettingsStore::value(kGroup, kSeatKey).toString();
-    if (renamedSeat(stored)) rec.takeOver(hashed(stored), me);
+    const QString former = renamedSeat(stored) ? hashed(stored) : QString();
     // This seat's marks: the local settings' first, then those kept beside
-    // the book (a settings file lost or replaced by a copy). A mark another
-    // seat recorded first is that seat's (a settings file copied before
-    // seats were kept): a fresh one is drawn, and the lines entered under it
-    // are said to be there.
-    QStringList marks;
+    // the book (a settings file lost or replaced by a copy), then those kept
+    // under the computer's former name. A mark another seat recorded first
+    // is that seat's (a settings file copied before seats were kept): a
+    // fresh one is drawn, and the lines entered under it are said to be
+    // there.
+    QStringList marks, dropped;
     addNew(marks, localMarks());
     addNew(marks, rec.marksOf(me));
+    if (!former.isEmpty()) addNew(marks, rec.marksOf(former));
     for (const QString &m : QStringList(marks)) {
         const QString owner = rec.owner(m);
-        if (owner.isEmpty() || owner == me) continue;
+        if (owner.isEmpty() || owner == me || owner == former) continue;
         marks.removeAll(m);
+        dropped << m;
         const QString told = markKeptElsewhereNotice(rec.hostOf(owner));
         if (!notices.contains(told)) notices << told;
     }
+    step("read");
     // This copy of the program takes the mark it held last, whatever order
     // the copies start in.
     const QString copyMark = rec.copyMark();
     if (marks.contains(copyMark)) marks.move(marks.indexOf(copyMark), 0);
     QString chosen;
-    for (const QString &m : std::as_const(marks)) {
-        const FileClaim c = claimFileSlot(lock, slotOf(m));
-        if (c == FileClaim::Taken) continue;
+    const auto take = [&](const QString &m) {
+        QStringList heldIn;
+        if (claimMark(locks, book, m, &heldIn) == FileClaim::Taken) return false;
         chosen = m;
-        if (c == FileClaim::Held) s.lockPath = lock, s.slot = slotOf(m);
-        break;
-    }
+        s.locks = heldIn;
+        s.slot = slotOf(m);
+        return true;
+    };
+    for (const QString &m : std::as_const(marks))
+        if (take(m)) break;
     // Every mark of the seat is held by a running program: a fresh one.
     while (chosen.isEmpty()) {
         const QString m = drawMark();
-        const FileClaim c = claimFileSlot(lock, slotOf(m));
-        if (c == FileClaim::Taken) continue;
-        chosen = m;
-        marks << m;
-        if (c == FileClaim::Held) s.lockPath = lock, s.slot = slotOf(m);
+        if (take(m)) marks << m;
     }
     s.mark = chosen;
     s.seatMarks = marks;
     s.otherCopies = rec.otherCopiesMarks();
+    step("claimed");
     // The copy's mark moves only when the copy's own is free to take: a
     // second run of one copy keeps the first run's.
     const bool copyMarkFree = copyMark.isEmpty() || !marks.contains(copyMark) || copyMark == chosen;
-    const bool beside = rec.write(me, marks, chosen, copyMarkFree ? chosen : QString());
-    if (!keepLocally(marks)) notices << markNotKeptNotice(SettingsStore::filePath(), beside);
+    const Claim claim{me, former, chosen, hostName(), copyKey(), copyMarkFree ? chosen : QString(), marks, dropped};
+    const bool beside = rec.write(claim, guarded);
+    guard.reset();
+    step("recorded");
+    bool kept = false;
+    {
+        // The settings are written by one program of the seat at a time.
+        const FileGuard seatGuard(seatLockPath(), s.guardWaitMs);
+        step("keeping");
+        kept = keepLocally(marks, dropped);
+    }
+    if (!kept) notices << markNotKeptNotice(SettingsStore::filePath(), beside);
     return notices.join(QStringLiteral("\n\n"));
 }

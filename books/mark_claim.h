@@ -13,7 +13,15 @@
 //
 // The seat's record is read, merged and written by one program at a time
 // (a guard on the lock file), so programs of one seat started together
-// each keep their mark recorded. A mark is kept by the seat that recorded
+// each keep their mark recorded. A program that does not get the guard in
+// its time (another program stopped or slowed in the middle of its claim)
+// does not touch the record: it leaves its claim in a file of its own
+// beside it, which every reader counts and the next program with the guard
+// merges in. So no write of the record drops a mark it did not read. The
+// programs of one seat also hold their marks by a lock of their own beside
+// the settings (seatLockPath): where the lock beside the book cannot be
+// used, or was deleted or replaced while they run, they still never share
+// a mark. A mark is kept by the seat that recorded
 // it first: a settings file copied before seats were kept gives the second
 // seat a fresh mark, and says where the lines entered under the old one
 // are. Two copies of the program sharing one settings file each take the
@@ -35,6 +43,10 @@ QString markRecordPath(const QString &bookPath);
 QString markNotKeptNotice(const QString &settingsFile, bool keptBesideBook);
 // The notice of a lock file that cannot be taken: claims are unguarded.
 QString markLockNotice(const QString &lockFile);
+// The notice of a guard another program held past the wait (`seconds`).
+QString markGuardBusyNotice(const QString &lockFile, int seconds);
+// The lock of this seat's programs, beside the settings file.
+QString seatLockPath();
 // The notice of marks the settings held that another seat keeps (`host`
 // its computer's name, "" unknown).
 QString markKeptElsewhereNotice(const QString &host);
@@ -44,6 +56,14 @@ void setProgramCopy(const QString &copy);
 // The computer's name the seat is known by (default: the host name); tests
 // set it.
 void setSeatHost(const QString &host);
+
+// How long a claim waits for the guard (15 s); tests shorten it.
+void setMarkGuardWait(int ms);
+// Called at each step of a claim ("read": the record read; "claimed": the
+// mark held, the record not written; "recorded": the record written and
+// the guard let go; "keeping": the settings about to be read and written);
+// tests stop the program there.
+void setMarkClaimStep(const std::function<void(const char *step)> &step);
 
 // Runs `take` on each mark of this seat no running program holds (a program
 // of the seat that stopped), holding the mark meanwhile, until `take`

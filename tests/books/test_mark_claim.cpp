@@ -15,8 +15,24 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
+
+bool fileHas(const QString &path, const QString &mark)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.readAll().contains(mark.toUtf8());
+}
+
+// Runs the rest of a child program as another account (when the tests run
+// as root; otherwise as this one).
+std::function<void()> asAccount(uid_t uid)
+{
+    return [uid] {
+        if (geteuid() == 0 && (setgid(uid) != 0 || setuid(uid) != 0)) _exit(3);
+    };
+}
 
 class MarkClaimTest : public ::testing::Test {
 protected:
@@ -35,6 +51,7 @@ protected:
         setWorkstationMark(QStringLiteral("station-main"));
         setProgramCopy(QString());
         setSeatHost(QString());
+        setMarkGuardWait(15000);
         SettingsStore::setFilePath(m_saved);
     }
     QString claim(const QString &settingsFile) { return claimOn(book, settingsFile); }
@@ -101,10 +118,22 @@ TEST_F(MarkClaimTest, AMarkThatCannotBeKeptIsToldAtStart)
     EXPECT_TRUE(claim(unwritable).startsWith('!'));
     EXPECT_EQ(workstationMark(), mark);
 
-    // Nowhere to keep it (nor beside the book): told so.
+    // The record unwritable (a folder where it would be): the mark is still
+    // kept beside the book, and found again.
     QFile::remove(markRecordPath(book));
-    ASSERT_TRUE(QDir().mkpath(markRecordPath(book))); // a folder where the record would be
-    EXPECT_EQ(claim(unwritable), QStringLiteral("!") + markNotKeptNotice(unwritable, false));
+    ASSERT_TRUE(QDir().mkpath(markRecordPath(book)));
+    const QString besideRecord = claim(unwritable);
+    EXPECT_EQ(besideRecord, QStringLiteral("!") + markNotKeptNotice(unwritable, true));
+    const QString keptBeside = workstationMark();
+    EXPECT_EQ(claim(unwritable), besideRecord);
+    EXPECT_EQ(workstationMark(), keptBeside);
+
+    // Nowhere to keep it (a book folder this account cannot write): told so.
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    Program readOnlyFolder = startProgram(book, unwritable, QString(), asAccount(65534));
+    EXPECT_TRUE(readOnlyFolder.mark.contains(markNotKeptNotice(unwritable, false))) << readOnlyFolder.mark.toStdString();
+    stop(readOnlyFolder);
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0700), 0);
 }
 
 // Programs of one seat started at the same moment, on a new seat and on
@@ -113,10 +142,6 @@ TEST_F(MarkClaimTest, AMarkThatCannotBeKeptIsToldAtStart)
 // started again it finds its lines.
 TEST_F(MarkClaimTest, ProgramsOfOneSeatStartedTogetherEachKeepTheirMarkRecorded)
 {
-    const auto fileHas = [](const QString &path, const QString &mark) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) && f.readAll().contains(mark.toUtf8());
-    };
     for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE(round);
         const QString seatSettings = dir.filePath(QStringLiteral("seat%1/machine.ini").arg(round));
@@ -236,6 +261,115 @@ TEST_F(MarkClaimTest, NoWayRoundTheLockGoesUnsaid)
     QFile::remove(markLockPath(book));
     ASSERT_TRUE(QDir().mkpath(markLockPath(book))); // a lock file nobody can open
     EXPECT_TRUE(claim(settings).contains(markLockNotice(markLockPath(book))));
+}
+
+// A program stopped in the middle of its claim (Ctrl-Z, a debugger, a
+// share that hangs) for longer than the guard's turn, at each step: the
+// programs of its seat signing in meanwhile are told truly that the guard
+// was busy; once it goes on, every program holds a mark of its own, every
+// mark is recorded beside the book and in the settings, and the programs
+// started again take the same marks back (their lines are found).
+TEST_F(MarkClaimTest, AClaimStoppedPastTheGuardsTurnLosesNoMark)
+{
+    setMarkGuardWait(300);
+    for (const char *at : {"read", "claimed", "recorded", "keeping"}) {
+        SCOPED_TRACE(at);
+        const QString seatSettings = dir.filePath(QStringLiteral("seat-%1/machine.ini").arg(QLatin1String(at)));
+        Program stopped = startStopping(book, seatSettings, at);
+        std::vector<Program> programs = startPrograms(book, seatSettings, 8);
+        const bool guardHeld = QByteArray(at) == "read" || QByteArray(at) == "claimed";
+        for (const Program &p : programs) {
+            if (guardHeld) EXPECT_EQ(p.mark, QStringLiteral("!") + markGuardBusyNotice(markLockPath(book), 1));
+            else EXPECT_EQ(p.mark, p.held);
+        }
+        resume(stopped);
+        EXPECT_EQ(stopped.mark, stopped.held);
+        programs.push_back(stopped);
+        QSet<QString> marks;
+        for (const Program &p : programs) {
+            marks.insert(p.held);
+            EXPECT_TRUE(fileHas(seatSettings, p.held)) << p.held.toStdString();
+        }
+        EXPECT_EQ(marks.size(), 9);
+        for (Program &p : programs) stop(p);
+
+        std::vector<Program> again = startPrograms(book, seatSettings, 9);
+        QSet<QString> taken;
+        for (const Program &p : again) taken.insert(p.held);
+        EXPECT_EQ(taken, marks);
+        for (Program &p : again) stop(p);
+        // With the settings lost, the record beside the book alone gives them back.
+        QFile::remove(seatSettings);
+        again = startPrograms(book, seatSettings, 9);
+        taken.clear();
+        for (const Program &p : again) taken.insert(p.held);
+        EXPECT_EQ(taken, marks);
+        for (Program &p : again) stop(p);
+    }
+}
+
+// A book shared by computers signed in under different accounts: the lock
+// file and the record beside it follow the book's permissions, so that the
+// programs of every account hold their marks apart and keep them recorded.
+TEST_F(MarkClaimTest, ProgramsOfTwoAccountsOnOneBookEachHoldTheirMarksApart)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs two accounts";
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(book).constData(), 0666), 0);
+    Program office = startProgram(book, dir.filePath("a/machine.ini"), QString(), asAccount(65534));
+    ASSERT_EQ(office.mark, office.held);
+    std::vector<Program> till = startPrograms(book, dir.filePath("b/machine.ini"), 2, QString(), asAccount(65533));
+    for (const Program &p : till) EXPECT_EQ(p.mark, p.held) << "told: " << p.mark.toStdString();
+    EXPECT_NE(till[0].held, till[1].held);
+    for (const QString &f : {markLockPath(book), markRecordPath(book)})
+        EXPECT_EQ(QFileInfo(f).permissions() & 0x0666, QFileInfo(book).permissions() & 0x0666) << f.toStdString();
+    EXPECT_TRUE(fileHas(markRecordPath(book), till[0].held));
+    EXPECT_TRUE(fileHas(markRecordPath(book), till[1].held));
+    stop(office);
+    for (Program &p : till) stop(p);
+}
+
+// The programs of one seat never share a mark, whatever becomes of the lock
+// beside the book while they run: deleted, replaced by another file, or one
+// no account can use.
+TEST_F(MarkClaimTest, ALockFileDeletedOrReplacedLetsNoProgramTakeARunningOnesMark)
+{
+    const QString other = dir.filePath("other");
+    for (const char *what : {"deleted", "replaced", "unusable"}) {
+        SCOPED_TRACE(what);
+        Program running = start(settings);
+        ASSERT_EQ(running.mark, running.held);
+        QFile::remove(markLockPath(book));
+        if (QByteArray(what) == "replaced") {
+            QFile f(other);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.close();
+            ASSERT_TRUE(QFile::rename(other, markLockPath(book)));
+        } else if (QByteArray(what) == "unusable") {
+            ASSERT_TRUE(QDir().mkpath(markLockPath(book)));
+        }
+        EXPECT_NE(claim(settings).section('\n', 0, 0), running.held);
+        EXPECT_NE(workstationMark(), running.held);
+        setWorkstationMark(QString());
+        stop(running);
+        QDir(markLockPath(book)).removeRecursively();
+        QFile::remove(markLockPath(book));
+    }
+}
+
+// A write of the record killed half-way leaves its temporary file: the next
+// claim clears it.
+TEST_F(MarkClaimTest, WhatAKilledWriteOfTheRecordLeftIsCleared)
+{
+    claim(settings);
+    const QString leftover = markRecordPath(book) + QStringLiteral(".aB3xYz");
+    QFile f(leftover);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[seats]\n");
+    f.close();
+    const QString mark = claim(settings);
+    EXPECT_FALSE(QFile::exists(leftover));
+    EXPECT_TRUE(fileHas(markRecordPath(book), mark));
 }
 
 } // namespace

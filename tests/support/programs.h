@@ -7,7 +7,10 @@
 #include "books/mark_claim.h"
 
 #include <QString>
+#include <functional>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -25,12 +28,17 @@ inline QString claimOn(const QString &book, const QString &settingsFile, const Q
 
 // Other programs signed in on the book, running until stopped; a batch of
 // them started at the same moment (each waits for the start signal).
+// `mark` is what claimOn gave ("!" and the notice when one was told),
+// `held` the mark the program holds either way. `inChild` runs in each
+// program before it signs in (another account, a step where it stops).
 struct Program {
     pid_t pid = -1;
     int release = -1;
-    QString mark;
+    int ready = -1; // a stopped program's mark comes through it
+    QString mark, held;
 };
-inline std::vector<Program> startPrograms(const QString &book, const QString &settingsFile, int count, const QString &copy = QString())
+inline std::vector<Program> startPrograms(const QString &book, const QString &settingsFile, int count, const QString &copy = QString(),
+                                          const std::function<void()> &inChild = {})
 {
     setWorkstationMark(QString()); // this program holds nothing the children could inherit
     int go[2];
@@ -46,7 +54,9 @@ inline std::vector<Program> startPrograms(const QString &book, const QString &se
             ::close(go[1]);
             char c;
             (void)!read(go[0], &c, 1);
-            const QByteArray m = claimOn(book, settingsFile, copy).toUtf8();
+            if (inChild) inChild();
+            const QString told = claimOn(book, settingsFile, copy);
+            const QByteArray m = (told + QChar(0x1f) + workstationMark()).toUtf8();
             (void)!write(ready[1], m.constData(), m.size());
             ::close(ready[1]);
             (void)!read(release[0], &c, 1);
@@ -55,7 +65,7 @@ inline std::vector<Program> startPrograms(const QString &book, const QString &se
         ::close(ready[1]);
         ::close(release[0]);
         readyFds.push_back(ready[0]);
-        out.push_back({child, release[1], {}});
+        out.push_back({child, release[1], -1, {}, {}});
     }
     ::close(go[0]);
     const QByteArray signal(count, 'g');
@@ -66,13 +76,64 @@ inline std::vector<Program> startPrograms(const QString &book, const QString &se
         char buf[512];
         for (ssize_t n; (n = read(readyFds[i], buf, sizeof buf)) > 0;) got.append(buf, n);
         ::close(readyFds[i]);
-        out[i].mark = QString::fromUtf8(got);
+        const QString told = QString::fromUtf8(got);
+        out[i].mark = told.section(QChar(0x1f), 0, 0);
+        out[i].held = told.section(QChar(0x1f), 1);
     }
     return out;
 }
-inline Program startProgram(const QString &book, const QString &settingsFile, const QString &copy = QString())
+inline Program startProgram(const QString &book, const QString &settingsFile, const QString &copy = QString(),
+                            const std::function<void()> &inChild = {})
 {
-    return startPrograms(book, settingsFile, 1, copy).front();
+    return startPrograms(book, settingsFile, 1, copy, inChild).front();
+}
+
+// A program that stops itself (as by Ctrl-Z) at the step of its claim:
+// returned once it has stopped; go on with resume().
+inline Program startStopping(const QString &book, const QString &settingsFile, const char *atStep)
+{
+    const std::string stepName = atStep;
+    Program p = {};
+    int ready[2], release[2];
+    EXPECT_EQ(pipe(ready), 0);
+    EXPECT_EQ(pipe(release), 0);
+    setWorkstationMark(QString());
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        ::close(release[1]);
+        setMarkClaimStep([stepName](const char *step) {
+            if (stepName == step) raise(SIGSTOP);
+        });
+        const QString told = claimOn(book, settingsFile);
+        const QByteArray m = (told + QChar(0x1f) + workstationMark()).toUtf8();
+        (void)!write(ready[1], m.constData(), m.size());
+        ::close(ready[1]);
+        char c;
+        (void)!read(release[0], &c, 1);
+        _exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, WUNTRACED), child);
+    EXPECT_TRUE(WIFSTOPPED(status)) << "the program did not reach " << atStep;
+    p.pid = child;
+    p.release = release[1];
+    p.ready = ready[0];
+    return p;
+}
+inline void resume(Program &p)
+{
+    const int ready = p.ready;
+    kill(p.pid, SIGCONT);
+    QByteArray got;
+    char buf[512];
+    for (ssize_t n; (n = read(ready, buf, sizeof buf)) > 0;) got.append(buf, n);
+    ::close(ready);
+    const QString told = QString::fromUtf8(got);
+    p.mark = told.section(QChar(0x1f), 0, 0);
+    p.held = told.section(QChar(0x1f), 1);
 }
 inline void stop(Program &p)
 {
