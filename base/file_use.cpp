@@ -268,6 +268,20 @@ FileGuard::FileGuard(const QString &path, int waitMs, const QString &model)
 #endif
 }
 
+bool FileGuard::current() const
+{
+#ifdef Q_OS_UNIX
+    if (m_state != FileClaim::Held) return false;
+    if (m_key.isEmpty()) return true; // rides on an outer guard
+    auto it = claimFiles().constFind(m_key);
+    struct stat held = {}, named = {};
+    return it != claimFiles().constEnd() && ::fstat(it->fd, &held) == 0 &&
+           ::stat(QFile::encodeName(m_key).constData(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+#else
+    return m_state == FileClaim::Held;
+#endif
+}
+
 FileGuard::~FileGuard()
 {
 #ifdef Q_OS_UNIX

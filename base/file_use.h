@@ -51,6 +51,9 @@ public:
     FileGuard(const FileGuard &) = delete;
     FileGuard &operator=(const FileGuard &) = delete;
     FileClaim state() const { return m_state; }
+    // True while the guard is held on the file the path names now (not on
+    // one deleted or replaced since).
+    bool current() const;
 
 private:
     QString m_key;

@@ -540,16 +540,12 @@ QString claimWorkstationMark(const QString &bookPath)
     // second run of one copy keeps the first run's.
     const bool copyMarkFree = copyMark.isEmpty() || !marks.contains(copyMark) || copyMark == chosen;
     const Claim claim{me, former, chosen, hostName(), copyKey(), copyMarkFree ? chosen : QString(), marks, dropped};
-    const bool beside = rec.write(claim, guarded);
+    // A lock file deleted or replaced meanwhile guards nothing: another
+    // program may hold the guard of the new one.
+    const bool beside = rec.write(claim, guarded && guard->current());
     guard.reset();
     step("recorded");
-    bool kept = false;
-    {
-        // The settings are written by one program of the seat at a time.
-        const FileGuard seatGuard(seatLockPath(), s.guardWaitMs);
-        step("keeping");
-        kept = keepLocally(marks, dropped);
-    }
-    if (!kept) notices << markNotKeptNotice(SettingsStore::filePath(), beside);
+    step("keeping");
+    if (!keepLocally(marks, dropped)) notices << markNotKeptNotice(SettingsStore::filePath(), beside);
     return notices.join(QStringLiteral("\n\n"));
 }

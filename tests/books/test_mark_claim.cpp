@@ -318,6 +318,10 @@ TEST_F(MarkClaimTest, ProgramsOfTwoAccountsOnOneBookEachHoldTheirMarksApart)
     ASSERT_EQ(chmod(QFile::encodeName(book).constData(), 0666), 0);
     Program office = startProgram(book, dir.filePath("a/machine.ini"), QString(), asAccount(65534));
     ASSERT_EQ(office.mark, office.held);
+    // The other account's computer has its mark from an earlier run; its
+    // till and office window start together.
+    Program earlier = startProgram(book, dir.filePath("b/machine.ini"), QString(), asAccount(65533));
+    stop(earlier);
     std::vector<Program> till = startPrograms(book, dir.filePath("b/machine.ini"), 2, QString(), asAccount(65533));
     for (const Program &p : till) EXPECT_EQ(p.mark, p.held) << "told: " << p.mark.toStdString();
     EXPECT_NE(till[0].held, till[1].held);
@@ -355,6 +359,31 @@ TEST_F(MarkClaimTest, ALockFileDeletedOrReplacedLetsNoProgramTakeARunningOnesMar
         QDir(markLockPath(book)).removeRecursively();
         QFile::remove(markLockPath(book));
     }
+
+    // Deleted while a program holding the guard is stopped in its claim: the
+    // programs after it take the guard of a new file, and what they record
+    // stays when the stopped one goes on.
+    const QString seatSettings = dir.filePath("seat/machine.ini");
+    Program stopped = startStopping(book, seatSettings, "claimed");
+    QFile::remove(markLockPath(book));
+    std::vector<Program> programs = startPrograms(book, seatSettings, 3);
+    resume(stopped);
+    programs.push_back(stopped);
+    QSet<QString> marks;
+    for (Program &p : programs) {
+        EXPECT_EQ(p.mark, p.held);
+        marks.insert(p.held);
+        stop(p);
+    }
+    ASSERT_EQ(marks.size(), 4);
+    QFile::remove(seatSettings);
+    programs = startPrograms(book, seatSettings, 4);
+    QSet<QString> taken;
+    for (Program &p : programs) {
+        taken.insert(p.held);
+        stop(p);
+    }
+    EXPECT_EQ(taken, marks);
 }
 
 // A write of the record killed half-way leaves its temporary file: the next
