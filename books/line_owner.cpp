@@ -491,8 +491,7 @@ QString claimWorkstationMark(const QString &bookPath)
     else if (!guarded) notices << markLockNotice(lock);
     Record rec(book);
     const QString me = seatKey();
-    const QString stored = SettingsStore::value(kGroup, kSeatKey).toString();
-    const QString former = renamedSeat(stored) ? hashed(stored) : QString();
+    const QString former = formerSeatKey();
     // This seat's marks: the local settings' first, then those kept beside
     // the book (a settings file lost or replaced by a copy), then those kept
     // under the computer's former name. A mark another seat recorded first
@@ -545,7 +544,6 @@ QString claimWorkstationMark(const QString &bookPath)
     const bool beside = rec.write(claim, guarded && guard->current());
     guard.reset();
     step("recorded");
-    step("keeping");
     if (!keepLocally(marks, dropped)) notices << markNotKeptNotice(SettingsStore::filePath(), beside);
     return notices.join(QStringLiteral("\n\n"));
 }

@@ -61,8 +61,8 @@ void setSeatHost(const QString &host);
 void setMarkGuardWait(int ms);
 // Called at each step of a claim ("read": the record read; "claimed": the
 // mark held, the record not written; "recorded": the record written and
-// the guard let go; "keeping": the settings about to be read and written);
-// tests stop the program there.
+// the guard let go, the settings about to be read and written); tests stop
+// the program there.
 void setMarkClaimStep(const std::function<void(const char *step)> &step);
 
 // Runs `take` on each mark of this seat no running program holds (a program

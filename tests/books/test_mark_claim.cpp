@@ -272,7 +272,7 @@ TEST_F(MarkClaimTest, NoWayRoundTheLockGoesUnsaid)
 TEST_F(MarkClaimTest, AClaimStoppedPastTheGuardsTurnLosesNoMark)
 {
     setMarkGuardWait(300);
-    for (const char *at : {"read", "claimed", "recorded", "keeping"}) {
+    for (const char *at : {"read", "claimed", "recorded"}) {
         SCOPED_TRACE(at);
         const QString seatSettings = dir.filePath(QStringLiteral("seat-%1/machine.ini").arg(QLatin1String(at)));
         Program stopped = startStopping(book, seatSettings, at);
