@@ -311,18 +311,34 @@ TEST_F(MarkClaimTest, AClaimStoppedPastTheGuardsTurnLosesNoMark)
 // A book shared by computers signed in under different accounts: the lock
 // file and the record beside it follow the book's permissions, so that the
 // programs of every account hold their marks apart and keep them recorded.
+// A lock file the last release made for one account alone: the other
+// account's programs are still kept apart (and told), and the file takes
+// the book's permissions when its account next signs in.
 TEST_F(MarkClaimTest, ProgramsOfTwoAccountsOnOneBookEachHoldTheirMarksApart)
 {
     if (geteuid() != 0) GTEST_SKIP() << "needs two accounts";
     ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     ASSERT_EQ(chmod(QFile::encodeName(book).constData(), 0666), 0);
-    Program office = startProgram(book, dir.filePath("a/machine.ini"), QString(), asAccount(65534));
-    ASSERT_EQ(office.mark, office.held);
+    const QByteArray lock = QFile::encodeName(markLockPath(book));
+    QFile made(markLockPath(book));
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    ASSERT_EQ(chown(lock.constData(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(lock.constData(), 0600), 0);
+    const QString a = dir.filePath("a/machine.ini"), b = dir.filePath("b/machine.ini");
+
     // The other account's computer has its mark from an earlier run; its
     // till and office window start together.
-    Program earlier = startProgram(book, dir.filePath("b/machine.ini"), QString(), asAccount(65533));
+    Program earlier = startProgram(book, b, QString(), asAccount(65533));
     stop(earlier);
-    std::vector<Program> till = startPrograms(book, dir.filePath("b/machine.ini"), 2, QString(), asAccount(65533));
+    std::vector<Program> till = startPrograms(book, b, 2, QString(), asAccount(65533));
+    for (const Program &p : till) EXPECT_TRUE(p.mark.contains(markLockNotice(markLockPath(book)))) << p.mark.toStdString();
+    EXPECT_NE(till[0].held, till[1].held);
+    for (Program &p : till) stop(p);
+
+    Program office = startProgram(book, a, QString(), asAccount(65534));
+    ASSERT_EQ(office.mark, office.held);
+    till = startPrograms(book, b, 2, QString(), asAccount(65533));
     for (const Program &p : till) EXPECT_EQ(p.mark, p.held) << "told: " << p.mark.toStdString();
     EXPECT_NE(till[0].held, till[1].held);
     for (const QString &f : {markLockPath(book), markRecordPath(book)})
