@@ -1,11 +1,9 @@
 #include "books/line_owner.h"
 #include "books/mark_claim.h"
 #include "base/file_use.h"
+#include "base/paths.h"
 #include "base/settings_store.h"
 #include "books/login_state.h"
-#include "base/paths.h"
-
-#include <optional>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -19,6 +17,8 @@
 #include <QSettings>
 #include <QSysInfo>
 #include <QUuid>
+
+#include <optional>
 
 namespace {
 struct MarkState {
@@ -180,7 +180,7 @@ struct Claim {
 // ("<book>-marks.<key>.claim"), counted by every reader until the next
 // program with the guard merges it in.
 struct Record {
-    explicit Record(const QString &book) : book(book), path(book + QStringLiteral("-marks.ini")), r(path, QSettings::IniFormat)
+    explicit Record(const QString &book) : book(book), path(markRecordPath(book)), r(path, QSettings::IniFormat)
     {
         const QFileInfo fi(book);
         const QString prefix = fi.fileName() + QStringLiteral("-marks.");
