@@ -9,6 +9,7 @@
 #include "books/mark_claim.h"
 #include "tests/support/programs.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -403,17 +404,30 @@ TEST_F(MarkClaimTest, ALockFileDeletedOrReplacedLetsNoProgramTakeARunningOnesMar
 }
 
 // A write of the record killed half-way leaves its temporary file: the next
-// claim clears it.
+// claim clears it. A claim's own file beside the record is cleared once it
+// is old (its program may still be writing a new one).
 TEST_F(MarkClaimTest, WhatAKilledWriteOfTheRecordLeftIsCleared)
 {
     claim(settings);
-    const QString leftover = markRecordPath(book) + QStringLiteral(".aB3xYz");
-    QFile f(leftover);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[seats]\n");
-    f.close();
+    const struct {
+        QString file;
+        int ageSecs;
+        bool cleared;
+    } cases[] = {
+        {markRecordPath(book) + ".aB3xYz", 0, true},
+        {markLockPath(book) + ".0123456789abcdef.claim.Qw8rTy", 3600, true},
+        {markLockPath(book) + ".fedcba9876543210.claim.Zx7cVb", 0, false},
+    };
+    for (const auto &c : cases) {
+        QFile f(c.file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[seats]\n");
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-c.ageSecs), QFileDevice::FileModificationTime));
+        f.close();
+    }
     const QString mark = claim(settings);
-    EXPECT_FALSE(QFile::exists(leftover));
+    for (const auto &c : cases) EXPECT_EQ(QFile::exists(c.file), !c.cleared) << c.file.toStdString();
     EXPECT_TRUE(fileHas(markRecordPath(book), mark));
 }
 
