@@ -15,7 +15,6 @@ public:
         smsPwd = "p&ss=秘";
         smsSign = "康达";
         setGateway(server.address(), "UTF-8");
-        sms::setTimeoutMs(800);
         sms::setNoticeHandler([this](const QString &t) { notices << t; });
     }
     void TearDown() override
@@ -112,8 +111,18 @@ TEST_F(SmsSendTest, FailuresGiveAFailedRowANoticeAndALogLine)
     for (int code : {-1, -2}) {
         const qsizetype before = server.requests.size();
         server.status = [code](int, const GatewayRequest &) { return code; };
+        // Only the gateway that never answers waits for the time-out; every
+        // other request keeps the full one, so a slow machine cannot turn
+        // an answer into an unknown outcome.
+        sms::setTimeoutMs(code == -1 ? 1500 : 10000);
+        // The tick belongs to this round: a send that is over before it
+        // fires (the dropped connection) takes it along, so it never writes
+        // into a later round or test.
         bool ticked = false;
-        QTimer::singleShot(100, [&] { ticked = true; });
+        QTimer tick;
+        tick.setSingleShot(true);
+        QObject::connect(&tick, &QTimer::timeout, [&] { ticked = true; });
+        tick.start(100);
         r = sms::sendMemberSms("100002", "13800000001", "b");
         EXPECT_TRUE(ticked || code == -2);
         EXPECT_EQ(lastRowStatus(), "发送结果未知") << code;
