@@ -122,8 +122,12 @@ TEST_F(TillDevices, ANewerPoleTotalReplacesOneStillWaiting)
     port.release();
     ASSERT_TRUE(pos::waitForDevices());
     const QByteArray got = port.take();
-    // The first may have been on its way already when the others came.
-    EXPECT_TRUE(got == pos::poleFrame("4.00") || got == pos::poleFrame("1.00") + pos::poleFrame("4.00")) << got.toStdString();
+    // One total may have been on its way already when the later ones came
+    // (which one depends on when the device's worker took it up); at most
+    // that one shows before the last.
+    bool fits = got == pos::poleFrame("4.00");
+    for (const char *early : {"1.00", "2.00", "3.00"}) fits = fits || got == pos::poleFrame(early) + pos::poleFrame("4.00");
+    EXPECT_TRUE(fits) << got.toStdString();
 }
 
 // A drawer that fails is told at each failed kick, and once more ("") at the
