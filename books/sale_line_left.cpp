@@ -25,6 +25,10 @@ SaleLine saleLineOf(const ResultSet &rs, int r)
     l.sold = rs.num(r, 3);
     l.factor = rs.num(r, 4) > 0 ? rs.num(r, 4) : 1.0;
     l.taken = rs.num(r, 5);
+    l.ph = rs.text(r, 6);
+    l.yxq = rs.text(r, 7);
+    l.scrq = rs.text(r, 8);
+    l.mjph = rs.text(r, 9);
     return l;
 }
 
@@ -32,7 +36,8 @@ QVector<SaleLine> linesWhere(const QString &where, const Params &whereParams, co
 {
     Params ps;
     const QString taken = takenSql(QStringLiteral("s"), c, ps);
-    const ResultSet rs = openSelect(QStringLiteral("select s.gl_djh,s.id2,s.g_sn,ifnull(s.ls_zsl,0),s.g_zhxs,%1 from jxc_lsxssp s "
+    const ResultSet rs = openSelect(QStringLiteral("select s.gl_djh,s.id2,s.g_sn,ifnull(s.ls_zsl,0),s.g_zhxs,%1,ifnull(s.t_ph,''),"
+                                                   "ifnull(s.t_yxq,''),ifnull(s.t_scrq,''),ifnull(s.t_mjph,'') from jxc_lsxssp s "
                                                    "where %2 and ifnull(s.id2,0)<>0 and %3 order by %4")
                                         .arg(taken, where, QLatin1String(kAuditedSale), order),
                                     ps + whereParams);
@@ -83,6 +88,45 @@ QVector<SaleLine> customerLines(const QString &khSn, const QString &gSn, const Q
         c);
     std::stable_partition(lines.begin(), lines.end(), [](const SaleLine &l) { return l.left() > kEps; });
     return lines;
+}
+
+std::optional<SaleLine> lineForUnit(const QString &khSn, const QString &gSn, double factor, const Counted &c)
+{
+    const double f = factor > 0 ? factor : 1.0;
+    const QVector<SaleLine> lines = linesWhere(
+        QStringLiteral("s.g_sn=? and exists (select 1 from jxc_lsxsd y where y.gl_djh=s.gl_djh and y.kh_sn=?)"), {gSn, khSn},
+        QStringLiteral("(select y.ls_xsrq from jxc_lsxsd y where y.gl_djh=s.gl_djh) desc,"
+                       "(select max(y.id) from jxc_lsxsd y where y.gl_djh=s.gl_djh) desc,s.id desc"),
+        c);
+    // A line of the unit scanned, then a line of another unit (pieces, or
+    // boxes a piece is taken of) with that many pieces left.
+    for (const bool sameUnit : {true, false})
+        for (const SaleLine &l : lines)
+            if ((!sameUnit || std::fabs(l.factor - f) <= kEps) && l.left() + kEps >= f) return l;
+    return std::nullopt;
+}
+
+QString paidPerPieceSql(const QString &s)
+{
+    return QStringLiteral("(%1.ls_zje*1.0/nullif(%1.ls_sl*%2,0)*ifnull((select sum(x.ls_zje)*1.0/nullif(total(case when "
+                          "x.g_sn<>'00000000' then x.ls_zje end),0) from jxc_lsxssp x where x.gl_djh=%1.gl_djh),1))")
+        .arg(s, lineFactorSql(*docKind(QStringLiteral("XS")), s + QLatin1Char('.')));
+}
+
+PiecePaid paidPerPiece(const QString &saleNo, qint64 id2)
+{
+    // The amount before tax follows the amount with it.
+    const ResultSet rs = openSelect(QStringLiteral("select %1,ifnull(s.ls_je*1.0/nullif(s.ls_zje,0),1),ifnull(s.ls_tax,0) "
+                                                   "from jxc_lsxssp s where s.gl_djh=? and s.id2=? and ifnull(s.ls_sl,0)>0 limit 1")
+                                        .arg(paidPerPieceSql(QStringLiteral("s"))),
+                                    {saleNo, id2});
+    PiecePaid p;
+    if (rs.isEmpty() || rs.value(0, 0).isNull()) return p;
+    p.found = true;
+    p.zje = rs.num(0, 0);
+    p.je = p.zje * rs.num(0, 1);
+    p.tax = rs.num(0, 2);
+    return p;
 }
 
 std::optional<Excess> firstExcess(const QString &docNo, const QString &ownCond, const Params &ownParams, const Counted &c)

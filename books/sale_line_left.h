@@ -35,6 +35,7 @@ struct SaleLine {
     QString saleNo, gSn;
     qint64 id2 = 0;
     double sold = 0, taken = 0, factor = 1; // base units; factor: the line's unit
+    QString ph, yxq, scrq, mjph;            // the batch its goods left from
     double left() const { return sold - taken; }
 };
 // The lines of the audited sale `saleNo` with what was taken of each, in
@@ -45,6 +46,23 @@ QVector<SaleLine> saleLines(const QString &saleNo, const Counted &c);
 // left first, the latest sale first.
 QVector<SaleLine> customerLines(const QString &khSn, const QString &gSn, const QString &ph, const QString &yxq, const QString &scrq,
                                 const QString &mjph, const Counted &c);
+
+// The sale line one scanned unit of `factor` base units of the customer's
+// product takes back: a line of that unit with a whole unit left first,
+// else any line with as many base units left; the latest sale first.
+// None when no single line has that much left.
+std::optional<SaleLine> lineForUnit(const QString &khSn, const QString &gSn, double factor, const Counted &c);
+
+// What was paid for one base unit of a sale line: its amounts over its
+// base quantity, the sale's discount line taken off the goods in
+// proportion (a line balanced to what was paid already holds its share).
+// The SQL form reads the line aliased `s` (jxc_lsxssp).
+QString paidPerPieceSql(const QString &s);
+struct PiecePaid {
+    bool found = false;
+    double je = 0, zje = 0, tax = 0; // before tax, with tax; the line's rate
+};
+PiecePaid paidPerPiece(const QString &saleNo, qint64 id2);
 
 // A sale line the lines of a return take more of than is left (`gone`: no
 // audited sale line under the link). A sale with neither header nor lines

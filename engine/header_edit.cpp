@@ -139,6 +139,25 @@ private:
 };
 } // namespace
 
+namespace {
+// A saved return (the audited one first) whose lines take goods back from
+// the sale `open`; none for another kind.
+struct SaleReturn {
+    QString no;
+    bool audited = false;
+};
+std::optional<SaleReturn> saleReturnOf(const Header &open)
+{
+    if (open.prefix != QLatin1String("XS")) return std::nullopt;
+    const ResultSet ret = openSelect(QStringLiteral("select h.gl_djh,ifnull(h.th_status,0) from jxc_xsthd h where h.gl_djh in "
+                                                    "(select l.gl_djh from jxc_xsthsp l where l.gl_djh2=?) "
+                                                    "order by ifnull(h.th_status,0) desc,h.gl_djh limit 1"),
+                                     {open.no});
+    if (ret.isEmpty()) return std::nullopt;
+    return SaleReturn{ret.text(0, 0), ret.value(0, 1).toInt() == 1};
+}
+} // namespace
+
 bool edits(const QString &no)
 {
     const QString p = no.left(2);
@@ -211,14 +230,17 @@ QString partnerChangeRefusal(const Header &open, const QString &partnerSn)
         !queryScalar(QStringLiteral("select 1 from jxc_ysyfk where gl_djh2=? limit 1"), {open.no}).isEmpty();
     if (collected) return (open.prefix.startsWith(QLatin1Char('X')) ? kCollectedKeepsCustomer : kPaidKeepsSupplier).arg(open.no);
     // A return of the sale's goods was given to the customer the sale had.
-    if (open.prefix == QLatin1String("XS")) {
-        const ResultSet ret = openSelect(QStringLiteral("select h.gl_djh,ifnull(h.th_status,0) from jxc_xsthd h where h.gl_djh in "
-                                                        "(select l.gl_djh from jxc_xsthsp l where l.gl_djh2=?) "
-                                                        "order by ifnull(h.th_status,0) desc,h.gl_djh limit 1"),
-                                         {open.no});
-        if (!ret.isEmpty())
-            return (ret.value(0, 1).toInt() == 1 ? kReturnedKeepsCustomer : kPendingReturnKeepsCustomer).arg(ret.text(0, 0), open.no);
-    }
+    if (const std::optional<SaleReturn> ret = saleReturnOf(open); ret)
+        return (ret->audited ? kReturnedKeepsCustomer : kPendingReturnKeepsCustomer).arg(ret->no, open.no);
+    return {};
+}
+
+QString warehouseChangeRefusal(const Header &open, const QString &ckSn)
+{
+    if (ckSn == open.ckSn) return {};
+    // Its returns took back what its lines sold from this warehouse.
+    if (const std::optional<SaleReturn> ret = saleReturnOf(open); ret)
+        return (ret->audited ? kReturnedKeepsWarehouse : kPendingReturnKeepsWarehouse).arg(ret->no, open.no);
     return {};
 }
 
@@ -227,6 +249,7 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
     if (e.ckSn.isEmpty()) throw Refusal(kNoWarehouse);
     if (e.uSn.isEmpty()) throw Refusal(kNoHandler);
     if (const QString moved = partnerChangeRefusal(open, e.partnerSn); !moved.isEmpty()) throw Refusal(moved);
+    if (const QString moved = warehouseChangeRefusal(open, e.ckSn); !moved.isEmpty()) throw Refusal(moved);
     const bool sales = open.prefix.startsWith(QLatin1Char('X'));
     if (const QString bad = headerNumbersRefusal({{sales ? "应收金额" : "应付金额", e.payable},
                                                   {sales ? "实收金额" : "实付金额", e.paid},
@@ -277,6 +300,8 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
         throw Refusal(QStringLiteral("单据") + open.no + QStringLiteral("已被其他操作员修改，请刷新后再修改！"));
     // Money collected against it meanwhile keeps it with its partner too.
     if (const QString moved = partnerChangeRefusal(open, e.partnerSn); !moved.isEmpty()) throw Refusal(moved);
+    // And a return saved meanwhile keeps it in its warehouse.
+    if (const QString moved = warehouseChangeRefusal(open, e.ckSn); !moved.isEmpty()) throw Refusal(moved);
     std::optional<ReturnLinks> links;
     if (open.audited) {
         if (open.isReturn()) links.emplace(k, open.no);

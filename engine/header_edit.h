@@ -41,6 +41,13 @@ inline const QString kReturnedKeepsCustomer =
 inline const QString kPendingReturnKeepsCustomer =
     QStringLiteral("未审核的销售退货单%1要退回该销售单的商品，\r\n\r\n请先删除该退货单，%2 不能修改客户！");
 
+// The same sale keeps its warehouse: its returns took their goods back
+// from the lines it holds there.
+inline const QString kReturnedKeepsWarehouse =
+    QStringLiteral("销售退货单%1已退回该销售单的商品，\r\n\r\n请先取消该退货单的审核，%2 不能修改仓库！");
+inline const QString kPendingReturnKeepsWarehouse =
+    QStringLiteral("未审核的销售退货单%1要退回该销售单的商品，\r\n\r\n请先删除该退货单，%2 不能修改仓库！");
+
 // Whether the number's prefix is a kind the editor edits (CJ, CT, XS, XT).
 bool edits(const QString &no);
 
@@ -77,6 +84,9 @@ QString numberForDate(const Header &open, const QString &date);
 // collected or paid against it (its later-settled amount, or a
 // registration or posted row naming it); "" when it may move.
 QString partnerChangeRefusal(const Header &open, const QString &partnerSn);
+// The refusal of moving a sale a return took goods of (audited, or
+// pending) to another warehouse; "" when it may move.
+QString warehouseChangeRefusal(const Header &open, const QString &ckSn);
 
 // Asks and writes (see above); `edit` holds the new values, its `no` the
 // number shown (a further one is drawn when another's lines took it

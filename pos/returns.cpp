@@ -26,12 +26,14 @@ namespace pos {
 namespace {
 constexpr double kEps = 0.000001;
 
+const DocKind &xs() { return *docKind(QStringLiteral("XS")); }
+
 // What is left of the sale line `a` (an alias of jxc_lsxssp) in the line's
 // unit: audited sales returns of either road count (books/sale_line_left.h;
 // a return line may be in another unit: counted in base units).
 QString returnedOf(const QString &a, Params &ps)
 {
-    return QStringLiteral("%1*1.0/ifnull(nullif(%2.g_zhxs,0),1)").arg(saleleft::takenSql(a, {}, ps), a);
+    return QStringLiteral("%1*1.0/%2").arg(saleleft::takenSql(a, {}, ps), lineFactorSql(xs(), a + QLatin1Char('.')));
 }
 
 // What the customer paid for `qty` of the sale line `s` (an alias of
@@ -41,10 +43,8 @@ QString returnedOf(const QString &a, Params &ps)
 // of what was paid to the goods' total.
 QString paidShare(const QString &s, const QString &qty)
 {
-    return QStringLiteral("round(%1.ls_zje*(%2)*1.0/%1.ls_sl*ifnull((select sum(x.ls_zje)*1.0/nullif(total(case when "
-                          "x.g_sn<>'00000000' then x.ls_zje end),0) from jxc_lsxssp x where x.gl_djh=%1.gl_djh),1)"
-                          "+0.000000001,2)")
-        .arg(s, qty);
+    return QStringLiteral("round(%1*(%2)*%3+0.000000001,2)")
+        .arg(saleleft::paidPerPieceSql(s), qty, lineFactorSql(xs(), s + QLatin1Char('.')));
 }
 
 // A stored sum as plain decimal text, 8 decimals at most.
@@ -75,10 +75,16 @@ QString mine(const QString &alias = QString())
 }
 Params mineParams() { return {adminName, tillOwner()}; }
 
-// The paid bill a return takes back (a held one is none).
+// The paid bill a return takes back (a held one is none). The sale it
+// stands for may have been edited since (moved to another warehouse, booked
+// at another amount): where its goods left from and what was paid are the
+// audited sale's (sale_ck, sale_paid), the bill's where there is none.
 ResultSet saleBill(const QString &saleNo)
 {
-    return openSelect(QStringLiteral("select a.*,b.hy_bh from jxc_posxsd a left outer join jxc_hyxx b on "
+    return openSelect(QStringLiteral("select a.*,b.hy_bh,coalesce((select y.ck_sn from jxc_lsxsd y where y.gl_djh=a.gl_djh and "
+                                     "y.ls_status=1 limit 1),a.ck_sn) as sale_ck,coalesce((select y.ls_sfje from jxc_lsxsd y "
+                                     "where y.gl_djh=a.gl_djh and y.ls_status=1 limit 1),a.pos_sfje) as sale_paid "
+                                     "from jxc_posxsd a left outer join jxc_hyxx b on "
                                      "a.hy_sn=b.hy_sn where ifnull(a.pos_note,'')<>'gd' and a.gl_djh=? "
                                      "and a.gl_djh like 'XS%' limit 1"),
                       {saleNo});
@@ -91,7 +97,7 @@ ReturnSale returnSale(const ResultSet &bill)
     sale.saleNo = bill.text(0, "gl_djh");
     sale.hySn = bill.text(0, "hy_sn");
     sale.khSn = bill.text(0, "kh_sn");
-    sale.ckSn = bill.text(0, "ck_sn");
+    sale.ckSn = bill.text(0, "sale_ck");
     sale.uSn = bill.text(0, "u_sn");
     sale.cardNo = bill.text(0, "hy_bh");
     sale.date = bill.text(0, "pos_xsrq");
@@ -157,10 +163,10 @@ LoadedSale loadSale(const QString &saleNo, const QString &thDjh)
                            "th_taxdj,th_taxje,th_lsj,th_cbj,th_zcb,th_zsl,t_yxq,t_ph,t_scrq,t_mjph,dw_name,g_sptm,g_zhxs,gl_djh2,"
                            "idck) "
                            "select ?,ls_dj,left_sl,paid,ls_dzl,ls_sl,g_sn,?,?,paid,ls_tax,ls_taxdj,ls_taxje,ls_lsj,ls_cbj,"
-                           "case when back=0 then ls_zcb else ls_cbj*left_sl end,left_sl*g_zhxs,t_yxq,t_ph,t_scrq,t_mjph,dw_name,"
-                           "g_sptm,g_zhxs,gl_djh,id2 from (select a.*,a.ls_sl-a.back as left_sl,%2 as paid from (select a.*,%1 as back "
-                           "from jxc_lsxssp a where a.gl_djh=? and ifnull(a.id2,0)<>0) a) where left_sl>0.000001 order by id")
-                .arg(backSql, paidShare(QStringLiteral("a"), QStringLiteral("a.ls_sl-a.back"))),
+                           "case when back=0 then ls_zcb else ls_cbj*left_sl end,left_sl*fz,t_yxq,t_ph,t_scrq,t_mjph,dw_name,"
+                           "g_sptm,fz,gl_djh,id2 from (select a.*,a.ls_sl-a.back as left_sl,%2 as paid from (select a.*,%1 as back,"
+                           "%3 as fz from jxc_lsxssp a where a.gl_djh=? and ifnull(a.id2,0)<>0) a) where left_sl>0.000001 order by id")
+                .arg(backSql, paidShare(QStringLiteral("a"), QStringLiteral("a.ls_sl-a.back")), lineFactorSql(xs(), QStringLiteral("a."))),
             Params{out.thDjh, adminName, tillOwner()} + back + Params{key});
     tx.commit();
     return out;
@@ -211,9 +217,9 @@ void setReturnQuantity(qint64 id, double typed)
     const QString paid = QStringLiteral("coalesce((select %1 from jxc_lsxssp s where s.id=jxc_xsthsp.idck and "
                                         "s.gl_djh=jxc_xsthsp.gl_djh2),th_dj*th_dzl*?)")
                              .arg(paidShare(QStringLiteral("s"), QStringLiteral("?")));
-    execSql(QStringLiteral("update jxc_xsthsp set th_sl=?,th_zje=%3,th_je=%3,th_zsl=?*g_zhxs,"
+    execSql(QStringLiteral("update jxc_xsthsp set th_sl=?,th_zje=%3,th_je=%3,th_zsl=?*%4,"
                            "th_zcb=%1 where id=? and %2")
-                .arg(tillLineCostSql(QStringLiteral("?"), QStringLiteral("th_cbj")), mine(), paid),
+                .arg(tillLineCostSql(QStringLiteral("?"), QStringLiteral("th_cbj")), mine(), paid, lineFactorSql(xt())),
             Params{n, n, n, n, n, n, n, id} + mineParams());
 }
 
@@ -250,10 +256,10 @@ QString refundOf(const QString &total, const QString &fkws)
 
 double refundLeft(const QString &saleNo)
 {
-    const double paid = queryScalar(QStringLiteral("select pos_sfje from jxc_posxsd where gl_djh=? and "
-                                                   "ifnull(pos_note,'')<>'gd' limit 1"),
-                                    {saleNo})
-                            .toDouble();
+    // What the sale now says was paid (the header editor may have booked
+    // it at another amount than the bill).
+    const ResultSet bill = saleBill(saleNo);
+    const double paid = bill.isEmpty() ? 0 : bill.num(0, "sale_paid");
     // What the audited returns of it gave back, at the till or on the sales
     // road (refunded, or owed to the customer), for this bill's lines.
     const double refunded = saleleft::refundedOf(saleNo);
@@ -306,7 +312,8 @@ QString postReturn(const QString &thDjhIn, const ReturnSale &sale, const Refund 
         throw PostingRefused(kSaveLinesGone);
     // The sale renumbered by the header editor meanwhile: its lines here
     // follow it, the window's number no longer names it.
-    if (saleBill(sale.saleNo).isEmpty()) {
+    const ResultSet bill = saleBill(sale.saleNo);
+    if (bill.isEmpty()) {
         const QString moved = db().scalar(QStringLiteral("select gl_djh2 from jxc_xsthsp where gl_djh=? and ") + mine() +
                                               QStringLiteral(" and gl_djh2<>? order by id limit 1"),
                                           scope + Params{sale.saleNo});
@@ -314,6 +321,8 @@ QString postReturn(const QString &thDjhIn, const ReturnSale &sale, const Refund 
     }
     // Read again under the write lock: another till, or the sales road, may
     // have returned the same sale since it was loaded.
+    // The goods go back where the sale now has them leave from.
+    const QString ckSn = bill.text(0, "sale_ck");
     if (saleleft::firstExcess(djh, QStringLiteral(" and ") + mine(), mineParams(), {}))
         throw PostingRefused(anyLeft(saleleft::saleLines(sale.saleNo, {})) ? kQtyAboveSold : kAllReturned);
     if (const double cap = refundLeft(sale.saleNo); r.due > cap + kEps)
@@ -339,7 +348,7 @@ QString postReturn(const QString &thDjhIn, const ReturnSale &sale, const Refund 
                              "pos_note,pos_zffs,pos_xj,pos_czk,pos_yhk,pos_djq,pos_yhje,pos_yhzkje,pos_wxje,pos_zfbje,pos_zftype,"
                              "pos_transactionid,pos_rjid,pos_bcjf,pos_jfye,pos_zlje,pos_zjf) values "
                              "(?,?,?,?,?,?,?,0,?,?,?,1,?,?,?,?,0,?,?,?,'','','',0,0,?,0)"),
-              {djh, sale.hySn, now, sale.khSn, sale.ckSn, -r.due, -r.due, adminName, sale.uSn, note, -r.cash, -r.card, -r.bank,
+              {djh, sale.hySn, now, sale.khSn, ckSn, -r.due, -r.due, adminName, sale.uSn, note, -r.cash, -r.card, -r.bank,
                -r.voucher, roundN(discount + (r.due - lines), 2), -r.wechat, -r.alipay, std::max(0.0, roundN(r.change(), 2))});
     // The split goes with the return as with the sale: its posting books only
     // what is not refunded to the card as cash given back.
@@ -347,7 +356,7 @@ QString postReturn(const QString &thDjhIn, const ReturnSale &sale, const Refund 
                              "th_checker,th_chkrq,th_jsfs,th_kmmc,th_fpno,th_fpje,a_name,th_qk,hy_sn,pos_zffs,pos_xj,pos_czk,"
                              "pos_yhk,pos_djq) values "
                              "(?,?,?,?,?,?,0,?,'',1,?,?,1,'现金','',?,?,1,?,1,?,?,?,?)"),
-              {djh, sale.khSn, sale.ckSn, now.left(16), -r.due, -r.due, sale.uSn, adminName, todayText(), -r.due, adminName,
+              {djh, sale.khSn, ckSn, now.left(16), -r.due, -r.due, sale.uSn, adminName, todayText(), -r.due, adminName,
                sale.hySn, -r.cash, -r.card, -r.bank, -r.voucher});
     if (!sale.hySn.isEmpty()) member::updateHyXf(djh, sale.hySn, QStringLiteral("XT"));
     if (std::abs(r.card) > kEps)

@@ -267,8 +267,14 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code)
     const bool addUp = isTrue(csPossk);
     h.newLineEachScan = true;
     h.insert = [&c, addUp](const QString &no, const docs::ScannedLine &scanned) {
-        // A unit the batches bought cannot take back whole goes back in base units.
-        const UnitShares units = returnSharesInUnits(scanned.gSn, c.ckSn, c.khSn, 1, scanned.factor, no);
+        // The unit comes back from a sale line that has it left whole (its
+        // batch, and what was paid for it); else over the batches bought, a
+        // unit they cannot take back whole in base units.
+        const std::optional<saleleft::SaleLine> whole = saleleft::lineForUnit(c.khSn, scanned.gSn, scanned.factor, entryCount(no));
+        UnitShares units;
+        if (whole) units.shares = {BatchShare{whole->ph, whole->yxq, whole->scrq, whole->mjph, 1}};
+        else units = returnSharesInUnits(scanned.gSn, c.ckSn, c.khSn, 1, scanned.factor, no);
+        const auto soldOf = [&](const BatchShare &s) { return whole ? SoldLine{whole->saleNo, whole->id2} : soldLine(scanned.gSn, c.khSn, s, no); };
         docs::ScannedLine l = scanned;
         if (units.inBase) {
             const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {l.gSn});
@@ -290,7 +296,7 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code)
             // Added up only on the line taking back the same sale line: a
             // line never takes more of a sale line than is left of it.
             const BatchShare &s = shares.first();
-            const SoldLine sold = soldLine(l.gSn, c.khSn, s, no);
+            const SoldLine sold = soldOf(s);
             const OwnLines own = ownLines(kind(), no);
             const qint64 id = queryScalar(QStringLiteral("select id from jxc_xsthsp where gl_djh=? and g_sn=? and g_sptm=? "
                                                          "and ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and "
@@ -307,23 +313,19 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code)
         }
         for (const BatchShare &s : shares) {
             const double q = s.qty;
-            const SoldLine sold = soldLine(l.gSn, c.khSn, s, no);
-            // A unit's barcode takes back what was paid for the unit, whole
+            const SoldLine sold = soldOf(s);
+            // Any barcode takes back what was paid for what it scans, whole
             // or in pieces: the sale line's amounts by the piece.
-            const ResultSet paid = scanned.factor > 1 && sold.id2
-                                       ? openSelect(QStringLiteral("select ls_je*1.0/ls_zsl,ls_zje*1.0/ls_zsl,ls_tax from jxc_lsxssp "
-                                                                   "where gl_djh=? and id2=? and ls_zsl>0 limit 1"),
-                                                    {sold.saleNo, sold.id2})
-                                       : ResultSet{};
+            const saleleft::PiecePaid paid = sold.id2 ? saleleft::paidPerPiece(sold.saleNo, sold.id2) : saleleft::PiecePaid{};
             double dj = p, tdj = taxdj, tax = rate, je = lineRound(lineRound(p) * q), zje = lineRound(lineRound(taxdj) * q),
                    taxje = lineRound(lineRound(taxdj - p) * q);
-            if (!paid.isEmpty()) {
+            if (paid.found) {
                 const double pieces = baseQty(q, l.factor);
-                dj = roundN(paid.num(0, 0) * l.factor, 8);
-                tdj = roundN(paid.num(0, 1) * l.factor, 8);
-                tax = paid.num(0, 2);
-                je = lineRound(roundN(paid.num(0, 0) * pieces, 8));
-                zje = lineRound(roundN(paid.num(0, 1) * pieces, 8));
+                dj = roundN(paid.je * l.factor, 8);
+                tdj = roundN(paid.zje * l.factor, 8);
+                tax = paid.tax;
+                je = lineRound(roundN(paid.je * pieces, 8));
+                zje = lineRound(roundN(paid.zje * pieces, 8));
                 taxje = roundN(zje - je, 8);
             }
             execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_dj,th_sl,th_zje,th_dzl,th_zhje,th_je,th_tax,th_taxdj,"

@@ -889,3 +889,82 @@ TEST_F(TillReturns, EveryBillIsInExactlyOneHandover)
               "2024-05-15 11:59:59|100\n2024-05-15 12:59:59|40");
     EXPECT_DOUBLE_EQ(num("select sum(jb_xsje) from jxc_poshb"), num("select sum(pos_yfje) from jxc_posxsd"));
 }
+
+// The header editor moves a till sale to another warehouse (its goods now
+// leave from B9 there) and books it at another amount: the till's return
+// puts the piece back into that warehouse under B9 (not the bill's
+// warehouse, which never held B9), and refunds at most what the sale now
+// says was paid (15, not the bill's 20).
+TEST_F(TillReturns, ATillReturnTakesTheSaleAsTheHeaderEditorLeftIt)
+{
+    execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_asn) values ('100002','二号库','')");
+    execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_zcb,kc_xssl) values ('10010001','100002',5,5,60,300,0)");
+    execSql("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl) values ('10010001','100002','B9','2026-06-30',"
+            "'2024-01-01','',5)");
+    execSql("update jxc_goods set g_kc=g_kc+5 where g_sn='10010001'");
+    const QString moved = sell({"6900001"});
+    const QString paidLess = sell({"6900002"});
+    ScriptedPrompter ask;
+    ask.answerAllYes(true);
+    {
+        const hedit::Header open = hedit::load(moved);
+        hedit::Header e = open;
+        e.ckSn = "100002";
+        e.ckName = "二号库";
+        ASSERT_EQ(hedit::save(open, e, ask), moved);
+        ASSERT_EQ(text("select t_ph from jxc_lsxssp where gl_djh=?", {moved}), "B9");
+    }
+    {
+        const hedit::Header open = hedit::load(paidLess);
+        hedit::Header e = open;
+        e.payable = e.paid = 15;
+        ASSERT_EQ(hedit::save(open, e, ask), paidLess);
+    }
+    const auto stockIn = [&](const char *ck) {
+        return rowsText(openSelect("select t_ph||':'||t_sl from jxc_tkc where g_sn='10010001' and ck_sn=? order by t_ph", {ck}));
+    };
+    const LoadedSale l = loadSale(moved, newReturnNo());
+    ASSERT_EQ(l.refusal, "");
+    EXPECT_EQ(l.sale.ckSn, "100002");
+    Refund r;
+    r.due = r.cash = 100;
+    const QString back = postReturn(l.thDjh, l.sale, r);
+    EXPECT_EQ(text("select ck_sn from jxc_xsthd where gl_djh=?", {back}), "100002");
+    EXPECT_EQ(stockIn("100002"), "B9:5");
+    EXPECT_EQ(stockIn(kCk.toUtf8().constData()), "A0:5\nA1:5\nA2:5");
+    EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn='10010001' and ck_sn='100002'"), 5);
+
+    EXPECT_DOUBLE_EQ(refundLeft(paidLess), 15);
+    const LoadedSale p = loadSale(paidLess, newReturnNo());
+    ASSERT_EQ(p.refusal, "");
+    EXPECT_EQ(refundDue(p.thDjh, paidLess, "2"), "15");
+    Refund twenty;
+    twenty.due = twenty.cash = 20;
+    EXPECT_EQ(refusalOf([&] { postReturn(p.thDjh, p.sale, twenty); }), kRefundAboveLeft.arg("15.00"));
+    Refund fifteen;
+    fifteen.due = fifteen.cash = 15;
+    const QString xt = postReturn(p.thDjh, p.sale, fifteen);
+    EXPECT_EQ(text("select th_sfje from jxc_xsthd where gl_djh=?", {xt}), "-15");
+}
+
+// A sale line kept without its factor (0 or none, as an older book or an
+// import may hold it) is a line of pieces: its till return takes back one
+// piece of stock and refunds what was paid for it.
+TEST_F(TillReturns, ASaleLineKeptWithoutItsFactorComesBackByThePiece)
+{
+    for (const char *factor : {"0", "null"}) {
+        SCOPED_TRACE(factor);
+        const QString sale = sell({"6900002"});
+        execSql(QStringLiteral("update jxc_lsxssp set g_zhxs=%1 where gl_djh=?").arg(QLatin1String(factor)), {sale});
+        const double stock = num("select kc_sl from jxc_kcsp where g_sn='10010002'");
+        const LoadedSale l = loadSale(sale, newReturnNo());
+        ASSERT_EQ(l.refusal, "");
+        EXPECT_EQ(rowsText(openSelect("select th_sl,th_zsl,g_zhxs,th_zje from jxc_xsthsp where gl_djh=?", {l.thDjh})), "1|1|1|20");
+        setReturnQuantity(text("select id from jxc_xsthsp where gl_djh=?", {l.thDjh}).toLongLong(), 1);
+        EXPECT_EQ(rowsText(openSelect("select th_sl,th_zsl,th_zje from jxc_xsthsp where gl_djh=?", {l.thDjh})), "1|1|20");
+        Refund r;
+        r.due = r.cash = 20;
+        EXPECT_NE(postReturn(l.thDjh, l.sale, r), "");
+        EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn='10010002'"), stock + 1);
+    }
+}
