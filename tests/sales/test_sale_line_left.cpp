@@ -7,6 +7,7 @@
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
 #include "books/line_owner.h"
+#include "books/sale_line_left.h"
 #include "engine/header_edit.h"
 #include "engine/post_docs.h"
 #include "engine/un_check.h"
@@ -39,6 +40,44 @@ protected:
         return text("select group_concat(gl_djh2||':'||sl,' ') from (select gl_djh2,sum(th_sl) as sl from jxc_xsthsp "
                     "where gl_djh=? group by gl_djh2 order by gl_djh2)",
                     {no});
+    }
+    // An audited sale to the walk-in customer of the lines "unit, factor,
+    // quantity, amount, batch" of `gSn`.
+    struct Sold {
+        const char *unit;
+        double factor, qty, zje;
+        const char *ph;
+    };
+    QString soldInUnits(const QString &gSn, std::initializer_list<Sold> lines)
+    {
+        const QString no = sale::provisionalNo(kDate);
+        double total = 0;
+        for (const Sold &l : lines) {
+            execSql("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_je,ls_zje,ls_tax,ls_taxdj,ls_taxje,ls_cksl,ls_zsl,"
+                    "g_zhxs,dw_name,ls_dzl,ls_cbj,ls_zcb,ls_cbj2,t_zp,g_tmbz,t_ph,t_yxq,t_scrq,t_mjph) "
+                    "values (?,?,'admin',?,?,?,?,0,?,0,?,?,?,?,1,1,?,1,'','',?,'2026-01-01','2023-01-01','M1')",
+                    {no, gSn, l.zje / l.qty, l.qty, l.zje, l.zje, l.zje / l.qty, l.qty, l.qty * l.factor, l.factor,
+                     QString::fromUtf8(l.unit), l.qty, QString::fromLatin1(l.ph)});
+            total += l.zje;
+        }
+        qint64 id = 0;
+        const QString saved = sale::saveSale(saleHeader(no, KH, total, total), &id);
+        ScriptedPrompter ask;
+        ask.answerAllYes(true);
+        EXPECT_EQ(sale::checkDj(id, saved, ask), QString());
+        return saved;
+    }
+    // The lines of the return: "unit quantity @ price = amount batch sale:line" in id order.
+    QString returnLines(const QString &no)
+    {
+        return rowsText(openSelect("select dw_name||' '||th_sl||' @ '||printf('%.2f',th_dj)||' = '||printf('%.2f',th_zje)||' '||"
+                                   "ifnull(t_ph,'')||' '||ifnull(gl_djh2,'')||':'||ifnull(idck,0) from jxc_xsthsp "
+                                   "where gl_djh=? order by id",
+                                   {no}));
+    }
+    QString lineOf(const QString &saleNo, int nth)
+    {
+        return text("select id2 from jxc_lsxssp where gl_djh=? order by id limit 1 offset ?", {saleNo, nth});
     }
     QString fromCart(const QString &no)
     {
@@ -134,27 +173,107 @@ TEST_F(SaleLineLeft, APendingReturnOfASaleCancelledAndDeletedIsRefused)
 }
 
 // A sale partly returned (a pending return, then the same audited) keeps
-// its customer in the header editor: the change is refused with the
-// return's number and nothing changes; without a return it passes.
-TEST_F(SaleLineLeft, ASaleAReturnTookGoodsOfKeepsItsCustomer)
+// its customer and its warehouse in the header editor: the change is
+// refused with the return's number and nothing changes (moved, its lines
+// would be allocated again there and the return's links lost: 8 of 10
+// back, then 5 more by a whole return); without a return it passes.
+TEST_F(SaleLineLeft, ASaleAReturnTookGoodsOfKeepsItsCustomerAndWarehouse)
 {
     ScriptedPrompter ask;
     ask.answerAllYes(true);
-    const QString s = auditedSale(S1, 100, 4);
-    const auto changeCustomer = [&](const QString &no) {
-        const hedit::Header open = hedit::load(no);
-        hedit::Header e = open;
-        e.storedDate = open.date();
-        e.partnerSn = KH2;
-        return refusalOf([&] { hedit::save(open, e, ask); });
+    stock(S1, 30, 10);
+    execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_asn) values ('100002','二号库','')");
+    execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_zsl,kc_xssl,kc_zcb) values (?,'100002',20,10,20,0,200)", {S1});
+    execSql("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl) values (?,'100002','','','','',20)", {S1});
+    const struct {
+        const char *what;
+        std::function<void(hedit::Header &)> change;
+        QString pending, audited;
+    } changes[] = {{"customer", [](hedit::Header &e) { e.partnerSn = KH2; }, hedit::kPendingReturnKeepsCustomer,
+                    hedit::kReturnedKeepsCustomer},
+                   {"warehouse", [](hedit::Header &e) { e.ckSn = QStringLiteral("100002"); e.ckName = QStringLiteral("二号库"); },
+                    hedit::kPendingReturnKeepsWarehouse, hedit::kReturnedKeepsWarehouse}};
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.what);
+        const QString s = auditedSale(S1, 20, 10);
+        const auto edit = [&](const QString &no) {
+            const hedit::Header open = hedit::load(no);
+            hedit::Header e = open;
+            e.storedDate = open.date();
+            c.change(e);
+            return refusalOf([&] { hedit::save(open, e, ask); });
+        };
+        const QString at = sreturn::provisionalNo(kDate);
+        for (int i = 0; i < 8; ++i) sreturn::scanBarcode({at, kDate, WH, KH, false}, QStringLiteral("6901"));
+        sreturn::ReturnHeader h = returnHeader(at, 160, 160);
+        qint64 id = 0;
+        const QString xt = sreturn::saveReturn(h, &id);
+        EXPECT_EQ(edit(s), c.pending.arg(xt, s));
+        ASSERT_EQ(sreturn::checkDj(id, xt), QString());
+        const QString before = snapshot();
+        EXPECT_EQ(edit(s), c.audited.arg(xt, s));
+        EXPECT_EQ(snapshot(), before);
+        // Two are left of the sale, and it stays where they left from.
+        const QVector<saleleft::SaleLine> left = saleleft::saleLines(s, {});
+        ASSERT_EQ(left.size(), 1);
+        EXPECT_DOUBLE_EQ(left.first().left(), 2);
+        EXPECT_EQ(edit(auditedSale(S1, 20, 1)), QString());
+    }
+}
+
+// A barcode of any unit takes back a sale line that has the unit left whole,
+// the line's batch with it, at what was paid for it by the piece: never the
+// list price, nor the price of the customer's latest line of that batch.
+TEST_F(SaleLineLeft, AScannedUnitTakesBackWhatItsSaleLineGaveForIt)
+{
+    execSql("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm,g_sj,g_lsj,g_jj,g_pjjj,g_scjj) "
+            "values (?,'盒',5,'6933',70,75,0,0,0)",
+            {S3});
+    params({{"cs_fzdw", "1"}});
+    stock(S3, 100, 60);
+    for (const char *ph : {"A0", "A1"}) batch(S3, ph, "2026-01-01", 50);
+    const auto scan = [&](const QString &code, int times = 1) {
+        QString at = sreturn::provisionalNo(kDate);
+        for (int i = 0; i < times; ++i) {
+            const sreturn::ScanResult r = sreturn::scanBarcode({at, kDate, WH, KH, false}, code);
+            EXPECT_EQ(r.message, QString());
+            at = r.docNo;
+        }
+        return at;
     };
-    const QString at = sreturn::scanBarcode({sreturn::provisionalNo(kDate), kDate, WH, KH, false}, QStringLiteral("6901")).docNo;
-    sreturn::ReturnHeader h = returnHeader(at, 100, 100);
-    qint64 id = 0;
-    const QString xt = sreturn::saveReturn(h, &id);
-    EXPECT_EQ(changeCustomer(s), hedit::kPendingReturnKeepsCustomer.arg(xt, s));
-    ASSERT_EQ(sreturn::checkDj(id, xt), QString());
-    EXPECT_EQ(changeCustomer(s), hedit::kReturnedKeepsCustomer.arg(xt, s));
-    EXPECT_EQ(text("select kh_sn from jxc_lsxsd where gl_djh=?", {s}), KH);
-    EXPECT_EQ(changeCustomer(auditedSale(S1, 100, 1)), QString());
+    {
+        SCOPED_TRACE("a box sold in pieces, one piece back");
+        const QString s = soldInUnits(S3, {{"台", 1, 6, 168, "A0"}, {"台", 1, 4, 112, "A1"}});
+        const QString xt = scan("6903");
+        EXPECT_EQ(returnLines(xt), "台 1 @ 28.00 = 28.00 A1 " + s + ":" + lineOf(s, 1));
+        execSql("delete from jxc_xsthsp where gl_djh=?", {xt});
+    }
+    {
+        SCOPED_TRACE("a dozen at 100 in pieces, twelve scans");
+        const QString s = soldInUnits(S3, {{"台", 1, 12, 100, "A0"}});
+        const QString xt = scan("6903", 12);
+        // Amounts kept unrounded here (cs_zjews off): a twelfth each, 100 in all.
+        EXPECT_EQ(num("select count(*) from jxc_xsthsp where gl_djh=? and abs(th_zje-100.0/12)<0.0001 and gl_djh2=?", {xt, s}), 12);
+        EXPECT_NEAR(num("select sum(th_zje) from jxc_xsthsp where gl_djh=?", {xt}), 100, 0.0001);
+        execSql("delete from jxc_xsthsp where gl_djh=?", {xt});
+    }
+    {
+        SCOPED_TRACE("a box back by its barcode after a later sale of loose pieces");
+        const QString box = soldInUnits(S3, {{"箱", 10, 1, 200, "A0"}});
+        const QString loose = soldInUnits(S3, {{"台", 1, 3, 75, "A0"}});
+        const QString xt = scan("6913");
+        EXPECT_EQ(returnLines(xt), "箱 1 @ 200.00 = 200.00 A0 " + box + ":" + lineOf(box, 0));
+        const QString no = auditedReturn(xt, 200, 200);
+        EXPECT_EQ(returnLines(no), "箱 1 @ 200.00 = 200.00 A0 " + box + ":" + lineOf(box, 0));
+        EXPECT_DOUBLE_EQ(saleleft::saleLines(loose, {}).first().left(), 3);
+    }
+    {
+        SCOPED_TRACE("two auxiliary units on one sale");
+        const QString s = soldInUnits(S3, {{"盒", 5, 1, 60, "A0"}, {"台", 1, 2, 20, "A0"}, {"台", 1, 8, 80, "A1"}});
+        const QString xt = scan("6933");
+        EXPECT_EQ(returnLines(xt), "盒 1 @ 60.00 = 60.00 A0 " + s + ":" + lineOf(s, 0));
+        auditedReturn(xt, 60, 60);
+        const sreturn::WholeSource rest = sreturn::wholeSource(s);
+        EXPECT_NEAR(rest.payable, 100, 0.001);
+    }
 }
