@@ -9,6 +9,7 @@
 #include "books/sale_line_left.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace wholereturn {
@@ -52,7 +53,7 @@ struct SourceLine {
     QVariantList values; // the shared columns' values as read
     QString gSn, yxq, ph, scrq, mjph;
     qint64 id2 = 0;
-    double sl = 0, back = 0, zje = 0;
+    double sl = 0, back = 0, zje = 0, factor = 1;
     bool discount() const { return gSn == QLatin1String("00000000"); }
     double left() const { return sl - back; }
 };
@@ -78,7 +79,7 @@ QVector<SourceLine> sourceLines(const DocKind &from, const DocKind &to, const QV
         back = saleleft::takenSql(QStringLiteral("s"), c, ps);
     }
     const ResultSet rs = openSelect(
-        QStringLiteral("select s.g_sn,s.t_yxq,s.t_ph,s.t_scrq,s.t_mjph,s.id2,ifnull(s.%1,0),ifnull(s.%2,0),%3*1.0/%6%4 from %5 s "
+        QStringLiteral("select s.g_sn,s.t_yxq,s.t_ph,s.t_scrq,s.t_mjph,s.id2,ifnull(s.%1,0),ifnull(s.%2,0),%3*1.0/%6,%6%4 from %5 s "
                        "where s.gl_djh=? order by s.id")
             .arg(sl, zje, back, read.isEmpty() ? QString() : QLatin1Char(',') + read.join(QLatin1Char(',')), L(from.lines),
                  lineFactorSql(from, QStringLiteral("s."))),
@@ -95,7 +96,8 @@ QVector<SourceLine> sourceLines(const DocKind &from, const DocKind &to, const QV
         l.sl = rs.num(i, 6);
         l.zje = rs.num(i, 7);
         l.back = rs.num(i, 8);
-        for (int c = 0; c < cols.size(); ++c) l.values << rs.value(i, 9 + c);
+        l.factor = rs.num(i, 9) > 0 ? rs.num(i, 9) : 1.0;
+        for (int c = 0; c < cols.size(); ++c) l.values << rs.value(i, 10 + c);
         out.push_back(l);
     }
     return out;
@@ -204,23 +206,47 @@ QString copyLines(const DocKind &from, const DocKind &to, const QString &sourceN
         const QString insert = QStringLiteral("insert into %1 (gl_djh,g_sn,%2,a_name,id2,gl_djh2,idck,t_yxq,t_ph,t_scrq,t_mjph) "
                                               "values (?,?,%3,?,0,?,?,?,?,?,?)")
                                    .arg(L(to.lines), target.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        // A line of a unit of several pieces whose unit is no longer left
+        // whole goes back in whole units, and what is left beside them in
+        // the product's base unit (its prices by the piece).
         for (int i = 0; i < lines.size(); ++i) {
             const SourceLine &l = lines[i];
             const double share = left.share[i];
             // Lines taken back whole before stay out.
             if (l.sl > kEps && l.left() <= kEps) continue;
             if (l.discount() && std::fabs(l.zje * share) <= kEps && left.anyBack) continue;
-            Params p{no, l.gSn};
-            for (int c = 0; c < cols.size(); ++c) {
-                const QVariant v = l.values[c];
-                const QLatin1String suffix(cols[c].suffix);
-                if (share == 1.0 || v.isNull() || !cols[c].scaled) p << v;
-                else if (suffix == QLatin1String("sl")) p << roundN(l.left(), 8);
-                else if (suffix == QLatin1String("zsl")) p << roundN(v.toDouble() * share, 8);
-                else p << amountRound(v.toDouble() * share);
+            const double units = l.factor > 1 && share != 1.0 ? std::floor(l.left() + 1e-9) : roundN(l.left(), 8);
+            const double pieces = roundN((l.left() - units) * l.factor, 8);
+            const bool inPieces = l.factor > 1 && share != 1.0 && pieces > kEps;
+            // part 0: the whole units (none where not one is left), part 1: the pieces.
+            for (int part = 0; part < (inPieces ? 2 : 1); ++part) {
+                const bool piecePart = part == 1;
+                if (!piecePart && inPieces && units <= kEps) continue;
+                const double partShare = !inPieces ? share : piecePart ? share - units / l.sl : units / l.sl;
+                QString pieceUnit, pieceCode;
+                if (piecePart) {
+                    const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {l.gSn});
+                    if (!g.isEmpty()) pieceUnit = g.text(0, 0), pieceCode = g.text(0, 1);
+                }
+                Params p{no, l.gSn};
+                for (int c = 0; c < cols.size(); ++c) {
+                    const QVariant v = l.values[c];
+                    const QLatin1String suffix(cols[c].suffix);
+                    if (piecePart && suffix == QLatin1String("dw_name")) p << pieceUnit;
+                    else if (piecePart && suffix == QLatin1String("g_sptm")) p << pieceCode;
+                    else if (piecePart && suffix == QLatin1String("g_zhxs")) p << 1;
+                    else if (piecePart && !cols[c].scaled && !v.isNull() && suffix != QLatin1String("dzl") &&
+                             suffix != QLatin1String("tax") && suffix != QLatin1String("bz"))
+                        p << roundN(v.toDouble() / l.factor, 8); // a price: by the piece
+                    else if (share == 1.0 || v.isNull() || !cols[c].scaled) p << v;
+                    else if (suffix == QLatin1String("sl")) p << (inPieces ? (piecePart ? pieces : units) : roundN(l.left(), 8));
+                    else if (suffix == QLatin1String("zsl")) p << (inPieces ? (piecePart ? pieces : units * l.factor) : roundN(v.toDouble() * share, 8));
+                    else if (inPieces && piecePart) p << roundN(amountRound(v.toDouble() * share) - amountRound(v.toDouble() * (share - partShare)), 8);
+                    else p << amountRound(v.toDouble() * partShare);
+                }
+                p << adminName << sourceNo << l.id2 << l.yxq << l.ph << l.scrq << l.mjph;
+                execSql(insert, p);
             }
-            p << adminName << sourceNo << l.id2 << l.yxq << l.ph << l.scrq << l.mjph;
-            execSql(insert, p);
         }
     }
     markOwnLines(to, no);

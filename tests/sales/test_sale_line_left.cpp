@@ -277,3 +277,28 @@ TEST_F(SaleLineLeft, AScannedUnitTakesBackWhatItsSaleLineGaveForIt)
         EXPECT_NEAR(rest.payable, 100, 0.001);
     }
 }
+
+// 2箱 sold, 5 pieces back by their barcode: the whole return of the rest
+// writes one box and five pieces (not 1.5箱, which no quantity of whole
+// units carries), each at what was paid, and is saved and audited.
+TEST_F(SaleLineLeft, AWholeReturnGivesWhatIsLeftOfABoxLineInBoxesAndPieces)
+{
+    params({{"cs_fzdw", "1"}, {"cs_cbjs", "0"}});
+    stock(S3, 100, 60);
+    batch(S3, "A0", "2026-01-01", 50);
+    const QString s = soldInUnits(S3, {{"箱", 10, 2, 1900, "A0"}});
+    const QString line = s + ":" + lineOf(s, 0);
+    QString at = sreturn::provisionalNo(kDate);
+    for (int i = 0; i < 5; ++i) at = sreturn::scanBarcode({at, kDate, WH, KH, false}, QStringLiteral("6903")).docNo;
+    EXPECT_EQ(returnLines(at), QString("台 1 @ 95.00 = 95.00 A0 " + line + "\n").repeated(5).chopped(1));
+    auditedReturn(at, 475, 475);
+    const QString whole = sreturn::copyWholeReturn(s, sreturn::provisionalNo(kDate), kDate);
+    EXPECT_EQ(returnLines(whole), "箱 1 @ 950.00 = 950.00 A0 " + line + "\n台 5 @ 95.00 = 475.00 A0 " + line);
+    EXPECT_EQ(text("select group_concat(th_zsl||'/'||g_zhxs||'/'||ifnull(g_sptm,''),' ') from jxc_xsthsp where gl_djh=?", {whole}),
+              "10/10/ 5/1/6903");
+    const double before = num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {S3, WH});
+    EXPECT_NEAR(sreturn::wholeSource(s).payable, 1425, 0.001);
+    auditedReturn(whole, 1425, 1425, s);
+    EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {S3, WH}), before + 15);
+    EXPECT_DOUBLE_EQ(saleleft::saleLines(s, {}).first().left(), 0);
+}
