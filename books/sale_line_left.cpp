@@ -179,4 +179,11 @@ double refundedOf(const QString &saleNo, const QString &except)
     return roundN(refunded, 8);
 }
 
+double chargedLeft(const QString &saleNo, const QString &except)
+{
+    const double charged =
+        queryScalar(QStringLiteral("select total(ls_zje) from jxc_lsxssp where gl_djh=?"), {saleNo}).toDouble();
+    return std::max(0.0, roundN(charged - refundedOf(saleNo, except), 8));
+}
+
 } // namespace saleleft

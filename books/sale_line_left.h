@@ -81,5 +81,9 @@ std::optional<Excess> firstExcess(const QString &docNo, const QString &ownCond, 
 // sale's lines: a return naming only this sale counts whole, one naming
 // several counts by its lines' amounts.
 double refundedOf(const QString &saleNo, const QString &except = QString());
+// What is left to give back of what the sale charged: its lines' amounts
+// (the discount line and the balancing to what was paid included) less
+// refundedOf; never below 0.
+double chargedLeft(const QString &saleNo, const QString &except = QString());
 
 } // namespace saleleft

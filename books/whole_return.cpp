@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace wholereturn {
 
@@ -137,6 +138,14 @@ Left leftOf(const QVector<SourceLine> &lines)
 
 double amountRound(double v) { return isTrue(csZjews) ? roundN(v, strToIntDef(csJews, 2)) : roundN(v, 8); }
 
+// A sale's returns give back at most what is left of what it charged (a
+// till's refund rounded up took its part of it); none for other kinds.
+std::optional<double> moneyLeft(const DocKind &to, const QString &no)
+{
+    if (L(to.prefix) != QLatin1String("XT")) return std::nullopt;
+    return saleleft::chargedLeft(no);
+}
+
 } // namespace
 
 namespace {
@@ -175,6 +184,7 @@ Source source(const DocKind &from, const DocKind &to, const QString &no)
     // returned before took its goods: what is given back is what is left.
     if (left.discount || left.anyBack) {
         s.payable = amountRound(left.total);
+        if (const std::optional<double> cap = moneyLeft(to, no); cap && s.payable > *cap) s.payable = amountRound(*cap);
         if (std::fabs(s.paid) > std::fabs(s.payable)) s.paid = s.payable;
     }
     return s;
@@ -187,6 +197,35 @@ bool nothingLeft(const DocKind &from, const DocKind &to, const QString &no)
     const Left left = leftOf(lines);
     return left.anyBack && !left.anyLeft;
 }
+
+namespace {
+// The copied lines of `sourceNo` under `no` give back no more than is left
+// of what the source charged: what they hold above it comes off their
+// discount line (one is added where none came with them).
+void capCopy(const DocKind &to, const QString &sourceNo, const QString &no)
+{
+    const std::optional<double> cap = moneyLeft(to, sourceNo);
+    if (!cap) return;
+    const OwnLines w = windowLines(to, no);
+    const QString zje = lineColumn(to, "zje"), je = lineColumn(to, "je");
+    const double total = queryScalar(QStringLiteral("select total(%1) from %2 where %3 and gl_djh2=?").arg(zje, L(to.lines), w.cond),
+                                     w.params + Params{sourceNo})
+                             .toDouble();
+    const double excess = amountRound(total - *cap);
+    if (excess <= kEps) return;
+    const QString discount = queryScalar(QStringLiteral("select id from %1 where %2 and gl_djh2=? and g_sn='00000000' order by id limit 1")
+                                             .arg(L(to.lines), w.cond),
+                                         w.params + Params{sourceNo});
+    if (!discount.isEmpty())
+        execSql(QStringLiteral("update %1 set %2=round(%2-?,8),%3=round(%3-?,8) where id=?").arg(L(to.lines), zje, je),
+                {excess, excess, discount});
+    else
+        execSql(QStringLiteral("insert into %1 (gl_djh,g_sn,%2,%3,%4,%5,%6,%7,g_zhxs,dw_name,g_sptm,a_name,id2,gl_djh2,idck) "
+                               "values (?,'00000000',?,?,0,1,0,0,1,'','',?,0,?,0)")
+                    .arg(L(to.lines), zje, je, lineQtyColumn(to), lineColumn(to, "dzl"), lineColumn(to, "dj"), lineBaseColumn(to)),
+                {no, -excess, -excess, adminName, sourceNo});
+}
+} // namespace
 
 QString copyLines(const DocKind &from, const DocKind &to, const QString &sourceNo, const QString &docNo, const QString &date)
 {
@@ -249,6 +288,7 @@ QString copyLines(const DocKind &from, const DocKind &to, const QString &sourceN
             }
         }
     }
+    if (!copied) capCopy(to, sourceNo, no);
     markOwnLines(to, no);
     tx.commit();
     return no;

@@ -28,7 +28,7 @@ namespace {
 class TillReturns : public PosTest {
 protected:
     // A paid till sale of the scans (cash, or card then cash for a member).
-    QString sell(const QStringList &scans, const QString &cardNo = {}, double card = 0)
+    QString sell(const QStringList &scans, const QString &cardNo = {}, double card = 0, double writeOff = 0)
     {
         Till t;
         t.djh = newBillNo();
@@ -46,7 +46,8 @@ protected:
         s.cardNo = cardNo;
         s.pay.due = billTotal(t.djh).toDouble();
         s.pay.card = card;
-        s.pay.cash = s.pay.due - card;
+        s.pay.writeOff = writeOff;
+        s.pay.cash = s.pay.due - card - writeOff;
         return postSale(s).djh;
     }
     // The lines of the return under the number, "g_sn:th_sl" in id order.
@@ -966,5 +967,36 @@ TEST_F(TillReturns, ASaleLineKeptWithoutItsFactorComesBackByThePiece)
         r.due = r.cash = 20;
         EXPECT_NE(postReturn(l.thDjh, l.sale, r), "");
         EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn='10010002'"), stock + 1);
+    }
+}
+
+// A bill of 70.00 paid 69 (1.00 written off): one 体温计 refunded at the
+// till, its paid share 19.71 rounded up to 20; the back office's whole
+// return of the rest then gives back what is left of the 69 (49), not the
+// goods' share (49.29), and its lines come to that; under either way of
+// balancing a sale.
+TEST_F(TillReturns, AWholeReturnAfterATillRefundGivesBackWhatIsLeftOfWhatWasPaid)
+{
+    for (const char *jgts : {"0", "1"}) {
+        SCOPED_TRACE(jgts);
+        csXsjgts = jgts;
+        const QString sale = sell({"6900002", "6900002", "6900003"}, {}, 0, 1);
+        const LoadedSale l = loadSale(sale, newReturnNo());
+        ASSERT_EQ(l.refusal, "");
+        const ResultSet rs = returnLines(l.thDjh).run();
+        ASSERT_EQ(rs.rowCount(), 3);
+        for (int r = 1; r < rs.rowCount(); ++r) deleteReturnLine(rs.text(r, "id").toLongLong()); // one 体温计 back
+        Refund r;
+        r.due = r.cash = refundOf(returnTotal(l.thDjh), "0").toDouble();
+        ASSERT_DOUBLE_EQ(r.due, 20);
+        postReturn(l.thDjh, l.sale, r);
+        EXPECT_DOUBLE_EQ(refundLeft(sale), 49);
+        const wholereturn::Source src = wholereturn::source(*docKind("XS"), *docKind("XT"), sale);
+        EXPECT_NEAR(src.payable, 49, 0.001);
+        const QString no = wholereturn::copyLines(*docKind("XS"), *docKind("XT"), sale, QStringLiteral("XT24051590001"), "2024-05-15");
+        EXPECT_NEAR(num("select sum(th_zje) from jxc_xsthsp where gl_djh=?", {no}), 49, 0.001);
+        EXPECT_EQ(text("select group_concat(g_sn||':'||th_sl,' ') from jxc_xsthsp where gl_djh=? and g_sn<>'00000000'", {no}),
+                  "10010002:1 10010003:1");
+        execSql("delete from jxc_xsthsp where gl_djh=?", {no});
     }
 }
