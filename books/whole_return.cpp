@@ -227,6 +227,58 @@ void capCopy(const DocKind &to, const QString &sourceNo, const QString &no)
 }
 } // namespace
 
+namespace {
+struct Fit {
+    QString source;
+    qint64 firstId = 0;
+    double held = 0, fitted = 0;
+};
+QVector<Fit> fits(const DocKind &from, const DocKind &to, const OwnLines &w)
+{
+    const QString zje = lineColumn(to, "zje"), fzje = lineColumn(from, "zje");
+    const ResultSet rs = openSelect(QStringLiteral("select gl_djh2,min(id),total(%1) from %2 where %3 and g_sn='00000000' and "
+                                                   "ifnull(gl_djh2,'')<>'' group by gl_djh2 order by gl_djh2")
+                                        .arg(zje, L(to.lines), w.cond),
+                                    w.params);
+    QVector<Fit> out;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        Fit f{rs.text(r, 0), rs.value(r, 1).toLongLong(), rs.num(r, 2), rs.num(r, 2)};
+        const ResultSet src = openSelect(QStringLiteral("select total(case when g_sn<>'00000000' then %1 end),"
+                                                        "total(case when g_sn='00000000' then %1 end) from %2 where gl_djh=?")
+                                             .arg(fzje, L(from.lines)),
+                                         {f.source});
+        const double goods = queryScalar(QStringLiteral("select total(%1) from %2 where %3 and g_sn<>'00000000' and gl_djh2=?")
+                                             .arg(zje, L(to.lines), w.cond),
+                                         w.params + QVariantList{f.source})
+                                 .toDouble();
+        if (!src.isEmpty() && std::fabs(src.num(0, 0)) > kEps) f.fitted = amountRound(src.num(0, 1) * goods / src.num(0, 0));
+        if (const std::optional<double> cap = moneyLeft(to, f.source); cap && goods + f.fitted > *cap)
+            f.fitted = amountRound(*cap - goods);
+        out << f;
+    }
+    return out;
+}
+} // namespace
+
+double fittedDiscount(const DocKind &from, const DocKind &to, const OwnLines &w)
+{
+    double sum = 0;
+    for (const Fit &f : fits(from, to, w)) sum += f.fitted;
+    return sum;
+}
+
+void fitDiscountLines(const DocKind &from, const DocKind &to, const OwnLines &w)
+{
+    const QString zje = lineColumn(to, "zje"), je = lineColumn(to, "je");
+    for (const Fit &f : fits(from, to, w)) {
+        if (std::fabs(f.fitted - f.held) <= kEps) continue;
+        execSql(QStringLiteral("update %1 set %2=0,%3=0 where %4 and g_sn='00000000' and gl_djh2=? and id<>?")
+                    .arg(L(to.lines), zje, je, w.cond),
+                w.params + QVariantList{f.source, f.firstId});
+        execSql(QStringLiteral("update %1 set %2=?,%3=? where id=?").arg(L(to.lines), zje, je), {f.fitted, f.fitted, f.firstId});
+    }
+}
+
 QString copyLines(const DocKind &from, const DocKind &to, const QString &sourceNo, const QString &docNo, const QString &date)
 {
     const QVector<Column> cols = sharedColumns(from, to);

@@ -4,6 +4,8 @@
 // the return form shows it, and the copy of every source line, batches
 // included, as the operator's lines of the return. Tables and columns come
 // from the two kinds' registry rows; every value is bound.
+#include "books/doc_refit.h"
+
 #include <QString>
 
 struct DocKind;
@@ -37,5 +39,16 @@ bool nothingLeft(const DocKind &from, const DocKind &to, const QString &no);
 // refused (kAllReturned). Nothing is copied again while the operator's
 // lines under the number already name the source.
 QString copyLines(const DocKind &from, const DocKind &to, const QString &sourceNo, const QString &docNo, const QString &date);
+
+// A return's discount lines taken from a source (gl_djh2) come back with
+// the goods they were given on: the source's discount lines' total times
+// the share of the source's goods (by amount) that the return's lines of
+// that source hold, what is left of what a sale charged capping the lines
+// of it. `returnLines`: the return's lines ("<number>=? and ..." with its
+// values, as windowLines gives them). fittedDiscount is what the discount
+// lines of the return then hold in all, fitDiscountLines writes it (each
+// source's on its first discount line), in the caller's transaction.
+double fittedDiscount(const DocKind &from, const DocKind &to, const OwnLines &returnLines);
+void fitDiscountLines(const DocKind &from, const DocKind &to, const OwnLines &returnLines);
 
 } // namespace wholereturn

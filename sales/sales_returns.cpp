@@ -57,7 +57,12 @@ QString provisionalNo(const QString &date) { return docs::provisionalNo(kind(), 
 
 BoundSql entryLines(const QString &docNo) { return docs::entryLines(kind(), docNo); }
 
-double payable(const QString &docNo) { return docs::payable(kind(), docNo); }
+double payable(const QString &docNo)
+{
+    // A sale's discount line comes back with the goods it was given on.
+    return roundTotal(docs::payable(kind(), docNo) +
+                      wholereturn::fittedDiscount(*docKind(QStringLiteral("XS")), kind(), windowLines(kind(), docNo)));
+}
 
 WholeSource wholeSource(const QString &saleNo)
 {
@@ -111,6 +116,8 @@ QString saveReturn(const ReturnHeader &h, qint64 *headerId)
     // still takes it back, split over the sale lines it takes back (the
     // lines of a whole return stay with their sale).
     spreadLines(no, h.khSn, h.saleNo.isEmpty());
+    // A sale's discount line comes back with the goods the return holds.
+    wholereturn::fitDiscountLines(*docKind(QStringLiteral("XS")), kind(), windowLines(kind(), no));
     // Nor more of a sale line than the returns audited before left of it
     // (at the till or on the sales road; a pending one reserves nothing:
     // the audit counts again).

@@ -25,7 +25,8 @@ QString provisionalNo(const QString &date);
 // The entry grid's select: the window's lines (docs::entryLines).
 BoundSql entryLines(const QString &docNo);
 // The total of every operator's lines under the number, the discount line
-// left out (cs_zjews rounding).
+// left out but for a sale's, which comes back with the goods it was given
+// on (books/whole_return.h) (cs_zjews rounding).
 double payable(const QString &docNo);
 
 // The sale a whole return copies: its header as the form shows it.

@@ -231,6 +231,12 @@ void TF_Xsth::updateBottomJe()
     partner->button->setEnabled(!lines);
     partner->button->setVisible(zdthDjh.isEmpty());
     showPayable();
+    // A sale's discount line comes back with the goods the lines hold.
+    if (header && lines) {
+        const double pay = sreturn::payable(docNo());
+        header->setPayable(pay);
+        if (csXsje == QLatin1String("0")) header->setPaid(pay);
+    }
 }
 
 DocGoodsPicker *TF_Xsth::makePicker() { return new TF_Xsth_Add(this); }

@@ -302,3 +302,30 @@ TEST_F(SaleLineLeft, AWholeReturnGivesWhatIsLeftOfABoxLineInBoxesAndPieces)
     EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {S3, WH}), before + 15);
     EXPECT_DOUBLE_EQ(saleleft::saleLines(s, {}).first().left(), 0);
 }
+
+// A sale of 40 + 40 with a discount line of −1 (79 paid); its whole return
+// with the 体温计 line deleted gives back the 血压计 with its half of the
+// discount: 39.50 shown, refunded and held by the lines (not 40 refunded
+// against lines of 39).
+TEST_F(SaleLineLeft, ADiscountLineComesBackWithTheGoodsItWasGivenOn)
+{
+    params({{"cs_xsjgts", "1"}});
+    const QString no = sale::provisionalNo(kDate);
+    line(no, S1, 20, 2);
+    line(no, S2, 8, 5);
+    execSql("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_je,ls_zje,ls_dzl,ls_zsl,g_zhxs,ls_cbj,ls_zcb) "
+            "values (?,'00000000','admin',0,0,-1,-1,1,0,1,0,0)",
+            {no});
+    qint64 id = 0;
+    const QString s = sale::saveSale(saleHeader(no, KH, 79, 79), &id);
+    ScriptedPrompter ask;
+    ask.answerAllYes(true);
+    ASSERT_EQ(sale::checkDj(id, s, ask), QString());
+    const QString at = sreturn::copyWholeReturn(s, sreturn::provisionalNo(kDate), kDate);
+    EXPECT_NEAR(sreturn::payable(at), 79, 0.001);
+    execSql("delete from jxc_xsthsp where gl_djh=? and g_sn=?", {at, S2});
+    EXPECT_NEAR(sreturn::payable(at), 39.5, 0.001);
+    const QString xt = auditedReturn(at, sreturn::payable(at), sreturn::payable(at), s);
+    EXPECT_NEAR(num("select sum(th_zje) from jxc_xsthsp where gl_djh=?", {xt}), 39.5, 0.001);
+    EXPECT_NEAR(num("select th_yfje from jxc_xsthd where gl_djh=?", {xt}), -39.5, 0.001);
+}
