@@ -67,7 +67,7 @@ void toBaseUnit(const DocKind &k, qint64 id, const QString &gSn, double factor)
 
 } // namespace
 
-Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const QString &ckSn, bool expiredAllowed)
+Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const QString &ckSn, bool expiredAllowed, bool everyLine)
 {
     Reallocated out;
     const QString L = QString::fromLatin1(k.lines);
@@ -89,9 +89,10 @@ Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const 
     Transaction tx(db());
     const ResultSet rows = openSelect(QStringLiteral("select id,g_sn,%1,%5,ifnull(%2,''),ifnull(t_yxq,''),"
                                                      "ifnull(t_scrq,''),ifnull(t_mjph,''),%6 from %3 where gl_djh=? and "
-                                                     "ifnull(%4,0)=1 and g_sn<>'00000000' and %1>0 order by id")
+                                                     "(ifnull(%4,0)=1 or %7) and g_sn<>'00000000' and %1>0 order by id")
                                           .arg(sl, ph, L, kMark, lineFactorSql(k),
-                                               ownWarehouse ? QStringLiteral("ck_sn") : QStringLiteral("?")),
+                                               ownWarehouse ? QStringLiteral("ck_sn") : QStringLiteral("?"),
+                                               everyLine ? QStringLiteral("1") : QStringLiteral("0")),
                                       ownWarehouse ? Params{djh} : Params{ckSn, djh});
     if (rows.isEmpty()) {
         tx.commit();
@@ -215,17 +216,17 @@ QSet<QString> expiredBatchesOf(const DocKind &k, const QString &djh)
     return out;
 }
 
-QSet<QString> reallocationExpired(const DocKind &k, const QString &djh, const QString &ckSn)
+QSet<QString> reallocationExpired(const DocKind &k, const QString &djh, const QString &ckSn, bool everyLine)
 {
     Transaction trial(db()); // never committed: the lines stay as they are
-    reallocateProposedLines(k, djh, ckSn, true);
+    reallocateProposedLines(k, djh, ckSn, true, everyLine);
     return expiredBatchesOf(k, djh);
 }
 
-QString reallocateSaleLines(const DocKind &k, const QString &djh, const QString &ckSn, const QSet<QString> &answered)
+QString reallocateSaleLines(const DocKind &k, const QString &djh, const QString &ckSn, const QSet<QString> &answered, bool everyLine)
 {
     const bool refuse = sysParams.refuseExpiredSale;
-    reallocateProposedLines(k, djh, ckSn, !refuse);
+    reallocateProposedLines(k, djh, ckSn, !refuse, everyLine);
     for (const QString &b : expiredBatchesOf(k, djh))
         if (refuse || !answered.contains(b)) return kSaleExpiredRefused;
     return {};

@@ -31,8 +31,11 @@ struct Reallocated {
 // does not name already stays as it is too (it is sold from an expired
 // batch only after the question). Every proposed line's batches are judged
 // by the month rule, a line that keeps its batch by that batch. One
-// transaction (a savepoint inside the caller's).
-Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const QString &ckSn, bool expiredAllowed);
+// transaction (a savepoint inside the caller's). With `everyLine` a line
+// whose batch was picked by hand is allocated again too (goods moved to
+// another warehouse leave from the batches there).
+Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const QString &ckSn, bool expiredAllowed,
+                                    bool everyLine = false);
 
 // The expired batches (month rule) the lines of document djh leave from as
 // they stand, proposed or picked: productBatchKey of books/batch_expiry.h.
@@ -41,7 +44,7 @@ QSet<QString> expiredBatchesOf(const DocKind &k, const QString &djh);
 // The expired batches the lines would leave from after
 // reallocateProposedLines (expired batches allowed), found in a transaction
 // that is undone: what to ask before the write.
-QSet<QString> reallocationExpired(const DocKind &k, const QString &djh, const QString &ckSn);
+QSet<QString> reallocationExpired(const DocKind &k, const QString &djh, const QString &ckSn, bool everyLine = false);
 
 // Inside a sale's write (the till's payment, the audit of a pending sale):
 // the proposed lines allocated again from the stock as it is then (an
@@ -53,5 +56,6 @@ QSet<QString> reallocationExpired(const DocKind &k, const QString &djh, const QS
 // moved a line onto meanwhile, so is asked at the next try. "" when the
 // write may go on. The caller's transaction undoes the allocation on a
 // refusal.
-QString reallocateSaleLines(const DocKind &k, const QString &djh, const QString &ckSn, const QSet<QString> &answered);
+QString reallocateSaleLines(const DocKind &k, const QString &djh, const QString &ckSn, const QSet<QString> &answered,
+                            bool everyLine = false);
 

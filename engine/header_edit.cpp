@@ -275,7 +275,9 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
     const bool saleMoves = moves && sales && k.stockSign < 0;
     QSet<QString> expiredAnswered;
     if (saleMoves) {
-        if (!saleStockAllows(open.no, e.ckSn, prompter, &expiredAnswered)) return {};
+        // Every line takes its batches there again, a batch picked by hand
+        // here included: the other warehouse may never have held it.
+        if (!saleStockAllows(open.no, e.ckSn, prompter, &expiredAnswered, true)) return {};
     } else if (k.stockSign < 0) {
         const QString msg = moves ? stockAfterReallocation(k, open.no, e.ckSn, true)
                             : open.audited ? checkStockEnoughCountingBack(open.no, e.ckSn, prefix, open.ckSn)
@@ -360,7 +362,7 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
     // another warehouse, they leave from there now, and the lines whose
     // batch the allocation proposed take that warehouse's batches.
     if (saleMoves) {
-        if (const QString refused = reallocateSaleLines(k, no, e.ckSn, expiredAnswered); !refused.isEmpty())
+        if (const QString refused = reallocateSaleLines(k, no, e.ckSn, expiredAnswered, true); !refused.isEmpty())
             throw Refusal(refused);
         postDoc(no, ProposedBatches::AsTheyStand);
     } else if (open.audited) {

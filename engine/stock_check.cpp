@@ -196,25 +196,25 @@ bool stockMessageAllows(const QString &message, Prompter &prompter)
     throw Refusal(message);
 }
 
-QString stockAfterReallocation(const DocKind &k, const QString &djh, const QString &ckSn, bool expiredAllowed)
+QString stockAfterReallocation(const DocKind &k, const QString &djh, const QString &ckSn, bool expiredAllowed, bool everyLine)
 {
     Transaction trial(db()); // never committed: the lines stay as they are
-    reallocateProposedLines(k, djh, ckSn, expiredAllowed);
+    reallocateProposedLines(k, djh, ckSn, expiredAllowed, everyLine);
     return checkStockEnough(djh, ckSn, QString::fromLatin1(k.prefix));
 }
 
-bool saleStockAllows(const QString &djh, const QString &ckSn, Prompter &prompter, QSet<QString> *answered)
+bool saleStockAllows(const QString &djh, const QString &ckSn, Prompter &prompter, QSet<QString> *answered, bool everyLine)
 {
     const DocKind &xs = *docKind(QStringLiteral("XS"));
     // An expired batch is sold only as the sales picker has it: asked (once
     // for the bill or window), or refused.
-    const QSet<QString> expired = reallocationExpired(xs, djh, ckSn);
+    const QSet<QString> expired = reallocationExpired(xs, djh, ckSn, everyLine);
     if (!expired.isEmpty()) {
         if (sysParams.refuseExpiredSale) throw Refusal(kSaleExpiredRefused);
         const bool askedBefore = answered && answered->contains(expired);
         if (!askedBefore && !prompter.yesNo(kSaleExpiredAsk, kQuestionCaption)) return false;
     }
-    if (!stockMessageAllows(stockAfterReallocation(xs, djh, ckSn, !sysParams.refuseExpiredSale), prompter)) return false;
+    if (!stockMessageAllows(stockAfterReallocation(xs, djh, ckSn, !sysParams.refuseExpiredSale, everyLine), prompter)) return false;
     if (answered) *answered += expired;
     return true;
 }

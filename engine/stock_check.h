@@ -64,7 +64,8 @@ bool stockMessageAllows(const QString &message, Prompter &prompter);
 // will allocate them: reallocateProposedLines (engine/batch_realloc.h) in a
 // transaction that is undone, then the check. What a question before the
 // write asks on.
-QString stockAfterReallocation(const DocKind &k, const QString &djh, const QString &ckSn, bool expiredAllowed);
+QString stockAfterReallocation(const DocKind &k, const QString &djh, const QString &ckSn, bool expiredAllowed,
+                               bool everyLine = false);
 
 // The stock question of a sale before its write (the sales form's save and
 // audit, the till's payment): true to go on. The write allocates the
@@ -77,5 +78,8 @@ QString stockAfterReallocation(const DocKind &k, const QString &djh, const QStri
 // `answered` (productBatchKey of books/batch_expiry.h): the batches the
 // operator said Yes to before for this bill or window, not asked again; on
 // true it holds every expired batch the lines take, for the write
-// (reallocateSaleLines of engine/batch_realloc.h).
-bool saleStockAllows(const QString &djh, const QString &ckSn, Prompter &prompter, QSet<QString> *answered = nullptr);
+// (reallocateSaleLines of engine/batch_realloc.h). With `everyLine` the
+// lines picked by hand are allocated again as well (a sale moved to another
+// warehouse).
+bool saleStockAllows(const QString &djh, const QString &ckSn, Prompter &prompter, QSet<QString> *answered = nullptr,
+                     bool everyLine = false);

@@ -329,3 +329,31 @@ TEST_F(SaleLineLeft, ADiscountLineComesBackWithTheGoodsItWasGivenOn)
     EXPECT_NEAR(num("select sum(th_zje) from jxc_xsthsp where gl_djh=?", {xt}), 39.5, 0.001);
     EXPECT_NEAR(num("select th_yfje from jxc_xsthd where gl_djh=?", {xt}), -39.5, 0.001);
 }
+
+// A sale whose batch A2 was picked by hand is moved to a warehouse that
+// holds the product under B1 only: every line takes its batches there
+// again, picked ones too (not refused for A2 there, nor A2 left at −1 in a
+// warehouse that never held it).
+TEST_F(SaleLineLeft, ASaleMovedToAnotherWarehouseTakesItsBatchesThere)
+{
+    stock(S3, 100, 60);
+    batch(S3, "A2", "2026-01-01", 50);
+    execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_asn) values ('100002','二号库','')");
+    execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_zsl,kc_xssl,kc_zcb) values (?,'100002',20,60,20,0,1200)", {S3});
+    execSql("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl) values (?,'100002','B1','2026-06-30','2023-01-01','',20)",
+            {S3});
+    const QString s = soldInUnits(S3, {{"台", 1, 3, 300, "A2"}});
+    ScriptedPrompter ask;
+    ask.answerAllYes(true);
+    const hedit::Header open = hedit::load(s);
+    hedit::Header e = open;
+    e.storedDate = open.date();
+    e.ckSn = QStringLiteral("100002");
+    e.ckName = QStringLiteral("二号库");
+    EXPECT_EQ(refusalOf([&] { EXPECT_EQ(hedit::save(open, e, ask), s); }), QString());
+    EXPECT_EQ(text("select group_concat(ifnull(t_ph,'')||':'||ls_sl,' ') from jxc_lsxssp where gl_djh=?", {s}), "B1:3");
+    EXPECT_EQ(rowsText(openSelect("select ck_sn||':'||t_ph||':'||t_sl from jxc_tkc where g_sn=? and t_ph in ('A2','B1') "
+                                  "order by ck_sn,t_ph",
+                                  {S3})),
+              "100001:A2:50\n100002:B1:17");
+}
