@@ -143,6 +143,8 @@ double amountRound(double v) { return isTrue(csZjews) ? roundN(v, strToIntDef(cs
 std::optional<double> moneyLeft(const DocKind &to, const QString &no)
 {
     if (L(to.prefix) != QLatin1String("XT")) return std::nullopt;
+    // A sale without lines charged nothing a return could be held to.
+    if (queryScalar(QStringLiteral("select 1 from jxc_lsxssp where gl_djh=? limit 1"), {no}).isEmpty()) return std::nullopt;
     return saleleft::chargedLeft(no);
 }
 
@@ -198,34 +200,6 @@ bool nothingLeft(const DocKind &from, const DocKind &to, const QString &no)
     return left.anyBack && !left.anyLeft;
 }
 
-namespace {
-// The copied lines of `sourceNo` under `no` give back no more than is left
-// of what the source charged: what they hold above it comes off their
-// discount line (one is added where none came with them).
-void capCopy(const DocKind &to, const QString &sourceNo, const QString &no)
-{
-    const std::optional<double> cap = moneyLeft(to, sourceNo);
-    if (!cap) return;
-    const OwnLines w = windowLines(to, no);
-    const QString zje = lineColumn(to, "zje"), je = lineColumn(to, "je");
-    const double total = queryScalar(QStringLiteral("select total(%1) from %2 where %3 and gl_djh2=?").arg(zje, L(to.lines), w.cond),
-                                     w.params + Params{sourceNo})
-                             .toDouble();
-    const double excess = amountRound(total - *cap);
-    if (excess <= kEps) return;
-    const QString discount = queryScalar(QStringLiteral("select id from %1 where %2 and gl_djh2=? and g_sn='00000000' order by id limit 1")
-                                             .arg(L(to.lines), w.cond),
-                                         w.params + Params{sourceNo});
-    if (!discount.isEmpty())
-        execSql(QStringLiteral("update %1 set %2=round(%2-?,8),%3=round(%3-?,8) where id=?").arg(L(to.lines), zje, je),
-                {excess, excess, discount});
-    else
-        execSql(QStringLiteral("insert into %1 (gl_djh,g_sn,%2,%3,%4,%5,%6,%7,g_zhxs,dw_name,g_sptm,a_name,id2,gl_djh2,idck) "
-                               "values (?,'00000000',?,?,0,1,0,0,1,'','',?,0,?,0)")
-                    .arg(L(to.lines), zje, je, lineQtyColumn(to), lineColumn(to, "dzl"), lineColumn(to, "dj"), lineBaseColumn(to)),
-                {no, -excess, -excess, adminName, sourceNo});
-}
-} // namespace
 
 namespace {
 struct Fit {
@@ -236,23 +210,29 @@ struct Fit {
 QVector<Fit> fits(const DocKind &from, const DocKind &to, const OwnLines &w)
 {
     const QString zje = lineColumn(to, "zje"), fzje = lineColumn(from, "zje");
-    const ResultSet rs = openSelect(QStringLiteral("select gl_djh2,min(id),total(%1) from %2 where %3 and g_sn='00000000' and "
+    // Every source the lines name, with its discount lines among them.
+    const ResultSet rs = openSelect(QStringLiteral("select gl_djh2,min(case when g_sn='00000000' then id end),"
+                                                   "total(case when g_sn='00000000' then %1 end),"
+                                                   "total(case when g_sn<>'00000000' then %1 end) from %2 where %3 and "
                                                    "ifnull(gl_djh2,'')<>'' group by gl_djh2 order by gl_djh2")
                                         .arg(zje, L(to.lines), w.cond),
                                     w.params);
     QVector<Fit> out;
     for (int r = 0; r < rs.rowCount(); ++r) {
         Fit f{rs.text(r, 0), rs.value(r, 1).toLongLong(), rs.num(r, 2), rs.num(r, 2)};
-        const ResultSet src = openSelect(QStringLiteral("select total(case when g_sn<>'00000000' then %1 end),"
-                                                        "total(case when g_sn='00000000' then %1 end) from %2 where gl_djh=?")
-                                             .arg(fzje, L(from.lines)),
-                                         {f.source});
-        const double goods = queryScalar(QStringLiteral("select total(%1) from %2 where %3 and g_sn<>'00000000' and gl_djh2=?")
-                                             .arg(zje, L(to.lines), w.cond),
-                                         w.params + QVariantList{f.source})
-                                 .toDouble();
-        if (!src.isEmpty() && std::fabs(src.num(0, 0)) > kEps) f.fitted = amountRound(src.num(0, 1) * goods / src.num(0, 0));
-        if (const std::optional<double> cap = moneyLeft(to, f.source); cap && goods + f.fitted > *cap)
+        const double goods = rs.num(r, 3);
+        // Goods taken back without the discount line were priced at what
+        // was paid for them already: only the cap applies to them.
+        f.fitted = 0;
+        if (f.firstId) {
+            const ResultSet src = openSelect(QStringLiteral("select total(case when g_sn<>'00000000' then %1 end),"
+                                                            "total(case when g_sn='00000000' then %1 end) from %2 where gl_djh=?")
+                                                 .arg(fzje, L(from.lines)),
+                                             {f.source});
+            f.fitted = f.held;
+            if (!src.isEmpty() && std::fabs(src.num(0, 0)) > kEps) f.fitted = amountRound(src.num(0, 1) * goods / src.num(0, 0));
+        }
+        if (const std::optional<double> cap = moneyLeft(to, f.source); cap && goods + f.fitted > *cap + kEps)
             f.fitted = amountRound(*cap - goods);
         out << f;
     }
@@ -272,6 +252,16 @@ void fitDiscountLines(const DocKind &from, const DocKind &to, const OwnLines &w)
     const QString zje = lineColumn(to, "zje"), je = lineColumn(to, "je");
     for (const Fit &f : fits(from, to, w)) {
         if (std::fabs(f.fitted - f.held) <= kEps) continue;
+        if (!f.firstId) {
+            // Taken off by a discount line of that sale's, beside the goods.
+            execSql(QStringLiteral("insert into %1 (gl_djh,g_sn,%2,%3,%4,%5,%6,%7,g_zhxs,dw_name,g_sptm,a_name,a_owner,id2,gl_djh2,"
+                                   "idck) select gl_djh,'00000000',?,?,0,1,0,0,1,'','',a_name,a_owner,0,gl_djh2,0 from %1 "
+                                   "where %8 and gl_djh2=? order by id limit 1")
+                        .arg(L(to.lines), zje, je, lineQtyColumn(to), lineColumn(to, "dzl"), lineColumn(to, "dj"), lineBaseColumn(to),
+                             w.cond),
+                    Params{f.fitted, f.fitted} + w.params + Params{f.source});
+            continue;
+        }
         execSql(QStringLiteral("update %1 set %2=0,%3=0 where %4 and g_sn='00000000' and gl_djh2=? and id<>?")
                     .arg(L(to.lines), zje, je, w.cond),
                 w.params + QVariantList{f.source, f.firstId});
@@ -340,7 +330,8 @@ QString copyLines(const DocKind &from, const DocKind &to, const QString &sourceN
             }
         }
     }
-    if (!copied) capCopy(to, sourceNo, no);
+    // What is left of what a sale charged caps the copy too.
+    if (!copied) fitDiscountLines(from, to, windowLines(to, no));
     markOwnLines(to, no);
     tx.commit();
     return no;

@@ -43,8 +43,9 @@ QString copyLines(const DocKind &from, const DocKind &to, const QString &sourceN
 // A return's discount lines taken from a source (gl_djh2) come back with
 // the goods they were given on: the source's discount lines' total times
 // the share of the source's goods (by amount) that the return's lines of
-// that source hold, what is left of what a sale charged capping the lines
-// of it. `returnLines`: the return's lines ("<number>=? and ..." with its
+// that source hold. What is left of what a sale charged caps the lines of
+// it: above it, the rest comes off their discount line (one is added where
+// they have none). `returnLines`: the return's lines ("<number>=? and ..." with its
 // values, as windowLines gives them). fittedDiscount is what the discount
 // lines of the return then hold in all, fitDiscountLines writes it (each
 // source's on its first discount line), in the caller's transaction.

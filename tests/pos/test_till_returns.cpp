@@ -998,5 +998,27 @@ TEST_F(TillReturns, AWholeReturnAfterATillRefundGivesBackWhatIsLeftOfWhatWasPaid
         EXPECT_EQ(text("select group_concat(g_sn||':'||th_sl,' ') from jxc_xsthsp where gl_djh=? and g_sn<>'00000000'", {no}),
                   "10010002:1 10010003:1");
         execSql("delete from jxc_xsthsp where gl_djh=?", {no});
+        // The rest scanned back one by one at what was paid for each piece
+        // (19.71 or 19.72, 29.57): the return comes to the 49 left too.
+        const QString kh = text("select kh_sn from jxc_lsxsd where gl_djh=?", {sale});
+        QString at = sreturn::provisionalNo("2024-05-15");
+        for (const char *code : {"6900002", "6900003"})
+            at = sreturn::scanBarcode({at, "2024-05-15", kCk, kh, false}, code).docNo;
+        EXPECT_NEAR(sreturn::payable(at), 49, 0.001);
+        sreturn::ReturnHeader h;
+        h.docNo = at;
+        h.date = "2024-05-15";
+        h.khSn = kh;
+        h.khName = "零售客户";
+        h.ckSn = kCk;
+        h.ckName = "主仓库";
+        h.uSn = h.uName = "100001";
+        h.payable = h.paid = sreturn::payable(at);
+        h.account = "现金";
+        qint64 id = 0;
+        const QString xt = sreturn::saveReturn(h, &id);
+        ASSERT_EQ(sreturn::checkDj(id, xt), "");
+        EXPECT_NEAR(num("select sum(th_zje) from jxc_xsthsp where gl_djh=?", {xt}), 49, 0.001);
+        EXPECT_DOUBLE_EQ(refundLeft(sale), 0);
     }
 }
