@@ -530,6 +530,25 @@ std::optional<ReturnRow> returnRow(const LineTable &t, qint64 id)
     return r;
 }
 
+// Row `id` of table `t` priced at what was paid for its goods on the sale
+// line it names (books/sale_line_left.h: by the piece, times the row's
+// factor); a row naming no sale line stays as it is.
+void priceFromSaleLine(const LineTable &t, qint64 id)
+{
+    const QString P = t.prefix + QLatin1Char('_');
+    const ResultSet row = openSelect(QStringLiteral("select %1sl,%1zsl,ifnull(gl_djh2,''),ifnull(idck,0) from %2 where id=?")
+                                         .arg(P, t.table),
+                                     {id});
+    if (row.isEmpty() || row.value(0, 3).toLongLong() == 0) return;
+    const saleleft::PiecePaid paid = saleleft::paidPerPiece(row.text(0, 2), row.value(0, 3).toLongLong());
+    if (!paid.found) return;
+    const double q = row.num(0, 0), pieces = row.num(0, 1) > 0 ? row.num(0, 1) : q;
+    const double f = q > 0 ? pieces / q : 1.0;
+    const double je = lineRound(roundN(paid.je * pieces, 8)), zje = lineRound(roundN(paid.zje * pieces, 8));
+    execSql(QStringLiteral("update %1 set %2dj=?,%2taxdj=?,%2tax=?,%2dzl=1,%2je=?,%2zje=?,%2taxje=? where id=?").arg(t.table, P),
+            {roundN(paid.je * f, 8), roundN(paid.zje * f, 8), paid.tax, je, zje, roundN(zje - je, 8), id});
+}
+
 void splitOverSaleLines(const LineTable &t, qint64 id, const QString &khSn, const QString &docNo, bool cart)
 {
     const std::optional<ReturnRow> row = returnRow(t, id);
@@ -569,6 +588,10 @@ void splitOverSaleLines(const LineTable &t, qint64 id, const QString &khSn, cons
         if (parts.size() > 1)
             editLineValue(t, r, QStringLiteral("sl"), QString::number(parts[i].second, 'f', std::clamp(cbjsNum, 0, 8)),
                           LineRounding::TwoStep);
+        // A part taking back another sale line than the row was priced on
+        // takes back what was paid on that one.
+        const bool moved = !row->saleNo.isEmpty() && (parts[i].first->saleNo != row->saleNo || parts[i].first->id2 != row->id2);
+        if (moved) priceFromSaleLine(t, r);
     }
 }
 } // namespace
@@ -630,7 +653,10 @@ qint64 addCartRow(const QString &gSn, const QString &ckSn, const QString &khSn, 
                                "values (?,?,?,?,?,?,1,?,0,?,0,?,?,?,?,?,?,1,?,?,?,?,?,?)"),
                 {gSn, adminName, lineOwner(), p, q, lineRound(p * q), lineRound(p * q), p, g.num(0, 2), q, g.text(0, 0), g.text(0, 1), cost,
                  lineCost(q, cost), sold.saleNo, sold.id2, b.yxq, b.ph, b.scrq, b.mjph});
-        if (!first) first = db().lastInsertId();
+        const qint64 row = db().lastInsertId();
+        // The unit takes back what was paid for it on the sale line it names.
+        priceFromSaleLine(cartLineTable(kind()), row);
+        if (!first) first = row;
     }
     tx.commit();
     return first;

@@ -357,3 +357,26 @@ TEST_F(SaleLineLeft, ASaleMovedToAnotherWarehouseTakesItsBatchesThere)
                                   {S3})),
               "100001:A2:50\n100002:B1:17");
 }
+
+// Two sales of one 血压计, at 20 and then at 15 (the customer's price is
+// 20). The picker's quick add takes back the later one at 15. A scanned
+// line names the later sale too; another workstation returns that sale
+// meanwhile, so the save moves the line to the earlier sale, and it then
+// takes back the 20 paid there (not 15 against a sale line of 20).
+TEST_F(SaleLineLeft, EveryRoadTakesBackWhatItsSaleLineGave)
+{
+    const QString a = auditedSale(S1, 20, 1), b = auditedSale(S1, 15, 1);
+    const qint64 row = sreturn::addCartRow(S1, WH, KH, kDate, sreturn::provisionalNo(kDate));
+    EXPECT_EQ(rowsText(openSelect("select ts_dj||'/'||ts_zje||'/'||gl_djh2 from jxc_tempspxf2 where id=?", {row})),
+              "15/15/" + b);
+    execSql("delete from jxc_tempspxf2");
+    const QString at = sreturn::scanBarcode({sreturn::provisionalNo(kDate), kDate, WH, KH, false}, QStringLiteral("6901")).docNo;
+    EXPECT_EQ(returnLines(at), "台 1 @ 15.00 = 15.00  " + b + ":" + lineOf(b, 0));
+    Workstation other;
+    other.run([&] {
+        const QString mine = sreturn::scanBarcode({sreturn::provisionalNo(kDate), kDate, WH, KH, false}, QStringLiteral("6901")).docNo;
+        return auditedReturn(mine, 15, 15);
+    });
+    const QString xt = auditedReturn(at, 20, 20);
+    EXPECT_EQ(returnLines(xt), "台 1 @ 20.00 = 20.00  " + a + ":" + lineOf(a, 0));
+}
