@@ -150,11 +150,11 @@ void spreadEditedLine(bool cart, qint64 rowId, const QString &khSn, const QStrin
 // than they leave raises the Refusal kQtyAboveSold.
 void spreadLines(const QString &docNo, const QString &khSn, bool relink = false);
 
-// A quick add: cart rows of quantity 1 at the customer's price, tax 0, one
-// per batch returnShares gives (return docNo's lines counted), the cost at
-// the date, each naming the audited sale line of the customer it takes back
-// (gl_djh2, idck: the sale is then held while the return stands); the first
-// row's id. More than the customer bought raises the
+// A quick add: cart rows of quantity 1, one per batch returnShares gives
+// (return docNo's lines counted), the cost at the date, each naming the
+// audited sale line of the customer it takes back (gl_djh2, idck: the sale
+// is then held while the return stands) at what was paid for it there (at
+// the customer's price, tax 0, where it names none); the first row's id. More than the customer bought raises the
 // Refusal kQtyAboveSold and adds nothing.
 qint64 addCartRow(const QString &gSn, const QString &ckSn, const QString &khSn, const QString &date, const QString &docNo = {});
 
