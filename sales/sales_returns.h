@@ -98,9 +98,13 @@ struct ScanContext {
     QString docNo, date, ckSn, khSn;
     bool noDuplicates = false;
 };
-// A line of quantity 1 at the customer's price (the unit's for a unit
-// barcode), cs_tax, the cost at the date and no batch; with cs_xt only a
-// product sold to the customer from the warehouse.
+// A line of quantity 1 taking back a sale line of the customer that has
+// the scanned unit left whole (books/sale_line_left.h lineForUnit: a line
+// of that unit first), under its batch, else over the batches bought; at
+// what was paid for it on the sale line it names, or at the customer's
+// price (the unit's for a unit barcode) and cs_tax where it names none; the
+// cost at the date. With cs_xt only a product sold to the customer from
+// the warehouse.
 ScanResult scanBarcode(const ScanContext &c, const QString &code);
 
 // The query tab's views; in 单据表 the key finds the customer (code, name,
