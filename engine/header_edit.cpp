@@ -360,7 +360,8 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
     if (date != open.date() || e.ckSn != open.ckSn) recostLines(prefix, no, e.ckSn, when);
     // Posted again, the goods keep the batches they left from; moved to
     // another warehouse, they leave from there now, and the lines whose
-    // batch the allocation proposed take that warehouse's batches.
+    // batch the allocation proposed (a sale's every line) take that
+    // warehouse's batches.
     if (saleMoves) {
         if (const QString refused = reallocateSaleLines(k, no, e.ckSn, expiredAnswered, true); !refused.isEmpty())
             throw Refusal(refused);

@@ -12,8 +12,9 @@
 // balancing of a receipt or sale settled by the amount paid, its contract,
 // and the posting again, which keeps the batches the goods left from (a
 // document moved to another warehouse leaves from there: its lines whose
-// batch the allocation proposed take that warehouse's batches). A refusal,
-// a No or an error writes nothing.
+// batch the allocation proposed take that warehouse's batches, a sale's
+// every line). A sale a return took goods of keeps its customer and its
+// warehouse. A refusal, a No or an error writes nothing.
 // A sale or sales return moved to another date or warehouse has its lines
 // costed there and then, as lines entered there are (a return line taken
 // from a sale keeps the cost it left at).
