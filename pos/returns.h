@@ -15,7 +15,8 @@ inline const QString kAllReturned = QStringLiteral("该销售单的商品已全�
 inline const QString kQtyNotPositive = QStringLiteral("数量必须大于0！");
 inline const QString kQtyAboveSold = QStringLiteral("退货数量不能大于销售数量！");
 
-// The loaded sale's values a return takes over.
+// The loaded sale's values a return takes over: the warehouse is the
+// sale's as it now stands (the header editor may have moved it).
 struct ReturnSale {
     QString saleNo, hySn, khSn, ckSn, uSn;
     QString cardNo, date; // shown beside the number
@@ -66,8 +67,9 @@ QString returnTotal(const QString &thDjh);
 // The refund of a total: rounded up to `fkws` decimals, by one unit of the
 // last decimal kept.
 QString refundOf(const QString &total, const QString &fkws);
-// What the sale took less what its audited returns (the till's and the
-// sales road's) gave back for its lines: a return naming other sales too
+// What the sale took (as it now stands: the header editor may have booked
+// it at another amount than its bill) less what its audited returns (the
+// till's and the sales road's) gave back for its lines: a return naming other sales too
 // counts the share of its lines that name this one.
 double refundLeft(const QString &saleNo);
 // What the return under thDjh refunds of sale saleNo, as the refund
