@@ -307,3 +307,170 @@ void followPermissions(const QString &file, const QString &model)
     Q_UNUSED(model);
 #endif
 }
+
+namespace {
+struct Gate {
+    int shared = 0; // writes of this process under way
+    int sole = 0;   // claims of this process to hold the file alone
+};
+QHash<QString, Gate> &gates()
+{
+    static QHash<QString, Gate> g;
+    return g;
+}
+// The key of a path, asked on every write: resolved once per spelling.
+QString gateKey(const QString &path)
+{
+    static QHash<QString, QString> known;
+    auto it = known.constFind(path);
+    if (it != known.constEnd()) return *it;
+    const QString k = key(path);
+    if (!QFileInfo(path).canonicalFilePath().isEmpty()) known.insert(path, k);
+    return k;
+}
+#ifdef Q_OS_UNIX
+// The gate lies on the mark file's second byte, beside the use mark.
+struct flock gateLock(short type)
+{
+    struct flock fl = {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 1;
+    fl.l_len = 1;
+    return fl;
+}
+int markFd(const QString &k)
+{
+    auto it = marks().constFind(k);
+    return it != marks().constEnd() ? it->fd : -1;
+}
+#endif
+QString (*refusalText)(const QString &) = nullptr;
+} // namespace
+
+bool enterFileWrite(const QString &path)
+{
+    const QString k = gateKey(path);
+    Gate &g = gates()[k];
+    if (g.shared > 0 || g.sole > 0) {
+        ++g.shared;
+        return true;
+    }
+#ifdef Q_OS_UNIX
+    const int fd = markFd(k);
+    if (fd >= 0) {
+        struct flock fl = gateLock(F_RDLCK);
+        if (::fcntl(fd, F_SETLK, &fl) != 0 && (errno == EAGAIN || errno == EACCES)) return false;
+    }
+#endif
+    ++g.shared;
+    return true;
+}
+
+void leaveFileWrite(const QString &path)
+{
+    const QString k = gateKey(path);
+    auto it = gates().find(k);
+    if (it == gates().end() || it->shared == 0) return;
+    if (--it->shared > 0 || it->sole > 0) return;
+#ifdef Q_OS_UNIX
+    if (const int fd = markFd(k); fd >= 0) {
+        struct flock fl = gateLock(F_UNLCK);
+        ::fcntl(fd, F_SETLK, &fl);
+    }
+#endif
+    gates().erase(it);
+}
+
+FileClaim claimSoleFileWrite(const QString &path, int waitMs)
+{
+    // The claim keeps a mark of its own: the file's lock lives as long as
+    // the process has it marked, whatever its connections do meanwhile.
+    if (!markFileInUse(path)) return FileClaim::Unguarded;
+    const QString k = gateKey(path);
+    Gate &g = gates()[k];
+    if (g.sole > 0) {
+        ++g.sole;
+        return FileClaim::Held;
+    }
+#ifdef Q_OS_UNIX
+    const int fd = markFd(k);
+    if (fd < 0) { // a read-only folder: nobody writes there
+        ++g.sole;
+        return FileClaim::Unguarded;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        struct flock fl = gateLock(F_WRLCK);
+        if (::fcntl(fd, F_SETLK, &fl) == 0) {
+            ++g.sole;
+            return FileClaim::Held;
+        }
+        if (errno != EAGAIN && errno != EACCES) {
+            ++g.sole;
+            return FileClaim::Unguarded;
+        }
+        // another process holds it alone: no wait ends that soon
+        if (soleFileWriteByOtherProcess(path) || waited.elapsed() >= waitMs) break;
+        QThread::msleep(2);
+    }
+    if (g.shared == 0) gates().remove(k);
+    unmarkFileInUse(path);
+    return FileClaim::Taken;
+#else
+    Q_UNUSED(waitMs);
+    ++g.sole;
+    return FileClaim::Unguarded;
+#endif
+}
+
+void releaseSoleFileWrite(const QString &path)
+{
+    const QString k = gateKey(path);
+    auto it = gates().find(k);
+    if (it == gates().end() || it->sole == 0) return;
+    if (--it->sole == 0) {
+#ifdef Q_OS_UNIX
+        if (const int fd = markFd(k); fd >= 0) {
+            // this process's own writes under way keep their share
+            struct flock fl = gateLock(it->shared > 0 ? F_RDLCK : F_UNLCK);
+            ::fcntl(fd, F_SETLK, &fl);
+        }
+#endif
+        if (it->shared == 0) gates().erase(it);
+    }
+    unmarkFileInUse(path);
+}
+
+bool soleFileWriteByOtherProcess(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const QString k = gateKey(path);
+    int fd = markFd(k);
+    const bool own = fd >= 0;
+    if (!own) {
+        fd = ::open(QFile::encodeName(fileUseMarkPath(path)).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+    }
+    // a shared lock conflicts only with another process holding it alone
+    struct flock fl = gateLock(F_RDLCK);
+    const bool other = ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    if (!own) ::close(fd);
+    return other;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
+QString soleFileWriteRefusal(const QString &path)
+{
+    if (refusalText) {
+        const QString t = refusalText(path);
+        if (!t.isEmpty()) return t;
+    }
+    return QStringLiteral("其他工作站正在恢复或结算该帐套，完成之前不能登录或保存数据，请稍后再试！");
+}
+
+void setSoleFileWriteRefusal(QString (*text)(const QString &path)) { refusalText = text; }

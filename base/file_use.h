@@ -64,3 +64,29 @@ private:
 // (read and write bits, and its group where this account is a member):
 // the records kept beside a book are written by every account using it.
 void followPermissions(const QString &file, const QString &model);
+
+// The book's write gate, one byte of the use mark file beside it. Every
+// write of a connection holds it shared for as long as the write (or its
+// transaction) lasts; a work that replaces or rewrites the whole book (a
+// restore, a settlement) holds it alone from the moment it is asked until it
+// is done, so that no other workstation writes the book in between.
+//
+// Enters a write on the file: false (nothing held) while another process
+// holds the file alone. A file this process has not marked, or a folder
+// that keeps no locks, lets every write in.
+bool enterFileWrite(const QString &path);
+void leaveFileWrite(const QString &path);
+// Holds the file alone, waiting up to `waitMs` for the writes other
+// processes have running to end: Held, Taken (the wait ran out, or another
+// process holds it alone) or Unguarded (the folder keeps no locks). Held and
+// Unguarded are released with releaseSoleFileWrite. Counted within the
+// process; its own writes go on meanwhile.
+FileClaim claimSoleFileWrite(const QString &path, int waitMs);
+void releaseSoleFileWrite(const QString &path);
+// True while another process holds the file alone.
+bool soleFileWriteByOtherProcess(const QString &path);
+// What a write or sign-in refused by the gate is told: by default a plain
+// text; the layer that knows what the work is installs its own (which work,
+// since when).
+QString soleFileWriteRefusal(const QString &path);
+void setSoleFileWriteRefusal(QString (*text)(const QString &path));

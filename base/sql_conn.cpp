@@ -488,6 +488,7 @@ void Connection::close()
             if (db.isOpen()) db.close();
         }
         QSqlDatabase::removeDatabase(m_qtName);
+        leaveWriteGate();
         unmarkFileInUse(m_path);
     }
     m_txDepth = 0;
@@ -678,9 +679,36 @@ QString Connection::scalar(const QString &sql, const Params &params)
     return rs.text(0, 0);
 }
 
+void Connection::enterWriteGate()
+{
+    if (m_inWriteGate) return;
+    if (!enterFileWrite(m_path)) throw SqlError::busy(soleFileWriteRefusal(m_path));
+    m_inWriteGate = true;
+}
+
+void Connection::leaveWriteGate()
+{
+    if (!m_inWriteGate) return;
+    m_inWriteGate = false;
+    leaveFileWrite(m_path);
+}
+
 int Connection::exec(const QString &sql, const Params &params)
 {
     sqlite3_stmt *st = prepare(sql);
+    // A write of its own (outside a transaction) passes the gate for itself.
+    const bool gated = m_txDepth == 0 && !m_inWriteGate && !sqlite3_stmt_readonly(st);
+    struct Gated {
+        Connection *c;
+        ~Gated()
+        {
+            if (c) c->leaveWriteGate();
+        }
+    } gate{nullptr};
+    if (gated) {
+        enterWriteGate();
+        gate.c = this;
+    }
     try {
         bindAll(st, params, sql);
         int rc;
@@ -701,6 +729,22 @@ void Connection::execScript(const QString &sql)
     checkTransactionAlive(sql);
     // Statements may be cached and hold the schema; a script can change it.
     clearCache();
+    // A script may write; the pragmas of an open (journal mode, cache) do not
+    // and pass while a work holds the book alone.
+    const bool gated = m_txDepth == 0 && !m_inWriteGate &&
+                       !sql.trimmed().startsWith(QLatin1String("pragma journal_mode"), Qt::CaseInsensitive) &&
+                       !sql.trimmed().startsWith(QLatin1String("pragma cache_size"), Qt::CaseInsensitive);
+    struct Gated {
+        Connection *c;
+        ~Gated()
+        {
+            if (c) c->leaveWriteGate();
+        }
+    } gate{nullptr};
+    if (gated) {
+        enterWriteGate();
+        gate.c = this;
+    }
     char *err = nullptr;
     int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (err) sqlite3_free(err);
@@ -725,9 +769,16 @@ bool Connection::columnExists(const QString &table, const QString &column)
 
 Transaction::Transaction(Connection &c) : m_c(c), m_level(c.m_txDepth), m_openSerial(c.m_openSerial)
 {
-    if (m_level == 0)
-        m_c.exec(QStringLiteral("begin immediate"));
-    else
+    if (m_level == 0) {
+        // the transaction holds the write gate until it ends
+        m_c.enterWriteGate();
+        try {
+            m_c.exec(QStringLiteral("begin immediate"));
+        } catch (...) {
+            m_c.leaveWriteGate();
+            throw;
+        }
+    } else
         m_c.exec(QStringLiteral("savepoint hv_sp%1").arg(m_level));
     ++m_c.m_txDepth;
 }
@@ -740,10 +791,12 @@ void Transaction::commit()
         m_done = true;
         throw SqlError(SQLITE_ABORT, SQLITE_ABORT_ROLLBACK, QStringLiteral("the connection was closed before commit"));
     }
-    if (m_level == 0)
+    if (m_level == 0) {
         m_c.exec(QStringLiteral("commit"));
-    else
+        m_c.leaveWriteGate();
+    } else {
         m_c.exec(QStringLiteral("release hv_sp%1").arg(m_level));
+    }
     m_done = true;
     --m_c.m_txDepth;
 }
@@ -756,6 +809,10 @@ Transaction::~Transaction()
     --m_c.m_txDepth;
     try {
         if (m_level == 0) {
+            struct Leave {
+                Connection &c;
+                ~Leave() { c.leaveWriteGate(); }
+            } leave{m_c};
             m_c.exec(QStringLiteral("rollback"));
         } else {
             m_c.exec(QStringLiteral("rollback to hv_sp%1").arg(m_level));

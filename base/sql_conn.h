@@ -157,6 +157,11 @@ private:
     [[noreturn]] void raise(int rc, const QString &sql = {});
     void registerFunctions();
     void clearCache();
+    // The file's write gate (base/file_use.h), held by a write outside a
+    // transaction or by the outermost transaction; a write refused there
+    // raises SqlError::busy with what runs.
+    void enterWriteGate();
+    void leaveWriteGate();
 
     QString m_name;
     QString m_path;
@@ -164,6 +169,7 @@ private:
     sqlite3 *m_db = nullptr;
     int m_busyMs = 10000;
     int m_txDepth = 0;
+    bool m_inWriteGate = false;
     quint64 m_openSerial = 0; // counts opens: a Transaction belongs to one
     QHash<QString, sqlite3_stmt *> m_cache;
 };

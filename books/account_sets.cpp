@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "base/text_safe.h"
 #include "books/auto_backup.h"
+#include "books/book_work.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/schema.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
+#include <optional>
 
 namespace
 {
@@ -154,11 +156,8 @@ QString backupAccountSet(const QString &id, const QString &folder, const CopyPro
     const ResultSet row = setRow(id);
     const QString target = withTrailingSlash(folder) + backupFileName(row.text(0, QStringLiteral("zt_name")), sysNow());
     const QString src = setFilePath(row.text(0, QStringLiteral("zt_dbname")));
-    if (isSetInUse(row.text(0, QStringLiteral("zt_dbname"))) && db().isOpen())
-        backupBook(db(), target, progress);
-    else
-        backupBookFile(src, target, progress);
-    return target;
+    if (isSetInUse(row.text(0, QStringLiteral("zt_dbname"))) && db().isOpen()) return backupBook(db(), target, progress);
+    return backupBookFile(src, target, progress);
 }
 
 QString setBackupFolder(const QString &id)
@@ -193,7 +192,13 @@ QString restoreAccountSet(const QString &id, const QString &from, const CopyProg
     if (isSetInUse(row.text(0, QStringLiteral("zt_dbname")))) throw BookCopyError(kSetInUseRestoreHere);
     if (sameFilePath(from, path)) throw BookCopyError(kRestoreFromItself);
     if (const QString refusal = restoreSourceRefusal(from); !refusal.isEmpty()) throw BookCopyError(refusal);
-    if (fileUsedByOtherProcess(path)) throw BookCopyError(kAccountSetInUseMessage);
+    // No workstation signs in to the set and writes it until it is restored.
+    std::optional<SoleBookWork> sole;
+    try {
+        sole.emplace(path, BookWork::Restore, QFileInfo(from).absoluteFilePath());
+    } catch (const SqlError &e) {
+        throw BookCopyError(e.message());
+    }
     QString safety;
     // Asked once: a book not there or damaged is replaced whole.
     bool replaceWhole = !QFileInfo::exists(path);
@@ -201,10 +206,10 @@ QString restoreAccountSet(const QString &id, const QString &from, const CopyProg
         if (replaceWhole) return;
         const QString folder = defaultBackupFolder();
         makePrivateFolder(folder);
-        safety = folder + backupFileName(row.text(0, QStringLiteral("zt_name")), sysNow());
+        safety = folder + safetyCopyFileName(row.text(0, QStringLiteral("zt_name")), sysNow());
         replaceWhole = isDamagedBookFile(path);
         if (!replaceWhole) {
-            backupBookFile(path, safety, halfOf(progress, 0));
+            safety = backupBookFile(path, safety, halfOf(progress, 0));
             return;
         }
         // A damaged book opens for nobody and cannot be copied page by page:

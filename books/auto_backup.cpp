@@ -2,11 +2,13 @@
 #include "base/clock.h"
 #include "base/file_use.h"
 #include "base/paths.h"
+#include "books/book_work.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/schema.h"
 
 #include <QDir>
+#include <optional>
 
 QString defaultBackupFolder() { return exeDir() + QStringLiteral("数据备份/"); }
 
@@ -40,7 +42,7 @@ BackupRun backupDatabase()
     if (folder.isEmpty()) return run;
     run.target = folder + backupFileName(ztName, sysNow());
     try {
-        backupBook(db(), run.target);
+        run.target = backupBook(db(), run.target);
     } catch (const BookCopyError &e) {
         run.error = e.reason();
         return run;
@@ -100,15 +102,23 @@ QString restoreSetInUse(const QString &from, const CopyProgress &progress)
     const QString setPath = c.path();
     if (sameFilePath(from, setPath)) throw BookCopyError(kRestoreFromItself);
     if (const QString refusal = restoreSourceRefusal(from); !refusal.isEmpty()) throw BookCopyError(refusal);
-    if (fileUsedByOtherProcess(setPath)) throw BookCopyError(kAccountSetInUseMessage);
+    // From here until the restore is done no other workstation writes the
+    // book: a write between the safety copy and the restore would be in
+    // neither.
+    std::optional<SoleBookWork> sole;
+    try {
+        sole.emplace(setPath, BookWork::Restore, QFileInfo(from).absoluteFilePath());
+    } catch (const SqlError &e) {
+        throw BookCopyError(e.message());
+    }
     QString folder = withTrailingSlash(queryScalar(QStringLiteral("select back_path from jxc_backup")).trimmed());
     // a backup drive that is not there (the very day a restore is needed)
     // does not stop it: the copy goes beside the program instead
     if (folder.isEmpty() || !makePrivateFolder(folder)) folder = defaultBackupFolder();
     makePrivateFolder(folder);
-    const QString safety = folder + backupFileName(ztName, sysNow());
+    QString safety = folder + safetyCopyFileName(ztName, sysNow());
     restoreWithSafetyCopy(
-        setPath, from, [&] { backupBook(c, safety, halfOf(progress, 0)); },
+        setPath, from, [&] { safety = backupBook(c, safety, halfOf(progress, 0)); },
         [&](BookWorkNote *note) { restoreBookInto(c, from, halfOf(progress, 50), note); });
     // Statements and caches of the replaced book go with a fresh open.
     c.open(setPath, false);

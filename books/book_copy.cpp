@@ -9,12 +9,15 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 BookCopyError::BookCopyError(const QString &reason) : std::runtime_error(reason.toStdString()), m_reason(reason) {}
@@ -176,34 +179,131 @@ bool writtenByAnotherProcess(const QString &path)
     return locked;
 }
 
+// A file a backup or restore made for itself carries a lock on a byte far
+// beyond any content, from the moment it is made until it is renamed or
+// removed: the clean-up of killed runs takes only files nobody holds. The
+// lock belongs to the open file (not the process), so it stays while the
+// engine opens and closes the same file, and another backup in the same
+// process sees it.
+constexpr off_t kOwnerByte = off_t(1) << 40;
+
+bool lockOwner(int fd)
+{
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kOwnerByte;
+    fl.l_len = 1;
+#ifdef F_OFD_SETLK
+    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
+    if (errno != EINVAL) return false;
+    fl.l_pid = 0;
+#endif
+    return ::fcntl(fd, F_SETLK, &fl) == 0;
+}
+
+// True when the path still names the file open on fd.
+bool namesFile(int fd, const QString &path)
+{
+    struct stat a = {}, b = {};
+    return ::fstat(fd, &a) == 0 && ::stat(QFile::encodeName(path).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+// A file this backup alone names: made new and held until it is done with.
+// Declare it before the handles on it: it is removed (unless kept) and let
+// go after they are closed.
+struct OwnedFile {
+    QString path;
+    int fd = -1;
+    OwnedFile() = default;
+    OwnedFile(const OwnedFile &) = delete;
+    OwnedFile &operator=(const OwnedFile &) = delete;
+    ~OwnedFile() { drop(); }
+    // Makes `p` new and holds it; false when a file of that name is there.
+    bool make(const QString &p)
+    {
+        const QByteArray name = QFile::encodeName(p);
+        for (int tries = 0; tries < 20; ++tries) {
+            const int f = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (f < 0) {
+                if (errno == EEXIST) return false;
+                throw BookCopyError(QString::fromLocal8Bit(strerror(errno)) + QStringLiteral(" (") + p +
+                                    QLatin1Char(')'));
+            }
+            // another backup's clean-up may have taken it before the lock
+            if (lockOwner(f) && namesFile(f, p)) {
+                fd = f;
+                path = p;
+                return true;
+            }
+            ::close(f);
+        }
+        throw BookCopyError(QStringLiteral("无法建立文件 ") + p);
+    }
+    // Keeps the file (renamed to its name) and lets it go.
+    void keep()
+    {
+        path.clear();
+        drop();
+    }
+    // Removes the file and lets it go.
+    void drop()
+    {
+        if (!path.isEmpty()) removeTemp(path);
+        path.clear();
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+};
+
+// Removes a file a killed backup or restore left, when nobody holds it
+// (nor, from a program of before the holds, writes it still).
+bool removeIfUnheld(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool free = lockOwner(fd) && !writtenByAnotherProcess(path) && namesFile(fd, path);
+    if (free) removeTemp(path);
+    ::close(fd);
+    return free;
+}
+
+const QRegularExpression &stampedName()
+{
+    static const QRegularExpression stamped(
+        QStringLiteral("^(.*)\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d(\\(\\d+\\))?\\.DAT$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return stamped;
+}
+
 // The temporary copies a backup of the same set left when it was killed
-// half-way ("<set><stamp>.DAT.part"), except one still being written.
+// half-way ("<set><stamp>.DAT.part"), except those a running backup holds.
 void removeStaleParts(const QFileInfo &target)
 {
-    static const QRegularExpression stamped(QStringLiteral("^(.*)\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d\\.DAT$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = stamped.match(target.fileName());
+    const QRegularExpressionMatch m = stampedName().match(target.fileName());
     if (!m.hasMatch()) return;
     const QString set = m.captured(1);
     const QDir dir = target.absoluteDir();
     for (const QFileInfo &fi : dir.entryInfoList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden)) {
         const QString name = fi.fileName();
-        if (isBackupFileName(name.chopped(5), set) && !writtenByAnotherProcess(fi.absoluteFilePath()))
-            removeTemp(fi.absoluteFilePath());
+        if (isBackupFileName(name.chopped(5), set)) removeIfUnheld(fi.absoluteFilePath());
     }
 }
 
 // A temporary copy of a book made beside its file ("<file>-copy<number>"):
 // on the book's own disk, and this backup's alone (another workstation
 // may back the book up at the same time).
-QString copyBeside(const QString &bookPath)
+void makeBeside(OwnedFile &f, const QString &bookPath)
 {
-    return QFileInfo(bookPath).absoluteFilePath() + QStringLiteral("-copy") +
-           QString::number(QRandomGenerator::global()->generate());
+    const QString base = QFileInfo(bookPath).absoluteFilePath() + QStringLiteral("-copy");
+    for (int tries = 0; tries < 100; ++tries)
+        if (f.make(base + QString::number(QRandomGenerator::global()->generate()))) return;
+    throw BookCopyError(QStringLiteral("无法建立文件 ") + base);
 }
 
 // The temporary copies beside a book that a backup or restore killed
-// half-way left, except one another process is still using.
+// half-way left, except those another one holds.
 void removeStaleCopies(const QString &bookPath)
 {
     const QFileInfo book(bookPath);
@@ -211,21 +311,77 @@ void removeStaleCopies(const QString &bookPath)
     static const QRegularExpression number(QStringLiteral("^\\d+$"));
     for (const QFileInfo &fi : book.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden)) {
         const QString name = fi.fileName();
-        if (name.startsWith(prefix) && number.match(name.mid(prefix.size())).hasMatch() &&
-            !writtenByAnotherProcess(fi.absoluteFilePath()))
-            removeTemp(fi.absoluteFilePath());
+        if (name.startsWith(prefix) && number.match(name.mid(prefix.size())).hasMatch())
+            removeIfUnheld(fi.absoluteFilePath());
     }
 }
 
-// A temporary file removed on every way out (its handle closed first:
-// declare it before the handle).
-struct TempFile {
-    QString path;
-    ~TempFile()
-    {
-        if (!path.isEmpty()) removeTemp(path);
+// Room on disks. A copy beside the book leaves the other workstations'
+// writes this much of the book's disk besides.
+qint64 keptRoom(qint64 bookBytes) { return std::max<qint64>(qint64(16) << 20, bookBytes / 10); }
+
+// Bytes free in a folder; -1 when the system cannot tell.
+qint64 freeBytes(const QString &folder)
+{
+    const QStorageInfo si(folder);
+    return si.isValid() ? si.bytesAvailable() : -1;
+}
+
+bool sameDisk(const QString &a, const QString &b)
+{
+    struct stat x = {}, y = {};
+    return ::stat(QFile::encodeName(a).constData(), &x) == 0 && ::stat(QFile::encodeName(b).constData(), &y) == 0 &&
+           x.st_dev == y.st_dev;
+}
+
+QString noRoomText(const QString &folder, qint64 need, qint64 free)
+{
+    auto mb = [](qint64 b) { return QString::number((b + (1 << 20) - 1) >> 20); };
+    return QStringLiteral("文件夹“%1”所在磁盘空间不足：需要 %2 MB，只有 %3 MB 可用，请清理磁盘或换一个备份位置！")
+        .arg(QDir::toNativeSeparators(folder), mb(need), mb(std::max<qint64>(free, 0)));
+}
+
+// A copy that ran out of room, told with the folder.
+BookCopyError roomed(const BookCopyError &e, const QString &folder)
+{
+    if (e.reason() != QString::fromUtf8(sqlite3_errstr(SQLITE_FULL))) return e;
+    return BookCopyError(QStringLiteral("文件夹“%1”所在磁盘空间不足，请清理磁盘或换一个备份位置！")
+                             .arg(QDir::toNativeSeparators(folder)));
+}
+
+// "<name>(n).DAT" of the target's path; the first is the target itself.
+QString numbered(const QString &target, int n)
+{
+    if (n < 2) return target;
+    const int dot = target.lastIndexOf(QLatin1Char('.'));
+    const int slash = target.lastIndexOf(QLatin1Char('/'));
+    const int at = dot > slash ? dot : int(target.size());
+    return target.left(at) + QStringLiteral("(%1)").arg(n) + target.mid(at);
+}
+
+// Renames the finished copy to its name; a stamped name replaces nothing
+// (one taken meanwhile, by a program of before the holds, gives the next).
+// Returns the name it got.
+QString renameFinished(const QString &from, const QString &target, int n, bool stamped)
+{
+    if (!stamped) {
+        renameOver(from, target);
+        return target;
     }
-};
+    for (;; ++n) {
+        const QString to = numbered(target, n);
+        const QByteArray f = QFile::encodeName(from), t = QFile::encodeName(to);
+        int rc = ::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE);
+        if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) { // a file system without it
+            if (QFileInfo::exists(to)) continue;
+            rc = ::rename(f.constData(), t.constData());
+        }
+        if (rc == 0) return to;
+        if (errno != EEXIST || n > 999)
+            throw BookCopyError(QString::fromLocal8Bit(strerror(errno)) + QStringLiteral(" (") + to +
+                                QLatin1Char(')'));
+    }
+}
 
 // Opens a new private file for a copy. It needs no journal: it is checked,
 // or copied on, before anybody uses it. A copy that is kept is synced once
@@ -279,37 +435,84 @@ void copyLocked(sqlite3 *src, sqlite3 *dst, const CopyProgress &progress)
 // to the backup folder, however slow that is (a USB stick, a network
 // drive), runs from that file and holds nobody up; no progress is told
 // while the book is held. With no `beside` (a book in a folder nobody may
-// write to, so nobody writes it) the copy goes straight to the backup folder.
-void backupFrom(sqlite3 *src, const QString &target, const CopyProgress &progress, const QString &beside)
+// write to, so nobody writes it), or where the book's disk has no room for
+// the copy and the other workstations' writes, the copy goes straight to
+// the backup folder. Returns the file written.
+QString backupFrom(sqlite3 *src, const QString &target, const CopyProgress &progress, const QString &beside)
 {
     const QFileInfo ti(target);
     if (!ti.absoluteDir().exists()) throw BookCopyError(QStringLiteral("文件夹不存在 ") + ti.absolutePath());
-    const QString tmp = ti.absoluteFilePath() + QStringLiteral(".part");
-    removeTemp(tmp);
+    const QString targetFolder = ti.absolutePath();
+    const bool stamped = stampedName().match(ti.fileName()).hasMatch();
     removeStaleParts(ti);
     if (!beside.isEmpty()) removeStaleCopies(beside);
+
+    // Room, asked before anything is written.
+    const qint64 need = qint64(std::max(0, columnRaw(src, "pragma page_count").value(0).toInt())) *
+                        std::max(512, columnRaw(src, "pragma page_size").value(0).toInt());
+    const QString bookFolder = beside.isEmpty() ? QString() : QFileInfo(beside).absolutePath();
+    const bool targetOnBookDisk = !bookFolder.isEmpty() && sameDisk(bookFolder, targetFolder);
+    const qint64 targetFree = freeBytes(targetFolder);
+    const qint64 targetNeed = need + (targetOnBookDisk ? keptRoom(need) : 0);
+    if (targetFree >= 0 && targetFree < targetNeed) throw BookCopyError(noRoomText(targetFolder, targetNeed, targetFree));
+    bool near = !bookFolder.isEmpty();
+    if (near) {
+        const qint64 free = freeBytes(bookFolder);
+        near = free < 0 || free >= need + keptRoom(need) + (targetOnBookDisk ? need : 0);
+    }
+
+    // The name: one no finished backup has and no running one writes.
+    OwnedFile part;
+    QString name;
+    int n = 1;
+    for (;; ++n) {
+        if (n > 999) throw BookCopyError(QStringLiteral("无法建立备份文件 ") + target);
+        name = numbered(ti.absoluteFilePath(), n);
+        if (stamped && QFileInfo::exists(name)) continue;
+        const QString p = name + QStringLiteral(".part");
+        if (!part.make(p) && !(removeIfUnheld(p) && part.make(p))) continue;
+        if (stamped && QFileInfo::exists(name)) { // finished just before
+            part.drop();
+            continue;
+        }
+        break;
+    }
     try {
         {
-            TempFile near{beside.isEmpty() ? QString() : copyBeside(beside)};
+            OwnedFile nearFile;
             Handle nearDb;
             Handle dst;
-            openCopy(dst, tmp, true);
-            if (near.path.isEmpty()) {
-                copyLocked(src, dst.db, progress);
+            openCopy(dst, part.path, true);
+            if (!near) {
+                try {
+                    copyLocked(src, dst.db, progress);
+                } catch (const BookCopyError &e) {
+                    throw roomed(e, targetFolder);
+                }
             } else {
-                removeTemp(near.path);
-                openCopy(nearDb, near.path, false);
-                copyLocked(src, nearDb.db, {});
-                copyLocked(nearDb.db, dst.db, progress); // locked against another backup's clean-up
+                makeBeside(nearFile, beside);
+                openCopy(nearDb, nearFile.path, false);
+                try {
+                    copyLocked(src, nearDb.db, {});
+                } catch (const BookCopyError &e) {
+                    throw roomed(e, bookFolder);
+                }
+                try {
+                    copyLocked(nearDb.db, dst.db, progress);
+                } catch (const BookCopyError &e) {
+                    throw roomed(e, targetFolder);
+                }
             }
             const QString bad = checkHandle(dst.db);
             if (!bad.isEmpty()) throw BookCopyError(bad);
         }
-        renameOver(tmp, ti.absoluteFilePath());
+        name = renameFinished(part.path, ti.absoluteFilePath(), n, stamped);
+        part.keep();
     } catch (...) {
-        removeTemp(tmp);
+        part.drop();
         throw;
     }
+    return name;
 }
 
 // Opens `from` read-only after checking it is a book.
@@ -349,8 +552,8 @@ void restoreFrom(sqlite3 *src, sqlite3 *dst, const QString &targetPath, const QS
     BookWorkNote &note = given ? *given : *own;
     try {
         removeStaleCopies(targetPath);
-        TempFile tmp{copyBeside(targetPath)};
-        removeTemp(tmp.path);
+        OwnedFile tmp;
+        makeBeside(tmp, targetPath);
         Handle copy;
         openCopy(copy, tmp.path, !dst);
         copyLocked(src, copy.db, halfOf(progress, 0));
@@ -365,7 +568,7 @@ void restoreFrom(sqlite3 *src, sqlite3 *dst, const QString &targetPath, const QS
             // a journal the replaced file left would be played onto the restored book
             QFile::remove(targetPath + QStringLiteral("-journal"));
             renameOver(tmp.path, targetPath);
-            tmp.path.clear();
+            tmp.keep();
             if (progress) progress(100);
         }
     } catch (const std::exception &) {
@@ -467,21 +670,21 @@ bool isDamagedBookFile(const QString &path)
     return false;
 }
 
-void backupBook(Connection &source, const QString &target, const CopyProgress &progress)
+QString backupBook(Connection &source, const QString &target, const CopyProgress &progress)
 {
     if (!source.isOpen()) throw BookCopyError(QStringLiteral("帐套数据库未打开"));
     // the connection's own unfinished writes would be copied with the rest
     if (source.txDepth() > 0) throw BookCopyError(QStringLiteral("帐套正在保存数据"));
-    backupFrom(source.handle(), target, progress, source.path());
+    return backupFrom(source.handle(), target, progress, source.path());
 }
 
-void backupBookFile(const QString &sourcePath, const QString &target, const CopyProgress &progress)
+QString backupBookFile(const QString &sourcePath, const QString &target, const CopyProgress &progress)
 {
     if (!QFileInfo::exists(sourcePath)) throw BookCopyError(QStringLiteral("数据库文件不存在：") + sourcePath);
     Handle src;
     openRaw(src, sourcePath, SQLITE_OPEN_READONLY);
     const QFileInfo folder(QFileInfo(sourcePath).absolutePath());
-    backupFrom(src.db, target, progress, folder.isWritable() ? sourcePath : QString());
+    return backupFrom(src.db, target, progress, folder.isWritable() ? sourcePath : QString());
 }
 
 void restoreBookInto(Connection &target, const QString &from, const CopyProgress &progress, BookWorkNote *note)
@@ -544,9 +747,14 @@ QString backupFileName(const QString &ztName, const QDateTime &when)
     return ztName + backupStamp(when) + QStringLiteral(".DAT");
 }
 
+QString safetyCopyFileName(const QString &ztName, const QDateTime &when)
+{
+    return ztName + QStringLiteral("(恢复之前)") + backupStamp(when) + QStringLiteral(".DAT");
+}
+
 bool isBackupFileName(const QString &fileName, const QString &ztName)
 {
-    static const QRegularExpression stamp(QStringLiteral("^\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d\\.DAT$"),
+    static const QRegularExpression stamp(QStringLiteral("^\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d(\\(\\d+\\))?\\.DAT$"),
                                           QRegularExpression::CaseInsensitiveOption);
     return fileName.startsWith(ztName) && stamp.match(fileName.mid(ztName.size())).hasMatch();
 }

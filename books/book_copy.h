@@ -62,10 +62,20 @@ bool isDamagedBookFile(const QString &path);
 // it, on its own disk: another workstation's write waits no longer than
 // that, so that the copy neither starts again nor mixes moments; the copy
 // from there to the target, however slow its folder, holds nobody up.
-void backupBook(Connection &source, const QString &target, const CopyProgress &progress = {});
+//
+// Each backup writes a file only it names: its temporary file is made new
+// and held (a lock) until it is renamed, so another backup's clean-up of
+// killed runs never takes it; a backup named with a time stamp never
+// replaces a file of that name nor takes the name another running backup
+// writes, it is named "<name>(2).DAT", "(3)" and so on instead. The copy
+// beside the book is made only where the book's folder keeps room for it
+// and for the other workstations' writes (else the copy goes straight to the
+// target); a target folder without room is refused before anything is
+// written, naming the folder. Returns the file written.
+QString backupBook(Connection &source, const QString &target, const CopyProgress &progress = {});
 // The same from a database file no connection of this program has open
 // (straight to the target when its folder takes no file).
-void backupBookFile(const QString &sourcePath, const QString &target, const CopyProgress &progress = {});
+QString backupBookFile(const QString &sourcePath, const QString &target, const CopyProgress &progress = {});
 
 // Replaces the contents of the database open on `target` with the book in
 // `from` through the online backup, in one write: a failure leaves it as it
@@ -96,7 +106,11 @@ CopyProgress halfOf(const CopyProgress &whole, int base);
 QString backupStamp(const QDateTime &when);
 // <ztName><stamp>.DAT
 QString backupFileName(const QString &ztName, const QDateTime &when);
-// A name backupFileName could have given for this set.
+// The copy a restore keeps of the book it replaces: <ztName>(恢复之前)<stamp>.DAT,
+// never taken for a backup of the set.
+QString safetyCopyFileName(const QString &ztName, const QDateTime &when);
+// A name backupFileName could have given for this set (with the "(n)" a
+// backup of the same second gets).
 bool isBackupFileName(const QString &fileName, const QString &ztName);
 // The folder with a trailing '/'; "" stays "".
 QString withTrailingSlash(const QString &folder);

@@ -1,9 +1,13 @@
 #include "books/book_work.h"
 #include "base/clock.h"
+#include "base/file_use.h"
+#include "base/sql_conn.h"
+#include "books/schema.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
+#include <QThread>
 #include <QUuid>
 #include <exception>
 
@@ -43,6 +47,71 @@ QString workName(const Note &n)
 
 QString bookWorkNotePath(const QString &bookPath) { return bookPath + QStringLiteral("-work"); }
 
+namespace {
+// The text of the running work, from its note.
+QString runningWorkText(const QString &bookPath)
+{
+    // the work writes its note the moment it holds the book
+    Note n = readNote(bookPath);
+    for (int i = 0; i < 50 && !n.found; ++i) {
+        QThread::msleep(2);
+        n = readNote(bookPath);
+    }
+    if (n.kind == QLatin1String(kRestore))
+        return QStringLiteral("其他工作站正在从“%1”恢复帐套数据（开始于 %2），完成之前不能登录或保存数据，请稍后再试！")
+            .arg(n.what, n.since);
+    if (n.kind == QLatin1String(kSettlement))
+        return QStringLiteral("其他工作站正在进行“%3”（结算日期 %1，开始于 %2），完成之前不能登录或保存数据，请稍后再试！")
+            .arg(n.what, n.since, workName(n));
+    return {};
+}
+
+// How long a work that is asked waits for the writes under way elsewhere:
+// postings are short, a wait this long means a workstation keeps writing.
+constexpr int kSoleWaitMs = 15000;
+} // namespace
+
+SoleBookWork::SoleBookWork(const QString &bookPath, BookWork work, const QString &what) : m_path(bookPath)
+{
+    installBookWorkRefusal();
+    const FileClaim c = claimSoleFileWrite(bookPath, kSoleWaitMs);
+    if (c == FileClaim::Taken) {
+        m_path.clear();
+        throw SqlError::busy(soleFileWriteByOtherProcess(bookPath) ? soleFileWriteRefusal(bookPath) : kDbLockedMessage);
+    }
+    // Asked once the book is held: a workstation that opens it later is
+    // refused at its sign-in and at every write.
+    if (fileUsedByOtherProcess(bookPath)) {
+        releaseSoleFileWrite(bookPath);
+        m_path.clear();
+        throw SqlError::busy(kAccountSetInUseMessage);
+    }
+    m_note = new BookWorkNote(bookPath, work, what);
+}
+
+SoleBookWork::~SoleBookWork()
+{
+    if (m_note) {
+        m_note->done();
+        delete m_note;
+    }
+    if (!m_path.isEmpty()) releaseSoleFileWrite(m_path);
+}
+
+void installBookWorkRefusal() { setSoleFileWriteRefusal(&runningWorkText); }
+
+namespace {
+// every program that holds books tells the running work
+const bool kRefusalInstalled = (installBookWorkRefusal(), true);
+} // namespace
+
+QString runningBookWorkRefusal(const QString &bookPath)
+{
+    if (!soleFileWriteByOtherProcess(bookPath)) return {};
+    const QString t = runningWorkText(bookPath);
+    return t.isEmpty() ? soleFileWriteRefusal(bookPath) : t;
+}
+
 BookWorkNote::BookWorkNote(const QString &bookPath, BookWork work, const QString &what)
     : m_path(bookWorkNotePath(bookPath)), m_mark(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
@@ -66,6 +135,8 @@ QString takeUnfinishedBookWorkNotice(const QString &bookPath, const std::functio
 {
     const Note n = readNote(bookPath);
     if (!n.found) return {};
+    // the note of a work still running on another workstation is no kill's
+    if (soleFileWriteByOtherProcess(bookPath)) return {};
     // A note without a mark, or a book whose mark cannot be read (a book
     // from before the marks), is taken as the work undone.
     QString now;

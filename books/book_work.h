@@ -14,6 +14,13 @@
 
 enum class BookWork { Restore, Settlement };
 
+// What a sign-in or write is told while another workstation's restore or
+// settlement holds the book (which work, since when); "" when none does.
+QString runningBookWorkRefusal(const QString &bookPath);
+// Makes every write the gate refuses in this process tell the running work
+// as runningBookWorkRefusal does (the data module installs it).
+void installBookWorkRefusal();
+
 class BookWorkNote {
 public:
     // `what`: the backup file a restore reads, the date a settlement runs to.
@@ -28,6 +35,27 @@ public:
 
 private:
     QString m_path, m_mark;
+};
+
+// Holds the book alone (base/file_use.h: its write gate) from the moment a
+// restore or settlement is asked until it is done: the writes other
+// workstations have running are waited for, and every later one, a sign-in
+// included, is refused with what runs and since when. Refused (SqlError,
+// isBusy) while another work holds the book, while other workstations keep
+// writing past the wait, and with kAccountSetInUseMessage while another
+// process has the book open. Nested holds in one process count up. Once
+// held it keeps the work's note (what, since when) until it ends; the work
+// itself keeps its own note as before.
+class SoleBookWork {
+public:
+    SoleBookWork(const QString &bookPath, BookWork work, const QString &what);
+    ~SoleBookWork();
+    SoleBookWork(const SoleBookWork &) = delete;
+    SoleBookWork &operator=(const SoleBookWork &) = delete;
+
+private:
+    QString m_path;
+    BookWorkNote *m_note = nullptr;
 };
 
 // "<file>-work"

@@ -1,5 +1,7 @@
 #include "books/data_module.h"
 #include "books/combos.h"
+#include "base/file_use.h"
+#include "books/book_work.h"
 #include "books/schema.h"
 
 #include <QCoreApplication>
@@ -141,9 +143,11 @@ void connectAccountDb(const QString &fileName)
 {
     const QString path = dataDir() + fileName;
     makeWritable(path);
+    installBookWorkRefusal();
     db().open(path, false);
-    // Page-fill rows of earlier runs would pile up in the scratch table.
-    if (db().tableExists(QStringLiteral("jxc_tempspxf"))) clearStaleFillRows();
+    // Page-fill rows of earlier runs would pile up in the scratch table
+    // (left for later while another workstation's restore holds the book).
+    if (!soleFileWriteByOtherProcess(path) && db().tableExists(QStringLiteral("jxc_tempspxf"))) clearStaleFillRows();
 }
 
 void connectRegistryDb()

@@ -179,7 +179,8 @@ QString settlementBackupPath()
 
 void settleBooks(const QString &date, const std::function<void(const QString &)> &stage)
 {
-    if (fileUsedByOtherProcess(db().path())) throw SqlError::busy(kAccountSetInUseMessage);
+    // No other workstation writes the book until the settlement is done.
+    const SoleBookWork sole(db().path(), BookWork::Settlement, date);
     const QString d = settlementCutOff(date);
     auto step = [&stage](const QString &s) {
         if (stage) stage(s);

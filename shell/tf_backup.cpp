@@ -248,13 +248,14 @@ void TF_Backup::restoreNow()
     }
     if (!Msg::yesNo(QStringLiteral("恢复数据将覆盖当前帐套的全部数据，确定要恢复吗？"))) return;
     pbRestore->setValue(0);
+    QString safety;
     try {
-        restoreSetInUse(file, barProgress(pbRestore));
+        safety = restoreSetInUse(file, barProgress(pbRestore));
     } catch (const BookCopyError &e) {
         Msg::info(e.reason());
         return;
     }
     m_replaced = true;
-    Msg::info(QStringLiteral("恢复完成！"));
+    Msg::info(QStringLiteral("恢复完成！恢复之前的帐套数据已另存为：") + QDir::toNativeSeparators(safety));
     accept();
 }

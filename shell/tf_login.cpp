@@ -182,6 +182,11 @@ void TF_Login::btnOKClick()
         tpwd2->setFocus();
         return;
     }
+    // While another workstation restores or settles the book nobody signs in.
+    if (const QString running = runningBookWorkRefusal(db().path()); !running.isEmpty()) {
+        Msg::warning(running);
+        return;
+    }
     // A book a newer program upgraded is never written by this one.
     if (const QString newer = newerBookRefusal(); !newer.isEmpty()) {
         Msg::warning(newer);

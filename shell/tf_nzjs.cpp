@@ -2,6 +2,7 @@
 #include "ui/date_box.h"
 #include "base/clock.h"
 #include "books/book_copy.h"
+#include "books/book_work.h"
 #include "books/data_module.h"
 #include "books/formats.h"
 #include "books/settlement.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace
 {
@@ -121,9 +123,9 @@ void TF_Nzjs::FormClose() { qNzjs().close(); }
 
 bool TF_Nzjs::backup()
 {
-    const QString target = settlementBackupPath();
+    QString target = settlementBackupPath();
     try {
-        backupBook(db(), target);
+        target = backupBook(db(), target);
     } catch (const BookCopyError &e) {
         Msg::info(kBackupFailedPrefix + e.reason());
         return false;
@@ -141,6 +143,16 @@ void TF_Nzjs::btn_OKClick()
                     QStringLiteral("您确定要进行数据结算吗！")))
         return;
     btn_OK->setEnabled(false);
+    // No other workstation writes the book from the backup until the
+    // settlement is done.
+    std::optional<SoleBookWork> sole;
+    try {
+        sole.emplace(db().path(), BookWork::Settlement, date);
+    } catch (const SqlError &e) {
+        Msg::info(QStringLiteral("数据结算失败，数据未作任何修改：") + e.message());
+        btn_OK->setEnabled(true);
+        return;
+    }
     if (!backup()) {
         btn_OK->setEnabled(true);
         return;

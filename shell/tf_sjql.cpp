@@ -48,9 +48,9 @@ void TF_Sjql::FormActivate() { rSele21->setChecked(true); }
 
 bool TF_Sjql::backup()
 {
-    const QString target = exeDir() + backupFileName(ztName, sysNow());
+    QString target = exeDir() + backupFileName(ztName, sysNow());
     try {
-        backupBook(db(), target);
+        target = backupBook(db(), target);
     } catch (const BookCopyError &e) {
         Msg::info(kBackupFailedPrefix + e.reason());
         return false;

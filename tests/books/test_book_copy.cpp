@@ -11,15 +11,22 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/schema.h"
+#include "books/settlement.h"
 #include "tests/support/test_support.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSet>
+#include <QThread>
+#include <csignal>
+#include <memory>
+#include <optional>
 #include <atomic>
 #include <fcntl.h>
 #include <thread>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -150,6 +157,56 @@ public:
 private:
     std::thread m_thread; // last: starts once the counters are there
 };
+
+// Another workstation as a process of its own: runs `work`, which writes its
+// lines to the descriptor it is given; finish() waits for it and reads them.
+class Child
+{
+public:
+    explicit Child(const std::function<int(int)> &work)
+    {
+        if (pipe(m_pipe) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            ::close(m_pipe[0]);
+            _exit(work(m_pipe[1]));
+        }
+        ::close(m_pipe[1]);
+    }
+    QStringList finish()
+    {
+        QByteArray all;
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(m_pipe[0], buf, sizeof buf)) > 0) all.append(buf, int(n));
+        if (m_pid > 0) waitpid(m_pid, nullptr, 0);
+        ::close(m_pipe[0]);
+        m_pid = -1;
+        return QString::fromUtf8(all).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    int m_pipe[2] = {-1, -1};
+    pid_t m_pid = -1;
+};
+
+void say(int fd, const QString &line)
+{
+    const QByteArray b = (line + QLatin1Char('\n')).toUtf8();
+    (void)!write(fd, b.constData(), size_t(b.size()));
+}
+
+// The numbers in table posts of a book file.
+QSet<int> postsIn(const QString &file)
+{
+    Connection c(QStringLiteral("peek posts"));
+    c.open(file, false);
+    QSet<int> out;
+    const ResultSet rs = c.select(QStringLiteral("select n from posts"));
+    for (int i = 0; i < rs.rowCount(); ++i) out.insert(rs.text(i, 0).toInt());
+    c.close();
+    return out;
+}
 } // namespace
 
 // The book holds members' personal data and the SMS password: what the
@@ -440,7 +497,9 @@ TEST_F(BookCopyTest, RestoreOfTheSetInUseMakesASafetyCopyFirst)
     execSql("insert into jxc_goods (g_sn,g_name) values ('G2','乙')");
     const QString safety = restoreSetInUse(dir() + "one.DAT");
     // no settings: the default folder beside the program
-    EXPECT_EQ(safety, dir() + "数据备份/测试帐套24_06_20_14_30_05.DAT");
+    // named as a safety copy, never taken for the newest backup of the set
+    EXPECT_EQ(safety, dir() + "数据备份/测试帐套(恢复之前)24_06_20_14_30_05.DAT");
+    EXPECT_FALSE(isBackupFileName(QFileInfo(safety).fileName(), ztName));
     EXPECT_EQ(countIn(safety, "jxc_goods"), "2");
     EXPECT_EQ(queryScalar("select count(*) from jxc_goods"), "1");
     EXPECT_TRUE(db().isOpen());
@@ -457,7 +516,7 @@ TEST_F(BookCopyTest, RestoreOfTheSetInUseMakesASafetyCopyFirst)
     execSql("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,15,?,1)",
             {dir() + "one.DAT/gone"});
     setFixedNow(QDateTime(QDate(2024, 6, 20), QTime(14, 30, 6)));
-    EXPECT_EQ(restoreSetInUse(dir() + "one.DAT"), dir() + "数据备份/测试帐套24_06_20_14_30_06.DAT");
+    EXPECT_EQ(restoreSetInUse(dir() + "one.DAT"), dir() + "数据备份/测试帐套(恢复之前)24_06_20_14_30_06.DAT");
     EXPECT_EQ(queryScalar("select count(*) from jxc_goods"), "1");
 }
 
@@ -480,6 +539,205 @@ TEST_F(BookCopyTest, RestoreIsRefusedWhileAnotherProcessHasTheSetOpen)
     EXPECT_FALSE(QDir(dir() + "数据备份").exists());
 }
 
+// Two workstations sign in after the restore was asked and post every 20 ms
+// throughout, each post a transaction of its own. From the moment the
+// restore is asked until it is done nobody else writes the book: every post
+// told saved is in the safety copy or the restored book, every other one was
+// refused with what runs.
+TEST_F(BookCopyTest, NoPostToldSavedIsLostToARestore)
+{
+    execSql("create table posts (n integer)");
+    backupBook(db(), dir() + "one.DAT");
+    const QString book = db().path(), stop = dir() + "stop";
+    auto poster = [book, stop](int base) {
+        return [book, stop, base](int out) {
+            Connection c(QStringLiteral("poster"));
+            c.open(book, false);
+            for (int i = 1; !QFileInfo::exists(stop) && i < 1000; ++i) {
+                try {
+                    Transaction tx(c);
+                    c.exec(QStringLiteral("insert into posts values (?)"), {base + i});
+                    tx.commit();
+                    say(out, QStringLiteral("saved %1").arg(base + i));
+                } catch (const SqlError &e) {
+                    say(out, QStringLiteral("refused ") + e.message());
+                }
+                QThread::msleep(20);
+            }
+            return 0;
+        };
+    };
+    Child a(poster(0)), b(poster(10000));
+    QThread::msleep(150);
+    const QString safety = restoreSetInUse(dir() + "one.DAT", [](int) { QThread::msleep(40); });
+    QThread::msleep(150);
+    writeFile(stop, "x");
+    const QStringList lines = a.finish() + b.finish();
+    const QSet<int> kept = postsIn(safety) + postsIn(book);
+    int saved = 0, refused = 0;
+    for (const QString &l : lines) {
+        if (l.startsWith("saved ")) {
+            ++saved;
+            EXPECT_TRUE(kept.contains(l.mid(6).toInt())) << "lost: " << l.toStdString();
+        } else {
+            ++refused;
+            EXPECT_TRUE(l.contains("正在从“") && l.contains("one.DAT")) << l.toStdString();
+        }
+    }
+    EXPECT_GT(saved, 10);
+    EXPECT_GT(refused, 0);
+    EXPECT_FALSE(QFile::exists(bookWorkNotePath(book)));
+}
+
+// While a settlement runs, a workstation that signs in is refused with what
+// runs and since when, takes no note for a killed one's, and cannot write.
+TEST_F(BookCopyTest, ASettlementHoldsTheBookAndItsNoteUntilItIsDone)
+{
+    adminName = QStringLiteral("admin");
+    const QString book = db().path(), go = dir() + "go";
+    // started before the settlement, as a process of its own: it looks once
+    // the settlement runs
+    Child other([book, go](int out) {
+        while (!QFile::exists(go)) QThread::msleep(2);
+        say(out, QStringLiteral("sign-in ") + runningBookWorkRefusal(book));
+        say(out, QStringLiteral("notice ") + takeUnfinishedBookWorkNotice(book, [] { return QString(); }));
+        say(out, QFile::exists(bookWorkNotePath(book)) ? "note" : "no note");
+        Connection c(QStringLiteral("ws"));
+        c.setBusyTimeout(500);
+        c.open(book, false);
+        try {
+            c.exec(QStringLiteral("insert into jxc_goods (g_sn,g_name) values ('W1','丙')"));
+            say(out, "written");
+        } catch (const SqlError &e) {
+            say(out, QStringLiteral("refused ") + e.message());
+        }
+        return 0;
+    });
+    QStringList lines;
+    settleBooks("2024-01-31", [&](const QString &) {
+        if (!lines.isEmpty()) return;
+        writeFile(go, "x");
+        lines = other.finish();
+    });
+    ASSERT_EQ(lines.size(), 4) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines[0].contains("年终结算") && lines[0].contains("2024-01-31")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "notice ");
+    EXPECT_EQ(lines[2], "note");
+    EXPECT_TRUE(lines[3].startsWith("refused ") && lines[3].contains("年终结算")) << lines[3].toStdString();
+    EXPECT_FALSE(QFile::exists(bookWorkNotePath(book)));
+    EXPECT_EQ(queryScalar("select count(*) from jxc_goods where g_sn='W1'"), "0");
+    // done: the book is everybody's again
+    EXPECT_EQ(runningBookWorkRefusal(book), "");
+    EXPECT_EQ(Child([book](int out) {
+                  Connection c(QStringLiteral("ws"));
+                  c.open(book, false);
+                  c.exec(QStringLiteral("insert into jxc_goods (g_sn,g_name) values ('W2','丁')"));
+                  say(out, "written");
+                  return 0;
+              }).finish(),
+              QStringList{"written"});
+}
+
+// Backups of one book into one folder, started in the same second or in
+// different ones, some killed part-way: each one told done has a whole book
+// of its own, none is told another's file or fails for another, and the
+// next backup clears what the killed ones left.
+TEST_F(BookCopyTest, BackupsIntoOneFolderAtOnceEachWriteAFileOfTheirOwn)
+{
+    execSql("create table filler (b blob)");
+    for (int i = 0; i < 10; ++i) execSql("insert into filler values (randomblob(1000000))");
+    const QString book = db().path(), folder = dir() + "shared/";
+    struct Case {
+        int backups;
+        const char *killed; // which of them
+        bool sameSecond;
+    } cases[] = {{2, "", true}, {3, "1", true}, {4, "02", true}, {4, "1", false}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.backups << " killed " << k.killed << (k.sameSecond ? " same" : " apart"));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        std::vector<std::unique_ptr<Child>> kids;
+        for (int i = 0; i < k.backups; ++i) {
+            const bool kill = QByteArray(k.killed).contains(char('0' + i));
+            const QString target =
+                folder + backupFileName(ztName, QDateTime(QDate(2024, 6, 20), QTime(14, 30, k.sameSecond ? 5 : 5 + i / 2)));
+            kids.push_back(std::make_unique<Child>([book, target, kill](int out) {
+                int steps = 0;
+                try {
+                    say(out, QStringLiteral("made ") + backupBookFile(book, target, [&](int) {
+                                 if (kill && ++steps == 2) ::kill(getpid(), SIGKILL);
+                                 QThread::msleep(30);
+                             }));
+                } catch (const BookCopyError &e) {
+                    say(out, QStringLiteral("failed ") + e.reason());
+                }
+                return 0;
+            }));
+        }
+        QStringList made;
+        for (auto &c : kids)
+            for (const QString &l : c->finish()) {
+                if (l.startsWith("made ")) made << l.mid(5);
+                else ADD_FAILURE() << l.toStdString();
+            }
+        EXPECT_EQ(made.size(), k.backups - int(strlen(k.killed)));
+        EXPECT_EQ(QSet<QString>(made.begin(), made.end()).size(), made.size());
+        for (const QString &f : made) {
+            EXPECT_EQ(checkBookFile(f), "") << f.toStdString();
+            EXPECT_EQ(countIn(f, "filler"), "10");
+        }
+        const QString next =
+            backupBook(db(), folder + backupFileName(ztName, QDateTime(QDate(2024, 6, 20), QTime(15, 0, 0))));
+        EXPECT_EQ(QDir(folder).entryList({"*.part"}, QDir::Files), QStringList());
+        EXPECT_EQ(QDir(folder).entryList({"*.DAT"}, QDir::Files).size(), made.size() + 1);
+        EXPECT_EQ(filesIn(dataDir()).filter("-copy"), QStringList());
+    }
+}
+
+// A book on a disk without room for a copy of itself: the backup copies it
+// straight to its folder elsewhere and another workstation's posts meanwhile
+// all go in; a backup folder on that disk is refused before anything is
+// written, naming the folder. (A small disk of its own needs root: skipped
+// where it cannot be mounted.)
+TEST_F(BookCopyTest, ABookDiskWithoutRoomForTheCopyBesideItFailsNoOtherWrite)
+{
+    const QString small = dir() + "small/";
+    QDir().mkpath(small);
+    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=16m") != 0)
+        GTEST_SKIP() << "no small disk can be mounted here";
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(small)};
+    const QString bookPath = backupBook(db(), small + "book.mdb");
+    Connection c(QStringLiteral("small book"));
+    c.open(bookPath, false);
+    c.exec("create table posts (n integer)");
+    c.exec("create table filler (b blob)");
+    for (int i = 0; i < 10; ++i) c.exec("insert into filler values (randomblob(1000000))");
+    Poster other(bookPath, 20);
+    QString error;
+    try {
+        const QString made = backupBook(c, dir() + "elsewhere.DAT", [](int) { QThread::msleep(100); });
+        EXPECT_EQ(checkBookFile(made), "");
+    } catch (const BookCopyError &e) {
+        error = e.reason();
+    }
+    EXPECT_EQ(error, "");
+    try {
+        backupBook(c, small + backupFileName(ztName, sysNow()));
+        ADD_FAILURE() << "written on a full disk";
+    } catch (const BookCopyError &e) {
+        EXPECT_TRUE(e.reason().contains(QDir::toNativeSeparators(QFileInfo(small).absolutePath())) &&
+                    e.reason().contains("空间不足"))
+            << e.reason().toStdString();
+    }
+    other.stop();
+    EXPECT_EQ(other.failed.load(), 0);
+    EXPECT_EQ(filesIn(small), QStringList({"book.mdb", "book.mdb-use"}));
+    c.close();
+}
+
 TEST_F(BookCopyTest, BackupNamesAndTheirPattern)
 {
     EXPECT_EQ(backupFileName("甲", QDateTime(QDate(2009, 1, 2), QTime(3, 4, 5))), "甲09_01_02_03_04_05.DAT");
@@ -488,6 +746,8 @@ TEST_F(BookCopyTest, BackupNamesAndTheirPattern)
         bool ours;
     } cases[] = {{"测试帐套24_06_20_14_30_05.DAT", true},
                  {"测试帐套24_06_20_14_30_05.dat", true},
+                 {"测试帐套24_06_20_14_30_05(2).DAT", true},
+                 {"测试帐套(恢复之前)24_06_20_14_30_05.DAT", false},
                  {"其他24_06_20_14_30_05.DAT", false},
                  {"测试帐套.DAT", false},
                  {"测试帐套24_06_20_14_30.DAT", false},
