@@ -92,7 +92,9 @@ SoleBookWork::SoleBookWork(const QString &bookPath, BookWork work, const QString
 SoleBookWork::~SoleBookWork()
 {
     if (m_note) {
-        m_note->done();
+        // The work's own note took its place once the work began, and
+        // stays where a kill left it; only a note still this hold's goes.
+        if (readNote(m_path).mark == m_note->mark()) m_note->done();
         delete m_note;
     }
     if (!m_path.isEmpty()) releaseSoleFileWrite(m_path);

@@ -44,8 +44,9 @@ private:
 // isBusy) while another work holds the book, while other workstations keep
 // writing past the wait, and with kAccountSetInUseMessage while another
 // process has the book open. Nested holds in one process count up. Once
-// held it keeps the work's note (what, since when) until it ends; the work
-// itself keeps its own note as before.
+// held it writes the work's note (what, since when), which the work's own
+// note replaces once it begins; the hold takes it away at its end only
+// while it is still its own.
 class SoleBookWork {
 public:
     SoleBookWork(const QString &bookPath, BookWork work, const QString &what);

@@ -4,6 +4,7 @@
 #include "ui/modal.h"
 #include "ui/msg_box.h"
 
+#include <QDir>
 #include <QLineEdit>
 
 TF_Ztgl_Restore::TF_Ztgl_Restore(const QString &id, QWidget *parent) : TF_Ztgl_BackUp(id, parent)
@@ -25,12 +26,15 @@ void TF_Ztgl_Restore::btnOKClick()
         Msg::info(QStringLiteral("恢复路径必须填写！"));
         return;
     }
+    QString safety;
     try {
-        restoreAccountSet(m_id, path, barProgress(pbCopy));
+        safety = restoreAccountSet(m_id, path, barProgress(pbCopy));
     } catch (const BookCopyError &e) {
         Msg::info(e.reason());
         return;
     }
-    Msg::info(QStringLiteral("恢复完成！"));
+    // a set that was not there or was damaged has no copy of before
+    Msg::info(safety.isEmpty() ? QStringLiteral("恢复完成！")
+                               : QStringLiteral("恢复完成！恢复之前的帐套数据已另存为：") + QDir::toNativeSeparators(safety));
     accept();
 }

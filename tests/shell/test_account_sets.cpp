@@ -294,7 +294,7 @@ TEST_F(AccountSetsTest, BackupAndRestoreOfAnotherSet)
     EXPECT_EQ(hashOf(setFile), before);
     // the backup: restored, with a copy of what it replaced
     dialogs.expectFile(backup);
-    boxes.expect("恢复完成！");
+    boxes.expect("恢复完成！恢复之前的帐套数据已另存为：" + dir() + "数据备份/乙(恢复之前)24_05_06_07_08_09.DAT");
     inList(
         [](TF_Ztgl *f) {
             focus(f, "100002");
@@ -311,7 +311,7 @@ TEST_F(AccountSetsTest, BackupAndRestoreOfAnotherSet)
     c.open(setFile, false);
     EXPECT_EQ(c.scalar("select group_concat(g_sn) from jxc_goods where g_sn like 'G%'"), "G1");
     c.close();
-    EXPECT_EQ(QDir(dir() + "数据备份").entryList(QDir::Files), QStringList{"乙24_05_06_07_08_09.DAT"});
+    EXPECT_EQ(QDir(dir() + "数据备份").entryList(QDir::Files), QStringList{"乙(恢复之前)24_05_06_07_08_09.DAT"});
 }
 
 TEST_F(AccountSetsTest, RestoreWhileAnotherProcessHasTheSetOpenChangesNothing)

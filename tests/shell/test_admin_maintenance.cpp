@@ -1,5 +1,6 @@
 // The log viewer and the data clearing from the maintenance panel.
 #include "base/clock.h"
+#include "base/paths.h"
 #include "books/rights.h"
 #include "books/schema.h"
 #include "shell/forms.h"
@@ -156,12 +157,13 @@ TEST_F(MaintenanceTest, ClearingKeepsMasterDataAfterAVerifiedBackup)
 TEST_F(MaintenanceTest, AFailedBackupStopsTheClearing)
 {
     execSql("insert into jxc_jhd (gl_djh) values ('CJ24031010001')");
-    // a folder where the backup file should go
-    QDir().mkpath(dir() + "甲公司24_03_15_10_00_00.DAT");
+    // the program's folder, where the backup file should go, is gone
     boxes.expect("系统初始化之前建议先备份数据库", Msg::Answer::Yes).expect("数据备份失败：");
-    fromPanel("btn_Menu6_BtnD", "F_Sjql", [](QDialog *d) {
+    fromPanel("btn_Menu6_BtnD", "F_Sjql", [this](QDialog *d) {
         ui::click(d, "rSele22");
+        setExeDir(dir() + "gone/");
         ui::key(d, Qt::Key_F5);
+        setExeDir(dir());
         EXPECT_TRUE(d->isVisible());
     });
     EXPECT_EQ(queryScalar("select count(*) from jxc_jhd"), "1");

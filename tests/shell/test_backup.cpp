@@ -174,7 +174,7 @@ TEST_F(BackupWindowTest, RestoreAsksChecksAndSignsInAgain)
     // closed
     bool signedIn = false;
     dialogs.expectFile(dir() + "one.DAT");
-    boxes.expect("恢复数据将覆盖当前帐套的全部数据，确定要恢复吗？", Msg::Answer::Yes).expect("恢复完成！");
+    boxes.expect("恢复数据将覆盖当前帐套的全部数据，确定要恢复吗？", Msg::Answer::Yes).expect("恢复完成！恢复之前的帐套数据已另存为：" + dir() + "数据备份/甲公司(恢复之前)24_06_20_09_08_07.DAT");
     dialogs.expect("F_Backup", [](QDialog *d) {
         auto *f = static_cast<TF_Backup *>(d);
         f->cxPage->setCurrentIndex(1);
@@ -190,7 +190,7 @@ TEST_F(BackupWindowTest, RestoreAsksChecksAndSignsInAgain)
     main->entryClick("btn_Menu6_BtnB");
     EXPECT_TRUE(signedIn);
     EXPECT_EQ(queryScalar("select count(*) from jxc_goods where g_sn like 'G%'"), "1");
-    EXPECT_EQ(QDir(dir() + "数据备份").entryList(QDir::Files), QStringList{"甲公司24_06_20_09_08_07.DAT"});
+    EXPECT_EQ(QDir(dir() + "数据备份").entryList(QDir::Files), QStringList{"甲公司(恢复之前)24_06_20_09_08_07.DAT"});
 }
 
 TEST_F(BackupWindowTest, AFailedAutomaticBackupIsShown)

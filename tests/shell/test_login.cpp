@@ -3,6 +3,7 @@
 #include "shell/tf_login.h"
 #include "books/auto_backup.h"
 #include "books/book_copy.h"
+#include "base/file_use.h"
 #include "books/book_work.h"
 #include "books/schema_upgrade.h"
 #include "books/settlement.h"
@@ -10,9 +11,14 @@
 #include "ui/keyed_combo.h"
 #include "tests/shell/shell_fixture.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 class LoginTest : public ShellTest {
@@ -280,6 +286,47 @@ TEST_F(LoginTest, ARecalculationThatDidNotFinishIsToldAtSignIn)
 // failure handling catches, as a kill leaves it) leaves the book as it was;
 // the next sign-in says which work did not finish, once. A failure, told
 // when it happens, leaves nothing to tell.
+// Another workstation restores the book (it holds the book's write gate, and
+// its note says what and since when): a sign-in meanwhile is refused with
+// that, writes nothing and leaves the running restore's note where it is.
+TEST_F(LoginTest, ASignInWhileAnotherWorkstationRestoresIsRefused)
+{
+    const QString book = db().path();
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int fd = ::open(QFile::encodeName(fileUseMarkPath(book)).constData(), O_RDWR);
+        struct flock fl = {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = 1;
+        fl.l_len = 1;
+        char c = (fd >= 0 && fcntl(fd, F_SETLK, &fl) == 0) ? '1' : '0';
+        BookWorkNote note(book, BookWork::Restore, QStringLiteral("/备份/甲.DAT"));
+        (void)!write(ready[1], &c, 1);
+        (void)!read(release[0], &c, 1);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, '1');
+    TF_Login login(LoginMode::StartUp);
+    boxes.expect("其他工作站正在从“/备份/甲.DAT”恢复帐套数据（开始于 ");
+    const bool ok = run(login, [](TF_Login *d) {
+        ui::key(d, Qt::Key_F5);
+        EXPECT_TRUE(d->isVisible());
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(QFileInfo::exists(bookWorkNotePath(book)));
+    EXPECT_TRUE(log().isEmpty());
+    (void)!write(release[1], &c, 1);
+    waitpid(child, nullptr, 0);
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+    QFile::remove(bookWorkNotePath(book));
+}
+
 TEST_F(LoginTest, ARestoreOrSettlementThatDidNotFinishIsToldAtSignIn)
 {
     execSql("insert into jxc_goods (g_sn,g_name) values ('G1','甲')");
