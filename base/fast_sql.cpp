@@ -48,7 +48,11 @@ bool FastStmt::step()
 {
     // no write may run on after the engine rolled the scope's transaction back
     if (m_conn.txDepth() > 0 && sqlite3_get_autocommit(m_db)) m_conn.checkTransactionAlive(QString::fromUtf8(m_sql));
-    int rc = sqlite3_step(m_st);
+    // a write of its own passes the book's write gate as any other
+    const bool gated = m_conn.txDepth() == 0 && !m_conn.m_inWriteGate && !sqlite3_stmt_readonly(m_st);
+    if (gated) m_conn.enterWriteGate();
+    const int rc = sqlite3_step(m_st);
+    if (gated) m_conn.leaveWriteGate();
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     fail(rc);

@@ -152,6 +152,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class FastStmt;
     sqlite3_stmt *prepare(const QString &sql);
     void bindAll(sqlite3_stmt *st, const Params &params, const QString &sql);
     [[noreturn]] void raise(int rc, const QString &sql = {});

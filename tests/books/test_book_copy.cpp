@@ -539,54 +539,78 @@ TEST_F(BookCopyTest, RestoreIsRefusedWhileAnotherProcessHasTheSetOpen)
     EXPECT_FALSE(QDir(dir() + "数据备份").exists());
 }
 
-// Two workstations sign in after the restore was asked and post every 20 ms
-// throughout, each post a transaction of its own. From the moment the
-// restore is asked until it is done nobody else writes the book: every post
-// told saved is in the safety copy or the restored book, every other one was
-// refused with what runs.
-TEST_F(BookCopyTest, NoPostToldSavedIsLostToARestore)
+// Two workstations sign in again and again and post every 20 ms throughout
+// a restore and a settlement, each post a transaction of its own (as
+// processes of their own that the restore's first look did not see). From
+// the moment the work is asked until it is done nobody else writes the
+// book: every post told saved is in the safety copy or the book after the
+// work, every other one was refused with what runs.
+TEST_F(BookCopyTest, NoPostToldSavedIsLostToARestoreOrSettlement)
 {
+    adminName = QStringLiteral("admin");
     execSql("create table posts (n integer)");
     backupBook(db(), dir() + "one.DAT");
-    const QString book = db().path(), stop = dir() + "stop";
-    auto poster = [book, stop](int base) {
-        return [book, stop, base](int out) {
-            Connection c(QStringLiteral("poster"));
-            c.open(book, false);
-            for (int i = 1; !QFileInfo::exists(stop) && i < 1000; ++i) {
-                try {
-                    Transaction tx(c);
-                    c.exec(QStringLiteral("insert into posts values (?)"), {base + i});
-                    tx.commit();
-                    say(out, QStringLiteral("saved %1").arg(base + i));
-                } catch (const SqlError &e) {
-                    say(out, QStringLiteral("refused ") + e.message());
-                }
-                QThread::msleep(20);
-            }
-            return 0;
-        };
+    const QString book = db().path();
+    struct Case {
+        const char *what;
+        std::function<QString()> work; // the safety copy, if any
+        const char *told;
+    } cases[] = {
+        {"restore", [this] { return restoreSetInUse(dir() + "one.DAT", [](int) { QThread::msleep(40); }); },
+         "正在从“"},
+        {"settlement",
+         [] {
+             settleBooks("2024-01-31", [](const QString &) { QThread::msleep(40); });
+             return QString();
+         },
+         "正在进行“年终结算”（结算日期 2024-01-31"},
     };
-    Child a(poster(0)), b(poster(10000));
-    QThread::msleep(150);
-    const QString safety = restoreSetInUse(dir() + "one.DAT", [](int) { QThread::msleep(40); });
-    QThread::msleep(150);
-    writeFile(stop, "x");
-    const QStringList lines = a.finish() + b.finish();
-    const QSet<int> kept = postsIn(safety) + postsIn(book);
-    int saved = 0, refused = 0;
-    for (const QString &l : lines) {
-        if (l.startsWith("saved ")) {
-            ++saved;
-            EXPECT_TRUE(kept.contains(l.mid(6).toInt())) << "lost: " << l.toStdString();
-        } else {
-            ++refused;
-            EXPECT_TRUE(l.contains("正在从“") && l.contains("one.DAT")) << l.toStdString();
+    int round = 0;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        const QString stop = dir() + QStringLiteral("stop%1").arg(++round);
+        auto poster = [book, stop](int base) {
+            return [book, stop, base](int out) {
+                for (int i = 1; !QFileInfo::exists(stop) && i < 1000;) {
+                    Connection c(QStringLiteral("poster")); // signs in anew every five posts
+                    c.open(book, false);
+                    for (int n = 0; n < 5; ++n, ++i) {
+                        try {
+                            Transaction tx(c);
+                            c.exec(QStringLiteral("insert into posts values (?)"), {base + i});
+                            tx.commit();
+                            say(out, QStringLiteral("saved %1").arg(base + i));
+                        } catch (const SqlError &e) {
+                            say(out, QStringLiteral("refused ") + e.message());
+                        }
+                        QThread::msleep(20);
+                    }
+                }
+                return 0;
+            };
+        };
+        Child a(poster(round * 100000)), b(poster(round * 100000 + 10000));
+        QThread::msleep(150);
+        const QString safety = k.work();
+        QThread::msleep(150);
+        writeFile(stop, "x");
+        const QStringList lines = a.finish() + b.finish();
+        QSet<int> kept = postsIn(book);
+        if (!safety.isEmpty()) kept += postsIn(safety);
+        int saved = 0, refused = 0;
+        for (const QString &l : lines) {
+            if (l.startsWith("saved ")) {
+                ++saved;
+                EXPECT_TRUE(kept.contains(l.mid(6).toInt())) << "lost: " << l.toStdString();
+            } else {
+                ++refused;
+                EXPECT_TRUE(l.contains(QString::fromUtf8(k.told))) << l.toStdString();
+            }
         }
+        EXPECT_GT(saved, 10);
+        EXPECT_GT(refused, 0);
+        EXPECT_FALSE(QFile::exists(bookWorkNotePath(book)));
     }
-    EXPECT_GT(saved, 10);
-    EXPECT_GT(refused, 0);
-    EXPECT_FALSE(QFile::exists(bookWorkNotePath(book)));
 }
 
 // While a settlement runs, a workstation that signs in is refused with what
