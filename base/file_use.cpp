@@ -464,12 +464,19 @@ bool soleFileWriteByOtherProcess(const QString &path)
 #endif
 }
 
+int soleFileWriteHoldsHere(const QString &path)
+{
+    const auto it = gates().constFind(gateKey(path));
+    return it == gates().constEnd() ? 0 : it->sole;
+}
+
 QString soleFileWriteRefusal(const QString &path)
 {
     if (refusalText) {
         const QString t = refusalText(path);
         if (!t.isEmpty()) return t;
     }
+    if (!soleFileWriteByOtherProcess(path)) return {};
     return QStringLiteral("其他工作站正在恢复或结算该帐套，完成之前不能登录或保存数据，请稍后再试！");
 }
 

@@ -85,8 +85,11 @@ FileClaim claimSoleFileWrite(const QString &path, int waitMs);
 void releaseSoleFileWrite(const QString &path);
 // True while another process holds the file alone.
 bool soleFileWriteByOtherProcess(const QString &path);
+// How many holds of this process keep the file alone now.
+int soleFileWriteHoldsHere(const QString &path);
 // What a write or sign-in refused by the gate is told: by default a plain
 // text; the layer that knows what the work is installs its own (which work,
-// since when).
+// since when). "" when no other process holds the file alone any more (the
+// work ended meanwhile).
 QString soleFileWriteRefusal(const QString &path);
 void setSoleFileWriteRefusal(QString (*text)(const QString &path));

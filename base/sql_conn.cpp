@@ -682,7 +682,12 @@ QString Connection::scalar(const QString &sql, const Params &params)
 void Connection::enterWriteGate()
 {
     if (m_inWriteGate) return;
-    if (!enterFileWrite(m_path)) throw SqlError::busy(soleFileWriteRefusal(m_path));
+    // A work that ends while the refusal is put together lets the write in.
+    for (int tries = 0; !enterFileWrite(m_path); ++tries) {
+        const QString refusal = soleFileWriteRefusal(m_path);
+        if (!refusal.isEmpty()) throw SqlError::busy(refusal);
+        if (tries >= 3) throw SqlError::busy(kDbLockedMessage);
+    }
     m_inWriteGate = true;
 }
 
@@ -698,13 +703,7 @@ int Connection::exec(const QString &sql, const Params &params)
     sqlite3_stmt *st = prepare(sql);
     // A write of its own (outside a transaction) passes the gate for itself.
     const bool gated = m_txDepth == 0 && !m_inWriteGate && !sqlite3_stmt_readonly(st);
-    struct Gated {
-        Connection *c;
-        ~Gated()
-        {
-            if (c) c->leaveWriteGate();
-        }
-    } gate{nullptr};
+    WriteScope gate;
     if (gated) {
         enterWriteGate();
         gate.c = this;
@@ -734,13 +733,7 @@ void Connection::execScript(const QString &sql)
     const bool gated = m_txDepth == 0 && !m_inWriteGate &&
                        !sql.trimmed().startsWith(QLatin1String("pragma journal_mode"), Qt::CaseInsensitive) &&
                        !sql.trimmed().startsWith(QLatin1String("pragma cache_size"), Qt::CaseInsensitive);
-    struct Gated {
-        Connection *c;
-        ~Gated()
-        {
-            if (c) c->leaveWriteGate();
-        }
-    } gate{nullptr};
+    WriteScope gate;
     if (gated) {
         enterWriteGate();
         gate.c = this;

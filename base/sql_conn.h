@@ -163,6 +163,14 @@ private:
     // raises SqlError::busy with what runs.
     void enterWriteGate();
     void leaveWriteGate();
+    // The gate held for one statement that writes outside a transaction.
+    struct WriteScope {
+        Connection *c = nullptr;
+        ~WriteScope()
+        {
+            if (c) c->leaveWriteGate();
+        }
+    };
 
     QString m_name;
     QString m_path;

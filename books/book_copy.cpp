@@ -187,19 +187,28 @@ bool writtenByAnotherProcess(const QString &path)
 // process sees it.
 constexpr off_t kOwnerByte = off_t(1) << 40;
 
-bool lockOwner(int fd)
+enum class Owner { Held, Taken, Unguarded };
+// Unguarded: the folder's file system keeps no locks (the files there are
+// then made and cleared as before the holds).
+Owner lockOwner(int fd)
 {
     struct flock fl = {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = kOwnerByte;
     fl.l_len = 1;
+    int rc = -1;
 #ifdef F_OFD_SETLK
-    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
-    if (errno != EINVAL) return false;
-    fl.l_pid = 0;
+    rc = ::fcntl(fd, F_OFD_SETLK, &fl);
+    if (rc != 0 && errno == EINVAL) { // a system without them
+        fl.l_pid = 0;
+        rc = ::fcntl(fd, F_SETLK, &fl);
+    }
+#else
+    rc = ::fcntl(fd, F_SETLK, &fl);
 #endif
-    return ::fcntl(fd, F_SETLK, &fl) == 0;
+    if (rc == 0) return Owner::Held;
+    return errno == EAGAIN || errno == EACCES ? Owner::Taken : Owner::Unguarded;
 }
 
 // True when the path still names the file open on fd.
@@ -232,7 +241,7 @@ struct OwnedFile {
                                     QLatin1Char(')'));
             }
             // another backup's clean-up may have taken it before the lock
-            if (lockOwner(f) && namesFile(f, p)) {
+            if (lockOwner(f) != Owner::Taken && namesFile(f, p)) {
                 fd = f;
                 path = p;
                 return true;
@@ -263,7 +272,7 @@ bool removeIfUnheld(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool free = lockOwner(fd) && !writtenByAnotherProcess(path) && namesFile(fd, path);
+    const bool free = lockOwner(fd) != Owner::Taken && !writtenByAnotherProcess(path) && namesFile(fd, path);
     if (free) removeTemp(path);
     ::close(fd);
     return free;

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringList>
 #include <QThread>
 #include <QUuid>
@@ -48,12 +49,26 @@ QString workName(const Note &n)
 QString bookWorkNotePath(const QString &bookPath) { return bookPath + QStringLiteral("-work"); }
 
 namespace {
+// Notes of works done while this process still holds the book
+// (SoleBookWork): they go as the hold lets the book go, so that a workstation
+// refused meanwhile is still told what runs.
+QSet<QString> &notesDoneUnderHold()
+{
+    static QSet<QString> s;
+    return s;
+}
+} // namespace
+
+
+namespace {
 // The text of the running work, from its note.
 QString runningWorkText(const QString &bookPath)
 {
-    // the work writes its note the moment it holds the book
+    // The work writes its note the moment it holds the book and takes it
+    // away just before it lets the book go: "" once it let go meanwhile.
     Note n = readNote(bookPath);
-    for (int i = 0; i < 50 && !n.found; ++i) {
+    for (int i = 0; i < 100 && !n.found; ++i) {
+        if (!soleFileWriteByOtherProcess(bookPath)) return {};
         QThread::msleep(2);
         n = readNote(bookPath);
     }
@@ -92,9 +107,13 @@ SoleBookWork::SoleBookWork(const QString &bookPath, BookWork work, const QString
 SoleBookWork::~SoleBookWork()
 {
     if (m_note) {
-        // The work's own note took its place once the work began, and
-        // stays where a kill left it; only a note still this hold's goes.
-        if (readNote(m_path).mark == m_note->mark()) m_note->done();
+        // The work's own note took the place of the hold's once the work
+        // began, and stays where a kill left it. The last hold takes away
+        // a note the work is done with, or one still its own.
+        const QString notePath = bookWorkNotePath(m_path);
+        if (soleFileWriteHoldsHere(m_path) <= 1 &&
+            (notesDoneUnderHold().remove(notePath) || readNote(m_path).mark == m_note->mark()))
+            QFile::remove(notePath);
         delete m_note;
     }
     if (!m_path.isEmpty()) releaseSoleFileWrite(m_path);
@@ -110,8 +129,7 @@ const bool kRefusalInstalled = (installBookWorkRefusal(), true);
 QString runningBookWorkRefusal(const QString &bookPath)
 {
     if (!soleFileWriteByOtherProcess(bookPath)) return {};
-    const QString t = runningWorkText(bookPath);
-    return t.isEmpty() ? soleFileWriteRefusal(bookPath) : t;
+    return soleFileWriteRefusal(bookPath);
 }
 
 BookWorkNote::BookWorkNote(const QString &bookPath, BookWork work, const QString &what)
@@ -129,7 +147,9 @@ BookWorkNote::BookWorkNote(const QString &bookPath, BookWork work, const QString
 
 void BookWorkNote::done()
 {
-    if (!m_path.isEmpty()) QFile::remove(m_path);
+    if (m_path.isEmpty()) return;
+    if (soleFileWriteHoldsHere(m_path.chopped(5)) > 0) notesDoneUnderHold().insert(m_path);
+    else QFile::remove(m_path);
     m_path.clear();
 }
 

@@ -163,11 +163,13 @@ void TF_Nzjs::btn_OKClick()
             lblStage->repaint();
         });
     } catch (const SqlError &e) {
+        sole.reset();
         lblStage->clear();
         Msg::info(QStringLiteral("数据结算失败，数据未作任何修改：") + e.message());
         btn_OK->setEnabled(true);
         return;
     }
+    sole.reset(); // done: the others may sign in and write again
     lblStage->clear();
     openSettlements();
     Msg::info(QStringLiteral("结算完成！"));
