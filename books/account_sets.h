@@ -46,8 +46,9 @@ QString setBackupFolder(const QString &id);
 // (kSetInUseRestoreHere).
 QString restoreSetRefusal(const QString &id);
 // Restores a set other than the one in use from `from`: the file must be a
-// book, the set must not be open in another process; the set's current file
-// is first backed up into the default backup folder (a damaged file as its
-// bytes are, and the restored book then replaces it whole). Returns that
-// backup ("" when the set had no file yet).
+// book, the set must not be open in another process, and nobody signs in to
+// it or writes it until it is restored (SoleBookWork); the set's current file
+// is first copied into the default backup folder as a safety copy (a damaged
+// file as its bytes are, and the restored book then replaces it whole).
+// Returns that copy ("" when the set had no file yet).
 QString restoreAccountSet(const QString &id, const QString &from, const CopyProgress &progress = {});

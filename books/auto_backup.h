@@ -42,9 +42,11 @@ bool readBackupSettings(BackupSettings &s);
 void saveBackupSettings(const BackupSettings &s);
 
 // Restores the account set in use from the backup `from`: the file must be an
-// account-set database (else BookCopyError(restoreSourceRefusal)); refused with
-// kAccountSetInUseMessage while another process has the set open; first a
-// verified backup of the set into its backup folder (back_path, else the
-// default folder); then `from` is copied into the set through the online
-// backup, so a failure leaves the set as it was. Returns the safety backup.
+// account-set database (else BookCopyError(restoreSourceRefusal)); from then
+// until it is done it holds the set alone (SoleBookWork of books/book_work.h:
+// refused as that is, with kAccountSetInUseMessage while another process has
+// the set open); first a verified copy of the set into its backup folder
+// (back_path, else the default folder), named as a safety copy
+// (safetyCopyFileName); then `from` is copied into the set through the online
+// backup, so a failure leaves the set as it was. Returns the safety copy.
 QString restoreSetInUse(const QString &from, const CopyProgress &progress = {});

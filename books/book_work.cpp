@@ -57,10 +57,7 @@ QSet<QString> &notesDoneUnderHold()
     static QSet<QString> s;
     return s;
 }
-} // namespace
 
-
-namespace {
 // The text of the running work, from its note.
 QString runningWorkText(const QString &bookPath)
 {
@@ -101,7 +98,7 @@ SoleBookWork::SoleBookWork(const QString &bookPath, BookWork work, const QString
         m_path.clear();
         throw SqlError::busy(kAccountSetInUseMessage);
     }
-    m_note = new BookWorkNote(bookPath, work, what);
+    m_note.emplace(bookPath, work, what);
 }
 
 SoleBookWork::~SoleBookWork()
@@ -114,7 +111,6 @@ SoleBookWork::~SoleBookWork()
         if (soleFileWriteHoldsHere(m_path) <= 1 &&
             (notesDoneUnderHold().remove(notePath) || readNote(m_path).mark == m_note->mark()))
             QFile::remove(notePath);
-        delete m_note;
     }
     if (!m_path.isEmpty()) releaseSoleFileWrite(m_path);
 }

@@ -8,9 +8,12 @@
 // write committed leaves the note too, beside the book as the work left it:
 // the book then carries the note's mark, written inside the work's own
 // commit whatever tables it touched, and the next sign-in tells which of the
-// two it is by looking for it.
+// two it is by looking for it. While it runs it holds the book alone
+// (SoleBookWork): no other workstation signs in or writes, and none takes
+// its note for a killed one's.
 #include <QString>
 #include <functional>
+#include <optional>
 
 enum class BookWork { Restore, Settlement };
 
@@ -56,7 +59,7 @@ public:
 
 private:
     QString m_path;
-    BookWorkNote *m_note = nullptr;
+    std::optional<BookWorkNote> m_note;
 };
 
 // "<file>-work"

@@ -20,9 +20,10 @@ QString settlementCutOff(const QString &date);
 // True when a settlement with a cut-off on or after `date` is recorded.
 bool settledOnOrAfter(const QString &date);
 // Settles up to `date` ("yyyy-MM-dd"). `stage` is told each step's name as
-// it starts (a failure it raises rolls everything back). Refused with
-// kAccountSetInUseMessage (SqlError, isBusy) while another process has the
-// set open.
+// it starts (a failure it raises rolls everything back). It holds the book
+// alone until done (SoleBookWork of books/book_work.h): refused as that is
+// (SqlError, isBusy), with kAccountSetInUseMessage while another process has
+// the set open.
 void settleBooks(const QString &date, const std::function<void(const QString &)> &stage = {});
 // The backup taken before a settlement: <program folder><ztName>(数据结算)<stamp>.DAT.
 QString settlementBackupPath();
