@@ -122,53 +122,85 @@ double outboundAvailable(const QString &gSn, const QString &ckSn, const QVector<
     return lineQty(sum);
 }
 
+UnitsFit unitsThatFit(double free, double factor, double wanted)
+{
+    UnitsFit fit;
+    const double f = factor > 0 ? factor : 1.0;
+    free = lineQty(free);
+    wanted = lineQty(wanted);
+    if (free <= 0 || wanted <= 0) return fit;
+    if (!qtyAbove(baseQty(wanted, f), free)) {
+        fit.units = wanted;
+        return fit;
+    }
+    // The most at the quantity decimals whose base quantity the batch holds.
+    const double scale = std::pow(10.0, std::clamp(cbjsNum, 0, 8));
+    const double most = std::floor(free / f * scale + 1e-9) / scale;
+    if (baseQty(most, f) == free) {
+        fit.units = most;
+        return fit;
+    }
+    // They would leave the batch a part of a piece: whole units only; with
+    // quantity decimals the rest of the batch could go in pieces.
+    fit.units = std::min(most, std::floor(free / f + 1e-9));
+    fit.cut = scale > 1;
+    return fit;
+}
+
+UnitsHeld outboundHeld(const QString &gSn, const QString &ckSn, double qty, double factor, const QVector<DocLinesTaking> &taken,
+                       const QVector<BatchShare> &alsoTaken)
+{
+    UnitsHeld h;
+    const ResultSet rows = stockedBatches(gSn, ckSn);
+    const QHash<QString, double> used = takenOf(gSn, taken, alsoTaken);
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const double free =
+            lineQty(rows.num(r, 4) - used.value(batchKey(rows.text(r, 0), rows.text(r, 1), rows.text(r, 2), rows.text(r, 3))));
+        if (free <= 0) continue;
+        h.units += unitsThatFit(free, factor, qty).units;
+        h.base += free;
+    }
+    return h;
+}
+
+bool UnitsHeld::piecesTakeMore(double qty, double factor) const
+{
+    return qtyAbove(qty, units) && qtyAbove(base, baseQty(units, factor > 0 ? factor : 1.0));
+}
+
 UnitShares allocateOutboundInUnits(const QString &gSn, const QString &ckSn, double qty, double factor,
                                    const QVector<DocLinesTaking> &taken)
 {
     UnitShares u;
-    u.shares = allocateOutbound(gSn, ckSn, qty, factor, taken);
+    bool cut = false;
+    u.shares = allocateOutbound(gSn, ckSn, qty, factor, taken, {}, &cut);
     const double f = factor > 0 ? factor : 1.0;
     if (f == 1 || u.shares.isEmpty()) return u;
     // Whole units of which a batch would give only a part (half a box at
-    // quantity decimals) go in base units.
+    // quantity decimals), or only by keeping a part of a piece, go in base
+    // units.
     const auto whole = [](double q) { return std::abs(q - std::round(q)) < 1e-9; };
-    const bool inParts = whole(qty) && std::any_of(u.shares.cbegin(), u.shares.cend(), [&](const BatchShare &s) { return !whole(s.qty); });
-    if (!inParts) {
-        // How many whole units (at the quantity decimals) the batches give
-        // without going below zero.
-        const ResultSet rows = stockedBatches(gSn, ckSn);
-        const QHash<QString, double> used = takenOf(gSn, taken);
-        const double scale = std::pow(10.0, std::clamp(cbjsNum, 0, 8));
-        double units = 0, base = 0;
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            const double free =
-                lineQty(rows.num(r, 4) - used.value(batchKey(rows.text(r, 0), rows.text(r, 1), rows.text(r, 2), rows.text(r, 3))));
-            if (free <= 0) continue;
-            units += std::floor(free / f * scale + 1e-9) / scale;
-            base += free;
-        }
-        if (!qtyAbove(qty, units)) return u;
-        // The base unit takes more of what the batches hold: the shares in it.
-        if (!qtyAbove(base, baseQty(units, f))) return u;
-    }
+    const bool inParts =
+        cut || (whole(qty) && std::any_of(u.shares.cbegin(), u.shares.cend(), [&](const BatchShare &s) { return !whole(s.qty); }));
+    if (!inParts && !outboundHeld(gSn, ckSn, qty, f, taken).piecesTakeMore(qty, f)) return u;
     u.shares = allocateOutbound(gSn, ckSn, baseQty(qty, f), 1, taken);
     u.inBase = true;
     return u;
 }
 
-QVector<BatchShare> fillFromBatches(const ResultSet &rows, const QHash<QString, double> &used, double factor, double &left)
+QVector<BatchShare> fillFromBatches(const ResultSet &rows, const QHash<QString, double> &used, double factor, double &left,
+                                    bool *cut)
 {
     QVector<BatchShare> out;
-    const double f = factor > 0 ? factor : 1.0;
-    const double scale = std::pow(10.0, std::clamp(cbjsNum, 0, 8));
     left = lineQty(left);
     for (int r = 0; r < rows.rowCount() && left > 0; ++r) {
         BatchShare s{rows.text(r, 0), rows.text(r, 1), rows.text(r, 2), rows.text(r, 3), 0};
         // What the batch still holds, compared at the quantity decimals.
         const double free = lineQty(rows.num(r, 4) - used.value(batchKey(s.ph, s.yxq, s.scrq, s.mjph)));
-        const double fits = std::floor(free / f * scale + 1e-9) / scale;
-        if (fits <= 0) continue;
-        s.qty = std::min(left, fits);
+        const UnitsFit fit = unitsThatFit(free, factor, left);
+        if (fit.cut && cut) *cut = true;
+        if (fit.units <= 0) continue;
+        s.qty = fit.units;
         left = lineQty(left - s.qty);
         out << s;
     }
@@ -176,7 +208,7 @@ QVector<BatchShare> fillFromBatches(const ResultSet &rows, const QHash<QString, 
 }
 
 QVector<BatchShare> allocateOutbound(const QString &gSn, const QString &ckSn, double qty, double factor,
-                                     const QVector<DocLinesTaking> &taken, const QVector<BatchShare> &alsoTaken)
+                                     const QVector<DocLinesTaking> &taken, const QVector<BatchShare> &alsoTaken, bool *cut)
 {
     QVector<BatchShare> out;
     const ResultSet rows = stockedBatches(gSn, ckSn);
@@ -185,7 +217,7 @@ QVector<BatchShare> allocateOutbound(const QString &gSn, const QString &ckSn, do
     // without batch number names none).
     const QHash<QString, double> used = takenOf(gSn, taken, alsoTaken);
     double left = lineQty(qty);
-    out = fillFromBatches(rows, used, factor, left);
+    out = fillFromBatches(rows, used, factor, left, cut);
     if (left > 0) {
         if (out.isEmpty()) {
             const int r = rows.rowCount() - 1;

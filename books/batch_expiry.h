@@ -88,15 +88,30 @@ inline QString productBatchKey(const QString &gSn, const BatchShare &b) { return
 // product in the warehouse holds stock.
 QVector<BatchShare> allocateOutbound(const QString &gSn, const QString &ckSn, double qty, double factor,
                                      const QVector<DocLinesTaking> &taken);
+// How many units of `factor` base units a batch holding `free` base units
+// gives a line that still wants `wanted` of them: all of them where their
+// base quantity fits; else the most at the quantity decimals when they take
+// the batch to nothing; else only the whole units it holds, and `cut` is set
+// when that leaves a part of a unit the batch could give in pieces (a box of
+// 12 over 5 pieces: not 0.41 box, which would keep 0.08 of a piece). Every
+// road that shares a unit over batches asks this.
+struct UnitsFit {
+    double units = 0;
+    bool cut = false;
+};
+UnitsFit unitsThatFit(double free, double factor, double wanted);
 // Fills `left` units of `factor` from the batches of `rows` (texts in columns
 // 0-3, base units held in column 4) in their order, each giving what it
-// holds beyond `used` (base units by batchKey), in whole amounts of the
-// quantity decimals; `left` keeps what they could not hold.
-QVector<BatchShare> fillFromBatches(const ResultSet &rows, const QHash<QString, double> &used, double factor, double &left);
+// holds beyond `used` (base units by batchKey) as unitsThatFit says; `left`
+// keeps what they could not hold; `cut` (when given) is set where a batch
+// kept a part of a unit the line still wanted.
+QVector<BatchShare> fillFromBatches(const ResultSet &rows, const QHash<QString, double> &used, double factor, double &left,
+                                    bool *cut = nullptr);
 // The same with `alsoTaken` (base units per batch) counted as taken too:
-// a line not yet written.
+// a line not yet written; `cut` as fillFromBatches sets it.
 QVector<BatchShare> allocateOutbound(const QString &gSn, const QString &ckSn, double qty, double factor,
-                                     const QVector<DocLinesTaking> &taken, const QVector<BatchShare> &alsoTaken);
+                                     const QVector<DocLinesTaking> &taken, const QVector<BatchShare> &alsoTaken,
+                                     bool *cut = nullptr);
 // The same for `qty` units of `factor` base units where a unit cannot be
 // split at the quantity decimals: when the batches give fewer whole units
 // than asked while they hold more in base units (a box of 10 from batches
@@ -104,7 +119,20 @@ QVector<BatchShare> allocateOutbound(const QString &gSn, const QString &ckSn, do
 // (`inBase`), so that no batch goes below zero while another holds stock.
 // So are whole units of which a batch would give only a part at the
 // quantity decimals (two boxes over batches of 15: 15 + 5 pieces, no
-// 1.5 and 0.5 boxes).
+// 1.5 and 0.5 boxes), and units a batch would give only by keeping a part
+// of a piece (unitsThatFit's `cut`: a box of 12 over 5 pieces is 5 + 7
+// pieces, not 0.41 + 0.59 box).
+// What the batches of the product in the warehouse hold after the lines
+// `taken` and `alsoTaken`: the units of `factor` a line of `qty` gets from
+// them without any going below zero (unitsThatFit, batch by batch) and
+// their base units. piecesTakeMore: fewer units than `qty` while the pieces
+// hold more than those units, so the line goes in pieces.
+struct UnitsHeld {
+    double units = 0, base = 0;
+    bool piecesTakeMore(double qty, double factor) const;
+};
+UnitsHeld outboundHeld(const QString &gSn, const QString &ckSn, double qty, double factor, const QVector<DocLinesTaking> &taken,
+                       const QVector<BatchShare> &alsoTaken = {});
 struct UnitShares {
     QVector<BatchShare> shares;
     bool inBase = false;

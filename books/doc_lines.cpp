@@ -196,6 +196,9 @@ QString writeLine(const DocKind &kind, LineEditMode mode, qint64 rowId, const QS
     put(own("taxje"), v.taxje);
     if (!t.received.isEmpty()) put(t.received, receivedAll ? sl : 0.0);
     put(own("zsl"), zsl);
+    // The unit's factor where the kind's lines keep one (a kind's extra
+    // value, put later, stands).
+    if (kind.qtyCols.factor && sl > 0) put(QString::fromLatin1(kind.qtyCols.factor), zsl / sl);
     put(QStringLiteral("dw_name"), v.dw);
     put(QStringLiteral("g_sptm"), v.sptm);
     put(own("dzl"), v.dzl);

@@ -8,6 +8,7 @@
 #include "books/doc_rules.h"
 #include "books/login_state.h"
 #include "books/rights.h"
+#include "books/unit_pieces.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -47,8 +48,9 @@ QVector<BatchShare> outboundShares(const QString &gSn, const QString &ckSn, doub
 }
 
 QVector<BatchShare> lineShares(const QString &gSn, const QString &ckSn, const BatchShare &line, double factor,
-                               const QVector<DocLinesTaking> &others)
+                               const QVector<DocLinesTaking> &others, bool *inBase)
 {
+    if (inBase) *inBase = false;
     const double f = factor > 0 ? factor : 1.0;
     const double qty = lineQty(line.qty);
     if (line.ph.trimmed().isEmpty() || qty <= 0) return {line};
@@ -69,25 +71,40 @@ QVector<BatchShare> lineShares(const QString &gSn, const QString &ckSn, const Ba
     if (held <= 0) return {line};
     const double free = lineQty(held - otherOnBatch);
     if (!qtyAbove(baseQty(qty, f), free)) return {line};
-    const double scale = std::pow(10.0, std::clamp(cbjsNum, 0, 8));
-    const double keep = free > 0 ? std::min(qty, std::floor(free / f * scale + 1e-9) / scale) : 0.0;
-    // The rest from the other batches: the line's batch counted as taken.
-    BatchShare whole = line;
-    whole.qty = baseQty(qty, f);
-    const QVector<BatchShare> rest = allocateOutbound(gSn, ckSn, lineQty(qty - keep), f, others, {whole});
-    if (rest.isEmpty()) return {line};
-    QVector<BatchShare> out;
-    BatchShare own = line;
-    own.qty = keep;
-    out << own;
-    for (const BatchShare &b : rest) {
-        if (b.ph == own.ph && b.yxq == own.yxq && b.scrq == own.scrq && b.mjph == own.mjph)
-            out.first().qty = lineQty(out.first().qty + b.qty);
-        else
-            out << b;
-    }
-    if (out.first().qty <= 0) out.removeFirst();
-    return out;
+    // The line keeps its batch for the units it holds; the rest from the
+    // other batches, the line's batch counted as taken.
+    const auto spread = [&](double q, double fq, double keep, bool *cut) {
+        BatchShare whole = line;
+        whole.qty = baseQty(q, fq);
+        const QVector<BatchShare> rest = allocateOutbound(gSn, ckSn, lineQty(q - keep), fq, others, {whole}, cut);
+        QVector<BatchShare> out;
+        if (rest.isEmpty()) return out;
+        BatchShare own = line;
+        own.qty = keep;
+        out << own;
+        for (const BatchShare &b : rest) {
+            if (batchKey(b) == batchKey(own))
+                out.first().qty = lineQty(out.first().qty + b.qty);
+            else
+                out << b;
+        }
+        if (out.first().qty <= 0) out.removeFirst();
+        return out;
+    };
+    const UnitsFit fit = unitsThatFit(free, f, qty);
+    bool cut = fit.cut;
+    const QVector<BatchShare> units = spread(qty, f, fit.units, &cut);
+    if (units.isEmpty()) return {line};
+    if (!inBase || f == 1) return units;
+    if (!cut && !outboundHeld(gSn, ckSn, qty, f, others).piecesTakeMore(qty, f)) return units;
+    // A unit the batches give only by keeping parts of a piece, or not
+    // whole while their pieces hold it, goes in pieces: the line's batch
+    // gives all it holds.
+    const double pieces = baseQty(qty, f);
+    const QVector<BatchShare> base = spread(pieces, 1, std::max(0.0, std::min(pieces, free)), nullptr);
+    if (base.isEmpty()) return units;
+    *inBase = true;
+    return base;
 }
 
 void spreadLine(const LineTable &t, qint64 id, const QString &ckSn, const QVector<DocLinesTaking> &others, LineRounding r)
@@ -102,9 +119,13 @@ void spreadLine(const LineTable &t, qint64 id, const QString &ckSn, const QVecto
     const double qty = row.num(0, 1);
     const double factor = qty > 0 && row.num(0, 2) > 0 ? row.num(0, 2) / qty : 1.0;
     const BatchShare line{row.text(0, 3), row.text(0, 4), row.text(0, 5), row.text(0, 6), qty};
-    const QVector<BatchShare> shares = lineShares(row.text(0, 0), ckSn, line, factor, others);
-    if (shares.size() == 1 && shares.first().qty == lineQty(qty) && shares.first().ph == line.ph) return;
+    bool inBase = false;
+    const QVector<BatchShare> shares = lineShares(row.text(0, 0), ckSn, line, factor, others, &inBase);
+    if (!inBase && shares.size() == 1 && shares.first().qty == lineQty(qty) && shares.first().ph == line.ph) return;
+    Transaction tx(db());
+    if (inBase) rowInPieces(t, id, row.text(0, 0), factor);
     writeShares(t, id, shares, r);
+    tx.commit();
 }
 
 double batchStock(const QString &gSn, const QString &ckSn, const QString &ph, const QString &yxq, const QString &scrq,

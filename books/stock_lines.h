@@ -46,14 +46,17 @@ QVector<BatchShare> outboundShares(const QString &gSn, const QString &ckSn, doub
 // quantity decimals) and the rest takes the other batches first expiring
 // first (allocateOutbound); the line as it is when its batch holds it all,
 // when it names no batch, or when no batch of the warehouse holds stock.
-// The line's own share first.
+// The line's own share first. With `inBase` given, a unit the batches give
+// only by keeping parts of a piece (unitsThatFit's cut) goes in base units:
+// the shares are then pieces and *inBase is set.
 QVector<BatchShare> lineShares(const QString &gSn, const QString &ckSn, const BatchShare &line, double factor,
-                               const QVector<DocLinesTaking> &others);
+                               const QVector<DocLinesTaking> &others, bool *inBase = nullptr);
 
 // A line editor's written row `id` of `t` (an outbound line) spread over
 // the batches by lineShares, the other rows of its cart or document taking
 // `others` (this row left out of them): more rows where its batch cannot
-// hold it (writeShares). In the caller's transaction.
+// hold it (writeShares), in pieces where lineShares says so (rowInPieces
+// of books/unit_pieces.h). In the caller's transaction.
 void spreadLine(const LineTable &t, qint64 id, const QString &ckSn, const QVector<DocLinesTaking> &others, LineRounding r);
 
 // What the batch row a line names holds in the warehouse (0 without one):

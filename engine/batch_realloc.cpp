@@ -16,7 +16,6 @@
 namespace {
 
 const QString kMark = QStringLiteral("t_phfp");
-const QString kUnitFactor = QStringLiteral("t_zhxs");
 
 bool sameBatch(const BatchShare &s, const QString &ph, const QString &yxq, const QString &scrq, const QString &mjph)
 {
@@ -24,46 +23,9 @@ bool sameBatch(const BatchShare &s, const QString &ph, const QString &yxq, const
 }
 
 // Line `id` of kind `k` (a unit of `factor` base units) rewritten in the
-// product's base unit: its quantity (and quantity out) in pieces, factor 1
-// where the lines keep a factor, the base unit's name and barcode, each unit
-// price by the piece, and the unit's factor in t_zhxs where the lines keep
-// it; its amounts stand, so the line keeps what it costs and sells for.
-void toBaseUnit(const DocKind &k, qint64 id, const QString &gSn, double factor)
-{
-    const QString L = QString::fromLatin1(k.lines);
-    const ResultSet g = openSelect(QStringLiteral("select ifnull(dw_name,''),ifnull(g_sptm,'') from jxc_goods where g_sn=?"), {gSn});
-    QStringList sets{QStringLiteral("%1=round(%1*?,8)").arg(lineQtyColumn(k))};
-    Params ps{factor};
-    if (const QString c = lineColumnIf(k, "cksl"); !c.isEmpty()) {
-        sets << QStringLiteral("%1=round(%1*?,8)").arg(c);
-        ps << factor;
-    }
-    // The prices by the piece, by the one rule the till and the sales scan
-    // price a unit's pieces with (piecePrice).
-    QStringList prices;
-    for (const char *p : {"dj", "taxdj", "lsj", "cbj", "dhdj", "sj"})
-        if (const QString c = lineColumnIf(k, p); !c.isEmpty()) prices << c;
-    if (!prices.isEmpty()) {
-        const ResultSet v = openSelect(QStringLiteral("select %1 from %2 where id=?").arg(prices.join(QLatin1Char(',')), L), {id});
-        for (int c = 0; c < prices.size(); ++c) {
-            sets << prices[c] + QStringLiteral("=?");
-            ps << (v.value(0, c).isNull() ? QVariant() : QVariant(piecePrice(v.num(0, c), factor)));
-        }
-    }
-    if (k.qtyCols.factor) sets << QString::fromLatin1(k.qtyCols.factor) + QStringLiteral("=1");
-    for (const char *c : {"dw_name", "g_sptm", "g_tmbz"})
-        if (tableHasColumn(L, QLatin1String(c))) sets << QLatin1String(c) + QStringLiteral("=?");
-    if (tableHasColumn(L, QStringLiteral("dw_name"))) ps << g.text(0, 0);
-    if (tableHasColumn(L, QStringLiteral("g_sptm"))) ps << g.text(0, 1);
-    if (tableHasColumn(L, QStringLiteral("g_tmbz"))) ps << QString();
-    // The pieces keep the unit they are priced by (a member's price, later).
-    if (tableHasColumn(L, kUnitFactor)) {
-        sets << kUnitFactor + QStringLiteral("=?");
-        ps << factor;
-    }
-    ps << id;
-    execSql(QStringLiteral("update %1 set %2 where id=?").arg(L, sets.join(QLatin1Char(','))), ps);
-}
+// product's base unit (rowInPieces): its amounts stand, so the line keeps
+// what it costs and sells for.
+void toBaseUnit(const DocKind &k, qint64 id, const QString &gSn, double factor) { rowInPieces(docLineTable(k), id, gSn, factor); }
 
 } // namespace
 

@@ -394,8 +394,7 @@ QVector<BatchShare> panelShares(const QString &djh, const PanelInput &in)
                                                      "ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and ifnull(t_mjph,'')=?"),
                                       {djh, adminName, tillOwner(), in.id, in.gSn, own.ph, own.yxq, own.scrq, own.mjph})
                               .toDouble();
-    const double scale = std::pow(10.0, std::clamp(cbjsNum, 0, 8));
-    const double fits = std::floor(lineQty(held - others) / factor * scale + 1e-9) / scale;
+    const double fits = unitsThatFit(held - others, factor, in.xsl).units;
     if (fits >= in.xsl || fits <= 0) return {own};
     db().exec(QStringLiteral("update jxc_lsxssp set ls_sl=?,ls_zsl=? where id=? and a_name=? and a_owner=?"),
               {fits, baseQty(fits, factor), in.id, adminName, tillOwner()});

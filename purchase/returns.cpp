@@ -259,7 +259,8 @@ double editorStock(const QString &gSn, const QString &ckSn, const BatchShare &li
                    const QString &docNo, qint64 rowId, double batchStock)
 {
     const QVector<DocLinesTaking> others = editorOthers(cart, docNo, rowId);
-    if (stocklines::lineShares(gSn, ckSn, line, factor, others).size() < 2) return batchStock;
+    bool inBase = false;
+    if (stocklines::lineShares(gSn, ckSn, line, factor, others, &inBase).size() < 2) return batchStock;
     return outboundAvailable(gSn, ckSn, others);
 }
 

@@ -1,4 +1,5 @@
 #include "sales/orders.h"
+#include "books/unit_pieces.h"
 #include "engine/line_numbers.h"
 #include "base/clock.h"
 #include "base/numbers.h"
@@ -140,11 +141,12 @@ docs::ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter
     };
     // The unit takes the first-expiring batches that still hold it after the
     // order's lines (one line per batch where it spreads).
+    // A unit no batch gives whole goes in pieces (inBase).
     const auto sharesOf = [&c](const QString &gSn, const QString &no, double factor) {
         const DocLinesTaking lines{QStringLiteral("jxc_xssp"), QStringLiteral("ls_zsl"), QStringLiteral("gl_djh=?"), {no}};
-        QVector<BatchShare> shares = allocateOutbound(gSn, c.ckSn, 1, factor, {lines});
-        if (shares.isEmpty()) shares = {BatchShare{{}, {}, {}, {}, 1}};
-        return shares;
+        UnitShares u = allocateOutboundInUnits(gSn, c.ckSn, 1, factor, {lines});
+        if (u.shares.isEmpty()) u.shares = {BatchShare{{}, {}, {}, {}, 1}};
+        return u;
     };
     h.admit = [&](const QString &gSn, QString &message) {
         double factor = 1;
@@ -153,7 +155,7 @@ docs::ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter
             if (!f.isEmpty()) factor = strToFloatDef(f, 1);
         }
         try {
-            for (const BatchShare &s : sharesOf(gSn, c.docNo, factor))
+            for (const BatchShare &s : sharesOf(gSn, c.docNo, factor).shares)
                 if (!salesExpiryAllows(s.ph, s.yxq, sysToday(), prompter)) return false;
             return true;
         } catch (const Refusal &r) {
@@ -167,14 +169,27 @@ docs::ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter
             unit = queryScalar(QStringLiteral("select dw_name from jxc_goodsdw where g_sn=? and g_sptm=?"), {gSn, auxCode});
         return sale::customerPrice(c.khSn, gSn, unit);
     };
-    h.insert = [&](const QString &no, const docs::ScannedLine &l) {
+    h.insert = [&](const QString &no, const docs::ScannedLine &scanned) {
         const int P = csXsws;
         const double t = strToFloatDef(csTax, 0) / 100.0;
+        const double cost = costPrice(scanned.gSn, c.ckSn, c.date);
+        QString retail =
+            queryScalar(QStringLiteral("select g_lsj from jxc_goodsdw where g_sn=? and g_sptm=?"), {scanned.gSn, scanned.barcode});
+        if (scanned.factor == 1 || retail.isEmpty())
+            retail = queryScalar(QStringLiteral("select g_lsj from jxc_goods where g_sn=?"), {scanned.gSn});
+        const UnitShares units = sharesOf(scanned.gSn, no, scanned.factor);
+        docs::ScannedLine l = scanned;
+        if (units.inBase) {
+            // The unit's pieces: the base unit, priced by the piece.
+            const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {l.gSn});
+            l.unit = g.text(0, 0);
+            l.barcode = g.text(0, 1);
+            l.price = piecePrice(l.price, l.factor);
+            retail = QString::number(piecePrice(strToFloatDef(retail, 0), l.factor), 'f', 8);
+            l.factor = 1;
+        }
         const double p = roundN(l.price, P);
-        const double cost = costPrice(l.gSn, c.ckSn, c.date);
-        QString retail = queryScalar(QStringLiteral("select g_lsj from jxc_goodsdw where g_sn=? and g_sptm=?"), {l.gSn, l.barcode});
-        if (l.factor == 1 || retail.isEmpty()) retail = queryScalar(QStringLiteral("select g_lsj from jxc_goods where g_sn=?"), {l.gSn});
-        for (const BatchShare &s : sharesOf(l.gSn, no, l.factor)) {
+        for (const BatchShare &s : units.shares) {
             const double q = s.qty;
             const double je = roundTotal(l.price * q), zje = roundTotal((1 + t) * p * q), taxje = roundTotal(p * t * q);
             const double zcb = lineCost(q, lineUnitCost(cost, l.factor));

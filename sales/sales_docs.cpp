@@ -496,7 +496,10 @@ QVector<BatchShare> editorShares(const LineCheck &c)
     // The batch as its row keeps it (the editor shows its dates formatted).
     const LineBatchTexts b = c.stored.ph.isEmpty() ? lineBatchTexts(c.gSn, {c.ph, c.mjph, c.yxq, c.scrq}) : c.stored;
     const BatchShare line{b.ph, b.yxq, b.scrq, b.mjph, c.qty};
-    return stocklines::lineShares(c.gSn, c.ckSn, line, c.factor, editorOthers(c.cart, c.docNo, c.rowId));
+    // The shares the written row spreads into (spreadEditedLine), pieces
+    // where the unit goes in pieces.
+    bool inBase = false;
+    return stocklines::lineShares(c.gSn, c.ckSn, line, c.factor, editorOthers(c.cart, c.docNo, c.rowId), &inBase);
 }
 
 void spreadEditedLine(bool cart, qint64 rowId, const QString &ckSn, const QString &docNo)

@@ -291,7 +291,7 @@ ScanResult scanTransfer(const QString &djh, const QString &date, const QString &
 {
     ScanResult r;
     r.djh = djh;
-    const QString code = scanCode(typed);
+    QString code = scanCode(typed);
     if (code.isEmpty()) return r;
     const bool fzdw = isTrue(csFzdw);
     const DocKind &k = *docKind(QStringLiteral("DB"));
@@ -324,13 +324,22 @@ ScanResult scanTransfer(const QString &djh, const QString &date, const QString &
         }
         if (!prompter.yesNo(QStringLiteral("库存数量小于出库数量，调拨后将产生负库存，继续调拨??"), QStringLiteral("信息提醒"))) return r;
     }
-    const double price = transferPrice(gSn, unit, ckSn, date);
     Transaction tx(db());
     r.djh = refitDocNo(k, djh, date);
     // The unit takes the first-expiring batch that still holds it after the
-    // document's lines; a repeated scan adds to the line of that batch.
-    const QVector<BatchShare> shares =
-        stocklines::outboundShares(gSn, ckSn, 1, factor, {{}, {}, QStringLiteral("jxc_dbsp"), QStringLiteral("db_zsl"), r.djh});
+    // document's lines; a repeated scan adds to the line of that batch. A
+    // unit no batch gives whole goes in pieces, the base unit's lines.
+    bool inBase = false;
+    const QVector<BatchShare> shares = stocklines::outboundShares(
+        gSn, ckSn, 1, factor, {{}, {}, QStringLiteral("jxc_dbsp"), QStringLiteral("db_zsl"), r.djh}, &inBase);
+    if (inBase) {
+        const ResultSet b = openSelect(QStringLiteral("select dw_name,g_sptm,g_sj from jxc_goods where g_sn=?"), {gSn});
+        unit = b.text(0, 0);
+        code = b.text(0, 1);
+        sj = b.num(0, 2);
+        factor = 1;
+    }
+    const double price = transferPrice(gSn, unit, ckSn, date);
     const OwnLines own = ownLines(k, r.djh);
     for (const BatchShare &b : shares) {
         const QString same = isTrue(csPossk) ? queryScalar(QStringLiteral("select id from jxc_dbsp where gl_djh=? and g_sn=? and "

@@ -28,6 +28,7 @@
 #include "production/dept_docs.h"
 #include "purchase/returns.h"
 #include "sales/orders.h"
+#include "sales/sales_order_import.h"
 #include "sales/sales_docs.h"
 #include "sales/sales_returns.h"
 #include "stock/split_docs.h"
@@ -1770,4 +1771,183 @@ TEST_F(OutboundBatchesTest, ARequisitionBoxNoBatchHoldsWholeIsWrittenInPieces)
     EXPECT_EQ(lines(), QStringLiteral("A0=5%1/5x1 A1=5%1/5x1").arg(baseUnit));
     EXPECT_EQ(batches(), "A0=0 A1=0 A2=5");
     expectAgreement();
+}
+
+// A box whose factor does not divide what a batch holds leaves in pieces
+// over the batches (never as parts of a box that keep a part of a piece on
+// the batch), on every road that shares it out: a transfer's scan, the
+// sales and purchase-return line editors (cart row and entry line) and a
+// sales order's scan imported into a sale. Boxes of 3, 6, 10 and 12 over
+// A0 holding 5 or less, at 0, 1 and 2 quantity decimals, negative stock
+// refused or allowed: the batch rows stay whole, the pieces that left are
+// the box's, the values agree, and the cancel gives every batch back.
+TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
+{
+    const QString today = "2024-06-30";
+    csFzdw = "1";
+    const QString baseUnit = text("select dw_name from jxc_goods where g_sn=?", {P1});
+    const auto saveSale = [&](const QString &no) {
+        return refusalOf([&] {
+            sale::SaleHeader h{no, today, CUS, "普通客户", W1, "主仓库", STAFF, "默认员工", 0, 0};
+            h.account = CASH;
+            qint64 id = 0;
+            const QString saved = sale::saveSale(h, &id);
+            if (const QString r = sale::checkDj(id, saved, ask); !r.isEmpty()) throw Refusal(r);
+        });
+    };
+    // A line editor's write of one box on A0, and the kind's spread of it.
+    const auto boxOnA0 = [&](double factor) {
+        LineValues v;
+        v.gSn = P1;
+        v.dj = v.taxdj = v.je = v.zje = 24;
+        v.sl = 1;
+        v.zsl = factor;
+        v.dw = "箱";
+        v.ph = "A0";
+        v.yxq = "2025-06-30";
+        return v;
+    };
+    const DocKind &ct = preturn::kind(), &db = *docKind("DB");
+    struct Road {
+        const char *name;
+        const char *lines, *qty, *base; // the kind's line table, quantity and base quantity
+        std::function<QString(double)> add; // one box: the number it stands under
+        std::function<QString(const QString &)> post;
+    };
+    const Road roads[] = {
+        {"transfer scan", "jxc_dbsp", "db_sl", "db_zsl",
+         [&](double) {
+             const stockdocs::ScanResult r = stockdocs::scanTransfer("DB24063010001", today, W1, "6900010", false, ask);
+             EXPECT_EQ(r.message, "");
+             return r.djh;
+         },
+         [&](const QString &no) {
+             return refusalOf([&] {
+                 const stockdocs::Saved s =
+                     stockdocs::save(db, {no, today, W1, "主仓库", W2, "二号仓库", STAFF, "默认员工", ""}, "10:00", ask);
+                 if (!s.audited) throw Refusal(s.notice.isEmpty() ? QStringLiteral("pending") : s.notice);
+             });
+         }},
+        {"sales editor, cart row", "jxc_lsxssp", "ls_sl", "ls_zsl",
+         [&](double f) {
+             sale::CartAdd a{P1, W1, CUS, today, "默认员工"};
+             const qint64 row = sale::addCartRow(a);
+             writeLine(sale::xs(), LineEditMode::CartModi, row, "XS24063010001", today, boxOnA0(f), false, true);
+             sale::spreadEditedLine(true, row, W1, "XS24063010001");
+             return cart::copyTo(sale::xs(), "XS24063010001", today, true, true, false);
+         },
+         saveSale},
+        {"sales editor, entry line", "jxc_lsxssp", "ls_sl", "ls_zsl",
+         [&](double f) {
+             sale::CartAdd a{P1, W1, CUS, today, "默认员工"};
+             sale::addCartRow(a);
+             const QString no = cart::copyTo(sale::xs(), "XS24063010001", today, true, true, false);
+             const qint64 id = qint64(num("select id from jxc_lsxssp where gl_djh=?", {no}));
+             writeLine(sale::xs(), LineEditMode::DocModi, id, no, today, boxOnA0(f), false, true);
+             sale::spreadEditedLine(false, id, W1, no);
+             return no;
+         },
+         saveSale},
+        {"purchase return editor, cart row", "jxc_thsp", "th_sl", "th_zsl",
+         [&](double f) {
+             sysParams.returnsOnlySupplied = false;
+             const qint64 row = preturn::addCartRow(P1, W1, "CT24063010001");
+             writeLine(ct, LineEditMode::CartModi, row, "CT24063010001", today, boxOnA0(f), false, false);
+             preturn::spreadEditedLine(true, row, W1, "CT24063010001");
+             return cart::copyTo(ct, "CT24063010001", today, true, false, false);
+         },
+         [&](const QString &no) {
+             return refusalOf([&] {
+                 preturn::ReturnHeader h{no, today, SUP, "供货商", W1, "主仓库", STAFF, "默认员工"};
+                 h.account = CASH;
+                 qint64 id = 0;
+                 const QString saved = preturn::saveReturn(h, &id);
+                 if (const QString r = preturn::checkDj(id, saved, ask); !r.isEmpty()) throw Refusal(r);
+             });
+         }},
+        {"sales order scan imported", "jxc_lsxssp", "ls_sl", "ls_zsl",
+         [&](double) {
+             const docs::ScanResult r = sorder::scanBarcode({"XD24063010001", today, W1, CUS}, "6900010", ask);
+             EXPECT_EQ(r.message, "");
+             sorder::OrderHeader h;
+             h.docNo = r.docNo;
+             h.date = today;
+             h.khSn = CUS;
+             h.ckSn = W1;
+             h.uSn = STAFF;
+             qint64 id = 0;
+             const QString order = sorder::saveOrder(h, true, &id);
+             EXPECT_EQ(sorder::checkDj(id, order), "");
+             return simport::importWholeOrder({"XS24063010001", today, "默认员工"}, order, false);
+         },
+         saveSale},
+    };
+    struct Case {
+        double factor;
+        double a0; // what A0 holds (A1 and A2 hold 5)
+        int decimals;
+        const char *after;
+    };
+    const Case cases[] = {
+        {12, 5, 0, "A0=0 A1=0 A2=3"}, {12, 5, 1, "A0=0 A1=0 A2=3"}, {12, 5, 2, "A0=0 A1=0 A2=3"},
+        {6, 5, 0, "A0=0 A1=4 A2=5"},  {6, 5, 2, "A0=0 A1=4 A2=5"},  {10, 5, 2, "A0=0 A1=0 A2=5"},
+        // At 0 decimals a box from the first batch holding one whole.
+        {3, 2, 0, "A0=2 A1=2 A2=5"},  {3, 2, 1, "A0=0 A1=4 A2=5"},  {3, 2, 2, "A0=0 A1=4 A2=5"},
+        {3, 3, 2, "A0=0 A1=5 A2=5"},
+    };
+    for (const Road &road : roads) {
+        const QString L = QString::fromLatin1(road.lines), sl = QString::fromLatin1(road.qty), zsl = QString::fromLatin1(road.base);
+        for (const Case &c : cases) {
+            for (const char *kc : {"0", "1"}) {
+                SCOPED_TRACE(std::string(road.name) + ", box of " + std::to_string(int(c.factor)) + " over A0 " +
+                             std::to_string(int(c.a0)) + ", decimals " + std::to_string(c.decimals) + ", cs_kc " + kc);
+                cbjsNum = c.decimals;
+                csKc = QLatin1String(kc);
+                execSql("delete from jxc_goodsdw where g_sn=?", {P1});
+                execSql("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm,g_lsj,g_sj) values (?,'箱',?,'6900010',240,240)",
+                        {P1, c.factor});
+                // A0 sold down to what the case has it hold.
+                QString sold;
+                if (c.a0 < 5) {
+                    sale::CartAdd a{P1, W1, CUS, today, "默认员工"};
+                    a.qty = 5 - c.a0;
+                    a.docNo = "XS24063010009";
+                    ASSERT_NE(sale::addCartRow(a), 0);
+                    sold = cart::copyTo(sale::xs(), "XS24063010009", today, true, true, false);
+                    sale::SaleHeader h{sold, today, CUS, "普通客户", W1, "主仓库", STAFF, "默认员工", 0, 0};
+                    h.account = CASH;
+                    qint64 id = 0;
+                    sold = sale::saveSale(h, &id);
+                    ASSERT_EQ(sale::checkDj(id, sold, ask), "");
+                }
+                const QString no = road.add(c.factor);
+                ASSERT_FALSE(no.isEmpty());
+                ASSERT_EQ(road.post(no), "") << text(QStringLiteral("select group_concat(t_ph||'='||%1||dw_name||'/'||%2,' ') from %3 where gl_djh=?")
+                                .arg(sl, zsl, L),
+                            {no}).toStdString();
+                // Every line whole at the decimals, in boxes or in pieces.
+                EXPECT_EQ(num(QStringLiteral("select count(*) from %1 where gl_djh=? and abs(%2-round(%2,0))>1e-9").arg(L, zsl), {no}), 0)
+                    << text(QStringLiteral("select group_concat(t_ph||'='||%1||dw_name||'/'||%2,' ') from %3 where gl_djh=?")
+                                .arg(sl, zsl, L),
+                            {no})
+                           .toStdString();
+                EXPECT_NEAR(num(QStringLiteral("select sum(%1) from %2 where gl_djh=?").arg(zsl, L), {no}), c.factor, 1e-9);
+                EXPECT_NEAR(num("select abs(sum(gl_sl)) from jxc_goodslist where gl_djh=? and ck_sn=?", {no, W1}), c.factor, 1e-9);
+                EXPECT_EQ(batches(), c.after);
+                if (road.name == std::string("transfer scan")) {
+                    // The receiving warehouse holds the same whole pieces.
+                    EXPECT_EQ(num("select count(*) from jxc_tkc where g_sn=? and abs(t_sl-round(t_sl,0))>1e-9", {P1}), 0);
+                    EXPECT_NEAR(num("select sum(t_sl) from jxc_tkc where g_sn=? and ck_sn=?", {P1, W2}), c.factor, 1e-9);
+                }
+                expectAgreement();
+                ASSERT_EQ(unCheckDoc(no, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+                if (!sold.isEmpty()) ASSERT_EQ(unCheckDoc(sold, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+                EXPECT_EQ(batches(), "A0=5 A1=5 A2=5");
+                expectAgreement();
+                clearStockDocs();
+                for (const char *t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_xssp", "jxc_xsd"})
+                    execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+            }
+        }
+    }
 }
