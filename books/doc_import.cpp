@@ -244,7 +244,7 @@ QString copyImportable(const DocKind &kind, const QString &docNo, const QString 
         QVector<DocLinesTaking> taking{
             {QStringLiteral("jxc_tempspxf2"), QStringLiteral("coalesce(ts_zsl,ts_sl)"),
              cart::own() + QStringLiteral(" and (ifnull(t_ph,'')<>'' or id<?)"), cart::ownParams() << 0},
-            {QString::fromLatin1(kind.lines), kind.baseQty ? QString::fromLatin1(kind.baseQty) : lineColumn(kind, "sl"), QStringLiteral("%1=?").arg(QString::fromLatin1(kind.number)),
+            {QString::fromLatin1(kind.lines), lineBaseQtySql(kind), QStringLiteral("%1=?").arg(QString::fromLatin1(kind.number)),
              {docNo}, QString::fromLatin1(*kind.lineBatch ? kind.lineBatch : "t_ph")}};
         QHash<qint64, QVector<qint64>> split; // a row written as several: its rows, its own first
         for (int r = 0; r < rows.rowCount(); ++r) {

@@ -32,14 +32,14 @@ const DocKind kKinds[] = {
     {.prefix = "CJ", .name = "采购进货单", .header = "jxc_jhd", .lines = "jxc_jhsp", .cols = "j", .lineCols = "jh",
      .date = "j_jhrq", .status = "j_status", .checker = "j_checker", .chkrq = "j_chkrq", .partner = "ghs_sn",
      .partnerKind = PartnerKind::Supplier, .ledgers = kTrade | ExpenseLedger, .flag = "cj", .cashText = "采购进货", .stockSign = 1,
-     .baseQty = "jh_zsl", .shortVerb = "出库", .qtyCols = {"jh_sl", "jh_zsl"}, .module = "cggl", .auditRight = 2, .cancelRight = 3,
+     .checksStock = true, .shortVerb = "出库", .qtyCols = {"jh_sl", "jh_zsl"}, .module = "cggl", .auditRight = 2, .cancelRight = 3,
      .templateVar = "cgjhFr3", .printVars = "cgjh", .printHeader = kCgjhVars, .printLines = "CJ",
      .printLog = "打印采购进货单", .audit = DocAudit::Cj, .cancel = DocCancel::Cj, .priceRight = PriceRight::Purchase, .received = "rksl",
      .deleteRight = 16, .addLineRight = 15, .listTemplate = "cgjh", .query = {.sort = 1, .partner = true, .number2 = "gl_djh2", .amounts = true, .bound = true, .lineUnit = true}},
     {.prefix = "CT", .name = "采购退货单", .header = "jxc_thd", .lines = "jxc_thsp", .cols = "th", .lineCols = "th",
      .date = "th_thrq", .status = "th_status", .checker = "th_checker", .chkrq = "th_chkrq", .partner = "ghs_sn",
      .partnerKind = PartnerKind::Supplier, .ledgers = kTrade, .flag = "ct", .cashText = "采购退货", .stockSign = -1, .negativeAmounts = true,
-     .baseQty = "th_zsl", .shortVerb = "退货", .qtyCols = {"th_sl", "th_zsl"}, .module = "cggl", .auditRight = 5, .cancelRight = 6,
+     .checksStock = true, .shortVerb = "退货", .qtyCols = {"th_sl", "th_zsl"}, .module = "cggl", .auditRight = 5, .cancelRight = 6,
      .templateVar = "cgthFr3", .printVars = "cgth", .printHeader = kCgthVars, .printLines = "CT",
      .printLog = "打印采购退货单", .audit = DocAudit::Ct, .cancel = DocCancel::Ct, .priceRight = PriceRight::Purchase,
      .copyExtras = "gl_djh2,idck", .listTemplate = "cgth", .query = {.sort = 2, .partner = true, .amounts = true, .bound = true, .lineUnit = true}},
@@ -51,7 +51,7 @@ const DocKind kKinds[] = {
     {.prefix = "XS", .name = "商品销售单", .header = "jxc_lsxsd", .lines = "jxc_lsxssp", .cols = "ls", .lineCols = "ls",
      .date = "ls_xsrq", .status = "ls_status", .checker = "ls_checker", .chkrq = "ls_chkrq", .partner = "kh_sn",
      .partnerKind = PartnerKind::Customer, .ledgers = kTrade | ExpenseLedger, .flag = "xs", .cashText = "商品销售", .stockSign = -1,
-     .baseQty = "ls_zsl", .shortVerb = "销售", .qtyCols = {"ls_sl", "ls_zsl", "g_zhxs"}, .module = "xsgl", .auditRight = 2, .cancelRight = 3,
+     .checksStock = true, .shortVerb = "销售", .qtyCols = {"ls_sl", "ls_zsl", "g_zhxs"}, .module = "xsgl", .auditRight = 2, .cancelRight = 3,
      .templateVar = "spxsFr3", .printVars = "spxs", .printHeader = kSpxsVars, .printLines = "XS",
      .printLog = "打印商品销售单", .audit = DocAudit::Xs, .cancel = DocCancel::Xs, .posMark = "ls_dhbz=1",
      .copyExtras = "ls_zhje=ts_zje,t_zp,ls_lsj=ts_lsj,ls_cbj=ts_cbj,ls_zcb=ts_zcb,ls_cbj2=ts_cbj2,g_zhxs=ts_zhdj,"
@@ -61,7 +61,7 @@ const DocKind kKinds[] = {
     {.prefix = "XT", .name = "销售退货单", .header = "jxc_xsthd", .lines = "jxc_xsthsp", .cols = "th", .lineCols = "th",
      .date = "th_xsrq", .status = "th_status", .checker = "th_checker", .chkrq = "th_chkrq", .partner = "kh_sn",
      .partnerKind = PartnerKind::Customer, .ledgers = kTrade, .flag = "xt", .cashText = "顾客退货", .stockSign = 1, .negativeAmounts = true,
-     .baseQty = "th_zsl", .shortVerb = "出库", .qtyCols = {"th_sl", "th_zsl", "g_zhxs"}, .module = "xsgl", .auditRight = 5, .cancelRight = 6,
+     .checksStock = true, .shortVerb = "出库", .qtyCols = {"th_sl", "th_zsl", "g_zhxs"}, .module = "xsgl", .auditRight = 5, .cancelRight = 6,
      .templateVar = "xsthFr3", .printVars = "xsth", .printHeader = kXsthVars, .printLines = "XT",
      .printLog = "打印销售退货单", .audit = DocAudit::Xt, .cancel = DocCancel::Xt, .cancelLog = "商品退货单",
      .posMark = "th_qk<>0 and th_qk is not null",
@@ -94,7 +94,7 @@ const DocKind kKinds[] = {
     // ---------------------------------------------------------------- warehouse documents
     {.prefix = "DB", .name = "库存调拨单", .header = "jxc_kcdbd", .lines = "jxc_dbsp", .cols = "db", .lineCols = "db",
      .date = "db_dbrq", .status = "db_status", .checker = "db_checker", .chkrq = "db_chkrq",
-     .ledgers = StockLedger, .flag = "db", .baseQty = "db_zsl", .shortVerb = "出库", .qtyCols = {"db_sl", "db_zsl"}, .module = "kcgl",
+     .ledgers = StockLedger, .flag = "db", .checksStock = true, .shortVerb = "出库", .qtyCols = {"db_sl", "db_zsl"}, .module = "kcgl",
      .auditRight = 3, .cancelRight = 4, .templateVar = "kcdbdFr3", .printVars = "kcdb", .printLines = "DB",
      .printLog = "打印库存调拨单", .audit = DocAudit::StockDoc, .cancel = DocCancel::Db, .priceRight = PriceRight::Purchase, .warehouse = "ck_out",
      .copyExtras = "gl_djh2,idck,db_sj=ts_lsj", .entryRight = 2, .listTemplate = "kcdb", .query = {.sort = 7, .bound = true, .lineUnit = true},
@@ -107,7 +107,7 @@ const DocKind kKinds[] = {
      .dateCaption = "盘点日期"},
     {.prefix = "BS", .name = "商品报损单", .header = "jxc_bsd", .lines = "jxc_bssp", .cols = "bs", .lineCols = "bs",
      .date = "bs_bsrq", .status = "bs_status", .checker = "bs_checker", .chkrq = "bs_chkrq",
-     .ledgers = StockLedger | ExpenseLedger, .flag = "bs", .stockSign = -1, .baseQty = "bs_sl", .shortVerb = "报损",
+     .ledgers = StockLedger | ExpenseLedger, .flag = "bs", .stockSign = -1, .checksStock = true, .shortVerb = "报损",
      .module = "kcgl", .auditRight = 9, .cancelRight = 10, .templateBase = "bsby",
      .templateAlt = TemplateAlt::NoPurchasePrice, .printVars = "spbs", .printLines = "BS",
      .printLog = "打印商品报损单", .audit = DocAudit::StockDoc, .cancel = DocCancel::Bs, .priceRight = PriceRight::Purchase,
@@ -115,7 +115,7 @@ const DocKind kKinds[] = {
     // The overflow's cancel checks the receipt remainders (checkRklistEnough), then the warehouse.
     {.prefix = "BY", .name = "商品报溢单", .header = "jxc_byd", .lines = "jxc_bysp", .cols = "by", .lineCols = "by",
      .date = "by_byrq", .status = "by_status", .checker = "by_checker", .chkrq = "by_chkrq",
-     .ledgers = StockLedger | ExpenseLedger, .flag = "by", .stockSign = 1, .baseQty = "by_sl", .shortVerb = "出库",
+     .ledgers = StockLedger | ExpenseLedger, .flag = "by", .stockSign = 1, .checksStock = true, .shortVerb = "出库",
      .module = "kcgl", .auditRight = 9,
      .cancelRight = 10, .templateBase = "bsby", .templateAlt = TemplateAlt::NoPurchasePrice, .printVars = "spby",
      .printLines = "BY", .printLog = "打印商品报溢单", .audit = DocAudit::StockDoc, .cancel = DocCancel::By, .priceRight = PriceRight::Purchase,
@@ -136,27 +136,27 @@ const DocKind kKinds[] = {
     {.prefix = "SC", .name = "生产入库单", .header = "jxc_scrkd", .lines = "jxc_scrksp", .cols = "sc", .lineCols = "sc",
      .date = "sc_rq", .status = "sc_status", .checker = "sc_checker", .chkrq = "sc_chkrq", .partner = "de_sn",
      .partnerKind = PartnerKind::Department, .ledgers = StockLedger, .flag = "sc", .stockSign = 1,
-     .baseQty = "sc_sl", .shortVerb = "出库", .module = "cggl", .auditRight = 8, .cancelRight = 9,
+     .checksStock = true, .shortVerb = "出库", .module = "cggl", .auditRight = 8, .cancelRight = 9,
      .templateVar = "scrkdFr3", .printVars = "SC", .printLines = "SC", .printLog = "打印生产入库单",
      .audit = DocAudit::Dept, .cancel = DocCancel::Sc, .priceRight = PriceRight::Purchase, .copyExtras = "sc_flag=1", .listTemplate = "scrk", .query = {.sort = 14, .partner = true, .kindCondition = "sc_flag=1"}},
     {.prefix = "ST", .name = "生产退库单", .header = "jxc_scrkd", .lines = "jxc_scrksp", .cols = "sc", .lineCols = "sc",
      .date = "sc_rq", .status = "sc_status", .checker = "sc_checker", .chkrq = "sc_chkrq", .partner = "de_sn",
      .partnerKind = PartnerKind::Department, .ledgers = StockLedger, .flag = "st", .stockSign = -1,
-     .baseQty = "sc_sl", .shortVerb = "退货", .module = "cggl", .auditRight = 11, .cancelRight = 12,
+     .checksStock = true, .shortVerb = "退货", .module = "cggl", .auditRight = 11, .cancelRight = 12,
      .templateVar = "sctkdFr3", .printVars = "SC", .printLines = "ST", .printLog = "打印生产退回单",
      .audit = DocAudit::Dept, .cancel = DocCancel::St, .priceRight = PriceRight::Purchase, .copyExtras = "sc_flag=-1,gl_djh2,idck", .listTemplate = "sctk", .query = {.sort = 14, .partner = true, .kindCondition = "sc_flag=-1"}},
     // Requisition lines keep the base quantity in ly_zsl (older lines only ly_sl).
     {.prefix = "LY", .name = "部门领用单", .header = "jxc_bmlyd", .lines = "jxc_bmlysp", .cols = "ly", .lineCols = "ly",
      .date = "ly_rq", .status = "ly_status", .checker = "ly_checker", .chkrq = "ly_chkrq", .partner = "de_sn",
      .partnerKind = PartnerKind::Department, .ledgers = StockLedger | ExpenseLedger, .flag = "ly", .stockSign = -1,
-     .baseQty = "coalesce(ly_zsl,ly_sl)", .shortVerb = "领用", .qtyCols = {"ly_sl", "ly_zsl", "g_zhxs"}, .module = "xsgl", .auditRight = 8, .cancelRight = 9,
+     .checksStock = true, .shortVerb = "领用", .qtyCols = {"ly_sl", "ly_zsl", "g_zhxs"}, .module = "xsgl", .auditRight = 8, .cancelRight = 9,
      .templateVar = "bmlydFr3", .printVars = "LY", .printLines = "LY", .printLog = "打印部门领用单",
      .audit = DocAudit::Dept, .cancel = DocCancel::Ly, .priceRight = PriceRight::Purchase, .copyExtras = "g_zhxs=ts_zhdj,ly_flag=1,gl_djh2,idck", .listTemplate = "bmly",
      .query = {.sort = 15, .partner = true, .kindCondition = "gl_djh like 'LY%'"}, .lineNote = "t_ph", .lineBatch = "t_ph2"},
     {.prefix = "LT", .name = "部门退回单", .header = "jxc_bmlyd", .lines = "jxc_bmlysp", .cols = "ly", .lineCols = "ly",
      .date = "ly_rq", .status = "ly_status", .checker = "ly_checker", .chkrq = "ly_chkrq", .partner = "de_sn",
      .partnerKind = PartnerKind::Department, .ledgers = StockLedger | ExpenseLedger, .flag = "lt", .stockSign = 1,
-     .baseQty = "coalesce(ly_zsl,ly_sl)", .shortVerb = "出库", .qtyCols = {"ly_sl", "ly_zsl", "g_zhxs"}, .module = "xsgl", .auditRight = 11, .cancelRight = 12,
+     .checksStock = true, .shortVerb = "出库", .qtyCols = {"ly_sl", "ly_zsl", "g_zhxs"}, .module = "xsgl", .auditRight = 11, .cancelRight = 12,
      .templateVar = "bmthdFr3", .printVars = "LY", .printLines = "LT", .printLog = "打印部门退回单",
      .audit = DocAudit::Dept, .cancel = DocCancel::Lt, .priceRight = PriceRight::Purchase, .copyExtras = "g_zhxs=ts_zhdj,ly_flag=-1,ly_hhsl=0,ly_qxsl=0,gl_djh2=t_zp,id2=ghs_sn,idck",
      .listTemplate = "bmth", .query = {.sort = 15, .partner = true, .kindCondition = "gl_djh like 'LT%'"}, .lineNote = "t_ph",
@@ -224,7 +224,7 @@ const DocKind kKinds[] = {
      .partnerKind = PartnerKind::Member, .ledgers = CashLedger, .templateBase = "hyxf"},
     {.prefix = "DH", .name = "赠品兑换单", .header = "jxc_dhd", .lines = "jxc_dhzp", .cols = "dh", .lineCols = "dh",
      .date = "dh_dhrq", .partner = "hy_sn", .partnerKind = PartnerKind::Member, .ledgers = StockLedger,
-     .flag = "dh", .stockSign = -1, .baseQty = "dh_sl", .shortVerb = "兑换", .query = {.sort = 12, .bound = true, .handler = false}},
+     .flag = "dh", .stockSign = -1, .checksStock = true, .shortVerb = "兑换", .query = {.sort = 12, .bound = true, .handler = false}},
     {.prefix = "ZS", .name = "赠品赠送单", .header = "jxc_zsd", .lines = "jxc_zszp", .cols = "zp", .lineCols = "zp",
      .date = "zp_zsrq", .markedLines = false},
 };
@@ -308,6 +308,12 @@ QString lineColumn(const DocKind &k, const char *suffix)
 QString lineQtyColumn(const DocKind &k) { return k.qtyCols.qty ? L(k.qtyCols.qty) : lineColumn(k, "sl"); }
 
 QString lineBaseColumn(const DocKind &k) { return k.qtyCols.base ? L(k.qtyCols.base) : QString(); }
+
+QString lineBaseQtySql(const DocKind &k, const QString &alias)
+{
+    if (!k.qtyCols.base) return alias + lineQtyColumn(k);
+    return QStringLiteral("coalesce(%1%2,%1%3*%4)").arg(alias, L(k.qtyCols.base), lineQtyColumn(k), lineFactorSql(k, alias));
+}
 
 QString lineFactorSql(const DocKind &k, const QString &alias)
 {

@@ -96,10 +96,10 @@ struct DocKind {
     bool negativeAmounts = false;
 
     // Sufficiency before goods leave (or before a receipt's audit is
-    // cancelled): the line quantity in base units, as an expression on the
-    // line table, and the verb of the shortage message ("出库" ->
-    // "出库将会出现负库存，是否继续？" / "不能出库！"). nullptr: not checked.
-    const char *baseQty = nullptr;
+    // cancelled): checked or not, on the lines' base quantity
+    // (lineBaseQtySql), and the verb of the shortage message ("出库" ->
+    // "出库将会出现负库存，是否继续？" / "不能出库！").
+    bool checksStock = false;
     const char *shortVerb = nullptr;
     // Where the lines keep their quantity (lineQtyColumn, lineBaseColumn,
     // lineFactorSql read it): in the line's unit (nullptr: the "sl" column),
@@ -228,6 +228,10 @@ QString lineColumnIf(const DocKind &kind, const char *suffix);
 QString lineQtyColumn(const DocKind &kind);
 QString lineBaseColumn(const DocKind &kind);
 QString lineFactorSql(const DocKind &kind, const QString &alias = {});
+// The line's quantity in base units as an expression on the line table: the
+// base quantity column where the lines keep one (the quantity times the
+// factor where it is empty), else the quantity.
+QString lineBaseQtySql(const DocKind &kind, const QString &alias = {});
 QString headerColumnIf(const DocKind &kind, const char *suffix);
 // True when the table of the schema has the column.
 bool tableHasColumn(const QString &table, const QString &column);

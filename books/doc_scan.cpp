@@ -1,6 +1,7 @@
 #include "books/doc_scan.h"
 #include "base/clock.h"
 #include "base/numbers.h"
+#include "books/batch_expiry.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
@@ -8,6 +9,7 @@
 #include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/prices.h"
+#include "books/unit_pieces.h"
 
 namespace docs {
 
@@ -17,21 +19,32 @@ int unitPlaces() { return csXsws; }
 // The line columns the kind has of these suffixes.
 QString col(const DocKind &k, const char *suffix) { return lineColumnIf(k, suffix); }
 
-void insertDefault(const DocKind &k, const QString &no, const QString &date, const ScannedLine &l)
+void insertDefault(const DocKind &k, const QString &no, const QString &date, const ScannedLine &l, const BatchShare &b = {{}, {}, {}, {}, 1})
 {
     const int P = unitPlaces(), N = linePlaces();
     LineValues v;
     v.gSn = l.gSn;
     v.dj = l.price;
-    v.sl = 1;
+    v.sl = b.qty;
     v.taxdj = roundN(l.price, P);
-    v.je = roundN(roundN(l.price, P), N);
-    v.zje = roundN(v.taxdj, N);
-    v.zsl = l.factor;
+    v.je = roundN(roundN(l.price, P) * b.qty, N);
+    v.zje = roundN(v.taxdj * b.qty, N);
+    v.zsl = baseQty(b.qty, l.factor);
     v.dw = l.unit;
     v.sptm = l.barcode;
+    v.ph = b.ph;
+    v.yxq = b.yxq;
+    v.scrq = b.scrq;
+    v.mjph = b.mjph;
     writeLine(k, LineEditMode::DocNew, 0, no, date, v, false, !isTrue(csSprk));
 }
+
+// A stock kind whose lines keep base quantities only (damage, overflow):
+// a scanned unit is written as its pieces.
+bool linesInPieces(const DocKind &k) { return k.checksStock && *k.lines && lineBaseColumn(k).isEmpty(); }
+// Such a kind whose goods leave, its lines naming a batch: the pieces over
+// the batches.
+bool piecesTakeBatches(const DocKind &k) { return k.stockSign < 0 && tableHasColumn(L(k.lines), L(k.lineBatch)); }
 
 // With cs_possk a scan of a code already on the operator's lines adds 1 to
 // that line; its id, 0 when there is none.
@@ -131,10 +144,32 @@ ScanResult scanBarcode(const DocKind &k, const QString &docNo, const QString &da
         }
     }
     l.price = hooks.price ? hooks.price(gSn, unitCode ? c : QString()) : purchasePrice(gSn, unitCode ? c : QString());
+    const bool pieces = !hooks.insert && linesInPieces(k);
+    if (pieces && piecesTakeBatches(k) && hooks.ckSn.isEmpty()) {
+        r.message = QStringLiteral("请选择仓库！");
+        return r;
+    }
 
     Transaction tx(db());
     r.docNo = refitDocNo(k, docNo, date);
-    if (isTrue(csPossk) && !hooks.newLineEachScan) {
+    if (pieces) {
+        // The unit's pieces, priced by the piece, over the batches they
+        // take after the document's lines.
+        const double base = baseQty(1, l.factor);
+        ScannedLine p = l;
+        p.price = piecePrice(l.price, l.factor);
+        p.factor = 1;
+        p.unit = queryScalar(QStringLiteral("select dw_name from jxc_goods where g_sn=?"), {gSn});
+        p.barcode = queryScalar(QStringLiteral("select g_sptm from jxc_goods where g_sn=?"), {gSn});
+        QVector<BatchShare> shares;
+        if (piecesTakeBatches(k)) {
+            const DocLinesTaking lines{L(k.lines), lineBaseQtySql(k), QStringLiteral("%1=?").arg(L(k.number)), {r.docNo},
+                                       L(k.lineBatch)};
+            shares = allocateOutbound(gSn, hooks.ckSn, base, 1, {lines});
+        }
+        if (shares.isEmpty()) shares = {BatchShare{{}, {}, {}, {}, base}};
+        for (const BatchShare &b : shares) insertDefault(k, r.docNo, date, p, b);
+    } else if (isTrue(csPossk) && !hooks.newLineEachScan) {
         if (const qint64 id = addToScannedLine(k, r.docNo, gSn, c, l.factor)) {
             tx.commit();
             r.clearBox = true;
@@ -142,10 +177,12 @@ ScanResult scanBarcode(const DocKind &k, const QString &docNo, const QString &da
             return r;
         }
     }
-    if (hooks.insert)
-        hooks.insert(r.docNo, l);
-    else
-        insertDefault(k, r.docNo, date, l);
+    if (!pieces) {
+        if (hooks.insert)
+            hooks.insert(r.docNo, l);
+        else
+            insertDefault(k, r.docNo, date, l);
+    }
     markOwnLines(k, r.docNo);
     const OwnLines w = windowLines(k, r.docNo);
     r.lineId = queryScalar(QStringLiteral("select max(id) from %1 where %2").arg(L(k.lines), w.cond), w.params).toLongLong();

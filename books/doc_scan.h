@@ -42,6 +42,12 @@ struct ScanHooks {
     // transaction; default: the kind's line columns (price, quantity 1,
     // amounts at the line rounding, base quantity, unit, barcode).
     std::function<void(const QString &no, const ScannedLine &l)> insert;
+    // The warehouse the goods leave from: a kind whose goods leave, whose
+    // lines keep base quantities and a batch (damage), writes the scanned
+    // unit's pieces by default, one line per batch they take there
+    // (allocateOutbound of books/batch_expiry.h); without it such a scan is
+    // refused ("请选择仓库！").
+    QString ckSn;
 };
 
 struct ScanResult {

@@ -36,7 +36,7 @@ Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const 
     if (L.isEmpty() || !tableHasColumn(L, kMark)) return out;
     // The quantity, base quantity and factor where the kind's row says.
     const QString sl = lineQtyColumn(k), ph = QString::fromLatin1(k.lineBatch);
-    const QString zsl = k.baseQty ? QString::fromLatin1(k.baseQty) : sl;
+    const QString zsl = lineBaseQtySql(k);
     // Lines that name their own warehouse (a bundle's parts) leave from it.
     const bool ownWarehouse = ckSn.isEmpty() && tableHasColumn(L, QStringLiteral("ck_sn"));
     // The column the base quantity is written to ("" where the quantity is it).

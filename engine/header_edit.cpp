@@ -49,7 +49,7 @@ void recostLines(const QString &prefix, const QString &no, const QString &ckSn, 
     const ResultSet goods =
         openSelect(QStringLiteral("select distinct g_sn from %1 where gl_djh=? and g_sn<>'00000000'%2 order by g_sn").arg(lines, own),
                    {no});
-    const QString unitCost = QStringLiteral("ifnull(nullif(g_zhxs,0),1)*?");
+    const QString unitCost = lineFactorSql(k) + QStringLiteral("*?");
     const QString sets = sale ? QStringLiteral("ls_cbj2=?,ls_cbj=%1,ls_zcb=%2").arg(unitCost, lineCostSql(QStringLiteral("ls_sl"), unitCost))
                               : QStringLiteral("th_cbj=%1,th_zcb=%2").arg(unitCost, lineCostSql(QStringLiteral("th_sl"), unitCost));
     for (int i = 0; i < goods.rowCount(); ++i) {

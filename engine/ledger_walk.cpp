@@ -786,12 +786,14 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
             };
             const auto is = [&r](const char *x) { return r.lower[0] == x[0] && r.lower[1] == x[1]; };
             if (f == CostFlag::Xs && !fixedCost) {
-                lines("jxc_lsxssp", "g_sn", "ls_cbj=?*ifnull(nullif(g_zhxs,0),1),ls_cbj2=?,ls_zcb=?", {P, P, e});
+                const QByteArray set = ("ls_cbj=?*" + lineFactorSql(*docKind(QStringLiteral("XS"))) + ",ls_cbj2=?,ls_zcb=?").toLatin1();
+                lines("jxc_lsxssp", "g_sn", set.constData(), {P, P, e});
                 const QString lr =
                     queryScalar(QStringLiteral("select sum(ls_je-ls_zcb) from jxc_lsxssp where gl_djh=?"), {djh});
                 execSql(QStringLiteral("update jxc_lsxsd set ls_lr=? where gl_djh=?"), {lr.isEmpty() ? 0.0 : lr.toDouble(), djh});
             } else if (f == CostFlag::Xt && !fixedCost) {
-                lines("jxc_xsthsp", "g_sn", "th_cbj=?*ifnull(nullif(g_zhxs,0),1),th_zcb=?", {P, cost});
+                const QByteArray set = ("th_cbj=?*" + lineFactorSql(*docKind(QStringLiteral("XT"))) + ",th_zcb=?").toLatin1();
+                lines("jxc_xsthsp", "g_sn", set.constData(), {P, cost});
                 const QString lr =
                     queryScalar(QStringLiteral("select sum(th_zcb-th_je) from jxc_xsthsp where gl_djh=?"), {djh});
                 execSql(QStringLiteral("update jxc_xsthd set th_lr=? where gl_djh=?"), {lr.isEmpty() ? 0.0 : lr.toDouble(), djh});

@@ -58,7 +58,7 @@ ShortBatch shortBatch(const DocKind &k, const QString &djh, const QString &ckSn,
     // Lines without a batch column leave the batches to their posting.
     if (!tableHasColumn(lines, QLatin1String(k.lineBatch))) return {};
     const QString leaving = QStringLiteral("select g_sn,? as ck_sn,%1,%2 as sl from %3 where gl_djh=?")
-                                .arg(batchTexts(lines, QLatin1String(k.lineBatch)), QLatin1String(k.baseQty), lines);
+                                .arg(batchTexts(lines, QLatin1String(k.lineBatch)), lineBaseQtySql(k), lines);
     return firstShortBatch(leaving, {ckSn, djh}, countBack);
 }
 
@@ -114,12 +114,12 @@ QString stockMessage(const QString &djh, const QString &ckSn, const QString &kin
     // Names come from the kind; nothing of the caller's text reaches the
     // statement other than bound values.
     const DocKind *k = docKind(kind);
-    if (!k || !k->baseQty) return {};
+    if (!k || !k->checksStock) return {};
     const QString sql =
         QStringLiteral("select a.g_sn from (select g_sn,sum(%1) as sl from %2 where gl_djh=? and g_sn<>'00000000' "
                        "group by g_sn) a left join jxc_kcsp b on b.g_sn=a.g_sn and b.ck_sn=? "
                        "where %3>%4 order by a.g_sn limit 1")
-            .arg(QLatin1String(k->baseQty), QLatin1String(k->lines), lineQtySql(QStringLiteral("a.sl")),
+            .arg(lineBaseQtySql(*k), QLatin1String(k->lines), lineQtySql(QStringLiteral("a.sl")),
                  lineQtySql(QStringLiteral("coalesce(b.kc_sl,0)") + (countBack ? QStringLiteral("+a.sl") : QString())));
     const QString gSn = queryScalar(sql, {djh, ckSn});
     if (gSn.isEmpty()) return isTrue(csKc) ? QString() : batchMessage(*k, djh, ckSn, countBack);
@@ -151,7 +151,7 @@ QString checkBatchStockEnough(const QString &djh, const QString &ckSn, const QSt
                (kind == QLatin1String("CF") ? QStringLiteral("：不能拆分！") : QStringLiteral("：不能捆绑！"));
     }
     const DocKind *k = docKind(kind);
-    if (!k || !k->baseQty || !*k->lines) return {};
+    if (!k || !k->checksStock || !*k->lines) return {};
     return batchMessage(*k, djh, ckSn, false);
 }
 

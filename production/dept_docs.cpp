@@ -327,7 +327,7 @@ QString writeRequisitionLine(LineMode mode, qint64 rowId, const Line &typed)
     };
     Transaction tx(db());
     if (mode == LineMode::CartAdd || mode == LineMode::CartModi) {
-        Params p{l.sl, dj, zje, note, factor, l.sl * factor, l.dw, sptm, l.djh2, l.idck};
+        Params p{l.sl, dj, zje, note, factor, baseQty(l.sl, factor), l.dw, sptm, l.djh2, l.idck};
         p << batch;
         const QString gone = stocklines::writeCartRow(QStringLiteral("jxc_tempspxf2"), mode == LineMode::CartAdd ? 0 : rowId, l.gSn,
                                                       QStringLiteral("ts_sl,ts_dj,ts_zje,ts_note,ts_zhdj,ts_zsl,dw_name,g_sptm,gl_djh2,"
@@ -341,7 +341,7 @@ QString writeRequisitionLine(LineMode mode, qint64 rowId, const Line &typed)
             if (!refusal.isEmpty()) return refusal;
         }
         const MarkSet m = mark(QStringLiteral("jxc_bmlysp"), L(requisitionKind().lineBatch));
-        Params p{l.sl, dj, zje, note, factor, l.sl * factor, l.dw, sptm, l.djh2, l.idck};
+        Params p{l.sl, dj, zje, note, factor, baseQty(l.sl, factor), l.dw, sptm, l.djh2, l.idck};
         p << batch << m.params;
         const QString gone =
             stocklines::updateDocLine(QStringLiteral("jxc_bmlysp"),
@@ -444,20 +444,22 @@ QString writeReturnLine(LineMode mode, qint64 rowId, const QString &djh, const R
     if (!lineQtyValid(typed.sl)) return QStringLiteral("数量不能为0或负数，重新输入！");
     ReturnLine l = typed;
     l.sl = lineQty(typed.sl);
-    const ResultSet q = openSelect(QStringLiteral("select * from jxc_bmlysp where id=?"), {l.lyLineId});
+    const ResultSet q = openSelect(QStringLiteral("select *,%1 as unit_factor from jxc_bmlysp where id=?")
+                                       .arg(lineFactorSql(requisitionKind())),
+                                   {l.lyLineId});
     if (q.isEmpty()) return QStringLiteral("领用单中的该商品已不存在，不能退回！");
     const bool cartRow = mode == LineMode::CartAdd || mode == LineMode::CartModi;
     if (l.sl > openQuantity(l.lyLineId) - otherwiseReturned(l.lyLineId, djh, cartRow, rowId) + 1e-9)
         return QStringLiteral("退回数量不能大于剩余数量！");
     const double dj = roundN(l.dj, csXsws);
     const double zje = lineAmount(l.sl, dj);
-    const double factor = q.num(0, "g_zhxs") > 0 ? q.num(0, "g_zhxs") : 1.0;
+    const double factor = q.num(0, "unit_factor") > 0 ? q.num(0, "unit_factor") : 1.0;
     const QString note = sqlSafe(l.note.trimmed()).left(60);
     const Params batch = batchValues(q.text(0, "t_ph2"), q.text(0, "t_yxq"), q.text(0, "t_scrq"), q.text(0, "t_mjph"));
     Transaction tx(db());
     if (mode == LineMode::CartAdd) {
         Params p{q.text(0, "g_sn"), l.sl, dj, zje, adminName, lineOwner(), note, QString::number(l.lyLineId), q.text(0, "gl_djh"), factor,
-                 l.sl * factor, q.text(0, "dw_name"), q.text(0, "g_sptm"), q.value(0, "idck").toLongLong()};
+                 baseQty(l.sl, factor), q.text(0, "dw_name"), q.text(0, "g_sptm"), q.value(0, "idck").toLongLong()};
         p << batch;
         execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_sl,ts_dj,ts_zje,a_name,a_owner,ts_note,ghs_sn,t_zp,ts_zhdj,ts_zsl,"
                                "dw_name,g_sptm,idck,t_yxq,t_ph,t_scrq,t_mjph,ts_dzl) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,1)"),
@@ -466,7 +468,7 @@ QString writeReturnLine(LineMode mode, qint64 rowId, const QString &djh, const R
         if (execSql(QStringLiteral("update jxc_tempspxf2 set ts_sl=?,ts_dj=?,ts_zje=?,ts_note=?,ts_zsl=?,ts_zhdj=?,dw_name=?,"
                                    "g_sptm=? where id=? and %1")
                         .arg(cart::own()),
-                    Params{l.sl, dj, zje, note, l.sl * factor, factor, q.text(0, "dw_name"), q.text(0, "g_sptm"), rowId} +
+                    Params{l.sl, dj, zje, note, baseQty(l.sl, factor), factor, q.text(0, "dw_name"), q.text(0, "g_sptm"), rowId} +
                         cart::ownParams()) == 0)
             return kLineGone;
     } else {
@@ -478,7 +480,7 @@ QString writeReturnLine(LineMode mode, qint64 rowId, const QString &djh, const R
         const QString gone =
             stocklines::updateDocLine(QStringLiteral("jxc_bmlysp"),
                                       QStringLiteral("ly_sl=?,ly_dj=?,ly_zje=?,t_ph=?,ly_zsl=?,g_zhxs=?,dw_name=?,g_sptm=?"),
-                                      {l.sl, dj, zje, note, l.sl * factor, factor, q.text(0, "dw_name"), q.text(0, "g_sptm")}, rowId,
+                                      {l.sl, dj, zje, note, baseQty(l.sl, factor), factor, q.text(0, "dw_name"), q.text(0, "g_sptm")}, rowId,
                                       djh, pending);
         if (!gone.isEmpty()) return gone;
     }
@@ -488,7 +490,8 @@ QString writeReturnLine(LineMode mode, qint64 rowId, const QString &djh, const R
 
 qint64 addReturnCartRow(qint64 lyLineId, const QString &ckSn, const QString &date)
 {
-    const ResultSet q = openSelect(QStringLiteral("select g_sn,g_zhxs from jxc_bmlysp where id=?"), {lyLineId});
+    const ResultSet q =
+        openSelect(QStringLiteral("select g_sn,%1 from jxc_bmlysp where id=?").arg(lineFactorSql(requisitionKind())), {lyLineId});
     if (q.isEmpty()) return 0;
     const double factor = q.num(0, 1) > 0 ? q.num(0, 1) : 1.0;
     const double rest = openQuantity(lyLineId) - otherwiseReturned(lyLineId, QString(), true, 0);
@@ -531,12 +534,15 @@ QString copyWholeRequisition(const QString &lyNo, const QString &djh, const QStr
     const QString rest = QStringLiteral("(ly_sl-ifnull(ly_hhsl,0)-ifnull(ly_qxsl,0))");
     const QString amount = QStringLiteral("round(%1*ly_dj+0.000000001,%2)").arg(rest).arg(jews());
     // Only what this document does not return yet.
+    // The requisition line's factor by the kind's rule (a factor of 0 or
+    // none: its base quantity over its quantity).
+    const QString factor = lineFactorSql(requisitionKind(), QStringLiteral("q."));
     execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,a_owner,ly_flag,t_ph,ly_hhsl,ly_qxsl,"
                            "gl_djh2,id2,g_zhxs,ly_zsl,dw_name,g_sptm,idck,t_yxq,t_ph2,t_scrq,t_mjph) select ?,%1,ly_dj,%2,g_sn,?,"
-                           "?,-1,t_ph,0,0,gl_djh,id,g_zhxs,%1*ifnull(g_zhxs,1),dw_name,g_sptm,ifnull(idck,0),t_yxq,t_ph2,t_scrq,"
+                           "?,-1,t_ph,0,0,gl_djh,id,%3,%4,dw_name,g_sptm,ifnull(idck,0),t_yxq,t_ph2,t_scrq,"
                            "t_mjph from jxc_bmlysp q where gl_djh=? and %1>0 and not exists (select 1 from jxc_bmlysp r where "
                            "r.gl_djh=? and r.id2=q.id) order by id")
-                .arg(rest, amount),
+                .arg(rest, amount, factor, lineQtySql(rest + QStringLiteral("*") + factor)),
             {no, adminName, lineOwner(), lyNo, no});
     tx.commit();
     return no;

@@ -60,9 +60,9 @@ TEST_F(DocKindsTest, EveryNamedTableAndColumnExists)
                 << k.lines;
         }
         // What the sufficiency check sums is a quantity of the line table.
-        if (k.baseQty) {
+        if (k.checksStock) {
             EXPECT_TRUE(k.shortVerb);
-            EXPECT_NO_THROW(openSelect(QStringLiteral("select sum(%1) from %2").arg(QString::fromLatin1(k.baseQty),
+            EXPECT_NO_THROW(openSelect(QStringLiteral("select sum(%1) from %2").arg(lineBaseQtySql(k),
                                                                                     QString::fromLatin1(k.lines))));
             // The row names the base quantity wherever the lines keep one,
             // and its quantity and factor read on the lines.

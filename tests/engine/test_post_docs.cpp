@@ -620,6 +620,21 @@ TEST_F(PostDocsTest, CostWalkRewritesTheCostOfSalesAndTheirDocuments)
               "30,20");
     EXPECT_EQ(num("select ls_lr from jxc_lsxsd where gl_djh='XS24060310001'"), 50);
     EXPECT_EQ(ledger(P1, W1).last(), "1/10/10");
+
+    // A box of 10 whose line lost its factor (none, or 0): the line's cost
+    // is by the box, its factor the base quantity over the quantity.
+    for (const char *stored : {"null", "0"}) {
+        SCOPED_TRACE(stored);
+        addSale({"XS24060410001", "2024-06-04", W1, {}, 200, 200}, {{P1, 1, 10, 200, 200, -1, {}, {}, 99}});
+        execSql(QStringLiteral("update jxc_lsxssp set g_zhxs=%1 where gl_djh='XS24060410001'").arg(QLatin1String(stored)));
+        ASSERT_EQ(auditXs("XS24060410001"), "");
+        recalcGoodsListCost(first, "1");
+        EXPECT_EQ(text("select ls_cbj||'|'||ls_zcb from jxc_lsxssp where gl_djh='XS24060410001'"), "100|100");
+        execSql("delete from jxc_goodslist where gl_djh='XS24060410001'");
+        execSql("delete from jxc_lsxssp where gl_djh='XS24060410001'");
+        execSql("delete from jxc_lsxsd where gl_djh='XS24060410001'");
+        recalcGoodsListAll();
+    }
 }
 
 // The money rows of each kind of document in both settlement modes, invoice

@@ -602,10 +602,14 @@ TEST_F(DeptFormTest, ReturnComesBackAtTheCostItsRequisitionLineLeftAtOnBothRoads
          }},
         {"whole return", [&] { deptdocs::copyWholeRequisition("LY24062010001", h.djh, h.date, true); }},
     };
+    // The requisition line's factor as stored, or lost (0, none): the
+    // return takes it from the line's base quantity over its quantity.
+    for (const char *stored : {"10", "0", "null"})
     for (const Road &r : roads) {
-        SCOPED_TRACE(r.what);
+        SCOPED_TRACE(std::string(r.what) + ", factor stored " + stored);
+        execSql(QStringLiteral("update jxc_bmlysp set g_zhxs=%1 where id=?").arg(QLatin1String(stored)), {lyLine});
         r.lines();
-        EXPECT_EQ(rows("select ly_sl,ly_dj,ly_zje from jxc_bmlysp where gl_djh=?", {h.djh}), "10|50|500");
+        EXPECT_EQ(rows("select ly_sl,ly_dj,ly_zje,ly_zsl from jxc_bmlysp where gl_djh=?", {h.djh}), "10|50|500|100");
         ScriptedPrompter ask;
         const deptdocs::Saved s = deptdocs::save(deptdocs::returnKind(), h, "10:00", ask);
         ASSERT_TRUE(s.audited) << s.notice.toStdString();

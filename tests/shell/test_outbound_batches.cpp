@@ -15,6 +15,7 @@
 #include "books/doc_cart.h"
 #include "books/doc_import.h"
 #include "books/doc_kinds.h"
+#include "books/doc_scan.h"
 #include "books/doc_lines.h"
 #include "books/login_state.h"
 #include "engine/audit.h"
@@ -1948,6 +1949,56 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
                 for (const char *t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_xssp", "jxc_xsd"})
                     execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
             }
+        }
+    }
+}
+
+// The damage and overflow kinds' scan writes a box as its pieces: damage
+// over the batches of the warehouse the goods leave (refused without one),
+// overflow as one line; saved and audited, the batches stay whole and the
+// cancel gives them back.
+TEST_F(OutboundBatchesTest, TheDamageAndOverflowScanWriteABoxAsItsPieces)
+{
+    const QString today = "2024-06-30";
+    csFzdw = "1";
+    cbjsNum = 2;
+    execSql("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm,g_lsj,g_sj) values (?,'箱',12,'6900010',240,240)", {P1});
+    const DocKind &bs = stockdocs::damageKind(false), &by = stockdocs::damageKind(true);
+    EXPECT_EQ(docs::scanBarcode(bs, "BS24063010001", today, "6900010").message, "请选择仓库！");
+    EXPECT_EQ(num("select count(*) from jxc_bssp"), 0);
+    const struct {
+        const DocKind &k;
+        const char *lines, *after;
+    } cases[] = {
+        {bs, "A0=5 A1=5 A2=2", "A0=0 A1=0 A2=3"},
+        {by, "=12", "=12 A0=5 A1=5 A2=5"},
+    };
+    for (const auto &c : cases) {
+        for (const char *kc : {"0", "1"}) {
+            SCOPED_TRACE(std::string(c.k.prefix) + ", cs_kc " + kc);
+            csKc = QLatin1String(kc);
+            docs::ScanHooks h;
+            h.ckSn = W1;
+            const QString prefix = QString::fromLatin1(c.k.prefix);
+            const docs::ScanResult r = docs::scanBarcode(c.k, prefix + "24063010001", today, "6900010", h);
+            ASSERT_EQ(r.message, "");
+            const QString L = QString::fromLatin1(c.k.lines), sl = lineQtyColumn(c.k);
+            EXPECT_EQ(text(QStringLiteral("select group_concat(f,' ') from (select ifnull(t_ph,'')||'='||%1 as f from %2 where gl_djh=? "
+                                          "order by t_ph)")
+                               .arg(sl, L),
+                           {r.docNo}),
+                      c.lines);
+            const stockdocs::Saved s = stockdocs::save(c.k, {r.docNo, today, W1, "主仓库", "", "", STAFF, "默认员工", ""}, "10:00", ask);
+            ASSERT_TRUE(s.audited) << s.notice.toStdString();
+            EXPECT_EQ(batches(), c.after);
+            expectAgreement();
+            ASSERT_EQ(unCheckDoc(s.djh, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+            EXPECT_EQ(num("select count(*) from jxc_tkc where g_sn=? and ck_sn=? and abs(t_sl-round(t_sl,0))>1e-9", {P1, W1}), 0);
+            EXPECT_NEAR(num("select sum(t_sl) from jxc_tkc where g_sn=? and ck_sn=?", {P1, W1}), 15, 1e-9);
+            expectAgreement();
+            clearStockDocs();
+            execSql("delete from jxc_byd");
+            execSql("delete from jxc_bysp");
         }
     }
 }
