@@ -1866,6 +1866,66 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
                  if (const QString r = preturn::checkDj(id, saved, ask); !r.isEmpty()) throw Refusal(r);
              });
          }},
+        {"sales editor, pending line", "jxc_lsxssp", "ls_sl", "ls_zsl",
+         [&](double f) {
+             sale::CartAdd a{P1, W1, CUS, today, "默认员工"};
+             sale::addCartRow(a);
+             const QString entry = cart::copyTo(sale::xs(), "XS24063010001", today, true, true, false);
+             csShdj = "0";
+             sale::SaleHeader h{entry, today, CUS, "普通客户", W1, "主仓库", STAFF, "默认员工", 0, 0};
+             h.account = CASH;
+             qint64 header = 0;
+             const QString no = sale::saveSale(h, &header);
+             csShdj = "1";
+             const qint64 id = qint64(num("select id from jxc_lsxssp where gl_djh=?", {no}));
+             writeLine(sale::xs(), LineEditMode::PendingModi, id, no, today, boxOnA0(f), false, true);
+             sale::spreadEditedLine(false, id, W1, no);
+             return no;
+         },
+         [&](const QString &no) {
+             const qint64 header = qint64(num("select id from jxc_lsxsd where gl_djh=?", {no}));
+             return sale::checkDj(header, no, ask);
+         }},
+        {"sales barcode scan", "jxc_lsxssp", "ls_sl", "ls_zsl",
+         [&](double) {
+             const sale::ScanResult r = sale::scanBarcode({"XS24063010001", today, W1, CUS, "默认员工"}, "6900010", ask);
+             EXPECT_EQ(r.message, "");
+             return r.docNo;
+         },
+         saveSale},
+        {"purchase return editor, entry line", "jxc_thsp", "th_sl", "th_zsl",
+         [&](double f) {
+             sysParams.returnsOnlySupplied = false;
+             preturn::addCartRow(P1, W1, "CT24063010001");
+             const QString no = cart::copyTo(ct, "CT24063010001", today, true, false, false);
+             const qint64 id = qint64(num("select id from jxc_thsp where gl_djh=?", {no}));
+             writeLine(ct, LineEditMode::DocModi, id, no, today, boxOnA0(f), false, false);
+             preturn::spreadEditedLine(false, id, W1, no);
+             return no;
+         },
+         [&](const QString &no) {
+             return refusalOf([&] {
+                 preturn::ReturnHeader h{no, today, SUP, "供货商", W1, "主仓库", STAFF, "默认员工"};
+                 h.account = CASH;
+                 qint64 id = 0;
+                 const QString saved = preturn::saveReturn(h, &id);
+                 if (const QString r = preturn::checkDj(id, saved, ask); !r.isEmpty()) throw Refusal(r);
+             });
+         }},
+        {"requisition scan", "jxc_bmlysp", "ly_sl", "ly_zsl",
+         [&](double) {
+             const docs::ScanResult r = deptdocs::scanRequisition("LY24063010001", today, W1, "6900010", false, ask);
+             EXPECT_EQ(r.message, "");
+             return r.docNo;
+         },
+         [&](const QString &no) {
+             return refusalOf([&] {
+                 const deptdocs::Saved s =
+                     deptdocs::save(deptdocs::requisitionKind(), {no, today, W1, "主仓库", "100001", "默认部门", STAFF, "默认员工", ""},
+                                    "10:00", ask);
+                 if (!s.audited) throw Refusal(s.notice.isEmpty() ? QStringLiteral("pending") : s.notice);
+             });
+         }},
         {"sales order scan imported", "jxc_lsxssp", "ls_sl", "ls_zsl",
          [&](double) {
              const docs::ScanResult r = sorder::scanBarcode({"XD24063010001", today, W1, CUS}, "6900010", ask);
