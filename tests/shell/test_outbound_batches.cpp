@@ -1886,6 +1886,8 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
              const qint64 header = qint64(num("select id from jxc_lsxsd where gl_djh=?", {no}));
              return sale::checkDj(header, no, ask);
          }},
+        {"till scan", "jxc_lsxssp", "ls_sl", "ls_zsl", [&](double) { return scanBoxAtTill(); },
+         [&](const QString &no) { return refusalOf([&] { payAtTill(no); }); }},
         {"sales barcode scan", "jxc_lsxssp", "ls_sl", "ls_zsl",
          [&](double) {
              const sale::ScanResult r = sale::scanBarcode({"XS24063010001", today, W1, CUS, "默认员工"}, "6900010", ask);
@@ -2006,7 +2008,7 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
                 EXPECT_EQ(batches(), "A0=5 A1=5 A2=5");
                 expectAgreement();
                 clearStockDocs();
-                for (const char *t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_xssp", "jxc_xsd"})
+                for (const char *t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_xssp", "jxc_xsd", "jxc_posxssp", "jxc_posxsd"})
                     execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
             }
         }
