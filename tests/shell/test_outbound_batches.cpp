@@ -1796,11 +1796,19 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
             if (const QString r = sale::checkDj(id, saved, ask); !r.isEmpty()) throw Refusal(r);
         });
     };
-    // A line editor's write of one box on A0, and the kind's spread of it.
+    // A line editor's write of one box on A0 at its pieces' cost, and the
+    // kind's spread of it.
+    const double average = num("select g_pjjj from jxc_goods where g_sn=?", {P1});
     const auto boxOnA0 = [&](double factor) {
         LineValues v;
         v.gSn = P1;
-        v.dj = v.taxdj = v.je = v.zje = 24;
+        v.dj = v.taxdj = v.je = v.zje = average * factor;
+        // The cost the sales editor writes: by the box, and by the piece.
+        for (const QString p : {"ts", "ls"}) {
+            v.extra.push_back({p + "_cbj", average * factor});
+            v.extra.push_back({p + "_zcb", average * factor});
+            v.extra.push_back({p + "_cbj2", average});
+        }
         v.sl = 1;
         v.zsl = factor;
         v.dw = "箱";
@@ -1997,6 +2005,13 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
                 EXPECT_NEAR(num(QStringLiteral("select sum(%1) from %2 where gl_djh=?").arg(zsl, L), {no}), c.factor, 1e-9);
                 EXPECT_NEAR(num("select abs(sum(gl_sl)) from jxc_goodslist where gl_djh=? and ck_sn=?", {no, W1}), c.factor, 1e-9);
                 EXPECT_EQ(batches(), c.after);
+                // The value that left is the pieces' at the average; an
+                // editor's box keeps its amount over its pieces.
+                EXPECT_NEAR(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), (10 + c.a0 - c.factor) * average, 1e-6);
+                EXPECT_NEAR(num("select g_pjjj from jxc_goods where g_sn=?", {P1}), average, 1e-9);
+                if (std::string(road.name).find("editor") != std::string::npos)
+                    EXPECT_NEAR(num(QStringLiteral("select sum(%1) from %2 where gl_djh=?").arg(zsl.left(3) + "zje", L), {no}),
+                                average * c.factor, 1e-6);
                 if (road.name == std::string("transfer scan")) {
                     // The receiving warehouse holds the same whole pieces.
                     EXPECT_EQ(num("select count(*) from jxc_tkc where g_sn=? and abs(t_sl-round(t_sl,0))>1e-9", {P1}), 0);
