@@ -140,9 +140,6 @@ QString copyTo(const DocKind &kind, const QString &docNo, const QString &date, b
     for (const char *s : {"je", "tax", "taxdj", "taxje"}) copy(lineColumn(kind, s), QStringLiteral("ts_") + QLatin1String(s));
     if (*kind.received) copy(lineColumn(kind, kind.received), receivedAll ? QStringLiteral("ts_sl") : QStringLiteral("0"));
     copy(lineColumn(kind, "zsl"), QStringLiteral("ts_zsl"));
-    // The unit's factor where the lines keep one: the row's base quantity
-    // over its quantity.
-    if (kind.qtyCols.factor) copy(QString::fromLatin1(kind.qtyCols.factor), QStringLiteral("ifnull(ts_zsl*1.0/nullif(ts_sl,0),1)"));
     for (const char *c : {"dw_name", "g_sptm"}) copy(QLatin1String(c), QLatin1String(c));
     copy(lineColumn(kind, "dzl"), QStringLiteral("ts_dzl"));
     if (kind.lineNote) copy(QLatin1String(kind.lineNote), QStringLiteral("ts_note"));

@@ -46,7 +46,9 @@ void rowInPieces(const LineTable &t, qint64 id, const QString &gSn, double facto
             ps << (v.value(0, c).isNull() ? QVariant() : QVariant(piecePrice(v.num(0, c), factor)));
         }
     }
+    // The factor column of the lines (g_zhxs), of the cart (ts_zhdj).
     if (has(QStringLiteral("g_zhxs"))) sets << QStringLiteral("g_zhxs=1");
+    if (has(col("zhdj"))) sets << col("zhdj") + QStringLiteral("=1");
     if (has(QStringLiteral("dw_name"))) {
         sets << QStringLiteral("dw_name=?");
         ps << g.text(0, 0);

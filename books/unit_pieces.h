@@ -21,7 +21,7 @@ QVector<double> pieceAmounts(double unitAmount, const QVector<double> &pieces, d
 // Row `id` of the line table `t` (a cart or a document's lines, a unit of
 // `factor` base units of product gSn) rewritten in the base unit: its
 // quantity (and quantity out) in pieces, factor 1 where the lines keep a
-// factor (g_zhxs), the base unit's name and barcode, each unit price by the
+// factor (g_zhxs, the cart's ts_zhdj), the base unit's name and barcode, each unit price by the
 // piece (piecePrice) and the unit's factor in t_zhxs where the lines keep
 // it; its amounts and base quantity stand. In the caller's transaction.
 void rowInPieces(const LineTable &t, qint64 id, const QString &gSn, double factor);

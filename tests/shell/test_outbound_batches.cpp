@@ -1809,6 +1809,8 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
             v.extra.push_back({p + "_zcb", average * factor});
             v.extra.push_back({p + "_cbj2", average});
         }
+        v.extra.push_back({"ts_zhdj", factor});
+        v.extra.push_back({"g_zhxs", factor});
         v.sl = 1;
         v.zsl = factor;
         v.dw = "箱";
