@@ -1839,6 +1839,49 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
                  if (!s.audited) throw Refusal(s.notice.isEmpty() ? QStringLiteral("pending") : s.notice);
              });
          }},
+        {"transfer editor, cart row", "jxc_dbsp", "db_sl", "db_zsl",
+         [&](double f) {
+             const qint64 row = stockdocs::addTransferCartRow(P1, W1, today, 1, "DB24063010001");
+             stockdocs::TransferLine l;
+             l.gSn = P1;
+             l.sl = 1;
+             l.dj = average * f;
+             l.factor = f;
+             l.dw = "箱";
+             l.ph = "A0";
+             l.yxq = "2025-06-30";
+             EXPECT_EQ(stockdocs::writeTransferLine(stockdocs::TransferLineMode::CartModi, row, l), "");
+             return cart::copyTo(db, "DB24063010001", today, true, false, false);
+         },
+         [&](const QString &no) {
+             return refusalOf([&] {
+                 const stockdocs::Saved s =
+                     stockdocs::save(db, {no, today, W1, "主仓库", W2, "二号仓库", STAFF, "默认员工", ""}, "10:00", ask);
+                 if (!s.audited) throw Refusal(s.notice.isEmpty() ? QStringLiteral("pending") : s.notice);
+             });
+         }},
+        {"requisition editor, cart row", "jxc_bmlysp", "ly_sl", "ly_zsl",
+         [&](double f) {
+             const qint64 row = deptdocs::addRequisitionCartRow(P1, W1, today, "LY24063010001");
+             deptdocs::Line l;
+             l.gSn = P1;
+             l.sl = 1;
+             l.dj = average * f;
+             l.factor = f;
+             l.dw = "箱";
+             l.ph = "A0";
+             l.yxq = "2025-06-30";
+             EXPECT_EQ(deptdocs::writeRequisitionLine(deptdocs::LineMode::CartModi, row, l), "");
+             return cart::copyTo(deptdocs::requisitionKind(), "LY24063010001", today, true, false, false);
+         },
+         [&](const QString &no) {
+             return refusalOf([&] {
+                 const deptdocs::Saved s =
+                     deptdocs::save(deptdocs::requisitionKind(), {no, today, W1, "主仓库", "100001", "默认部门", STAFF, "默认员工", ""},
+                                    "10:00", ask);
+                 if (!s.audited) throw Refusal(s.notice.isEmpty() ? QStringLiteral("pending") : s.notice);
+             });
+         }},
         {"sales editor, cart row", "jxc_lsxssp", "ls_sl", "ls_zsl",
          [&](double f) {
              sale::CartAdd a{P1, W1, CUS, today, "默认员工"};
