@@ -1776,9 +1776,9 @@ TEST_F(OutboundBatchesTest, ARequisitionBoxNoBatchHoldsWholeIsWrittenInPieces)
 
 // A box whose factor does not divide what a batch holds leaves in pieces
 // over the batches (never as parts of a box that keep a part of a piece on
-// the batch), on every road that shares it out: a transfer's scan, the
-// sales and purchase-return line editors (cart row and entry line) and a
-// sales order's scan imported into a sale. Boxes of 3, 6, 10 and 12 over
+// the batch), on every road that shares it out: the transfer's, till's,
+// sale's and requisition's scans, the line editors (cart row, entry line,
+// pending line) and a sales order's scan imported into a sale. Boxes of 3, 6, 10 and 12 over
 // A0 holding 5 or less, at 0, 1 and 2 quantity decimals, negative stock
 // refused or allowed: the batch rows stay whole, the pieces that left are
 // the box's, the values agree, and the cancel gives every batch back.
