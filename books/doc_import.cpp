@@ -1,4 +1,5 @@
 #include "books/doc_import.h"
+#include "books/unit_pieces.h"
 #include "books/batch_expiry.h"
 #include "base/workbook/cell_marks.h"
 #include "base/numbers.h"
@@ -251,9 +252,12 @@ QString copyImportable(const DocKind &kind, const QString &docNo, const QString 
             taking[0].params = cart::ownParams() << rows.value(r, 0);
             const double base = rows.num(r, 2), sl = rows.num(r, 3);
             const double factor = sl > 0 && base > 0 ? base / sl : 1.0;
-            const QVector<BatchShare> shares = allocateOutbound(rows.text(r, 1), spec.batchesFrom, sl > 0 ? sl : base, factor, taking);
+            // A unit no batch gives whole goes in pieces (allocateOutboundInUnits).
+            const UnitShares units = allocateOutboundInUnits(rows.text(r, 1), spec.batchesFrom, sl > 0 ? sl : base, factor, taking);
+            const QVector<BatchShare> &shares = units.shares;
             if (shares.isEmpty() || (shares.size() == 1 && shares.first().ph.trimmed().isEmpty())) continue;
             const qint64 id = rows.value(r, 0).toLongLong();
+            if (units.inBase) rowInPieces(cartLineTable(kind), id, rows.text(r, 1), factor);
             const QVector<qint64> ids = writeShares(cartLineTable(kind), id, shares, LineRounding::TwoStep);
             if (ids.size() > 1) split.insert(id, ids);
         }

@@ -1882,6 +1882,17 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
                  if (!s.audited) throw Refusal(s.notice.isEmpty() ? QStringLiteral("pending") : s.notice);
              });
          }},
+        {"sales workbook import", "jxc_lsxssp", "ls_sl", "ls_zsl",
+         [&](double f) {
+             // A row as a workbook stages it, naming no batch.
+             execSql("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_je,ts_zje,ts_dzl,ts_tax,ts_taxdj,ts_taxje,ts_cbj,ts_zcb,"
+                     "ts_cbj2,ts_zhdj,a_name,dw_name,ghs_sn,t_ph) values (?,?,1,?,?,?,1,0,?,0,?,?,?,?,?,'箱','1','')",
+                     {P1, average * f, f, average * f, average * f, average * f, average * f, average * f, average, f, adminName});
+             docimport::CopySpec spec;
+             spec.batchesFrom = W1;
+             return docimport::copyImportable(sale::xs(), "XS24063010001", today, spec);
+         },
+         saveSale},
         {"sales editor, cart row", "jxc_lsxssp", "ls_sl", "ls_zsl",
          [&](double f) {
              sale::CartAdd a{P1, W1, CUS, today, "默认员工"};
