@@ -2135,3 +2135,37 @@ TEST_F(OutboundBatchesTest, TheDamageAndOverflowScanWriteABoxAsItsPieces)
         }
     }
 }
+
+// The till's quantity panel raising a box line beyond its batch: the boxes
+// no batch gives whole are paid as pieces over the batches, none keeping a
+// part of a piece, at 0 and 2 quantity decimals.
+TEST_F(OutboundBatchesTest, TheTillPanelRaisingABoxLeavesNoPartOfAPiece)
+{
+    csFzdw = "1";
+    execSql("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm,g_lsj,g_sj) values (?,'箱',3,'6900010',60,60)", {P1});
+    for (int decimals : {0, 2}) {
+        for (const char *kc : {"0", "1"}) {
+            SCOPED_TRACE("decimals " + std::to_string(decimals) + ", cs_kc " + kc);
+            cbjsNum = decimals;
+            csKc = QLatin1String(kc);
+            const QString no = scanBoxAtTill();
+            pos::PanelInput in;
+            in.id = qint64(num("select id from jxc_lsxssp where gl_djh=?", {no}));
+            in.gSn = P1;
+            in.ckSn = W1;
+            in.spyj = in.spdj = 60;
+            in.xsl = 4;
+            EXPECT_EQ(pos::confirmPanel(no, in), "");
+            ASSERT_EQ(refusalOf([&] { payAtTill(no); }), "");
+            EXPECT_NEAR(num("select sum(ls_zsl) from jxc_lsxssp where gl_djh=?", {no}), 12, 1e-9);
+            EXPECT_EQ(num("select count(*) from jxc_tkc where g_sn=? and abs(t_sl-round(t_sl,0))>1e-9", {P1}), 0);
+            EXPECT_NEAR(num("select sum(t_sl) from jxc_tkc where g_sn=? and ck_sn=?", {P1, W1}), 3, 1e-9);
+            EXPECT_EQ(num("select count(*) from jxc_tkc where g_sn=? and t_sl<0", {P1}), 0) << batches().toStdString();
+            expectAgreement();
+            ASSERT_EQ(unCheckDoc(no, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+            EXPECT_EQ(batches(), "A0=5 A1=5 A2=5");
+            for (const char *t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_posxssp", "jxc_posxsd"})
+                execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+        }
+    }
+}
