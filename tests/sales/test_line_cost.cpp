@@ -207,6 +207,37 @@ const CostCase kCostCases[] = {
          EXPECT_EQ(t.num("select gl_zcb from jxc_goodslist where gl_djh=?", {moved}), 31);
          return t.num("select ls_zcb from jxc_lsxssp where gl_djh=?", {moved});
      }},
+    // The same receipts; a box of 10 sold on 06-20 on a line that lost its
+    // factor, moved back to 06-05: 10 × 10.20 = 102, by the box.
+    {"header editor re-post of a box without its factor", 102,
+     [](LineCost &t) {
+         execSql("delete from jxc_kcsp where g_sn=?", {S2});
+         t.receipt("CJ24060110001", "2024-06-01 09:00", S2, 10, 10.2);
+         t.receipt("CJ24061010001", "2024-06-10 09:00", S2, 10, 12.8);
+         sale::NewLine l;
+         l.gSn = S2;
+         l.qty = 1;
+         l.factor = 10;
+         l.price = 200;
+         l.cost = costPrice(S2, WH, "2024-06-20");
+         const QString no = sale::insertLines(sale::provisionalNo("2024-06-20"), "2024-06-20", {l}, QStringLiteral("管理员"));
+         execSql("update jxc_lsxssp set g_zhxs=null where gl_djh=?", {no});
+         sale::SaleHeader h = saleHeader(no, KH, 200, 200);
+         h.date = QStringLiteral("2024-06-20");
+         qint64 id = 0;
+         const QString saved = sale::saveSale(h, &id);
+         ScriptedPrompter yes;
+         EXPECT_EQ(sale::checkDj(id, saved, yes), "");
+         const hedit::Header open = hedit::load(no);
+         hedit::Header e = open;
+         e.storedDate = QStringLiteral("2024-06-05");
+         e.no = hedit::numberForDate(open, e.storedDate);
+         OutsideTxPrompter ask;
+         ask.expect(QStringLiteral("确认吗？"), true);
+         const QString moved = hedit::save(open, e, ask);
+         EXPECT_EQ(t.text("select ls_cbj||'|'||ls_cbj2 from jxc_lsxssp where gl_djh=?", {moved}), "102|10.2");
+         return t.num("select ls_zcb from jxc_lsxssp where gl_djh=?", {moved});
+     }},
 };
 
 class LineCostRoads : public LineCost, public ::testing::WithParamInterface<int> {
