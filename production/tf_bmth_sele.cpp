@@ -1,5 +1,6 @@
 #include "production/tf_bmth_sele.h"
 #include "base/numbers.h"
+#include "books/doc_kinds.h"
 #include "books/doc_lines.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
@@ -35,9 +36,10 @@ TF_Bmth_Sele::TF_Bmth_Sele(const ReturnLineArgs &args, QWidget *parent)
 
 void TF_Bmth_Sele::FormActivate()
 {
-    const ResultSet r = openSelect(QStringLiteral("select a.g_name,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.* from jxc_goods a,"
-                                                  "jxc_bmlysp b where a.g_jy=0 and a.g_sn<>'00000000' and a.g_sn=b.g_sn "
-                                                  "and b.id=?"),
+    const ResultSet r = openSelect(QStringLiteral("select a.g_name,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.*,%1 as unit_factor "
+                                                  "from jxc_goods a,jxc_bmlysp b where a.g_jy=0 and a.g_sn<>'00000000' and "
+                                                  "a.g_sn=b.g_sn and b.id=?")
+                                       .arg(lineFactorSql(deptdocs::requisitionKind(), QStringLiteral("b."))),
                                    {m_args.lyLineId});
     if (!r.isEmpty()) {
         showRow(r);
@@ -50,7 +52,7 @@ void TF_Bmth_Sele::FormActivate()
         tscrq->setText(r.text(0, "t_scrq"));
         gkc->setText(getKcsl(m_args.ckSn, r.text(0, "g_sn")));
     }
-    const double factor = !r.isEmpty() && r.num(0, "g_zhxs") > 0 ? r.num(0, "g_zhxs") : 1.0;
+    const double factor = !r.isEmpty() && r.num(0, "unit_factor") > 0 ? r.num(0, "unit_factor") : 1.0;
     switch (m_args.mode) {
     case LineMode::CartAdd:
         tsl->setText(QString::number(openQuantity(m_args.lyLineId), 'g', 15));
