@@ -93,6 +93,9 @@ std::vector<IndexDef> fixedIndexes()
         // own), found without reading the pair's other rows
         {"jxc_goodslist", "g_sn,ck_sn,gl_kdrq", false, "gl_flag='qc'"},
         {"jxc_goodslist", "gl_kdrq"},
+        // a product's rows in the order they were written (its id follows
+        // in the index): the postings written after a document
+        {"jxc_goodslist", "g_sn"},
         {"jxc_goodslist", "u_name,gl_kdrq"}, // a salesman's sales (statistics, commission)
         // One partner's goods lines by date (the partner statement's detail).
         // On lower(ghs_sn), which only a statement naming that expression

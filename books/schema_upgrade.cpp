@@ -385,6 +385,13 @@ void step20270102()
     if (!db().tableExists(QStringLiteral("jxc_bookwork"))) createTable(*findTableDef(QStringLiteral("jxc_bookwork")));
 }
 
+// A product's ledger rows in the order they were written (what a cancel
+// reads of the postings written after the document).
+void step20270103()
+{
+    addMissingIndexes({{"jxc_goodslist", "g_sn"}});
+}
+
 struct Step {
     const char *date;
     void (*apply)();
@@ -417,6 +424,7 @@ const Step kSteps[] = {
     {"2026-12-31", step20261231},
     {"2027-01-01", step20270101},
     {"2027-01-02", step20270102},
+    {"2027-01-03", step20270103},
 };
 
 } // namespace

@@ -139,12 +139,21 @@ void monthHooks(const QString &ckSn, const QString &date)
     stockMonthHook(ckSn, month);
 }
 
+QString averageSql(const QString &qty, const QString &cost)
+{
+    return QStringLiteral("case when round(sum(%1),?)<>0 then abs(round(sum(%2*%1)*1.0/sum(%1)+0.000000001,?)) else -1 end")
+        .arg(qty, cost);
+}
+
+Params averageSqlPlaces() { return {cbjsNum, csXsws}; }
+
 void setAverage(const QString &gSn, double rowPrice, const QString &assignments, const Params &values)
 {
+    Params p0 = averageSqlPlaces();
+    p0 << gSn;
     const QString c = queryScalar(
-        QStringLiteral("select case when sum(kc_zsl)<>0 then abs(round(sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)+0.000000001,?)) "
-                       "else -1 end from jxc_kcsp where g_sn=?"),
-        {csXsws, gSn});
+        QStringLiteral("select %1 from jxc_kcsp where g_sn=?").arg(averageSql(QStringLiteral("kc_zsl"), QStringLiteral("kc_cbj"))),
+        p0);
     const double avg = (c.isEmpty() || c.toDouble() == -1) ? rowPrice : c.toDouble();
     Params p = values;
     p << avg << gSn;

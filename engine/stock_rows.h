@@ -5,6 +5,9 @@
 
 #include <QString>
 
+// The supplier name of a product's opening stock row ("qc", no number).
+inline const QString kOpeningStockName = QStringLiteral("期初建账");
+
 // Cost of one base unit of a product in a warehouse at a date ("yyyy-MM-dd"
 // gets the current time appended), rounded to the amount decimals.
 double costPrice(const QString &gSn, const QString &ckSn, const QString &date);
@@ -33,6 +36,13 @@ void stockMonthHook(const QString &ckSn, const QString &month);
 // ensureYhspKcsp and stockMonthHook for the month of a date: the end of
 // every posting or cancel that moved stock.
 void monthHooks(const QString &ckSn, const QString &date);
+
+// The average of stock rows (quantity `qty`, cost `cost`) as a statement
+// expression over the rows it aggregates: -1 where the quantities add up to
+// nothing within the quantity places (a sum like 0.1+0.2-0.3 is a float's
+// dust, never stock to divide by). Binds two values, averageSqlPlaces().
+QString averageSql(const QString &qty, const QString &cost);
+Params averageSqlPlaces();
 
 // g_pjjj := the product's average over its warehouses (the row's price when
 // they hold nothing), together with the given assignments; a negative

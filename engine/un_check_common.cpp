@@ -133,16 +133,29 @@ bool ReverseWalks::quantity(const QString &gSn, const QString &ckSn, double *q) 
 
 namespace {
 
-// The ledger kinds whose posting moves the product average and keeps in
+// A product's opening stock row: "qc" without a number, entered by the
+// opening stock (a settlement's carry-forward or a repair's row is not one).
+QString openingRowSql() { return QStringLiteral("(gl_flag='qc' and ifnull(gl_djh,'')='' and ghs_name='%1')").arg(kOpeningStockName); }
+
+// The ledger rows whose posting moves the product average and keeps in
 // gl_cbj the average that stood before the row.
-const char *const kAveraging = "gl_flag in ('cj','ct','sc','st','cf','kb')";
+const QString &averagingRows()
+{
+    static const QString sql = QStringLiteral("(gl_flag in ('cj','ct','sc','st','cf','kb') or %1)").arg(openingRowSql());
+    return sql;
+}
+
+// Stands for "no document left out" where a statement leaves out the rows of
+// a number: no ledger row carries it.
+const QString kNoDocument = QStringLiteral("\x1f");
+QString leftOut(const QString &djh) { return djh.isEmpty() ? kNoDocument : djh; }
 
 // Per product of the document, the average that stood before it (its first
 // row of the product keeps it; NULL where its posting kept none).
 QHash<QString, QVariant> averagesBefore(const QString &djh)
 {
     const ResultSet rs = openSelect(QStringLiteral("select g_sn,gl_cbj from jxc_goodslist where gl_djh=? and %1 order by id")
-                                        .arg(QLatin1String(kAveraging)),
+                                        .arg(averagingRows()),
                                     {djh});
     QHash<QString, QVariant> before;
     for (int i = 0; i < rs.rowCount(); ++i)
@@ -150,13 +163,20 @@ QHash<QString, QVariant> averagesBefore(const QString &djh)
     return before;
 }
 
+// The product's next row written after row `lastId` that moved its average,
+// the rows of document djh left out ("" none).
+QString nextAveragingAfter(const QString &gSn, qint64 lastId, const QString &djh)
+{
+    return queryScalar(QStringLiteral("select min(id) from jxc_goodslist where g_sn=? and %1 and id>? and ifnull(gl_djh,'')<>?")
+                           .arg(averagingRows()),
+                       {gSn, lastId, leftOut(djh)});
+}
+
 // The product's next row after the document's that moved its average ("" none).
 QString nextAveraging(const QString &gSn, const QString &djh)
 {
-    return queryScalar(QStringLiteral("select min(id) from jxc_goodslist where g_sn=? and %1 and id>(select max(id) from "
-                                      "jxc_goodslist where gl_djh=?) and ifnull(gl_djh,'')<>?")
-                           .arg(QLatin1String(kAveraging)),
-                       {gSn, djh, djh});
+    return nextAveragingAfter(
+        gSn, queryScalar(QStringLiteral("select max(id) from jxc_goodslist where gl_djh=?"), {djh}).toLongLong(), djh);
 }
 
 // The rows after `next` that moved the product's average found averages
@@ -165,8 +185,28 @@ QString nextAveraging(const QString &gSn, const QString &djh)
 void forgetAveragesAfter(const QString &gSn, const QString &next, const QString &djh)
 {
     execSql(QStringLiteral("update jxc_goodslist set gl_cbj=null where g_sn=? and %1 and id>? and ifnull(gl_djh,'')<>?")
-                .arg(QLatin1String(kAveraging)),
-            {gSn, next.toLongLong(), djh});
+                .arg(averagingRows()),
+            {gSn, next.toLongLong(), leftOut(djh)});
+}
+
+// A posting that moved the product's average is gone (its rows up to
+// `lastId`; document djh, "" for an opening row): what stood before it
+// (`before`) goes to the next posting that moved it, or back to the product
+// when none did. True when the product's average was given back.
+bool handOnAverage(const QString &gSn, qint64 lastId, const QString &djh, const QVariant &before)
+{
+    const QString next = nextAveragingAfter(gSn, lastId, djh);
+    if (next.isEmpty()) {
+        // The last posting that moved it: what stood before is its average again.
+        if (before.isNull()) return false;
+        execSql(QStringLiteral("update jxc_goods set g_pjjj=? where g_sn=?"), {before, gSn});
+        return true;
+    }
+    // The next one found the document's average; what stood before it
+    // stood before the document.
+    execSql(QStringLiteral("update jxc_goodslist set gl_cbj=? where id=?"), {before, next.toLongLong()});
+    forgetAveragesAfter(gSn, next, djh);
+    return false;
 }
 
 } // namespace
@@ -175,29 +215,18 @@ QHash<QString, double> giveBackAverages(const QString &djh)
 {
     const QHash<QString, QVariant> before = averagesBefore(djh);
     QHash<QString, double> kept;
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        const QString &gSn = it.key();
-        const QString next = nextAveraging(gSn, djh);
-        if (next.isEmpty()) {
-            // The last posting that moved it: what stood before is its average again.
-            if (it.value().isNull()) continue;
-            kept.insert(gSn, it.value().toDouble());
-            execSql(QStringLiteral("update jxc_goods set g_pjjj=? where g_sn=?"), {it.value(), gSn});
-            continue;
-        }
-        // The next one found the document's average; what stood before it
-        // stood before the document.
-        execSql(QStringLiteral("update jxc_goodslist set gl_cbj=? where id=?"), {it.value(), next.toLongLong()});
-        forgetAveragesAfter(gSn, next, djh);
-    }
+    if (before.isEmpty()) return kept;
+    const qint64 last = queryScalar(QStringLiteral("select max(id) from jxc_goodslist where gl_djh=?"), {djh}).toLongLong();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (handOnAverage(it.key(), last, djh, it.value())) kept.insert(it.key(), it.value().toDouble());
     return kept;
 }
 
 QStringList averagesCountedBy(const QString &djh)
 {
     const ResultSet rs = openSelect(QStringLiteral("select distinct g_sn from jxc_goodslist where gl_djh=? and g_sn<>? and "
-                                                   "not (%1) order by g_sn")
-                                        .arg(QLatin1String(kAveraging)),
+                                                   "not %1 order by g_sn")
+                                        .arg(averagingRows()),
                                     {djh, kPseudoProduct});
     QStringList counted;
     for (int i = 0; i < rs.rowCount(); ++i) {
@@ -216,11 +245,16 @@ namespace {
 
 // The rows whose posting set the product average (setAverage): receipts,
 // purchase returns, production receipts and returns, the parts a split
-// receives and the parts a bundle takes from stock. Narrower than
-// kAveraging, the rows that keep the average that stood before their
-// document (every row of a split or bundle) and so carry the chain.
-const char *const kSetAverage =
-    "(gl_flag in ('cj','ct','sc','st') or (gl_flag='cf' and gl_sl>0) or (gl_flag='kb' and gl_sl<0))";
+// receives, the parts a bundle takes from stock and opening stock. Narrower
+// than averagingRows(), the rows that keep the average that stood before
+// their document (every row of a split or bundle) and so carry the chain.
+const QString &settingRows()
+{
+    static const QString sql =
+        QStringLiteral("(gl_flag in ('cj','ct','sc','st') or (gl_flag='cf' and gl_sl>0) or (gl_flag='kb' and gl_sl<0) or %1)")
+            .arg(openingRowSql());
+    return sql;
+}
 
 // The product's statement with the average the latest posting that set it
 // left, document djh left out: the stock of every warehouse as it stood right
@@ -230,13 +264,15 @@ const char *const kSetAverage =
 // quantities between warehouses but never the average. With nothing written
 // since, the stock rows as they stand (setAverage); with no such posting
 // left, the same at `rowPrice`.
-void averageAsLeft(const QString &gSn, const QString &djh, double rowPrice, const QString &assignments, const Params &values)
+void averageAsLeft(const QString &gSn, const QString &document, double rowPrice, const QString &assignments,
+                   const Params &values)
 {
+    const QString djh = leftOut(document);
     // Mostly a posting written after the document's rows: looked for among
     // those first, without reading the product's older rows.
-    const QString latest = QStringLiteral("select id,gl_dj from jxc_goodslist where id=(select max(id) from jxc_goodslist "
-                                          "where g_sn=? and %1 and id>? and ifnull(gl_djh,'')<>?)")
-                               .arg(QLatin1String(kSetAverage));
+    const QString latest = QStringLiteral("select id,gl_dj,gl_flag,gl_sl,ck_sn,gl_kdrq from jxc_goodslist where id=(select "
+                                          "max(id) from jxc_goodslist where g_sn=? and %1 and id>? and ifnull(gl_djh,'')<>?)")
+                               .arg(settingRows());
     const qint64 first = queryScalar(QStringLiteral("select min(id) from jxc_goodslist where gl_djh=?"), {djh}).toLongLong();
     ResultSet last = openSelect(latest, {gSn, first, djh});
     if (last.isEmpty() && first > 0) last = openSelect(latest, {gSn, 0, djh});
@@ -246,25 +282,34 @@ void averageAsLeft(const QString &gSn, const QString &djh, double rowPrice, cons
     }
     const qint64 upTo = last.value(0, 0).toLongLong();
     const double price = last.num(0, 1);
-    // The rows written since, and each warehouse's first of them in walk order.
+    // Each warehouse's first row to walk again in walk order: the rows
+    // written since, and a bundle's part taken when that is the posting (it
+    // took the part at the average of its day, which the ledger may hold as
+    // it stood with the document).
+    struct From {
+        QString date;
+        qint64 id;
+    };
+    QHash<QString, From> firstLater;
+    const auto walkFrom = [&firstLater](const QString &ck, const QString &date, qint64 id) {
+        const auto found = firstLater.constFind(ck);
+        if (found == firstLater.constEnd() || date < found->date || (date == found->date && id < found->id))
+            firstLater.insert(ck, {date, id});
+    };
+    if (last.text(0, 2).compare(QLatin1String("kb"), Qt::CaseInsensitive) == 0 && last.num(0, 3) < 0)
+        walkFrom(last.text(0, 4), last.text(0, 5), upTo);
     const ResultSet since = openSelect(QStringLiteral("select ck_sn,gl_kdrq,id from jxc_goodslist where g_sn=? and id>? "
                                                       "and ifnull(gl_djh,'')<>?"),
                                        {gSn, upTo, djh});
-    if (since.isEmpty()) {
+    for (int i = 0; i < since.rowCount(); ++i) walkFrom(since.text(i, 0), since.text(i, 1), since.value(i, 2).toLongLong());
+    if (firstLater.isEmpty()) {
         setAverage(gSn, price, assignments, values);
         return;
-    }
-    QHash<QString, int> firstLater;
-    for (int i = 0; i < since.rowCount(); ++i) {
-        const auto found = firstLater.constFind(since.text(i, 0));
-        if (found == firstLater.constEnd() || since.text(i, 1) < since.text(*found, 1) ||
-            (since.text(i, 1) == since.text(*found, 1) && since.num(i, 2) < since.num(*found, 2)))
-            firstLater.insert(since.text(i, 0), i);
     }
     const ResultSet stock =
         openSelect(QStringLiteral("select ck_sn,kc_zsl,kc_cbj from jxc_kcsp where g_sn=? order by rowid"), {gSn});
     QStringList parts;
-    Params sums{csXsws}; // the places come first in the statement
+    Params sums = averageSqlPlaces(); // the places come first in the statement
     for (int i = 0; i < stock.rowCount(); ++i) {
         WalkState then;
         const auto later = firstLater.constFind(stock.text(i, 0));
@@ -272,17 +317,15 @@ void averageAsLeft(const QString &gSn, const QString &djh, double rowPrice, cons
             then.Q = stock.num(i, 1);
             then.A = stock.num(i, 2);
         } else {
-            then = stateAsWritten(gSn, stock.text(i, 0), upTo, djh, since.text(*later, 1),
-                                  since.value(*later, 2).toLongLong());
+            then = stateAsWritten(gSn, stock.text(i, 0), upTo, djh, later->date, later->id);
         }
         parts << QStringLiteral("select ? as q,? as a");
         sums << then.Q << then.A;
     }
     double avg = -1;
     if (!parts.isEmpty()) {
-        avg = queryScalar(QStringLiteral("select case when sum(q)<>0 then abs(round(sum(a*q)*1.0/sum(q)+0.000000001,?)) "
-                                         "else -1 end from (%1)")
-                              .arg(parts.join(QStringLiteral(" union all "))),
+        avg = queryScalar(QStringLiteral("select %1 from (%2)")
+                              .arg(averageSql(QStringLiteral("q"), QStringLiteral("a")), parts.join(QStringLiteral(" union all "))),
                           sums)
                   .toDouble();
     }
@@ -310,6 +353,24 @@ void productBack(const QHash<QString, double> &kept, const QString &djh, const Q
     Params p = values;
     p << gSn;
     execSql(QStringLiteral("update jxc_goods set %1 where g_sn=?").arg(assignments), p);
+}
+
+void averageAfterOpening(const QString &gSn, qint64 rowId, bool gone, const QVariant &before, double rowPrice,
+                         const QString &assignments, const Params &values)
+{
+    if (gone) {
+        if (handOnAverage(gSn, rowId, QString(), before)) {
+            Params p = values;
+            p << gSn;
+            execSql(QStringLiteral("update jxc_goods set %1 where g_sn=?").arg(assignments), p);
+            return;
+        }
+    } else {
+        // The postings written after it found averages that counted the
+        // opening stock as it was.
+        forgetAveragesAfter(gSn, QString::number(rowId), QString());
+    }
+    averageAsLeft(gSn, QString(), rowPrice, assignments, values);
 }
 
 namespace {

@@ -120,6 +120,17 @@ void averageAgain(const QStringList &products, const QString &djh);
 void productBack(const QHash<QString, double> &kept, const QString &djh, const QString &gSn, double rowPrice,
                  const QString &assignments, const Params &values);
 
+// The average after the opening stock of a product in a warehouse was
+// entered, changed or deleted: opening stock sets the average as a receipt
+// does and keeps in gl_cbj the average that stood before it. Row `rowId` is
+// its opening row; `gone` when the deletion took it out of the ledger
+// (`before`: the gl_cbj it kept), whose average is then handed on as a
+// cancel's (giveBackAverages). Otherwise the postings after the row keep no
+// average and the product takes what the latest posting that set it left
+// (averageAgain), at `rowPrice` where no stock is; the assignments go with it.
+void averageAfterOpening(const QString &gSn, qint64 rowId, bool gone, const QVariant &before, double rowPrice,
+                         const QString &assignments, const Params &values);
+
 // What reversing one ledger row changes: kc_sl, kc_zsl and kc_xssl of the
 // product's stock row in the warehouse and the product's g_kc move by these
 // amounts.

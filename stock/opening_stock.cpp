@@ -10,6 +10,7 @@
 #include "engine/post_env.h"
 #include "engine/stock_ledger.h"
 #include "engine/stock_rows.h"
+#include "engine/un_check_common.h"
 #include "masterdata/products.h"
 
 #include <cmath>
@@ -23,6 +24,20 @@ namespace {
 // settled (ghs_name kCarryForward, as the repairs tell them apart): they
 // count as business, never as opening stock.
 const QString kOpening = QStringLiteral("gl_flag='qc' and ifnull(gl_djh,'')='' and ifnull(ghs_name,'')<>? and g_sn=? and ck_sn=?");
+
+// The product's opening row in the warehouse: its id and the average that
+// stood before it (gl_cbj); id 0 when there is none.
+struct OpeningRow {
+    qint64 id = 0;
+    QVariant before;
+};
+OpeningRow openingRow(const QString &gSn, const QString &ckSn)
+{
+    const ResultSet rs = openSelect(QStringLiteral("select id,gl_cbj from jxc_goodslist where %1 limit 1").arg(kOpening),
+                                    {kCarryForward, gSn, ckSn});
+    if (rs.isEmpty()) return {};
+    return {rs.value(0, 0).toLongLong(), rs.value(0, 1)};
+}
 
 double stockRow(const QString &gSn, const QString &ckSn)
 {
@@ -67,6 +82,8 @@ void insertOpeningRow(const QString &gSn, const QString &ckSn, const Batch &b, d
         r.note = g.text(0, 5);
     }
     r.dj = r.pjjj = r.taxdj = p;
+    // The average that stood before it, as every posting that sets the average keeps it.
+    r.cbj = queryScalar(QStringLiteral("select ifnull(g_pjjj,0) from jxc_goods where g_sn=?"), {gSn}).toDouble();
     r.sl = r.sysl = r.kc = q;
     r.zje = r.je = r.kczje = v;
     r.lr = r.dqkc = r.sqsl = r.sqje = r.tax = r.taxje = r.lsj = 0;
@@ -77,7 +94,7 @@ void insertOpeningRow(const QString &gSn, const QString &ckSn, const Batch &b, d
     r.ckSn = ckSn;
     r.ckName = queryScalar(QStringLiteral("select ck_name from jxc_ckxx where ck_sn=?"), {ckSn});
     r.ghsSn = QLatin1String("");
-    r.ghsName = QStringLiteral("期初建账");
+    r.ghsName = kOpeningStockName;
     r.fdmc = QLatin1String("");
     r.idck = -1;
     r.ph = b.ph;
@@ -113,7 +130,8 @@ void post(const QString &gSn, const QString &ckSn, const Batch &b, double oldSl,
                 {p, p, p, q, q, v, v, v, b.ph, b.scrq, b.yxq, b.mjph, row.value(0, 0)});
     rebuildKcspFromQc(gSn, ckSn);
     const double after = stockRow(gSn, ckSn);
-    setAverage(gSn, p, QStringLiteral("g_kc=ifnull(g_kc,0)+(?),g_jj=?,g_scjj=?"), {after - before, p, p});
+    uncheck::averageAfterOpening(gSn, openingRow(gSn, ckSn).id, false, {}, p,
+                                 QStringLiteral("g_kc=ifnull(g_kc,0)+(?),g_jj=?,g_scjj=?"), {after - before, p, p});
 }
 
 } // namespace
@@ -218,6 +236,7 @@ Deleted deleteBatches(const QString &ckSn, const QVector<qint64> &batchIds)
         writeLog(QStringLiteral("删除期初建账商品数据商品编号：%1，商品名称：%2，操作员：%3，仓库编号：%4，库存数量：%5")
                      .arg(gSn, name, adminName, ckSn, numText(sl)));
         const double before = stockRow(gSn, ckSn);
+        const OpeningRow opening = openingRow(gSn, ckSn);
         execSql(QStringLiteral("delete from jxc_tkc where id=?"), {id});
         const double rest = queryScalar(QStringLiteral("select sum(t_sl) from jxc_tkc where g_sn=? and ck_sn=? and t_sl<>0"), {gSn, ckSn})
                                 .toDouble();
@@ -237,7 +256,11 @@ Deleted deleteBatches(const QString &ckSn, const QVector<qint64> &batchIds)
         }
         const double after = stockRow(gSn, ckSn);
         const double p = queryScalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {gSn}).toDouble();
-        setAverage(gSn, p, QStringLiteral("g_kc=ifnull(g_kc,0)+(?)"), {after - before});
+        if (opening.id != 0)
+            uncheck::averageAfterOpening(gSn, opening.id, !others, opening.before, p, QStringLiteral("g_kc=ifnull(g_kc,0)+(?)"),
+                                         {after - before});
+        else
+            setAverage(gSn, p, QStringLiteral("g_kc=ifnull(g_kc,0)+(?)"), {after - before});
         ++d.count;
     }
     all.commit();

@@ -16,8 +16,10 @@
 #include "engine/stock_rows.h"
 #include "engine/un_check.h"
 #include "engine/un_check_common.h"
+#include "stock/opening_stock.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QSet>
 #include <limits>
@@ -1407,6 +1409,12 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsInAnyOrderGiveBackWhatStood)
         for (const QString &g : goods) {
             const qint64 last = qint64(num("select ifnull(max(id),0) from jxc_goodslist where g_sn=? and " + setsAverage, {g}));
             if (last <= fixtureLast) continue;
+            // A bundle's part taken left at the cost of its day, which the
+            // ledger may hold as it stood with a cancelled document: the
+            // average is what a book without it would cost the part at
+            // (ABundlesPartTakenSinceLeavesTheAverageThatStoodBefore), not
+            // what walking the row as it stands gives.
+            if (text("select gl_flag||(gl_sl<0) from jxc_goodslist where id=?", {last}) == "kb1") continue;
             const QString held = text("select g_pjjj from jxc_goods where g_sn=?", {g});
             QString then;
             {
@@ -1498,7 +1506,11 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsInAnyOrderGiveBackWhatStood)
                 std::vector<Mv> mv;
                 if (f == "bs" || f == "st") mv = {{g, ck, -q, -q * price}};
                 else if (f == "cf") mv = {{g, ck, -1, -price}, {g2, ck, q, price}};
-                else if (f == "kb") mv = {{g, ck, 1, price}, {g2, ck, -q, -price}};
+                else if (f == "kb") {
+                    // The parts leave at the cost of the day, as the form costs them.
+                    const double cost = q * costPrice(g2, ck, date);
+                    mv = {{g, ck, 1, cost}, {g2, ck, -q, -cost}};
+                }
                 else mv = {{g, ck, q, q * price}};
                 postStock(n, f, date, mv);
             }
@@ -1573,6 +1585,206 @@ TEST_F(UnCheckTest, ADocumentBeforeAWarehousesFirstRowGivesBackItsNegativeStock)
     EXPECT_EQ(PostingTest::ledger(P1, W3).join(',') + "|" +
                   text("select kc_cbj||'/'||kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W3}),
               stood);
+}
+
+} // namespace
+
+namespace {
+
+// A document of an averaging scenario. Sales, damage, transfers and the
+// parts a split or bundle takes leave at the cost their day gives, as the
+// forms cost them; receipts, returns and production at their price.
+struct Step {
+    const char *kind; // CJ CT XS XT BS DB SC CF KB, QC for opening stock
+    QString g, ck;
+    double q, price = 0;
+    QString other = {}; // DB: the receiving warehouse; CF and KB: the product made or split
+    QString date = {};  // "" for the step's own day in May
+};
+
+class AverageReplayTest : public UnCheckTest {
+protected:
+    const QString P4 = "10010009", W3 = "100003";
+    void SetUp() override
+    {
+        UnCheckTest::SetUp();
+        execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj,g_cgpl,g_xspl,g_zhxs,g_jj) values (?,'新品',0,0,0,0,1,0)", {P4});
+        execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_default) values (?,'三号仓库',0)", {W3});
+        ensureYhspKcsp({});
+        csKc = "1";
+        ask.answerAllYes(true);
+    }
+
+    // The number of step i as posted (opening stock has none).
+    static QString numberOf(const Step &s, int i)
+    {
+        return QString::fromLatin1(s.kind) + "2405" + QString::number(100000 + i);
+    }
+    static QString dateOf(const Step &s, int i)
+    {
+        return s.date.isEmpty() ? QStringLiteral("2024-05-%1 09:00").arg(1 + i, 2, 10, QChar('0')) : s.date;
+    }
+
+    // Posts step i; its refusal, "" when posted.
+    QString tryPost(const Step &s, int i)
+    {
+        const QString n = numberOf(s, i), date = dateOf(s, i), kind = QString::fromLatin1(s.kind);
+        const double q = s.q, cost = costPrice(s.g, s.ck, date);
+        QString refused;
+        if (kind == "QC") {
+            refused = openingstock::addBatch(s.g, s.ck, {{}, {}, {}, {}, q, s.price});
+        } else if (kind == "CJ") {
+            addReceipt({n, date, s.ck, {}, q * s.price, q * s.price}, {{s.g, q, q, s.price, q * s.price}});
+            refused = auditCj(n);
+        } else if (kind == "CT") {
+            addPurchaseReturn({n, date, s.ck, {}, -q * s.price, -q * s.price}, {{s.g, q, q, s.price, q * s.price}});
+            refused = auditCt(n);
+        } else if (kind == "XS") {
+            addSale({n, date, s.ck, {}, q * 150, q * 150}, {{s.g, q, q, 150, q * 150, -1, {}, {}, q * cost}});
+            refused = auditXs(n);
+        } else if (kind == "XT") {
+            addSalesReturn({n, date, s.ck, {}, -q * 150, -q * 150}, {{s.g, q, q, 150, q * 150, -1, {}, {}, q * cost}});
+            refused = auditXt(n);
+        } else if (kind == "DB") {
+            header("jxc_kcdbd", "db", n, "ck_out,ck_in", {s.ck, s.other});
+            execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_zsl) values (?,?,?,?)", {n, s.g, q, q});
+            audit("jxc_kcdbd", "db", n);
+            postStock(n, "db", date, {{s.g, s.ck, -q, -q * cost}, {s.g, s.other, q, q * cost}});
+        } else if (kind == "BS") {
+            header("jxc_bsd", "bs", n);
+            audit("jxc_bsd", "bs", n);
+            postStock(n, "bs", date, {{s.g, s.ck, -q, -q * cost}});
+        } else if (kind == "SC") {
+            header("jxc_scrkd", "sc", n, "ck_sn,sc_rq", {s.ck, date});
+            audit("jxc_scrkd", "sc", n);
+            postStock(n, "sc", date, {{s.g, s.ck, q, q * s.price}});
+        } else if (kind == "CF") {
+            // One of `other` split into q of the product, which receive its cost.
+            const double from = costPrice(s.other, s.ck, date);
+            header("jxc_cfd", "cf", n);
+            audit("jxc_cfd", "cf", n);
+            postStock(n, "cf", date, {{s.other, s.ck, -1, -from}, {s.g, s.ck, q, from}});
+        } else if (kind == "KB") {
+            // q of the product taken into one of `other`, at the product's cost.
+            header("jxc_kbd", "kb", n);
+            audit("jxc_kbd", "kb", n);
+            postStock(n, "kb", date, {{s.other, s.ck, 1, q * cost}, {s.g, s.ck, -q, -q * cost}});
+        }
+        return refused;
+    }
+    void post(const Step &s, int i) { ASSERT_EQ(tryPost(s, i), "") << numberOf(s, i).toStdString(); }
+
+    QString averages()
+    {
+        return rowsText(openSelect("select g_sn,g_pjjj from jxc_goods where g_sn<>'00000000' order by g_sn"));
+    }
+
+    // The averages of a book the steps were posted into without those of `left`.
+    QString postedWithout(const std::vector<Step> &steps, const QSet<int> &left)
+    {
+        Transaction asThen(db()); // rolled back
+        const QString kc = csKc;
+        csKc = "1"; // what was posted posts again, whatever stock it finds
+        const auto back = qScopeGuard([&] { csKc = kc; });
+        for (int i = 0; i < int(steps.size()); ++i)
+            if (!left.contains(i)) post(steps[i], i);
+        return averages();
+    }
+
+    // Takes step i back: a cancel, or the deletion of opening stock. False
+    // when refused (stock short, or opening stock in use).
+    bool tryTakeBack(const std::vector<Step> &steps, int i)
+    {
+        const Step &s = steps[size_t(i)];
+        if (QLatin1String(s.kind) == QLatin1String("QC")) {
+            const QVector<qint64> ids{qint64(num("select id from jxc_tkc where g_sn=? and ck_sn=?", {s.g, s.ck}))};
+            return openingstock::deleteBatches(s.ck, ids).count == 1;
+        }
+        try {
+            return unCheckDoc(numberOf(s, i), ask, quiet) == kCancelled;
+        } catch (const Refusal &) {
+            return false;
+        }
+    }
+    void takeBack(const std::vector<Step> &steps, int i) { ASSERT_TRUE(tryTakeBack(steps, i)) << "step " << i; }
+
+    // Posts the steps, then takes back those of `order` one by one: after
+    // each, the averages are those of a book posted without them.
+    void expectAveragesOfABookWithout(const std::vector<Step> &steps, const std::vector<int> &order)
+    {
+        std::vector<QString> expected;
+        QSet<int> left;
+        for (int i : order) {
+            left.insert(i);
+            expected.push_back(postedWithout(steps, left));
+        }
+        for (int i = 0; i < int(steps.size()); ++i) post(steps[i], i);
+        for (size_t k = 0; k < order.size(); ++k) {
+            takeBack(steps, order[k]);
+            EXPECT_EQ(averages(), expected[k]) << "after taking back step " << order[k];
+        }
+    }
+};
+
+// Quantities that add up to a float's dust (-1.9 + 0.9 + 1) average nothing:
+// a cancel leaves the price of the receipt that set the average, not 1e17.
+// The routine every posting averages with holds it too (0.1 + 0.2 - 0.3).
+TEST_F(AverageReplayTest, QuantitiesAddingUpToNothingWithinTheirPlacesAverageNothing)
+{
+    expectAveragesOfABookWithout({{"XS", P4, W3, 1.9},
+                                  {"CJ", P4, W1, 5, 8},
+                                  {"CJ", P4, W1, 0.9, 10},
+                                  {"CJ", P4, W2, 1, 12}},
+                                 {1});
+    EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {P4}), 12);
+
+    const QString P5 = "10010010";
+    execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj) values (?,'零',0,0)", {P5});
+    execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj) values (?,?,0.1,0.1,10),(?,?,0.2,0.2,20),(?,?,-0.3,-0.3,30)",
+            {P5, W1, P5, W2, P5, W3});
+    setAverage(P5, 7, "g_kc=g_kc", {});
+    EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {P5}), 7);
+}
+
+// Opening stock sets the average as a receipt does: a cancel before or
+// after it, and its own deletion, leave what a book without the document
+// (or without the opening stock) holds.
+TEST_F(AverageReplayTest, OpeningStockCountsAsAPostingThatSetsTheAverage)
+{
+    struct Case {
+        const char *name;
+        std::vector<Step> steps;
+        std::vector<int> order;
+        double average;
+    };
+    const std::vector<Case> cases = {
+        {"a sale cancelled before opening stock elsewhere", {{"CJ", P4, W1, 10, 10}, {"XS", P4, W1, 5}, {"QC", P4, W2, 10, 20}}, {1}, 15},
+        {"a receipt cancelled before opening stock elsewhere", {{"CJ", P4, W1, 10, 10}, {"QC", P4, W2, 10, 20}}, {0}, 20},
+        {"opening stock deleted after a receipt elsewhere was sold out",
+         {{"QC", P4, W1, 10, 20}, {"CJ", P4, W2, 10, 10}, {"XS", P4, W2, 10}},
+         {0},
+         10},
+        {"the receipt cancelled too", {{"QC", P4, W1, 10, 20}, {"CJ", P4, W2, 10, 10}}, {0, 1}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Transaction scenario(db()); // rolled back
+        expectAveragesOfABookWithout(c.steps, c.order);
+        EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {P4}), c.average);
+    }
+}
+
+// The last posting that set the average cancelled while a bundle took a
+// part since: the bundle took it at the average of its day, which in a book
+// without the posting is what stood before it; so is every cancel after.
+TEST_F(AverageReplayTest, ABundlesPartTakenSinceLeavesTheAverageThatStoodBefore)
+{
+    expectAveragesOfABookWithout({{"SC", P4, W1, 2, 27.56},
+                                  {"KB", P4, W1, 1, 0, P1},
+                                  {"XS", P4, W1, 1},
+                                  {"BS", P4, W1, 0.5}},
+                                 {0, 2, 3});
+    EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {P4}), 0);
 }
 
 } // namespace
