@@ -750,8 +750,11 @@ void balanceLines(const BalanceDef &d, const QString &djh, double target, double
                            "round(%2_zje*1.0/(1+%2_tax/100.0)+0.000000001,?) end where %3%2_sl>0 and gl_djh=?")
                 .arg(L, P, cond),
             {money, djh});
+    // The tax is what the total holds above the amount before tax, at the
+    // places the total keeps: unrounded totals (cs_zjews off) may hold more
+    // than the money places, and before tax + tax is the total all the same.
     execSql(QStringLiteral("update %1 set %2_taxje=round(%2_zje-%2_je,?) where %3%2_sl>0 and gl_djh=?").arg(L, P, cond),
-            {money, djh});
+            {isTrue(csZjews) ? money : 8, djh});
     setHeader();
     tx.commit();
 }

@@ -479,40 +479,44 @@ TEST_F(PostDocsTest, BalancingNeverRaisesALine)
 }
 
 // Random receipts and sales over the rates (0 and 13 %), the money places
-// (0 to 4), both ways of balancing and one to a dozen lines, settled below
-// their lines: every line keeps before tax + tax = total (the total itself
-// at a rate of 0), none rises above what it was entered at or below 0, the
-// lines with the discount line come to the amount settled, and a receipt's
-// stock takes the amounts before tax.
+// (0 to 4), totals rounded to them or not (then a line total may hold a
+// place more, 4.5 × 24.601), both ways of balancing and one to a dozen
+// lines, settled below their lines: every line keeps before tax + tax =
+// total (the total itself at a rate of 0), none rises above what it was
+// entered at or below 0, the lines with the discount line come to the
+// amount settled, and a receipt's stock takes the amounts before tax.
 TEST_F(PostDocsTest, BalancedLinesOnRandomDocumentsKeepTheirRules)
 {
     QRandomGenerator rng(20261214);
     const QString goods[] = {P1, P2, P3};
-    setParam("cs_zjews", "1");
-    for (int n = 1; n <= 160; ++n) {
+    for (int n = 1; n <= 240; ++n) {
         const int places = int(rng.bounded(5));
-        const bool spread = rng.bounded(2) == 0, sale = rng.bounded(2) == 0;
+        const bool spread = rng.bounded(2) == 0, sale = rng.bounded(2) == 0, rounded = rng.bounded(3) != 0;
         const double tax = rng.bounded(2) ? 13 : 0;
+        setParam("cs_zjews", rounded ? "1" : "0");
         setParam("cs_jews", QString::number(places));
+        setParam("cs_xsws", rounded ? "2" : QString::number(places));
         setParam("cs_xsjgts", spread ? "0" : "1");
         std::vector<Line> lines;
         double total = 0;
         for (int i = 0, count = 1 + int(rng.bounded(12)); i < count; ++i) {
-            const double qty = 1 + rng.bounded(20), price = (1 + rng.bounded(20000)) / 100.0;
-            const double zje = roundN(qty * price, places);
+            const double qty = (rounded ? 1 + rng.bounded(20) : 1 + rng.bounded(200) / 10.0),
+                         price = (1 + rng.bounded(20000)) / 100.0;
+            const double zje = roundN(qty * price, rounded ? places : 8);
             lines.push_back({goods[i % 3], qty, qty, price, zje});
             total = roundN(total + zje, 8);
         }
         const double unit = std::pow(10.0, -places);
         const double target = roundN(total - unit * (1 + rng.bounded(quint32(std::min(total / unit - 1, 5000.0)))), places);
         const QString djh = QStringLiteral("%1240601%2").arg(sale ? "XS" : "CJ").arg(20000 + n);
-        SCOPED_TRACE(QStringLiteral("%1: %2 places, %3, tax %4, %5 → %6")
+        SCOPED_TRACE(QStringLiteral("%1: %2 places%7, %3, tax %4, %5 → %6")
                          .arg(djh)
                          .arg(places)
                          .arg(spread ? "spread" : "discount line")
                          .arg(tax)
                          .arg(total)
                          .arg(target)
+                         .arg(rounded ? "" : " unrounded")
                          .toStdString());
         const QString t = sale ? "jxc_lsxssp" : "jxc_jhsp", c = sale ? "ls" : "jh";
         if (sale) addSale({djh, "2024-06-01", W1, {}, total, target, 0, 0, 0, 0}, lines);
