@@ -9,9 +9,12 @@
 #include "books/data_module.h"
 #include "base/prompter.h"
 #include "books/login_state.h"
+#include "engine/ledger_walk.h"
 #include "engine/post_docs.h"
 #include "engine/un_check.h"
 #include "bench/book.h"
+
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QDate>
@@ -126,6 +129,122 @@ void BM_BulkCancel300(benchmark::State &state)
     state.counters["cancelled"] = ok;
 }
 BENCHMARK(BM_BulkCancel300)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The virtual machine steps of the statements the book runs while it
+// lives. SQLite counts no rows; its steps grow with the rows a statement
+// reads, so they show a read that grows with the book.
+class VmSteps {
+public:
+    VmSteps() { sqlite3_trace_v2(db().handle(), SQLITE_TRACE_PROFILE, &VmSteps::profile, this); }
+    ~VmSteps() { sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr); }
+    VmSteps(const VmSteps &) = delete;
+    VmSteps &operator=(const VmSteps &) = delete;
+    qint64 count = 0;
+
+private:
+    static int profile(unsigned, void *self, void *stmt, void *)
+    {
+        static_cast<VmSteps *>(self)->count +=
+            sqlite3_stmt_status(static_cast<sqlite3_stmt *>(stmt), SQLITE_STMTSTATUS_VM_STEP, 1);
+        return 0;
+    }
+};
+
+const char *const kBackSale = "XS24100299998";
+
+// A sale of two of each of the ten busiest products, `days` back, posted on
+// a fresh copy (untimed); the products.
+std::vector<QString> backDatedSale(int days)
+{
+    openFreshCopy();
+    const std::vector<QString> hot = hottest(10);
+    postSale(QLatin1String(kBackSale), daysBack(days), hot);
+    warmCancel(hot, daysBack(days));
+    return hot;
+}
+
+// The cancel of a sale `days` back (30, 365 and 1,460): its cost is within
+// a few times that of walking its own pairs (BM_WalkOwnPairs), whatever the
+// products' later history holds.
+void BM_CancelSaleDaysBack(benchmark::State &state)
+{
+    const int days = int(state.range(0));
+    int rows = 0;
+    qint64 steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        backDatedSale(days);
+        rows = laterRows(QLatin1String(kBackSale), daysBack(days));
+        state.ResumeTiming();
+        VmSteps counted;
+        if (unCheckXs(QLatin1String(kBackSale), g_yes, kBulk) != UnCheckResult::Cancelled) {
+            state.SkipWithError("the sale was not cancelled");
+            break;
+        }
+        steps = counted.count;
+    }
+    state.counters["own_rows"] = rows;
+    state.counters["vm_steps"] = double(steps);
+}
+BENCHMARK(BM_CancelSaleDaysBack)->Arg(30)->Arg(365)->Arg(1460)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// What the cancel cannot do without: walking the sale's own pairs from its
+// rows on, without them (rolled back).
+void BM_WalkOwnPairs(benchmark::State &state)
+{
+    const int days = int(state.range(0));
+    int rows = 0;
+    qint64 steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        backDatedSale(days);
+        rows = laterRows(QLatin1String(kBackSale), daysBack(days));
+        const ResultSet first = openSelect(QStringLiteral("select g_sn,min(id) from jxc_goodslist where gl_djh=? group by g_sn"),
+                                           {QLatin1String(kBackSale)});
+        state.ResumeTiming();
+        VmSteps counted;
+        {
+            Transaction tx(db()); // rolled back
+            for (int r = 0; r < first.rowCount(); ++r)
+                recalcGoodsListAfterRow(first.text(r, 0), QStringLiteral("100001"), daysBack(days),
+                                        first.value(r, 1).toLongLong(), QLatin1String(kBackSale));
+        }
+        steps = counted.count;
+    }
+    state.counters["own_rows"] = rows;
+    state.counters["vm_steps"] = double(steps);
+}
+BENCHMARK(BM_WalkOwnPairs)->Arg(30)->Arg(365)->Arg(1460)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// A 200-line sale of the 50 busiest products 90 days back, a receipt of
+// them written after it and a sale dated 60 days back written after that:
+// the cancel averages the products again from the receipt, walking only
+// what was written since it.
+void BM_CancelSaleBeforeALaterReceipt(benchmark::State &state)
+{
+    int rows = 0;
+    qint64 steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        openFreshCopy();
+        const std::vector<QString> hot = hottest(50);
+        postSale(QStringLiteral("XS24100299997"), daysBack(90), cycled(hot, 200));
+        postReceipt(QStringLiteral("CJ24100299997"), daysBack(0), hot);
+        postSale(QStringLiteral("XS24100299996"), daysBack(60), hot);
+        rows = laterRows(QStringLiteral("XS24100299997"), daysBack(90));
+        warmCancel(hot, daysBack(90));
+        state.ResumeTiming();
+        VmSteps counted;
+        if (unCheckXs(QStringLiteral("XS24100299997"), g_yes, kBulk) != UnCheckResult::Cancelled) {
+            state.SkipWithError("the sale was not cancelled");
+            break;
+        }
+        steps = counted.count;
+    }
+    state.counters["own_rows"] = rows;
+    state.counters["vm_steps"] = double(steps);
+}
+BENCHMARK(BM_CancelSaleBeforeALaterReceipt)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 
