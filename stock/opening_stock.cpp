@@ -117,7 +117,8 @@ void post(const QString &gSn, const QString &ckSn, const Batch &b, double oldSl,
         openSelect(QStringLiteral("select id,gl_sl,gl_zje from jxc_goodslist where %1 limit 1").arg(kOpening), {kCarryForward, gSn, ckSn});
     double q = b.sl, v = roundN(c * b.sl, total);
     if (!row.isEmpty()) {
-        q = std::abs(row.num(0, 1)) + b.sl - oldSl;
+        // Within the quantity places: 0.3 - 0.1 - 0.2 holds nothing, not a float's dust.
+        q = roundN(std::abs(row.num(0, 1)) + b.sl - oldSl, cbjsNum);
         v = roundN(std::abs(row.num(0, 2)) + b.sl * c - oldSl * oldCbj, total);
     }
     if (q == 0) v = 0;

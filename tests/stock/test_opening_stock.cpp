@@ -66,6 +66,18 @@ TEST_F(OpeningStockTest, BatchesFoldIntoOneOpeningRowAndDeletesUndoThem)
     EXPECT_EQ(gkc(P1), 0);
 }
 
+// Batches of fractional quantities changed to nothing leave an opening row
+// of nothing, not a float's dust that the average would divide by.
+TEST_F(OpeningStockTest, FractionalBatchesChangedToNothingHoldNothing)
+{
+    ASSERT_EQ(addBatch(P1, W1, {"A", "", "", "", 0.1, 10}), "");
+    ASSERT_EQ(addBatch(P1, W1, {"B", "", "", "", 0.2, 20}), "");
+    for (qint64 id : batches(P1, W1)) ASSERT_EQ(changeBatch(P1, W1, id, {"C", "", "", "", 0, 20}), "");
+    EXPECT_EQ(text("select gl_sl||'|'||gl_zje from jxc_goodslist where gl_flag='qc' and g_sn=?", {P1}), "0|0");
+    EXPECT_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), 0);
+    EXPECT_LE(num("select g_pjjj from jxc_goods where g_sn=?", {P1}), 20);
+}
+
 TEST_F(OpeningStockTest, RefusalsChangeNothing)
 {
     addReceipt({"CJ24030110001", "2024-03-01 09:00", W1, {}, 50, 50}, {{P2, 10, 10, 5, 50}});
