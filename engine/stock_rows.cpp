@@ -141,7 +141,11 @@ void monthHooks(const QString &ckSn, const QString &date)
 
 QString averageSql(const QString &qty, const QString &cost)
 {
-    return QStringLiteral("case when round(sum(%1),?)<>0 then abs(round(sum(%2*%1)*1.0/sum(%1)+0.000000001,?)) else -1 end")
+    // Each warehouse weighs by the quantity it holds, short or not: stock
+    // short in one warehouse and held in another averages between their
+    // costs, never beyond them.
+    return QStringLiteral("case when round(sum(%1),?)<>0 then abs(round(sum(%2*abs(%1))*1.0/sum(abs(%1))+0.000000001,?)) "
+                          "else -1 end")
         .arg(qty, cost);
 }
 

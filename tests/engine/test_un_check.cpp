@@ -1427,9 +1427,10 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsInAnyOrderGiveBackWhatStood)
                     recalcGoodsListPair(g, later.text(i, 0), later.text(i, 1), {}, &end);
                     execSql("update jxc_kcsp set kc_zsl=? where g_sn=? and ck_sn=?", {end.Q, g, later.text(i, 0)});
                 }
-                then = text("select abs(round(sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)+0.000000001,?)) from jxc_kcsp where g_sn=? "
-                            "having sum(kc_zsl)<>0",
-                            {csXsws, g});
+                Params p = averageSqlPlaces();
+                p << g;
+                then = text("select " + averageSql("kc_zsl", "kc_cbj") + " from jxc_kcsp where g_sn=?", p);
+                if (then == "-1") then.clear(); // no stock: the posting's price
             }
             if (!then.isEmpty() && then != held) out += g + ": " + held + " where the stock then gives " + then + "\n";
         }
@@ -1728,7 +1729,9 @@ protected:
 
 // Quantities that add up to a float's dust (-1.9 + 0.9 + 1) average nothing:
 // a cancel leaves the price of the receipt that set the average, not 1e17.
-// The routine every posting averages with holds it too (0.1 + 0.2 - 0.3).
+// The routine every posting averages with holds it too (0.1 + 0.2 - 0.3),
+// and stock short in one warehouse and held in another averages between
+// their costs (2.8 @ 67.28 beside -5.3 @ 98.5: not 133.47).
 TEST_F(AverageReplayTest, QuantitiesAddingUpToNothingWithinTheirPlacesAverageNothing)
 {
     expectAveragesOfABookWithout({{"XS", P4, W3, 1.9},
@@ -1738,12 +1741,26 @@ TEST_F(AverageReplayTest, QuantitiesAddingUpToNothingWithinTheirPlacesAverageNot
                                  {1});
     EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {P4}), 12);
 
+    const struct {
+        double q[3], cost[3];
+        double average; // at a row price of 7
+    } cases[] = {
+        {{0.1, 0.2, -0.3}, {10, 20, 30}, 7},
+        {{2.8, 0, -5.3}, {67.28, 0, 98.5}, 87.71},
+        {{-1, -2, 0}, {10, 40, 0}, 30},
+        {{1, 3, 0}, {10, 30, 0}, 25},
+    };
     const QString P5 = "10010010";
     execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj) values (?,'零',0,0)", {P5});
-    execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj) values (?,?,0.1,0.1,10),(?,?,0.2,0.2,20),(?,?,-0.3,-0.3,30)",
-            {P5, W1, P5, W2, P5, W3});
-    setAverage(P5, 7, "g_kc=g_kc", {});
-    EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {P5}), 7);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.average);
+        execSql("delete from jxc_kcsp where g_sn=?", {P5});
+        const QString whs[] = {W1, W2, W3};
+        for (int w = 0; w < 3; ++w)
+            execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj) values (?,?,?,?,?)", {P5, whs[w], c.q[w], c.q[w], c.cost[w]});
+        setAverage(P5, 7, "g_kc=g_kc", {});
+        EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {P5}), c.average);
+    }
 }
 
 // Opening stock sets the average as a receipt does: a cancel before or
