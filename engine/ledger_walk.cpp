@@ -380,37 +380,21 @@ WalkState stateAsWritten(const QString &gSn, const QString &ckSn, qint64 upToId,
         s.A = opening.num(0, 1);
         s.V = opening.num(0, 2);
     }
-    const ResultSet rows = openSelect(QStringLiteral("select gl_flag,gl_sl,gl_je,gl_dj,gl_zcb,gl_cbj from jxc_goodslist where g_sn=? "
-                                                     "and ck_sn=? and gl_kdrq>=? and not (gl_kdrq=? and id<?) and id<=? "
+    const ResultSet rows = openSelect(QStringLiteral("select gl_flag,gl_sl,gl_je,gl_dj,gl_zcb from jxc_goodslist where g_sn=? "
+                                                     "and ck_sn=? and gl_kdrq>=? and not (gl_kdrq=? and id<=?) and id<=? "
                                                      "and ifnull(gl_djh,'')<>? order by gl_kdrq,id"),
                                       {gSn, ckSn, laterDate, laterDate, laterId, upToId, skipDjh});
     const WalkDecimals dec = WalkDecimals::current();
-    // A bundle's part taken from stock left at the cost its day gave: in a
-    // book without the document that is the running average, not the price
-    // it was written at (which may have counted the document).
-    const auto partTaken = [&rows](int i) {
-        return rows.num(i, 1) < 0 && rows.text(i, 0).compare(QLatin1String("kb"), Qt::CaseInsensitive) == 0;
-    };
     // Without a row before, the walk opens at what its first row of a
-    // quantity was costed at, as every walk does; a part taken at the
-    // average that stood before its document, as the chain keeps it.
+    // quantity was costed at, as every walk does.
     for (int i = 0; fromNothing && i < rows.rowCount(); ++i)
         if (rows.num(i, 1) != 0) {
-            s.A = partTaken(i) && !rows.isNull(i, 5)
-                      ? rows.num(i, 5)
-                      : openingAverage(walkKind(rows.text(i, 0).toUtf8()), rows.num(i, 1), rows.num(i, 2), rows.num(i, 3),
-                                       rows.num(i, 4));
+            s.A = openingAverage(walkKind(rows.text(i, 0).toUtf8()), rows.num(i, 1), rows.num(i, 2), rows.num(i, 3),
+                                 rows.num(i, 4));
             break;
         }
-    for (int i = 0; i < rows.rowCount(); ++i) {
-        const double q = rows.num(i, 1);
-        double a = rows.num(i, 2), p = rows.num(i, 3);
-        if (partTaken(i)) {
-            p = roundN(s.A, dec.amount);
-            a = lineCost(q, p);
-        }
-        walkRow(s, walkKind(rows.text(i, 0).toUtf8()), q, a, p, rows.num(i, 4), dec);
-    }
+    for (int i = 0; i < rows.rowCount(); ++i)
+        walkRow(s, walkKind(rows.text(i, 0).toUtf8()), rows.num(i, 1), rows.num(i, 2), rows.num(i, 3), rows.num(i, 4), dec);
     return s;
 }
 

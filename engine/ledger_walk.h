@@ -78,10 +78,7 @@ bool recalcGoodsListAfterRow(const QString &gSn, const QString &ckSn, const QStr
 // `upToId` was written, the rows of document skipDjh left out, where the
 // pair's first row (in walk order) written after it is dated `laterDate`
 // with id `laterId`: from what the row before that one holds, over the rows
-// written up to upToId from it on (row upToId itself may be that row). A
-// bundle's part taken among them is walked at the running average, the cost
-// its day gave; from nothing, at the average that stood before its
-// document (gl_cbj) where the row keeps one.
+// written up to upToId that come after it.
 WalkState stateAsWritten(const QString &gSn, const QString &ckSn, qint64 upToId, const QString &skipDjh,
                          const QString &laterDate, qint64 laterId);
 

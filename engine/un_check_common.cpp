@@ -282,10 +282,29 @@ void averageAsLeft(const QString &gSn, const QString &document, double rowPrice,
     }
     const qint64 upTo = last.value(0, 0).toLongLong();
     const double price = last.num(0, 1);
+    if (last.text(0, 2).compare(QLatin1String("kb"), Qt::CaseInsensitive) == 0 && last.num(0, 3) < 0) {
+        // A bundle takes its parts at the average of its day and brings no
+        // price in: where no posting that brought one is left, the average
+        // is what stood before the first posting of the chain, as the first
+        // part taken keeps it.
+        const QString brought = queryScalar(QStringLiteral("select 1 from jxc_goodslist where g_sn=? and %1 and not "
+                                                           "(gl_flag='kb' and gl_sl<0) and ifnull(gl_djh,'')<>? limit 1")
+                                                .arg(settingRows()),
+                                            {gSn, djh});
+        const ResultSet chain = brought.isEmpty() ? openSelect(QStringLiteral("select gl_cbj from jxc_goodslist where g_sn=? and "
+                                                                              "%1 and ifnull(gl_djh,'')<>? order by id limit 1")
+                                                                   .arg(averagingRows()),
+                                                               {gSn, djh})
+                                                  : ResultSet();
+        if (!chain.isEmpty() && !chain.isNull(0, 0)) {
+            Params p = values;
+            p << chain.num(0, 0) << gSn;
+            execSql(QStringLiteral("update jxc_goods set %1,g_pjjj=? where g_sn=?").arg(assignments), p);
+            return;
+        }
+    }
     // Each warehouse's first row to walk again in walk order: the rows
-    // written since, and a bundle's part taken when that is the posting (it
-    // took the part at the average of its day, which the ledger may hold as
-    // it stood with the document).
+    // written since.
     struct From {
         QString date;
         qint64 id;
@@ -296,8 +315,6 @@ void averageAsLeft(const QString &gSn, const QString &document, double rowPrice,
         if (found == firstLater.constEnd() || date < found->date || (date == found->date && id < found->id))
             firstLater.insert(ck, {date, id});
     };
-    if (last.text(0, 2).compare(QLatin1String("kb"), Qt::CaseInsensitive) == 0 && last.num(0, 3) < 0)
-        walkFrom(last.text(0, 4), last.text(0, 5), upTo);
     const ResultSet since = openSelect(QStringLiteral("select ck_sn,gl_kdrq,id from jxc_goodslist where g_sn=? and id>? "
                                                       "and ifnull(gl_djh,'')<>?"),
                                        {gSn, upTo, djh});

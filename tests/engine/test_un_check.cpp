@@ -1409,12 +1409,13 @@ TEST_F(UnCheckTest, RandomPostingsAndCancelsInAnyOrderGiveBackWhatStood)
         for (const QString &g : goods) {
             const qint64 last = qint64(num("select ifnull(max(id),0) from jxc_goodslist where g_sn=? and " + setsAverage, {g}));
             if (last <= fixtureLast) continue;
-            // A bundle's part taken left at the cost of its day, which the
-            // ledger may hold as it stood with a cancelled document: the
-            // average is what a book without it would cost the part at
-            // (ABundlesPartTakenSinceLeavesTheAverageThatStoodBefore), not
-            // what walking the row as it stands gives.
-            if (text("select gl_flag||(gl_sl<0) from jxc_goodslist where id=?", {last}) == "kb1") continue;
+            // Bundles take parts at the average of their day and bring no
+            // price in: with no other posting that set the average left, the
+            // average is what stood before the chain
+            // (ABundlesPartTakenSinceLeavesTheAverageThatStoodBefore).
+            if (num("select count(*) from jxc_goodslist where g_sn=? and " + setsAverage + " and not (gl_flag='kb' and gl_sl<0)",
+                    {g}) == 0)
+                continue;
             const QString held = text("select g_pjjj from jxc_goods where g_sn=?", {g});
             QString then;
             {
@@ -1601,6 +1602,7 @@ struct Step {
     double q, price = 0;
     QString other = {}; // DB: the receiving warehouse; CF and KB: the product made or split
     QString date = {};  // "" for the step's own day in May
+    double cost = -1;   // the out-flows' cost of a unit as written; below 0 the cost of their day
 };
 
 class AverageReplayTest : public UnCheckTest {
@@ -1611,6 +1613,9 @@ protected:
         UnCheckTest::SetUp();
         execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj,g_cgpl,g_xspl,g_zhxs,g_jj) values (?,'新品',0,0,0,0,1,0)", {P4});
         execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_default) values (?,'三号仓库',0)", {W3});
+        // Every product has its stock row in every warehouse (postStock writes none).
+        execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) select g.g_sn,c.ck_sn,0,0,0,0,0 "
+                "from jxc_goods g,jxc_ckxx c where not exists (select 1 from jxc_kcsp k where k.g_sn=g.g_sn and k.ck_sn=c.ck_sn)");
         ensureYhspKcsp({});
         csKc = "1";
         ask.answerAllYes(true);
@@ -1630,7 +1635,7 @@ protected:
     QString tryPost(const Step &s, int i)
     {
         const QString n = numberOf(s, i), date = dateOf(s, i), kind = QString::fromLatin1(s.kind);
-        const double q = s.q, cost = costPrice(s.g, s.ck, date);
+        const double q = s.q, cost = s.cost >= 0 ? s.cost : costPrice(s.g, s.ck, date);
         QString refused;
         if (kind == "QC") {
             refused = openingstock::addBatch(s.g, s.ck, {{}, {}, {}, {}, q, s.price});
@@ -1661,7 +1666,7 @@ protected:
             postStock(n, "sc", date, {{s.g, s.ck, q, q * s.price}});
         } else if (kind == "CF") {
             // One of `other` split into q of the product, which receive its cost.
-            const double from = costPrice(s.other, s.ck, date);
+            const double from = s.cost >= 0 ? s.cost : costPrice(s.other, s.ck, date);
             header("jxc_cfd", "cf", n);
             audit("jxc_cfd", "cf", n);
             postStock(n, "cf", date, {{s.other, s.ck, -1, -from}, {s.g, s.ck, q, from}});
@@ -1802,6 +1807,71 @@ TEST_F(AverageReplayTest, ABundlesPartTakenSinceLeavesTheAverageThatStoodBefore)
                                   {"BS", P4, W1, 0.5}},
                                  {0, 2, 3});
     EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {P4}), 0);
+}
+
+// Random books of receipts, purchase returns, sales, sales returns, damage,
+// transfers, production and opening stock, in three warehouses, of
+// fractional quantities, with negative stock refused, let through or asked
+// about and declined: after every cancel (or deletion of opening stock) the
+// averages are those of a book the same documents, less the ones taken
+// back, were posted into, and none is above the largest price posted. The
+// out-flows are written at costs of their own, as documents keep them.
+TEST_F(AverageReplayTest, RandomBooksAverageAsABookPostedWithoutTheDocumentsTakenBack)
+{
+    const QString goods[] = {P4, P2};
+    const QString whs[] = {W1, W2, W3};
+    const char *const kinds[] = {"CJ", "CJ", "CT", "XS", "XS", "XT", "BS", "DB", "SC", "QC"};
+    int compared = 0;
+    for (int seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE(seed);
+        QRandomGenerator rng{quint32(seed)};
+        std::vector<Step> steps;
+        double highest = 100; // the fixture's receipts
+        // After each take-back: the steps then left out, and the averages.
+        std::vector<std::pair<QSet<int>, QString>> after;
+        {
+            Transaction book(db()); // rolled back: the books posted again start from the fixture
+            const int setting = seed % 3;
+            csKc = setting == 0 ? "0" : "1";
+            ask.answerAllYes(setting != 2);
+            std::vector<int> posted;
+            QSet<int> left;
+            for (int i = 0; i < 16; ++i) {
+                const int w = int(rng.bounded(3));
+                Step s{kinds[rng.bounded(10)], goods[rng.bounded(2)], whs[w], double(1 + rng.bounded(40)) / 10,
+                       double(500 + rng.bounded(9500)) / 100};
+                s.date = QStringLiteral("2024-05-%1 %2:00").arg(1 + rng.bounded(28), 2, 10, QChar('0')).arg(8 + rng.bounded(10));
+                s.cost = double(500 + rng.bounded(9500)) / 100;
+                if (QLatin1String(s.kind) == QLatin1String("DB")) s.other = whs[(w + 1 + int(rng.bounded(2))) % 3];
+                steps.push_back(s);
+                Transaction one(db());
+                if (!tryPost(s, i).isEmpty()) {
+                    left.insert(i); // refused: in no book
+                    continue;
+                }
+                one.commit();
+                posted.push_back(i);
+                highest = std::max({highest, s.price, s.cost});
+            }
+            ask.answerAllYes(true);
+            for (int tries = 0; tries < 10 && !posted.empty(); ++tries) {
+                const size_t k = rng.bounded(quint32(posted.size()));
+                const int i = posted[k];
+                if (!tryTakeBack(steps, i)) continue;
+                posted.erase(posted.begin() + qsizetype(k));
+                left.insert(i);
+                after.push_back({left, averages()});
+                EXPECT_EQ(num("select count(*) from jxc_goods where g_pjjj>?", {highest + 0.005}), 0) << after.back().second.toStdString();
+            }
+        }
+        for (const auto &[left, averagesThen] : after) {
+            QStringList out;
+            for (int i : left) out << QString::number(i) + QString::fromLatin1(steps[size_t(i)].kind);
+            EXPECT_EQ(averagesThen, postedWithout(steps, left)) << "left out: " << out.join(',').toStdString();
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 150);
 }
 
 } // namespace
