@@ -38,9 +38,11 @@ void stockMonthHook(const QString &ckSn, const QString &month);
 void monthHooks(const QString &ckSn, const QString &date);
 
 // The average of stock rows (quantity `qty`, cost `cost`) as a statement
-// expression over the rows it aggregates: -1 where the quantities add up to
-// nothing within the quantity places (a sum like 0.1+0.2-0.3 is a float's
-// dust, never stock to divide by). Binds two values, averageSqlPlaces().
+// expression over the rows it aggregates, each weighed by the quantity it
+// holds, short or not, so that it stays between their costs: -1 where the
+// quantities add up to nothing within the quantity places (a sum like
+// 0.1+0.2-0.3 is a float's dust, never stock to divide by). Binds two
+// values, averageSqlPlaces().
 QString averageSql(const QString &qty, const QString &cost);
 Params averageSqlPlaces();
 

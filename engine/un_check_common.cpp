@@ -270,8 +270,8 @@ void averageAsLeft(const QString &gSn, const QString &document, double rowPrice,
     const QString djh = leftOut(document);
     // Mostly a posting written after the document's rows: looked for among
     // those first, without reading the product's older rows.
-    const QString latest = QStringLiteral("select id,gl_dj,gl_flag,gl_sl,ck_sn,gl_kdrq from jxc_goodslist where id=(select "
-                                          "max(id) from jxc_goodslist where g_sn=? and %1 and id>? and ifnull(gl_djh,'')<>?)")
+    const QString latest = QStringLiteral("select id,gl_dj,gl_flag,gl_sl from jxc_goodslist where id=(select max(id) from "
+                                          "jxc_goodslist where g_sn=? and %1 and id>? and ifnull(gl_djh,'')<>?)")
                                .arg(settingRows());
     const qint64 first = queryScalar(QStringLiteral("select min(id) from jxc_goodslist where gl_djh=?"), {djh}).toLongLong();
     ResultSet last = openSelect(latest, {gSn, first, djh});
