@@ -1810,17 +1810,19 @@ TEST_F(AverageReplayTest, ABundlesPartTakenSinceLeavesTheAverageThatStoodBefore)
 }
 
 // Random books of receipts, purchase returns, sales, sales returns, damage,
-// transfers, production and opening stock, in three warehouses, of
+// transfers, production, splits and opening stock, in three warehouses, of
 // fractional quantities, with negative stock refused, let through or asked
 // about and declined: after every cancel (or deletion of opening stock) the
 // averages are those of a book the same documents, less the ones taken
 // back, were posted into, and none is above the largest price posted. The
-// out-flows are written at costs of their own, as documents keep them.
+// out-flows are written at costs of their own, as documents keep them
+// (bundles, whose parts leave at the average of their day, have a test of
+// their own above).
 TEST_F(AverageReplayTest, RandomBooksAverageAsABookPostedWithoutTheDocumentsTakenBack)
 {
     const QString goods[] = {P4, P2};
     const QString whs[] = {W1, W2, W3};
-    const char *const kinds[] = {"CJ", "CJ", "CT", "XS", "XS", "XT", "BS", "DB", "SC", "QC"};
+    const char *const kinds[] = {"CJ", "CJ", "CT", "XS", "XS", "XT", "BS", "DB", "SC", "QC", "CF"};
     int compared = 0;
     for (int seed = 1; seed <= 30; ++seed) {
         SCOPED_TRACE(seed);
@@ -1838,20 +1840,25 @@ TEST_F(AverageReplayTest, RandomBooksAverageAsABookPostedWithoutTheDocumentsTake
             QSet<int> left;
             for (int i = 0; i < 16; ++i) {
                 const int w = int(rng.bounded(3));
-                Step s{kinds[rng.bounded(10)], goods[rng.bounded(2)], whs[w], double(1 + rng.bounded(40)) / 10,
+                Step s{kinds[rng.bounded(11)], goods[rng.bounded(2)], whs[w], double(1 + rng.bounded(40)) / 10,
                        double(500 + rng.bounded(9500)) / 100};
                 s.date = QStringLiteral("2024-05-%1 %2:00").arg(1 + rng.bounded(28), 2, 10, QChar('0')).arg(8 + rng.bounded(10));
                 s.cost = double(500 + rng.bounded(9500)) / 100;
                 if (QLatin1String(s.kind) == QLatin1String("DB")) s.other = whs[(w + 1 + int(rng.bounded(2))) % 3];
+                if (QLatin1String(s.kind) == QLatin1String("CF")) s.other = P3;
                 steps.push_back(s);
                 Transaction one(db());
-                if (!tryPost(s, i).isEmpty()) {
+                // One batch of opening stock a pair: a batch deleted beside
+                // another leaves the rest at their cost together.
+                const bool secondBatch = QLatin1String(s.kind) == QLatin1String("QC") &&
+                                         num("select count(*) from jxc_tkc where g_sn=? and ck_sn=?", {s.g, s.ck}) > 0;
+                if (secondBatch || !tryPost(s, i).isEmpty()) {
                     left.insert(i); // refused: in no book
                     continue;
                 }
                 one.commit();
                 posted.push_back(i);
-                highest = std::max({highest, s.price, s.cost});
+                highest = std::max({highest, s.price, s.cost, s.cost / s.q});
             }
             ask.answerAllYes(true);
             for (int tries = 0; tries < 10 && !posted.empty(); ++tries) {
