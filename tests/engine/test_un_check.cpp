@@ -1796,6 +1796,23 @@ TEST_F(AverageReplayTest, OpeningStockCountsAsAPostingThatSetsTheAverage)
     }
 }
 
+// Opening stock changed after a receipt elsewhere was sold out: the average
+// is what the receipt left beside the opening stock as it now stands (10 @ 30
+// and 10 @ 10: 20), not the stock rows of now (30).
+TEST_F(AverageReplayTest, ChangedOpeningStockAveragesAsTheLatestPostingLeftIt)
+{
+    post({"QC", P4, W1, 10, 20}, 0);
+    post({"CJ", P4, W2, 10, 10}, 1);
+    post({"XS", P4, W2, 10}, 2);
+    ASSERT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {P4}), 15);
+    const qint64 batch = qint64(num("select id from jxc_tkc where g_sn=? and ck_sn=?", {P4, W1}));
+    ASSERT_EQ(openingstock::changeBatch(P4, W1, batch, {{}, {}, {}, {}, 10, 30}), "");
+    EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {P4}), 20);
+    // The receipt's cancel then leaves the opening stock's.
+    ASSERT_EQ(unCheckDoc(numberOf({"CJ", P4, W2, 10, 10}, 1), ask, quiet), kCancelled);
+    EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {P4}), 30);
+}
+
 // The last posting that set the average cancelled while a bundle took a
 // part since: the bundle took it at the average of its day, which in a book
 // without the posting is what stood before it; so is every cancel after.
