@@ -48,14 +48,20 @@ bool piecesTakeBatches(const DocKind &k) { return k.stockSign < 0 && tableHasCol
 
 // With cs_possk a scan of a code already on the operator's lines adds 1 to
 // that line; its id, 0 when there is none.
-qint64 addToScannedLine(const DocKind &k, const QString &no, const QString &gSn, const QString &code, double factor)
+// `batch` (a kind whose lines name a batch) keeps the added piece on the
+// line of the batch it was allocated from.
+qint64 addToScannedLine(const DocKind &k, const QString &no, const QString &gSn, const QString &code, double factor,
+                        const QString *batch = nullptr)
 {
     // A kind whose lines keep no barcode adds to the product's line.
     const bool byCode = tableHasColumn(L(k.lines), QStringLiteral("g_sptm"));
     const OwnLines w = windowLines(k, no);
-    const QString id = queryScalar(QStringLiteral("select id from %1 where %2 and g_sn=?%3 order by id limit 1")
-                                       .arg(L(k.lines), w.cond, byCode ? QStringLiteral(" and g_sptm=?") : QString()),
-                                   w.params + (byCode ? Params{gSn, code} : Params{gSn}));
+    Params ps = w.params + (byCode ? Params{gSn, code} : Params{gSn});
+    if (batch) ps << *batch;
+    const QString id = queryScalar(QStringLiteral("select id from %1 where %2 and g_sn=?%3%4 order by id limit 1")
+                                       .arg(L(k.lines), w.cond, byCode ? QStringLiteral(" and g_sptm=?") : QString(),
+                                            batch ? QStringLiteral(" and ifnull(%1,'')=?").arg(L(k.lineBatch)) : QString()),
+                                   ps);
     if (id.isEmpty()) return 0;
     addToLine(k, id.toLongLong(), factor);
     return id.toLongLong();
@@ -168,6 +174,17 @@ ScanResult scanBarcode(const DocKind &k, const QString &docNo, const QString &da
             shares = allocateOutbound(gSn, hooks.ckSn, base, 1, {lines});
         }
         if (shares.isEmpty()) shares = {BatchShare{{}, {}, {}, {}, base}};
+        // With cs_possk a piece scanned again adds one to the window's line
+        // of the batch it takes, as the other kinds' scans do.
+        if (isTrue(csPossk) && !hooks.newLineEachScan && base == 1 && shares.size() == 1) {
+            const bool byBatch = piecesTakeBatches(k);
+            if (const qint64 id = addToScannedLine(k, r.docNo, gSn, p.barcode, 1, byBatch ? &shares.first().ph : nullptr)) {
+                tx.commit();
+                r.clearBox = true;
+                r.lineId = id;
+                return r;
+            }
+        }
         for (const BatchShare &b : shares) insertDefault(k, r.docNo, date, p, b);
     } else if (isTrue(csPossk) && !hooks.newLineEachScan) {
         if (const qint64 id = addToScannedLine(k, r.docNo, gSn, c, l.factor)) {

@@ -324,6 +324,8 @@ TEST_F(DocKitTest, BarcodeScanOfEveryKind)
         EXPECT_EQ(docs::scanBarcode(k, no, "2024-06-30", "0000").message, docs::kScanNoProduct);
         docs::ScanHooks hooks;
         hooks.price = [](const QString &, const QString &) { return 7.5; };
+        // A kind whose goods leave by batch needs the warehouse they leave.
+        hooks.ckSn = QStringLiteral("100001");
         const docs::ScanResult first = docs::scanBarcode(k, no, "2024-06-30", "6901", hooks);
         EXPECT_EQ(first.message, "");
         EXPECT_EQ(first.docNo, no);
