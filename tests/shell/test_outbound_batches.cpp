@@ -1796,6 +1796,15 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
             if (const QString r = sale::checkDj(id, saved, ask); !r.isEmpty()) throw Refusal(r);
         });
     };
+    const auto saveReturn = [&](const QString &no) {
+        return refusalOf([&] {
+            preturn::ReturnHeader h{no, today, SUP, "供货商", W1, "主仓库", STAFF, "默认员工"};
+            h.account = CASH;
+            qint64 id = 0;
+            const QString saved = preturn::saveReturn(h, &id);
+            if (const QString r = preturn::checkDj(id, saved, ask); !r.isEmpty()) throw Refusal(r);
+        });
+    };
     // A line editor's write of one box on A0 at its pieces' cost, and the
     // kind's spread of it.
     const double average = num("select g_pjjj from jxc_goods where g_sn=?", {P1});
@@ -1921,15 +1930,7 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
              preturn::spreadEditedLine(true, row, W1, "CT24063010001");
              return cart::copyTo(ct, "CT24063010001", today, true, false, false);
          },
-         [&](const QString &no) {
-             return refusalOf([&] {
-                 preturn::ReturnHeader h{no, today, SUP, "供货商", W1, "主仓库", STAFF, "默认员工"};
-                 h.account = CASH;
-                 qint64 id = 0;
-                 const QString saved = preturn::saveReturn(h, &id);
-                 if (const QString r = preturn::checkDj(id, saved, ask); !r.isEmpty()) throw Refusal(r);
-             });
-         }},
+         saveReturn},
         {"sales editor, pending line", "jxc_lsxssp", "ls_sl", "ls_zsl",
          [&](double f) {
              sale::CartAdd a{P1, W1, CUS, today, "默认员工"};
@@ -1969,15 +1970,7 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
              preturn::spreadEditedLine(false, id, W1, no);
              return no;
          },
-         [&](const QString &no) {
-             return refusalOf([&] {
-                 preturn::ReturnHeader h{no, today, SUP, "供货商", W1, "主仓库", STAFF, "默认员工"};
-                 h.account = CASH;
-                 qint64 id = 0;
-                 const QString saved = preturn::saveReturn(h, &id);
-                 if (const QString r = preturn::checkDj(id, saved, ask); !r.isEmpty()) throw Refusal(r);
-             });
-         }},
+         saveReturn},
         {"requisition scan", "jxc_bmlysp", "ly_sl", "ly_zsl",
          [&](double) {
              const docs::ScanResult r = deptdocs::scanRequisition("LY24063010001", today, W1, "6900010", false, ask);
