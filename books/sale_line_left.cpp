@@ -4,6 +4,7 @@
 #include "books/doc_cart.h"
 #include "books/doc_kinds.h"
 #include "books/doc_refit.h"
+#include "books/line_cost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -157,26 +158,51 @@ std::optional<Excess> firstExcess(const QString &docNo, const QString &ownCond, 
     return std::nullopt;
 }
 
-double refundedOf(const QString &saleNo, const QString &except)
+namespace {
+// What the returns `which` selects (a condition on jxc_xsthd aliased h,
+// with its values) gave back for the sale's lines: a return naming only
+// this sale counts whole, one naming several counts by its lines' amounts
+// (a discount line balancing the refund belongs to the return as a whole).
+double givenOf(const QString &saleNo, const QString &which, const Params &whichParams)
 {
     const ResultSet rs = openSelect(
         QStringLiteral("select -h.th_yfje,ifnull((select sum(l.th_zje) from jxc_xsthsp l where l.gl_djh=h.gl_djh and l.gl_djh2=?),0),"
                        "ifnull((select sum(l.th_zje) from jxc_xsthsp l where l.gl_djh=h.gl_djh and l.g_sn<>'00000000'),0),"
                        "exists (select 1 from jxc_xsthsp l where l.gl_djh=h.gl_djh and l.g_sn<>'00000000' and "
                        "ifnull(l.gl_djh2,'')<>?) "
-                       "from jxc_xsthd h where h.th_status=1 and h.gl_djh<>? and h.gl_djh in "
-                       "(select gl_djh from jxc_xsthsp where gl_djh2=?)"),
-        {saleNo, saleNo, except, saleNo});
-    double refunded = 0;
+                       "from jxc_xsthd h where %1 and h.gl_djh in (select gl_djh from jxc_xsthsp where gl_djh2=?)")
+            .arg(which),
+        Params{saleNo, saleNo} + whichParams + Params{saleNo});
+    double given = 0;
     for (int r = 0; r < rs.rowCount(); ++r) {
         const double whole = rs.num(r, 0), mine = rs.num(r, 1), all = rs.num(r, 2);
-        // A return of other sales' lines too gave back its share of the
-        // refund for this sale's lines (by the goods' amounts: a discount
-        // line balancing the refund belongs to the return as a whole).
-        if (rs.value(r, 3).toInt() == 0 || std::fabs(all) <= kEps) refunded += whole;
-        else refunded += whole * mine / all;
+        if (rs.value(r, 3).toInt() == 0 || std::fabs(all) <= kEps) given += whole;
+        else given += whole * mine / all;
     }
-    return roundN(refunded, 8);
+    return roundN(given, 8);
+}
+} // namespace
+
+double refundedOf(const QString &saleNo, const QString &except)
+{
+    return givenOf(saleNo, QStringLiteral("h.th_status=1 and h.gl_djh<>?"), {except});
+}
+
+std::optional<MoneyExcess> firstMoneyExcess(const QString &returnNo)
+{
+    const ResultSet sales = openSelect(QStringLiteral("select distinct gl_djh2 from jxc_xsthsp where gl_djh=? and "
+                                                      "ifnull(gl_djh2,'')<>'' order by gl_djh2"),
+                                       {returnNo});
+    for (int r = 0; r < sales.rowCount(); ++r) {
+        const QString saleNo = sales.text(r, 0);
+        // A sale without lines charged nothing a return could be held to.
+        if (queryScalar(QStringLiteral("select 1 from jxc_lsxssp where gl_djh=? limit 1"), {saleNo}).isEmpty()) continue;
+        const double left = chargedLeft(saleNo, returnNo);
+        // The payable is kept at the money places: what is left rounds as it does.
+        if (givenOf(saleNo, QStringLiteral("h.gl_djh=?"), {returnNo}) > std::max(left, roundTotal(left)) + kEps)
+            return MoneyExcess{saleNo, left};
+    }
+    return std::nullopt;
 }
 
 double chargedLeft(const QString &saleNo, const QString &except)

@@ -86,4 +86,17 @@ double refundedOf(const QString &saleNo, const QString &except = QString());
 // refundedOf; never below 0.
 double chargedLeft(const QString &saleNo, const QString &except = QString());
 
+// The refusal of a return giving back more than is left of what a sale
+// charged ("%1" what is left, at the money places); the till's too.
+inline const QString kMoneyAboveLeft = QStringLiteral("该销售单可退金额为：%1，退款金额不能超过这一数值！");
+// The first sale (by number) the return `returnNo` gives back more of, by
+// its payable counted as refundedOf counts it once audited, than
+// chargedLeft leaves of it besides this return: pending returns reserve
+// nothing, so the audit asks again.
+struct MoneyExcess {
+    QString saleNo;
+    double left = 0;
+};
+std::optional<MoneyExcess> firstMoneyExcess(const QString &returnNo);
+
 } // namespace saleleft

@@ -3,6 +3,7 @@
 // of jxc_xsthsp under an XT number, copied from a POS sale's lines with what
 // is left to return of each; its confirmation writes the POS return bill,
 // an audited sales return and their postings in one transaction. No widgets.
+#include "books/sale_line_left.h"
 #include "pos/held_bills.h"
 
 #include <QString>
@@ -98,7 +99,7 @@ QString refundRefusal(const Refund &r);
 inline const QString kSaleRenumbered = QStringLiteral("单号%1下已没有该销售单（该销售单的单号已改为%2），请重新调入销售单！");
 // The refund refused in the write: more than the sale has left ("%1", at
 // the money places).
-inline const QString kRefundAboveLeft = QStringLiteral("该销售单可退金额为：%1，退款金额不能超过这一数值！");
+inline const QString kRefundAboveLeft = saleleft::kMoneyAboveLeft;
 
 // Writes the return in one transaction (the number refitted inside it when
 // another till took it). What is left to return of each line and the

@@ -157,6 +157,10 @@ AuditOutcome auditReturn(const DocKind &k, qint64 headerId, const QString &docNo
         } catch (const Refusal &r) {
             return r.text();
         }
+        // Nor more money than is left of what a sale charged: a pending
+        // return reserved none, others may have been audited since its save.
+        if (const auto over = saleleft::firstMoneyExcess(no))
+            return saleleft::kMoneyAboveLeft.arg(QString::number(over->left, 'f', 2));
         return auditXt(id, no);
     });
 }

@@ -380,3 +380,26 @@ TEST_F(SaleLineLeft, EveryRoadTakesBackWhatItsSaleLineGave)
     const QString xt = auditedReturn(at, 20, 20);
     EXPECT_EQ(returnLines(xt), "台 1 @ 20.00 = 20.00  " + a + ":" + lineOf(a, 0));
 }
+
+// Two 血压计 sold at 50 (100 charged); two pending returns of one each,
+// typed up to 60: each is under what the sale charged at its save, but
+// once the first is audited the second would give 120 back for 100. Its
+// audit is refused with what is left (40) and changes nothing.
+TEST_F(SaleLineLeft, TheAuditHoldsPendingReturnsToWhatIsLeftOfWhatTheSaleCharged)
+{
+    const QString s = auditedSale(S1, 50, 2);
+    const auto pending = [&](qint64 *id) {
+        const QString at = sreturn::scanBarcode({sreturn::provisionalNo(kDate), kDate, WH, KH, false}, QStringLiteral("6901")).docNo;
+        execSql("update jxc_xsthsp set th_dj=60,th_taxdj=60,th_zje=60,th_je=60 where gl_djh=?", {at});
+        sreturn::ReturnHeader h = returnHeader(at, 60, 60);
+        h.account = QStringLiteral("现金");
+        return sreturn::saveReturn(h, id);
+    };
+    qint64 a = 0, b = 0;
+    const QString first = pending(&a), second = pending(&b);
+    ASSERT_EQ(sreturn::checkDj(a, first), QString());
+    const QString before = snapshot();
+    EXPECT_EQ(sreturn::checkDj(b, second), saleleft::kMoneyAboveLeft.arg("40.00"));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_NEAR(saleleft::chargedLeft(s), 40, 0.001);
+}
