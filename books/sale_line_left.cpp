@@ -48,29 +48,36 @@ QVector<SaleLine> linesWhere(const QString &where, const Params &whereParams, co
 }
 } // namespace
 
-QString takenSql(const QString &s, const Counted &c, Params &ps)
+namespace {
+// The sum of the column `col` (zsl: base units, zje: the amount with tax)
+// of what `c` counts as taken back of the sale line aliased `s`.
+QString takenOf(const QString &s, const Counted &c, Params &ps, const QString &col)
 {
     const QString link = QStringLiteral("%2.gl_djh2=%1.gl_djh and %2.idck=%1.id2");
     // Saved returns: their header stands (audited, or with `pending` any);
     // the return being entered counts as its lines stand.
-    QString sql = QStringLiteral("ifnull((select sum(r.th_zsl) from jxc_xsthsp r where %1 and r.gl_djh<>? and r.gl_djh<>? and "
+    QString sql = QStringLiteral("ifnull((select sum(r.th_%3) from jxc_xsthsp r where %1 and r.gl_djh<>? and r.gl_djh<>? and "
                                  "r.id<>? and exists (select 1 from jxc_xsthd h where h.gl_djh=r.gl_djh%2)),0)")
-                      .arg(link.arg(s, QStringLiteral("r")), c.pending ? QString() : QStringLiteral(" and h.th_status=1"));
+                      .arg(link.arg(s, QStringLiteral("r")), c.pending ? QString() : QStringLiteral(" and h.th_status=1"), col);
     ps << c.except << c.windowNo << c.skipLine;
     if (!c.windowNo.isEmpty()) {
         // A saved return's every line, an entry's the window's own.
         const OwnLines w = targetLines(*docKind(QStringLiteral("XT")), c.windowNo);
-        sql += QStringLiteral("+ifnull((select sum(w.th_zsl) from jxc_xsthsp w where %1 and %2 and w.id<>?),0)")
-                   .arg(w.cond, link.arg(s, QStringLiteral("w")));
+        sql += QStringLiteral("+ifnull((select sum(w.th_%3) from jxc_xsthsp w where %1 and %2 and w.id<>?),0)")
+                   .arg(w.cond, link.arg(s, QStringLiteral("w")), col);
         ps << w.params << c.skipLine;
     }
     if (c.cart) {
-        sql += QStringLiteral("+ifnull((select sum(c.ts_zsl) from jxc_tempspxf2 c where %1 and %2 and c.id<>?),0)")
-                   .arg(cart::own(QStringLiteral("c")), link.arg(s, QStringLiteral("c")));
+        sql += QStringLiteral("+ifnull((select sum(c.ts_%3) from jxc_tempspxf2 c where %1 and %2 and c.id<>?),0)")
+                   .arg(cart::own(QStringLiteral("c")), link.arg(s, QStringLiteral("c")), col);
         ps << cart::ownParams() << c.skipCartRow;
     }
     return QLatin1Char('(') + sql + QLatin1Char(')');
 }
+
+} // namespace
+
+QString takenSql(const QString &s, const Counted &c, Params &ps) { return takenOf(s, c, ps, QStringLiteral("zsl")); }
 
 QVector<SaleLine> saleLines(const QString &saleNo, const Counted &c)
 {
@@ -107,11 +114,30 @@ std::optional<SaleLine> lineForUnit(const QString &khSn, const QString &gSn, dou
     return std::nullopt;
 }
 
+namespace {
+// What the sale paid for its goods over what they were charged: its
+// discount line (and the balancing to what was paid) taken off them.
+QString paidRatioSql(const QString &s)
+{
+    return QStringLiteral("ifnull((select sum(x.ls_zje)*1.0/nullif(total(case when x.g_sn<>'00000000' then x.ls_zje end),0) "
+                          "from jxc_lsxssp x where x.gl_djh=%1.gl_djh),1)")
+        .arg(s);
+}
+} // namespace
+
 QString paidPerPieceSql(const QString &s)
 {
-    return QStringLiteral("(%1.ls_zje*1.0/nullif(%1.ls_sl*%2,0)*ifnull((select sum(x.ls_zje)*1.0/nullif(total(case when "
-                          "x.g_sn<>'00000000' then x.ls_zje end),0) from jxc_lsxssp x where x.gl_djh=%1.gl_djh),1))")
-        .arg(s, lineFactorSql(*docKind(QStringLiteral("XS")), s + QLatin1Char('.')));
+    return QStringLiteral("(%1.ls_zje*1.0/nullif(%1.ls_sl*%2,0)*%3)")
+        .arg(s, lineFactorSql(*docKind(QStringLiteral("XS")), s + QLatin1Char('.')), paidRatioSql(s));
+}
+
+QString paidForSql(const QString &s, const QString &pieces, const Params &piecesParams, const Counted &c, Params &ps)
+{
+    Params taken, money;
+    const QString takenQty = takenOf(s, c, taken, QStringLiteral("zsl")), moneySql = takenOf(s, c, money, QStringLiteral("zje"));
+    ps << piecesParams << taken << money << piecesParams;
+    return QStringLiteral("(case when (%1)+%2+0.000001>=ifnull(%3.ls_zsl,0) then max(0,%3.ls_zje*%4-%5) else %6*(%1) end)")
+        .arg(pieces, takenQty, s, paidRatioSql(s), moneySql, paidPerPieceSql(s));
 }
 
 PiecePaid paidPerPiece(const QString &saleNo, qint64 id2)
@@ -123,6 +149,23 @@ PiecePaid paidPerPiece(const QString &saleNo, qint64 id2)
                                     {saleNo, id2});
     PiecePaid p;
     if (rs.isEmpty() || rs.value(0, 0).isNull()) return p;
+    p.found = true;
+    p.zje = rs.num(0, 0);
+    p.je = p.zje * rs.num(0, 1);
+    p.tax = rs.num(0, 2);
+    return p;
+}
+
+PiecePaid paidFor(const QString &saleNo, qint64 id2, double pieces, const Counted &c)
+{
+    Params ps;
+    const QString paid = paidForSql(QStringLiteral("s"), QStringLiteral("?"), {pieces}, c, ps);
+    const ResultSet rs = openSelect(QStringLiteral("select %1,ifnull(s.ls_je*1.0/nullif(s.ls_zje,0),1),ifnull(s.ls_tax,0),%2 "
+                                                   "from jxc_lsxssp s where s.gl_djh=? and s.id2=? and ifnull(s.ls_sl,0)>0 limit 1")
+                                        .arg(paid, paidPerPieceSql(QStringLiteral("s"))),
+                                    ps + Params{saleNo, id2});
+    PiecePaid p;
+    if (rs.isEmpty() || rs.value(0, 3).isNull()) return p;
     p.found = true;
     p.zje = rs.num(0, 0);
     p.je = p.zje * rs.num(0, 1);

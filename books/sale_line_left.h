@@ -63,6 +63,16 @@ struct PiecePaid {
     double je = 0, zje = 0, tax = 0; // before tax, with tax; the line's rate
 };
 PiecePaid paidPerPiece(const QString &saleNo, qint64 id2);
+// What was paid for `pieces` base units of a sale line, unrounded: as many
+// times what was paid for one; but a return taking all that is left of the
+// line (besides what `c` counts as taken) takes what is left of what was
+// paid for it (never below 0), so that its returns come to what the line
+// was paid and the last piece takes the cents the others left. The SQL form
+// reads the line aliased `s`, `pieces` an expression with its values in
+// piecesParams; its values are appended to `ps`. paidFor gives the amounts
+// (je, zje) for the pieces, with the line's rate.
+QString paidForSql(const QString &s, const QString &pieces, const Params &piecesParams, const Counted &c, Params &ps);
+PiecePaid paidFor(const QString &saleNo, qint64 id2, double pieces, const Counted &c);
 
 // A sale line the lines of a return take more of than is left (`gone`: no
 // audited sale line under the link). A sale with neither header nor lines

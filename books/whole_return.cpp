@@ -55,6 +55,8 @@ struct SourceLine {
     QString gSn, yxq, ph, scrq, mjph;
     qint64 id2 = 0;
     double sl = 0, back = 0, zje = 0, factor = 1;
+    double paidLeft = 0; // a sale's: what is left of what was paid for the line
+    bool hasPaidLeft = false;
     bool discount() const { return gSn == QLatin1String("00000000"); }
     double left() const { return sl - back; }
 };
@@ -73,18 +75,23 @@ QVector<SourceLine> sourceLines(const DocKind &from, const DocKind &to, const QV
     QString back = QStringLiteral("ifnull((select sum(%1) from %2 r where r.gl_djh2=s.gl_djh and r.idck=s.id2 and "
                                   "exists (select 1 from %3 h where h.gl_djh=r.gl_djh)),0)")
                        .arg(base(to, QStringLiteral("r.")), L(to.lines), L(to.header));
-    // A sale counts what is left of each line as every sales return does.
-    if (L(to.prefix) == QLatin1String("XT")) {
+    // A sale counts what is left of each line as every sales return does,
+    // and what is left of what was paid for it.
+    const bool sale = L(to.prefix) == QLatin1String("XT");
+    QString paidLeft = QStringLiteral("null");
+    Params paidPs;
+    if (sale) {
         saleleft::Counted c;
         c.pending = true;
         back = saleleft::takenSql(QStringLiteral("s"), c, ps);
+        paidLeft = saleleft::paidForSql(QStringLiteral("s"), QStringLiteral("ifnull(s.ls_zsl,0)-") + back, ps, c, paidPs);
     }
     const ResultSet rs = openSelect(
-        QStringLiteral("select s.g_sn,s.t_yxq,s.t_ph,s.t_scrq,s.t_mjph,s.id2,ifnull(s.%1,0),ifnull(s.%2,0),%3*1.0/%6,%6%4 from %5 s "
+        QStringLiteral("select s.g_sn,s.t_yxq,s.t_ph,s.t_scrq,s.t_mjph,s.id2,ifnull(s.%1,0),ifnull(s.%2,0),%3*1.0/%6,%6,%7%4 from %5 s "
                        "where s.gl_djh=? order by s.id")
             .arg(sl, zje, back, read.isEmpty() ? QString() : QLatin1Char(',') + read.join(QLatin1Char(',')), L(from.lines),
-                 lineFactorSql(from, QStringLiteral("s."))),
-        ps + Params{no});
+                 lineFactorSql(from, QStringLiteral("s.")), paidLeft),
+        ps + paidPs + Params{no});
     QVector<SourceLine> out;
     for (int i = 0; i < rs.rowCount(); ++i) {
         SourceLine l;
@@ -98,7 +105,9 @@ QVector<SourceLine> sourceLines(const DocKind &from, const DocKind &to, const QV
         l.zje = rs.num(i, 7);
         l.back = rs.num(i, 8);
         l.factor = rs.num(i, 9) > 0 ? rs.num(i, 9) : 1.0;
-        for (int c = 0; c < cols.size(); ++c) l.values << rs.value(i, 10 + c);
+        l.hasPaidLeft = !rs.value(i, 10).isNull();
+        l.paidLeft = rs.num(i, 10);
+        for (int c = 0; c < cols.size(); ++c) l.values << rs.value(i, 11 + c);
         out.push_back(l);
     }
     return out;
@@ -290,9 +299,39 @@ QString copyLines(const DocKind &from, const DocKind &to, const QString &sourceN
         // A line of a unit of several pieces whose unit is no longer left
         // whole goes back in whole units, and what is left beside them in
         // the product's base unit (its prices by the piece).
+        // What the sale paid for its goods over what they were charged.
+        double goods = 0, charged = 0;
+        for (const SourceLine &l : lines) {
+            charged += l.zje;
+            if (!l.discount()) goods += l.zje;
+        }
+        const double paidRatio = std::fabs(goods) > kEps ? charged / goods : 1.0;
+        int zjeCol = -1, jeCol = -1;
+        for (int c = 0; c < cols.size(); ++c) {
+            if (QLatin1String(cols[c].suffix) == QLatin1String("zje")) zjeCol = c;
+            if (QLatin1String(cols[c].suffix) == QLatin1String("je")) jeCol = c;
+        }
         for (int i = 0; i < lines.size(); ++i) {
             const SourceLine &l = lines[i];
             const double share = left.share[i];
+            // A sale line part of which came back: what is left of it
+            // takes what is left of what was paid for it (before the
+            // sale's discount line, which comes back beside it), so that
+            // its returns come to what it was paid.
+            std::optional<double> restZje, restJe;
+            if (l.hasPaidLeft && l.back > kEps && !l.discount() && paidRatio > kEps && zjeCol >= 0) {
+                restZje = amountRound(l.paidLeft / paidRatio);
+                const double vz = l.values[zjeCol].toDouble();
+                if (jeCol >= 0) restJe = std::fabs(vz) > kEps ? amountRound(l.values[jeCol].toDouble() * *restZje / vz) : *restZje;
+            }
+            // What is left of a column's amount, all parts together.
+            const auto leftOfColumn = [&](int c) {
+                const QLatin1String suffix(cols[c].suffix);
+                if (restZje && suffix == QLatin1String("zje")) return *restZje;
+                if (restJe && suffix == QLatin1String("je")) return *restJe;
+                if (restZje && restJe && suffix == QLatin1String("taxje")) return roundN(*restZje - *restJe, 8);
+                return amountRound(l.values[c].toDouble() * share);
+            };
             // Lines taken back whole before stay out.
             if (l.sl > kEps && l.left() <= kEps) continue;
             if (l.discount() && std::fabs(l.zje * share) <= kEps && left.anyBack) continue;
@@ -322,8 +361,8 @@ QString copyLines(const DocKind &from, const DocKind &to, const QString &sourceN
                     else if (share == 1.0 || v.isNull() || !cols[c].scaled) p << v;
                     else if (suffix == QLatin1String("sl")) p << (inPieces ? (piecePart ? pieces : units) : roundN(l.left(), 8));
                     else if (suffix == QLatin1String("zsl")) p << (inPieces ? (piecePart ? pieces : units * l.factor) : roundN(v.toDouble() * share, 8));
-                    else if (inPieces && piecePart) p << roundN(amountRound(v.toDouble() * share) - amountRound(v.toDouble() * (share - partShare)), 8);
-                    else p << amountRound(v.toDouble() * partShare);
+                    else if (inPieces && piecePart) p << roundN(leftOfColumn(c) - amountRound(v.toDouble() * (share - partShare)), 8);
+                    else p << (inPieces ? amountRound(v.toDouble() * partShare) : leftOfColumn(c));
                 }
                 p << adminName << sourceNo << l.id2 << l.yxq << l.ph << l.scrq << l.mjph;
                 execSql(insert, p);

@@ -36,15 +36,17 @@ QString returnedOf(const QString &a, Params &ps)
     return QStringLiteral("%1*1.0/%2").arg(saleleft::takenSql(a, {}, ps), lineFactorSql(xs(), a + QLatin1Char('.')));
 }
 
-// What the customer paid for `qty` of the sale line `s` (an alias of
-// jxc_lsxssp), at whole cents. A bill paid other than its lines keeps the
-// difference on its discount line (the lines spread keep their own shares
-// and there is none): a line's paid share is its amount in the proportion
-// of what was paid to the goods' total.
-QString paidShare(const QString &s, const QString &qty)
+// What the customer paid for `qty` (in the line's unit; its values in
+// qtyParams) of the sale line `s` (an alias of jxc_lsxssp), at whole cents;
+// the values are appended to `ps`. A bill paid other than its lines keeps
+// the difference on its discount line (the lines spread keep their own
+// shares and there is none): a line's paid share is its amount in the
+// proportion of what was paid to the goods' total; what is left of a line
+// takes what is left of what was paid for it (books/sale_line_left.h).
+QString paidShare(const QString &s, const QString &qty, const Params &qtyParams, Params &ps)
 {
-    return QStringLiteral("round(%1*(%2)*%3+0.000000001,2)")
-        .arg(saleleft::paidPerPieceSql(s), qty, lineFactorSql(xs(), s + QLatin1Char('.')));
+    const QString pieces = QStringLiteral("(%1)*%2").arg(qty, lineFactorSql(xs(), s + QLatin1Char('.')));
+    return QStringLiteral("round(%1+0.000000001,2)").arg(saleleft::paidForSql(s, pieces, qtyParams, {}, ps));
 }
 
 // A stored sum as plain decimal text, 8 decimals at most.
@@ -155,8 +157,9 @@ LoadedSale loadSale(const QString &saleNo, const QString &thDjh)
     // the next one neither holds.
     if (docNumberHeld(xt(), out.thDjh, tillOwner())) out.thDjh = freeDocNumber(xt(), todayText(), tillOwner());
     clearReturnLines(out.thDjh);
-    Params back;
+    Params back, paid;
     const QString backSql = returnedOf(QStringLiteral("a"), back);
+    const QString paidSql = paidShare(QStringLiteral("a"), QStringLiteral("a.ls_sl-a.back"), {}, paid);
     // Each line with what is left of it: a line returned in part keeps its
     // price and rate; its amounts are what was paid for the quantity left.
     execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,th_dj,th_sl,th_zje,th_dzl,th_zhje,g_sn,a_name,a_owner,th_je,th_tax,"
@@ -166,8 +169,8 @@ LoadedSale loadSale(const QString &saleNo, const QString &thDjh)
                            "case when back=0 then ls_zcb else ls_cbj*left_sl end,left_sl*fz,t_yxq,t_ph,t_scrq,t_mjph,dw_name,"
                            "g_sptm,fz,gl_djh,id2 from (select a.*,a.ls_sl-a.back as left_sl,%2 as paid from (select a.*,%1 as back,"
                            "%3 as fz from jxc_lsxssp a where a.gl_djh=? and ifnull(a.id2,0)<>0) a) where left_sl>0.000001 order by id")
-                .arg(backSql, paidShare(QStringLiteral("a"), QStringLiteral("a.ls_sl-a.back")), lineFactorSql(xs(), QStringLiteral("a."))),
-            Params{out.thDjh, adminName, tillOwner()} + back + Params{key});
+                .arg(backSql, paidSql, lineFactorSql(xs(), QStringLiteral("a."))),
+            Params{out.thDjh, adminName, tillOwner()} + paid + back + Params{key});
     tx.commit();
     return out;
 }
@@ -214,13 +217,16 @@ void setReturnQuantity(qint64 id, double typed)
     const double n = lineQty(typed);
     // What was paid for the quantity (the price and rate times it for a
     // line whose sale line is gone).
+    Params paidParams;
+    const QString share = paidShare(QStringLiteral("s"), QStringLiteral("?"), {n}, paidParams);
+    paidParams << n;
     const QString paid = QStringLiteral("coalesce((select %1 from jxc_lsxssp s where s.id=jxc_xsthsp.idck and "
                                         "s.gl_djh=jxc_xsthsp.gl_djh2),th_dj*th_dzl*?)")
-                             .arg(paidShare(QStringLiteral("s"), QStringLiteral("?")));
+                             .arg(share);
     execSql(QStringLiteral("update jxc_xsthsp set th_sl=?,th_zje=%3,th_je=%3,th_zsl=?*%4,"
                            "th_zcb=%1 where id=? and %2")
                 .arg(tillLineCostSql(QStringLiteral("?"), QStringLiteral("th_cbj")), mine(), paid, lineFactorSql(xt())),
-            Params{n, n, n, n, n, n, n, id} + mineParams());
+            Params{n} + paidParams + paidParams + Params{n, n, id} + mineParams());
 }
 
 void deleteReturnLine(qint64 id)

@@ -332,11 +332,14 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code)
                    taxje = lineRound(lineRound(taxdj - p) * q);
             if (paid.found) {
                 const double pieces = baseQty(q, l.factor);
+                // The amounts: what was paid for the pieces (the last ones
+                // of the line take what is left of what was paid).
+                const saleleft::PiecePaid amount = saleleft::paidFor(sold.saleNo, sold.id2, pieces, entryCount(no));
                 dj = roundN(paid.je * l.factor, 8);
                 tdj = roundN(paid.zje * l.factor, 8);
                 tax = paid.tax;
-                je = lineRound(roundN(paid.je * pieces, 8));
-                zje = lineRound(roundN(paid.zje * pieces, 8));
+                je = lineRound(roundN(amount.je, 8));
+                zje = lineRound(roundN(amount.zje, 8));
                 taxje = roundN(zje - je, 8);
             }
             execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_dj,th_sl,th_zje,th_dzl,th_zhje,th_je,th_tax,th_taxdj,"
@@ -537,7 +540,7 @@ std::optional<ReturnRow> returnRow(const LineTable &t, qint64 id)
 // Row `id` of table `t` priced at what was paid for its goods on the sale
 // line it names (books/sale_line_left.h: by the piece, times the row's
 // factor); a row naming no sale line stays as it is.
-void priceFromSaleLine(const LineTable &t, qint64 id)
+void priceFromSaleLine(const LineTable &t, qint64 id, saleleft::Counted c)
 {
     const QString P = t.prefix + QLatin1Char('_');
     const ResultSet row = openSelect(QStringLiteral("select %1sl,%1zsl,ifnull(gl_djh2,''),ifnull(idck,0) from %2 where id=?")
@@ -548,7 +551,10 @@ void priceFromSaleLine(const LineTable &t, qint64 id)
     if (!paid.found) return;
     const double q = row.num(0, 0), pieces = row.num(0, 1) > 0 ? row.num(0, 1) : q;
     const double f = q > 0 ? pieces / q : 1.0;
-    const double je = lineRound(roundN(paid.je * pieces, 8)), zje = lineRound(roundN(paid.zje * pieces, 8));
+    // The row itself is what is priced, not taken besides.
+    (t.table == QLatin1String("jxc_tempspxf2") ? c.skipCartRow : c.skipLine) = id;
+    const saleleft::PiecePaid amount = saleleft::paidFor(row.text(0, 2), row.value(0, 3).toLongLong(), pieces, c);
+    const double je = lineRound(roundN(amount.je, 8)), zje = lineRound(roundN(amount.zje, 8));
     execSql(QStringLiteral("update %1 set %2dj=?,%2taxdj=?,%2tax=?,%2dzl=1,%2je=?,%2zje=?,%2taxje=? where id=?").arg(t.table, P),
             {roundN(paid.je * f, 8), roundN(paid.zje * f, 8), paid.tax, je, zje, roundN(zje - je, 8), id});
 }
@@ -595,7 +601,7 @@ void splitOverSaleLines(const LineTable &t, qint64 id, const QString &khSn, cons
         // A part taking back another sale line than the row was priced on
         // takes back what was paid on that one.
         const bool moved = !row->saleNo.isEmpty() && (parts[i].first->saleNo != row->saleNo || parts[i].first->id2 != row->id2);
-        if (moved) priceFromSaleLine(t, r);
+        if (moved) priceFromSaleLine(t, r, c);
     }
 }
 } // namespace
@@ -659,7 +665,7 @@ qint64 addCartRow(const QString &gSn, const QString &ckSn, const QString &khSn, 
                  lineCost(q, cost), sold.saleNo, sold.id2, b.yxq, b.ph, b.scrq, b.mjph});
         const qint64 row = db().lastInsertId();
         // The unit takes back what was paid for it on the sale line it names.
-        priceFromSaleLine(cartLineTable(kind()), row);
+        priceFromSaleLine(cartLineTable(kind()), row, entryCount(docNo));
         if (!first) first = row;
     }
     tx.commit();

@@ -1022,3 +1022,31 @@ TEST_F(TillReturns, AWholeReturnAfterATillRefundGivesBackWhatIsLeftOfWhatWasPaid
         EXPECT_DOUBLE_EQ(refundLeft(sale), 0);
     }
 }
+
+// A till sale of a dozen 体温计 for 100.00 (booked so by the header
+// editor's kind of change), given back one piece at a time: eleven at
+// 8.33, and the last one's line reads the 8.37 left of what was paid (not
+// 8.33 against a refund of 8.37), so that the lines come to the 100.
+TEST_F(TillReturns, TheLastPieceOfALineTakesWhatIsLeftOfWhatWasPaid)
+{
+    const QString sale = sell({"6900002"});
+    execSql("update jxc_lsxssp set ls_sl=12,ls_zsl=12,ls_cksl=12,ls_zje=100,ls_je=100,ls_dj=8.3333,ls_taxdj=8.3333 where gl_djh=?",
+            {sale});
+    execSql("update jxc_lsxsd set ls_yfje=100,ls_sfje=100 where gl_djh=?", {sale});
+    execSql("update jxc_posxsd set pos_yfje=100,pos_sfje=100 where gl_djh=?", {sale});
+    QString last;
+    for (int i = 0; i < 12; ++i) {
+        const LoadedSale l = loadSale(sale, newReturnNo());
+        ASSERT_EQ(l.refusal, "");
+        const qint64 id = text("select id from jxc_xsthsp where gl_djh=? and a_owner=?", {l.thDjh, tillOwner()}).toLongLong();
+        setReturnQuantity(id, 1);
+        last = text("select printf('%.2f',th_zje) from jxc_xsthsp where id=?", {id});
+        Refund r;
+        r.due = r.cash = refundDue(l.thDjh, sale, "2").toDouble();
+        EXPECT_EQ(QString::number(r.due, 'f', 2), last);
+        postReturn(l.thDjh, l.sale, r);
+    }
+    EXPECT_EQ(last, "8.37");
+    EXPECT_NEAR(num("select sum(th_zje) from jxc_xsthsp where gl_djh2=?", {sale}), 100, 0.001);
+    EXPECT_DOUBLE_EQ(refundLeft(sale), 0);
+}

@@ -403,3 +403,51 @@ TEST_F(SaleLineLeft, TheAuditHoldsPendingReturnsToWhatIsLeftOfWhatTheSaleCharged
     EXPECT_EQ(snapshot(), before);
     EXPECT_NEAR(saleleft::chargedLeft(s), 40, 0.001);
 }
+
+// A dozen 血压计 sold in pieces for 100.00 (amounts at cents): taken back
+// one piece at a time by each road, the pieces take 8.33 each and the last
+// one the 8.37 left, so that all of them come to the 100 paid (not 99.96).
+TEST_F(SaleLineLeft, TheLastPieceOfASaleLineTakesWhatIsLeftOfWhatWasPaid)
+{
+    params({{"cs_zjews", "1"}});
+    stock(S3, 100, 60);
+    batch(S3, "A0", "2026-01-01", 50);
+    const auto scans = [&](int times) {
+        QString at = sreturn::provisionalNo(kDate);
+        for (int i = 0; i < times; ++i) at = sreturn::scanBarcode({at, kDate, WH, KH, false}, QStringLiteral("6903")).docNo;
+        return at;
+    };
+    // "the last piece's amount / all twelve's"
+    const auto lastAndAll = [&](const char *table, const char *zje, const QString &where, const Params &ps, double before = 0) {
+        return text(QStringLiteral("select printf('%.2f',(select %2 from %1 where %3 order by id desc limit 1))||' / '||"
+                                   "printf('%.2f',?+(select sum(%2) from %1 where %3))")
+                        .arg(QLatin1String(table), QLatin1String(zje), where),
+                    ps + Params{before} + ps);
+    };
+    const struct {
+        const char *road;
+        std::function<QString()> back;
+    } roads[] = {
+        {"barcode", [&] { return lastAndAll("jxc_xsthsp", "th_zje", "gl_djh=?", {scans(12)}); }},
+        {"picker's quick add",
+         [&] {
+             const QString at = sreturn::provisionalNo(kDate);
+             for (int i = 0; i < 12; ++i) sreturn::addCartRow(S3, WH, KH, kDate, at);
+             return lastAndAll("jxc_tempspxf2", "ts_zje", "1=1", {});
+         }},
+        {"整单退货 of the last piece",
+         [&] {
+             auditedReturn(scans(11), 91.63, 91.63);
+             const QString sale = text("select max(gl_djh) from jxc_lsxsd");
+             const QString whole = sreturn::copyWholeReturn(sale, sreturn::provisionalNo(kDate), kDate);
+             return lastAndAll("jxc_xsthsp", "th_zje", "gl_djh=?", {whole}, 91.63);
+         }},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.road);
+        soldInUnits(S3, {{"台", 1, 12, 100, "A0"}});
+        EXPECT_EQ(road.back(), "8.37 / 100.00");
+        execSql("delete from jxc_tempspxf2");
+        execSql("delete from jxc_xsthsp where gl_djh not in (select gl_djh from jxc_xsthd)");
+    }
+}
