@@ -81,14 +81,22 @@ Params mineParams() { return {adminName, tillOwner()}; }
 // stands for may have been edited since (moved to another warehouse, booked
 // at another amount): where its goods left from and what was paid are the
 // audited sale's (sale_ck, sale_paid), the bill's where there is none.
+// The warehouse the goods of the bill `a` (jxc_posxsd) now leave from: its
+// audited sale's, the bill's own where there is none (a return bill).
+QString saleCkSql(const QString &a)
+{
+    return QStringLiteral("coalesce((select y.ck_sn from jxc_lsxsd y where y.gl_djh=%1.gl_djh and y.ls_status=1 limit 1),%1.ck_sn)")
+        .arg(a);
+}
+
 ResultSet saleBill(const QString &saleNo)
 {
-    return openSelect(QStringLiteral("select a.*,b.hy_bh,coalesce((select y.ck_sn from jxc_lsxsd y where y.gl_djh=a.gl_djh and "
-                                     "y.ls_status=1 limit 1),a.ck_sn) as sale_ck,coalesce((select y.ls_sfje from jxc_lsxsd y "
+    return openSelect(QStringLiteral("select a.*,b.hy_bh,%1 as sale_ck,coalesce((select y.ls_sfje from jxc_lsxsd y "
                                      "where y.gl_djh=a.gl_djh and y.ls_status=1 limit 1),a.pos_sfje) as sale_paid "
                                      "from jxc_posxsd a left outer join jxc_hyxx b on "
                                      "a.hy_sn=b.hy_sn where ifnull(a.pos_note,'')<>'gd' and a.gl_djh=? "
-                                     "and a.gl_djh like 'XS%' limit 1"),
+                                     "and a.gl_djh like 'XS%' limit 1")
+                          .arg(saleCkSql(QStringLiteral("a"))),
                       {saleNo});
 }
 
@@ -178,8 +186,11 @@ LoadedSale loadSale(const QString &saleNo, const QString &thDjh)
 Query saleBills(const QString &from, const QString &to, const QString &key)
 {
     const QString end = DateRange::dayAfter(to);
-    Query q{QStringLiteral("select e.*,f.hy_bh,f.hy_name from (select a.*,b.u_name,c.ck_name from jxc_posxsd a left join jxc_user b "
-                           "on a.u_sn=b.u_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn where a.pos_xsrq>=? and a.pos_xsrq<?"),
+    // The warehouse shown and bound is the sale's as it now stands.
+    Query q{QStringLiteral("select e.*,f.hy_bh,f.hy_name from (select a.*,b.u_name,c.ck_name,c.ck_sn as sale_ck from jxc_posxsd a "
+                           "left join jxc_user b on a.u_sn=b.u_sn left join jxc_ckxx c on c.ck_sn=%1 where a.pos_xsrq>=? and "
+                           "a.pos_xsrq<?")
+                .arg(saleCkSql(QStringLiteral("a"))),
             {from, end}};
     if (csCgyh == QLatin1String("1") && roleSn != kAdminRole) {
         q.sql += QStringLiteral(" and instr(ifnull(c.ck_asn,''),?)>0");

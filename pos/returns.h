@@ -52,7 +52,8 @@ LoadedSale loadSale(const QString &saleNo, const QString &thDjh);
 // The sale picker: POS bills between the days (the whole last day), held
 // bills and returns included, whose number or member's name, card number or
 // code contains the key; the operator's warehouses only under warehouse
-// binding; newest number first.
+// binding; newest number first. The warehouse (ck_name, sale_ck) is the
+// sale's as it now stands (the header editor may have moved it).
 Query saleBills(const QString &from, const QString &to, const QString &key);
 
 // The list of the return form: the operator's lines of the number.

@@ -916,6 +916,22 @@ TEST_F(TillReturns, ATillReturnTakesTheSaleAsTheHeaderEditorLeftIt)
         ASSERT_EQ(text("select t_ph from jxc_lsxssp where gl_djh=?", {moved}), "B9");
     }
     {
+        // The till's list of bills shows and binds the moved sale by the
+        // warehouse it now leaves from: an operator bound to 二号库 only
+        // finds it there, and not the bill sold from the main warehouse.
+        execSql("update jxc_ckxx set ck_asn='100009' where ck_sn='100002'");
+        const QString binding = csCgyh, role = roleSn, op = adminSn;
+        csCgyh = "1";
+        roleSn = "100005";
+        adminSn = "100009";
+        const ResultSet bills = saleBills("2000-01-01", "9999-12-31", "").run();
+        csCgyh = binding;
+        roleSn = role;
+        adminSn = op;
+        ASSERT_EQ(bills.rowCount(), 1);
+        EXPECT_EQ(bills.text(0, "gl_djh") + ' ' + bills.text(0, "ck_name"), moved + " 二号库");
+    }
+    {
         const hedit::Header open = hedit::load(paidLess);
         hedit::Header e = open;
         e.payable = e.paid = 15;
