@@ -156,6 +156,13 @@ PiecePaid paidPerPiece(const QString &saleNo, qint64 id2)
     return p;
 }
 
+double paidRatio(const QString &saleNo)
+{
+    const ResultSet rs = openSelect(QStringLiteral("select %1 from jxc_lsxsd s where s.gl_djh=? limit 1").arg(paidRatioSql(QStringLiteral("s"))),
+                                    {saleNo});
+    return rs.isEmpty() ? 1.0 : rs.num(0, 0);
+}
+
 PiecePaid paidFor(const QString &saleNo, qint64 id2, double pieces, const Counted &c)
 {
     Params ps;

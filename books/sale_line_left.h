@@ -63,6 +63,10 @@ struct PiecePaid {
     double je = 0, zje = 0, tax = 0; // before tax, with tax; the line's rate
 };
 PiecePaid paidPerPiece(const QString &saleNo, qint64 id2);
+// What the sale paid for its goods over what they were charged (1 without
+// a discount line): a return that carries the sale's discount line takes
+// its goods back at what they were charged, the discount line beside them.
+double paidRatio(const QString &saleNo);
 // What was paid for `pieces` base units of a sale line, unrounded: as many
 // times what was paid for one; but a return taking all that is left of the
 // line (besides what `c` counts as taken) takes what is left of what was

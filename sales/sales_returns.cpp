@@ -540,21 +540,27 @@ std::optional<ReturnRow> returnRow(const LineTable &t, qint64 id)
 // Row `id` of table `t` priced at what was paid for its goods on the sale
 // line it names (books/sale_line_left.h: by the piece, times the row's
 // factor); a row naming no sale line stays as it is.
-void priceFromSaleLine(const LineTable &t, qint64 id, saleleft::Counted c)
+// With `onlyAbove` only a row whose amount is above that comes down to it
+// (a price typed below it stays); `scale` 1/paidRatio for a row whose
+// return carries the sale's discount line beside it.
+void priceFromSaleLine(const LineTable &t, qint64 id, saleleft::Counted c, bool onlyAbove = false, double scale = 1.0)
 {
     const QString P = t.prefix + QLatin1Char('_');
-    const ResultSet row = openSelect(QStringLiteral("select %1sl,%1zsl,ifnull(gl_djh2,''),ifnull(idck,0) from %2 where id=?")
+    const ResultSet row = openSelect(QStringLiteral("select %1sl,%1zsl,ifnull(gl_djh2,''),ifnull(idck,0),ifnull(%1zje,0) from %2 "
+                                                    "where id=?")
                                          .arg(P, t.table),
                                      {id});
     if (row.isEmpty() || row.value(0, 3).toLongLong() == 0) return;
-    const saleleft::PiecePaid paid = saleleft::paidPerPiece(row.text(0, 2), row.value(0, 3).toLongLong());
+    saleleft::PiecePaid paid = saleleft::paidPerPiece(row.text(0, 2), row.value(0, 3).toLongLong());
     if (!paid.found) return;
     const double q = row.num(0, 0), pieces = row.num(0, 1) > 0 ? row.num(0, 1) : q;
     const double f = q > 0 ? pieces / q : 1.0;
     // The row itself is what is priced, not taken besides.
     (t.table == QLatin1String("jxc_tempspxf2") ? c.skipCartRow : c.skipLine) = id;
-    const saleleft::PiecePaid amount = saleleft::paidFor(row.text(0, 2), row.value(0, 3).toLongLong(), pieces, c);
+    saleleft::PiecePaid amount = saleleft::paidFor(row.text(0, 2), row.value(0, 3).toLongLong(), pieces, c);
+    for (saleleft::PiecePaid *p : {&paid, &amount}) p->je *= scale, p->zje *= scale;
     const double je = lineRound(roundN(amount.je, 8)), zje = lineRound(roundN(amount.zje, 8));
+    if (onlyAbove && row.num(0, 4) <= zje + 0.000001) return;
     execSql(QStringLiteral("update %1 set %2dj=?,%2taxdj=?,%2tax=?,%2dzl=1,%2je=?,%2zje=?,%2taxje=? where id=?").arg(t.table, P),
             {roundN(paid.je * f, 8), roundN(paid.zje * f, 8), paid.tax, je, zje, roundN(zje - je, 8), id});
 }
@@ -634,7 +640,30 @@ void spreadReturnLine(const LineTable &t, qint64 id, const QString &khSn, const 
 
 void spreadEditedLine(bool cart, qint64 rowId, const QString &khSn, const QString &docNo)
 {
-    spreadReturnLine(cart ? cartLineTable(kind()) : docLineTable(kind()), rowId, khSn, docNo, cart, true);
+    const LineTable t = cart ? cartLineTable(kind()) : docLineTable(kind());
+    spreadReturnLine(t, rowId, khSn, docNo, cart, true);
+    // A price typed above what was paid on the sale line a row takes back
+    // comes down to it: a return never takes back more than its sale line
+    // gave. A lower price stays.
+    const OwnLines w = windowLines(kind(), docNo);
+    const ResultSet rows =
+        cart ? openSelect(QStringLiteral("select id,gl_djh2 from jxc_tempspxf2 x where %1 and ifnull(idck,0)<>0 order by id")
+                              .arg(cart::own(QStringLiteral("x"))),
+                          cart::ownParams())
+             : openSelect(QStringLiteral("select id,gl_djh2 from jxc_xsthsp where %1 and ifnull(idck,0)<>0 order by id").arg(w.cond),
+                          w.params);
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QString saleNo = rows.text(r, 1);
+        // A return carrying the sale's discount line takes its goods back at
+        // what they were charged, the discount line beside them.
+        const bool withDiscount =
+            !queryScalar(QStringLiteral("select 1 from %1 x where %2 and x.g_sn='00000000' and x.gl_djh2=? limit 1")
+                             .arg(t.table, cart ? cart::own(QStringLiteral("x")) : w.cond),
+                         (cart ? cart::ownParams() : w.params) + Params{saleNo})
+                 .isEmpty();
+        const double ratio = withDiscount ? saleleft::paidRatio(saleNo) : 1.0;
+        priceFromSaleLine(t, rows.value(r, 0).toLongLong(), entryCount(docNo), true, ratio > 0.000001 ? 1.0 / ratio : 1.0);
+    }
 }
 
 void spreadLines(const QString &docNo, const QString &khSn, bool relink)

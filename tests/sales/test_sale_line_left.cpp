@@ -323,6 +323,10 @@ TEST_F(SaleLineLeft, ADiscountLineComesBackWithTheGoodsItWasGivenOn)
     ASSERT_EQ(sale::checkDj(id, s, ask), QString());
     const QString at = sreturn::copyWholeReturn(s, sreturn::provisionalNo(kDate), kDate);
     EXPECT_NEAR(sreturn::payable(at), 79, 0.001);
+    // Its 血压计 line opened and confirmed in the picker's line editor keeps
+    // what it was charged: the discount line beside it takes its part.
+    sreturn::spreadEditedLine(false, text("select id from jxc_xsthsp where gl_djh=? and g_sn=?", {at, S1}).toLongLong(), KH, at);
+    EXPECT_NEAR(sreturn::payable(at), 79, 0.001);
     execSql("delete from jxc_xsthsp where gl_djh=? and g_sn=?", {at, S2});
     EXPECT_NEAR(sreturn::payable(at), 39.5, 0.001);
     const QString xt = auditedReturn(at, sreturn::payable(at), sreturn::payable(at), s);
@@ -449,5 +453,28 @@ TEST_F(SaleLineLeft, TheLastPieceOfASaleLineTakesWhatIsLeftOfWhatWasPaid)
         EXPECT_EQ(road.back(), "8.37 / 100.00");
         execSql("delete from jxc_tempspxf2");
         execSql("delete from jxc_xsthsp where gl_djh not in (select gl_djh from jxc_xsthd)");
+    }
+}
+
+// One 血压计 sold at 20: a price typed in the picker's line editor above
+// what was paid on the sale line the row takes back comes down to it (80
+// typed, 20 back, not 80); a lower one stays (15).
+TEST_F(SaleLineLeft, APriceTypedAboveWhatTheSaleLineGaveComesDownToIt)
+{
+    const struct {
+        int typed;
+        const char *kept;
+    } cases[] = {{80, "20/20/"}, {15, "15/15/"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString s = auditedSale(S1, 20, 1);
+        // 商品信息(销售退货) → 确定: a cart row of one at the typed price.
+        execSql("insert into jxc_tempspxf2 (g_sn,a_name,a_owner,ts_dj,ts_sl,ts_zje,ts_dzl,ts_je,ts_tax,ts_taxdj,ts_taxje,ts_zsl,"
+                "dw_name,ts_cbj,ts_zcb,ts_zhdj,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) "
+                "values (?,?,?,?,1,?,1,?,0,?,0,1,'台',10,10,1,'',0,'','','','')",
+                {S1, adminName, lineOwner(), c.typed, c.typed, c.typed, c.typed});
+        sreturn::spreadEditedLine(true, db().lastInsertId(), KH, sreturn::provisionalNo(kDate));
+        EXPECT_EQ(rowsText(openSelect("select ts_dj||'/'||ts_zje||'/'||gl_djh2 from jxc_tempspxf2")), QString(c.kept) + s);
+        execSql("delete from jxc_tempspxf2");
     }
 }
