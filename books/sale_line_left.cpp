@@ -136,8 +136,12 @@ QString paidForSql(const QString &s, const QString &pieces, const Params &pieces
     Params taken, money;
     const QString takenQty = takenOf(s, c, taken, QStringLiteral("zsl")), moneySql = takenOf(s, c, money, QStringLiteral("zje"));
     ps << piecesParams << taken << money << piecesParams;
-    return QStringLiteral("(case when (%1)+%2+0.000001>=ifnull(%3.ls_zsl,0) then max(0,%3.ls_zje*%4-%5) else %6*(%1) end)")
-        .arg(pieces, takenQty, s, paidRatioSql(s), moneySql, paidPerPieceSql(s));
+    // What the line sold, in base units (its quantity times its factor where
+    // an older book kept no base quantity).
+    const QString sold = QStringLiteral("(case when ifnull(%1.ls_zsl,0)>0 then %1.ls_zsl else ifnull(%1.ls_sl,0)*%2 end)")
+                             .arg(s, lineFactorSql(*docKind(QStringLiteral("XS")), s + QLatin1Char('.')));
+    return QStringLiteral("(case when (%1)+%2+0.000001>=%7 then max(0,%3.ls_zje*%4-%5) else %6*(%1) end)")
+        .arg(pieces, takenQty, s, paidRatioSql(s), moneySql, paidPerPieceSql(s), sold);
 }
 
 PiecePaid paidPerPiece(const QString &saleNo, qint64 id2)

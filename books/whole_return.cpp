@@ -113,6 +113,29 @@ QVector<SourceLine> sourceLines(const DocKind &from, const DocKind &to, const QV
     return out;
 }
 
+double amountRound(double v) { return isTrue(csZjews) ? roundN(v, strToIntDef(csJews, 2)) : roundN(v, 8); }
+
+// What the source charged for its lines over its goods (a discount line
+// took its part off them): 1 without one.
+double chargedOverGoods(const QVector<SourceLine> &lines)
+{
+    double goods = 0, charged = 0;
+    for (const SourceLine &l : lines) {
+        charged += l.zje;
+        if (!l.discount()) goods += l.zje;
+    }
+    return std::fabs(goods) > kEps ? charged / goods : 1.0;
+}
+
+// A sale line part of which came back: what is left of it takes what is
+// left of what was paid for it (before the sale's discount line, which
+// comes back beside it), so that its returns come to what it was paid.
+std::optional<double> restOf(const SourceLine &l, double ratio)
+{
+    if (!l.hasPaidLeft || l.back <= kEps || l.discount() || ratio <= kEps) return std::nullopt;
+    return amountRound(l.paidLeft / ratio);
+}
+
 // What is left to return, line by line: the share of each line still out;
 // a line without a quantity (the discount line) follows the goods' amounts.
 struct Left {
@@ -135,17 +158,17 @@ Left leftOf(const QVector<SourceLine> &lines)
         }
     }
     const double goodsShare = std::fabs(sold) > kEps ? still / sold : (r.anyBack ? 0.0 : 1.0);
+    const double ratio = chargedOverGoods(lines);
     for (const SourceLine &l : lines) {
         double s = 1;
         if (l.sl > kEps) s = l.back > kEps ? std::max(0.0, l.left()) / l.sl : 1.0;
         else if (r.anyBack) s = goodsShare;
         r.share << s;
-        r.total += l.zje * s;
+        const std::optional<double> rest = l.left() > kEps ? restOf(l, ratio) : std::nullopt;
+        r.total += rest ? *rest : l.zje * s;
     }
     return r;
 }
-
-double amountRound(double v) { return isTrue(csZjews) ? roundN(v, strToIntDef(csJews, 2)) : roundN(v, 8); }
 
 // A sale's returns give back at most what is left of what it charged (a
 // till's refund rounded up took its part of it); none for other kinds.
@@ -299,13 +322,7 @@ QString copyLines(const DocKind &from, const DocKind &to, const QString &sourceN
         // A line of a unit of several pieces whose unit is no longer left
         // whole goes back in whole units, and what is left beside them in
         // the product's base unit (its prices by the piece).
-        // What the sale paid for its goods over what they were charged.
-        double goods = 0, charged = 0;
-        for (const SourceLine &l : lines) {
-            charged += l.zje;
-            if (!l.discount()) goods += l.zje;
-        }
-        const double paidRatio = std::fabs(goods) > kEps ? charged / goods : 1.0;
+        const double paidRatio = chargedOverGoods(lines);
         int zjeCol = -1, jeCol = -1;
         for (int c = 0; c < cols.size(); ++c) {
             if (QLatin1String(cols[c].suffix) == QLatin1String("zje")) zjeCol = c;
@@ -314,13 +331,9 @@ QString copyLines(const DocKind &from, const DocKind &to, const QString &sourceN
         for (int i = 0; i < lines.size(); ++i) {
             const SourceLine &l = lines[i];
             const double share = left.share[i];
-            // A sale line part of which came back: what is left of it
-            // takes what is left of what was paid for it (before the
-            // sale's discount line, which comes back beside it), so that
-            // its returns come to what it was paid.
-            std::optional<double> restZje, restJe;
-            if (l.hasPaidLeft && l.back > kEps && !l.discount() && paidRatio > kEps && zjeCol >= 0) {
-                restZje = amountRound(l.paidLeft / paidRatio);
+            // What is left of a sale line part of which came back.
+            std::optional<double> restZje = zjeCol >= 0 ? restOf(l, paidRatio) : std::nullopt, restJe;
+            if (restZje) {
                 const double vz = l.values[zjeCol].toDouble();
                 if (jeCol >= 0) restJe = std::fabs(vz) > kEps ? amountRound(l.values[jeCol].toDouble() * *restZje / vz) : *restZje;
             }

@@ -443,6 +443,7 @@ TEST_F(SaleLineLeft, TheLastPieceOfASaleLineTakesWhatIsLeftOfWhatWasPaid)
          [&] {
              auditedReturn(scans(11), 91.63, 91.63);
              const QString sale = text("select max(gl_djh) from jxc_lsxsd");
+             EXPECT_NEAR(sreturn::wholeSource(sale).payable, 8.37, 0.001);
              const QString whole = sreturn::copyWholeReturn(sale, sreturn::provisionalNo(kDate), kDate);
              return lastAndAll("jxc_xsthsp", "th_zje", "gl_djh=?", {whole}, 91.63);
          }},
