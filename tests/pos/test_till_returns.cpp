@@ -1066,3 +1066,43 @@ TEST_F(TillReturns, TheLastPieceOfALineTakesWhatIsLeftOfWhatWasPaid)
     EXPECT_NEAR(num("select sum(th_zje) from jxc_xsthsp where gl_djh2=?", {sale}), 100, 0.001);
     EXPECT_DOUBLE_EQ(refundLeft(sale), 0);
 }
+
+// A bill of 70.00 paid 69: the back office saves a pending return of one
+// 体温计 and the 血氧仪 (49.29, their part of what was paid); the till then
+// refunds the other 体温计 at 20 (its share 19.71, rounded up). At its
+// audit the pending return would give back 69.29 of the 69 paid: it is
+// refused with what is left (49.00) and changes nothing.
+TEST_F(TillReturns, APendingReturnIsHeldAtItsAuditToWhatTheTillLeftOfWhatWasPaid)
+{
+    const QString sale = sell({"6900002", "6900002", "6900003"}, {}, 0, 1);
+    Workstation office(QStringLiteral("李四"));
+    qint64 id = 0;
+    const QString xt = office.run([&] {
+        const QString at = wholereturn::copyLines(*docKind("XS"), *docKind("XT"), sale, sreturn::provisionalNo("2024-05-15"),
+                                                  "2024-05-15");
+        execSql("delete from jxc_xsthsp where id=(select min(id) from jxc_xsthsp where gl_djh=? and g_sn='10010002')", {at});
+        sreturn::ReturnHeader h;
+        h.docNo = at;
+        h.date = "2024-05-15";
+        h.khSn = text("select kh_sn from jxc_lsxsd where gl_djh=?", {sale});
+        h.khName = "零售客户";
+        h.ckSn = kCk;
+        h.ckName = "主仓库";
+        h.uSn = h.uName = "100001";
+        h.payable = h.paid = sreturn::payable(at);
+        h.account = "现金";
+        return sreturn::saveReturn(h, &id);
+    });
+    ASSERT_GT(-num("select th_yfje from jxc_xsthd where gl_djh=?", {xt}), 49.2);
+    const LoadedSale l = loadSale(sale, newReturnNo());
+    ASSERT_EQ(l.refusal, "");
+    const ResultSet rs = returnLines(l.thDjh).run();
+    for (int r = 1; r < rs.rowCount(); ++r) deleteReturnLine(rs.text(r, "id").toLongLong());
+    Refund r;
+    r.due = r.cash = 20;
+    postReturn(l.thDjh, l.sale, r);
+    const QString before = tables();
+    EXPECT_EQ(office.run([&] { return sreturn::checkDj(id, xt); }), saleleft::kMoneyAboveLeft.arg("49.00"));
+    EXPECT_EQ(tables(), before);
+    EXPECT_EQ(text("select th_status from jxc_xsthd where gl_djh=?", {xt}), "0");
+}
