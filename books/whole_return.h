@@ -33,8 +33,10 @@ bool nothingLeft(const DocKind &from, const DocKind &to, const QString &no);
 // kind `to` (`gl_djh2` the source, `idck` its line's `id2`, `id2` 0, the
 // columns both line tables have, batches too) under the refitted number,
 // in one transaction; returns the number used. Saved returns linked to a
-// line took their part already: a line comes with what is left of it (its
-// amounts in proportion, the discount line with the goods' share), a line
+// line took their part already: a line comes with what is left of it (a
+// sale's with what is left of what was paid for it, before the discount
+// line; other amounts in proportion; the discount line with the goods'
+// share), a line
 // taken back whole stays out, and with nothing left at all the copy is
 // refused (kAllReturned). Nothing is copied again while the operator's
 // lines under the number already name the source.

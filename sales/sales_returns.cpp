@@ -638,32 +638,35 @@ void spreadReturnLine(const LineTable &t, qint64 id, const QString &khSn, const 
     for (const qint64 r : rows) splitOverSaleLines(t, r, khSn, docNo, cart);
 }
 
-void spreadEditedLine(bool cart, qint64 rowId, const QString &khSn, const QString &docNo)
+namespace {
+// A price typed above what was paid on the sale line a row takes back
+// comes down to it: a return never takes back more than its sale line
+// gave. A lower price stays. A return carrying the sale's discount line
+// takes its goods back at what they were charged, the discount line beside
+// them. The rows: the cart's own, or the return's lines `w` selects.
+void capToSaleLines(const LineTable &t, bool cart, const OwnLines &w, const QString &docNo)
 {
-    const LineTable t = cart ? cartLineTable(kind()) : docLineTable(kind());
-    spreadReturnLine(t, rowId, khSn, docNo, cart, true);
-    // A price typed above what was paid on the sale line a row takes back
-    // comes down to it: a return never takes back more than its sale line
-    // gave. A lower price stays.
-    const OwnLines w = windowLines(kind(), docNo);
+    const QString cond = cart ? cart::own(QStringLiteral("x")) : w.cond;
+    const Params ps = cart ? cart::ownParams() : Params(w.params);
     const ResultSet rows =
-        cart ? openSelect(QStringLiteral("select id,gl_djh2 from jxc_tempspxf2 x where %1 and ifnull(idck,0)<>0 order by id")
-                              .arg(cart::own(QStringLiteral("x"))),
-                          cart::ownParams())
-             : openSelect(QStringLiteral("select id,gl_djh2 from jxc_xsthsp where %1 and ifnull(idck,0)<>0 order by id").arg(w.cond),
-                          w.params);
+        openSelect(QStringLiteral("select id,gl_djh2 from %1 x where %2 and ifnull(idck,0)<>0 order by id").arg(t.table, cond), ps);
     for (int r = 0; r < rows.rowCount(); ++r) {
         const QString saleNo = rows.text(r, 1);
-        // A return carrying the sale's discount line takes its goods back at
-        // what they were charged, the discount line beside them.
         const bool withDiscount =
-            !queryScalar(QStringLiteral("select 1 from %1 x where %2 and x.g_sn='00000000' and x.gl_djh2=? limit 1")
-                             .arg(t.table, cart ? cart::own(QStringLiteral("x")) : w.cond),
-                         (cart ? cart::ownParams() : w.params) + Params{saleNo})
+            !queryScalar(QStringLiteral("select 1 from %1 x where %2 and x.g_sn='00000000' and x.gl_djh2=? limit 1").arg(t.table, cond),
+                         ps + Params{saleNo})
                  .isEmpty();
         const double ratio = withDiscount ? saleleft::paidRatio(saleNo) : 1.0;
         priceFromSaleLine(t, rows.value(r, 0).toLongLong(), entryCount(docNo), true, ratio > 0.000001 ? 1.0 / ratio : 1.0);
     }
+}
+} // namespace
+
+void spreadEditedLine(bool cart, qint64 rowId, const QString &khSn, const QString &docNo)
+{
+    const LineTable t = cart ? cartLineTable(kind()) : docLineTable(kind());
+    spreadReturnLine(t, rowId, khSn, docNo, cart, true);
+    capToSaleLines(t, cart, cart ? OwnLines{} : windowLines(kind(), docNo), docNo);
 }
 
 void spreadLines(const QString &docNo, const QString &khSn, bool relink)

@@ -141,8 +141,10 @@ UnitShares returnSharesInUnits(const QString &gSn, const QString &ckSn, const QS
 // cart and return counted; more than the customer bought raises the
 // Refusal kQtyAboveSold. A product the customer never bought stays as
 // entered. Each part then names the sale line it takes back, split over
-// the customer's sale lines as spreadLines does with `relink`. In the
-// caller's transaction.
+// the customer's sale lines as spreadLines does with `relink`; a row
+// priced above what was paid on the sale line it takes back comes down to
+// that (at what it was charged where the return carries the sale's
+// discount line), a lower price stays. In the caller's transaction.
 void spreadEditedLine(bool cart, qint64 rowId, const QString &khSn, const QString &docNo);
 // Every line of return docNo spread so (in line order, the others counted
 // as they stand), inside the save's and the audit's transaction: another
