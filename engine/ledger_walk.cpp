@@ -398,6 +398,25 @@ WalkState stateAsWritten(const QString &gSn, const QString &ckSn, qint64 upToId,
     return s;
 }
 
+WalkState stateBeforeRow(const QString &gSn, const QString &ckSn, const QString &date, qint64 id)
+{
+    WalkState s;
+    const ResultSet rows = openSelect(QStringLiteral("select gl_flag,gl_sl,gl_je,gl_dj,gl_zcb from jxc_goodslist where g_sn=? "
+                                                     "and ck_sn=? and gl_kdrq<=? and not (gl_kdrq=? and id>=?) "
+                                                     "order by gl_kdrq,id"),
+                                      {gSn, ckSn, date, date, id});
+    const WalkDecimals dec = WalkDecimals::current();
+    for (int i = 0; i < rows.rowCount(); ++i)
+        if (rows.num(i, 1) != 0) {
+            s.A = openingAverage(walkKind(rows.text(i, 0).toUtf8()), rows.num(i, 1), rows.num(i, 2), rows.num(i, 3),
+                                 rows.num(i, 4));
+            break;
+        }
+    for (int i = 0; i < rows.rowCount(); ++i)
+        walkRow(s, walkKind(rows.text(i, 0).toUtf8()), rows.num(i, 1), rows.num(i, 2), rows.num(i, 3), rows.num(i, 4), dec);
+    return s;
+}
+
 namespace {
 
 // One ledger row of the full recalculation, kept in table order.

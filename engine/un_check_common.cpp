@@ -256,6 +256,18 @@ const QString &settingRows()
     return sql;
 }
 
+// A bundle's part taken (row `id`) at `price`: a price other than the
+// average its warehouse held before it, as the book stood with every
+// document the cancel has not yet taken out, is one the bundle brings in,
+// as a receipt does. Taken from a warehouse that held nothing, it is the
+// day's average.
+bool takenAtAPriceOfItsOwn(const QString &gSn, qint64 id, double price, const QString &ckSn, const QString &date)
+{
+    const WalkState before = stateBeforeRow(gSn, ckSn, date, id);
+    if (roundN(before.Q, cbjsNum) == 0) return false;
+    return roundN(std::fabs(price), csXsws) != roundN(before.A, csXsws);
+}
+
 // The product's statement with the average the latest posting that set it
 // left, document djh left out: the stock of every warehouse as it stood right
 // after that posting (a warehouse nothing was written in since, its stock
@@ -270,7 +282,7 @@ void averageAsLeft(const QString &gSn, const QString &document, double rowPrice,
     const QString djh = leftOut(document);
     // Mostly a posting written after the document's rows: looked for among
     // those first, without reading the product's older rows.
-    const QString latest = QStringLiteral("select id,gl_dj,gl_flag,gl_sl from jxc_goodslist where id=(select max(id) from "
+    const QString latest = QStringLiteral("select id,gl_dj,gl_flag,gl_sl,ck_sn,gl_kdrq from jxc_goodslist where id=(select max(id) from "
                                           "jxc_goodslist where g_sn=? and %1 and id>? and ifnull(gl_djh,'')<>?)")
                                .arg(settingRows());
     const qint64 first = queryScalar(QStringLiteral("select min(id) from jxc_goodslist where gl_djh=?"), {djh}).toLongLong();
@@ -282,7 +294,8 @@ void averageAsLeft(const QString &gSn, const QString &document, double rowPrice,
     }
     const qint64 upTo = last.value(0, 0).toLongLong();
     const double price = last.num(0, 1);
-    if (last.text(0, 2).compare(QLatin1String("kb"), Qt::CaseInsensitive) == 0 && last.num(0, 3) < 0) {
+    if (last.text(0, 2).compare(QLatin1String("kb"), Qt::CaseInsensitive) == 0 && last.num(0, 3) < 0 &&
+        !takenAtAPriceOfItsOwn(gSn, last.value(0, 0).toLongLong(), last.num(0, 1), last.text(0, 4), last.text(0, 5))) {
         // A bundle takes its parts at the average of its day and brings no
         // price in: where no posting that brought one is left, the average
         // is what stood before the first posting of the chain, as the first

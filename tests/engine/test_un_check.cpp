@@ -1827,19 +1827,20 @@ TEST_F(AverageReplayTest, ABundlesPartTakenSinceLeavesTheAverageThatStoodBefore)
 }
 
 // Random books of receipts, purchase returns, sales, sales returns, damage,
-// transfers, production, splits and opening stock, in three warehouses, of
-// fractional quantities, with negative stock refused, let through or asked
-// about and declined: after every cancel (or deletion of opening stock) the
-// averages are those of a book the same documents, less the ones taken
-// back, were posted into, and none is above the largest price posted. The
-// out-flows are written at costs of their own, as documents keep them
-// (bundles, whose parts leave at the average of their day, have a test of
-// their own above).
+// transfers, production, splits, bundles and opening stock, in three
+// warehouses, of fractional quantities, with negative stock refused, let
+// through or asked about and declined: after every cancel (or deletion of
+// opening stock) the averages are those of a book the same documents, less
+// the ones taken back, were posted into, and none is above the largest price
+// posted. The out-flows are written at costs of their own, as documents keep
+// them: a bundle's parts taken at a price other than their warehouse's
+// average bring that price in (parts taken at the average of their day have
+// a test of their own above).
 TEST_F(AverageReplayTest, RandomBooksAverageAsABookPostedWithoutTheDocumentsTakenBack)
 {
     const QString goods[] = {P4, P2};
     const QString whs[] = {W1, W2, W3};
-    const char *const kinds[] = {"CJ", "CJ", "CT", "XS", "XS", "XT", "BS", "DB", "SC", "QC", "CF"};
+    const char *const kinds[] = {"CJ", "CJ", "CT", "XS", "XS", "XT", "BS", "DB", "SC", "QC", "CF", "KB"};
     int compared = 0;
     for (int seed = 1; seed <= 30; ++seed) {
         SCOPED_TRACE(seed);
@@ -1857,12 +1858,13 @@ TEST_F(AverageReplayTest, RandomBooksAverageAsABookPostedWithoutTheDocumentsTake
             QSet<int> left;
             for (int i = 0; i < 16; ++i) {
                 const int w = int(rng.bounded(3));
-                Step s{kinds[rng.bounded(11)], goods[rng.bounded(2)], whs[w], double(1 + rng.bounded(40)) / 10,
+                Step s{kinds[rng.bounded(12)], goods[rng.bounded(2)], whs[w], double(1 + rng.bounded(40)) / 10,
                        double(500 + rng.bounded(9500)) / 100};
                 s.date = QStringLiteral("2024-05-%1 %2:00").arg(1 + rng.bounded(28), 2, 10, QChar('0')).arg(8 + rng.bounded(10));
                 s.cost = double(500 + rng.bounded(9500)) / 100;
                 if (QLatin1String(s.kind) == QLatin1String("DB")) s.other = whs[(w + 1 + int(rng.bounded(2))) % 3];
                 if (QLatin1String(s.kind) == QLatin1String("CF")) s.other = P3;
+                if (QLatin1String(s.kind) == QLatin1String("KB")) s.other = P1;
                 steps.push_back(s);
                 Transaction one(db());
                 // One batch of opening stock a pair: a batch deleted beside
