@@ -18,7 +18,7 @@ WalkDecimals WalkDecimals::current()
     WalkDecimals d;
     d.qty = cbjsNum;
     d.amount = csXsws;
-    d.total = postenv::totalDecimals();
+    d.total = postenv::stockValueDecimals();
     return d;
 }
 

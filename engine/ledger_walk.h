@@ -20,7 +20,7 @@ struct WalkState {
 struct WalkDecimals {
     int qty = 2;    // cs_cbjs
     int amount = 2; // cs_xsws
-    int total = 2;  // cs_jews (cs_zjews on) or cs_xsws
+    int total = 2;  // stock values: cs_jews (cs_zjews on), else cs_xsws but at least 2
     static WalkDecimals current();
 };
 

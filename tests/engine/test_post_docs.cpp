@@ -718,3 +718,43 @@ TEST_F(PostDocsTest, MoneyRowsPerKindAndSettlementMode)
     // The cash account holds every row: its balance is their sum.
     EXPECT_EQ(getXjyhLjje(CASH), QString::number(-900 * 2 + 400 * 2 + 900 * 2 - 400 * 2 - 40 * 2));
 }
+
+// The stock a receipt adds is its amount before tax as the line keeps it:
+// at prices of 0, 2 or 4 places, totals rounded to 2 places or not,
+// 2.5 x 1,219 adds 3,047.50 (not 3,048 at whole-unit prices) and a sale of
+// 0.3 costing 365.70 leaves 2,681.80. The posting, the recalculation and
+// the cost repair agree, and a second repair changes nothing.
+TEST_F(PostDocsTest, StockValueKeepsTheAmountsOfItsLinesAtEveryPricePlace)
+{
+    int n = 0;
+    for (const char *places : {"0", "2", "4"})
+        for (const bool rounded : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1 price places, totals %2").arg(places, rounded ? "to 2 places" : "not rounded").toStdString());
+            Transaction scenario(db()); // rolled back
+            setParam("cs_xsws", places);
+            setParam("cs_zjews", rounded ? "1" : "0");
+            setParam("cs_jews", rounded ? "2" : places);
+            const QString cj = QStringLiteral("CJ2406011%1").arg(++n, 4, 10, QChar('0'));
+            const QString xs = QStringLiteral("XS2406021%1").arg(n, 4, 10, QChar('0'));
+            addReceipt({cj, "2024-06-01", W1, {}, 3047.5, 3047.5, 0, 0, 0, 0}, {{P1, 2.5, 2.5, 1219, 3047.5}});
+            ASSERT_EQ(auditCj(cj), "");
+            addSale({xs, "2024-06-02", W1, {}, 6, 6, 0, 0, 0, 0}, {{P1, 0.3, 0.3, 20, 6, -1, {}, {}, 365.7}});
+            ASSERT_EQ(auditXs(xs), "");
+            const auto values = [&] {
+                return text("select group_concat(gl_kczje,'|') from (select gl_kczje from jxc_goodslist where g_sn=? and ck_sn=? "
+                            "order by gl_kdrq,id)",
+                            {P1, W1}) +
+                       " / " + text("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1});
+            };
+            EXPECT_EQ(values(), "3047.5|2681.8 / 2681.8");
+            const QString posted = snapshot();
+            recalcGoodsListAll();
+            EXPECT_EQ(bookDiff(snapshot(), posted), "");
+            const QString first = text("select id from jxc_goodslist where g_sn=? order by gl_kdrq,id limit 1", {P1});
+            recalcGoodsListCost(first, "0");
+            EXPECT_EQ(bookDiff(snapshot(), posted), "");
+            recalcGoodsListCost(first, "0");
+            recalcGoodsListAll();
+            EXPECT_EQ(bookDiff(snapshot(), posted), "");
+        }
+}
