@@ -257,14 +257,14 @@ const QString &settingRows()
 }
 
 // A bundle's part taken (row `id`) at `price`: a price other than the
-// average its warehouse held before it, as the book stood with every
+// average its warehouse held before it, as the book stands with every
 // document the cancel has not yet taken out, is one the bundle brings in,
-// as a receipt does. Taken from a warehouse that held nothing, it is the
-// day's average.
+// as a receipt does; so is any price taken from a warehouse that held
+// nothing. Only a part taken at its warehouse's average brings none.
 bool takenAtAPriceOfItsOwn(const QString &gSn, qint64 id, double price, const QString &ckSn, const QString &date)
 {
     const WalkState before = stateBeforeRow(gSn, ckSn, date, id);
-    if (roundN(before.Q, cbjsNum) == 0) return false;
+    if (roundN(before.Q, cbjsNum) == 0) return true;
     return roundN(std::fabs(price), csXsws) != roundN(before.A, csXsws);
 }
 
@@ -300,11 +300,22 @@ void averageAsLeft(const QString &gSn, const QString &document, double rowPrice,
         // price in: where no posting that brought one is left, the average
         // is what stood before the first posting of the chain, as the first
         // part taken keeps it.
-        const QString brought = queryScalar(QStringLiteral("select 1 from jxc_goodslist where g_sn=? and %1 and not "
-                                                           "(gl_flag='kb' and gl_sl<0) and ifnull(gl_djh,'')<>? limit 1")
-                                                .arg(settingRows()),
-                                            {gSn, djh});
-        const ResultSet chain = brought.isEmpty() ? openSelect(QStringLiteral("select gl_cbj from jxc_goodslist where g_sn=? and "
+        bool brought = !queryScalar(QStringLiteral("select 1 from jxc_goodslist where g_sn=? and %1 and not "
+                                                   "(gl_flag='kb' and gl_sl<0) and ifnull(gl_djh,'')<>? limit 1")
+                                        .arg(settingRows()),
+                                    {gSn, djh})
+                             .isEmpty();
+        // An earlier part taken at a price of its own brought one too.
+        if (!brought) {
+            const ResultSet taken = openSelect(QStringLiteral("select id,gl_dj,ck_sn,gl_kdrq from jxc_goodslist where g_sn=? and "
+                                                              "gl_flag='kb' and gl_sl<0 and id<? and ifnull(gl_djh,'')<>? "
+                                                              "order by id"),
+                                               {gSn, upTo, djh});
+            for (int i = 0; i < taken.rowCount() && !brought; ++i)
+                brought = takenAtAPriceOfItsOwn(gSn, taken.value(i, 0).toLongLong(), taken.num(i, 1), taken.text(i, 2),
+                                                taken.text(i, 3));
+        }
+        const ResultSet chain = !brought ? openSelect(QStringLiteral("select gl_cbj from jxc_goodslist where g_sn=? and "
                                                                               "%1 and ifnull(gl_djh,'')<>? order by id limit 1")
                                                                    .arg(averagingRows()),
                                                                {gSn, djh})

@@ -1826,6 +1826,46 @@ TEST_F(AverageReplayTest, ABundlesPartTakenSinceLeavesTheAverageThatStoodBefore)
     EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {P4}), 0);
 }
 
+// A bundle's part taken at a price other than its warehouse's average, or
+// from a warehouse that held nothing, brings that price in as a receipt
+// does: a cancel averages it with the stock beside it (1.5 @ 72.31 and
+// -2.7 @ 38.11: 50.32), and with nothing beside it the price stands.
+TEST_F(AverageReplayTest, ABundlesPartTakenAtAPriceOfItsOwnBringsItIn)
+{
+    struct Case {
+        const char *name;
+        std::vector<Step> steps;
+        std::vector<int> order;
+        double average;
+    };
+    const std::vector<Case> cases = {
+        {"a transfer before it cancelled",
+         {{"DB", P4, W1, 3.1, 0, W2, "2024-05-18 14:00", 40.52},
+          {"XT", P4, W2, 1.5, 0, {}, "2024-05-07 17:00", 72.31},
+          {"KB", P4, W3, 2.7, 0, P1, "2024-05-23 10:00", 38.11}},
+         {0},
+         50.32},
+        {"from an empty warehouse, a production receipt and the bundle after it cancelled",
+         {{"SC", P4, W3, 0.4, 97.4, {}, "2024-05-25 14:00"},
+          {"KB", P4, W3, 1.9, 0, P1, "2024-05-22 09:00", 82.22},
+          {"KB", P4, W3, 3.4, 0, P1, "2024-05-27 13:00", 46.21}},
+         {0, 2},
+         82.22},
+        {"a part taken at its warehouse's average after one taken at a price of its own",
+         {{"DB", P4, W2, 1, 0, W3, "2024-05-01 09:00", 10},
+          {"KB", P4, W1, 1, 0, P1, "2024-05-02 09:00", 50},
+          {"KB", P4, W1, 1, 0, P1, "2024-05-03 09:00", 50}},
+         {0},
+         50},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Transaction scenario(db()); // rolled back
+        expectAveragesOfABookWithout(c.steps, c.order);
+        EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {P4}), c.average);
+    }
+}
+
 // Random books of receipts, purchase returns, sales, sales returns, damage,
 // transfers, production, splits, bundles and opening stock, in three
 // warehouses, of fractional quantities, with negative stock refused, let
