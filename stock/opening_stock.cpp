@@ -111,7 +111,7 @@ void post(const QString &gSn, const QString &ckSn, const Batch &b, double oldSl,
 {
     const double before = stockRow(gSn, ckSn);
     const double c = roundN(b.cbj, csXsws);
-    const int total = postenv::totalDecimals();
+    const int total = postenv::stockValueDecimals(); // the opening row holds a stock value
     insertTkc(gSn, ckSn, numText(b.sl), b.yxq, b.ph, b.mjph, b.scrq);
     const ResultSet row =
         openSelect(QStringLiteral("select id,gl_sl,gl_zje from jxc_goodslist where %1 limit 1").arg(kOpening), {kCarryForward, gSn, ckSn});
@@ -195,7 +195,7 @@ QString changeBatch(const QString &gSn, const QString &ckSn, qint64 batchId, con
 Deleted deleteBatches(const QString &ckSn, const QVector<qint64> &batchIds)
 {
     Deleted d;
-    const int total = postenv::totalDecimals();
+    const int total = postenv::stockValueDecimals(); // the opening row holds a stock value
     // One transaction for the whole selection: a commit per row made a
     // long selection wait on the disk once per row. The in-use checks run
     // inside it, so a document another workstation audits meanwhile counts.

@@ -5,6 +5,7 @@
 #include "tests/support/posting_fixture.h"
 #include "books/login_state.h"
 #include "books/settlement.h"
+#include "engine/ledger_walk.h"
 #include "engine/post_docs.h"
 #include "stock/opening_stock.h"
 
@@ -64,6 +65,35 @@ TEST_F(OpeningStockTest, BatchesFoldIntoOneOpeningRowAndDeletesUndoThem)
     EXPECT_EQ(num("select count(*) from jxc_goodslist where g_sn=?", {P1}), 0);
     EXPECT_EQ(num("select count(*) from jxc_tkc where g_sn=?", {P1}), 0);
     EXPECT_EQ(gkc(P1), 0);
+}
+
+// Opening stock holds its value as its batches give it at every price place,
+// totals not rounded: 2.5 at 1,219 is 3,047.50 (not 3,048 at whole-unit
+// prices), one batch of two deleted leaves 1.5 at 1,219 (1,828.50), and the
+// recalculation keeps it.
+TEST_F(OpeningStockTest, ValueKeepsTheAmountOfItsBatchesAtEveryPricePlace)
+{
+    setParam("cs_zjews", "0");
+    for (const char *places : {"0", "2", "4"}) {
+        SCOPED_TRACE(places);
+        Transaction scenario(db()); // rolled back
+        setParam("cs_xsws", places);
+        setParam("cs_jews", places);
+        ASSERT_EQ(addBatch(P1, W1, {"A", "", "", "", 2.5, 1219}), "");
+        const auto value = [&] {
+            return text("select gl_kczje||'|'||gl_zje from jxc_goodslist where gl_flag='qc' and g_sn=? and ck_sn=?", {P1, W1}) + " / " +
+                   text("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1});
+        };
+        EXPECT_EQ(value(), "3047.5|3047.5 / 3047.5");
+        ASSERT_EQ(addBatch(P1, W1, {"B", "", "", "", 1, 1219}), "");
+        EXPECT_EQ(value(), "4266.5|4266.5 / 4266.5");
+        ASSERT_EQ(deleteBatches(W1, {batches(P1, W1)[0]}).count, 1);
+        EXPECT_EQ(value(), "1219|1219 / 1219");
+        ASSERT_EQ(changeBatch(P1, W1, batches(P1, W1)[0], {"B", "", "", "", 1.5, 1219}), "");
+        EXPECT_EQ(value(), "1828.5|1828.5 / 1828.5");
+        recalcGoodsListAll();
+        EXPECT_EQ(value(), "1828.5|1828.5 / 1828.5");
+    }
 }
 
 // Batches of fractional quantities changed to nothing leave an opening row
