@@ -18,6 +18,7 @@ namespace {
 struct Mark {
     int fd = -1;
     int count = 0;
+    bool refused = false; // the mark file is there but this account may not open it
 };
 // One descriptor per file: POSIX record locks belong to the process and are
 // all released when any descriptor of the file is closed, so the file is
@@ -49,6 +50,9 @@ struct flock firstByteLock(short type)
     return fl;
 }
 #endif
+#ifdef Q_OS_UNIX
+void giveModelPermissions(int fd, const QString &model);
+#endif
 } // namespace
 
 QString fileUseMarkPath(const QString &path) { return key(path) + QStringLiteral("-use"); }
@@ -72,12 +76,18 @@ bool markFileInUse(const QString &path)
     const int fd = ::open(p.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         // A read-only folder: nobody can be warned, the file still opens.
+        // A mark file another account made for itself alone: the file
+        // opens unmarked, and the caller tells it (fileUseUnmarked).
         if (errno == EROFS || errno == EACCES || errno == EPERM) {
-            ++marks()[k].count;
+            Mark &m = marks()[k];
+            m.refused = errno != EROFS;
+            ++m.count;
             return true;
         }
         return false;
     }
+    // Every account that may write the file marks its use in one mark file.
+    giveModelPermissions(fd, k);
     struct flock fl = firstByteLock(F_RDLCK);
     if (::fcntl(fd, F_SETLK, &fl) != 0 && errno != EAGAIN && errno != EACCES) {
         // ENOLCK, EOPNOTSUPP, ENOSYS ...: the folder's file system keeps no locks.
@@ -86,6 +96,7 @@ bool markFileInUse(const QString &path)
     }
     Mark &m = marks()[k];
     m.fd = fd;
+    m.refused = false;
     ++m.count;
 #else
     ++marks()[k].count;
@@ -102,6 +113,22 @@ void unmarkFileInUse(const QString &path)
     if (it->fd >= 0) ::close(it->fd);
 #endif
     marks().erase(it);
+}
+
+bool fileUseUnmarked(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const QString k = key(path);
+    const auto it = marks().constFind(k);
+    if (it == marks().constEnd() || it->fd >= 0 || !it->refused) return false;
+    // Where this account cannot write the file (or make its journal beside
+    // it) it writes nothing a restore could lose.
+    return ::access(QFile::encodeName(k).constData(), W_OK) == 0 &&
+           ::access(QFile::encodeName(QFileInfo(k).absolutePath()).constData(), W_OK) == 0;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
 }
 
 bool fileUsedByOtherProcess(const QString &path)

@@ -15,6 +15,14 @@
 bool markFileInUse(const QString &path);
 // The refusal for a book in a folder without working file locks.
 QString noFileLocksMessage(const QString &path);
+// The mark file is made with the file's permissions, and one this account
+// made with others is given the file's: every account that may write the
+// file marks its use in it. True while this process has the file open
+// unmarked although it may write it: the mark file is there but this
+// account may not open it (another account made it for itself alone).
+// Nobody sees this process use the file, and its writes pass the write
+// gate unguarded: the caller tells it.
+bool fileUseUnmarked(const QString &path);
 // Drops one mark; the lock goes with the last one.
 void unmarkFileInUse(const QString &path);
 // True when another process has the file marked in use.

@@ -4,6 +4,7 @@
 #include "base/sql_conn.h"
 #include "books/schema.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
@@ -122,6 +123,14 @@ namespace {
 const bool kRefusalInstalled = (installBookWorkRefusal(), true);
 } // namespace
 
+QString unmarkedBookUseNotice(const QString &bookPath)
+{
+    if (!fileUseUnmarked(bookPath)) return {};
+    return QStringLiteral("帐套旁的使用标记文件“%1”无法使用，其他工作站进行“备份恢复”或“年终结算”时不能发现本工作站，"
+                          "本工作站在此期间保存的数据可能丢失。请检查该文件及其文件夹的写入权限！")
+        .arg(QDir::toNativeSeparators(fileUseMarkPath(bookPath)));
+}
+
 QString runningBookWorkRefusal(const QString &bookPath)
 {
     if (!soleFileWriteByOtherProcess(bookPath)) return {};
@@ -138,7 +147,8 @@ BookWorkNote::BookWorkNote(const QString &bookPath, BookWork work, const QString
     f.write((QLatin1String(work == BookWork::Restore ? kRestore : kSettlement) + QLatin1Char('\n') + what +
              QLatin1Char('\n') + nowText() + QLatin1Char('\n') + m_mark + QLatin1Char('\n'))
                 .toUtf8());
-    f.commit();
+    // read by every account's programs on the book: what runs, since when
+    if (f.commit()) followPermissions(m_path, bookPath);
 }
 
 void BookWorkNote::done()

@@ -222,6 +222,9 @@ void TF_Login::btnOKClick()
     } catch (const std::exception &e) {
         ApplicationEvents1Exception(e);
     }
+    // A program that cannot mark its use of the book is told: a restore or
+    // settlement elsewhere would not wait for its writes.
+    if (const QString unmarked = unmarkedBookUseNotice(db().path()); !unmarked.isEmpty()) Msg::warning(unmarked);
     // A recalculation or cost repair that stopped part-way (killed, or a
     // failure) is told until a run completes it.
     try {

@@ -613,6 +613,141 @@ TEST_F(BookCopyTest, NoPostToldSavedIsLostToARestoreOrSettlement)
     }
 }
 
+// A book shared by computers signed in under different accounts. The use
+// mark file beside it follows the book's permissions, so that a restore or
+// settlement on one account's workstation sees the other account's and stops
+// its writes: no post told saved is lost, every other one is refused with
+// what runs. The mark file an earlier run of the working account left for
+// itself alone takes the book's permissions when that account opens the
+// book; a program of the other account that signs in before is told that it
+// cannot mark its use.
+TEST_F(BookCopyTest, AWorkOnOneAccountsWorkstationStopsAnotherAccountsWrites)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs two accounts";
+    adminName = QStringLiteral("admin");
+    execSql("create table posts (n integer)");
+    backupBook(db(), dir() + "one.DAT");
+    const QString book = db().path(), use = fileUseMarkPath(book);
+    db().close();
+    for (const QString &f : {dir(), QFileInfo(book).absolutePath() + "/"})
+        ASSERT_EQ(chmod(QFile::encodeName(f).constData(), 0777), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(book).constData(), 0666), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(dir() + "one.DAT").constData(), 0644), 0);
+    const auto as = [](uid_t uid) {
+        if (setgid(uid) != 0 || setuid(uid) != 0) _exit(3);
+    };
+    const uid_t worker = 65534, other = 65533;
+    // the work's steps, from the moment it holds the book
+    const auto held = [this](int round) {
+        const QString file = dir() + QStringLiteral("held%1").arg(round);
+        return [file] {
+            if (!QFileInfo::exists(file)) writeFile(file, "x");
+            QThread::msleep(60);
+        };
+    };
+    struct Case {
+        const char *what;
+        std::function<QString(const std::function<void()> &)> work; // the safety copy, if any
+        const char *told;
+    } cases[] = {
+        {"restore", [this](const std::function<void()> &step) { return restoreSetInUse(dir() + "one.DAT", [step](int) { step(); }); },
+         "正在从“"},
+        {"settlement",
+         [](const std::function<void()> &step) {
+             settleBooks("2024-01-31", [step](const QString &) { step(); });
+             return QString();
+         },
+         "正在进行“年终结算”（结算日期 2024-01-31"},
+    };
+    int round = 0;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        ++round;
+        const QString stop = dir() + QStringLiteral("stop%1").arg(round);
+        writeFile(use, "");
+        ASSERT_EQ(chown(QFile::encodeName(use).constData(), worker, worker), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(use).constData(), 0600), 0);
+        // the other account opens the book first: told, as it cannot mark its use
+        const QStringList early = Child([&](int out) {
+                                      as(other);
+                                      Connection c(QStringLiteral("ws"));
+                                      c.open(book, false);
+                                      say(out, unmarkedBookUseNotice(book));
+                                      return 0;
+                                  }).finish();
+        ASSERT_EQ(early.size(), 1);
+        EXPECT_TRUE(early[0].contains(QDir::toNativeSeparators(use))) << early[0].toStdString();
+
+        Child working([&](int out) {
+            as(worker);
+            umask(077); // an account that keeps what it makes to itself
+            db().open(book, false);
+            try {
+                say(out, QStringLiteral("safety ") + k.work(held(round)));
+            } catch (const std::exception &e) {
+                say(out, QStringLiteral("failed ") + QString::fromUtf8(e.what()));
+            }
+            db().close();
+            return 0;
+        });
+        const QString heldFile = dir() + QStringLiteral("held%1").arg(round);
+        while (!QFileInfo::exists(heldFile)) QThread::msleep(2);
+        EXPECT_EQ(QFileInfo(use).permissions() & 0x0666, QFileInfo(book).permissions() & 0x0666);
+        // the other account's workstations sign in while the work runs and
+        // again and again after it, posting every 20 ms
+        auto poster = [&](int base) {
+            return [&, base](int out) {
+                as(other);
+                for (int i = 1; !QFileInfo::exists(stop) && i < 1000;) {
+                    Connection c(QStringLiteral("poster"));
+                    c.open(book, false);
+                    if (const QString n = unmarkedBookUseNotice(book); !n.isEmpty()) say(out, QStringLiteral("notice ") + n);
+                    if (const QString r = runningBookWorkRefusal(book); !r.isEmpty()) say(out, QStringLiteral("sign-in ") + r);
+                    for (int n = 0; n < 5; ++n, ++i) {
+                        try {
+                            Transaction tx(c);
+                            c.exec(QStringLiteral("insert into posts values (?)"), {base + i});
+                            tx.commit();
+                            say(out, QStringLiteral("saved %1").arg(base + i));
+                        } catch (const SqlError &e) {
+                            say(out, QStringLiteral("refused ") + e.message());
+                        }
+                        QThread::msleep(20);
+                    }
+                }
+                return 0;
+            };
+        };
+        Child a(poster(round * 100000)), b(poster(round * 100000 + 10000));
+        const QStringList done = working.finish();
+        QThread::msleep(300);
+        writeFile(stop, "x");
+        const QStringList lines = a.finish() + b.finish();
+        ASSERT_EQ(done.size(), 1);
+        ASSERT_TRUE(done[0].startsWith("safety ")) << done[0].toStdString();
+        const QString safety = done[0].mid(7);
+        QSet<int> kept = postsIn(book);
+        if (!safety.isEmpty()) kept += postsIn(safety);
+        int saved = 0, refused = 0, signInsRefused = 0;
+        for (const QString &l : lines) {
+            if (l.startsWith("saved ")) {
+                ++saved;
+                EXPECT_TRUE(kept.contains(l.mid(6).toInt())) << "lost: " << l.toStdString();
+            } else if (l.startsWith("sign-in ")) {
+                ++signInsRefused;
+                EXPECT_TRUE(l.contains(QString::fromUtf8(k.told))) << l.toStdString();
+            } else {
+                ++refused;
+                EXPECT_TRUE(l.startsWith("refused ") && l.contains(QString::fromUtf8(k.told))) << l.toStdString();
+            }
+        }
+        EXPECT_GT(saved, 10);
+        EXPECT_GT(refused, 0);
+        EXPECT_GT(signInsRefused, 0);
+    }
+    db().open(book, false);
+}
+
 // While a settlement runs, a workstation that signs in is refused with what
 // runs and since when, takes no note for a killed one's, and cannot write.
 TEST_F(BookCopyTest, ASettlementHoldsTheBookAndItsNoteUntilItIsDone)
