@@ -335,6 +335,16 @@ void followPermissions(const QString &file, const QString &model)
 #endif
 }
 
+void followPermissions(int fd, const QString &model)
+{
+#ifdef Q_OS_UNIX
+    if (fd >= 0) giveModelPermissions(fd, model);
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(model);
+#endif
+}
+
 namespace {
 struct Gate {
     int shared = 0; // writes of this process under way

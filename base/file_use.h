@@ -72,6 +72,9 @@ private:
 // (read and write bits, and its group where this account is a member):
 // the records kept beside a book are written by every account using it.
 void followPermissions(const QString &file, const QString &model);
+// The same for a file open on `fd` (no other descriptor of it is opened and
+// closed, which would drop the process's record locks on it).
+void followPermissions(int fd, const QString &model);
 
 // The book's write gate, one byte of the use mark file beside it. Every
 // write of a connection holds it shared for as long as the write (or its

@@ -1,5 +1,6 @@
 #include "books/book_copy.h"
 #include "base/clock.h"
+#include "base/file_use.h"
 #include "base/paths.h"
 #include "books/book_work.h"
 #include "books/schema.h"
@@ -302,12 +303,18 @@ void removeStaleParts(const QFileInfo &target)
 
 // A temporary copy of a book made beside its file ("<file>-copy<number>"):
 // on the book's own disk, and this backup's alone (another workstation
-// may back the book up at the same time).
+// may back the book up at the same time). It has the book's permissions:
+// the programs of every account on the book clear one a killed run left,
+// and a restore that puts it in the book's place leaves the book to every
+// account that had it.
 void makeBeside(OwnedFile &f, const QString &bookPath)
 {
     const QString base = QFileInfo(bookPath).absoluteFilePath() + QStringLiteral("-copy");
     for (int tries = 0; tries < 100; ++tries)
-        if (f.make(base + QString::number(QRandomGenerator::global()->generate()))) return;
+        if (f.make(base + QString::number(QRandomGenerator::global()->generate()))) {
+            followPermissions(f.fd, bookPath);
+            return;
+        }
     throw BookCopyError(QStringLiteral("无法建立文件 ") + base);
 }
 

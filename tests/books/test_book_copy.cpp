@@ -490,6 +490,52 @@ TEST_F(BookCopyTest, RestoreReplacesTheBookOrChangesNothing)
     EXPECT_EQ(countIn(dir() + "copy.mdb", "jxc_goods"), "1");
 }
 
+// The copy a backup or restore makes beside the book has the book's
+// permissions: a damaged book a restore replaces whole keeps the ones it
+// had (a book shared by accounts stays theirs), and a copy a killed backup
+// of one account left is cleared by the next backup of another.
+TEST_F(BookCopyTest, TheCopyBesideTheBookHasTheBooksPermissions)
+{
+    const auto mode = [](const QString &path) {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    backupBook(db(), dir() + "one.DAT");
+    const QString shared = dir() + "shared.mdb";
+    writeFile(shared, "damaged");
+    ASSERT_EQ(chmod(QFile::encodeName(shared).constData(), 0664), 0);
+    restoreBookFile(shared, dir() + "one.DAT");
+    EXPECT_EQ(checkBookFile(shared), "");
+    EXPECT_EQ(mode(shared), 0664);
+
+    if (geteuid() != 0) GTEST_SKIP() << "needs two accounts";
+    for (const QString &f : {dir(), dir() + "out/"}) {
+        QDir().mkpath(f);
+        ASSERT_EQ(chmod(QFile::encodeName(f).constData(), 0777), 0);
+    }
+    ASSERT_EQ(chmod(QFile::encodeName(shared).constData(), 0666), 0);
+    const auto besideCopies = [&] { return QDir(dir()).entryList({"shared.mdb-copy*"}, QDir::Files | QDir::Hidden); };
+    const auto backupAs = [&](uid_t uid, const QString &target, bool killed) {
+        return Child([=](int out) {
+                   if (setgid(uid) != 0 || setuid(uid) != 0) return 3;
+                   try {
+                       backupBookFile(shared, target, [killed](int) {
+                           if (killed) raise(SIGKILL);
+                       });
+                       say(out, "done");
+                   } catch (const BookCopyError &e) {
+                       say(out, e.reason());
+                   }
+                   return 0;
+               })
+            .finish();
+    };
+    EXPECT_EQ(backupAs(65534, dir() + "out/a.DAT", true), QStringList());
+    ASSERT_EQ(besideCopies().size(), 1); // killed while it copied from the copy beside the book
+    EXPECT_EQ(backupAs(65533, dir() + "out/b.DAT", false), QStringList{"done"});
+    EXPECT_EQ(besideCopies(), QStringList());
+}
+
 TEST_F(BookCopyTest, RestoreOfTheSetInUseMakesASafetyCopyFirst)
 {
     execSql("insert into jxc_goods (g_sn,g_name) values ('G1','甲')");
