@@ -148,7 +148,8 @@ BookWorkNote::BookWorkNote(const QString &bookPath, BookWork work, const QString
              QLatin1Char('\n') + nowText() + QLatin1Char('\n') + m_mark + QLatin1Char('\n'))
                 .toUtf8());
     // read by every account's programs on the book: what runs, since when
-    if (f.commit()) followPermissions(m_path, bookPath);
+    followPermissions(f.handle(), bookPath);
+    f.commit();
 }
 
 void BookWorkNote::done()
