@@ -11,12 +11,15 @@
 #include "ui/keyed_combo.h"
 #include "tests/shell/shell_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -325,6 +328,37 @@ TEST_F(LoginTest, ASignInWhileAnotherWorkstationRestoresIsRefused)
     waitpid(child, nullptr, 0);
     for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
     QFile::remove(bookWorkNotePath(book));
+}
+
+// A program that cannot mark its use of the book it writes (the use mark
+// file beside it is another account's alone; here one nobody may open for
+// writing) is told at sign-in, and signs in.
+TEST_F(LoginTest, AProgramThatCannotMarkItsUseOfTheBookIsToldAtSignIn)
+{
+    const QString book = db().path(), use = fileUseMarkPath(book);
+    db().close();
+    const auto setFixed = [&use](bool fixed) {
+        const int fd = ::open(QFile::encodeName(use).constData(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        bool done = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = fixed ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0) ::close(fd);
+        return done;
+    };
+    if (!setFixed(true)) {
+        db().open(book, false);
+        GTEST_SKIP() << "the folder's file system cannot fix a file";
+    }
+    db().open(book, false);
+    TF_Login login(LoginMode::StartUp);
+    boxes.expect(QStringLiteral("帐套旁的使用标记文件“%1”无法使用").arg(QDir::toNativeSeparators(use)));
+    const bool ok = run(login, [](TF_Login *d) { ui::key(d, Qt::Key_F5); });
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(setFixed(false));
+    db().close();
+    db().open(book, false);
+    EXPECT_EQ(unmarkedBookUseNotice(book), "");
 }
 
 TEST_F(LoginTest, ARestoreOrSettlementThatDidNotFinishIsToldAtSignIn)
