@@ -92,6 +92,15 @@ SoleBookWork::SoleBookWork(const QString &bookPath, BookWork work, const QString
         m_path.clear();
         throw SqlError::busy(soleFileWriteByOtherProcess(bookPath) ? soleFileWriteRefusal(bookPath) : kDbLockedMessage);
     }
+    // Without its use mark this program can neither see the other
+    // workstations nor keep them from writing meanwhile.
+    if (c == FileClaim::Unguarded && fileUseUnmarked(bookPath)) {
+        releaseSoleFileWrite(bookPath);
+        m_path.clear();
+        throw SqlError::busy(QStringLiteral("帐套旁的使用标记文件“%1”无法使用，不能确认其他工作站没有在使用该帐套，"
+                                            "不能进行此操作。请检查该文件及其文件夹的写入权限！")
+                                 .arg(QDir::toNativeSeparators(fileUseMarkPath(bookPath))));
+    }
     // Asked once the book is held: a workstation that opens it later is
     // refused at its sign-in and at every write.
     if (fileUsedByOtherProcess(bookPath)) {

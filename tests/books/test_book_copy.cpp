@@ -713,16 +713,27 @@ TEST_F(BookCopyTest, AWorkOnOneAccountsWorkstationStopsAnotherAccountsWrites)
         writeFile(use, "");
         ASSERT_EQ(chown(QFile::encodeName(use).constData(), worker, worker), 0);
         ASSERT_EQ(chmod(QFile::encodeName(use).constData(), 0600), 0);
-        // the other account opens the book first: told, as it cannot mark its use
+        // the other account opens the book first: told, as it cannot mark
+        // its use, and refused the work, which it could not hold alone
+        const QSet<int> before = postsIn(book);
         const QStringList early = Child([&](int out) {
                                       as(other);
-                                      Connection c(QStringLiteral("ws"));
-                                      c.open(book, false);
+                                      db().open(book, false);
                                       say(out, unmarkedBookUseNotice(book));
+                                      try {
+                                          say(out, QStringLiteral("safety ") + k.work([] {}));
+                                      } catch (const std::exception &e) {
+                                          say(out, QString::fromUtf8(e.what()));
+                                      }
+                                      db().close();
                                       return 0;
                                   }).finish();
-        ASSERT_EQ(early.size(), 1);
+        ASSERT_EQ(early.size(), 2);
         EXPECT_TRUE(early[0].contains(QDir::toNativeSeparators(use))) << early[0].toStdString();
+        EXPECT_TRUE(early[1].contains(QDir::toNativeSeparators(use)) && early[1].contains("不能进行此操作"))
+            << early[1].toStdString();
+        EXPECT_EQ(postsIn(book), before);
+        EXPECT_FALSE(QFileInfo::exists(bookWorkNotePath(book)));
 
         Child working([&](int out) {
             as(worker);
