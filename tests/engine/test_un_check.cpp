@@ -1889,6 +1889,19 @@ TEST_F(AverageReplayTest, RandomBooksAverageAsABookPostedWithoutTheDocumentsTake
         double highest = 100; // the fixture's receipts
         // After each take-back: the steps then left out, and the averages.
         std::vector<std::pair<QSet<int>, QString>> after;
+        // The products averaged above every price posted (an average rounds
+        // at the price places: 191.425 is kept as 191.43), with their rows.
+        const auto aboveHighest = [&] {
+            const Params bound{highest + 0.0051};
+            const QString above =
+                rowsText(openSelect("select g_sn,g_pjjj from jxc_goods where g_pjjj>? order by g_sn", bound));
+            if (above.isEmpty()) return above;
+            return above + "\n" +
+                   rowsText(openSelect("select g_sn,ck_sn,gl_kdrq,gl_flag,gl_sl,gl_je,gl_zcb,gl_kc,gl_pjjj,gl_kczje "
+                                       "from jxc_goodslist where g_sn in (select g_sn from jxc_goods where g_pjjj>?) "
+                                       "order by g_sn,ck_sn,gl_kdrq,id",
+                                       bound));
+        };
         {
             Transaction book(db()); // rolled back: the books posted again start from the fixture
             const int setting = seed % 3;
@@ -1918,6 +1931,7 @@ TEST_F(AverageReplayTest, RandomBooksAverageAsABookPostedWithoutTheDocumentsTake
                 one.commit();
                 posted.push_back(i);
                 highest = std::max({highest, s.price, s.cost, s.cost / s.q});
+                EXPECT_EQ(aboveHighest(), QString()) << "after posting step " << i;
             }
             ask.answerAllYes(true);
             for (int tries = 0; tries < 10 && !posted.empty(); ++tries) {
@@ -1927,7 +1941,7 @@ TEST_F(AverageReplayTest, RandomBooksAverageAsABookPostedWithoutTheDocumentsTake
                 posted.erase(posted.begin() + qsizetype(k));
                 left.insert(i);
                 after.push_back({left, averages()});
-                EXPECT_EQ(num("select count(*) from jxc_goods where g_pjjj>?", {highest + 0.005}), 0) << after.back().second.toStdString();
+                EXPECT_EQ(aboveHighest(), QString()) << "after taking back step " << i;
             }
         }
         for (const auto &[left, averagesThen] : after) {
