@@ -224,7 +224,7 @@ QString lineColumnIf(const DocKind &kind, const char *suffix);
 // ("th_zsl"; "" where the quantity is in base units) and the unit's factor
 // as an expression on the line table, its columns after `alias` ("l."):
 // the factor column where the lines keep one, else the base quantity ÷ the
-// quantity; 1 where that is missing, 0 or a quantity of 0.
+// quantity; 1 where that is missing, empty, 0 or a quantity of 0.
 QString lineQtyColumn(const DocKind &kind);
 QString lineBaseColumn(const DocKind &kind);
 QString lineFactorSql(const DocKind &kind, const QString &alias = {});

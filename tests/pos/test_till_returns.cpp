@@ -964,12 +964,12 @@ TEST_F(TillReturns, ATillReturnTakesTheSaleAsTheHeaderEditorLeftIt)
     EXPECT_EQ(text("select th_sfje from jxc_xsthd where gl_djh=?", {xt}), "-15");
 }
 
-// A sale line kept without its factor (0 or none, as an older book or an
-// import may hold it) is a line of pieces: its till return takes back one
+// A sale line kept without its factor (0, empty or none, as an older book
+// or an import may hold it) is a line of pieces: its till return takes back one
 // piece of stock and refunds what was paid for it.
 TEST_F(TillReturns, ASaleLineKeptWithoutItsFactorComesBackByThePiece)
 {
-    for (const char *factor : {"0", "null"}) {
+    for (const char *factor : {"0", "''", "null"}) {
         SCOPED_TRACE(factor);
         const QString sale = sell({"6900002"});
         execSql(QStringLiteral("update jxc_lsxssp set g_zhxs=%1 where gl_djh=?").arg(QLatin1String(factor)), {sale});
