@@ -49,22 +49,40 @@ QVector<SaleLine> linesWhere(const QString &where, const Params &whereParams, co
 } // namespace
 
 namespace {
+// What the sale paid for its goods over what they were charged: its
+// discount line (and the balancing to what was paid) taken off them.
+QString paidRatioSql(const QString &s)
+{
+    return QStringLiteral("ifnull((select sum(x.ls_zje)*1.0/nullif(total(case when x.g_sn<>'00000000' then x.ls_zje end),0) "
+                          "from jxc_lsxssp x where x.gl_djh=%1.gl_djh),1)")
+        .arg(s);
+}
+
 // The sum of the column `col` (zsl: base units, zje: the amount with tax)
-// of what `c` counts as taken back of the sale line aliased `s`.
+// of what `c` counts as taken back of the sale line aliased `s`. An amount
+// on a return that carries the sale's discount line was charged before it:
+// what it gave back is that amount in the proportion the sale paid.
 QString takenOf(const QString &s, const Counted &c, Params &ps, const QString &col)
 {
     const QString link = QStringLiteral("%2.gl_djh2=%1.gl_djh and %2.idck=%1.id2");
+    const auto value = [&](const QString &r) {
+        if (col != QLatin1String("zje")) return QStringLiteral("%1.th_%2").arg(r, col);
+        return QStringLiteral("%1.th_zje*(case when exists (select 1 from jxc_xsthsp d where d.gl_djh=%1.gl_djh and "
+                              "d.g_sn='00000000' and d.gl_djh2=%2.gl_djh) then %3 else 1 end)")
+            .arg(r, s, paidRatioSql(s));
+    };
     // Saved returns: their header stands (audited, or with `pending` any);
     // the return being entered counts as its lines stand.
-    QString sql = QStringLiteral("ifnull((select sum(r.th_%3) from jxc_xsthsp r where %1 and r.gl_djh<>? and r.gl_djh<>? and "
+    QString sql = QStringLiteral("ifnull((select sum(%3) from jxc_xsthsp r where %1 and r.gl_djh<>? and r.gl_djh<>? and "
                                  "r.id<>? and exists (select 1 from jxc_xsthd h where h.gl_djh=r.gl_djh%2)),0)")
-                      .arg(link.arg(s, QStringLiteral("r")), c.pending ? QString() : QStringLiteral(" and h.th_status=1"), col);
+                      .arg(link.arg(s, QStringLiteral("r")), c.pending ? QString() : QStringLiteral(" and h.th_status=1"),
+                           value(QStringLiteral("r")));
     ps << c.except << c.windowNo << c.skipLine;
     if (!c.windowNo.isEmpty()) {
         // A saved return's every line, an entry's the window's own.
         const OwnLines w = targetLines(*docKind(QStringLiteral("XT")), c.windowNo);
-        sql += QStringLiteral("+ifnull((select sum(w.th_%3) from jxc_xsthsp w where %1 and %2 and w.id<>?),0)")
-                   .arg(w.cond, link.arg(s, QStringLiteral("w")), col);
+        sql += QStringLiteral("+ifnull((select sum(%3) from jxc_xsthsp w where %1 and %2 and w.id<>?),0)")
+                   .arg(w.cond, link.arg(s, QStringLiteral("w")), value(QStringLiteral("w")));
         ps << w.params << c.skipLine;
     }
     if (c.cart) {
@@ -114,16 +132,6 @@ std::optional<SaleLine> lineForUnit(const QString &khSn, const QString &gSn, dou
     return std::nullopt;
 }
 
-namespace {
-// What the sale paid for its goods over what they were charged: its
-// discount line (and the balancing to what was paid) taken off them.
-QString paidRatioSql(const QString &s)
-{
-    return QStringLiteral("ifnull((select sum(x.ls_zje)*1.0/nullif(total(case when x.g_sn<>'00000000' then x.ls_zje end),0) "
-                          "from jxc_lsxssp x where x.gl_djh=%1.gl_djh),1)")
-        .arg(s);
-}
-} // namespace
 
 QString paidPerPieceSql(const QString &s)
 {

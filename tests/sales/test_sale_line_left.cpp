@@ -334,6 +334,33 @@ TEST_F(SaleLineLeft, ADiscountLineComesBackWithTheGoodsItWasGivenOn)
     EXPECT_NEAR(num("select th_yfje from jxc_xsthd where gl_djh=?", {xt}), -39.5, 0.001);
 }
 
+// The same sale: a whole return of one of the two 血压计 (19.75 back, its
+// discount line beside it) and then the other scanned back: the last one
+// takes what is left of the 39.50 paid for the line (19.75), not of it
+// less what the first was charged before its discount (19.50).
+TEST_F(SaleLineLeft, TheLastOfALineAfterAReturnWithItsDiscountLineTakesWhatIsLeftOfWhatWasPaid)
+{
+    params({{"cs_xsjgts", "1"}});
+    const QString no = sale::provisionalNo(kDate);
+    line(no, S1, 20, 2);
+    line(no, S2, 8, 5);
+    execSql("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_je,ls_zje,ls_dzl,ls_zsl,g_zhxs,ls_cbj,ls_zcb) "
+            "values (?,'00000000','admin',0,0,-1,-1,1,0,1,0,0)",
+            {no});
+    qint64 id = 0;
+    const QString s = sale::saveSale(saleHeader(no, KH, 79, 79), &id);
+    ScriptedPrompter ask;
+    ask.answerAllYes(true);
+    ASSERT_EQ(sale::checkDj(id, s, ask), QString());
+    const QString at = sreturn::copyWholeReturn(s, sreturn::provisionalNo(kDate), kDate);
+    execSql("delete from jxc_xsthsp where gl_djh=? and g_sn=?", {at, S2});
+    execSql("update jxc_xsthsp set th_sl=1,th_zsl=1,th_zje=20,th_je=20 where gl_djh=? and g_sn=?", {at, S1});
+    ASSERT_NEAR(sreturn::payable(at), 19.75, 0.001);
+    auditedReturn(at, 19.75, 19.75, s);
+    const QString back = sreturn::scanBarcode({sreturn::provisionalNo(kDate), kDate, WH, KH, false}, QStringLiteral("6901")).docNo;
+    EXPECT_NEAR(num("select sum(th_zje) from jxc_xsthsp where gl_djh=?", {back}), 19.75, 0.001);
+}
+
 // A sale whose batch A2 was picked by hand is moved to a warehouse that
 // holds the product under B1 only: every line takes its batches there
 // again, picked ones too (not refused for A2 there, nor A2 left at −1 in a
