@@ -439,13 +439,12 @@ QHash<QString, double> returnedBatches(const QString &gSn, const QString &khSn, 
 QVector<BatchShare> lineReturnShares(const ResultSet &bought, QHash<QString, double> back, const BatchShare &line, double factor)
 {
     const double f = factor > 0 ? factor : 1.0;
-    const double scale = std::pow(10.0, std::clamp(cbjsNum, 0, 8));
     const QString own = batchKey(line.ph, line.yxq, line.scrq, line.mjph);
     double ownBought = 0;
     for (int r = 0; r < bought.rowCount(); ++r)
         if (batchKey(bought.text(r, 0), bought.text(r, 1), bought.text(r, 2), bought.text(r, 3)) == own) ownBought = bought.num(r, 4);
     const double free = lineQty(ownBought - back.value(own));
-    const double keep = free > 0 ? std::min(lineQty(line.qty), std::floor(free / f * scale + 1e-9) / scale) : 0.0;
+    const double keep = unitsThatFit(free, f, line.qty).units;
     back[own] += baseQty(keep, f);
     double left = lineQty(line.qty - keep);
     QVector<BatchShare> out;
@@ -587,12 +586,11 @@ void splitOverSaleLines(const LineTable &t, qint64 id, const QString &khSn, cons
     }
     std::stable_partition(lines.begin(), lines.end(),
                           [&](const saleleft::SaleLine &l) { return l.saleNo == row->saleNo && l.id2 == row->id2; });
-    const double scale = std::pow(10.0, std::clamp(cbjsNum, 0, 8));
     QVector<QPair<const saleleft::SaleLine *, double>> parts;
     double left = qty;
     for (const saleleft::SaleLine &l : lines) {
         if (left <= 0) break;
-        const double take = std::min(left, std::floor(std::max(0.0, l.left()) / f * scale + 1e-9) / scale);
+        const double take = unitsThatFit(std::max(0.0, l.left()), f, left).units;
         if (take <= 0) continue;
         parts.append({&l, take});
         left = lineQty(left - take);
@@ -614,14 +612,31 @@ void splitOverSaleLines(const LineTable &t, qint64 id, const QString &khSn, cons
 
 void spreadReturnLine(const LineTable &t, qint64 id, const QString &khSn, const QString &docNo, bool cart, bool relink)
 {
-    const std::optional<ReturnRow> row = returnRow(t, id);
+    std::optional<ReturnRow> row = returnRow(t, id);
     if (!row) return;
-    const double qty = row->qty;
     const ResultSet bought = boughtBatches(row->gSn, khSn);
     if (bought.isEmpty()) return; // never bought: the line stays as entered
+    const QHash<QString, double> back = returnedBatches(row->gSn, khSn, docNo, cart, t.table, id);
+    // A unit the batches bought take back only in part (half a box from
+    // each), or not at all while their pieces hold it, goes back in pieces.
+    std::optional<QVector<BatchShare>> units;
+    try {
+        units = lineReturnShares(bought, back, row->batch, row->factor);
+    } catch (const Refusal &) {
+        if (!(row->factor > 1)) throw;
+    }
+    const auto whole = [](double q) { return std::abs(q - std::round(q)) < 1e-9; };
+    if (row->factor > 1 && (!units || (whole(row->qty) && std::any_of(units->cbegin(), units->cend(), [&](const BatchShare &s) {
+                                           return !whole(s.qty);
+                                       })))) {
+        rowInPieces(t, id, row->gSn, row->factor);
+        row = returnRow(t, id);
+        if (!row) return;
+        units = lineReturnShares(bought, back, row->batch, row->factor);
+    }
+    const double qty = row->qty;
     const BatchShare &line = row->batch;
-    const QVector<BatchShare> shares =
-        lineReturnShares(bought, returnedBatches(row->gSn, khSn, docNo, cart, t.table, id), line, row->factor);
+    const QVector<BatchShare> shares = *units;
     QVector<qint64> rows{id};
     if (shares.size() == 1 && shares.first().qty == qty && batchKey(shares.first()) == batchKey(line)) {
         if (!relink) return;
@@ -665,8 +680,10 @@ void capToSaleLines(const LineTable &t, bool cart, const OwnLines &w, const QStr
 void spreadEditedLine(bool cart, qint64 rowId, const QString &khSn, const QString &docNo)
 {
     const LineTable t = cart ? cartLineTable(kind()) : docLineTable(kind());
+    Transaction tx(db());
     spreadReturnLine(t, rowId, khSn, docNo, cart, true);
     capToSaleLines(t, cart, cart ? OwnLines{} : windowLines(kind(), docNo), docNo);
+    tx.commit();
 }
 
 void spreadLines(const QString &docNo, const QString &khSn, bool relink)

@@ -484,6 +484,34 @@ TEST_F(SaleLineLeft, TheLastPieceOfASaleLineTakesWhatIsLeftOfWhatWasPaid)
     }
 }
 
+// 5 轮椅 of A0 and 5 of A1 sold by the piece at 95; a box of 10 entered in
+// the picker's line editor under A0 goes back as the pieces each batch
+// gave (5 A0 + 5 A1, 475 each), at whole pieces or at 2 quantity places,
+// not refused nor written as parts of a box.
+TEST_F(SaleLineLeft, ABoxTheSaleLinesGiveOnlyInPiecesComesBackInPieces)
+{
+    params({{"cs_fzdw", "1"}});
+    stock(S3, 100, 60);
+    batch(S3, "A0", "2026-01-01", 50);
+    batch(S3, "A1", "2026-01-01", 50);
+    for (const char *places : {"0", "2"}) {
+        SCOPED_TRACE(places);
+        params({{"cs_cbjs", places}});
+        const QString s = soldInUnits(S3, {{"台", 1, 5, 475, "A0"}, {"台", 1, 5, 475, "A1"}});
+        execSql("insert into jxc_tempspxf2 (g_sn,a_name,a_owner,ts_dj,ts_sl,ts_zje,ts_dzl,ts_je,ts_tax,ts_taxdj,ts_taxje,ts_zsl,"
+                "dw_name,g_sptm,ts_cbj,ts_zcb,ts_zhdj,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) "
+                "values (?,?,?,950,1,950,1,950,0,950,0,10,'箱','6913',600,600,10,'',0,'A0','2026-01-01','2023-01-01','M1')",
+                {S3, adminName, lineOwner()});
+        EXPECT_EQ(refusalOf([&] { sreturn::spreadEditedLine(true, db().lastInsertId(), KH, sreturn::provisionalNo(kDate)); }),
+                  QString());
+        EXPECT_EQ(rowsText(openSelect("select dw_name||' '||ts_sl||'/'||ts_zsl||' '||t_ph||' '||printf('%.2f',ts_zje)||' '||"
+                                      "gl_djh2 from jxc_tempspxf2 order by t_ph")),
+                  "台 5/5 A0 475.00 " + s + "\n台 5/5 A1 475.00 " + s);
+        execSql("delete from jxc_tempspxf2");
+        execSql("delete from jxc_lsxssp where gl_djh=?", {s});
+    }
+}
+
 // One 血压计 sold at 20: a price typed in the picker's line editor above
 // what was paid on the sale line the row takes back comes down to it (80
 // typed, 20 back, not 80); a lower one stays (15).
