@@ -102,8 +102,9 @@ SoleBookWork::SoleBookWork(const QString &bookPath, BookWork work, const QString
                                  .arg(QDir::toNativeSeparators(fileUseMarkPath(bookPath))));
     }
     // Asked once the book is held: a workstation that opens it later is
-    // refused at its sign-in and at every write.
-    if (fileUsedByOtherProcess(bookPath)) {
+    // refused at its sign-in and at every write. A nested hold finds the
+    // book held already; one that opened it since is no reason to stop.
+    if (soleFileWriteHoldsHere(bookPath) == 1 && fileUsedByOtherProcess(bookPath)) {
         releaseSoleFileWrite(bookPath);
         m_path.clear();
         throw SqlError::busy(kAccountSetInUseMessage);

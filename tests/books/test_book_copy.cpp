@@ -854,6 +854,37 @@ TEST_F(BookCopyTest, ASettlementHoldsTheBookAndItsNoteUntilItIsDone)
               QStringList{"written"});
 }
 
+// The settlement window holds the book from its backup on and settles
+// under that hold: a workstation that opened the book meanwhile (its sign-in
+// refused, every write refused) does not fail the settlement the window
+// already holds the book for. A first hold is still refused while another
+// workstation has the book open.
+TEST_F(BookCopyTest, ASettlementUnderTheWindowsHoldIsNotRefusedForAWorkstationThatOpenedLater)
+{
+    adminName = QStringLiteral("admin");
+    const QString book = db().path();
+    std::optional<OtherProcess> other;
+    {
+        const SoleBookWork window(book, BookWork::Settlement, QStringLiteral("2024-01-31"));
+        other.emplace(book);
+        ASSERT_TRUE(other->holding());
+        try {
+            settleBooks("2024-01-31");
+        } catch (const SqlError &e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        EXPECT_NE(queryScalar(QLatin1String(kBookWorkMarkSql)), ""); // its commit carries its mark
+    }
+    try {
+        settleBooks("2024-01-31");
+        ADD_FAILURE() << "settled while another workstation has the book open";
+    } catch (const SqlError &e) {
+        EXPECT_EQ(e.message(), kAccountSetInUseMessage);
+    }
+    other.reset();
+    EXPECT_FALSE(QFile::exists(bookWorkNotePath(book)));
+}
+
 // Backups of one book into one folder, started in the same second or in
 // different ones, some killed part-way: each one told done has a whole book
 // of its own, none is told another's file or fails for another, and the
