@@ -76,60 +76,6 @@ void warmCancel(const std::vector<QString> &products, const QString &from)
     queryScalar(QStringLiteral("select sum(k_ljje) from jxc_ysyfk where k_ghskh='100002' and k_rq>=?"), {from});
 }
 
-// A 200-line sale of the 50 busiest products dated 90 days back (target: under 1 s).
-void BM_CancelSale200Lines90DaysBack(benchmark::State &state)
-{
-    int rows = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        openFreshCopy();
-        const std::vector<QString> hot = hottest(50);
-        postSale(QStringLiteral("XS24100299999"), daysBack(90), cycled(hot, 200));
-        rows = laterRows(QStringLiteral("XS24100299999"), daysBack(90));
-        warmCancel(hot, daysBack(90));
-        state.ResumeTiming();
-        if (unCheckXs(QStringLiteral("XS24100299999"), g_yes, kBulk) != UnCheckResult::Cancelled) {
-            state.SkipWithError("the sale was not cancelled");
-            break;
-        }
-    }
-    state.counters["later_rows_walked"] = rows;
-}
-BENCHMARK(BM_CancelSale200Lines90DaysBack)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-// 300 receipts and sales of the last 60 days cancelled in one run, the way
-// the bulk callers do (target: under 30 s).
-void BM_BulkCancel300(benchmark::State &state)
-{
-    int ok = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        openFreshCopy();
-        const std::vector<QString> hot = hottest(400);
-        std::vector<QString> numbers;
-        for (int i = 0; i < 300; ++i) {
-            const int back = 60 - i / 5;
-            const QString stem = kToday.addDays(-back).toString(QStringLiteral("yyMMdd"));
-            const std::vector<QString> products = {hot[(i * 3) % 400], hot[(i * 3 + 1) % 400], hot[(i * 3 + 2) % 400]};
-            const QString djh = (i % 3 == 0 ? QStringLiteral("CJ") : QStringLiteral("XS")) + stem + QString::number(90000 + i);
-            if (i % 3 == 0) postReceipt(djh, daysBack(back, i % 60), products);
-            else postSale(djh, daysBack(back, i % 60), products);
-            numbers.push_back(djh);
-        }
-        warmCancel(hot, daysBack(60));
-        state.ResumeTiming();
-        ok = 0;
-        for (const QString &n : numbers)
-            if (unCheckDoc(n, g_yes, kBulk) == UnCheckResult::Cancelled) ++ok;
-        if (ok != 300) {
-            state.SkipWithError("not every document was cancelled");
-            break;
-        }
-    }
-    state.counters["cancelled"] = ok;
-}
-BENCHMARK(BM_BulkCancel300)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-
 // The virtual machine steps of the statements the book runs while it
 // lives. SQLite counts no rows; its steps grow with the rows a statement
 // reads, so they show a read that grows with the book.
@@ -150,17 +96,79 @@ private:
     }
 };
 
+// A 200-line sale of the 50 busiest products dated 90 days back (target: under 1 s).
+void BM_CancelSale200Lines90DaysBack(benchmark::State &state)
+{
+    int rows = 0;
+    qint64 steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        openFreshCopy();
+        const std::vector<QString> hot = hottest(50);
+        postSale(QStringLiteral("XS24100299999"), daysBack(90), cycled(hot, 200));
+        rows = laterRows(QStringLiteral("XS24100299999"), daysBack(90));
+        warmCancel(hot, daysBack(90));
+        state.ResumeTiming();
+        VmSteps counted;
+        if (unCheckXs(QStringLiteral("XS24100299999"), g_yes, kBulk) != UnCheckResult::Cancelled) {
+            state.SkipWithError("the sale was not cancelled");
+            break;
+        }
+        steps = counted.count;
+    }
+    state.counters["later_rows_walked"] = rows;
+    state.counters["vm_steps"] = double(steps);
+}
+BENCHMARK(BM_CancelSale200Lines90DaysBack)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// 300 receipts and sales of the last 60 days cancelled in one run, the way
+// the bulk callers do (target: under 30 s).
+void BM_BulkCancel300(benchmark::State &state)
+{
+    int ok = 0;
+    qint64 steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        openFreshCopy();
+        const std::vector<QString> hot = hottest(400);
+        std::vector<QString> numbers;
+        for (int i = 0; i < 300; ++i) {
+            const int back = 60 - i / 5;
+            const QString stem = kToday.addDays(-back).toString(QStringLiteral("yyMMdd"));
+            const std::vector<QString> products = {hot[(i * 3) % 400], hot[(i * 3 + 1) % 400], hot[(i * 3 + 2) % 400]};
+            const QString djh = (i % 3 == 0 ? QStringLiteral("CJ") : QStringLiteral("XS")) + stem + QString::number(90000 + i);
+            if (i % 3 == 0) postReceipt(djh, daysBack(back, i % 60), products);
+            else postSale(djh, daysBack(back, i % 60), products);
+            numbers.push_back(djh);
+        }
+        warmCancel(hot, daysBack(60));
+        state.ResumeTiming();
+        ok = 0;
+        VmSteps counted;
+        for (const QString &n : numbers)
+            if (unCheckDoc(n, g_yes, kBulk) == UnCheckResult::Cancelled) ++ok;
+        if (ok != 300) {
+            state.SkipWithError("not every document was cancelled");
+            break;
+        }
+        steps = counted.count;
+    }
+    state.counters["cancelled"] = ok;
+    state.counters["vm_steps"] = double(steps);
+}
+BENCHMARK(BM_BulkCancel300)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 const char *const kBackSale = "XS24100299998";
 
 // A sale of two of each of the ten busiest products, `days` back, posted on
-// a fresh copy (untimed); the products.
-std::vector<QString> backDatedSale(int days)
+// a fresh copy (untimed); the rows of its pairs from its date on.
+int backDatedSale(int days)
 {
     openFreshCopy();
     const std::vector<QString> hot = hottest(10);
     postSale(QLatin1String(kBackSale), daysBack(days), hot);
     warmCancel(hot, daysBack(days));
-    return hot;
+    return laterRows(QLatin1String(kBackSale), daysBack(days));
 }
 
 // The cancel of a sale `days` back (30, 365 and 1,460): its cost is within
@@ -173,8 +181,7 @@ void BM_CancelSaleDaysBack(benchmark::State &state)
     qint64 steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        backDatedSale(days);
-        rows = laterRows(QLatin1String(kBackSale), daysBack(days));
+        rows = backDatedSale(days);
         state.ResumeTiming();
         VmSteps counted;
         if (unCheckXs(QLatin1String(kBackSale), g_yes, kBulk) != UnCheckResult::Cancelled) {
@@ -197,8 +204,7 @@ void BM_WalkOwnPairs(benchmark::State &state)
     qint64 steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        backDatedSale(days);
-        rows = laterRows(QLatin1String(kBackSale), daysBack(days));
+        rows = backDatedSale(days);
         const ResultSet first = openSelect(QStringLiteral("select g_sn,min(id) from jxc_goodslist where gl_djh=? group by g_sn"),
                                            {QLatin1String(kBackSale)});
         state.ResumeTiming();
