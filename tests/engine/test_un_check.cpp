@@ -1730,6 +1730,25 @@ protected:
             EXPECT_EQ(averages(), expected[k]) << "after taking back step " << order[k];
         }
     }
+
+    // A book of steps, those of `order` taken back, and P4's average it ends with.
+    struct Case {
+        const char *name;
+        std::vector<Step> steps;
+        std::vector<int> order;
+        double average;
+    };
+    // Each case in a book of its own (rolled back): expectAveragesOfABookWithout,
+    // and P4's average at the end.
+    void expectCases(const std::vector<Case> &cases)
+    {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            Transaction scenario(db()); // rolled back
+            expectAveragesOfABookWithout(c.steps, c.order);
+            EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {P4}), c.average);
+        }
+    }
 };
 
 // Quantities that add up to a float's dust (-1.9 + 0.9 + 1) average nothing:
@@ -1773,12 +1792,6 @@ TEST_F(AverageReplayTest, QuantitiesAddingUpToNothingWithinTheirPlacesAverageNot
 // (or without the opening stock) holds.
 TEST_F(AverageReplayTest, OpeningStockCountsAsAPostingThatSetsTheAverage)
 {
-    struct Case {
-        const char *name;
-        std::vector<Step> steps;
-        std::vector<int> order;
-        double average;
-    };
     const std::vector<Case> cases = {
         {"a sale cancelled before opening stock elsewhere", {{"CJ", P4, W1, 10, 10}, {"XS", P4, W1, 5}, {"QC", P4, W2, 10, 20}}, {1}, 15},
         {"a receipt cancelled before opening stock elsewhere", {{"CJ", P4, W1, 10, 10}, {"QC", P4, W2, 10, 20}}, {0}, 20},
@@ -1788,12 +1801,7 @@ TEST_F(AverageReplayTest, OpeningStockCountsAsAPostingThatSetsTheAverage)
          10},
         {"the receipt cancelled too", {{"QC", P4, W1, 10, 20}, {"CJ", P4, W2, 10, 10}}, {0, 1}, 0},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        Transaction scenario(db()); // rolled back
-        expectAveragesOfABookWithout(c.steps, c.order);
-        EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {P4}), c.average);
-    }
+    expectCases(cases);
 }
 
 // Opening stock changed after a receipt elsewhere was sold out: the average
@@ -1832,12 +1840,6 @@ TEST_F(AverageReplayTest, ABundlesPartTakenSinceLeavesTheAverageThatStoodBefore)
 // -2.7 @ 38.11: 50.32), and with nothing beside it the price stands.
 TEST_F(AverageReplayTest, ABundlesPartTakenAtAPriceOfItsOwnBringsItIn)
 {
-    struct Case {
-        const char *name;
-        std::vector<Step> steps;
-        std::vector<int> order;
-        double average;
-    };
     const std::vector<Case> cases = {
         {"a transfer before it cancelled",
          {{"DB", P4, W1, 3.1, 0, W2, "2024-05-18 14:00", 40.52},
@@ -1858,12 +1860,7 @@ TEST_F(AverageReplayTest, ABundlesPartTakenAtAPriceOfItsOwnBringsItIn)
          {0},
          50},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        Transaction scenario(db()); // rolled back
-        expectAveragesOfABookWithout(c.steps, c.order);
-        EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {P4}), c.average);
-    }
+    expectCases(cases);
 }
 
 // Random books of receipts, purchase returns, sales, sales returns, damage,
