@@ -172,13 +172,6 @@ QString nextAveragingAfter(const QString &gSn, qint64 lastId, const QString &djh
                        {gSn, lastId, leftOut(djh)});
 }
 
-// The product's next row after the document's that moved its average ("" none).
-QString nextAveraging(const QString &gSn, const QString &djh)
-{
-    return nextAveragingAfter(
-        gSn, queryScalar(QStringLiteral("select max(id) from jxc_goodslist where gl_djh=?"), {djh}).toLongLong(), djh);
-}
-
 // The rows after `next` that moved the product's average found averages
 // that counted the document: they keep none, and their cancel averages the
 // stock again until the chain hands them one.
@@ -229,9 +222,11 @@ QStringList averagesCountedBy(const QString &djh)
                                         .arg(averagingRows()),
                                     {djh, kPseudoProduct});
     QStringList counted;
+    if (rs.isEmpty()) return counted;
+    const qint64 last = queryScalar(QStringLiteral("select max(id) from jxc_goodslist where gl_djh=?"), {djh}).toLongLong();
     for (int i = 0; i < rs.rowCount(); ++i) {
         const QString gSn = rs.text(i, 0);
-        const QString next = nextAveraging(gSn, djh);
+        const QString next = nextAveragingAfter(gSn, last, djh);
         if (next.isEmpty()) continue; // the average stands as no posting of the document moved it
         // The next one found the average that stood: it keeps it. The
         // average it left counted the document's quantities.
