@@ -79,12 +79,12 @@ bool recalcGoodsListAfterRow(const QString &gSn, const QString &ckSn, const QStr
 // pair's first row (in walk order) written after it is dated `laterDate`
 // with id `laterId`: from what the row before that one holds, over the rows
 // written up to upToId that come after it.
+WalkState stateAsWritten(const QString &gSn, const QString &ckSn, qint64 upToId, const QString &skipDjh,
+                         const QString &laterDate, qint64 laterId);
+
 // The state the ledger of one product in one warehouse holds right before
 // its row `id` dated `date`, walked from nothing over every row before it.
 WalkState stateBeforeRow(const QString &gSn, const QString &ckSn, const QString &date, qint64 id);
-
-WalkState stateAsWritten(const QString &gSn, const QString &ckSn, qint64 upToId, const QString &skipDjh,
-                         const QString &laterDate, qint64 laterId);
 
 // Every product and warehouse walked from its first row (the stock
 // recalculation). Returns the number of pairs walked.
