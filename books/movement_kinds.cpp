@@ -63,8 +63,14 @@ constexpr Show out(const char *label, const char *amount = "gl_zje") { return {l
 constexpr Show outNeg(const char *label, const char *amount = "gl_zje") { return {label, S::Out, "gl_dj", -1, amount, A::Negated, true}; }
 constexpr Show kHidden{nullptr, S::None, "gl_dj", 1, "gl_zje", A::Plain, true};
 
-MovementKind one(const char *flag, unsigned walk, MoveCase c) { return MovementKind{flag, {c, MoveCase()}, 1, walk}; }
-MovementKind two(const char *flag, unsigned walk, MoveCase pos, MoveCase neg) { return MovementKind{flag, {pos, neg}, 2, walk}; }
+MovementKind one(const char *flag, unsigned walk, MoveCase c, unsigned average = 0)
+{
+    return MovementKind{flag, {c, MoveCase()}, 1, walk, average};
+}
+MovementKind two(const char *flag, unsigned walk, MoveCase pos, MoveCase neg, unsigned average = 0)
+{
+    return MovementKind{flag, {pos, neg}, 2, walk, average};
+}
 
 // The walk: goods received whose price makes the average (an in-flow that
 // empties the stock takes |gl_dj| as the average); the same only for rows
@@ -75,8 +81,8 @@ constexpr unsigned kCostOut = WalkOut | WalkCostOut;
 
 const MovementKind kKinds[] = {
     one("qc", WalkIn | WalkAvg, mc(R::All, kSigned, {"期初数", S::In, "gl_dj", 1, "gl_zje", A::Plain, false})),
-    one("cj", kAvgIn, mc(R::All, kIn, in("采购入库单", "gl_je"))),
-    one("ct", kAvgIn, mc(R::All, kOut, outNeg("采购退货单", "gl_je"))),
+    one("cj", kAvgIn, mc(R::All, kIn, in("采购入库单", "gl_je")), AvgCarries | AvgSets),
+    one("ct", kAvgIn, mc(R::All, kOut, outNeg("采购退货单", "gl_je")), AvgCarries | AvgSets),
     two("xs", kCostOut, mc(R::Positive, kSaleOut, {"商品销售单", S::Out, "gl_cbj", 1, "gl_zcb", A::Plain, true}),
         mc(R::Negative, kSaleBack, {"销售退货单", S::In, "gl_cbj", -1, "gl_zcb", A::Absolute, true})),
     one("xt", kCostOut, mc(R::All, kSaleBack, {"销售退货单", S::In, "gl_cbj", -1, "gl_zcb", A::Absolute, true})),
@@ -84,11 +90,11 @@ const MovementKind kKinds[] = {
     two("db", WalkIn | WalkAvg | WalkEmptiedPos, mc(R::Positive, kIn, in("库存调拨入库")), mc(R::Negative, kOut, outNeg("库存调拨出库"))),
     one("bs", WalkIn, mc(R::All, kOut, outNeg("商品报损"))),
     one("by", WalkIn, mc(R::All, kIn, in("商品报溢"))),
-    two("cf", kAvgInPos, mc(R::Positive, kIn, in("拆分入库")), mc(R::Negative, kOut, outNeg("被拆分出库"))),
-    two("kb", kAvgIn, mc(R::Positive, kIn, in("捆绑入库")), mc(R::Negative, kOut, outNeg("被捆绑出库"))),
+    two("cf", kAvgInPos, mc(R::Positive, kIn, in("拆分入库")), mc(R::Negative, kOut, outNeg("被拆分出库")), AvgCarries | AvgSetsPos),
+    two("kb", kAvgIn, mc(R::Positive, kIn, in("捆绑入库")), mc(R::Negative, kOut, outNeg("被捆绑出库")), AvgCarries | AvgSetsNeg),
     one("dh", WalkOut | WalkAmountOut, mc(R::All, kOut, out("积分换赠品", "gl_je"))),
-    one("sc", kAvgIn, mc(R::All, kIn, in("生产入库单"))),
-    one("st", kAvgIn, mc(R::All, kOut, outNeg("生产退回单"))),
+    one("sc", kAvgIn, mc(R::All, kIn, in("生产入库单")), AvgCarries | AvgSets),
+    one("st", kAvgIn, mc(R::All, kOut, outNeg("生产退回单")), AvgCarries | AvgSets),
     one("ly", kCostOut, mc(R::All, kOut, out("部门领用单"))),
     one("lt", kCostOut, mc(R::All, kIn, inNeg("部门退回单"))),
     one("jg", kAvgIn, mc(R::All, kIn, in("加工入库"))),
@@ -137,6 +143,28 @@ unsigned movementWalk(const char *flag, int len)
         if (k.flag[0] == a && k.flag[1] == b) return k.walk;
     return 0;
 }
+
+namespace {
+QString averageRowsSql(unsigned bits)
+{
+    QStringList whole, parts;
+    for (const MovementKind &k : kKinds) {
+        const unsigned a = k.average & bits;
+        const QString f = QStringLiteral("'%1'").arg(QLatin1String(k.flag));
+        if (a & (AvgCarries | AvgSets))
+            whole << f;
+        else if (a & AvgSetsPos)
+            parts << QStringLiteral("(gl_flag=%1 and gl_sl>0)").arg(f);
+        else if (a & AvgSetsNeg)
+            parts << QStringLiteral("(gl_flag=%1 and gl_sl<0)").arg(f);
+    }
+    if (!whole.isEmpty()) parts.prepend(QStringLiteral("gl_flag in (%1)").arg(whole.join(QLatin1Char(','))));
+    return QStringLiteral("(%1)").arg(parts.join(QStringLiteral(" or ")));
+}
+} // namespace
+
+QString averageCarryingRowsSql() { return averageRowsSql(AvgCarries); }
+QString averageSettingRowsSql() { return averageRowsSql(AvgSets | AvgSetsPos | AvgSetsNeg); }
 
 QString moveCaseCondition(const MovementKind &k, const MoveCase &c, const QString &t)
 {

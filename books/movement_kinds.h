@@ -55,11 +55,22 @@ enum WalkBit : unsigned {
     WalkAmountOut = 1u << 7,  // value falls by gl_je (gift redemption: its cost is stored in gl_je)
 };
 
+// How a kind's posting moves the product average (bits of
+// MovementKind::average): the cancels read these to know which postings to
+// look back to.
+enum AverageBit : unsigned {
+    AvgCarries = 1u << 0, // its rows keep in gl_cbj the average that stood before their document
+    AvgSets = 1u << 1,    // its posting sets the product average from the stock (setAverage)
+    AvgSetsPos = 1u << 2, // ... by its rows of positive quantity only (a split's parts received)
+    AvgSetsNeg = 1u << 3, // ... by its rows of negative quantity only (a bundle's parts taken)
+};
+
 struct MovementKind {
     const char *flag; // gl_flag, lower case
     MoveCase cases[2];
     int caseCount = 1;
-    unsigned walk = 0; // WalkBit: how the ledger walk takes its rows
+    unsigned walk = 0;    // WalkBit: how the ledger walk takes its rows
+    unsigned average = 0; // AverageBit: how its posting moves the product average
 };
 
 // The table, in the order of the kinds.
@@ -83,6 +94,13 @@ const MoveCase *movementCase(const QString &flag, double qty);
 
 // The discount and round-off pseudo-product: it never counts as stock.
 inline const QString kPseudoProduct = QStringLiteral("00000000");
+
+// SQL over gl_flag and gl_sl: the ledger rows of the kinds whose posting
+// keeps the average that stood before it (AvgCarries), or the rows that set
+// the product average (AvgSets and its narrower bits). Opening stock is a
+// "qc" row of its own source, which the caller adds.
+QString averageCarryingRowsSql();
+QString averageSettingRowsSql();
 
 // SQL for one table column alias `t` ("a." or ""): the condition that a row
 // falls under the case (its kind and the sign of its quantity).

@@ -141,7 +141,7 @@ QString openingRowSql() { return QStringLiteral("(gl_flag='qc' and ifnull(gl_djh
 // gl_cbj the average that stood before the row.
 const QString &averagingRows()
 {
-    static const QString sql = QStringLiteral("(gl_flag in ('cj','ct','sc','st','cf','kb') or %1)").arg(openingRowSql());
+    static const QString sql = QStringLiteral("(%1 or %2)").arg(averageCarryingRowsSql(), openingRowSql());
     return sql;
 }
 
@@ -245,9 +245,7 @@ namespace {
 // their document (every row of a split or bundle) and so carry the chain.
 const QString &settingRows()
 {
-    static const QString sql =
-        QStringLiteral("(gl_flag in ('cj','ct','sc','st') or (gl_flag='cf' and gl_sl>0) or (gl_flag='kb' and gl_sl<0) or %1)")
-            .arg(openingRowSql());
+    static const QString sql = QStringLiteral("(%1 or %2)").arg(averageSettingRowsSql(), openingRowSql());
     return sql;
 }
 
