@@ -38,17 +38,21 @@ QString key(const QString &path)
 }
 
 #ifdef Q_OS_UNIX
-// A record lock of the given type on the mark file's first byte, where a mark
-// is held and looked for.
-struct flock firstByteLock(short type)
+// The mark file's bytes: a use mark is held and looked for on the first,
+// the write gate lies on the second.
+constexpr off_t kUseByte = 0;
+constexpr off_t kGateByte = 1;
+// A record lock of the given type on one byte of the mark file.
+struct flock byteLock(off_t byte, short type)
 {
     struct flock fl = {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
+    fl.l_start = byte;
     fl.l_len = 1;
     return fl;
 }
+struct flock firstByteLock(short type) { return byteLock(kUseByte, type); }
 #endif
 #ifdef Q_OS_UNIX
 void giveModelPermissions(int fd, const QString &model);
@@ -366,16 +370,7 @@ QString gateKey(const QString &path)
     return k;
 }
 #ifdef Q_OS_UNIX
-// The gate lies on the mark file's second byte, beside the use mark.
-struct flock gateLock(short type)
-{
-    struct flock fl = {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 1;
-    fl.l_len = 1;
-    return fl;
-}
+struct flock gateLock(short type) { return byteLock(kGateByte, type); }
 int markFd(const QString &k)
 {
     auto it = marks().constFind(k);
