@@ -207,6 +207,23 @@ QSet<int> postsIn(const QString &file)
     c.close();
     return out;
 }
+
+// A workstation's five posts on one sign-in, 20 ms apart, each a transaction
+// of its own; says which were saved and which refused, and why.
+void postFive(Connection &c, int base, int &i, int out)
+{
+    for (int n = 0; n < 5; ++n, ++i) {
+        try {
+            Transaction tx(c);
+            c.exec(QStringLiteral("insert into posts values (?)"), {base + i});
+            tx.commit();
+            say(out, QStringLiteral("saved %1").arg(base + i));
+        } catch (const SqlError &e) {
+            say(out, QStringLiteral("refused ") + e.message());
+        }
+        QThread::msleep(20);
+    }
+}
 } // namespace
 
 // The book holds members' personal data and the SMS password: what the
@@ -620,17 +637,7 @@ TEST_F(BookCopyTest, NoPostToldSavedIsLostToARestoreOrSettlement)
                 for (int i = 1; !QFileInfo::exists(stop) && i < 1000;) {
                     Connection c(QStringLiteral("poster")); // signs in anew every five posts
                     c.open(book, false);
-                    for (int n = 0; n < 5; ++n, ++i) {
-                        try {
-                            Transaction tx(c);
-                            c.exec(QStringLiteral("insert into posts values (?)"), {base + i});
-                            tx.commit();
-                            say(out, QStringLiteral("saved %1").arg(base + i));
-                        } catch (const SqlError &e) {
-                            say(out, QStringLiteral("refused ") + e.message());
-                        }
-                        QThread::msleep(20);
-                    }
+                    postFive(c, base, i, out);
                 }
                 return 0;
             };
@@ -760,17 +767,7 @@ TEST_F(BookCopyTest, AWorkOnOneAccountsWorkstationStopsAnotherAccountsWrites)
                     c.open(book, false);
                     if (const QString n = unmarkedBookUseNotice(book); !n.isEmpty()) say(out, QStringLiteral("notice ") + n);
                     if (const QString r = runningBookWorkRefusal(book); !r.isEmpty()) say(out, QStringLiteral("sign-in ") + r);
-                    for (int n = 0; n < 5; ++n, ++i) {
-                        try {
-                            Transaction tx(c);
-                            c.exec(QStringLiteral("insert into posts values (?)"), {base + i});
-                            tx.commit();
-                            say(out, QStringLiteral("saved %1").arg(base + i));
-                        } catch (const SqlError &e) {
-                            say(out, QStringLiteral("refused ") + e.message());
-                        }
-                        QThread::msleep(20);
-                    }
+                    postFive(c, base, i, out);
                 }
                 return 0;
             };
