@@ -36,6 +36,12 @@ CopyProgress barProgress(QProgressBar *bar)
     };
 }
 
+QString restoreDoneMessage(const QString &safety)
+{
+    if (safety.isEmpty()) return QStringLiteral("恢复完成！");
+    return QStringLiteral("恢复完成！恢复之前的帐套数据已另存为：") + QDir::toNativeSeparators(safety);
+}
+
 QString offeredBackupFolder(const QString &stored)
 {
     const QString folder = stored.trimmed();

@@ -16,6 +16,10 @@ void signInAfterBookReplaced();
 // A progress callback that moves the bar and paints it at once.
 CopyProgress barProgress(QProgressBar *bar);
 
+// What a finished restore says: where the copy of the book it replaced is
+// kept ("" when there was none: a book not there or damaged).
+QString restoreDoneMessage(const QString &safety);
+
 // The backup folder a backup window offers, as shown: `stored` (the set's
 // back_path) when it is set, else the default folder beside the data.
 QString offeredBackupFolder(const QString &stored);

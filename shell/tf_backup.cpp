@@ -256,6 +256,6 @@ void TF_Backup::restoreNow()
         return;
     }
     m_replaced = true;
-    Msg::info(QStringLiteral("恢复完成！恢复之前的帐套数据已另存为：") + QDir::toNativeSeparators(safety));
+    Msg::info(restoreDoneMessage(safety));
     accept();
 }

@@ -4,7 +4,6 @@
 #include "ui/modal.h"
 #include "ui/msg_box.h"
 
-#include <QDir>
 #include <QLineEdit>
 
 TF_Ztgl_Restore::TF_Ztgl_Restore(const QString &id, QWidget *parent) : TF_Ztgl_BackUp(id, parent)
@@ -33,8 +32,6 @@ void TF_Ztgl_Restore::btnOKClick()
         Msg::info(e.reason());
         return;
     }
-    // a set that was not there or was damaged has no copy of before
-    Msg::info(safety.isEmpty() ? QStringLiteral("恢复完成！")
-                               : QStringLiteral("恢复完成！恢复之前的帐套数据已另存为：") + QDir::toNativeSeparators(safety));
+    Msg::info(restoreDoneMessage(safety));
     accept();
 }
