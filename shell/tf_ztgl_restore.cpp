@@ -12,6 +12,13 @@ TF_Ztgl_Restore::TF_Ztgl_Restore(const QString &id, QWidget *parent) : TF_Ztgl_B
     setWindowTitle(QStringLiteral("从备份文件恢复帐套数据"));
 }
 
+// A backup file is asked for, not the backup folder the backup window offers.
+void TF_Ztgl_Restore::FormActivate()
+{
+    TF_Ztgl_BackUp::FormActivate();
+    tPath->clear();
+}
+
 void TF_Ztgl_Restore::browse()
 {
     const QString f = Modal::askOpenFile(QString(), setBackupFolder(m_id), QStringLiteral("(*.dat) (*.dat);;(*.*) (*)"));

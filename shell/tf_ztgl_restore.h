@@ -6,6 +6,7 @@ class TF_Ztgl_Restore : public TF_Ztgl_BackUp {
     Q_OBJECT
 public:
     explicit TF_Ztgl_Restore(const QString &id, QWidget *parent = nullptr);
+    void FormActivate() override;
     void btnOKClick() override;
     void browse() override;
 };

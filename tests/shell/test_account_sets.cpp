@@ -286,6 +286,7 @@ TEST_F(AccountSetsTest, BackupAndRestoreOfAnotherSet)
         },
         [this] {
             dialogs.expect("F_Ztgl_Restore", [](QDialog *d) {
+                EXPECT_EQ(ui::text(d, "tPath"), ""); // a file is asked for, not a folder
                 ui::click(d, "btnPath");
                 ui::key(d, Qt::Key_F5);
                 ui::key(d, Qt::Key_Escape);
