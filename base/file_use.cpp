@@ -42,17 +42,17 @@ QString key(const QString &path)
 // the write gate lies on the second.
 constexpr off_t kUseByte = 0;
 constexpr off_t kGateByte = 1;
-// A record lock of the given type on one byte of the mark file.
-struct flock byteLock(off_t byte, short type)
+// A record lock of the given type on one byte of a mark or claim file.
+struct flock byteLock(short type, off_t at)
 {
     struct flock fl = {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
-    fl.l_start = byte;
+    fl.l_start = at;
     fl.l_len = 1;
     return fl;
 }
-struct flock firstByteLock(short type) { return byteLock(kUseByte, type); }
+struct flock firstByteLock(short type) { return byteLock(type, kUseByte); }
 #endif
 #ifdef Q_OS_UNIX
 void giveModelPermissions(int fd, const QString &model);
@@ -176,15 +176,6 @@ QHash<QString, Slots> &claimFiles()
 // before them.
 constexpr off_t kSlotBase = off_t(1) << 40;
 constexpr quint64 kSlotRange = quint64(1) << 56;
-struct flock byteLock(short type, off_t at)
-{
-    struct flock fl = {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = at;
-    fl.l_len = 1;
-    return fl;
-}
 struct flock slotLock(short type, quint64 slot) { return byteLock(type, kSlotBase + off_t(slot % kSlotRange)); }
 struct flock guardLock(short type) { return byteLock(type, kSlotBase - 1); }
 
@@ -370,7 +361,7 @@ QString gateKey(const QString &path)
     return k;
 }
 #ifdef Q_OS_UNIX
-struct flock gateLock(short type) { return byteLock(kGateByte, type); }
+struct flock gateLock(short type) { return byteLock(type, kGateByte); }
 int markFd(const QString &k)
 {
     auto it = marks().constFind(k);
