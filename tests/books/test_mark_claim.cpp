@@ -26,6 +26,18 @@ bool fileHas(const QString &path, const QString &mark)
     return f.open(QIODevice::ReadOnly) && f.readAll().contains(mark.toUtf8());
 }
 
+// The marks `n` programs of a seat started together hold (stopped after).
+QSet<QString> marksHeldBy(const QString &book, const QString &settings, int n)
+{
+    QSet<QString> held;
+    std::vector<Program> programs = startPrograms(book, settings, n);
+    for (Program &p : programs) {
+        held.insert(p.held);
+        stop(p);
+    }
+    return held;
+}
+
 // Runs the rest of a child program as another account (when the tests run
 // as root; otherwise as this one).
 std::function<void()> asAccount(uid_t uid)
@@ -294,18 +306,10 @@ TEST_F(MarkClaimTest, AClaimStoppedPastTheGuardsTurnLosesNoMark)
         EXPECT_EQ(marks.size(), 9);
         for (Program &p : programs) stop(p);
 
-        std::vector<Program> again = startPrograms(book, seatSettings, 9);
-        QSet<QString> taken;
-        for (const Program &p : again) taken.insert(p.held);
-        EXPECT_EQ(taken, marks);
-        for (Program &p : again) stop(p);
+        EXPECT_EQ(marksHeldBy(book, seatSettings, 9), marks);
         // With the settings lost, the record beside the book alone gives them back.
         QFile::remove(seatSettings);
-        again = startPrograms(book, seatSettings, 9);
-        taken.clear();
-        for (const Program &p : again) taken.insert(p.held);
-        EXPECT_EQ(taken, marks);
-        for (Program &p : again) stop(p);
+        EXPECT_EQ(marksHeldBy(book, seatSettings, 9), marks);
     }
 }
 
@@ -394,13 +398,7 @@ TEST_F(MarkClaimTest, ALockFileDeletedOrReplacedLetsNoProgramTakeARunningOnesMar
     }
     ASSERT_EQ(marks.size(), 4);
     QFile::remove(seatSettings);
-    programs = startPrograms(book, seatSettings, 4);
-    QSet<QString> taken;
-    for (Program &p : programs) {
-        taken.insert(p.held);
-        stop(p);
-    }
-    EXPECT_EQ(taken, marks);
+    EXPECT_EQ(marksHeldBy(book, seatSettings, 4), marks);
 }
 
 // A write of the record killed half-way leaves its temporary file: the next
