@@ -285,10 +285,6 @@ TEST_F(LoginTest, ARecalculationThatDidNotFinishIsToldAtSignIn)
     EXPECT_EQ(boxes.shown().size(), shown);
 }
 
-// A restore or a settlement killed part-way (here: stopped by something no
-// failure handling catches, as a kill leaves it) leaves the book as it was;
-// the next sign-in says which work did not finish, once. A failure, told
-// when it happens, leaves nothing to tell.
 // Another workstation restores the book (it holds the book's write gate, and
 // its note says what and since when): a sign-in meanwhile is refused with
 // that, writes nothing and leaves the running restore's note where it is.
@@ -300,13 +296,7 @@ TEST_F(LoginTest, ASignInWhileAnotherWorkstationRestoresIsRefused)
     ASSERT_EQ(pipe(release), 0);
     const pid_t child = fork();
     if (child == 0) {
-        const int fd = ::open(QFile::encodeName(fileUseMarkPath(book)).constData(), O_RDWR);
-        struct flock fl = {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = 1;
-        fl.l_len = 1;
-        char c = (fd >= 0 && fcntl(fd, F_SETLK, &fl) == 0) ? '1' : '0';
+        char c = claimSoleFileWrite(book, 0) == FileClaim::Held ? '1' : '0';
         BookWorkNote note(book, BookWork::Restore, QStringLiteral("/备份/甲.DAT"));
         (void)!write(ready[1], &c, 1);
         (void)!read(release[0], &c, 1);
@@ -361,6 +351,10 @@ TEST_F(LoginTest, AProgramThatCannotMarkItsUseOfTheBookIsToldAtSignIn)
     EXPECT_EQ(unmarkedBookUseNotice(book), "");
 }
 
+// A restore or a settlement killed part-way (here: stopped by something no
+// failure handling catches, as a kill leaves it) leaves the book as it was;
+// the next sign-in says which work did not finish, once. A failure, told
+// when it happens, leaves nothing to tell.
 TEST_F(LoginTest, ARestoreOrSettlementThatDidNotFinishIsToldAtSignIn)
 {
     execSql("insert into jxc_goods (g_sn,g_name) values ('G1','甲')");
