@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
-#include <optional>
 
 namespace
 {
@@ -193,12 +192,7 @@ QString restoreAccountSet(const QString &id, const QString &from, const CopyProg
     if (sameFilePath(from, path)) throw BookCopyError(kRestoreFromItself);
     if (const QString refusal = restoreSourceRefusal(from); !refusal.isEmpty()) throw BookCopyError(refusal);
     // No workstation signs in to the set and writes it until it is restored.
-    std::optional<SoleBookWork> sole;
-    try {
-        sole.emplace(path, BookWork::Restore, QFileInfo(from).absoluteFilePath());
-    } catch (const SqlError &e) {
-        throw BookCopyError(e.message());
-    }
+    const SoleBookWork sole = holdBookForRestore(path, from);
     QString safety;
     // Asked once: a book not there or damaged is replaced whole.
     bool replaceWhole = !QFileInfo::exists(path);

@@ -8,7 +8,6 @@
 #include "books/schema.h"
 
 #include <QDir>
-#include <optional>
 
 QString defaultBackupFolder() { return exeDir() + QStringLiteral("数据备份/"); }
 
@@ -105,12 +104,7 @@ QString restoreSetInUse(const QString &from, const CopyProgress &progress)
     // From here until the restore is done no other workstation writes the
     // book: a write between the safety copy and the restore would be in
     // neither.
-    std::optional<SoleBookWork> sole;
-    try {
-        sole.emplace(setPath, BookWork::Restore, QFileInfo(from).absoluteFilePath());
-    } catch (const SqlError &e) {
-        throw BookCopyError(e.message());
-    }
+    const SoleBookWork sole = holdBookForRestore(setPath, from);
     QString folder = withTrailingSlash(queryScalar(QStringLiteral("select back_path from jxc_backup")).trimmed());
     // a backup drive that is not there (the very day a restore is needed)
     // does not stop it: the copy goes beside the program instead

@@ -727,6 +727,15 @@ void restoreBookFile(const QString &targetPath, const QString &from, const CopyP
     restoreFrom(src.db, dst.db, targetPath, from, progress, note);
 }
 
+SoleBookWork holdBookForRestore(const QString &bookPath, const QString &from)
+{
+    try {
+        return SoleBookWork(bookPath, BookWork::Restore, QFileInfo(from).absoluteFilePath());
+    } catch (const SqlError &e) {
+        throw BookCopyError(e.message());
+    }
+}
+
 void restoreWithSafetyCopy(const QString &bookPath, const QString &from, const std::function<void()> &safetyCopy,
                            const std::function<void(BookWorkNote *)> &restore)
 {

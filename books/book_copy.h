@@ -92,6 +92,10 @@ void restoreBookInto(Connection &target, const QString &from, const CopyProgress
 void restoreBookFile(const QString &targetPath, const QString &from, const CopyProgress &progress = {},
                      BookWorkNote *note = nullptr, std::optional<bool> replaceWhole = std::nullopt);
 
+// Holds the book alone for a restore from `from` (SoleBookWork), from
+// before its safety copy until the restore is done; refused as a
+// BookCopyError with the hold's reason.
+SoleBookWork holdBookForRestore(const QString &bookPath, const QString &from);
 // A restore with its safety copy, under one note from the start: a kill
 // anywhere before the restore's write is told as a restore that did not
 // happen. `safetyCopy` runs first (its BookCopyError told after
