@@ -169,17 +169,16 @@ TF_Backup::TF_Backup(QWidget *parent) : HvForm(parent)
 void TF_Backup::FormActivate()
 {
     cxPage->setCurrentIndex(0);
-    tPath->clear();
     tsj->setEnabled(false);
     chkAuto->setChecked(false);
     chkExit->setChecked(false);
     pbBackup->setValue(0);
     comDays->setCurrentIndex(1);
-    // The backup folder beside the data until another one is set.
-    tPath->setText(offeredBackupFolder(QString()));
     BackupSettings s;
-    if (readBackupSettings(s)) {
-        tPath->setText(offeredBackupFolder(s.path));
+    const bool stored = readBackupSettings(s);
+    // The backup folder beside the data until another one is set.
+    tPath->setText(offeredBackupFolder(stored ? s.path : QString()));
+    if (stored) {
         chkAuto->setChecked(s.autoOn);
         chkExit->setChecked(s.onExit);
         tsj->setValue(s.hours);
