@@ -357,14 +357,6 @@ QString noRoomText(const QString &folder, qint64 need, qint64 free)
         .arg(QDir::toNativeSeparators(folder), mb(need), mb(std::max<qint64>(free, 0)));
 }
 
-// A copy that ran out of room, told with the folder.
-BookCopyError roomed(const BookCopyError &e, const QString &folder)
-{
-    if (e.reason() != QString::fromUtf8(sqlite3_errstr(SQLITE_FULL))) return e;
-    return BookCopyError(QStringLiteral("文件夹“%1”所在磁盘空间不足，请清理磁盘或换一个备份位置！")
-                             .arg(QDir::toNativeSeparators(folder)));
-}
-
 // "<name>(n).DAT" of the target's path; the first is the target itself.
 QString numbered(const QString &target, int n)
 {
@@ -446,6 +438,19 @@ void copyLocked(sqlite3 *src, sqlite3 *dst, const CopyProgress &progress)
     copyPages(src, dst, progress);
 }
 
+// copyLocked into a file in `folder`: running out of room there is told
+// with the folder.
+void copyInto(const QString &folder, sqlite3 *src, sqlite3 *dst, const CopyProgress &progress)
+{
+    try {
+        copyLocked(src, dst, progress);
+    } catch (const BookCopyError &e) {
+        if (e.reason() != QString::fromUtf8(sqlite3_errstr(SQLITE_FULL))) throw;
+        throw BookCopyError(QStringLiteral("文件夹“%1”所在磁盘空间不足，请清理磁盘或换一个备份位置！")
+                                .arg(QDir::toNativeSeparators(folder)));
+    }
+}
+
 // A backup holds the book's lock only while it copies the book to a file
 // beside it (`beside`: the book's path), on the book's own disk; the copy
 // to the backup folder, however slow that is (a USB stick, a network
@@ -500,24 +505,12 @@ QString backupFrom(sqlite3 *src, const QString &target, const CopyProgress &prog
             Handle dst;
             openCopy(dst, part.path, true);
             if (!near) {
-                try {
-                    copyLocked(src, dst.db, progress);
-                } catch (const BookCopyError &e) {
-                    throw roomed(e, targetFolder);
-                }
+                copyInto(targetFolder, src, dst.db, progress);
             } else {
                 makeBeside(nearFile, beside);
                 openCopy(nearDb, nearFile.path, false);
-                try {
-                    copyLocked(src, nearDb.db, {});
-                } catch (const BookCopyError &e) {
-                    throw roomed(e, bookFolder);
-                }
-                try {
-                    copyLocked(nearDb.db, dst.db, progress);
-                } catch (const BookCopyError &e) {
-                    throw roomed(e, targetFolder);
-                }
+                copyInto(bookFolder, src, nearDb.db, {});
+                copyInto(targetFolder, nearDb.db, dst.db, progress);
             }
             const QString bad = checkHandle(dst.db);
             if (!bad.isEmpty()) throw BookCopyError(bad);
