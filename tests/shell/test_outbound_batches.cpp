@@ -154,6 +154,45 @@ protected:
         pos::addLine(t, l.rows, 0);
         return t.djh;
     }
+    // A document saved and audited at 10:00 out of W1: "" when posted, else
+    // the refusal ("pending" when it stays unaudited). Transfers go to W2.
+    QString postStockDoc(const DocKind &k, const QString &no, const QString &today)
+    {
+        return refusalOf([&] {
+            const stockdocs::Saved s =
+                stockdocs::save(k, {no, today, W1, "主仓库", W2, "二号仓库", STAFF, "默认员工", ""}, "10:00", ask);
+            if (!s.audited) throw Refusal(s.notice.isEmpty() ? QStringLiteral("pending") : s.notice);
+        });
+    }
+    QString postDeptDoc(const DocKind &k, const QString &no, const QString &today)
+    {
+        return refusalOf([&] {
+            const deptdocs::Saved s =
+                deptdocs::save(k, {no, today, W1, "主仓库", "100001", "默认部门", STAFF, "默认员工", ""}, "10:00", ask);
+            if (!s.audited) throw Refusal(s.notice.isEmpty() ? QStringLiteral("pending") : s.notice);
+        });
+    }
+    // A sale to CUS, a purchase return to SUP, paid in cash.
+    QString postSale(const QString &no, const QString &today)
+    {
+        return refusalOf([&] {
+            sale::SaleHeader h{no, today, CUS, "普通客户", W1, "主仓库", STAFF, "默认员工", 0, 0};
+            h.account = CASH;
+            qint64 id = 0;
+            const QString saved = sale::saveSale(h, &id);
+            if (const QString r = sale::checkDj(id, saved, ask); !r.isEmpty()) throw Refusal(r);
+        });
+    }
+    QString postReturn(const QString &no, const QString &today)
+    {
+        return refusalOf([&] {
+            preturn::ReturnHeader h{no, today, SUP, "供货商", W1, "主仓库", STAFF, "默认员工"};
+            h.account = CASH;
+            qint64 id = 0;
+            const QString saved = preturn::saveReturn(h, &id);
+            if (const QString r = preturn::checkDj(id, saved, ask); !r.isEmpty()) throw Refusal(r);
+        });
+    }
     // The till's bill paid in cash to the amount of its lines: the sale's number.
     QString payAtTill(const QString &no)
     {
@@ -500,20 +539,8 @@ TEST_F(OutboundBatchesTest, EveryRoadTakesTheBatchesFirstExpiringFirst)
 TEST_F(OutboundBatchesTest, EveryOutboundKindTakesItsProposedBatchesAgainInItsWrite)
 {
     const QString today = "2024-06-30";
-    const auto stockSave = [&](const DocKind &k, const QString &no) {
-        return refusalOf([&] {
-            const stockdocs::Saved s =
-                stockdocs::save(k, {no, today, W1, "主仓库", W2, "二号仓库", STAFF, "默认员工", ""}, "10:00", ask);
-            if (!s.audited) throw Refusal(s.notice.isEmpty() ? QStringLiteral("pending") : s.notice);
-        });
-    };
-    const auto deptSave = [&](const DocKind &k, const QString &no) {
-        return refusalOf([&] {
-            const deptdocs::Saved s =
-                deptdocs::save(k, {no, today, W1, "主仓库", "100001", "默认部门", STAFF, "默认员工", ""}, "10:00", ask);
-            if (!s.audited) throw Refusal(s.notice.isEmpty() ? QStringLiteral("pending") : s.notice);
-        });
-    };
+    const auto stockSave = [&](const DocKind &k, const QString &no) { return postStockDoc(k, no, today); };
+    const auto deptSave = [&](const DocKind &k, const QString &no) { return postDeptDoc(k, no, today); };
     const DocKind &ct = preturn::kind(), &db = *docKind("DB"), &bs = stockdocs::damageKind(false);
     const DocKind &ly = deptdocs::requisitionKind(), &st = deptdocs::productionReturnKind(), &kb = splitdocs::bundleKind();
     struct Kind {
@@ -530,15 +557,7 @@ TEST_F(OutboundBatchesTest, EveryOutboundKindTakesItsProposedBatchesAgainInItsWr
              sysParams.returnsOnlySupplied = false;
              EXPECT_NE(preturn::addCartRow(P1, W1, no), 0);
          },
-         [&](const QString &no) {
-             return refusalOf([&] {
-                 preturn::ReturnHeader h{no, today, SUP, "供货商", W1, "主仓库", STAFF, "默认员工"};
-                 h.account = CASH;
-                 qint64 id = 0;
-                 const QString saved = preturn::saveReturn(h, &id);
-                 if (const QString r = preturn::checkDj(id, saved, ask); !r.isEmpty()) throw Refusal(r);
-             });
-         },
+         [&](const QString &no) { return postReturn(no, today); },
          "th_zsl", "t_ph"},
         {"transfer", db, cart::kTable, "DB24063010001",
          [&](const QString &no) { EXPECT_NE(stockdocs::addTransferCartRow(P1, W1, today, 1, no), 0); },
@@ -1609,13 +1628,7 @@ TEST_F(OutboundBatchesTest, ABoxLeavesAsItsPiecesOnEveryOutboundKind)
     ASSERT_EQ(auditCj("CJ24060210001"), "");
     ASSERT_EQ(batches(), "A0=15 A1=15 A2=15");
     const double average = num("select g_pjjj from jxc_goods where g_sn=?", {P1});
-    const auto stockSave = [&](const DocKind &k, const QString &no) {
-        return refusalOf([&] {
-            const stockdocs::Saved s =
-                stockdocs::save(k, {no, today, W1, "主仓库", W2, "二号仓库", STAFF, "默认员工", ""}, "10:00", ask);
-            if (!s.audited) throw Refusal(s.notice.isEmpty() ? QStringLiteral("pending") : s.notice);
-        });
-    };
+    const auto stockSave = [&](const DocKind &k, const QString &no) { return postStockDoc(k, no, today); };
     struct Kind {
         const char *name;
         const DocKind &k;
@@ -1652,15 +1665,7 @@ TEST_F(OutboundBatchesTest, ABoxLeavesAsItsPiecesOnEveryOutboundKind)
              writeLine(ct, LineEditMode::CartModi, row, "CT24063010001", today, v, false, false);
              return cart::copyTo(ct, "CT24063010001", today, true, false, false);
          },
-         [&](const QString &no) {
-             return refusalOf([&] {
-                 preturn::ReturnHeader h{no, today, SUP, "供货商", W1, "主仓库", STAFF, "默认员工"};
-                 h.account = CASH;
-                 qint64 id = 0;
-                 const QString saved = preturn::saveReturn(h, &id);
-                 if (const QString r = preturn::checkDj(id, saved, ask); !r.isEmpty()) throw Refusal(r);
-             });
-         }},
+         [&](const QString &no) { return postReturn(no, today); }},
         {"transfer", db,
          [&] {
              const qint64 row = stockdocs::addTransferCartRow(P1, W1, today, 1, "DB24063010001");
@@ -1675,13 +1680,7 @@ TEST_F(OutboundBatchesTest, ABoxLeavesAsItsPiecesOnEveryOutboundKind)
              EXPECT_EQ(deptdocs::writeRequisitionLine(deptdocs::LineMode::CartModi, row, twoBoxesOnA0(deptdocs::Line{})), "");
              return cart::copyTo(ly, "LY24063010001", today, true, false, false);
          },
-         [&](const QString &no) {
-             return refusalOf([&] {
-                 const deptdocs::Saved s =
-                     deptdocs::save(ly, {no, today, W1, "主仓库", "100001", "默认部门", STAFF, "默认员工", ""}, "10:00", ask);
-                 if (!s.audited) throw Refusal(s.notice.isEmpty() ? QStringLiteral("pending") : s.notice);
-             });
-         }},
+         [&](const QString &no) { return postDeptDoc(ly, no, today); }},
     };
     struct Case {
         int decimals;
@@ -1787,24 +1786,8 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
     const QString today = "2024-06-30";
     csFzdw = "1";
     const QString baseUnit = text("select dw_name from jxc_goods where g_sn=?", {P1});
-    const auto saveSale = [&](const QString &no) {
-        return refusalOf([&] {
-            sale::SaleHeader h{no, today, CUS, "普通客户", W1, "主仓库", STAFF, "默认员工", 0, 0};
-            h.account = CASH;
-            qint64 id = 0;
-            const QString saved = sale::saveSale(h, &id);
-            if (const QString r = sale::checkDj(id, saved, ask); !r.isEmpty()) throw Refusal(r);
-        });
-    };
-    const auto saveReturn = [&](const QString &no) {
-        return refusalOf([&] {
-            preturn::ReturnHeader h{no, today, SUP, "供货商", W1, "主仓库", STAFF, "默认员工"};
-            h.account = CASH;
-            qint64 id = 0;
-            const QString saved = preturn::saveReturn(h, &id);
-            if (const QString r = preturn::checkDj(id, saved, ask); !r.isEmpty()) throw Refusal(r);
-        });
-    };
+    const auto saveSale = [&](const QString &no) { return postSale(no, today); };
+    const auto saveReturn = [&](const QString &no) { return postReturn(no, today); };
     // A line editor's write of one box on A0 at its pieces' cost, and the
     // kind's spread of it.
     const double average = num("select g_pjjj from jxc_goods where g_sn=?", {P1});
@@ -1841,13 +1824,7 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
              EXPECT_EQ(r.message, "");
              return r.djh;
          },
-         [&](const QString &no) {
-             return refusalOf([&] {
-                 const stockdocs::Saved s =
-                     stockdocs::save(db, {no, today, W1, "主仓库", W2, "二号仓库", STAFF, "默认员工", ""}, "10:00", ask);
-                 if (!s.audited) throw Refusal(s.notice.isEmpty() ? QStringLiteral("pending") : s.notice);
-             });
-         }},
+         [&](const QString &no) { return postStockDoc(db, no, today); }},
         {"transfer editor, cart row", "jxc_dbsp", "db_sl", "db_zsl",
          [&](double f) {
              const qint64 row = stockdocs::addTransferCartRow(P1, W1, today, 1, "DB24063010001");
@@ -1862,13 +1839,7 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
              EXPECT_EQ(stockdocs::writeTransferLine(stockdocs::TransferLineMode::CartModi, row, l), "");
              return cart::copyTo(db, "DB24063010001", today, true, false, false);
          },
-         [&](const QString &no) {
-             return refusalOf([&] {
-                 const stockdocs::Saved s =
-                     stockdocs::save(db, {no, today, W1, "主仓库", W2, "二号仓库", STAFF, "默认员工", ""}, "10:00", ask);
-                 if (!s.audited) throw Refusal(s.notice.isEmpty() ? QStringLiteral("pending") : s.notice);
-             });
-         }},
+         [&](const QString &no) { return postStockDoc(db, no, today); }},
         {"requisition editor, cart row", "jxc_bmlysp", "ly_sl", "ly_zsl",
          [&](double f) {
              const qint64 row = deptdocs::addRequisitionCartRow(P1, W1, today, "LY24063010001");
@@ -1883,14 +1854,7 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
              EXPECT_EQ(deptdocs::writeRequisitionLine(deptdocs::LineMode::CartModi, row, l), "");
              return cart::copyTo(deptdocs::requisitionKind(), "LY24063010001", today, true, false, false);
          },
-         [&](const QString &no) {
-             return refusalOf([&] {
-                 const deptdocs::Saved s =
-                     deptdocs::save(deptdocs::requisitionKind(), {no, today, W1, "主仓库", "100001", "默认部门", STAFF, "默认员工", ""},
-                                    "10:00", ask);
-                 if (!s.audited) throw Refusal(s.notice.isEmpty() ? QStringLiteral("pending") : s.notice);
-             });
-         }},
+         [&](const QString &no) { return postDeptDoc(deptdocs::requisitionKind(), no, today); }},
         {"sales workbook import", "jxc_lsxssp", "ls_sl", "ls_zsl",
          [&](double f) {
              // A row as a workbook stages it, naming no batch.
@@ -1977,14 +1941,7 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
              EXPECT_EQ(r.message, "");
              return r.docNo;
          },
-         [&](const QString &no) {
-             return refusalOf([&] {
-                 const deptdocs::Saved s =
-                     deptdocs::save(deptdocs::requisitionKind(), {no, today, W1, "主仓库", "100001", "默认部门", STAFF, "默认员工", ""},
-                                    "10:00", ask);
-                 if (!s.audited) throw Refusal(s.notice.isEmpty() ? QStringLiteral("pending") : s.notice);
-             });
-         }},
+         [&](const QString &no) { return postDeptDoc(deptdocs::requisitionKind(), no, today); }},
         {"sales order scan imported", "jxc_lsxssp", "ls_sl", "ls_zsl",
          [&](double) {
              const docs::ScanResult r = sorder::scanBarcode({"XD24063010001", today, W1, CUS}, "6900010", ask);
@@ -2042,15 +1999,17 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
                 }
                 const QString no = road.add(c.factor);
                 ASSERT_FALSE(no.isEmpty());
-                ASSERT_EQ(road.post(no), "") << text(QStringLiteral("select group_concat(t_ph||'='||%1||dw_name||'/'||%2,' ') from %3 where gl_djh=?")
-                                .arg(sl, zsl, L),
-                            {no}).toStdString();
+                // The lines as batch=quantity unit/base quantity, for a failure.
+                const auto written = [&] {
+                    return text(QStringLiteral("select group_concat(t_ph||'='||%1||dw_name||'/'||%2,' ') from %3 where gl_djh=?")
+                                    .arg(sl, zsl, L),
+                                {no})
+                        .toStdString();
+                };
+                ASSERT_EQ(road.post(no), "") << written();
                 // Every line whole at the decimals, in boxes or in pieces.
                 EXPECT_EQ(num(QStringLiteral("select count(*) from %1 where gl_djh=? and abs(%2-round(%2,0))>1e-9").arg(L, zsl), {no}), 0)
-                    << text(QStringLiteral("select group_concat(t_ph||'='||%1||dw_name||'/'||%2,' ') from %3 where gl_djh=?")
-                                .arg(sl, zsl, L),
-                            {no})
-                           .toStdString();
+                    << written();
                 EXPECT_NEAR(num(QStringLiteral("select sum(%1) from %2 where gl_djh=?").arg(zsl, L), {no}), c.factor, 1e-9);
                 EXPECT_NEAR(num("select abs(sum(gl_sl)) from jxc_goodslist where gl_djh=? and ck_sn=?", {no, W1}), c.factor, 1e-9);
                 EXPECT_EQ(batches(), c.after);
