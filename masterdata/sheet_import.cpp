@@ -26,6 +26,13 @@ const struct {
     {"jxc_hyxx", "地址", "hy_address"},
 };
 
+// The caption the vocabulary of the table gives the field.
+QString fieldCaption(const QString &table, const QString &field)
+{
+    return queryScalar(QStringLiteral("select i_fieldname from jxc_import where i_tablename=? and i_fieldid=? order by id limit 1"),
+                       {table, field});
+}
+
 QString listHeadingField(const QString &caption, const QString &table)
 {
     for (const auto &h : kListHeadings)
@@ -178,19 +185,13 @@ int SheetImport::fillList(bool ticked)
     // Another list's export maps nothing onto the name: no row could be
     // offered, and the sheet is what is wrong.
     if (!mapped(nameF)) {
-        const QString caption = queryScalar(
-            QStringLiteral("select i_fieldname from jxc_import where i_tablename=? and i_fieldid=? order by id limit 1"),
-            {table(), nameF});
-        throw ImportRefusal(docimport::notTemplateRefusal(QStringLiteral("导入文件中没有与“%1”对应的列").arg(caption)));
+        throw ImportRefusal(
+            docimport::notTemplateRefusal(QStringLiteral("导入文件中没有与“%1”对应的列").arg(fieldCaption(table(), nameF))));
     }
     if (const QString refusal = mappingRefusal(); !refusal.isEmpty()) throw ImportRefusal(refusal);
     // Numbers of the sheet that automatic numbering replaces are said before the import.
     const QString numberF = autoNumber ? autoNumberField() : QString();
-    const QString numberCaption =
-        numberF.isEmpty() || !mapped(numberF)
-            ? QString()
-            : queryScalar(QStringLiteral("select i_fieldname from jxc_import where i_tablename=? and i_fieldid=? order by id limit 1"),
-                          {table(), numberF});
+    const QString numberCaption = numberF.isEmpty() || !mapped(numberF) ? QString() : fieldCaption(table(), numberF);
     Connection &c = db();
     Transaction tx(c);
     c.exec(QStringLiteral("delete from jxc_importdata where a_name=?"), {owner()});
