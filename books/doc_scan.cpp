@@ -165,8 +165,9 @@ ScanResult scanBarcode(const DocKind &k, const QString &docNo, const QString &da
         ScannedLine p = l;
         p.price = piecePrice(l.price, l.factor);
         p.factor = 1;
-        p.unit = queryScalar(QStringLiteral("select dw_name from jxc_goods where g_sn=?"), {gSn});
-        p.barcode = queryScalar(QStringLiteral("select g_sptm from jxc_goods where g_sn=?"), {gSn});
+        const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {gSn});
+        p.unit = g.text(0, 0);
+        p.barcode = g.text(0, 1);
         QVector<BatchShare> shares;
         if (piecesTakeBatches(k)) {
             const DocLinesTaking lines{L(k.lines), lineBaseQtySql(k), QStringLiteral("%1=?").arg(L(k.number)), {r.docNo},
