@@ -260,6 +260,7 @@ TEST_F(ImportWizardOrders, DuringARunOnlyItsStopAnswers)
             bool duringRun = false;
             QTimer::singleShot(0, d, [&] {
                 duringRun = ui::isShown(d, "btnStop");
+                ui::render(d); // the run's progress row and the waiting controls paint
                 for (QWidget *c : d->findChildren<QWidget *>()) {
                     if (!c->isVisible() || !(qobject_cast<QAbstractButton *>(c) || qobject_cast<QAbstractItemView *>(c))) continue;
                     const bool stop = c->objectName() == "btnStop" || c->objectName().startsWith("btnCancel");
