@@ -1810,6 +1810,23 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
         v.yxq = "2025-06-30";
         return v;
     };
+    // The transfer's and the requisition's line editors: one box on A0.
+    const auto stockBoxOnA0 = [&](auto l, double factor) {
+        l.gSn = P1;
+        l.sl = 1;
+        l.dj = average * factor;
+        l.factor = factor;
+        l.dw = "箱";
+        l.ph = "A0";
+        l.yxq = "2025-06-30";
+        return l;
+    };
+    // A sale of the product written in the editor: its number.
+    const auto saleEntry = [&] {
+        sale::CartAdd a{P1, W1, CUS, today, "默认员工"};
+        sale::addCartRow(a);
+        return cart::copyTo(sale::xs(), "XS24063010001", today, true, true, false);
+    };
     const DocKind &ct = preturn::kind(), &db = *docKind("DB");
     struct Road {
         const char *name;
@@ -1828,30 +1845,15 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
         {"transfer editor, cart row", "jxc_dbsp", "db_sl", "db_zsl",
          [&](double f) {
              const qint64 row = stockdocs::addTransferCartRow(P1, W1, today, 1, "DB24063010001");
-             stockdocs::TransferLine l;
-             l.gSn = P1;
-             l.sl = 1;
-             l.dj = average * f;
-             l.factor = f;
-             l.dw = "箱";
-             l.ph = "A0";
-             l.yxq = "2025-06-30";
-             EXPECT_EQ(stockdocs::writeTransferLine(stockdocs::TransferLineMode::CartModi, row, l), "");
+             EXPECT_EQ(stockdocs::writeTransferLine(stockdocs::TransferLineMode::CartModi, row, stockBoxOnA0(stockdocs::TransferLine{}, f)),
+                       "");
              return cart::copyTo(db, "DB24063010001", today, true, false, false);
          },
          [&](const QString &no) { return postStockDoc(db, no, today); }},
         {"requisition editor, cart row", "jxc_bmlysp", "ly_sl", "ly_zsl",
          [&](double f) {
              const qint64 row = deptdocs::addRequisitionCartRow(P1, W1, today, "LY24063010001");
-             deptdocs::Line l;
-             l.gSn = P1;
-             l.sl = 1;
-             l.dj = average * f;
-             l.factor = f;
-             l.dw = "箱";
-             l.ph = "A0";
-             l.yxq = "2025-06-30";
-             EXPECT_EQ(deptdocs::writeRequisitionLine(deptdocs::LineMode::CartModi, row, l), "");
+             EXPECT_EQ(deptdocs::writeRequisitionLine(deptdocs::LineMode::CartModi, row, stockBoxOnA0(deptdocs::Line{}, f)), "");
              return cart::copyTo(deptdocs::requisitionKind(), "LY24063010001", today, true, false, false);
          },
          [&](const QString &no) { return postDeptDoc(deptdocs::requisitionKind(), no, today); }},
@@ -1877,9 +1879,7 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
          saveSale},
         {"sales editor, entry line", "jxc_lsxssp", "ls_sl", "ls_zsl",
          [&](double f) {
-             sale::CartAdd a{P1, W1, CUS, today, "默认员工"};
-             sale::addCartRow(a);
-             const QString no = cart::copyTo(sale::xs(), "XS24063010001", today, true, true, false);
+             const QString no = saleEntry();
              const qint64 id = qint64(num("select id from jxc_lsxssp where gl_djh=?", {no}));
              writeLine(sale::xs(), LineEditMode::DocModi, id, no, today, boxOnA0(f), false, true);
              sale::spreadEditedLine(false, id, W1, no);
@@ -1897,9 +1897,7 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
          saveReturn},
         {"sales editor, pending line", "jxc_lsxssp", "ls_sl", "ls_zsl",
          [&](double f) {
-             sale::CartAdd a{P1, W1, CUS, today, "默认员工"};
-             sale::addCartRow(a);
-             const QString entry = cart::copyTo(sale::xs(), "XS24063010001", today, true, true, false);
+             const QString entry = saleEntry();
              csShdj = "0";
              sale::SaleHeader h{entry, today, CUS, "普通客户", W1, "主仓库", STAFF, "默认员工", 0, 0};
              h.account = CASH;
