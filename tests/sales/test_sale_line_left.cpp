@@ -79,6 +79,25 @@ protected:
     {
         return text("select id2 from jxc_lsxssp where gl_djh=? order by id limit 1 offset ?", {saleNo, nth});
     }
+    // An audited sale of 2 血压计 at 20 and 5 体温计 at 8 with a discount
+    // line of −1: 79 paid. Empty when its audit is refused.
+    QString discountedSale()
+    {
+        params({{"cs_xsjgts", "1"}});
+        const QString no = sale::provisionalNo(kDate);
+        line(no, S1, 20, 2);
+        line(no, S2, 8, 5);
+        execSql("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_je,ls_zje,ls_dzl,ls_zsl,g_zhxs,ls_cbj,ls_zcb) "
+                "values (?,'00000000','admin',0,0,-1,-1,1,0,1,0,0)",
+                {no});
+        qint64 id = 0;
+        const QString s = sale::saveSale(saleHeader(no, KH, 79, 79), &id);
+        ScriptedPrompter ask;
+        ask.answerAllYes(true);
+        const QString refused = sale::checkDj(id, s, ask);
+        EXPECT_EQ(refused, QString());
+        return refused.isEmpty() ? s : QString();
+    }
     QString fromCart(const QString &no)
     {
         return cart::copyTo(sreturn::kind(), no, kDate, true, false, false, QStringLiteral("jxc_tempspxf2"));
@@ -309,18 +328,8 @@ TEST_F(SaleLineLeft, AWholeReturnGivesWhatIsLeftOfABoxLineInBoxesAndPieces)
 // against lines of 39).
 TEST_F(SaleLineLeft, ADiscountLineComesBackWithTheGoodsItWasGivenOn)
 {
-    params({{"cs_xsjgts", "1"}});
-    const QString no = sale::provisionalNo(kDate);
-    line(no, S1, 20, 2);
-    line(no, S2, 8, 5);
-    execSql("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_je,ls_zje,ls_dzl,ls_zsl,g_zhxs,ls_cbj,ls_zcb) "
-            "values (?,'00000000','admin',0,0,-1,-1,1,0,1,0,0)",
-            {no});
-    qint64 id = 0;
-    const QString s = sale::saveSale(saleHeader(no, KH, 79, 79), &id);
-    ScriptedPrompter ask;
-    ask.answerAllYes(true);
-    ASSERT_EQ(sale::checkDj(id, s, ask), QString());
+    const QString s = discountedSale();
+    ASSERT_FALSE(s.isEmpty());
     const QString at = sreturn::copyWholeReturn(s, sreturn::provisionalNo(kDate), kDate);
     EXPECT_NEAR(sreturn::payable(at), 79, 0.001);
     // Its 血压计 line opened and confirmed in the picker's line editor keeps
@@ -340,18 +349,8 @@ TEST_F(SaleLineLeft, ADiscountLineComesBackWithTheGoodsItWasGivenOn)
 // less what the first was charged before its discount (19.50).
 TEST_F(SaleLineLeft, TheLastOfALineAfterAReturnWithItsDiscountLineTakesWhatIsLeftOfWhatWasPaid)
 {
-    params({{"cs_xsjgts", "1"}});
-    const QString no = sale::provisionalNo(kDate);
-    line(no, S1, 20, 2);
-    line(no, S2, 8, 5);
-    execSql("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_je,ls_zje,ls_dzl,ls_zsl,g_zhxs,ls_cbj,ls_zcb) "
-            "values (?,'00000000','admin',0,0,-1,-1,1,0,1,0,0)",
-            {no});
-    qint64 id = 0;
-    const QString s = sale::saveSale(saleHeader(no, KH, 79, 79), &id);
-    ScriptedPrompter ask;
-    ask.answerAllYes(true);
-    ASSERT_EQ(sale::checkDj(id, s, ask), QString());
+    const QString s = discountedSale();
+    ASSERT_FALSE(s.isEmpty());
     const QString at = sreturn::copyWholeReturn(s, sreturn::provisionalNo(kDate), kDate);
     execSql("delete from jxc_xsthsp where gl_djh=? and g_sn=?", {at, S2});
     execSql("update jxc_xsthsp set th_sl=1,th_zsl=1,th_zje=20,th_je=20 where gl_djh=? and g_sn=?", {at, S1});
