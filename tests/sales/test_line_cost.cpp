@@ -56,6 +56,35 @@ public:
     double lineZcb(qint64 id) { return num("select ls_zcb from jxc_lsxssp where id=?", {id}); }
     double cartZcb(qint64 id) { return num("select ts_zcb from jxc_tempspxf2 where id=?", {id}); }
 
+    // Received 10 of S2 at 10.20 on 06-01 and 10 at 12.80 on 06-10, its
+    // stock row laid anew by the receipts.
+    void twoReceipts()
+    {
+        execSql("delete from jxc_kcsp where g_sn=?", {S2});
+        receipt("CJ24060110001", "2024-06-01 09:00", S2, 10, 10.2);
+        receipt("CJ24061010001", "2024-06-10 09:00", S2, 10, 12.8);
+    }
+    // The sale of the lines `no` saved and audited on 06-20, `amount` paid.
+    void auditedOn0620(const QString &no, double amount)
+    {
+        sale::SaleHeader h = saleHeader(no, KH, amount, amount);
+        h.date = QStringLiteral("2024-06-20");
+        qint64 id = 0;
+        const QString saved = sale::saveSale(h, &id);
+        ScriptedPrompter yes;
+        EXPECT_EQ(sale::checkDj(id, saved, yes), "");
+    }
+    // The sale `no` moved back to 06-05 in the header editor: its new number.
+    QString movedTo0605(const QString &no)
+    {
+        const hedit::Header open = hedit::load(no);
+        hedit::Header e = open;
+        e.storedDate = QStringLiteral("2024-06-05");
+        e.no = hedit::numberForDate(open, e.storedDate);
+        OutsideTxPrompter ask;
+        ask.expect(QStringLiteral("确认吗？"), true);
+        return hedit::save(open, e, ask);
+    }
     // An audited receipt of `qty` of `gSn` at `price`.
     void receipt(const QString &no, const QString &when, const QString &gSn, double qty, double price)
     {
@@ -177,9 +206,7 @@ const CostCase kCostCases[] = {
     // the average was 10.20: 30.6.
     {"header editor re-post at an earlier date", 31,
      [](LineCost &t) {
-         execSql("delete from jxc_kcsp where g_sn=?", {S2});
-         t.receipt("CJ24060110001", "2024-06-01 09:00", S2, 10, 10.2);
-         t.receipt("CJ24061010001", "2024-06-10 09:00", S2, 10, 12.8);
+         t.twoReceipts();
          sale::NewLine l;
          l.gSn = S2;
          l.qty = 3;
@@ -187,20 +214,9 @@ const CostCase kCostCases[] = {
          l.cost = costPrice(S2, WH, "2024-06-20");
          EXPECT_EQ(l.cost, 11.5);
          const QString no = sale::insertLines(sale::provisionalNo("2024-06-20"), "2024-06-20", {l}, QStringLiteral("管理员"));
-         sale::SaleHeader h = saleHeader(no, KH, 60, 60);
-         h.date = QStringLiteral("2024-06-20");
-         qint64 id = 0;
-         const QString saved = sale::saveSale(h, &id);
-         ScriptedPrompter yes;
-         EXPECT_EQ(sale::checkDj(id, saved, yes), "");
+         t.auditedOn0620(no, 60);
          EXPECT_EQ(t.num("select ls_zcb from jxc_lsxssp where gl_djh=?", {no}), 35);
-         const hedit::Header open = hedit::load(no);
-         hedit::Header e = open;
-         e.storedDate = QStringLiteral("2024-06-05");
-         e.no = hedit::numberForDate(open, e.storedDate);
-         OutsideTxPrompter ask;
-         ask.expect(QStringLiteral("确认吗？"), true);
-         const QString moved = hedit::save(open, e, ask);
+         const QString moved = t.movedTo0605(no);
          EXPECT_EQ(t.text("select ls_cbj||'|'||ls_cbj2 from jxc_lsxssp where gl_djh=?", {moved}), "10.2|10.2");
          // The margin and the ledger follow the line.
          EXPECT_EQ(t.num("select ls_lr from jxc_lsxsd where gl_djh=?", {moved}), 60 - 31);
@@ -211,9 +227,7 @@ const CostCase kCostCases[] = {
     // factor, moved back to 06-05: 10 × 10.20 = 102, by the box.
     {"header editor re-post of a box without its factor", 102,
      [](LineCost &t) {
-         execSql("delete from jxc_kcsp where g_sn=?", {S2});
-         t.receipt("CJ24060110001", "2024-06-01 09:00", S2, 10, 10.2);
-         t.receipt("CJ24061010001", "2024-06-10 09:00", S2, 10, 12.8);
+         t.twoReceipts();
          sale::NewLine l;
          l.gSn = S2;
          l.qty = 1;
@@ -222,19 +236,8 @@ const CostCase kCostCases[] = {
          l.cost = costPrice(S2, WH, "2024-06-20");
          const QString no = sale::insertLines(sale::provisionalNo("2024-06-20"), "2024-06-20", {l}, QStringLiteral("管理员"));
          execSql("update jxc_lsxssp set g_zhxs=null where gl_djh=?", {no});
-         sale::SaleHeader h = saleHeader(no, KH, 200, 200);
-         h.date = QStringLiteral("2024-06-20");
-         qint64 id = 0;
-         const QString saved = sale::saveSale(h, &id);
-         ScriptedPrompter yes;
-         EXPECT_EQ(sale::checkDj(id, saved, yes), "");
-         const hedit::Header open = hedit::load(no);
-         hedit::Header e = open;
-         e.storedDate = QStringLiteral("2024-06-05");
-         e.no = hedit::numberForDate(open, e.storedDate);
-         OutsideTxPrompter ask;
-         ask.expect(QStringLiteral("确认吗？"), true);
-         const QString moved = hedit::save(open, e, ask);
+         t.auditedOn0620(no, 200);
+         const QString moved = t.movedTo0605(no);
          EXPECT_EQ(t.text("select ls_cbj||'|'||ls_cbj2 from jxc_lsxssp where gl_djh=?", {moved}), "102|10.2");
          return t.num("select ls_zcb from jxc_lsxssp where gl_djh=?", {moved});
      }},
