@@ -77,10 +77,6 @@ QString mine(const QString &alias = QString())
 }
 Params mineParams() { return {adminName, tillOwner()}; }
 
-// The paid bill a return takes back (a held one is none). The sale it
-// stands for may have been edited since (moved to another warehouse, booked
-// at another amount): where its goods left from and what was paid are the
-// audited sale's (sale_ck, sale_paid), the bill's where there is none.
 // The warehouse the goods of the bill `a` (jxc_posxsd) now leave from: its
 // audited sale's, the bill's own where there is none (a return bill).
 QString saleCkSql(const QString &a)
@@ -89,6 +85,10 @@ QString saleCkSql(const QString &a)
         .arg(a);
 }
 
+// The paid bill a return takes back (a held one is none). The sale it
+// stands for may have been edited since (moved to another warehouse, booked
+// at another amount): where its goods left from and what was paid are the
+// audited sale's (sale_ck, sale_paid), the bill's where there is none.
 ResultSet saleBill(const QString &saleNo)
 {
     return openSelect(QStringLiteral("select a.*,b.hy_bh,%1 as sale_ck,coalesce((select y.ls_sfje from jxc_lsxsd y "
