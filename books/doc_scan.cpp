@@ -13,6 +13,17 @@
 
 namespace docs {
 
+ScannedLine inPieces(const ScannedLine &l)
+{
+    ScannedLine p = l;
+    const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {l.gSn});
+    p.unit = g.isEmpty() ? QString() : g.text(0, 0);
+    p.barcode = g.isEmpty() ? QString() : g.text(0, 1);
+    p.price = piecePrice(l.price, l.factor);
+    p.factor = 1;
+    return p;
+}
+
 namespace {
 int unitPlaces() { return csXsws; }
 
@@ -162,12 +173,7 @@ ScanResult scanBarcode(const DocKind &k, const QString &docNo, const QString &da
         // The unit's pieces, priced by the piece, over the batches they
         // take after the document's lines.
         const double base = baseQty(1, l.factor);
-        ScannedLine p = l;
-        p.price = piecePrice(l.price, l.factor);
-        p.factor = 1;
-        const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {gSn});
-        p.unit = g.text(0, 0);
-        p.barcode = g.text(0, 1);
+        const ScannedLine p = inPieces(l);
         QVector<BatchShare> shares;
         if (piecesTakeBatches(k)) {
             const DocLinesTaking lines{L(k.lines), lineBaseQtySql(k), QStringLiteral("%1=?").arg(L(k.number)), {r.docNo},

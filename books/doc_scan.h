@@ -20,6 +20,9 @@ struct ScannedLine {
     double price = 0;
     double factor = 1; // base units per unit
 };
+// The line `l` as its unit's pieces: the product's base unit and barcode,
+// priced by the piece, factor 1.
+ScannedLine inPieces(const ScannedLine &l);
 
 struct ScanHooks {
     bool noDuplicates = false;

@@ -181,12 +181,8 @@ docs::ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter
         docs::ScannedLine l = scanned;
         if (units.inBase) {
             // The unit's pieces: the base unit, priced by the piece.
-            const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {l.gSn});
-            l.unit = g.text(0, 0);
-            l.barcode = g.text(0, 1);
-            l.price = piecePrice(l.price, l.factor);
             retail = QString::number(piecePrice(strToFloatDef(retail, 0), l.factor), 'f', 8);
-            l.factor = 1;
+            l = docs::inPieces(l);
         }
         const double p = roundN(l.price, P);
         for (const BatchShare &s : units.shares) {

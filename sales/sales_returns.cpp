@@ -287,14 +287,8 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code)
         else units = returnSharesInUnits(scanned.gSn, c.ckSn, c.khSn, 1, scanned.factor, no);
         const auto soldOf = [&](const BatchShare &s) { return whole ? SoldLine{whole->saleNo, whole->id2} : soldLine(scanned.gSn, c.khSn, s, no); };
         docs::ScannedLine l = scanned;
-        if (units.inBase) {
-            const ResultSet g = openSelect(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {l.gSn});
-            l.unit = g.isEmpty() ? QString() : g.text(0, 0);
-            l.barcode = g.isEmpty() ? QString() : g.text(0, 1);
-            l.factor = 1;
-            // The unit's price by the piece (what was paid, below, where the sale line is known).
-            l.price = piecePrice(scanned.price, scanned.factor);
-        }
+        // The unit's price by the piece (what was paid, below, where the sale line is known).
+        if (units.inBase) l = docs::inPieces(l);
         const double rate = strToFloatDef(csTax, 0);
         const double p = roundN(l.price, unitPlaces());
         const double taxdj = roundN((1 + rate / 100.0) * p, unitPlaces());
