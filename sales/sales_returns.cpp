@@ -659,14 +659,20 @@ void capToSaleLines(const LineTable &t, bool cart, const OwnLines &w, const QStr
     const Params ps = cart ? cart::ownParams() : Params(w.params);
     const ResultSet rows =
         openSelect(QStringLiteral("select id,gl_djh2 from %1 x where %2 and ifnull(idck,0)<>0 order by id").arg(t.table, cond), ps);
+    // The scale of each sale's rows, asked once a sale.
+    QHash<QString, double> scales;
     for (int r = 0; r < rows.rowCount(); ++r) {
         const QString saleNo = rows.text(r, 1);
-        const bool withDiscount =
-            !queryScalar(QStringLiteral("select 1 from %1 x where %2 and x.g_sn='00000000' and x.gl_djh2=? limit 1").arg(t.table, cond),
-                         ps + Params{saleNo})
-                 .isEmpty();
-        const double ratio = withDiscount ? saleleft::paidRatio(saleNo) : 1.0;
-        priceFromSaleLine(t, rows.value(r, 0).toLongLong(), entryCount(docNo), true, ratio > 0.000001 ? 1.0 / ratio : 1.0);
+        auto at = scales.constFind(saleNo);
+        if (at == scales.constEnd()) {
+            const bool withDiscount =
+                !queryScalar(QStringLiteral("select 1 from %1 x where %2 and x.g_sn='00000000' and x.gl_djh2=? limit 1").arg(t.table, cond),
+                             ps + Params{saleNo})
+                     .isEmpty();
+            const double ratio = withDiscount ? saleleft::paidRatio(saleNo) : 1.0;
+            at = scales.insert(saleNo, ratio > 0.000001 ? 1.0 / ratio : 1.0);
+        }
+        priceFromSaleLine(t, rows.value(r, 0).toLongLong(), entryCount(docNo), true, *at);
     }
 }
 } // namespace
