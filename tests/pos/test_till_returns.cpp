@@ -58,6 +58,22 @@ protected:
         for (int r = 0; r < rs.rowCount(); ++r) out << rs.text(r, "g_sn") + ':' + numText(rs.num(r, "th_sl"));
         return out.join(' ');
     }
+    // The header of the back office's return `at` to the walk-in customer
+    // `kh` on 2024-05-15, paid in cash what its lines come to.
+    sreturn::ReturnHeader cashReturn(const QString &at, const QString &kh)
+    {
+        sreturn::ReturnHeader h;
+        h.docNo = at;
+        h.date = "2024-05-15";
+        h.khSn = kh;
+        h.khName = "零售客户";
+        h.ckSn = kCk;
+        h.ckName = "主仓库";
+        h.uSn = h.uName = "100001";
+        h.payable = h.paid = sreturn::payable(at);
+        h.account = "现金";
+        return h;
+    }
     QString tables()
     {
         return rowsText(openSelect("select count(*) from jxc_posxsd union all select count(*) from jxc_posxssp union all "
@@ -1021,16 +1037,7 @@ TEST_F(TillReturns, AWholeReturnAfterATillRefundGivesBackWhatIsLeftOfWhatWasPaid
         for (const char *code : {"6900002", "6900003"})
             at = sreturn::scanBarcode({at, "2024-05-15", kCk, kh, false}, code).docNo;
         EXPECT_NEAR(sreturn::payable(at), 49, 0.001);
-        sreturn::ReturnHeader h;
-        h.docNo = at;
-        h.date = "2024-05-15";
-        h.khSn = kh;
-        h.khName = "零售客户";
-        h.ckSn = kCk;
-        h.ckName = "主仓库";
-        h.uSn = h.uName = "100001";
-        h.payable = h.paid = sreturn::payable(at);
-        h.account = "现金";
+        const sreturn::ReturnHeader h = cashReturn(at, kh);
         qint64 id = 0;
         const QString xt = sreturn::saveReturn(h, &id);
         ASSERT_EQ(sreturn::checkDj(id, xt), "");
@@ -1081,17 +1088,7 @@ TEST_F(TillReturns, APendingReturnIsHeldAtItsAuditToWhatTheTillLeftOfWhatWasPaid
         const QString at = wholereturn::copyLines(*docKind("XS"), *docKind("XT"), sale, sreturn::provisionalNo("2024-05-15"),
                                                   "2024-05-15");
         execSql("delete from jxc_xsthsp where id=(select min(id) from jxc_xsthsp where gl_djh=? and g_sn='10010002')", {at});
-        sreturn::ReturnHeader h;
-        h.docNo = at;
-        h.date = "2024-05-15";
-        h.khSn = text("select kh_sn from jxc_lsxsd where gl_djh=?", {sale});
-        h.khName = "零售客户";
-        h.ckSn = kCk;
-        h.ckName = "主仓库";
-        h.uSn = h.uName = "100001";
-        h.payable = h.paid = sreturn::payable(at);
-        h.account = "现金";
-        return sreturn::saveReturn(h, &id);
+        return sreturn::saveReturn(cashReturn(at, text("select kh_sn from jxc_lsxsd where gl_djh=?", {sale})), &id);
     });
     ASSERT_GT(-num("select th_yfje from jxc_xsthd where gl_djh=?", {xt}), 49.2);
     const LoadedSale l = loadSale(sale, newReturnNo());
