@@ -7,6 +7,7 @@
 #include "books/doc_refit.h"
 #include "books/login_state.h"
 #include "books/sale_line_left.h"
+#include "books/unit_pieces.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -370,7 +371,7 @@ QString copyLines(const DocKind &from, const DocKind &to, const QString &sourceN
                     else if (piecePart && suffix == QLatin1String("g_zhxs")) p << 1;
                     else if (piecePart && !cols[c].scaled && !v.isNull() && suffix != QLatin1String("dzl") &&
                              suffix != QLatin1String("tax") && suffix != QLatin1String("bz"))
-                        p << roundN(v.toDouble() / l.factor, 8); // a price: by the piece
+                        p << piecePrice(v.toDouble(), l.factor); // a price: by the piece
                     else if (share == 1.0 || v.isNull() || !cols[c].scaled) p << v;
                     else if (suffix == QLatin1String("sl")) p << (inPieces ? (piecePart ? pieces : units) : roundN(l.left(), 8));
                     else if (suffix == QLatin1String("zsl")) p << (inPieces ? (piecePart ? pieces : units * l.factor) : roundN(v.toDouble() * share, 8));
