@@ -16,6 +16,10 @@ constexpr double kEps = 0.000001;
 
 // The audited sale lines: what a return may take back.
 const char *kAuditedSale = "exists (select 1 from jxc_lsxsd y where y.gl_djh=s.gl_djh and y.ls_status=1)";
+// The customer's sale lines in the order a return takes them: the latest
+// sale first, its last line first.
+const char *kLatestSaleFirst = "(select y.ls_xsrq from jxc_lsxsd y where y.gl_djh=s.gl_djh) desc,"
+                               "(select max(y.id) from jxc_lsxsd y where y.gl_djh=s.gl_djh) desc,s.id desc";
 
 SaleLine saleLineOf(const ResultSet &rs, int r)
 {
@@ -109,8 +113,7 @@ QVector<SaleLine> customerLines(const QString &khSn, const QString &gSn, const Q
         QStringLiteral("s.g_sn=? and ifnull(s.t_ph,'')=? and ifnull(s.t_yxq,'')=? and ifnull(s.t_scrq,'')=? and "
                        "ifnull(s.t_mjph,'')=? and exists (select 1 from jxc_lsxsd y where y.gl_djh=s.gl_djh and y.kh_sn=?)"),
         {gSn, ph, yxq, scrq, mjph, khSn},
-        QStringLiteral("(select y.ls_xsrq from jxc_lsxsd y where y.gl_djh=s.gl_djh) desc,"
-                       "(select max(y.id) from jxc_lsxsd y where y.gl_djh=s.gl_djh) desc,s.id desc"),
+        QLatin1String(kLatestSaleFirst),
         c);
     std::stable_partition(lines.begin(), lines.end(), [](const SaleLine &l) { return l.left() > kEps; });
     return lines;
@@ -121,8 +124,7 @@ std::optional<SaleLine> lineForUnit(const QString &khSn, const QString &gSn, dou
     const double f = factor > 0 ? factor : 1.0;
     const QVector<SaleLine> lines = linesWhere(
         QStringLiteral("s.g_sn=? and exists (select 1 from jxc_lsxsd y where y.gl_djh=s.gl_djh and y.kh_sn=?)"), {gSn, khSn},
-        QStringLiteral("(select y.ls_xsrq from jxc_lsxsd y where y.gl_djh=s.gl_djh) desc,"
-                       "(select max(y.id) from jxc_lsxsd y where y.gl_djh=s.gl_djh) desc,s.id desc"),
+        QLatin1String(kLatestSaleFirst),
         c);
     // A line of the unit scanned, then a line of another unit (pieces, or
     // boxes a piece is taken of) with that many pieces left.
