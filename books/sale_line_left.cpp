@@ -154,32 +154,6 @@ QString paidForSql(const QString &s, const QString &pieces, const Params &pieces
         .arg(pieces, takenQty, s, paidRatioSql(s), moneySql, paidPerPieceSql(s), sold);
 }
 
-namespace {
-// The amount with tax `paid` (SQL on the line aliased `s`, its values in
-// `ps`) of the sale line, with the amount before tax following it and the
-// line's rate; not found where the line sold nothing or `foundIf` is null.
-PiecePaid piecePaidOf(const QString &saleNo, qint64 id2, const QString &paid, const QString &foundIf, const Params &ps)
-{
-    const ResultSet rs = openSelect(QStringLiteral("select %1,ifnull(s.ls_je*1.0/nullif(s.ls_zje,0),1),ifnull(s.ls_tax,0),%2 "
-                                                   "from jxc_lsxssp s where s.gl_djh=? and s.id2=? and ifnull(s.ls_sl,0)>0 limit 1")
-                                        .arg(paid, foundIf),
-                                    ps + Params{saleNo, id2});
-    PiecePaid p;
-    if (rs.isEmpty() || rs.value(0, 3).isNull()) return p;
-    p.found = true;
-    p.zje = rs.num(0, 0);
-    p.je = p.zje * rs.num(0, 1);
-    p.tax = rs.num(0, 2);
-    return p;
-}
-} // namespace
-
-PiecePaid paidPerPiece(const QString &saleNo, qint64 id2)
-{
-    const QString perPiece = paidPerPieceSql(QStringLiteral("s"));
-    return piecePaidOf(saleNo, id2, perPiece, perPiece, {});
-}
-
 double paidRatio(const QString &saleNo)
 {
     const ResultSet rs = openSelect(QStringLiteral("select %1 from jxc_lsxsd s where s.gl_djh=? limit 1").arg(paidRatioSql(QStringLiteral("s"))),
@@ -191,7 +165,20 @@ PiecePaid paidFor(const QString &saleNo, qint64 id2, double pieces, const Counte
 {
     Params ps;
     const QString paid = paidForSql(QStringLiteral("s"), QStringLiteral("?"), {pieces}, c, ps);
-    return piecePaidOf(saleNo, id2, paid, paidPerPieceSql(QStringLiteral("s")), ps);
+    // The amounts before tax follow the amounts with it.
+    const ResultSet rs = openSelect(QStringLiteral("select %1,ifnull(s.ls_je*1.0/nullif(s.ls_zje,0),1),ifnull(s.ls_tax,0),%2 "
+                                                   "from jxc_lsxssp s where s.gl_djh=? and s.id2=? and ifnull(s.ls_sl,0)>0 limit 1")
+                                        .arg(paid, paidPerPieceSql(QStringLiteral("s"))),
+                                    ps + Params{saleNo, id2});
+    PiecePaid p;
+    if (rs.isEmpty() || rs.value(0, 3).isNull()) return p;
+    p.found = true;
+    p.zje = rs.num(0, 0);
+    p.je = p.zje * rs.num(0, 1);
+    p.tax = rs.num(0, 2);
+    p.pieceZje = rs.num(0, 3);
+    p.pieceJe = p.pieceZje * rs.num(0, 1);
+    return p;
 }
 
 std::optional<Excess> firstExcess(const QString &docNo, const QString &ownCond, const Params &ownParams, const Counted &c)

@@ -55,14 +55,14 @@ std::optional<SaleLine> lineForUnit(const QString &khSn, const QString &gSn, dou
 
 // What was paid for one base unit of a sale line: its amounts over its
 // base quantity, the sale's discount line taken off the goods in
-// proportion (a line balanced to what was paid already holds its share).
-// The SQL form reads the line aliased `s` (jxc_lsxssp).
+// proportion (a line balanced to what was paid already holds its share),
+// reading the line aliased `s` (jxc_lsxssp).
 QString paidPerPieceSql(const QString &s);
 struct PiecePaid {
     bool found = false;
     double je = 0, zje = 0, tax = 0; // before tax, with tax; the line's rate
+    double pieceJe = 0, pieceZje = 0; // what was paid for one base unit
 };
-PiecePaid paidPerPiece(const QString &saleNo, qint64 id2);
 // What the sale paid for its goods over what they were charged (1 without
 // a discount line): a return that carries the sale's discount line takes
 // its goods back at what they were charged, the discount line beside them.
@@ -74,7 +74,8 @@ double paidRatio(const QString &saleNo);
 // was paid and the last piece takes the cents the others left. The SQL form
 // reads the line aliased `s`, `pieces` an expression with its values in
 // piecesParams; its values are appended to `ps`. paidFor gives the amounts
-// (je, zje) for the pieces, with the line's rate.
+// (je, zje) for the pieces, with the line's rate and what was paid for one
+// (pieceJe, pieceZje); not found for a line that sold nothing.
 QString paidForSql(const QString &s, const QString &pieces, const Params &piecesParams, const Counted &c, Params &ps);
 PiecePaid paidFor(const QString &saleNo, qint64 id2, double pieces, const Counted &c);
 

@@ -321,17 +321,16 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code)
             const SoldLine sold = soldOf(s);
             // Any barcode takes back what was paid for what it scans, whole
             // or in pieces: the sale line's amounts by the piece.
-            const saleleft::PiecePaid paid = sold.id2 ? saleleft::paidPerPiece(sold.saleNo, sold.id2) : saleleft::PiecePaid{};
+            // The amounts: what was paid for the pieces (the last ones of
+            // the line take what is left of what was paid).
+            const saleleft::PiecePaid amount = sold.id2 ? saleleft::paidFor(sold.saleNo, sold.id2, baseQty(q, l.factor), entryCount(no))
+                                                        : saleleft::PiecePaid{};
             double dj = p, tdj = taxdj, tax = rate, je = lineRound(lineRound(p) * q), zje = lineRound(lineRound(taxdj) * q),
                    taxje = lineRound(lineRound(taxdj - p) * q);
-            if (paid.found) {
-                const double pieces = baseQty(q, l.factor);
-                // The amounts: what was paid for the pieces (the last ones
-                // of the line take what is left of what was paid).
-                const saleleft::PiecePaid amount = saleleft::paidFor(sold.saleNo, sold.id2, pieces, entryCount(no));
-                dj = roundN(paid.je * l.factor, 8);
-                tdj = roundN(paid.zje * l.factor, 8);
-                tax = paid.tax;
+            if (amount.found) {
+                dj = roundN(amount.pieceJe * l.factor, 8);
+                tdj = roundN(amount.pieceZje * l.factor, 8);
+                tax = amount.tax;
                 je = lineRound(roundN(amount.je, 8));
                 zje = lineRound(roundN(amount.zje, 8));
                 taxje = roundN(zje - je, 8);
@@ -544,18 +543,17 @@ void priceFromSaleLine(const LineTable &t, qint64 id, saleleft::Counted c, bool 
                                          .arg(P, t.table),
                                      {id});
     if (row.isEmpty() || row.value(0, 3).toLongLong() == 0) return;
-    saleleft::PiecePaid paid = saleleft::paidPerPiece(row.text(0, 2), row.value(0, 3).toLongLong());
-    if (!paid.found) return;
     const double q = row.num(0, 0), pieces = row.num(0, 1) > 0 ? row.num(0, 1) : q;
     const double f = q > 0 ? pieces / q : 1.0;
     // The row itself is what is priced, not taken besides.
     (t.table == QLatin1String("jxc_tempspxf2") ? c.skipCartRow : c.skipLine) = id;
     saleleft::PiecePaid amount = saleleft::paidFor(row.text(0, 2), row.value(0, 3).toLongLong(), pieces, c);
-    for (saleleft::PiecePaid *p : {&paid, &amount}) p->je *= scale, p->zje *= scale;
+    if (!amount.found) return;
+    for (double *v : {&amount.je, &amount.zje, &amount.pieceJe, &amount.pieceZje}) *v *= scale;
     const double je = lineRound(roundN(amount.je, 8)), zje = lineRound(roundN(amount.zje, 8));
     if (onlyAbove && row.num(0, 4) <= zje + 0.000001) return;
     execSql(QStringLiteral("update %1 set %2dj=?,%2taxdj=?,%2tax=?,%2dzl=1,%2je=?,%2zje=?,%2taxje=? where id=?").arg(t.table, P),
-            {roundN(paid.je * f, 8), roundN(paid.zje * f, 8), paid.tax, je, zje, roundN(zje - je, 8), id});
+            {roundN(amount.pieceJe * f, 8), roundN(amount.pieceZje * f, 8), amount.tax, je, zje, roundN(zje - je, 8), id});
 }
 
 void splitOverSaleLines(const LineTable &t, qint64 id, const QString &khSn, const QString &docNo, bool cart)
