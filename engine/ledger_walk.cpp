@@ -363,6 +363,24 @@ void recalcGoodsList(const QString &id, const QString &skipOwnDoc)
     tx.commit();
 }
 
+namespace {
+// Walks rows selected as gl_flag, gl_sl, gl_je, gl_dj, gl_zcb in ledger
+// order into `s`; `openAtFirst` opens the average at what the first row of
+// a quantity was costed at (a warehouse with no row before them).
+void walkSelected(WalkState &s, const ResultSet &rows, bool openAtFirst)
+{
+    const WalkDecimals dec = WalkDecimals::current();
+    for (int i = 0; openAtFirst && i < rows.rowCount(); ++i)
+        if (rows.num(i, 1) != 0) {
+            s.A = openingAverage(walkKind(rows.text(i, 0).toUtf8()), rows.num(i, 1), rows.num(i, 2), rows.num(i, 3),
+                                 rows.num(i, 4));
+            break;
+        }
+    for (int i = 0; i < rows.rowCount(); ++i)
+        walkRow(s, walkKind(rows.text(i, 0).toUtf8()), rows.num(i, 1), rows.num(i, 2), rows.num(i, 3), rows.num(i, 4), dec);
+}
+} // namespace
+
 WalkState stateAsWritten(const QString &gSn, const QString &ckSn, qint64 upToId, const QString &skipDjh,
                          const QString &laterDate, qint64 laterId)
 {
@@ -384,17 +402,9 @@ WalkState stateAsWritten(const QString &gSn, const QString &ckSn, qint64 upToId,
                                                      "and ck_sn=? and gl_kdrq>=? and not (gl_kdrq=? and id<=?) and id<=? "
                                                      "and ifnull(gl_djh,'')<>? order by gl_kdrq,id"),
                                       {gSn, ckSn, laterDate, laterDate, laterId, upToId, skipDjh});
-    const WalkDecimals dec = WalkDecimals::current();
     // Without a row before, the walk opens at what its first row of a
     // quantity was costed at, as every walk does.
-    for (int i = 0; fromNothing && i < rows.rowCount(); ++i)
-        if (rows.num(i, 1) != 0) {
-            s.A = openingAverage(walkKind(rows.text(i, 0).toUtf8()), rows.num(i, 1), rows.num(i, 2), rows.num(i, 3),
-                                 rows.num(i, 4));
-            break;
-        }
-    for (int i = 0; i < rows.rowCount(); ++i)
-        walkRow(s, walkKind(rows.text(i, 0).toUtf8()), rows.num(i, 1), rows.num(i, 2), rows.num(i, 3), rows.num(i, 4), dec);
+    walkSelected(s, rows, fromNothing);
     return s;
 }
 
@@ -405,15 +415,7 @@ WalkState stateBeforeRow(const QString &gSn, const QString &ckSn, const QString 
                                                      "and ck_sn=? and gl_kdrq<=? and not (gl_kdrq=? and id>=?) "
                                                      "order by gl_kdrq,id"),
                                       {gSn, ckSn, date, date, id});
-    const WalkDecimals dec = WalkDecimals::current();
-    for (int i = 0; i < rows.rowCount(); ++i)
-        if (rows.num(i, 1) != 0) {
-            s.A = openingAverage(walkKind(rows.text(i, 0).toUtf8()), rows.num(i, 1), rows.num(i, 2), rows.num(i, 3),
-                                 rows.num(i, 4));
-            break;
-        }
-    for (int i = 0; i < rows.rowCount(); ++i)
-        walkRow(s, walkKind(rows.text(i, 0).toUtf8()), rows.num(i, 1), rows.num(i, 2), rows.num(i, 3), rows.num(i, 4), dec);
+    walkSelected(s, rows, true);
     return s;
 }
 
