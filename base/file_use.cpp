@@ -135,21 +135,30 @@ bool fileUseUnmarked(const QString &path)
 #endif
 }
 
+#ifdef Q_OS_UNIX
+namespace {
+// True when another process holds a lock on the use mark file of `path`
+// that conflicts with `fl`: asked on this process's own descriptor (`ownFd`),
+// else on one opened for the question (false where there is no mark file).
+bool lockedElsewhere(const QString &path, int ownFd, struct flock fl)
+{
+    int fd = ownFd;
+    if (fd < 0) {
+        fd = ::open(QFile::encodeName(fileUseMarkPath(path)).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false; // never marked
+    }
+    const bool other = ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    if (ownFd < 0) ::close(fd);
+    return other;
+}
+} // namespace
+#endif
+
 bool fileUsedByOtherProcess(const QString &path)
 {
 #ifdef Q_OS_UNIX
     auto it = marks().constFind(key(path));
-    int fd = it != marks().constEnd() ? it->fd : -1;
-    const bool own = fd >= 0;
-    if (!own) {
-        const QByteArray p = QFile::encodeName(fileUseMarkPath(path));
-        fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false; // never marked
-    }
-    struct flock fl = firstByteLock(F_WRLCK);
-    const bool other = ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
-    if (!own) ::close(fd);
-    return other;
+    return lockedElsewhere(path, it != marks().constEnd() ? it->fd : -1, firstByteLock(F_WRLCK));
 #else
     Q_UNUSED(path);
     return false;
@@ -469,18 +478,8 @@ void releaseSoleFileWrite(const QString &path)
 bool soleFileWriteByOtherProcess(const QString &path)
 {
 #ifdef Q_OS_UNIX
-    const QString k = gateKey(path);
-    int fd = markFd(k);
-    const bool own = fd >= 0;
-    if (!own) {
-        fd = ::open(QFile::encodeName(fileUseMarkPath(path)).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-    }
     // a shared lock conflicts only with another process holding it alone
-    struct flock fl = gateLock(F_RDLCK);
-    const bool other = ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
-    if (!own) ::close(fd);
-    return other;
+    return lockedElsewhere(path, markFd(gateKey(path)), gateLock(F_RDLCK));
 #else
     Q_UNUSED(path);
     return false;
