@@ -50,6 +50,11 @@ PartnerImport::PartnerImport(PartnerKind kind) : m_kind(kind) {}
 
 QString PartnerImport::nameField() const { return partnerSide(m_kind).col("name"); }
 
+QString PartnerImport::recordNoun() const
+{
+    return m_kind == PartnerKind::Customer ? QStringLiteral("客户") : QStringLiteral("供货商");
+}
+
 void PartnerImport::beginRun(Connection &c)
 {
     const PartnerSide &side = partnerSide(m_kind);

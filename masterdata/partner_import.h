@@ -19,6 +19,7 @@ public:
 
 protected:
     QString nameField() const override;
+    QString recordNoun() const override;
     void beginRun(Connection &c) override;
     ImportRowOutcome importRow(Connection &c, int row) override;
 

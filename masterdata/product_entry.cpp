@@ -7,6 +7,8 @@
 #include "books/prices.h"
 #include "books/rights.h"
 
+#include <QRegularExpression>
+
 namespace {
 // The ledger and stock rows first: a product that moved is found at once.
 const char *const kLineTables[] = {
@@ -36,6 +38,12 @@ Params values(const ProductEntry &e)
             e.tclb, e.tclb != 0 ? e.tc : 0.0, e.zczhyxq, e.sy ? 1 : 0, e.zpjf};
 }
 } // namespace
+
+bool isShelfMonthsText(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+(\\.0*)?$"));
+    return digits.match(text.trimmed()).hasMatch() && isShelfMonths(text.trimmed().toDouble());
+}
 
 QString productEntryRefusal(const ProductEntry &e, qlonglong exceptId)
 {

@@ -63,20 +63,11 @@ ImportCounts ProductImport::runWhole(QString *error)
     return counts;
 }
 
-void ProductImport::beginList() { m_firstShown = autoNumber ? nextGoodsSn(cls.gcCid) : QString(); }
-
-QString ProductImport::listText(int row, const QString &name) const
+QString ProductImport::listText(int row, const QString &name, const QString &stored) const
 {
-    QString shown;
-    if (autoNumber) {
-        // The automatic code shown goes up with every sheet row, named or not.
-        bool ok = false;
-        const qlonglong first = m_firstShown.toLongLong(&ok);
-        shown = ok ? QString::number(first + row).rightJustified(m_firstShown.size(), QLatin1Char('0')) : m_firstShown;
-    } else {
-        shown = cell(row, QStringLiteral("g_sn")).trimmed();
-    }
-    if (shown.isEmpty()) shown = QStringLiteral("------");
+    // A code the import draws is shown once it is stored.
+    QString shown = !stored.isEmpty() ? stored : autoNumber ? QString() : cell(row, QStringLiteral("g_sn")).trimmed();
+    if (shown.isEmpty()) shown = kImportNoNumber;
     return QLatin1Char('[') + shown.replace(QLatin1Char('\''), kQuoteMark) + QLatin1Char(']') +
            name.left(64).trimmed().replace(QLatin1Char('\''), kQuoteMark);
 }
@@ -151,7 +142,7 @@ ImportRowOutcome ProductImport::importRow(Connection &c, int r)
             return ImportRowOutcome::refused(QStringLiteral("导入失败,") + bad);
         if (!isNumber(v))
             return ImportRowOutcome::refused(QStringLiteral("导入失败,") + QString::fromUtf8(n.caption) + QStringLiteral("必须为数字!"));
-        if (QLatin1String(n.field) == QLatin1String("g_bzq") && !isShelfMonths(v.toDouble()))
+        if (QLatin1String(n.field) == QLatin1String("g_bzq") && !isShelfMonthsText(v))
             return ImportRowOutcome::refused(QStringLiteral("导入失败,") + kShelfMonthsRule);
         num.insert(QLatin1String(n.field), v);
     }
@@ -173,5 +164,5 @@ ImportRowOutcome ProductImport::importRow(Connection &c, int r)
     if (drawn) m_nextOf.insert(gcCid, nextCode(code));
     else m_nextOf.clear(); // a code of the sheet may stand in any series
     if (uniqueNames) m_names.insert(storedName);
-    return ImportRowOutcome::done();
+    return ImportRowOutcome::done({}, code);
 }

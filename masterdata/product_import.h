@@ -39,15 +39,13 @@ public:
 
 protected:
     QString nameField() const override { return QStringLiteral("g_name"); }
-    void beginList() override;
-    QString listText(int row, const QString &name) const override;
+    QString listText(int row, const QString &name, const QString &stored) const override;
     void beginRun(Connection &c) override;
     ImportRowOutcome importRow(Connection &c, int row) override;
-    QString stoppedMessage() const override { return QStringLiteral("导入已中止，没有导入任何商品！"); }
+    QString recordNoun() const override { return QStringLiteral("商品"); }
 
 private:
     QString autoCode(const QString &cid);
-    QString m_firstShown;              // the automatic code shown on the first sheet row
     QString m_running;                 // the run's automatic code of the chosen class
     QHash<QString, QString> m_nextOf;  // a class's next automatic code, kept once drawn
     QString m_supplier, m_expiry;

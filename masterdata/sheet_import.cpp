@@ -176,6 +176,13 @@ QString SheetImport::cell(int row, const QString &field) const
     return col >= 0 ? Workbook::shownText(m_rows.value(row, col)) : QString();
 }
 
+QString SheetImport::rowText(int row, const QString &stored) const
+{
+    const QString text = listText(row, cell(row, nameField()), stored);
+    // A row that cannot be stored is named so the user finds it in the sheet.
+    return badCell(row).isEmpty() ? text : QStringLiteral("第%1行：").arg(row + 2) + text;
+}
+
 int SheetImport::fillList(bool ticked)
 {
     refuseWhileRunning();
@@ -195,14 +202,10 @@ int SheetImport::fillList(bool ticked)
     Connection &c = db();
     Transaction tx(c);
     c.exec(QStringLiteral("delete from jxc_importdata where a_name=?"), {owner()});
-    beginList();
     int count = 0;
     for (int r = 0; r < m_rows.rowCount(); ++r) {
-        const QString name = cell(r, nameF);
-        if (name.trimmed().isEmpty()) continue;
-        // A row that cannot be stored is named so the user finds it in the sheet.
-        QString text = listText(r, name);
-        if (!badCell(r).isEmpty()) text = QStringLiteral("第%1行：").arg(r + 2) + text;
+        if (cell(r, nameF).trimmed().isEmpty()) continue;
+        const QString text = rowText(r, {});
         QString status;
         if (!numberCaption.isEmpty())
             if (const QString given = cell(r, numberF).trimmed(); !given.isEmpty())
@@ -261,6 +264,9 @@ ImportCounts SheetImport::run()
             if (out.imported()) rowTx.commit();
         }
         c.exec(QStringLiteral("update jxc_importdata set id_image=?,id_status=? where id=?"), {out.image, out.status, id});
+        // The list shows the number drawn for the row once it is stored, never before.
+        if (out.imported() && !out.number.isEmpty())
+            c.exec(QStringLiteral("update jxc_importdata set id_exceldata=? where id=?"), {rowText(row, out.number), id});
         if (out.imported()) ++counts.imported;
         else ++counts.failed;
         if (out.imported() && out.image == 1) ++counts.defaulted;

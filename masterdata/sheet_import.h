@@ -25,6 +25,9 @@ inline const QString kImportSucceeded = QStringLiteral("导入成功");
 inline const QString kImportAlreadyDone = QStringLiteral("表格中的记录已经导入，不能重复导入！");
 // While a run goes, its sheet, mapping and list stay as they are.
 inline const QString kImportRunning = QStringLiteral("正在导入，请等导入完成或停止导入！");
+// What the list shows for a number not there yet: one the import draws
+// (automatic numbering, an empty number cell) is shown once it is stored.
+inline const QString kImportNoNumber = QStringLiteral("------");
 
 // A refusal in the system's words (the workbook cannot be read, nothing to import).
 class ImportRefusal : public std::runtime_error {
@@ -55,13 +58,18 @@ struct ImportCounts {
 QString importSummary(const ImportCounts &c);
 
 // The outcome of one ticked row: its status text and picture (1 imported
-// with a remark, 2 imported, 3 refused).
+// with a remark, 2 imported, 3 refused) and, imported, the number the record
+// was stored under ("" for a kind whose list shows none).
 struct ImportRowOutcome {
     QString status;
     int image = 3;
+    QString number;
     bool imported() const { return image != 3; }
-    static ImportRowOutcome refused(const QString &s) { return {s, 3}; }
-    static ImportRowOutcome done(const QString &remark = {}) { return remark.isEmpty() ? ImportRowOutcome{kImportSucceeded, 2} : ImportRowOutcome{remark, 1}; }
+    static ImportRowOutcome refused(const QString &s) { return {s, 3, {}}; }
+    static ImportRowOutcome done(const QString &remark = {}, const QString &number = {})
+    {
+        return remark.isEmpty() ? ImportRowOutcome{kImportSucceeded, 2, number} : ImportRowOutcome{remark, 1, number};
+    }
 };
 
 // The tag of this program run (unique per run, at most 32 characters).
@@ -95,13 +103,16 @@ public:
     // Offers each row of the sheet read by openWorkbook whose name cell is
     // not empty, with the tick given; a row holding a cell that cannot be
     // stored is listed by its row number and what can be shown of it
-    // ("第5行：…"). With automatic numbering, a row whose number cell is
-    // filled says in its status that the number is replaced
-    // ("会员卡号“880001”将由自动编号代替!"). Returns the number of rows offered.
+    // ("第5行：…"). A number the import draws (automatic numbering, an empty
+    // number cell) is not shown before it is stored (kImportNoNumber); with
+    // automatic numbering, a row whose number cell is filled says in its
+    // status that the number is replaced ("会员卡号“880001”将由自动编号代替!").
+    // Returns the number of rows offered.
     // Throws ImportRefusal (also the kind's refusal of the mapping).
     int fillList(bool ticked);
     // Imports the ticked rows, each from the sheet row it was offered from,
-    // in one transaction, and writes each row's status. Throws ImportRefusal
+    // in one transaction, and writes each row's status; an imported row's
+    // list text then shows the number it was stored under. Throws ImportRefusal
     // for an empty list and for a sheet imported already (kImportAlreadyDone);
     // a database error writes nothing and passes on.
     ImportCounts run();
@@ -135,10 +146,14 @@ protected:
     virtual QString nameField() const = 0;
     // The refusal of the mapping before the list is built, or "".
     virtual QString mappingRefusal() const { return {}; }
-    // Called before the list is built (under its transaction).
-    virtual void beginList() {}
-    // What the list shows of sheet row `row` with that name.
-    virtual QString listText(int row, const QString &name) const { return name.left(128); }
+    // What the list shows of sheet row `row` with that name; `stored`: the
+    // number the row was stored under, "" before the import.
+    virtual QString listText(int row, const QString &name, const QString &stored) const
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(stored);
+        return name.left(128);
+    }
     // Called with the ticked sheet rows before the run's transaction starts
     // (slow work that needs no database, done without the write lock).
     virtual void prepareRun(const QList<int> &) {}
@@ -147,7 +162,10 @@ protected:
     // Checks and writes one ticked sheet row (under a savepoint of its own,
     // undone when the row is refused).
     virtual ImportRowOutcome importRow(Connection &c, int row) = 0;
-    virtual QString stoppedMessage() const { return QStringLiteral("导入已中止"); }
+    // The records in the words of the messages ("商品", "客户" ...).
+    virtual QString recordNoun() const = 0;
+    // A stop writes nothing, and says so.
+    QString stoppedMessage() const { return QStringLiteral("导入已中止，没有导入任何%1！").arg(recordNoun()); }
 
     // The Workbook::cellRefusal of a cell feeding a field ("" none): the row
     // is refused ("导入失败,公式没有计算结果!") before the kind sees it.
@@ -160,6 +178,9 @@ protected:
 
 private:
     void loadMapping();
+    // The list's text of sheet row `row` (listText, a row that cannot be
+    // stored named by its row number).
+    QString rowText(int row, const QString &stored) const;
     QStringList unsuppliedFields() const;
     void refuseWhileRunning() const;
     ResultSet m_rows;                 // the sheet read by openWorkbook

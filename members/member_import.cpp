@@ -86,15 +86,11 @@ QString MemberImport::mappingRefusal() const
     return !autoNumber && !mapped(QStringLiteral("hy_bh")) ? kImportNeedsCard : QString();
 }
 
-void MemberImport::beginList()
+QString MemberImport::listText(int row, const QString &name, const QString &stored) const
 {
-    if (autoNumber) m_firstShown = member::nextHyBh(QStringLiteral("jxc_hyxx"), QStringLiteral("hy_bh")).toLongLong();
-}
-
-QString MemberImport::listText(int row, const QString &name) const
-{
-    // The automatic number shown goes up with every sheet row, named or not.
-    const QString card = autoNumber ? QString::number(m_firstShown + row) : cardOf(cell(row, QStringLiteral("hy_bh")));
+    // A drawn card number is shown once it is stored: cards are handed out by this list.
+    QString card = !stored.isEmpty() ? stored : autoNumber ? QString() : cardOf(cell(row, QStringLiteral("hy_bh")));
+    if (card.isEmpty()) card = kImportNoNumber;
     return QLatin1Char('[') + card + QLatin1Char(']') + name.trimmed();
 }
 
@@ -239,7 +235,7 @@ ImportRowOutcome MemberImport::importRow(Connection &c, int row)
     c.exec(kInsert, values);
     m_sn = QString::number(m_sn.toLongLong() + 1);
     if (autoNumber) ++m_number;
-    return ImportRowOutcome::done(remark);
+    return ImportRowOutcome::done(remark, card);
 }
 
 } // namespace members

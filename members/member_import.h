@@ -25,16 +25,13 @@ public:
 protected:
     QString nameField() const override { return QStringLiteral("hy_name"); }
     QString mappingRefusal() const override;
-    void beginList() override;
-    QString listText(int row, const QString &name) const override;
+    QString listText(int row, const QString &name, const QString &stored) const override;
     void prepareRun(const QList<int> &rows) override;
     void beginRun(Connection &c) override;
     ImportRowOutcome importRow(Connection &c, int row) override;
-    // A stop writes nothing.
-    QString stoppedMessage() const override { return QStringLiteral("导入已中止，没有导入任何会员！"); }
+    QString recordNoun() const override { return QStringLiteral("会员"); }
 
 private:
-    qlonglong m_firstShown = 0; // the automatic number shown on the first sheet row
     QString m_sn;               // the next hy_sn of the run
     qlonglong m_number = 0;     // the next automatic card number of the run
     QHash<int, QString> m_passwords; // sheet row -> stored value of its password

@@ -95,7 +95,8 @@ TEST_F(ProductImportTest, FullMappingAutomaticCodesRowFailuresAndSummary)
             EXPECT_TRUE(w->btnNext3->isEnabled());
         });
         EXPECT_EQ(w->lblList->text(), "选择要导入的 商品资料（共6条记录）");
-        EXPECT_EQ(dmSet("Q_ImportData").text("id_exceldata"), "[20000001]医用纱布");
+        // A code drawn at the import is not shown before it is stored.
+        EXPECT_EQ(dmSet("Q_ImportData").text("id_exceldata"), "[------]医用纱布");
         // One row left out; "全选" off disables the import, on again ticks all.
         ui::click(w, "chkAll");
         EXPECT_FALSE(w->btnImport->isEnabled());
@@ -115,6 +116,10 @@ TEST_F(ProductImportTest, FullMappingAutomaticCodesRowFailuresAndSummary)
     openForm("TF_Spxxgl_Import");
     EXPECT_EQ(statuses(), "2导入成功/2导入成功/3导入失败,单位不能为空!/3导入失败,预设进价必须为数字!/"
                           "3导入失败,有效期(月)必须为数字!/1商品编号“X7”将由自动编号代替!");
+    EXPECT_EQ(queryScalar("select group_concat(id_exceldata,'/') from (select id_exceldata from jxc_importdata where a_name=? "
+                          "order by id)",
+                          {importRunTag()}),
+              "[20000001]医用纱布/[20000002]棉签‘长/[------]口罩/[------]手套/[------]胶布/[------]绷带");
     // Codes of the class follow one another; the sheet's codes are ignored.
     EXPECT_EQ(goods("g_sn||'|'||g_name||'|'||dw_name||'|'||dw_name2||'|'||gc_sn||'|'||gc_cid||'|'||g_jj||'|'||g_pjjj||'|'||"
                     "g_sj||'|'||g_bzq||'|'||g_yjlx||'|'||g_zczhyxq||'|'||ghs_sn||'|'||g_jm",
@@ -144,6 +149,9 @@ TEST_F(ProductImportTest, AShelfLifeIsStoredAsGivenOrRefused)
         {"10000", "导入失败,有效期(月)必须为0到9999之间的整数!"},
         {"-3", "导入失败,有效期(月)必须为0到9999之间的整数!"},
         {"1e400", "导入失败,有效期(月)“1e400”不是有效的数值"},
+        // Months are written as a whole number, never in exponent form.
+        {"1e2", "导入失败,有效期(月)必须为0到9999之间的整数!"},
+        {"2E1", "导入失败,有效期(月)必须为0到9999之间的整数!"},
     };
     QList<QStringList> rows;
     for (int i = 0; i < int(std::size(cases)); ++i)

@@ -151,10 +151,12 @@ TEST_F(MemberImportTest, AutomaticNumbersTheCardMappingAndEmptyLists)
     }
     imp.autoNumber = true;
     ASSERT_EQ(imp.fillList(true), 2);
-    // Shown numbers go up with every sheet row; the import draws its own.
-    EXPECT_EQ(statuses(), "[100010]一|1|\n[100012]二|1|");
+    // A drawn number is shown once it is stored.
+    EXPECT_EQ(statuses(), "[------]一|1|\n[------]二|1|");
     const ImportCounts c = imp.run();
     EXPECT_EQ(c.imported, 2);
+    EXPECT_EQ(rowsText(openSelect("select id_exceldata from jxc_importdata where a_name=? order by id", {importRunTag()})),
+              "[100010]一\n[100011]二");
     // Without an address column the address stays without a value.
     EXPECT_EQ(rowsText(openSelect("select hy_bh,hy_name,hy_sex,ifnull(hy_address,'null') from jxc_hyxx where hy_sn>'100003' "
                                   "order by hy_sn")),

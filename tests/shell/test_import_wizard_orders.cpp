@@ -37,6 +37,11 @@ struct Wizard {
     const char *mapGrid, *prevButton;
     std::function<void(QDialog *)> toMapping; // from the first page
     std::function<void(QDialog *)> importClick;
+    const char *listGrid;
+    const char *stoppedSays; // a stopped run
+    // Automatic numbering ("" none): the heading of the sheet's numbers and
+    // the column they are stored in.
+    const char *numberHeading, *numberColumn;
 };
 
 const Wizard kWizards[] = {
@@ -46,14 +51,18 @@ const Wizard kWizards[] = {
          ui::click(d, "btnStart");
          ui::click(d, "btnNext2");
      },
-     [](QDialog *d) { static_cast<TF_Spxxgl_Import *>(d)->btnImportClick(); }},
+     [](QDialog *d) { static_cast<TF_Spxxgl_Import *>(d)->btnImportClick(); }, "gridData", "导入已中止，没有导入任何商品！",
+     "商品编号", "g_sn"},
     {"customers", [] { return std::unique_ptr<HvForm>(new TF_Khgl_Import); }, "客户名称", "jxc_khxx", "kh_name", "gridMap",
-     "btnPrev4", [](QDialog *) {}, [](QDialog *d) { static_cast<ImportWizard *>(d)->btnImportClick(); }},
+     "btnPrev4", [](QDialog *) {}, [](QDialog *d) { static_cast<ImportWizard *>(d)->btnImportClick(); }, "gridList",
+     "导入已中止，没有导入任何客户！", "", ""},
     {"suppliers", [] { return std::unique_ptr<HvForm>(new TF_Ghsgl_Import); }, "供货商名称", "jxc_ghsxx", "ghs_name", "gridMap",
-     "btnPrev4", [](QDialog *) {}, [](QDialog *d) { static_cast<ImportWizard *>(d)->btnImportClick(); }},
+     "btnPrev4", [](QDialog *) {}, [](QDialog *d) { static_cast<ImportWizard *>(d)->btnImportClick(); }, "gridList",
+     "导入已中止，没有导入任何供货商！", "", ""},
     {"members", [] { return std::unique_ptr<HvForm>(new TF_Hygl_Import); }, "会员姓名", "jxc_hyxx", "hy_name", "gridMap",
      "btnPrev4", [](QDialog *d) { ui::click(d, "btnNext1"); },
-     [](QDialog *d) { static_cast<ImportWizard *>(d)->btnImportClick(); }},
+     [](QDialog *d) { static_cast<ImportWizard *>(d)->btnImportClick(); }, "gridList", "导入已中止，没有导入任何会员！",
+     "会员卡号", "hy_bh"},
 };
 
 // What an order finds on the way: the sheets it opens by name.
@@ -344,4 +353,72 @@ TEST_F(ImportWizardOrders, ALongRunStoppedHalfWayWritesNothing)
     wizard.showModal();
     EXPECT_EQ(boxes.pending(), 0);
     EXPECT_EQ(queryScalar("select count(distinct g_name) from jxc_goods where g_name like '批%'"), "20000");
+}
+
+// Every wizard's stop says that nothing was imported, naming its records,
+// and writes nothing.
+TEST_F(ImportWizardOrders, AStoppedRunSaysNothingWasImported)
+{
+    for (const Wizard &w : kWizards) {
+        SCOPED_TRACE(w.name);
+        const QString sheet = dir() + "stop.xlsx";
+        writeNames(sheet, w, {"停一", "停二", "停三"});
+        const std::unique_ptr<HvForm> form = w.make();
+        dialogs.expect(form->objectName(), [&](QDialog *d) {
+            w.toMapping(d);
+            dialogs.expectFile(sheet);
+            ui::click(d, "btnOpen");
+            ui::click(d, "btnNext3");
+            QTimer::singleShot(0, d, [d] { ui::click(d, "btnStop"); });
+            boxes.expect(QString::fromUtf8(w.stoppedSays));
+            ui::click(d, "btnImport");
+            EXPECT_TRUE(d->isVisible());
+            d->reject();
+        });
+        form->showModal();
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(queryScalar(QStringLiteral("select count(*) from %1 where %2 like '停%'").arg(w.table, w.nameColumn)), "0");
+    }
+}
+
+// Under automatic numbering a number is shown once it is stored: before the
+// import no row shows one, after it each stored row shows the number it was
+// stored under, and a refused or unticked row none (a card handed out from
+// the list belongs to the member it names).
+TEST_F(ImportWizardOrders, UnderAutomaticNumberingTheListShowsTheNumbersStored)
+{
+    for (const Wizard &w : kWizards) {
+        if (!*w.numberHeading) continue;
+        SCOPED_TRACE(w.name);
+        // Row 2 is refused (a shelf life, a birthday no product or member has), row 4 unticked.
+        const QString sheet = dir() + "numbered.xlsx";
+        writeSheet(sheet, {QString::fromUtf8(w.numberHeading), QString::fromUtf8(w.nameHeading), "单位", "出生日期", "有效期(月)"},
+                   {{"880001", "编一", "个", "1980-01-01", "12"},
+                    {"880002", "编二", "个", "1990-13-45", "1e2"},
+                    {"880003", "编三", "个", "1980-01-01", "12"},
+                    {"880004", "编四", "个", "1980-01-01", "12"},
+                    {"880005", "编五", "个", "1980-01-01", "12"}});
+        const std::unique_ptr<HvForm> form = w.make();
+        dialogs.expect(form->objectName(), [&](QDialog *d) {
+            w.toMapping(d);
+            dialogs.expectFile(sheet);
+            ui::click(d, "btnOpen");
+            ui::check(d, "chkAuto", true);
+            ui::click(d, "btnNext3");
+            auto *list = ui::find<DataGrid>(d, w.listGrid);
+            for (int r = 0; r < 5; ++r) EXPECT_TRUE(list->cellText(r, "id_exceldata").startsWith("[------]")) << r;
+            ASSERT_TRUE(list->setCellValue(3, "id_sele", false));
+            boxes.expect("共5条记录\r\n\r\n成功导入3条\r\n\r\n失败1条\r\n\r\n取消导入1条");
+            ui::click(d, "btnImport");
+            ui::render(d);
+            QStringList shown;
+            for (int r = 0; r < list->rowCount(); ++r) shown << list->cellText(r, "id_exceldata");
+            EXPECT_EQ(shown.filter("[------]").size(), 2) << shown.join(' ').toStdString();
+            d->reject();
+        });
+        form->showModal();
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(listUntruths(w.table, w.numberColumn, w.nameColumn), "");
+        EXPECT_EQ(queryScalar(QStringLiteral("select count(*) from %1 where %2 like '880%'").arg(w.table, w.numberColumn)), "0");
+    }
 }
