@@ -52,6 +52,8 @@ case "${1:-}" in
     cp -f "$stage/halvora" "$progdir/halvora"
     cp -rn "$stage/." "$progdir/"
     echo "Program folder: $progdir"
+    # Started from its program folder, whatever folder the command was given in.
+    cd "$progdir"
     exec "$progdir/halvora"
     ;;
   test)

@@ -42,6 +42,11 @@ QString restoreDoneMessage(const QString &safety)
     return QStringLiteral("恢复完成！恢复之前的帐套数据已另存为：") + QDir::toNativeSeparators(safety);
 }
 
+QString backupDoneMessage(const QString &file)
+{
+    return QStringLiteral("备份完成！备份文件保存在：") + QDir::toNativeSeparators(file);
+}
+
 QString offeredBackupFolder(const QString &stored)
 {
     const QString folder = stored.trimmed();

@@ -19,6 +19,9 @@ CopyProgress barProgress(QProgressBar *bar);
 // What a finished restore says: where the copy of the book it replaced is
 // kept ("" when there was none: a book not there or damaged).
 QString restoreDoneMessage(const QString &safety);
+// What a finished backup says: the file written (a name already taken gets
+// "(2)", "(3)" ...).
+QString backupDoneMessage(const QString &file);
 
 // The backup folder a backup window offers, as shown: `stored` (the set's
 // back_path) when it is set, else the default folder beside the data.

@@ -212,6 +212,13 @@ void TF_Backup::backupNow()
         return;
     }
     pbBackup->setValue(0);
+    // A folder that is not there is refused before anything is kept: the
+    // timed and exit backups never go to it.
+    const QString folder = withTrailingSlash(backupFolderOf(path));
+    if (!QDir(folder).exists()) {
+        Msg::info(QStringLiteral("备份失败，文件夹不存在！"));
+        return;
+    }
     BackupSettings s;
     s.autoOn = chkAuto->isChecked();
     s.hours = tsj->value();
@@ -223,18 +230,14 @@ void TF_Backup::backupNow()
         startBackupTimer(s.hours);
     else
         stopBackupTimer();
-    const QString folder = withTrailingSlash(backupFolderOf(path));
-    if (!QDir(folder).exists()) {
-        Msg::info(QStringLiteral("备份失败，文件夹不存在！"));
-        return;
-    }
+    QString written;
     try {
-        backupBook(db(), folder + backupFileName(ztName, sysNow()), barProgress(pbBackup));
+        written = backupBook(db(), folder + backupFileName(ztName, sysNow()), barProgress(pbBackup));
     } catch (const BookCopyError &e) {
         Msg::info(kBackupFailedPrefix + e.reason());
         return;
     }
-    Msg::info(QStringLiteral("备份完成！"));
+    Msg::info(backupDoneMessage(written));
     deleteBackupFiles(folder);
 }
 

@@ -83,12 +83,13 @@ void TF_Ztgl_BackUp::btnOKClick()
         Msg::info(QStringLiteral("备份路径必须填写！"));
         return;
     }
+    QString written;
     try {
-        backupAccountSet(m_id, backupFolderOf(path), barProgress(pbCopy));
+        written = backupAccountSet(m_id, backupFolderOf(path), barProgress(pbCopy));
     } catch (const BookCopyError &e) {
         Msg::info(kBackupFailedPrefix + e.reason());
         return;
     }
-    Msg::info(QStringLiteral("备份完成！"));
+    Msg::info(backupDoneMessage(written));
     accept();
 }

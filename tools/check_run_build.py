@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Fails when `halvora.sh run` would build more than the program: a
 newcomer's first command starts the program as soon as it is built, and
-the tests are built by `halvora.sh test`.
+the tests are built by `halvora.sh test`. Fails as well when the program is
+not started in its program folder (given from the source folder, the
+command must not leave the program's file dialogs there).
 
 The script runs with stand-ins on its PATH: dpkg-query finds every package,
 cmake configures nothing, answers a build with the commands ninja would run
@@ -32,7 +34,7 @@ case "$1" in
   --install)
     while [ $# -gt 0 ] && [ "$1" != "--prefix" ]; do shift; done
     mkdir -p "$2"
-    printf '#!/bin/sh\nexit 0\n' > "$2/halvora"
+    printf '#!/bin/sh\npwd > "$HV_RUN_FOLDER"\nexit 0\n' > "$2/halvora"
     chmod +x "$2/halvora" ;;
 esac
 exit 0
@@ -59,10 +61,12 @@ def main():
         write_tool(fake, "cmake", FAKE_CMAKE)
         write_tool(fake, "dpkg-query", FAKE_DPKG_QUERY)
         log = os.path.join(tmp, "build.log")
+        started_in = os.path.join(tmp, "started_in")
+        home = os.path.join(tmp, "home")
         env = dict(os.environ, PATH=fake + os.pathsep + os.environ.get("PATH", ""), HV_BUILD_LOG=log,
-                   HALVORA_BUILD=build, HALVORA_HOME=os.path.join(tmp, "home"))
+                   HALVORA_BUILD=build, HALVORA_HOME=home, HV_RUN_FOLDER=started_in)
         done = subprocess.run(["bash", os.path.join(project, "halvora.sh"), "run"], env=env, capture_output=True,
-                              text=True, timeout=120)
+                              text=True, timeout=120, cwd=project)
         if done.returncode != 0:
             print("halvora.sh run failed:", done.stdout, done.stderr, sep="\n")
             return 1
@@ -71,6 +75,11 @@ def main():
             return 1
         with open(log) as f:
             linked = sorted({m.group(1) for m in LINKED.finditer(f.read())})
+        with open(started_in) as f:
+            folder = f.read().strip()
+        if os.path.realpath(folder) != os.path.realpath(home):
+            print("halvora.sh run starts the program in", folder, "not in its program folder", home)
+            return 1
     others = [t for t in linked if t != "halvora"]
     if "halvora" not in linked or others:
         print("halvora.sh run links:", ", ".join(linked) or "nothing")

@@ -1,9 +1,11 @@
 #include "ui/modal.h"
+#include "base/paths.h"
 #include "ui/ask_folder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -168,19 +170,43 @@ QString runFileDialog(const FileAsk &ask, bool folder, const QString &filter, QS
 }
 } // namespace
 
+namespace {
+QString g_lastFolder; // the folder of the last file or folder chosen in this run
+
+// Where a file question starts: the folder the caller names, else the folder
+// last chosen while it is there, else the program folder (never the working
+// folder the program was started from).
+QString startFolder(const QString &dir)
+{
+    if (!dir.isEmpty()) return dir;
+    if (!g_lastFolder.isEmpty() && QDir(g_lastFolder).exists()) return g_lastFolder;
+    return exeDir();
+}
+
+// Keeps the folder of an answer ("" a cancel) for the next question.
+QString noted(const QString &answer, bool folder)
+{
+    if (!answer.isEmpty()) g_lastFolder = folder ? QDir(answer).absolutePath() : QFileInfo(answer).absolutePath();
+    return answer;
+}
+
+QString answerOf(const FileAsk &ask, bool folder, QString *chosenFilter)
+{
+    if (g_handler) return noted(g_handler->fileName(ask), folder);
+    return noted(runFileDialog(ask, folder, folder ? QString() : dialogFilter(ask.filter), chosenFilter), folder);
+}
+} // namespace
+
 QString askOpenFile(const QString &caption, const QString &dir, const QString &filter)
 {
-    const FileAsk ask{false, caption, dir, filter};
-    if (g_handler) return g_handler->fileName(ask);
-    return runFileDialog(ask, false, dialogFilter(filter), nullptr);
+    return answerOf({false, caption, startFolder(dir), filter}, false, nullptr);
 }
 
 QString askSaveFile(const QString &caption, const QString &dir, const QString &filter)
 {
-    const FileAsk ask{true, caption, dir, filter};
-    if (g_handler) return g_handler->fileName(ask);
+    if (g_handler) return answerOf({true, caption, startFolder(dir), filter}, false, nullptr);
     QString chosen;
-    QString path = runFileDialog(ask, false, dialogFilter(filter), &chosen);
+    QString path = answerOf({true, caption, startFolder(dir), filter}, false, &chosen);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
         const QString ext = firstExtension(chosen.isEmpty() ? dialogFilter(filter) : chosen);
         if (!ext.isEmpty()) path += QLatin1Char('.') + ext;
@@ -190,9 +216,7 @@ QString askSaveFile(const QString &caption, const QString &dir, const QString &f
 
 QString askFolder(const QString &caption, const QString &dir)
 {
-    const FileAsk ask{false, caption, dir, {}};
-    if (g_handler) return g_handler->fileName(ask);
-    return runFileDialog(ask, true, {}, nullptr);
+    return answerOf({false, caption, startFolder(dir), {}}, true, nullptr);
 }
 
 QStringList visibleTexts(const QWidget *w)

@@ -45,7 +45,8 @@ QWidget *openerOf(const QWidget *dlg);
 // The file dialogs. `filter` may be written as the dialog reads it
 // ("Name (*.a *.b);;Name (*.c)") or as the forms' tables keep it
 // ("Name (*.a;*.b)|*.a;*.b|(*.c)|*.c"). A name saved without extension gets
-// that of the kind chosen.
+// that of the kind chosen. Without `dir` a question starts in the folder
+// last chosen in this run (while it is there), else in the program folder.
 QString askOpenFile(const QString &caption, const QString &dir = {}, const QString &filter = {});
 QString askSaveFile(const QString &caption, const QString &dir = {}, const QString &filter = {});
 // The filter as the file dialog reads it; one without "|" is kept as it is.

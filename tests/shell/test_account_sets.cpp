@@ -262,7 +262,7 @@ TEST_F(AccountSetsTest, BackupAndRestoreOfAnotherSet)
                 ui::key(d, Qt::Key_F5);
             });
             dialogs.expectFile(folder);
-            boxes.expect("备份路径必须填写！").expect("备份完成！");
+            boxes.expect("备份路径必须填写！").expect("备份完成！备份文件保存在：" + QDir::toNativeSeparators(folder + "/乙24_05_06_07_08_09.DAT"));
         });
     const QString backup = folder + "/乙24_05_06_07_08_09.DAT";
     ASSERT_EQ(checkBookFile(backup), "");

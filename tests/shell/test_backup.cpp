@@ -64,7 +64,7 @@ TEST_F(BackupWindowTest, SettingsAndABackupAtOnce)
     const QString folder = dir() + "备份";
     QDir().mkpath(folder);
     dialogs.expectFile(folder);
-    boxes.expect("备份完成！");
+    boxes.expect(QStringLiteral("备份完成！备份文件保存在：") + QDir::toNativeSeparators(folder + "/甲公司24_06_20_09_08_07.DAT"));
     inBackup([&](TF_Backup *f) {
         EXPECT_FALSE(f->tsj->isEnabled());
         EXPECT_EQ(f->comDays->currentText(), "7");
@@ -84,9 +84,9 @@ TEST_F(BackupWindowTest, SettingsAndABackupAtOnce)
     EXPECT_TRUE(main->TimerBackUp->isActive());
     EXPECT_EQ(main->TimerBackUp->interval(), 7200000);
 
-    // read back; timed backup off stops the timer at once; a missing folder keeps
-    // the settings
-    execSql("update jxc_backup set back_days=3, back_path=?", {dir() + "gone"});
+    // read back; a typed folder that is not there is refused before any
+    // setting is kept: the timed and exit backups never go to it
+    execSql("update jxc_backup set back_days=3");
     boxes.expect("备份失败，文件夹不存在！");
     inBackup([&](TF_Backup *f) {
         EXPECT_TRUE(f->chkAuto->isChecked());
@@ -94,11 +94,28 @@ TEST_F(BackupWindowTest, SettingsAndABackupAtOnce)
         EXPECT_EQ(f->comDays->currentText(), "7");
         ui::check(f, "chkAuto", false);
         ui::check(f, "chkExit", true);
+        ui::setText(f, "tPath", dir() + "gone");
+        ui::key(f, Qt::Key_F5);
+    });
+    EXPECT_EQ(rowsText(openSelect("select back_auto,back_sj,back_days,back_path,back_exit from jxc_backup")),
+              "True|2|3|" + folder + "|False");
+    EXPECT_TRUE(main->TimerBackUp->isActive());
+    EXPECT_EQ(backAuto, "1");
+    EXPECT_EQ(backExit, "0");
+    EXPECT_FALSE(QDir(dir() + "gone").exists());
+
+    // timed backup off stops the timer at once; the second backup of the same
+    // second is named "(2)" and the message says so
+    boxes.expect(QStringLiteral("备份完成！备份文件保存在：") + QDir::toNativeSeparators(folder + "/甲公司24_06_20_09_08_07(2).DAT"));
+    inBackup([&](TF_Backup *f) {
+        ui::check(f, "chkAuto", false);
+        ui::check(f, "chkExit", true);
         ui::key(f, Qt::Key_F5);
     });
     EXPECT_FALSE(main->TimerBackUp->isActive());
     EXPECT_EQ(rowsText(openSelect("select back_auto,back_days,back_exit from jxc_backup")), "False|7|True");
     EXPECT_EQ(backExit, "1");
+    EXPECT_TRUE(QFile::exists(folder + "/甲公司24_06_20_09_08_07(2).DAT"));
 }
 
 TEST_F(BackupWindowTest, EmptyPathsAndTheExplanation)
@@ -123,7 +140,7 @@ TEST_F(BackupWindowTest, EmptyPathsAndTheExplanation)
 TEST_F(BackupWindowTest, ThePathOffersTheFolderBesideTheDataOrTakesATypedOne)
 {
     const QString backup = "甲公司24_06_20_09_08_07.DAT";
-    boxes.expect("备份完成！");
+    boxes.expect(backupDoneMessage(exeDir() + "数据备份/" + backup));
     inBackup([](TF_Backup *f) {
         EXPECT_EQ(f->tPath->text(), QDir::toNativeSeparators(exeDir() + "数据备份/"));
         ui::key(f, Qt::Key_F5);
@@ -132,7 +149,7 @@ TEST_F(BackupWindowTest, ThePathOffersTheFolderBesideTheDataOrTakesATypedOne)
 
     const QString typed = dir() + "typed";
     QDir().mkpath(typed);
-    boxes.expect("备份完成！");
+    boxes.expect(backupDoneMessage(typed + "/" + backup));
     inBackup([&](TF_Backup *f) {
         EXPECT_EQ(f->tPath->text(), QDir::toNativeSeparators(exeDir() + "数据备份/"));
         QTest::keyClick(f->tPath, Qt::Key_A, Qt::ControlModifier);

@@ -1,6 +1,8 @@
 // The form base: the activation rule, keys, the modal runner; keyed combos,
 // the date box and the date presets.
 #include "base/clock.h"
+#include "base/paths.h"
+#include "ui/ask_folder.h"
 #include "ui/date_ranges.h"
 #include "ui/form.h"
 #include "ui/keyed_combo.h"
@@ -9,6 +11,8 @@
 #include "tests/support/test_support.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QCalendarWidget>
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
@@ -406,4 +410,29 @@ TEST(FileDialogs, FiltersInTheDialogsOwnForm)
         EXPECT_EQ(dialog, QString::fromUtf8(c.dialog));
         EXPECT_EQ(Modal::firstExtension(dialog), QString::fromUtf8(c.ext));
     }
+}
+
+// A file question the caller gives no folder starts in the folder chosen last
+// (while it is there), else in the program folder: never in the folder the
+// program happened to be started from.
+TEST(FileDialogs, AQuestionWithoutAFolderStartsInTheLastOneOrTheProgramFolder)
+{
+    QTemporaryDir prog;
+    ASSERT_TRUE(prog.isValid());
+    setExeDir(prog.path());
+    const QString imports = prog.path() + "/imports", backups = prog.path() + "/backups";
+    QDir().mkpath(imports);
+    QDir().mkpath(backups);
+    ScriptedDialogs dialogs;
+    dialogs.expectFile(imports + "/a.xlsx").expectFile("").expectFile("").expectFile(backups).expectFile("").expectFile("");
+    Modal::askOpenFile("打开文件", {}, "(*.xlsx)|*.xlsx");
+    Modal::askSaveFile("导出Excel"); // a cancel keeps the folder last chosen
+    Modal::askOpenFile("打开文件", prog.path() + "/named");
+    Modal::askFolder("选择备份目录");
+    Modal::askOpenFile("打开文件");
+    QDir(backups).removeRecursively();
+    Modal::askSaveFile("导出Excel");
+    EXPECT_EQ(dialogs.fileDirs().mid(1), QStringList({imports, prog.path() + "/named", imports, backups, exeDir()}));
+    EXPECT_NE(dialogs.fileDirs().last(), QDir::currentPath() + "/");
+    setExeDir(QString());
 }
