@@ -263,10 +263,10 @@ ImportCounts SheetImport::run()
                                    : importRow(c, row);
             if (out.imported()) rowTx.commit();
         }
-        c.exec(QStringLiteral("update jxc_importdata set id_image=?,id_status=? where id=?"), {out.image, out.status, id});
         // The list shows the number drawn for the row once it is stored, never before.
-        if (out.imported() && !out.number.isEmpty())
-            c.exec(QStringLiteral("update jxc_importdata set id_exceldata=? where id=?"), {rowText(row, out.number), id});
+        const QVariant shown = out.imported() && !out.number.isEmpty() ? QVariant(rowText(row, out.number)) : QVariant();
+        c.exec(QStringLiteral("update jxc_importdata set id_image=?,id_status=?,id_exceldata=coalesce(?,id_exceldata) where id=?"),
+               {out.image, out.status, shown, id});
         if (out.imported()) ++counts.imported;
         else ++counts.failed;
         if (out.imported() && out.image == 1) ++counts.defaulted;

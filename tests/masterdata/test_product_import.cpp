@@ -251,6 +251,11 @@ TEST_F(ProductImportTest, RowClassesOwnCodesAndPartialMapping)
     EXPECT_EQ(statuses(), "2导入成功/3导入失败,商品编号已经存在!/3导入失败,商品类别不存在!/3导入失败,商品类别不能为空!/"
                           "3导入失败,商品条码已经存在!/2导入成功");
     EXPECT_EQ(goods("g_sn||'|'||gc_sn||'|'||g_sptm||'|'||gg_name", "g_name in ('镊子','纱布')"), "A1|1001|691|/30000001|1001|692|");
+    // A code drawn for an empty cell is listed once stored; the sheet's own codes as given.
+    EXPECT_EQ(queryScalar("select group_concat(id_exceldata,'/') from (select id_exceldata from jxc_importdata where a_name=? "
+                          "order by id)",
+                          {importRunTag()}),
+              "[A1]镊子/[A2]剪刀/[A3]钳子/[A4]夹子/[A5]托盘/[30000001]纱布");
 }
 
 // A sheet written by a script holds a price formula without its result: the
