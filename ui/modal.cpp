@@ -178,9 +178,10 @@ QString g_lastFolder; // the folder of the last file or folder chosen in this ru
 // folder the program was started from).
 QString startFolder(const QString &dir)
 {
-    if (!dir.isEmpty()) return dir;
-    if (!g_lastFolder.isEmpty() && QDir(g_lastFolder).exists()) return g_lastFolder;
-    return exeDir();
+    if (!dir.isEmpty() && QDir::isAbsolutePath(dir)) return dir;
+    const QString base = !g_lastFolder.isEmpty() && QDir(g_lastFolder).exists() ? g_lastFolder : exeDir();
+    // A bare file name offered for a save starts in that folder too.
+    return dir.isEmpty() ? base : QDir(base).filePath(dir);
 }
 
 // Keeps the folder of an answer ("" a cancel) for the next question.

@@ -424,7 +424,7 @@ TEST(FileDialogs, AQuestionWithoutAFolderStartsInTheLastOneOrTheProgramFolder)
     QDir().mkpath(imports);
     QDir().mkpath(backups);
     ScriptedDialogs dialogs;
-    dialogs.expectFile(imports + "/a.xlsx").expectFile("").expectFile("").expectFile(backups).expectFile("").expectFile("");
+    dialogs.expectFile(imports + "/a.xlsx").expectFile("").expectFile("").expectFile(backups).expectFile("").expectFile("").expectFile("");
     Modal::askOpenFile("打开文件", {}, "(*.xlsx)|*.xlsx");
     Modal::askSaveFile("导出Excel"); // a cancel keeps the folder last chosen
     Modal::askOpenFile("打开文件", prog.path() + "/named");
@@ -432,7 +432,9 @@ TEST(FileDialogs, AQuestionWithoutAFolderStartsInTheLastOneOrTheProgramFolder)
     Modal::askOpenFile("打开文件");
     QDir(backups).removeRecursively();
     Modal::askSaveFile("导出Excel");
-    EXPECT_EQ(dialogs.fileDirs().mid(1), QStringList({imports, prog.path() + "/named", imports, backups, exeDir()}));
+    Modal::askSaveFile("导出PDF", "库存.pdf"); // a bare name offered for a save
+    EXPECT_EQ(dialogs.fileDirs().mid(1), QStringList({imports, prog.path() + "/named", imports, backups, exeDir(),
+                                                      QDir(exeDir()).filePath("库存.pdf")}));
     EXPECT_NE(dialogs.fileDirs().last(), QDir::currentPath() + "/");
     setExeDir(QString());
 }
