@@ -62,18 +62,41 @@ QString paidRatioSql(const QString &s)
         .arg(s);
 }
 
-// The sum of the column `col` (zsl: base units, zje: the amount with tax)
-// of what `c` counts as taken back of the sale line aliased `s`. An amount
-// on a return that carries the sale's discount line was charged before it:
-// what it gave back is that amount in the proportion the sale paid.
+// How far an amount rounded at the money places (a line's, or the till's
+// cents) may lie below what the arithmetic gives.
+QString roundingTolerance()
+{
+    return QString::number(std::max(0.005, 0.5 * std::pow(10.0, -linePlaces())) + kEps, 'f', 9);
+}
+
+// The sum of the column `col` (zsl: base units, zje: the amount with tax,
+// paid: what was paid for the pieces) of what `c` counts as taken back of
+// the sale line aliased `s`. An amount on a return that carries the sale's
+// discount line was charged before it: what it gave back is that amount in
+// the proportion the sale paid.
 QString takenOf(const QString &s, const Counted &c, Params &ps, const QString &col)
 {
     const QString link = QStringLiteral("%2.gl_djh2=%1.gl_djh and %2.idck=%1.id2");
-    const auto value = [&](const QString &r) {
-        if (col != QLatin1String("zje")) return QStringLiteral("%1.th_%2").arg(r, col);
+    const auto given = [&](const QString &r) {
         return QStringLiteral("%1.th_zje*(case when exists (select 1 from jxc_xsthsp d where d.gl_djh=%1.gl_djh and "
                               "d.g_sn='00000000' and d.gl_djh2=%2.gl_djh) then %3 else 1 end)")
             .arg(r, s, paidRatioSql(s));
+    };
+    // What was paid for a row's pieces: what it gave back where that is
+    // what was paid for them at the money places, else its pieces at what
+    // was paid for one (a price typed below it does not count).
+    const auto paid = [&](const QString &amount, const QString &pieces) {
+        return QStringLiteral("(case when %1+%3>=%2*%4 then %1 else %2*%4 end)")
+            .arg(amount, pieces, roundingTolerance(), paidPerPieceSql(s));
+    };
+    const auto value = [&](const QString &r) {
+        if (col == QLatin1String("zje")) return given(r);
+        if (col == QLatin1String("paid")) return paid(given(r), r + QStringLiteral(".th_zsl"));
+        return QStringLiteral("%1.th_%2").arg(r, col);
+    };
+    const auto cartValue = [&](const QString &r) {
+        if (col == QLatin1String("paid")) return paid(r + QStringLiteral(".ts_zje"), r + QStringLiteral(".ts_zsl"));
+        return QStringLiteral("%1.ts_%2").arg(r, col);
     };
     // Saved returns: their header stands (audited, or with `pending` any);
     // the return being entered counts as its lines stand.
@@ -90,8 +113,8 @@ QString takenOf(const QString &s, const Counted &c, Params &ps, const QString &c
         ps << w.params << c.skipLine;
     }
     if (c.cart) {
-        sql += QStringLiteral("+ifnull((select sum(c.ts_%3) from jxc_tempspxf2 c where %1 and %2 and c.id<>?),0)")
-                   .arg(cart::own(QStringLiteral("c")), link.arg(s, QStringLiteral("c")), col);
+        sql += QStringLiteral("+ifnull((select sum(%3) from jxc_tempspxf2 c where %1 and %2 and c.id<>?),0)")
+                   .arg(cart::own(QStringLiteral("c")), link.arg(s, QStringLiteral("c")), cartValue(QStringLiteral("c")));
         ps << cart::ownParams() << c.skipCartRow;
     }
     return QLatin1Char('(') + sql + QLatin1Char(')');
@@ -119,7 +142,7 @@ QVector<SaleLine> customerLines(const QString &khSn, const QString &gSn, const Q
     return lines;
 }
 
-std::optional<SaleLine> lineForUnit(const QString &khSn, const QString &gSn, double factor, const Counted &c)
+QVector<UnitPart> linesForUnit(const QString &khSn, const QString &gSn, double factor, const Counted &c)
 {
     const double f = factor > 0 ? factor : 1.0;
     const QVector<SaleLine> lines = linesWhere(
@@ -130,8 +153,18 @@ std::optional<SaleLine> lineForUnit(const QString &khSn, const QString &gSn, dou
     // boxes a piece is taken of) with that many pieces left.
     for (const bool sameUnit : {true, false})
         for (const SaleLine &l : lines)
-            if ((!sameUnit || std::fabs(l.factor - f) <= kEps) && l.left() + kEps >= f) return l;
-    return std::nullopt;
+            if ((!sameUnit || std::fabs(l.factor - f) <= kEps) && l.left() + kEps >= f) return {UnitPart{l, f}};
+    // Its pieces from the lines that sold them.
+    QVector<UnitPart> parts;
+    double left = f;
+    for (const SaleLine &l : lines) {
+        if (left <= kEps) break;
+        const double take = std::min(left, std::floor(l.left() + kEps));
+        if (take <= kEps) continue;
+        parts << UnitPart{l, take};
+        left -= take;
+    }
+    return left <= kEps ? parts : QVector<UnitPart>{};
 }
 
 
@@ -144,14 +177,17 @@ QString paidPerPieceSql(const QString &s)
 QString paidForSql(const QString &s, const QString &pieces, const Params &piecesParams, const Counted &c, Params &ps)
 {
     Params taken, money;
-    const QString takenQty = takenOf(s, c, taken, QStringLiteral("zsl")), moneySql = takenOf(s, c, money, QStringLiteral("zje"));
+    const QString takenQty = takenOf(s, c, taken, QStringLiteral("zsl")), paidSql = takenOf(s, c, money, QStringLiteral("paid"));
     ps << piecesParams << taken << money << piecesParams;
     // What the line sold, in base units (its quantity times its factor where
     // an older book kept no base quantity).
     const QString sold = QStringLiteral("(case when ifnull(%1.ls_zsl,0)>0 then %1.ls_zsl else ifnull(%1.ls_sl,0)*%2 end)")
                              .arg(s, lineFactorSql(*docKind(QStringLiteral("XS")), s + QLatin1Char('.')));
-    return QStringLiteral("(case when (%1)+%2+0.000001>=%7 then max(0,%3.ls_zje*%4-%5) else %6*(%1) end)")
-        .arg(pieces, takenQty, s, paidRatioSql(s), moneySql, paidPerPieceSql(s), sold);
+    // The pieces are the line's last when they and those taken before come
+    // to what it sold (more than that, a pending return counted holds
+    // them: they are priced by the piece, the audit asks again).
+    return QStringLiteral("(case when abs((%1)+%2-%7)<=0.000001 then max(0,%3.ls_zje*%4-%5) else %6*(%1) end)")
+        .arg(pieces, takenQty, s, paidRatioSql(s), paidSql, paidPerPieceSql(s), sold);
 }
 
 double paidRatio(const QString &saleNo)
@@ -212,13 +248,16 @@ std::optional<Excess> firstExcess(const QString &docNo, const QString &ownCond, 
 namespace {
 // What the returns `which` selects (a condition on jxc_xsthd aliased h,
 // with its values) gave back for the sale's lines: a return naming only
-// this sale counts whole, one naming several counts by its lines' amounts
-// (a discount line balancing the refund belongs to the return as a whole).
+// this sale counts whole, one naming several counts by its lines' amounts,
+// the sale's discount line with its goods, over every line that names a
+// sale or carries goods, so that the sales' parts add up to what it gave
+// back (a discount line naming no sale balances the refund as a whole).
 double givenOf(const QString &saleNo, const QString &which, const Params &whichParams)
 {
     const ResultSet rs = openSelect(
         QStringLiteral("select -h.th_yfje,ifnull((select sum(l.th_zje) from jxc_xsthsp l where l.gl_djh=h.gl_djh and l.gl_djh2=?),0),"
-                       "ifnull((select sum(l.th_zje) from jxc_xsthsp l where l.gl_djh=h.gl_djh and l.g_sn<>'00000000'),0),"
+                       "ifnull((select sum(l.th_zje) from jxc_xsthsp l where l.gl_djh=h.gl_djh and "
+                       "(l.g_sn<>'00000000' or ifnull(l.gl_djh2,'')<>'')),0),"
                        "exists (select 1 from jxc_xsthsp l where l.gl_djh=h.gl_djh and l.g_sn<>'00000000' and "
                        "ifnull(l.gl_djh2,'')<>?) "
                        "from jxc_xsthd h where %1 and h.gl_djh in (select gl_djh from jxc_xsthsp where gl_djh2=?)")
@@ -249,9 +288,11 @@ std::optional<MoneyExcess> firstMoneyExcess(const QString &returnNo)
         // A sale without lines charged nothing a return could be held to.
         if (queryScalar(QStringLiteral("select 1 from jxc_lsxssp where gl_djh=? limit 1"), {saleNo}).isEmpty()) continue;
         const double left = chargedLeft(saleNo, returnNo);
-        // The payable is kept at the money places: what is left rounds as it does.
-        if (givenOf(saleNo, QStringLiteral("h.gl_djh=?"), {returnNo}) > std::max(left, roundTotal(left)) + kEps)
-            return MoneyExcess{saleNo, left};
+        // The payable is kept at the money places: what is left rounds as it
+        // does. It is told as the cents that pass (104.16 of 104.1667).
+        const double passes = std::max(left, roundTotal(left));
+        if (givenOf(saleNo, QStringLiteral("h.gl_djh=?"), {returnNo}) > passes + kEps)
+            return MoneyExcess{saleNo, std::floor(passes * 100 + kEps) / 100};
     }
     return std::nullopt;
 }

@@ -47,11 +47,18 @@ QVector<SaleLine> saleLines(const QString &saleNo, const Counted &c);
 QVector<SaleLine> customerLines(const QString &khSn, const QString &gSn, const QString &ph, const QString &yxq, const QString &scrq,
                                 const QString &mjph, const Counted &c);
 
-// The sale line one scanned unit of `factor` base units of the customer's
-// product takes back: a line of that unit with a whole unit left first,
-// else any line with as many base units left; the latest sale first.
-// None when no single line has that much left.
-std::optional<SaleLine> lineForUnit(const QString &khSn, const QString &gSn, double factor, const Counted &c);
+// The sale lines one scanned unit of `factor` base units of the customer's
+// product takes back, with the base units each gives: a line of that unit
+// with a whole unit left first, else any line with as many base units
+// left; the latest sale first. Where no single line has that much left,
+// the unit's pieces over the lines that have pieces left (the latest sale
+// first, its last line first), each in its batch. None when all of them
+// together have fewer left.
+struct UnitPart {
+    SaleLine line;
+    double pieces = 0;
+};
+QVector<UnitPart> linesForUnit(const QString &khSn, const QString &gSn, double factor, const Counted &c);
 
 // What was paid for one base unit of a sale line: its amounts over its
 // base quantity, the sale's discount line taken off the goods in
@@ -110,7 +117,7 @@ inline const QString kMoneyAboveLeft = QStringLiteral("该销售单可退金额�
 // nothing, so the audit asks again.
 struct MoneyExcess {
     QString saleNo;
-    double left = 0;
+    double left = 0; // what passes, at whole cents
 };
 std::optional<MoneyExcess> firstMoneyExcess(const QString &returnNo);
 

@@ -244,12 +244,28 @@ QString warehouseChangeRefusal(const Header &open, const QString &ckSn)
     return {};
 }
 
+QString paidChangeRefusal(const Header &open, const Header &e)
+{
+    const auto differ = [](double a, double b) { return std::abs(roundN(a, linePlaces()) - roundN(b, linePlaces())) > 1e-9; };
+    bool changes = differ(e.payable, open.payable) || differ(e.paid, open.paid);
+    if (!changes && e.settle == 0 && open.prefix == QLatin1String("XS")) {
+        // Settled at once, the save balances the lines to what was paid.
+        const QString sum = queryScalar(QStringLiteral("select sum(ls_zje) from jxc_lsxssp where gl_djh=?"), {open.no});
+        changes = differ(strToFloatDef(sum, 0), e.paid);
+    }
+    if (!changes) return {};
+    if (const std::optional<SaleReturn> ret = saleReturnOf(open); ret)
+        return (ret->audited ? kReturnedKeepsPaid : kPendingReturnKeepsPaid).arg(ret->no, open.no);
+    return {};
+}
+
 QString save(const Header &open, const Header &e, Prompter &prompter)
 {
     if (e.ckSn.isEmpty()) throw Refusal(kNoWarehouse);
     if (e.uSn.isEmpty()) throw Refusal(kNoHandler);
     if (const QString moved = partnerChangeRefusal(open, e.partnerSn); !moved.isEmpty()) throw Refusal(moved);
     if (const QString moved = warehouseChangeRefusal(open, e.ckSn); !moved.isEmpty()) throw Refusal(moved);
+    if (const QString kept = paidChangeRefusal(open, e); !kept.isEmpty()) throw Refusal(kept);
     const bool sales = open.prefix.startsWith(QLatin1Char('X'));
     if (const QString bad = headerNumbersRefusal({{sales ? "应收金额" : "应付金额", e.payable},
                                                   {sales ? "实收金额" : "实付金额", e.paid},
@@ -304,6 +320,8 @@ QString save(const Header &open, const Header &e, Prompter &prompter)
     if (const QString moved = partnerChangeRefusal(open, e.partnerSn); !moved.isEmpty()) throw Refusal(moved);
     // And a return saved meanwhile keeps it in its warehouse.
     if (const QString moved = warehouseChangeRefusal(open, e.ckSn); !moved.isEmpty()) throw Refusal(moved);
+    // And what it was paid.
+    if (const QString kept = paidChangeRefusal(open, e); !kept.isEmpty()) throw Refusal(kept);
     std::optional<ReturnLinks> links;
     if (open.audited) {
         if (open.isReturn()) links.emplace(k, open.no);

@@ -49,6 +49,14 @@ inline const QString kReturnedKeepsWarehouse =
 inline const QString kPendingReturnKeepsWarehouse =
     QStringLiteral("未审核的销售退货单%1要退回该销售单的商品，\r\n\r\n请先删除该退货单，%2 不能修改仓库！");
 
+// The same sale keeps what it was paid: its returns gave back what was
+// paid for their goods, its lines balanced to another amount would leave
+// them giving back more (or less) than the sale now holds.
+inline const QString kReturnedKeepsPaid =
+    QStringLiteral("销售退货单%1已退回该销售单的商品，\r\n\r\n请先取消该退货单的审核，%2 不能修改金额！");
+inline const QString kPendingReturnKeepsPaid =
+    QStringLiteral("未审核的销售退货单%1要退回该销售单的商品，\r\n\r\n请先删除该退货单，%2 不能修改金额！");
+
 // Whether the number's prefix is a kind the editor edits (CJ, CT, XS, XT).
 bool edits(const QString &no);
 
@@ -88,6 +96,11 @@ QString partnerChangeRefusal(const Header &open, const QString &partnerSn);
 // The refusal of moving a sale a return took goods of (audited, or
 // pending) to another warehouse; "" when it may move.
 QString warehouseChangeRefusal(const Header &open, const QString &ckSn);
+
+// The refusal of changing what a sale a return took goods of (audited, or
+// pending) was paid: its payable or paid amount, or its lines balanced to
+// what was paid; "" when it may change.
+QString paidChangeRefusal(const Header &open, const Header &edit);
 
 // Asks and writes (see above); `edit` holds the new values, its `no` the
 // number shown (a further one is drawn when another's lines took it

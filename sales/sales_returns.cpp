@@ -70,6 +70,13 @@ WholeSource wholeSource(const QString &saleNo)
     return {w.found, w.partnerSn, w.partnerName, w.ckSn, w.ckName, w.uSn, w.uName, w.note, w.payable, w.paid};
 }
 
+double wholePaid(const WholeSource &s, double payable)
+{
+    if (std::fabs(payable - s.payable) <= 0.000001) return s.paid;
+    if (std::fabs(s.payable) <= 0.000001) return std::min(s.paid, payable);
+    return lineRound(s.paid * payable / s.payable);
+}
+
 QString copyWholeReturn(const QString &saleNo, const QString &docNo, const QString &date)
 {
     return wholereturn::copyLines(*docKind(QStringLiteral("XS")), kind(), saleNo, docNo, date);
@@ -279,13 +286,18 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code)
     h.newLineEachScan = true;
     h.insert = [&c, addUp](const QString &no, const docs::ScannedLine &scanned) {
         // The unit comes back from a sale line that has it left whole (its
-        // batch, and what was paid for it); else over the batches bought, a
-        // unit they cannot take back whole in base units.
-        const std::optional<saleleft::SaleLine> whole = saleleft::lineForUnit(c.khSn, scanned.gSn, scanned.factor, entryCount(no));
+        // batch, and what was paid for it), else as its pieces from the sale
+        // lines that sold them; else over the batches bought, a unit they
+        // cannot take back whole in base units.
+        const QVector<saleleft::UnitPart> sold = saleleft::linesForUnit(c.khSn, scanned.gSn, scanned.factor, entryCount(no));
         UnitShares units;
-        if (whole) units.shares = {BatchShare{whole->ph, whole->yxq, whole->scrq, whole->mjph, 1}};
-        else units = returnSharesInUnits(scanned.gSn, c.ckSn, c.khSn, 1, scanned.factor, no);
-        const auto soldOf = [&](const BatchShare &s) { return whole ? SoldLine{whole->saleNo, whole->id2} : soldLine(scanned.gSn, c.khSn, s, no); };
+        units.inBase = sold.size() > 1;
+        for (const saleleft::UnitPart &u : sold)
+            units.shares << BatchShare{u.line.ph, u.line.yxq, u.line.scrq, u.line.mjph, units.inBase ? u.pieces : 1};
+        if (sold.isEmpty()) units = returnSharesInUnits(scanned.gSn, c.ckSn, c.khSn, 1, scanned.factor, no);
+        const auto soldOf = [&](int i) {
+            return sold.isEmpty() ? soldLine(scanned.gSn, c.khSn, units.shares.at(i), no) : SoldLine{sold[i].line.saleNo, sold[i].line.id2};
+        };
         docs::ScannedLine l = scanned;
         // The unit's price by the piece (what was paid, below, where the sale line is known).
         if (units.inBase) l = docs::inPieces(l);
@@ -301,14 +313,14 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code)
             // Added up only on the line taking back the same sale line: a
             // line never takes more of a sale line than is left of it.
             const BatchShare &s = shares.first();
-            const SoldLine sold = soldOf(s);
+            const SoldLine line = soldOf(0);
             const OwnLines own = ownLines(kind(), no);
             const qint64 id = queryScalar(QStringLiteral("select id from jxc_xsthsp where gl_djh=? and g_sn=? and g_sptm=? "
                                                          "and ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? and ifnull(t_scrq,'')=? and "
                                                          "ifnull(t_mjph,'')=? and ifnull(gl_djh2,'')=? and ifnull(idck,0)=?%1 "
                                                          "order by id limit 1")
                                               .arg(own.cond),
-                                          Params{no, l.gSn, l.barcode, s.ph, s.yxq, s.scrq, s.mjph, sold.saleNo, sold.id2} +
+                                          Params{no, l.gSn, l.barcode, s.ph, s.yxq, s.scrq, s.mjph, line.saleNo, line.id2} +
                                               own.params)
                                   .toLongLong();
             if (id) {
@@ -316,9 +328,10 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code)
                 return;
             }
         }
-        for (const BatchShare &s : shares) {
+        for (int i = 0; i < shares.size(); ++i) {
+            const BatchShare &s = shares.at(i);
             const double q = s.qty;
-            const SoldLine sold = soldOf(s);
+            const SoldLine sold = soldOf(i);
             // Any barcode takes back what was paid for what it scans, whole
             // or in pieces: the sale line's amounts by the piece.
             // The amounts: what was paid for the pieces (the last ones of

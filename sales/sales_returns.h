@@ -36,6 +36,10 @@ struct WholeSource {
     double payable = 0, paid = 0;
 };
 WholeSource wholeSource(const QString &saleNo);
+// What a whole return of the sale pays back when its lines come to
+// `payable`: the sale's paid amount in the proportion its lines keep of
+// what it charged (all of it with every line kept), at the money places.
+double wholePaid(const WholeSource &s, double payable);
 // Copies every line of the sale (gift and discount lines too, with the
 // sold quantities and batches) as the operator's lines of the return
 // (`gl_djh2` the sale, `idck` its line's `id2`) under the refitted number,

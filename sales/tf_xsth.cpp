@@ -236,6 +236,9 @@ void TF_Xsth::updateBottomJe()
         const double pay = sreturn::payable(docNo());
         header->setPayable(pay);
         if (csXsje == QLatin1String("0")) header->setPaid(pay);
+        // A whole return pays back what the sale was paid for the lines it keeps.
+        else if (!m_wholeLoaded.isEmpty() && m_wholeLoaded == zdthDjh)
+            header->setPaid(sreturn::wholePaid(sreturn::wholeSource(zdthDjh), pay));
     }
 }
 
