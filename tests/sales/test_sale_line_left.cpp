@@ -192,7 +192,7 @@ TEST_F(SaleLineLeft, APendingReturnOfASaleCancelledAndDeletedIsRefused)
 }
 
 // A sale partly returned (a pending return, then the same audited) keeps
-// its customer and its warehouse in the header editor: the change is
+// its customer, its warehouse and what it was paid in the header editor: the change is
 // refused with the return's number and nothing changes (moved, its lines
 // would be allocated again there and the return's links lost: 8 of 10
 // back, then 5 more by a whole return); without a return it passes.
@@ -211,7 +211,11 @@ TEST_F(SaleLineLeft, ASaleAReturnTookGoodsOfKeepsItsCustomerAndWarehouse)
     } changes[] = {{"customer", [](hedit::Header &e) { e.partnerSn = KH2; }, hedit::kPendingReturnKeepsCustomer,
                     hedit::kReturnedKeepsCustomer},
                    {"warehouse", [](hedit::Header &e) { e.ckSn = QStringLiteral("100002"); e.ckName = QStringLiteral("二号库"); },
-                    hedit::kPendingReturnKeepsWarehouse, hedit::kReturnedKeepsWarehouse}};
+                    hedit::kPendingReturnKeepsWarehouse, hedit::kReturnedKeepsWarehouse},
+                   // Booked below what its returns gave back (160 of 200), the
+                   // sale would hold 150 against 160 refunded.
+                   {"paid", [](hedit::Header &e) { e.payable = e.paid = 150; }, hedit::kPendingReturnKeepsPaid,
+                    hedit::kReturnedKeepsPaid}};
     for (const auto &c : changes) {
         SCOPED_TRACE(c.what);
         const QString s = auditedSale(S1, 20, 10);
@@ -532,4 +536,166 @@ TEST_F(SaleLineLeft, APriceTypedAboveWhatTheSaleLineGaveComesDownToIt)
         EXPECT_EQ(rowsText(openSelect("select ts_dj||'/'||ts_zje||'/'||gl_djh2 from jxc_tempspxf2")), QString(c.kept) + s);
         execSql("delete from jxc_tempspxf2");
     }
+}
+
+// 10 轮椅 sold by the piece for 100.00; nine come back at a price typed
+// down to 1.00 (it stands) and are audited. The last piece then gives back
+// the 10.00 paid for it by every road, not the 91.00 the nine left of the
+// 100: an earlier return's shortfall is not the last piece's.
+TEST_F(SaleLineLeft, AnEarlierReturnAtALowerPriceLeavesTheLastPieceWhatWasPaidForIt)
+{
+    stock(S3, 100, 60);
+    batch(S3, "A0", "2026-01-01", 50);
+    const struct {
+        const char *road;
+        std::function<QString(const QString &)> last;
+        const char *back;
+    } roads[] = {
+        {"barcode",
+         [&](const QString &) {
+             const QString at = sreturn::scanBarcode({sreturn::provisionalNo(kDate), kDate, WH, KH, false}, QStringLiteral("6903")).docNo;
+             return text("select printf('%.2f',sum(th_zje)) from jxc_xsthsp where gl_djh=?", {at});
+         },
+         "10.00"},
+        {"picker's quick add",
+         [&](const QString &) {
+             sreturn::addCartRow(S3, WH, KH, kDate, sreturn::provisionalNo(kDate));
+             return text("select printf('%.2f',sum(ts_zje)) from jxc_tempspxf2");
+         },
+         "10.00"},
+        {"整单退货",
+         [&](const QString &s) {
+             const QString whole = sreturn::copyWholeReturn(s, sreturn::provisionalNo(kDate), kDate);
+             return QString::number(sreturn::wholeSource(s).payable, 'f', 2) + " " + QString::number(sreturn::payable(whole), 'f', 2);
+         },
+         "10.00 10.00"},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.road);
+        const QString s = soldInUnits(S3, {{"台", 1, 10, 100, "A0"}});
+        QString at = sreturn::provisionalNo(kDate);
+        for (int i = 0; i < 9; ++i) at = sreturn::scanBarcode({at, kDate, WH, KH, false}, QStringLiteral("6903")).docNo;
+        execSql("update jxc_xsthsp set th_dj=1,th_taxdj=1,th_je=1,th_zje=1 where gl_djh=?", {at});
+        auditedReturn(at, 9, 9);
+        EXPECT_EQ(road.last(s), QString::fromUtf8(road.back));
+        execSql("delete from jxc_tempspxf2");
+        execSql("delete from jxc_xsthsp where gl_djh not in (select gl_djh from jxc_xsthd)");
+    }
+}
+
+// A box of 10 轮椅 sold twice to one customer in pieces, 6 of C0 and 4 of
+// C1 each time: the box's barcode takes back the pieces of the latest
+// sale's lines, each in its batch at what was paid (4 C1 + 6 C0 = 950),
+// not one box on C0 at what its line of 6 was paid (570) against a line of
+// 6; saved and audited, the stock of each batch gets back what it gave.
+TEST_F(SaleLineLeft, ABoxScannedBackComesFromTheSaleLinesItsPiecesLeft)
+{
+    params({{"cs_fzdw", "1"}});
+    stock(S3, 100, 60);
+    batch(S3, "C0", "2026-01-01", 50);
+    batch(S3, "C1", "2026-01-01", 50);
+    soldInUnits(S3, {{"台", 1, 6, 570, "C0"}, {"台", 1, 4, 380, "C1"}});
+    const QString later = soldInUnits(S3, {{"台", 1, 6, 570, "C0"}, {"台", 1, 4, 380, "C1"}});
+    const QString at = sreturn::scanBarcode({sreturn::provisionalNo(kDate), kDate, WH, KH, false}, QStringLiteral("6913")).docNo;
+    EXPECT_EQ(returnLines(at), "台 4 @ 95.00 = 380.00 C1 " + later + ":" + lineOf(later, 1) + "\n台 6 @ 95.00 = 570.00 C0 " + later +
+                                   ":" + lineOf(later, 0));
+    const auto batch = [&](const char *ph) { return num("select t_sl from jxc_tkc where g_sn=? and t_ph=?", {S3, ph}); };
+    const double c0 = batch("C0"), c1 = batch("C1");
+    auditedReturn(at, 950, 950);
+    EXPECT_DOUBLE_EQ(batch("C0"), c0 + 6);
+    EXPECT_DOUBLE_EQ(batch("C1"), c1 + 4);
+    EXPECT_NEAR(saleleft::chargedLeft(later), 0, 0.001);
+}
+
+// A return naming two sales: the whole return of a sale with a discount
+// line (79 paid for 80) with its 体温计 line deleted, and a 轮椅 of another
+// sale scanned in. What it gave back (39.50 + 100) is counted sale by sale
+// so that the parts add up to it (not 39.36 + 99.64): each sale has left
+// what was not given back of it, and the second 轮椅 takes back its 100.
+TEST_F(SaleLineLeft, AReturnNamingTwoSalesCountsWhatItGaveBackOfEach)
+{
+    const QString a = discountedSale();
+    ASSERT_FALSE(a.isEmpty());
+    const QString b = auditedSale(S3, 100, 2);
+    QString at = sreturn::copyWholeReturn(a, sreturn::provisionalNo(kDate), kDate);
+    execSql("delete from jxc_xsthsp where gl_djh=? and g_sn=?", {at, S2});
+    at = sreturn::scanBarcode({at, kDate, WH, KH, false}, QStringLiteral("6903")).docNo;
+    ASSERT_NEAR(sreturn::payable(at), 139.5, 0.001);
+    auditedReturn(at, 139.5, 139.5, a);
+    EXPECT_NEAR(saleleft::refundedOf(a) + saleleft::refundedOf(b), 139.5, 0.001);
+    EXPECT_NEAR(saleleft::chargedLeft(a), 39.5, 0.001);
+    EXPECT_NEAR(saleleft::chargedLeft(b), 100, 0.001);
+    const QString last = sreturn::scanBarcode({sreturn::provisionalNo(kDate), kDate, WH, KH, false}, QStringLiteral("6903")).docNo;
+    EXPECT_NEAR(sreturn::payable(last), 100, 0.001);
+    auditedReturn(last, 100, 100);
+    EXPECT_NEAR(saleleft::chargedLeft(b), 0, 0.001);
+}
+
+// Two 体温计 paid 39 and a pending whole return of the sale: a 体温计
+// scanned into another return meanwhile takes back what was paid for it
+// (19.50, not 0.00: the pending return reserves nothing). Audited first, it
+// leaves the whole return refused on its quantity; that one deleted, the
+// rest comes back at the 19.50 left.
+TEST_F(SaleLineLeft, APieceScannedBesideAPendingReturnTakesWhatWasPaidForIt)
+{
+    const QString s = auditedSale(S2, 19.5, 2);
+    const QString whole = sreturn::copyWholeReturn(s, sreturn::provisionalNo(kDate), kDate);
+    sreturn::ReturnHeader h = returnHeader(whole, 39, 39);
+    h.saleNo = s;
+    qint64 pending = 0;
+    const QString xt = sreturn::saveReturn(h, &pending);
+    const QString at = sreturn::scanBarcode({sreturn::provisionalNo(kDate), kDate, WH, KH, false}, QStringLiteral("6902")).docNo;
+    EXPECT_EQ(returnLines(at), "台 1 @ 19.50 = 19.50  " + s + ":" + lineOf(s, 0));
+    auditedReturn(at, 19.5, 19.5);
+    const QString before = snapshot();
+    EXPECT_EQ(sreturn::checkDj(pending, xt), sreturn::kQtyAboveSold);
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_EQ(sreturn::deletePending(pending), QString());
+    EXPECT_NEAR(sreturn::wholeSource(s).payable, 19.5, 0.001);
+    const QString rest = sreturn::copyWholeReturn(s, sreturn::provisionalNo(kDate), kDate);
+    EXPECT_NEAR(sreturn::payable(rest), 19.5, 0.001);
+}
+
+// Three 血压计 sold for 100.00 (33.3333 each), one given back: 66.6667 is
+// left of what the sale charged. A return of the other two typed up to
+// 66.67 is refused with the amount that passes (66.66), not with 66.67,
+// which it refuses.
+TEST_F(SaleLineLeft, TheRefusalOfMoneyAboveWhatIsLeftTellsTheAmountThatPasses)
+{
+    const QString s = soldInUnits(S1, {{"台", 1, 3, 100, ""}});
+    const auto scans = [&](int times) {
+        QString at = sreturn::provisionalNo(kDate);
+        for (int i = 0; i < times; ++i) at = sreturn::scanBarcode({at, kDate, WH, KH, false}, QStringLiteral("6901")).docNo;
+        return at;
+    };
+    const QString first = scans(1);
+    auditedReturn(first, sreturn::payable(first), sreturn::payable(first));
+    ASSERT_NEAR(saleleft::chargedLeft(s), 66.6667, 0.0001);
+    const QString rest = scans(2);
+    execSql("update jxc_xsthsp set th_dj=33.335,th_taxdj=33.335,th_je=33.335,th_zje=33.335 where gl_djh=?", {rest});
+    sreturn::ReturnHeader h = returnHeader(rest, 66.67, 66.67);
+    h.account = QStringLiteral("现金");
+    qint64 id = 0;
+    const QString xt = sreturn::saveReturn(h, &id);
+    EXPECT_EQ(sreturn::checkDj(id, xt), saleleft::kMoneyAboveLeft.arg("66.66"));
+}
+
+// Under 手工实收 a whole return of a sale paid 39 for two lines, one line
+// deleted, pays back what was paid for the line it keeps (19.50), not the
+// whole sale's 39 for goods of 19.50.
+TEST_F(SaleLineLeft, AWholeReturnPaysBackWhatWasPaidForTheLinesItKeeps)
+{
+    params({{"cs_xsje", "1"}});
+    const QString no = sale::provisionalNo(kDate);
+    line(no, S1, 19.5, 1);
+    line(no, S2, 19.5, 1);
+    qint64 id = 0;
+    const QString s = sale::saveSale(saleHeader(no, KH, 39, 39), &id);
+    ScriptedPrompter ask;
+    ASSERT_EQ(sale::checkDj(id, s, ask), QString());
+    const sreturn::WholeSource src = sreturn::wholeSource(s);
+    EXPECT_NEAR(sreturn::wholePaid(src, 39), 39, 0.001);
+    const QString at = sreturn::copyWholeReturn(s, sreturn::provisionalNo(kDate), kDate);
+    execSql("delete from jxc_xsthsp where gl_djh=? and g_sn=?", {at, S2});
+    EXPECT_NEAR(sreturn::wholePaid(src, sreturn::payable(at)), 19.5, 0.001);
 }
