@@ -300,7 +300,18 @@ QString refundDue(const QString &thDjh, const QString &saleNo, const QString &fk
             break;
         }
     }
-    const QString due = refundOf(all ? plain(numText(left)) : returnTotal(thDjh), fkws);
+    // Taking back everything left, the refund is what is left of what was
+    // paid where the lines' paid shares round apart from it (half a cent a
+    // line at most); more than that is what earlier returns gave back below
+    // what was paid, which is not this return's to give.
+    const QString total = returnTotal(thDjh);
+    if (all) {
+        const int lines = queryScalar(QStringLiteral("select count(*) from jxc_xsthsp where gl_djh=? and ") + mine(),
+                                      Params{thDjh} + mineParams())
+                              .toInt();
+        all = std::fabs(left - total.toDouble()) <= 0.005 * lines + kEps;
+    }
+    const QString due = refundOf(all ? plain(numText(left)) : total, fkws);
     return due.toDouble() > left + kEps ? plain(numText(left)) : due;
 }
 

@@ -1103,3 +1103,85 @@ TEST_F(TillReturns, APendingReturnIsHeldAtItsAuditToWhatTheTillLeftOfWhatWasPaid
     EXPECT_EQ(tables(), before);
     EXPECT_EQ(text("select th_status from jxc_xsthd where gl_djh=?", {xt}), "0");
 }
+
+// A till sale of a dozen 体温计 for 100.00 (8.33 each); eleven given back
+// in the back office at a price typed down to 1.00. The till offers and
+// refunds the last one what is left of the line's 100 less what was paid
+// for the eleven (8.33), not the 89.00 the eleven refunds left.
+TEST_F(TillReturns, TheLastPieceAfterReturnsAtALowerPriceTakesOnlyItsLinesCents)
+{
+    const QString sale = sell({"6900002"});
+    execSql("update jxc_lsxssp set ls_sl=12,ls_zsl=12,ls_cksl=12,ls_zje=100,ls_je=100,ls_dj=8.3333,ls_taxdj=8.3333 where gl_djh=?",
+            {sale});
+    execSql("update jxc_lsxsd set ls_yfje=100,ls_sfje=100 where gl_djh=?", {sale});
+    execSql("update jxc_posxsd set pos_yfje=100,pos_sfje=100 where gl_djh=?", {sale});
+    const QString kh = text("select kh_sn from jxc_lsxsd where gl_djh=?", {sale});
+    QString at = sreturn::provisionalNo("2024-05-15");
+    for (int i = 0; i < 11; ++i) at = sreturn::scanBarcode({at, "2024-05-15", kCk, kh, false}, "6900002").docNo;
+    execSql("update jxc_xsthsp set th_dj=1,th_taxdj=1,th_je=1,th_zje=1 where gl_djh=?", {at});
+    qint64 id = 0;
+    const QString xt = sreturn::saveReturn(cashReturn(at, kh), &id);
+    ASSERT_EQ(sreturn::checkDj(id, xt), "");
+    const LoadedSale l = loadSale(sale, newReturnNo());
+    ASSERT_EQ(l.refusal, "");
+    EXPECT_EQ(text("select printf('%.2f',th_zje) from jxc_xsthsp where gl_djh=?", {l.thDjh}), "8.33");
+    EXPECT_EQ(refundDue(l.thDjh, sale, "2"), "8.33");
+}
+
+// A = two 体温计 paid 30 (10 written off), B = two 血压计 paid 200, both
+// till sales. The back office's 整单退货 of A with one line deleted and one
+// of B's 血压计 scanned in gives back 115; it is counted 15 of A and 100 of
+// B, so the till offers A's rest at 15 and B's at 100: 230 back of the 230
+// paid (not 15.63 and 104.17, 234.80).
+TEST_F(TillReturns, AReturnNamingTwoSalesLeavesEachWhatItDidNotGiveBack)
+{
+    const QString a = sell({"6900002", "6900002"}, {}, 0, 10), b = sell({"6900001", "6900001"});
+    const QString kh = text("select kh_sn from jxc_lsxsd where gl_djh=?", {a});
+    QString at = wholereturn::copyLines(*docKind("XS"), *docKind("XT"), a, sreturn::provisionalNo("2024-05-15"), "2024-05-15");
+    execSql("delete from jxc_xsthsp where id=(select min(id) from jxc_xsthsp where gl_djh=? and g_sn='10010002')", {at});
+    at = sreturn::scanBarcode({at, "2024-05-15", kCk, kh, false}, "6900001").docNo;
+    sreturn::ReturnHeader h = cashReturn(at, kh);
+    ASSERT_NEAR(h.payable, 115, 0.001);
+    h.saleNo = a;
+    qint64 id = 0;
+    const QString xt = sreturn::saveReturn(h, &id);
+    ASSERT_EQ(sreturn::checkDj(id, xt), "");
+    for (const auto &[sale, due] : {std::pair{a, "15"}, std::pair{b, "100"}}) {
+        SCOPED_TRACE(sale.toStdString());
+        const LoadedSale l = loadSale(sale, newReturnNo());
+        ASSERT_EQ(l.refusal, "");
+        EXPECT_EQ(refundDue(l.thDjh, sale, "2"), due);
+        Refund r;
+        r.due = r.cash = QString::fromLatin1(due).toDouble();
+        postReturn(l.thDjh, l.sale, r);
+        EXPECT_DOUBLE_EQ(refundLeft(sale), 0);
+    }
+    EXPECT_NEAR(-num("select sum(th_yfje) from jxc_xsthd"), 230, 0.001);
+}
+
+// Two 体温计 sold at the till for 40, one refunded: the header editor
+// refuses to book the sale at 15 paid (below the 20 its return gave back)
+// and changes nothing; the other then comes back at its 20.
+TEST_F(TillReturns, TheHeaderEditorKeepsWhatAReturnedTillSaleWasPaid)
+{
+    const QString sale = sell({"6900002", "6900002"});
+    LoadedSale l = loadSale(sale, newReturnNo());
+    ASSERT_EQ(l.refusal, "");
+    const ResultSet rs = returnLines(l.thDjh).run();
+    deleteReturnLine(rs.text(1, "id").toLongLong());
+    Refund r;
+    r.due = r.cash = 20;
+    const QString back = postReturn(l.thDjh, l.sale, r);
+    const hedit::Header open = hedit::load(sale);
+    hedit::Header e = open;
+    e.payable = e.paid = 15;
+    ScriptedPrompter ask;
+    ask.answerAllYes(true);
+    const QString before = tables();
+    EXPECT_EQ(refusalOf([&] { hedit::save(open, e, ask); }), hedit::kReturnedKeepsPaid.arg(back, sale));
+    EXPECT_EQ(tables(), before);
+    EXPECT_DOUBLE_EQ(num("select ls_sfje from jxc_lsxsd where gl_djh=?", {sale}), 40);
+    l = loadSale(sale, newReturnNo());
+    ASSERT_EQ(l.refusal, "");
+    EXPECT_EQ(refundDue(l.thDjh, sale, "2"), "20");
+}
