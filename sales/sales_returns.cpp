@@ -1,6 +1,7 @@
 #include "sales/sales_returns.h"
 #include "engine/line_numbers.h"
 #include "base/clock.h"
+#include "base/money_shares.h"
 #include "base/numbers.h"
 #include "base/refusal.h"
 #include "books/unsaved_lines.h"
@@ -28,6 +29,7 @@
 #include "sales/sales_docs.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -664,7 +666,13 @@ namespace {
 // gave. A lower price stays. A return carrying the sale's discount line
 // takes its goods back at what they were charged, the discount line beside
 // them. The rows: the cart's own, or the return's lines `w` selects.
-void capToSaleLines(const LineTable &t, bool cart, const OwnLines &w, const QString &docNo)
+// `parts`: the rows one written row was split into (over batches and sale
+// lines), which give back what was paid for each on its sale line where
+// the row (`typed`, its amount with tax) came to that much or more, else
+// the row's amount parted over them in that proportion (sharesOf), so
+// that they add up to it.
+void capToSaleLines(const LineTable &t, bool cart, const OwnLines &w, const QString &docNo, const QVector<qint64> &parts = {},
+                    double typed = 0)
 {
     const QString cond = cart ? cart::own(QStringLiteral("x")) : w.cond;
     const Params ps = cart ? cart::ownParams() : Params(w.params);
@@ -672,6 +680,7 @@ void capToSaleLines(const LineTable &t, bool cart, const OwnLines &w, const QStr
         openSelect(QStringLiteral("select id,gl_djh2 from %1 x where %2 and ifnull(idck,0)<>0 order by id").arg(t.table, cond), ps);
     // The scale of each sale's rows, asked once a sale.
     QHash<QString, double> scales;
+    QHash<qint64, double> partScales;
     for (int r = 0; r < rows.rowCount(); ++r) {
         const QString saleNo = rows.text(r, 1);
         auto at = scales.constFind(saleNo);
@@ -683,7 +692,32 @@ void capToSaleLines(const LineTable &t, bool cart, const OwnLines &w, const QStr
             const double ratio = withDiscount ? saleleft::paidRatio(saleNo) : 1.0;
             at = scales.insert(saleNo, ratio > 0.000001 ? 1.0 / ratio : 1.0);
         }
-        priceFromSaleLine(t, rows.value(r, 0).toLongLong(), entryCount(docNo), true, *at);
+        const qint64 id = rows.value(r, 0).toLongLong();
+        if (parts.size() > 1 && parts.contains(id)) partScales.insert(id, *at);
+        else priceFromSaleLine(t, id, entryCount(docNo), true, *at);
+    }
+    // Parts that all name a sale line.
+    if (partScales.size() != parts.size() || parts.size() < 2) {
+        for (auto p = partScales.cbegin(); p != partScales.cend(); ++p) priceFromSaleLine(t, p.key(), entryCount(docNo), true, p.value());
+        return;
+    }
+    const QString P = t.prefix + QLatin1Char('_');
+    QVector<double> paid;
+    double all = 0;
+    for (const qint64 id : parts) {
+        priceFromSaleLine(t, id, entryCount(docNo), false, partScales.value(id));
+        paid << queryScalar(QStringLiteral("select ifnull(%1zje,0) from %2 where id=?").arg(P, t.table), {id}).toDouble();
+        all += paid.last();
+    }
+    if (typed + 0.000001 >= roundN(all, 8) || all <= 0.000001) return;
+    const QVector<double> shares = sharesOf(typed, paid, isTrue(csZjews) ? linePlaces() : 8);
+    for (int i = 0; i < parts.size(); ++i) {
+        const double k = paid[i] > 0.000001 ? shares[i] / paid[i] : 0.0;
+        const double je =
+            roundN(queryScalar(QStringLiteral("select ifnull(%1je,0) from %2 where id=?").arg(P, t.table), {parts[i]}).toDouble() * k, 8);
+        execSql(QStringLiteral("update %1 set %2dj=round(%2dj*?,8),%2taxdj=round(%2taxdj*?,8),%2je=?,%2zje=?,%2taxje=? where id=?")
+                    .arg(t.table, P),
+                {k, k, je, shares[i], roundN(shares[i] - je, 8), parts[i]});
     }
 }
 } // namespace
@@ -691,9 +725,25 @@ void capToSaleLines(const LineTable &t, bool cart, const OwnLines &w, const QStr
 void spreadEditedLine(bool cart, qint64 rowId, const QString &khSn, const QString &docNo)
 {
     const LineTable t = cart ? cartLineTable(kind()) : docLineTable(kind());
+    const OwnLines w = cart ? OwnLines{} : windowLines(kind(), docNo);
+    const QString cond = cart ? cart::own(QStringLiteral("x")) : w.cond;
+    const Params ps = cart ? cart::ownParams() : Params(w.params);
+    const auto ids = [&] {
+        QSet<qint64> out;
+        const ResultSet rs = openSelect(QStringLiteral("select id from %1 x where %2").arg(t.table, cond), ps);
+        for (int r = 0; r < rs.rowCount(); ++r) out.insert(rs.value(r, 0).toLongLong());
+        return out;
+    };
     Transaction tx(db());
+    const QSet<qint64> before = ids();
+    const double typed =
+        queryScalar(QStringLiteral("select ifnull(%1_zje,0) from %2 where id=?").arg(t.prefix, t.table), {rowId}).toDouble();
     spreadReturnLine(t, rowId, khSn, docNo, cart, true);
-    capToSaleLines(t, cart, cart ? OwnLines{} : windowLines(kind(), docNo), docNo);
+    QVector<qint64> parts{rowId};
+    for (const qint64 id : ids())
+        if (!before.contains(id)) parts << id;
+    std::sort(parts.begin(), parts.end());
+    capToSaleLines(t, cart, w, docNo, parts, typed);
     tx.commit();
 }
 

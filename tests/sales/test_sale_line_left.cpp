@@ -699,3 +699,34 @@ TEST_F(SaleLineLeft, AWholeReturnPaysBackWhatWasPaidForTheLinesItKeeps)
     execSql("delete from jxc_xsthsp where gl_djh=? and g_sn=?", {at, S2});
     EXPECT_NEAR(sreturn::wholePaid(src, sreturn::payable(at)), 19.5, 0.001);
 }
+
+// 10 轮椅 sold by the piece for 95.54, cut over A0 3 (28.66) and A1 7
+// (66.88). A box written in the picker's line editor comes back as the
+// pieces each sale line gave, each at what was paid for them (28.66 +
+// 66.88 = 95.54, not 28.65 + 66.85 at the rounded piece price 9.55); a box
+// typed below that parts what was typed in that proportion (90: 27 + 63).
+TEST_F(SaleLineLeft, ABoxEditedBackOverTheSaleLinesItsPiecesLeftGivesWhatWasPaid)
+{
+    params({{"cs_fzdw", "1"}, {"cs_cbjs", "2"}});
+    stock(S3, 100, 60);
+    batch(S3, "A0", "2026-01-01", 50);
+    batch(S3, "A1", "2026-01-01", 50);
+    const struct {
+        double typed;
+        const char *back;
+    } cases[] = {{950, "A0 3 28.66\nA1 7 66.88"}, {95.54, "A0 3 28.66\nA1 7 66.88"}, {90, "A0 3 27.00\nA1 7 63.00"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString s = soldInUnits(S3, {{"台", 1, 3, 28.66, "A0"}, {"台", 1, 7, 66.88, "A1"}});
+        execSql("insert into jxc_tempspxf2 (g_sn,a_name,a_owner,ts_dj,ts_sl,ts_zje,ts_dzl,ts_je,ts_tax,ts_taxdj,ts_taxje,ts_zsl,"
+                "dw_name,g_sptm,ts_cbj,ts_zcb,ts_zhdj,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) "
+                "values (?,?,?,?,1,?,1,?,0,?,0,10,'箱','6913',600,600,10,'',0,'A0','2026-01-01','2023-01-01','M1')",
+                {S3, adminName, lineOwner(), c.typed, c.typed, c.typed, c.typed});
+        sreturn::spreadEditedLine(true, db().lastInsertId(), KH, sreturn::provisionalNo(kDate));
+        EXPECT_EQ(rowsText(openSelect("select t_ph||' '||ts_zsl||' '||printf('%.2f',ts_zje) from jxc_tempspxf2 order by t_ph")),
+                  c.back);
+        EXPECT_EQ(text("select group_concat(distinct gl_djh2) from jxc_tempspxf2"), s);
+        execSql("delete from jxc_tempspxf2");
+        execSql("delete from jxc_lsxssp where gl_djh=?", {s});
+    }
+}
