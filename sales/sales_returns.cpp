@@ -571,11 +571,10 @@ void priceFromSaleLine(const LineTable &t, qint64 id, saleleft::Counted c, bool 
             {roundN(amount.pieceJe * f, 8), roundN(amount.pieceZje * f, 8), amount.tax, je, zje, roundN(zje - je, 8), id});
 }
 
-void splitOverSaleLines(const LineTable &t, qint64 id, const QString &khSn, const QString &docNo, bool cart)
+// What is taken of the customer's sale lines where row `id` (of the cart,
+// or of the return docNo) is placed on them.
+saleleft::Counted placingCount(qint64 id, const QString &docNo, bool cart)
 {
-    const std::optional<ReturnRow> row = returnRow(t, id);
-    if (!row) return;
-    const double qty = row->qty, f = row->factor;
     // Pending returns of others reserve nothing: the one audited first
     // takes back what is left.
     saleleft::Counted c = entryCount(docNo);
@@ -584,6 +583,31 @@ void splitOverSaleLines(const LineTable &t, qint64 id, const QString &khSn, cons
     // cart rows are another document's entry, none of its own.
     c.cart = cart;
     (cart ? c.skipCartRow : c.skipLine) = id;
+    return c;
+}
+
+// True when the customer's sale lines of the share's batch (as the row is
+// placed on them) take its units back as whole units, or there are none;
+// a box whose pieces two sales of six each gave is not one either line
+// has (nor six tenths of a box on one and four on the other).
+bool saleLinesTakeWhole(qint64 id, const QString &khSn, const QString &docNo, bool cart, const QString &gSn,
+                        const BatchShare &s, double factor)
+{
+    const QVector<saleleft::SaleLine> lines =
+        saleleft::customerLines(khSn, gSn, s.ph, s.yxq, s.scrq, s.mjph, placingCount(id, docNo, cart));
+    if (lines.isEmpty()) return true;
+    double units = 0;
+    for (const saleleft::SaleLine &l : lines)
+        units += std::floor(unitsThatFit(std::max(0.0, l.left()), factor, lineQty(s.qty - units)).units + 0.000001);
+    return units + 0.000001 >= s.qty;
+}
+
+void splitOverSaleLines(const LineTable &t, qint64 id, const QString &khSn, const QString &docNo, bool cart)
+{
+    const std::optional<ReturnRow> row = returnRow(t, id);
+    if (!row) return;
+    const double qty = row->qty, f = row->factor;
+    const saleleft::Counted c = placingCount(id, docNo, cart);
     const BatchShare &b = row->batch;
     QVector<saleleft::SaleLine> lines = saleleft::customerLines(khSn, row->gSn, b.ph, b.yxq, b.scrq, b.mjph, c);
     const QString linkSql = QStringLiteral("update %1 set gl_djh2=?,idck=? where id=?").arg(t.table);
@@ -633,9 +657,13 @@ void spreadReturnLine(const LineTable &t, qint64 id, const QString &khSn, const 
         if (!(row->factor > 1)) throw;
     }
     const auto whole = [](double q) { return std::abs(q - std::round(q)) < 1e-9; };
-    if (row->factor > 1 && (!units || (whole(row->qty) && std::any_of(units->cbegin(), units->cend(), [&](const BatchShare &s) {
-                                           return !whole(s.qty);
-                                       })))) {
+    // Nor where the sale lines of a batch hold it only in pieces.
+    if (row->factor > 1 &&
+        (!units ||
+         (whole(row->qty) && std::any_of(units->cbegin(), units->cend(), [&](const BatchShare &s) { return !whole(s.qty); })) ||
+         (whole(row->qty) && std::any_of(units->cbegin(), units->cend(), [&](const BatchShare &s) {
+              return !saleLinesTakeWhole(id, khSn, docNo, cart, row->gSn, s, row->factor);
+          })))) {
         rowInPieces(t, id, row->gSn, row->factor);
         row = returnRow(t, id);
         if (!row) return;

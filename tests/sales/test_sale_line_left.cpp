@@ -730,3 +730,34 @@ TEST_F(SaleLineLeft, ABoxEditedBackOverTheSaleLinesItsPiecesLeftGivesWhatWasPaid
         execSql("delete from jxc_lsxssp where gl_djh=?", {s});
     }
 }
+
+// The same two sales of 6 C0 and 4 C1 each: a box written under C0 in the
+// picker's line editor is neither refused for want of a sale line with a
+// box left (the customer bought 12 of C0) nor cut into 0.6 and 0.4 of a
+// box: it comes back as the pieces of the C0 lines, 6 of the later sale
+// and 4 of the earlier, at what was paid; at whole pieces or at 2
+// quantity places.
+TEST_F(SaleLineLeft, ABoxWrittenUnderABatchTwoSalesGaveInPiecesComesBackInPieces)
+{
+    params({{"cs_fzdw", "1"}});
+    stock(S3, 100, 60);
+    batch(S3, "C0", "2026-01-01", 50);
+    batch(S3, "C1", "2026-01-01", 50);
+    for (const char *places : {"0", "2"}) {
+        SCOPED_TRACE(places);
+        params({{"cs_cbjs", places}});
+        const QString earlier = soldInUnits(S3, {{"台", 1, 6, 570, "C0"}, {"台", 1, 4, 380, "C1"}});
+        const QString later = soldInUnits(S3, {{"台", 1, 6, 570, "C0"}, {"台", 1, 4, 380, "C1"}});
+        execSql("insert into jxc_tempspxf2 (g_sn,a_name,a_owner,ts_dj,ts_sl,ts_zje,ts_dzl,ts_je,ts_tax,ts_taxdj,ts_taxje,ts_zsl,"
+                "dw_name,g_sptm,ts_cbj,ts_zcb,ts_zhdj,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) "
+                "values (?,?,?,950,1,950,1,950,0,950,0,10,'箱','6913',600,600,10,'',0,'C0','2026-01-01','2023-01-01','M1')",
+                {S3, adminName, lineOwner()});
+        EXPECT_EQ(refusalOf([&] { sreturn::spreadEditedLine(true, db().lastInsertId(), KH, sreturn::provisionalNo(kDate)); }),
+                  QString());
+        EXPECT_EQ(rowsText(openSelect("select dw_name||' '||ts_sl||' '||t_ph||' '||printf('%.2f',ts_zje)||' '||gl_djh2 "
+                                      "from jxc_tempspxf2 order by gl_djh2 desc")),
+                  "台 6 C0 570.00 " + later + "\n台 4 C0 380.00 " + earlier);
+        execSql("delete from jxc_tempspxf2");
+        execSql("delete from jxc_lsxssp where gl_djh in (?,?)", {earlier, later});
+    }
+}
