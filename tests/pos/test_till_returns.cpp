@@ -74,6 +74,18 @@ protected:
         h.account = "现金";
         return h;
     }
+    // A till sale of a dozen 体温计 for 100.00 (booked so by the header
+    // editor's kind of change): 8.3333 each.
+    QString dozenFor100()
+    {
+        const QString sale = sell({"6900002"});
+        execSql("update jxc_lsxssp set ls_sl=12,ls_zsl=12,ls_cksl=12,ls_zje=100,ls_je=100,ls_dj=8.3333,ls_taxdj=8.3333 "
+                "where gl_djh=?",
+                {sale});
+        execSql("update jxc_lsxsd set ls_yfje=100,ls_sfje=100 where gl_djh=?", {sale});
+        execSql("update jxc_posxsd set pos_yfje=100,pos_sfje=100 where gl_djh=?", {sale});
+        return sale;
+    }
     QString tables()
     {
         return rowsText(openSelect("select count(*) from jxc_posxsd union all select count(*) from jxc_posxssp union all "
@@ -1052,11 +1064,7 @@ TEST_F(TillReturns, AWholeReturnAfterATillRefundGivesBackWhatIsLeftOfWhatWasPaid
 // 8.33 against a refund of 8.37), so that the lines come to the 100.
 TEST_F(TillReturns, TheLastPieceOfALineTakesWhatIsLeftOfWhatWasPaid)
 {
-    const QString sale = sell({"6900002"});
-    execSql("update jxc_lsxssp set ls_sl=12,ls_zsl=12,ls_cksl=12,ls_zje=100,ls_je=100,ls_dj=8.3333,ls_taxdj=8.3333 where gl_djh=?",
-            {sale});
-    execSql("update jxc_lsxsd set ls_yfje=100,ls_sfje=100 where gl_djh=?", {sale});
-    execSql("update jxc_posxsd set pos_yfje=100,pos_sfje=100 where gl_djh=?", {sale});
+    const QString sale = dozenFor100();
     QString last;
     for (int i = 0; i < 12; ++i) {
         const LoadedSale l = loadSale(sale, newReturnNo());
@@ -1110,11 +1118,7 @@ TEST_F(TillReturns, APendingReturnIsHeldAtItsAuditToWhatTheTillLeftOfWhatWasPaid
 // for the eleven (8.33), not the 89.00 the eleven refunds left.
 TEST_F(TillReturns, TheLastPieceAfterReturnsAtALowerPriceTakesOnlyItsLinesCents)
 {
-    const QString sale = sell({"6900002"});
-    execSql("update jxc_lsxssp set ls_sl=12,ls_zsl=12,ls_cksl=12,ls_zje=100,ls_je=100,ls_dj=8.3333,ls_taxdj=8.3333 where gl_djh=?",
-            {sale});
-    execSql("update jxc_lsxsd set ls_yfje=100,ls_sfje=100 where gl_djh=?", {sale});
-    execSql("update jxc_posxsd set pos_yfje=100,pos_sfje=100 where gl_djh=?", {sale});
+    const QString sale = dozenFor100();
     const QString kh = text("select kh_sn from jxc_lsxsd where gl_djh=?", {sale});
     QString at = sreturn::provisionalNo("2024-05-15");
     for (int i = 0; i < 11; ++i) at = sreturn::scanBarcode({at, "2024-05-15", kCk, kh, false}, "6900002").docNo;

@@ -15,6 +15,7 @@
 #include "tests/support/workstation.h"
 
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,7 +49,7 @@ protected:
         double factor, qty, zje;
         const char *ph;
     };
-    QString soldInUnits(const QString &gSn, std::initializer_list<Sold> lines)
+    QString soldInUnits(const QString &gSn, const std::vector<Sold> &lines)
     {
         const QString no = sale::provisionalNo(kDate);
         double total = 0;
@@ -97,6 +98,30 @@ protected:
         const QString refused = sale::checkDj(id, s, ask);
         EXPECT_EQ(refused, QString());
         return refused.isEmpty() ? s : QString();
+    }
+    // A box of 10 轮椅 under batch `ph` at `price` written in the picker's
+    // line editor (商品信息(销售退货) → 确定) and spread as its 确定 spreads it.
+    void editedBox(double price, const char *ph)
+    {
+        execSql("insert into jxc_tempspxf2 (g_sn,a_name,a_owner,ts_dj,ts_sl,ts_zje,ts_dzl,ts_je,ts_tax,ts_taxdj,ts_taxje,ts_zsl,"
+                "dw_name,g_sptm,ts_cbj,ts_zcb,ts_zhdj,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) "
+                "values (?,?,?,?,1,?,1,?,0,?,0,10,'箱','6913',600,600,10,'',0,?,'2026-01-01','2023-01-01','M1')",
+                {S3, adminName, lineOwner(), price, price, price, price, QString::fromLatin1(ph)});
+        sreturn::spreadEditedLine(true, db().lastInsertId(), KH, sreturn::provisionalNo(kDate));
+    }
+    // Auxiliary units on, 轮椅 (boxes of 10) in stock under batches A0 and A1.
+    void boxesOverTwoBatches()
+    {
+        params({{"cs_fzdw", "1"}});
+        stock(S3, 100, 60);
+        batch(S3, "A0", "2026-01-01", 50);
+        batch(S3, "A1", "2026-01-01", 50);
+    }
+    // The cart's rows and the lines of returns never saved.
+    void dropEntries()
+    {
+        execSql("delete from jxc_tempspxf2");
+        execSql("delete from jxc_xsthsp where gl_djh not in (select gl_djh from jxc_xsthd)");
     }
     QString fromCart(const QString &no)
     {
@@ -482,37 +507,43 @@ TEST_F(SaleLineLeft, TheLastPieceOfASaleLineTakesWhatIsLeftOfWhatWasPaid)
         SCOPED_TRACE(road.road);
         soldInUnits(S3, {{"台", 1, 12, 100, "A0"}});
         EXPECT_EQ(road.back(), "8.37 / 100.00");
-        execSql("delete from jxc_tempspxf2");
-        execSql("delete from jxc_xsthsp where gl_djh not in (select gl_djh from jxc_xsthd)");
+        dropEntries();
     }
 }
 
-// 5 轮椅 of A0 and 5 of A1 sold by the piece at 95; a box of 10 entered in
-// the picker's line editor under A0 goes back as the pieces each batch
-// gave (5 A0 + 5 A1, 475 each), at whole pieces or at 2 quantity places,
-// not refused nor written as parts of a box.
+// A box of 10 轮椅 entered in the picker's line editor under A0 where the
+// customer's sale lines hold it only in pieces goes back as the pieces of
+// those lines, each at what was paid, at whole pieces or at 2 quantity
+// places, neither refused nor written as parts of a box: 5 A0 + 5 A1 sold
+// by the piece at 95 (475 each); or two sales of 6 A0 + 4 A1 (the customer
+// bought 12 of A0, no line has a box): 6 of the later sale's A0 line and 4
+// of the earlier's.
 TEST_F(SaleLineLeft, ABoxTheSaleLinesGiveOnlyInPiecesComesBackInPieces)
 {
-    params({{"cs_fzdw", "1"}});
-    stock(S3, 100, 60);
-    batch(S3, "A0", "2026-01-01", 50);
-    batch(S3, "A1", "2026-01-01", 50);
-    for (const char *places : {"0", "2"}) {
-        SCOPED_TRACE(places);
-        params({{"cs_cbjs", places}});
-        const QString s = soldInUnits(S3, {{"台", 1, 5, 475, "A0"}, {"台", 1, 5, 475, "A1"}});
-        execSql("insert into jxc_tempspxf2 (g_sn,a_name,a_owner,ts_dj,ts_sl,ts_zje,ts_dzl,ts_je,ts_tax,ts_taxdj,ts_taxje,ts_zsl,"
-                "dw_name,g_sptm,ts_cbj,ts_zcb,ts_zhdj,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) "
-                "values (?,?,?,950,1,950,1,950,0,950,0,10,'箱','6913',600,600,10,'',0,'A0','2026-01-01','2023-01-01','M1')",
-                {S3, adminName, lineOwner()});
-        EXPECT_EQ(refusalOf([&] { sreturn::spreadEditedLine(true, db().lastInsertId(), KH, sreturn::provisionalNo(kDate)); }),
-                  QString());
-        EXPECT_EQ(rowsText(openSelect("select dw_name||' '||ts_sl||'/'||ts_zsl||' '||t_ph||' '||printf('%.2f',ts_zje)||' '||"
-                                      "gl_djh2 from jxc_tempspxf2 order by t_ph")),
-                  "台 5/5 A0 475.00 " + s + "\n台 5/5 A1 475.00 " + s);
-        execSql("delete from jxc_tempspxf2");
-        execSql("delete from jxc_lsxssp where gl_djh=?", {s});
-    }
+    boxesOverTwoBatches();
+    const struct {
+        const char *what;
+        std::vector<std::vector<Sold>> sales;
+        const char *back; // "%1", "%2": the first and second sale
+    } cases[] = {
+        {"one sale over two batches", {{{"台", 1, 5, 475, "A0"}, {"台", 1, 5, 475, "A1"}}}, "台 5 A0 475.00 %1\n台 5 A1 475.00 %1"},
+        {"two sales of a batch",
+         {{{"台", 1, 6, 570, "A0"}, {"台", 1, 4, 380, "A1"}}, {{"台", 1, 6, 570, "A0"}, {"台", 1, 4, 380, "A1"}}},
+         "台 6 A0 570.00 %2\n台 4 A0 380.00 %1"},
+    };
+    for (const auto &c : cases)
+        for (const char *places : {"0", "2"}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 places").arg(QLatin1String(c.what), QLatin1String(places)).toStdString());
+            params({{"cs_cbjs", places}});
+            QStringList sales;
+            for (const auto &lines : c.sales) sales << soldInUnits(S3, lines);
+            EXPECT_EQ(refusalOf([&] { editedBox(950, "A0"); }), QString());
+            EXPECT_EQ(rowsText(openSelect("select dw_name||' '||ts_sl||' '||t_ph||' '||printf('%.2f',ts_zje)||' '||gl_djh2 "
+                                          "from jxc_tempspxf2 order by t_ph,gl_djh2 desc")),
+                      QString::fromUtf8(c.back).arg(sales.first(), sales.last()));
+            execSql("delete from jxc_tempspxf2");
+            for (const QString &sale : sales) execSql("delete from jxc_lsxssp where gl_djh=?", {sale});
+        }
 }
 
 // One 血压计 sold at 20: a price typed in the picker's line editor above
@@ -578,32 +609,28 @@ TEST_F(SaleLineLeft, AnEarlierReturnAtALowerPriceLeavesTheLastPieceWhatWasPaidFo
         execSql("update jxc_xsthsp set th_dj=1,th_taxdj=1,th_je=1,th_zje=1 where gl_djh=?", {at});
         auditedReturn(at, 9, 9);
         EXPECT_EQ(road.last(s), QString::fromUtf8(road.back));
-        execSql("delete from jxc_tempspxf2");
-        execSql("delete from jxc_xsthsp where gl_djh not in (select gl_djh from jxc_xsthd)");
+        dropEntries();
     }
 }
 
-// A box of 10 轮椅 sold twice to one customer in pieces, 6 of C0 and 4 of
-// C1 each time: the box's barcode takes back the pieces of the latest
-// sale's lines, each in its batch at what was paid (4 C1 + 6 C0 = 950),
-// not one box on C0 at what its line of 6 was paid (570) against a line of
+// A box of 10 轮椅 sold twice to one customer in pieces, 6 of A0 and 4 of
+// A1 each time: the box's barcode takes back the pieces of the latest
+// sale's lines, each in its batch at what was paid (4 A1 + 6 A0 = 950),
+// not one box on A0 at what its line of 6 was paid (570) against a line of
 // 6; saved and audited, the stock of each batch gets back what it gave.
 TEST_F(SaleLineLeft, ABoxScannedBackComesFromTheSaleLinesItsPiecesLeft)
 {
-    params({{"cs_fzdw", "1"}});
-    stock(S3, 100, 60);
-    batch(S3, "C0", "2026-01-01", 50);
-    batch(S3, "C1", "2026-01-01", 50);
-    soldInUnits(S3, {{"台", 1, 6, 570, "C0"}, {"台", 1, 4, 380, "C1"}});
-    const QString later = soldInUnits(S3, {{"台", 1, 6, 570, "C0"}, {"台", 1, 4, 380, "C1"}});
+    boxesOverTwoBatches();
+    soldInUnits(S3, {{"台", 1, 6, 570, "A0"}, {"台", 1, 4, 380, "A1"}});
+    const QString later = soldInUnits(S3, {{"台", 1, 6, 570, "A0"}, {"台", 1, 4, 380, "A1"}});
     const QString at = sreturn::scanBarcode({sreturn::provisionalNo(kDate), kDate, WH, KH, false}, QStringLiteral("6913")).docNo;
-    EXPECT_EQ(returnLines(at), "台 4 @ 95.00 = 380.00 C1 " + later + ":" + lineOf(later, 1) + "\n台 6 @ 95.00 = 570.00 C0 " + later +
+    EXPECT_EQ(returnLines(at), "台 4 @ 95.00 = 380.00 A1 " + later + ":" + lineOf(later, 1) + "\n台 6 @ 95.00 = 570.00 A0 " + later +
                                    ":" + lineOf(later, 0));
     const auto batch = [&](const char *ph) { return num("select t_sl from jxc_tkc where g_sn=? and t_ph=?", {S3, ph}); };
-    const double c0 = batch("C0"), c1 = batch("C1");
+    const double c0 = batch("A0"), c1 = batch("A1");
     auditedReturn(at, 950, 950);
-    EXPECT_DOUBLE_EQ(batch("C0"), c0 + 6);
-    EXPECT_DOUBLE_EQ(batch("C1"), c1 + 4);
+    EXPECT_DOUBLE_EQ(batch("A0"), c0 + 6);
+    EXPECT_DOUBLE_EQ(batch("A1"), c1 + 4);
     EXPECT_NEAR(saleleft::chargedLeft(later), 0, 0.001);
 }
 
@@ -707,10 +734,8 @@ TEST_F(SaleLineLeft, AWholeReturnPaysBackWhatWasPaidForTheLinesItKeeps)
 // typed below that parts what was typed in that proportion (90: 27 + 63).
 TEST_F(SaleLineLeft, ABoxEditedBackOverTheSaleLinesItsPiecesLeftGivesWhatWasPaid)
 {
-    params({{"cs_fzdw", "1"}, {"cs_cbjs", "2"}});
-    stock(S3, 100, 60);
-    batch(S3, "A0", "2026-01-01", 50);
-    batch(S3, "A1", "2026-01-01", 50);
+    boxesOverTwoBatches();
+    params({{"cs_cbjs", "2"}});
     const struct {
         double typed;
         const char *back;
@@ -718,46 +743,11 @@ TEST_F(SaleLineLeft, ABoxEditedBackOverTheSaleLinesItsPiecesLeftGivesWhatWasPaid
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         const QString s = soldInUnits(S3, {{"台", 1, 3, 28.66, "A0"}, {"台", 1, 7, 66.88, "A1"}});
-        execSql("insert into jxc_tempspxf2 (g_sn,a_name,a_owner,ts_dj,ts_sl,ts_zje,ts_dzl,ts_je,ts_tax,ts_taxdj,ts_taxje,ts_zsl,"
-                "dw_name,g_sptm,ts_cbj,ts_zcb,ts_zhdj,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) "
-                "values (?,?,?,?,1,?,1,?,0,?,0,10,'箱','6913',600,600,10,'',0,'A0','2026-01-01','2023-01-01','M1')",
-                {S3, adminName, lineOwner(), c.typed, c.typed, c.typed, c.typed});
-        sreturn::spreadEditedLine(true, db().lastInsertId(), KH, sreturn::provisionalNo(kDate));
+        editedBox(c.typed, "A0");
         EXPECT_EQ(rowsText(openSelect("select t_ph||' '||ts_zsl||' '||printf('%.2f',ts_zje) from jxc_tempspxf2 order by t_ph")),
                   c.back);
         EXPECT_EQ(text("select group_concat(distinct gl_djh2) from jxc_tempspxf2"), s);
         execSql("delete from jxc_tempspxf2");
         execSql("delete from jxc_lsxssp where gl_djh=?", {s});
-    }
-}
-
-// The same two sales of 6 C0 and 4 C1 each: a box written under C0 in the
-// picker's line editor is neither refused for want of a sale line with a
-// box left (the customer bought 12 of C0) nor cut into 0.6 and 0.4 of a
-// box: it comes back as the pieces of the C0 lines, 6 of the later sale
-// and 4 of the earlier, at what was paid; at whole pieces or at 2
-// quantity places.
-TEST_F(SaleLineLeft, ABoxWrittenUnderABatchTwoSalesGaveInPiecesComesBackInPieces)
-{
-    params({{"cs_fzdw", "1"}});
-    stock(S3, 100, 60);
-    batch(S3, "C0", "2026-01-01", 50);
-    batch(S3, "C1", "2026-01-01", 50);
-    for (const char *places : {"0", "2"}) {
-        SCOPED_TRACE(places);
-        params({{"cs_cbjs", places}});
-        const QString earlier = soldInUnits(S3, {{"台", 1, 6, 570, "C0"}, {"台", 1, 4, 380, "C1"}});
-        const QString later = soldInUnits(S3, {{"台", 1, 6, 570, "C0"}, {"台", 1, 4, 380, "C1"}});
-        execSql("insert into jxc_tempspxf2 (g_sn,a_name,a_owner,ts_dj,ts_sl,ts_zje,ts_dzl,ts_je,ts_tax,ts_taxdj,ts_taxje,ts_zsl,"
-                "dw_name,g_sptm,ts_cbj,ts_zcb,ts_zhdj,gl_djh2,idck,t_ph,t_yxq,t_scrq,t_mjph) "
-                "values (?,?,?,950,1,950,1,950,0,950,0,10,'箱','6913',600,600,10,'',0,'C0','2026-01-01','2023-01-01','M1')",
-                {S3, adminName, lineOwner()});
-        EXPECT_EQ(refusalOf([&] { sreturn::spreadEditedLine(true, db().lastInsertId(), KH, sreturn::provisionalNo(kDate)); }),
-                  QString());
-        EXPECT_EQ(rowsText(openSelect("select dw_name||' '||ts_sl||' '||t_ph||' '||printf('%.2f',ts_zje)||' '||gl_djh2 "
-                                      "from jxc_tempspxf2 order by gl_djh2 desc")),
-                  "台 6 C0 570.00 " + later + "\n台 4 C0 380.00 " + earlier);
-        execSql("delete from jxc_tempspxf2");
-        execSql("delete from jxc_lsxssp where gl_djh in (?,?)", {earlier, later});
     }
 }
