@@ -751,3 +751,55 @@ TEST_F(SaleLineLeft, ABoxEditedBackOverTheSaleLinesItsPiecesLeftGivesWhatWasPaid
         execSql("delete from jxc_lsxssp where gl_djh=?", {s});
     }
 }
+
+// The sale of 2 血压计 and 5 体温计 with a discount line (79 paid for 80)
+// returned by every road in several orders, each return audited as the
+// form saves it: no return gives back more than was paid for its goods
+// (19.75 a 血压计, 7.90 a 体温计), and the returns together come to the 79
+// paid, nothing left of the sale.
+TEST_F(SaleLineLeft, EveryRoadInAnyOrderGivesBackWhatTheSaleWasPaid)
+{
+    struct Step {
+        const char *road; // "scan", "quick" or "whole"
+        const char *code; // the barcode (scan) or product (quick)
+        int times;
+    };
+    const struct {
+        const char *order;
+        std::vector<Step> steps;
+    } orders[] = {
+        {"whole", {{"whole", "", 1}}},
+        {"a piece scanned, then the rest whole", {{"scan", "6901", 1}, {"whole", "", 1}}},
+        {"scans in three returns", {{"scan", "6902", 2}, {"scan", "6901", 2}, {"scan", "6902", 3}}},
+        {"quick adds, then the rest whole", {{"quick", "10010001", 1}, {"quick", "10010002", 5}, {"whole", "", 1}}},
+        {"a scan and a quick add, then the rest whole", {{"scan", "6902", 1}, {"quick", "10010001", 1}, {"whole", "", 1}}},
+    };
+    const double pieceOf[] = {19.75, 7.9}; // 血压计, 体温计
+    for (const auto &o : orders) {
+        SCOPED_TRACE(o.order);
+        const QString s = discountedSale();
+        ASSERT_FALSE(s.isEmpty());
+        for (const Step &step : o.steps) {
+            const QString road = QString::fromLatin1(step.road), code = QString::fromLatin1(step.code);
+            QString at = sreturn::provisionalNo(kDate);
+            if (road == "scan")
+                for (int i = 0; i < step.times; ++i) at = sreturn::scanBarcode({at, kDate, WH, KH, false}, code).docNo;
+            else if (road == "quick") {
+                for (int i = 0; i < step.times; ++i) sreturn::addCartRow(code, WH, KH, kDate, at);
+                at = fromCart(at);
+            } else
+                at = sreturn::copyWholeReturn(s, at, kDate);
+            const double back = sreturn::payable(at);
+            const double paidFor = pieceOf[0] * num("select total(th_zsl) from jxc_xsthsp where gl_djh=? and g_sn=?", {at, S1}) +
+                                   pieceOf[1] * num("select total(th_zsl) from jxc_xsthsp where gl_djh=? and g_sn=?", {at, S2});
+            EXPECT_LE(back, paidFor + 0.005) << step.road;
+            auditedReturn(at, back, back, road == "whole" ? s : QString());
+        }
+        EXPECT_NEAR(-num("select total(h.th_yfje) from jxc_xsthd h where exists (select 1 from jxc_xsthsp l where "
+                         "l.gl_djh=h.gl_djh and l.gl_djh2=?)",
+                         {s}),
+                    79, 0.001);
+        EXPECT_NEAR(saleleft::chargedLeft(s), 0, 0.001);
+        EXPECT_TRUE(saleleft::saleLines(s, {}).first().left() < 0.000001);
+    }
+}
