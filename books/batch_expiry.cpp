@@ -1,10 +1,13 @@
 #include "books/batch_expiry.h"
 #include "base/clock.h"
+#include "base/money_shares.h"
 #include "base/prompter.h"
 #include "base/refusal.h"
 #include "base/text_safe.h"
 #include "books/data_module.h"
+#include "books/doc_kinds.h"
 #include "books/doc_lines.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/schema.h"
 
@@ -235,19 +238,64 @@ QVector<qint64> writeShares(const LineTable &t, qint64 id, const QVector<BatchSh
     if (!findTableDef(t.table)) throw SqlError::misuse(QStringLiteral("invalid table name: ") + t.table);
     const QString qtyCol = t.prefix + QStringLiteral("_sl");
     const double stored = queryScalar(QStringLiteral("select %1 from %2 where id=?").arg(qtyCol, t.table), {id}).toDouble();
+    const RowMoney money = rowMoney(t.table, t.prefix, id);
     Transaction tx(db());
+    QVector<double> qtys;
+    bool requantified = false;
     for (int i = 0; i < shares.size(); ++i) {
         const BatchShare &s = shares.at(i);
         qint64 row = id;
         if (i > 0) row = copyRow(t.table, id);
         execSql(QStringLiteral("update %1 set t_ph=?,t_yxq=?,t_scrq=?,t_mjph=? where id=?").arg(t.table),
                 {s.ph, s.yxq, s.scrq, s.mjph, row});
-        if (shares.size() > 1 || lineQty(s.qty) != lineQty(stored))
+        if (shares.size() > 1 || lineQty(s.qty) != lineQty(stored)) {
             editLineValue(t, row, QStringLiteral("sl"), QString::number(s.qty, 'f', std::clamp(cbjsNum, 0, 8)), r);
+            requantified = true;
+        }
         ids << row;
+        qtys << lineQty(s.qty);
     }
+    // The edits worked each share's amounts out of its price; the line
+    // keeps what it came to.
+    if (requantified) partRowMoney(money, ids, qtys);
     tx.commit();
     return ids;
+}
+
+RowMoney rowMoney(const QString &table, const QString &prefix, qint64 id)
+{
+    RowMoney m{table, {}, {}};
+    for (const char *c : {"je", "taxje", "zje", "zhje", "zcb"})
+        if (const QString col = prefix + QLatin1Char('_') + QLatin1String(c); tableHasColumn(table, col)) m.cols << col;
+    if (m.cols.isEmpty()) return m;
+    const ResultSet v = openSelect(QStringLiteral("select %1 from %2 where id=?").arg(m.cols.join(QLatin1Char(',')), table), {id});
+    if (v.isEmpty()) {
+        m.cols.clear();
+        return m;
+    }
+    // A column the row leaves empty stays empty.
+    RowMoney held{table, {}, {}};
+    for (int c = 0; c < m.cols.size(); ++c) {
+        if (v.value(0, c).isNull()) continue;
+        held.cols << m.cols[c];
+        held.values << v.num(0, c);
+    }
+    return held;
+}
+
+void partRowMoney(const RowMoney &m, const QVector<qint64> &rows, const QVector<double> &weights)
+{
+    if (m.cols.isEmpty() || rows.isEmpty()) return;
+    const int places = linePlaces();
+    QVector<QVector<double>> parts;
+    for (double v : m.values) parts << sharesOf(v, weights, places);
+    const QString sets = m.cols.join(QStringLiteral("=?,")) + QStringLiteral("=?");
+    for (int i = 0; i < rows.size(); ++i) {
+        Params ps;
+        for (const QVector<double> &p : parts) ps << p[i];
+        ps << rows[i];
+        execSql(QStringLiteral("update %1 set %2 where id=?").arg(m.table, sets), ps);
+    }
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 struct BatchExpirySelect {
@@ -143,11 +144,28 @@ UnitShares allocateOutboundInUnits(const QString &gSn, const QString &ckSn, doub
 // lines `taken` (base units; a batch taken beyond its stock counts 0).
 double outboundAvailable(const QString &gSn, const QString &ckSn, const QVector<DocLinesTaking> &taken);
 
+// A line's money as it stands before it is parted: the columns of its
+// amounts, tax and total cost that `table` has of `prefix` ("ls": ls_je,
+// ls_taxje, ls_zje, ls_zhje, ls_zcb) and the row's values of them.
+struct RowMoney {
+    QString table;
+    QStringList cols;
+    QVector<double> values;
+};
+RowMoney rowMoney(const QString &table, const QString &prefix, qint64 id);
+// That money parted over `rows` (the line and its copies) by `weights`
+// (their quantities) at the line places, the last row taking what the
+// parts leave (sharesOf of base/money_shares.h): the rows come to what the
+// line came to, whatever their prices give. A unit cut into pieces comes to
+// the unit's amount on every road that cuts it.
+void partRowMoney(const RowMoney &m, const QVector<qint64> &rows, const QVector<double> &weights);
+
 // Row `id` of the line table `t` (a cart or a document's lines, batch in
 // t_ph) written as the shares of an allocation: the row takes the first
-// share's batch and quantity, a copy of it each further share's; the
-// amounts, base quantity and cost follow each quantity as the in-place
-// edit has them (editLineValue of books/doc_lines.h). Inside the caller's
+// share's batch and quantity, a copy of it each further share's; base
+// quantity and received quantity follow each quantity as the in-place edit
+// has them (editLineValue of books/doc_lines.h), and the row's amounts and
+// total cost are parted over the shares (partRowMoney). Inside the caller's
 // transaction; the ids of the rows, the row's own first.
 QVector<qint64> writeShares(const LineTable &t, qint64 id, const QVector<BatchShare> &shares, LineRounding r);
 

@@ -319,11 +319,11 @@ QString lineFactorSql(const DocKind &k, const QString &alias)
 {
     // A factor kept empty (an import's text) is none, as 0 and null are.
     if (k.qtyCols.factor && k.qtyCols.base)
-        return QStringLiteral("coalesce(nullif(nullif(%1%2,''),0),%1%3*1.0/nullif(%1%4,0),1)")
+        return QStringLiteral("coalesce(nullif(nullif(%1%2,''),0),nullif(%1%3*1.0/nullif(%1%4,0),0),1)")
             .arg(alias, L(k.qtyCols.factor), L(k.qtyCols.base), lineQtyColumn(k));
     if (k.qtyCols.factor) return QStringLiteral("ifnull(nullif(nullif(%1%2,''),0),1)").arg(alias, L(k.qtyCols.factor));
     if (!k.qtyCols.base) return QStringLiteral("1");
-    return QStringLiteral("ifnull(%1%2*1.0/nullif(%1%3,0),1)").arg(alias, L(k.qtyCols.base), lineQtyColumn(k));
+    return QStringLiteral("ifnull(nullif(%1%2*1.0/nullif(%1%3,0),0),1)").arg(alias, L(k.qtyCols.base), lineQtyColumn(k));
 }
 
 QString lineColumnIf(const DocKind &k, const char *suffix)

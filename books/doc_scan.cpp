@@ -11,6 +11,8 @@
 #include "books/prices.h"
 #include "books/unit_pieces.h"
 
+#include <optional>
+
 namespace docs {
 
 ScannedLine inPieces(const ScannedLine &l)
@@ -30,16 +32,21 @@ int unitPlaces() { return csXsws; }
 // The line columns the kind has of these suffixes.
 QString col(const DocKind &k, const char *suffix) { return lineColumnIf(k, suffix); }
 
-void insertDefault(const DocKind &k, const QString &no, const QString &date, const ScannedLine &l, const BatchShare &b = {{}, {}, {}, {}, 1})
+// The amount of a line of `qty` units priced `price`, at the line rounding.
+double defaultAmount(double price, double qty) { return roundN(roundN(price, unitPlaces()) * qty, linePlaces()); }
+
+// `amount`: what the line comes to when it is a part of a unit's (its
+// pieces over the batches), else its price times its quantity.
+void insertDefault(const DocKind &k, const QString &no, const QString &date, const ScannedLine &l, const BatchShare &b = {{}, {}, {}, {}, 1},
+                   std::optional<double> amount = std::nullopt)
 {
-    const int P = unitPlaces(), N = linePlaces();
+    const int P = unitPlaces();
     LineValues v;
     v.gSn = l.gSn;
     v.dj = l.price;
     v.sl = b.qty;
     v.taxdj = roundN(l.price, P);
-    v.je = roundN(roundN(l.price, P) * b.qty, N);
-    v.zje = roundN(v.taxdj * b.qty, N);
+    v.je = v.zje = amount ? *amount : defaultAmount(l.price, b.qty);
     v.zsl = baseQty(b.qty, l.factor);
     v.dw = l.unit;
     v.sptm = l.barcode;
@@ -192,7 +199,11 @@ ScanResult scanBarcode(const DocKind &k, const QString &docNo, const QString &da
                 return r;
             }
         }
-        for (const BatchShare &b : shares) insertDefault(k, r.docNo, date, p, b);
+        // The pieces come to the unit's amount.
+        QVector<double> pieces;
+        for (const BatchShare &b : shares) pieces << b.qty;
+        const QVector<double> amounts = pieceAmounts(defaultAmount(l.price, 1), pieces, l.factor);
+        for (int i = 0; i < shares.size(); ++i) insertDefault(k, r.docNo, date, p, shares[i], amounts[i]);
     } else if (isTrue(csPossk) && !hooks.newLineEachScan) {
         if (const qint64 id = addToScannedLine(k, r.docNo, gSn, c, l.factor)) {
             tx.commit();

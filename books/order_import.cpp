@@ -161,13 +161,20 @@ void copyOrderLine(const DocKind &order, const Target &t, const QString &no, qin
     put(QStringLiteral("gl_djh"), QStringLiteral("?"), {no});
     put(tc("dj"), oc("dj"));
     put(tc("sl"), q, {left});
-    put(tc("zje"), QStringLiteral("%1*?*%2").arg(oc("taxdj"), oc("dzl")), {left});
+    // The whole line comes to what the order's line came to (a unit's
+    // pieces to the unit's amount); a part of it to its price times the part.
+    const auto amount = [&](const char *col, const QString &byPrice) {
+        put(tc(col), QStringLiteral("case when abs(?-ifnull(%1,0))<1e-9 and %2 is not null then %2 else %3*?*%4 end")
+                         .arg(oc("sl"), oc(col), byPrice, oc("dzl")),
+            {left, left});
+    };
+    amount("zje", oc("taxdj"));
     put(QStringLiteral("g_sn"), QStringLiteral("a.g_sn"));
     put(QStringLiteral("a_name"), QStringLiteral("?"), {adminName});
-    put(tc("je"), QStringLiteral("%1*?*%2").arg(oc("dj"), oc("dzl")), {left});
+    amount("je", oc("dj"));
     put(tc("tax"), oc("tax"));
     put(tc("taxdj"), oc("taxdj"));
-    put(tc("taxje"), QStringLiteral("(%1-%2)*?*%3").arg(oc("taxdj"), oc("dj"), oc("dzl")), {left});
+    amount("taxje", QStringLiteral("(%1-%2)").arg(oc("taxdj"), oc("dj")));
     put(tc("zsl"), QStringLiteral("case when ifnull(%1,0)=0 then ? else %2/%1*? end").arg(oc("sl"), oc("zsl")), {left, left});
     put(QStringLiteral("dw_name"), QStringLiteral("a.dw_name"));
     put(QStringLiteral("g_sptm"), QStringLiteral("a.g_sptm"));

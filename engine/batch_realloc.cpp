@@ -1,12 +1,10 @@
 #include "engine/batch_realloc.h"
 #include "base/clock.h"
-#include "base/money_shares.h"
 #include "base/numbers.h"
 #include "books/batch_expiry.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
-#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/unit_pieces.h"
 
@@ -68,13 +66,9 @@ Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const 
         for (qint64 id : waiting) s += QString::number(id) + QLatin1Char(',');
         return s;
     };
-    // The quantity and money columns a share takes its part of.
-    QStringList parts;
-    for (const char *c : {"je", "taxje", "zje", "zhje", "zcb"})
-        if (const QString col = lineColumnIf(k, c); !col.isEmpty()) parts << col;
+    // The quantity out a share takes its part of.
     const QString cksl = lineColumnIf(k, "cksl");
     const QDate today = sysToday();
-    const int money = linePlaces();
     for (int r = 0; r < rows.rowCount(); ++r) {
         const qint64 id = rows.text(r, 0).toLongLong();
         const QString gSn = rows.text(r, 1);
@@ -115,47 +109,46 @@ Reallocated reallocateProposedLines(const DocKind &k, const QString &djh, const 
         const QString setBatch = QStringLiteral("update %1 set %2=?,t_yxq=?,t_scrq=?,t_mjph=? where id=?").arg(L, ph);
         execSql(setBatch, {shares[0].ph, shares[0].yxq, shares[0].scrq, shares[0].mjph, id});
         if (shares.size() == 1) continue;
-        // Spread: each further share is a copy with its part at the money
-        // places; the line, written last, keeps the rest, so the amounts
-        // keep their total.
-        QStringList readCols = parts;
-        if (!cksl.isEmpty()) readCols << cksl;
-        const ResultSet v = openSelect(QStringLiteral("select %1 from %2 where id=?").arg(readCols.join(QLatin1Char(',')), L), {id});
+        // Spread: each further share is a copy with its part of the
+        // money; the line, parted last, keeps the rest, so the amounts
+        // keep their total (partRowMoney).
+        const RowMoney money = rowMoney(L, QString::fromLatin1(k.lineCols), id);
+        const double received =
+            cksl.isEmpty() ? 0 : queryScalar(QStringLiteral("select %1 from %2 where id=?").arg(cksl, L), {id}).toDouble();
+        double receivedLeft = received;
+        QVector<qint64> rowsOut;
         QVector<double> weights;
-        for (int i = 1; i < shares.size(); ++i) weights << shares[i].qty;
-        weights << shares[0].qty;
-        QVector<QVector<double>> amounts(readCols.size());
-        for (int c = 0; c < readCols.size(); ++c)
-            if (readCols[c] != cksl) amounts[c] = sharesOf(v.num(0, c), weights, money);
-        QVector<double> left(readCols.size());
-        for (int c = 0; c < readCols.size(); ++c) left[c] = v.num(0, c);
         for (int i = 1; i < shares.size(); ++i) {
             const BatchShare &s = shares[i];
             const qint64 copy = copyRow(L, id);
             QStringList sets;
             Params ps;
             qtySets(s.qty, factor, sets, ps);
-            for (int c = 0; c < readCols.size(); ++c) {
-                const bool isQty = readCols[c] == cksl;
-                const double part = isQty ? lineQty(v.num(0, c) * s.qty / qty) : amounts[c][i - 1];
-                left[c] -= part;
-                sets << readCols[c] + QStringLiteral("=?");
+            if (!cksl.isEmpty()) {
+                const double part = lineQty(received * s.qty / qty);
+                receivedLeft -= part;
+                sets << cksl + QStringLiteral("=?");
                 ps << part;
             }
             sets << ph + QStringLiteral("=?") << QStringLiteral("t_yxq=?") << QStringLiteral("t_scrq=?")
                  << QStringLiteral("t_mjph=?") << kMark + QStringLiteral("=1");
             ps << s.ph << s.yxq << s.scrq << s.mjph << copy;
             execSql(QStringLiteral("update %1 set %2 where id=?").arg(L, sets.join(QLatin1Char(','))), ps);
+            rowsOut << copy;
+            weights << s.qty;
         }
         QStringList sets;
         Params ps;
         qtySets(shares[0].qty, factor, sets, ps);
-        for (int c = 0; c < readCols.size(); ++c) {
-            sets << readCols[c] + QStringLiteral("=?");
-            ps << (readCols[c] == cksl ? lineQty(left[c]) : amounts[c].back());
+        if (!cksl.isEmpty()) {
+            sets << cksl + QStringLiteral("=?");
+            ps << lineQty(receivedLeft);
         }
         ps << id;
         execSql(QStringLiteral("update %1 set %2 where id=?").arg(L, sets.join(QLatin1Char(','))), ps);
+        rowsOut << id;
+        weights << shares[0].qty;
+        partRowMoney(money, rowsOut, weights);
     }
     tx.commit();
     return out;

@@ -172,8 +172,12 @@ void postDept(const DeptSide &s, const QString &djh)
     Transaction tx(db());
     const ResultSet h = readStockHeader(k, djh, {QStringLiteral("ck_sn")});
     refuseBadLines(k, djh);
+    // A factor missing (0, empty or none) is read as every kind reads it
+    // (lineFactorSql); one below 0 is no factor at all.
     const QString noFactor = queryScalar(
-        QStringLiteral("select g_sn from jxc_bmlysp where gl_djh=? and ifnull(g_zhxs,1)<=0 order by id limit 1"), {djh});
+        QStringLiteral("select g_sn from jxc_bmlysp where gl_djh=? and typeof(g_zhxs) in ('integer','real') and g_zhxs<0 "
+                       "order by id limit 1"),
+        {djh});
     if (!noFactor.isEmpty())
         throw PostingRefused(QStringLiteral("单据%1中商品“%2”的单位换算系数无效，不能审核！").arg(djh, noFactor));
     const bool requisition = QLatin1String(s.flag) == QLatin1String("ly");
@@ -322,19 +326,24 @@ void checkDb(const QString &djh)
     const QString uName = h.text(0, "u_name");
     const QString today = todayText();
 
+    // What a line moves: its amount, which its pieces part to the cent;
+    // priced at the sale price (cs_dbdj 1) its amount is not its value, and
+    // the value is its price times its quantity.
+    const QString value = csDbdj == QLatin1String("1") ? QStringLiteral("l.db_dj*l.db_sl")
+                                                       : QStringLiteral("ifnull(l.db_zje,l.db_dj*l.db_sl)");
     // In-rows into the receiving warehouse, then out-rows from the source, each in line order.
     const auto rowsOf = [&](bool in) {
         const QString s = in ? QString() : QStringLiteral("-1*");
         writeStockLedgerRows(
             QStringLiteral("select 'db' as gl_flag,? as gl_djh,? as gl_kdrq,l.g_sn,g.g_name,g.g_jm,g.dw_name,g.gg_name,"
-                           "g.color_name,l.db_dj*1.0/%3 as gl_dj,%1l.db_zsl as gl_sl,%1l.db_dj*l.db_sl as gl_zje,0 as gl_lr,1 as gl_dzl,"
+                           "g.color_name,l.db_dj*1.0/%3 as gl_dj,%1l.db_zsl as gl_sl,%1(%4) as gl_zje,0 as gl_lr,1 as gl_dzl,"
                            "? as u_name,l.a_name,? as ck_sn,? as ck_name,'' as ghs_sn,? as ghs_name,l.db_sl as gl_sysl,"
                            "'' as gl_fdmc,0 as gl_dqkc,0 as gl_kc,g.g_pjjj as gl_pjjj,0 as gl_kczje,? as gl_checker,"
                            "? as gl_chkrq,0 as gl_sqsl,0 as gl_sqje,? as gl_note,0 as gl_tax,0 as gl_taxje,"
-                           "l.db_dj*1.0/%3 as gl_taxdj,%1l.db_dj*l.db_sl as gl_je,0 as gl_lsj,%2,l.t_yxq,l.t_ph,l.t_scrq,"
+                           "l.db_dj*1.0/%3 as gl_taxdj,%1(%4) as gl_je,0 as gl_lsj,%2,l.t_yxq,l.t_ph,l.t_scrq,"
                            "l.t_mjph from jxc_dbsp l join jxc_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id")
                 .arg(s, in ? QStringLiteral("'' as gl_djh2,0 as idck") : QStringLiteral("l.gl_djh2,l.idck"),
-                     lineFactorSql(k, QStringLiteral("l."))),
+                     lineFactorSql(k, QStringLiteral("l.")), value),
             {djh, rq, uName, h.text(0, in ? "ck_in" : "ck_out"), h.text(0, in ? "ck_name0" : "ck_name1"),
              in ? QStringLiteral("调拨入库") : QStringLiteral("调拨出库"), adminName, today, note, djh});
     };

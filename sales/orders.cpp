@@ -185,9 +185,21 @@ docs::ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter
             l = docs::inPieces(l);
         }
         const double p = roundN(l.price, P);
-        for (const BatchShare &s : units.shares) {
+        // The pieces come to the unit's amounts (pieceAmounts), as on the
+        // sale's scan.
+        QVector<double> pieces, jes, zjes;
+        if (units.inBase) {
+            for (const BatchShare &s : units.shares) pieces << s.qty;
+            const double unitDj = roundN(scanned.price, P);
+            jes = pieceAmounts(roundTotal(unitDj), pieces, scanned.factor);
+            zjes = pieceAmounts(roundTotal(roundN((1 + t) * unitDj, P)), pieces, scanned.factor);
+        }
+        for (int i = 0; i < units.shares.size(); ++i) {
+            const BatchShare &s = units.shares[i];
             const double q = s.qty;
-            const double je = roundTotal(l.price * q), zje = roundTotal((1 + t) * p * q), taxje = roundTotal(p * t * q);
+            const double je = units.inBase ? jes[i] : roundTotal(l.price * q);
+            const double zje = units.inBase ? zjes[i] : roundTotal((1 + t) * p * q);
+            const double taxje = units.inBase ? roundN(zje - je, 8) : roundTotal(p * t * q);
             const double zcb = lineCost(q, lineUnitCost(cost, l.factor));
             const bool noBatch = s.ph.isEmpty();
             execSql(QStringLiteral("insert into jxc_xssp (gl_djh,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,g_sn,a_name,t_zp,ls_je,ls_tax,ls_taxdj,"

@@ -230,7 +230,7 @@ TEST_F(DeptDocTest, MissingRecordsAndImpossibleFactorsChangeNothing)
 {
     const qint64 a = doc("LY24040110001", 1, {{P2, 1, 1, 5}});
     execSql("update jxc_bmlyd set de_sn='999999' where id=?", {a});
-    const qint64 b = doc("LY24040110002", 1, {{P2, 1, 0, 5}});
+    const qint64 b = doc("LY24040110002", 1, {{P2, 1, -1, 5}});
     const QString before = snapshot();
     EXPECT_EQ(auditLy(a, "LY24040110001", ask).refusal, "单据LY24040110001的经办人、仓库或部门资料已不存在，不能审核！");
     EXPECT_EQ(auditLy(b, "LY24040110002", ask).refusal, "单据LY24040110002中商品“" + P2 + "”的单位换算系数无效，不能审核！");

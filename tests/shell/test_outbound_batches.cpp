@@ -1777,10 +1777,14 @@ TEST_F(OutboundBatchesTest, ARequisitionBoxNoBatchHoldsWholeIsWrittenInPieces)
 // over the batches (never as parts of a box that keep a part of a piece on
 // the batch), on every road that shares it out: the transfer's, till's,
 // sale's and requisition's scans, the line editors (cart row, entry line,
-// pending line) and a sales order's scan imported into a sale. Boxes of 3, 6, 10 and 12 over
+// pending line) and a sales order's scan imported into a sale. Boxes of 3, 6, 7, 10 and 12 over
 // A0 holding 5 or less, at 0, 1 and 2 quantity decimals, negative stock
 // refused or allowed: the batch rows stay whole, the pieces that left are
 // the box's, the values agree, and the cancel gives every batch back.
+// Priced so that its pieces do not divide it to the cent (10.00 in 3, 6, 7
+// and 12, 100.00 in 12), at 0, 2 and 4 price places, totals rounded or
+// not, the pieces come to the box's price, the document's payable is what
+// its lines showed and the stock value that left is what the lines say.
 TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
 {
     const QString today = "2024-06-30";
@@ -1788,13 +1792,15 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
     const QString baseUnit = text("select dw_name from jxc_goods where g_sn=?", {P1});
     const auto saveSale = [&](const QString &no) { return postSale(no, today); };
     const auto saveReturn = [&](const QString &no) { return postReturn(no, today); };
-    // A line editor's write of one box on A0 at its pieces' cost, and the
-    // kind's spread of it.
+    // The case's price of the box.
+    double price = 0;
+    // A line editor's write of one box on A0 at the box's price and its
+    // pieces' cost, and the kind's spread of it.
     const double average = num("select g_pjjj from jxc_goods where g_sn=?", {P1});
     const auto boxOnA0 = [&](double factor) {
         LineValues v;
         v.gSn = P1;
-        v.dj = v.taxdj = v.je = v.zje = average * factor;
+        v.dj = v.taxdj = v.je = v.zje = price;
         // The cost the sales editor writes: by the box, and by the piece.
         for (const QString p : {"ts", "ls"}) {
             v.extra.push_back({p + "_cbj", average * factor});
@@ -1814,7 +1820,7 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
     const auto stockBoxOnA0 = [&](auto l, double factor) {
         l.gSn = P1;
         l.sl = 1;
-        l.dj = average * factor;
+        l.dj = price;
         l.factor = factor;
         l.dw = "箱";
         l.ph = "A0";
@@ -1833,6 +1839,9 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
         const char *lines, *qty, *base; // the kind's line table, quantity and base quantity
         std::function<QString(double)> add; // one box: the number it stands under
         std::function<QString(const QString &)> post;
+        // Priced at the pieces' cost (the transfer's and requisition's
+        // scans), not at the box's price.
+        bool atCost = false;
     };
     const Road roads[] = {
         {"transfer scan", "jxc_dbsp", "db_sl", "db_zsl",
@@ -1841,7 +1850,7 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
              EXPECT_EQ(r.message, "");
              return r.djh;
          },
-         [&](const QString &no) { return postStockDoc(db, no, today); }},
+         [&](const QString &no) { return postStockDoc(db, no, today); }, true},
         {"transfer editor, cart row", "jxc_dbsp", "db_sl", "db_zsl",
          [&](double f) {
              const qint64 row = stockdocs::addTransferCartRow(P1, W1, today, 1, "DB24063010001");
@@ -1862,7 +1871,7 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
              // A row as a workbook stages it, naming no batch.
              execSql("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_je,ts_zje,ts_dzl,ts_tax,ts_taxdj,ts_taxje,ts_cbj,ts_zcb,"
                      "ts_cbj2,ts_zhdj,a_name,dw_name,ghs_sn,t_ph) values (?,?,1,?,?,?,1,0,?,0,?,?,?,?,?,'箱','1','')",
-                     {P1, average * f, f, average * f, average * f, average * f, average * f, average * f, average, f, adminName});
+                     {P1, price, f, price, price, price, average * f, average * f, average, f, adminName});
              docimport::CopySpec spec;
              spec.batchesFrom = W1;
              return docimport::copyImportable(sale::xs(), "XS24063010001", today, spec);
@@ -1939,7 +1948,7 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
              EXPECT_EQ(r.message, "");
              return r.docNo;
          },
-         [&](const QString &no) { return postDeptDoc(deptdocs::requisitionKind(), no, today); }},
+         [&](const QString &no) { return postDeptDoc(deptdocs::requisitionKind(), no, today); }, true},
         {"sales order scan imported", "jxc_lsxssp", "ls_sl", "ls_zsl",
          [&](double) {
              const docs::ScanResult r = sorder::scanBarcode({"XD24063010001", today, W1, CUS}, "6900010", ask);
@@ -1962,25 +1971,35 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
         double a0; // what A0 holds (A1 and A2 hold 5)
         int decimals;
         const char *after;
+        double price; // of the box
+        int places;   // price places (cs_xsws)
+        bool rounded; // totals rounded to 2 places (cs_zjews)
     };
     const Case cases[] = {
-        {12, 5, 0, "A0=0 A1=0 A2=3"}, {12, 5, 1, "A0=0 A1=0 A2=3"}, {12, 5, 2, "A0=0 A1=0 A2=3"},
-        {6, 5, 0, "A0=0 A1=4 A2=5"},  {6, 5, 2, "A0=0 A1=4 A2=5"},  {10, 5, 2, "A0=0 A1=0 A2=5"},
+        {12, 5, 0, "A0=0 A1=0 A2=3", 10, 2, false},  {12, 5, 1, "A0=0 A1=0 A2=3", 100, 2, true},
+        {12, 5, 2, "A0=0 A1=0 A2=3", 10, 4, false},  {12, 5, 0, "A0=0 A1=0 A2=3", 100, 0, false},
+        {12, 5, 2, "A0=0 A1=0 A2=3", 100, 4, true},  {6, 5, 0, "A0=0 A1=4 A2=5", 10, 0, false},
+        {6, 5, 2, "A0=0 A1=4 A2=5", 10, 2, true},    {7, 5, 0, "A0=0 A1=3 A2=5", 10, 2, false},
+        {7, 5, 2, "A0=0 A1=3 A2=5", 10, 4, true},    {10, 5, 2, "A0=0 A1=0 A2=5", 100, 2, false},
         // At 0 decimals a box from the first batch holding one whole.
-        {3, 2, 0, "A0=2 A1=2 A2=5"},  {3, 2, 1, "A0=0 A1=4 A2=5"},  {3, 2, 2, "A0=0 A1=4 A2=5"},
-        {3, 3, 2, "A0=0 A1=5 A2=5"},
+        {3, 2, 0, "A0=2 A1=2 A2=5", 10, 2, false},   {3, 2, 1, "A0=0 A1=4 A2=5", 10, 0, true},
+        {3, 2, 2, "A0=0 A1=4 A2=5", 10, 4, false},   {3, 3, 2, "A0=0 A1=5 A2=5", 10, 2, true},
     };
     for (const Road &road : roads) {
         const QString L = QString::fromLatin1(road.lines), sl = QString::fromLatin1(road.qty), zsl = QString::fromLatin1(road.base);
         for (const Case &c : cases) {
             for (const char *kc : {"0", "1"}) {
-                SCOPED_TRACE(std::string(road.name) + ", box of " + std::to_string(int(c.factor)) + " over A0 " +
-                             std::to_string(int(c.a0)) + ", decimals " + std::to_string(c.decimals) + ", cs_kc " + kc);
+                SCOPED_TRACE(std::string(road.name) + ", box of " + std::to_string(int(c.factor)) + " at " + std::to_string(c.price) +
+                             " over A0 " + std::to_string(int(c.a0)) + ", decimals " + std::to_string(c.decimals) + ", price places " +
+                             std::to_string(c.places) + (c.rounded ? ", totals rounded" : "") + ", cs_kc " + kc);
                 cbjsNum = c.decimals;
                 csKc = QLatin1String(kc);
+                setParam("cs_xsws", QString::number(c.places));
+                setParam("cs_zjews", c.rounded ? "1" : "0");
+                price = c.price;
                 execSql("delete from jxc_goodsdw where g_sn=?", {P1});
-                execSql("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm,g_lsj,g_sj) values (?,'箱',?,'6900010',240,240)",
-                        {P1, c.factor});
+                execSql("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm,g_lsj,g_sj) values (?,'箱',?,'6900010',?,?)",
+                        {P1, c.factor, price, price});
                 // A0 sold down to what the case has it hold.
                 QString sold;
                 if (c.a0 < 5) {
@@ -1995,8 +2014,18 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
                     sold = sale::saveSale(h, &id);
                     ASSERT_EQ(sale::checkDj(id, sold, ask), "");
                 }
+                const double valueBefore = num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1});
                 const QString no = road.add(c.factor);
                 ASSERT_FALSE(no.isEmpty());
+                // The lines come to the box's price, and the document's
+                // payable to what its lines show.
+                const QString amountCol = zsl.left(3) + "zje";
+                const double box = road.atCost ? average * c.factor : c.price;
+                EXPECT_NEAR(num(QStringLiteral("select sum(%1) from %2 where gl_djh=?").arg(amountCol, L), {no}), box, 1e-6);
+                // (The entry's payable: the till and a pending sale show their lines.)
+                const bool entry = road.name != std::string("till scan") && road.name != std::string("sales editor, pending line");
+                if (L == "jxc_lsxssp" && entry) EXPECT_NEAR(sale::payable(no), box, 1e-6);
+                if (L == "jxc_thsp") EXPECT_NEAR(preturn::payable(no), box, 1e-6);
                 // The lines as batch=quantity unit/base quantity, for a failure.
                 const auto written = [&] {
                     return text(QStringLiteral("select group_concat(t_ph||'='||%1||dw_name||'/'||%2,' ') from %3 where gl_djh=?")
@@ -2011,13 +2040,19 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
                 EXPECT_NEAR(num(QStringLiteral("select sum(%1) from %2 where gl_djh=?").arg(zsl, L), {no}), c.factor, 1e-9);
                 EXPECT_NEAR(num("select abs(sum(gl_sl)) from jxc_goodslist where gl_djh=? and ck_sn=?", {no, W1}), c.factor, 1e-9);
                 EXPECT_EQ(batches(), c.after);
-                // The value that left is the pieces' at the average; an
-                // editor's box keeps its amount over its pieces.
-                EXPECT_NEAR(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), (10 + c.a0 - c.factor) * average, 1e-6);
-                EXPECT_NEAR(num("select g_pjjj from jxc_goods where g_sn=?", {P1}), average, 1e-9);
-                if (std::string(road.name).find("editor") != std::string::npos)
-                    EXPECT_NEAR(num(QStringLiteral("select sum(%1) from %2 where gl_djh=?").arg(zsl.left(3) + "zje", L), {no}),
-                                average * c.factor, 1e-6);
+                // The pieces still come to the box's price; the value that
+                // left is what the lines say it is: a sale's pieces at the
+                // average, another kind's at its amount.
+                EXPECT_NEAR(num(QStringLiteral("select sum(%1) from %2 where gl_djh=?").arg(amountCol, L), {no}), box, 1e-6);
+                const bool sale = L == "jxc_lsxssp";
+                const double valueOut = valueBefore - num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1});
+                EXPECT_NEAR(valueOut, num(QStringLiteral("select sum(%1) from %2 where gl_djh=?").arg(sale ? "ls_zcb" : amountCol, L), {no}),
+                            1e-6);
+                if (sale || road.atCost) {
+                    EXPECT_NEAR(valueOut, c.factor * average, 1e-6);
+                    EXPECT_NEAR(num("select g_pjjj from jxc_goods where g_sn=?", {P1}), average, 1e-9);
+                }
+                if (L == "jxc_dbsp") EXPECT_NEAR(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W2}), valueOut, 1e-6);
                 if (road.name == std::string("transfer scan")) {
                     // The receiving warehouse holds the same whole pieces.
                     EXPECT_EQ(num("select count(*) from jxc_tkc where g_sn=? and abs(t_sl-round(t_sl,0))>1e-9", {P1}), 0);
@@ -2027,6 +2062,8 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
                 ASSERT_EQ(unCheckDoc(no, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
                 if (!sold.isEmpty()) ASSERT_EQ(unCheckDoc(sold, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
                 EXPECT_EQ(batches(), "A0=5 A1=5 A2=5");
+                EXPECT_NEAR(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {P1, W1}), 15 * average, 1e-6);
+                EXPECT_NEAR(num("select g_pjjj from jxc_goods where g_sn=?", {P1}), average, 1e-9);
                 expectAgreement();
                 clearStockDocs();
                 for (const char *t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_xssp", "jxc_xsd", "jxc_posxssp", "jxc_posxsd"})
@@ -2038,14 +2075,16 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
 
 // The damage and overflow kinds' scan writes a box as its pieces: damage
 // over the batches of the warehouse the goods leave (refused without one),
-// overflow as one line; saved and audited, the batches stay whole and the
-// cancel gives them back.
+// overflow as one line, the pieces coming to the box's price (10.00 in 12);
+// saved and audited, the batches stay whole and the cancel gives them back.
 TEST_F(OutboundBatchesTest, TheDamageAndOverflowScanWriteABoxAsItsPieces)
 {
     const QString today = "2024-06-30";
     csFzdw = "1";
     cbjsNum = 2;
-    execSql("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm,g_lsj,g_sj) values (?,'箱',12,'6900010',240,240)", {P1});
+    execSql("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm,g_lsj,g_sj,g_jj,g_scjj,g_pjjj) "
+            "values (?,'箱',12,'6900010',240,240,10,10,10)",
+            {P1});
     const DocKind &bs = stockdocs::damageKind(false), &by = stockdocs::damageKind(true);
     EXPECT_EQ(docs::scanBarcode(bs, "BS24063010001", today, "6900010").message, "请选择仓库！");
     EXPECT_EQ(num("select count(*) from jxc_bssp"), 0);
@@ -2071,6 +2110,7 @@ TEST_F(OutboundBatchesTest, TheDamageAndOverflowScanWriteABoxAsItsPieces)
                                .arg(sl, L),
                            {r.docNo}),
                       c.lines);
+            EXPECT_NEAR(num(QStringLiteral("select sum(%1) from %2 where gl_djh=?").arg(lineColumn(c.k, "zje"), L), {r.docNo}), 10, 1e-9);
             const stockdocs::Saved s = stockdocs::save(c.k, {r.docNo, today, W1, "主仓库", "", "", STAFF, "默认员工", ""}, "10:00", ask);
             ASSERT_TRUE(s.audited) << s.notice.toStdString();
             EXPECT_EQ(batches(), c.after);
@@ -2114,6 +2154,84 @@ TEST_F(OutboundBatchesTest, TheTillPanelRaisingABoxLeavesNoPartOfAPiece)
             expectAgreement();
             ASSERT_EQ(unCheckDoc(no, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
             EXPECT_EQ(batches(), "A0=5 A1=5 A2=5");
+            for (const char *t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_posxssp", "jxc_posxsd"})
+                execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+        }
+    }
+}
+
+// A line that lost its unit's factor (0, empty or none, as an older book
+// may hold) leaves stock as its pieces on every kind that posts it, read by
+// the factor rule of the kind's lines (the base quantity over the
+// quantity), and is never refused for it: a till bill held and recalled,
+// a sale, a requisition. A box of 5 a batch holds whole: one line, five
+// pieces out of A0, the cancel gives them back.
+TEST_F(OutboundBatchesTest, ALineWithoutItsFactorLeavesAsItsPieces)
+{
+    const QString today = "2024-06-30";
+    csFzdw = "1";
+    execSql("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm,g_lsj,g_sj) values (?,'盒',5,'6900005',100,100)", {P1});
+    struct Road {
+        const char *name;
+        const char *waiting, *qty, *base; // where the line waits for its posting: table, quantity, base quantity
+        const char *lines, *posted;       // where the posted line stands: table, base quantity
+        std::function<QString()> scan;    // the box: the number its line stands under
+        std::function<QString(const QString &)> post; // the number posted
+    };
+    QString posted;
+    const Road roads[] = {
+        {"held till bill", "jxc_posxssp", "pos_sl", "pos_zsl", "jxc_lsxssp", "ls_zsl",
+         [&] {
+             pos::Till t{"XS24063010001", W1, {}, {}};
+             pos::addLine(t, pos::lookupGoods("6900005", W1).rows, 0);
+             pos::holdBill(t.djh, "", "100", STAFF, W1);
+             return t.djh;
+         },
+         [&](const QString &no) {
+             // The factor is lost on the held bill's line.
+             EXPECT_EQ(pos::recallBill(no), "");
+             return refusalOf([&] { posted = payAtTill(no); });
+         }},
+        {"sale", "jxc_lsxssp", "ls_sl", "ls_zsl", "jxc_lsxssp", "ls_zsl",
+         [&] {
+             const sale::ScanResult r = sale::scanBarcode({"XS24063010001", today, W1, CUS, "默认员工"}, "6900005", ask);
+             EXPECT_EQ(r.message, "");
+             return r.docNo;
+         },
+         [&](const QString &no) {
+             posted = no;
+             return postSale(no, today);
+         }},
+        {"requisition", "jxc_bmlysp", "ly_sl", "ly_zsl", "jxc_bmlysp", "ly_zsl",
+         [&] {
+             const docs::ScanResult r = deptdocs::scanRequisition("LY24063010001", today, W1, "6900005", false, ask);
+             EXPECT_EQ(r.message, "");
+             return r.docNo;
+         },
+         [&](const QString &no) {
+             posted = no;
+             return postDeptDoc(deptdocs::requisitionKind(), no, today);
+         }},
+    };
+    for (const Road &road : roads) {
+        for (const QVariant &factor : {QVariant(0), QVariant(QString()), QVariant()}) {
+            SCOPED_TRACE(std::string(road.name) + ", factor " + (factor.isNull() ? "null" : "'" + factor.toString().toStdString() + "'"));
+            const QString waiting = QString::fromLatin1(road.waiting);
+            const QString no = road.scan();
+            const QString ph = waiting == "jxc_bmlysp" ? "t_ph2" : "t_ph";
+            ASSERT_EQ(text(QStringLiteral("select group_concat(%4||'='||%1||'/'||%2) from %3 where gl_djh=?").arg(road.qty, road.base, waiting, ph),
+                           {no}),
+                      "A0=1/5");
+            ASSERT_EQ(execSql(QStringLiteral("update %1 set g_zhxs=? where gl_djh=?").arg(waiting), {factor, no}), 1);
+            ASSERT_EQ(road.post(no), "");
+            EXPECT_NEAR(num(QStringLiteral("select sum(%1) from %2 where gl_djh=?").arg(road.posted, road.lines), {posted}), 5, 1e-9);
+            EXPECT_NEAR(num("select abs(sum(gl_sl)) from jxc_goodslist where gl_djh=? and ck_sn=?", {posted, W1}), 5, 1e-9);
+            EXPECT_EQ(batches(), "A0=0 A1=5 A2=5");
+            expectAgreement();
+            ASSERT_EQ(unCheckDoc(posted, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+            EXPECT_EQ(batches(), "A0=5 A1=5 A2=5");
+            expectAgreement();
+            clearStockDocs();
             for (const char *t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_posxssp", "jxc_posxsd"})
                 execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
         }
