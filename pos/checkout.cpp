@@ -132,10 +132,9 @@ Posted postSale(const Sale &s)
         throw PostingRefused(r);
     const QString khSn = defaultKhSn();
     const QString uSn = s.uSn == QLatin1String("-1") ? QString() : s.uSn;
-    // A line's factor as a sale's line reads it: a recalled line of an
-    // older book that lost its factor leaves stock as its pieces and keeps
-    // the factor it was read by.
-    const QString factor = lineFactorSql(*docKind(QStringLiteral("XS")));
+    // A recalled line of an older book that lost its factor leaves stock
+    // as its pieces and keeps the factor it was read by.
+    const QString factor = billLineFactorSql();
     db().exec(QStringLiteral("update jxc_lsxssp set ls_cksl=ls_sl,ls_zcb=%1,ls_zsl=ls_sl*%2,ls_je=ls_zje,"
                              "ls_taxdj=ls_dj,ls_cbj2=ls_cbj/%2,g_zhxs=%2 where gl_djh=? and a_name=? and a_owner=?")
                   .arg(tillLineCostSql(QStringLiteral("ls_sl"), QStringLiteral("ls_cbj")), factor),

@@ -116,6 +116,8 @@ OpenBill openBill()
     return b;
 }
 
+QString billLineFactorSql() { return lineFactorSql(*docKind(QStringLiteral("XS"))); }
+
 bool billSaved(const QString &djh)
 {
     return !db().scalar(QStringLiteral("select 1 from jxc_lsxsd where gl_djh=? and a_name=? limit 1"), {djh, adminName})
@@ -331,10 +333,10 @@ qint64 addLine(Till &till, const ResultSet &rows, int r, bool propose)
             // A repeated scan adds one to the line it scanned before, while
             // that line's batch holds it (never to the pieces of a unit,
             // priced by the unit).
-            db().exec(QStringLiteral("update jxc_lsxssp set ls_sl=ls_sl+1,ls_cksl=ls_sl+1,ls_zsl=(ls_sl+1)*g_zhxs,"
+            db().exec(QStringLiteral("update jxc_lsxssp set ls_sl=ls_sl+1,ls_cksl=ls_sl+1,ls_zsl=(ls_sl+1)*%2,"
                                      "ls_zje=ls_dhdj*(ls_sl+1),ls_je=ls_dhdj*(ls_sl+1),ls_zhje=ls_dhdj*(ls_sl+1),"
                                      "ls_zcb=%1 where id=?")
-                          .arg(tillLineCostSql(QStringLiteral("ls_sl+1"), QStringLiteral("ls_cbj"))),
+                          .arg(tillLineCostSql(QStringLiteral("ls_sl+1"), QStringLiteral("ls_cbj")), billLineFactorSql()),
                       {id});
             tx.commit();
             return id.toLongLong();
@@ -484,8 +486,8 @@ QString confirmPanel(const QString &djh, PanelInput in, Prompter *ask, bool *dec
     const auto write = [&](qint64 id, double qty, const BatchShare *b) {
         const double amount = in.spdj * qty;
         db().exec(QStringLiteral("update jxc_lsxssp set ls_dhdj=?,ls_sl=?,ls_cksl=?,ls_dj=?,ls_dzl=?,ls_zje=?,ls_taxdj=?,"
-                                 "ls_je=?,ls_zcb=%1,ls_zhje=?,ls_zsl=?*g_zhxs where id=? and a_name=? and a_owner=?")
-                      .arg(tillLineCostSql(QStringLiteral("?"), QStringLiteral("ls_cbj"))),
+                                 "ls_je=?,ls_zcb=%1,ls_zhje=?,ls_zsl=?*%2 where id=? and a_name=? and a_owner=?")
+                      .arg(tillLineCostSql(QStringLiteral("?"), QStringLiteral("ls_cbj")), billLineFactorSql()),
                   {in.spdj, qty, qty, in.spyj, in.tdzl, amount, in.spyj, amount, qty, amount, qty, id, adminName, tillOwner()});
         if (b)
             db().exec(QStringLiteral("update jxc_lsxssp set t_ph=?,t_yxq=?,t_scrq=?,t_mjph=? where id=? and a_name=? and a_owner=?"),

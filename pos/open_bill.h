@@ -46,6 +46,10 @@ inline const QString kBillSaved = QStringLiteral("该单已经结账，不能再
 // till statement.
 inline const QString kOpenLinesOnly = QStringLiteral(
     " and not exists (select 1 from jxc_lsxsd h where h.gl_djh=jxc_lsxssp.gl_djh and h.a_name=jxc_lsxssp.a_name)");
+// The factor of a bill's line (jxc_lsxssp) as a sale's lines are read
+// (lineFactorSql of books/doc_kinds.h): a line of an older book that lost
+// its factor (0, empty, none) counts its base quantity over its quantity.
+QString billLineFactorSql();
 // Number of the operator's lines under the bill.
 int lineCount(const QString &djh);
 // Rounds the operator's lines when totals use the total decimals (cs_zjews)
