@@ -36,9 +36,12 @@ void setCbj(const QString &no, qint64 afterId, const QString &ckSn, const QStrin
     for (int i = 0; i < goods.rowCount(); ++i) {
         const QString gSn = goods.text(i, 0);
         const double x = costPrice(gSn, ckSn, date);
-        execSql(QStringLiteral("update jxc_lsxssp set ls_cbj2=?,ls_cbj=g_zhxs*?,ls_zcb=%1,gl_djh3='',idck=0 "
+        // By the line's factor as the sale's lines read it (a line without
+        // one counts its base quantity over its quantity).
+        const QString factor = lineFactorSql(*docKind(QStringLiteral("XS")));
+        execSql(QStringLiteral("update jxc_lsxssp set ls_cbj2=?,ls_cbj=%2*?,ls_zcb=%1,gl_djh3='',idck=0 "
                                "where gl_djh=? and g_sn=? and id>?")
-                    .arg(lineCostSql(QStringLiteral("ls_sl"), QStringLiteral("g_zhxs*?"))),
+                    .arg(lineCostSql(QStringLiteral("ls_sl"), factor + QStringLiteral("*?")), factor),
                 {x, x, x, no, gSn, afterId});
     }
 }

@@ -2164,7 +2164,8 @@ TEST_F(OutboundBatchesTest, TheTillPanelRaisingABoxLeavesNoPartOfAPiece)
 // may hold) leaves stock as its pieces on every kind that posts it, read by
 // the factor rule of the kind's lines (the base quantity over the
 // quantity), and is never refused for it: a till bill held and recalled,
-// a sale, a requisition. A box of 5 a batch holds whole: one line, five
+// a sale, a sales order imported into a sale (its lines costing their
+// pieces), a requisition. A box of 5 a batch holds whole: one line, five
 // pieces out of A0, the cancel gives them back.
 TEST_F(OutboundBatchesTest, ALineWithoutItsFactorLeavesAsItsPieces)
 {
@@ -2202,6 +2203,25 @@ TEST_F(OutboundBatchesTest, ALineWithoutItsFactorLeavesAsItsPieces)
              posted = no;
              return postSale(no, today);
          }},
+        {"sales order imported", "jxc_xssp", "ls_sl", "ls_zsl", "jxc_lsxssp", "ls_zsl",
+         [&] {
+             const docs::ScanResult r = sorder::scanBarcode({"XD24063010001", today, W1, CUS}, "6900005", ask);
+             EXPECT_EQ(r.message, "");
+             return r.docNo;
+         },
+         [&](const QString &order) {
+             sorder::OrderHeader h;
+             h.docNo = order;
+             h.date = today;
+             h.khSn = CUS;
+             h.ckSn = W1;
+             h.uSn = STAFF;
+             qint64 id = 0;
+             const QString saved = sorder::saveOrder(h, true, &id);
+             EXPECT_EQ(sorder::checkDj(id, saved), "");
+             posted = simport::importWholeOrder({"XS24063010001", today, "默认员工"}, saved, false);
+             return postSale(posted, today);
+         }},
         {"requisition", "jxc_bmlysp", "ly_sl", "ly_zsl", "jxc_bmlysp", "ly_zsl",
          [&] {
              const docs::ScanResult r = deptdocs::scanRequisition("LY24063010001", today, W1, "6900005", false, ask);
@@ -2226,13 +2246,17 @@ TEST_F(OutboundBatchesTest, ALineWithoutItsFactorLeavesAsItsPieces)
             ASSERT_EQ(road.post(no), "");
             EXPECT_NEAR(num(QStringLiteral("select sum(%1) from %2 where gl_djh=?").arg(road.posted, road.lines), {posted}), 5, 1e-9);
             EXPECT_NEAR(num("select abs(sum(gl_sl)) from jxc_goodslist where gl_djh=? and ck_sn=?", {posted, W1}), 5, 1e-9);
+            // A sale's line costs its pieces.
+            if (QLatin1String(road.lines) == "jxc_lsxssp")
+                EXPECT_NEAR(num("select sum(ls_zcb) from jxc_lsxssp where gl_djh=?", {posted}),
+                            5 * num("select g_pjjj from jxc_goods where g_sn=?", {P1}), 1e-6);
             EXPECT_EQ(batches(), "A0=0 A1=5 A2=5");
             expectAgreement();
             ASSERT_EQ(unCheckDoc(posted, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
             EXPECT_EQ(batches(), "A0=5 A1=5 A2=5");
             expectAgreement();
             clearStockDocs();
-            for (const char *t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_posxssp", "jxc_posxsd"})
+            for (const char *t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_posxssp", "jxc_posxsd", "jxc_xssp", "jxc_xsd"})
                 execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
         }
     }
