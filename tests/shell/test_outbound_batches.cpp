@@ -193,6 +193,21 @@ protected:
             if (const QString r = preturn::checkDj(id, saved, ask); !r.isEmpty()) throw Refusal(r);
         });
     }
+    // The sales order entered under `order` to CUS out of W1, saved and
+    // audited, imported whole into a sale: the sale's number.
+    QString importOrder(const QString &order, const QString &today)
+    {
+        sorder::OrderHeader h;
+        h.docNo = order;
+        h.date = today;
+        h.khSn = CUS;
+        h.ckSn = W1;
+        h.uSn = STAFF;
+        qint64 id = 0;
+        const QString saved = sorder::saveOrder(h, true, &id);
+        EXPECT_EQ(sorder::checkDj(id, saved), "");
+        return simport::importWholeOrder({"XS24063010001", today, "默认员工"}, saved, false);
+    }
     // The till's bill paid in cash to the amount of its lines: the sale's number.
     QString payAtTill(const QString &no)
     {
@@ -1953,16 +1968,7 @@ TEST_F(OutboundBatchesTest, ABoxABatchDoesNotDivideLeavesNoPartOfAPiece)
          [&](double) {
              const docs::ScanResult r = sorder::scanBarcode({"XD24063010001", today, W1, CUS}, "6900010", ask);
              EXPECT_EQ(r.message, "");
-             sorder::OrderHeader h;
-             h.docNo = r.docNo;
-             h.date = today;
-             h.khSn = CUS;
-             h.ckSn = W1;
-             h.uSn = STAFF;
-             qint64 id = 0;
-             const QString order = sorder::saveOrder(h, true, &id);
-             EXPECT_EQ(sorder::checkDj(id, order), "");
-             return simport::importWholeOrder({"XS24063010001", today, "默认员工"}, order, false);
+             return importOrder(r.docNo, today);
          },
          saveSale},
     };
@@ -2210,16 +2216,7 @@ TEST_F(OutboundBatchesTest, ALineWithoutItsFactorLeavesAsItsPieces)
              return r.docNo;
          },
          [&](const QString &order) {
-             sorder::OrderHeader h;
-             h.docNo = order;
-             h.date = today;
-             h.khSn = CUS;
-             h.ckSn = W1;
-             h.uSn = STAFF;
-             qint64 id = 0;
-             const QString saved = sorder::saveOrder(h, true, &id);
-             EXPECT_EQ(sorder::checkDj(id, saved), "");
-             posted = simport::importWholeOrder({"XS24063010001", today, "默认员工"}, saved, false);
+             posted = importOrder(order, today);
              return postSale(posted, today);
          }},
         {"requisition", "jxc_bmlysp", "ly_sl", "ly_zsl", "jxc_bmlysp", "ly_zsl",
