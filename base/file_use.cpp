@@ -19,6 +19,8 @@ struct Mark {
     int fd = -1;
     int count = 0;
     bool refused = false; // the mark file is there but this account may not open it
+    QByteArray usePath;   // "<file>-use", as the system names it
+    quint64 dev = 0, ino = 0; // the mark file open on fd
 };
 // One descriptor per file: POSIX record locks belong to the process and are
 // all released when any descriptor of the file is closed, so the file is
@@ -67,40 +69,94 @@ QString noFileLocksMessage(const QString &path)
         .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
 }
 
-bool markFileInUse(const QString &path)
-{
-    const QString k = key(path);
 #ifdef Q_OS_UNIX
-    auto it = marks().find(k);
-    if (it != marks().end() && it->fd >= 0) {
-        ++it->count;
-        return true;
-    }
-    const QByteArray p = QFile::encodeName(fileUseMarkPath(path));
-    const int fd = ::open(p.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+namespace {
+enum class Take { Held, Refused, ReadOnly, NoLocks };
+// Opens the mark file (made with the file's permissions) and holds its use
+// byte shared on it.
+Take takeMarkFile(Mark &m, const QString &k)
+{
+    const int fd = ::open(m.usePath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
-        // A read-only folder: nobody can be warned, the file still opens.
-        // A mark file another account made for itself alone: the file
-        // opens unmarked, and the caller tells it (fileUseUnmarked).
-        if (errno == EROFS || errno == EACCES || errno == EPERM) {
-            Mark &m = marks()[k];
-            m.refused = errno != EROFS;
-            ++m.count;
-            return true;
-        }
-        return false;
+        if (errno == EROFS) return Take::ReadOnly;
+        return errno == EACCES || errno == EPERM ? Take::Refused : Take::NoLocks;
     }
     // Every account that may write the file marks its use in one mark file.
     giveModelPermissions(fd, k);
     struct flock fl = firstByteLock(F_RDLCK);
-    if (::fcntl(fd, F_SETLK, &fl) != 0 && errno != EAGAIN && errno != EACCES) {
+    struct stat st = {};
+    if ((::fcntl(fd, F_SETLK, &fl) != 0 && errno != EAGAIN && errno != EACCES) || ::fstat(fd, &st) != 0) {
         // ENOLCK, EOPNOTSUPP, ENOSYS ...: the folder's file system keeps no locks.
         ::close(fd);
-        return false;
+        return Take::NoLocks;
     }
-    Mark &m = marks()[k];
     m.fd = fd;
     m.refused = false;
+    m.dev = quint64(st.st_dev);
+    m.ino = quint64(st.st_ino);
+    return Take::Held;
+}
+
+bool gateHeldHere(const QString &k);
+bool heldAloneElsewhere(int fd);
+
+enum class Refresh { Current, Retaken, OldHeldAlone, Unmarked };
+// The mark checked against the mark file the path names now, and taken
+// again where it is not had: the file deleted or replaced since it was
+// opened (it then marks nothing, and another process may hold a new one),
+// or one this account could not open before (repaired since). One stat
+// when all is well. While this process holds the gate on the old file it
+// keeps it until the hold ends; while another process holds the old file
+// alone (a work begun before the file went) the book stays that work's.
+Refresh refreshMark(const QString &k, Mark &m)
+{
+    if (m.fd >= 0) {
+        struct stat st = {};
+        if (::stat(m.usePath.constData(), &st) == 0 && quint64(st.st_dev) == m.dev && quint64(st.st_ino) == m.ino)
+            return Refresh::Current;
+        if (gateHeldHere(k)) return Refresh::Current;
+        if (heldAloneElsewhere(m.fd)) return Refresh::OldHeldAlone;
+        ::close(m.fd); // this process's locks on the old file go with it
+        m.fd = -1;
+        m.refused = true;
+    } else if (!m.refused) {
+        return Refresh::Current; // a read-only folder: nobody writes there
+    }
+    switch (takeMarkFile(m, k)) {
+    case Take::Held: return Refresh::Retaken;
+    case Take::ReadOnly: m.refused = false; return Refresh::Current;
+    default: m.refused = true; return Refresh::Unmarked;
+    }
+}
+
+// True where this account may write the file and make its journal beside it.
+bool mayWrite(const QString &k)
+{
+    return ::access(QFile::encodeName(k).constData(), W_OK) == 0 &&
+           ::access(QFile::encodeName(QFileInfo(k).absolutePath()).constData(), W_OK) == 0;
+}
+} // namespace
+#endif
+
+bool markFileInUse(const QString &path)
+{
+    const QString k = key(path);
+#ifdef Q_OS_UNIX
+    const bool known = marks().contains(k);
+    Mark &m = marks()[k];
+    if (!known) {
+        m.usePath = QFile::encodeName(k + QStringLiteral("-use"));
+        // A read-only folder: nobody can be warned, the file still opens.
+        // A mark file another account made for itself alone: the file
+        // opens unmarked, and the caller tells it (fileUseUnmarked).
+        switch (takeMarkFile(m, k)) {
+        case Take::NoLocks: marks().remove(k); return false;
+        case Take::Refused: m.refused = true; break;
+        default: break;
+        }
+    } else {
+        refreshMark(k, m);
+    }
     ++m.count;
 #else
     ++marks()[k].count;
@@ -123,16 +179,24 @@ bool fileUseUnmarked(const QString &path)
 {
 #ifdef Q_OS_UNIX
     const QString k = key(path);
-    const auto it = marks().constFind(k);
-    if (it == marks().constEnd() || it->fd >= 0 || !it->refused) return false;
+    const auto it = marks().find(k);
+    if (it == marks().end()) return false;
+    // tried again: the file may have been repaired meanwhile
+    if (refreshMark(k, *it) != Refresh::Unmarked) return false;
     // Where this account cannot write the file (or make its journal beside
     // it) it writes nothing a restore could lose.
-    return ::access(QFile::encodeName(k).constData(), W_OK) == 0 &&
-           ::access(QFile::encodeName(QFileInfo(k).absolutePath()).constData(), W_OK) == 0;
+    return mayWrite(k);
 #else
     Q_UNUSED(path);
     return false;
 #endif
+}
+
+QString unmarkedFileUseRefusal(const QString &path)
+{
+    return QStringLiteral("帐套旁的使用标记文件“%1”无法使用，其他工作站进行“备份恢复”或“年终结算”时不能发现本工作站，"
+                          "不能登录或保存数据。请检查该文件及其文件夹的写入权限！")
+        .arg(QDir::toNativeSeparators(fileUseMarkPath(path)));
 }
 
 #ifdef Q_OS_UNIX
@@ -157,8 +221,11 @@ bool lockedElsewhere(const QString &path, int ownFd, struct flock fl)
 bool fileUsedByOtherProcess(const QString &path)
 {
 #ifdef Q_OS_UNIX
-    auto it = marks().constFind(key(path));
-    return lockedElsewhere(path, it != marks().constEnd() ? it->fd : -1, firstByteLock(F_WRLCK));
+    // asked of the mark file the path names now
+    const QString k = key(path);
+    auto it = marks().find(k);
+    if (it != marks().end()) refreshMark(k, *it);
+    return lockedElsewhere(path, it != marks().end() ? it->fd : -1, firstByteLock(F_WRLCK));
 #else
     Q_UNUSED(path);
     return false;
@@ -376,6 +443,17 @@ int markFd(const QString &k)
     auto it = marks().constFind(k);
     return it != marks().constEnd() ? it->fd : -1;
 }
+bool gateHeldHere(const QString &k)
+{
+    const auto it = gates().constFind(k);
+    return it != gates().constEnd() && (it->shared > 0 || it->sole > 0);
+}
+// a shared lock on the gate conflicts only with another process holding it alone
+bool heldAloneElsewhere(int fd)
+{
+    struct flock fl = gateLock(F_RDLCK);
+    return ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+}
 #endif
 QString (*refusalText)(const QString &) = nullptr;
 } // namespace
@@ -389,6 +467,15 @@ bool enterFileWrite(const QString &path)
         return true;
     }
 #ifdef Q_OS_UNIX
+    // The mark checked before each write: one the process could not take
+    // is tried again, one deleted or replaced is taken again; a write this
+    // process cannot mark is refused where it may write the file (nobody
+    // would see it, and a restore elsewhere could lose it).
+    auto m = marks().find(k);
+    if (m != marks().end()) {
+        const Refresh r = refreshMark(k, *m);
+        if (r == Refresh::OldHeldAlone || (r == Refresh::Unmarked && mayWrite(k))) return false;
+    }
     const int fd = markFd(k);
     if (fd >= 0) {
         struct flock fl = gateLock(F_RDLCK);
@@ -492,8 +579,23 @@ int soleFileWriteHoldsHere(const QString &path)
     return it == gates().constEnd() ? 0 : it->sole;
 }
 
+bool soleFileWriteStillHeld(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const QString k = gateKey(path);
+    const auto m = marks().constFind(k);
+    if (soleFileWriteHoldsHere(path) == 0 || m == marks().constEnd() || m->fd < 0) return true;
+    struct stat st = {};
+    return ::stat(m->usePath.constData(), &st) == 0 && quint64(st.st_dev) == m->dev && quint64(st.st_ino) == m->ino;
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
 QString soleFileWriteRefusal(const QString &path)
 {
+    if (fileUseUnmarked(path)) return unmarkedFileUseRefusal(path);
     if (refusalText) {
         const QString t = refusalText(path);
         if (!t.isEmpty()) return t;

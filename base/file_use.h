@@ -21,11 +21,17 @@ QString noFileLocksMessage(const QString &path);
 // unmarked although it may write it: the mark file is there but this
 // account may not open it (another account made it for itself alone).
 // Nobody sees this process use the file, and its writes pass the write
-// gate unguarded: the caller tells it.
+// gate unguarded. A mark not had is tried again here and before each write
+// (the file may have been repaired meanwhile); a write this process still
+// cannot mark is refused with unmarkedFileUseRefusal.
 bool fileUseUnmarked(const QString &path);
+// What a sign-in or write is told that this process cannot mark: the mark
+// file to mend.
+QString unmarkedFileUseRefusal(const QString &path);
 // Drops one mark; the lock goes with the last one.
 void unmarkFileInUse(const QString &path);
-// True when another process has the file marked in use.
+// True when another process has the file marked in use. Asked of the mark
+// file the path names now (see enterFileWrite).
 bool fileUsedByOtherProcess(const QString &path);
 // "<file>-use"
 QString fileUseMarkPath(const QString &path);
@@ -83,8 +89,13 @@ void followPermissions(int fd, const QString &model);
 // is done, so that no other workstation writes the book in between.
 //
 // Enters a write on the file: false (nothing held) while another process
-// holds the file alone. A file this process has not marked, or a folder
-// that keeps no locks, lets every write in.
+// holds the file alone. A file this process has not opened, or a folder
+// that keeps no locks, lets every write in. The mark is checked first (one
+// stat): a mark file deleted or replaced since this process opened it is
+// taken again, as is one it could not open before; false while it still
+// cannot be opened where this account may write the file, and while
+// another process holds the old mark file alone (a work begun before the
+// file went). soleFileWriteRefusal tells why.
 bool enterFileWrite(const QString &path);
 void leaveFileWrite(const QString &path);
 // Holds the file alone, waiting up to `waitMs` for the writes other
@@ -98,9 +109,14 @@ void releaseSoleFileWrite(const QString &path);
 bool soleFileWriteByOtherProcess(const QString &path);
 // How many holds of this process keep the file alone now.
 int soleFileWriteHoldsHere(const QString &path);
-// What a write or sign-in refused by the gate is told: by default a plain
-// text; the layer that knows what the work is installs its own (which work,
-// since when). "" when no other process holds the file alone any more (the
-// work ended meanwhile).
+// False when the mark file this process holds the file alone by was deleted
+// or replaced since: other processes may have taken a new one and written
+// meanwhile. True without a hold, or where nothing is marked.
+bool soleFileWriteStillHeld(const QString &path);
+// What a write or sign-in refused by the gate is told: unmarkedFileUseRefusal
+// where this process cannot mark its use; else by default a plain text, the
+// layer that knows what the work is installs its own (which work, since
+// when). "" when no other process holds the file alone any more (the work
+// ended meanwhile).
 QString soleFileWriteRefusal(const QString &path);
 void setSoleFileWriteRefusal(QString (*text)(const QString &path));

@@ -470,6 +470,12 @@ void Connection::open(const QString &path, bool create)
     }
 }
 
+bool Connection::fileReplaced() const
+{
+    int moved = 0;
+    return m_db && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
 void Connection::clearCache()
 {
     for (sqlite3_stmt *st : std::as_const(m_cache)) sqlite3_finalize(st);

@@ -115,6 +115,10 @@ public:
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
+    // True when the file open here is no longer the one its path names (a
+    // restore elsewhere put another file in its place, or it was deleted):
+    // what is read here is stale and nothing can be written.
+    bool fileReplaced() const;
     QString name() const { return m_name; }
     sqlite3 *handle() const { return m_db; }
     // Rows changed through this connection since it was opened (-1 when closed):

@@ -118,7 +118,10 @@ struct Backup {
 
 // Runs the online backup from src to dst in steps, reporting progress. The
 // destination is written in one transaction that commits with the last step.
-void copyPages(sqlite3 *src, sqlite3 *dst, const CopyProgress &progress)
+// `onceLocked` runs once that transaction holds the destination (after a
+// first step of one page), before anything is committed: what it throws
+// leaves the destination as it was.
+void copyPages(sqlite3 *src, sqlite3 *dst, const CopyProgress &progress, const std::function<void()> &onceLocked = {})
 {
     if (progress) progress(0);
     Backup backup{sqlite3_backup_init(dst, "main", src, "main")};
@@ -126,8 +129,13 @@ void copyPages(sqlite3 *src, sqlite3 *dst, const CopyProgress &progress)
     if (!b) throw BookCopyError(QString::fromUtf8(sqlite3_errmsg(dst)));
     int rc = SQLITE_OK;
     int waits = 0;
+    bool locked = !onceLocked;
     for (;;) {
-        rc = sqlite3_backup_step(b, kPagesPerStep);
+        rc = sqlite3_backup_step(b, locked ? kPagesPerStep : 1);
+        if (rc == SQLITE_OK && !locked) {
+            locked = true;
+            onceLocked();
+        }
         if (rc == SQLITE_OK || rc == SQLITE_DONE) {
             waits = 0;
             if (progress) {
@@ -350,11 +358,42 @@ bool sameDisk(const QString &a, const QString &b)
            x.st_dev == y.st_dev;
 }
 
-QString noRoomText(const QString &folder, qint64 need, qint64 free)
+// What a copy into `folder` is told where its disk has no room: the folder,
+// and for a backup's folder that another may be chosen.
+QString noRoomText(const QString &folder, bool backupFolder, qint64 need = -1, qint64 free = -1)
 {
     auto mb = [](qint64 b) { return QString::number((b + (1 << 20) - 1) >> 20); };
-    return QStringLiteral("文件夹“%1”所在磁盘空间不足：需要 %2 MB，只有 %3 MB 可用，请清理磁盘或换一个备份位置！")
-        .arg(QDir::toNativeSeparators(folder), mb(need), mb(std::max<qint64>(free, 0)));
+    const QString advice = backupFolder ? QStringLiteral("请清理磁盘或换一个备份位置！") : QStringLiteral("请清理磁盘后再试！");
+    if (need < 0) return QStringLiteral("文件夹“%1”所在磁盘空间不足，%2").arg(QDir::toNativeSeparators(folder), advice);
+    return QStringLiteral("文件夹“%1”所在磁盘空间不足：需要 %2 MB，只有 %3 MB 可用，%4")
+        .arg(QDir::toNativeSeparators(folder), mb(need), mb(std::max<qint64>(free, 0)), advice);
+}
+
+// Refuses, before anything is written, a copy of `need` bytes into a folder
+// whose disk has less free (where the system tells).
+void requireRoom(const QString &folder, qint64 need, bool backupFolder)
+{
+    const qint64 free = freeBytes(folder);
+    if (free >= 0 && free < need) throw BookCopyError(noRoomText(folder, backupFolder, need, free));
+}
+
+// The bytes of the database open on db.
+qint64 databaseBytes(sqlite3 *db)
+{
+    return qint64(std::max(0, columnRaw(db, "pragma page_count").value(0).toInt())) *
+           std::max(512, columnRaw(db, "pragma page_size").value(0).toInt());
+}
+
+// Runs a copy into a file in `folder`: running out of room there is told
+// with the folder.
+void namingFolderWhenFull(const QString &folder, bool backupFolder, const std::function<void()> &copy)
+{
+    try {
+        copy();
+    } catch (const BookCopyError &e) {
+        if (e.reason() != QString::fromUtf8(sqlite3_errstr(SQLITE_FULL))) throw;
+        throw BookCopyError(noRoomText(folder, backupFolder));
+    }
 }
 
 // "<name>(n).DAT" of the target's path; the first is the target itself.
@@ -440,15 +479,9 @@ void copyLocked(sqlite3 *src, sqlite3 *dst, const CopyProgress &progress)
 
 // copyLocked into a file in `folder`: running out of room there is told
 // with the folder.
-void copyInto(const QString &folder, sqlite3 *src, sqlite3 *dst, const CopyProgress &progress)
+void copyInto(const QString &folder, sqlite3 *src, sqlite3 *dst, const CopyProgress &progress, bool backupFolder = true)
 {
-    try {
-        copyLocked(src, dst, progress);
-    } catch (const BookCopyError &e) {
-        if (e.reason() != QString::fromUtf8(sqlite3_errstr(SQLITE_FULL))) throw;
-        throw BookCopyError(QStringLiteral("文件夹“%1”所在磁盘空间不足，请清理磁盘或换一个备份位置！")
-                                .arg(QDir::toNativeSeparators(folder)));
-    }
+    namingFolderWhenFull(folder, backupFolder, [&] { copyLocked(src, dst, progress); });
 }
 
 // A backup holds the book's lock only while it copies the book to a file
@@ -469,13 +502,10 @@ QString backupFrom(sqlite3 *src, const QString &target, const CopyProgress &prog
     if (!beside.isEmpty()) removeStaleCopies(beside);
 
     // Room, asked before anything is written.
-    const qint64 need = qint64(std::max(0, columnRaw(src, "pragma page_count").value(0).toInt())) *
-                        std::max(512, columnRaw(src, "pragma page_size").value(0).toInt());
+    const qint64 need = databaseBytes(src);
     const QString bookFolder = beside.isEmpty() ? QString() : QFileInfo(beside).absolutePath();
     const bool targetOnBookDisk = !bookFolder.isEmpty() && sameDisk(bookFolder, targetFolder);
-    const qint64 targetFree = freeBytes(targetFolder);
-    const qint64 targetNeed = need + (targetOnBookDisk ? keptRoom(need) : 0);
-    if (targetFree >= 0 && targetFree < targetNeed) throw BookCopyError(noRoomText(targetFolder, targetNeed, targetFree));
+    requireRoom(targetFolder, need + (targetOnBookDisk ? keptRoom(need) : 0), true);
     bool near = !bookFolder.isEmpty();
     if (near) {
         const qint64 free = freeBytes(bookFolder);
@@ -559,21 +589,35 @@ void restoreFrom(sqlite3 *src, sqlite3 *dst, const QString &targetPath, const QS
     std::optional<BookWorkNote> own;
     if (!given) own.emplace(targetPath, BookWork::Restore, QFileInfo(from).absoluteFilePath());
     BookWorkNote &note = given ? *given : *own;
+    // A book held alone whose use mark file went meanwhile may have been
+    // written by workstations that took a new one: nothing is replaced.
+    const auto stillHeld = [&] {
+        if (!soleFileWriteStillHeld(targetPath))
+            throw BookCopyError(QStringLiteral("帐套旁的使用标记文件“%1”在恢复期间被删除或替换，其他工作站可能已经保存了数据，"
+                                               "帐套没有恢复，请重新恢复！")
+                                    .arg(QDir::toNativeSeparators(fileUseMarkPath(targetPath))));
+    };
     try {
         removeStaleCopies(targetPath);
+        // Room beside the book for the copy and, written into the book, for
+        // its journal and growth (nobody else writes meanwhile).
+        const QString folder = QFileInfo(targetPath).absolutePath();
+        const qint64 bytes = databaseBytes(src);
+        requireRoom(folder, bytes + (dst ? std::max(bytes, databaseBytes(dst)) : 0), false);
         OwnedFile tmp;
         makeBeside(tmp, targetPath);
         Handle copy;
         openCopy(copy, tmp.path, !dst);
-        copyLocked(src, copy.db, halfOf(progress, 0));
+        copyInto(folder, src, copy.db, halfOf(progress, 0), false);
         writeMark(copy.db, note.mark());
         if (dst) {
-            copyPages(copy.db, dst, halfOf(progress, 50));
+            namingFolderWhenFull(folder, false, [&] { copyPages(copy.db, dst, halfOf(progress, 50), stillHeld); });
         } else {
             const QString bad = checkHandle(copy.db);
             if (!bad.isEmpty()) throw BookCopyError(bad);
             sqlite3_close_v2(copy.db);
             copy.db = nullptr;
+            stillHeld();
             // a journal the replaced file left would be played onto the restored book
             QFile::remove(targetPath + QStringLiteral("-journal"));
             renameOver(tmp.path, targetPath);
@@ -678,6 +722,8 @@ bool isDamagedBookFile(const QString &path)
     }
     return false;
 }
+
+void removeLeftoverCopies(const QString &bookPath) { removeStaleCopies(bookPath); }
 
 QString backupBook(Connection &source, const QString &target, const CopyProgress &progress)
 {

@@ -76,10 +76,18 @@ QString backupBook(Connection &source, const QString &target, const CopyProgress
 // The same from a database file no connection of this program has open
 // (straight to the target when its folder takes no file).
 QString backupBookFile(const QString &sourcePath, const QString &target, const CopyProgress &progress = {});
+// Removes the copies beside the book ("<file>-copy<number>") that a backup
+// or restore killed part-way left; those a running one holds stay.
+void removeLeftoverCopies(const QString &bookPath);
 
 // Replaces the contents of the database open on `target` with the book in
 // `from` through the online backup, in one write: a failure leaves it as it
 // was. `from` must pass checkBookFile (else BookCopyError(restoreSourceRefusal)).
+// The copy it makes beside the book first is refused, before anything is
+// written, where the book's disk has no room for it and for the book's
+// journal, naming the folder. A book held alone (SoleBookWork) whose use
+// mark file was deleted or replaced meanwhile is not replaced: workstations
+// that took a new one may have written it.
 // The one write carries the restore's mark; a note beside the book tells a
 // restore killed part-way (books/book_work.h). `note`: the note of a restore
 // that began before this copy (its safety copy), which its caller takes

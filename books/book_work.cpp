@@ -37,13 +37,17 @@ Note readNote(const QString &bookPath)
     return n;
 }
 
+// The note's word for a work.
+QLatin1String kindOf(BookWork work) { return QLatin1String(work == BookWork::Restore ? kRestore : kSettlement); }
+
 // The work's name as the menus call it.
-QString workName(const Note &n)
+QString workName(const QString &kind)
 {
-    if (n.kind == QLatin1String(kRestore)) return QStringLiteral("备份恢复");
-    if (n.kind == QLatin1String(kSettlement)) return QStringLiteral("年终结算");
+    if (kind == QLatin1String(kRestore)) return QStringLiteral("备份恢复");
+    if (kind == QLatin1String(kSettlement)) return QStringLiteral("年终结算");
     return {};
 }
+QString workName(const Note &n) { return workName(n.kind); }
 
 } // namespace
 
@@ -90,7 +94,11 @@ SoleBookWork::SoleBookWork(const QString &bookPath, BookWork work, const QString
     const FileClaim c = claimSoleFileWrite(bookPath, kSoleWaitMs);
     if (c == FileClaim::Taken) {
         m_path.clear();
-        throw SqlError::busy(soleFileWriteByOtherProcess(bookPath) ? soleFileWriteRefusal(bookPath) : kDbLockedMessage);
+        if (soleFileWriteByOtherProcess(bookPath)) throw SqlError::busy(soleFileWriteRefusal(bookPath));
+        // the wait ran out on writes under way elsewhere
+        throw SqlError::busy(QStringLiteral("其他工作站正在保存数据，等待%1秒仍未完成，不能开始“%2”，请稍后再试！")
+                                 .arg(kSoleWaitMs / 1000)
+                                 .arg(workName(kindOf(work))));
     }
     // Without its use mark this program can neither see the other
     // workstations nor keep them from writing meanwhile.
@@ -133,12 +141,9 @@ namespace {
 const bool kRefusalInstalled = (installBookWorkRefusal(), true);
 } // namespace
 
-QString unmarkedBookUseNotice(const QString &bookPath)
+QString unmarkedBookUseRefusal(const QString &bookPath)
 {
-    if (!fileUseUnmarked(bookPath)) return {};
-    return QStringLiteral("帐套旁的使用标记文件“%1”无法使用，其他工作站进行“备份恢复”或“年终结算”时不能发现本工作站，"
-                          "本工作站在此期间保存的数据可能丢失。请检查该文件及其文件夹的写入权限！")
-        .arg(QDir::toNativeSeparators(fileUseMarkPath(bookPath)));
+    return fileUseUnmarked(bookPath) ? unmarkedFileUseRefusal(bookPath) : QString();
 }
 
 QString runningBookWorkRefusal(const QString &bookPath)
@@ -154,7 +159,7 @@ BookWorkNote::BookWorkNote(const QString &bookPath, BookWork work, const QString
     // it runs, and a kill is not told.
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly)) return;
-    f.write((QLatin1String(work == BookWork::Restore ? kRestore : kSettlement) + QLatin1Char('\n') + what +
+    f.write((kindOf(work) + QLatin1Char('\n') + what +
              QLatin1Char('\n') + nowText() + QLatin1Char('\n') + m_mark + QLatin1Char('\n'))
                 .toUtf8());
     // read by every account's programs on the book: what runs, since when

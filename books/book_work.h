@@ -20,11 +20,12 @@ enum class BookWork { Restore, Settlement };
 // What a sign-in or write is told while another workstation's restore or
 // settlement holds the book (which work, since when); "" when none does.
 QString runningBookWorkRefusal(const QString &bookPath);
-// What a sign-in is told when this program cannot mark its use of the book
-// (the use mark file beside it is another account's alone): a restore or
-// settlement elsewhere would not see it, and its writes made meanwhile
-// could be lost. "" when the mark is held (or nothing is written here).
-QString unmarkedBookUseNotice(const QString &bookPath);
+// Why a sign-in is refused when this program cannot mark its use of the
+// book (the use mark file beside it is another account's alone), as every
+// write is: a restore or settlement elsewhere would not see it, and its
+// writes could be lost. The mark is tried again first. "" when the mark is
+// held (or nothing is written here).
+QString unmarkedBookUseRefusal(const QString &bookPath);
 // Makes every write the gate refuses in this process tell the running work
 // as runningBookWorkRefusal does (the data module installs it).
 void installBookWorkRefusal();

@@ -146,8 +146,11 @@ void connectAccountDb(const QString &fileName)
     installBookWorkRefusal();
     db().open(path, false);
     // Page-fill rows of earlier runs would pile up in the scratch table
-    // (left for later while another workstation's restore holds the book).
-    if (!soleFileWriteByOtherProcess(path) && db().tableExists(QStringLiteral("jxc_tempspxf"))) clearStaleFillRows();
+    // (left for later while another workstation's restore holds the book,
+    // or while this program cannot mark its use of it: its writes are
+    // refused then).
+    if (!soleFileWriteByOtherProcess(path) && !fileUseUnmarked(path) && db().tableExists(QStringLiteral("jxc_tempspxf")))
+        clearStaleFillRows();
 }
 
 void connectRegistryDb()

@@ -395,13 +395,21 @@ QString markLockNotice(const QString &lockFile)
         .arg(QDir::toNativeSeparators(lockFile));
 }
 
-QString markGuardBusyNotice(const QString &lockFile, int seconds)
+QString markGuardBusyNotice(const QString &lockFile, int seconds, bool keptBesideBook, bool keptInSettings)
 {
+    QString kept;
+    if (keptBesideBook)
+        kept = QStringLiteral("已取得自己的工作站标记并另行记在帐套旁，录入的单据商品不受影响；");
+    else if (keptInSettings)
+        kept = QStringLiteral("已取得自己的工作站标记，但无法另行记在帐套旁（请检查帐套所在文件夹的写入权限），"
+                              "标记只保存在本机设置文件中；");
+    else
+        kept = QStringLiteral("已取得自己的工作站标记，但既无法另行记在帐套旁，也无法保存在本机设置文件中；");
     return QStringLiteral("帐套旁的工作站标记锁文件“%1”被另一个正在登录的程序占用，等待%2秒仍未释放（该程序可能已停止响应）。"
-                          "本程序未等它完成，已取得自己的工作站标记并另行记在帐套旁，录入的单据商品不受影响；"
-                          "如有程序停止响应，请将其关闭后重新启动。")
+                          "本程序未等它完成，%3如有程序停止响应，请将其关闭后重新启动。")
         .arg(QDir::toNativeSeparators(lockFile))
-        .arg(seconds);
+        .arg(seconds)
+        .arg(kept);
 }
 
 QString seatLockPath() { return QFileInfo(SettingsStore::filePath()).absoluteFilePath() + QStringLiteral("-marks"); }
@@ -487,8 +495,8 @@ QString claimWorkstationMark(const QString &bookPath)
     // the record instead.
     std::optional<FileGuard> guard(std::in_place, lock, s.guardWaitMs, book);
     const bool guarded = guard->state() == FileClaim::Held;
-    if (guard->state() == FileClaim::Taken) notices << markGuardBusyNotice(lock, (s.guardWaitMs + 999) / 1000);
-    else if (!guarded) notices << markLockNotice(lock);
+    const bool guardBusy = guard->state() == FileClaim::Taken; // told once it is known where the mark was kept
+    if (!guarded && !guardBusy) notices << markLockNotice(lock);
     Record rec(book);
     const QString me = seatKey();
     const QString former = formerSeatKey();
@@ -544,6 +552,8 @@ QString claimWorkstationMark(const QString &bookPath)
     const bool beside = rec.write(claim, guarded && guard->current());
     guard.reset();
     step("recorded");
-    if (!keepLocally(marks, dropped)) notices << markNotKeptNotice(SettingsStore::filePath(), beside);
+    const bool local = keepLocally(marks, dropped);
+    if (guardBusy) notices.prepend(markGuardBusyNotice(lock, (s.guardWaitMs + 999) / 1000, beside, local));
+    if (!local) notices << markNotKeptNotice(SettingsStore::filePath(), beside);
     return notices.join(QStringLiteral("\n\n"));
 }

@@ -43,8 +43,11 @@ QString markRecordPath(const QString &bookPath);
 QString markNotKeptNotice(const QString &settingsFile, bool keptBesideBook);
 // The notice of a lock file that cannot be taken: claims are unguarded.
 QString markLockNotice(const QString &lockFile);
-// The notice of a guard another program held past the wait (`seconds`).
-QString markGuardBusyNotice(const QString &lockFile, int seconds);
+// The notice of a guard another program held past the wait (`seconds`):
+// where this program's claim was kept instead, beside the book
+// (`keptBesideBook`, a claim file the next program with the guard merges
+// in) and in the settings file (`keptInSettings`).
+QString markGuardBusyNotice(const QString &lockFile, int seconds, bool keptBesideBook = true, bool keptInSettings = true);
 // The lock of this seat's programs, beside the settings file.
 QString seatLockPath();
 // The notice of marks the settings held that another seat keeps (`host`

@@ -1,4 +1,5 @@
 #include "shell/tf_login.h"
+#include "books/book_copy.h"
 #include "books/book_work.h"
 #include "books/combos.h"
 #include "books/data_module.h"
@@ -175,6 +176,18 @@ void TF_Login::comAdminPropertiesChange()
 void TF_Login::btnOKClick()
 {
     if (!btnOK->isEnabled() || comZt->currentIndex() < 0 || comAdmin->currentIndex() < 0 || !db().isOpen()) return;
+    // A book another workstation's restore put in place of the one this
+    // window opened is opened anew: the sign-in reads and writes the book
+    // that is there now, with the operator chosen when the restored book
+    // has one of that name.
+    if (db().fileReplaced()) {
+        const QString name = comAdmin->currentText(), typed = tpwd2->text();
+        setAdminValue();
+        const int again = comAdmin->indexOfText(name);
+        if (!btnOK->isEnabled() || again < 0) return;
+        comAdmin->setCurrentIndex(again);
+        tpwd2->setText(typed);
+    }
     const OperatorRow op = checkOperatorPassword(comAdmin->currentText(), tpwd2->text());
     if (!op.found()) {
         Msg::info(QStringLiteral("用户密码不正确，请重新输入！"));
@@ -185,6 +198,12 @@ void TF_Login::btnOKClick()
     // While another workstation restores or settles the book nobody signs in.
     if (const QString running = runningBookWorkRefusal(db().path()); !running.isEmpty()) {
         Msg::warning(running);
+        return;
+    }
+    // Nor does a program that cannot mark its use of the book: a restore or
+    // settlement elsewhere would not see it (tried again at each sign-in).
+    if (const QString unmarked = unmarkedBookUseRefusal(db().path()); !unmarked.isEmpty()) {
+        Msg::warning(unmarked);
         return;
     }
     // A book a newer program upgraded is never written by this one.
@@ -222,9 +241,6 @@ void TF_Login::btnOKClick()
     } catch (const std::exception &e) {
         ApplicationEvents1Exception(e);
     }
-    // A program that cannot mark its use of the book is told: a restore or
-    // settlement elsewhere would not wait for its writes.
-    if (const QString unmarked = unmarkedBookUseNotice(db().path()); !unmarked.isEmpty()) Msg::warning(unmarked);
     // A recalculation or cost repair that stopped part-way (killed, or a
     // failure) is told until a run completes it.
     try {
@@ -242,6 +258,8 @@ void TF_Login::btnOKClick()
     } catch (const std::exception &e) {
         ApplicationEvents1Exception(e);
     }
+    // and the book-size copies a killed backup or restore left beside it
+    removeLeftoverCopies(db().path());
     releaseCzzs();
     m_loginAccepted = QStringLiteral("1");
     m_confirmed = true;

@@ -726,7 +726,7 @@ TEST_F(BookCopyTest, AWorkOnOneAccountsWorkstationStopsAnotherAccountsWrites)
         const QStringList early = Child([&](int out) {
                                       as(other);
                                       db().open(book, false);
-                                      say(out, unmarkedBookUseNotice(book));
+                                      say(out, unmarkedBookUseRefusal(book));
                                       try {
                                           say(out, QStringLiteral("safety ") + k.work([] {}));
                                       } catch (const std::exception &e) {
@@ -765,7 +765,7 @@ TEST_F(BookCopyTest, AWorkOnOneAccountsWorkstationStopsAnotherAccountsWrites)
                 for (int i = 1; !QFileInfo::exists(stop) && i < 1000;) {
                     Connection c(QStringLiteral("poster"));
                     c.open(book, false);
-                    if (const QString n = unmarkedBookUseNotice(book); !n.isEmpty()) say(out, QStringLiteral("notice ") + n);
+                    if (const QString n = unmarkedBookUseRefusal(book); !n.isEmpty()) say(out, QStringLiteral("notice ") + n);
                     if (const QString r = runningBookWorkRefusal(book); !r.isEmpty()) say(out, QStringLiteral("sign-in ") + r);
                     postFive(c, base, i, out);
                 }

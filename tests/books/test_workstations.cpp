@@ -138,7 +138,7 @@ TEST_F(WorkstationsTest, AProgramThatCannotMarkItsUseOfABookItWritesIsTold)
             QByteArray notice;
             try {
                 c.open(book, false);
-                notice = unmarkedBookUseNotice(book).toUtf8();
+                notice = unmarkedBookUseRefusal(book).toUtf8();
             } catch (const SqlError &e) {
                 notice = "not opened: " + e.message().toUtf8();
             }

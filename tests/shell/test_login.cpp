@@ -322,8 +322,10 @@ TEST_F(LoginTest, ASignInWhileAnotherWorkstationRestoresIsRefused)
 
 // A program that cannot mark its use of the book it writes (the use mark
 // file beside it is another account's alone; here one nobody may open for
-// writing) is told at sign-in, and signs in.
-TEST_F(LoginTest, AProgramThatCannotMarkItsUseOfTheBookIsToldAtSignIn)
+// writing) is refused at sign-in, naming the file, and writes nothing; the
+// mark is tried again at the next sign-in, which goes in once the file is
+// mended.
+TEST_F(LoginTest, AProgramThatCannotMarkItsUseOfTheBookIsRefusedUntilTheFileIsMended)
 {
     const QString book = db().path(), use = fileUseMarkPath(book);
     db().close();
@@ -342,13 +344,19 @@ TEST_F(LoginTest, AProgramThatCannotMarkItsUseOfTheBookIsToldAtSignIn)
     }
     db().open(book, false);
     TF_Login login(LoginMode::StartUp);
-    boxes.expect(QStringLiteral("帐套旁的使用标记文件“%1”无法使用").arg(QDir::toNativeSeparators(use)));
-    const bool ok = run(login, [](TF_Login *d) { ui::key(d, Qt::Key_F5); });
+    const bool ok = run(login, [&](TF_Login *d) {
+        boxes.expect(QStringLiteral("帐套旁的使用标记文件“%1”无法使用，其他工作站进行“备份恢复”或“年终结算”时不能发现本工作站，"
+                                    "不能登录或保存数据。")
+                         .arg(QDir::toNativeSeparators(use)));
+        ui::key(d, Qt::Key_F5);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_TRUE(setFixed(false));
+        ui::key(d, Qt::Key_F5);
+    });
     EXPECT_TRUE(ok);
-    EXPECT_TRUE(setFixed(false));
-    db().close();
-    db().open(book, false);
-    EXPECT_EQ(unmarkedBookUseNotice(book), "");
+    EXPECT_EQ(log(), QStringList{"登录系统"});
+    EXPECT_EQ(unmarkedBookUseRefusal(book), "");
 }
 
 // A restore or a settlement killed part-way (here: stopped by something no
