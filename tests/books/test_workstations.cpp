@@ -4,11 +4,13 @@
 #include "base/file_use.h"
 #include "base/lock_wait.h"
 #include "books/book_work.h"
+#include "books/schema.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
 #include <QThread>
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +18,81 @@
 
 namespace {
 class WorkstationsTest : public DbTest {};
+
+// Another workstation's program on a book, as a process of its own (under
+// the account `uid` where one is given): it opens the book, says what
+// `atOpen` gives, and each time it is asked writes a row and says
+// "written" or "refused" and why.
+class WorkstationProcess {
+public:
+    WorkstationProcess(const QString &book, uid_t uid, const std::function<QString()> &atOpen = {})
+    {
+        if (pipe(m_said) != 0 || pipe(m_ask) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            ::close(m_said[0]);
+            ::close(m_ask[1]);
+            if (uid != 0 && (setgid(uid) != 0 || setuid(uid) != 0)) _exit(3);
+            Connection c(QStringLiteral("other"));
+            try {
+                c.open(book, false);
+                if (atOpen) say(atOpen());
+                for (char x; read(m_ask[0], &x, 1) == 1;) {
+                    try {
+                        c.exec("insert into t values (1)");
+                        say(QStringLiteral("written"));
+                    } catch (const SqlError &e) {
+                        say(QStringLiteral("refused ") + e.message());
+                    }
+                }
+            } catch (const SqlError &e) {
+                say(QStringLiteral("not opened: ") + e.message());
+            }
+            _exit(0);
+        }
+        ::close(m_said[1]);
+        ::close(m_ask[0]);
+    }
+    ~WorkstationProcess()
+    {
+        ::close(m_ask[1]);
+        ::close(m_said[0]);
+        if (m_pid > 0) waitpid(m_pid, nullptr, 0);
+    }
+    // The next line it says.
+    QString said()
+    {
+        QByteArray got;
+        for (char c; read(m_said[0], &c, 1) == 1 && c != '\n';) got.append(c);
+        return QString::fromUtf8(got);
+    }
+    // One write, and what it was told.
+    QString post()
+    {
+        (void)!write(m_ask[1], "g", 1);
+        return said();
+    }
+
+private:
+    void say(const QString &line)
+    {
+        const QByteArray b = (line + QLatin1Char('\n')).toUtf8();
+        (void)!write(m_said[1], b.constData(), size_t(b.size()));
+    }
+    int m_said[2] = {-1, -1}, m_ask[2] = {-1, -1};
+    pid_t m_pid = -1;
+};
+
+// A book of its own in `folder` (its use mark file made), with table t.
+QString makeBook(const QString &folder)
+{
+    QDir().mkpath(folder);
+    const QString book = folder + QStringLiteral("/jxc.mdb");
+    Connection make(QStringLiteral("make"));
+    make.open(book, true);
+    make.exec("create table t (a int)");
+    return book;
+}
 } // namespace
 
 TEST_F(WorkstationsTest, AWriterWaitsForAnotherWorkstationsCommitAndIsToldMeanwhile)
@@ -91,11 +168,12 @@ TEST_F(WorkstationsTest, ABookInAFolderWhereNoLockCanBeTakenIsRefusedNamingTheFo
 
 // Another account's program on a book shared by accounts: it marks its use
 // (so that a restore or settlement sees it) wherever the use mark file
-// follows the book, and is told at sign-in where the file is another
-// account's alone while it may write the book. Where it cannot write the
-// book (nor make its journal beside it) nothing it does can be lost: it is
-// not told.
-TEST_F(WorkstationsTest, AProgramThatCannotMarkItsUseOfABookItWritesIsTold)
+// follows the book. Where the file is another account's alone while it may
+// write the book, its sign-in and every write are refused naming the file;
+// the mark is tried again at each write, and once the file is mended the
+// write goes in, seen by the others. Where it cannot write the book (nor
+// make its journal beside it) nothing it does can be lost: it is not told.
+TEST_F(WorkstationsTest, AProgramThatCannotMarkItsUseOfABookItWritesIsRefusedUntilTheFileIsMended)
 {
     if (geteuid() != 0) GTEST_SKIP() << "needs two accounts";
     const uid_t owner = 65534, other = 65533;
@@ -114,51 +192,82 @@ TEST_F(WorkstationsTest, AProgramThatCannotMarkItsUseOfABookItWritesIsTold)
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);
         const QString folder = dir() + QStringLiteral("share%1").arg(++n);
-        const QString book = folder + QStringLiteral("/jxc.mdb");
-        QDir().mkpath(folder);
-        {
-            Connection make(QStringLiteral("make"));
-            make.open(book, true);
-            make.exec("create table t (a int)");
-        }
-        for (const QString &f : {folder, book, fileUseMarkPath(book)})
-            ASSERT_EQ(chown(QFile::encodeName(f).constData(), owner, owner), 0);
+        const QString book = makeBook(folder), use = fileUseMarkPath(book);
+        for (const QString &f : {folder, book, use}) ASSERT_EQ(chown(QFile::encodeName(f).constData(), owner, owner), 0);
         ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), mode_t(k.folderMode)), 0);
         ASSERT_EQ(chmod(QFile::encodeName(book).constData(), mode_t(k.bookMode)), 0);
-        ASSERT_EQ(chmod(QFile::encodeName(fileUseMarkPath(book)).constData(), mode_t(k.useMode)), 0);
-        int told[2], release[2];
-        ASSERT_EQ(pipe(told), 0);
-        ASSERT_EQ(pipe(release), 0);
-        const pid_t child = fork();
-        if (child == 0) {
-            ::close(told[0]);
-            ::close(release[1]);
-            if (setgid(other) != 0 || setuid(other) != 0) _exit(3);
-            Connection c(QStringLiteral("other"));
-            QByteArray notice;
-            try {
-                c.open(book, false);
-                notice = unmarkedBookUseRefusal(book).toUtf8();
-            } catch (const SqlError &e) {
-                notice = "not opened: " + e.message().toUtf8();
-            }
-            (void)!write(told[1], notice.constData(), size_t(notice.size()));
-            ::close(told[1]);
-            char x;
-            (void)!read(release[0], &x, 1);
-            _exit(0);
-        }
-        ::close(told[1]);
-        ::close(release[0]);
-        QByteArray got;
-        char buf[1024];
-        for (ssize_t r; (r = read(told[0], buf, sizeof buf)) > 0;) got.append(buf, int(r));
-        ::close(told[0]);
+        ASSERT_EQ(chmod(QFile::encodeName(use).constData(), mode_t(k.useMode)), 0);
+        WorkstationProcess ws(book, other, [book] { return unmarkedBookUseRefusal(book); });
+        const QString notice = ws.said(), first = ws.post();
         EXPECT_EQ(fileUsedByOtherProcess(book), k.seen);
-        ::close(release[1]);
-        waitpid(child, nullptr, 0);
-        const QString notice = QString::fromUtf8(got);
         EXPECT_EQ(!notice.isEmpty(), k.told) << notice.toStdString();
-        if (k.told) EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(fileUseMarkPath(book)))) << notice.toStdString();
+        if (k.told) {
+            EXPECT_EQ(notice, unmarkedFileUseRefusal(book));
+            EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(use))) << notice.toStdString();
+            EXPECT_EQ(first, QStringLiteral("refused ") + notice);
+            // the book's owner mends the file: the next write takes the mark
+            ASSERT_EQ(chmod(QFile::encodeName(use).constData(), 0666), 0);
+            EXPECT_EQ(ws.post(), "written");
+            EXPECT_TRUE(fileUsedByOtherProcess(book));
+        } else if (k.seen) {
+            EXPECT_EQ(first, "written");
+        }
+    }
+}
+
+// The use mark file deleted (it is empty, easily taken for junk) or
+// replaced while workstations run: each takes it again before its next
+// write, so that a restore asked meanwhile sees them (and is refused) and a
+// hold of the book keeps them off. Deleted while a restore holds the book,
+// a workstation that had the old file is still held off, and the restore
+// knows its hold went with the file.
+TEST_F(WorkstationsTest, AUseFileDeletedOrReplacedIsTakenAgainBeforeTheNextWrite)
+{
+    const struct {
+        const char *what;
+        bool replaced, underHold;
+    } cases[] = {
+        {"deleted", false, false},
+        {"replaced", true, false},
+        {"deleted while a restore holds the book", false, true},
+    };
+    int n = 0;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        const QString book = makeBook(dir() + QStringLiteral("gone%1").arg(++n)), use = fileUseMarkPath(book);
+        WorkstationProcess ws(book, 0);
+        EXPECT_EQ(ws.post(), "written");
+        // a restore's hold of the book and its note (what runs)
+        std::optional<BookWorkNote> note;
+        const auto hold = [&] {
+            EXPECT_EQ(claimSoleFileWrite(book, 0), FileClaim::Held);
+            note.emplace(book, BookWork::Restore, QStringLiteral("/备份/甲.DAT"));
+        };
+        if (k.underHold) hold();
+        ASSERT_TRUE(QFile::remove(use));
+        if (k.replaced) {
+            QFile f(use + QStringLiteral(".new"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.close();
+            ASSERT_TRUE(QFile::rename(use + QStringLiteral(".new"), use));
+        }
+        if (!k.underHold) {
+            EXPECT_FALSE(fileUsedByOtherProcess(book));
+            EXPECT_EQ(ws.post(), "written");
+            EXPECT_TRUE(fileUsedByOtherProcess(book));
+            try {
+                SoleBookWork restore(book, BookWork::Restore, QStringLiteral("/备份/甲.DAT"));
+                ADD_FAILURE() << "held while another workstation has the book open";
+            } catch (const SqlError &e) {
+                EXPECT_EQ(e.message(), kAccountSetInUseMessage);
+            }
+            hold();
+        }
+        EXPECT_EQ(soleFileWriteStillHeld(book), !k.underHold);
+        const QString refused = ws.post();
+        EXPECT_TRUE(refused.startsWith("refused 其他工作站正在从“/备份/甲.DAT”恢复帐套数据")) << refused.toStdString();
+        releaseSoleFileWrite(book);
+        EXPECT_EQ(ws.post(), "written");
+        EXPECT_TRUE(fileUsedByOtherProcess(book));
     }
 }
