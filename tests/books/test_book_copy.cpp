@@ -940,10 +940,11 @@ TEST_F(BookCopyTest, BackupsIntoOneFolderAtOnceEachWriteAFileOfTheirOwn)
 
 // A book on a disk without room for a copy of itself: the backup copies it
 // straight to its folder elsewhere and another workstation's posts meanwhile
-// all go in; a backup folder on that disk is refused before anything is
-// written, naming the folder. (A small disk of its own needs root: skipped
-// where it cannot be mounted.)
-TEST_F(BookCopyTest, ABookDiskWithoutRoomForTheCopyBesideItFailsNoOtherWrite)
+// all go in; a backup folder on that disk, and a restore that would copy
+// the backup beside the book, are refused before anything is written,
+// naming the folder. (A small disk of its own needs root: skipped where it
+// cannot be mounted.)
+TEST_F(BookCopyTest, ABookDiskWithoutRoomForACopyBesideItFailsNoOtherWriteAndRefusesARestore)
 {
     const QString small = dir() + "small/";
     QDir().mkpath(small);
@@ -979,6 +980,34 @@ TEST_F(BookCopyTest, ABookDiskWithoutRoomForTheCopyBesideItFailsNoOtherWrite)
     other.stop();
     EXPECT_EQ(other.failed.load(), 0);
     EXPECT_EQ(filesIn(small), QStringList({"book.mdb", "book.mdb-use"}));
+    // A restore's copy beside the book (and the book's journal as it is
+    // written) is asked room for as a backup's is: refused before anything
+    // is written, naming the folder, into the open book and onto a file
+    // it would replace whole.
+    const QByteArray before = hashOf(bookPath);
+    const QString whole = small + "whole.mdb";
+    writeFile(whole, "damaged");
+    const struct {
+        const char *what;
+        std::function<void()> restore;
+    } restores[] = {
+        {"into the open book", [&] { restoreBookInto(c, dir() + "elsewhere.DAT"); }},
+        {"replacing a file whole", [&] { restoreBookFile(whole, dir() + "elsewhere.DAT"); }},
+    };
+    for (const auto &r : restores) {
+        SCOPED_TRACE(r.what);
+        try {
+            r.restore();
+            ADD_FAILURE() << "restored on a full disk";
+        } catch (const BookCopyError &e) {
+            EXPECT_TRUE(e.reason().startsWith(QStringLiteral("文件夹“%1”所在磁盘空间不足：需要 ")
+                                                  .arg(QDir::toNativeSeparators(QFileInfo(small).absolutePath()))))
+                << e.reason().toStdString();
+        }
+    }
+    EXPECT_EQ(hashOf(bookPath), before);
+    EXPECT_EQ(readFile(whole), "damaged");
+    EXPECT_EQ(filesIn(small), QStringList({"book.mdb", "book.mdb-use", "whole.mdb"}));
     c.close();
 }
 

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <csignal>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -357,6 +358,80 @@ TEST_F(LoginTest, AProgramThatCannotMarkItsUseOfTheBookIsRefusedUntilTheFileIsMe
     EXPECT_TRUE(ok);
     EXPECT_EQ(log(), QStringList{"登录系统"});
     EXPECT_EQ(unmarkedBookUseRefusal(book), "");
+}
+
+// What a killed backup or restore left beside the book (a copy the size of
+// the book) is cleared at the next sign-in; the copy a running backup
+// holds stays.
+TEST_F(LoginTest, ASignInClearsTheCopiesAKilledWorkLeftBesideTheBook)
+{
+    execSql("insert into jxc_goods (g_sn,g_name) values ('G1','甲')");
+    backupBook(db(), dir() + "b.DAT");
+    const QString book = db().path();
+    const auto copies = [&book] {
+        return QDir(QFileInfo(book).absolutePath()).entryList({QFileInfo(book).fileName() + "-copy*"}, QDir::Files);
+    };
+    // a backup stopped while it copies on from its copy beside the book
+    const pid_t running = fork();
+    if (running == 0) {
+        backupBookFile(book, dir() + "c.DAT", [](int p) {
+            if (p > 0) raise(SIGSTOP);
+        });
+        _exit(0);
+    }
+    struct Reap {
+        pid_t pid;
+        ~Reap()
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    } reap{running};
+    int status = 0;
+    ASSERT_EQ(waitpid(running, &status, WUNTRACED), running);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    const QStringList held = copies();
+    ASSERT_EQ(held.size(), 1);
+    // a restore killed while it copies the backup beside the book
+    const pid_t killed = fork();
+    if (killed == 0) {
+        try {
+            restoreBookFile(book, dir() + "b.DAT", [](int p) {
+                if (p > 0) raise(SIGKILL);
+            });
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    waitpid(killed, nullptr, 0);
+    ASSERT_EQ(copies().size(), 2);
+    boxes.expect("恢复数据（开始于 "); // the restore killed is told
+    TF_Login login(LoginMode::StartUp);
+    EXPECT_TRUE(run(login, [](TF_Login *d) { ui::key(d, Qt::Key_F5); }));
+    EXPECT_EQ(copies(), held);
+    kill(running, SIGCONT);
+    waitpid(running, nullptr, 0);
+    EXPECT_EQ(copies(), QStringList());
+    EXPECT_EQ(checkBookFile(dir() + "c.DAT"), "");
+}
+
+// A sign-in window that opened the book before another workstation's
+// restore put a file in its place signs in on the book as it is now: it
+// reads the restored book, and writes it.
+TEST_F(LoginTest, ASignInAfterARestoreReplacedTheBookOpensItAnew)
+{
+    execSql("insert into jxc_goods (g_sn,g_name) values ('G1','甲')");
+    backupBook(db(), dir() + "b.DAT");
+    execSql("insert into jxc_goods (g_sn,g_name) values ('G2','乙')");
+    TF_Login login(LoginMode::StartUp);
+    const bool ok = run(login, [this](TF_Login *d) {
+        restoreBookFile(db().path(), dir() + "b.DAT", {}, nullptr, true); // the book replaced whole
+        ui::key(d, Qt::Key_F5);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(db().fileReplaced());
+    EXPECT_EQ(queryScalar("select group_concat(g_sn) from jxc_goods where g_sn like 'G%'"), "G1");
+    EXPECT_EQ(log(), QStringList{"登录系统"});
 }
 
 // A restore or a settlement killed part-way (here: stopped by something no
