@@ -85,19 +85,19 @@ QString runningWorkText(const QString &bookPath)
 
 // How long a work that is asked waits for the writes under way elsewhere:
 // postings are short, a wait this long means a workstation keeps writing.
-constexpr int kSoleWaitMs = 15000;
+int soleWaitMs = 15000;
 } // namespace
 
 SoleBookWork::SoleBookWork(const QString &bookPath, BookWork work, const QString &what) : m_path(bookPath)
 {
     installBookWorkRefusal();
-    const FileClaim c = claimSoleFileWrite(bookPath, kSoleWaitMs);
+    const FileClaim c = claimSoleFileWrite(bookPath, soleWaitMs);
     if (c == FileClaim::Taken) {
         m_path.clear();
         if (soleFileWriteByOtherProcess(bookPath)) throw SqlError::busy(soleFileWriteRefusal(bookPath));
         // the wait ran out on writes under way elsewhere
         throw SqlError::busy(QStringLiteral("其他工作站正在保存数据，等待%1秒仍未完成，不能开始“%2”，请稍后再试！")
-                                 .arg(kSoleWaitMs / 1000)
+                                 .arg((soleWaitMs + 999) / 1000)
                                  .arg(workName(kindOf(work))));
     }
     // Without its use mark this program can neither see the other
@@ -135,6 +135,8 @@ SoleBookWork::~SoleBookWork()
 }
 
 void installBookWorkRefusal() { setSoleFileWriteRefusal(&runningWorkText); }
+
+void setBookWorkWait(int ms) { soleWaitMs = ms; }
 
 namespace {
 // every program that holds books tells the running work

@@ -68,6 +68,11 @@ private:
     std::optional<BookWorkNote> m_note;
 };
 
+// How long a work that is asked waits for the writes under way on other
+// workstations (15 s): past it the work is refused, saying that another
+// workstation's save is under way. Tests shorten it.
+void setBookWorkWait(int ms);
+
 // "<file>-work"
 QString bookWorkNotePath(const QString &bookPath);
 

@@ -21,8 +21,9 @@ class WorkstationsTest : public DbTest {};
 
 // Another workstation's program on a book, as a process of its own (under
 // the account `uid` where one is given): it opens the book, says what
-// `atOpen` gives, and each time it is asked writes a row and says
-// "written" or "refused" and why.
+// `atOpen` gives, and each time it is asked (post()) writes a row and says
+// "written" or "refused" and why; hold() begins a save it keeps open until
+// the next post() commits it.
 class WorkstationProcess {
 public:
     WorkstationProcess(const QString &book, uid_t uid, const std::function<QString()> &atOpen = {})
@@ -37,11 +38,23 @@ public:
             try {
                 c.open(book, false);
                 if (atOpen) say(atOpen());
+                std::optional<Transaction> open;
                 for (char x; read(m_ask[0], &x, 1) == 1;) {
                     try {
-                        c.exec("insert into t values (1)");
-                        say(QStringLiteral("written"));
+                        if (x == 'h') {
+                            open.emplace(c);
+                            c.exec("insert into t values (1)");
+                            say(QStringLiteral("holding"));
+                        } else if (open) {
+                            open->commit();
+                            open.reset();
+                            say(QStringLiteral("written"));
+                        } else {
+                            c.exec("insert into t values (1)");
+                            say(QStringLiteral("written"));
+                        }
                     } catch (const SqlError &e) {
+                        open.reset();
                         say(QStringLiteral("refused ") + e.message());
                     }
                 }
@@ -70,6 +83,11 @@ public:
     QString post()
     {
         (void)!write(m_ask[1], "g", 1);
+        return said();
+    }
+    QString hold()
+    {
+        (void)!write(m_ask[1], "h", 1);
         return said();
     }
 
@@ -270,4 +288,27 @@ TEST_F(WorkstationsTest, AUseFileDeletedOrReplacedIsTakenAgainBeforeTheNextWrite
         EXPECT_EQ(ws.post(), "written");
         EXPECT_TRUE(fileUsedByOtherProcess(book));
     }
+}
+
+// A restore or settlement asked while another workstation's save stays
+// under way past the wait is refused saying so (not a bare "in use"), and
+// changes nothing; the save then goes in.
+TEST_F(WorkstationsTest, AWorkRefusedAfterItsWaitSaysAnotherWorkstationsSaveIsUnderWay)
+{
+    const QString book = makeBook(dir() + QStringLiteral("busy"));
+    WorkstationProcess ws(book, 0);
+    ASSERT_EQ(ws.hold(), "holding");
+    setBookWorkWait(300);
+    for (const BookWork work : {BookWork::Restore, BookWork::Settlement}) {
+        try {
+            SoleBookWork sole(book, work, QStringLiteral("2024-01-31"));
+            ADD_FAILURE() << "held while a save is under way";
+        } catch (const SqlError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("其他工作站正在保存数据，等待1秒仍未完成，不能开始“%1”，请稍后再试！")
+                                       .arg(work == BookWork::Restore ? "备份恢复" : "年终结算"));
+        }
+        EXPECT_FALSE(QFileInfo::exists(bookWorkNotePath(book)));
+    }
+    setBookWorkWait(15000);
+    EXPECT_EQ(ws.post(), "written");
 }
