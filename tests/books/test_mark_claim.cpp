@@ -313,6 +313,49 @@ TEST_F(MarkClaimTest, AClaimStoppedPastTheGuardsTurnLosesNoMark)
     }
 }
 
+// A program that does not get the guard in its time keeps its claim beside
+// the record instead: it is told so only where the claim could be written
+// there, else where the mark was kept (the settings file) or that it was
+// kept nowhere.
+TEST_F(MarkClaimTest, AClaimPastABusyGuardIsToldWhereItsMarkWasKept)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs another account";
+    setMarkGuardWait(300);
+    ASSERT_EQ(chmod(QFile::encodeName(book).constData(), 0666), 0);
+    QFile blocker(dir.filePath("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString lock = markLockPath(book), unwritable = dir.filePath("blocked/machine.ini");
+    const struct {
+        const char *what;
+        int bookFolderMode;
+        bool settingsWritable, beside;
+    } cases[] = {
+        {"kept beside the book", 0777, true, true},
+        {"book folder not writable", 0755, true, false},
+        {"kept nowhere", 0755, false, false},
+    };
+    int n = 0;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        const QString seat = dir.filePath(QStringLiteral("seat%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(seat));
+        ASSERT_EQ(chmod(QFile::encodeName(seat).constData(), 0777), 0);
+        const QString seatSettings = k.settingsWritable ? seat + "/machine.ini" : unwritable;
+        Program stopped = startStopping(book, dir.filePath("holder/machine.ini"), "read");
+        ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), mode_t(k.bookFolderMode)), 0);
+        Program p = startProgram(book, seatSettings, QString(), asAccount(65534));
+        ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0700), 0);
+        QString told = QStringLiteral("!") + markGuardBusyNotice(lock, 1, k.beside, k.settingsWritable);
+        if (!k.settingsWritable) told += QStringLiteral("\n\n") + markNotKeptNotice(unwritable, false);
+        EXPECT_EQ(p.mark, told);
+        EXPECT_EQ(p.mark.contains("标记并另行记在帐套旁"), k.beside);
+        resume(stopped);
+        stop(stopped);
+        stop(p);
+    }
+}
+
 // A book shared by computers signed in under different accounts: the lock
 // file and the record beside it follow the book's permissions, so that the
 // programs of every account hold their marks apart and keep them recorded.
