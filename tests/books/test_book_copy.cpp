@@ -672,8 +672,14 @@ TEST_F(BookCopyTest, NoPostToldSavedIsLostToARestoreOrSettlement)
 // its writes: no post told saved is lost, every other one is refused with
 // what runs. The mark file an earlier run of the working account left for
 // itself alone takes the book's permissions when that account opens the
-// book; a program of the other account that signs in before is told that it
-// cannot mark its use.
+// book; a program of the other account that opens it before is refused its
+// sign-in and the work. The same with the mark file left for one account
+// alone again, or deleted (it is empty, easily taken for junk), once the
+// work holds the book while the workstations of both accounts sign in and
+// post: a post the other account cannot mark is refused naming the file
+// (and goes in once the working account's program has mended it); a
+// workstation that makes the file anew is seen by nobody, so the restore,
+// which knows its hold went with the file, replaces nothing.
 TEST_F(BookCopyTest, AWorkOnOneAccountsWorkstationStopsAnotherAccountsWrites)
 {
     if (geteuid() != 0) GTEST_SKIP() << "needs two accounts";
@@ -690,6 +696,7 @@ TEST_F(BookCopyTest, AWorkOnOneAccountsWorkstationStopsAnotherAccountsWrites)
         if (setgid(uid) != 0 || setuid(uid) != 0) _exit(3);
     };
     const uid_t worker = 65534, other = 65533;
+    const QString unmarked = unmarkedFileUseRefusal(book);
     // the work's steps, from the moment it holds the book
     const auto held = [this](int round) {
         const QString file = dir() + QStringLiteral("held%1").arg(round);
@@ -698,11 +705,11 @@ TEST_F(BookCopyTest, AWorkOnOneAccountsWorkstationStopsAnotherAccountsWrites)
             QThread::msleep(60);
         };
     };
-    struct Case {
+    struct Work {
         const char *what;
         std::function<QString(const std::function<void()> &)> work; // the safety copy, if any
         const char *told;
-    } cases[] = {
+    } works[] = {
         {"restore", [this](const std::function<void()> &step) { return restoreSetInUse(dir() + "one.DAT", [step](int) { step(); }); },
          "正在从“"},
         {"settlement",
@@ -712,93 +719,111 @@ TEST_F(BookCopyTest, AWorkOnOneAccountsWorkstationStopsAnotherAccountsWrites)
          },
          "正在进行“年终结算”（结算日期 2024-01-31"},
     };
+    enum Tamper { Untouched, LeftAlone, Deleted };
     int round = 0;
-    for (const Case &k : cases) {
-        SCOPED_TRACE(k.what);
-        ++round;
-        const QString stop = dir() + QStringLiteral("stop%1").arg(round);
-        writeFile(use, "");
-        ASSERT_EQ(chown(QFile::encodeName(use).constData(), worker, worker), 0);
-        ASSERT_EQ(chmod(QFile::encodeName(use).constData(), 0600), 0);
-        // the other account opens the book first: told, as it cannot mark
-        // its use, and refused the work, which it could not hold alone
-        const QSet<int> before = postsIn(book);
-        const QStringList early = Child([&](int out) {
-                                      as(other);
-                                      db().open(book, false);
-                                      say(out, unmarkedBookUseRefusal(book));
-                                      try {
-                                          say(out, QStringLiteral("safety ") + k.work([] {}));
-                                      } catch (const std::exception &e) {
-                                          say(out, QString::fromUtf8(e.what()));
-                                      }
-                                      db().close();
-                                      return 0;
-                                  }).finish();
-        ASSERT_EQ(early.size(), 2);
-        EXPECT_TRUE(early[0].contains(QDir::toNativeSeparators(use))) << early[0].toStdString();
-        EXPECT_TRUE(early[1].contains(QDir::toNativeSeparators(use)) && early[1].contains("不能进行此操作"))
-            << early[1].toStdString();
-        EXPECT_EQ(postsIn(book), before);
-        EXPECT_FALSE(QFileInfo::exists(bookWorkNotePath(book)));
+    for (const Tamper tamper : {Untouched, LeftAlone, Deleted})
+        for (const Work &k : works) {
+            SCOPED_TRACE(testing::Message() << k.what << " use file " << (tamper == Untouched ? "untouched" : tamper == LeftAlone ? "left 0600" : "deleted"));
+            ++round;
+            const QString stop = dir() + QStringLiteral("stop%1").arg(round);
+            writeFile(use, "");
+            ASSERT_EQ(chown(QFile::encodeName(use).constData(), worker, worker), 0);
+            ASSERT_EQ(chmod(QFile::encodeName(use).constData(), 0600), 0);
+            // the other account opens the book first: refused, as it cannot
+            // mark its use, and refused the work, which it could not hold alone
+            const QSet<int> before = postsIn(book);
+            const QStringList early = Child([&](int out) {
+                                          as(other);
+                                          db().open(book, false);
+                                          say(out, unmarkedBookUseRefusal(book));
+                                          try {
+                                              say(out, QStringLiteral("safety ") + k.work([] {}));
+                                          } catch (const std::exception &e) {
+                                              say(out, QString::fromUtf8(e.what()));
+                                          }
+                                          db().close();
+                                          return 0;
+                                      }).finish();
+            ASSERT_EQ(early.size(), 2);
+            EXPECT_EQ(early[0], unmarked);
+            EXPECT_TRUE(early[1].contains(QDir::toNativeSeparators(use)) && early[1].contains("不能进行此操作"))
+                << early[1].toStdString();
+            EXPECT_EQ(postsIn(book), before);
+            EXPECT_FALSE(QFileInfo::exists(bookWorkNotePath(book)));
 
-        Child working([&](int out) {
-            as(worker);
-            umask(077); // an account that keeps what it makes to itself
-            db().open(book, false);
-            try {
-                say(out, QStringLiteral("safety ") + k.work(held(round)));
-            } catch (const std::exception &e) {
-                say(out, QStringLiteral("failed ") + QString::fromUtf8(e.what()));
-            }
-            db().close();
-            return 0;
-        });
-        const QString heldFile = dir() + QStringLiteral("held%1").arg(round);
-        while (!QFileInfo::exists(heldFile)) QThread::msleep(2);
-        EXPECT_EQ(QFileInfo(use).permissions() & 0x0666, QFileInfo(book).permissions() & 0x0666);
-        // the other account's workstations sign in while the work runs and
-        // again and again after it, posting every 20 ms
-        auto poster = [&](int base) {
-            return [&, base](int out) {
-                as(other);
-                for (int i = 1; !QFileInfo::exists(stop) && i < 1000;) {
-                    Connection c(QStringLiteral("poster"));
-                    c.open(book, false);
-                    if (const QString n = unmarkedBookUseRefusal(book); !n.isEmpty()) say(out, QStringLiteral("notice ") + n);
-                    if (const QString r = runningBookWorkRefusal(book); !r.isEmpty()) say(out, QStringLiteral("sign-in ") + r);
-                    postFive(c, base, i, out);
+            Child working([&](int out) {
+                as(worker);
+                umask(077); // an account that keeps what it makes to itself
+                db().open(book, false);
+                try {
+                    say(out, QStringLiteral("safety ") + k.work(held(round)));
+                } catch (const std::exception &e) {
+                    say(out, QStringLiteral("failed ") + QString::fromUtf8(e.what()));
                 }
+                db().close();
                 return 0;
+            });
+            const QString heldFile = dir() + QStringLiteral("held%1").arg(round);
+            while (!QFileInfo::exists(heldFile)) QThread::msleep(2);
+            EXPECT_EQ(QFileInfo(use).permissions() & 0x0666, QFileInfo(book).permissions() & 0x0666);
+            if (tamper == LeftAlone) ASSERT_EQ(chmod(QFile::encodeName(use).constData(), 0600), 0);
+            if (tamper == Deleted) ASSERT_TRUE(QFile::remove(use));
+            // the workstations of both accounts sign in while the work runs
+            // and again and again after it, posting every 20 ms (the working
+            // account's a little later: its first open mends the file)
+            auto poster = [&](uid_t uid, int base) {
+                return [&, uid, base](int out) {
+                    as(uid);
+                    if (uid == worker) QThread::msleep(200);
+                    for (int i = 1; !QFileInfo::exists(stop) && i < 1000;) {
+                        Connection c(QStringLiteral("poster"));
+                        c.open(book, false);
+                        if (const QString r = runningBookWorkRefusal(book); !r.isEmpty()) say(out, QStringLiteral("sign-in ") + r);
+                        else if (const QString n = unmarkedBookUseRefusal(book); !n.isEmpty()) say(out, QStringLiteral("sign-in ") + n);
+                        postFive(c, base, i, out);
+                    }
+                    return 0;
+                };
             };
-        };
-        Child a(poster(round * 100000)), b(poster(round * 100000 + 10000));
-        const QStringList done = working.finish();
-        QThread::msleep(300);
-        writeFile(stop, "x");
-        const QStringList lines = a.finish() + b.finish();
-        ASSERT_EQ(done.size(), 1);
-        ASSERT_TRUE(done[0].startsWith("safety ")) << done[0].toStdString();
-        const QString safety = done[0].mid(7);
-        QSet<int> kept = postsIn(book);
-        if (!safety.isEmpty()) kept += postsIn(safety);
-        int saved = 0, refused = 0, signInsRefused = 0;
-        for (const QString &l : lines) {
-            if (l.startsWith("saved ")) {
-                ++saved;
-                EXPECT_TRUE(kept.contains(l.mid(6).toInt())) << "lost: " << l.toStdString();
-            } else if (l.startsWith("sign-in ")) {
-                ++signInsRefused;
-                EXPECT_TRUE(l.contains(QString::fromUtf8(k.told))) << l.toStdString();
+            Child a(poster(other, round * 100000)), b(poster(other, round * 100000 + 10000)),
+                c(poster(worker, round * 100000 + 20000));
+            const QStringList done = working.finish();
+            QThread::msleep(300);
+            writeFile(stop, "x");
+            const QStringList lines = a.finish() + b.finish() + c.finish();
+            ASSERT_EQ(done.size(), 1);
+            QString safety;
+            if (tamper == Deleted && QByteArray(k.what) == "restore") {
+                // posts went into the book meanwhile: it is not restored
+                EXPECT_TRUE(done[0].startsWith("failed 数据恢复失败：帐套旁的使用标记文件“" + QDir::toNativeSeparators(use)) &&
+                            done[0].contains("帐套没有恢复"))
+                    << done[0].toStdString();
             } else {
-                ++refused;
-                EXPECT_TRUE(l.startsWith("refused ") && l.contains(QString::fromUtf8(k.told))) << l.toStdString();
+                ASSERT_TRUE(done[0].startsWith("safety ")) << done[0].toStdString();
+                safety = done[0].mid(7);
             }
+            QSet<int> kept = postsIn(book);
+            if (!safety.isEmpty()) kept += postsIn(safety);
+            int saved = 0, refused = 0, signInsRefused = 0, unmarkedTold = 0;
+            for (const QString &l : lines) {
+                const QString why = l.section(' ', 1);
+                if (l.startsWith("saved ")) {
+                    ++saved;
+                    EXPECT_TRUE(kept.contains(l.mid(6).toInt())) << "lost: " << l.toStdString();
+                    continue;
+                }
+                ++(l.startsWith("sign-in ") ? signInsRefused : refused);
+                if (why == unmarked) ++unmarkedTold;
+                else EXPECT_TRUE(why.contains(QString::fromUtf8(k.told))) << l.toStdString();
+                EXPECT_TRUE(l.startsWith("sign-in ") || l.startsWith("refused ")) << l.toStdString();
+            }
+            EXPECT_GT(saved, 10);
+            if (tamper != Deleted) {
+                EXPECT_GT(refused, 0);
+                EXPECT_GT(signInsRefused, 0);
+            }
+            EXPECT_EQ(unmarkedTold > 0, tamper == LeftAlone);
         }
-        EXPECT_GT(saved, 10);
-        EXPECT_GT(refused, 0);
-        EXPECT_GT(signInsRefused, 0);
-    }
     db().open(book, false);
 }
 
