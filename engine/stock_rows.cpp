@@ -141,11 +141,11 @@ void monthHooks(const QString &ckSn, const QString &date)
 
 QString averageSql(const QString &qty, const QString &cost)
 {
-    // Each warehouse weighs by the quantity it holds, short or not: stock
-    // short in one warehouse and held in another averages between their
-    // costs, never beyond them.
-    return QStringLiteral("case when round(sum(%1),?)<>0 then abs(round(sum(%2*abs(%1))*1.0/sum(abs(%1))+0.000000001,?)) "
-                          "else -1 end")
+    // The stock held: each warehouse that holds the product weighs by its
+    // quantity; one short of it holds nothing to cost and adds nothing.
+    // Without shortages this is the plain quantity-weighted average.
+    return QStringLiteral("case when round(sum(max(%1,0)),?)<>0 then "
+                          "abs(round(sum(%2*max(%1,0))*1.0/sum(max(%1,0))+0.000000001,?)) else -1 end")
         .arg(qty, cost);
 }
 

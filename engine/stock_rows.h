@@ -38,11 +38,12 @@ void stockMonthHook(const QString &ckSn, const QString &month);
 void monthHooks(const QString &ckSn, const QString &date);
 
 // The average of stock rows (quantity `qty`, cost `cost`) as a statement
-// expression over the rows it aggregates, each weighed by the quantity it
-// holds, short or not, so that it stays between their costs: -1 where the
-// quantities add up to nothing within the quantity places (a sum like
-// 0.1+0.2-0.3 is a float's dust, never stock to divide by). Binds two
-// values, averageSqlPlaces().
+// expression over the rows it aggregates: the cost of the stock held, each
+// row that holds some weighed by its quantity, a row short of it left out,
+// so that it stays between the costs of the rows that hold stock: -1 where
+// the rows hold nothing within the quantity places (a sum like 0.1+0.2 of
+// a float's dust is never stock to divide by). Binds two values,
+// averageSqlPlaces().
 QString averageSql(const QString &qty, const QString &cost);
 Params averageSqlPlaces();
 

@@ -261,14 +261,45 @@ bool takenAtAPriceOfItsOwn(const QString &gSn, qint64 id, double price, const QS
     return roundN(std::fabs(price), csXsws) != roundN(before.A, csXsws);
 }
 
+// Whether a posting of the product that brought a price in is left,
+// document djh left out; `last` is the latest posting left that set its
+// average (none: none is left). A bundle takes its parts at the average of
+// its day and brings no price in, unless it took one at a price of its own.
+bool priceBroughtIn(const QString &gSn, const QString &djh, const ResultSet &last)
+{
+    if (last.isEmpty()) return false;
+    const bool takenAtTheAverage =
+        last.text(0, 2).compare(QLatin1String("kb"), Qt::CaseInsensitive) == 0 && last.num(0, 3) < 0 &&
+        !takenAtAPriceOfItsOwn(gSn, last.value(0, 0).toLongLong(), last.num(0, 1), last.text(0, 4), last.text(0, 5));
+    if (!takenAtTheAverage) return true;
+    if (!queryScalar(QStringLiteral("select 1 from jxc_goodslist where g_sn=? and %1 and not (gl_flag='kb' and gl_sl<0) and "
+                                    "ifnull(gl_djh,'')<>? limit 1")
+                         .arg(settingRows()),
+                     {gSn, djh})
+             .isEmpty())
+        return true;
+    // An earlier part taken at a price of its own brought one too.
+    const ResultSet taken = openSelect(QStringLiteral("select id,gl_dj,ck_sn,gl_kdrq from jxc_goodslist where g_sn=? and "
+                                                      "gl_flag='kb' and gl_sl<0 and id<? and ifnull(gl_djh,'')<>? order by id"),
+                                       {gSn, last.value(0, 0).toLongLong(), djh});
+    for (int i = 0; i < taken.rowCount(); ++i)
+        if (takenAtAPriceOfItsOwn(gSn, taken.value(i, 0).toLongLong(), taken.num(i, 1), taken.text(i, 2), taken.text(i, 3)))
+            return true;
+    return false;
+}
+
 // The product's statement with the average the latest posting that set it
 // left, document djh left out: the stock of every warehouse as it stood right
 // after that posting (a warehouse nothing was written in since, its stock
 // row; else its ledger as it stood then, stateAsWritten), averaged as the
 // posting averaged it. Sales, transfers and the like written later move
 // quantities between warehouses but never the average. With nothing written
-// since, the stock rows as they stand (setAverage); with no such posting
-// left, the same at `rowPrice`.
+// since, the stock rows as they stand (setAverage). Where no posting that
+// brought a price in is left, the average is what stood before the first
+// posting of the chain, as its first row keeps it, whichever kind carries
+// the chain on (a split's part given up, a bundle's part made or a part
+// taken at the average); with no chain left either, the stock as it stands
+// at `rowPrice`.
 void averageAsLeft(const QString &gSn, const QString &document, double rowPrice, const QString &assignments,
                    const Params &values)
 {
@@ -281,38 +312,11 @@ void averageAsLeft(const QString &gSn, const QString &document, double rowPrice,
     const qint64 first = queryScalar(QStringLiteral("select min(id) from jxc_goodslist where gl_djh=?"), {djh}).toLongLong();
     ResultSet last = openSelect(latest, {gSn, first, djh});
     if (last.isEmpty() && first > 0) last = openSelect(latest, {gSn, 0, djh});
-    if (last.isEmpty()) {
-        setAverage(gSn, rowPrice, assignments, values);
-        return;
-    }
-    const qint64 upTo = last.value(0, 0).toLongLong();
-    const double price = last.num(0, 1);
-    if (last.text(0, 2).compare(QLatin1String("kb"), Qt::CaseInsensitive) == 0 && last.num(0, 3) < 0 &&
-        !takenAtAPriceOfItsOwn(gSn, last.value(0, 0).toLongLong(), last.num(0, 1), last.text(0, 4), last.text(0, 5))) {
-        // A bundle takes its parts at the average of its day and brings no
-        // price in: where no posting that brought one is left, the average
-        // is what stood before the first posting of the chain, as the first
-        // part taken keeps it.
-        bool brought = !queryScalar(QStringLiteral("select 1 from jxc_goodslist where g_sn=? and %1 and not "
-                                                   "(gl_flag='kb' and gl_sl<0) and ifnull(gl_djh,'')<>? limit 1")
-                                        .arg(settingRows()),
-                                    {gSn, djh})
-                             .isEmpty();
-        // An earlier part taken at a price of its own brought one too.
-        if (!brought) {
-            const ResultSet taken = openSelect(QStringLiteral("select id,gl_dj,ck_sn,gl_kdrq from jxc_goodslist where g_sn=? and "
-                                                              "gl_flag='kb' and gl_sl<0 and id<? and ifnull(gl_djh,'')<>? "
-                                                              "order by id"),
-                                               {gSn, upTo, djh});
-            for (int i = 0; i < taken.rowCount() && !brought; ++i)
-                brought = takenAtAPriceOfItsOwn(gSn, taken.value(i, 0).toLongLong(), taken.num(i, 1), taken.text(i, 2),
-                                                taken.text(i, 3));
-        }
-        const ResultSet chain = !brought ? openSelect(QStringLiteral("select gl_cbj from jxc_goodslist where g_sn=? and "
-                                                                              "%1 and ifnull(gl_djh,'')<>? order by id limit 1")
-                                                                   .arg(averagingRows()),
-                                                               {gSn, djh})
-                                                  : ResultSet();
+    if (!priceBroughtIn(gSn, djh, last)) {
+        const ResultSet chain = openSelect(QStringLiteral("select gl_cbj from jxc_goodslist where g_sn=? and %1 and "
+                                                          "ifnull(gl_djh,'')<>? order by id limit 1")
+                                               .arg(averagingRows()),
+                                           {gSn, djh});
         if (!chain.isEmpty() && !chain.isNull(0, 0)) {
             Params p = values;
             p << chain.num(0, 0) << gSn;
@@ -320,6 +324,12 @@ void averageAsLeft(const QString &gSn, const QString &document, double rowPrice,
             return;
         }
     }
+    if (last.isEmpty()) {
+        setAverage(gSn, rowPrice, assignments, values);
+        return;
+    }
+    const qint64 upTo = last.value(0, 0).toLongLong();
+    const double price = last.num(0, 1);
     // Each warehouse's first row to walk again in walk order: the rows
     // written since.
     struct From {

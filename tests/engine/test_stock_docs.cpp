@@ -330,7 +330,7 @@ TEST_F(StockDocTest, CancelsGiveBackTheFiguresThatStood)
          [&](const QString &g) { sell("XS24040210002", W2, g, 6); receive("CJ24040210002", W1, g, 5, 7); },
          [&](const QString &g) { move("DB24040210001", g, 5); },
          [&] { return unCheckDb("DB24040210001", yes, quiet); },
-         "5.0/7.0/35.0 | 5/7/35 | -6.0/0.0/0.0 | -6/0/0 | 3.18/-1", true},
+         "5.0/7.0/35.0 | 5/7/35 | -6.0/0.0/0.0 | -6/0/0 | 7/-1", true},
         {"transfer into a warehouse that held none",
          [&](const QString &g) { receive("CJ24040210003", W1, g, 10, 10); },
          [&](const QString &g) { move("DB24040210002", g, 4); },

@@ -1595,9 +1595,9 @@ namespace {
 
 // A document of an averaging scenario. Sales, damage, transfers and the
 // parts a split or bundle takes leave at the cost their day gives, as the
-// forms cost them; receipts, returns and production at their price.
+// forms cost them; receipts, returns, overflow and production at their price.
 struct Step {
-    const char *kind; // CJ CT XS XT BS DB SC CF KB, QC for opening stock
+    const char *kind; // CJ CT XS XT BS BY DB SC CF KB, QC for opening stock
     QString g, ck;
     double q, price = 0;
     QString other = {}; // DB: the receiving warehouse; CF and KB: the product made or split
@@ -1660,6 +1660,10 @@ protected:
             header("jxc_bsd", "bs", n);
             audit("jxc_bsd", "bs", n);
             postStock(n, "bs", date, {{s.g, s.ck, -q, -q * cost}});
+        } else if (kind == "BY") {
+            header("jxc_byd", "by", n, "ck_sn", {s.ck});
+            audit("jxc_byd", "by", n);
+            postStock(n, "by", date, {{s.g, s.ck, q, q * s.price}});
         } else if (kind == "SC") {
             header("jxc_scrkd", "sc", n, "ck_sn,sc_rq", {s.ck, date});
             audit("jxc_scrkd", "sc", n);
@@ -1751,11 +1755,13 @@ protected:
     }
 };
 
-// Quantities that add up to a float's dust (-1.9 + 0.9 + 1) average nothing:
-// a cancel leaves the price of the receipt that set the average, not 1e17.
-// The routine every posting averages with holds it too (0.1 + 0.2 - 0.3),
-// and stock short in one warehouse and held in another averages between
-// their costs (2.8 @ 67.28 beside -5.3 @ 98.5: not 133.47).
+// Quantities that add up to a float's dust average nothing: the routine
+// every posting averages with takes the posting's price where the
+// warehouses hold a float's dust (0.1 - 0.3 + 0.2), not 1e17. A warehouse
+// short of the product holds nothing to cost and adds nothing, also to a
+// cancel (-1.9 beside 0.9 @ 10 and 1 @ 12: 11.05; 2.8 @ 67.28 beside
+// -5.3 @ 98.5: 67.28; 20 @ 15 beside -5 @ 10: 15); where every one is
+// short, the posting's price.
 TEST_F(AverageReplayTest, QuantitiesAddingUpToNothingWithinTheirPlacesAverageNothing)
 {
     expectAveragesOfABookWithout({{"XS", P4, W3, 1.9},
@@ -1763,15 +1769,18 @@ TEST_F(AverageReplayTest, QuantitiesAddingUpToNothingWithinTheirPlacesAverageNot
                                   {"CJ", P4, W1, 0.9, 10},
                                   {"CJ", P4, W2, 1, 12}},
                                  {1});
-    EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {P4}), 12);
+    EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {P4}), 11.05);
 
     const struct {
         double q[3], cost[3];
         double average; // at a row price of 7
     } cases[] = {
-        {{0.1, 0.2, -0.3}, {10, 20, 30}, 7},
-        {{2.8, 0, -5.3}, {67.28, 0, 98.5}, 87.71},
-        {{-1, -2, 0}, {10, 40, 0}, 30},
+        {{0.1, 0.2, -0.3}, {10, 20, 30}, 16.67},
+        {{0.1 - 0.3 + 0.2, 0, -1}, {10, 0, 20}, 7},
+        {{2.8, 0, -5.3}, {67.28, 0, 98.5}, 67.28},
+        {{20, -5, 0}, {15, 10, 0}, 15},
+        {{5, -6, 0}, {7, 0, 0}, 7},
+        {{-1, -2, 0}, {10, 40, 0}, 7},
         {{1, 3, 0}, {10, 30, 0}, 25},
     };
     const QString P5 = "10010010";
@@ -1785,6 +1794,33 @@ TEST_F(AverageReplayTest, QuantitiesAddingUpToNothingWithinTheirPlacesAverageNot
         setAverage(P5, 7, "g_kc=g_kc", {});
         EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {P5}), c.average);
     }
+}
+
+// The average is the cost of the stock held: a warehouse sold short adds
+// nothing, whether a posting sets the average or a cancel works it out, and
+// a sale from a warehouse without history is costed at it.
+TEST_F(AverageReplayTest, AWarehouseShortOfTheProductAddsNothingToItsAverage)
+{
+    const std::vector<Case> cases = {
+        {"a receipt beside a warehouse sold short", {{"XS", P4, W2, 6}, {"CJ", P4, W1, 5, 7}}, {}, 7},
+        {"receipts beside a shortage costed 10",
+         {{"CJ", P4, W2, 5, 10}, {"XS", P4, W2, 10}, {"CJ", P4, W1, 10, 10}, {"CJ", P4, W1, 10, 20}},
+         {},
+         15},
+        {"a return where every warehouse is short", {{"XS", P4, W2, 3}, {"CT", P4, W1, 2, 9}}, {}, 9},
+        {"a receipt elsewhere cancelled", {{"XS", P4, W2, 6}, {"CJ", P4, W1, 5, 7}, {"CJ", P4, W3, 5, 9}}, {2}, 7},
+        {"a receipt before the shortage cancelled",
+         {{"CJ", P4, W3, 4, 30}, {"CJ", P4, W1, 5, 7}, {"XS", P4, W3, 8}, {"CJ", P4, W1, 5, 9}},
+         {0},
+         8},
+    };
+    expectCases(cases);
+
+    post({"XS", P4, W2, 6}, 0);
+    post({"CJ", P4, W1, 5, 7}, 1);
+    execSql("delete from jxc_kcsp where g_sn=? and ck_sn=?", {P4, W3}); // no history, no stock row
+    post({"XS", P4, W3, 1}, 2);
+    EXPECT_EQ(num("select gl_zcb from jxc_goodslist where gl_djh=?", {numberOf({"XS"}, 2)}), 7);
 }
 
 // Opening stock sets the average as a receipt does: a cancel before or
@@ -1834,10 +1870,38 @@ TEST_F(AverageReplayTest, ABundlesPartTakenSinceLeavesTheAverageThatStoodBefore)
     EXPECT_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {P4}), 0);
 }
 
+// The last posting that brought a price in cancelled while a later row of
+// the chain set no average (a bundle's part made, a split's part given up):
+// a book without the posting never averaged the product, and the average
+// is what stood before the chain, whichever kind carries it.
+TEST_F(AverageReplayTest, WithNoPriceBroughtInLeftTheChainGivesBackWhatStood)
+{
+    const std::vector<Case> cases = {
+        {"a production receipt under a bundle that made the product, sold since",
+         {{"CJ", P2, W1, 10, 5}, {"SC", P4, W1, 2, 27.56}, {"KB", P2, W1, 1, 0, P4}, {"XS", P4, W1, 1}},
+         {1},
+         0},
+        {"a receipt under a bundle that made the product",
+         {{"CJ", P4, W1, 2, 10}, {"KB", P2, W1, 1, 0, P4, {}, 26.85}},
+         {0},
+         0},
+        {"a receipt after an overflow, under a split of the product",
+         {{"BY", P4, W1, 5, 12}, {"CJ", P4, W1, 3, 20}, {"CF", P2, W1, 2, 0, P4, {}, 15}},
+         {1},
+         0},
+        {"a receipt cancelled, the bundle before it still there",
+         {{"KB", P2, W1, 1, 0, P4, {}, 26.85}, {"CJ", P4, W1, 2, 10}, {"XS", P4, W1, 1}},
+         {1},
+         0},
+    };
+    expectCases(cases);
+}
+
 // A bundle's part taken at a price other than its warehouse's average, or
 // from a warehouse that held nothing, brings that price in as a receipt
-// does: a cancel averages it with the stock beside it (1.5 @ 72.31 and
-// -2.7 @ 38.11: 50.32), and with nothing beside it the price stands.
+// does: a cancel averages it with the stock beside it (1.5 @ 72.31 held
+// beside -2.7 @ 38.11 short: 72.31), and with nothing beside it the price
+// stands.
 TEST_F(AverageReplayTest, ABundlesPartTakenAtAPriceOfItsOwnBringsItIn)
 {
     const std::vector<Case> cases = {
@@ -1846,7 +1910,7 @@ TEST_F(AverageReplayTest, ABundlesPartTakenAtAPriceOfItsOwnBringsItIn)
           {"XT", P4, W2, 1.5, 0, {}, "2024-05-07 17:00", 72.31},
           {"KB", P4, W3, 2.7, 0, P1, "2024-05-23 10:00", 38.11}},
          {0},
-         50.32},
+         72.31},
         {"from an empty warehouse, a production receipt and the bundle after it cancelled",
          {{"SC", P4, W3, 0.4, 97.4, {}, "2024-05-25 14:00"},
           {"KB", P4, W3, 1.9, 0, P1, "2024-05-22 09:00", 82.22},
