@@ -4,6 +4,7 @@
 #include "tests/support/posting_fixture.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/workstation.h"
+#include "base/numbers.h"
 #include "base/refusal.h"
 #include "books/data_module.h"
 #include "books/login_state.h"
@@ -13,6 +14,7 @@
 #include "engine/header_edit.h"
 #include "engine/ledger_walk.h"
 #include "engine/post_docs.h"
+#include "engine/stock_repair.h"
 #include "engine/stock_rows.h"
 #include "engine/un_check.h"
 #include "engine/un_check_common.h"
@@ -1631,11 +1633,17 @@ protected:
         return s.date.isEmpty() ? QStringLiteral("2024-05-%1 09:00").arg(1 + i, 2, 10, QChar('0')) : s.date;
     }
 
+    // The cost of a unit of product g a step's out-flow is written at.
+    static double costOf(const Step &s, const QString &g, const QString &date)
+    {
+        return s.cost >= 0 ? s.cost : costPrice(g, s.ck, date);
+    }
+
     // Posts step i; its refusal, "" when posted.
     QString tryPost(const Step &s, int i)
     {
         const QString n = numberOf(s, i), date = dateOf(s, i), kind = QString::fromLatin1(s.kind);
-        const double q = s.q, cost = s.cost >= 0 ? s.cost : costPrice(s.g, s.ck, date);
+        const double q = s.q, cost = costOf(s, s.g, date);
         QString refused;
         if (kind == "QC") {
             refused = openingstock::addBatch(s.g, s.ck, {{}, {}, {}, {}, q, s.price});
@@ -1670,7 +1678,7 @@ protected:
             postStock(n, "sc", date, {{s.g, s.ck, q, q * s.price}});
         } else if (kind == "CF") {
             // One of `other` split into q of the product, which receive its cost.
-            const double from = s.cost >= 0 ? s.cost : costPrice(s.other, s.ck, date);
+            const double from = costOf(s, s.other, date);
             header("jxc_cfd", "cf", n);
             audit("jxc_cfd", "cf", n);
             postStock(n, "cf", date, {{s.other, s.ck, -1, -from}, {s.g, s.ck, q, from}});
@@ -1682,11 +1690,71 @@ protected:
         }
         return refused;
     }
-    void post(const Step &s, int i) { ASSERT_EQ(tryPost(s, i), "") << numberOf(s, i).toStdString(); }
+    void post(const Step &s, int i) { ASSERT_EQ(tryPostChecked(s, i), "") << numberOf(s, i).toStdString(); }
 
-    QString averages()
+    // The postings checked by tryPostChecked that set an average beside a
+    // warehouse short of the product while another held it, where none held
+    // any, and where none was short.
+    int m_shortBesideHeld = 0, m_noneHeld = 0, m_noneShort = 0;
+
+    // tryPost, and the averages it leaves: a posting that sets the average
+    // of the step's product (receipts, returns, production, opening stock, a
+    // split's part received, a bundle's part taken; never the product split
+    // or made) leaves the cost of the stock held, between the costs of the
+    // warehouses that hold it, and where none is short the plain
+    // quantity-weighted average, as ever; where none holds any, the
+    // posting's price. Every other average stands.
+    QString tryPostChecked(const Step &s, int i)
     {
-        return rowsText(openSelect("select g_sn,g_pjjj from jxc_goods where g_sn<>'00000000' order by g_sn"));
+        const QString kind = QString::fromLatin1(s.kind), date = dateOf(s, i);
+        static const QSet<QString> setting{"CJ", "CT", "SC", "QC", "CF", "KB"};
+        const bool sets = setting.contains(kind);
+        const double price = kind == "QC" ? roundN(s.price, csXsws)
+                             : kind == "CF" ? std::abs(costOf(s, s.other, date) / s.q)
+                             : kind == "KB" ? costOf(s, s.g, date)
+                                            : s.price;
+        const QString was = averagesBut(sets ? s.g : QString());
+        const QString refused = tryPost(s, i);
+        if (!refused.isEmpty()) return refused;
+        const std::string step = numberOf(s, i).toStdString();
+        EXPECT_EQ(averagesBut(sets ? s.g : QString()), was) << step << " moved an average it does not set";
+        if (!sets) return refused;
+        const ResultSet stock = openSelect("select kc_zsl,kc_cbj from jxc_kcsp where g_sn=?", {s.g});
+        const double avg = num("select g_pjjj from jxc_goods where g_sn=?", {s.g});
+        double lo = 0, hi = 0;
+        bool held = false, shortOne = false;
+        for (int r = 0; r < stock.rowCount(); ++r) {
+            const double q = stock.num(r, 0), c = stock.num(r, 1);
+            if (roundN(q, cbjsNum) < 0) shortOne = true;
+            if (roundN(q, cbjsNum) <= 0) continue;
+            lo = held ? std::min(lo, c) : c;
+            hi = held ? std::max(hi, c) : c;
+            held = true;
+        }
+        if (!held) {
+            ++m_noneHeld;
+            EXPECT_NEAR(avg, price, 1e-6) << step << ": no stock held";
+        } else {
+            // The average rounds at the price places.
+            EXPECT_TRUE(avg >= lo - 0.0051 && avg <= hi + 0.0051)
+                << step << ": " << avg << " beside the costs held " << lo << " to " << hi;
+            if (shortOne) ++m_shortBesideHeld;
+        }
+        if (!shortOne) {
+            ++m_noneShort;
+            const ResultSet plain = openSelect("select abs(round(sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)+0.000000001,?)) from jxc_kcsp "
+                                               "where g_sn=? having round(sum(kc_zsl),?)<>0",
+                                               {csXsws, s.g, cbjsNum});
+            EXPECT_EQ(avg, plain.isEmpty() ? price : plain.num(0, 0)) << step << ": without shortages";
+        }
+        return refused;
+    }
+
+    QString averages() { return averagesBut({}); }
+    // The averages of every product but g.
+    QString averagesBut(const QString &g)
+    {
+        return rowsText(openSelect("select g_sn,g_pjjj from jxc_goods where g_sn<>'00000000' and g_sn<>? order by g_sn", {g}));
     }
 
     // The averages of a book the steps were posted into without those of `left`.
@@ -1928,91 +1996,116 @@ TEST_F(AverageReplayTest, ABundlesPartTakenAtAPriceOfItsOwnBringsItIn)
 }
 
 // Random books of receipts, purchase returns, sales, sales returns, damage,
-// transfers, production, splits, bundles and opening stock, in three
+// overflow, transfers, production, splits and bundles (each product split
+// and made as well as received and taken) and opening stock, in three
 // warehouses, of fractional quantities, with negative stock refused, let
-// through or asked about and declined: after every cancel (or deletion of
-// opening stock) the averages are those of a book the same documents, less
-// the ones taken back, were posted into, and none is above the largest price
-// posted. The out-flows are written at costs of their own, as documents keep
-// them: a bundle's parts taken at a price other than their warehouse's
+// through or asked about and declined, so that one warehouse is often short
+// while others hold stock. Every posting, in the book and in the books
+// posted again, leaves the averages tryPostChecked asks for. After every
+// cancel (or deletion of opening stock) and change of opening stock the
+// averages are those of a book the same documents, less the ones taken back
+// and with the opening stock as it now stands, were posted into; a
+// recalculation moves none. The out-flows are written at costs of their
+// own, as documents keep them (so a warehouse's cost may pass every price
+// posted): a bundle's parts taken at a price other than their warehouse's
 // average bring that price in (parts taken at the average of their day have
 // a test of their own above).
 TEST_F(AverageReplayTest, RandomBooksAverageAsABookPostedWithoutTheDocumentsTakenBack)
 {
-    const QString goods[] = {P4, P2};
+    const QString goods[] = {P4, P2, P3};
     const QString whs[] = {W1, W2, W3};
-    const char *const kinds[] = {"CJ", "CJ", "CT", "XS", "XS", "XT", "BS", "DB", "SC", "QC", "CF", "KB"};
-    int compared = 0;
+    const char *const kinds[] = {"CJ", "CJ", "CT", "XS", "XS", "XT", "BS", "BY", "DB", "SC", "QC", "CF", "KB"};
+    int compared = 0, changed = 0, recalculated = 0;
     for (int seed = 1; seed <= 30; ++seed) {
         SCOPED_TRACE(seed);
         QRandomGenerator rng{quint32(seed)};
         std::vector<Step> steps;
-        double highest = 100; // the fixture's receipts
-        // After each take-back: the steps then left out, and the averages.
-        std::vector<std::pair<QSet<int>, QString>> after;
-        // The products averaged above every price posted (an average rounds
-        // at the price places: 191.425 is kept as 191.43), with their rows.
-        const auto aboveHighest = [&] {
-            const Params bound{highest + 0.0051};
-            const QString above =
-                rowsText(openSelect("select g_sn,g_pjjj from jxc_goods where g_pjjj>? order by g_sn", bound));
-            if (above.isEmpty()) return above;
-            return above + "\n" +
-                   rowsText(openSelect("select g_sn,ck_sn,gl_kdrq,gl_flag,gl_sl,gl_je,gl_zcb,gl_kc,gl_pjjj,gl_kczje "
-                                       "from jxc_goodslist where g_sn in (select g_sn from jxc_goods where g_pjjj>?) "
-                                       "order by g_sn,ck_sn,gl_kdrq,id",
-                                       bound));
+        // After each take-back or change: the steps as they then stood, those
+        // left out, the averages and what was done.
+        struct After {
+            std::vector<Step> steps;
+            QSet<int> left;
+            QString averages, done;
         };
+        std::vector<After> after;
         {
             Transaction book(db()); // rolled back: the books posted again start from the fixture
-            const int setting = seed % 3;
+            const int setting = seed % 4;
             csKc = setting == 0 ? "0" : "1";
             ask.answerAllYes(setting != 2);
             std::vector<int> posted;
             QSet<int> left;
             for (int i = 0; i < 16; ++i) {
-                const int w = int(rng.bounded(3));
-                Step s{kinds[rng.bounded(12)], goods[rng.bounded(2)], whs[w], double(1 + rng.bounded(40)) / 10,
+                const int w = int(rng.bounded(3)), g = int(rng.bounded(3));
+                Step s{kinds[rng.bounded(13)], goods[g], whs[w], double(1 + rng.bounded(40)) / 10,
                        double(500 + rng.bounded(9500)) / 100};
                 s.date = QStringLiteral("2024-05-%1 %2:00").arg(1 + rng.bounded(28), 2, 10, QChar('0')).arg(8 + rng.bounded(10));
                 s.cost = double(500 + rng.bounded(9500)) / 100;
-                if (QLatin1String(s.kind) == QLatin1String("DB")) s.other = whs[(w + 1 + int(rng.bounded(2))) % 3];
-                if (QLatin1String(s.kind) == QLatin1String("CF")) s.other = P3;
-                if (QLatin1String(s.kind) == QLatin1String("KB")) s.other = P1;
+                const QLatin1String kind(s.kind);
+                if (kind == QLatin1String("DB")) s.other = whs[(w + 1 + int(rng.bounded(2))) % 3];
+                if (kind == QLatin1String("CF") || kind == QLatin1String("KB")) s.other = goods[(g + 1 + int(rng.bounded(2))) % 3];
                 steps.push_back(s);
                 Transaction one(db());
                 // One batch of opening stock a pair: a batch deleted beside
                 // another leaves the rest at their cost together.
-                const bool secondBatch = QLatin1String(s.kind) == QLatin1String("QC") &&
+                const bool secondBatch = kind == QLatin1String("QC") &&
                                          num("select count(*) from jxc_tkc where g_sn=? and ck_sn=?", {s.g, s.ck}) > 0;
-                if (secondBatch || !tryPost(s, i).isEmpty()) {
+                if (secondBatch || !tryPostChecked(s, i).isEmpty()) {
                     left.insert(i); // refused: in no book
                     continue;
                 }
                 one.commit();
                 posted.push_back(i);
-                highest = std::max({highest, s.price, s.cost, s.cost / s.q});
-                EXPECT_EQ(aboveHighest(), QString()) << "after posting step " << i;
             }
             ask.answerAllYes(true);
-            for (int tries = 0; tries < 10 && !posted.empty(); ++tries) {
-                const size_t k = rng.bounded(quint32(posted.size()));
+            for (int tries = 0; tries < 12 && !posted.empty(); ++tries) {
+                const int what = int(rng.bounded(5));
+                std::vector<size_t> opening;
+                for (size_t k = 0; k < posted.size(); ++k)
+                    if (QLatin1String(steps[size_t(posted[k])].kind) == QLatin1String("QC")) opening.push_back(k);
+                const size_t k = what == 1 && !opening.empty() ? opening[rng.bounded(quint32(opening.size()))]
+                                                               : rng.bounded(quint32(posted.size()));
                 const int i = posted[k];
+                Step &s = steps[size_t(i)];
+                if (what == 0) {
+                    // The recalculation walks every pair again and sets no average.
+                    const QString was = averages();
+                    ASSERT_TRUE(recalcStock("-1", "2024-01-01").completed());
+                    EXPECT_EQ(averages(), was) << "recalculation";
+                    ++recalculated;
+                    continue;
+                }
+                if (what == 1 && QLatin1String(s.kind) == QLatin1String("QC")) {
+                    // Opening stock nothing was posted beside is changed.
+                    const double q = double(1 + rng.bounded(40)) / 10, price = double(500 + rng.bounded(9500)) / 100;
+                    const qint64 batch = qint64(num("select id from jxc_tkc where g_sn=? and ck_sn=?", {s.g, s.ck}));
+                    if (!openingstock::changeBatch(s.g, s.ck, batch, {{}, {}, {}, {}, q, price}).isEmpty()) continue;
+                    s.q = q;
+                    s.price = price;
+                    after.push_back({steps, left, averages(), "changing step " + QString::number(i)});
+                    ++changed;
+                    continue;
+                }
                 if (!tryTakeBack(steps, i)) continue;
                 posted.erase(posted.begin() + qsizetype(k));
                 left.insert(i);
-                after.push_back({left, averages()});
-                EXPECT_EQ(aboveHighest(), QString()) << "after taking back step " << i;
+                after.push_back({steps, left, averages(), "taking back step " + QString::number(i)});
             }
         }
-        for (const auto &[left, averagesThen] : after) {
+        for (const After &a : after) {
             QStringList out;
-            for (int i : left) out << QString::number(i) + QString::fromLatin1(steps[size_t(i)].kind);
-            EXPECT_EQ(averagesThen, postedWithout(steps, left)) << "left out: " << out.join(',').toStdString();
+            for (int i : a.left) out << QString::number(i) + QString::fromLatin1(a.steps[size_t(i)].kind);
+            EXPECT_EQ(a.averages, postedWithout(a.steps, a.left))
+                << "after " << a.done.toStdString() << ", left out: " << out.join(',').toStdString();
             ++compared;
         }
     }
     EXPECT_GT(compared, 150);
+    EXPECT_GT(changed, 3);
+    EXPECT_GT(recalculated, 20);
+    EXPECT_GT(m_shortBesideHeld, 50);
+    EXPECT_GT(m_noneHeld, 10);
+    EXPECT_GT(m_noneShort, 50);
 }
 
 } // namespace
