@@ -41,13 +41,13 @@ void monthHooks(const QString &ckSn, const QString &date);
 // expression over the rows it aggregates: the cost of the stock held, each
 // row that holds some weighed by its quantity, a row short of it left out,
 // so that it stays between the costs of the rows that hold stock: -1 where
-// the rows hold nothing within the quantity places (a sum like 0.1+0.2 of
-// a float's dust is never stock to divide by). Binds two values,
+// the rows hold nothing within the quantity places (0.1 - 0.3 + 0.2 leaves
+// a float's dust, never stock to divide by). Binds two values,
 // averageSqlPlaces().
 QString averageSql(const QString &qty, const QString &cost);
 Params averageSqlPlaces();
 
-// g_pjjj := the product's average over its warehouses (the row's price when
-// they hold nothing), together with the given assignments; a negative
-// average then becomes the row's price.
+// g_pjjj := the cost of the stock the product's warehouses hold
+// (averageSql; the row's price when none holds any), together with the
+// given assignments; a negative average then becomes the row's price.
 void setAverage(const QString &gSn, double rowPrice, const QString &assignments, const Params &values);

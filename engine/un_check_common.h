@@ -111,12 +111,15 @@ QStringList averagesCountedBy(const QString &djh);
 // The products' averages as the latest posting that set each one left them
 // in a book without document djh: the stock of every warehouse as it stood
 // right after that posting, averaged as setAverage (stock_rows.h) averages
-// it (without stock then, that posting's price; with no such posting left,
-// the stock as it stands, else the average kept).
+// it (without stock held then, that posting's price). With no posting left
+// that brought a price in, what stood before the first posting of the
+// chain, as the chain's first row keeps it, whatever kind that row is; with
+// no chain left either, the stock as it stands, else the average kept.
 void averageAgain(const QStringList &products, const QString &djh);
 // The product's statement of a cancel of document djh: with its average
 // kept, only the assignments; else the average as averageAgain works it out
-// (the row's price where no posting that set it is left and no stock is).
+// (the row's price where no posting that set it and no chain is left and
+// no stock is held).
 void productBack(const QHash<QString, double> &kept, const QString &djh, const QString &gSn, double rowPrice,
                  const QString &assignments, const Params &values);
 
