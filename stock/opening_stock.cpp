@@ -116,13 +116,17 @@ void post(const QString &gSn, const QString &ckSn, const Batch &b, double oldSl,
     const ResultSet row =
         openSelect(QStringLiteral("select id,gl_sl,gl_zje from jxc_goodslist where %1 limit 1").arg(kOpening), {kCarryForward, gSn, ckSn});
     double q = b.sl, v = roundN(c * b.sl, total);
-    if (!row.isEmpty()) {
-        // Within the quantity places: 0.3 - 0.1 - 0.2 holds nothing, not a float's dust.
-        q = roundN(std::abs(row.num(0, 1)) + b.sl - oldSl, cbjsNum);
+    // The batches the row holds besides this one: none when it is the only
+    // batch changed, whose row then stands as entering the batch writes it
+    // (the rounding the old value carried is no stock).
+    // Within the quantity places: 0.3 - 0.1 - 0.2 holds nothing, not a float's dust.
+    const double rest = row.isEmpty() ? 0 : roundN(std::abs(row.num(0, 1)) - oldSl, cbjsNum);
+    if (rest != 0) {
+        q = roundN(rest + b.sl, cbjsNum);
         v = roundN(std::abs(row.num(0, 2)) + b.sl * c - oldSl * oldCbj, total);
     }
     if (q == 0) v = 0;
-    const double p = row.isEmpty() ? c : (q == 0 ? 0 : roundN(std::abs(v / q), csXsws));
+    const double p = row.isEmpty() ? c : q == 0 ? 0 : rest == 0 ? c : roundN(std::abs(v / q), csXsws);
     if (row.isEmpty())
         insertOpeningRow(gSn, ckSn, b, q, v, p);
     else

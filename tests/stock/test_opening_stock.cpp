@@ -96,6 +96,33 @@ TEST_F(OpeningStockTest, ValueKeepsTheAmountOfItsBatchesAtEveryPricePlace)
     }
 }
 
+// The only batch of a pair changed: the opening row stands as entering the
+// batch writes it, at its price, and so does the average; the rounding the
+// old value carried is no stock (0.1 @ 20.75 changed to 0.1 @ 20.72: not
+// 20.80).
+TEST_F(OpeningStockTest, TheOnlyBatchChangedStandsAsEnteringItWrites)
+{
+    const struct {
+        double q0, c0, q1, c1;
+    } cases[] = {{0.1, 20.75, 0.1, 20.72}, {0.3, 20.73, 0.7, 13.35}, {2.5, 1219, 1.5, 1219}, {3, 7.125, 0.2, 0.05}};
+    const auto written = [&] {
+        return opening(P2, W2) + " / " + stock(P2, W2) + " / " + text("select g_pjjj from jxc_goods where g_sn=?", {P2});
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.c1);
+        QString changed;
+        {
+            Transaction scenario(db()); // rolled back
+            ASSERT_EQ(addBatch(P2, W2, {"", "", "", "", c.q0, c.c0}), "");
+            ASSERT_EQ(changeBatch(P2, W2, batches(P2, W2)[0], {"", "", "", "", c.q1, c.c1}), "");
+            changed = written();
+        }
+        Transaction scenario(db()); // rolled back
+        ASSERT_EQ(addBatch(P2, W2, {"", "", "", "", c.q1, c.c1}), "");
+        EXPECT_EQ(changed, written());
+    }
+}
+
 // Batches of fractional quantities changed to nothing leave an opening row
 // of nothing, not a float's dust that the average would divide by.
 TEST_F(OpeningStockTest, FractionalBatchesChangedToNothingHoldNothing)
