@@ -1599,7 +1599,7 @@ namespace {
 // parts a split or bundle takes leave at the cost their day gives, as the
 // forms cost them; receipts, returns, overflow and production at their price.
 struct Step {
-    const char *kind; // CJ CT XS XT BS BY DB SC CF KB, QC for opening stock
+    const char *kind; // CJ CT XS XT BS BY DB SC ST CF KB, QC for opening stock
     QString g, ck;
     double q, price = 0;
     QString other = {}; // DB: the receiving warehouse; CF and KB: the product made or split
@@ -1676,6 +1676,10 @@ protected:
             header("jxc_scrkd", "sc", n, "ck_sn,sc_rq", {s.ck, date});
             audit("jxc_scrkd", "sc", n);
             postStock(n, "sc", date, {{s.g, s.ck, q, q * s.price}});
+        } else if (kind == "ST") {
+            header("jxc_scrkd", "sc", n, "ck_sn,sc_rq", {s.ck, date});
+            audit("jxc_scrkd", "sc", n);
+            postStock(n, "st", date, {{s.g, s.ck, -q, -q * s.price}});
         } else if (kind == "CF") {
             // One of `other` split into q of the product, which receive its cost.
             const double from = costOf(s, s.other, date);
@@ -1707,7 +1711,7 @@ protected:
     QString tryPostChecked(const Step &s, int i)
     {
         const QString kind = QString::fromLatin1(s.kind), date = dateOf(s, i);
-        static const QSet<QString> setting{"CJ", "CT", "SC", "QC", "CF", "KB"};
+        static const QSet<QString> setting{"CJ", "CT", "SC", "ST", "QC", "CF", "KB"};
         const bool sets = setting.contains(kind);
         const double price = kind == "QC" ? roundN(s.price, csXsws)
                              : kind == "CF" ? std::abs(costOf(s, s.other, date) / s.q)
@@ -1996,25 +2000,25 @@ TEST_F(AverageReplayTest, ABundlesPartTakenAtAPriceOfItsOwnBringsItIn)
 }
 
 // Random books of receipts, purchase returns, sales, sales returns, damage,
-// overflow, transfers, production, splits and bundles (each product split
-// and made as well as received and taken) and opening stock, in three
-// warehouses, of fractional quantities, with negative stock refused, let
-// through or asked about and declined, so that one warehouse is often short
-// while others hold stock. Every posting, in the book and in the books
-// posted again, leaves the averages tryPostChecked asks for. After every
-// cancel (or deletion of opening stock) and change of opening stock the
-// averages are those of a book the same documents, less the ones taken back
-// and with the opening stock as it now stands, were posted into; a
-// recalculation moves none. The out-flows are written at costs of their
-// own, as documents keep them (so a warehouse's cost may pass every price
-// posted): a bundle's parts taken at a price other than their warehouse's
-// average bring that price in (parts taken at the average of their day have
-// a test of their own above).
+// overflow, transfers, production receipts and returns, splits and bundles
+// (each product split and made as well as received and taken) and opening
+// stock, in three warehouses, of fractional quantities, with negative stock
+// refused, let through or asked about and declined, so that one warehouse
+// is often short while others hold stock. Every posting, in the book and in
+// the books posted again, leaves the averages tryPostChecked asks for.
+// After every cancel (or deletion of opening stock) and change of opening
+// stock the averages are those of a book the same documents, less the ones
+// taken back and with the opening stock as it now stands, were posted
+// into; a recalculation moves none. The out-flows are written at costs of
+// their own, as documents keep them (so a warehouse's cost may pass every
+// price posted): a bundle's parts taken at a price other than their
+// warehouse's average bring that price in (parts taken at the average of
+// their day have a test of their own above).
 TEST_F(AverageReplayTest, RandomBooksAverageAsABookPostedWithoutTheDocumentsTakenBack)
 {
     const QString goods[] = {P4, P2, P3};
     const QString whs[] = {W1, W2, W3};
-    const char *const kinds[] = {"CJ", "CJ", "CT", "XS", "XS", "XT", "BS", "BY", "DB", "SC", "QC", "CF", "KB"};
+    const char *const kinds[] = {"CJ", "CJ", "CT", "XS", "XS", "XT", "BS", "BY", "DB", "SC", "ST", "QC", "CF", "KB"};
     int compared = 0, changed = 0, recalculated = 0;
     for (int seed = 1; seed <= 30; ++seed) {
         SCOPED_TRACE(seed);
@@ -2037,7 +2041,7 @@ TEST_F(AverageReplayTest, RandomBooksAverageAsABookPostedWithoutTheDocumentsTake
             QSet<int> left;
             for (int i = 0; i < 16; ++i) {
                 const int w = int(rng.bounded(3)), g = int(rng.bounded(3));
-                Step s{kinds[rng.bounded(13)], goods[g], whs[w], double(1 + rng.bounded(40)) / 10,
+                Step s{kinds[rng.bounded(14)], goods[g], whs[w], double(1 + rng.bounded(40)) / 10,
                        double(500 + rng.bounded(9500)) / 100};
                 s.date = QStringLiteral("2024-05-%1 %2:00").arg(1 + rng.bounded(28), 2, 10, QChar('0')).arg(8 + rng.bounded(10));
                 s.cost = double(500 + rng.bounded(9500)) / 100;
