@@ -8,6 +8,12 @@
 #include "pos/tf_posxs_sytj.h"
 #include "pos/tf_posxs_th.h"
 #include "pos/tf_posxs_thimport.h"
+#include "pos/returns.h"
+#include "books/doc_kinds.h"
+#include "books/whole_return.h"
+#include "sales/sales_returns.h"
+#include "sales/tf_xsth.h"
+#include "ui/doc_form/pending_tab.h"
 #include "ui/keyed_combo.h"
 #include "tests/pos/till_window_fixture.h"
 #include "ui/data_grid.h"
@@ -406,4 +412,105 @@ TEST_F(TillReturnsWindow, ClosingWithLinesAsksWhetherToReturnThem)
     EXPECT_EQ(dialogs.pending(), 0);
     EXPECT_EQ(text("select count(*) from jxc_xsthd where gl_djh=?", {kept}), "1");
     EXPECT_DOUBLE_EQ(num("select pos_yfje from jxc_posxsd where gl_djh=?", {kept}), -110);
+}
+
+// A = two 体温计 (40.00) paid 39.70 with the operator's 0.30 written off,
+// B = two 血压计 paid 200.00, both at the till. The back office returns A
+// whole with one line deleted and one of B's 血压计 scanned into the same
+// return (119.85). What is left of B, the other 血压计, is paid back 100.00
+// by either window, not more: the till's refund dialog offers 100.00 and
+// refunds it; the back office's return of it takes 100.00, a return typed
+// above that is refused at the pending tab's audit with "100.00", and at
+// 100.00 it passes. B's returns then come to its 200.00, A's to the 19.85 given back of it.
+TEST_F(TillReturnsWindow, WhatIsLeftOfASaleAfterAReturnNamingTwoSalesComesBackAtWhatWasPaid)
+{
+    const auto sell = [](const QStringList &scans, double writeOff) {
+        pos::Till t;
+        t.djh = pos::newBillNo();
+        t.ckSn = kCk;
+        for (const QString &s : scans) pos::addLine(t, pos::lookupGoods(s, kCk).rows, 0);
+        pos::Sale s;
+        s.djh = t.djh;
+        s.ckSn = kCk;
+        s.uSn = "100001";
+        s.pay.due = pos::billTotal(t.djh).toDouble();
+        s.pay.writeOff = writeOff;
+        s.pay.cash = s.pay.due - writeOff;
+        return pos::postSale(s).djh;
+    };
+    const auto cashReturn = [](const QString &at, const QString &kh, double amount) {
+        sreturn::ReturnHeader h;
+        h.docNo = at;
+        h.date = "2024-05-15";
+        h.khSn = kh;
+        h.khName = "零售客户";
+        h.ckSn = kCk;
+        h.ckName = "主仓库";
+        h.uSn = h.uName = "100001";
+        h.payable = h.paid = amount;
+        h.account = "现金";
+        return h;
+    };
+    for (const char *road : {"till", "pending tab"}) {
+        SCOPED_TRACE(road);
+        const QString a = sell({"6900002", "6900002"}, 0.3), b = sell({"6900001", "6900001"}, 0);
+        const QString kh = text("select kh_sn from jxc_lsxsd where gl_djh=?", {a});
+        QString at = wholereturn::copyLines(*docKind("XS"), *docKind("XT"), a, sreturn::provisionalNo("2024-05-15"), "2024-05-15");
+        execSql("delete from jxc_xsthsp where id=(select min(id) from jxc_xsthsp where gl_djh=? and g_sn='10010002')", {at});
+        at = sreturn::scanBarcode({at, "2024-05-15", kCk, kh, false}, "6900001").docNo;
+        ASSERT_NEAR(sreturn::payable(at), 119.85, 0.001);
+        sreturn::ReturnHeader both = cashReturn(at, kh, sreturn::payable(at));
+        both.saleNo = a;
+        qint64 id = 0;
+        const QString xt = sreturn::saveReturn(both, &id);
+        ASSERT_EQ(sreturn::checkDj(id, xt), "");
+        if (QLatin1String(road) == QLatin1String("till")) {
+            inForm<TF_Posxs_Th>("F_Posxs_Th", [&](TF_Posxs_Th *th) {
+                ui::setText(th, "txsdh", b);
+                emit th->txsdh->returnPressed();
+                ASSERT_EQ(th->cxGrid->rowCount(), 1);
+                dialogs.expect("F_Posxs_Thje", [](QDialog *j) {
+                    EXPECT_EQ(ui::text(j, "posyfje"), "100.00");
+                    EXPECT_EQ(ui::text(j, "tfkje"), "100.00");
+                    ui::render(j);
+                    ui::key(j, Qt::Key_F5);
+                });
+                ui::key(th, Qt::Key_F5);
+                EXPECT_EQ(th->cxGrid->rowCount(), 0);
+            });
+        } else {
+            const auto pendingReturn = [&](double typed, qint64 *id) {
+                const QString at = sreturn::scanBarcode({sreturn::provisionalNo("2024-05-15"), "2024-05-15", kCk, kh, false}, "6900001").docNo;
+                EXPECT_EQ(text("select printf('%.2f',sum(th_zje)) from jxc_xsthsp where gl_djh=?", {at}), "100.00");
+                execSql("update jxc_xsthsp set th_dj=?,th_taxdj=?,th_je=?,th_zje=? where gl_djh=?", {typed, typed, typed, typed, at});
+                return sreturn::saveReturn(cashReturn(at, kh, typed), id);
+            };
+            const auto audit = [&](const QString &no, const QString &refusal) {
+                inForm<TF_Xsth>("F_Xsth", [&](TF_Xsth *f) {
+                    f->showTab(1);
+                    ASSERT_TRUE(f->pendingTab->qShdj.locate("gl_djh", no));
+                    boxes.expect("您的操作将审核当前选中的单据，确认吗？", Msg::Answer::Yes);
+                    if (!refusal.isEmpty()) boxes.expect(refusal);
+                    f->pendingTab->checkSelected();
+                    if (refusal.isEmpty()) return;
+                    ASSERT_TRUE(f->pendingTab->qShdj.locate("gl_djh", no));
+                    boxes.expect("您确定要删除“待审核”单据吗！", Msg::Answer::Yes);
+                    ui::click(f->pendingTab, "btn_Dele");
+                });
+                return text("select th_status from jxc_xsthd where gl_djh=?", {no});
+            };
+            // Typed up to what was offered before the mend (104.16): refused
+            // at the audit and deleted; at what was paid it passes.
+            qint64 id = 0;
+            const QString above = pendingReturn(104.16, &id);
+            EXPECT_EQ(audit(above, saleleft::kMoneyAboveLeft.arg("100.00")), "");
+            const QString paid = pendingReturn(100, &id);
+            EXPECT_EQ(audit(paid, {}), "1");
+        }
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_DOUBLE_EQ(pos::refundLeft(b), 0);
+        // Counted sale by sale, what came back adds up to what was refunded.
+        EXPECT_NEAR(saleleft::refundedOf(b), 200, 0.001);
+        EXPECT_NEAR(saleleft::refundedOf(a), 19.85, 0.001);
+    }
 }
