@@ -11,6 +11,8 @@
 #include "engine/header_edit.h"
 #include "engine/post_docs.h"
 #include "engine/un_check.h"
+#include "sales/tf_xsth.h"
+#include "ui/doc_form/header_fields.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/workstation.h"
 
@@ -709,7 +711,8 @@ TEST_F(SaleLineLeft, TheRefusalOfMoneyAboveWhatIsLeftTellsTheAmountThatPasses)
 
 // Under 手工实收 a whole return of a sale paid 39 for two lines, one line
 // deleted, pays back what was paid for the line it keeps (19.50), not the
-// whole sale's 39 for goods of 19.50.
+// whole sale's 39 for goods of 19.50: in the return form (its 实收 follows
+// the delete, and the return is saved at it) as by the rule.
 TEST_F(SaleLineLeft, AWholeReturnPaysBackWhatWasPaidForTheLinesItKeeps)
 {
     params({{"cs_xsje", "1"}});
@@ -722,9 +725,25 @@ TEST_F(SaleLineLeft, AWholeReturnPaysBackWhatWasPaidForTheLinesItKeeps)
     ASSERT_EQ(sale::checkDj(id, s, ask), QString());
     const sreturn::WholeSource src = sreturn::wholeSource(s);
     EXPECT_NEAR(sreturn::wholePaid(src, 39), 39, 0.001);
-    const QString at = sreturn::copyWholeReturn(s, sreturn::provisionalNo(kDate), kDate);
-    execSql("delete from jxc_xsthsp where gl_djh=? and g_sn=?", {at, S2});
-    EXPECT_NEAR(sreturn::wholePaid(src, sreturn::payable(at)), 19.5, 0.001);
+    dialogs.expect("F_Xsth", [&](QDialog *d) {
+        auto *f = static_cast<TF_Xsth *>(d);
+        ASSERT_EQ(f->qXsth.recordCount(), 2);
+        const auto shown = [&] { return QString(f->tyfje->text() + " " + f->tssje->text()).remove(QLatin1Char(',')); };
+        EXPECT_EQ(shown(), "39.00 39.00");
+        ASSERT_TRUE(f->qXsth.locate("g_sn", S2));
+        boxes.expect("您确定要删除当前选中的商品吗！", Msg::Answer::Yes);
+        ui::click(f, "btnDel");
+        ASSERT_EQ(f->qXsth.recordCount(), 1);
+        EXPECT_EQ(shown(), "19.50 19.50");
+        boxes.expect(sreturn::saveConfirmation(), Msg::Answer::Yes);
+        ui::key(f, Qt::Key_F5);
+        ui::render(f);
+        ui::key(f, Qt::Key_Escape);
+    });
+    TF_Xsth form;
+    form.setWholeReturn(s);
+    form.showModal();
+    EXPECT_EQ(text("select group_concat(th_yfje||'/'||th_sfje) from jxc_xsthd"), "-19.5/-19.5");
 }
 
 // 10 轮椅 sold by the piece for 95.54, cut over A0 3 (28.66) and A1 7
