@@ -12,7 +12,9 @@
 #include "books/doc_kinds.h"
 #include "books/whole_return.h"
 #include "sales/sales_returns.h"
+#include "sales/tf_modidatexs.h"
 #include "sales/tf_xsth.h"
+#include "engine/header_edit.h"
 #include "ui/doc_form/pending_tab.h"
 #include "ui/keyed_combo.h"
 #include "tests/pos/till_window_fixture.h"
@@ -513,4 +515,61 @@ TEST_F(TillReturnsWindow, WhatIsLeftOfASaleAfterAReturnNamingTwoSalesComesBackAt
         EXPECT_NEAR(saleleft::refundedOf(b), 200, 0.001);
         EXPECT_NEAR(saleleft::refundedOf(a), 19.85, 0.001);
     }
+}
+
+// A bill of two 体温计 and a 轮椅 (70.00) paid 69.70 (0.30 written off, the
+// sale's discount line), one 体温计 refunded at the till. The header
+// editor's window then refuses to book the sale at another 实收 (above or
+// below, which would set its discount line again): the refusal names the
+// return and nothing changes; the rest then comes back at the till and by
+// 整单退货 as what is left of the 69.70.
+TEST_F(TillReturnsWindow, TheHeaderEditorWindowKeepsWhatARefundedTillSaleWasPaid)
+{
+    pos::Till t;
+    t.djh = pos::newBillNo();
+    t.ckSn = kCk;
+    for (const char *s : {"6900002", "6900002", "6900003"}) pos::addLine(t, pos::lookupGoods(s, kCk).rows, 0);
+    pos::Sale sold;
+    sold.djh = t.djh;
+    sold.ckSn = kCk;
+    sold.uSn = "100001";
+    sold.pay.due = pos::billTotal(t.djh).toDouble();
+    sold.pay.writeOff = 0.3;
+    sold.pay.cash = sold.pay.due - 0.3;
+    const QString sale = pos::postSale(sold).djh;
+    ASSERT_NEAR(num("select ls_sfje from jxc_lsxsd where gl_djh=?", {sale}), 69.7, 0.001);
+    pos::LoadedSale l = pos::loadSale(sale, pos::newReturnNo());
+    ASSERT_EQ(l.refusal, "");
+    const ResultSet rs = pos::returnLines(l.thDjh).run();
+    for (int r = 1; r < rs.rowCount(); ++r) pos::deleteReturnLine(rs.text(r, "id").toLongLong());
+    pos::Refund r;
+    r.due = r.cash = pos::refundDue(l.thDjh, sale, "2").toDouble();
+    const QString back = pos::postReturn(l.thDjh, l.sale, r);
+    const double left = pos::refundLeft(sale);
+    ASSERT_NEAR(left, 69.7 - r.due, 0.001);
+    const auto books = [this](const QString &no) {
+        return rowsText(openSelect("select * from jxc_lsxsd where gl_djh=?", {no})) + "\n" +
+               rowsText(openSelect("select * from jxc_lsxssp where gl_djh=? order by id", {no})) + "\n" +
+               rowsText(openSelect("select * from jxc_goodslist where gl_djh=? order by id", {no}));
+    };
+    const QString before = books(sale);
+    for (const char *paid : {"75.86", "60.00"}) {
+        SCOPED_TRACE(paid);
+        dialogs.expect("F_ModiDateXs", [&](QDialog *d) {
+            ui::setText(d, "tsfje", paid);
+            boxes.expect(hedit::kReturnedKeepsPaid.arg(back, sale));
+            ui::key(d, Qt::Key_F5);
+            EXPECT_TRUE(d->isVisible());
+            ui::render(d);
+            ui::key(d, Qt::Key_Escape);
+        });
+        EXPECT_FALSE(TF_ModiDateXs::edit(nullptr, sale).has_value());
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(books(sale), before);
+    }
+    const wholereturn::Source rest = wholereturn::source(*docKind("XS"), *docKind("XT"), sale);
+    EXPECT_NEAR(rest.payable, left, 0.005); // at the cents
+    l = pos::loadSale(sale, pos::newReturnNo());
+    ASSERT_EQ(l.refusal, "");
+    EXPECT_EQ(pos::refundDue(l.thDjh, sale, "2").toDouble(), left);
 }
