@@ -16,6 +16,7 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/workstation.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 #include <gtest/gtest.h>
@@ -82,19 +83,22 @@ protected:
     {
         return text("select id2 from jxc_lsxssp where gl_djh=? order by id limit 1 offset ?", {saleNo, nth});
     }
-    // An audited sale of 2 血压计 at 20 and 5 体温计 at 8 with a discount
-    // line of −1: 79 paid. Empty when its audit is refused.
-    QString discountedSale()
+    // An audited sale of 2 血压计 at `dj1` and 5 体温计 at `dj2` with a
+    // discount line of `discount` (none at 0): 79 paid at the defaults.
+    // Empty when its audit is refused.
+    QString discountedSale(double dj1 = 20, double dj2 = 8, double discount = -1)
     {
         params({{"cs_xsjgts", "1"}});
         const QString no = sale::provisionalNo(kDate);
-        line(no, S1, 20, 2);
-        line(no, S2, 8, 5);
-        execSql("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_je,ls_zje,ls_dzl,ls_zsl,g_zhxs,ls_cbj,ls_zcb) "
-                "values (?,'00000000','admin',0,0,-1,-1,1,0,1,0,0)",
-                {no});
+        line(no, S1, dj1, 2);
+        line(no, S2, dj2, 5);
+        if (discount != 0)
+            execSql("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_je,ls_zje,ls_dzl,ls_zsl,g_zhxs,ls_cbj,ls_zcb) "
+                    "values (?,'00000000','admin',0,0,?,?,1,0,1,0,0)",
+                    {no, discount, discount});
+        const double paid = 2 * dj1 + 5 * dj2 + discount;
         qint64 id = 0;
-        const QString s = sale::saveSale(saleHeader(no, KH, 79, 79), &id);
+        const QString s = sale::saveSale(saleHeader(no, KH, paid, paid), &id);
         ScriptedPrompter ask;
         ask.answerAllYes(true);
         const QString refused = sale::checkDj(id, s, ask);
@@ -771,54 +775,100 @@ TEST_F(SaleLineLeft, ABoxEditedBackOverTheSaleLinesItsPiecesLeftGivesWhatWasPaid
     }
 }
 
-// The sale of 2 血压计 and 5 体温计 with a discount line (79 paid for 80)
-// returned by every road in several orders, each return audited as the
-// form saves it: no return gives back more than was paid for its goods
-// (19.75 a 血压计, 7.90 a 体温计), and the returns together come to the 79
-// paid, nothing left of the sale.
+// Sales of 2 血压计 and 5 体温计 (with a discount line, settled to the
+// whole yuan, at a member's rates, or after an earlier sale of a 血压计 to
+// the same customer) returned by every road in several orders, each return
+// audited as the form saves it, and at last whatever is left of each sale
+// by 整单退货: no return gives back more than was paid for what comes back
+// (by its sale lines); an earlier piece given back at a lower typed price
+// leaves its shortfall with nobody (the last pieces take only their line's
+// cents); every sale's returns come to what it was paid, less that
+// shortfall, and nothing is left of its lines.
 TEST_F(SaleLineLeft, EveryRoadInAnyOrderGivesBackWhatTheSaleWasPaid)
 {
+    const struct {
+        const char *what;
+        std::function<QStringList()> sell; // the sales, the latest last
+    } fixtures[] = {
+        {"a discount line (79 of 80)", [&] { return QStringList{discountedSale()}; }},
+        {"settled to the whole yuan (80 of 80.70)", [&] { return QStringList{discountedSale(20, 8.14, -0.7)}; }},
+        {"a member's rates (18, 7.20)", [&] { return QStringList{discountedSale(18, 7.2, 0)}; }},
+        {"two sales of the 血压计 to one customer",
+         [&] {
+             const QString first = auditedSale(S1, 19.5, 1);
+             return QStringList{first, discountedSale()};
+         }},
+    };
     struct Step {
-        const char *road; // "scan", "quick" or "whole"
-        const char *code; // the barcode (scan) or product (quick)
+        const char *road; // "scan", "quick", "lower" (a scan typed down to 1.00) or "pending"
+        const char *code; // the barcode (scan, lower) or product (quick)
         int times;
     };
     const struct {
         const char *order;
         std::vector<Step> steps;
     } orders[] = {
-        {"whole", {{"whole", "", 1}}},
-        {"a piece scanned, then the rest whole", {{"scan", "6901", 1}, {"whole", "", 1}}},
+        {"whole", {}},
+        {"a piece scanned", {{"scan", "6901", 1}}},
         {"scans in three returns", {{"scan", "6902", 2}, {"scan", "6901", 2}, {"scan", "6902", 3}}},
-        {"quick adds, then the rest whole", {{"quick", "10010001", 1}, {"quick", "10010002", 5}, {"whole", "", 1}}},
-        {"a scan and a quick add, then the rest whole", {{"scan", "6902", 1}, {"quick", "10010001", 1}, {"whole", "", 1}}},
+        {"quick adds", {{"quick", "10010001", 1}, {"quick", "10010002", 5}}},
+        {"a scan and a quick add", {{"scan", "6902", 1}, {"quick", "10010001", 1}}},
+        {"a piece at a lower typed price", {{"lower", "6901", 1}}},
+        {"a piece scanned beside a pending whole return", {{"pending", "6902", 1}}},
     };
-    const double pieceOf[] = {19.75, 7.9}; // 血压计, 体温计
-    for (const auto &o : orders) {
-        SCOPED_TRACE(o.order);
-        const QString s = discountedSale();
-        ASSERT_FALSE(s.isEmpty());
-        for (const Step &step : o.steps) {
-            const QString road = QString::fromLatin1(step.road), code = QString::fromLatin1(step.code);
-            QString at = sreturn::provisionalNo(kDate);
-            if (road == "scan")
-                for (int i = 0; i < step.times; ++i) at = sreturn::scanBarcode({at, kDate, WH, KH, false}, code).docNo;
-            else if (road == "quick") {
-                for (int i = 0; i < step.times; ++i) sreturn::addCartRow(code, WH, KH, kDate, at);
-                at = fromCart(at);
-            } else
-                at = sreturn::copyWholeReturn(s, at, kDate);
-            const double back = sreturn::payable(at);
-            const double paidFor = pieceOf[0] * num("select total(th_zsl) from jxc_xsthsp where gl_djh=? and g_sn=?", {at, S1}) +
-                                   pieceOf[1] * num("select total(th_zsl) from jxc_xsthsp where gl_djh=? and g_sn=?", {at, S2});
-            EXPECT_LE(back, paidFor + 0.005) << step.road;
-            auditedReturn(at, back, back, road == "whole" ? s : QString());
+    // What was paid for the goods a return takes back, by the sale lines it names.
+    const auto paidFor = [&](const QString &at) {
+        return num(QStringLiteral("select total(r.th_zsl*%1) from jxc_xsthsp r join jxc_lsxssp s on s.gl_djh=r.gl_djh2 and "
+                                  "s.id2=r.idck where r.gl_djh=? and r.g_sn<>'00000000'")
+                       .arg(saleleft::paidPerPieceSql(QStringLiteral("s"))),
+                   {at});
+    };
+    for (const auto &f : fixtures)
+        for (const auto &o : orders) {
+            SCOPED_TRACE(QStringLiteral("%1; %2").arg(QString::fromUtf8(f.what), QString::fromUtf8(o.order)).toStdString());
+            const QStringList sales = f.sell();
+            ASSERT_FALSE(sales.contains(QString()));
+            QHash<QString, double> paid, shortfall;
+            for (const QString &s : sales) paid[s] = num("select ls_sfje from jxc_lsxsd where gl_djh=?", {s});
+            const auto back = [&](const QString &at, const QString &saleNo = {}) {
+                const double given = sreturn::payable(at), due = paidFor(at);
+                EXPECT_LE(given, due + 0.005);
+                const QString sale = text("select max(gl_djh2) from jxc_xsthsp where gl_djh=?", {at});
+                shortfall[sale] += std::max(0.0, due - given);
+                auditedReturn(at, given, given, saleNo);
+            };
+            for (const Step &step : o.steps) {
+                const QString road = QString::fromLatin1(step.road), code = QString::fromLatin1(step.code);
+                qint64 pending = 0;
+                if (road == "pending") {
+                    sreturn::ReturnHeader h = returnHeader(sreturn::copyWholeReturn(sales.last(), sreturn::provisionalNo(kDate), kDate));
+                    h.payable = h.paid = sreturn::payable(h.docNo);
+                    h.saleNo = sales.last();
+                    sreturn::saveReturn(h, &pending);
+                }
+                QString at = sreturn::provisionalNo(kDate);
+                if (road == "quick") {
+                    for (int i = 0; i < step.times; ++i) sreturn::addCartRow(code, WH, KH, kDate, at);
+                    at = fromCart(at);
+                } else {
+                    for (int i = 0; i < step.times; ++i) at = sreturn::scanBarcode({at, kDate, WH, KH, false}, code).docNo;
+                }
+                if (road == "lower")
+                    execSql("update jxc_xsthsp set th_dj=1,th_taxdj=1,th_je=th_sl,th_zje=th_sl where gl_djh=?", {at});
+                back(at);
+                if (pending) EXPECT_EQ(sreturn::deletePending(pending), QString());
+            }
+            const auto anyLeft = [](const QString &s) {
+                const QVector<saleleft::SaleLine> lines = saleleft::saleLines(s, {});
+                return std::any_of(lines.cbegin(), lines.cend(), [](const saleleft::SaleLine &l) { return l.left() > 0.000001; });
+            };
+            for (const QString &s : sales)
+                if (anyLeft(s)) back(sreturn::copyWholeReturn(s, sreturn::provisionalNo(kDate), kDate), s);
+            for (const QString &s : sales) {
+                SCOPED_TRACE(s.toStdString());
+                EXPECT_NEAR(saleleft::refundedOf(s), paid[s] - shortfall[s], 0.001);
+                EXPECT_FALSE(anyLeft(s));
+            }
+            dropEntries();
         }
-        EXPECT_NEAR(-num("select total(h.th_yfje) from jxc_xsthd h where exists (select 1 from jxc_xsthsp l where "
-                         "l.gl_djh=h.gl_djh and l.gl_djh2=?)",
-                         {s}),
-                    79, 0.001);
-        EXPECT_NEAR(saleleft::chargedLeft(s), 0, 0.001);
-        EXPECT_TRUE(saleleft::saleLines(s, {}).first().left() < 0.000001);
-    }
 }
