@@ -301,13 +301,19 @@ QString refundDue(const QString &thDjh, const QString &saleNo, const QString &fk
         }
     }
     // Taking back everything left, the refund is what is left of what was
-    // paid where the lines' paid shares round apart from it (half a cent a
-    // line at most); more than that is what earlier returns gave back below
-    // what was paid, which is not this return's to give.
+    // paid where the lines' paid shares round apart from it: half a cent a
+    // line at most, this return's lines and those the sale's audited
+    // returns rounded before it (three pieces given back one by one leave
+    // the cents of three lines); more than that is what earlier returns
+    // gave back below what was paid, which is not this return's to give.
     const QString total = returnTotal(thDjh);
     if (all) {
         const int lines = queryScalar(QStringLiteral("select count(*) from jxc_xsthsp where gl_djh=? and ") + mine(),
                                       Params{thDjh} + mineParams())
+                              .toInt() +
+                          queryScalar(QStringLiteral("select count(*) from jxc_xsthsp l join jxc_xsthd h on h.gl_djh=l.gl_djh "
+                                                     "where h.th_status=1 and l.gl_djh2=? and l.g_sn<>'00000000'"),
+                                      {saleNo})
                               .toInt();
         all = std::fabs(left - total.toDouble()) <= 0.005 * lines + kEps;
     }

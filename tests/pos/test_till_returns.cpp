@@ -1,6 +1,7 @@
 // Till returns, cash records, shift totals and the cashier reports without a
 // window.
 #include "pos/cash_records.h"
+#include "base/numbers.h"
 #include "pos/checkout.h"
 #include "pos/open_bill.h"
 #include "pos/returns.h"
@@ -21,6 +22,9 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/workstation.h"
 
+#include <algorithm>
+#include <functional>
+
 using namespace pos;
 
 namespace {
@@ -28,13 +32,14 @@ namespace {
 class TillReturns : public PosTest {
 protected:
     // A paid till sale of the scans (cash, or card then cash for a member).
-    QString sell(const QStringList &scans, const QString &cardNo = {}, double card = 0, double writeOff = 0)
+    QString sell(const QStringList &scans, const QString &cardNo = {}, double card = 0, double writeOff = 0,
+                 const QString &rate = QStringLiteral("1"))
     {
         Till t;
         t.djh = newBillNo();
         t.ckSn = kCk;
         t.cardNo = cardNo;
-        t.hlZk = cardNo.isEmpty() ? QString() : QStringLiteral("1");
+        t.hlZk = cardNo.isEmpty() ? QString() : rate;
         for (const QString &s : scans) {
             const Lookup l = lookupGoods(s, kCk);
             addLine(t, l.rows, 0);
@@ -1188,4 +1193,114 @@ TEST_F(TillReturns, TheHeaderEditorKeepsWhatAReturnedTillSaleWasPaid)
     l = loadSale(sale, newReturnNo());
     ASSERT_EQ(l.refusal, "");
     EXPECT_EQ(refundDue(l.thDjh, sale, "2"), "20");
+}
+
+// Till bills (0.30 written off, a member at 0.9 paying part by card, a
+// dozen for 100.00) returned in several orders by the till's bill and the
+// back office: no refund gives back more than was paid for what comes back
+// (but the cent the till rounds up to), the last pieces give back only
+// their line's cents, and the bill's refunds come to what it was paid, less
+// what a piece given back below what was paid for it left with nobody.
+TEST_F(TillReturns, EveryOrderOfTillAndBackOfficeReturnsGivesBackWhatTheBillWasPaid)
+{
+    const struct {
+        const char *what;
+        std::function<QString()> bill;
+    } bills[] = {
+        {"0.30 written off", [&] { return sell({"6900002", "6900002", "6900003"}, {}, 0, 0.3); }},
+        {"a member at 0.9, part by card", [&] {
+             execSql("update jxc_hyxx set hy_zhje=100 where hy_sn='100002'");
+             return sell({"6900001", "6900002", "6900002"}, "2024-001", 50, 0, "0.9");
+         }},
+        {"a dozen for 100.00", [&] { return dozenFor100(); }},
+    };
+    // What was paid for the goods of a return, by the sale lines they name.
+    const auto paidFor = [&](const QString &where, const Params &ps) {
+        return num(QStringLiteral("select total(r.th_zsl*%1) from jxc_xsthsp r join jxc_lsxssp s on s.gl_djh=r.gl_djh2 and "
+                                  "s.id2=r.idck where r.g_sn<>'00000000' and %2")
+                       .arg(saleleft::paidPerPieceSql(QStringLiteral("s")), where),
+                   ps);
+    };
+    // What was paid for the goods given back so far, and what came back
+    // below it (a price typed lower).
+    double paidBack = 0, shortfall = 0;
+    // After each return the bill's refunds come to no more than what was
+    // paid for what came back, but the cent the till rounds up to.
+    const auto held = [&](const QString &sale, double paidFor) {
+        paidBack += paidFor;
+        EXPECT_LE(saleleft::refundedOf(sale), paidBack + 0.01);
+    };
+    // At the till: `pieces` of the first line with something left (all of every line at 0).
+    const auto till = [&](const QString &sale, double pieces) {
+        const LoadedSale l = loadSale(sale, newReturnNo());
+        ASSERT_EQ(l.refusal, "");
+        if (pieces > 0) {
+            const ResultSet rs = returnLines(l.thDjh).run();
+            for (int r = 1; r < rs.rowCount(); ++r) deleteReturnLine(rs.text(r, "id").toLongLong());
+            setReturnQuantity(rs.text(0, "id").toLongLong(), pieces);
+        }
+        Refund r;
+        r.due = r.cash = refundDue(l.thDjh, sale, "2").toDouble();
+        const double due = paidFor("r.gl_djh=? and r.a_owner=?", {l.thDjh, tillOwner()});
+        postReturn(l.thDjh, l.sale, r);
+        held(sale, due);
+    };
+    // In the back office: a piece of the first line scanned (at `price` when
+    // typed), or 整单退货 of what is left.
+    const auto office = [&](const QString &sale, bool whole, double price = -1) {
+        const QString kh = text("select kh_sn from jxc_lsxsd where gl_djh=?", {sale});
+        QString at = sreturn::provisionalNo("2024-05-15");
+        if (whole) {
+            at = wholereturn::copyLines(*docKind("XS"), *docKind("XT"), sale, at, "2024-05-15");
+        } else {
+            const QString code = text("select g.g_sptm from jxc_lsxssp s join jxc_goods g on g.g_sn=s.g_sn where s.gl_djh=? "
+                                      "and s.g_sn<>'00000000' order by s.id limit 1",
+                                      {sale});
+            at = sreturn::scanBarcode({at, "2024-05-15", kCk, kh, false}, code).docNo;
+        }
+        if (price >= 0) execSql("update jxc_xsthsp set th_dj=?,th_taxdj=?,th_je=?,th_zje=? where gl_djh=?", {price, price, price, price, at});
+        // At the cents the form's 应收 box holds.
+        const double due = paidFor("r.gl_djh=?", {at}), given = roundN(sreturn::payable(at), 2);
+        EXPECT_LE(given, due + 0.005);
+        shortfall += std::max(0.0, due - given);
+        sreturn::ReturnHeader h = cashReturn(at, kh);
+        h.payable = h.paid = given;
+        if (whole) h.saleNo = sale;
+        qint64 id = 0;
+        const QString xt = sreturn::saveReturn(h, &id);
+        EXPECT_EQ(sreturn::checkDj(id, xt), "");
+        held(sale, due);
+    };
+    const auto anyLeft = [](const QString &s) {
+        const QVector<saleleft::SaleLine> lines = saleleft::saleLines(s, {});
+        return std::any_of(lines.cbegin(), lines.cend(), [](const saleleft::SaleLine &l) { return l.left() > 0.000001; });
+    };
+    const struct {
+        const char *order;
+        std::function<void(const QString &)> run;
+    } orders[] = {
+        {"the till, piece by piece", [&](const QString &s) { while (anyLeft(s)) till(s, 1); }},
+        {"the till, the whole bill", [&](const QString &s) { till(s, 0); }},
+        {"a piece in the back office, the rest at the till", [&](const QString &s) { office(s, false); till(s, 0); }},
+        {"a piece in the back office at 1.00, the rest at the till", [&](const QString &s) { office(s, false, 1); till(s, 0); }},
+        {"a piece at the till, the rest by 整单退货", [&](const QString &s) { till(s, 1); office(s, true); }},
+    };
+    for (const auto &b : bills)
+        for (const auto &o : orders) {
+            SCOPED_TRACE(QStringLiteral("%1; %2").arg(QString::fromUtf8(b.what), QString::fromUtf8(o.order)).toStdString());
+            const QString sale = b.bill();
+            const double paid = refundLeft(sale);
+            paidBack = shortfall = 0;
+            o.run(sale);
+            EXPECT_FALSE(anyLeft(sale));
+            const double refunded = saleleft::refundedOf(sale);
+            EXPECT_LE(refunded, paid + 0.001);
+            if (shortfall < 0.001) {
+                EXPECT_NEAR(refunded, paid, 0.001);
+            } else {
+                // The shortfall at the cents the till refunds in.
+                EXPECT_NEAR(refunded, paid - shortfall, 0.01);
+                EXPECT_NEAR(refundLeft(sale), shortfall, 0.01);
+            }
+        }
 }
