@@ -7,6 +7,7 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/schema_upgrade.h"
+#include "sales/sales_returns.h"
 
 #include <QDateTime>
 
@@ -64,6 +65,22 @@ protected:
                 "hy_zje,hy_cs,hy_sj,hy_qx,hy_sr,hy_mobile,hy_jrrq,hy_fsn,hy_dqrq) values "
                 "(?,?,?,'WW',?,1,?,'100001',0,0,?,0,0,0,1,0,'1990-07-01',?,'2024-01-01','','')",
                 {sn, bh, name, pwd, level, zhje, mobile});
+    }
+    // The header of the back office's return `at` to the walk-in customer
+    // `kh` on 2024-05-15, paid in cash what its lines come to.
+    sreturn::ReturnHeader cashReturn(const QString &at, const QString &kh)
+    {
+        sreturn::ReturnHeader h;
+        h.docNo = at;
+        h.date = "2024-05-15";
+        h.khSn = kh;
+        h.khName = "零售客户";
+        h.ckSn = kCk;
+        h.ckName = "主仓库";
+        h.uSn = h.uName = "100001";
+        h.payable = h.paid = sreturn::payable(at);
+        h.account = "现金";
+        return h;
     }
     double num(const QString &sql, const Params &p = {}) { return queryScalar(sql, p).toDouble(); }
     QString text(const QString &sql, const Params &p = {}) { return queryScalar(sql, p); }

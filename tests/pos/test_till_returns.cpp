@@ -63,22 +63,6 @@ protected:
         for (int r = 0; r < rs.rowCount(); ++r) out << rs.text(r, "g_sn") + ':' + numText(rs.num(r, "th_sl"));
         return out.join(' ');
     }
-    // The header of the back office's return `at` to the walk-in customer
-    // `kh` on 2024-05-15, paid in cash what its lines come to.
-    sreturn::ReturnHeader cashReturn(const QString &at, const QString &kh)
-    {
-        sreturn::ReturnHeader h;
-        h.docNo = at;
-        h.date = "2024-05-15";
-        h.khSn = kh;
-        h.khName = "零售客户";
-        h.ckSn = kCk;
-        h.ckName = "主仓库";
-        h.uSn = h.uName = "100001";
-        h.payable = h.paid = sreturn::payable(at);
-        h.account = "现金";
-        return h;
-    }
     // A till sale of a dozen 体温计 for 100.00 (booked so by the header
     // editor's kind of change): 8.3333 each.
     QString dozenFor100()

@@ -440,19 +440,6 @@ TEST_F(TillReturnsWindow, WhatIsLeftOfASaleAfterAReturnNamingTwoSalesComesBackAt
         s.pay.cash = s.pay.due - writeOff;
         return pos::postSale(s).djh;
     };
-    const auto cashReturn = [](const QString &at, const QString &kh, double amount) {
-        sreturn::ReturnHeader h;
-        h.docNo = at;
-        h.date = "2024-05-15";
-        h.khSn = kh;
-        h.khName = "零售客户";
-        h.ckSn = kCk;
-        h.ckName = "主仓库";
-        h.uSn = h.uName = "100001";
-        h.payable = h.paid = amount;
-        h.account = "现金";
-        return h;
-    };
     for (const char *road : {"till", "pending tab"}) {
         SCOPED_TRACE(road);
         const QString a = sell({"6900002", "6900002"}, 0.3), b = sell({"6900001", "6900001"}, 0);
@@ -461,7 +448,7 @@ TEST_F(TillReturnsWindow, WhatIsLeftOfASaleAfterAReturnNamingTwoSalesComesBackAt
         execSql("delete from jxc_xsthsp where id=(select min(id) from jxc_xsthsp where gl_djh=? and g_sn='10010002')", {at});
         at = sreturn::scanBarcode({at, "2024-05-15", kCk, kh, false}, "6900001").docNo;
         ASSERT_NEAR(sreturn::payable(at), 119.85, 0.001);
-        sreturn::ReturnHeader both = cashReturn(at, kh, sreturn::payable(at));
+        sreturn::ReturnHeader both = cashReturn(at, kh);
         both.saleNo = a;
         qint64 id = 0;
         const QString xt = sreturn::saveReturn(both, &id);
@@ -485,7 +472,9 @@ TEST_F(TillReturnsWindow, WhatIsLeftOfASaleAfterAReturnNamingTwoSalesComesBackAt
                 const QString at = sreturn::scanBarcode({sreturn::provisionalNo("2024-05-15"), "2024-05-15", kCk, kh, false}, "6900001").docNo;
                 EXPECT_EQ(text("select printf('%.2f',sum(th_zje)) from jxc_xsthsp where gl_djh=?", {at}), "100.00");
                 execSql("update jxc_xsthsp set th_dj=?,th_taxdj=?,th_je=?,th_zje=? where gl_djh=?", {typed, typed, typed, typed, at});
-                return sreturn::saveReturn(cashReturn(at, kh, typed), id);
+                sreturn::ReturnHeader h = cashReturn(at, kh);
+                h.payable = h.paid = typed;
+                return sreturn::saveReturn(h, id);
             };
             const auto audit = [&](const QString &no, const QString &refusal) {
                 inForm<TF_Xsth>("F_Xsth", [&](TF_Xsth *f) {
