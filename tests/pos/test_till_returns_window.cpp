@@ -490,7 +490,7 @@ TEST_F(TillReturnsWindow, WhatIsLeftOfASaleAfterAReturnNamingTwoSalesComesBackAt
                 });
                 return text("select th_status from jxc_xsthd where gl_djh=?", {no});
             };
-            // Typed up to what was offered before the mend (104.16): refused
+            // Typed up to 104.16: refused
             // at the audit and deleted; at what was paid it passes.
             qint64 id = 0;
             const QString above = pendingReturn(104.16, &id);
